@@ -1,0 +1,58 @@
+# Helpers shared by every library folder.
+
+# qterm_library(<name> [SHARED|MODULE|STATIC] [PLUGIN]
+#               [SOURCES ...] [GLOB] [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# GLOB picks up src/*.cpp and *.cpp of the folder; include/ (or the folder
+# itself) is the public include directory.
+function(qterm_library name)
+  cmake_parse_arguments(A "SHARED;MODULE;STATIC;GLOB" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  set(kind SHARED)
+  if(A_MODULE)
+    set(kind MODULE)
+  elseif(A_STATIC)
+    set(kind STATIC)
+  endif()
+  set(srcs ${A_SOURCES})
+  if(A_GLOB)
+    file(GLOB globbed CONFIGURE_DEPENDS
+      ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    list(APPEND srcs ${globbed})
+  endif()
+  add_library(${name} ${kind} ${srcs})
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  else()
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  if(kind STREQUAL "MODULE")
+    # plug-ins are found by name in the program folder: "x.dll" -> x.so
+    set_target_properties(${name} PROPERTIES PREFIX "")
+  endif()
+  target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+endfunction()
+
+# qterm_tests(<name> [SOURCES ...] [GLOB] LIBS ...)
+# A GoogleTest program whose cases each run as one CTest test, headless,
+# with the project's fonts and a private runtime folder per test process.
+function(qterm_tests name)
+  cmake_parse_arguments(A "GLOB" "" "SOURCES;LIBS" ${ARGN})
+  set(srcs ${A_SOURCES})
+  if(A_GLOB)
+    file(GLOB globbed CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    list(APPEND srcs ${globbed})
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} testsupport GTest::gmock_main GTest::gmock GTest::gtest Threads::Threads)
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${QTERM_TEST_LAUNCHER})
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      TIMEOUT 300
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FONTCONFIG_FILE=${QTERM_FONTS_CONF};QTERM_SOURCE_DIR=${CMAKE_SOURCE_DIR};QTERM_PROGRAM_DIR=${QT_PROGRAM_DIR}")
+endfunction()
+
+# The test environment: fonts.conf with its own cache folder, and a launcher
+# that gives each test process a fresh XDG_RUNTIME_DIR and removes it after.
+set(QTERM_FONTS_CONF ${CMAKE_BINARY_DIR}/fonts/fonts.conf)
+configure_file(${CMAKE_SOURCE_DIR}/resources/fonts/fonts.conf.in ${QTERM_FONTS_CONF} @ONLY)
+set(QTERM_TEST_LAUNCHER ${CMAKE_SOURCE_DIR}/testing/support/run-test)

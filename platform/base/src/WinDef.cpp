@@ -1,0 +1,1 @@
+#include "WinDef.h"
