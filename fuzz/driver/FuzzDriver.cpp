@@ -1,0 +1,106 @@
+// Runs a fuzz target without libFuzzer: every seed of the corpus folder given
+// on the command line, then QTERM_FUZZ_RUNS deterministic mutations of them
+// (bit flips, byte changes, truncations, insertions, splices).
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace {
+
+void Run(const std::vector<uint8_t>& in) {
+  // a copy of exactly the input's size, so reads past the end are caught by ASan
+  std::vector<uint8_t> buf(in);
+  LLVMFuzzerTestOneInput(buf.empty() ? nullptr : buf.data(), buf.size());
+}
+
+std::vector<uint8_t> Mutate(const std::vector<uint8_t>& seed, const std::vector<uint8_t>& other, std::mt19937& rng) {
+  std::vector<uint8_t> v = seed;
+  int steps = 1 + static_cast<int>(rng() % 4);
+  for (int s = 0; s < steps; ++s) {
+    switch (rng() % 7) {
+      case 0:
+        if (!v.empty()) v[rng() % v.size()] ^= static_cast<uint8_t>(1u << (rng() % 8));
+        break;
+      case 1:
+        if (!v.empty()) v[rng() % v.size()] = static_cast<uint8_t>(rng());
+        break;
+      case 2:
+        if (!v.empty()) v.resize(rng() % v.size());
+        break;
+      case 3: {
+        size_t at = v.empty() ? 0 : rng() % (v.size() + 1);
+        size_t n = 1 + rng() % 16;
+        std::vector<uint8_t> ins(n);
+        for (auto& b : ins) b = static_cast<uint8_t>(rng());
+        v.insert(v.begin() + static_cast<long>(at), ins.begin(), ins.end());
+        break;
+      }
+      case 4:  // interesting values
+        if (v.size() >= 4) {
+          static const uint32_t vals[] = {0, 1, 0x7F, 0x80, 0xFF, 0xFFFF, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu};
+          uint32_t x = vals[rng() % (sizeof(vals) / sizeof(vals[0]))];
+          size_t at = rng() % (v.size() - 3);
+          for (int i = 0; i < 4; ++i) v[at + i] = static_cast<uint8_t>(x >> (8 * i));
+        }
+        break;
+      case 5:
+        if (!other.empty()) {
+          size_t cut = v.empty() ? 0 : rng() % v.size();
+          size_t from = rng() % other.size();
+          v.resize(cut);
+          v.insert(v.end(), other.begin() + static_cast<long>(from), other.end());
+        }
+        break;
+      default:
+        if (v.size() > 1) {
+          size_t a = rng() % v.size(), b = rng() % v.size();
+          std::swap(v[a], v[b]);
+        }
+        break;
+    }
+  }
+  return v;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::vector<uint8_t>> seeds;
+  for (int i = 1; i < argc; ++i) {
+    std::filesystem::path p(argv[i]);
+    std::vector<std::filesystem::path> files;
+    if (std::filesystem::is_directory(p)) {
+      for (auto& e : std::filesystem::directory_iterator(p))
+        if (e.is_regular_file()) files.push_back(e.path());
+    } else if (std::filesystem::exists(p)) {
+      files.push_back(p);
+    }
+    std::sort(files.begin(), files.end());
+    for (auto& f : files) {
+      std::ifstream in(f, std::ios::binary);
+      seeds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+  }
+  if (seeds.empty()) seeds.emplace_back();
+  for (auto& s : seeds) Run(s);
+
+  long runs = 20000;
+  if (const char* r = std::getenv("QTERM_FUZZ_RUNS")) runs = std::atol(r);
+  std::mt19937 rng(12345);
+  for (long i = 0; i < runs; ++i) {
+    const auto& a = seeds[rng() % seeds.size()];
+    const auto& b = seeds[rng() % seeds.size()];
+    Run(Mutate(a, b, rng));
+  }
+  std::printf("fuzz: %zu seeds, %ld mutations, no crash\n", seeds.size(), runs);
+  return 0;
+}
