@@ -295,6 +295,9 @@ DWORD NotFoundError(const PathLookup& lookup);
 
 // Case-insensitive comparison of two names as Windows compares file names.
 bool SameNameNoCase(std::string_view a, std::string_view b);
+// A name upper-cased as Windows does for such comparisons (Latin, Greek,
+// Cyrillic and full-width letters).
+std::u16string FoldNameCase(std::u16string_view name);
 
 // Windows wildcard match ("*", "?", "*.*"), without regard to case.
 bool MatchFilePattern(std::u16string_view pattern, std::u16string_view name);

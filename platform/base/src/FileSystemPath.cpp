@@ -221,6 +221,8 @@ DWORD NotFoundError(const PathLookup& lookup) {
   return lookup.parentExists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
 }
 
+std::u16string FoldNameCase(std::u16string_view name) { return Fold(name); }
+
 bool SameNameNoCase(std::string_view a, std::string_view b) {
   return a == b || Fold(Utf8ToWide(a)) == Fold(Utf8ToWide(b));
 }
