@@ -1,0 +1,251 @@
+#include "NewsServerPeer.h"
+
+#include <zlib.h>
+
+#include <cstring>
+
+namespace peers {
+
+const NewsServerPeer::Key NewsServerPeer::kDefaultKey = {0x3C, 0xA5, 0x17, 0xE2, 0x68, 0x9B, 0x4D, 0xF1};
+
+namespace {
+
+void Put16(std::string& s, size_t at, uint16_t v) {
+  s[at] = char(v & 0xFF);
+  s[at + 1] = char(v >> 8);
+}
+void Put32(std::string& s, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) s[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+uint32_t Get32(const std::string& s, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | uint8_t(s[at + i]);
+  return v;
+}
+
+std::u16string Num(long v) { return U16(std::to_string(v)); }
+
+long ToLong(const std::u16string& s) {
+  long v = 0;
+  bool neg = false;
+  size_t i = 0;
+  if (!s.empty() && s[0] == u'-') neg = true, i = 1;
+  for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) v = v * 10 + (s[i] - u'0');
+  return neg ? -v : v;
+}
+
+}  // namespace
+
+std::u16string U16(const std::string& u8) {
+  std::u16string out;
+  for (size_t i = 0; i < u8.size();) {
+    uint8_t c = uint8_t(u8[i]);
+    uint32_t cp;
+    int n;
+    if (c < 0x80) cp = c, n = 1;
+    else if ((c >> 5) == 6) cp = c & 0x1F, n = 2;
+    else if ((c >> 4) == 14) cp = c & 0x0F, n = 3;
+    else cp = c & 0x07, n = 4;
+    for (int k = 1; k < n && i + k < u8.size(); ++k) cp = (cp << 6) | (uint8_t(u8[i + k]) & 0x3F);
+    i += n;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out += char16_t(0xD800 + (cp >> 10));
+      out += char16_t(0xDC00 + (cp & 0x3FF));
+    } else {
+      out += char16_t(cp);
+    }
+  }
+  return out;
+}
+
+std::u16string NewsRequest::Key(const std::u16string& name) const {
+  if (fields.size() < 3) return {};
+  long k = ToLong(fields[0]), c = ToLong(fields[2]);
+  if (k < 0 || c < 0 || fields.size() < size_t(3 + 2 * k + c)) return {};
+  for (long i = 0; i < k; ++i)
+    if (fields[3 + i] == name) return fields[3 + k + c + i];
+  return {};
+}
+
+void NewsServerPeer::SetKey(const Key& key) {
+  std::lock_guard<std::mutex> g(mutex_);
+  key_ = key;
+}
+
+void NewsServerPeer::SetResponder(std::function<std::vector<NewsAnswer>(const NewsRequest&)> r) {
+  std::lock_guard<std::mutex> g(mutex_);
+  responder_ = std::move(r);
+}
+
+std::vector<NewsRequest> NewsServerPeer::Requests() const {
+  std::lock_guard<std::mutex> g(mutex_);
+  return requests_;
+}
+
+int NewsServerPeer::RequestCount(uint16_t command) const {
+  std::lock_guard<std::mutex> g(mutex_);
+  int n = 0;
+  for (auto& r : requests_) n += r.command == command ? 1 : 0;
+  return n;
+}
+
+std::u16string NewsServerPeer::FieldText(const std::vector<std::u16string>& fields) {
+  std::u16string t;
+  for (auto& f : fields) {
+    t += f;
+    t += char16_t(1);
+  }
+  return t;
+}
+
+std::string NewsServerPeer::Packet(uint16_t command, uint32_t serial, uint8_t encoding, const std::u16string& text,
+                                   const Key& key, bool body) {
+  std::string plain;
+  if (body) {
+    std::u16string t = text + char16_t(0);
+    plain.resize(t.size() * 2);
+    for (size_t i = 0; i < t.size(); ++i) Put16(plain, 2 * i, uint16_t(t[i]));
+  }
+  std::string wire = plain;
+  if (body && (encoding & 0x0F) == 1) {
+    uLongf n = compressBound(plain.size());
+    wire.assign(n, '\0');
+    compress(reinterpret_cast<Bytef*>(&wire[0]), &n, reinterpret_cast<const Bytef*>(plain.data()), plain.size());
+    wire.resize(n);
+  }
+  if (body && (encoding >> 4) == 1) {
+    for (size_t i = 0; i < wire.size(); ++i) {
+      uint8_t b = uint8_t(wire[i]) ^ key[i % 8];
+      wire[i] = char(uint8_t((b << 4) | (b >> 4)));
+    }
+  }
+  std::string p(22, '\0');
+  p[0] = 0x2A;
+  p[1] = 1;
+  Put32(p, 2, uint32_t(wire.size()));
+  Put32(p, 6, uint32_t(plain.size()));
+  Put16(p, 10, command);
+  Put32(p, 12, serial);
+  p[16] = char(encoding);
+  return p + wire;
+}
+
+std::u16string NewsServerPeer::TitleListText(int infoIndex, int begin, int count) {
+  std::vector<std::u16string> f = {u"1", Num(count), u"5", u"InfoIndex", u"InfoType", u"DataType", u"InfoIndex",
+                                   u"Title", u"UpdateTime", Num(infoIndex)};
+  for (int i = 0; i < count; ++i) {
+    f.push_back(u"6");
+    f.push_back(u"1");
+    f.push_back(Num(1000 + begin + i));
+    f.push_back(U16("新闻标题 ") + Num(begin + i));
+    f.push_back(u"2024-01-02 09:30:00");
+  }
+  return FieldText(f);
+}
+
+std::u16string NewsServerPeer::ContentText(int infoIndex) {
+  return FieldText({u"1", u"1", u"4", u"InfoIndex", u"InfoType", u"DataType", u"Title", u"Content", Num(infoIndex),
+                    u"6", u"2", U16("标题 ") + Num(infoIndex), U16("正文 ") + Num(infoIndex) + U16("：市场平稳。")});
+}
+
+std::vector<NewsAnswer> NewsServerPeer::DefaultAnswers(const NewsRequest& r, bool errors) {
+  switch (r.command) {
+    case 1:
+      return {{1, u"", false}};
+    case 50:
+      return {{50, FieldText({u"0", u"1", u"2", u"InfoIndex", u"Title", u"3", U16("要闻")})}};
+    case 100:
+    case 101:
+    case 102:
+      return {{r.command, u"", false}};
+    case 51:
+      break;
+    default:
+      return {};
+  }
+  if (errors) return {{200, FieldText({u"0", u"1", u"1", u"Content", U16("服务器忙，请稍后再试")})}};
+  long k = r.fields.empty() ? 0 : ToLong(r.fields[0]);
+  long info = ToLong(r.Key(u"InfoIndex"));
+  if (k == 3) {
+    long count = ToLong(r.Key(u"Count"));
+    long begin = ToLong(r.Key(u"BeginPos"));
+    if (count == 10000) return {{51, ContentText(int(info))}};
+    return {{51, TitleListText(int(info), int(begin), int(count))}};
+  }
+  if (k == 5 && info == 11)
+    return {{51, FieldText({u"1", u"1", u"3", u"InfoIndex", u"InfoType", u"Code", u"Title", Num(info), u"5",
+                            r.Key(u"Code"), U16("代码索引")})}};
+  if (k == 5)
+    return {{51, FieldText({u"1", u"1", u"3", u"InfoIndex", u"InfoType", u"Code", u"Content", Num(info), u"2",
+                            r.Key(u"Code"), U16("公司概况")})}};
+  if (k == 7)
+    return {{51, FieldText({u"1", u"1", u"3", u"InfoIndex", u"InfoType", u"Code", u"Title", Num(info), u"4",
+                            r.Key(u"Code"), U16("信息地雷")})}};
+  return {};
+}
+
+bool NewsServerPeer::ParseRequest(const std::string& p, NewsRequest& r) {
+  if (p.size() < 22 || uint8_t(p[0]) != 0x2A) return false;
+  r.version = uint8_t(p[1]);
+  r.bodyLength = Get32(p, 2);
+  r.command = uint16_t(uint8_t(p[10]) | (uint8_t(p[11]) << 8));
+  r.serial = Get32(p, 12);
+  r.encoding = uint8_t(p[16]);
+  r.raw = p;
+  r.fields.clear();
+  if (p.size() < 22 + size_t(r.bodyLength)) return false;
+  std::u16string cur;
+  bool any = false;
+  for (size_t i = 22; i + 1 < 22 + size_t(r.bodyLength); i += 2) {
+    char16_t u = char16_t(uint8_t(p[i]) | (uint8_t(p[i + 1]) << 8));
+    if (u == 1) {
+      r.fields.push_back(cur);
+      cur.clear();
+      any = true;
+    } else if (u != 0) {
+      cur += u;
+    }
+  }
+  if (!cur.empty() || (!any && r.bodyLength)) r.fields.push_back(cur);
+  return true;
+}
+
+void NewsServerPeer::PushTitle(int infoIndex, const std::u16string& title) {
+  std::u16string text = FieldText({u"1", u"1", u"3", u"InfoIndex", u"InfoType", u"InfoIndex", u"Title",
+                                   Num(infoIndex), u"6", Num(infoIndex), title});
+  Key key;
+  {
+    std::lock_guard<std::mutex> g(mutex_);
+    key = key_;
+  }
+  std::string p = Packet(150, 0, encoding_, text, key);
+  ForEachConnection([&](Connection& c) { c.Send(p); });
+}
+
+void NewsServerPeer::Serve(Connection& c) {
+  while (!Stopping() && c.Open()) {
+    std::string head;
+    if (!c.ReadExact(22, head)) break;
+    std::string body;
+    uint32_t len = Get32(head, 2);
+    if (len > 0x100000 || !c.ReadExact(len, body)) break;
+    NewsRequest r;
+    ParseRequest(head + body, r);
+    std::function<std::vector<NewsAnswer>(const NewsRequest&)> responder;
+    Key key;
+    {
+      std::lock_guard<std::mutex> g(mutex_);
+      requests_.push_back(r);
+      responder = responder_;
+      key = key_;
+    }
+    std::vector<NewsAnswer> answers = responder ? responder(r) : DefaultAnswers(r, errors_);
+    for (auto& a : answers) {
+      std::string p = Garbage() ? GarbageBytes(40) : Packet(a.command, r.serial, a.body ? encoding_.load() : 0, a.text, key, a.body);
+      if (!c.Send(p)) break;
+    }
+  }
+}
+
+}  // namespace peers
