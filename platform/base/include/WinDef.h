@@ -327,3 +327,19 @@ static_assert(sizeof(RECT) == 16, "RECT layout");
 
 #define _countof(a) (sizeof(a) / sizeof((a)[0]))
 #define ARRAYSIZE(a) _countof(a)
+
+// ---- MFC iteration positions and C runtime extras --------------------------------
+struct __POSITION {};
+typedef __POSITION* POSITION;
+#define BEFORE_START_POSITION ((POSITION)-1L)
+
+typedef int errno_t;
+#ifndef _TRUNCATE
+#define _TRUNCATE ((size_t)-1)
+#endif
+#ifndef STRUNCATE
+#define STRUNCATE 80
+#endif
+typedef TCHAR _TCHAR;
+typedef TCHAR _TXCHAR;
+typedef WCHAR _TUCHAR;

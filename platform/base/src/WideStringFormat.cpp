@@ -1,0 +1,533 @@
+// The printf engine with Windows' conversion rules, shared by CString::Format,
+// the swprintf family and the narrow _s forms. Integers and strings are
+// formatted here; each floating-point conversion goes to the C library.
+#include "WideString.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace qtfmt {
+namespace {
+
+enum Flag : unsigned { kLeft = 1, kPlus = 2, kSpace = 4, kAlt = 8, kZero = 16 };
+enum class Len { None, HH, H, L, LL, W, I, I32, I64, BigL };
+
+template <class C>
+void Pad(std::basic_string<C>& out, size_t n, C ch) {
+  out.append(n, ch);
+}
+
+// Appends body (already in the output type) padded to width.
+template <class C>
+void Emit(std::basic_string<C>& out, const C* body, size_t len, int width, unsigned flags) {
+  size_t w = width > 0 ? static_cast<size_t>(width) : 0;
+  if (len >= w) {
+    out.append(body, len);
+    return;
+  }
+  if (flags & kLeft) {
+    out.append(body, len);
+    Pad(out, w - len, C(' '));
+  } else {
+    // The Windows runtime pads strings and characters with '0' too.
+    Pad(out, w - len, (flags & kZero) ? C('0') : C(' '));
+    out.append(body, len);
+  }
+}
+
+template <class C>
+void EmitAscii(std::basic_string<C>& out, const char* body, size_t len, int width, unsigned flags) {
+  if constexpr (sizeof(C) == 1) {
+    Emit(out, body, len, width, flags);
+  } else {
+    C tmp[128];
+    if (len <= 128) {
+      for (size_t i = 0; i < len; ++i) tmp[i] = static_cast<unsigned char>(body[i]);
+      Emit(out, tmp, len, width, flags);
+    } else {
+      std::basic_string<C> t(body, body + len);
+      Emit(out, t.data(), t.size(), width, flags);
+    }
+  }
+}
+
+// Integer conversion: digits, precision, sign/prefix and padding.
+template <class C>
+void EmitInt(std::basic_string<C>& out, uint64_t mag, bool neg, bool isSigned, unsigned base, bool upper,
+             unsigned flags, int width, int prec) {
+  char digits[72];
+  size_t nd = 0;
+  const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+  char rev[72];
+  if (mag == 0) {
+    if (prec != 0) rev[nd++] = '0';
+  } else {
+    while (mag) {
+      rev[nd++] = set[mag % base];
+      mag /= base;
+    }
+  }
+  for (size_t i = 0; i < nd; ++i) digits[i] = rev[nd - 1 - i];
+  if (base == 8 && (flags & kAlt) && (nd == 0 || digits[0] != '0')) {
+    for (size_t i = nd; i > 0; --i) digits[i] = digits[i - 1];
+    digits[0] = '0';
+    ++nd;
+  }
+  char prefix[3];
+  size_t np = 0;
+  if (isSigned) {
+    if (neg)
+      prefix[np++] = '-';
+    else if (flags & kPlus)
+      prefix[np++] = '+';
+    else if (flags & kSpace)
+      prefix[np++] = ' ';
+  }
+  if (base == 16 && (flags & kAlt) && nd > 0 && !(nd == 1 && digits[0] == '0')) {
+    prefix[np++] = '0';
+    prefix[np++] = upper ? 'X' : 'x';
+  }
+  size_t zeros = (prec > 0 && static_cast<size_t>(prec) > nd) ? static_cast<size_t>(prec) - nd : 0;
+  size_t total = np + zeros + nd;
+  size_t w = width > 0 ? static_cast<size_t>(width) : 0;
+  size_t pad = w > total ? w - total : 0;
+  bool zeroPad = (flags & kZero) && !(flags & kLeft) && prec < 0;
+  if (pad && !(flags & kLeft) && !zeroPad) Pad(out, pad, C(' '));
+  for (size_t i = 0; i < np; ++i) out.push_back(C(prefix[i]));
+  if (zeroPad) zeros += pad;
+  Pad(out, zeros, C('0'));
+  for (size_t i = 0; i < nd; ++i) out.push_back(C(digits[i]));
+  if (pad && (flags & kLeft)) Pad(out, pad, C(' '));
+}
+
+// Strings of the other width are converted through the ANSI code page.
+template <class C>
+void EmitNarrowString(std::basic_string<C>& out, const char* s, int prec, int width, unsigned flags) {
+  if (!s) s = "(null)";
+  size_t len = prec >= 0 ? strnlen(s, static_cast<size_t>(prec)) : strlen(s);
+  if constexpr (sizeof(C) == 1) {
+    Emit(out, s, len, width, flags);
+  } else {
+    std::u16string w = qtstr::AnsiToWide(s, len);
+    Emit(out, w.data(), w.size(), width, flags);
+  }
+}
+
+template <class C>
+void EmitWideString(std::basic_string<C>& out, const char16_t* s, int prec, int width, unsigned flags) {
+  if (!s) s = u"(null)";
+  size_t len = prec >= 0 ? wcsnlen(s, static_cast<size_t>(prec)) : wcslen(s);
+  if constexpr (sizeof(C) == 2) {
+    Emit(out, s, len, width, flags);
+  } else {
+    std::string a = qtstr::WideToAnsi(s, len);
+    Emit(out, a.data(), a.size(), width, flags);
+  }
+}
+
+template <class C>
+void EmitFloat(std::basic_string<C>& out, double v, C conv, unsigned flags, int width, int prec) {
+  char spec[40];
+  char* p = spec;
+  *p++ = '%';
+  if (flags & kLeft) *p++ = '-';
+  if (flags & kPlus) *p++ = '+';
+  if (flags & kSpace) *p++ = ' ';
+  if (flags & kAlt) *p++ = '#';
+  if (flags & kZero) *p++ = '0';
+  *p++ = '*';
+  *p++ = '.';
+  *p++ = '*';
+  *p++ = static_cast<char>(conv);
+  *p = 0;
+  char buf[512];
+  int n = snprintf(buf, sizeof buf, spec, width > 0 ? width : 0, prec, v);
+  if (n < 0) return;
+  if (static_cast<size_t>(n) < sizeof buf) {
+    EmitAscii(out, buf, static_cast<size_t>(n), 0, 0);
+  } else {
+    std::string big(static_cast<size_t>(n) + 1, '\0');
+    snprintf(big.data(), big.size(), spec, width > 0 ? width : 0, prec, v);
+    EmitAscii(out, big.data(), static_cast<size_t>(n), 0, 0);
+  }
+}
+
+template <class C>
+void Engine(std::basic_string<C>& out, const C* fmt, va_list ap) {
+  if (!fmt) return;
+  const bool wideFmt = sizeof(C) == 2;
+  const C* p = fmt;
+  while (*p) {
+    if (*p != C('%')) {
+      const C* q = p;
+      while (*q && *q != C('%')) ++q;
+      out.append(p, static_cast<size_t>(q - p));
+      p = q;
+      continue;
+    }
+    const C* specStart = p++;
+    unsigned flags = 0;
+    for (;; ++p) {
+      if (*p == C('-'))
+        flags |= kLeft;
+      else if (*p == C('+'))
+        flags |= kPlus;
+      else if (*p == C(' '))
+        flags |= kSpace;
+      else if (*p == C('#'))
+        flags |= kAlt;
+      else if (*p == C('0'))
+        flags |= kZero;
+      else
+        break;
+    }
+    int width = 0;
+    if (*p == C('*')) {
+      width = va_arg(ap, int);
+      if (width < 0) {
+        flags |= kLeft;
+        width = width == INT_MIN ? INT_MAX : -width;
+      }
+      ++p;
+    } else {
+      while (*p >= C('0') && *p <= C('9')) {
+        if (width < 100000000) width = width * 10 + (*p - C('0'));
+        ++p;
+      }
+    }
+    int prec = -1;
+    if (*p == C('.')) {
+      ++p;
+      prec = 0;
+      if (*p == C('*')) {
+        prec = va_arg(ap, int);
+        if (prec < 0) prec = -1;
+        ++p;
+      } else {
+        while (*p >= C('0') && *p <= C('9')) {
+          if (prec < 100000000) prec = prec * 10 + (*p - C('0'));
+          ++p;
+        }
+      }
+    }
+    Len len = Len::None;
+    if (*p == C('h')) {
+      ++p;
+      len = Len::H;
+      if (*p == C('h')) ++p, len = Len::HH;
+    } else if (*p == C('l')) {
+      ++p;
+      len = Len::L;
+      if (*p == C('l')) ++p, len = Len::LL;
+    } else if (*p == C('w')) {
+      ++p, len = Len::W;
+    } else if (*p == C('L')) {
+      ++p, len = Len::BigL;
+    } else if (*p == C('j') || *p == C('q')) {
+      ++p, len = Len::LL;
+    } else if (*p == C('z') || *p == C('t')) {
+      ++p, len = Len::I;
+    } else if (*p == C('I')) {
+      if (p[1] == C('6') && p[2] == C('4'))
+        p += 3, len = Len::I64;
+      else if (p[1] == C('3') && p[2] == C('2'))
+        p += 3, len = Len::I32;
+      else
+        ++p, len = Len::I;
+    }
+    C conv = *p;
+    if (!conv) {  // a cut-off specification is written as it stands
+      out.append(specStart, static_cast<size_t>(p - specStart));
+      break;
+    }
+    ++p;
+    switch (conv) {
+      case C('%'):
+        out.push_back(C('%'));
+        break;
+      case C('d'):
+      case C('i'): {
+        int64_t v;
+        if (len == Len::LL || len == Len::I64 || len == Len::I)
+          v = va_arg(ap, long long);
+        else {
+          int x = va_arg(ap, int);
+          if (len == Len::HH)
+            x = static_cast<signed char>(x);
+          else if (len == Len::H)
+            x = static_cast<short>(x);
+          v = x;
+        }
+        uint64_t mag = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+        EmitInt(out, mag, v < 0, true, 10, false, flags, width, prec);
+        break;
+      }
+      case C('u'):
+      case C('x'):
+      case C('X'):
+      case C('o'): {
+        uint64_t v;
+        if (len == Len::LL || len == Len::I64 || len == Len::I)
+          v = va_arg(ap, unsigned long long);
+        else {
+          unsigned x = va_arg(ap, unsigned);
+          if (len == Len::HH)
+            x = static_cast<unsigned char>(x);
+          else if (len == Len::H)
+            x = static_cast<unsigned short>(x);
+          v = x;
+        }
+        unsigned base = conv == C('u') ? 10 : conv == C('o') ? 8 : 16;
+        EmitInt(out, v, false, false, base, conv == C('X'), flags, width, prec);
+        break;
+      }
+      case C('p'): {
+        void* v = va_arg(ap, void*);
+        EmitInt(out, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(v)), false, false, 16, true, flags & ~kAlt,
+                width, prec < 0 ? static_cast<int>(2 * sizeof(void*)) : prec);
+        break;
+      }
+      case C('e'):
+      case C('E'):
+      case C('f'):
+      case C('F'):
+      case C('g'):
+      case C('G'):
+      case C('a'):
+      case C('A'): {
+        double v = va_arg(ap, double);
+        int pr = prec;
+        if (pr < 0) pr = (conv == C('a') || conv == C('A')) ? 13 : 6;
+        EmitFloat(out, v, conv, flags, width, pr);
+        break;
+      }
+      case C('c'):
+      case C('C'): {
+        int v = va_arg(ap, int);
+        // which width the argument has: the format's own for %c, the other for %C
+        bool wideArg = (conv == C('c')) == wideFmt;
+        if (len == Len::H || len == Len::HH) wideArg = false;
+        if (len == Len::L || len == Len::W) wideArg = true;
+        if (wideArg) {
+          char16_t ch = static_cast<char16_t>(v);
+          if constexpr (sizeof(C) == 2) {
+            Emit(out, &ch, 1, width, flags);
+          } else {
+            std::string a = qtstr::WideToAnsi(&ch, 1);
+            Emit(out, a.data(), a.size(), width, flags);
+          }
+        } else {
+          char ch = static_cast<char>(v);
+          if constexpr (sizeof(C) == 1) {
+            Emit(out, &ch, 1, width, flags);
+          } else {
+            std::u16string w = qtstr::AnsiToWide(&ch, 1);
+            Emit(out, w.data(), w.size(), width, flags);
+          }
+        }
+        break;
+      }
+      case C('s'):
+      case C('S'): {
+        bool wideArg = (conv == C('s')) == wideFmt;
+        if (len == Len::H || len == Len::HH) wideArg = false;
+        if (len == Len::L || len == Len::W) wideArg = true;
+        if (wideArg)
+          EmitWideString(out, va_arg(ap, const char16_t*), prec, width, flags);
+        else
+          EmitNarrowString(out, va_arg(ap, const char*), prec, width, flags);
+        break;
+      }
+      case C('n'):
+        (void)va_arg(ap, void*);  // refused: nothing is stored
+        break;
+      case C('Z'):
+        (void)va_arg(ap, void*);  // counted strings of the kernel: not supported
+        break;
+      default:
+        // unknown conversion: written as it stands, no argument taken
+        out.append(specStart, static_cast<size_t>(p - specStart));
+        break;
+    }
+  }
+}
+
+template <class C>
+thread_local std::basic_string<C> tScratch;
+
+template <class C>
+int Store(C* buf, size_t count, Fit fit, const std::basic_string<C>& s) {
+  size_t n = s.size();
+  if (fit == Fit::Unbounded) {
+    if (!buf) return -1;
+    std::copy(s.begin(), s.end(), buf);
+    buf[n] = 0;
+    return static_cast<int>(n);
+  }
+  if (!buf || count == 0) {
+    if (buf == nullptr && count == 0 && fit == Fit::NoTerminator) return static_cast<int>(n);  // size query
+    return -1;
+  }
+  switch (fit) {
+    case Fit::Truncate:
+      if (n < count) {
+        std::copy(s.begin(), s.end(), buf);
+        buf[n] = 0;
+        return static_cast<int>(n);
+      }
+      std::copy(s.begin(), s.begin() + static_cast<ptrdiff_t>(count - 1), buf);
+      buf[count - 1] = 0;
+      return -1;
+    case Fit::NoTerminator:
+      if (n < count) {
+        std::copy(s.begin(), s.end(), buf);
+        buf[n] = 0;
+        return static_cast<int>(n);
+      }
+      std::copy(s.begin(), s.begin() + static_cast<ptrdiff_t>(count), buf);
+      return n == count ? static_cast<int>(n) : -1;
+    case Fit::Empty:
+    default:
+      if (n < count) {
+        std::copy(s.begin(), s.end(), buf);
+        buf[n] = 0;
+        return static_cast<int>(n);
+      }
+      buf[0] = 0;
+      errno = ERANGE;
+      return -1;
+  }
+}
+
+template <class C>
+int DoPrint(C* buf, size_t count, Fit fit, const C* fmt, va_list ap) {
+  std::basic_string<C>& s = tScratch<C>;
+  s.clear();
+  Engine(s, fmt, ap);
+  return Store(buf, count, fit, s);
+}
+
+template <class C>
+int DoPrintS(C* buf, size_t size, size_t maxCount, const C* fmt, va_list ap) {
+  if (!buf || size == 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  std::basic_string<C>& s = tScratch<C>;
+  s.clear();
+  Engine(s, fmt, ap);
+  if (maxCount == _TRUNCATE) {
+    if (s.size() < size) return Store(buf, size, Fit::Truncate, s);
+    Store(buf, size, Fit::Truncate, s);
+    errno = STRUNCATE;
+    return -1;
+  }
+  bool cut = s.size() > maxCount;
+  if (cut) s.resize(maxCount);
+  if (s.size() >= size) {
+    buf[0] = 0;
+    errno = ERANGE;
+    return -1;
+  }
+  Store(buf, size, Fit::Truncate, s);
+  return cut ? -1 : static_cast<int>(s.size());
+}
+
+}  // namespace
+
+void VAppend(std::u16string& out, const char16_t* fmt, va_list ap) {
+  va_list aq;
+  va_copy(aq, ap);
+  Engine(out, fmt, aq);
+  va_end(aq);
+}
+void VAppend(std::string& out, const char* fmt, va_list ap) {
+  va_list aq;
+  va_copy(aq, ap);
+  Engine(out, fmt, aq);
+  va_end(aq);
+}
+void AppendV(std::u16string& out, const char16_t* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  Engine(out, fmt, ap);
+  va_end(ap);
+}
+void AppendV(std::string& out, const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  Engine(out, fmt, ap);
+  va_end(ap);
+}
+
+int VPrint(char16_t* buf, size_t count, Fit fit, const char16_t* fmt, va_list ap) {
+  va_list aq;
+  va_copy(aq, ap);
+  int r = DoPrint(buf, count, fit, fmt, aq);
+  va_end(aq);
+  return r;
+}
+int VPrint(char* buf, size_t count, Fit fit, const char* fmt, va_list ap) {
+  va_list aq;
+  va_copy(aq, ap);
+  int r = DoPrint(buf, count, fit, fmt, aq);
+  va_end(aq);
+  return r;
+}
+int PrintV(char16_t* buf, size_t count, Fit fit, const char16_t* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  int r = DoPrint(buf, count, fit, fmt, ap);
+  va_end(ap);
+  return r;
+}
+int PrintV(char* buf, size_t count, Fit fit, const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  int r = DoPrint(buf, count, fit, fmt, ap);
+  va_end(ap);
+  return r;
+}
+int VPrintS(char16_t* buf, size_t size, size_t maxCount, const char16_t* fmt, va_list ap) {
+  va_list aq;
+  va_copy(aq, ap);
+  int r = DoPrintS(buf, size, maxCount, fmt, aq);
+  va_end(aq);
+  return r;
+}
+int VPrintS(char* buf, size_t size, size_t maxCount, const char* fmt, va_list ap) {
+  va_list aq;
+  va_copy(aq, ap);
+  int r = DoPrintS(buf, size, maxCount, fmt, aq);
+  va_end(aq);
+  return r;
+}
+int PrintSV(char16_t* buf, size_t size, size_t maxCount, const char16_t* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  int r = DoPrintS(buf, size, maxCount, fmt, ap);
+  va_end(ap);
+  return r;
+}
+int PrintSV(char* buf, size_t size, size_t maxCount, const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  int r = DoPrintS(buf, size, maxCount, fmt, ap);
+  va_end(ap);
+  return r;
+}
+
+}  // namespace qtfmt
+
+int _vscwprintf(const char16_t* fmt, va_list ap) {
+  std::u16string s;
+  qtfmt::VAppend(s, fmt, ap);
+  return static_cast<int>(s.size());
+}
+int _vscprintf(const char* fmt, va_list ap) {
+  std::string s;
+  qtfmt::VAppend(s, fmt, ap);
+  return static_cast<int>(s.size());
+}
