@@ -3,6 +3,7 @@
 // formatted here; each floating-point conversion goes to the C library.
 #include "WideString.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -355,7 +356,10 @@ void Engine(std::basic_string<C>& out, const C* fmt, va_list ap) {
 }
 
 template <class C>
-thread_local std::basic_string<C> tScratch;
+std::basic_string<C>& Scratch() {
+  thread_local std::basic_string<C> s;
+  return s;
+}
 
 template <class C>
 int Store(C* buf, size_t count, Fit fit, const std::basic_string<C>& s) {
@@ -403,7 +407,7 @@ int Store(C* buf, size_t count, Fit fit, const std::basic_string<C>& s) {
 
 template <class C>
 int DoPrint(C* buf, size_t count, Fit fit, const C* fmt, va_list ap) {
-  std::basic_string<C>& s = tScratch<C>;
+  std::basic_string<C>& s = Scratch<C>();
   s.clear();
   Engine(s, fmt, ap);
   return Store(buf, count, fit, s);
@@ -415,7 +419,7 @@ int DoPrintS(C* buf, size_t size, size_t maxCount, const C* fmt, va_list ap) {
     errno = EINVAL;
     return -1;
   }
-  std::basic_string<C>& s = tScratch<C>;
+  std::basic_string<C>& s = Scratch<C>();
   s.clear();
   Engine(s, fmt, ap);
   if (maxCount == _TRUNCATE) {
