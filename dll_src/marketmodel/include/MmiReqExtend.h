@@ -1,0 +1,172 @@
+// Requests beyond the core quote set: Hong Kong style per-merch texts and
+// lists, the extended quote service's figures, the alarm (monitor) request,
+// and the transfer of user and organisation data.
+#pragma once
+
+#include <string>
+
+#include "MmiCommBase.h"
+
+// Upload of user data; owns m_iLength bytes.
+class CMmiReqUploadData : public CMmiCommBase {
+ public:
+  CMmiReqUploadData();
+  CMmiReqUploadData(const CMmiReqUploadData& src);
+  CMmiReqUploadData& operator=(const CMmiReqUploadData& src);
+  ~CMmiReqUploadData() override;
+  CString GetSummary() const override;
+
+ public:
+  uint32_t m_uiDataType = 0;
+  int32_t m_iLength = 0;
+  BYTE* m_pData = nullptr;  // owned, allocated with new[]
+};
+
+// Per-merch requests: a market and a code.
+#define MMI_DECLARE_MERCH_REQ(Name)             \
+  class Name : public CMmiCommBase {            \
+   public:                                      \
+    Name();                                     \
+    Name(const Name& src) = default;            \
+    Name& operator=(const Name& src) = default; \
+    ~Name() override;                           \
+    CString GetSummary() const override;        \
+                                                \
+   public:                                      \
+    int32_t m_iMarketId = 0;                    \
+    CString m_StrMerchCode;                     \
+  }
+
+// Requests of one 32-bit value.
+#define MMI_DECLARE_VALUE_REQ(Name, Type, Field) \
+  class Name : public CMmiCommBase {             \
+   public:                                       \
+    Name();                                      \
+    Name(const Name& src) = default;             \
+    Name& operator=(const Name& src) = default;  \
+    ~Name() override;                            \
+    CString GetSummary() const override;         \
+                                                 \
+   public:                                       \
+    Type Field = 0;                              \
+  }
+
+MMI_DECLARE_MERCH_REQ(CMmiReqOddLot);
+MMI_DECLARE_MERCH_REQ(CMmiReqLinkMerch);
+MMI_DECLARE_MERCH_REQ(CMmiReqFreeText);
+MMI_DECLARE_MERCH_REQ(CMmiReqMerchSummary);
+MMI_DECLARE_MERCH_REQ(CMmiReqBrokerInOut);
+MMI_DECLARE_MERCH_REQ(CMmiReqMerchTrendIndex);
+MMI_DECLARE_MERCH_REQ(CMmiReqMerchAution);
+MMI_DECLARE_MERCH_REQ(CMmiReqMinuteBS);
+
+MMI_DECLARE_VALUE_REQ(CMmiReqSpreatTable, int32_t, m_iMarketId);
+MMI_DECLARE_VALUE_REQ(CMmiReqTradeTime, int32_t, m_iTimeParam);
+MMI_DECLARE_VALUE_REQ(CMmiReqUserData, uint32_t, m_uiDataType);
+MMI_DECLARE_VALUE_REQ(CMmiReqGeneralNormal, int32_t, m_iMarketId);
+MMI_DECLARE_VALUE_REQ(CMmiReqGeneralFinance, int32_t, m_iMarketId);
+MMI_DECLARE_VALUE_REQ(CMmiReqFundHold, int32_t, m_iFundParam);
+
+class CMmiReqAHsym : public CMmiCommBase {
+ public:
+  CMmiReqAHsym();
+  CMmiReqAHsym(const CMmiReqAHsym& src) = default;
+  CMmiReqAHsym& operator=(const CMmiReqAHsym& src) = default;
+  ~CMmiReqAHsym() override;
+  CString GetSummary() const override;
+};
+
+// Broker queue request: two lists of broker numbers. Copied by default
+// construction and assignment.
+class CMmiReqBrokerBuySell : public CMmiCommBase {
+ public:
+  CMmiReqBrokerBuySell();
+  CMmiReqBrokerBuySell(const CMmiReqBrokerBuySell& src) = delete;  // copied by construction and assignment
+  CMmiReqBrokerBuySell& operator=(const CMmiReqBrokerBuySell& src);
+  ~CMmiReqBrokerBuySell() override;
+  CString GetSummary() const override;
+
+ public:
+  CArray<int32_t, int32_t> m_aFirstIds;
+  CArray<int32_t, int32_t> m_aSecondIds;
+};
+
+// Upload of organisation data (cloud indicators); owns m_iLength bytes.
+class CMmiReqUploadOrgExData : public CMmiCommBase {
+ public:
+  CMmiReqUploadOrgExData();
+  CMmiReqUploadOrgExData(const CMmiReqUploadOrgExData& src);
+  CMmiReqUploadOrgExData& operator=(const CMmiReqUploadOrgExData& src);
+  ~CMmiReqUploadOrgExData() override;
+  CString GetSummary() const override;
+
+ public:
+  uint32_t m_uiOrgId = 0;
+  uint32_t m_uiDataType = 0;
+  int32_t m_iLength = 0;
+  BYTE* m_pData = nullptr;  // owned, allocated with new[]
+};
+
+class CMmiReqOrgExData : public CMmiCommBase {
+ public:
+  CMmiReqOrgExData();
+  CMmiReqOrgExData(const CMmiReqOrgExData& src) = default;
+  CMmiReqOrgExData& operator=(const CMmiReqOrgExData& src) = default;
+  ~CMmiReqOrgExData() override;
+  CString GetSummary() const override;
+
+ public:
+  uint32_t m_uiOrgId = 0;
+  uint32_t m_uiDataType = 0;
+};
+
+// Alarm request with an opaque body; owns m_iLength bytes.
+class CMmiReqMonitor : public CMmiCommBase {
+ public:
+  CMmiReqMonitor();
+  CMmiReqMonitor(const CMmiReqMonitor& src);
+  CMmiReqMonitor& operator=(const CMmiReqMonitor& src);
+  ~CMmiReqMonitor() override;
+  CString GetSummary() const override;
+
+ public:
+  uint32_t m_uiDataType = 0;  // monitor channel 0..4
+  int32_t m_iLength = 0;
+  BYTE* m_pData = nullptr;  // owned, allocated with new[]
+};
+
+// Download of user data; sent by nobody, never cloned.
+class CMmiReqDownloadData : public CMmiCommBase {
+ public:
+  CMmiReqDownloadData();
+  CMmiReqDownloadData(const CMmiReqDownloadData& src) = default;
+  CMmiReqDownloadData& operator=(const CMmiReqDownloadData& src) = default;
+  ~CMmiReqDownloadData() override;
+  CString GetSummary() const override;
+
+ public:
+  uint32_t m_uiArg1 = 0;
+  uint32_t m_uiReserve = 0;
+  uint32_t m_uiArg3 = 0;
+  uint32_t m_uiArg4 = 0;
+  uint32_t m_uiArg5 = 0;
+};
+
+// Plug-in authentication heartbeat; sent by nobody, never cloned.
+class CMmiReqAuthPlugInHeart : public CMmiCommBase {
+ public:
+  CMmiReqAuthPlugInHeart();
+  CMmiReqAuthPlugInHeart(const CMmiReqAuthPlugInHeart& src) = default;
+  CMmiReqAuthPlugInHeart& operator=(const CMmiReqAuthPlugInHeart& src) = default;
+  ~CMmiReqAuthPlugInHeart() override;
+  CString GetSummary() const override;
+
+ public:
+  std::string m_strField1;
+  std::string m_strField2;
+  std::string m_strField3;
+  std::string m_strField4;
+  std::string m_strField5;
+  std::string m_strField6;
+  int32_t m_iValue = 0;
+};

@@ -1,0 +1,321 @@
+// One-time requests of the core quote protocol: log-in, lists, server files,
+// realtime quotes, K-lines, ticks, report pages, snapshots, heartbeat and the
+// two connection probes.
+#pragma once
+
+#include "GmtTime.h"
+#include "MmiCommBase.h"
+#include "MmiMerchKey.h"
+
+// How the wanted range of a K-line or time-and-sales request is given.
+enum E_ReqTimeType : int32_t {
+  ERTYTimeRange = 0,    // m_TimeStart .. m_TimeEnd
+  ERTYCountBefore = 1,  // m_iCount items up to m_TimeSpecify
+  ERTYCountAfter = 2,   // m_iCount items from m_TimeSpecify on
+};
+
+// Which public file of a merch.
+enum E_PublicFileType : int32_t {
+  EPFTWeight = 0,   // ex-rights weights
+  EPFTFinance = 1,  // finance data
+};
+
+class CMmiReqAuth : public CMmiCommBase {
+ public:
+  CMmiReqAuth();
+  CMmiReqAuth(const CMmiReqAuth& src) = default;
+  CMmiReqAuth& operator=(const CMmiReqAuth& src) = default;
+  ~CMmiReqAuth() override;
+  // Never shows the password.
+  CString GetSummary() const override;
+
+ public:
+  uint32_t m_uiUserId = 0;
+  uint32_t m_uiSession = 0;
+  CString m_StrUserName;
+  CString m_StrUserPwd;
+  uint32_t m_uiAuthSvrId = 0;
+  uint32_t m_uiProductId = 0;
+  uint32_t m_uiSubProductId = 0;
+  uint32_t m_uiReserve1 = 0;
+  uint32_t m_uiReserve2 = 0;
+};
+
+class CMmiReqMarketInfo : public CMmiCommBase {
+ public:
+  CMmiReqMarketInfo();
+  CMmiReqMarketInfo(const CMmiReqMarketInfo& src);
+  CMmiReqMarketInfo& operator=(const CMmiReqMarketInfo& src);
+  ~CMmiReqMarketInfo() override;
+  CString GetSummary() const override;
+
+ public:
+  int32_t m_iKeyValue = -1;
+  int32_t m_iMarketId = -1;
+  CArray<CMarketKey, const CMarketKey&> m_aMarketKeys;  // further markets
+};
+
+class CMmiReqBroker : public CMmiCommBase {
+ public:
+  CMmiReqBroker();
+  CMmiReqBroker(const CMmiReqBroker& src) = default;
+  CMmiReqBroker& operator=(const CMmiReqBroker& src) = default;
+  ~CMmiReqBroker() override;
+  CString GetSummary() const override;
+
+ public:
+  int32_t m_iBreedId = 0;
+  int32_t m_iMarketId = 0;
+  uint32_t m_uiArg3 = 0;
+};
+
+class CMmiReqMerchInfo : public CMmiCommBase {
+ public:
+  CMmiReqMerchInfo();
+  CMmiReqMerchInfo(const CMmiReqMerchInfo& src);
+  CMmiReqMerchInfo& operator=(const CMmiReqMerchInfo& src);
+  ~CMmiReqMerchInfo() override;
+  CString GetSummary() const override;
+
+ public:
+  int32_t m_iMarketId = -1;
+  CArray<int32_t, int32_t> m_aMarketIds;  // further markets
+};
+
+class CMmiReqPublicFile : public CMmiCommBase {
+ public:
+  CMmiReqPublicFile();
+  CMmiReqPublicFile(const CMmiReqPublicFile& src) = default;
+  CMmiReqPublicFile& operator=(const CMmiReqPublicFile& src) = default;
+  ~CMmiReqPublicFile() override;
+  CString GetSummary() const override;
+
+ public:
+  int32_t m_iMarketId = 0;
+  CString m_StrMerchCode;
+  E_PublicFileType m_ePublicFileType = EPFTWeight;
+  uint32_t m_uiFileParam = 0;  // CRC-32 of the copy already held, 0 for none
+};
+
+class CMmiReqLogicBlockFile : public CMmiCommBase {
+ public:
+  CMmiReqLogicBlockFile();
+  CMmiReqLogicBlockFile(const CMmiReqLogicBlockFile& src) = default;
+  CMmiReqLogicBlockFile& operator=(const CMmiReqLogicBlockFile& src) = default;
+  ~CMmiReqLogicBlockFile() override;
+  CString GetSummary() const override;
+
+ public:
+  int32_t m_iFileParam = 0;
+};
+
+class CMmiReqMerchExtendData : public CMmiCommBase {
+ public:
+  CMmiReqMerchExtendData();
+  CMmiReqMerchExtendData(const CMmiReqMerchExtendData& src) = default;
+  CMmiReqMerchExtendData& operator=(const CMmiReqMerchExtendData& src) = default;
+  ~CMmiReqMerchExtendData() override;
+  CString GetSummary() const override;
+
+ public:
+  int32_t m_iMarketId = 0;
+  CString m_StrMerchCode;
+};
+
+class CMmiReqMerchF10 : public CMmiCommBase {
+ public:
+  CMmiReqMerchF10();
+  CMmiReqMerchF10(const CMmiReqMerchF10& src) = default;
+  CMmiReqMerchF10& operator=(const CMmiReqMerchF10& src) = default;
+  ~CMmiReqMerchF10() override;
+  CString GetSummary() const override;
+
+ public:
+  int32_t m_iMarketId = 0;
+  CString m_StrMerchCode;
+};
+
+// A first merch plus further merchs; also the layout of the realtime push
+// registrations.
+class CMmiReqRealtimePrice : public CMmiCommBase {
+ public:
+  CMmiReqRealtimePrice();
+  CMmiReqRealtimePrice(const CMmiReqRealtimePrice& src) = delete;  // copied by construction and assignment
+  CMmiReqRealtimePrice& operator=(const CMmiReqRealtimePrice& src);
+  ~CMmiReqRealtimePrice() override;
+  CString GetSummary() const override;
+
+ public:
+  int32_t m_iMarketId = 0;
+  CString m_StrMerchCode;
+  CArray<CMerchKey, const CMerchKey&> m_aAttachMerchs;
+};
+
+class CMmiReqRealtimeTick : public CMmiCommBase {
+ public:
+  CMmiReqRealtimeTick();
+  CMmiReqRealtimeTick(const CMmiReqRealtimeTick& src) = delete;  // copied by construction and assignment
+  CMmiReqRealtimeTick& operator=(const CMmiReqRealtimeTick& src);
+  ~CMmiReqRealtimeTick() override;
+  CString GetSummary() const override;
+
+ public:
+  int32_t m_iMarketId = 0;
+  CString m_StrMerchCode;
+  CArray<CMerchKey, const CMerchKey&> m_aAttachMerchs;
+};
+
+class CMmiReqRealtimeLevel2 : public CMmiCommBase {
+ public:
+  CMmiReqRealtimeLevel2();
+  CMmiReqRealtimeLevel2(const CMmiReqRealtimeLevel2& src) = default;
+  CMmiReqRealtimeLevel2& operator=(const CMmiReqRealtimeLevel2& src) = default;
+  ~CMmiReqRealtimeLevel2() override;
+  CString GetSummary() const override;
+
+ public:
+  int32_t m_iMarketId = 0;
+  CString m_StrMerchCode;
+};
+
+// The K-line request. In range mode m_TimeStart and m_TimeEnd give the range;
+// in the count modes m_TimeSpecify and m_iCount are read instead.
+class CMmiReqMerchKLine : public CMmiCommBase {
+ public:
+  CMmiReqMerchKLine();
+  CMmiReqMerchKLine(const CMmiReqMerchKLine& src) = default;
+  CMmiReqMerchKLine& operator=(const CMmiReqMerchKLine& src) = default;
+  ~CMmiReqMerchKLine() override;
+  CString GetSummary() const override;
+  UINT CompareReq(const CMmiCommBase* pOther, E_CompareResult& eResult) const override;
+
+ public:
+  int32_t m_iMarketId = 0;
+  CString m_StrMerchCode;
+  E_KLineTypeBase m_eKLineType = EKTBMinute;
+  E_ReqTimeType m_eReqTimeType = ERTYTimeRange;
+  CGmtTime m_TimeStart;
+  CGmtTime m_TimeEnd;
+  CGmtTime m_TimeSpecify;
+  int32_t m_iCount = 0;
+};
+
+class CMmiReqMerchTimeSales : public CMmiCommBase {
+ public:
+  CMmiReqMerchTimeSales();
+  CMmiReqMerchTimeSales(const CMmiReqMerchTimeSales& src) = default;
+  CMmiReqMerchTimeSales& operator=(const CMmiReqMerchTimeSales& src) = default;
+  ~CMmiReqMerchTimeSales() override;
+  CString GetSummary() const override;
+  UINT CompareReq(const CMmiCommBase* pOther, E_CompareResult& eResult) const override;
+
+ public:
+  int32_t m_iMarketId = 0;
+  CString m_StrMerchCode;
+  E_ReqTimeType m_eReqTimeType = ERTYTimeRange;
+  CGmtTime m_TimeStart;
+  CGmtTime m_TimeEnd;
+  CGmtTime m_TimeSpecify;
+  int32_t m_iCount = 0;
+};
+
+class CMmiReqReport : public CMmiCommBase {
+ public:
+  CMmiReqReport();
+  CMmiReqReport(const CMmiReqReport& src) = default;
+  CMmiReqReport& operator=(const CMmiReqReport& src) = default;
+  ~CMmiReqReport() override;
+  CString GetSummary() const override;
+  UINT CompareReq(const CMmiCommBase* pOther, E_CompareResult& eResult) const override;
+
+ public:
+  int32_t m_iMarketId = 0;  // market or block ranked
+  int32_t m_eSortField = 0;  // column sorted on, 0..21
+  BOOL m_bDescending = 0;
+  int32_t m_iStartPos = 0;
+  int32_t m_iCount = 0;
+};
+
+class CMmiReqBlockReport : public CMmiCommBase {
+ public:
+  CMmiReqBlockReport();
+  CMmiReqBlockReport(const CMmiReqBlockReport& src) = default;
+  CMmiReqBlockReport& operator=(const CMmiReqBlockReport& src) = default;
+  ~CMmiReqBlockReport() override;
+  CString GetSummary() const override;
+
+ public:
+  int32_t m_iMarketId = 0;  // the block ranked
+  int32_t m_eSortField = 0;
+  BOOL m_bDescending = 0;
+  int32_t m_iStartPos = 0;
+  int32_t m_iCount = 0;
+};
+
+class CMmiReqMarketSnapshot : public CMmiCommBase {
+ public:
+  CMmiReqMarketSnapshot();
+  CMmiReqMarketSnapshot(const CMmiReqMarketSnapshot& src) = default;
+  CMmiReqMarketSnapshot& operator=(const CMmiReqMarketSnapshot& src) = default;
+  ~CMmiReqMarketSnapshot() override;
+  CString GetSummary() const override;
+
+ public:
+  int32_t m_iMarketId = 0;
+};
+
+class CMmiHeartPing : public CMmiCommBase {
+ public:
+  CMmiHeartPing();
+  CMmiHeartPing(const CMmiHeartPing& src) = default;
+  CMmiHeartPing& operator=(const CMmiHeartPing& src) = default;
+  ~CMmiHeartPing() override;
+  // The two texts may carry credentials: the summary masks them.
+  CString GetSummary() const override;
+
+ public:
+  CString m_StrText1;
+  CString m_StrText2;
+};
+
+class CMmiReqNetTest : public CMmiCommBase {
+ public:
+  CMmiReqNetTest();
+  CMmiReqNetTest(const CMmiReqNetTest& src);
+  CMmiReqNetTest& operator=(const CMmiReqNetTest& src);
+  ~CMmiReqNetTest() override;
+  CString GetSummary() const override;
+
+ public:
+  int32_t m_iLength = 0;
+  BYTE* m_pData = nullptr;  // owned, m_iLength bytes, allocated with new[]
+};
+
+class CMmiReqOnLineCount : public CMmiCommBase {
+ public:
+  CMmiReqOnLineCount();
+  CMmiReqOnLineCount(const CMmiReqOnLineCount& src) = default;
+  CMmiReqOnLineCount& operator=(const CMmiReqOnLineCount& src) = default;
+  ~CMmiReqOnLineCount() override;
+  CString GetSummary() const override;
+
+ public:
+  int32_t m_iCountKind = 1;
+};
+
+class CMmiReqLinkMainMerch : public CMmiCommBase {
+ public:
+  CMmiReqLinkMainMerch();
+  CMmiReqLinkMainMerch(const CMmiReqLinkMainMerch& src) = default;
+  CMmiReqLinkMainMerch& operator=(const CMmiReqLinkMainMerch& src) = default;
+  ~CMmiReqLinkMainMerch() override;
+  CString GetSummary() const override;
+  UINT CompareReq(const CMmiCommBase* pOther, E_CompareResult& eResult) const override;
+
+ public:
+  int32_t m_iMarketId = 0;
+  int32_t m_eSortField = 0;
+  BOOL m_bDescending = 0;
+  int32_t m_iStartPos = 0;
+  int32_t m_iCount = 0;
+};

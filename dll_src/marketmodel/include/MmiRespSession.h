@@ -1,0 +1,198 @@
+// Messages that run a quote session: the log-in answer, heartbeat and probe
+// answers, the error answer, the kick-out notice, registration answers, server
+// notices and the answers that carry an opaque data buffer.
+#pragma once
+
+#include "MmiCommBase.h"
+
+// Answers with no fields of their own.
+#define MMI_DECLARE_PLAIN_ANSWER(Name)          \
+  class Name : public CMmiCommBase {            \
+   public:                                      \
+    Name();                                     \
+    Name(const Name& src) = default;            \
+    Name& operator=(const Name& src) = default; \
+    ~Name() override;                           \
+    CString GetSummary() const override;        \
+  }
+
+MMI_DECLARE_PLAIN_ANSWER(CMmiRespHeart);
+MMI_DECLARE_PLAIN_ANSWER(CMmiAnsRegisterPushTick);
+MMI_DECLARE_PLAIN_ANSWER(CMmiAnsRegisterPushPrice);
+MMI_DECLARE_PLAIN_ANSWER(CMmiAnsRegisterPushLevel2);
+MMI_DECLARE_PLAIN_ANSWER(CMmiAnsAddRegisterPushPrice);
+MMI_DECLARE_PLAIN_ANSWER(CMmiRespCancelAttendMerch);
+MMI_DECLARE_PLAIN_ANSWER(CMmiPushUpdateSymbol);
+MMI_DECLARE_PLAIN_ANSWER(CMmiPushUpdateBlock);
+
+class CMmiRespAuth : public CMmiCommBase {
+ public:
+  CMmiRespAuth();
+  CMmiRespAuth(const CMmiRespAuth& src) = default;
+  CMmiRespAuth& operator=(const CMmiRespAuth& src) = default;
+  ~CMmiRespAuth() override;
+  CString GetSummary() const override;
+
+ public:
+  uint32_t m_uiSessionId = 0;
+  uint32_t m_uiReserved1 = 0;
+  uint32_t m_uiReserved2 = 0;
+};
+
+class CMmiRespNetTest : public CMmiCommBase {
+ public:
+  CMmiRespNetTest();
+  CMmiRespNetTest(const CMmiRespNetTest& src);
+  CMmiRespNetTest& operator=(const CMmiRespNetTest& src);
+  ~CMmiRespNetTest() override;
+  CString GetSummary() const override;
+
+ public:
+  int32_t m_iRecvTick = -1;  // millisecond tick when decoded
+  uint32_t m_uiDataLen = 0;
+  BYTE* m_pData = nullptr;  // owned, allocated with new[]
+};
+
+class CMmiRespOnLineCount : public CMmiCommBase {
+ public:
+  CMmiRespOnLineCount();
+  CMmiRespOnLineCount(const CMmiRespOnLineCount& src) = default;
+  CMmiRespOnLineCount& operator=(const CMmiRespOnLineCount& src) = default;
+  ~CMmiRespOnLineCount() override;
+  CString GetSummary() const override;
+
+ public:
+  int32_t m_iRecvTick = -1;
+  int32_t m_iOnlineCount = 0;
+};
+
+// The server's error answer to any request. The quote engine writes the id of
+// the answering connection into m_iReqTag.
+class CMmiRespError : public CMmiCommBase {
+ public:
+  CMmiRespError();
+  CMmiRespError(const CMmiRespError& src) = default;
+  CMmiRespError& operator=(const CMmiRespError& src) = delete;
+  ~CMmiRespError() override;
+  CString GetSummary() const override;
+
+ public:
+  CString m_StrMerchCode;
+  int32_t m_iMarketId = 0;
+  int32_t m_iReqType = ECTNone;  // type code of the request concerned
+  int32_t m_iReqTag = -1;
+  CString m_StrErrorText;
+  int32_t m_iErrorCode = 0;  // 0, 1, 2, 3, 4, 20, 21, 22, 30, 31 or 200
+};
+
+class CMmiKickOut : public CMmiCommBase {
+ public:
+  CMmiKickOut();
+  CMmiKickOut(const CMmiKickOut& src) = default;
+  CMmiKickOut& operator=(const CMmiKickOut& src) = default;
+  ~CMmiKickOut() override;
+  CString GetSummary() const override;
+
+ public:
+  int32_t m_iUserId = -1;
+  int32_t m_iSessionId = -1;
+  int32_t m_iProductId = -1;
+  CString m_StrReason;
+};
+
+class CMmiRespUploadData : public CMmiCommBase {
+ public:
+  CMmiRespUploadData();
+  CMmiRespUploadData(const CMmiRespUploadData& src) = default;
+  CMmiRespUploadData& operator=(const CMmiRespUploadData& src) = default;
+  ~CMmiRespUploadData() override;
+  CString GetSummary() const override;
+
+ public:
+  uint32_t m_uiReserve = 0;
+};
+
+class CMmiRespUpdloadOrgExData : public CMmiCommBase {
+ public:
+  CMmiRespUpdloadOrgExData();
+  CMmiRespUpdloadOrgExData(const CMmiRespUpdloadOrgExData& src) = default;
+  CMmiRespUpdloadOrgExData& operator=(const CMmiRespUpdloadOrgExData& src) = default;
+  ~CMmiRespUpdloadOrgExData() override;
+  CString GetSummary() const override;
+
+ public:
+  uint32_t m_uiReserve = 0;
+};
+
+// Buffer answers: each owns m_uiDataLen bytes (the quote engine allocates one
+// more, a terminating zero, with new[]). A copy holds exactly m_uiDataLen
+// bytes; assignment keeps the target's m_iReserved.
+class CMmiRespUserData : public CMmiCommBase {
+ public:
+  CMmiRespUserData();
+  CMmiRespUserData(const CMmiRespUserData& src);
+  CMmiRespUserData& operator=(const CMmiRespUserData& src);
+  ~CMmiRespUserData() override;
+  CString GetSummary() const override;
+
+ public:
+  uint32_t m_uiDataType = 0;
+  uint32_t m_uiDataLen = 0;
+  BYTE* m_pData = nullptr;
+};
+
+class CMmiRespOrgExData : public CMmiCommBase {
+ public:
+  CMmiRespOrgExData();
+  CMmiRespOrgExData(const CMmiRespOrgExData& src);
+  CMmiRespOrgExData& operator=(const CMmiRespOrgExData& src);
+  ~CMmiRespOrgExData() override;
+  CString GetSummary() const override;
+
+ public:
+  uint32_t m_uiOrgId = 0;
+  uint32_t m_uiDataType = 0;
+  uint32_t m_uiDataLen = 0;
+  BYTE* m_pData = nullptr;
+};
+
+class CMmiRespMonitor : public CMmiCommBase {
+ public:
+  CMmiRespMonitor();
+  CMmiRespMonitor(const CMmiRespMonitor& src);
+  CMmiRespMonitor& operator=(const CMmiRespMonitor& src);
+  ~CMmiRespMonitor() override;
+  CString GetSummary() const override;
+
+ public:
+  uint32_t m_uiMonitorKind = 0;  // channel 0..4
+  uint32_t m_uiDataLen = 0;
+  BYTE* m_pData = nullptr;
+};
+
+class CMmiRespDownloadData : public CMmiCommBase {
+ public:
+  CMmiRespDownloadData();
+  CMmiRespDownloadData(const CMmiRespDownloadData& src);
+  CMmiRespDownloadData& operator=(const CMmiRespDownloadData& src);
+  ~CMmiRespDownloadData() override;
+  CString GetSummary() const override;
+
+ public:
+  uint32_t m_uiDataType = 0;
+  uint32_t m_uiDataLen = 0;
+  BYTE* m_pData = nullptr;
+};
+
+class CMmiRespAuthPlugInHeart : public CMmiCommBase {
+ public:
+  CMmiRespAuthPlugInHeart();
+  CMmiRespAuthPlugInHeart(const CMmiRespAuthPlugInHeart& src) = default;
+  CMmiRespAuthPlugInHeart& operator=(const CMmiRespAuthPlugInHeart& src) = default;
+  ~CMmiRespAuthPlugInHeart() override;
+  CString GetSummary() const override;
+
+ public:
+  int32_t m_iValue = 0;
+  CString m_StrText;
+};
