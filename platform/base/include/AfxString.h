@@ -57,6 +57,7 @@ class CStringT {
   CStringT& operator=(CStringT&&) noexcept = default;
   ~CStringT() = default;
 
+  CStringT(std::nullptr_t) {}
   CStringT(const C* s) {
     if (s) m_str.assign(s);
   }
@@ -91,6 +92,10 @@ class CStringT {
       m_str.clear();
     else
       m_str.assign(s);  // assign handles s pointing into this string
+    return *this;
+  }
+  CStringT& operator=(std::nullptr_t) {
+    m_str.clear();
     return *this;
   }
   CStringT& operator=(const YCHAR* s) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -194,7 +195,11 @@ void CArray<TYPE, ARG_TYPE>::SetSize(INT_PTR nNewSize, INT_PTR nGrowBy) {
     Reallocate(newMax);
   }
   if (nNewSize > m_nSize) {
-    for (INT_PTR i = m_nSize; i < nNewSize; ++i) ::new (static_cast<void*>(m_pData + i)) TYPE();
+    // plain data starts zeroed, as in MFC; classes are value-initialised
+    if constexpr (std::is_trivially_default_constructible_v<TYPE> && std::is_trivially_destructible_v<TYPE>)
+      memset(static_cast<void*>(m_pData + m_nSize), 0, static_cast<size_t>(nNewSize - m_nSize) * sizeof(TYPE));
+    else
+      for (INT_PTR i = m_nSize; i < nNewSize; ++i) ::new (static_cast<void*>(m_pData + i)) TYPE();
   } else if (nNewSize < m_nSize) {
     std::destroy(m_pData + nNewSize, m_pData + m_nSize);
   }

@@ -54,8 +54,10 @@ inline auto Arg(const T& v) {
     return v.GetString();
   else if constexpr (std::is_array_v<T>)
     return static_cast<const std::remove_extent_t<T>*>(v);
-  else
+  else {
+    static_assert(std::is_trivially_copyable_v<T>, "pass text as a character pointer (or CString) to a format");
     return v;
+  }
 }
 
 }  // namespace qtfmt

@@ -51,6 +51,16 @@ TEST(AfxStringFormat, WindowsConversionRules) {
       {"%n refused", [] { int n = 5; CString s; s.Format(u"ab%ncd", &n); return n == 5 ? s : CString(u"wrote"); },
        u"abcd"},
       {"%02d:%02d", [] { CString s; s.Format(u"%02d:%02d", 7, 8); return s; }, u"07:08"},
+      {"%3c %-3c| %05s", [] { CString s; s.Format(u"%3c %-3c| %05s", u'a', u'b', u"xy"); return s; },
+       u"  a b  | 000xy"},
+      {"%S of GBK bytes", [] { CString s; s.Format(u"%S%hc", "\xCD\xF2", 'z'); return s; }, u"万z"},
+      {"%ws %I32d %Id %zu", [] { CString s; s.Format(u"%ws %I32d %Id %zu", u"w", -3, (INT_PTR)-4, (size_t)5); return s; },
+       u"w -3 -4 5"},
+      {"%#X %o %+.3e %G", [] { CString s; s.Format(u"%#X %o %+.3e %G", 255u, 8u, 1234.5, 1e-10); return s; },
+       u"0XFF 10 +1.234e+03 1E-10"},
+      {"%a has 13 hex digits", [] { CString s; s.Format(u"%a", 1.5); return s; }, u"0x1.8000000000000p+0"},
+      {"%010.3f", [] { CString s; s.Format(u"%010.3f|%-+6d|", -3.14159, 12); return s; }, u"-00003.142|+12   |"},
+      {"unknown and cut-off specs", [] { CString s; s.Format(u"%y %5"); return s; }, u"%y %5"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.make(), CString(c.expected)) << c.name;
 }
@@ -84,6 +94,20 @@ TEST(AfxString, ConstructionAndConversion) {
   EXPECT_EQ(a.Str(), std::string("\xCD\xF2" "a"));
   EXPECT_EQ(qtstr::ToUtf8(CString(u"万")), "\xE4\xB8\x87");
   EXPECT_EQ(qtstr::FromUtf8("\xE4\xB8\x87x"), u"万x");
+}
+
+TEST(AfxString, NullAndNarrowOperands) {
+  CString s = nullptr;
+  EXPECT_TRUE(s.IsEmpty());
+  s = u"x";
+  s = nullptr;
+  EXPECT_TRUE(s.IsEmpty());
+  s = "ab";
+  EXPECT_TRUE(s == "ab");
+  EXPECT_EQ(s + "c", u"abc");
+  EXPECT_EQ("c" + s, u"cab");
+  EXPECT_TRUE(s != nullptr);
+  EXPECT_TRUE(CString() == nullptr);
 }
 
 TEST(AfxString, SubstringsClampLikeMfc) {

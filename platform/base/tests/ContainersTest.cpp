@@ -101,6 +101,25 @@ TEST(ContainersArray, ElementsAreConstructedAndSelfReferencesSurviveGrowth) {
   EXPECT_TRUE(flags.GetData()[1]);
 }
 
+TEST(ContainersArray, NewPlainElementsAreZero) {
+  struct Rec {
+    int a;
+    double b;
+    char name[8];
+  };
+  CArray<Rec, const Rec&> a;
+  a.SetSize(3);
+  a[2].a = 5;
+  a[2].name[0] = 'x';
+  a.SetSize(1);
+  a.SetSize(4);
+  for (INT_PTR i = 0; i < 4; ++i) {
+    EXPECT_EQ(a[i].a, 0);
+    EXPECT_EQ(a[i].b, 0.0);
+    EXPECT_EQ(a[i].name[0], 0);
+  }
+}
+
 TEST(ContainersMap, LookupRemoveAndIteration) {
   CMap<int, int, CString, const CString&> m;
   for (int i = 0; i < 1000; ++i) m[i].Format(u"v%d", i);
