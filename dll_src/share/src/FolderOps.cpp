@@ -1,0 +1,77 @@
+#include "FolderOps.h"
+
+#include "FileSystem.h"
+
+#include <string>
+
+namespace {
+
+bool Exists(const std::u16string& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::u16string JoinSearch(const std::u16string& folder, const char16_t* pattern) {
+  std::u16string s = folder;
+  if (s.empty() || (s.back() != u'\\' && s.back() != u'/')) s += u'\\';
+  return s + pattern;
+}
+
+std::u16string Join(const std::u16string& folder, const char16_t* name) {
+  std::u16string s = folder;
+  if (s.empty() || (s.back() != u'\\' && s.back() != u'/')) s += u'\\';
+  return s + name;
+}
+
+}  // namespace
+
+int _tcheck_if_mkdir(const WCHAR* pszPath) {
+  if (!pszPath || !*pszPath) return 0;
+  std::u16string path(pszPath);
+  if (Exists(path)) return 1;
+  int result = 1;
+  for (size_t i = 1; i < path.size(); ++i) {
+    if (path[i] != u'/' && path[i] != u'\\') continue;
+    std::u16string prefix = path.substr(0, i);
+    if (!Exists(prefix) && !CreateDirectoryW(prefix.c_str(), nullptr)) result = 0;
+  }
+  return result;
+}
+
+void _tremove_dir(const WCHAR* pszFolder) {
+  if (!pszFolder || !*pszFolder) return;
+  std::u16string folder(pszFolder);
+  WIN32_FIND_DATAW fd;
+  HANDLE h = FindFirstFileW(JoinSearch(folder, u"*").c_str(), &fd);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      if (fd.cFileName[0] == u'.') continue;
+      std::u16string full = Join(folder, fd.cFileName);
+      if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        _tremove_dir(full.c_str());
+      else
+        DeleteFileW(full.c_str());
+    } while (FindNextFileW(h, &fd));
+    FindClose(h);
+  }
+  RemoveDirectoryW(folder.c_str());
+}
+
+void DeleteDirectory(const CString& StrFolder) {
+  if (StrFolder.IsEmpty()) return;
+  const std::u16string& folder = StrFolder.Str();
+  WIN32_FIND_DATAW fd;
+  HANDLE h = FindFirstFileW(JoinSearch(folder, u"*").c_str(), &fd);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      std::u16string name(fd.cFileName);
+      if (name == u"." || name == u"..") continue;
+      std::u16string full = Join(folder, fd.cFileName);
+      SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        DeleteDirectory(CString(full));
+      } else {
+        DeleteFileW(full.c_str());
+      }
+    } while (FindNextFileW(h, &fd));
+    FindClose(h);
+  }
+  RemoveDirectoryW(folder.c_str());
+}
