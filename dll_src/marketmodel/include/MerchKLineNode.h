@@ -1,0 +1,74 @@
+// One bar series of a merch per base period, and the static operations on
+// bar arrays: searching, checking, period merging, price adjustment.
+#pragma once
+
+#include "WinDef.h"
+#include "AfxString.h"
+#include "Containers.h"
+#include "GmtTime.h"
+#include "KLine.h"
+#include "OpenCloseTime.h"
+
+class CMerch;
+class CRealtimePrice;
+class CWeightData;
+
+class CMerchKLineNode {
+ public:
+  enum { KMaxRealtimeBars = 10000 };
+  // The base period of a series not yet given one.
+  static const E_KLineTypeBase KNoKLineType = (E_KLineTypeBase)5;
+
+  CMerchKLineNode();
+  CMerchKLineNode(const CMerchKLineNode& other);
+  virtual ~CMerchKLineNode();
+  CMerchKLineNode& operator=(const CMerchKLineNode& other);
+
+  // Searches (bars in ascending time).
+  static long QuickFindKLineByTime(const CArray<CKLine>& bars, const CGmtTime& t, unsigned long nearest);
+  static long QuickFindKLineWithBigOrEqualReferTime(const CArray<CKLine>& bars, const CGmtTime& t);
+  static long QuickFindKLineWithSmallOrEqualReferTime(const CArray<CKLine>& bars, const CGmtTime& t);
+  // 1 when every bar is plausible and the times strictly ascend after 0.
+  static unsigned long CheckKLineList(const CArray<CKLine>& bars);
+
+  // The n-minute bar holding the minute of `time` within its trading day.
+  static unsigned long GetKLineTimeByMinute(long dayStartMinute, const CArray<T_OpenCloseTime>& sessions,
+                                            unsigned int time, long n, unsigned int& start, unsigned int& end);
+  static unsigned long GetKLineTimeByMinute(const CMerch* merch, unsigned int time, long n, unsigned int& start,
+                                            unsigned int& end);
+
+  // Period merges; each empties and refills `out`. A merge that fails
+  // leaves only the bars completed before the failure.
+  static unsigned long CombinMinuteN(const CMerch* merch, long n, const CArray<CKLine>& oneMinuteBars,
+                                     CArray<CKLine>& out);
+  static unsigned long CombinMinuteN(long dayStartMinute, const CArray<T_OpenCloseTime>& sessions, long n,
+                                     const CArray<CKLine>& oneMinuteBars, CArray<CKLine>& out);
+  static unsigned long CombinDayN(const CArray<CKLine>& dayBars, long n, CArray<CKLine>& out);
+  static unsigned long CombinWeek(const CArray<CKLine>& dayBars, CArray<CKLine>& out);
+  static unsigned long CombinMonthN(const CArray<CKLine>& dayBars, long n, CArray<CKLine>& out);
+
+  // Price adjustment with ex-rights records (ascending in time).
+  static void DoWeight(CKLine& bar, const CWeightData* records, long depth, long count, unsigned long forward,
+                       unsigned long withVolume);
+  static unsigned long WeightKLine(const CArray<CKLine>& src, const CArray<CWeightData>& records,
+                                   unsigned long forward, CArray<CKLine>& dst, unsigned long withVolume);
+
+  // Merges a block of history bars of the same base period.
+  unsigned long ProcessKLindData(const CMerchKLineNode& block);
+  // Updates or extends the newest bar from a realtime quote.
+  unsigned long ProcessRealtimePrice(long dayStartMinute, const CArray<T_OpenCloseTime>& sessions,
+                                     const CRealtimePrice& price);
+
+  int32_t m_iMarketId;
+  CString m_StrMerchCode;
+  E_KLineTypeBase m_eKLineTypeBase;
+  CArray<CKLine> m_KLines;
+  DWORD m_uiDataFlag;
+
+ private:
+  unsigned long ProcessRealtimeDay(long dayStartMinute, const CArray<T_OpenCloseTime>& sessions,
+                                   const CRealtimePrice& price, bool month);
+  unsigned long ProcessRealtimeMinute(long dayStartMinute, const CArray<T_OpenCloseTime>& sessions,
+                                      const CRealtimePrice& price, long minutes);
+  void ReplaceRange(long lo, long covered, const CKLine* bars, long n);
+};

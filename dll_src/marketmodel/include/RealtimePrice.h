@@ -1,0 +1,148 @@
+// The latest quote snapshot of one merch, whole or as a partial update whose
+// valid fields are marked in a 192-bit mask.
+#pragma once
+
+#include "WinDef.h"
+#include "AfxString.h"
+#include "GmtTime.h"
+
+// Bit set of quote fields: bit n is bit (n mod 32) of word n / 32. It marks
+// the valid fields of a partial quote and the fields a push changed.
+struct T_QuotePushFlag {
+  enum { KWordCount = 6, KBitCount = KWordCount * 32 };
+
+  void Clear() {
+    for (DWORD& w : m_auiFlags) w = 0;
+  }
+  void SetBit(int bit) {
+    if (bit >= 0 && bit < KBitCount) m_auiFlags[bit / 32] |= (DWORD)1 << (bit % 32);
+  }
+  void ClearBit(int bit) {
+    if (bit >= 0 && bit < KBitCount) m_auiFlags[bit / 32] &= ~((DWORD)1 << (bit % 32));
+  }
+  bool IsBitSet(int bit) const {
+    return bit >= 0 && bit < KBitCount && (m_auiFlags[bit / 32] & ((DWORD)1 << (bit % 32))) != 0;
+  }
+  bool IsEmpty() const {
+    for (DWORD w : m_auiFlags)
+      if (w != 0) return false;
+    return true;
+  }
+  bool operator==(const T_QuotePushFlag& other) const {
+    for (int i = 0; i < KWordCount; ++i)
+      if (m_auiFlags[i] != other.m_auiFlags[i]) return false;
+    return true;
+  }
+
+  DWORD m_auiFlags[KWordCount] = {};
+};
+static_assert(sizeof(T_QuotePushFlag) == 24, "the quote mask is 24 bytes");
+
+// One level of an order book.
+struct T_RealtimeLevel {
+  float m_fPrice = 0.f;
+  float m_fVolume = 0.f;
+  int32_t m_iCount = 0;  // number of orders
+
+  bool operator==(const T_RealtimeLevel& o) const {
+    return m_fPrice == o.m_fPrice && m_fVolume == o.m_fVolume && m_iCount == o.m_iCount;
+  }
+};
+
+// Bit numbers of the quote mask.
+enum E_RealtimePriceBit {
+  ERPBTradeFlag = 0,
+  ERPBPriceNew = 1,
+  ERPBPriceOpen = 2,
+  ERPBPriceHigh = 3,
+  ERPBPriceLow = 4,
+  ERPBPriceAvg = 5,
+  ERPBPricePrevClose = 7,
+  ERPBPricePrevSettle = 8,
+  ERPBVolumeCur = 9,
+  ERPBVolumeTotal = 10,
+  ERPBAmountTotal = 11,
+  ERPBHoldPrev = 12,
+  ERPBQuoteValue1 = 13,
+  ERPBHoldCur = 14,
+  ERPBQuoteValue2 = 15,
+  ERPBVolumeExtra1 = 16,
+  ERPBVolumeExtra2 = 17,
+  ERPBExtValueFirst = 18,   // further values 1..18: bits 18..35 (bit 25 is value 9, bit 26 value 8)
+  ERPBBuyPriceFirst = 36,   // buy level 1..12 price
+  ERPBBuyVolumeFirst = 48,  // buy level 1..12 volume
+  ERPBBuyCountFirst = 60,   // buy level 1..12 count
+  ERPBSellPriceFirst = 72,
+  ERPBSellVolumeFirst = 84,
+  ERPBSellCountFirst = 96,
+  ERPBQuoteText = 108,
+  ERPBExtValue2First = 109,  // m_afExtValues2 1..4
+  ERPBExtDouble1 = 113,
+  ERPBExtDouble2 = 114,
+  ERPBExtValue3First = 115,  // m_afExtValues3 1..3
+  ERPBLastUsed = 117,
+};
+
+class CRealtimePrice {
+ public:
+  enum { KLevelCount = 12, KExtValueCount = 18, KExtIntIndex = 8 };
+
+  CRealtimePrice();
+  CRealtimePrice(const CRealtimePrice& other) = default;
+  CRealtimePrice& operator=(const CRealtimePrice& other) = default;
+
+  // Takes over the fields marked in the update's mask; refuses an update for
+  // another merch.
+  bool PartCopy(const CRealtimePrice& update);
+  // Divides the volumes by the trading unit (the marked ones only for a
+  // partial snapshot).
+  void ReviseVolume(long unit);
+  // Clears the values of the day for a new trading day.
+  void InitMerchPrice();
+
+  float GetBuyPrice() const;
+  float GetSellPrice() const;
+  float GetPreSettle() const;
+  float GetAvgValue() const;
+
+  // The further value that is carried as a 32-bit integer (the ninth).
+  int32_t GetExtIntValue() const;
+  void SetExtIntValue(int32_t value);
+
+  bool operator==(const CRealtimePrice& other) const;
+  bool operator!=(const CRealtimePrice& other) const { return !(*this == other); }
+
+  // The bit of further value v (1..18).
+  static int ExtValueBit(int v);
+
+  DWORD m_uiTradeFlag;
+  DWORD m_uiPartial;
+  int32_t m_iMarketId;
+  CString m_StrMerchCode;
+  CMsTime m_TimeCurrent;
+  float m_fPriceNew;
+  float m_fPriceOpen;
+  float m_fPriceHigh;
+  float m_fPriceLow;
+  float m_fPriceAvg;
+  float m_fPricePrevClose;
+  float m_fPricePrevSettle;
+  float m_fVolumeCur;
+  float m_fVolumeTotal;
+  float m_fAmountTotal;
+  float m_fHoldPrev;
+  float m_fQuoteValue1;
+  float m_fHoldCur;
+  float m_fQuoteValue2;
+  float m_fVolumeExtra1;
+  float m_fVolumeExtra2;
+  float m_afExtValues[KExtValueCount];  // the ninth holds a 32-bit integer
+  T_RealtimeLevel m_astBuyLevels[KLevelCount];
+  T_RealtimeLevel m_astSellLevels[KLevelCount];
+  CString m_StrQuoteText;
+  float m_afExtValues2[4];
+  double m_dExtValue1;
+  double m_dExtValue2;
+  float m_afExtValues3[3];
+  T_QuotePushFlag m_Mask;
+};
