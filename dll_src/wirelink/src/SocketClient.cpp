@@ -1,0 +1,640 @@
+#include "SocketClient.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr long kRecvBufferSize = 10240;
+
+void SleepOneMs() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+
+bool WouldBlock(int e) { return e == EAGAIN || e == EWOULDBLOCK || e == EINTR; }
+
+std::string Utf8(const CString& text) { return qtstr::ToUtf8(text); }
+
+}  // namespace
+
+// ---- text helpers ----
+
+bool WideToNarrow(const CString& text, char* out, int bufferSize) {
+  if (!out || bufferSize <= 0) return false;
+  std::memset(out, 0, static_cast<size_t>(bufferSize));
+  std::string s = Utf8(text);
+  if (static_cast<long>(s.size()) >= bufferSize) return false;
+  std::memcpy(out, s.data(), s.size());
+  return true;
+}
+
+bool HasControlChars(const CString& text) {
+  const char16_t* p = text.GetString();
+  for (int i = 0; i < text.GetLength(); ++i)
+    if (p[i] < 0x20 || p[i] == 0x7F) return true;
+  return false;
+}
+
+bool ResolveHostAddress(const CString& host, uint32_t& address) {
+  char name[256];
+  if (!WideToNarrow(host, name, sizeof name) || !name[0]) return false;
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* res = nullptr;
+  if (::getaddrinfo(name, nullptr, &hints, &res) != 0 || !res) return false;
+  address = reinterpret_cast<sockaddr_in*>(res->ai_addr)->sin_addr.s_addr;
+  ::freeaddrinfo(res);
+  return true;
+}
+
+std::string EncodeBase64(const std::string& in) {
+  static const char* t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((in.size() + 2) / 3 * 4);
+  size_t i = 0;
+  for (; i + 2 < in.size(); i += 3) {
+    uint32_t v = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8) | uint8_t(in[i + 2]);
+    out += t[(v >> 18) & 63];
+    out += t[(v >> 12) & 63];
+    out += t[(v >> 6) & 63];
+    out += t[v & 63];
+  }
+  if (in.size() - i == 1) {
+    uint32_t v = uint8_t(in[i]) << 16;
+    out += t[(v >> 18) & 63];
+    out += t[(v >> 12) & 63];
+    out += "==";
+  } else if (in.size() - i == 2) {
+    uint32_t v = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8);
+    out += t[(v >> 18) & 63];
+    out += t[(v >> 12) & 63];
+    out += t[(v >> 6) & 63];
+    out += '=';
+  }
+  return out;
+}
+
+// ---- construction ----
+
+CSocketClient::CSocketClient(CSocketNotify& notify) : CSocketClient(&notify, kRecvBufferSize) {}
+
+CSocketClient::CSocketClient(CSocketNotify* notify, long recvBufferSize)
+    : m_pNotify(notify), m_iRecvBufferSize(recvBufferSize) {}
+
+CSocketClient::~CSocketClient() {
+  StopMainThread();
+  DisConnect();
+  delete[] m_pRecvBuffer;
+}
+
+unsigned long CSocketClient::Construct() {
+  if (!m_pRecvBuffer) m_pRecvBuffer = new (std::nothrow) signed char[static_cast<size_t>(m_iRecvBufferSize)]();
+  if (!m_pRecvBuffer) return 0;
+  if (!m_SendStream.Construct() || !m_RecvStream.Construct()) return 0;
+  StartMainThread();
+  return 1;
+}
+
+DWORD CSocketClient::Now() { return timeGetTime(); }
+
+void CSocketClient::SetProxy(const CProxyInfo& proxy) {
+  std::lock_guard<std::recursive_mutex> g(m_ConnLock);
+  m_Proxy = proxy;
+}
+
+void CSocketClient::SetReportString(const CString& text) {
+  std::lock_guard<std::mutex> g(m_ReportLock);
+  m_StrReport = text;
+}
+
+CString CSocketClient::GetReportString() const {
+  std::lock_guard<std::mutex> g(m_ReportLock);
+  return m_StrReport;
+}
+
+void CSocketClient::SetSocketState(E_SocketState state) {
+  m_eState = state;
+  if (state == ESSConnected) m_uiTimeConnected = Now();
+}
+
+void CSocketClient::SetSocketError(E_SocketError error) {
+  int none = ESENone;
+  if (!m_eError.compare_exchange_strong(none, error)) return;  // the first error wins
+  if (error != ESENone) TryToDisConnect();
+}
+
+void CSocketClient::SetConnectedIfStillWanted() {
+  if (m_uiConnectStop) return;
+  int connecting = ESSConnecting;
+  if (m_eState.compare_exchange_strong(connecting, ESSConnected)) m_uiTimeConnected = Now();
+}
+
+// ---- socket ----
+
+unsigned long CSocketClient::OpenSocket() {
+  if (HasSocket()) return 1;
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return 0;
+  int one = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  m_hSocket = fd;
+  return 1;
+}
+
+void CSocketClient::CloseSocket() {
+  int fd = m_hSocket.exchange(-1);
+  if (fd >= 0) ::close(fd);
+}
+
+void CSocketClient::ConnectServer(const CString& host, long port) {
+  std::lock_guard<std::recursive_mutex> g(m_ConnLock);
+  DisConnect();
+  m_SendStream.Clear();
+  m_RecvStream.Clear();
+  m_eError = ESENone;
+  m_eState = ESSIdle;
+  if (!OpenSocket()) {
+    SetSocketError(ESECreateSocket);
+    return;
+  }
+  m_StrServerHost = host;
+  m_iServerPort = port;
+  m_eState = ESSConnecting;
+  StartConnectThread();
+}
+
+void CSocketClient::DisConnect() {
+  std::lock_guard<std::recursive_mutex> g(m_ConnLock);
+  if (m_eState == ESSIdle && !HasSocket()) return;
+  m_eState = ESSIdle;
+  StopConnectThread();
+  StopRWThread();
+  OnDisConnecting();
+  CloseSocket();
+}
+
+void CSocketClient::TryToDisConnect() {
+  m_uiConnectStop = 1;
+  m_uiRWStop = 1;
+}
+
+// ---- threads ----
+
+void CSocketClient::StartThread(Worker& w, std::atomic<unsigned long>& stop, void (CSocketClient::*body)()) {
+  StopThread(w, stop);
+  std::lock_guard<std::mutex> g(w.lock);
+  if (w.thread.joinable()) w.thread.join();
+  stop = 0;
+  w.running = true;
+  w.thread = std::thread([this, &w, body] {
+    (this->*body)();
+    w.running = false;
+  });
+}
+
+void CSocketClient::StopThread(Worker& w, std::atomic<unsigned long>& stop) {
+  std::lock_guard<std::mutex> g(w.lock);
+  if (!w.thread.joinable()) return;
+  if (w.thread.get_id() == std::this_thread::get_id()) {
+    stop = 1;  // a thread cannot wait for itself: it ends when it returns
+    return;
+  }
+  stop = 1;
+  w.thread.join();
+  stop = 0;
+}
+
+void CSocketClient::RaiseConnected() {
+  if (m_pNotify) m_pNotify->OnSocketConnected();
+}
+
+void CSocketClient::RaiseRecvOneOrMore() {
+  if (m_pNotify) m_pNotify->OnSocketRecvOneOrMore();
+}
+
+void CSocketClient::RaiseError() {
+  if (m_pNotify) m_pNotify->OnSocketError();
+}
+
+void CSocketClient::CallbackThreadMain() {
+  OnMainThreadStart();
+  while (!m_uiMainStop) {
+    if (HasSocket() && m_eError != ESENone) {
+      DisConnect();
+      RaiseError();
+    } else if (m_eState == ESSConnected) {
+      if (!IsRWThreadRunning()) {
+        RaiseConnected();
+        StartRWThread();
+      } else if (m_RecvStream.GetValidDataLength() > 0) {
+        RaiseRecvOneOrMore();
+      }
+    }
+    SleepOneMs();
+  }
+  OnMainThreadEnd();
+}
+
+void CSocketClient::CallbackThreadConnect() {
+  if (!HasSocket()) {
+    SetSocketError(ESEBadParam);
+    return;
+  }
+  CProxyInfo proxy;
+  {
+    std::lock_guard<std::recursive_mutex> g(m_ConnLock);
+    proxy = m_Proxy;
+  }
+  switch (proxy.m_iProxyType) {
+    case CProxyInfo::EPTHttp: CallbackThreadConnectByHttpProxy(); break;
+    case CProxyInfo::EPTSock4: CallbackThreadConnectBySock4Proxy(); break;
+    case CProxyInfo::EPTSock5: CallbackThreadConnectBySock5Proxy(); break;
+    default: CallbackThreadConnectDirect(); break;
+  }
+}
+
+void CSocketClient::CallbackThreadConnectDirect() {
+  if (ConnectServerWithExitFlag(m_StrServerHost, m_iServerPort, m_uiConnectStop, 1)) {
+    SetConnectedIfStillWanted();
+    if (m_eState == ESSConnected) OnDirectConnected();
+  } else if (m_bQuietConnectFailure && m_eError == ESENone) {
+    CloseSocket();
+  }
+}
+
+void CSocketClient::CallbackThreadRW() {
+  if (!HasSocket()) {
+    SetSocketError(ESEBadParam);
+    return;
+  }
+  while (!m_uiRWStop) {
+    bool sendEmpty = true;
+    if (m_SendStream.Lock()) {
+      long valid = m_SendStream.GetValidDataLength();
+      if (valid > 0) {
+        sendEmpty = false;
+        long sent = SendDataWithExitFlag(m_SendStream.Ptr(), valid, m_uiRWStop, 1, 1);
+        if (sent > 0 && !m_SendStream.Skip(sent)) {
+          SetSocketError(ESESendStream);
+          m_SendStream.UnLock();
+          return;
+        }
+      }
+      m_SendStream.UnLock();
+    }
+    long room = m_RecvStream.GetWritableDataLength();
+    if (room < 0) {
+      SetSocketError(ESERecvStream);
+      return;
+    }
+    if (room > 0) {
+      long want = room < m_iRecvBufferSize ? room : m_iRecvBufferSize;
+      long got = RecvDataWithExitFlag(want, m_pRecvBuffer, m_uiRWStop, 1, 1);
+      if (got < 0) return;
+      if (got > 0) {
+        if (m_RecvStream.Write(m_pRecvBuffer, got, 0) != got) {
+          SetSocketError(ESERecvStream);
+          return;
+        }
+        OnBytesReceived();
+      }
+    }
+    if (m_uiRWStop) break;
+    if (sendEmpty) SleepOneMs();
+  }
+}
+
+// ---- primitives ----
+
+unsigned long CSocketClient::ConnectServerWithExitFlag(const CString& host, long port,
+                                                       std::atomic<unsigned long>& stopFlag,
+                                                       unsigned long withTimeOut) {
+  int fd = GetSocketHandle();
+  if (fd < 0) {
+    SetSocketError(ESEBadParam);
+    return 0;
+  }
+  uint32_t address = 0;
+  bool resolved;
+  if (m_bResolveNames) {
+    resolved = ResolveHostAddress(host, address);
+  } else {
+    char text[256];
+    resolved = WideToNarrow(host, text, sizeof text) && ::inet_pton(AF_INET, text, &address) == 1;
+  }
+  if (!resolved) {
+    if (!m_bQuietConnectFailure) SetSocketError(ESEBadParam);
+    return 0;
+  }
+  int flags = ::fcntl(fd, F_GETFL, 0);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
+    SetSocketError(ESEBadParam);
+    return 0;
+  }
+  auto fail = [&](E_SocketError e) -> unsigned long {
+    if (!m_bQuietConnectFailure) SetSocketError(e);
+    return 0;
+  };
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = address;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return 1;
+  if (errno != EINPROGRESS && errno != EINTR) return fail(ESEConnect);
+  DWORD start = Now();
+  if (stopFlag) return 0;
+  for (;;) {
+    if (withTimeOut && Now() - start >= kWaitLimitMs) return fail(ESEConnectTimeOut);
+    pollfd p{fd, POLLOUT, 0};
+    int r = ::poll(&p, 1, 1);
+    if (r < 0 && errno != EINTR) return fail(ESEConnect);
+    if (r > 0) {
+      // writable or failed: the outcome is in SO_ERROR, at once
+      int err = 0;
+      socklen_t len = sizeof err;
+      if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) return fail(ESEConnect);
+      if (p.revents & (POLLOUT)) return 1;
+      return fail(ESEConnect);
+    }
+    if (stopFlag) return 0;
+  }
+}
+
+long CSocketClient::SendDataWithExitFlag(const signed char* data, long len, std::atomic<unsigned long>& stopFlag,
+                                         unsigned long withTimeOut, unsigned long singlePass) {
+  if (!data || len < 0) {
+    SetSocketError(ESEBadParam);
+    return 0;
+  }
+  int fd = GetSocketHandle();
+  DWORD start = Now();
+  long remaining = len;
+  if (stopFlag) return 0;
+  while (remaining > 0) {
+    if (withTimeOut && Now() - start >= kWaitLimitMs) {
+      SetSocketError(ESESendTimeOut);
+      return -1;
+    }
+    ssize_t n = ::send(fd, data + (len - remaining), static_cast<size_t>(remaining), MSG_NOSIGNAL);
+    if (n > 0) {
+      remaining -= static_cast<long>(n);
+      m_uiTimeLastSend = Now();
+      if (singlePass) break;
+      SleepOneMs();
+    } else {
+      if (n < 0 && !WouldBlock(errno)) {
+        SetSocketError(ESESend);
+        return 0;
+      }
+      if (singlePass) break;
+      SleepOneMs();
+    }
+    if (stopFlag) break;
+  }
+  return len - remaining;
+}
+
+long CSocketClient::RecvDataWithExitFlag(long size, signed char* buffer, std::atomic<unsigned long>& stopFlag,
+                                         unsigned long withTimeOut, unsigned long singlePass) {
+  if (size == 0) return 0;
+  if (!buffer || size < 0) {
+    SetSocketError(ESEBadParam);
+    return -1;
+  }
+  int fd = GetSocketHandle();
+  DWORD start = Now();
+  long remaining = size;
+  if (stopFlag) return 0;
+  while (remaining > 0) {
+    if (withTimeOut && Now() - start >= kWaitLimitMs) {
+      SetSocketError(ESERecvTimeOut);
+      return -1;
+    }
+    pollfd p{fd, POLLIN, 0};
+    int r = ::poll(&p, 1, 10);
+    if (r < 0 && errno != EINTR) {
+      SetSocketError(ESEClosed);
+      return -1;
+    }
+    bool gotSome = false;
+    if (r > 0) {
+      ssize_t n = ::recv(fd, buffer + (size - remaining), static_cast<size_t>(remaining), 0);
+      if (n == 0) {
+        SetSocketError(ESEClosed);
+        return -1;
+      }
+      if (n > 0) {
+        remaining -= static_cast<long>(n);
+        m_uiTimeLastRecv = Now();
+        gotSome = true;
+        if (singlePass) break;
+        SleepOneMs();
+      } else if (!WouldBlock(errno)) {
+        SetSocketError(ESERecv);
+        return -1;
+      }
+    }
+    if (!gotSome) {
+      if (singlePass) break;
+      SleepOneMs();
+    }
+    if (stopFlag) break;
+  }
+  return size - remaining;
+}
+
+// ---- proxy handshakes ----
+
+bool CSocketClient::ProxyTextsUsable() {
+  // Texts with control characters could change what the proxy is told: refused
+  // before anything is sent.
+  if (HasControlChars(m_Proxy.m_StrProxyHost) || HasControlChars(m_StrServerHost) ||
+      HasControlChars(m_Proxy.m_StrUserName) || HasControlChars(m_Proxy.m_StrUserPwd)) {
+    SetSocketError(ESEBadParam);
+    return false;
+  }
+  return true;
+}
+
+bool CSocketClient::ConnectToProxy() {
+  if (ConnectServerWithExitFlag(m_Proxy.m_StrProxyHost, m_Proxy.m_iProxyPort, m_uiConnectStop, 1)) return true;
+  if (m_bQuietConnectFailure && m_eError == ESENone) CloseSocket();
+  return false;
+}
+
+void CSocketClient::CallbackThreadConnectByHttpProxy() {
+  if (m_uiConnectStop || !ProxyTextsUsable() || !ConnectToProxy() || m_uiConnectStop) return;
+  char host[256];
+  if (!WideToNarrow(m_StrServerHost, host, sizeof host)) {
+    SetSocketError(ESEBadParam);
+    return;
+  }
+  std::string req = std::string("CONNECT ") + host + ":" + std::to_string(m_iServerPort) +
+                    " HTTP/1.1\r\nAccept: */*\r\nUser-Agent: Mozilla/4.0\r\nContent-Type: text/html\r\n"
+                    "Proxy-Connection: Keep-Alive\r\nContent-length: 0\r\n";
+  if (!m_Proxy.m_StrUserName.IsEmpty()) {
+    char user[256], pwd[256];
+    if (!WideToNarrow(m_Proxy.m_StrUserName, user, sizeof user) || !WideToNarrow(m_Proxy.m_StrUserPwd, pwd, sizeof pwd)) {
+      SetSocketError(ESEBadParam);
+      return;
+    }
+    std::string joined = std::string(user) + ":" + pwd;
+    std::string code = EncodeBase64(joined);
+    std::memset(user, 0, sizeof user);
+    std::memset(pwd, 0, sizeof pwd);
+    req += "Proxy-Authorization:Basic " + code + "\r\n";
+  }
+  req += "\r\n";
+  if (m_uiConnectStop) return;
+  long sent = SendDataWithExitFlag(reinterpret_cast<const signed char*>(req.data()), static_cast<long>(req.size()),
+                                   m_uiConnectStop, 1, 0);
+  if (sent != static_cast<long>(req.size())) return;
+
+  char answer[1024] = {};
+  long got = 0;
+  bool success = false;
+  size_t headerEnd = std::string::npos;
+  DWORD start = Now();
+  for (;;) {
+    if (m_uiConnectStop) return;
+    if (Now() - start >= kWaitLimitMs) {
+      SetSocketError(ESERecvTimeOut);
+      return;
+    }
+    if (got >= static_cast<long>(sizeof answer)) {
+      SetSocketError(ESEProxy);
+      return;
+    }
+    long n = RecvDataWithExitFlag(static_cast<long>(sizeof answer) - got, reinterpret_cast<signed char*>(answer) + got,
+                                  m_uiConnectStop, 1, 1);
+    if (n < 0) return;
+    got += n;
+    std::string text(answer, static_cast<size_t>(got));
+    size_t crlf = text.find("\r\n\r\n"), lf = text.find("\n\n");
+    if (crlf != std::string::npos && (lf == std::string::npos || crlf + 2 <= lf)) headerEnd = crlf + 4;
+    else if (lf != std::string::npos) headerEnd = lf + 2;
+    std::string head = headerEnd == std::string::npos ? text : text.substr(0, headerEnd);
+    if (head.find("HTTP/1.0 200") != std::string::npos || head.find("HTTP/1.1 200") != std::string::npos)
+      success = true;
+    if (headerEnd != std::string::npos) break;
+    SleepOneMs();
+  }
+  if (!success) {
+    SetSocketError(ESEProxy);
+    return;
+  }
+  // bytes of the server that came behind the proxy's answer belong to the owner
+  if (static_cast<long>(headerEnd) < got &&
+      m_RecvStream.Write(reinterpret_cast<signed char*>(answer) + headerEnd, got - static_cast<long>(headerEnd), 0) < 0) {
+    SetSocketError(ESERecvStream);
+    return;
+  }
+  SetConnectedIfStillWanted();
+}
+
+void CSocketClient::CallbackThreadConnectBySock4Proxy() {
+  if (m_uiConnectStop || !ProxyTextsUsable() || !ConnectToProxy() || m_uiConnectStop) return;
+  uint32_t address = 0;
+  if (!ResolveHostAddress(m_StrServerHost, address)) {
+    SetSocketError(ESEBadParam);
+    return;
+  }
+  uint16_t port = htons(static_cast<uint16_t>(m_iServerPort));
+  unsigned char req[9] = {0x04, 0x01};
+  std::memcpy(req + 2, &port, 2);
+  std::memcpy(req + 4, &address, 4);
+  req[8] = 0;
+  if (SendDataWithExitFlag(reinterpret_cast<signed char*>(req), 9, m_uiConnectStop, 1, 0) != 9) return;
+  unsigned char reply[8] = {};
+  if (RecvDataWithExitFlag(8, reinterpret_cast<signed char*>(reply), m_uiConnectStop, 1, 0) != 8) return;
+  if (reply[0] == 0x00 && reply[1] == 0x5A)
+    SetConnectedIfStillWanted();
+  else
+    SetSocketError(ESEProxy);
+}
+
+void CSocketClient::CallbackThreadConnectBySock5Proxy() {
+  if (m_uiConnectStop || !ProxyTextsUsable() || !ConnectToProxy() || m_uiConnectStop) return;
+  bool withUser = !m_Proxy.m_StrUserName.IsEmpty();
+  unsigned char hello[3] = {0x05, 0x01, static_cast<unsigned char>(withUser ? 0x02 : 0x00)};
+  if (SendDataWithExitFlag(reinterpret_cast<signed char*>(hello), 3, m_uiConnectStop, 1, 0) != 3) return;
+  unsigned char method[2] = {};
+  if (RecvDataWithExitFlag(2, reinterpret_cast<signed char*>(method), m_uiConnectStop, 1, 0) != 2) return;
+  if (method[0] != 0x05 || (method[1] != 0x00 && method[1] != 0x02)) {
+    SetSocketError(ESEProxy);
+    return;
+  }
+  if (method[1] == 0x02) {
+    if (m_Proxy.m_StrUserName.GetLength() > 100 || m_Proxy.m_StrUserPwd.GetLength() > 100) {
+      SetSocketError(ESEProxy);
+      return;
+    }
+    std::string user = Utf8(m_Proxy.m_StrUserName), pwd = Utf8(m_Proxy.m_StrUserPwd);
+    if (user.size() > 255 || pwd.size() > 255) {
+      SetSocketError(ESEProxy);
+      return;
+    }
+    std::string sub;
+    sub += '\x01';
+    sub += static_cast<char>(user.size());
+    sub += user;
+    sub += static_cast<char>(pwd.size());
+    sub += pwd;
+    long sent = SendDataWithExitFlag(reinterpret_cast<const signed char*>(sub.data()), static_cast<long>(sub.size()),
+                                     m_uiConnectStop, 1, 0);
+    std::fill(sub.begin(), sub.end(), '\0');
+    std::fill(pwd.begin(), pwd.end(), '\0');
+    if (sent != static_cast<long>(sub.size())) return;
+    unsigned char status[2] = {};
+    if (RecvDataWithExitFlag(2, reinterpret_cast<signed char*>(status), m_uiConnectStop, 1, 0) != 2) return;
+    if (status[0] != 0x01 || status[1] != 0x00) {
+      SetSocketError(ESEProxy);
+      return;
+    }
+  }
+  uint32_t address = 0;
+  if (!ResolveHostAddress(m_StrServerHost, address)) {
+    SetSocketError(ESEBadParam);
+    return;
+  }
+  uint16_t port = htons(static_cast<uint16_t>(m_iServerPort));
+  unsigned char req[10] = {0x05, 0x01, 0x00, 0x01};
+  std::memcpy(req + 4, &address, 4);
+  std::memcpy(req + 8, &port, 2);
+  if (SendDataWithExitFlag(reinterpret_cast<signed char*>(req), 10, m_uiConnectStop, 1, 0) != 10) return;
+  // The reply's length depends on its address type: 4 head bytes, the bound
+  // address (4, 1 + n or 16 bytes), 2 port bytes.
+  unsigned char head[4] = {};
+  if (RecvDataWithExitFlag(4, reinterpret_cast<signed char*>(head), m_uiConnectStop, 1, 0) != 4) return;
+  if (head[0] != 0x05 || head[1] != 0x00) {
+    SetSocketError(ESEProxy);
+    return;
+  }
+  long rest;
+  switch (head[3]) {
+    case 0x01: rest = 4 + 2; break;
+    case 0x04: rest = 16 + 2; break;
+    case 0x03: {
+      unsigned char n = 0;
+      if (RecvDataWithExitFlag(1, reinterpret_cast<signed char*>(&n), m_uiConnectStop, 1, 0) != 1) return;
+      rest = n + 2;
+      break;
+    }
+    default:
+      SetSocketError(ESEProxy);
+      return;
+  }
+  std::vector<signed char> bound(static_cast<size_t>(rest));
+  if (RecvDataWithExitFlag(rest, bound.data(), m_uiConnectStop, 1, 0) != rest) return;
+  SetConnectedIfStillWanted();
+}
