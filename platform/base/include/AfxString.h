@@ -317,6 +317,10 @@ class CStringT {
     while (i < n && s[i]) ++i;
     return i;
   }
+  template <class Pred>
+  void TrimRightBy(Pred trim);
+  template <class Pred>
+  void TrimLeftBy(Pred trim);
   void AssignOther(const YCHAR* s, size_t n) {
     if constexpr (sizeof(C) == 2)
       m_str = qtstr::AnsiToWide(s, n);

@@ -42,6 +42,56 @@ bool InSet(const C* set, C c) {
   return false;
 }
 
+// Code units of the char at s[i]: a lead byte of the ANSI code page (936 and
+// 950 both lead with 0x81-0xFE) and its follower make one char of a CStringA.
+template <class C>
+inline size_t Step(const std::basic_string<C>& s, size_t i) {
+  if constexpr (sizeof(C) == 1) {
+    unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b >= 0x81 && b <= 0xFE && i + 1 < s.size() && s[i + 1] != 0) return 2;
+  }
+  return 1;
+}
+
+template <class C>
+inline size_t StepP(const C* s) {
+  if constexpr (sizeof(C) == 1) {
+    unsigned char b = static_cast<unsigned char>(*s);
+    if (b >= 0x81 && b <= 0xFE && s[1] != 0) return 2;
+  }
+  return 1;
+}
+
+// Whether the char (len units at ch) is one of the chars of set.
+template <class C>
+inline bool SetHas(const C* set, const C* ch, size_t len) {
+  if constexpr (sizeof(C) == 2) {
+    return InSet(set, *ch);
+  } else {
+    for (const C* p = set; *p;) {
+      size_t st = StepP(p);
+      if (st == len && p[0] == ch[0] && (len == 1 || p[1] == ch[1])) return true;
+      p += st;
+    }
+    return false;
+  }
+}
+
+// First occurrence of sub at or after from that starts on a char boundary.
+template <class C>
+size_t FindAt(const std::basic_string<C>& s, const C* sub, size_t len, size_t from) {
+  if constexpr (sizeof(C) == 2) {
+    return s.find(sub, from, len);
+  } else {
+    if (len == 0) return from <= s.size() ? from : std::basic_string<C>::npos;
+    for (size_t i = from; i + len <= s.size();) {
+      if (s.compare(i, len, sub, len) == 0) return i;
+      i += Step(s, i);
+    }
+    return std::basic_string<C>::npos;
+  }
+}
+
 template <class C>
 C Upper(C c) {
   return (c >= C('a') && c <= C('z')) ? C(c - 32) : c;
@@ -157,7 +207,11 @@ template <class C>
 CStringT<C> CStringT<C>::SpanIncluding(const C* set) const {
   if (!set) return CStringT();
   size_t n = 0;
-  while (n < m_str.size() && m_str[n] && InSet(set, m_str[n])) ++n;
+  while (n < m_str.size() && m_str[n]) {
+    size_t st = Step(m_str, n);
+    if (!SetHas(set, m_str.data() + n, st)) break;
+    n += st;
+  }
   return Left(static_cast<int>(n));
 }
 
@@ -165,43 +219,73 @@ template <class C>
 CStringT<C> CStringT<C>::SpanExcluding(const C* set) const {
   if (!set) return *this;
   size_t n = 0;
-  while (n < m_str.size() && m_str[n] && !InSet(set, m_str[n])) ++n;
+  while (n < m_str.size() && m_str[n]) {
+    size_t st = Step(m_str, n);
+    if (SetHas(set, m_str.data() + n, st)) break;
+    n += st;
+  }
   return Left(static_cast<int>(n));
 }
 
 template <class C>
 int CStringT<C>::Find(C ch, int iStart) const {
   if (iStart < 0 || iStart >= GetLength()) return -1;
-  size_t p = m_str.find(ch, static_cast<size_t>(iStart));
-  return p == StringType::npos ? -1 : static_cast<int>(p);
+  if constexpr (sizeof(C) == 2) {
+    size_t p = m_str.find(ch, static_cast<size_t>(iStart));
+    return p == StringType::npos ? -1 : static_cast<int>(p);
+  } else {
+    for (size_t i = static_cast<size_t>(iStart); i < m_str.size();) {
+      size_t st = Step(m_str, i);
+      if (st == 1 && m_str[i] == ch) return static_cast<int>(i);
+      i += st;
+    }
+    return -1;
+  }
 }
 
 template <class C>
 int CStringT<C>::Find(const C* sub, int iStart) const {
   if (!sub || iStart < 0 || iStart > GetLength()) return -1;
-  size_t p = m_str.find(sub, static_cast<size_t>(iStart));
+  size_t p = FindAt(m_str, sub, Len(sub), static_cast<size_t>(iStart));
   return p == StringType::npos ? -1 : static_cast<int>(p);
 }
 
 template <class C>
 int CStringT<C>::ReverseFind(C ch) const {
-  size_t p = m_str.rfind(ch);
-  return p == StringType::npos ? -1 : static_cast<int>(p);
+  if constexpr (sizeof(C) == 2) {
+    size_t p = m_str.rfind(ch);
+    return p == StringType::npos ? -1 : static_cast<int>(p);
+  } else {
+    int last = -1;
+    for (size_t i = 0; i < m_str.size();) {
+      size_t st = Step(m_str, i);
+      if (st == 1 && m_str[i] == ch) last = static_cast<int>(i);
+      i += st;
+    }
+    return last;
+  }
 }
 
 template <class C>
 int CStringT<C>::FindOneOf(const C* set) const {
   if (!set || !*set) return -1;
-  size_t p = m_str.find_first_of(set);
-  return p == StringType::npos ? -1 : static_cast<int>(p);
+  for (size_t i = 0; i < m_str.size();) {
+    size_t st = Step(m_str, i);
+    if (SetHas(set, m_str.data() + i, st)) return static_cast<int>(i);
+    i += st;
+  }
+  return -1;
 }
 
 template <class C>
 int CStringT<C>::Replace(C chOld, C chNew) {
   if (chOld == chNew) return 0;
   int n = 0;
-  for (C& c : m_str)
-    if (c == chOld) c = chNew, ++n;
+  for (size_t i = 0; i < m_str.size();) {
+    size_t st = Step(m_str, i);
+    if (st == 1 && m_str[i] == chOld) m_str[i] = chNew, ++n;
+    i += st;
+  }
   return n;
 }
 
@@ -209,14 +293,14 @@ template <class C>
 int CStringT<C>::Replace(const C* oldText, const C* newText) {
   if (!oldText || !*oldText) return 0;
   size_t ol = Len(oldText);
-  size_t first = m_str.find(oldText, 0, ol);
+  size_t first = FindAt(m_str, oldText, ol, 0);
   if (first == StringType::npos) return 0;
   StringType with = newText ? StringType(newText) : StringType();  // may alias this string
   StringType r;
   r.reserve(m_str.size());
   int n = 0;
   size_t from = 0;
-  for (size_t p = first; p != StringType::npos; p = m_str.find(oldText, from, ol)) {
+  for (size_t p = first; p != StringType::npos; p = FindAt(m_str, oldText, ol, from)) {
     r.append(m_str, from, p - from);
     r.append(with);
     from = p + ol;
@@ -230,7 +314,18 @@ int CStringT<C>::Replace(const C* oldText, const C* newText) {
 template <class C>
 int CStringT<C>::Remove(C ch) {
   size_t before = m_str.size();
-  m_str.erase(std::remove(m_str.begin(), m_str.end(), ch), m_str.end());
+  if constexpr (sizeof(C) == 2) {
+    m_str.erase(std::remove(m_str.begin(), m_str.end(), ch), m_str.end());
+  } else {
+    size_t out = 0;
+    for (size_t i = 0; i < m_str.size();) {
+      size_t st = Step(m_str, i);
+      if (!(st == 1 && m_str[i] == ch))
+        for (size_t k = 0; k < st; ++k) m_str[out++] = m_str[i + k];
+      i += st;
+    }
+    m_str.resize(out);
+  }
   return static_cast<int>(before - m_str.size());
 }
 
@@ -265,48 +360,65 @@ int CStringT<C>::Delete(int iIndex, int nCount) {
   return GetLength();
 }
 
+// Keeps the chars up to the last one that `trim` does not take.
+template <class C>
+template <class Pred>
+void CStringT<C>::TrimRightBy(Pred trim) {
+  if constexpr (sizeof(C) == 2) {
+    size_t n = m_str.size();
+    while (n && trim(m_str.data() + n - 1, 1)) --n;
+    m_str.resize(n);
+  } else {
+    size_t keep = 0;
+    for (size_t i = 0; i < m_str.size();) {
+      size_t st = Step(m_str, i);
+      if (!trim(m_str.data() + i, st)) keep = i + st;
+      i += st;
+    }
+    m_str.resize(keep);
+  }
+}
+
+template <class C>
+template <class Pred>
+void CStringT<C>::TrimLeftBy(Pred trim) {
+  size_t i = 0;
+  while (i < m_str.size()) {
+    size_t st = Step(m_str, i);
+    if (!trim(m_str.data() + i, st)) break;
+    i += st;
+  }
+  m_str.erase(0, i);
+}
+
 template <class C>
 CStringT<C>& CStringT<C>::TrimRight() {
-  size_t n = m_str.size();
-  while (n && IsSpace(m_str[n - 1])) --n;
-  m_str.resize(n);
+  TrimRightBy([](const C* p, size_t st) { return st == 1 && IsSpace(*p); });
   return *this;
 }
 template <class C>
 CStringT<C>& CStringT<C>::TrimRight(C ch) {
-  size_t n = m_str.size();
-  while (n && m_str[n - 1] == ch) --n;
-  m_str.resize(n);
+  TrimRightBy([ch](const C* p, size_t st) { return st == 1 && *p == ch; });
   return *this;
 }
 template <class C>
 CStringT<C>& CStringT<C>::TrimRight(const C* set) {
-  if (!set || !*set) return *this;
-  size_t n = m_str.size();
-  while (n && InSet(set, m_str[n - 1])) --n;
-  m_str.resize(n);
+  if (set && *set) TrimRightBy([set](const C* p, size_t st) { return SetHas(set, p, st); });
   return *this;
 }
 template <class C>
 CStringT<C>& CStringT<C>::TrimLeft() {
-  size_t n = 0;
-  while (n < m_str.size() && IsSpace(m_str[n])) ++n;
-  m_str.erase(0, n);
+  TrimLeftBy([](const C* p, size_t st) { return st == 1 && IsSpace(*p); });
   return *this;
 }
 template <class C>
 CStringT<C>& CStringT<C>::TrimLeft(C ch) {
-  size_t n = 0;
-  while (n < m_str.size() && m_str[n] == ch) ++n;
-  m_str.erase(0, n);
+  TrimLeftBy([ch](const C* p, size_t st) { return st == 1 && *p == ch; });
   return *this;
 }
 template <class C>
 CStringT<C>& CStringT<C>::TrimLeft(const C* set) {
-  if (!set || !*set) return *this;
-  size_t n = 0;
-  while (n < m_str.size() && InSet(set, m_str[n])) ++n;
-  m_str.erase(0, n);
+  if (set && *set) TrimLeftBy([set](const C* p, size_t st) { return SetHas(set, p, st); });
   return *this;
 }
 template <class C>
@@ -322,19 +434,38 @@ CStringT<C>& CStringT<C>::Trim(const C* set) {
   return TrimRight(set).TrimLeft(set);
 }
 
+// Case changes touch A-Z / a-z only; the second byte of a pair is left alone.
 template <class C>
 CStringT<C>& CStringT<C>::MakeUpper() {
-  for (C& c : m_str) c = Upper(c);
+  for (size_t i = 0; i < m_str.size();) {
+    size_t st = Step(m_str, i);
+    if (st == 1) m_str[i] = Upper(m_str[i]);
+    i += st;
+  }
   return *this;
 }
 template <class C>
 CStringT<C>& CStringT<C>::MakeLower() {
-  for (C& c : m_str) c = Lower(c);
+  for (size_t i = 0; i < m_str.size();) {
+    size_t st = Step(m_str, i);
+    if (st == 1) m_str[i] = Lower(m_str[i]);
+    i += st;
+  }
   return *this;
 }
 template <class C>
 CStringT<C>& CStringT<C>::MakeReverse() {
   std::reverse(m_str.begin(), m_str.end());
+  if constexpr (sizeof(C) == 1) {
+    // pairs were reversed too: put their bytes back in order
+    StringType orig(m_str.rbegin(), m_str.rend());
+    size_t n = orig.size();
+    for (size_t i = 0; i < n;) {
+      size_t st = Step(orig, i);
+      if (st == 2) std::swap(m_str[n - 1 - i], m_str[n - 2 - i]);
+      i += st;
+    }
+  }
   return *this;
 }
 
@@ -376,13 +507,21 @@ CStringT<C> CStringT<C>::Tokenize(const C* tokens, int& iStart) const {
     return r;
   }
   size_t p = static_cast<size_t>(iStart);
-  while (p < m_str.size() && InSet(tokens, m_str[p])) ++p;
+  while (p < m_str.size()) {
+    size_t st = Step(m_str, p);
+    if (!SetHas(tokens, m_str.data() + p, st)) break;
+    p += st;
+  }
   if (p >= m_str.size()) {
     iStart = -1;
     return CStringT();
   }
   size_t e = p;
-  while (e < m_str.size() && !InSet(tokens, m_str[e])) ++e;
+  while (e < m_str.size()) {
+    size_t st = Step(m_str, e);
+    if (SetHas(tokens, m_str.data() + e, st)) break;
+    e += st;
+  }
   iStart = static_cast<int>(e) + 1;
   return CStringT(m_str.substr(p, e - p));
 }

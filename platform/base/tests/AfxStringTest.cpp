@@ -213,6 +213,26 @@ TEST(AfxString, TokenizeFollowsMfc) {
   EXPECT_EQ(pos, -1);
 }
 
+TEST(AfxString, NarrowStringsKeepDoubleBytePairsWhole) {
+  // 0xB1 0x7C and 0xB1 0x61 are GBK pairs whose second byte is '|' or 'a'
+  CStringA a("x\xB1|y|z");
+  EXPECT_EQ(a.Find('|'), 4);
+  EXPECT_EQ(a.ReverseFind('|'), 4);
+  EXPECT_EQ(a.Find("|y"), -1);
+  EXPECT_EQ(a.FindOneOf("|"), 4);
+  int pos = 0;
+  EXPECT_EQ(a.Tokenize("|", pos).Str(), "x\xB1|y");
+  EXPECT_EQ(a.Tokenize("|", pos).Str(), "z");
+  CStringA b("\xB1" "a" "b");
+  EXPECT_EQ(b.MakeUpper().Str(), "\xB1" "aB");
+  CStringA c("ab\xB1|");
+  EXPECT_EQ(c.TrimRight("|").Str(), "ab\xB1|");
+  EXPECT_EQ(c.Replace('|', '/'), 0);
+  EXPECT_EQ(c.Remove('|'), 0);
+  EXPECT_EQ(CStringA("a\xB1\x61").MakeReverse().Str(), "\xB1\x61" "a");
+  EXPECT_EQ(CStringA("a|b").Replace('|', '/'), 1);
+}
+
 TEST(AfxString, BufferAccess) {
   CString s;
   char16_t* p = s.GetBuffer(10);
