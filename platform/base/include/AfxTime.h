@@ -8,6 +8,7 @@
 #include "Clock.h"
 #include "WinDef.h"
 
+#include <cerrno>
 #include <ctime>
 
 // ---- ticks ---------------------------------------------------------------------
@@ -43,6 +44,27 @@ FILETIME UnixToFileTime(int64_t seconds, uint32_t hundredNs = 0);
 // %x, %X as in the "C" locale of Windows); format and result in UTF-16.
 CString FormatTm(const struct tm& t, const char16_t* fmt);
 }  // namespace qttime
+
+// ---- the C runtime's 64-bit time functions (Windows argument order) -----------------
+typedef int64_t __time64_t;
+inline __time64_t _time64(__time64_t* t) {
+  __time64_t v = static_cast<__time64_t>(time(nullptr));
+  if (t) *t = v;
+  return v;
+}
+// EINVAL for null arguments or a time the C library cannot break down.
+errno_t _localtime64_s(struct tm* ptm, const __time64_t* t);
+errno_t _gmtime64_s(struct tm* ptm, const __time64_t* t);
+inline errno_t localtime_s(struct tm* ptm, const time_t* t) {
+  __time64_t v = t ? static_cast<__time64_t>(*t) : 0;
+  return _localtime64_s(ptm, t ? &v : nullptr);
+}
+inline errno_t gmtime_s(struct tm* ptm, const time_t* t) {
+  __time64_t v = t ? static_cast<__time64_t>(*t) : 0;
+  return _gmtime64_s(ptm, t ? &v : nullptr);
+}
+inline __time64_t _mktime64(struct tm* t) { return t ? static_cast<__time64_t>(mktime(t)) : -1; }
+inline __time64_t _mkgmtime64(struct tm* t) { return t ? static_cast<__time64_t>(timegm(t)) : -1; }
 
 size_t wcsftime(char16_t* buf, size_t maxSize, const char16_t* fmt, const struct tm* t);
 #define _tcsftime wcsftime
@@ -178,7 +200,7 @@ class COleDateTime {
   COleDateTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec) noexcept {
     SetDateTime(nYear, nMonth, nDay, nHour, nMin, nSec);
   }
-  explicit COleDateTime(int64_t timeSrc) noexcept;  // Unix seconds, read in local time
+  COleDateTime(int64_t timeSrc) noexcept;  // Unix seconds, read in local time
   COleDateTime(const SYSTEMTIME& st) noexcept;
   COleDateTime(const FILETIME& ft) noexcept;  // UTC file time, read in local time
 

@@ -240,6 +240,35 @@ CString FormatTm(const struct tm& t, const char16_t* fmt) {
 
 }  // namespace qttime
 
+namespace {
+// What the Windows runtime leaves on failure: every field -1.
+void InvalidTm(struct tm* p) {
+  memset(p, 0, sizeof *p);
+  p->tm_sec = p->tm_min = p->tm_hour = p->tm_mday = p->tm_mon = p->tm_year = -1;
+  p->tm_wday = p->tm_yday = p->tm_isdst = -1;
+}
+}  // namespace
+
+errno_t _localtime64_s(struct tm* ptm, const __time64_t* t) {
+  if (!ptm || !t) return EINVAL;
+  time_t tt = static_cast<time_t>(*t);
+  if (*t < 0 || !localtime_r(&tt, ptm)) {
+    InvalidTm(ptm);
+    return EINVAL;
+  }
+  return 0;
+}
+
+errno_t _gmtime64_s(struct tm* ptm, const __time64_t* t) {
+  if (!ptm || !t) return EINVAL;
+  time_t tt = static_cast<time_t>(*t);
+  if (*t < 0 || !gmtime_r(&tt, ptm)) {
+    InvalidTm(ptm);
+    return EINVAL;
+  }
+  return 0;
+}
+
 size_t wcsftime(char16_t* buf, size_t maxSize, const char16_t* fmt, const struct tm* t) {
   if (!buf || !maxSize || !fmt || !t) return 0;
   CString s = qttime::FormatTm(*t, fmt);

@@ -125,6 +125,26 @@ TEST(AfxTimeCTime, BadFieldsAndArithmetic) {
   EXPECT_EQ(CTime(early).GetTime(), 0);
 }
 
+TEST(AfxTimeSystem, RuntimeTimeFunctions) {
+  TimeZone tz("Asia/Shanghai");
+  __time64_t t = k20240307_230809Utc;
+  struct tm lt;
+  EXPECT_EQ(_localtime64_s(&lt, &t), 0);
+  EXPECT_EQ(lt.tm_hour, 7);
+  EXPECT_EQ(_gmtime64_s(&lt, &t), 0);
+  EXPECT_EQ(lt.tm_hour, 23);
+  EXPECT_EQ(_mkgmtime64(&lt), t);
+  __time64_t bad = -5;
+  EXPECT_EQ(_localtime64_s(&lt, &bad), EINVAL);
+  EXPECT_EQ(lt.tm_year, -1);
+  EXPECT_EQ(_localtime64_s(nullptr, &t), EINVAL);
+  __time64_t now = 0;
+  EXPECT_EQ(_time64(&now), now);
+  EXPECT_GT(now, k20240307_230809Utc);
+  COleDateTime fromUnix = COleDateTime(t);
+  EXPECT_EQ(fromUnix.GetHour(), 7);
+}
+
 TEST(AfxTimeSystem, FileTimeRoundTrips) {
   SYSTEMTIME st{2024, 3, 0, 8, 7, 8, 9, 123};
   FILETIME ft;
