@@ -1,0 +1,143 @@
+#include "WeightData.h"
+
+#include "Merch.h"
+#include "MerchKLineNode.h"
+#include "ModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace modeltest;
+
+namespace {
+
+CWeightData Record(int64_t day, DWORD bonus, DWORD cash = 0, DWORD rights = 0, DWORD rightsPrice = 0) {
+  T_WeightFileFormat rec;
+  const CGmtTime t(day);
+  rec.m_uiDateTime = T_WeightFileFormat::PackDateTime(t.GetYear(), t.GetMonth(), t.GetDay(), 9, 30);
+  rec.m_uiBonusShares = bonus;
+  rec.m_uiCashDividend = cash;
+  rec.m_uiRightsShares = rights;
+  rec.m_uiRightsPrice = rightsPrice;
+  CWeightData w;
+  w.Init(rec);
+  return w;
+}
+
+TEST(WeightDataTest, InitUnpacksTheRecord) {
+  T_WeightFileFormat rec;
+  rec.m_uiDateTime = T_WeightFileFormat::PackDateTime(2023, 7, 14, 15, 45);
+  rec.m_uiBonusShares = 100000;
+  rec.m_uiValue6 = 0xDEADBEEF;
+  CWeightData w;
+  w.Init(rec);
+  EXPECT_EQ(w.m_Time.GetTime(), Gmt(2023, 7, 14, 15, 45));
+  EXPECT_FLOAT_EQ(w.m_fBonusShares, 100000.f);
+  EXPECT_EQ(w.m_uiValue6, 0xDEADBEEFu);
+}
+
+TEST(WeightDataTest, BonusAndDividendAdjustPrices) {
+  const CWeightData bonus = Record(Gmt(2024, 3, 5), 100000);  // 10 for 10
+  float p = 10.f;
+  bonus.WeightPrice(p, 1);
+  EXPECT_FLOAT_EQ(p, 5.f);
+  p = 10.f;
+  bonus.WeightPrice(p, 0);
+  EXPECT_FLOAT_EQ(p, 20.f);
+
+  const CWeightData dividend = Record(Gmt(2024, 3, 5), 0, 1000);  // 1.000 per 10 shares
+  p = 10.f;
+  dividend.WeightPrice(p, 1);
+  EXPECT_FLOAT_EQ(p, 9.9f);
+  dividend.WeightPrice(p, 0);
+  EXPECT_FLOAT_EQ(p, 10.f);
+
+  // rights: 3 per 10 at 5.000
+  const CWeightData rights = Record(Gmt(2024, 3, 5), 0, 0, 30000, 5000);
+  p = 10.f;
+  rights.WeightPrice(p, 1);
+  EXPECT_NEAR(p, (100.f + 15.f) / 13.f, 1e-5);
+}
+
+TEST(WeightDataTest, VolumeGrowsAsTheAveragePriceFalls) {
+  const CWeightData bonus = Record(Gmt(2024, 3, 5), 100000);
+  float volume = 1000.f, amount = 10000.f;
+  bonus.WeightVolumeAndAmount(volume, amount, 1);
+  EXPECT_FLOAT_EQ(volume, 2000.f);
+  EXPECT_FLOAT_EQ(amount, 10000.f);
+  float none = 0.f;
+  bonus.WeightVolumeAndAmount(none, amount, 1);
+  EXPECT_EQ(none, 0.f);
+}
+
+CArray<CKLine> DayBars(std::initializer_list<int64_t> days, float price) {
+  CArray<CKLine> bars;
+  for (int64_t d : days) bars.Add(Bar(d, price, 1000.f, price * 1000.f));
+  return bars;
+}
+
+TEST(WeightKLineTest, ForwardAppliesEveryLaterRecord) {
+  CArray<CWeightData> records;
+  records.Add(Record(Gmt(2024, 3, 5), 100000));
+  records.Add(Record(Gmt(2024, 3, 7), 0, 1000));
+  const CArray<CKLine> src = DayBars({Gmt(2024, 3, 4), Gmt(2024, 3, 5), Gmt(2024, 3, 6), Gmt(2024, 3, 7)}, 10.f);
+  CArray<CKLine> dst;
+  ASSERT_EQ(CMerchKLineNode::WeightKLine(src, records, 1, dst, 1), 1u);
+  ASSERT_EQ(dst.GetSize(), 4);
+  EXPECT_FLOAT_EQ(dst[0].m_fPriceClose, 4.9f);  // halved, then 0.1 less
+  EXPECT_FLOAT_EQ(dst[0].m_fVolume, 1000.f * 10.f / 4.9f);
+  EXPECT_FLOAT_EQ(dst[1].m_fPriceClose, 9.9f);  // the ex-day itself is on the new basis
+  EXPECT_FLOAT_EQ(dst[2].m_fPriceHigh, 9.9f);
+  EXPECT_FLOAT_EQ(dst[3].m_fPriceClose, 10.f);
+  EXPECT_FLOAT_EQ(src[0].m_fPriceClose, 10.f);  // the source stays
+}
+
+TEST(WeightKLineTest, BackwardAppliesEveryEarlierRecord) {
+  CArray<CWeightData> records;
+  records.Add(Record(Gmt(2024, 3, 5), 100000));
+  records.Add(Record(Gmt(2024, 3, 7), 100000));
+  const CArray<CKLine> src = DayBars({Gmt(2024, 3, 4), Gmt(2024, 3, 5), Gmt(2024, 3, 8)}, 10.f);
+  CArray<CKLine> dst;
+  ASSERT_EQ(CMerchKLineNode::WeightKLine(src, records, 0, dst, 0), 1u);
+  EXPECT_FLOAT_EQ(dst[0].m_fPriceOpen, 10.f);
+  EXPECT_FLOAT_EQ(dst[1].m_fPriceOpen, 20.f);
+  EXPECT_FLOAT_EQ(dst[2].m_fPriceLow, 40.f);
+  EXPECT_FLOAT_EQ(dst[2].m_fVolume, 1000.f);  // volumes untouched without the flag
+}
+
+TEST(WeightKLineTest, NothingToAdjust) {
+  CArray<CWeightData> records, none;
+  records.Add(Record(Gmt(2024, 3, 5), 100000));
+  CArray<CKLine> dst = DayBars({Gmt(2020, 1, 1)}, 1.f);
+  const CArray<CKLine> after = DayBars({Gmt(2024, 3, 6), Gmt(2024, 3, 7)}, 10.f);
+  const CArray<CKLine> before = DayBars({Gmt(2024, 3, 1), Gmt(2024, 3, 4)}, 10.f);
+  EXPECT_EQ(CMerchKLineNode::WeightKLine(after, records, 1, dst, 1), 0u);
+  EXPECT_EQ(CMerchKLineNode::WeightKLine(before, records, 0, dst, 1), 0u);
+  EXPECT_EQ(CMerchKLineNode::WeightKLine(after, none, 0, dst, 1), 0u);
+  EXPECT_EQ(dst.GetSize(), 1);  // untouched
+}
+
+TEST(WeightDataTest, ReadWeightDatasFromBuffer) {
+  T_WeightFileFormat recs[2];
+  recs[0].m_uiDateTime = T_WeightFileFormat::PackDateTime(2024, 3, 5, 0, 0);
+  recs[0].m_uiCashDividend = 1234;
+  recs[1].m_uiDateTime = T_WeightFileFormat::PackDateTime(2024, 6, 1, 0, 0);
+  char buf[72];
+  std::memcpy(buf, recs, sizeof(recs));
+  CArray<CWeightData> out;
+  out.Add(CWeightData());
+  out.Add(CWeightData());
+  out.Add(CWeightData());
+  EXPECT_EQ(CMerch::ReadWeightDatasFromBuffer(buf, 70, out), 1u);  // 70 bytes: one record
+  ASSERT_EQ(out.GetSize(), 1);
+  EXPECT_FLOAT_EQ(out[0].m_fCashDividend, 1234.f);
+  EXPECT_EQ(CMerch::ReadWeightDatasFromBuffer(buf, 72, out), 1u);
+  EXPECT_EQ(out.GetSize(), 2);
+  EXPECT_EQ(CMerch::ReadWeightDatasFromBuffer(buf, 35, out), 0u);
+  EXPECT_EQ(out.GetSize(), 0);
+  EXPECT_EQ(CMerch::ReadWeightDatasFromBuffer(nullptr, 72, out), 0u);
+  EXPECT_EQ(CMerch::ReadWeightDatasFromBuffer(buf, -1, out), 0u);
+}
+
+}  // namespace
