@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -130,6 +132,23 @@ void EmitWideString(std::basic_string<C>& out, const char16_t* s, int prec, int 
 
 template <class C>
 void EmitFloat(std::basic_string<C>& out, double v, C conv, unsigned flags, int width, int prec) {
+  if (std::isnan(v) || std::isinf(v)) {
+    // the Windows runtime's spellings: inf, nan, and -nan(ind) for the
+    // indeterminate (negative) NaN; upper case for %E %F %G %A
+    bool upper = conv == C('E') || conv == C('F') || conv == C('G') || conv == C('A');
+    std::string t;
+    if (std::signbit(v))
+      t = "-";
+    else if (flags & kPlus)
+      t = "+";
+    else if (flags & kSpace)
+      t = " ";
+    t += std::isinf(v) ? "inf" : (std::signbit(v) ? "nan(ind)" : "nan");
+    if (upper)
+      for (char& ch : t) ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
+    EmitAscii(out, t.data(), t.size(), width, flags & ~kZero);
+    return;
+  }
   char spec[40];
   char* p = spec;
   *p++ = '%';

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -60,6 +61,9 @@ TEST(AfxStringFormat, WindowsConversionRules) {
        u"0XFF 10 +1.234e+03 1E-10"},
       {"%a has 13 hex digits", [] { CString s; s.Format(u"%a", 1.5); return s; }, u"0x1.8000000000000p+0"},
       {"%010.3f", [] { CString s; s.Format(u"%010.3f|%-+6d|", -3.14159, 12); return s; }, u"-00003.142|+12   |"},
+      {"inf and nan as Windows spells them",
+       [] { CString s; s.Format(u"%.2f|%F|%f|%5.1f|%f", HUGE_VAL, -HUGE_VAL, std::nan(""), std::nan(""), -std::nan("")); return s; },
+       u"inf|-INF|nan|  nan|-nan(ind)"},
       {"unknown and cut-off specs", [] { CString s; s.Format(u"%y %5"); return s; }, u"%y %5"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.make(), CString(c.expected)) << c.name;
