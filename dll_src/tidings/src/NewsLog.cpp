@@ -1,0 +1,27 @@
+#include "NewsLog.h"
+
+#include <atomic>
+#include <cstdarg>
+
+namespace {
+
+void TraceSink(const CString& line) {
+  // the engines' trace output: at most 1024 characters a line
+  (void)line;
+}
+
+std::atomic<NewsLogSink> g_sink{&TraceSink};
+
+}  // namespace
+
+NewsLogSink SetNewsLogSink(NewsLogSink sink) { return g_sink.exchange(sink ? sink : &TraceSink); }
+
+void NewsLog(const char16_t* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  CString line;
+  line.FormatV(format, ap);
+  va_end(ap);
+  if (line.GetLength() > 1024) line = line.Left(1024);
+  g_sink.load()(line);
+}

@@ -1,0 +1,416 @@
+#include "NewsPacket.h"
+
+#include <zlib.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "NewsLog.h"
+
+namespace {
+
+constexpr NewsScrambleKey kBuiltInKey = {0x3C, 0xA5, 0x17, 0xE2, 0x68, 0x9B, 0x4D, 0xF1};
+
+std::mutex g_keyLock;
+NewsScrambleKey g_key = kBuiltInKey;
+
+constexpr char16_t kSep = 1;
+
+uint32_t Get32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+uint16_t Get16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+void Put32(unsigned char* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+// Field text of a request: every field followed by U+0001, then four U+0000.
+class FieldWriter {
+ public:
+  void Num(long v) { Text(std::to_string(v)); }
+  void Text(const std::string& ascii) {
+    for (char c : ascii) units_.push_back(static_cast<char16_t>(c));
+    units_.push_back(kSep);
+  }
+  // Values holding a separator (U+0001) or NUL would shift every later field: refused.
+  bool Value(const CString& s) {
+    const char16_t* p = s.GetString();
+    for (int i = 0; i < s.GetLength(); ++i)
+      if (p[i] == kSep || p[i] == 0) return false;
+    units_.insert(units_.end(), p, p + s.GetLength());
+    units_.push_back(kSep);
+    return true;
+  }
+  bool WriteTo(CDataStream& s) {
+    for (int i = 0; i < 4; ++i) units_.push_back(0);
+    std::vector<unsigned char> bytes(units_.size() * 2);
+    for (size_t i = 0; i < units_.size(); ++i) {
+      bytes[2 * i] = static_cast<unsigned char>(units_[i] & 0xFF);
+      bytes[2 * i + 1] = static_cast<unsigned char>(units_[i] >> 8);
+    }
+    long n = static_cast<long>(bytes.size());
+    return s.Write(reinterpret_cast<const signed char*>(bytes.data()), n, 0) == n;
+  }
+
+ private:
+  std::vector<char16_t> units_;
+};
+
+bool WriteHeader(CDataStream& s, unsigned short command, long serial) {
+  unsigned char h[kNewsHeaderSize];
+  FillNewsHeader(command, static_cast<unsigned long>(serial), h);
+  return s.Write(reinterpret_cast<const signed char*>(h), kNewsHeaderSize, 0) == kNewsHeaderSize;
+}
+
+bool PackBody(CDataStream& s, long serial, CMmiNewsBase* r) {
+  FieldWriter f;
+  switch (r->m_eNewsType) {
+    case ENTReqHeart:
+      return WriteHeader(s, ENCHeart, serial);
+    case ENTReqNewsList:
+      return WriteHeader(s, ENCNewsList, serial);
+    case ENTReqF10: {
+      auto* q = dynamic_cast<CMmiNewsReqF10*>(r);
+      if (!q) return false;
+      f.Num(5), f.Num(0), f.Num(0);
+      f.Text("InfoIndex"), f.Text("BeginPos"), f.Text("Count"), f.Text("Market"), f.Text("Code");
+      f.Num(q->m_iInfoIndex), f.Num(q->m_iBeginPos), f.Num(q->m_iCount), f.Num(q->m_iMarketId);
+      if (!f.Value(q->m_StrMerchCode)) return false;
+      break;
+    }
+    case ENTReqLandMine: {
+      auto* q = dynamic_cast<CMmiNewsReqLandMine*>(r);
+      if (!q) return false;
+      f.Num(7), f.Num(0), f.Num(0);
+      f.Text("InfoIndex"), f.Text("Count"), f.Text("Market"), f.Text("Code"), f.Text("TimeType"), f.Text("Time0"),
+          f.Text("Time1");
+      f.Num(q->m_iInfoIndex), f.Num(q->m_iCount), f.Num(q->m_iMarketId);
+      if (!f.Value(q->m_StrMerchCode)) return false;
+      f.Num(q->m_iTimeType);
+      if (!f.Value(q->m_StrTime0) || !f.Value(q->m_StrTime1)) return false;
+      break;
+    }
+    case ENTReqCodeIndex: {
+      auto* q = dynamic_cast<CMmiNewsReqCodeIndex*>(r);
+      if (!q) return false;
+      f.Num(5), f.Num(0), f.Num(0);
+      f.Text("InfoIndex"), f.Text("BeginPos"), f.Text("Count"), f.Text("Market"), f.Text("Code");
+      f.Num(11), f.Num(0), f.Num(10000), f.Num(2000);
+      if (!f.Value(q->m_StrMerchCode)) return false;
+      break;
+    }
+    case ENTReqTitleList: {
+      auto* q = dynamic_cast<CMmiNewsReqTitleList*>(r);
+      if (!q) return false;
+      f.Num(3), f.Num(0), f.Num(0);
+      f.Text("InfoIndex"), f.Text("BeginPos"), f.Text("Count");
+      f.Num(q->m_iInfoIndex), f.Num(q->m_iBeginPos < 0 ? 0 : q->m_iBeginPos), f.Num(q->m_iCount <= 0 ? 20 : q->m_iCount);
+      break;
+    }
+    case ENTReqNewsContent: {
+      auto* q = dynamic_cast<CMmiNewsReqNewsContent*>(r);
+      if (!q || q->m_iInfoIndex <= 0) return false;
+      f.Num(3), f.Num(0), f.Num(0);
+      f.Text("InfoIndex"), f.Text("BeginPos"), f.Text("Count");
+      f.Num(q->m_iInfoIndex), f.Num(0), f.Num(10000);
+      break;
+    }
+    case ENTReqAddPush:
+    case ENTReqDelPush:
+    case ENTReqUpdatePush: {
+      long info;
+      unsigned short command;
+      if (auto* a = dynamic_cast<CMmmiNewsReqAddPush*>(r)) {
+        info = a->m_iInfoIndex, command = ENCAddPush;
+      } else if (auto* d = dynamic_cast<CMmmiNewsReqDelPush*>(r)) {
+        info = d->m_iInfoIndex, command = ENCDelPush;
+      } else if (auto* u = dynamic_cast<CMmmiNewsReqUpdatePush*>(r)) {
+        info = u->m_iInfoIndex, command = ENCUpdatePush;
+      } else {
+        return false;
+      }
+      if (info <= 0) return false;
+      f.Num(0), f.Num(1), f.Num(1);
+      f.Text("InfoIndex");
+      f.Num(info);
+      return WriteHeader(s, command, serial) && f.WriteTo(s);
+    }
+    default:
+      return false;
+  }
+  return WriteHeader(s, ENCInfo, serial) && f.WriteTo(s);
+}
+
+const char16_t* const kKeyNames[] = {u"InfoIndex", u"BeginPos", u"TotalCount", u"Market", u"Code"};
+const char16_t* const kFieldNames[] = {u"InfoIndex", u"ParentIndex", u"BeginPos", u"TotalCount",
+                                       u"Market",    u"Code",        u"DataType", u"InfoType",
+                                       u"ChildDataType", u"Title",   u"Content",  u"UpdateTime",
+                                       u"CRC32",     u"Author",      u"Category", u"ConLen"};
+
+bool Same(const char16_t* a, const char16_t* b) {
+  while (*a && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+
+// Reads one field (up to the next U+0001); 1 read, 0 at the end of the text, -1 malformed.
+int NextField(const char16_t*& p, std::u16string& field) {
+  field.clear();
+  if (!*p) return 0;
+  const char16_t* start = p;
+  while (*p && *p != kSep) ++p;
+  if (!*p) return -1;  // no separator behind the field
+  if (p - start > 1023) return -1;
+  field.assign(start, p);
+  ++p;
+  return 1;
+}
+
+template <class T>
+T* WithText(const std::u16string& text, CString T::*member) {
+  T* o = new (std::nothrow) T;
+  if (o) o->*member = CString(text.data(), static_cast<int>(text.size()));
+  return o;
+}
+
+}  // namespace
+
+NewsScrambleKey GetDefaultNewsScrambleKey() { return kBuiltInKey; }
+
+NewsScrambleKey GetNewsScrambleKey() {
+  std::lock_guard<std::mutex> g(g_keyLock);
+  return g_key;
+}
+
+void SetNewsScrambleKey(const NewsScrambleKey& key) {
+  std::lock_guard<std::mutex> g(g_keyLock);
+  g_key = key;
+}
+
+bool SetNewsScrambleKeyText(const CString& hex) {
+  if (hex.GetLength() != 16) return false;
+  NewsScrambleKey k{};
+  for (int i = 0; i < 16; ++i) {
+    char16_t c = hex.GetString()[i];
+    int v = c >= u'0' && c <= u'9' ? c - u'0' : c >= u'a' && c <= u'f' ? c - u'a' + 10 : c >= u'A' && c <= u'F' ? c - u'A' + 10 : -1;
+    if (v < 0) return false;
+    k[i / 2] = static_cast<uint8_t>((k[i / 2] << 4) | v);
+  }
+  SetNewsScrambleKey(k);
+  return true;
+}
+
+void FillNewsHeader(unsigned short command, unsigned long serial, unsigned char h[kNewsHeaderSize]) {
+  std::memset(h, 0, kNewsHeaderSize);
+  h[0] = 0x2A;
+  h[1] = 1;
+  h[10] = static_cast<unsigned char>(command & 0xFF);
+  h[11] = static_cast<unsigned char>(command >> 8);
+  Put32(h + 12, static_cast<uint32_t>(serial));
+  h[16] = 0x0F;
+}
+
+unsigned long PackNewsRequest(long serial, CMmiNewsBase* request, unsigned char encoding, CDataStream& out) {
+  out.Clear();
+  if (!request) return 0;
+  CDataStream tmp;
+  if (!tmp.Construct()) return 0;
+  if (!PackBody(tmp, serial, request)) return 0;
+  long total = tmp.GetValidDataLength();
+  if (total < kNewsHeaderSize) return 0;
+  unsigned char* p = reinterpret_cast<unsigned char*>(tmp.Ptr());
+  Put32(p + 2, static_cast<uint32_t>(total - kNewsHeaderSize));
+  p[16] = encoding;
+  if (out.Write(tmp.Ptr(), total, 0) != total) {
+    out.Clear();
+    return 0;
+  }
+  return 1;
+}
+
+void DescrambleNewsBody(unsigned char* body, long length) {
+  if (!body || length <= 0) return;
+  NewsScrambleKey key = GetNewsScrambleKey();
+  for (long i = 0; i < length; ++i) {
+    unsigned char b = static_cast<unsigned char>((body[i] << 4) | (body[i] >> 4));
+    body[i] = b ^ key[static_cast<size_t>(i % 8)];
+  }
+}
+
+unsigned long DecodeNewsBody(int mode, const unsigned char* source, long length, long room, unsigned char* destination,
+                             long& decodedLength) {
+  decodedLength = 0;
+  if (!source || !destination || length < 0 || length > kNewsMaxBody || room < 0) return 0;
+  if (mode == 0) {
+    if (room < length) return 0;
+    std::memmove(destination, source, static_cast<size_t>(length));
+    decodedLength = length;
+    return 1;
+  }
+  if (mode == 1) {
+    uLongf n = static_cast<uLongf>(room);
+    if (uncompress(destination, &n, source, static_cast<uLong>(length)) != Z_OK) return 0;
+    decodedLength = static_cast<long>(n);
+    return 1;
+  }
+  return 0;
+}
+
+long ParseNewsNumber(const char16_t* text) {
+  if (!text) return -1;
+  long v = 0;
+  for (const char16_t* p = text; *p; ++p) {
+    if (*p < u'0' || *p > u'9') return -1;
+    long d = *p - u'0';
+    if (v > (0x7FFFFFFFL - d) / 10) return -1;  // beyond 32 bits: not a number of the protocol
+    v = v * 10 + d;
+  }
+  return v;
+}
+
+bool IsNewsKeyName(const char16_t* name) {
+  if (!name) return false;
+  for (auto k : kKeyNames)
+    if (Same(k, name)) return true;
+  return false;
+}
+
+bool IsNewsFieldName(const char16_t* name) {
+  if (!name) return false;
+  for (auto k : kFieldNames)
+    if (Same(k, name)) return true;
+  return false;
+}
+
+long ParseNewsFieldText(const char16_t* text, long& infoType, long& dataType) {
+  if (!text || !*text) return -1;
+  const char16_t* p = text;
+  std::u16string f;
+  long counts[3] = {0, 0, 0};
+  for (long& c : counts) {
+    int r = NextField(p, f);
+    if (r < 0) return -1;
+    if (r == 0) break;
+    c = ParseNewsNumber(f.c_str());
+    if (c < 0) return -1;
+  }
+  const long k = counts[0], rows = counts[1], cols = counts[2];
+  long infoIndexKey = -1;
+  for (long i = 0; i < k; ++i) {
+    if (NextField(p, f) <= 0) return -1;
+    if (IsNewsKeyName(f.c_str()) && f == u"InfoIndex") infoIndexKey = i;
+  }
+  long infoTypeCol = -1, dataTypeCol = -1;
+  for (long i = 0; i < cols; ++i) {
+    if (NextField(p, f) <= 0) return -1;
+    if (!IsNewsFieldName(f.c_str())) return -1;
+    if (f == u"InfoType") infoTypeCol = i;
+    if (f == u"DataType") dataTypeCol = i;
+  }
+  for (long i = 0; i < k; ++i) {
+    if (NextField(p, f) <= 0) return -1;
+    if (i == infoIndexKey && ParseNewsNumber(f.c_str()) < 0) return -1;
+  }
+  if (rows >= 1) {
+    for (long i = 0; i < cols; ++i) {
+      if (NextField(p, f) <= 0) return -1;
+      long v = ParseNewsNumber(f.c_str());
+      if (i == infoTypeCol) {
+        if (v < 0) return -1;
+        infoType = v;
+      } else if (i == dataTypeCol && v >= 0) {
+        dataType = v;
+      }
+    }
+  }
+  return 1;
+}
+
+long UnpackNewsPacket(const signed char* data, long length, CMmiNewsBase*& object, long& serial) {
+  object = nullptr;
+  if (!data || length < 0) return -1;
+  if (length < kNewsHeaderSize) return 0;
+  const unsigned char* h = reinterpret_cast<const unsigned char*>(data);
+  if (h[0] != 0x2A) return -1;
+  uint32_t bodyLen = Get32(h + 2);
+  if (bodyLen > static_cast<uint32_t>(kNewsMaxBody)) return -1;
+  if (length < kNewsHeaderSize + static_cast<long>(bodyLen)) return 0;
+  uint32_t decodedLen = Get32(h + 6);
+  unsigned char encoding = h[16];
+  unsigned short command = Get16(h + 10);
+  long room;
+  if (encoding != 0 && bodyLen > 0) {
+    if (decodedLen < 1 || static_cast<uint64_t>(decodedLen) > 100ull * bodyLen) return -1;
+    room = static_cast<long>(decodedLen);
+  } else if (encoding != 0) {
+    room = 0;
+  } else {
+    room = static_cast<long>(bodyLen);
+  }
+  // a work area larger than a stream can hold cannot be decoded
+  if (room > CDataStream::kMaxSize - kNewsHeaderSize) return -1;
+
+  std::vector<unsigned char> body(h + kNewsHeaderSize, h + kNewsHeaderSize + bodyLen);
+  if ((encoding >> 4) == 1) DescrambleNewsBody(body.data(), static_cast<long>(body.size()));
+  std::vector<unsigned char> work(static_cast<size_t>(room) + 1);
+  long decoded = 0;
+  if (bodyLen > 0 &&
+      !DecodeNewsBody(encoding & 0x0F, body.data(), static_cast<long>(bodyLen), room, work.data(), decoded))
+    return -1;
+  serial = static_cast<long>(Get32(h + 12));
+  const long consumed = kNewsHeaderSize + static_cast<long>(bodyLen);
+
+  switch (command) {
+    case ENCHeart:
+      object = new (std::nothrow) CMmiNewsRespHeart;
+      return consumed;
+    case ENCNewsList:
+    case ENCInfo:
+    case ENCPushTitle:
+    case ENCErrMsg:
+      break;
+    default:
+      return consumed;  // carries nothing for the host
+  }
+  if (command == ENCNewsList && decodedLen > static_cast<uint32_t>(kNewsMaxBody)) return -1;
+  if (static_cast<long>(decodedLen) > decoded) return -1;  // fewer bytes than the header announced
+  std::u16string text;
+  text.reserve(decodedLen / 2);
+  for (uint32_t i = 0; i + 1 < decodedLen; i += 2) {
+    char16_t u = static_cast<char16_t>(work[i] | (work[i + 1] << 8));
+    if (u == 0) break;
+    text.push_back(u);
+  }
+  switch (command) {
+    case ENCNewsList:
+      object = WithText<CMmiNewsRespNewsList>(text, &CMmiNewsRespNewsList::m_StrContent);
+      return consumed;
+    case ENCErrMsg:
+      object = WithText<CMmiNewsRespErrMsg>(text, &CMmiNewsRespErrMsg::m_StrErrMsg);
+      return consumed;
+    default:
+      break;
+  }
+  long infoType = -1, dataType = -1;
+  ParseNewsFieldText(text.c_str(), infoType, dataType);
+  if (infoType == -1) {
+    CString t(text.data(), static_cast<int>(text.size()));
+    NewsLog(u"@@@N 数据不够, 解析不出资讯类型:\n%s", t.GetString());
+    return consumed;
+  }
+  if (command == ENCPushTitle) {
+    if (infoType == 6) object = WithText<CMmiNewsPushNewsTitle>(text, &CMmiNewsPushNewsTitle::m_StrContent);
+    return consumed;
+  }
+  switch (infoType) {
+    case 2: object = WithText<CMmiNewsRespF10>(text, &CMmiNewsRespF10::m_StrContent); break;
+    case 4: object = WithText<CMmiNewsRespLandMine>(text, &CMmiNewsRespLandMine::m_StrContent); break;
+    case 5: object = WithText<CMmiNewsRespCodeIndex>(text, &CMmiNewsRespCodeIndex::m_StrContent); break;
+    case 6:
+      if (dataType == 1) object = WithText<CMmiNewsRespTitleList>(text, &CMmiNewsRespTitleList::m_StrContent);
+      else if (dataType == 2) object = WithText<CMmiNewsRespNewsContent>(text, &CMmiNewsRespNewsContent::m_StrContent);
+      break;
+    default: break;
+  }
+  return consumed;
+}
