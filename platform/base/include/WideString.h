@@ -340,11 +340,13 @@ int _snwprintf_s(char16_t (&buf)[N], size_t maxCount, const char16_t* fmt, const
 // user32's wsprintf: at most 1024 chars (and the NUL).
 template <class... A>
 int wsprintfW(char16_t* buf, const char16_t* fmt, const A&... a) {
-  return qtfmt::PrintV(buf, 1025, qtfmt::Fit::Truncate, fmt, qtfmt::Arg(a)...);
+  int n = qtfmt::PrintV(buf, 1025, qtfmt::Fit::Truncate, fmt, qtfmt::Arg(a)...);
+  return n < 0 ? 1024 : n;  // the number of chars stored
 }
 template <class... A>
 int wsprintfA(char* buf, const char* fmt, const A&... a) {
-  return qtfmt::PrintV(buf, 1025, qtfmt::Fit::Truncate, fmt, qtfmt::Arg(a)...);
+  int n = qtfmt::PrintV(buf, 1025, qtfmt::Fit::Truncate, fmt, qtfmt::Arg(a)...);
+  return n < 0 ? 1024 : n;
 }
 inline int vswprintf(char16_t* buf, size_t count, const char16_t* fmt, va_list ap) {
   return qtfmt::VPrint(buf, count, qtfmt::Fit::Truncate, fmt, ap);
@@ -359,7 +361,8 @@ inline int _vsnwprintf_s(char16_t* buf, size_t size, size_t maxCount, const char
   return qtfmt::VPrintS(buf, size, maxCount, fmt, ap);
 }
 inline int wvsprintfW(char16_t* buf, const char16_t* fmt, va_list ap) {
-  return qtfmt::VPrint(buf, 1025, qtfmt::Fit::Truncate, fmt, ap);
+  int n = qtfmt::VPrint(buf, 1025, qtfmt::Fit::Truncate, fmt, ap);
+  return n < 0 ? 1024 : n;
 }
 int _vscwprintf(const char16_t* fmt, va_list ap);
 int _vscprintf(const char* fmt, va_list ap);

@@ -113,7 +113,7 @@ TEST(WideString, PrintfFamilyBounds) {
   EXPECT_EQ(nb[3], 'd');
   EXPECT_EQ(_snprintf(nullptr, 0, "%d", 12345), 5);  // size query
   char16_t w[1100];
-  EXPECT_EQ(wsprintf(w, u"%s", std::u16string(2000, u'x').c_str()), -1);  // wsprintf stops at 1024
+  EXPECT_EQ(wsprintf(w, u"%s", std::u16string(2000, u'x').c_str()), 1024);  // wsprintf stops at 1024
   EXPECT_EQ(wcslen(w), 1024u);
   EXPECT_EQ(_scwprintf(u"%05d|%s", 3, u"ab"), 8);
 }
