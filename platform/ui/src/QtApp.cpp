@@ -1,0 +1,63 @@
+// The process's QGuiApplication, made on first use, and the screen the
+// metrics report.
+#include "GdiInternal.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstdlib>
+
+namespace qtui {
+
+namespace {
+std::mutex& AppLock() {
+  static std::mutex m;
+  return m;
+}
+QSize g_screenOverride;
+}  // namespace
+
+void EnsureGuiApp() {
+  if (QCoreApplication::instance()) return;
+  std::lock_guard<std::mutex> g(AppLock());
+  if (QCoreApplication::instance()) return;
+  // Headless tools and tests have no display: draw offscreen then.
+  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static int argc = 1;
+  static char arg0[] = "quoteterm";
+  static char* argv[] = {arg0, nullptr};
+  new QGuiApplication(argc, argv);  // lives for the process
+}
+
+QSize ScreenSize() {
+  if (g_screenOverride.isValid()) return g_screenOverride;
+  EnsureGuiApp();
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (QScreen* s = app->primaryScreen()) return s->geometry().size();
+  return QSize(1600, 900);
+}
+
+QRect WorkArea() {
+  if (g_screenOverride.isValid()) return QRect(QPoint(0, 0), g_screenOverride);
+  EnsureGuiApp();
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (QScreen* s = app->primaryScreen()) return s->availableGeometry();
+  return QRect(QPoint(0, 0), ScreenSize());
+}
+
+QImage& DesktopSurface() {
+  static QImage* img = [] {
+    QSize s = ScreenSize();
+    auto* i = new QImage(s, QImage::Format_RGB32);
+    i->fill(ToQRgb(0x808000));
+    return i;
+  }();
+  return *img;
+}
+
+}  // namespace qtui
+
+void QtSetScreenSize(int cx, int cy) {
+  qtui::g_screenOverride = cx > 0 && cy > 0 ? QSize(cx, cy) : QSize();
+}
