@@ -4,6 +4,7 @@
 #include "MmiReqExtend.h"
 #include "MmiReqPush.h"
 #include "MmiReqQuote.h"
+#include "MmiSummaryText.h"
 
 namespace {
 
@@ -249,7 +250,7 @@ UINT IsSameReqObject(const CMmiCommBase* p1, const CMmiCommBase* p2) {
       break;
     case ECTReqMerchKLine:
       same = Both<CMmiReqMerchKLine>(p1, p2, [](const CMmiReqMerchKLine& a, const CMmiReqMerchKLine& b) {
-        return SameMerch(a, b) && a.m_eKLineType == b.m_eKLineType;
+        return SameMerch(a, b) && mmi::StoredValue(a.m_eKLineType) == mmi::StoredValue(b.m_eKLineType);
       });
       break;
     case ECTReqReport:

@@ -201,7 +201,7 @@ CString CMmiReqMerchKLine::GetSummary() const {
   const CString range = mmi::RangeText(m_eReqTimeType, m_TimeStart, m_TimeEnd, m_TimeSpecify, m_iCount);
   CString text;
   text.Format(_T("ASK 历史K线 %d & \"%s\" & %s & %s"), m_iMarketId, m_StrMerchCode.GetString(),
-              mmi::KLineTypeName(m_eKLineType), range.GetString());
+              mmi::KLineTypeName(mmi::StoredValue(m_eKLineType)), range.GetString());
   return text;
 }
 

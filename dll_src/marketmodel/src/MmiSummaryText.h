@@ -1,10 +1,22 @@
 // Pieces of summary text shared by several message classes.
 #pragma once
 
+#include <cstring>
+
 #include "GmtTime.h"
 #include "MmiCommBase.h"
 
 namespace mmi {
+
+// The stored value of an enum field whose type has no fixed width (a server
+// or a caller may have put any 32-bit value there).
+template <class E>
+int32_t StoredValue(const E& field) {
+  static_assert(sizeof(E) == sizeof(int32_t), "32-bit enum");
+  int32_t v;
+  std::memcpy(&v, &field, sizeof(v));
+  return v;
+}
 
 // "%02d/%02d/%02d %02d:%02d:%02d" of the GMT calendar fields (the year prints
 // in full).
@@ -42,6 +54,17 @@ CString MerchListText(LPCTSTR pszHead, int32_t iMarketId, const CString& StrCode
     tail.Format(_T("...[%d & \"%s\"]"), last.m_iMarketId, last.m_StrMerchCode.GetString());
     text += tail;
   }
+  return text;
+}
+
+// The list pattern of the answers: head, then the first element, then
+// "..." and the last element; elements between are never printed.
+template <class TArray, class F>
+CString ListText(const CString& head, const TArray& items, F element) {
+  CString text = head;
+  const INT_PTR n = items.GetSize();
+  if (n >= 1) text += element(items[0]);
+  if (n >= 2) text += CString(_T("...")) + element(items[n - 1]);
   return text;
 }
 

@@ -1,6 +1,7 @@
 // Summary texts, exactly as trace lines show them.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -23,11 +24,11 @@ struct SummaryCase {
 
 CGmtTime At(int h, int m) { return CGmtTime(2024, 3, 1, h, m, 0, 0); }
 
-CMmiReqMerchKLine KLine(int type, int mode) {
+CMmiReqMerchKLine KLine(int32_t type, int mode) {
   CMmiReqMerchKLine r;
   r.m_iMarketId = 1;
   r.m_StrMerchCode = _T("600000");
-  r.m_eKLineType = static_cast<E_KLineTypeBase>(type);
+  std::memcpy(&r.m_eKLineType, &type, sizeof(type));  // any 32-bit value a caller may store
   r.m_eReqTimeType = static_cast<E_ReqTimeType>(mode);
   r.m_TimeStart = At(9, 30);
   r.m_TimeEnd = At(15, 0);
@@ -51,7 +52,7 @@ const SummaryCase kRequestCases[] = {
      u"ASK 历史K线 1 & \"600000\" & 日线 & <- 300   2024/03/01 15:00:00"},
     {"kline after", [] { return KLine(2, 2).GetSummary(); },
      u"ASK 历史K线 1 & \"600000\" & 5分钟 & -> 300   2024/03/01 15:00:00"},
-    {"kline bad type", [] { return KLine(7, 1).GetSummary(); },
+    {"kline bad type", [] { return KLine(9, 1).GetSummary(); },
      u"ASK 历史K线 1 & \"600000\" & ！错误的K线类型！ & <- 300   2024/03/01 15:00:00"},
     {"kline bad mode", [] { return KLine(3, 5).GetSummary(); },
      u"ASK 历史K线 1 & \"600000\" & 60分钟 & ！错误的请求类型！"},

@@ -13,7 +13,11 @@
 #include "MmiReqPlugIn.h"
 #include "MmiReqPush.h"
 #include "MmiReqQuote.h"
+#include "MmiRespHongKong.h"
+#include "MmiRespIndex.h"
+#include "MmiRespMarket.h"
 #include "MmiRespPlugIn.h"
+#include "MmiRespQuote.h"
 #include "MmiRespSession.h"
 
 namespace {
@@ -32,6 +36,21 @@ struct CodeRow {
 const CodeRow kCodeRows[] = {
     REQ(0, CMmiReqAuth, true),
     UNCLONED(1, CMmiRespAuth),
+    UNCLONED(3, CMmiRespMarketInfo),
+    UNCLONED(5, CMmiRespBroker),
+    UNCLONED(7, CMmiRespMerchInfo),
+    UNCLONED(9, CMmiRespPublicFile),
+    UNCLONED(11, CMmiRespLogicBlockFile),
+    UNCLONED(13, CMmiRespMerchExtendData),
+    UNCLONED(15, CMmiRespMerchF10),
+    UNCLONED(17, CMmiRespRealtimePrice),
+    UNCLONED(19, CMmiRespRealtimeTick),
+    UNCLONED(21, CMmiRespRealtimeLevel2),
+    UNCLONED(23, CMmiRespMerchKLine),
+    UNCLONED(25, CMmiRespMerchTimeSales),
+    UNCLONED(27, CMmiRespReport),
+    UNCLONED(29, CMmiRespBlockReport),
+    UNCLONED(31, CMmiRespMarketSnapshot),
     REQ(2, CMmiReqMarketInfo, true),
     REQ(4, CMmiReqBroker, true),
     REQ(6, CMmiReqMerchInfo, true),
@@ -58,6 +77,9 @@ const CodeRow kCodeRows[] = {
     REQ(40, CMmiHeartPing, true),
     UNCLONED(41, CMmiRespHeart),
     UNCLONED(42, CMmiRespError),
+    UNCLONED(43, CMmiPushPrice),
+    UNCLONED(44, CMmiPushTick),
+    UNCLONED(45, CMmiPushLevel2),
     UNCLONED(46, CMmiPushUpdateSymbol),
     UNCLONED(47, CMmiKickOut),
     REQ(48, CMmiReqUploadData, true),
@@ -66,6 +88,15 @@ const CodeRow kCodeRows[] = {
     UNCLONED(51, CMmiRespNetTest),
     REQ(52, CMmiReqOnLineCount, false),
     UNCLONED(53, CMmiRespOnLineCount),
+    UNCLONED(55, CMmiRespOddLot),
+    UNCLONED(57, CMmiRespLinkMerch),
+    UNCLONED(59, CMmiRespFreeText),
+    UNCLONED(61, CMmiRespMerchSummary),
+    UNCLONED(63, CMmiRespSpreatTable),
+    UNCLONED(65, CMmiRespAHsym),
+    UNCLONED(67, CMmiRespTradeTime),
+    UNCLONED(69, CMmiRespBrokerInOut),
+    UNCLONED(71, CMmiRespBrokerBuySell),
     REQ(54, CMmiReqOddLot, true),
     REQ(56, CMmiReqLinkMerch, true),
     REQ(58, CMmiReqFreeText, true),
@@ -83,6 +114,7 @@ const CodeRow kCodeRows[] = {
     UNCLONED(79, CMmiRespOrgExData),
     UNCLONED(80, CMmiPushUpdateBlock),
     REQ(81, CMmiReqLinkMainMerch, true),
+    UNCLONED(82, CMmiRespLinkMainMerch),
     REQ(2000, CMmiReqGeneralNormal, false),
     REQ(2002, CMmiReqGeneralFinance, false),
     REQ(2004, CMmiReqMerchTrendIndex, false),
@@ -99,6 +131,12 @@ const CodeRow kCodeRows[] = {
     REQ(2026, CMmiReqUpdatePushMinuteBS, false),
     REQ(2028, CMmiReqDelPushMinuteBS, false),
     REQ(2030, CMmiReqMonitor, true),
+    UNCLONED(2001, CMmiRespGeneralNormal),
+    UNCLONED(2003, CMmiRespGeneralFinance),
+    UNCLONED(2005, CMmiRespMerchTrendIndex),
+    UNCLONED(2007, CMmiRespMerchAuction),
+    UNCLONED(2021, CMmiRespFundHold),
+    UNCLONED(2023, CMmiRespMinuteBS),
     UNCLONED(2031, CMmiRespMonitor),
     UNCLONED(10001, CMmiReqDownloadData),
     UNCLONED(10002, CMmiRespDownloadData),
@@ -154,6 +192,24 @@ TEST(MmiTypeCodeUnknown, CodesWithoutClassAreNeverClonedOrSame) {
   }
   EXPECT_EQ(NewCopyCommReqObject(nullptr), nullptr);
   EXPECT_EQ(IsSameReqObject(nullptr, nullptr), 0u);
+}
+
+// Answers that carry pushes report their answer code until the quote engine
+// sets the push code; neither is ever cloned.
+TEST(MmiTypeCodeUnknown, PushCodesOnAnswersAreNeverCloned) {
+  CMmiRespGeneralNormal normal;
+  CMmiRespMerchTrendIndex trend;
+  CMmiRespMinuteBS minute;
+  normal.m_eCommType = ECTPushGeneralNormal;
+  trend.m_eCommType = ECTPushMerchTrendIndex;
+  minute.m_eCommType = ECTPushMinuteBS;
+  for (CMmiCommBase* p : {static_cast<CMmiCommBase*>(&normal), static_cast<CMmiCommBase*>(&trend),
+                          static_cast<CMmiCommBase*>(&minute)}) {
+    EXPECT_EQ(NewCopyCommReqObject(p), nullptr);
+    EXPECT_EQ(IsSameReqObject(p, p), 0u);
+  }
+  CMmiRespMinuteBS copy(minute);
+  EXPECT_EQ(copy.m_eCommType, ECTPushMinuteBS);
 }
 
 TEST(MmiTypeCodeUnknown, DifferentCodesAreNeverSame) {
