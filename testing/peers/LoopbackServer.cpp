@@ -208,11 +208,12 @@ bool LoopbackServer::Connection::ReadSome(std::string& out, int timeoutMs) {
 
 bool LoopbackServer::Connection::ReadExact(size_t n, std::string& out) {
   std::string got;
+  got.swap(readAhead_);
   while (got.size() < n) {
     if (!ReadSome(got, 100)) return false;
   }
   out.append(got, 0, n);
-  readAhead_ = got.substr(n);
+  readAhead_ = got.substr(n);  // bytes of the next message
   return true;
 }
 
