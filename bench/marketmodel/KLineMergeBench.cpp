@@ -1,0 +1,172 @@
+// Period merging of 1,000,000 one-minute bars, beside a plain copy of the
+// same bars (the baseline): bars per second of each.
+#include "Breed.h"
+#include "Market.h"
+#include "Merch.h"
+#include "MerchKLineNode.h"
+#include "WeightData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+namespace {
+
+const long KBars = 1000000;
+
+// One-minute bars of consecutive weekdays, stamped with each minute's end,
+// in the sessions 09:30-11:29 and 13:00-14:59.
+const CArray<CKLine>& MinuteBars() {
+  static CArray<CKLine> bars;
+  if (bars.GetSize() == 0) {
+    bars.SetSize(KBars);
+    int64_t day = CGmtTime(2000, 1, 3, 0, 0, 0).GetTime();
+    long i = 0;
+    float price = 10.f;
+    while (i < KBars) {
+      const int dow = CGmtTime(day).GetDayOfWeek();
+      if (dow != 1 && dow != 7) {
+        for (int m = 571; m <= 900 && i < KBars; ++m) {
+          if (m > 690 && m <= 780) continue;
+          CKLine& b = bars[i++];
+          b.m_TimeCurrent = CGmtTime(day + m * 60);
+          price += (i % 7 < 3) ? 0.01f : -0.01f;
+          if (price < 1.f) price = 10.f;
+          b.m_fPriceOpen = b.m_fPriceClose = b.m_fPriceAvg = price;
+          b.m_fPriceHigh = price + 0.02f;
+          b.m_fPriceLow = price - 0.02f;
+          b.m_fVolume = 100.f;
+          b.m_fAmount = price * 100.f;
+        }
+      }
+      day += 86400;
+    }
+  }
+  return bars;
+}
+
+struct StockMarket {
+  StockMarket() {
+    market = new CMarket(breed);
+    market->m_MarketInfo.m_iMarketId = 1;
+    market->m_MarketInfo.m_iInitializePerDay = 480;
+    T_OpenCloseTime am{570, 689}, pm{780, 899};
+    market->m_MarketInfo.m_aOCTimes.Add(am);
+    market->m_MarketInfo.m_aOCTimes.Add(pm);
+    breed.AddMarket(market);
+    CMerchInfo info;
+    info.m_StrMerchCode = u"600000";
+    market->AddMerch(info);
+    merch = market->m_MerchsPtr[0];
+  }
+  CBreed breed;
+  CMarket* market;
+  CMerch* merch;
+};
+
+void BM_PlainCopy(benchmark::State& state) {
+  const CArray<CKLine>& in = MinuteBars();
+  CArray<CKLine> out;
+  for (auto _ : state) {
+    out.RemoveAll();
+    out.SetSize(in.GetSize());
+    CKLine* p = out.GetData();
+    const CKLine* q = in.GetData();
+    for (long i = 0; i < KBars; ++i) p[i] = q[i];
+    benchmark::DoNotOptimize(out.GetData());
+  }
+  state.SetItemsProcessed(state.iterations() * KBars);
+}
+BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
+
+void BM_CombinMinuteN(benchmark::State& state) {
+  static StockMarket market;
+  const CArray<CKLine>& in = MinuteBars();
+  CArray<CKLine> out;
+  const long n = (long)state.range(0);
+  for (auto _ : state) {
+    if (!CMerchKLineNode::CombinMinuteN(market.merch, n, in, out)) state.SkipWithError("merge failed");
+    benchmark::DoNotOptimize(out.GetData());
+  }
+  state.SetItemsProcessed(state.iterations() * KBars);
+  state.counters["out"] = (double)out.GetSize();
+}
+BENCHMARK(BM_CombinMinuteN)->Arg(5)->Arg(15)->Arg(60)->Arg(240)->Unit(benchmark::kMillisecond);
+
+void BM_CombinDayN(benchmark::State& state) {
+  const CArray<CKLine>& in = MinuteBars();
+  CArray<CKLine> out;
+  for (auto _ : state) {
+    CMerchKLineNode::CombinDayN(in, 1, out);
+    benchmark::DoNotOptimize(out.GetData());
+  }
+  state.SetItemsProcessed(state.iterations() * KBars);
+  state.counters["out"] = (double)out.GetSize();
+}
+BENCHMARK(BM_CombinDayN)->Unit(benchmark::kMillisecond);
+
+// ---- price adjustment: 100,000 bars, 20 ex-rights records ------------------------------------------------------------
+
+const long KDayBars = 100000;
+const int64_t KBarStep = 4 * 3600;  // 100,000 bars from 1990 to 2035
+
+const CArray<CKLine>& DayBars() {
+  static CArray<CKLine> bars;
+  if (bars.GetSize() == 0) {
+    bars.SetSize(KDayBars);
+    const int64_t first = CGmtTime(1990, 1, 1, 0, 0, 0).GetTime();
+    for (long i = 0; i < KDayBars; ++i) {
+      CKLine& b = bars[i];
+      b.m_TimeCurrent = CGmtTime(first + (int64_t)i * KBarStep);
+      b.m_fPriceOpen = b.m_fPriceClose = b.m_fPriceAvg = b.m_fPriceHigh = b.m_fPriceLow = 20.f;
+      b.m_fVolume = 1000.f;
+      b.m_fAmount = 20000.f;
+    }
+  }
+  return bars;
+}
+
+const CArray<CWeightData>& Records() {
+  static CArray<CWeightData> records;
+  if (records.GetSize() == 0) {
+    const int64_t first = CGmtTime(1990, 1, 1, 0, 0, 0).GetTime();
+    for (int k = 0; k < 20; ++k) {
+      const CGmtTime t(first + (int64_t)(k + 1) * (KDayBars / 21) * KBarStep);
+      T_WeightFileFormat rec;
+      rec.m_uiDateTime = T_WeightFileFormat::PackDateTime(t.GetYear(), t.GetMonth(), t.GetDay(), 0, 0);
+      rec.m_uiBonusShares = 10000;
+      rec.m_uiCashDividend = 500;
+      CWeightData w;
+      w.Init(rec);
+      records.Add(w);
+    }
+  }
+  return records;
+}
+
+void BM_DayBarsCopy(benchmark::State& state) {
+  const CArray<CKLine>& in = DayBars();
+  CArray<CKLine> out;
+  for (auto _ : state) {
+    out.SetSize(in.GetSize());
+    std::memcpy((void*)out.GetData(), (const void*)in.GetData(), sizeof(CKLine) * (size_t)KDayBars);
+    benchmark::DoNotOptimize(out.GetData());
+  }
+  state.SetItemsProcessed(state.iterations() * KDayBars);
+}
+BENCHMARK(BM_DayBarsCopy)->Unit(benchmark::kMicrosecond);
+
+void BM_WeightKLine(benchmark::State& state) {
+  const CArray<CKLine>& in = DayBars();
+  const CArray<CWeightData>& records = Records();
+  CArray<CKLine> out;
+  const unsigned long forward = (unsigned long)state.range(0);
+  for (auto _ : state) {
+    if (!CMerchKLineNode::WeightKLine(in, records, forward, out, 1)) state.SkipWithError("nothing adjusted");
+    benchmark::DoNotOptimize(out.GetData());
+  }
+  state.SetItemsProcessed(state.iterations() * KDayBars);
+}
+BENCHMARK(BM_WeightKLine)->ArgName("forward")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
