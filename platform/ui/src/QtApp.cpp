@@ -6,6 +6,8 @@
 #include <QScreen>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace qtui {
 
@@ -24,6 +26,21 @@ void EnsureGuiApp() {
   // Headless tools and tests have no display: draw offscreen then.
   if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // The terminal's own font aliases ("宋体", "Arial", ...): the fonts.conf
+  // built beside the program folder, unless one is chosen already.
+  if (!std::getenv("FONTCONFIG_FILE")) {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+      for (auto dir : {exe.parent_path() / "fonts", exe.parent_path().parent_path() / "fonts"}) {
+        auto conf = dir / "fonts.conf";
+        if (std::filesystem::exists(conf, ec)) {
+          setenv("FONTCONFIG_FILE", conf.c_str(), 0);
+          break;
+        }
+      }
+    }
+  }
   static int argc = 1;
   static char arg0[] = "quoteterm";
   static char* argv[] = {arg0, nullptr};
