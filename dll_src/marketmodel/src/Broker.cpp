@@ -1,17 +1,10 @@
 // Brokers of a breed, added from the broker records of the quote feed.
 #include "Breed.h"
 
-#if __has_include("MmiBroker.h")
-#include "MmiBroker.h"
-#define QT_HAVE_MMI_BROKER 1
-#elif __has_include("MmiRespMarket.h")
 #include "MmiRespMarket.h"
-#define QT_HAVE_MMI_BROKER 1
-#endif
 
 CBroker::CBroker(CBreed& breed) : m_iBrokerState(0), m_pBreed(&breed) {}
 
-#ifdef QT_HAVE_MMI_BROKER
 CBroker& CBroker::operator=(const CMmiBroker& broker) {
   m_StrBrokerCode = broker.m_StrBrokerCode;
   m_StrBrokerCnName = broker.m_StrBrokerCnName;
@@ -34,4 +27,3 @@ unsigned long CBreed::AddBroker(CMmiBroker& record) {
   return 1;
 }
 
-#endif

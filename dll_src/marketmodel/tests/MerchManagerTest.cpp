@@ -215,3 +215,31 @@ TEST(MarketInfoTest, AssignmentKeepsShowIdAndChineseName) {
 }
 
 }  // namespace
+
+#include "MmiRespMarket.h"
+
+namespace {
+
+TEST(BreedTest, BrokersAreFoundByTheirCode) {
+  CMerchManager manager;
+  CBreed* breed = new CBreed();
+  breed->m_iBreedId = 3;
+  manager.AddBreed(breed);
+  CMmiBroker record;
+  record.m_StrBrokerCode = _T("B1234");
+  record.m_StrBrokerCnName = _T("经纪");
+  record.m_StrBrokerEnName = _T("Broker");
+  ASSERT_EQ(breed->AddBroker(record), 1u);
+  CBroker* broker;
+  ASSERT_EQ(manager.FindBroker(_T("B1234"), 3, broker), 1u);
+  EXPECT_EQ(CString(broker->m_StrBrokerEnName), CString(_T("Broker")));
+  EXPECT_EQ(broker->m_iBrokerState, 0);
+  EXPECT_EQ(broker->m_pBreed, breed);
+  EXPECT_EQ(manager.FindBroker(_T("B1234"), 4, broker), 0u);
+  EXPECT_EQ(broker, nullptr);
+  long index;
+  EXPECT_EQ(breed->FindBroker(_T("X"), index, broker), 0u);
+  EXPECT_EQ(index, -1);
+}
+
+}  // namespace
