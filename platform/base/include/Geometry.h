@@ -54,7 +54,7 @@ class CPoint : public tagPOINT {
   CPoint(POINT pt) noexcept : tagPOINT(pt) {}
   CPoint(SIZE sz) noexcept : tagPOINT{sz.cx, sz.cy} {}
   // From a packed lParam/DWORD: x = signed low word, y = signed high word.
-  explicit CPoint(LPARAM dwPoint) noexcept
+  CPoint(LPARAM dwPoint) noexcept
       : tagPOINT{static_cast<SHORT>(LOWORD(dwPoint)), static_cast<SHORT>(HIWORD(dwPoint))} {}
 
   void Offset(int dx, int dy) noexcept { x += dx, y += dy; }
@@ -84,7 +84,7 @@ class CSize : public tagSIZE {
   CSize(int initCX, int initCY) noexcept : tagSIZE{initCX, initCY} {}
   CSize(SIZE sz) noexcept : tagSIZE(sz) {}
   CSize(POINT pt) noexcept : tagSIZE{pt.x, pt.y} {}
-  explicit CSize(DWORD dwSize) noexcept
+  CSize(DWORD dwSize) noexcept
       : tagSIZE{static_cast<SHORT>(LOWORD(dwSize)), static_cast<SHORT>(HIWORD(dwSize))} {}
 
   void SetSize(int CX, int CY) noexcept { cx = CX, cy = CY; }
