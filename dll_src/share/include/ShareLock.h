@@ -53,6 +53,11 @@ class LockRW {
   void EndRead() { done(); }
   void EndWrite() { done(); }
 
+  // The counters, for diagnostics and tests.
+  LONG GetWaitingReaders();
+  LONG GetWaitingWriters();
+  LONG GetActiveState();
+
  private:
   void done();
   void SetTimeout(LONG lReadTimeout, LONG lWriteTimeout);

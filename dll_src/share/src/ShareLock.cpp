@@ -94,3 +94,24 @@ void LockRW::done() {
   LeaveCriticalSection(&m_guard);
   if (release) ReleaseSemaphore(release, count, nullptr);
 }
+
+LONG LockRW::GetWaitingReaders() {
+  EnterCriticalSection(&m_guard);
+  LONG v = m_waitingReaders;
+  LeaveCriticalSection(&m_guard);
+  return v;
+}
+
+LONG LockRW::GetWaitingWriters() {
+  EnterCriticalSection(&m_guard);
+  LONG v = m_waitingWriters;
+  LeaveCriticalSection(&m_guard);
+  return v;
+}
+
+LONG LockRW::GetActiveState() {
+  EnterCriticalSection(&m_guard);
+  LONG v = m_activeState;
+  LeaveCriticalSection(&m_guard);
+  return v;
+}

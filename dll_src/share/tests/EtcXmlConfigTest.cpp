@@ -1,0 +1,189 @@
+#include "EtcXmlConfig.h"
+
+#include "FileSystem.h"
+#include "Profile.h"
+#include "TempInstall.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh settings store (the process-wide one picks its user once).
+class Config : public CEtcXmlConfig {
+ public:
+  Config() = default;
+};
+
+std::string Attr(TiXmlElement* e, const char* name) {
+  const char* v = e->Attribute(name);
+  return v ? v : "<none>";
+}
+
+TEST(XmlHeaderTest, FrameDefaultsAndOrder) {
+  TiXmlDocument doc;
+  doc.LinkEndChild(new TiXmlElement("old"));
+  TiXmlElement* root = ConstructQintorAppXmlDocHeader(doc, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(root, nullptr);
+  EXPECT_STREQ(root->Value(), GetXmlRootElement());
+  std::string names;
+  for (TiXmlAttribute* a = root->FirstAttribute(); a; a = a->Next()) names += std::string(a->Name()) + "=" + a->Value() + " ";
+  EXPECT_EQ(names, "version=1.0.0.1 app=qintor data=qintor readonly=0 ");
+  TiXmlDeclaration* decl = doc.FirstChild()->ToDeclaration();
+  ASSERT_NE(decl, nullptr);
+  EXPECT_STREQ(decl->Encoding(), "utf-8");
+  EXPECT_STREQ(decl->Standalone(), "yes");
+  EXPECT_EQ(doc.FirstChildElement("old"), nullptr);
+
+  root = ConstructQintorAppXmlDocHeader(doc, "EtcConfig", "2.0", "gbk", "1");
+  EXPECT_EQ(Attr(root, "data"), "EtcConfig");
+  EXPECT_EQ(Attr(root, "version"), "2.0");
+  EXPECT_EQ(Attr(root, "codetype"), "gbk");
+  EXPECT_EQ(Attr(root, "readonly"), "1");
+}
+
+class EtcConfigTest : public qtest::TempInstallTest {
+ protected:
+  void WritePublic(const std::string& body) {
+    ASSERT_TRUE(qtest::WriteFile("CONFIG/etcConfig.xml",
+                                 "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\" ?>\n"
+                                 "<XMLDATA version=\"1.0.0.1\" app=\"qintor\" data=\"EtcConfig\" readonly=\"0\">" +
+                                     body + "</XMLDATA>\n"));
+  }
+  std::string Private() { return qtest::ReadFile("private/u1/CONFIG/etcConfig.xml"); }
+};
+
+TEST_F(EtcConfigTest, PrivateValueWinsAndEqualPublicValueIsDropped) {
+  WritePublic("<Face><Font v=\"宋体\" /></Face><Other><K v=\"1\" /></Other>");
+  Config cfg;
+  CString v;
+  EXPECT_EQ(cfg.ReadEtcConfig(u"Face", u"Font", nullptr, v), 0u);  // before SetUserName
+  EXPECT_EQ(cfg.SetUserName(u"u1"), 1u);
+
+  EXPECT_EQ(cfg.ReadEtcConfig(u"Face", u"Font", nullptr, v), 1u);
+  EXPECT_EQ(v, CString(u"宋体"));
+
+  EXPECT_EQ(cfg.WriteEtcConfig(u"Face", u"Font", u"黑体"), 1u);
+  EXPECT_EQ(cfg.ReadEtcConfig(u"Face", u"Font", nullptr, v), 1u);
+  EXPECT_EQ(v, CString(u"黑体"));
+  EXPECT_NE(Private().find("黑体"), std::string::npos);
+  EXPECT_NE(Private().find("\r\n"), std::string::npos);
+  EXPECT_NE(qtest::ReadFile("CONFIG/etcConfig.xml").find("宋体"), std::string::npos);  // public untouched
+
+  // Writing the public value again removes the private key and its empty section.
+  EXPECT_EQ(cfg.WriteEtcConfig(u"Face", u"Font", u"宋体"), 1u);
+  EXPECT_EQ(Private().find("Font"), std::string::npos);
+  EXPECT_EQ(Private().find("<Face"), std::string::npos);
+  EXPECT_EQ(cfg.ReadEtcConfig(u"Face", u"Font", nullptr, v), 1u);
+  EXPECT_EQ(v, CString(u"宋体"));
+
+  // An empty value through the wide form removes the override as well.
+  EXPECT_EQ(cfg.WriteEtcConfig(u"Other", u"K", u"2"), 1u);
+  EXPECT_EQ(cfg.WriteEtcConfig(u"Other", u"K", u""), 1u);
+  EXPECT_EQ(cfg.ReadEtcConfig(u"Other", u"K", nullptr, v), 1u);
+  EXPECT_EQ(v, CString(u"1"));
+  EXPECT_EQ(cfg.WriteEtcConfig(u"", u"K", u"3"), 0u);  // the wide form needs a section
+  EXPECT_EQ(cfg.WriteEtcConfig(u"Other", nullptr, u"3"), 0u);
+
+  // A later user name changes nothing.
+  EXPECT_EQ(cfg.SetUserName(u"u2"), 1u);
+  EXPECT_EQ(cfg.WriteEtcConfig(u"S", u"K", u"v"), 1u);
+  EXPECT_TRUE(fs::exists("private/u1/CONFIG/etcConfig.xml"));
+  EXPECT_FALSE(fs::exists("private/u2"));
+}
+
+TEST_F(EtcConfigTest, DefaultsNarrowFormAndUnknownContent) {
+  ASSERT_TRUE(qtest::WriteFile("private/u1/CONFIG/etcConfig.xml",
+                               "<?xml version=\"1.0\" ?>\n<XMLDATA data=\"EtcConfig\"><Keep x=\"&lt;1&gt;\">t</Keep>"
+                               "<EtcConfigDefault><A v=\"a\" /></EtcConfigDefault></XMLDATA>"));
+  Config cfg;
+  cfg.SetUserName(u"u1");
+  std::string s = "untouched";
+  EXPECT_EQ(cfg.ReadEtcConfig(static_cast<const char*>(nullptr), "A", nullptr, s), 1u);
+  EXPECT_EQ(s, "a");
+  s = "untouched";
+  EXPECT_EQ(cfg.ReadEtcConfig("S", "missing", nullptr, s), 0u);
+  EXPECT_EQ(s, "untouched");
+  EXPECT_EQ(cfg.ReadEtcConfig("S", "missing", "", s), 1u);
+  EXPECT_EQ(s, "");
+  EXPECT_EQ(cfg.ReadEtcConfig("S", "", "d", s), 0u);
+
+  EXPECT_EQ(cfg.WriteEtcConfig("", "B", "<b&\"'>"), 1u);
+  EXPECT_EQ(cfg.ReadEtcConfig("EtcConfigDefault", "B", nullptr, s), 1u);
+  EXPECT_EQ(s, "<b&\"'>");
+  std::string file = Private();
+  EXPECT_NE(file.find("&lt;1&gt;"), std::string::npos);  // carried along
+  EXPECT_NE(file.find("&lt;b&amp;"), std::string::npos);
+
+  // A null key removes the whole section.
+  EXPECT_EQ(cfg.WriteEtcConfig("EtcConfigDefault", nullptr, nullptr), 1u);
+  EXPECT_EQ(Private().find("EtcConfigDefault"), std::string::npos);
+  EXPECT_EQ(cfg.WriteEtcConfig("NoSuch", nullptr, nullptr), 1u);
+}
+
+TEST_F(EtcConfigTest, FailedSaveIsReportedAndKeptInMemory) {
+  fs::create_directories("private/u1/CONFIG");
+  Config cfg;
+  cfg.SetUserName(u"u1");
+  ASSERT_EQ(cfg.WriteEtcConfig(u"S", u"K", u"1"), 1u);
+  // A folder where the file should be: the save fails whoever runs the test.
+  fs::remove("private/u1/CONFIG/etcConfig.xml");
+  fs::create_directories("private/u1/CONFIG/etcConfig.xml/x");
+  EXPECT_EQ(cfg.WriteEtcConfig(u"S", u"K", u"2"), 0u);
+  EXPECT_TRUE(fs::is_directory("private/u1/CONFIG/etcConfig.xml"));
+  CString v;
+  EXPECT_EQ(cfg.ReadEtcConfig(u"S", u"K", nullptr, v), 1u);
+  EXPECT_EQ(v, CString(u"2"));
+}
+
+TEST_F(EtcConfigTest, BrokenPrivateFileIsKeptAside) {
+  ASSERT_TRUE(qtest::WriteFile("private/u1/CONFIG/etcConfig.xml", "<XMLDATA><unclosed"));
+  Config cfg;
+  cfg.SetUserName(u"u1");
+  EXPECT_EQ(cfg.WriteEtcConfig(u"S", u"K", u"v"), 1u);
+  EXPECT_EQ(qtest::ReadFile("private/u1/CONFIG/etcConfig.xml.bad"), "<XMLDATA><unclosed");
+  CString v;
+  EXPECT_EQ(cfg.ReadEtcConfig(u"S", u"K", nullptr, v), 1u);
+}
+
+TEST_F(EtcConfigTest, FilesAndIni) {
+  TiXmlDocument doc;
+  ConstructQintorAppXmlDocHeader(doc, "t")->LinkEndChild(new TiXmlElement("名字"));
+  ASSERT_TRUE(SaveTiXmlDoc(doc, u"out/a.xml") == false);  // the folder is missing
+  fs::create_directories("out");
+  ASSERT_TRUE(SaveTiXmlDoc(doc, u"OUT/a.xml"));
+  TiXmlDocument back;
+  EXPECT_FALSE(LoadTiXmlDoc(back, u"out/missing.xml"));
+  ASSERT_TRUE(LoadTiXmlDoc(back, u"out/A.XML", TIXML_ENCODING_UTF8));
+  EXPECT_NE(back.FirstChildElement("XMLDATA")->FirstChildElement("名字"), nullptr);
+
+  CString text;
+  for (int i = 0; i < 3000; ++i) text += u"汉";
+  SaveXmlFile("out/b.xml", text);
+  EXPECT_EQ(qtest::ReadFile("out/b.xml").size(), 9000u);
+  SaveXmlFile(nullptr, text);
+
+  ASSERT_TRUE(qtest::WriteFile("config/info_address.ini", "[info_address]\nnews_url=http://n/\n"));
+  CString v;
+  EXPECT_EQ(GetPrivateProfileStringQintor(u"info_address", u"news_url", u"", v, GetInfoAddressFilePath()), 9u);
+  EXPECT_EQ(v, CString(u"http://n/"));
+  GetPrivateProfileStringQintor(u"info_address", u"f10_url", u"dflt", v, GetInfoAddressFilePath());
+  EXPECT_EQ(v, CString(u"dflt"));
+  GetPrivateProfileStringQintor(u"s", u"k", u"none", v, u"./config/missing.ini");
+  EXPECT_EQ(v, CString(u"none"));
+
+  WCHAR* w = CEtcXmlConfig::MultiToWide("\xE4\xB8\x87", CP_UTF8);
+  char* n = CEtcXmlConfig::WideToMulti(w, 936);
+  EXPECT_STREQ(n, "\xCD\xF2");
+  delete[] w;
+  delete[] n;
+  EXPECT_EQ(CEtcXmlConfig::WideToMulti(nullptr, CP_UTF8), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#include "FolderOps.h"
+#include "PathFactory.h"
+
+#include "FileSystem.h"
+#include "TempInstall.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PathFactoryTest : public qtest::TempInstallTest {};
+
+TEST_F(PathFactoryTest, Getters) {
+  EXPECT_EQ(CPathFactory::GetPrivateConfigPath(u""), CString(u"./private/CONFIG/"));
+  EXPECT_EQ(CPathFactory::GetPrivateConfigPath(u"abc"), CString(u"./private/abc/CONFIG/"));
+  EXPECT_EQ(CPathFactory::GetPrivateWorkspacePath(u"abc"), CString(u"./private/abc/workspace/"));
+  EXPECT_EQ(CPathFactory::GetUserNoteInfoFilePath(u"abc"), CString(u"./private/abc/note/"));
+  EXPECT_EQ(CPathFactory::GetUserTradeCfgFileFullName(u"abc"), CString(u"./private/abc/trade/tradeCfg.xml"));
+  EXPECT_EQ(CPathFactory::GetAlarmMerchPath(u"abc"), CString(u"./private/abc/CONFIG/alarms.xml"));
+  EXPECT_EQ(CPathFactory::GetUserInfoPath(), CString(u"./CONFIG/user_info.xml"));
+  EXPECT_EQ(CPathFactory::GetImageMainFrameTitlePath(false), CString(u"./image/mainframeD.png"));
+  EXPECT_EQ(CPathFactory::GetImageQRCodeImgPath(), CString(u"./image/二维码.png"));
+  EXPECT_EQ(CPathFactory::GetMarketDataFlagName(0), CString(u"dataflag.xml"));
+  EXPECT_EQ(CPathFactory::GetMarketDataFlagName(7), CString(u"historyflag.xml"));
+  EXPECT_EQ(CPathFactory::GetMarketDataDir(), CString(u"marketdata"));
+  EXPECT_EQ(CPathFactory::GetFundHoldFileFullName(), CString(u"./offlinedata/FundHold.dat"));
+  EXPECT_STREQ(CPathFactory::GetMarketDataFlagPath(0), "marketdata\\dataflag.xml");
+  EXPECT_STREQ(CPathFactory::GetSysDefaultColorFileName(), "./CONFIG/ClrSysDefault.xml");
+
+  // Narrow getters hand out their own buffer, overwritten by the next call.
+  char* first = CPathFactory::GetSelectStockPath(u"张三");
+  EXPECT_STREQ(first, "./private/张三/CONFIG/sel_stock.xml");
+  char* second = CPathFactory::GetSelectStockPath(u"b");
+  EXPECT_EQ(first, second);
+  EXPECT_STREQ(first, "./private/b/CONFIG/sel_stock.xml");
+  // A path too long for 260 bytes gives the empty text, never an overrun.
+  EXPECT_STREQ(CPathFactory::GetSelectStockPath(CString(u'x', 300)), "");
+}
+
+TEST_F(PathFactoryTest, PrivateFolderNamesCannotEscape) {
+  struct Case {
+    const char16_t* user;
+    const char16_t* folder;
+  } cases[] = {
+      {u"abc", u"abc"},         {u"a b.c", u"a b.c"},   {u"张三", u"张三"},       {u"..", u"%2E%2E"},
+      {u".", u"%2E"},           {u"...", u"%2E%2E%2E"}, {u"../x", u"..%2Fx"},     {u"..\\x", u"..%5Cx"},
+      {u"a/b", u"a%2Fb"},       {u"a\tb", u"a%09b"},    {u" ", u"%20"},           {u"v1.2", u"v1.2"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CPathFactory::GetPrivateFolderName(c.user), CString(c.folder)) << CString(c.user);
+  EXPECT_EQ(CPathFactory::GetPrivateRootPath(u"../../etc"), CString(u"./private/..%2F..%2Fetc/"));
+
+  // The folder made from a hostile name lies inside ./private/.
+  CString cfg = CPathFactory::GetPrivateConfigPath(u"../evil");
+  ASSERT_EQ(_tcheck_if_mkdir(cfg.GetString()), 1);
+  EXPECT_TRUE(fs::is_directory("private/..%2Fevil/CONFIG"));
+  EXPECT_FALSE(fs::exists("evil"));
+}
+
+TEST_F(PathFactoryTest, ExistAndSaveRules) {
+  CString found = u"untouched";
+  EXPECT_FALSE(CPathFactory::GetExistConfigFileName(found, u"", u"abc"));
+  EXPECT_EQ(found, CString(u"untouched"));
+  EXPECT_FALSE(CPathFactory::GetExistConfigFileName(found, u"x.xml", u"abc"));
+  EXPECT_TRUE(found.IsEmpty());
+
+  ASSERT_TRUE(qtest::WriteFile("CONFIG/x.xml", "public"));
+  EXPECT_TRUE(CPathFactory::GetExistConfigFileName(found, u"x.xml", u"abc"));
+  EXPECT_EQ(found, CString(u"./CONFIG/x.xml"));
+  ASSERT_TRUE(qtest::WriteFile("private/abc/CONFIG/x.xml", "private"));
+  EXPECT_TRUE(CPathFactory::GetExistConfigFileName(found, u"x.xml", u"abc"));
+  EXPECT_EQ(found, CString(u"./private/abc/CONFIG/x.xml"));
+  // An empty user name never looks into the private tree.
+  ASSERT_TRUE(qtest::WriteFile("private/CONFIG/y.xml", "private"));
+  EXPECT_FALSE(CPathFactory::GetExistConfigFileName(found, u"y.xml", u""));
+  // Names are found whatever their case.
+  EXPECT_TRUE(CPathFactory::GetExistConfigFileName(found, u"X.XML", u"ABC"));
+
+  EXPECT_EQ(CPathFactory::GetSaveConfigFileName(u"x.xml", u""), CString(u"./CONFIG/x.xml"));
+  EXPECT_EQ(CPathFactory::GetSaveConfigFileName(u"x.xml", u"abc"), CString(u"./private/abc/CONFIG/x.xml"));
+  EXPECT_EQ(CPathFactory::GetSaveConfigFileName(u"", u"abc"), CString());
+}
+
+TEST_F(PathFactoryTest, ProfitLossDbIsSeededFromThePublicTemplate) {
+  EXPECT_EQ(CPathFactory::GetProfitLossDbPath(u"abc"), CString());  // no private folder yet
+  ASSERT_TRUE(qtest::WriteFile("CONFIG/TradeLoacate.mdb", "template"));
+  EXPECT_EQ(CPathFactory::GetProfitLossDbPath(u"abc"), CString());
+  EXPECT_FALSE(fs::exists("private/abc"));
+  fs::create_directories("private/abc/CONFIG");
+  EXPECT_EQ(CPathFactory::GetProfitLossDbPath(u"abc"), CString(u"./private/abc/CONFIG/TradeLoacate.mdb"));
+  EXPECT_EQ(qtest::ReadFile("private/abc/CONFIG/TradeLoacate.mdb"), "template");
+  ASSERT_TRUE(qtest::WriteFile("private/abc/CONFIG/TradeLoacate.mdb", "mine"));
+  CPathFactory::GetProfitLossDbPath(u"abc");
+  EXPECT_EQ(qtest::ReadFile("private/abc/CONFIG/TradeLoacate.mdb"), "mine");
+}
+
+TEST_F(PathFactoryTest, FileCopyToAndAbsolutePaths) {
+  ASSERT_TRUE(qtest::WriteFile("src/a.xml", "a"));
+  ASSERT_TRUE(qtest::WriteFile("src/b.xml", "b"));
+  ASSERT_TRUE(qtest::WriteFile("src/c.txt", "c"));
+  fs::create_directories("src/sub.xml");
+  fs::create_directories("dst");
+  ASSERT_TRUE(qtest::WriteFile("dst/b.xml", "old"));
+  CPathFactory::FileCopyTo(u"./src/", u"./dst", u"*.xml", 1);
+  EXPECT_EQ(qtest::ReadFile("dst/a.xml"), "a");
+  EXPECT_EQ(qtest::ReadFile("dst/b.xml"), "old");  // failIfExists
+  EXPECT_FALSE(fs::exists("dst/c.txt"));
+  EXPECT_FALSE(fs::exists("dst/sub.xml"));
+  CPathFactory::FileCopyTo(u"./src", u"./dst", u"b.xml", 0);
+  EXPECT_EQ(qtest::ReadFile("dst/b.xml"), "b");
+
+  const std::string cwd = fs::current_path().string();
+  EXPECT_EQ(CPathFactory::ComPathToAbsPath(u"CONFIG/a.xml"), CString());
+  EXPECT_EQ(CPathFactory::ComPathToAbsPath(u""), CString());
+  EXPECT_EQ(qtstr::ToUtf8(CPathFactory::ComPathToAbsPath(u"./missing/b.xml")), cwd + "/missing/b.xml");
+  // An existing entry is spelled as it is stored.
+  EXPECT_EQ(qtstr::ToUtf8(CPathFactory::ComPathToAbsPath(u"./SRC/A.XML")), cwd + "/src/a.xml");
+}
+
+TEST_F(PathFactoryTest, FolderOperations) {
+  EXPECT_EQ(_tcheck_if_mkdir(u"a/b/c.txt"), 1);
+  EXPECT_TRUE(fs::is_directory("a/b"));
+  EXPECT_FALSE(fs::exists("a/b/c.txt"));
+  EXPECT_EQ(_tcheck_if_mkdir(u"x\\y\\"), 1);
+  EXPECT_TRUE(fs::is_directory("x/y"));
+  EXPECT_EQ(_tcheck_if_mkdir(u"a/b"), 1);  // exists
+  ASSERT_TRUE(qtest::WriteFile("file", "f"));
+  EXPECT_EQ(_tcheck_if_mkdir(u"file/sub/x.txt"), 0);
+  // Paths longer than the original 1,024-character limit work.
+  std::u16string deep;
+  for (int i = 0; i < 120; ++i) deep += u"dddddddd/";
+  EXPECT_EQ(_tcheck_if_mkdir(deep.c_str()), 1);
+
+  ASSERT_TRUE(qtest::WriteFile("t/keep/.hidden", "h"));
+  ASSERT_TRUE(qtest::WriteFile("t/keep/plain", "p"));
+  ASSERT_TRUE(qtest::WriteFile("t/gone/f", "g"));
+  _tremove_dir(u"t");
+  EXPECT_TRUE(fs::exists("t/keep/.hidden"));
+  EXPECT_FALSE(fs::exists("t/keep/plain"));
+  EXPECT_FALSE(fs::exists("t/gone"));
+
+  ASSERT_TRUE(qtest::WriteFile("t/ro", "r"));
+  SetFileAttributesW(u"t/ro", FILE_ATTRIBUTE_READONLY);
+  DeleteDirectory(u"T");
+  EXPECT_FALSE(fs::exists("t"));
+  DeleteDirectory(u"");
+  EXPECT_TRUE(fs::exists("a"));
+}
+
+}  // namespace
