@@ -101,7 +101,9 @@ int32_t CFinanceDataNew::ProcessData(const char* buf, int32_t len) {
   const int32_t total = ReadU16(p);
   if (total > len || total < KHeaderLength) return 0;
   const int32_t headerLength = ReadU16(p + 2);
-  if (headerLength > total) return 0;
+  // Fields start after the fixed header; a shorter header length would read
+  // the masks as fields and could report 0 bytes for an applied record.
+  if (headerLength > total || headerLength < KHeaderLength) return 0;
 
   // Collect the present slots into a zeroed scratch copy of the full layout.
   unsigned char scratch[KFullRecordLength];

@@ -23,7 +23,8 @@ TEST(FinanceDataTest, FixedRecordStartsZeroAndCopiesWhole) {
 // ascending slot order).
 class RecordBuilder {
  public:
-  explicit RecordBuilder(uint16_t headerLength = 39) : m_bytes(headerLength, 0) {}
+  explicit RecordBuilder(uint16_t headerLength = 39)
+      : m_bytes(headerLength < 39 ? 39 : headerLength, 0), m_header(headerLength) {}
 
   RecordBuilder& Float(int slot, float v) {
     SetBit(slot);
@@ -68,7 +69,7 @@ class RecordBuilder {
 
   std::vector<char> m_bytes;
   uint32_t m_masks[4] = {};
-  size_t m_header = m_bytes.size();
+  size_t m_header;
 };
 
 TEST(FinanceDataNewTest, AFullRecordOf528Bytes) {
@@ -154,6 +155,7 @@ TEST(FinanceDataNewTest, MalformedRecordsChangeNothing) {
       {"total length beyond the buffer", RecordBuilder().Float(8, 9.f).Build(), 42, 0},
       {"total length below the header", RecordBuilder().Float(8, 9.f).Build(30), 43, 0},
       {"header length beyond the total", RecordBuilder(60).Float(8, 9.f).Build(50), 64, 0},
+      {"header length inside the fixed header", RecordBuilder(0).Build(39), 39, 0},
       {"a few bytes", std::vector<char>(5, 1), 5, 0},
       {"no length", RecordBuilder().Build(), 0, -1},
   };
