@@ -115,6 +115,7 @@ void ResetDC(DcObj& dc) {
 
 HDC MakeSurfaceDC(QImage* surface, QPoint origin, std::optional<QRegion> visible,
                   std::function<void(DcObj&)> onDelete, void* owner) {
+  EnsureGuiApp();  // text and images need the application's font database
   auto dc = std::make_shared<DcObj>();
   dc->surface = surface;
   dc->origin = origin;
