@@ -35,6 +35,10 @@ bool LoadTiXmlDoc(TiXmlDocument& doc, const WCHAR* pszPath, TiXmlEncoding encodi
 bool SaveTiXmlDoc(const TiXmlDocument& doc, const WCHAR* pszPath);
 // Writes the text as UTF-8 without a byte-order mark; the path is UTF-8.
 void SaveXmlFile(const char* pszPath, const CString& StrXml);
+// A text made safe for an XML attribute value or element content: & < > " '
+// become entities, and characters XML cannot hold (controls other than tab,
+// CR and LF, lone surrogates) are dropped. For XML built as text.
+CString XmlEscapeString(const CString& StrText);
 // An ini value of at most 259 characters; returns the number of characters.
 DWORD GetPrivateProfileStringQintor(const CString& StrSection, const CString& StrKey, const CString& StrDefault,
                                     CString& StrValue, const CString& StrFilePath);

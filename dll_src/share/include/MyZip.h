@@ -45,7 +45,6 @@ class CMyZip {
  private:
   bool BrowseFile(const CString& StrFolder, const CString& StrEntryPrefix);
   bool AddFile(const CString& StrPath, const CString& StrEntryName);
-  void GetRelativePath(const CString& StrFullPath, CString& StrEntryName);
   int CreatedMultipleDirectory(const WCHAR* pszPath);
 
   void* m_hZip = nullptr;

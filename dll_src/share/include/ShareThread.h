@@ -46,7 +46,8 @@ class CThread : public Runnable {
   bool IsRunning() const { return m_running.load(); }
 
  protected:
-  static unsigned __stdcall StaticThreadFunc(void* pArg);
+  // The thread entry: runs Run() and returns 0.
+  static DWORD WINAPI StaticThreadFunc(LPVOID pArg);
 
   HANDLE m_hThread = nullptr;
   Runnable* m_pRunnable = nullptr;

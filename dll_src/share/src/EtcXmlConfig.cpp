@@ -95,6 +95,35 @@ void SaveXmlFile(const char* pszPath, const CString& StrXml) {
   std::fclose(fp);
 }
 
+CString XmlEscapeString(const CString& StrText) {
+  const std::u16string& in = StrText.Str();
+  std::u16string out;
+  out.reserve(in.size() + in.size() / 8);
+  for (size_t i = 0; i < in.size(); ++i) {
+    char16_t c = in[i];
+    switch (c) {
+      case u'&': out += u"&amp;"; continue;
+      case u'<': out += u"&lt;"; continue;
+      case u'>': out += u"&gt;"; continue;
+      case u'"': out += u"&quot;"; continue;
+      case u'\'': out += u"&apos;"; continue;
+      default: break;
+    }
+    if (c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') continue;
+    if (c == 0xFFFE || c == 0xFFFF) continue;
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
+        out += c;
+        out += in[++i];
+      }
+      continue;
+    }
+    if (c >= 0xDC00 && c <= 0xDFFF) continue;
+    out += c;
+  }
+  return CString(std::move(out));
+}
+
 DWORD GetPrivateProfileStringQintor(const CString& StrSection, const CString& StrKey, const CString& StrDefault,
                                     CString& StrValue, const CString& StrFilePath) {
   WCHAR buffer[MAX_PATH] = {0};

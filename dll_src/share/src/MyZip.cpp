@@ -106,14 +106,6 @@ int CMyZip::CreatedMultipleDirectory(const WCHAR* pszPath) {
   return last ? 1 : 0;
 }
 
-void CMyZip::GetRelativePath(const CString& StrFullPath, CString& StrEntryName) {
-  // The packed folder's name, then the path inside it, with "/".
-  CString inside = StrFullPath.Mid(m_StrRootPath.GetLength());
-  inside.Replace(u'\\', u'/');
-  while (!inside.IsEmpty() && inside[0] == u'/') inside = inside.Mid(1);
-  StrEntryName = m_StrFolderName + u"/" + inside;
-}
-
 bool CMyZip::AddFile(const CString& StrPath, const CString& StrEntryName) {
   FILE* fp = _wfopen(StrPath.GetString(), u"rb");
   if (!fp) return false;

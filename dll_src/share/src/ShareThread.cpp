@@ -18,19 +18,19 @@ bool CThread::Start(bool bSuspend) {
   if (m_running.load()) return true;
   // Marked running before the thread exists, so that its Run sees the mark.
   m_running.store(true);
-  unsigned id = 0;
-  uintptr_t h = _beginthreadex(nullptr, 0, &CThread::StaticThreadFunc, this, bSuspend ? CREATE_SUSPENDED : 0, &id);
+  DWORD id = 0;
+  HANDLE h = CreateThread(nullptr, 0, &CThread::StaticThreadFunc, this, bSuspend ? CREATE_SUSPENDED : 0, &id);
   if (!h) {
     m_running.store(false);
     return false;
   }
   if (m_hThread) CloseHandle(m_hThread);  // the handle of an earlier run
-  m_hThread = reinterpret_cast<HANDLE>(h);
+  m_hThread = h;
   m_threadId = id;
   return true;
 }
 
-unsigned __stdcall CThread::StaticThreadFunc(void* pArg) {
+DWORD WINAPI CThread::StaticThreadFunc(LPVOID pArg) {
   static_cast<CThread*>(pArg)->Run();
   return 0;
 }

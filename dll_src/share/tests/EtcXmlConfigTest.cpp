@@ -48,6 +48,18 @@ TEST(XmlHeaderTest, FrameDefaultsAndOrder) {
   EXPECT_EQ(Attr(root, "readonly"), "1");
 }
 
+TEST(XmlHeaderTest, EscapedTextParsesBackToTheSameText) {
+  const CString hostile = CString(u"a&b<c>\"d'e\x01" u"f 行") + CString(u"\xD83D\xDE00") + CString(u"\xD800x");
+  CString escaped = XmlEscapeString(hostile);
+  EXPECT_EQ(escaped, CString(u"a&amp;b&lt;c&gt;&quot;d&apos;ef 行\xD83D\xDE00x"));
+  EXPECT_EQ(XmlEscapeString(u"\t\r\n"), CString(u"\t\r\n"));
+  TiXmlDocument doc;
+  std::string xml = "<r v=\"" + qtstr::ToUtf8(escaped) + "\">" + qtstr::ToUtf8(escaped) + "</r>";
+  doc.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  ASSERT_FALSE(doc.Error());
+  EXPECT_EQ(qtstr::FromUtf8(doc.RootElement()->GetText()), CString(u"a&b<c>\"d'ef 行\xD83D\xDE00x"));
+}
+
 class EtcConfigTest : public qtest::TempInstallTest {
  protected:
   void WritePublic(const std::string& body) {

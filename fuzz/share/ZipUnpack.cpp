@@ -1,0 +1,41 @@
+// Unpacking a downloaded archive: whatever the bytes, nothing is written
+// outside the target folder and nothing crashes.
+#include "FolderOps.h"
+#include "MyZip.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const fs::path root = [] {
+    fs::path p = fs::temp_directory_path() / ("share_zip_fuzz_" + std::to_string(::getpid()));
+    fs::create_directories(p / "box");
+    std::atexit([] { fs::remove_all(fs::temp_directory_path() / ("share_zip_fuzz_" + std::to_string(::getpid()))); });
+    return p;
+  }();
+  const fs::path box = root / "box";
+  const fs::path zip = box / "in.zip";
+  FILE* f = std::fopen(zip.c_str(), "wb");
+  if (!f) return 0;
+  if (size) std::fwrite(data, 1, size, f);
+  std::fclose(f);
+
+  CMyZip unzip;
+  unzip.Zip_UnPackFiles(CString(qtstr::FromUtf8(zip.string())), CString(qtstr::FromUtf8((box / "out").string())),
+                        nullptr);
+  // Only the archive and the target folder may be in the box, and nothing
+  // beside the box.
+  for (const auto& e : fs::directory_iterator(box))
+    if (e.path().filename() != "in.zip" && e.path().filename() != "out") std::abort();
+  for (const auto& e : fs::directory_iterator(root))
+    if (e.path().filename() != "box") std::abort();
+  fs::remove_all(box / "out");
+  return 0;
+}
