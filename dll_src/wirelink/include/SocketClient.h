@@ -106,6 +106,8 @@ class CSocketClient {
                             unsigned long withTimeOut, unsigned long singlePass);
 
   bool HasSocket() const { return m_hSocket.load() >= 0; }
+  // The server of the last ConnectServer.
+  void GetServerAddress(CString& host, long& port);
   int GetSocketHandle() const { return m_hSocket.load(); }
   void CloseSocket();
   bool IsRWThreadRunning() const { return m_RWThread.running.load(); }

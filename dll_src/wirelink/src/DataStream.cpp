@@ -4,11 +4,13 @@
 #include <new>
 #include <vector>
 
+#include "StringHelper.h"
+
 namespace {
 
 // Overlap-safe move of n bytes.
 inline void MoveBytes(void* to, const void* from, long n) {
-  if (to && from && n > 0) std::memmove(to, from, static_cast<size_t>(n));
+  if (n > 0) memcpyex(to, from, static_cast<size_t>(n));
 }
 
 // Runs with the stream's lock when it has one (a stream never constructed has none).

@@ -173,6 +173,12 @@ void CSocketClient::ConnectServer(const CString& host, long port) {
   StartConnectThread();
 }
 
+void CSocketClient::GetServerAddress(CString& host, long& port) {
+  std::lock_guard<std::recursive_mutex> g(m_ConnLock);
+  host = m_StrServerHost;
+  port = m_iServerPort;
+}
+
 void CSocketClient::DisConnect() {
   std::lock_guard<std::recursive_mutex> g(m_ConnLock);
   if (m_eState == ESSIdle && !HasSocket()) return;
