@@ -1,0 +1,90 @@
+// Decoding news title lists (items/s): scrambled zlib and plain answers,
+// beside zlib's own expansion of the same body as the baseline.
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+#include "NewsPacket.h"
+
+namespace {
+
+constexpr int kItems = 20;
+
+std::u16string TitleText() {
+  std::u16string t = u"1\x01" u"20\x01" u"5\x01" u"InfoIndex\x01" u"InfoType\x01" u"DataType\x01" u"InfoIndex\x01"
+                     u"Title\x01" u"UpdateTime\x01" u"3\x01";
+  for (int i = 0; i < kItems; ++i) {
+    std::string n = std::to_string(1000 + i);
+    t += u"6\x01" u"1\x01" + std::u16string(n.begin(), n.end()) + u"\x01" u"\u65b0\u95fb\u6807\u9898 market update\x01" +
+         u"2024-01-02 09:30:00\x01";
+  }
+  return t;
+}
+
+std::vector<unsigned char> Plain() {
+  std::u16string t = TitleText() + u'\0';
+  std::vector<unsigned char> b(t.size() * 2);
+  for (size_t i = 0; i < t.size(); ++i) b[2 * i] = t[i] & 0xFF, b[2 * i + 1] = t[i] >> 8;
+  return b;
+}
+
+std::string Packet(unsigned char encoding) {
+  std::vector<unsigned char> plain = Plain(), wire = plain;
+  if (encoding & 1) {
+    uLongf n = compressBound(plain.size());
+    wire.resize(n);
+    compress(wire.data(), &n, plain.data(), plain.size());
+    wire.resize(n);
+  }
+  if (encoding >> 4) {
+    NewsScrambleKey k = GetNewsScrambleKey();
+    for (size_t i = 0; i < wire.size(); ++i) {
+      unsigned char b = wire[i] ^ k[i % 8];
+      wire[i] = static_cast<unsigned char>((b << 4) | (b >> 4));
+    }
+  }
+  unsigned char h[22];
+  FillNewsHeader(51, 7, h);
+  auto put = [&](int at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) h[at + i] = static_cast<unsigned char>(v >> (8 * i));
+  };
+  put(2, static_cast<uint32_t>(wire.size()));
+  put(6, static_cast<uint32_t>(plain.size()));
+  h[16] = encoding;
+  return std::string(reinterpret_cast<char*>(h), 22) + std::string(wire.begin(), wire.end());
+}
+
+void Decode(benchmark::State& state, unsigned char encoding) {
+  std::string p = Packet(encoding);
+  for (auto _ : state) {
+    CMmiNewsBase* o = nullptr;
+    long serial = 0;
+    long n = UnpackNewsPacket(reinterpret_cast<const signed char*>(p.data()), static_cast<long>(p.size()), o, serial);
+    benchmark::DoNotOptimize(n);
+    delete o;
+  }
+  state.SetItemsProcessed(state.iterations() * kItems);
+}
+
+void BM_TitleListScrambledZlib(benchmark::State& state) { Decode(state, 0x11); }
+void BM_TitleListPlain(benchmark::State& state) { Decode(state, 0x00); }
+
+void BM_ZlibExpandBaseline(benchmark::State& state) {
+  std::vector<unsigned char> plain = Plain(), wire(compressBound(plain.size())), out(plain.size());
+  uLongf n = wire.size();
+  compress(wire.data(), &n, plain.data(), plain.size());
+  for (auto _ : state) {
+    uLongf m = out.size();
+    uncompress(out.data(), &m, wire.data(), n);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kItems);
+}
+
+}  // namespace
+
+BENCHMARK(BM_TitleListScrambledZlib);
+BENCHMARK(BM_TitleListPlain);
+BENCHMARK(BM_ZlibExpandBaseline);
