@@ -61,6 +61,10 @@ class KernelObject : public std::enable_shared_from_this<KernelObject> {
   // Called with KernelLock() held, only right after IsSignalled() returned true.
   virtual bool Acquire(DWORD threadId);
 
+  // The qtclock time (ms) at which the object becomes signalled by itself
+  // (a waitable timer's due time); UINT64_MAX for none. KernelLock() held.
+  virtual uint64_t SignalDueMs() const;
+
   // Wakes the threads waiting on this object so they look at it again.
   // Call with KernelLock() held after a change that may signal it.
   void WakeWaiters();
