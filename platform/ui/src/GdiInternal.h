@@ -39,7 +39,7 @@ inline COLORREF FromQRgb(QRgb c) { return ((c >> 16) & 0xFFu) | (c & 0xFF00u) | 
 // Strips the palette flags of PALETTERGB/PALETTEINDEX colours.
 inline COLORREF PlainColor(COLORREF c) { return c & 0x00FFFFFFu; }
 
-enum class Kind : uint8_t { None = 0, Pen = 1, Brush = 2, DC = 3, Palette = 5, Font = 6, Bitmap = 7, Region = 8, Icon = 9, ExtPen = 11 };
+enum class Kind : uint8_t { None = 0, Pen = 1, Brush = 2, DC = 3, Palette = 5, Font = 6, Bitmap = 7, Region = 8, Icon = 9, ExtPen = 11, ImageList = 12 };
 
 struct GdiObject {
   explicit GdiObject(Kind k) : kind(k) {}
