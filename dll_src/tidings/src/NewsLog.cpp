@@ -3,12 +3,11 @@
 #include <atomic>
 #include <cstdarg>
 
+#include "TraceLog.h"
+
 namespace {
 
-void TraceSink(const CString& line) {
-  // the engines' trace output: at most 1024 characters a line
-  (void)line;
-}
+void TraceSink(const CString& line) { CTraceLog::DllLog(u"%s", line.GetString()); }
 
 std::atomic<NewsLogSink> g_sink{&TraceSink};
 
