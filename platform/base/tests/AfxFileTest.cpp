@@ -1,0 +1,199 @@
+#include "AfxFile.h"
+
+#include "CodePage.h"
+#include "TempInstall.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using AfxFile = qtest::TempInstallTest;
+
+}  // namespace
+
+TEST_F(AfxFile, OpenReadWriteSeekAndErrors) {
+  CFile f;
+  CFileException e;
+  ASSERT_TRUE(f.Open(u"data.bin", CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, &e));
+  f.Write("abcdef", 6);
+  EXPECT_EQ(f.GetLength(), 6u);
+  EXPECT_EQ(f.GetPosition(), 6u);
+  f.SeekToBegin();
+  char buf[8] = {};
+  EXPECT_EQ(f.Read(buf, 4), 4u);
+  EXPECT_EQ(std::string(buf, 4), "abcd");
+  EXPECT_EQ(f.Seek(-1, CFile::end), 5u);
+  f.SetLength(3);
+  EXPECT_EQ(f.GetLength(), 3u);
+  EXPECT_EQ(f.SeekToEnd(), 3u);
+  EXPECT_EQ(f.GetFileName(), CString(u"data.bin"));
+  EXPECT_EQ(f.GetFileTitle(), CString(u"data"));
+  EXPECT_EQ(f.GetFilePath(), qtstr::FromUtf8((InstallDir() / "data.bin").string()));
+  f.Close();
+  EXPECT_EQ(f.m_hFile, CFile::hFileNull);
+
+  // modeNoTruncate keeps the content
+  ASSERT_TRUE(f.Open(u"DATA.BIN", CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite));
+  EXPECT_EQ(f.GetLength(), 3u);
+  f.Close();
+
+  // Open reports through its argument; the opening constructor throws
+  EXPECT_FALSE(f.Open(u"nodir/x.bin", CFile::modeRead, &e));
+  EXPECT_EQ(e.m_cause, CFileException::badPath);
+  EXPECT_FALSE(f.Open(u"missing.bin", CFile::modeRead, &e));
+  EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
+  EXPECT_EQ(e.m_lOsError, ERROR_FILE_NOT_FOUND);
+  EXPECT_FALSE(f.Open(u"missing.bin", CFile::modeRead));
+  int cause = -1;
+  try {
+    CFile g(u"missing.bin", CFile::modeRead);
+  } catch (CFileException* ex) {
+    cause = ex->m_cause;
+    WCHAR msg[128];
+    EXPECT_TRUE(ex->GetErrorMessage(msg, 128));
+    EXPECT_NE(std::u16string(msg).find(u"missing.bin"), std::u16string::npos);
+    ex->Delete();
+  }
+  EXPECT_EQ(cause, CFileException::fileNotFound);
+
+  // writing through a read-only open throws
+  ASSERT_TRUE(f.Open(u"data.bin", CFile::modeRead));
+  cause = -1;
+  try {
+    f.Write("x", 1);
+  } catch (CFileException* ex) {
+    cause = ex->m_cause;
+    ex->Delete();
+  }
+  EXPECT_EQ(cause, CFileException::accessDenied);
+  f.Close();
+}
+
+TEST_F(AfxFile, StaticsAndStatus) {
+  ASSERT_TRUE(qtest::WriteFile("s.txt", "12345"));
+  CFileStatus st;
+  ASSERT_TRUE(CFile::GetStatus(u"S.TXT", st));
+  EXPECT_EQ(st.m_size, 5u);
+  EXPECT_TRUE(st.m_attribute & CFile::archive);
+  EXPECT_GT(st.m_mtime.GetTime(), 0);
+  EXPECT_FALSE(CFile::GetStatus(u"none.txt", st));
+  CFile::Rename(u"s.txt", u"t.txt");
+  EXPECT_EQ(qtest::ReadFile("t.txt"), "12345");
+  CFile::Remove(u"T.txt");
+  int cause = -1;
+  try {
+    CFile::Remove(u"t.txt");
+  } catch (CFileException* e) {
+    cause = e->m_cause;
+    e->Delete();
+  }
+  EXPECT_EQ(cause, CFileException::fileNotFound);
+}
+
+TEST_F(AfxFile, StdioFileReadsLinesInTheAnsiCodePage) {
+  ASSERT_TRUE(qtest::WriteFile("lines.txt", "first\r\n\xCD\xF2\nlast"));
+  CStdioFile f;
+  ASSERT_TRUE(f.Open(u"lines.txt", CFile::modeRead | CFile::typeText));
+  CString line;
+  std::vector<std::u16string> lines;
+  while (f.ReadString(line)) lines.push_back(line.Str());
+  EXPECT_EQ(lines, (std::vector<std::u16string>{u"first", u"万", u"last"}));
+  f.Close();
+
+  ASSERT_TRUE(f.Open(u"out.txt", CFile::modeCreate | CFile::modeWrite | CFile::typeText));
+  f.WriteString(u"a万\nb\n");
+  f.Close();
+  EXPECT_EQ(qtest::ReadFile("out.txt"), "a\xCD\xF2\r\nb\r\n");
+  // modeWrite without modeCreate appends
+  ASSERT_TRUE(f.Open(u"out.txt", CFile::modeWrite));
+  f.WriteString(u"c");
+  f.Close();
+  EXPECT_EQ(qtest::ReadFile("out.txt"), "a\xCD\xF2\r\nb\r\nc");
+
+  CFileException e;
+  EXPECT_FALSE(f.Open(u"missing.txt", CFile::modeWrite, &e));
+  EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
+
+  // binary mode speaks UTF-16
+  ASSERT_TRUE(f.Open(u"u16.txt", CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary));
+  f.WriteString(u"x\r\ny\n");
+  f.SeekToBegin();
+  EXPECT_TRUE(f.ReadString(line));
+  EXPECT_EQ(line, CString(u"x"));
+  WCHAR buf[8];
+  EXPECT_NE(f.ReadString(buf, 8), nullptr);
+  EXPECT_EQ(std::u16string(buf), u"y\n");
+  EXPECT_FALSE(f.ReadString(line));
+  f.Close();
+}
+
+TEST(AfxMemFile, GrowsAttachesAndDetaches) {
+  CMemFile m(16);
+  std::string big(40, 'z');
+  m.Write(big.data(), 40);
+  EXPECT_EQ(m.GetLength(), 40u);
+  m.Seek(45, CFile::begin);
+  m.Write("!", 1);  // past the end: the gap reads as zeros
+  EXPECT_EQ(m.GetLength(), 46u);
+  m.SeekToBegin();
+  std::string back(46, '\0');
+  EXPECT_EQ(m.Read(back.data(), 100), 46u);
+  EXPECT_EQ(back.substr(38, 8), std::string("zz\0\0\0\0\0!", 8));
+  BYTE* owned = m.Detach();
+  EXPECT_EQ(m.GetLength(), 0u);
+  std::free(owned);
+
+  BYTE fixed[4] = {1, 2, 3, 4};
+  CMemFile a(fixed, 4);  // fixed: the whole buffer is content
+  EXPECT_EQ(a.GetLength(), 4u);
+  BYTE b = 0;
+  a.Seek(2, CFile::begin);
+  a.Read(&b, 1);
+  EXPECT_EQ(b, 3);
+  bool threw = false;
+  try {
+    a.Seek(0, CFile::end);
+    a.Write("x", 1);
+  } catch (CMemoryException* e) {
+    threw = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(threw);
+  EXPECT_EQ(a.Detach(), fixed);
+}
+
+TEST_F(AfxFile, FileFindWalksAFolder) {
+  ASSERT_TRUE(qtest::WriteFile("cfg/a.xml", "1"));
+  ASSERT_TRUE(qtest::WriteFile("cfg/b.XML", "22"));
+  ASSERT_TRUE(qtest::WriteFile("cfg/sub/c.txt", "333"));
+  CFileFind finder;
+  std::vector<std::u16string> names, dirs;
+  ULONGLONG total = 0;
+  BOOL more = finder.FindFile(u"CFG\\*.*");
+  ASSERT_TRUE(more);
+  while (more) {
+    more = finder.FindNextFile();
+    if (finder.IsDots()) continue;
+    if (finder.IsDirectory())
+      dirs.push_back(finder.GetFileName().Str());
+    else
+      names.push_back(finder.GetFileName().Str());
+    total += finder.GetLength();
+  }
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"a.xml", u"b.XML"}));
+  EXPECT_EQ(dirs, (std::vector<std::u16string>{u"sub"}));
+  EXPECT_EQ(total, 3u);
+
+  ASSERT_TRUE(finder.FindFile(u"cfg/B.xml"));
+  EXPECT_FALSE(finder.FindNextFile());  // the only one
+  EXPECT_EQ(finder.GetFileTitle(), CString(u"b"));
+  EXPECT_EQ(finder.GetFilePath(), qtstr::FromUtf8((InstallDir() / "cfg").string()) + u"/b.XML");
+  CTime t;
+  EXPECT_TRUE(finder.GetLastWriteTime(t));
+  EXPECT_GT(t.GetTime(), 0);
+  EXPECT_FALSE(finder.FindFile(u"cfg/*.none"));
+}
