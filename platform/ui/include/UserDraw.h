@@ -370,7 +370,7 @@ typedef HIGHCONTRASTW HIGHCONTRAST;
 BOOL SystemParametersInfoW(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni);
 #define SystemParametersInfo SystemParametersInfoW
 
-// Layer extension: the size of the (offscreen) screen that the metrics, the
-// work area and the device capabilities report. The work area is the screen
-// less a task bar of 40 pixels at the bottom. Windows set it at start-up.
+// Layer extension: the size of the screen that the metrics, the work area
+// and the device capabilities report. By default they follow the primary
+// (offscreen) screen; a size set here replaces it (0, 0 goes back).
 void QtSetScreenSize(int cx, int cy);
