@@ -507,8 +507,8 @@ HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL bInitialOwner, LPCWSTR lpName) {
         return m;
       },
       &existed);
-  if (h && bInitialOwner && !existed) {
-    DWORD err = GetLastError();
+  DWORD err = GetLastError();
+  if (h && bInitialOwner && !existed && err != ERROR_ALREADY_EXISTS) {
     WaitForSingleObject(h, 0);  // a fresh mutex: the creator owns it
     SetLastError(err);
   }

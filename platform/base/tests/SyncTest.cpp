@@ -373,24 +373,30 @@ TEST(SyncNamedObjects, MutexSeenAcrossProcesses) {
 }
 
 TEST(SyncWaitableTimer, RelativeDueTimeAndPeriod) {
-  FastClock fast;
   HANDLE t = CreateWaitableTimerW(nullptr, FALSE, nullptr);
   LARGE_INTEGER due;
   due.QuadPart = -5000LL * 10000;  // 5 s from now
   uint64_t start = qtclock::NowMs();
   ASSERT_TRUE(SetWaitableTimer(t, &due, 0, nullptr, nullptr, FALSE));
-  EXPECT_EQ(WaitForSingleObject(t, 1000), WAIT_TIMEOUT);
+  EXPECT_EQ(WaitForSingleObject(t, 0), WAIT_TIMEOUT);  // the clock still runs at real speed here
+  FastClock fast;
   EXPECT_EQ(WaitForSingleObjectEx(t, 60000, TRUE), WAIT_OBJECT_0);
   EXPECT_GE(qtclock::NowMs() - start, 5000u);
-  EXPECT_EQ(WaitForSingleObject(t, 0), WAIT_TIMEOUT);  // auto reset, one-shot
-  EXPECT_EQ(WaitForSingleObject(t, 8000), WAIT_TIMEOUT);
+  EXPECT_EQ(WaitForSingleObject(t, 0), WAIT_TIMEOUT);  // auto reset
+  EXPECT_EQ(WaitForSingleObject(t, 8000), WAIT_TIMEOUT);  // one-shot
 
   due.QuadPart = -3000LL * 10000;
   ASSERT_TRUE(SetWaitableTimer(t, &due, 3000, nullptr, nullptr, FALSE));
   EXPECT_EQ(WaitForSingleObject(t, 60000), WAIT_OBJECT_0);
   EXPECT_EQ(WaitForSingleObject(t, 60000), WAIT_OBJECT_0);  // periodic
   ASSERT_TRUE(CancelWaitableTimer(t));
+  WaitForSingleObject(t, 0);  // a period that ended just before the cancel
   EXPECT_EQ(WaitForSingleObject(t, 10000), WAIT_TIMEOUT);
+
+  // a completion routine is not offered
+  SetLastError(0);
+  EXPECT_FALSE(SetWaitableTimer(t, &due, 0, [](LPVOID, DWORD, DWORD) {}, nullptr, FALSE));
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_NOT_SUPPORTED);
   CloseHandle(t);
 }
 

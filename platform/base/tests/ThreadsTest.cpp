@@ -129,15 +129,18 @@ TEST(Threads, BeginThreadClosesItsOwnHandle) {
 }
 
 TEST(Threads, ForeignThreadsHaveHandlesToo) {
-  HANDLE h = nullptr;
+  std::atomic<HANDLE> shared{nullptr};
   HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  DWORD tid = 0;
+  std::atomic<DWORD> tid{0};
   std::thread t([&] {
     tid = GetCurrentThreadId();
-    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &h, 0, FALSE, 0);
+    HANDLE mine = nullptr;
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &mine, 0, FALSE, 0);
+    shared = mine;
     WaitForSingleObject(go, INFINITE);
   });
-  while (!__atomic_load_n(&h, __ATOMIC_SEQ_CST)) std::this_thread::yield();
+  while (!shared.load()) std::this_thread::yield();
+  HANDLE h = shared.load();
   EXPECT_EQ(WaitForSingleObject(h, 10), WAIT_TIMEOUT);
   HANDLE opened = OpenThread(SYNCHRONIZE, FALSE, tid);
   EXPECT_NE(opened, nullptr);
