@@ -239,3 +239,22 @@ TEST_F(FileSystem, TextModeStreamsTranslateLineEnds) {
   EXPECT_EQ(_wrename(u"t.txt", u"u.txt"), 0);
   EXPECT_EQ(_wremove(u"U.TXT"), 0);
 }
+
+TEST_F(FileSystem, TempFileNamesAreUniqueAndMade) {
+  WCHAR dir[MAX_PATH];
+  DWORD n = GetTempPathW(MAX_PATH, dir);
+  ASSERT_GT(n, 0u);
+  EXPECT_EQ(dir[n - 1], u'/');
+  WCHAR a[MAX_PATH], b[MAX_PATH];
+  UINT ua = GetTempFileNameW(u".", u"qtermtmp", 0, a);
+  UINT ub = GetTempFileNameW(u".", u"qtermtmp", 0, b);
+  ASSERT_NE(ua, 0u);
+  ASSERT_NE(ub, 0u);
+  EXPECT_NE(std::u16string(a), std::u16string(b));
+  EXPECT_EQ(std::u16string(a).substr(0, 5), u".\\qte");  // three letters of the prefix
+  EXPECT_NE(GetFileAttributesW(a), INVALID_FILE_ATTRIBUTES);  // made, empty
+  EXPECT_EQ(GetTempFileNameW(u".", u"x", 0x1234, a), 0x1234u);  // a given number: named only
+  EXPECT_EQ(std::u16string(a), u".\\x1234.tmp");
+  EXPECT_EQ(GetFileAttributesW(a), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetTempFileNameW(u"nodir", u"x", 0, a), 0u);
+}
