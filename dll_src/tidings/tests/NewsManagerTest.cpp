@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -278,8 +279,10 @@ TEST(TidingsPlugin, FactoryGivesIndependentEngines) {
   path = path.substr(0, path.rfind('/')) + "/tidings.so";
   void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(nullptr, lib) << dlerror();
-  auto factory = reinterpret_cast<PFN_GetTidingsObj>(dlsym(lib, "GetTidingsObj"));
-  ASSERT_NE(nullptr, factory);
+  void* symbol = dlsym(lib, "GetTidingsObj");
+  ASSERT_NE(nullptr, symbol);
+  PFN_GetTidingsObj factory = nullptr;
+  std::memcpy(&factory, &symbol, sizeof factory);
   CAbsNewsManager* a = factory();
   CAbsNewsManager* b = factory();
   ASSERT_NE(nullptr, a);
