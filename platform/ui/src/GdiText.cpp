@@ -30,8 +30,9 @@ bool IsDialogFace(const QString& f) {
 }
 
 // The faces the project's fonts.conf maps (see resources/fonts/fonts.conf.in).
-const char16_t* const kAliases[] = {u"宋体",  u"SimSun", u"新宋体",           u"NSimSun",         u"微软雅黑",
-                                   u"Microsoft YaHei", u"Arial", u"Tahoma", u"Times New Roman", u"Courier New"};
+const char16_t* const kAliases[] = {u"宋体",  u"SimSun",          u"新宋体", u"NSimSun", u"微软雅黑",
+                                   u"Microsoft YaHei", u"黑体", u"SimHei", u"Arial", u"Tahoma",
+                                   u"Times New Roman", u"Courier New"};
 
 bool IsCjkFamily(const QString& family) {
   return QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese);

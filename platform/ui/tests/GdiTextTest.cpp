@@ -93,22 +93,32 @@ TEST(GdiText, NinePointSongtiDrawsCjkGlyphs) {
   Selected s(c.dc(), f);
   SetBkMode(c.dc(), TRANSPARENT);
   TextOutW(c.dc(), 2, 2, u"行情", 2);
-  // A missing glyph would be drawn as the same box twice: compare the two
-  // characters' pixels, and both with the box of an unassigned code point.
+  // A missing glyph would be drawn as the same hollow box twice: the two
+  // characters differ, and each has ink inside its own ink box.
   auto cell = [&](int x0) {
     std::string s;
     for (int y = 0; y < 20; ++y)
       for (int x = x0; x < x0 + 12; ++x) s.push_back(c.At(x, y) == RGB(0, 0, 0) ? '#' : '.');
     return s;
   };
+  auto inkInside = [](const std::string& s) {
+    int x0 = 12, y0 = 20, x1 = -1, y1 = -1;
+    for (int i = 0; i < int(s.size()); ++i)
+      if (s[size_t(i)] == '#') {
+        x0 = std::min(x0, i % 12), x1 = std::max(x1, i % 12);
+        y0 = std::min(y0, i / 12), y1 = std::max(y1, i / 12);
+      }
+    int n = 0;
+    for (int y = y0 + 1; y < y1; ++y)
+      for (int x = x0 + 1; x < x1; ++x) n += s[size_t(y * 12 + x)] == '#';
+    return n;
+  };
   std::string a = cell(2), b = cell(14);
   EXPECT_GT(std::count(a.begin(), a.end(), '#'), 15);
   EXPECT_GT(std::count(b.begin(), b.end(), '#'), 15);
   EXPECT_NE(a, b);
-  c.Fill(RGB(255, 255, 255));
-  TextOutW(c.dc(), 2, 2, u"\U000E01EF", 2);
-  std::string missing = cell(2);
-  EXPECT_NE(a, missing);
+  EXPECT_GT(inkInside(a), 5);
+  EXPECT_GT(inkInside(b), 5);
   SIZE sz;
   GetTextExtentPoint32W(c.dc(), u"行情", 2, &sz);
   EXPECT_EQ(sz.cx, 24) << "full-width glyphs are one em wide";
