@@ -46,12 +46,13 @@ function(qterm_tests name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_LIBS} testsupport GTest::gmock_main GTest::gmock GTest::gtest Threads::Threads)
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${QTERM_TEST_LAUNCHER})
+  # The environment goes through the launcher: gtest_discover_tests splits a
+  # multi-entry ENVIRONMENT property into separate properties.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "${QTERM_TEST_LAUNCHER};QT_QPA_PLATFORM=offscreen;FONTCONFIG_FILE=${QTERM_FONTS_CONF};QTERM_SOURCE_DIR=${CMAKE_SOURCE_DIR};QTERM_PROGRAM_DIR=${QT_PROGRAM_DIR}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      TIMEOUT 300
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FONTCONFIG_FILE=${QTERM_FONTS_CONF};QTERM_SOURCE_DIR=${CMAKE_SOURCE_DIR};QTERM_PROGRAM_DIR=${QT_PROGRAM_DIR}")
+    PROPERTIES TIMEOUT 300)
 endfunction()
 
 # The test environment: fonts.conf with its own cache folder, and a launcher
