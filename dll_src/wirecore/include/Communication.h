@@ -1,0 +1,168 @@
+// One quote-server connection: its socket client, authentication state,
+// request packing into the send stream, cutting of received packets and the
+// "unPack" thread that decodes them and hands the messages to the host.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "MmiCommBase.h"
+#include "ProxyInfo.h"
+#include "ServerInfo.h"
+#include "ShareLock.h"
+#include "SocketClient.h"
+#include "XTimer.h"
+#include "afxbase.h"
+
+class CCommManager;
+class CDataService;
+class CUseCount;
+
+enum E_AuthState : int32_t {
+  EASAuthed = 0,     // authenticated: requests and heartbeats flow
+  EASAuthing = 1,    // the authentication request has been handed to the socket
+  EASNotAuthed = 2,  // not authenticated
+};
+
+// What the host's status displays read of a connection.
+class CAbsCommunicationShow {
+ public:
+  virtual void GetServerSummary(CString& address, unsigned long& port, CProxyInfo& proxy) = 0;
+  virtual void GetServerState(CServerState& state) = 0;
+
+ protected:
+  virtual ~CAbsCommunicationShow() = default;
+};
+
+class CCommunication : public CAbsCommunicationShow, public CSocketNotify, public CXTimerAgent {
+ public:
+  enum {
+    KWatchdogTimerId = 111,
+    KWatchdogPeriodMs = 3000,
+    KNoDataLimitMs = 60000,      // nothing received for this long: reported once
+    KUnpackLimitMs = 60000,      // a started packet incomplete for this long: reported once
+    KMaxQueuedPackets = 10000,
+  };
+
+  CCommunication(long id, const _ServerInfo& server, CCommManager& manager);
+  ~CCommunication() override;
+  CCommunication(const CCommunication&) = delete;
+  CCommunication& operator=(const CCommunication&) = delete;
+
+  // Creates the socket client; 1/0.
+  unsigned long Construct();
+  // 0 without a socket client, once retired, or while the client is not idle.
+  unsigned long StartService();
+  void StopService();
+  // Packs the request into the send stream; its serial, or -1.
+  long RequestNow(const CMmiCommBase* request);
+
+  long IsConnected() const { return m_bConnected.load(); }
+  long GetCommunicationId() const { return m_iId; }
+  E_AuthState GetAuthState() const { return static_cast<E_AuthState>(m_eAuthState.load()); }
+  void SetAuthState(E_AuthState state) { m_eAuthState = state; }
+  // Moves the state from `from` to `to` only when it is `from`; true when it did.
+  bool ExchangeAuthState(E_AuthState from, E_AuthState to);
+  unsigned long IsAuthSuccessed() const { return GetAuthState() == EASAuthed ? 1 : 0; }
+  unsigned long IsConnecting();
+  unsigned long IsSupportService(long, long) const { return 0; }
+
+  void GetServerSummary(CString& address, unsigned long& port, CProxyInfo& proxy) override;
+  void GetServerState(CServerState& state) override;
+
+  const CString& GetAddress() const { return m_StrAddress; }
+  long GetPort() const { return m_iPort; }
+  const CString& GetName() const { return m_StrName; }
+  void SetProxy(const CProxyInfo& proxy);
+  // The host's ranking values, taken from its CServerState copy.
+  void SetRankValues(uint32_t ping, int32_t sortIndex, int32_t score);
+  int32_t GetSortIndex() const { return m_iSortIndex.load(); }
+  // Send tick of the socket client, 0 without one.
+  unsigned long GetTimeLastSend();
+  // Tick since which an incomplete packet waits (0 none, 0xFFFFFFFF reported).
+  uint32_t GetTimeBeginUnpack() const { return m_uiTimeBeginUnpack.load(); }
+  unsigned long GetDecodeError() const { return m_bDecodeError.load(); }
+  // Ids of the data services this connection belongs to.
+  void GetServiceIds(CArray<long, long>& out);
+
+  // Takes the connection out of service for good: no start succeeds from now on.
+  void MarkRetired() { m_bRetired = true; }
+  // Stops it and ends its socket client and threads (after MarkRetired).
+  void Shutdown();
+
+ protected:
+  friend class CCommManager;
+  void AddDataService(CDataService* service);
+
+  // socket client's main thread
+  void OnSocketConnected() override;
+  void OnSocketRecvOneOrMore() override;
+  void OnSocketError() override;
+  // timer thread: the no-data watchdog
+  void OnXTimer(long id) override;
+
+ private:
+  struct UnpackWorker {
+    std::thread thread;
+    std::atomic<bool> stop{false};
+  };
+  using Packet = std::vector<uint8_t>;
+
+  void MakeUnpackOnePackInTime();
+  unsigned long StartProccessUnPack();
+  void StopProccessUnPack();
+  unsigned long AddDataToUnPack(Packet&& packet);
+  bool PeekDataToUnPack(const UnpackWorker& worker, Packet& out);
+  void ClearDataToUnPack();
+  void ProccessUnPackCallback(const std::shared_ptr<UnpackWorker>& worker);
+  void UnPackDataStream(const UnpackWorker& worker, const Packet& packet);
+  long SkipUnKnowPack(const Packet& packet);
+  void StartWatchdog();
+  void StopWatchdog();
+  std::vector<CDataService*> DataServices();
+  int Id() const { return static_cast<int>(m_iId); }
+  void NoteMainThread() { m_mainThread = std::this_thread::get_id(); }
+
+  const long m_iId;
+  CString m_StrName;
+  CString m_StrAddress;
+  int32_t m_iHostValue1;
+  long m_iPort;
+  int32_t m_iHostValue2;
+  int32_t m_iHostValue3;
+  int32_t m_iMaxOnline;
+  int32_t m_iHostValue4;
+  int32_t m_iNetType;
+  std::atomic<uint32_t> m_bDecodeError{0};
+  std::mutex m_proxyLock;
+  CProxyInfo* m_pProxy;
+  std::atomic<long> m_bConnected{0};
+  std::atomic<int32_t> m_eAuthState{EASNotAuthed};
+  CSocketClient* m_pSocketClient = nullptr;
+  std::atomic<uint32_t> m_uiPing{0};
+  std::atomic<int32_t> m_iSortIndex{0};
+  std::atomic<int32_t> m_iScore{-1};
+  CArray<CDataService*, CDataService*> m_aDataServices;
+  LockSingle m_lockServices;
+  CCommManager& m_Manager;
+  std::atomic<uint32_t> m_bSilenceReported{0};
+  std::atomic<uint32_t> m_uiTimeBeginUnpack{0};
+  std::atomic<uint32_t> m_uiTimeConnectedTick{0};
+  std::atomic<bool> m_bRetired{false};
+  std::unique_ptr<CUseCount> m_pUse;  // users of the socket client
+  std::mutex m_timerLock;            // the timer agent is not safe across threads
+  std::atomic<std::thread::id> m_mainThread{};  // the socket client's main thread, once it called
+
+  std::mutex m_threadsLock;
+  std::shared_ptr<UnpackWorker> m_pWorker;
+  std::vector<std::shared_ptr<UnpackWorker>> m_aRetiredWorkers;  // stopped from their own thread
+  std::mutex m_queueLock;
+  std::condition_variable m_queueSignal;
+  std::deque<Packet> m_queue;
+  bool m_bQueueOpen = false;  // an unpack thread takes packets
+};

@@ -1,0 +1,475 @@
+#include "Communication.h"
+
+#include <chrono>
+
+#include "CommManager.h"
+#include "DataService.h"
+#include "GmtTime.h"
+#include "MmiRespSession.h"
+#include "QuotePacket.h"
+#include "QuoteRequest.h"
+#include "QuoteResponse.h"
+#include "ShareThread.h"
+#include "UseCount.h"
+#include "WireBytes.h"
+#include "WireLog.h"
+
+namespace {
+
+CString FromField(const WCHAR* field, size_t size) {
+  size_t n = 0;
+  while (n < size && field[n]) ++n;
+  return CString(field, static_cast<int>(n));
+}
+
+}  // namespace
+
+CCommunication::CCommunication(long id, const _ServerInfo& server, CCommManager& manager)
+    : m_iId(id),
+      m_StrName(FromField(server.wszName, 64)),
+      m_StrAddress(FromField(server.wszAddr, 64)),
+      m_iHostValue1(server.iServerId),
+      m_iPort(server.iPort),
+      m_iHostValue2(server.iHttpPort),
+      m_iHostValue3(server.iReserved),
+      m_iMaxOnline(server.iMaxOnline),
+      m_iHostValue4(server.iServerState),
+      m_iNetType(server.iNetType),
+      m_pProxy(new CProxyInfo()),
+      m_Manager(manager),
+      m_pUse(new CUseCount()) {}
+
+CCommunication::~CCommunication() {
+  MarkRetired();
+  Shutdown();
+  std::vector<std::shared_ptr<UnpackWorker>> retired;
+  {
+    std::lock_guard<std::mutex> g(m_threadsLock);
+    retired.swap(m_aRetiredWorkers);
+  }
+  for (auto& w : retired) {
+    if (!w->thread.joinable()) continue;
+    if (w->thread.get_id() == std::this_thread::get_id())
+      w->thread.detach();  // destroyed from inside its own callback: it ends when that returns
+    else
+      w->thread.join();
+  }
+  delete m_pProxy;
+}
+
+unsigned long CCommunication::Construct() {
+  if (m_pSocketClient) return 1;
+  m_pSocketClient = new CSocketClient(*this);
+  return m_pSocketClient->Construct();
+}
+
+void CCommunication::SetProxy(const CProxyInfo& proxy) {
+  std::lock_guard<std::mutex> g(m_proxyLock);
+  *m_pProxy = proxy;
+}
+
+void CCommunication::SetRankValues(uint32_t ping, int32_t sortIndex, int32_t score) {
+  m_uiPing = ping;
+  m_iSortIndex = sortIndex;
+  m_iScore = score;
+}
+
+bool CCommunication::ExchangeAuthState(E_AuthState from, E_AuthState to) {
+  int32_t expected = from;
+  return m_eAuthState.compare_exchange_strong(expected, to);
+}
+
+void CCommunication::AddDataService(CDataService* service) {
+  if (!service) return;
+  m_lockServices.lock();
+  bool present = false;
+  for (CDataService* s : m_aDataServices) present = present || s == service;
+  if (!present) m_aDataServices.Add(service);
+  m_lockServices.unlock();
+}
+
+std::vector<CDataService*> CCommunication::DataServices() {
+  m_lockServices.lock();
+  std::vector<CDataService*> v(m_aDataServices.begin(), m_aDataServices.end());
+  m_lockServices.unlock();
+  return v;
+}
+
+void CCommunication::GetServiceIds(CArray<long, long>& out) {
+  out.RemoveAll();
+  for (CDataService* s : DataServices()) out.Add(s->GetServiceId());
+}
+
+unsigned long CCommunication::IsConnecting() {
+  CUseCount::Ticket t(*m_pUse);
+  return m_pSocketClient && m_pSocketClient->GetSocketState() == CSocketClient::ESSConnecting ? 1 : 0;
+}
+
+unsigned long CCommunication::GetTimeLastSend() {
+  CUseCount::Ticket t(*m_pUse);
+  return m_pSocketClient ? m_pSocketClient->GetTimeLastSend() : 0;
+}
+
+// ---- start and stop ----
+
+unsigned long CCommunication::StartService() {
+  CUseCount::Ticket t(*m_pUse);
+  if (m_bRetired || !m_pSocketClient) return 0;
+  if (m_pSocketClient->GetSocketState() != CSocketClient::ESSIdle) return 0;
+  StopService();
+  CProxyInfo proxy;
+  {
+    std::lock_guard<std::mutex> g(m_proxyLock);
+    proxy = *m_pProxy;
+  }
+  m_bDecodeError = 0;  // a new connection starts without the last one's decode error
+  m_pSocketClient->SetProxy(proxy);
+  StartProccessUnPack();  // ready before the first byte can arrive
+  m_pSocketClient->ConnectServer(m_StrAddress, m_iPort);
+  return 1;
+}
+
+void CCommunication::StopService() {
+  CUseCount::Ticket t(*m_pUse);
+  m_bConnected = 0;
+  m_eAuthState = EASNotAuthed;
+  StopProccessUnPack();
+  m_bSilenceReported = 0;
+  StopWatchdog();
+  m_uiTimeBeginUnpack = 0;
+  if (m_pSocketClient) m_pSocketClient->DisConnect();
+  for (CDataService* s : DataServices())
+    if (s->BeFirstCommunication(m_StrAddress, m_iPort)) s->SetProvidingService(0);
+}
+
+void CCommunication::Shutdown() {
+  StopWatchdog();
+  StopService();
+  m_pUse->WaitIdle();
+  CSocketClient* client = m_pSocketClient;
+  if (!client) return;
+  m_pSocketClient = nullptr;
+  if (m_mainThread.load() == std::this_thread::get_id()) {
+    // ended from inside one of its own callbacks: the client goes once that callback has returned
+    std::thread([client] { delete client; }).detach();
+    return;
+  }
+  delete client;
+}
+
+void CCommunication::StartWatchdog() {
+  std::lock_guard<std::mutex> g(m_timerLock);
+  StopTimer(KWatchdogTimerId);
+  StartTimer(KWatchdogTimerId, KWatchdogPeriodMs);
+}
+
+void CCommunication::StopWatchdog() {
+  std::lock_guard<std::mutex> g(m_timerLock);
+  StopTimer(KWatchdogTimerId);
+}
+
+// ---- requests ----
+
+long CCommunication::RequestNow(const CMmiCommBase* request) {
+  CUseCount::Ticket t(*m_pUse);
+  if (!request || !m_pSocketClient) return -1;
+  const long serial = m_Manager.GetCommSerialNo();
+  const uint8_t compress = m_Manager.IsCompressPackage() ? quote::kCompressRequest : 0;
+  std::vector<uint8_t> bytes;
+  if (!PackRequestBytes(serial, request, compress, bytes)) return -1;
+  const long n = static_cast<long>(bytes.size());
+  const long written = m_pSocketClient->GetSendStream().Write(reinterpret_cast<const signed char*>(bytes.data()), n, 0);
+  std::fill(bytes.begin(), bytes.end(), 0);  // the packet may hold a password
+  return written == n ? serial : -1;
+}
+
+// ---- status ----
+
+void CCommunication::GetServerSummary(CString& address, unsigned long& port, CProxyInfo& proxy) {
+  address = m_StrAddress;
+  port = static_cast<unsigned long>(m_iPort);
+  std::lock_guard<std::mutex> g(m_proxyLock);
+  proxy = *m_pProxy;
+}
+
+void CCommunication::GetServerState(CServerState& s) {
+  CUseCount::Ticket t(*m_pUse);
+  s.m_bConnected = m_bConnected;
+  s.m_iAuthState = m_eAuthState;
+  s.m_uiSecondsConnected = 0;
+  s.m_iBytesSent = 0;
+  s.m_iBytesRecv = 0;
+  if (m_pSocketClient) {
+    if (m_bConnected) s.m_uiSecondsConnected = (timeGetTime() - m_pSocketClient->GetTimeConnected()) / 1000;
+    s.m_iBytesSent = m_pSocketClient->GetSendStream().GetStreamWriteLength();
+    s.m_iBytesRecv = m_pSocketClient->GetRecvStream().GetStreamWriteLength();
+  }
+  s.m_iPing = static_cast<int32_t>(m_uiPing.load());
+  s.m_StrName = m_StrName;
+  s.m_StrAddr = m_StrAddress;
+  s.m_iId = m_iId;
+  s.m_iServerId = m_iHostValue1;
+  s.m_iPort = m_iPort;
+  s.m_iHttpPort = m_iHostValue2;
+  s.m_iReserved = m_iHostValue3;
+  s.m_iMaxOnline = m_iMaxOnline;
+  s.m_iServerState = m_iHostValue4;
+  s.m_iNetType = m_iNetType;
+  s.m_iSortIndex = m_iSortIndex;
+  s.m_iScore = m_iScore;
+}
+
+// ---- socket callbacks (the socket client's main thread) ----
+
+void CCommunication::OnSocketConnected() {
+  NoteMainThread();
+  m_bConnected = 1;
+  m_bSilenceReported = 0;
+  m_uiTimeConnectedTick = timeGetTime();
+  StartWatchdog();
+  m_Manager.OnServerConnected(m_iId);
+}
+
+void CCommunication::OnSocketError() {
+  NoteMainThread();
+  m_bConnected = 0;
+  m_eAuthState = EASNotAuthed;
+  m_Manager.OnServerDisconnected(m_iId);
+  StopService();
+  wirelog::Log(u"###C OnSocketError() %d %s %s:%d, 时间:%d ", Id(), m_StrName, m_StrAddress,
+               static_cast<int>(m_iPort), static_cast<int>(CGmtTime::GetTickCount().GetTime()));
+  for (CDataService* s : DataServices()) s->OnCommnicationError(m_iId);
+}
+
+void CCommunication::OnXTimer(long id) {
+  if (id != KWatchdogTimerId) return;
+  CUseCount::Ticket t(*m_pUse);
+  if (!m_pSocketClient || !m_bConnected || m_bSilenceReported) return;
+  // Nothing received on this connection yet: the silence counts from the connect.
+  const uint32_t connected = m_uiTimeConnectedTick;
+  uint32_t last = m_pSocketClient->GetTimeLastRecv();
+  if (last == 0 || static_cast<int32_t>(last - connected) < 0) last = connected;
+  const uint32_t now = timeGetTime();
+  const uint32_t silent = now - last;
+  if (silent >= 0x80000000u || silent < static_cast<uint32_t>(KNoDataLimitMs)) return;
+  m_bSilenceReported = 1;
+  wirelog::Log(u"###C [ERCTNoDataAtAll]: 服务器 %d 很久没有收到数据啦... 通知上面重连", Id());
+  m_Manager.OnServerLongTimeNoRecvData(m_iId, ERCTNoDataAtAll);
+}
+
+void CCommunication::OnSocketRecvOneOrMore() {
+  NoteMainThread();
+  if (!m_pSocketClient) return;
+  CDataStream& stream = m_pSocketClient->GetRecvStream();
+  if (stream.GetValidDataLength() <= 0) return;
+  std::vector<Packet> packets;
+  bool broken = false;
+  stream.Lock();
+  const signed char* data = stream.Ptr();
+  const long length = stream.GetValidDataLength();
+  long used = 0;
+  while (used < length) {
+    const long n = GetOnePackLength(data + used, static_cast<int>(length - used));
+    if (n < 0) {
+      broken = true;
+      break;
+    }
+    if (n == 0) {
+      MakeUnpackOnePackInTime();
+      break;
+    }
+    m_uiTimeBeginUnpack = 0;
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(data + used);
+    packets.emplace_back(p, p + n);
+    used += n;
+  }
+  if (used > 0 && !stream.Skip(used))
+    wirelog::Log(u"###C %d OnSocketRecvOneOrMore() 丢弃刚刚解析的包长度失败: %d %d!!!!!!!!!", Id(),
+                 static_cast<int>(stream.GetValidDataLength()), static_cast<int>(used));
+  stream.UnLock();
+
+  bool queued = true;
+  for (Packet& p : packets)
+    if (queued && !AddDataToUnPack(std::move(p))) queued = false;  // a packet that cannot wait is lost: reconnect
+  if (broken || !queued || m_bDecodeError) {
+    wirelog::Log(u"###C %d OnSocketRecvOneOrMore() ERROR 4 -> 出错了, 重连下一台服务器", Id());
+    StopService();
+    OnSocketError();
+  }
+}
+
+void CCommunication::MakeUnpackOnePackInTime() {
+  const uint32_t begin = m_uiTimeBeginUnpack;
+  if (begin == 0xFFFFFFFFu) return;
+  const uint32_t now = timeGetTime();
+  if (begin == 0) {
+    m_uiTimeBeginUnpack = now ? now : 1;
+    return;
+  }
+  if (now - begin >= static_cast<uint32_t>(KUnpackLimitMs)) {
+    m_Manager.OnServerLongTimeNoRecvData(m_iId, ERCTUnpackTooLong);
+    m_uiTimeBeginUnpack = 0xFFFFFFFFu;
+    wirelog::Log(u"###C : 解一个包的时间太长了, m_uiTimeBeginUnpack = -1, 通知 ComId = %d 断线重连... \n", Id());
+  }
+}
+
+// ---- the unpack thread and its queue ----
+
+unsigned long CCommunication::StartProccessUnPack() {
+  StopProccessUnPack();
+  std::lock_guard<std::mutex> g(m_threadsLock);
+  {
+    std::lock_guard<std::mutex> q(m_queueLock);
+    m_bQueueOpen = true;
+  }
+  auto worker = std::make_shared<UnpackWorker>();
+  worker->thread = std::thread([this, worker] {
+    SetThreadName(0, "unPack");
+    ProccessUnPackCallback(worker);
+  });
+  m_pWorker = worker;
+  return 1;
+}
+
+void CCommunication::StopProccessUnPack() {
+  std::shared_ptr<UnpackWorker> worker;
+  std::vector<std::shared_ptr<UnpackWorker>> retired;
+  {
+    std::lock_guard<std::mutex> g(m_threadsLock);
+    worker.swap(m_pWorker);
+    if (worker) {
+      worker->stop = true;
+      if (worker->thread.get_id() == std::this_thread::get_id()) {
+        // stopped from inside its own callback: it leaves its loop when that returns
+        m_aRetiredWorkers.push_back(worker);
+        worker.reset();
+      }
+    }
+    // earlier self-stopped workers are joined by whoever stops next from another thread
+    for (auto it = m_aRetiredWorkers.begin(); it != m_aRetiredWorkers.end();) {
+      if ((*it)->thread.get_id() != std::this_thread::get_id()) {
+        retired.push_back(*it);
+        it = m_aRetiredWorkers.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  {
+    std::lock_guard<std::mutex> q(m_queueLock);
+    m_bQueueOpen = false;
+  }
+  m_queueSignal.notify_all();
+  if (worker && worker->thread.joinable()) worker->thread.join();
+  for (auto& w : retired)
+    if (w->thread.joinable()) w->thread.join();
+  ClearDataToUnPack();
+}
+
+unsigned long CCommunication::AddDataToUnPack(Packet&& packet) {
+  std::lock_guard<std::mutex> q(m_queueLock);
+  if (!m_bQueueOpen || m_queue.size() >= static_cast<size_t>(KMaxQueuedPackets)) return 0;
+  m_queue.push_back(std::move(packet));
+  m_queueSignal.notify_one();
+  return 1;
+}
+
+bool CCommunication::PeekDataToUnPack(const UnpackWorker& worker, Packet& out) {
+  std::unique_lock<std::mutex> q(m_queueLock);
+  m_queueSignal.wait_for(q, std::chrono::milliseconds(100),
+                         [&] { return !m_queue.empty() || worker.stop || !m_bQueueOpen; });
+  if (worker.stop || m_queue.empty()) return false;
+  out = std::move(m_queue.front());
+  m_queue.pop_front();
+  return true;
+}
+
+void CCommunication::ClearDataToUnPack() {
+  std::lock_guard<std::mutex> q(m_queueLock);
+  m_queue.clear();
+}
+
+void CCommunication::ProccessUnPackCallback(const std::shared_ptr<UnpackWorker>& worker) {
+  Packet packet;
+  while (!worker->stop) {
+    if (PeekDataToUnPack(*worker, packet)) UnPackDataStream(*worker, packet);
+    // after a callback this object may be gone: only the worker's own flag is read
+  }
+}
+
+void CCommunication::UnPackDataStream(const UnpackWorker& worker, const Packet& packet) {
+  CMmiCommUnpackedArray list;
+  const long result =
+      UnpackQuotePacket(reinterpret_cast<const signed char*>(packet.data()), static_cast<long>(packet.size()), list);
+  if (result > 0) {
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+      CMmiCommBase* msg = list[i].m_pMmiComm;
+      const long serial = list[i].m_iSerial;
+      list[i].m_pMmiComm = nullptr;
+      if (worker.stop) {  // stopped from a callback of this packet: the rest is not delivered
+        delete msg;
+        continue;
+      }
+      switch (msg->m_eCommType) {
+        case ECTRespHeart:
+          delete msg;  // heartbeat answers stay here
+          continue;
+        case ECTRespAuth:
+          wirelog::Log(u"###C %d 认证信息返回, 通知初始化市场", Id());
+          m_eAuthState = EASAuthed;
+          for (CDataService* s : DataServices()) s->OnCommnicationConnected(m_iId);
+          break;
+        case ECTRespError: {
+          auto* err = static_cast<CMmiRespError*>(msg);
+          err->m_iReqTag = m_iId;
+          if (err->m_iErrorCode == 30 || err->m_iErrorCode == 31) m_eAuthState = EASNotAuthed;
+          break;
+        }
+        default:
+          break;
+      }
+      if (worker.stop) {
+        delete msg;
+        continue;
+      }
+      m_Manager.OnServerResponse(serial, m_iId, msg);
+    }
+    FreeUnpackedList(list);
+  } else if (result == EUPUnknown) {
+    SkipUnKnowPack(packet);
+  } else {
+    wirelog::Log(u"###C %d OnSocketRecvOneOrMore() ERROR 3", Id());
+    m_bDecodeError = 1;  // the next receive stops the connection and fails over
+  }
+}
+
+long CCommunication::SkipUnKnowPack(const Packet& packet) {
+  if (packet.empty()) {
+    wirelog::Log(u"###C %d SkipUnKnowPack() pcData = NULL", Id());
+    return -1;
+  }
+  const long len = static_cast<long>(packet.size());
+  if (len < quote::kHeaderSize) {
+    wirelog::Log(u"###C %d SkipUnKnowPack() iDataLen(%d) < 包头(%d)", Id(), static_cast<int>(len), quote::kHeaderSize);
+    return -1;
+  }
+  T_QuotePackHeader h;
+  h.Read(packet.data());
+  if (h.m_usTag != quote::kTag) {
+    wirelog::Log(u"###C %d SkipUnKnowPack() 找不到包头标志", Id());
+    return -1;
+  }
+  if (h.m_uiLen > quote::kMaxTlvLen) {
+    wirelog::Log(u"###C %d SkipUnKnowPack() 包太长 pstClientHeader->stTLVHeader.uiLen:%d", Id(),
+                 static_cast<int>(h.m_uiLen));
+    return -1;
+  }
+  if (static_cast<uint64_t>(len) < static_cast<uint64_t>(h.m_uiLen) + quote::kTlvSize) return 0;
+  if (h.m_uiLen < quote::kMinTlvLen) {
+    wirelog::Log(u"###C %d SkipUnKnowPack() iLenBody:%d < 0", Id(), static_cast<int>(h.m_uiLen) - 16);
+    return -1;
+  }
+  wirelog::Log(u"###C %d 丢弃不认识的包: 类型: %d ID: %d 长度: %d ", Id(), static_cast<int>(h.m_usCommand),
+               static_cast<int>(h.m_uiSerial), static_cast<int>(h.m_uiLen + quote::kTlvSize));
+  return 1;
+}

@@ -1,0 +1,229 @@
+// Plug-in data: merch index values, logic blocks, main-force monitor,
+// extended ticks, market state, push flags, bar selection, block overview and
+// monitor (alarm) answers.
+#include <cstring>
+#include <new>
+
+#include "MmiRespPlugIn.h"
+#include "MmiRespSession.h"
+#include "ResponseUnpackers.h"
+
+namespace quoteresp {
+namespace {
+
+constexpr size_t kIndexRecord = 120;
+constexpr size_t kLogicRecord = 60;
+constexpr size_t kTickExRecord = 126;
+constexpr size_t kOverViewRecord = 30;
+
+Message MerchIndex(const Packet& p) {
+  std::unique_ptr<CMmiRespMerchIndex> m(new CMmiRespMerchIndex());
+  if (p.IsPush()) m->m_eCommTypePlugIn = ECTPIPushMerchIndex;
+  wire::Reader r = p.Body();
+  m->m_aIndexData.SetSize(0, static_cast<INT_PTR>(r.Remaining() / kIndexRecord + 1));
+  while (!r.Empty()) {
+    const uint8_t* f;
+    if (!r.Take(kIndexRecord, f)) return nullptr;
+    T_RespMerchIndex e;
+    e.m_iMarketId = wire::Get16(f + 2);
+    if (!p.Text(f + 4, 10, e.m_StrMerchCode)) return nullptr;
+    e.m_iAttr1 = f[14];
+    e.m_iAttr2 = f[15];
+    for (int i = 0; i < 26; ++i) e.m_afIndex[i] = wire::GetFloat(f + 16 + 4 * i);  // kept bit for bit
+    m->m_aIndexData.Add(e);
+  }
+  return Message(m.release());
+}
+
+Message LogicBlock(const Packet& p) {
+  std::unique_ptr<CMmiRespLogicBlock> m(new CMmiRespLogicBlock());
+  if (p.IsPush()) m->m_eCommTypePlugIn = ECTPIPushLogicBlock;
+  wire::Reader r = p.Body();
+  while (!r.Empty()) {
+    const uint8_t* f;
+    if (!r.Take(kLogicRecord, f)) return nullptr;
+    if (wire::Get16(f) != kLogicRecord) break;  // the list ends here
+    T_LogicBlock b;
+    b.m_iBlockId = static_cast<int16_t>(wire::Get16(f + 2));
+    if (!p.Text(f + 4, 20, b.m_StrBlockName)) return nullptr;
+    for (int i = 0; i < 5; ++i) b.m_afBlockValues[i] = wire::GetFloat(f + 24 + 4 * i);
+    b.m_iBlockCount1 = static_cast<int32_t>(wire::Get32(f + 44));
+    b.m_iBlockCount2 = static_cast<int32_t>(wire::Get32(f + 48));
+    b.m_fBlockValue6 = wire::GetFloat(f + 52);
+    b.m_fBlockValue7 = wire::GetFloat(f + 56);
+    m->m_aLogicBlocks.Add(b);
+  }
+  return Message(m.release());
+}
+
+Message MainMonitor(const Packet& p) {
+  std::unique_ptr<CMmiRespMainMonitor> m(new CMmiRespMainMonitor());
+  if (p.IsPush()) m->m_eCommTypePlugIn = ECTPIPushMainMonitor;
+  wire::Reader r = p.Body();
+  while (!r.Empty()) {
+    T_MainMonitorData group;
+    uint16_t entries;
+    if (!ReadMerchKey(p, r, group.m_MerchKey, 10) || !r.U16(entries)) return nullptr;
+    const uint8_t* f;
+    if (!r.Take(13u * entries, f)) return nullptr;
+    group.m_aItems.resize(entries);
+    for (uint16_t i = 0; i < entries; ++i, f += 13) {
+      T_MainMonitorItem& e = group.m_aItems[i];
+      e.m_iValue1 = static_cast<int32_t>(wire::Get32(f));
+      e.m_fValue2 = wire::GetFloat(f + 4);
+      e.m_fValue3 = wire::GetFloat(f + 8);
+      e.m_ucValue4 = f[12];
+    }
+    m->m_aMonitorData.push_back(std::move(group));
+  }
+  return Message(m.release());
+}
+
+// Extended tick records until the body ends; value 28 only when `withLast`.
+bool TickExRecords(const Packet& p, wire::Reader& r, bool withLast, CArray<T_TickEx, const T_TickEx&>& out) {
+  out.SetSize(0, static_cast<INT_PTR>(r.Remaining() / kTickExRecord + 1));
+  while (!r.Empty()) {
+    const uint8_t* f;
+    if (!r.Take(kTickExRecord, f)) return false;
+    T_TickEx e;
+    e.m_iMarketId = wire::Get16(f + 2);
+    if (!p.Text(f + 4, 10, e.m_StrMerchCode)) return false;
+    for (int i = 0; i < 26; ++i) e.m_afValues[i] = wire::GetFloat(f + 14 + 4 * i);
+    e.m_iValue27 = static_cast<int32_t>(wire::Get32(f + 118));
+    e.m_fValue28 = withLast ? wire::GetFloat(f + 122) : 0.f;
+    out.Add(e);
+  }
+  out.FreeExtra();
+  return true;
+}
+
+Message TickEx(const Packet& p) {
+  std::unique_ptr<CMmiRespTickEx> m(new CMmiRespTickEx());
+  if (p.IsPush()) m->m_eCommTypePlugIn = ECTPIPushTickEx;
+  wire::Reader r = p.Body();
+  return TickExRecords(p, r, true, m->m_aTickEx) ? Message(m.release()) : nullptr;
+}
+
+Message HistoryTickEx(const Packet& p) {
+  std::unique_ptr<CMmiRespHistoryTickEx> m(new CMmiRespHistoryTickEx());
+  wire::Reader r = p.Body();
+  return TickExRecords(p, r, false, m->m_aTickEx) ? Message(m.release()) : nullptr;
+}
+
+Message PeriodTickEx(const Packet& p) {
+  std::unique_ptr<CMmiRespPeriodTickEx> m(new CMmiRespPeriodTickEx());
+  wire::Reader r = p.Body();
+  if (p.IsPush()) {
+    // pushes carry no period byte; the plug-in type names the period
+    m->m_eCommTypePlugIn = static_cast<E_CommTypePlugIn>(ECTPIPushPeriodTickEx3 + (p.Command() - 1026));
+  } else {
+    uint8_t period;
+    if (!r.U8(period)) return nullptr;
+    m->m_ucPeriod = period;
+  }
+  return TickExRecords(p, r, true, m->m_aTickEx) ? Message(m.release()) : nullptr;
+}
+
+Message DapanState(const Packet& p) {
+  uint8_t v;
+  wire::Reader r = p.Body();
+  if (!r.U8(v)) return nullptr;
+  auto* m = new CMmiRespDapanState();
+  m->m_iState = v;
+  return Message(m);
+}
+
+Message PushFlag(const Packet& p) {
+  uint8_t v;
+  wire::Reader r = p.Body();
+  if (!r.U8(v)) return nullptr;
+  auto* m = new CMmiRespPlugInPushFlag();
+  m->m_iPushFlag = v;
+  return Message(m);
+}
+
+Message MerchBss(const Packet& p) {
+  wire::Reader r = p.Body();
+  uint32_t value, count;
+  uint8_t perMerch, kind;
+  if (!r.U32(value) || !r.U32(count) || !r.U8(perMerch) || !r.U8(kind)) return nullptr;
+  if (value == 0 || count == 0 || perMerch == 0) return nullptr;
+  std::unique_ptr<CMmiRespMerchBss> m(new CMmiRespMerchBss());
+  m->m_iSelector = static_cast<int32_t>(count);
+  m->m_iSubSelector = kind;
+  while (!r.Empty()) {
+    T_RespBssDataNode node;
+    uint8_t k;
+    if (!r.Skip(4) || !ReadMerchKey(p, r, node.m_MerchKey, 10) || !r.U8(k)) return nullptr;
+    const uint8_t* f;
+    if (!r.Take(4u * k, f)) return nullptr;
+    node.m_afValues.SetSize(k);
+    for (uint8_t i = 0; i < k; ++i) node.m_afValues[i] = wire::GetFloat(f + 4 * i);
+    m->m_aBssNodes.Add(node);
+  }
+  return Message(m.release());
+}
+
+Message BlockOverView(const Packet& p) {
+  wire::Reader r = p.Body();
+  if (!r.Skip(1)) return nullptr;
+  std::unique_ptr<CMmiRespBlockOverView> m(new CMmiRespBlockOverView());
+  m->m_aOverView.SetSize(0, static_cast<INT_PTR>(r.Remaining() / kOverViewRecord + 1));
+  while (!r.Empty()) {
+    const uint8_t* f;
+    if (!r.Take(kOverViewRecord, f)) return nullptr;
+    T_BlockOverViewData d;
+    d.m_iBlockId = wire::Get16(f);
+    for (int i = 0; i < 3; ++i) d.m_aiValues[i] = static_cast<int32_t>(wire::Get32(f + 2 + 4 * i));
+    for (int i = 0; i < 4; ++i) d.m_afValues[i] = wire::GetFloat(f + 14 + 4 * i);
+    m->m_aOverView.Add(d);
+  }
+  return Message(m.release());
+}
+
+Message Monitor(const Packet& p) {
+  // the whole body as the header announces it, with a zero byte appended
+  if (p.bodyLen == 0) return nullptr;
+  std::unique_ptr<CMmiRespMonitor> m(new CMmiRespMonitor());
+  m->m_uiMonitorKind = p.Command() - 5000u;
+  m->m_pData = new (std::nothrow) BYTE[p.bodyLen + 1];
+  if (!m->m_pData) return nullptr;
+  std::memcpy(m->m_pData, p.body, p.bodyLen);
+  m->m_pData[p.bodyLen] = 0;
+  m->m_uiDataLen = static_cast<uint32_t>(p.bodyLen);
+  return Message(m.release());
+}
+
+}  // namespace
+
+Message UnpackPlugIn(const Packet& p) {
+  const uint16_t c = p.Command();
+  if (p.IsPush()) {
+    switch (c) {
+      case 1009: return MerchIndex(p);
+      case 1011: return LogicBlock(p);
+      case 1013: return MainMonitor(p);
+      case 1015: return TickEx(p);
+      case 1026: case 1027: case 1028: return PeriodTickEx(p);
+      default: return nullptr;
+    }
+  }
+  switch (c) {
+    case 1000: return MerchIndex(p);
+    case 1001: return LogicBlock(p);
+    case 1004: return MainMonitor(p);
+    case 1005: return TickEx(p);
+    case 1006: return HistoryTickEx(p);
+    case 1008: return DapanState(p);
+    case 1024: return PeriodTickEx(p);
+    case 4000: return MerchBss(p);
+    case 4001: return BlockOverView(p);
+    default: break;
+  }
+  if ((c >= 1009 && c <= 1023) || (c >= 1026 && c <= 1034) || (c >= 2004 && c <= 2009) || (c >= 2011 && c <= 2013))
+    return PushFlag(p);
+  if (c >= 5000 && c <= 5004) return Monitor(p);
+  return nullptr;
+}
+
+}  // namespace quoteresp

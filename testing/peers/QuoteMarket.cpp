@@ -1,0 +1,361 @@
+#include "QuoteMarket.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace peers {
+namespace {
+
+constexpr uint32_t kDay = 86400;
+constexpr uint32_t kHistoryStart = 1420416000;  // Monday 2015-01-05
+
+uint64_t SplitMix(uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+// A small sequential generator.
+struct Rng {
+  uint64_t s;
+  uint64_t Next() { return s = SplitMix(s); }
+  double Unit() { return static_cast<double>(Next() >> 11) / 9007199254740992.0; }  // [0, 1)
+  uint32_t Below(uint32_t n) { return static_cast<uint32_t>(Next() % n); }
+};
+
+bool IsWeekday(uint32_t day) {
+  const uint32_t dow = (day / kDay + 4) % 7;  // 0 Sunday (1970-01-01 was a Thursday)
+  return dow != 0 && dow != 6;
+}
+
+float RoundTo(double v, float tick) {
+  double r = std::round(v / tick) * tick;
+  if (r < tick) r = tick;
+  return static_cast<float>(r);
+}
+
+const char* const kNameHead[] = {"浦发", "工商", "建设", "招商", "平安", "华夏", "中信", "民生", "兴业", "光大"};
+const char* const kNameTail[] = {"银行", "证券", "科技", "能源", "电力", "地产", "医药", "汽车", "钢铁", "化工"};
+const char* const kEnHead[] = {"Pudong", "Union", "Build", "Merchant", "Safe", "Cathay", "Citic", "People", "Rise", "Bright"};
+const char* const kEnTail[] = {"Bank", "Sec", "Tech", "Energy", "Power", "Estate", "Pharma", "Motor", "Steel", "Chem"};
+
+}  // namespace
+
+QuoteMarket::QuoteMarket(uint64_t seed) : seed_(seed), state_(SplitMix(seed ^ 0x5157ull)) { Build(); }
+
+uint64_t QuoteMarket::Hash(uint64_t a, uint64_t b, uint64_t c) const {
+  return SplitMix(SplitMix(SplitMix(seed_ ^ a) ^ b) ^ c);
+}
+
+void QuoteMarket::Build() {
+  auto market = [&](uint16_t id, const char* code, const char* en, const char* name, uint8_t rt, uint32_t dayStart,
+                    uint32_t dayEnd, uint16_t unit, float tick, std::vector<SimSession> sessions) {
+    SimMarket m;
+    m.id = id;
+    m.code = code;
+    m.enName = en;
+    m.name = name;
+    m.reportType = rt;
+    m.dayStart = dayStart;
+    m.dayEnd = dayEnd;
+    m.volumeUnit = unit;
+    m.tick = tick;
+    m.sessions = std::move(sessions);
+    markets_.push_back(m);
+  };
+  const std::vector<SimSession> stock = {{34200, 41400}, {46800, 54000}};
+  market(0, "SH", "Shanghai", "上海证券", 1, 32400, 55800, 100, 0.01f, stock);
+  market(1000, "SZ", "Shenzhen", "深圳证券", 1, 32400, 55800, 100, 0.01f, stock);
+  market(5, "IDX", "Index", "指数", 3, 32400, 55800, 100, 0.01f, stock);
+  market(6, "WRT", "Warrant", "权证", 4, 32400, 55800, 100, 0.001f, stock);
+  market(2000, "CFF", "Futures", "期货", 6, 73800, 55800, 1, 0.2f,
+         {{75600, 9000}, {32400, 36900}, {37800, 41400}, {48600, 54000}});
+  market(3000, "HK", "Hong Kong", "港股", 9, 32400, 59400, 1, 0.05f, {{34200, 43200}, {46800, 57600}});
+
+  auto add = [&](uint16_t mk, const std::string& code, SimKind kind, uint8_t dec, float base, size_t nameIndex) {
+    SimMerch m;
+    m.index = merchs_.size();
+    m.market = mk;
+    m.code = code;
+    m.kind = kind;
+    m.decimals = dec;
+    const size_t h = nameIndex % 10, t = (nameIndex / 10) % 10, round = nameIndex / 100;
+    m.name = std::string(kNameHead[h]) + kNameTail[t] + (round ? std::to_string(round) : "");
+    m.shortName = std::string(kNameHead[h]) + (round ? std::to_string(round) : "");
+    m.enName = std::string(kEnHead[h]) + " " + kEnTail[t] + (round ? " " + std::to_string(round) : "");
+    m.basePrice = base;
+    merchs_.push_back(m);
+  };
+  char code[16];
+  for (int i = 0; i < 120; ++i) {
+    std::snprintf(code, sizeof code, "%06d", 600000 + i);
+    add(0, code, SimKind::Stock, 2, 4.f + static_cast<float>(Hash(1, i) % 4000) / 100.f, i);
+  }
+  for (int i = 0; i < 120; ++i) {
+    std::snprintf(code, sizeof code, "%06d", 1 + i);
+    add(1000, code, SimKind::Stock, 2, 3.f + static_cast<float>(Hash(2, i) % 3000) / 100.f, i + 37);
+  }
+  for (int i = 0; i < 12; ++i) {
+    std::snprintf(code, sizeof code, "IX%04d", 1 + i);
+    add(5, code, SimKind::Index, 2, 1000.f + static_cast<float>(Hash(3, i) % 3000), i + 11);
+    merchs_.back().name = "指数" + std::to_string(i + 1);
+  }
+  for (int i = 0; i < 24; ++i) {
+    std::snprintf(code, sizeof code, "%06d", 580001 + i);
+    add(6, code, SimKind::Warrant, 3, 0.5f + static_cast<float>(Hash(4, i) % 200) / 100.f, i + 53);
+  }
+  const char* const products[] = {"IF", "IC", "IH", "CU"};
+  const int months[] = {2403, 2404, 2405, 2406};
+  for (int p = 0; p < 4; ++p)
+    for (int m = 0; m < 4; ++m) {
+      std::snprintf(code, sizeof code, "%s%d", products[p], months[m]);
+      add(2000, code, SimKind::Future, 1, 3000.f + static_cast<float>(Hash(5, p * 4 + m) % 2000), p * 4 + m + 71);
+    }
+  for (int i = 0; i < 40; ++i) {
+    std::snprintf(code, sizeof code, "%05d", 1 + i);
+    add(3000, code, SimKind::HongKong, 3, 5.f + static_cast<float>(Hash(6, i) % 8000) / 100.f, i + 89);
+  }
+
+  now_ = kToday + 34200;  // 09:30:00
+  live_.resize(merchs_.size());
+  for (size_t i = 0; i < merchs_.size(); ++i) InitLive(i);
+}
+
+const SimMarket* QuoteMarket::FindMarket(uint16_t id) const {
+  for (const SimMarket& m : markets_)
+    if (m.id == id) return &m;
+  return nullptr;
+}
+
+const SimMerch* QuoteMarket::Find(uint16_t market, const std::string& code) const {
+  for (const SimMerch& m : merchs_)
+    if (m.market == market && m.code == code) return &m;
+  return nullptr;
+}
+
+std::vector<const SimMerch*> QuoteMarket::MerchsOf(uint16_t market) const {
+  std::vector<const SimMerch*> v;
+  for (const SimMerch& m : merchs_)
+    if (m.market == market) v.push_back(&m);
+  return v;
+}
+
+std::vector<uint32_t> QuoteMarket::RecentTradingDays() const {
+  std::vector<uint32_t> days;
+  for (uint32_t d = kToday; days.size() < 12; d -= kDay)
+    if (IsWeekday(d)) days.push_back(d);
+  std::reverse(days.begin(), days.end());
+  return days;
+}
+
+const std::vector<SimBar>& QuoteMarket::History(size_t merch) const {
+  auto it = history_.find(merch);
+  if (it != history_.end()) return it->second;
+  const SimMerch& m = merchs_[merch];
+  const float tick = FindMarket(m.market)->tick;
+  Rng rng{Hash(0x4B4C, merch)};
+  std::vector<SimBar> bars;
+  double close = m.basePrice;
+  for (uint32_t d = kHistoryStart; d < kToday; d += kDay) {
+    if (!IsWeekday(d)) continue;
+    SimBar b;
+    b.time = d;
+    const double open = close * (1.0 + (rng.Unit() - 0.5) * 0.01);
+    double next = close * (1.0 + (rng.Unit() - 0.5) * 0.04);
+    // keep a long walk inside sensible bounds
+    if (next < m.basePrice * 0.2) next = m.basePrice * 0.2;
+    if (next > m.basePrice * 5.0) next = m.basePrice * 5.0;
+    b.open = RoundTo(open, tick);
+    b.close = RoundTo(next, tick);
+    b.high = RoundTo(std::max(b.open, b.close) * (1.0 + rng.Unit() * 0.01), tick);
+    b.low = RoundTo(std::min(b.open, b.close) * (1.0 - rng.Unit() * 0.01), tick);
+    b.volume = static_cast<float>(100000 + rng.Below(1000000));
+    b.avg = RoundTo((b.open + b.high + b.low + b.close) / 4.0, tick);
+    b.amount = std::round(b.volume * b.avg);
+    b.hold = m.kind == SimKind::Future ? static_cast<float>(20000 + rng.Below(5000)) : 0.f;
+    b.count1 = static_cast<uint16_t>(rng.Below(5000));
+    b.count2 = 0;
+    bars.push_back(b);
+    close = b.close;
+  }
+  return history_.emplace(merch, std::move(bars)).first->second;
+}
+
+std::vector<SimBar> QuoteMarket::DayBars(size_t merch, uint32_t time, uint32_t count) const {
+  std::lock_guard<std::mutex> g(lock_);
+  const std::vector<SimBar>& all = History(merch);
+  auto end = std::upper_bound(all.begin(), all.end(), time, [](uint32_t t, const SimBar& b) { return t < b.time; });
+  const size_t n = std::min<size_t>(count, static_cast<size_t>(end - all.begin()));
+  return std::vector<SimBar>(end - static_cast<long>(n), end);
+}
+
+std::vector<SimBar> QuoteMarket::DayBarsBetween(size_t merch, uint32_t from, uint32_t to) const {
+  std::lock_guard<std::mutex> g(lock_);
+  std::vector<SimBar> v;
+  for (const SimBar& b : History(merch))
+    if (b.time >= from && b.time <= to) v.push_back(b);
+  return v;
+}
+
+std::vector<SimBar> QuoteMarket::MinuteBars(size_t merch, uint32_t time, uint32_t count) const {
+  std::vector<SimBar> days = DayBars(merch, kToday - 1, 5);
+  const SimMerch& m = merchs_[merch];
+  const SimMarket& mk = *FindMarket(m.market);
+  std::vector<SimBar> bars;
+  for (const SimBar& day : days) {
+    Rng rng{Hash(0x4D49, merch, day.time)};
+    double price = day.open;
+    for (const SimSession& s : mk.sessions) {
+      const uint32_t close = s.close > s.open ? s.close : s.close + kDay;
+      for (uint32_t t = s.open; t < close; t += 60) {
+        SimBar b;
+        b.time = day.time + t;
+        b.open = RoundTo(price, mk.tick);
+        price = price * (1.0 + (rng.Unit() - 0.5) * 0.004);
+        b.close = RoundTo(price, mk.tick);
+        b.high = std::max(b.open, b.close);
+        b.low = std::min(b.open, b.close);
+        b.volume = static_cast<float>(100 * (1 + rng.Below(100)));
+        b.avg = RoundTo((b.high + b.low) / 2.0, mk.tick);
+        b.amount = std::round(b.volume * b.avg);
+        bars.push_back(b);
+      }
+    }
+  }
+  std::sort(bars.begin(), bars.end(), [](const SimBar& a, const SimBar& b) { return a.time < b.time; });
+  auto end = std::upper_bound(bars.begin(), bars.end(), time, [](uint32_t t, const SimBar& b) { return t < b.time; });
+  const size_t n = std::min<size_t>(count, static_cast<size_t>(end - bars.begin()));
+  return std::vector<SimBar>(end - static_cast<long>(n), end);
+}
+
+void QuoteMarket::InitLive(size_t i) {
+  const SimMerch& m = merchs_[i];
+  const SimMarket& mk = *FindMarket(m.market);
+  const std::vector<SimBar>& h = History(i);
+  Live& l = live_[i];
+  SimQuote& q = l.quote;
+  q = SimQuote();
+  q.time = now_;
+  q.prevClose = h.empty() ? m.basePrice : h.back().close;
+  q.prevSettle = m.kind == SimKind::Future ? q.prevClose : 0.f;
+  Rng rng{Hash(0x4F50, i)};
+  q.open = RoundTo(q.prevClose * (1.0 + (rng.Unit() - 0.5) * 0.01), mk.tick);
+  q.last = q.high = q.low = q.avg = q.open;
+  q.holdPrev = h.empty() ? 0.f : h.back().hold;
+  q.hold = q.holdPrev;
+  q.state = 1;
+  for (int k = 0; k < 10; ++k) {
+    q.bid[k] = {RoundTo(q.last - (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * mk.volumeUnit),
+                static_cast<uint16_t>(1 + rng.Below(50))};
+    q.ask[k] = {RoundTo(q.last + (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * mk.volumeUnit),
+                static_cast<uint16_t>(1 + rng.Below(50))};
+  }
+}
+
+uint32_t QuoteMarket::Now() const {
+  std::lock_guard<std::mutex> g(lock_);
+  return now_;
+}
+
+std::vector<size_t> QuoteMarket::Step() {
+  std::lock_guard<std::mutex> g(lock_);
+  now_ += kStepSeconds;
+  Rng rng{state_};
+  std::vector<size_t> moved;
+  const size_t n = merchs_.size() / 8;
+  for (size_t k = 0; k < n; ++k) moved.push_back(rng.Below(static_cast<uint32_t>(merchs_.size())));
+  std::sort(moved.begin(), moved.end());
+  moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+  for (size_t i : moved) {
+    const SimMarket& mk = *FindMarket(merchs_[i].market);
+    Live& l = live_[i];
+    SimQuote& q = l.quote;
+    const int move = static_cast<int>(rng.Below(7)) - 3;
+    q.last = RoundTo(q.last + move * mk.tick, mk.tick);
+    q.high = std::max(q.high, q.last);
+    q.low = std::min(q.low, q.last);
+    q.volumeCur = static_cast<float>((1 + rng.Below(50)) * mk.volumeUnit);
+    q.volumeTotal += q.volumeCur;
+    q.amount += std::round(q.volumeCur * q.last);
+    q.avg = RoundTo(q.amount / q.volumeTotal, mk.tick);
+    if (merchs_[i].kind == SimKind::Future) q.hold += static_cast<float>(static_cast<int>(rng.Below(21)) - 10);
+    q.time = now_;
+    q.ms = static_cast<uint16_t>(rng.Below(1000));
+    for (int k = 0; k < 10; ++k) {
+      q.bid[k] = {RoundTo(q.last - (k + 1) * mk.tick, mk.tick),
+                  static_cast<float>((1 + rng.Below(200)) * mk.volumeUnit), static_cast<uint16_t>(1 + rng.Below(50))};
+      q.ask[k] = {RoundTo(q.last + (k + 1) * mk.tick, mk.tick),
+                  static_cast<float>((1 + rng.Below(200)) * mk.volumeUnit), static_cast<uint16_t>(1 + rng.Below(50))};
+    }
+    SimTick t;
+    t.time = q.time;
+    t.ms = q.ms;
+    t.number = static_cast<uint8_t>(l.ticks.size() % 64);
+    t.kind = 0;
+    t.price = q.last;
+    t.volume = q.volumeCur;
+    t.amount = std::round(q.volumeCur * q.last);
+    t.hold = q.hold;
+    t.direction = move >= 0 ? 1 : 2;
+    l.ticks.push_back(t);
+    ++l.steps;
+  }
+  state_ = rng.s;
+  return moved;
+}
+
+SimQuote QuoteMarket::Quote(size_t merch) const {
+  std::lock_guard<std::mutex> g(lock_);
+  return live_.at(merch).quote;
+}
+
+std::vector<SimTick> QuoteMarket::Ticks(size_t merch) const {
+  std::lock_guard<std::mutex> g(lock_);
+  return live_.at(merch).ticks;
+}
+
+std::vector<SimQueueItem> QuoteMarket::Level2(size_t merch, int side) const {
+  std::lock_guard<std::mutex> g(lock_);
+  const uint32_t steps = live_.at(merch).steps;
+  std::vector<SimQueueItem> items;
+  for (uint16_t level = 1; level <= 3; ++level) {
+    const uint64_t h = Hash(0x4C32, merch * 4 + static_cast<uint64_t>(side), steps * 8 + level);
+    const int brokers = 1 + static_cast<int>(h % 3);
+    for (int b = 0; b < brokers; ++b)
+      items.push_back({static_cast<uint16_t>(1000 + (h >> (8 + 12 * b)) % 9000), 0});
+    items.push_back({level, 1});
+  }
+  return items;
+}
+
+std::vector<uint16_t> QuoteMarket::BrokerQueue(size_t merch, int side) const {
+  std::lock_guard<std::mutex> g(lock_);
+  const uint32_t steps = live_.at(merch).steps;
+  std::vector<uint16_t> v;
+  for (int k = 0; k < 5; ++k) v.push_back(static_cast<uint16_t>(1000 + Hash(0x4251, merch * 2 + side, steps * 8 + k) % 9000));
+  return v;
+}
+
+std::vector<const SimMerch*> QuoteMarket::Ranked(uint16_t market, int sortType, bool descending) const {
+  std::vector<const SimMerch*> v = MerchsOf(market);
+  std::lock_guard<std::mutex> g(lock_);
+  auto key = [&](const SimMerch* m) -> double {
+    const SimQuote& q = live_[m->index].quote;
+    switch (sortType) {
+      case 0: return q.prevClose > 0 ? (q.last - q.prevClose) / q.prevClose : 0.0;
+      case 3: return q.last;
+      case 9: return q.volumeTotal;
+      default: return 0.0;
+    }
+  };
+  std::stable_sort(v.begin(), v.end(), [&](const SimMerch* a, const SimMerch* b) {
+    const double ka = key(a), kb = key(b);
+    if (ka != kb) return descending ? ka > kb : ka < kb;
+    return a->code < b->code;
+  });
+  return v;
+}
+
+}  // namespace peers

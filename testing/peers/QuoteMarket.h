@@ -1,0 +1,158 @@
+// A simulated market behind the loopback quote server: a seeded, deterministic
+// generator of markets and merchs (stocks, indices, warrants, futures, Hong
+// Kong merchs), their trading sessions, day and minute bar history, realtime
+// quotes with ten-level books moving by a random walk, ticks, level-2 queues
+// and broker queues. The same seed always gives the same market, so tests
+// build their expected values from a generator of their own.
+//
+// Times are seconds since 1970 read as exchange time (the simulation keeps
+// exchange clocks in UTC). Texts are UTF-8.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace peers {
+
+struct SimSession {
+  uint32_t open = 0;   // seconds of the day
+  uint32_t close = 0;  // seconds of the day; below open: the next day
+};
+
+struct SimMarket {
+  uint16_t id = 0;
+  std::string code;
+  std::string enName;
+  std::string name;
+  uint8_t reportType = 1;
+  int8_t zone = 8;
+  uint32_t dayStart = 0;  // seconds of the day at which the trading day begins
+  uint32_t dayEnd = 0;
+  uint16_t volumeUnit = 100;
+  float tick = 0.01f;
+  std::vector<SimSession> sessions;
+};
+
+enum class SimKind { Stock, Index, Warrant, Future, HongKong };
+
+struct SimMerch {
+  size_t index = 0;  // position in Merchs()
+  uint16_t market = 0;
+  std::string code;
+  std::string name;
+  std::string shortName;
+  std::string enName;
+  SimKind kind = SimKind::Stock;
+  uint8_t decimals = 2;
+  float basePrice = 10.f;
+};
+
+// One bar; the same fields as the quote protocol's bar record.
+struct SimBar {
+  uint32_t time = 0;
+  float open = 0, high = 0, low = 0, close = 0, volume = 0, amount = 0, hold = 0, avg = 0;
+  uint16_t count1 = 0, count2 = 0;
+  bool operator==(const SimBar&) const = default;
+};
+
+struct SimTick {
+  uint32_t time = 0;
+  uint16_t ms = 0;     // 0-999
+  uint8_t number = 0;  // 0-63, the trade's number within its millisecond
+  uint8_t kind = 0;
+  float price = 0, volume = 0, amount = 0, hold = 0;
+  uint8_t direction = 0;  // 1 buy, 2 sell
+};
+
+struct SimLevel {
+  float price = 0;
+  float volume = 0;
+  uint16_t count = 0;
+};
+
+struct SimQuote {
+  uint32_t time = 0;
+  uint16_t ms = 0;
+  uint8_t state = 0;  // trading state byte
+  float last = 0, open = 0, high = 0, low = 0, avg = 0;
+  float prevClose = 0, prevSettle = 0, volumeCur = 0, volumeTotal = 0, amount = 0;
+  float holdPrev = 0, hold = 0;
+  std::array<SimLevel, 10> bid{}, ask{};
+};
+
+// One level-2 queue entry: a broker number, or (kind 1) the mark that ends a level.
+struct SimQueueItem {
+  uint16_t broker = 0;
+  uint8_t kind = 0;
+};
+
+class QuoteMarket {
+ public:
+  static constexpr uint64_t kDefaultSeed = 20240304;
+  // The simulated trading day: Monday 2024-03-04.
+  static constexpr uint32_t kToday = 1709510400;
+  static constexpr uint32_t kStepSeconds = 3;
+
+  explicit QuoteMarket(uint64_t seed = kDefaultSeed);
+
+  uint64_t Seed() const { return seed_; }
+  const std::vector<SimMarket>& Markets() const { return markets_; }
+  const std::vector<SimMerch>& Merchs() const { return merchs_; }
+  const SimMarket* FindMarket(uint16_t id) const;
+  const SimMerch* Find(uint16_t market, const std::string& code) const;
+  std::vector<const SimMerch*> MerchsOf(uint16_t market) const;
+
+  // The trading calendar: the 12 trading days up to and including today.
+  std::vector<uint32_t> RecentTradingDays() const;
+
+  // Day bars ending at or before `time`: the last `count` of them, oldest first.
+  std::vector<SimBar> DayBars(size_t merch, uint32_t time, uint32_t count) const;
+  // Day bars in [from, to].
+  std::vector<SimBar> DayBarsBetween(size_t merch, uint32_t from, uint32_t to) const;
+  // One-minute bars of the five trading days before today, stamped with each
+  // minute's start: the last `count` at or before `time`.
+  std::vector<SimBar> MinuteBars(size_t merch, uint32_t time, uint32_t count) const;
+
+  // The realtime side. Now() is the market clock; Step() moves it on by
+  // kStepSeconds and lets a generator-chosen set of merchs trade; it returns
+  // their indices.
+  uint32_t Now() const;
+  std::vector<size_t> Step();
+  SimQuote Quote(size_t merch) const;
+  std::vector<SimTick> Ticks(size_t merch) const;  // today's, oldest first
+  // Level-2 queue of a side (0 bid, 1 ask): brokers of levels 1-3, each level
+  // closed by its mark.
+  std::vector<SimQueueItem> Level2(size_t merch, int side) const;
+  // Broker numbers queued on the buy and sell side.
+  std::vector<uint16_t> BrokerQueue(size_t merch, int side) const;
+
+  // Merchs of a market ordered for a report page: sort 0 change ratio, 3 last
+  // price, 9 total volume, anything else by code.
+  std::vector<const SimMerch*> Ranked(uint16_t market, int sortType, bool descending) const;
+
+ private:
+  struct Live {
+    SimQuote quote;
+    std::vector<SimTick> ticks;
+    uint32_t steps = 0;
+  };
+  void Build();
+  void InitLive(size_t i);
+  const std::vector<SimBar>& History(size_t merch) const;
+  uint64_t Hash(uint64_t a, uint64_t b = 0, uint64_t c = 0) const;
+
+  uint64_t seed_;
+  uint64_t state_;  // generator of the realtime steps
+  std::vector<SimMarket> markets_;
+  std::vector<SimMerch> merchs_;
+  mutable std::mutex lock_;
+  mutable std::map<size_t, std::vector<SimBar>> history_;
+  std::vector<Live> live_;
+  uint32_t now_ = 0;
+};
+
+}  // namespace peers

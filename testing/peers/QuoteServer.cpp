@@ -1,0 +1,931 @@
+#include "QuoteServer.h"
+
+#include <iconv.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace peers {
+namespace {
+
+constexpr uint16_t kTag = 0x0040;
+constexpr size_t kHeader = 28;
+
+uint16_t Le16(const char* p) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(p[0]) | (static_cast<uint8_t>(p[1]) << 8));
+}
+uint32_t Le32(const char* p) { return Le16(p) | (static_cast<uint32_t>(Le16(p + 2)) << 16); }
+
+// The text of a fixed field up to its first zero byte.
+std::string FieldText(const char* p, size_t width) {
+  size_t n = 0;
+  while (n < width && p[n]) ++n;
+  return std::string(p, n);
+}
+
+// A reader over a request body.
+struct In {
+  const std::string& b;
+  size_t pos = 0;
+  bool Has(size_t n) const { return pos + n <= b.size(); }
+  uint8_t U8() { return Has(1) ? static_cast<uint8_t>(b[pos++]) : 0; }
+  uint16_t U16() {
+    if (!Has(2)) return 0;
+    uint16_t v = Le16(b.data() + pos);
+    pos += 2;
+    return v;
+  }
+  uint32_t U32() {
+    if (!Has(4)) return 0;
+    uint32_t v = Le32(b.data() + pos);
+    pos += 4;
+    return v;
+  }
+  std::string Text(size_t width) {
+    if (!Has(width)) return std::string();
+    std::string t = FieldText(b.data() + pos, width);
+    pos += width;
+    return t;
+  }
+  void Skip(size_t n) { pos = std::min(b.size(), pos + n); }
+};
+
+}  // namespace
+
+// ---- QuoteBody ----
+
+QuoteBody& QuoteBody::U8(uint8_t v) {
+  b_.push_back(static_cast<char>(v));
+  return *this;
+}
+QuoteBody& QuoteBody::U16(uint16_t v) { return U8(static_cast<uint8_t>(v)).U8(static_cast<uint8_t>(v >> 8)); }
+QuoteBody& QuoteBody::U32(uint32_t v) { return U16(static_cast<uint16_t>(v)).U16(static_cast<uint16_t>(v >> 16)); }
+QuoteBody& QuoteBody::U64(uint64_t v) { return U32(static_cast<uint32_t>(v)).U32(static_cast<uint32_t>(v >> 32)); }
+QuoteBody& QuoteBody::F32(float v) {
+  uint32_t u;
+  std::memcpy(&u, &v, 4);
+  return U32(u);
+}
+QuoteBody& QuoteBody::F64(double v) {
+  uint64_t u;
+  std::memcpy(&u, &v, 8);
+  return U64(u);
+}
+QuoteBody& QuoteBody::Zero(size_t n) {
+  b_.append(n, '\0');
+  return *this;
+}
+QuoteBody& QuoteBody::Bytes(const std::string& b) {
+  b_ += b;
+  return *this;
+}
+QuoteBody& QuoteBody::Field(const std::string& bytes, size_t width) {
+  std::string f = bytes.substr(0, width);
+  f.resize(width, '\0');
+  b_ += f;
+  return *this;
+}
+QuoteBody& QuoteBody::Gbk(const std::string& utf8, size_t width) { return Field(QuoteServer::ToGbk(utf8), width); }
+
+// ---- packets ----
+
+std::string QuoteServer::Header(uint16_t tag, uint8_t compress, uint32_t uiLen, uint32_t uncompressedLen,
+                                uint16_t command, uint32_t serial, uint8_t kind, uint8_t coding,
+                                uint32_t headerValue) {
+  QuoteBody h;
+  h.U16(tag).U8(compress).U8(1).U32(uiLen).U32(uncompressedLen).U16(command).U32(serial).U32(headerValue);
+  h.U8(kind).U8(coding).U32(0);
+  return h.Str();
+}
+
+std::string QuoteServer::Packet(uint16_t command, uint32_t serial, uint8_t kind, const std::string& body, bool zlib,
+                                uint32_t headerValue, uint8_t coding) {
+  if (!zlib || body.empty())
+    return Header(kTag, 0, static_cast<uint32_t>(16 + body.size()), 0, command, serial, kind, coding, headerValue) +
+           body;
+  uLongf n = compressBound(body.size());
+  std::string z(n, '\0');
+  compress(reinterpret_cast<Bytef*>(z.data()), &n, reinterpret_cast<const Bytef*>(body.data()), body.size());
+  z.resize(n);
+  return Header(kTag, 1, static_cast<uint32_t>(16 + z.size()), static_cast<uint32_t>(16 + body.size()), command,
+                serial, kind, coding, headerValue) +
+         z;
+}
+
+std::string QuoteServer::ZlibPacket(uint16_t command, uint32_t serial, uint8_t kind, const std::string& body,
+                                    uint32_t uncompressedLen) {
+  uLongf n = compressBound(body.size());
+  std::string z(n, '\0');
+  compress(reinterpret_cast<Bytef*>(z.data()), &n, reinterpret_cast<const Bytef*>(body.data()), body.size());
+  z.resize(n);
+  return Header(kTag, 1, static_cast<uint32_t>(16 + z.size()), uncompressedLen, command, serial, kind, 1) + z;
+}
+
+bool QuoteServer::ParseRequest(const std::string& p, QuoteRequest& r) {
+  if (p.size() < kHeader || Le16(p.data()) != kTag) return false;
+  const uint32_t len = Le32(p.data() + 4);
+  if (len < 16 || p.size() < len + 12) return false;
+  r.compress = static_cast<uint8_t>(p[2]);
+  r.version = static_cast<uint8_t>(p[3]);
+  r.command = Le16(p.data() + 12);
+  r.serial = Le32(p.data() + 14);
+  r.headerValue = Le32(p.data() + 18);
+  r.kind = static_cast<uint8_t>(p[22]);
+  r.coding = static_cast<uint8_t>(p[23]);
+  r.body = p.substr(kHeader, len - 16);
+  r.raw = p.substr(0, len + 12);
+  return true;
+}
+
+std::string QuoteServer::ToGbk(const std::string& utf8) {
+  iconv_t cd = iconv_open("GBK", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return utf8;
+  std::string out(utf8.size() * 2 + 4, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  size_t inLeft = utf8.size();
+  char* o = out.data();
+  size_t oLeft = out.size();
+  iconv(cd, &in, &inLeft, &o, &oLeft);
+  iconv_close(cd);
+  out.resize(out.size() - oLeft);
+  return out;
+}
+
+std::string QuoteServer::ErrorBody(uint32_t code, const std::string& utf8Text) {
+  const std::string t = ToGbk(utf8Text);
+  QuoteBody b;
+  b.U32(code).U32(0).U32(static_cast<uint32_t>(t.size())).Bytes(t);
+  return b.Str();
+}
+
+std::string QuoteServer::KickOutBody(uint32_t user, uint32_t session, uint32_t product, const std::string& utf8Reason) {
+  const std::string t = ToGbk(utf8Reason);
+  QuoteBody b;
+  b.U32(user).U32(session).U32(product).U32(static_cast<uint32_t>(t.size())).Bytes(t);
+  return b.Str();
+}
+
+// ---- server ----
+
+QuoteServer::QuoteServer(uint64_t seed) : market_(new QuoteMarket(seed)) {}
+
+void QuoteServer::IgnoreCommand(uint16_t command, bool ignore) {
+  std::lock_guard<std::mutex> g(state_);
+  if (ignore)
+    ignored_.insert(command);
+  else
+    ignored_.erase(command);
+}
+
+void QuoteServer::SetResponder(Responder r) {
+  std::lock_guard<std::mutex> g(state_);
+  responder_ = std::move(r);
+}
+
+void QuoteServer::Push(const std::string& packet) {
+  ForEachConnection([&](Connection& c) { c.Send(packet); });
+}
+
+void QuoteServer::PushRaw(const std::string& bytes) {
+  ForEachConnection([&](Connection& c) { c.SendRaw(bytes); });
+}
+
+std::vector<QuoteRequest> QuoteServer::Requests() const {
+  std::lock_guard<std::mutex> g(state_);
+  return requests_;
+}
+
+std::vector<QuoteRequest> QuoteServer::RequestsOf(uint16_t command) const {
+  std::lock_guard<std::mutex> g(state_);
+  std::vector<QuoteRequest> v;
+  for (const QuoteRequest& r : requests_)
+    if (r.command == command) v.push_back(r);
+  return v;
+}
+
+int QuoteServer::RequestCount(uint16_t command) const {
+  std::lock_guard<std::mutex> g(state_);
+  int n = 0;
+  for (const QuoteRequest& r : requests_) n += r.command == command ? 1 : 0;
+  return n;
+}
+
+std::set<size_t> QuoteServer::PriceRegistrations(int connection) const {
+  std::lock_guard<std::mutex> g(state_);
+  auto it = registry_.find(connection);
+  return it == registry_.end() ? std::set<size_t>() : it->second.price;
+}
+
+void QuoteServer::Serve(Connection& c) {
+  std::string buf;
+  while (!Stopping() && c.Open()) {
+    if (!c.ReadSome(buf, 50)) break;
+    for (;;) {
+      if (buf.size() < kHeader) break;
+      if (Le16(buf.data()) != kTag) return;  // a broken client stream: hang up
+      const uint32_t len = Le32(buf.data() + 4);
+      if (len < 16 || len > 0x1400000) return;
+      if (buf.size() < len + 12) break;
+      QuoteRequest r;
+      ParseRequest(buf.substr(0, len + 12), r);
+      buf.erase(0, len + 12);
+      r.connection = c.Index();
+      Responder responder;
+      bool ignored;
+      {
+        std::lock_guard<std::mutex> g(state_);
+        requests_.push_back(r);
+        ignored = ignored_.count(r.command) != 0;
+        responder = responder_;
+      }
+      if (ignored) continue;
+      std::vector<std::string> packets;
+      if (!(responder && responder(r, packets))) Answer(r, packets);
+      for (const std::string& p : packets)
+        if (!c.Send(p)) return;
+    }
+  }
+  std::lock_guard<std::mutex> g(state_);
+  registry_.erase(c.Index());
+}
+
+std::string QuoteServer::Answered(uint16_t command, uint32_t serial, const std::string& body) const {
+  return Packet(command, serial, 1, body, compress_);
+}
+
+std::vector<size_t> QuoteServer::MerchList(const std::string& body, size_t recordSize) const {
+  std::vector<size_t> v;
+  for (size_t at = 0; at + recordSize <= body.size(); at += recordSize) {
+    const uint16_t market = Le16(body.data() + at);
+    const SimMerch* m = market_->Find(market, FieldText(body.data() + at + 2, 16));
+    if (m) v.push_back(m->index);
+  }
+  return v;
+}
+
+// ---- bodies from the market ----
+
+std::string QuoteServer::MarketInfoBody(const std::vector<uint16_t>& ids) const {
+  QuoteBody b;
+  std::vector<uint32_t> days = market_->RecentTradingDays();
+  for (const SimMarket& m : market_->Markets()) {
+    if (std::find(ids.begin(), ids.end(), m.id) == ids.end() &&
+        std::find(ids.begin(), ids.end(), 0xFFFF) == ids.end())
+      continue;
+    QuoteBody r;
+    r.U16(m.id).U8(m.reportType).I8(m.zone).U32(m.dayStart).U32(m.dayEnd);
+    // the calendar goes newest first and at noon: the client sorts it and keeps midnights
+    for (auto it = days.rbegin(); it != days.rend(); ++it) r.U32(*it + 43200);
+    r.Field(m.code, 16).Field(m.enName, 20).Gbk(m.name, 20).U16(m.volumeUnit);
+    r.U8(static_cast<uint8_t>(m.sessions.size()));
+    for (const SimSession& s : m.sessions) r.U32(s.open).U32(s.close);
+    b.U16(static_cast<uint16_t>(3 + r.Size())).U8(0).Bytes(r.Str());
+  }
+  return b.Str();
+}
+
+std::string QuoteServer::MerchInfoBody(const std::vector<uint16_t>& ids) const {
+  QuoteBody b;
+  for (uint16_t id : ids)
+    for (const SimMerch* m : market_->MerchsOf(id)) {
+      // present: trade code (0), names (1, 2, 5), decimals (7), kind (8), base price (9), timetable (20, 21)
+      const uint32_t mask = (1u << 0) | (1u << 1) | (1u << 2) | (1u << 5) | (1u << 7) | (1u << 8) | (1u << 9) |
+                            (1u << 20) | (1u << 21);
+      QuoteBody f;
+      f.Field(m->code, 16).Gbk(m->name, 20).Gbk(m->shortName, 20).Field(m->enName, 20).U8(m->decimals);
+      f.U32(static_cast<uint32_t>(m->kind)).U32(static_cast<uint32_t>(m->basePrice * 10000.f + 0.5f));
+      f.U32(m->kind == SimKind::Future ? 7 : 0).U16(m->kind == SimKind::Future ? 1 : 0);
+      QuoteBody rec;
+      rec.U16(static_cast<uint16_t>(30 + f.Size())).U16(30).U16(m->market).Field(m->code, 16).U32(mask).U32(0);
+      b.Bytes(rec.Str()).Bytes(f.Str());
+    }
+  return b.Str();
+}
+
+namespace {
+
+void PriceField(const SimQuote& q, int bit, QuoteBody& f) {
+  if (bit >= 36 && bit < 108) {
+    const bool bid = bit < 72;
+    const int k = (bit - 36) % 36;
+    const SimLevel& lv = (bid ? q.bid : q.ask)[k % 12];
+    if (k < 12)
+      f.F32(lv.price);
+    else if (k < 24)
+      f.F32(lv.volume);
+    else
+      f.U16(lv.count);
+    return;
+  }
+  switch (bit) {
+    case 0: f.U8(q.state); return;
+    case 1: f.F32(q.last); return;
+    case 2: f.F32(q.open); return;
+    case 3: f.F32(q.high); return;
+    case 4: f.F32(q.low); return;
+    case 5: f.F32(q.avg); return;
+    case 7: f.F32(q.prevClose); return;
+    case 8: f.F32(q.prevSettle); return;
+    case 9: f.F32(q.volumeCur); return;
+    case 10: f.F32(q.volumeTotal); return;
+    case 11: f.F32(q.amount); return;
+    case 12: f.F32(q.holdPrev); return;
+    case 14: f.F32(q.hold); return;
+    case 28: f.U8(q.state); return;
+    default: f.F32(0.f); return;
+  }
+}
+
+}  // namespace
+
+std::string QuoteServer::PriceRecord(size_t merch, bool full) const {
+  const SimMerch& m = market_->Merchs()[merch];
+  const SimQuote q = market_->Quote(merch);
+  uint32_t mask[4] = {};
+  auto set = [&](int bit) { mask[bit / 32] |= 1u << (bit % 32); };
+  const int fullBits[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 14, 28};
+  const int partBits[] = {1, 3, 4, 5, 9, 10, 11, 14};
+  if (full)
+    for (int b : fullBits) set(b);
+  else
+    for (int b : partBits) set(b);
+  for (int k = 0; k < 10; ++k) {
+    set(36 + k);
+    set(48 + k);
+    set(72 + k);
+    set(84 + k);
+    if (full) {
+      set(60 + k);
+      set(96 + k);
+    }
+  }
+  QuoteBody f;
+  for (int bit = 0; bit < 118; ++bit)
+    if (mask[bit / 32] & (1u << (bit % 32))) PriceField(q, bit, f);
+  QuoteBody r;
+  r.U16(static_cast<uint16_t>(46 + f.Size())).U16(46).U32(q.time).U16(q.ms).U16(m.market).Field(m.code, 16);
+  r.U16(full ? 1 : 0);
+  for (uint32_t w : mask) r.U32(w);
+  return r.Str() + f.Str();
+}
+
+namespace {
+
+void PutBar(QuoteBody& b, const SimBar& k) {
+  b.U32(k.time).F32(k.open).F32(k.high).F32(k.low).F32(k.close).F32(k.volume).F32(k.amount).F32(k.hold).F32(k.avg);
+  b.U16(k.count1).U16(k.count2);
+}
+
+// Bars folded into groups: by `minutes` minutes of bar time, or by calendar month when minutes is 0.
+std::vector<SimBar> Fold(const std::vector<SimBar>& in, uint32_t minutes) {
+  std::vector<SimBar> out;
+  auto group = [&](uint32_t t) -> uint32_t {
+    if (minutes) return t - t % (minutes * 60);
+    time_t tt = t;
+    tm g;
+    gmtime_r(&tt, &g);
+    return static_cast<uint32_t>(g.tm_year * 12 + g.tm_mon);
+  };
+  uint32_t current = 0;
+  for (const SimBar& b : in) {
+    const uint32_t key = group(b.time);
+    if (out.empty() || key != current) {
+      out.push_back(b);
+      current = key;
+      continue;
+    }
+    SimBar& o = out.back();
+    o.high = std::max(o.high, b.high);
+    o.low = std::min(o.low, b.low);
+    o.close = b.close;
+    o.volume += b.volume;
+    o.amount += b.amount;
+    o.hold = b.hold;
+    o.avg = b.avg;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string QuoteServer::KLineBody(const std::string& body) const {
+  In in{body};
+  const uint16_t period = in.U16();
+  const uint16_t market = in.U16();
+  const std::string code = in.Text(16);
+  const uint8_t mode = in.U8();
+  const uint32_t t = in.U32();
+  const uint32_t second = in.U32();
+  std::vector<SimBar> all;
+  const SimMerch* m = market_->Find(market, code);
+  if (m) {
+    switch (period) {
+      case 1: all = market_->MinuteBars(m->index, 0xFFFFFFFFu, 100000); break;
+      case 2: all = Fold(market_->MinuteBars(m->index, 0xFFFFFFFFu, 100000), 5); break;
+      case 3: all = Fold(market_->MinuteBars(m->index, 0xFFFFFFFFu, 100000), 60); break;
+      case 10: all = market_->DayBars(m->index, 0xFFFFFFFFu, 100000); break;
+      case 20: all = Fold(market_->DayBars(m->index, 0xFFFFFFFFu, 100000), 0); break;
+      default: break;
+    }
+  }
+  std::vector<SimBar> bars;
+  if (mode == 0) {
+    for (const SimBar& b : all)
+      if (b.time >= t && b.time <= second) bars.push_back(b);
+  } else if (mode == 2) {  // count before the time
+    auto end = std::upper_bound(all.begin(), all.end(), t, [](uint32_t v, const SimBar& b) { return v < b.time; });
+    const long n = std::min<long>(second, end - all.begin());
+    bars.assign(end - n, end);
+  } else if (mode == 1) {  // count after the time
+    auto from = std::lower_bound(all.begin(), all.end(), t, [](const SimBar& b, uint32_t v) { return b.time < v; });
+    const long n = std::min<long>(second, all.end() - from);
+    bars.assign(from, from + n);
+  }
+  QuoteBody b;
+  b.U16(market).Field(code, 16).U32(period).Zero(8).U32(static_cast<uint32_t>(bars.size()));
+  for (const SimBar& k : bars) PutBar(b, k);
+  return b.Str();
+}
+
+// ---- answers ----
+
+namespace {
+
+void PutKey(QuoteBody& b, const SimMerch& m, size_t codeWidth = 16) { b.U16(m.market).Field(m.code, codeWidth); }
+
+void PutTick(QuoteBody& b, const SimTick& t) {
+  b.U32(t.time).U16(static_cast<uint16_t>((t.ms << 6) | (t.number & 0x3F))).U8(t.kind);
+  b.F32(t.price).F32(t.volume).F32(t.amount).F32(t.hold).U8(t.direction);
+}
+
+// A level-2 record: head with its length, then the bid and the ask items.
+std::string Level2Record(const SimMerch& m, uint32_t time, const std::vector<SimQueueItem>& bid,
+                         const std::vector<SimQueueItem>& ask) {
+  QuoteBody b;
+  b.U16(static_cast<uint16_t>(45 + 3 * (bid.size() + ask.size()))).U16(m.market).Field(m.code, 16).U32(time);
+  b.U16(3).Zero(16).U8(3).U8(static_cast<uint8_t>(bid.size())).U8(static_cast<uint8_t>(ask.size()));
+  for (const SimQueueItem& i : bid) b.U16(i.broker).U8(i.kind);
+  for (const SimQueueItem& i : ask) b.U16(i.broker).U8(i.kind);
+  return b.Str();
+}
+
+float Figure(uint64_t h, int k) { return static_cast<float>((h >> (k % 48)) % 10000) / 100.f; }
+
+}  // namespace
+
+bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
+  In in{r.body};
+  const uint32_t s = r.serial;
+  QuoteMarket& mk = *market_;
+  auto reply = [&](uint16_t cmd, const std::string& body) { out.push_back(Answered(cmd, s, body)); };
+  auto four = [&](uint16_t cmd) { reply(cmd, QuoteBody().U32(0).Str()); };
+  auto flag = [&](uint16_t cmd) { reply(cmd, QuoteBody().U8(1).Str()); };
+  auto merchAt = [&](const std::string& b, size_t at, size_t width) -> const SimMerch* {
+    if (at + 2 + width > b.size()) return nullptr;
+    return mk.Find(Le16(b.data() + at), FieldText(b.data() + at + 2, width));
+  };
+  const uint16_t c = r.command;
+  switch (c) {
+    case 2:  // authentication
+      if (authMode_ == static_cast<int>(AuthMode::Silent)) return true;
+      if (authMode_ == static_cast<int>(AuthMode::Error30)) {
+        reply(300, ErrorBody(30, "认证失败"));
+        return true;
+      }
+      reply(2, QuoteBody().U32(kSession).Zero(8).Str());
+      return true;
+    case 1: reply(1, QuoteBody().U32(1).Str()); return true;
+    case 61: reply(61, QuoteBody().U32(4321).Str()); return true;
+    case 400: reply(400, r.body.substr(0, 8)); return true;
+    case 350: case 351: reply(c, QuoteBody().U32(0).Str()); return true;
+    case 352: {
+      const uint32_t type = in.U32();
+      const std::string data = "user-data-" + std::to_string(type);
+      reply(352, QuoteBody().U32(type).Zero(16).U32(static_cast<uint32_t>(data.size())).Bytes(data).Str());
+      return true;
+    }
+    case 353: {
+      const uint32_t org = in.U32(), type = in.U32();
+      const std::string data = "org-" + std::to_string(org) + "-" + std::to_string(type);
+      reply(353, QuoteBody().U32(type).U32(org).Zero(16).U32(static_cast<uint32_t>(data.size())).Bytes(data).Str());
+      return true;
+    }
+    case 50: {
+      std::vector<uint16_t> ids;
+      for (size_t at = 0; at + 3 <= r.body.size(); at += 3) ids.push_back(Le16(r.body.data() + at));
+      reply(50, MarketInfoBody(ids));
+      return true;
+    }
+    case 51: {
+      std::vector<uint16_t> ids;
+      for (size_t at = 0; at + 18 <= r.body.size(); at += 18) ids.push_back(Le16(r.body.data() + at));
+      reply(51, MerchInfoBody(ids));
+      return true;
+    }
+    case 52: {
+      const uint16_t a = in.U16(), b = in.U16();
+      const uint32_t third = in.U32();
+      const std::string file = ToGbk("1001,华泰\n1002,国泰\n1003,中金\n");
+      reply(52, QuoteBody().U16(a).U16(b).U32(third).Zero(16).U32(static_cast<uint32_t>(file.size())).Bytes(file).Str());
+      return true;
+    }
+    case 53: {
+      const uint16_t market = in.U16();
+      const std::string code = in.Text(16);
+      const uint8_t kind = in.U8();
+      const uint32_t value = in.U32();
+      std::string file;
+      for (int i = 0; i < 72; ++i) file.push_back(static_cast<char>((i * 7 + kind) & 0xFF));
+      QuoteBody b;
+      b.U16(market).Field(code, 16).U8(kind).U32(value).U32(static_cast<uint32_t>(file.size())).Bytes(file);
+      reply(53, b.Str());
+      return true;
+    }
+    case 54: {
+      const std::string file = ToGbk("[板块]\n银行=600000,600001\n");
+      reply(54, QuoteBody().U32(0).U32(static_cast<uint32_t>(file.size())).Bytes(file).Str());
+      return true;
+    }
+    case 153: {
+      const uint16_t market = in.U16();
+      uint16_t up = 0, down = 0;
+      for (const SimMerch* m : mk.MerchsOf(market)) {
+        const SimQuote q = mk.Quote(m->index);
+        up += q.last > q.prevClose ? 1 : 0;
+        down += q.last < q.prevClose ? 1 : 0;
+      }
+      reply(153, QuoteBody().U16(market).U16(up).U16(down).Str());
+      return true;
+    }
+    case 55: {
+      QuoteBody b;
+      b.U16(in.U16()).Zero(16).U16(1).Zero(2).Field("HKSP", 16).U32(1).U16(3);
+      b.U32(0).U32(1).U32(1000).U32(5).U32(10000).U32(10);
+      reply(55, b.Str());
+      return true;
+    }
+    case 56: reply(56, "600000:00001;600001:00002"); return true;
+    case 57: {
+      QuoteBody b;
+      b.U32(7).Zero(8).U8(2);
+      b.U8(1).U32(73800).U32(55800).U8(2).Zero(8).U32(75600).U32(9000).U32(32400).U32(36900);
+      b.U8(9).U32(32400).U32(55800).U8(1).Zero(8).U32(34200).U32(41400);
+      reply(57, b.Str());
+      return true;
+    }
+    case 207: {
+      std::string body;
+      for (size_t i : MerchList(r.body, 18)) body += PriceRecord(i, true);
+      reply(207, body);
+      return true;
+    }
+    case 206: four(206); return true;
+    case 201: {
+      const SimMerch* m = merchAt(r.body, 0, 16);
+      if (!m) break;
+      reply(201, Level2Record(*m, mk.Now(), mk.Level2(m->index, 0), mk.Level2(m->index, 1)));
+      return true;
+    }
+    case 152: reply(152, KLineBody(r.body)); return true;
+    case 151: {
+      in.U8();
+      const SimMerch* m = merchAt(r.body, 1, 16);
+      if (!m) break;
+      QuoteBody b;
+      PutKey(b, *m);
+      b.Zero(8).U32(0);
+      for (const SimTick& t : mk.Ticks(m->index)) PutTick(b, t);
+      reply(151, b.Str());
+      return true;
+    }
+    case 150: case 154: case 1002: {
+      const uint16_t market = in.U16();
+      const uint8_t sort = in.U8(), desc = in.U8();
+      const uint32_t start = in.U32(), count = in.U32();
+      QuoteBody b;
+      b.U16(market).U8(sort).U8(desc).U32(start).U32(count);
+      const std::vector<const SimMerch*> ranked = mk.Ranked(c == 154 ? 0 : market, sort, desc != 0);
+      for (size_t i = start; i < ranked.size() && i < start + static_cast<size_t>(count); ++i) PutKey(b, *ranked[i]);
+      reply(c, b.Str());
+      return true;
+    }
+    case 1025: {
+      const uint16_t market = in.U16();
+      const uint8_t sort = in.U8(), desc = in.U8();
+      const uint32_t start = in.U32(), count = in.U32();
+      const uint8_t period = in.U8();
+      QuoteBody b;
+      b.U16(market).U8(sort).U8(desc).U32(start).U32(count).U8(period);
+      const std::vector<const SimMerch*> ranked = mk.Ranked(market, sort, desc != 0);
+      for (size_t i = start; i < ranked.size() && i < start + static_cast<size_t>(count); ++i) PutKey(b, *ranked[i]);
+      reply(c, b.Str());
+      return true;
+    }
+    case 59: {
+      const uint16_t market = in.U16();
+      in.Skip(6);
+      const uint32_t count = in.U32();
+      std::vector<const SimMerch*> all = mk.MerchsOf(market);
+      const uint32_t n = std::min<uint32_t>(count, static_cast<uint32_t>(all.size()));
+      QuoteBody b;
+      b.U32(market).U32(n);
+      for (uint32_t i = 0; i < n; ++i) PutKey(b, *all[i]);
+      reply(59, b.Str());
+      return true;
+    }
+    case 202: case 203: case 204: {
+      std::vector<size_t> merchs = MerchList(r.body, c == 204 ? 19 : 18);
+      std::lock_guard<std::mutex> g(state_);
+      Registry& reg = registry_[r.connection];
+      std::set<size_t>& set = c == 202 ? reg.price : c == 203 ? reg.level2 : reg.tick;
+      set.insert(merchs.begin(), merchs.end());
+      out.push_back(Answered(c, s, QuoteBody().U32(0).Str()));
+      return true;
+    }
+    case 205: {
+      {
+        std::lock_guard<std::mutex> g(state_);
+        Registry& reg = registry_[r.connection];
+        for (size_t at = 0; at + 19 <= r.body.size(); at += 19) {
+          const SimMerch* m = merchAt(r.body, at, 16);
+          const uint8_t kinds = static_cast<uint8_t>(r.body[at + 18]);
+          if (!m) continue;
+          if (kinds & 2) reg.price.erase(m->index);
+          if (kinds & 1) reg.tick.erase(m->index);
+          if (kinds & 4) reg.level2.erase(m->index);
+        }
+      }
+      four(205);
+      return true;
+    }
+    case 208: {
+      const SimMerch* m = merchAt(r.body, 0, 16);
+      if (!m) break;
+      QuoteBody b;
+      b.Zero(2).U32(m->market).Field(m->code, 16).F64(mk.Now() + 0.75).I16(7).Zero(16).U8(2).U8(1);
+      b.U16(100).U16(3).F32(mk.Quote(m->index).bid[0].price).U16(200).U16(1).F32(mk.Quote(m->index).bid[1].price);
+      b.U16(300).U16(2).F32(mk.Quote(m->index).ask[0].price);
+      reply(208, b.Str());
+      return true;
+    }
+    case 155: {
+      const SimMerch* m = merchAt(r.body, 0, 16);
+      if (!m) break;
+      std::vector<const SimMerch*> all = mk.MerchsOf(m->market);
+      QuoteBody b;
+      PutKey(b, *m);
+      b.Zero(16).U16(3);
+      for (size_t k = 1; k <= 3; ++k) PutKey(b, *all[(m->index + k) % all.size()]);
+      reply(155, b.Str());
+      return true;
+    }
+    case 156: case 157: {
+      const SimMerch* m = merchAt(r.body, 0, 16);
+      if (!m) break;
+      const std::string text = ToGbk((c == 156 ? "公告: " : "简介: ") + m->name);
+      QuoteBody b;
+      PutKey(b, *m);
+      if (c == 156)
+        b.F64(mk.Now()).I16(1);
+      else
+        b.Zero(16);
+      b.U32(static_cast<uint32_t>(text.size())).Bytes(text);
+      reply(c, b.Str());
+      return true;
+    }
+    case 209: {
+      const SimMerch* m = merchAt(r.body, 0, 16);
+      if (!m) break;
+      QuoteBody b;
+      PutKey(b, *m);
+      b.Zero(16).U8(2);
+      for (uint8_t g = 1; g <= 2; ++g) {
+        std::vector<uint16_t> brokers = mk.BrokerQueue(m->index, g - 1);
+        b.Zero(2).U8(g).U16(static_cast<uint16_t>(brokers.size())).Zero(16);
+        for (uint16_t n : brokers) b.U16(n).F32(static_cast<float>(n % 100) * 1000.f).F32(static_cast<float>(n % 7) * 500.f);
+      }
+      reply(209, b.Str());
+      return true;
+    }
+    case 210: {
+      in.Skip(16);
+      const uint8_t n1 = in.U8(), n2 = in.U8();
+      std::vector<uint16_t> first, second;
+      for (uint8_t i = 0; i < n1; ++i) first.push_back(in.U16());
+      for (uint8_t i = 0; i < n2; ++i) second.push_back(in.U16());
+      QuoteBody items;
+      auto rows = [&](const std::vector<uint16_t>& ids) {
+        uint16_t n = 0;
+        for (uint16_t id : ids) {
+          items.U8(1).U8(2).U16(0).Zero(16);
+          for (int k = 0; k < 2; ++k) {
+            const SimMerch& m = mk.Merchs()[(id + k) % mk.Merchs().size()];
+            items.U8(0).U8(0).U16(m.market).Field(m.code, 16);
+          }
+          n += 3;
+        }
+        return n;
+      };
+      const uint16_t rows1 = rows(first);
+      const uint16_t rows2 = rows(second);
+      reply(210, QuoteBody().U16(n1).U16(n2).Zero(16).U16(rows1).U16(rows2).Bytes(items.Str()).Str());
+      return true;
+    }
+    case 2000: {
+      const uint16_t market = in.U16();
+      QuoteBody b;
+      b.U16(market).U16(2).U16(48);
+      for (uint32_t k = 0; k < 2; ++k) {
+        b.U32(mk.Now() - 60 * (1 - k));
+        for (int v = 0; v < 5; ++v) b.F32(static_cast<float>(v + k));
+        for (int v = 0; v < 4; ++v) b.U16(static_cast<uint16_t>(10 * v + k));
+        for (int v = 0; v < 4; ++v) b.F32(static_cast<float>(100 * v + k));
+      }
+      reply(2000, b.Str());
+      return true;
+    }
+    case 2001: {
+      QuoteBody b;
+      b.Zero(2).U16(in.U16());
+      for (int v = 0; v < 7; ++v) b.F32(1000.f * (v + 1));
+      reply(2001, b.Str());
+      return true;
+    }
+    case 2002: case 2003: case 2010: {
+      const uint16_t market = in.U16();
+      const std::string code = in.Text(10);
+      QuoteBody b;
+      b.U16(market).Field(code, 10).U16(3).Zero(2);
+      for (uint32_t k = 0; k < 3; ++k) {
+        b.U32(mk.Now() - 60 * (2 - k)).F32(1.5f + k).F32(100.f * k);
+        if (c == 2002) b.F32(200.f * k);
+        if (c == 2003) b.U8(static_cast<uint8_t>(k % 2 + 1));
+      }
+      reply(c, b.Str());
+      return true;
+    }
+    case 3000: {
+      in.U16();
+      const uint32_t value = in.U32();
+      const std::string data = "fund-" + std::to_string(value);
+      reply(3000, QuoteBody().Zero(2).U32(value).U32(static_cast<uint32_t>(data.size())).Bytes(data).Str());
+      return true;
+    }
+    case 1000: {
+      QuoteBody b;
+      for (size_t at = 0; at + 12 <= r.body.size(); at += 12) {
+        const uint16_t market = Le16(r.body.data() + at);
+        const std::string code = FieldText(r.body.data() + at + 2, 10);
+        b.Zero(2).U16(market).Field(code, 10).U8(5).U8(5);
+        for (int v = 0; v < 26; ++v) b.F32(Figure(market * 131 + at, v));
+      }
+      reply(1000, b.Str());
+      return true;
+    }
+    case 1001: {
+      in.U16();
+      QuoteBody b;
+      while (in.Has(2)) {
+        const uint16_t id = in.U16();
+        b.U16(60).I16(static_cast<int16_t>(id)).Gbk("板块" + std::to_string(id), 20);
+        for (int v = 0; v < 5; ++v) b.F32(static_cast<float>(id + v));
+        b.U32(id * 2u).U32(id * 3u).F32(0.5f).F32(0.25f);
+      }
+      reply(1001, b.Str());
+      return true;
+    }
+    case 1003: {
+      in.U16();
+      uint8_t kind = in.U8();
+      const uint8_t desc = in.U8();
+      const uint32_t start = in.U32(), count = in.U32();
+      if (kind < 201 || kind > 204) kind = 201;
+      QuoteBody b;
+      b.I16(0).U8(kind).U8(desc).U32(start).U32(count);
+      for (uint32_t i = 0; i < count && i < 50; ++i) b.U16(static_cast<uint16_t>(start + i + 1));
+      reply(1003, b.Str());
+      return true;
+    }
+    case 1004: {
+      QuoteBody b;
+      for (size_t at = 0; at + 14 <= r.body.size(); at += 14) {
+        b.U16(Le16(r.body.data() + at + 2)).Field(FieldText(r.body.data() + at + 4, 10), 10).U16(2);
+        for (uint32_t k = 0; k < 2; ++k) b.U32(mk.Now() - k).F32(1.f + k).F32(2.f + k).U8(static_cast<uint8_t>(k));
+      }
+      reply(1004, b.Str());
+      return true;
+    }
+    case 1005: case 1006: {
+      QuoteBody b;
+      const size_t step = 18;
+      const size_t end = c == 1006 ? std::min<size_t>(r.body.size(), 18) : r.body.size();
+      for (size_t at = 0; at + step <= end; at += step) {
+        const uint16_t market = Le16(r.body.data() + at);
+        const std::string code = FieldText(r.body.data() + at + 2, 16);
+        for (int rec = 0; rec < (c == 1006 ? 3 : 1); ++rec) {
+          b.Zero(2).U16(market).Field(code, 10);
+          for (int v = 0; v < 26; ++v) b.F32(static_cast<float>(v + rec));
+          b.U32(static_cast<uint32_t>(27 + rec)).F32(28.f + rec);
+        }
+      }
+      reply(c, b.Str());
+      return true;
+    }
+    case 1007: {
+      const uint16_t value = in.U16();
+      QuoteBody b;
+      b.U16(value);
+      std::vector<const SimMerch*> all = mk.MerchsOf(0);
+      for (size_t i = 0; i < 5 && i < all.size(); ++i) PutKey(b, *all[i]);
+      reply(1007, b.Str());
+      return true;
+    }
+    case 1008: reply(1008, QuoteBody().U8(1).Str()); return true;
+    case 1024: {
+      QuoteBody b;
+      b.U8(r.body.size() >= 13 ? static_cast<uint8_t>(r.body[12]) : 0);
+      for (size_t at = 0; at + 13 <= r.body.size(); at += 13) {
+        b.Zero(2).U16(Le16(r.body.data() + at)).Field(FieldText(r.body.data() + at + 2, 10), 10);
+        for (int v = 0; v < 26; ++v) b.F32(static_cast<float>(v));
+        b.U32(27).F32(28.f);
+      }
+      reply(1024, b.Str());
+      return true;
+    }
+    case 4000: {
+      const uint32_t value = in.U32();
+      const uint8_t kind = in.U8();
+      const uint32_t count = in.U32();
+      QuoteBody b;
+      b.U32(value ? value : 1).U32(count ? count : 1).U8(2).U8(kind);
+      for (size_t at = 9; at + 12 <= r.body.size(); at += 12)
+        b.Zero(4).U16(Le16(r.body.data() + at)).Field(FieldText(r.body.data() + at + 2, 10), 10).U8(2).F32(1.f).F32(2.f);
+      reply(4000, b.Str());
+      return true;
+    }
+    case 4001: {
+      QuoteBody b;
+      b.U8(0);
+      for (uint16_t id = 1; id <= 3; ++id) b.U16(id).U32(id).U32(id * 2u).U32(id * 3u).F32(1.f).F32(2.f).F32(3.f).F32(4.f);
+      reply(4001, b.Str());
+      return true;
+    }
+    case 4002: {
+      const uint16_t value = in.U16();
+      const uint8_t kind = in.U8();
+      QuoteBody b;
+      b.U16(value).U8(kind).U32(3);
+      std::vector<const SimMerch*> all = mk.MerchsOf(0);
+      for (size_t i = 0; i < 3; ++i) PutKey(b, *all[i + value % 50]);
+      reply(4002, b.Str());
+      return true;
+    }
+    default:
+      if ((c >= 1009 && c <= 1023) || (c >= 1026 && c <= 1034) || (c >= 2004 && c <= 2009) || (c >= 2011 && c <= 2013)) {
+        flag(c);
+        return true;
+      }
+      if (c >= 5000 && c <= 5004) {
+        reply(c, r.body);
+        return true;
+      }
+      break;
+  }
+  reply(300, ErrorBody(2, "请求无法处理"));
+  return true;
+}
+
+std::vector<size_t> QuoteServer::StepMarket() {
+  std::vector<size_t> moved = market_->Step();
+  std::map<int, Registry> registry;
+  {
+    std::lock_guard<std::mutex> g(state_);
+    registry = registry_;
+  }
+  ForEachConnection([&](Connection& c) {
+    auto it = registry.find(c.Index());
+    if (it == registry.end()) return;
+    const Registry& reg = it->second;
+    std::string prices, ticks, level2;
+    for (size_t i : moved) {
+      const SimMerch& m = market_->Merchs()[i];
+      if (reg.price.count(i)) prices += PriceRecord(i, false);
+      if (reg.tick.count(i)) {
+        std::vector<SimTick> all = market_->Ticks(i);
+        QuoteBody b;
+        PutKey(b, m);
+        if (!all.empty()) PutTick(b, all.back());
+        ticks += b.Str();
+      }
+      if (reg.level2.count(i))
+        level2 += Level2Record(m, market_->Now(), market_->Level2(i, 0), market_->Level2(i, 1));
+    }
+    if (!prices.empty()) c.Send(Packet(251, 0, 2, prices, compress_));
+    if (!ticks.empty()) c.Send(Packet(250, 0, 2, ticks, compress_));
+    if (!level2.empty()) c.Send(Packet(252, 0, 2, level2, compress_));
+  });
+  return moved;
+}
+
+}  // namespace peers

@@ -1,0 +1,135 @@
+// A quote server on loopback: parses the 28-byte little-endian quote header,
+// answers with the request's serial and kind 1 (plain, or zlib with byte 2 = 1
+// and the expanded length at offset 8), authenticates, answers heartbeats,
+// serves the catalogue, account and market bodies from its simulated market
+// (QuoteMarket), keeps push registrations per connection and pushes prices,
+// ticks and level-2 queues as the market moves. Fault switches of its own
+// (auth errors, ignored commands, compression) come on top of the base's
+// (drop, silent, delay, split, coalesce, close after n bytes). It records
+// every request it receives.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "LoopbackServer.h"
+#include "QuoteMarket.h"
+
+namespace peers {
+
+struct QuoteRequest {
+  uint16_t command = 0;
+  uint32_t serial = 0;
+  uint8_t compress = 0;
+  uint8_t version = 0;
+  uint8_t kind = 0;
+  uint8_t coding = 0;
+  uint32_t headerValue = 0;
+  int connection = 0;  // index of the connection in accept order
+  std::string body;
+  std::string raw;
+};
+
+// Little-endian body builder.
+class QuoteBody {
+ public:
+  QuoteBody& U8(uint8_t v);
+  QuoteBody& I8(int8_t v) { return U8(static_cast<uint8_t>(v)); }
+  QuoteBody& U16(uint16_t v);
+  QuoteBody& I16(int16_t v) { return U16(static_cast<uint16_t>(v)); }
+  QuoteBody& U32(uint32_t v);
+  QuoteBody& U64(uint64_t v);
+  QuoteBody& F32(float v);
+  QuoteBody& F64(double v);
+  QuoteBody& Zero(size_t n);
+  QuoteBody& Bytes(const std::string& b);
+  // A fixed text field: the bytes as given (already in the packet's coding), zero padded, cut to width.
+  QuoteBody& Field(const std::string& bytes, size_t width);
+  // A fixed text field from UTF-8 text, coded in GBK.
+  QuoteBody& Gbk(const std::string& utf8, size_t width);
+  size_t Size() const { return b_.size(); }
+  const std::string& Str() const { return b_; }
+
+ private:
+  std::string b_;
+};
+
+class QuoteServer : public LoopbackServer {
+ public:
+  enum class AuthMode { Accept, Error30, Silent };
+  static constexpr uint32_t kSession = 0x5E551011;
+
+  explicit QuoteServer(uint64_t seed = QuoteMarket::kDefaultSeed);
+  ~QuoteServer() override { Stop(); }
+
+  QuoteMarket& Market() { return *market_; }
+
+  void SetAuthMode(AuthMode mode) { authMode_ = static_cast<int>(mode); }
+  // Answers with a body go zlib-compressed.
+  void SetCompress(bool on) { compress_ = on; }
+  // Requests of this command get no answer at all.
+  void IgnoreCommand(uint16_t command, bool ignore = true);
+  // Replaces the built-in answer of a request when it returns true (called on
+  // the connection's thread); the packets are sent in order.
+  using Responder = std::function<bool(const QuoteRequest&, std::vector<std::string>& packets)>;
+  void SetResponder(Responder r);
+
+  // Sends bytes to every open connection, through the fault switches / as they are.
+  void Push(const std::string& packet);
+  void PushRaw(const std::string& bytes);
+  // Moves the market one step and pushes prices, ticks and level-2 queues to
+  // the connections registered for the merchs that traded. Returns them.
+  std::vector<size_t> StepMarket();
+
+  std::vector<QuoteRequest> Requests() const;
+  std::vector<QuoteRequest> RequestsOf(uint16_t command) const;
+  int RequestCount(uint16_t command) const;
+  // Merchs (indices into Market().Merchs()) registered for price pushes on a connection.
+  std::set<size_t> PriceRegistrations(int connection) const;
+
+  // ---- building blocks (also for tests and fuzz seeds) ----
+  // A packet with a correct header: kind 1 response, 2 push.
+  static std::string Packet(uint16_t command, uint32_t serial, uint8_t kind, const std::string& body,
+                            bool zlib = false, uint32_t headerValue = 0, uint8_t coding = 1);
+  // A zlib packet whose header announces `uncompressedLen` at offset 8.
+  static std::string ZlibPacket(uint16_t command, uint32_t serial, uint8_t kind, const std::string& body,
+                                uint32_t uncompressedLen);
+  // A bare 28-byte header with every field given (for broken packets).
+  static std::string Header(uint16_t tag, uint8_t compress, uint32_t uiLen, uint32_t uncompressedLen, uint16_t command,
+                            uint32_t serial, uint8_t kind, uint8_t coding, uint32_t headerValue = 0);
+  static bool ParseRequest(const std::string& packet, QuoteRequest& out);
+  static std::string ErrorBody(uint32_t code, const std::string& utf8Text);
+  static std::string KickOutBody(uint32_t user, uint32_t session, uint32_t product, const std::string& utf8Reason);
+  static std::string ToGbk(const std::string& utf8);
+
+  // Bodies served from the market.
+  std::string MarketInfoBody(const std::vector<uint16_t>& markets) const;
+  std::string MerchInfoBody(const std::vector<uint16_t>& markets) const;
+  // A price record of a merch: full (kind 1) or partial (kind 0) with the fields that move.
+  std::string PriceRecord(size_t merch, bool full) const;
+  std::string KLineBody(const std::string& request) const;
+
+ protected:
+  void Serve(Connection& c) override;
+
+ private:
+  struct Registry {
+    std::set<size_t> price, tick, level2;
+  };
+  std::string Answered(uint16_t command, uint32_t serial, const std::string& body) const;
+  bool Answer(const QuoteRequest& r, std::vector<std::string>& out);
+  std::vector<size_t> MerchList(const std::string& body, size_t recordSize) const;
+
+  std::unique_ptr<QuoteMarket> market_;
+  std::atomic<int> authMode_{0};
+  std::atomic<bool> compress_{false};
+  std::set<uint16_t> ignored_;
+  Responder responder_;
+  std::vector<QuoteRequest> requests_;
+  std::map<int, Registry> registry_;
+  mutable std::mutex state_;  // ignored_, responder_, requests_, registry_
+};
+
+}  // namespace peers
