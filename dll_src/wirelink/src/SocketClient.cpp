@@ -391,13 +391,18 @@ long CSocketClient::SendDataWithExitFlag(const signed char* data, long len, std:
       SetSocketError(ESESendTimeOut);
       return -1;
     }
+    // The send time is the moment the send starts, recorded before the bytes can
+    // reach the peer: whoever has seen the peer get them (or has its answer)
+    // also sees the time, and a later stamp never makes an old send look new.
+    DWORD attempt = Now();
+    DWORD before = m_uiTimeLastSend.exchange(attempt);
     ssize_t n = ::send(fd, data + (len - remaining), static_cast<size_t>(remaining), MSG_NOSIGNAL);
     if (n > 0) {
       remaining -= static_cast<long>(n);
-      m_uiTimeLastSend = Now();
       if (singlePass) break;
       SleepOneMs();
     } else {
+      m_uiTimeLastSend.compare_exchange_strong(attempt, before);  // nothing went out
       if (n < 0 && !WouldBlock(errno)) {
         SetSocketError(ESESend);
         return 0;
