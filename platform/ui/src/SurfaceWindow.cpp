@@ -1,0 +1,430 @@
+// The frameless Qt window that shows a top-level window's surface, the
+// surfaces' life (creation, resizing, presenting), Qt's input events on a
+// surface turned into the layer's input records, and the functions that
+// inject input for tests.
+#include "WindowInternal.h"
+
+#include <QBackingStore>
+#include <QCoreApplication>
+#include <QExposeEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointingDevice>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <cstring>
+
+namespace qtui {
+
+class SurfaceWindow : public QWindow {
+ public:
+  explicit SurfaceWindow(const SurfacePtr& s) : surface_(s), store_(this) {
+    setFlags(Qt::Window | Qt::FramelessWindowHint);
+  }
+
+  void Flush(const QRegion& r) {
+    SurfacePtr s = surface_.lock();
+    if (!s || !isExposed()) return;
+    QRegion area = r & QRect(QPoint(0, 0), size());
+    if (area.isEmpty()) return;
+    if (store_.size() != size()) store_.resize(size());
+    store_.beginPaint(area);
+    if (QPaintDevice* dev = store_.paintDevice()) {
+      QPainter p(dev);
+      p.setCompositionMode(QPainter::CompositionMode_Source);
+      std::lock_guard<std::mutex> g(s->frontLock);
+      for (const QRect& q : area) p.drawImage(q.topLeft(), s->front, q);
+    }
+    store_.endPaint();
+    store_.flush(area);
+  }
+
+  HWND Top() const {
+    SurfacePtr s = surface_.lock();
+    return s ? s->top : nullptr;
+  }
+
+ protected:
+  bool event(QEvent* e) override {
+    HWND top = Top();
+    if (!top) return QWindow::event(e);
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseMove: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        RawInput in;
+        in.kind = RawInput::Mouse;
+        in.top = top;
+        POINT o = WindowOrigin(top);
+        QPointF lp = m->position();
+        in.pt = POINT{o.x + static_cast<LONG>(std::floor(lp.x())), o.y + static_cast<LONG>(std::floor(lp.y()))};
+        in.buttons = Buttons(m->buttons());
+        in.mods = Mods(m->modifiers());
+        if (e->type() == QEvent::MouseMove) {
+          in.message = WM_MOUSEMOVE;
+        } else {
+          bool down = e->type() == QEvent::MouseButtonPress;
+          switch (m->button()) {
+            case Qt::LeftButton: in.message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
+            case Qt::RightButton: in.message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
+            case Qt::MiddleButton: in.message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
+            default: return true;
+          }
+          NoteAsyncKey(m->button() == Qt::LeftButton ? VK_LBUTTON : m->button() == Qt::RightButton ? VK_RBUTTON : VK_MBUTTON,
+                       down);
+        }
+        SetCursorPosNow(in.pt);
+        QueueRawInput(std::move(in));
+        return true;
+      }
+      case QEvent::MouseButtonDblClick:
+        return true;  // the layer makes its own double clicks
+      case QEvent::Wheel: {
+        auto* w = static_cast<QWheelEvent*>(e);
+        RawInput in;
+        in.kind = RawInput::Wheel;
+        in.top = top;
+        POINT o = WindowOrigin(top);
+        in.pt = POINT{o.x + static_cast<LONG>(w->position().x()), o.y + static_cast<LONG>(w->position().y())};
+        QPoint a = w->angleDelta();
+        in.horizontal = a.y() == 0 && a.x() != 0;
+        in.delta = in.horizontal ? a.x() : a.y();
+        in.buttons = Buttons(w->buttons());
+        in.mods = Mods(w->modifiers());
+        QueueRawInput(std::move(in));
+        return true;
+      }
+      case QEvent::Leave: {
+        RawInput in;
+        in.kind = RawInput::Leave;
+        in.top = top;
+        QueueRawInput(std::move(in));
+        return QWindow::event(e);
+      }
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        // auto-repeat comes as key-downs only
+        if (e->type() == QEvent::KeyRelease && k->isAutoRepeat()) return true;
+        RawInput in;
+        in.kind = RawInput::Key;
+        in.top = top;
+        in.down = e->type() == QEvent::KeyPress;
+        in.autoRepeat = k->isAutoRepeat();
+        in.vk = VkFromQtKey(k->key(), (k->modifiers() & Qt::KeypadModifier) != 0);
+        if (!in.vk) return true;
+        // X11 key codes of the right-hand modifier keys
+        quint32 sc = k->nativeScanCode();
+        in.right = (sc == 62 || sc == 105 || sc == 108) || k->key() == Qt::Key_AltGr;
+        in.keypad = (k->modifiers() & Qt::KeypadModifier) != 0;
+        in.text = k->text().toStdU16String();
+        UINT side = in.vk;
+        if (in.vk == VK_SHIFT) side = in.right ? VK_RSHIFT : VK_LSHIFT;
+        if (in.vk == VK_CONTROL) side = in.right ? VK_RCONTROL : VK_LCONTROL;
+        if (in.vk == VK_MENU) side = in.right ? VK_RMENU : VK_LMENU;
+        NoteAsyncKey(in.vk, in.down);
+        if (side != in.vk) NoteAsyncKey(side, in.down);
+        QueueRawInput(std::move(in));
+        return true;
+      }
+      case QEvent::InputMethod: {
+        auto* im = static_cast<QInputMethodEvent*>(e);
+        if (im->commitString().isEmpty()) return true;
+        RawInput in;
+        in.kind = RawInput::Ime;
+        in.top = top;
+        in.text = im->commitString().toStdU16String();
+        QueueRawInput(std::move(in));
+        return true;
+      }
+      case QEvent::FocusIn: {
+        RawInput in;
+        in.kind = RawInput::Activate;
+        in.top = top;
+        QueueRawInput(std::move(in));
+        return QWindow::event(e);
+      }
+      case QEvent::Close: {
+        RawInput in;
+        in.kind = RawInput::Close;
+        in.top = top;
+        QueueRawInput(std::move(in));
+        e->ignore();
+        return true;
+      }
+      case QEvent::Expose: {
+        QWindow::event(e);
+        Flush(QRegion(QRect(QPoint(0, 0), size())));
+        return true;
+      }
+      default:
+        return QWindow::event(e);
+    }
+  }
+
+ private:
+  static UINT Buttons(Qt::MouseButtons b) {
+    UINT v = 0;
+    if (b & Qt::LeftButton) v |= MK_LBUTTON;
+    if (b & Qt::RightButton) v |= MK_RBUTTON;
+    if (b & Qt::MiddleButton) v |= MK_MBUTTON;
+    return v;
+  }
+  static UINT Mods(Qt::KeyboardModifiers m) {
+    UINT v = 0;
+    if (m & Qt::ShiftModifier) v |= MK_SHIFT;
+    if (m & Qt::ControlModifier) v |= MK_CONTROL;
+    return v;
+  }
+
+  std::weak_ptr<Surface> surface_;
+  QBackingStore store_;
+};
+
+namespace {
+
+QRect GeometryOf(HWND top) {
+  RECT r = WindowRectScreen(top);
+  return QRect(r.left, r.top, std::max<LONG>(1, r.right - r.left), std::max<LONG>(1, r.bottom - r.top));
+}
+
+}  // namespace
+
+void EnsureSurface(HWND top) {
+  WinPtr st = State(top);
+  if (!st) return;
+  SurfacePtr s;
+  {
+    QTUI_LOCK;
+    if (st->surface) return;
+    s = std::make_shared<Surface>();
+    s->top = top;
+    QSize size(std::max<LONG>(1, st->rect.right - st->rect.left), std::max<LONG>(1, st->rect.bottom - st->rect.top));
+    s->image = QImage(size, QImage::Format_RGB32);
+    s->image.fill(ToQRgb(GetSysColor(COLOR_3DFACE)));
+    st->surface = s;
+  }
+  EnsureGuiApp();
+  RunOnQtThreadNow([s] {
+    if (!s->top || s->window) return;
+    s->window = new SurfaceWindow(s);
+    s->window->setGeometry(GeometryOf(s->top));
+  });
+}
+
+void ResizeSurface(HWND top) {
+  WinPtr st = State(top);
+  if (!st) return;
+  {
+    QTUI_LOCK;
+    SurfacePtr s = st->surface;
+    if (!s) return;
+    QSize size(std::max<LONG>(1, st->rect.right - st->rect.left), std::max<LONG>(1, st->rect.bottom - st->rect.top));
+    if (s->image.size() == size) return;
+    QImage next(size, QImage::Format_RGB32);
+    next.fill(ToQRgb(GetSysColor(COLOR_3DFACE)));
+    {
+      QPainter p(&next);
+      p.setCompositionMode(QPainter::CompositionMode_Source);
+      p.drawImage(0, 0, s->image);
+    }
+    s->image = std::move(next);
+  }
+  RetargetWindowDCs(top);
+}
+
+void ReleaseSurface(const SurfacePtr& s) {
+  if (!s) return;
+  s->top = nullptr;
+  SurfacePtr keep = s;
+  RunOnQtThread([keep] {
+    delete keep->window;
+    keep->window = nullptr;
+  });
+}
+
+void SyncSurfaceWindow(HWND top) {
+  WinPtr st = State(top);
+  if (!st) return;
+  SurfacePtr s;
+  bool visible = (Style(top) & WS_VISIBLE) && !(Style(top) & WS_MINIMIZE);
+  bool minimized = (Style(top) & WS_MINIMIZE) != 0;
+  {
+    QTUI_LOCK;
+    s = st->surface;
+  }
+  if (!s) return;
+  QRect geo = GeometryOf(top);
+  RunOnQtThreadNow([s, geo, visible, minimized] {
+    if (!s->window) return;
+    if (s->window->geometry() != geo && !minimized) s->window->setGeometry(geo);
+    if (visible && !s->window->isVisible()) s->window->show();
+    else if (minimized && s->window->isVisible()) s->window->hide();
+    else if (!visible && s->window->isVisible()) s->window->hide();
+  });
+}
+
+void Present(const SurfacePtr& s, const QRegion& surfaceRgn) {
+  if (!s) return;
+  QRegion area;
+  {
+    QTUI_LOCK;
+    if (!s->top) return;
+    std::lock_guard<std::mutex> g(s->frontLock);
+    if (s->front.size() != s->image.size()) {
+      s->front = s->image.copy();
+      area = QRegion(s->image.rect());
+    } else {
+      area = surfaceRgn & s->image.rect();
+      const int bpp = 4;
+      for (const QRect& q : area) {
+        for (int y = q.top(); y <= q.bottom(); ++y)
+          std::memcpy(s->front.scanLine(y) + q.left() * bpp, s->image.constScanLine(y) + q.left() * bpp,
+                      static_cast<size_t>(q.width() * bpp));
+      }
+    }
+    s->pendingPresent |= area;
+    if (s->presentQueued) return;
+    s->presentQueued = true;
+  }
+  RunOnQtThread([s] {
+    QRegion r;
+    {
+      QTUI_LOCK;
+      r = s->pendingPresent;
+      s->pendingPresent = QRegion();
+      s->presentQueued = false;
+    }
+    if (s->window) static_cast<SurfaceWindow*>(s->window)->Flush(r);
+  });
+}
+
+void PresentWindow(HWND h) {
+  WinPtr ts = State(TopLevelOf(h));
+  if (!ts) return;
+  SurfacePtr s;
+  {
+    QTUI_LOCK;
+    s = ts->surface;
+  }
+  if (s) Present(s, QRegion(s->image.rect()));
+}
+
+void RequestSurfaceActivation(HWND top) {
+  WinPtr st = State(top);
+  if (!st) return;
+  SurfacePtr s;
+  {
+    QTUI_LOCK;
+    s = st->surface;
+  }
+  if (!s) return;
+  RunOnQtThread([s] {
+    if (s->window && s->window->isVisible() && !s->window->isActive()) s->window->requestActivate();
+  });
+}
+
+}  // namespace qtui
+
+using namespace qtui;
+
+// ---- injection ---------------------------------------------------------------------------------------------
+
+namespace {
+
+Qt::MouseButtons g_injectedButtons;
+
+SurfaceWindow* SurfaceWindowOf(HWND hWnd) {
+  WinPtr ts = State(TopLevelOf(hWnd));
+  if (!ts) return nullptr;
+  QTUI_LOCK;
+  return ts->surface ? static_cast<SurfaceWindow*>(ts->surface->window) : nullptr;
+}
+
+Qt::KeyboardModifiers CurrentModifiers() {
+  Qt::KeyboardModifiers m;
+  if (GetAsyncKeyState(VK_SHIFT) & 0x8000) m |= Qt::ShiftModifier;
+  if (GetAsyncKeyState(VK_CONTROL) & 0x8000) m |= Qt::ControlModifier;
+  if (GetAsyncKeyState(VK_MENU) & 0x8000) m |= Qt::AltModifier;
+  return m;
+}
+
+template <class F>
+BOOL Deliver(HWND hWnd, F make) {
+  if (!IsQtThread()) return FALSE;
+  SurfaceWindow* w = SurfaceWindowOf(hWnd);
+  if (!w) return FALSE;
+  make(w);
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL QtInjectMouse(HWND hWnd, UINT message, POINT pt) {
+  return Deliver(hWnd, [&](SurfaceWindow* w) {
+    POINT o = WindowOrigin(w->Top());
+    QPointF local(pt.x - o.x, pt.y - o.y), global(pt.x, pt.y);
+    QEvent::Type type = QEvent::MouseMove;
+    Qt::MouseButton button = Qt::NoButton;
+    switch (message) {
+      case WM_LBUTTONDOWN: type = QEvent::MouseButtonPress, button = Qt::LeftButton; break;
+      case WM_LBUTTONUP: type = QEvent::MouseButtonRelease, button = Qt::LeftButton; break;
+      case WM_RBUTTONDOWN: type = QEvent::MouseButtonPress, button = Qt::RightButton; break;
+      case WM_RBUTTONUP: type = QEvent::MouseButtonRelease, button = Qt::RightButton; break;
+      case WM_MBUTTONDOWN: type = QEvent::MouseButtonPress, button = Qt::MiddleButton; break;
+      case WM_MBUTTONUP: type = QEvent::MouseButtonRelease, button = Qt::MiddleButton; break;
+      default: break;
+    }
+    if (type == QEvent::MouseButtonPress) g_injectedButtons |= button;
+    if (type == QEvent::MouseButtonRelease) g_injectedButtons &= ~Qt::MouseButtons(button);
+    QMouseEvent e(type, local, local, global, button, g_injectedButtons, CurrentModifiers(),
+                  QPointingDevice::primaryPointingDevice());
+    QCoreApplication::sendEvent(w, &e);
+  });
+}
+
+BOOL QtInjectMouseWheel(HWND hWnd, POINT pt, int delta, BOOL horizontal) {
+  return Deliver(hWnd, [&](SurfaceWindow* w) {
+    POINT o = WindowOrigin(w->Top());
+    QPointF local(pt.x - o.x, pt.y - o.y), global(pt.x, pt.y);
+    QPoint angle = horizontal ? QPoint(delta, 0) : QPoint(0, delta);
+    QWheelEvent e(local, global, QPoint(), angle, g_injectedButtons, CurrentModifiers(), Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &e);
+  });
+}
+
+BOOL QtInjectMouseLeave(HWND hWnd) {
+  return Deliver(hWnd, [&](SurfaceWindow* w) {
+    QEvent e(QEvent::Leave);
+    QCoreApplication::sendEvent(w, &e);
+  });
+}
+
+BOOL QtInjectKey(HWND hWnd, UINT vk, BOOL down, LPCWSTR text, BOOL autoRepeat) {
+  return Deliver(hWnd, [&](SurfaceWindow* w) {
+    int key = QtKeyFromVk(vk);
+    Qt::KeyboardModifiers mods = CurrentModifiers();
+    if ((vk >= VK_NUMPAD0 && vk <= VK_DIVIDE)) mods |= Qt::KeypadModifier;
+    bool shift = (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
+    if (vk == VK_SHIFT) shift = down;
+    QString t;
+    if (text) t = QString::fromUtf16(text);
+    else if (!(mods & (Qt::ControlModifier | Qt::AltModifier)))
+      t = QString::fromStdU16String(UsLayoutText(vk, shift, (GetKeyState(VK_CAPITAL) & 1) != 0));
+    QKeyEvent e(down ? QEvent::KeyPress : QEvent::KeyRelease, key, mods, 0, 0, 0, t, autoRepeat != FALSE);
+    QCoreApplication::sendEvent(w, &e);
+  });
+}
+
+BOOL QtInjectInputMethodText(HWND hWnd, LPCWSTR text) {
+  return Deliver(hWnd, [&](SurfaceWindow* w) {
+    QInputMethodEvent e;
+    e.setCommitString(QString::fromUtf16(text ? text : u""));
+    QCoreApplication::sendEvent(w, &e);
+  });
+}

@@ -1,0 +1,228 @@
+// Internal side of the window half: the layer's state of each window (hung
+// on the message core's window record), the surfaces of top-level windows,
+// the per-thread input state, and the helpers the window sources share.
+// Private to platform/ui.
+#pragma once
+
+#include "GdiInternal.h"
+#include "MessageCore.h"
+#include "Resources.h"
+#include "Threads.h"
+#include "WindowInput.h"
+#include "WindowPaint.h"
+
+#include <QImage>
+#include <QRegion>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QWindow;
+
+namespace qtui {
+
+// One lock for the window layer's state (tree, geometry, update regions,
+// input state). Never held while a message is sent or a hook runs.
+std::recursive_mutex& UiLock();
+#define QTUI_LOCK std::lock_guard<std::recursive_mutex> qtuiLock_(::qtui::UiLock())
+
+// A top-level window's pixels and the Qt window that shows them.
+struct Surface {
+  HWND top = nullptr;
+  QImage image;              // the window's size, RGB32; painted by the windows' threads
+  std::mutex frontLock;
+  QImage front;              // what the Qt window shows (copied from image on present)
+  QWindow* window = nullptr;  // a SurfaceWindow; lives on the Qt thread
+  QRegion pendingPresent;    // surface coordinates
+  bool presentQueued = false;
+  bool shown = false;
+};
+using SurfacePtr = std::shared_ptr<Surface>;
+
+struct WinState {
+  HWND hwnd = nullptr;
+  DWORD tid = 0;
+  // tree
+  HWND parent = nullptr;        // child windows
+  HWND owner = nullptr;         // top-level windows
+  std::vector<HWND> children;   // z-order, top first
+  // geometry: the window rectangle relative to the parent's client area
+  // (screen coordinates for top-level windows) and the client rectangle
+  // relative to the window's top-left corner
+  RECT rect{0, 0, 0, 0};
+  RECT client{0, 0, 0, 0};
+  RECT normal{0, 0, 0, 0};      // restored position (WINDOWPLACEMENT)
+  bool hasNormal = false;
+  POINT minPos{-1, -1}, maxPos{-1, -1};
+  bool restoreToMax = false;
+  // life
+  bool creating = false;
+  bool abortCreate = false;
+  bool destroying = false;
+  WNDPROC innerProc = nullptr;  // the procedure the creation shim forwards to
+  // painting
+  QRegion update;               // client coordinates
+  bool erase = false;
+  bool ncDirty = false;
+  bool internalPaint = false;
+  bool noRedraw = false;
+  bool ncActive = false;        // the caption shows active
+  UINT paintCount = 0;
+  HRGN windowRgn = nullptr;
+  // the caption button held down by the default frame handling (HT code)
+  int pressedButton = 0;
+  std::map<std::u16string, HANDLE> props;
+  SurfacePtr surface;           // top-level windows once shown
+};
+using WinPtr = std::shared_ptr<WinState>;
+
+// The layer's hooks are installed when the library loads.
+void EnsureWindowLayer();
+
+WinPtr State(HWND h);
+// The record's styles (KernelLock inside).
+DWORD Style(HWND h);
+DWORD ExStyle(HWND h);
+// Changes style bits without messages.
+void ChangeStyleBits(HWND h, DWORD add, DWORD remove);
+DWORD ThreadOf(HWND h);
+bool IsTopLevel(HWND h);
+HWND TopLevelOf(HWND h);
+HWND DesktopHwnd();  // 0 until GetDesktopWindow made it
+
+// Geometry helpers (UiLock inside). Screen coordinates.
+POINT WindowOrigin(HWND h);
+POINT ClientOrigin(HWND h);
+RECT WindowRectScreen(HWND h);
+RECT ClientRectScreen(HWND h);
+// The window's top-left within its top-level window's surface.
+QPoint SurfaceOffset(HWND h);
+bool Visible(HWND h);  // IsWindowVisible
+// Children in z-order (top first), copied.
+std::vector<HWND> ChildrenOf(HWND h);
+std::vector<HWND> TopLevels();
+
+// The window under a screen point (see WindowFromPoint); with sendHitTest
+// the calling thread's windows answer WM_NCHITTEST, *hit gets the code.
+HWND WindowFromPointCore(POINT pt, bool sendHitTest, int* hit);
+HWND WindowFromPointIn(HWND w, POINT pt, bool sendHitTest, int* hit);
+
+// Internal SetWindowPos with control over activation.
+BOOL SetWindowPosCore(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags);
+
+// ---- painting (WindowPaint.cpp) --------------------------------------------------------------
+// Invalidates (RDW_ flags) a region in client coordinates; none = all.
+void InvalidateWindow(HWND h, const std::optional<QRegion>& clientRgn, UINT flags);
+// Recomputes whether the threads have windows to paint.
+void RefreshPaintPending(DWORD tid);
+// The visible part of a window in surface coordinates (whole: window area,
+// else client area), with its clipping of children and siblings.
+QRegion VisibleRegion(HWND h, bool whole, bool clipChildren, bool clipSiblings);
+// A DC over a window (whole window or client area).
+HDC MakeWindowDC(HWND h, bool whole, std::optional<QRegion> extraSurfaceClip, bool clipChildren,
+                 bool clipSiblings);
+// Copies the changed part of a surface to its Qt window.
+void Present(const SurfacePtr& s, const QRegion& surfaceRgn);
+void PresentWindow(HWND h);
+// Creates or resizes the surface of a shown top-level window.
+void EnsureSurface(HWND top);
+void ResizeSurface(HWND top);
+// Lets go of a surface whose window went away (its Qt window is deleted).
+void ReleaseSurface(const SurfacePtr& s);
+void SyncSurfaceWindow(HWND top);  // geometry and visibility of the Qt window
+// Re-aims the live DCs of a top-level window after its geometry changed.
+void RetargetWindowDCs(HWND top);
+// The default WM_PAINT/WM_ERASEBKGND/WM_PRINT processing.
+LRESULT DefPaintMessage(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, bool* handled);
+
+// ---- non-client area (NonClient.cpp) ---------------------------------------------------------
+struct NcLayout {
+  int frameX = 0, frameY = 0;   // border widths
+  int captionH = 0;
+  bool caption = false, toolWindow = false;
+  RECT captionRect{};           // window coordinates
+  RECT closeBtn{}, maxBtn{}, minBtn{}, sysMenu{};
+  RECT vscroll{}, hscroll{}, sizeGrip{};
+  RECT client{};                // window coordinates
+};
+NcLayout ComputeNcLayout(HWND h);
+// The default non-client calculation: shrinks a window rectangle to the
+// client rectangle.
+void DefaultNcCalc(DWORD style, DWORD exStyle, RECT* rc);
+void PaintDefaultFrame(HWND h, HDC windowDc);
+LRESULT DefWindowProcUi(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
+// Fills the system's default MINMAXINFO and sends WM_GETMINMAXINFO.
+void QueryMinMax(HWND h, MINMAXINFO* mmi);
+void GetMaximizedRect(HWND h, RECT* rc, MINMAXINFO* mmi);
+
+// ---- input (WindowInput.cpp) ---------------------------------------------------------------------
+struct RawInput {
+  enum Kind { Mouse, Wheel, Leave, Key, Ime, Activate, Close } kind = Mouse;
+  HWND top = nullptr;
+  UINT message = 0;       // mouse: WM_MOUSEMOVE, WM_xBUTTONDOWN/UP
+  POINT pt{0, 0};         // screen
+  UINT buttons = 0;       // MK_ buttons after the event
+  UINT mods = 0;          // MK_SHIFT, MK_CONTROL
+  int delta = 0;
+  bool horizontal = false;
+  UINT vk = 0;
+  bool down = false, autoRepeat = false, keypad = false, right = false;
+  std::u16string text;
+};
+// Queues an input event for the thread that owns `top` (or holds the
+// capture) and wakes it. Any thread.
+void QueueRawInput(RawInput in);
+// Feeds the calling thread's next event into its queue; true when one was.
+bool FeedOneInput();
+bool HasRawInput(DWORD tid);
+// The next time a hover notice is due for the thread (UINT64_MAX: none),
+// and posting it when due.
+uint64_t HoverDue(DWORD tid);
+void CheckHover();
+// Window-layer bookkeeping when a window goes away or is hidden/disabled.
+void ForgetWindowInput(HWND h);
+// kind: 0 hidden (or minimised), 1 disabled, 2 destroyed.
+void OnWindowHiddenOrDisabled(HWND h, int kind);
+void TranslateKeyMessage(const MSG* msg, BOOL* result);
+POINT CursorPosNow();
+void SetCursorPosNow(POINT pt);
+// Asynchronous key state from Qt (any thread).
+void NoteAsyncKey(UINT vk, bool down);
+// Called when the Qt window of a surface gets the focus from the system.
+void SurfaceActivated(HWND top);
+// Activation (click: WA_CLICKACTIVE); returns the previous active window.
+HWND ActivateWindow(HWND h, bool click);
+// Asks the window system to activate a surface's Qt window.
+void RequestSurfaceActivation(HWND top);
+
+// ---- threads and Qt (UiPump.cpp) --------------------------------------------------------------------
+// Installs the layer's wait hooks for the calling thread (the Qt thread's
+// wait processes Qt events).
+void EnsureThreadHooks();
+bool IsQtThread();
+// Runs fn on the Qt thread (at once when called there).
+// Queues fn for the Qt thread's event processing.
+void RunOnQtThread(std::function<void()> fn);
+// Runs fn at once on the Qt thread, else queues it.
+void RunOnQtThreadNow(std::function<void()> fn);
+
+// ---- key codes (WindowInput.cpp) ----------------------------------------------------------------
+UINT VkFromQtKey(int key, bool keypad);
+int QtKeyFromVk(UINT vk);
+// The characters a key types on the US layout (shift: the shifted ones).
+std::u16string UsLayoutText(UINT vk, bool shift, bool capsLock);
+
+// ---- hooks (WindowManager.cpp) --------------------------------------------------------------------
+// Calls the calling thread's hooks of a kind; *any tells whether one ran.
+LRESULT CallHooks(int idHook, int code, WPARAM wParam, LPARAM lParam, bool* any = nullptr);
+bool HasHooks(int idHook);
+// SendMessage with the WH_CALLWNDPROC hooks of the sender's thread.
+LRESULT SendWithHooks(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
+
+}  // namespace qtui
