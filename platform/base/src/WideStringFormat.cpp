@@ -258,7 +258,7 @@ void Engine(std::basic_string<C>& out, const C* fmt, va_list ap) {
         ++p, len = Len::I;
     }
     C conv = *p;
-    if (!conv) {  // a cut-off specification is written as it stands
+    if (!conv) {  // a cut-off conversion is written as it stands
       out.append(specStart, static_cast<size_t>(p - specStart));
       break;
     }
