@@ -285,7 +285,7 @@ HWND SetParent(HWND hWndChild, HWND hWndNewParent);
 HWND GetAncestor(HWND hwnd, UINT gaFlags);
 HWND GetWindow(HWND hWnd, UINT uCmd);
 HWND GetTopWindow(HWND hWnd);
-#define GetNextWindow(hWnd, wCmd) GetWindow(hWnd, wCmd)
+inline HWND GetNextWindow(HWND hWnd, UINT wCmd) { return GetWindow(hWnd, wCmd); }
 BOOL IsChild(HWND hWndParent, HWND hWnd);
 // A window standing for the screen: its rectangles are the screen's, and it
 // is the parent that GetAncestor(GA_PARENT) gives for top-level windows.

@@ -74,7 +74,8 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
 
 // ---- device contexts --------------------------------------------------------------------------------
 // GetDC: the client area; GetWindowDC: the whole window; NULL: the screen.
-// DCX_WINDOW, DCX_CLIPCHILDREN, DCX_CLIPSIBLINGS, DCX_PARENTCLIP,
+// Both clip children and siblings as the window's styles say; GetDCEx only as
+// its flags say: DCX_WINDOW, DCX_CLIPCHILDREN, DCX_CLIPSIBLINGS, DCX_PARENTCLIP,
 // DCX_EXCLUDERGN and DCX_INTERSECTRGN (hrgnClip in screen coordinates, owned
 // by the DC afterwards) are honoured.
 HDC GetDC(HWND hWnd);

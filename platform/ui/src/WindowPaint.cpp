@@ -646,16 +646,25 @@ HDC GetDCEx(HWND hWnd, HRGN hrgnClip, DWORD flags) {
   auto d = std::make_unique<LiveDc>();
   d->hwnd = hWnd;
   d->whole = (flags & DCX_WINDOW) != 0;
-  d->clipChildren = (flags & DCX_CLIPCHILDREN) || (style & WS_CLIPCHILDREN);
-  d->clipSiblings = (flags & DCX_CLIPSIBLINGS) || (style & WS_CLIPSIBLINGS);
+  (void)style;
+  d->clipChildren = (flags & DCX_CLIPCHILDREN) != 0;
+  d->clipSiblings = (flags & DCX_CLIPSIBLINGS) != 0;
   d->parentClip = (flags & DCX_PARENTCLIP) != 0;
   ownClip(d);
   return NewWindowDC(std::move(d));
 }
 
-HDC GetDC(HWND hWnd) { return GetDCEx(hWnd, nullptr, 0); }
+namespace {
+// GetDC and GetWindowDC clip as the window's styles say.
+DWORD StyleClip(HWND h) {
+  DWORD s = h ? Style(h) : 0;
+  return ((s & WS_CLIPCHILDREN) ? DCX_CLIPCHILDREN : 0) | ((s & WS_CLIPSIBLINGS) ? DCX_CLIPSIBLINGS : 0);
+}
+}  // namespace
 
-HDC GetWindowDC(HWND hWnd) { return GetDCEx(hWnd, nullptr, DCX_WINDOW); }
+HDC GetDC(HWND hWnd) { return GetDCEx(hWnd, nullptr, StyleClip(hWnd)); }
+
+HDC GetWindowDC(HWND hWnd) { return GetDCEx(hWnd, nullptr, DCX_WINDOW | StyleClip(hWnd)); }
 
 int ReleaseDC(HWND, HDC hDC) {
   if (!DcOf(hDC)) return 0;
