@@ -170,4 +170,5 @@ class CSocketClient {
   Worker m_ConnectThread;
   Worker m_RWThread;
   std::recursive_mutex m_ConnLock;  // ConnectServer and DisConnect, one at a time
+  std::mutex m_ProxyLock;           // m_Proxy between SetProxy and the connect thread
 };

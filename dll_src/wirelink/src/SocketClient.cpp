@@ -108,7 +108,7 @@ unsigned long CSocketClient::Construct() {
 DWORD CSocketClient::Now() { return timeGetTime(); }
 
 void CSocketClient::SetProxy(const CProxyInfo& proxy) {
-  std::lock_guard<std::recursive_mutex> g(m_ConnLock);
+  std::lock_guard<std::mutex> g(m_ProxyLock);
   m_Proxy = proxy;
 }
 
@@ -256,9 +256,10 @@ void CSocketClient::CallbackThreadConnect() {
     SetSocketError(ESEBadParam);
     return;
   }
+  // Not m_ConnLock: DisConnect holds it while it waits for this thread to end.
   CProxyInfo proxy;
   {
-    std::lock_guard<std::recursive_mutex> g(m_ConnLock);
+    std::lock_guard<std::mutex> g(m_ProxyLock);
     proxy = m_Proxy;
   }
   switch (proxy.m_iProxyType) {
