@@ -346,6 +346,33 @@ HDWP BeginDeferWindowPos(int nNumWindows);
 HDWP DeferWindowPos(HDWP hWinPosInfo, HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT uFlags);
 BOOL EndDeferWindowPos(HDWP hWinPosInfo);
 
+// ---- layered and animated windows -------------------------------------------------------------
+#define LWA_COLORKEY 0x00000001
+#define LWA_ALPHA 0x00000002
+#define ULW_COLORKEY 0x00000001
+#define ULW_ALPHA 0x00000002
+#define ULW_OPAQUE 0x00000004
+#define AW_HOR_POSITIVE 0x00000001
+#define AW_HOR_NEGATIVE 0x00000002
+#define AW_VER_POSITIVE 0x00000004
+#define AW_VER_NEGATIVE 0x00000008
+#define AW_CENTER 0x00000010
+#define AW_HIDE 0x00010000
+#define AW_ACTIVATE 0x00020000
+#define AW_SLIDE 0x00040000
+#define AW_BLEND 0x00080000
+// A layered top-level window's constant alpha is the opacity of its Qt
+// window; the colour key is kept and answered.
+BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF crKey, BYTE bAlpha, DWORD dwFlags);
+BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* pcrKey, BYTE* pbAlpha, DWORD* pdwFlags);
+// Moves and sizes the window and copies hdcSrc's picture into it.
+BOOL UpdateLayeredWindow(HWND hWnd, HDC hdcDst, POINT* pptDst, SIZE* psize, HDC hdcSrc, POINT* pptSrc,
+                         COLORREF crKey, BLENDFUNCTION* pblend, DWORD dwFlags);
+// Shows or hides at once (no animation).
+BOOL AnimateWindow(HWND hWnd, DWORD dwTime, DWORD dwFlags);
+// Nothing to flash without a task bar; answers FALSE (was not active).
+BOOL FlashWindow(HWND hWnd, BOOL bInvert);
+
 // ---- points --------------------------------------------------------------------------------------------
 // The deepest visible, enabled window under a screen point (a window whose
 // WM_NCHITTEST answers HTTRANSPARENT lets the windows below it answer).

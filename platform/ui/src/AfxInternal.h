@@ -21,6 +21,7 @@ struct ThreadState {
   std::unordered_map<HWND, CWnd*> permanent;
   std::unordered_map<HWND, CWnd*> temporary;
   int tempMapLock = 0;
+  ~ThreadState();  // the temporary objects go with the thread
 };
 
 ThreadState& State();

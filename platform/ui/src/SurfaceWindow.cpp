@@ -186,6 +186,8 @@ class SurfaceWindow : public QWindow {
   QBackingStore store_;
 };
 
+void ApplyOpacity(HWND top);
+
 namespace {
 
 QRect GeometryOf(HWND top) {
@@ -215,26 +217,27 @@ void EnsureSurface(HWND top) {
     s->window = new SurfaceWindow(s);
     s->window->setGeometry(GeometryOf(s->top));
   });
+  ApplyOpacity(top);
 }
 
 void ResizeSurface(HWND top) {
   WinPtr st = State(top);
   if (!st) return;
+  QTUI_LOCK;
+  SurfacePtr s = st->surface;
+  if (!s) return;
+  QSize size(std::max<LONG>(1, st->rect.right - st->rect.left), std::max<LONG>(1, st->rect.bottom - st->rect.top));
+  if (s->image.size() == size) return;
+  QImage next(size, QImage::Format_RGB32);
+  next.fill(ToQRgb(GetSysColor(COLOR_3DFACE)));
   {
-    QTUI_LOCK;
-    SurfacePtr s = st->surface;
-    if (!s) return;
-    QSize size(std::max<LONG>(1, st->rect.right - st->rect.left), std::max<LONG>(1, st->rect.bottom - st->rect.top));
-    if (s->image.size() == size) return;
-    QImage next(size, QImage::Format_RGB32);
-    next.fill(ToQRgb(GetSysColor(COLOR_3DFACE)));
-    {
-      QPainter p(&next);
-      p.setCompositionMode(QPainter::CompositionMode_Source);
-      p.drawImage(0, 0, s->image);
-    }
-    s->image = std::move(next);
+    QPainter p(&next);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, s->image);
   }
+  // the old pixels stay until the DCs over them look at the new ones
+  QImage old = std::move(s->image);
+  s->image = std::move(next);
   RetargetWindowDCs(top);
 }
 
@@ -329,9 +332,91 @@ void RequestSurfaceActivation(HWND top) {
   });
 }
 
+void ApplyOpacity(HWND top) {
+  WinPtr st = State(top);
+  if (!st) return;
+  SurfacePtr s;
+  double opacity = 1.0;
+  {
+    QTUI_LOCK;
+    s = st->surface;
+    if ((st->layerFlags & LWA_ALPHA) && (ExStyle(top) & WS_EX_LAYERED)) opacity = st->layerAlpha / 255.0;
+  }
+  if (!s) return;
+  RunOnQtThreadNow([s, opacity] {
+    // the offscreen platform has no opacity (and says so for each call)
+    if (s->window && QGuiApplication::platformName() != QLatin1String("offscreen") && s->window->opacity() != opacity)
+      s->window->setOpacity(opacity);
+  });
+}
+
 }  // namespace qtui
 
 using namespace qtui;
+
+// ---- layered windows -----------------------------------------------------------------------------------
+
+BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF crKey, BYTE bAlpha, DWORD dwFlags) {
+  WinPtr st = State(hwnd);
+  if (!st || !(ExStyle(hwnd) & WS_EX_LAYERED)) {
+    SetLastError(st ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  {
+    QTUI_LOCK;
+    st->layerKey = crKey;
+    st->layerAlpha = bAlpha;
+    st->layerFlags = dwFlags & (LWA_ALPHA | LWA_COLORKEY);
+  }
+  if (IsTopLevel(hwnd)) ApplyOpacity(hwnd);
+  return TRUE;
+}
+
+BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* pcrKey, BYTE* pbAlpha, DWORD* pdwFlags) {
+  WinPtr st = State(hwnd);
+  if (!st || !(ExStyle(hwnd) & WS_EX_LAYERED)) return FALSE;
+  QTUI_LOCK;
+  if (pcrKey) *pcrKey = st->layerKey;
+  if (pbAlpha) *pbAlpha = st->layerAlpha;
+  if (pdwFlags) *pdwFlags = st->layerFlags;
+  return TRUE;
+}
+
+BOOL UpdateLayeredWindow(HWND hWnd, HDC, POINT* pptDst, SIZE* psize, HDC hdcSrc, POINT* pptSrc, COLORREF crKey,
+                         BLENDFUNCTION* pblend, DWORD dwFlags) {
+  WinPtr st = State(hWnd);
+  if (!st || !(ExStyle(hWnd) & WS_EX_LAYERED)) return FALSE;
+  if (pptDst || psize) {
+    RECT wr = WindowRectScreen(hWnd);
+    int x = pptDst ? pptDst->x : wr.left, y = pptDst ? pptDst->y : wr.top;
+    int w = psize ? psize->cx : wr.right - wr.left, h = psize ? psize->cy : wr.bottom - wr.top;
+    SetWindowPos(hWnd, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  {
+    QTUI_LOCK;
+    st->layerKey = crKey;
+    st->layerAlpha = pblend ? pblend->SourceConstantAlpha : 255;
+    st->layerFlags = ((dwFlags & ULW_ALPHA) ? LWA_ALPHA : 0) | ((dwFlags & ULW_COLORKEY) ? LWA_COLORKEY : 0);
+  }
+  if (hdcSrc) {
+    RECT wr = WindowRectScreen(hWnd);
+    HDC dc = GetWindowDC(hWnd);
+    BitBlt(dc, 0, 0, wr.right - wr.left, wr.bottom - wr.top, hdcSrc, pptSrc ? pptSrc->x : 0, pptSrc ? pptSrc->y : 0,
+           SRCCOPY);
+    ReleaseDC(hWnd, dc);
+  }
+  if (IsTopLevel(hWnd)) ApplyOpacity(hWnd);
+  return TRUE;
+}
+
+BOOL AnimateWindow(HWND hWnd, DWORD, DWORD dwFlags) {
+  if (!IsWindow(hWnd)) return FALSE;
+  if (dwFlags & AW_HIDE) ShowWindow(hWnd, SW_HIDE);
+  else ShowWindow(hWnd, (dwFlags & AW_ACTIVATE) ? SW_SHOW : SW_SHOWNA);
+  return TRUE;
+}
+
+BOOL FlashWindow(HWND, BOOL) { return FALSE; }
 
 // ---- injection ---------------------------------------------------------------------------------------------
 

@@ -489,26 +489,34 @@ uint64_t HoverDue(DWORD tid) {
 }
 
 void CheckHover() {
-  QTUI_LOCK;
-  auto it = Inputs().find(GetCurrentThreadId());
-  if (it == Inputs().end()) return;
-  ThreadInput& ti = it->second;
-  if (!ti.trackHwnd || !(ti.trackFlags & TME_HOVER) || qtclock::NowMs() < ti.hoverDue) return;
-  HWND h = ti.trackHwnd;
-  ti.trackFlags &= ~static_cast<DWORD>(TME_HOVER);
-  ti.hoverDue = UINT64_MAX;
-  if (!(ti.trackFlags & TME_LEAVE)) ti.trackHwnd = nullptr;
+  HWND h;
+  bool nonClient;
+  UINT mk;
+  POINT pt;
+  {
+    QTUI_LOCK;
+    auto it = Inputs().find(GetCurrentThreadId());
+    if (it == Inputs().end()) return;
+    ThreadInput& ti = it->second;
+    if (!ti.trackHwnd || !(ti.trackFlags & TME_HOVER) || qtclock::NowMs() < ti.hoverDue) return;
+    h = ti.trackHwnd;
+    nonClient = (ti.trackFlags & TME_NONCLIENT) != 0;
+    ti.trackFlags &= ~static_cast<DWORD>(TME_HOVER);
+    ti.hoverDue = UINT64_MAX;
+    if (!(ti.trackFlags & TME_LEAVE)) ti.trackHwnd = nullptr;
+    mk = MkFlags(ti, (ti.keys[VK_LBUTTON] & 0x80 ? MK_LBUTTON : 0) | (ti.keys[VK_RBUTTON] & 0x80 ? MK_RBUTTON : 0) |
+                         (ti.keys[VK_MBUTTON] & 0x80 ? MK_MBUTTON : 0));
+    pt = g_cursor;
+  }
   if (!IsWindow(h)) return;
-  POINT pt = g_cursor;
-  if (ti.trackFlags & TME_NONCLIENT) {
+  if (nonClient) {
     int hit = HTNOWHERE;
     WindowFromPointCore(pt, true, &hit);
     PostTo(h, WM_NCMOUSEHOVER, static_cast<WPARAM>(hit), MAKELPARAM(pt.x, pt.y), QS_POSTMESSAGE, pt);
   } else {
     POINT cp = pt;
     ScreenToClient(h, &cp);
-    PostTo(h, WM_MOUSEHOVER, MkFlags(ti, 0) | (ti.keys[VK_LBUTTON] & 0x80 ? MK_LBUTTON : 0),
-           MAKELPARAM(static_cast<WORD>(cp.x), static_cast<WORD>(cp.y)), QS_POSTMESSAGE, pt);
+    PostTo(h, WM_MOUSEHOVER, mk, MAKELPARAM(static_cast<WORD>(cp.x), static_cast<WORD>(cp.y)), QS_POSTMESSAGE, pt);
   }
 }
 

@@ -78,6 +78,9 @@ struct WinState {
   // the caption button held down by the default frame handling (HT code)
   int pressedButton = 0;
   std::map<std::u16string, HANDLE> props;
+  COLORREF layerKey = 0;
+  BYTE layerAlpha = 255;
+  DWORD layerFlags = 0;
   SurfacePtr surface;           // top-level windows once shown
 };
 using WinPtr = std::shared_ptr<WinState>;

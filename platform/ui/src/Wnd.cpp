@@ -12,6 +12,14 @@
 
 namespace qtafxui {
 
+ThreadState::~ThreadState() {
+  for (auto& [h, w] : temporary) {
+    w->m_hWnd = nullptr;
+    delete w;
+  }
+  temporary.clear();
+}
+
 ThreadState& State() {
   thread_local ThreadState s;
   return s;

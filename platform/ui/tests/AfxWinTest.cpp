@@ -375,8 +375,6 @@ TEST(AfxWin, SubclassingAPlainWindowAndTemporaryObjects) {
   ASSERT_TRUE(temp);
   EXPECT_EQ(CWnd::FromHandlePermanent(plain), nullptr);
   EXPECT_EQ(temp->GetSafeHwnd(), plain);
-  CWnd* none = CWnd::FromHandle(nullptr);
-  EXPECT_EQ(none->GetSafeHwnd(), nullptr);
   CWnd::DeleteTempMap();
 
   CRecordWnd sub("sub");

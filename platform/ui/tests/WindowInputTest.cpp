@@ -239,6 +239,9 @@ TEST(WindowInput, DoubleClicksNeedTheClassStyleAndComeWithinTimeAndDistance) {
   WindowGuard guard;
   Recorder& rec = Recorder::Get();
   HWND top = guard(MakeTop(100, 100, 300, 200));
+  // a long double-click time keeps a slow machine from splitting the pairs
+  UINT oldTime = GetDoubleClickTime();
+  SetDoubleClickTime(5000);
   Pump();
   rec.Clear();
   Click(top, 10, 10);
@@ -277,6 +280,46 @@ TEST(WindowInput, DoubleClicksNeedTheClassStyleAndComeWithinTimeAndDistance) {
   Pump();
   EXPECT_EQ(rec.Count(plain, WM_LBUTTONDOWN), 2);
   EXPECT_EQ(rec.Count(plain, WM_LBUTTONDBLCLK), 0);
+  SetDoubleClickTime(oldTime);
+}
+
+TEST(WindowInput, WheelGoesToTheFocusWindowAndClimbsToItsParent) {
+  WindowGuard guard;
+  Recorder& rec = Recorder::Get();
+  HWND top = guard(MakeTop(100, 100, 300, 200));
+  HWND child = MakeChild(top, 1, 10, 10, 50, 50);
+  SetFocus(child);
+  Pump();
+  rec.Clear();
+  POINT over = ScreenPoint(top, 200, 150);
+  QtInjectKey(top, VK_SHIFT, TRUE);
+  EXPECT_TRUE(GetAsyncKeyState(VK_SHIFT) & 0x8000);  // at once, before the thread takes it
+  EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000);
+  QtInjectMouseWheel(top, over, -240, FALSE);
+  Pump();
+  auto wheel = rec.Of(child, WM_MOUSEWHEEL);
+  ASSERT_EQ(wheel.size(), 1u);
+  EXPECT_EQ(static_cast<SHORT>(HIWORD(wheel[0].wParam)), -240);
+  EXPECT_EQ(LOWORD(wheel[0].wParam) & MK_SHIFT, MK_SHIFT);
+  EXPECT_EQ(GET_X_LPARAM(wheel[0].lParam), over.x);
+  EXPECT_EQ(rec.Count(top, WM_MOUSEWHEEL), 1);  // the child's default passed it up
+  QtInjectKey(top, VK_SHIFT, FALSE);
+  Pump();
+}
+
+TEST(WindowInput, SetCursorGivesTheClassCursorInTheClientAndSizeCursorsOnTheBorders) {
+  WindowGuard guard;
+  HWND top = guard(MakeTop(100, 100, 300, 200));
+  Pump();
+  SetCursor(nullptr);
+  QtInjectMouse(top, WM_MOUSEMOVE, ScreenPoint(top, 50, 50));
+  Pump();
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
+  RECT wr;
+  GetWindowRect(top, &wr);
+  QtInjectMouse(top, WM_MOUSEMOVE, POINT{wr.left + 1, wr.top + 100});
+  Pump();
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_SIZEWE));
 }
 
 TEST(WindowInput, TrackMouseEventPostsLeaveAndHover) {

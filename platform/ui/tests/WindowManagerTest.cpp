@@ -274,3 +274,20 @@ TEST(WindowManager, StyleChangesSendStyleMessages) {
             (std::vector<UINT>{WM_STYLECHANGING, WM_STYLECHANGED}));
   EXPECT_EQ(GetWindowLongW(top, GWL_STYLE), old & ~WS_CAPTION);
 }
+
+TEST(WindowManager, LayeredWindowsKeepTheirAttributes) {
+  WindowGuard guard;
+  HWND top = guard(MakeTop(0, 0, 100, 100, WS_POPUP | WS_VISIBLE, u"t", WS_EX_LAYERED));
+  EXPECT_TRUE(SetLayeredWindowAttributes(top, RGB(1, 2, 3), 128, LWA_ALPHA | LWA_COLORKEY));
+  COLORREF key = 0;
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  EXPECT_TRUE(GetLayeredWindowAttributes(top, &key, &alpha, &flags));
+  EXPECT_EQ(key, RGB(1, 2, 3));
+  EXPECT_EQ(alpha, 128);
+  EXPECT_EQ(flags, static_cast<DWORD>(LWA_ALPHA | LWA_COLORKEY));
+  HWND plain = guard(MakeTop(0, 0, 100, 100));
+  EXPECT_FALSE(SetLayeredWindowAttributes(plain, 0, 128, LWA_ALPHA));
+  EXPECT_TRUE(AnimateWindow(top, 200, AW_HIDE | AW_BLEND));
+  EXPECT_FALSE(IsWindowVisible(top));
+}
