@@ -177,8 +177,9 @@ void MoveSizeLoop(HWND h, WPARAM cmd, LPARAM lp) {
   const bool moving = (cmd & 0xFFF0) == SC_MOVE;
   int edge = moving ? 0 : static_cast<int>(cmd & 0x000F);
   DWORD style = Style(h);
+  // a window that answers a sizing hit code is sized even without a
+  // thick frame (skinned and borderless windows do so)
   if (style & WS_MAXIMIZE) return;
-  if (!moving && !(style & WS_THICKFRAME)) return;
   if (HasHooks(WH_CBT) && CallHooks(WH_CBT, HCBT_MOVESIZE, reinterpret_cast<WPARAM>(h), 0)) return;
   POINT start{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
   if (!lp) GetCursorPos(&start);

@@ -48,6 +48,12 @@ class SurfaceWindow : public QWindow {
     return s ? s->top : nullptr;
   }
 
+  // Activation the layer asked for itself: its focus event is no news.
+  void RequestActivation() {
+    activationRequested_ = true;
+    requestActivate();
+  }
+
  protected:
   bool event(QEvent* e) override {
     HWND top = Top();
@@ -143,6 +149,10 @@ class SurfaceWindow : public QWindow {
         return true;
       }
       case QEvent::FocusIn: {
+        if (activationRequested_) {
+          activationRequested_ = false;
+          return QWindow::event(e);
+        }
         RawInput in;
         in.kind = RawInput::Activate;
         in.top = top;
@@ -184,6 +194,7 @@ class SurfaceWindow : public QWindow {
 
   std::weak_ptr<Surface> surface_;
   QBackingStore store_;
+  bool activationRequested_ = false;
 };
 
 void ApplyOpacity(HWND top);
@@ -328,7 +339,8 @@ void RequestSurfaceActivation(HWND top) {
   }
   if (!s) return;
   RunOnQtThread([s] {
-    if (s->window && s->window->isVisible() && !s->window->isActive()) s->window->requestActivate();
+    if (s->window && s->window->isVisible() && !s->window->isActive())
+      static_cast<SurfaceWindow*>(s->window)->RequestActivation();
   });
 }
 

@@ -115,5 +115,7 @@ BOOL QtFeedInput() { return FeedOneInput() ? TRUE : FALSE; }
 void QtProcessPendingEvents() {
   if (IsQtThread()) QCoreApplication::processEvents(QEventLoop::AllEvents);
   CheckHover();
-  FeedOneInput();
+  // input goes in only when the queue is empty, as when the thread waits
+  MSG m;
+  if (!PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE)) FeedOneInput();
 }
