@@ -665,6 +665,24 @@ BOOL DestroyHook(HWND h) {
 }
 
 BOOL SetLongHook(HWND h, int index, LONG_PTR value, LONG_PTR* previous) {
+  if (index == GWLP_HWNDPARENT) {
+    // a top-level window's owner; the tree keeps it too
+    WinPtr st = State(h);
+    if (!st) return FALSE;
+    HWND owner = reinterpret_cast<HWND>(value);
+    if (owner) owner = GetAncestor(owner, GA_ROOT);
+    {
+      QTUI_LOCK;
+      if (st->parent) return FALSE;
+      *previous = reinterpret_cast<LONG_PTR>(st->owner);
+      st->owner = owner;
+    }
+    if (auto rec = qtbase::WindowFromHandle(h)) {
+      std::lock_guard<std::mutex> g(qtbase::KernelLock());
+      rec->owner = owner;
+    }
+    return TRUE;
+  }
   if (index != GWL_STYLE && index != GWL_EXSTYLE) return FALSE;
   if (!State(h)) return FALSE;
   DWORD old = index == GWL_STYLE ? Style(h) : ExStyle(h);

@@ -573,9 +573,13 @@ HWND g_lockedUpdate = nullptr;
 }
 
 BOOL LockWindowUpdate(HWND hWndLock) {
-  if (hWndLock && g_lockedUpdate && g_lockedUpdate != hWndLock) return FALSE;
-  HWND old = g_lockedUpdate;
-  g_lockedUpdate = hWndLock;
+  HWND old;
+  {
+    QTUI_LOCK;
+    if (hWndLock && g_lockedUpdate && g_lockedUpdate != hWndLock && IsWindow(g_lockedUpdate)) return FALSE;
+    old = g_lockedUpdate;
+    g_lockedUpdate = hWndLock;
+  }
   if (hWndLock && IsWindow(hWndLock)) SendMessageW(hWndLock, WM_SETREDRAW, FALSE, 0);
   if (!hWndLock && old && IsWindow(old)) {
     SendMessageW(old, WM_SETREDRAW, TRUE, 0);

@@ -35,11 +35,14 @@ class CRecordWnd : public CWnd {
   int m_paints = 0;
   LPARAM m_lastKeyLParam = 0;
   bool m_selfDelete = false;
+  std::vector<std::pair<UINT, DWORD>> m_seen;  // key messages and their lParam as PreTranslateMessage saw them
 
   BOOL PreTranslateMessage(MSG* pMsg) override {
     if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN || pMsg->message == WM_CHAR ||
         pMsg->message == WM_KEYUP)
       Log().push_back("pre:" + m_name + ":" + std::to_string(pMsg->message));
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST)
+      m_seen.push_back({pMsg->message, static_cast<DWORD>(pMsg->lParam)});
     if (m_swallowKeyDown && pMsg->message == WM_KEYDOWN) return TRUE;
     return CWnd::PreTranslateMessage(pMsg);
   }
@@ -242,6 +245,32 @@ TEST(AfxWin, KeysReachPreTranslateMessageOfTheAppAndEachAncestorInOrder) {
     EXPECT_EQ(leaf.m_keys[0], static_cast<UINT>('Q'));
     EXPECT_EQ(LOWORD(leaf.m_lastKeyLParam), 1);  // repeat count
     EXPECT_EQ(leaf.m_chars, (std::vector<UINT>{'q'}));
+
+    // with Alt: system key messages whose lParam has the context bit; the
+    // release has the transition and previous-state bits
+    frame.m_seen.clear();
+    QtInjectKey(frame.m_hWnd, VK_MENU, TRUE);
+    QtInjectKey(frame.m_hWnd, 'Q', TRUE);
+    QtInjectKey(frame.m_hWnd, 'Q', FALSE);
+    QtInjectKey(frame.m_hWnd, VK_MENU, FALSE);
+    PumpApp(app);
+    bool sawSysQ = false, sawSysUp = false;
+    for (auto [msg, lp] : frame.m_seen) {
+      if (msg == WM_SYSKEYDOWN && ((lp >> 16) & 0xFF) == 0x10) {
+        sawSysQ = true;
+        EXPECT_EQ(lp & 0xFFFF, 1u);
+        EXPECT_TRUE(lp & (1u << 29));
+        EXPECT_FALSE(lp & (1u << 31));
+      }
+      if (msg == WM_SYSKEYUP) {
+        sawSysUp = true;
+        EXPECT_TRUE(lp & (1u << 29));
+        EXPECT_TRUE(lp & (1u << 30));
+        EXPECT_TRUE(lp & (1u << 31));
+      }
+    }
+    EXPECT_TRUE(sawSysQ);
+    EXPECT_TRUE(sawSysUp);
 
     // the panel swallows key-downs: no WM_CHAR follows them
     panel.m_swallowKeyDown = true;

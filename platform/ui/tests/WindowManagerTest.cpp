@@ -102,6 +102,18 @@ TEST(WindowManager, ChildrenKeepTheirCreationOrderAndMoveInZOrder) {
   EXPECT_EQ(GetAncestor(grand, GA_ROOT), top);
   EXPECT_EQ(GetAncestor(top, GA_PARENT), GetDesktopWindow());
 
+  // owners of top-level windows
+  HWND popup = guard(MakeTop(0, 0, 50, 50, WS_POPUP));
+  SetWindowLongPtrW(popup, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(grand));
+  EXPECT_EQ(GetWindow(popup, GW_OWNER), top);  // the owner is always a top-level window
+  EXPECT_EQ(GetParent(popup), top);            // a pop-up's GetParent is its owner
+  DestroyWindow(top);
+  EXPECT_FALSE(IsWindow(popup));  // owned windows go with their owner
+  top = guard(MakeTop(0, 0, 400, 300));
+  a = MakeChild(top, 1, 0, 0, 10, 10);
+  b = MakeChild(top, 2, 0, 0, 10, 10);
+  grand = MakeChild(a, 9, 0, 0, 5, 5);
+
   EXPECT_EQ(SetParent(grand, b), a);
   EXPECT_EQ(GetParent(grand), b);
   EXPECT_EQ(GetWindow(a, GW_CHILD), nullptr);
