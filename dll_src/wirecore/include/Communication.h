@@ -110,12 +110,18 @@ class CCommunication : public CAbsCommunicationShow, public CSocketNotify, publi
   struct UnpackWorker {
     std::thread thread;
     std::atomic<bool> stop{false};
+    // the last owner may be the thread itself, as its loop ends
+    ~UnpackWorker() {
+      if (thread.joinable()) thread.detach();
+    }
   };
   using Packet = std::vector<uint8_t>;
 
   void MakeUnpackOnePackInTime();
   unsigned long StartProccessUnPack();
   void StopProccessUnPack();
+  // Ends a worker taken out of service: joined, or left to end by itself when it is the calling thread.
+  void EndWorker(std::shared_ptr<UnpackWorker> worker);
   unsigned long AddDataToUnPack(Packet&& packet);
   bool PeekDataToUnPack(const UnpackWorker& worker, Packet& out);
   void ClearDataToUnPack();

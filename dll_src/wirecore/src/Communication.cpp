@@ -149,6 +149,10 @@ void CCommunication::Shutdown() {
   CSocketClient* client = m_pSocketClient;
   if (!client) return;
   m_pSocketClient = nullptr;
+  // A read/write thread that the client's main thread started while a
+  // disconnect ran is left unjoined by the client's own disconnect once the
+  // client looks idle: marked as connecting, its destructor joins every thread.
+  client->SetSocketState(CSocketClient::ESSConnecting);
   if (m_mainThread.load() == std::this_thread::get_id()) {
     // ended from inside one of its own callbacks: the client goes once that callback has returned
     std::thread([client] { delete client; }).detach();
@@ -317,18 +321,34 @@ void CCommunication::MakeUnpackOnePackInTime() {
 
 unsigned long CCommunication::StartProccessUnPack() {
   StopProccessUnPack();
-  std::lock_guard<std::mutex> g(m_threadsLock);
+  std::shared_ptr<UnpackWorker> other;
   {
-    std::lock_guard<std::mutex> q(m_queueLock);
-    m_bQueueOpen = true;
+    std::lock_guard<std::mutex> g(m_threadsLock);
+    {
+      std::lock_guard<std::mutex> q(m_queueLock);
+      m_bQueueOpen = true;
+    }
+    auto worker = std::make_shared<UnpackWorker>();
+    worker->thread = std::thread([this, worker] {
+      SetThreadName(0, "unPack");
+      ProccessUnPackCallback(worker);
+    });
+    other = std::move(m_pWorker);  // one started by another thread meanwhile
+    m_pWorker = worker;
   }
-  auto worker = std::make_shared<UnpackWorker>();
-  worker->thread = std::thread([this, worker] {
-    SetThreadName(0, "unPack");
-    ProccessUnPackCallback(worker);
-  });
-  m_pWorker = worker;
+  if (other) EndWorker(std::move(other));
   return 1;
+}
+
+void CCommunication::EndWorker(std::shared_ptr<UnpackWorker> worker) {
+  worker->stop = true;
+  m_queueSignal.notify_all();
+  if (worker->thread.get_id() == std::this_thread::get_id()) {
+    std::lock_guard<std::mutex> g(m_threadsLock);
+    m_aRetiredWorkers.push_back(std::move(worker));
+    return;
+  }
+  if (worker->thread.joinable()) worker->thread.join();
 }
 
 void CCommunication::StopProccessUnPack() {

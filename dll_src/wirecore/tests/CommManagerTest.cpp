@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "MmiReqPush.h"
 #include "MmiReqQuote.h"
 #include "MmiRespQuote.h"
 #include "MmiRespSession.h"
@@ -162,4 +163,372 @@ TEST_F(EngineTest, HeartbeatsGoOnlyToIdleAuthenticatedConnections) {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(0, host.CountType(ECTRespHeart));
 }
+
+TEST_F(EngineTest, NoDataWatchdogCatchesAServerSilentFromTheStartOnce) {
+  servers[0]->SetSilent(true);
+  Configure(1);
+  manager->StartAllService(0);
+  ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Connected) == 1; }));
+  qtclock::Advance(30000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(0, host.Count(Event::Silent));
+  qtclock::Advance(31000);
+  ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Silent) == 1; }));
+  {
+    std::lock_guard<std::mutex> g(host.m);
+    for (const Event& e : host.events) {
+      if (e.kind == Event::Silent) {
+        EXPECT_EQ(ERCTNoDataAtAll, e.b);
+      }
+    }
+  }
+  qtclock::Advance(120000);  // reported once however long it lasts
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(1, host.Count(Event::Silent));
+  EXPECT_EQ(1, Comm(1)->IsConnected());  // the host decides what to do
+  // a reconnect re-arms it
+  manager->StartService(1);
+  ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Connected) == 2; }));
+  qtclock::Advance(61000);
+  ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Silent) == 2; }));
+}
+
+TEST_F(EngineTest, TwoAndAHalfPacketsInOneReadAreTakenInOrderAndTheHalfWaits) {
+  StartAuthed(1);
+  CCommunication* c = Comm(1);
+  const std::string p1 = QuoteServer::Packet(61, 101, 1, peers::QuoteBody().U32(5).Str());
+  const std::string p2 = QuoteServer::Packet(153, 102, 1, peers::QuoteBody().U16(0).U16(3).U16(4).Str());
+  const std::string p3 = QuoteServer::Packet(61, 103, 1, peers::QuoteBody().U32(6).Str());
+  servers[0]->PushRaw(p1 + p2 + p3.substr(0, 20));
+  ASSERT_TRUE(WaitFor([&] { return host.ResponseCount() == 3; }));  // the auth answer and two
+  ASSERT_TRUE(WaitFor([&] { return c->GetTimeBeginUnpack() != 0; }));
+  {
+    std::lock_guard<std::mutex> g(host.m);
+    EXPECT_EQ(101, host.responses[1].serial);
+    EXPECT_EQ(102, host.responses[2].serial);
+  }
+  servers[0]->PushRaw(p3.substr(20));
+  ASSERT_TRUE(WaitFor([&] { return host.ResponseCount() == 4; }));
+  EXPECT_EQ(0u, c->GetTimeBeginUnpack());
+  auto* online = host.Find<CMmiRespOnLineCount>(ECTRespOnLineCount, 103);
+  ASSERT_NE(nullptr, online);
+  EXPECT_EQ(6, online->m_iOnlineCount);
+  EXPECT_EQ(1, c->IsConnected());
+}
+
+TEST_F(EngineTest, BrokenFramingDropsTheConnectionUnknownPacketsDoNot) {
+  StartAuthed(1);
+  CCommunication* c = Comm(1);
+  // unknown kind, unknown command, a kick-out: the connection goes on
+  servers[0]->PushRaw(QuoteServer::Packet(61, 1, 3, peers::QuoteBody().U32(1).Str()));
+  servers[0]->PushRaw(QuoteServer::Packet(253, 2, 1, peers::QuoteBody().U32(1).Str()));
+  servers[0]->PushRaw(QuoteServer::Packet(254, 3, 1, QuoteServer::KickOutBody(7, 8, 9, "另一处登录")));
+  ASSERT_TRUE(WaitFor([&] { return host.CountType(ECTKickOut) == 1; }));
+  auto* kick = host.Find<CMmiKickOut>(ECTKickOut);
+  EXPECT_EQ(8, kick->m_iSessionId);
+  EXPECT_TRUE(kick->m_StrReason == u"另一处登录");
+  EXPECT_EQ(1, c->IsConnected());
+  EXPECT_EQ(2, host.ResponseCount());
+  // a bad tag: dropped at once
+  servers[0]->PushRaw(QuoteServer::Header(0x0041, 0, 16, 0, 61, 4, 1, 1));
+  ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Disconnected, 1) == 1; }));
+  EXPECT_EQ(EASNotAuthed, c->GetAuthState());
+}
+
+TEST_F(EngineTest, AnOversizedLengthDropsTheConnectionWithoutWaitingForItsBody) {
+  StartAuthed(1);
+  servers[0]->PushRaw(QuoteServer::Header(0x0040, 0, 0x1400001, 0, 61, 4, 1, 1));
+  ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Disconnected, 1) == 1; }));
+}
+
+TEST_F(EngineTest, CompressedBodyOfAHundredTimesItsSizeIsAcceptedAHundredAndOneIsNot) {
+  StartAuthed(1);
+  const std::string body = peers::QuoteBody().U32(4242).Str();
+  std::string probe = QuoteServer::ZlibPacket(61, 0, 1, body, 0);
+  const uint32_t z = static_cast<uint32_t>(probe.size() - 28);
+  servers[0]->PushRaw(QuoteServer::ZlibPacket(61, 500, 1, body, 16 + 100 * z));
+  ASSERT_TRUE(WaitFor([&] { return host.Find<CMmiRespOnLineCount>(ECTRespOnLineCount, 500) != nullptr; }));
+  EXPECT_EQ(4242, host.Find<CMmiRespOnLineCount>(ECTRespOnLineCount, 500)->m_iOnlineCount);
+  servers[0]->PushRaw(QuoteServer::ZlibPacket(61, 501, 1, body, 16 + 101 * z));
+  // undecodable: the connection is dropped at the next receive
+  ASSERT_TRUE(WaitFor([&] { return Comm(1)->GetDecodeError() == 1 || host.Count(Event::Disconnected, 1) == 1; }));
+  servers[0]->PushRaw(QuoteServer::Packet(61, 502, 1, body));
+  ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Disconnected, 1) == 1; }));
+  EXPECT_EQ(nullptr, host.Find<CMmiRespOnLineCount>(ECTRespOnLineCount, 501));
+}
+
+TEST_F(EngineTest, AConnectionStartsWithoutTheLastOnesDecodeError) {
+  StartAuthed(1);
+  CCommunication* c = Comm(1);
+  // a zlib body that zlib refuses
+  std::string bad = QuoteServer::Header(0x0040, 1, 16 + 8, 16 + 40, 61, 9, 1, 1) + std::string(8, 'x');
+  servers[0]->PushRaw(bad);
+  // dropped at this receive or the next one, depending on how soon the packet was decoded
+  ASSERT_TRUE(WaitFor([&] { return c->GetDecodeError() == 1 || host.Count(Event::Disconnected, 1) == 1; }));
+  servers[0]->PushRaw(QuoteServer::Packet(61, 10, 1, peers::QuoteBody().U32(1).Str()));
+  ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Disconnected, 1) >= 1; }));
+  // fail-over restarts the only server; its first packets are not taken for a broken stream
+  ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Connected, 1) == 2; }));
+  EXPECT_EQ(0u, c->GetDecodeError());
+  ASSERT_EQ(1u, host.Authenticate(1));
+  ASSERT_TRUE(WaitFor([&] { return c->GetAuthState() == EASAuthed; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(1, c->IsConnected());
+  EXPECT_EQ(1, host.Count(Event::Disconnected, 1));
+}
+
+TEST_F(EngineTest, FailOverOverThreeServersNeverPicksTheFailedOne) {
+  Configure(3);
+  manager->StartService(2);  // only B runs
+  ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Connected, 2) == 1; }));
+  int current = 1;  // index of the server that runs
+  auto open = [&] {
+    int n = 0;
+    for (auto& srv : servers) n += srv->OpenConnections();
+    return n;
+  };
+  ASSERT_TRUE(WaitFor([&] { return servers[1]->OpenConnections() == 1; }));
+  for (int round = 0; round < 6; ++round) {
+    const int before = host.Count(Event::Connected);
+    servers[current]->CloseClients();
+    // the next server is connected once its peer has accepted and the failed one has let go
+    ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Connected) == before + 1 && open() == 1; })) << round;
+    int next = -1;
+    for (int i = 0; i < 3; ++i)
+      if (servers[i]->OpenConnections() == 1) next = i;
+    ASSERT_NE(-1, next);
+    EXPECT_NE(current, next) << "round " << round;
+    current = next;
+  }
+  EXPECT_GE(host.Count(Event::ServiceDown, 0), 6);
+}
+
+TEST_F(EngineTest, RanksTwoZeroOneOrderTheServersBCA) {
+  StartAuthed(3);
+  CArray<CServerState, CServerState&> states;
+  const int ranks[3] = {2, 0, 1};
+  for (int i = 0; i < 3; ++i) {
+    CServerState s;
+    Comm(i + 1)->GetServerState(s);
+    s.m_iSortIndex = ranks[i];
+    s.m_iPing = 10 * (i + 1);
+    s.m_StrAddr = u"127.0.0.1";
+    states.Add(s);
+  }
+  manager->ReSetCommunicationIndex(states);
+  EXPECT_EQ(1u, manager->BeFirstCommunication(u"127.0.0.1", servers[1]->Port()));
+  EXPECT_EQ(0u, manager->BeFirstCommunication(u"127.0.0.1", servers[0]->Port()));
+  T_RequestRet ret;
+  ASSERT_EQ(1u, Snapshot(-1, ret));
+  EXPECT_EQ(2, ret.m_iServerId);  // B
+  CServerState b;
+  Comm(2)->GetServerState(b);
+  EXPECT_EQ(0, b.m_iSortIndex);
+  EXPECT_EQ(20, b.m_iPing);
+  manager->StopServiceAfterSortServer();
+  EXPECT_EQ(0, Comm(1)->IsConnected());
+  EXPECT_EQ(1, Comm(2)->IsConnected());
+  EXPECT_EQ(0, Comm(3)->IsConnected());
+  ASSERT_TRUE(WaitFor([&] { return servers[0]->OpenConnections() == 0 && servers[2]->OpenConnections() == 0; }));
+}
+
+TEST_F(EngineTest, KillingTheServerMidAnswerFailsOverAndLaterRequestsAreAnswered) {
+  host.autoAuth = true;
+  Configure(2);
+  manager->StartAllService(1);  // A only
+  ASSERT_TRUE(WaitFor([&] { return host.Count(Event::ServiceUp, 0) == 1; }));
+  servers[0]->CloseAfterBytes(300);
+  CMmiReqMerchKLine k;
+  k.m_iMarketId = 0;
+  k.m_StrMerchCode = u"600000";
+  k.m_eKLineType = EKTBDay;
+  k.m_eReqTimeType = ERTYCountBefore;
+  k.m_TimeSpecify = CGmtTime(static_cast<int64_t>(peers::QuoteMarket::kToday));
+  k.m_iCount = 300;
+  T_RequestRet ret;
+  ASSERT_EQ(1u, manager->RequestCommData(&k, ret, -1));
+  EXPECT_EQ(1, ret.m_iServerId);
+  ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Disconnected, 1) == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return host.CountType(ECTRespAuth) == 2; }));  // B took over
+  EXPECT_EQ(nullptr, host.Find<CMmiRespMerchKLine>(ECTRespMerchKLine));
+  ASSERT_TRUE(WaitFor([&] { return manager->RequestCommData(&k, ret, -1) == 1; }));
+  EXPECT_EQ(2, ret.m_iServerId);
+  ASSERT_TRUE(WaitFor([&] { return host.Find<CMmiRespMerchKLine>(ECTRespMerchKLine, ret.m_iSerial) != nullptr; }));
+  EXPECT_EQ(300, host.Find<CMmiRespMerchKLine>(ECTRespMerchKLine)->m_MerchKLineNode.m_KLines.GetSize());
+}
+
+TEST_F(EngineTest, APacketThatCannotWaitIsAConnectionError) {
+  StartAuthed(1);
+  std::mutex gate;
+  std::unique_lock<std::mutex> hold(gate);
+  struct Release {
+    std::unique_lock<std::mutex>& l;
+    ~Release() {
+      if (l.owns_lock()) l.unlock();
+    }
+  } release{hold};
+  std::atomic<bool> inside{false};
+  host.SetHook([&](long serial, long, CMmiCommBase*) {
+    if (serial != 900) return;
+    inside = true;
+    std::lock_guard<std::mutex> wait(gate);  // the unpack thread stalls here
+  });
+  servers[0]->PushRaw(QuoteServer::Packet(61, 900, 1, peers::QuoteBody().U32(1).Str()));
+  ASSERT_TRUE(WaitFor([&] { return inside.load(); }));
+  std::string many;
+  const std::string one = QuoteServer::Packet(61, 901, 1, peers::QuoteBody().U32(1).Str());
+  for (int i = 0; i < CCommunication::KMaxQueuedPackets + 10; ++i) many += one;
+  servers[0]->PushRaw(many);
+  // every byte is in: the queue overflowed behind the stalled callback
+  ASSERT_TRUE(WaitFor([&] {
+    CServerState st;
+    Comm(1)->GetServerState(st);
+    return st.m_iBytesRecv >= static_cast<int32_t>(many.size());
+  }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  hold.unlock();
+  ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Disconnected, 1) == 1; }, 20000));
+  EXPECT_LT(host.CountType(ECTRespOnLineCount), CCommunication::KMaxQueuedPackets + 10);
+}
+
+TEST_F(EngineTest, TheHostMayStopTheConnectionFromInsideOnServerResponse) {
+  StartAuthed(1);
+  host.SetHook([&](long serial, long server, CMmiCommBase*) {
+    if (serial == 700) manager->StopService(server);
+  });
+  servers[0]->PushRaw(QuoteServer::Packet(61, 700, 1, peers::QuoteBody().U32(1).Str()) +
+                      QuoteServer::Packet(61, 701, 1, peers::QuoteBody().U32(1).Str()));
+  ASSERT_TRUE(WaitFor([&] { return Comm(1)->IsConnected() == 0; }));
+  ASSERT_TRUE(WaitFor([&] { return servers[0]->OpenConnections() == 0; }));
+  host.SetHook(nullptr);
+  manager->StartService(1);
+  ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Connected, 1) == 2; }));
+  ASSERT_EQ(1u, host.Authenticate(1));
+  ASSERT_TRUE(WaitFor([&] { return host.CountType(ECTRespAuth) == 2; }));
+}
+
+TEST_F(EngineTest, ServerListsAndLookups) {
+  CArray<_ServerInfo, _ServerInfo&> list;
+  _ServerInfo a = wctest::Entry(servers[0]->Port(), u"localhost", u"A");
+  _ServerInfo dup = wctest::Entry(servers[0]->Port(), u"localhost", u"A again");
+  _ServerInfo b = wctest::Entry(servers[1]->Port(), u"127.0.0.1", u"B");
+  b.iMaxOnline = 500;
+  list.Add(a);
+  list.Add(dup);
+  list.Add(b);
+  manager->InitAllService(list, CProxyInfo(), u"", u"");
+  CArray<CAbsCommunicationShow*, CAbsCommunicationShow*> shown;
+  manager->GetCommnunicaionList(shown);
+  ASSERT_EQ(2, shown.GetSize());  // the duplicate gives no connection and takes no id
+  EXPECT_EQ(2, manager->GetCommunicationID(u"127.0.0.1", servers[1]->Port()));
+  EXPECT_EQ(-1, manager->GetCommunicationID(u"LOCALHOST", servers[0]->Port()));
+  CArray<T_TinyServiceInfo, T_TinyServiceInfo&> active;
+  manager->GetActiveServiceList(active);
+  EXPECT_EQ(0, active.GetSize());
+  manager->StartAllService(0);
+  ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Connected) == 2; }));
+  EXPECT_EQ(1, manager->IsServerConneted(u"LOCALHOST", servers[0]->Port()));
+  manager->GetActiveServiceList(active);  // connected, not yet authenticated, is listed
+  ASSERT_EQ(1, active.GetSize());
+  EXPECT_EQ(0, active[0].m_iServiceId);
+  EXPECT_EQ(2, active[0].m_aCommIds.GetSize());
+  CArray<long, long> services;
+  manager->GetServerServiceList(u"localhost", servers[0]->Port(), services);
+  ASSERT_EQ(1, services.GetSize());
+  EXPECT_EQ(0, services[0]);
+  CServerState s;
+  Comm(2)->GetServerState(s);
+  EXPECT_EQ(500, s.m_iMaxOnline);
+  EXPECT_TRUE(s.m_StrName == u"B");
+  // an empty list without a proxy changes nothing; with a proxy it empties the manager
+  CArray<_ServerInfo, _ServerInfo&> none;
+  manager->InitAllService(none, CProxyInfo(), u"", u"");
+  manager->GetCommnunicaionList(shown);
+  EXPECT_EQ(2, shown.GetSize());
+  CProxyInfo proxy;
+  proxy.m_iProxyType = CProxyInfo::EPTSock5;
+  manager->InitAllService(none, proxy, u"", u"");
+  manager->GetCommnunicaionList(shown);
+  EXPECT_EQ(0, shown.GetSize());
+  T_RequestRet ret;
+  EXPECT_EQ(0u, Snapshot(-1, ret));
+}
+
+TEST_F(EngineTest, AnyServerRequestTypesAndStoppedConnections) {
+  StartAuthed(1);
+  T_RequestRet ret;
+  CMmiHeartPing ping;
+  CMmiReqNetTest net;
+  CMmiReqOnLineCount online;
+  CMmiCancelAttendMerch cancel;
+  cancel.m_uiPushKinds = 1;
+  EXPECT_EQ(0u, manager->RequestCommData(&ping, ret, -1));
+  EXPECT_EQ(0u, manager->RequestCommData(&net, ret, -1));
+  EXPECT_EQ(0u, manager->RequestCommData(&online, ret, -1));
+  EXPECT_EQ(0u, manager->RequestCommData(&cancel, ret, -1));
+  EXPECT_EQ(1u, manager->RequestCommData(&cancel, ret, 1));
+  EXPECT_EQ(0u, manager->RequestCommData(nullptr, ret, 1));
+  EXPECT_EQ(0u, manager->RequestCommData(&online, ret, 5));  // no such connection
+  CCommunication* c = Comm(1);
+  manager->StopService(1);
+  EXPECT_EQ(0, c->IsConnected());
+  EXPECT_EQ(EASNotAuthed, c->GetAuthState());
+  CServerState s;
+  c->GetServerState(s);
+  EXPECT_EQ(0u, s.m_uiSecondsConnected);
+  EXPECT_GT(s.m_iBytesSent, 0);  // the counters of its last connection
+  EXPECT_GT(s.m_iBytesRecv, 0);
+  EXPECT_EQ(1u, c->StartService());
+  EXPECT_EQ(0u, c->StartService());  // still connecting
+}
+
+TEST_F(EngineTest, OneServerServiceRestartsItselfUnlessTheStageIsZero) {
+  host.autoAuth = true;
+  Configure(1);
+  manager->StartAllService(0);
+  ASSERT_TRUE(WaitFor([&] { return host.Count(Event::ServiceUp, 0) == 1; }));
+  servers[0]->CloseClients();
+  ASSERT_TRUE(WaitFor([&] { return host.Count(Event::ServiceDown, 0) == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return host.Count(Event::ServiceUp, 0) == 2; }));
+  EXPECT_EQ(2, servers[0]->Accepted());
+  EXPECT_EQ(ECSRunning, manager->SetStage(ECSStopped));
+  servers[0]->CloseClients();
+  ASSERT_TRUE(WaitFor([&] { return host.Count(Event::ServiceDown, 0) == 2; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(2, servers[0]->Accepted());
+  EXPECT_EQ(0u, manager->GetStage());
+}
+
+TEST_F(EngineTest, DirectModeHandsAnyServerRequestsToItsOneConnection) {
+  CArray<long, long> ids;
+  ids.Add(auth::EDSTBit2);
+  ids.Add(auth::EDSTBit4);
+  manager->InitDirectService(CProxyInfo(), u"a", u"b", u"127.0.0.1", servers[0]->Port(), ids);
+  T_RequestRet ret;
+  manager->StartAllService(0);
+  EXPECT_EQ(1u, Snapshot(-1, ret));  // taken while it is still connecting
+  ASSERT_TRUE(WaitFor([&] { return servers[0]->RequestCount(153) == 1; }));
+  CArray<long, long> services;
+  manager->GetServerServiceList(u"127.0.0.1", servers[0]->Port(), services);
+  ASSERT_EQ(2, services.GetSize());
+  EXPECT_EQ(2, services[0]);
+  EXPECT_EQ(4, services[1]);
+  const CString tooLong(u"a-host-name-of-thirty-two-chars.");
+  manager->InitDirectService(CProxyInfo(), u"a", u"b", tooLong, 1, ids);  // refused: nothing changes
+  EXPECT_EQ(1, manager->GetCommunicationID(u"127.0.0.1", servers[0]->Port()));
+}
+
+TEST(ReqType2String, DescriptionsOfTheRequestTypes) {
+  EXPECT_TRUE(CCommManager::ReqType2String(22) == u" 商品历史K线数据");
+  EXPECT_TRUE(CCommManager::ReqType2String(0) == u" 请求认证");
+  EXPECT_TRUE(CCommManager::ReqType2String(66).IsEmpty());
+  EXPECT_TRUE(CCommManager::ReqType2String(81).IsEmpty());
+  EXPECT_TRUE(CCommManager::ReqType2String(1045).IsEmpty());
+  const CString fund = CCommManager::ReqType2String(2020);
+  ASSERT_GE(fund.GetLength(), 2);
+  EXPECT_TRUE(fund.Right(2) == u"\\t");
+  EXPECT_TRUE(CCommManager::ReqType2String(2002).Right(2) == u"\\t");
+  EXPECT_TRUE(CCommManager::ReqType2String(2030) == u" 预警请求");
+}
+
 }  // namespace
