@@ -16,21 +16,49 @@ namespace {
 constexpr size_t kPriceHead = 46;
 constexpr int kPriceBits = 118;  // bits 118 to 127 carry no field
 
-// Wire width of each optional field, by mask bit.
-struct Widths {
-  uint8_t w[kPriceBits];
-  constexpr Widths() : w() {
-    for (int b = 0; b < kPriceBits; ++b) w[b] = 4;
-    w[0] = 1;
-    w[28] = 1;
-    for (int b = 60; b < 72; ++b) w[b] = 2;
-    for (int b = 96; b < 108; ++b) w[b] = 2;
-    w[108] = 4;
-    w[113] = 8;
-    w[114] = 8;
+// What each mask bit carries and where it goes: a kind and an index.
+enum class Dest : uint8_t { None, TradeFlag, DayPrice, DayValue, Ext, State, BidPrice, BidVolume, BidCount,
+                            AskPrice, AskVolume, AskCount, Text, Ext2, Double, Ext3 };
+struct Field {
+  Dest dest = Dest::None;
+  uint8_t index = 0;
+  uint8_t width = 4;
+};
+
+// Index in m_afExtValues of the further value that bit b (18..35) carries.
+constexpr int ExtIndex(int b) { return b == 25 ? 8 : b == 26 ? 7 : b - 18; }
+
+struct FieldTable {
+  Field f[kPriceBits];
+  constexpr FieldTable() : f() {
+    auto put = [this](int bit, Dest d, int index, int width) {
+      f[bit].dest = d;
+      f[bit].index = static_cast<uint8_t>(index);
+      f[bit].width = static_cast<uint8_t>(width);
+    };
+    put(0, Dest::TradeFlag, 0, 1);
+    for (int b = 1; b <= 5; ++b) put(b, Dest::DayPrice, b - 1, 4);
+    put(6, Dest::None, 0, 4);  // travels, not kept
+    for (int b = 7; b <= 17; ++b) put(b, Dest::DayValue, b - 7, 4);
+    for (int b = 18; b <= 35; ++b) put(b, Dest::Ext, ExtIndex(b), 4);
+    put(28, Dest::State, ExtIndex(28), 1);
+    put(32, Dest::None, 0, 4);  // travels, not kept
+    for (int k = 0; k < 12; ++k) {
+      put(36 + k, Dest::BidPrice, k, 4);
+      put(48 + k, Dest::BidVolume, k, 4);
+      put(60 + k, Dest::BidCount, k, 2);
+      put(72 + k, Dest::AskPrice, k, 4);
+      put(84 + k, Dest::AskVolume, k, 4);
+      put(96 + k, Dest::AskCount, k, 2);
+    }
+    put(108, Dest::Text, 0, 4);
+    for (int b = 109; b <= 112; ++b) put(b, Dest::Ext2, b - 109, 4);
+    put(113, Dest::Double, 0, 8);
+    put(114, Dest::Double, 1, 8);
+    for (int b = 115; b <= 117; ++b) put(b, Dest::Ext3, b - 115, 4);
   }
 };
-constexpr Widths kWidths;
+constexpr FieldTable kFields;
 
 using Slot = float CRealtimePrice::*;
 constexpr Slot kDayPrices[5] = {&CRealtimePrice::m_fPriceNew, &CRealtimePrice::m_fPriceOpen,
@@ -43,14 +71,20 @@ constexpr Slot kDayValues[11] = {&CRealtimePrice::m_fPricePrevClose, &CRealtimeP
                                  &CRealtimePrice::m_fQuoteValue2,    &CRealtimePrice::m_fVolumeExtra1,
                                  &CRealtimePrice::m_fVolumeExtra2};
 
-// Index in m_afExtValues of the further value that bit b (18..35) carries.
-inline int ExtIndex(int b) {
-  if (b == 25) return 8;
-  if (b == 26) return 7;
-  return b - 18;
-}
-
 inline int32_t TradingState(uint8_t v) { return v == 9 ? 4 : (v & 3); }
+
+// A code field: plain ASCII codes are taken directly, anything else goes
+// through the packet's coding.
+bool CodeText(const Packet& p, const uint8_t* f, CString& out) {
+  size_t n = 0;
+  bool ascii = true;
+  while (n < 16 && f[n]) ascii &= f[n++] < 0x80;
+  if (!ascii || p.header.m_ucCoding > quote::ETCGbk) return p.Text(f, 16, out);
+  std::u16string& s = out.Str();
+  s.resize(n);
+  for (size_t i = 0; i < n; ++i) s[i] = f[i];
+  return true;
+}
 
 void ResetQuote(CRealtimePrice& q) {
   for (float& v : q.m_afExtValues2) v = 0.f;
@@ -71,7 +105,7 @@ Record DecodeRecord(const Packet& p, const uint8_t* rec, size_t len, CRealtimePr
   q.m_TimeCurrent.m_time = CGmtTime(static_cast<int64_t>(wire::Get32(rec + 4)));
   q.m_TimeCurrent.m_milliseconds = wire::Get16(rec + 8);
   q.m_iMarketId = wire::Get16(rec + 10);
-  if (!p.Text(rec + 12, 16, q.m_StrMerchCode)) return Record::Failed;
+  if (!CodeText(p, rec + 12, q.m_StrMerchCode)) return Record::Failed;
   const uint16_t updateKind = wire::Get16(rec + 28);
   q.m_uiPartial = (p.IsPush() && updateKind == 0) ? 1 : 0;
   uint32_t mask[4];
@@ -84,42 +118,31 @@ Record DecodeRecord(const Packet& p, const uint8_t* rec, size_t len, CRealtimePr
       const int bit = word * 32 + __builtin_ctz(bits);
       bits &= bits - 1;
       if (bit >= kPriceBits) return Record::Taken;
-      const size_t width = kWidths.w[bit];
-      if (pos + width > len) return Record::Taken;  // the rest lies beyond the record: reset values stay
+      const Field& fd = kFields.f[bit];
+      if (pos + fd.width > len) return Record::Taken;  // the rest lies beyond the record: reset values stay
       const uint8_t* f = rec + pos;
-      pos += width;
-      if (bit >= 36 && bit < 108) {
-        const int side = bit < 72 ? 0 : 1;
-        const int k = (bit - 36) % 36;
-        T_RealtimeLevel& lv = (side == 0 ? q.m_astBuyLevels : q.m_astSellLevels)[k % 12];
-        if (k < 12)
-          lv.m_fPrice = wire::GetFloat(f);
-        else if (k < 24)
-          lv.m_fVolume = wire::GetFloat(f);
-        else
-          lv.m_iCount = wire::Get16(f);
-      } else if (bit == 0) {
-        q.m_uiTradeFlag = f[0];
-      } else if (bit <= 5) {
-        q.*kDayPrices[bit - 1] = wire::GetFloat(f);
-      } else if (bit == 6 || bit == 32) {
-        // travels, not kept
-      } else if (bit <= 17) {
-        q.*kDayValues[bit - 7] = wire::GetFloat(f);
-      } else if (bit == 28) {
-        q.m_afExtValues[ExtIndex(28)] = static_cast<float>(TradingState(f[0]));
-      } else if (bit <= 35) {
-        q.m_afExtValues[ExtIndex(bit)] = wire::GetFloat(f);
-      } else if (bit == 108) {
-        if (!p.Text(f, 4, q.m_StrQuoteText)) return Record::Failed;
-      } else if (bit <= 112) {
-        q.m_afExtValues2[bit - 109] = wire::GetFloat(f);
-      } else if (bit == 113) {
-        q.m_dExtValue1 = static_cast<double>(static_cast<int64_t>(wire::Get64(f)));
-      } else if (bit == 114) {
-        q.m_dExtValue2 = static_cast<double>(static_cast<int64_t>(wire::Get64(f)));
-      } else {
-        q.m_afExtValues3[bit - 115] = wire::GetFloat(f);
+      pos += fd.width;
+      switch (fd.dest) {
+        case Dest::BidPrice: q.m_astBuyLevels[fd.index].m_fPrice = wire::GetFloat(f); break;
+        case Dest::BidVolume: q.m_astBuyLevels[fd.index].m_fVolume = wire::GetFloat(f); break;
+        case Dest::BidCount: q.m_astBuyLevels[fd.index].m_iCount = wire::Get16(f); break;
+        case Dest::AskPrice: q.m_astSellLevels[fd.index].m_fPrice = wire::GetFloat(f); break;
+        case Dest::AskVolume: q.m_astSellLevels[fd.index].m_fVolume = wire::GetFloat(f); break;
+        case Dest::AskCount: q.m_astSellLevels[fd.index].m_iCount = wire::Get16(f); break;
+        case Dest::DayPrice: q.*kDayPrices[fd.index] = wire::GetFloat(f); break;
+        case Dest::DayValue: q.*kDayValues[fd.index] = wire::GetFloat(f); break;
+        case Dest::Ext: q.m_afExtValues[fd.index] = wire::GetFloat(f); break;
+        case Dest::TradeFlag: q.m_uiTradeFlag = f[0]; break;
+        case Dest::State: q.m_afExtValues[fd.index] = static_cast<float>(TradingState(f[0])); break;
+        case Dest::Text:
+          if (!p.Text(f, 4, q.m_StrQuoteText)) return Record::Failed;
+          break;
+        case Dest::Ext2: q.m_afExtValues2[fd.index] = wire::GetFloat(f); break;
+        case Dest::Double:
+          (fd.index ? q.m_dExtValue2 : q.m_dExtValue1) = static_cast<double>(static_cast<int64_t>(wire::Get64(f)));
+          break;
+        case Dest::Ext3: q.m_afExtValues3[fd.index] = wire::GetFloat(f); break;
+        case Dest::None: break;
       }
     }
   }

@@ -1,0 +1,126 @@
+// Realtime price records decoded per second (the goal is 10 M fixed records
+// a second on one core), and K-line blocks of 10,000 bars decoded, each beside
+// a memcpy of the same bytes in the same run.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "MmiRespQuote.h"
+#include "QuotePacket.h"
+#include "QuoteResponse.h"
+#include "WireBytes.h"
+
+namespace {
+
+constexpr int kRecords = 100;  // price records per answer, as a push of a busy market carries them
+constexpr int kBars = 10000;
+
+std::vector<uint8_t> Packet(uint16_t command, const std::vector<uint8_t>& body) {
+  T_QuotePackHeader h;
+  h.m_usCommand = command;
+  h.m_ucKind = quote::EPKResponse;
+  h.m_uiLen = static_cast<uint32_t>(16 + body.size());
+  std::vector<uint8_t> p(28);
+  h.Write(p.data());
+  p.insert(p.end(), body.begin(), body.end());
+  return p;
+}
+
+// An answer of fixed records: latest, open, high, low, volume, amount and
+// the best bid and ask.
+const std::vector<uint8_t>& PriceAnswer() {
+  static std::vector<uint8_t> p = [] {
+    std::vector<uint8_t> body;
+    wire::Writer w(body);
+    uint32_t mask[4] = {};
+    const int bits[] = {1, 2, 3, 4, 10, 11, 36, 48, 72, 84};
+    for (int b : bits) mask[b / 32] |= 1u << (b % 32);
+    for (int i = 0; i < kRecords; ++i) {
+      w.U16(46 + 4 * 10);
+      w.U16(46);
+      w.U32(1709550000 + i);
+      w.U16(static_cast<uint16_t>(i % 1000));
+      w.U16(1);
+      uint8_t* code = w.Reserve(16);
+      std::memcpy(code, "600000", 6);
+      w.U16(1);
+      for (uint32_t m : mask) w.U32(m);
+      for (int f = 0; f < 10; ++f) w.F32(10.f + 0.01f * static_cast<float>(f + i % 50));
+    }
+    return Packet(207, body);
+  }();
+  return p;
+}
+
+const std::vector<uint8_t>& KLineAnswer() {
+  static std::vector<uint8_t> p = [] {
+    std::vector<uint8_t> body;
+    wire::Writer w(body);
+    w.U16(1);
+    uint8_t* code = w.Reserve(16);
+    std::memcpy(code, "600000", 6);
+    w.U32(10);
+    w.Zero(8);
+    w.U32(0);
+    for (int i = 0; i < kBars; ++i) {
+      w.U32(1420416000u + 86400u * static_cast<uint32_t>(i));
+      for (int f = 0; f < 8; ++f) w.F32(10.f + 0.1f * static_cast<float>(f + i % 7));
+      w.U16(static_cast<uint16_t>(i));
+      w.U16(0);
+    }
+    return Packet(152, body);
+  }();
+  return p;
+}
+
+long Decode(const std::vector<uint8_t>& p) {
+  CMmiCommUnpackedArray list;
+  const long n = UnpackQuotePacket(reinterpret_cast<const signed char*>(p.data()), static_cast<long>(p.size()), list);
+  FreeUnpackedList(list);
+  return n;
+}
+
+void BM_DecodeRealtimePriceRecords(benchmark::State& state) {
+  const auto& p = PriceAnswer();
+  for (auto _ : state) benchmark::DoNotOptimize(Decode(p));
+  state.SetItemsProcessed(state.iterations() * kRecords);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(p.size()));
+}
+BENCHMARK(BM_DecodeRealtimePriceRecords);
+
+void BM_MemcpyRealtimePriceBaseline(benchmark::State& state) {
+  const auto& p = PriceAnswer();
+  std::vector<uint8_t> out(p.size());
+  for (auto _ : state) {
+    std::memcpy(out.data(), p.data(), p.size());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(p.size()));
+}
+BENCHMARK(BM_MemcpyRealtimePriceBaseline);
+
+void BM_DecodeKLineBlock(benchmark::State& state) {
+  const auto& p = KLineAnswer();
+  for (auto _ : state) benchmark::DoNotOptimize(Decode(p));
+  state.SetItemsProcessed(state.iterations() * kBars);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(p.size()));
+}
+BENCHMARK(BM_DecodeKLineBlock);
+
+void BM_MemcpyKLineBaseline(benchmark::State& state) {
+  const auto& p = KLineAnswer();
+  std::vector<uint8_t> out(p.size());
+  for (auto _ : state) {
+    std::memcpy(out.data(), p.data(), p.size());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kBars);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(p.size()));
+}
+BENCHMARK(BM_MemcpyKLineBaseline);
+
+}  // namespace

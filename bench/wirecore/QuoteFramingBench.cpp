@@ -1,0 +1,126 @@
+// Packets framed and decoded per second from one buffer of 100,000 price
+// pushes, plain and with zlib bodies, beside a raw zlib inflate of the same
+// compressed bodies (the baseline of the zlib case).
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <vector>
+
+#include "QuotePacket.h"
+#include "QuoteResponse.h"
+#include "WireBytes.h"
+
+namespace {
+
+constexpr int kPackets = 100000;
+
+// One price record with the prices, volumes and a five-level book.
+std::vector<uint8_t> PriceBody(int i) {
+  std::vector<uint8_t> rec;
+  wire::Writer w(rec);
+  uint32_t mask[4] = {};
+  auto set = [&](int b) { mask[b / 32] |= 1u << (b % 32); };
+  for (int b : {1, 2, 3, 4, 5, 9, 10, 11}) set(b);
+  for (int k = 0; k < 5; ++k) {
+    set(36 + k);
+    set(48 + k);
+    set(72 + k);
+    set(84 + k);
+  }
+  const size_t fields = 4 * (8 + 20);
+  w.U16(static_cast<uint16_t>(46 + fields));
+  w.U16(46);
+  w.U32(1709550000 + i);
+  w.U16(static_cast<uint16_t>(i % 1000));
+  w.U16(1);
+  uint8_t* code = w.Reserve(16);
+  std::memcpy(code, "600000", 6);
+  code[5] = static_cast<uint8_t>('0' + i % 10);
+  w.U16(0);
+  for (uint32_t m : mask) w.U32(m);
+  for (int f = 0; f < 28; ++f) w.F32(10.f + 0.01f * static_cast<float>((i + f) % 100));
+  return rec;
+}
+
+struct Buffers {
+  std::vector<uint8_t> plain, zlib;
+  std::vector<std::vector<uint8_t>> compressed;  // the zlib bodies
+  size_t bodyLen = 0;
+  Buffers() {
+    for (int i = 0; i < kPackets; ++i) {
+      std::vector<uint8_t> body = PriceBody(i);
+      bodyLen = body.size();
+      T_QuotePackHeader h;
+      h.m_usCommand = 251;
+      h.m_ucKind = quote::EPKPush;
+      h.m_uiLen = static_cast<uint32_t>(16 + body.size());
+      uint8_t head[28];
+      h.Write(head);
+      plain.insert(plain.end(), head, head + 28);
+      plain.insert(plain.end(), body.begin(), body.end());
+      uLongf n = compressBound(body.size());
+      std::vector<uint8_t> z(n);
+      compress(z.data(), &n, body.data(), body.size());
+      z.resize(n);
+      h.m_ucCompress = 1;
+      h.m_uiUncompressLen = h.m_uiLen;
+      h.m_uiLen = static_cast<uint32_t>(16 + z.size());
+      h.Write(head);
+      zlib.insert(zlib.end(), head, head + 28);
+      zlib.insert(zlib.end(), z.begin(), z.end());
+      compressed.push_back(std::move(z));
+    }
+  }
+};
+
+const Buffers& Data() {
+  static Buffers b;
+  return b;
+}
+
+long FrameAndDecode(const std::vector<uint8_t>& buf) {
+  const signed char* p = reinterpret_cast<const signed char*>(buf.data());
+  const long size = static_cast<long>(buf.size());
+  long used = 0, packets = 0;
+  CMmiCommUnpackedArray list;
+  while (used < size) {
+    const long n = GetOnePackLength(p + used, static_cast<int>(size - used));
+    if (n <= 0) break;
+    if (UnpackQuotePacket(p + used, n, list) > 0) ++packets;
+    FreeUnpackedList(list);
+    used += n;
+  }
+  return packets;
+}
+
+void BM_FrameAndDecodePlain(benchmark::State& state) {
+  const Buffers& b = Data();
+  for (auto _ : state) benchmark::DoNotOptimize(FrameAndDecode(b.plain));
+  state.SetItemsProcessed(state.iterations() * kPackets);
+}
+BENCHMARK(BM_FrameAndDecodePlain)->Unit(benchmark::kMillisecond);
+
+void BM_FrameAndDecodeZlib(benchmark::State& state) {
+  const Buffers& b = Data();
+  for (auto _ : state) benchmark::DoNotOptimize(FrameAndDecode(b.zlib));
+  state.SetItemsProcessed(state.iterations() * kPackets);
+}
+BENCHMARK(BM_FrameAndDecodeZlib)->Unit(benchmark::kMillisecond);
+
+// Baseline: only the inflation of the same bodies.
+void BM_RawInflateBaseline(benchmark::State& state) {
+  const Buffers& b = Data();
+  std::vector<uint8_t> out(b.bodyLen + 64);
+  for (auto _ : state) {
+    for (const auto& z : b.compressed) {
+      uLongf n = out.size();
+      uncompress(out.data(), &n, z.data(), z.size());
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kPackets);
+}
+BENCHMARK(BM_RawInflateBaseline)->Unit(benchmark::kMillisecond);
+
+}  // namespace
