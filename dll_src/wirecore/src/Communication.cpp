@@ -41,6 +41,10 @@ CCommunication::CCommunication(long id, const _ServerInfo& server, CCommManager&
 
 CCommunication::~CCommunication() {
   MarkRetired();
+  // the services may be gone already (the manager destroys them together)
+  m_lockServices.lock();
+  m_aDataServices.RemoveAll();
+  m_lockServices.unlock();
   Shutdown();
   std::vector<std::shared_ptr<UnpackWorker>> retired;
   {
