@@ -43,7 +43,9 @@ enum E_DataServiceType : int32_t {
 }  // namespace auth
 #endif
 
-// Implemented by the host. Threads: see each slot.
+// Implemented by the host. Threads: see each slot. From inside a slot the host
+// may request, start and stop connections, but must not rebuild the manager
+// (InitAllService, InitDirectService) or destroy it.
 class CCommManagerNotify {
  public:
   CCommManagerNotify() = default;

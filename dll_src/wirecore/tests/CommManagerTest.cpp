@@ -10,6 +10,7 @@
 #include "MmiRespQuote.h"
 #include "MmiRespSession.h"
 #include "TestHost.h"
+#include "WireLog.h"
 
 using peers::QuoteServer;
 using wctest::Event;
@@ -529,6 +530,70 @@ TEST(ReqType2String, DescriptionsOfTheRequestTypes) {
   EXPECT_TRUE(fund.Right(2) == u"\\t");
   EXPECT_TRUE(CCommManager::ReqType2String(2002).Right(2) == u"\\t");
   EXPECT_TRUE(CCommManager::ReqType2String(2030) == u" 预警请求");
+}
+
+
+TEST_F(EngineTest, APacketLeftHalfForAMinuteIsReportedOnce) {
+  StartAuthed(1);
+  servers[0]->IgnoreCommand(1);  // no heartbeat answer may land inside the half packet
+  const std::string p = QuoteServer::Packet(61, 800, 1, peers::QuoteBody().U32(1).Str());
+  servers[0]->PushRaw(p.substr(0, 20));
+  ASSERT_TRUE(WaitFor([&] { return Comm(1)->GetTimeBeginUnpack() != 0; }));
+  qtclock::Advance(61000);
+  ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Silent, 1) == 1; }));
+  {
+    std::lock_guard<std::mutex> g(host.m);
+    for (const Event& e : host.events) {
+      if (e.kind == Event::Silent) {
+        EXPECT_EQ(ERCTUnpackTooLong, e.b);
+      }
+    }
+  }
+  EXPECT_EQ(0xFFFFFFFFu, Comm(1)->GetTimeBeginUnpack());
+  qtclock::Advance(61000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  int incomplete = 0;
+  {
+    std::lock_guard<std::mutex> g(host.m);
+    for (const Event& e : host.events) incomplete += (e.kind == Event::Silent && e.b == ERCTUnpackTooLong) ? 1 : 0;
+  }
+  EXPECT_EQ(1, incomplete);  // once; the no-data watchdog may report the silence on its own
+  servers[0]->PushRaw(p.substr(20));  // the rest still completes it
+  ASSERT_TRUE(WaitFor([&] { return host.Find<CMmiRespOnLineCount>(ECTRespOnLineCount, 800) != nullptr; }));
+  EXPECT_EQ(0u, Comm(1)->GetTimeBeginUnpack());
+}
+
+TEST_F(EngineTest, SplitAndCoalescedAnswersAreAllDecoded) {
+  StartAuthed(1);
+  servers[0]->SetSplit(7, 1);
+  servers[0]->SetCoalesce(3);
+  T_RequestRet ret;
+  std::vector<long> serials;
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_EQ(1u, Snapshot(-1, ret, i % 2 ? 1000 : 0));
+    serials.push_back(ret.m_iSerial);
+  }
+  ASSERT_TRUE(WaitFor([&] { return host.CountType(ECTRespMarketSnapshot) == 6; }));
+  for (long serial : serials) EXPECT_NE(nullptr, host.Find<CMmiRespMarketSnapshot>(ECTRespMarketSnapshot, serial));
+  EXPECT_EQ(1, Comm(1)->IsConnected());
+}
+
+std::mutex g_logLock;
+std::vector<CString> g_logLines;
+
+TEST_F(EngineTest, NoLogLineCarriesThePassword) {
+  wirelog::SetSink([](const CString& line) {
+    std::lock_guard<std::mutex> g(g_logLock);
+    g_logLines.push_back(line);
+  });
+  StartAuthed(1);
+  servers[0]->PushRaw(QuoteServer::Packet(61, 1, 3, peers::QuoteBody().U32(1).Str()));  // skipped with a line
+  servers[0]->PushRaw(QuoteServer::Header(0x0041, 0, 16, 0, 61, 4, 1, 1));             // a broken stream
+  ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Disconnected, 1) == 1; }));
+  wirelog::SetSink(nullptr);
+  std::lock_guard<std::mutex> g(g_logLock);
+  EXPECT_GE(g_logLines.size(), 3u);
+  for (const CString& line : g_logLines) EXPECT_EQ(-1, line.Find(u"secret-pw")) << qtstr::ToUtf8(line);
 }
 
 }  // namespace
