@@ -5,7 +5,7 @@
 
 namespace calchubtest {
 namespace {
-const char16_t* KRecorderClass = u"CalchubTestRecorder";
+const char16_t* kRecorderClass = u"CalchubTestRecorder";
 }
 
 CRecordingWindow::CRecordingWindow() {
@@ -13,11 +13,11 @@ CRecordingWindow::CRecordingWindow() {
   std::call_once(once, [] {
     WNDCLASSW wc{};
     wc.lpfnWndProc = &CRecordingWindow::WndProc;
-    wc.lpszClassName = KRecorderClass;
+    wc.lpszClassName = kRecorderClass;
     wc.cbWndExtra = sizeof(void*);
     RegisterClassW(&wc);
   });
-  m_hWnd = CreateWindowExW(0, KRecorderClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  m_hWnd = CreateWindowExW(0, kRecorderClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
   SetWindowLongPtrW(m_hWnd, 0, reinterpret_cast<LONG_PTR>(this));
 }
 
@@ -35,24 +35,24 @@ LRESULT CALLBACK CRecordingWindow::WndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   r.lParam = l;
   r.dwThread = GetCurrentThreadId();
   switch (m) {
-    case KMsgAuthFailed:
-    case KMsgLoginProgress:
-    case KMsgServiceText: {
+    case kMsgAuthFailed:
+    case kMsgLoginProgress:
+    case kMsgServiceText: {
       auto* p = reinterpret_cast<CString*>(w);
       if (p) r.StrText = *p;
       delete p;
       break;
     }
-    case KMsgChooseServer: {
+    case kMsgChooseServer: {
       auto* p = reinterpret_cast<CArray<CServerState, CServerState&>*>(l);
       if (p)
         for (const CServerState& s : *p) r.aServers.push_back(s);
       delete p;
       break;
     }
-    case KMsgMissingRight:
-    case KMsgUserAction:
-    case KMsgIndexRight:
+    case kMsgMissingRight:
+    case kMsgUserAction:
+    case kMsgIndexRight:
       CalchubFree(reinterpret_cast<void*>(w));
       break;
     default:

@@ -40,29 +40,29 @@ class iServiceDispose;
 // 0x61E, 0x63C and 0x645 back through OnServiceMsg.../OnLoginMsg...; the
 // data messages come back as DispatchDataNotify(kind, ...).
 enum E_CenterMessage : UINT {
-  KMsgChooseServer = 0x604,     // lParam: new CArray<CServerState, CServerState&>*
-  KMsgService60C = 0x60C,
-  KMsgService60D = 0x60D,
-  KMsgService60E = 0x60E,
-  KMsgService60F = 0x60F,
-  KMsgServerConnected = 0x610,  // wParam: server id
-  KMsgService611 = 0x611,
-  KMsgService612 = 0x612,
-  KMsgRealtimePrice = 0x617,    // wParam: merch, lParam: param
-  KMsgServiceText = 0x61E,      // wParam: new CString*
-  KMsgAuthenticated = 0x628,    // wParam: position, lParam: range
-  KMsgAuthFailed = 0x629,       // wParam: new CString*, lParam: retry code (1 = next server)
-  KMsgLoginProgress = 0x62A,    // wParam: new CString*
-  KMsgMarketsReady = 0x62B,     // all markets synchronised
-  KMsgRequestConfig = 0x62C,
-  KMsgSignonAnswersReady = 0x62D,
-  KMsgService63C = 0x63C,
-  KMsgPrivateDataReady = 0x63D,
-  KMsgService645 = 0x645,
-  KMsgMissingRight = 0x649,     // wParam: payload freed with CalchubFree
-  KMsgUserAction = 0x64A,       // wParam: payload freed with CalchubFree
-  KMsgIndexRight = 0x64C,       // wParam: CString* freed with CalchubFree
-  KMsgMerchKeyArrived = 0xBC3,  // wParam: CMerchKey*, lParam: serial
+  kMsgChooseServer = 0x604,     // lParam: new CArray<CServerState, CServerState&>*
+  kMsgService60C = 0x60C,
+  kMsgService60D = 0x60D,
+  kMsgService60E = 0x60E,
+  kMsgService60F = 0x60F,
+  kMsgServerConnected = 0x610,  // wParam: server id
+  kMsgService611 = 0x611,
+  kMsgService612 = 0x612,
+  kMsgRealtimePrice = 0x617,    // wParam: merch, lParam: param
+  kMsgServiceText = 0x61E,      // wParam: new CString*
+  kMsgAuthenticated = 0x628,    // wParam: position, lParam: range
+  kMsgAuthFailed = 0x629,       // wParam: new CString*, lParam: retry code (1 = next server)
+  kMsgLoginProgress = 0x62A,    // wParam: new CString*
+  kMsgMarketsReady = 0x62B,     // all markets synchronised
+  kMsgRequestConfig = 0x62C,
+  kMsgSignonAnswersReady = 0x62D,
+  kMsgService63C = 0x63C,
+  kMsgPrivateDataReady = 0x63D,
+  kMsgService645 = 0x645,
+  kMsgMissingRight = 0x649,     // wParam: payload freed with CalchubFree
+  kMsgUserAction = 0x64A,       // wParam: payload freed with CalchubFree
+  kMsgIndexRight = 0x64C,       // wParam: CString* freed with CalchubFree
+  kMsgMerchKeyArrived = 0xBC3,  // wParam: CMerchKey*, lParam: serial
 };
 
 // The log-in stages.

@@ -24,7 +24,7 @@ struct T_Block {
 class CBlockInfo {
  public:
   enum E_BlockType { EBTUser = 0, EBTMarketClass = 1, EBTNormal = 2, EBTLogic = 3 };
-  enum { KInvalidId = -1 };
+  enum { kInvalidId = -1 };
 
   CBlockInfo() = default;
   CBlockInfo(const CBlockInfo&) = default;
@@ -32,13 +32,13 @@ class CBlockInfo {
   virtual ~CBlockInfo() = default;
 
   E_BlockType GetBlockType() const { return m_eType; }
-  static int GetInvalidId() { return KInvalidId; }
+  static int GetInvalidId() { return kInvalidId; }
   void FillBlock(T_Block& Block) const;
   CMerch* FindMerchByCnName(const CString& StrName) const;
 
-  int32_t m_iBlockId = KInvalidId;
+  int32_t m_iBlockId = kInvalidId;
   E_BlockType m_eType = EBTNormal;
-  int32_t m_iCollectionId = KInvalidId;
+  int32_t m_iCollectionId = kInvalidId;
   CString m_StrBlockName;
   CArray<CMerch*, CMerch*> m_aSubMerchs;
 };
@@ -69,7 +69,7 @@ class CBlockCollection {
   bool IsMarketClassBlockCollection() const { return m_bMarketClass; }
   CBlockLikeMarket* FindBlock(int iBlockId) const;
 
-  int32_t m_iCollectionId = CBlockInfo::KInvalidId;
+  int32_t m_iCollectionId = CBlockInfo::kInvalidId;
   CString m_StrName;  // e.g. "行业板块"
   bool m_bUser = false;
   bool m_bMarketClass = false;
@@ -79,7 +79,7 @@ class CBlockCollection {
 // A pseudo block standing for a whole class of market blocks.
 class CBlockDataPseudo {
  public:
-  int32_t m_iPseudoId = CBlockInfo::KInvalidId;
+  int32_t m_iPseudoId = CBlockInfo::kInvalidId;
   CString m_StrName;
 };
 

@@ -19,7 +19,7 @@ class COptimizeServerNotify {
 
 class COptimizeServer {
  public:
-  enum { KTimerId = 61215891 };
+  enum { kTimerId = 61215891 };
   enum E_SortMode { ESMAuto = 0, ESMManual = 1 };
 
   static COptimizeServer* Instance();

@@ -59,17 +59,17 @@ namespace {
 // Frees what a message carries; the same in handling and in dropping.
 void FreePayloadOf(UINT uiMsg, WPARAM wParam, LPARAM lParam) {
   switch (uiMsg) {
-    case KMsgServiceText:
-    case KMsgAuthFailed:
-    case KMsgLoginProgress:
+    case kMsgServiceText:
+    case kMsgAuthFailed:
+    case kMsgLoginProgress:
       delete reinterpret_cast<CString*>(wParam);
       break;
-    case KMsgChooseServer:
+    case kMsgChooseServer:
       delete reinterpret_cast<CArray<CServerState, CServerState&>*>(lParam);
       break;
     default:
-      if (uiMsg == KMsgMissingRight || uiMsg == KMsgUserAction || uiMsg == KMsgIndexRight ||
-          (uiMsg >= 0xBBD && uiMsg <= 0xBCC && uiMsg != KMsgMerchKeyArrived))
+      if (uiMsg == kMsgMissingRight || uiMsg == kMsgUserAction || uiMsg == kMsgIndexRight ||
+          (uiMsg >= 0xBBD && uiMsg <= 0xBCC && uiMsg != kMsgMerchKeyArrived))
         CalchubFree(reinterpret_cast<void*>(wParam));
       break;
   }
@@ -82,23 +82,23 @@ LRESULT CCenterManager::OnHopMessage(UINT uiMsg, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   switch (uiMsg) {
-    case KMsgService60C: OnServiceMsg60C(wParam); break;
-    case KMsgService60D: OnServiceMsg60D(wParam); break;
-    case KMsgService60E: OnLoginMsg60E(wParam); break;
-    case KMsgService60F: OnServiceMsg60F(); break;
-    case KMsgServerConnected: OnServiceMsg610(wParam); break;
-    case KMsgService611: OnServiceMsg611(wParam); break;
-    case KMsgService612: OnServiceMsg612(wParam, lParam); break;
-    case KMsgService645: OnLoginMsg645(); break;
-    case KMsgService63C: OnServiceMsg63C(); break;
-    case KMsgServiceText:
+    case kMsgService60C: OnServiceMsg60C(wParam); break;
+    case kMsgService60D: OnServiceMsg60D(wParam); break;
+    case kMsgService60E: OnLoginMsg60E(wParam); break;
+    case kMsgService60F: OnServiceMsg60F(); break;
+    case kMsgServerConnected: OnServiceMsg610(wParam); break;
+    case kMsgService611: OnServiceMsg611(wParam); break;
+    case kMsgService612: OnServiceMsg612(wParam, lParam); break;
+    case kMsgService645: OnLoginMsg645(); break;
+    case kMsgService63C: OnServiceMsg63C(); break;
+    case kMsgServiceText:
       if (auto* pText = reinterpret_cast<CString*>(wParam)) OnServiceMsg61E(*pText);
       break;
     default:
       break;
   }
   FreePayloadOf(uiMsg, wParam, lParam);
-  return uiMsg == KMsgIndexRight ? 1 : 0;
+  return uiMsg == kMsgIndexRight ? 1 : 0;
 }
 
 // ---- objects and windows ---------------------------------------------------------

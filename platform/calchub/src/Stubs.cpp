@@ -61,11 +61,11 @@ CString CBlockConfig::GetCollectionName(int) const { return CString(); }
 CBlockCollection* CBlockConfig::GetUserBlockCollection() const { return nullptr; }
 void CBlockConfig::GetUserBlocks(CArray<CBlockLikeMarket*, CBlockLikeMarket*>& a) const { a.RemoveAll(); }
 void CBlockConfig::GetMarketClassBlocks(CArray<CBlockLikeMarket*, CBlockLikeMarket*>& a) const { a.RemoveAll(); }
-int CBlockConfig::GetMarketClassCollectionId() const { return CBlockInfo::KInvalidId; }
+int CBlockConfig::GetMarketClassCollectionId() const { return CBlockInfo::kInvalidId; }
 void CBlockConfig::GetNormalBlocks(CArray<CBlockLikeMarket*, CBlockLikeMarket*>& a) const { a.RemoveAll(); }
 CBlockLikeMarket* CBlockConfig::GetDefaultMarketClassBlock() const { return nullptr; }
-int CBlockConfig::GetDefaultMarketClassBlockId() const { return CBlockInfo::KInvalidId; }
-int CBlockConfig::GetDefaultMarketlClassBlockPseudoId() const { return CBlockInfo::KInvalidId; }
+int CBlockConfig::GetDefaultMarketClassBlockId() const { return CBlockInfo::kInvalidId; }
+int CBlockConfig::GetDefaultMarketlClassBlockPseudoId() const { return CBlockInfo::kInvalidId; }
 CBlockLikeMarket* CBlockConfig::GetHKMarketClassBlock() const { return nullptr; }
 CString CBlockConfig::GetSysDefineBlockGroupName() const { return CString(); }
 CString CBlockConfig::GetBlockName(int) const { return CString(); }

@@ -14,7 +14,7 @@ struct T_KindMessage {
 };
 
 // The frame's table: message -> kind.
-const T_KindMessage KTable[] = {
+const T_KindMessage kTable[] = {
     {0x609, 29, 0}, {0x60A, 31, 0}, {0x60B, 31, 0}, {0x613, 24, 1}, {0x615, 28, 1}, {0x616, 13, 2},
     {0x617, 11, 1}, {0x618, 33, 3}, {0x619, 12, 1}, {0x61A, 10, 1}, {0x61B, 22, 0}, {0x61C, 25, 1},
     {0x61D, 23, 1}, {0x622, 17, 0}, {0x623, 18, 0}, {0x624, 14, 0}, {0x625, 16, 0}, {0x626, 15, 0},
@@ -23,14 +23,14 @@ const T_KindMessage KTable[] = {
     {0x642, 21, 0}, {0x643, 20, 0}, {0x644, 19, 0},
 };
 
-const char16_t* KClassName = u"CalchubHopWindow";
+const char16_t* kClassName = u"CalchubHopWindow";
 
 void RegisterHopClass(WNDPROC proc) {
   static std::once_flag once;
   std::call_once(once, [proc] {
     WNDCLASSW wc{};
     wc.lpfnWndProc = proc;
-    wc.lpszClassName = KClassName;
+    wc.lpszClassName = kClassName;
     wc.cbWndExtra = sizeof(void*);
     RegisterClassW(&wc);
   });
@@ -39,13 +39,13 @@ void RegisterHopClass(WNDPROC proc) {
 }  // namespace
 
 UINT MessageOfKind(int iKind) {
-  for (const T_KindMessage& e : KTable)
+  for (const T_KindMessage& e : kTable)
     if (e.iKind == iKind) return e.uiMsg;
   return 0;
 }
 
 int KindOfMessage(UINT uiMsg, WPARAM wParam, LPARAM lParam) {
-  for (const T_KindMessage& e : KTable) {
+  for (const T_KindMessage& e : kTable) {
     if (e.uiMsg != uiMsg) continue;
     switch (e.iRule) {
       case 1:
@@ -71,7 +71,7 @@ int KindOfMessage(UINT uiMsg, WPARAM wParam, LPARAM lParam) {
 CUiHop::CUiHop(std::function<LRESULT(UINT, WPARAM, LPARAM)> handler)
     : m_dwUiThread(GetCurrentThreadId()), m_Handler(std::move(handler)) {
   RegisterHopClass(&CUiHop::WndProc);
-  m_hWnd = CreateWindowExW(0, KClassName, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  m_hWnd = CreateWindowExW(0, kClassName, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
   if (m_hWnd) SetWindowLongPtrW(m_hWnd, 0, reinterpret_cast<LONG_PTR>(this));
 }
 
@@ -104,14 +104,14 @@ void CUiHop::RunOnUi(std::function<void()> f) {
     return;
   }
   auto* p = new std::function<void()>(std::move(f));
-  if (!PostMessageW(m_hWnd, KMsgRun, 0, reinterpret_cast<LPARAM>(p))) delete p;
+  if (!PostMessageW(m_hWnd, kMsgRun, 0, reinterpret_cast<LPARAM>(p))) delete p;
 }
 
 void CUiHop::DropPending(const std::function<void(UINT, WPARAM, LPARAM)>& drop) {
   if (!m_hWnd) return;
   MSG msg;
   while (PeekMessageW(&msg, m_hWnd, 0, 0, PM_REMOVE)) {
-    if (msg.message == KMsgRun)
+    if (msg.message == kMsgRun)
       delete reinterpret_cast<std::function<void()>*>(msg.lParam);
     else if (drop)
       drop(msg.message, msg.wParam, msg.lParam);
@@ -120,7 +120,7 @@ void CUiHop::DropPending(const std::function<void(UINT, WPARAM, LPARAM)>& drop) 
 
 LRESULT CALLBACK CUiHop::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam) {
   auto* self = reinterpret_cast<CUiHop*>(GetWindowLongPtrW(hWnd, 0));
-  if (uiMsg == KMsgRun) {
+  if (uiMsg == kMsgRun) {
     auto* f = reinterpret_cast<std::function<void()>*>(lParam);
     if (f && self) (*f)();
     delete f;

@@ -23,11 +23,11 @@ class CUiHop {
  public:
   // Messages the hop window handles itself.
   enum : UINT {
-    KMsgRun = WM_APP + 0x51,  // lParam: a heap std::function<void()>
+    kMsgRun = WM_APP + 0x51,  // lParam: a heap std::function<void()>
   };
 
   // Made on the UI thread. The handler is called on that thread for every
-  // message the hop window receives (except KMsgRun).
+  // message the hop window receives (except kMsgRun).
   explicit CUiHop(std::function<LRESULT(UINT, WPARAM, LPARAM)> handler);
   ~CUiHop();
   CUiHop(const CUiHop&) = delete;

@@ -121,10 +121,10 @@ TEST(Hop, PayloadsAreFreedOnceByWhoeverReceivesThem) {
     CCalchubHarness h;
     // handled by the own window
     CCalchubHarness::OnWorker([&] {
-      h.Center().PostPayload(KMsgMissingRight, calchub::NewPayload<CString>(u"right 318"), 0);
-      h.Center().PostPayload(KMsgIndexRight, calchub::NewPayload<CString>(u"MACD"), 0);
+      h.Center().PostPayload(kMsgMissingRight, calchub::NewPayload<CString>(u"right 318"), 0);
+      h.Center().PostPayload(kMsgIndexRight, calchub::NewPayload<CString>(u"MACD"), 0);
       h.Center().PostPayload(0xBBD, calchub::NewPayload<std::vector<int>>(1000, 7), 0);
-      h.Center().PostServiceMsg(KMsgServiceText, reinterpret_cast<WPARAM>(new CString(u"notice")), 0);
+      h.Center().PostServiceMsg(kMsgServiceText, reinterpret_cast<WPARAM>(new CString(u"notice")), 0);
     });
     ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return calchub::LivePayloadCount() == before; }));
 
@@ -132,14 +132,14 @@ TEST(Hop, PayloadsAreFreedOnceByWhoeverReceivesThem) {
     CRecordingWindow frame;
     h.Center().SetMainWnd(frame.Handle());
     CCalchubHarness::OnWorker(
-        [&] { h.Center().PostPayload(KMsgUserAction, calchub::NewPayload<CString>(u"action"), 0); });
-    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(KMsgUserAction) == 1; }));
+        [&] { h.Center().PostPayload(kMsgUserAction, calchub::NewPayload<CString>(u"action"), 0); });
+    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgUserAction) == 1; }));
     EXPECT_EQ(calchub::LivePayloadCount(), before);
 
     // still queued when the data centre goes: dropped and freed
     h.Center().SetMainWnd(nullptr);
     h.Center().PostPayload(0xBC7, calchub::NewPayload<CString>(u"late"), 0);
-    h.Center().PostServiceMsg(KMsgLoginProgress, reinterpret_cast<WPARAM>(new CString(u"late text")), 0);
+    h.Center().PostServiceMsg(kMsgLoginProgress, reinterpret_cast<WPARAM>(new CString(u"late text")), 0);
   }
   EXPECT_EQ(calchub::LivePayloadCount(), before);
 
