@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -228,6 +229,8 @@ HttpServicePeer::~HttpServicePeer() {
 }
 
 bool HttpServicePeer::EnableTls(const std::string& certFile) {
+  // TLS writes to a client that has gone must fail, not end the test process.
+  std::signal(SIGPIPE, SIG_IGN);
   EVP_PKEY* key = nullptr;
   X509* cert = nullptr;
   if (!MakeCertificate(&key, &cert)) return false;
