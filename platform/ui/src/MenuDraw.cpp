@@ -18,6 +18,7 @@ namespace {
 constexpr int kSeparatorH = 9;
 constexpr int kArrowW = 16;
 constexpr int kTextGap = 4;
+constexpr int kShortcutGap = 24;
 
 int CheckW() { return GetSystemMetrics(SM_CXMENUCHECK) + 6; }
 
@@ -164,7 +165,7 @@ SIZE LayoutPopup(HMENU menu, HWND owner) {
       labelW = std::max(labelW, ms[i].label);
       shortcutW = std::max(shortcutW, ms[i].shortcut);
     }
-    int w = check + labelW + (shortcutW ? kTextGap * 3 + shortcutW : 0) + kArrowW;
+    int w = check + labelW + (shortcutW ? kShortcutGap + shortcutW : 0) + kArrowW;
     w = std::max(w, ownerW);
     int y = 0;
     for (size_t i = from; i < to; ++i) {

@@ -531,20 +531,19 @@ void Key(Loop& l, UINT vk) {
 
 void RunLoop(Loop& l) {
   MSG m;
-  while (!l.ended) {
-    if (!IsWindow(l.owner)) {
-      l.ended = true;
-      break;
-    }
-    if (l.capture && GetCapture() != l.capture) {
-      l.ended = true;
-      break;
-    }
+  // the owner gone, the capture taken away or a pop-up destroyed end it
+  auto over = [&] {
+    bool gone = !IsWindow(l.owner) || (l.capture && GetCapture() != l.capture);
+    for (const Level& lv : l.levels) gone = gone || !IsWindow(lv.wnd);
+    if (gone) l.ended = true;
+    return l.ended;
+  };
+  while (!over()) {
     if (!PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
       if (QtFeedInput()) continue;
       HWND top = l.levels.empty() ? nullptr : l.levels.back().wnd;
       if (Notify(l)) SendWithHooks(l.owner, WM_ENTERIDLE, MSGF_MENU, reinterpret_cast<LPARAM>(top));
-      if (l.ended) break;
+      if (over()) break;
       if (!GetMessageW(&m, nullptr, 0, 0)) {
         PostQuitMessage(static_cast<int>(m.wParam));
         break;
