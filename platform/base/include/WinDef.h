@@ -343,3 +343,17 @@ typedef int errno_t;
 typedef TCHAR _TCHAR;
 typedef TCHAR _TXCHAR;
 typedef WCHAR _TUCHAR;
+
+// a * b / c in 64 bits, rounded half away from zero; -1 when c is 0 or the
+// result does not fit an int.
+inline int MulDiv(int nNumber, int nNumerator, int nDenominator) {
+  if (nDenominator == 0) return -1;
+  long long p = static_cast<long long>(nNumber) * nNumerator;
+  const bool negative = (p < 0) != (nDenominator < 0);
+  unsigned long long ap = p < 0 ? 0ull - static_cast<unsigned long long>(p) : static_cast<unsigned long long>(p);
+  const unsigned long long ad = nDenominator < 0 ? 0ull - static_cast<unsigned long long>(nDenominator)
+                                                 : static_cast<unsigned long long>(nDenominator);
+  const unsigned long long q = (ap + ad / 2) / ad;
+  if (q > 0x7FFFFFFFull + (negative ? 1 : 0)) return -1;
+  return negative ? static_cast<int>(-static_cast<long long>(q)) : static_cast<int>(q);
+}

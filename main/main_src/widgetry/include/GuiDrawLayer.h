@@ -29,6 +29,8 @@ class GuiDrawLayer {
   static bool IsThemeXP() { return true; }
   // lighten(base, s, k) of the colour helpers.
   static COLORREF Lighten(COLORREF clrBase, int iShift, double dFactor);
+  // c x (255 - n) / 255 per channel.
+  static COLORREF DarkenColor(long lScale, COLORREF clr);
   static void GetNextColor(int n, COLORREF& clrFirst, COLORREF& clrSecond);
   static void GetSmoothColor(COLORREF clrFrom, COLORREF clrTo, int iStep, int iSteps, COLORREF& clrOut);
   static unsigned long verSO();
