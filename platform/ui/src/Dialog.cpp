@@ -468,7 +468,7 @@ HWND CreateFromTemplate(HINSTANCE hInst, const QtDialogTemplate& t, HWND hWndPar
       continue;
     }
     SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(info->font), FALSE);
-    if (!info->defId && ClassOrdinal(it.className) == 0x80 && (it.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+    if (!info->defId && (SendMessageW(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON))
       info->defId = static_cast<int>(it.id & 0xFFFF);
   }
   // keyboard cues stay hidden until the keyboard is used
