@@ -96,6 +96,18 @@ void EnsureThreadHooks() {
   qtbase::SetThreadWaitHooks(&hooks);
 }
 
+void LookHook() {
+  // PeekMessage inside the layer's own event processing must not recurse
+  thread_local bool inside = false;
+  if (inside || !t_ctx) return;
+  inside = true;
+  if (t_ctx->qt) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  CheckHover();
+  // input goes in only when the queue is empty, as when the thread waits
+  if (HIWORD(GetQueueStatus(QS_ALLINPUT)) == 0) FeedOneInput();
+  inside = false;
+}
+
 void RunOnQtThread(std::function<void()> fn) {
   EnsureGuiApp();
   QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);

@@ -227,5 +227,10 @@ LRESULT CallHooks(int idHook, int code, WPARAM wParam, LPARAM lParam, bool* any 
 bool HasHooks(int idHook);
 // SendMessage with the WH_CALLWNDPROC hooks of the sender's thread.
 LRESULT SendWithHooks(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
+// The message core's hooks: WH_CALLWNDPROC for sent messages, WH_GETMESSAGE
+// for retrieved ones, and the look at Qt's events of each PeekMessage.
+void SendingHook(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, BOOL sameThread);
+void RetrievedHook(MSG* m, BOOL remove);
+void LookHook();
 
 }  // namespace qtui
