@@ -173,7 +173,10 @@ RECT ToParentCoords(HWND h, RECT screen) {
   return screen;
 }
 
-// The move and size loop of SC_MOVE and SC_SIZE (mouse driven).
+// The move and size loop of SC_MOVE and SC_SIZE: driven by the mouse, or
+// by the keyboard (the arrows move the pointer 8 pixels; for a size started
+// from the keyboard the first arrow picks the edge), Enter keeps the
+// rectangle, Escape puts the window back.
 void MoveSizeLoop(HWND h, WPARAM cmd, LPARAM lp) {
   const bool moving = (cmd & 0xFFF0) == SC_MOVE;
   int edge = moving ? 0 : static_cast<int>(cmd & 0x000F);
@@ -184,6 +187,7 @@ void MoveSizeLoop(HWND h, WPARAM cmd, LPARAM lp) {
   if (HasHooks(WH_CBT) && CallHooks(WH_CBT, HCBT_MOVESIZE, reinterpret_cast<WPARAM>(h), 0)) return;
   POINT start{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
   if (!lp) GetCursorPos(&start);
+  POINT keyPos = start;  // where the keyboard has taken the pointer
   RECT orig = WindowRectScreen(h);
   MINMAXINFO mmi{};
   QueryMinMax(h, &mmi);
@@ -191,6 +195,38 @@ void MoveSizeLoop(HWND h, WPARAM cmd, LPARAM lp) {
   SendWithHooks(h, WM_ENTERSIZEMOVE, 0, 0);
   bool cancel = false;
   RECT cur = orig;
+  // the rectangle for the pointer dx, dy away from where the loop began
+  auto track = [&](int dx, int dy) {
+    RECT r = orig;
+    if (moving) {
+      OffsetRect(&r, dx, dy);
+    } else {
+      bool l = edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT;
+      bool ri = edge == WMSZ_RIGHT || edge == WMSZ_TOPRIGHT || edge == WMSZ_BOTTOMRIGHT;
+      bool t = edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT;
+      bool b = edge == WMSZ_BOTTOM || edge == WMSZ_BOTTOMLEFT || edge == WMSZ_BOTTOMRIGHT;
+      if (l) r.left += dx;
+      if (ri) r.right += dx;
+      if (t) r.top += dy;
+      if (b) r.bottom += dy;
+      int w = std::clamp<int>(r.right - r.left, mmi.ptMinTrackSize.x, std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));
+      int hh = std::clamp<int>(r.bottom - r.top, mmi.ptMinTrackSize.y, std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
+      if (l) r.left = r.right - w;
+      else r.right = r.left + w;
+      if (t) r.top = r.bottom - hh;
+      else r.bottom = r.top + hh;
+    }
+    SendWithHooks(h, moving ? WM_MOVING : WM_SIZING, moving ? 0 : static_cast<WPARAM>(edge),
+                  reinterpret_cast<LPARAM>(&r));
+    if (!IsWindow(h)) return false;
+    if (!EqualRect(&r, &cur)) {
+      RECT pr = ToParentCoords(h, r);
+      SetWindowPosCore(h, nullptr, pr.left, pr.top, pr.right - pr.left, pr.bottom - pr.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE | (moving ? SWP_NOSIZE : 0));
+      cur = r;
+    }
+    return true;
+  };
   MSG m;
   for (;;) {
     if (!GetMessageW(&m, nullptr, 0, 0)) {
@@ -200,35 +236,7 @@ void MoveSizeLoop(HWND h, WPARAM cmd, LPARAM lp) {
     if (CallMsgFilterW(&m, moving ? MSGF_MOVE : MSGF_SIZE)) continue;
     if (!IsWindow(h) || GetCapture() != h) break;
     if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
-      int dx = m.pt.x - start.x, dy = m.pt.y - start.y;
-      RECT r = orig;
-      if (moving) {
-        OffsetRect(&r, dx, dy);
-      } else {
-        bool l = edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT;
-        bool ri = edge == WMSZ_RIGHT || edge == WMSZ_TOPRIGHT || edge == WMSZ_BOTTOMRIGHT;
-        bool t = edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT;
-        bool b = edge == WMSZ_BOTTOM || edge == WMSZ_BOTTOMLEFT || edge == WMSZ_BOTTOMRIGHT;
-        if (l) r.left += dx;
-        if (ri) r.right += dx;
-        if (t) r.top += dy;
-        if (b) r.bottom += dy;
-        int w = std::clamp<int>(r.right - r.left, mmi.ptMinTrackSize.x, std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));
-        int hh = std::clamp<int>(r.bottom - r.top, mmi.ptMinTrackSize.y, std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
-        if (l) r.left = r.right - w;
-        else r.right = r.left + w;
-        if (t) r.top = r.bottom - hh;
-        else r.bottom = r.top + hh;
-      }
-      SendWithHooks(h, moving ? WM_MOVING : WM_SIZING, moving ? 0 : static_cast<WPARAM>(edge),
-                    reinterpret_cast<LPARAM>(&r));
-      if (!IsWindow(h)) break;
-      if (!EqualRect(&r, &cur)) {
-        RECT pr = ToParentCoords(h, r);
-        SetWindowPosCore(h, nullptr, pr.left, pr.top, pr.right - pr.left, pr.bottom - pr.top,
-                         SWP_NOZORDER | SWP_NOACTIVATE | (moving ? SWP_NOSIZE : 0));
-        cur = r;
-      }
+      if (!track(m.pt.x - start.x, m.pt.y - start.y)) break;
       continue;
     }
     if (m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP) break;
@@ -236,6 +244,20 @@ void MoveSizeLoop(HWND h, WPARAM cmd, LPARAM lp) {
     if (m.message == WM_KEYDOWN && (m.wParam == VK_ESCAPE || m.wParam == VK_RETURN)) {
       cancel = m.wParam == VK_ESCAPE;
       break;
+    }
+    if (m.message == WM_KEYDOWN &&
+        (m.wParam == VK_LEFT || m.wParam == VK_RIGHT || m.wParam == VK_UP || m.wParam == VK_DOWN)) {
+      if (!moving && edge == 0) {
+        edge = m.wParam == VK_LEFT ? WMSZ_LEFT : m.wParam == VK_RIGHT ? WMSZ_RIGHT : m.wParam == VK_UP ? WMSZ_TOP : WMSZ_BOTTOM;
+        continue;  // the first arrow only picks the edge
+      }
+      const int step = 8;
+      if (m.wParam == VK_LEFT) keyPos.x -= step;
+      if (m.wParam == VK_RIGHT) keyPos.x += step;
+      if (m.wParam == VK_UP) keyPos.y -= step;
+      if (m.wParam == VK_DOWN) keyPos.y += step;
+      if (!track(keyPos.x - start.x, keyPos.y - start.y)) break;
+      continue;
     }
     TranslateMessage(&m);
     DispatchMessageW(&m);

@@ -93,3 +93,36 @@ TEST(MessageHooks, CallWndProcSeesSentAndGetMessageSeesRetrieved) {
   SendMessageW(w, WM_USER + 3, 0, 0);
   EXPECT_EQ(g_sent.size(), 2u);
 }
+
+TEST(KeyboardMoveSize, ArrowsMoveOrSizeEnterKeepsEscapePutsBack) {
+  struct Case {
+    WPARAM command;
+    std::vector<UINT> keys;
+    int dx, dy, dw, dh;
+  } cases[] = {
+      {SC_MOVE, {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN}, 16, 8, 0, 0},
+      {SC_MOVE, {VK_LEFT, VK_UP, VK_ESCAPE}, 0, 0, 0, 0},
+      {SC_SIZE, {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RETURN}, 0, 0, 16, 0},  // the first arrow picks the edge
+      {SC_SIZE, {VK_UP, VK_UP, VK_RETURN}, 0, -8, 0, 8},
+  };
+  for (const Case& c : cases) {
+    wintest::WindowGuard guard;
+    HWND w = guard(wintest::MakeTop(100, 100, 300, 200));
+    SetFocus(w);
+    wintest::Pump();
+    RECT before;
+    GetWindowRect(w, &before);
+    for (UINT k : c.keys) {
+      QtInjectKey(w, k, TRUE);
+      QtInjectKey(w, k, FALSE);
+    }
+    SendMessageW(w, WM_SYSCOMMAND, c.command, 0);
+    RECT after;
+    GetWindowRect(w, &after);
+    EXPECT_EQ(after.left - before.left, c.dx) << c.command;
+    EXPECT_EQ(after.top - before.top, c.dy) << c.command;
+    EXPECT_EQ((after.right - after.left) - (before.right - before.left), c.dw) << c.command;
+    EXPECT_EQ((after.bottom - after.top) - (before.bottom - before.top), c.dh) << c.command;
+    EXPECT_EQ(GetCapture(), nullptr);
+  }
+}
