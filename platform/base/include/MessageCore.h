@@ -373,8 +373,8 @@ struct WindowLayerHooks {
   // The cursor position in screen coordinates, for MSG.pt.
   void (*cursorPos)(POINT* pt) = nullptr;
   // On the calling thread at each PeekMessage, before the queue is looked
-  // at: the layer takes its pending window-system events there, so loops
-  // that only peek keep their windows alive.
+  // at: the layer moves its pending input into the queue there, so loops
+  // that only peek get their input.
   void (*look)() = nullptr;
   // On the receiving thread just before a sent message reaches the window
   // procedure (sameThread: sent by the owner thread itself).

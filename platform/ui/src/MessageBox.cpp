@@ -187,7 +187,7 @@ int ShowBox(HWND owner, const std::u16string& text, const std::u16string& captio
   if (LPCWSTR icon = IconOf(type)) p.icon = LoadIconW(nullptr, icon);
 
   QtDialogTemplate t;
-  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_NOIDLEMSG;
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
   t.exStyle = WS_EX_DLGMODALFRAME;
   if (type & (MB_TOPMOST | MB_SYSTEMMODAL)) t.exStyle |= WS_EX_TOPMOST;
   t.cx = 100;

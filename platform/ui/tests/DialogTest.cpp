@@ -2,6 +2,7 @@
 // the dialog manager, the modal loop with its owner, and creation failures.
 #include "DialogTestSupport.h"
 #include "Gdi.h"
+#include "Menu.h"
 #include "TestResourceIds.h"
 
 #include <gtest/gtest.h>
@@ -321,4 +322,16 @@ TEST_F(DialogTest, UnknownClassOrTemplateFailsWithAClearError) {
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(GetDlgItem(d, 5), nullptr);
   EXPECT_NE(GetDlgItem(d, IDOK), nullptr);
+}
+
+TEST_F(DialogTest, TemplateMenuBecomesTheMenuBarAboveTheClientArea) {
+  HWND d = guard(CreateDialogParamW(nullptr, MAKEINTRESOURCEW(IDD_WITHMENU), owner, dlgtest::RecordingDlgProc, 0));
+  ASSERT_NE(d, nullptr) << std::string(QtLastDialogError().begin(), QtLastDialogError().end());
+  HMENU m = GetMenu(d);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(GetMenuItemCount(m), 2);
+  RECT c;
+  GetClientRect(d, &c);
+  EXPECT_EQ(c.right, 180);
+  EXPECT_EQ(c.bottom, 90);  // the menu bar does not take from the template's height
 }
