@@ -193,10 +193,6 @@ typedef struct tagNMTTCUSTOMDRAW {
 #define IMAGE_ICON 1
 #define IMAGE_CURSOR 2
 
-BOOL CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck);
-UINT IsDlgButtonChecked(HWND hDlg, int nIDButton);
-// Checks nIDCheckButton and clears the other buttons from first to last.
-BOOL CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
 
 // ---- Static -------------------------------------------------------------------------------------------
 #define SS_LEFT 0x00000000L

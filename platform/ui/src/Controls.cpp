@@ -111,23 +111,5 @@ const bool g_registered = [] {
 
 using namespace qtui::ctl;
 
-BOOL CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck) {
-  HWND b = GetDlgItem(hDlg, nIDButton);
-  if (!b) return FALSE;
-  SendMessageW(b, BM_SETCHECK, uCheck, 0);
-  return TRUE;
-}
-
-UINT IsDlgButtonChecked(HWND hDlg, int nIDButton) {
-  HWND b = GetDlgItem(hDlg, nIDButton);
-  return b ? static_cast<UINT>(SendMessageW(b, BM_GETCHECK, 0, 0)) : 0;
-}
-
-BOOL CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDCheckButton) {
-  for (int id = nIDFirstButton; id <= nIDLastButton; ++id)
-    if (HWND b = GetDlgItem(hDlg, id)) SendMessageW(b, BM_SETCHECK, id == nIDCheckButton ? BST_CHECKED : BST_UNCHECKED, 0);
-  return TRUE;
-}
-
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce) { return picce != nullptr; }
 void InitCommonControls() {}
