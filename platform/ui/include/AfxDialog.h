@@ -9,29 +9,6 @@
 #include "MessageBox.h"
 #include "Wnd.h"
 
-// The list and combo box messages data exchange uses (the controls answer them).
-#ifndef CB_GETCURSEL
-#define CB_ERR (-1)
-#define CB_GETCURSEL 0x0147
-#define CB_GETLBTEXT 0x0148
-#define CB_GETLBTEXTLEN 0x0149
-#define CB_SELECTSTRING 0x014D
-#define CB_SETCURSEL 0x014E
-#define CB_FINDSTRINGEXACT 0x0158
-#endif
-#ifndef LB_GETCURSEL
-#define LB_ERR (-1)
-#define LB_SETCURSEL 0x0186
-#define LB_GETCURSEL 0x0188
-#define LB_GETTEXT 0x0189
-#define LB_GETTEXTLEN 0x018A
-#define LB_SELECTSTRING 0x018C
-#define LB_FINDSTRINGEXACT 0x01A2
-#endif
-#ifndef EM_LIMITTEXT
-#define EM_LIMITTEXT 0x00C5
-#endif
-
 class CDialog : public CWnd {
   DECLARE_DYNAMIC(CDialog)
 
