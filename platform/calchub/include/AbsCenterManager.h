@@ -118,6 +118,8 @@ class CAbsCenterManager {
   virtual void SetConfigRequestCount(int iCount) = 0;
   // Counts one configuration answer.
   virtual void OnConfigAnswer() = 0;
+  // The quote servers in preference order (the document's server list).
+  virtual void SetQuoteServers(const CArray<_ServerInfo, _ServerInfo&>& aServers) = 0;
   virtual void SetQuoteLogin(const CString& StrUser, const CString& StrPwd, const CString& StrChannelKey) = 0;
   virtual void BeginQuoteConnect() = 0;
   virtual bool ConnectQuoteServers(const CProxyInfo& Proxy) = 0;
