@@ -193,6 +193,7 @@ class CCenterManager : public CAbsCenterManager {
   void PostMarketsReady();
   void SaveTreeForOffline();
   bool LoadTreeForOffline(CString& StrError);
+  void EnsureOfflineStore();
 
   // The UI thread's side of every message the own window receives; the same
   // as the frame's handlers.

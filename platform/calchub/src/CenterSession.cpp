@@ -12,6 +12,9 @@
 #include "CenterDataManager.h"
 #include "CenterManager.h"
 #include "Clock.h"
+#include "EtcXmlConfig.h"
+#include "FolderOps.h"
+#include "PathFactory.h"
 #include "CommManager.h"
 #include "Market.h"
 #include "Merch.h"
@@ -180,6 +183,7 @@ bool CCenterManager::ConnectQuoteServers(const CProxyInfo& Proxy) {
   StopEngine();
   m_eSync = SyncStep::Idle;
   m_setSyncSerials.clear();
+  EnsureOfflineStore();
   m_pComm = std::make_unique<CCommManager>(*m_pNotify);
   m_pComm->InitAllService(m_aServers, m_Proxy, m_StrUser, m_StrChannelKey);
   m_pComm->StartAllService(1);  // the first server; the others are the fail-over
@@ -600,13 +604,167 @@ void CCenterManager::Logout() {
 }
 
 // ---- offline ------------------------------------------------------------------------------
+// The tree of the last online session is kept beside the offline store's
+// files; an offline start rebuilds it from there and takes every merch's last
+// price from the store.
 
-void CCenterManager::SaveTreeForOffline() {}
-bool CCenterManager::LoadTreeForOffline(CString& StrError) {
-  StrError = u"no offline data";
-  return false;
+namespace {
+CString TreeFilePath() { return CPathFactory::GetOfflineDataPath() + u"market_tree.xml"; }
+
+void PutText(TiXmlElement& e, const char* name, const CString& v) { e.SetAttribute(name, qtstr::ToUtf8(v).c_str()); }
+CString GetText(const TiXmlElement& e, const char* name) {
+  const char* v = e.Attribute(name);
+  return v ? qtstr::FromUtf8(v) : CString();
 }
-int CCenterManager::OfflineLogin(const CString&, const CString&, const CString&, const CString&) { return 0; }
-int CCenterManager::OfflineLogin(const CString&, const CString&, CString& StrError) {
-  return LoadTreeForOffline(StrError) ? 1 : 0;
+int GetInt(const TiXmlElement& e, const char* name, int def = 0) {
+  int v = def;
+  return e.QueryIntAttribute(name, &v) == TIXML_SUCCESS ? v : def;
+}
+}  // namespace
+
+void CCenterManager::SaveTreeForOffline() {
+  CheckUiThread("SaveTreeForOffline");
+  TiXmlDocument doc;
+  TiXmlElement* root = ConstructQintorAppXmlDocHeader(doc, "market_tree");
+  if (!root) return;
+  for (CBreed* b : m_MerchManager.m_BreedListPtr)
+    for (CMarket* m : b->m_MarketListPtr) {
+      const CMarketInfo& info = m->m_MarketInfo;
+      TiXmlElement market("Market");
+      market.SetAttribute("id", info.m_iMarketId);
+      market.SetAttribute("attr", info.m_iMarketAttr);
+      PutText(market, "tag", info.m_StrMarketTag);
+      PutText(market, "en", info.m_StrEnName);
+      PutText(market, "cn", info.m_StrCnName);
+      market.SetAttribute("init", info.m_iInitializePerDay);
+      market.SetAttribute("initEnd", info.m_iInitializeEnd);
+      market.SetAttribute("type", info.m_iMarketType);
+      market.SetAttribute("volScale", info.m_iVolScale);
+      for (const T_OpenCloseTime& oc : info.m_aOCTimes) {
+        TiXmlElement e("Session");
+        e.SetAttribute("open", oc.m_iTimeOpen);
+        e.SetAttribute("close", oc.m_iTimeClose);
+        market.InsertEndChild(e);
+      }
+      for (DWORD day : info.m_aRecentTradingDays) {
+        TiXmlElement e("Day");
+        e.SetAttribute("t", std::to_string(day).c_str());
+        market.InsertEndChild(e);
+      }
+      for (CMerch* merch : m->m_MerchsPtr) {
+        TiXmlElement e("Merch");
+        PutText(e, "code", merch->m_StrMerchCode);
+        PutText(e, "trade", merch->m_StrTradeCode);
+        PutText(e, "name", merch->m_StrMerchName);
+        PutText(e, "disp", merch->m_StrMerchDispName);
+        PutText(e, "en", merch->m_StrMerchNameEn);
+        e.SetAttribute("dec", merch->m_iSaveDec);
+        e.SetAttribute("flags", std::to_string(merch->m_uiMerchFlags).c_str());
+        e.SetAttribute("timeId", merch->m_iTradeTimeId);
+        e.SetAttribute("timeMode", merch->m_iTradeTimeMode);
+        market.InsertEndChild(e);
+      }
+      root->InsertEndChild(market);
+    }
+  _tcheck_if_mkdir(CPathFactory::GetOfflineDataPath().GetString());
+  SaveTiXmlDoc(doc, TreeFilePath().GetString());
+}
+
+bool CCenterManager::LoadTreeForOffline(CString& StrError) {
+  CheckUiThread("LoadTreeForOffline");
+  TiXmlDocument doc;
+  const TiXmlElement* root = nullptr;
+  if (LoadTiXmlDoc(doc, TreeFilePath().GetString())) root = doc.RootElement();
+  if (!root || std::string(root->Value()) != GetXmlRootElement()) {
+    StrError = u"没有脱机数据, 请先在线登录一次";
+    return false;
+  }
+  CMmiRespMarketInfo markets;
+  CMmiRespMerchInfo merchs;
+  for (const TiXmlElement* m = root->FirstChildElement("Market"); m; m = m->NextSiblingElement("Market")) {
+    auto* info = new CMarketInfo();
+    markets.m_aMarketInfos.Add(info);
+    info->m_iMarketId = GetInt(*m, "id", -1);
+    info->m_iMarketAttr = GetInt(*m, "attr");
+    info->m_StrMarketTag = GetText(*m, "tag");
+    info->m_StrEnName = GetText(*m, "en");
+    info->m_StrCnName = GetText(*m, "cn");
+    info->m_iInitializePerDay = GetInt(*m, "init");
+    info->m_iInitializeEnd = GetInt(*m, "initEnd");
+    info->m_iMarketType = GetInt(*m, "type", 1);
+    info->m_iVolScale = GetInt(*m, "volScale", 1);
+    for (const TiXmlElement* e = m->FirstChildElement("Session"); e; e = e->NextSiblingElement("Session")) {
+      T_OpenCloseTime oc;
+      oc.m_iTimeOpen = GetInt(*e, "open");
+      oc.m_iTimeClose = GetInt(*e, "close");
+      info->m_aOCTimes.Add(oc);
+    }
+    for (const TiXmlElement* e = m->FirstChildElement("Day"); e; e = e->NextSiblingElement("Day"))
+      if (const char* t = e->Attribute("t")) info->m_aRecentTradingDays.Add(static_cast<DWORD>(std::strtoul(t, nullptr, 10)));
+    for (const TiXmlElement* e = m->FirstChildElement("Merch"); e; e = e->NextSiblingElement("Merch")) {
+      auto* merch = new CMerchInfo();
+      merchs.m_aMerchInfos.Add(merch);
+      merch->m_iMarketId = info->m_iMarketId;
+      merch->m_StrMerchCode = GetText(*e, "code");
+      merch->m_StrTradeCode = GetText(*e, "trade");
+      merch->m_StrMerchName = GetText(*e, "name");
+      merch->m_StrMerchDispName = GetText(*e, "disp");
+      merch->m_StrMerchNameEn = GetText(*e, "en");
+      merch->m_iSaveDec = GetInt(*e, "dec", 2);
+      if (const char* f = e->Attribute("flags")) merch->m_uiMerchFlags = static_cast<DWORD>(std::strtoul(f, nullptr, 10));
+      merch->m_iTradeTimeId = GetInt(*e, "timeId");
+      merch->m_iTradeTimeMode = GetInt(*e, "timeMode");
+    }
+  }
+  if (markets.m_aMarketInfos.IsEmpty()) {
+    StrError = u"没有脱机数据, 请先在线登录一次";
+    return false;
+  }
+  BuildMarkets(markets);
+  AddMerchs(merchs);
+  for (CBreed* b : m_MerchManager.m_BreedListPtr)
+    for (CMarket* m : b->m_MarketListPtr)
+      for (CMerch* merch : m->m_MerchsPtr) {
+        CRealtimePrice price;
+        if (!m_pOffline || !m_pOffline->ReadPrice(merch->m_iMarketId, merch->m_StrMerchCode, price)) continue;
+        if (!merch->m_pRealtimePrice) merch->m_pRealtimePrice = new CRealtimePrice();
+        *merch->m_pRealtimePrice = price;
+      }
+  return true;
+}
+
+void CCenterManager::EnsureOfflineStore() {
+  if (!m_pOffline) m_pOffline = std::make_unique<COfflineLink>();
+}
+
+int CCenterManager::OfflineLogin(const CString& StrUser, const CString&, const CString&, const CString&) {
+  CString StrError;
+  return OfflineLogin(StrUser, CString(), StrError);
+}
+
+int CCenterManager::OfflineLogin(const CString& StrUser, const CString& StrPwd, CString& StrError) {
+  StrError.Empty();
+  SetOfflineMode(1);
+  SetLoginStage(ELSOfflineStart);
+  EnsureOfflineStore();
+  if (!m_pOffline->IsReady()) {
+    StrError = u"脱机数据初始化失败";
+    SetLoginStage(ELSOfflineFailed);
+    return 0;
+  }
+  if (!m_bInitialized && !LoadTreeForOffline(StrError)) {
+    SetLoginStage(ELSOfflineFailed);
+    return 0;
+  }
+  m_UserInfo.Reset();
+  m_UserInfo.loginName = StrUser;
+  m_StrUser = StrUser;
+  m_StrPwd = StrPwd;
+  m_bHaveUser = !StrUser.IsEmpty();
+  for (CBreed* b : m_MerchManager.m_BreedListPtr)
+    for (CMarket* m : b->m_MarketListPtr) m->SetInitialized(1);
+  m_MerchManager.SetInitializedAll();
+  m_bInitialized = true;
+  PostMarketsReady();
+  return 1;
 }

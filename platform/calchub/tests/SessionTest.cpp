@@ -11,6 +11,7 @@
 #include "MerchClientTradeTimeInfo.h"
 #include "MerchManager.h"
 #include "MmiReqPush.h"
+#include "MmiReqQuote.h"
 #include "QuoteServer.h"
 #include "TempInstall.h"
 
@@ -215,6 +216,79 @@ TEST(SessionThreads, TheTreeOffTheUiThreadIsCaught) {
         CCalchubHarness::OnWorker([&] { h.Center().GetMerchManager(); });
       },
       "off the UI thread");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SessionTest, AnOfflineStartWithoutNetworkServesWhatTheLastSessionStored) {
+  std::vector<std::pair<CString, float>> prices;  // code -> last price seen online
+  {
+    peers::QuoteServer server;
+    ASSERT_TRUE(server.Start());
+    CCalchubHarness h;
+    CAbsCenterManager& c = h.Center();
+    CFrameStandIn frame(c);
+    c.SetMainWnd(frame.Handle());
+    LogIn(c, {&server});
+    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+    const auto stocks = server.Market().MerchsOf(1000);
+    ASSERT_GE(stocks.size(), 3u);
+    CMmiReqRealtimePrice req;
+    req.m_iMarketId = 1000;
+    req.m_StrMerchCode = FromUtf8(stocks[0]->code);
+    for (size_t i = 1; i < 3; ++i) req.m_aAttachMerchs.Add(CMerchKey(1000, FromUtf8(stocks[i]->code)));
+    ASSERT_TRUE(c.RequestData(&req));
+    std::vector<CMerch*> merchs;
+    for (size_t i = 0; i < 3; ++i) {
+      CMerch* m = nullptr;
+      ASSERT_TRUE(c.GetMerchManager().FindMerch(FromUtf8(stocks[i]->code), 1000, m));
+      merchs.push_back(m);
+    }
+    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+      return std::all_of(merchs.begin(), merchs.end(), [](CMerch* m) { return m->m_pRealtimePrice != nullptr; });
+    }, kWait));
+    for (CMerch* m : merchs) prices.emplace_back(m->m_StrMerchCode, m->m_pRealtimePrice->m_fPriceNew);
+  }  // the session ends; the store writes what it queued
+
+  peers::QuoteMarket sim;  // the same seed: the market the first session saw
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CFrameStandIn frame(c);
+  c.SetMainWnd(frame.Handle());
+  CString error;
+  ASSERT_EQ(c.OfflineLogin(u"zhao.lei", u"pw-7781", error), 1) << qtstr::ToUtf8(error);
+  EXPECT_EQ(c.GetLoginStage(), ELSOfflineStart);
+  EXPECT_TRUE(c.IsOfflineMode());
+  EXPECT_EQ(c.GetUserName(), CString(u"zhao.lei"));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+  for (const peers::SimMarket& m : sim.Markets()) {
+    CMarket* market = nullptr;
+    ASSERT_TRUE(c.GetMerchManager().FindMarket(m.id, market)) << m.code;
+    EXPECT_EQ(market->m_MerchsPtr.GetSize(), static_cast<INT_PTR>(sim.MerchsOf(m.id).size())) << m.code;
+    EXPECT_EQ(market->m_MarketInfo.m_aRecentTradingDays.GetSize(), 12);
+  }
+  for (const auto& [code, last] : prices) {
+    CMerch* m = nullptr;
+    ASSERT_TRUE(c.GetMerchManager().FindMerch(code, 1000, m));
+    ASSERT_NE(m->m_pRealtimePrice, nullptr) << qtstr::ToUtf8(code);
+    EXPECT_EQ(m->m_pRealtimePrice->m_fPriceNew, last) << qtstr::ToUtf8(code);
+  }
+}
+
+TEST_F(SessionTest, AnOfflineStartWithNothingStoredFailsWithAReason) {
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CString error;
+  EXPECT_EQ(c.OfflineLogin(u"qian.yu", u"pw", error), 0);
+  EXPECT_FALSE(error.IsEmpty());
+  EXPECT_EQ(c.GetLoginStage(), ELSOfflineFailed);
+  EXPECT_EQ(c.GetLoginUserInfo(), nullptr);
+  // a damaged file is a reason too, not a crash
+  ASSERT_TRUE(qtest::WriteFile(InstallDir() / "offlinedata/market_tree.xml", "<XMLDATA><Market id=\"x"));
+  EXPECT_EQ(c.OfflineLogin(u"qian.yu", u"pw", error), 0);
+  EXPECT_FALSE(error.IsEmpty());
 }
 
 }  // namespace
