@@ -47,8 +47,7 @@ LRESULT CALLBACK CRecordingWindow::WndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case kMsgChooseServer: {
       auto* p = reinterpret_cast<CArray<CServerState, CServerState&>*>(l);
       if (p)
-        for (const CServerState& s : *p) r.aServers.push_back(s);
-      delete p;
+        for (const CServerState& s : *p) r.aServers.push_back(s);  // the list stays the poster's
       break;
     }
     case kMsgMissingRight:

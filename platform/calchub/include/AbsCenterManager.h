@@ -40,7 +40,7 @@ class iServiceDispose;
 // 0x61E, 0x63C and 0x645 back through OnServiceMsg.../OnLoginMsg...; the
 // data messages come back as DispatchDataNotify(kind, ...).
 enum E_CenterMessage : UINT {
-  kMsgChooseServer = 0x604,     // lParam: new CArray<CServerState, CServerState&>*
+  kMsgChooseServer = 0x604,     // lParam: CArray<CServerState, CServerState&>*, the optimiser's
   kMsgService60C = 0x60C,
   kMsgService60D = 0x60D,
   kMsgService60E = 0x60E,

@@ -42,8 +42,7 @@ void FreePayloadOf(UINT uiMsg, WPARAM wParam, LPARAM lParam) {
       delete reinterpret_cast<CString*>(wParam);
       break;
     case kMsgChooseServer:
-      delete reinterpret_cast<CArray<CServerState, CServerState&>*>(lParam);
-      break;
+      break;  // the list stays the optimiser's
     default:
       if (uiMsg == kMsgMissingRight || uiMsg == kMsgUserAction || uiMsg == kMsgIndexRight ||
           (uiMsg >= 0xBBD && uiMsg <= 0xBCC && uiMsg != kMsgMerchKeyArrived))

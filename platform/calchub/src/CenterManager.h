@@ -188,7 +188,9 @@ class CCenterManager : public CAbsCenterManager {
   void OnRealtimePrices(const CArray<CRealtimePrice*, CRealtimePrice*>& aPrices);
   void NoteServerTime(int64_t llSeconds);
   void CheckNewTradingDay();
-  void RestorePushRegistrations();
+  void RestorePushRegistrations(long lServerId);
+  void SendWaiting();
+  void ApplyRanking(const CArray<CServerState, CServerState&>& aRanking);
   void StopEngine();
   void PostMarketsReady();
   void SaveTreeForOffline();

@@ -26,6 +26,7 @@
 #include "MmiRespQuote.h"
 #include "MmiRespSession.h"
 #include "OfflineLink.h"
+#include "OptimizeServer.h"
 #include "Payload.h"
 #include "RealtimePrice.h"
 
@@ -74,6 +75,7 @@ CCenterManager::CCenterManager()
 }
 
 CCenterManager::~CCenterManager() {
+  COptimizeServer::Instance()->SetRankingSink(nullptr);  // waits for a measurement in progress
   StopEngine();
   if (m_uiDayTimer) KillTimer(m_Hop.OwnWindow(), m_uiDayTimer);
   // What is still queued for the own window is dropped; its payloads freed.
@@ -128,9 +130,8 @@ void CCenterManager::DrainResponses() {
 // ---- the steps the windows hand back -------------------------------------------------
 
 void CCenterManager::OnServiceMsg60C(WPARAM) {
-  // A data service has an authenticated server again: what waited goes now,
-  // and after a fail-over every push registration is sent to the new server.
-  if (m_bInitialized) RestorePushRegistrations();
+  // A data service has an authenticated server again: what waited goes now.
+  if (m_bInitialized) SendWaiting();
 }
 void CCenterManager::OnServiceMsg60D(WPARAM) {}
 void CCenterManager::OnServiceMsg60F() { DrainResponses(); }
@@ -187,7 +188,36 @@ bool CCenterManager::ConnectQuoteServers(const CProxyInfo& Proxy) {
   m_pComm = std::make_unique<CCommManager>(*m_pNotify);
   m_pComm->InitAllService(m_aServers, m_Proxy, m_StrUser, m_StrChannelKey);
   m_pComm->StartAllService(1);  // the first server; the others are the fail-over
+  // the optimiser ranks these servers; its ranking comes back on the UI thread
+  CArray<CServerState, CServerState&> states;
+  for (INT_PTR i = 0; i < m_aServers.GetSize(); ++i) {
+    const _ServerInfo& e = m_aServers[i];
+    CServerState s;
+    for (int k = 0; k < 64 && e.wszName[k]; ++k) s.m_StrName.AppendChar(e.wszName[k]);
+    for (int k = 0; k < 64 && e.wszAddr[k]; ++k) s.m_StrAddr.AppendChar(e.wszAddr[k]);
+    s.m_iPort = e.iPort;
+    s.m_iServerId = e.iServerId;
+    s.m_iNetType = e.iNetType;
+    s.m_iMaxOnline = e.iMaxOnline;
+    s.m_iSortIndex = static_cast<int32_t>(i);
+    states.Add(s);
+  }
+  COptimizeServer* optimiser = COptimizeServer::Instance();
+  optimiser->SetServers(states);
+  optimiser->SetRankingSink([this](const CArray<CServerState, CServerState&>& ranking) {
+    CArray<CServerState, CServerState&> copy(ranking);
+    m_Hop.RunOnUi([this, copy] { ApplyRanking(copy); });
+  });
   return true;
+}
+
+void CCenterManager::ApplyRanking(const CArray<CServerState, CServerState&>& aRanking) {
+  if (!m_pComm || aRanking.IsEmpty()) return;
+  m_pComm->ReSetCommunicationIndex(aRanking);
+  const CServerState& best = aRanking[0];
+  const long bestId = m_pComm->GetCommunicationID(best.m_StrAddr, static_cast<unsigned long>(best.m_iPort));
+  if (bestId > 0 && !m_pComm->IsServerConneted(best.m_StrAddr, best.m_iPort)) m_pComm->StartService(bestId);
+  m_pComm->StopServiceAfterSortServer();
 }
 
 bool CCenterManager::Connect(const T_ServerSettings* pSettings, COptimizeServerNotify*) {
@@ -220,7 +250,12 @@ void CCenterManager::OnAuthAnswer(long lServerId) {
     m_UserInfo.loginName = m_StrUser;
     m_bHaveUser = true;
   }
-  if (m_bInitialized) return;  // a fail-over: the tree stands, pushes are restored on 0x60C
+  if (m_bInitialized) {
+    // a fail-over or a new ranking: the tree stands; the new server gets every push registration
+    RestorePushRegistrations(lServerId);
+    SendWaiting();
+    return;
+  }
   // position 1 of the synchronisation's steps
   PostLoginMsg(kMsgAuthenticated, 1, 7);
   StartSync(lServerId);
@@ -368,7 +403,8 @@ void CCenterManager::FinishSync() {
   SaveTreeForOffline();
   if (!m_uiDayTimer) m_uiDayTimer = SetTimer(m_Hop.OwnWindow(), kDayTimerId, kDayTimerMs, nullptr);
   PostMarketsReady();
-  RestorePushRegistrations();
+  RestorePushRegistrations(m_lSyncServer);
+  SendWaiting();
 }
 
 void CCenterManager::PostMarketsReady() {
@@ -569,12 +605,16 @@ bool CCenterManager::RequestData(CMmiCommBase* pReq, int iServerId, int) {
   return false;
 }
 
-void CCenterManager::RestorePushRegistrations() {
+void CCenterManager::RestorePushRegistrations(long lServerId) {
   if (!m_pComm) return;
   for (const std::unique_ptr<CMmiCommBase>& r : m_aPushRegs) {
     T_RequestRet ret;
-    m_pComm->RequestCommData(r.get(), ret, -1);
+    m_pComm->RequestCommData(r.get(), ret, lServerId);
   }
+}
+
+void CCenterManager::SendWaiting() {
+  if (!m_pComm) return;
   std::vector<std::unique_ptr<CMmiCommBase>> waiting;
   waiting.swap(m_aWaiting);
   for (std::unique_ptr<CMmiCommBase>& r : waiting) {

@@ -12,6 +12,7 @@
 #include "MerchManager.h"
 #include "MmiReqPush.h"
 #include "MmiReqQuote.h"
+#include "OptimizeServer.h"
 #include "QuoteServer.h"
 #include "TempInstall.h"
 
@@ -289,6 +290,91 @@ TEST_F(SessionTest, AnOfflineStartWithNothingStoredFailsWithAReason) {
   ASSERT_TRUE(qtest::WriteFile(InstallDir() / "offlinedata/market_tree.xml", "<XMLDATA><Market id=\"x"));
   EXPECT_EQ(c.OfflineLogin(u"qian.yu", u"pw", error), 0);
   EXPECT_FALSE(error.IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+class CSortNotes : public COptimizeServerNotify {
+ public:
+  std::mutex m;
+  std::vector<std::string> events;
+  void Add(std::string e) {
+    std::lock_guard<std::mutex> g(m);
+    events.push_back(std::move(e));
+  }
+  void OnFinishSortServer() override { Add("sorted"); }
+  void OnFinishAllPing() override { Add("all"); }
+  void OnFinishPingServer(const CServerState& s) override { Add("ping " + std::to_string(s.m_iPing)); }
+  std::vector<std::string> Events() {
+    std::lock_guard<std::mutex> g(m);
+    return events;
+  }
+};
+
+TEST_F(SessionTest, PingRanksTheServersAndTheEngineMovesToTheBest) {
+  peers::QuoteServer dead, slow, fast;
+  for (peers::QuoteServer* s : {&dead, &slow, &fast}) ASSERT_TRUE(s->Start());
+  const uint16_t fastPort = fast.Port(), slowPort = slow.Port();
+  COptimizeServer* optimiser = COptimizeServer::Instance();
+  optimiser->SetPinger([=](const CServerState& s) {
+    return s.m_iPort == fastPort ? 20 : s.m_iPort == slowPort ? 400 : COptimizeServer::GetMaxPingValue();
+  });
+  optimiser->SetSortMode(COptimizeServer::ESMAuto);
+  CSortNotes notes;
+  optimiser->AddNotify(&notes);
+
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CFrameStandIn frame(c);
+  c.SetMainWnd(frame.Handle());
+  LogIn(c, {&dead, &slow, &fast});  // the list starts with the one that will not answer pings
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+  const auto stocks = dead.Market().MerchsOf(0);
+  CMmiRegisterPushPrice reg;
+  reg.m_iMarketId = 0;
+  reg.m_StrMerchCode = FromUtf8(stocks[0]->code);
+  ASSERT_TRUE(c.RequestData(&reg));
+
+  optimiser->SortQuoteServersByPing();
+  optimiser->WaitIdle();
+  EXPECT_EQ(notes.Events(), (std::vector<std::string>{"ping 99999", "ping 400", "ping 20", "all", "sorted"}));
+  CArray<CServerState, CServerState&> sorted;
+  optimiser->GetSortedServers(sorted);
+  ASSERT_EQ(sorted.GetSize(), 3);
+  EXPECT_EQ(sorted[0].m_iPort, fastPort);
+  EXPECT_EQ(sorted[1].m_iPort, slowPort);
+  EXPECT_EQ(sorted[2].m_iPing, COptimizeServer::GetMaxPingValue());
+  EXPECT_GT(sorted[0].m_iScore, sorted[1].m_iScore);
+  EXPECT_EQ(sorted[2].m_iScore, 0);
+  for (INT_PTR i = 0; i < 3; ++i) EXPECT_EQ(sorted[i].m_iSortIndex, i);
+
+  // the ranking reached the engine: the best server is used, with the push registration
+  const std::set<size_t> wanted = {stocks[0]->index};
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] { return fast.RequestCount(2) == 1 && fast.PriceRegistrations(0) == wanted; }, kWait));
+  EXPECT_EQ(fast.RequestCount(50), 0);  // no second synchronisation
+
+  const std::string sortFile = qtest::ReadFile(InstallDir() / "CONFIG/sort_server.xml");
+  const std::string errFile = qtest::ReadFile(InstallDir() / "CONFIG/loginerr.xml");
+  EXPECT_NE(sortFile.find("XMLDATA"), std::string::npos);
+  EXPECT_NE(sortFile.find("port=\"" + std::to_string(fastPort) + "\""), std::string::npos);
+  EXPECT_NE(errFile.find("port=\"" + std::to_string(dead.Port()) + "\""), std::string::npos);
+  EXPECT_EQ(errFile.find("port=\"" + std::to_string(fastPort) + "\""), std::string::npos);
+
+  // by hand: the owner is asked to choose, and nothing moves meanwhile
+  calchubtest::CRecordingWindow owner;
+  optimiser->SetOwner(owner.Handle());
+  optimiser->SetSortMode(COptimizeServer::ESMManual);
+  optimiser->SortQuoteServersByPing();
+  optimiser->WaitIdle();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return owner.Count(kMsgChooseServer) == 1; }, kWait));
+  const auto asked = owner.Messages().back().aServers;
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[0].m_iPort, fastPort);
+  optimiser->RemoveNotify(&notes);
+  optimiser->SetOwner(nullptr);
 }
 
 }  // namespace
