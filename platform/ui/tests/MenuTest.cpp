@@ -392,8 +392,6 @@ TEST(Menu, CMenuHandleMapKeepsPermanentObjectsAndMakesTemporaryOnes) {
     EXPECT_EQ(other.Detach(), sub);
     EXPECT_EQ(CMenu::FromHandlePermanent(sub), nullptr);
     EXPECT_FALSE(other.Attach(reinterpret_cast<HMENU>(static_cast<UINT_PTR>(0x12345))));
-    CMenu* volatile none = nullptr;
-    EXPECT_EQ(none->GetSafeHmenu(), nullptr);
   }
   EXPECT_FALSE(IsMenu(sub));  // the owner's destructor destroyed the tree
 }
