@@ -34,6 +34,8 @@ endfunction()
 # qterm_tests(<name> [SOURCES ...] [GLOB] LIBS ...)
 # A GoogleTest program whose cases each run as one CTest test, headless,
 # with the project's fonts and a private runtime folder per test process.
+# A program <lib>_tests names its tests "<lib>.Suite.Case" and labels them
+# <lib>, so `ctest -L <lib>` runs one library's tests.
 function(qterm_tests name)
   cmake_parse_arguments(A "GLOB" "" "SOURCES;LIBS" ${ARGN})
   set(srcs ${A_SOURCES})
@@ -50,9 +52,11 @@ function(qterm_tests name)
   # multi-entry ENVIRONMENT property into separate properties.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
     "${QTERM_TEST_LAUNCHER};QT_QPA_PLATFORM=offscreen;FONTCONFIG_FILE=${QTERM_FONTS_CONF};QTERM_SOURCE_DIR=${CMAKE_SOURCE_DIR};QTERM_PROGRAM_DIR=${QT_PROGRAM_DIR}")
+  string(REGEX REPLACE "_tests$" "" label ${name})
   gtest_discover_tests(${name}
+    TEST_PREFIX "${label}."
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES TIMEOUT 300 LABELS ${label})
 endfunction()
 
 # The test environment: fonts.conf with its own cache folder, and a launcher

@@ -1,0 +1,107 @@
+// The offline store: up to 24 cached files of each kind (K-lines, ticks,
+// realtime prices), each kind behind its own lock, and a writer thread that
+// every 100 ms saves the realtime prices queued since its last pass.
+//
+// No operation holds two of the store's locks at once. Every change to a
+// K-line or tick series is saved when it is made; queued prices are saved at
+// the latest when the manager is destroyed.
+#pragma once
+
+#include "AbsOfflineDataManager.h"
+#include "MarketInfo.h"
+#include "ShareThread.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+
+class COfflineKLineFileBuffer;
+class COfflineTickFileBuffer;
+class COfflineRealtimePriceFileBuffer;
+class COfflineCalendar;
+
+class OFFLINESTORE_EXPORT COfflineDataManager : public CAbsOfflineDataManager {
+ public:
+  enum { KMaxBuffers = 24, KWriterPauseMs = 100 };
+
+  COfflineDataManager();
+  virtual ~COfflineDataManager();
+  COfflineDataManager(const COfflineDataManager&) = delete;
+  COfflineDataManager& operator=(const COfflineDataManager&) = delete;
+
+  // Starts the writer thread; 1 when it runs. Called once before any operation.
+  unsigned long Construct();
+
+  unsigned long GetOfflineKLinesSnapshot(long iMarketId, const CString& StrMerchCode, E_KLineTypeBase eKLineTypeBase,
+                                         E_OffKLineType eOffKLineType, CGmtTime& TimeStart, CGmtTime& TimeEnd,
+                                         long& lCount) override;
+  void WriteOfflineKLines(long iMarketId, const CString& StrMerchCode, E_KLineTypeBase eKLineTypeBase,
+                          E_OffKLineType eOffKLineType, const CArray<CKLine>& aKLines) override;
+  void ReadOfflineKLines(long iMarketId, const CString& StrMerchCode, E_KLineTypeBase eKLineTypeBase,
+                         E_OffKLineType eOffKLineType, const CGmtTime& Time, long lCount,
+                         CArray<CKLine>& aKLines) override;
+  void ReadOfflineKLines(long iMarketId, const CString& StrMerchCode, E_KLineTypeBase eKLineTypeBase,
+                         E_OffKLineType eOffKLineType, const CGmtTime& TimeBegin, const CGmtTime& TimeEnd,
+                         CArray<CKLine>& aKLines) override;
+  void ReadOfflineKLines(long iMarketId, const CString& StrMerchCode, E_KLineTypeBase eKLineTypeBase,
+                         E_OffKLineType eOffKLineType, CArray<CKLine>& aKLines) override;
+  void RemoveOfflineKLines(long iMarketId, const CString& StrMerchCode, E_KLineTypeBase eKLineTypeBase,
+                           E_OffKLineType eOffKLineType) override;
+
+  unsigned long GetOfflineTicksSnapshot(long iMarketId, const CString& StrMerchCode, CGmtTime& TimeStart,
+                                        CGmtTime& TimeEnd, long& lCount) override;
+  void WriteOfflineTicks(long iMarketId, const CString& StrMerchCode, const CArray<CTick>& aTicks) override;
+  void ReadOfflineTicks(long iMarketId, const CString& StrMerchCode, const CGmtTime& Time, long lCount,
+                        CArray<CTick>& aTicks) override;
+  void ReadOfflineTicks(long iMarketId, const CString& StrMerchCode, const CGmtTime& TimeBegin,
+                        const CGmtTime& TimeEnd, CArray<CTick>& aTicks) override;
+  void ReadOfflineTicks(long iMarketId, const CString& StrMerchCode, CArray<CTick>& aTicks) override;
+
+  unsigned long GetOffLineRealtimePriceSnapshot(long iMarketId, const CString& StrMerchCode, CGmtTime& Time) override;
+  void WriteOfflineRealtimePrice(const CRealtimePrice& RealtimePrice) override;
+  void ReadOfflineRealtimePrice(long iMarketId, const CString& StrMerchCode, CRealtimePrice& RealtimePrice) override;
+
+  unsigned long GetPublishFilePath(E_PublicFileType eType, long iMarketId, const CString& StrMerchCode,
+                                   CString& StrPath) override;
+
+  // The trading calendar of a market (sessions and trading days), by which a
+  // block after closed market time counts as following the stored bars. A
+  // market without one is judged by the bar period alone.
+  void SetMarketInfo(const CMarketInfo& MarketInfo);
+
+ private:
+  struct Writer : shareThread::Runnable {
+    explicit Writer(COfflineDataManager& owner) : m_owner(owner) {}
+    void Run() override;
+    COfflineDataManager& m_owner;
+  };
+
+  COfflineKLineFileBuffer* GetKLineBuffer(long iMarketId, const CString& StrMerchCode, E_KLineTypeBase eBase,
+                                          E_OffKLineType eRoot);
+  COfflineTickFileBuffer* GetTickBuffer(long iMarketId, const CString& StrMerchCode);
+  COfflineRealtimePriceFileBuffer* GetRealtimeBuffer(long iMarketId, const CString& StrMerchCode);
+  std::shared_ptr<const COfflineCalendar> CalendarOf(long iMarketId);
+  // Saves the prices queued so far.
+  void WriterPass();
+
+  CArray<COfflineKLineFileBuffer*> m_aKLineBuffers;
+  CArray<COfflineTickFileBuffer*> m_aTickBuffers;
+  CArray<COfflineRealtimePriceFileBuffer*> m_aRealtimeBuffers;
+  std::mutex m_LockKLine;
+  std::mutex m_LockTick;
+  std::mutex m_LockRealtime;
+  std::mutex m_LockQueue;
+  CArray<CRealtimePrice> m_aQueue;
+
+  std::atomic<bool> m_bStop{false};
+  std::mutex m_LockWake;  // only for the writer's pause
+  std::condition_variable m_Wake;
+  Writer m_Writer;
+  shareThread::CThread m_Thread;
+  bool m_bStarted = false;
+
+  std::mutex m_LockCalendar;
+  std::map<long, std::shared_ptr<const COfflineCalendar>> m_mapCalendars;
+};

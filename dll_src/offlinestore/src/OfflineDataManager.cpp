@@ -1,0 +1,316 @@
+#include "OfflineDataManager.h"
+
+#include "AfxTime.h"
+#include "Clock.h"
+#include "FileSystem.h"
+#include "MerchKLineNode.h"
+#include "MerchTimeSales.h"
+#include "OfflineCalendar.h"
+#include "OfflineFileBuffer.h"
+#include "OfflineFiles.h"
+#include "OfflineMerge.h"
+
+#include <cstring>
+#include <vector>
+
+using namespace offlinestore;
+
+namespace {
+
+// The buffer with the key, else a new one loaded from its file, evicting the
+// least recently loaded or written buffer when the list is full.
+template <class B, class Match, class Make>
+B* FindOrLoad(CArray<B*>& list, Match match, Make make) {
+  for (INT_PTR i = 0; i < list.GetSize(); ++i)
+    if (match(*list[i])) return list[i];
+  if (list.GetSize() >= COfflineDataManager::KMaxBuffers) {
+    INT_PTR oldest = 0;
+    for (INT_PTR i = 1; i < list.GetSize(); ++i)
+      if (list[i]->m_dwLastUse < list[oldest]->m_dwLastUse) oldest = i;
+    delete list[oldest];
+    list.RemoveAt(oldest);
+  }
+  B* b = make();
+  b->Load();
+  list.Add(b);
+  return b;
+}
+
+template <class B>
+void DeleteAll(CArray<B*>& list) {
+  for (INT_PTR i = 0; i < list.GetSize(); ++i) delete list[i];
+  list.RemoveAll();
+}
+
+template <class R>
+void CopyRange(const CArray<R>& from, long first, long last, CArray<R>& out) {
+  out.RemoveAll();
+  if (first < 0 || first > last || last >= (long)from.GetSize()) return;
+  out.SetSize(last - first + 1);
+  std::memcpy(static_cast<void*>(out.GetData()), from.GetData() + first, (size_t)(last - first + 1) * sizeof(R));
+}
+
+// The run next to a time: lCount records ending at the last one at or before
+// it (lCount < 0), or starting at the first one at or after it (lCount > 0).
+template <class R, class FindLE, class FindGE>
+void CopyNear(const CArray<R>& from, long lCount, FindLE lastAtOrBefore, FindGE firstAtOrAfter, CArray<R>& out) {
+  out.RemoveAll();
+  const long n = (long)from.GetSize();
+  if (lCount < 0) {
+    const long e = lastAtOrBefore();
+    if (e < 0) return;
+    long f = e + lCount + 1;
+    if (f < 0) f = 0;
+    CopyRange(from, f, e, out);
+  } else if (lCount > 0) {
+    const long f = firstAtOrAfter();
+    if (f < 0) return;
+    long e = f + lCount - 1;
+    if (e > n - 1) e = n - 1;
+    CopyRange(from, f, e, out);
+  }
+}
+
+void DeleteIfExists(const CString& path) {
+  if (!path.IsEmpty() && PathFileExistsW(path)) DeleteFileW(path);
+}
+
+}  // namespace
+
+void COfflineDataManager::Writer::Run() {
+  COfflineDataManager& m = m_owner;
+  for (;;) {
+    const bool stop = m.m_bStop.load();
+    m.WriterPass();
+    if (stop) return;
+    std::unique_lock<std::mutex> lock(m.m_LockWake);
+    qtclock::WaitUntil(lock, m.m_Wake, qtclock::NowMs() + KWriterPauseMs, [&m] { return m.m_bStop.load(); });
+  }
+}
+
+COfflineDataManager::COfflineDataManager() : m_Writer(*this), m_Thread("OfflineDataWriter", &m_Writer) {}
+
+COfflineDataManager::~COfflineDataManager() {
+  {
+    std::lock_guard<std::mutex> lock(m_LockWake);
+    m_bStop.store(true);
+  }
+  m_Wake.notify_all();
+  if (m_bStarted) m_Thread.Join();
+  if (!m_bStarted) WriterPass();  // nothing ran the queue
+  DeleteAll(m_aKLineBuffers);
+  DeleteAll(m_aTickBuffers);
+  DeleteAll(m_aRealtimeBuffers);
+}
+
+unsigned long COfflineDataManager::Construct() {
+  if (m_bStarted) return 1;
+  m_bStarted = m_Thread.Start();
+  return m_bStarted ? 1 : 0;
+}
+
+void COfflineDataManager::SetMarketInfo(const CMarketInfo& info) {
+  auto calendar = std::make_shared<const COfflineCalendar>(info);
+  std::lock_guard<std::mutex> lock(m_LockCalendar);
+  m_mapCalendars[info.m_iMarketId] = std::move(calendar);
+}
+
+std::shared_ptr<const COfflineCalendar> COfflineDataManager::CalendarOf(long m) {
+  std::lock_guard<std::mutex> lock(m_LockCalendar);
+  auto it = m_mapCalendars.find(m);
+  return it == m_mapCalendars.end() ? nullptr : it->second;
+}
+
+COfflineKLineFileBuffer* COfflineDataManager::GetKLineBuffer(long m, const CString& code, E_KLineTypeBase base,
+                                                             E_OffKLineType root) {
+  return FindOrLoad(
+      m_aKLineBuffers, [&](const COfflineKLineFileBuffer& b) { return b.IsKey(m, code, base, root); },
+      [&] { return new COfflineKLineFileBuffer(m, code, base, root); });
+}
+
+COfflineTickFileBuffer* COfflineDataManager::GetTickBuffer(long m, const CString& code) {
+  return FindOrLoad(
+      m_aTickBuffers, [&](const COfflineTickFileBuffer& b) { return b.IsKey(m, code); },
+      [&] { return new COfflineTickFileBuffer(m, code); });
+}
+
+COfflineRealtimePriceFileBuffer* COfflineDataManager::GetRealtimeBuffer(long m, const CString& code) {
+  return FindOrLoad(
+      m_aRealtimeBuffers, [&](const COfflineRealtimePriceFileBuffer& b) { return b.IsKey(m, code); },
+      [&] { return new COfflineRealtimePriceFileBuffer(m, code); });
+}
+
+// ---- K-lines ----
+
+unsigned long COfflineDataManager::GetOfflineKLinesSnapshot(long m, const CString& code, E_KLineTypeBase base,
+                                                            E_OffKLineType root, CGmtTime& first, CGmtTime& last,
+                                                            long& count) {
+  first = last = 0;
+  count = 0;
+  std::lock_guard<std::mutex> lock(m_LockKLine);
+  const CArray<CKLine>& bars = GetKLineBuffer(m, code, base, root)->m_aKLines;
+  if (bars.GetSize() <= 0) return 0;
+  first = bars[0].m_TimeCurrent;
+  last = bars[bars.GetSize() - 1].m_TimeCurrent;
+  count = (long)bars.GetSize();
+  return 1;
+}
+
+void COfflineDataManager::WriteOfflineKLines(long m, const CString& code, E_KLineTypeBase base, E_OffKLineType root,
+                                             const CArray<CKLine>& block) {
+  const std::shared_ptr<const COfflineCalendar> calendar = CalendarOf(m);
+  std::lock_guard<std::mutex> lock(m_LockKLine);
+  COfflineKLineFileBuffer* b = GetKLineBuffer(m, code, base, root);
+  b->m_dwLastUse = timeGetTime();
+  if (MergeKLines(b->m_aKLines, block, base, root, calendar.get())) b->Save();
+}
+
+void COfflineDataManager::ReadOfflineKLines(long m, const CString& code, E_KLineTypeBase base, E_OffKLineType root,
+                                            const CGmtTime& t, long lCount, CArray<CKLine>& out) {
+  std::lock_guard<std::mutex> lock(m_LockKLine);
+  out.RemoveAll();
+  const CArray<CKLine>& bars = GetKLineBuffer(m, code, base, root)->m_aKLines;
+  if (root == EOKTOfflineData) {
+    out.Copy(bars);
+    return;
+  }
+  CopyNear(
+      bars, lCount, [&] { return CMerchKLineNode::QuickFindKLineWithSmallOrEqualReferTime(bars, t); },
+      [&] { return CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(bars, t); }, out);
+}
+
+void COfflineDataManager::ReadOfflineKLines(long m, const CString& code, E_KLineTypeBase base, E_OffKLineType root,
+                                            const CGmtTime& begin, const CGmtTime& end, CArray<CKLine>& out) {
+  std::lock_guard<std::mutex> lock(m_LockKLine);
+  out.RemoveAll();
+  const CArray<CKLine>& bars = GetKLineBuffer(m, code, base, root)->m_aKLines;
+  if (root == EOKTOfflineData) {
+    out.Copy(bars);
+    return;
+  }
+  CopyRange(bars, CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(bars, begin),
+            CMerchKLineNode::QuickFindKLineWithSmallOrEqualReferTime(bars, end), out);
+}
+
+void COfflineDataManager::ReadOfflineKLines(long m, const CString& code, E_KLineTypeBase base, E_OffKLineType root,
+                                            CArray<CKLine>& out) {
+  std::lock_guard<std::mutex> lock(m_LockKLine);
+  out.Copy(GetKLineBuffer(m, code, base, root)->m_aKLines);
+}
+
+void COfflineDataManager::RemoveOfflineKLines(long m, const CString& code, E_KLineTypeBase base,
+                                              E_OffKLineType root) {
+  std::lock_guard<std::mutex> lock(m_LockKLine);
+  for (INT_PTR i = 0; i < m_aKLineBuffers.GetSize(); ++i) {
+    COfflineKLineFileBuffer* b = m_aKLineBuffers[i];
+    if (!b->IsKey(m, code, base, root)) continue;
+    DeleteIfExists(b->m_StrFilePath);
+    delete b;
+    m_aKLineBuffers.RemoveAt(i);
+    return;
+  }
+  DeleteIfExists(KLineFilePath(m, code, base, root));
+}
+
+// ---- ticks ----
+
+unsigned long COfflineDataManager::GetOfflineTicksSnapshot(long m, const CString& code, CGmtTime& first,
+                                                           CGmtTime& last, long& count) {
+  first = last = 0;
+  count = 0;
+  std::lock_guard<std::mutex> lock(m_LockTick);
+  const CArray<CTick>& ticks = GetTickBuffer(m, code)->m_aTicks;
+  if (ticks.GetSize() <= 0) return 0;
+  first = ticks[0].m_TimeCurrent.m_time;
+  last = ticks[ticks.GetSize() - 1].m_TimeCurrent.m_time;
+  count = (long)ticks.GetSize();
+  return 1;
+}
+
+void COfflineDataManager::WriteOfflineTicks(long m, const CString& code, const CArray<CTick>& block) {
+  const std::shared_ptr<const COfflineCalendar> calendar = CalendarOf(m);
+  std::lock_guard<std::mutex> lock(m_LockTick);
+  COfflineTickFileBuffer* b = GetTickBuffer(m, code);
+  b->m_dwLastUse = timeGetTime();
+  if (MergeTicks(b->m_aTicks, block, calendar.get())) b->Save();
+}
+
+void COfflineDataManager::ReadOfflineTicks(long m, const CString& code, const CGmtTime& t, long lCount,
+                                           CArray<CTick>& out) {
+  std::lock_guard<std::mutex> lock(m_LockTick);
+  const CArray<CTick>& ticks = GetTickBuffer(m, code)->m_aTicks;
+  const CMsTime at(t);
+  CopyNear(
+      ticks, lCount, [&] { return CMerchTimeSales::QuickFindTickWithSmallOrEqualReferTime(ticks, at); },
+      [&] { return CMerchTimeSales::QuickFindTickWithBigOrEqualReferTime(ticks, at); }, out);
+}
+
+void COfflineDataManager::ReadOfflineTicks(long m, const CString& code, const CGmtTime& begin, const CGmtTime& end,
+                                           CArray<CTick>& out) {
+  std::lock_guard<std::mutex> lock(m_LockTick);
+  const CArray<CTick>& ticks = GetTickBuffer(m, code)->m_aTicks;
+  CopyRange(ticks, CMerchTimeSales::QuickFindTickWithBigOrEqualReferTime(ticks, CMsTime(begin)),
+            CMerchTimeSales::QuickFindTickWithSmallOrEqualReferTime(ticks, CMsTime(end)), out);
+}
+
+void COfflineDataManager::ReadOfflineTicks(long m, const CString& code, CArray<CTick>& out) {
+  std::lock_guard<std::mutex> lock(m_LockTick);
+  out.Copy(GetTickBuffer(m, code)->m_aTicks);
+}
+
+// ---- realtime prices ----
+
+unsigned long COfflineDataManager::GetOffLineRealtimePriceSnapshot(long m, const CString& code, CGmtTime& t) {
+  t = 0;
+  std::lock_guard<std::mutex> lock(m_LockRealtime);
+  t = GetRealtimeBuffer(m, code)->m_RealtimePrice.m_TimeCurrent.m_time;
+  return 1;
+}
+
+void COfflineDataManager::WriteOfflineRealtimePrice(const CRealtimePrice& price) {
+  std::lock_guard<std::mutex> lock(m_LockQueue);
+  m_aQueue.Add(price);
+}
+
+void COfflineDataManager::ReadOfflineRealtimePrice(long m, const CString& code, CRealtimePrice& price) {
+  std::lock_guard<std::mutex> lock(m_LockRealtime);
+  price = GetRealtimeBuffer(m, code)->m_RealtimePrice;
+}
+
+void COfflineDataManager::WriterPass() {
+  CArray<CRealtimePrice> queued;
+  {
+    std::lock_guard<std::mutex> lock(m_LockQueue);
+    if (m_aQueue.GetSize() == 0) return;
+    queued = std::move(m_aQueue);
+  }
+  // A merch pushed several times in one pass is saved once, with its last price.
+  std::vector<const CRealtimePrice*> latest;
+  std::map<std::pair<long, CString>, size_t, std::less<>> slot;
+  for (INT_PTR i = 0; i < queued.GetSize(); ++i) {
+    const CRealtimePrice& p = queued[i];
+    CString key = p.m_StrMerchCode;
+    key.MakeUpper();
+    auto [it, added] = slot.try_emplace({(long)p.m_iMarketId, key}, latest.size());
+    if (added)
+      latest.push_back(&p);
+    else
+      latest[it->second] = &p;
+  }
+  for (const CRealtimePrice* p : latest) {
+    std::lock_guard<std::mutex> lock(m_LockRealtime);
+    COfflineRealtimePriceFileBuffer* b = GetRealtimeBuffer(p->m_iMarketId, p->m_StrMerchCode);
+    b->m_RealtimePrice = *p;
+    b->Save();
+  }
+}
+
+// ---- public files ----
+
+unsigned long COfflineDataManager::GetPublishFilePath(E_PublicFileType type, long m, const CString& code,
+                                                      CString& path) {
+  if (type != EPFTWeight && type != EPFTFinance) return 0;
+  const CString built = PublicFilePath(type, m, code);
+  if (!built.IsEmpty()) path = built;
+  return 1;
+}
