@@ -112,6 +112,8 @@ class CIndexContentXml {
 
  private:
   void Clear();
+  // Only the modified and user stores write their own file.
+  bool Writable() const { return m_eKind == EISKModify || m_eKind == EISKUser; }
   CIndexGroup* NewGroup(E_FormularType eType, const CString& StrName, const CString& StrSubName);
   TiXmlElement* GroupElement(const CIndexGroup* pGroup, const CIndexSubGroup* pSub);
   void MarkContent(CFormularContent& content) const;

@@ -89,13 +89,13 @@ BOOL CIndexContentXml::Load(const CString& StrPath, bool bBind) {
   TiXmlDocument doc;
   if (StrPath.IsEmpty() || !LoadTiXmlDoc(doc, StrPath.GetString(), TIXML_ENCODING_UTF8)) {
     m_StrLastError = doc.Error() ? qtstr::FromUtf8(doc.ErrorDesc()) : CString(u"file not found");
-    if (doc.Error() && bBind) KeepBrokenFile(StrPath);
+    if (doc.Error() && bBind && Writable()) KeepBrokenFile(StrPath);
     return FALSE;
   }
   TiXmlElement* pRootIn = doc.RootElement();
   if (!pRootIn || pRootIn->ValueStr() != GetXmlRootElement()) {
     m_StrLastError = u"not an XMLDATA file";
-    if (bBind) KeepBrokenFile(StrPath);
+    if (bBind && Writable()) KeepBrokenFile(StrPath);
     return FALSE;
   }
   TiXmlElement* pRoot = m_doc.RootElement();
@@ -220,7 +220,7 @@ bool CIndexContentXml::SaveParams() const {
 
 bool CIndexContentXml::Save() {
   bool ok = true;
-  if (m_eKind != EISKSystem && m_eKind != EISKOther) ok = SaveDoc(m_doc, m_StrPath);
+  if (Writable()) ok = SaveDoc(m_doc, m_StrPath);
   if (m_eKind != EISKOther) ok = SaveParams() && ok;
   return ok;
 }

@@ -165,6 +165,16 @@ TEST_F(FormulaLibTest, ABrokenUserFileIsKeptAsideNotOverwritten) {
   EXPECT_EQ(qtest::ReadFile(m_dir / "user.xml.broken"), broken);
 }
 
+TEST_F(FormulaLibTest, ABrokenSystemFileStaysWhereItIs) {
+  const std::string broken = "<XMLDATA><group1 name=\"x\" type=\"0\">";
+  CFormulaLib::DelInstance();
+  ASSERT_TRUE(qtest::WriteFile(m_dir / "sys.xml", broken));
+  Load();
+  EXPECT_EQ(Lib().GetFomular(u"ALPHA"), nullptr);
+  EXPECT_EQ(qtest::ReadFile(m_dir / "sys.xml"), broken);
+  EXPECT_FALSE(std::filesystem::exists(m_dir / "sys.xml.broken"));
+}
+
 TEST_F(FormulaLibTest, AllocatedContentIsACopyUntilRemoved) {
   CFormularContent* p = Lib().AllocContent(0, u"ALPHA");
   ASSERT_NE(p, nullptr);
