@@ -108,7 +108,8 @@ BOOL CIndexContentXml::Load(const CString& StrPath, bool bBind) {
     TiXmlElement* pOut = pParentOut->InsertEndChild(*pIn)->ToElement();
     pOut->SetAttribute("type", static_cast<int>(eType));
     list.push_back(c.get());
-    m_mapIndex[c->m_StrName] = T_IndexMapPtr{c.release(), pOut};
+    const CString StrName = c->m_StrName;
+    m_mapIndex[StrName] = T_IndexMapPtr{c.release(), pOut};
   };
   for (const TiXmlElement* g = pRootIn->FirstChildElement(kGroupElement); g; g = g->NextSiblingElement(kGroupElement)) {
     int iType = GetXmlInt(g, "type", -1);
