@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = "/tmp/fuzz_formula_store_" + std::to_string(getpid()) + ".xml";
   FILE* fp = std::fopen(path.c_str(), "wb");
   if (!fp) return 0;
-  std::fwrite(data, 1, size, fp);
+  if (size) std::fwrite(data, 1, size, fp);
   std::fclose(fp);
   CIndexContentXml store;
   store.Load(path.c_str(), false);

@@ -76,7 +76,8 @@ void CFormulaLib::LoadFrom(const CString& StrSysPath, const CString& StrSysParam
   EnsureUserGroups();
   m_setHidden.clear();
   TiXmlDocument doc;
-  if (!StrFlagPath.IsEmpty() && LoadTiXmlDoc(doc, StrFlagPath.GetString(), TIXML_ENCODING_UTF8) && doc.RootElement()) {
+  CString StrError;
+  if (LoadXmlFile(doc, StrFlagPath, StrError) && doc.RootElement()) {
     for (const TiXmlElement* e = doc.RootElement()->FirstChildElement(KXmlFormulaElement); e;
          e = e->NextSiblingElement(KXmlFormulaElement))
       if (GetXmlInt(e, "show", 1) == 0) m_setHidden.insert(GetXmlText(e, "name"));

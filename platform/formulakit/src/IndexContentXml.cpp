@@ -87,9 +87,10 @@ BOOL CIndexContentXml::Load(const CString& StrPath, bool bBind) {
   m_StrLastError.Empty();
   if (bBind) m_StrPath = StrPath;
   TiXmlDocument doc;
-  if (StrPath.IsEmpty() || !LoadTiXmlDoc(doc, StrPath.GetString(), TIXML_ENCODING_UTF8)) {
-    m_StrLastError = doc.Error() ? qtstr::FromUtf8(doc.ErrorDesc()) : CString(u"file not found");
-    if (doc.Error() && bBind && Writable()) KeepBrokenFile(StrPath);
+  if (!LoadXmlFile(doc, StrPath, m_StrLastError)) {
+    std::error_code ec;
+    if (bBind && Writable() && std::filesystem::exists(qtsys::NativePath(StrPath.GetString()), ec))
+      KeepBrokenFile(StrPath);
     return FALSE;
   }
   TiXmlElement* pRootIn = doc.RootElement();
@@ -172,7 +173,8 @@ BOOL CIndexContentXml::Load(const char* pszPath, bool bBind) {
 BOOL CIndexContentXml::LoadParams(const CString& StrParamsPath) {
   m_StrParamsPath = StrParamsPath;
   TiXmlDocument doc;
-  if (StrParamsPath.IsEmpty() || !LoadTiXmlDoc(doc, StrParamsPath.GetString(), TIXML_ENCODING_UTF8)) return FALSE;
+  CString StrError;
+  if (!LoadXmlFile(doc, StrParamsPath, StrError)) return FALSE;
   const TiXmlElement* pRoot = doc.RootElement();
   if (!pRoot) return FALSE;
   for (const TiXmlElement* e = pRoot->FirstChildElement(KXmlFormulaElement); e;

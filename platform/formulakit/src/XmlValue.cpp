@@ -1,11 +1,60 @@
 #include "XmlValue.h"
 
+#include "CodePage.h"
+#include "FileSystem.h"
+
 #include <tinyxml.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+// TinyXML parses nested elements recursively: refuse what could exhaust the
+// stack. Counts element openings against closings; comments and the like can
+// only make the count higher, never hide a level.
+constexpr int kMaxXmlDepth = 256;
+
+bool NestingWithinLimit(const std::string& bytes) {
+  int depth = 0;
+  for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+    if (bytes[i] == '<') {
+      const char c = bytes[i + 1];
+      if (c == '/') --depth;
+      else if (c != '?' && c != '!' && ++depth > kMaxXmlDepth) return false;
+    } else if (bytes[i] == '/' && bytes[i + 1] == '>') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool LoadXmlFile(TiXmlDocument& doc, const CString& StrPath, CString& StrError) {
+  std::string bytes;
+  if (StrPath.IsEmpty() || !qtsys::ReadWholeFile(qtsys::NativePath(StrPath.GetString()), &bytes)) {
+    StrError = u"file not found";
+    return false;
+  }
+  if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+  if (bytes.find('\0') != std::string::npos || !qtsys::IsValidUtf8(bytes)) {
+    StrError = u"not UTF-8 text";
+    return false;
+  }
+  if (!NestingWithinLimit(bytes)) {
+    StrError = u"elements nested too deep";
+    return false;
+  }
+  doc.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  if (doc.Error()) {
+    StrError = qtstr::FromUtf8(doc.ErrorDesc());
+    return false;
+  }
+  return true;
+}
 
 std::string FormatXmlFloat(float f) {
   char buf[48];

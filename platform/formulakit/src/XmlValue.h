@@ -7,7 +7,12 @@
 
 #include <string>
 
+class TiXmlDocument;
 class TiXmlElement;
+
+// Reads an XML file for the stores: false, with a reason, for a missing file,
+// bytes that are not UTF-8, nesting too deep to parse safely, or bad XML.
+bool LoadXmlFile(TiXmlDocument& doc, const CString& StrPath, CString& StrError);
 
 inline constexpr const char* KXmlFormulaElement = "index";
 

@@ -123,7 +123,12 @@ TEST(FormulaImportTest, BadFilesLoadNothingAndSeveralFormulasKeepFileOrderPerGro
       {"<XMLDATA><group1 name=\"g\" type=\"0\"><group2 name=\"s\"><index name=\"A\">"
        "<para name=\"P1\" max=\"nan\" min=\"-inf\" default=\"1e999\"/></index></group2></group1></XMLDATA>",
        1},
+      // bytes that are no UTF-8, and nesting deep enough to exhaust a parser
+      {"<XMLDATA><group1 name=\"\xE6\" type=\"3\"><index name=\"A\"/></group1></XMLDATA>", 0},
+      {"<XMLDATA><group1 name=\"g\" type=\"3\"><index name=\"A\"/></group1></XMLDATA>\xF0", 0},
   };
+  std::string deep = "<XMLDATA>";
+  for (int i = 0; i < 200000; ++i) deep += "<a>";
   int k = 0;
   for (const Case& c : cases) {
     const auto path = dir / ("f" + std::to_string(k++) + ".xml");
@@ -140,6 +145,10 @@ TEST(FormulaImportTest, BadFilesLoadNothingAndSeveralFormulasKeepFileOrderPerGro
       }
     }
   }
+  ASSERT_TRUE(qtest::WriteFile(dir / "deep.xml", deep));
+  CIndexContentXml store;
+  EXPECT_FALSE(store.Load((dir / "deep.xml").string().c_str(), false));
+  EXPECT_TRUE(store.GetNameMap().empty());
 }
 
 }  // namespace
