@@ -68,6 +68,7 @@ CTraceLog* CTraceLog::Ptr() {
 void CTraceLog::Del() {
   std::lock_guard<std::mutex> guard(m_stLockThis);
   delete m_pThis.exchange(nullptr);
+  m_bLog.store(false);  // the next use looks for the marker again
 }
 
 void CTraceLog::TraceLogArgs(const WCHAR* pszFormat, ...) {

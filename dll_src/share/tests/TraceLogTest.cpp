@@ -16,14 +16,22 @@ namespace {
 
 class TraceLogTest : public qtest::TempInstallTest {
  protected:
+  // each case starts without a log of an earlier case's folder
+  void SetUp() override {
+    qtest::TempInstallTest::SetUp();
+    CTraceLog::Del();
+  }
+  void TearDown() override {
+    CTraceLog::Del();
+    qtest::TempInstallTest::TearDown();
+  }
   void WriteTraceIni(HWND h) {
     ASSERT_TRUE(qtest::WriteFile("trace.ini", "[TRACE2]\r\nHWND=" + std::to_string(reinterpret_cast<uintptr_t>(h)) +
                                                   "\r\n"));
   }
 };
 
-// One process-wide log: the cases that need the marker file and those that
-// need it absent run in separate test processes.
+// One process-wide log: every case starts from a closed one.
 TEST_F(TraceLogTest, NothingWithoutTheMarker) {
   MessageWindow sink;
   WriteTraceIni(sink.hwnd());

@@ -84,6 +84,8 @@ class CCommunication : public CAbsCommunicationShow, public CSocketNotify, publi
   int32_t GetSortIndex() const { return m_iSortIndex.load(); }
   // Send tick of the socket client, 0 without one.
   unsigned long GetTimeLastSend();
+  // Received bytes not yet cut into packets.
+  long GetRecvStreamLength();
   // Tick since which an incomplete packet waits (0 none, 0xFFFFFFFF reported).
   uint32_t GetTimeBeginUnpack() const { return m_uiTimeBeginUnpack.load(); }
   unsigned long GetDecodeError() const { return m_bDecodeError.load(); }
@@ -122,7 +124,10 @@ class CCommunication : public CAbsCommunicationShow, public CSocketNotify, publi
   void StopProccessUnPack();
   // Ends a worker taken out of service: joined, or left to end by itself when it is the calling thread.
   void EndWorker(std::shared_ptr<UnpackWorker> worker);
-  unsigned long AddDataToUnPack(Packet&& packet);
+  // 1 queued, 0 the queue is full, -1 no unpack thread takes packets (being stopped).
+  long AddDataToUnPack(Packet&& packet);
+  // No unpack thread takes packets: the host or an error is stopping the connection.
+  bool IsStopping();
   bool PeekDataToUnPack(const UnpackWorker& worker, Packet& out);
   void ClearDataToUnPack();
   void ProccessUnPackCallback(const std::shared_ptr<UnpackWorker>& worker);

@@ -114,6 +114,11 @@ unsigned long CCommunication::GetTimeLastSend() {
   return m_pSocketClient ? m_pSocketClient->GetTimeLastSend() : 0;
 }
 
+long CCommunication::GetRecvStreamLength() {
+  CUseCount::Ticket t(*m_pUse);
+  return m_pSocketClient ? m_pSocketClient->GetRecvStream().GetValidDataLength() : 0;
+}
+
 // ---- start and stop ----
 
 unsigned long CCommunication::StartService() {
@@ -153,10 +158,6 @@ void CCommunication::Shutdown() {
   CSocketClient* client = m_pSocketClient;
   if (!client) return;
   m_pSocketClient = nullptr;
-  // A read/write thread that the client's main thread started while a
-  // disconnect ran is left unjoined by the client's own disconnect once the
-  // client looks idle: marked as connecting, its destructor joins every thread.
-  client->SetSocketState(CSocketClient::ESSConnecting);
   if (m_mainThread.load() == std::this_thread::get_id()) {
     // ended from inside one of its own callbacks: the client goes once that callback has returned
     std::thread([client] { delete client; }).detach();
@@ -297,9 +298,15 @@ void CCommunication::OnSocketRecvOneOrMore() {
   stream.UnLock();
 
   bool queued = true;
-  for (Packet& p : packets)
-    if (queued && !AddDataToUnPack(std::move(p))) queued = false;  // a packet that cannot wait is lost: reconnect
-  if (broken || !queued || m_bDecodeError) {
+  for (Packet& p : packets) {
+    const long r = AddDataToUnPack(std::move(p));
+    if (r < 0) return;  // the connection is being stopped: what is left goes with it, quietly
+    if (r == 0) {
+      queued = false;  // a packet that cannot wait is lost: reconnect
+      break;
+    }
+  }
+  if ((broken || !queued || m_bDecodeError) && !IsStopping()) {
     wirelog::Log(u"###C %d OnSocketRecvOneOrMore() ERROR 4 -> 出错了, 重连下一台服务器", Id());
     StopService();
     OnSocketError();
@@ -390,9 +397,10 @@ void CCommunication::StopProccessUnPack() {
   ClearDataToUnPack();
 }
 
-unsigned long CCommunication::AddDataToUnPack(Packet&& packet) {
+long CCommunication::AddDataToUnPack(Packet&& packet) {
   std::lock_guard<std::mutex> q(m_queueLock);
-  if (!m_bQueueOpen || m_queue.size() >= static_cast<size_t>(KMaxQueuedPackets)) return 0;
+  if (!m_bQueueOpen) return -1;
+  if (m_queue.size() >= static_cast<size_t>(KMaxQueuedPackets)) return 0;
   m_queue.push_back(std::move(packet));
   m_queueSignal.notify_one();
   return 1;
@@ -406,6 +414,11 @@ bool CCommunication::PeekDataToUnPack(const UnpackWorker& worker, Packet& out) {
   out = std::move(m_queue.front());
   m_queue.pop_front();
   return true;
+}
+
+bool CCommunication::IsStopping() {
+  std::lock_guard<std::mutex> q(m_queueLock);
+  return !m_bQueueOpen;
 }
 
 void CCommunication::ClearDataToUnPack() {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <memory>
+#include <thread>
 
 #include "MmiReqPush.h"
 #include "MmiReqQuote.h"
@@ -408,6 +410,53 @@ TEST_F(EngineTest, TheHostMayStopTheConnectionFromInsideOnServerResponse) {
   ASSERT_TRUE(WaitFor([&] { return host.CountType(ECTRespAuth) == 2; }));
 }
 
+TEST_F(EngineTest, PacketsArrivingWhileTheHostStopsTheConnectionEndQuietly) {
+  StartAuthed(1);
+  std::mutex m;
+  std::condition_variable cv;
+  bool inside = false, release = false;
+  host.SetHook([&](long serial, long, CMmiCommBase*) {
+    if (serial != 700) return;
+    std::unique_lock<std::mutex> g(m);
+    inside = true;
+    cv.notify_all();
+    cv.wait(g, [&] { return release; });
+  });
+  auto letGo = [&] {
+    std::lock_guard<std::mutex> g(m);
+    release = true;
+    cv.notify_all();
+  };
+  servers[0]->Push(QuoteServer::Packet(61, 700, 1, peers::QuoteBody().U32(1).Str()));
+  {
+    std::unique_lock<std::mutex> g(m);
+    ASSERT_TRUE(cv.wait_for(g, std::chrono::seconds(10), [&] { return inside; }));
+  }
+  // the stop waits for the callback; meanwhile the next packet arrives and is cut
+  std::thread stopper([&] { manager->StopService(1); });
+  ASSERT_TRUE(WaitFor([&] { return Comm(1)->IsConnected() == 0; })) << (letGo(), stopper.join(), "");
+  CServerState before;
+  Comm(1)->GetServerState(before);
+  const std::string next = QuoteServer::Packet(61, 701, 1, peers::QuoteBody().U32(1).Str());
+  servers[0]->Push(next);
+  const bool cut = WaitFor([&] {
+    CServerState st;
+    Comm(1)->GetServerState(st);
+    return host.Count(Event::Disconnected) > 0 ||
+           (st.m_iBytesRecv >= before.m_iBytesRecv + static_cast<int32_t>(next.size()) &&
+            Comm(1)->GetRecvStreamLength() == 0);
+  });
+  letGo();
+  stopper.join();
+  host.SetHook(nullptr);
+  ASSERT_TRUE(cut);
+  ASSERT_TRUE(WaitFor([&] { return servers[0]->OpenConnections() == 0; }));
+  EXPECT_EQ(0, host.Count(Event::Disconnected));  // no error
+  EXPECT_EQ(0, host.Count(Event::ServiceDown));
+  EXPECT_EQ(1, servers[0]->Accepted());  // and no restart
+  EXPECT_EQ(0u, Comm(1)->IsConnecting());
+}
+
 TEST_F(EngineTest, ServerListsAndLookups) {
   CArray<_ServerInfo, _ServerInfo&> list;
   _ServerInfo a = wctest::Entry(servers[0]->Port(), u"localhost", u"A");
@@ -539,25 +588,19 @@ TEST_F(EngineTest, APacketLeftHalfForAMinuteIsReportedOnce) {
   const std::string p = QuoteServer::Packet(61, 800, 1, peers::QuoteBody().U32(1).Str());
   servers[0]->PushRaw(p.substr(0, 20));
   ASSERT_TRUE(WaitFor([&] { return Comm(1)->GetTimeBeginUnpack() != 0; }));
-  qtclock::Advance(61000);
-  ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Silent, 1) == 1; }));
-  {
+  // the no-data watchdog may report the same silence on its own: only the incomplete packet's reports count
+  auto incomplete = [&] {
     std::lock_guard<std::mutex> g(host.m);
-    for (const Event& e : host.events) {
-      if (e.kind == Event::Silent) {
-        EXPECT_EQ(ERCTUnpackTooLong, e.b);
-      }
-    }
-  }
+    int n = 0;
+    for (const Event& e : host.events) n += (e.kind == Event::Silent && e.b == ERCTUnpackTooLong) ? 1 : 0;
+    return n;
+  };
+  qtclock::Advance(61000);
+  ASSERT_TRUE(WaitFor([&] { return incomplete() == 1; }));
   EXPECT_EQ(0xFFFFFFFFu, Comm(1)->GetTimeBeginUnpack());
   qtclock::Advance(61000);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  int incomplete = 0;
-  {
-    std::lock_guard<std::mutex> g(host.m);
-    for (const Event& e : host.events) incomplete += (e.kind == Event::Silent && e.b == ERCTUnpackTooLong) ? 1 : 0;
-  }
-  EXPECT_EQ(1, incomplete);  // once; the no-data watchdog may report the silence on its own
+  EXPECT_EQ(1, incomplete());  // once
   servers[0]->PushRaw(p.substr(20));  // the rest still completes it
   ASSERT_TRUE(WaitFor([&] { return host.Find<CMmiRespOnLineCount>(ECTRespOnLineCount, 800) != nullptr; }));
   EXPECT_EQ(0u, Comm(1)->GetTimeBeginUnpack());

@@ -97,7 +97,9 @@ class CSocketClient {
   bool m_bResolveNames = true;
   bool m_bQuietConnectFailure = false;
 
-  // Primitives with stop flag and the 30-s limit on the layer's clock.
+  // Primitives with stop flag and the 30-s limit on the layer's clock. The
+  // limit counts from the last progress and only in loops that wait (not in a
+  // single pass), so a jump of the clock never breaks a connection that moves.
   unsigned long ConnectServerWithExitFlag(const CString& host, long port, std::atomic<unsigned long>& stopFlag,
                                           unsigned long withTimeOut);
   long SendDataWithExitFlag(const signed char* data, long len, std::atomic<unsigned long>& stopFlag,

@@ -181,10 +181,12 @@ void CSocketClient::GetServerAddress(CString& host, long& port) {
 
 void CSocketClient::DisConnect() {
   std::lock_guard<std::recursive_mutex> g(m_ConnLock);
-  if (m_eState == ESSIdle && !HasSocket()) return;
+  const bool idle = m_eState == ESSIdle && !HasSocket();
   m_eState = ESSIdle;
+  // joined even when the client looks idle: a thread started as a disconnect ran may still be there
   StopConnectThread();
   StopRWThread();
+  if (idle) return;
   OnDisConnecting();
   CloseSocket();
 }
@@ -236,7 +238,10 @@ void CSocketClient::CallbackThreadMain() {
   OnMainThreadStart();
   while (!m_uiMainStop) {
     if (HasSocket() && m_eError != ESENone) {
+      const bool wasConnected = m_eState == ESSConnected;
       DisConnect();
+      // what arrived before the close goes to the owner first
+      if (wasConnected && m_RecvStream.GetValidDataLength() > 0) RaiseRecvOneOrMore();
       RaiseError();
     } else if (m_eState == ESSConnected) {
       if (!IsRWThreadRunning()) {
@@ -361,7 +366,6 @@ unsigned long CSocketClient::ConnectServerWithExitFlag(const CString& host, long
   DWORD start = Now();
   if (stopFlag) return 0;
   for (;;) {
-    if (withTimeOut && Now() - start >= kWaitLimitMs) return fail(ESEConnectTimeOut);
     pollfd p{fd, POLLOUT, 0};
     int r = ::poll(&p, 1, 1);
     if (r < 0 && errno != EINTR) return fail(ESEConnect);
@@ -374,6 +378,8 @@ unsigned long CSocketClient::ConnectServerWithExitFlag(const CString& host, long
       return fail(ESEConnect);
     }
     if (stopFlag) return 0;
+    // the limit counts only after a wait that brought no outcome
+    if (withTimeOut && Now() - start >= kWaitLimitMs) return fail(ESEConnectTimeOut);
   }
 }
 
@@ -384,14 +390,10 @@ long CSocketClient::SendDataWithExitFlag(const signed char* data, long len, std:
     return 0;
   }
   int fd = GetSocketHandle();
-  DWORD start = Now();
+  DWORD lastProgress = Now();
   long remaining = len;
   if (stopFlag) return 0;
   while (remaining > 0) {
-    if (withTimeOut && Now() - start >= kWaitLimitMs) {
-      SetSocketError(ESESendTimeOut);
-      return -1;
-    }
     // The send time is the moment the send starts, recorded before the bytes can
     // reach the peer: whoever has seen the peer get them (or has its answer)
     // also sees the time, and a later stamp never makes an old send look new.
@@ -400,6 +402,7 @@ long CSocketClient::SendDataWithExitFlag(const signed char* data, long len, std:
     ssize_t n = ::send(fd, data + (len - remaining), static_cast<size_t>(remaining), MSG_NOSIGNAL);
     if (n > 0) {
       remaining -= static_cast<long>(n);
+      lastProgress = Now();
       if (singlePass) break;
       SleepOneMs();
     } else {
@@ -410,6 +413,11 @@ long CSocketClient::SendDataWithExitFlag(const signed char* data, long len, std:
       }
       if (singlePass) break;
       SleepOneMs();
+      // the limit counts from the last progress, checked only after a wait that made none
+      if (withTimeOut && Now() - lastProgress >= kWaitLimitMs) {
+        SetSocketError(ESESendTimeOut);
+        return -1;
+      }
     }
     if (stopFlag) break;
   }
@@ -424,14 +432,10 @@ long CSocketClient::RecvDataWithExitFlag(long size, signed char* buffer, std::at
     return -1;
   }
   int fd = GetSocketHandle();
-  DWORD start = Now();
+  DWORD lastProgress = Now();
   long remaining = size;
   if (stopFlag) return 0;
   while (remaining > 0) {
-    if (withTimeOut && Now() - start >= kWaitLimitMs) {
-      SetSocketError(ESERecvTimeOut);
-      return -1;
-    }
     pollfd p{fd, POLLIN, 0};
     int r = ::poll(&p, 1, 10);
     if (r < 0 && errno != EINTR) {
@@ -447,7 +451,8 @@ long CSocketClient::RecvDataWithExitFlag(long size, signed char* buffer, std::at
       }
       if (n > 0) {
         remaining -= static_cast<long>(n);
-        m_uiTimeLastRecv = Now();
+        lastProgress = Now();
+        m_uiTimeLastRecv = lastProgress;
         gotSome = true;
         if (singlePass) break;
         SleepOneMs();
@@ -459,6 +464,10 @@ long CSocketClient::RecvDataWithExitFlag(long size, signed char* buffer, std::at
     if (!gotSome) {
       if (singlePass) break;
       SleepOneMs();
+      if (withTimeOut && Now() - lastProgress >= kWaitLimitMs) {
+        SetSocketError(ESERecvTimeOut);
+        return -1;
+      }
     }
     if (stopFlag) break;
   }
@@ -516,13 +525,9 @@ void CSocketClient::CallbackThreadConnectByHttpProxy() {
   long got = 0;
   bool success = false;
   size_t headerEnd = std::string::npos;
-  DWORD start = Now();
+  DWORD lastProgress = Now();
   for (;;) {
     if (m_uiConnectStop) return;
-    if (Now() - start >= kWaitLimitMs) {
-      SetSocketError(ESERecvTimeOut);
-      return;
-    }
     if (got >= static_cast<long>(sizeof answer)) {
       SetSocketError(ESEProxy);
       return;
@@ -530,6 +535,15 @@ void CSocketClient::CallbackThreadConnectByHttpProxy() {
     long n = RecvDataWithExitFlag(static_cast<long>(sizeof answer) - got, reinterpret_cast<signed char*>(answer) + got,
                                   m_uiConnectStop, 1, 1);
     if (n < 0) return;
+    if (n == 0) {
+      if (Now() - lastProgress >= kWaitLimitMs) {
+        SetSocketError(ESERecvTimeOut);
+        return;
+      }
+      SleepOneMs();
+      continue;
+    }
+    lastProgress = Now();
     got += n;
     std::string text(answer, static_cast<size_t>(got));
     size_t crlf = text.find("\r\n\r\n"), lf = text.find("\n\n");

@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -374,6 +376,90 @@ TEST_F(SocketClientTest, UnansweredConnectTimesOutOnTheClock) {
   client->ConnectServer(u"127.0.0.1", silent.port);
   ASSERT_TRUE(WaitError());
   EXPECT_EQ(CSocketClient::ESEConnectTimeOut, client->GetSocketError());
+}
+
+}  // namespace
+
+namespace {
+
+// Takes the received bytes as they are announced, and notes whether any came after an error.
+struct Collector : CSocketNotify {
+  CSocketClient* client = nullptr;
+  std::mutex m;
+  std::string bytes;
+  std::atomic<int> errors{0}, late{0};
+  void OnSocketConnected() override {}
+  void OnSocketRecvOneOrMore() override {
+    std::string got = Take(client->GetRecvStream());
+    if (errors) ++late;
+    std::lock_guard<std::mutex> g(m);
+    bytes += got;
+  }
+  void OnSocketError() override { ++errors; }
+  std::string Bytes() {
+    std::lock_guard<std::mutex> g(m);
+    return bytes;
+  }
+};
+
+TEST(SocketClientClose, TheLastBytesBeforeAPeerClosesReachTheOwnerBeforeTheError) {
+  EchoServer echo;
+  ASSERT_TRUE(echo.Start());
+  Collector notify;
+  CSocketClient client(notify);
+  notify.client = &client;
+  ASSERT_EQ(1u, client.Construct());
+  for (int round = 0; round < 20; ++round) {
+    const std::string answer = "last answer " + std::to_string(round);
+    notify.errors = 0;
+    {
+      std::lock_guard<std::mutex> g(notify.m);
+      notify.bytes.clear();
+    }
+    client.ConnectServer(u"127.0.0.1", echo.Port());
+    ASSERT_TRUE(LoopbackServer::WaitFor([&] { return client.GetSocketState() == CSocketClient::ESSConnected; }));
+    echo.CloseAfterBytes(static_cast<long>(answer.size()));  // echoes it, then closes at once
+    Put(client.GetSendStream(), answer);
+    ASSERT_TRUE(LoopbackServer::WaitFor([&] { return notify.errors > 0; }));
+    EXPECT_EQ(answer, notify.Bytes()) << "round " << round;
+    EXPECT_EQ(0, notify.late.load());
+  }
+}
+
+// Disconnects from another thread while the main thread announces the connection, so that
+// the main thread starts its read/write thread after the disconnect.
+class DisconnectedWhileAnnounced : public CSocketClient {
+ public:
+  explicit DisconnectedWhileAnnounced(CSocketNotify& n) : CSocketClient(n) {}
+  std::atomic<int> announced{0};
+
+ protected:
+  void RaiseConnected() override {
+    std::thread([this] { DisConnect(); }).join();
+    ++announced;
+  }
+};
+
+TEST(SocketClientClose, AClientDisconnectedAsItCameUpIsDestroyedCleanly) {
+  EchoServer echo;
+  ASSERT_TRUE(echo.Start());
+  for (int round = 0; round < 5; ++round) {
+    Counter notify;
+    auto client = std::make_unique<DisconnectedWhileAnnounced>(notify);
+    ASSERT_EQ(1u, client->Construct());
+    client->ConnectServer(u"127.0.0.1", echo.Port());
+    ASSERT_TRUE(LoopbackServer::WaitFor([&] { return client->announced > 0; }));
+    client.reset();  // joins every thread it started
+  }
+}
+
+TEST_F(SocketClientTest, AJumpingClockDoesNotBreakAConnectionThatWorks) {
+  client->ConnectServer(u"127.0.0.1", echo.Port());
+  ASSERT_TRUE(WaitConnected());
+  qtclock::SetSpeed(1e9);  // 30 s pass between any two reads of the clock
+  for (int i = 0; i < 5; ++i) ExpectEcho("still there " + std::to_string(i));
+  EXPECT_EQ(0, notify.errors.load());
+  EXPECT_EQ(CSocketClient::ESENone, client->GetSocketError());
 }
 
 }  // namespace
