@@ -742,6 +742,10 @@ LRESULT DefWindowProcUi(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       qtmenu::CancelMenuOf(h);
       if (GetCapture() == h) ReleaseCapture();
       return 0;
+    case WM_NCDESTROY:
+      // a window's menu bar goes with it
+      if (HMENU bar = qtmenu::BarMenu(h)) DestroyMenu(bar);
+      return qtbase::DefWindowProcCore(h, msg, wParam, lParam);
     case WM_IME_CHAR:
       SendWithHooks(h, WM_CHAR, wParam, lParam);
       return 0;
