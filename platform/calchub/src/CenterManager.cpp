@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "AbsNewsManager.h"
 #include "CenterDataManager.h"
+#include "Library.h"
 #include "Merch.h"
 #include "RealtimePrice.h"
 #include "Payload.h"
@@ -84,8 +86,14 @@ LRESULT CCenterManager::OnHopMessage(UINT uiMsg, WPARAM wParam, LPARAM lParam) {
 
 CAbsDataManager* CCenterManager::GetFirstObject() { return m_pDataManager.get(); }
 CCenterPlaceholder* CCenterManager::GetSecondObject() { return m_pSecond.get(); }
-// The news engine comes with the news part.
-CAbsNewsManager* CCenterManager::GetThirdObject() { return nullptr; }
+// The news engine, loaded on first use; its requests come with the news part.
+CAbsNewsManager* CCenterManager::GetThirdObject() {
+  if (m_pNews) return m_pNews;
+  if (!m_hTidings) m_hTidings = LoadLibraryW(u"tidings.dll");
+  if (!m_hTidings) return nullptr;
+  if (FARPROC f = GetProcAddress(m_hTidings, "GetTidingsObj")) m_pNews = reinterpret_cast<PFN_GetTidingsObj>(f)();
+  return m_pNews;
+}
 // The message-centre client is the document's; nothing of it is held here.
 void CCenterManager::NotifyClientReleasing() {}
 void CCenterManager::SetAdvertImage(const CString& StrCode, const CString& StrPath) { m_mapAdvert[StrCode] = StrPath; }

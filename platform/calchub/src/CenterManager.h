@@ -257,6 +257,11 @@ class CCenterManager : public CAbsCenterManager {
   std::vector<std::unique_ptr<CMmiCommBase>> m_aPushRegs;
   std::vector<std::unique_ptr<CMmiCommBase>> m_aWaiting;
 
+  // ---- the news engine (the third object), loaded by name ----
+  HMODULE m_hTidings = nullptr;
+  COptimizeServerNotify* m_pOptimizeNotify = nullptr;
+  CAbsNewsManager* m_pNews = nullptr;
+
   // ---- offline store ----
   std::unique_ptr<COfflineLink> m_pOffline;
 };

@@ -11,7 +11,9 @@
 #include "Breed.h"
 #include "CenterDataManager.h"
 #include "CenterManager.h"
+#include "AbsNewsManager.h"
 #include "Clock.h"
+#include "Library.h"
 #include "EtcXmlConfig.h"
 #include "FolderOps.h"
 #include "PathFactory.h"
@@ -76,8 +78,11 @@ CCenterManager::CCenterManager()
 
 CCenterManager::~CCenterManager() {
   COptimizeServer::Instance()->SetRankingSink(nullptr);  // waits for a measurement in progress
+  if (m_pOptimizeNotify) COptimizeServer::Instance()->RemoveNotify(m_pOptimizeNotify);
   StopEngine();
   if (m_uiDayTimer) KillTimer(m_Hop.OwnWindow(), m_uiDayTimer);
+  if (m_pNews) m_pNews->Release();
+  if (m_hTidings) FreeLibrary(m_hTidings);
   // What is still queued for the own window is dropped; its payloads freed.
   m_Hop.DropPending([](UINT m, WPARAM w, LPARAM l) { calchub::FreePayloadOf(m, w, l); });
 }
@@ -220,7 +225,13 @@ void CCenterManager::ApplyRanking(const CArray<CServerState, CServerState&>& aRa
   m_pComm->StopServiceAfterSortServer();
 }
 
-bool CCenterManager::Connect(const T_ServerSettings* pSettings, COptimizeServerNotify*) {
+bool CCenterManager::Connect(const T_ServerSettings* pSettings, COptimizeServerNotify* pNotify) {
+  if (pNotify && pNotify != m_pOptimizeNotify) {
+    // the caller's notify hears the optimiser while this data centre is connected
+    if (m_pOptimizeNotify) COptimizeServer::Instance()->RemoveNotify(m_pOptimizeNotify);
+    COptimizeServer::Instance()->AddNotify(pNotify);
+    m_pOptimizeNotify = pNotify;
+  }
   if (pSettings) {
     SetQuoteServers(pSettings->m_aQuoteServers);
     m_Proxy = pSettings->m_Proxy;
