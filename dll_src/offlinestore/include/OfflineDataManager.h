@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class COfflineKLineFileBuffer;
 class COfflineTickFileBuffer;
@@ -93,7 +94,8 @@ class OFFLINESTORE_EXPORT COfflineDataManager : public CAbsOfflineDataManager {
   std::mutex m_LockTick;
   std::mutex m_LockRealtime;
   std::mutex m_LockQueue;
-  CArray<CRealtimePrice> m_aQueue;
+  std::vector<CRealtimePrice> m_aQueue;
+  std::vector<CRealtimePrice> m_aWriting;  // the writer's pass; both keep their capacity
 
   std::atomic<bool> m_bStop{false};
   std::mutex m_LockWake;  // only for the writer's pause

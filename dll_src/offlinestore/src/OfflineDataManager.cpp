@@ -269,7 +269,7 @@ unsigned long COfflineDataManager::GetOffLineRealtimePriceSnapshot(long m, const
 
 void COfflineDataManager::WriteOfflineRealtimePrice(const CRealtimePrice& price) {
   std::lock_guard<std::mutex> lock(m_LockQueue);
-  m_aQueue.Add(price);
+  m_aQueue.push_back(price);
 }
 
 void COfflineDataManager::ReadOfflineRealtimePrice(long m, const CString& code, CRealtimePrice& price) {
@@ -278,17 +278,17 @@ void COfflineDataManager::ReadOfflineRealtimePrice(long m, const CString& code, 
 }
 
 void COfflineDataManager::WriterPass() {
-  CArray<CRealtimePrice> queued;
+  std::vector<CRealtimePrice>& queued = m_aWriting;
+  queued.clear();
   {
     std::lock_guard<std::mutex> lock(m_LockQueue);
-    if (m_aQueue.GetSize() == 0) return;
-    queued = std::move(m_aQueue);
+    if (m_aQueue.empty()) return;
+    queued.swap(m_aQueue);
   }
   // A merch pushed several times in one pass is saved once, with its last price.
   std::vector<const CRealtimePrice*> latest;
-  std::map<std::pair<long, CString>, size_t, std::less<>> slot;
-  for (INT_PTR i = 0; i < queued.GetSize(); ++i) {
-    const CRealtimePrice& p = queued[i];
+  std::map<std::pair<long, CString>, size_t> slot;
+  for (const CRealtimePrice& p : queued) {
     CString key = p.m_StrMerchCode;
     key.MakeUpper();
     auto [it, added] = slot.try_emplace({(long)p.m_iMarketId, key}, latest.size());
@@ -297,11 +297,18 @@ void COfflineDataManager::WriterPass() {
     else
       latest[it->second] = &p;
   }
+  // The buffer takes the price under the lock; the file is written after it,
+  // so readers never wait for the disk. Only this thread writes these files.
   for (const CRealtimePrice* p : latest) {
-    std::lock_guard<std::mutex> lock(m_LockRealtime);
-    COfflineRealtimePriceFileBuffer* b = GetRealtimeBuffer(p->m_iMarketId, p->m_StrMerchCode);
-    b->m_RealtimePrice = *p;
-    b->Save();
+    CString path;
+    {
+      std::lock_guard<std::mutex> lock(m_LockRealtime);
+      COfflineRealtimePriceFileBuffer* b = GetRealtimeBuffer(p->m_iMarketId, p->m_StrMerchCode);
+      b->m_RealtimePrice = *p;
+      b->m_dwLastUse = timeGetTime();
+      path = b->m_StrFilePath;
+    }
+    SaveRealtimeFile(path, *p);
   }
 }
 

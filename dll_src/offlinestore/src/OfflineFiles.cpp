@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace offlinestore {
 
@@ -125,39 +127,60 @@ CString FileName(long m, const CString& code, const WCHAR* ext) { return Num(m) 
 
 bool ValidKey(long m, const CString& code) { return m >= 0 && IsSafeMerchCode(code); }
 
-// At most maxBytes of a file and its length; false when it cannot be read.
-bool ReadFile(const CString& path, size_t maxBytes, std::string& bytes, uint64_t& length) {
-  bytes.clear();
+int OpenForReading(const CString& path, uint64_t& length) {
   length = 0;
-  if (path.IsEmpty()) return false;
+  if (path.IsEmpty()) return -1;
   const std::string native = qtsys::NativePath(std::u16string_view(path.GetString(), (size_t)path.GetLength()));
   const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return -1;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return false;
+    return -1;
   }
   length = (uint64_t)st.st_size;
-  const size_t want = length < maxBytes ? (size_t)length : maxBytes;
-  bytes.resize(want);
+  return fd;
+}
+
+// Up to `want` bytes; fewer at the end of the file or on an error.
+size_t ReadUpTo(int fd, uint8_t* p, size_t want) {
   size_t got = 0;
   while (got < want) {
-    const ssize_t n = ::read(fd, bytes.data() + got, want - got);
+    const ssize_t n = ::read(fd, p + got, want - got);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     got += (size_t)n;
   }
-  ::close(fd);
-  bytes.resize(got);
-  return true;
+  return got;
 }
 
-bool Save(const CString& path, const std::string& bytes) {
+// Whole records of a file, decoded a chunk at a time as they are read.
+template <class R, class Decode>
+void LoadRecords(const CString& path, CArray<R>& out, Decode decode) {
+  out.RemoveAll();
+  uint64_t length;
+  const int fd = OpenForReading(path, length);
+  if (fd < 0) return;
+  out.SetSize((INT_PTR)(length / KRecordSize));
+  const size_t KChunkRecords = 16384;
+  std::unique_ptr<uint8_t[]> chunk(new uint8_t[KChunkRecords * KRecordSize]);
+  INT_PTR done = 0;
+  while (done < out.GetSize()) {
+    const size_t want = std::min<size_t>(KChunkRecords, (size_t)(out.GetSize() - done));
+    const size_t records = ReadUpTo(fd, chunk.get(), want * KRecordSize) / KRecordSize;
+    for (size_t i = 0; i < records; ++i) decode(chunk.get() + i * KRecordSize, out.GetData()[done + i]);
+    done += (INT_PTR)records;
+    if (records < want) break;  // the file shrank meanwhile
+  }
+  ::close(fd);
+  if (done < out.GetSize()) out.SetSize(done);
+}
+
+bool Save(const CString& path, const std::string& bytes, bool sync = true) {
   if (path.IsEmpty()) return true;
   _tcheck_if_mkdir(path.GetString());
   const std::string native = qtsys::NativePath(std::u16string_view(path.GetString(), (size_t)path.GetLength()));
-  if (qtsys::WriteFileAtomically(native, bytes)) return true;
+  if (qtsys::WriteFileAtomically(native, bytes, sync)) return true;
   CTraceLog::Ptr()->TraceLog(u"offline store: saving %s failed (error %d); the data stays in memory", path,
                              (int)GetLastError());
   return false;
@@ -320,26 +343,19 @@ std::string EncodeTickFile(const CArray<CTick>& a) {
   return bytes;
 }
 
-void LoadKLineFile(const CString& path, CArray<CKLine>& out) {
-  out.RemoveAll();
-  std::string bytes;
-  uint64_t length;
-  if (ReadFile(path, SIZE_MAX, bytes, length)) DecodeKLineFile(bytes, out);
-}
+void LoadKLineFile(const CString& path, CArray<CKLine>& out) { LoadRecords(path, out, DecodeKLine); }
 
-void LoadTickFile(const CString& path, CArray<CTick>& out) {
-  out.RemoveAll();
-  std::string bytes;
-  uint64_t length;
-  if (ReadFile(path, SIZE_MAX, bytes, length)) DecodeTickFile(bytes, out);
-}
+void LoadTickFile(const CString& path, CArray<CTick>& out) { LoadRecords(path, out, DecodeTick); }
 
 bool LoadRealtimeFile(const CString& path, CRealtimePrice& price) {
-  std::string bytes;
   uint64_t length;
-  if (!ReadFile(path, KRealtimeRecordSize, bytes, length)) return false;
-  if (length / KRealtimeRecordSize != 1 || bytes.size() != KRealtimeRecordSize) return false;
-  return DecodeRealtimeFile(bytes, price);
+  const int fd = OpenForReading(path, length);
+  if (fd < 0) return false;
+  uint8_t record[KRealtimeRecordSize];
+  const bool whole = length / KRealtimeRecordSize == 1 && ReadUpTo(fd, record, sizeof record) == sizeof record;
+  ::close(fd);
+  if (whole) DecodeRealtimePrice(record, price);
+  return whole;
 }
 
 bool SaveKLineFile(const CString& path, const CArray<CKLine>& a) {
@@ -352,7 +368,8 @@ bool SaveRealtimeFile(const CString& path, const CRealtimePrice& price) {
   if (path.IsEmpty()) return true;
   std::string bytes(KRealtimeRecordSize, '\0');
   EncodeRealtimePrice(price, reinterpret_cast<uint8_t*>(bytes.data()));
-  return Save(path, bytes);
+  // replaced up to ten times a second: not flushed to the disk each time
+  return Save(path, bytes, false);
 }
 
 }  // namespace offlinestore

@@ -47,6 +47,10 @@ struct TickTraits {
 template <class R>
 void Splice(CArray<R>& series, INT_PTR keepBefore, INT_PTR resumeAt, const CArray<R>& block) {
   const INT_PTR s = series.GetSize(), n = block.GetSize(), tail = s - resumeAt;
+  if (resumeAt - keepBefore == n) {  // as many records as it replaces
+    std::memcpy(static_cast<void*>(series.GetData() + keepBefore), block.GetData(), (size_t)n * sizeof(R));
+    return;
+  }
   if (keepBefore == s && resumeAt == s) {  // append in place
     series.SetSize(s + n);
     std::memcpy(static_cast<void*>(series.GetData() + s), block.GetData(), (size_t)n * sizeof(R));

@@ -180,7 +180,11 @@ TEST_F(OfflineManagerTest, RealtimePricesGoThroughTheWriter) {
   ASSERT_TRUE(WaitForPrice(1, u"600000", 5.f));
   EXPECT_EQ(manager->GetOffLineRealtimePriceSnapshot(1, u"600000", t), 1u);
   EXPECT_EQ(t.GetTime(), 1700000005);
-  EXPECT_EQ(fs::file_size("offlinedata/1/realtime/1_600000.rtp"), 392u);
+  // the file follows the buffer
+  const fs::path file = "offlinedata/1/realtime/1_600000.rtp";
+  for (int i = 0; i < 2000 && !fs::exists(file); ++i) qtclock::SleepMs(10);
+  ASSERT_TRUE(fs::exists(file));
+  EXPECT_EQ(fs::file_size(file), 392u);
 
   // prices still queued are saved when the manager goes
   manager->WriteOfflineRealtimePrice(Price(1, u"600001", 7.f, 1700000100));

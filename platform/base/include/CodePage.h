@@ -58,6 +58,19 @@ BOOL GetCPInfo(UINT CodePage, LPCPINFO lpCPInfo);
 BOOL IsDBCSLeadByte(BYTE TestChar);
 BOOL IsDBCSLeadByteEx(UINT CodePage, BYTE TestChar);
 
+// ---- string mapping (LCMapStringW) ----------------------------------------------
+#define LCMAP_LOWERCASE 0x00000100
+#define LCMAP_UPPERCASE 0x00000200
+#define LCMAP_SIMPLIFIED_CHINESE 0x02000000
+#define LCMAP_TRADITIONAL_CHINESE 0x04000000
+// Maps cchSrc characters of lpSrcStr (-1: up to and with its terminator)
+// into lpDestStr; with cchDest 0 only the length is reported. Supported
+// flags: the two Chinese mappings (character for character through ICU's
+// Han transliteration) and the two case mappings. 0 on failure
+// (ERROR_INVALID_FLAGS, ERROR_INSUFFICIENT_BUFFER, ERROR_INVALID_PARAMETER).
+int LCMapStringW(LCID Locale, DWORD dwMapFlags, LPCWSTR lpSrcStr, int cchSrc, LPWSTR lpDestStr, int cchDest);
+#define LCMapString LCMapStringW
+
 namespace qtsys {
 
 // The ANSI code page: 936 unless the environment variable QTERM_ACP says 950

@@ -307,8 +307,11 @@ void UnixFromFileTime(const FILETIME& ft, int64_t* seconds, long* nanoseconds);
 
 // A file written in full or not at all: the bytes go to a temporary file in
 // the same folder, which then replaces `nativePath`. Keeps an existing file's
-// permissions. Returns false with the last error set.
-bool WriteFileAtomically(const std::string& nativePath, std::string_view bytes);
+// permissions. Returns false with the last error set. With `sync` the bytes
+// reach the disk before the file is replaced; without, a file rewritten many
+// times a second is not flushed each time (a process crash still leaves the
+// old or the new content, never a mix).
+bool WriteFileAtomically(const std::string& nativePath, std::string_view bytes, bool sync = true);
 
 // A whole file's bytes; false with the last error set when it cannot be read.
 bool ReadWholeFile(const std::string& nativePath, std::string* bytes);

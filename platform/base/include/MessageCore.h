@@ -372,6 +372,16 @@ struct WindowLayerHooks {
   BOOL (*setWindowLong)(HWND hwnd, int index, LONG_PTR value, LONG_PTR* previous) = nullptr;
   // The cursor position in screen coordinates, for MSG.pt.
   void (*cursorPos)(POINT* pt) = nullptr;
+  // On the calling thread at each PeekMessage, before the queue is looked
+  // at: the layer moves its pending input into the queue there, so loops
+  // that only peek get their input.
+  void (*look)() = nullptr;
+  // On the receiving thread just before a sent message reaches the window
+  // procedure (sameThread: sent by the owner thread itself).
+  void (*sending)(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, BOOL sameThread) = nullptr;
+  // Each message GetMessage or PeekMessage retrieves (remove: PM_REMOVE),
+  // before it is returned; the hook may change it.
+  void (*retrieved)(MSG* msg, BOOL remove) = nullptr;
 };
 // Installs the hooks (copied); null removes them.
 void SetWindowLayerHooks(const WindowLayerHooks* hooks);

@@ -258,7 +258,7 @@ void UnixFromFileTime(const FILETIME& ft, int64_t* seconds, long* nanoseconds) {
   if (nanoseconds) *nanoseconds = static_cast<long>(ticks % 10000000ULL) * 100;
 }
 
-bool WriteFileAtomically(const std::string& nativePath, std::string_view bytes) {
+bool WriteFileAtomically(const std::string& nativePath, std::string_view bytes, bool sync) {
   std::string tmpl = nativePath + ".XXXXXX";
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) {
@@ -290,7 +290,7 @@ bool WriteFileAtomically(const std::string& nativePath, std::string_view bytes) 
     p += n;
     left -= static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(tmpl.c_str(), nativePath.c_str()) != 0) {
+  if ((sync && ::fsync(fd) != 0) || ::close(fd) != 0 || ::rename(tmpl.c_str(), nativePath.c_str()) != 0) {
     int e = errno;
     ::unlink(tmpl.c_str());
     SetLastErrorFromErrno(e);

@@ -282,6 +282,8 @@ bool ProcessSentMessages(ThreadRecord& rec) {
     }
     any = true;
     q->receiving.push_back(sm);
+    if (w)
+      if (auto hook = Hooks().sending) hook(w->hwnd, sm->msg, sm->wParam, sm->lParam, FALSE);
     LRESULT r = w ? CallRecord(w, sm->msg, sm->wParam, sm->lParam) : 0;
     if (!q->receiving.empty()) q->receiving.pop_back();
     std::lock_guard<std::mutex> g(KernelLock());
@@ -399,6 +401,7 @@ LRESULT SendCore(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags, 
   ThreadRecord& self = CurrentThreadRecord();
   if (w->threadId == self.tid) {
     *ok = true;
+    if (auto hook = Hooks().sending) hook(hWnd, msg, wParam, lParam, TRUE);
     return CallDirect(w, msg, wParam, lParam);
   }
   auto sm = std::make_shared<SentMessage>();
@@ -1177,8 +1180,10 @@ BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
   }
   ThreadRecord& rec = CurrentThreadRecord();
   for (;;) {
-    if (PeekCore(rec, lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, PM_REMOVE))
+    if (PeekCore(rec, lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, PM_REMOVE)) {
+      if (auto hook = Hooks().retrieved) hook(lpMsg, TRUE);
       return lpMsg->message == WM_QUIT ? 0 : 1;
+    }
     WaitForQueue({}, false, UINT64_MAX, QS_ALLINPUT, false, false);
   }
 }
@@ -1192,7 +1197,10 @@ BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  return PeekCore(CurrentThreadRecord(), lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, wRemoveMsg) ? TRUE : FALSE;
+  if (auto look = Hooks().look) look();
+  if (!PeekCore(CurrentThreadRecord(), lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, wRemoveMsg)) return FALSE;
+  if (auto hook = Hooks().retrieved) hook(lpMsg, (wRemoveMsg & PM_REMOVE) ? TRUE : FALSE);
+  return TRUE;
 }
 
 BOOL WaitMessage() {

@@ -43,7 +43,7 @@ TEST(Stubs, EveryOperationAnswersSafely) {
   const std::vector<T_Op> ops = {
       {"GetFirstObject", [](auto& c) { return c.GetFirstObject() != nullptr; }},
       {"GetSecondObject", [](auto& c) { return c.GetSecondObject() != nullptr; }},
-      {"GetThirdObject", [](auto& c) { return c.GetThirdObject() == nullptr; }},
+      {"GetThirdObject", [](auto& c) { return c.GetThirdObject() != nullptr && c.GetThirdObject() == c.GetThirdObject(); }},
       {"NotifyClientReleasing", [](auto& c) { c.NotifyClientReleasing(); return true; }},
       {"SetAdvertImage", [](auto& c) { c.SetAdvertImage(u"LoginLeft", u"/nowhere/a.png"); return true; }},
       {"SetLoginStage", [](auto& c) { c.SetLoginStage(ELSSigningOn); return c.GetLoginStage() == ELSSigningOn; }},

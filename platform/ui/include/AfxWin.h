@@ -1,7 +1,8 @@
 // The class library's window half in one include: the non-GUI surface of
 // platform/base, GDI and the DCs, the window functions, and the window
 // classes (CCmdTarget, CWnd, CWinThread, CWinApp, CPaintDC, CClientDC,
-// CWindowDC) with their message maps.
+// CWindowDC) with their message maps, the control classes; dialogs,
+// message boxes and accelerators.
 #pragma once
 
 #include "afxbase.h"
@@ -18,3 +19,8 @@
 #include "Wnd.h"
 #include "WinApp.h"
 #include "WindowDC.h"
+#include "AfxCtrl.h"
+#include "Accelerators.h"
+#include "Dialog.h"
+#include "MessageBox.h"
+#include "AfxDialog.h"

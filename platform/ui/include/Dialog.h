@@ -23,6 +23,7 @@
 // before the dialog goes, and return EndDialog's code.
 #pragma once
 
+#include "Controls.h"
 #include "WindowInput.h"
 #include "WindowManager.h"
 
@@ -81,19 +82,6 @@ static_assert(sizeof(DLGITEMTEMPLATE) == 18, "DLGITEMTEMPLATE layout");
 #define DM_REPOSITION (WM_USER + 2)
 #define DC_HASDEFID 0x534B
 
-// WM_GETDLGCODE answers
-#define DLGC_WANTARROWS 0x0001
-#define DLGC_WANTTAB 0x0002
-#define DLGC_WANTALLKEYS 0x0004
-#define DLGC_WANTMESSAGE 0x0004
-#define DLGC_HASSETSEL 0x0008
-#define DLGC_DEFPUSHBUTTON 0x0010
-#define DLGC_UNDEFPUSHBUTTON 0x0020
-#define DLGC_RADIOBUTTON 0x0040
-#define DLGC_WANTCHARS 0x0080
-#define DLGC_STATIC 0x0100
-#define DLGC_BUTTON 0x2000
-
 #define MSGF_DIALOGBOX 0
 #define MSGF_MESSAGEBOX 1
 
@@ -120,48 +108,6 @@ static_assert(sizeof(DLGITEMTEMPLATE) == 18, "DLGITEMTEMPLATE layout");
 #endif
 #ifndef IDC_STATIC
 #define IDC_STATIC (-1)
-#endif
-
-// The button messages and styles the dialog manager uses (the button class
-// answers them).
-#ifndef BM_GETCHECK
-#define BM_GETCHECK 0x00F0
-#define BM_SETCHECK 0x00F1
-#define BM_GETSTATE 0x00F2
-#define BM_SETSTATE 0x00F3
-#define BM_SETSTYLE 0x00F4
-#define BM_CLICK 0x00F5
-#define BM_GETIMAGE 0x00F6
-#define BM_SETIMAGE 0x00F7
-#endif
-#ifndef BST_UNCHECKED
-#define BST_UNCHECKED 0x0000
-#define BST_CHECKED 0x0001
-#define BST_INDETERMINATE 0x0002
-#define BST_PUSHED 0x0004
-#define BST_FOCUS 0x0008
-#endif
-#ifndef BS_PUSHBUTTON
-#define BS_PUSHBUTTON 0x00000000L
-#define BS_DEFPUSHBUTTON 0x00000001L
-#define BS_CHECKBOX 0x00000002L
-#define BS_AUTOCHECKBOX 0x00000003L
-#define BS_RADIOBUTTON 0x00000004L
-#define BS_3STATE 0x00000005L
-#define BS_AUTO3STATE 0x00000006L
-#define BS_GROUPBOX 0x00000007L
-#define BS_USERBUTTON 0x00000008L
-#define BS_AUTORADIOBUTTON 0x00000009L
-#define BS_PUSHBOX 0x0000000AL
-#define BS_OWNERDRAW 0x0000000BL
-#define BS_TYPEMASK 0x0000000FL
-#endif
-#ifndef SS_NOPREFIX
-#define SS_NOPREFIX 0x00000080L
-#endif
-#ifndef EM_SETSEL
-#define EM_GETSEL 0x00B0
-#define EM_SETSEL 0x00B1
 #endif
 
 #ifndef ERROR_RESOURCE_NAME_NOT_FOUND

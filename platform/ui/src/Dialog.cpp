@@ -4,6 +4,7 @@
 
 #include "DialogInternal.h"
 #include "WindowInternal.h"
+#include "Menu.h"
 #include "MessageMap.h"
 
 #include <cstring>
@@ -427,13 +428,27 @@ HWND CreateFromTemplate(HINSTANCE hInst, const QtDialogTemplate& t, HWND hWndPar
     style &= ~(WS_CAPTION | WS_SYSMENU);
     exStyle |= WS_EX_CONTROLPARENT;
   }
+  HMENU menu = nullptr;
+  if (!t.menu.empty() && !child) {
+    menu = LoadMenuW(hInst, t.menu.c_str());
+    if (!menu) {
+      if (info->ownFont) DeleteObject(info->font);
+      SetError(u"no menu " + t.menu + u" for the dialog");
+      return nullptr;
+    }
+    // the menu bar takes its height from the client area the template asked for
+    RECT withMenu{0, 0, clientW, clientH};
+    AdjustWindowRectEx(&withMenu, t.style, TRUE, t.exStyle);
+    h = withMenu.bottom - withMenu.top;
+  }
   t_pendingProc = proc;
   t_pendingInfo = info;
   HWND hDlg = CreateWindowExW(exStyle, cls.c_str(), t.caption.c_str(), style, pos.x, pos.y, w, h,
-                              child ? hWndParent : owner, nullptr, hInst, reinterpret_cast<LPVOID>(param));
+                              child ? hWndParent : owner, menu, hInst, reinterpret_cast<LPVOID>(param));
   t_pendingProc = nullptr;
   t_pendingInfo.reset();
   if (!hDlg) {
+    if (menu) DestroyMenu(menu);
     if (info->ownFont) DeleteObject(info->font);
     SetError(u"cannot create the dialog window of class \"" + cls + u"\"");
     return nullptr;
@@ -444,6 +459,17 @@ HWND CreateFromTemplate(HINSTANCE hInst, const QtDialogTemplate& t, HWND hWndPar
   }
   if (!GetWindowLongPtrW(hDlg, DWLP_DLGPROC) && proc) SetWindowLongPtrW(hDlg, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
   SendMessageW(hDlg, WM_SETFONT, reinterpret_cast<WPARAM>(info->font), FALSE);
+  if (menu) {
+    // the menu bar must not take from the client area the template asked for
+    RECT now;
+    GetClientRect(hDlg, &now);
+    if (now.bottom != clientH) {
+      RECT wr;
+      GetWindowRect(hDlg, &wr);
+      SetWindowPos(hDlg, nullptr, 0, 0, wr.right - wr.left, wr.bottom - wr.top + (clientH - now.bottom),
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
 
   for (const QtDialogItem& it : t.items) {
     RECT r = MapUnits(info->base, it.x, it.y, it.cx, it.cy);
@@ -468,7 +494,7 @@ HWND CreateFromTemplate(HINSTANCE hInst, const QtDialogTemplate& t, HWND hWndPar
       continue;
     }
     SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(info->font), FALSE);
-    if (!info->defId && ClassOrdinal(it.className) == 0x80 && (it.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+    if (!info->defId && (SendMessageW(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON))
       info->defId = static_cast<int>(it.id & 0xFFFF);
   }
   // keyboard cues stay hidden until the keyboard is used
@@ -683,7 +709,15 @@ LRESULT DefDlgProcW(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
       HWND target;
       if (LOWORD(lParam)) target = reinterpret_cast<HWND>(wParam);
       else target = GetNextDlgTabItem(hDlg, GetFocus(), wParam != 0);
-      if (target && IsChild(hDlg, target)) DlgSetFocus(hDlg, target);
+      if (target && IsChild(hDlg, target)) {
+        if (IsWindowVisible(hDlg)) {
+          DlgSetFocus(hDlg, target);
+        } else if (info) {
+          // a hidden dialog takes the focus when it is shown
+          info->focus = target;
+          UpdateDefaultLook(hDlg, target);
+        }
+      }
       return 0;
     }
     case WM_SETFOCUS:

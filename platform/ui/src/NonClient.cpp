@@ -179,7 +179,10 @@ RECT ToParentCoords(HWND h, RECT screen) {
   return screen;
 }
 
-// The move and size loop of SC_MOVE and SC_SIZE (mouse driven).
+// The move and size loop of SC_MOVE and SC_SIZE: driven by the mouse, or
+// by the keyboard (the arrows move the pointer 8 pixels; for a size started
+// from the keyboard the first arrow picks the edge), Enter keeps the
+// rectangle, Escape puts the window back.
 void MoveSizeLoop(HWND h, WPARAM cmd, LPARAM lp) {
   const bool moving = (cmd & 0xFFF0) == SC_MOVE;
   int edge = moving ? 0 : static_cast<int>(cmd & 0x000F);
@@ -190,6 +193,7 @@ void MoveSizeLoop(HWND h, WPARAM cmd, LPARAM lp) {
   if (HasHooks(WH_CBT) && CallHooks(WH_CBT, HCBT_MOVESIZE, reinterpret_cast<WPARAM>(h), 0)) return;
   POINT start{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
   if (!lp) GetCursorPos(&start);
+  POINT keyPos = start;  // where the keyboard has taken the pointer
   RECT orig = WindowRectScreen(h);
   MINMAXINFO mmi{};
   QueryMinMax(h, &mmi);
@@ -197,6 +201,38 @@ void MoveSizeLoop(HWND h, WPARAM cmd, LPARAM lp) {
   SendWithHooks(h, WM_ENTERSIZEMOVE, 0, 0);
   bool cancel = false;
   RECT cur = orig;
+  // the rectangle for the pointer dx, dy away from where the loop began
+  auto track = [&](int dx, int dy) {
+    RECT r = orig;
+    if (moving) {
+      OffsetRect(&r, dx, dy);
+    } else {
+      bool l = edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT;
+      bool ri = edge == WMSZ_RIGHT || edge == WMSZ_TOPRIGHT || edge == WMSZ_BOTTOMRIGHT;
+      bool t = edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT;
+      bool b = edge == WMSZ_BOTTOM || edge == WMSZ_BOTTOMLEFT || edge == WMSZ_BOTTOMRIGHT;
+      if (l) r.left += dx;
+      if (ri) r.right += dx;
+      if (t) r.top += dy;
+      if (b) r.bottom += dy;
+      int w = std::clamp<int>(r.right - r.left, mmi.ptMinTrackSize.x, std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));
+      int hh = std::clamp<int>(r.bottom - r.top, mmi.ptMinTrackSize.y, std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
+      if (l) r.left = r.right - w;
+      else r.right = r.left + w;
+      if (t) r.top = r.bottom - hh;
+      else r.bottom = r.top + hh;
+    }
+    SendWithHooks(h, moving ? WM_MOVING : WM_SIZING, moving ? 0 : static_cast<WPARAM>(edge),
+                  reinterpret_cast<LPARAM>(&r));
+    if (!IsWindow(h)) return false;
+    if (!EqualRect(&r, &cur)) {
+      RECT pr = ToParentCoords(h, r);
+      SetWindowPosCore(h, nullptr, pr.left, pr.top, pr.right - pr.left, pr.bottom - pr.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE | (moving ? SWP_NOSIZE : 0));
+      cur = r;
+    }
+    return true;
+  };
   MSG m;
   for (;;) {
     if (!GetMessageW(&m, nullptr, 0, 0)) {
@@ -206,35 +242,7 @@ void MoveSizeLoop(HWND h, WPARAM cmd, LPARAM lp) {
     if (CallMsgFilterW(&m, moving ? MSGF_MOVE : MSGF_SIZE)) continue;
     if (!IsWindow(h) || GetCapture() != h) break;
     if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
-      int dx = m.pt.x - start.x, dy = m.pt.y - start.y;
-      RECT r = orig;
-      if (moving) {
-        OffsetRect(&r, dx, dy);
-      } else {
-        bool l = edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT;
-        bool ri = edge == WMSZ_RIGHT || edge == WMSZ_TOPRIGHT || edge == WMSZ_BOTTOMRIGHT;
-        bool t = edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT;
-        bool b = edge == WMSZ_BOTTOM || edge == WMSZ_BOTTOMLEFT || edge == WMSZ_BOTTOMRIGHT;
-        if (l) r.left += dx;
-        if (ri) r.right += dx;
-        if (t) r.top += dy;
-        if (b) r.bottom += dy;
-        int w = std::clamp<int>(r.right - r.left, mmi.ptMinTrackSize.x, std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));
-        int hh = std::clamp<int>(r.bottom - r.top, mmi.ptMinTrackSize.y, std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
-        if (l) r.left = r.right - w;
-        else r.right = r.left + w;
-        if (t) r.top = r.bottom - hh;
-        else r.bottom = r.top + hh;
-      }
-      SendWithHooks(h, moving ? WM_MOVING : WM_SIZING, moving ? 0 : static_cast<WPARAM>(edge),
-                    reinterpret_cast<LPARAM>(&r));
-      if (!IsWindow(h)) break;
-      if (!EqualRect(&r, &cur)) {
-        RECT pr = ToParentCoords(h, r);
-        SetWindowPosCore(h, nullptr, pr.left, pr.top, pr.right - pr.left, pr.bottom - pr.top,
-                         SWP_NOZORDER | SWP_NOACTIVATE | (moving ? SWP_NOSIZE : 0));
-        cur = r;
-      }
+      if (!track(m.pt.x - start.x, m.pt.y - start.y)) break;
       continue;
     }
     if (m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP) break;
@@ -242,6 +250,20 @@ void MoveSizeLoop(HWND h, WPARAM cmd, LPARAM lp) {
     if (m.message == WM_KEYDOWN && (m.wParam == VK_ESCAPE || m.wParam == VK_RETURN)) {
       cancel = m.wParam == VK_ESCAPE;
       break;
+    }
+    if (m.message == WM_KEYDOWN &&
+        (m.wParam == VK_LEFT || m.wParam == VK_RIGHT || m.wParam == VK_UP || m.wParam == VK_DOWN)) {
+      if (!moving && edge == 0) {
+        edge = m.wParam == VK_LEFT ? WMSZ_LEFT : m.wParam == VK_RIGHT ? WMSZ_RIGHT : m.wParam == VK_UP ? WMSZ_TOP : WMSZ_BOTTOM;
+        continue;  // the first arrow only picks the edge
+      }
+      const int step = 8;
+      if (m.wParam == VK_LEFT) keyPos.x -= step;
+      if (m.wParam == VK_RIGHT) keyPos.x += step;
+      if (m.wParam == VK_UP) keyPos.y -= step;
+      if (m.wParam == VK_DOWN) keyPos.y += step;
+      if (!track(keyPos.x - start.x, keyPos.y - start.y)) break;
+      continue;
     }
     TranslateMessage(&m);
     DispatchMessageW(&m);
@@ -467,18 +489,9 @@ void PaintDefaultFrame(HWND h, HDC dc) {
     InflateRect(&e, fr.edge, fr.edge);
     DrawEdge(dc, &e, (ex & WS_EX_CLIENTEDGE) ? EDGE_SUNKEN : BDR_SUNKENOUTER, BF_RECT);
   }
-  // window scroll bars (their thumbs belong to the scroll bar functions)
-  auto bar = [&](RECT b, bool vertical) {
-    if (IsRectEmpty(&b)) return;
-    FillRect(dc, &b, GetSysColorBrush(COLOR_SCROLLBAR));
-    int s = vertical ? b.right - b.left : b.bottom - b.top;
-    RECT a1 = vertical ? RECT{b.left, b.top, b.right, b.top + s} : RECT{b.left, b.top, b.left + s, b.bottom};
-    RECT a2 = vertical ? RECT{b.left, b.bottom - s, b.right, b.bottom} : RECT{b.right - s, b.top, b.right, b.bottom};
-    DrawFrameControl(dc, &a1, DFC_SCROLL, vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT);
-    DrawFrameControl(dc, &a2, DFC_SCROLL, vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT);
-  };
-  bar(L.vscroll, true);
-  bar(L.hscroll, false);
+  // window scroll bars
+  if (!IsRectEmpty(&L.vscroll)) PaintWindowScrollBar(h, dc, true);
+  if (!IsRectEmpty(&L.hscroll)) PaintWindowScrollBar(h, dc, false);
   if (!IsRectEmpty(&L.sizeGrip)) FillRect(dc, &L.sizeGrip, GetSysColorBrush(COLOR_3DFACE));
   RestoreDC(dc, saved);
 }
@@ -567,11 +580,17 @@ LRESULT DefWindowProcUi(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         TrackCaptionButton(h, hit, lParam);
       } else if (hit == HTMENU || hit == HTSYSMENU) {
         SendWithHooks(h, WM_SYSCOMMAND, SC_MOUSEMENU + static_cast<WPARAM>(hit), lParam);
+      } else if (hit == HTVSCROLL || hit == HTHSCROLL) {
+        TrackWindowScrollBar(h, hit, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       }
       return 0;
     }
     case WM_NCLBUTTONDBLCLK: {
       int hit = static_cast<int>(wParam);
+      if (hit == HTVSCROLL || hit == HTHSCROLL) {
+        TrackWindowScrollBar(h, hit, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+      }
       if (hit == HTCAPTION && (Style(h) & WS_MAXIMIZEBOX))
         SendWithHooks(h, WM_SYSCOMMAND, IsZoomed(h) ? SC_RESTORE : SC_MAXIMIZE, lParam);
       else if (hit == HTSYSMENU && (Style(h) & WS_SYSMENU) && !(GetClassLongPtrW(h, GCL_STYLE) & CS_NOCLOSE))
@@ -745,6 +764,10 @@ LRESULT DefWindowProcUi(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       qtmenu::CancelMenuOf(h);
       if (GetCapture() == h) ReleaseCapture();
       return 0;
+    case WM_NCDESTROY:
+      // a window's menu bar goes with it
+      if (HMENU bar = qtmenu::BarMenu(h)) DestroyMenu(bar);
+      return qtbase::DefWindowProcCore(h, msg, wParam, lParam);
     case WM_IME_CHAR:
       SendWithHooks(h, WM_CHAR, wParam, lParam);
       return 0;

@@ -96,6 +96,21 @@ void EnsureThreadHooks() {
   qtbase::SetThreadWaitHooks(&hooks);
 }
 
+// Each PeekMessage takes the thread's pending input (and hover notices), so a
+// loop that only peeks gets its keys and clicks. Qt's own events are left to
+// the waits: taken at an arbitrary PeekMessage they would let the window
+// system's activation of a window just shown overtake the layer's own.
+void LookHook() {
+  // PeekMessage inside the layer's own event processing must not recurse
+  thread_local bool inside = false;
+  if (inside || !t_ctx) return;
+  inside = true;
+  CheckHover();
+  // input goes in only when the queue is empty, as when the thread waits
+  if (HIWORD(GetQueueStatus(QS_ALLINPUT)) == 0) FeedOneInput();
+  inside = false;
+}
+
 void RunOnQtThread(std::function<void()> fn) {
   EnsureGuiApp();
   QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);

@@ -140,6 +140,9 @@ void EnsureWindowLayer() {
     h.windowCreating = CreatingHook;
     h.destroyWindow = DestroyHook;
     h.defWindowProc = DefWindowProcUi;
+    h.look = LookHook;
+    h.sending = SendingHook;
+    h.retrieved = RetrievedHook;
     h.translateMessage = TranslateHook;
     h.getPaintMessage = GetPaintMessageHook;
     h.setWindowLong = SetLongHook;
@@ -307,13 +310,18 @@ bool HasHooks(int idHook) {
   return false;
 }
 
-LRESULT SendWithHooks(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (HasHooks(WH_CALLWNDPROC)) {
-    CWPSTRUCT cwp{lParam, wParam, msg, h};
-    CallHooks(WH_CALLWNDPROC, HC_ACTION, ThreadOf(h) == GetCurrentThreadId() ? 1 : 0,
-              reinterpret_cast<LPARAM>(&cwp));
-  }
-  return SendMessageW(h, msg, wParam, lParam);
+// WH_CALLWNDPROC sees every sent message through the message core's hook.
+LRESULT SendWithHooks(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) { return SendMessageW(h, msg, wParam, lParam); }
+
+void SendingHook(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, BOOL sameThread) {
+  if (!HasHooks(WH_CALLWNDPROC)) return;
+  CWPSTRUCT cwp{lParam, wParam, msg, h};
+  CallHooks(WH_CALLWNDPROC, HC_ACTION, sameThread ? 1 : 0, reinterpret_cast<LPARAM>(&cwp));
+}
+
+void RetrievedHook(MSG* m, BOOL remove) {
+  if (!HasHooks(WH_GETMESSAGE)) return;
+  CallHooks(WH_GETMESSAGE, HC_ACTION, remove ? PM_REMOVE : PM_NOREMOVE, reinterpret_cast<LPARAM>(m));
 }
 
 namespace {
@@ -593,10 +601,6 @@ LRESULT CALLBACK CreationShim(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     proc = st->innerProc;
     creating = st->creating;
     abort = st->abortCreate;
-  }
-  if (creating && (msg == WM_NCCREATE || msg == WM_NCCALCSIZE || msg == WM_CREATE) && HasHooks(WH_CALLWNDPROC)) {
-    CWPSTRUCT cwp{lParam, wParam, msg, h};
-    CallHooks(WH_CALLWNDPROC, HC_ACTION, 1, reinterpret_cast<LPARAM>(&cwp));
   }
   if (msg == WM_NCCREATE && abort) return FALSE;
   LRESULT r = proc ? CallWindowProcW(proc, h, msg, wParam, lParam) : DefWindowProcW(h, msg, wParam, lParam);
@@ -1268,6 +1272,7 @@ int SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL bRedraw) {
     if (st->windowRgn) DeleteObject(st->windowRgn);
     st->windowRgn = hRgn;
   }
+  if (IsTopLevel(hWnd)) SyncSurfaceWindow(hWnd);
   if (bRedraw) InvalidateWindow(hWnd, std::nullopt, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   return 1;
 }

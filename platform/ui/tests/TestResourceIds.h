@@ -5,6 +5,13 @@
 #define IDD_NESTED 202
 #define IDD_BADCLASS 203
 #define IDD_CHOICES 204
+#define IDD_PAGE_A 205
+#define IDD_PAGE_B 206
+#define IDD_SAMPLE 207
+#define IDD_WITHMENU 208
+#define IDC_RADIO_A 1011
+#define IDC_RADIO_B 1012
+#define IDC_RADIO_C 1013
 #define IDC_NAME 1001
 #define IDC_QTY 1002
 #define IDC_BUY 1003

@@ -1,0 +1,135 @@
+// The dialogs with the standard controls: a sample dialog and a message box
+// saved as pictures ("sample_dialog.png", "message_box.png" in the test's
+// working folder) for a person to look at, and message boxes operated from
+// the keyboard as on Windows.
+#include "AfxWin.h"
+#include "Controls.h"
+#include "TestResourceIds.h"
+#include "WindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+int Count(HWND parent, LPCWSTR cls) {
+  int n = 0;
+  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    WCHAR name[32];
+    GetClassNameW(c, name, 32);
+    if (std::u16string(name) == cls) ++n;
+  }
+  return n;
+}
+
+void KeyPress(HWND h, UINT vk) {
+  QtInjectKey(h, vk, TRUE);
+  QtInjectKey(h, vk, FALSE);
+}
+
+}  // namespace
+
+TEST(SampleDialog, TemplateWithStandardControlsSavedAsPng) {
+  wintest::WindowGuard guard;
+  HWND owner = guard(wintest::MakeTop(40, 40, 600, 420));
+  HWND d = guard(CreateDialogParamW(nullptr, MAKEINTRESOURCEW(IDD_SAMPLE), owner, nullptr, 0));
+  ASSERT_NE(d, nullptr) << std::string(QtLastDialogError().begin(), QtLastDialogError().end());
+  EXPECT_EQ(Count(d, u"Button"), 6);
+  EXPECT_EQ(Count(d, u"Static"), 2);
+  // (the template leaves out the classes the layer does not have yet)
+  WNDCLASSW wc;
+  if (GetClassInfoW(nullptr, u"Edit", &wc)) {
+    EXPECT_EQ(Count(d, u"Edit"), 2);
+  }
+  CheckRadioButton(d, IDC_RADIO_A, IDC_RADIO_C, IDC_RADIO_B);
+  if (HWND list = GetDlgItem(d, IDC_LIST)) {
+    for (const char16_t* s : {u"浦发银行", u"示例科技", u"样本电力", u"演示钢铁"})
+      SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    SendMessageW(list, LB_SETCURSEL, 1, 0);
+  }
+  ShowWindow(d, SW_SHOW);
+  wintest::Pump();
+  // the first tab stop has the focus; Down moves in the radio group and checks
+  HWND first = GetNextDlgTabItem(d, nullptr, FALSE);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(GetFocus(), first);
+  SendMessageW(d, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(d, IDC_RADIO_A)), TRUE);
+  QtInjectKey(d, VK_DOWN, TRUE);
+  QtInjectKey(d, VK_DOWN, FALSE);
+  MSG m;
+  for (int i = 0; i < 200; ++i) {
+    QtProcessPendingEvents();
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
+      if (!IsDialogMessageW(d, &m)) {
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+      }
+    if (!QtFeedInput() && !PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE)) break;
+  }
+  EXPECT_EQ(GetFocus(), GetDlgItem(d, IDC_RADIO_B));
+  // the default button and the check state as the controls answer them
+  EXPECT_EQ(SendMessageW(d, DM_GETDEFID, 0, 0), MAKELONG(IDOK, DC_HASDEFID));
+  EXPECT_EQ(IsDlgButtonChecked(d, IDC_RADIO_B), UINT(BST_CHECKED));
+  RedrawWindow(d, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+  wintest::Pump();
+  auto file = std::filesystem::current_path() / "sample_dialog.png";
+  EXPECT_TRUE(QtSaveWindowImage(d, file.u16string().c_str()));
+  // the face colour fills the dialog away from its controls
+  RECT wr;
+  GetWindowRect(d, &wr);
+  POINT p{5, 140};
+  ClientToScreen(d, &p);
+  EXPECT_EQ(QtGetWindowPixel(d, p.x - wr.left, p.y - wr.top), GetSysColor(COLOR_3DFACE));
+}
+
+TEST(MessageBoxKeys, ButtonsDefaultAndKeysAsOnWindows) {
+  QtClearMessageBoxScript();
+  wintest::WindowGuard guard;
+  HWND owner = guard(wintest::MakeTop(40, 40, 600, 420));
+  struct Case {
+    UINT type;
+    std::vector<UINT> keys;  // pressed at the first idle moment of the box
+    int result;
+    int buttons;
+  } cases[] = {
+      {MB_YESNOCANCEL | MB_DEFBUTTON2 | MB_ICONQUESTION, {VK_RETURN}, IDNO, 3},
+      {MB_YESNOCANCEL, {VK_TAB, VK_TAB, VK_RETURN}, IDCANCEL, 3},
+      {MB_YESNO | MB_ICONEXCLAMATION, {VK_ESCAPE, 'N'}, IDNO, 2},  // Escape does nothing without Cancel
+      {MB_OK | MB_ICONINFORMATION, {VK_ESCAPE}, IDOK, 1},
+      {MB_OKCANCEL | MB_ICONHAND, {VK_ESCAPE}, IDCANCEL, 2},
+      {MB_RETRYCANCEL, {VK_RIGHT, VK_SPACE}, IDCANCEL, 2},
+  };
+  bool saved = false;
+  for (const Case& c : cases) {
+    int buttons = 0;
+    bool ownerDisabled = false;
+    bool pressed = false;
+    wintest::Recorder::Get().handlers[owner] = [&](HWND, UINT m, WPARAM w, LPARAM l, LRESULT*) {
+      if (m == WM_ENTERIDLE && !pressed) {
+        pressed = true;
+        HWND box = reinterpret_cast<HWND>(l);
+        buttons = Count(box, u"Button");
+        ownerDisabled = !IsWindowEnabled(owner);
+        if (!saved) {
+          UpdateWindow(box);
+          auto file = std::filesystem::current_path() / "message_box.png";
+          saved = QtSaveWindowImage(box, file.u16string().c_str()) != FALSE;
+        }
+        for (UINT k : c.keys) KeyPress(box, k);
+      }
+      return false;
+    };
+    int r = MessageBoxW(owner, u"确定要删除自选股“示例科技”吗？删除后不能恢复，所选股票的预警设置也会一起删除。",
+                        u"行情终端", c.type);
+    EXPECT_EQ(r, c.result) << c.type;
+    EXPECT_EQ(buttons, c.buttons) << c.type;
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+  }
+  EXPECT_TRUE(saved);
+  auto log = QtMessageBoxLog();
+  ASSERT_GE(log.size(), 6u);
+  EXPECT_FALSE(log.back().scripted);
+}
