@@ -441,6 +441,8 @@ BOOL GetComboBoxInfo(HWND hwndCombo, PCOMBOBOXINFO pcbi);
 #define SBM_GETSCROLLINFO 0x00EA
 #define SBM_GETSCROLLBARINFO 0x00EB
 
+#define MSGF_SCROLLBAR 5
+
 #define SB_HORZ 0
 #define SB_VERT 1
 #define SB_CTL 2

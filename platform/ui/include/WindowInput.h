@@ -215,7 +215,10 @@ BOOL ClipCursor(const RECT* lpRect);
 BOOL GetClipCursor(LPRECT lpRect);
 BOOL DragDetect(HWND hwnd, POINT pt);
 
-// ---- caret (kept, drawn by the controls that use it) --------------------------------------------------
+// ---- caret ----------------------------------------------------------------------------------------------
+// One per thread, in a window of the thread; hidden after CreateCaret until
+// ShowCaret (ShowCaret and HideCaret nest). It blinks every
+// GetCaretBlinkTime() ms on the layer's clock by inverting its rectangle.
 BOOL CreateCaret(HWND hWnd, HBITMAP hBitmap, int nWidth, int nHeight);
 BOOL DestroyCaret();
 BOOL ShowCaret(HWND hWnd);
@@ -224,6 +227,8 @@ BOOL SetCaretPos(int X, int Y);
 BOOL GetCaretPos(LPPOINT lpPoint);
 UINT GetCaretBlinkTime();
 BOOL SetCaretBlinkTime(UINT uMSeconds);
+// The layer's own: whether the caret shows on the screen at this moment.
+BOOL QtCaretShown();
 
 // ---- injecting input (the layer's functions, for tests) -------------------------------------------
 // Each builds a Qt event and delivers it to the surface of hWnd's top-level

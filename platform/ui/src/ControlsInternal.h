@@ -4,6 +4,7 @@
 // Private to platform/ui.
 #pragma once
 
+#include "Clipboard.h"
 #include "Controls.h"
 #include "Gdi.h"
 #include "UserDraw.h"
@@ -69,8 +70,15 @@ std::vector<HWND> GroupOf(HWND h);
 // system cursors cannot be made while the library loads).
 void EnsureClassCursor(HWND h, LPCWSTR cursor);
 
+// Text on the clipboard (open by the caller): CF_UNICODETEXT, or CF_TEXT
+// in the ANSI code page when that is all there is.
+void SetClipboardText(const std::u16string& text);
+std::u16string GetClipboardText();
+
 // The window procedures of the classes.
 LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
 
 }  // namespace qtui::ctl

@@ -467,18 +467,9 @@ void PaintDefaultFrame(HWND h, HDC dc) {
     InflateRect(&e, fr.edge, fr.edge);
     DrawEdge(dc, &e, (ex & WS_EX_CLIENTEDGE) ? EDGE_SUNKEN : BDR_SUNKENOUTER, BF_RECT);
   }
-  // window scroll bars (their thumbs belong to the scroll bar functions)
-  auto bar = [&](RECT b, bool vertical) {
-    if (IsRectEmpty(&b)) return;
-    FillRect(dc, &b, GetSysColorBrush(COLOR_SCROLLBAR));
-    int s = vertical ? b.right - b.left : b.bottom - b.top;
-    RECT a1 = vertical ? RECT{b.left, b.top, b.right, b.top + s} : RECT{b.left, b.top, b.left + s, b.bottom};
-    RECT a2 = vertical ? RECT{b.left, b.bottom - s, b.right, b.bottom} : RECT{b.right - s, b.top, b.right, b.bottom};
-    DrawFrameControl(dc, &a1, DFC_SCROLL, vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT);
-    DrawFrameControl(dc, &a2, DFC_SCROLL, vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT);
-  };
-  bar(L.vscroll, true);
-  bar(L.hscroll, false);
+  // window scroll bars
+  if (!IsRectEmpty(&L.vscroll)) PaintWindowScrollBar(h, dc, true);
+  if (!IsRectEmpty(&L.hscroll)) PaintWindowScrollBar(h, dc, false);
   if (!IsRectEmpty(&L.sizeGrip)) FillRect(dc, &L.sizeGrip, GetSysColorBrush(COLOR_3DFACE));
   RestoreDC(dc, saved);
 }
@@ -567,11 +558,17 @@ LRESULT DefWindowProcUi(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         TrackCaptionButton(h, hit, lParam);
       } else if (hit == HTMENU || hit == HTSYSMENU) {
         SendWithHooks(h, WM_SYSCOMMAND, SC_MOUSEMENU + static_cast<WPARAM>(hit), lParam);
+      } else if (hit == HTVSCROLL || hit == HTHSCROLL) {
+        TrackWindowScrollBar(h, hit, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       }
       return 0;
     }
     case WM_NCLBUTTONDBLCLK: {
       int hit = static_cast<int>(wParam);
+      if (hit == HTVSCROLL || hit == HTHSCROLL) {
+        TrackWindowScrollBar(h, hit, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+      }
       if (hit == HTCAPTION && (Style(h) & WS_MAXIMIZEBOX))
         SendWithHooks(h, WM_SYSCOMMAND, IsZoomed(h) ? SC_RESTORE : SC_MAXIMIZE, lParam);
       else if (hit == HTSYSMENU && (Style(h) & WS_SYSMENU) && !(GetClassLongPtrW(h, GCL_STYLE) & CS_NOCLOSE))
@@ -745,6 +742,10 @@ LRESULT DefWindowProcUi(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       qtmenu::CancelMenuOf(h);
       if (GetCapture() == h) ReleaseCapture();
       return 0;
+    case WM_NCDESTROY:
+      // a window's menu bar goes with it
+      if (HMENU bar = qtmenu::BarMenu(h)) DestroyMenu(bar);
+      return qtbase::DefWindowProcCore(h, msg, wParam, lParam);
     case WM_IME_CHAR:
       SendWithHooks(h, WM_CHAR, wParam, lParam);
       return 0;

@@ -268,14 +268,18 @@ void SyncSurfaceWindow(HWND top) {
   SurfacePtr s;
   bool visible = (Style(top) & WS_VISIBLE) && !(Style(top) & WS_MINIMIZE);
   bool minimized = (Style(top) & WS_MINIMIZE) != 0;
+  QRegion mask;  // the window region shapes the Qt window (empty: none)
   {
     QTUI_LOCK;
     s = st->surface;
+    if (st->windowRgn)
+      if (auto o = RegionOf(st->windowRgn)) mask = o->rgn.isEmpty() ? QRegion(0, 0, 1, 1) : o->rgn;
   }
   if (!s) return;
   QRect geo = GeometryOf(top);
-  RunOnQtThreadNow([s, geo, visible, minimized] {
+  RunOnQtThreadNow([s, geo, visible, minimized, mask] {
     if (!s->window) return;
+    if (s->window->mask() != mask) s->window->setMask(mask);
     if (s->window->geometry() != geo && !minimized) s->window->setGeometry(geo);
     if (visible && !s->window->isVisible()) s->window->show();
     else if (minimized && s->window->isVisible()) s->window->hide();

@@ -1,7 +1,7 @@
 // Input: the threads' pending input events and their routing into Win32
 // messages (hit testing, cursor, activation by click, double clicks, mouse
 // tracking, keys with their lParam fields), the keyboard state and
-// TranslateMessage, focus, activation, capture, the cursor and the caret.
+// TranslateMessage, focus, activation, capture and the cursor.
 #include "WindowInternal.h"
 
 #include "Clock.h"
@@ -28,13 +28,6 @@ struct KeyText {
   std::u16string text;
 };
 
-struct Caret {
-  HWND hwnd = nullptr;
-  int width = 0, height = 0;
-  POINT pos{0, 0};
-  int hideCount = 1;
-};
-
 struct ThreadInput {
   HWND focus = nullptr, active = nullptr, capture = nullptr;
   BYTE keys[256]{};
@@ -54,7 +47,6 @@ struct ThreadInput {
   POINT lastDownPt{0, 0};
   bool lastWasDouble = false;
   std::deque<KeyText> texts;
-  Caret caret;
 };
 
 std::unordered_map<DWORD, ThreadInput>& Inputs() {
@@ -563,7 +555,6 @@ void ForgetWindowInput(HWND h) {
       ti.hoverDue = UINT64_MAX;
     }
     if (ti.lastDownHwnd == h) ti.lastDownHwnd = nullptr;
-    if (ti.caret.hwnd == h) ti.caret = Caret{};
   }
   if (g_captureHwnd == h) g_captureHwnd = nullptr;
   if (g_foreground == h) g_foreground = nullptr;
@@ -1333,55 +1324,3 @@ BOOL DragDetect(HWND hwnd, POINT pt) {
   return result;
 }
 
-// ---- caret -------------------------------------------------------------------------------------------------------------
-
-BOOL CreateCaret(HWND hWnd, HBITMAP, int nWidth, int nHeight) {
-  if (!IsWindow(hWnd)) return FALSE;
-  QTUI_LOCK;
-  Caret& c = Mine().caret;
-  c = Caret{};
-  c.hwnd = hWnd;
-  c.width = nWidth ? nWidth : GetSystemMetrics(SM_CXBORDER);
-  c.height = nHeight ? nHeight : GetSystemMetrics(SM_CYBORDER);
-  return TRUE;
-}
-
-BOOL DestroyCaret() {
-  QTUI_LOCK;
-  Mine().caret = Caret{};
-  return TRUE;
-}
-
-BOOL ShowCaret(HWND hWnd) {
-  QTUI_LOCK;
-  Caret& c = Mine().caret;
-  if (!c.hwnd || (hWnd && hWnd != c.hwnd)) return FALSE;
-  if (c.hideCount > 0) --c.hideCount;
-  return TRUE;
-}
-
-BOOL HideCaret(HWND hWnd) {
-  QTUI_LOCK;
-  Caret& c = Mine().caret;
-  if (!c.hwnd || (hWnd && hWnd != c.hwnd)) return FALSE;
-  ++c.hideCount;
-  return TRUE;
-}
-
-BOOL SetCaretPos(int X, int Y) {
-  QTUI_LOCK;
-  Caret& c = Mine().caret;
-  if (!c.hwnd) return FALSE;
-  c.pos = POINT{X, Y};
-  return TRUE;
-}
-
-BOOL GetCaretPos(LPPOINT lpPoint) {
-  if (!lpPoint) return FALSE;
-  QTUI_LOCK;
-  *lpPoint = Mine().caret.pos;
-  return TRUE;
-}
-
-UINT GetCaretBlinkTime() { return 530; }
-BOOL SetCaretBlinkTime(UINT) { return TRUE; }

@@ -205,6 +205,19 @@ HWND ActivateWindow(HWND h, bool click);
 // Asks the window system to activate a surface's Qt window.
 void RequestSurfaceActivation(HWND top);
 
+// ---- window scroll bars (ScrollBar.cpp) --------------------------------------------------------------
+// Paints a window's bar (arrows, track and thumb) into its window DC.
+void PaintWindowScrollBar(HWND h, HDC windowDc, bool vertical);
+// The press on a window's bar (HTVSCROLL/HTHSCROLL): tracks the mouse until
+// it goes up, sending WM_VSCROLL/WM_HSCROLL to the window.
+void TrackWindowScrollBar(HWND h, int hit, POINT ptScreen);
+
+// ---- caret (Caret.cpp) ----------------------------------------------------------------------------
+// The calling thread's caret is taken off the screen while hWnd (or a
+// window around it) paints or scrolls, and put back afterwards.
+void CaretBeforePaint(HWND h);
+void CaretAfterPaint(HWND h);
+
 // ---- threads and Qt (UiPump.cpp) --------------------------------------------------------------------
 // Installs the layer's wait hooks for the calling thread (the Qt thread's
 // wait processes Qt events).

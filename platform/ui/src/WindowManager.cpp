@@ -1268,6 +1268,7 @@ int SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL bRedraw) {
     if (st->windowRgn) DeleteObject(st->windowRgn);
     st->windowRgn = hRgn;
   }
+  if (IsTopLevel(hWnd)) SyncSurfaceWindow(hWnd);
   if (bRedraw) InvalidateWindow(hWnd, std::nullopt, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   return 1;
 }

@@ -597,6 +597,7 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     return nullptr;
   }
   SendNcPaintIfDirty(hWnd);
+  CaretBeforePaint(hWnd);
   QRegion upd;
   bool erase;
   QRect cbox;
@@ -624,6 +625,7 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
 BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
   if (!lpPaint) return FALSE;
   ReleaseDC(hWnd, lpPaint->hdc);
+  CaretAfterPaint(hWnd);
   return TRUE;
 }
 
@@ -720,6 +722,11 @@ int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT*
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return ERROR;
   }
+  CaretBeforePaint(hWnd);
+  struct CaretBack {
+    HWND h;
+    ~CaretBack() { CaretAfterPaint(h); }
+  } caretBack{hWnd};
   QRect cbox;
   {
     QTUI_LOCK;

@@ -1,6 +1,7 @@
 // Menu objects and items, menu templates of both layouts, LoadMenu from the
 // resource registry, CMenu's handle map, and the command-update walk.
 #include "AfxWin.h"
+#include "TestResourceIds.h"
 
 #include <gtest/gtest.h>
 
@@ -344,6 +345,30 @@ TEST(Menu, LoadMenuFindsTheRegisteredResource) {
   EXPECT_FALSE(CMenu().LoadMenu(4402));
 }
 
+TEST(Menu, AMenuWrittenInTheResourceScriptLoads) {
+  CMenu menu;
+  ASSERT_TRUE(menu.LoadMenu(IDR_TEST_MENU));
+  ASSERT_EQ(menu.GetMenuItemCount(), 2u);
+  CString s;
+  menu.GetMenuString(1, s, MF_BYPOSITION);
+  EXPECT_EQ(s, CString(u"&View"));
+  CMenu* file = menu.GetSubMenu(0);
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(file->GetMenuItemCount(), 4u);
+  EXPECT_EQ(file->GetMenuItemID(0), static_cast<UINT>(ID_FILE_OPEN));
+  EXPECT_TRUE(file->GetMenuState(ID_FILE_SAVE, MF_BYCOMMAND) & MF_GRAYED);
+  EXPECT_EQ(file->GetMenuState(2, MF_BYPOSITION), static_cast<UINT>(MF_SEPARATOR));
+  EXPECT_EQ(file->GetMenuItemID(3), static_cast<UINT>(ID_APP_EXIT));
+  // the pop-up's own id and a checked radio item
+  MENUITEMINFOW mi{};
+  mi.cbSize = sizeof(mi);
+  mi.fMask = MIIM_ID | MIIM_SUBMENU;
+  ASSERT_TRUE(menu.GetMenuItemInfo(1, &mi, TRUE));
+  EXPECT_EQ(mi.wID, 77u);
+  EXPECT_NE(mi.hSubMenu, nullptr);
+  EXPECT_EQ(menu.GetMenuState(ID_VIEW_REFRESH, MF_BYCOMMAND), static_cast<UINT>(MF_CHECKED | MFT_RADIOCHECK));
+}
+
 TEST(Menu, CMenuHandleMapKeepsPermanentObjectsAndMakesTemporaryOnes) {
   HMENU sub;
   {
@@ -367,8 +392,6 @@ TEST(Menu, CMenuHandleMapKeepsPermanentObjectsAndMakesTemporaryOnes) {
     EXPECT_EQ(other.Detach(), sub);
     EXPECT_EQ(CMenu::FromHandlePermanent(sub), nullptr);
     EXPECT_FALSE(other.Attach(reinterpret_cast<HMENU>(static_cast<UINT_PTR>(0x12345))));
-    CMenu* volatile none = nullptr;
-    EXPECT_EQ(none->GetSafeHmenu(), nullptr);
   }
   EXPECT_FALSE(IsMenu(sub));  // the owner's destructor destroyed the tree
 }

@@ -7,6 +7,9 @@
 #include "AfxWin.h"
 #include "Clock.h"
 
+#include <QGuiApplication>
+#include <QWindow>
+
 #include <filesystem>
 #include <set>
 
@@ -670,7 +673,17 @@ TEST(MenuWindow, MenuBarTakesRoomUnderTheCaptionAndAltOpensIt) {
   RECT after;
   GetClientRect(owner.h, &after);
   EXPECT_EQ(after.bottom - before.bottom, GetSystemMetrics(SM_CYMENU) + 1);
-  DestroyMenu(bar);
+  // a window's menu bar is destroyed with it, a menu it let go of is not
+  ASSERT_TRUE(SetMenu(owner.h, bar));
+  HMENU spare = CreateMenu();
+  HWND other = CreateWindowExW(0, TestClass(), u"x", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, spare, nullptr, nullptr);
+  SetMenu(other, nullptr);
+  DestroyWindow(other);
+  EXPECT_TRUE(IsMenu(spare));
+  DestroyMenu(spare);
+  DestroyWindow(owner.h);
+  EXPECT_FALSE(IsMenu(bar));
+  EXPECT_FALSE(IsMenu(view));
 }
 
 TEST(MenuWindow, AltSpaceOpensTheSystemMenuAndItsCommandIsASysCommand) {
@@ -815,6 +828,15 @@ TEST(MenuWindow, AWindowRegionClipsHitTestsAndPainting) {
     EXPECT_NE(WindowFromPoint(out), h);
     EXPECT_EQ(SendMessageW(h, WM_NCHITTEST, 0, MAKELPARAM(out.x, out.y)), HTNOWHERE);
     EXPECT_EQ(SendMessageW(h, WM_NCHITTEST, 0, MAKELPARAM(in.x, in.y)), HTCLIENT);
+    // the region shapes the window on the screen too
+    QWindow* shown = nullptr;
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+      if (w->isVisible() && w->geometry() == QRect(200, 200, 200, 120)) shown = w;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->mask().contains(QPoint(c.inside.x, c.inside.y)));
+    EXPECT_FALSE(shown->mask().contains(QPoint(c.outside.x, c.outside.y)));
+    SetWindowRgn(h, nullptr, TRUE);
+    EXPECT_TRUE(shown->mask().isEmpty());
     DestroyWindow(h);
   }
 }
