@@ -135,7 +135,9 @@ typedef LPURL_COMPONENTS LPURL_COMPONENTSW;
 // holding the characters copied (ERROR_INSUFFICIENT_BUFFER when it does not
 // fit, the length then holding the size needed); a null pointer with a
 // non-zero length receives a pointer into the URL and the part's length; a
-// zero length skips the part. dwUrlLength 0: the URL ends with a zero.
+// zero length skips the part. When the extra information ("?..." and "#...")
+// is not asked for, the path includes it. dwUrlLength 0: the URL ends with a
+// zero.
 BOOL WinHttpCrackUrl(LPCWSTR pwszUrl, DWORD dwUrlLength, DWORD dwFlags, LPURL_COMPONENTS lpUrlComponents);
 
 HINTERNET WinHttpOpen(LPCWSTR pszAgentW, DWORD dwAccessType, LPCWSTR pszProxyW, LPCWSTR pszProxyBypassW,

@@ -368,7 +368,10 @@ BOOL WinHttpCrackUrl(LPCWSTR pwszUrl, DWORD dwUrlLength, DWORD dwFlags, LPURL_CO
       {&uc->lpszHostName, &uc->dwHostNameLength, authOffset, host},
       {&uc->lpszUserName, &uc->dwUserNameLength, userOff, user},
       {&uc->lpszPassword, &uc->dwPasswordLength, passOff, password},
-      {&uc->lpszUrlPath, &uc->dwUrlPathLength, pathStart, url.substr(pathStart, extraStart - pathStart)},
+      // without a request for the extra information, the path keeps it
+      {&uc->lpszUrlPath, &uc->dwUrlPathLength, pathStart,
+       (uc->lpszExtraInfo || uc->dwExtraInfoLength) ? url.substr(pathStart, extraStart - pathStart)
+                                                     : url.substr(pathStart)},
       {&uc->lpszExtraInfo, &uc->dwExtraInfoLength, extraStart, url.substr(extraStart)},
   };
   bool tooSmall = false;

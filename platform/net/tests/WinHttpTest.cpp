@@ -386,6 +386,16 @@ TEST(WinHttpCrackUrl, SplitsHttpAndHttpsAddresses) {
     EXPECT_EQ(std::u16string(path), k.path);
     EXPECT_EQ(std::u16string(extra), k.extra);
   }
+  // the path keeps the query when the extra information is not asked for
+  {
+    WCHAR path[64];
+    URL_COMPONENTS uc{};
+    uc.dwStructSize = sizeof uc;
+    uc.lpszUrlPath = path;
+    uc.dwUrlPathLength = 64;
+    ASSERT_TRUE(WinHttpCrackUrl(u"http://h.invalid/a/b?x=1", 0, 0, &uc));
+    EXPECT_EQ(std::u16string(path), u"/a/b?x=1");
+  }
   // a part longer than its buffer
   std::u16string longUrl = u"http://" + std::u16string(600, u'h') + u"/p";
   WCHAR host[512];
