@@ -163,7 +163,7 @@ void PaintButton(HWND h, HDC dc, ButtonData* d, UINT ownerAction = ODA_DRAWENTIR
     return;
   }
   if (t == BS_GROUPBOX) {
-    if (br) FillRect(dc, &rc, br);
+    // the frame and the caption only: the controls inside show through
     std::u16string text = WindowText(h);
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);

@@ -104,6 +104,7 @@ const bool g_registered = [] {
   Register(WC_BUTTON, ButtonProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, -1);
   Register(WC_STATIC, StaticProc, CS_DBLCLKS, -1);
   Register(WC_EDIT, EditProc, CS_DBLCLKS, -1);
+  Register(WC_LISTBOX, ListBoxProc, CS_DBLCLKS, -1);
   Register(WC_SCROLLBAR, ScrollBarProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, -1);
   return true;
 }();

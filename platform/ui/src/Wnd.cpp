@@ -435,6 +435,14 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     if (pResult) *pResult = lResult;
     return TRUE;
   }
+  // owner-drawn list items the parent's map does not take go back to the control
+  if ((message == WM_COMPAREITEM || message == WM_DELETEITEM || message == WM_VKEYTOITEM ||
+       message == WM_CHARTOITEM) && lParam && !FindWindowEntry(GetMessageMap(), message)) {
+    HWND ctl = message == WM_COMPAREITEM   ? reinterpret_cast<COMPAREITEMSTRUCT*>(lParam)->hwndItem
+               : message == WM_DELETEITEM ? reinterpret_cast<DELETEITEMSTRUCT*>(lParam)->hwndItem
+                                          : reinterpret_cast<HWND>(lParam);
+    if (ctl && ReflectLastMsg(ctl, pResult)) return TRUE;
+  }
   UINT lookup = message;
   UINT ctlType = 0;
   if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
