@@ -33,6 +33,7 @@ Message FreeText(const Packet& p) {
   if (!r.U16(market) || !r.Take(16, code) || !r.F64(time) || !r.I16(textValue) || !r.U32(len)) return nullptr;
   std::unique_ptr<CMmiRespFreeText> m(new CMmiRespFreeText());
   m->m_iMarketId = market;
+  m->m_iTextValue = textValue;
   CGmtTime t;
   if (!p.Text(code, 16, m->m_StrMerchCode) || !WholeSeconds(time, t)) return nullptr;
   m->m_Time = CMsTime(t);
@@ -80,6 +81,7 @@ Message OddLot(const Packet& p) {
     return nullptr;
   std::unique_ptr<CMmiRespOddLot> m(new CMmiRespOddLot());
   m->m_iMarketId = static_cast<int32_t>(market);
+  m->m_iOddLotValue = value;
   CGmtTime t;
   if (!p.Text(code, 16, m->m_StrMerchCode) || !WholeSeconds(time, t)) return nullptr;
   m->m_Time = CMsTime(t);

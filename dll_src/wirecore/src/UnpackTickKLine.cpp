@@ -133,6 +133,7 @@ Message Level2(const Packet& p) {
   std::unique_ptr<CMmiRespRealtimeLevel2> m(new CMmiRespRealtimeLevel2());
   CRealtimeLevel2& l2 = m->m_RealtimeLevel2;
   if (!FillLevel2Head(p, h, l2)) return nullptr;
+  l2.m_iSideState = EUFAll;  // an answer carries both sides
   // items until the body ends: the first n1 are bids, the rest asks
   while (r.Has(3)) {
     r.Take(3, f);
@@ -209,6 +210,13 @@ bool UnpackPushLevel2List(const Packet& p, Messages& out) {
     std::unique_ptr<CMmiPushLevel2> m(new CMmiPushLevel2());
     CRealtimeLevel2& l2 = m->m_RealtimeLevel2;
     if (!FillLevel2Head(p, h, l2)) break;
+    // a push names the sides it carries; a side neither named nor holding items was not sent
+    if (!(h.sides & 1) && h.n1 == 0)
+      l2.m_iSideState = EUFSell;
+    else if (!(h.sides & 2) && h.n2 == 0)
+      l2.m_iSideState = EUFBuy;
+    else
+      l2.m_iSideState = EUFAll;
     const uint8_t* items = f + kLevel2Head;
     for (int i = 0; i < h.n1; ++i) l2.m_aBuyBrokers.Add(QueueItem(items + 3 * i));
     for (int i = 0; i < h.n2; ++i) l2.m_aSellBrokers.Add(QueueItem(items + 3 * (h.n1 + i)));
