@@ -5,6 +5,7 @@
 // buttons, system commands), minimum and maximum sizes, and the rest of
 // DefWindowProc.
 #include "WindowInternal.h"
+#include "DialogInternal.h"
 
 #include "LastError.h"
 
@@ -664,13 +665,16 @@ LRESULT DefWindowProcUi(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_IME_CHAR:
       SendWithHooks(h, WM_CHAR, wParam, lParam);
       return 0;
+    case WM_CHANGEUISTATE:
+    case WM_UPDATEUISTATE:
+    case WM_QUERYUISTATE:
+      return UiStateDefault(h, msg, wParam, lParam);
     case WM_GETMINMAXINFO:
     case WM_SHOWWINDOW:
     case WM_PARENTNOTIFY:
     case WM_GETFONT:
     case WM_SETFONT:
     case WM_GETDLGCODE:
-    case WM_QUERYUISTATE:
     case WM_SYSCHAR:
       return 0;
     default:

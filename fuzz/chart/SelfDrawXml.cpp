@@ -1,0 +1,31 @@
+// User drawings read back from workspace XML: any element either gives a node
+// within its ranges or leaves the node as it was.
+#include "SelfDrawCurve.h"
+
+#include <tinyxml.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 8192) return 0;
+  std::string text(reinterpret_cast<const char*>(data), size);
+  TiXmlDocument doc;
+  doc.Parse(text.c_str());
+  for (const TiXmlElement* e = doc.RootElement(); e; e = e->NextSiblingElement()) {
+    CSelfDrawNode node;
+    if (!node._FromXml(e)) {
+      if (node.m_eType != ESDTLine || node.m_iTime1 != 0) std::abort();
+      continue;
+    }
+    if (node.m_eType < 0 || node.m_eType >= ESDTCount) std::abort();
+    if (node.m_siLineThick < 1 || node.m_siLineThick > 3 || node.m_siLineStyle < 0 || node.m_siLineStyle > 1)
+      std::abort();
+    TiXmlElement out("SelfDraw");
+    node._ToXml(&out);
+    CSelfDrawNode back;
+    if (!back._FromXml(&out) || back.m_eType != node.m_eType || back.m_iTime1 != node.m_iTime1) std::abort();
+  }
+  return 0;
+}

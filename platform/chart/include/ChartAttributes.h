@@ -1,0 +1,63 @@
+// Attribute names of the chart views' workspace elements.
+#pragma once
+
+#include "WinDef.h"
+
+extern const char16_t* const KIoViewChart;
+extern const char16_t* const KIoViewChartSubRegion;
+extern const char16_t* const KIoViewChartRegionId;
+extern const char16_t* const KIoViewChartRegionHeight;
+extern const char16_t* const KIoViewChartRegionHeightRatio;
+extern const char16_t* const KIoViewChartRegionMainIndex;
+extern const char16_t* const KIoViewChartRegionBtnStyle;
+extern const char16_t* const KIoViewChartIndex;
+extern const char16_t* const KIoViewChartIndexs;
+extern const char16_t* const KIoViewChartIndexName;
+extern const char16_t* const KIoViewChartIndexWidth;
+extern const char16_t* const KIoViewChartIndexTextSize;
+extern const char16_t* const KIoViewChartIndexOpenPgf;
+extern const char16_t* const KIoViewChartIndexDefName;
+extern const char16_t* const KIoViewChartIndexCharacter;
+extern const char16_t* const KIoViewChartIndexBlod;
+extern const char16_t* const KIoViewChartIndexNomarlTextColor;
+extern const char16_t* const KIoViewChartIndexNomarlBkColor;
+extern const char16_t* const KIoViewChartIndexHotTextColor;
+extern const char16_t* const KIoViewChartIndexHotBkColor;
+extern const char16_t* const KIoViewChartIndexPressTextColor;
+extern const char16_t* const KIoViewChartIndexPressBkColor;
+extern const char16_t* const KIoViewChartVolRegion;
+extern const char16_t* const KIoViewChartKLineInterval;
+extern const char16_t* const KIoViewChartDrawTrendIndex;
+extern const char16_t* const KIoViewChartDrawSaneIndex;
+extern const char16_t* const KIoViewChartKLineDrawType;
+extern const char16_t* const KIoViewChartNodeNumber;
+extern const char16_t* const KIoViewChartUserMinutes;
+extern const char16_t* const KIoViewChartUserDays;
+extern const char16_t* const KIoViewChartAxisYType;
+extern const char16_t* const KIoViewChartAutoAddCmpExp;
+extern const char16_t* const KIoViewChartTopToolBar;
+extern const char16_t* const KIoViewChartIndexToolBar;
+extern const char16_t* const KIoViewChartToolBarIndex;
+extern const char16_t* const KIoViewChartShowTopMerchBar;
+extern const char16_t* const KIoViewChartShowKlineOutline;
+extern const char16_t* const KIoViewChartShowExpBtn;
+extern const char16_t* const KIoViewChartEnableRightY;
+extern const char16_t* const KIoViewChartHelpBtn;
+extern const char16_t* const KIoViewChartCmpMerch;
+extern const char16_t* const KIoViewChartCmpMerchs;
+extern const char16_t* const KIoViewChartSelfDraws;
+extern const char16_t* const KIoViewChartSelfDrawNum;
+extern const char16_t* const KIoViewChartSelfDrawRgnID;
+extern const char16_t* const KIoViewChartSelfDrawDefClr;
+extern const char16_t* const KIoViewChartSelfDrawDefLineStyle;
+extern const char16_t* const KIoViewChartSelfDrawDefLineThick;
+extern const char16_t* const KIoViewChartSpecialMerchBtn;
+extern const char16_t* const KIoViewChartSpecialMerchBtnItem;
+extern const char16_t* const KIoViewChartSpecialMerchBtnName;
+extern const char16_t* const KIoViewChartSpecialMerchBtnMerchCode;
+extern const char16_t* const KIoViewChartSpecialMerchBtnMarket;
+extern const char16_t* const KIoViewChartLimitMerch;
+extern const char16_t* const KIoViewChartLimitMerchItem;
+extern const char16_t* const KIoViewChartLimitMerchName;
+extern const char16_t* const KIoViewCharttLimitMarketId;
+extern const char16_t* const KIoViewCharttLimitMerchCode;

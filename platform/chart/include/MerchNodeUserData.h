@@ -1,0 +1,55 @@
+// A chart's record of one shown merch: its bars as stored, combined into the
+// shown period and the shown window of them, its node sequence, indicators,
+// user periods and trading-day information.
+#pragma once
+
+#include "Containers.h"
+#include "GmtTime.h"
+#include "KLine.h"
+#include "TrendTradingDayInfo.h"
+
+class CMerch;
+class CNodeSequence;
+class T_MerchNodeUserData;
+struct T_IndexParam;  // the formula library's indicator record
+
+// Told when the first or last shown node time of a merch node changed.
+class CUpdateShowDataChangeListener {
+ public:
+  virtual ~CUpdateShowDataChangeListener() = default;
+  virtual void OnUpdateShowDataChanged(T_MerchNodeUserData* pNode) { OnShowDataChanged(pNode); }
+  // The K-line views' spelling of the same notification.
+  virtual void OnShowDataChanged(T_MerchNodeUserData* pNode) {}
+};
+
+class T_MerchNodeUserData {
+ public:
+  T_MerchNodeUserData() = default;
+  explicit T_MerchNodeUserData(CMerch* pMerch) : m_pMerchNode(pMerch) {}
+  virtual ~T_MerchNodeUserData() = default;
+  T_MerchNodeUserData(const T_MerchNodeUserData&) = delete;
+  T_MerchNodeUserData& operator=(const T_MerchNodeUserData&) = delete;
+
+  // Shows combined bars [iFirst, iFirst + iCount): copies them into the shown
+  // bars and, when there is a node sequence, rebuilds its nodes. False (and
+  // nothing changed) for a range outside the combined bars.
+  bool UpdateShowData(int iFirst, int iCount);
+  bool IsMainNode() const { return m_bMainMerch != 0; }
+
+  CMerch* m_pMerchNode = nullptr;
+  CArray<CKLine> m_aKLinesFull;     // the merch's bars of the base period, as last seen
+  CArray<CKLine> m_aKLinesCompare;  // combined into the shown period
+  CArray<CKLine> m_aKLinesShow;     // the shown window (UpdateShowData)
+  E_NodeTimeInterval m_eTimeIntervalFull = ENTIMinute;
+  E_NodeTimeInterval m_eTimeIntervalCompare = ENTIMinute;
+  long m_iShowPosInFullList = 0;
+  long m_iShowCountInFullList = 0;
+  CNodeSequence* m_pKLinesShow = nullptr;
+  CArray<T_IndexParam*> aIndexs;
+  long m_iTimeUserMultipleMinutes = 1;
+  long m_iTimeUserMultipleDays = 1;
+  int m_bMainMerch = 0;
+  CTrendTradingDayInfo m_TrendTradingDayInfo;
+  // Told by UpdateShowData when the first or last shown time changed.
+  CUpdateShowDataChangeListener* m_pUpdateShowDataListener = nullptr;
+};

@@ -1,0 +1,63 @@
+// An ordered series of chart nodes, read by index, with the merch node it
+// belongs to and the curves that draw it.
+#pragma once
+
+#include "Containers.h"
+#include "NodeData.h"
+#include "AfxString.h"
+
+class CKLine;
+class CTick;
+class CChartCurve;
+class T_MerchNodeUserData;
+
+// A bar as a chart node (time, prices, volume, amount, holding).
+void KLine2NodeData(const CKLine& kline, CNodeData& node);
+void KLine2NodeData(const CArray<CKLine>& klines, CArray<CNodeData>& nodes);
+
+class CNodeSequence {
+ public:
+  CNodeSequence() = default;
+  virtual ~CNodeSequence();
+  CNodeSequence(const CNodeSequence&) = delete;
+  CNodeSequence& operator=(const CNodeSequence&) = delete;
+
+  int GetSize() const { return static_cast<int>(m_aNodes.GetSize()); }
+  // A copy of node i; false outside the series.
+  bool GetAt(int i, CNodeData& node) const;
+  CArray<CNodeData>& GetNodes() { return m_aNodes; }
+  const CArray<CNodeData>& GetNodes() const { return m_aNodes; }
+  void RemoveAll() { m_aNodes.RemoveAll(); }
+  void Add(const CNodeData& node) { m_aNodes.Add(node); }
+  // Index of the node with this time: the exact node, or with bNearest the
+  // last node at or before it (-1 when none).
+  int LookupEx(uint32_t iID, bool bNearest = false) const;
+
+  void SetUserData(T_MerchNodeUserData* pData) { m_pUserData = pData; }
+  T_MerchNodeUserData* GetUserData() const { return m_pUserData; }
+
+  void SetName(const CString& StrName) { m_StrName = StrName; }
+  const CString& GetName() const { return m_StrName; }
+  void SetNamePrefix(const CString& Str) { m_StrPrefix = Str; }
+  const CString& GetNamePrefix() const { return m_StrPrefix; }
+  void SetNamePostfix(const CString& Str) { m_StrPostfix = Str; }
+  const CString& GetNamePostfix() const { return m_StrPostfix; }
+  void SetWeightName(const CString& Str) { m_StrWeightName = Str; }
+  const CString& GetWeightName() const { return m_StrWeightName; }
+
+  // Curves drawing this series are told when it goes.
+  void AttatchCurve(CChartCurve* pCurve);
+  void DetachCurve(CChartCurve* pCurve);
+  // Detaches the series from every curve drawing it.
+  void DumpAttatchedCurves();
+  int GetAttatchedCurveNum() const { return static_cast<int>(m_aCurves.GetSize()); }
+
+ private:
+  CArray<CNodeData> m_aNodes;
+  T_MerchNodeUserData* m_pUserData = nullptr;
+  CString m_StrName;
+  CString m_StrPrefix;
+  CString m_StrPostfix;
+  CString m_StrWeightName;
+  CArray<CChartCurve*> m_aCurves;
+};

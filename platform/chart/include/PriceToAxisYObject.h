@@ -1,0 +1,46 @@
+// The arithmetic between prices, axis values and pixel rows of one curve.
+//
+// Axis types: 0 normal (the axis value is the price), 1 percentage from a base
+// price (the axis value is (price - base) / base, so the base sits at 0).
+#pragma once
+
+#include "WinDef.h"
+
+enum E_AxisYType { EAYTNormal = 0, EAYTPercent = 1 };
+
+class CPriceToAxisYObject {
+ public:
+  // A price as an axis value; false for an unknown type, a non-finite price,
+  // or a percentage axis without a positive base.
+  static bool PriceYToAxisYByBase(int iAxisYType, float fBase, float fPriceY, float& fAxisY);
+  static bool AxisYToPriceYByBase(int iAxisYType, float fBase, float fAxisY, float& fPriceY);
+
+  // Axis type, base price, the axis range [min, max] and the pixel rows it
+  // spans (top row shows max, bottom row shows min).
+  bool SetCalcParam(int iAxisYType, float fBase, float fAxisMin, float fAxisMax, int iTop, int iBottom);
+  bool IsValid() const { return m_bValid; }
+
+  bool PriceYToAxisY(float fPriceY, float& fAxisY) const;
+  bool AxisYToPriceY(float fAxisY, float& fPriceY) const;
+  // Row of a price or of an axis value, and back.
+  bool PriceYToRectY(float fPriceY, int& iRectY) const;
+  bool AxisYToRectY(float fAxisY, int& iRectY) const;
+  bool RectYToAxisY(int iRectY, float& fAxisY) const;
+  bool RectYToPriceY(int iRectY, float& fPriceY) const;
+
+  int GetAxisYType() const { return m_iAxisYType; }
+  float GetBase() const { return m_fBase; }
+  float GetAxisMin() const { return m_fAxisMin; }
+  float GetAxisMax() const { return m_fAxisMax; }
+  int GetTop() const { return m_iTop; }
+  int GetBottom() const { return m_iBottom; }
+
+ private:
+  bool m_bValid = false;
+  int m_iAxisYType = EAYTNormal;
+  float m_fBase = 0.f;
+  float m_fAxisMin = 0.f;
+  float m_fAxisMax = 0.f;
+  int m_iTop = 0;
+  int m_iBottom = 0;
+};

@@ -1,0 +1,93 @@
+#include "PriceToAxisYObject.h"
+
+#include <cmath>
+
+bool CPriceToAxisYObject::PriceYToAxisYByBase(int iAxisYType, float fBase, float fPriceY, float& fAxisY) {
+  if (!std::isfinite(fPriceY)) return false;
+  switch (iAxisYType) {
+    case EAYTNormal:
+      fAxisY = fPriceY;
+      return true;
+    case EAYTPercent:
+      if (!(fBase > 0.f) || !std::isfinite(fBase)) return false;
+      fAxisY = (fPriceY - fBase) / fBase;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CPriceToAxisYObject::AxisYToPriceYByBase(int iAxisYType, float fBase, float fAxisY, float& fPriceY) {
+  if (!std::isfinite(fAxisY)) return false;
+  switch (iAxisYType) {
+    case EAYTNormal:
+      fPriceY = fAxisY;
+      return true;
+    case EAYTPercent:
+      if (!(fBase > 0.f) || !std::isfinite(fBase)) return false;
+      fPriceY = fBase + fAxisY * fBase;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CPriceToAxisYObject::SetCalcParam(int iAxisYType, float fBase, float fAxisMin, float fAxisMax, int iTop,
+                                       int iBottom) {
+  m_bValid = false;
+  if (iAxisYType != EAYTNormal && iAxisYType != EAYTPercent) return false;
+  if (iAxisYType == EAYTPercent && !(fBase > 0.f)) return false;
+  if (!std::isfinite(fAxisMin) || !std::isfinite(fAxisMax) || fAxisMin > fAxisMax || iTop > iBottom) return false;
+  m_iAxisYType = iAxisYType;
+  m_fBase = fBase;
+  m_fAxisMin = fAxisMin;
+  m_fAxisMax = fAxisMax;
+  m_iTop = iTop;
+  m_iBottom = iBottom;
+  m_bValid = true;
+  return true;
+}
+
+bool CPriceToAxisYObject::PriceYToAxisY(float fPriceY, float& fAxisY) const {
+  return m_bValid && PriceYToAxisYByBase(m_iAxisYType, m_fBase, fPriceY, fAxisY);
+}
+
+bool CPriceToAxisYObject::AxisYToPriceY(float fAxisY, float& fPriceY) const {
+  return m_bValid && AxisYToPriceYByBase(m_iAxisYType, m_fBase, fAxisY, fPriceY);
+}
+
+bool CPriceToAxisYObject::AxisYToRectY(float fAxisY, int& iRectY) const {
+  if (!m_bValid || !std::isfinite(fAxisY)) return false;
+  const double span = double(m_fAxisMax) - double(m_fAxisMin);
+  const int rows = m_iBottom - m_iTop;
+  if (span <= 0.0) {
+    iRectY = m_iTop + rows / 2;  // a flat range sits in the middle
+    return true;
+  }
+  const double y = double(m_iTop) + (double(m_fAxisMax) - double(fAxisY)) * rows / span;
+  if (y < -1e9 || y > 1e9) return false;
+  iRectY = static_cast<int>(std::lround(y));
+  return true;
+}
+
+bool CPriceToAxisYObject::RectYToAxisY(int iRectY, float& fAxisY) const {
+  if (!m_bValid) return false;
+  const int rows = m_iBottom - m_iTop;
+  if (rows <= 0) {
+    fAxisY = (m_fAxisMin + m_fAxisMax) / 2.f;
+    return true;
+  }
+  const double span = double(m_fAxisMax) - double(m_fAxisMin);
+  fAxisY = static_cast<float>(double(m_fAxisMax) - double(iRectY - m_iTop) * span / rows);
+  return true;
+}
+
+bool CPriceToAxisYObject::PriceYToRectY(float fPriceY, int& iRectY) const {
+  float axis = 0.f;
+  return PriceYToAxisY(fPriceY, axis) && AxisYToRectY(axis, iRectY);
+}
+
+bool CPriceToAxisYObject::RectYToPriceY(int iRectY, float& fPriceY) const {
+  float axis = 0.f;
+  return RectYToAxisY(iRectY, axis) && AxisYToPriceY(axis, fPriceY);
+}

@@ -1,0 +1,111 @@
+// The sign-on and configuration HTTP services on loopback: an HTTP/1.1 server
+// (optionally over TLS with a certificate made at run time) that records
+// every request and answers from two tables: the sign-on API by path (form
+// posts, {"code","message","result"} answers) and the configuration API by
+// the "md" and "fc" of the posted {"cmd":{...},"en":0} body ({"status","msg",
+// "data"} answers). Both tables start with canned answers of invented users.
+#pragma once
+
+#include <json/json.h>
+
+#include <condition_variable>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "LoopbackServer.h"
+
+typedef struct ssl_ctx_st SSL_CTX;
+
+namespace peers {
+
+struct HttpRequest {
+  std::string method;
+  std::string target;   // as on the request line (absolute form through a proxy)
+  std::string path;     // the target's path, without the query
+  std::string head;     // request line and header lines as received, with the blank line
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;     // as received (chunked bodies joined)
+  bool secure = false;  // came over TLS
+
+  // The first value of a header (name compared without case), "" when absent.
+  std::string Header(const std::string& name) const;
+  bool HasHeader(const std::string& name) const;
+  // The fields of a form body ("a=1&b=2"), percent-decoded, in body order.
+  std::vector<std::pair<std::string, std::string>> Form() const;
+  std::string FormValue(const std::string& name) const;
+  // The body as JSON; null when it is not JSON.
+  Json::Value Json() const;
+  // "md/fc" of a configuration request, "" for others.
+  std::string ConfigKind() const;
+};
+
+struct HttpAnswer {
+  int status = 200;
+  std::string body;
+  std::string contentType = "application/json;charset=UTF-8";
+};
+
+class HttpServicePeer : public LoopbackServer {
+ public:
+  enum class Fault {
+    None,
+    CloseWithoutAnswer,  // read the request, close the connection
+    ErrorStatus,         // 500 with an HTML body
+    EmptyBody,           // 200 with no body
+    SessionInvalid,      // every sign-on answer is code 3011
+  };
+
+  HttpServicePeer();
+  ~HttpServicePeer() override;
+
+  // Serve TLS with a new self-signed certificate for 127.0.0.1 and
+  // localhost, written (PEM) to certFile for the clients to trust. Before Start.
+  bool EnableTls(const std::string& certFile);
+  // Writes a certificate that no peer uses (an unknown issuer).
+  static bool WriteUnrelatedCertificate(const std::string& certFile);
+
+  // "http://127.0.0.1:<port>" or "https://..." after EnableTls.
+  std::string BaseUrl() const;
+
+  void SetAnswer(const std::string& path, HttpAnswer answer);
+  void SetConfigAnswer(const std::string& md, const std::string& fc, HttpAnswer answer);
+  // The envelopes, result/data given as JSON text.
+  static std::string SignonBody(int code, const std::string& message, const std::string& resultJson);
+  static std::string ConfigBody(int status, const std::string& msg, const std::string& dataJson);
+
+  void SetFault(Fault f) { fault_ = f; }
+  void SetChunked(bool on) { chunked_ = on; }
+  // JSON answers get a padding member that takes them past 4096 bytes.
+  void SetLargeBodies(bool on) { large_ = on; }
+  // Real milliseconds before each answer.
+  void SetAnswerDelayMs(int ms) { answerDelayMs_ = ms; }
+  // Answers to this path (or "md/fc" kind) wait until Release.
+  void Hold(const std::string& pathOrKind);
+  void Release(const std::string& pathOrKind);
+
+  std::vector<HttpRequest> Requests() const;
+  // Requests of a path (sign-on) or of a "md/fc" kind (configuration).
+  int Count(const std::string& pathOrKind) const;
+  std::vector<std::string> Paths() const;
+
+ protected:
+  void Serve(Connection& c) override;
+
+ private:
+  HttpAnswer AnswerFor(const HttpRequest& r, bool* closeWithout);
+  void LoadCannedAnswers();
+
+  SSL_CTX* tls_ = nullptr;
+  std::map<std::string, HttpAnswer> signon_;
+  std::map<std::string, HttpAnswer> config_;
+  std::vector<HttpRequest> requests_;
+  std::set<std::string> held_;
+  std::condition_variable heldCv_;
+  std::atomic<Fault> fault_{Fault::None};
+  std::atomic<bool> chunked_{false};
+  std::atomic<bool> large_{false};
+  std::atomic<int> answerDelayMs_{0};
+};
+
+}  // namespace peers
