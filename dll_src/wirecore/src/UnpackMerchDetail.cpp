@@ -23,7 +23,7 @@ int32_t WholeFigure(float f) {
   return static_cast<int32_t>(std::lround(f));
 }
 
-Message FreeText(const Packet& p) {
+Message UnpackRespFreeText(const Packet& p) {
   wire::Reader r = p.Body();
   uint16_t market;
   const uint8_t* code;
@@ -44,7 +44,7 @@ Message FreeText(const Packet& p) {
   return Message(m.release());
 }
 
-Message Summary(const Packet& p) {
+Message UnpackRespMerchSummary(const Packet& p) {
   wire::Reader r = p.Body();
   uint16_t market;
   const uint8_t* code;
@@ -69,7 +69,7 @@ void OddLots(const uint8_t* f, uint8_t n, CArray<T_OddLot, const T_OddLot&>& out
   }
 }
 
-Message OddLot(const Packet& p) {
+Message UnpackRespOddLot(const Packet& p) {
   wire::Reader r = p.Body();
   uint32_t market;
   const uint8_t* code;
@@ -97,7 +97,7 @@ Message OddLot(const Packet& p) {
   return Message(m.release());
 }
 
-Message BrokerInOut(const Packet& p) {
+Message UnpackRespBrokerInOut(const Packet& p) {
   wire::Reader r = p.Body();
   uint16_t market;
   const uint8_t* code;
@@ -140,7 +140,7 @@ bool QueueItems(const Packet& p, wire::Reader& r, uint16_t n, CArray<T_BrokerBSI
   return true;
 }
 
-Message BrokerBuySell(const Packet& p) {
+Message UnpackRespBrokerBuySell(const Packet& p) {
   wire::Reader r = p.Body();
   uint16_t v1, v2, n1, n2;
   if (!r.U16(v1) || !r.U16(v2) || !r.Skip(16) || !r.U16(n1) || !r.U16(n2)) return nullptr;
@@ -155,11 +155,11 @@ Message BrokerBuySell(const Packet& p) {
 
 Message UnpackMerchDetail(const Packet& p) {
   switch (p.Command()) {
-    case 156: return FreeText(p);
-    case 157: return Summary(p);
-    case 208: return OddLot(p);
-    case 209: return BrokerInOut(p);
-    case 210: return BrokerBuySell(p);
+    case 156: return UnpackRespFreeText(p);
+    case 157: return UnpackRespMerchSummary(p);
+    case 208: return UnpackRespOddLot(p);
+    case 209: return UnpackRespBrokerInOut(p);
+    case 210: return UnpackRespBrokerBuySell(p);
     default: return nullptr;
   }
 }
