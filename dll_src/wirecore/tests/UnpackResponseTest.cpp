@@ -174,14 +174,14 @@ TEST(UnpackMarketBodies, MerchRecordsByPresenceMask) {
     return r.Str() + fields;
   };
   const std::string scaled = record(1u << 9, QuoteBody().U32(123456).Str());
-  const std::string names = record((1u << 1) | (1u << 21), QuoteBody().Gbk("浦发银行", 20).U16(7).Str());
+  const std::string names = record((1u << 1) | (1u << 21), QuoteBody().Gbk("松禾银行", 20).U16(7).Str());
   Decoded d = Answer(51, scaled + names);
   auto* msg = d.At<CMmiRespMerchInfo>();
   ASSERT_NE(nullptr, msg);
   ASSERT_EQ(2, msg->m_aMerchInfos.GetSize());
   EXPECT_FLOAT_EQ(12.3456f, msg->m_aMerchInfos[0]->m_fMerchValue);
   EXPECT_TRUE(msg->m_aMerchInfos[0]->m_StrMerchCode == u"600000");
-  EXPECT_TRUE(msg->m_aMerchInfos[1]->m_StrMerchName == u"浦发银行");
+  EXPECT_TRUE(msg->m_aMerchInfos[1]->m_StrMerchName == u"松禾银行");
   EXPECT_EQ(7, msg->m_aMerchInfos[1]->m_iTradeTimeMode);
   EXPECT_TRUE(msg->m_aMerchInfos[1]->m_StrMerchDispName.IsEmpty());
   // fields that would run past the record: those within are taken, the record is still a merch
