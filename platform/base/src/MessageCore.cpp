@@ -594,6 +594,7 @@ HWND CreateWindowCore(CREATESTRUCTW* cs, std::shared_ptr<WindowExtension> ext) {
       rec->id = reinterpret_cast<LONG_PTR>(cs->hMenu);
     } else {
       rec->owner = cs->hwndParent;
+      rec->id = reinterpret_cast<LONG_PTR>(cs->hMenu);  // a top-level window's menu
     }
   } else if (rec->style & kWsChild) {
     rec->id = reinterpret_cast<LONG_PTR>(cs->hMenu);

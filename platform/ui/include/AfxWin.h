@@ -11,6 +11,7 @@
 #include "UserDraw.h"
 #include "WindowInput.h"
 #include "WindowManager.h"
+#include "Menu.h"
 #include "WindowPaint.h"
 #include "CmdTarget.h"
 #include "MessageMap.h"

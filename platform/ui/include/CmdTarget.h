@@ -89,6 +89,10 @@ enum AfxSig : UINT_PTR {
   AfxSig_b_W_COPY,    // BOOL (CWnd*, COPYDATASTRUCT*)  WM_COPYDATA
   AfxSig_v_u_lp,      // void (UINT, LPARAM)            WM_PARENTNOTIFY (low word)
   AfxSig_v_D_u,       // void (CDC*, UINT)              WM_PRINTCLIENT
+  AfxSig_l_u_u_M,     // LRESULT (UINT, UINT, CMenu*)   WM_MENUCHAR
+  AfxSig_v_M,         // void (CMenu*)                  WM_INITMENU
+  AfxSig_v_M_u,       // void (CMenu*, UINT)            WM_UNINITMENUPOPUP
+  AfxSig_v_u_W,       // void (UINT, CWnd*)             WM_ENTERIDLE
   // thread messages (CWinThread members)
   AfxSig_thread_v_w_l,  // void (WPARAM, LPARAM)
 };
@@ -152,6 +156,10 @@ union MessageMapFunctions {
   void (CWnd::*pfn_v_u_u_hm)(UINT, UINT, HMENU);
   BOOL (CWnd::*pfn_b_W_COPY)(CWnd*, COPYDATASTRUCT*);
   void (CWnd::*pfn_v_D_u)(CDC*, UINT);
+  LRESULT (CWnd::*pfn_l_u_u_M)(UINT, UINT, CMenu*);
+  void (CWnd::*pfn_v_M)(CMenu*);
+  void (CWnd::*pfn_v_M_u)(CMenu*, UINT);
+  void (CWnd::*pfn_v_u_W)(UINT, CWnd*);
   // thread messages
   void (CWinThread::*pfnThread_v_w_l)(WPARAM, LPARAM);
 };

@@ -215,6 +215,18 @@
   {WM_MEASUREITEM, 0, 0, 0, AfxSig_v_i_MEASURE, {.pfn_v_i_MEASURE = static_cast<void (CWnd::*)(int, LPMEASUREITEMSTRUCT)>(&ThisClass::OnMeasureItem)}},
 #define ON_WM_INITMENUPOPUP() \
   {WM_INITMENUPOPUP, 0, 0, 0, AfxSig_v_M_u_b, {.pfn_v_M_u_b = static_cast<void (CWnd::*)(CMenu*, UINT, BOOL)>(&ThisClass::OnInitMenuPopup)}},
+#define ON_WM_MENUCHAR() \
+  {WM_MENUCHAR, 0, 0, 0, AfxSig_l_u_u_M, {.pfn_l_u_u_M = static_cast<LRESULT (CWnd::*)(UINT, UINT, CMenu*)>(&ThisClass::OnMenuChar)}},
+#define ON_WM_INITMENU() \
+  {WM_INITMENU, 0, 0, 0, AfxSig_v_M, {.pfn_v_M = static_cast<void (CWnd::*)(CMenu*)>(&ThisClass::OnInitMenu)}},
+#define ON_WM_UNINITMENUPOPUP() \
+  {WM_UNINITMENUPOPUP, 0, 0, 0, AfxSig_v_M_u, {.pfn_v_M_u = static_cast<void (CWnd::*)(CMenu*, UINT)>(&ThisClass::OnUnInitMenuPopup)}},
+#define ON_WM_ENTERIDLE() \
+  {WM_ENTERIDLE, 0, 0, 0, AfxSig_v_u_W, {.pfn_v_u_W = static_cast<void (CWnd::*)(UINT, CWnd*)>(&ThisClass::OnEnterIdle)}},
+#define ON_WM_ENTERMENULOOP() \
+  {WM_ENTERMENULOOP, 0, 0, 0, AfxSig_v_b, {.pfn_v_b = static_cast<void (CWnd::*)(BOOL)>(&ThisClass::OnEnterMenuLoop)}},
+#define ON_WM_EXITMENULOOP() \
+  {WM_EXITMENULOOP, 0, 0, 0, AfxSig_v_b, {.pfn_v_b = static_cast<void (CWnd::*)(BOOL)>(&ThisClass::OnExitMenuLoop)}},
 #define ON_WM_MENUSELECT() \
   {WM_MENUSELECT, 0, 0, 0, AfxSig_v_u_u_hm, {.pfn_v_u_u_hm = static_cast<void (CWnd::*)(UINT, UINT, HMENU)>(&ThisClass::OnMenuSelect)}},
 #define ON_WM_COPYDATA() \

@@ -380,6 +380,12 @@ class CWnd : public CCmdTarget {
   afx_msg void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
   afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) { Default(); }
   afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu) { Default(); }
+  afx_msg LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu) { return Default(); }
+  afx_msg void OnInitMenu(CMenu* pMenu) { Default(); }
+  afx_msg void OnUnInitMenuPopup(CMenu* pPopupMenu, UINT nFlags) { Default(); }
+  afx_msg void OnEnterIdle(UINT nWhy, CWnd* pWho) { Default(); }
+  afx_msg void OnEnterMenuLoop(BOOL bIsTrackPopupMenu) { Default(); }
+  afx_msg void OnExitMenuLoop(BOOL bIsTrackPopupMenu) { Default(); }
   afx_msg BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct) { return static_cast<BOOL>(Default()); }
   afx_msg void OnParentNotify(UINT message, LPARAM lParam) { Default(); }
   afx_msg void OnPrintClient(CDC* pDC, UINT nFlags) { Default(); }

@@ -7,6 +7,8 @@
 #include "WindowInternal.h"
 #include "DialogInternal.h"
 
+#include "MenuInternal.h"
+
 #include "LastError.h"
 
 #include <algorithm>
@@ -84,6 +86,10 @@ int HitTest(HWND h, POINT pt) {
     if (PtInRect(&L.minBtn, p)) return HTMINBUTTON;
     if (PtInRect(&L.sysMenu, p)) return HTSYSMENU;
     return HTCAPTION;
+  }
+  if (qtmenu::BarMenu(h)) {
+    RECT bar = qtmenu::BarRect(h);
+    if (PtInRect(&bar, p)) return HTMENU;
   }
   if (PtInRect(&L.sizeGrip, p)) return (style & WS_THICKFRAME) ? HTBOTTOMRIGHT : HTGROWBOX;
   if (PtInRect(&L.vscroll, p)) return HTVSCROLL;
@@ -266,6 +272,52 @@ void SendContextMenu(HWND h, LPARAM screenPt) {
   SendWithHooks(h, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h), screenPt);
 }
 
+thread_local bool t_altAlone = false;
+
+void ShowSystemMenuAt(HWND h, POINT screen) {
+  HMENU sys = qtmenu::SystemMenuOf(h, true);
+  if (!sys || qtmenu::InMenuLoop()) return;
+  qtmenu::UpdateSystemMenu(h, sys);
+  TrackPopupMenu(sys, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, h, nullptr);
+}
+
+// SC_KEYMENU goes to the top-level window.
+void KeyMenu(HWND h, UINT ch) {
+  HWND top = GetAncestor(h, GA_ROOT);
+  SendWithHooks(top ? top : h, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(ch));
+}
+
+// SC_KEYMENU (lParam: the character, 0 for Alt or F10; ' ' the system menu)
+// and SC_MOUSEMENU (the hit code in the low bits).
+void MenuCommand(HWND h, WPARAM cmd, LPARAM lParam) {
+  if (qtmenu::InMenuLoop() || (Style(h) & WS_CHILD)) return;
+  HMENU bar = qtmenu::BarMenu(h);
+  const bool sysMenu = (Style(h) & WS_SYSMENU) != 0;
+  if ((cmd & 0xFFF0) == SC_MOUSEMENU) {
+    POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if ((cmd & 0x000F) == HTSYSMENU) {
+      if (!sysMenu) return;
+      HMENU sys = qtmenu::SystemMenuOf(h, true);
+      qtmenu::UpdateSystemMenu(h, sys);
+      NcLayout L = ComputeNcLayout(h);
+      RECT w = WindowRectScreen(h);
+      qtmenu::TrackMenuBar(h, nullptr, true, 0, 0, POINT{w.left + L.sysMenu.left, w.top + L.sysMenu.bottom});
+      return;
+    }
+    int item = qtmenu::BarItemFromPoint(h, pt);
+    if (bar && item >= 0) qtmenu::TrackMenuBar(h, bar, false, 0, item, pt);
+    return;
+  }
+  if (lParam == ' ') {
+    if (!sysMenu) return;
+    qtmenu::UpdateSystemMenu(h, qtmenu::SystemMenuOf(h, true));
+    qtmenu::TrackMenuBar(h, nullptr, true, 0, -1, POINT{0, 0});
+    return;
+  }
+  if (bar) qtmenu::TrackMenuBar(h, bar, false, static_cast<UINT>(lParam), -1, POINT{0, 0});
+  else if (lParam) MessageBeep(0);
+}
+
 }  // namespace
 
 NcLayout ComputeNcLayout(HWND h) {
@@ -406,6 +458,7 @@ void PaintDefaultFrame(HWND h, HDC dc) {
     button(L.maxBtn, (style & WS_MAXIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX, HTMAXBUTTON);
     button(L.minBtn, (style & WS_MINIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMIN, HTMINBUTTON);
   }
+  qtmenu::PaintBar(h, dc);
   // client edge
   if (ex & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)) {
     RECT e = L.client;
@@ -472,7 +525,15 @@ LRESULT DefWindowProcUi(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCCALCSIZE: {
       if (!State(h)) return 0;
       RECT* rc = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
-      if (rc) DefaultNcCalc(Style(h), ExStyle(h), rc);
+      if (!rc) return 0;
+      const int width = rc->right - rc->left;
+      DefaultNcCalc(Style(h), ExStyle(h), rc);
+      if (HMENU bar = qtmenu::BarMenu(h)) {
+        // the menu bar sits under the caption, above the client edge
+        int f = FrameOf(Style(h), ExStyle(h)).f;
+        int barH = qtmenu::LayoutBar(h, bar, width - 2 * f);
+        rc->top = std::min<LONG>(rc->top + barH, rc->bottom);
+      }
       return 0;
     }
     case WM_NCHITTEST:
@@ -504,6 +565,8 @@ LRESULT DefWindowProcUi(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         SendWithHooks(h, WM_SYSCOMMAND, SC_SIZE + static_cast<WPARAM>(hit - HTLEFT + WMSZ_LEFT), lParam);
       } else if (hit == HTCLOSE || hit == HTMAXBUTTON || hit == HTMINBUTTON) {
         TrackCaptionButton(h, hit, lParam);
+      } else if (hit == HTMENU || hit == HTSYSMENU) {
+        SendWithHooks(h, WM_SYSCOMMAND, SC_MOUSEMENU + static_cast<WPARAM>(hit), lParam);
       }
       return 0;
     }
@@ -523,6 +586,7 @@ LRESULT DefWindowProcUi(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NCRBUTTONUP:
       if (wParam != HTCAPTION && wParam != HTSYSMENU) SendContextMenu(h, lParam);
+      else if (Style(h) & WS_SYSMENU) ShowSystemMenuAt(h, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       return 0;
     case WM_CONTEXTMENU:
       if (child) {
@@ -531,12 +595,26 @@ LRESULT DefWindowProcUi(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_SYSKEYDOWN:
+      t_altAlone = wParam == VK_MENU && !(lParam & (1 << 30));
       if (wParam == VK_F4 && (lParam & (1 << 29)) && !(GetKeyState(VK_CONTROL) & 0x8000)) {
         HWND top = GetAncestor(h, GA_ROOT);
         PostMessageW(top ? top : h, WM_SYSCOMMAND, SC_CLOSE, 0);
       } else if (wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000)) {
         SendContextMenu(h, static_cast<LPARAM>(-1));
+      } else if (wParam == VK_F10) {
+        KeyMenu(h, 0);
       }
+      return 0;
+    case WM_SYSKEYUP:
+      // Alt pressed and released alone opens the menu bar
+      if (wParam == VK_MENU && t_altAlone) {
+        t_altAlone = false;
+        KeyMenu(h, 0);
+      }
+      return 0;
+    case WM_SYSCHAR:
+      t_altAlone = false;
+      if (wParam != VK_RETURN && wParam != VK_TAB && wParam != VK_ESCAPE) KeyMenu(h, static_cast<UINT>(wParam));
       return 0;
     case WM_KEYUP:
       if (wParam == VK_APPS) SendContextMenu(h, static_cast<LPARAM>(-1));
@@ -559,6 +637,10 @@ LRESULT DefWindowProcUi(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
           return 0;
         case SC_CLOSE:
           if (!(GetClassLongPtrW(h, GCL_STYLE) & CS_NOCLOSE)) SendWithHooks(h, WM_CLOSE, 0, 0);
+          return 0;
+        case SC_KEYMENU:
+        case SC_MOUSEMENU:
+          MenuCommand(h, wParam, lParam);
           return 0;
         default:
           return 0;
@@ -660,6 +742,7 @@ LRESULT DefWindowProcUi(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC:
       return CtlColor(h, msg, wParam);
     case WM_CANCELMODE:
+      qtmenu::CancelMenuOf(h);
       if (GetCapture() == h) ReleaseCapture();
       return 0;
     case WM_IME_CHAR:
@@ -675,7 +758,6 @@ LRESULT DefWindowProcUi(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETFONT:
     case WM_SETFONT:
     case WM_GETDLGCODE:
-    case WM_SYSCHAR:
       return 0;
     default:
       return qtbase::DefWindowProcCore(h, msg, wParam, lParam);

@@ -4,6 +4,7 @@
 #include "WinApp.h"
 
 #include "AfxInternal.h"
+#include "Menu.h"
 #include "Profile.h"
 #include "Registry.h"
 
@@ -489,4 +490,5 @@ void AfxDeleteTempMaps() {
   CWnd::DeleteTempMap();
   CDC::DeleteTempMap();
   CGdiObject::DeleteTempMap();
+  CMenu::DeleteTempMap();
 }

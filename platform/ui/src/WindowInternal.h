@@ -75,6 +75,7 @@ struct WinState {
   bool ncActive = false;        // the caption shows active
   UINT paintCount = 0;
   HRGN windowRgn = nullptr;
+  HMENU sysMenu = nullptr;      // the window's own system menu, once asked for
   // the caption button held down by the default frame handling (HT code)
   int pressedButton = 0;
   std::map<std::u16string, HANDLE> props;

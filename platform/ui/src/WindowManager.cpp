@@ -5,6 +5,7 @@
 #include "WindowInternal.h"
 
 #include "LastError.h"
+#include "Menu.h"
 
 #include <algorithm>
 #include <atomic>
@@ -343,6 +344,10 @@ void Unlink(const WinPtr& st) {
     if (st->windowRgn) {
       DeleteObject(st->windowRgn);
       st->windowRgn = nullptr;
+    }
+    if (st->sysMenu) {
+      DestroyMenu(st->sysMenu);
+      st->sysMenu = nullptr;
     }
     r.states.erase(h);
   }

@@ -6,6 +6,8 @@
 
 #include "WinApp.h"
 
+#include "MenuInternal.h"
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -527,6 +529,15 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     case AfxSig_v_D_u:
       (this->*mmf.pfn_v_D_u)(CDC::FromHandle(reinterpret_cast<HDC>(wParam)), static_cast<UINT>(lParam));
       break;
+    case AfxSig_l_u_u_M:
+      lResult = (this->*mmf.pfn_l_u_u_M)(LOWORD(wParam), HIWORD(wParam),
+                                         AfxMenuFromHandle(reinterpret_cast<HMENU>(lParam)));
+      break;
+    case AfxSig_v_M: (this->*mmf.pfn_v_M)(AfxMenuFromHandle(reinterpret_cast<HMENU>(wParam))); break;
+    case AfxSig_v_M_u:
+      (this->*mmf.pfn_v_M_u)(AfxMenuFromHandle(reinterpret_cast<HMENU>(wParam)), static_cast<UINT>(lParam));
+      break;
+    case AfxSig_v_u_W: (this->*mmf.pfn_v_u_W)(static_cast<UINT>(wParam), wnd(static_cast<WPARAM>(lParam))); break;
     default:
       return FALSE;
   }
@@ -624,12 +635,33 @@ HBRUSH CWnd::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT) {
 }
 
 void CWnd::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {
-  if (lpDrawItemStruct && lpDrawItemStruct->CtlType != ODT_MENU && ReflectLastMsg(lpDrawItemStruct->hwndItem)) return;
+  if (lpDrawItemStruct && lpDrawItemStruct->CtlType == ODT_MENU) {
+    // the menu's own object draws it (derived menus override DrawItem)
+    if (CMenu* menu = CMenu::FromHandlePermanent(reinterpret_cast<HMENU>(lpDrawItemStruct->hwndItem))) {
+      menu->DrawItem(lpDrawItemStruct);
+      return;
+    }
+  } else if (lpDrawItemStruct && ReflectLastMsg(lpDrawItemStruct->hwndItem)) {
+    return;
+  }
   Default();
 }
 
 void CWnd::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct) {
-  if (lpMeasureItemStruct && lpMeasureItemStruct->CtlType != ODT_MENU) {
+  if (lpMeasureItemStruct && lpMeasureItemStruct->CtlType == ODT_MENU) {
+    // the menu being tracked for this window, else its menu bar; the
+    // permanent object of the pop-up that holds the item measures it
+    HMENU root = qtmenu::TrackingMenu(m_hWnd);
+    if (!root) root = ::GetMenu(m_hWnd);
+    qtmenu::MenuPtr holder;
+    int pos;
+    if (root && qtmenu::Locate(root, lpMeasureItemStruct->itemID, MF_BYCOMMAND, &holder, &pos)) {
+      if (CMenu* menu = CMenu::FromHandlePermanent(holder->handle)) {
+        menu->MeasureItem(lpMeasureItemStruct);
+        return;
+      }
+    }
+  } else if (lpMeasureItemStruct) {
     if (CWnd* child = DescendantById(m_hWnd, static_cast<int>(lpMeasureItemStruct->CtlID), true))
       if (child->SendChildNotifyLastMsg()) return;
   }

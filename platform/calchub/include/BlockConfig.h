@@ -1,0 +1,138 @@
+// Blocks: the block configuration with its collections (system, market
+// class, user and logic blocks), and its listeners. Built on demand; until the
+// blocks are loaded every query answers empty.
+#pragma once
+
+#include <cstdint>
+
+#include "HotKey.h"
+#include "MmiRespPlugIn.h"
+#include "afxbase.h"
+
+class CMerch;
+class CBlockCollection;
+
+// A block as the old block records carry it.
+struct T_Block {
+  CString m_StrName;
+  CString m_StrHotKey;
+  int32_t m_iType = 0;
+  CArray<CMerch*, CMerch*> m_aMerchs;
+};
+
+// The common part of a block: id, type, collection, name and merchs.
+class CBlockInfo {
+ public:
+  enum E_BlockType { EBTUser = 0, EBTMarketClass = 1, EBTNormal = 2, EBTLogic = 3 };
+  enum { kInvalidId = -1 };
+
+  CBlockInfo() = default;
+  CBlockInfo(const CBlockInfo&) = default;
+  CBlockInfo& operator=(const CBlockInfo&) = default;
+  virtual ~CBlockInfo() = default;
+
+  E_BlockType GetBlockType() const { return m_eType; }
+  static int GetInvalidId() { return kInvalidId; }
+  void FillBlock(T_Block& Block) const;
+  CMerch* FindMerchByCnName(const CString& StrName) const;
+
+  int32_t m_iBlockId = kInvalidId;
+  E_BlockType m_eType = EBTNormal;
+  int32_t m_iCollectionId = kInvalidId;
+  CString m_StrBlockName;
+  CArray<CMerch*, CMerch*> m_aSubMerchs;
+};
+
+// A block that behaves like a market (it can be reported and sorted).
+class CBlockLikeMarket {
+ public:
+  CBlockLikeMarket() = default;
+  virtual ~CBlockLikeMarket() = default;
+
+  bool IsMerchInBlock(const CMerch* pMerch) const;
+  bool IsUserBlock() const { return m_blockInfo.GetBlockType() == CBlockInfo::EBTUser; }
+  bool IsValidLogicBlockData() const { return m_logicBlock.m_iBlockId != INT_MIN; }
+
+  CBlockInfo m_blockInfo;
+  CBlockCollection* m_pCollection = nullptr;  // not owned
+  T_LogicBlock m_logicBlock;                  // the leading logic-block record
+};
+
+class CBlockCollection {
+ public:
+  CBlockCollection() = default;
+  virtual ~CBlockCollection() = default;
+
+  void GetValidBlocks(CArray<CBlockLikeMarket*, CBlockLikeMarket*>& aBlocks) const;
+  void GetValidBlockIdArray(CArray<int, int>& aIds) const;
+  bool IsUserBlockCollection() const { return m_bUser; }
+  bool IsMarketClassBlockCollection() const { return m_bMarketClass; }
+  CBlockLikeMarket* FindBlock(int iBlockId) const;
+
+  int32_t m_iCollectionId = CBlockInfo::kInvalidId;
+  CString m_StrName;  // e.g. "行业板块"
+  bool m_bUser = false;
+  bool m_bMarketClass = false;
+  CArray<CBlockLikeMarket*, CBlockLikeMarket*> m_aBlocks;  // owned by the configuration
+};
+
+// A pseudo block standing for a whole class of market blocks.
+class CBlockDataPseudo {
+ public:
+  int32_t m_iPseudoId = CBlockInfo::kInvalidId;
+  CString m_StrName;
+};
+
+class CBlockConfigListener {
+ public:
+  // 1 changed, 2 removed.
+  virtual void OnBlockConfigChanged(int iBlockId, int iChange) {}
+  // The configuration was (re)loaded; three spellings of one notice.
+  virtual void OnBlockConfigInit(int iKind) { OnBlockConfigReloaded(iKind); }
+  virtual void OnBlockConfigReloaded(int iKind) { OnConfigUpdate(iKind); }
+  virtual void OnConfigUpdate(int iKind) {}
+
+ protected:
+  virtual ~CBlockConfigListener() = default;
+};
+
+class CBlockConfig {
+ public:
+  static CBlockConfig* Instance();      // made on demand
+  static CBlockConfig* PureInstance();  // null if never made
+  static void DeleteInstance();
+
+  bool IsInitialized() const { return m_bInitialized; }
+  CBlockLikeMarket* FindBlock(int iBlockId) const;
+  void GetBlocksByMerch(const CMerch* pMerch, CArray<CBlockLikeMarket*, CBlockLikeMarket*>& aBlocks) const;
+  void GetBlocksByName(const CString& StrName, CArray<CBlockLikeMarket*, CBlockLikeMarket*>& aBlocks) const;
+  bool IsUserBlock(int iBlockId) const;
+  void GetCollectionIdArray(CArray<int, int>& aIds) const;
+  CBlockCollection* GetBlockCollectionById(int iCollectionId) const;
+  CString GetCollectionName(int iCollectionId) const;
+  CBlockCollection* GetUserBlockCollection() const;
+  void GetUserBlocks(CArray<CBlockLikeMarket*, CBlockLikeMarket*>& aBlocks) const;
+  void GetMarketClassBlocks(CArray<CBlockLikeMarket*, CBlockLikeMarket*>& aBlocks) const;
+  int GetMarketClassCollectionId() const;
+  void GetNormalBlocks(CArray<CBlockLikeMarket*, CBlockLikeMarket*>& aBlocks) const;
+  CBlockLikeMarket* GetDefaultMarketClassBlock() const;
+  int GetDefaultMarketClassBlockId() const;
+  int GetDefaultMarketlClassBlockPseudoId() const;
+  CBlockLikeMarket* GetHKMarketClassBlock() const;
+  CString GetSysDefineBlockGroupName() const;
+  CString GetBlockName(int iBlockId) const;
+  void BuildHotKeyList(CArray<CHotKey, CHotKey&>& aHotKeys) const;
+  bool IsUserCollection(int iCollectionId) const;
+  void AddListener(CBlockConfigListener* pListener);
+  void RemoveListener(CBlockConfigListener* pListener);
+
+ private:
+  CBlockConfig() = default;
+  ~CBlockConfig();
+  CBlockConfig(const CBlockConfig&) = delete;
+  CBlockConfig& operator=(const CBlockConfig&) = delete;
+
+  bool m_bInitialized = false;
+  CArray<CBlockCollection*, CBlockCollection*> m_aCollections;  // owned
+  CArray<CBlockConfigListener*, CBlockConfigListener*> m_aListeners;
+};

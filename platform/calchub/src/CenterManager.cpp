@@ -1,0 +1,294 @@
+#include "CenterManager.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "CenterDataManager.h"
+#include "Merch.h"
+#include "RealtimePrice.h"
+#include "Payload.h"
+
+CAbsCenterManager* GetCenterManagerObj(int iVersion) {
+  if (iVersion != 1) {
+    std::fprintf(stderr, "calchub: request version not match: %d!=%d\r\n", iVersion, 1);
+    return nullptr;
+  }
+  return new CCenterManager();
+}
+
+namespace {
+void FreePayloadOf(UINT uiMsg, WPARAM wParam, LPARAM lParam);
+}
+
+CCenterManager::CCenterManager()
+    : m_Hop([this](UINT m, WPARAM w, LPARAM l) { return OnHopMessage(m, w, l); }),
+      m_pDataManager(new CCenterDataManager()),
+      m_pSecond(new CCenterPlaceholder()) {}
+
+CCenterManager::~CCenterManager() {
+  // What is still queued for the own window is dropped; its payloads freed.
+  m_Hop.DropPending([](UINT m, WPARAM w, LPARAM l) { FreePayloadOf(m, w, l); });
+}
+
+void CCenterManager::CheckUiThread(const char* pszWhat) const {
+#ifdef QTERM_CALCHUB_CHECK_THREAD
+  if (!m_Hop.OnUiThread()) {
+    std::fprintf(stderr, "calchub: %s off the UI thread\n", pszWhat);
+    std::abort();
+  }
+#endif
+}
+
+// ---- the hop ------------------------------------------------------------------
+
+bool CCenterManager::PostDataNotify(int iKind, CMerch* pMerch, int iParam) {
+  UINT uiMsg = calchub::MessageOfKind(iKind);
+  if (!uiMsg) return false;
+  return m_Hop.Post(uiMsg, reinterpret_cast<WPARAM>(pMerch), static_cast<LPARAM>(iParam));
+}
+
+bool CCenterManager::PostServiceMsg(UINT uiMsg, WPARAM wParam, LPARAM lParam) {
+  return m_Hop.Post(uiMsg, wParam, lParam);
+}
+
+bool CCenterManager::PostLoginMsg(UINT uiMsg, WPARAM wParam, LPARAM lParam) {
+  return m_Hop.PostTo(m_hLogin.load(), uiMsg, wParam, lParam);
+}
+
+namespace {
+// Frees what a message carries; the same in handling and in dropping.
+void FreePayloadOf(UINT uiMsg, WPARAM wParam, LPARAM lParam) {
+  switch (uiMsg) {
+    case kMsgServiceText:
+    case kMsgAuthFailed:
+    case kMsgLoginProgress:
+      delete reinterpret_cast<CString*>(wParam);
+      break;
+    case kMsgChooseServer:
+      delete reinterpret_cast<CArray<CServerState, CServerState&>*>(lParam);
+      break;
+    default:
+      if (uiMsg == kMsgMissingRight || uiMsg == kMsgUserAction || uiMsg == kMsgIndexRight ||
+          (uiMsg >= 0xBBD && uiMsg <= 0xBCC && uiMsg != kMsgMerchKeyArrived))
+        CalchubFree(reinterpret_cast<void*>(wParam));
+      break;
+  }
+}
+}  // namespace
+
+LRESULT CCenterManager::OnHopMessage(UINT uiMsg, WPARAM wParam, LPARAM lParam) {
+  if (int iKind = calchub::KindOfMessage(uiMsg, wParam, lParam)) {
+    DispatchDataNotify(iKind, reinterpret_cast<CMerch*>(wParam), static_cast<int>(lParam));
+    return 0;
+  }
+  switch (uiMsg) {
+    case kMsgService60C: OnServiceMsg60C(wParam); break;
+    case kMsgService60D: OnServiceMsg60D(wParam); break;
+    case kMsgService60E: OnLoginMsg60E(wParam); break;
+    case kMsgService60F: OnServiceMsg60F(); break;
+    case kMsgServerConnected: OnServiceMsg610(wParam); break;
+    case kMsgService611: OnServiceMsg611(wParam); break;
+    case kMsgService612: OnServiceMsg612(wParam, lParam); break;
+    case kMsgService645: OnLoginMsg645(); break;
+    case kMsgService63C: OnServiceMsg63C(); break;
+    case kMsgServiceText:
+      if (auto* pText = reinterpret_cast<CString*>(wParam)) OnServiceMsg61E(*pText);
+      break;
+    default:
+      break;
+  }
+  FreePayloadOf(uiMsg, wParam, lParam);
+  return uiMsg == kMsgIndexRight ? 1 : 0;
+}
+
+// ---- objects and windows ---------------------------------------------------------
+
+CAbsDataManager* CCenterManager::GetFirstObject() { return m_pDataManager.get(); }
+CCenterPlaceholder* CCenterManager::GetSecondObject() { return m_pSecond.get(); }
+// The news engine comes with the news part.
+CAbsNewsManager* CCenterManager::GetThirdObject() { return nullptr; }
+// The message-centre client is the document's; nothing of it is held here.
+void CCenterManager::NotifyClientReleasing() {}
+void CCenterManager::SetAdvertImage(const CString& StrCode, const CString& StrPath) { m_mapAdvert[StrCode] = StrPath; }
+void CCenterManager::SetFrameListener(int iValue, CIoViewListner* pListener) { m_pFrameListener = pListener; }
+void CCenterManager::SetMainWnd(HWND hWnd) { m_Hop.SetMainWnd(hWnd); }
+HWND CCenterManager::GetMainWnd() { return m_Hop.GetMainWnd(); }
+void CCenterManager::SetLoginWindow(HWND hWnd) { m_hLogin.store(hWnd); }
+
+// ---- log-in: the stages are kept here; the steps come with the session part ----
+
+int CCenterManager::GetLoginStage() { return m_iLoginStage.load(); }
+void CCenterManager::SetLoginStage(int iStage) { m_iLoginStage.store(iStage); }
+void CCenterManager::SetGuestLogin(bool bGuest) { m_bGuest = bGuest; }
+void CCenterManager::EndLoginAttempt() {}
+void CCenterManager::NotifyAuthenticated(int) {}
+void CCenterManager::SetConfigRequestCount(int) {}
+void CCenterManager::OnConfigAnswer() {}
+void CCenterManager::SetQuoteLogin(const CString&, const CString&, const CString&) {}
+void CCenterManager::BeginQuoteConnect() {}
+bool CCenterManager::ConnectQuoteServers(const CProxyInfo&) { return false; }
+bool CCenterManager::Connect(const T_ServerSettings*, COptimizeServerNotify*) { return false; }
+void CCenterManager::Disconnect() {}
+void CCenterManager::OnLoginMsg60C(WPARAM wParam) { OnServiceMsg60C(wParam); }
+void CCenterManager::OnLoginMsg60D(WPARAM wParam) { OnServiceMsg60D(wParam); }
+void CCenterManager::OnLoginMsg60E(WPARAM) {}
+void CCenterManager::OnLoginMsg60F() { OnServiceMsg60F(); }
+void CCenterManager::OnLoginMsg610(WPARAM wParam) { OnServiceMsg610(wParam); }
+void CCenterManager::OnLoginMsg611(WPARAM wParam) { OnServiceMsg611(wParam); }
+void CCenterManager::OnLoginMsg612(WPARAM wParam, LPARAM lParam) { OnServiceMsg612(wParam, lParam); }
+void CCenterManager::OnLoginMsg645() {}
+void CCenterManager::OnServiceMsg60C(WPARAM) {}
+void CCenterManager::OnServiceMsg60D(WPARAM) {}
+void CCenterManager::OnServiceMsg60F() {}
+void CCenterManager::OnServiceMsg610(WPARAM) {}
+void CCenterManager::OnServiceMsg611(WPARAM) {}
+void CCenterManager::OnServiceMsg612(WPARAM, LPARAM) {}
+void CCenterManager::OnServiceMsg61E(const CString&) {}
+void CCenterManager::OnServiceMsg63C() {}
+
+// ---- offline: comes with the session part ----
+bool CCenterManager::IsOfflineMode() { return m_iOfflineMode != 0; }
+void CCenterManager::SetOfflineMode(int iOn) { m_iOfflineMode = iOn ? 1 : 0; }
+int CCenterManager::OfflineLogin(const CString&, const CString&, const CString&, const CString&) { return 0; }
+int CCenterManager::OfflineLogin(const CString&, const CString&, CString& StrError) {
+  StrError.Empty();
+  return 0;
+}
+
+// ---- the user: no user before the session part signs one on ----
+CString CCenterManager::GetUserName() { return CString(); }
+CString CCenterManager::GetUserPwd() { return CString(); }
+bool CCenterManager::IsGuestLogin() { return m_bGuest; }
+const T_LoginUserInfo* CCenterManager::GetLoginUserInfo() { return nullptr; }
+CSignonGateHelper* CCenterManager::GetSignonHelper() { return m_pSignonHelper; }
+void CCenterManager::SetSignonHelper(CSignonGateHelper* pHelper) { m_pSignonHelper = pHelper; }
+// The sign-on answer store is the binder's; reached through it in a later part.
+auth::iServiceDispose* CCenterManager::GetServiceDispose() { return nullptr; }
+void CCenterManager::SetSessionState(int) {}
+void CCenterManager::OnMarketsReady() {}
+void CCenterManager::Logout() { m_iLoginStage.store(ELSIdle); }
+// Offline completeness comes with the offline part.
+bool CCenterManager::IsLocalDataComplete(int, int) { return false; }
+// Every view type until rights are known.
+DWORD CCenterManager::GetViewTypeMask() { return 0xFFFFFFFFu; }
+// Merch hot keys come with the synchronised tree (session part).
+void CCenterManager::BuildMerchHotKeys(CArray<CHotKey, CHotKey&>&) {}
+bool CCenterManager::IsConnectTextOff() { return false; }
+bool CCenterManager::IsQuoteAuthFailed() { return false; }
+void* CCenterManager::GetStatusEntryObject() { return nullptr; }
+
+// ---- market tree and look-ups ----
+CMerchManager& CCenterManager::GetMerchManager() {
+  CheckUiThread("GetMerchManager");
+  return m_MerchManager;
+}
+// The server clock comes with the session part: until then the local clock.
+CGmtTime CCenterManager::GetServerTime() { return CGmtTime::GetTickCount(); }
+// Related merchs, A/H pairs, brokers, fund holdings and VCM lists come with
+// the extras part; they answer empty until then.
+void CCenterManager::GetRelativeMerchs(CMerch*, CArray<CRelativeMerchNode, CRelativeMerchNode&>& aGroups) {
+  aGroups.RemoveAll();
+}
+CMerch* CCenterManager::GetAHPairMerch(CMerch*) { return nullptr; }
+BOOL CCenterManager::FindBrokerByNumber(int, CBrokerInfo&) { return FALSE; }
+BOOL CCenterManager::FindBrokerByName(const CString&, CBrokerInfo&) { return FALSE; }
+const CFundHoldMap& CCenterManager::GetFundHoldMap() { return m_mapFundHold; }
+void CCenterManager::GetVcmAttendMerchs(CVcmAttendMap& mapOut) { mapOut.clear(); }
+void CCenterManager::SetVcmAttendMerchState(CMerch*, int) {}
+void CCenterManager::AddVcmAttendMerch(CMerch*) {}
+void CCenterManager::RemoveVcmAttendMerch(CMerch*) {}
+void CCenterManager::SaveVcmAttendMerchs() {}
+void CCenterManager::NotifyWeightModeChanged() { DispatchDataNotify(EDNKWeightMode, nullptr, 0); }
+// Spread tables come with the extras part: 0 = no step known.
+float CCenterManager::GetSpreadPriceStep(int, const CString&, float, int) { return 0.f; }
+
+void CCenterManager::DispatchDataNotify(int iKind, CMerch* pMerch, int iParam) {
+  if (iKind < 1 || iKind > EDNKMaxKind) return;
+  if (!m_Hop.OnUiThread()) {
+    // Listeners are the UI thread's: move the call there.
+    m_Hop.RunOnUi([this, iKind, pMerch, iParam] { DispatchDataNotify(iKind, pMerch, iParam); });
+    return;
+  }
+  const int iValue = static_cast<int>(reinterpret_cast<intptr_t>(pMerch));
+  m_ViewListeners.ForEach([&](CIoViewListner* p) {
+    switch (iKind) {
+      case EDNKMerchKLine: p->OnVDataMerchKLineUpdate(pMerch, iParam); break;
+      case EDNKRealtimePrice: p->OnVDataRealtimePriceUpdate(pMerch); break;
+      case EDNKRealtimeLevel2: p->OnVDataRealtimeLevel2Update(pMerch); break;
+      case EDNKPublicFile: p->OnVDataPublicFileUpdate(pMerch, iParam); break;
+      case EDNKMerchTrendIndex: p->OnVDataMerchTrendIndexUpdate(pMerch); break;
+      case EDNKMinuteBS: p->OnVDataMinuteBSUpdate(pMerch); break;
+      case EDNKMerchAuction: p->OnVDataMerchAuctionUpdate(pMerch); break;
+      case EDNKGeneralNormal: p->OnVDataGeneralNormalUpdate(pMerch); break;
+      case EDNKGeneralFinance: p->OnVDataGeneralFinanceUpdate(pMerch); break;
+      case EDNKBrokerBuySell: p->OnVDataBrokerBuySellUpdate(iValue); break;
+      case EDNKMarketSnapshot: p->OnVDataMarketSnapshotUpdate(iValue); break;
+      case EDNKWeightMode: p->OnWeightModeChanged(); break;
+      case EDNKMerchRefresh: p->OnVDataMerchRefresh(pMerch); break;
+      case EDNKRealtimePricePush: p->OnVDataRealtimePricePush(pMerch, pMerch && pMerch->m_pRealtimePrice ? &pMerch->m_pRealtimePrice->m_Mask : nullptr); break;
+      case EDNKMerchTimeSales: p->OnVDataMerchTimeSalesUpdate(pMerch, iParam); break;
+      case EDNKTradingDay: p->OnVDataTradingDayUpdate(pMerch); break;
+      case EDNKOddLot: p->OnVDataOddLotUpdate(pMerch); break;
+      case EDNKAHsym: p->OnVDataAHsymUpdate(); break;
+      case EDNKForceUpdate: p->OnVDataForceUpdate(); break;
+      case EDNKInfoMines: p->OnInfoMinesChanged(pMerch); break;
+      case EDNKMerchData: p->OnVDataMerchDataUpdate(pMerch, iParam); break;
+      case EDNKLinkMerch: p->OnVDataLinkMerchUpdate(pMerch); break;
+      case EDNKFreeText: p->OnVDataFreeTextUpdate(pMerch); break;
+      case EDNKBrokerInOut: p->OnVDataBrokerInOutUpdate(pMerch); break;
+      case EDNKMerchSummary: p->OnVDataMerchSummaryUpdate(pMerch); break;
+      case EDNKMerchUpdate: p->OnVDataMerchUpdate(pMerch); break;
+      case EDNKLandMine: p->OnVDataLandMineUpdate(pMerch); break;
+      case EDNKSpreadTable: p->OnVDataSpreatTableUpdate(iValue); break;
+      default: break;  // traffic and record notices: nothing for the listeners here
+    }
+  });
+}
+
+// ---- requests: the request road comes with the request part; refused until then ----
+bool CCenterManager::RequestData(CMmiCommBase*, int, int) { return false; }
+void CCenterManager::CommitRequests() {}
+void CCenterManager::AddSmartAttendMerch(const CSmartAttendMerch&, int) {}
+void CCenterManager::RemoveSmartAttendMerchs(int) {}
+CAbsDataManager* CCenterManager::GetDataManager() { return m_pDataManager.get(); }
+void CCenterManager::UpdateRealtimePrice(const CRealtimePrice&, int, int, int) {}
+void CCenterManager::SetIndexChsStkReceiver(CIndexChsStkMideCore* pReceiver) { m_pIndexChsStkReceiver = pReceiver; }
+CIndexChsStkMideCore* CCenterManager::GetIndexChsStkReceiver() { return m_pIndexChsStkReceiver; }
+void CCenterManager::SetIndexChsStkReqCount(int) {}
+void CCenterManager::TakeIndexChsStkResps(CArray<CMmiCommBase*, CMmiCommBase*>& aResps) { aResps.RemoveAll(); }
+bool CCenterManager::IsIndexChsStkAllRecved() { return false; }
+
+// ---- listeners ----
+void CCenterManager::AddViewListener(CIoViewListner* p) {
+  CheckUiThread("AddViewListener");
+  m_ViewListeners.Add(p);
+}
+void CCenterManager::RemoveViewListener(CIoViewListner* p) {
+  CheckUiThread("RemoveViewListener");
+  m_ViewListeners.Remove(p);
+}
+const CArray<CIoViewListner*, CIoViewListner*>* CCenterManager::GetViewListeners() { return &m_ViewListeners.Array(); }
+void CCenterManager::AddViewDataListner(CViewDataListner* p) {
+  CheckUiThread("AddViewDataListner");
+  m_DataListeners.Add(p);
+}
+void CCenterManager::RemoveViewDataListner(CViewDataListner* p) {
+  CheckUiThread("RemoveViewDataListner");
+  m_DataListeners.Remove(p);
+}
+void CCenterManager::AddViewNewsListner(CViewNewsListner* p) {
+  CheckUiThread("AddViewNewsListner");
+  m_NewsListeners.Add(p);
+}
+void CCenterManager::RemoveViewNewsListner(CViewNewsListner* p) {
+  CheckUiThread("RemoveViewNewsListner");
+  m_NewsListeners.Remove(p);
+}
+
+// ---- news: comes with the news part ----
+bool CCenterManager::RequestNews(CMmiNewsBase*, int) { return false; }
+int CCenterManager::GetNewsInfoIndex() { return 0; }
+int CCenterManager::GetNewsKind() { return 0; }
+void CCenterManager::SetTextNewsVisible(bool) {}
+void* CCenterManager::GetNewsReceiver() { return nullptr; }
+bool CCenterManager::GetNewsReceiverFlag(LPARAM) { return false; }

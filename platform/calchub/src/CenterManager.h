@@ -1,0 +1,171 @@
+// The data centre behind GetCenterManagerObj(1).
+#pragma once
+
+#include <memory>
+
+#include "AbsCenterManager.h"
+#include "AbsDataManager.h"
+#include "IoViewListner.h"
+#include "ListenerRegistry.h"
+#include "MerchManager.h"
+#include "UiHop.h"
+#include "ViewDataListner.h"
+#include "ViewNewsListner.h"
+
+class CCenterDataManager;
+
+class CCenterManager : public CAbsCenterManager {
+ public:
+  CCenterManager();
+  ~CCenterManager() override;
+  CCenterManager(const CCenterManager&) = delete;
+  CCenterManager& operator=(const CCenterManager&) = delete;
+
+  // ---- engine side (any thread) ----
+  // Posts a data change to the UI thread (main window, or the own window).
+  bool PostDataNotify(int iKind, CMerch* pMerch, int iParam);
+  // Posts a frame message as it stands.
+  bool PostServiceMsg(UINT uiMsg, WPARAM wParam, LPARAM lParam);
+  // Posts to the log-in window, or to the frame road without one.
+  bool PostLoginMsg(UINT uiMsg, WPARAM wParam, LPARAM lParam);
+  // Posts a payload that the receiver frees with CalchubFree (0x649, 0x64A,
+  // 0x64C, 0xBBD-0xBCC).
+  template <class T>
+  bool PostPayload(UINT uiMsg, T* pPayload, LPARAM lParam) {
+    return PostServiceMsg(uiMsg, reinterpret_cast<WPARAM>(pPayload), lParam);
+  }
+  DWORD UiThreadId() const { return m_Hop.UiThreadId(); }
+  HWND OwnWindow() const { return m_Hop.OwnWindow(); }
+  HWND GetLoginWindow() const { return m_hLogin.load(); }
+
+  // ---- CAbsCenterManager ----
+  CAbsDataManager* GetFirstObject() override;
+  CCenterPlaceholder* GetSecondObject() override;
+  CAbsNewsManager* GetThirdObject() override;
+  void NotifyClientReleasing() override;
+  void SetAdvertImage(const CString& StrCode, const CString& StrPath) override;
+  void SetFrameListener(int iValue, CIoViewListner* pListener) override;
+  void SetMainWnd(HWND hWnd) override;
+  HWND GetMainWnd() override;
+  void SetLoginWindow(HWND hWnd) override;
+
+  int GetLoginStage() override;
+  void SetLoginStage(int iStage) override;
+  void SetGuestLogin(bool bGuest) override;
+  void EndLoginAttempt() override;
+  void NotifyAuthenticated(int iValue) override;
+  void SetConfigRequestCount(int iCount) override;
+  void OnConfigAnswer() override;
+  void SetQuoteLogin(const CString& StrUser, const CString& StrPwd, const CString& StrChannelKey) override;
+  void BeginQuoteConnect() override;
+  bool ConnectQuoteServers(const CProxyInfo& Proxy) override;
+  bool Connect(const T_ServerSettings* pSettings, COptimizeServerNotify* pNotify) override;
+  void Disconnect() override;
+  void OnLoginMsg60C(WPARAM wParam) override;
+  void OnLoginMsg60D(WPARAM wParam) override;
+  void OnLoginMsg60E(WPARAM wParam) override;
+  void OnLoginMsg60F() override;
+  void OnLoginMsg610(WPARAM wParam) override;
+  void OnLoginMsg611(WPARAM wParam) override;
+  void OnLoginMsg612(WPARAM wParam, LPARAM lParam) override;
+  void OnLoginMsg645() override;
+  void OnServiceMsg60C(WPARAM wParam) override;
+  void OnServiceMsg60D(WPARAM wParam) override;
+  void OnServiceMsg60F() override;
+  void OnServiceMsg610(WPARAM wParam) override;
+  void OnServiceMsg611(WPARAM wParam) override;
+  void OnServiceMsg612(WPARAM wParam, LPARAM lParam) override;
+  void OnServiceMsg61E(const CString& StrText) override;
+  void OnServiceMsg63C() override;
+
+  bool IsOfflineMode() override;
+  void SetOfflineMode(int iOn) override;
+  int OfflineLogin(const CString& StrUser, const CString& StrServerAddr, const CString& StrProductKey,
+                   const CString& StrOrgKey) override;
+  int OfflineLogin(const CString& StrUser, const CString& StrPwd, CString& StrError) override;
+
+  CString GetUserName() override;
+  CString GetUserPwd() override;
+  bool IsGuestLogin() override;
+  const T_LoginUserInfo* GetLoginUserInfo() override;
+  CSignonGateHelper* GetSignonHelper() override;
+  void SetSignonHelper(CSignonGateHelper* pHelper) override;
+  auth::iServiceDispose* GetServiceDispose() override;
+  void SetSessionState(int iState) override;
+  void OnMarketsReady() override;
+  void Logout() override;
+  bool IsLocalDataComplete(int iKind, int iFlag) override;
+  DWORD GetViewTypeMask() override;
+  void BuildMerchHotKeys(CArray<CHotKey, CHotKey&>& aHotKeys) override;
+  bool IsConnectTextOff() override;
+  bool IsQuoteAuthFailed() override;
+  void* GetStatusEntryObject() override;
+
+  CMerchManager& GetMerchManager() override;
+  CGmtTime GetServerTime() override;
+  void GetRelativeMerchs(CMerch* pMerch, CArray<CRelativeMerchNode, CRelativeMerchNode&>& aGroups) override;
+  CMerch* GetAHPairMerch(CMerch* pMerch) override;
+  BOOL FindBrokerByNumber(int iBrokerNo, CBrokerInfo& Broker) override;
+  BOOL FindBrokerByName(const CString& StrName, CBrokerInfo& Broker) override;
+  const CFundHoldMap& GetFundHoldMap() override;
+  void GetVcmAttendMerchs(CVcmAttendMap& mapOut) override;
+  void SetVcmAttendMerchState(CMerch* pMerch, int iState) override;
+  void AddVcmAttendMerch(CMerch* pMerch) override;
+  void RemoveVcmAttendMerch(CMerch* pMerch) override;
+  void SaveVcmAttendMerchs() override;
+  void NotifyWeightModeChanged() override;
+  float GetSpreadPriceStep(int iMarketId, const CString& StrSpreadKey, float fPrice, int iSide) override;
+  void DispatchDataNotify(int iKind, CMerch* pMerch, int iParam) override;
+
+  bool RequestData(CMmiCommBase* pReq, int iServerId, int iFlag) override;
+  void CommitRequests() override;
+  void AddSmartAttendMerch(const CSmartAttendMerch& Entry, int iOwner) override;
+  void RemoveSmartAttendMerchs(int iOwner) override;
+  CAbsDataManager* GetDataManager() override;
+  void UpdateRealtimePrice(const CRealtimePrice& Price, int iServerId, int iSerial, int iFlag) override;
+  void SetIndexChsStkReceiver(CIndexChsStkMideCore* pReceiver) override;
+  CIndexChsStkMideCore* GetIndexChsStkReceiver() override;
+  void SetIndexChsStkReqCount(int iCount) override;
+  void TakeIndexChsStkResps(CArray<CMmiCommBase*, CMmiCommBase*>& aResps) override;
+  bool IsIndexChsStkAllRecved() override;
+
+  void AddViewListener(CIoViewListner* pListener) override;
+  void RemoveViewListener(CIoViewListner* pListener) override;
+  const CArray<CIoViewListner*, CIoViewListner*>* GetViewListeners() override;
+  void AddViewDataListner(CViewDataListner* pListener) override;
+  void RemoveViewDataListner(CViewDataListner* pListener) override;
+  void AddViewNewsListner(CViewNewsListner* pListener) override;
+  void RemoveViewNewsListner(CViewNewsListner* pListener) override;
+
+  bool RequestNews(CMmiNewsBase* pReq, int iServerId) override;
+  int GetNewsInfoIndex() override;
+  int GetNewsKind() override;
+  void SetTextNewsVisible(bool bVisible) override;
+  void* GetNewsReceiver() override;
+  bool GetNewsReceiverFlag(LPARAM lParam) override;
+
+ protected:
+  // The UI thread's side of every message the own window receives; the same
+  // as the frame's handlers.
+  LRESULT OnHopMessage(UINT uiMsg, WPARAM wParam, LPARAM lParam);
+  // Aborts in builds with QTERM_CALCHUB_CHECK_THREAD when called off the UI
+  // thread; the market tree and the registries are the UI thread's.
+  void CheckUiThread(const char* pszWhat) const;
+
+  calchub::CUiHop m_Hop;
+  std::atomic<HWND> m_hLogin{nullptr};
+  CListenerRegistry<CIoViewListner> m_ViewListeners;
+  CListenerRegistry<CViewDataListner> m_DataListeners;
+  CListenerRegistry<CViewNewsListner> m_NewsListeners;
+  CMerchManager m_MerchManager;
+  CFundHoldMap m_mapFundHold;
+  std::unique_ptr<CAbsDataManager> m_pDataManager;
+  std::unique_ptr<CCenterPlaceholder> m_pSecond;
+  CSignonGateHelper* m_pSignonHelper = nullptr;
+  CIoViewListner* m_pFrameListener = nullptr;
+  std::atomic<int> m_iLoginStage{ELSIdle};
+  bool m_bGuest = false;
+  int m_iOfflineMode = 0;
+  CIndexChsStkMideCore* m_pIndexChsStkReceiver = nullptr;
+  std::map<CString, CString> m_mapAdvert;
+};

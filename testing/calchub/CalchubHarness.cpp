@@ -1,0 +1,122 @@
+#include "CalchubHarness.h"
+
+#include "Clock.h"
+#include "Threads.h"
+
+namespace calchubtest {
+namespace {
+const char16_t* kRecorderClass = u"CalchubTestRecorder";
+}
+
+CRecordingWindow::CRecordingWindow() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &CRecordingWindow::WndProc;
+    wc.lpszClassName = kRecorderClass;
+    wc.cbWndExtra = sizeof(void*);
+    RegisterClassW(&wc);
+  });
+  m_hWnd = CreateWindowExW(0, kRecorderClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  SetWindowLongPtrW(m_hWnd, 0, reinterpret_cast<LONG_PTR>(this));
+}
+
+CRecordingWindow::~CRecordingWindow() {
+  SetWindowLongPtrW(m_hWnd, 0, 0);
+  DestroyWindow(m_hWnd);
+}
+
+LRESULT CALLBACK CRecordingWindow::WndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  auto* self = reinterpret_cast<CRecordingWindow*>(GetWindowLongPtrW(h, 0));
+  if (!self || m < WM_USER) return DefWindowProcW(h, m, w, l);
+  T_Recorded r;
+  r.uiMsg = m;
+  r.wParam = w;
+  r.lParam = l;
+  r.dwThread = GetCurrentThreadId();
+  switch (m) {
+    case kMsgAuthFailed:
+    case kMsgLoginProgress:
+    case kMsgServiceText: {
+      auto* p = reinterpret_cast<CString*>(w);
+      if (p) r.StrText = *p;
+      delete p;
+      break;
+    }
+    case kMsgChooseServer: {
+      auto* p = reinterpret_cast<CArray<CServerState, CServerState&>*>(l);
+      if (p)
+        for (const CServerState& s : *p) r.aServers.push_back(s);
+      delete p;
+      break;
+    }
+    case kMsgMissingRight:
+    case kMsgUserAction:
+    case kMsgIndexRight:
+      CalchubFree(reinterpret_cast<void*>(w));
+      break;
+    default:
+      break;
+  }
+  {
+    std::lock_guard<std::mutex> g(self->m_lock);
+    self->m_aMessages.push_back(r);
+  }
+  if (self->m_Forward) self->m_Forward(r);
+  return 0;
+}
+
+std::vector<T_Recorded> CRecordingWindow::Messages() const {
+  std::lock_guard<std::mutex> g(m_lock);
+  return m_aMessages;
+}
+
+std::vector<UINT> CRecordingWindow::Ids() const {
+  std::lock_guard<std::mutex> g(m_lock);
+  std::vector<UINT> out;
+  for (const T_Recorded& r : m_aMessages) out.push_back(r.uiMsg);
+  return out;
+}
+
+size_t CRecordingWindow::Count(UINT uiMsg) const {
+  std::lock_guard<std::mutex> g(m_lock);
+  size_t n = 0;
+  for (const T_Recorded& r : m_aMessages) n += r.uiMsg == uiMsg;
+  return n;
+}
+
+void CRecordingWindow::Clear() {
+  std::lock_guard<std::mutex> g(m_lock);
+  m_aMessages.clear();
+}
+
+CCalchubHarness::CCalchubHarness() : m_dwUiThread(GetCurrentThreadId()) {
+  m_pCenter.reset(static_cast<CCenterManager*>(GetCenterManagerObj(1)));
+}
+
+CCalchubHarness::~CCalchubHarness() {
+  m_pCenter.reset();
+  PumpPending();
+}
+
+void CCalchubHarness::OnWorker(const std::function<void()>& f) {
+  std::thread t(f);
+  t.join();
+}
+
+void CCalchubHarness::PumpPending() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
+bool CCalchubHarness::PumpUntil(const std::function<bool()>& pred, uint32_t timeoutMs) {
+  const uint64_t deadline = qtclock::NowMs() + timeoutMs;
+  for (;;) {
+    PumpPending();
+    if (pred()) return true;
+    if (qtclock::NowMs() >= deadline) return pred();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  }
+}
+
+}  // namespace calchubtest

@@ -1,0 +1,87 @@
+// Drives a data centre with fake engine events: posts from worker threads,
+// a message pump on the test's (UI) thread, and a window that records what
+// the data centre posts to it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "Breed.h"
+#include "CenterManager.h"
+#include "Market.h"
+#include "Merch.h"
+#include "MessageCore.h"
+
+namespace calchubtest {
+
+// One message as a recording window received it; texts are copied out of
+// their CString* payloads (which the window deletes, as the real windows do).
+struct T_Recorded {
+  UINT uiMsg = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  DWORD dwThread = 0;
+  CString StrText;
+  std::vector<CServerState> aServers;
+};
+
+// A message-only window on the calling thread that records every message
+// from WM_USER on. Optionally hands messages on (as the log-in window and the
+// frame do) through a callback.
+class CRecordingWindow {
+ public:
+  CRecordingWindow();
+  ~CRecordingWindow();
+  CRecordingWindow(const CRecordingWindow&) = delete;
+  CRecordingWindow& operator=(const CRecordingWindow&) = delete;
+
+  HWND Handle() const { return m_hWnd; }
+  std::vector<T_Recorded> Messages() const;
+  std::vector<UINT> Ids() const;
+  size_t Count(UINT uiMsg) const;
+  void Clear();
+  // Called on the window's thread after recording.
+  void SetForward(std::function<void(const T_Recorded&)> f) { m_Forward = std::move(f); }
+
+ private:
+  static LRESULT CALLBACK WndProc(HWND, UINT, WPARAM, LPARAM);
+  HWND m_hWnd = nullptr;
+  mutable std::mutex m_lock;
+  std::vector<T_Recorded> m_aMessages;
+  std::function<void(const T_Recorded&)> m_Forward;
+};
+
+// A merch with a breed and market of its own, for tests that need a pointer.
+struct T_LooseMerch {
+  CBreed breed;
+  CMarket market{breed};
+  CMerch merch{market};
+};
+
+class CCalchubHarness {
+ public:
+  // The data centre is made on the calling thread, which becomes its UI thread.
+  CCalchubHarness();
+  ~CCalchubHarness();
+
+  CCenterManager& Center() { return *m_pCenter; }
+  DWORD UiThread() const { return m_dwUiThread; }
+
+  // Runs f on a new worker thread (as an engine thread would) and waits for it.
+  static void OnWorker(const std::function<void()>& f);
+  // Dispatches what is queued for this thread.
+  static void PumpPending();
+  // Pumps this thread's messages until pred holds or the layer's clock passes
+  // timeoutMs; returns pred().
+  static bool PumpUntil(const std::function<bool()>& pred, uint32_t timeoutMs = 20000);
+
+ private:
+  DWORD m_dwUiThread = 0;
+  std::unique_ptr<CCenterManager> m_pCenter;
+};
+
+}  // namespace calchubtest
