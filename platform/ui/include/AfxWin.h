@@ -1,7 +1,7 @@
 // The class library's window half in one include: the non-GUI surface of
 // platform/base, GDI and the DCs, the window functions, and the window
 // classes (CCmdTarget, CWnd, CWinThread, CWinApp, CPaintDC, CClientDC,
-// CWindowDC) with their message maps.
+// CWindowDC) with their message maps, and the control classes.
 #pragma once
 
 #include "afxbase.h"
@@ -18,3 +18,4 @@
 #include "Wnd.h"
 #include "WinApp.h"
 #include "WindowDC.h"
+#include "AfxCtrl.h"
