@@ -1,6 +1,7 @@
 #include "CalchubHarness.h"
 
 #include "Clock.h"
+#include "UiHop.h"
 #include "Threads.h"
 
 namespace calchubtest {
@@ -46,8 +47,7 @@ LRESULT CALLBACK CRecordingWindow::WndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case kMsgChooseServer: {
       auto* p = reinterpret_cast<CArray<CServerState, CServerState&>*>(l);
       if (p)
-        for (const CServerState& s : *p) r.aServers.push_back(s);
-      delete p;
+        for (const CServerState& s : *p) r.aServers.push_back(s);  // the list stays the poster's
       break;
     }
     case kMsgMissingRight:
@@ -90,7 +90,54 @@ void CRecordingWindow::Clear() {
   m_aMessages.clear();
 }
 
+CLoginWindowStandIn::CLoginWindowStandIn(CAbsCenterManager& center) {
+  SetForward([&center](const T_Recorded& r) {
+    switch (r.uiMsg) {
+      case kMsgService60C: center.OnLoginMsg60C(r.wParam); break;
+      case kMsgService60D: center.OnLoginMsg60D(r.wParam); break;
+      case kMsgService60E: center.OnLoginMsg60E(r.wParam); break;
+      case kMsgService60F: center.OnLoginMsg60F(); break;
+      case kMsgServerConnected: center.OnLoginMsg610(r.wParam); break;
+      case kMsgService611: center.OnLoginMsg611(r.wParam); break;
+      case kMsgService612: center.OnLoginMsg612(r.wParam, r.lParam); break;
+      case kMsgService645: center.OnLoginMsg645(); break;
+      case kMsgMarketsReady: center.SetLoginWindow(nullptr); break;
+      default: break;
+    }
+  });
+}
+
+CFrameStandIn::CFrameStandIn(CAbsCenterManager& center) {
+  SetForward([&center](const T_Recorded& r) {
+    if (int kind = calchub::KindOfMessage(r.uiMsg, r.wParam, r.lParam)) {
+      center.DispatchDataNotify(kind, reinterpret_cast<CMerch*>(r.wParam), static_cast<int>(r.lParam));
+      return;
+    }
+    switch (r.uiMsg) {
+      case kMsgService60C: center.OnServiceMsg60C(r.wParam); break;
+      case kMsgService60D: center.OnServiceMsg60D(r.wParam); break;
+      case kMsgService60F: center.OnServiceMsg60F(); break;
+      case kMsgServerConnected: center.OnServiceMsg610(r.wParam); break;
+      case kMsgService611: center.OnServiceMsg611(r.wParam); break;
+      case kMsgService612: center.OnServiceMsg612(r.wParam, r.lParam); break;
+      case kMsgServiceText: center.OnServiceMsg61E(r.StrText); break;
+      case kMsgService63C: center.OnServiceMsg63C(); break;
+      default: break;
+    }
+  });
+}
+
+_ServerInfo QuoteServerEntry(uint16_t port, const char16_t* name) {
+  _ServerInfo e;
+  const char16_t* addr = u"127.0.0.1";
+  for (int i = 0; addr[i] && i < 63; ++i) e.wszAddr[i] = addr[i];
+  for (int i = 0; name[i] && i < 63; ++i) e.wszName[i] = name[i];
+  e.iPort = port;
+  return e;
+}
+
 CCalchubHarness::CCalchubHarness() : m_dwUiThread(GetCurrentThreadId()) {
+  calchub::SetThreadCheck(true);
   m_pCenter.reset(static_cast<CCenterManager*>(GetCenterManagerObj(1)));
 }
 

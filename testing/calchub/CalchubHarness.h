@@ -62,6 +62,24 @@ struct T_LooseMerch {
   CMerch merch{market};
 };
 
+// A stand-in for the log-in window: records what the data centre posts and
+// hands the steps back as the log-in dialog does (0x60C-0x612, 0x645), and
+// unregisters itself on 0x62B.
+class CLoginWindowStandIn : public CRecordingWindow {
+ public:
+  explicit CLoginWindowStandIn(CAbsCenterManager& center);
+};
+
+// A stand-in for the main frame: records, and hands back the service steps
+// and the data kinds as the frame does.
+class CFrameStandIn : public CRecordingWindow {
+ public:
+  explicit CFrameStandIn(CAbsCenterManager& center);
+};
+
+// A server-list entry for a loopback port.
+_ServerInfo QuoteServerEntry(uint16_t port, const char16_t* name = u"peer");
+
 class CCalchubHarness {
  public:
   // The data centre is made on the calling thread, which becomes its UI thread.

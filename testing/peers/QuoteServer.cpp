@@ -269,6 +269,14 @@ std::vector<size_t> QuoteServer::MerchList(const std::string& body, size_t recor
 std::string QuoteServer::MarketInfoBody(const std::vector<uint16_t>& ids) const {
   QuoteBody b;
   std::vector<uint32_t> days = market_->RecentTradingDays();
+  for (uint32_t d = QuoteMarket::kToday + 86400, added = 0; added < static_cast<uint32_t>(calendarAhead_.load());
+       d += 86400) {
+    const uint32_t weekday = (d / 86400 + 4) % 7;  // 0 Sunday
+    if (weekday == 0 || weekday == 6) continue;
+    days.push_back(d);
+    days.erase(days.begin());  // the record holds twelve days
+    ++added;
+  }
   for (const SimMarket& m : market_->Markets()) {
     if (std::find(ids.begin(), ids.end(), m.id) == ids.end() &&
         std::find(ids.begin(), ids.end(), 0xFFFF) == ids.end())

@@ -67,6 +67,9 @@ class QuoteServer : public LoopbackServer {
   QuoteMarket& Market() { return *market_; }
 
   void SetAuthMode(AuthMode mode) { authMode_ = static_cast<int>(mode); }
+  // The market list's twelve-day calendar ends this many weekdays after today
+  // (a server that already publishes the coming trading days); 0 by default.
+  void SetCalendarAhead(int days) { calendarAhead_ = days; }
   // Answers with a body go zlib-compressed.
   void SetCompress(bool on) { compress_ = on; }
   // Requests of this command get no answer at all.
@@ -125,6 +128,7 @@ class QuoteServer : public LoopbackServer {
   std::unique_ptr<QuoteMarket> market_;
   std::atomic<int> authMode_{0};
   std::atomic<bool> compress_{false};
+  std::atomic<int> calendarAhead_{0};
   std::set<uint16_t> ignored_;
   Responder responder_;
   std::vector<QuoteRequest> requests_;

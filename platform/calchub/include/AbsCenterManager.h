@@ -40,7 +40,7 @@ class iServiceDispose;
 // 0x61E, 0x63C and 0x645 back through OnServiceMsg.../OnLoginMsg...; the
 // data messages come back as DispatchDataNotify(kind, ...).
 enum E_CenterMessage : UINT {
-  kMsgChooseServer = 0x604,     // lParam: new CArray<CServerState, CServerState&>*
+  kMsgChooseServer = 0x604,     // lParam: CArray<CServerState, CServerState&>*, the optimiser's
   kMsgService60C = 0x60C,
   kMsgService60D = 0x60D,
   kMsgService60E = 0x60E,
@@ -118,6 +118,8 @@ class CAbsCenterManager {
   virtual void SetConfigRequestCount(int iCount) = 0;
   // Counts one configuration answer.
   virtual void OnConfigAnswer() = 0;
+  // The quote servers in preference order (the document's server list).
+  virtual void SetQuoteServers(const CArray<_ServerInfo, _ServerInfo&>& aServers) = 0;
   virtual void SetQuoteLogin(const CString& StrUser, const CString& StrPwd, const CString& StrChannelKey) = 0;
   virtual void BeginQuoteConnect() = 0;
   virtual bool ConnectQuoteServers(const CProxyInfo& Proxy) = 0;

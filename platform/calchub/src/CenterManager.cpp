@@ -16,29 +16,6 @@ CAbsCenterManager* GetCenterManagerObj(int iVersion) {
   return new CCenterManager();
 }
 
-namespace {
-void FreePayloadOf(UINT uiMsg, WPARAM wParam, LPARAM lParam);
-}
-
-CCenterManager::CCenterManager()
-    : m_Hop([this](UINT m, WPARAM w, LPARAM l) { return OnHopMessage(m, w, l); }),
-      m_pDataManager(new CCenterDataManager()),
-      m_pSecond(new CCenterPlaceholder()) {}
-
-CCenterManager::~CCenterManager() {
-  // What is still queued for the own window is dropped; its payloads freed.
-  m_Hop.DropPending([](UINT m, WPARAM w, LPARAM l) { FreePayloadOf(m, w, l); });
-}
-
-void CCenterManager::CheckUiThread(const char* pszWhat) const {
-#ifdef QTERM_CALCHUB_CHECK_THREAD
-  if (!m_Hop.OnUiThread()) {
-    std::fprintf(stderr, "calchub: %s off the UI thread\n", pszWhat);
-    std::abort();
-  }
-#endif
-}
-
 // ---- the hop ------------------------------------------------------------------
 
 bool CCenterManager::PostDataNotify(int iKind, CMerch* pMerch, int iParam) {
@@ -55,7 +32,7 @@ bool CCenterManager::PostLoginMsg(UINT uiMsg, WPARAM wParam, LPARAM lParam) {
   return m_Hop.PostTo(m_hLogin.load(), uiMsg, wParam, lParam);
 }
 
-namespace {
+namespace calchub {
 // Frees what a message carries; the same in handling and in dropping.
 void FreePayloadOf(UINT uiMsg, WPARAM wParam, LPARAM lParam) {
   switch (uiMsg) {
@@ -65,8 +42,7 @@ void FreePayloadOf(UINT uiMsg, WPARAM wParam, LPARAM lParam) {
       delete reinterpret_cast<CString*>(wParam);
       break;
     case kMsgChooseServer:
-      delete reinterpret_cast<CArray<CServerState, CServerState&>*>(lParam);
-      break;
+      break;  // the list stays the optimiser's
     default:
       if (uiMsg == kMsgMissingRight || uiMsg == kMsgUserAction || uiMsg == kMsgIndexRight ||
           (uiMsg >= 0xBBD && uiMsg <= 0xBCC && uiMsg != kMsgMerchKeyArrived))
@@ -74,7 +50,7 @@ void FreePayloadOf(UINT uiMsg, WPARAM wParam, LPARAM lParam) {
       break;
   }
 }
-}  // namespace
+}  // namespace calchub
 
 LRESULT CCenterManager::OnHopMessage(UINT uiMsg, WPARAM wParam, LPARAM lParam) {
   if (int iKind = calchub::KindOfMessage(uiMsg, wParam, lParam)) {
@@ -91,13 +67,16 @@ LRESULT CCenterManager::OnHopMessage(UINT uiMsg, WPARAM wParam, LPARAM lParam) {
     case kMsgService612: OnServiceMsg612(wParam, lParam); break;
     case kMsgService645: OnLoginMsg645(); break;
     case kMsgService63C: OnServiceMsg63C(); break;
+    case WM_TIMER:
+      if (wParam == kDayTimerId) CheckNewTradingDay();
+      return 0;
     case kMsgServiceText:
       if (auto* pText = reinterpret_cast<CString*>(wParam)) OnServiceMsg61E(*pText);
       break;
     default:
       break;
   }
-  FreePayloadOf(uiMsg, wParam, lParam);
+  calchub::FreePayloadOf(uiMsg, wParam, lParam);
   return uiMsg == kMsgIndexRight ? 1 : 0;
 }
 
@@ -120,15 +99,6 @@ void CCenterManager::SetLoginWindow(HWND hWnd) { m_hLogin.store(hWnd); }
 int CCenterManager::GetLoginStage() { return m_iLoginStage.load(); }
 void CCenterManager::SetLoginStage(int iStage) { m_iLoginStage.store(iStage); }
 void CCenterManager::SetGuestLogin(bool bGuest) { m_bGuest = bGuest; }
-void CCenterManager::EndLoginAttempt() {}
-void CCenterManager::NotifyAuthenticated(int) {}
-void CCenterManager::SetConfigRequestCount(int) {}
-void CCenterManager::OnConfigAnswer() {}
-void CCenterManager::SetQuoteLogin(const CString&, const CString&, const CString&) {}
-void CCenterManager::BeginQuoteConnect() {}
-bool CCenterManager::ConnectQuoteServers(const CProxyInfo&) { return false; }
-bool CCenterManager::Connect(const T_ServerSettings*, COptimizeServerNotify*) { return false; }
-void CCenterManager::Disconnect() {}
 void CCenterManager::OnLoginMsg60C(WPARAM wParam) { OnServiceMsg60C(wParam); }
 void CCenterManager::OnLoginMsg60D(WPARAM wParam) { OnServiceMsg60D(wParam); }
 void CCenterManager::OnLoginMsg60E(WPARAM) {}
@@ -137,36 +107,19 @@ void CCenterManager::OnLoginMsg610(WPARAM wParam) { OnServiceMsg610(wParam); }
 void CCenterManager::OnLoginMsg611(WPARAM wParam) { OnServiceMsg611(wParam); }
 void CCenterManager::OnLoginMsg612(WPARAM wParam, LPARAM lParam) { OnServiceMsg612(wParam, lParam); }
 void CCenterManager::OnLoginMsg645() {}
-void CCenterManager::OnServiceMsg60C(WPARAM) {}
-void CCenterManager::OnServiceMsg60D(WPARAM) {}
-void CCenterManager::OnServiceMsg60F() {}
-void CCenterManager::OnServiceMsg610(WPARAM) {}
-void CCenterManager::OnServiceMsg611(WPARAM) {}
-void CCenterManager::OnServiceMsg612(WPARAM, LPARAM) {}
 void CCenterManager::OnServiceMsg61E(const CString&) {}
 void CCenterManager::OnServiceMsg63C() {}
 
 // ---- offline: comes with the session part ----
 bool CCenterManager::IsOfflineMode() { return m_iOfflineMode != 0; }
 void CCenterManager::SetOfflineMode(int iOn) { m_iOfflineMode = iOn ? 1 : 0; }
-int CCenterManager::OfflineLogin(const CString&, const CString&, const CString&, const CString&) { return 0; }
-int CCenterManager::OfflineLogin(const CString&, const CString&, CString& StrError) {
-  StrError.Empty();
-  return 0;
-}
 
 // ---- the user: no user before the session part signs one on ----
-CString CCenterManager::GetUserName() { return CString(); }
-CString CCenterManager::GetUserPwd() { return CString(); }
 bool CCenterManager::IsGuestLogin() { return m_bGuest; }
-const T_LoginUserInfo* CCenterManager::GetLoginUserInfo() { return nullptr; }
 CSignonGateHelper* CCenterManager::GetSignonHelper() { return m_pSignonHelper; }
 void CCenterManager::SetSignonHelper(CSignonGateHelper* pHelper) { m_pSignonHelper = pHelper; }
 // The sign-on answer store is the binder's; reached through it in a later part.
 auth::iServiceDispose* CCenterManager::GetServiceDispose() { return nullptr; }
-void CCenterManager::SetSessionState(int) {}
-void CCenterManager::OnMarketsReady() {}
-void CCenterManager::Logout() { m_iLoginStage.store(ELSIdle); }
 // Offline completeness comes with the offline part.
 bool CCenterManager::IsLocalDataComplete(int, int) { return false; }
 // Every view type until rights are known.
@@ -174,7 +127,6 @@ DWORD CCenterManager::GetViewTypeMask() { return 0xFFFFFFFFu; }
 // Merch hot keys come with the synchronised tree (session part).
 void CCenterManager::BuildMerchHotKeys(CArray<CHotKey, CHotKey&>&) {}
 bool CCenterManager::IsConnectTextOff() { return false; }
-bool CCenterManager::IsQuoteAuthFailed() { return false; }
 void* CCenterManager::GetStatusEntryObject() { return nullptr; }
 
 // ---- market tree and look-ups ----
@@ -182,8 +134,6 @@ CMerchManager& CCenterManager::GetMerchManager() {
   CheckUiThread("GetMerchManager");
   return m_MerchManager;
 }
-// The server clock comes with the session part: until then the local clock.
-CGmtTime CCenterManager::GetServerTime() { return CGmtTime::GetTickCount(); }
 // Related merchs, A/H pairs, brokers, fund holdings and VCM lists come with
 // the extras part; they answer empty until then.
 void CCenterManager::GetRelativeMerchs(CMerch*, CArray<CRelativeMerchNode, CRelativeMerchNode&>& aGroups) {
@@ -246,12 +196,10 @@ void CCenterManager::DispatchDataNotify(int iKind, CMerch* pMerch, int iParam) {
 }
 
 // ---- requests: the request road comes with the request part; refused until then ----
-bool CCenterManager::RequestData(CMmiCommBase*, int, int) { return false; }
 void CCenterManager::CommitRequests() {}
 void CCenterManager::AddSmartAttendMerch(const CSmartAttendMerch&, int) {}
 void CCenterManager::RemoveSmartAttendMerchs(int) {}
 CAbsDataManager* CCenterManager::GetDataManager() { return m_pDataManager.get(); }
-void CCenterManager::UpdateRealtimePrice(const CRealtimePrice&, int, int, int) {}
 void CCenterManager::SetIndexChsStkReceiver(CIndexChsStkMideCore* pReceiver) { m_pIndexChsStkReceiver = pReceiver; }
 CIndexChsStkMideCore* CCenterManager::GetIndexChsStkReceiver() { return m_pIndexChsStkReceiver; }
 void CCenterManager::SetIndexChsStkReqCount(int) {}

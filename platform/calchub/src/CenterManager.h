@@ -1,7 +1,11 @@
 // The data centre behind GetCenterManagerObj(1).
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
 
 #include "AbsCenterManager.h"
 #include "AbsDataManager.h"
@@ -13,6 +17,15 @@
 #include "ViewNewsListner.h"
 
 class CCenterDataManager;
+class CCommManager;
+class COfflineLink;
+class CMmiRespMarketInfo;
+class CMmiRespMerchInfo;
+
+namespace calchub {
+// Aborts on market-tree and registry access off the UI thread (tests switch it on).
+void SetThreadCheck(bool bOn);
+}
 
 class CCenterManager : public CAbsCenterManager {
  public:
@@ -56,6 +69,7 @@ class CCenterManager : public CAbsCenterManager {
   void NotifyAuthenticated(int iValue) override;
   void SetConfigRequestCount(int iCount) override;
   void OnConfigAnswer() override;
+  void SetQuoteServers(const CArray<_ServerInfo, _ServerInfo&>& aServers) override;
   void SetQuoteLogin(const CString& StrUser, const CString& StrPwd, const CString& StrChannelKey) override;
   void BeginQuoteConnect() override;
   bool ConnectQuoteServers(const CProxyInfo& Proxy) override;
@@ -145,6 +159,44 @@ class CCenterManager : public CAbsCenterManager {
   bool GetNewsReceiverFlag(LPARAM lParam) override;
 
  protected:
+  class CEngineNotify;
+  friend class CEngineNotify;
+  struct T_Queued {
+    long lSerial;
+    long lServerId;
+    CMmiCommBase* pMsg;
+  };
+  enum class SyncStep { Idle, Markets, Merchs, TradeTimes, LogicBlocks, PublicFiles };
+  enum : UINT_PTR { kDayTimerId = 0x6E11 };
+  enum : UINT { kDayTimerMs = 10000 };
+
+  // ---- session (CenterSession.cpp), UI thread unless said ----
+  // Engine side: queues a decoded message (any thread).
+  void QueueResponse(long lSerial, long lServerId, CMmiCommBase* pMsg);
+  void DrainResponses();
+  void HandleResponse(long lSerial, long lServerId, CMmiCommBase* pMsg);
+  void Authenticate(long lServerId);
+  void OnAuthAnswer(long lServerId);
+  void OnAuthRefused(long lServerId, const CString& StrText);
+  void StartSync(long lServerId);
+  void SendSyncStep();
+  bool SendSync(CMmiCommBase& Req);
+  void SyncAnswered(long lSerial);
+  void FinishSync();
+  void BuildMarkets(const CMmiRespMarketInfo& Resp);
+  void AddMerchs(const CMmiRespMerchInfo& Resp);
+  void OnRealtimePrices(const CArray<CRealtimePrice*, CRealtimePrice*>& aPrices);
+  void NoteServerTime(int64_t llSeconds);
+  void CheckNewTradingDay();
+  void RestorePushRegistrations(long lServerId);
+  void SendWaiting();
+  void ApplyRanking(const CArray<CServerState, CServerState&>& aRanking);
+  void StopEngine();
+  void PostMarketsReady();
+  void SaveTreeForOffline();
+  bool LoadTreeForOffline(CString& StrError);
+  void EnsureOfflineStore();
+
   // The UI thread's side of every message the own window receives; the same
   // as the frame's handlers.
   LRESULT OnHopMessage(UINT uiMsg, WPARAM wParam, LPARAM lParam);
@@ -168,4 +220,43 @@ class CCenterManager : public CAbsCenterManager {
   int m_iOfflineMode = 0;
   CIndexChsStkMideCore* m_pIndexChsStkReceiver = nullptr;
   std::map<CString, CString> m_mapAdvert;
+
+  // ---- engine ----
+  std::unique_ptr<CEngineNotify> m_pNotify;
+  std::unique_ptr<CCommManager> m_pComm;
+  std::mutex m_lockQueue;  // guards m_aQueue and m_bDrainPosted (engine threads and UI)
+  std::vector<T_Queued> m_aQueue;
+  bool m_bDrainPosted = false;
+
+  // ---- log-in (UI thread) ----
+  CString m_StrUser;
+  CString m_StrPwd;  // never logged
+  CString m_StrChannelKey;
+  CArray<_ServerInfo, _ServerInfo&> m_aServers;
+  CProxyInfo m_Proxy;
+  T_LoginUserInfo m_UserInfo;
+  bool m_bHaveUser = false;
+  int m_iConfigExpected = 0;
+  int m_iConfigAnswered = 0;
+  bool m_bAuthFailed = false;
+  int m_iSessionState = 0;
+
+  // ---- synchronisation (UI thread) ----
+  SyncStep m_eSync = SyncStep::Idle;
+  long m_lSyncServer = -1;
+  std::set<long> m_setSyncSerials;
+  bool m_bInitialized = false;
+  std::vector<BYTE> m_aLogicBlockFile;
+  UINT_PTR m_uiDayTimer = 0;
+
+  // ---- server clock: seconds at a tick of the layer's clock ----
+  std::atomic<int64_t> m_llServerSeconds{0};
+  std::atomic<uint64_t> m_ullServerAtMs{0};
+
+  // ---- push registrations kept for a fail-over, and requests waiting for a server (UI thread) ----
+  std::vector<std::unique_ptr<CMmiCommBase>> m_aPushRegs;
+  std::vector<std::unique_ptr<CMmiCommBase>> m_aWaiting;
+
+  // ---- offline store ----
+  std::unique_ptr<COfflineLink> m_pOffline;
 };

@@ -126,7 +126,7 @@ LRESULT CALLBACK CUiHop::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lP
     delete f;
     return 0;
   }
-  if (self && self->m_Handler && uiMsg >= WM_USER) return self->m_Handler(uiMsg, wParam, lParam);
+  if (self && self->m_Handler && (uiMsg >= WM_USER || uiMsg == WM_TIMER)) return self->m_Handler(uiMsg, wParam, lParam);
   return DefWindowProcW(hWnd, uiMsg, wParam, lParam);
 }
 

@@ -1,0 +1,810 @@
+// The session: the quote engine's callbacks moved onto the UI thread, the
+// log-in road with its messages, authentication per server, the market
+// synchronisation that builds the tree, the server clock and a re-sync on a
+// new trading day, and the push registrations restored after a fail-over.
+//
+// Thread contract: CEngineNotify's slots run on the engine's threads; they
+// only queue and post. Everything else here runs on the UI thread (the thread
+// that made the data centre), which alone touches the market tree.
+#include <algorithm>
+
+#include "Breed.h"
+#include "CenterDataManager.h"
+#include "CenterManager.h"
+#include "Clock.h"
+#include "EtcXmlConfig.h"
+#include "FolderOps.h"
+#include "PathFactory.h"
+#include "CommManager.h"
+#include "Market.h"
+#include "Merch.h"
+#include "MerchClientTradeTimeInfo.h"
+#include "MmiReqExtend.h"
+#include "MmiReqPush.h"
+#include "MmiReqQuote.h"
+#include "MmiRespMarket.h"
+#include "MmiRespQuote.h"
+#include "MmiRespSession.h"
+#include "OfflineLink.h"
+#include "OptimizeServer.h"
+#include "Payload.h"
+#include "RealtimePrice.h"
+
+namespace calchub {
+namespace {
+std::atomic<bool> g_bThreadCheck{false};
+}
+void SetThreadCheck(bool bOn) { g_bThreadCheck = bOn; }
+}  // namespace calchub
+
+// ---- engine callbacks: engine threads ------------------------------------------------
+
+class CCenterManager::CEngineNotify : public CCommManagerNotify {
+ public:
+  explicit CEngineNotify(CCenterManager& owner) : m_owner(owner) {}
+  ~CEngineNotify() override = default;
+
+  void OnDataServiceConnected(long lServiceId) override {
+    m_owner.PostLoginMsg(kMsgService60C, static_cast<WPARAM>(lServiceId), 0);
+  }
+  void OnDataServiceDisconnected(long lServiceId) override {
+    m_owner.PostLoginMsg(kMsgService60D, static_cast<WPARAM>(lServiceId), 0);
+  }
+  void OnServerResponse(long lSerial, long lServerId, CMmiCommBase* pMsg) override {
+    m_owner.QueueResponse(lSerial, lServerId, pMsg);
+  }
+  void OnServerConnected(long lServerId) override {
+    m_owner.PostLoginMsg(kMsgServerConnected, static_cast<WPARAM>(lServerId), 0);
+  }
+  void OnServerDisconnected(long lServerId) override {
+    m_owner.PostLoginMsg(kMsgService611, static_cast<WPARAM>(lServerId), 0);
+  }
+  void OnServerLongTimeNoRecvData(long lServerId, E_ReConnectType eReason) override {
+    m_owner.PostLoginMsg(kMsgService612, static_cast<WPARAM>(lServerId), static_cast<LPARAM>(eReason));
+  }
+
+ private:
+  CCenterManager& m_owner;
+};
+
+CCenterManager::CCenterManager()
+    : m_Hop([this](UINT m, WPARAM w, LPARAM l) { return OnHopMessage(m, w, l); }),
+      m_pDataManager(new CCenterDataManager()),
+      m_pSecond(new CCenterPlaceholder()) {
+  m_pNotify = std::make_unique<CEngineNotify>(*this);
+}
+
+CCenterManager::~CCenterManager() {
+  COptimizeServer::Instance()->SetRankingSink(nullptr);  // waits for a measurement in progress
+  StopEngine();
+  if (m_uiDayTimer) KillTimer(m_Hop.OwnWindow(), m_uiDayTimer);
+  // What is still queued for the own window is dropped; its payloads freed.
+  m_Hop.DropPending([](UINT m, WPARAM w, LPARAM l) { calchub::FreePayloadOf(m, w, l); });
+}
+
+void CCenterManager::CheckUiThread(const char* pszWhat) const {
+  if (calchub::g_bThreadCheck && !m_Hop.OnUiThread()) {
+    std::fprintf(stderr, "calchub: %s off the UI thread\n", pszWhat);
+    std::abort();
+  }
+}
+
+void CCenterManager::StopEngine() {
+  if (m_pComm) {
+    m_pComm->SetStage(ECSStopped);
+    m_pComm->StopAllService();
+    m_pComm.reset();  // joins the engine's threads: no callback after this
+  }
+  std::vector<T_Queued> left;
+  {
+    std::lock_guard<std::mutex> g(m_lockQueue);
+    left.swap(m_aQueue);
+    m_bDrainPosted = false;
+  }
+  for (T_Queued& q : left) delete q.pMsg;
+}
+
+void CCenterManager::QueueResponse(long lSerial, long lServerId, CMmiCommBase* pMsg) {
+  bool post = false;
+  {
+    std::lock_guard<std::mutex> g(m_lockQueue);
+    m_aQueue.push_back({lSerial, lServerId, pMsg});
+    if (!m_bDrainPosted) post = m_bDrainPosted = true;
+  }
+  if (post) PostLoginMsg(kMsgService60F, 0, 0);
+}
+
+void CCenterManager::DrainResponses() {
+  std::vector<T_Queued> batch;
+  {
+    std::lock_guard<std::mutex> g(m_lockQueue);
+    batch.swap(m_aQueue);
+    m_bDrainPosted = false;
+  }
+  for (T_Queued& q : batch) {
+    std::unique_ptr<CMmiCommBase> owned(q.pMsg);
+    HandleResponse(q.lSerial, q.lServerId, owned.get());
+  }
+}
+
+// ---- the steps the windows hand back -------------------------------------------------
+
+void CCenterManager::OnServiceMsg60C(WPARAM) {
+  // A data service has an authenticated server again: what waited goes now.
+  if (m_bInitialized) SendWaiting();
+}
+void CCenterManager::OnServiceMsg60D(WPARAM) {}
+void CCenterManager::OnServiceMsg60F() { DrainResponses(); }
+void CCenterManager::OnServiceMsg610(WPARAM wParam) { Authenticate(static_cast<long>(wParam)); }
+void CCenterManager::OnServiceMsg611(WPARAM wParam) {
+  if (static_cast<long>(wParam) == m_lSyncServer && m_eSync != SyncStep::Idle) {
+    // the synchronising server went: the next one authenticated starts again
+    m_eSync = SyncStep::Idle;
+    m_setSyncSerials.clear();
+  }
+}
+void CCenterManager::OnServiceMsg612(WPARAM wParam, LPARAM) {
+  if (m_pComm) m_pComm->StartService(static_cast<long>(wParam));  // stops first, then connects again
+}
+
+// ---- log-in -----------------------------------------------------------------------------
+
+void CCenterManager::SetQuoteServers(const CArray<_ServerInfo, _ServerInfo&>& aServers) { m_aServers.Copy(aServers); }
+
+void CCenterManager::SetQuoteLogin(const CString& StrUser, const CString& StrPwd, const CString& StrChannelKey) {
+  m_StrUser = StrUser;
+  m_StrPwd = StrPwd;
+  m_StrChannelKey = StrChannelKey;
+}
+
+void CCenterManager::EndLoginAttempt() {
+  m_iConfigAnswered = 0;
+  m_bAuthFailed = false;
+}
+
+void CCenterManager::NotifyAuthenticated(int) {}
+
+void CCenterManager::SetConfigRequestCount(int iCount) {
+  m_iConfigExpected = iCount;
+  m_iConfigAnswered = 0;
+}
+
+void CCenterManager::OnConfigAnswer() {
+  if (m_iConfigExpected > 0 && ++m_iConfigAnswered == m_iConfigExpected) PostLoginMsg(kMsgSignonAnswersReady, 0, 0);
+}
+
+void CCenterManager::BeginQuoteConnect() {
+  SetLoginStage(ELSSigningOn2);
+  m_bAuthFailed = false;
+}
+
+bool CCenterManager::ConnectQuoteServers(const CProxyInfo& Proxy) {
+  m_Proxy = Proxy;
+  if (m_aServers.IsEmpty()) return false;
+  StopEngine();
+  m_eSync = SyncStep::Idle;
+  m_setSyncSerials.clear();
+  EnsureOfflineStore();
+  m_pComm = std::make_unique<CCommManager>(*m_pNotify);
+  m_pComm->InitAllService(m_aServers, m_Proxy, m_StrUser, m_StrChannelKey);
+  m_pComm->StartAllService(1);  // the first server; the others are the fail-over
+  // the optimiser ranks these servers; its ranking comes back on the UI thread
+  CArray<CServerState, CServerState&> states;
+  for (INT_PTR i = 0; i < m_aServers.GetSize(); ++i) {
+    const _ServerInfo& e = m_aServers[i];
+    CServerState s;
+    for (int k = 0; k < 64 && e.wszName[k]; ++k) s.m_StrName.AppendChar(e.wszName[k]);
+    for (int k = 0; k < 64 && e.wszAddr[k]; ++k) s.m_StrAddr.AppendChar(e.wszAddr[k]);
+    s.m_iPort = e.iPort;
+    s.m_iServerId = e.iServerId;
+    s.m_iNetType = e.iNetType;
+    s.m_iMaxOnline = e.iMaxOnline;
+    s.m_iSortIndex = static_cast<int32_t>(i);
+    states.Add(s);
+  }
+  COptimizeServer* optimiser = COptimizeServer::Instance();
+  optimiser->SetServers(states);
+  optimiser->SetRankingSink([this](const CArray<CServerState, CServerState&>& ranking) {
+    CArray<CServerState, CServerState&> copy(ranking);
+    m_Hop.RunOnUi([this, copy] { ApplyRanking(copy); });
+  });
+  return true;
+}
+
+void CCenterManager::ApplyRanking(const CArray<CServerState, CServerState&>& aRanking) {
+  if (!m_pComm || aRanking.IsEmpty()) return;
+  m_pComm->ReSetCommunicationIndex(aRanking);
+  const CServerState& best = aRanking[0];
+  const long bestId = m_pComm->GetCommunicationID(best.m_StrAddr, static_cast<unsigned long>(best.m_iPort));
+  if (bestId > 0 && !m_pComm->IsServerConneted(best.m_StrAddr, best.m_iPort)) m_pComm->StartService(bestId);
+  m_pComm->StopServiceAfterSortServer();
+}
+
+bool CCenterManager::Connect(const T_ServerSettings* pSettings, COptimizeServerNotify*) {
+  if (pSettings) {
+    SetQuoteServers(pSettings->m_aQuoteServers);
+    m_Proxy = pSettings->m_Proxy;
+  }
+  return ConnectQuoteServers(m_Proxy);
+}
+
+void CCenterManager::Disconnect() {
+  StopEngine();
+  m_eSync = SyncStep::Idle;
+  m_setSyncSerials.clear();
+}
+
+void CCenterManager::Authenticate(long lServerId) {
+  if (!m_pComm) return;
+  CMmiReqAuth auth;
+  auth.m_StrUserName = m_StrUser;
+  auth.m_StrUserPwd = m_StrPwd;
+  T_RequestRet ret;
+  m_pComm->RequestCommData(&auth, ret, lServerId);
+}
+
+void CCenterManager::OnAuthAnswer(long lServerId) {
+  m_bAuthFailed = false;
+  if (!m_bHaveUser) {
+    m_UserInfo.Reset();
+    m_UserInfo.loginName = m_StrUser;
+    m_bHaveUser = true;
+  }
+  if (m_bInitialized) {
+    // a fail-over or a new ranking: the tree stands; the new server gets every push registration
+    RestorePushRegistrations(lServerId);
+    SendWaiting();
+    return;
+  }
+  // position 1 of the synchronisation's steps
+  PostLoginMsg(kMsgAuthenticated, 1, 7);
+  StartSync(lServerId);
+}
+
+void CCenterManager::OnAuthRefused(long lServerId, const CString& StrText) {
+  m_bAuthFailed = true;
+  // the next server of the list, by connection id
+  long lNext = -1;
+  for (long id = lServerId + 1; id <= static_cast<long>(m_aServers.GetSize()); ++id) {
+    lNext = id;
+    break;
+  }
+  PostLoginMsg(kMsgAuthFailed, reinterpret_cast<WPARAM>(new CString(StrText)), lNext > 0 ? 1 : 0);
+  if (!m_pComm) return;
+  m_pComm->StopService(lServerId);
+  if (lNext > 0)
+    m_pComm->StartService(lNext);
+  else
+    SetLoginStage(ELSFailed);
+}
+
+// ---- synchronisation ----------------------------------------------------------------------
+
+namespace {
+const char16_t* const kSyncTexts[] = {
+    u"",
+    u"请求市场信息...",
+    u"请求商品列表...",
+    u"请求交易时间...",
+    u"请求板块信息...",
+    u"请求公共文件...",
+};
+}  // namespace
+
+void CCenterManager::StartSync(long lServerId) {
+  CheckUiThread("StartSync");
+  m_lSyncServer = lServerId;
+  m_eSync = SyncStep::Markets;
+  m_setSyncSerials.clear();
+  SendSyncStep();
+}
+
+bool CCenterManager::SendSync(CMmiCommBase& Req) {
+  if (!m_pComm) return false;
+  T_RequestRet ret;
+  if (!m_pComm->RequestCommData(&Req, ret, m_lSyncServer)) return false;
+  m_setSyncSerials.insert(ret.m_iSerial);
+  return true;
+}
+
+void CCenterManager::SendSyncStep() {
+  for (;;) {
+    const int step = static_cast<int>(m_eSync);
+    if (m_eSync == SyncStep::Idle) return;
+    PostLoginMsg(kMsgLoginProgress, reinterpret_cast<WPARAM>(new CString(kSyncTexts[step])), 0);
+    switch (m_eSync) {
+      case SyncStep::Markets: {
+        CMmiReqMarketInfo req;
+        req.m_iMarketId = -1;  // every market
+        req.m_iKeyValue = 0;
+        SendSync(req);
+        break;
+      }
+      case SyncStep::Merchs: {
+        CMmiReqMerchInfo req;
+        bool first = true;
+        for (CBreed* b : m_MerchManager.m_BreedListPtr)
+          for (CMarket* m : b->m_MarketListPtr) {
+            if (first)
+              req.m_iMarketId = m->m_MarketInfo.m_iMarketId;
+            else
+              req.m_aMarketIds.Add(m->m_MarketInfo.m_iMarketId);
+            first = false;
+          }
+        if (!first) SendSync(req);
+        break;
+      }
+      case SyncStep::TradeTimes: {
+        CMmiReqTradeTime req;
+        SendSync(req);
+        break;
+      }
+      case SyncStep::LogicBlocks: {
+        CMmiReqLogicBlockFile req;
+        SendSync(req);
+        break;
+      }
+      case SyncStep::PublicFiles: {
+        // ex-rights of the stocks, and one quote for the server's clock
+        bool probe = false;
+        for (CBreed* b : m_MerchManager.m_BreedListPtr)
+          for (CMarket* m : b->m_MarketListPtr)
+            for (CMerch* merch : m->m_MerchsPtr) {
+              if (!probe) {
+                CMmiReqRealtimePrice price;
+                price.m_iMarketId = merch->m_iMarketId;
+                price.m_StrMerchCode = merch->m_StrMerchCode;
+                probe = SendSync(price);
+              }
+              if (m->m_MarketInfo.m_iMarketType != 1) continue;
+              CMmiReqPublicFile req;
+              req.m_iMarketId = merch->m_iMarketId;
+              req.m_StrMerchCode = merch->m_StrMerchCode;
+              req.m_ePublicFileType = EPFTWeight;
+              SendSync(req);
+            }
+        break;
+      }
+      case SyncStep::Idle:
+        return;
+    }
+    if (!m_setSyncSerials.empty()) return;
+    // nothing went out for this step: on to the next
+    if (m_eSync == SyncStep::PublicFiles) {
+      FinishSync();
+      return;
+    }
+    m_eSync = static_cast<SyncStep>(step + 1);
+  }
+}
+
+void CCenterManager::SyncAnswered(long lSerial) {
+  if (m_eSync == SyncStep::Idle || !m_setSyncSerials.erase(lSerial) || !m_setSyncSerials.empty()) return;
+  if (m_eSync == SyncStep::PublicFiles) {
+    FinishSync();
+    return;
+  }
+  m_eSync = static_cast<SyncStep>(static_cast<int>(m_eSync) + 1);
+  SendSyncStep();
+}
+
+void CCenterManager::FinishSync() {
+  CheckUiThread("FinishSync");
+  m_eSync = SyncStep::Idle;
+  const CGmtTime now = GetServerTime();
+  for (CBreed* b : m_MerchManager.m_BreedListPtr)
+    for (CMarket* m : b->m_MarketListPtr) {
+      m->m_TimeInit = now;
+      m->SetInitialized(1);
+    }
+  m_MerchManager.SetInitializedAll();
+  m_bInitialized = true;
+  SetLoginStage(ELSLoggedIn);
+  SaveTreeForOffline();
+  if (!m_uiDayTimer) m_uiDayTimer = SetTimer(m_Hop.OwnWindow(), kDayTimerId, kDayTimerMs, nullptr);
+  PostMarketsReady();
+  RestorePushRegistrations(m_lSyncServer);
+  SendWaiting();
+}
+
+void CCenterManager::PostMarketsReady() {
+  // to the log-in window, and to the frame (again after every re-sync)
+  const HWND login = m_hLogin.load();
+  if (login && IsWindow(login)) PostMessageW(login, kMsgMarketsReady, 0, 0);
+  const HWND main = m_Hop.GetMainWnd();
+  if (main != login || !login) m_Hop.Post(kMsgMarketsReady, 0, 0);
+}
+
+void CCenterManager::BuildMarkets(const CMmiRespMarketInfo& Resp) {
+  CheckUiThread("BuildMarkets");
+  for (const CMarketInfo* info : Resp.m_aMarketInfos) {
+    if (!info) continue;
+    CMarket* market = nullptr;
+    if (m_MerchManager.FindMarket(info->m_iMarketId, market) && market) {
+      market->m_MarketInfo = *info;  // a re-sync: the merchs stay
+      continue;
+    }
+    // the breed of a market: its id's thousands
+    const long breedId = info->m_iMarketId / 1000;
+    CBreed* breed = nullptr;
+    long index = 0;
+    if (!m_MerchManager.FindBreed(breedId, index, breed) || !breed) {
+      breed = new CBreed();
+      breed->m_iBreedId = static_cast<int32_t>(breedId);
+      breed->m_iShowId = static_cast<int32_t>(breedId);
+      breed->m_StrBreedCnName = info->m_StrCnName;
+      breed->m_StrBreedEnName = info->m_StrEnName;
+      m_MerchManager.AddBreed(breed);
+    }
+    market = new CMarket(*breed);
+    market->m_MarketInfo = *info;
+    market->m_MarketInfo.m_iShowId = info->m_iMarketId;
+    market->m_MarketInfo.m_StrCnName = info->m_StrCnName;
+    breed->AddMarket(market);
+  }
+}
+
+void CCenterManager::AddMerchs(const CMmiRespMerchInfo& Resp) {
+  CheckUiThread("AddMerchs");
+  for (CMerchInfo* info : Resp.m_aMerchInfos) {
+    if (!info) continue;
+    CMarket* market = nullptr;
+    if (!m_MerchManager.FindMarket(info->m_iMarketId, market) || !market) continue;
+    long index = 0;
+    CMerch* merch = nullptr;
+    if (market->FindMerch(info->m_StrMerchCode, index, merch) && merch) {
+      static_cast<CMerchInfo&>(*merch) = *info;
+      continue;
+    }
+    market->AddMerch(*info);
+  }
+}
+
+void CCenterManager::HandleResponse(long lSerial, long lServerId, CMmiCommBase* pMsg) {
+  CheckUiThread("HandleResponse");
+  if (!pMsg) return;
+  switch (pMsg->m_eCommType) {
+    case ECTRespAuth:
+      OnAuthAnswer(lServerId);
+      return;
+    case ECTRespError: {
+      auto* err = static_cast<CMmiRespError*>(pMsg);
+      if (err->m_iErrorCode == 30 || err->m_iErrorCode == 31) {
+        OnAuthRefused(lServerId, err->m_StrErrorText);
+        return;
+      }
+      break;
+    }
+    case ECTRespMarketInfo:
+      if (m_eSync == SyncStep::Markets) BuildMarkets(*static_cast<CMmiRespMarketInfo*>(pMsg));
+      break;
+    case ECTRespMerchInfo:
+      if (m_eSync == SyncStep::Merchs) AddMerchs(*static_cast<CMmiRespMerchInfo*>(pMsg));
+      break;
+    case ECTRespTradeTime:
+      if (m_eSync == SyncStep::TradeTimes)
+        CMerchClientTradeTimeInfo::m_aClientTradeTimeInfo.Copy(static_cast<CMmiRespTradeTime*>(pMsg)->m_aTradeTimeInfos);
+      break;
+    case ECTRespLogicBlockFile: {
+      auto* file = static_cast<CMmiRespLogicBlockFile*>(pMsg);
+      if (m_eSync == SyncStep::LogicBlocks && file->m_pData)
+        m_aLogicBlockFile.assign(file->m_pData, file->m_pData + file->m_uiDataLen);
+      break;
+    }
+    case ECTRespPublicFile: {
+      auto* file = static_cast<CMmiRespPublicFile*>(pMsg);
+      CMerch* merch = nullptr;
+      if (file->m_iFileKind == EPFTWeight && file->m_pData &&
+          m_MerchManager.FindMerch(file->m_StrMerchCode, file->m_iMarketId, merch) && merch) {
+        CArray<CWeightData> weights;
+        CMerch::ReadWeightDatasFromBuffer(reinterpret_cast<const char*>(file->m_pData),
+                                          static_cast<long>(file->m_uiDataLen), weights);
+        merch->m_aWeightDatas.Copy(weights);
+        if (m_bInitialized) DispatchDataNotify(EDNKPublicFile, merch, EPFTWeight);
+      }
+      break;
+    }
+    case ECTRespRealtimePrice:
+      OnRealtimePrices(static_cast<CMmiRespRealtimePrice*>(pMsg)->m_aRealtimePrices);
+      break;
+    case ECTPushPrice:
+      OnRealtimePrices(static_cast<CMmiPushPrice*>(pMsg)->m_aRealtimePrices);
+      break;
+    default:
+      break;
+  }
+  SyncAnswered(lSerial);
+}
+
+void CCenterManager::OnRealtimePrices(const CArray<CRealtimePrice*, CRealtimePrice*>& aPrices) {
+  for (CRealtimePrice* p : aPrices) {
+    if (!p) continue;
+    NoteServerTime(p->m_TimeCurrent.m_time.GetTime());
+    CMerch* merch = nullptr;
+    if (!m_MerchManager.FindMerch(p->m_StrMerchCode, p->m_iMarketId, merch) || !merch) continue;
+    if (!merch->m_pRealtimePrice) merch->m_pRealtimePrice = new CRealtimePrice();
+    if (p->m_uiPartial)
+      merch->m_pRealtimePrice->PartCopy(*p);
+    else
+      *merch->m_pRealtimePrice = *p;
+    if (m_pOffline) m_pOffline->WritePrice(*merch->m_pRealtimePrice);
+    DispatchDataNotify(EDNKRealtimePrice, merch, 0);
+  }
+}
+
+void CCenterManager::UpdateRealtimePrice(const CRealtimePrice& Price, int, int, int) {
+  CArray<CRealtimePrice*, CRealtimePrice*> one;
+  CRealtimePrice copy(Price);
+  one.Add(&copy);
+  OnRealtimePrices(one);
+}
+
+// ---- server clock and trading days ----------------------------------------------------
+
+void CCenterManager::NoteServerTime(int64_t llSeconds) {
+  if (llSeconds <= 0) return;
+  m_llServerSeconds.store(llSeconds);
+  m_ullServerAtMs.store(qtclock::NowMs());
+}
+
+CGmtTime CCenterManager::GetServerTime() {
+  const int64_t seconds = m_llServerSeconds.load();
+  if (seconds <= 0) return CGmtTime::GetTickCount();
+  const uint64_t at = m_ullServerAtMs.load();
+  const uint64_t now = qtclock::NowMs();
+  return CGmtTime(seconds + static_cast<int64_t>((now > at ? now - at : 0) / 1000));
+}
+
+void CCenterManager::CheckNewTradingDay() {
+  CheckUiThread("CheckNewTradingDay");
+  if (!m_bInitialized || m_eSync != SyncStep::Idle || !m_pComm) return;
+  const CGmtTime now = GetServerTime();
+  bool need = false;
+  for (CBreed* b : m_MerchManager.m_BreedListPtr)
+    for (CMarket* m : b->m_MarketListPtr) need = need || m->DoesNeedInitialize(now);
+  if (!need) return;
+  // the same server if it is still authenticated, else any
+  CArray<T_TinyServiceInfo, T_TinyServiceInfo&> services;
+  m_pComm->GetActiveServiceList(services);
+  long server = -1;
+  for (const T_TinyServiceInfo& s : services)
+    if (!s.m_aCommIds.IsEmpty()) server = s.m_aCommIds[0];
+  if (server < 0) return;
+  m_bInitialized = false;
+  StartSync(server);
+}
+
+// ---- requests and push registrations ----------------------------------------------------
+
+namespace {
+bool IsPushRegistration(E_CommType t) {
+  return t == ECTRegisterPushPrice || t == ECTRegisterPushTick || t == ECTRegisterPushLevel2;
+}
+}  // namespace
+
+bool CCenterManager::RequestData(CMmiCommBase* pReq, int iServerId, int) {
+  CheckUiThread("RequestData");
+  if (!pReq) return false;
+  std::unique_ptr<CMmiCommBase> clone(NewCopyCommReqObject(pReq));
+  if (!clone) return false;
+  if (IsPushRegistration(clone->m_eCommType)) {
+    // kept for a fail-over; the same registration replaces the older one
+    std::unique_ptr<CMmiCommBase> kept(NewCopyCommReqObject(clone.get()));
+    m_aPushRegs.erase(std::remove_if(m_aPushRegs.begin(), m_aPushRegs.end(),
+                                     [&](const std::unique_ptr<CMmiCommBase>& r) {
+                                       CMmiCommBase::E_CompareResult res;
+                                       return r->CompareReq(kept.get(), res) && res == CMmiCommBase::ECRSame;
+                                     }),
+                      m_aPushRegs.end());
+    m_aPushRegs.push_back(std::move(kept));
+  }
+  T_RequestRet ret;
+  if (m_pComm && m_bInitialized && m_pComm->RequestCommData(clone.get(), ret, iServerId)) return true;
+  // no authenticated server now: sent when a data service connects
+  if (!IsPushRegistration(clone->m_eCommType)) m_aWaiting.push_back(std::move(clone));
+  return false;
+}
+
+void CCenterManager::RestorePushRegistrations(long lServerId) {
+  if (!m_pComm) return;
+  for (const std::unique_ptr<CMmiCommBase>& r : m_aPushRegs) {
+    T_RequestRet ret;
+    m_pComm->RequestCommData(r.get(), ret, lServerId);
+  }
+}
+
+void CCenterManager::SendWaiting() {
+  if (!m_pComm) return;
+  std::vector<std::unique_ptr<CMmiCommBase>> waiting;
+  waiting.swap(m_aWaiting);
+  for (std::unique_ptr<CMmiCommBase>& r : waiting) {
+    T_RequestRet ret;
+    if (!m_pComm->RequestCommData(r.get(), ret, -1)) m_aWaiting.push_back(std::move(r));
+  }
+}
+
+// ---- the user -------------------------------------------------------------------------
+
+CString CCenterManager::GetUserName() { return m_bHaveUser ? m_UserInfo.loginName : CString(); }
+CString CCenterManager::GetUserPwd() { return m_bHaveUser ? m_StrPwd : CString(); }
+const T_LoginUserInfo* CCenterManager::GetLoginUserInfo() { return m_bHaveUser ? &m_UserInfo : nullptr; }
+bool CCenterManager::IsQuoteAuthFailed() { return m_bAuthFailed; }
+void CCenterManager::SetSessionState(int iState) { m_iSessionState = iState; }
+void CCenterManager::OnMarketsReady() {}
+
+void CCenterManager::Logout() {
+  StopEngine();
+  m_eSync = SyncStep::Idle;
+  m_setSyncSerials.clear();
+  m_bHaveUser = false;
+  m_UserInfo.Reset();
+  m_StrPwd.Empty();
+  m_iSessionState = 0;
+  SetLoginStage(ELSIdle);
+}
+
+// ---- offline ------------------------------------------------------------------------------
+// The tree of the last online session is kept beside the offline store's
+// files; an offline start rebuilds it from there and takes every merch's last
+// price from the store.
+
+namespace {
+CString TreeFilePath() { return CPathFactory::GetOfflineDataPath() + u"market_tree.xml"; }
+
+void PutText(TiXmlElement& e, const char* name, const CString& v) { e.SetAttribute(name, qtstr::ToUtf8(v).c_str()); }
+CString GetText(const TiXmlElement& e, const char* name) {
+  const char* v = e.Attribute(name);
+  return v ? qtstr::FromUtf8(v) : CString();
+}
+int GetInt(const TiXmlElement& e, const char* name, int def = 0) {
+  int v = def;
+  return e.QueryIntAttribute(name, &v) == TIXML_SUCCESS ? v : def;
+}
+}  // namespace
+
+void CCenterManager::SaveTreeForOffline() {
+  CheckUiThread("SaveTreeForOffline");
+  TiXmlDocument doc;
+  TiXmlElement* root = ConstructQintorAppXmlDocHeader(doc, "market_tree");
+  if (!root) return;
+  for (CBreed* b : m_MerchManager.m_BreedListPtr)
+    for (CMarket* m : b->m_MarketListPtr) {
+      const CMarketInfo& info = m->m_MarketInfo;
+      TiXmlElement market("Market");
+      market.SetAttribute("id", info.m_iMarketId);
+      market.SetAttribute("attr", info.m_iMarketAttr);
+      PutText(market, "tag", info.m_StrMarketTag);
+      PutText(market, "en", info.m_StrEnName);
+      PutText(market, "cn", info.m_StrCnName);
+      market.SetAttribute("init", info.m_iInitializePerDay);
+      market.SetAttribute("initEnd", info.m_iInitializeEnd);
+      market.SetAttribute("type", info.m_iMarketType);
+      market.SetAttribute("volScale", info.m_iVolScale);
+      for (const T_OpenCloseTime& oc : info.m_aOCTimes) {
+        TiXmlElement e("Session");
+        e.SetAttribute("open", oc.m_iTimeOpen);
+        e.SetAttribute("close", oc.m_iTimeClose);
+        market.InsertEndChild(e);
+      }
+      for (DWORD day : info.m_aRecentTradingDays) {
+        TiXmlElement e("Day");
+        e.SetAttribute("t", std::to_string(day).c_str());
+        market.InsertEndChild(e);
+      }
+      for (CMerch* merch : m->m_MerchsPtr) {
+        TiXmlElement e("Merch");
+        PutText(e, "code", merch->m_StrMerchCode);
+        PutText(e, "trade", merch->m_StrTradeCode);
+        PutText(e, "name", merch->m_StrMerchName);
+        PutText(e, "disp", merch->m_StrMerchDispName);
+        PutText(e, "en", merch->m_StrMerchNameEn);
+        e.SetAttribute("dec", merch->m_iSaveDec);
+        e.SetAttribute("flags", std::to_string(merch->m_uiMerchFlags).c_str());
+        e.SetAttribute("timeId", merch->m_iTradeTimeId);
+        e.SetAttribute("timeMode", merch->m_iTradeTimeMode);
+        market.InsertEndChild(e);
+      }
+      root->InsertEndChild(market);
+    }
+  _tcheck_if_mkdir(CPathFactory::GetOfflineDataPath().GetString());
+  SaveTiXmlDoc(doc, TreeFilePath().GetString());
+}
+
+bool CCenterManager::LoadTreeForOffline(CString& StrError) {
+  CheckUiThread("LoadTreeForOffline");
+  TiXmlDocument doc;
+  const TiXmlElement* root = nullptr;
+  if (LoadTiXmlDoc(doc, TreeFilePath().GetString())) root = doc.RootElement();
+  if (!root || std::string(root->Value()) != GetXmlRootElement()) {
+    StrError = u"没有脱机数据, 请先在线登录一次";
+    return false;
+  }
+  CMmiRespMarketInfo markets;
+  CMmiRespMerchInfo merchs;
+  for (const TiXmlElement* m = root->FirstChildElement("Market"); m; m = m->NextSiblingElement("Market")) {
+    auto* info = new CMarketInfo();
+    markets.m_aMarketInfos.Add(info);
+    info->m_iMarketId = GetInt(*m, "id", -1);
+    info->m_iMarketAttr = GetInt(*m, "attr");
+    info->m_StrMarketTag = GetText(*m, "tag");
+    info->m_StrEnName = GetText(*m, "en");
+    info->m_StrCnName = GetText(*m, "cn");
+    info->m_iInitializePerDay = GetInt(*m, "init");
+    info->m_iInitializeEnd = GetInt(*m, "initEnd");
+    info->m_iMarketType = GetInt(*m, "type", 1);
+    info->m_iVolScale = GetInt(*m, "volScale", 1);
+    for (const TiXmlElement* e = m->FirstChildElement("Session"); e; e = e->NextSiblingElement("Session")) {
+      T_OpenCloseTime oc;
+      oc.m_iTimeOpen = GetInt(*e, "open");
+      oc.m_iTimeClose = GetInt(*e, "close");
+      info->m_aOCTimes.Add(oc);
+    }
+    for (const TiXmlElement* e = m->FirstChildElement("Day"); e; e = e->NextSiblingElement("Day"))
+      if (const char* t = e->Attribute("t")) info->m_aRecentTradingDays.Add(static_cast<DWORD>(std::strtoul(t, nullptr, 10)));
+    for (const TiXmlElement* e = m->FirstChildElement("Merch"); e; e = e->NextSiblingElement("Merch")) {
+      auto* merch = new CMerchInfo();
+      merchs.m_aMerchInfos.Add(merch);
+      merch->m_iMarketId = info->m_iMarketId;
+      merch->m_StrMerchCode = GetText(*e, "code");
+      merch->m_StrTradeCode = GetText(*e, "trade");
+      merch->m_StrMerchName = GetText(*e, "name");
+      merch->m_StrMerchDispName = GetText(*e, "disp");
+      merch->m_StrMerchNameEn = GetText(*e, "en");
+      merch->m_iSaveDec = GetInt(*e, "dec", 2);
+      if (const char* f = e->Attribute("flags")) merch->m_uiMerchFlags = static_cast<DWORD>(std::strtoul(f, nullptr, 10));
+      merch->m_iTradeTimeId = GetInt(*e, "timeId");
+      merch->m_iTradeTimeMode = GetInt(*e, "timeMode");
+    }
+  }
+  if (markets.m_aMarketInfos.IsEmpty()) {
+    StrError = u"没有脱机数据, 请先在线登录一次";
+    return false;
+  }
+  BuildMarkets(markets);
+  AddMerchs(merchs);
+  for (CBreed* b : m_MerchManager.m_BreedListPtr)
+    for (CMarket* m : b->m_MarketListPtr)
+      for (CMerch* merch : m->m_MerchsPtr) {
+        CRealtimePrice price;
+        if (!m_pOffline || !m_pOffline->ReadPrice(merch->m_iMarketId, merch->m_StrMerchCode, price)) continue;
+        if (!merch->m_pRealtimePrice) merch->m_pRealtimePrice = new CRealtimePrice();
+        *merch->m_pRealtimePrice = price;
+      }
+  return true;
+}
+
+void CCenterManager::EnsureOfflineStore() {
+  if (!m_pOffline) m_pOffline = std::make_unique<COfflineLink>();
+}
+
+int CCenterManager::OfflineLogin(const CString& StrUser, const CString&, const CString&, const CString&) {
+  CString StrError;
+  return OfflineLogin(StrUser, CString(), StrError);
+}
+
+int CCenterManager::OfflineLogin(const CString& StrUser, const CString& StrPwd, CString& StrError) {
+  StrError.Empty();
+  SetOfflineMode(1);
+  SetLoginStage(ELSOfflineStart);
+  EnsureOfflineStore();
+  if (!m_pOffline->IsReady()) {
+    StrError = u"脱机数据初始化失败";
+    SetLoginStage(ELSOfflineFailed);
+    return 0;
+  }
+  if (!m_bInitialized && !LoadTreeForOffline(StrError)) {
+    SetLoginStage(ELSOfflineFailed);
+    return 0;
+  }
+  m_UserInfo.Reset();
+  m_UserInfo.loginName = StrUser;
+  m_StrUser = StrUser;
+  m_StrPwd = StrPwd;
+  m_bHaveUser = !StrUser.IsEmpty();
+  for (CBreed* b : m_MerchManager.m_BreedListPtr)
+    for (CMarket* m : b->m_MarketListPtr) m->SetInitialized(1);
+  m_MerchManager.SetInitializedAll();
+  m_bInitialized = true;
+  PostMarketsReady();
+  return 1;
+}

@@ -1,0 +1,380 @@
+// The session against the loopback quote server: the log-in road and its
+// messages, the tree built from the simulated market, authentication refused
+// by one server, fail-over with the push registrations restored, and a new
+// trading day on the replaceable clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "CalchubHarness.h"
+#include "Clock.h"
+#include "MerchClientTradeTimeInfo.h"
+#include "MerchManager.h"
+#include "MmiReqPush.h"
+#include "MmiReqQuote.h"
+#include "OptimizeServer.h"
+#include "QuoteServer.h"
+#include "TempInstall.h"
+
+using calchubtest::CCalchubHarness;
+using calchubtest::CFrameStandIn;
+using calchubtest::CLoginWindowStandIn;
+using calchubtest::QuoteServerEntry;
+using qtstr::FromUtf8;
+
+namespace {
+
+constexpr uint32_t kWait = 30000;
+
+std::vector<UINT> LoginRoad(const calchubtest::CRecordingWindow& w) {
+  std::vector<UINT> out;
+  for (UINT id : w.Ids())
+    if (id == kMsgServerConnected || id == kMsgAuthenticated || id == kMsgAuthFailed || id == kMsgLoginProgress ||
+        id == kMsgMarketsReady)
+      out.push_back(id);
+  return out;
+}
+
+class SessionTest : public qtest::TempInstallTest {
+ protected:
+  // Log-in through the given servers, as the log-in dialog drives it.
+  void LogIn(CAbsCenterManager& c, const std::vector<peers::QuoteServer*>& servers) {
+    CArray<_ServerInfo, _ServerInfo&> list;
+    for (peers::QuoteServer* s : servers) {
+      _ServerInfo e = QuoteServerEntry(s->Port());
+      list.Add(e);
+    }
+    c.SetQuoteServers(list);
+    c.SetLoginStage(ELSSigningOn);
+    c.SetQuoteLogin(u"zhao.lei", u"pw-7781", u"channel-3");
+    c.BeginQuoteConnect();
+    ASSERT_TRUE(c.ConnectQuoteServers(CProxyInfo()));
+  }
+};
+
+TEST_F(SessionTest, AFullLogInReportsEachStepAndBuildsTheSimulatedMarket) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CLoginWindowStandIn login(c);
+  c.SetLoginWindow(login.Handle());
+  LogIn(c, {&server});
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return login.Count(kMsgMarketsReady) == 1; }, kWait));
+
+  const std::vector<UINT> expected = {kMsgServerConnected, kMsgAuthenticated, kMsgLoginProgress, kMsgLoginProgress,
+                                      kMsgLoginProgress,   kMsgLoginProgress, kMsgLoginProgress, kMsgMarketsReady};
+  EXPECT_EQ(LoginRoad(login), expected);
+  std::vector<CString> texts;
+  for (const calchubtest::T_Recorded& r : login.Messages())
+    if (r.uiMsg == kMsgLoginProgress) texts.push_back(r.StrText);
+  ASSERT_EQ(texts.size(), 5u);
+  EXPECT_EQ(texts[0], CString(u"请求市场信息..."));
+  EXPECT_EQ(texts[4], CString(u"请求公共文件..."));
+  for (const calchubtest::T_Recorded& r : login.Messages())
+    EXPECT_EQ(r.dwThread, h.UiThread());
+  EXPECT_EQ(c.GetLoginStage(), ELSLoggedIn);
+  EXPECT_EQ(c.GetUserName(), CString(u"zhao.lei"));
+  EXPECT_NE(c.GetLoginUserInfo(), nullptr);
+
+  // The tree is the simulated market: every market, every merch with its name.
+  CMerchManager& tree = c.GetMerchManager();
+  const peers::QuoteMarket& sim = server.Market();
+  for (const peers::SimMarket& m : sim.Markets()) {
+    CMarket* market = nullptr;
+    ASSERT_TRUE(tree.FindMarket(m.id, market)) << m.code;
+    EXPECT_EQ(market->m_MarketInfo.m_aOCTimes.GetSize(), static_cast<INT_PTR>(m.sessions.size())) << m.code;
+    EXPECT_TRUE(market->IsInitialized());
+    const auto merchs = sim.MerchsOf(m.id);
+    EXPECT_EQ(market->m_MerchsPtr.GetSize(), static_cast<INT_PTR>(merchs.size())) << m.code;
+    for (const peers::SimMerch* s : merchs) {
+      CMerch* merch = nullptr;
+      ASSERT_TRUE(tree.FindMerch(FromUtf8(s->code), m.id, merch)) << s->code;
+      EXPECT_EQ(merch->m_StrMerchName, FromUtf8(s->name)) << s->code;
+      EXPECT_EQ(merch->m_iSaveDec, s->decimals) << s->code;
+    }
+  }
+  EXPECT_TRUE(tree.IsInitializedAll());
+  // trade times: the futures merchs name the server's timetable 7
+  EXPECT_NE(CMerchClientTradeTimeInfo::FindTradeTimeInfo(7), nullptr);
+  // each synchronisation request went once; the server clock came with a quote
+  for (uint16_t command : {2, 50, 51, 57, 54}) EXPECT_EQ(server.RequestCount(command), 1) << command;
+  EXPECT_GT(server.RequestCount(53), 0);
+  EXPECT_GE(c.GetServerTime().GetTime(), static_cast<int64_t>(peers::QuoteMarket::kToday));
+  EXPECT_LT(c.GetServerTime().GetTime(), static_cast<int64_t>(peers::QuoteMarket::kToday) + 86400);
+}
+
+struct T_RefusalCase {
+  const char* name;
+  bool bSecondServer;
+};
+void PrintTo(const T_RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedAuthentication : public SessionTest, public ::testing::WithParamInterface<T_RefusalCase> {};
+
+TEST_P(RefusedAuthentication, GivesTheRetryCodeAndTriesTheNextServer) {
+  peers::QuoteServer refusing, accepting;
+  refusing.SetAuthMode(peers::QuoteServer::AuthMode::Error30);
+  ASSERT_TRUE(refusing.Start());
+  ASSERT_TRUE(accepting.Start());
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CLoginWindowStandIn login(c);
+  c.SetLoginWindow(login.Handle());
+  std::vector<peers::QuoteServer*> servers = {&refusing};
+  if (GetParam().bSecondServer) servers.push_back(&accepting);
+  LogIn(c, servers);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return login.Count(kMsgAuthFailed) == 1; }, kWait));
+  calchubtest::T_Recorded failed;
+  for (const calchubtest::T_Recorded& r : login.Messages())
+    if (r.uiMsg == kMsgAuthFailed) failed = r;
+  EXPECT_EQ(failed.StrText, CString(u"认证失败"));
+  EXPECT_EQ(failed.lParam, GetParam().bSecondServer ? 1 : 0);
+
+  if (GetParam().bSecondServer) {
+    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return login.Count(kMsgMarketsReady) == 1; }, kWait));
+    const std::vector<UINT> road = LoginRoad(login);
+    const std::vector<UINT> head = {kMsgServerConnected, kMsgAuthFailed, kMsgServerConnected, kMsgAuthenticated};
+    ASSERT_GE(road.size(), head.size());
+    EXPECT_TRUE(std::equal(head.begin(), head.end(), road.begin()));
+    EXPECT_EQ(accepting.RequestCount(2), 1);
+    EXPECT_EQ(accepting.RequestCount(50), 1);
+    EXPECT_EQ(refusing.RequestCount(50), 0);
+    EXPECT_FALSE(c.IsQuoteAuthFailed());
+    EXPECT_EQ(c.GetLoginStage(), ELSLoggedIn);
+  } else {
+    EXPECT_EQ(c.GetLoginStage(), ELSFailed);
+    EXPECT_TRUE(c.IsQuoteAuthFailed());
+    EXPECT_EQ(login.Count(kMsgAuthenticated), 0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, RefusedAuthentication,
+                         ::testing::Values(T_RefusalCase{"NextServerAccepts", true},
+                                           T_RefusalCase{"NoOtherServer", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SessionTest, AServerLostAfterSyncFailsOverWithEveryPushRegistrationRestored) {
+  peers::QuoteServer first, second;
+  ASSERT_TRUE(first.Start());
+  ASSERT_TRUE(second.Start());
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CFrameStandIn frame(c);
+  c.SetMainWnd(frame.Handle());
+  LogIn(c, {&first, &second});
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+
+  // two registrations, as views make them
+  const auto stocks = first.Market().MerchsOf(0);
+  ASSERT_GE(stocks.size(), 3u);
+  CMmiRegisterPushPrice a, b;
+  a.m_iMarketId = 0;
+  a.m_StrMerchCode = FromUtf8(stocks[0]->code);
+  a.m_aAttachMerchs.Add(CMerchKey(0, FromUtf8(stocks[1]->code)));
+  b.m_iMarketId = 0;
+  b.m_StrMerchCode = FromUtf8(stocks[2]->code);
+  EXPECT_TRUE(c.RequestData(&a));
+  EXPECT_TRUE(c.RequestData(&b));
+  const std::set<size_t> wanted = {stocks[0]->index, stocks[1]->index, stocks[2]->index};
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return first.PriceRegistrations(0) == wanted; }, kWait));
+
+  first.Stop();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return second.PriceRegistrations(0) == wanted; }, kWait));
+  EXPECT_EQ(second.RequestCount(2), 1);   // authenticated there
+  EXPECT_EQ(second.RequestCount(50), 0);  // the tree stands: no second synchronisation
+  EXPECT_EQ(frame.Count(kMsgMarketsReady), 1u);
+}
+
+TEST_F(SessionTest, ANewTradingDayOnTheClockSynchronisesAgain) {
+  peers::QuoteServer server;
+  server.SetCalendarAhead(2);
+  ASSERT_TRUE(server.Start());
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CFrameStandIn frame(c);
+  c.SetMainWnd(frame.Handle());
+  LogIn(c, {&server});
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+  const int64_t before = c.GetServerTime().GetTime();
+  CCalchubHarness::PumpUntil([] { return false; }, 200);  // no new day yet: nothing happens
+  EXPECT_EQ(server.RequestCount(50), 1);
+
+  qtclock::Advance(24ull * 3600 * 1000);
+  EXPECT_GE(c.GetServerTime().GetTime(), before + 86400);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 2; }, kWait));
+  EXPECT_GE(server.RequestCount(50), 2);
+  CMarket* market = nullptr;
+  ASSERT_TRUE(c.GetMerchManager().FindMarket(0, market));
+  EXPECT_FALSE(market->DoesNeedInitialize(c.GetServerTime()));
+}
+
+TEST(SessionThreads, TheTreeOffTheUiThreadIsCaught) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        CCalchubHarness h;
+        CCalchubHarness::OnWorker([&] { h.Center().GetMerchManager(); });
+      },
+      "off the UI thread");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SessionTest, AnOfflineStartWithoutNetworkServesWhatTheLastSessionStored) {
+  std::vector<std::pair<CString, float>> prices;  // code -> last price seen online
+  {
+    peers::QuoteServer server;
+    ASSERT_TRUE(server.Start());
+    CCalchubHarness h;
+    CAbsCenterManager& c = h.Center();
+    CFrameStandIn frame(c);
+    c.SetMainWnd(frame.Handle());
+    LogIn(c, {&server});
+    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+    const auto stocks = server.Market().MerchsOf(1000);
+    ASSERT_GE(stocks.size(), 3u);
+    CMmiReqRealtimePrice req;
+    req.m_iMarketId = 1000;
+    req.m_StrMerchCode = FromUtf8(stocks[0]->code);
+    for (size_t i = 1; i < 3; ++i) req.m_aAttachMerchs.Add(CMerchKey(1000, FromUtf8(stocks[i]->code)));
+    ASSERT_TRUE(c.RequestData(&req));
+    std::vector<CMerch*> merchs;
+    for (size_t i = 0; i < 3; ++i) {
+      CMerch* m = nullptr;
+      ASSERT_TRUE(c.GetMerchManager().FindMerch(FromUtf8(stocks[i]->code), 1000, m));
+      merchs.push_back(m);
+    }
+    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+      return std::all_of(merchs.begin(), merchs.end(), [](CMerch* m) { return m->m_pRealtimePrice != nullptr; });
+    }, kWait));
+    for (CMerch* m : merchs) prices.emplace_back(m->m_StrMerchCode, m->m_pRealtimePrice->m_fPriceNew);
+  }  // the session ends; the store writes what it queued
+
+  peers::QuoteMarket sim;  // the same seed: the market the first session saw
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CFrameStandIn frame(c);
+  c.SetMainWnd(frame.Handle());
+  CString error;
+  ASSERT_EQ(c.OfflineLogin(u"zhao.lei", u"pw-7781", error), 1) << qtstr::ToUtf8(error);
+  EXPECT_EQ(c.GetLoginStage(), ELSOfflineStart);
+  EXPECT_TRUE(c.IsOfflineMode());
+  EXPECT_EQ(c.GetUserName(), CString(u"zhao.lei"));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+  for (const peers::SimMarket& m : sim.Markets()) {
+    CMarket* market = nullptr;
+    ASSERT_TRUE(c.GetMerchManager().FindMarket(m.id, market)) << m.code;
+    EXPECT_EQ(market->m_MerchsPtr.GetSize(), static_cast<INT_PTR>(sim.MerchsOf(m.id).size())) << m.code;
+    EXPECT_EQ(market->m_MarketInfo.m_aRecentTradingDays.GetSize(), 12);
+  }
+  for (const auto& [code, last] : prices) {
+    CMerch* m = nullptr;
+    ASSERT_TRUE(c.GetMerchManager().FindMerch(code, 1000, m));
+    ASSERT_NE(m->m_pRealtimePrice, nullptr) << qtstr::ToUtf8(code);
+    EXPECT_EQ(m->m_pRealtimePrice->m_fPriceNew, last) << qtstr::ToUtf8(code);
+  }
+}
+
+TEST_F(SessionTest, AnOfflineStartWithNothingStoredFailsWithAReason) {
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CString error;
+  EXPECT_EQ(c.OfflineLogin(u"qian.yu", u"pw", error), 0);
+  EXPECT_FALSE(error.IsEmpty());
+  EXPECT_EQ(c.GetLoginStage(), ELSOfflineFailed);
+  EXPECT_EQ(c.GetLoginUserInfo(), nullptr);
+  // a damaged file is a reason too, not a crash
+  ASSERT_TRUE(qtest::WriteFile(InstallDir() / "offlinedata/market_tree.xml", "<XMLDATA><Market id=\"x"));
+  EXPECT_EQ(c.OfflineLogin(u"qian.yu", u"pw", error), 0);
+  EXPECT_FALSE(error.IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+class CSortNotes : public COptimizeServerNotify {
+ public:
+  std::mutex m;
+  std::vector<std::string> events;
+  void Add(std::string e) {
+    std::lock_guard<std::mutex> g(m);
+    events.push_back(std::move(e));
+  }
+  void OnFinishSortServer() override { Add("sorted"); }
+  void OnFinishAllPing() override { Add("all"); }
+  void OnFinishPingServer(const CServerState& s) override { Add("ping " + std::to_string(s.m_iPing)); }
+  std::vector<std::string> Events() {
+    std::lock_guard<std::mutex> g(m);
+    return events;
+  }
+};
+
+TEST_F(SessionTest, PingRanksTheServersAndTheEngineMovesToTheBest) {
+  peers::QuoteServer dead, slow, fast;
+  for (peers::QuoteServer* s : {&dead, &slow, &fast}) ASSERT_TRUE(s->Start());
+  const uint16_t fastPort = fast.Port(), slowPort = slow.Port();
+  COptimizeServer* optimiser = COptimizeServer::Instance();
+  optimiser->SetPinger([=](const CServerState& s) {
+    return s.m_iPort == fastPort ? 20 : s.m_iPort == slowPort ? 400 : COptimizeServer::GetMaxPingValue();
+  });
+  optimiser->SetSortMode(COptimizeServer::ESMAuto);
+  CSortNotes notes;
+  optimiser->AddNotify(&notes);
+
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CFrameStandIn frame(c);
+  c.SetMainWnd(frame.Handle());
+  LogIn(c, {&dead, &slow, &fast});  // the list starts with the one that will not answer pings
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+  const auto stocks = dead.Market().MerchsOf(0);
+  CMmiRegisterPushPrice reg;
+  reg.m_iMarketId = 0;
+  reg.m_StrMerchCode = FromUtf8(stocks[0]->code);
+  ASSERT_TRUE(c.RequestData(&reg));
+
+  optimiser->SortQuoteServersByPing();
+  optimiser->WaitIdle();
+  EXPECT_EQ(notes.Events(), (std::vector<std::string>{"ping 99999", "ping 400", "ping 20", "all", "sorted"}));
+  CArray<CServerState, CServerState&> sorted;
+  optimiser->GetSortedServers(sorted);
+  ASSERT_EQ(sorted.GetSize(), 3);
+  EXPECT_EQ(sorted[0].m_iPort, fastPort);
+  EXPECT_EQ(sorted[1].m_iPort, slowPort);
+  EXPECT_EQ(sorted[2].m_iPing, COptimizeServer::GetMaxPingValue());
+  EXPECT_GT(sorted[0].m_iScore, sorted[1].m_iScore);
+  EXPECT_EQ(sorted[2].m_iScore, 0);
+  for (INT_PTR i = 0; i < 3; ++i) EXPECT_EQ(sorted[i].m_iSortIndex, i);
+
+  // the ranking reached the engine: the best server is used, with the push registration
+  const std::set<size_t> wanted = {stocks[0]->index};
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] { return fast.RequestCount(2) == 1 && fast.PriceRegistrations(0) == wanted; }, kWait));
+  EXPECT_EQ(fast.RequestCount(50), 0);  // no second synchronisation
+
+  const std::string sortFile = qtest::ReadFile(InstallDir() / "CONFIG/sort_server.xml");
+  const std::string errFile = qtest::ReadFile(InstallDir() / "CONFIG/loginerr.xml");
+  EXPECT_NE(sortFile.find("XMLDATA"), std::string::npos);
+  EXPECT_NE(sortFile.find("port=\"" + std::to_string(fastPort) + "\""), std::string::npos);
+  EXPECT_NE(errFile.find("port=\"" + std::to_string(dead.Port()) + "\""), std::string::npos);
+  EXPECT_EQ(errFile.find("port=\"" + std::to_string(fastPort) + "\""), std::string::npos);
+
+  // by hand: the owner is asked to choose, and nothing moves meanwhile
+  calchubtest::CRecordingWindow owner;
+  optimiser->SetOwner(owner.Handle());
+  optimiser->SetSortMode(COptimizeServer::ESMManual);
+  optimiser->SortQuoteServersByPing();
+  optimiser->WaitIdle();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return owner.Count(kMsgChooseServer) == 1; }, kWait));
+  const auto asked = owner.Messages().back().aServers;
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[0].m_iPort, fastPort);
+  optimiser->RemoveNotify(&notes);
+  optimiser->SetOwner(nullptr);
+}
+
+}  // namespace
