@@ -1,0 +1,582 @@
+#include "FormularCompute.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+// Error texts.
+constexpr char16_t kErrChar[] = u"非法字符";
+constexpr char16_t kErrComment[] = u"注释没有结束";
+constexpr char16_t kErrString[] = u"文字没有结束";
+constexpr char16_t kErrNumber[] = u"数值不合法";
+constexpr char16_t kErrUnknown[] = u"未知的函数或变量: ";
+constexpr char16_t kErrArgs[] = u"函数参数个数不对: ";
+constexpr char16_t kErrNoParen[] = u"缺少右括号";
+constexpr char16_t kErrExtraParen[] = u"多余的右括号";
+constexpr char16_t kErrExpr[] = u"缺少表达式";
+constexpr char16_t kErrEnd[] = u"缺少运算符或分号";
+constexpr char16_t kErrNameClash[] = u"变量名与函数、参数或关键字同名: ";
+constexpr char16_t kErrNameTwice[] = u"变量重复定义: ";
+constexpr char16_t kErrAttr[] = u"未知的颜色或线型: ";
+constexpr char16_t kErrAttrPlace[] = u"颜色或线型只能写在逗号之后: ";
+constexpr char16_t kErrDrawing[] = u"绘图函数不能参与运算: ";
+constexpr char16_t kErrTextPlace[] = u"文字只能作为绘制文字的参数";
+constexpr char16_t kErrTextNeeded[] = u"此处需要文字";
+constexpr char16_t kErrDeep[] = u"表达式嵌套太深";
+
+bool IsIdentStart(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c >= 0x80; }
+bool IsIdentChar(char16_t c) { return IsIdentStart(c) || (c >= u'0' && c <= u'9') || c == u'_'; }
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == 0x3000 || c == u'\f' || c == u'\v'; }
+
+std::u16string Lower(std::u16string_view s) {
+  std::u16string out(s);
+  for (char16_t& c : out)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  return out;
+}
+
+enum LexType { LIdent, LNumber, LString, LOp, LComment, LSpace };
+
+// Operators and punctuation.
+enum OpCode { OSemi, OComma, OColon, OAssign, OLParen, ORParen, OPlus, OMinus, OMul, ODiv, OGt, OLt, OGe, OLe, OEq, ONe, OAnd, OOr };
+
+struct Lex {
+  LexType type;
+  int start;
+  int end;
+  int op = -1;
+  int token = -1;  // index of its T_FormulaToken
+};
+
+struct ColourWord {
+  const char16_t* name;
+  DWORD colour;
+};
+const ColourWord kColours[] = {{u"colorred", 0x0000FF},    {u"colorgreen", 0x00FF00}, {u"colorblue", 0xFF0000},
+                               {u"coloryellow", 0x00FFFF}, {u"colororange", 0x0080FF}, {u"colorpurple", 0xFF00FF},
+                               {u"colorwhite", 0xFFFFFF},  {u"colorblack", 0x000000}};
+
+struct LineWord {
+  const char16_t* name;
+  DWORD flag;
+};
+const LineWord kLineWords[] = {{u"nodraw", KLineNoDraw},   {u"notext", KLineNoText},    {u"notitle", KLineNoTitle},
+                               {u"dotline", KLineDotLine}, {u"pointdot", KLinePointDot}};
+
+// "color" and six hex digits: BBGGRR.
+bool ParseColourHex(const std::u16string& s, DWORD& colour) {
+  if (s.size() != 11 || s.compare(0, 5, u"color") != 0) return false;
+  DWORD v = 0;
+  for (size_t i = 5; i < 11; ++i) {
+    char16_t c = s[i];
+    int d = IsDigit(c) ? c - u'0' : (c >= u'a' && c <= u'f') ? c - u'a' + 10 : -1;
+    if (d < 0) return false;
+    v = v * 16 + static_cast<DWORD>(d);
+  }
+  colour = v;
+  return true;
+}
+
+bool ParseLineThick(const std::u16string& s, int& thick) {
+  if (s.size() != 10 || s.compare(0, 9, u"linethick") != 0 || !IsDigit(s[9])) return false;
+  thick = s[9] - u'0';
+  return true;
+}
+
+// Names that the formula cannot use for its own parameters and variables.
+bool IsKeyword(const std::u16string& lower) {
+  if (lower == u"and" || lower == u"or" || lower == u"not") return true;
+  if (FindFormulaFunction(CString(lower))) return true;
+  for (const LineWord& w : kLineWords)
+    if (lower == w.name) return true;
+  DWORD c;
+  int t;
+  return ParseColourHex(lower, c) || ParseLineThick(lower, t);
+}
+
+class Compiler {
+ public:
+  Compiler(const CString& StrText, const std::vector<CString>& aParams, T_FormulaProgram& prog,
+           std::vector<T_FormulaToken>& tokens)
+      : m_text(StrText.Str()), m_prog(prog), m_tokens(tokens) {
+    for (size_t i = 0; i < aParams.size(); ++i) m_params[aParams[i].Str()] = static_cast<int>(i);
+  }
+
+  bool Run() {
+    if (!LexAll()) return false;
+    m_pos = 0;
+    while (!AtEnd()) {
+      if (IsOp(OSemi)) {
+        ++m_pos;
+        continue;
+      }
+      if (!Statement()) return false;
+    }
+    return true;
+  }
+
+  int ErrorPos() const { return m_errPos; }
+  const CString& ErrorText() const { return m_errText; }
+
+ private:
+  enum ValueType { VValue, VString, VDrawing };
+  struct Value {
+    int instr;
+    ValueType type;
+    int pos;
+  };
+
+  // ---- lexing ----
+  void AddToken(int start, E_FormulaTokenKind kind, Lex& lex) {
+    lex.token = static_cast<int>(m_tokens.size());
+    m_tokens.push_back({start, kind});
+  }
+
+  bool LexAll() {
+    const int n = static_cast<int>(m_text.size());
+    int i = 0;
+    while (i < n) {
+      const char16_t c = m_text[static_cast<size_t>(i)];
+      Lex lex{LSpace, i, i};
+      auto at = [&](int k) -> char16_t { return k < n ? m_text[static_cast<size_t>(k)] : u'\0'; };
+      if (IsSpace(c)) {
+        int j = i;
+        while (j < n && IsSpace(at(j))) ++j;
+        lex = {LSpace, i, j};
+        AddToken(i, EFTKSpace, lex);
+      } else if (c == u'{') {
+        int j = i + 1;
+        while (j < n && at(j) != u'}') ++j;
+        if (j >= n) return Fail(i, kErrComment);
+        lex = {LComment, i, j + 1};
+        AddToken(i, EFTKComment, lex);
+      } else if (c == u'/' && at(i + 1) == u'/') {
+        int j = i;
+        while (j < n && at(j) != u'\n' && at(j) != u'\r') ++j;
+        lex = {LComment, i, j};
+        AddToken(i, EFTKComment, lex);
+      } else if (c == u'\'') {
+        int j = i + 1;
+        while (j < n && at(j) != u'\'' && at(j) != u'\n' && at(j) != u'\r') ++j;
+        if (j >= n || at(j) != u'\'') return Fail(i, kErrString);
+        lex = {LString, i, j + 1};
+        AddToken(i, EFTKString, lex);
+      } else if (IsDigit(c) || (c == u'.' && IsDigit(at(i + 1)))) {
+        int j = i;
+        while (IsDigit(at(j))) ++j;
+        if (at(j) == u'.') {
+          ++j;
+          while (IsDigit(at(j))) ++j;
+        }
+        if (at(j) == u'.') return Fail(j, kErrNumber);
+        lex = {LNumber, i, j};
+        AddToken(i, EFTKNumber, lex);
+      } else if (IsIdentStart(c)) {
+        int j = i;
+        while (j < n && IsIdentChar(at(j))) ++j;
+        lex = {LIdent, i, j};
+        AddToken(i, EFTKOther, lex);
+      } else {
+        int op = -1, len = 1;
+        const char16_t d = at(i + 1);
+        switch (c) {
+          case u';': op = OSemi; break;
+          case u',': op = OComma; break;
+          case u':': op = d == u'=' ? (len = 2, OAssign) : OColon; break;
+          case u'(': op = OLParen; break;
+          case u')': op = ORParen; break;
+          case u'+': op = OPlus; break;
+          case u'-': op = OMinus; break;
+          case u'*': op = OMul; break;
+          case u'/': op = ODiv; break;
+          case u'>': op = d == u'=' ? (len = 2, OGe) : OGt; break;
+          case u'<': op = d == u'=' ? (len = 2, OLe) : d == u'>' ? (len = 2, ONe) : OLt; break;
+          case u'=': op = d == u'=' ? (len = 2, OEq) : OEq; break;
+          case u'!':
+            if (d == u'=') op = ONe, len = 2;
+            break;
+          case u'&':
+            if (d == u'&') op = OAnd, len = 2;
+            break;
+          case u'|':
+            if (d == u'|') op = OOr, len = 2;
+            break;
+          default: break;
+        }
+        if (op < 0) {
+          Lex bad{LOp, i, i + 1};
+          AddToken(i, EFTKOther, bad);
+          return Fail(i, kErrChar);
+        }
+        lex = {LOp, i, i + len, op};
+        AddToken(i, EFTKOperator, lex);
+      }
+      if (lex.type != LSpace && lex.type != LComment) m_lex.push_back(lex);
+      i = lex.end;
+    }
+    return true;
+  }
+
+  // ---- parsing helpers ----
+  bool Fail(int pos, const char16_t* text, const std::u16string& name = std::u16string()) {
+    if (m_errPos < 0) {
+      m_errPos = pos;
+      m_errText = CString(text) + CString(name);
+    }
+    return false;
+  }
+  bool AtEnd() const { return m_pos >= m_lex.size(); }
+  int Pos() const { return AtEnd() ? static_cast<int>(m_text.size()) : m_lex[m_pos].start; }
+  bool IsOp(int op) const { return !AtEnd() && m_lex[m_pos].type == LOp && m_lex[m_pos].op == op; }
+  bool IsOpAt(size_t k, int op) const { return k < m_lex.size() && m_lex[k].type == LOp && m_lex[k].op == op; }
+  std::u16string Text(const Lex& l) const { return m_text.substr(static_cast<size_t>(l.start), static_cast<size_t>(l.end - l.start)); }
+  std::u16string LowerWord(const Lex& l) const { return Lower(Text(l)); }
+  bool IsWord(const char16_t* w) const {
+    return !AtEnd() && m_lex[m_pos].type == LIdent && LowerWord(m_lex[m_pos]) == w;
+  }
+  void Kind(const Lex& l, E_FormulaTokenKind k) {
+    if (l.token >= 0) m_tokens[static_cast<size_t>(l.token)].m_eKind = k;
+  }
+
+  int Emit(E_FormulaOp op, int pos, std::initializer_list<int> args = {}, int index = -1, float value = 0.f,
+           DWORD flags = 0) {
+    T_FormulaInstr ins;
+    ins.m_eOp = op;
+    ins.m_iIndex = index;
+    ins.m_fValue = value;
+    ins.m_iPos = pos;
+    ins.m_iFirstArg = static_cast<int>(m_prog.m_aArgs.size());
+    ins.m_iArgs = static_cast<int>(args.size());
+    bool allConst = true;
+    for (int a : args) {
+      m_prog.m_aArgs.push_back(a);
+      const DWORD f = m_prog.m_aInstr[static_cast<size_t>(a)].m_dwFlags;
+      flags |= f & KInstrLookAhead;
+      allConst = allConst && (f & KInstrConstant);
+    }
+    if (op != EFOFunc && allConst) flags |= KInstrConstant;
+    ins.m_dwFlags = flags;
+    m_prog.m_aInstr.push_back(ins);
+    return static_cast<int>(m_prog.m_aInstr.size()) - 1;
+  }
+
+  // ---- grammar ----
+  bool Statement() {
+    T_FormulaStmt st;
+    st.m_iPos = Pos();
+    st.m_eKind = EFSKBare;
+    const Lex* nameLex = nullptr;
+    std::u16string lowerName;
+    if (m_lex[m_pos].type == LIdent && (IsOpAt(m_pos + 1, OColon) || IsOpAt(m_pos + 1, OAssign))) {
+      nameLex = &m_lex[m_pos];
+      lowerName = LowerWord(*nameLex);
+      st.m_eKind = IsOpAt(m_pos + 1, OColon) ? EFSKOutput : EFSKVariable;
+      st.m_StrName = CString(Text(*nameLex));
+      if (IsKeyword(lowerName) || m_params.count(lowerName))
+        return Fail(nameLex->start, kErrNameClash, Text(*nameLex));
+      if (m_vars.count(lowerName)) return Fail(nameLex->start, kErrNameTwice, Text(*nameLex));
+      Kind(*nameLex, EFTKVariable);
+      Kind(m_lex[m_pos + 1], EFTKOperator);
+      m_pos += 2;
+    }
+    Value v;
+    if (!Expr(v, true)) return false;
+    if (v.type == VString) return Fail(v.pos, kErrTextPlace);
+    st.m_iInstr = v.instr;
+    while (IsOp(OComma)) {
+      ++m_pos;
+      if (AtEnd() || m_lex[m_pos].type != LIdent) return Fail(Pos(), kErrExpr);
+      if (!Attribute(st)) return false;
+    }
+    if (!AtEnd() && !IsOp(OSemi)) return Fail(Pos(), IsOp(ORParen) ? kErrExtraParen : kErrEnd);
+    if (!AtEnd()) ++m_pos;
+    if (nameLex) m_vars[lowerName] = Value{v.instr, v.type, v.pos};
+    if (st.m_eKind == EFSKVariable && v.type == VDrawing) st.m_eKind = EFSKOutput;
+    if (st.m_eKind != EFSKVariable && (m_prog.m_aInstr[static_cast<size_t>(v.instr)].m_dwFlags & KInstrLookAhead))
+      m_prog.m_bLookAhead = true;
+    m_prog.m_aStmts.push_back(st);
+    return true;
+  }
+
+  bool Attribute(T_FormulaStmt& st) {
+    const Lex& l = m_lex[m_pos];
+    const std::u16string w = LowerWord(l);
+    ++m_pos;
+    Kind(l, EFTKAttribute);
+    for (const ColourWord& c : kColours)
+      if (w == c.name) return st.m_dwColor = c.colour, true;
+    for (const LineWord& lw : kLineWords)
+      if (w == lw.name) return st.m_dwLineFlags |= lw.flag, true;
+    if (ParseColourHex(w, st.m_dwColor) || ParseLineThick(w, st.m_iThick)) return true;
+    if (const T_FormulaFunctionInfo* f = FindFormulaFunction(CString(w)); f && f->m_eKind == EFFKStyle) {
+      st.m_iStyle = f->m_iEntry;
+      return true;
+    }
+    Kind(l, EFTKOther);
+    return Fail(l.start, kErrAttr, Text(l));
+  }
+
+  bool Expr(Value& v, bool top = false) {
+    if (++m_depth > KMaxFormulaNesting) return Fail(Pos(), kErrDeep);
+    bool ok = Or(v, top);
+    --m_depth;
+    return ok;
+  }
+
+  bool Operand(const Value& v) {
+    if (v.type == VDrawing) return Fail(v.pos, kErrDrawing, std::u16string());
+    if (v.type == VString) return Fail(v.pos, kErrTextPlace);
+    return true;
+  }
+
+  // One precedence level of left-associative binary operators.
+  template <class Next>
+  bool Level(Value& v, bool top, Next next, std::initializer_list<std::pair<int, E_FormulaOp>> ops,
+             const char16_t* word = nullptr, E_FormulaOp wordOp = EFOAdd) {
+    if (!next(v, top)) return false;
+    for (;;) {
+      E_FormulaOp op{};
+      bool found = false;
+      for (auto [code, eop] : ops)
+        if (IsOp(code)) op = eop, found = true;
+      if (!found && word && IsWord(word)) op = wordOp, found = true;
+      if (!found) return true;
+      const Lex& opLex = m_lex[m_pos];
+      Kind(opLex, EFTKOperator);
+      ++m_pos;
+      if (!Operand(v)) return false;
+      Value rhs;
+      if (!next(rhs, false)) return false;
+      if (!Operand(rhs)) return false;
+      v = Value{Emit(op, opLex.start, {v.instr, rhs.instr}), VValue, v.pos};
+    }
+  }
+
+  bool Or(Value& v, bool top) {
+    return Level(v, top, [this](Value& x, bool t) { return And(x, t); }, {{OOr, EFOOr}}, u"or", EFOOr);
+  }
+  bool And(Value& v, bool top) {
+    return Level(v, top, [this](Value& x, bool t) { return Cmp(x, t); }, {{OAnd, EFOAnd}}, u"and", EFOAnd);
+  }
+  bool Cmp(Value& v, bool top) {
+    return Level(v, top, [this](Value& x, bool t) { return Add(x, t); },
+                 {{OGt, EFOGt}, {OLt, EFOLt}, {OGe, EFOGe}, {OLe, EFOLe}, {OEq, EFOEq}, {ONe, EFONe}});
+  }
+  bool Add(Value& v, bool top) {
+    return Level(v, top, [this](Value& x, bool t) { return Mul(x, t); }, {{OPlus, EFOAdd}, {OMinus, EFOSub}});
+  }
+  bool Mul(Value& v, bool top) {
+    return Level(v, top, [this](Value& x, bool t) { return Unary(x, t); }, {{OMul, EFOMul}, {ODiv, EFODiv}});
+  }
+
+  bool Unary(Value& v, bool top) {
+    // NOT(X) is the catalogue's function; NOT X the operator
+    const bool neg = IsOp(OMinus), plus = IsOp(OPlus), lnot = IsWord(u"not") && !IsOpAt(m_pos + 1, OLParen);
+    if (!neg && !plus && !lnot) return Primary(v, top);
+    const Lex& opLex = m_lex[m_pos];
+    Kind(opLex, EFTKOperator);
+    ++m_pos;
+    if (++m_depth > KMaxFormulaNesting) return Fail(opLex.start, kErrDeep);
+    bool ok = Unary(v, false) && Operand(v);
+    --m_depth;
+    if (!ok) return false;
+    if (neg) v = Value{Emit(EFONeg, opLex.start, {v.instr}), VValue, opLex.start};
+    if (lnot) v = Value{Emit(EFONot, opLex.start, {v.instr}), VValue, opLex.start};
+    return true;
+  }
+
+  bool Primary(Value& v, bool top) {
+    if (AtEnd()) return Fail(Pos(), kErrExpr);
+    const Lex& l = m_lex[m_pos];
+    switch (l.type) {
+      case LNumber: {
+        ++m_pos;
+        const std::u16string digits = Text(l);
+        const std::string s(digits.begin(), digits.end());
+        float f = std::strtof(s.c_str(), nullptr);
+        if (!std::isfinite(f)) return Fail(l.start, kErrNumber);
+        v = Value{Emit(EFOConst, l.start, {}, -1, f), VValue, l.start};
+        return true;
+      }
+      case LString: {
+        ++m_pos;
+        m_prog.m_aStrings.emplace_back(Text(l).substr(1, static_cast<size_t>(l.end - l.start - 2)));
+        v = Value{Emit(EFOString, l.start, {}, static_cast<int>(m_prog.m_aStrings.size()) - 1), VString, l.start};
+        return true;
+      }
+      case LIdent: return Name(v, top);
+      default: break;
+    }
+    if (IsOp(OLParen)) {
+      ++m_pos;
+      if (!Expr(v)) return false;
+      if (!IsOp(ORParen)) return Fail(Pos(), kErrNoParen);
+      ++m_pos;
+      return true;
+    }
+    if (IsOp(ORParen)) return Fail(l.start, kErrExtraParen);
+    return Fail(l.start, kErrExpr);
+  }
+
+  bool Name(Value& v, bool top) {
+    const Lex& l = m_lex[m_pos];
+    const std::u16string w = LowerWord(l);
+    ++m_pos;
+    if (auto it = m_params.find(w); it != m_params.end()) {
+      Kind(l, EFTKParam);
+      v = Value{Emit(EFOParam, l.start, {}, it->second), VValue, l.start};
+      return true;
+    }
+    if (auto it = m_vars.find(w); it != m_vars.end()) {
+      Kind(l, EFTKVariable);
+      v = Value{it->second.instr, it->second.type, l.start};
+      return true;
+    }
+    const T_FormulaFunctionInfo* f = FindFormulaFunction(CString(w));
+    if (!f) {
+      bool attr = false;
+      for (const LineWord& lw : kLineWords) attr = attr || w == lw.name;
+      DWORD c;
+      int t;
+      if (attr || ParseColourHex(w, c) || ParseLineThick(w, t)) return Fail(l.start, kErrAttrPlace, Text(l));
+      return Fail(l.start, kErrUnknown, Text(l));
+    }
+    if (f->m_eKind == EFFKStyle || f->m_eKind == EFFKColour) {
+      Kind(l, EFTKAttribute);
+      return Fail(l.start, kErrAttrPlace, Text(l));
+    }
+    Kind(l, EFTKFunction);
+    std::vector<int> args;
+    if (f->m_iArgs > 0) {
+      if (!IsOp(OLParen)) return Fail(l.start, kErrArgs, Text(l));
+      Kind(m_lex[m_pos], EFTKOperator);
+      ++m_pos;
+      for (;;) {
+        Value a;
+        const int argPos = Pos();
+        if (!Expr(a)) return false;
+        const bool wantText = static_cast<int>(args.size()) == f->m_iTextArg;
+        if (wantText && a.type != VString) return Fail(argPos, kErrTextNeeded);
+        if (!wantText && !Operand(a)) return false;
+        args.push_back(a.instr);
+        if (IsOp(OComma)) {
+          ++m_pos;
+          continue;
+        }
+        break;
+      }
+      if (!IsOp(ORParen)) return Fail(Pos(), AtEnd() || IsOp(OSemi) ? kErrNoParen : kErrEnd);
+      ++m_pos;
+      if (static_cast<int>(args.size()) != f->m_iArgs) return Fail(l.start, kErrArgs, Text(l));
+    }
+    DWORD flags = 0;
+    if (f->m_dwFlags & KFuncLookAhead) flags |= KInstrLookAhead;
+    if (f->m_dwFlags & KFuncRecursive) flags |= KInstrRecursive;
+    int instr = Emit(EFOFunc, l.start, {}, f->m_iEntry, 0.f, flags);
+    // the arguments
+    T_FormulaInstr& ins = m_prog.m_aInstr[static_cast<size_t>(instr)];
+    ins.m_iFirstArg = static_cast<int>(m_prog.m_aArgs.size());
+    ins.m_iArgs = static_cast<int>(args.size());
+    for (int a : args) {
+      m_prog.m_aArgs.push_back(a);
+      ins.m_dwFlags |= m_prog.m_aInstr[static_cast<size_t>(a)].m_dwFlags & KInstrLookAhead;
+    }
+    if (f->m_eKind == EFFKDrawing) {
+      if (!top) return Fail(l.start, kErrDrawing, Text(l));
+      v = Value{instr, VDrawing, l.start};
+      // a drawing call is the whole expression of its statement
+      return true;
+    }
+    v = Value{instr, VValue, l.start};
+    return true;
+  }
+
+  std::u16string m_text;
+  T_FormulaProgram& m_prog;
+  std::vector<T_FormulaToken>& m_tokens;
+  std::vector<Lex> m_lex;
+  size_t m_pos = 0;
+  int m_depth = 0;
+  std::unordered_map<std::u16string, int> m_params;
+  std::unordered_map<std::u16string, Value> m_vars;
+  int m_errPos = -1;
+  CString m_errText;
+};
+
+}  // namespace
+
+CFormularComputeParent::CFormularComputeParent() = default;
+CFormularComputeParent::CFormularComputeParent(const CString& StrText) : m_StrText(StrText) {}
+CFormularComputeParent::~CFormularComputeParent() = default;
+
+int CFormularComputeParent::AddPara(const CString& StrName, float fValue) {
+  if (m_aParaNames.size() >= static_cast<size_t>(KMaxFormularParams)) return 1;
+  const std::u16string lower = Lower(StrName.Str());
+  if (lower.empty() || !IsIdentStart(lower[0])) return 2;
+  for (char16_t ch : lower)
+    if (!IsIdentChar(ch)) return 2;
+  if (IsKeyword(lower)) return 2;
+  const CString StrLower(lower);
+  for (const CString& s : m_aParaNames)
+    if (s == StrLower) return 2;
+  m_aParaNames.push_back(StrLower);
+  m_aParaValues.push_back(fValue);
+  return 0;
+}
+
+int CFormularComputeParent::Devide() {
+  m_program.Clear();
+  m_aTokens.clear();
+  m_aOutputNames.clear();
+  m_aRLines.clear();
+  m_iErrorPos = -1;
+  m_StrError.Empty();
+  Compiler c(m_StrText, m_aParaNames, m_program, m_aTokens);
+  if (!c.Run()) {
+    m_iErrorPos = c.ErrorPos();
+    m_StrError = c.ErrorText();
+    m_program.Clear();
+    return 1;
+  }
+  for (const T_FormulaStmt& st : m_program.m_aStmts) {
+    if (st.m_eKind == EFSKVariable) continue;
+    m_aOutputNames.push_back(st.m_StrName);
+    T_RLine line;
+    line.m_StrName = st.m_StrName;
+    m_aRLines.push_back(std::move(line));
+  }
+  return 0;
+}
+
+int CFormularComputeParent::CheckTypeRules(E_FormularType eType) const {
+  const size_t n = m_aOutputNames.size();
+  if (n == 0) return 1;
+  if (eType == EFTCdtChose && n > 1) return 2;
+  if (eType == EFTTradeChose) {
+    for (const CString& s : m_aOutputNames)
+      if (s.CompareNoCase(u"ENTERLONG") && s.CompareNoCase(u"EXITLONG") && s.CompareNoCase(u"ENTERSHORT") &&
+          s.CompareNoCase(u"EXITSHORT"))
+        return 3;
+  }
+  return 0;
+}
+
+T_RLine* CFormularComputeParent::GetRline(int i) {
+  if (i < 0 || static_cast<size_t>(i) >= m_aRLines.size()) return nullptr;
+  return &m_aRLines[static_cast<size_t>(i)];
+}
+
+CFormularCompute::CFormularCompute(int iFirst, int iLast, const Kline* pBars, const CString& StrText)
+    : CFormularComputeParent(StrText), m_iFirst(iFirst), m_iLast(iLast), m_pBars(pBars) {}
+
+CFormularCompute::~CFormularCompute() = default;
+
+int ComputeFormu2(CFormularCompute*& pCompute, INPUT_PARAM& input) {
+  pCompute = nullptr;
+  (void)input;
+  return 1;  // not computed: the evaluator is not part of the library yet
+}

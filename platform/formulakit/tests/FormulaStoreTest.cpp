@@ -1,0 +1,195 @@
+#include "FormulaLib.h"
+#include "IndexContentXml.h"
+#include "TempInstall.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+CString W(const std::filesystem::path& p) { return qtstr::FromUtf8(p.string()); }
+
+constexpr DWORD kDay = 0x100, kWeek = 0x200, kMin1 = 0x2;
+
+CFormularContent MakeFormula(const char16_t* name, E_FormularType type, DWORD flag, BYTE stock = EISTAll) {
+  CFormularContent c;
+  c.m_StrName = name;
+  c.m_StrDesc = u"示例";
+  c.m_StrFormular = u"X1:MA(CLOSE,N);";
+  c.m_eFormularType = type;
+  c.m_dwFlag = flag;
+  c.m_byteIndexStockType = stock;
+  c.m_iParamNum = 1;
+  c.m_aParams[0].m_StrName = u"n";
+  c.m_aParams[0].m_fMin = 1;
+  c.m_aParams[0].m_fMax = 100;
+  c.m_aParams[0].m_fDefault = 5;
+  c.InitDefaultValArray();
+  return c;
+}
+
+// A library over files in a temporary folder: a small system store and the
+// user's modified and user stores.
+class FormulaLibTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // a user-kind store writes its file on every change
+    CIndexContentXml sys(EISKUser);
+    sys.SetFilePaths(Path("sys.xml"), CString());
+    CFormularContent a = MakeFormula(u"ALPHA", EFTNormal, KFormularSubChart | kDay | kWeek);
+    a.m_StrFormular = u"A:CLOSE;";
+    sys.Add(u"技术指标", u"趋势型", &a);
+    sys.Add(u"技术指标", u"趋势型", &(a = MakeFormula(u"BETA", EFTNormal, KFormularMainChart | kDay)));
+    sys.Add(u"技术指标", u"成交量型", &(a = MakeFormula(u"GAMMA", EFTNormal, KFormularSubChart | kMin1, EISTStock)));
+    sys.Add(u"技术指标", u"趋势型", &(a = MakeFormula(u"DELTA", EFTNormal, KFormularSubChart | kDay, EISTIndex)));
+    sys.Add(u"技术指标", u"趋势型", &(a = MakeFormula(u"HIDDEN", EFTNormal, KFormularSubChart | kDay)));
+    sys.Add(u"五彩K线", CString(), &(a = MakeFormula(u"RED", EFTClrKLine, kDay)));
+    qtest::WriteFile(m_dir / "flag.xml",
+                     "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA data=\"index\">"
+                     "<index name=\"HIDDEN\" show=\"0\"/></XMLDATA>");
+    Load();
+  }
+  void TearDown() override { CFormulaLib::DelInstance(); }
+
+  CString Path(const char* name) const { return W(m_dir / name); }
+  void Load() {
+    CFormulaLib::instance()->LoadFrom(Path("sys.xml"), Path("sys_params.xml"), Path("modify.xml"),
+                                      Path("modify_params.xml"), Path("user.xml"), Path("user_params.xml"),
+                                      Path("flag.xml"));
+  }
+  CFormulaLib& Lib() { return *CFormulaLib::instance(); }
+
+  qtest::TempDir m_dir;
+};
+
+TEST_F(FormulaLibTest, UserHidesModifiedWhichHidesSystemAcrossReloads) {
+  ASSERT_NE(Lib().GetFomular(u"ALPHA"), nullptr);
+  EXPECT_EQ(Lib().GetFomular(u"ALPHA")->m_StrFormular, u"A:CLOSE;");
+  EXPECT_TRUE(Lib().GetFomular(u"ALPHA")->m_bSystem);
+
+  CString StrGroup, StrSub;
+  ASSERT_TRUE(Lib().GetSysIndex()->GetGroup(u"ALPHA", StrGroup, StrSub));
+  CFormularContent modified(*Lib().GetFomular(u"ALPHA"));
+  modified.m_StrFormular = u"A:OPEN;";
+  ASSERT_NE(Lib().GetModifyIndex()->Add(StrGroup, StrSub, &modified), nullptr);
+  EXPECT_EQ(Lib().GetFomular(u"ALPHA")->m_StrFormular, u"A:OPEN;");
+  EXPECT_TRUE(Lib().GetFomular(u"ALPHA")->m_bModify);
+  // the lists show the copy in place of the original
+  ASSERT_FALSE(Lib().GetSysIndexGroups().empty());
+  EXPECT_EQ(Lib().GetSysIndexGroups()[0].m_aFormulars[0]->m_StrFormular, u"A:OPEN;");
+
+  CFormularContent user = MakeFormula(u"ALPHA", EFTNormal, KFormularSubChart | kDay);
+  user.m_StrFormular = u"A:HIGH;";
+  CIndexGroup* pUserGroup = Lib().GetUserIndex()->GetIndexGroup();
+  ASSERT_NE(pUserGroup, nullptr);
+  ASSERT_NE(Lib().GetUserIndex()->Add(pUserGroup, pUserGroup->GetFirstSubGroup()->m_StrName, &user), nullptr);
+  EXPECT_EQ(Lib().GetFomular(u"ALPHA")->m_StrFormular, u"A:HIGH;");
+
+  Load();  // every change was written at once
+  EXPECT_EQ(Lib().GetFomular(u"ALPHA")->m_StrFormular, u"A:HIGH;");
+  ASSERT_TRUE(Lib().GetUserIndex()->Del(u"ALPHA"));
+  EXPECT_EQ(Lib().GetFomular(u"ALPHA")->m_StrFormular, u"A:OPEN;");
+  ASSERT_TRUE(Lib().GetModifyIndex()->Del(u"ALPHA"));  // restore
+  Load();
+  EXPECT_EQ(Lib().GetFomular(u"ALPHA")->m_StrFormular, u"A:CLOSE;");
+  EXPECT_FALSE(Lib().GetFomular(u"ALPHA")->m_bModify);
+}
+
+TEST_F(FormulaLibTest, AddRefusesANameTheStoreHolds) {
+  CIndexContentXml& user = *Lib().GetUserIndex();
+  CFormularContent a = MakeFormula(u"MINE", EFTNormal, KFormularSubChart);
+  CString StrSub = user.GetIndexGroup()->GetFirstSubGroup()->m_StrName;
+  ASSERT_NE(user.Add(user.GetIndexGroup(), StrSub, &a), nullptr);
+  a.m_StrFormular = u"OTHER:1;";
+  EXPECT_EQ(user.Add(user.GetIndexGroup(), StrSub, &a), nullptr);
+  EXPECT_EQ(user.Get(u"MINE")->m_pContent->m_StrFormular, u"X1:MA(CLOSE,N);");
+  EXPECT_TRUE(user.Modify(&a));
+  EXPECT_EQ(user.Get(u"MINE")->m_pContent->m_StrFormular, u"OTHER:1;");
+}
+
+TEST_F(FormulaLibTest, AllowNamesFilterByPeriodChartAndMerchKind) {
+  struct Case {
+    DWORD flag;
+    int stock;
+    std::vector<CString> names;
+  } cases[] = {
+      {kDay | KFormularSubChart, EISTAll, {u"ALPHA", u"DELTA"}},
+      {kDay | KFormularSubChart, EISTStock, {u"ALPHA"}},
+      {kDay | KFormularSubChart, EISTIndex, {u"ALPHA", u"DELTA"}},
+      {kDay | KFormularMainChart, EISTAll, {u"BETA"}},
+      {kWeek | KFormularSubChart, EISTAll, {u"ALPHA"}},
+      {kMin1 | KFormularSubChart, EISTStock, {u"GAMMA"}},
+      {kMin1 | KFormularSubChart, EISTIndex, {}},
+      {0x4000 | KFormularSubChart, EISTAll, {}},
+  };
+  for (const Case& c : cases) {
+    CStringArray names;
+    Lib().GetAllowNames(c.flag, names, c.stock);
+    std::vector<CString> got;
+    for (INT_PTR i = 0; i < names.GetSize(); ++i) got.push_back(names[i]);
+    EXPECT_EQ(got, c.names) << std::hex << c.flag << " stock " << c.stock;
+  }
+  EXPECT_FALSE(Lib().BeIndexShow(u"HIDDEN"));
+  CStringArray vol;
+  Lib().GetVolIndexNames(vol);
+  ASSERT_EQ(vol.GetSize(), 1);
+  EXPECT_EQ(vol[0], u"GAMMA");
+}
+
+TEST_F(FormulaLibTest, CommonMarkOfASystemFormulaSurvivesInTheParamsTwin) {
+  CFormularContent* p = Lib().GetFomular(u"BETA");
+  ASSERT_NE(p, nullptr);
+  EXPECT_FALSE(p->m_bOften);
+  p->AddOften();
+  Load();
+  EXPECT_TRUE(Lib().GetFomular(u"BETA")->m_bOften);
+  Lib().GetFomular(u"BETA")->ReMoveOften();
+  Load();
+  EXPECT_FALSE(Lib().GetFomular(u"BETA")->m_bOften);
+}
+
+TEST_F(FormulaLibTest, ABrokenUserFileIsKeptAsideNotOverwritten) {
+  const std::string broken = "<XMLDATA><group1 name=\"x\" type=\"0\"><group2";
+  CFormulaLib::DelInstance();
+  ASSERT_TRUE(qtest::WriteFile(m_dir / "user.xml", broken));
+  Load();
+  EXPECT_EQ(qtest::ReadFile(m_dir / "user.xml.broken"), broken);
+  CIndexContentXml& user = *Lib().GetUserIndex();
+  CFormularContent a = MakeFormula(u"NEWONE", EFTNormal, KFormularSubChart);
+  ASSERT_NE(user.Add(user.GetIndexGroup(), user.GetIndexGroup()->GetFirstSubGroup()->m_StrName, &a), nullptr);
+  Load();
+  EXPECT_NE(Lib().GetFomular(u"NEWONE"), nullptr);
+  EXPECT_EQ(qtest::ReadFile(m_dir / "user.xml.broken"), broken);
+}
+
+TEST_F(FormulaLibTest, ABrokenSystemFileStaysWhereItIs) {
+  const std::string broken = "<XMLDATA><group1 name=\"x\" type=\"0\">";
+  CFormulaLib::DelInstance();
+  ASSERT_TRUE(qtest::WriteFile(m_dir / "sys.xml", broken));
+  Load();
+  EXPECT_EQ(Lib().GetFomular(u"ALPHA"), nullptr);
+  EXPECT_EQ(qtest::ReadFile(m_dir / "sys.xml"), broken);
+  EXPECT_FALSE(std::filesystem::exists(m_dir / "sys.xml.broken"));
+}
+
+TEST_F(FormulaLibTest, AllocatedContentIsACopyUntilRemoved) {
+  CFormularContent* p = Lib().AllocContent(0, u"ALPHA");
+  ASSERT_NE(p, nullptr);
+  EXPECT_NE(p, Lib().GetFomular(u"ALPHA"));
+  EXPECT_TRUE(p->EqualFormulaData(Lib().GetFomular(u"ALPHA")));
+  EXPECT_EQ(Lib().AllocContent(0, u"NOSUCH"), nullptr);
+  Lib().RemoveAlloc(0, p);
+  CArray<CHotKey> keys;
+  Lib().BuildHotKeyList(keys);
+  std::vector<CString> got;
+  for (INT_PTR i = 0; i < keys.GetSize(); ++i) {
+    EXPECT_EQ(keys[i].m_eHotKeyType, EHKTIndex);
+    got.push_back(keys[i].m_StrKey);
+  }
+  EXPECT_EQ(got, (std::vector<CString>{u"ALPHA", u"BETA", u"DELTA", u"GAMMA"}));
+}
+
+}  // namespace
