@@ -1,5 +1,7 @@
-// Period merging of 1,000,000 one-minute bars, beside a plain copy of the
-// same bars (the baseline): bars per second of each.
+// Period merging of 1,000,000 one-minute bars and price adjustment of 100,000
+// bars, beside a memcpy of the same bars into a warm buffer (the baseline):
+// bars per second of each. The merges and the adjustment write into an output
+// array kept from one iteration to the next, as callers that merge again do.
 #include "Breed.h"
 #include "Market.h"
 #include "Merch.h"
@@ -64,20 +66,21 @@ struct StockMarket {
   CMerch* merch;
 };
 
-void BM_PlainCopy(benchmark::State& state) {
+// The baseline: a memcpy of the same bytes into a buffer that is already
+// allocated and touched, so that page faults weigh on neither figure.
+void BM_WarmMemcpy(benchmark::State& state) {
   const CArray<CKLine>& in = MinuteBars();
   CArray<CKLine> out;
+  out.SetSize(in.GetSize());
+  std::memset((void*)out.GetData(), 0, sizeof(CKLine) * (size_t)KBars);
   for (auto _ : state) {
-    out.RemoveAll();
-    out.SetSize(in.GetSize());
-    CKLine* p = out.GetData();
-    const CKLine* q = in.GetData();
-    for (long i = 0; i < KBars; ++i) p[i] = q[i];
+    std::memcpy((void*)out.GetData(), (const void*)in.GetData(), sizeof(CKLine) * (size_t)KBars);
     benchmark::DoNotOptimize(out.GetData());
+    benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * KBars);
 }
-BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WarmMemcpy)->Unit(benchmark::kMillisecond);
 
 void BM_CombinMinuteN(benchmark::State& state) {
   static StockMarket market;
@@ -147,8 +150,9 @@ const CArray<CWeightData>& Records() {
 void BM_DayBarsCopy(benchmark::State& state) {
   const CArray<CKLine>& in = DayBars();
   CArray<CKLine> out;
+  out.SetSize(in.GetSize());
+  std::memset((void*)out.GetData(), 0, sizeof(CKLine) * (size_t)KDayBars);
   for (auto _ : state) {
-    out.SetSize(in.GetSize());
     std::memcpy((void*)out.GetData(), (const void*)in.GetData(), sizeof(CKLine) * (size_t)KDayBars);
     benchmark::DoNotOptimize(out.GetData());
   }

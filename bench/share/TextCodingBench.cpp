@@ -13,7 +13,7 @@ namespace {
 const std::u16string& Text() {
   static std::u16string text;
   if (text.empty())
-    while (text.size() < 64 * 1024) text += u"平安银行 000001 涨幅 +2.35% 成交量 123456 手, 新闻: 沪深两市今日震荡上行. ";
+    while (text.size() < 64 * 1024) text += u"云栖银行 000001 涨幅 +2.35% 成交量 123456 手, 新闻: 沪深两市今日震荡上行. ";
   return text;
 }
 
@@ -61,7 +61,7 @@ BENCHMARK(BM_FromUnicode)->Arg(936)->Arg(65001);
 
 // A short field (a merch name), the common case on the wire.
 void BM_ShortFieldGbkToUnicode(benchmark::State& state) {
-  const char* name = "\xC6\xBD\xB0\xB2\xD2\xF8\xD0\xD0";  // 平安银行
+  const char* name = "\xD4\xC6\xC6\xDC\xD2\xF8\xD0\xD0";  // 云栖银行
   std::u16string out;
   for (auto _ : state) {
     bool ok = Gbk32ToUnicode(name, out);

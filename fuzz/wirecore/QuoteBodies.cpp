@@ -40,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CMmiCommUnpackedArray list;
   const long got =
       UnpackQuotePacket(reinterpret_cast<const signed char*>(packet.data()), static_cast<long>(packet.size()), list);
-  if (got > 0 && (got != static_cast<long>(packet.size()) || list.GetSize() == 0)) __builtin_trap();
+  // only a level-2 push may decode to no message (no record passed)
+  const bool mayBeEmpty = kind == 2 && command == 252;
+  if (got > 0 && (got != static_cast<long>(packet.size()) || (list.GetSize() == 0 && !mayBeEmpty))) __builtin_trap();
   if (got <= 0 && list.GetSize() != 0) __builtin_trap();
   for (INT_PTR i = 0; i < list.GetSize(); ++i) (void)list[i].m_pMmiComm->GetSummary();
   FreeUnpackedList(list);

@@ -36,7 +36,7 @@ float RoundTo(double v, float tick) {
   return static_cast<float>(r);
 }
 
-const char* const kNameHead[] = {"浦发", "工商", "建设", "招商", "平安", "华夏", "中信", "民生", "兴业", "光大"};
+const char* const kNameHead[] = {"松禾", "青岚", "澄湖", "蓝屿", "禾川", "墨溪", "岭望", "云栖", "星澜", "石泉"};
 const char* const kNameTail[] = {"银行", "证券", "科技", "能源", "电力", "地产", "医药", "汽车", "钢铁", "化工"};
 const char* const kEnHead[] = {"Pudong", "Union", "Build", "Merchant", "Safe", "Cathay", "Citic", "People", "Rise", "Bright"};
 const char* const kEnTail[] = {"Bank", "Sec", "Tech", "Energy", "Power", "Estate", "Pharma", "Motor", "Steel", "Chem"};

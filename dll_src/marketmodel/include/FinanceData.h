@@ -2,6 +2,8 @@
 // applied field by field.
 #pragma once
 
+#include <cstddef>
+
 #include "WinDef.h"
 #include "AfxString.h"
 
@@ -59,6 +61,18 @@ class CFinanceDataNew {
   CString m_StrSlot2;
   CString m_StrSlot3;
   CString m_StrSlot4;
-  // Word k holds slot k + 5: floats, except word 14 (slot 19), an integer.
-  DWORD m_aSlotValue[KValueCount];
+  union {
+    // Word k holds slot k + 5: floats, except word 14 (slot 19), an integer.
+    DWORD m_aSlotValue[KValueCount];
+    // The words the views read by name, in place.
+    struct {
+      DWORD m_aWordsBeforeShares[3];
+      float m_fTotalShares;        // slot 8: total share capital, in shares; 0 means no value
+      float m_fCirculatingShares;  // slot 9: circulating share capital, in shares
+      DWORD m_aWordsBeforeNetAssets[6];
+      float m_fNetAssetsPerShare;  // slot 16: net assets per share
+    };
+  };
 };
+static_assert(offsetof(CFinanceDataNew, m_fTotalShares) == offsetof(CFinanceDataNew, m_aSlotValue) + 3 * 4);
+static_assert(offsetof(CFinanceDataNew, m_fNetAssetsPerShare) == offsetof(CFinanceDataNew, m_aSlotValue) + 11 * 4);

@@ -57,6 +57,7 @@ class CMmiRespOddLot : public CMmiCommBase {
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
   CMsTime m_Time;
+  int32_t m_iOddLotValue = 0;
   CArray<T_OddLot, const T_OddLot&> m_aBuyOddLots;
   CArray<T_OddLot, const T_OddLot&> m_aSellOddLots;
 };
@@ -73,6 +74,7 @@ class CMmiRespFreeText : public CMmiCommBase {
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
   CMsTime m_Time;
+  int32_t m_iTextValue = 0;
   CString m_StrFreeText;
 };
 

@@ -49,6 +49,9 @@ class CRealtimeLevel2 {
   CRealtimeLevel2& operator=(const CRealtimeLevel2& other);
 
   void InitClear();
+  // Takes the update's sides named by `which` (a push passes its side state):
+  // a side it holds levels for has those levels replaced, a side it sends
+  // empty is emptied; the other side keeps its book.
   void UpdateValue(const CRealtimeLevel2& update, E_UpdataFlag which);
   // Replaces the levels present in the update; other levels stay.
   void CombineList(unsigned long buySide, const CArray<T_BrokerNode>& update);
@@ -57,6 +60,8 @@ class CRealtimeLevel2 {
   int32_t m_iMarketId = -1;
   CString m_StrMerchCode;
   int32_t m_iQueueParam = 0;
+  // The sides a message carries (E_UpdataFlag values): 0 both, 1 bid only, 2 ask only.
+  int32_t m_iSideState = EUFAll;
   CArray<T_BrokerNode> m_aBuyBrokers;
   CArray<T_BrokerNode> m_aSellBrokers;
   CArray<CLevel2Detail> m_aBuyDetails;

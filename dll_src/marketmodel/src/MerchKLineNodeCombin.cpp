@@ -6,28 +6,33 @@
 #include "MarketInfo.h"
 #include "Merch.h"
 
+#include <vector>
+
 namespace {
 
 int64_t AbsMinute(long dayStartMinute, int64_t dayStart, long minute) {
   return (int64_t)(minute - dayStartMinute) * 60 + dayStart;
 }
 
-// Writes merged bars into an output sized once to the input length.
+// Collects merged bars (never more than the input's) and hands them to the
+// output at the end. Only the room written is touched: sizing the output to
+// the input length would zero and fault in memory for bars never written.
 class CMergeWriter {
  public:
   CMergeWriter(CArray<CKLine>& out, long inputCount) : m_out(out) {
     m_out.RemoveAll();
-    m_out.SetSize(inputCount);
-    m_p = m_out.GetData();
+    m_bars.reserve(inputCount > 0 ? static_cast<size_t>(inputCount) : 0);
   }
-  void Append(const CKLine& bar) { m_p[m_count++] = bar; }
-  // Trims the output to the bars written.
-  void Finish() { m_out.SetSize(m_count); }
+  void Append(const CKLine& bar) { m_bars.push_back(bar); }
+  void Finish() {
+    m_out.SetSize(static_cast<INT_PTR>(m_bars.size()));
+    CKLine* p = m_out.GetData();
+    for (const CKLine& bar : m_bars) *p++ = bar;
+  }
 
  private:
   CArray<CKLine>& m_out;
-  CKLine* m_p = nullptr;
-  long m_count = 0;
+  std::vector<CKLine> m_bars;
 };
 
 // Moves the end stamp b of an n-minute bar over the midday break; false when

@@ -21,7 +21,7 @@
 
 MMI_HK_COPY(CMmiRespOddLot, ECTRespOddLot,
             (dst.m_iMarketId = src.m_iMarketId, dst.m_StrMerchCode = src.m_StrMerchCode, dst.m_Time = src.m_Time,
-             dst.m_aBuyOddLots.Copy(src.m_aBuyOddLots), dst.m_aSellOddLots.Copy(src.m_aSellOddLots)))
+             dst.m_iOddLotValue = src.m_iOddLotValue, dst.m_aBuyOddLots.Copy(src.m_aBuyOddLots), dst.m_aSellOddLots.Copy(src.m_aSellOddLots)))
 MMI_HK_ASSIGN(CMmiRespOddLot)
 
 CString CMmiRespOddLot::GetSummary() const {
@@ -45,7 +45,7 @@ CString CMmiRespLinkMerch::GetSummary() const {
 
 MMI_HK_COPY(CMmiRespFreeText, ECTRespFreeText,
             (dst.m_iMarketId = src.m_iMarketId, dst.m_StrMerchCode = src.m_StrMerchCode, dst.m_Time = src.m_Time,
-             dst.m_StrFreeText = src.m_StrFreeText))
+             dst.m_iTextValue = src.m_iTextValue, dst.m_StrFreeText = src.m_StrFreeText))
 MMI_HK_ASSIGN(CMmiRespFreeText)
 
 CString CMmiRespFreeText::GetSummary() const {

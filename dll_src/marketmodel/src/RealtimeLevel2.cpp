@@ -37,8 +37,18 @@ void CRealtimeLevel2::UpdateValue(const CRealtimeLevel2& update, E_UpdataFlag wh
   m_StrMerchCode = update.m_StrMerchCode;
   m_TimeCurrent = update.m_TimeCurrent;
   m_iQueueParam = update.m_iQueueParam;
-  if (which == EUFAll || which == EUFBuy) CombineList(1, update.m_aBuyBrokers);
-  if (which == EUFAll || which == EUFSell) CombineList(0, update.m_aSellBrokers);
+  if (which == EUFAll || which == EUFBuy) {
+    if (update.m_aBuyBrokers.IsEmpty())
+      m_aBuyBrokers.RemoveAll();  // sent empty: the side has no queue now
+    else
+      CombineList(1, update.m_aBuyBrokers);
+  }
+  if (which == EUFAll || which == EUFSell) {
+    if (update.m_aSellBrokers.IsEmpty())
+      m_aSellBrokers.RemoveAll();
+    else
+      CombineList(0, update.m_aSellBrokers);
+  }
 }
 
 namespace {

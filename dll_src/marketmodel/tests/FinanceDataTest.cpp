@@ -100,6 +100,10 @@ TEST(FinanceDataNewTest, AFullRecordOf528Bytes) {
   EXPECT_EQ(f.GetSlotInt(), 2);
 
   const CFinanceDataNew copy(f);
+  // the same words by the names the views use
+  EXPECT_FLOAT_EQ(copy.m_fTotalShares, 80.f);
+  EXPECT_FLOAT_EQ(copy.m_fCirculatingShares, 90.f);
+  EXPECT_FLOAT_EQ(copy.m_fNetAssetsPerShare, 160.f);
   EXPECT_EQ(std::memcmp(copy.m_aSlotValue, f.m_aSlotValue, sizeof(f.m_aSlotValue)), 0);
   EXPECT_EQ(CString(copy.m_StrSlot0), CString(u"年报"));
 }

@@ -192,8 +192,8 @@ TEST(MerchTest, OwnedDataAndRequestAges) {
   EXPECT_EQ(merch.DoesNeedReqFinanceData(CGmtTime(7200000)), 1u);
 
   market.m_pMarket->m_MarketInfo.m_StrCnName = _T("上证");
-  merch.m_StrMerchName = _T("浦发");
-  EXPECT_EQ(CString(merch.GetMerchVarName()), CString(_T("上证_浦发")));
+  merch.m_StrMerchName = _T("松禾");
+  EXPECT_EQ(CString(merch.GetMerchVarName()), CString(_T("上证_松禾")));
 }
 
 TEST(MarketInfoTest, AssignmentKeepsShowIdAndChineseName) {

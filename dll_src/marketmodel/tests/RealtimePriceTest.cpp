@@ -273,6 +273,16 @@ TEST(RealtimeLevel2Test, UpdateValueBySide) {
   EXPECT_EQ(Text(level2.m_aBuyBrokers), "A |1");
   level2.UpdateValue(update, EUFAll);
   EXPECT_EQ(Text(level2.m_aBuyBrokers), "C |1");
+  // a push by its side state: the side not sent keeps its book, a side sent empty is emptied
+  update.m_aSellBrokers.RemoveAll();
+  update.m_aBuyBrokers.Copy(List("E |1"));
+  update.m_iSideState = EUFBuy;
+  level2.UpdateValue(update, static_cast<E_UpdataFlag>(update.m_iSideState));
+  EXPECT_EQ(Text(level2.m_aBuyBrokers), "E |1");
+  EXPECT_EQ(Text(level2.m_aSellBrokers), "D |1");
+  update.m_iSideState = EUFAll;
+  level2.UpdateValue(update, static_cast<E_UpdataFlag>(update.m_iSideState));
+  EXPECT_EQ(Text(level2.m_aSellBrokers), "");
 }
 
 }  // namespace

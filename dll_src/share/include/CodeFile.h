@@ -24,8 +24,12 @@ class CCodeFile {
   static DWORD DeCodeFile(const CString& StrFilePath, E_CodeFileType eType);
 
   // The key byte of the scrambling; files scrambled with one key are read with
-  // the same key. A setting of the installation (kDefaultScrambleKey unless set).
+  // the same key. A setting of the installation, read from the public
+  // "etcConfig.xml" at each use: <CodeFile><ScrambleKey v="0x5A"/></CodeFile>
+  // (decimal or 0x-hex, 0-255); kDefaultScrambleKey when it is absent or not a
+  // byte. SetScrambleKey overrides it for this process until ClearScrambleKey.
   static void SetScrambleKey(BYTE key);
+  static void ClearScrambleKey();
   static BYTE GetScrambleKey();
   static constexpr BYTE kDefaultScrambleKey = 0x5A;
   static constexpr int kTagLength = 7;

@@ -3,8 +3,9 @@
 //
 // Private folders are named after the user, unchanged, except that a name
 // which could leave ./private/ (it holds "/", "\", NUL or another control
-// character, or it is made of dots and blanks only, as "." and "..") gets those
-// characters percent-encoded ("%2F") in its folder name.
+// character, or it is made of dots and blanks only, as "." and "..") or that
+// holds "%" gets those characters percent-encoded ("%2F", "%25") in its folder
+// name, so that two names never share a folder.
 #pragma once
 
 #include "AfxString.h"

@@ -1,11 +1,15 @@
 #include "CodeFile.h"
 
+#include "EtcXmlConfig.h"
 #include "FileSystem.h"
+#include "PathFactory.h"
 
 #include <tinyxml.h>
 #include <zlib.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,7 +18,7 @@ namespace {
 // The trailer tag that marks a scrambled file (before scrambling).
 constexpr char kKepMark[CCodeFile::kTagLength + 1] = "QTkEpMk";
 
-std::atomic<unsigned char> g_key{CCodeFile::kDefaultScrambleKey};
+std::atomic<int> g_keyOverride{-1};  // -1: the installation's setting
 
 unsigned char Swap(unsigned char b) { return static_cast<unsigned char>((b << 4) | (b >> 4)); }
 unsigned char Scramble(unsigned char b, unsigned char key) { return Swap(static_cast<unsigned char>(b ^ key)); }
@@ -63,8 +67,26 @@ void EncodeTo(std::string& out, const unsigned char* in, size_t n) {
 
 }  // namespace
 
-void CCodeFile::SetScrambleKey(BYTE key) { g_key.store(key); }
-BYTE CCodeFile::GetScrambleKey() { return g_key.load(); }
+void CCodeFile::SetScrambleKey(BYTE key) { g_keyOverride.store(key); }
+void CCodeFile::ClearScrambleKey() { g_keyOverride.store(-1); }
+
+BYTE CCodeFile::GetScrambleKey() {
+  const int forced = g_keyOverride.load();
+  if (forced >= 0) return static_cast<BYTE>(forced);
+  TiXmlDocument doc;
+  const CString path = CPathFactory::GetPublicConfigPath() + u"etcConfig.xml";
+  if (!LoadTiXmlDoc(doc, path.GetString())) return kDefaultScrambleKey;
+  TiXmlElement* root = doc.RootElement();
+  TiXmlElement* section = root ? root->FirstChildElement("CodeFile") : nullptr;
+  TiXmlElement* key = section ? section->FirstChildElement("ScrambleKey") : nullptr;
+  const char* text = key ? key->Attribute("v") : nullptr;
+  if (!text || !*text) return kDefaultScrambleKey;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long v = std::strtoul(text, &end, 0);
+  if (errno || *end || v > 0xFF || text[0] == '-') return kDefaultScrambleKey;
+  return static_cast<BYTE>(v);
+}
 
 DWORD CCodeFile::EnCodeFile(const CString& StrFilePath, E_CodeFileType eType) {
   if (eType != ECFTScrambledFile || StrFilePath.IsEmpty()) return 0;
@@ -72,7 +94,7 @@ DWORD CCodeFile::EnCodeFile(const CString& StrFilePath, E_CodeFileType eType) {
   const std::string native = qtsys::NativePath(StrFilePath.Str());
   std::string bytes;
   if (!qtsys::ReadWholeFile(native, &bytes)) return 0;
-  const unsigned char key = g_key.load();
+  const unsigned char key = GetScrambleKey();
   if (HasTag(bytes, key)) return 1;
   bytes.append(kKepMark, kTagLength);
   for (char& c : bytes) c = static_cast<char>(Scramble(static_cast<unsigned char>(c), key));
@@ -85,7 +107,7 @@ DWORD CCodeFile::DeCodeFile(const CString& StrFilePath, E_CodeFileType eType) {
   const std::string native = qtsys::NativePath(StrFilePath.Str());
   std::string bytes;
   if (!qtsys::ReadWholeFile(native, &bytes)) return 0;
-  const unsigned char key = g_key.load();
+  const unsigned char key = GetScrambleKey();
   if (!HasTag(bytes, key)) return 0;
   bytes.resize(bytes.size() - kTagLength);
   for (char& c : bytes) c = static_cast<char>(Unscramble(static_cast<unsigned char>(c), key));

@@ -132,11 +132,11 @@ CString Float2SymbolString(float fValue, float fReference, LONG iDecimals, DWORD
     AppendF(s, "%lld", static_cast<long long>(ToInt64(v)));
   }
   if (!s.empty() && s[0] == u'-') sign.clear();
+  if (bPercent) s += u'%';
+  // the zero test sees the percent sign: "0.00%" stays a value
   if (bZeroAsDash && OnlyZerosAndDots(s)) {
     sign = u" ";
     s = u"-";
-  } else if (bPercent) {
-    s += u'%';
   }
   return CString(sign + s);
 }

@@ -20,6 +20,19 @@ std::u16string Join(const std::u16string& folder, const char16_t* name) {
   return s + name;
 }
 
+// Removes a symbolic link itself, never what it points to.
+void RemoveLink(const std::u16string& path, DWORD attributes) {
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || !RemoveDirectoryW(path.c_str())) DeleteFileW(path.c_str());
+}
+
+// A folder given as a link: the link goes, the tree it points to stays.
+bool RemovedAsLink(const std::u16string& folder) {
+  const DWORD a = GetFileAttributesW(folder.c_str());
+  if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+  RemoveLink(folder, a);
+  return true;
+}
+
 }  // namespace
 
 int _tcheck_if_mkdir(const WCHAR* pszPath) {
@@ -38,13 +51,16 @@ int _tcheck_if_mkdir(const WCHAR* pszPath) {
 void _tremove_dir(const WCHAR* pszFolder) {
   if (!pszFolder || !*pszFolder) return;
   std::u16string folder(pszFolder);
+  if (RemovedAsLink(folder)) return;
   WIN32_FIND_DATAW fd;
   HANDLE h = FindFirstFileW(JoinSearch(folder, u"*").c_str(), &fd);
   if (h != INVALID_HANDLE_VALUE) {
     do {
       if (fd.cFileName[0] == u'.') continue;
       std::u16string full = Join(folder, fd.cFileName);
-      if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      if (fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        RemoveLink(full, fd.dwFileAttributes);
+      else if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         _tremove_dir(full.c_str());
       else
         DeleteFileW(full.c_str());
@@ -57,6 +73,7 @@ void _tremove_dir(const WCHAR* pszFolder) {
 void DeleteDirectory(const CString& StrFolder) {
   if (StrFolder.IsEmpty()) return;
   const std::u16string& folder = StrFolder.Str();
+  if (RemovedAsLink(folder)) return;
   WIN32_FIND_DATAW fd;
   HANDLE h = FindFirstFileW(JoinSearch(folder, u"*").c_str(), &fd);
   if (h != INVALID_HANDLE_VALUE) {
@@ -64,6 +81,10 @@ void DeleteDirectory(const CString& StrFolder) {
       std::u16string name(fd.cFileName);
       if (name == u"." || name == u"..") continue;
       std::u16string full = Join(folder, fd.cFileName);
+      if (fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        RemoveLink(full, fd.dwFileAttributes);  // never what it points to
+        continue;
+      }
       SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
       if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         DeleteDirectory(CString(full));

@@ -138,6 +138,7 @@ bool CMyZip::BrowseFile(const CString& StrFolder, const CString& StrEntryPrefix)
   do {
     CString name(fd.cFileName);
     if (name == CString(u".") || name == CString(u"..")) continue;
+    if (fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;  // a link may lead out of the folder
     CString full = Join(StrFolder, name);
     CString entry = StrEntryPrefix + name;
     if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {

@@ -50,12 +50,13 @@ CString CPathFactory::GetPrivateFolderName(const CString& StrUserName) {
   bool escapes = false;
   for (char16_t c : name) {
     if (c != u'.' && c != u' ') onlyDotsAndBlanks = false;
-    if (c == u'/' || c == u'\\' || IsControl(c)) escapes = true;
+    if (c == u'/' || c == u'\\' || c == u'%' || IsControl(c)) escapes = true;
   }
   if (!escapes && !onlyDotsAndBlanks) return StrUserName;
+  // "%" is encoded too: an encoded name never equals another name, encoded or not
   std::u16string out;
   for (char16_t c : name) {
-    if (c == u'/' || c == u'\\' || IsControl(c) || onlyDotsAndBlanks) {
+    if (c == u'/' || c == u'\\' || c == u'%' || IsControl(c) || onlyDotsAndBlanks) {
       char buf[8];
       std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned>(c) & 0xFFu);
       out.append(buf, buf + 3);

@@ -3,6 +3,8 @@
 #include "TempInstall.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <tinyxml.h>
 
 #include <cstring>
@@ -116,7 +118,13 @@ TEST(CodeFileTest, EnCodeXmlNode) {
   delete[] text;
 }
 
-class ScrambledFileTest : public qtest::TempInstallTest {};
+class ScrambledFileTest : public qtest::TempInstallTest {
+ protected:
+  void TearDown() override {
+    CCodeFile::ClearScrambleKey();
+    qtest::TempInstallTest::TearDown();
+  }
+};
 
 TEST_F(ScrambledFileTest, RoundTripGivesTheExactBytes) {
   std::string plain = "<?xml version=\"1.0\"?>\r\n<users><u name=\"张三\"/></users>\n";
@@ -155,6 +163,31 @@ TEST_F(ScrambledFileTest, ShortMissingAndForeignKeyFiles) {
   CCodeFile::SetScrambleKey(CCodeFile::kDefaultScrambleKey);
   EXPECT_EQ(CCodeFile::DeCodeFile(u"short.txt", ECFTScrambledFile), 1u);
   EXPECT_EQ(qtest::ReadFile("short.txt"), "abc");
+}
+
+TEST_F(ScrambledFileTest, TheKeyIsAnInstallationSetting) {
+  struct Case {
+    const char* setting;  // nullptr: no configuration file
+    BYTE key;
+  } cases[] = {
+      {nullptr, 0x5A}, {"", 0x5A}, {"0x33", 0x33}, {"200", 200}, {"0", 0}, {"256", 0x5A}, {"-1", 0x5A}, {"0x3G", 0x5A},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting ? c.setting : "(no file)");
+    std::filesystem::remove("CONFIG/etcConfig.xml");
+    if (c.setting)
+      ASSERT_TRUE(qtest::WriteFile("CONFIG/etcConfig.xml", std::string("<?xml version=\"1.0\" ?>\n<XMLDATA><CodeFile>"
+                                                                       "<ScrambleKey v=\"") +
+                                                               c.setting + "\"/></CodeFile></XMLDATA>\n"));
+    EXPECT_EQ(c.key, CCodeFile::GetScrambleKey());
+  }
+  // a file scrambled under the configured key is read back under it, and only under it
+  ASSERT_TRUE(qtest::WriteFile("CONFIG/etcConfig.xml", "<XMLDATA><CodeFile><ScrambleKey v=\"0x33\"/></CodeFile></XMLDATA>"));
+  ASSERT_TRUE(qtest::WriteFile("plain.txt", "abc"));
+  ASSERT_EQ(CCodeFile::EnCodeFile(u"plain.txt", ECFTScrambledFile), 1u);
+  EXPECT_EQ(static_cast<unsigned char>(qtest::ReadFile("plain.txt")[0]), 0x25);  // 'a' ^ 0x33, halves swapped
+  std::filesystem::remove("CONFIG/etcConfig.xml");
+  EXPECT_EQ(CCodeFile::DeCodeFile(u"plain.txt", ECFTScrambledFile), 0u);
 }
 
 TEST(CodeFileTest, SwitchHiLoByte) {

@@ -54,6 +54,7 @@ TEST_F(FloatFormatTest, Float2SymbolString) {
   EXPECT_EQ(Float2SymbolString(5, 5, 1), CString(u" 5.0"));
   EXPECT_EQ(Float2SymbolString(123456, 0, 2, 1), CString(u"+12.3万"));
   EXPECT_EQ(Float2SymbolString(1.5f, 1, 2, 0, 0, 1), CString(u"+1.50%"));
+  EXPECT_EQ(Float2SymbolString(0.001f, 0, 2, 0, 1, 1), CString(u"+0.00%"));  // the zero test sees the "%"
 }
 
 TEST_F(FloatFormatTest, LimitMaxLength) {

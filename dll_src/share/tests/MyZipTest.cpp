@@ -7,7 +7,12 @@
 #include <unzip.h>
 #include <zip.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <filesystem>
 #include <set>
@@ -133,15 +138,32 @@ TEST_F(MyZipTest, MissingInputsAndUnreadableFiles) {
     EXPECT_EQ(r, 1);
   }
 
-  // A file that cannot be opened, whoever runs the test: a dangling link.
+  // A file that cannot be opened, whoever runs the test: a local socket.
   ASSERT_TRUE(qtest::WriteFile("src2/ok.txt", "ok"));
-  fs::create_symlink("nowhere", "src2/dangling");
+  int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un sa{};
+  sa.sun_family = AF_UNIX;
+  std::strcpy(sa.sun_path, "src2/sock");
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
   EXPECT_EQ(zip.Zip_PackFiles(qtstr::FromUtf8((InstallDir() / "src2").string()), u"src2.zip"), 0);
+  ::close(sock);
   EXPECT_FALSE(fs::exists("src2.zip"));
 
   // A damaged archive fails without a crash.
   ASSERT_TRUE(qtest::WriteFile("junk.zip", "PK\3\4 this is not a zip"));
   EXPECT_EQ(zip.Zip_UnPackFiles(u"junk.zip", u"t2", nullptr), 0);
+}
+
+TEST_F(MyZipTest, PackingTakesOnlyWhatLiesInsideTheFolder) {
+  ASSERT_TRUE(qtest::WriteFile("outside/dir/secret.txt", "s"));
+  ASSERT_TRUE(qtest::WriteFile("outside/file.txt", "f"));
+  ASSERT_TRUE(qtest::WriteFile("pack/own.txt", "o"));
+  fs::create_directory_symlink(InstallDir() / "outside/dir", "pack/to-dir");
+  fs::create_symlink(InstallDir() / "outside/file.txt", "pack/to-file");
+  fs::create_symlink("nowhere", "pack/dangling");
+  CMyZip zip;
+  ASSERT_EQ(zip.Zip_PackFiles(qtstr::FromUtf8((InstallDir() / "pack").string()), u"pack.zip"), 1);
+  EXPECT_EQ(EntryNames("pack.zip"), (std::set<std::string>{"pack/own.txt"}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -52,9 +53,13 @@ TEST_F(PathFactoryTest, PrivateFolderNamesCannotEscape) {
       {u"abc", u"abc"},         {u"a b.c", u"a b.c"},   {u"张三", u"张三"},       {u"..", u"%2E%2E"},
       {u".", u"%2E"},           {u"...", u"%2E%2E%2E"}, {u"../x", u"..%2Fx"},     {u"..\\x", u"..%5Cx"},
       {u"a/b", u"a%2Fb"},       {u"a\tb", u"a%09b"},    {u" ", u"%20"},           {u"v1.2", u"v1.2"},
+      {u"a%2Fb", u"a%252Fb"},   {u"%2E%2E", u"%252E%252E"}, {u"50%", u"50%25"},
   };
-  for (const Case& c : cases)
+  std::set<CString> folders;
+  for (const Case& c : cases) {
     EXPECT_EQ(CPathFactory::GetPrivateFolderName(c.user), CString(c.folder)) << CString(c.user);
+    EXPECT_TRUE(folders.insert(CPathFactory::GetPrivateFolderName(c.user)).second) << CString(c.user);  // one folder each
+  }
   EXPECT_EQ(CPathFactory::GetPrivateRootPath(u"../../etc"), CString(u"./private/..%2F..%2Fetc/"));
 
   // The folder made from a hostile name lies inside ./private/.
@@ -152,6 +157,28 @@ TEST_F(PathFactoryTest, FolderOperations) {
   EXPECT_FALSE(fs::exists("t"));
   DeleteDirectory(u"");
   EXPECT_TRUE(fs::exists("a"));
+}
+
+TEST_F(PathFactoryTest, FolderDeletesRemoveLinksAndNeverWhatTheyPointTo) {
+  using Remove = void (*)(const char16_t*);
+  const Remove removers[] = {[](const char16_t* f) { _tremove_dir(f); },
+                             [](const char16_t* f) { DeleteDirectory(CString(f)); }};
+  for (Remove remove : removers) {
+    ASSERT_TRUE(qtest::WriteFile("outside/dir/kept.txt", "k"));
+    ASSERT_TRUE(qtest::WriteFile("outside/file.txt", "f"));
+    ASSERT_TRUE(qtest::WriteFile("tree/own.txt", "o"));
+    fs::create_directory_symlink(InstallDir() / "outside/dir", "tree/to-dir");
+    fs::create_symlink(InstallDir() / "outside/file.txt", "tree/to-file");
+    fs::create_symlink("nowhere", "tree/dangling");
+    fs::create_directory_symlink(InstallDir() / "outside", "tree-link");
+    remove(u"tree-link");  // a folder given as a link: only the link goes
+    EXPECT_FALSE(fs::is_symlink("tree-link"));
+    remove(u"tree");
+    EXPECT_FALSE(fs::exists("tree"));
+    EXPECT_EQ(qtest::ReadFile("outside/dir/kept.txt"), "k");
+    EXPECT_EQ(qtest::ReadFile("outside/file.txt"), "f");
+    fs::remove_all("outside");
+  }
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST(PinYinTest, MatchPy) {
       {u"大盘指数", u"D.ZS", true}, {u"大盘指数", u"dpzs", true},   {u"大盘指数", u"DPZSX", false},
       {u"大盘指数", u"ZD", false},  {u"大盘指数", u"123", false},   {u"大盘指数", u"大", false},
       {u"行情", u"XQ", true},       {u"行情", u"HQ", true},         {u"行", u"H", true},
-      {u"Ａ股", u"AG", true},       {u"ST 大盘", u"STDP", true},    {u"600000浦发", u"0PF", true},
+      {u"Ａ股", u"AG", true},       {u"ST 大盘", u"STDP", true},    {u"600000松禾", u"0SH", true},
       {u"", u"A", false},           {u"大盘", u"", false},
   };
   for (const Case& c : cases)
@@ -43,7 +43,7 @@ TEST(PinYinTest, ConvertHZToPY) {
     const char16_t* want;
   } cases[] = {
       {u"大盘指数", u"DPZS"}, {u"行情", u"XQ"},     {u"ST 大盘", u"STDP"}, {u"００１", u"001"},
-      {u"Ａ股", u"AG"},       {u"中国平安", u"ZGPA"}, {u"亳州", u"BZ"},     {u"浦發銀行", u"PFYX"},
+      {u"Ａ股", u"AG"},       {u"中原恒达", u"ZYHD"}, {u"亳州", u"BZ"},     {u"松禾銀行", u"SHYX"},
       {u"abc-d*e", u"ABCDE"},
   };
   for (const Case& c : cases) EXPECT_EQ(ConvertHZToPY(CString(c.text)), CString(c.want)) << CString(c.text);

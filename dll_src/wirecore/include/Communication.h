@@ -43,6 +43,9 @@ class CCommunication : public CAbsCommunicationShow, public CSocketNotify, publi
  public:
   enum {
     KWatchdogTimerId = 111,
+    KRestartTimerId = 112,
+    KRestartFirstMs = 500,       // pause before a failed server is tried again, doubling
+    KRestartLimitMs = 30000,     // up to this; an authenticated session starts over
     KWatchdogPeriodMs = 3000,
     KNoDataLimitMs = 60000,      // nothing received for this long: reported once
     KUnpackLimitMs = 60000,      // a started packet incomplete for this long: reported once
@@ -59,6 +62,20 @@ class CCommunication : public CAbsCommunicationShow, public CSocketNotify, publi
   // 0 without a socket client, once retired, or while the client is not idle.
   unsigned long StartService();
   void StopService();
+  // Fail-over's start: at once for a server without a failed session since its
+  // last authenticated one, else after a pause that doubles with each failed
+  // session in a row (KRestartFirstMs up to KRestartLimitMs). A stop cancels it.
+  void StartAfterPause();
+  // Counts a session of this server that failed; one that had authenticated
+  // starts the count over instead.
+  void NoteFailedSession() {
+    if (m_bSessionAuthed.exchange(false))
+      m_uiFailedSessions = 0;
+    else
+      ++m_uiFailedSessions;
+  }
+  // The pause StartAfterPause waits now (0: none).
+  uint32_t GetRestartPauseMs() const;
   // Packs the request into the send stream; its serial, or -1.
   long RequestNow(const CMmiCommBase* request);
 
@@ -165,6 +182,8 @@ class CCommunication : public CAbsCommunicationShow, public CSocketNotify, publi
   std::atomic<uint32_t> m_uiTimeBeginUnpack{0};
   std::atomic<uint32_t> m_uiTimeConnectedTick{0};
   std::atomic<bool> m_bRetired{false};
+  std::atomic<uint32_t> m_uiFailedSessions{0};  // in a row, since the last authenticated one
+  std::atomic<bool> m_bSessionAuthed{false};     // the session started last has authenticated
   std::unique_ptr<CUseCount> m_pUse;  // users of the socket client
   std::mutex m_timerLock;            // the timer agent is not safe across threads
   std::atomic<std::thread::id> m_mainThread{};  // the socket client's main thread, once it called

@@ -1,5 +1,6 @@
 #include "Communication.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "CommManager.h"
@@ -132,14 +133,39 @@ unsigned long CCommunication::StartService() {
     proxy = *m_pProxy;
   }
   m_bDecodeError = 0;  // a new connection starts without the last one's decode error
+  m_bSessionAuthed = false;
   m_pSocketClient->SetProxy(proxy);
   StartProccessUnPack();  // ready before the first byte can arrive
   m_pSocketClient->ConnectServer(m_StrAddress, m_iPort);
   return 1;
 }
 
+uint32_t CCommunication::GetRestartPauseMs() const {
+  const uint32_t failed = m_uiFailedSessions.load();
+  if (failed == 0) return 0;
+  uint32_t pause = KRestartFirstMs;
+  for (uint32_t i = 1; i < failed && pause < static_cast<uint32_t>(KRestartLimitMs); ++i) pause *= 2;
+  return std::min(pause, static_cast<uint32_t>(KRestartLimitMs));
+}
+
+void CCommunication::StartAfterPause() {
+  if (m_bRetired) return;
+  const uint32_t pause = GetRestartPauseMs();
+  if (pause == 0) {
+    StartService();
+    return;
+  }
+  std::lock_guard<std::mutex> g(m_timerLock);
+  StopTimer(KRestartTimerId);
+  StartTimer(KRestartTimerId, static_cast<long>(pause));
+}
+
 void CCommunication::StopService() {
   CUseCount::Ticket t(*m_pUse);
+  {
+    std::lock_guard<std::mutex> g(m_timerLock);
+    StopTimer(KRestartTimerId);  // a stop cancels a pending restart
+  }
   m_bConnected = 0;
   m_eAuthState = EASNotAuthed;
   StopProccessUnPack();
@@ -251,6 +277,14 @@ void CCommunication::OnSocketError() {
 }
 
 void CCommunication::OnXTimer(long id) {
+  if (id == KRestartTimerId) {
+    {
+      std::lock_guard<std::mutex> g(m_timerLock);
+      StopTimer(KRestartTimerId);  // once
+    }
+    if (!m_bRetired && m_Manager.GetStage() != ECSStopped) StartService();
+    return;
+  }
   if (id != KWatchdogTimerId) return;
   CUseCount::Ticket t(*m_pUse);
   if (!m_pSocketClient || !m_bConnected || m_bSilenceReported) return;
@@ -454,6 +488,8 @@ void CCommunication::UnPackDataStream(const UnpackWorker& worker, const Packet& 
         case ECTRespAuth:
           wirelog::Log(u"###C %d 认证信息返回, 通知初始化市场", Id());
           m_eAuthState = EASAuthed;
+          m_uiFailedSessions = 0;
+          m_bSessionAuthed = true;
           for (CDataService* s : DataServices()) s->OnCommnicationConnected(m_iId);
           break;
         case ECTRespError: {

@@ -114,6 +114,7 @@ void CDataService::OnCommnicationError(long serverId) {
     else if (c->IsConnecting() || c->GetAuthState() == EASAuthing)
       ++pending;
   }
+  comms[failed]->NoteFailedSession();
   CCommunication* next = nullptr;
   if (working == 0 && pending == 0) {
     m_lockNotify.lock();
@@ -129,7 +130,8 @@ void CDataService::OnCommnicationError(long serverId) {
     m_lockNotify.unlock();
   }
   // started outside every lock of the service: the start may wait for threads that call back into it
-  if (next) next->StartService();
+  // a server that has not failed is tried at once, one that has after a pause
+  if (next) next->StartAfterPause();
 }
 
 void CDataService::TestTrace() {

@@ -262,7 +262,7 @@ bool PeriodTickEx(long serial, const CMmiCommBasePlugIn* base, Bytes& out) {
 
 }  // namespace
 
-bool PackPlugIn(long serial, const CMmiCommBase* base, Bytes& out) {
+bool PackPlugInRequest(long serial, const CMmiCommBase* base, Bytes& out) {
   const auto* req = dynamic_cast<const CMmiCommBasePlugIn*>(base);
   if (!req || req->m_eCommType != ECTReqPlugIn) return false;
   switch (static_cast<int32_t>(req->m_eCommTypePlugIn)) {
@@ -304,7 +304,7 @@ bool PackPlugIn(long serial, const CMmiCommBase* base, Bytes& out) {
   }
 }
 
-bool PackMonitor(long serial, const CMmiCommBase* base, Bytes& out) {
+bool PackMonitorRequest(long serial, const CMmiCommBase* base, Bytes& out) {
   const auto* req = dynamic_cast<const CMmiReqMonitor*>(base);
   if (!req || req->m_eCommType != ECTReqMonitor) return false;
   if (req->m_uiDataType > 4 || !req->m_pData || req->m_iLength <= 0) return false;

@@ -140,10 +140,10 @@ bool PackRequestBytes(long serial, const CMmiCommBase* req, uint8_t compressByte
       ok = quotereq::PackQuoteData(serial, req, out);
       break;
     case ECTReqPlugIn:
-      ok = quotereq::PackPlugIn(serial, req, out);
+      ok = quotereq::PackPlugInRequest(serial, req, out);
       break;
     case ECTReqMonitor:
-      ok = quotereq::PackMonitor(serial, req, out);
+      ok = quotereq::PackMonitorRequest(serial, req, out);
       break;
     default:
       if (type >= 2000 && type <= 2028 && type % 2 == 0) ok = quotereq::PackIndexData(serial, req, out);

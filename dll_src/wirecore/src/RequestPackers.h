@@ -38,7 +38,7 @@ bool PackAuth(long serial, const CMmiCommBase* req, Bytes& out);
 bool PackCatalogue(long serial, const CMmiCommBase* req, Bytes& out);   // types 2-10, 30, 40, 48-52, 62-66, 74-78
 bool PackQuoteData(long serial, const CMmiCommBase* req, Bytes& out);   // types 16-28, 32-38, 54-60, 68, 70, 81
 bool PackIndexData(long serial, const CMmiCommBase* req, Bytes& out);   // types 2000-2028
-bool PackPlugIn(long serial, const CMmiCommBase* req, Bytes& out);      // type 72
-bool PackMonitor(long serial, const CMmiCommBase* req, Bytes& out);     // type 2030
+bool PackPlugInRequest(long serial, const CMmiCommBase* req, Bytes& out);      // type 72
+bool PackMonitorRequest(long serial, const CMmiCommBase* req, Bytes& out);     // type 2030
 
 }  // namespace quotereq

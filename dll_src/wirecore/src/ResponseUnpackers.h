@@ -45,9 +45,10 @@ inline bool ReadMerchKey(const Packet& p, wire::Reader& r, CMerchKey& key, size_
   return p.ReadText(r, codeSize, key.m_StrMerchCode);
 }
 
-// Decoders of one Part each, by command. A single decoder returns the message
-// or null (rejected); the list decoders (pushes 250 and 252) fill `out` and
-// return false when the whole packet is rejected.
+// The decoders by family of commands; each family file holds one named decoder
+// per command beneath its dispatcher. A single decoder returns the message or
+// null (rejected); the list decoders (pushes 250 and 252) fill `out` and return
+// false when the whole packet is rejected.
 Message UnpackSession(const Packet& p);       // 1, 2, 61, 254, 300, 350-353, 400
 Message UnpackMarket(const Packet& p);        // 50, 51, 153
 Message UnpackCatalogue(const Packet& p);     // 52-57, pushes 253, 255

@@ -24,7 +24,7 @@ bool TakeBlock(wire::Reader& r, uint32_t len, BYTE*& out) {
   return true;
 }
 
-Message Broker(const Packet& p) {
+Message UnpackRespBroker(const Packet& p) {
   wire::Reader r = p.Body();
   uint16_t first, second;
   uint32_t third, len;
@@ -38,7 +38,7 @@ Message Broker(const Packet& p) {
   return Message(m.release());
 }
 
-Message PublicFile(const Packet& p) {
+Message UnpackRespPublicFile(const Packet& p) {
   wire::Reader r = p.Body();
   uint16_t market;
   const uint8_t* code;
@@ -56,7 +56,7 @@ Message PublicFile(const Packet& p) {
   return Message(m.release());
 }
 
-Message LogicBlockFile(const Packet& p) {
+Message UnpackRespLogicBlockFile(const Packet& p) {
   wire::Reader r = p.Body();
   uint32_t reserved, len;
   if (!r.U32(reserved) || !r.U32(len)) return nullptr;
@@ -68,7 +68,7 @@ Message LogicBlockFile(const Packet& p) {
   return Message(m.release());
 }
 
-Message SpreatTable(const Packet& p) {
+Message UnpackRespSpreatTable(const Packet& p) {
   wire::Reader r = p.Body();
   uint16_t market, count;
   if (!r.U16(market) || !r.Skip(16) || !r.U16(count)) return nullptr;
@@ -94,7 +94,7 @@ Message SpreatTable(const Packet& p) {
   return Message(m.release());
 }
 
-Message AHsym(const Packet& p) {
+Message UnpackRespAHsym(const Packet& p) {
   // the whole body is the table, kept as bytes up to its first zero
   auto* m = new CMmiRespAHsym();
   m->SetAHData(reinterpret_cast<const char*>(p.body), p.bodyLen);
@@ -110,7 +110,7 @@ void TradeSessions(const uint8_t* s, uint8_t n, CArray<T_OpenCloseTime>& out) {
   }
 }
 
-Message TradeTime(const Packet& p) {
+Message UnpackRespTradeTime(const Packet& p) {
   wire::Reader r = p.Body();
   std::unique_ptr<CMmiRespTradeTime> m(new CMmiRespTradeTime());
   while (!r.Empty()) {
@@ -137,24 +137,28 @@ Message TradeTime(const Packet& p) {
   return Message(m.release());
 }
 
+Message UnpackPushUpdateSymbol(const Packet& p) {
+  wire::Reader r = p.Body();
+  return r.Skip(4) ? Message(new CMmiPushUpdateSymbol()) : nullptr;
+}
+
+Message UnpackPushUpdateBlock(const Packet&) { return Message(new CMmiPushUpdateBlock()); }
+
 }  // namespace
 
 Message UnpackCatalogue(const Packet& p) {
   if (p.IsPush()) {
-    if (p.Command() == 253) {
-      wire::Reader r = p.Body();
-      return r.Skip(4) ? Message(new CMmiPushUpdateSymbol()) : nullptr;
-    }
-    if (p.Command() == 255) return Message(new CMmiPushUpdateBlock());
+    if (p.Command() == 253) return UnpackPushUpdateSymbol(p);
+    if (p.Command() == 255) return UnpackPushUpdateBlock(p);
     return nullptr;
   }
   switch (p.Command()) {
-    case 52: return Broker(p);
-    case 53: return PublicFile(p);
-    case 54: return LogicBlockFile(p);
-    case 55: return SpreatTable(p);
-    case 56: return AHsym(p);
-    case 57: return TradeTime(p);
+    case 52: return UnpackRespBroker(p);
+    case 53: return UnpackRespPublicFile(p);
+    case 54: return UnpackRespLogicBlockFile(p);
+    case 55: return UnpackRespSpreatTable(p);
+    case 56: return UnpackRespAHsym(p);
+    case 57: return UnpackRespTradeTime(p);
     default: return nullptr;
   }
 }

@@ -20,7 +20,7 @@ void GeneralRecord(const uint8_t* src, size_t size, T_GeneralNormal& g) {
   for (int i = 0; i < 4; ++i) g.m_afValues2[i] = wire::GetFloat(f + 32 + 4 * i);
 }
 
-Message GeneralNormal(const Packet& p) {
+Message UnpackRespGeneralNormal(const Packet& p) {
   wire::Reader r = p.Body();
   uint16_t market, n, size;
   if (!r.U16(market) || !r.U16(n) || !r.U16(size)) return nullptr;
@@ -36,7 +36,7 @@ Message GeneralNormal(const Packet& p) {
   return Message(m.release());
 }
 
-Message GeneralFinance(const Packet& p) {
+Message UnpackRespGeneralFinance(const Packet& p) {
   wire::Reader r = p.Body();
   const uint8_t* f;
   if (!r.Take(32, f)) return nullptr;
@@ -67,7 +67,7 @@ void SeriesRecords(wire::Reader& r, uint16_t n, size_t size, CArray<Entry, const
   }
 }
 
-Message TrendIndex(const Packet& p) {
+Message UnpackRespMerchTrendIndex(const Packet& p) {
   wire::Reader r = p.Body();
   std::unique_ptr<CMmiRespMerchTrendIndex> m(new CMmiRespMerchTrendIndex());
   if (p.IsPush()) m->m_eCommType = ECTPushMerchTrendIndex;
@@ -82,7 +82,7 @@ Message TrendIndex(const Packet& p) {
   return Message(m.release());
 }
 
-Message Auction(const Packet& p) {
+Message UnpackRespMerchAuction(const Packet& p) {
   wire::Reader r = p.Body();
   std::unique_ptr<CMmiRespMerchAuction> m(new CMmiRespMerchAuction());
   uint16_t n;
@@ -96,7 +96,7 @@ Message Auction(const Packet& p) {
   return Message(m.release());
 }
 
-Message MinuteBS(const Packet& p) {
+Message UnpackRespMinuteBS(const Packet& p) {
   wire::Reader r = p.Body();
   std::unique_ptr<CMmiRespMinuteBS> m(new CMmiRespMinuteBS());
   if (p.IsPush()) m->m_eCommType = ECTPushMinuteBS;
@@ -110,7 +110,7 @@ Message MinuteBS(const Packet& p) {
   return Message(m.release());
 }
 
-Message FundHold(const Packet& p) {
+Message UnpackRespFundHold(const Packet& p) {
   wire::Reader r = p.Body();
   uint32_t value, len;
   if (!r.Skip(2) || !r.U32(value) || !r.U32(len)) return nullptr;
@@ -132,19 +132,19 @@ Message FundHold(const Packet& p) {
 Message UnpackIndexStats(const Packet& p) {
   if (p.IsPush()) {
     switch (p.Command()) {
-      case 2004: return GeneralNormal(p);
-      case 2007: return TrendIndex(p);
-      case 2011: return MinuteBS(p);
+      case 2004: return UnpackRespGeneralNormal(p);
+      case 2007: return UnpackRespMerchTrendIndex(p);
+      case 2011: return UnpackRespMinuteBS(p);
       default: return nullptr;
     }
   }
   switch (p.Command()) {
-    case 2000: return GeneralNormal(p);
-    case 2001: return GeneralFinance(p);
-    case 2002: return TrendIndex(p);
-    case 2003: return Auction(p);
-    case 2010: return MinuteBS(p);
-    case 3000: return FundHold(p);
+    case 2000: return UnpackRespGeneralNormal(p);
+    case 2001: return UnpackRespGeneralFinance(p);
+    case 2002: return UnpackRespMerchTrendIndex(p);
+    case 2003: return UnpackRespMerchAuction(p);
+    case 2010: return UnpackRespMinuteBS(p);
+    case 3000: return UnpackRespFundHold(p);
     default: return nullptr;
   }
 }

@@ -64,7 +64,7 @@ int MarketRecord(const Packet& p, wire::Reader& r, CMmiRespMarketInfo& msg) {
   return 1;
 }
 
-Message MarketInfo(const Packet& p) {
+Message UnpackRespMarketInfo(const Packet& p) {
   std::unique_ptr<CMmiRespMarketInfo> msg(new CMmiRespMarketInfo());
   msg->m_aMarketInfos.SetSize(0, 32);
   wire::Reader r = p.Body();
@@ -161,7 +161,7 @@ bool FillMerch(const Packet& p, const T_MerchRecord& m, CMerchInfo& info) {
   return true;
 }
 
-Message MerchInfo(const Packet& p) {
+Message UnpackRespMerchInfo(const Packet& p) {
   std::unique_ptr<CMmiRespMerchInfo> msg(new CMmiRespMerchInfo());
   if (p.bodyLen + quote::kHeaderSize > 4096) msg->m_aMerchInfos.SetSize(0, 1000);
   const uint8_t* b = p.body;
@@ -185,7 +185,7 @@ Message MerchInfo(const Packet& p) {
 
 // ---- snapshots ----
 
-Message Snapshot(const Packet& p) {
+Message UnpackRespMarketSnapshot(const Packet& p) {
   std::unique_ptr<CMmiRespMarketSnapshot> msg(new CMmiRespMarketSnapshot());
   wire::Reader r = p.Body();
   msg->m_aSnapshots.SetSize(0, static_cast<INT_PTR>(r.Remaining() / 6 + 1));
@@ -207,9 +207,9 @@ Message Snapshot(const Packet& p) {
 
 Message UnpackMarket(const Packet& p) {
   switch (p.Command()) {
-    case 50: return MarketInfo(p);
-    case 51: return MerchInfo(p);
-    case 153: return Snapshot(p);
+    case 50: return UnpackRespMarketInfo(p);
+    case 51: return UnpackRespMerchInfo(p);
+    case 153: return UnpackRespMarketSnapshot(p);
     default: return nullptr;
   }
 }

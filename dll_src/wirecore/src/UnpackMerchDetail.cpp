@@ -23,7 +23,7 @@ int32_t WholeFigure(float f) {
   return static_cast<int32_t>(std::lround(f));
 }
 
-Message FreeText(const Packet& p) {
+Message UnpackRespFreeText(const Packet& p) {
   wire::Reader r = p.Body();
   uint16_t market;
   const uint8_t* code;
@@ -33,6 +33,7 @@ Message FreeText(const Packet& p) {
   if (!r.U16(market) || !r.Take(16, code) || !r.F64(time) || !r.I16(textValue) || !r.U32(len)) return nullptr;
   std::unique_ptr<CMmiRespFreeText> m(new CMmiRespFreeText());
   m->m_iMarketId = market;
+  m->m_iTextValue = textValue;
   CGmtTime t;
   if (!p.Text(code, 16, m->m_StrMerchCode) || !WholeSeconds(time, t)) return nullptr;
   m->m_Time = CMsTime(t);
@@ -43,7 +44,7 @@ Message FreeText(const Packet& p) {
   return Message(m.release());
 }
 
-Message Summary(const Packet& p) {
+Message UnpackRespMerchSummary(const Packet& p) {
   wire::Reader r = p.Body();
   uint16_t market;
   const uint8_t* code;
@@ -68,7 +69,7 @@ void OddLots(const uint8_t* f, uint8_t n, CArray<T_OddLot, const T_OddLot&>& out
   }
 }
 
-Message OddLot(const Packet& p) {
+Message UnpackRespOddLot(const Packet& p) {
   wire::Reader r = p.Body();
   uint32_t market;
   const uint8_t* code;
@@ -80,6 +81,7 @@ Message OddLot(const Packet& p) {
     return nullptr;
   std::unique_ptr<CMmiRespOddLot> m(new CMmiRespOddLot());
   m->m_iMarketId = static_cast<int32_t>(market);
+  m->m_iOddLotValue = value;
   CGmtTime t;
   if (!p.Text(code, 16, m->m_StrMerchCode) || !WholeSeconds(time, t)) return nullptr;
   m->m_Time = CMsTime(t);
@@ -95,7 +97,7 @@ Message OddLot(const Packet& p) {
   return Message(m.release());
 }
 
-Message BrokerInOut(const Packet& p) {
+Message UnpackRespBrokerInOut(const Packet& p) {
   wire::Reader r = p.Body();
   uint16_t market;
   const uint8_t* code;
@@ -138,7 +140,7 @@ bool QueueItems(const Packet& p, wire::Reader& r, uint16_t n, CArray<T_BrokerBSI
   return true;
 }
 
-Message BrokerBuySell(const Packet& p) {
+Message UnpackRespBrokerBuySell(const Packet& p) {
   wire::Reader r = p.Body();
   uint16_t v1, v2, n1, n2;
   if (!r.U16(v1) || !r.U16(v2) || !r.Skip(16) || !r.U16(n1) || !r.U16(n2)) return nullptr;
@@ -153,11 +155,11 @@ Message BrokerBuySell(const Packet& p) {
 
 Message UnpackMerchDetail(const Packet& p) {
   switch (p.Command()) {
-    case 156: return FreeText(p);
-    case 157: return Summary(p);
-    case 208: return OddLot(p);
-    case 209: return BrokerInOut(p);
-    case 210: return BrokerBuySell(p);
+    case 156: return UnpackRespFreeText(p);
+    case 157: return UnpackRespMerchSummary(p);
+    case 208: return UnpackRespOddLot(p);
+    case 209: return UnpackRespBrokerInOut(p);
+    case 210: return UnpackRespBrokerBuySell(p);
     default: return nullptr;
   }
 }

@@ -16,7 +16,7 @@ constexpr size_t kLogicRecord = 60;
 constexpr size_t kTickExRecord = 126;
 constexpr size_t kOverViewRecord = 30;
 
-Message MerchIndex(const Packet& p) {
+Message UnpackRespMerchIndex(const Packet& p) {
   std::unique_ptr<CMmiRespMerchIndex> m(new CMmiRespMerchIndex());
   if (p.IsPush()) m->m_eCommTypePlugIn = ECTPIPushMerchIndex;
   wire::Reader r = p.Body();
@@ -35,7 +35,7 @@ Message MerchIndex(const Packet& p) {
   return Message(m.release());
 }
 
-Message LogicBlock(const Packet& p) {
+Message UnpackRespLogicBlock(const Packet& p) {
   std::unique_ptr<CMmiRespLogicBlock> m(new CMmiRespLogicBlock());
   if (p.IsPush()) m->m_eCommTypePlugIn = ECTPIPushLogicBlock;
   wire::Reader r = p.Body();
@@ -56,7 +56,7 @@ Message LogicBlock(const Packet& p) {
   return Message(m.release());
 }
 
-Message MainMonitor(const Packet& p) {
+Message UnpackRespMainMonitor(const Packet& p) {
   std::unique_ptr<CMmiRespMainMonitor> m(new CMmiRespMainMonitor());
   if (p.IsPush()) m->m_eCommTypePlugIn = ECTPIPushMainMonitor;
   wire::Reader r = p.Body();
@@ -97,20 +97,20 @@ bool TickExRecords(const Packet& p, wire::Reader& r, bool withLast, CArray<T_Tic
   return true;
 }
 
-Message TickEx(const Packet& p) {
+Message UnpackRespTickEx(const Packet& p) {
   std::unique_ptr<CMmiRespTickEx> m(new CMmiRespTickEx());
   if (p.IsPush()) m->m_eCommTypePlugIn = ECTPIPushTickEx;
   wire::Reader r = p.Body();
   return TickExRecords(p, r, true, m->m_aTickEx) ? Message(m.release()) : nullptr;
 }
 
-Message HistoryTickEx(const Packet& p) {
+Message UnpackRespHistoryTickEx(const Packet& p) {
   std::unique_ptr<CMmiRespHistoryTickEx> m(new CMmiRespHistoryTickEx());
   wire::Reader r = p.Body();
   return TickExRecords(p, r, false, m->m_aTickEx) ? Message(m.release()) : nullptr;
 }
 
-Message PeriodTickEx(const Packet& p) {
+Message UnpackRespPeriodTickEx(const Packet& p) {
   std::unique_ptr<CMmiRespPeriodTickEx> m(new CMmiRespPeriodTickEx());
   wire::Reader r = p.Body();
   if (p.IsPush()) {
@@ -124,7 +124,7 @@ Message PeriodTickEx(const Packet& p) {
   return TickExRecords(p, r, true, m->m_aTickEx) ? Message(m.release()) : nullptr;
 }
 
-Message DapanState(const Packet& p) {
+Message UnpackRespDapanState(const Packet& p) {
   uint8_t v;
   wire::Reader r = p.Body();
   if (!r.U8(v)) return nullptr;
@@ -133,7 +133,7 @@ Message DapanState(const Packet& p) {
   return Message(m);
 }
 
-Message PushFlag(const Packet& p) {
+Message UnpackRespPlugInPushFlag(const Packet& p) {
   uint8_t v;
   wire::Reader r = p.Body();
   if (!r.U8(v)) return nullptr;
@@ -142,7 +142,7 @@ Message PushFlag(const Packet& p) {
   return Message(m);
 }
 
-Message MerchBss(const Packet& p) {
+Message UnpackRespMerchBss(const Packet& p) {
   wire::Reader r = p.Body();
   uint32_t value, count;
   uint8_t perMerch, kind;
@@ -164,7 +164,7 @@ Message MerchBss(const Packet& p) {
   return Message(m.release());
 }
 
-Message BlockOverView(const Packet& p) {
+Message UnpackRespBlockOverView(const Packet& p) {
   wire::Reader r = p.Body();
   if (!r.Skip(1)) return nullptr;
   std::unique_ptr<CMmiRespBlockOverView> m(new CMmiRespBlockOverView());
@@ -181,7 +181,7 @@ Message BlockOverView(const Packet& p) {
   return Message(m.release());
 }
 
-Message Monitor(const Packet& p) {
+Message UnpackRespMonitor(const Packet& p) {
   // the whole body as the header announces it, with a zero byte appended
   if (p.bodyLen == 0) return nullptr;
   std::unique_ptr<CMmiRespMonitor> m(new CMmiRespMonitor());
@@ -194,35 +194,38 @@ Message Monitor(const Packet& p) {
   return Message(m.release());
 }
 
+// The period pushes carry the answer's body.
+Message UnpackPushPeriodTickEx(const Packet& p) { return UnpackRespPeriodTickEx(p); }
+
 }  // namespace
 
 Message UnpackPlugIn(const Packet& p) {
   const uint16_t c = p.Command();
   if (p.IsPush()) {
     switch (c) {
-      case 1009: return MerchIndex(p);
-      case 1011: return LogicBlock(p);
-      case 1013: return MainMonitor(p);
-      case 1015: return TickEx(p);
-      case 1026: case 1027: case 1028: return PeriodTickEx(p);
+      case 1009: return UnpackRespMerchIndex(p);
+      case 1011: return UnpackRespLogicBlock(p);
+      case 1013: return UnpackRespMainMonitor(p);
+      case 1015: return UnpackRespTickEx(p);
+      case 1026: case 1027: case 1028: return UnpackPushPeriodTickEx(p);
       default: return nullptr;
     }
   }
   switch (c) {
-    case 1000: return MerchIndex(p);
-    case 1001: return LogicBlock(p);
-    case 1004: return MainMonitor(p);
-    case 1005: return TickEx(p);
-    case 1006: return HistoryTickEx(p);
-    case 1008: return DapanState(p);
-    case 1024: return PeriodTickEx(p);
-    case 4000: return MerchBss(p);
-    case 4001: return BlockOverView(p);
+    case 1000: return UnpackRespMerchIndex(p);
+    case 1001: return UnpackRespLogicBlock(p);
+    case 1004: return UnpackRespMainMonitor(p);
+    case 1005: return UnpackRespTickEx(p);
+    case 1006: return UnpackRespHistoryTickEx(p);
+    case 1008: return UnpackRespDapanState(p);
+    case 1024: return UnpackRespPeriodTickEx(p);
+    case 4000: return UnpackRespMerchBss(p);
+    case 4001: return UnpackRespBlockOverView(p);
     default: break;
   }
   if ((c >= 1009 && c <= 1023) || (c >= 1026 && c <= 1034) || (c >= 2004 && c <= 2009) || (c >= 2011 && c <= 2013))
-    return PushFlag(p);
-  if (c >= 5000 && c <= 5004) return Monitor(p);
+    return UnpackRespPlugInPushFlag(p);
+  if (c >= 5000 && c <= 5004) return UnpackRespMonitor(p);
   return nullptr;
 }
 

@@ -97,7 +97,7 @@ void ResetQuote(CRealtimePrice& q) {
 enum class Record { Taken, Skipped, Failed };
 
 // One record of len bytes (len >= 1, lying within the body) into q.
-Record DecodeRecord(const Packet& p, const uint8_t* rec, size_t len, CRealtimePrice& q) {
+Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealtimePrice& q) {
   if (len < kPriceHead) return Record::Skipped;
   const size_t head = wire::Get16(rec + 2);
   if (head > len || head < kPriceHead) return Record::Skipped;  // a bad head: not a quote of zeros
@@ -161,7 +161,7 @@ bool DecodeRecords(const Packet& p, T& msg) {
     if (len == 0) return false;
     if (len > left) break;
     std::unique_ptr<CRealtimePrice> q(new CRealtimePrice());
-    const Record got = DecodeRecord(p, b + pos, len, *q);
+    const Record got = UnpackPriceRecord(p, b + pos, len, *q);
     if (got == Record::Failed) return false;
     if (got == Record::Taken) msg.m_aRealtimePrices.Add(q.release());
     pos += len;

@@ -63,7 +63,7 @@ Message MerchSort(const Packet& p, bool withPeriod) {
   return Message(m.release());
 }
 
-Message BlockSort(const Packet& p) {
+Message UnpackRespBlockSort(const Packet& p) {
   wire::Reader r = p.Body();
   int16_t market;
   uint8_t kind, desc;
@@ -82,7 +82,7 @@ Message BlockSort(const Packet& p) {
   return Message(m.release());
 }
 
-Message LinkMerch(const Packet& p) {
+Message UnpackRespLinkMerch(const Packet& p) {
   wire::Reader r = p.Body();
   uint16_t market, n;
   const uint8_t* code;
@@ -102,7 +102,7 @@ Message LinkMerch(const Packet& p) {
   return Message(m.release());
 }
 
-Message LinkMainMerch(const Packet& p) {
+Message UnpackRespLinkMainMerch(const Packet& p) {
   wire::Reader r = p.Body();
   uint32_t value, n;
   if (!r.U32(value) || !r.U32(n)) return nullptr;
@@ -118,7 +118,7 @@ Message LinkMainMerch(const Packet& p) {
   return Message(m.release());
 }
 
-Message BlockHLMerchs(const Packet& p) {
+Message UnpackRespBlockHLMerchs(const Packet& p) {
   wire::Reader r = p.Body();
   uint16_t value;
   uint8_t kind;
@@ -142,7 +142,7 @@ Message BlockHLMerchs(const Packet& p) {
   return Message(m.release());
 }
 
-Message ChooseStock(const Packet& p) {
+Message UnpackRespChooseStock(const Packet& p) {
   wire::Reader r = p.Body();
   uint16_t value;
   if (!r.U16(value)) return nullptr;
@@ -158,20 +158,25 @@ Message ChooseStock(const Packet& p) {
   return Message(m.release());
 }
 
+Message UnpackRespReport(const Packet& p) { return ReportPage<CMmiRespReport>(p); }
+Message UnpackRespBlockReport(const Packet& p) { return ReportPage<CMmiRespBlockReport>(p); }
+Message UnpackRespMerchSort(const Packet& p) { return MerchSort<CMmiRespMerchSort>(p, false); }
+Message UnpackRespPeriodMerchSort(const Packet& p) { return MerchSort<CMmiRespPeriodMerchSort>(p, true); }
+
 }  // namespace
 
 Message UnpackReport(const Packet& p) {
-  if (p.IsPush()) return p.Command() == 1017 ? ChooseStock(p) : nullptr;
+  if (p.IsPush()) return p.Command() == 1017 ? UnpackRespChooseStock(p) : nullptr;
   switch (p.Command()) {
-    case 150: return ReportPage<CMmiRespReport>(p);
-    case 154: return ReportPage<CMmiRespBlockReport>(p);
-    case 155: return LinkMerch(p);
-    case 59: return LinkMainMerch(p);
-    case 1002: return MerchSort<CMmiRespMerchSort>(p, false);
-    case 1025: return MerchSort<CMmiRespPeriodMerchSort>(p, true);
-    case 1003: return BlockSort(p);
-    case 4002: return BlockHLMerchs(p);
-    case 1007: return ChooseStock(p);
+    case 150: return UnpackRespReport(p);
+    case 154: return UnpackRespBlockReport(p);
+    case 155: return UnpackRespLinkMerch(p);
+    case 59: return UnpackRespLinkMainMerch(p);
+    case 1002: return UnpackRespMerchSort(p);
+    case 1025: return UnpackRespPeriodMerchSort(p);
+    case 1003: return UnpackRespBlockSort(p);
+    case 4002: return UnpackRespBlockHLMerchs(p);
+    case 1007: return UnpackRespChooseStock(p);
     default: return nullptr;
   }
 }

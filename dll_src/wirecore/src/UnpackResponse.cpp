@@ -127,7 +127,7 @@ long UnpackQuotePacket(const signed char* packet, long length, CMmiCommUnpackedA
   Messages list;
   if (f == Family::TickList || f == Family::Level2List) {
     const bool ok = f == Family::TickList ? UnpackPushTickList(p, list) : UnpackPushLevel2List(p, list);
-    if (!ok || list.empty()) return EUPUnknown;
+    if (!ok) return EUPUnknown;  // a level-2 push without a valid record is decoded, with no message
   } else {
     Message m = Single(f, p);
     if (!m) return EUPUnknown;

@@ -10,13 +10,13 @@
 namespace quoteresp {
 namespace {
 
-Message Heart(const Packet& p) {
+Message UnpackRespHeart(const Packet& p) {
   wire::Reader r = p.Body();
   if (!r.Skip(4)) return nullptr;
   return Message(new CMmiRespHeart());
 }
 
-Message Auth(const Packet& p) {
+Message UnpackRespAuth(const Packet& p) {
   wire::Reader r = p.Body();
   uint32_t session;
   if (!r.U32(session) || !r.Skip(8)) return nullptr;
@@ -25,7 +25,7 @@ Message Auth(const Packet& p) {
   return Message(m);
 }
 
-Message OnLineCount(const Packet& p) {
+Message UnpackRespOnLineCount(const Packet& p) {
   wire::Reader r = p.Body();
   uint32_t count;
   if (!r.U32(count)) return nullptr;
@@ -35,7 +35,7 @@ Message OnLineCount(const Packet& p) {
   return Message(m);
 }
 
-Message NetTest(const Packet& p) {
+Message UnpackRespNetTest(const Packet& p) {
   wire::Reader r = p.Body();
   uint32_t len, token;
   if (!r.U32(len) || !r.U32(token)) return nullptr;
@@ -63,29 +63,39 @@ int32_t KeptErrorCode(uint32_t code) {
   }
 }
 
-Message Error(const Packet& p) {
-  wire::Reader r = p.Body();
+// Code, reserved word, text length (below 260) and text.
+bool ReadErrorRecord(const Packet& p, wire::Reader& r, CMmiRespError& m) {
   uint32_t code, reserved, textLen;
-  if (!r.U32(code) || !r.U32(reserved) || !r.U32(textLen) || textLen >= 260) return nullptr;
+  if (!r.U32(code) || !r.U32(reserved) || !r.U32(textLen) || textLen >= 260) return false;
   const uint8_t* text;
-  if (!r.Take(textLen, text)) return nullptr;
+  if (!r.Take(textLen, text)) return false;
+  m.m_iErrorCode = KeptErrorCode(code);
+  return p.Text(text, textLen, m.m_StrErrorText);
+}
+
+Message UnpackRespError(const Packet& p) {
+  wire::Reader r = p.Body();
   std::unique_ptr<CMmiRespError> m(new CMmiRespError());
-  m->m_iErrorCode = KeptErrorCode(code);
-  if (!p.Text(text, textLen, m->m_StrErrorText)) return nullptr;
+  if (!ReadErrorRecord(p, r, *m)) return nullptr;
   return Message(m.release());
 }
 
-Message KickOut(const Packet& p) {
-  wire::Reader r = p.Body();
+// User, session and product words, reason length (not 0) and reason.
+bool ReadKickOutRecord(const Packet& p, wire::Reader& r, CMmiKickOut& m) {
   uint32_t user, session, product, reasonLen;
-  if (!r.U32(user) || !r.U32(session) || !r.U32(product) || !r.U32(reasonLen) || reasonLen == 0) return nullptr;
+  if (!r.U32(user) || !r.U32(session) || !r.U32(product) || !r.U32(reasonLen) || reasonLen == 0) return false;
   const uint8_t* reason;
-  if (!r.Take(reasonLen, reason)) return nullptr;
+  if (!r.Take(reasonLen, reason)) return false;
+  m.m_iUserId = static_cast<int32_t>(user);
+  m.m_iSessionId = static_cast<int32_t>(session);
+  m.m_iProductId = static_cast<int32_t>(product);
+  return p.Text(reason, reasonLen, m.m_StrReason);
+}
+
+Message UnpackKickOut(const Packet& p) {
+  wire::Reader r = p.Body();
   std::unique_ptr<CMmiKickOut> m(new CMmiKickOut());
-  m->m_iUserId = static_cast<int32_t>(user);
-  m->m_iSessionId = static_cast<int32_t>(session);
-  m->m_iProductId = static_cast<int32_t>(product);
-  if (!p.Text(reason, reasonLen, m->m_StrReason)) return nullptr;
+  if (!ReadKickOutRecord(p, r, *m)) return nullptr;
   return Message(m.release());
 }
 
@@ -110,7 +120,7 @@ BYTE* ZeroEndedBlock(wire::Reader& r, uint32_t len) {
   return block;
 }
 
-Message UserData(const Packet& p) {
+Message UnpackRespUserData(const Packet& p) {
   wire::Reader r = p.Body();
   uint32_t type, len;
   if (!r.U32(type) || !r.Skip(16) || !r.U32(len)) return nullptr;
@@ -123,7 +133,7 @@ Message UserData(const Packet& p) {
   return Message(m);
 }
 
-Message OrgExData(const Packet& p) {
+Message UnpackRespOrgExData(const Packet& p) {
   wire::Reader r = p.Body();
   uint32_t type, org, len;
   if (!r.U32(type) || !r.U32(org) || !r.Skip(16) || !r.U32(len)) return nullptr;
@@ -137,20 +147,23 @@ Message OrgExData(const Packet& p) {
   return Message(m);
 }
 
+Message UnpackRespUploadData(const Packet& p) { return Reserve<CMmiRespUploadData>(p); }
+Message UnpackRespUpdloadOrgExData(const Packet& p) { return Reserve<CMmiRespUpdloadOrgExData>(p); }
+
 }  // namespace
 
 Message UnpackSession(const Packet& p) {
   switch (p.Command()) {
-    case 1: return Heart(p);
-    case 2: return Auth(p);
-    case 61: return OnLineCount(p);
-    case 254: return KickOut(p);
-    case 300: return Error(p);
-    case 350: return Reserve<CMmiRespUploadData>(p);
-    case 351: return Reserve<CMmiRespUpdloadOrgExData>(p);
-    case 352: return UserData(p);
-    case 353: return OrgExData(p);
-    case 400: return NetTest(p);
+    case 1: return UnpackRespHeart(p);
+    case 2: return UnpackRespAuth(p);
+    case 61: return UnpackRespOnLineCount(p);
+    case 254: return UnpackKickOut(p);
+    case 300: return UnpackRespError(p);
+    case 350: return UnpackRespUploadData(p);
+    case 351: return UnpackRespUpdloadOrgExData(p);
+    case 352: return UnpackRespUserData(p);
+    case 353: return UnpackRespOrgExData(p);
+    case 400: return UnpackRespNetTest(p);
     default: return nullptr;
   }
 }

@@ -52,7 +52,7 @@ bool BarKind(uint32_t wireKind, E_KLineTypeBase& out) {
   }
 }
 
-Message TimeSales(const Packet& p) {
+Message UnpackRespMerchTimeSales(const Packet& p) {
   wire::Reader r = p.Body();
   uint16_t market;
   const uint8_t* code;
@@ -69,7 +69,7 @@ Message TimeSales(const Packet& p) {
   return Message(m.release());
 }
 
-Message KLine(const Packet& p) {
+Message UnpackRespMerchKLine(const Packet& p) {
   wire::Reader r = p.Body();
   uint16_t market;
   const uint8_t* code;
@@ -124,7 +124,7 @@ bool FillLevel2Head(const Packet& p, const Level2Head& h, CRealtimeLevel2& l2) {
   return p.Text(h.code, 16, l2.m_StrMerchCode);
 }
 
-Message Level2(const Packet& p) {
+Message UnpackRespRealtimeLevel2(const Packet& p) {
   wire::Reader r = p.Body();
   const uint8_t* f;
   if (!r.Take(kLevel2Head, f)) return nullptr;
@@ -133,6 +133,7 @@ Message Level2(const Packet& p) {
   std::unique_ptr<CMmiRespRealtimeLevel2> m(new CMmiRespRealtimeLevel2());
   CRealtimeLevel2& l2 = m->m_RealtimeLevel2;
   if (!FillLevel2Head(p, h, l2)) return nullptr;
+  l2.m_iSideState = EUFAll;  // an answer carries both sides
   // items until the body ends: the first n1 are bids, the rest asks
   while (r.Has(3)) {
     r.Take(3, f);
@@ -145,7 +146,7 @@ Message Level2(const Packet& p) {
 }
 
 template <class T>
-Message Plain(const Packet& p) {
+Message UnpackAnsRegisterPush(const Packet& p) {
   wire::Reader r = p.Body();
   if (!r.Skip(4)) return nullptr;
   return Message(new T());
@@ -155,14 +156,14 @@ Message Plain(const Packet& p) {
 
 Message UnpackTickKLine(const Packet& p) {
   switch (p.Command()) {
-    case 151: return TimeSales(p);
-    case 152: return KLine(p);
-    case 201: return Level2(p);
-    case 202: return Plain<CMmiAnsRegisterPushPrice>(p);
-    case 203: return Plain<CMmiAnsRegisterPushLevel2>(p);
-    case 204: return Plain<CMmiAnsRegisterPushTick>(p);
-    case 205: return Plain<CMmiRespCancelAttendMerch>(p);
-    case 206: return Plain<CMmiRespRealtimeTick>(p);
+    case 151: return UnpackRespMerchTimeSales(p);
+    case 152: return UnpackRespMerchKLine(p);
+    case 201: return UnpackRespRealtimeLevel2(p);
+    case 202: return UnpackAnsRegisterPush<CMmiAnsRegisterPushPrice>(p);
+    case 203: return UnpackAnsRegisterPush<CMmiAnsRegisterPushLevel2>(p);
+    case 204: return UnpackAnsRegisterPush<CMmiAnsRegisterPushTick>(p);
+    case 205: return UnpackAnsRegisterPush<CMmiRespCancelAttendMerch>(p);
+    case 206: return UnpackAnsRegisterPush<CMmiRespRealtimeTick>(p);
     default: return nullptr;
   }
 }
@@ -209,6 +210,13 @@ bool UnpackPushLevel2List(const Packet& p, Messages& out) {
     std::unique_ptr<CMmiPushLevel2> m(new CMmiPushLevel2());
     CRealtimeLevel2& l2 = m->m_RealtimeLevel2;
     if (!FillLevel2Head(p, h, l2)) break;
+    // a push names the sides it carries; a side neither named nor holding items was not sent
+    if (!(h.sides & 1) && h.n1 == 0)
+      l2.m_iSideState = EUFSell;
+    else if (!(h.sides & 2) && h.n2 == 0)
+      l2.m_iSideState = EUFBuy;
+    else
+      l2.m_iSideState = EUFAll;
     const uint8_t* items = f + kLevel2Head;
     for (int i = 0; i < h.n1; ++i) l2.m_aBuyBrokers.Add(QueueItem(items + 3 * i));
     for (int i = 0; i < h.n2; ++i) l2.m_aSellBrokers.Add(QueueItem(items + 3 * (h.n1 + i)));

@@ -457,6 +457,54 @@ TEST_F(EngineTest, PacketsArrivingWhileTheHostStopsTheConnectionEndQuietly) {
   EXPECT_EQ(0u, Comm(1)->IsConnecting());
 }
 
+TEST_F(EngineTest, AServerThatClosesAtOnceIsTriedAgainAfterADoublingPause) {
+  qtclock::SetSpeed(0.0001);  // the pauses pass only as the test advances the clock
+  // moves the clock on in steps until the condition holds
+  auto advanceUntil = [](const std::function<bool()>& pred) {
+    return WaitFor([&] {
+      if (pred()) return true;
+      qtclock::Advance(1000);
+      return false;
+    });
+  };
+  servers[0]->SetDropOnAccept(true);
+  Configure(1);
+  manager->StartAllService(0);
+  int accepted = 1;
+  ASSERT_TRUE(WaitFor([&] { return Comm(1)->GetRestartPauseMs() == 500; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(accepted, servers[0]->Accepted());  // no attempt without a pause
+  // 0.5 s, 1 s, 2 s, ... up to 30 s
+  const uint32_t pauses[] = {500, 1000, 2000, 4000, 8000, 16000, 30000, 30000, 30000};
+  for (size_t i = 0; i + 1 < std::size(pauses); ++i) {
+    SCOPED_TRACE(pauses[i]);
+    if (pauses[i] > 500) {
+      qtclock::Advance(pauses[i] - 300);
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      EXPECT_EQ(accepted, servers[0]->Accepted());
+    }
+    ++accepted;
+    ASSERT_TRUE(advanceUntil([&] { return servers[0]->Accepted() == accepted; }));
+    ASSERT_TRUE(WaitFor([&] { return Comm(1)->GetRestartPauseMs() == pauses[i + 1]; }));
+  }
+  // a session that authenticates starts the pauses over
+  servers[0]->SetDropOnAccept(false);
+  host.autoAuth = true;
+  ASSERT_TRUE(advanceUntil([&] { return host.CountType(ECTRespAuth) == 1; }));
+  EXPECT_EQ(0u, Comm(1)->GetRestartPauseMs());
+  servers[0]->CloseClients();  // after an authenticated session: tried again at once
+  ASSERT_TRUE(WaitFor([&] { return host.CountType(ECTRespAuth) == 2; }));
+  // a host's stop cancels a pending restart
+  servers[0]->SetDropOnAccept(true);
+  servers[0]->CloseClients();
+  ASSERT_TRUE(WaitFor([&] { return Comm(1)->GetRestartPauseMs() == 500; }));
+  const int now = servers[0]->Accepted();
+  manager->StopService(1);
+  qtclock::Advance(60000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(now, servers[0]->Accepted());
+}
+
 TEST_F(EngineTest, ServerListsAndLookups) {
   CArray<_ServerInfo, _ServerInfo&> list;
   _ServerInfo a = wctest::Entry(servers[0]->Port(), u"localhost", u"A");

@@ -68,15 +68,15 @@ TEST(QuotePacketHeader, RequestHeaderFieldsAndByteOrder) {
 TEST(QuotePacketText, FieldsCutAtCharacterBoundaries) {
   char f[16];
   // GBK: each of these characters takes two bytes; 9 do not fit in 16 bytes
-  ASSERT_EQ(1u, CStringToCharField(1, CString(u"浦发银行浦发银行浦"), 16, f));
+  ASSERT_EQ(1u, CStringToCharField(1, CString(u"松禾银行松禾银行松"), 16, f));
   CString back;
   ASSERT_EQ(1u, CharFieldToCString(1, f, 16, back));
-  EXPECT_TRUE(back == u"浦发银行浦发银行");
+  EXPECT_TRUE(back == u"松禾银行松禾银行");
   // UTF-8: three bytes each, five fit in 16 and the last byte stays zero
-  ASSERT_EQ(1u, CStringToCharField(0, CString(u"浦发银行浦发"), 16, f));
+  ASSERT_EQ(1u, CStringToCharField(0, CString(u"松禾银行松禾"), 16, f));
   EXPECT_EQ(0, f[15]);
   ASSERT_EQ(1u, CharFieldToCString(0, f, 16, back));
-  EXPECT_TRUE(back == u"浦发银行浦");
+  EXPECT_TRUE(back == u"松禾银行松");
   // a 16-byte field without a zero byte gives its 16 characters and nothing beyond
   char full[20];
   memset(full, 'A', sizeof full);

@@ -174,14 +174,14 @@ TEST(UnpackMarketBodies, MerchRecordsByPresenceMask) {
     return r.Str() + fields;
   };
   const std::string scaled = record(1u << 9, QuoteBody().U32(123456).Str());
-  const std::string names = record((1u << 1) | (1u << 21), QuoteBody().Gbk("浦发银行", 20).U16(7).Str());
+  const std::string names = record((1u << 1) | (1u << 21), QuoteBody().Gbk("松禾银行", 20).U16(7).Str());
   Decoded d = Answer(51, scaled + names);
   auto* msg = d.At<CMmiRespMerchInfo>();
   ASSERT_NE(nullptr, msg);
   ASSERT_EQ(2, msg->m_aMerchInfos.GetSize());
   EXPECT_FLOAT_EQ(12.3456f, msg->m_aMerchInfos[0]->m_fMerchValue);
   EXPECT_TRUE(msg->m_aMerchInfos[0]->m_StrMerchCode == u"600000");
-  EXPECT_TRUE(msg->m_aMerchInfos[1]->m_StrMerchName == u"浦发银行");
+  EXPECT_TRUE(msg->m_aMerchInfos[1]->m_StrMerchName == u"松禾银行");
   EXPECT_EQ(7, msg->m_aMerchInfos[1]->m_iTradeTimeMode);
   EXPECT_TRUE(msg->m_aMerchInfos[1]->m_StrMerchDispName.IsEmpty());
   // fields that would run past the record: those within are taken, the record is still a merch
@@ -385,11 +385,31 @@ TEST(UnpackTickKLine, TicksBarsAndQueues) {
   EXPECT_EQ(1001, l2.m_aBuyBrokers[1].m_iValue);
   EXPECT_EQ(1, l2.m_aSellBrokers[2].m_iKind);
   EXPECT_EQ(3, l2.m_iQueueParam);
+  EXPECT_EQ(EUFAll, l2.m_iSideState);  // an answer carries both sides
   Decoded pushes = PushOf(252, level2(0, 0, 3, 3) + level2(3, 1, 1, 2, 3));
   ASSERT_EQ(1u, pushes.msgs.size());  // the second record's length disagrees with its counts
   EXPECT_EQ(0, pushes.At<CMmiPushLevel2>()->m_RealtimeLevel2.m_aBuyBrokers.GetSize());
   EXPECT_EQ(3, pushes.At<CMmiPushLevel2>()->m_RealtimeLevel2.m_aSellBrokers.GetSize());
   EXPECT_EQ(EUPUnknown, PushOf(252, "").result);
+  // no valid record: decoded, with no message
+  const std::string broken = level2(3, 1, 1, 2, 3);
+  Decoded none = PushOf(252, broken);
+  EXPECT_EQ(static_cast<long>(QuoteServer::Packet(252, 0, 2, broken).size()), none.result);
+  EXPECT_TRUE(none.msgs.empty());
+  // the sides a push carries: flags (bit 0 bid, bit 1 ask) and counts
+  struct Side {
+    uint8_t flags, n1, n2;
+    int32_t state;
+  } sides[] = {
+      {0, 0, 3, EUFSell}, {2, 0, 0, EUFSell}, {1, 2, 0, EUFBuy}, {1, 0, 0, EUFBuy},
+      {3, 0, 0, EUFAll},  {0, 1, 1, EUFAll},  {3, 2, 2, EUFAll},
+  };
+  for (const Side& c : sides) {
+    Decoded d = PushOf(252, level2(c.flags, c.n1, c.n2, c.n1 + c.n2));
+    ASSERT_EQ(1u, d.msgs.size());
+    EXPECT_EQ(c.state, d.At<CMmiPushLevel2>()->m_RealtimeLevel2.m_iSideState)
+        << int(c.flags) << " " << int(c.n1) << " " << int(c.n2);
+  }
 
   for (uint16_t c : {202, 203, 204, 205, 206}) {
     EXPECT_EQ(1u, Answer(c, QuoteBody().U32(0).Str()).msgs.size()) << c;
@@ -443,10 +463,11 @@ TEST(UnpackReports, PagesRankingsAndLists) {
 }
 
 TEST(UnpackMerchDetails, TextsOddLotsAndBrokerQueues) {
-  Decoded text = Answer(156, QuoteBody().U16(1).Bytes(Code("00001")).F64(1500000000.75).I16(3).U32(0).Str());
+  Decoded text = Answer(156, QuoteBody().U16(1).Bytes(Code("00001")).F64(1500000000.75).I16(-3).U32(0).Str());
   auto* ft = text.At<CMmiRespFreeText>();
   ASSERT_NE(nullptr, ft);
   EXPECT_TRUE(ft->m_StrFreeText.IsEmpty());
+  EXPECT_EQ(-3, ft->m_iTextValue);
   EXPECT_EQ(1500000000, ft->m_Time.m_time.GetTime());
   const std::string words = QuoteServer::ToGbk("公告");
   Decoded text2 = Answer(156, QuoteBody().U16(1).Bytes(Code("00001")).F64(1.0).I16(3).U32(4).Bytes(words).Str());
@@ -465,6 +486,7 @@ TEST(UnpackMerchDetails, TextsOddLotsAndBrokerQueues) {
   EXPECT_EQ(0, lots->m_aBuyOddLots.GetSize());
   ASSERT_EQ(2, lots->m_aSellOddLots.GetSize());
   EXPECT_EQ(200, lots->m_aSellOddLots[1].m_iValue1);
+  EXPECT_EQ(7, lots->m_iOddLotValue);
   EXPECT_EQ(1500000000, lots->m_Time.m_time.GetTime());
 
   // broker buy/sell: a short queue fails the message instead of reading the other side from its bytes

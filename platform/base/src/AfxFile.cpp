@@ -479,14 +479,24 @@ LPTSTR CStdioFile::ReadString(LPTSTR lpsz, UINT nMax) {
   } else {
     // bytes until the line end, then converted; a line longer than nMax - 1
     // characters is continued by the next call
+    // characters are counted as the bytes come (the ANSI code pages are double-byte ones)
     std::string bytes;
+    size_t chars = 0;
+    bool trailDue = false;  // the last byte began a double-byte character
     int c;
     while ((c = std::fgetc(m_pStream)) != EOF) {
       any = true;
       bytes.push_back(static_cast<char>(c));
       if (c == '\n') break;
-      std::u16string w = qtsys::MultiToWide(CP_ACP, bytes);
-      if (w.size() + 1 >= nMax && !IsDBCSLeadByte(static_cast<BYTE>(c))) break;
+      if (trailDue) {
+        trailDue = false;
+        ++chars;
+      } else if (IsDBCSLeadByte(static_cast<BYTE>(c))) {
+        trailDue = true;
+      } else {
+        ++chars;
+      }
+      if (chars + 1 >= nMax && !trailDue) break;
     }
     line = qtsys::MultiToWide(CP_ACP, bytes);
     if (line.size() + 1 > nMax) line.resize(nMax - 1);

@@ -87,10 +87,12 @@ std::set<FindState*>& LiveFinds() {
 
 bool FillFindData(const std::string& dir, const std::string& name, WIN32_FIND_DATAW* fd) {
   std::string full = dir == "/" ? "/" + name : dir + "/" + name;
-  struct stat st;
+  struct stat st, lst;
   if (::stat(full.c_str(), &st) != 0 && ::lstat(full.c_str(), &st) != 0) return false;
   std::memset(fd, 0, sizeof *fd);
   fd->dwFileAttributes = Attributes(st, name);
+  // a symbolic link is a reparse point: whoever walks a tree can leave it alone
+  if (::lstat(full.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) fd->dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
   FillTimes(st, &fd->ftCreationTime, &fd->ftLastAccessTime, &fd->ftLastWriteTime);
   if (!S_ISDIR(st.st_mode)) {
     uint64_t size = static_cast<uint64_t>(st.st_size);
@@ -182,7 +184,10 @@ DWORD GetFileAttributesW(LPCWSTR lpFileName) {
     SetLastError(qtsys::NotFoundError(l));
     return INVALID_FILE_ATTRIBUTES;
   }
-  return Attributes(st, LastComponent(l.native));
+  DWORD a = Attributes(st, LastComponent(l.native));
+  struct stat lst;
+  if (::lstat(l.native.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) a |= FILE_ATTRIBUTE_REPARSE_POINT;
+  return a;
 }
 
 DWORD GetFileAttributesA(LPCSTR lpFileName) {
@@ -339,7 +344,9 @@ BOOL DeleteFileW(LPCWSTR lpFileName) {
   struct stat st;
   if (!l.exists || ::stat(l.native.c_str(), &st) != 0) {
     // a dangling link is still an entry that can go
-    if (l.exists && ::lstat(l.native.c_str(), &st) == 0 && ::unlink(l.native.c_str()) == 0) return TRUE;
+    if ((l.exists || l.parentExists) && ::lstat(l.native.c_str(), &st) == 0 && S_ISLNK(st.st_mode) &&
+        ::unlink(l.native.c_str()) == 0)
+      return TRUE;
     return Fail(qtsys::NotFoundError(l));
   }
   if (S_ISDIR(st.st_mode) || IsReadOnly(st)) return Fail(ERROR_ACCESS_DENIED);
@@ -413,6 +420,12 @@ BOOL RemoveDirectoryW(LPCWSTR lpPathName) {
   qtsys::PathLookup l = qtsys::LookupPath(lpPathName);
   if (!l.exists) return Fail(qtsys::NotFoundError(l));
   if (!l.isDir) return Fail(ERROR_DIRECTORY);
+  struct stat lst;
+  if (::lstat(l.native.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    // a link to a folder goes itself; what it points to stays
+    if (::unlink(l.native.c_str()) != 0) return FailErrno(errno);
+    return TRUE;
+  }
   if (::rmdir(l.native.c_str()) != 0) {
     if (errno == ENOTEMPTY || errno == EEXIST) return Fail(ERROR_DIR_NOT_EMPTY);
     if (errno == EBUSY || errno == EINVAL) return Fail(ERROR_SHARING_VIOLATION);

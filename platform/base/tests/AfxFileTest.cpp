@@ -114,6 +114,19 @@ TEST_F(AfxFile, StdioFileReadsLinesInTheAnsiCodePage) {
   f.Close();
   EXPECT_EQ(qtest::ReadFile("out.txt"), "a\xCD\xF2\r\nb\r\nc");
 
+  // into a buffer: a long line comes in pieces, never splitting a double-byte character
+  ASSERT_TRUE(qtest::WriteFile("long.txt", "a\xCD\xF2" + std::string(40000, 'b') + "\n\xCD\xF2\xCD\xF2\n"));
+  ASSERT_TRUE(f.Open(u"long.txt", CFile::modeRead));
+  WCHAR piece[4];
+  std::u16string all;
+  std::vector<std::u16string> pieces;
+  while (f.ReadString(piece, 4)) pieces.push_back(piece);
+  for (const auto& p : pieces) all += p;
+  EXPECT_EQ(all, u"a万" + std::u16string(40000, u'b') + u"\n万万\n");
+  EXPECT_EQ(pieces[0], u"a万b");
+  for (const auto& p : pieces) EXPECT_LE(p.size(), 3u);
+  f.Close();
+
   CFileException e;
   EXPECT_FALSE(f.Open(u"missing.txt", CFile::modeWrite, &e));
   EXPECT_EQ(e.m_cause, CFileException::fileNotFound);

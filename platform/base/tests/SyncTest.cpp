@@ -134,12 +134,14 @@ TEST(SyncEvent, PulseReleasesTheWaitersOfThatMoment) {
     ts.emplace_back([&] {
       if (WaitForSingleObject(ev, INFINITE) == WAIT_OBJECT_0) ++woken;
     });
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  PulseEvent(ev);
-  // a late waiter that missed the pulse gets nothing
-  if (Eventually([&] { return woken.load() == 2; })) {
-    EXPECT_EQ(WaitForSingleObject(ev, 0), WAIT_TIMEOUT);
-  }
+  // A thread may not be waiting yet at a pulse: it misses that one, so pulse
+  // until both are released; no pulse leaves the event signalled.
+  EXPECT_TRUE(Eventually([&] {
+    PulseEvent(ev);
+    EXPECT_EQ(WaitForSingleObject(ev, 0), WAIT_TIMEOUT);  // a late waiter gets nothing
+    return woken.load() == 2;
+  }));
+  if (woken.load() < 2) SetEvent(ev);  // never leave a thread blocked
   for (auto& t : ts) t.join();
   EXPECT_EQ(woken.load(), 2);
   CloseHandle(ev);

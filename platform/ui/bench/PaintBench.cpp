@@ -35,7 +35,7 @@ struct Scene {
       to.push_back(POINT{std::min(kW - 1, a.x + rnd(60)), std::min(kH - 1, a.y + rnd(40) - 20)});
       lineColor.push_back(i / 500 % 2 ? RGB(255, 0, 0) : RGB(0, 255, 0));
     }
-    const char16_t* names[] = {u"浦发银行", u"600519", u"12.34", u"+1.25%", u"万科A", u"-0.42%", u"3050.12"};
+    const char16_t* names[] = {u"松禾银行", u"600519", u"12.34", u"+1.25%", u"禾川A", u"-0.42%", u"3050.12"};
     for (int i = 0; i < kTexts; ++i) {
       text.push_back(names[i % 7]);
       at.push_back(POINT{(i % 20) * 80, (i / 20) * 9});

@@ -30,7 +30,7 @@ class CTextPanel : public CWnd {
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(RGB(0, 0, 0));
     CRect t(6, 8, r.right - 6, 28);
-    dc.DrawText(u"浦发银行 600000  10.25 ▲0.32", -1, &t, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    dc.DrawText(u"松禾银行 600000  10.25 ▲0.32", -1, &t, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
     dc.SelectObject(oldFont);
   }
   DECLARE_MESSAGE_MAP()
