@@ -93,6 +93,8 @@ class CGradient {
 
  private:
   bool NewMemDC(CDC* pDC);
+  // A two-colour gradient down (bVertical) or across.
+  void Prepare(CDC* pDC, COLORREF clrFrom, COLORREF clrTo, bool bVertical);
   void Release();
 
   CDC* m_pMemDC = nullptr;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 unsigned long GuiDrawLayer::m_SO = 0xFFFFFFFFul;
 unsigned long GuiDrawLayer::m_Style = 0x8001;
@@ -346,95 +348,80 @@ void CGradient::PrepareHorizontal(CDC* pDC, UINT r1, UINT g1, UINT b1, UINT r2, 
 
 namespace {
 
-void Channels(COLORREF c, UINT& r, UINT& g, UINT& b) {
-  r = GetRValue(c);
-  g = GetGValue(c);
-  b = GetBValue(c);
-}
-
-struct ThemePair {
-  COLORREF a, b;
+struct GradientPair {
+  COLORREF from, to;
 };
 
-// The vertical theme pairs (from, to) by theme; none without a theme.
-bool VerticalThemePair(ThemePair& p) {
+// The vertical theme pair (from, to) by theme; none without a theme.
+std::optional<GradientPair> VerticalThemePair() {
   switch (NearestTheme()) {
-    case Theme::Olive: p = {RGB(243, 251, 221), RGB(179, 194, 138)}; return true;
-    case Theme::Silver: p = {RGB(248, 248, 250), RGB(165, 160, 184)}; return true;
-    case Theme::Blue: p = {RGB(222, 234, 253), RGB(141, 178, 223)}; return true;
-    case Theme::None: return false;
+    case Theme::Olive: return GradientPair{RGB(243, 251, 221), RGB(179, 194, 138)};
+    case Theme::Silver: return GradientPair{RGB(248, 248, 250), RGB(165, 160, 184)};
+    case Theme::Blue: return GradientPair{RGB(222, 234, 253), RGB(141, 178, 223)};
+    case Theme::None: return std::nullopt;
   }
-  return false;
+  return std::nullopt;
+}
+
+// The caption's pair: the theme's, or the caption base darkening by 30.
+GradientPair CaptionPair(unsigned long dwStyle, bool bThemeReversed) {
+  if (ThemeOn(dwStyle))
+    return bThemeReversed ? GradientPair{RGB(249, 200, 102), RGB(248, 248, 205)}
+                          : GradientPair{RGB(248, 248, 205), RGB(249, 200, 102)};
+  const COLORREF base =
+      dwStyle == kStyleCaption ? GuiDrawLayer::GetRGBPressBXP() : GuiDrawLayer::GetRGBColorShadow(kStyleDefault);
+  return {base, AddEach(base, -30)};
+}
+
+// c = colour + 10: from c - 30 to c (bForward: from c to c - 30); under a theme
+// the vertical theme pair, reversed unless bForward.
+std::optional<GradientPair> ShadePair(unsigned long dwStyle, COLORREF clr, bool bForward) {
+  if (ThemeOn(dwStyle)) {
+    std::optional<GradientPair> p = VerticalThemePair();
+    if (p && !bForward) std::swap(p->from, p->to);
+    return p;
+  }
+  const COLORREF c = AddEach(clr, 10);
+  return bForward ? GradientPair{c, AddEach(c, -30)} : GradientPair{AddEach(c, -30), c};
 }
 
 }  // namespace
 
+void CGradient::Prepare(CDC* pDC, COLORREF clrFrom, COLORREF clrTo, bool bVertical) {
+  if (bVertical)
+    PrepareVertical(pDC, GetRValue(clrFrom), GetGValue(clrFrom), GetBValue(clrFrom), GetRValue(clrTo), GetGValue(clrTo),
+                    GetBValue(clrTo));
+  else
+    PrepareHorizontal(pDC, GetRValue(clrFrom), GetGValue(clrFrom), GetBValue(clrFrom), GetRValue(clrTo),
+                      GetGValue(clrTo), GetBValue(clrTo));
+}
+
 void CGradient::PrepareVertical(CDC* pDC, unsigned long dwStyle, COLORREF clr, int) {
-  UINT r1, g1, b1, r2, g2, b2;
-  if (ThemeOn(dwStyle)) {
-    ThemePair p;
-    if (!VerticalThemePair(p)) return;
-    Channels(p.a, r1, g1, b1);
-    Channels(p.b, r2, g2, b2);
-  } else {
-    Channels(RGB(250, 250, 249), r1, g1, b1);
-    Channels(AddEach(clr, -30), r2, g2, b2);
+  if (!ThemeOn(dwStyle)) {
+    Prepare(pDC, RGB(250, 250, 249), AddEach(clr, -30), true);
+  } else if (std::optional<GradientPair> p = VerticalThemePair()) {
+    Prepare(pDC, p->from, p->to, true);
   }
-  PrepareVertical(pDC, r1, g1, b1, r2, g2, b2);
 }
 
 void CGradient::PrepareCaption(CDC* pDC, unsigned long dwStyle) {
-  UINT r1, g1, b1, r2, g2, b2;
-  if (ThemeOn(dwStyle)) {
-    Channels(RGB(248, 248, 205), r1, g1, b1);
-    Channels(RGB(249, 200, 102), r2, g2, b2);
-  } else {
-    const COLORREF base =
-        dwStyle == kStyleCaption ? GuiDrawLayer::GetRGBPressBXP() : GuiDrawLayer::GetRGBColorShadow(kStyleDefault);
-    Channels(base, r1, g1, b1);
-    Channels(AddEach(base, -30), r2, g2, b2);
-  }
-  PrepareVertical(pDC, r1, g1, b1, r2, g2, b2);
+  const GradientPair p = CaptionPair(dwStyle, false);
+  Prepare(pDC, p.from, p.to, true);
 }
 
 void CGradient::PrepareCaptionVert(CDC* pDC, unsigned long dwStyle) {
-  UINT r1, g1, b1, r2, g2, b2;
-  if (ThemeOn(dwStyle)) {
-    Channels(RGB(249, 200, 102), r1, g1, b1);
-    Channels(RGB(248, 248, 205), r2, g2, b2);
-  } else {
-    const COLORREF base =
-        dwStyle == kStyleCaption ? GuiDrawLayer::GetRGBPressBXP() : GuiDrawLayer::GetRGBColorShadow(kStyleDefault);
-    Channels(base, r1, g1, b1);
-    Channels(AddEach(base, -30), r2, g2, b2);
-  }
-  PrepareHorizontal(pDC, r1, g1, b1, r2, g2, b2);
+  const GradientPair p = CaptionPair(dwStyle, true);
+  Prepare(pDC, p.from, p.to, false);
 }
 
-void CGradient::PrepareTabs(CDC* pDC, COLORREF clr1, COLORREF clr2) {
-  UINT r1, g1, b1, r2, g2, b2;
-  Channels(clr1, r1, g1, b1);
-  Channels(clr2, r2, g2, b2);
-  PrepareVertical(pDC, r1, g1, b1, r2, g2, b2);
-}
+void CGradient::PrepareTabs(CDC* pDC, COLORREF clr1, COLORREF clr2) { Prepare(pDC, clr1, clr2, true); }
 
 void CGradient::PrepareReverseColorTab(CDC* pDC, unsigned long, COLORREF clr1, COLORREF clr2) {
   PrepareTabs(pDC, clr1, clr2);
 }
 
 void CGradient::PrepareReverseVert(CDC* pDC, unsigned long dwStyle, COLORREF clr) {
-  UINT r1, g1, b1, r2, g2, b2;
-  if (ThemeOn(dwStyle)) {
-    ThemePair p;
-    if (!VerticalThemePair(p)) return;
-    Channels(p.b, r1, g1, b1);
-    Channels(p.a, r2, g2, b2);
-  } else {
-    const COLORREF c = AddEach(clr, 10);
-    Channels(AddEach(c, -30), r1, g1, b1);
-    Channels(c, r2, g2, b2);
-  }
-  PrepareVertical(pDC, r1, g1, b1, r2, g2, b2);
+  if (std::optional<GradientPair> p = ShadePair(dwStyle, clr, false)) Prepare(pDC, p->from, p->to, true);
 }
 
 void CGradient::PrepareReverseVertTab(CDC* pDC, unsigned long dwStyle, COLORREF clr) {
@@ -442,47 +429,20 @@ void CGradient::PrepareReverseVertTab(CDC* pDC, unsigned long dwStyle, COLORREF 
     PrepareReverseVert(pDC, dwStyle, clr);
     return;
   }
-  COLORREF from;
   switch (NearestTheme()) {
-    case Theme::Olive: from = RGB(233, 237, 220); break;
-    case Theme::Silver: from = RGB(234, 233, 239); break;
-    case Theme::Blue: from = RGB(216, 228, 243); break;
-    default: return;
+    case Theme::Olive: Prepare(pDC, RGB(233, 237, 220), 0xFFFFFF, true); break;
+    case Theme::Silver: Prepare(pDC, RGB(234, 233, 239), 0xFFFFFF, true); break;
+    case Theme::Blue: Prepare(pDC, RGB(216, 228, 243), 0xFFFFFF, true); break;
+    case Theme::None: break;
   }
-  UINT r1, g1, b1, r2, g2, b2;
-  Channels(from, r1, g1, b1);
-  Channels(0xFFFFFF, r2, g2, b2);
-  PrepareVertical(pDC, r1, g1, b1, r2, g2, b2);
 }
 
 void CGradient::PrepareReverseHor(CDC* pDC, unsigned long dwStyle, COLORREF clr) {
-  UINT r1, g1, b1, r2, g2, b2;
-  if (ThemeOn(dwStyle)) {
-    ThemePair p;
-    if (!VerticalThemePair(p)) return;
-    Channels(p.a, r1, g1, b1);
-    Channels(p.b, r2, g2, b2);
-  } else {
-    const COLORREF c = AddEach(clr, 10);
-    Channels(c, r1, g1, b1);
-    Channels(AddEach(c, -30), r2, g2, b2);
-  }
-  PrepareHorizontal(pDC, r1, g1, b1, r2, g2, b2);
+  if (std::optional<GradientPair> p = ShadePair(dwStyle, clr, true)) Prepare(pDC, p->from, p->to, false);
 }
 
 void CGradient::PrepareHorizontal(CDC* pDC, unsigned long dwStyle, COLORREF clr) {
-  UINT r1, g1, b1, r2, g2, b2;
-  if (ThemeOn(dwStyle)) {
-    ThemePair p;
-    if (!VerticalThemePair(p)) return;
-    Channels(p.b, r1, g1, b1);
-    Channels(p.a, r2, g2, b2);
-  } else {
-    const COLORREF c = AddEach(clr, 10);
-    Channels(AddEach(c, -30), r1, g1, b1);
-    Channels(c, r2, g2, b2);
-  }
-  PrepareHorizontal(pDC, r1, g1, b1, r2, g2, b2);
+  if (std::optional<GradientPair> p = ShadePair(dwStyle, clr, false)) Prepare(pDC, p->from, p->to, false);
 }
 
 void CGradient::Draw(CDC* pDC, int x, int y, int xSrc, int ySrc, int cx, int cy, DWORD dwRop) {

@@ -27,18 +27,24 @@ bool HighContrast() {
   return ::SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof hc, &hc, 0) && (hc.dwFlags & HCF_HIGHCONTRASTON);
 }
 
-// 32-bit top-down pixels of a bitmap, through a memory DC.
-bool ReadPixels(HBITMAP hbm, int& w, int& h, std::vector<DWORD>& px) {
-  BITMAP bm{};
-  if (!hbm || !::GetObjectW(hbm, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return false;
-  w = bm.bmWidth;
-  h = bm.bmHeight;
+// The header of 32-bit top-down pixels.
+BITMAPINFO TopDown32(int w, int h) {
   BITMAPINFO bi{};
   bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   bi.bmiHeader.biWidth = w;
   bi.bmiHeader.biHeight = -h;
   bi.bmiHeader.biPlanes = 1;
   bi.bmiHeader.biBitCount = 32;
+  return bi;
+}
+
+// 32-bit top-down pixels of a bitmap, through a memory DC.
+bool ReadPixels(HBITMAP hbm, int& w, int& h, std::vector<DWORD>& px) {
+  BITMAP bm{};
+  if (!hbm || !::GetObjectW(hbm, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return false;
+  w = bm.bmWidth;
+  h = bm.bmHeight;
+  BITMAPINFO bi = TopDown32(w, h);
   px.assign(size_t(w) * h, 0);
   HDC dc = ::CreateCompatibleDC(nullptr);
   const int got = ::GetDIBits(dc, hbm, 0, UINT(h), px.data(), &bi, DIB_RGB_COLORS);
@@ -47,12 +53,7 @@ bool ReadPixels(HBITMAP hbm, int& w, int& h, std::vector<DWORD>& px) {
 }
 
 void WritePixels(HBITMAP hbm, int w, int h, const std::vector<DWORD>& px) {
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
+  BITMAPINFO bi = TopDown32(w, h);
   HDC dc = ::CreateCompatibleDC(nullptr);
   ::SetDIBits(dc, hbm, 0, UINT(h), px.data(), &bi, DIB_RGB_COLORS);
   ::DeleteDC(dc);
