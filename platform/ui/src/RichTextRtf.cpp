@@ -304,6 +304,9 @@ class Reader {
 
   void Char(char16_t c) {
     if (Skipping()) return;
+    // control characters other than tabs and line breaks, and the object
+    // character, which only pictures use, are not text
+    if ((c < 0x20 && c != u'\t' && c != u'\v') || c == kObjectChar) return;
     Dest d = Top().dest;
     if (d == Dest::kFontTable) {
       DecodeFontBytes();
@@ -887,6 +890,8 @@ class Writer {
       if (c == u'\\' || c == u'{' || c == u'}') {
         out_ += '\\';
         out_ += static_cast<char>(c);
+      } else if (c == u';' && inTable) {
+        out_ += "\\'3b";  // a ';' would end the font's entry
       } else if (c == u'\t') {
         out_ += "\\tab ";
       } else if (c == u'\v') {
@@ -918,7 +923,6 @@ class Writer {
         }
       }
     }
-    (void)inTable;
   }
 
   void PictureGroup(const Picture& p) {
