@@ -212,6 +212,25 @@ TEST_F(FrameFixture, IdleTimeUpdatesButtonsAndPanesFromTheHandlers) {
   EXPECT_EQ(std::u16string(shown), u"Online");
   EXPECT_FALSE(tb.GetButtonStyle(chart) & TBBS_CHECKED);
 
+  // the Caps Lock pane shows while the key is locked
+  bool locked = (::GetKeyState(VK_CAPITAL) & 1) != 0;
+  auto capsShown = [&] {
+    WCHAR caps[16] = {};
+    sb.SendMessage(SB_GETTEXT, 2, reinterpret_cast<LPARAM>(caps));
+    return std::u16string(caps) == u"CAP";
+  };
+  EXPECT_EQ(capsShown(), locked);
+  QtInjectKey(frame->m_hWnd, VK_CAPITAL, TRUE);
+  QtInjectKey(frame->m_hWnd, VK_CAPITAL, FALSE);
+  Pump();
+  app.OnIdle(0);
+  EXPECT_EQ(capsShown(), !locked);
+  QtInjectKey(frame->m_hWnd, VK_CAPITAL, TRUE);
+  QtInjectKey(frame->m_hWnd, VK_CAPITAL, FALSE);
+  Pump();
+  app.OnIdle(0);
+  EXPECT_EQ(capsShown(), locked);
+
   // a click on an enabled button reaches the frame's command handler
   CRect r;
   tb.GetItemRect(open, &r);
