@@ -619,8 +619,9 @@ bool DibToImage(const BITMAPINFO* bi, const void* bits, UINT start, UINT lines, 
                 size_t(stride));
   }
   bm->PullBits(bm->img.rect());
-  out = bm->img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  if (bm->bpp != 32) out = bm->img.convertToFormat(QImage::Format_RGB32);
+  // a deep copy: a 32-bit top-down section's image is its memory, freed below
+  out = bm->bpp == 32 ? bm->img.copy().convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                      : bm->img.convertToFormat(QImage::Format_RGB32);
   DeleteObject(hb);
   if (outLines) *outLines = int(n);
   return true;

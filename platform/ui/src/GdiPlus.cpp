@@ -270,7 +270,7 @@ Status Image::GetPropertyItem(PROPID id, UINT size, PropertyItem* item) {
   item->length = ULONG(d_->delays.size() * sizeof(LONG));
   item->type = PropertyTagTypeLong;
   item->value = reinterpret_cast<BYTE*>(item) + sizeof(PropertyItem);
-  std::memcpy(item->value, d_->delays.data(), item->length);
+  if (item->length) std::memcpy(item->value, d_->delays.data(), item->length);
   return Ok;
 }
 Status Image::RotateFlip(RotateFlipType t) {

@@ -112,6 +112,8 @@ class CDIBSectionLite : public CObject {
   void* GetDrawDibContext() { return nullptr; }  // no display-drawing library: plain copies
 
  private:
+  // The section from the header and table; everything released on failure.
+  BOOL CreateSection(CDC& dc);
   BYTE* Row(int y) const;
   bool InImage(int x, int y) const;
 

@@ -42,6 +42,9 @@ class CDialogEx : public CDialog {
   // pGraphics given: frames of the button strip; else "Marlett" glyphs.
   void DrawSCButtons(CWindowDC& dc, Gdiplus::Graphics* pGraphics);
   void DrawNcClient(CWindowDC& dc);
+  // While WM_NCPAINT carries an update region (screen coordinates), clips a
+  // window DC to it.
+  static void ClipToNcPaintRegion(CWnd* pWnd, CDC& dc);
   virtual void DrawMyNcPaint(CWindowDC& dc);
   virtual void OnClickClose() {}
 

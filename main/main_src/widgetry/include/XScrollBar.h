@@ -100,6 +100,7 @@ class CXScrollBar : public CStatic {
  private:
   HWND OwnerWindow() const;
   void LoadImageCopies();
+  BOOL CreateAt(DWORD dwStyle, CWnd* pParentWnd, const CRect& rcClient, UINT nID);
   // The horizontal image of slot 0-4 (null without one), loaded once per id.
   CDIBSectionLite* Image(int nSlot);
   int ImageWidth(int nSlot) { return Image(nSlot) ? Image(nSlot)->GetWidth() : 0; }

@@ -134,13 +134,7 @@ BOOL CDIBSectionLite::SetBitmap(HBITMAP hBitmap, CPalette* pPalette) {
     return FALSE;
   }
   if (pPalette) SetPalette(pPalette);
-  void* bits = nullptr;
-  m_hBitmap = ::CreateDIBSection(screen.GetSafeHdc(), m_DIBinfo, m_iColorDataType, &bits, nullptr, 0);
-  m_ppvBits = static_cast<BYTE*>(bits);
-  if (!m_hBitmap || !m_ppvBits) {
-    DeleteObject();
-    return FALSE;
-  }
+  if (!CreateSection(screen)) return FALSE;
   if (!pPalette) CreatePalette();
   CDC src, dst;
   src.CreateCompatibleDC(&screen);
@@ -156,6 +150,15 @@ BOOL CDIBSectionLite::SetBitmap(HBITMAP hBitmap, CPalette* pPalette) {
     return FALSE;
   }
   return TRUE;
+}
+
+BOOL CDIBSectionLite::CreateSection(CDC& dc) {
+  void* bits = nullptr;
+  m_hBitmap = ::CreateDIBSection(dc.GetSafeHdc(), m_DIBinfo, m_iColorDataType, &bits, nullptr, 0);
+  m_ppvBits = static_cast<BYTE*>(bits);
+  if (m_hBitmap && m_ppvBits) return TRUE;
+  DeleteObject();
+  return FALSE;
 }
 
 UINT CDIBSectionLite::GetColorTableEntries(HDC hdc, HBITMAP hBitmap) {
@@ -181,13 +184,7 @@ BOOL CDIBSectionLite::SetBitmapExt(LPBITMAPINFO lpBitmapInfo, LPVOID lpBits) {
   m_DIBinfo.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   std::memcpy(m_DIBinfo.arColors, lpBitmapInfo->bmiColors, sizeof(RGBQUAD) * static_cast<size_t>(m_iColorTableSize));
   CWindowDC screen(nullptr);
-  void* bits = nullptr;
-  m_hBitmap = ::CreateDIBSection(screen.GetSafeHdc(), m_DIBinfo, m_iColorDataType, &bits, nullptr, 0);
-  m_ppvBits = static_cast<BYTE*>(bits);
-  if (!m_hBitmap || !m_ppvBits) {
-    DeleteObject();
-    return FALSE;
-  }
+  if (!CreateSection(screen)) return FALSE;
   const DWORD total = static_cast<DWORD>(BytesPerLine(GetWidth(), GetBitCount())) * static_cast<DWORD>(GetHeight());
   if (m_DIBinfo.bmiHeader.biSizeImage == 0) m_DIBinfo.bmiHeader.biSizeImage = total;
   if (lpBits) {

@@ -296,21 +296,23 @@ void CDialogEx::OnSize(UINT nType, int cx, int cy) {
   RepaintFrame();
 }
 
+void CDialogEx::ClipToNcPaintRegion(CWnd* pWnd, CDC& dc) {
+  const MSG* cur = AfxGetCurrentMessage();
+  if (!cur || cur->message != WM_NCPAINT || cur->wParam == 0 || cur->wParam == 1) return;
+  CRgn clip;
+  clip.CreateRectRgn(0, 0, 0, 0);
+  if (clip.CopyRgn(CRgn::FromHandle(reinterpret_cast<HRGN>(cur->wParam))) == ERROR) return;
+  CRect w;
+  pWnd->GetWindowRect(&w);
+  clip.OffsetRgn(-w.left, -w.top);
+  dc.SelectClipRgn(&clip);
+}
+
 void CDialogEx::OnNcPaint() {
   if (!::IsWindow(m_hWnd)) return;
   CWindowDC dc(this);
   const int oldMode = dc.SetStretchBltMode(COLORONCOLOR);
-  const MSG* cur = AfxGetCurrentMessage();
-  if (cur && cur->message == WM_NCPAINT && cur->wParam != 0 && cur->wParam != 1) {
-    CRgn clip;
-    clip.CreateRectRgn(0, 0, 0, 0);
-    if (clip.CopyRgn(CRgn::FromHandle(reinterpret_cast<HRGN>(cur->wParam))) != ERROR) {
-      CRect w;
-      GetWindowRect(&w);
-      clip.OffsetRgn(-w.left, -w.top);
-      dc.SelectClipRgn(&clip);
-    }
-  }
+  CDialogEx::ClipToNcPaintRegion(this, dc);
   DrawMyNcPaint(dc);
   dc.SetStretchBltMode(oldMode);
 }

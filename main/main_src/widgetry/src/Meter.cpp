@@ -273,7 +273,7 @@ void CMeter::DrawNeedle(CDC* pDC) {
 void CMeter::DrawNode(CDC* pDC) {
   const int g = m_nHub;
   if (g <= 0) return;
-  CBrush* oldBrush = static_cast<CBrush*>(pDC->SelectStockObject(NULL_BRUSH));
+  CGdiObject* oldBrush = pDC->SelectStockObject(NULL_BRUSH);
   for (int n = 3 * g / 4; n >= 0; --n) {
     const int grey = 255 - n * 255 * 4 / (3 * g);
     CPen pen(PS_SOLID, 1, RGB(grey, grey, grey));

@@ -181,7 +181,7 @@ void CPieChartCtrl::OnPaint() {
     A = B;
   }
   dc.SelectObject(&line);
-  CBrush* oldBrush = static_cast<CBrush*>(dc.SelectStockObject(NULL_BRUSH));
+  CGdiObject* oldBrush = dc.SelectStockObject(NULL_BRUSH);
   dc.Ellipse(&m_rectPie);
   dc.SelectObject(oldBrush);
   if (!m_strTitle.IsEmpty()) {

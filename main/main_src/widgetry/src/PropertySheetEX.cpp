@@ -102,17 +102,7 @@ void CPropertySheetEX::OnNcPaint() {
   if (!::IsWindow(m_hWnd)) return;
   CWindowDC dc(this);
   const int oldMode = dc.SetStretchBltMode(COLORONCOLOR);
-  const MSG* cur = AfxGetCurrentMessage();
-  if (cur && cur->message == WM_NCPAINT && cur->wParam != 0 && cur->wParam != 1) {
-    CRgn clip;
-    clip.CreateRectRgn(0, 0, 0, 0);
-    if (clip.CopyRgn(CRgn::FromHandle(reinterpret_cast<HRGN>(cur->wParam))) != ERROR) {
-      CRect w;
-      GetWindowRect(&w);
-      clip.OffsetRgn(-w.left, -w.top);
-      dc.SelectClipRgn(&clip);
-    }
-  }
+  CDialogEx::ClipToNcPaintRegion(this, dc);
   const int h = m_rcCaption.Height();
   const COLORREF from = m_bActive ? 0xE6E6E6 : 0xF0F0F0, to = m_bActive ? 0xAAAAAA : 0xC8C8C8;
   const COLORREF title = m_bActive ? 0x00FFFF : 0x7F7F7F;

@@ -55,15 +55,21 @@ CDIBSectionLite* CXScrollBar::Image(int nSlot) {
 
 BOOL CXScrollBar::Create(DWORD dwStyle, CWnd* pParentWnd, LPRECT lpRect, UINT nID) {
   if (!pParentWnd || !pParentWnd->GetSafeHwnd() || !lpRect) return FALSE;
-  m_pParent = pParentWnd;
   CRect r(*lpRect);
   pParentWnd->ScreenToClient(&r);
+  return CreateAt(dwStyle, pParentWnd, r, nID);
+}
+
+BOOL CXScrollBar::CreateAt(DWORD dwStyle, CWnd* pParentWnd, const CRect& rcClient, UINT nID) {
+  m_pParent = pParentWnd;
   SetDefaultCursor();
   m_bHorizontal = (dwStyle & 1) == 0;
-  if (!CStatic::Create(u"", dwStyle, r, pParentWnd, nID)) return FALSE;
+  if (!CStatic::Create(u"", dwStyle, rcClient, pParentWnd, nID)) return FALSE;
   CDIBSectionLite thumb;
   if (thumb.SetBitmap(static_cast<UINT>(m_aImageIds[m_bHorizontal ? 3 : 8]))) m_nFitWidth = thumb.GetHeight();
   GetClientRect(&m_rectClient);
+  // a bar made over a placeholder loads them too: a vertical bar takes its
+  // arrow lengths from them, and without them its arrows would not step
   LoadImageCopies();
   return TRUE;
 }
@@ -80,21 +86,11 @@ BOOL CXScrollBar::CreateFromStatic(DWORD dwStyle, CWnd* pParentWnd, UINT nIdStat
   if (!pParentWnd || !pParentWnd->GetSafeHwnd()) return FALSE;
   HWND hStatic = ::GetDlgItem(pParentWnd->m_hWnd, static_cast<int>(nIdStatic));
   if (!hStatic || !::IsWindow(hStatic)) return FALSE;
-  m_pParent = pParentWnd;
   CRect r;
   ::GetWindowRect(hStatic, &r);
   pParentWnd->ScreenToClient(&r);
   ::ShowWindow(hStatic, SW_HIDE);
-  SetDefaultCursor();
-  m_bHorizontal = (dwStyle & 1) == 0;
-  if (!CStatic::Create(u"", dwStyle, r, pParentWnd, nID)) return FALSE;
-  CDIBSectionLite thumb;
-  if (thumb.SetBitmap(static_cast<UINT>(m_aImageIds[m_bHorizontal ? 3 : 8]))) m_nFitWidth = thumb.GetHeight();
-  GetClientRect(&m_rectClient);
-  // a vertical bar takes its arrow lengths from the copies: without them its
-  // arrows would not step on release
-  LoadImageCopies();
-  return TRUE;
+  return CreateAt(dwStyle, pParentWnd, r, nID);
 }
 
 HWND CXScrollBar::OwnerWindow() const {

@@ -112,9 +112,11 @@ TEST(DIBSectionLite, BitmapFilesRoundTripAndBadHeadersAreRefused) {
   ASSERT_EQ(bytes.size(), 54u + 16u * 3u);
   BITMAPFILEHEADER fh;
   std::memcpy(&fh, bytes.data(), sizeof(fh));
-  EXPECT_EQ(fh.bfType, 0x4D42);
-  EXPECT_EQ(fh.bfOffBits, 54u);
-  EXPECT_EQ(fh.bfSize, bytes.size());
+  const WORD type = fh.bfType;  // (packed fields: copied before comparing)
+  const DWORD offset = fh.bfOffBits, size = fh.bfSize;
+  EXPECT_EQ(type, 0x4D42);
+  EXPECT_EQ(offset, 54u);
+  EXPECT_EQ(size, bytes.size());
   CDIBSectionLite b;
   ASSERT_TRUE(b.Load(file.u16string().c_str()));
   EXPECT_EQ(b.GetSize(), CSize(5, 3));

@@ -1,8 +1,10 @@
 // The skinned dialog: its own frame geometry, hit-test codes, hover and
 // pressed glyphs, the system commands its glyphs post, the title it holds,
 // and the colours it gives its controls.
+#include "DIBSectionLite.h"
 #include "DialogEx.h"
 #include "SkinManager.h"
+#include "TempInstall.h"
 #include "WidgetTestSupport.h"
 
 #include <vector>
@@ -252,4 +254,37 @@ TEST_F(DialogEx, ControlsGetTheBackgroundBrushAndStaticsBlueText) {
   // an unknown timer id does nothing
   dlg.SendMessage(WM_TIMER, 7, 0);
   EXPECT_TRUE(::IsWindow(dlg.m_hWnd));
+}
+
+TEST_F(DialogEx, TheImagePathDrawsTheFrameOfTheButtonsState) {
+  // a strip of 12 frames of 13 x 13, each its own colour, as the library's
+  // button picture
+  CDIBSectionLite strip;
+  strip.Create(CDialogEx::kButtonImageFrames * 13, 13, 24);
+  for (int f = 0; f < CDialogEx::kButtonImageFrames; ++f)
+    for (int y = 0; y < 13; ++y)
+      for (int x = 0; x < 13; ++x) strip.SetPixelColor(f * 13 + x, y, RGB(10 + f * 20, 200 - f * 10, 50));
+  qtest::TempDir dir;
+  const auto file = dir / "strip.bmp";
+  ASSERT_TRUE(strip.Save(file.u16string().c_str()));
+  const std::string bytes = qtest::ReadFile(file);
+  ASSERT_TRUE(QtRegisterResource(nullptr, u"PNG", MAKEINTRESOURCEW(CDialogEx::kButtonImageId), bytes.data(),
+                                 static_cast<DWORD>(bytes.size())));
+  CTestDialog dlg(kPlainTemplate, nullptr, 0);
+  ASSERT_TRUE(dlg.Create(kPlainTemplate));
+  Pump();
+  auto drawn = [&] {
+    CWindowDC dc(&dlg);
+    {
+      Gdiplus::Graphics g(dc.GetSafeHdc());
+      dlg.DrawSCButtons(dc, &g);
+    }
+    const CPoint c = dlg.GetCloseRect().CenterPoint();
+    return Pixel(dlg.m_hWnd, c.x, c.y);
+  };
+  EXPECT_EQ(drawn(), RGB(10 + 3 * 20, 200 - 3 * 10, 50));  // close
+  QtInjectMouse(dlg.m_hWnd, WM_MOUSEMOVE, Screen(dlg, dlg.GetCloseRect().CenterPoint()));
+  Pump();
+  ASSERT_EQ(dlg.GetButtonState(), 3);
+  EXPECT_EQ(drawn(), RGB(10 + 7 * 20, 200 - 7 * 10, 50));  // close, hot
 }

@@ -101,7 +101,16 @@ TEST(PieChart, PiecesSweepTheirSharesClockwiseFromTheTop) {
   EXPECT_EQ(got, blue);
   pie.GetItemColor(1, got);
   EXPECT_EQ(got, green);
-  EXPECT_THROW(pie.GetItemColor(-1, got), CException*);
+  auto throws = [&](CPieChartCtrl& c, int i) {
+    try {
+      c.GetItemColor(i, got);
+    } catch (CException* e) {
+      e->Delete();
+      return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(throws(pie, -1));
   EXPECT_TRUE(QtSaveWindowImage(pie.m_hWnd, PictureFile("widgetry_pie.png").u16string().c_str()));
 
   // dragging 10 pixels right turns it 10 degrees clockwise
@@ -117,7 +126,7 @@ TEST(PieChart, PiecesSweepTheirSharesClockwiseFromTheTop) {
   EXPECT_EQ(colourAt(15), red);
 
   CPieChartCtrl empty;
-  EXPECT_THROW(empty.GetItemColor(0, got), CException*);
+  EXPECT_TRUE(throws(empty, 0));
 }
 
 TEST(TextProgress, TheTextChangesColourWhereTheBarEnds) {
