@@ -12,7 +12,10 @@ namespace {
 
 struct Seen {
   HWND popup = nullptr;
-  CNewMenuHook::CMenuHookData* data = nullptr;
+  bool hasRecord = false;
+  HMENU shown = nullptr;
+  BOOL drawBorder = FALSE;
+  DWORD oldStyle = 0;
   size_t records = 0;
   HANDLE oldProc = nullptr;
   bool subclassed = false;
@@ -24,7 +27,12 @@ Seen Open(COwnerWnd& owner, CMenu& menu) {
   owner.next = 0;
   owner.steps = {[&](HWND popup) {
     seen.popup = popup;
-    seen.data = CNewMenuHook::GetMenuHookData(popup);
+    if (CNewMenuHook::CMenuHookData* data = CNewMenuHook::GetMenuHookData(popup)) {
+      seen.hasRecord = true;
+      seen.shown = data->m_hMenu;
+      seen.drawBorder = data->m_bDrawBorder;
+      seen.oldStyle = data->m_dwOldStyle;
+    }
     seen.records = CNewMenuHook::TakenOverCount();
     seen.oldProc = GetPropW(popup, u"OldMenuProc");
     seen.subclassed =
@@ -50,14 +58,14 @@ TEST(NewMenuHook, ACNewMenuPopupWindowIsTakenOverOnceAndReleasedWhenHidden) {
   // mode 2 draws its own border: the window loses WS_BORDER while shown
   Seen seen = Open(owner, menu);
   ASSERT_NE(seen.popup, nullptr);
-  ASSERT_NE(seen.data, nullptr);
+  ASSERT_TRUE(seen.hasRecord);
   EXPECT_EQ(seen.records, 1u);
-  EXPECT_EQ(seen.data->m_hMenu, menu.m_hMenu);
-  EXPECT_TRUE(seen.data->m_bDrawBorder);
+  EXPECT_EQ(seen.shown, menu.m_hMenu);
+  EXPECT_TRUE(seen.drawBorder);
   EXPECT_TRUE(seen.subclassed);
   EXPECT_NE(seen.oldProc, nullptr);
   EXPECT_EQ(seen.style & WS_BORDER, 0);
-  EXPECT_TRUE(seen.data->m_dwOldStyle & WS_BORDER);
+  EXPECT_TRUE(seen.oldStyle & WS_BORDER);
   EXPECT_EQ(menu.m_hPopupWnd, owner.m_hWnd);
   // released on hide: no record is left
   EXPECT_EQ(CNewMenuHook::TakenOverCount(), 0u);
@@ -82,7 +90,7 @@ TEST(NewMenuHook, ACNewMenuPopupWindowIsTakenOverOnceAndReleasedWhenHidden) {
   CNewMenu::m_hInitPopupMenu = nullptr;
   seen = Open(owner, plain);
   ASSERT_NE(seen.popup, nullptr);
-  EXPECT_EQ(seen.data, nullptr);
+  EXPECT_FALSE(seen.hasRecord);
   EXPECT_EQ(seen.records, 0u);
   EXPECT_FALSE(seen.subclassed);
   EXPECT_EQ(seen.oldProc, nullptr);
