@@ -115,11 +115,13 @@ typedef struct tagTCKEYDOWN {
 #pragma pack(pop)
 typedef NMTCKEYDOWN TC_KEYDOWN;
 
-#define TabCtrl_GetItemCount(h) (int)SendMessageW((h), TCM_GETITEMCOUNT, 0, 0)
-#define TabCtrl_GetCurSel(h) (int)SendMessageW((h), TCM_GETCURSEL, 0, 0)
-#define TabCtrl_SetCurSel(h, i) (int)SendMessageW((h), TCM_SETCURSEL, (WPARAM)(i), 0)
-#define TabCtrl_InsertItem(h, i, p) (int)SendMessageW((h), TCM_INSERTITEMW, (WPARAM)(i), (LPARAM)(const TCITEMW*)(p))
-#define TabCtrl_AdjustRect(h, b, p) (void)SendMessageW((h), TCM_ADJUSTRECT, (WPARAM)(BOOL)(b), (LPARAM)(RECT*)(p))
+inline int TabCtrl_GetItemCount(HWND h) { return static_cast<int>(SendMessageW(h, TCM_GETITEMCOUNT, 0, 0)); }
+inline int TabCtrl_GetCurSel(HWND h) { return static_cast<int>(SendMessageW(h, TCM_GETCURSEL, 0, 0)); }
+inline int TabCtrl_SetCurSel(HWND h, int i) { return static_cast<int>(SendMessageW(h, TCM_SETCURSEL, static_cast<WPARAM>(i), 0)); }
+inline int TabCtrl_InsertItem(HWND h, int i, const TCITEMW* p) {
+  return static_cast<int>(SendMessageW(h, TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(p)));
+}
+inline void TabCtrl_AdjustRect(HWND h, BOOL larger, RECT* p) { SendMessageW(h, TCM_ADJUSTRECT, larger, reinterpret_cast<LPARAM>(p)); }
 
 class CTabCtrl : public CWnd {
   DECLARE_DYNAMIC(CTabCtrl)
