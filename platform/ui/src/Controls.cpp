@@ -106,6 +106,7 @@ const bool g_registered = [] {
   Register(WC_EDIT, EditProc, CS_DBLCLKS, -1);
   Register(WC_LISTBOX, ListBoxProc, CS_DBLCLKS, -1);
   Register(WC_SCROLLBAR, ScrollBarProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, -1);
+  Register(TOOLTIPS_CLASS, ToolTipProc, CS_DBLCLKS | CS_SAVEBITS, -1);
   return true;
 }();
 

@@ -464,7 +464,10 @@ bool FeedOneInput() {
       FeedIme(in);
       break;
     case RawInput::Activate:
-      if (IsWindow(in.top) && GetActiveWindow() != in.top && IsWindowEnabled(in.top)) SetActiveWindow(in.top);
+      // a window that never activates (a tip) ignores the window system's focus
+      if (IsWindow(in.top) && GetActiveWindow() != in.top && IsWindowEnabled(in.top) &&
+          !(ExStyle(in.top) & WS_EX_NOACTIVATE))
+        SetActiveWindow(in.top);
       break;
     case RawInput::Close:
       if (IsWindow(in.top)) PostMessageW(in.top, WM_SYSCOMMAND, SC_CLOSE, 0);
