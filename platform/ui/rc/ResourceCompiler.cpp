@@ -537,6 +537,8 @@ class Parser {
     if (kw == "STRINGTABLE") return StringTable();
     if (kw == "ACCELERATORS") return Accelerators();
     if (kw == "VERSIONINFO") return VersionInfo();
+    if (kw == "BITMAP") return Bitmap();
+    if (kw == "TOOLBAR") return ToolBar();
     Fail("unknown statement " + t.text);
   }
 
@@ -552,24 +554,25 @@ class Parser {
 
   // A C header of the program: its "#define NAME value" lines are read,
   // everything else is skipped.
-  void Include() {
-    Take();
-    int line = Peek().line;
-    std::string name = TakeString();
+  // A file named by the script: next to the script, else in the include folders.
+  std::string FindFile(const std::string& name, int line) {
     std::string base = stack_.back().file;
     size_t slash = base.find_last_of('/');
     std::vector<std::string> dirs;
     dirs.push_back(slash == std::string::npos ? "." : base.substr(0, slash));
     for (const auto& d : includeDirs_) dirs.push_back(d);
-    std::string found;
     for (const auto& d : dirs) {
       std::ifstream probe(d + "/" + name);
-      if (probe) {
-        found = d + "/" + name;
-        break;
-      }
+      if (probe) return d + "/" + name;
     }
-    if (found.empty()) Fail("cannot find " + name, line);
+    Fail("cannot find " + name, line);
+  }
+
+  void Include() {
+    Take();
+    int line = Peek().line;
+    std::string name = TakeString();
+    std::string found = FindFile(name, line);
     if (found.size() > 2 && (found.substr(found.size() - 2) == ".h" || found.substr(found.size() - 4) == ".hpp")) {
       ReadHeader(found);
     } else {
@@ -970,6 +973,59 @@ class Parser {
       b.U16(0);
     }
     Add("RT_ACCELERATOR", name, std::move(b.b), line);
+  }
+
+  // ---- BITMAP -----------------------------------------------------------------------------------------------
+  // A .bmp file, stored as the packed DIB a compiled bitmap resource holds.
+  void Bitmap() {
+    int line = Take().line;
+    Id name = TakeId();
+    int at = Peek().line;
+    std::string path = FindFile(TakeString(), at);
+    files.push_back(path);
+    std::string data = ReadFile(path);
+    if (data.size() < 14 + 40 || data[0] != 'B' || data[1] != 'M') Fail(path + " is not a .bmp file", at);
+    auto u32 = [&](size_t o) {
+      return unsigned(uint8_t(data[o])) | unsigned(uint8_t(data[o + 1])) << 8 | unsigned(uint8_t(data[o + 2])) << 16 |
+             unsigned(uint8_t(data[o + 3])) << 24;
+    };
+    if (u32(14) < 40 || u32(10) > data.size()) Fail(path + ": unsupported bitmap header", at);
+    Add("RT_BITMAP", name, std::vector<uint8_t>(data.begin() + 14, data.end()), line);
+  }
+
+  // ---- TOOLBAR ----------------------------------------------------------------------------------------------
+  // TOOLBAR id width, height BEGIN BUTTON id | SEPARATOR ... END: the button
+  // ids of a tool bar whose pictures are the bitmap of the same id.
+  void ToolBar() {
+    int line = Take().line;
+    Id name = TakeId();
+    long long w = Expr();
+    Expect(',');
+    long long h = Expr();
+    if (w < 1 || w > 255 || h < 1 || h > 255) Fail("button picture size out of range 1..255", line);
+    ExpectName("BEGIN");
+    std::vector<unsigned> ids;
+    while (!IsName("END")) {
+      if (AtEnd()) Fail("END expected", line);
+      int l = Peek().line;
+      if (IsName("SEPARATOR")) {
+        Take();
+        ids.push_back(0);
+        continue;
+      }
+      ExpectName("BUTTON");
+      long long id = Expr();
+      if (id < 1 || id > 0xFFFF) Fail("command id out of range 1..65535", l);
+      ids.push_back(unsigned(id));
+    }
+    Take();
+    Bytes b;
+    b.U16(1);
+    b.U16(unsigned(w));
+    b.U16(unsigned(h));
+    b.U16(unsigned(ids.size()));
+    for (unsigned id : ids) b.U16(id);
+    Add("MAKEINTRESOURCEW(241)", name, std::move(b.b), line);
   }
 
   // ---- VERSIONINFO -----------------------------------------------------------------------------------------

@@ -139,6 +139,27 @@ TEST(ResourceScript, AcceleratorsStringsAndVersionRecord) {
   EXPECT_NE(all.find(u"080404b0"), std::u16string::npos);
 }
 
+TEST(ResourceScript, ToolBarIdsAndTheirPictureStrip) {
+  // the button ids in order (0 for a separator) after version and sizes
+  std::vector<BYTE> t = Bytes(MAKEINTRESOURCEW(241), 320);
+  ASSERT_EQ(t.size(), 8u + 7 * 2);
+  EXPECT_EQ(W(t, 0), 1);
+  EXPECT_EQ(W(t, 2), 16);
+  EXPECT_EQ(W(t, 4), 15);
+  EXPECT_EQ(W(t, 6), 7);
+  EXPECT_EQ(W(t, 8), 5101);
+  EXPECT_EQ(W(t, 14), 0);
+  EXPECT_EQ(W(t, 20), 5106);
+  // the strip is the file's packed DIB: six 16x15 pictures
+  HBITMAP bmp = LoadBitmapW(nullptr, MAKEINTRESOURCEW(320));
+  ASSERT_NE(bmp, nullptr);
+  BITMAP bm{};
+  GetObjectW(bmp, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmWidth, 96);
+  EXPECT_EQ(bm.bmHeight, 15);
+  DeleteObject(bmp);
+}
+
 TEST(ResourceScript, BadScriptsFailTheCompilerWithFileAndLine) {
   qtest::TempDir dir;
   std::filesystem::path rc = qtest::ProgramDir() / "qterm_rc";
@@ -161,6 +182,11 @@ TEST(ResourceScript, BadScriptsFailTheCompilerWithFileAndLine) {
       {"DIALOG 5 0, 0, 99999, 10\nBEGIN\nEND\n", "bad.rc:1: error: value out of range: 99999"},
       {"BITMAPS 5\n", "bad.rc:1: error: unknown statement BITMAPS"},
       {"INCLUDE \"missing.h\"\n", "bad.rc:1: error: cannot find missing.h"},
+      {"TOOLBAR 5 0, 15\nBEGIN\nEND\n", "bad.rc:1: error: button picture size out of range"},
+      {"TOOLBAR 5 16, 15\nBEGIN\n  BUTTON 0\nEND\n", "bad.rc:3: error: command id out of range"},
+      {"TOOLBAR 5 16, 15\nBEGIN\n  BUTTON 7\n", "END expected"},
+      {"BITMAP 5 \"bad.rc\"\n", "is not a .bmp file"},
+      {"BITMAP 5 \"none.bmp\"\n", "bad.rc:1: error: cannot find none.bmp"},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(qtest::WriteFile(dir / "bad.rc", c.script));
