@@ -8,8 +8,21 @@
 
 namespace qtui::ctl {
 
+namespace {
+const char16_t kComboProp[] = u"QtComboOfList";
+}
+
+HWND ComboOfList(HWND list) { return static_cast<HWND>(GetPropW(list, kComboProp)); }
+
+HWND ReportTo(HWND h) {
+  if (HWND c = ComboOfList(h)) return c;
+  return GetParent(h);
+}
+
+void SetComboOfList(HWND list, HWND combo) { SetPropW(list, kComboProp, combo); }
+
 void NotifyParent(HWND h, int code) {
-  HWND p = GetParent(h);
+  HWND p = ReportTo(h);
   if (!p) return;
   SendMessageW(p, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(IdOf(h)), static_cast<WORD>(code)),
                reinterpret_cast<LPARAM>(h));
@@ -19,13 +32,13 @@ LRESULT NotifyParent(HWND h, NMHDR* hdr, UINT code) {
   hdr->hwndFrom = h;
   hdr->idFrom = static_cast<UINT_PTR>(IdOf(h));
   hdr->code = code;
-  HWND p = GetParent(h);
+  HWND p = ReportTo(h);
   if (!p) return 0;
   return SendMessageW(p, WM_NOTIFY, hdr->idFrom, reinterpret_cast<LPARAM>(hdr));
 }
 
 HBRUSH CtlColor(HWND h, UINT msg, HDC dc) {
-  HWND p = GetParent(h);
+  HWND p = ReportTo(h);
   HBRUSH br = reinterpret_cast<HBRUSH>(SendMessageW(p ? p : h, msg, reinterpret_cast<WPARAM>(dc),
                                                     reinterpret_cast<LPARAM>(h)));
   if (!br) br = reinterpret_cast<HBRUSH>(DefWindowProcW(p ? p : h, msg, reinterpret_cast<WPARAM>(dc),
@@ -107,6 +120,8 @@ const bool g_registered = [] {
   Register(WC_LISTBOX, ListBoxProc, CS_DBLCLKS, -1);
   Register(WC_SCROLLBAR, ScrollBarProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, -1);
   Register(TOOLTIPS_CLASS, ToolTipProc, CS_DBLCLKS | CS_SAVEBITS, -1);
+  Register(WC_COMBOBOX, ComboBoxProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, -1);
+  Register(WC_COMBOLBOX, ComboLBoxProc, CS_DBLCLKS | CS_SAVEBITS, -1);
   return true;
 }();
 

@@ -37,6 +37,12 @@ void Detach(HWND h) {
 inline DWORD StyleOf(HWND h) { return static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)); }
 inline int IdOf(HWND h) { return static_cast<int>(GetWindowLongPtrW(h, GWLP_ID)); }
 
+// The window a control reports to: its parent, except a combo box's list,
+// which reports to its combo box.
+HWND ReportTo(HWND h);
+// Makes list report to combo; the combo box of a list (null for other windows).
+void SetComboOfList(HWND list, HWND combo);
+HWND ComboOfList(HWND list);
 // WM_COMMAND to the parent with the code in the high word.
 void NotifyParent(HWND h, int code);
 // WM_NOTIFY to the parent; fills hwndFrom, idFrom and code.
@@ -82,5 +88,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ComboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ComboLBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
 
 }  // namespace qtui::ctl

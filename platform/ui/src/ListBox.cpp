@@ -136,7 +136,7 @@ int Compare(HWND h, ListData* d, const Item& a, int ia, const Item& b, int ib) {
   cis.itemData1 = a.data;
   cis.itemID2 = static_cast<UINT>(ib);
   cis.itemData2 = b.data;
-  HWND p = GetParent(h);
+  HWND p = ReportTo(h);
   return p ? static_cast<int>(SendMessageW(p, WM_COMPAREITEM, cis.CtlID, reinterpret_cast<LPARAM>(&cis))) : 0;
 }
 
@@ -148,7 +148,7 @@ void Measure(HWND h, ListData* d, int i) {
   mis.itemID = static_cast<UINT>(i);
   mis.itemHeight = static_cast<UINT>(d->itemHeight);
   mis.itemData = d->items[static_cast<size_t>(i)].data;
-  if (HWND p = GetParent(h)) SendMessageW(p, WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
+  if (HWND p = ReportTo(h)) SendMessageW(p, WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
   d->items[static_cast<size_t>(i)].height = static_cast<int>(std::max(1u, mis.itemHeight));
 }
 
@@ -195,7 +195,7 @@ void DeleteItemAt(HWND h, ListData* d, int i) {
     dis.itemID = static_cast<UINT>(i);
     dis.hwndItem = h;
     dis.itemData = d->items[static_cast<size_t>(i)].data;
-    if (HWND p = GetParent(h)) SendMessageW(p, WM_DELETEITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+    if (HWND p = ReportTo(h)) SendMessageW(p, WM_DELETEITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
   }
   d->items.erase(d->items.begin() + i);
   if (d->cur == i) d->cur = Multi(h) ? std::min(i, Count(d) - 1) : -1;
@@ -319,7 +319,7 @@ void PaintItem(HWND h, HDC dc, ListData* d, int i, RECT r) {
     dis.rcItem = r;
     dis.itemData = it.data;
     int saved = SaveDC(dc);
-    if (HWND p = GetParent(h)) SendMessageW(p, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+    if (HWND p = ReportTo(h)) SendMessageW(p, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
     RestoreDC(dc, saved);
     return;
   }
@@ -415,7 +415,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         mis.CtlType = (St(h) & LBS_COMBOBOX) ? ODT_COMBOBOX : ODT_LISTBOX;
         mis.CtlID = static_cast<UINT>(IdOf(h));
         mis.itemHeight = static_cast<UINT>(d->itemHeight);
-        if (HWND p = GetParent(h)) SendMessageW(p, WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
+        if (HWND p = ReportTo(h)) SendMessageW(p, WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
         d->itemHeight = static_cast<int>(std::max(1u, mis.itemHeight));
       }
       UpdateScroll(h, d);
@@ -519,8 +519,8 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_KEYDOWN: {
-      if ((St(h) & LBS_WANTKEYBOARDINPUT) && GetParent(h)) {
-        LRESULT r = SendMessageW(GetParent(h), WM_VKEYTOITEM, MAKEWPARAM(static_cast<WORD>(wParam), static_cast<WORD>(d->cur)),
+      if ((St(h) & LBS_WANTKEYBOARDINPUT) && ReportTo(h)) {
+        LRESULT r = SendMessageW(ReportTo(h), WM_VKEYTOITEM, MAKEWPARAM(static_cast<WORD>(wParam), static_cast<WORD>(d->cur)),
                                  reinterpret_cast<LPARAM>(h));
         if (r == -2) return 0;
         if (r >= 0) {
@@ -532,8 +532,8 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_CHAR: {
-      if ((St(h) & LBS_WANTKEYBOARDINPUT) && GetParent(h) && !HasStrings(h)) {
-        LRESULT r = SendMessageW(GetParent(h), WM_CHARTOITEM, MAKEWPARAM(static_cast<WORD>(wParam), static_cast<WORD>(d->cur)),
+      if ((St(h) & LBS_WANTKEYBOARDINPUT) && ReportTo(h) && !HasStrings(h)) {
+        LRESULT r = SendMessageW(ReportTo(h), WM_CHARTOITEM, MAKEWPARAM(static_cast<WORD>(wParam), static_cast<WORD>(d->cur)),
                                  reinterpret_cast<LPARAM>(h));
         if (r >= 0) UserSelect(h, d, static_cast<int>(r), false, false, false);
         return 0;

@@ -95,10 +95,11 @@ HBITMAP BitmapFromPackedDib(const BYTE* p, size_t size, size_t bitsOffset, bool 
   if (!p || size < sizeof(BITMAPINFOHEADER)) return nullptr;
   BITMAPINFOHEADER h;
   std::memcpy(&h, p, sizeof h);
+  const int bc = h.biBitCount;
   if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > size || h.biWidth <= 0 || h.biHeight == 0 ||
-      h.biWidth > 32768 || std::abs(h.biHeight) > 32768)
+      h.biWidth > 32768 || h.biHeight > 32768 || h.biHeight < -32768 ||
+      (bc != 1 && bc != 4 && bc != 8 && bc != 16 && bc != 24 && bc != 32))
     return nullptr;
-  int bc = h.biBitCount;
   size_t ncol = 0;
   if (bc <= 8) ncol = h.biClrUsed ? std::min<size_t>(h.biClrUsed, 256) : (size_t(1) << bc);
   size_t masks = (h.biCompression == BI_BITFIELDS && h.biSize == sizeof(BITMAPINFOHEADER)) ? 12 : 0;
