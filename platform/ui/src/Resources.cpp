@@ -2,6 +2,8 @@
 // cursors and icons drawn by the layer.
 #include "Resources.h"
 
+#include "AfxString.h"
+
 #include "GdiInternal.h"
 #include "ImageCodec.h"
 
@@ -427,8 +429,35 @@ BOOL QtRegisterCursorResource(HINSTANCE module, LPCWSTR name, HCURSOR cursor) {
   return QtRegisterResource(module, RT_GROUP_CURSOR, name, cur.data(), DWORD(cur.size()));
 }
 
+namespace {
+
+// CString::LoadString's lookup: the resource module, the program, then every
+// module with strings.
+bool LoadAnyString(UINT id, std::u16string& out) {
+  HINSTANCE first = AfxGetResourceHandle(), program = AfxGetInstanceHandle();
+  Registry& r = Reg();
+  std::lock_guard<std::mutex> g(r.lock);
+  std::vector<HINSTANCE> order{first, program};
+  order.insert(order.end(), r.order.begin(), r.order.end());
+  for (HINSTANCE m : order) {
+    auto it = r.strings.find({m, id & 0xFFFF});
+    if (it != r.strings.end()) {
+      out = it->second;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 BOOL QtRegisterStringResource(HINSTANCE module, UINT id, LPCWSTR text) {
   if (!text) return FALSE;
+  static const bool loaderSet = [] {
+    qtstr::SetStringLoader(LoadAnyString);
+    return true;
+  }();
+  (void)loaderSet;
   Registry& r = Reg();
   std::lock_guard<std::mutex> g(r.lock);
   HINSTANCE m = Module(module);
