@@ -258,7 +258,8 @@ TEST(TreeView, ExpandingCanBeRefusedAndCollapsingMovesTheSelectionUp) {
   EXPECT_EQ(log.events[0].code, TVN_ITEMEXPANDINGW);
   EXPECT_EQ(log.events[0].action, UINT(TVE_EXPAND));
   EXPECT_EQ(log.events[0].newItem, t.hs);
-  EXPECT_EQ(std::count(log.Codes().begin(), log.Codes().end(), TVN_ITEMEXPANDEDW), 0);
+  auto codes = log.Codes();
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), TVN_ITEMEXPANDEDW), 0);
   EXPECT_FALSE(TreeView_Expand(tree, t.hs, TVE_EXPAND));  // the message asks too until it opened once
 
   log.answer.clear();
