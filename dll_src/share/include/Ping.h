@@ -34,6 +34,11 @@ class CPing {
   // Receives one datagram; the echoed send time, or 0 when it is not the
   // reply to our last request from pExpected (null: any echo reply).
   unsigned long RecvEchoReply(SOCKET s, sockaddr_in* pFrom, u_char* pTtl, const sockaddr_in* pExpected = nullptr);
+  // The echoed send time of a received datagram (led by its IP header when
+  // withIpHeader) when it is the echo reply to (id, seq); 0 otherwise. *pTtl
+  // gets the IP header's TTL, -1 without one.
+  static unsigned long ParseEchoReply(const unsigned char* data, size_t length, bool withIpHeader, unsigned short id,
+                                      unsigned short seq, int* pTtl);
   // 1 readable, 0 time-out, -1 error.
   int WaitForEchoReply(SOCKET s, DWORD dwTimeoutMs = kReplyTimeoutMs);
   static unsigned short in_cksum(const unsigned short* pAddr, int iLength);

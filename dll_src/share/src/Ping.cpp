@@ -81,38 +81,47 @@ unsigned long CPing::RecvEchoReply(SOCKET s, sockaddr_in* pFrom, u_char* pTtl, c
   if (n <= 0) return 0;
   if (pFrom) *pFrom = from;
 
-  // A raw socket delivers the IP header, a datagram socket the ICMP message.
-  const unsigned char* icmp = buf;
-  size_t len = static_cast<size_t>(n);
-  int ttl = -1;
-  if (!m_bDatagram) {
-    if (len < 20 || (buf[0] >> 4) != 4) return 0;
-    size_t ihl = static_cast<size_t>(buf[0] & 0x0F) * 4;
-    if (ihl < 20 || ihl > len) return 0;
-    ttl = buf[8];
-    icmp = buf + ihl;
-    len -= ihl;
-  } else {
-    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c))
-      if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_TTL && c->cmsg_len >= CMSG_LEN(sizeof(int)))
-        std::memcpy(&ttl, CMSG_DATA(c), sizeof(int));
-  }
-  if (len < static_cast<size_t>(kRequestSize) || icmp[0] != kEchoReply || icmp[1] != 0) return 0;
   if (pExpected && from.sin_addr.s_addr != pExpected->sin_addr.s_addr) return 0;
-  unsigned short id, seq;
-  std::memcpy(&id, icmp + 4, 2);
-  std::memcpy(&seq, icmp + 6, 2);
-  if (seq != m_lastSeq) return 0;
+  unsigned short id = m_lastId;
+  int ttl = -1;
   if (m_bDatagram) {
     // The kernel puts the socket's own identifier in; replies carry it back.
     sockaddr_in local;
     socklen_t ll = sizeof local;
-    if (::getsockname(static_cast<int>(s), reinterpret_cast<sockaddr*>(&local), &ll) != 0 || id != local.sin_port)
-      return 0;
-  } else if (id != m_lastId) {
-    return 0;
+    if (::getsockname(static_cast<int>(s), reinterpret_cast<sockaddr*>(&local), &ll) != 0) return 0;
+    id = local.sin_port;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c))
+      if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_TTL && c->cmsg_len >= CMSG_LEN(sizeof(int)))
+        std::memcpy(&ttl, CMSG_DATA(c), sizeof(int));
   }
+  int headerTtl = -1;
+  const unsigned long sent = ParseEchoReply(buf, static_cast<size_t>(n), !m_bDatagram, id, m_lastSeq, &headerTtl);
+  if (!sent) return 0;
+  if (!m_bDatagram) ttl = headerTtl;
   if (pTtl) *pTtl = static_cast<u_char>(ttl < 0 ? 0 : ttl);
+  return sent;
+}
+
+unsigned long CPing::ParseEchoReply(const unsigned char* data, size_t length, bool withIpHeader, unsigned short id,
+                                    unsigned short seq, int* pTtl) {
+  if (pTtl) *pTtl = -1;
+  if (!data) return 0;
+  // A raw socket delivers the IP header, a datagram socket the ICMP message.
+  const unsigned char* icmp = data;
+  size_t len = length;
+  if (withIpHeader) {
+    if (len < 20 || (data[0] >> 4) != 4) return 0;
+    size_t ihl = static_cast<size_t>(data[0] & 0x0F) * 4;
+    if (ihl < 20 || ihl > len) return 0;
+    if (pTtl) *pTtl = data[8];
+    icmp = data + ihl;
+    len -= ihl;
+  }
+  if (len < static_cast<size_t>(kRequestSize) || icmp[0] != kEchoReply || icmp[1] != 0) return 0;
+  unsigned short gotId, gotSeq;
+  std::memcpy(&gotId, icmp + 4, 2);
+  std::memcpy(&gotSeq, icmp + 6, 2);
+  if (gotSeq != seq || gotId != id) return 0;
   DWORD sent;
   std::memcpy(&sent, icmp + 9, 4);
   return sent ? sent : 1;

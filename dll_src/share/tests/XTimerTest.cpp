@@ -50,19 +50,30 @@ class FastClock : public ::testing::Test {
   void TearDown() override { qtclock::Reset(); }
 };
 
-TEST_F(FastClock, PeriodicTimerFiresTenTimesASecond) {
+// A clock that stands still but for Advance(): each period is a step of ours.
+class StillClock : public ::testing::Test {
+ protected:
+  void SetUp() override { qtclock::SetSpeed(1e-6); }
+  void TearDown() override { qtclock::Reset(); }
+};
+
+TEST_F(StillClock, PeriodicTimerFiresOncePerPeriodUntilStopped) {
   Listener l;
   CXTimer timer;
   EXPECT_EQ(timer.getTimerRes(), 5u);
   ASSERT_TRUE(timer.startTimer(100, &l, 7));
-  qtclock::SleepMs(1000);
+  for (int k = 1; k <= 10; ++k) {
+    qtclock::Advance(100);
+    ASSERT_TRUE(Eventually([&] { return l.Count(7) >= k; })) << "period " << k;
+  }
+  EXPECT_EQ(l.Count(7), 10);
   EXPECT_TRUE(timer.stopTimer(7));
-  int n = l.Count(7);
-  EXPECT_GE(n, 7);
-  EXPECT_LE(n, 13);
-  size_t after = l.Total();
-  qtclock::SleepMs(300);
-  EXPECT_EQ(l.Total(), after);  // nothing after the stop
+  // A one-shot due after three more periods: once it has fired, the stopped
+  // timer would have fired before it had it still been running.
+  ASSERT_TRUE(timer.startTimer(300, &l, 8, true));
+  qtclock::Advance(300);
+  ASSERT_TRUE(Eventually([&] { return l.Count(8) == 1; }));
+  EXPECT_EQ(l.Count(7), 10);
   EXPECT_FALSE(timer.stopTimer(7));
 }
 

@@ -356,8 +356,8 @@ void CCommunication::MakeUnpackOnePackInTime() {
     return;
   }
   if (now - begin >= static_cast<uint32_t>(KUnpackLimitMs)) {
+    m_uiTimeBeginUnpack = 0xFFFFFFFFu;  // marked before the report, which may restart the connection
     m_Manager.OnServerLongTimeNoRecvData(m_iId, ERCTUnpackTooLong);
-    m_uiTimeBeginUnpack = 0xFFFFFFFFu;
     wirelog::Log(u"###C : 解一个包的时间太长了, m_uiTimeBeginUnpack = -1, 通知 ComId = %d 断线重连... \n", Id());
   }
 }

@@ -78,6 +78,18 @@ class CSocketClient {
   void SetReportString(const CString& text);
   CString GetReportString() const;
 
+  // Readers of the proxies' answers.
+  // HTTP CONNECT: -1 while the blank line ending the answer's head has not
+  // come, else 1 when its status line says 200 and 0 for any other status;
+  // *pHeadEnd is where the server's own bytes begin.
+  static int ParseHttpProxyAnswer(const char* data, size_t length, size_t* pHeadEnd);
+  // SOCKS4: whether the 8-byte reply grants the connection.
+  static bool Socks4Granted(const unsigned char* reply);
+  // SOCKS5 connect reply: its whole length once the bytes read so far tell it
+  // (4 for an IPv4 or IPv6 address, 5 for a name), 0 while more are needed to
+  // tell, -1 for a refusal or an unknown address type.
+  static long Socks5ReplyLength(const unsigned char* reply, size_t have);
+
  protected:
   // For variants that report through other means (no CSocketNotify).
   CSocketClient(CSocketNotify* notify, long recvBufferSize);

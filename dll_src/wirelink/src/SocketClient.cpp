@@ -476,6 +476,37 @@ long CSocketClient::RecvDataWithExitFlag(long size, signed char* buffer, std::at
 
 // ---- proxy handshakes ----
 
+int CSocketClient::ParseHttpProxyAnswer(const char* data, size_t length, size_t* pHeadEnd) {
+  if (!data) return -1;
+  const std::string_view text(data, length);
+  const size_t crlf = text.find("\r\n\r\n"), lf = text.find("\n\n");
+  size_t end;
+  if (crlf != std::string_view::npos && (lf == std::string_view::npos || crlf + 2 <= lf)) end = crlf + 4;
+  else if (lf != std::string_view::npos) end = lf + 2;
+  else return -1;
+  if (pHeadEnd) *pHeadEnd = end;
+  // the status line leads the answer; a header saying 200 does not count
+  for (std::string_view ok : {std::string_view("HTTP/1.0 200"), std::string_view("HTTP/1.1 200")})
+    if (text.substr(0, ok.size()) == ok) {
+      const char after = text.size() > ok.size() ? text[ok.size()] : '\0';
+      return after == ' ' || after == '\r' || after == '\n' ? 1 : 0;
+    }
+  return 0;
+}
+
+bool CSocketClient::Socks4Granted(const unsigned char* reply) { return reply && reply[0] == 0x00 && reply[1] == 0x5A; }
+
+long CSocketClient::Socks5ReplyLength(const unsigned char* reply, size_t have) {
+  if (!reply || have < 4) return 0;
+  if (reply[0] != 0x05 || reply[1] != 0x00) return -1;
+  switch (reply[3]) {
+    case 0x01: return 4 + 4 + 2;
+    case 0x04: return 4 + 16 + 2;
+    case 0x03: return have < 5 ? 0 : 4 + 1 + reply[4] + 2;
+    default: return -1;
+  }
+}
+
 bool CSocketClient::ProxyTextsUsable() {
   // Texts with control characters could change what the proxy is told: refused
   // before anything is sent.
@@ -545,14 +576,11 @@ void CSocketClient::CallbackThreadConnectByHttpProxy() {
     }
     lastProgress = Now();
     got += n;
-    std::string text(answer, static_cast<size_t>(got));
-    size_t crlf = text.find("\r\n\r\n"), lf = text.find("\n\n");
-    if (crlf != std::string::npos && (lf == std::string::npos || crlf + 2 <= lf)) headerEnd = crlf + 4;
-    else if (lf != std::string::npos) headerEnd = lf + 2;
-    std::string head = headerEnd == std::string::npos ? text : text.substr(0, headerEnd);
-    if (head.find("HTTP/1.0 200") != std::string::npos || head.find("HTTP/1.1 200") != std::string::npos)
-      success = true;
-    if (headerEnd != std::string::npos) break;
+    const int state = ParseHttpProxyAnswer(answer, static_cast<size_t>(got), &headerEnd);
+    if (state >= 0) {
+      success = state == 1;
+      break;
+    }
     SleepOneMs();
   }
   if (!success) {
@@ -583,7 +611,7 @@ void CSocketClient::CallbackThreadConnectBySock4Proxy() {
   if (SendDataWithExitFlag(reinterpret_cast<signed char*>(req), 9, m_uiConnectStop, 1, 0) != 9) return;
   unsigned char reply[8] = {};
   if (RecvDataWithExitFlag(8, reinterpret_cast<signed char*>(reply), m_uiConnectStop, 1, 0) != 8) return;
-  if (reply[0] == 0x00 && reply[1] == 0x5A)
+  if (Socks4Granted(reply))
     SetConnectedIfStillWanted();
   else
     SetSocketError(ESEProxy);
@@ -640,27 +668,20 @@ void CSocketClient::CallbackThreadConnectBySock5Proxy() {
   if (SendDataWithExitFlag(reinterpret_cast<signed char*>(req), 10, m_uiConnectStop, 1, 0) != 10) return;
   // The reply's length depends on its address type: 4 head bytes, the bound
   // address (4, 1 + n or 16 bytes), 2 port bytes.
-  unsigned char head[4] = {};
-  if (RecvDataWithExitFlag(4, reinterpret_cast<signed char*>(head), m_uiConnectStop, 1, 0) != 4) return;
-  if (head[0] != 0x05 || head[1] != 0x00) {
+  unsigned char reply[4 + 1 + 255 + 2] = {};
+  long have = 4;
+  if (RecvDataWithExitFlag(4, reinterpret_cast<signed char*>(reply), m_uiConnectStop, 1, 0) != 4) return;
+  long whole = Socks5ReplyLength(reply, 4);
+  if (whole == 0) {
+    if (RecvDataWithExitFlag(1, reinterpret_cast<signed char*>(reply + 4), m_uiConnectStop, 1, 0) != 1) return;
+    have = 5;
+    whole = Socks5ReplyLength(reply, 5);
+  }
+  if (whole < 0) {
     SetSocketError(ESEProxy);
     return;
   }
-  long rest;
-  switch (head[3]) {
-    case 0x01: rest = 4 + 2; break;
-    case 0x04: rest = 16 + 2; break;
-    case 0x03: {
-      unsigned char n = 0;
-      if (RecvDataWithExitFlag(1, reinterpret_cast<signed char*>(&n), m_uiConnectStop, 1, 0) != 1) return;
-      rest = n + 2;
-      break;
-    }
-    default:
-      SetSocketError(ESEProxy);
-      return;
-  }
-  std::vector<signed char> bound(static_cast<size_t>(rest));
-  if (RecvDataWithExitFlag(rest, bound.data(), m_uiConnectStop, 1, 0) != rest) return;
+  const long rest = whole - have;
+  if (RecvDataWithExitFlag(rest, reinterpret_cast<signed char*>(reply + have), m_uiConnectStop, 1, 0) != rest) return;
   SetConnectedIfStillWanted();
 }

@@ -463,3 +463,44 @@ TEST_F(SocketClientTest, AJumpingClockDoesNotBreakAConnectionThatWorks) {
 }
 
 }  // namespace
+
+TEST(ProxyAnswers, HttpConnectAnswerIsJudgedByItsStatusLine) {
+  struct Case {
+    std::string answer;
+    int state;
+    size_t headEnd;
+  } cases[] = {
+      {"HTTP/1.0 200 Connection established\r\n\r\nQS", 1, 39},
+      {"HTTP/1.1 200\r\nVia: x\r\n\r\n", 1, 24},
+      {"HTTP/1.1 200 OK\n\nrest", 1, 17},
+      {"HTTP/1.1 200 OK\r\n", -1, 0},                                    // head not ended yet
+      {"HTTP/1.1 403 Forbidden\r\nX-Note: HTTP/1.1 200\r\n\r\n", 0, 48},  // a header saying 200
+      {"HTTP/1.1 2000 Odd\r\n\r\n", 0, 21},
+      {"\r\n\r\n", 0, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    size_t end = 0;
+    EXPECT_EQ(c.state, CSocketClient::ParseHttpProxyAnswer(c.answer.data(), c.answer.size(), &end));
+    if (c.state >= 0) EXPECT_EQ(c.headEnd, end);
+  }
+}
+
+TEST(ProxyAnswers, SocksReplies) {
+  const unsigned char granted[8] = {0x00, 0x5A}, refused[8] = {0x00, 0x5B};
+  EXPECT_TRUE(CSocketClient::Socks4Granted(granted));
+  EXPECT_FALSE(CSocketClient::Socks4Granted(refused));
+  struct Case {
+    std::vector<unsigned char> reply;
+    long length;
+  } cases[] = {
+      {{0x05, 0x00, 0x00, 0x01}, 10},
+      {{0x05, 0x00, 0x00, 0x04}, 22},
+      {{0x05, 0x00, 0x00, 0x03}, 0},  // the name's length byte is still to come
+      {{0x05, 0x00, 0x00, 0x03, 200}, 207},
+      {{0x05, 0x05, 0x00, 0x01}, -1},  // connection refused
+      {{0x04, 0x00, 0x00, 0x01}, -1},
+      {{0x05, 0x00, 0x00, 0x07}, -1},  // unknown address type
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.length, CSocketClient::Socks5ReplyLength(c.reply.data(), c.reply.size()));
+}

@@ -24,3 +24,7 @@
 #include "Dialog.h"
 #include "MessageBox.h"
 #include "AfxDialog.h"
+#include "FrameWnd.h"
+#include "View.h"
+#include "Document.h"
+#include "DocTemplate.h"

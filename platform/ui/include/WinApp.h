@@ -69,6 +69,10 @@ class CWinThread : public CCmdTarget {
   DECLARE_MESSAGE_MAP()
 };
 
+class CDocManager;
+class CDocTemplate;
+class CDocument;
+
 class CWinApp : public CWinThread {
   DECLARE_DYNAMIC(CWinApp)
 
@@ -105,6 +109,29 @@ class CWinApp : public CWinThread {
   HKEY GetAppRegistryKey();
   HKEY GetSectionKey(LPCTSTR lpszSection);
 
+  // ---- documents (DocManager.cpp): the templates belong to the application
+  void AddDocTemplate(CDocTemplate* pTemplate);
+  POSITION GetFirstDocTemplatePosition() const;
+  CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
+  // The open document of the file, else the best template opens it; null
+  // when none can.
+  virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
+  // The recent-file list ("Recent File List" in the profile, "File1"...):
+  // most recent first, at most nMaxMRU entries (4 by default).
+  void LoadStdProfileSettings(UINT nMaxMRU = 4);
+  void SaveStdProfileSettings();
+  virtual void AddToRecentFileList(LPCTSTR lpszPathName);
+  int GetRecentFileCount() const;
+  CString GetRecentFile(int nIndex) const;
+  virtual BOOL SaveAllModified();
+  virtual void CloseAllDocuments(BOOL bEndSession);
+  int GetOpenDocumentCount();
+  afx_msg void OnFileNew();
+  afx_msg BOOL OnOpenRecentFile(UINT nID);
+  afx_msg void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+  afx_msg void OnAppExit();
+  CDocManager* m_pDocManager = nullptr;
+
   HCURSOR LoadCursor(UINT nIDResource) const;
   HCURSOR LoadStandardCursor(LPCTSTR lpszCursorName) const;
   HICON LoadIcon(UINT nIDResource) const;
@@ -117,6 +144,8 @@ class CWinApp : public CWinThread {
 };
 
 CWinApp* AfxGetApp();
+// Deletes the application's document templates (its destructor).
+void AfxFreeDocManager(CWinApp* pApp);
 CWinThread* AfxGetThread();
 CWnd* AfxGetMainWnd();
 LPCTSTR AfxGetAppName();

@@ -134,6 +134,14 @@ class CWnd : public CCmdTarget {
   }
   void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL bDeep = TRUE,
                                 BOOL bOnlyPerm = FALSE);
+  // The child (at any depth) with the id; bOnlyPerm: only a window with a
+  // permanent object.
+  CWnd* GetDescendantWindow(int nID, BOOL bOnlyPerm = FALSE) const;
+  // The control-bar layout (FrameWnd.cpp): WM_SIZEPARENT to the children
+  // with ids nIDFirst..nIDLast, then nIDLeftOver gets what remains (nFlags
+  // reposDefault, reposQuery, reposExtra).
+  void RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlags = 0, LPRECT lpRectParam = nullptr,
+                      LPCRECT lpRectClient = nullptr, BOOL bStretch = TRUE);
 
   // ---- modal loops
   virtual int RunModalLoop(DWORD dwFlags = 0);

@@ -2,6 +2,8 @@
 // cursors and icons drawn by the layer.
 #include "Resources.h"
 
+#include "AfxString.h"
+
 #include "GdiInternal.h"
 #include "ImageCodec.h"
 
@@ -95,10 +97,11 @@ HBITMAP BitmapFromPackedDib(const BYTE* p, size_t size, size_t bitsOffset, bool 
   if (!p || size < sizeof(BITMAPINFOHEADER)) return nullptr;
   BITMAPINFOHEADER h;
   std::memcpy(&h, p, sizeof h);
+  const int bc = h.biBitCount;
   if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > size || h.biWidth <= 0 || h.biHeight == 0 ||
-      h.biWidth > 32768 || std::abs(h.biHeight) > 32768)
+      h.biWidth > 32768 || h.biHeight > 32768 || h.biHeight < -32768 ||
+      (bc != 1 && bc != 4 && bc != 8 && bc != 16 && bc != 24 && bc != 32))
     return nullptr;
-  int bc = h.biBitCount;
   size_t ncol = 0;
   if (bc <= 8) ncol = h.biClrUsed ? std::min<size_t>(h.biClrUsed, 256) : (size_t(1) << bc);
   size_t masks = (h.biCompression == BI_BITFIELDS && h.biSize == sizeof(BITMAPINFOHEADER)) ? 12 : 0;
@@ -426,8 +429,35 @@ BOOL QtRegisterCursorResource(HINSTANCE module, LPCWSTR name, HCURSOR cursor) {
   return QtRegisterResource(module, RT_GROUP_CURSOR, name, cur.data(), DWORD(cur.size()));
 }
 
+namespace {
+
+// CString::LoadString's lookup: the resource module, the program, then every
+// module with strings.
+bool LoadAnyString(UINT id, std::u16string& out) {
+  HINSTANCE first = AfxGetResourceHandle(), program = AfxGetInstanceHandle();
+  Registry& r = Reg();
+  std::lock_guard<std::mutex> g(r.lock);
+  std::vector<HINSTANCE> order{first, program};
+  order.insert(order.end(), r.order.begin(), r.order.end());
+  for (HINSTANCE m : order) {
+    auto it = r.strings.find({m, id & 0xFFFF});
+    if (it != r.strings.end()) {
+      out = it->second;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 BOOL QtRegisterStringResource(HINSTANCE module, UINT id, LPCWSTR text) {
   if (!text) return FALSE;
+  static const bool loaderSet = [] {
+    qtstr::SetStringLoader(LoadAnyString);
+    return true;
+  }();
+  (void)loaderSet;
   Registry& r = Reg();
   std::lock_guard<std::mutex> g(r.lock);
   HINSTANCE m = Module(module);

@@ -4,6 +4,7 @@
 #include "WinApp.h"
 
 #include "AfxInternal.h"
+#include "AfxRes.h"
 #include "Menu.h"
 #include "Profile.h"
 #include "Registry.h"
@@ -180,6 +181,9 @@ void CWinThread::Delete() {
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
 BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
+  ON_COMMAND(ID_APP_EXIT, OnAppExit)
+  ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
+  ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, OnOpenRecentFile)
 END_MESSAGE_MAP()
 
 CWinApp::CWinApp(LPCTSTR lpszAppName) {
@@ -196,6 +200,7 @@ CWinApp::CWinApp(LPCTSTR lpszAppName) {
 }
 
 CWinApp::~CWinApp() {
+  AfxFreeDocManager(this);
   if (g_app == this) g_app = nullptr;
   m_hThread = nullptr;
 }

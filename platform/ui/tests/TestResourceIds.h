@@ -26,8 +26,9 @@
 #define IDR_TEST_ACCEL 302
 #define IDS_GREETING 401
 #define IDS_PROMPT 402
-#define ID_FILE_OPEN 5001
-#define ID_FILE_SAVE 5002
-#define ID_EDIT_COPY 5003
-#define ID_APP_EXIT 5004
+// the standard commands keep the values of AfxRes.h
+#define ID_FILE_OPEN 0xE101
+#define ID_FILE_SAVE 0xE103
+#define ID_EDIT_COPY 0xE122
+#define ID_APP_EXIT 0xE141
 #define ID_VIEW_REFRESH 5005

@@ -1,0 +1,12 @@
+// The class library's extension classes in one include: control bars,
+// tool bars, status bars, rebars, dialog bars, docking and floating frames.
+#pragma once
+
+#include "ControlBar.h"
+#include "DialogBar.h"
+#include "DockBar.h"
+#include "DockContext.h"
+#include "MiniFrameWnd.h"
+#include "ReBar.h"
+#include "StatusBar.h"
+#include "ToolBar.h"

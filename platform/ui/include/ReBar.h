@@ -1,0 +1,34 @@
+// CReBar: a control bar over the rebar control; AddBar puts a window
+// (usually a tool bar) in a band of its own, and the frame lays itself out
+// again when the rebar's height changes.
+#pragma once
+
+#include "ControlBar.h"
+#include "ReBarCtrl.h"
+
+class CReBar : public CControlBar {
+  DECLARE_DYNAMIC(CReBar)
+
+ public:
+  CReBar();
+  virtual BOOL Create(CWnd* pParentWnd, DWORD dwCtrlStyle = RBS_BANDBORDERS,
+                      DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_TOP,
+                      UINT nID = AFX_IDW_REBAR);
+  CReBarCtrl& GetReBarCtrl() const { return *reinterpret_cast<CReBarCtrl*>(const_cast<CReBar*>(this)); }
+  BOOL AddBar(CWnd* pBar, LPCTSTR pszText = nullptr, CBitmap* pbmp = nullptr,
+              DWORD dwStyle = RBBS_GRIPPERALWAYS | RBBS_FIXEDBMP);
+  BOOL AddBar(CWnd* pBar, COLORREF clrFore, COLORREF clrBack, LPCTSTR pszText = nullptr,
+              DWORD dwStyle = RBBS_GRIPPERALWAYS);
+
+  CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+  CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
+  void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+
+ protected:
+  BOOL AddBandFor(CWnd* pBar, REBARBANDINFO& rbbi);
+  afx_msg void OnHeightChange(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg LRESULT OnRecalcParent(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,90 @@
+// Helpers of the frame, MDI, document and splitter tests: an application
+// object, a pump that lets the frames pre-translate, mouse and key input on
+// the frames' surfaces, and a guard that closes a frame left open.
+#pragma once
+
+#include "AfxWin.h"
+#include "MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace frametest {
+
+class CFrameApp : public CWinApp {
+ public:
+  CFrameApp() : CWinApp(u"qtframetest") {}
+  ~CFrameApp() override { m_pMainWnd = nullptr; }
+};
+
+// Runs the queue and the pending input; each message is offered to
+// PreTranslateMessage first, as the application's pump does.
+inline void PumpWithPreTranslate(int rounds = 300) {
+  MSG m;
+  for (int i = 0; i < rounds; ++i) {
+    QtProcessPendingEvents();
+    bool any = false;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+      any = true;
+      if (m.message == WM_QUIT) return;
+      if (!AfxPreTranslateMessage(&m)) {
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+      }
+    }
+    if (!any && !QtFeedInput()) {
+      QtProcessPendingEvents();
+      if (!PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE) && !QtFeedInput()) return;
+    }
+  }
+}
+
+inline void Pump() { PumpWithPreTranslate(); }
+
+inline HWND TopOf(HWND h) {
+  for (HWND p; (p = ::GetParent(h)) != nullptr && (::GetWindowLongW(h, GWL_STYLE) & WS_CHILD);) h = p;
+  return h;
+}
+
+inline POINT ScreenOf(CWnd* w, int x, int y) {
+  POINT p{x, y};
+  ::ClientToScreen(w->m_hWnd, &p);
+  return p;
+}
+
+// A click at client point (x, y) of w, through the input of its surface.
+inline void ClickAt(CWnd* frame, CWnd* w, int x, int y) {
+  HWND top = TopOf(frame->m_hWnd);
+  POINT p = ScreenOf(w, x, y);
+  QtInjectMouse(top, WM_MOUSEMOVE, p);
+  QtInjectMouse(top, WM_LBUTTONDOWN, p);
+  QtInjectMouse(top, WM_LBUTTONUP, p);
+  PumpWithPreTranslate();
+}
+
+// A key with modifiers, pressed and released on the surface of h's window.
+inline void PressKey(HWND h, UINT vk, std::initializer_list<UINT> mods) {
+  HWND top = TopOf(h);
+  for (UINT mod : mods) QtInjectKey(top, mod, TRUE);
+  QtInjectKey(top, vk, TRUE);
+  QtInjectKey(top, vk, FALSE);
+  for (auto it = std::rbegin(mods); it != std::rend(mods); ++it) QtInjectKey(top, *it, FALSE);
+}
+
+// Destroys a frame that is still open at the end of a test.
+struct FrameCloser {
+  HWND h;
+  explicit FrameCloser(CWnd* w) : h(w ? w->m_hWnd : nullptr) {}
+  ~FrameCloser() {
+    if (h && ::IsWindow(h)) ::DestroyWindow(h);
+  }
+};
+
+}  // namespace frametest
+
+inline void PrintTo(const CRect& r, std::ostream* os) {
+  *os << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+}
