@@ -14,7 +14,11 @@ class CReBar : public CControlBar {
   virtual BOOL Create(CWnd* pParentWnd, DWORD dwCtrlStyle = RBS_BANDBORDERS,
                       DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_TOP,
                       UINT nID = AFX_IDW_REBAR);
-  CReBarCtrl& GetReBarCtrl() const { return *reinterpret_cast<CReBarCtrl*>(const_cast<CReBar*>(this)); }
+  // The control's interface on the bar's window.
+  CReBarCtrl& GetReBarCtrl() const {
+    m_wndCtrl.m_hWnd = m_hWnd;
+    return m_wndCtrl;
+  }
   BOOL AddBar(CWnd* pBar, LPCTSTR pszText = nullptr, CBitmap* pbmp = nullptr,
               DWORD dwStyle = RBBS_GRIPPERALWAYS | RBBS_FIXEDBMP);
   BOOL AddBar(CWnd* pBar, COLORREF clrFore, COLORREF clrBack, LPCTSTR pszText = nullptr,
@@ -25,6 +29,7 @@ class CReBar : public CControlBar {
   void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
  protected:
+  mutable CReBarCtrl m_wndCtrl;  // not the window's object: it only sends messages
   BOOL AddBandFor(CWnd* pBar, REBARBANDINFO& rbbi);
   afx_msg void OnHeightChange(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnPaint();

@@ -40,8 +40,10 @@ class CStatusBar : public CControlBar {
   void SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth);
   UINT GetPaneStyle(int nIndex) const;
   void SetPaneStyle(int nIndex, UINT nStyle);
+  // The control's interface on the bar's window.
   CStatusBarCtrl& GetStatusBarCtrl() const {
-    return *reinterpret_cast<CStatusBarCtrl*>(const_cast<CStatusBar*>(this));
+    m_wndCtrl.m_hWnd = m_hWnd;
+    return m_wndCtrl;
   }
   // Sends the panes' widths and texts to the control.
   void UpdateAllPanes(BOOL bUpdateRects, BOOL bUpdateText);
@@ -53,6 +55,7 @@ class CStatusBar : public CControlBar {
   int m_nMinHeight = 0;
 
  protected:
+  mutable CStatusBarCtrl m_wndCtrl;  // not the window's object: it only sends messages
   struct Pane {
     UINT nID = 0;
     UINT nStyle = 0;

@@ -67,7 +67,11 @@ class CToolBar : public CControlBar {
   void SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage);
   BOOL SetButtonText(int nIndex, LPCTSTR lpszText);
   CString GetButtonText(int nIndex) const;
-  CToolBarCtrl& GetToolBarCtrl() const { return *reinterpret_cast<CToolBarCtrl*>(const_cast<CToolBar*>(this)); }
+  // The control's interface on the bar's window.
+  CToolBarCtrl& GetToolBarCtrl() const {
+    m_wndCtrl.m_hWnd = m_hWnd;
+    return m_wndCtrl;
+  }
   void SetOwner(CWnd* pOwnerWnd);
 
   CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
@@ -80,6 +84,7 @@ class CToolBar : public CControlBar {
   CImageList m_imageList;  // the pictures of LoadBitmap
 
  protected:
+  mutable CToolBarCtrl m_wndCtrl;  // not the window's object: it only sends messages
   // The size for a layout mode; the button wraps it needs are applied to
   // the control when bApply is set, else only measured.
   CSize CalcLayout(DWORD dwMode, int nLength = -1);

@@ -35,6 +35,15 @@ LPCTSTR StandardIndicator(UINT id) {
   return nullptr;
 }
 
+int LockKey(UINT id) {
+  switch (id) {
+    case ID_INDICATOR_CAPS: return VK_CAPITAL;
+    case ID_INDICATOR_NUM: return VK_NUMLOCK;
+    case ID_INDICATOR_SCRL: return VK_SCROLL;
+  }
+  return 0;
+}
+
 class CStatusCmdUI : public CCmdUI {
  public:
   void Enable(BOOL bOn) override {
@@ -247,7 +256,9 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL) {
   for (size_t i = 0; i < m_panes.size() && m_hWnd; ++i) {
     state.m_nIndex = static_cast<UINT>(i);
     state.m_nID = m_panes[i].nID;
-    state.DoUpdate(pTarget, FALSE);
+    // the lock-key indicators follow their keys unless a handler says otherwise
+    if (!state.DoUpdate(pTarget, FALSE) && m_hWnd)
+      if (int vk = LockKey(state.m_nID)) state.Enable((::GetKeyState(vk) & 1) != 0);
   }
 }
 

@@ -212,6 +212,25 @@ TEST_F(FrameFixture, IdleTimeUpdatesButtonsAndPanesFromTheHandlers) {
   EXPECT_EQ(std::u16string(shown), u"Online");
   EXPECT_FALSE(tb.GetButtonStyle(chart) & TBBS_CHECKED);
 
+  // the Caps Lock pane shows while the key is locked
+  bool locked = (::GetKeyState(VK_CAPITAL) & 1) != 0;
+  auto capsShown = [&] {
+    WCHAR caps[16] = {};
+    sb.SendMessage(SB_GETTEXT, 2, reinterpret_cast<LPARAM>(caps));
+    return std::u16string(caps) == u"CAP";
+  };
+  EXPECT_EQ(capsShown(), locked);
+  QtInjectKey(frame->m_hWnd, VK_CAPITAL, TRUE);
+  QtInjectKey(frame->m_hWnd, VK_CAPITAL, FALSE);
+  Pump();
+  app.OnIdle(0);
+  EXPECT_EQ(capsShown(), !locked);
+  QtInjectKey(frame->m_hWnd, VK_CAPITAL, TRUE);
+  QtInjectKey(frame->m_hWnd, VK_CAPITAL, FALSE);
+  Pump();
+  app.OnIdle(0);
+  EXPECT_EQ(capsShown(), locked);
+
   // a click on an enabled button reaches the frame's command handler
   CRect r;
   tb.GetItemRect(open, &r);
@@ -432,6 +451,89 @@ TEST(ControlBarDrag, DestroyingTheFrameDuringADragEndsTheLoop) {
   EXPECT_EQ(DesktopPixel(CPoint(away.x, away.y)), before);
 }
 
+TEST_F(FrameFixture, AFloatingBarIsResizedFromItsFrameEdge) {
+  CRecordingToolBar& tb = frame->m_wndToolBar;
+  CRect client;
+  frame->GetClientRect(&client);
+  frame->ClientToScreen(&client);
+  frame->FloatControlBar(&tb, CPoint(client.left + 60, client.top + 80));
+  Pump();
+  ASSERT_TRUE(tb.IsFloating());
+  CFrameWnd* mini = tb.GetParentFrame();
+  CRect before;
+  mini->GetWindowRect(&before);
+  // the right edge dragged left to about three buttons' width
+  CPoint edge(before.right - 2, before.CenterPoint().y);
+  ASSERT_EQ(::SendMessageW(mini->m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(edge.x, edge.y)), HTRIGHT);
+  CPoint to(before.left + 3 * 23 + 20, edge.y);
+  tb.modes.clear();
+  Stepper s;
+  s.steps = {
+      [&] { QtInjectMouse(mini->m_hWnd, WM_MOUSEMOVE, to); },
+      [&] { QtInjectMouse(mini->m_hWnd, WM_LBUTTONUP, to); },
+  };
+  s.Start();
+  QtInjectMouse(mini->m_hWnd, WM_MOUSEMOVE, edge);
+  QtInjectMouse(mini->m_hWnd, WM_LBUTTONDOWN, edge);
+  Pump();
+  ASSERT_TRUE(s.Done());
+  EXPECT_TRUE(tb.Asked(LM_HORZ | LM_MRUWIDTH));
+  EXPECT_TRUE(tb.Asked(LM_HORZ));
+  EXPECT_TRUE(tb.Asked(LM_HORZ | LM_COMMIT));
+  ASSERT_TRUE(tb.IsFloating());
+  CRect after;
+  tb.GetParentFrame()->GetWindowRect(&after);
+  EXPECT_LT(after.Width(), before.Width());
+  EXPECT_GT(after.Height(), before.Height());  // the buttons went onto more rows
+  EXPECT_EQ(after.TopLeft(), before.TopLeft());
+}
+
+TEST(ControlBarReBar, ARebarBandHoldsABarAndTheFrameFollowsItsHeight) {
+  frametest::CFrameApp app;
+  class CRebarFrame : public CFrameWnd {
+   public:
+    CReBar m_wndReBar;
+    CToolBar m_wndToolBar;
+    CWnd m_wndPane;
+  };
+  auto* frame = new CRebarFrame;
+  ASSERT_TRUE(frame->Create(nullptr, u"rebar", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(30, 30, 530, 330)));
+  app.m_pMainWnd = frame;
+  ASSERT_TRUE(frame->m_wndReBar.Create(frame, RBS_BANDBORDERS,
+                                       WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_TOP, 59396));
+  ASSERT_TRUE(frame->m_wndToolBar.CreateEx(frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP));
+  ASSERT_TRUE(frame->m_wndToolBar.LoadToolBar(IDR_TEST_TOOLBAR));
+  ASSERT_TRUE(frame->m_wndReBar.AddBar(&frame->m_wndToolBar, nullptr, nullptr, RBBS_NOGRIPPER));
+  frame->m_wndPane.CreateEx(0, AfxRegisterWndClass(0), u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), frame,
+                            AFX_IDW_PANE_FIRST);
+  // the band's settings the main frame gives its tool bar band
+  REBARBANDINFO rbbi{};
+  rbbi.cbSize = sizeof(rbbi);
+  rbbi.fMask = RBBIM_STYLE | RBBIM_COLORS | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_HEADERSIZE;
+  rbbi.fStyle = RBBS_NOGRIPPER;
+  rbbi.clrFore = 0;
+  rbbi.clrBack = 0x000000FF;
+  rbbi.hwndChild = frame->m_wndToolBar.m_hWnd;
+  rbbi.cyMinChild = 52;
+  rbbi.cxHeader = static_cast<UINT>(-2);
+  EXPECT_TRUE(frame->m_wndReBar.GetReBarCtrl().SetBandInfo(0, &rbbi));
+  frame->m_wndReBar.SetBarStyle(frame->m_wndReBar.GetBarStyle() & ~CBRS_BORDER_TOP);
+  frame->RecalcLayout();
+  Pump();
+  CRect rebar = WindowIn(frame->m_wndReBar, *frame), pane = WindowIn(frame->m_wndPane, *frame);
+  EXPECT_EQ(rebar.top, 0);
+  EXPECT_EQ(pane.top, rebar.bottom);
+  EXPECT_GE(rebar.Height(), 52);
+  EXPECT_EQ(frame->m_wndToolBar.GetParent(), &frame->m_wndReBar);
+  // hiding the band: the rebar shrinks and the frame lays itself out again
+  frame->m_wndReBar.GetReBarCtrl().ShowBand(0, FALSE);
+  Pump();
+  EXPECT_EQ(WindowIn(frame->m_wndPane, *frame).top, WindowIn(frame->m_wndReBar, *frame).bottom);
+  EXPECT_LT(WindowIn(frame->m_wndPane, *frame).top, pane.top);
+  frame->DestroyWindow();
+  Pump();
+}
+
 // ---- the bar state ----------------------------------------------------------------------------------------
 
 TEST_F(FrameFixture, BarStateRoundTripsThroughTheProfile) {
@@ -555,6 +657,17 @@ TEST_F(FrameFixture, PictureOfAFrameWithItsBars) {
   EXPECT_EQ(tb.GetToolBarCtrl().GetHotItem(), tb.CommandToIndex(ID_BAR_OPEN));
   frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Pump();
+  // the hot button is raised (light at its top left), the checked one sunk
+  auto pixel = [&](CPoint at) {
+    tb.ClientToScreen(&at);
+    CRect w;
+    frame->GetWindowRect(&w);
+    return QtGetWindowPixel(frame->m_hWnd, at.x - w.left, at.y - w.top);
+  };
+  CRect checked;
+  tb.GetItemRect(tb.CommandToIndex(ID_BAR_CHART), &checked);
+  EXPECT_EQ(pixel(CPoint(r.left, r.top + 5)), ::GetSysColor(COLOR_3DHILIGHT));
+  EXPECT_EQ(pixel(CPoint(checked.left, checked.top + 5)), ::GetSysColor(COLOR_3DSHADOW));
   ASSERT_TRUE(QtSaveWindowImage(frame->m_hWnd, u"control_bars.png"));
 }
 
