@@ -276,6 +276,9 @@ BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND 
 BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, LPTPMPARAMS lptpm);
 // Ends the calling thread's menu loop.
 BOOL EndMenu();
+// The root menu of the calling thread's menu loop for an owner window, NULL
+// when it tracks none.
+HMENU QtTrackingMenu(HWND hWndOwner);
 
 // ---- menu bars and the system menu ----------------------------------------------------------
 // The menu of a top-level window (what CreateWindowEx received as hMenu).

@@ -10,6 +10,7 @@
 // the length of the text. Widths come from the font, one character at a
 // time, and are cached per character.
 #include "ControlsInternal.h"
+#include "TextMotion.h"
 
 #include <climits>
 #include <cwctype>
@@ -111,7 +112,7 @@ void ComputeFormatRect(HWND h, EditData* d) {
   d->fmt = rc;
 }
 
-bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+bool IsSpace(char16_t c) { return IsBlank(c); }
 bool IsCjk(char16_t c) { return c >= 0x2E80 && c <= 0x9FFF; }
 
 // The visual lines of the paragraph that starts at s (a paragraph ends
@@ -455,38 +456,10 @@ void UndoEdit(HWND h, EditData* d) {
   NotifyParent(h, EN_CHANGE);
 }
 
-int WordLeft(EditData* d, int p) {
-  const auto& t = d->text;
-  while (p > 0 && IsSpace(t[static_cast<size_t>(p - 1)])) --p;
-  while (p > 0 && !IsSpace(t[static_cast<size_t>(p - 1)])) --p;
-  return p;
-}
-
-int WordRight(EditData* d, int p) {
-  const auto& t = d->text;
-  int n = static_cast<int>(t.size());
-  while (p < n && !IsSpace(t[static_cast<size_t>(p)])) ++p;
-  while (p < n && IsSpace(t[static_cast<size_t>(p)])) ++p;
-  return p;
-}
-
-int Prev(EditData* d, int p) {
-  if (p <= 0) return 0;
-  --p;
-  const auto& t = d->text;
-  if (p > 0 && t[static_cast<size_t>(p)] == u'\n' && t[static_cast<size_t>(p - 1)] == u'\r') --p;
-  else if (p > 0 && t[static_cast<size_t>(p)] >= 0xDC00 && t[static_cast<size_t>(p)] <= 0xDFFF) --p;
-  return p;
-}
-
-int Next(EditData* d, int p) {
-  const auto& t = d->text;
-  int n = static_cast<int>(t.size());
-  if (p >= n) return n;
-  if (t[static_cast<size_t>(p)] == u'\r' && p + 1 < n && t[static_cast<size_t>(p + 1)] == u'\n') return p + 2;
-  if (t[static_cast<size_t>(p)] >= 0xD800 && t[static_cast<size_t>(p)] <= 0xDBFF && p + 1 < n) return p + 2;
-  return p + 1;
-}
+int WordLeft(EditData* d, int p) { return WordLeftPos(d->text, p); }
+int WordRight(EditData* d, int p) { return WordRightPos(d->text, p); }
+int Prev(EditData* d, int p) { return PrevPos(d->text, p); }
+int Next(EditData* d, int p) { return NextPos(d->text, p); }
 
 void KeyDown(HWND h, EditData* d, UINT vk) {
   bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;

@@ -163,6 +163,8 @@ bool ItemFromFlags(HMENU menu, UINT flags, UINT_PTR idNew, LPCWSTR newItem, Item
   it->bitmap = nullptr;
   if (flags & MF_SEPARATOR) {
     it->id = (flags & MF_POPUP) ? it->id : 0;
+    // an owner-drawn separator carries its data too
+    if (flags & MF_OWNERDRAW) it->data = reinterpret_cast<ULONG_PTR>(newItem);
   } else if (flags & MF_BITMAP) {
     it->bitmap = reinterpret_cast<HBITMAP>(const_cast<LPWSTR>(newItem));
   } else if (flags & MF_OWNERDRAW) {

@@ -8,6 +8,7 @@
 #include "WindowInternal.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace qtmenu {
 
@@ -213,6 +214,15 @@ void DrawMenuItem(HMENU menu, int pos, HDC dc, HWND owner, bool bar, bool keyboa
     IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
     if (owner && IsWindow(owner)) SendMessageW(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
     RestoreDC(dc, saved);
+    // the sub-menu arrow is the system's, in the text colour that stands out
+    // on what the owner painted under it
+    if (it.sub && !bar) {
+      const COLORREF under = GetPixel(dc, r.right - kArrowW / 2 - 2, (r.top + r.bottom) / 2);
+      auto sum = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); };
+      const COLORREF text = GetSysColor(COLOR_MENUTEXT), hilite = GetSysColor(COLOR_HIGHLIGHTTEXT);
+      const int dText = std::abs(sum(text) - sum(under)), dHilite = std::abs(sum(hilite) - sum(under));
+      DrawArrow(dc, r, dHilite > dText ? hilite : text);
+    }
     return;
   }
   const bool selected = (it.state & MFS_HILITE) != 0;

@@ -796,6 +796,8 @@ BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWnd, cons
   return TrackPopupMenuEx(hMenu, uFlags, x, y, hWnd, nullptr);
 }
 
+HMENU QtTrackingMenu(HWND hWndOwner) { return qtmenu::TrackingMenu(hWndOwner); }
+
 BOOL EndMenu() {
   if (!t_loop) return FALSE;
   for (Loop* l = t_loop; l; l = l->outer) l->ended = true;

@@ -333,6 +333,9 @@ TEST_F(FrameFixture, DragsTheToolBarOffTheTopAndDocksItAtTheLeft) {
             }()),
             CString(u"工具"));
   EXPECT_EQ(WindowIn(frame->m_wndPane, *frame).top, 0);
+  mini->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Pump();
+  EXPECT_TRUE(QtSaveWindowImage(mini->m_hWnd, u"floating_bar.png"));
 
   // by its caption to the left side
   CRect miniRect;
@@ -370,6 +373,9 @@ TEST_F(FrameFixture, DragsTheToolBarOffTheTopAndDocksItAtTheLeft) {
   tb.GetWindowRect(&docked);
   EXPECT_GT(docked.Height(), docked.Width());
   EXPECT_TRUE(tb.Asked(LM_VERTDOCK));
+  frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Pump();
+  EXPECT_TRUE(QtSaveWindowImage(frame->m_hWnd, u"docked_left.png"));
   // the floating frame went with its last bar
   EXPECT_FALSE(::IsWindow(hMini));
   EXPECT_EQ(WindowIn(frame->m_wndPane, *frame).left, WindowIn(*frame->GetControlBar(AFX_IDW_DOCKBAR_LEFT), *frame).right);
@@ -532,6 +538,29 @@ TEST(ControlBarReBar, ARebarBandHoldsABarAndTheFrameFollowsItsHeight) {
   EXPECT_LT(WindowIn(frame->m_wndPane, *frame).top, pane.top);
   frame->DestroyWindow();
   Pump();
+}
+
+TEST_F(FrameFixture, BadDockingCallsChangeNothing) {
+  CToolBar& tb = frame->m_wndToolBar;
+  frame->DockControlBar(nullptr);
+  frame->DockControlBar(&tb, AFX_IDW_STATUS_BAR);  // not a dock bar
+  frame->DockControlBar(&tb, 0xE8F0);              // no such bar
+  frame->FloatControlBar(nullptr, CPoint(10, 10));
+  frame->ShowControlBar(nullptr, TRUE, FALSE);
+  EXPECT_EQ(frame->GetControlBar(0), nullptr);
+  EXPECT_EQ(tb.m_pDockBar->GetDlgCtrlID(), AFX_IDW_DOCKBAR_TOP);
+  // a floating frame class that is not one: the bar stays docked
+  frame->m_pFloatingFrameClass = RUNTIME_CLASS(CWnd);
+  frame->FloatControlBar(&tb, CPoint(100, 100));
+  EXPECT_FALSE(tb.IsFloating());
+  EXPECT_EQ(tb.m_pDockBar->GetDlgCtrlID(), AFX_IDW_DOCKBAR_TOP);
+  frame->m_pFloatingFrameClass = RUNTIME_CLASS(CMiniDockFrameWnd);
+  // a bar without docking stays where it is
+  frame->DockControlBar(&frame->m_wndStatusBar, AFX_IDW_DOCKBAR_TOP);
+  EXPECT_EQ(frame->m_wndStatusBar.m_pDockBar, nullptr);
+  // a tool-bar resource without its bitmap, or missing, is refused
+  EXPECT_FALSE(tb.LoadToolBar(IDR_TEST_BADTOOLBAR));
+  EXPECT_FALSE(tb.LoadToolBar(9999));
 }
 
 // ---- the bar state ----------------------------------------------------------------------------------------

@@ -117,6 +117,24 @@ TEST(Menu, ItemsByPositionAndByCommandKeepTheirIdsAndStates) {
   ASSERT_TRUE(DestroyMenu(m));
 }
 
+TEST(Menu, AnOwnerDrawnSeparatorKeepsTheDataItWasGiven) {
+  HMENU m = CreatePopupMenu();
+  int record = 0;
+  ASSERT_TRUE(AppendMenuW(m, MF_SEPARATOR, 0, nullptr));
+  ASSERT_TRUE(ModifyMenuW(m, 0, MF_BYPOSITION | MF_SEPARATOR | MF_OWNERDRAW, 0, reinterpret_cast<LPCWSTR>(&record)));
+  ASSERT_TRUE(InsertMenuW(m, 0, MF_BYPOSITION | MF_SEPARATOR | MF_OWNERDRAW, 0, reinterpret_cast<LPCWSTR>(&record + 1)));
+  for (UINT pos : {0u, 1u}) {
+    MENUITEMINFOW mii{};
+    mii.cbSize = sizeof mii;
+    mii.fMask = MIIM_FTYPE | MIIM_DATA | MIIM_ID;
+    ASSERT_TRUE(GetMenuItemInfoW(m, pos, TRUE, &mii));
+    EXPECT_EQ(mii.fType, UINT(MFT_SEPARATOR | MFT_OWNERDRAW));
+    EXPECT_EQ(mii.wID, 0u);
+    EXPECT_EQ(mii.dwItemData, reinterpret_cast<ULONG_PTR>(pos == 0 ? &record + 1 : &record));
+  }
+  DestroyMenu(m);
+}
+
 TEST(Menu, BadHandlesPositionsAndCyclesAreRefused) {
   HMENU m = CreatePopupMenu();
   HMENU sub = CreatePopupMenu();

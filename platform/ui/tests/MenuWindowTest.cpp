@@ -353,6 +353,10 @@ TEST(MenuWindow, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwnerInsideTheirItem) {
   AppendMenuW(menu, MF_OWNERDRAW, 401, reinterpret_cast<LPCWSTR>(static_cast<UINT_PTR>(0x1111)));
   AppendMenuW(menu, MF_OWNERDRAW | MF_CHECKED, 402, reinterpret_cast<LPCWSTR>(static_cast<UINT_PTR>(0x2222)));
   AppendMenuW(menu, MF_OWNERDRAW | MF_GRAYED, 403, reinterpret_cast<LPCWSTR>(static_cast<UINT_PTR>(0x3333)));
+  HMENU sub = CreatePopupMenu();
+  AppendMenuW(sub, MF_STRING, 411, u"Inner");
+  AppendMenuW(menu, MF_OWNERDRAW | MF_POPUP, reinterpret_cast<UINT_PTR>(sub),
+              reinterpret_cast<LPCWSTR>(static_cast<UINT_PTR>(0x4444)));
   std::set<ULONG_PTR> measured;
   struct Drawn {
     ULONG_PTR data;
@@ -393,10 +397,17 @@ TEST(MenuWindow, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwnerInsideTheirItem) {
                           EXPECT_EQ(PixelAt(popup, ItemCenter(menu, 1)), RGB(200, 0, 0));
                           EXPECT_EQ(PixelAt(popup, ItemCenter(menu, 0)), RGB(0, 160, 0));
                           EXPECT_EQ(PixelAt(popup, ItemCenter(menu, 2)), RGB(0, 160, 0));
+                          // the system adds the sub-menu arrow, light on the dark green
+                          RECT r{};
+                          GetMenuItemRect(nullptr, menu, 3, &r);
+                          EXPECT_EQ(PixelAt(popup, POINT{r.right - 10, (r.top + r.bottom) / 2}),
+                                    GetSysColor(COLOR_HIGHLIGHTTEXT));
+                          EXPECT_EQ(QtTrackingMenu(owner.h), menu);
                           Key(owner.h, VK_ESCAPE);
                         }};
   TrackPopupMenu(menu, TPM_RETURNCMD, 150, 150, 0, owner.h, nullptr);
-  EXPECT_EQ(measured, (std::set<ULONG_PTR>{0x1111, 0x2222, 0x3333}));
+  EXPECT_EQ(QtTrackingMenu(owner.h), nullptr);
+  EXPECT_EQ(measured, (std::set<ULONG_PTR>{0x1111, 0x2222, 0x3333, 0x4444}));
   bool selectedDraw = false;
   for (const Drawn& d : drawn) {
     EXPECT_TRUE(d.data == 0x2222 || !(d.state & ODS_SELECTED));

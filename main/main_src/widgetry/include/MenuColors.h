@@ -25,6 +25,9 @@ HBITMAP CreateBitmapMask(HBITMAP hSourceBitmap, COLORREF clrTransparent);
 // Every pixel becomes (alpha x gray + (255 - alpha) x base) / 256 per
 // channel; the new colour of the pixel at (0, 0).
 COLORREF MakeGrayAlphablend(CBitmap* pBitmap, int nAlpha, COLORREF clrBase);
+// Every pixel becomes GuiDrawLayer::DarkenColor(nScale, pixel); FALSE when
+// the bitmap cannot be read.
+BOOL DarkenBitmap(HBITMAP hBitmap, int nScale);
 // The work area of the monitor nearest to the window or rectangle.
 CRect GetScreenRectFromWnd(HWND hWnd);
 CRect GetScreenRectFromRect(LPCRECT pRect);

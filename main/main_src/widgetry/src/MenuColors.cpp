@@ -163,10 +163,20 @@ COLORREF MakeGrayAlphablend(CBitmap* pBitmap, int nAlpha, COLORREF clrBase) {
     const COLORREF c = PixelColor(v);
     const int gray = (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3;
     auto mix = [&](int base) { return Clamp255((nAlpha * gray + (255 - nAlpha) * base) / 256); };
-    v = PixelOf(RGB(mix(GetRValue(clrBase)), mix(GetGValue(clrBase)), mix(GetBValue(clrBase))));
+    // the alpha byte stays: a 32-bit icon keeps its shape
+    v = PixelOf(RGB(mix(GetRValue(clrBase)), mix(GetGValue(clrBase)), mix(GetBValue(clrBase)))) | (v & 0xFF000000);
   }
   WritePixels(HBITMAP(pBitmap->GetSafeHandle()), w, h, px);
   return PixelColor(px[0]);
+}
+
+BOOL DarkenBitmap(HBITMAP hBitmap, int nScale) {
+  int w = 0, h = 0;
+  std::vector<DWORD> px;
+  if (!ReadPixels(hBitmap, w, h, px)) return FALSE;
+  for (DWORD& v : px) v = PixelOf(GuiDrawLayer::DarkenColor(nScale, PixelColor(v))) | (v & 0xFF000000);
+  WritePixels(hBitmap, w, h, px);
+  return TRUE;
 }
 
 namespace {
