@@ -44,6 +44,15 @@ class CLanguage {
   CString GetDescription(HMENU, UINT) { return CString(); }
   // The dialog's title and every window below it, by "<name>_<id>".
   void TranslateDialog(HWND hDlg, const WCHAR* pszName);
+  // The whole menu loaded from the named menu resource: command items by
+  // their id, pop-ups by "<menu key>|<pop-up index>"; without a language in
+  // use, the resource's own texts are put back.
+  void TranslateMenu(HMENU hMenu, const WCHAR* pszName);
+  void UpdateMenuFromLanguage(HMENU hMenu, const WCHAR* pszUnused, const WCHAR* pszKey, const bool& bRecurse);
+  // The item keeps its type; the result of the item write.
+  int SetMenuString(HMENU hMenu, UINT uItem, const WCHAR* pszText, BOOL bByPosition);
+  // Relabels the language commands List put into the menu.
+  void ListExt(HMENU hMenu);
 
   // Simplified <-> traditional characters.
   CString TSTransform(const CString& StrText, int iMapFlags);
@@ -98,6 +107,7 @@ class CLanguage {
   CString SetSelectedLanguageEx(TiXmlDocument& doc, UINT uLanguageId);
   void SaveSetup();
   static CString GetValdateString(CString& StrText);
+  void UpdateMenuFromResource(HMENU hMenu, const WCHAR* pszName);
   static void StringReplace(CString& StrText, const CString& StrFrom, const CString& StrTo);
 };
 

@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "EtcXmlConfig.h"
 #include "Gdi.h"
+#include "Menu.h"
 #include "PathFactory.h"
 #include "Resources.h"
 #include "TextCoding.h"
@@ -323,6 +324,102 @@ void CLanguage::TranslateDialog(HWND hDlg, const WCHAR* pszName) {
   EnumChildWindows(hDlg, &TranslateChild, reinterpret_cast<LPARAM>(&walk));
 }
 
+// ---- menus ----
+
+int CLanguage::SetMenuString(HMENU hMenu, UINT uItem, const WCHAR* pszText, BOOL bByPosition) {
+  MENUITEMINFOW info = {};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_TYPE;
+  if (!GetMenuItemInfoW(hMenu, uItem, bByPosition, &info)) return 0;
+  if (info.fType & (MFT_SEPARATOR | MFT_BITMAP)) return 1;  // keeps its type: nothing to write into
+  CString text(pszText ? pszText : u"");
+  info.fMask = MIIM_TYPE;
+  info.dwTypeData = const_cast<LPWSTR>(text.GetString());
+  info.cch = (UINT)text.GetLength();
+  return SetMenuItemInfoW(hMenu, uItem, bByPosition, &info);
+}
+
+void CLanguage::UpdateMenuFromLanguage(HMENU hMenu, const WCHAR* pszUnused, const WCHAR* pszKey, const bool& bRecurse) {
+  const int count = GetMenuItemCount(hMenu);
+  const CString menuKey(pszKey ? pszKey : u"");
+  int popups = 0;
+  for (int i = 0; i < count; ++i) {
+    HMENU sub = GetSubMenu(hMenu, i);
+    const UINT id = GetMenuItemID(hMenu, i);
+    if (sub == nullptr && (id == 0 || id == (UINT)-1)) continue;  // separators
+    CString key;
+    if (sub != nullptr)
+      key.Format(u"%s|%d", menuKey.GetString(), popups++);
+    else
+      key.Format(u"%u", id);
+    if (m_mapMenu.count(Key(key))) SetMenuString(hMenu, (UINT)i, TranslateMenuString(key, CString()).GetString(), TRUE);
+    if (sub != nullptr && bRecurse) UpdateMenuFromLanguage(sub, pszUnused, key.GetString(), bRecurse);
+  }
+}
+
+namespace {
+
+// Puts the texts of `from` (the same template loaded afresh) into `to`:
+// pop-ups by position at their level, commands by id anywhere in the menu.
+void CopyMenuTexts(CLanguage& language, HMENU from, HMENU level, HMENU whole) {
+  const int count = GetMenuItemCount(from);
+  for (int i = 0; i < count; ++i) {
+    WCHAR text[1024] = {};
+    GetMenuStringW(from, (UINT)i, text, 1024, MF_BYPOSITION);
+    HMENU sub = GetSubMenu(from, i);
+    if (sub != nullptr) {
+      if (level != nullptr) {
+        language.SetMenuString(level, (UINT)i, text, TRUE);
+        CopyMenuTexts(language, sub, GetSubMenu(level, i), whole);
+      } else {
+        CopyMenuTexts(language, sub, nullptr, whole);
+      }
+      continue;
+    }
+    const UINT id = GetMenuItemID(from, i);
+    if (id != 0 && id != (UINT)-1) language.SetMenuString(whole, id, text, FALSE);
+  }
+}
+
+}  // namespace
+
+void CLanguage::UpdateMenuFromResource(HMENU hMenu, const WCHAR* pszName) {
+  HRSRC found = FindResourceW(m_hResInstance, pszName, RT_MENU);
+  if (found == nullptr) return;
+  HGLOBAL loaded = LoadResource(m_hResInstance, found);
+  const void* bytes = loaded ? LockResource(loaded) : nullptr;
+  if (bytes == nullptr) return;
+  HMENU fresh = QtLoadMenuTemplate(bytes, SizeofResource(m_hResInstance, found));
+  if (fresh == nullptr) return;
+  CopyMenuTexts(*this, fresh, hMenu, hMenu);
+  DestroyMenu(fresh);
+}
+
+void CLanguage::TranslateMenu(HMENU hMenu, const WCHAR* pszName) {
+  if (hMenu == nullptr) return;
+  if (m_StrLanguageFile.IsEmpty()) {
+    UpdateMenuFromResource(hMenu, pszName);
+    return;
+  }
+  const CString name = ResourceName(pszName);
+  UpdateMenuFromLanguage(hMenu, nullptr, name.GetString(), true);
+}
+
+void CLanguage::ListExt(HMENU hMenu) {
+  TiXmlElement* lang = LanguageElement(m_xmlSetup);
+  if (lang == nullptr || hMenu == nullptr) return;
+  m_uiDefaultLanguageId = (UINT)Number(Attr(lang, "Default"));
+  UINT command = KFirstLanguageMenuId;
+  for (TiXmlElement* item = lang->FirstChildElement("LanguageItem"); item; item = item->NextSiblingElement("LanguageItem")) {
+    const CString name = isHKChinese() ? Attr(item, "DescriptionZH") : Attr(item, "DescriptionCH");
+    if (name.IsEmpty()) continue;
+    ++command;
+    const int count = GetMenuItemCount(hMenu);
+    for (int i = 0; i < count; ++i)
+      if (GetMenuItemID(hMenu, i) == command) SetMenuString(hMenu, (UINT)i, name.GetString(), TRUE);
+  }
+}
+
 // ---- simplified and traditional ----
 
 CString CLanguage::TSTransform(const CString& text, int flags) {
@@ -363,7 +460,7 @@ CString CLanguage::GetCurrentLanguage() const {
   return isHKChinese() ? m_CurDescription.m_StrSecond : m_CurDescription.m_StrFirst;
 }
 
-UINT CLanguage::List(HMENU) {
+UINT CLanguage::List(HMENU hMenu) {
   m_aMenuEntry.clear();
   m_uiCheckedMenuId = KFirstLanguageMenuId;
   TiXmlElement* lang = LanguageElement(m_xmlSetup);
@@ -373,8 +470,10 @@ UINT CLanguage::List(HMENU) {
   for (TiXmlElement* item = lang->FirstChildElement("LanguageItem"); item; item = item->NextSiblingElement("LanguageItem")) {
     const CString name = isHKChinese() ? Attr(item, "DescriptionZH") : Attr(item, "DescriptionCH");
     if (name.IsEmpty()) continue;
+    if (m_uiLastMenuId == KFirstLanguageMenuId && hMenu != nullptr) AppendMenuW(hMenu, MF_SEPARATOR, 0, nullptr);
     if (m_uiLastMenuId >= KLastLanguageMenuId) break;
     ++m_uiLastMenuId;
+    if (hMenu != nullptr) AppendMenuW(hMenu, MF_STRING, m_uiLastMenuId, name.GetString());
     if (Number(Attr(item, "Selected")) == 1) m_uiCheckedMenuId = m_uiLastMenuId;
     const CString id = Attr(item, "Id");
     if (!id.IsEmpty()) lastId = Number(id);
@@ -383,6 +482,7 @@ UINT CLanguage::List(HMENU) {
     language.Format(u"%ld", lastId);
     m_aMenuEntry.emplace_back(command, m_uiCheckedMenuId == m_uiLastMenuId ? CString(u"1") : CString(u"0"), language);
   }
+  if (hMenu != nullptr) CheckMenuRadioItem(hMenu, KFirstLanguageMenuId, m_uiLastMenuId, m_uiCheckedMenuId, MF_BYCOMMAND);
   return m_uiCheckedMenuId;
 }
 
@@ -439,7 +539,7 @@ void CLanguage::SaveSetup() {
   SaveTiXmlDoc(m_xmlSetup, CPathFactory::GetLanguageSetupFileName().GetString());
 }
 
-void CLanguage::Set(HMENU, UINT uCommandId) {
+void CLanguage::Set(HMENU hMenu, UINT uCommandId) {
   CString name;
   if (uCommandId <= KFirstLanguageMenuId || uCommandId > m_uiLastMenuId) {
     m_StrLanguageFile.Empty();
@@ -454,13 +554,21 @@ void CLanguage::Set(HMENU, UINT uCommandId) {
       if ((UINT)Number(e.m_StrFirst) == uCommandId) found = &e;
     m_uiCheckedMenuId = uCommandId;
     const UINT languageId = found ? (UINT)Number(found->m_StrThird) : 0;
-    CString display = GetCurrentSelectedLanguage(languageId);
+    CString display;
+    if (hMenu != nullptr) {
+      WCHAR text[260] = {};
+      GetMenuStringW(hMenu, uCommandId, text, 260, MF_BYCOMMAND);
+      display = text;
+    } else {
+      display = GetCurrentSelectedLanguage(languageId);
+    }
     if (display.GetLength() > 259) display.Truncate(259);
     UINT id = 0;
     name = SetSelectedLanguage(m_xmlSetup, display, id);
     if (!display.IsEmpty())
       for (CMultiString& e : m_aMenuEntry) e.m_StrSecond = &e == found ? u"1" : u"0";
   }
+  if (hMenu != nullptr) CheckMenuRadioItem(hMenu, KFirstLanguageMenuId, m_uiLastMenuId, uCommandId, MF_BYCOMMAND);
   SaveSetup();
   if (!name.IsEmpty()) {
     m_StrLanguageFile = LanguageFolderFile(m_StrLanguageFile, name);

@@ -1,6 +1,7 @@
 #include "Language.h"
 
 #include "CodePage.h"
+#include "Menu.h"
 #include "TempInstall.h"
 #include "UtilTool.h"
 #include "WindowManager.h"
@@ -47,6 +48,9 @@ class LanguageTest : public qtest::TempInstallTest {
            "<Resource>"
            "<DialogGroup><Dialog ResID=\"103\"><DialogItem ResID=\"0\" Content=\"登入\"/>"
            "<DialogItem ResID=\"1001\" Content=\"帳號\"/></Dialog></DialogGroup>"
+           "<MenuGroup><Menu ResID=\"128\"><MenuItem ResID=\"128|0\" Content=\"檔案\"/>"
+           "<MenuItem ResID=\"128|0|0\" Content=\"最近檔案\"/><MenuItem ResID=\"128|1\" Content=\"說明\"/>"
+           "<MenuItem ResID=\"32771\" Content=\"開啟\"/></Menu></MenuGroup>"
            "<StringGroup><String ResID=\"MainFrm_1_0\" Content=\"主選單\"/>"
            "<String ResID=\"MainFrm_1_0\" Content=\"第二\"/>"
            "<String ResID=\"Lines_2_0\" Content=\"甲\\n乙\"/><String ResID=\"Lines_3_0\" Content=\"丙\\r\\n丁\"/>"
@@ -169,6 +173,64 @@ TEST_F(LanguageTest, ADialogIsTranslatedInPlace) {
   EXPECT_EQ(text(noId), CString(u"无号"));
   EXPECT_EQ(GetDlgCtrlID(account), 1001);
   DestroyWindow(dlg);
+}
+
+CString MenuText(HMENU m, UINT item, UINT flags) {
+  WCHAR b[64] = {};
+  GetMenuStringW(m, item, b, 64, flags);
+  return CString(b);
+}
+
+TEST_F(LanguageTest, AMenuIsTranslatedInPlaceByCommandAndPopUpPath) {
+  WriteSetup("1");
+  CLanguage& l = CLanguage::GetInistance();
+  l.Initialize(nullptr);
+  ASSERT_TRUE(l.isHKChinese());
+  HMENU bar = CreateMenu(), file = CreatePopupMenu(), recent = CreatePopupMenu(), help = CreatePopupMenu();
+  AppendMenuW(recent, MF_STRING, 32772, u"清除");
+  AppendMenuW(file, MF_STRING, 32771, u"打开");
+  AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(file, MF_POPUP, (UINT_PTR)recent, u"最近文件");
+  AppendMenuW(bar, MF_POPUP, (UINT_PTR)file, u"文件");
+  AppendMenuW(bar, MF_SEPARATOR, 0, nullptr);  // not counted among the pop-ups
+  AppendMenuW(bar, MF_STRING | MF_GRAYED, 32771, u"打开");
+  AppendMenuW(bar, MF_POPUP, (UINT_PTR)help, u"帮助");
+  l.TranslateMenu(bar, MAKEINTRESOURCEW(128));
+  EXPECT_EQ(MenuText(bar, 0, MF_BYPOSITION), CString(u"檔案"));
+  EXPECT_EQ(MenuText(bar, 3, MF_BYPOSITION), CString(u"說明"));    // the second pop-up: 128|1
+  EXPECT_EQ(MenuText(file, 2, MF_BYPOSITION), CString(u"最近檔案"));  // 128|0|0
+  EXPECT_EQ(MenuText(file, 0, MF_BYPOSITION), CString(u"開啟"));    // one entry serves the command everywhere
+  EXPECT_EQ(MenuText(bar, 2, MF_BYPOSITION), CString(u"開啟"));
+  EXPECT_EQ(MenuText(recent, 32772, MF_BYCOMMAND), CString(u"清除"));  // no entry: unchanged
+  EXPECT_EQ(GetMenuItemID(bar, 2), 32771u);
+  EXPECT_TRUE(GetMenuState(bar, 2, MF_BYPOSITION) & MF_GRAYED);
+  EXPECT_TRUE(GetMenuState(file, 1, MF_BYPOSITION) & MF_SEPARATOR);
+  EXPECT_EQ(GetSubMenu(file, 2), recent);
+  DestroyMenu(bar);
+}
+
+TEST_F(LanguageTest, ListFillsTheLanguageMenuAndSetMovesItsRadioMark) {
+  WriteSetup("1");
+  CLanguage& l = CLanguage::GetInistance();
+  l.Initialize(nullptr);
+  l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;  // as on a new object
+  HMENU menu = CreatePopupMenu();
+  AppendMenuW(menu, MF_STRING, 100, u"Other");
+  EXPECT_EQ(l.List(menu), 2521u);
+  ASSERT_EQ(GetMenuItemCount(menu), 4);
+  EXPECT_TRUE(GetMenuState(menu, 1, MF_BYPOSITION) & MF_SEPARATOR);
+  EXPECT_EQ(MenuText(menu, 2520, MF_BYCOMMAND), CString(u"簡體中文"));
+  EXPECT_TRUE(GetMenuState(menu, 2521, MF_BYCOMMAND) & MF_CHECKED);
+  // the command form takes the display name from the menu
+  l.Set(menu, 2520);
+  EXPECT_TRUE(l.IsChinese());
+  EXPECT_TRUE(GetMenuState(menu, 2520, MF_BYCOMMAND) & MF_CHECKED);
+  EXPECT_FALSE(GetMenuState(menu, 2521, MF_BYCOMMAND) & MF_CHECKED);
+  // relabelled for the script now in force
+  l.ListExt(menu);
+  EXPECT_EQ(MenuText(menu, 2520, MF_BYCOMMAND), CString(u"简体中文"));
+  EXPECT_EQ(MenuText(menu, 2521, MF_BYCOMMAND), CString(u"繁体中文"));
+  DestroyMenu(menu);
 }
 
 }  // namespace

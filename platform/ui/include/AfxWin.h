@@ -28,3 +28,4 @@
 #include "View.h"
 #include "Document.h"
 #include "DocTemplate.h"
+#include "MDIFrameWnd.h"

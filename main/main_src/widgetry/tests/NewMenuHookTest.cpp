@@ -1,0 +1,106 @@
+// The menu-window hook on real pop-up menus: a CNewMenu's "#32768" window
+// is taken over once, styled by the active theme and released when it is
+// hidden; a plain menu's window is left alone.
+#include "NewMenuSupport.h"
+
+#include "MenuTheme.h"
+#include "NewMenuHook.h"
+
+using namespace menutest;
+
+namespace {
+
+struct Seen {
+  HWND popup = nullptr;
+  CNewMenuHook::CMenuHookData* data = nullptr;
+  size_t records = 0;
+  HANDLE oldProc = nullptr;
+  bool subclassed = false;
+  LONG style = 0, exStyle = 0;
+};
+
+Seen Open(COwnerWnd& owner, CMenu& menu) {
+  Seen seen;
+  owner.next = 0;
+  owner.steps = {[&](HWND popup) {
+    seen.popup = popup;
+    seen.data = CNewMenuHook::GetMenuHookData(popup);
+    seen.records = CNewMenuHook::TakenOverCount();
+    seen.oldProc = GetPropW(popup, u"OldMenuProc");
+    seen.subclassed =
+        GetWindowLongPtrW(popup, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&CNewMenuHook::SubClassMenu);
+    seen.style = GetWindowLongW(popup, GWL_STYLE);
+    seen.exStyle = GetWindowLongW(popup, GWL_EXSTYLE);
+  }};
+  menu.TrackPopupMenu(TPM_RETURNCMD, 120, 120, &owner);
+  return seen;
+}
+
+}  // namespace
+
+TEST(NewMenuHook, ACNewMenuPopupWindowIsTakenOverOnceAndReleasedWhenHidden) {
+  COwnerWnd owner;
+  ASSERT_TRUE(owner.Create());
+  Pump();
+  CNewMenu menu;
+  menu.CreatePopupMenu();
+  menu.AppendODMenu(u"&Buy", MF_STRING, 1201, static_cast<CNewMenuIcons*>(nullptr), -1);
+  menu.AppendODMenu(u"&Sell", MF_STRING, 1202, static_cast<CNewMenuIcons*>(nullptr), -1);
+
+  // mode 2 draws its own border: the window loses WS_BORDER while shown
+  Seen seen = Open(owner, menu);
+  ASSERT_NE(seen.popup, nullptr);
+  ASSERT_NE(seen.data, nullptr);
+  EXPECT_EQ(seen.records, 1u);
+  EXPECT_EQ(seen.data->m_hMenu, menu.m_hMenu);
+  EXPECT_TRUE(seen.data->m_bDrawBorder);
+  EXPECT_TRUE(seen.subclassed);
+  EXPECT_NE(seen.oldProc, nullptr);
+  EXPECT_EQ(seen.style & WS_BORDER, 0);
+  EXPECT_TRUE(seen.data->m_dwOldStyle & WS_BORDER);
+  EXPECT_EQ(menu.m_hPopupWnd, owner.m_hWnd);
+  // released on hide: no record is left
+  EXPECT_EQ(CNewMenuHook::TakenOverCount(), 0u);
+  EXPECT_EQ(CNewMenuHook::GetMenuHookData(seen.popup), nullptr);
+
+  // a theme without its own border and an opacity below 255: layered
+  CNewMenu::SetMenuDrawMode(3);
+  CNewMenu::SetAlpha(200);
+  seen = Open(owner, menu);
+  EXPECT_TRUE(seen.exStyle & WS_EX_LAYERED);
+  EXPECT_TRUE(seen.style & WS_BORDER);
+  CNewMenu::SetAlpha(255);
+  seen = Open(owner, menu);
+  EXPECT_FALSE(seen.exStyle & WS_EX_LAYERED);
+  CNewMenu::SetMenuDrawMode(2);
+  EXPECT_EQ(CNewMenuHook::TakenOverCount(), 0u);
+
+  // a plain menu's window keeps its own procedure
+  CMenu plain;
+  plain.CreatePopupMenu();
+  plain.AppendMenu(MF_STRING, 1301, u"&Plain");
+  CNewMenu::m_hInitPopupMenu = nullptr;
+  seen = Open(owner, plain);
+  ASSERT_NE(seen.popup, nullptr);
+  EXPECT_EQ(seen.data, nullptr);
+  EXPECT_EQ(seen.records, 0u);
+  EXPECT_FALSE(seen.subclassed);
+  EXPECT_EQ(seen.oldProc, nullptr);
+  owner.DestroyWindow();
+}
+
+TEST(NewMenuHook, AHelperScopeSwitchesToTheBorderlessModeAndBack) {
+  ASSERT_EQ(CNewMenu::GetMenuDrawMode(), 2u);
+  {
+    CNewMenuHelper helper(NEW_MENU_DEFAULT_BORDER);
+    EXPECT_EQ(CNewMenu::GetMenuDrawMode(), 3u);
+    EXPECT_EQ(g_dwMenuHookFlags, DWORD(NEW_MENU_DEFAULT_BORDER));
+    {
+      CNewMenuHelper inner(DWORD(NEW_MENU_DIALOG_SUBCLASS | NEW_MENU_DIALOG_SYSTEM_MENU));
+      EXPECT_EQ(g_dwMenuHookFlags, DWORD(3));
+    }
+    EXPECT_EQ(g_dwMenuHookFlags, DWORD(NEW_MENU_DEFAULT_BORDER));
+  }
+  EXPECT_EQ(CNewMenu::GetMenuDrawMode(), 2u);
+  EXPECT_EQ(g_dwMenuHookFlags, 0u);
+}
