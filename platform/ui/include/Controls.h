@@ -586,6 +586,11 @@ typedef struct {
 #define TB_BOTTOM 7
 #define TB_ENDTRACK 8
 
+// custom draw parts (dwItemSpec)
+#define TBCD_TICS 0x0001
+#define TBCD_THUMB 0x0002
+#define TBCD_CHANNEL 0x0003
+
 // ---- up-down --------------------------------------------------------------------------------------------
 #define UD_MAXVAL 0x7fff
 #define UD_MINVAL (-UD_MAXVAL)

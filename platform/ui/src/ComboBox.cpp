@@ -514,8 +514,8 @@ LRESULT CALLBACK ComboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCCREATE:
       Attach<ComboData>(h);
       EnsureClassCursor(h, IDC_ARROW);
-      // the combo box draws its own frame
-      SetWindowLongW(h, GWL_STYLE, static_cast<LONG>(St(h) & ~WS_BORDER));
+      // the combo box draws its own frame; its scroll bars are its list's
+      SetWindowLongW(h, GWL_STYLE, static_cast<LONG>(St(h) & ~(WS_BORDER | WS_VSCROLL | WS_HSCROLL)));
       SetWindowLongW(h, GWL_EXSTYLE, GetWindowLongW(h, GWL_EXSTYLE) & ~WS_EX_CLIENTEDGE);
       return DefWindowProcW(h, msg, wParam, lParam);
     case WM_CREATE: {

@@ -122,6 +122,9 @@ const bool g_registered = [] {
   Register(TOOLTIPS_CLASS, ToolTipProc, CS_DBLCLKS | CS_SAVEBITS, -1);
   Register(WC_COMBOBOX, ComboBoxProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, -1);
   Register(WC_COMBOLBOX, ComboLBoxProc, CS_DBLCLKS | CS_SAVEBITS, -1);
+  Register(UPDOWN_CLASS, UpDownProc, CS_HREDRAW | CS_VREDRAW, -1);
+  Register(PROGRESS_CLASS, ProgressProc, CS_HREDRAW | CS_VREDRAW, -1);
+  Register(TRACKBAR_CLASS, TrackBarProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, -1);
   return true;
 }();
 

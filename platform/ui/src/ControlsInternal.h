@@ -81,6 +81,13 @@ void EnsureClassCursor(HWND h, LPCWSTR cursor);
 void SetClipboardText(const std::u16string& text);
 std::u16string GetClipboardText();
 
+// Another window's messages seen first by a control (owner): fn returns
+// true to keep a message from the window. Unwatch with w null stops every
+// watch of owner.
+using Watcher = bool (*)(HWND owner, HWND w, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
+void Watch(HWND w, HWND owner, Watcher fn);
+void Unwatch(HWND w, HWND owner);
+
 // The window procedures of the classes.
 LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -90,5 +97,8 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ComboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ComboLBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ProgressProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK TrackBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
 
 }  // namespace qtui::ctl

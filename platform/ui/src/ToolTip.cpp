@@ -12,8 +12,6 @@
 #include "ControlsInternal.h"
 #include "Resources.h"
 
-#include <map>
-#include <mutex>
 
 namespace qtui::ctl {
 
@@ -443,76 +441,18 @@ void CheckLeave(HWND h, TipData* d) {
 
 // ---- subclassed tool windows ----------------------------------------------------------------------------
 
-struct Subclass {
-  WNDPROC old = nullptr;
-  std::vector<HWND> tips;
-};
-std::mutex g_subMutex;
-std::map<HWND, Subclass>& Subclasses() {
-  static std::map<HWND, Subclass> m;
-  return m;
-}
-
-LRESULT CALLBACK RelayProc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam) {
-  WNDPROC old = nullptr;
-  std::vector<HWND> tips;
-  {
-    std::lock_guard<std::mutex> lock(g_subMutex);
-    auto it = Subclasses().find(w);
-    if (it == Subclasses().end()) return DefWindowProcW(w, msg, wParam, lParam);
-    old = it->second.old;
-    tips = it->second.tips;
-    if (msg == WM_NCDESTROY) {
-      Subclasses().erase(it);
-      if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(w, GWLP_WNDPROC)) == RelayProc)
-        SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
-    }
-  }
+// A subclassed tool window's mouse reaches the tip as if relayed.
+bool RelayWatch(HWND tip, HWND w, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT*) {
   if ((msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || msg == WM_MOUSELEAVE || msg == WM_NCLBUTTONDOWN ||
       msg == WM_NCRBUTTONDOWN || msg == WM_NCMBUTTONDOWN) {
     MSG m{w, msg, wParam, lParam, 0, {0, 0}};
-    for (HWND tip : tips)
-      if (IsWindow(tip)) SendMessageW(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
+    SendMessageW(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
   }
-  return CallWindowProcW(old, w, msg, wParam, lParam);
+  return false;
 }
 
-void Hook(HWND tip, HWND w) {
-  if (!IsWindow(w)) return;
-  std::lock_guard<std::mutex> lock(g_subMutex);
-  auto it = Subclasses().find(w);
-  if (it == Subclasses().end()) {
-    Subclass s;
-    s.old = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(w, GWLP_WNDPROC));
-    s.tips.push_back(tip);
-    Subclasses()[w] = s;
-    SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RelayProc));
-    return;
-  }
-  if (std::find(it->second.tips.begin(), it->second.tips.end(), tip) == it->second.tips.end())
-    it->second.tips.push_back(tip);
-}
-
-// Stops relaying w's mouse to tip (every window's when w is null); a
-// subclass nobody else has replaced since is taken out again.
-void Unhook(HWND tip, HWND w) {
-  std::lock_guard<std::mutex> lock(g_subMutex);
-  for (auto it = Subclasses().begin(); it != Subclasses().end();) {
-    if (w && it->first != w) {
-      ++it;
-      continue;
-    }
-    auto& tips = it->second.tips;
-    tips.erase(std::remove(tips.begin(), tips.end(), tip), tips.end());
-    if (tips.empty() && IsWindow(it->first) &&
-        reinterpret_cast<WNDPROC>(GetWindowLongPtrW(it->first, GWLP_WNDPROC)) == RelayProc) {
-      SetWindowLongPtrW(it->first, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second.old));
-      it = Subclasses().erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
+void Hook(HWND tip, HWND w) { Watch(w, tip, RelayWatch); }
+void Unhook(HWND tip, HWND w) { Unwatch(w, tip); }
 
 bool StillHooked(TipData* d, HWND w, int except) {
   for (size_t i = 0; i < d->tools.size(); ++i)

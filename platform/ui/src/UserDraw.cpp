@@ -304,6 +304,24 @@ BOOL DrawFrameControl(HDC hdc, LPRECT rc, UINT type, UINT state) {
         UINT edge = (state & (DFCS_PUSHED | DFCS_CHECKED)) ? EDGE_SUNKEN : EDGE_RAISED;
         DrawEdge(hdc, &r, edge, BF_RECT | BF_MIDDLE | BF_SOFT | ((state & DFCS_FLAT) ? BF_FLAT : 0) |
                                    ((state & DFCS_ADJUSTRECT) ? BF_ADJUST : 0));
+        if ((state & DFCS_CHECKED) && !(state & DFCS_PUSHED)) {
+          // a button held down by its state: a checkered light face inside the sunken edge
+          RECT in{rc->left + 2, rc->top + 2, rc->right - 2, rc->bottom - 2};
+          QRect q = ToSurface(*dc, in);
+          if (q.width() > 0 && q.height() > 0) {
+            SurfaceAccess acc(*dc, q);
+            QPainter& p = dc->P();
+            if (dc->appliedComp != R2_COPYPEN) {
+              p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+              dc->appliedComp = R2_COPYPEN;
+            }
+            QRectF f(in.left, in.top, in.right - in.left, in.bottom - in.top);
+            p.fillRect(f, QColor(ToQRgb(GetSysColor(COLOR_3DFACE))));
+            p.setBrushOrigin(0, 0);
+            p.fillRect(f, QBrush(QColor(ToQRgb(GetSysColor(COLOR_3DHILIGHT))), Qt::Dense4Pattern));
+            dc->appliedPen = dc->appliedBrush = 0;
+          }
+        }
         if (state & DFCS_ADJUSTRECT) *rc = r;
         return TRUE;
       }
@@ -313,8 +331,10 @@ BOOL DrawFrameControl(HDC hdc, LPRECT rc, UINT type, UINT state) {
       box.top += (box.bottom - box.top - s) / 2;
       box.right = box.left + s;
       box.bottom = box.top + s;
-      bool gray = (state & (DFCS_PUSHED | DFCS_INACTIVE)) != 0;
-      COLORREF ink = GetSysColor((state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
+      // an indeterminate box: a grey check on a grey face
+      bool third = kind == DFCS_BUTTON3STATE && (state & DFCS_CHECKED);
+      bool gray = (state & (DFCS_PUSHED | DFCS_INACTIVE)) != 0 || third;
+      COLORREF ink = GetSysColor((state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : third ? COLOR_3DSHADOW : COLOR_WINDOWTEXT);
       if (kind & (DFCS_BUTTONRADIO | DFCS_BUTTONRADIOIMAGE | DFCS_BUTTONRADIOMASK)) {
         QRect q = ToSurface(*dc, box);
         SurfaceAccess acc(*dc, q);

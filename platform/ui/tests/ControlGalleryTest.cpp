@@ -9,7 +9,7 @@ using namespace ctltest;
 
 TEST(ControlGallery, EveryControlInItsMainStylesSavedAsPng) {
   WindowGuard guard;
-  HWND top = guard(MakeTop(20, 20, 660, 460, WS_OVERLAPPEDWINDOW | WS_VISIBLE, u"控件 Controls"));
+  HWND top = guard(MakeTop(20, 20, 660, 640, WS_OVERLAPPEDWINDOW | WS_VISIBLE, u"控件 Controls"));
   SetClassLongPtrW(top, GCLP_HBRBACKGROUND, static_cast<LONG_PTR>(COLOR_3DFACE + 1));
   Pump();
   int id = 100;
@@ -82,6 +82,44 @@ TEST(ControlGallery, EveryControlInItsMainStylesSavedAsPng) {
   SCROLLINFO pv{sizeof(pv), SIF_ALL, 0, 49, 10, 12, 0};
   SetScrollInfo(panel, SB_VERT, &pv, TRUE);
   SetScrollInfo(panel, SB_HORZ, &pv, TRUE);
+  // combo boxes
+  add(WC_BUTTON, u"组合框 Combo boxes", BS_GROUPBOX, 8, 418, 316, 180);
+  HWND cl = add(WC_COMBOBOX, u"", CBS_DROPDOWNLIST | WS_VSCROLL, 18, 438, 140, 200);
+  HWND cd = add(WC_COMBOBOX, u"Typed text", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL, 168, 438, 146, 200);
+  HWND cs = add(WC_COMBOBOX, u"", CBS_SIMPLE | WS_VSCROLL, 18, 470, 140, 120);
+  HWND cx = add(WC_COMBOBOX, u"", CBS_DROPDOWNLIST | WS_DISABLED | WS_VSCROLL, 168, 470, 146, 200);
+  for (HWND c : {cl, cd, cs, cx})
+    for (LPCWSTR s : {u"日线 Daily", u"周线 Weekly", u"月线 Monthly", u"季线 Quarterly"})
+      SendMessageW(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+  SendMessageW(cl, CB_SETCURSEL, 1, 0);
+  SendMessageW(cs, CB_SETCURSEL, 2, 0);
+  SendMessageW(cx, CB_SETCURSEL, 0, 0);
+  (void)cd;
+  // ranges: up-down, progress, sliders
+  add(WC_BUTTON, u"范围 Ranges", BS_GROUPBOX, 332, 418, 312, 180);
+  HWND buddy = add(WC_EDIT, u"", ES_NUMBER, 342, 438, 90, 22, WS_EX_CLIENTEDGE);
+  HWND ud = add(UPDOWN_CLASS, u"", UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS, 0, 0, 16, 22);
+  SendMessageW(ud, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy), 0);
+  SendMessageW(ud, UDM_SETRANGE32, 0, 100000);
+  SendMessageW(ud, UDM_SETPOS32, 0, 12500);
+  add(UPDOWN_CLASS, u"", UDS_HORZ, 442, 438, 36, 20);
+  HWND p1 = add(PROGRESS_CLASS, u"", 0, 342, 468, 200, 18);
+  SendMessageW(p1, PBM_SETPOS, 60, 0);
+  HWND p2 = add(PROGRESS_CLASS, u"", PBS_SMOOTH, 342, 492, 200, 18);
+  SendMessageW(p2, PBM_SETPOS, 35, 0);
+  HWND p3 = add(PROGRESS_CLASS, u"", PBS_VERTICAL | PBS_SMOOTH, 610, 438, 18, 150);
+  SendMessageW(p3, PBM_SETPOS, 70, 0);
+  SendMessageW(p3, PBM_SETBARCOLOR, 0, RGB(0, 150, 60));
+  HWND s1 = add(TRACKBAR_CLASS, u"", TBS_AUTOTICKS, 342, 516, 200, 32);
+  SendMessageW(s1, TBM_SETTICFREQ, 10, 0);
+  SendMessageW(s1, TBM_SETPOS, TRUE, 30);
+  HWND s2 = add(TRACKBAR_CLASS, u"", TBS_AUTOTICKS | TBS_BOTH | TBS_ENABLESELRANGE, 342, 554, 200, 38);
+  SendMessageW(s2, TBM_SETTICFREQ, 20, 0);
+  SendMessageW(s2, TBM_SETSEL, TRUE, MAKELPARAM(20, 60));
+  SendMessageW(s2, TBM_SETPOS, TRUE, 45);
+  HWND s3 = add(TRACKBAR_CLASS, u"", TBS_VERT | TBS_AUTOTICKS | TBS_TOP, 556, 440, 40, 150);
+  SendMessageW(s3, TBM_SETTICFREQ, 25, 0);
+  SendMessageW(s3, TBM_SETPOS, TRUE, 75);
   SetFocus(focus);
   (void)e1;
   RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
