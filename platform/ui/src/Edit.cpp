@@ -785,30 +785,13 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (SelMin(d) != SelMax(d) && !(StyleOf(h) & ES_NOHIDESEL)) InvalidateRect(h, nullptr, FALSE);
       NotifyParent(h, EN_KILLFOCUS);
       return 0;
-    case WM_LBUTTONDOWN: {
-      if (GetFocus() != h) SetFocus(h);
-      POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      int p = PosFromPoint(h, d, pt);
-      d->wantX = -1;
-      SetSel(h, d, (wParam & MK_SHIFT) ? d->anchor : p, p);
-      d->mouseDown = true;
-      SetCapture(h);
-      return 0;
-    }
+    case WM_LBUTTONDOWN:
     case WM_MOUSEMOVE:
-      if (d->mouseDown && GetCapture() == h) {
-        POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        SetSel(h, d, d->anchor, PosFromPoint(h, d, pt));
-      }
-      return 0;
     case WM_LBUTTONUP:
-      if (d->mouseDown) {
-        d->mouseDown = false;
-        if (GetCapture() == h) ReleaseCapture();
-      }
-      return 0;
     case WM_CAPTURECHANGED:
-      d->mouseDown = false;
+      SelectWithMouse(
+          h, d, msg, wParam, lParam, [&](POINT pt) { return PosFromPoint(h, d, pt); },
+          [&](int anchor, int caret) { SetSel(h, d, anchor, caret); });
       return 0;
     case WM_LBUTTONDBLCLK: {
       POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

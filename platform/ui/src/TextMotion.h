@@ -1,7 +1,11 @@
 // Caret motion over UTF-16 text, shared by the edit and the rich edit: one
 // character back or on (a "\r\n" and a surrogate pair count as one), and
-// word by word (a word is a run of non-blanks and the blanks after it).
+// word by word (a word is a run of non-blanks and the blanks after it);
+// selecting with the mouse.
 #pragma once
+
+#include "WindowInput.h"
+#include "WindowManager.h"
 
 #include <string>
 
@@ -36,6 +40,41 @@ inline int WordRightPos(const std::u16string& t, int p) {
   while (p < n && !IsBlank(t[static_cast<size_t>(p)])) ++p;
   while (p < n && IsBlank(t[static_cast<size_t>(p)])) ++p;
   return p;
+}
+
+// The mouse side of the selection: a press puts the caret (Shift extends
+// from the anchor) and captures, a drag extends, a release or a lost capture
+// ends it. d has anchor, wantX and mouseDown; pos(pt) gives the character at
+// a client point, select(anchor, caret) sets the selection. False for other
+// messages.
+template <class Data, class Pos, class Select>
+bool SelectWithMouse(HWND h, Data* d, UINT msg, WPARAM wParam, LPARAM lParam, Pos pos, Select select) {
+  const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  switch (msg) {
+    case WM_LBUTTONDOWN: {
+      if (GetFocus() != h) SetFocus(h);
+      const int p = pos(pt);
+      d->wantX = -1;
+      select((wParam & MK_SHIFT) ? d->anchor : p, p);
+      d->mouseDown = true;
+      SetCapture(h);
+      return true;
+    }
+    case WM_MOUSEMOVE:
+      if (d->mouseDown && GetCapture() == h) select(d->anchor, pos(pt));
+      return true;
+    case WM_LBUTTONUP:
+      if (d->mouseDown) {
+        d->mouseDown = false;
+        if (GetCapture() == h) ReleaseCapture();
+      }
+      return true;
+    case WM_CAPTURECHANGED:
+      d->mouseDown = false;
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace qtui::ctl
