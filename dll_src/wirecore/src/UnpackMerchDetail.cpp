@@ -153,15 +153,15 @@ Message UnpackRespBrokerBuySell(const Packet& p) {
 
 }  // namespace
 
-Message UnpackMerchDetail(const Packet& p) {
-  switch (p.Command()) {
-    case 156: return UnpackRespFreeText(p);
-    case 157: return UnpackRespMerchSummary(p);
-    case 208: return UnpackRespOddLot(p);
-    case 209: return UnpackRespBrokerInOut(p);
-    case 210: return UnpackRespBrokerBuySell(p);
-    default: return nullptr;
-  }
+CommandTable MerchDetailCommands() {
+  static constexpr CommandEntry kCommands[] = {
+  Answer(156, UnpackRespFreeText),
+  Answer(157, UnpackRespMerchSummary),
+  Answer(208, UnpackRespOddLot),
+  Answer(209, UnpackRespBrokerInOut),
+  Answer(210, UnpackRespBrokerBuySell),
+  };
+  return kCommands;
 }
 
 }  // namespace quoteresp

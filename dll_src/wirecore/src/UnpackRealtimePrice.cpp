@@ -183,4 +183,13 @@ Message UnpackRealtimePrice(const Packet& p) {
   return DecodeRecords(p, *m) ? Message(m.release()) : nullptr;
 }
 
+CommandTable RealtimePriceCommands() {
+  static constexpr CommandEntry kCommands[] = {
+    Answer(200, UnpackRealtimePrice),
+    Answer(207, UnpackRealtimePrice),
+    Push(251, UnpackRealtimePrice),
+  };
+  return kCommands;
+}
+
 }  // namespace quoteresp
