@@ -147,16 +147,18 @@ Message UnpackPushUpdateBlock(const Packet&) { return Message(new CMmiPushUpdate
 }  // namespace
 
 CommandTable CatalogueCommands() {
+  // clang-format off
   static constexpr CommandEntry kCommands[] = {
-  Answer(52, UnpackRespBroker),
-  Answer(53, UnpackRespPublicFile),
-  Answer(54, UnpackRespLogicBlockFile),
-  Answer(55, UnpackRespSpreatTable),
-  Answer(56, UnpackRespAHsym),
-  Answer(57, UnpackRespTradeTime),
-  Push(253, UnpackPushUpdateSymbol),
-  Push(255, UnpackPushUpdateBlock),
+    Answer(52, UnpackRespBroker),
+    Answer(53, UnpackRespPublicFile),
+    Answer(54, UnpackRespLogicBlockFile),
+    Answer(55, UnpackRespSpreatTable),
+    Answer(56, UnpackRespAHsym),
+    Answer(57, UnpackRespTradeTime),
+    Push(253, UnpackPushUpdateSymbol),
+    Push(255, UnpackPushUpdateBlock),
   };
+  // clang-format on
   return kCommands;
 }
 

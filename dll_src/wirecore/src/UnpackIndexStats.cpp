@@ -130,17 +130,19 @@ Message UnpackRespFundHold(const Packet& p) {
 }  // namespace
 
 CommandTable IndexStatsCommands() {
+  // clang-format off
   static constexpr CommandEntry kCommands[] = {
-  Answer(2000, UnpackRespGeneralNormal),
-  Answer(2001, UnpackRespGeneralFinance),
-  Answer(2002, UnpackRespMerchTrendIndex),
-  Answer(2003, UnpackRespMerchAuction),
-  Answer(2010, UnpackRespMinuteBS),
-  Answer(3000, UnpackRespFundHold),
-  Push(2004, UnpackRespGeneralNormal),
-  Push(2007, UnpackRespMerchTrendIndex),
-  Push(2011, UnpackRespMinuteBS),
+    Answer(2000, UnpackRespGeneralNormal),
+    Answer(2001, UnpackRespGeneralFinance),
+    Answer(2002, UnpackRespMerchTrendIndex),
+    Answer(2003, UnpackRespMerchAuction),
+    Answer(2010, UnpackRespMinuteBS),
+    Answer(3000, UnpackRespFundHold),
+    Push(2004, UnpackRespGeneralNormal),
+    Push(2007, UnpackRespMerchTrendIndex),
+    Push(2011, UnpackRespMinuteBS),
   };
+  // clang-format on
   return kCommands;
 }
 

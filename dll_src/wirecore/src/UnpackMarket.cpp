@@ -206,11 +206,13 @@ Message UnpackRespMarketSnapshot(const Packet& p) {
 }  // namespace
 
 CommandTable MarketCommands() {
+  // clang-format off
   static constexpr CommandEntry kCommands[] = {
-  Answer(50, UnpackRespMarketInfo),
-  Answer(51, UnpackRespMerchInfo),
-  Answer(153, UnpackRespMarketSnapshot),
+    Answer(50, UnpackRespMarketInfo),
+    Answer(51, UnpackRespMerchInfo),
+    Answer(153, UnpackRespMarketSnapshot),
   };
+  // clang-format on
   return kCommands;
 }
 

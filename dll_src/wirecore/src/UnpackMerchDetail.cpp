@@ -154,13 +154,15 @@ Message UnpackRespBrokerBuySell(const Packet& p) {
 }  // namespace
 
 CommandTable MerchDetailCommands() {
+  // clang-format off
   static constexpr CommandEntry kCommands[] = {
-  Answer(156, UnpackRespFreeText),
-  Answer(157, UnpackRespMerchSummary),
-  Answer(208, UnpackRespOddLot),
-  Answer(209, UnpackRespBrokerInOut),
-  Answer(210, UnpackRespBrokerBuySell),
+    Answer(156, UnpackRespFreeText),
+    Answer(157, UnpackRespMerchSummary),
+    Answer(208, UnpackRespOddLot),
+    Answer(209, UnpackRespBrokerInOut),
+    Answer(210, UnpackRespBrokerBuySell),
   };
+  // clang-format on
   return kCommands;
 }
 

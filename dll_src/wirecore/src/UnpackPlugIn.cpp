@@ -200,29 +200,31 @@ Message UnpackPushPeriodTickEx(const Packet& p) { return UnpackRespPeriodTickEx(
 }  // namespace
 
 CommandTable PlugInCommands() {
+  // clang-format off
   static constexpr CommandEntry kCommands[] = {
-  Answer(1000, UnpackRespMerchIndex),
-  Answer(1001, UnpackRespLogicBlock),
-  Answer(1004, UnpackRespMainMonitor),
-  Answer(1005, UnpackRespTickEx),
-  Answer(1006, UnpackRespHistoryTickEx),
-  Answer(1008, UnpackRespDapanState),
-  Answers(1009, 1023, UnpackRespPlugInPushFlag),
-  Answer(1024, UnpackRespPeriodTickEx),
-  Answers(1026, 1034, UnpackRespPlugInPushFlag),
-  Answers(2004, 2009, UnpackRespPlugInPushFlag),
-  Answers(2011, 2013, UnpackRespPlugInPushFlag),
-  Answer(4000, UnpackRespMerchBss),
-  Answer(4001, UnpackRespBlockOverView),
-  Answers(5000, 5004, UnpackRespMonitor),
-  Push(1009, UnpackRespMerchIndex),
-  Push(1011, UnpackRespLogicBlock),
-  Push(1013, UnpackRespMainMonitor),
-  Push(1015, UnpackRespTickEx),
-  Push(1026, UnpackPushPeriodTickEx),
-  Push(1027, UnpackPushPeriodTickEx),
-  Push(1028, UnpackPushPeriodTickEx),
+    Answer(1000, UnpackRespMerchIndex),
+    Answer(1001, UnpackRespLogicBlock),
+    Answer(1004, UnpackRespMainMonitor),
+    Answer(1005, UnpackRespTickEx),
+    Answer(1006, UnpackRespHistoryTickEx),
+    Answer(1008, UnpackRespDapanState),
+    Answers(1009, 1023, UnpackRespPlugInPushFlag),
+    Answer(1024, UnpackRespPeriodTickEx),
+    Answers(1026, 1034, UnpackRespPlugInPushFlag),
+    Answers(2004, 2009, UnpackRespPlugInPushFlag),
+    Answers(2011, 2013, UnpackRespPlugInPushFlag),
+    Answer(4000, UnpackRespMerchBss),
+    Answer(4001, UnpackRespBlockOverView),
+    Answers(5000, 5004, UnpackRespMonitor),
+    Push(1009, UnpackRespMerchIndex),
+    Push(1011, UnpackRespLogicBlock),
+    Push(1013, UnpackRespMainMonitor),
+    Push(1015, UnpackRespTickEx),
+    Push(1026, UnpackPushPeriodTickEx),
+    Push(1027, UnpackPushPeriodTickEx),
+    Push(1028, UnpackPushPeriodTickEx),
   };
+  // clang-format on
   return kCommands;
 }
 

@@ -184,11 +184,13 @@ Message UnpackRealtimePrice(const Packet& p) {
 }
 
 CommandTable RealtimePriceCommands() {
+  // clang-format off
   static constexpr CommandEntry kCommands[] = {
     Answer(200, UnpackRealtimePrice),
     Answer(207, UnpackRealtimePrice),
     Push(251, UnpackRealtimePrice),
   };
+  // clang-format on
   return kCommands;
 }
 

@@ -166,18 +166,20 @@ Message UnpackRespPeriodMerchSort(const Packet& p) { return MerchSort<CMmiRespPe
 }  // namespace
 
 CommandTable ReportCommands() {
+  // clang-format off
   static constexpr CommandEntry kCommands[] = {
-  Answer(59, UnpackRespLinkMainMerch),
-  Answer(150, UnpackRespReport),
-  Answer(154, UnpackRespBlockReport),
-  Answer(155, UnpackRespLinkMerch),
-  Answer(1002, UnpackRespMerchSort),
-  Answer(1003, UnpackRespBlockSort),
-  Answer(1007, UnpackRespChooseStock),
-  Answer(1025, UnpackRespPeriodMerchSort),
-  Answer(4002, UnpackRespBlockHLMerchs),
-  Push(1017, UnpackRespChooseStock),
+    Answer(59, UnpackRespLinkMainMerch),
+    Answer(150, UnpackRespReport),
+    Answer(154, UnpackRespBlockReport),
+    Answer(155, UnpackRespLinkMerch),
+    Answer(1002, UnpackRespMerchSort),
+    Answer(1003, UnpackRespBlockSort),
+    Answer(1007, UnpackRespChooseStock),
+    Answer(1025, UnpackRespPeriodMerchSort),
+    Answer(4002, UnpackRespBlockHLMerchs),
+    Push(1017, UnpackRespChooseStock),
   };
+  // clang-format on
   return kCommands;
 }
 

@@ -17,9 +17,9 @@ using namespace quoteresp;
 const std::vector<CommandEntry>& Dispatch() {
   static const std::vector<CommandEntry> all = [] {
     std::vector<CommandEntry> v;
-    for (CommandTable t : {SessionCommands(), MarketCommands(), CatalogueCommands(), RealtimePriceCommands(),
-                           TickKLineCommands(), ReportCommands(), MerchDetailCommands(), IndexStatsCommands(),
-                           PlugInCommands()})
+    for (CommandTable t :
+         {SessionCommands(), MarketCommands(), CatalogueCommands(), RealtimePriceCommands(), TickKLineCommands(),
+          ReportCommands(), MerchDetailCommands(), IndexStatsCommands(), PlugInCommands()})
       v.insert(v.end(), t.begin(), t.end());
     std::stable_sort(v.begin(), v.end(), [](const CommandEntry& a, const CommandEntry& b) {
       return std::tie(a.arrival, a.first) < std::tie(b.arrival, b.first);

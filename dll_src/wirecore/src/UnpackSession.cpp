@@ -153,18 +153,20 @@ Message UnpackRespUpdloadOrgExData(const Packet& p) { return Reserve<CMmiRespUpd
 }  // namespace
 
 CommandTable SessionCommands() {
+  // clang-format off
   static constexpr CommandEntry kCommands[] = {
-  Answer(1, UnpackRespHeart),
-  Answer(2, UnpackRespAuth),
-  Answer(61, UnpackRespOnLineCount),
-  Answer(254, UnpackKickOut),
-  Answer(300, UnpackRespError),
-  Answer(350, UnpackRespUploadData),
-  Answer(351, UnpackRespUpdloadOrgExData),
-  Answer(352, UnpackRespUserData),
-  Answer(353, UnpackRespOrgExData),
-  Answer(400, UnpackRespNetTest),
+    Answer(1, UnpackRespHeart),
+    Answer(2, UnpackRespAuth),
+    Answer(61, UnpackRespOnLineCount),
+    Answer(254, UnpackKickOut),
+    Answer(300, UnpackRespError),
+    Answer(350, UnpackRespUploadData),
+    Answer(351, UnpackRespUpdloadOrgExData),
+    Answer(352, UnpackRespUserData),
+    Answer(353, UnpackRespOrgExData),
+    Answer(400, UnpackRespNetTest),
   };
+  // clang-format on
   return kCommands;
 }
 

@@ -155,18 +155,20 @@ Message UnpackAnsRegisterPush(const Packet& p) {
 }  // namespace
 
 CommandTable TickKLineCommands() {
+  // clang-format off
   static constexpr CommandEntry kCommands[] = {
-  Answer(151, UnpackRespMerchTimeSales),
-  Answer(152, UnpackRespMerchKLine),
-  Answer(201, UnpackRespRealtimeLevel2),
-  Answer(202, UnpackAnsRegisterPush<CMmiAnsRegisterPushPrice>),
-  Answer(203, UnpackAnsRegisterPush<CMmiAnsRegisterPushLevel2>),
-  Answer(204, UnpackAnsRegisterPush<CMmiAnsRegisterPushTick>),
-  Answer(205, UnpackAnsRegisterPush<CMmiRespCancelAttendMerch>),
-  Answer(206, UnpackAnsRegisterPush<CMmiRespRealtimeTick>),
-  PushList(250, UnpackPushTickList),
-  PushList(252, UnpackPushLevel2List),
+    Answer(151, UnpackRespMerchTimeSales),
+    Answer(152, UnpackRespMerchKLine),
+    Answer(201, UnpackRespRealtimeLevel2),
+    Answer(202, UnpackAnsRegisterPush<CMmiAnsRegisterPushPrice>),
+    Answer(203, UnpackAnsRegisterPush<CMmiAnsRegisterPushLevel2>),
+    Answer(204, UnpackAnsRegisterPush<CMmiAnsRegisterPushTick>),
+    Answer(205, UnpackAnsRegisterPush<CMmiRespCancelAttendMerch>),
+    Answer(206, UnpackAnsRegisterPush<CMmiRespRealtimeTick>),
+    PushList(250, UnpackPushTickList),
+    PushList(252, UnpackPushLevel2List),
   };
+  // clang-format on
   return kCommands;
 }
 
