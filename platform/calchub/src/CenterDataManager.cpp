@@ -4,7 +4,16 @@
 #include "OfflineLink.h"
 #include "RealtimePrice.h"
 
-int CCenterDataManager::RequestData(CMmiCommBase*, CArray<T_DataReqNode, T_DataReqNode&>&, int, int) { return -1; }
+int CCenterDataManager::RequestData(CMmiCommBase* pReq, CArray<T_DataReqNode, T_DataReqNode&>& aNodes, int,
+                                    int iServerId) {
+  aNodes.RemoveAll();
+  const long serial = m_Center.RequestSerial(pReq, iServerId);
+  if (serial < 0) return -1;
+  T_DataReqNode node;
+  node.m_iSerial = static_cast<int32_t>(serial);
+  aNodes.Add(node);
+  return 0;
+}
 
 bool CCenterDataManager::ReadOfflineKLines(int iMarketId, const CString& StrCode, int iBaseType, int iKind,
                                            uint32_t uiEnd, int iCount, CArray<CKLine, CKLine>& aKLines) {

@@ -11,7 +11,7 @@ class CCenterDataManager : public CAbsDataManager {
  public:
   explicit CCenterDataManager(CCenterManager& Center) : m_Center(Center) {}
 
-  // Requests go through the data centre's request road: -1 until it takes them here.
+  // Through the data centre's request road; the first node's serial is the answers'.
   int RequestData(CMmiCommBase* pReq, CArray<T_DataReqNode, T_DataReqNode&>& aNodes, int iMode,
                   int iServerId) override;
   bool ReadOfflineKLines(int iMarketId, const CString& StrCode, int iBaseType, int iKind, uint32_t uiEnd, int iCount,

@@ -26,7 +26,11 @@ class CMmiRespMerchInfo;
 class CMmiRespBroker;
 class CMmiRespPublicFile;
 
+class CMerchKLineNode;
+class CMerchTimeSales;
+
 namespace calchub {
+bool IsPushRegistration(E_CommType t);
 // Aborts on market-tree and registry access off the UI thread (tests switch it on).
 void SetThreadCheck(bool bOn);
 }
@@ -180,6 +184,7 @@ class CCenterManager : public CAbsCenterManager {
   friend class CEngineNotify;
   class CSignonNotify;
   friend class CSignonNotify;
+  friend class CCenterDataManager;
   struct CSignonNotifyDeleter {
     void operator()(CSignonNotify* p) const;
   };
@@ -219,7 +224,24 @@ class CCenterManager : public CAbsCenterManager {
   void NoteServerTime(int64_t llSeconds);
   void CheckNewTradingDay();
   void RestorePushRegistrations(long lServerId);
+
+  // ---- the request road (CenterRequests.cpp), UI thread ----
+  struct T_Pending {
+    long lServer = -1;
+    std::unique_ptr<CMmiCommBase> pReq;
+    uint64_t ullSentMs = 0;
+  };
+  enum : uint64_t { kPendingLifeMs = 60000 };
+  // The serial the answers will carry (that of a covering request), -1 when refused or waiting.
+  long RequestSerial(CMmiCommBase* pReq, int iServerId);
+  long SendRequest(std::unique_ptr<CMmiCommBase> pReq, int iServerId);
+  // The serial of a request still waited for that covers this one; -1 for none.
+  long CoveringRequest(const CMmiCommBase& Req);
+  void RequeueFromServer(long lServerId);
   void SendWaiting();
+  void NoteAnswered(long lSerial, CMmiCommBase& Msg);
+  void MergeKLines(const CMerchKLineNode& Block);
+  void MergeTicks(const CMerchTimeSales& Block);
   void ApplyRanking(const CArray<CServerState, CServerState&>& aRanking);
   void StopEngine();
   void PostMarketsReady();
@@ -316,6 +338,7 @@ class CCenterManager : public CAbsCenterManager {
   // ---- push registrations kept for a fail-over, and requests waiting for a server (UI thread) ----
   std::vector<std::unique_ptr<CMmiCommBase>> m_aPushRegs;
   std::vector<std::unique_ptr<CMmiCommBase>> m_aWaiting;
+  std::map<long, T_Pending> m_mapPending;  // serial -> request waiting for its answer
 
   // ---- the news engine (the third object), loaded by name ----
   HMODULE m_hTidings = nullptr;

@@ -103,6 +103,9 @@ void CCenterManager::StopEngine() {
     m_pComm->StopAllService();
     m_pComm.reset();  // joins the engine's threads: no callback after this
   }
+  // what was waited for goes again with the next engine (its serials start afresh)
+  for (auto& [serial, pending] : m_mapPending) m_aWaiting.push_back(std::move(pending.pReq));
+  m_mapPending.clear();
   std::vector<T_Queued> left;
   {
     std::lock_guard<std::mutex> g(m_lockQueue);
@@ -146,6 +149,7 @@ void CCenterManager::OnServiceMsg60F() { DrainResponses(); }
 void CCenterManager::OnServiceMsg610(WPARAM wParam) { Authenticate(static_cast<long>(wParam)); }
 void CCenterManager::OnServiceMsg611(WPARAM wParam) {
   DownloadServerLost(static_cast<long>(wParam));
+  RequeueFromServer(static_cast<long>(wParam));
   if (static_cast<long>(wParam) == m_lSyncServer && m_eSync != SyncStep::Idle) {
     // the synchronising server went: the next one authenticated starts again
     m_eSync = SyncStep::Idle;
@@ -568,6 +572,7 @@ void CCenterManager::OnPublicFile(const CMmiRespPublicFile& File) {
 void CCenterManager::HandleResponse(long lSerial, long lServerId, CMmiCommBase* pMsg) {
   CheckUiThread("HandleResponse");
   if (!pMsg) return;
+  NoteAnswered(lSerial, *pMsg);
   switch (pMsg->m_eCommType) {
     case ECTRespAuth:
       OnAuthAnswer(lServerId);
@@ -601,6 +606,13 @@ void CCenterManager::HandleResponse(long lSerial, long lServerId, CMmiCommBase* 
       break;
     case ECTRespPublicFile:
       OnPublicFile(*static_cast<CMmiRespPublicFile*>(pMsg));
+      break;
+    case ECTRespMerchKLine:
+      // the offline download keeps its bars out of the tree
+      if (!m_Download.mapPending.count(lSerial)) MergeKLines(static_cast<CMmiRespMerchKLine*>(pMsg)->m_MerchKLineNode);
+      break;
+    case ECTRespMerchTimeSales:
+      MergeTicks(static_cast<CMmiRespMerchTimeSales*>(pMsg)->m_MerchTimeSales);
       break;
     case ECTRespRealtimePrice:
       OnRealtimePrices(static_cast<CMmiRespRealtimePrice*>(pMsg)->m_aRealtimePrices);
@@ -675,33 +687,27 @@ void CCenterManager::CheckNewTradingDay() {
 
 // ---- requests and push registrations ----------------------------------------------------
 
-namespace {
-bool IsPushRegistration(E_CommType t) {
-  return t == ECTRegisterPushPrice || t == ECTRegisterPushTick || t == ECTRegisterPushLevel2;
-}
-}  // namespace
+bool CCenterManager::RequestData(CMmiCommBase* pReq, int iServerId, int) { return RequestSerial(pReq, iServerId) >= 0; }
 
-bool CCenterManager::RequestData(CMmiCommBase* pReq, int iServerId, int) {
+long CCenterManager::RequestSerial(CMmiCommBase* pReq, int iServerId) {
   CheckUiThread("RequestData");
-  if (!pReq) return false;
+  if (!pReq) return -1;
   std::unique_ptr<CMmiCommBase> clone(NewCopyCommReqObject(pReq));
-  if (!clone) return false;
-  if (IsPushRegistration(clone->m_eCommType)) {
-    // kept for a fail-over; the same registration replaces the older one
-    std::unique_ptr<CMmiCommBase> kept(NewCopyCommReqObject(clone.get()));
-    m_aPushRegs.erase(std::remove_if(m_aPushRegs.begin(), m_aPushRegs.end(),
-                                     [&](const std::unique_ptr<CMmiCommBase>& r) {
-                                       CMmiCommBase::E_CompareResult res;
-                                       return r->CompareReq(kept.get(), res) && res == CMmiCommBase::ECRSame;
-                                     }),
-                      m_aPushRegs.end());
-    m_aPushRegs.push_back(std::move(kept));
-  }
+  if (!clone) return -1;
+  if (!calchub::IsPushRegistration(clone->m_eCommType)) return SendRequest(std::move(clone), iServerId);
+  // kept for a fail-over; the same registration replaces the older one
+  std::unique_ptr<CMmiCommBase> kept(NewCopyCommReqObject(clone.get()));
+  m_aPushRegs.erase(std::remove_if(m_aPushRegs.begin(), m_aPushRegs.end(),
+                                   [&](const std::unique_ptr<CMmiCommBase>& r) {
+                                     CMmiCommBase::E_CompareResult res;
+                                     return r->CompareReq(kept.get(), res) && res == CMmiCommBase::ECRSame;
+                                   }),
+                    m_aPushRegs.end());
+  m_aPushRegs.push_back(std::move(kept));
   T_RequestRet ret;
-  if (m_pComm && m_bInitialized && m_pComm->RequestCommData(clone.get(), ret, iServerId)) return true;
-  // no authenticated server now: sent when a data service connects
-  if (!IsPushRegistration(clone->m_eCommType)) m_aWaiting.push_back(std::move(clone));
-  return false;
+  // without a server now it goes with the others when one authenticates
+  if (m_pComm && m_bInitialized && m_pComm->RequestCommData(clone.get(), ret, iServerId)) return ret.m_iSerial;
+  return -1;
 }
 
 void CCenterManager::RestorePushRegistrations(long lServerId) {
@@ -709,16 +715,6 @@ void CCenterManager::RestorePushRegistrations(long lServerId) {
   for (const std::unique_ptr<CMmiCommBase>& r : m_aPushRegs) {
     T_RequestRet ret;
     m_pComm->RequestCommData(r.get(), ret, lServerId);
-  }
-}
-
-void CCenterManager::SendWaiting() {
-  if (!m_pComm) return;
-  std::vector<std::unique_ptr<CMmiCommBase>> waiting;
-  waiting.swap(m_aWaiting);
-  for (std::unique_ptr<CMmiCommBase>& r : waiting) {
-    T_RequestRet ret;
-    if (!m_pComm->RequestCommData(r.get(), ret, -1)) m_aWaiting.push_back(std::move(r));
   }
 }
 
