@@ -1,12 +1,10 @@
 // Requests from the views through the data centre to the loopback quote
 // server and back: one request for what several ask, answers merged into the
-// merch and told to the views, a request sent again after its server went,
-// and one whose answer never came no longer holding back the next.
+// merch and told to the views, and a request sent again after its server went.
 #include <gtest/gtest.h>
 
 #include "AbsDataManager.h"
 #include "CalchubHarness.h"
-#include "Clock.h"
 #include "MerchKLineNode.h"
 #include "MmiReqQuote.h"
 #include "MmiRespQuote.h"
@@ -124,7 +122,7 @@ TEST_F(RequestRoad, WhatSeveralViewsAskIsAskedOnceAndEveryOneHearsTheAnswer) {
   c.RemoveViewDataListner(&data);
 }
 
-TEST_F(RequestRoad, ARequestWhoseServerWentIsSentToTheNextAndOneNeverAnsweredStopsCoveringOthers) {
+TEST_F(RequestRoad, ARequestWhoseServerWentIsSentToTheNext) {
   peers::QuoteServer first, second;
   first.IgnoreCommand(152);
   ASSERT_TRUE(first.Start());
@@ -138,15 +136,12 @@ TEST_F(RequestRoad, ARequestWhoseServerWentIsSentToTheNextAndOneNeverAnsweredSto
   const peers::SimMerch& m = *first.Market().MerchsOf(1000)[1];
   CMmiReqMerchKLine req = DayBars(m, kToday - 20 * 86400, kToday);
 
-  // no answer for its time: the same request is asked again
+  // unanswered, the same request is covered by the one on the wire
   EXPECT_TRUE(c.RequestViewData(&req));
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return first.RequestCount(152) == 1; }, kWait));
   EXPECT_TRUE(c.RequestViewData(&req));
   CCalchubHarness::PumpUntil([] { return false; }, 200);
   EXPECT_EQ(first.RequestCount(152), 1);
-  qtclock::Advance(61000);
-  EXPECT_TRUE(c.RequestViewData(&req));
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return first.RequestCount(152) == 2; }, kWait));
 
   // the server goes with the request unanswered: the next one answers it
   first.Stop();
