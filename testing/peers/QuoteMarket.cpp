@@ -338,6 +338,28 @@ std::vector<uint16_t> QuoteMarket::BrokerQueue(size_t merch, int side) const {
   return v;
 }
 
+std::vector<SimBroker> QuoteMarket::Brokers(uint16_t breed) const {
+  static const char* const kNames[][2] = {{"松禾证券", "Songhe Securities"},   {"青岚资本", "Qinglan Capital"},
+                                          {"澄湖经纪", "Chenghu Brokers"},     {"蓝屿证券", "Lanyu Securities"},
+                                          {"禾川金融", "Hechuan Financial"},   {"墨溪证券", "Moxi Securities"},
+                                          {"岭望资本", "Lingwang Capital"},     {"云栖经纪", "Yunqi Brokers"}};
+  std::vector<SimBroker> v;
+  if (breed != 3) return v;
+  for (size_t i = 0; i < std::size(kNames); ++i)
+    v.push_back({static_cast<uint16_t>(1001 + i * 1111), kNames[i][0], kNames[i][1]});
+  return v;
+}
+
+SimFinance QuoteMarket::Finance(size_t merch) const {
+  SimFinance f;
+  if (merch >= merchs_.size() || merchs_[merch].kind != SimKind::Stock) return f;
+  const uint64_t h = Hash(0x46494E, merch);
+  f.totalShares = static_cast<float>(1e8 + static_cast<double>(h % 9000) * 1e6);
+  f.circulatingShares = f.totalShares * (0.4f + static_cast<float>((h >> 16) % 60) / 100.f);
+  f.netAssetsPerShare = 1.f + static_cast<float>((h >> 32) % 900) / 100.f;
+  return f;
+}
+
 std::vector<const SimMerch*> QuoteMarket::Ranked(uint16_t market, int sortType, bool descending) const {
   std::vector<const SimMerch*> v = MerchsOf(market);
   std::lock_guard<std::mutex> g(lock_);

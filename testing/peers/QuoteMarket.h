@@ -84,6 +84,20 @@ struct SimQuote {
   std::array<SimLevel, 10> bid{}, ask{};
 };
 
+// A broker (seat) of a breed's broker list.
+struct SimBroker {
+  uint16_t number = 0;
+  std::string name;
+  std::string enName;
+};
+
+// The figures of a merch's finance file.
+struct SimFinance {
+  float totalShares = 0;        // shares
+  float circulatingShares = 0;  // shares
+  float netAssetsPerShare = 0;
+};
+
 // One level-2 queue entry: a broker number, or (kind 1) the mark that ends a level.
 struct SimQueueItem {
   uint16_t broker = 0;
@@ -130,6 +144,10 @@ class QuoteMarket {
   // Broker numbers queued on the buy and sell side.
   std::vector<uint16_t> BrokerQueue(size_t merch, int side) const;
 
+  // The broker list of a breed (market id / 1000): the Hong Kong breed's seats, none elsewhere.
+  std::vector<SimBroker> Brokers(uint16_t breed) const;
+  // The finance figures of a stock (zero for other kinds).
+  SimFinance Finance(size_t merch) const;
   // Merchs of a market ordered for a report page: sort 0 change ratio, 3 last
   // price, 9 total volume, anything else by code.
   std::vector<const SimMerch*> Ranked(uint16_t market, int sortType, bool descending) const;

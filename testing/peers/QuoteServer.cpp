@@ -468,6 +468,16 @@ void PutTick(QuoteBody& b, const SimTick& t) {
 }
 
 // A level-2 record: head with its length, then the bid and the ask items.
+// A sparse finance record: 39-byte head (total and head length, tag, four
+// presence masks at 23) and the present slots in order: 8 total shares, 9
+// circulating shares, 16 net assets per share.
+std::string FinanceRecord(const SimFinance& f) {
+  QuoteBody b;
+  b.U16(39 + 12).U16(39).U16(1).Zero(17).U32((1u << 8) | (1u << 9) | (1u << 16)).U32(0).U32(0).U32(0);
+  b.F32(f.totalShares).F32(f.circulatingShares).F32(f.netAssetsPerShare);
+  return b.Str();
+}
+
 std::string Level2Record(const SimMerch& m, uint32_t time, const std::vector<SimQueueItem>& bid,
                          const std::vector<SimQueueItem>& ask) {
   QuoteBody b;
@@ -532,10 +542,15 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       return true;
     }
     case 52: {
+      // the breed's seats as "number,name,English name" lines
       const uint16_t a = in.U16(), b = in.U16();
-      const uint32_t third = in.U32();
-      const std::string file = ToGbk("1001,华泰\n1002,国泰\n1003,中金\n");
-      reply(52, QuoteBody().U16(a).U16(b).U32(third).Zero(16).U32(static_cast<uint32_t>(file.size())).Bytes(file).Str());
+      in.U32();
+      std::string text;
+      const std::vector<SimBroker> brokers = mk.Brokers(a);
+      for (const SimBroker& br : brokers) text += std::to_string(br.number) + "," + br.name + "," + br.enName + "\n";
+      const std::string file = ToGbk(text);
+      reply(52, QuoteBody().U16(a).U16(b).U32(static_cast<uint32_t>(brokers.size())).Zero(16)
+                    .U32(static_cast<uint32_t>(file.size())).Bytes(file).Str());
       return true;
     }
     case 53: {
@@ -544,7 +559,13 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       const uint8_t kind = in.U8();
       const uint32_t value = in.U32();
       std::string file;
-      for (int i = 0; i < 72; ++i) file.push_back(static_cast<char>((i * 7 + kind) & 0xFF));
+      const SimMerch* m = mk.Find(market, code);
+      if (kind == 1) {
+        // finance: one sparse record with total and circulating shares and net assets per share
+        if (m) file = FinanceRecord(mk.Finance(m->index));
+      } else {
+        for (int i = 0; i < 72; ++i) file.push_back(static_cast<char>((i * 7 + kind) & 0xFF));
+      }
       QuoteBody b;
       b.U16(market).Field(code, 16).U8(kind).U32(value).U32(static_cast<uint32_t>(file.size())).Bytes(file);
       reply(53, b.Str());

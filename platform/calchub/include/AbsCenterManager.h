@@ -22,6 +22,8 @@
 
 class CMerch;
 class CMerchManager;
+class COffLineDataNotify;
+struct T_OffLineDownloadReq;
 class CMmiNewsBase;
 class CAbsDataManager;
 class CAbsNewsManager;
@@ -152,6 +154,16 @@ class CAbsCenterManager {
   virtual int OfflineLogin(const CString& StrUser, const CString& StrServerAddr, const CString& StrProductKey,
                            const CString& StrOrgKey) = 0;
   virtual int OfflineLogin(const CString& StrUser, const CString& StrPwd, CString& StrError) = 0;
+  // The offline download (the download dialog): the receiver hears each
+  // merch, the end of a stage and a failure; it may be called on any thread.
+  virtual void SetOffLineDataNotify(COffLineDataNotify* pNotify) = 0;
+  virtual void ResetOffLineDownload() = 0;
+  virtual void SetOffLineDownloading(bool bOn) = 0;
+  virtual bool IsOffLineDownloading() = 0;
+  virtual void CancelOffLineDownload() = 0;
+  virtual CGmtTime GetLocalOffLineTime(int iPeriod) = 0;  // 0 = none
+  virtual bool DownloadOffLineRealtime(T_OffLineDownloadReq* pReq) = 0;
+  virtual bool DownloadOffLineKLine(T_OffLineDownloadReq* pReq) = 0;
 
   // ---- the user ----
   virtual CString GetUserName() = 0;  // empty without a user

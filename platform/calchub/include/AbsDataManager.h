@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "GmtTime.h"
 #include "KLine.h"
 #include "MmiCommBase.h"
 #include "afxbase.h"
@@ -12,20 +14,24 @@ class CMerch;
 class CRealtimePrice;
 class CMerchKLineNode;
 
-// One offline download: kind, merchs, time range and K-line period.
+// One offline download: kind, merchs, day span and K-line period. Read
+// during the call only.
 struct T_OffLineDownloadReq {
-  int32_t m_iType = 0;  // 16 realtime, 22 K-lines
-  CArray<CMerch*, CMerch*> m_aMerchs;
-  uint32_t m_uiBegin = 0;  // seconds since 1970
-  uint32_t m_uiEnd = 0;
-  int32_t m_iPeriod = 0;
+  enum : int32_t { kRealtime = 16, kKLine = 22 };
+  int32_t m_iType = 2032;  // kRealtime: today's quote data, kKLine: K-lines
+  std::vector<CMerch*> m_aMerchs;
+  CGmtTime m_TimeBegin;  // first day (K-lines)
+  CGmtTime m_TimeEnd;    // last day (K-lines)
+  int32_t m_iPeriod = 5;  // 0 minute, 1 day, 2 five minutes, 4 month
 };
 
-// The download dialog's sink; its slots can be called on any thread.
+// The download dialog's receiver; its slots can be called on any thread.
 class COffLineDataNotify {
  public:
   virtual void OnOffLineDataNotice(int iValue) {}
+  // One merch done (type 16 or 22).
   virtual void OnOffLineDataProgress(CMerch* pMerch, int iType) {}
+  // The stage ended.
   virtual void OnOffLineDataFinished() {}
   virtual void OnOffLineDataError(const CString& StrText) {}
 
@@ -60,7 +66,8 @@ class CAbsDataManager {
   virtual void SetOffLineDownloading(bool bOn) = 0;
   virtual bool IsOffLineDownloading() = 0;
   virtual void CancelOffLineDownload() = 0;
-  virtual uint32_t GetLocalOffLineTime(int iPeriod) = 0;  // 0 = none
+  // The newest day of the offline data of a period; 0 when there is none.
+  virtual CGmtTime GetLocalOffLineTime(int iPeriod) = 0;
   virtual bool DownloadOffLineRealtime(T_OffLineDownloadReq* pReq) = 0;
   virtual bool DownloadOffLineKLine(T_OffLineDownloadReq* pReq) = 0;
 };

@@ -6,6 +6,7 @@
 #include "AbsNewsManager.h"
 #include "CenterDataManager.h"
 #include "Library.h"
+#include "Breed.h"
 #include "Merch.h"
 #include "RealtimePrice.h"
 #include "Payload.h"
@@ -71,6 +72,7 @@ LRESULT CCenterManager::OnHopMessage(UINT uiMsg, WPARAM wParam, LPARAM lParam) {
     case kMsgService63C: OnServiceMsg63C(); break;
     case WM_TIMER:
       if (wParam == kDayTimerId) CheckNewTradingDay();
+      if (wParam == kSyncTimerId) OnSyncTimeout();
       return 0;
     case kMsgServiceText:
       if (auto* pText = reinterpret_cast<CString*>(wParam)) OnServiceMsg61E(*pText);
@@ -144,8 +146,37 @@ void CCenterManager::GetRelativeMerchs(CMerch*, CArray<CRelativeMerchNode, CRela
   aGroups.RemoveAll();
 }
 CMerch* CCenterManager::GetAHPairMerch(CMerch*) { return nullptr; }
-BOOL CCenterManager::FindBrokerByNumber(int, CBrokerInfo&) { return FALSE; }
-BOOL CCenterManager::FindBrokerByName(const CString&, CBrokerInfo&) { return FALSE; }
+namespace {
+// The first broker of any breed that pred accepts, as a broker record.
+template <class Pred>
+BOOL FindBroker(const CMerchManager& tree, CBrokerInfo& Broker, Pred pred) {
+  for (CBreed* breed : tree.m_BreedListPtr)
+    for (CBroker* b : breed->m_BrokerListPtr) {
+      if (!b || !pred(*b)) continue;
+      Broker = CBrokerInfo();
+      Broker.m_aBrokerNumbers.Add(_ttoi(b->m_StrBrokerCode));
+      Broker.m_StrName1Sc = b->m_StrBrokerCnName;
+      Broker.m_StrName1Tc = b->m_StrBrokerCnName;
+      Broker.m_StrName1En = b->m_StrBrokerEnName;
+      return TRUE;
+    }
+  return FALSE;
+}
+}  // namespace
+
+BOOL CCenterManager::FindBrokerByNumber(int iBrokerNo, CBrokerInfo& Broker) {
+  CheckUiThread("FindBrokerByNumber");
+  if (iBrokerNo <= 0) return FALSE;
+  return FindBroker(m_MerchManager, Broker, [&](const CBroker& b) { return _ttoi(b.m_StrBrokerCode) == iBrokerNo; });
+}
+
+BOOL CCenterManager::FindBrokerByName(const CString& StrName, CBrokerInfo& Broker) {
+  CheckUiThread("FindBrokerByName");
+  if (StrName.IsEmpty()) return FALSE;
+  return FindBroker(m_MerchManager, Broker, [&](const CBroker& b) {
+    return b.m_StrBrokerCnName == StrName || b.m_StrBrokerEnName.CompareNoCase(StrName) == 0;
+  });
+}
 const CFundHoldMap& CCenterManager::GetFundHoldMap() { return m_mapFundHold; }
 void CCenterManager::GetVcmAttendMerchs(CVcmAttendMap& mapOut) { mapOut.clear(); }
 void CCenterManager::SetVcmAttendMerchState(CMerch*, int) {}

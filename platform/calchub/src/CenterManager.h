@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -22,8 +23,14 @@ class CCommManager;
 class COfflineLink;
 class CMmiRespMarketInfo;
 class CMmiRespMerchInfo;
+class CMmiRespBroker;
+class CMmiRespPublicFile;
+
+class CMerchKLineNode;
+class CMerchTimeSales;
 
 namespace calchub {
+bool IsPushRegistration(E_CommType t);
 // Aborts on market-tree and registry access off the UI thread (tests switch it on).
 void SetThreadCheck(bool bOn);
 }
@@ -98,6 +105,19 @@ class CCenterManager : public CAbsCenterManager {
   int OfflineLogin(const CString& StrUser, const CString& StrServerAddr, const CString& StrProductKey,
                    const CString& StrOrgKey) override;
   int OfflineLogin(const CString& StrUser, const CString& StrPwd, CString& StrError) override;
+  void SetOffLineDataNotify(COffLineDataNotify* pNotify) override;
+  void ResetOffLineDownload() override;
+  void SetOffLineDownloading(bool bOn) override;
+  bool IsOffLineDownloading() override;
+  void CancelOffLineDownload() override;
+  CGmtTime GetLocalOffLineTime(int iPeriod) override;
+  bool DownloadOffLineRealtime(T_OffLineDownloadReq* pReq) override;
+  bool DownloadOffLineKLine(T_OffLineDownloadReq* pReq) override;
+  // The offline store, made on the first use (UI thread).
+  COfflineLink& OfflineStore() {
+    EnsureOfflineStore();
+    return *m_pOffline;
+  }
 
   CString GetUserName() override;
   CString GetUserPwd() override;
@@ -164,6 +184,7 @@ class CCenterManager : public CAbsCenterManager {
   friend class CEngineNotify;
   class CSignonNotify;
   friend class CSignonNotify;
+  friend class CCenterDataManager;
   struct CSignonNotifyDeleter {
     void operator()(CSignonNotify* p) const;
   };
@@ -173,8 +194,8 @@ class CCenterManager : public CAbsCenterManager {
     CMmiCommBase* pMsg;
   };
   enum class SyncStep { Idle, Markets, Merchs, TradeTimes, LogicBlocks, PublicFiles };
-  enum : UINT_PTR { kDayTimerId = 0x6E11 };
-  enum : UINT { kDayTimerMs = 10000 };
+  enum : UINT_PTR { kDayTimerId = 0x6E11, kSyncTimerId = 0x6E12 };
+  enum : UINT { kDayTimerMs = 10000, kSyncStepTimeoutMs = 30000 };
   // The log-in's progress range: authentication, five synchronisation steps, done.
   enum : LPARAM { kLoginSteps = 7 };
 
@@ -186,6 +207,10 @@ class CCenterManager : public CAbsCenterManager {
   void Authenticate(long lServerId);
   void OnAuthAnswer(long lServerId);
   void OnAuthRefused(long lServerId, const CString& StrText);
+  // The connection after this one in the list; -1 at its end.
+  long NextServerAfter(long lServerId) const;
+  // A synchronisation step went unanswered for its time.
+  void OnSyncTimeout();
   void StartSync(long lServerId);
   void SendSyncStep();
   bool SendSync(CMmiCommBase& Req);
@@ -193,11 +218,30 @@ class CCenterManager : public CAbsCenterManager {
   void FinishSync();
   void BuildMarkets(const CMmiRespMarketInfo& Resp);
   void AddMerchs(const CMmiRespMerchInfo& Resp);
+  void AddBrokers(const CMmiRespBroker& Resp);
+  void OnPublicFile(const CMmiRespPublicFile& File);
   void OnRealtimePrices(const CArray<CRealtimePrice*, CRealtimePrice*>& aPrices);
   void NoteServerTime(int64_t llSeconds);
   void CheckNewTradingDay();
   void RestorePushRegistrations(long lServerId);
+
+  // ---- the request road (CenterRequests.cpp), UI thread ----
+  struct T_Pending {
+    long lServer = -1;
+    std::unique_ptr<CMmiCommBase> pReq;
+    uint64_t ullSentMs = 0;
+  };
+  enum : uint64_t { kPendingLifeMs = 60000 };
+  // The serial the answers will carry (that of a covering request), -1 when refused or waiting.
+  long RequestSerial(CMmiCommBase* pReq, int iServerId);
+  long SendRequest(std::unique_ptr<CMmiCommBase> pReq, int iServerId);
+  // The serial of a request still waited for that covers this one; -1 for none.
+  long CoveringRequest(const CMmiCommBase& Req);
+  void RequeueFromServer(long lServerId);
   void SendWaiting();
+  void NoteAnswered(long lSerial, CMmiCommBase& Msg);
+  void MergeKLines(const CMerchKLineNode& Block);
+  void MergeTicks(const CMerchTimeSales& Block);
   void ApplyRanking(const CArray<CServerState, CServerState&>& aRanking);
   void StopEngine();
   void PostMarketsReady();
@@ -210,6 +254,26 @@ class CCenterManager : public CAbsCenterManager {
   void ReleaseSignon();
   void OnSignonLogin(bool bOk, const CString& StrText);
   void OnPrivateDataAddress();
+
+  // ---- offline download (CenterDownload.cpp), UI thread ----
+  struct T_Download {
+    int iType = 0;  // 0: none running
+    std::vector<CMerch*> aMerchs;
+    size_t uiNext = 0;                                    // the next merch to ask for
+    std::map<long, std::pair<CMerch*, long>> mapPending;  // serial -> merch, server
+    E_KLineTypeBase eBase = EKTBDay;
+    CGmtTime TimeBegin, TimeEnd;
+    int64_t llNewest = 0;  // the newest bar written
+  };
+  bool StartDownload(int iType, const T_OffLineDownloadReq& Req);
+  void SendDownloads();
+  // True when the answer was the download's.
+  bool DownloadAnswered(long lSerial, CMmiCommBase* pMsg);
+  void DownloadServerLost(long lServerId);
+  void EndDownload();
+  void ReportDownloadError(const CString& StrText);
+  void LoadLocalOffLineTimes();
+  void NoteLocalOffLineTime(int iPeriod, int64_t llTime);
 
   // The UI thread's side of every message the own window receives; the same
   // as the frame's handlers.
@@ -274,12 +338,18 @@ class CCenterManager : public CAbsCenterManager {
   // ---- push registrations kept for a fail-over, and requests waiting for a server (UI thread) ----
   std::vector<std::unique_ptr<CMmiCommBase>> m_aPushRegs;
   std::vector<std::unique_ptr<CMmiCommBase>> m_aWaiting;
+  std::map<long, T_Pending> m_mapPending;  // serial -> request waiting for its answer
 
   // ---- the news engine (the third object), loaded by name ----
   HMODULE m_hTidings = nullptr;
   COptimizeServerNotify* m_pOptimizeNotify = nullptr;
   CAbsNewsManager* m_pNews = nullptr;
 
-  // ---- offline store ----
+  // ---- offline store and download ----
   std::unique_ptr<COfflineLink> m_pOffline;
+  std::atomic<COffLineDataNotify*> m_pDownloadNotify{nullptr};
+  std::atomic<bool> m_bDownloading{false};
+  T_Download m_Download;
+  std::map<int, int64_t> m_mapLocalTimes;  // period -> newest bar time
+  bool m_bLocalTimesRead = false;
 };

@@ -9,6 +9,8 @@
 #include <algorithm>
 
 #include "Breed.h"
+#include "FinanceData.h"
+#include "TextCoding.h"
 #include "CenterDataManager.h"
 #include "CenterManager.h"
 #include "AbsNewsManager.h"
@@ -71,7 +73,7 @@ class CCenterManager::CEngineNotify : public CCommManagerNotify {
 
 CCenterManager::CCenterManager()
     : m_Hop([this](UINT m, WPARAM w, LPARAM l) { return OnHopMessage(m, w, l); }),
-      m_pDataManager(new CCenterDataManager()),
+      m_pDataManager(new CCenterDataManager(*this)),
       m_pSecond(new CCenterPlaceholder()) {
   m_pNotify = std::make_unique<CEngineNotify>(*this);
 }
@@ -101,6 +103,9 @@ void CCenterManager::StopEngine() {
     m_pComm->StopAllService();
     m_pComm.reset();  // joins the engine's threads: no callback after this
   }
+  // what was waited for goes again with the next engine (its serials start afresh)
+  for (auto& [serial, pending] : m_mapPending) m_aWaiting.push_back(std::move(pending.pReq));
+  m_mapPending.clear();
   std::vector<T_Queued> left;
   {
     std::lock_guard<std::mutex> g(m_lockQueue);
@@ -143,6 +148,8 @@ void CCenterManager::OnServiceMsg60D(WPARAM) {}
 void CCenterManager::OnServiceMsg60F() { DrainResponses(); }
 void CCenterManager::OnServiceMsg610(WPARAM wParam) { Authenticate(static_cast<long>(wParam)); }
 void CCenterManager::OnServiceMsg611(WPARAM wParam) {
+  DownloadServerLost(static_cast<long>(wParam));
+  RequeueFromServer(static_cast<long>(wParam));
   if (static_cast<long>(wParam) == m_lSyncServer && m_eSync != SyncStep::Idle) {
     // the synchronising server went: the next one authenticated starts again
     m_eSync = SyncStep::Idle;
@@ -264,14 +271,14 @@ void CCenterManager::OnAuthAnswer(long lServerId) {
   StartSync(lServerId);
 }
 
+long CCenterManager::NextServerAfter(long lServerId) const {
+  // connection ids follow the list, from 1
+  return lServerId >= 1 && lServerId < static_cast<long>(m_aServers.GetSize()) ? lServerId + 1 : -1;
+}
+
 void CCenterManager::OnAuthRefused(long lServerId, const CString& StrText) {
   m_bAuthFailed = true;
-  // the next server of the list, by connection id
-  long lNext = -1;
-  for (long id = lServerId + 1; id <= static_cast<long>(m_aServers.GetSize()); ++id) {
-    lNext = id;
-    break;
-  }
+  const long lNext = NextServerAfter(lServerId);
   PostLoginMsg(kMsgAuthFailed, reinterpret_cast<WPARAM>(new CString(StrText)), lNext > 0 ? 1 : 0);
   if (!m_pComm) return;
   m_pComm->StopService(lServerId);
@@ -335,6 +342,13 @@ void CCenterManager::SendSyncStep() {
             first = false;
           }
         if (!first) SendSync(req);
+        // and each breed's broker seats
+        for (CBreed* b : m_MerchManager.m_BreedListPtr) {
+          CMmiReqBroker brokers;
+          brokers.m_iBreedId = b->m_iBreedId;
+          brokers.m_iMarketId = b->m_MarketListPtr.IsEmpty() ? 0 : b->m_MarketListPtr[0]->m_MarketInfo.m_iMarketId;
+          SendSync(brokers);
+        }
         break;
       }
       case SyncStep::TradeTimes: {
@@ -360,18 +374,24 @@ void CCenterManager::SendSyncStep() {
                 probe = SendSync(price);
               }
               if (m->m_MarketInfo.m_iMarketType != 1) continue;
-              CMmiReqPublicFile req;
-              req.m_iMarketId = merch->m_iMarketId;
-              req.m_StrMerchCode = merch->m_StrMerchCode;
-              req.m_ePublicFileType = EPFTWeight;
-              SendSync(req);
+              for (E_PublicFileType kind : {EPFTWeight, EPFTFinance}) {
+                CMmiReqPublicFile req;
+                req.m_iMarketId = merch->m_iMarketId;
+                req.m_StrMerchCode = merch->m_StrMerchCode;
+                req.m_ePublicFileType = kind;
+                SendSync(req);
+              }
             }
         break;
       }
       case SyncStep::Idle:
         return;
     }
-    if (!m_setSyncSerials.empty()) return;
+    if (!m_setSyncSerials.empty()) {
+      // each step has its time; the timer starts again with the next one
+      SetTimer(m_Hop.OwnWindow(), kSyncTimerId, kSyncStepTimeoutMs, nullptr);
+      return;
+    }
     // nothing went out for this step: on to the next
     if (m_eSync == SyncStep::PublicFiles) {
       FinishSync();
@@ -391,14 +411,35 @@ void CCenterManager::SyncAnswered(long lSerial) {
   SendSyncStep();
 }
 
+void CCenterManager::OnSyncTimeout() {
+  KillTimer(m_Hop.OwnWindow(), kSyncTimerId);
+  if (m_eSync == SyncStep::Idle || !m_pComm) return;
+  const long server = m_lSyncServer;
+  m_eSync = SyncStep::Idle;
+  m_setSyncSerials.clear();
+  // the server took the log-in but does not answer: the next one is tried, then the same again
+  const long next = NextServerAfter(server);
+  m_pComm->StopService(server);
+  if (next > 0) {
+    m_pComm->StartService(next);
+  } else if (GetLoginStage() != ELSLoggedIn) {
+    PostLoginMsg(kMsgAuthFailed, reinterpret_cast<WPARAM>(new CString(u"同步市场信息超时")), 0);
+    SetLoginStage(ELSFailed);
+  } else {
+    m_pComm->StartService(server);
+  }
+}
+
 void CCenterManager::FinishSync() {
   CheckUiThread("FinishSync");
+  KillTimer(m_Hop.OwnWindow(), kSyncTimerId);
   m_eSync = SyncStep::Idle;
   const CGmtTime now = GetServerTime();
   for (CBreed* b : m_MerchManager.m_BreedListPtr)
     for (CMarket* m : b->m_MarketListPtr) {
       m->m_TimeInit = now;
       m->SetInitialized(1);
+      if (m_pOffline) m_pOffline->SetMarketInfo(m->m_MarketInfo);
     }
   m_MerchManager.SetInitializedAll();
   m_bInitialized = true;
@@ -463,9 +504,75 @@ void CCenterManager::AddMerchs(const CMmiRespMerchInfo& Resp) {
   }
 }
 
+void CCenterManager::AddBrokers(const CMmiRespBroker& Resp) {
+  CheckUiThread("AddBrokers");
+  CBreed* breed = nullptr;
+  long index = 0;
+  if (!Resp.m_pData || !m_MerchManager.FindBreed(Resp.m_iListId, index, breed) || !breed) return;
+  // "number,name,English name" lines in GBK; a line without a number is skipped
+  std::string text(reinterpret_cast<const char*>(Resp.m_pData), Resp.m_uiDataLen);
+  text = text.c_str();
+  std::u16string wide;
+  if (!Gbk32ToUnicode(text.c_str(), wide)) return;
+  const CString all(wide.c_str(), static_cast<int>(wide.size()));
+  int pos = 0;
+  while (pos < all.GetLength()) {
+    int end = all.Find(u'\n', pos);
+    if (end < 0) end = all.GetLength();
+    CString line = all.Mid(pos, end - pos);
+    pos = end + 1;
+    line.Trim();
+    CString fields[3];
+    for (int f = 0, at = 0; f < 3 && at <= line.GetLength(); ++f) {
+      int comma = line.Find(u',', at);
+      if (comma < 0 || f == 2) comma = line.GetLength();
+      fields[f] = line.Mid(at, comma - at);
+      fields[f].Trim();
+      at = comma + 1;
+    }
+    CMmiBroker b;
+    b.m_StrBrokerCode = fields[0];
+    b.m_StrBrokerCnName = fields[1];
+    b.m_StrBrokerEnName = fields[2];
+    if (b.m_StrBrokerCode.IsEmpty() || _ttoi(b.m_StrBrokerCode) <= 0) continue;
+    long found = 0;
+    CBroker* known = nullptr;
+    if (breed->FindBroker(b.m_StrBrokerCode, found, known) && known)
+      *known = b;
+    else
+      breed->AddBroker(b);
+  }
+}
+
+void CCenterManager::OnPublicFile(const CMmiRespPublicFile& File) {
+  CheckUiThread("OnPublicFile");
+  CMerch* merch = nullptr;
+  if (!File.m_pData || !m_MerchManager.FindMerch(File.m_StrMerchCode, File.m_iMarketId, merch) || !merch) return;
+  const char* data = reinterpret_cast<const char*>(File.m_pData);
+  const long len = static_cast<long>(File.m_uiDataLen);
+  if (File.m_iFileKind == EPFTWeight) {
+    CArray<CWeightData> weights;
+    CMerch::ReadWeightDatasFromBuffer(data, len, weights);
+    merch->m_aWeightDatas.Copy(weights);
+  } else if (File.m_iFileKind == EPFTFinance) {
+    // sparse records one after another; a malformed one ends the file
+    if (!merch->m_pFinanceDataNew) merch->m_pFinanceDataNew = new CFinanceDataNew();
+    for (long at = 0; at < len;) {
+      const int32_t used = merch->m_pFinanceDataNew->ProcessData(data + at, static_cast<int32_t>(len - at));
+      if (used <= 0) break;
+      at += used;
+    }
+    merch->m_TimeLastReqFinance = GetServerTime();
+  } else {
+    return;
+  }
+  if (m_bInitialized) DispatchDataNotify(EDNKPublicFile, merch, File.m_iFileKind);
+}
+
 void CCenterManager::HandleResponse(long lSerial, long lServerId, CMmiCommBase* pMsg) {
   CheckUiThread("HandleResponse");
   if (!pMsg) return;
+  NoteAnswered(lSerial, *pMsg);
   switch (pMsg->m_eCommType) {
     case ECTRespAuth:
       OnAuthAnswer(lServerId);
@@ -494,19 +601,19 @@ void CCenterManager::HandleResponse(long lSerial, long lServerId, CMmiCommBase* 
         m_aLogicBlockFile.assign(file->m_pData, file->m_pData + file->m_uiDataLen);
       break;
     }
-    case ECTRespPublicFile: {
-      auto* file = static_cast<CMmiRespPublicFile*>(pMsg);
-      CMerch* merch = nullptr;
-      if (file->m_iFileKind == EPFTWeight && file->m_pData &&
-          m_MerchManager.FindMerch(file->m_StrMerchCode, file->m_iMarketId, merch) && merch) {
-        CArray<CWeightData> weights;
-        CMerch::ReadWeightDatasFromBuffer(reinterpret_cast<const char*>(file->m_pData),
-                                          static_cast<long>(file->m_uiDataLen), weights);
-        merch->m_aWeightDatas.Copy(weights);
-        if (m_bInitialized) DispatchDataNotify(EDNKPublicFile, merch, EPFTWeight);
-      }
+    case ECTRespBroker:
+      if (m_eSync == SyncStep::Merchs) AddBrokers(*static_cast<CMmiRespBroker*>(pMsg));
       break;
-    }
+    case ECTRespPublicFile:
+      OnPublicFile(*static_cast<CMmiRespPublicFile*>(pMsg));
+      break;
+    case ECTRespMerchKLine:
+      // the offline download keeps its bars out of the tree
+      if (!m_Download.mapPending.count(lSerial)) MergeKLines(static_cast<CMmiRespMerchKLine*>(pMsg)->m_MerchKLineNode);
+      break;
+    case ECTRespMerchTimeSales:
+      MergeTicks(static_cast<CMmiRespMerchTimeSales*>(pMsg)->m_MerchTimeSales);
+      break;
     case ECTRespRealtimePrice:
       OnRealtimePrices(static_cast<CMmiRespRealtimePrice*>(pMsg)->m_aRealtimePrices);
       break;
@@ -516,6 +623,7 @@ void CCenterManager::HandleResponse(long lSerial, long lServerId, CMmiCommBase* 
     default:
       break;
   }
+  if (DownloadAnswered(lSerial, pMsg)) return;
   SyncAnswered(lSerial);
 }
 
@@ -579,33 +687,27 @@ void CCenterManager::CheckNewTradingDay() {
 
 // ---- requests and push registrations ----------------------------------------------------
 
-namespace {
-bool IsPushRegistration(E_CommType t) {
-  return t == ECTRegisterPushPrice || t == ECTRegisterPushTick || t == ECTRegisterPushLevel2;
-}
-}  // namespace
+bool CCenterManager::RequestData(CMmiCommBase* pReq, int iServerId, int) { return RequestSerial(pReq, iServerId) >= 0; }
 
-bool CCenterManager::RequestData(CMmiCommBase* pReq, int iServerId, int) {
+long CCenterManager::RequestSerial(CMmiCommBase* pReq, int iServerId) {
   CheckUiThread("RequestData");
-  if (!pReq) return false;
+  if (!pReq) return -1;
   std::unique_ptr<CMmiCommBase> clone(NewCopyCommReqObject(pReq));
-  if (!clone) return false;
-  if (IsPushRegistration(clone->m_eCommType)) {
-    // kept for a fail-over; the same registration replaces the older one
-    std::unique_ptr<CMmiCommBase> kept(NewCopyCommReqObject(clone.get()));
-    m_aPushRegs.erase(std::remove_if(m_aPushRegs.begin(), m_aPushRegs.end(),
-                                     [&](const std::unique_ptr<CMmiCommBase>& r) {
-                                       CMmiCommBase::E_CompareResult res;
-                                       return r->CompareReq(kept.get(), res) && res == CMmiCommBase::ECRSame;
-                                     }),
-                      m_aPushRegs.end());
-    m_aPushRegs.push_back(std::move(kept));
-  }
+  if (!clone) return -1;
+  if (!calchub::IsPushRegistration(clone->m_eCommType)) return SendRequest(std::move(clone), iServerId);
+  // kept for a fail-over; the same registration replaces the older one
+  std::unique_ptr<CMmiCommBase> kept(NewCopyCommReqObject(clone.get()));
+  m_aPushRegs.erase(std::remove_if(m_aPushRegs.begin(), m_aPushRegs.end(),
+                                   [&](const std::unique_ptr<CMmiCommBase>& r) {
+                                     CMmiCommBase::E_CompareResult res;
+                                     return r->CompareReq(kept.get(), res) && res == CMmiCommBase::ECRSame;
+                                   }),
+                    m_aPushRegs.end());
+  m_aPushRegs.push_back(std::move(kept));
   T_RequestRet ret;
-  if (m_pComm && m_bInitialized && m_pComm->RequestCommData(clone.get(), ret, iServerId)) return true;
-  // no authenticated server now: sent when a data service connects
-  if (!IsPushRegistration(clone->m_eCommType)) m_aWaiting.push_back(std::move(clone));
-  return false;
+  // without a server now it goes with the others when one authenticates
+  if (m_pComm && m_bInitialized && m_pComm->RequestCommData(clone.get(), ret, iServerId)) return ret.m_iSerial;
+  return -1;
 }
 
 void CCenterManager::RestorePushRegistrations(long lServerId) {
@@ -613,16 +715,6 @@ void CCenterManager::RestorePushRegistrations(long lServerId) {
   for (const std::unique_ptr<CMmiCommBase>& r : m_aPushRegs) {
     T_RequestRet ret;
     m_pComm->RequestCommData(r.get(), ret, lServerId);
-  }
-}
-
-void CCenterManager::SendWaiting() {
-  if (!m_pComm) return;
-  std::vector<std::unique_ptr<CMmiCommBase>> waiting;
-  waiting.swap(m_aWaiting);
-  for (std::unique_ptr<CMmiCommBase>& r : waiting) {
-    T_RequestRet ret;
-    if (!m_pComm->RequestCommData(r.get(), ret, -1)) m_aWaiting.push_back(std::move(r));
   }
 }
 

@@ -15,7 +15,36 @@ bool COfflineLink::ReadPrice(long lMarketId, const CString& StrCode, CRealtimePr
   if (!m_bReady) return false;
   CRealtimePrice read;
   m_pStore->ReadOfflineRealtimePrice(lMarketId, StrCode, read);
-  if (read.m_StrMerchCode.IsEmpty() && read.m_fPriceNew == 0.f) return false;
+  // a merch without a stored price reads as its key alone
+  if (read.m_TimeCurrent.m_time.GetTime() == 0 && read.m_fPriceNew == 0.f) return false;
   Price = read;
   return true;
+}
+
+void COfflineLink::WriteKLines(long lMarketId, const CString& StrCode, E_KLineTypeBase eBase,
+                               const CArray<CKLine>& aBars) {
+  if (m_bReady && !aBars.IsEmpty()) m_pStore->WriteOfflineKLines(lMarketId, StrCode, eBase, EOKTOfflineData, aBars);
+}
+
+bool COfflineLink::ReadKLines(long lMarketId, const CString& StrCode, E_KLineTypeBase eBase, uint32_t uiEnd,
+                              int iCount, CArray<CKLine, CKLine>& aBars) {
+  aBars.RemoveAll();
+  if (!m_bReady || iCount == 0) return false;
+  CArray<CKLine> bars;
+  if (uiEnd == 0 && iCount < 0)
+    m_pStore->ReadOfflineKLines(lMarketId, StrCode, eBase, EOKTOfflineData, bars);
+  else
+    m_pStore->ReadOfflineKLines(lMarketId, StrCode, eBase, EOKTOfflineData, CGmtTime(static_cast<int64_t>(uiEnd)),
+                                -static_cast<long>(iCount < 0 ? 0x7FFFFFFF : iCount), bars);
+  for (const CKLine& k : bars) aBars.Add(k);
+  return !aBars.IsEmpty();
+}
+
+void COfflineLink::SetMarketInfo(const CMarketInfo& Info) { m_pStore->SetMarketInfo(Info); }
+
+CString COfflineLink::PublicFilePath(int iKind, long lMarketId, const CString& StrCode) {
+  CString path;
+  if (iKind != EPFTWeight && iKind != EPFTFinance) return path;
+  m_pStore->GetPublishFilePath(static_cast<E_PublicFileType>(iKind), lMarketId, StrCode, path);
+  return path;
 }

@@ -4,9 +4,12 @@
 
 #include <memory>
 
+#include "GmtTime.h"
+#include "KLine.h"
 #include "afxbase.h"
 
 class CRealtimePrice;
+class CMarketInfo;
 class COfflineDataManager;
 
 class COfflineLink {
@@ -21,6 +24,15 @@ class COfflineLink {
   void WritePrice(const CRealtimePrice& Price);
   // False when the store holds no price of the merch.
   bool ReadPrice(long lMarketId, const CString& StrCode, CRealtimePrice& Price);
+  // Bars kept for offline use ("offlinedata"): merged into the stored series.
+  void WriteKLines(long lMarketId, const CString& StrCode, E_KLineTypeBase eBase, const CArray<CKLine>& aBars);
+  // All bars (uiEnd 0, iCount -1), or up to iCount bars ending at uiEnd.
+  bool ReadKLines(long lMarketId, const CString& StrCode, E_KLineTypeBase eBase, uint32_t uiEnd, int iCount,
+                  CArray<CKLine, CKLine>& aBars);
+  // A market's calendar, for the store's gap rules.
+  void SetMarketInfo(const CMarketInfo& Info);
+  // The path of a merch's public file (0 ex-rights, 1 finance); empty for another kind.
+  CString PublicFilePath(int iKind, long lMarketId, const CString& StrCode);
 
  private:
   std::unique_ptr<COfflineDataManager> m_pStore;

@@ -8,6 +8,7 @@
 
 #include "CalchubHarness.h"
 #include "Clock.h"
+#include "FinanceData.h"
 #include "MerchClientTradeTimeInfo.h"
 #include "MerchManager.h"
 #include "MmiReqPush.h"
@@ -95,6 +96,37 @@ TEST_F(SessionTest, AFullLogInReportsEachStepAndBuildsTheSimulatedMarket) {
     }
   }
   EXPECT_TRUE(tree.IsInitializedAll());
+  // the Hong Kong breed's broker seats, found by number and by name
+  CBreed* hk = nullptr;
+  long index = 0;
+  ASSERT_TRUE(tree.FindBreed(3, index, hk));
+  const std::vector<peers::SimBroker> seats = sim.Brokers(3);
+  ASSERT_FALSE(seats.empty());
+  EXPECT_EQ(hk->m_BrokerListPtr.GetSize(), static_cast<INT_PTR>(seats.size()));
+  for (const peers::SimBroker& seat : seats) {
+    CBrokerInfo byNumber, byName;
+    ASSERT_TRUE(c.FindBrokerByNumber(seat.number, byNumber)) << seat.number;
+    EXPECT_EQ(byNumber.m_StrName1Sc, FromUtf8(seat.name));
+    EXPECT_EQ(byNumber.m_StrName1En, FromUtf8(seat.enName));
+    ASSERT_TRUE(c.FindBrokerByName(FromUtf8(seat.enName), byName)) << seat.enName;
+    ASSERT_EQ(byName.m_aBrokerNumbers.GetSize(), 1);
+    EXPECT_EQ(byName.m_aBrokerNumbers[0], seat.number);
+  }
+  CBrokerInfo none;
+  EXPECT_FALSE(c.FindBrokerByNumber(9999, none));
+  EXPECT_FALSE(c.FindBrokerByName(u"", none));
+  // each stock's finance file: shares and net assets
+  for (const peers::SimMerch* s : sim.MerchsOf(0)) {
+    if (s->kind != peers::SimKind::Stock) continue;
+    CMerch* merch = nullptr;
+    ASSERT_TRUE(tree.FindMerch(FromUtf8(s->code), 0, merch));
+    ASSERT_NE(merch->m_pFinanceDataNew, nullptr) << s->code;
+    const peers::SimFinance f = sim.Finance(s->index);
+    EXPECT_EQ(merch->m_pFinanceDataNew->GetTotalShares(), f.totalShares) << s->code;
+    EXPECT_EQ(merch->m_pFinanceDataNew->GetCirculatingShares(), f.circulatingShares) << s->code;
+    EXPECT_EQ(merch->m_pFinanceDataNew->GetNetAssetsPerShare(), f.netAssetsPerShare) << s->code;
+    EXPECT_FALSE(merch->m_aWeightDatas.IsEmpty()) << s->code;
+  }
   // trade times: the futures merchs name the server's timetable 7
   EXPECT_NE(CMerchClientTradeTimeInfo::FindTradeTimeInfo(7), nullptr);
   // each synchronisation request went once; the server clock came with a quote
@@ -208,6 +240,55 @@ TEST_F(SessionTest, ANewTradingDayOnTheClockSynchronisesAgain) {
   ASSERT_TRUE(c.GetMerchManager().FindMarket(0, market));
   EXPECT_FALSE(market->DoesNeedInitialize(c.GetServerTime()));
 }
+
+struct T_SilentCase {
+  const char* name;
+  bool bSecondServer;
+};
+void PrintTo(const T_SilentCase& c, std::ostream* os) { *os << c.name; }
+
+class SilentSynchronisation : public SessionTest, public ::testing::WithParamInterface<T_SilentCase> {};
+
+TEST_P(SilentSynchronisation, AStepUnansweredInItsTimeMovesOnOrFailsTheLogIn) {
+  peers::QuoteServer silent, answering;
+  silent.IgnoreCommand(51);  // takes the log-in, never sends the merch lists
+  ASSERT_TRUE(silent.Start());
+  ASSERT_TRUE(answering.Start());
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CLoginWindowStandIn login(c);
+  c.SetLoginWindow(login.Handle());
+  std::vector<peers::QuoteServer*> servers = {&silent};
+  if (GetParam().bSecondServer) servers.push_back(&answering);
+  LogIn(c, servers);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return silent.RequestCount(51) == 1; }, kWait));
+  // short of the step's time nothing moves
+  qtclock::Advance(20000);
+  CCalchubHarness::PumpUntil([] { return false; }, 200);
+  EXPECT_EQ(login.Count(kMsgAuthFailed), 0u);
+  EXPECT_EQ(answering.RequestCount(2), 0);
+
+  qtclock::Advance(11000);
+  if (GetParam().bSecondServer) {
+    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return login.Count(kMsgMarketsReady) == 1; }, kWait));
+    EXPECT_EQ(answering.RequestCount(51), 1);
+    EXPECT_EQ(login.Count(kMsgAuthFailed), 0u);
+    EXPECT_EQ(c.GetLoginStage(), ELSLoggedIn);
+  } else {
+    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return login.Count(kMsgAuthFailed) == 1; }, kWait));
+    const auto msgs = login.Messages();
+    EXPECT_EQ(msgs.back().uiMsg, kMsgAuthFailed);
+    EXPECT_EQ(msgs.back().StrText, CString(u"同步市场信息超时"));
+    EXPECT_EQ(msgs.back().lParam, 0);
+    EXPECT_EQ(c.GetLoginStage(), ELSFailed);
+    EXPECT_EQ(login.Count(kMsgMarketsReady), 0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SilentSynchronisation,
+                         ::testing::Values(T_SilentCase{"NextServerAnswers", true},
+                                           T_SilentCase{"NoOtherServer", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SessionThreads, TheTreeOffTheUiThreadIsCaught) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");

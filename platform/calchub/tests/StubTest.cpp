@@ -120,7 +120,7 @@ TEST(Stubs, EveryOperationAnswersSafely) {
   EXPECT_FALSE(dm->ReadOfflineRealtimePrice(1, u"600000", price));
   EXPECT_FALSE(dm->DownloadOffLineKLine(&dl));
   EXPECT_FALSE(dm->DownloadOffLineRealtime(nullptr));
-  EXPECT_EQ(dm->GetLocalOffLineTime(1), 0u);
+  EXPECT_EQ(dm->GetLocalOffLineTime(1).GetTime(), 0);
 
   // Blocks, schemes, rights and the optimiser before they are built.
   EXPECT_EQ(CBlockConfig::PureInstance(), nullptr);
