@@ -26,6 +26,7 @@
 #include "AfxDialog.h"
 #include "FrameWnd.h"
 #include "View.h"
+#include "ScrollView.h"
 #include "Document.h"
 #include "DocTemplate.h"
 #include "MDIFrameWnd.h"

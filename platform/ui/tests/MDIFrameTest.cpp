@@ -1,9 +1,11 @@
 // The MDI frame with three children on real windows: activation order with
 // both windows, Ctrl+F6 cycling, maximising into the frame's menu bar and
-// back, the window menu, closing the active child.
+// back, the window menu, closing the active child, the frame destroyed
+// while its menu is open.
 #include "AfxWin.h"
 #include "FrameTestIds.h"
 #include "FrameTestSupport.h"
+#include "WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -162,4 +164,93 @@ TEST(MDIFrame, TheWindowMenuListsTheChildrenAndClosingTheActiveActivatesTheNext)
   EXPECT_EQ(d.Active(), "Gamma") << "the next in z-order";
   EXPECT_EQ(MenuTexts(window), (std::vector<std::string>{"&Cascade", "&Tile", "", "&1 Beta", "&2 Gamma*"}));
   EXPECT_EQ(d.child[1]->GetDlgCtrlID(), AFX_IDM_FIRST_MDICHILD) << "the ids close up";
+}
+
+namespace {
+
+// A frame that destroys itself (or ends the menu) at the first idle moment
+// of a menu loop it owns.
+class CClosingMDI : public CMDIFrameWnd {
+  DECLARE_DYNCREATE(CClosingMDI)
+
+ public:
+  static inline int s_alive = 0;
+  bool m_destroy = true;
+  int* m_idles = nullptr;
+  CClosingMDI() { ++s_alive; }
+  ~CClosingMDI() override { --s_alive; }
+
+ protected:
+  afx_msg void OnEnterIdle(UINT nWhy, CWnd* pWho) {
+    if (nWhy == MSGF_MENU && m_idles && (*m_idles)++ == 0) {
+      if (m_destroy) {
+        DestroyWindow();  // deletes this
+        return;
+      }
+      ::EndMenu();
+    }
+    CMDIFrameWnd::OnEnterIdle(nWhy, pWho);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CClosingMDI, CMDIFrameWnd)
+BEGIN_MESSAGE_MAP(CClosingMDI, CMDIFrameWnd)
+  ON_WM_ENTERIDLE()
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST(MDIFrame, DestroyingTheFrameWhileItsMenuIsOpenEndsTheLoop) {
+  CFrameApp app;
+  int alive = CClosingMDI::s_alive;
+  for (bool destroy : {true, false}) {
+    SCOPED_TRACE(destroy ? "destroyed" : "ended");
+    auto* frame = new CClosingMDI;
+    ASSERT_TRUE(frame->LoadFrame(IDR_DESK));
+    HWND h = frame->m_hWnd;
+    FrameCloser closer(frame);
+    frame->SetWindowPos(nullptr, 30, 30, 600, 400, SWP_NOZORDER);
+    frame->ShowWindow(SW_SHOW);
+    auto* child = new CPageChild;
+    ASSERT_TRUE(child->Create(nullptr, u"Delta", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault,
+                              frame));
+    frame->MDIMaximize(child);
+    Pump();
+    int idles = 0;
+    frame->m_destroy = destroy;
+    frame->m_idles = &idles;
+    // a click on the first menu of the bar (after the child's icon)
+    HMENU bar = ::GetMenu(h);
+    CRect item;
+    ASSERT_TRUE(::GetMenuItemRect(h, bar, 1, &item));
+    QtInjectMouse(h, WM_MOUSEMOVE, item.CenterPoint());
+    QtInjectMouse(h, WM_LBUTTONDOWN, item.CenterPoint());
+    QtInjectMouse(h, WM_LBUTTONUP, item.CenterPoint());
+    Pump();
+    EXPECT_GE(idles, 1);
+    EXPECT_EQ(::IsWindow(h), !destroy);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_EQ(CClosingMDI::s_alive, alive + (destroy ? 0 : 1));
+    if (!destroy) frame->DestroyWindow();
+    Pump();
+  }
+  EXPECT_EQ(CClosingMDI::s_alive, alive);
+  // the thread can run a menu again
+  wintest::WindowGuard guard;
+  HWND owner = guard(wintest::MakeTop(50, 50, 200, 150));
+  HMENU menu = ::CreatePopupMenu();
+  ::AppendMenuW(menu, MF_STRING, 1, u"One");
+  bool ran = false;
+  wintest::Recorder::Get().handlers[owner] = [&](HWND, UINT m, WPARAM w, LPARAM, LRESULT* r) {
+    if (m != WM_ENTERIDLE || w != MSGF_MENU) return false;
+    ran = true;
+    ::EndMenu();
+    *r = 0;
+    return true;
+  };
+  ::SetLastError(0);
+  ::TrackPopupMenu(menu, TPM_RETURNCMD, 60, 60, 0, owner, nullptr);
+  EXPECT_NE(::GetLastError(), static_cast<DWORD>(ERROR_POPUP_ALREADY_ACTIVE));
+  EXPECT_TRUE(ran);
+  ::DestroyMenu(menu);
 }
