@@ -541,7 +541,11 @@ void CGuiTabWnd::DrawImageTab(CDC* pDC, int iTab) {
       CDC mem;
       mem.CreateCompatibleDC(pDC);
       CBitmap* old = mem.SelectObject(&bm);
-      pDC->BitBlt(rc.left, rc.top, m_iImageTabWidth, m_iImageTabHeight, &mem, 0, state * m_iImageTabHeight, SRCCOPY);
+      // a strip without the state's picture shows the first
+      BITMAP info{};
+      bm.GetBitmap(&info);
+      const int y = (state + 1) * m_iImageTabHeight <= info.bmHeight ? state * m_iImageTabHeight : 0;
+      pDC->BitBlt(rc.left, rc.top, m_iImageTabWidth, m_iImageTabHeight, &mem, 0, y, SRCCOPY);
       mem.SelectObject(old);
     }
   } else if (m_pPngStrip) {
