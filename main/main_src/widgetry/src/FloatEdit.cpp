@@ -9,9 +9,9 @@ END_MESSAGE_MAP()
 void CFloatEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
   CString text;
   GetWindowText(text);
-  const bool accept = (nChar >= u'0' && nChar <= u'9') || nChar == 8 ||
-                      (nChar == u'.' && text.Find(u'.') < 0) || (nChar == u'-' && text.Find(u'-') < 0);
-  if (!accept) {
+  if (nChar == u'.' || nChar == u'-') {
+    if (text.Find(static_cast<char16_t>(nChar)) >= 0) return;  // one of each
+  } else if (!(nChar >= u'0' && nChar <= u'9') && nChar != 8) {
     ::MessageBeep(MB_ICONINFORMATION);
     return;
   }
