@@ -1,5 +1,7 @@
 #include "DlgStatic.h"
 
+#include "ParentBackground.h"
+
 IMPLEMENT_DYNAMIC(CDlgStatic, CStatic)
 
 BEGIN_MESSAGE_MAP(CDlgStatic, CWnd)
@@ -57,25 +59,7 @@ void CDlgStatic::SetTextFont(int nHeight, const char16_t* pszFaceName, int bRedr
   if (bRedraw && ::IsWindow(m_hWnd)) Invalidate(TRUE);
 }
 
-void CDlgStatic::DrawTransparentBk(CDC* pDC) {
-  CWnd* parent = GetParent();
-  if (!parent || !pDC) return;
-  CRect mine;
-  GetClientRect(&mine);
-  MapWindowPoints(parent, &mine);
-  CRect all;
-  parent->GetClientRect(&all);
-  CClientDC parentDC(parent);
-  CDC mem;
-  mem.CreateCompatibleDC(&parentDC);
-  CBitmap bm;
-  bm.CreateCompatibleBitmap(&parentDC, all.Width(), all.Height());
-  CBitmap* old = mem.SelectObject(&bm);
-  mem.IntersectClipRect(&mine);
-  parent->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem.GetSafeHdc()), 0);
-  pDC->BitBlt(0, 0, mine.Width(), mine.Height(), &mem, mine.left, mine.top, SRCCOPY);
-  mem.SelectObject(old);
-}
+void CDlgStatic::DrawTransparentBk(CDC* pDC) { DrawParentBackground(this, pDC); }
 
 void CDlgStatic::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
   if (!lpDIS) return;
