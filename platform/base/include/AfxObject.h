@@ -26,6 +26,12 @@ struct CRuntimeClass {
   static CRuntimeClass* FromName(LPCWSTR lpszClassName);
   static CObject* CreateObject(LPCSTR lpszClassName);
   static CObject* CreateObject(LPCWSTR lpszClassName);
+
+  // The class as an archive names it: schema (WORD), name length (WORD), name.
+  void Store(CArchive& ar) const;
+  // The class named next in the archive and its stored schema; nullptr for a
+  // name longer than 63 characters or one no class carries.
+  static CRuntimeClass* Load(CArchive& ar, UINT* pwSchemaNum);
 };
 
 // Registers a class for FromName (one static object per IMPLEMENT_ macro).
@@ -65,8 +71,15 @@ class CObject {
   DECLARE_DYNAMIC(class_name)         \
   static CObject* CreateObject();
 
-// No archive operator yet: serialisation goes through Serialize().
-#define DECLARE_SERIAL(class_name) DECLARE_DYNCREATE(class_name)
+// A schema or'ed with this loads objects stored with any schema number
+// (CArchive::GetObjectSchema tells which).
+#define VERSIONABLE_SCHEMA (0x80000000u)
+
+// ar >> pTyped reads an object of the class or one derived from it.
+CObject* AfxReadObjectOfClass(CArchive& ar, const CRuntimeClass* pClass);
+#define DECLARE_SERIAL(class_name) \
+  DECLARE_DYNCREATE(class_name)    \
+  friend CArchive& operator>>(CArchive& ar, class_name*& pOb);
 
 #define QT_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                      \
   const CRuntimeClass class_name::class##class_name = {#class_name, static_cast<int>(sizeof(class_name)), \
@@ -81,9 +94,13 @@ class CObject {
   CObject* class_name::CreateObject() { return new class_name; } \
   QT_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject)
 
-#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)   \
-  CObject* class_name::CreateObject() { return new class_name; } \
-  QT_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject)
+#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                                     \
+  CObject* class_name::CreateObject() { return new class_name; }                                   \
+  QT_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject)        \
+  [[maybe_unused]] CArchive& operator>>(CArchive& ar, class_name*& pOb) {                                         \
+    pOb = static_cast<class_name*>(AfxReadObjectOfClass(ar, RUNTIME_CLASS(class_name)));           \
+    return ar;                                                                                     \
+  }
 
 CObject* AfxDynamicDownCast(CRuntimeClass* pClass, CObject* pObject);
 #define DYNAMIC_DOWNCAST(class_name, object) \

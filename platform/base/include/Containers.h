@@ -292,6 +292,8 @@ class CPtrArray : public CArray<void*, void*> {
 class CObArray : public CArray<CObject*, CObject*> {
  public:
   using CArray::CArray;
+  // the count, then each object as CArchive::WriteObject writes it
+  void Serialize(CArchive& ar) override;
 };
 class CDWordArray : public CArray<DWORD, DWORD> {
  public:
@@ -641,6 +643,9 @@ class CPtrList : public CList<void*, void*> {
 class CObList : public CList<CObject*, CObject*> {
  public:
   using CList::CList;
+  // the count, then each object as CArchive::WriteObject writes it; loading
+  // appends
+  void Serialize(CArchive& ar) override;
 };
 class CStringList : public CList<CString, const CString&> {
  public:

@@ -15,6 +15,7 @@
 #include "CodePage.h"
 #include "FileSystem.h"
 #include "AfxFile.h"
+#include "AfxArchive.h"
 #include "Profile.h"
 #include "Registry.h"
 #include "Library.h"
