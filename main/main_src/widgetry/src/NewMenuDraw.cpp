@@ -624,7 +624,7 @@ void NewMenuDrawing::XP(CNewMenu* menu, LPDRAWITEMSTRUCT lpDIS, BOOL bIsMenuBar,
         pDC->FillSolidRect(&rcSel, c.sel);
       }
       CPen* oldPen = pDC->SelectObject(&borderPen);
-      CBrush* oldBrush = static_cast<CBrush*>(pDC->SelectStockObject(HOLLOW_BRUSH));
+      CGdiObject* oldBrush = pDC->SelectStockObject(HOLLOW_BRUSH);
       pDC->Rectangle(&rcSel);
       pDC->SelectObject(oldBrush);
       pDC->SelectObject(oldPen);

@@ -421,7 +421,7 @@ void CNewToolBar::OnNMCustomdraw(NMHDR* pNMHDR, LRESULT* pResult) {
 void CNewToolBar::PaintOrangeState(CDC* pDC, CRect rect, bool bHot) {
   CPen pen(PS_INSIDEFRAME, 1, RGB(0x04, 0x02, 0x84));
   CPen* oldPen = pDC->SelectObject(&pen);
-  CBrush* oldBrush = static_cast<CBrush*>(pDC->SelectStockObject(NULL_BRUSH));
+  CGdiObject* oldBrush = pDC->SelectStockObject(NULL_BRUSH);
   pDC->Rectangle(&rect);
   pDC->SelectObject(oldBrush);
   pDC->SelectObject(oldPen);
