@@ -11,6 +11,10 @@ typedef void (CNewMenu::*pItemMeasureFkt)(LPMEASUREITEMSTRUCT lpMeasureItemStruc
 typedef void (CNewMenu::*pItemDrawFkt)(LPDRAWITEMSTRUCT lpDrawItemStruct, BOOL bIsMenubar);
 typedef BOOL (CNewMenu::*pEraseBkgndFkt)(HWND hWnd, HDC hDC);
 
+// The bar colours of the 2003 look for its first bar colour: fixed sets for
+// the known colours, else computed from it.
+void BarPalette2003(COLORREF first, COLORREF& light, COLORREF& middle, COLORREF& dark, COLORREF& line);
+
 // The theme paints the border of menu windows itself.
 #define M_THEME_BORDER 0x0001
 

@@ -244,29 +244,33 @@ void CMenuTheme::DrawSmalBorder(HWND hWnd, HDC hDC) {
   CDC::FromHandle(hDC)->FillSolidRect(&cut, c);
 }
 
+void BarPalette2003(COLORREF first, COLORREF& light, COLORREF& middle, COLORREF& dark, COLORREF& line) {
+  struct Set {
+    COLORREF base, light, medium, dark, line;
+  };
+  static const Set sets[] = {{0xAADADA, 0xDEF7F4, 0xACDED1, 0x91C6B7, 0x588060},
+                             {0xE5D7D7, 0xFAF4F3, 0xECE2E1, 0xB59799, 0x947C7C},
+                             {0xF5C2A3, 0xFEECDD, 0xF9DBC4, 0xE2A981, 0x9C613B}};
+  for (const Set& s : sets)
+    if (s.base == first) {
+      light = s.light;
+      middle = s.medium;
+      dark = s.dark;
+      line = s.line;
+      return;
+    }
+  light = LightenColor(140, first);
+  middle = LightenColor(115, first);
+  dark = GuiDrawLayer::DarkenColor(40, first);
+  line = GuiDrawLayer::DarkenColor(110, first);
+}
+
 void CMenuTheme::GetBarColor(COLORREF& clrUpperColor, COLORREF& clrMediumColor, COLORREF& clrBottomColor,
                              COLORREF& clrDarkLine) {
   if (IsMenuThemeActive()) {
     COLORREF c, c2;
     CNewMenu::GetMenuBarColor2003(c, c2, TRUE);
-    struct Set {
-      COLORREF base, light, medium, dark, line;
-    };
-    static const Set sets[] = {{0xAADADA, 0xDEF7F4, 0xACDED1, 0x91C6B7, 0x588060},
-                               {0xE5D7D7, 0xFAF4F3, 0xECE2E1, 0xB59799, 0x947C7C},
-                               {0xF5C2A3, 0xFEECDD, 0xF9DBC4, 0xE2A981, 0x9C613B}};
-    for (const Set& s : sets)
-      if (s.base == c) {
-        clrUpperColor = s.light;
-        clrMediumColor = s.medium;
-        clrBottomColor = s.dark;
-        clrDarkLine = s.line;
-        return;
-      }
-    clrUpperColor = LightenColor(140, c);
-    clrMediumColor = LightenColor(115, c);
-    clrBottomColor = GuiDrawLayer::DarkenColor(40, c);
-    clrDarkLine = GuiDrawLayer::DarkenColor(110, c);
+    BarPalette2003(c, clrUpperColor, clrMediumColor, clrBottomColor, clrDarkLine);
     return;
   }
   COLORREF first, second;

@@ -151,7 +151,8 @@ void CNewMenu::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
   if (!lpDIS || !m_pActMenuDrawing || !m_pActMenuDrawing->m_pDrawItem) return;
   const BOOL bar = !m_hParentMenu && !m_bIsPopup;
   if (bar && lpDIS->itemData == m_dwLastActiveItem && !(lpDIS->itemState & ODS_HOTLIGHT)) m_dwLastActiveItem = 0;
-  (this->*m_pActMenuDrawing->m_pDrawItem)(lpDIS, bar);
+  const pItemDrawFkt draw = m_pActMenuDrawing->m_pDrawItem;
+  (this->*draw)(lpDIS, bar);
 }
 
 void CNewMenu::MeasureItem(LPMEASUREITEMSTRUCT lpMIS) {
@@ -159,10 +160,12 @@ void CNewMenu::MeasureItem(LPMEASUREITEMSTRUCT lpMIS) {
   const BOOL bar = IsMenuBar(lpMIS->itemID);
   if (!bar && m_hParentMenu && !FindMenuItem(lpMIS->itemID))
     if (CNewMenu* parent = NewMenuOf(m_hParentMenu)) {
-      (parent->*m_pActMenuDrawing->m_pMeasureItem)(lpMIS, bar);
+      const pItemMeasureFkt measure = m_pActMenuDrawing->m_pMeasureItem;
+      (parent->*measure)(lpMIS, bar);
       return;
     }
-  (this->*m_pActMenuDrawing->m_pMeasureItem)(lpMIS, bar);
+  const pItemMeasureFkt measure = m_pActMenuDrawing->m_pMeasureItem;
+  (this->*measure)(lpMIS, bar);
 }
 
 BOOL CNewMenu::OnMeasureItem(const MSG* pMsg) {
@@ -184,7 +187,9 @@ BOOL CNewMenu::OnMeasureItem(const MSG* pMsg) {
 }
 
 void CNewMenu::DrawTitle(LPDRAWITEMSTRUCT lpDIS, BOOL bIsMenuBar) {
-  if (m_pActMenuDrawing && m_pActMenuDrawing->m_pDrawTitle) (this->*m_pActMenuDrawing->m_pDrawTitle)(lpDIS, bIsMenuBar);
+  if (!m_pActMenuDrawing || !m_pActMenuDrawing->m_pDrawTitle) return;
+  const pItemDrawFkt title = m_pActMenuDrawing->m_pDrawTitle;
+  (this->*title)(lpDIS, bIsMenuBar);
 }
 
 BOOL CNewMenu::EraseBkgnd(HWND hWnd, HDC hDC) {
@@ -619,7 +624,7 @@ void NewMenuDrawing::XP(CNewMenu* menu, LPDRAWITEMSTRUCT lpDIS, BOOL bIsMenuBar,
         pDC->FillSolidRect(&rcSel, c.sel);
       }
       CPen* oldPen = pDC->SelectObject(&borderPen);
-      CBrush* oldBrush = static_cast<CBrush*>(pDC->SelectStockObject(HOLLOW_BRUSH));
+      CGdiObject* oldBrush = pDC->SelectStockObject(HOLLOW_BRUSH);
       pDC->Rectangle(&rcSel);
       pDC->SelectObject(oldBrush);
       pDC->SelectObject(oldPen);
