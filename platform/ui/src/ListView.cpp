@@ -1098,6 +1098,9 @@ HWND StartEdit(HWND h, LvData* d, int i) {
       d->edit = nullptr;
       d->editItem = -1;
     }
+    // the edit's own procedure sees it go, and frees its state
+    if (IsWindow(e) && d->editProc) SetWindowLongPtrW(e, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(d->editProc));
+    d->editProc = nullptr;
     if (IsWindow(e)) DestroyWindow(e);
     return nullptr;
   }

@@ -941,9 +941,12 @@ void EndEdit(HWND h, TreeData* d, bool cancel) {
     n->width = -1;
     Touch(h, d);
   }
+  WNDPROC proc = d->editProc;
   d->edit = nullptr;
   d->editProc = nullptr;
   if (IsWindow(e)) {
+    // the edit's own procedure sees it go, and frees its state
+    if (proc) SetWindowLongPtrW(e, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
     RemovePropW(e, kEditOwner);
     DestroyWindow(e);
   }
