@@ -172,6 +172,8 @@ typedef struct _TREEITEM* HTREEITEM;
 #define TVN_FIRST (0U - 400)
 #define TVN_KEYDOWN (TVN_FIRST - 12)
 #define TVN_SINGLEEXPAND (TVN_FIRST - 15)
+#define TVN_GETINFOTIPW (TVN_FIRST - 14)
+#define TVN_GETINFOTIP TVN_GETINFOTIPW
 #define TVN_SELCHANGINGW (TVN_FIRST - 50)
 #define TVN_SELCHANGEDW (TVN_FIRST - 51)
 #define TVN_GETDISPINFOW (TVN_FIRST - 52)
@@ -328,6 +330,15 @@ inline BOOL TreeView_SetCheckState(HWND h, HTREEITEM i, BOOL f) {
 }
 
 class CEdit;
+
+typedef struct tagNMTVGETINFOTIPW {
+  NMHDR hdr;
+  LPWSTR pszText;
+  int cchTextMax;
+  HTREEITEM hItem;
+  LPARAM lParam;
+} NMTVGETINFOTIPW, *LPNMTVGETINFOTIPW;
+typedef NMTVGETINFOTIPW NMTVGETINFOTIP;
 
 class CTreeCtrl : public CWnd {
   DECLARE_DYNAMIC(CTreeCtrl)

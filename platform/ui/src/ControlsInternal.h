@@ -37,10 +37,12 @@ void Detach(HWND h) {
 inline DWORD StyleOf(HWND h) { return static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)); }
 inline int IdOf(HWND h) { return static_cast<int>(GetWindowLongPtrW(h, GWLP_ID)); }
 
-// The window a control reports to: its parent, except a combo box's list,
-// which reports to its combo box.
+// The window a control reports to: its parent, except a pop-up a control
+// made (a combo box's list, a date picker's calendar), which reports to
+// that control.
 HWND ReportTo(HWND h);
-// Makes list report to combo; the combo box of a list (null for other windows).
+// Makes the pop-up list report to combo; the control a pop-up reports to
+// (null for other windows).
 void SetComboOfList(HWND list, HWND combo);
 HWND ComboOfList(HWND list);
 // WM_COMMAND to the parent with the code in the high word.

@@ -1098,6 +1098,9 @@ HWND StartEdit(HWND h, LvData* d, int i) {
       d->edit = nullptr;
       d->editItem = -1;
     }
+    // the edit's own procedure sees it go, and frees its state
+    if (IsWindow(e) && d->editProc) SetWindowLongPtrW(e, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(d->editProc));
+    d->editProc = nullptr;
     if (IsWindow(e)) DestroyWindow(e);
     return nullptr;
   }
@@ -1311,6 +1314,83 @@ void MouseUp(HWND h, LvData* d, POINT pt, bool right) {
     d->pendingEdit = -1;
 }
 
+// A cell's tool rectangle and the one its text is drawn in (sub 0: the label).
+void TipRects(HWND h, LvData* d, int i, int sub, RECT* tool, RECT* text) {
+  int indent = d->ownerData ? 0 : d->items[static_cast<size_t>(i)].indent;
+  RECT st, ic, lb;
+  LvParts(h, d, i, indent, &st, &ic, &lb);
+  *tool = lb;
+  *text = RECT{lb.left + 2, lb.top, lb.right - 2, lb.bottom};
+  if (Report(h) && sub > 0) {
+    RECT b = LvBounds(h, d, i);
+    int left = ColumnLeft(d, sub);
+    *tool = RECT{left, b.top, left + std::max(0, d->cols[static_cast<size_t>(sub)].cx), b.bottom};
+    *text = RECT{tool->left + 6, b.top, tool->right - 6, b.bottom};
+  }
+}
+
+// The cell under a point that may show a tip.
+bool TipCell(HWND h, LvData* d, POINT pt, int* item, int* sub, RECT* tool) {
+  UINT flags = 0;
+  int s = -1;
+  int i = HitTest(h, d, pt, &flags, &s);
+  if (!Valid(d, i)) return false;
+  if (!Report(h)) s = 0;
+  if (s < 0 || (Report(h) && s >= ColCount(d))) return false;
+  if (s == 0 && !(flags & LVHT_ONITEMLABEL)) return false;
+  RECT text;
+  TipRects(h, d, i, s, tool, &text);
+  if (!PtInRect(tool, pt)) return false;
+  *item = i;
+  *sub = s;
+  return true;
+}
+
+void TipTrack(HWND h, LvData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (d->edit) return;
+  POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  int i, s;
+  RECT tool;
+  if (!TipCell(h, d, pt, &i, &s, &tool)) {
+    d->tips.Track(h, -1, RECT{}, msg, wParam, lParam);
+    return;
+  }
+  d->tips.Track(h, static_cast<intptr_t>(i) * 256 + s, tool, msg, wParam, lParam);
+}
+
+// The tip's text: a text cut short in full, over itself; with
+// LVS_EX_INFOTIP what the parent answers to LVN_GETINFOTIP.
+void TipText(HWND h, LvData* d, NMHDR* nm) {
+  intptr_t key = d->tips.Key();
+  int i = static_cast<int>(key / 256), s = static_cast<int>(key % 256);
+  std::u16string shown;
+  RECT text{}, tool{};
+  bool inPlace = false;
+  if (key >= 0 && Valid(d, i) && (s == 0 || (Report(h) && s < ColCount(d)))) {
+    std::u16string full = LvCellText(h, d, i, s);
+    TipRects(h, d, i, s, &tool, &text);
+    bool cut = View(h) != LVS_ICON && LvTextWidth(h, d, full) > text.right - text.left;
+    if (d->ex & LVS_EX_INFOTIP) {
+      std::vector<WCHAR> buf(1024, 0);
+      if (cut) std::copy_n(full.data(), std::min<size_t>(full.size(), buf.size() - 1), buf.data());
+      NMLVGETINFOTIPW it{};
+      it.dwFlags = cut ? 0 : LVGIT_UNFOLDED;
+      it.pszText = buf.data();
+      it.cchTextMax = static_cast<int>(buf.size());
+      it.iItem = i;
+      it.iSubItem = s;
+      it.lParam = ParamOf(d, i);
+      NotifyParent(h, &it.hdr, LVN_GETINFOTIPW);
+      buf.back() = 0;
+      shown = buf.data();
+    } else if (cut) {
+      shown = full;
+      inPlace = true;
+    }
+  }
+  d->tips.Answer(nm, shown, inPlace ? &text : nullptr);
+}
+
 void MouseMove(HWND h, LvData* d, POINT pt) {
   if (!(d->lDown || d->rDown) || d->dragging) return;
   if (std::abs(pt.x - d->downAt.x) <= GetSystemMetrics(SM_CXDRAG) &&
@@ -1382,6 +1462,7 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       Detach<LvData>(h);
       return DefWindowProcW(h, msg, wParam, lParam);
     case WM_DESTROY:
+      d->tips.Destroy();
       if (d->edit) CancelEdit(h, d, false);
       if (Count(d) > 0) DeleteAll(h, d);
       return DefWindowProcW(h, msg, wParam, lParam);
@@ -1440,6 +1521,7 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
+      d->tips.Relay(h, msg, wParam, lParam);
       MouseDown(h, d, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, wParam,
                 msg == WM_RBUTTONDOWN || msg == WM_RBUTTONDBLCLK, msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK);
       return 0;
@@ -1448,7 +1530,11 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       MouseUp(h, d, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, msg == WM_RBUTTONUP);
       return 0;
     case WM_MOUSEMOVE:
+      TipTrack(h, d, msg, wParam, lParam);
       MouseMove(h, d, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
+    case WM_MOUSELEAVE:
+      d->tips.Relay(h, msg, wParam, lParam);
       return 0;
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(lParam) != h) d->lDown = d->rDown = false;
@@ -1497,6 +1583,10 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NOTIFY: {
       auto* nm = reinterpret_cast<NMHDR*>(lParam);
+      if (d->tips.IsFrom(nm)) {
+        if (nm->code == TTN_GETDISPINFOW) TipText(h, d, nm);
+        return nm->code == TTN_SHOW ? d->tips.Place(h) : 0;
+      }
       if (!nm || nm->hwndFrom != d->header) return 0;
       UINT code = nm->code;
       bool hdn = code <= HDN_FIRST && code >= HDN_LAST;
@@ -1857,12 +1947,11 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 1;
     }
     case LVM_SETTOOLTIPS: {
-      HWND old = d->tip;
-      d->tip = reinterpret_cast<HWND>(wParam);
+      HWND old = d->tips.Set(h, reinterpret_cast<HWND>(wParam));
       return reinterpret_cast<LRESULT>(old);
     }
     case LVM_GETTOOLTIPS:
-      return reinterpret_cast<LRESULT>(d->tip);
+      return reinterpret_cast<LRESULT>(d->tips.Window(h));
     default:
       return DefWindowProcW(h, msg, wParam, lParam);
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ControlsInternal.h"
+#include "ItemTips.h"
 #include "ListView.h"
 
 #include <set>
@@ -76,9 +77,8 @@ struct LvData {
   DWORD searchTick = 0;
   // the last LVN_ODCACHEHINT range
   int hintFrom = -1, hintTo = -1;
-  // truncated-text tip
-  HWND tip = nullptr;
-  int tipItem = -1, tipSub = -1;
+  // the tip for cut-short texts and info tips
+  ItemTip tips;
 };
 
 // Geometry and state shared with the painting (ListView.cpp).

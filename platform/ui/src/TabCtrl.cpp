@@ -1,8 +1,9 @@
-// The "SysTabControl32" class: tabs or buttons in one row (with a pair of
-// scroll arrows when they overflow) or in several rows (the selected row
+// The "SysTabControl32" class: tabs or buttons in one row (with an up-down
+// child to scroll them when they overflow) or in several rows (the selected row
 // next to the display area), images from an image list, owner draw, the
 // TCM_ messages and the notifications for what the user does.
 #include "ControlsInternal.h"
+#include "ItemTips.h"
 #include "TabCtrl.h"
 
 namespace qtui::ctl {
@@ -33,10 +34,12 @@ struct TabData {
   bool focus = false;
   bool pressed = false;  // a left press that began on a tab
   DWORD exStyle = 0;
-  HWND tips = nullptr;
+  ItemTip tips;  // TCS_TOOLTIPS: the parent names the tabs' tips
+  HWND arrows = nullptr;  // the up-down that scrolls an overflowing row
 };
 
 constexpr int kArrow = 16;  // each scroll arrow is kArrow pixels wide
+constexpr int kArrowsId = 1;
 
 DWORD St(HWND h) { return StyleOf(h); }
 bool Buttons(HWND h) { return (St(h) & TCS_BUTTONS) != 0; }
@@ -142,7 +145,7 @@ RECT TabRect(TabData* d, int i) {
   return r;
 }
 
-// The two scroll arrows at the right end of the strip.
+// The place of the scroll arrows at the right end of the strip.
 RECT ArrowsRect(HWND h, TabData* d) {
   RECT rc;
   GetClientRect(h, &rc);
@@ -159,10 +162,35 @@ int ViewRight(HWND h, TabData* d) {
   return d->overflow ? static_cast<int>(rc.right) - 2 * kArrow - 2 : static_cast<int>(rc.right);
 }
 
-bool LastShown(HWND h, TabData* d) { return d->tabs.empty() || TabRect(d, Count(d) - 1).right <= ViewRight(h, d); }
+// The last first tab worth scrolling to: the one that brings the last tab in.
+int MaxFirst(HWND h, TabData* d) {
+  if (!d->overflow) return 0;
+  int end = d->tabs.back().rc.right, view = ViewRight(h, d) - d->tabs.front().rc.left;
+  for (int f = 0; f < Count(d); ++f)
+    if (end - d->tabs[static_cast<size_t>(f)].rc.left <= view) return f;
+  return Count(d) - 1;
+}
+
+// Shows the up-down over the arrows' place while the row overflows.
+void SyncArrows(HWND h, TabData* d) {
+  if (!d->overflow) {
+    if (d->arrows) ShowWindow(d->arrows, SW_HIDE);
+    return;
+  }
+  if (!d->arrows) {
+    d->arrows = CreateWindowExW(0, UPDOWN_CLASS, nullptr, WS_CHILD | UDS_HORZ, 0, 0, 0, 0, h,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kArrowsId)), nullptr, nullptr);
+    if (!d->arrows) return;
+  }
+  RECT a = ArrowsRect(h, d);
+  SendMessageW(d->arrows, UDM_SETRANGE32, 0, MaxFirst(h, d));
+  SendMessageW(d->arrows, UDM_SETPOS32, 0, d->first);
+  SetWindowPos(d->arrows, HWND_TOP, a.left, a.top, a.right - a.left, a.bottom - a.top, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
 
 void Relayout(HWND h, TabData* d) {
   Layout(h, d);
+  SyncArrows(h, d);
   InvalidateRect(h, nullptr, TRUE);
 }
 
@@ -170,16 +198,13 @@ void EnsureVisible(HWND h, TabData* d, int i) {
   if (!d->overflow || !Valid(d, i)) return;
   if (i < d->first) d->first = i;
   while (d->first < i && TabRect(d, i).right > ViewRight(h, d)) ++d->first;
+  if (d->arrows) SendMessageW(d->arrows, UDM_SETPOS32, 0, d->first);
   InvalidateRect(h, nullptr, TRUE);
 }
 
 int HitTest(HWND h, TabData* d, POINT pt, UINT* flags) {
   *flags = TCHT_NOWHERE;
-  if (d->overflow) {
-    RECT a = ArrowsRect(h, d);
-    if (PtInRect(&a, pt)) return -1;
-    if (pt.x >= ViewRight(h, d)) return -1;
-  }
+  if (d->overflow && pt.x >= ViewRight(h, d)) return -1;
   for (int i = 0; i < Count(d); ++i) {
     RECT r = TabRect(d, i);
     if (!PtInRect(&r, pt)) continue;
@@ -343,12 +368,6 @@ void PaintTabs(HWND h, HDC dc, TabData* d) {
     }
   }
   RestoreDC(dc, clip);
-  if (d->overflow) {
-    RECT a = ArrowsRect(h, d);
-    RECT l{a.left, a.top, a.left + kArrow, a.bottom}, r{a.left + kArrow, a.top, a.right, a.bottom};
-    DrawFrameControl(dc, &l, DFC_SCROLL, DFCS_SCROLLLEFT | (d->first > 0 ? 0 : DFCS_INACTIVE));
-    DrawFrameControl(dc, &r, DFC_SCROLL, DFCS_SCROLLRIGHT | (LastShown(h, d) ? DFCS_INACTIVE : 0));
-  }
   RestoreDC(dc, saved);
 }
 
@@ -412,6 +431,7 @@ LRESULT CALLBACK TabControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
       Layout(h, d);
       return DefWindowProcW(h, msg, wParam, lParam);
     case WM_NCDESTROY:
+      d->tips.Destroy();
       Detach<TabData>(h);
       return DefWindowProcW(h, msg, wParam, lParam);
     case WM_GETDLGCODE:
@@ -428,6 +448,7 @@ LRESULT CALLBACK TabControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_SETFONT:
       d->font = reinterpret_cast<HFONT>(wParam);
       Layout(h, d);
+      SyncArrows(h, d);
       if (LOWORD(lParam)) InvalidateRect(h, nullptr, TRUE);
       return 0;
     case WM_GETFONT:
@@ -442,21 +463,25 @@ LRESULT CALLBACK TabControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_ENABLE:
       InvalidateRect(h, nullptr, TRUE);
       return 0;
+    case WM_MOUSEMOVE:
+      if (St(h) & TCS_TOOLTIPS) {
+        UINT flags;
+        int i = HitTest(h, d, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, &flags);
+        d->tips.Track(h, i, i >= 0 ? TabRect(d, i) : RECT{}, msg, wParam, lParam);
+      }
+      return 0;
+    case WM_NOTIFY: {
+      // the tab's tip asks the parent, with the tab's index as the tool's id
+      auto* nm = reinterpret_cast<NMHDR*>(lParam);
+      if (!d->tips.IsFrom(nm) || !Valid(d, static_cast<int>(d->tips.Key()))) return 0;
+      nm->idFrom = static_cast<UINT_PTR>(d->tips.Key());
+      HWND p = GetParent(h);
+      return p ? SendMessageW(p, WM_NOTIFY, nm->idFrom, lParam) : 0;
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
+      d->tips.Relay(h, msg, wParam, lParam);
       POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      if (d->overflow) {
-        RECT a = ArrowsRect(h, d);
-        if (PtInRect(&a, pt)) {
-          if (pt.x < a.left + kArrow) {
-            if (d->first > 0) --d->first;
-          } else if (!LastShown(h, d)) {
-            ++d->first;
-          }
-          InvalidateRect(h, nullptr, TRUE);
-          return 0;
-        }
-      }
       UINT flags;
       int i = HitTest(h, d, pt, &flags);
       if (i < 0) return 0;
@@ -479,9 +504,9 @@ LRESULT CALLBACK TabControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
       Key(h, d, static_cast<UINT>(wParam), lParam);
       return 0;
     case WM_HSCROLL:
-      // from scroll arrows of the caller's own (an up-down): the first tab shown
+      // from the scroll arrows (the up-down): the first tab shown
       if (LOWORD(wParam) == SB_THUMBPOSITION && d->overflow) {
-        int to = std::clamp(static_cast<int>(static_cast<short>(HIWORD(wParam))), 0, Count(d) - 1);
+        int to = std::clamp(static_cast<int>(static_cast<short>(HIWORD(wParam))), 0, MaxFirst(h, d));
         d->first = to;
         InvalidateRect(h, nullptr, TRUE);
       }
@@ -653,10 +678,10 @@ LRESULT CALLBACK TabControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
     case TCM_GETEXTENDEDSTYLE:
       return d->exStyle;
     case TCM_SETTOOLTIPS:
-      d->tips = reinterpret_cast<HWND>(wParam);
+      d->tips.Set(h, reinterpret_cast<HWND>(wParam));
       return 0;
     case TCM_GETTOOLTIPS:
-      return reinterpret_cast<LRESULT>(d->tips);
+      return reinterpret_cast<LRESULT>((St(h) & TCS_TOOLTIPS) ? d->tips.Window(h) : d->tips.Get());
     default:
       return DefWindowProcW(h, msg, wParam, lParam);
   }

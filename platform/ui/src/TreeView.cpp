@@ -3,6 +3,7 @@
 // whatever the size of the tree); the list of visible rows is rebuilt only
 // when something shown changed, before it is next painted or asked for.
 #include "ControlsInternal.h"
+#include "ItemTips.h"
 #include "TreeView.h"
 
 #include "AfxCtrl.h"
@@ -79,7 +80,7 @@ struct TreeData {
   bool skipChar = false;
   UINT scrollTime = 400;
   DWORD exStyle = 0;
-  HWND tips = nullptr;
+  ItemTip tips;
 };
 
 constexpr UINT_PTR kEditTimer = 0x7E01;
@@ -940,9 +941,12 @@ void EndEdit(HWND h, TreeData* d, bool cancel) {
     n->width = -1;
     Touch(h, d);
   }
+  WNDPROC proc = d->editProc;
   d->edit = nullptr;
   d->editProc = nullptr;
   if (IsWindow(e)) {
+    // the edit's own procedure sees it go, and frees its state
+    if (proc) SetWindowLongPtrW(e, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
     RemovePropW(e, kEditOwner);
     DestroyWindow(e);
   }
@@ -1075,6 +1079,52 @@ void DeleteAllQuietly(TreeData* d) {
 
 }  // namespace
 
+namespace {
+
+// The tip follows the label under the pointer (none with TVS_NOTOOLTIPS).
+void TipTrack(HWND h, TreeData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if ((St(h) & TVS_NOTOOLTIPS) || d->editing) return;
+  POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  UINT flags = 0;
+  Node* n = HitTest(h, d, pt, &flags);
+  if (n && (flags & TVHT_ONITEMLABEL)) d->tips.Track(h, static_cast<intptr_t>(n->id), LabelRect(h, d, n), msg, wParam, lParam);
+  else d->tips.Track(h, -1, RECT{}, msg, wParam, lParam);
+}
+
+// A label cut off by the window shows in full over itself; with
+// TVS_INFOTIP the parent's answer to TVN_GETINFOTIP shows.
+void TipText(HWND h, TreeData* d, NMHDR* nm) {
+  Node* n = Find(d, reinterpret_cast<HTREEITEM>(d->tips.Key()));
+  std::u16string shown;
+  RECT text{};
+  bool inPlace = false;
+  if (n && d->tips.Key() >= 0 && IsVisible(d, n)) {
+    std::u16string full = TextOf(h, n);
+    RECT r = LabelRect(h, d, n), rc;
+    GetClientRect(h, &rc);
+    bool cut = r.right > rc.right || r.left < 0;
+    text = RECT{r.left + 2, r.top, r.right, r.bottom};
+    if (St(h) & TVS_INFOTIP) {
+      std::vector<WCHAR> buf(1024, 0);
+      if (cut) std::copy_n(full.data(), std::min<size_t>(full.size(), buf.size() - 1), buf.data());
+      NMTVGETINFOTIPW it{};
+      it.pszText = buf.data();
+      it.cchTextMax = static_cast<int>(buf.size());
+      it.hItem = Handle(n);
+      it.lParam = n->param;
+      NotifyParent(h, &it.hdr, TVN_GETINFOTIPW);
+      buf.back() = 0;
+      shown = buf.data();
+    } else if (cut) {
+      shown = full;
+      inPlace = true;
+    }
+  }
+  d->tips.Answer(nm, shown, inPlace ? &text : nullptr);
+}
+
+}  // namespace
+
 LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* d = Data<TreeData>(h);
   if (!d && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wParam, lParam);
@@ -1088,6 +1138,7 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       Metrics(h, d);
       return DefWindowProcW(h, msg, wParam, lParam);
     case WM_DESTROY:
+      d->tips.Destroy();
       if (d->editing) EndEdit(h, d, true);
       while (d->root.first) FreeSubtree(h, d, d->root.first, true);
       return DefWindowProcW(h, msg, wParam, lParam);
@@ -1142,6 +1193,7 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN: {
+      d->tips.Relay(h, msg, wParam, lParam);
       POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       if (d->editing) EndEdit(h, d, false);
       bool hadFocus = GetFocus() == h;
@@ -1173,6 +1225,7 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_MOUSEMOVE: {
+      TipTrack(h, d, msg, wParam, lParam);
       POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       if (St(h) & TVS_TRACKSELECT) {
         UINT flags;
@@ -1249,8 +1302,15 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (d->caret && GetFocus() == h) BeginEdit(h, d, d->caret);
       return 0;
     case WM_MOUSEWHEEL:
+      d->tips.Relay(h, msg, wParam, lParam);
       SetTop(h, d, d->top - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
       return 0;
+    case WM_NOTIFY: {
+      auto* nm = reinterpret_cast<NMHDR*>(lParam);
+      if (!d->tips.IsFrom(nm)) return 0;
+      if (nm->code == TTN_GETDISPINFOW) TipText(h, d, nm);
+      return nm->code == TTN_SHOW ? d->tips.Place(h) : 0;
+    }
     case WM_VSCROLL:
     case WM_HSCROLL: {
       bool v = msg == WM_VSCROLL;
@@ -1553,12 +1613,11 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case TVM_GETSCROLLTIME:
       return d->scrollTime;
     case TVM_SETTOOLTIPS: {
-      HWND old = d->tips;
-      d->tips = reinterpret_cast<HWND>(wParam);
+      HWND old = d->tips.Set(h, reinterpret_cast<HWND>(wParam));
       return reinterpret_cast<LRESULT>(old);
     }
     case TVM_GETTOOLTIPS:
-      return reinterpret_cast<LRESULT>(d->tips);
+      return reinterpret_cast<LRESULT>((St(h) & TVS_NOTOOLTIPS) ? d->tips.Get() : d->tips.Window(h));
     case TVM_GETISEARCHSTRINGW: {
       if (GetTickCount() - d->lastChar > 1000) d->search.clear();
       if (auto* out = reinterpret_cast<LPWSTR>(lParam)) {

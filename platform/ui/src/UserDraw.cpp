@@ -32,6 +32,20 @@ void PaintMarlett(QPainter& p, char16_t g, const QRectF& cell, QColor color) {
     p.fillRect(QRectF(r.right() - 1, r.top(), 1, r.height()), color);
   };
   auto tri = [&](QPointF a, QPointF b, QPointF c) { p.drawPolygon(QPolygonF({a, b, c})); };
+  // arrows too small for a polygon: rows of 1, 3, 5... pixels
+  if (s < 12 && (g == u'3' || g == u'4' || g == u'5' || g == u'6' || g == u'8' || g == u'u')) {
+    int n = std::max(2, static_cast<int>(s * 0.45));
+    int cx = static_cast<int>(o.x() + s / 2), cy = static_cast<int>(o.y() + s / 2);
+    for (int k = 0; k < n; ++k) {
+      int at = (g == u'5' || g == u'3') ? k : n - 1 - k;  // distance from the point
+      if (g == u'5' || g == u'6' || g == u'u')
+        p.fillRect(QRectF(cx - at, cy - n / 2 + k, 2 * at + 1, 1), color);
+      else
+        p.fillRect(QRectF(cx - n / 2 + k, cy - at, 1, 2 * at + 1), color);
+    }
+    p.restore();
+    return;
+  }
   switch (g) {
     case u'0':  // minimise
       p.fillRect(R(0.22, 0.70, 0.48, 0), color);

@@ -2,6 +2,7 @@
 // saved as "common_controls_gallery.png" in the test's working folder for
 // a person to look at.
 #include "ControlTestSupport.h"
+#include "DateTimeCtrl.h"
 #include "TabCtrl.h"
 #include "TreeView.h"
 
@@ -77,6 +78,13 @@ TEST(CommonControlsGallery, TreeTabsAndDatePickerSavedAsPng) {
   RECT page{220, 8, 620, 128};
   SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
   MakeControl(top, WC_STATIC, u"日线页面 (the page of the selected tab)", SS_LEFT, 107, page.left + 4, page.top + 4, 300, 16);
+  // date pickers: a date with its drop-down button, a time with its up-down
+  SYSTEMTIME st{};
+  st.wYear = 2026, st.wMonth = 3, st.wDay = 9, st.wHour = 9, st.wMinute = 30;
+  HWND date = MakeControl(top, DATETIMEPICK_CLASS, u"", DTS_LONGDATEFORMAT, 108, 220, 240, 160, 24);
+  HWND time = MakeControl(top, DATETIMEPICK_CLASS, u"", DTS_TIMEFORMAT, 109, 390, 240, 110, 24);
+  DateTime_SetSystemtime(date, GDT_VALID, &st);
+  DateTime_SetSystemtime(time, GDT_VALID, &st);
   SetFocus(tree);
   RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Pump();

@@ -210,6 +210,37 @@ TEST(TabCtrl, OverflowingRowScrollsByItsArrowsAndRowsKeepTheSelectionNextToThePa
   EXPECT_LE(r5.right, 200);
 }
 
+TEST(TabCtrl, TheScrollArrowsAreAnUpDownShownWhileTheRowOverflows) {
+  WindowGuard guard;
+  HWND top = guard(MakeTop(20, 20, 400, 200));
+  HWND tab = MakeTabs(top, 0, {u"Alpha Metals", u"Bravo Foods", u"Charlie Tech", u"Delta Ports", u"Echo Media"}, 200, 80);
+  Pump();
+  HWND ud = FindWindowExW(tab, nullptr, UPDOWN_CLASS, nullptr);
+  ASSERT_NE(ud, nullptr);
+  EXPECT_TRUE(IsWindowVisible(ud));
+  int lo = -1, hi = -1;
+  SendMessageW(ud, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lo), reinterpret_cast<LPARAM>(&hi));
+  EXPECT_EQ(lo, 0);
+  EXPECT_GT(hi, 0);
+  EXPECT_LT(hi, 4);  // no further than where the last tab shows
+  // its right arrow scrolls the row by one tab
+  RECT before{}, after{}, ur{};
+  SendMessageW(tab, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&before));
+  GetClientRect(ud, &ur);
+  Click(ud, ur.right - 3, ur.bottom / 2);
+  Pump();
+  SendMessageW(tab, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&after));
+  EXPECT_LT(after.left, before.left);
+  // selecting the last tab scrolls it in, and the up-down follows
+  SendMessageW(tab, TCM_SETCURSEL, 4, 0);
+  BOOL err = TRUE;
+  EXPECT_EQ(SendMessageW(ud, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&err)), hi);
+  // a row that fits has no arrows
+  for (int k = 0; k < 3; ++k) SendMessageW(tab, TCM_DELETEITEM, 0, 0);
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(ud));
+}
+
 TEST(TabCtrl, OwnerDrawnTabsAreDrawnByTheParent) {
   NotifyLog log;  // outlives the windows, which notify it while they go
   WindowGuard guard;
