@@ -35,6 +35,18 @@ using PFN_CallHttpData = void (*)(std::string body);
 using PFN_CallHttpConn = void (*)(E_CONN_NOTIFY state);
 using PFN_NetworkAlive = bool (*)();
 
+// Thread contract.
+// - The owner's thread: construction, the setters, QueryInfoContent,
+//   PackHttpPacket, and the socket client's ConnectServer/DisConnect.
+// - The socket client's main thread: RaiseConnected, RaiseError (the
+//   connection callback) and OnBytesReceived (the data callback); it starts
+//   and ends the reconnect thread.
+// - OnDisConnecting runs on whichever thread disconnects; the heartbeat
+//   thread packs a heartbeat every 5 s; the reconnect thread reopens the
+//   connection while the network is up.
+// The callbacks must not destroy the client. Destroyed on the owner's thread;
+// the destructor ends the main thread (which ends the reconnect thread and
+// disconnects), then the heartbeat thread.
 class CHttpClient : public ::CSocketClient {
  public:
   static constexpr long kRecvBufferSize = 3072;
@@ -90,15 +102,15 @@ class CHttpClient : public ::CSocketClient {
   std::string m_StrUserId;
   std::string m_StrToken;
   std::string m_StrHeartbeat;
-  std::atomic<PFN_CallHttpData> m_pfnData{nullptr};
+  std::atomic<PFN_CallHttpData> m_pfnData{nullptr};  // atomics: no lock
   std::atomic<PFN_CallHttpConn> m_pfnConn{nullptr};
 
-  std::recursive_mutex m_HeartbeatLock;
+  std::recursive_mutex m_HeartbeatLock;  // guards starting and stopping the heartbeat thread
   std::thread m_HeartbeatThread;
   std::thread m_ReconnectThread;
   std::atomic<unsigned long> m_uiHeartbeatStop{0};
   std::atomic<unsigned long> m_uiReconnectStop{0};
-  std::mutex m_WaitLock;
+  std::mutex m_WaitLock;  // pairs the stop flags with m_WaitCv for the threads' pauses
   std::condition_variable m_WaitCv;
 };
 

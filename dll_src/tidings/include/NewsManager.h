@@ -11,6 +11,14 @@
 
 class CNewsCommnunication;
 
+// Thread contract.
+// - Host threads: the CAbsNewsManager operations (Init, Start, Stop, Request,
+//   PopNewsResponse, SetNewsNotify, Release).
+// - The timer thread: OnXTimer, the heartbeat on idle connections.
+// - The connections' socket main threads: PushNewsResponse, GetNotify,
+//   GetNewsFlag.
+// Destroyed through Release on a host thread, never from a notify callback;
+// the destructor stops the timer and every connection first.
 class CNewsManager : public CAbsNewsManager, public CXTimerAgent {
  public:
   static constexpr long kHeartTimerId = 1;
@@ -33,7 +41,7 @@ class CNewsManager : public CAbsNewsManager, public CXTimerAgent {
 
   void OnXTimer(long id) override;
 
-  // Used by the connections.
+  // Used by the connections (NextSerial only with m_LockComms held).
   void PushNewsResponse(long serial, long serverId, CMmiNewsBase* object);
   long NextSerial() { return m_iSerial++; }
   long GetNewsFlag() const { return m_lNewsFlag.load(); }
@@ -44,12 +52,16 @@ class CNewsManager : public CAbsNewsManager, public CXTimerAgent {
  private:
   void RemoveAllService();
 
+  // m_LockComms guards the connections, the texts and the serial (requests
+  // and heartbeats are packed while it is held).
   long m_iSerial = 1;
   CString m_StrTextA, m_StrTextB;
   CArray<CNewsCommnunication*, CNewsCommnunication*> m_aComms;
   LockSingle m_LockComms;
+  // m_LockQueue guards the decoded answers waiting for the host.
   std::deque<CMmiNewsRespNode*> m_Queue;
   LockSingle m_LockQueue;
+  // Atomics: no lock.
   std::atomic<long> m_lNewsFlag{0};
   std::atomic<CAbsCNewsManagerNotify*> m_pNotify{nullptr};
   std::atomic<bool> m_bDestroying{false};

@@ -101,6 +101,16 @@ class CAbsCommManagerShow {
   virtual ~CAbsCommManagerShow() = default;
 };
 
+// Thread contract.
+// - Host threads: the CAbsCommManager operations, InitDirectService, the
+//   ranking and look-up helpers. Init* rebuild the connections and must not
+//   be called from inside a CCommManagerNotify slot; the rest may.
+// - The timer thread: OnXTimer, the heartbeat over the authenticated
+//   connections.
+// - Connection threads (socket main, unpack, timer): GetCommSerialNo,
+//   IsCompressPackage and the On* relays to the host.
+// Destroyed on a host thread, never from inside a slot; the destructor stops
+// the heartbeat, then stops and destroys every connection and service.
 class CCommManager : public CAbsCommManager, public CAbsCommManagerShow, public CXTimerAgent {
  public:
   enum { KHeartTimerId = 1, KHeartPeriodMs = 8000, KHeartIdleMs = 20000 };
@@ -166,20 +176,21 @@ class CCommManager : public CAbsCommManager, public CAbsCommManagerShow, public 
   void RemoveAllService();
   void StoreTexts(const CString& textA, const CString& textB);
 
+  // Atomics need no lock; each lock below names what it guards.
   std::atomic<int32_t> m_iSerial{1};
   std::atomic<unsigned long> m_bCompress{1};
-  std::mutex m_textLock;
+  std::mutex m_textLock;  // guards the two texts
   CString m_StrTextA;
   CString m_StrTextB;
   std::atomic<int32_t> m_bDirect{0};
-  CArray<CDataService*, CDataService*> m_aServices;
+  CArray<CDataService*, CDataService*> m_aServices;  // under m_lockServices
   LockSingle m_lockServices;
-  CArray<CCommunication*, CCommunication*> m_aComms;
+  CArray<CCommunication*, CCommunication*> m_aComms;  // under m_lockComms
   LockSingle m_lockComms;
   CCommManagerNotify& m_Notify;
   std::atomic<int32_t> m_eStage{ECSRunning};
   std::atomic<int32_t> m_bDestroying{0};
   std::mutex m_initLock;             // one rebuild at a time
-  std::unique_ptr<CUseCount> m_pUse;  // users of the connection and service objects
-  std::mutex m_timerLock;
+  std::unique_ptr<CUseCount> m_pUse;  // users of the connection and service objects, waited for by a rebuild
+  std::mutex m_timerLock;             // guards the timer agent (base class)
 };

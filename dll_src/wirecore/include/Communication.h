@@ -39,6 +39,17 @@ class CAbsCommunicationShow {
   virtual ~CAbsCommunicationShow() = default;
 };
 
+// Thread contract.
+// - Host threads (the data centre's, and the host inside a CCommManagerNotify
+//   slot): Construct, StartService, StopService, StartAfterPause, RequestNow,
+//   SetProxy, SetRankValues and the getters.
+// - The socket client's main thread: OnSocketConnected, OnSocketRecvOneOrMore
+//   (cuts packets into the unpack queue), OnSocketError.
+// - The timer thread: OnXTimer (the watchdog and the paused restart).
+// - The "unPack" thread: decodes queued packets and hands them to the host,
+//   which may stop the connection from there (the stop then ends quietly).
+// Destroyed only by CCommManager on a host thread, after MarkRetired and
+// Shutdown; never from one of the threads above.
 class CCommunication : public CAbsCommunicationShow, public CSocketNotify, public CXTimerAgent {
  public:
   enum {
@@ -156,6 +167,7 @@ class CCommunication : public CAbsCommunicationShow, public CSocketNotify, publi
   int Id() const { return static_cast<int>(m_iId); }
   void NoteMainThread() { m_mainThread = std::this_thread::get_id(); }
 
+  // Set at construction, read from any thread.
   const long m_iId;
   CString m_StrName;
   CString m_StrAddress;
@@ -166,16 +178,20 @@ class CCommunication : public CAbsCommunicationShow, public CSocketNotify, publi
   int32_t m_iMaxOnline;
   int32_t m_iHostValue4;
   int32_t m_iNetType;
+  // The atomics below need no lock: each is one fact, written by the socket,
+  // timer or unpack thread or by the host, and read anywhere.
   std::atomic<uint32_t> m_bDecodeError{0};
-  std::mutex m_proxyLock;
+  std::mutex m_proxyLock;  // guards m_pProxy
   CProxyInfo* m_pProxy;
   std::atomic<long> m_bConnected{0};
   std::atomic<int32_t> m_eAuthState{EASNotAuthed};
+  // Created by Construct, cleared by Shutdown once m_pUse is idle: every use
+  // holds a CUseCount ticket of m_pUse.
   CSocketClient* m_pSocketClient = nullptr;
   std::atomic<uint32_t> m_uiPing{0};
   std::atomic<int32_t> m_iSortIndex{0};
   std::atomic<int32_t> m_iScore{-1};
-  CArray<CDataService*, CDataService*> m_aDataServices;
+  CArray<CDataService*, CDataService*> m_aDataServices;  // under m_lockServices
   LockSingle m_lockServices;
   CCommManager& m_Manager;
   std::atomic<uint32_t> m_bSilenceReported{0};
@@ -185,12 +201,14 @@ class CCommunication : public CAbsCommunicationShow, public CSocketNotify, publi
   std::atomic<uint32_t> m_uiFailedSessions{0};  // in a row, since the last authenticated one
   std::atomic<bool> m_bSessionAuthed{false};     // the session started last has authenticated
   std::unique_ptr<CUseCount> m_pUse;  // users of the socket client
-  std::mutex m_timerLock;            // the timer agent is not safe across threads
+  std::mutex m_timerLock;             // guards the timer agent (base class), which is not safe across threads
   std::atomic<std::thread::id> m_mainThread{};  // the socket client's main thread, once it called
 
+  // m_threadsLock guards the unpack workers.
   std::mutex m_threadsLock;
   std::shared_ptr<UnpackWorker> m_pWorker;
   std::vector<std::shared_ptr<UnpackWorker>> m_aRetiredWorkers;  // stopped from their own thread
+  // m_queueLock guards the packet queue and its open flag; m_queueSignal wakes the unpack thread.
   std::mutex m_queueLock;
   std::condition_variable m_queueSignal;
   std::deque<Packet> m_queue;

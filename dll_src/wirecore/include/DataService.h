@@ -13,6 +13,14 @@
 class CCommManager;
 class CCommunication;
 
+// Thread contract.
+// - Host threads, through CCommManager: construction, AddCommunication,
+//   ReSetCommunicationIndex, StopServiceAfterSortServer, the getters.
+// - Its members' threads: OnCommnicationConnected (unpack thread, or a
+//   socket's main thread during fail-over) and OnCommnicationError (socket
+//   main thread), which report to the host under m_lockNotify and start the
+//   next member outside every lock of the service.
+// Owned and destroyed by CCommManager, after its connections are stopped.
 class CDataService {
  public:
   CDataService(long serviceId, CCommManager& manager);
@@ -43,9 +51,9 @@ class CDataService {
 
  private:
   const long m_iServiceId;
-  CArray<CCommunication*, CCommunication*> m_aComms;
+  CArray<CCommunication*, CCommunication*> m_aComms;  // under m_lockComms
   LockSingle m_lockComms;
   CCommManager& m_Manager;
-  std::atomic<unsigned long> m_bProviding{0};
-  LockSingle m_lockNotify;
+  std::atomic<unsigned long> m_bProviding{0};  // written under m_lockNotify, read anywhere
+  LockSingle m_lockNotify;                     // orders the connected/disconnected reports
 };

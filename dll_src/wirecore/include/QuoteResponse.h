@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "MmiCommBase.h"
 #include "afxbase.h"
@@ -25,6 +26,16 @@ enum : long {
 // Returns the packet's length, or one of the values above; on anything but a
 // length `out` is empty. Every message carries the header value (offset 18).
 long UnpackQuotePacket(const signed char* packet, long length, CMmiCommUnpackedArray& out);
+
+// A run of commands the decoders handle, as answers or as pushes.
+struct T_QuoteCommandRange {
+  uint16_t m_usFirst;
+  uint16_t m_usLast;
+  bool m_bPush;
+};
+
+// Every command row of the decoder tables, sorted by arrival and command.
+std::vector<T_QuoteCommandRange> HandledQuoteCommands();
 
 // Deletes every message of the list and empties it.
 void FreeUnpackedList(CMmiCommUnpackedArray& list);

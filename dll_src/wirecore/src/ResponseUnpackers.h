@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "MmiCommBase.h"
@@ -45,20 +46,45 @@ inline bool ReadMerchKey(const Packet& p, wire::Reader& r, CMerchKey& key, size_
   return p.ReadText(r, codeSize, key.m_StrMerchCode);
 }
 
-// The decoders by family of commands; each family file holds one named decoder
-// per command beneath its dispatcher. A single decoder returns the message or
-// null (rejected); the list decoders (pushes 250 and 252) fill `out` and return
-// false when the whole packet is rejected.
-Message UnpackSession(const Packet& p);       // 1, 2, 61, 254, 300, 350-353, 400
-Message UnpackMarket(const Packet& p);        // 50, 51, 153
-Message UnpackCatalogue(const Packet& p);     // 52-57, pushes 253, 255
-Message UnpackRealtimePrice(const Packet& p); // 200, 207, push 251
-Message UnpackTickKLine(const Packet& p);     // 151, 152, 201-206
-bool UnpackPushTickList(const Packet& p, Messages& out);    // push 250
-bool UnpackPushLevel2List(const Packet& p, Messages& out);  // push 252
-Message UnpackReport(const Packet& p);        // 59, 150, 154, 155, 1002, 1003, 1007, 1025, 4002, push 1017
-Message UnpackMerchDetail(const Packet& p);   // 156, 157, 208, 209, 210
-Message UnpackIndexStats(const Packet& p);    // 2000-2003, 2010, 3000, pushes 2004, 2007, 2011
-Message UnpackPlugIn(const Packet& p);        // 1000-1034, 2004-2013 answers, 4000, 4001, 5000-5004, plug-in pushes
+// How a command arrives: as the answer to a request or pushed by the server.
+enum class Arrival : uint8_t { Answer, Push };
+
+// One row of a decoder table: the commands first..last arriving as `arrival`
+// go to `decode` (one message, null when rejected) or to `decodeList` (the
+// pushes carrying several messages; false when the whole packet is rejected).
+struct CommandEntry {
+  uint16_t first;
+  uint16_t last;
+  Arrival arrival;
+  Message (*decode)(const Packet&);
+  bool (*decodeList)(const Packet&, Messages&);
+};
+using CommandTable = std::span<const CommandEntry>;
+
+constexpr CommandEntry Answer(uint16_t c, Message (*d)(const Packet&)) { return {c, c, Arrival::Answer, d, nullptr}; }
+constexpr CommandEntry Answers(uint16_t first, uint16_t last, Message (*d)(const Packet&)) {
+  return {first, last, Arrival::Answer, d, nullptr};
+}
+constexpr CommandEntry Push(uint16_t c, Message (*d)(const Packet&)) { return {c, c, Arrival::Push, d, nullptr}; }
+constexpr CommandEntry PushList(uint16_t c, bool (*d)(const Packet&, Messages&)) {
+  return {c, c, Arrival::Push, nullptr, d};
+}
+
+// Each family file declares the commands it decodes in one table beside its
+// decoders; the dispatcher joins them (UnpackResponse.cpp).
+CommandTable SessionCommands();
+CommandTable MarketCommands();
+CommandTable CatalogueCommands();
+CommandTable RealtimePriceCommands();
+CommandTable TickKLineCommands();
+CommandTable ReportCommands();
+CommandTable MerchDetailCommands();
+CommandTable IndexStatsCommands();
+CommandTable PlugInCommands();
+
+// The decoders the tables name across families.
+Message UnpackRealtimePrice(const Packet& p);
+bool UnpackPushTickList(const Packet& p, Messages& out);
+bool UnpackPushLevel2List(const Packet& p, Messages& out);
 
 }  // namespace quoteresp

@@ -146,21 +146,20 @@ Message UnpackPushUpdateBlock(const Packet&) { return Message(new CMmiPushUpdate
 
 }  // namespace
 
-Message UnpackCatalogue(const Packet& p) {
-  if (p.IsPush()) {
-    if (p.Command() == 253) return UnpackPushUpdateSymbol(p);
-    if (p.Command() == 255) return UnpackPushUpdateBlock(p);
-    return nullptr;
-  }
-  switch (p.Command()) {
-    case 52: return UnpackRespBroker(p);
-    case 53: return UnpackRespPublicFile(p);
-    case 54: return UnpackRespLogicBlockFile(p);
-    case 55: return UnpackRespSpreatTable(p);
-    case 56: return UnpackRespAHsym(p);
-    case 57: return UnpackRespTradeTime(p);
-    default: return nullptr;
-  }
+CommandTable CatalogueCommands() {
+  // clang-format off
+  static constexpr CommandEntry kCommands[] = {
+    Answer(52, UnpackRespBroker),
+    Answer(53, UnpackRespPublicFile),
+    Answer(54, UnpackRespLogicBlockFile),
+    Answer(55, UnpackRespSpreatTable),
+    Answer(56, UnpackRespAHsym),
+    Answer(57, UnpackRespTradeTime),
+    Push(253, UnpackPushUpdateSymbol),
+    Push(255, UnpackPushUpdateBlock),
+  };
+  // clang-format on
+  return kCommands;
 }
 
 }  // namespace quoteresp

@@ -129,24 +129,21 @@ Message UnpackRespFundHold(const Packet& p) {
 
 }  // namespace
 
-Message UnpackIndexStats(const Packet& p) {
-  if (p.IsPush()) {
-    switch (p.Command()) {
-      case 2004: return UnpackRespGeneralNormal(p);
-      case 2007: return UnpackRespMerchTrendIndex(p);
-      case 2011: return UnpackRespMinuteBS(p);
-      default: return nullptr;
-    }
-  }
-  switch (p.Command()) {
-    case 2000: return UnpackRespGeneralNormal(p);
-    case 2001: return UnpackRespGeneralFinance(p);
-    case 2002: return UnpackRespMerchTrendIndex(p);
-    case 2003: return UnpackRespMerchAuction(p);
-    case 2010: return UnpackRespMinuteBS(p);
-    case 3000: return UnpackRespFundHold(p);
-    default: return nullptr;
-  }
+CommandTable IndexStatsCommands() {
+  // clang-format off
+  static constexpr CommandEntry kCommands[] = {
+    Answer(2000, UnpackRespGeneralNormal),
+    Answer(2001, UnpackRespGeneralFinance),
+    Answer(2002, UnpackRespMerchTrendIndex),
+    Answer(2003, UnpackRespMerchAuction),
+    Answer(2010, UnpackRespMinuteBS),
+    Answer(3000, UnpackRespFundHold),
+    Push(2004, UnpackRespGeneralNormal),
+    Push(2007, UnpackRespMerchTrendIndex),
+    Push(2011, UnpackRespMinuteBS),
+  };
+  // clang-format on
+  return kCommands;
 }
 
 }  // namespace quoteresp

@@ -205,13 +205,15 @@ Message UnpackRespMarketSnapshot(const Packet& p) {
 
 }  // namespace
 
-Message UnpackMarket(const Packet& p) {
-  switch (p.Command()) {
-    case 50: return UnpackRespMarketInfo(p);
-    case 51: return UnpackRespMerchInfo(p);
-    case 153: return UnpackRespMarketSnapshot(p);
-    default: return nullptr;
-  }
+CommandTable MarketCommands() {
+  // clang-format off
+  static constexpr CommandEntry kCommands[] = {
+    Answer(50, UnpackRespMarketInfo),
+    Answer(51, UnpackRespMerchInfo),
+    Answer(153, UnpackRespMarketSnapshot),
+  };
+  // clang-format on
+  return kCommands;
 }
 
 }  // namespace quoteresp

@@ -153,15 +153,17 @@ Message UnpackRespBrokerBuySell(const Packet& p) {
 
 }  // namespace
 
-Message UnpackMerchDetail(const Packet& p) {
-  switch (p.Command()) {
-    case 156: return UnpackRespFreeText(p);
-    case 157: return UnpackRespMerchSummary(p);
-    case 208: return UnpackRespOddLot(p);
-    case 209: return UnpackRespBrokerInOut(p);
-    case 210: return UnpackRespBrokerBuySell(p);
-    default: return nullptr;
-  }
+CommandTable MerchDetailCommands() {
+  // clang-format off
+  static constexpr CommandEntry kCommands[] = {
+    Answer(156, UnpackRespFreeText),
+    Answer(157, UnpackRespMerchSummary),
+    Answer(208, UnpackRespOddLot),
+    Answer(209, UnpackRespBrokerInOut),
+    Answer(210, UnpackRespBrokerBuySell),
+  };
+  // clang-format on
+  return kCommands;
 }
 
 }  // namespace quoteresp

@@ -199,34 +199,33 @@ Message UnpackPushPeriodTickEx(const Packet& p) { return UnpackRespPeriodTickEx(
 
 }  // namespace
 
-Message UnpackPlugIn(const Packet& p) {
-  const uint16_t c = p.Command();
-  if (p.IsPush()) {
-    switch (c) {
-      case 1009: return UnpackRespMerchIndex(p);
-      case 1011: return UnpackRespLogicBlock(p);
-      case 1013: return UnpackRespMainMonitor(p);
-      case 1015: return UnpackRespTickEx(p);
-      case 1026: case 1027: case 1028: return UnpackPushPeriodTickEx(p);
-      default: return nullptr;
-    }
-  }
-  switch (c) {
-    case 1000: return UnpackRespMerchIndex(p);
-    case 1001: return UnpackRespLogicBlock(p);
-    case 1004: return UnpackRespMainMonitor(p);
-    case 1005: return UnpackRespTickEx(p);
-    case 1006: return UnpackRespHistoryTickEx(p);
-    case 1008: return UnpackRespDapanState(p);
-    case 1024: return UnpackRespPeriodTickEx(p);
-    case 4000: return UnpackRespMerchBss(p);
-    case 4001: return UnpackRespBlockOverView(p);
-    default: break;
-  }
-  if ((c >= 1009 && c <= 1023) || (c >= 1026 && c <= 1034) || (c >= 2004 && c <= 2009) || (c >= 2011 && c <= 2013))
-    return UnpackRespPlugInPushFlag(p);
-  if (c >= 5000 && c <= 5004) return UnpackRespMonitor(p);
-  return nullptr;
+CommandTable PlugInCommands() {
+  // clang-format off
+  static constexpr CommandEntry kCommands[] = {
+    Answer(1000, UnpackRespMerchIndex),
+    Answer(1001, UnpackRespLogicBlock),
+    Answer(1004, UnpackRespMainMonitor),
+    Answer(1005, UnpackRespTickEx),
+    Answer(1006, UnpackRespHistoryTickEx),
+    Answer(1008, UnpackRespDapanState),
+    Answers(1009, 1023, UnpackRespPlugInPushFlag),
+    Answer(1024, UnpackRespPeriodTickEx),
+    Answers(1026, 1034, UnpackRespPlugInPushFlag),
+    Answers(2004, 2009, UnpackRespPlugInPushFlag),
+    Answers(2011, 2013, UnpackRespPlugInPushFlag),
+    Answer(4000, UnpackRespMerchBss),
+    Answer(4001, UnpackRespBlockOverView),
+    Answers(5000, 5004, UnpackRespMonitor),
+    Push(1009, UnpackRespMerchIndex),
+    Push(1011, UnpackRespLogicBlock),
+    Push(1013, UnpackRespMainMonitor),
+    Push(1015, UnpackRespTickEx),
+    Push(1026, UnpackPushPeriodTickEx),
+    Push(1027, UnpackPushPeriodTickEx),
+    Push(1028, UnpackPushPeriodTickEx),
+  };
+  // clang-format on
+  return kCommands;
 }
 
 }  // namespace quoteresp

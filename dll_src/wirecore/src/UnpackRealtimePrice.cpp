@@ -183,4 +183,15 @@ Message UnpackRealtimePrice(const Packet& p) {
   return DecodeRecords(p, *m) ? Message(m.release()) : nullptr;
 }
 
+CommandTable RealtimePriceCommands() {
+  // clang-format off
+  static constexpr CommandEntry kCommands[] = {
+    Answer(200, UnpackRealtimePrice),
+    Answer(207, UnpackRealtimePrice),
+    Push(251, UnpackRealtimePrice),
+  };
+  // clang-format on
+  return kCommands;
+}
+
 }  // namespace quoteresp

@@ -165,20 +165,22 @@ Message UnpackRespPeriodMerchSort(const Packet& p) { return MerchSort<CMmiRespPe
 
 }  // namespace
 
-Message UnpackReport(const Packet& p) {
-  if (p.IsPush()) return p.Command() == 1017 ? UnpackRespChooseStock(p) : nullptr;
-  switch (p.Command()) {
-    case 150: return UnpackRespReport(p);
-    case 154: return UnpackRespBlockReport(p);
-    case 155: return UnpackRespLinkMerch(p);
-    case 59: return UnpackRespLinkMainMerch(p);
-    case 1002: return UnpackRespMerchSort(p);
-    case 1025: return UnpackRespPeriodMerchSort(p);
-    case 1003: return UnpackRespBlockSort(p);
-    case 4002: return UnpackRespBlockHLMerchs(p);
-    case 1007: return UnpackRespChooseStock(p);
-    default: return nullptr;
-  }
+CommandTable ReportCommands() {
+  // clang-format off
+  static constexpr CommandEntry kCommands[] = {
+    Answer(59, UnpackRespLinkMainMerch),
+    Answer(150, UnpackRespReport),
+    Answer(154, UnpackRespBlockReport),
+    Answer(155, UnpackRespLinkMerch),
+    Answer(1002, UnpackRespMerchSort),
+    Answer(1003, UnpackRespBlockSort),
+    Answer(1007, UnpackRespChooseStock),
+    Answer(1025, UnpackRespPeriodMerchSort),
+    Answer(4002, UnpackRespBlockHLMerchs),
+    Push(1017, UnpackRespChooseStock),
+  };
+  // clang-format on
+  return kCommands;
 }
 
 }  // namespace quoteresp

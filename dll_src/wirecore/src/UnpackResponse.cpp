@@ -1,6 +1,9 @@
 // Decoding of one received packet: header checks, expansion of a compressed
 // body, choice of the body decoder by kind and command.
+#include <algorithm>
 #include <new>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "QuoteResponse.h"
@@ -10,62 +13,32 @@ namespace {
 
 using namespace quoteresp;
 
-enum class Family { None, Session, Market, Catalogue, Price, TickKLine, TickList, Level2List, Report, Detail, Index, PlugIn };
-
-Family ResponseFamily(uint16_t c) {
-  switch (c) {
-    case 1: case 2: case 61: case 254: case 300: case 350: case 351: case 352: case 353: case 400:
-      return Family::Session;
-    case 50: case 51: case 153:
-      return Family::Market;
-    case 52: case 53: case 54: case 55: case 56: case 57:
-      return Family::Catalogue;
-    case 59: case 150: case 154: case 155: case 1002: case 1003: case 1007: case 1025: case 4002:
-      return Family::Report;
-    case 151: case 152: case 201: case 202: case 203: case 204: case 205: case 206:
-      return Family::TickKLine;
-    case 156: case 157: case 208: case 209: case 210:
-      return Family::Detail;
-    case 200: case 207:
-      return Family::Price;
-    case 2000: case 2001: case 2002: case 2003: case 2010: case 3000:
-      return Family::Index;
-    case 1000: case 1001: case 1004: case 1005: case 1006: case 1008: case 1024: case 4000: case 4001:
-      return Family::PlugIn;
-    default:
-      if ((c >= 1009 && c <= 1023) || (c >= 1026 && c <= 1034) || (c >= 2004 && c <= 2009) ||
-          (c >= 2011 && c <= 2013) || (c >= 5000 && c <= 5004))
-        return Family::PlugIn;
-      return Family::None;
-  }
+// Every family's table, joined and sorted by arrival and first command.
+const std::vector<CommandEntry>& Dispatch() {
+  static const std::vector<CommandEntry> all = [] {
+    std::vector<CommandEntry> v;
+    for (CommandTable t :
+         {SessionCommands(), MarketCommands(), CatalogueCommands(), RealtimePriceCommands(), TickKLineCommands(),
+          ReportCommands(), MerchDetailCommands(), IndexStatsCommands(), PlugInCommands()})
+      v.insert(v.end(), t.begin(), t.end());
+    std::stable_sort(v.begin(), v.end(), [](const CommandEntry& a, const CommandEntry& b) {
+      return std::tie(a.arrival, a.first) < std::tie(b.arrival, b.first);
+    });
+    return v;
+  }();
+  return all;
 }
 
-Family PushFamily(uint16_t c) {
-  switch (c) {
-    case 250: return Family::TickList;
-    case 251: return Family::Price;
-    case 252: return Family::Level2List;
-    case 253: case 255: return Family::Catalogue;
-    case 1009: case 1011: case 1013: case 1015: case 1026: case 1027: case 1028: return Family::PlugIn;
-    case 1017: return Family::Report;
-    case 2004: case 2007: case 2011: return Family::Index;
-    default: return Family::None;
-  }
-}
-
-Message Single(Family f, const Packet& p) {
-  switch (f) {
-    case Family::Session: return UnpackSession(p);
-    case Family::Market: return UnpackMarket(p);
-    case Family::Catalogue: return UnpackCatalogue(p);
-    case Family::Price: return UnpackRealtimePrice(p);
-    case Family::TickKLine: return UnpackTickKLine(p);
-    case Family::Report: return UnpackReport(p);
-    case Family::Detail: return UnpackMerchDetail(p);
-    case Family::Index: return UnpackIndexStats(p);
-    case Family::PlugIn: return UnpackPlugIn(p);
-    default: return nullptr;
-  }
+const CommandEntry* FindCommand(Arrival arrival, uint16_t command) {
+  const std::vector<CommandEntry>& all = Dispatch();
+  // the last row starting at or before the command
+  auto it = std::upper_bound(all.begin(), all.end(), std::make_pair(arrival, command),
+                             [](const std::pair<Arrival, uint16_t>& k, const CommandEntry& e) {
+                               return std::tie(k.first, k.second) < std::tie(e.arrival, e.first);
+                             });
+  if (it == all.begin()) return nullptr;
+  --it;
+  return it->arrival == arrival && command <= it->last ? &*it : nullptr;
 }
 
 }  // namespace
@@ -117,19 +90,19 @@ long UnpackQuotePacket(const signed char* packet, long length, CMmiCommUnpackedA
     p.bodyLen = produced;
   }
 
-  Family f = Family::None;
+  const CommandEntry* entry = nullptr;
   if (p.header.m_ucKind == quote::EPKResponse)
-    f = ResponseFamily(p.header.m_usCommand);
+    entry = FindCommand(Arrival::Answer, p.header.m_usCommand);
   else if (p.header.m_ucKind == quote::EPKPush)
-    f = PushFamily(p.header.m_usCommand);
-  if (f == Family::None) return EUPUnknown;
+    entry = FindCommand(Arrival::Push, p.header.m_usCommand);
+  if (!entry) return EUPUnknown;
 
   Messages list;
-  if (f == Family::TickList || f == Family::Level2List) {
-    const bool ok = f == Family::TickList ? UnpackPushTickList(p, list) : UnpackPushLevel2List(p, list);
-    if (!ok) return EUPUnknown;  // a level-2 push without a valid record is decoded, with no message
+  if (entry->decodeList) {
+    // a list decoder may accept a packet with no message (a level-2 push without a valid record)
+    if (!entry->decodeList(p, list)) return EUPUnknown;
   } else {
-    Message m = Single(f, p);
+    Message m = entry->decode(p);
     if (!m) return EUPUnknown;
     list.push_back(std::move(m));
   }
@@ -143,4 +116,10 @@ long UnpackQuotePacket(const signed char* packet, long length, CMmiCommUnpackedA
     out.Add(u);
   }
   return packetLen;
+}
+
+std::vector<T_QuoteCommandRange> HandledQuoteCommands() {
+  std::vector<T_QuoteCommandRange> out;
+  for (const CommandEntry& e : Dispatch()) out.push_back({e.first, e.last, e.arrival == Arrival::Push});
+  return out;
 }

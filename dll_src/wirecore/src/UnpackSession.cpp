@@ -152,20 +152,22 @@ Message UnpackRespUpdloadOrgExData(const Packet& p) { return Reserve<CMmiRespUpd
 
 }  // namespace
 
-Message UnpackSession(const Packet& p) {
-  switch (p.Command()) {
-    case 1: return UnpackRespHeart(p);
-    case 2: return UnpackRespAuth(p);
-    case 61: return UnpackRespOnLineCount(p);
-    case 254: return UnpackKickOut(p);
-    case 300: return UnpackRespError(p);
-    case 350: return UnpackRespUploadData(p);
-    case 351: return UnpackRespUpdloadOrgExData(p);
-    case 352: return UnpackRespUserData(p);
-    case 353: return UnpackRespOrgExData(p);
-    case 400: return UnpackRespNetTest(p);
-    default: return nullptr;
-  }
+CommandTable SessionCommands() {
+  // clang-format off
+  static constexpr CommandEntry kCommands[] = {
+    Answer(1, UnpackRespHeart),
+    Answer(2, UnpackRespAuth),
+    Answer(61, UnpackRespOnLineCount),
+    Answer(254, UnpackKickOut),
+    Answer(300, UnpackRespError),
+    Answer(350, UnpackRespUploadData),
+    Answer(351, UnpackRespUpdloadOrgExData),
+    Answer(352, UnpackRespUserData),
+    Answer(353, UnpackRespOrgExData),
+    Answer(400, UnpackRespNetTest),
+  };
+  // clang-format on
+  return kCommands;
 }
 
 }  // namespace quoteresp

@@ -154,18 +154,22 @@ Message UnpackAnsRegisterPush(const Packet& p) {
 
 }  // namespace
 
-Message UnpackTickKLine(const Packet& p) {
-  switch (p.Command()) {
-    case 151: return UnpackRespMerchTimeSales(p);
-    case 152: return UnpackRespMerchKLine(p);
-    case 201: return UnpackRespRealtimeLevel2(p);
-    case 202: return UnpackAnsRegisterPush<CMmiAnsRegisterPushPrice>(p);
-    case 203: return UnpackAnsRegisterPush<CMmiAnsRegisterPushLevel2>(p);
-    case 204: return UnpackAnsRegisterPush<CMmiAnsRegisterPushTick>(p);
-    case 205: return UnpackAnsRegisterPush<CMmiRespCancelAttendMerch>(p);
-    case 206: return UnpackAnsRegisterPush<CMmiRespRealtimeTick>(p);
-    default: return nullptr;
-  }
+CommandTable TickKLineCommands() {
+  // clang-format off
+  static constexpr CommandEntry kCommands[] = {
+    Answer(151, UnpackRespMerchTimeSales),
+    Answer(152, UnpackRespMerchKLine),
+    Answer(201, UnpackRespRealtimeLevel2),
+    Answer(202, UnpackAnsRegisterPush<CMmiAnsRegisterPushPrice>),
+    Answer(203, UnpackAnsRegisterPush<CMmiAnsRegisterPushLevel2>),
+    Answer(204, UnpackAnsRegisterPush<CMmiAnsRegisterPushTick>),
+    Answer(205, UnpackAnsRegisterPush<CMmiRespCancelAttendMerch>),
+    Answer(206, UnpackAnsRegisterPush<CMmiRespRealtimeTick>),
+    PushList(250, UnpackPushTickList),
+    PushList(252, UnpackPushLevel2List),
+  };
+  // clang-format on
+  return kCommands;
 }
 
 bool UnpackPushTickList(const Packet& p, Messages& out) {

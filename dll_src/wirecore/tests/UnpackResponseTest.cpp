@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +97,33 @@ TEST(UnpackDispatch, KindsCommandsAndResults) {
   EXPECT_EQ(EUPDamaged, UnpackQuotePacket(nullptr, 40, list));
   std::string rejected = QuoteServer::Packet(61, 1, 1, "");  // a body too short for its decoder
   EXPECT_EQ(EUPUnknown, Decode(rejected).result);
+}
+
+TEST(UnpackDispatch, EveryCommandHasExactlyOneDecoder) {
+  std::map<std::pair<bool, int>, int> rows;  // (push, command) -> rows naming it
+  for (const T_QuoteCommandRange& r : HandledQuoteCommands()) {
+    ASSERT_LE(r.m_usFirst, r.m_usLast);
+    for (int c = r.m_usFirst; c <= r.m_usLast; ++c) ++rows[{r.m_bPush, c}];
+  }
+  for (const auto& [key, n] : rows) EXPECT_EQ(1, n) << (key.first ? "push " : "answer ") << key.second;
+
+  struct Run {
+    bool push;
+    int first, last;
+  };
+  const Run expected[] = {
+      {false, 1, 2},       {false, 61, 61},     {false, 254, 254},   {false, 300, 300},   {false, 350, 353},
+      {false, 400, 400},   {false, 50, 57},     {false, 59, 59},     {false, 150, 157},   {false, 200, 210},
+      {false, 1000, 1034}, {false, 2000, 2013}, {false, 3000, 3000}, {false, 4000, 4002}, {false, 5000, 5004},
+      {true, 250, 253},    {true, 255, 255},    {true, 1009, 1009},  {true, 1011, 1011},  {true, 1013, 1013},
+      {true, 1015, 1015},  {true, 1017, 1017},  {true, 1026, 1028},  {true, 2004, 2004},  {true, 2007, 2007},
+      {true, 2011, 2011},
+  };
+  size_t listed = 0;
+  for (const Run& r : expected)
+    for (int c = r.first; c <= r.last; ++c, ++listed)
+      EXPECT_EQ(1u, rows.count({r.push, c})) << (r.push ? "push " : "answer ") << c << " has no decoder";
+  EXPECT_EQ(listed, rows.size()) << "a decoder handles a command nobody sends";
 }
 
 TEST(UnpackDispatch, CompressedBodies) {

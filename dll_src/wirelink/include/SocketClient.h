@@ -34,6 +34,17 @@ bool ResolveHostAddress(const CString& host, uint32_t& address);
 // Standard Base64 (A-Z, a-z, 0-9, "+", "/", "=" padding, no line breaks).
 std::string EncodeBase64(const std::string& bytes);
 
+// Thread contract.
+// - The owner's threads: Construct, ConnectServer, DisConnect (joins the
+//   connect and read/write threads), SetProxy, the streams and getters.
+//   ConnectServer and DisConnect take m_ConnLock, so they run one at a time.
+// - The client's own threads call the owner's CSocketNotify from the main
+//   thread only; from there the owner may call TryToDisConnect (which only
+//   raises the stop flags) or DisConnect, never the destructor.
+// - The streams carry their own locks: the owner writes the send stream and
+//   reads the receive stream while the read/write thread does the opposite.
+// Destroyed by its owner on an owner thread; the destructor joins all three
+// threads.
 class CSocketClient {
  public:
   enum E_SocketState { ESSIdle = 0, ESSConnecting = 2, ESSConnected = 3 };
@@ -131,6 +142,7 @@ class CSocketClient {
   std::atomic<unsigned long> m_uiRWStop{0};
   std::atomic<unsigned long> m_uiMainStop{0};
 
+  // Written by ConnectServer under m_ConnLock before the connect thread starts.
   CString m_StrServerHost;
   long m_iServerPort = 80;
 
