@@ -90,8 +90,8 @@ void CRecordingWindow::Clear() {
   m_aMessages.clear();
 }
 
-CLoginWindowStandIn::CLoginWindowStandIn(CAbsCenterManager& center) {
-  SetForward([&center](const T_Recorded& r) {
+CLoginWindowStandIn::CLoginWindowStandIn(CAbsCenterManager& center, std::function<void(const T_Recorded&)> then) {
+  SetForward([&center, then](const T_Recorded& r) {
     switch (r.uiMsg) {
       case kMsgService60C: center.OnLoginMsg60C(r.wParam); break;
       case kMsgService60D: center.OnLoginMsg60D(r.wParam); break;
@@ -104,6 +104,7 @@ CLoginWindowStandIn::CLoginWindowStandIn(CAbsCenterManager& center) {
       case kMsgMarketsReady: center.SetLoginWindow(nullptr); break;
       default: break;
     }
+    if (then) then(r);
   });
 }
 

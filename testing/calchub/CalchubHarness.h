@@ -64,10 +64,11 @@ struct T_LooseMerch {
 
 // A stand-in for the log-in window: records what the data centre posts and
 // hands the steps back as the log-in dialog does (0x60C-0x612, 0x645), and
-// unregisters itself on 0x62B.
+// unregisters itself on 0x62B. `then` sees every message after that (the
+// dialog's own steps).
 class CLoginWindowStandIn : public CRecordingWindow {
  public:
-  explicit CLoginWindowStandIn(CAbsCenterManager& center);
+  explicit CLoginWindowStandIn(CAbsCenterManager& center, std::function<void(const T_Recorded&)> then = {});
 };
 
 // A stand-in for the main frame: records, and hands back the service steps

@@ -106,3 +106,5 @@ class iSignonGate {
 // The plug-in's factory: a new client for version 6, else null.
 typedef auth::iSignonGate* (*PFN_GetSignonGateObj)(int32_t version);
 #define SIGNONGATE_INTERFACE_VERSION 6
+// The message of a failed answer when the service could not be reached.
+inline constexpr char16_t kSignonExchangeFailed[] = u"获取http回包数据超时";

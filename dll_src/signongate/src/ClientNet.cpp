@@ -12,8 +12,6 @@ namespace auth {
 
 namespace {
 
-const char16_t kExchangeFailed[] = u"获取http回包数据超时";
-
 // RFC 3986 unreserved characters stay, every other byte becomes %XX.
 std::string PercentEncode(const std::string& s) {
   static const char* hex = "0123456789ABCDEF";
@@ -299,7 +297,7 @@ void CClientNet::WorkerLoop() {
     }
     if (failed) {
       answer.clear();
-      message = kExchangeFailed;
+      message = kSignonExchangeFailed;
     }
     if (m_store->IsSessionInvalid(answer.c_str(), message)) {
       sink->OnSessionInvalid(message.c_str());

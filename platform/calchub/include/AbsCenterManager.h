@@ -157,7 +157,7 @@ class CAbsCenterManager {
   virtual CString GetUserName() = 0;  // empty without a user
   virtual CString GetUserPwd() = 0;
   virtual bool IsGuestLogin() = 0;
-  virtual const T_LoginUserInfo* GetLoginUserInfo() = 0;  // null without a user
+  virtual const T_LoginUser* GetLoginUserInfo() = 0;  // null without a user
   virtual CSignonGateHelper* GetSignonHelper() = 0;
   virtual void SetSignonHelper(CSignonGateHelper* pHelper) = 0;
   virtual auth::iServiceDispose* GetServiceDispose() = 0;

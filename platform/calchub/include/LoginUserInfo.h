@@ -1,35 +1,14 @@
-// The signed-in user's record, as the sign-on service answers it.
+// The signed-in user as the data centre knows it: the sign-on service's
+// record (one record type with the sign-on client) and the quote-service kind.
 #pragma once
 
 #include <cstdint>
 
-#include "afxbase.h"
+#include "ServiceDispose.h"
 
-#ifndef QTERM_AUTH_LOGINUSERINFO
-#define QTERM_AUTH_LOGINUSERINFO
-struct T_LoginUserInfo {
-  int32_t customerId = 0;
-  int32_t groupId = 1;
-  int32_t state = 0;
-  int32_t loginErrorCount = 0;
-  int32_t flag1 = 0;
-  int32_t flag2 = 0;
-  int32_t flag3 = 0;
-  int32_t flag4 = 0;
-  int32_t flag5 = 0;
-  CString sessionCode;
-  CString loginName;
-  CString nickName;
-  CString qq;
-  CString mobile;
-  CString iconUrl;
-  CString wx;
-  CString email;
-  CString orgCode;
-  CString platformCode;
-  CString expiryDate;
-  int32_t serviceType = 0;  // 2 = delayed quotes
+struct T_LoginUser {
+  T_LoginUserInfo m_Info;
+  int32_t m_iServiceType = 0;  // 2 = delayed quotes
 
-  void Reset() { *this = T_LoginUserInfo(); }
+  void Reset() { *this = T_LoginUser(); }
 };
-#endif

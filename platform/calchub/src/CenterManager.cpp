@@ -124,10 +124,6 @@ void CCenterManager::SetOfflineMode(int iOn) { m_iOfflineMode = iOn ? 1 : 0; }
 
 // ---- the user: no user before the session part signs one on ----
 bool CCenterManager::IsGuestLogin() { return m_bGuest; }
-CSignonGateHelper* CCenterManager::GetSignonHelper() { return m_pSignonHelper; }
-void CCenterManager::SetSignonHelper(CSignonGateHelper* pHelper) { m_pSignonHelper = pHelper; }
-// The sign-on answer store is the binder's; reached through it in a later part.
-auth::iServiceDispose* CCenterManager::GetServiceDispose() { return nullptr; }
 // Offline completeness comes with the offline part.
 bool CCenterManager::IsLocalDataComplete(int, int) { return false; }
 // Every view type until rights are known.

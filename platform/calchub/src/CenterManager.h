@@ -12,6 +12,7 @@
 #include "IoViewListner.h"
 #include "ListenerRegistry.h"
 #include "MerchManager.h"
+#include "SignonGateHelper.h"
 #include "UiHop.h"
 #include "ViewDataListner.h"
 #include "ViewNewsListner.h"
@@ -101,7 +102,7 @@ class CCenterManager : public CAbsCenterManager {
   CString GetUserName() override;
   CString GetUserPwd() override;
   bool IsGuestLogin() override;
-  const T_LoginUserInfo* GetLoginUserInfo() override;
+  const T_LoginUser* GetLoginUserInfo() override;
   CSignonGateHelper* GetSignonHelper() override;
   void SetSignonHelper(CSignonGateHelper* pHelper) override;
   auth::iServiceDispose* GetServiceDispose() override;
@@ -161,6 +162,11 @@ class CCenterManager : public CAbsCenterManager {
  protected:
   class CEngineNotify;
   friend class CEngineNotify;
+  class CSignonNotify;
+  friend class CSignonNotify;
+  struct CSignonNotifyDeleter {
+    void operator()(CSignonNotify* p) const;
+  };
   struct T_Queued {
     long lSerial;
     long lServerId;
@@ -169,6 +175,8 @@ class CCenterManager : public CAbsCenterManager {
   enum class SyncStep { Idle, Markets, Merchs, TradeTimes, LogicBlocks, PublicFiles };
   enum : UINT_PTR { kDayTimerId = 0x6E11 };
   enum : UINT { kDayTimerMs = 10000 };
+  // The log-in's progress range: authentication, five synchronisation steps, done.
+  enum : LPARAM { kLoginSteps = 7 };
 
   // ---- session (CenterSession.cpp), UI thread unless said ----
   // Engine side: queues a decoded message (any thread).
@@ -197,6 +205,12 @@ class CCenterManager : public CAbsCenterManager {
   bool LoadTreeForOffline(CString& StrError);
   void EnsureOfflineStore();
 
+  // ---- sign-on (CenterSignon.cpp), UI thread ----
+  void ListenToSignon(bool bOn);
+  void ReleaseSignon();
+  void OnSignonLogin(bool bOk, const CString& StrText);
+  void OnPrivateDataAddress();
+
   // The UI thread's side of every message the own window receives; the same
   // as the frame's handlers.
   LRESULT OnHopMessage(UINT uiMsg, WPARAM wParam, LPARAM lParam);
@@ -214,6 +228,8 @@ class CCenterManager : public CAbsCenterManager {
   std::unique_ptr<CAbsDataManager> m_pDataManager;
   std::unique_ptr<CCenterPlaceholder> m_pSecond;
   CSignonGateHelper* m_pSignonHelper = nullptr;
+  std::unique_ptr<CSignonGateHelper> m_pOwnSignon;
+  std::unique_ptr<CSignonNotify, CSignonNotifyDeleter> m_pSignonNotify;
   CIoViewListner* m_pFrameListener = nullptr;
   std::atomic<int> m_iLoginStage{ELSIdle};
   bool m_bGuest = false;
@@ -234,11 +250,13 @@ class CCenterManager : public CAbsCenterManager {
   CString m_StrChannelKey;
   CArray<_ServerInfo, _ServerInfo&> m_aServers;
   CProxyInfo m_Proxy;
-  T_LoginUserInfo m_UserInfo;
+  T_LoginUser m_UserInfo;
   bool m_bHaveUser = false;
   int m_iConfigExpected = 0;
   int m_iConfigAnswered = 0;
   bool m_bAuthFailed = false;
+  bool m_bSignedOn = false;     // this attempt authenticated at the sign-on service
+  bool m_bConfigAsked = false;  // 0x62C went in this attempt
   int m_iSessionState = 0;
 
   // ---- synchronisation (UI thread) ----

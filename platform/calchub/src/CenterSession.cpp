@@ -77,6 +77,7 @@ CCenterManager::CCenterManager()
 }
 
 CCenterManager::~CCenterManager() {
+  ReleaseSignon();  // no sign-on answer after this
   COptimizeServer::Instance()->SetRankingSink(nullptr);  // waits for a measurement in progress
   if (m_pOptimizeNotify) COptimizeServer::Instance()->RemoveNotify(m_pOptimizeNotify);
   StopEngine();
@@ -165,17 +166,8 @@ void CCenterManager::SetQuoteLogin(const CString& StrUser, const CString& StrPwd
 void CCenterManager::EndLoginAttempt() {
   m_iConfigAnswered = 0;
   m_bAuthFailed = false;
-}
-
-void CCenterManager::NotifyAuthenticated(int) {}
-
-void CCenterManager::SetConfigRequestCount(int iCount) {
-  m_iConfigExpected = iCount;
-  m_iConfigAnswered = 0;
-}
-
-void CCenterManager::OnConfigAnswer() {
-  if (m_iConfigExpected > 0 && ++m_iConfigAnswered == m_iConfigExpected) PostLoginMsg(kMsgSignonAnswersReady, 0, 0);
+  m_bSignedOn = false;
+  m_bConfigAsked = false;
 }
 
 void CCenterManager::BeginQuoteConnect() {
@@ -258,7 +250,7 @@ void CCenterManager::OnAuthAnswer(long lServerId) {
   m_bAuthFailed = false;
   if (!m_bHaveUser) {
     m_UserInfo.Reset();
-    m_UserInfo.loginName = m_StrUser;
+    m_UserInfo.m_Info.loginName = m_StrUser.GetString();
     m_bHaveUser = true;
   }
   if (m_bInitialized) {
@@ -267,8 +259,8 @@ void CCenterManager::OnAuthAnswer(long lServerId) {
     SendWaiting();
     return;
   }
-  // position 1 of the synchronisation's steps
-  PostLoginMsg(kMsgAuthenticated, 1, 7);
+  // without a sign-on in this attempt the quote server's answer is the authentication
+  if (!m_bSignedOn) PostLoginMsg(kMsgAuthenticated, 1, kLoginSteps);
   StartSync(lServerId);
 }
 
@@ -636,9 +628,12 @@ void CCenterManager::SendWaiting() {
 
 // ---- the user -------------------------------------------------------------------------
 
-CString CCenterManager::GetUserName() { return m_bHaveUser ? m_UserInfo.loginName : CString(); }
+CString CCenterManager::GetUserName() {
+  return m_bHaveUser ? CString(m_UserInfo.m_Info.loginName.c_str(), static_cast<int>(m_UserInfo.m_Info.loginName.size()))
+                     : CString();
+}
 CString CCenterManager::GetUserPwd() { return m_bHaveUser ? m_StrPwd : CString(); }
-const T_LoginUserInfo* CCenterManager::GetLoginUserInfo() { return m_bHaveUser ? &m_UserInfo : nullptr; }
+const T_LoginUser* CCenterManager::GetLoginUserInfo() { return m_bHaveUser ? &m_UserInfo : nullptr; }
 bool CCenterManager::IsQuoteAuthFailed() { return m_bAuthFailed; }
 void CCenterManager::SetSessionState(int iState) { m_iSessionState = iState; }
 void CCenterManager::OnMarketsReady() {}
@@ -650,6 +645,8 @@ void CCenterManager::Logout() {
   m_bHaveUser = false;
   m_UserInfo.Reset();
   m_StrPwd.Empty();
+  m_bSignedOn = false;
+  m_bConfigAsked = false;
   m_iSessionState = 0;
   SetLoginStage(ELSIdle);
 }
@@ -808,7 +805,7 @@ int CCenterManager::OfflineLogin(const CString& StrUser, const CString& StrPwd, 
     return 0;
   }
   m_UserInfo.Reset();
-  m_UserInfo.loginName = StrUser;
+  m_UserInfo.m_Info.loginName = StrUser.GetString();
   m_StrUser = StrUser;
   m_StrPwd = StrPwd;
   m_bHaveUser = !StrUser.IsEmpty();

@@ -69,8 +69,11 @@ TEST(Stubs, EveryOperationAnswersSafely) {
       {"OfflineLogin3", [&](auto& c) { return c.OfflineLogin(u"li.na", u"pw", err) == 0; }},
       {"GetUserName", [](auto& c) { return c.GetUserName().IsEmpty() && c.GetUserPwd().IsEmpty(); }},
       {"GetLoginUserInfo", [](auto& c) { return c.GetLoginUserInfo() == nullptr; }},
-      {"GetSignonHelper", [](auto& c) { return c.GetSignonHelper() == nullptr; }},
-      {"GetServiceDispose", [](auto& c) { return c.GetServiceDispose() == nullptr; }},
+      {"GetServiceDispose", [](auto& c) { return c.GetServiceDispose() == nullptr; }},  // no binder yet
+      {"GetSignonHelper", [](auto& c) {
+         CSignonGateHelper* b = c.GetSignonHelper();
+         return b && b == c.GetSignonHelper() && b->GetInterface() &&
+                c.GetServiceDispose() == b->GetInterface()->GetServiceDispose(); }},
       {"Session", [](auto& c) { c.SetSessionState(1); c.OnMarketsReady(); c.Logout(); return c.GetLoginStage() == ELSIdle; }},
       {"IsLocalDataComplete", [](auto& c) { return !c.IsLocalDataComplete(1, 1); }},
       {"GetViewTypeMask", [](auto& c) { c.GetViewTypeMask(); return true; }},
