@@ -1,5 +1,6 @@
 // The class library's extension classes in one include: control bars,
-// tool bars, status bars, rebars, dialog bars, docking and floating frames.
+// tool bars, status bars, rebars, dialog bars, docking and floating frames,
+// splitters.
 #pragma once
 
 #include "ControlBar.h"
@@ -8,5 +9,6 @@
 #include "DockContext.h"
 #include "MiniFrameWnd.h"
 #include "ReBar.h"
+#include "SplitterWnd.h"
 #include "StatusBar.h"
 #include "ToolBar.h"

@@ -212,6 +212,8 @@ void DrawMenuItem(HMENU menu, int pos, HDC dc, HWND owner, bool bar, bool keyboa
                        reinterpret_cast<HWND>(menu), dc, r, it.data};
     int saved = SaveDC(dc);
     IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+    // the owner draws with the menu font selected
+    SelectObject(dc, MenuFont());
     if (owner && IsWindow(owner)) SendMessageW(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
     RestoreDC(dc, saved);
     // the sub-menu arrow is the system's, in the text colour that stands out

@@ -245,38 +245,8 @@ TEST_F(FrameFixture, IdleTimeUpdatesButtonsAndPanesFromTheHandlers) {
 
 // ---- dragging ----------------------------------------------------------------------------------------------
 
-// Runs steps from a thread timer, which the drag loop dispatches while it
-// waits for input; each step may inject the next input.
-struct Stepper {
-  std::vector<std::function<void()>> steps;
-  size_t next = 0;
-  UINT_PTR timer = 0;
-  static Stepper*& Current() {
-    static Stepper* s = nullptr;
-    return s;
-  }
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    Stepper* s = Current();
-    if (!s || s->next >= s->steps.size()) return;
-    s->steps[s->next++]();
-  }
-  void Start() {
-    Current() = this;
-    timer = ::SetTimer(nullptr, 0, 1, Tick);
-  }
-  ~Stepper() {
-    if (timer) ::KillTimer(nullptr, timer);
-    Current() = nullptr;
-  }
-  bool Done() const { return next == steps.size(); }
-};
-
-COLORREF DesktopPixel(POINT p) {
-  HDC dc = ::GetDC(nullptr);
-  COLORREF c = ::GetPixel(dc, p.x, p.y);
-  ::ReleaseDC(nullptr, dc);
-  return c;
-}
+using frametest::DesktopPixel;
+using frametest::Stepper;
 
 TEST_F(FrameFixture, DragsTheToolBarOffTheTopAndDocksItAtTheLeft) {
   CRecordingToolBar& tb = frame->m_wndToolBar;

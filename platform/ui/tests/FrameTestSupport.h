@@ -1,6 +1,7 @@
 // Helpers of the frame, MDI, document and splitter tests: an application
 // object, a pump that lets the frames pre-translate, mouse and key input on
-// the frames' surfaces, and a guard that closes a frame left open.
+// the frames' surfaces, a guard that closes a frame left open, and steps run
+// from a timer while a drag loop waits for input.
 #pragma once
 
 #include "AfxWin.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -82,6 +84,39 @@ struct FrameCloser {
     if (h && ::IsWindow(h)) ::DestroyWindow(h);
   }
 };
+
+// Runs steps from a thread timer, which the drag loop dispatches while it
+// waits for input; each step may inject the next input.
+struct Stepper {
+  std::vector<std::function<void()>> steps;
+  size_t next = 0;
+  UINT_PTR timer = 0;
+  static Stepper*& Current() {
+    static Stepper* s = nullptr;
+    return s;
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    Stepper* s = Current();
+    if (!s || s->next >= s->steps.size()) return;
+    s->steps[s->next++]();
+  }
+  void Start() {
+    Current() = this;
+    timer = ::SetTimer(nullptr, 0, 1, Tick);
+  }
+  ~Stepper() {
+    if (timer) ::KillTimer(nullptr, timer);
+    Current() = nullptr;
+  }
+  bool Done() const { return next == steps.size(); }
+};
+
+inline COLORREF DesktopPixel(POINT p) {
+  HDC dc = ::GetDC(nullptr);
+  COLORREF c = ::GetPixel(dc, p.x, p.y);
+  ::ReleaseDC(nullptr, dc);
+  return c;
+}
 
 }  // namespace frametest
 

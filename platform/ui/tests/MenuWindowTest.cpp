@@ -379,6 +379,14 @@ TEST(MenuWindow, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwnerInsideTheirItem) {
       EXPECT_EQ(dis->CtlType, static_cast<UINT>(ODT_MENU));
       EXPECT_EQ(reinterpret_cast<HMENU>(dis->hwndItem), menu);
       drawn.push_back(Drawn{dis->itemData, dis->itemState, dis->rcItem});
+      // the menu font is selected for the owner
+      LOGFONTW lf{};
+      GetObjectW(GetCurrentObject(dis->hDC, OBJ_FONT), sizeof lf, &lf);
+      NONCLIENTMETRICSW ncm{};
+      ncm.cbSize = sizeof ncm;
+      SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
+      EXPECT_EQ(lf.lfHeight, ncm.lfMenuFont.lfHeight);
+      EXPECT_EQ(std::u16string(lf.lfFaceName), std::u16string(ncm.lfMenuFont.lfFaceName));
       // paints far beyond its item: the DC keeps it inside
       RECT huge{-1000, -1000, 4000, 4000};
       HBRUSH b = CreateSolidBrush((dis->itemState & ODS_SELECTED) ? RGB(200, 0, 0) : RGB(0, 160, 0));

@@ -241,7 +241,11 @@ namespace {
 
 // The default accelerator table of the thread's main window when that is a
 // frame window; null otherwise.
-HACCEL MainFrameAccelerator() { return nullptr; }
+HACCEL MainFrameAccelerator() {
+  CWinThread* thread = AfxGetThread();
+  auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, thread ? thread->m_pMainWnd : nullptr);
+  return frame ? frame->GetDefaultAccelerator() : nullptr;
+}
 
 CString KeyText(const ACCEL& a) {
   CString s;

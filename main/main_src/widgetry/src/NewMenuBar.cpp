@@ -198,8 +198,15 @@ void UpdateMenuBarColor(HMENU hMenu) {
   mi.cbSize = sizeof mi;
   mi.fMask = MIM_BACKGROUND;
   mi.hbrBack = brush;
-  if (hMenu && ::IsMenu(hMenu) && DYNAMIC_DOWNCAST(CNewMenu, CMenu::FromHandlePermanent(hMenu)))
-    ::SetMenuInfo(hMenu, &mi);
+  auto owned = [](HMENU h) { return h && ::IsMenu(h) && DYNAMIC_DOWNCAST(CNewMenu, CMenu::FromHandlePermanent(h)); };
+  if (owned(hMenu)) ::SetMenuInfo(hMenu, &mi);
+  // the shared menus of the multi-document templates
+  CWinApp* app = AfxGetApp();
+  if (!app) return;
+  for (POSITION pos = app->GetFirstDocTemplatePosition(); pos;) {
+    auto* tpl = DYNAMIC_DOWNCAST(CMultiDocTemplate, app->GetNextDocTemplate(pos));
+    if (tpl && owned(tpl->m_hMenuShared)) ::SetMenuInfo(tpl->m_hMenuShared, &mi);
+  }
 }
 
 // ---- texts ------------------------------------------------------------------------------------------

@@ -3,41 +3,13 @@
 // objects and tool-bar resources; check-mark bitmaps.
 #include "GuiDrawLayer.h"
 #include "NewMenu.h"
+#include "ToolBarResource.h"
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
 
 namespace {
-
-// Resource type of tool-bar descriptions: version, width, height, count, ids.
-const LPCWSTR kToolBarType = MAKEINTRESOURCEW(241);
-
-struct ToolBarData {
-  WORD wVersion;
-  WORD wWidth;
-  WORD wHeight;
-  WORD wItemCount;
-};
-
-bool ReadToolBar(LPCWSTR name, HINSTANCE hInst, ToolBarData* head, std::vector<WORD>* ids) {
-  auto read = [&](HINSTANCE h) -> bool {
-    HRSRC r = ::FindResourceW(h, name, kToolBarType);
-    if (!r) return false;
-    const DWORD size = ::SizeofResource(h, r);
-    auto* p = static_cast<const WORD*>(::LockResource(::LoadResource(h, r)));
-    if (!p || size < sizeof(ToolBarData)) return false;
-    std::memcpy(head, p, sizeof(ToolBarData));
-    if (size < sizeof(ToolBarData) + head->wItemCount * sizeof(WORD)) return false;
-    ids->assign(p + 4, p + 4 + head->wItemCount);
-    return true;
-  };
-  if (read(hInst)) return true;
-  HINSTANCE res = AfxGetResourceHandle();
-  if (res != hInst && read(res)) return true;
-  HINSTANCE holder = AfxFindResourceHandle(name, kToolBarType);
-  return holder && holder != hInst && holder != res && read(holder);
-}
 
 // The colour count stored in a bitmap resource's header.
 int ResourceColors(LPCWSTR name, HINSTANCE hInst) {
@@ -441,19 +413,7 @@ CNewMenuIcons* CNewMenu::GetToolbarIcons(UINT nToolBar, HMODULE hInst) {
 }
 
 BOOL CNewMenu::LoadFromToolBar(UINT nID, UINT nToolBar, int& xoffset) {
-  ToolBarData head{};
-  std::vector<WORD> ids;
-  if (!ReadToolBar(MAKEINTRESOURCEW(nToolBar), nullptr, &head, &ids)) return FALSE;
-  // a button's image number counts the buttons before it (separators have none)
-  int image = 0;
-  for (WORD id : ids) {
-    if (id == nID) {
-      if (image > 0) xoffset = image;
-      return TRUE;
-    }
-    if (id) ++image;
-  }
-  return FALSE;
+  return ToolBarImageOfCommand(nID, nToolBar, xoffset);
 }
 
 HBITMAP CNewMenu::LoadSysColorBitmap(int nResourceId) {
