@@ -29,6 +29,9 @@ function(qterm_library name)
     set_target_properties(${name} PROPERTIES PREFIX "")
   endif()
   target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+  if(QTERM_PCH)
+    target_precompile_headers(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/Std.h>")
+  endif()
 endfunction()
 
 # qterm_tests(<name> [SOURCES ...] [GLOB] LIBS ...)
@@ -48,6 +51,9 @@ function(qterm_tests name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_LIBS} testsupport GTest::gmock_main GTest::gmock GTest::gtest Threads::Threads)
+  if(QTERM_PCH)
+    target_precompile_headers(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/Tests.h>")
+  endif()
   # The environment goes through the launcher: gtest_discover_tests splits a
   # multi-entry ENVIRONMENT property into separate properties.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR

@@ -2,6 +2,7 @@
 // text unparsed, fields ended by U+0001.
 #pragma once
 
+#include "MmiDeclare.h"
 #include "afxbase.h"
 
 // News message type. Up to 16 a request is odd and its answer the next even
@@ -41,40 +42,30 @@ class CMmiNewsBase {
   E_NewsType m_eNewsType = static_cast<E_NewsType>(0);  // set by every concrete constructor
 };
 
-#define MMI_NEWS_MEMBERS(Name)                  \
- public:                                        \
-  Name();                                       \
-  Name(const Name& src) = default;              \
-  Name& operator=(const Name& src) = default;   \
-  ~Name() override;                             \
-  CString GetSummary() const override;          \
-                                                \
- public:
-
 class CMmiNewsReqHeart : public CMmiNewsBase {
-  MMI_NEWS_MEMBERS(CMmiNewsReqHeart)
+  MMI_MESSAGE_DEFAULT_COPY(CMmiNewsReqHeart)
 };
 
 class CMmiNewsRespHeart : public CMmiNewsBase {
-  MMI_NEWS_MEMBERS(CMmiNewsRespHeart)
+  MMI_MESSAGE_DEFAULT_COPY(CMmiNewsRespHeart)
 };
 
 class CMmiNewsRespErrMsg : public CMmiNewsBase {
-  MMI_NEWS_MEMBERS(CMmiNewsRespErrMsg)
+  MMI_MESSAGE_DEFAULT_COPY(CMmiNewsRespErrMsg)
   CString m_StrErrMsg;
 };
 
 class CMmiNewsReqNewsList : public CMmiNewsBase {
-  MMI_NEWS_MEMBERS(CMmiNewsReqNewsList)
+  MMI_MESSAGE_DEFAULT_COPY(CMmiNewsReqNewsList)
 };
 
 class CMmiNewsRespNewsList : public CMmiNewsBase {
-  MMI_NEWS_MEMBERS(CMmiNewsRespNewsList)
+  MMI_MESSAGE_DEFAULT_COPY(CMmiNewsRespNewsList)
   CString m_StrContent;
 };
 
 class CMmiNewsReqF10 : public CMmiNewsBase {
-  MMI_NEWS_MEMBERS(CMmiNewsReqF10)
+  MMI_MESSAGE_DEFAULT_COPY(CMmiNewsReqF10)
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
   int32_t m_iInfoIndex = 0;
@@ -83,12 +74,12 @@ class CMmiNewsReqF10 : public CMmiNewsBase {
 };
 
 class CMmiNewsRespF10 : public CMmiNewsBase {
-  MMI_NEWS_MEMBERS(CMmiNewsRespF10)
+  MMI_MESSAGE_DEFAULT_COPY(CMmiNewsRespF10)
   CString m_StrContent;
 };
 
 class CMmiNewsReqLandMine : public CMmiNewsBase {
-  MMI_NEWS_MEMBERS(CMmiNewsReqLandMine)
+  MMI_MESSAGE_DEFAULT_COPY(CMmiNewsReqLandMine)
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
   int32_t m_iInfoIndex = 0;
@@ -99,59 +90,59 @@ class CMmiNewsReqLandMine : public CMmiNewsBase {
 };
 
 class CMmiNewsRespLandMine : public CMmiNewsBase {
-  MMI_NEWS_MEMBERS(CMmiNewsRespLandMine)
+  MMI_MESSAGE_DEFAULT_COPY(CMmiNewsRespLandMine)
   CString m_StrContent;
 };
 
 class CMmiNewsReqCodeIndex : public CMmiNewsBase {
-  MMI_NEWS_MEMBERS(CMmiNewsReqCodeIndex)
+  MMI_MESSAGE_DEFAULT_COPY(CMmiNewsReqCodeIndex)
   CString m_StrMerchCode;
 };
 
 class CMmiNewsRespCodeIndex : public CMmiNewsBase {
-  MMI_NEWS_MEMBERS(CMmiNewsRespCodeIndex)
+  MMI_MESSAGE_DEFAULT_COPY(CMmiNewsRespCodeIndex)
   CString m_StrContent;
 };
 
 class CMmiNewsReqTitleList : public CMmiNewsBase {
-  MMI_NEWS_MEMBERS(CMmiNewsReqTitleList)
+  MMI_MESSAGE_DEFAULT_COPY(CMmiNewsReqTitleList)
   int32_t m_iInfoIndex = 3;
   int32_t m_iBeginPos = 0;
   int32_t m_iCount = 20;
 };
 
 class CMmiNewsRespTitleList : public CMmiNewsBase {
-  MMI_NEWS_MEMBERS(CMmiNewsRespTitleList)
+  MMI_MESSAGE_DEFAULT_COPY(CMmiNewsRespTitleList)
   CString m_StrContent;
 };
 
 class CMmiNewsReqNewsContent : public CMmiNewsBase {
-  MMI_NEWS_MEMBERS(CMmiNewsReqNewsContent)
+  MMI_MESSAGE_DEFAULT_COPY(CMmiNewsReqNewsContent)
   int32_t m_iInfoIndex = 0;
 };
 
 class CMmiNewsRespNewsContent : public CMmiNewsBase {
-  MMI_NEWS_MEMBERS(CMmiNewsRespNewsContent)
+  MMI_MESSAGE_DEFAULT_COPY(CMmiNewsRespNewsContent)
   CString m_StrContent;
 };
 
 class CMmmiNewsReqAddPush : public CMmiNewsBase {
-  MMI_NEWS_MEMBERS(CMmmiNewsReqAddPush)
+  MMI_MESSAGE_DEFAULT_COPY(CMmmiNewsReqAddPush)
   int32_t m_iInfoIndex = 3;
 };
 
 class CMmmiNewsReqDelPush : public CMmiNewsBase {
-  MMI_NEWS_MEMBERS(CMmmiNewsReqDelPush)
+  MMI_MESSAGE_DEFAULT_COPY(CMmmiNewsReqDelPush)
   int32_t m_iInfoIndex = 3;
 };
 
 class CMmmiNewsReqUpdatePush : public CMmiNewsBase {
-  MMI_NEWS_MEMBERS(CMmmiNewsReqUpdatePush)
+  MMI_MESSAGE_DEFAULT_COPY(CMmmiNewsReqUpdatePush)
   int32_t m_iInfoIndex = 3;
 };
 
 class CMmiNewsPushNewsTitle : public CMmiNewsBase {
-  MMI_NEWS_MEMBERS(CMmiNewsPushNewsTitle)
+  MMI_MESSAGE_DEFAULT_COPY(CMmiNewsPushNewsTitle)
   CString m_StrContent;
 };
 

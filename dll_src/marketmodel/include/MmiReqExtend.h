@@ -3,20 +3,14 @@
 // and the transfer of user and organisation data.
 #pragma once
 
+#include "MmiDeclare.h"
 #include <string>
 
 #include "MmiCommBase.h"
 
 // Upload of user data; owns m_iLength bytes.
 class CMmiReqUploadData : public CMmiCommBase {
- public:
-  CMmiReqUploadData();
-  CMmiReqUploadData(const CMmiReqUploadData& src);
-  CMmiReqUploadData& operator=(const CMmiReqUploadData& src);
-  ~CMmiReqUploadData() override;
-  CString GetSummary() const override;
-
- public:
+  MMI_MESSAGE(CMmiReqUploadData)
   uint32_t m_uiDataType = 0;
   int32_t m_iLength = 0;
   BYTE* m_pData = nullptr;  // owned, allocated with new[]
@@ -25,14 +19,7 @@ class CMmiReqUploadData : public CMmiCommBase {
 // Per-merch requests: a market and a code.
 #define MMI_DECLARE_MERCH_REQ(Name)             \
   class Name : public CMmiCommBase {            \
-   public:                                      \
-    Name();                                     \
-    Name(const Name& src) = default;            \
-    Name& operator=(const Name& src) = default; \
-    ~Name() override;                           \
-    CString GetSummary() const override;        \
-                                                \
-   public:                                      \
+    MMI_MESSAGE_DEFAULT_COPY(Name) \
     int32_t m_iMarketId = 0;                    \
     CString m_StrMerchCode;                     \
   }
@@ -40,14 +27,7 @@ class CMmiReqUploadData : public CMmiCommBase {
 // Requests of one 32-bit value.
 #define MMI_DECLARE_VALUE_REQ(Name, Type, Field) \
   class Name : public CMmiCommBase {             \
-   public:                                       \
-    Name();                                      \
-    Name(const Name& src) = default;             \
-    Name& operator=(const Name& src) = default;  \
-    ~Name() override;                            \
-    CString GetSummary() const override;         \
-                                                 \
-   public:                                       \
+    MMI_MESSAGE_DEFAULT_COPY(Name) \
     Type Field = 0;                              \
   }
 
@@ -82,7 +62,7 @@ class CMmiReqBrokerBuySell : public CMmiCommBase {
  public:
   CMmiReqBrokerBuySell();
   CMmiReqBrokerBuySell(const CMmiReqBrokerBuySell& src) = delete;  // copied by construction and assignment
-  CMmiReqBrokerBuySell& operator=(const CMmiReqBrokerBuySell& src);
+  CMmiReqBrokerBuySell& operator=(const CMmiReqBrokerBuySell& src) = default;
   ~CMmiReqBrokerBuySell() override;
   CString GetSummary() const override;
 
@@ -93,14 +73,7 @@ class CMmiReqBrokerBuySell : public CMmiCommBase {
 
 // Upload of organisation data (cloud indicators); owns m_iLength bytes.
 class CMmiReqUploadOrgExData : public CMmiCommBase {
- public:
-  CMmiReqUploadOrgExData();
-  CMmiReqUploadOrgExData(const CMmiReqUploadOrgExData& src);
-  CMmiReqUploadOrgExData& operator=(const CMmiReqUploadOrgExData& src);
-  ~CMmiReqUploadOrgExData() override;
-  CString GetSummary() const override;
-
- public:
+  MMI_MESSAGE(CMmiReqUploadOrgExData)
   uint32_t m_uiOrgId = 0;
   uint32_t m_uiDataType = 0;
   int32_t m_iLength = 0;
@@ -122,14 +95,7 @@ class CMmiReqOrgExData : public CMmiCommBase {
 
 // Alarm request with an opaque body; owns m_iLength bytes.
 class CMmiReqMonitor : public CMmiCommBase {
- public:
-  CMmiReqMonitor();
-  CMmiReqMonitor(const CMmiReqMonitor& src);
-  CMmiReqMonitor& operator=(const CMmiReqMonitor& src);
-  ~CMmiReqMonitor() override;
-  CString GetSummary() const override;
-
- public:
+  MMI_MESSAGE(CMmiReqMonitor)
   uint32_t m_uiDataType = 0;  // monitor channel 0..4
   int32_t m_iLength = 0;
   BYTE* m_pData = nullptr;  // owned, allocated with new[]

@@ -3,6 +3,7 @@
 // m_iReserved and the plug-in type.
 #pragma once
 
+#include "MmiDeclare.h"
 #include "MmiCommBasePlugIn.h"
 #include "MmiMerchKey.h"
 
@@ -30,14 +31,7 @@ struct T_ReqPushBlockData {
 
 // Index data of a first merch and further merchs. Own fields.
 class CMmiReqMerchIndex : public CMmiCommBasePlugIn {
- public:
-  CMmiReqMerchIndex();
-  CMmiReqMerchIndex(const CMmiReqMerchIndex& src);
-  CMmiReqMerchIndex& operator=(const CMmiReqMerchIndex& src);
-  ~CMmiReqMerchIndex() override;
-  CString GetSummary() const override;
-
- public:
+  MMI_MESSAGE(CMmiReqMerchIndex)
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
   CArray<CMerchKey, const CMerchKey&> m_aAttachMerchs;

@@ -3,6 +3,7 @@
 // delete requests of the extended service's pushed figures.
 #pragma once
 
+#include "MmiDeclare.h"
 #include "MmiCommBase.h"
 #include "MmiMerchKey.h"
 
@@ -70,7 +71,7 @@ class CMmiCancelAttendMerch : public CMmiCommBase {
  public:
   CMmiCancelAttendMerch();
   CMmiCancelAttendMerch(const CMmiCancelAttendMerch& src) = delete;  // copied by construction and assignment
-  CMmiCancelAttendMerch& operator=(const CMmiCancelAttendMerch& src);
+  CMmiCancelAttendMerch& operator=(const CMmiCancelAttendMerch& src) = default;
   ~CMmiCancelAttendMerch() override;
   CString GetSummary() const override;
 
@@ -84,28 +85,14 @@ class CMmiCancelAttendMerch : public CMmiCommBase {
 // The index-figure push requests carry a market.
 #define MMI_DECLARE_PUSH_MARKET_REQ(Name)             \
   class Name : public CMmiCommBase {                  \
-   public:                                            \
-    Name();                                           \
-    Name(const Name& src) = default;                  \
-    Name& operator=(const Name& src) = default;       \
-    ~Name() override;                                 \
-    CString GetSummary() const override;              \
-                                                      \
-   public:                                            \
+    MMI_MESSAGE_DEFAULT_COPY(Name) \
     int32_t m_iMarketId = 0;                          \
   }
 
 // The per-merch push requests carry a market and a code.
 #define MMI_DECLARE_PUSH_MERCH_REQ(Name)              \
   class Name : public CMmiCommBase {                  \
-   public:                                            \
-    Name();                                           \
-    Name(const Name& src) = default;                  \
-    Name& operator=(const Name& src) = default;       \
-    ~Name() override;                                 \
-    CString GetSummary() const override;              \
-                                                      \
-   public:                                            \
+    MMI_MESSAGE_DEFAULT_COPY(Name) \
     int32_t m_iMarketId = 0;                          \
     CString m_StrMerchCode;                           \
   }

@@ -3,6 +3,7 @@
 // two connection probes.
 #pragma once
 
+#include "MmiDeclare.h"
 #include "GmtTime.h"
 #include "MmiCommBase.h"
 #include "MmiMerchKey.h"
@@ -42,14 +43,7 @@ class CMmiReqAuth : public CMmiCommBase {
 };
 
 class CMmiReqMarketInfo : public CMmiCommBase {
- public:
-  CMmiReqMarketInfo();
-  CMmiReqMarketInfo(const CMmiReqMarketInfo& src);
-  CMmiReqMarketInfo& operator=(const CMmiReqMarketInfo& src);
-  ~CMmiReqMarketInfo() override;
-  CString GetSummary() const override;
-
- public:
+  MMI_MESSAGE_DEFAULT_COPY(CMmiReqMarketInfo)
   int32_t m_iKeyValue = -1;
   int32_t m_iMarketId = -1;
   CArray<CMarketKey, const CMarketKey&> m_aMarketKeys;  // further markets
@@ -70,14 +64,7 @@ class CMmiReqBroker : public CMmiCommBase {
 };
 
 class CMmiReqMerchInfo : public CMmiCommBase {
- public:
-  CMmiReqMerchInfo();
-  CMmiReqMerchInfo(const CMmiReqMerchInfo& src);
-  CMmiReqMerchInfo& operator=(const CMmiReqMerchInfo& src);
-  ~CMmiReqMerchInfo() override;
-  CString GetSummary() const override;
-
- public:
+  MMI_MESSAGE_DEFAULT_COPY(CMmiReqMerchInfo)
   int32_t m_iMarketId = -1;
   CArray<int32_t, int32_t> m_aMarketIds;  // further markets
 };
@@ -141,7 +128,7 @@ class CMmiReqRealtimePrice : public CMmiCommBase {
  public:
   CMmiReqRealtimePrice();
   CMmiReqRealtimePrice(const CMmiReqRealtimePrice& src) = delete;  // copied by construction and assignment
-  CMmiReqRealtimePrice& operator=(const CMmiReqRealtimePrice& src);
+  CMmiReqRealtimePrice& operator=(const CMmiReqRealtimePrice& src) = default;
   ~CMmiReqRealtimePrice() override;
   CString GetSummary() const override;
 
@@ -155,7 +142,7 @@ class CMmiReqRealtimeTick : public CMmiCommBase {
  public:
   CMmiReqRealtimeTick();
   CMmiReqRealtimeTick(const CMmiReqRealtimeTick& src) = delete;  // copied by construction and assignment
-  CMmiReqRealtimeTick& operator=(const CMmiReqRealtimeTick& src);
+  CMmiReqRealtimeTick& operator=(const CMmiReqRealtimeTick& src) = default;
   ~CMmiReqRealtimeTick() override;
   CString GetSummary() const override;
 
@@ -279,14 +266,7 @@ class CMmiHeartPing : public CMmiCommBase {
 };
 
 class CMmiReqNetTest : public CMmiCommBase {
- public:
-  CMmiReqNetTest();
-  CMmiReqNetTest(const CMmiReqNetTest& src);
-  CMmiReqNetTest& operator=(const CMmiReqNetTest& src);
-  ~CMmiReqNetTest() override;
-  CString GetSummary() const override;
-
- public:
+  MMI_MESSAGE(CMmiReqNetTest)
   int32_t m_iLength = 0;
   BYTE* m_pData = nullptr;  // owned, m_iLength bytes, allocated with new[]
 };

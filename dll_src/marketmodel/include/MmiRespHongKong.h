@@ -7,6 +7,7 @@
 // assignment copies the base part too).
 #pragma once
 
+#include "MmiDeclare.h"
 #include <string>
 
 #include "GmtTime.h"
@@ -42,18 +43,8 @@ struct T_BrokerBSItem {
   CString m_StrMerchCode;
 };
 
-#define MMI_HK_ANSWER(Name)                 \
- public:                                    \
-  Name();                                   \
-  Name(const Name& src);                    \
-  Name& operator=(const Name& src);         \
-  ~Name() override;                         \
-  CString GetSummary() const override;      \
-                                            \
- public:
-
 class CMmiRespOddLot : public CMmiCommBase {
-  MMI_HK_ANSWER(CMmiRespOddLot)
+  MMI_MESSAGE(CMmiRespOddLot)
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
   CMsTime m_Time;
@@ -63,14 +54,14 @@ class CMmiRespOddLot : public CMmiCommBase {
 };
 
 class CMmiRespLinkMerch : public CMmiCommBase {
-  MMI_HK_ANSWER(CMmiRespLinkMerch)
+  MMI_MESSAGE(CMmiRespLinkMerch)
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
   CArray<CMerchKey, const CMerchKey&> m_aMerchKeys;
 };
 
 class CMmiRespFreeText : public CMmiCommBase {
-  MMI_HK_ANSWER(CMmiRespFreeText)
+  MMI_MESSAGE(CMmiRespFreeText)
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
   CMsTime m_Time;
@@ -79,21 +70,21 @@ class CMmiRespFreeText : public CMmiCommBase {
 };
 
 class CMmiRespMerchSummary : public CMmiCommBase {
-  MMI_HK_ANSWER(CMmiRespMerchSummary)
+  MMI_MESSAGE(CMmiRespMerchSummary)
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
   CString m_StrSummary;
 };
 
 class CMmiRespSpreatTable : public CMmiCommBase {
-  MMI_HK_ANSWER(CMmiRespSpreatTable)
+  MMI_MESSAGE(CMmiRespSpreatTable)
   int32_t m_iMarketId = 0;
   CArray<T_SpreatTable, const T_SpreatTable&> m_aSpreatTables;
 };
 
 // The A/H pair table as the server sent it (bytes, not UTF-16).
 class CMmiRespAHsym : public CMmiCommBase {
-  MMI_HK_ANSWER(CMmiRespAHsym)
+  MMI_MESSAGE(CMmiRespAHsym)
   // Keeps the bytes up to the first zero byte of the n given.
   void SetAHData(const char* pData, size_t n);
 
@@ -101,14 +92,14 @@ class CMmiRespAHsym : public CMmiCommBase {
 };
 
 class CMmiRespBrokerInOut : public CMmiCommBase {
-  MMI_HK_ANSWER(CMmiRespBrokerInOut)
+  MMI_MESSAGE(CMmiRespBrokerInOut)
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
   CArray<T_BrokerIOItem, const T_BrokerIOItem&> m_aBrokerIOItems;
 };
 
 class CMmiRespBrokerBuySell : public CMmiCommBase {
-  MMI_HK_ANSWER(CMmiRespBrokerBuySell)
+  MMI_MESSAGE(CMmiRespBrokerBuySell)
   int32_t m_iHeadValue1 = 0;
   int32_t m_iHeadValue2 = 0;
   CArray<T_BrokerBSItem, const T_BrokerBSItem&> m_aBuyItems;

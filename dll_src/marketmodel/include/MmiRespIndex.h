@@ -8,6 +8,7 @@
 // every field; assignment copies the own fields and the target keeps its base.
 #pragma once
 
+#include "MmiDeclare.h"
 #include "MerchRecords.h"
 #include "MmiCommBase.h"
 
@@ -19,45 +20,35 @@ struct T_GeneralNormal {
   float m_afValues2[4] = {};
 };
 
-#define MMI_INDEX_ANSWER(Name)              \
- public:                                    \
-  Name();                                   \
-  Name(const Name& src);                    \
-  Name& operator=(const Name& src);         \
-  ~Name() override;                         \
-  CString GetSummary() const override;      \
-                                            \
- public:
-
 class CMmiRespGeneralNormal : public CMmiCommBase {
-  MMI_INDEX_ANSWER(CMmiRespGeneralNormal)
+  MMI_MESSAGE(CMmiRespGeneralNormal)
   int32_t m_iMarketId = 0;
   CArray<T_GeneralNormal, const T_GeneralNormal&> m_aGeneralNormals;
 };
 
 // Total and circulating shares and value, average P/E, P/B and ROE.
 class CMmiRespGeneralFinance : public CMmiCommBase {
-  MMI_INDEX_ANSWER(CMmiRespGeneralFinance)
+  MMI_MESSAGE(CMmiRespGeneralFinance)
   int32_t m_iMarketId = 0;
   float m_afFinanceValues[7] = {};
 };
 
 class CMmiRespMerchTrendIndex : public CMmiCommBase {
-  MMI_INDEX_ANSWER(CMmiRespMerchTrendIndex)
+  MMI_MESSAGE(CMmiRespMerchTrendIndex)
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
   CArray<T_MerchTrendIndex, const T_MerchTrendIndex&> m_aTrendIndexes;
 };
 
 class CMmiRespMerchAuction : public CMmiCommBase {
-  MMI_INDEX_ANSWER(CMmiRespMerchAuction)
+  MMI_MESSAGE(CMmiRespMerchAuction)
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
   CArray<T_MerchAuction, const T_MerchAuction&> m_aAuctions;
 };
 
 class CMmiRespMinuteBS : public CMmiCommBase {
-  MMI_INDEX_ANSWER(CMmiRespMinuteBS)
+  MMI_MESSAGE(CMmiRespMinuteBS)
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
   CArray<T_MinuteBS, const T_MinuteBS&> m_aMinuteBSs;

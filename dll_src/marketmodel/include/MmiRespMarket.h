@@ -3,6 +3,7 @@
 // data, F10 pages and trading times.
 #pragma once
 
+#include "MmiDeclare.h"
 #include "MarketInfo.h"
 #include "MerchClientTradeTimeInfo.h"
 #include "MerchExtendData.h"
@@ -92,14 +93,7 @@ class CMmiRespPublicFile : public CMmiCommBase {
 };
 
 class CMmiRespLogicBlockFile : public CMmiCommBase {
- public:
-  CMmiRespLogicBlockFile();
-  CMmiRespLogicBlockFile(const CMmiRespLogicBlockFile& src);
-  CMmiRespLogicBlockFile& operator=(const CMmiRespLogicBlockFile& src);
-  ~CMmiRespLogicBlockFile() override;
-  CString GetSummary() const override;
-
- public:
+  MMI_MESSAGE(CMmiRespLogicBlockFile)
   BYTE* m_pData = nullptr;  // owned, allocated with new[]
   uint32_t m_uiDataLen = 0;
 };

@@ -3,6 +3,7 @@
 // as pushes. The objects own what they hold.
 #pragma once
 
+#include "MmiDeclare.h"
 #include "MarketSnapshotInfo.h"
 #include "MerchKLineNode.h"
 #include "MerchTimeSales.h"
@@ -12,39 +13,27 @@
 #include "RealtimePrice.h"
 #include "Tick.h"
 
-// The declarations every answer of this file shares; NoCopy answers have no
-// copy operations.
-#define MMI_NOCOPY_ANSWER(Name)                 \
- public:                                        \
-  Name();                                       \
-  Name(const Name& src) = delete;               \
-  Name& operator=(const Name& src) = delete;    \
-  ~Name() override;                             \
-  CString GetSummary() const override;          \
-                                                \
- public:
-
 // History K-lines of one merch in one base period.
 class CMmiRespMerchKLine : public CMmiCommBase {
-  MMI_NOCOPY_ANSWER(CMmiRespMerchKLine)
+  MMI_MESSAGE_NO_COPY(CMmiRespMerchKLine)
   CMerchKLineNode m_MerchKLineNode;
 };
 
 // History ticks of one merch.
 class CMmiRespMerchTimeSales : public CMmiCommBase {
-  MMI_NOCOPY_ANSWER(CMmiRespMerchTimeSales)
+  MMI_MESSAGE_NO_COPY(CMmiRespMerchTimeSales)
   CMerchTimeSales m_MerchTimeSales;
 };
 
 // Realtime quotes asked for; owns its quotes.
 class CMmiRespRealtimePrice : public CMmiCommBase {
-  MMI_NOCOPY_ANSWER(CMmiRespRealtimePrice)
+  MMI_MESSAGE_NO_COPY(CMmiRespRealtimePrice)
   CArray<CRealtimePrice*, CRealtimePrice*> m_aRealtimePrices;
 };
 
 // Realtime quotes pushed for registered merchs; owns its quotes.
 class CMmiPushPrice : public CMmiCommBase {
-  MMI_NOCOPY_ANSWER(CMmiPushPrice)
+  MMI_MESSAGE_NO_COPY(CMmiPushPrice)
   CArray<CRealtimePrice*, CRealtimePrice*> m_aRealtimePrices;
 };
 
@@ -60,25 +49,25 @@ class CMmiRespRealtimeTick : public CMmiCommBase {
 
 // Realtime ticks pushed for one merch.
 class CMmiPushTick : public CMmiCommBase {
-  MMI_NOCOPY_ANSWER(CMmiPushTick)
+  MMI_MESSAGE_NO_COPY(CMmiPushTick)
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
   CArray<CTick, const CTick&> m_aTicks;
 };
 
 class CMmiRespRealtimeLevel2 : public CMmiCommBase {
-  MMI_NOCOPY_ANSWER(CMmiRespRealtimeLevel2)
+  MMI_MESSAGE_NO_COPY(CMmiRespRealtimeLevel2)
   CRealtimeLevel2 m_RealtimeLevel2;
 };
 
 class CMmiPushLevel2 : public CMmiCommBase {
-  MMI_NOCOPY_ANSWER(CMmiPushLevel2)
+  MMI_MESSAGE_NO_COPY(CMmiPushLevel2)
   CRealtimeLevel2 m_RealtimeLevel2;
 };
 
 // A report page: the page's merchs in display order.
 class CMmiRespReport : public CMmiCommBase {
-  MMI_NOCOPY_ANSWER(CMmiRespReport)
+  MMI_MESSAGE_NO_COPY(CMmiRespReport)
   int32_t m_iMarketId = 0;
   int32_t m_iSortType = 0;
   int32_t m_bDescending = 0;
@@ -87,7 +76,7 @@ class CMmiRespReport : public CMmiCommBase {
 };
 
 class CMmiRespBlockReport : public CMmiCommBase {
-  MMI_NOCOPY_ANSWER(CMmiRespBlockReport)
+  MMI_MESSAGE_NO_COPY(CMmiRespBlockReport)
   int32_t m_iBlockId = 0;
   int32_t m_iSortType = 0;
   int32_t m_bDescending = 0;
@@ -96,13 +85,13 @@ class CMmiRespBlockReport : public CMmiCommBase {
 };
 
 class CMmiRespLinkMainMerch : public CMmiCommBase {
-  MMI_NOCOPY_ANSWER(CMmiRespLinkMainMerch)
+  MMI_MESSAGE_NO_COPY(CMmiRespLinkMainMerch)
   int32_t m_iMarketId = 0;
   CArray<CMerchKey, const CMerchKey&> m_aMerchKeys;
 };
 
 class CMmiRespMarketSnapshot : public CMmiCommBase {
-  MMI_NOCOPY_ANSWER(CMmiRespMarketSnapshot)
+  MMI_MESSAGE_NO_COPY(CMmiRespMarketSnapshot)
   CArray<CMarketSnapshotInfo, const CMarketSnapshotInfo&> m_aSnapshots;
 };
 

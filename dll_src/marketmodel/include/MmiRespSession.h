@@ -3,17 +3,13 @@
 // notices and the answers that carry an opaque data buffer.
 #pragma once
 
+#include "MmiDeclare.h"
 #include "MmiCommBase.h"
 
 // Answers with no fields of their own.
 #define MMI_DECLARE_PLAIN_ANSWER(Name)          \
   class Name : public CMmiCommBase {            \
-   public:                                      \
-    Name();                                     \
-    Name(const Name& src) = default;            \
-    Name& operator=(const Name& src) = default; \
-    ~Name() override;                           \
-    CString GetSummary() const override;        \
+    MMI_MESSAGE_DEFAULT_COPY(Name) \
   }
 
 MMI_DECLARE_PLAIN_ANSWER(CMmiRespHeart);
@@ -40,14 +36,7 @@ class CMmiRespAuth : public CMmiCommBase {
 };
 
 class CMmiRespNetTest : public CMmiCommBase {
- public:
-  CMmiRespNetTest();
-  CMmiRespNetTest(const CMmiRespNetTest& src);
-  CMmiRespNetTest& operator=(const CMmiRespNetTest& src);
-  ~CMmiRespNetTest() override;
-  CString GetSummary() const override;
-
- public:
+  MMI_MESSAGE(CMmiRespNetTest)
   int32_t m_iRecvTick = -1;  // millisecond tick when decoded
   uint32_t m_uiDataLen = 0;
   BYTE* m_pData = nullptr;  // owned, allocated with new[]
@@ -128,28 +117,14 @@ class CMmiRespUpdloadOrgExData : public CMmiCommBase {
 // more, a terminating zero, with new[]). A copy holds exactly m_uiDataLen
 // bytes; assignment keeps the target's m_iReserved.
 class CMmiRespUserData : public CMmiCommBase {
- public:
-  CMmiRespUserData();
-  CMmiRespUserData(const CMmiRespUserData& src);
-  CMmiRespUserData& operator=(const CMmiRespUserData& src);
-  ~CMmiRespUserData() override;
-  CString GetSummary() const override;
-
- public:
+  MMI_MESSAGE(CMmiRespUserData)
   uint32_t m_uiDataType = 0;
   uint32_t m_uiDataLen = 0;
   BYTE* m_pData = nullptr;
 };
 
 class CMmiRespOrgExData : public CMmiCommBase {
- public:
-  CMmiRespOrgExData();
-  CMmiRespOrgExData(const CMmiRespOrgExData& src);
-  CMmiRespOrgExData& operator=(const CMmiRespOrgExData& src);
-  ~CMmiRespOrgExData() override;
-  CString GetSummary() const override;
-
- public:
+  MMI_MESSAGE(CMmiRespOrgExData)
   uint32_t m_uiOrgId = 0;
   uint32_t m_uiDataType = 0;
   uint32_t m_uiDataLen = 0;
@@ -157,28 +132,14 @@ class CMmiRespOrgExData : public CMmiCommBase {
 };
 
 class CMmiRespMonitor : public CMmiCommBase {
- public:
-  CMmiRespMonitor();
-  CMmiRespMonitor(const CMmiRespMonitor& src);
-  CMmiRespMonitor& operator=(const CMmiRespMonitor& src);
-  ~CMmiRespMonitor() override;
-  CString GetSummary() const override;
-
- public:
+  MMI_MESSAGE(CMmiRespMonitor)
   uint32_t m_uiMonitorKind = 0;  // channel 0..4
   uint32_t m_uiDataLen = 0;
   BYTE* m_pData = nullptr;
 };
 
 class CMmiRespDownloadData : public CMmiCommBase {
- public:
-  CMmiRespDownloadData();
-  CMmiRespDownloadData(const CMmiRespDownloadData& src);
-  CMmiRespDownloadData& operator=(const CMmiRespDownloadData& src);
-  ~CMmiRespDownloadData() override;
-  CString GetSummary() const override;
-
- public:
+  MMI_MESSAGE(CMmiRespDownloadData)
   uint32_t m_uiDataType = 0;
   uint32_t m_uiDataLen = 0;
   BYTE* m_pData = nullptr;

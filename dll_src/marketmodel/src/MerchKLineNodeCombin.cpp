@@ -6,7 +6,7 @@
 #include "MarketInfo.h"
 #include "Merch.h"
 
-#include <vector>
+#include <algorithm>
 
 namespace {
 
@@ -14,35 +14,51 @@ int64_t AbsMinute(long dayStartMinute, int64_t dayStart, long minute) {
   return (int64_t)(minute - dayStartMinute) * 60 + dayStart;
 }
 
-// Collects merged bars (never more than the input's) and hands them to the
-// output at the end. Only the room written is touched: sizing the output to
-// the input length would zero and fault in memory for bars never written.
+// The trading day last looked up. Trading days tile time in spans of 86,400 s,
+// so a time inside the cached span belongs to the same day.
+struct CTradingDay {
+  bool valid = false;
+  unsigned int dayStart = 0, dayEnd = 0, firstOpen = 0, lastClose = 0;
+
+  bool Find(long dayStartMinute, const CArray<T_OpenCloseTime>& sessions, unsigned int t) {
+    if (valid && dayStart <= t && t <= dayEnd) return true;
+    valid = CMarketInfo::GetDayTime(dayStartMinute, sessions, t, dayStart, dayEnd, firstOpen, lastClose) != 0;
+    return valid;
+  }
+};
+
+// The n-minute chunk [start, end] holding minute d of the given trading day.
+bool ChunkOf(long a, const CArray<T_OpenCloseTime>& sessions, const CTradingDay& day, int64_t d, long n,
+             unsigned int& start, unsigned int& end);
+
+// Writes merged bars (never more than the input's) straight into the output,
+// reusing the room it already has and growing it by doubling, so that neither
+// a staging copy nor memory for bars never written is touched. Finish trims
+// the output to what was written.
 class CMergeWriter {
  public:
-  CMergeWriter(CArray<CKLine>& out, long inputCount) : m_out(out) {
-    m_out.RemoveAll();
-    m_bars.reserve(inputCount > 0 ? static_cast<size_t>(inputCount) : 0);
+  // expected: the number of bars the merge will likely write (a first size)
+  CMergeWriter(CArray<CKLine>& out, INT_PTR expected) : m_out(out), m_first(expected < 1024 ? 1024 : expected) {}
+  void Append(const CKLine& bar) {
+    if (m_count == m_out.GetSize()) m_out.SetSize(m_count < m_first ? m_first : m_count * 2);
+    m_out.GetData()[m_count++] = bar;
   }
-  void Append(const CKLine& bar) { m_bars.push_back(bar); }
-  void Finish() {
-    m_out.SetSize(static_cast<INT_PTR>(m_bars.size()));
-    CKLine* p = m_out.GetData();
-    for (const CKLine& bar : m_bars) *p++ = bar;
-  }
+  void Finish() { m_out.SetSize(m_count); }
 
  private:
   CArray<CKLine>& m_out;
-  std::vector<CKLine> m_bars;
+  const INT_PTR m_first;
+  INT_PTR m_count = 0;
 };
 
 // Moves the end stamp b of an n-minute bar over the midday break; false when
 // b does not fall into a trading day.
-bool CorrectMinuteStamp(long dayStartMinute, const CArray<T_OpenCloseTime>& sessions, long n, int64_t& b) {
-  unsigned int dayStart, dayEnd, firstOpen, lastClose;
+bool CorrectMinuteStamp(long dayStartMinute, const CArray<T_OpenCloseTime>& sessions, long n, CTradingDay& day,
+                        int64_t& b) {
   if (b < 0 || b > 0xFFFFFFFFll) return false;
-  if (!CMarketInfo::GetDayTime(dayStartMinute, sessions, (unsigned int)b, dayStart, dayEnd, firstOpen, lastClose))
-    return false;
-  if (b < (int64_t)firstOpen || b > (int64_t)dayEnd) return false;
+  if (!day.Find(dayStartMinute, sessions, (unsigned int)b)) return false;
+  const unsigned int dayStart = day.dayStart;
+  if (b < (int64_t)day.firstOpen || b > (int64_t)day.dayEnd) return false;
   if (sessions.GetSize() > 1) {
     const int64_t e1 = AbsMinute(dayStartMinute, dayStart, sessions[0].m_iTimeClose + 1);
     const int64_t o2 = AbsMinute(dayStartMinute, dayStart, sessions[1].m_iTimeOpen);
@@ -64,11 +80,12 @@ bool CorrectMinuteStamp(long dayStartMinute, const CArray<T_OpenCloseTime>& sess
 unsigned long CombinMinute(long dayStartMinute, const CArray<T_OpenCloseTime>& sessions, long n,
                            const CArray<CKLine>& in, CArray<CKLine>& out, bool endStamps) {
   const long count = (long)in.GetSize();
-  CMergeWriter writer(out, count);
+  CMergeWriter writer(out, count / n + 1);
   const CKLine* bars = in.GetData();
   const int64_t slack = endStamps ? 60 : 0;  // one-minute bars carry the end of their minute
   bool haveChunk = false, haveBar = false;
   unsigned int start = 0, end = 0;
+  CTradingDay chunkDay, stampDay;
   CKLine merged;
   for (long i = 0; i < count; ++i) {
     const CKLine& bar = bars[i];
@@ -78,9 +95,11 @@ unsigned long CombinMinute(long dayStartMinute, const CArray<T_OpenCloseTime>& s
       first = !haveBar;
     } else {
       unsigned int s, e;
-      if (t < 0 || t > 0xFFFFFFFFll ||
-          !CMerchKLineNode::GetKLineTimeByMinute(dayStartMinute, sessions, (unsigned int)t, n, s, e))
-        continue;  // outside every trading day: dropped
+      if (t < 0 || t > 0xFFFFFFFFll) continue;  // outside every trading day: dropped
+      const int64_t minute = t - t % 60;
+      if (!chunkDay.Find(dayStartMinute, sessions, (unsigned int)minute) ||
+          !ChunkOf(dayStartMinute, sessions, chunkDay, minute, n, s, e))
+        continue;
       if (haveBar) writer.Append(merged);
       haveChunk = true;
       start = s;
@@ -95,7 +114,7 @@ unsigned long CombinMinute(long dayStartMinute, const CArray<T_OpenCloseTime>& s
     }
     if (endStamps) {
       int64_t stamp = (t == (int64_t)start) ? (int64_t)start : (int64_t)start + 60 * (int64_t)n;
-      if (t != (int64_t)start && !CorrectMinuteStamp(dayStartMinute, sessions, n, stamp)) {
+      if (t != (int64_t)start && !CorrectMinuteStamp(dayStartMinute, sessions, n, stampDay, stamp)) {
         writer.Finish();
         return 0;
       }
@@ -109,17 +128,15 @@ unsigned long CombinMinute(long dayStartMinute, const CArray<T_OpenCloseTime>& s
 
 }  // namespace
 
-unsigned long CMerchKLineNode::GetKLineTimeByMinute(long a, const CArray<T_OpenCloseTime>& sessions,
-                                                    unsigned int time, long n, unsigned int& start,
-                                                    unsigned int& end) {
+namespace {
+
+bool ChunkOf(long a, const CArray<T_OpenCloseTime>& sessions, const CTradingDay& day, int64_t d, long n,
+             unsigned int& start, unsigned int& end) {
   start = 0;
   end = 0;
-  if (n <= 0) return 0;
-  const int64_t d = (int64_t)time - (int64_t)(time % 60);
-  unsigned int dayStartU, dayEndU, firstOpenU, lastCloseU;
-  if (!CMarketInfo::GetDayTime(a, sessions, (unsigned int)d, dayStartU, dayEndU, firstOpenU, lastCloseU)) return 0;
-  const int64_t dayStart = dayStartU, dayEnd = dayEndU, firstOpen = firstOpenU;
-  if (d < firstOpen || d > dayEnd) return 0;
+  if (n <= 0) return false;
+  const int64_t dayStart = day.dayStart, dayEnd = day.dayEnd, firstOpen = day.firstOpen;
+  if (d < firstOpen || d > dayEnd) return false;
 
   const long count = (long)sessions.GetSize();
   long f = n;        // minutes still missing in the current chunk
@@ -159,10 +176,24 @@ unsigned long CMerchKLineNode::GetKLineTimeByMinute(long a, const CArray<T_OpenC
     if (!found && o > 0) f -= o;  // the chunk continues at the next open
   }
   if (!found) g = dayEnd;
-  if (!(e <= d && d <= g)) return 0;
+  if (!(e <= d && d <= g)) return false;
   start = (unsigned int)e;
   end = (unsigned int)g;
-  return 1;
+  return true;
+}
+
+}  // namespace
+
+unsigned long CMerchKLineNode::GetKLineTimeByMinute(long a, const CArray<T_OpenCloseTime>& sessions,
+                                                    unsigned int time, long n, unsigned int& start,
+                                                    unsigned int& end) {
+  start = 0;
+  end = 0;
+  if (n <= 0) return 0;
+  const int64_t d = (int64_t)time - (int64_t)(time % 60);
+  CTradingDay day;
+  if (!day.Find(a, sessions, (unsigned int)d)) return 0;
+  return ChunkOf(a, sessions, day, d, n, start, end) ? 1 : 0;
 }
 
 unsigned long CMerchKLineNode::GetKLineTimeByMinute(const CMerch* merch, unsigned int time, long n,
@@ -201,7 +232,7 @@ unsigned long CMerchKLineNode::CombinDayN(const CArray<CKLine>& in, long n, CArr
     return 0;
   }
   const long count = (long)in.GetSize();
-  CMergeWriter writer(out, count);
+  CMergeWriter writer(out, 0);
   const CKLine* bars = in.GetData();
   const int64_t len = (int64_t)n * 86400;
   auto groupStart = [len](int64_t t) {
@@ -228,7 +259,7 @@ unsigned long CMerchKLineNode::CombinDayN(const CArray<CKLine>& in, long n, CArr
 
 unsigned long CMerchKLineNode::CombinWeek(const CArray<CKLine>& in, CArray<CKLine>& out) {
   const long count = (long)in.GetSize();
-  CMergeWriter writer(out, count);
+  CMergeWriter writer(out, 0);
   const CKLine* bars = in.GetData();
   const int64_t week = 7 * 86400;
   int64_t ws = 0;
@@ -267,7 +298,7 @@ unsigned long CMerchKLineNode::CombinMonthN(const CArray<CKLine>& in, long n, CA
     return 0;
   }
   const long count = (long)in.GetSize();
-  CMergeWriter writer(out, count);
+  CMergeWriter writer(out, 0);
   const CKLine* bars = in.GetData();
   auto groupOf = [n](const CGmtTime& t) {
     const long index = (long)t.GetYear() * 12 + t.GetMonth() - 1;

@@ -157,14 +157,6 @@ CString CMmiReqOrgExData::GetSummary() const {
 
 CMmiReqBrokerBuySell::CMmiReqBrokerBuySell() { m_eCommType = ECTReqBrokerBuySell; }
 
-CMmiReqBrokerBuySell& CMmiReqBrokerBuySell::operator=(const CMmiReqBrokerBuySell& src) {
-  if (this == &src) return *this;
-  CMmiCommBase::operator=(src);
-  m_aFirstIds.Copy(src.m_aFirstIds);
-  m_aSecondIds.Copy(src.m_aSecondIds);
-  return *this;
-}
-
 CMmiReqBrokerBuySell::~CMmiReqBrokerBuySell() = default;
 CString CMmiReqBrokerBuySell::GetSummary() const { return CString(_T("ASK 请求BrokerBuySell数据")); }
 

@@ -45,16 +45,6 @@ CString CMmiAddRegisterPushPrice::GetSummary() const {
 
 CMmiCancelAttendMerch::CMmiCancelAttendMerch() { m_eCommType = ECTCancelAttendMerch; }
 
-CMmiCancelAttendMerch& CMmiCancelAttendMerch::operator=(const CMmiCancelAttendMerch& src) {
-  if (this == &src) return *this;
-  CMmiCommBase::operator=(src);
-  m_iMarketId = src.m_iMarketId;
-  m_StrMerchCode = src.m_StrMerchCode;
-  m_uiPushKinds = src.m_uiPushKinds;
-  m_aPushMerchs.Copy(src.m_aPushMerchs);
-  return *this;
-}
-
 CMmiCancelAttendMerch::~CMmiCancelAttendMerch() = default;
 
 CString CMmiCancelAttendMerch::GetSummary() const {

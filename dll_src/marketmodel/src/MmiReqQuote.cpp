@@ -70,20 +70,6 @@ CString CMmiReqAuth::GetSummary() const {
 
 CMmiReqMarketInfo::CMmiReqMarketInfo() { m_eCommType = ECTReqMarketInfo; }
 
-CMmiReqMarketInfo::CMmiReqMarketInfo(const CMmiReqMarketInfo& src)
-    : CMmiCommBase(src), m_iKeyValue(src.m_iKeyValue), m_iMarketId(src.m_iMarketId) {
-  m_aMarketKeys.Copy(src.m_aMarketKeys);
-}
-
-CMmiReqMarketInfo& CMmiReqMarketInfo::operator=(const CMmiReqMarketInfo& src) {
-  if (this == &src) return *this;
-  CMmiCommBase::operator=(src);
-  m_iKeyValue = src.m_iKeyValue;
-  m_iMarketId = src.m_iMarketId;
-  m_aMarketKeys.Copy(src.m_aMarketKeys);
-  return *this;
-}
-
 CMmiReqMarketInfo::~CMmiReqMarketInfo() = default;
 
 CString CMmiReqMarketInfo::GetSummary() const {
@@ -106,18 +92,6 @@ CString CMmiReqBroker::GetSummary() const {
 // ---- merch lists ----------------------------------------------------------------
 
 CMmiReqMerchInfo::CMmiReqMerchInfo() { m_eCommType = ECTReqMerchInfo; }
-
-CMmiReqMerchInfo::CMmiReqMerchInfo(const CMmiReqMerchInfo& src) : CMmiCommBase(src), m_iMarketId(src.m_iMarketId) {
-  m_aMarketIds.Copy(src.m_aMarketIds);
-}
-
-CMmiReqMerchInfo& CMmiReqMerchInfo::operator=(const CMmiReqMerchInfo& src) {
-  if (this == &src) return *this;
-  CMmiCommBase::operator=(src);
-  m_iMarketId = src.m_iMarketId;
-  m_aMarketIds.Copy(src.m_aMarketIds);
-  return *this;
-}
 
 CMmiReqMerchInfo::~CMmiReqMerchInfo() = default;
 
@@ -154,15 +128,6 @@ CString CMmiReqMerchF10::GetSummary() const { return CString(); }
 
 CMmiReqRealtimePrice::CMmiReqRealtimePrice() { m_eCommType = ECTReqRealtimePrice; }
 
-CMmiReqRealtimePrice& CMmiReqRealtimePrice::operator=(const CMmiReqRealtimePrice& src) {
-  if (this == &src) return *this;
-  CMmiCommBase::operator=(src);
-  m_iMarketId = src.m_iMarketId;
-  m_StrMerchCode = src.m_StrMerchCode;
-  m_aAttachMerchs.Copy(src.m_aAttachMerchs);
-  return *this;
-}
-
 CMmiReqRealtimePrice::~CMmiReqRealtimePrice() = default;
 
 CString CMmiReqRealtimePrice::GetSummary() const {
@@ -170,15 +135,6 @@ CString CMmiReqRealtimePrice::GetSummary() const {
 }
 
 CMmiReqRealtimeTick::CMmiReqRealtimeTick() { m_eCommType = ECTReqRealtimeTick; }
-
-CMmiReqRealtimeTick& CMmiReqRealtimeTick::operator=(const CMmiReqRealtimeTick& src) {
-  if (this == &src) return *this;
-  CMmiCommBase::operator=(src);
-  m_iMarketId = src.m_iMarketId;
-  m_StrMerchCode = src.m_StrMerchCode;
-  m_aAttachMerchs.Copy(src.m_aAttachMerchs);
-  return *this;
-}
 
 CMmiReqRealtimeTick::~CMmiReqRealtimeTick() = default;
 CString CMmiReqRealtimeTick::GetSummary() const { return CString(_T("Ask Tick推送")); }

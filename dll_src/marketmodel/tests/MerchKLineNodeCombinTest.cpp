@@ -181,6 +181,25 @@ TEST(CombinMinuteNTest, AFailedMergeLeavesNoZeroBars) {
   EXPECT_FLOAT_EQ(out[0].m_fVolume, 8.f);
 }
 
+TEST(CombinMinuteNTest, AnOutputThatHeldBarsIsOverwrittenWhole) {
+  CTestMarket market;
+  const CArray<CKLine> in = StockMinuteBars(2024, 3, 5);
+  for (long n : {5L, 45L, 240L}) {
+    CArray<CKLine> fresh, reused, inPlace = in;
+    ASSERT_EQ(CMerchKLineNode::CombinMinuteN(market.m_pMerch, n, in, fresh), 1u);
+    for (int i = 0; i < 300; ++i) reused.Add(Bar(KDay + i, 99.f, 7.f));  // more bars than any merge gives
+    ASSERT_EQ(CMerchKLineNode::CombinMinuteN(market.m_pMerch, n, in, reused), 1u);
+    ASSERT_EQ(CMerchKLineNode::CombinMinuteN(market.m_pMerch, n, inPlace, inPlace), 1u);
+    for (const CArray<CKLine>* got : {&reused, &inPlace}) {
+      ASSERT_EQ(got->GetSize(), fresh.GetSize()) << n;
+      for (INT_PTR i = 0; i < fresh.GetSize(); ++i) {
+        EXPECT_EQ((*got)[i].m_TimeCurrent, fresh[i].m_TimeCurrent) << n << " bar " << i;
+        EXPECT_FLOAT_EQ((*got)[i].m_fVolume, fresh[i].m_fVolume) << n << " bar " << i;
+      }
+    }
+  }
+}
+
 TEST(CombinMinuteNTest, NoChunkSizeOrNoMerch) {
   CTestMarket market;
   CArray<CKLine> in = StockMinuteBars(2024, 3, 5), out;

@@ -135,8 +135,8 @@ DWORD IsSameWeek(const CGmtTime& a, const CGmtTime& b) {
 void SaveMinute(CGmtTime& t) { t.m_time -= GmtFields(t.m_time).tm_sec; }
 
 void SaveDay(CGmtTime& t) {
-  struct tm x = GmtFields(t.m_time);
-  t.m_time -= x.tm_hour * 3600 + x.tm_min * 60 + x.tm_sec;
+  // UTC days are 86,400 s long; outside the convertible range the time stays
+  if (Convertible(t.m_time)) t.m_time -= t.m_time % 86400;
 }
 
 LONG CompareByDay(unsigned int a, unsigned int b) {

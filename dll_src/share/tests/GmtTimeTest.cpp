@@ -158,6 +158,11 @@ TEST(GmtTimeTest, CalendarComparisons) {
   EXPECT_EQ(c, T(0, 0, 0));
   SaveDay(c);
   EXPECT_EQ(c, T(0, 0, 0));
+  for (int64_t outside : {int64_t(-90000), int64_t(40000000000)}) {  // no calendar day: unchanged
+    CGmtTime o(outside);
+    SaveDay(o);
+    EXPECT_EQ(o.GetTime(), outside);
+  }
 
   EXPECT_EQ(CompareByDay(86399, 86400), -1);
   EXPECT_EQ(CompareByDay(86400, 86399), 1);
