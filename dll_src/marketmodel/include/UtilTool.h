@@ -15,6 +15,7 @@ class CMarketInfo;
 class CBreed;
 class CBroker;
 class CBrokerInfo;
+class CListCtrl;
 
 // Which merch name to give.
 enum E_GETMINFNANE_MODE {
@@ -38,6 +39,10 @@ class CUtilTool {
   CString Getstring2CString(const std::string& Str);
   // Bytes written with the terminating zero, or -1 (buffer untouched).
   int UnicodeToANSI(char* pszOut, const WCHAR* pszText);
+
+  // The heading of a report column, keeping its format; texts over 259
+  // characters are cut. Nothing happens for a column the header lacks.
+  void SetListCtrlHeadText(CListCtrl& ListCtrl, int iColumn, const CString& StrText);
 
   // "2024-03-08 07:08:09" in local time, and back; the two are inverses in
   // any time zone.

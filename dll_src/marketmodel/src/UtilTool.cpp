@@ -1,8 +1,10 @@
 #include "UtilTool.h"
 
 #include "Breed.h"
+#include "HeaderCtrl.h"
 #include "Language.h"
 #include "Library.h"
+#include "ListView.h"
 #include "MarketInfo.h"
 #include "MerchInfo.h"
 #include "MmiRespHongKong.h"
@@ -132,6 +134,19 @@ CUtilTool::FileType CUtilTool::GetTextFileType(const std::string& path) {
   if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE) return FileTypeUnicode;
   if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) return FileTypeUtf8;
   return FileTypeAnsi;
+}
+
+void CUtilTool::SetListCtrlHeadText(CListCtrl& list, int column, const CString& text) {
+  CHeaderCtrl* header = list.GetHeaderCtrl();
+  if (header == nullptr || column < 0 || column >= header->GetItemCount()) return;
+  HDITEM item = {};
+  item.mask = HDI_FORMAT;
+  if (!header->GetItem(column, &item)) return;
+  CString cut = text.Left(259);
+  item.mask = HDI_TEXT | HDI_FORMAT;
+  item.pszText = const_cast<LPWSTR>(cut.GetString());
+  item.cchTextMax = cut.GetLength() + 1;
+  header->SetItem(column, &item);
 }
 
 CString CUtilTool::GetTextDocument(const std::string& path) {

@@ -1,7 +1,10 @@
 #include "UtilTool.h"
 
+#include "AfxWin.h"
 #include "Breed.h"
+#include "HeaderCtrl.h"
 #include "Language.h"
+#include "ListView.h"
 #include "MerchInfo.h"
 #include "MmiRespHongKong.h"
 #include "TempInstall.h"
@@ -136,3 +139,55 @@ TEST_F(UtilToolFileTest, StoredStringsRoundTripAndRefuseShortFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+CString HeadText(CListCtrl& list, int column, int* format = nullptr) {
+  WCHAR text[300] = {};
+  HDITEM item = {};
+  item.mask = HDI_TEXT | HDI_FORMAT;
+  item.pszText = text;
+  item.cchTextMax = 300;
+  list.GetHeaderCtrl()->GetItem(column, &item);
+  if (format) *format = item.fmt;
+  return CString(text);
+}
+
+}  // namespace
+
+TEST(UtilToolTest, AColumnHeadingTakesTheTextAndKeepsItsFormat) {
+  LPCTSTR cls = AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_3DFACE + 1), nullptr);
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, cls, u"Board", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 400, 200, nullptr, nullptr));
+  CListCtrl list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 380, 160), &frame, 12));
+  list.InsertColumn(0, u"代码", LVCFMT_LEFT, 80);
+  list.InsertColumn(1, u"最新", LVCFMT_RIGHT, 80);
+  list.InsertColumn(2, u"涨幅", LVCFMT_CENTER, 80);
+  CUtilTool& u = CUtilTool::GetInistance();
+
+  u.SetListCtrlHeadText(list, 1, u"现价");
+  int format = 0;
+  EXPECT_EQ(HeadText(list, 1, &format), CString(u"现价"));
+  EXPECT_EQ(format & HDF_JUSTIFYMASK, HDF_RIGHT);
+  LVCOLUMN column = {};
+  WCHAR text[64] = {};
+  column.mask = LVCF_TEXT;
+  column.pszText = text;
+  column.cchTextMax = 64;
+  ASSERT_TRUE(list.GetColumn(1, &column));
+  EXPECT_EQ(CString(text), CString(u"现价")) << "the list reports the new heading too";
+
+  // Columns the header lacks change nothing.
+  for (int bad : {-1, 3, 100}) u.SetListCtrlHeadText(list, bad, u"错误");
+  EXPECT_EQ(HeadText(list, 0), CString(u"代码"));
+  EXPECT_EQ(HeadText(list, 2, &format), CString(u"涨幅"));
+  EXPECT_EQ(format & HDF_JUSTIFYMASK, HDF_CENTER);
+
+  // An over-long text is cut to 259 characters.
+  CString longText;
+  for (int i = 0; i < 300; ++i) longText += (i % 2) ? u'甲' : u'x';
+  u.SetListCtrlHeadText(list, 2, longText);
+  EXPECT_EQ(HeadText(list, 2), longText.Left(259));
+  frame.DestroyWindow();
+}

@@ -13,9 +13,11 @@
 
 namespace Gdiplus {
 class Image;
+class Bitmap;
 class Graphics;
 class Rect;
 }  // namespace Gdiplus
+typedef GUID CLSID;
 
 // 1 with a new image (the caller deletes it), 0 when the resource or the
 // bytes give none; the out pointer is then not written.
@@ -31,6 +33,21 @@ void DrawImage(Gdiplus::Graphics& Graphics, Gdiplus::Image* pImage, const Gdiplu
 // image's size scaled into the rectangle.
 void DrawImage2(Gdiplus::Graphics& Graphics, Gdiplus::Image* pImage, const Gdiplus::Rect& RectDest, long lSrcX,
                 long lSrcY, unsigned long bKeepSize);
+
+// A new bitmap decoded from the image saved as BMP in memory (the caller
+// deletes it); null for a null image or when there is no BMP encoder.
+Gdiplus::Bitmap* BitmapFromImage(Gdiplus::Image* pImage);
+// The index of the first image encoder of exactly that MIME type, with its
+// class id written; -1 when there is none.
+long GetEncoderClsid(const WCHAR* pszFormat, CLSID* pClsid);
+
+// A top-most tool tip owned by the window, showing the text over the
+// rectangle (the client area when null); it goes with its owner. The text
+// must outlive it.
+void CreateToolTips(HWND hWnd, const WCHAR* pszText, const RECT* pRect);
+// Breaks the menu into columns of iItemsPerColumn items (<= 0: 15) with the
+// menu-bar-break flag.
+void MultiColumnMenu(HMENU hMenu, int iItemsPerColumn);
 
 unsigned long IsShiftPressed();
 unsigned long IsCtrlPressed();

@@ -1,6 +1,10 @@
 #include "ImageHelper.h"
 
+#include "Clipboard.h"
+#include "Controls.h"
 #include "GdiPlus.h"
+#include "Menu.h"
+#include "ObjBase.h"
 #include "Resources.h"
 #include "TextCoding.h"
 #include "WindowInput.h"
@@ -14,7 +18,9 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -58,6 +64,79 @@ void DrawImage2(Gdiplus::Graphics& g, Gdiplus::Image* image, const Gdiplus::Rect
     g.DrawImage(image, dest, (INT)x, (INT)y, dest.Width, dest.Height, Gdiplus::UnitPixel);
   else
     g.DrawImage(image, dest, (INT)x, (INT)y, (INT)image->GetWidth(), (INT)image->GetHeight(), Gdiplus::UnitPixel);
+}
+
+long GetEncoderClsid(const WCHAR* format, CLSID* clsid) {
+  if (format == nullptr || clsid == nullptr) return -1;
+  UINT count = 0, size = 0;
+  if (Gdiplus::GetImageEncodersSize(&count, &size) != Gdiplus::Ok || size == 0) return -1;
+  std::vector<BYTE> buffer(size);
+  auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+  if (Gdiplus::GetImageEncoders(count, size, codecs) != Gdiplus::Ok) return -1;
+  const std::u16string_view want(format);
+  for (UINT i = 0; i < count; ++i)
+    if (codecs[i].MimeType && want == codecs[i].MimeType) {
+      *clsid = codecs[i].Clsid;
+      return (long)i;
+    }
+  return -1;
+}
+
+Gdiplus::Bitmap* BitmapFromImage(Gdiplus::Image* image) {
+  if (image == nullptr) return nullptr;
+  CLSID bmp;
+  if (GetEncoderClsid(u"image/bmp", &bmp) < 0) return nullptr;
+  IStream* stream = nullptr;
+  if (CreateStreamOnHGlobal(nullptr, TRUE, &stream) != S_OK) return nullptr;
+  Gdiplus::Bitmap* made = nullptr;
+  if (image->Save(stream, &bmp) == Gdiplus::Ok) {
+    LARGE_INTEGER start{};
+    stream->Seek(start, STREAM_SEEK_SET, nullptr);
+    made = Gdiplus::Bitmap::FromStream(stream);  // decodes a copy: the stream can go
+    if (made->GetLastStatus() != Gdiplus::Ok) {
+      delete made;
+      made = nullptr;
+    }
+  }
+  stream->Release();
+  return made;
+}
+
+void CreateToolTips(HWND window, const WCHAR* text, const RECT* rect) {
+  if (!IsWindow(window)) return;
+  INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&init);
+  HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr, nullptr,
+                             nullptr);
+  if (tip == nullptr) return;
+  SetWindowPos(tip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  TOOLINFOW info{};
+  info.cbSize = sizeof info;
+  info.uFlags = TTF_SUBCLASS;
+  info.hwnd = window;
+  info.lpszText = const_cast<LPWSTR>(text);
+  if (rect != nullptr)
+    info.rect = *rect;
+  else
+    GetClientRect(window, &info.rect);
+  SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void MultiColumnMenu(HMENU menu, int perColumn) {
+  if (perColumn <= 0) perColumn = 15;
+  const int count = GetMenuItemCount(menu);
+  if (count <= 0) return;
+  for (int step = 1; step <= count / perColumn + 1; ++step) {
+    const int position = step * perColumn;
+    if (position >= count) break;
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE;
+    if (!GetMenuItemInfoW(menu, (UINT)position, TRUE, &info)) continue;
+    info.fType |= MFT_MENUBARBREAK;
+    SetMenuItemInfoW(menu, (UINT)position, TRUE, &info);
+  }
 }
 
 unsigned long IsShiftPressed() { return (GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0; }

@@ -1,11 +1,17 @@
 #include "ImageHelper.h"
 
+#include "Clock.h"
+#include "Controls.h"
 #include "GdiPlus.h"
+#include "Menu.h"
 #include "Resources.h"
 #include "TempInstall.h"
+#include "WindowInput.h"
+#include "WindowManager.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -100,6 +106,166 @@ TEST(ImageHelperSmallTest, RectanglesSoundsAndAddresses) {
     EXPECT_EQ(mac, "unchanged");
   }
   EXPECT_EQ(IsShiftPressed() | IsCtrlPressed() | IsAltPressed(), 0u);
+}
+
+TEST(ImageHelperSmallTest, EncodersByExactMimeTypeAndBitmapsFromImages) {
+  UINT count = 0, size = 0;
+  ASSERT_EQ(GetImageEncodersSize(&count, &size), Ok);
+  std::vector<BYTE> buffer(size);
+  auto* codecs = reinterpret_cast<ImageCodecInfo*>(buffer.data());
+  ASSERT_EQ(GetImageEncoders(count, size, codecs), Ok);
+  for (const char16_t* mime : {u"image/png", u"image/bmp"}) {
+    CLSID clsid{};
+    const long index = GetEncoderClsid(mime, &clsid);
+    ASSERT_GE(index, 0);
+    ASSERT_LT(index, (long)count);
+    EXPECT_EQ(std::u16string(codecs[index].MimeType), mime);
+    EXPECT_EQ(std::memcmp(&clsid, &codecs[index].Clsid, sizeof clsid), 0);
+  }
+  const CLSID untouched = {0x1234, 5, 6, {7, 8, 9, 10, 11, 12, 13, 14}};
+  for (const char16_t* mime : {u"image/PNG", u"image/png ", u"", u"text/plain"}) {
+    CLSID clsid = untouched;
+    EXPECT_EQ(GetEncoderClsid(mime, &clsid), -1);
+    EXPECT_EQ(std::memcmp(&clsid, &untouched, sizeof clsid), 0);
+  }
+  CLSID clsid{};
+  EXPECT_EQ(GetEncoderClsid(nullptr, &clsid), -1);
+  EXPECT_EQ(GetEncoderClsid(u"image/png", nullptr), -1);
+
+  // The bitmap made through a BMP in memory shows the image's pixels.
+  Bitmap source(12, 5);
+  {
+    Graphics g(&source);
+    SolidBrush left(Color(255, 40, 90, 160)), right(Color(255, 250, 200, 10));
+    g.FillRectangle(&left, 0, 0, 6, 5);
+    g.FillRectangle(&right, 6, 0, 6, 5);
+  }
+  std::unique_ptr<Bitmap> copy(BitmapFromImage(&source));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetWidth(), 12u);
+  EXPECT_EQ(copy->GetHeight(), 5u);
+  Color c;
+  copy->GetPixel(2, 2, &c);
+  EXPECT_EQ(c.GetValue(), Color(255, 40, 90, 160).GetValue());
+  copy->GetPixel(11, 4, &c);
+  EXPECT_EQ(c.GetValue(), Color(255, 250, 200, 10).GetValue());
+  EXPECT_EQ(BitmapFromImage(nullptr), nullptr);
+  Bitmap nothing(0, 0);
+  EXPECT_EQ(BitmapFromImage(&nothing), nullptr);
+}
+
+TEST(ImageHelperSmallTest, LongMenusBreakIntoColumns) {
+  struct Case {
+    int items, perColumn;
+    std::vector<int> breaks;
+  } cases[] = {
+      {40, 15, {15, 30}}, {40, 0, {15, 30}},  {40, -3, {15, 30}}, {30, 15, {15}},
+      {14, 15, {}},       {7, 2, {2, 4, 6}},  {0, 15, {}},
+  };
+  for (const Case& c : cases) {
+    HMENU menu = CreatePopupMenu();
+    for (int i = 0; i < c.items; ++i) {
+      CString text;
+      text.Format(u"代码 %d", i);
+      AppendMenuW(menu, (i == 3 ? MF_OWNERDRAW : MF_STRING) | (i == 4 ? MF_CHECKED : 0), 100 + i,
+                  i == 3 ? reinterpret_cast<LPCWSTR>(0x77) : text.GetString());
+    }
+    MultiColumnMenu(menu, c.perColumn);
+    std::vector<int> got;
+    for (int i = 0; i < c.items; ++i)
+      if (GetMenuState(menu, (UINT)i, MF_BYPOSITION) & MF_MENUBARBREAK) got.push_back(i);
+    EXPECT_EQ(got, c.breaks) << c.items << " by " << c.perColumn;
+    if (c.items > 4) {
+      EXPECT_TRUE(GetMenuState(menu, 3, MF_BYPOSITION) & MF_OWNERDRAW) << "the item keeps its type";
+      EXPECT_TRUE(GetMenuState(menu, 4, MF_BYPOSITION) & MF_CHECKED) << "and its state";
+      EXPECT_EQ(GetMenuItemID(menu, 2), 102u);
+    }
+    DestroyMenu(menu);
+  }
+  MultiColumnMenu(nullptr, 15);  // no menu: nothing happens
+}
+
+namespace {
+
+LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
+
+void PumpAll() {
+  MSG m;
+  for (int round = 0; round < 200; ++round) {
+    QtProcessPendingEvents();
+    bool any = false;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+      any = true;
+      TranslateMessage(&m);
+      DispatchMessageW(&m);
+    }
+    if (!any && !QtFeedInput()) return;
+  }
+}
+
+BOOL CALLBACK FindTip(HWND h, LPARAM found) {
+  WCHAR name[64] = {};
+  GetClassNameW(h, name, 64);
+  if (std::u16string(name) == TOOLTIPS_CLASS) *reinterpret_cast<std::vector<HWND>*>(found) = {h};
+  return TRUE;
+}
+
+}  // namespace
+
+TEST(ImageHelperSmallTest, AToolTipOverAWindowShowsItsTextAndGoesWithIt) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = PlainProc;
+  wc.lpszClassName = u"ImageHelperTipOwner";
+  RegisterClassW(&wc);
+  struct Case {
+    bool whole;
+    RECT rect;
+  } cases[] = {{true, {}}, {false, {10, 10, 60, 40}}};
+  for (const Case& c : cases) {
+    HWND owner = CreateWindowExW(0, wc.lpszClassName, u"行情", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300, 200,
+                                 nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    PumpAll();
+    static const char16_t text[] = u"东方示例 提示";
+    CreateToolTips(owner, text, c.whole ? nullptr : &c.rect);
+    std::vector<HWND> tips;
+    EnumThreadWindows(GetCurrentThreadId(), FindTip, reinterpret_cast<LPARAM>(&tips));
+    ASSERT_EQ(tips.size(), 1u);
+    HWND tip = tips[0];
+    EXPECT_EQ(GetWindow(tip, GW_OWNER), owner);
+    EXPECT_TRUE(GetWindowLongW(tip, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_TRUE(GetWindowLongW(tip, GWL_STYLE) & TTS_NOPREFIX);
+    ASSERT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+    TOOLINFOW info{};
+    info.cbSize = sizeof info;
+    WCHAR got[80] = {};
+    info.lpszText = got;
+    ASSERT_TRUE(SendMessageW(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&info)));
+    EXPECT_EQ(info.hwnd, owner);
+    EXPECT_TRUE(info.uFlags & TTF_SUBCLASS);
+    RECT want = c.rect;
+    if (c.whole) GetClientRect(owner, &want);
+    EXPECT_TRUE(EqualRect(&info.rect, &want));
+    EXPECT_EQ(std::u16string(got), text);
+
+    // The pointer resting inside the tool shows the tip after the delay.
+    POINT at{25, 25};
+    ClientToScreen(owner, &at);
+    QtInjectMouse(owner, WM_MOUSEMOVE, at);
+    PumpAll();
+    for (int i = 0; i < 50 && !IsWindowVisible(tip); ++i) {
+      qtclock::Advance(200);
+      PumpAll();
+    }
+    EXPECT_TRUE(IsWindowVisible(tip));
+
+    DestroyWindow(owner);
+    EXPECT_FALSE(IsWindow(tip)) << "the tip goes with its owner";
+  }
+  CreateToolTips(nullptr, u"x", nullptr);  // no window: nothing made
+  std::vector<HWND> tips;
+  EnumThreadWindows(GetCurrentThreadId(), FindTip, reinterpret_cast<LPARAM>(&tips));
+  EXPECT_TRUE(tips.empty());
 }
 
 }  // namespace

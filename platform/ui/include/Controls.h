@@ -126,6 +126,7 @@
 #define CDIS_FOCUS 0x0010
 #define CDIS_DEFAULT 0x0020
 #define CDIS_HOT 0x0040
+#define CDIS_INDETERMINATE 0x0100
 
 typedef struct tagNMCUSTOMDRAWINFO {
   NMHDR hdr;

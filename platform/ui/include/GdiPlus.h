@@ -15,6 +15,7 @@
 #define VOID void
 #endif
 typedef GUID CLSID;
+struct IStream;
 
 namespace Gdiplus {
 
@@ -217,6 +218,49 @@ struct GdiplusStartupOutput {
 Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, GdiplusStartupOutput* output);
 void GdiplusShutdown(ULONG_PTR token);
 
+// ---- encoders ---------------------------------------------------------------------------------
+#define ImageCodecFlagsEncoder 0x00000001
+#define ImageCodecFlagsDecoder 0x00000002
+#define ImageCodecFlagsSupportBitmap 0x00000004
+#define ImageCodecFlagsBuiltin 0x00010000
+
+extern const GUID ImageFormatBMP;
+extern const GUID ImageFormatJPEG;
+extern const GUID ImageFormatPNG;
+
+struct ImageCodecInfo {
+  CLSID Clsid;
+  GUID FormatID;
+  const WCHAR* CodecName;
+  const WCHAR* DllName;
+  const WCHAR* FormatDescription;
+  const WCHAR* FilenameExtension;
+  const WCHAR* MimeType;
+  DWORD Flags;
+  DWORD Version;
+  DWORD SigCount;
+  DWORD SigSize;
+  const BYTE* SigPattern;
+  const BYTE* SigMask;
+};
+
+struct EncoderParameter {
+  GUID Guid;
+  ULONG NumberOfValues;
+  ULONG Type;
+  VOID* Value;
+};
+struct EncoderParameters {
+  UINT Count;
+  EncoderParameter Parameter[1];
+};
+
+// The encoders this machine can write with: their number and the bytes one
+// buffer needs for their records and texts.
+Status GetImageEncodersSize(UINT* numEncoders, UINT* size);
+// Fills the caller's buffer of that size; the texts live in the buffer.
+Status GetImageEncoders(UINT numEncoders, UINT size, ImageCodecInfo* encoders);
+
 // ---- geometry -----------------------------------------------------------------------------
 class Point {
  public:
@@ -388,7 +432,12 @@ class Image : public GdiplusBase {
   static Image* FromMemory(const void* data, size_t size);
   static Image* FromResourceData(HINSTANCE module, const WCHAR* name, const WCHAR* type);
   Image* Clone();
+  // Without an encoder the file name's extension picks the format.
   Status Save(const WCHAR* filename, const CLSID* clsidEncoder = nullptr, const void* params = nullptr);
+  // Writes the encoded image at the stream's position.
+  Status Save(IStream* stream, const CLSID* clsidEncoder, const void* params = nullptr);
+  // Decodes from the stream's position to its end.
+  static Image* FromStream(IStream* stream, BOOL useEmbeddedColorManagement = FALSE);
   UINT GetWidth();
   UINT GetHeight();
   Status GetPhysicalDimension(SizeF* size);
@@ -428,6 +477,8 @@ class Bitmap : public Image {
   static Bitmap* FromHICON(HICON hicon);
   static Bitmap* FromResource(HINSTANCE hInstance, const WCHAR* bitmapName);
   static Bitmap* FromMemory(const void* data, size_t size);
+  Bitmap(IStream* stream, BOOL useIcm = FALSE);
+  static Bitmap* FromStream(IStream* stream, BOOL useIcm = FALSE);
   Bitmap* Clone(const Rect& rect, PixelFormat format);
   Bitmap* Clone(INT x, INT y, INT width, INT height, PixelFormat format);
   Status GetPixel(INT x, INT y, Color* color);

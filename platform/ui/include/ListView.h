@@ -538,4 +538,7 @@ class CListCtrl : public CWnd {
 
  protected:
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+ private:
+  mutable CHeaderCtrl m_wndHeader;  // the header's interface when no object of its own is attached
 };

@@ -79,3 +79,52 @@ typedef IStorage* LPSTORAGE;
 
 // A new storage in memory; pwcsName may be null.
 HRESULT StgCreateDocfile(LPCWSTR pwcsName, DWORD grfMode, DWORD reserved, IStorage** ppstgOpen);
+
+// ---- byte streams ----------------------------------------------------------------------------------
+
+#define STREAM_SEEK_SET 0
+#define STREAM_SEEK_CUR 1
+#define STREAM_SEEK_END 2
+#define STGTY_STREAM 2
+#define STATFLAG_DEFAULT 0
+#define STATFLAG_NONAME 1
+#define STG_E_INVALIDFUNCTION ((HRESULT)0x80030001L)
+#define STG_E_SEEKERROR ((HRESULT)0x80030019L)
+#define STG_E_MEDIUMFULL ((HRESULT)0x80030070L)
+
+typedef struct tagSTATSTG {
+  LPWSTR pwcsName;  // always null: memory streams have no name
+  DWORD type;
+  ULARGE_INTEGER cbSize;
+  DWORD grfMode;
+} STATSTG;
+
+struct ISequentialStream : IUnknown {
+  STDMETHOD(Read)(void* pv, ULONG cb, ULONG* pcbRead) = 0;
+  STDMETHOD(Write)(const void* pv, ULONG cb, ULONG* pcbWritten) = 0;
+
+ protected:
+  ~ISequentialStream() = default;
+};
+
+struct IStream : ISequentialStream {
+  STDMETHOD(Seek)(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEGER* plibNewPosition) = 0;
+  STDMETHOD(SetSize)(ULARGE_INTEGER libNewSize) = 0;
+  STDMETHOD(Commit)(DWORD grfCommitFlags) = 0;
+  STDMETHOD(Revert)() = 0;
+  STDMETHOD(Stat)(STATSTG* pstatstg, DWORD grfStatFlag) = 0;
+
+ protected:
+  ~IStream() = default;
+};
+typedef IStream* LPSTREAM;
+
+extern const IID IID_ISequentialStream;
+extern const IID IID_IStream;
+
+// A stream over a memory block (GlobalAlloc); a null block makes a new empty
+// one. The block is freed on the last Release when fDeleteOnRelease is set.
+// The block's size is the stream's size: writing past the end reallocates it,
+// so GetHGlobalFromStream's answer holds until the next write.
+HRESULT CreateStreamOnHGlobal(HGLOBAL hGlobal, BOOL fDeleteOnRelease, IStream** ppstm);
+HRESULT GetHGlobalFromStream(IStream* pstm, HGLOBAL* phglobal);

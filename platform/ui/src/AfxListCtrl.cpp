@@ -145,8 +145,14 @@ BOOL CListCtrl::GetColumnOrderArray(LPINT piArray, int iCount) const {
   return static_cast<BOOL>(SendMessage(LVM_GETCOLUMNORDERARRAY, static_cast<WPARAM>(iCount), reinterpret_cast<LPARAM>(piArray)));
 }
 
+// A header subclassed by a CHeaderCtrl answers as itself; otherwise the
+// list's own interface object (a temporary CWnd is no CHeaderCtrl).
 CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
-  return static_cast<CHeaderCtrl*>(CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER))));
+  HWND header = reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER));
+  if (header == nullptr) return nullptr;
+  if (auto* own = dynamic_cast<CHeaderCtrl*>(CWnd::FromHandlePermanent(header))) return own;
+  m_wndHeader.m_hWnd = header;
+  return &m_wndHeader;
 }
 
 int CListCtrl::InsertItem(int nItem, LPCTSTR lpszItem) { return InsertItem(LVIF_TEXT, nItem, lpszItem, 0, 0, 0, 0); }

@@ -3,7 +3,8 @@
 // WS_GROUP group exclusive), group boxes and owner-drawn buttons; images
 // (BS_BITMAP/BS_ICON), BS_PUSHLIKE, BS_FLAT, BS_MULTILINE and the
 // alignments; the mouse (press, drag out and back, release), Space, the
-// arrows in a radio group, and the focus rectangle.
+// arrows in a radio group, the focus rectangle, and NM_CUSTOMDRAW (pre- and
+// post-paint) for push buttons, check boxes and radio buttons.
 #include "ControlsInternal.h"
 
 namespace qtui::ctl {
@@ -109,7 +110,7 @@ void SendDrawItem(HWND h, HDC dc, ButtonData* d, UINT action) {
   if (p) SendMessageW(p, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
 }
 
-void PaintButton(HWND h, HDC dc, ButtonData* d, UINT ownerAction = ODA_DRAWENTIRE) {
+void DrawButton(HWND h, HDC dc, ButtonData* d, UINT ownerAction) {
   DWORD style = StyleOf(h);
   UINT t = TypeOf(style);
   bool enabled = IsWindowEnabled(h) != FALSE;
@@ -230,6 +231,34 @@ void PaintButton(HWND h, HDC dc, ButtonData* d, UINT ownerAction = ODA_DRAWENTIR
     }
   }
   RestoreDC(dc, saved);
+}
+
+// The parent may draw before the button (CDRF_SKIPDEFAULT: instead of it)
+// and after it (CDRF_NOTIFYPOSTPAINT). Owner-drawn buttons and group boxes
+// do not ask.
+void PaintButton(HWND h, HDC dc, ButtonData* d, UINT ownerAction = ODA_DRAWENTIRE) {
+  const UINT t = TypeOf(StyleOf(h));
+  if (t == BS_OWNERDRAW || t == BS_GROUPBOX) {
+    DrawButton(h, dc, d, ownerAction);
+    return;
+  }
+  NMCUSTOMDRAW cd{};
+  cd.dwDrawStage = CDDS_PREPAINT;
+  cd.hdc = dc;
+  GetClientRect(h, &cd.rc);
+  cd.uItemState = (d->pushed ? CDIS_SELECTED : 0) | (d->focus ? CDIS_FOCUS : 0) |
+                  (IsWindowEnabled(h) ? 0 : CDIS_DISABLED) | (d->check == BST_CHECKED ? CDIS_CHECKED : 0) |
+                  (d->check == BST_INDETERMINATE ? CDIS_INDETERMINATE : 0) | (t == BS_DEFPUSHBUTTON ? CDIS_DEFAULT : 0);
+  const int saved = SaveDC(dc);
+  SelectObject(dc, PaintFont(d->font));
+  const LRESULT r = NotifyParent(h, &cd.hdr, NM_CUSTOMDRAW);
+  RestoreDC(dc, saved);
+  if (!IsWindow(h) || Data<ButtonData>(h) != d) return;  // the parent destroyed it
+  if (!(r & CDRF_SKIPDEFAULT)) DrawButton(h, dc, d, ownerAction);
+  if (r & CDRF_NOTIFYPOSTPAINT) {
+    cd.dwDrawStage = CDDS_POSTPAINT;
+    NotifyParent(h, &cd.hdr, NM_CUSTOMDRAW);
+  }
 }
 
 void Redraw(HWND h) { InvalidateRect(h, nullptr, FALSE); }

@@ -2,7 +2,8 @@
 // and multi-line edits (word wrap unless ES_AUTOHSCROLL, line breaks as
 // "\r\n", scroll bars), password, read-only, number and case styles, the
 // text limit, one level of undo (undoing an undo redoes), the clipboard,
-// the caret and the selection by mouse and keyboard, and the EM_ messages.
+// the caret and the selection by mouse and keyboard, the context menu, and
+// the EM_ messages.
 //
 // The text lives in the control (WM_SETTEXT/WM_GETTEXT). Lines are kept as
 // (start, length, break) records; a change re-wraps only the paragraph it
@@ -10,6 +11,7 @@
 // the length of the text. Widths come from the font, one character at a
 // time, and are cached per character.
 #include "ControlsInternal.h"
+#include "Menu.h"
 #include "TextMotion.h"
 
 #include <climits>
@@ -456,6 +458,41 @@ void UndoEdit(HWND h, EditData* d) {
   NotifyParent(h, EN_CHANGE);
 }
 
+// The edit's own menu at a screen point (-1: at the caret, from the
+// keyboard); each command is the message it sends, Select All is EM_SETSEL.
+void ContextMenu(HWND h, EditData* d, LPARAM lParam) {
+  if (GetFocus() != h) SetFocus(h);
+  if (!IsWindow(h)) return;
+  const bool ro = ReadOnly(h), pw = d->pwChar != 0, sel = SelMin(d) != SelMax(d);
+  const int n = static_cast<int>(d->text.size());
+  HMENU menu = CreatePopupMenu();
+  auto add = [menu](UINT id, LPCWSTR text, bool on) {
+    AppendMenuW(menu, MF_STRING | (on ? MF_ENABLED : MF_GRAYED), id, text);
+  };
+  add(WM_UNDO, u"撤消(&U)", d->undo.valid && !ro);
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  add(WM_CUT, u"剪切(&T)", sel && !ro && !pw);
+  add(WM_COPY, u"复制(&C)", sel && !pw);
+  add(WM_PASTE, u"粘贴(&P)", !ro && IsClipboardFormatAvailable(CF_UNICODETEXT));
+  add(WM_CLEAR, u"删除(&D)", sel && !ro);
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  add(EM_SETSEL, u"全选(&A)", n > 0 && (SelMin(d) != 0 || SelMax(d) != n));
+  POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  if (lParam == -1) {
+    pt = PosOf(h, d, d->caret);
+    pt.y += d->lineHeight;
+    ClientToScreen(h, &pt);
+  }
+  const UINT cmd =
+      static_cast<UINT>(TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, pt.x, pt.y, 0, h, nullptr));
+  DestroyMenu(menu);
+  if (cmd == 0 || !IsWindow(h)) return;
+  if (cmd == EM_SETSEL)
+    SendMessageW(h, EM_SETSEL, 0, -1);
+  else
+    SendMessageW(h, cmd, 0, 0);
+}
+
 int WordLeft(EditData* d, int p) { return WordLeftPos(d->text, p); }
 int WordRight(EditData* d, int p) { return WordRightPos(d->text, p); }
 int Prev(EditData* d, int p) { return PrevPos(d->text, p); }
@@ -841,6 +878,9 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CLEAR:
       if (!ReadOnly(h) && SelMin(d) != SelMax(d)) ReplaceSel(h, d, u"", true, false);
+      return 0;
+    case WM_CONTEXTMENU:
+      ContextMenu(h, d, lParam);
       return 0;
     case WM_UNDO:
     case EM_UNDO:

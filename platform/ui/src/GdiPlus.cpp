@@ -4,6 +4,7 @@
 
 #include "GdiInternal.h"
 #include "ImageCodec.h"
+#include "ObjBase.h"
 #include "Resources.h"
 
 #include <QBuffer>
@@ -217,10 +218,44 @@ Image* Image::Clone() {
   img->d_->locked = false;
   return img;
 }
-Status Image::Save(const WCHAR* file, const CLSID*, const void*) {
+Status Image::Save(const WCHAR* file, const CLSID* encoder, const void*) {
   if (!file || d_->frames.empty()) return SetStatus(InvalidParameter);
+  const char* format = nullptr;
+  if (encoder && !(format = qtui::EncoderFormat(*encoder))) return SetStatus(UnknownImageFormat);
   QString path = Str(file, -1).replace(QLatin1Char('\\'), QLatin1Char('/'));
-  return d_->Frame().save(path) ? Ok : SetStatus(Win32Error);
+  return d_->Frame().save(path, format) ? Ok : SetStatus(Win32Error);
+}
+Status Image::Save(IStream* stream, const CLSID* encoder, const void*) {
+  if (!stream || !encoder || d_->frames.empty()) return SetStatus(InvalidParameter);
+  const char* format = qtui::EncoderFormat(*encoder);
+  if (!format) return SetStatus(UnknownImageFormat);
+  const std::vector<BYTE> bytes = qtui::EncodeImage(d_->Frame(), format);
+  if (bytes.empty() || bytes.size() > 0x7FFFFFFF) return SetStatus(Win32Error);
+  ULONG written = 0;
+  if (stream->Write(bytes.data(), ULONG(bytes.size()), &written) != S_OK || written != bytes.size())
+    return SetStatus(Win32Error);
+  return Ok;
+}
+namespace {
+// What is left of a stream from its position.
+std::optional<QByteArray> Rest(IStream* stream) {
+  if (!stream) return std::nullopt;
+  QByteArray all;
+  char chunk[65536];
+  for (;;) {
+    ULONG got = 0;
+    const HRESULT hr = stream->Read(chunk, sizeof chunk, &got);
+    if (hr != S_OK && hr != S_FALSE) return std::nullopt;
+    all.append(chunk, qsizetype(got));
+    if (got < sizeof chunk) return all;
+  }
+}
+}  // namespace
+Image* Image::FromStream(IStream* stream, BOOL) {
+  auto* img = new Image();
+  const auto bytes = Rest(stream);
+  img->lastResult_ = bytes ? Decode(*img->d_, *bytes) : InvalidParameter;
+  return img;
 }
 UINT Image::GetWidth() { return d_->frames.empty() ? 0 : UINT(d_->frames[0].width()); }
 UINT Image::GetHeight() { return d_->frames.empty() ? 0 : UINT(d_->frames[0].height()); }
@@ -348,6 +383,11 @@ Bitmap* Bitmap::FromMemory(const void* data, size_t size) {
   b->lastResult_ = data ? Decode(*b->d_, QByteArray(static_cast<const char*>(data), qsizetype(size))) : InvalidParameter;
   return b;
 }
+Bitmap::Bitmap(IStream* stream, BOOL) {
+  const auto bytes = Rest(stream);
+  lastResult_ = bytes ? Decode(*d_, *bytes) : InvalidParameter;
+}
+Bitmap* Bitmap::FromStream(IStream* stream, BOOL icm) { return new Bitmap(stream, icm); }
 Bitmap* Bitmap::Clone(const Rect& r, PixelFormat f) { return Clone(r.X, r.Y, r.Width, r.Height, f); }
 Bitmap* Bitmap::Clone(INT x, INT y, INT w, INT h, PixelFormat f) {
   auto* b = new Bitmap();

@@ -21,6 +21,8 @@ std::vector<BYTE> PackedDibOf(HBITMAP hb);
 // one nearest `want` in size.
 QImage DecodeImage(const void* data, size_t size, const char* format = nullptr, QSize want = QSize());
 std::vector<BYTE> EncodeImage(const QImage& img, const char* format);
+// The Qt format name of a GDI+ encoder of the list, or null.
+const char* EncoderFormat(const GUID& encoder);
 HICON IconFromBytes(const void* data, size_t size, bool cursor, int cx, int cy);
 
 }  // namespace qtui
