@@ -266,8 +266,12 @@ TEST_F(FrameFixture, DragsTheToolBarOffTheTopAndDocksItAtTheLeft) {
 
   Stepper s;
   s.steps = {
-      [&] { QtInjectMouse(tb.m_hWnd, WM_MOUSEMOVE, middle); },
       [&] {
+        if (::GetCapture() == nullptr) return s.Wait();  // the drag has not started yet
+        QtInjectMouse(tb.m_hWnd, WM_MOUSEMOVE, middle);
+      },
+      [&] {
+        if (!ctx->m_rectLast.PtInRect(middle)) return s.Wait();  // the move is still on its way
         // over no side: the thick outline of a floating frame
         overMiddle = ctx->m_dwOverDockStyle;
         outline = ctx->m_rectLast;
@@ -319,8 +323,12 @@ TEST_F(FrameFixture, DragsTheToolBarOffTheTopAndDocksItAtTheLeft) {
   tb.modes.clear();
   Stepper s2;
   s2.steps = {
-      [&] { QtInjectMouse(mini->m_hWnd, WM_MOUSEMOVE, atLeft); },
       [&] {
+        if (::GetCapture() == nullptr) return s2.Wait();
+        QtInjectMouse(mini->m_hWnd, WM_MOUSEMOVE, atLeft);
+      },
+      [&] {
+        if (ctx->m_dwOverDockStyle != static_cast<DWORD>(CBRS_ALIGN_LEFT)) return s2.Wait();
         overLeft = ctx->m_dwOverDockStyle;
         outline = ctx->m_rectLast;
         QtInjectMouse(mini->m_hWnd, WM_LBUTTONUP, atLeft);

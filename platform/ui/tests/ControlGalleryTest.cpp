@@ -1,6 +1,7 @@
 // A gallery of the standard controls in their main styles, saved as
 // "controls_gallery.png" in the test's working folder for a person to look
 // at.
+#include "GoldenImage.h"
 #include "ControlTestSupport.h"
 
 #include <filesystem>
@@ -128,5 +129,7 @@ TEST(ControlGallery, EveryControlInItsMainStylesSavedAsPng) {
   EXPECT_GT(CountColour(e1, RECT{0, 0, 150, 18}, GetSysColor(COLOR_WINDOWTEXT)), 20);
   auto file = std::filesystem::current_path() / "controls_gallery.png";
   EXPECT_TRUE(QtSaveWindowImage(top, file.u16string().c_str()));
+  // the whole picture against its reference (a caret may blink)
+  EXPECT_TRUE(qtest::MatchesGolden(file, "platform_ui/controls-gallery", {16, 200}));
   EXPECT_TRUE(std::filesystem::exists(file));
 }

@@ -91,6 +91,10 @@ struct Stepper {
   std::vector<std::function<void()>> steps;
   size_t next = 0;
   UINT_PTR timer = 0;
+  size_t retries = 0;
+  // A step calls Wait() when what it needs has not happened yet (input still
+  // on its way): it runs again at the next tick, up to a generous limit.
+  void Wait() { again = true; }
   static Stepper*& Current() {
     static Stepper* s = nullptr;
     return s;
@@ -98,7 +102,10 @@ struct Stepper {
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     Stepper* s = Current();
     if (!s || s->next >= s->steps.size()) return;
-    s->steps[s->next++]();
+    const size_t i = s->next++;
+    s->again = false;
+    s->steps[i]();
+    if (s->again && s->next == i + 1 && ++s->retries < 100000) s->next = i;
   }
   void Start() {
     Current() = this;
@@ -109,6 +116,9 @@ struct Stepper {
     Current() = nullptr;
   }
   bool Done() const { return next == steps.size(); }
+
+ private:
+  bool again = false;
 };
 
 inline COLORREF DesktopPixel(POINT p) {

@@ -2,6 +2,7 @@
 // the test's working folder for a person to look at: a report list with
 // grid lines, check boxes, a sort arrow and a selected row; a list in the
 // small-icon and list views; a header on its own.
+#include "GoldenImage.h"
 #include "ListViewTestSupport.h"
 
 #include <filesystem>
@@ -130,6 +131,8 @@ TEST(ListViewGallery, ReportListsAndHeadersSavedAsPng) {
   EXPECT_GT(CountColour(header, RECT{0, 0, 100, 18}, GetSysColor(COLOR_BTNTEXT)), 10);
   auto file = std::filesystem::current_path() / "listview_gallery.png";
   EXPECT_TRUE(QtSaveWindowImage(top, file.u16string().c_str()));
+  // the whole picture against its reference (a caret may blink)
+  EXPECT_TRUE(qtest::MatchesGolden(file, "platform_ui/listview-gallery", {16, 200}));
   EXPECT_TRUE(std::filesystem::exists(file));
   DestroyWindow(top);
   ImageList_Destroy(squares);

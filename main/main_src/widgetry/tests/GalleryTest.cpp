@@ -1,5 +1,6 @@
 // A gallery of the library's controls in one window, saved as
 // "widgetry_gallery.png" in the test's working folder for a person to look at.
+#include "GoldenImage.h"
 #include "ColorStep.h"
 #include "ControlBase.h"
 #include "DlgStatic.h"
@@ -113,4 +114,6 @@ TEST(Gallery, TheControlsTogetherSavedAsPng) {
   EXPECT_EQ(Pixel(bare.m_hWnd, 10, 10), RGB(0, 255, 0));
   const auto file = PictureFile("widgetry_gallery.png");
   EXPECT_TRUE(QtSaveWindowImage(top.m_hWnd, file.u16string().c_str()));
+  // the whole picture against its reference (a caret may blink)
+  EXPECT_TRUE(qtest::MatchesGolden(file, "widgetry/gallery", {16, 200}));
 }
