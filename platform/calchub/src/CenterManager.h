@@ -35,6 +35,15 @@ bool IsPushRegistration(E_CommType t);
 void SetThreadCheck(bool bOn);
 }
 
+// Thread contract.
+// - The UI thread: every CAbsCenterManager operation, the log-in and
+//   synchronisation stages, the request road, sign-on, downloads, and every
+//   listener call; the market tree is touched only here.
+// - Engine threads (wirecore's socket and unpack threads, the news engine,
+//   the sign-on client): only the "engine side" operations below, which queue
+//   under m_lockQueue or post to the UI thread and never touch the tree.
+// Created and destroyed on the UI thread; the destructor releases the
+// sign-on client and stops the engines before the tree goes.
 class CCenterManager : public CAbsCenterManager {
  public:
   CCenterManager();
