@@ -271,10 +271,10 @@ CRect ToolRect(HWND tips, HWND bar, UINT id) {
 
 }  // namespace
 
-TEST(ControlBarTips, AButtonRestingUnderThePointerShowsTheTipOfItsCommandsString) {
+TEST(ControlBarTips, AButtonRestingUnderThePointerShowsTheTipOfItsCommandsStringAndItsPrompt) {
   CTestApp app;
   auto* frame = new CTestFrame;
-  frame->m_toolBarStyle = CBRS_TOOLTIPS;
+  frame->m_toolBarStyle = CBRS_TOOLTIPS | CBRS_FLYBY;
   ASSERT_TRUE(frame->Make());
   frametest::FrameCloser closer(frame);
   app.m_pMainWnd = frame;
@@ -309,6 +309,8 @@ TEST(ControlBarTips, AButtonRestingUnderThePointerShowsTheTipOfItsCommandsString
   qtclock::Advance(2500);
   Pump();
   ASSERT_TRUE(::IsWindowVisible(tips));
+  // fly-by: the prompt on the message bar while the tip is up
+  EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), CString(u"Open the chart of the stock"));
   CRect tip;
   ::GetWindowRect(tips, &tip);
   EXPECT_GE(tip.top, p.y);  // below the pointer
@@ -320,6 +322,7 @@ TEST(ControlBarTips, AButtonRestingUnderThePointerShowsTheTipOfItsCommandsString
   QtInjectMouse(tb.m_hWnd, WM_LBUTTONUP, p);
   Pump();
   EXPECT_FALSE(::IsWindowVisible(tips));
+  EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), CString(u"Ready"));
   EXPECT_EQ(frame->m_clicked, static_cast<UINT>(ID_BAR_CHART));
 
   // a command without a tip shows none
