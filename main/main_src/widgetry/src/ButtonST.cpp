@@ -1,5 +1,7 @@
 #include "ButtonST.h"
 
+#include "ButtonFace.h"
+
 BEGIN_MESSAGE_MAP(CButtonST, CButton)
 ON_WM_MOUSEMOVE()
 ON_WM_KILLFOCUS()
@@ -103,14 +105,7 @@ void CButtonST::DrawTransparent(BOOL bRepaint) {
   Repaint(bRepaint);
 }
 
-void CButtonST::DropBkCopy() {
-  if (m_dcBk.GetSafeHdc() && m_pbmpOldBk) {
-    m_dcBk.SelectObject(m_pbmpOldBk);
-    m_pbmpOldBk = nullptr;
-  }
-  m_bmpBk.DeleteObject();
-  m_dcBk.DeleteDC();
-}
+void CButtonST::DropBkCopy() { DropParentBk(m_dcBk, m_bmpBk, m_pbmpOldBk); }
 
 void CButtonST::SetInactiveBgColor(COLORREF crNew, BOOL bRepaint) {
   m_crInactiveBg = crNew;
@@ -190,62 +185,15 @@ HBRUSH CButtonST::CtlColor(CDC*, UINT) { return static_cast<HBRUSH>(::GetStockOb
 
 // ---- drawing ----------------------------------------------------------------------------------------
 
-void CButtonST::PaintBk(CDC* pDC) {
-  CWnd* parent = GetParent();
-  if (!parent) return;
-  CRect client, inParent;
-  GetClientRect(&client);
-  GetWindowRect(&inParent);
-  parent->ScreenToClient(&inParent);
-  if (!m_dcBk.GetSafeHdc()) {
-    CClientDC parentDC(parent);
-    m_dcBk.CreateCompatibleDC(&parentDC);
-    m_bmpBk.CreateCompatibleBitmap(&parentDC, client.Width(), client.Height());
-    m_pbmpOldBk = m_dcBk.SelectObject(&m_bmpBk);
-    m_dcBk.BitBlt(0, 0, client.Width(), client.Height(), &parentDC, inParent.left, inParent.top, SRCCOPY);
-  }
-  pDC->BitBlt(0, 0, client.Width(), client.Height(), &m_dcBk, 0, 0, SRCCOPY);
-}
+void CButtonST::PaintBk(CDC* pDC) { PaintParentBk(this, pDC, m_dcBk, m_bmpBk, m_pbmpOldBk); }
 
 void CButtonST::DrawTheIcon(CDC* pDC, BOOL bHasTitle, const CRect& rcItem, CRect* rpTitle, BOOL bIsPressed,
                             BOOL bIsDisabled) {
   HICON icon = (m_bMouseOnButton || bIsPressed) ? m_hIconIn : m_hIconOut;
   const int w = m_cxIcon, h = m_cyIcon;
-  CRect image = rcItem;
-  switch (m_nAlign) {
-    case ST_ALIGN_HORIZ:
-      if (bHasTitle) {
-        image.left += 3;
-        rpTitle->left += w + 3;
-      } else {
-        image.left += (rcItem.Width() - w) / 2;
-      }
-      image.top += (rcItem.Height() - h) / 2;
-      break;
-    case ST_ALIGN_VERT:
-      image.left += (rcItem.Width() - w) / 2;
-      if (bHasTitle) {
-        image.top = 3;
-        rpTitle->top += h;
-      } else {
-        image.top += (rcItem.Height() - h) / 2;
-      }
-      break;
-    default: {
-      CRect client;
-      GetClientRect(&client);
-      if (bHasTitle) {
-        image.left = client.right - w - 3;
-        const int oldLeft = rpTitle->left, oldRight = rpTitle->right;
-        rpTitle->left = 3;
-        rpTitle->right = oldRight - oldLeft - w - 3;
-        image.top += (rcItem.Height() - h) / 2;
-      } else {
-        image.left += (rcItem.Width() - w) / 2;
-      }
-      break;
-    }
-  }
+  CRect client;
+  GetClientRect(&client);
+  CRect image = PlaceButtonImage(m_nAlign, bHasTitle, rcItem, client.right, w, h, rpTitle);
   if (bIsPressed) image.OffsetRect(1, 1);
   pDC->DrawState(image.TopLeft(), CSize(w, h), icon, DST_ICON | (bIsDisabled ? DSS_DISABLED : DSS_NORMAL),
                  static_cast<HBRUSH>(nullptr));
@@ -278,22 +226,7 @@ void CButtonST::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
       pDC->FrameRect(&item, &shadow);
     }
   } else if (!m_bIsFlat) {
-    const int l = item.left, t = item.top, r = item.right - 1, b = item.bottom - 1;
-    auto line = [&](int x1, int y1, int x2, int y2, int sys) {
-      CPen pen(PS_SOLID, 1, ::GetSysColor(sys));
-      CPen* old = pDC->SelectObject(&pen);
-      pDC->MoveTo(x1, y1);
-      pDC->LineTo(x2, y2);
-      pDC->SelectObject(old);
-    };
-    line(l, b, l, t, COLOR_BTNHILIGHT);
-    line(l, t, r, t, COLOR_BTNHILIGHT);
-    line(l + 1, b - 1, l + 1, t + 1, COLOR_3DLIGHT);
-    line(l + 1, t + 1, r - 1, t + 1, COLOR_3DLIGHT);
-    line(l, b, r, b, COLOR_3DDKSHADOW);
-    line(r, t, r, b + 1, COLOR_3DDKSHADOW);
-    line(l + 1, b - 1, r - 1, b - 1, COLOR_BTNSHADOW);
-    line(r - 1, t + 1, r - 1, b, COLOR_BTNSHADOW);
+    DrawRaisedEdge(pDC, item);
   } else if (m_bMouseOnButton && m_bDrawBorder) {
     pDC->Draw3dRect(&item, ::GetSysColor(COLOR_BTNHILIGHT), ::GetSysColor(COLOR_BTNSHADOW));
   }
