@@ -190,7 +190,7 @@ TEST(LabelsGallery, LabelsStaticsButtonsAndPicturesTogetherSavedAsPng) {
   index.SetFontSize(18);
   index.SetTipMsgCenter(TRUE);
   index.SetTextColor(RGB(200, 40, 40));
-  index.SetWindowTextW(u"上证指数 3268.45  +38.72  +1.20%");
+  index.SetWindowTextW(u"海港综指 3268.45  +38.72  +1.20%");
   ASSERT_TRUE(fitted.Create(u"", WS_CHILD | WS_VISIBLE, CRect(390, 46, 400, 60), &top, 3));
   fitted.SetBKColor(RGB(255, 244, 214));
   fitted.SetWindowTextW(u"成交额 4128.6亿 (sized to its text)");
