@@ -50,7 +50,8 @@ constexpr int kMarkWidth = 20;
 constexpr int kHotRightWidth = 18;
 }  // namespace
 
-CComboBoxCheck::CComboBoxCheck() : m_clrHot(::GetSysColor(COLOR_GRAYTEXT)), m_clrBorder(::GetSysColor(COLOR_WINDOWFRAME)) {
+CComboBoxCheck::CComboBoxCheck()
+    : m_clrHot(::GetSysColor(COLOR_GRAYTEXT)), m_clrBorder(::GetSysColor(COLOR_WINDOWFRAME)) {
   RegisterComboPictures();
   CFontFactory factory;
   LOGFONTW lf{};
@@ -272,7 +273,8 @@ HBRUSH CComboBoxCheck::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
         m_nHotItem = item;
         for (int i : {m_nPrevHotItem, m_nHotItem}) {
           CRect r;
-          if (i != kNoItem && ::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)) != LB_ERR)
+          if (i != kNoItem &&
+              ::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)) != LB_ERR)
             ::InvalidateRect(list, &r, FALSE);
         }
       }

@@ -259,11 +259,12 @@ LRESULT CCustomComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       return r;
     }
     case WM_GETDLGCODE:
-      m_bPressed = FALSE;
+      if (m_bPressed) {
+        m_bPressed = FALSE;
+        Invalidate(FALSE);
+      }
       break;
-    case WM_DRAWITEM:
-      OwnItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-      return TRUE;
+    case WM_DRAWITEM: OwnItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)); return TRUE;
     case WM_COMMAND:
       if (!m_hEdit) {
         SendMessage(WM_SETREDRAW, FALSE);

@@ -150,7 +150,8 @@ TEST(EditsGallery, TheEditsCombosAndPickersTogetherSavedAsPng) {
   COleRichEditCtrl viewer;
   ASSERT_TRUE(viewer.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, CRect(430, 10, 590, 150), &top, 11));
   viewer.SetOneFormat(u"Arial", RGB(220, 220, 220), RGB(0x28, 0x2B, 0x31));
-  const std::string rtf = "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fnil\\fcharset134 SimSun;}}"
+  const std::string rtf =
+      "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fnil\\fcharset134 SimSun;}}"
       "\\f0 India Foods \\f1\\'b9\\'ab\\'b8\\'e6\\f0\\par {\\b Juliet Motors}\\par}";
   ASSERT_TRUE(QtRegisterResource(nullptr, u"RTF", MAKEINTRESOURCEW(7502), rtf.data(), static_cast<DWORD>(rtf.size())));
   EXPECT_GT(viewer.StreamInFromResource(7502, u"RTF"), 0);

@@ -25,7 +25,8 @@ class CChunkedRichEdit : public CAutoRichEditCtrl {
       long total = 0;
       for (std::string& c : chunks) {
         LONG done = 0;
-        es->dwError = es->pfnCallback(es->dwCookie, reinterpret_cast<LPBYTE>(c.data()), static_cast<LONG>(c.size()), &done);
+        es->dwError =
+            es->pfnCallback(es->dwCookie, reinterpret_cast<LPBYTE>(c.data()), static_cast<LONG>(c.size()), &done);
         if (es->dwError) break;
         total += done;
       }
