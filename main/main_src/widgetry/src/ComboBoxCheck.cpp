@@ -1,7 +1,6 @@
 #include "ComboBoxCheck.h"
 
 #include "ComboPictures.h"
-#include "FontFactory.h"
 #include "GdiPlus.h"
 #include "MemDC.h"
 
@@ -53,12 +52,7 @@ constexpr int kHotRightWidth = 18;
 CComboBoxCheck::CComboBoxCheck()
     : m_clrHot(::GetSysColor(COLOR_GRAYTEXT)), m_clrBorder(::GetSysColor(COLOR_WINDOWFRAME)) {
   RegisterComboPictures();
-  CFontFactory factory;
-  LOGFONTW lf{};
-  lf.lfHeight = -14;  // character height
-  lf.lfCharSet = DEFAULT_CHARSET;
-  lstrcpynW(lf.lfFaceName, factory.GetExistFontName(u"Arial"), LF_FACESIZE);
-  m_font.CreateFontIndirect(&lf);
+  CreateDropFont(m_font, 14);
   m_brEdit.CreateSolidBrush(m_clrComboBk);
 }
 

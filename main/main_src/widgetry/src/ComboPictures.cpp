@@ -1,6 +1,6 @@
 #include "ComboPictures.h"
 
-#include "AfxWin.h"
+#include "FontFactory.h"
 
 #include <mutex>
 
@@ -55,4 +55,13 @@ void RegisterComboPictures() {
 HBITMAP LoadComboPicture(unsigned int nId) {
   HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCEW(nId), RT_BITMAP);
   return static_cast<HBITMAP>(::LoadImageW(module, MAKEINTRESOURCEW(nId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+}
+
+void CreateDropFont(CFont& font, int nCharHeight) {
+  CFontFactory factory;
+  LOGFONTW lf{};
+  lf.lfHeight = -nCharHeight;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynW(lf.lfFaceName, factory.GetExistFontName(u"Arial"), LF_FACESIZE);
+  font.CreateFontIndirect(&lf);
 }

@@ -1,7 +1,6 @@
 #include "NewDateTimeCtrl.h"
 
 #include "ComboPictures.h"
-#include "FontFactory.h"
 
 #include <cstdio>
 
@@ -23,12 +22,7 @@ constexpr int kHoverArrowY = 13;
 
 CNewDateTimeCtrl::CNewDateTimeCtrl() {
   RegisterComboPictures();
-  CFontFactory factory;
-  LOGFONTW lf{};
-  lf.lfHeight = -14;  // character height
-  lf.lfCharSet = DEFAULT_CHARSET;
-  lstrcpynW(lf.lfFaceName, factory.GetExistFontName(u"Arial"), LF_FACESIZE);
-  m_font.CreateFontIndirect(&lf);
+  CreateDropFont(m_font, 14);
   m_bmpArrow.Attach(LoadComboPicture(6135));
 }
 
