@@ -83,7 +83,7 @@ TEST(PropertySheet, PagesValidateWhenLeftAndApplyOnOk) {
     QtScriptMessageBox(IDOK, u"no more than 4");
     ::SetDlgItemTextW(a.m_hWnd, IDC_NAME, u"太长的名字");
     stayedOnA = !sheet.SetActivePage(1) && sheet.GetActiveIndex() == 0;
-    ::SetDlgItemTextW(a.m_hWnd, IDC_NAME, u"沪深");
+    ::SetDlgItemTextW(a.m_hWnd, IDC_NAME, u"华海");
     a.SetModified();
     applyEnabledAfter = ::IsWindowEnabled(::GetDlgItem(s, ID_APPLY_NOW)) != FALSE;
     // Ctrl+Tab to the second page
@@ -110,7 +110,7 @@ TEST(PropertySheet, PagesValidateWhenLeftAndApplyOnOk) {
   }
   EXPECT_TRUE(a.IsModified() == FALSE);  // applied
   EXPECT_TRUE(stayedOnA);
-  EXPECT_EQ(a.m_name, CString(u"沪深"));
+  EXPECT_EQ(a.m_name, CString(u"华海"));
   EXPECT_EQ(b.m_check, 0);
   EXPECT_EQ(a.m_applies, 1);
   EXPECT_EQ(b.m_applies, 1);
