@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QRawFont>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -54,6 +55,11 @@ bool FaceExists(const QString& face) {
   for (const QString& fam : QFontDatabase::families())
     if (fam.compare(face, Qt::CaseInsensitive) == 0) return true;
   return false;
+}
+
+FontObj::FontObj() : GdiObject(Kind::Font) {
+  static std::atomic<uint64_t> next{1};
+  serial = next++;
 }
 
 void FontObj::Init() {
@@ -572,9 +578,9 @@ void DrawTextRun(DcObj& dc, int x, int y, const char16_t* s, int n, const INT* d
     }
     dc.appliedBrush = dc.appliedPen = 0;
   } else {
-    if (dc.appliedFont != &f) {
+    if (dc.appliedFont != f.serial) {
       p.setFont(f.qfont);
-      dc.appliedFont = &f;
+      dc.appliedFont = f.serial;
     }
     p.setPen(color);
     dc.appliedPen = 0;
@@ -596,7 +602,7 @@ void DrawTextRun(DcObj& dc, int x, int y, const char16_t* s, int n, const INT* d
   if (esc != 0) {
     p.restore();
     dc.appliedXf = dc.appliedClip = 0;
-    dc.appliedFont = nullptr;
+    dc.appliedFont = 0;
     dc.appliedComp = -1;
   }
 }
