@@ -69,6 +69,27 @@ TEST(GdiText, HeightRulesNegativeIsEmPositiveIsCell) {
   }
 }
 
+// A positive height is the cell height also where the face's bitmap strikes
+// make the cells of neighbouring sizes jump; no ink falls below the cell.
+TEST(GdiText, PositiveHeightIsTheCellForBoldSongti) {
+  for (int h : {12, 14, 16, 22})
+    for (int weight : {FW_NORMAL, FW_BOLD}) {
+      Canvas c(120, 40);
+      Selected s(c.dc(), Font(u"宋体", h, weight));
+      TEXTMETRICW tm{};
+      GetTextMetricsW(c.dc(), &tm);
+      SIZE sz{};
+      GetTextExtentPoint32W(c.dc(), u"海港", 2, &sz);
+      EXPECT_LE(tm.tmHeight, h) << h << " " << weight;
+      EXPECT_GE(tm.tmHeight, h - 1) << h << " " << weight;
+      EXPECT_EQ(sz.cy, tm.tmHeight) << h << " " << weight;
+      SetBkMode(c.dc(), TRANSPARENT);
+      TextOutW(c.dc(), 4, 10, u"海港gy", 4);
+      RECT ink = c.InkBox(RGB(255, 255, 255));
+      EXPECT_LE(ink.bottom, 10 + tm.tmHeight) << h << " " << weight;
+    }
+}
+
 // The same text in the same font gives the same pixels whatever the DC drew
 // before and whichever fonts were made and deleted in between.
 TEST(GdiText, SameTextDrawsTheSamePixelsWhateverCameBefore) {
