@@ -155,7 +155,11 @@ int TotalLines(HWND h, LvData* d) {
   if (Placed(h, d)) {
     int bottom = 0;
     for (const LvItem& it : d->items) bottom = std::max(bottom, static_cast<int>(it.pos.y) + c.h);
-    return (bottom + c.h - 1) / std::max(1, c.h);
+    int lines = (bottom + c.h - 1) / std::max(1, c.h);
+    RECT rc;
+    GetClientRect(h, &rc);
+    // items that all fit need no scrolling, whatever lines they fall in
+    return bottom <= rc.bottom ? std::min(lines, std::max(1, static_cast<int>(rc.bottom / std::max(1, c.h)))) : lines;
   }
   return (Count(d) + c.perLine - 1) / c.perLine;
 }
