@@ -9,6 +9,7 @@
 #include "GdiInternal.h"
 
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 namespace qtui {
@@ -337,7 +338,8 @@ HIMAGELIST ImageList_LoadImageW(HINSTANCE hi, LPCWSTR name, int cx, int, COLORRE
 IMPLEMENT_DYNCREATE(CImageList, CObject)
 
 namespace {
-thread_local std::unordered_map<HIMAGELIST, CImageList*> t_tempLists;
+// temporaries go with their thread (they never destroy their lists)
+thread_local std::unordered_map<HIMAGELIST, std::unique_ptr<CImageList>> t_tempLists;
 std::mutex g_listLock;
 std::unordered_map<HIMAGELIST, CImageList*> g_lists;
 }  // namespace
@@ -353,10 +355,10 @@ CImageList* CImageList::FromHandle(HIMAGELIST h) {
   }
   auto& slot = t_tempLists[h];
   if (!slot) {
-    slot = new CImageList;
+    slot = std::make_unique<CImageList>();
     slot->m_hImageList = h;  // a temporary: never destroys the list
   }
-  return slot;
+  return slot.get();
 }
 
 BOOL CImageList::Attach(HIMAGELIST h) {

@@ -114,7 +114,9 @@ TEST_F(ListViewIcons, PlacedItemsKeepTheirPositionsAndArePaintedAndHitThere) {
   EXPECT_EQ(Pos(4), (POINT{0, 20 * ch})) << "positions are in view coordinates";
 
   // arranging puts every item back in the flow
-  CListCtrl* ctl = static_cast<CListCtrl*>(CWnd::FromHandle(lv));
+  CListCtrl list;
+  ASSERT_TRUE(list.Attach(lv));
+  CListCtrl* ctl = &list;
   EXPECT_TRUE(ctl->Arrange(LVA_DEFAULT));
   SendMessageW(lv, LVM_ENSUREVISIBLE, 0, FALSE);
   for (int i = 0; i < 8; ++i) {
@@ -125,7 +127,7 @@ TEST_F(ListViewIcons, PlacedItemsKeepTheirPositionsAndArePaintedAndHitThere) {
   }
   EXPECT_TRUE(ctl->SetItemPosition(1, CPoint(40, 90)));
   EXPECT_EQ(Pos(1), (POINT{40, 90}));
-  CWnd::DeleteTempMap();
+  list.Detach();
 }
 
 TEST_F(ListViewIcons, PositionsAreRefusedWhereTheyCannotApply) {
