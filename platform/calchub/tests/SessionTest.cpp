@@ -235,6 +235,35 @@ TEST_F(SessionTest, AServerLostAfterSyncFailsOverWithEveryPushRegistrationRestor
   EXPECT_EQ(c.GetLoginUserInfo()->m_iServiceType, EQSKDelayed);
 }
 
+TEST_F(SessionTest, AServerSilentForAMinuteIsConnectedAgainWithItsPushRegistrations) {
+  peers::QuoteServer server;
+  server.IgnoreCommand(1);  // heartbeats go unanswered: nothing comes while the views ask nothing
+  ASSERT_TRUE(server.Start());
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CFrameStandIn frame(c);
+  c.SetMainWnd(frame.Handle());
+  LogIn(c, {&server});
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+  const auto stocks = server.Market().MerchsOf(0);
+  CMmiRegisterPushPrice reg;
+  reg.m_iMarketId = 0;
+  reg.m_StrMerchCode = FromUtf8(stocks[0]->code);
+  EXPECT_TRUE(c.RequestData(&reg));
+  c.CommitRequests();
+  const std::set<size_t> wanted = {stocks[0]->index};
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return server.PriceRegistrations(0) == wanted; }, kWait));
+
+  qtclock::Advance(61000);
+  // the engine reports the silence; the connection is made again, authenticated and registered
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] { return server.RequestCount(2) == 2 && server.PriceRegistrations(1) == wanted; }, kWait));
+  EXPECT_EQ(server.RequestsOf(2)[1].connection, 1);
+  EXPECT_EQ(server.RequestCount(50), 1);  // the tree stands
+  EXPECT_EQ(frame.Count(kMsgMarketsReady), 1u);
+  EXPECT_EQ(c.GetLoginStage(), ELSLoggedIn);
+}
+
 struct T_ServiceCase {
   const char* name;
   uint32_t uiWord;  // what the server says after the session
