@@ -32,7 +32,6 @@ class CMerchTimeSales;
 class CRealtimeLevel2;
 
 namespace calchub {
-bool IsPushRegistration(E_CommType t);
 // Aborts on market-tree and registry access off the UI thread (tests switch it on).
 void SetThreadCheck(bool bOn);
 }

@@ -22,12 +22,6 @@
 #include "OfflineLink.h"
 #include "RealtimeLevel2.h"
 
-namespace calchub {
-bool IsPushRegistration(E_CommType t) {
-  return t == ECTRegisterPushPrice || t == ECTRegisterPushTick || t == ECTRegisterPushLevel2;
-}
-}  // namespace calchub
-
 // ---- the batch ------------------------------------------------------------------------
 
 bool CCenterManager::RequestData(CMmiCommBase* pReq, int iServerId, int) {
