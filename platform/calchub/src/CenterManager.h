@@ -266,7 +266,7 @@ class CCenterManager : public CAbsCenterManager {
     int iServerId = -1;
   };
   struct T_PushChange {
-    bool bChanged[kPushKinds] = {};        // a merch came into the kind's set
+    bool bChanged[kPushKinds] = {};         // a merch came into the kind's set
     std::vector<CPushMerchKey> aCancelled;  // with the kinds (bit 1 << kind) they leave
   };
   // Folds a push registration or cancellation into the registered sets; false for any other request.

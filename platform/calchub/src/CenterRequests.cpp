@@ -70,7 +70,8 @@ namespace {
 template <class R>
 void KeysOf(const CMmiCommBase& Req, std::vector<CMerchKey>& aOut) {
   const R& r = static_cast<const R&>(Req);
-  if (r.m_iMarketId != -1 || !r.m_StrMerchCode.IsEmpty()) aOut.emplace_back(r.m_iMarketId, r.m_StrMerchCode.GetString());
+  if (r.m_iMarketId != -1 || !r.m_StrMerchCode.IsEmpty())
+    aOut.emplace_back(r.m_iMarketId, r.m_StrMerchCode.GetString());
   for (const CMerchKey& k : r.m_aAttachMerchs) aOut.push_back(k);
 }
 
@@ -88,8 +89,8 @@ bool SameMerch(const CMerchKey& k, int32_t iMarketId, const CString& StrCode) {
 
 bool CCenterManager::NotePushChange(const CMmiCommBase& Req, T_PushChange& Change) {
   const E_CommType type = Req.m_eCommType;
-  const int kind = type == ECTRegisterPushPrice   ? kPushPrice
-                   : type == ECTRegisterPushTick  ? kPushTick
+  const int kind = type == ECTRegisterPushPrice    ? kPushPrice
+                   : type == ECTRegisterPushTick   ? kPushTick
                    : type == ECTRegisterPushLevel2 ? kPushLevel2
                                                    : -1;
   if (kind >= 0) {
@@ -120,9 +121,9 @@ bool CCenterManager::NotePushChange(const CMmiCommBase& Req, T_PushChange& Chang
     for (int kind = 0; kind < kPushKinds; ++kind) {
       if (!(uiKinds & (1u << kind))) continue;
       std::vector<CMerchKey>& set = m_aPushKeys[kind];
-      set.erase(std::remove_if(set.begin(), set.end(),
-                               [&](const CMerchKey& s) { return SameMerch(s, iMarketId, StrCode); }),
-                set.end());
+      set.erase(
+          std::remove_if(set.begin(), set.end(), [&](const CMerchKey& s) { return SameMerch(s, iMarketId, StrCode); }),
+          set.end());
     }
     for (CPushMerchKey& c : Change.aCancelled)
       if (c.m_iMarketId == iMarketId && c.m_StrMerchCode.CompareNoCase(StrCode) == 0) {

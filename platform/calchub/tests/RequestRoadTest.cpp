@@ -98,7 +98,8 @@ template <class R>
 void SetKeys(R& r, const std::vector<const peers::SimMerch*>& merchs) {
   r.m_iMarketId = merchs[0]->market;
   r.m_StrMerchCode = FromUtf8(merchs[0]->code);
-  for (size_t i = 1; i < merchs.size(); ++i) r.m_aAttachMerchs.Add(CMerchKey(merchs[i]->market, FromUtf8(merchs[i]->code)));
+  for (size_t i = 1; i < merchs.size(); ++i)
+    r.m_aAttachMerchs.Add(CMerchKey(merchs[i]->market, FromUtf8(merchs[i]->code)));
 }
 
 class CLevel2View : public CIoViewListner {
@@ -217,9 +218,8 @@ TEST_F(RequestRoad, ABatchGoesAtItsCommitWithOneRegistrationPerPushKind) {
     EXPECT_TRUE(c.RequestViewData(r));
   c.CommitRequests();
   // sent at the commit, without this thread's loop turning
-  ASSERT_TRUE(WaitWithoutPumping([&] {
-    return server.RequestCount(202) == 1 && server.RequestCount(203) == 1 && server.RequestCount(152) == 1;
-  }));
+  ASSERT_TRUE(WaitWithoutPumping(
+      [&] { return server.RequestCount(202) == 1 && server.RequestCount(203) == 1 && server.RequestCount(152) == 1; }));
   EXPECT_EQ(server.PriceRegistrations(0), (std::set<size_t>{sh[0]->index, sh[1]->index, sh[2]->index}));
   EXPECT_EQ(server.Level2Registrations(0), (std::set<size_t>{hk[0]->index}));
   EXPECT_EQ(server.RequestsOf(202)[0].body.size(), 3u * 18u);  // one record per merch, the shared one once
@@ -292,8 +292,8 @@ TEST_F(RequestRoad, Level2QueuesAreAskedPushedAndToldToTheViews) {
   SetKeys(reg, {&m});
   EXPECT_TRUE(c.RequestViewData(&reg));
   c.CommitRequests();
-  ASSERT_TRUE(CCalchubHarness::PumpUntil(
-      [&] { return server.Level2Registrations(0) == std::set<size_t>{m.index}; }, kWait));
+  ASSERT_TRUE(
+      CCalchubHarness::PumpUntil([&] { return server.Level2Registrations(0) == std::set<size_t>{m.index}; }, kWait));
   bool moved = false;
   for (int i = 0; i < 1000 && !moved; ++i) {
     const std::vector<size_t> step = server.StepMarket();
