@@ -128,7 +128,7 @@ TEST(ListViewGallery, ReportListsAndHeadersSavedAsPng) {
   HWND icons = MakeControl(top, WC_LISTVIEW, u"", LVS_ICON | LVS_SHOWSELALWAYS, 205, 10, 315, 670, 120, WS_EX_CLIENTEDGE);
   SendMessageW(icons, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(big));
   int n = 0;
-  for (LPCWSTR s : {u"沪深市场", u"港股", u"期货", u"Funds", u"Bonds 债券", u"自选股"}) {
+  for (LPCWSTR s : {u"华海市场", u"港股", u"期货", u"Funds", u"Bonds 债券", u"自选股"}) {
     LVITEMW it{};
     it.mask = LVIF_TEXT | LVIF_IMAGE;
     it.iItem = n;

@@ -43,7 +43,7 @@ TEST(SampleDialog, TemplateWithStandardControlsSavedAsPng) {
   CheckRadioButton(d, IDC_RADIO_A, IDC_RADIO_C, IDC_RADIO_B);
   HWND list = GetDlgItem(d, IDC_LIST);
   ASSERT_NE(list, nullptr);
-  for (const char16_t* s : {u"浦发银行", u"示例科技", u"样本电力", u"演示钢铁"})
+  for (const char16_t* s : {u"云栖银行", u"示例科技", u"样本电力", u"演示钢铁"})
     SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
   SendMessageW(list, LB_SETCURSEL, 1, 0);
   ShowWindow(d, SW_SHOW);
