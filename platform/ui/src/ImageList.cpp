@@ -558,6 +558,8 @@ HIMAGELIST ImageList_GetDragImage(POINT* pt, POINT* hot) {
   return s.image;
 }
 
-BOOL CImageList::DragEnter(CWnd* lock, POINT pt) { return ImageList_DragEnter(lock ? lock->GetSafeHwnd() : nullptr, pt.x, pt.y); }
+BOOL CImageList::DragEnter(CWnd* lock, POINT pt) {
+  return ImageList_DragEnter(lock ? lock->GetSafeHwnd() : nullptr, pt.x, pt.y);
+}
 
 BOOL CImageList::DragLeave(CWnd* lock) { return ImageList_DragLeave(lock ? lock->GetSafeHwnd() : nullptr); }

@@ -125,7 +125,8 @@ TEST(ListViewGallery, ReportListsAndHeadersSavedAsPng) {
 
   // an icon view: five items in the flow, the last one placed at the right
   HIMAGELIST big = MakeSquares(32);
-  HWND icons = MakeControl(top, WC_LISTVIEW, u"", LVS_ICON | LVS_SHOWSELALWAYS, 205, 10, 315, 670, 120, WS_EX_CLIENTEDGE);
+  HWND icons =
+      MakeControl(top, WC_LISTVIEW, u"", LVS_ICON | LVS_SHOWSELALWAYS, 205, 10, 315, 670, 120, WS_EX_CLIENTEDGE);
   SendMessageW(icons, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(big));
   int n = 0;
   for (LPCWSTR s : {u"华海市场", u"港股", u"期货", u"Funds", u"Bonds 债券", u"自选股"}) {
