@@ -9,6 +9,11 @@ namespace {
 const int64_t KDay = 86400;
 // Spans longer than this are never a gap of closed time.
 const int64_t KMaxDays = 400;
+// Times beyond this (some 35,000 years either way) come only from damaged
+// files; the day walk around them would overflow.
+const int64_t KFarTime = int64_t(1) << 40;
+
+bool Far(int64_t from, int64_t to) { return from < -KFarTime || to > KFarTime; }
 
 int64_t Midnight(int64_t t) { return t - ((t % KDay) + KDay) % KDay; }
 
@@ -34,7 +39,8 @@ bool COfflineCalendar::IsTradingDay(int64_t midnight) const {
 int64_t COfflineCalendar::OpenSeconds(int64_t from, int64_t to, int64_t limit) const {
   if (to <= from) return 0;
   // to > from: their unsigned difference is exact where the signed one overflows
-  if (m_sessions.empty() || (uint64_t)to - (uint64_t)from > (uint64_t)(KMaxDays * KDay)) return limit + 1;
+  if (m_sessions.empty() || Far(from, to) || (uint64_t)to - (uint64_t)from > (uint64_t)(KMaxDays * KDay))
+    return limit + 1;
   int64_t open = 0;
   // Sessions of a trading day may start the evening before or end after midnight.
   for (int64_t day = Midnight(from) - KDay; day <= Midnight(to) + 2 * KDay; day += KDay) {
@@ -51,7 +57,7 @@ int64_t COfflineCalendar::OpenSeconds(int64_t from, int64_t to, int64_t limit) c
 
 int COfflineCalendar::TradingDays(int64_t from, int64_t to, int limit) const {
   if (to <= from) return 0;
-  if ((uint64_t)to - (uint64_t)from > (uint64_t)(KMaxDays * KDay)) return limit + 1;
+  if (Far(from, to) || (uint64_t)to - (uint64_t)from > (uint64_t)(KMaxDays * KDay)) return limit + 1;
   int days = 0;
   for (int64_t day = Midnight(from) + KDay; day <= Midnight(to); day += KDay) {
     if (IsTradingDay(day) && ++days > limit) break;

@@ -50,6 +50,19 @@ TEST(OfflineMergeTest, TimesTooFarApartToSubtractDoNotFollow) {
   }
 }
 
+// Two times a minute apart at the very ends of the range: the calendar's day
+// walk starts a day before and ends two days after them.
+TEST(OfflineMergeTest, TimesAtTheEndsOfTheRangeAreNeverOpenTime) {
+  const COfflineCalendar calendar = StockCalendar();
+  const int64_t lo = std::numeric_limits<int64_t>::min() + 10, hi = std::numeric_limits<int64_t>::max() - 70;
+  EXPECT_GT(calendar.OpenSeconds(lo, lo + 60, 60), 60);
+  EXPECT_GT(calendar.OpenSeconds(hi, hi + 60, 60), 60);
+  EXPECT_GT(calendar.TradingDays(lo, lo + 60, 1), 1);
+  EXPECT_GT(calendar.TradingDays(hi, hi + 60, 1), 1);
+  EXPECT_FALSE(KLineFollows(hi, hi + 60, EKTBMinute, &calendar));
+  EXPECT_FALSE(TickFollows(lo, lo + 60, &calendar));
+}
+
 struct KLineCase {
   const char* what;
   E_OffKLineType root;

@@ -12,7 +12,7 @@
 #include <ctime>
 
 // The kinds of K-line stored per merch.
-enum E_KLineTypeBase {
+enum E_KLineTypeBase : int {
   EKTBMinute = 0,
   EKTBDay = 1,
   EKTB5Min = 2,
