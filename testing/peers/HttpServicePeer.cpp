@@ -468,9 +468,9 @@ void HttpServicePeer::LoadCannedAnswers() {
       R"("maxConnection":500,"ip":"10.1.2.3","serverKey":"K2","serverName":"行情主站二"},)"
       R"({"serverId":1,"serverType":2,"serverNetId":1,"serverPort":8800,"httpPort":8080,)"
       R"("maxConnection":500,"ip":"10.1.2.4","serverKey":"K1","serverName":"行情主站一"}],)"
-      R"("bms":[{"marketName":"沪深","orderNo":1,"marketCode":"1"}],)"
-      R"("ums":[{"orderNo":2,"marketCode":"1001","marketName":"上证","parentMarketCode":"1"},)"
-      R"({"orderNo":1,"marketCode":"1002","marketName":"深证","parentMarketCode":"1"}],"flag":1})");
+      R"("bms":[{"marketName":"华海","orderNo":1,"marketCode":"1"}],)"
+      R"("ums":[{"orderNo":2,"marketCode":"1001","marketName":"海证","parentMarketCode":"1"},)"
+      R"({"orderNo":1,"marketCode":"1002","marketName":"南证","parentMarketCode":"1"}],"flag":1})");
   signon_["/pcinfo/query_permiss"] = ok(
       R"([{"modId":1,"funId":10,"bindObjId":0,"funType":1,"funsyStype":2,"hasFun":1,"funCode":"F10","funName":"资料"}])");
   signon_["/pcinfo/query_tip"] = ok(
@@ -478,7 +478,7 @@ void HttpServicePeer::LoadCannedAnswers() {
   signon_["/pcinfo/query_timingMsg"] = ok(R"([{"msgTitle":"通知","msgContent":"今晚维护","msgLink":""}])");
   signon_["/pcinfo/query_banner"] = ok(R"({"serviceTel":"400-000-0000","content":"欢迎使用"})");
   signon_["/pcinfo/query_bottom"] = ok(
-      R"([{"nindex":0,"marketCode":"1000","marketName":"沪深"},{"nindex":1,"marketCode":"2000","marketName":"港股"}])");
+      R"([{"nindex":0,"marketCode":"1000","marketName":"华海"},{"nindex":1,"marketCode":"2000","marketName":"港股"}])");
   signon_["/pcinfo/query_advert"] = ok(
       R"([{"advertId":5,"modId":1,"status":1,"adpic":"http://img.example.invalid/a.png","code":"AD01",)"
       R"("adlink":"http://www.example.invalid/a","name":"开户","remark":""}])");
@@ -497,7 +497,7 @@ void HttpServicePeer::LoadCannedAnswers() {
   config_["01/015"] = cfg(
       R"([{"adcode":"AD7","adname":"首页横幅","remark":"","adpic":"http://img.example.invalid/b.png","adlink":"http://www.example.invalid/b"}])");
   config_["02/001"] = cfg(R"([{"servicetel":"400-111-2222","statuscontent":"服务正常"}])");
-  config_["02/002"] = cfg(R"([{"marketCode":"12","marketname":"港股"},{"marketCode":"1","marketname":"沪深"}])");
+  config_["02/002"] = cfg(R"([{"marketCode":"12","marketname":"港股"},{"marketCode":"1","marketname":"华海"}])");
   config_["02/003"] = cfg(R"({"modify":true,"ver":"3.2","filedata":"<XMLDATA data=\"toolbar\"/>\n"})");
   config_["01/011"] = cfg(R"({"data":"{\"blocks\":[]}"})");
   config_["01/010"] = cfg("");

@@ -217,6 +217,18 @@ std::set<size_t> QuoteServer::PriceRegistrations(int connection) const {
   return it == registry_.end() ? std::set<size_t>() : it->second.price;
 }
 
+std::set<size_t> QuoteServer::TickRegistrations(int connection) const {
+  std::lock_guard<std::mutex> g(state_);
+  auto it = registry_.find(connection);
+  return it == registry_.end() ? std::set<size_t>() : it->second.tick;
+}
+
+std::set<size_t> QuoteServer::Level2Registrations(int connection) const {
+  std::lock_guard<std::mutex> g(state_);
+  auto it = registry_.find(connection);
+  return it == registry_.end() ? std::set<size_t>() : it->second.level2;
+}
+
 void QuoteServer::Serve(Connection& c) {
   std::string buf;
   while (!Stopping() && c.Open()) {
@@ -511,7 +523,7 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
         reply(300, ErrorBody(30, "认证失败"));
         return true;
       }
-      reply(2, QuoteBody().U32(kSession).Zero(8).Str());
+      reply(2, QuoteBody().U32(kSession).U32(authWord_.load()).Zero(4).Str());
       return true;
     case 1: reply(1, QuoteBody().U32(1).Str()); return true;
     case 61: reply(61, QuoteBody().U32(4321).Str()); return true;

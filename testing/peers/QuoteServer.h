@@ -67,6 +67,8 @@ class QuoteServer : public LoopbackServer {
   QuoteMarket& Market() { return *market_; }
 
   void SetAuthMode(AuthMode mode) { authMode_ = static_cast<int>(mode); }
+  // The word after the session in the authentication answer (0 by default).
+  void SetAuthWord(uint32_t word) { authWord_ = word; }
   // The market list's twelve-day calendar ends this many weekdays after today
   // (a server that already publishes the coming trading days); 0 by default.
   void SetCalendarAhead(int days) { calendarAhead_ = days; }
@@ -91,6 +93,8 @@ class QuoteServer : public LoopbackServer {
   int RequestCount(uint16_t command) const;
   // Merchs (indices into Market().Merchs()) registered for price pushes on a connection.
   std::set<size_t> PriceRegistrations(int connection) const;
+  std::set<size_t> TickRegistrations(int connection) const;
+  std::set<size_t> Level2Registrations(int connection) const;
 
   // ---- building blocks (also for tests and fuzz seeds) ----
   // A packet with a correct header: kind 1 response, 2 push.
@@ -127,6 +131,7 @@ class QuoteServer : public LoopbackServer {
 
   std::unique_ptr<QuoteMarket> market_;
   std::atomic<int> authMode_{0};
+  std::atomic<uint32_t> authWord_{0};
   std::atomic<bool> compress_{false};
   std::atomic<int> calendarAhead_{0};
   std::set<uint16_t> ignored_;

@@ -43,8 +43,8 @@ CMerch* AddMerch(CMarket& market, const CString& code, const CString& tradeCode 
 class MerchManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CBreed* sh = NewBreed(1, 2, _T("沪深"));
-    m_pStocks = AddMarket(*sh, 1000, 1, _T("上证"));
+    CBreed* sh = NewBreed(1, 2, _T("华海"));
+    m_pStocks = AddMarket(*sh, 1000, 1, _T("海证"));
     AddMerch(*m_pStocks, _T("600000"));
     AddMerch(*m_pStocks, _T("600001"));
     AddMerch(*m_pStocks, _T("Ab12"), _T("TRADE1"));
@@ -100,7 +100,7 @@ TEST_F(MerchManagerTest, FindMarketByIdOrName) {
   CMarket* market;
   ASSERT_EQ(m_Manager.FindMarket(2000, market), 1u);
   EXPECT_EQ(market, m_pHk);
-  ASSERT_EQ(m_Manager.FindMarket(CString(_T("上证")), market), 1u);
+  ASSERT_EQ(m_Manager.FindMarket(CString(_T("海证")), market), 1u);
   EXPECT_EQ(market, m_pStocks);
   EXPECT_EQ(m_Manager.FindMarket(7, market), 0u);
   EXPECT_EQ(market, nullptr);
@@ -191,9 +191,9 @@ TEST(MerchTest, OwnedDataAndRequestAges) {
   EXPECT_EQ(merch.DoesNeedReqWeightData(CGmtTime(0)), 0u);  // a stamp in the future
   EXPECT_EQ(merch.DoesNeedReqFinanceData(CGmtTime(7200000)), 1u);
 
-  market.m_pMarket->m_MarketInfo.m_StrCnName = _T("上证");
+  market.m_pMarket->m_MarketInfo.m_StrCnName = _T("海证");
   merch.m_StrMerchName = _T("松禾");
-  EXPECT_EQ(CString(merch.GetMerchVarName()), CString(_T("上证_松禾")));
+  EXPECT_EQ(CString(merch.GetMerchVarName()), CString(_T("海证_松禾")));
 }
 
 TEST(MarketInfoTest, AssignmentKeepsShowIdAndChineseName) {

@@ -10,15 +10,16 @@
 #include "RealtimePrice.h"
 #include "Tick.h"
 
-// The root folder of a K-line file.
-enum E_OffKLineType {
+// The root folder of a K-line file. This kind and the next are ints, so any
+// value a caller passes is defined and one the store does not know is refused.
+enum E_OffKLineType : int {
   EOKTVipData = 0,      // "vipdata"
   EOKTIndexData = 1,    // "indexdata"
   EOKTOfflineData = 2,  // "offlinedata"
 };
 
 // Files whose paths the store builds but whose content belongs to the data centre.
-enum E_PublicFileType {
+enum E_PublicFileType : int {
   EPFTWeight = 0,   // price-adjustment records
   EPFTFinance = 1,  // finance data
 };

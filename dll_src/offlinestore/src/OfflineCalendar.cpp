@@ -33,7 +33,8 @@ bool COfflineCalendar::IsTradingDay(int64_t midnight) const {
 
 int64_t COfflineCalendar::OpenSeconds(int64_t from, int64_t to, int64_t limit) const {
   if (to <= from) return 0;
-  if (m_sessions.empty() || to - from > KMaxDays * KDay) return limit + 1;
+  // to > from: their unsigned difference is exact where the signed one overflows
+  if (m_sessions.empty() || (uint64_t)to - (uint64_t)from > (uint64_t)(KMaxDays * KDay)) return limit + 1;
   int64_t open = 0;
   // Sessions of a trading day may start the evening before or end after midnight.
   for (int64_t day = Midnight(from) - KDay; day <= Midnight(to) + 2 * KDay; day += KDay) {
@@ -50,7 +51,7 @@ int64_t COfflineCalendar::OpenSeconds(int64_t from, int64_t to, int64_t limit) c
 
 int COfflineCalendar::TradingDays(int64_t from, int64_t to, int limit) const {
   if (to <= from) return 0;
-  if (to - from > KMaxDays * KDay) return limit + 1;
+  if ((uint64_t)to - (uint64_t)from > (uint64_t)(KMaxDays * KDay)) return limit + 1;
   int days = 0;
   for (int64_t day = Midnight(from) + KDay; day <= Midnight(to); day += KDay) {
     if (IsTradingDay(day) && ++days > limit) break;

@@ -110,6 +110,12 @@ bool MergeRun(CArray<typename T::Record>& series, const CArray<typename T::Recor
   return true;
 }
 
+// later - earlier <= limit (limit >= 0) for any two times, which in a damaged
+// file may lie so far apart that their difference overflows.
+bool AtMostApart(int64_t earlier, int64_t later, int64_t limit) {
+  return later <= earlier || (uint64_t)later - (uint64_t)earlier <= (uint64_t)limit;
+}
+
 int64_t MonthIndex(int64_t t) {
   const CGmtTime g(t);
   return (int64_t)g.GetYear() * 12 + g.GetMonth();
@@ -125,17 +131,17 @@ bool KLineFollows(int64_t earlier, int64_t later, E_KLineTypeBase base, const CO
     case EKTBHour: period = 3600; break;
     case EKTBDay:
       if (cal != nullptr) return cal->TradingDays(earlier, later, 1) <= 1;
-      return later - earlier <= 86400;
+      return AtMostApart(earlier, later, 86400);
     case EKTBMonth: return MonthIndex(later) - MonthIndex(earlier) <= 1;
     default: return false;
   }
   if (cal != nullptr && cal->HasSessions()) return cal->OpenSeconds(earlier, later, period) <= period;
-  return later - earlier <= period;
+  return AtMostApart(earlier, later, period);
 }
 
 bool TickFollows(int64_t earlier, int64_t later, const COfflineCalendar* cal) {
   if (cal != nullptr && cal->HasSessions()) return cal->OpenSeconds(earlier, later, 1) <= 1;
-  return later - earlier <= 1;
+  return AtMostApart(earlier, later, 1);
 }
 
 bool MergeKLines(CArray<CKLine>& series, const CArray<CKLine>& block, E_KLineTypeBase base, E_OffKLineType root,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 using namespace offlinestore;
@@ -30,6 +31,23 @@ COfflineCalendar StockCalendar() {
     if (dow != 1 && dow != 7 && d != 9) info.m_aRecentTradingDays.Add((DWORD)Day(d));
   }
   return COfflineCalendar(info);
+}
+
+// A damaged file may hold any time: one so far away that the difference of the
+// two overflows still does not follow, with or without a calendar.
+TEST(OfflineMergeTest, TimesTooFarApartToSubtractDoNotFollow) {
+  const int64_t farPast = std::numeric_limits<int64_t>::min() + 512;
+  const int64_t farFuture = std::numeric_limits<int64_t>::max() - 512;
+  const COfflineCalendar calendar = StockCalendar();
+  for (const COfflineCalendar* cal : {(const COfflineCalendar*)nullptr, &calendar}) {
+    for (E_KLineTypeBase base : {EKTBMinute, EKTBDay, EKTB5Min, EKTBHour}) {
+      EXPECT_FALSE(KLineFollows(farPast, At(0, 10, 0), base, cal)) << base;
+      EXPECT_FALSE(KLineFollows(-At(0, 10, 0), farFuture, base, cal)) << base;
+      EXPECT_TRUE(KLineFollows(farFuture, farPast, base, cal)) << base;  // not later: as for any two
+    }
+    EXPECT_FALSE(TickFollows(farPast, At(0, 10, 0), cal));
+    EXPECT_FALSE(TickFollows(-At(0, 10, 0), farFuture, cal));
+  }
 }
 
 struct KLineCase {

@@ -80,13 +80,13 @@ TEST(HotKeyTest, Matching) {
     EXPECT_EQ(k.IsMatch(c.typed, exact), c.match) << CString(c.key) << " / " << CString(c.typed);
     EXPECT_EQ(exact, c.exact) << CString(c.key) << " / " << CString(c.typed);
   }
-  CHotKey named = Entry(EHKTBlock, u"BK01", u"沪深300");
+  CHotKey named = Entry(EHKTBlock, u"BK01", u"华海300");
   DWORD exact = 0;
-  EXPECT_EQ(named.IsMatchEx(u"深3", exact), 1u);
+  EXPECT_EQ(named.IsMatchEx(u"海3", exact), 1u);
   EXPECT_EQ(exact, 0u);
-  EXPECT_EQ(named.IsMatchEx(u"沪深300", exact), 1u);
+  EXPECT_EQ(named.IsMatchEx(u"华海300", exact), 1u);
   EXPECT_EQ(exact, 1u);
-  EXPECT_EQ(named.IsMatchEx(u"上证", exact), 0u);
+  EXPECT_EQ(named.IsMatchEx(u"海证", exact), 0u);
 }
 
 TEST(HotKeyTest, OrderAndDefaults) {

@@ -18,10 +18,13 @@ Message UnpackRespHeart(const Packet& p) {
 
 Message UnpackRespAuth(const Packet& p) {
   wire::Reader r = p.Body();
-  uint32_t session;
-  if (!r.U32(session) || !r.Skip(8)) return nullptr;
+  uint32_t session, reserved1, reserved2;
+  if (!r.U32(session) || !r.U32(reserved1) || !r.U32(reserved2)) return nullptr;
   auto* m = new CMmiRespAuth();
   m->m_uiSessionId = session;
+  // kept as they came: the host may read them
+  m->m_uiReserved1 = reserved1;
+  m->m_uiReserved2 = reserved2;
   return Message(m);
 }
 

@@ -677,5 +677,10 @@ TEST(UnpackSessionAnswers, ErrorsKickOutsAndData) {
   EXPECT_EQ(1u, Answer(350, QuoteBody().U32(0).Str()).msgs.size());
   EXPECT_EQ(1u, Answer(351, QuoteBody().U32(0).Str()).msgs.size());
   EXPECT_EQ(EUPUnknown, Answer(2, QuoteBody().U32(1).Zero(7).Str()).result);  // the auth answer needs 12 bytes
+  Decoded auth = Answer(2, QuoteBody().U32(0x51).U32(2).U32(0xA0B0C0D0).Str());
+  ASSERT_NE(nullptr, auth.At<CMmiRespAuth>());
+  EXPECT_EQ(0x51u, auth.At<CMmiRespAuth>()->m_uiSessionId);
+  EXPECT_EQ(2u, auth.At<CMmiRespAuth>()->m_uiReserved1);  // the two words after the session, as they came
+  EXPECT_EQ(0xA0B0C0D0u, auth.At<CMmiRespAuth>()->m_uiReserved2);
   EXPECT_EQ(ECTRespHeart, Answer(1, QuoteBody().U32(1).Str()).msgs[0]->m_eCommType);
 }

@@ -6,9 +6,18 @@
 
 #include "ServiceDispose.h"
 
+// The quote service the user has: what the quote server that authenticated
+// the user says in the word after the session of its answer (2 delayed, any
+// other value realtime); none before that and offline.
+enum E_QuoteServiceKind : int32_t {
+  EQSKNone = 0,
+  EQSKRealtime = 1,
+  EQSKDelayed = 2,
+};
+
 struct T_LoginUser {
   T_LoginUserInfo m_Info;
-  int32_t m_iServiceType = 0;  // 2 = delayed quotes
+  int32_t m_iServiceType = EQSKNone;  // E_QuoteServiceKind
 
   void Reset() { *this = T_LoginUser(); }
 };

@@ -230,8 +230,7 @@ void CCenterManager::DispatchDataNotify(int iKind, CMerch* pMerch, int iParam) {
   });
 }
 
-// ---- requests: the request road comes with the request part; refused until then ----
-void CCenterManager::CommitRequests() {}
+// ---- the attended lists come with the request part ----
 void CCenterManager::AddSmartAttendMerch(const CSmartAttendMerch&, int) {}
 void CCenterManager::RemoveSmartAttendMerchs(int) {}
 CAbsDataManager* CCenterManager::GetDataManager() { return m_pDataManager.get(); }

@@ -13,6 +13,7 @@
 #include "IoViewListner.h"
 #include "ListenerRegistry.h"
 #include "MerchManager.h"
+#include "MmiMerchKey.h"
 #include "SignonGateHelper.h"
 #include "UiHop.h"
 #include "ViewDataListner.h"
@@ -28,9 +29,9 @@ class CMmiRespPublicFile;
 
 class CMerchKLineNode;
 class CMerchTimeSales;
+class CRealtimeLevel2;
 
 namespace calchub {
-bool IsPushRegistration(E_CommType t);
 // Aborts on market-tree and registry access off the UI thread (tests switch it on).
 void SetThreadCheck(bool bOn);
 }
@@ -214,7 +215,8 @@ class CCenterManager : public CAbsCenterManager {
   void DrainResponses();
   void HandleResponse(long lSerial, long lServerId, CMmiCommBase* pMsg);
   void Authenticate(long lServerId);
-  void OnAuthAnswer(long lServerId);
+  // The word after the session names the quote service (E_QuoteServiceKind).
+  void OnAuthAnswer(long lServerId, uint32_t uiServiceWord);
   void OnAuthRefused(long lServerId, const CString& StrText);
   // The connection after this one in the list; -1 at its end.
   long NextServerAfter(long lServerId) const;
@@ -251,6 +253,27 @@ class CCenterManager : public CAbsCenterManager {
   void NoteAnswered(long lSerial, CMmiCommBase& Msg);
   void MergeKLines(const CMerchKLineNode& Block);
   void MergeTicks(const CMerchTimeSales& Block);
+  // An answer is the whole queue of the merch; a push changes the sides it carries.
+  void MergeLevel2(const CRealtimeLevel2& Update, bool bPush);
+
+  // ---- the batch and the push registrations (CenterRequests.cpp), UI thread ----
+  // A view's requests wait in the batch until CommitRequests, or until the
+  // UI thread is back in its message loop; the push registrations and
+  // cancellations of a batch go as one request per kind.
+  enum PushKind { kPushPrice, kPushTick, kPushLevel2, kPushKinds };
+  struct T_Batched {
+    std::unique_ptr<CMmiCommBase> pReq;
+    int iServerId = -1;
+  };
+  struct T_PushChange {
+    bool bChanged[kPushKinds] = {};         // a merch came into the kind's set
+    std::vector<CPushMerchKey> aCancelled;  // with the kinds (bit 1 << kind) they leave
+  };
+  // Folds a push registration or cancellation into the registered sets; false for any other request.
+  bool NotePushChange(const CMmiCommBase& Req, T_PushChange& Change);
+  // Sends the cancellations and each changed set whole; the serial of the last request sent, -1 for none.
+  long SendPushChange(const T_PushChange& Change, int iServerId);
+  long SendPushRegistration(int iKind, long lServerId);
   void ApplyRanking(const CArray<CServerState, CServerState&>& aRanking);
   void StopEngine();
   void PostMarketsReady();
@@ -344,8 +367,11 @@ class CCenterManager : public CAbsCenterManager {
   std::atomic<int64_t> m_llServerSeconds{0};
   std::atomic<uint64_t> m_ullServerAtMs{0};
 
-  // ---- push registrations kept for a fail-over, and requests waiting for a server (UI thread) ----
-  std::vector<std::unique_ptr<CMmiCommBase>> m_aPushRegs;
+  // ---- what the servers are asked to push, per kind, in the order asked (restored after a fail-over);
+  // ---- the open batch; requests waiting for a server (UI thread) ----
+  std::vector<CMerchKey> m_aPushKeys[kPushKinds];
+  std::vector<T_Batched> m_aBatch;
+  bool m_bCommitPosted = false;
   std::vector<std::unique_ptr<CMmiCommBase>> m_aWaiting;
   std::map<long, T_Pending> m_mapPending;  // serial -> request waiting for its answer
 

@@ -1,10 +1,15 @@
-// The request road: a caller's request is cloned, matched against the
-// requests still waiting for their answers (one that asks for the same data,
-// or for part of what another asks, is covered by it) and sent; its answer is
-// merged into the merch on the UI thread, kept for offline use, and told to
-// the views. A request whose server went is sent again when a data service
-// connects; one unanswered for its time no longer covers new ones.
+// The request road: a caller's request is cloned into the open batch; when
+// the batch is committed (CommitRequests, or the UI thread's next turn of its
+// message loop) each request is matched against the requests still waiting
+// for their answers (one that asks for the same data, or for part of what
+// another asks, is covered by it) and sent, while the batch's push
+// registrations and cancellations are folded into the registered sets and go
+// as one request per kind. An answer is merged into the merch on the UI
+// thread, kept for offline use, and told to the views. A request whose server
+// went is sent again when a data service connects; one unanswered for its
+// time no longer covers new ones.
 #include <algorithm>
+#include <set>
 
 #include "CenterManager.h"
 #include "Clock.h"
@@ -15,12 +20,187 @@
 #include "MmiReqPush.h"
 #include "MmiRespQuote.h"
 #include "OfflineLink.h"
+#include "RealtimeLevel2.h"
 
-namespace calchub {
-bool IsPushRegistration(E_CommType t) {
-  return t == ECTRegisterPushPrice || t == ECTRegisterPushTick || t == ECTRegisterPushLevel2;
+// ---- the batch ------------------------------------------------------------------------
+
+bool CCenterManager::RequestData(CMmiCommBase* pReq, int iServerId, int) {
+  CheckUiThread("RequestData");
+  if (!pReq) return false;
+  std::unique_ptr<CMmiCommBase> clone(NewCopyCommReqObject(pReq));
+  if (!clone) return false;
+  m_aBatch.push_back({std::move(clone), iServerId});
+  if (!m_bCommitPosted) {
+    // a caller that never commits has its batch sent when the UI thread is back in its loop
+    m_bCommitPosted = true;
+    m_Hop.RunLater([this] {
+      m_bCommitPosted = false;
+      CommitRequests();
+    });
+  }
+  // without an authenticated session the batch waits for one
+  return m_pComm && m_bInitialized;
 }
-}  // namespace calchub
+
+void CCenterManager::CommitRequests() {
+  CheckUiThread("CommitRequests");
+  std::vector<T_Batched> batch;
+  batch.swap(m_aBatch);
+  if (batch.empty()) return;
+  T_PushChange change;
+  for (T_Batched& b : batch)
+    if (!NotePushChange(*b.pReq, change)) SendRequest(std::move(b.pReq), b.iServerId);
+  SendPushChange(change, -1);
+}
+
+long CCenterManager::RequestSerial(CMmiCommBase* pReq, int iServerId) {
+  CheckUiThread("RequestData");
+  if (!pReq) return -1;
+  std::unique_ptr<CMmiCommBase> clone(NewCopyCommReqObject(pReq));
+  if (!clone) return -1;
+  T_PushChange change;
+  if (NotePushChange(*clone, change)) return SendPushChange(change, iServerId);
+  return SendRequest(std::move(clone), iServerId);
+}
+
+// ---- push registrations -------------------------------------------------------------------
+
+namespace {
+// The merchs of a registration: its own (unless it is the empty one) and its list.
+template <class R>
+void KeysOf(const CMmiCommBase& Req, std::vector<CMerchKey>& aOut) {
+  const R& r = static_cast<const R&>(Req);
+  if (r.m_iMarketId != -1 || !r.m_StrMerchCode.IsEmpty())
+    aOut.emplace_back(r.m_iMarketId, r.m_StrMerchCode.GetString());
+  for (const CMerchKey& k : r.m_aAttachMerchs) aOut.push_back(k);
+}
+
+template <class R>
+void FillRegistration(R& r, const std::vector<CMerchKey>& aKeys) {
+  r.m_iMarketId = aKeys[0].m_iMarketId;
+  r.m_StrMerchCode = aKeys[0].m_StrMerchCode;
+  for (size_t i = 1; i < aKeys.size(); ++i) r.m_aAttachMerchs.Add(aKeys[i]);
+}
+
+bool SameMerch(const CMerchKey& k, int32_t iMarketId, const CString& StrCode) {
+  return k.IsSameMerch(iMarketId, StrCode.GetString()) != 0;
+}
+}  // namespace
+
+bool CCenterManager::NotePushChange(const CMmiCommBase& Req, T_PushChange& Change) {
+  const E_CommType type = Req.m_eCommType;
+  const int kind = type == ECTRegisterPushPrice    ? kPushPrice
+                   : type == ECTRegisterPushTick   ? kPushTick
+                   : type == ECTRegisterPushLevel2 ? kPushLevel2
+                                                   : -1;
+  if (kind >= 0) {
+    std::vector<CMerchKey> keys;
+    if (kind == kPushPrice)
+      KeysOf<CMmiRegisterPushPrice>(Req, keys);
+    else if (kind == kPushTick)
+      KeysOf<CMmiRegisterPushTick>(Req, keys);
+    else
+      KeysOf<CMmiRegisterPushLevel2>(Req, keys);
+    std::vector<CMerchKey>& set = m_aPushKeys[kind];
+    for (const CMerchKey& k : keys) {
+      // asked for again after a cancellation in the same batch: that kind is not cancelled
+      for (CPushMerchKey& c : Change.aCancelled)
+        if (SameMerch(k, c.m_iMarketId, c.m_StrMerchCode)) c.m_uiPushKinds &= ~(1u << kind);
+      const bool known = std::any_of(set.begin(), set.end(), [&](const CMerchKey& s) { return s.IsSameMerch(k) != 0; });
+      if (known) continue;
+      set.push_back(k);
+      Change.bChanged[kind] = true;
+    }
+    return true;
+  }
+  if (type != ECTCancelAttendMerch) return false;
+  const auto& cancel = static_cast<const CMmiCancelAttendMerch&>(Req);
+  auto leave = [&](int32_t iMarketId, const CString& StrCode, uint32_t uiKinds) {
+    uiKinds &= (1u << kPushKinds) - 1;
+    if (!uiKinds) return;
+    for (int kind = 0; kind < kPushKinds; ++kind) {
+      if (!(uiKinds & (1u << kind))) continue;
+      std::vector<CMerchKey>& set = m_aPushKeys[kind];
+      set.erase(
+          std::remove_if(set.begin(), set.end(), [&](const CMerchKey& s) { return SameMerch(s, iMarketId, StrCode); }),
+          set.end());
+    }
+    for (CPushMerchKey& c : Change.aCancelled)
+      if (c.m_iMarketId == iMarketId && c.m_StrMerchCode.CompareNoCase(StrCode) == 0) {
+        c.m_uiPushKinds |= uiKinds;
+        return;
+      }
+    CPushMerchKey c;
+    c.m_iMarketId = iMarketId;
+    c.m_StrMerchCode = StrCode;
+    c.m_uiPushKinds = uiKinds;
+    Change.aCancelled.push_back(c);
+  };
+  leave(cancel.m_iMarketId, cancel.m_StrMerchCode, cancel.m_uiPushKinds);
+  for (const CPushMerchKey& k : cancel.m_aPushMerchs) leave(k.m_iMarketId, k.m_StrMerchCode, k.m_uiPushKinds);
+  return true;
+}
+
+long CCenterManager::SendPushChange(const T_PushChange& Change, int iServerId) {
+  // without an authenticated session the sets go whole to the server that authenticates
+  if (!m_pComm || !m_bInitialized) return -1;
+  long last = -1;
+  std::vector<CPushMerchKey> cancels;
+  for (const CPushMerchKey& c : Change.aCancelled)
+    if (c.m_uiPushKinds) cancels.push_back(c);
+  if (!cancels.empty()) {
+    CMmiCancelAttendMerch req;
+    req.m_iMarketId = cancels[0].m_iMarketId;
+    req.m_StrMerchCode = cancels[0].m_StrMerchCode;
+    req.m_uiPushKinds = cancels[0].m_uiPushKinds;
+    for (size_t i = 1; i < cancels.size(); ++i) req.m_aPushMerchs.Add(cancels[i]);
+    // a cancellation names its server: every one that may push
+    std::set<long> servers;
+    if (iServerId >= 0) {
+      servers.insert(iServerId);
+    } else {
+      CArray<T_TinyServiceInfo, T_TinyServiceInfo&> services;
+      m_pComm->GetActiveServiceList(services);
+      for (const T_TinyServiceInfo& s : services)
+        for (long id : s.m_aCommIds) servers.insert(id);
+    }
+    for (long id : servers) {
+      T_RequestRet ret;
+      if (m_pComm->RequestCommData(&req, ret, id)) last = ret.m_iSerial;
+    }
+  }
+  for (int kind = 0; kind < kPushKinds; ++kind)
+    if (Change.bChanged[kind])
+      if (const long serial = SendPushRegistration(kind, iServerId); serial >= 0) last = serial;
+  return last;
+}
+
+long CCenterManager::SendPushRegistration(int iKind, long lServerId) {
+  const std::vector<CMerchKey>& keys = m_aPushKeys[iKind];
+  if (!m_pComm || keys.empty()) return -1;
+  T_RequestRet ret;
+  bool sent = false;
+  if (iKind == kPushPrice) {
+    CMmiRegisterPushPrice req;
+    FillRegistration(req, keys);
+    sent = m_pComm->RequestCommData(&req, ret, lServerId);
+  } else if (iKind == kPushTick) {
+    CMmiRegisterPushTick req;
+    FillRegistration(req, keys);
+    sent = m_pComm->RequestCommData(&req, ret, lServerId);
+  } else {
+    CMmiRegisterPushLevel2 req;
+    FillRegistration(req, keys);
+    sent = m_pComm->RequestCommData(&req, ret, lServerId);
+  }
+  return sent ? ret.m_iSerial : -1;
+}
+
+void CCenterManager::RestorePushRegistrations(long lServerId) {
+  for (int kind = 0; kind < kPushKinds; ++kind) SendPushRegistration(kind, lServerId);
+}
+
+// ---- requests waiting for their answers ---------------------------------------------------
 
 long CCenterManager::CoveringRequest(const CMmiCommBase& Req) {
   const uint64_t now = qtclock::NowMs();
@@ -112,4 +292,16 @@ void CCenterManager::MergeTicks(const CMerchTimeSales& Block) {
   }
   merch->m_pMerchTimeSales->ProcessTimesSaleData(Block);
   DispatchDataNotify(EDNKMerchTimeSales, merch, 0);
+}
+
+void CCenterManager::MergeLevel2(const CRealtimeLevel2& Update, bool bPush) {
+  CheckUiThread("MergeLevel2");
+  CMerch* merch = nullptr;
+  if (!m_MerchManager.FindMerch(Update.m_StrMerchCode, Update.m_iMarketId, merch) || !merch) return;
+  if (!merch->m_pRealtimeLevel2) merch->m_pRealtimeLevel2 = new CRealtimeLevel2();
+  CRealtimeLevel2& queue = *merch->m_pRealtimeLevel2;
+  if (!bPush) queue.InitClear();
+  const int32_t sides = bPush ? Update.m_iSideState : EUFAll;
+  queue.UpdateValue(Update, sides == EUFBuy || sides == EUFSell ? static_cast<E_UpdataFlag>(sides) : EUFAll);
+  DispatchDataNotify(EDNKRealtimeLevel2, merch, 0);
 }

@@ -253,13 +253,15 @@ void CCenterManager::Authenticate(long lServerId) {
   m_pComm->RequestCommData(&auth, ret, lServerId);
 }
 
-void CCenterManager::OnAuthAnswer(long lServerId) {
+void CCenterManager::OnAuthAnswer(long lServerId, uint32_t uiServiceWord) {
   m_bAuthFailed = false;
   if (!m_bHaveUser) {
     m_UserInfo.Reset();
     m_UserInfo.m_Info.loginName = m_StrUser.GetString();
     m_bHaveUser = true;
   }
+  // the server that serves now says which quotes it gives this user
+  m_UserInfo.m_iServiceType = uiServiceWord == EQSKDelayed ? EQSKDelayed : EQSKRealtime;
   if (m_bInitialized) {
     // a fail-over or a new ranking: the tree stands; the new server gets every push registration
     RestorePushRegistrations(lServerId);
@@ -575,7 +577,7 @@ void CCenterManager::HandleResponse(long lSerial, long lServerId, CMmiCommBase* 
   NoteAnswered(lSerial, *pMsg);
   switch (pMsg->m_eCommType) {
     case ECTRespAuth:
-      OnAuthAnswer(lServerId);
+      OnAuthAnswer(lServerId, static_cast<CMmiRespAuth*>(pMsg)->m_uiReserved1);
       return;
     case ECTRespError: {
       auto* err = static_cast<CMmiRespError*>(pMsg);
@@ -619,6 +621,12 @@ void CCenterManager::HandleResponse(long lSerial, long lServerId, CMmiCommBase* 
       break;
     case ECTPushPrice:
       OnRealtimePrices(static_cast<CMmiPushPrice*>(pMsg)->m_aRealtimePrices);
+      break;
+    case ECTRespRealtimeLevel2:
+      MergeLevel2(static_cast<CMmiRespRealtimeLevel2*>(pMsg)->m_RealtimeLevel2, false);
+      break;
+    case ECTPushLevel2:
+      MergeLevel2(static_cast<CMmiPushLevel2*>(pMsg)->m_RealtimeLevel2, true);
       break;
     default:
       break;
@@ -683,39 +691,6 @@ void CCenterManager::CheckNewTradingDay() {
   if (server < 0) return;
   m_bInitialized = false;
   StartSync(server);
-}
-
-// ---- requests and push registrations ----------------------------------------------------
-
-bool CCenterManager::RequestData(CMmiCommBase* pReq, int iServerId, int) { return RequestSerial(pReq, iServerId) >= 0; }
-
-long CCenterManager::RequestSerial(CMmiCommBase* pReq, int iServerId) {
-  CheckUiThread("RequestData");
-  if (!pReq) return -1;
-  std::unique_ptr<CMmiCommBase> clone(NewCopyCommReqObject(pReq));
-  if (!clone) return -1;
-  if (!calchub::IsPushRegistration(clone->m_eCommType)) return SendRequest(std::move(clone), iServerId);
-  // kept for a fail-over; the same registration replaces the older one
-  std::unique_ptr<CMmiCommBase> kept(NewCopyCommReqObject(clone.get()));
-  m_aPushRegs.erase(std::remove_if(m_aPushRegs.begin(), m_aPushRegs.end(),
-                                   [&](const std::unique_ptr<CMmiCommBase>& r) {
-                                     CMmiCommBase::E_CompareResult res;
-                                     return r->CompareReq(kept.get(), res) && res == CMmiCommBase::ECRSame;
-                                   }),
-                    m_aPushRegs.end());
-  m_aPushRegs.push_back(std::move(kept));
-  T_RequestRet ret;
-  // without a server now it goes with the others when one authenticates
-  if (m_pComm && m_bInitialized && m_pComm->RequestCommData(clone.get(), ret, iServerId)) return ret.m_iSerial;
-  return -1;
-}
-
-void CCenterManager::RestorePushRegistrations(long lServerId) {
-  if (!m_pComm) return;
-  for (const std::unique_ptr<CMmiCommBase>& r : m_aPushRegs) {
-    T_RequestRet ret;
-    m_pComm->RequestCommData(r.get(), ret, lServerId);
-  }
 }
 
 // ---- the user -------------------------------------------------------------------------

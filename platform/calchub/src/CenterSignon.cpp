@@ -106,7 +106,9 @@ void CCenterManager::OnSignonLogin(bool bOk, const CString& StrText) {
     return;
   }
   m_bSignedOn = true;
+  const int32_t kind = m_UserInfo.m_iServiceType;  // the quote server's word, should it have come first
   m_UserInfo.Reset();
+  m_UserInfo.m_iServiceType = kind;
   if (auth::iServiceDispose* store = GetServiceDispose()) store->CopyUserInfo(m_UserInfo.m_Info);
   m_bHaveUser = true;
   PostLoginMsg(kMsgAuthenticated, 1, kLoginSteps);

@@ -103,6 +103,10 @@ void CUiHop::RunOnUi(std::function<void()> f) {
     f();
     return;
   }
+  RunLater(std::move(f));
+}
+
+void CUiHop::RunLater(std::function<void()> f) {
   auto* p = new std::function<void()>(std::move(f));
   if (!PostMessageW(m_hWnd, kMsgRun, 0, reinterpret_cast<LPARAM>(p))) delete p;
 }

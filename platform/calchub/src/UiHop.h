@@ -46,6 +46,8 @@ class CUiHop {
   bool PostTo(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam) const;
   // Runs f on the UI thread (at once when called there).
   void RunOnUi(std::function<void()> f);
+  // Runs f on the UI thread later, after what is queued there now; any thread.
+  void RunLater(std::function<void()> f);
   // Removes every message queued for the own window without handling it;
   // drop(msg, wParam, lParam) frees what each carries. UI thread.
   void DropPending(const std::function<void(UINT, WPARAM, LPARAM)>& drop);

@@ -1,13 +1,25 @@
 // Requests from the views through the data centre to the loopback quote
-// server and back: one request for what several ask, answers merged into the
-// merch and told to the views, and a request sent again after its server went.
+// server and back: one request for what several ask, a batch sent at its
+// commit with its push registrations merged, answers merged into the merch and
+// told to the views (K-lines, level-2 queues asked and pushed), a request sent
+// again after its server went, and one unanswered for a minute no longer
+// covering the same request.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <set>
+#include <thread>
 
 #include "AbsDataManager.h"
 #include "CalchubHarness.h"
+#include "Clock.h"
 #include "MerchKLineNode.h"
+#include "MmiReqPush.h"
 #include "MmiReqQuote.h"
 #include "MmiRespQuote.h"
+#include "RealtimeLevel2.h"
 #include "QuoteServer.h"
 #include "TempInstall.h"
 #include "ViewDataListner.h"
@@ -71,6 +83,38 @@ class RequestRoad : public qtest::TempInstallTest {
 };
 
 const int64_t kToday = peers::QuoteMarket::kToday;
+
+// Waits for pred without turning this (the UI) thread's message loop.
+bool WaitWithoutPumping(const std::function<bool()>& pred, uint32_t timeoutMs = kWait) {
+  const uint64_t deadline = qtclock::NowMs() + timeoutMs;
+  while (!pred()) {
+    if (qtclock::NowMs() >= deadline) return pred();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+template <class R>
+void SetKeys(R& r, const std::vector<const peers::SimMerch*>& merchs) {
+  r.m_iMarketId = merchs[0]->market;
+  r.m_StrMerchCode = FromUtf8(merchs[0]->code);
+  for (size_t i = 1; i < merchs.size(); ++i)
+    r.m_aAttachMerchs.Add(CMerchKey(merchs[i]->market, FromUtf8(merchs[i]->code)));
+}
+
+class CLevel2View : public CIoViewListner {
+ public:
+  std::vector<std::pair<CMerch*, DWORD>> updates;  // merch, thread
+  void OnVDataRealtimeLevel2Update(CMerch* p) override { updates.emplace_back(p, GetCurrentThreadId()); }
+};
+
+void ExpectSide(const CArray<T_BrokerNode>& got, const std::vector<peers::SimQueueItem>& want, const char* side) {
+  ASSERT_EQ(got.GetSize(), static_cast<INT_PTR>(want.size())) << side;
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(got[static_cast<INT_PTR>(i)].m_iValue, want[i].broker) << side << " " << i;
+    EXPECT_EQ(got[static_cast<INT_PTR>(i)].m_iKind, want[i].kind) << side << " " << i;
+  }
+}
 
 TEST_F(RequestRoad, WhatSeveralViewsAskIsAskedOnceAndEveryOneHearsTheAnswer) {
   peers::QuoteServer server;
@@ -150,6 +194,167 @@ TEST_F(RequestRoad, ARequestWhoseServerWentIsSentToTheNext) {
   ASSERT_NE(DaySeries(c, m), nullptr);
   EXPECT_EQ(DaySeries(c, m)->m_KLines.GetSize(),
             static_cast<INT_PTR>(first.Market().DayBarsBetween(m.index, kToday - 20 * 86400, kToday).size()));
+  c.RemoveViewListener(&view);
+}
+
+TEST_F(RequestRoad, ABatchGoesAtItsCommitWithOneRegistrationPerPushKind) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CFrameStandIn frame(c);
+  LogIn(c, {&server}, frame);
+  const auto sh = server.Market().MerchsOf(0);
+  const auto hk = server.Market().MerchsOf(3000);
+
+  // two views fill one batch: overlapping price registrations, a level-2 one and bars
+  CMmiRegisterPushPrice first, second;
+  SetKeys(first, {sh[0], sh[1]});
+  SetKeys(second, {sh[1], sh[2]});
+  CMmiRegisterPushLevel2 queue;
+  SetKeys(queue, {hk[0]});
+  CMmiReqMerchKLine bars = DayBars(*sh[0], kToday - 10 * 86400, kToday);
+  for (CMmiCommBase* r : std::initializer_list<CMmiCommBase*>{&first, &bars, &second, &queue})
+    EXPECT_TRUE(c.RequestViewData(r));
+  c.CommitRequests();
+  // sent at the commit, without this thread's loop turning
+  ASSERT_TRUE(WaitWithoutPumping(
+      [&] { return server.RequestCount(202) == 1 && server.RequestCount(203) == 1 && server.RequestCount(152) == 1; }));
+  EXPECT_EQ(server.PriceRegistrations(0), (std::set<size_t>{sh[0]->index, sh[1]->index, sh[2]->index}));
+  EXPECT_EQ(server.Level2Registrations(0), (std::set<size_t>{hk[0]->index}));
+  EXPECT_EQ(server.RequestsOf(202)[0].body.size(), 3u * 18u);  // one record per merch, the shared one once
+
+  // a batch that adds nothing asks nothing; one with a new merch sends the set whole
+  EXPECT_TRUE(c.RequestViewData(&second));
+  c.CommitRequests();
+  CMmiRegisterPushPrice more;
+  SetKeys(more, {sh[3]});
+  EXPECT_TRUE(c.RequestViewData(&more));
+  c.CommitRequests();
+  ASSERT_TRUE(WaitWithoutPumping([&] { return server.RequestCount(202) == 2; }));
+  EXPECT_EQ(server.RequestsOf(202)[1].body.size(), 4u * 18u);
+  EXPECT_EQ(server.PriceRegistrations(0).size(), 4u);
+
+  // one batch: the first merch leaves, the fourth leaves and comes back
+  CMmiCancelAttendMerch leave;
+  leave.m_iMarketId = 0;
+  leave.m_StrMerchCode = FromUtf8(sh[0]->code);
+  leave.m_uiPushKinds = 1;
+  CPushMerchKey fourth;
+  fourth.m_iMarketId = 0;
+  fourth.m_StrMerchCode = FromUtf8(sh[3]->code);
+  fourth.m_uiPushKinds = 1;
+  leave.m_aPushMerchs.Add(fourth);
+  EXPECT_TRUE(c.RequestViewData(&leave));
+  EXPECT_TRUE(c.RequestViewData(&more));
+  c.CommitRequests();
+  ASSERT_TRUE(WaitWithoutPumping([&] { return server.RequestCount(205) == 1 && server.RequestCount(202) == 3; }));
+  EXPECT_EQ(server.RequestsOf(205)[0].body.size(), 19u);  // only the merch that left
+  ASSERT_TRUE(WaitWithoutPumping([&] {
+    return server.PriceRegistrations(0) == std::set<size_t>{sh[1]->index, sh[2]->index, sh[3]->index};
+  }));
+
+  // a caller that never commits: its batch goes when the loop turns
+  CMmiRegisterPushTick ticks;
+  SetKeys(ticks, {sh[4], sh[5]});
+  EXPECT_TRUE(c.RequestViewData(&ticks));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return server.RequestCount(204) == 1; }, kWait));
+  EXPECT_EQ(server.TickRegistrations(0), (std::set<size_t>{sh[4]->index, sh[5]->index}));
+  EXPECT_EQ(server.RequestCount(202), 3);
+}
+
+TEST_F(RequestRoad, Level2QueuesAreAskedPushedAndToldToTheViews) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CFrameStandIn frame(c);
+  LogIn(c, {&server}, frame);
+  CLevel2View view;
+  c.AddViewListener(&view);
+  const peers::SimMerch& m = *server.Market().MerchsOf(3000)[2];
+  CMerch* merch = nullptr;
+  ASSERT_TRUE(c.GetMerchManager().FindMerch(FromUtf8(m.code), m.market, merch));
+
+  CMmiReqRealtimeLevel2 ask;
+  ask.m_iMarketId = m.market;
+  ask.m_StrMerchCode = FromUtf8(m.code);
+  EXPECT_TRUE(c.RequestViewData(&ask));
+  c.CommitRequests();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !view.updates.empty(); }, kWait));
+  EXPECT_EQ(view.updates[0], std::make_pair(merch, h.UiThread()));
+  ASSERT_NE(merch->m_pRealtimeLevel2, nullptr);
+  ExpectSide(merch->m_pRealtimeLevel2->m_aBuyBrokers, server.Market().Level2(m.index, 0), "bid");
+  ExpectSide(merch->m_pRealtimeLevel2->m_aSellBrokers, server.Market().Level2(m.index, 1), "ask");
+
+  // registered for pushes: the queue follows the market
+  CMmiRegisterPushLevel2 reg;
+  SetKeys(reg, {&m});
+  EXPECT_TRUE(c.RequestViewData(&reg));
+  c.CommitRequests();
+  ASSERT_TRUE(
+      CCalchubHarness::PumpUntil([&] { return server.Level2Registrations(0) == std::set<size_t>{m.index}; }, kWait));
+  bool moved = false;
+  for (int i = 0; i < 1000 && !moved; ++i) {
+    const std::vector<size_t> step = server.StepMarket();
+    moved = std::find(step.begin(), step.end(), m.index) != step.end();
+  }
+  ASSERT_TRUE(moved);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view.updates.size() == 2; }, kWait));
+  EXPECT_EQ(view.updates[1], std::make_pair(merch, h.UiThread()));
+  ExpectSide(merch->m_pRealtimeLevel2->m_aBuyBrokers, server.Market().Level2(m.index, 0), "pushed bid");
+  ExpectSide(merch->m_pRealtimeLevel2->m_aSellBrokers, server.Market().Level2(m.index, 1), "pushed ask");
+  c.RemoveViewListener(&view);
+}
+
+class CPriceView : public CIoViewListner {
+ public:
+  int prices = 0;
+  void OnVDataRealtimePriceUpdate(CMerch*) override { ++prices; }
+};
+
+TEST_F(RequestRoad, ARequestUnansweredForAMinuteNoLongerCoversTheSame) {
+  peers::QuoteServer server;
+  server.IgnoreCommand(152);
+  ASSERT_TRUE(server.Start());
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CFrameStandIn frame(c);
+  LogIn(c, {&server}, frame);
+  CPriceView view;
+  c.AddViewListener(&view);
+  const auto stocks = server.Market().MerchsOf(1000);
+  CMmiReqMerchKLine bars = DayBars(*stocks[0], kToday - 20 * 86400, kToday);
+  EXPECT_TRUE(c.RequestViewData(&bars));
+  c.CommitRequests();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return server.RequestCount(152) == 1; }, kWait));
+  // the clock moves in steps under a minute, the server answering something in
+  // between, so that the connection itself never looks silent
+  auto hearFromServer = [&](size_t i) {
+    const int before = view.prices;
+    CMmiReqRealtimePrice price;
+    price.m_iMarketId = 1000;
+    price.m_StrMerchCode = FromUtf8(stocks[i]->code);
+    EXPECT_TRUE(c.RequestViewData(&price));
+    c.CommitRequests();
+    return CCalchubHarness::PumpUntil([&] { return view.prices > before; }, kWait);
+  };
+
+  qtclock::Advance(30000);
+  ASSERT_TRUE(hearFromServer(1));
+  EXPECT_TRUE(c.RequestViewData(&bars));  // still waited for: covered
+  c.CommitRequests();
+  ASSERT_TRUE(hearFromServer(2));  // answered after the bars would have been asked
+  EXPECT_EQ(server.RequestCount(152), 1);
+
+  qtclock::Advance(31000);
+  ASSERT_TRUE(hearFromServer(3));
+  EXPECT_TRUE(c.RequestViewData(&bars));  // a minute without its answer: asked again
+  c.CommitRequests();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return server.RequestCount(152) == 2; }, kWait));
+  const auto asked = server.RequestsOf(152);
+  EXPECT_EQ(asked[1].connection, asked[0].connection);  // on the same connection, not after a reconnect
+  EXPECT_EQ(server.RequestCount(2), 1);
   c.RemoveViewListener(&view);
 }
 

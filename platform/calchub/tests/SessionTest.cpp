@@ -188,6 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Servers, RefusedAuthentication,
 
 TEST_F(SessionTest, AServerLostAfterSyncFailsOverWithEveryPushRegistrationRestored) {
   peers::QuoteServer first, second;
+  second.SetAuthWord(EQSKDelayed);  // the second server gives this user delayed quotes
   ASSERT_TRUE(first.Start());
   ASSERT_TRUE(second.Start());
   CCalchubHarness h;
@@ -196,9 +197,11 @@ TEST_F(SessionTest, AServerLostAfterSyncFailsOverWithEveryPushRegistrationRestor
   c.SetMainWnd(frame.Handle());
   LogIn(c, {&first, &second});
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+  EXPECT_EQ(c.GetLoginUserInfo()->m_iServiceType, EQSKRealtime);
 
-  // two registrations, as views make them
+  // registrations of each push kind, as views make them
   const auto stocks = first.Market().MerchsOf(0);
+  const auto hk = first.Market().MerchsOf(3000);
   ASSERT_GE(stocks.size(), 3u);
   CMmiRegisterPushPrice a, b;
   a.m_iMarketId = 0;
@@ -206,17 +209,92 @@ TEST_F(SessionTest, AServerLostAfterSyncFailsOverWithEveryPushRegistrationRestor
   a.m_aAttachMerchs.Add(CMerchKey(0, FromUtf8(stocks[1]->code)));
   b.m_iMarketId = 0;
   b.m_StrMerchCode = FromUtf8(stocks[2]->code);
+  CMmiRegisterPushTick t;
+  t.m_iMarketId = 0;
+  t.m_StrMerchCode = FromUtf8(stocks[1]->code);
+  CMmiRegisterPushLevel2 q;
+  q.m_iMarketId = 3000;
+  q.m_StrMerchCode = FromUtf8(hk[0]->code);
   EXPECT_TRUE(c.RequestData(&a));
   EXPECT_TRUE(c.RequestData(&b));
+  EXPECT_TRUE(c.RequestData(&t));
+  EXPECT_TRUE(c.RequestData(&q));
+  c.CommitRequests();
   const std::set<size_t> wanted = {stocks[0]->index, stocks[1]->index, stocks[2]->index};
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return first.PriceRegistrations(0) == wanted; }, kWait));
+  const std::set<size_t> ticks = {stocks[1]->index}, queues = {hk[0]->index};
+  auto registered = [&](const peers::QuoteServer& s) {
+    return s.PriceRegistrations(0) == wanted && s.TickRegistrations(0) == ticks && s.Level2Registrations(0) == queues;
+  };
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return registered(first); }, kWait));
 
   first.Stop();
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return second.PriceRegistrations(0) == wanted; }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return registered(second); }, kWait));
   EXPECT_EQ(second.RequestCount(2), 1);   // authenticated there
   EXPECT_EQ(second.RequestCount(50), 0);  // the tree stands: no second synchronisation
   EXPECT_EQ(frame.Count(kMsgMarketsReady), 1u);
+  EXPECT_EQ(c.GetLoginUserInfo()->m_iServiceType, EQSKDelayed);
 }
+
+TEST_F(SessionTest, AServerSilentForAMinuteIsConnectedAgainWithItsPushRegistrations) {
+  peers::QuoteServer server;
+  server.IgnoreCommand(1);  // heartbeats go unanswered: nothing comes while the views ask nothing
+  ASSERT_TRUE(server.Start());
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CFrameStandIn frame(c);
+  c.SetMainWnd(frame.Handle());
+  LogIn(c, {&server});
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+  const auto stocks = server.Market().MerchsOf(0);
+  CMmiRegisterPushPrice reg;
+  reg.m_iMarketId = 0;
+  reg.m_StrMerchCode = FromUtf8(stocks[0]->code);
+  EXPECT_TRUE(c.RequestData(&reg));
+  c.CommitRequests();
+  const std::set<size_t> wanted = {stocks[0]->index};
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return server.PriceRegistrations(0) == wanted; }, kWait));
+
+  qtclock::Advance(61000);
+  // the engine reports the silence; the connection is made again, authenticated and registered
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] { return server.RequestCount(2) == 2 && server.PriceRegistrations(1) == wanted; }, kWait));
+  EXPECT_EQ(server.RequestsOf(2)[1].connection, 1);
+  EXPECT_EQ(server.RequestCount(50), 1);  // the tree stands
+  EXPECT_EQ(frame.Count(kMsgMarketsReady), 1u);
+  EXPECT_EQ(c.GetLoginStage(), ELSLoggedIn);
+}
+
+struct T_ServiceCase {
+  const char* name;
+  uint32_t uiWord;  // what the server says after the session
+  int32_t iKind;
+};
+void PrintTo(const T_ServiceCase& c, std::ostream* os) { *os << c.name; }
+
+class QuoteServiceKind : public SessionTest, public ::testing::WithParamInterface<T_ServiceCase> {};
+
+TEST_P(QuoteServiceKind, IsWhatTheAuthenticatingServerSays) {
+  peers::QuoteServer server;
+  server.SetAuthWord(GetParam().uiWord);
+  ASSERT_TRUE(server.Start());
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CFrameStandIn frame(c);
+  c.SetMainWnd(frame.Handle());
+  EXPECT_EQ(c.GetLoginUserInfo(), nullptr);
+  LogIn(c, {&server});
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+  ASSERT_NE(c.GetLoginUserInfo(), nullptr);
+  EXPECT_EQ(c.GetLoginUserInfo()->m_iServiceType, GetParam().iKind);
+  c.Logout();
+  EXPECT_EQ(c.GetLoginUserInfo(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, QuoteServiceKind,
+                         ::testing::Values(T_ServiceCase{"NothingSaidIsRealtime", 0, EQSKRealtime},
+                                           T_ServiceCase{"Delayed", 2, EQSKDelayed},
+                                           T_ServiceCase{"UnknownIsRealtime", 7, EQSKRealtime}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SessionTest, ANewTradingDayOnTheClockSynchronisesAgain) {
   peers::QuoteServer server;
@@ -344,6 +422,8 @@ TEST_F(SessionTest, AnOfflineStartWithoutNetworkServesWhatTheLastSessionStored) 
   EXPECT_EQ(c.GetLoginStage(), ELSOfflineStart);
   EXPECT_TRUE(c.IsOfflineMode());
   EXPECT_EQ(c.GetUserName(), CString(u"zhao.lei"));
+  ASSERT_NE(c.GetLoginUserInfo(), nullptr);
+  EXPECT_EQ(c.GetLoginUserInfo()->m_iServiceType, EQSKNone);  // no quote server said anything
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
   for (const peers::SimMarket& m : sim.Markets()) {
     CMarket* market = nullptr;

@@ -64,23 +64,25 @@ struct RequestHandle : NetHandle {
   }
 };
 
+// The open handles. Never destroyed at exit (a handle may be closed while the
+// process ends); freed when the last handle closes, so the library unloaded
+// with every handle closed leaves nothing behind.
 std::mutex g_handlesMutex;
-std::unordered_map<void*, std::shared_ptr<NetHandle>>& Handles() {
-  static auto* map = new std::unordered_map<void*, std::shared_ptr<NetHandle>>;
-  return *map;
-}
+std::unordered_map<void*, std::shared_ptr<NetHandle>>* g_handles = nullptr;  // g_handlesMutex
 
 HINTERNET Register(std::shared_ptr<NetHandle> h) {
   std::lock_guard<std::mutex> g(g_handlesMutex);
   void* key = h.get();
-  Handles()[key] = std::move(h);
+  if (!g_handles) g_handles = new std::unordered_map<void*, std::shared_ptr<NetHandle>>;
+  (*g_handles)[key] = std::move(h);
   return key;
 }
 
 std::shared_ptr<NetHandle> Find(HINTERNET h) {
   std::lock_guard<std::mutex> g(g_handlesMutex);
-  auto it = Handles().find(h);
-  if (it == Handles().end()) return nullptr;
+  if (!g_handles) return nullptr;
+  auto it = g_handles->find(h);
+  if (it == g_handles->end()) return nullptr;
   return it->second;
 }
 
@@ -766,13 +768,21 @@ BOOL WinHttpCloseHandle(HINTERNET hInternet) {
   std::shared_ptr<NetHandle> h;
   {
     std::lock_guard<std::mutex> g(g_handlesMutex);
-    auto it = Handles().find(hInternet);
-    if (it == Handles().end()) {
-      SetLastError(ERROR_INVALID_HANDLE);
-      return FALSE;
+    if (g_handles) {
+      auto it = g_handles->find(hInternet);
+      if (it != g_handles->end()) {
+        h = std::move(it->second);
+        g_handles->erase(it);
+      }
+      if (g_handles->empty()) {
+        delete g_handles;
+        g_handles = nullptr;
+      }
     }
-    h = std::move(it->second);
-    Handles().erase(it);
+  }
+  if (!h) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
   }
   if (h->kind == NetHandle::Request) {
     auto* r = static_cast<RequestHandle*>(h.get());

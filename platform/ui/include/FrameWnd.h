@@ -3,7 +3,8 @@
 // area laid out by RecalcLayout over the control-bar protocol
 // (RepositionBars sends WM_SIZEPARENT to every child; the pane
 // AFX_IDW_PANE_FIRST takes what is left), the active view, message-bar
-// prompts (WM_MENUSELECT, WM_SETMESSAGESTRING), the idle update
+// prompts (WM_MENUSELECT, WM_SETMESSAGESTRING), the tool tips of its bars'
+// buttons (TTN_NEEDTEXT), the idle update
 // (WM_IDLEUPDATECMDUI), the title, the modal state, the close routing and
 // accelerator translation. The docking members are declared here and
 // implemented with the control bars.
@@ -229,6 +230,9 @@ class CFrameWnd : public CWnd {
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+  // A tool tip's text (TTN_NEEDTEXT): the part after the first "\n" of the
+  // command's string.
+  afx_msg BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
 
   // The creation steps shared with the MDI frames.
   int OnCreateHelper(LPCREATESTRUCT lpcs, CCreateContext* pContext);

@@ -1,10 +1,16 @@
 // Property sheets: CPropertySheet holds CPropertyPage objects, each a child
 // dialog from its own template shown one at a time above the OK, Cancel and
 // Apply buttons, with a tab strip ("SysTabControl32") when that class
-// exists. Changing pages asks the page being left (OnKillActive: its data
-// must validate) and tells the new one (OnSetActive); OK and Apply ask every
-// page that was shown to apply (OnApply, then OnOK), Cancel calls OnCancel.
-// Ctrl+Tab and Ctrl+Shift+Tab (Ctrl+PageDown / PageUp) change pages.
+// exists. The sheet talks to its pages with WM_NOTIFY (a PSHNOTIFY from the
+// sheet's window): changing pages sends PSN_KILLACTIVE to the page being
+// left (non-zero keeps it) and PSN_SETACTIVE to the new one (-1 refuses);
+// OK and Apply send PSN_KILLACTIVE, then PSN_APPLY to every page that was
+// shown (lParam TRUE for OK; PSNRET_INVALID_NOCHANGEPAGE stops it, and
+// PSNRET_INVALID also shows the page); Cancel sends PSN_QUERYCANCEL (non-zero
+// keeps the sheet), then PSN_RESET to every page shown. CPropertyPage maps
+// them to OnKillActive, OnSetActive, OnApply (and OnOK), OnQueryCancel and
+// OnReset (and OnCancel). Ctrl+Tab and Ctrl+Shift+Tab (Ctrl+PageDown /
+// PageUp) change pages.
 #pragma once
 
 #include "AfxDialog.h"
@@ -22,6 +28,28 @@
 #define PSBTN_APPLYNOW 4
 #define PSBTN_CANCEL 5
 #define PSBTN_HELP 6
+
+// ---- notifications from the sheet to its pages (WM_NOTIFY, lParam a PSHNOTIFY)
+#define PSN_FIRST (0U - 200U)
+#define PSN_SETACTIVE (PSN_FIRST - 0)
+#define PSN_KILLACTIVE (PSN_FIRST - 1)
+#define PSN_APPLY (PSN_FIRST - 2)
+#define PSN_RESET (PSN_FIRST - 3)
+#define PSN_HELP (PSN_FIRST - 5)
+#define PSN_WIZBACK (PSN_FIRST - 6)
+#define PSN_WIZNEXT (PSN_FIRST - 7)
+#define PSN_WIZFINISH (PSN_FIRST - 8)
+#define PSN_QUERYCANCEL (PSN_FIRST - 9)
+
+// PSN_APPLY results.
+#define PSNRET_NOERROR 0
+#define PSNRET_INVALID 1
+#define PSNRET_INVALID_NOCHANGEPAGE 2
+
+typedef struct _PSHNOTIFY {
+  NMHDR hdr;
+  LPARAM lParam;  // PSN_APPLY: TRUE for OK; PSN_RESET: TRUE for the close box
+} PSHNOTIFY, *LPPSHNOTIFY;
 
 #define PSH_DEFAULT 0x00000000
 #define PSH_NOAPPLYNOW 0x00000080
@@ -51,6 +79,8 @@ class CPropertyPage : public CDialog {
   void OnCancel() override {}
   // The sheet does the keyboard navigation of its pages.
   BOOL PreTranslateMessage(MSG*) override { return FALSE; }
+  // The sheet's PSN_ notifications, after the message map has had them.
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   virtual void OnReset() { OnCancel(); }
   virtual BOOL OnQueryCancel() { return TRUE; }
 
@@ -118,7 +148,16 @@ class CPropertySheet : public CWnd {
   afx_msg LRESULT HandleInitDialog(WPARAM, LPARAM);
   afx_msg void OnClose();
   void UpdateApply();
-  bool ApplyAll();
+  // Shows page nPage; the active page is asked first when bAskCurrent.
+  BOOL ShowPage(int nPage, bool bAskCurrent);
+  // Sends a PSN_ notification to a page that has its window; its answer.
+  LRESULT NotifyPage(CPropertyPage* pPage, UINT nCode, LPARAM lParam = 0);
+  // PSN_KILLACTIVE to the active page: TRUE when it may be left.
+  bool KillActive();
+  // PSN_APPLY to every page shown; FALSE when one refused.
+  bool ApplyAll(BOOL bOk);
+  // PSN_QUERYCANCEL, then PSN_RESET to every page shown; FALSE when refused.
+  bool CancelAll(BOOL bCloseBox);
 
   std::vector<CPropertyPage*> m_pages;
   UINT m_nStartPage = 0;

@@ -2,7 +2,9 @@
 // tool-bar resource and its bitmap (LoadToolBar), laid out in one row when
 // docked at the top or bottom, in a column at the left or right, and
 // wrapped to a width when floating; its buttons are enabled and checked
-// from the frame's command handlers at idle time.
+// from the frame's command handlers at idle time. With CBRS_TOOLTIPS its
+// buttons have tool tips (the frame gives their texts); with CBRS_FLYBY the
+// frame's message bar shows the command's prompt while its tip is shown.
 #pragma once
 
 #include "ControlBar.h"
@@ -93,5 +95,9 @@ class CToolBar : public CControlBar {
 
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  // TTN_SHOW and TTN_POP of the buttons' tip (passed on to the owner too).
+  afx_msg BOOL OnTipShow(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg BOOL OnTipPop(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+  CFrameWnd* MessageFrame() const;
   DECLARE_MESSAGE_MAP()
 };

@@ -2,6 +2,7 @@
 #include "FrameWnd.h"
 
 #include "Accelerators.h"
+#include "Controls.h"
 #include "Document.h"
 #include "DocTemplate.h"
 #include "Menu.h"
@@ -125,6 +126,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
   ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
   ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
   ON_MESSAGE(WM_SETTEXT, OnSetText)
+  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
   ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
   ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
   ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
@@ -449,6 +451,24 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
   m_nIDLastMessage = static_cast<UINT>(wParam);
   m_nIDTracking = static_cast<UINT>(wParam);
   return static_cast<LRESULT>(last);
+}
+
+BOOL CFrameWnd::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult) {
+  auto* ttt = reinterpret_cast<NMTTDISPINFOW*>(pNMHDR);
+  UINT_PTR id = pNMHDR->idFrom;
+  if (ttt->uFlags & TTF_IDISHWND) id = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(id)));
+  std::u16string full, tip;
+  // the prompt, then "\n" and the tip
+  if (id && id <= 0xFFFF && qtstr::LoadResourceString(static_cast<UINT>(id), full)) {
+    size_t nl = full.find(u'\n');
+    if (nl != std::u16string::npos) tip = full.substr(nl + 1, full.find(u'\n', nl + 1) - nl - 1);
+  }
+  size_t n = std::min<size_t>(tip.size(), std::size(ttt->szText) - 1);
+  std::copy_n(tip.data(), n, ttt->szText);
+  ttt->szText[n] = 0;
+  ttt->lpszText = ttt->szText;
+  if (pResult) *pResult = 0;
+  return TRUE;
 }
 
 LRESULT CFrameWnd::OnPopMessageString(WPARAM wParam, LPARAM lParam) {

@@ -1572,6 +1572,13 @@ Status Graphics::DrawString(const WCHAR* str, INT len, const Font* font, const P
 Status Graphics::MeasureString(const WCHAR* str, INT len, const Font* font, const RectF& layout,
                                const StringFormat* fmt, RectF* box, INT* fitted, INT* lines) const {
   if (!str || !font || !box) return SetStatus(InvalidParameter);
+  if (len == 0 || (len < 0 && str[0] == 0)) {
+    // no text: an empty box at the layout's origin, without padding
+    *box = RectF(layout.X, layout.Y, 0, 0);
+    if (fitted) *fitted = 0;
+    if (lines) *lines = 0;
+    return Ok;
+  }
   QFont qf = d_->text == TextRenderingHintSingleBitPerPixel || d_->text == TextRenderingHintSingleBitPerPixelGridFit
                  ? font->d_->aliased
                  : font->d_->smooth;

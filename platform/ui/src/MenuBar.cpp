@@ -56,6 +56,8 @@ int LayoutBar(HWND wnd, HMENU bar, int width) {
       sizes[i] = SIZE{static_cast<LONG>(mis.itemWidth), rowH};
     } else if (IsSeparator(it)) {
       sizes[i] = SIZE{kBarPad, rowH};
+    } else if (IsSystemBitmap(it.bitmap) && !it.hasText) {
+      sizes[i] = SIZE{SystemBitmapWidth(it.bitmap), rowH};
     } else {
       std::u16string label, shortcut;
       SplitText(it.text, &label, &shortcut);

@@ -1,6 +1,8 @@
 // Measuring and painting menu items in the classic look: pop-up columns
 // (MF_MENUBREAK, MF_MENUBARBREAK), check marks and radio dots, item
-// bitmaps, shortcuts at the right, sub-menu arrows, embossed gray text, and
+// bitmaps, the system's item pictures in a menu bar (a window's icon, the
+// minimise, restore and close buttons a maximised MDI child puts there),
+// shortcuts at the right, sub-menu arrows, embossed gray text, and
 // owner-drawn items measured and drawn by the owner (WM_MEASUREITEM,
 // WM_DRAWITEM with a DC clipped to the item).
 #include "MenuInternal.h"
@@ -106,7 +108,60 @@ UINT OwnerDrawState(const Item& it, bool keyboardCues) {
 
 HBRUSH Background(const MenuObj& m) { return m.back ? m.back : GetSysColorBrush(COLOR_MENU); }
 
+// The small icon of the window an HBMMENU_SYSTEM item stands for.
+HICON WindowIcon(HWND w) {
+  HICON icon = nullptr;
+  if (w && IsWindow(w)) {
+    icon = reinterpret_cast<HICON>(SendMessageW(w, WM_GETICON, ICON_SMALL, 0));
+    if (!icon) icon = reinterpret_cast<HICON>(SendMessageW(w, WM_GETICON, ICON_BIG, 0));
+    if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(w, GCLP_HICONSM));
+    if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(w, GCLP_HICON));
+  }
+  return icon ? icon : LoadIconW(nullptr, IDI_APPLICATION);
+}
+
+// A bar item with one of the system's pictures; r is the item's rectangle.
+void DrawSystemBarItem(HDC dc, const Item& it, const RECT& r, bool selected, bool grayed) {
+  FillRect(dc, &r, GetSysColorBrush(COLOR_MENU));
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  if (it.bitmap == HBMMENU_SYSTEM) {
+    const int s = GetSystemMetrics(SM_CXSMICON);
+    DrawIconEx(dc, r.left + (w - s) / 2, r.top + (h - s) / 2, WindowIcon(reinterpret_cast<HWND>(it.data)), s, s, 0,
+               nullptr, DI_NORMAL);
+    return;
+  }
+  UINT kind;
+  bool inactive = grayed;
+  if (it.bitmap == HBMMENU_MBAR_MINIMIZE || it.bitmap == HBMMENU_MBAR_MINIMIZE_D) {
+    kind = DFCS_CAPTIONMIN;
+    inactive = inactive || it.bitmap == HBMMENU_MBAR_MINIMIZE_D;
+  } else if (it.bitmap == HBMMENU_MBAR_RESTORE) {
+    kind = DFCS_CAPTIONRESTORE;
+  } else if (it.bitmap == HBMMENU_MBAR_CLOSE || it.bitmap == HBMMENU_MBAR_CLOSE_D) {
+    kind = DFCS_CAPTIONCLOSE;
+    inactive = inactive || it.bitmap == HBMMENU_MBAR_CLOSE_D;
+  } else {
+    return;  // the pop-up glyphs have no place in a bar
+  }
+  // the buttons of a caption, a little smaller than the item; a gap before close
+  const int bw = GetSystemMetrics(SM_CXMENUSIZE) - 2, bh = std::min<int>(h - 4, GetSystemMetrics(SM_CYMENUSIZE) - 3);
+  RECT b{r.right - 1 - bw, r.top + (h - bh) / 2, r.right - 1, r.top + (h - bh) / 2 + bh};
+  DrawFrameControl(dc, &b, DFC_CAPTION, kind | (selected ? DFCS_PUSHED : 0) | (inactive ? DFCS_INACTIVE : 0));
+}
+
 }  // namespace
+
+bool IsSystemBitmap(HBITMAP b) {
+  const auto v = reinterpret_cast<INT_PTR>(b);
+  return v >= 1 && v <= 11;
+}
+
+int SystemBitmapWidth(HBITMAP b) {
+  if (!IsSystemBitmap(b)) return 0;
+  if (b == HBMMENU_SYSTEM) return GetSystemMetrics(SM_CXSMICON) + 6;
+  if (b == HBMMENU_MBAR_CLOSE || b == HBMMENU_MBAR_CLOSE_D) return GetSystemMetrics(SM_CXMENUSIZE) + 2;
+  return GetSystemMetrics(SM_CXMENUSIZE);
+}
 
 HFONT MenuFont() {
   static HFONT font = [] {
@@ -229,6 +284,10 @@ void DrawMenuItem(HMENU menu, int pos, HDC dc, HWND owner, bool bar, bool keyboa
   }
   const bool selected = (it.state & MFS_HILITE) != 0;
   const bool grayed = IsDisabled(it);
+  if (bar && IsSystemBitmap(it.bitmap)) {
+    DrawSystemBarItem(dc, it, r, selected, grayed);
+    return;
+  }
   if (bar) {
     FillRect(dc, &r, GetSysColorBrush(COLOR_MENU));
     if (selected) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);

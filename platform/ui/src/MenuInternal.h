@@ -69,6 +69,11 @@ void DrawMenuItem(HMENU menu, int pos, HDC dc, HWND owner, bool bar, bool keyboa
 // Paints the whole pop-up background and every item.
 void PaintPopup(HMENU menu, HDC dc, HWND owner, bool keyboardCues);
 HFONT MenuFont();
+// The system's item pictures (HBMMENU_SYSTEM, the HBMMENU_MBAR_ buttons of a
+// maximised MDI child, the HBMMENU_POPUP_ glyphs); not HBMMENU_CALLBACK.
+bool IsSystemBitmap(HBITMAP b);
+// The width such an item takes in a menu bar, 0 for other bitmaps.
+int SystemBitmapWidth(HBITMAP b);
 
 // ---- the menu loop (MenuLoop.cpp) ------------------------------------------------------------
 // The window of the calling thread's open pop-up of a menu, null for none.

@@ -415,9 +415,23 @@ void ButtonDown(Loop& l, POINT pt) {
   l.ended = true;  // a click outside the menus ends them
 }
 
+// A bar item that is a command rather than a menu (a maximised MDI child's
+// buttons among them) is chosen; FALSE for a menu or an item that cannot be.
+bool ChooseBarCommand(Loop& l, int pos) {
+  Item it;
+  if (!l.bar || !ItemAt(l.bar, pos, &it) || it.sub || IsSeparator(it) || IsDisabled(it)) return false;
+  Choose(l, it.id);
+  return true;
+}
+
 void ButtonUp(Loop& l, POINT pt) {
   int level = LevelAt(l, pt);
-  if (level < 0) return;
+  if (level < 0) {
+    // released on the command item it was pressed on
+    if (l.bar && l.levels.empty() && l.barSel >= 0 && BarItemFromPoint(l.owner, pt) == l.barSel)
+      ChooseBarCommand(l, l.barSel);
+    return;
+  }
   size_t lv = static_cast<size_t>(level);
   int pos = ItemAtPoint(l.levels[lv].wnd, l.levels[lv].menu, pt);
   Item it;
@@ -519,7 +533,7 @@ void Key(Loop& l, UINT vk) {
       return;
     case VK_RETURN:
       if (onBar) {
-        if (l.bar) OpenBarItem(l, l.barSel, true);
+        if (l.bar && !ChooseBarCommand(l, l.barSel)) OpenBarItem(l, l.barSel, true);
         return;
       }
       Execute(l, l.levels.size() - 1, Selected(l.levels.back().menu), true);

@@ -1,6 +1,7 @@
 // CPropertySheet and CPropertyPage over the dialog functions.
 #include "PropertySheet.h"
 
+#include "AfxRes.h"
 #include "DialogInternal.h"
 #include "WinApp.h"
 
@@ -89,6 +90,25 @@ BOOL CPropertyPage::OnKillActive() { return UpdateData(TRUE); }
 BOOL CPropertyPage::OnApply() {
   OnOK();
   m_bModified = FALSE;
+  return TRUE;
+}
+
+BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  if (CDialog::OnNotify(wParam, lParam, pResult)) return TRUE;
+  auto* nm = reinterpret_cast<NMHDR*>(lParam);
+  // only the sheet's own notifications
+  if (!nm || !m_hWnd || (nm->hwndFrom != ::GetParent(m_hWnd) && nm->hwndFrom != m_hWnd)) return FALSE;
+  LRESULT r = 0;
+  switch (nm->code) {
+    case PSN_SETACTIVE: r = OnSetActive() ? 0 : -1; break;
+    case PSN_KILLACTIVE: r = OnKillActive() ? FALSE : TRUE; break;
+    case PSN_APPLY: r = OnApply() ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE; break;
+    case PSN_RESET: OnReset(); break;
+    case PSN_QUERYCANCEL: r = OnQueryCancel() ? FALSE : TRUE; break;
+    case PSN_HELP: SendMessage(WM_COMMAND, ID_HELP); break;
+    default: return FALSE;
+  }
+  if (pResult) *pResult = r;
   return TRUE;
 }
 
@@ -187,11 +207,15 @@ BOOL CPropertySheet::SetActivePage(int nPage) {
     m_nStartPage = static_cast<UINT>(nPage);
     return TRUE;
   }
+  return ShowPage(nPage, true);
+}
+
+BOOL CPropertySheet::ShowPage(int nPage, bool bAskCurrent) {
   CPropertyPage* next = GetPage(nPage);
-  if (!next) return FALSE;
+  if (!next || !m_hWnd) return FALSE;
   if (nPage == m_nActive) return TRUE;
   CPropertyPage* cur = GetPage(m_nActive);
-  if (cur && cur->m_hWnd && !cur->OnKillActive()) return FALSE;
+  if (bAskCurrent && cur && !KillActive()) return FALSE;
   if (!next->m_hWnd) {
     QtDialogTemplate t;
     if (!PageTemplate(next, &t)) {
@@ -211,8 +235,10 @@ BOOL CPropertySheet::SetActivePage(int nPage) {
     ::SetWindowPos(h, HWND_TOP, m_pageRect.left, m_pageRect.top, m_pageRect.right - m_pageRect.left,
                    m_pageRect.bottom - m_pageRect.top, SWP_NOACTIVATE);
   }
-  if (!next->OnSetActive()) return FALSE;
-  if (cur && cur->m_hWnd) cur->ShowWindow(SW_HIDE);
+  if (NotifyPage(next, PSN_SETACTIVE) == -1) return FALSE;
+  if (!m_hWnd || !next->m_hWnd || GetPageIndex(next) < 0) return FALSE;  // the page or sheet went meanwhile
+  nPage = GetPageIndex(next);
+  if (cur && cur->m_hWnd && cur != next) cur->ShowWindow(SW_HIDE);
   next->ShowWindow(SW_SHOW);
   m_nActive = nPage;
   if (HWND tab = GetTabControlHwnd()) ::SendMessageW(tab, kTcmSetCurSel, static_cast<WPARAM>(nPage), 0);
@@ -227,11 +253,47 @@ void CPropertySheet::UpdateApply() {
   if (HWND apply = ::GetDlgItem(m_hWnd, ID_APPLY_NOW)) ::EnableWindow(apply, any);
 }
 
-bool CPropertySheet::ApplyAll() {
-  for (CPropertyPage* p : m_pages)
-    if (p->m_hWnd && !p->OnApply()) return false;
+LRESULT CPropertySheet::NotifyPage(CPropertyPage* pPage, UINT nCode, LPARAM lParam) {
+  if (!m_hWnd || !pPage || !pPage->m_hWnd) return 0;
+  PSHNOTIFY psn{};
+  psn.hdr.hwndFrom = m_hWnd;
+  psn.hdr.idFrom = 0;
+  psn.hdr.code = nCode;
+  psn.lParam = lParam;
+  return ::SendMessageW(pPage->m_hWnd, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&psn));
+}
+
+bool CPropertySheet::KillActive() {
+  CPropertyPage* cur = GetActivePage();
+  return !cur || !cur->m_hWnd || NotifyPage(cur, PSN_KILLACTIVE) == FALSE;
+}
+
+bool CPropertySheet::ApplyAll(BOOL bOk) {
+  // a copy: a page may add or remove pages while it applies
+  std::vector<CPropertyPage*> pages = m_pages;
+  for (CPropertyPage* p : pages) {
+    if (GetPageIndex(p) < 0 || !p->m_hWnd) continue;
+    LRESULT r = NotifyPage(p, PSN_APPLY, bOk);
+    if (!m_hWnd) return false;
+    if (r == PSNRET_INVALID || r == PSNRET_INVALID_NOCHANGEPAGE) {
+      // the page that refused is shown (the one left has validated already)
+      if (r == PSNRET_INVALID && GetPageIndex(p) >= 0) ShowPage(GetPageIndex(p), false);
+      return false;
+    }
+  }
+  // applied: nothing is changed any more
+  for (CPropertyPage* p : m_pages) p->m_bModified = FALSE;
   UpdateApply();
   return true;
+}
+
+bool CPropertySheet::CancelAll(BOOL bCloseBox) {
+  CPropertyPage* cur = GetActivePage();
+  if (cur && cur->m_hWnd && NotifyPage(cur, PSN_QUERYCANCEL) != FALSE) return false;
+  std::vector<CPropertyPage*> pages = m_pages;
+  for (CPropertyPage* p : pages)
+    if (m_hWnd && GetPageIndex(p) >= 0 && p->m_hWnd) NotifyPage(p, PSN_RESET, bCloseBox);
+  return m_hWnd != nullptr;
 }
 
 BOOL CPropertySheet::PressButton(int nButton) {
@@ -249,21 +311,22 @@ BOOL CPropertySheet::PressButton(int nButton) {
 BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
   int id = LOWORD(wParam);
   if (HIWORD(wParam) == BN_CLICKED || lParam == 0) {
-    CPropertyPage* cur = GetActivePage();
     switch (id) {
       case IDOK:
-        if (cur && cur->m_hWnd && !cur->OnKillActive()) return TRUE;
-        if (ApplyAll()) EndDialog(IDOK);
+        if (!KillActive()) return TRUE;
+        if (ApplyAll(TRUE)) EndDialog(IDOK);
         return TRUE;
       case ID_APPLY_NOW:
-        if (cur && cur->m_hWnd && !cur->OnKillActive()) return TRUE;
-        ApplyAll();
+        if (!KillActive()) return TRUE;
+        ApplyAll(FALSE);
+        // the page stays: it is active again
+        if (CPropertyPage* cur = GetActivePage()) NotifyPage(cur, PSN_SETACTIVE);
         return TRUE;
       case IDCANCEL:
-        if (cur && cur->m_hWnd && !cur->OnQueryCancel()) return TRUE;
-        for (CPropertyPage* p : m_pages)
-          if (p->m_hWnd) p->OnReset();
-        EndDialog(IDCANCEL);
+        if (CancelAll(FALSE)) EndDialog(IDCANCEL);
+        return TRUE;
+      case IDHELP:
+        if (CPropertyPage* cur = GetActivePage()) NotifyPage(cur, PSN_HELP);
         return TRUE;
     }
   }
@@ -274,25 +337,15 @@ BOOL CPropertySheet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   auto* nm = reinterpret_cast<NMHDR*>(lParam);
   if (nm && nm->idFrom == AFX_IDC_TAB_CONTROL) {
     if (nm->code == kTcnSelChanging) {
-      CPropertyPage* cur = GetActivePage();
-      *pResult = (cur && cur->m_hWnd && !cur->OnKillActive()) ? TRUE : FALSE;
+      *pResult = KillActive() ? FALSE : TRUE;
       return TRUE;
     }
     if (nm->code == kTcnSelChange) {
       int sel = static_cast<int>(::SendMessageW(nm->hwndFrom, kTcmGetCurSel, 0, 0));
       // the page left has validated already (TCN_SELCHANGING)
-      CPropertyPage* cur = GetActivePage();
-      CPropertyPage* next = GetPage(sel);
-      if (next && cur != next) {
-        int was = m_nActive;
-        m_nActive = -1;
-        if (cur && cur->m_hWnd) cur->ShowWindow(SW_HIDE);
-        if (!SetActivePage(sel)) {
-          m_nActive = was;
-          if (cur && cur->m_hWnd) cur->ShowWindow(SW_SHOW);
-          ::SendMessageW(nm->hwndFrom, kTcmSetCurSel, static_cast<WPARAM>(was), 0);
-        }
-      }
+      int was = m_nActive;
+      if (sel != was && !ShowPage(sel, false) && ::IsWindow(nm->hwndFrom))
+        ::SendMessageW(nm->hwndFrom, kTcmSetCurSel, static_cast<WPARAM>(was), 0);
       *pResult = 0;
       return TRUE;
     }
@@ -339,7 +392,9 @@ void CPropertySheet::EndDialog(int nEndID) {
   ::EndDialog(m_hWnd, nEndID);
 }
 
-void CPropertySheet::OnClose() { PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }
+void CPropertySheet::OnClose() {
+  if (CancelAll(TRUE)) EndDialog(IDCANCEL);
+}
 
 LRESULT CPropertySheet::HandleInitDialog(WPARAM, LPARAM) {
   if (!m_strCaption.IsEmpty()) ::SetWindowTextW(m_hWnd, m_strCaption);

@@ -12,29 +12,34 @@ IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 BEGIN_MESSAGE_MAP(CToolBar, CControlBar)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
-END_MESSAGE_MAP()
+  ON_NOTIFY_EX_RANGE(TTN_SHOW, 0, 0xFFFF, OnTipShow)
+  ON_NOTIFY_EX_RANGE(TTN_POP, 0, 0xFFFF, OnTipPop)
+  END_MESSAGE_MAP()
 
-namespace {
+  namespace {
 
-// CCmdUI over a button: enabling and checking change its state.
-class CToolCmdUI : public CCmdUI {
- public:
-  void Enable(BOOL bOn) override {
-    m_bEnableChanged = TRUE;
-    auto* bar = static_cast<CToolBar*>(m_pOther);
-    UINT style = bar->GetButtonStyle(static_cast<int>(m_nIndex)) & ~static_cast<UINT>(TBBS_DISABLED);
-    if (!bOn) style = (style | TBBS_DISABLED) & ~static_cast<UINT>(TBBS_PRESSED);
-    bar->SetButtonStyle(static_cast<int>(m_nIndex), style);
-  }
-  void SetCheck(int nCheck) override {
-    auto* bar = static_cast<CToolBar*>(m_pOther);
-    UINT style = bar->GetButtonStyle(static_cast<int>(m_nIndex)) & ~static_cast<UINT>(TBBS_CHECKED | TBBS_INDETERMINATE);
-    if (nCheck == 1) style |= TBBS_CHECKED;
-    else if (nCheck == 2) style |= TBBS_INDETERMINATE;
-    bar->SetButtonStyle(static_cast<int>(m_nIndex), style | TBBS_CHECKBOX);
-  }
-  void SetRadio(BOOL bOn) override { SetCheck(bOn ? 1 : 0); }
-  void SetText(LPCTSTR) override {}
+  // CCmdUI over a button: enabling and checking change its state.
+  class CToolCmdUI : public CCmdUI {
+   public:
+    void Enable(BOOL bOn) override {
+      m_bEnableChanged = TRUE;
+      auto* bar = static_cast<CToolBar*>(m_pOther);
+      UINT style = bar->GetButtonStyle(static_cast<int>(m_nIndex)) & ~static_cast<UINT>(TBBS_DISABLED);
+      if (!bOn) style = (style | TBBS_DISABLED) & ~static_cast<UINT>(TBBS_PRESSED);
+      bar->SetButtonStyle(static_cast<int>(m_nIndex), style);
+    }
+    void SetCheck(int nCheck) override {
+      auto* bar = static_cast<CToolBar*>(m_pOther);
+      UINT style =
+          bar->GetButtonStyle(static_cast<int>(m_nIndex)) & ~static_cast<UINT>(TBBS_CHECKED | TBBS_INDETERMINATE);
+      if (nCheck == 1)
+        style |= TBBS_CHECKED;
+      else if (nCheck == 2)
+        style |= TBBS_INDETERMINATE;
+      bar->SetButtonStyle(static_cast<int>(m_nIndex), style | TBBS_CHECKBOX);
+    }
+    void SetRadio(BOOL bOn) override { SetCheck(bOn ? 1 : 0); }
+    void SetText(LPCTSTR) override {}
 };
 
 TBBUTTON GetButton(const CWnd* bar, int i) {
@@ -379,3 +384,23 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
 void CToolBar::OnPaint() { Default(); }
 
 BOOL CToolBar::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
+
+// ---- fly-by prompts ---------------------------------------------------------------------------------
+
+CFrameWnd* CToolBar::MessageFrame() const {
+  CWnd* owner = GetOwner();
+  CFrameWnd* frame = owner && owner->IsFrameWnd() ? static_cast<CFrameWnd*>(owner) : GetParentFrame();
+  return frame && ::IsWindow(frame->m_hWnd) ? frame : nullptr;
+}
+
+BOOL CToolBar::OnTipShow(UINT nID, NMHDR*, LRESULT*) {
+  if ((m_dwStyle & CBRS_FLYBY) && nID)
+    if (CFrameWnd* frame = MessageFrame()) frame->SetMessageText(nID);
+  return FALSE;
+}
+
+BOOL CToolBar::OnTipPop(UINT, NMHDR*, LRESULT*) {
+  if (m_dwStyle & CBRS_FLYBY)
+    if (CFrameWnd* frame = MessageFrame()) frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+  return FALSE;
+}

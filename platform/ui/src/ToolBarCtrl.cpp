@@ -1,6 +1,8 @@
 // The "ToolbarWindow32" class: buttons laid out in rows, painted with the
 // layer's GDI (or by the parent through custom draw), pressed and hot
-// tracked with the mouse; and CToolBarCtrl.
+// tracked with the mouse; with TBSTYLE_TOOLTIPS a tool tip whose tools are
+// the buttons (by command id, their texts asked of the parent through
+// TTN_GETDISPINFO); and CToolBarCtrl.
 #include "ToolBarCtrl.h"
 
 #include "ControlsInternal.h"
@@ -50,6 +52,9 @@ struct TbData {
   bool tracking = false;
   SIZE max{0, 0};
   COLORSCHEME scheme{sizeof(COLORSCHEME), CLR_DEFAULT, CLR_DEFAULT};
+  HWND tips = nullptr;      // the tool tip of the buttons
+  bool ownTips = false;     // made by the bar (and destroyed with it)
+  std::vector<int> tipIds;  // the commands that are tools of it
 };
 
 TbData* D(HWND h) { return Data<TbData>(h); }
@@ -111,6 +116,8 @@ int TextHeight(HWND h, const TbData* d) {
   ReleaseDC(h, dc);
   return tm.tmHeight;
 }
+
+void SyncTips(HWND h, TbData* d);
 
 void Layout(HWND h, TbData* d) {
   DWORD style = StyleOf(h);
@@ -185,6 +192,51 @@ void Layout(HWND h, TbData* d) {
   for (auto& b : d->buttons)
     if ((b.style & BTNS_SEP) && (b.state & TBSTATE_WRAP) && !(b.state & TBSTATE_HIDDEN)) b.rc.right = std::max(maxX, 1);
   d->max = SIZE{maxX, y};
+  SyncTips(h, d);
+}
+
+// The tip's tools follow the buttons: one per command, over its button.
+void SyncTips(HWND h, TbData* d) {
+  if (!d->tips || !IsWindow(d->tips)) return;
+  std::vector<int> ids;
+  for (const auto& b : d->buttons)
+    if (!(b.style & BTNS_SEP) && std::find(ids.begin(), ids.end(), b.id) == ids.end()) ids.push_back(b.id);
+  for (int id : d->tipIds) {
+    if (std::find(ids.begin(), ids.end(), id) != ids.end()) continue;
+    TTTOOLINFOW ti{};
+    ti.cbSize = sizeof(ti);
+    ti.hwnd = h;
+    ti.uId = static_cast<UINT_PTR>(id);
+    SendMessageW(d->tips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+  }
+  for (int id : ids) {
+    const TbButton& b = d->buttons[static_cast<size_t>(IndexOf(d, id))];
+    TTTOOLINFOW ti{};
+    ti.cbSize = sizeof(ti);
+    ti.hwnd = h;
+    ti.uId = static_cast<UINT_PTR>(id);
+    ti.rect = (b.state & TBSTATE_HIDDEN) ? RECT{0, 0, 0, 0} : b.rc;
+    ti.lpszText = LPSTR_TEXTCALLBACKW;
+    bool known = std::find(d->tipIds.begin(), d->tipIds.end(), id) != d->tipIds.end();
+    SendMessageW(d->tips, known ? TTM_NEWTOOLRECTW : TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+  }
+  d->tipIds = ids;
+}
+
+void DropTips(HWND h, TbData* d) {
+  if (d->tips && IsWindow(d->tips)) {
+    for (int id : d->tipIds) {
+      TTTOOLINFOW ti{};
+      ti.cbSize = sizeof(ti);
+      ti.hwnd = h;
+      ti.uId = static_cast<UINT_PTR>(id);
+      SendMessageW(d->tips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    }
+    if (d->ownTips) DestroyWindow(d->tips);
+  }
+  d->tips = nullptr;
+  d->ownTips = false;
+  d->tipIds.clear();
 }
 
 void Redraw(HWND h) { InvalidateRect(h, nullptr, TRUE); }
@@ -671,16 +723,35 @@ LRESULT CALLBACK ToolBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return DefWindowProcW(h, msg, wp, lp);
     case WM_CREATE:
       EnsureClassCursor(h, IDC_ARROW);
+      if (d && (StyleOf(h) & TBSTYLE_TOOLTIPS)) {
+        d->tips = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_NOPREFIX, 0,
+                                  0, 0, 0, GetAncestor(h, GA_ROOT), nullptr, nullptr, nullptr);
+        d->ownTips = d->tips != nullptr;
+      }
       Layout(h, D(h));
       return 0;
     case WM_NCDESTROY:
+      if (d) DropTips(h, d);
       if (d && d->own) ImageList_Destroy(d->own);
       Detach<TbData>(h);
       return DefWindowProcW(h, msg, wp, lp);
   }
   if (!d) return DefWindowProcW(h, msg, wp, lp);
   POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+  if (d->tips && ((msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || msg == WM_MOUSELEAVE)) {
+    MSG m{h, msg, wp, lp, 0, {0, 0}};
+    SendMessageW(d->tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
+    d = D(h);
+    if (!d) return 0;
+  }
   switch (msg) {
+    case WM_NOTIFY: {
+      // the tip's requests go on to the bar's parent
+      auto* nm = reinterpret_cast<NMHDR*>(lp);
+      if (!nm || !d->tips || nm->hwndFrom != d->tips) return 0;
+      HWND t = Target(h, d);
+      return t ? SendMessageW(t, WM_NOTIFY, wp, lp) : 0;
+    }
     case WM_ERASEBKGND: return Erase(h, reinterpret_cast<HDC>(wp));
     case WM_PAINT:
     case WM_PRINTCLIENT: return Paint(h, msg, wp, [&](HDC dc) { PaintAll(h, dc); });
@@ -807,8 +878,15 @@ LRESULT CALLBACK ToolBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return MAKELONG(s.cx, s.cy);
     }
     case TB_AUTOSIZE: AutoSize(h, d); return 0;
-    case TB_GETTOOLTIPS: return 0;
-    case TB_SETTOOLTIPS: return 0;
+    case TB_GETTOOLTIPS: return reinterpret_cast<LRESULT>(d->tips);
+    case TB_SETTOOLTIPS: {
+      HWND tips = reinterpret_cast<HWND>(wp);
+      if (tips == d->tips) return 0;
+      DropTips(h, d);
+      d->tips = tips && IsWindow(tips) ? tips : nullptr;
+      SyncTips(h, d);
+      return 0;
+    }
     case TB_SETPARENT: {
       HWND old = Target(h, d);
       d->notify = reinterpret_cast<HWND>(wp);

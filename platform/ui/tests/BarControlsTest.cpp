@@ -262,10 +262,10 @@ TEST(StatusBarCtrl, PartsTextsAndOwnerDraw) {
   EXPECT_EQ(r1.right, 250);
   EXPECT_EQ(r2.right, pr.right);
 
-  SendMessageW(sb, SB_SETTEXT, 1 | SBT_POPOUT, reinterpret_cast<LPARAM>(u"上证 3050.12\t+0.5%"));
+  SendMessageW(sb, SB_SETTEXT, 1 | SBT_POPOUT, reinterpret_cast<LPARAM>(u"海证 3050.12\t+0.5%"));
   WCHAR buf[64] = {};
   LRESULT info = SendMessageW(sb, SB_GETTEXT, 1, reinterpret_cast<LPARAM>(buf));
-  EXPECT_EQ(std::u16string(buf), u"上证 3050.12\t+0.5%");
+  EXPECT_EQ(std::u16string(buf), u"海证 3050.12\t+0.5%");
   EXPECT_EQ(LOWORD(info), 16);
   EXPECT_EQ(HIWORD(info), SBT_POPOUT);
 

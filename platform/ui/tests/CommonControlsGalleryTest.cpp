@@ -33,12 +33,12 @@ TEST(CommonControlsGallery, TreeTabsAndDatePickerSavedAsPng) {
   HWND tree = MakeControl(top, WC_TREEVIEW, u"",
                           TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_CHECKBOXES | TVS_SHOWSELALWAYS, 101,
                           8, 8, 200, 220, WS_EX_CLIENTEDGE);
-  HTREEITEM hs = Add(tree, u"沪深市场");
-  HTREEITEM sh = Add(tree, u"上证A股", hs);
+  HTREEITEM hs = Add(tree, u"华海市场");
+  HTREEITEM sh = Add(tree, u"海证A股", hs);
   Add(tree, u"Alpha Metals", sh);
   HTREEITEM b = Add(tree, u"Bravo Foods", sh);
   Add(tree, u"Charlie Tech", sh);
-  HTREEITEM sz = Add(tree, u"深证A股", hs);
+  HTREEITEM sz = Add(tree, u"南证A股", hs);
   Add(tree, u"Delta Ports", sz);
   HTREEITEM hk = Add(tree, u"港股");
   Add(tree, u"Echo Media", hk);

@@ -6,6 +6,7 @@
 #include "AfxExt.h"
 #include "AfxWin.h"
 #include "BarTestIds.h"
+#include "Clock.h"
 #include "FrameTestSupport.h"
 #include "TempInstall.h"
 #include "WindowTestSupport.h"
@@ -43,6 +44,7 @@ class CTestFrame : public CFrameWnd {
   bool m_online = false;
   bool m_checked = true;
   UINT m_clicked = 0;
+  DWORD m_toolBarStyle = 0;  // more CBRS_ bits for the tool bar
 
   BOOL Make(CRect rect = CRect(40, 40, 640, 440)) {
     return Create(nullptr, u"行情 Bars", WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect);
@@ -52,8 +54,8 @@ class CTestFrame : public CFrameWnd {
   afx_msg int OnCreate(LPCREATESTRUCT lpcs) {
     if (CFrameWnd::OnCreate(lpcs) == -1) return -1;
     if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT,
-                               WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_SIZE_DYNAMIC, CRect(2, 2, 2, 2),
-                               AFX_IDW_TOOLBAR) ||
+                               WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_SIZE_DYNAMIC | m_toolBarStyle,
+                               CRect(2, 2, 2, 2), AFX_IDW_TOOLBAR) ||
         !m_wndToolBar.LoadToolBar(IDR_TEST_TOOLBAR))
       return -1;
     m_wndToolBar.SetWindowText(u"工具");
@@ -241,6 +243,116 @@ TEST_F(FrameFixture, IdleTimeUpdatesButtonsAndPanesFromTheHandlers) {
   QtInjectMouse(tb.m_hWnd, WM_LBUTTONUP, p);
   Pump();
   EXPECT_EQ(frame->m_clicked, static_cast<UINT>(ID_BAR_OPEN));
+}
+
+// ---- tool tips ----------------------------------------------------------------------------------------------
+
+namespace {
+
+std::u16string TipText(HWND tips, HWND bar, UINT id) {
+  WCHAR buf[80] = {};
+  TOOLINFOW ti{};
+  ti.cbSize = sizeof(ti);
+  ti.hwnd = bar;
+  ti.uId = id;
+  ti.lpszText = buf;
+  ::SendMessageW(tips, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&ti));
+  return buf;
+}
+
+CRect ToolRect(HWND tips, HWND bar, UINT id) {
+  TOOLINFOW ti{};
+  ti.cbSize = sizeof(ti);
+  ti.hwnd = bar;
+  ti.uId = id;
+  if (!::SendMessageW(tips, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&ti))) return CRect();
+  return CRect(ti.rect);
+}
+
+}  // namespace
+
+TEST(ControlBarTips, AButtonRestingUnderThePointerShowsTheTipOfItsCommandsStringAndItsPrompt) {
+  CTestApp app;
+  auto* frame = new CTestFrame;
+  frame->m_toolBarStyle = CBRS_TOOLTIPS | CBRS_FLYBY;
+  ASSERT_TRUE(frame->Make());
+  frametest::FrameCloser closer(frame);
+  app.m_pMainWnd = frame;
+  frame->RecalcLayout();
+  Pump();
+  CToolBar& tb = frame->m_wndToolBar;
+  auto tips = reinterpret_cast<HWND>(tb.SendMessage(TB_GETTOOLTIPS));
+  ASSERT_NE(tips, nullptr);
+  WCHAR cls[32] = {};
+  ::GetClassNameW(tips, cls, 32);
+  EXPECT_EQ(std::u16string(cls), TOOLTIPS_CLASS);
+  EXPECT_EQ(::SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 6);  // the buttons, not the separator
+  // the text after the prompt's "\n", up to the next one; none without it
+  EXPECT_EQ(TipText(tips, tb.m_hWnd, ID_BAR_CHART), u"Chart 图表");
+  EXPECT_EQ(TipText(tips, tb.m_hWnd, ID_BAR_ALERT), u"Alert");
+  EXPECT_EQ(TipText(tips, tb.m_hWnd, ID_BAR_OPEN), u"");
+  EXPECT_EQ(TipText(tips, tb.m_hWnd, ID_BAR_NEW), u"");  // no string at all
+
+  // resting on a button: the tip after the initial delay on the layer's clock
+  ::SendMessageW(tips, TTM_SETDELAYTIME, TTDT_INITIAL, 5000);
+  ::SendMessageW(tips, TTM_SETDELAYTIME, TTDT_AUTOPOP, 60000);
+  CRect chart;
+  tb.GetItemRect(tb.CommandToIndex(ID_BAR_CHART), &chart);
+  EXPECT_EQ(ToolRect(tips, tb.m_hWnd, ID_BAR_CHART), chart);
+  CPoint p = chart.CenterPoint();
+  tb.ClientToScreen(&p);
+  QtInjectMouse(tb.m_hWnd, WM_MOUSEMOVE, p);
+  Pump();
+  qtclock::Advance(3000);
+  Pump();
+  EXPECT_FALSE(::IsWindowVisible(tips));
+  qtclock::Advance(2500);
+  Pump();
+  ASSERT_TRUE(::IsWindowVisible(tips));
+  // fly-by: the prompt on the message bar while the tip is up
+  EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), CString(u"Open the chart of the stock"));
+  CRect tip;
+  ::GetWindowRect(tips, &tip);
+  EXPECT_GE(tip.top, p.y);  // below the pointer
+  EXPECT_GT(tip.Width(), 30);
+  ::RedrawWindow(tips, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_TRUE(QtSaveWindowImage(tips, u"toolbar_tip.png"));
+  // a press takes it away
+  QtInjectMouse(tb.m_hWnd, WM_LBUTTONDOWN, p);
+  QtInjectMouse(tb.m_hWnd, WM_LBUTTONUP, p);
+  Pump();
+  EXPECT_FALSE(::IsWindowVisible(tips));
+  EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), CString(u"Ready"));
+  EXPECT_EQ(frame->m_clicked, static_cast<UINT>(ID_BAR_CHART));
+
+  // a command without a tip shows none
+  CRect open;
+  tb.GetItemRect(tb.CommandToIndex(ID_BAR_OPEN), &open);
+  CPoint q = open.CenterPoint();
+  tb.ClientToScreen(&q);
+  QtInjectMouse(tb.m_hWnd, WM_MOUSEMOVE, q);
+  Pump();
+  qtclock::Advance(6000);
+  Pump();
+  EXPECT_FALSE(::IsWindowVisible(tips));
+
+  // docked at the left the tools follow the buttons
+  frame->DockControlBar(&tb, AFX_IDW_DOCKBAR_LEFT);
+  frame->RecalcLayout();
+  Pump();
+  ASSERT_TRUE(tb.GetBarStyle() & CBRS_ALIGN_LEFT);
+  tb.GetItemRect(tb.CommandToIndex(ID_BAR_CHART), &chart);
+  EXPECT_EQ(ToolRect(tips, tb.m_hWnd, ID_BAR_CHART), chart);
+  CRect up;
+  tb.GetItemRect(tb.CommandToIndex(ID_BAR_UP), &up);
+  EXPECT_GT(up.top, chart.top);  // one above the other
+  EXPECT_EQ(ToolRect(tips, tb.m_hWnd, ID_BAR_UP), up);
+
+  // the tip goes with its bar
+  HWND hTips = tips;
+  frame->DestroyWindow();
+  Pump();
+  EXPECT_FALSE(::IsWindow(hTips));
 }
 
 // ---- dragging ----------------------------------------------------------------------------------------------

@@ -126,9 +126,9 @@ TEST(CDCTest, SamplePictureIsSavedForAPerson) {
   dc->DrawText(CString(u"行情终端 quoteterm"), &head, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   dc->SelectObject(&body);
   dc->SetTextColor(RGB(255, 255, 0));
-  dc->TextOut(10, 70, CString(u"上证指数 3050.12  +1.25%"));
+  dc->TextOut(10, 70, CString(u"海港综指 3050.12  +1.25%"));
   dc->SetTextColor(RGB(0, 255, 0));
-  dc->TextOut(10, 90, CString(u"深证成指 9876.54  -0.42%"));
+  dc->TextOut(10, 90, CString(u"南港成指 9876.54  -0.42%"));
   CPen red(PS_SOLID, 1, RGB(255, 0, 0)), dot(PS_DOT, 1, RGB(128, 128, 128));
   CPen* oldPen = dc->SelectObject(&dot);
   dc->SetBkMode(TRANSPARENT);

@@ -270,6 +270,13 @@ TEST(GdiPlusTest, MeasureAndDrawStringAgree) {
   EXPECT_GT(box.Width, 40);
   EXPECT_NEAR(box.X + box.Width / 2, 100, 1);
   EXPECT_NEAR(box.Y + box.Height / 2, 20, 1);
+  // an empty text measures as nothing, at the layout's origin
+  RectF empty;
+  ASSERT_EQ(g.MeasureString(u"", -1, &font, RectF(5, 7, 0, 16), &fmt, &empty), Ok);
+  EXPECT_EQ(empty.X, 5);
+  EXPECT_EQ(empty.Y, 7);
+  EXPECT_EQ(empty.Width, 0);
+  EXPECT_EQ(empty.Height, 0);
   SolidBrush ink(Color(255, 0, 0, 0));
   g.SetTextRenderingHint(TextRenderingHintSingleBitPerPixelGridFit);
   ASSERT_EQ(g.DrawString(text, -1, &font, layout, &fmt, &ink), Ok);

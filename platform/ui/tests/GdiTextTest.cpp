@@ -199,7 +199,7 @@ TEST(GdiText, ExtentsAddUpAndCharWidthsAgree) {
 TEST(GdiText, DrawTextCalcRectAgreesWithTheExtent) {
   Canvas c(200, 60);
   Selected s(c.dc(), Font(u"宋体", -12));
-  const char16_t* text = u"上证指数 3050.12";
+  const char16_t* text = u"海港综指 3050.12";
   SIZE sz;
   GetTextExtentPoint32W(c.dc(), text, int(std::u16string(text).size()), &sz);
   RECT r{10, 10, 10, 10};
@@ -313,7 +313,7 @@ TEST(GdiText, DrawTextWordBreakWrapsAtSpacesAndBetweenCjkCharacters) {
   EXPECT_EQ(h, 3 * tm.tmHeight);
   EXPECT_LE(r.right, word.cx + 4);
   RECT cjk{0, 0, 12 * 3, 0};
-  h = DrawTextW(c.dc(), u"沪深股市行情", -1, &cjk, DT_WORDBREAK | DT_CALCRECT);
+  h = DrawTextW(c.dc(), u"华海股市行情", -1, &cjk, DT_WORDBREAK | DT_CALCRECT);
   EXPECT_EQ(h, 2 * tm.tmHeight);
 }
 

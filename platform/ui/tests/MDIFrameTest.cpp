@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace frametest;
 
 namespace {
@@ -146,6 +148,79 @@ TEST(MDIFrame, MaximisePutsTheChildsButtonsInTheFrameMenuAndRestoreTakesThemBack
   Pump();
   EXPECT_FALSE(d.child[0]->IsZoomed());
   EXPECT_EQ(::GetMenuItemCount(bar), plain);
+}
+
+TEST(MDIFrame, TheMaximisedChildsIconAndButtonsAreDrawnInTheFrameMenuBar) {
+  Desk d;
+  ASSERT_NE(d.frame, nullptr);
+  HWND f = d.frame->m_hWnd;
+  HMENU bar = ::GetMenu(f);
+  d.frame->MDIMaximize(d.child[1]);
+  d.frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Pump();
+  const int n = ::GetMenuItemCount(bar);
+  ASSERT_GE(n, 4);
+  MENUBARINFO mbi{};
+  mbi.cbSize = sizeof(mbi);
+  ASSERT_TRUE(::GetMenuBarInfo(f, OBJID_MENU, 0, &mbi));
+  CRect window;
+  ::GetWindowRect(f, &window);
+  auto itemRect = [&](int pos) {
+    CRect r;
+    ::GetMenuItemRect(f, bar, static_cast<UINT>(pos), &r);
+    r.OffsetRect(-window.left, -window.top);  // to window coordinates
+    return r;
+  };
+  CRect barRect(mbi.rcBar);
+  barRect.OffsetRect(-window.left, -window.top);
+  // the icon first, the three buttons at the right end, each as wide as a caption button
+  CRect icon = itemRect(0), minimise = itemRect(n - 3), restore = itemRect(n - 2), close = itemRect(n - 1);
+  EXPECT_EQ(icon.left, barRect.left);
+  EXPECT_GE(icon.Width(), ::GetSystemMetrics(SM_CXSMICON));
+  EXPECT_EQ(close.right, barRect.right);
+  EXPECT_EQ(restore.right, close.left);
+  EXPECT_EQ(minimise.right, restore.left);
+  for (const CRect& b : {minimise, restore, close}) EXPECT_GE(b.Width(), ::GetSystemMetrics(SM_CXMENUSIZE));
+  // each button is drawn: a raised edge and a dark glyph of its own
+  const COLORREF dark = ::GetSysColor(COLOR_BTNTEXT), light = ::GetSysColor(COLOR_BTNHIGHLIGHT);
+  auto glyph = [&](const CRect& r) {
+    std::vector<bool> ink;
+    int lights = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.right - ::GetSystemMetrics(SM_CXMENUSIZE); x < r.right; ++x) {
+        COLORREF c = QtGetWindowPixel(f, x, y);
+        ink.push_back(c == dark);
+        lights += c == light;
+      }
+    EXPECT_GT(lights, 10);
+    EXPECT_GT(std::count(ink.begin(), ink.end(), true), 5);
+    return ink;
+  };
+  auto gMin = glyph(minimise), gRestore = glyph(restore), gClose = glyph(close);
+  EXPECT_NE(gMin, gRestore);
+  EXPECT_NE(gRestore, gClose);
+  EXPECT_NE(gMin, gClose);
+  // the child's icon: something other than the bar's colour
+  int painted = 0;
+  for (int y = icon.top; y < icon.bottom; ++y)
+    for (int x = icon.left; x < icon.right; ++x) painted += QtGetWindowPixel(f, x, y) != ::GetSysColor(COLOR_MENU);
+  EXPECT_GT(painted, 20);
+  EXPECT_TRUE(QtSaveWindowImage(f, u"mdi_maximised.png"));
+  // a click on the restore button restores the child and takes the buttons back
+  CPoint at = restore.CenterPoint();
+  at.Offset(window.left, window.top);
+  QtInjectMouse(f, WM_MOUSEMOVE, at);
+  QtInjectMouse(f, WM_LBUTTONDOWN, at);
+  QtInjectMouse(f, WM_LBUTTONUP, at);
+  Pump();
+  EXPECT_FALSE(d.child[1]->IsZoomed());
+  EXPECT_EQ(::GetMenuItemCount(bar), n - 4);
+  d.frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+  Pump();
+  int left = 0;
+  for (int y = close.top + 2; y < close.bottom - 2; ++y)
+    for (int x = close.left + 2; x < close.right - 2; ++x) left += QtGetWindowPixel(f, x, y) == dark;
+  EXPECT_EQ(left, 0);
 }
 
 TEST(MDIFrame, TheWindowMenuListsTheChildrenAndClosingTheActiveActivatesTheNext) {

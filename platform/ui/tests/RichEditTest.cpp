@@ -191,7 +191,7 @@ class RichEditTest : public ::testing::Test {
   HWND top = nullptr;
 };
 
-const std::u16string kSample = u"Bold and red\r中文段落：沪深两市今日收涨。\rAlpha Metals\rBravo Foods";
+const std::u16string kSample = u"Bold and red\r中文段落：华海两市今日收涨。\rAlpha Metals\rBravo Foods";
 
 // Bold, red, a CJK paragraph and a two-line bullet list, made through messages.
 void Fill(HWND h) {
@@ -222,7 +222,7 @@ TEST_F(RichEditTest, RtfStreamsOutOfOneControlAndIntoAnother) {
   Source src;
   EXPECT_EQ(StreamIn(b, SF_RTF, rtf, &src), static_cast<LRESULT>(kSample.size()));
   EXPECT_EQ(Text(b), kSample);
-  EXPECT_EQ(Text(b, GT_USECRLF), u"Bold and red\r\n中文段落：沪深两市今日收涨。\r\nAlpha Metals\r\nBravo Foods");
+  EXPECT_EQ(Text(b, GT_USECRLF), u"Bold and red\r\n中文段落：华海两市今日收涨。\r\nAlpha Metals\r\nBravo Foods");
   struct Expect {
     LONG a, b;
     DWORD mask, effects;

@@ -100,7 +100,7 @@ TEST(RichText, FormattedDocumentSurvivesWritingAndReading) {
   Add(d, u"Bold", bold, centred);
   Add(d, u" and red {braces} \\ ", red, centred);
   Add(d, u"marked\r", marked, centred);
-  Add(d, u"中文段落：沪深两市今日收涨。\r", Cjk());
+  Add(d, u"中文段落：华海两市今日收涨。\r", Cjk());
   Add(d, u"Alpha Metals\r", plain, bullet);
   Add(d, u"Bravo Foods", plain, bullet);
   std::string rtf = WriteRtf(d, 0, d.Length(), 936, true);

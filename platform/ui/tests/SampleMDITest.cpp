@@ -1,11 +1,13 @@
 // A sample MDI desk as a person would see it: the menu bar, a tool bar, a
 // bar docked at the left, the status bar, and two tiled children (a quote
-// list and a chart). Saved as "sample_mdi.png".
+// list, and a chart split over its volume by a static splitter). Saved as
+// "sample_mdi.png" and compared with its reference picture.
 #include "AfxExt.h"
 #include "AfxWin.h"
 #include "BarTestIds.h"
 #include "FrameTestIds.h"
 #include "FrameTestSupport.h"
+#include "GoldenImage.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,42 @@ class CChartView : public CView {
 };
 IMPLEMENT_DYNCREATE(CChartView, CView)
 
+// Volume bars under the chart, from the same kind of invented series.
+class CVolumeView : public CView {
+  DECLARE_DYNCREATE(CVolumeView)
+
+ public:
+  void OnDraw(CDC* pDC) override {
+    CRect r;
+    GetClientRect(&r);
+    pDC->FillSolidRect(&r, RGB(0, 0, 0));
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(RGB(200, 200, 200));
+    CFont* old = pDC->SelectObject(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
+    pDC->TextOut(4, 2, CString(u"成交量 VOL"));
+    pDC->SelectObject(old);
+    unsigned seed = 7;
+    for (int x = 8; x + 8 < r.right; x += 10) {
+      seed = seed * 1103515245u + 12345u;
+      int h = 6 + static_cast<int>((seed >> 16) % static_cast<unsigned>(std::max(1, static_cast<int>(r.bottom) - 24)));
+      COLORREF c = (seed >> 8) % 2 ? RGB(255, 60, 60) : RGB(0, 220, 220);
+      pDC->FillSolidRect(x, r.bottom - h, 7, h, c);
+    }
+  }
+};
+IMPLEMENT_DYNCREATE(CVolumeView, CView)
+
+// A chart child: the price chart over the volume, split by a static splitter.
+class CChartChild : public CMDIChildWnd {
+ public:
+  CSplitterWnd m_split;
+  BOOL OnCreateClient(LPCREATESTRUCT, CCreateContext* ctx) override {
+    return m_split.CreateStatic(this, 2, 1) &&
+           m_split.CreateView(0, 0, RUNTIME_CLASS(CChartView), CSize(100, 240), ctx) &&
+           m_split.CreateView(1, 0, RUNTIME_CLASS(CVolumeView), CSize(100, 80), ctx);
+  }
+};
+
 class CDeskFrame : public CMDIFrameWnd {
  public:
   CToolBar m_wndToolBar;
@@ -136,23 +174,27 @@ class CDeskFrame : public CMDIFrameWnd {
     return 0;
   }
   afx_msg void OnUpdateLink(CCmdUI* pCmdUI) { pCmdUI->SetText(u"Online"); }
+  // the bars' commands are there, so their buttons are enabled
+  afx_msg void OnBarCommand(UINT) {}
   DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CDeskFrame, CMDIFrameWnd)
   ON_WM_CREATE()
   ON_UPDATE_COMMAND_UI(ID_INDICATOR_LINK, OnUpdateLink)
-END_MESSAGE_MAP()
+  ON_COMMAND_RANGE(ID_BAR_NEW, ID_BAR_UP, OnBarCommand)
+  END_MESSAGE_MAP()
 
-CMDIChildWnd* OpenChild(CDeskFrame* frame, CRuntimeClass* view, const char16_t* title) {
-  CCreateContext ctx;
-  ctx.m_pNewViewClass = view;
-  auto* child = new CMDIChildWnd;
-  if (!child->LoadFrame(IDR_DESK_CHILD, WS_CHILD | WS_OVERLAPPEDWINDOW, frame, &ctx)) return nullptr;
-  child->SetWindowText(title);
-  child->InitialUpdateFrame(nullptr, TRUE);
-  return child;
-}
+  template <class Child = CMDIChildWnd>
+  Child* OpenChild(CDeskFrame* frame, CRuntimeClass* view, const char16_t* title) {
+    CCreateContext ctx;
+    ctx.m_pNewViewClass = view;
+    auto* child = new Child;
+    if (!child->LoadFrame(IDR_DESK_CHILD, WS_CHILD | WS_OVERLAPPEDWINDOW, frame, &ctx)) return nullptr;
+    child->SetWindowText(title);
+    child->InitialUpdateFrame(nullptr, TRUE);
+    return child;
+  }
 
 }  // namespace sampledesk
 
@@ -168,10 +210,14 @@ TEST(SampleMDI, AFrameWithBarsAndTwoChildrenSavedAsPng) {
   frame->SetWindowPos(nullptr, 20, 20, 800, 540, SWP_NOZORDER);
   frame->ShowWindow(SW_SHOW);
   CMDIChildWnd* list = OpenChild(frame, RUNTIME_CLASS(CQuoteListView), u"自选股 Watch list");
-  CMDIChildWnd* chart = OpenChild(frame, RUNTIME_CLASS(CChartView), u"K线 600101");
+  CChartChild* chart = OpenChild<CChartChild>(frame, RUNTIME_CLASS(CChartView), u"K线 600101");
   ASSERT_NE(list, nullptr);
   ASSERT_NE(chart, nullptr);
   frame->MDITile(MDITILE_VERTICAL);
+  CRect inside;
+  chart->GetClientRect(&inside);
+  chart->m_split.SetRowInfo(0, inside.Height() * 2 / 3, 20);
+  chart->m_split.RecalcLayout();
   frame->m_wndStatusBar.SetPaneText(0, u"就绪 Ready");
   app.OnIdle(0);
   frame->RecalcLayout();
@@ -195,8 +241,23 @@ TEST(SampleMDI, AFrameWithBarsAndTwoChildrenSavedAsPng) {
   EXPECT_FALSE(both.IntersectRect(&a, &b));
   EXPECT_TRUE(client.PtInRect(a.CenterPoint()) && client.PtInRect(b.CenterPoint()));
   EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(1), CString(u"Online"));
+  // the chart over its volume inside the chart child, the splitter's bar between them
+  CWnd* price = chart->m_split.GetPane(0, 0);
+  CWnd* volume = chart->m_split.GetPane(1, 0);
+  ASSERT_TRUE(price && volume);
+  EXPECT_TRUE(price->IsKindOf(RUNTIME_CLASS(CChartView)));
+  EXPECT_TRUE(volume->IsKindOf(RUNTIME_CLASS(CVolumeView)));
+  CRect pr, vr;
+  price->GetWindowRect(&pr);
+  volume->GetWindowRect(&vr);
+  EXPECT_GT(vr.top, pr.bottom);  // the bar lies between
+  EXPECT_GT(pr.Height(), vr.Height());
+  EXPECT_TRUE(b.PtInRect(pr.CenterPoint()) && b.PtInRect(vr.CenterPoint()));
+  // the bars' buttons are enabled by the frame's handlers
+  EXPECT_FALSE(frame->m_wndToolBar.GetButtonStyle(0) & TBBS_DISABLED);
 
   auto file = std::filesystem::current_path() / "sample_mdi.png";
   EXPECT_TRUE(QtSaveWindowImage(frame->m_hWnd, file.u16string().c_str()));
   EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_TRUE(qtest::MatchesGolden(file, "platform_ui/sample-mdi", {16, 200}));
 }

@@ -111,16 +111,16 @@ RECT ItemRect(HWND tree, HTREEITEM item, bool textOnly = true) {
   return r;
 }
 
-// A market tree: 沪深 (上证, 深证 (创业板)), 港股, 期货.
+// A market tree: 华海 (海证, 南证 (成长板)), 港股, 期货.
 struct MarketTree {
   HWND tree;
   HTREEITEM hs, sh, sz, cy, hk, fut;
   MarketTree(HWND parent, DWORD style, int w = 220, int h = 200) {
     tree = MakeControl(parent, WC_TREEVIEW, u"", style, 9, 10, 10, w, h, WS_EX_CLIENTEDGE);
-    hs = Add(tree, u"沪深", TVI_ROOT, TVI_LAST, 1);
-    sh = Add(tree, u"上证", hs, TVI_LAST, 2);
-    sz = Add(tree, u"深证", hs, TVI_LAST, 3);
-    cy = Add(tree, u"创业板", sz, TVI_LAST, 4);
+    hs = Add(tree, u"华海", TVI_ROOT, TVI_LAST, 1);
+    sh = Add(tree, u"海证", hs, TVI_LAST, 2);
+    sz = Add(tree, u"南证", hs, TVI_LAST, 3);
+    cy = Add(tree, u"成长板", sz, TVI_LAST, 4);
     hk = Add(tree, u"港股", TVI_ROOT, TVI_LAST, 5);
     fut = Add(tree, u"期货", TVI_ROOT, TVI_LAST, 6);
   }
@@ -142,7 +142,7 @@ TEST(TreeView, InsertionOrderAndEveryNavigationCode) {
   EXPECT_EQ(SendMessageW(tree, TVM_GETCOUNT, 0, 0), 11);
   std::vector<std::u16string> roots;
   for (HTREEITEM i = Next(tree, nullptr, TVGN_ROOT); i; i = Next(tree, i, TVGN_NEXT)) roots.push_back(Text(tree, i));
-  EXPECT_EQ(roots, (std::vector<std::u16string>{u"自选", u"沪深", u"港股", u"美股", u"期货"}));
+  EXPECT_EQ(roots, (std::vector<std::u16string>{u"自选", u"华海", u"港股", u"美股", u"期货"}));
   EXPECT_EQ(Next(tree, t.fut, TVGN_CHILD), a);
   EXPECT_EQ(Next(tree, a, TVGN_NEXT), b);
   EXPECT_EQ(Next(tree, b, TVGN_NEXT), c);
@@ -233,7 +233,7 @@ TEST(TreeView, HandlesThatDoNotExistAreRefusedAndTouchNothing) {
   EXPECT_EQ(SendMessageW(tree, TVM_GETCOUNT, 0, 0), 6);
   EXPECT_EQ(Next(tree, nullptr, TVGN_CARET), t.sh);
   EXPECT_EQ(State(tree, t.sh, TVIS_BOLD), 0u);
-  EXPECT_EQ(Text(tree, t.cy), u"创业板");
+  EXPECT_EQ(Text(tree, t.cy), u"成长板");
   // a fresh item never takes the handle of a deleted one
   HTREEITEM fresh = Add(tree, u"新", t.hk);
   EXPECT_NE(fresh, gone);

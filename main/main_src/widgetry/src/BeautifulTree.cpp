@@ -1,5 +1,6 @@
 #include "BeautifulTree.h"
 
+#include "ControlPictures.h"
 #include "FontFactory.h"
 #include "ImageHelper.h"
 
@@ -39,6 +40,7 @@ Gdiplus::Color Opaque(COLORREF c) { return Gdiplus::Color(255, GetRValue(c), Get
 }  // namespace
 
 CBeautifulTree::CBeautifulTree() {
+  RegisterControlPictures();
   const UINT ids[4] = {kExpandedSelectedId, kCollapsedSelectedId, kExpandedId, kCollapsedId};
   for (int i = 0; i < 4; ++i) m_pExpand[i] = LoadPng(ids[i]);
 }

@@ -1,5 +1,6 @@
 #include "ButtonSTMain.h"
 
+#include "ButtonFace.h"
 #include "NewMenu.h"
 #include "WebLink.h"
 
@@ -270,14 +271,7 @@ void CButtonSTMain::DrawTransparent(BOOL bRepaint) {
   if (bRepaint) Redraw();
 }
 
-void CButtonSTMain::DropBkCopy() {
-  if (m_dcBk.GetSafeHdc() && m_pbmpOldBk) {
-    m_dcBk.SelectObject(m_pbmpOldBk);
-    m_pbmpOldBk = nullptr;
-  }
-  m_bmpBk.DeleteObject();
-  m_dcBk.DeleteDC();
-}
+void CButtonSTMain::DropBkCopy() { DropParentBk(m_dcBk, m_bmpBk, m_pbmpOldBk); }
 
 unsigned long CButtonSTMain::SetColor(BYTE byColorIndex, COLORREF crColor, BOOL bRepaint) {
   if (byColorIndex >= BTNST_MAX_COLORS) return BTNST_INVALIDINDEX;
@@ -514,22 +508,7 @@ void CButtonSTMain::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMIS) {
 
 // ---- drawing ----------------------------------------------------------------------------------
 
-void CButtonSTMain::PaintBk(CDC* pDC) {
-  CWnd* parent = GetParent();
-  if (!parent) return;
-  CRect client, inParent;
-  GetClientRect(&client);
-  GetWindowRect(&inParent);
-  parent->ScreenToClient(&inParent);
-  if (!m_dcBk.GetSafeHdc()) {
-    CClientDC parentDC(parent);
-    m_dcBk.CreateCompatibleDC(&parentDC);
-    m_bmpBk.CreateCompatibleBitmap(&parentDC, client.Width(), client.Height());
-    m_pbmpOldBk = m_dcBk.SelectObject(&m_bmpBk);
-    m_dcBk.BitBlt(0, 0, client.Width(), client.Height(), &parentDC, inParent.left, inParent.top, SRCCOPY);
-  }
-  pDC->BitBlt(0, 0, client.Width(), client.Height(), &m_dcBk, 0, 0, SRCCOPY);
-}
+void CButtonSTMain::PaintBk(CDC* pDC) { PaintParentBk(this, pDC, m_dcBk, m_bmpBk, m_pbmpOldBk); }
 
 unsigned long CButtonSTMain::OnDrawBackground(CDC* pDC, CRect* pRect) {
   COLORREF c = m_crColors[BTNST_COLOR_BK_OUT];
@@ -551,45 +530,10 @@ unsigned long CButtonSTMain::OnDrawBorder(CDC* pDC, CRect* pRect) {
 
 void CButtonSTMain::PrepareImageRect(BOOL bHasTitle, RECT* rpItem, CRect* rpTitle, BOOL bIsPressed, DWORD dwWidth,
                                      DWORD dwHeight, CRect* rpImage) const {
-  const CRect item(*rpItem);
-  const int w = static_cast<int>(dwWidth), h = static_cast<int>(dwHeight);
-  rpImage->CopyRect(&item);
-  switch (m_byAlign) {
-    case ST_ALIGN_HORIZ:
-      if (bHasTitle) {
-        rpImage->left += 3;
-        rpTitle->left += w + 3;
-      } else {
-        rpImage->left += (item.Width() - w) / 2;
-      }
-      rpImage->top += (item.Height() - h) / 2;
-      break;
-    case ST_ALIGN_VERT:
-      rpImage->left += (item.Width() - w) / 2;
-      if (bHasTitle) {
-        rpImage->top = 3;
-        rpTitle->top += h;
-      } else {
-        rpImage->top += (item.Height() - h) / 2;
-      }
-      break;
-    default: {  // image right of the text
-      CRect client;
-      GetClientRect(&client);
-      if (bHasTitle) {
-        rpImage->left = client.right - w - 3;
-        const int oldLeft = rpTitle->left, oldRight = rpTitle->right;
-        rpTitle->left = 3;
-        rpTitle->right = oldRight - oldLeft - w - 3;
-        rpImage->top += (item.Height() - h) / 2;
-      } else {
-        rpImage->left += (item.Width() - w) / 2;
-      }
-      break;
-    }
-  }
-  rpImage->right = rpImage->left + w;
-  rpImage->bottom = rpImage->top + h;
+  CRect client;
+  GetClientRect(&client);
+  *rpImage = PlaceButtonImage(m_byAlign, bHasTitle, CRect(*rpItem), client.right, static_cast<int>(dwWidth),
+                              static_cast<int>(dwHeight), rpTitle);
   if (bIsPressed && !m_bIsCheckBox && m_bPressedOffset) rpImage->OffsetRect(1, 1);
 }
 
@@ -677,22 +621,7 @@ void CButtonSTMain::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
       OnDrawBorder(pDC, &item);
     }
   } else if (!m_bIsFlat) {
-    const int l = item.left, t = item.top, r = item.right - 1, b = item.bottom - 1;
-    auto line = [&](int x1, int y1, int x2, int y2, int sys) {
-      CPen pen(PS_SOLID, 1, ::GetSysColor(sys));
-      CPen* old = pDC->SelectObject(&pen);
-      pDC->MoveTo(x1, y1);
-      pDC->LineTo(x2, y2);
-      pDC->SelectObject(old);
-    };
-    line(l, b, l, t, COLOR_BTNHILIGHT);
-    line(l, t, r, t, COLOR_BTNHILIGHT);
-    line(l + 1, b - 1, l + 1, t + 1, COLOR_3DLIGHT);
-    line(l + 1, t + 1, r - 1, t + 1, COLOR_3DLIGHT);
-    line(l, b, r, b, COLOR_3DDKSHADOW);
-    line(r, t, r, b + 1, COLOR_3DDKSHADOW);
-    line(l + 1, b - 1, r - 1, b - 1, COLOR_BTNSHADOW);
-    line(r - 1, t + 1, r - 1, b, COLOR_BTNSHADOW);
+    DrawRaisedEdge(pDC, item);
   } else if (m_bMouseOnButton && m_bDrawBorder) {
     OnDrawBorder(pDC, &item);
   }

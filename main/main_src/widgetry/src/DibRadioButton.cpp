@@ -1,5 +1,6 @@
 #include "DibRadioButton.h"
 
+#include "ControlPictures.h"
 #include "ImageHelper.h"
 #include "ParentBackground.h"
 
@@ -38,6 +39,7 @@ void CDibRadioButton::PreSubclassWindow() {
     ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
     m_font.CreateFontIndirect(&lf);
   }
+  RegisterControlPictures();
   SetRadioBitmap(kStripId);
   ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW);
   CButton::PreSubclassWindow();

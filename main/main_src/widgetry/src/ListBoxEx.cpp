@@ -1,5 +1,6 @@
 #include "ListBoxEx.h"
 
+#include "ControlPictures.h"
 #include "ImageHelper.h"
 
 BEGIN_MESSAGE_MAP(CListBoxEx, CListBox)
@@ -9,6 +10,7 @@ ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CListBoxEx::CListBoxEx() {
+  RegisterControlPictures();
   for (int i = 0; i < kPictureCount; ++i) {
     const UINT id = kFirstPictureId + static_cast<UINT>(i);
     HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCEW(id), u"PNG");

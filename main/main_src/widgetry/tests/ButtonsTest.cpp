@@ -44,27 +44,6 @@ class CPanel : public CTopWnd {
   }
 };
 
-HICON SolidIcon(COLORREF c, int size = 16) {
-  CClientDC screen(nullptr);
-  CBitmap colour, mask;
-  colour.CreateCompatibleBitmap(&screen, size, size);
-  mask.CreateBitmap(size, size, 1, 1, nullptr);
-  CDC dc;
-  dc.CreateCompatibleDC(&screen);
-  CBitmap* old = dc.SelectObject(&colour);
-  dc.FillSolidRect(0, 0, size, size, c);
-  dc.SelectObject(&mask);
-  dc.FillSolidRect(0, 0, size, size, RGB(0, 0, 0));
-  dc.SelectObject(old);
-  ICONINFO info{};
-  info.fIcon = TRUE;
-  info.xHotspot = static_cast<DWORD>(size / 2);
-  info.yHotspot = static_cast<DWORD>(size / 2);
-  info.hbmColor = static_cast<HBITMAP>(colour.GetSafeHandle());
-  info.hbmMask = static_cast<HBITMAP>(mask.GetSafeHandle());
-  return ::CreateIconIndirect(&info);
-}
-
 class ButtonsTest : public ::testing::Test {
  protected:
   CPanel panel;

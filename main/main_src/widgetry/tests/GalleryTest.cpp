@@ -101,7 +101,7 @@ TEST(Gallery, TheControlsTogetherSavedAsPng) {
   progress.SetText(u"下载 64%");
 
   auto* label = new CDlgStatic;
-  ASSERT_TRUE(label->Create(u"上证指数 3268.45  +1.2%", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE,
+  ASSERT_TRUE(label->Create(u"海港综指 3268.45  +1.2%", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE,
                             CRect(370, 230, 670, 270), &top, 6));
   label->SetMyTextColor(RGB(255, 255, 255));
   label->SetTextFont(14, u"宋体");

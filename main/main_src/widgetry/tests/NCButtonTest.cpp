@@ -201,9 +201,9 @@ TEST(NCButton, CaptionsAreCutToTheirRoom) {
   CString two(u"ABCDEFGHIJKLMNOPQRST");
   CNCButton::CheckCaptionLen(two, Gdiplus::RectF(0, 0, 60, 30), Gdiplus::RectF(0, 0, 200, 14));
   EXPECT_EQ(two, CString(u"ABCDE..."));
-  CString cn(u"上证综合指数成分");  // 16 bytes
+  CString cn(u"海证综合指数成分");  // 16 bytes
   CNCButton::CheckCaptionLen(cn, Gdiplus::RectF(0, 0, 80, 20), Gdiplus::RectF(0, 0, 160, 14));
-  EXPECT_EQ(cn, CString(u"上证综..."));
+  EXPECT_EQ(cn, CString(u"海证综..."));
   CString empty;
   CNCButton::CheckCaptionLen(empty, Gdiplus::RectF(0, 0, 1, 1), Gdiplus::RectF(0, 0, 100, 0));
   EXPECT_TRUE(empty.IsEmpty());

@@ -1,5 +1,6 @@
 // Pictures for the control tests: solid or two-tone PNG pictures registered
-// as "PNG" resources of the program, as the library's own would be.
+// as "PNG" resources of the program, as the library's own would be, and
+// solid icons.
 #pragma once
 
 #include "AfxWin.h"
@@ -29,6 +30,28 @@ inline bool RegisterPng(UINT id, COLORREF c, int w = 16, int h = 16, COLORREF c2
   const std::string bytes = qtest::ReadFile(file);
   return !bytes.empty() &&
          QtRegisterResource(nullptr, u"PNG", MAKEINTRESOURCEW(id), bytes.data(), static_cast<DWORD>(bytes.size()));
+}
+
+// A size x size icon of colour c, opaque all over.
+inline HICON SolidIcon(COLORREF c, int size = 16) {
+  CClientDC screen(nullptr);
+  CBitmap colour, mask;
+  colour.CreateCompatibleBitmap(&screen, size, size);
+  mask.CreateBitmap(size, size, 1, 1, nullptr);
+  CDC dc;
+  dc.CreateCompatibleDC(&screen);
+  CBitmap* old = dc.SelectObject(&colour);
+  dc.FillSolidRect(0, 0, size, size, c);
+  dc.SelectObject(&mask);
+  dc.FillSolidRect(0, 0, size, size, RGB(0, 0, 0));
+  dc.SelectObject(old);
+  ICONINFO info{};
+  info.fIcon = TRUE;
+  info.xHotspot = static_cast<DWORD>(size / 2);
+  info.yHotspot = static_cast<DWORD>(size / 2);
+  info.hbmColor = static_cast<HBITMAP>(colour.GetSafeHandle());
+  info.hbmMask = static_cast<HBITMAP>(mask.GetSafeHandle());
+  return ::CreateIconIndirect(&info);
 }
 
 }  // namespace wtest

@@ -1,0 +1,180 @@
+#include "ControlPictures.h"
+
+#include "AfxWin.h"
+#include "GdiPlus.h"
+#include "ImageHelper.h"
+#include "ObjBase.h"
+#include "Resources.h"
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+using Gdiplus::Color;
+using Gdiplus::PointF;
+using Gdiplus::RectF;
+
+class CLibraryGdiplus {
+ public:
+  CLibraryGdiplus() {
+    Gdiplus::GdiplusStartupInput input;
+    if (Gdiplus::GdiplusStartup(&m_token, &input, nullptr) != Gdiplus::Ok) AfxThrowNotSupportedException();
+  }
+  ~CLibraryGdiplus() { Gdiplus::GdiplusShutdown(m_token); }
+
+ private:
+  ULONG_PTR m_token = 0;
+};
+
+Color Rgb(int r, int g, int b, int a = 255) { return Color(BYTE(a), BYTE(r), BYTE(g), BYTE(b)); }
+
+// Encodes a w x h picture drawn on a transparent canvas as PNG and registers
+// it under id, unless a PNG of that id exists already.
+void RegisterDrawnPng(UINT id, int w, int h, const std::function<void(Gdiplus::Graphics&)>& draw) {
+  if (FindResourceW(nullptr, MAKEINTRESOURCEW(id), u"PNG")) return;
+  Gdiplus::Bitmap bitmap(w, h, Gdiplus::PixelFormat32bppARGB);
+  {
+    Gdiplus::Graphics g(&bitmap);
+    g.Clear(Rgb(0, 0, 0, 0));
+    g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    draw(g);
+  }
+  CLSID png;
+  if (GetEncoderClsid(u"image/png", &png) < 0) return;
+  IStream* stream = nullptr;
+  if (CreateStreamOnHGlobal(nullptr, TRUE, &stream) != S_OK) return;
+  if (bitmap.Save(stream, &png) == Gdiplus::Ok) {
+    STATSTG stat{};
+    LARGE_INTEGER start{};
+    if (stream->Stat(&stat, STATFLAG_NONAME) == S_OK && stream->Seek(start, STREAM_SEEK_SET, nullptr) == S_OK) {
+      std::vector<BYTE> bytes(static_cast<size_t>(stat.cbSize.QuadPart));
+      ULONG got = 0;
+      if (!bytes.empty() && stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &got) == S_OK &&
+          got == bytes.size())
+        QtRegisterResource(nullptr, u"PNG", MAKEINTRESOURCEW(id), bytes.data(), got);
+    }
+  }
+  stream->Release();
+}
+
+void Fill(Gdiplus::Graphics& g, const Color& c, std::vector<PointF> points) {
+  Gdiplus::SolidBrush brush(c);
+  g.FillPolygon(&brush, points.data(), static_cast<INT>(points.size()));
+}
+
+void Box(Gdiplus::Graphics& g, const Color& c, float x, float y, float w, float h) {
+  Gdiplus::SolidBrush brush(c);
+  g.FillRectangle(&brush, x, y, w, h);
+}
+
+void Line(Gdiplus::Graphics& g, const Color& c, float width, float x1, float y1, float x2, float y2) {
+  Gdiplus::Pen pen(c, width);
+  g.DrawLine(&pen, x1, y1, x2, y2);
+}
+
+// The tree's expand marks, 16 x 16: a right-pointing triangle while
+// collapsed, a down-pointing one while expanded; blue for the selected item.
+void RegisterTreeMarks() {
+  const Color grey = Rgb(120, 120, 120), blue = Rgb(34, 124, 237);
+  auto collapsed = [](const Color& c) {
+    return [c](Gdiplus::Graphics& g) { Fill(g, c, {{5.5f, 3.5f}, {11.5f, 8.0f}, {5.5f, 12.5f}}); };
+  };
+  auto expanded = [](const Color& c) {
+    return [c](Gdiplus::Graphics& g) { Fill(g, c, {{3.5f, 5.5f}, {12.5f, 5.5f}, {8.0f, 11.5f}}); };
+  };
+  RegisterDrawnPng(6001, 16, 16, collapsed(blue));
+  RegisterDrawnPng(6002, 16, 16, expanded(blue));
+  RegisterDrawnPng(6003, 16, 16, collapsed(grey));
+  RegisterDrawnPng(6004, 16, 16, expanded(grey));
+}
+
+// The keyboard-spirit kinds and the workspace markers, 16 x 16, drawn light
+// on the list's dark background.
+void RegisterListPictures() {
+  // a merch: two candles, red and green
+  RegisterDrawnPng(6126, 16, 16, [](Gdiplus::Graphics& g) {
+    Line(g, Rgb(240, 70, 60), 1.0f, 5.0f, 1.5f, 5.0f, 13.5f);
+    Box(g, Rgb(240, 70, 60), 3.0f, 4.0f, 4.0f, 7.0f);
+    Line(g, Rgb(60, 200, 100), 1.0f, 11.0f, 3.5f, 11.0f, 15.0f);
+    Box(g, Rgb(60, 200, 100), 9.0f, 6.0f, 4.0f, 6.0f);
+  });
+  // a block: four tiles
+  RegisterDrawnPng(6127, 16, 16, [](Gdiplus::Graphics& g) {
+    const Color c[4] = {Rgb(80, 160, 240), Rgb(240, 180, 60), Rgb(240, 180, 60), Rgb(80, 160, 240)};
+    for (int i = 0; i < 4; ++i) Box(g, c[i], 2.0f + 7.0f * float(i % 2), 2.0f + 7.0f * float(i / 2), 5.0f, 5.0f);
+  });
+  // an indicator: a rising line over an axis
+  RegisterDrawnPng(6128, 16, 16, [](Gdiplus::Graphics& g) {
+    Line(g, Rgb(150, 150, 160), 1.0f, 1.5f, 14.5f, 14.5f, 14.5f);
+    Line(g, Rgb(150, 150, 160), 1.0f, 1.5f, 1.5f, 1.5f, 14.5f);
+    const PointF pts[] = {{2.5f, 12.0f}, {6.0f, 7.0f}, {9.0f, 9.5f}, {14.0f, 3.0f}};
+    Gdiplus::Pen pen(Rgb(240, 200, 60), 1.6f);
+    g.DrawLines(&pen, pts, 4);
+  });
+  // a shortcut: a lightning bolt
+  RegisterDrawnPng(6129, 16, 16, [](Gdiplus::Graphics& g) {
+    Fill(g, Rgb(250, 210, 60), {{9.5f, 1.0f}, {3.5f, 9.0f}, {7.5f, 9.0f}, {5.5f, 15.0f}, {12.5f, 6.5f}, {8.5f, 6.5f}});
+  });
+  // marker 10: a page
+  RegisterDrawnPng(6130, 16, 16, [](Gdiplus::Graphics& g) {
+    Fill(g, Rgb(225, 228, 235), {{3.0f, 1.0f}, {10.0f, 1.0f}, {13.0f, 4.0f}, {13.0f, 15.0f}, {3.0f, 15.0f}});
+    Fill(g, Rgb(150, 155, 165), {{10.0f, 1.0f}, {13.0f, 4.0f}, {10.0f, 4.0f}});
+    for (int i = 0; i < 3; ++i) Line(g, Rgb(90, 120, 170), 1.0f, 5.0f, 7.5f + 2.5f * float(i), 11.0f, 7.5f + 2.5f * float(i));
+  });
+  // marker 11: a folder
+  RegisterDrawnPng(6131, 16, 16, [](Gdiplus::Graphics& g) {
+    Fill(g, Rgb(205, 150, 50), {{1.0f, 3.0f}, {6.0f, 3.0f}, {7.5f, 5.0f}, {15.0f, 5.0f}, {15.0f, 14.0f}, {1.0f, 14.0f}});
+    Box(g, Rgb(245, 195, 80), 1.0f, 7.0f, 14.0f, 7.0f);
+  });
+  // marker 12: a star
+  RegisterDrawnPng(6132, 16, 16, [](Gdiplus::Graphics& g) {
+    Fill(g, Rgb(250, 200, 40), {{8.0f, 0.5f}, {10.0f, 5.8f}, {15.5f, 6.0f}, {11.2f, 9.4f}, {12.7f, 15.0f},
+                                {8.0f, 11.8f}, {3.3f, 15.0f}, {4.8f, 9.4f}, {0.5f, 6.0f}, {6.0f, 5.8f}});
+  });
+}
+
+// The radio button's strip: seven 18 x 18 cells side by side: checked,
+// unchecked, hovered checked, hovered unchecked, pressed, disabled, and the
+// dot that a disabled checked button draws over the disabled cell.
+void RegisterRadioStrip() {
+  RegisterDrawnPng(6138, 7 * 18, 18, [](Gdiplus::Graphics& g) {
+    struct T_Cell {
+      Color ring, face;
+      bool dot;
+    };
+    const Color blue = Rgb(34, 124, 237);
+    const T_Cell cells[6] = {{blue, Rgb(255, 255, 255), true},
+                             {Rgb(140, 140, 140), Rgb(255, 255, 255), false},
+                             {Rgb(20, 100, 210), Rgb(232, 242, 255), true},
+                             {blue, Rgb(232, 242, 255), false},
+                             {Rgb(20, 90, 190), Rgb(205, 222, 245), false},
+                             {Rgb(190, 190, 190), Rgb(236, 236, 236), false}};
+    for (int i = 0; i < 6; ++i) {
+      const float x = 18.0f * float(i);
+      Gdiplus::SolidBrush face(cells[i].face);
+      g.FillEllipse(&face, x + 2.0f, 2.0f, 14.0f, 14.0f);
+      Gdiplus::Pen ring(cells[i].ring, 1.4f);
+      g.DrawEllipse(&ring, x + 2.0f, 2.0f, 14.0f, 14.0f);
+      if (cells[i].dot) {
+        Gdiplus::SolidBrush dot(cells[i].ring);
+        g.FillEllipse(&dot, x + 5.5f, 5.5f, 7.0f, 7.0f);
+      }
+    }
+    Gdiplus::SolidBrush dot(Rgb(170, 170, 170));
+    g.FillEllipse(&dot, 6 * 18.0f + 5.5f, 5.5f, 7.0f, 7.0f);
+  });
+}
+
+}  // namespace
+
+void RegisterControlPictures() {
+  static CLibraryGdiplus gdiplus;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterTreeMarks();
+    RegisterListPictures();
+    RegisterRadioStrip();
+  });
+}
