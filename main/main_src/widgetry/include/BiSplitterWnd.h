@@ -15,8 +15,8 @@
 #include <tinyxml.h>
 
 // Messages between the splitter, the frames and the views.
-constexpr UINT UM_BSW_IDENTIFY = 0x707;  // parent frame: takes part in split locking
-constexpr UINT UM_BSW_ISVIEW = 0x708;    // pane window: is a terminal view
+constexpr UINT UM_BSW_IDENTIFY = 0x707;   // parent frame: takes part in split locking
+constexpr UINT UM_BSW_ISVIEW = 0x708;     // pane window: is a terminal view
 constexpr UINT UM_BSW_CLOSEVIEW = 0x70A;  // parent frame: close the view (wParam)
 constexpr UINT UM_BSW_VIEWXML = 0x70B;    // terminal view: its XML (new[] UTF-16, freed by the caller)
 constexpr UINT UM_BSW_DELMARK = 0x70C;    // terminal view: drag-delete mark 1/0
@@ -82,8 +82,8 @@ class CBiSplitterWnd : public CWnd, public IUiNotifyMsg {
 
  public:
   // splitter styles
-  static constexpr UINT kVSplit = 0x01, kHSplit = 0x02, kResizeMask = 0x1C, kKeepSecond = 0x08,
-                        kKeepRatio = 0x10, k3D = 0x20;
+  static constexpr UINT kVSplit = 0x01, kHSplit = 0x02, kResizeMask = 0x1C, kKeepSecond = 0x08, kKeepRatio = 0x10,
+                        k3D = 0x20;
   // pane styles
   static constexpr UINT kPaneBorder = 0x0003, kCaptionBorder = 0x000C, kSmallCaption = 0x10, kLargeCaption = 0x20,
                         kCaptionMask = 0x30, kLookFlat = 0x40, kLook3D = 0x80, kLookSolid = 0x100, kCloseBtn = 0x200,

@@ -230,8 +230,10 @@ void CBiSplitterWnd::DrawGripBtn(CDC* pDC, int i) {
   const bool v = BeVSplit(), collapsed = p.IsGripped() != 0;
   // '3' '4' '6' '5' are glyphs 0..3
   int glyph;
-  if (i == 0) glyph = v ? (collapsed ? 1 : 0) : (collapsed ? 3 : 2);
-  else glyph = v ? (collapsed ? 0 : 1) : (collapsed ? 2 : 3);
+  if (i == 0)
+    glyph = v ? (collapsed ? 1 : 0) : (collapsed ? 3 : 2);
+  else
+    glyph = v ? (collapsed ? 0 : 1) : (collapsed ? 2 : 3);
   DrawBtn(pDC, m_Gap.m_aGrip[i], p.m_nStyle & 0x1C0, glyph, (p.m_nStyle & kGripMask) == kGripSmall);
 }
 
@@ -245,8 +247,10 @@ void CBiSplitterWnd::DrawBtn(CDC* pDC, const CBtn& btn, UINT nLook, int iGlyph, 
   const int state = btn.m_iState;
   COLORREF fill = m_clrBtnFace;
   if (nLook == kLookFlat) {
-    if (state == 0) edge(r, m_clrBtnHilight, m_clrBtnShadow);
-    else if (state == 1) edge(r, m_clrBtnShadow, m_clrBtnHilight);
+    if (state == 0)
+      edge(r, m_clrBtnHilight, m_clrBtnShadow);
+    else if (state == 1)
+      edge(r, m_clrBtnShadow, m_clrBtnHilight);
   } else if (nLook == kLook3D) {
     if (state == 0) {
       edge(r, m_clrBtnHilight, m_clrWndFrame);

@@ -11,19 +11,19 @@
 IMPLEMENT_DYNCREATE(CBiSplitterWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(CBiSplitterWnd, CWnd)
-  ON_WM_NCCREATE()
-  ON_WM_PAINT()
-  ON_WM_ERASEBKGND()
-  ON_WM_SIZE()
-  ON_WM_SETCURSOR()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_LBUTTONUP()
-  ON_WM_MOUSEMOVE()
-  ON_WM_MOUSELEAVE()
-  ON_WM_CAPTURECHANGED()
-  ON_WM_CANCELMODE()
-  ON_WM_GETMINMAXINFO()
-  ON_MESSAGE(WM_DISPLAYCHANGE, OnDisplayChange)
+ON_WM_NCCREATE()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_WM_SIZE()
+ON_WM_SETCURSOR()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_WM_MOUSELEAVE()
+ON_WM_CAPTURECHANGED()
+ON_WM_CANCELMODE()
+ON_WM_GETMINMAXINFO()
+ON_MESSAGE(WM_DISPLAYCHANGE, OnDisplayChange)
 END_MESSAGE_MAP()
 
 namespace {
@@ -273,8 +273,10 @@ void CBiSplitterWnd::RecalcLayout() {
   } else if (!s1) {
     RclExpandFirstPane(client, FALSE);
   } else if (!c0 && !c1) {
-    if (BeVSplit()) RclPanesV(client);
-    else RclPanesH(client);
+    if (BeVSplit())
+      RclPanesV(client);
+    else
+      RclPanesH(client);
   } else if (!c0 && c1) {
     // the gap at the trailing edge, pane 0 takes the rest
     CRect rest = client;
@@ -371,11 +373,8 @@ void CBiSplitterWnd::RclPanesV(const CRect& rc) {
       m_iBaseExtent = width;
       m_iBasePos = m_iPos;
       break;
-    case kKeepRatio:
-      m_iPos = ::MulDiv(m_iBasePos, width, m_iBaseExtent);
-      break;
-    default:
-      break;
+    case kKeepRatio: m_iPos = ::MulDiv(m_iBasePos, width, m_iBaseExtent); break;
+    default: break;
   }
   const int b0 = BorderWidth(m_aPanes[0].m_nStyle), b1 = BorderWidth(m_aPanes[1].m_nStyle);
   MINMAXINFO mmi;
@@ -414,11 +413,8 @@ void CBiSplitterWnd::RclPanesH(const CRect& rc) {
       m_iBaseExtent = height;
       m_iBasePos = m_iPos;
       break;
-    case kKeepRatio:
-      m_iPos = ::MulDiv(m_iBasePos, height, m_iBaseExtent);
-      break;
-    default:
-      break;
+    case kKeepRatio: m_iPos = ::MulDiv(m_iBasePos, height, m_iBaseExtent); break;
+    default: break;
   }
   const int b0 = BorderWidth(m_aPanes[0].m_nStyle), b1 = BorderWidth(m_aPanes[1].m_nStyle);
   MINMAXINFO mmi;
@@ -596,8 +592,10 @@ void CBiSplitterWnd::ShowPane(UINT nIndex) {
   CPane& other = m_aPanes[OtherPane(static_cast<int>(nIndex))];
   const bool visible = IsWindowVisible() != FALSE;
   auto askParent = [&] {
-    if (CBiSplitterWnd* parent = AsSplitter(GetParent())) parent->ShowPane(this);
-    else ShowWindow(SW_SHOW);
+    if (CBiSplitterWnd* parent = AsSplitter(GetParent()))
+      parent->ShowPane(this);
+    else
+      ShowWindow(SW_SHOW);
   };
   auto showWnd = [](CPane& pane, int cmd) {
     if (pane.m_pWnd && ::IsWindow(pane.m_pWnd->m_hWnd)) pane.m_pWnd->ShowWindow(cmd);
@@ -640,8 +638,10 @@ void CBiSplitterWnd::GripPane(UINT nIndex) {
     p.ExpandPane();
     other.ExpandPane();
     const bool v = BeVSplit();
-    if (nIndex == 0) SetSplitterPos(v ? p.m_rcPane.right : p.m_rcPane.bottom);
-    else SetSplitterPos((v ? p.m_rcPane.left : p.m_rcPane.top) - m_iGap);
+    if (nIndex == 0)
+      SetSplitterPos(v ? p.m_rcPane.right : p.m_rcPane.bottom);
+    else
+      SetSplitterPos((v ? p.m_rcPane.left : p.m_rcPane.top) - m_iGap);
     return;
   }
   p.GripPane();
@@ -664,8 +664,10 @@ void CBiSplitterWnd::OnlyShowFirst() {
 
 void CBiSplitterWnd::TestMaxPane(int bFlag, UINT nPane) {
   if (nPane > 1) return;
-  if (bFlag) HidePane(1 - nPane);
-  else ShowPane(1 - nPane);
+  if (bFlag)
+    HidePane(1 - nPane);
+  else
+    ShowPane(1 - nPane);
 }
 
 // ---- ratio and F9 ------------------------------------------------------------------------------------------
@@ -696,7 +698,8 @@ void CBiSplitterWnd::SetRadio(double dRatio, unsigned long bF9) {
     m_dRatio = dRatio;
     CRect c(0, 0, 0, 0);
     if (m_hWnd) GetClientRect(&c);
-    if (c.Width() > 0 && c.Height() > 0) SetSplitterPos(static_cast<int>((BeVSplit() ? c.Width() : c.Height()) * dRatio));
+    if (c.Width() > 0 && c.Height() > 0)
+      SetSplitterPos(static_cast<int>((BeVSplit() ? c.Width() : c.Height()) * dRatio));
     return;
   }
   const bool keepFirst = dRatio == kF9Ratio;
@@ -814,8 +817,10 @@ BOOL CBiSplitterWnd::PreTranslateMessage(MSG* pMsg) {
     ScreenToClient(&pt);
     if (HitTest(pt.x, pt.y) == 1) {
       if (m_bCanDrag) {
-        if (pMsg->message == WM_MOUSEMOVE) ::SetCursor(BeVSplit() ? m_hCurWE : m_hCurNS);
-        else SendMessage(WM_LBUTTONDOWN, pMsg->wParam, MAKELPARAM(pt.x, pt.y));
+        if (pMsg->message == WM_MOUSEMOVE)
+          ::SetCursor(BeVSplit() ? m_hCurWE : m_hCurNS);
+        else
+          SendMessage(WM_LBUTTONDOWN, pMsg->wParam, MAKELPARAM(pt.x, pt.y));
       }
       return TRUE;
     }
@@ -827,8 +832,10 @@ BOOL CBiSplitterWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
   CPoint pt;
   ::GetCursorPos(&pt);
   ScreenToClient(&pt);
-  if (m_bCanDrag && (HitTest(pt.x, pt.y) == 1 || m_iPressed == 1)) ::SetCursor(BeVSplit() ? m_hCurWE : m_hCurNS);
-  else ::SetCursor(m_hCurArrow);
+  if (m_bCanDrag && (HitTest(pt.x, pt.y) == 1 || m_iPressed == 1))
+    ::SetCursor(BeVSplit() ? m_hCurWE : m_hCurNS);
+  else
+    ::SetCursor(m_hCurArrow);
   return TRUE;
 }
 
@@ -844,8 +851,10 @@ int CBiSplitterWnd::HitTest(int x, int y) const {
       if (m_Gap.m_aGrip[i].m_rect.PtInRect(pt)) return 4 + i;
   if (m_Gap.IsVisible()) {
     CRect r = m_Gap.m_rect;
-    if (BeVSplit()) r.InflateRect(1, 0);
-    else r.InflateRect(0, 1);
+    if (BeVSplit())
+      r.InflateRect(1, 0);
+    else
+      r.InflateRect(0, 1);
     if (r.PtInRect(pt)) return 1;
   }
   return 0;
@@ -888,9 +897,7 @@ void CBiSplitterWnd::DriveStrips(UINT nMsg, CPoint pt) {
           s.strip->m_Btn.MouseLeave(TRUE);
         }
         break;
-      default:
-        s.strip->m_Btn.MouseLeave(TRUE);
-        break;
+      default: s.strip->m_Btn.MouseLeave(TRUE); break;
     }
   }
 }
@@ -934,15 +941,19 @@ void CBiSplitterWnd::TrackSplitter(CPoint pt) {
     const int w = m_rcTracker.Width();
     int left = pt.x;
     if (!client.PtInRect(pt)) {
-      if (pt.x < v0.left) left = v0.left;
-      else if (pt.x + w > v1.right) left = v1.right - w;
+      if (pt.x < v0.left)
+        left = v0.left;
+      else if (pt.x + w > v1.right)
+        left = v1.right - w;
     }
     m_rcTracker.OffsetRect(left - m_rcTracker.left, 0);
   } else {
     int top = pt.y;
     if (!client.PtInRect(pt)) {
-      if (pt.y < 0) top = 0;
-      else if (pt.y > v1.bottom - m_iGap) top = v1.bottom - m_iGap;
+      if (pt.y < 0)
+        top = 0;
+      else if (pt.y > v1.bottom - m_iGap)
+        top = v1.bottom - m_iGap;
     }
     m_rcTracker.OffsetRect(0, top - m_rcTracker.top);
   }
@@ -1043,10 +1054,14 @@ void CBiSplitterWnd::OnMouseMove(UINT nFlags, CPoint point) {
     CBtn& close = m_aPanes[i].m_CloseBtn;
     CBtn& grip = m_Gap.m_aGrip[i];
     int closeState = 2, gripState = 2;
-    if (m_iPressed == 2 + i) closeState = hit == 2 + i ? 1 : 2;
-    else if (m_iPressed == 0 && hit == 2 + i) closeState = 0;
-    if (m_iPressed == 4 + i) gripState = hit == 4 + i ? 1 : 2;
-    else if (m_iPressed == 0 && hit == 4 + i) gripState = 0;
+    if (m_iPressed == 2 + i)
+      closeState = hit == 2 + i ? 1 : 2;
+    else if (m_iPressed == 0 && hit == 2 + i)
+      closeState = 0;
+    if (m_iPressed == 4 + i)
+      gripState = hit == 4 + i ? 1 : 2;
+    else if (m_iPressed == 0 && hit == 4 + i)
+      gripState = 0;
     if (close.m_iState != closeState) {
       close.m_iState = closeState;
       InvalidateRect(&close.m_rect, FALSE);
@@ -1144,8 +1159,10 @@ BOOL CBiSplitterWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     s.m_bToggled = !s.m_bToggled;
     // the right strip folds pane 1, the top strip pane 0
     const UINT pane = id == kRightBtnId ? 1 : 0;
-    if (s.m_bToggled) HidePane(pane);
-    else ShowPane(pane);
+    if (s.m_bToggled)
+      HidePane(pane);
+    else
+      ShowPane(pane);
     Gdiplus::Image* img = s.m_bToggled ? s.m_pToggled : s.m_pNormal;
     if (img) {
       s.m_Btn.SetBackupImage(s.m_Btn.GetImage());
@@ -1183,7 +1200,8 @@ CString CBiSplitterWnd::ToXml(CView* pActiveView) {
              CString(GetXmlElmAttrBiSplitCanDrag()).GetString(), m_bCanDrag);
   for (CWnd* w : {w0, w1}) {
     if (IsTerminalView(w)) {
-      auto* text = reinterpret_cast<char16_t*>(w->SendMessage(UM_BSW_VIEWXML, reinterpret_cast<WPARAM>(pActiveView), 0));
+      auto* text =
+          reinterpret_cast<char16_t*>(w->SendMessage(UM_BSW_VIEWXML, reinterpret_cast<WPARAM>(pActiveView), 0));
       if (text) {
         xml += text;
         delete[] text;

@@ -10,12 +10,12 @@
 IMPLEMENT_DYNAMIC(CMyControlBar, CControlBar)
 
 BEGIN_MESSAGE_MAP(CMyControlBar, CControlBar)
-  ON_WM_CREATE()
-  ON_WM_SIZE()
-  ON_WM_PAINT()
-  ON_WM_ERASEBKGND()
-  ON_WM_LBUTTONDBLCLK()
-  ON_WM_SETCURSOR()
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 namespace {
@@ -101,8 +101,10 @@ BOOL CMyControlBar::Maximize() {
   CMDIFrameWnd* mdi = GetParentMDIFrame();
   if (!mdi || IsFloating()) return FALSE;
   CRect client(0, 0, 0, 0);
-  if (mdi->m_hWndMDIClient) ::GetClientRect(mdi->m_hWndMDIClient, &client);
-  else mdi->GetClientRect(&client);
+  if (mdi->m_hWndMDIClient)
+    ::GetClientRect(mdi->m_hWndMDIClient, &client);
+  else
+    mdi->GetClientRect(&client);
   if (client.Height() <= 0) return FALSE;
   // the window's size, which the layout gives back (the client one is less its borders)
   if (!IsMaximized()) {
@@ -230,8 +232,10 @@ CSize CMyControlBar::CalcDynamicLayout(int nLength, DWORD nMode) {
     if (nMode & LM_MRUWIDTH) return CSize(m_iFloatWidth, m_iFloatHeight);
     if (nMode & LM_COMMIT) {
       if (nLength > 0) {
-        if (nMode & LM_LENGTHY) m_iCommitHeight = nLength;
-        else m_iCommitWidth = nLength;
+        if (nMode & LM_LENGTHY)
+          m_iCommitHeight = nLength;
+        else
+          m_iCommitWidth = nLength;
       }
       m_iFloatWidth = m_iCommitWidth;
       m_iFloatHeight = m_iCommitHeight;
@@ -243,8 +247,10 @@ CSize CMyControlBar::CalcDynamicLayout(int nLength, DWORD nMode) {
       return CSize(top.Width(), m_iDockHeight > 0 ? m_iDockHeight : m_szDefault.cy);
     }
     if (nLength < 1) return m_szDefault;
-    if (nMode & LM_LENGTHY) m_iCommitHeight = std::max(nLength, kMinFloatHeight);
-    else m_iCommitWidth = std::max(nLength, kMinFloatWidth);
+    if (nMode & LM_LENGTHY)
+      m_iCommitHeight = std::max(nLength, kMinFloatHeight);
+    else
+      m_iCommitWidth = std::max(nLength, kMinFloatWidth);
     return CSize(m_iCommitWidth, m_iCommitHeight);
   }
   int height;
@@ -266,10 +272,10 @@ CSize CMyControlBar::CalcDynamicLayout(int nLength, DWORD nMode) {
 IMPLEMENT_DYNAMIC(CMyContainerBar, CMyControlBar)
 
 BEGIN_MESSAGE_MAP(CMyContainerBar, CMyControlBar)
-  ON_WM_CREATE()
-  ON_WM_SIZE()
-  ON_WM_PAINT()
-  ON_WM_ERASEBKGND()
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 CMyContainerBar::CMyContainerBar() {
@@ -307,8 +313,10 @@ void CMyContainerBar::AddWin(CWnd* pWnd) {
 void CMyContainerBar::RemoveWin(CWnd* pWnd) {
   for (INT_PTR i = 0; i < m_aWnds.GetSize(); ++i) {
     if (m_aWnds[i] != pWnd) continue;
-    if (m_iCurWin == static_cast<int>(i)) m_iCurWin = -1;
-    else if (m_iCurWin > static_cast<int>(i)) --m_iCurWin;
+    if (m_iCurWin == static_cast<int>(i))
+      m_iCurWin = -1;
+    else if (m_iCurWin > static_cast<int>(i))
+      --m_iCurWin;
     m_aWnds.RemoveAt(i);
     return;
   }

@@ -7,11 +7,11 @@
 IMPLEMENT_DYNAMIC(CMyDlgBar, CDialogBar)
 
 BEGIN_MESSAGE_MAP(CMyDlgBar, CDialogBar)
-  ON_WM_CREATE()
-  ON_WM_ERASEBKGND()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_LBUTTONDBLCLK()
-  ON_WM_SETCURSOR()
+ON_WM_CREATE()
+ON_WM_ERASEBKGND()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 namespace {
@@ -138,8 +138,10 @@ CSize CMyDlgBar::CalcDynamicLayout(int nLength, DWORD nMode) {
     if (nMode & LM_MRUWIDTH) return CSize(m_iFloatWidth, m_iFloatHeight);
     if (nMode & LM_COMMIT) {
       if (nLength > 0) {
-        if (nMode & LM_LENGTHY) m_iCommitHeight = nLength;
-        else m_iCommitWidth = nLength;
+        if (nMode & LM_LENGTHY)
+          m_iCommitHeight = nLength;
+        else
+          m_iCommitWidth = nLength;
       }
       m_iFloatWidth = m_iCommitWidth;
       m_iFloatHeight = m_iCommitHeight;
@@ -151,8 +153,10 @@ CSize CMyDlgBar::CalcDynamicLayout(int nLength, DWORD nMode) {
       return CSize(top.Width(), m_iDockHeight > 0 ? m_iDockHeight : m_sizeDefault.cy);
     }
     if (nLength < 0) return m_sizeDefault;
-    if (nMode & LM_LENGTHY) m_iCommitHeight = std::max(nLength, kMinFloatHeight);
-    else m_iCommitWidth = std::max(nLength, kMinFloatWidth);
+    if (nMode & LM_LENGTHY)
+      m_iCommitHeight = std::max(nLength, kMinFloatHeight);
+    else
+      m_iCommitWidth = std::max(nLength, kMinFloatWidth);
     return CSize(m_iCommitWidth, m_iCommitHeight);
   }
   int height;

@@ -22,7 +22,8 @@ void CMyDockBar::EnableFrameDocking(CFrameWnd* pFrame, DWORD dwDockStyle) {
     if (!(side[1] & dwDockStyle & CBRS_ALIGN_ANY)) continue;
     if (pFrame->GetControlBar(side[0])) continue;
     auto* dock = new CMyDockBar;
-    if (!dock->Create(pFrame, WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CHILD | WS_VISIBLE | side[1], side[0])) delete dock;
+    if (!dock->Create(pFrame, WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CHILD | WS_VISIBLE | side[1], side[0]))
+      delete dock;
   }
 }
 
@@ -54,9 +55,12 @@ CSize CMyDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
       continue;
     }
     DWORD mode;
-    if ((bar->m_dwStyle & CBRS_SIZE_DYNAMIC) && (bar->m_dwStyle & CBRS_FLOATING)) mode = LM_HORZ | LM_MRUWIDTH;
-    else if (bar->m_dwStyle & CBRS_ORIENT_HORZ) mode = LM_HORZ | LM_HORZDOCK;
-    else mode = LM_VERTDOCK;
+    if ((bar->m_dwStyle & CBRS_SIZE_DYNAMIC) && (bar->m_dwStyle & CBRS_FLOATING))
+      mode = LM_HORZ | LM_MRUWIDTH;
+    else if (bar->m_dwStyle & CBRS_ORIENT_HORZ)
+      mode = LM_HORZ | LM_HORZDOCK;
+    else
+      mode = LM_VERTDOCK;
     CSize size = bar->CalcDynamicLayout(-1, mode);
     // cut to the room left along the side (shared by all bars) and across it
     if (bHorz) {

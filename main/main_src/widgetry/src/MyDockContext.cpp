@@ -32,10 +32,10 @@ void CMyDockContext::StartResize(int nHitTest, CPoint pt) {
   m_rectActualFrameSize = m_rectRequestedSize;
   ::AdjustWindowRectEx(&m_rectActualFrameSize, static_cast<DWORD>(m_pBar->GetStyle()), FALSE,
                        static_cast<DWORD>(m_pBar->GetExStyle()));
-  m_rectFrameBorders = CRect(CPoint(m_rectActualFrameSize.left - m_rectActualSize.left,
-                                    m_rectActualFrameSize.top - m_rectActualSize.top),
-                             CPoint(m_rectActualFrameSize.right - m_rectActualSize.right,
-                                    m_rectActualFrameSize.bottom - m_rectActualSize.bottom));
+  m_rectFrameBorders = CRect(
+      CPoint(m_rectActualFrameSize.left - m_rectActualSize.left, m_rectActualFrameSize.top - m_rectActualSize.top),
+      CPoint(m_rectActualFrameSize.right - m_rectActualSize.right,
+             m_rectActualFrameSize.bottom - m_rectActualSize.bottom));
   m_rcLastLine.SetRectEmpty();
   StretchDock(pt);
   TrackDock();
@@ -46,13 +46,17 @@ void CMyDockContext::StretchDock(CPoint pt) {
   DWORD mode = LM_HORZ;
   int length;
   if (m_nHitTest == HTLEFT || m_nHitTest == HTRIGHT) {
-    if (m_nHitTest == HTLEFT) m_rectRequestedSize.left += off.x;
-    else m_rectRequestedSize.right += off.x;
+    if (m_nHitTest == HTLEFT)
+      m_rectRequestedSize.left += off.x;
+    else
+      m_rectRequestedSize.right += off.x;
     length = m_rectRequestedSize.Width();
   } else {
     mode |= LM_LENGTHY;
-    if (m_nHitTest == HTTOP) m_rectRequestedSize.top += off.y;
-    else m_rectRequestedSize.bottom += off.y;
+    if (m_nHitTest == HTTOP)
+      m_rectRequestedSize.top += off.y;
+    else
+      m_rectRequestedSize.bottom += off.y;
     length = m_rectRequestedSize.Height();
   }
   const CSize size = m_pBar->CalcDynamicLayout(std::max(length, 0), mode);
@@ -97,8 +101,10 @@ void CMyDockContext::DrawResizeDockLine(BOOL bRemoveOnly) {
   if (!bRemoveOnly) {
     // over a side: the drag rectangle of that side
     CRect r = m_rectActualFrameSize;
-    if (m_dwOverDockStyle & CBRS_ORIENT_HORZ) r = m_rectDragHorz;
-    else if (m_dwOverDockStyle & CBRS_ORIENT_VERT) r = m_rectDragVert;
+    if (m_dwOverDockStyle & CBRS_ORIENT_HORZ)
+      r = m_rectDragHorz;
+    else if (m_dwOverDockStyle & CBRS_ORIENT_VERT)
+      r = m_rectDragVert;
     m_rcLastLine = CRect(r.left, r.top, r.right, r.top + 1);
     line(m_rcLastLine);
   }
@@ -122,24 +128,16 @@ BOOL CMyDockContext::TrackDock() {
       break;
     }
     switch (msg.message) {
-      case WM_MOUSEMOVE:
-        StretchDock(msg.pt);
-        break;
-      case WM_LBUTTONUP:
-        EndResizeDock();
-        return TRUE;
+      case WM_MOUSEMOVE: StretchDock(msg.pt); break;
+      case WM_LBUTTONUP: EndResizeDock(); return TRUE;
       case WM_KEYDOWN:
         if (msg.wParam == VK_ESCAPE) {
           CancelLoopDock();
           return FALSE;
         }
         break;
-      case WM_RBUTTONDOWN:
-        CancelLoopDock();
-        return FALSE;
-      default:
-        ::DispatchMessageW(&msg);
-        break;
+      case WM_RBUTTONDOWN: CancelLoopDock(); return FALSE;
+      default: ::DispatchMessageW(&msg); break;
     }
   }
   if (*alive) CancelLoopDock();

@@ -177,8 +177,9 @@ TEST_F(SplitFixture, TheLayoutXmlIsWrittenWithFifteenDecimalsAndReadBack) {
   nested->SetSplitterPos(137);
   const CString xml = split->ToXml(nullptr);
   const std::u16string text(xml.GetString());
-  const std::u16string start = u"<DualSplitWnd isH=\"1\" Scale=\"37.000000000000000\" RightRect=\"0\" TopRect=\"0\" "
-                               u"CanDrag=\"1\">  \n<QintorView Name=\"左\" />\n<DualSplitWnd isH=\"0\" Scale=\"27.";
+  const std::u16string start =
+      u"<DualSplitWnd isH=\"1\" Scale=\"37.000000000000000\" RightRect=\"0\" TopRect=\"0\" "
+      u"CanDrag=\"1\">  \n<QintorView Name=\"左\" />\n<DualSplitWnd isH=\"0\" Scale=\"27.";
   EXPECT_EQ(text.substr(0, start.size()), start);
   const std::u16string end = u"/>\n</DualSplitWnd>\n</DualSplitWnd>\n";
   ASSERT_GT(text.size(), end.size());
@@ -213,7 +214,8 @@ TEST_F(SplitFixture, TheLayoutXmlIsWrittenWithFifteenDecimalsAndReadBack) {
 
   // "ShowFirst" shows only the first pane; a pane too many fails the load
   TiXmlDocument first, three;
-  first.Parse("<DualSplitWnd isH=\"0\" ShowFirst=\"1\"><QintorView Name=\"x\"/><QintorView Name=\"y\"/></DualSplitWnd>");
+  first.Parse(
+      "<DualSplitWnd isH=\"0\" ShowFirst=\"1\"><QintorView Name=\"x\"/><QintorView Name=\"y\"/></DualSplitWnd>");
   three.Parse("<DualSplitWnd><QintorView/><QintorView/><QintorView/></DualSplitWnd>");
   auto* third = new CSplitFrame;
   ASSERT_TRUE(third->Make());
@@ -254,7 +256,8 @@ TEST_F(SplitFixture, ADragToWithinFiftyPixelsClosesThatPanesViews) {
   frame->closed.clear();
   // the far edge: the tracker's right edge within 50 pixels of pane 1's
   DragGapTo(500 - 4 - 40);
-  EXPECT_EQ(frame->closed, (std::vector<CWnd*>{right})) << split->GetSplitterPos() << " " << right->marks.size() << " " << left->marks.size();
+  EXPECT_EQ(frame->closed, (std::vector<CWnd*>{right}))
+      << split->GetSplitterPos() << " " << right->marks.size() << " " << left->marks.size();
 }
 
 TEST_F(SplitFixture, ALockedFrameDropsTheMarkAndKeepsThePosition) {

@@ -61,7 +61,8 @@ class CDockFrame : public CMDIFrameWnd {
     CMyDockBar::EnableFrameDocking(this, CBRS_ALIGN_ANY);
     m_wndBar.SetSizeDefault(CSize(700, 80));
     // panels given before the bar has a window go into it when it is made
-    for (int i = 0; i < 3; ++i) m_aPanels[i].CreateEx(0, PlainClass(), u"", WS_CHILD, CRect(0, 0, 10, 10), this, 900 + i);
+    for (int i = 0; i < 3; ++i)
+      m_aPanels[i].CreateEx(0, PlainClass(), u"", WS_CHILD, CRect(0, 0, 10, 10), this, 900 + i);
     if (!m_wndBar.Create(u"面板", WS_CHILD | WS_VISIBLE | CBRS_BOTTOM | CBRS_SIZE_DYNAMIC, this, kContainerId))
       return -1;
     m_wndBar.EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
@@ -72,7 +73,7 @@ class CDockFrame : public CMDIFrameWnd {
 };
 
 BEGIN_MESSAGE_MAP(CDockFrame, CMDIFrameWnd)
-  ON_WM_CREATE()
+ON_WM_CREATE()
 END_MESSAGE_MAP()
 
 struct DockFixture : ::testing::Test {

@@ -81,11 +81,12 @@ TEST_F(LayoutPage, ASplitterATabWindowAndADockedBarMakeAPage) {
   ASSERT_TRUE(tabs->CreateStatic(right, 2, 1, WS_CHILD | WS_VISIBLE, 4));
   ASSERT_TRUE(tabs->CreateEmptyTabs());
   TiXmlDocument doc;
-  doc.Parse("<TabSplitWnd Current=\"1\">"
-            "<TabItem Name=\"成交明细\" GroupId=\"1\"><QintorView Name=\"Ticks\"/></TabItem>"
-            "<TabItem Name=\"财务数据\" GroupId=\"1\"><QintorView Name=\"财务 Finance\"/></TabItem>"
-            "<TabItem Name=\"新闻\" GroupId=\"2\"><QintorView Name=\"News\"/></TabItem>"
-            "</TabSplitWnd>");
+  doc.Parse(
+      "<TabSplitWnd Current=\"1\">"
+      "<TabItem Name=\"成交明细\" GroupId=\"1\"><QintorView Name=\"Ticks\"/></TabItem>"
+      "<TabItem Name=\"财务数据\" GroupId=\"1\"><QintorView Name=\"财务 Finance\"/></TabItem>"
+      "<TabItem Name=\"新闻\" GroupId=\"2\"><QintorView Name=\"News\"/></TabItem>"
+      "</TabSplitWnd>");
   ASSERT_EQ(tabs->FromXml(doc.RootElement()), 1u);
   right->CreatePane(1, CBiSplitterWnd::kLookFlat, u"2", tabs);
 

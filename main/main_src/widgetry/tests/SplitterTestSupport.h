@@ -38,21 +38,15 @@ class CPaneView : public CView {
  protected:
   LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
     switch (m) {
-      case UM_BSW_ISVIEW:
-        return 1;
+      case UM_BSW_ISVIEW: return 1;
       case UM_BSW_VIEWXML: {
         CString xml;
         xml.Format(u"<QintorView Name=\"%s\" />\n", m_StrName.GetString());
         return HeapText(xml);
       }
-      case UM_BSW_DELMARK:
-        marks.push_back(w);
-        return 0;
-      case WM_GETMINMAXINFO:
-        reinterpret_cast<MINMAXINFO*>(l)->ptMinTrackSize = POINT{m_iMinWidth, 0};
-        return 0;
-      default:
-        return CView::WindowProc(m, w, l);
+      case UM_BSW_DELMARK: marks.push_back(w); return 0;
+      case WM_GETMINMAXINFO: reinterpret_cast<MINMAXINFO*>(l)->ptMinTrackSize = POINT{m_iMinWidth, 0}; return 0;
+      default: return CView::WindowProc(m, w, l);
     }
   }
 };
@@ -82,23 +76,16 @@ class CSplitFrame : public CFrameWnd {
  protected:
   LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
     switch (m) {
-      case UM_BSW_IDENTIFY:
-        return 1;
-      case UM_BSW_SPLITLOCK:
-        return m_bLocked;
+      case UM_BSW_IDENTIFY: return 1;
+      case UM_BSW_SPLITLOCK: return m_bLocked;
       case UM_BSW_F9:
         f9.push_back(w);
         m_bF9 = static_cast<int>(w);
         return 0;
-      case UM_BSW_F9STATE:
-        return m_bF9;
-      case UM_BSW_FACECOLOR:
-        return w == ESCSpliter ? m_clrSpliter : 0;
-      case UM_BSW_CLOSEVIEW:
-        closed.push_back(reinterpret_cast<CWnd*>(w));
-        return 0;
-      default:
-        return CFrameWnd::WindowProc(m, w, l);
+      case UM_BSW_F9STATE: return m_bF9;
+      case UM_BSW_FACECOLOR: return w == ESCSpliter ? m_clrSpliter : 0;
+      case UM_BSW_CLOSEVIEW: closed.push_back(reinterpret_cast<CWnd*>(w)); return 0;
+      default: return CFrameWnd::WindowProc(m, w, l);
     }
   }
 };
