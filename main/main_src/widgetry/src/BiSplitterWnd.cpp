@@ -1137,7 +1137,13 @@ void CBiSplitterWnd::OnLButtonUp(UINT nFlags, CPoint point) {
 }
 
 void CBiSplitterWnd::OnCaptureChanged(CWnd* pWnd) {
-  if (m_iPressed == 1) DrawTracker();
+  if (m_iPressed == 1) {
+    // a drag cut short: nothing is deleted and no pane stays frozen
+    DrawTracker();
+    m_iPressed = 0;
+    MarkPane(0, 0);
+    MarkPane(1, 0);
+  }
   for (int i = 0; i < 2; ++i) {
     m_aPanes[i].m_CloseBtn.m_iState = 2;
     m_Gap.m_aGrip[i].m_iState = 2;

@@ -271,6 +271,29 @@ TEST_F(SplitFixture, ALockedFrameDropsTheMarkAndKeepsThePosition) {
   EXPECT_EQ(split->GetPane(0).m_dwDelFlag, 0u);
 }
 
+TEST_F(SplitFixture, ADragCutShortByAnotherCaptureDeletesNothingAndUnfreezes) {
+  Make(0x11);
+  split->SetSplitterPos(250);
+  const CRect g = split->GetGap().m_rect;
+  const CPoint from = Screen(split, g.CenterPoint().x, g.CenterPoint().y);
+  Mouse(WM_MOUSEMOVE, from);
+  Mouse(WM_LBUTTONDOWN, from);
+  Pump();
+  Mouse(WM_MOUSEMOVE, Screen(split, 20, 100));
+  Pump();
+  ASSERT_TRUE(split->BeTracking());
+  EXPECT_EQ(split->GetPane(0).m_dwDelFlag, 1u);
+  frame->SetCapture();
+  EXPECT_FALSE(split->BeTracking());
+  EXPECT_EQ(split->GetPane(0).m_dwDelFlag, 0u);
+  EXPECT_EQ(left->marks, (std::vector<WPARAM>{1, 0}));
+  ::ReleaseCapture();
+  Mouse(WM_LBUTTONUP, Screen(split, 20, 100));
+  Pump();
+  EXPECT_TRUE(frame->closed.empty());
+  EXPECT_EQ(split->GetSplitterPos(), 250);
+}
+
 TEST_F(SplitFixture, BothEndsMarkedInOneDragIsAResizeAndBothAreUnfrozen) {
   Make(0x11);
   split->SetSplitterPos(250);
