@@ -65,6 +65,12 @@ class CPane {
   // Stores the delete mark and passes it down: both panes of a nested
   // splitter, 0x70C to a terminal view.
   void SetTrackDelFlag(unsigned long dwFlag);
+  // The window, null once it has been destroyed (the pane does not own it).
+  CWnd* GetWnd() const;
+  void SetWnd(CWnd* pWnd) {
+    m_pWnd = pWnd;
+    m_hWndPane = pWnd ? pWnd->m_hWnd : nullptr;
+  }
 
   UINT m_nStyle = 0;
   int m_bCollapsed = 0;
@@ -75,6 +81,7 @@ class CPane {
   CBtn m_CloseBtn;
   CRect m_rcView{0, 0, 0, 0}, m_rcRight{0, 0, 0, 0}, m_rcTop{0, 0, 0, 0};
   unsigned long m_dwDelFlag = 0;
+  HWND m_hWndPane = nullptr;
 };
 
 class CBiSplitterWnd : public CWnd, public IUiNotifyMsg {
@@ -112,7 +119,7 @@ class CBiSplitterWnd : public CWnd, public IUiNotifyMsg {
   void SetSplitterGap(int iGap);
   int GetSplitterPos() const { return m_iPos; }
   void SetSplitterPos(int iPos);
-  CWnd* GetPaneView(UINT nIndex) const { return nIndex > 1 ? nullptr : m_aPanes[nIndex].m_pWnd; }
+  CWnd* GetPaneView(UINT nIndex) const { return nIndex > 1 ? nullptr : m_aPanes[nIndex].GetWnd(); }
   UINT GetPaneViewID(UINT nIndex) const;
   long GetViewPaneID(CWnd* pWnd) const;
   virtual CWnd* GetView(UINT nId) { return GetDlgItem(static_cast<int>(nId)); }

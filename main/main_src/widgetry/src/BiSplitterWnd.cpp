@@ -52,13 +52,19 @@ void CGap::MoveGapToY(int y) {
   for (CBtn& b : m_aGrip) b.m_rect.OffsetRect(0, dy);
 }
 
+CWnd* CPane::GetWnd() const {
+  if (!m_pWnd || !m_hWndPane || !::IsWindow(m_hWndPane)) return nullptr;
+  return CWnd::FromHandlePermanent(m_hWndPane) == m_pWnd ? m_pWnd : nullptr;
+}
+
 void CPane::SetTrackDelFlag(unsigned long dwFlag) {
   m_dwDelFlag = dwFlag;
-  if (!m_pWnd || !::IsWindow(m_pWnd->m_hWnd)) return;
-  if (CBiSplitterWnd* nested = AsSplitter(m_pWnd)) {
+  CWnd* w = GetWnd();
+  if (!w) return;
+  if (CBiSplitterWnd* nested = AsSplitter(w)) {
     for (UINT i = 0; i < 2; ++i) nested->GetPane(i).SetTrackDelFlag(dwFlag);
-  } else if (IsTerminalView(m_pWnd)) {
-    m_pWnd->SendMessage(UM_BSW_DELMARK, dwFlag, 0);
+  } else if (IsTerminalView(w)) {
+    w->SendMessage(UM_BSW_DELMARK, dwFlag, 0);
   }
 }
 
@@ -135,7 +141,7 @@ int CBiSplitterWnd::CreatePane(UINT nIndex, UINT nPaneStyle, const char16_t* psz
     pWnd->MoveWindow(&pane.m_rcView);
     if (auto* view = dynamic_cast<CView*>(pWnd))
       if (CFrameWnd* frame = ParentFrame()) frame->SetActiveView(view);
-    pane.m_pWnd = pWnd;
+    pane.SetWnd(pWnd);
   }
   if (pane.IsVisible() && m_hWnd && !IsWindowVisible()) ShowWindow(SW_SHOW);
   SetActivePane(nIndex);
@@ -181,10 +187,10 @@ CWnd* CBiSplitterWnd::CreateView(CRuntimeClass* pClass, UINT nID, UINT nStyles) 
 void CBiSplitterWnd::AssignViewToPane(UINT nChildId, UINT nPane) {
   if (nPane > 1) return;
   CPane& pane = m_aPanes[nPane];
-  if (pane.m_pWnd && ::IsWindow(pane.m_pWnd->m_hWnd)) pane.m_pWnd->ShowWindow(SW_HIDE);
+  if (pane.GetWnd()) pane.GetWnd()->ShowWindow(SW_HIDE);
   CWnd* child = GetDlgItem(static_cast<int>(nChildId));
   if (!child) return;
-  pane.m_pWnd = child;
+  pane.SetWnd(child);
   const CRect& r = pane.m_rcView;
   child->SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_SHOWWINDOW);
 }
@@ -212,7 +218,7 @@ UINT CBiSplitterWnd::GetPaneViewID(UINT nIndex) const {
 long CBiSplitterWnd::GetViewPaneID(CWnd* pWnd) const {
   if (!pWnd) return -1;
   for (long i = 0; i < 2; ++i)
-    if (m_aPanes[i].m_pWnd == pWnd) return i;
+    if (m_aPanes[i].GetWnd() == pWnd) return i;
   return -1;
 }
 
@@ -236,7 +242,7 @@ void CBiSplitterWnd::ChangePaneStyles(UINT nIndex, UINT nRemove, UINT nAdd) {
 void CBiSplitterWnd::SetActivePane(UINT nIndex) {
   if (nIndex > 1) return;
   m_iActivePane = static_cast<int>(nIndex);
-  CWnd* w = m_aPanes[nIndex].m_pWnd;
+  CWnd* w = m_aPanes[nIndex].GetWnd();
   if (!w || !::IsWindow(w->m_hWnd)) return;
   if (auto* view = dynamic_cast<CView*>(w)) {
     if (CFrameWnd* frame = ParentFrame()) frame->SetActiveView(view);
@@ -303,7 +309,7 @@ void CBiSplitterWnd::RecalcLayout() {
   }
   PlacePaneWindows();
   for (CPane& p : m_aPanes)
-    if (CBiSplitterWnd* nested = AsSplitter(p.m_pWnd))
+    if (CBiSplitterWnd* nested = AsSplitter(p.GetWnd()))
       if (::IsWindow(nested->m_hWnd)) nested->RecalcLayout();
 }
 
@@ -354,7 +360,7 @@ void CBiSplitterWnd::InitMinMaxInfo(MINMAXINFO& mmi) const {
 
 unsigned long CBiSplitterWnd::GetPaneMinMaxInfo(UINT nIndex, MINMAXINFO& mmi) const {
   if (nIndex > 1) return 0;
-  CWnd* w = m_aPanes[nIndex].m_pWnd;
+  CWnd* w = m_aPanes[nIndex].GetWnd();
   if (!w || !::IsWindow(w->m_hWnd)) return 0;
   w->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
   return 1;
@@ -497,7 +503,7 @@ void CBiSplitterWnd::RecalcGap(const CRect& rcGap) {
 
 void CBiSplitterWnd::PlacePaneWindows() {
   for (CPane& p : m_aPanes) {
-    CWnd* w = p.m_pWnd;
+    CWnd* w = p.GetWnd();
     if (!w || !::IsWindow(w->m_hWnd)) continue;
     if (!p.IsVisible() || p.IsGripped() || p.m_rcView.IsRectEmpty()) {
       if (w->IsWindowVisible()) w->ShowWindow(SW_HIDE);
@@ -559,7 +565,7 @@ void CBiSplitterWnd::HidePane(UINT nIndex) {
   if (nIndex > 1 || !m_hWnd) return;
   CPane& p = m_aPanes[nIndex];
   if (m_aPanes[OtherPane(static_cast<int>(nIndex))].IsVisible()) {
-    if (p.m_pWnd && ::IsWindow(p.m_pWnd->m_hWnd)) p.m_pWnd->ShowWindow(SW_HIDE);
+    if (p.GetWnd()) p.GetWnd()->ShowWindow(SW_HIDE);
     p.HidePane();
     m_Gap.HideGap(0);
     RecalcLayout();
@@ -570,7 +576,7 @@ void CBiSplitterWnd::HidePane(UINT nIndex) {
     parent->HidePane(this);
     return;
   }
-  if (p.m_pWnd && ::IsWindow(p.m_pWnd->m_hWnd)) p.m_pWnd->ShowWindow(SW_HIDE);
+  if (p.GetWnd()) p.GetWnd()->ShowWindow(SW_HIDE);
   p.HidePane();
   CRect r;
   GetWindowRect(&r);
@@ -598,7 +604,7 @@ void CBiSplitterWnd::ShowPane(UINT nIndex) {
       ShowWindow(SW_SHOW);
   };
   auto showWnd = [](CPane& pane, int cmd) {
-    if (pane.m_pWnd && ::IsWindow(pane.m_pWnd->m_hWnd)) pane.m_pWnd->ShowWindow(cmd);
+    if (pane.GetWnd()) pane.GetWnd()->ShowWindow(cmd);
   };
   if (p.IsVisible()) {
     if (!visible) askParent();
@@ -652,7 +658,7 @@ void CBiSplitterWnd::GripPane(UINT nIndex) {
 void CBiSplitterWnd::OnlyShowFirst() {
   m_aPanes[0].ExpandPane();
   m_aPanes[1].HidePane();
-  if (m_aPanes[1].m_pWnd && ::IsWindow(m_aPanes[1].m_pWnd->m_hWnd)) m_aPanes[1].m_pWnd->ShowWindow(SW_HIDE);
+  if (m_aPanes[1].GetWnd()) m_aPanes[1].GetWnd()->ShowWindow(SW_HIDE);
   T_Strip& strip = BeVSplit() ? m_Right : m_Top;
   strip.m_bToggled = 1;
   if (strip.m_pToggled) {
@@ -736,15 +742,15 @@ void CBiSplitterWnd::SetRadio(double dRatio, unsigned long bF9) {
 
 double CBiSplitterWnd::GetF9Ratio(CWnd* pWnd) const {
   if (!pWnd) return 0;
-  if (m_aPanes[0].m_pWnd == pWnd) return kF9Ratio;
-  if (m_aPanes[1].m_pWnd == pWnd) return 1 - kF9Ratio;
+  if (m_aPanes[0].GetWnd() == pWnd) return kF9Ratio;
+  if (m_aPanes[1].GetWnd() == pWnd) return 1 - kF9Ratio;
   return 0;
 }
 
 CWnd* CBiSplitterWnd::GetF9MaxPane() const {
   if (m_dSavedRatio == 0) return nullptr;
-  CWnd* w0 = m_aPanes[0].m_pWnd;
-  CWnd* w1 = m_aPanes[1].m_pWnd;
+  CWnd* w0 = m_aPanes[0].GetWnd();
+  CWnd* w1 = m_aPanes[1].GetWnd();
   if (w0 && m_dRatio == GetF9Ratio(w0)) return w0;
   if (w1 && m_dRatio == GetF9Ratio(w1)) return w1;
   return nullptr;
@@ -769,8 +775,8 @@ unsigned long CBiSplitterWnd::IsLockedSplit() {
 
 void CBiSplitterWnd::DelPane(UINT nIndex) {
   if (nIndex > 1) return;
-  CWnd* w = m_aPanes[nIndex].m_pWnd;
-  CWnd* other = m_aPanes[OtherPane(static_cast<int>(nIndex))].m_pWnd;
+  CWnd* w = m_aPanes[nIndex].GetWnd();
+  CWnd* other = m_aPanes[OtherPane(static_cast<int>(nIndex))].GetWnd();
   if (!w || !other || !::IsWindow(w->m_hWnd) || !::IsWindow(other->m_hWnd)) return;
   if (CBiSplitterWnd* nested = AsSplitter(w)) {
     DelAllChildQintorView(nested);
@@ -995,7 +1001,7 @@ void CBiSplitterWnd::DrawDelPane(int i) {
 void CBiSplitterWnd::MarkPane(int i, unsigned long dwFlag) {
   CPane& p = m_aPanes[i];
   if ((p.m_dwDelFlag != 0) == (dwFlag != 0)) return;
-  CWnd* w = p.m_pWnd && ::IsWindow(p.m_pWnd->m_hWnd) ? p.m_pWnd : nullptr;
+  CWnd* w = p.GetWnd();
   if (dwFlag) {
     if (w) w->SetRedraw(FALSE);
     p.SetTrackDelFlag(1);
@@ -1097,14 +1103,14 @@ void CBiSplitterWnd::OnLButtonUp(UINT nFlags, CPoint point) {
     } else if (m0 || m1) {
       const int i = m0 ? 0 : 1;
       resize = false;
-      const bool bothWindows = m_aPanes[0].m_pWnd && m_aPanes[1].m_pWnd;
+      const bool bothWindows = m_aPanes[0].GetWnd() && m_aPanes[1].GetWnd();
       MarkPane(i, 0);
       if (!IsLockedSplit() && bothWindows) {
         // the frame may destroy this splitter while closing the views
         DelPane(static_cast<UINT>(i));
         return;
       }
-      if (m_aPanes[i].m_pWnd && ::IsWindow(m_aPanes[i].m_pWnd->m_hWnd)) m_aPanes[i].m_pWnd->Invalidate();
+      if (m_aPanes[i].GetWnd()) m_aPanes[i].GetWnd()->Invalidate();
     }
     if (resize) {
       SetSplitterPos(BeVSplit() ? tracker.left : tracker.top);
@@ -1183,8 +1189,8 @@ BOOL CBiSplitterWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 // ---- XML ---------------------------------------------------------------------------------------------------
 
 CString CBiSplitterWnd::ToXml(CView* pActiveView) {
-  CWnd* w0 = m_aPanes[0].m_pWnd;
-  CWnd* w1 = m_aPanes[1].m_pWnd;
+  CWnd* w0 = m_aPanes[0].GetWnd();
+  CWnd* w1 = m_aPanes[1].GetWnd();
   if (!w0 || !w1 || !::IsWindow(w0->m_hWnd) || !::IsWindow(w1->m_hWnd)) return CString();
   double ratio;
   if (m_dSavedRatio != 0) {

@@ -331,6 +331,9 @@ TEST_F(SplitFixture, HidingTheLastPaneOfANestedSplitterHidesItInItsParent) {
   nested->CreatePane(0, CBiSplitterWnd::kLookFlat, u"1", b);
   nested->CreatePane(1, CBiSplitterWnd::kLookFlat, u"2", c);
   right->DestroyWindow();
+  // a destroyed window is no longer the pane's
+  EXPECT_EQ(split->GetPaneView(1), nullptr);
+  EXPECT_EQ(split->GetViewPaneID(right), -1);
   split->AssignViewToPane(7, 1);
   split->RecalcLayout();
   nested->HidePane(0u);
