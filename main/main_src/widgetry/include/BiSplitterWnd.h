@@ -217,6 +217,7 @@ class CBiSplitterWnd : public CWnd, public IUiNotifyMsg {
   void RclExpandSecondPane(const CRect& rc, int bGapShown);
   void RclPanesV(const CRect& rcClient);
   void RclPanesH(const CRect& rcClient);
+  void RclPanes(const CRect& rcClient, bool bVert);
   void PlacePaneWindows();
   // ---- the drag
   int HitTest(int x, int y) const;

@@ -13,11 +13,6 @@ class CMyControlBar : public CControlBar {
   DECLARE_DYNAMIC(CMyControlBar)
 
  public:
-  static constexpr int kResizeBand = 4;
-  static constexpr int kMinDockedHeight = 6;
-  static constexpr int kMinFloatWidth = 60;
-  static constexpr int kMinFloatHeight = 40;
-
   CMyControlBar();
   ~CMyControlBar() override;
 
@@ -61,7 +56,6 @@ class CMyControlBar : public CControlBar {
   // (window coordinates).
   bool PtInResizeSep(CPoint ptWindow) const;
   bool MaximizedInMDI() const { return !IsFloating() && IsMaximized(); }
-  CSize FrameClientSize() const;
   void MakeDockContext();
 
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);

@@ -26,7 +26,6 @@ class CMyDlgBar : public CDialogBar {
 
  protected:
   bool PtInResizeSep(CPoint ptWindow) const;
-  CSize FrameClientSize() const;
   void MakeDockContext();
 
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);

@@ -366,81 +366,54 @@ unsigned long CBiSplitterWnd::GetPaneMinMaxInfo(UINT nIndex, MINMAXINFO& mmi) co
   return 1;
 }
 
-void CBiSplitterWnd::RclPanesV(const CRect& rc) {
-  if (rc.IsRectEmpty()) return;
-  const int width = rc.Width();
-  if (m_iBaseExtent == 0) {
-    m_iBasePos = m_iPos;
-    m_iBaseExtent = width;
-  }
-  switch (m_nStyles & kResizeMask) {
-    case kKeepSecond:
-      m_iPos = m_iBasePos + width - m_iBaseExtent;
-      m_iBaseExtent = width;
-      m_iBasePos = m_iPos;
-      break;
-    case kKeepRatio: m_iPos = ::MulDiv(m_iBasePos, width, m_iBaseExtent); break;
-    default: break;
-  }
-  const int b0 = BorderWidth(m_aPanes[0].m_nStyle), b1 = BorderWidth(m_aPanes[1].m_nStyle);
-  MINMAXINFO mmi;
-  InitMinMaxInfo(mmi);
-  if (GetPaneMinMaxInfo(0, mmi)) {
-    m_iPos = std::min<int>(m_iPos, rc.left + b0 + mmi.ptMaxTrackSize.x);
-    m_iPos = std::max<int>(m_iPos, rc.left + b0 + mmi.ptMinTrackSize.x);
-  }
-  InitMinMaxInfo(mmi);
-  if (GetPaneMinMaxInfo(1, mmi)) {
-    m_iPos = std::max<int>(m_iPos, rc.right - m_iGap - b1 - mmi.ptMaxTrackSize.x);
-    m_iPos = std::min<int>(m_iPos, rc.right - m_iGap - b1 - mmi.ptMinTrackSize.x);
-  }
-  m_iPos = std::max(m_iPos, 2 * b0);
-  m_iPos = std::min(m_iPos, width - 2 * b1 - m_iGap);
-  m_aPanes[0].m_rcPane = CRect(rc.left, rc.top, m_iPos, rc.bottom);
-  m_aPanes[1].m_rcPane = CRect(m_iPos + m_iGap, rc.top, rc.right, rc.bottom);
-  RecalcPane(0);
-  RecalcPane(1);
-  m_Gap.m_rect = CRect(m_iPos, 0, m_iPos + m_iGap, rc.Height());
-  RecalcGap(m_Gap.m_rect);
-  m_Gap.ShowGap(1);
-  Invalidate(FALSE);
-}
+void CBiSplitterWnd::RclPanesV(const CRect& rc) { RclPanes(rc, true); }
 
-void CBiSplitterWnd::RclPanesH(const CRect& rc) {
+void CBiSplitterWnd::RclPanesH(const CRect& rc) { RclPanes(rc, false); }
+
+// The normal split along x (side by side) or y (stacked).
+void CBiSplitterWnd::RclPanes(const CRect& rc, bool bVert) {
   if (rc.IsRectEmpty()) return;
-  const int height = rc.Height();
+  const int lead = bVert ? rc.left : rc.top, trail = bVert ? rc.right : rc.bottom;
+  const int extent = trail - lead;
   if (m_iBaseExtent == 0) {
     m_iBasePos = m_iPos;
-    m_iBaseExtent = height;
+    m_iBaseExtent = extent;
   }
   switch (m_nStyles & kResizeMask) {
     case kKeepSecond:
-      m_iPos = m_iBasePos + height - m_iBaseExtent;
-      m_iBaseExtent = height;
+      m_iPos = m_iBasePos + extent - m_iBaseExtent;
+      m_iBaseExtent = extent;
       m_iBasePos = m_iPos;
       break;
-    case kKeepRatio: m_iPos = ::MulDiv(m_iBasePos, height, m_iBaseExtent); break;
+    case kKeepRatio: m_iPos = ::MulDiv(m_iBasePos, extent, m_iBaseExtent); break;
     default: break;
   }
   const int b0 = BorderWidth(m_aPanes[0].m_nStyle), b1 = BorderWidth(m_aPanes[1].m_nStyle);
+  auto along = [bVert](const POINT& p) { return static_cast<int>(bVert ? p.x : p.y); };
   MINMAXINFO mmi;
   InitMinMaxInfo(mmi);
   if (GetPaneMinMaxInfo(0, mmi)) {
-    m_iPos = std::min<int>(m_iPos, rc.top + b0 + mmi.ptMaxTrackSize.y);
-    m_iPos = std::max<int>(m_iPos, rc.top + b0 + mmi.ptMinTrackSize.y);
+    m_iPos = std::min(m_iPos, lead + b0 + along(mmi.ptMaxTrackSize));
+    m_iPos = std::max(m_iPos, lead + b0 + along(mmi.ptMinTrackSize));
   }
   InitMinMaxInfo(mmi);
   if (GetPaneMinMaxInfo(1, mmi)) {
-    m_iPos = std::max<int>(m_iPos, rc.bottom - m_iGap - b1 - mmi.ptMaxTrackSize.y);
-    m_iPos = std::min<int>(m_iPos, rc.bottom - m_iGap - b1 - mmi.ptMinTrackSize.y);
+    m_iPos = std::max(m_iPos, trail - m_iGap - b1 - along(mmi.ptMaxTrackSize));
+    m_iPos = std::min(m_iPos, trail - m_iGap - b1 - along(mmi.ptMinTrackSize));
   }
   m_iPos = std::max(m_iPos, 2 * b0);
-  m_iPos = std::min(m_iPos, height - 2 * b1 - m_iGap);
-  m_aPanes[0].m_rcPane = CRect(rc.left, rc.top, rc.right, m_iPos);
-  m_aPanes[1].m_rcPane = CRect(rc.left, m_iPos + m_iGap, rc.right, rc.bottom);
+  m_iPos = std::min(m_iPos, extent - 2 * b1 - m_iGap);
+  if (bVert) {
+    m_aPanes[0].m_rcPane = CRect(rc.left, rc.top, m_iPos, rc.bottom);
+    m_aPanes[1].m_rcPane = CRect(m_iPos + m_iGap, rc.top, rc.right, rc.bottom);
+    m_Gap.m_rect = CRect(m_iPos, 0, m_iPos + m_iGap, rc.Height());
+  } else {
+    m_aPanes[0].m_rcPane = CRect(rc.left, rc.top, rc.right, m_iPos);
+    m_aPanes[1].m_rcPane = CRect(rc.left, m_iPos + m_iGap, rc.right, rc.bottom);
+    m_Gap.m_rect = CRect(0, m_iPos, rc.Width(), m_iPos + m_iGap);
+  }
   RecalcPane(0);
   RecalcPane(1);
-  m_Gap.m_rect = CRect(0, m_iPos, rc.Width(), m_iPos + m_iGap);
   RecalcGap(m_Gap.m_rect);
   m_Gap.ShowGap(1);
   Invalidate(FALSE);

@@ -3,9 +3,8 @@
 // container.
 #include "MyControlBar.h"
 
+#include "DockingSizes.h"
 #include "MDIFrameWnd.h"
-
-#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CMyControlBar, CControlBar)
 
@@ -60,13 +59,6 @@ CSize CMyControlBar::GetCurrentSize() const {
   if (!m_hWnd) return m_szDefault;
   CRect r;
   GetClientRect(&r);
-  return r.Size();
-}
-
-CSize CMyControlBar::FrameClientSize() const {
-  CFrameWnd* frame = m_pDockSite ? m_pDockSite : (m_hWnd ? GetParentFrame() : nullptr);
-  CRect r(0, 0, 0, 0);
-  if (frame && frame->m_hWnd) frame->GetClientRect(&r);
   return r.Size();
 }
 
@@ -145,10 +137,7 @@ void CMyControlBar::ToggleMyDock() {
   if (!IsFloating() && IsMaximized()) return;
   if (!IsFloating() && (m_pDockContext->m_ptMRUFloatPos.x < 0 || m_pDockContext->m_ptMRUFloatPos.y < 0)) {
     // the first float: the default size centred on the top-level frame
-    CRect r(0, 0, 0, 0);
-    if (CWnd* top = GetTopLevelFrame()) top->GetWindowRect(&r);
-    m_pDockContext->m_ptMRUFloatPos =
-        CPoint(r.CenterPoint().x - m_szDefault.cx / 2, r.CenterPoint().y - m_szDefault.cy / 2);
+    m_pDockContext->m_ptMRUFloatPos = docking::CentredFloatPos(*this, m_szDefault);
   }
   m_pDockContext->ToggleDocking();
 }
@@ -157,42 +146,10 @@ void CMyControlBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
   UpdateDialogControls(pTarget, bDisableIfNoHndler);
 }
 
-bool CMyControlBar::PtInResizeSep(CPoint pt) const {
-  if (IsFloating() || !(m_dwStyle & CBRS_SIZE_DYNAMIC)) return false;
-  CRect w;
-  GetWindowRect(&w);
-  if (pt.x < 0 || pt.x >= w.Width()) return false;
-  if (m_dwStyle & CBRS_ALIGN_BOTTOM) return pt.y == 0;
-  if (m_dwStyle & CBRS_ALIGN_TOP) return pt.y == w.Height() - 1;
-  return false;
-}
+bool CMyControlBar::PtInResizeSep(CPoint ptWindow) const { return docking::PtInResizeSep(*this, ptWindow); }
 
 BOOL CMyControlBar::PreTranslateMessage(MSG* pMsg) {
-  if ((pMsg->message == WM_MOUSEMOVE || pMsg->message == WM_LBUTTONDOWN) && m_hWnd &&
-      (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd)) && !IsFloating() && !MaximizedInMDI()) {
-    CPoint pt(GET_X_LPARAM(pMsg->lParam), GET_Y_LPARAM(pMsg->lParam));
-    ::ClientToScreen(pMsg->hwnd, &pt);
-    const CPoint screen = pt;
-    CRect w;
-    GetWindowRect(&w);
-    pt.Offset(-w.left, -w.top);
-    if (pMsg->message == WM_MOUSEMOVE) {
-      if (PtInResizeSep(pt)) {
-        HCURSOR prev = ::SetCursor(::LoadCursorW(nullptr, IDC_SIZENS));
-        if (!m_hPrevCursor) m_hPrevCursor = prev;
-      } else if (m_hPrevCursor) {
-        ::SetCursor(m_hPrevCursor);
-        m_hPrevCursor = nullptr;
-      }
-    } else if (pt.y >= 0 && pt.y < kResizeBand && pt.x >= 0 && pt.x < w.Width() && m_pDockContext) {
-      if (m_hPrevCursor) {
-        ::SetCursor(m_hPrevCursor);
-        m_hPrevCursor = nullptr;
-      }
-      m_pDockContext->StartResize(HTTOP, screen);
-      return TRUE;
-    }
-  }
+  if (!MaximizedInMDI() && docking::PreTranslate(*this, pMsg, m_hPrevCursor)) return TRUE;
   return CControlBar::PreTranslateMessage(pMsg);
 }
 
@@ -215,56 +172,18 @@ void CMyControlBar::OnLButtonDblClk(UINT nFlags, CPoint point) {
 }
 
 CSize CMyControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
-  if (!bStretch) return CSize(FrameClientSize().cx, m_szDefault.cy);
-  return bHorz ? CSize(32767, m_szDefault.cy) : CSize(m_szDefault.cx, 32767);
+  return docking::FixedLayout(bStretch, bHorz, m_szDefault, docking::FrameWidth(*this));
 }
 
 CSize CMyControlBar::CalcDynamicLayout(int nLength, DWORD nMode) {
   if (nMode & LM_STRETCH) return CalcFixedLayout(TRUE, (nMode & LM_HORZ) != 0);
-  if (IsFloating()) {
-    if (m_iFloatWidth < 0 || m_iFloatHeight < 0) {
-      m_iFloatWidth = m_szDefault.cx;
-      m_iFloatHeight = m_szDefault.cy;
-    }
-    // an unset committed side is the floating one
-    if (m_iCommitWidth < 0) m_iCommitWidth = m_iFloatWidth;
-    if (m_iCommitHeight < 0) m_iCommitHeight = m_iFloatHeight;
-    if (nMode & LM_MRUWIDTH) return CSize(m_iFloatWidth, m_iFloatHeight);
-    if (nMode & LM_COMMIT) {
-      if (nLength > 0) {
-        if (nMode & LM_LENGTHY)
-          m_iCommitHeight = nLength;
-        else
-          m_iCommitWidth = nLength;
-      }
-      m_iFloatWidth = m_iCommitWidth;
-      m_iFloatHeight = m_iCommitHeight;
-      return CSize(m_iFloatWidth, m_iFloatHeight);
-    }
-    if (nMode & LM_HORZDOCK) {
-      CRect top(0, 0, 0, 0);
-      if (CWnd* frame = GetTopLevelFrame()) frame->GetClientRect(&top);
-      return CSize(top.Width(), m_iDockHeight > 0 ? m_iDockHeight : m_szDefault.cy);
-    }
-    if (nLength < 1) return m_szDefault;
-    if (nMode & LM_LENGTHY)
-      m_iCommitHeight = std::max(nLength, kMinFloatHeight);
-    else
-      m_iCommitWidth = std::max(nLength, kMinFloatWidth);
-    return CSize(m_iCommitWidth, m_iCommitHeight);
-  }
-  int height;
-  if (nMode & LM_COMMIT) {
-    height = m_iCommitHeight > 0 ? m_iCommitHeight : m_szDefault.cy;
-    m_iCommitHeight = m_iDockHeight = height;
-  } else if ((nMode & LM_LENGTHY) && nLength >= 0) {
-    height = m_iCommitHeight = std::max(nLength, kMinDockedHeight);
-  } else if (m_bFixedHeight) {
-    height = m_iFixedHeight;
-  } else {
-    height = m_iDockHeight > 0 ? m_iDockHeight : m_szDefault.cy;
-  }
-  return CSize(FrameClientSize().cx, height);
+  const docking::Sizes sizes{m_iFloatWidth, m_iFloatHeight, m_iCommitWidth, m_iCommitHeight, m_iDockHeight};
+  docking::Frame frame;
+  frame.defaultSize = m_szDefault;
+  frame.frameWidth = docking::FrameWidth(*this);
+  frame.topFrameWidth = docking::TopFrameWidth(*this);
+  frame.fixedHeight = m_bFixedHeight ? &m_iFixedHeight : nullptr;
+  return docking::DynamicLayout(sizes, nLength, nMode, IsFloating() != FALSE, frame);
 }
 
 // ---- the container bar -------------------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 // bars, its template size as the default.
 #include "MyDlgBar.h"
 
-#include <algorithm>
+#include "DockingSizes.h"
 
 IMPLEMENT_DYNAMIC(CMyDlgBar, CDialogBar)
 
@@ -13,13 +13,6 @@ ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
-
-namespace {
-constexpr int kResizeBand = 4;
-constexpr int kMinDockedHeight = 6;
-constexpr int kMinFloatWidth = 60;
-constexpr int kMinFloatHeight = 40;
-}  // namespace
 
 CMyDlgBar::CMyDlgBar() = default;
 CMyDlgBar::~CMyDlgBar() = default;
@@ -53,61 +46,18 @@ void CMyDlgBar::OnLButtonDown(UINT nFlags, CPoint point) { CDialogBar::OnLButton
 
 void CMyDlgBar::OnLButtonDblClk(UINT nFlags, CPoint point) {
   if (!IsFloating() && m_pDockContext && OnToolHitTest(point, nullptr) == -1) {
-    if (m_pDockContext->m_ptMRUFloatPos.x < 0 || m_pDockContext->m_ptMRUFloatPos.y < 0) {
-      CRect r(0, 0, 0, 0);
-      if (CWnd* top = GetTopLevelFrame()) top->GetWindowRect(&r);
-      m_pDockContext->m_ptMRUFloatPos =
-          CPoint(r.CenterPoint().x - m_sizeDefault.cx / 2, r.CenterPoint().y - m_sizeDefault.cy / 2);
-    }
+    if (m_pDockContext->m_ptMRUFloatPos.x < 0 || m_pDockContext->m_ptMRUFloatPos.y < 0)
+      m_pDockContext->m_ptMRUFloatPos = docking::CentredFloatPos(*this, m_sizeDefault);
     m_pDockContext->ToggleDocking();
     return;
   }
   CDialogBar::OnLButtonDblClk(nFlags, point);
 }
 
-CSize CMyDlgBar::FrameClientSize() const {
-  CFrameWnd* frame = m_pDockSite ? m_pDockSite : (m_hWnd ? GetParentFrame() : nullptr);
-  CRect r(0, 0, 0, 0);
-  if (frame && frame->m_hWnd) frame->GetClientRect(&r);
-  return r.Size();
-}
-
-bool CMyDlgBar::PtInResizeSep(CPoint pt) const {
-  if (IsFloating() || !(m_dwStyle & CBRS_SIZE_DYNAMIC)) return false;
-  CRect w;
-  GetWindowRect(&w);
-  if (pt.x < 0 || pt.x >= w.Width()) return false;
-  if (m_dwStyle & CBRS_ALIGN_BOTTOM) return pt.y == 0;
-  if (m_dwStyle & CBRS_ALIGN_TOP) return pt.y == w.Height() - 1;
-  return false;
-}
+bool CMyDlgBar::PtInResizeSep(CPoint ptWindow) const { return docking::PtInResizeSep(*this, ptWindow); }
 
 BOOL CMyDlgBar::PreTranslateMessage(MSG* pMsg) {
-  if ((pMsg->message == WM_MOUSEMOVE || pMsg->message == WM_LBUTTONDOWN) && m_hWnd &&
-      (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd)) && !IsFloating()) {
-    CPoint pt(GET_X_LPARAM(pMsg->lParam), GET_Y_LPARAM(pMsg->lParam));
-    ::ClientToScreen(pMsg->hwnd, &pt);
-    const CPoint screen = pt;
-    CRect w;
-    GetWindowRect(&w);
-    pt.Offset(-w.left, -w.top);
-    if (pMsg->message == WM_MOUSEMOVE) {
-      if (PtInResizeSep(pt)) {
-        HCURSOR prev = ::SetCursor(::LoadCursorW(nullptr, IDC_SIZENS));
-        if (!m_hPrevCursor) m_hPrevCursor = prev;
-      } else if (m_hPrevCursor) {
-        ::SetCursor(m_hPrevCursor);
-        m_hPrevCursor = nullptr;
-      }
-    } else if (pt.y >= 0 && pt.y < kResizeBand && pt.x >= 0 && pt.x < w.Width() && m_pDockContext) {
-      if (m_hPrevCursor) {
-        ::SetCursor(m_hPrevCursor);
-        m_hPrevCursor = nullptr;
-      }
-      m_pDockContext->StartResize(HTTOP, screen);
-      return TRUE;
-    }
-  }
+  if (docking::PreTranslate(*this, pMsg, m_hPrevCursor)) return TRUE;
   return CDialogBar::PreTranslateMessage(pMsg);
 }
 
@@ -122,51 +72,17 @@ BOOL CMyDlgBar::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
 }
 
 CSize CMyDlgBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
-  if (!bStretch) return CSize(FrameClientSize().cx, m_sizeDefault.cy);
-  return bHorz ? CSize(32767, m_sizeDefault.cy) : CSize(m_sizeDefault.cx, 32767);
+  return docking::FixedLayout(bStretch, bHorz, m_sizeDefault, docking::FrameWidth(*this));
 }
 
 CSize CMyDlgBar::CalcDynamicLayout(int nLength, DWORD nMode) {
   if (nMode & LM_STRETCH) return CalcFixedLayout(TRUE, (nMode & LM_HORZ) != 0);
-  if (IsFloating()) {
-    if (m_iFloatWidth < 0 || m_iFloatHeight < 0) {
-      m_iFloatWidth = m_sizeDefault.cx;
-      m_iFloatHeight = m_sizeDefault.cy;
-    }
-    if (m_iCommitWidth < 0) m_iCommitWidth = m_iFloatWidth;
-    if (m_iCommitHeight < 0) m_iCommitHeight = m_iFloatHeight;
-    if (nMode & LM_MRUWIDTH) return CSize(m_iFloatWidth, m_iFloatHeight);
-    if (nMode & LM_COMMIT) {
-      if (nLength > 0) {
-        if (nMode & LM_LENGTHY)
-          m_iCommitHeight = nLength;
-        else
-          m_iCommitWidth = nLength;
-      }
-      m_iFloatWidth = m_iCommitWidth;
-      m_iFloatHeight = m_iCommitHeight;
-      return CSize(m_iFloatWidth, m_iFloatHeight);
-    }
-    if (nMode & LM_HORZDOCK) {
-      CRect top(0, 0, 0, 0);
-      if (CWnd* frame = GetTopLevelFrame()) frame->GetClientRect(&top);
-      return CSize(top.Width(), m_iDockHeight > 0 ? m_iDockHeight : m_sizeDefault.cy);
-    }
-    if (nLength < 0) return m_sizeDefault;
-    if (nMode & LM_LENGTHY)
-      m_iCommitHeight = std::max(nLength, kMinFloatHeight);
-    else
-      m_iCommitWidth = std::max(nLength, kMinFloatWidth);
-    return CSize(m_iCommitWidth, m_iCommitHeight);
-  }
-  int height;
-  if (nMode & LM_COMMIT) {
-    height = m_iCommitHeight > 0 ? m_iCommitHeight : m_sizeDefault.cy;
-    m_iCommitHeight = m_iDockHeight = height;
-  } else if ((nMode & LM_LENGTHY) && nLength >= 0) {
-    height = m_iCommitHeight = std::max(nLength, kMinDockedHeight);
-  } else {
-    height = m_iDockHeight > 0 ? m_iDockHeight : m_sizeDefault.cy;
-  }
-  return CSize(FrameClientSize().cx, height);
+  const docking::Sizes sizes{m_iFloatWidth, m_iFloatHeight, m_iCommitWidth, m_iCommitHeight, m_iDockHeight};
+  docking::Frame frame;
+  frame.defaultSize = m_sizeDefault;
+  frame.frameWidth = docking::FrameWidth(*this);
+  frame.topFrameWidth = docking::TopFrameWidth(*this);
+  // a length of 0 asks for a size, only a negative one for the default
+  frame.smallestLength = 0;
+  return docking::DynamicLayout(sizes, nLength, nMode, IsFloating() != FALSE, frame);
 }
