@@ -283,6 +283,8 @@ TEST_F(SplitFixture, ADragCutShortByAnotherCaptureDeletesNothingAndUnfreezes) {
   Pump();
   ASSERT_TRUE(split->BeTracking());
   EXPECT_EQ(split->GetPane(0).m_dwDelFlag, 1u);
+  // the marked pane is hatched, the tracker shows at the left
+  EXPECT_TRUE(QtSaveWindowImage(frame->m_hWnd, PictureFile("splitter_drag.png").u16string().c_str()));
   frame->SetCapture();
   EXPECT_FALSE(split->BeTracking());
   EXPECT_EQ(split->GetPane(0).m_dwDelFlag, 0u);
