@@ -70,6 +70,21 @@ HIMAGELIST ImageList_LoadImageW(HINSTANCE hi, LPCWSTR lpbmp, int cx, int cGrow, 
 #define ImageList_LoadBitmap(hi, lpbmp, cx, cGrow, crMask) \
   ImageList_LoadImageW(hi, lpbmp, cx, cGrow, crMask, IMAGE_BITMAP, 0)
 
+// Drag images: one image of a list (the copy BeginDrag takes) drawn over a
+// window while something is dragged. x and y are relative to the upper-left
+// corner of the window (not of its client area; of the screen without a
+// window); the image's hot spot is put at that point. The pixels under the
+// image are kept and put back when it moves or hides.
+BOOL ImageList_BeginDrag(HIMAGELIST himlTrack, int iTrack, int dxHotspot, int dyHotspot);
+BOOL ImageList_DragEnter(HWND hwndLock, int x, int y);
+BOOL ImageList_DragMove(int x, int y);
+BOOL ImageList_DragShowNolock(BOOL fShow);
+BOOL ImageList_DragLeave(HWND hwndLock);
+void ImageList_EndDrag();
+HIMAGELIST ImageList_GetDragImage(POINT* ppt, POINT* pptHotspot);
+
+class CWnd;
+
 class CImageList : public CObject {
   DECLARE_DYNCREATE(CImageList)
 
@@ -113,4 +128,16 @@ class CImageList : public CObject {
     return ImageList_GetImageInfo(m_hImageList, nImage, pImageInfo);
   }
   BOOL SetOverlayImage(int nImage, int nOverlay) { return ImageList_SetOverlayImage(m_hImageList, nImage, nOverlay); }
+
+  BOOL BeginDrag(int nImage, POINT ptHotSpot) {
+    return ImageList_BeginDrag(m_hImageList, nImage, ptHotSpot.x, ptHotSpot.y);
+  }
+  static BOOL DragEnter(CWnd* pWndLock, POINT point);
+  static BOOL DragMove(POINT pt) { return ImageList_DragMove(pt.x, pt.y); }
+  static BOOL DragShowNolock(BOOL bShow) { return ImageList_DragShowNolock(bShow); }
+  static BOOL DragLeave(CWnd* pWndLock);
+  static void EndDrag() { ImageList_EndDrag(); }
+  static CImageList* GetDragImage(LPPOINT lpPoint, LPPOINT lpPointHotSpot) {
+    return FromHandle(ImageList_GetDragImage(lpPoint, lpPointHotSpot));
+  }
 };

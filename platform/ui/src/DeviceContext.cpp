@@ -50,7 +50,7 @@ QPainter& DcObj::P() {
     painter.setRenderHint(QPainter::Antialiasing, false);
     appliedXf = appliedClip = appliedPen = appliedBrush = 0;
     appliedComp = -1;
-    appliedFont = nullptr;
+    appliedFont = 0;
   }
   if (appliedClip != serial) {
     painter.resetTransform();

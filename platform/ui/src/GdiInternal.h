@@ -77,7 +77,10 @@ struct BrushObj : GdiObject {
 };
 
 struct FontObj : GdiObject {
-  FontObj() : GdiObject(Kind::Font) {}
+  FontObj();
+  // Unique for the process's life: a DC remembers the font its painter holds
+  // by this, as a later font may be made at a deleted one's address.
+  uint64_t serial;
   LOGFONTW lf{};
   QFont qfont;
   std::unique_ptr<QFontMetrics> fm;
@@ -204,7 +207,7 @@ struct DcObj : GdiObject {
   uint64_t style = 1;         // bumped on a change of pen, brush, colours or modes
   uint64_t appliedXf = 0, appliedClip = 0, appliedPen = 0, appliedBrush = 0;
   int appliedComp = -1;
-  const void* appliedFont = nullptr;
+  uint64_t appliedFont = 0;    // FontObj::serial
   // Derived state, recomputed when `serial` changes.
   uint64_t derived = 0;
   QTransform xf;              // logical -> surface

@@ -1130,7 +1130,7 @@ class Scope {
       p_->setCompositionMode(QPainter::CompositionMode_SourceOver);
       dc_->appliedXf = dc_->appliedClip = dc_->appliedPen = dc_->appliedBrush = 0;
       dc_->appliedComp = -1;
-      dc_->appliedFont = nullptr;
+      dc_->appliedFont = 0;
     }
   }
   QPainter* operator->() { return p_; }

@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QRawFont>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -56,6 +57,11 @@ bool FaceExists(const QString& face) {
   return false;
 }
 
+FontObj::FontObj() : GdiObject(Kind::Font) {
+  static std::atomic<uint64_t> next{1};
+  serial = next++;
+}
+
 void FontObj::Init() {
   EnsureGuiApp();
   narrow.fill(-1);
@@ -76,6 +82,7 @@ void FontObj::Init() {
   qfont.setStrikeOut(lf.lfStrikeOut != 0);
   int h = lf.lfHeight;
   int px;
+  int trim = 0;  // pixels taken off the descent to keep to a positive height
   if (h < 0) {
     px = -h;
   } else if (h == 0) {
@@ -102,6 +109,20 @@ void FontObj::Init() {
       } else
         break;
     }
+    // A face with bitmap strikes has cells the size of the em at the strike
+    // sizes, and larger ones at the outline sizes beside them. Where the
+    // fitting size falls short by more than a pixel and the next size is one
+    // over, the next size is taken: GDI rounds the scaled cell, FreeType
+    // rounds ascent and descent outward.
+    qfont.setPixelSize(px);
+    if (QFontMetrics m(qfont); m.ascent() + m.descent() < h - 1 && px < 2000) {
+      qfont.setPixelSize(px + 1);
+      QFontMetrics m2(qfont);
+      if (m2.ascent() + m2.descent() == h + 1 && m2.descent() > 1) {
+        ++px;
+        trim = 1;
+      }
+    }
   }
   if (px > 2000) px = 2000;
   qfont.setPixelSize(std::max(1, px));
@@ -111,7 +132,7 @@ void FontObj::Init() {
     descent = 0;
   } else {
     ascent = fm->ascent();
-    descent = fm->descent();
+    descent = fm->descent() - trim;
   }
   height = ascent + descent;
   internalLeading = std::max(0, height - px);
@@ -572,9 +593,9 @@ void DrawTextRun(DcObj& dc, int x, int y, const char16_t* s, int n, const INT* d
     }
     dc.appliedBrush = dc.appliedPen = 0;
   } else {
-    if (dc.appliedFont != &f) {
+    if (dc.appliedFont != f.serial) {
       p.setFont(f.qfont);
-      dc.appliedFont = &f;
+      dc.appliedFont = f.serial;
     }
     p.setPen(color);
     dc.appliedPen = 0;
@@ -596,7 +617,7 @@ void DrawTextRun(DcObj& dc, int x, int y, const char16_t* s, int n, const INT* d
   if (esc != 0) {
     p.restore();
     dc.appliedXf = dc.appliedClip = 0;
-    dc.appliedFont = nullptr;
+    dc.appliedFont = 0;
     dc.appliedComp = -1;
   }
 }

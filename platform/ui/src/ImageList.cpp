@@ -3,10 +3,13 @@
 #include "ImageList.h"
 
 #include "DC.h"
+#include "WindowPaint.h"
+#include "Wnd.h"
 
 #include "GdiInternal.h"
 
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 namespace qtui {
@@ -335,7 +338,8 @@ HIMAGELIST ImageList_LoadImageW(HINSTANCE hi, LPCWSTR name, int cx, int, COLORRE
 IMPLEMENT_DYNCREATE(CImageList, CObject)
 
 namespace {
-thread_local std::unordered_map<HIMAGELIST, CImageList*> t_tempLists;
+// temporaries go with their thread (they never destroy their lists)
+thread_local std::unordered_map<HIMAGELIST, std::unique_ptr<CImageList>> t_tempLists;
 std::mutex g_listLock;
 std::unordered_map<HIMAGELIST, CImageList*> g_lists;
 }  // namespace
@@ -351,10 +355,10 @@ CImageList* CImageList::FromHandle(HIMAGELIST h) {
   }
   auto& slot = t_tempLists[h];
   if (!slot) {
-    slot = new CImageList;
+    slot = std::make_unique<CImageList>();
     slot->m_hImageList = h;  // a temporary: never destroys the list
   }
-  return slot;
+  return slot.get();
 }
 
 BOOL CImageList::Attach(HIMAGELIST h) {
@@ -430,3 +434,132 @@ BOOL CImageList::DrawIndirect(CDC* dc, int i, POINT pt, SIZE sz, POINT, UINT sty
                               COLORREF fg) {
   return DrawEx(dc, i, pt, sz, bk, fg, style);
 }
+
+// ---- drag images ------------------------------------------------------------------------------------
+namespace {
+// One drag at a time, on the thread that runs it.
+struct DragState {
+  HIMAGELIST image = nullptr;  // the copy of the dragged image
+  POINT hot{};
+  HWND lock = nullptr;
+  bool entered = false;
+  POINT at{};  // the hot spot, relative to the lock window
+  bool shown = false;
+  HBITMAP under = nullptr;  // what the image covers
+  RECT drawn{};
+};
+thread_local DragState t_drag;
+
+HDC DragDC(HWND lock) {
+  if (lock && !IsWindow(lock)) return nullptr;
+  return GetDCEx(lock, nullptr, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
+}
+
+void HideDrag() {
+  DragState& s = t_drag;
+  if (!s.shown) return;
+  s.shown = false;
+  if (HDC dc = DragDC(s.lock)) {
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, s.under);
+    BitBlt(dc, s.drawn.left, s.drawn.top, s.drawn.right - s.drawn.left, s.drawn.bottom - s.drawn.top, mem, 0, 0,
+           SRCCOPY);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    ReleaseDC(s.lock, dc);
+  }
+  DeleteObject(s.under);
+  s.under = nullptr;
+}
+
+void ShowDrag() {
+  DragState& s = t_drag;
+  if (s.shown || !s.image || !s.entered) return;
+  HDC dc = DragDC(s.lock);
+  if (!dc) return;
+  int cx = 0, cy = 0;
+  ImageList_GetIconSize(s.image, &cx, &cy);
+  s.drawn = RECT{s.at.x - s.hot.x, s.at.y - s.hot.y, s.at.x - s.hot.x + cx, s.at.y - s.hot.y + cy};
+  s.under = CreateCompatibleBitmap(dc, cx, cy);
+  HDC mem = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(mem, s.under);
+  BitBlt(mem, 0, 0, cx, cy, dc, s.drawn.left, s.drawn.top, SRCCOPY);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  ImageList_Draw(s.image, 0, dc, s.drawn.left, s.drawn.top, ILD_TRANSPARENT);
+  ReleaseDC(s.lock, dc);
+  s.shown = true;
+}
+}  // namespace
+
+BOOL ImageList_BeginDrag(HIMAGELIST h, int i, int dx, int dy) {
+  auto l = ListOf(h);
+  if (!l || i < 0 || i >= int(l->images.size())) return FALSE;
+  ImageList_EndDrag();
+  auto copy = std::make_shared<ImageListObj>();
+  copy->cx = l->cx;
+  copy->cy = l->cy;
+  copy->flags = l->flags | ILC_MASK;
+  copy->images.push_back(l->images[size_t(i)]);
+  t_drag.image = static_cast<HIMAGELIST>(Register(copy));
+  t_drag.hot = POINT{dx, dy};
+  return TRUE;
+}
+
+BOOL ImageList_DragEnter(HWND lock, int x, int y) {
+  DragState& s = t_drag;
+  if (!s.image || (lock && !IsWindow(lock))) return FALSE;
+  HideDrag();
+  s.lock = lock;
+  s.at = POINT{x, y};
+  s.entered = true;
+  ShowDrag();
+  return TRUE;
+}
+
+BOOL ImageList_DragMove(int x, int y) {
+  DragState& s = t_drag;
+  if (!s.image) return FALSE;
+  if (s.at.x == x && s.at.y == y) return TRUE;
+  bool shown = s.shown;
+  HideDrag();
+  s.at = POINT{x, y};
+  if (shown) ShowDrag();
+  return TRUE;
+}
+
+BOOL ImageList_DragShowNolock(BOOL show) {
+  if (!t_drag.image) return FALSE;
+  if (show) ShowDrag();
+  else HideDrag();
+  return TRUE;
+}
+
+BOOL ImageList_DragLeave(HWND) {
+  DragState& s = t_drag;
+  HideDrag();
+  s.entered = false;
+  s.lock = nullptr;
+  return TRUE;
+}
+
+void ImageList_EndDrag() {
+  DragState& s = t_drag;
+  HideDrag();
+  if (s.image) ImageList_Destroy(s.image);
+  s = DragState{};
+}
+
+HIMAGELIST ImageList_GetDragImage(POINT* pt, POINT* hot) {
+  const DragState& s = t_drag;
+  if (!s.image) return nullptr;
+  if (pt) *pt = s.at;
+  if (hot) *hot = s.hot;
+  return s.image;
+}
+
+BOOL CImageList::DragEnter(CWnd* lock, POINT pt) {
+  return ImageList_DragEnter(lock ? lock->GetSafeHwnd() : nullptr, pt.x, pt.y);
+}
+
+BOOL CImageList::DragLeave(CWnd* lock) { return ImageList_DragLeave(lock ? lock->GetSafeHwnd() : nullptr); }

@@ -142,9 +142,25 @@ Cells CellsOf(HWND h, LvData* d) {
   return c;
 }
 
+bool Placed(HWND h, LvData* d) {
+  return d->placed && !d->ownerData && (View(h) == LVS_ICON || View(h) == LVS_SMALLICON);
+}
+
+// The corner of item i's cell in the flow, in view coordinates.
+POINT FlowPos(const Cells& c, int i) { return POINT{(i % c.perLine) * c.w, (i / c.perLine) * c.h}; }
+
 int TotalLines(HWND h, LvData* d) {
   if (Report(h)) return Count(d);
   Cells c = CellsOf(h, d);
+  if (Placed(h, d)) {
+    int bottom = 0;
+    for (const LvItem& it : d->items) bottom = std::max(bottom, static_cast<int>(it.pos.y) + c.h);
+    int lines = (bottom + c.h - 1) / std::max(1, c.h);
+    RECT rc;
+    GetClientRect(h, &rc);
+    // items that all fit need no scrolling, whatever lines they fall in
+    return bottom <= rc.bottom ? std::min(lines, std::max(1, static_cast<int>(rc.bottom / std::max(1, c.h)))) : lines;
+  }
   return (Count(d) + c.perLine - 1) / c.perLine;
 }
 
@@ -168,7 +184,11 @@ RECT LvBounds(HWND h, LvData* d, int i) {
   }
   Cells c = CellsOf(h, d);
   int x, y;
-  if (View(h) == LVS_LIST) {
+  if (Placed(h, d) && Valid(d, i)) {
+    const POINT& p = d->items[static_cast<size_t>(i)].pos;
+    x = p.x;
+    y = p.y - d->top * c.h;
+  } else if (View(h) == LVS_LIST) {
     x = (i / c.perLine - d->top) * c.w;
     y = (i % c.perLine) * c.h;
   } else {
@@ -302,6 +322,8 @@ void SetScrollX(HWND h, LvData* d, int x) {
 
 int LineOf(HWND h, LvData* d, int i) {
   if (Report(h)) return i;
+  if (Placed(h, d) && Valid(d, i))
+    return std::max(0, static_cast<int>(d->items[static_cast<size_t>(i)].pos.y) / std::max(1, CellsOf(h, d).h));
   return i / CellsOf(h, d).perLine;
 }
 
@@ -594,6 +616,12 @@ int HitTest(HWND h, LvData* d, POINT pt, UINT* flags, int* sub) {
   if (Report(h)) {
     int hh = HeaderHeight(h, d);
     if (pt.y >= hh) i = d->top + (pt.y - hh) / std::max(1, d->rowH);
+  } else if (Placed(h, d)) {
+    // the item painted last is on top
+    for (int k = Count(d) - 1; k >= 0 && i < 0; --k) {
+      RECT b = LvBounds(h, d, k);
+      if (PtInRect(&b, pt)) i = k;
+    }
   } else {
     Cells c = CellsOf(h, d);
     int col = pt.x / std::max(1, c.w), row = pt.y / std::max(1, c.h);
@@ -673,6 +701,62 @@ void ShiftIndex(int& idx, int at, int delta) {
   }
 }
 
+// Icon views with placed items: the first cell of the flow no item stands in.
+POINT FreeSlot(HWND h, LvData* d) {
+  Cells c = CellsOf(h, d);
+  std::set<std::pair<LONG, LONG>> taken;
+  for (const LvItem& it : d->items) taken.insert({it.pos.x, it.pos.y});
+  for (int k = 0;; ++k) {
+    POINT p = FlowPos(c, k);
+    if (!taken.count({p.x, p.y})) return p;
+  }
+}
+
+// Moves an item of an icon view; the first move fixes every item where the
+// flow had it.
+BOOL SetPosition(HWND h, LvData* d, int i, POINT p) {
+  if (!Valid(d, i) || d->ownerData || (View(h) != LVS_ICON && View(h) != LVS_SMALLICON)) return FALSE;
+  if (St(h) & LVS_AUTOARRANGE) {  // the arrangement puts it back in its place
+    InvalidateRect(h, nullptr, FALSE);
+    return TRUE;
+  }
+  if (!d->placed) {
+    Cells c = CellsOf(h, d);
+    for (int k = 0; k < Count(d); ++k) d->items[static_cast<size_t>(k)].pos = FlowPos(c, k);
+    d->placed = true;
+  }
+  d->items[static_cast<size_t>(i)].pos = p;
+  InvalidateRect(h, nullptr, FALSE);
+  UpdateScroll(h, d);
+  return TRUE;
+}
+
+// Icon views with placed items: the nearest item from `from` in a direction
+// (dx, dy one of -1, 0, 1), or -1.
+int Neighbour(HWND h, LvData* d, int from, int dx, int dy) {
+  if (!Valid(d, from)) return -1;
+  auto centre = [&](int k) {
+    RECT b = LvBounds(h, d, k);
+    return POINT{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+  };
+  POINT o = centre(from);
+  int best = -1;
+  long long bestScore = 0;
+  for (int k = 0; k < Count(d); ++k) {
+    if (k == from) continue;
+    POINT p = centre(k);
+    long long along = dx ? (p.x - o.x) * dx : (p.y - o.y) * dy;
+    long long across = dx ? p.y - o.y : p.x - o.x;
+    if (along <= 0) continue;
+    long long score = along * along + 4 * across * across;
+    if (best < 0 || score < bestScore) {
+      best = k;
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
 int InsertItem(HWND h, LvData* d, const LVITEMW* in) {
   if (!in || d->ownerData || in->iSubItem != 0 || in->iItem < 0) return -1;
   LvItem it;
@@ -694,6 +778,7 @@ int InsertItem(HWND h, LvData* d, const LVITEMW* in) {
       ++at;
     }
   }
+  if (Placed(h, d)) it.pos = FreeSlot(h, d);
   d->items.insert(d->items.begin() + at, std::move(it));
   ShiftIndex(d->mark, at, 1);
   ShiftIndex(d->hot, at, 1);
@@ -751,6 +836,7 @@ BOOL DeleteAll(HWND h, LvData* d) {
       for (int i = 0; i < Count(d); ++i) NotifyLv(h, LVN_DELETEITEM, i, 0, 0, 0, 0, d->items[static_cast<size_t>(i)].param);
   }
   d->items.clear();
+  d->placed = false;
   d->odCount = 0;
   d->odSel.clear();
   d->odFocus = d->mark = d->hot = -1;
@@ -823,6 +909,14 @@ int GetNext(HWND h, LvData* d, int start, UINT flags) {
   if (start < -1 || start >= n) return -1;
   if (flags & (LVNI_ABOVE | LVNI_BELOW | LVNI_TOLEFT | LVNI_TORIGHT)) {
     if (start < 0) return -1;
+    if (Placed(h, d)) {
+      UINT want = flags & (LVNI_SELECTED | LVNI_FOCUSED | LVNI_CUT | LVNI_DROPHILITED);
+      int dx = (flags & LVNI_TOLEFT) ? -1 : (flags & LVNI_TORIGHT) ? 1 : 0;
+      int dy = dx ? 0 : (flags & LVNI_ABOVE) ? -1 : 1;
+      for (int i = Neighbour(h, d, start, dx, dy); i >= 0; i = Neighbour(h, d, i, dx, dy))
+        if ((StateOf(h, d, i) & want) == want) return i;
+      return -1;
+    }
     int step = 1;
     if (Report(h)) step = (flags & (LVNI_ABOVE | LVNI_TOLEFT)) ? -1 : 1;
     else {
@@ -1202,7 +1296,13 @@ void KeyDown(HWND h, LvData* d, UINT vk) {
   int per = Report(h) ? 1 : CellsOf(h, d).perLine;
   bool list = View(h) == LVS_LIST;
   int to = -1;
+  if (Placed(h, d) && Valid(d, cur) && (vk == VK_UP || vk == VK_DOWN || vk == VK_LEFT || vk == VK_RIGHT)) {
+    to = Neighbour(h, d, cur, vk == VK_LEFT ? -1 : vk == VK_RIGHT ? 1 : 0, vk == VK_UP ? -1 : vk == VK_DOWN ? 1 : 0);
+    if (to < 0) return;
+    vk = 0;
+  }
   switch (vk) {
+    case 0: break;
     case VK_UP: to = cur < 0 ? 0 : cur - (Report(h) || list ? 1 : per); break;
     case VK_DOWN: to = cur < 0 ? 0 : cur + (Report(h) || list ? 1 : per); break;
     case VK_LEFT:
@@ -1858,17 +1958,31 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case LVM_GETITEMPOSITION: {
+      // in view coordinates: the scrolled-off lines count
       auto* p = reinterpret_cast<POINT*>(lParam);
       int i = static_cast<int>(wParam);
       if (!p || !Valid(d, i)) return FALSE;
       RECT b = LvBounds(h, d, i);
       *p = POINT{b.left, b.top};
+      if (!Report(h) && View(h) != LVS_LIST) p->y += d->top * CellsOf(h, d).h;
       return TRUE;
     }
     case LVM_SETITEMPOSITION:
-      return FALSE;
+      return SetPosition(h, d, static_cast<int>(wParam),
+                         POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+    case LVM_SETITEMPOSITION32: {
+      auto* p = reinterpret_cast<const POINT*>(lParam);
+      if (!p) return FALSE;
+      SetPosition(h, d, static_cast<int>(wParam), *p);
+      return 0;
+    }
     case LVM_ARRANGE:
+      // back to the flow
+      if (View(h) != LVS_ICON && View(h) != LVS_SMALLICON) return FALSE;
+      d->placed = false;
+      SetTop(h, d, d->top);
       InvalidateRect(h, nullptr, FALSE);
+      UpdateScroll(h, d);
       return TRUE;
     case LVM_GETITEMSPACING: {
       Cells c = CellsOf(h, d);
@@ -1962,6 +2076,7 @@ std::vector<int> LvOrder(LvData* d) { return Order(d); }
 int LvColumnLeft(LvData* d, int col) { return ColumnLeft(d, col); }
 int LvHeaderHeight(HWND h, LvData* d) { return HeaderHeight(h, d); }
 int LvLinesPerPage(HWND h, LvData* d) { return LinesPerPage(h, d); }
+bool LvPlaced(HWND h, LvData* d) { return Placed(h, d); }
 int LvItemsPerLine(HWND h, LvData* d) { return Report(h) ? 1 : CellsOf(h, d).perLine; }
 UINT LvStateOf(HWND h, LvData* d, int i) { return StateOf(h, d, i); }
 

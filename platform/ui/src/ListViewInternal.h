@@ -29,6 +29,7 @@ struct LvItem {
   LPARAM param = 0;
   UINT state = 0;
   int indent = 0;
+  POINT pos{};  // icon views, once items are placed: the cell's corner in view coordinates
 };
 
 // What painting needs of an item, asked of the parent where it is kept there.
@@ -50,6 +51,7 @@ struct LvData {
   int odFocus = -1;
   int mark = -1;
   int top = 0;      // first visible line (report and icon views: row; list view: column)
+  bool placed = false;  // icon views: the items stand where LVM_SETITEMPOSITION put them
   int scrollX = 0;  // report view, pixels
   HFONT font = nullptr;
   HIMAGELIST il[3] = {nullptr, nullptr, nullptr};
@@ -90,6 +92,8 @@ int LvLinesPerPage(HWND h, LvData* d);
 int LvItemsPerLine(HWND h, LvData* d);
 UINT LvStateOf(HWND h, LvData* d, int i);
 RECT LvBounds(HWND h, LvData* d, int i);
+// Icon views whose items were placed by LVM_SETITEMPOSITION rather than flowed.
+bool LvPlaced(HWND h, LvData* d);
 void LvParts(HWND h, LvData* d, int i, int indent, RECT* state, RECT* icon, RECT* label);
 
 // ListViewPaint.cpp

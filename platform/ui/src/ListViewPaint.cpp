@@ -380,6 +380,10 @@ void LvPaint(HWND h, HDC dc, LvData* d) {
     first = d->top * per;
     last = std::min(n - 1, first + (LvLinesPerPage(h, d) + 1) * per - 1);
   }
+  if (LvPlaced(h, d)) {  // placed items stand anywhere: each is clipped below
+    first = 0;
+    last = n - 1;
+  }
   if (d->ownerData && last >= first && (first != d->hintFrom || last != d->hintTo)) {
     d->hintFrom = first;
     d->hintTo = last;

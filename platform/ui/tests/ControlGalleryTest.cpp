@@ -50,7 +50,7 @@ TEST(ControlGallery, EveryControlInItsMainStylesSavedAsPng) {
   add(WC_STATIC, u"Disabled text", SS_LEFT | WS_DISABLED, 226, 200, 180, 16);
   // edits
   add(WC_BUTTON, u"编辑 Edits", BS_GROUPBOX, 424, 4, 220, 250);
-  HWND e1 = add(WC_EDIT, u"浦发银行 600000", ES_AUTOHSCROLL, 434, 24, 200, 22, WS_EX_CLIENTEDGE);
+  HWND e1 = add(WC_EDIT, u"云栖银行 600000", ES_AUTOHSCROLL, 434, 24, 200, 22, WS_EX_CLIENTEDGE);
   add(WC_EDIT, u"secret", ES_PASSWORD, 434, 52, 200, 22, WS_EX_CLIENTEDGE);
   add(WC_EDIT, u"Read-only", ES_READONLY, 434, 80, 200, 22, WS_EX_CLIENTEDGE);
   add(WC_EDIT, u"Disabled", WS_DISABLED, 434, 108, 200, 22, WS_EX_CLIENTEDGE);
@@ -60,7 +60,7 @@ TEST(ControlGallery, EveryControlInItsMainStylesSavedAsPng) {
       ES_MULTILINE | WS_VSCROLL, 434, 164, 200, 80, WS_EX_CLIENTEDGE);
   // lists and bars
   HWND lb = add(WC_LISTBOX, u"", LBS_NOTIFY | WS_VSCROLL, 8, 262, 160, 150, WS_EX_CLIENTEDGE);
-  for (LPCWSTR s : {u"浦发银行", u"白云机场", u"东风汽车", u"Alpha Metals", u"Bravo Foods", u"Charlie Tech", u"Delta Ports",
+  for (LPCWSTR s : {u"云栖银行", u"青屿机场", u"远川汽车", u"Alpha Metals", u"Bravo Foods", u"Charlie Tech", u"Delta Ports",
                     u"Echo Media", u"Foxtrot Rail", u"Golf Energy", u"Hotel Retail", u"India Mining", u"Juliet Steel"})
     SendMessageW(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
   SendMessageW(lb, LB_SETCURSEL, 2, 0);

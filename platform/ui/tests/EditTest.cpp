@@ -64,11 +64,11 @@ struct EditFixture : ::testing::Test {
 
 TEST_F(EditFixture, TypedAndInputMethodTextGiveOneChangePerCharacter) {
   HWND e = Make(ES_AUTOHSCROLL);
-  QtInjectInputMethodText(top, u"浦发银行");
+  QtInjectInputMethodText(top, u"云栖银行");
   Pump();
   Type(top, u"ab");
   Pump();
-  EXPECT_EQ(Text(e), u"浦发银行ab");
+  EXPECT_EQ(Text(e), u"云栖银行ab");
   std::vector<int> codes = Codes(top, 10);
   std::vector<int> expected;
   for (int i = 0; i < 6; ++i) expected.insert(expected.end(), {EN_UPDATE, EN_CHANGE});

@@ -69,6 +69,76 @@ TEST(GdiText, HeightRulesNegativeIsEmPositiveIsCell) {
   }
 }
 
+// A positive height is the cell height also where the face's bitmap strikes
+// make the cells of neighbouring sizes jump; no ink falls below the cell.
+TEST(GdiText, PositiveHeightIsTheCellForBoldSongti) {
+  for (int h : {12, 14, 16, 22})
+    for (int weight : {FW_NORMAL, FW_BOLD}) {
+      Canvas c(120, 40);
+      Selected s(c.dc(), Font(u"宋体", h, weight));
+      TEXTMETRICW tm{};
+      GetTextMetricsW(c.dc(), &tm);
+      SIZE sz{};
+      GetTextExtentPoint32W(c.dc(), u"海港", 2, &sz);
+      EXPECT_LE(tm.tmHeight, h) << h << " " << weight;
+      EXPECT_GE(tm.tmHeight, h - 1) << h << " " << weight;
+      EXPECT_EQ(sz.cy, tm.tmHeight) << h << " " << weight;
+      SetBkMode(c.dc(), TRANSPARENT);
+      TextOutW(c.dc(), 4, 10, u"海港gy", 4);
+      RECT ink = c.InkBox(RGB(255, 255, 255));
+      EXPECT_LE(ink.bottom, 10 + tm.tmHeight) << h << " " << weight;
+    }
+}
+
+// The same text in the same font gives the same pixels whatever the DC drew
+// before and whichever fonts were made and deleted in between.
+TEST(GdiText, SameTextDrawsTheSamePixelsWhateverCameBefore) {
+  const char16_t text[] = u"海港能源 Kestrel 12%";
+  const int n = int(std::char_traits<char16_t>::length(text));
+  struct Case {
+    const char16_t* face;
+    int height, weight;
+    BYTE quality;
+  };
+  const Case drawn[] = {{u"宋体", 16, FW_NORMAL, DEFAULT_QUALITY}, {u"宋体", 14, FW_NORMAL, DEFAULT_QUALITY},
+                        {u"宋体", 22, FW_BOLD, DEFAULT_QUALITY}, {u"Arial", 14, FW_NORMAL, DEFAULT_QUALITY}};
+  const Case before[] = {{u"Arial", 14, FW_NORMAL, DEFAULT_QUALITY}, {u"宋体", 16, FW_NORMAL, ANTIALIASED_QUALITY},
+                         {u"宋体", 22, FW_BOLD, DEFAULT_QUALITY}, {u"宋体", 12, FW_NORMAL, DEFAULT_QUALITY}};
+  auto draw = [&](Canvas& c, const Case& k) {
+    c.Fill(RGB(255, 255, 255));
+    HFONT f = Font(k.face, k.height, k.weight, k.quality);
+    HGDIOBJ old = SelectObject(c.dc(), f);
+    SetBkMode(c.dc(), TRANSPARENT);
+    TextOutW(c.dc(), 2, 2, text, n);
+    SelectObject(c.dc(), old);
+    DeleteObject(f);
+  };
+  for (const Case& k : drawn) {
+    std::string reference;
+    {
+      Canvas c(260, 30);
+      draw(c, k);
+      reference = c.Snapshot();
+    }
+    for (const Case& b : before) {
+      // in one DC: the earlier font is deleted and the next one made
+      Canvas c(260, 30);
+      draw(c, b);
+      draw(c, k);
+      EXPECT_TRUE(c.Snapshot() == reference) << "after a font of " << b.height << " px, quality " << int(b.quality);
+      // an earlier font kept alive while the later one is made elsewhere
+      Canvas other(260, 30);
+      HFONT kept = Font(b.face, b.height, b.weight, b.quality);
+      HGDIOBJ old = SelectObject(other.dc(), kept);
+      TextOutW(other.dc(), 2, 2, text, n);
+      draw(c, k);
+      EXPECT_TRUE(c.Snapshot() == reference) << "beside a font of " << b.height << " px, quality " << int(b.quality);
+      SelectObject(other.dc(), old);
+      DeleteObject(kept);
+    }
+  }
+}
+
 TEST(GdiText, EnumerationAnswersForTheProjectsFaces) {
   for (const char16_t* face : {u"宋体", u"SimSun", u"新宋体", u"微软雅黑", u"Arial", u"Tahoma", u"Marlett"}) {
     auto found = Enumerate(face);

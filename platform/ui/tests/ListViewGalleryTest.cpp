@@ -1,7 +1,8 @@
 // A gallery of list views and headers, saved as "listview_gallery.png" in
 // the test's working folder for a person to look at: a report list with
 // grid lines, check boxes, a sort arrow and a selected row; a list in the
-// small-icon and list views; a header on its own.
+// small-icon and list views; a header on its own; an icon view with an item
+// placed by its position.
 #include "GoldenImage.h"
 #include "ListViewTestSupport.h"
 
@@ -12,17 +13,17 @@ using namespace lvtest;
 namespace {
 
 // Small square pictures in a few colours, drawn here.
-HIMAGELIST MakeSquares() {
-  HIMAGELIST il = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 4, 0);
+HIMAGELIST MakeSquares(int size = 16) {
+  HIMAGELIST il = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 4, 0);
   HDC screen = GetDC(nullptr);
   HDC mem = CreateCompatibleDC(screen);
   for (COLORREF c : {RGB(200, 40, 40), RGB(40, 150, 60), RGB(40, 80, 200), RGB(220, 160, 0)}) {
-    HBITMAP bmp = CreateCompatibleBitmap(screen, 16, 16);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, size, size);
     HGDIOBJ old = SelectObject(mem, bmp);
-    RECT all{0, 0, 16, 16};
+    RECT all{0, 0, size, size};
     FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     HBRUSH br = CreateSolidBrush(c);
-    RECT sq{2, 2, 14, 14};
+    RECT sq{size / 8, size / 8, size - size / 8, size - size / 8};
     FillRect(mem, &sq, br);
     DeleteObject(br);
     SelectObject(mem, old);
@@ -122,6 +123,24 @@ TEST(ListViewGallery, ReportListsAndHeadersSavedAsPng) {
   }
   EXPECT_EQ(SendMessageW(hd, HDM_GETITEMCOUNT, 0, 0), 5);
 
+  // an icon view: five items in the flow, the last one placed at the right
+  HIMAGELIST big = MakeSquares(32);
+  HWND icons =
+      MakeControl(top, WC_LISTVIEW, u"", LVS_ICON | LVS_SHOWSELALWAYS, 205, 10, 315, 670, 120, WS_EX_CLIENTEDGE);
+  SendMessageW(icons, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(big));
+  int n = 0;
+  for (LPCWSTR s : {u"华海市场", u"港股", u"期货", u"Funds", u"Bonds 债券", u"自选股"}) {
+    LVITEMW it{};
+    it.mask = LVIF_TEXT | LVIF_IMAGE;
+    it.iItem = n;
+    it.iImage = n % 4;
+    it.pszText = const_cast<LPWSTR>(s);
+    SendMessageW(icons, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&it));
+    ++n;
+  }
+  EXPECT_TRUE(SendMessageW(icons, LVM_SETITEMPOSITION, 5, MAKELPARAM(560, 10)));
+  SetState(icons, 1, LVIS_SELECTED, LVIS_SELECTED);
+
   SetFocus(lv);
   RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Pump();
@@ -136,4 +155,5 @@ TEST(ListViewGallery, ReportListsAndHeadersSavedAsPng) {
   EXPECT_TRUE(std::filesystem::exists(file));
   DestroyWindow(top);
   ImageList_Destroy(squares);
+  ImageList_Destroy(big);
 }

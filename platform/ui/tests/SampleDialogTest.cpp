@@ -38,17 +38,14 @@ TEST(SampleDialog, TemplateWithStandardControlsSavedAsPng) {
   ASSERT_NE(d, nullptr) << std::string(QtLastDialogError().begin(), QtLastDialogError().end());
   EXPECT_EQ(Count(d, u"Button"), 6);
   EXPECT_EQ(Count(d, u"Static"), 2);
-  // (the template leaves out the classes the layer does not have yet)
-  WNDCLASSW wc;
-  if (GetClassInfoW(nullptr, u"Edit", &wc)) {
-    EXPECT_EQ(Count(d, u"Edit"), 2);
-  }
+  EXPECT_EQ(Count(d, u"Edit"), 2);
+  EXPECT_EQ(Count(d, u"ListBox"), 1);
   CheckRadioButton(d, IDC_RADIO_A, IDC_RADIO_C, IDC_RADIO_B);
-  if (HWND list = GetDlgItem(d, IDC_LIST)) {
-    for (const char16_t* s : {u"浦发银行", u"示例科技", u"样本电力", u"演示钢铁"})
-      SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
-    SendMessageW(list, LB_SETCURSEL, 1, 0);
-  }
+  HWND list = GetDlgItem(d, IDC_LIST);
+  ASSERT_NE(list, nullptr);
+  for (const char16_t* s : {u"云栖银行", u"示例科技", u"样本电力", u"演示钢铁"})
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+  SendMessageW(list, LB_SETCURSEL, 1, 0);
   ShowWindow(d, SW_SHOW);
   wintest::Pump();
   // the first tab stop has the focus; Down moves in the radio group and checks

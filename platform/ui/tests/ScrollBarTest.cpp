@@ -172,3 +172,66 @@ TEST_F(ScrollFixture, AWindowsOwnBarShowsWithItsRangeAndReportsToTheWindow) {
   ShowScrollBar(w, SB_VERT, FALSE);
   EXPECT_FALSE(GetWindowLongW(w, GWL_STYLE) & WS_VSCROLL);
 }
+
+TEST_F(ScrollFixture, AWindowsOwnBarRepeatsItsArrowOnTheClockPagesAndTracksItsThumb) {
+  HWND w = MakeChild(top, 10, 10, 10, 240, 150);
+  Recorder::Get().handlers[w] = Recorder::Get().handlers[top];  // its notices come to it
+  SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 10, 40, 0};
+  SetScrollInfo(w, SB_HORZ, &si, TRUE);
+  ASSERT_TRUE(GetWindowLongW(w, GWL_STYLE) & WS_HSCROLL);
+  Pump();
+  SCROLLBARINFO info{sizeof(info)};
+  ASSERT_TRUE(GetScrollBarInfo(w, OBJID_HSCROLL, &info));
+  const RECT& bar = info.rcScrollBar;  // on the screen
+  int y = (bar.top + bar.bottom) / 2;
+
+  // a held right arrow: one line at once, the first repeat after a wait, then steadily
+  POINT arrow{bar.right - info.dxyLineButton / 2, y};
+  int lines = 0;
+  onScroll = [&](const Scroll& s) {
+    if (s.code != SB_LINERIGHT) return;
+    if (++lines == 5) QtInjectMouse(w, WM_LBUTTONUP, arrow);
+    else qtclock::Advance(30);
+  };
+  QtInjectMouse(w, WM_MOUSEMOVE, arrow);
+  QtInjectMouse(w, WM_LBUTTONDOWN, arrow);
+  Pump();
+  EXPECT_EQ(CodesSeen(),
+            (std::vector<int>{SB_LINERIGHT, SB_LINERIGHT, SB_LINERIGHT, SB_LINERIGHT, SB_LINERIGHT, SB_ENDSCROLL}));
+  ASSERT_GE(got.size(), 5u);
+  EXPECT_EQ(got[0].msg, static_cast<UINT>(WM_HSCROLL));
+  EXPECT_EQ(got[0].bar, nullptr);
+  EXPECT_GE(got[1].at - got[0].at, 200u);
+  for (size_t i = 2; i < 5; ++i) EXPECT_GE(got[i].at - got[i - 1].at, 50u);
+  EXPECT_EQ(GetCapture(), nullptr);
+
+  // a click in the trough left of the thumb pages left
+  got.clear();
+  onScroll = nullptr;
+  POINT trough{bar.left + info.dxyLineButton + 2, y};
+  ASSERT_LT(trough.x, bar.left + info.xyThumbTop);
+  qtclock::Advance(2000);
+  QtInjectMouse(w, WM_MOUSEMOVE, trough);
+  QtInjectMouse(w, WM_LBUTTONDOWN, trough);
+  QtInjectMouse(w, WM_LBUTTONUP, trough);
+  Pump();
+  ASSERT_FALSE(CodesSeen().empty());
+  EXPECT_EQ(CodesSeen().front(), SB_PAGELEFT);
+  EXPECT_EQ(CodesSeen().back(), SB_ENDSCROLL);
+
+  // the thumb dragged to the right tracks, then gives its final position
+  got.clear();
+  int grab = bar.left + (info.xyThumbTop + info.xyThumbBottom) / 2;
+  qtclock::Advance(2000);
+  QtInjectMouse(w, WM_MOUSEMOVE, POINT{grab, y});
+  QtInjectMouse(w, WM_LBUTTONDOWN, POINT{grab, y});
+  QtInjectMouse(w, WM_MOUSEMOVE, POINT{grab + 40, y});
+  QtInjectMouse(w, WM_LBUTTONUP, POINT{grab + 40, y});
+  Pump();
+  std::vector<int> codes = CodesSeen();
+  ASSERT_GE(codes.size(), 3u);
+  EXPECT_EQ(codes.front(), SB_THUMBTRACK);
+  EXPECT_EQ(codes[codes.size() - 2], SB_THUMBPOSITION);
+  EXPECT_EQ(codes.back(), SB_ENDSCROLL);
+  EXPECT_GT(got[got.size() - 2].pos, 40);
+}

@@ -17,7 +17,7 @@ struct TipFixture : ::testing::Test {
   WindowGuard guard;
   HWND top = nullptr, left = nullptr, right = nullptr, tip = nullptr;
   std::vector<UINT> notes;  // WM_NOTIFY codes the owner got from the tip
-  std::u16string answer = u"浦发银行 600000";
+  std::u16string answer = u"云栖银行 600000";
   UINT answerFlags = 0;
 
   void SetUp() override {

@@ -9,6 +9,7 @@
 #include "Clock.h"
 #include "DibRadioButton.h"
 #include "FontClrLable.h"
+#include "GoldenImage.h"
 #include "ImageHelper.h"
 #include "ListBoxEx.h"
 #include "MyStatic.h"
@@ -309,5 +310,6 @@ TEST(LabelsGallery, LabelsStaticsButtonsAndPicturesTogetherSavedAsPng) {
   EXPECT_EQ(Pixel(ok.m_hWnd, 0, 0), RGB(150, 150, 150));   // the outer frame
   const auto file = PictureFile("widgetry_labels_gallery.png");
   EXPECT_TRUE(QtSaveWindowImage(top.m_hWnd, file.u16string().c_str()));
+  EXPECT_TRUE(qtest::MatchesGolden(file, "widgetry/labels-gallery", {16, 200}));
   qtclock::Reset();
 }
