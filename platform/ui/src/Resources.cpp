@@ -129,8 +129,22 @@ HBITMAP BitmapFromPackedDib(const BYTE* p, size_t size, size_t bitsOffset, bool 
   if (bc == 32)
     for (size_t i = 3; i < need && !alpha; i += 4) alpha = p[bitsAt + i] != 0;
   auto ddb = std::make_shared<BitmapObj>();
-  ddb->img = bm->img.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-  if (alpha) std::memcpy(ddb->img.bits(), bm->img.constBits(), size_t(ddb->img.sizeInBytes()));
+  if (alpha) {
+    ddb->img = bm->img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    std::memcpy(ddb->img.bits(), bm->img.constBits(), size_t(ddb->img.sizeInBytes()));
+  } else {
+    // 32-bit pixels without alpha (written so from opaque pictures) are
+    // opaque, not premultiplied black
+    ddb->img = bm->img.copy();
+    if (bc == 32) {
+      ddb->img.reinterpretAsFormat(QImage::Format_RGB32);
+      for (int y = 0; y < ddb->img.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(ddb->img.scanLine(y));
+        for (int x = 0; x < ddb->img.width(); ++x) row[x] |= 0xFF000000u;
+      }
+    }
+    ddb->img = ddb->img.convertToFormat(QImage::Format_RGB32);
+  }
   DeleteObject(hb);
   return static_cast<HBITMAP>(Register(ddb));
 }

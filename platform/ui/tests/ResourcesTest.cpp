@@ -63,6 +63,53 @@ TEST(Resources, BitmapsAreFoundByModuleAndId) {
   for (HBITMAP h : {red, blue, la, lb, sec}) DeleteObject(h);
 }
 
+// Pictures registered from a 24-bit section or a device bitmap carry no
+// alpha; they load opaque, in their colours.
+TEST(Resources, OpaquePicturesKeepTheirColours) {
+  HINSTANCE m = Module(0x7400);
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = 6;
+  bi.bmiHeader.biHeight = 4;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP sec = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP ddb = CreateBitmap(6, 4, 1, 32, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  for (HBITMAP h : {sec, ddb}) {
+    HGDIOBJ old = SelectObject(dc, h);
+    RECT all{0, 0, 6, 4}, corner{0, 0, 2, 1};
+    HBRUSH fill = CreateSolidBrush(RGB(0x3A, 0x3E, 0x46)), mark = CreateSolidBrush(RGB(200, 10, 20));
+    FillRect(dc, &all, fill);
+    FillRect(dc, &corner, mark);
+    DeleteObject(fill);
+    DeleteObject(mark);
+    SelectObject(dc, old);
+  }
+  ASSERT_TRUE(QtRegisterBitmapResource(m, MAKEINTRESOURCEW(301), sec));
+  ASSERT_TRUE(QtRegisterBitmapResource(m, MAKEINTRESOURCEW(302), ddb));
+  for (UINT id : {301u, 302u}) {
+    SCOPED_TRACE(id);
+    HBITMAP loaded = LoadBitmapW(m, MAKEINTRESOURCEW(id));
+    ASSERT_TRUE(loaded);
+    HDC other = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(other, loaded);
+    EXPECT_EQ(GetPixel(other, 0, 0), RGB(200, 10, 20));
+    EXPECT_EQ(GetPixel(other, 5, 3), RGB(0x3A, 0x3E, 0x46));
+    // copied onto a white picture it covers it
+    Canvas cv(6, 4, RGB(255, 255, 255));
+    BitBlt(cv.dc(), 0, 0, 6, 4, other, 0, 0, SRCCOPY);
+    EXPECT_EQ(GetPixel(cv.dc(), 3, 2), RGB(0x3A, 0x3E, 0x46));
+    SelectObject(other, old);
+    DeleteDC(other);
+    DeleteObject(loaded);
+  }
+  DeleteDC(dc);
+  DeleteObject(sec);
+  DeleteObject(ddb);
+}
+
 TEST(Resources, RawPicturesAndStrings) {
   HINSTANCE m = Module(0x9000);
   const BYTE png[] = {0x89, 'P', 'N', 'G', 1, 2, 3};

@@ -34,11 +34,13 @@ void RegisterDrawn(UINT id, int w, int h, const std::function<void(CDC&)>& draw)
 void RegisterTabPictures() {
   static std::once_flag once;
   std::call_once(once, [] {
-    RegisterDrawn(6123, 80, 22, [](CDC& dc) {
-      dc.FillSolidRect(0, 0, 80, 22, RGB(0x3A, 0x3E, 0x46));
-      dc.FillSolidRect(0, 0, 80, 1, RGB(0x6A, 0x70, 0x7A));
-      dc.FillSolidRect(0, 21, 80, 1, RGB(0x1A, 0x1C, 0x1E));
-      dc.FillSolidRect(79, 0, 1, 22, RGB(0x1A, 0x1C, 0x1E));
+    // wide enough for the tabs of a page bar; each tab shows its left edge
+    RegisterDrawn(6123, 200, 22, [](CDC& dc) {
+      dc.FillSolidRect(0, 0, 200, 22, RGB(0x3A, 0x3E, 0x46));
+      dc.FillSolidRect(0, 0, 200, 1, RGB(0x6A, 0x70, 0x7A));
+      dc.FillSolidRect(0, 0, 1, 22, RGB(0x6A, 0x70, 0x7A));
+      dc.FillSolidRect(0, 21, 200, 1, RGB(0x1A, 0x1C, 0x1E));
+      dc.FillSolidRect(199, 0, 1, 22, RGB(0x1A, 0x1C, 0x1E));
     });
     RegisterDrawn(6125, 8, 22, [](CDC& dc) { dc.FillSolidRect(0, 0, 8, 22, RGB(0x2A, 0x2E, 0x34)); });
     RegisterDrawn(6124, 32, 16, [](CDC& dc) {

@@ -206,6 +206,8 @@ TEST_F(TabSplitFixture, AClickInATabsCloseZoneDeletesThePageWithItsGroup) {
   CGuiTabWnd& bar = tabs->GetTabWnd();
   CRect r;
   ASSERT_TRUE(bar.GetTabRect(r, 1));
+  // the tabs show their picture, not black
+  EXPECT_EQ(Pixel(bar.m_hWnd, r.left + 20, r.top + 10), RGB(0x3A, 0x3E, 0x46));
   CPoint p(r.right - 3, r.CenterPoint().y);
   bar.ClientToScreen(&p);
   QtInjectMouse(frame->m_hWnd, WM_MOUSEMOVE, p);

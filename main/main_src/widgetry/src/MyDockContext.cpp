@@ -1,0 +1,157 @@
+// CMyDockContext: drags only when allowed, and the top-edge resize loop of
+// docked bars.
+#include "MyDockContext.h"
+
+#include "AfxExt.h"
+
+#include <algorithm>
+#include <memory>
+
+void CMyDockContext::StartDrag(CPoint pt) {
+  if (!m_pBar) return;
+  if (!m_pBar->IsFloating() && !m_bEnableDrag) return;
+  CDockContext::StartDrag(pt);
+}
+
+void CMyDockContext::StartResize(int nHitTest, CPoint pt) {
+  if (!m_pBar || !m_pBar->m_hWnd || m_bTracking) return;
+  if (m_pBar->IsFloating()) {
+    CDockContext::StartResize(nHitTest, pt);
+    return;
+  }
+  if (!(m_pBar->m_dwStyle & CBRS_SIZE_DYNAMIC)) return;
+  m_bDragging = FALSE;
+  InitLoop();
+  m_ptStart = m_ptLast = pt;
+  m_nHitTest = nHitTest;
+  CRect rect;
+  m_pBar->GetWindowRect(&rect);
+  const CSize size = m_pBar->CalcDynamicLayout(0, LM_HORZ | LM_MRUWIDTH);
+  m_rectRequestedSize = CRect(rect.TopLeft(), size);
+  m_rectActualSize = m_rectRequestedSize;
+  m_rectActualFrameSize = m_rectRequestedSize;
+  ::AdjustWindowRectEx(&m_rectActualFrameSize, static_cast<DWORD>(m_pBar->GetStyle()), FALSE,
+                       static_cast<DWORD>(m_pBar->GetExStyle()));
+  m_rectFrameBorders = CRect(
+      CPoint(m_rectActualFrameSize.left - m_rectActualSize.left, m_rectActualFrameSize.top - m_rectActualSize.top),
+      CPoint(m_rectActualFrameSize.right - m_rectActualSize.right,
+             m_rectActualFrameSize.bottom - m_rectActualSize.bottom));
+  m_rcLastLine.SetRectEmpty();
+  StretchDock(pt);
+  TrackDock();
+}
+
+void CMyDockContext::StretchDock(CPoint pt) {
+  const CPoint off = pt - m_ptLast;
+  DWORD mode = LM_HORZ;
+  int length;
+  if (m_nHitTest == HTLEFT || m_nHitTest == HTRIGHT) {
+    if (m_nHitTest == HTLEFT)
+      m_rectRequestedSize.left += off.x;
+    else
+      m_rectRequestedSize.right += off.x;
+    length = m_rectRequestedSize.Width();
+  } else {
+    mode |= LM_LENGTHY;
+    if (m_nHitTest == HTTOP)
+      m_rectRequestedSize.top += off.y;
+    else
+      m_rectRequestedSize.bottom += off.y;
+    length = m_rectRequestedSize.Height();
+  }
+  const CSize size = m_pBar->CalcDynamicLayout(std::max(length, 0), mode);
+  CRect desk;
+  ::GetWindowRect(::GetDesktopWindow(), &desk);
+  CRect tmp = m_rectActualFrameSize, meet;
+  // anchored at the edge opposite the one dragged; taken while it meets the screen
+  if (m_nHitTest == HTLEFT || m_nHitTest == HTTOP) {
+    tmp.left = tmp.right - (size.cx + m_rectFrameBorders.Width());
+    tmp.top = tmp.bottom - (size.cy + m_rectFrameBorders.Height());
+    if (meet.IntersectRect(&desk, &tmp)) {
+      m_rectActualSize.left = m_rectActualSize.right - size.cx;
+      m_rectActualSize.top = m_rectActualSize.bottom - size.cy;
+      m_rectActualFrameSize.left = tmp.left;
+      m_rectActualFrameSize.top = tmp.top;
+    }
+  } else {
+    tmp.right = tmp.left + (size.cx + m_rectFrameBorders.Width());
+    tmp.bottom = tmp.top + (size.cy + m_rectFrameBorders.Height());
+    if (meet.IntersectRect(&desk, &tmp)) {
+      m_rectActualSize.right = m_rectActualSize.left + size.cx;
+      m_rectActualSize.bottom = m_rectActualSize.top + size.cy;
+      m_rectActualFrameSize.right = tmp.right;
+      m_rectActualFrameSize.bottom = tmp.bottom;
+    }
+  }
+  m_ptLast = pt;
+  DrawResizeDockLine(FALSE);
+}
+
+void CMyDockContext::DrawResizeDockLine(BOOL bRemoveOnly) {
+  if (!m_pDC) return;
+  CPen pen(PS_DOT, 1, RGB(255, 255, 255));
+  CPen* old = m_pDC->SelectObject(&pen);
+  const int rop = m_pDC->SetROP2(R2_XORPEN);
+  auto line = [&](const CRect& r) {
+    m_pDC->MoveTo(r.left, r.top);
+    m_pDC->LineTo(r.right, r.top);
+  };
+  if (!m_rcLastLine.IsRectEmpty()) line(m_rcLastLine);
+  m_rcLastLine.SetRectEmpty();
+  if (!bRemoveOnly) {
+    // over a side: the drag rectangle of that side
+    CRect r = m_rectActualFrameSize;
+    if (m_dwOverDockStyle & CBRS_ORIENT_HORZ)
+      r = m_rectDragHorz;
+    else if (m_dwOverDockStyle & CBRS_ORIENT_VERT)
+      r = m_rectDragVert;
+    m_rcLastLine = CRect(r.left, r.top, r.right, r.top + 1);
+    line(m_rcLastLine);
+  }
+  m_pDC->SetROP2(rop);
+  m_pDC->SelectObject(old);
+}
+
+BOOL CMyDockContext::TrackDock() {
+  if (::GetCapture()) {
+    CancelLoopDock();
+    return FALSE;
+  }
+  HWND bar = m_pBar->m_hWnd;
+  ::SetCapture(bar);
+  // the loop may outlive this object when the bar goes while it dispatches
+  std::shared_ptr<bool> alive = m_alive;
+  while (*alive && ::IsWindow(bar) && ::GetCapture() == bar) {
+    MSG msg;
+    if (!::GetMessageW(&msg, nullptr, 0, 0)) {
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    switch (msg.message) {
+      case WM_MOUSEMOVE: StretchDock(msg.pt); break;
+      case WM_LBUTTONUP: EndResizeDock(); return TRUE;
+      case WM_KEYDOWN:
+        if (msg.wParam == VK_ESCAPE) {
+          CancelLoopDock();
+          return FALSE;
+        }
+        break;
+      case WM_RBUTTONDOWN: CancelLoopDock(); return FALSE;
+      default: ::DispatchMessageW(&msg); break;
+    }
+  }
+  if (*alive) CancelLoopDock();
+  return FALSE;
+}
+
+void CMyDockContext::CancelLoopDock() {
+  if (!m_bTracking) return;
+  DrawResizeDockLine(TRUE);
+  CancelLoop();
+}
+
+void CMyDockContext::EndResizeDock() {
+  CancelLoopDock();
+  m_pBar->CalcDynamicLayout(m_rectActualSize.Width(), LM_HORZ | LM_COMMIT);
+  if (CFrameWnd* site = m_pBar->m_pDockSite) site->RecalcLayout();
+}
