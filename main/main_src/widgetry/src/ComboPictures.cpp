@@ -1,6 +1,7 @@
 #include "ComboPictures.h"
 
 #include "FontFactory.h"
+#include "WidgetryPictures.h"
 
 #include <mutex>
 
@@ -11,39 +12,18 @@ void Arrow(CDC& dc, int cx, int top, int half, COLORREF c) {
   for (int i = 0; i < half; ++i) dc.FillSolidRect(cx - (half - 1 - i), top + i, 2 * (half - 1 - i) + 1, 1, c);
 }
 
-void RegisterDrawn(UINT id, int w, int h, void (*draw)(CDC&)) {
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 24;
-  void* bits = nullptr;
-  HBITMAP hbm = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!hbm) return;
-  {
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    HGDIOBJ old = ::SelectObject(dc, hbm);
-    draw(dc);
-    ::SelectObject(dc, old);
-  }
-  QtRegisterBitmapResource(nullptr, MAKEINTRESOURCEW(id), hbm);
-  ::DeleteObject(hbm);
-}
-
 }  // namespace
 
 void RegisterComboPictures() {
   static std::once_flag once;
   std::call_once(once, [] {
-    RegisterDrawn(6005, 12, 24, [](CDC& dc) {
+    RegisterDrawnBitmap(6005, 12, 24, [](CDC& dc) {
       dc.FillSolidRect(0, 0, 12, 24, RGB(255, 255, 255));
       Arrow(dc, 5, 4, 5, RGB(110, 110, 110));
       dc.FillSolidRect(0, 12, 12, 12, RGB(229, 241, 251));
       Arrow(dc, 5, 16, 5, RGB(36, 124, 222));
     });
-    RegisterDrawn(6135, 16, 25, [](CDC& dc) {
+    RegisterDrawnBitmap(6135, 16, 25, [](CDC& dc) {
       dc.FillSolidRect(0, 0, 16, 25, RGB(0x27, 0x2C, 0x31));
       Arrow(dc, 7, 4, 5, RGB(0xA0, 0xA0, 0xA0));
       dc.FillSolidRect(0, 12, 16, 1, RGB(0x27, 0x2C, 0x31));

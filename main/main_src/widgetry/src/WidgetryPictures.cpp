@@ -88,6 +88,28 @@ void Register(UINT id, Part part, int w, int h, bool vertical, const T_ScrollCol
 
 }  // namespace
 
+void RegisterDrawnBitmap(UINT id, int w, int h, const std::function<void(CDC&)>& draw) {
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP hbm = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!hbm) return;
+  {
+    // the drawing reaches the bitmap when the DC goes
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, hbm);
+    draw(dc);
+    ::SelectObject(dc, old);
+  }
+  QtRegisterBitmapResource(nullptr, MAKEINTRESOURCEW(id), hbm);
+  ::DeleteObject(hbm);
+}
+
 void RegisterWidgetryPictures() {
   static std::once_flag once;
   std::call_once(once, [] {
