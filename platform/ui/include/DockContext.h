@@ -26,6 +26,9 @@ class CDockContext {
   void Move(CPoint pt);
   void EndDrag();
   void Stretch(CPoint pt);
+  // Stretch's sizing without its feedback: the requested, actual and frame
+  // rectangles follow pt, for contexts that draw their own outline.
+  void StretchRects(CPoint pt);
   void EndResize();
   void OnKey(int nChar, BOOL bDown);
   // Ends the loop: removes the outline, releases the capture and the screen.

@@ -311,6 +311,11 @@ void CDockContext::StartResize(int nHitTest, CPoint pt) {
 }
 
 void CDockContext::Stretch(CPoint pt) {
+  StretchRects(pt);
+  DrawFocusRect();
+}
+
+void CDockContext::StretchRects(CPoint pt) {
   CPoint off = pt - m_ptLast;
   int length;
   DWORD mode = LM_HORZ;
@@ -350,7 +355,6 @@ void CDockContext::Stretch(CPoint pt) {
     }
   }
   m_ptLast = pt;
-  DrawFocusRect();
 }
 
 void CDockContext::EndResize() {

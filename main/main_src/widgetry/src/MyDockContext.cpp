@@ -42,48 +42,7 @@ void CMyDockContext::StartResize(int nHitTest, CPoint pt) {
 }
 
 void CMyDockContext::StretchDock(CPoint pt) {
-  const CPoint off = pt - m_ptLast;
-  DWORD mode = LM_HORZ;
-  int length;
-  if (m_nHitTest == HTLEFT || m_nHitTest == HTRIGHT) {
-    if (m_nHitTest == HTLEFT)
-      m_rectRequestedSize.left += off.x;
-    else
-      m_rectRequestedSize.right += off.x;
-    length = m_rectRequestedSize.Width();
-  } else {
-    mode |= LM_LENGTHY;
-    if (m_nHitTest == HTTOP)
-      m_rectRequestedSize.top += off.y;
-    else
-      m_rectRequestedSize.bottom += off.y;
-    length = m_rectRequestedSize.Height();
-  }
-  const CSize size = m_pBar->CalcDynamicLayout(std::max(length, 0), mode);
-  CRect desk;
-  ::GetWindowRect(::GetDesktopWindow(), &desk);
-  CRect tmp = m_rectActualFrameSize, meet;
-  // anchored at the edge opposite the one dragged; taken while it meets the screen
-  if (m_nHitTest == HTLEFT || m_nHitTest == HTTOP) {
-    tmp.left = tmp.right - (size.cx + m_rectFrameBorders.Width());
-    tmp.top = tmp.bottom - (size.cy + m_rectFrameBorders.Height());
-    if (meet.IntersectRect(&desk, &tmp)) {
-      m_rectActualSize.left = m_rectActualSize.right - size.cx;
-      m_rectActualSize.top = m_rectActualSize.bottom - size.cy;
-      m_rectActualFrameSize.left = tmp.left;
-      m_rectActualFrameSize.top = tmp.top;
-    }
-  } else {
-    tmp.right = tmp.left + (size.cx + m_rectFrameBorders.Width());
-    tmp.bottom = tmp.top + (size.cy + m_rectFrameBorders.Height());
-    if (meet.IntersectRect(&desk, &tmp)) {
-      m_rectActualSize.right = m_rectActualSize.left + size.cx;
-      m_rectActualSize.bottom = m_rectActualSize.top + size.cy;
-      m_rectActualFrameSize.right = tmp.right;
-      m_rectActualFrameSize.bottom = tmp.bottom;
-    }
-  }
-  m_ptLast = pt;
+  StretchRects(pt);
   DrawResizeDockLine(FALSE);
 }
 
