@@ -13,7 +13,8 @@ namespace {
 const std::u16string& Text() {
   static std::u16string text;
   if (text.empty())
-    while (text.size() < 64 * 1024) text += u"云栖银行 000001 涨幅 +2.35% 成交量 123456 手, 新闻: 华海两市今日震荡上行. ";
+    while (text.size() < 64 * 1024)
+      text += u"云栖银行 000001 涨幅 +2.35% 成交量 123456 手, 新闻: 华海两市今日震荡上行. ";
   return text;
 }
 

@@ -463,14 +463,14 @@ void HttpServicePeer::LoadCannedAnswers() {
       R"({"type":"2","subscribe":"0","code":"12","name":"美股行情","endDate":"2029-06-30"}],)"
       R"("fun":[{"subscribe":"2","code":"lv2","name":"深度行情","endDate":"2030-01-01"}],)"
       R"("zx":[{"subscribe":"1","code":"ZX01","name":"资讯精选","endDate":"2030-01-01"}]})");
-  signon_["/pcinfo/query_serverinfo"] = ok(
-      R"({"sers":[{"serverId":2,"serverType":16,"serverNetId":1,"serverPort":8801,"httpPort":8080,)"
-      R"("maxConnection":500,"ip":"10.1.2.3","serverKey":"K2","serverName":"行情主站二"},)"
-      R"({"serverId":1,"serverType":2,"serverNetId":1,"serverPort":8800,"httpPort":8080,)"
-      R"("maxConnection":500,"ip":"10.1.2.4","serverKey":"K1","serverName":"行情主站一"}],)"
-      R"("bms":[{"marketName":"华海","orderNo":1,"marketCode":"1"}],)"
-      R"("ums":[{"orderNo":2,"marketCode":"1001","marketName":"海证","parentMarketCode":"1"},)"
-      R"({"orderNo":1,"marketCode":"1002","marketName":"南证","parentMarketCode":"1"}],"flag":1})");
+  signon_["/pcinfo/query_serverinfo"] =
+      ok(R"({"sers":[{"serverId":2,"serverType":16,"serverNetId":1,"serverPort":8801,"httpPort":8080,)"
+         R"("maxConnection":500,"ip":"10.1.2.3","serverKey":"K2","serverName":"行情主站二"},)"
+         R"({"serverId":1,"serverType":2,"serverNetId":1,"serverPort":8800,"httpPort":8080,)"
+         R"("maxConnection":500,"ip":"10.1.2.4","serverKey":"K1","serverName":"行情主站一"}],)"
+         R"("bms":[{"marketName":"华海","orderNo":1,"marketCode":"1"}],)"
+         R"("ums":[{"orderNo":2,"marketCode":"1001","marketName":"海证","parentMarketCode":"1"},)"
+         R"({"orderNo":1,"marketCode":"1002","marketName":"南证","parentMarketCode":"1"}],"flag":1})");
   signon_["/pcinfo/query_permiss"] = ok(
       R"([{"modId":1,"funId":10,"bindObjId":0,"funType":1,"funsyStype":2,"hasFun":1,"funCode":"F10","funName":"资料"}])");
   signon_["/pcinfo/query_tip"] = ok(

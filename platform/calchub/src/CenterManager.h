@@ -34,7 +34,7 @@ class CRealtimeLevel2;
 namespace calchub {
 // Aborts on market-tree and registry access off the UI thread (tests switch it on).
 void SetThreadCheck(bool bOn);
-}
+}  // namespace calchub
 
 // Thread contract.
 // - The UI thread: every CAbsCenterManager operation, the log-in and

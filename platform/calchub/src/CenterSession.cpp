@@ -576,9 +576,7 @@ void CCenterManager::HandleResponse(long lSerial, long lServerId, CMmiCommBase* 
   if (!pMsg) return;
   NoteAnswered(lSerial, *pMsg);
   switch (pMsg->m_eCommType) {
-    case ECTRespAuth:
-      OnAuthAnswer(lServerId, static_cast<CMmiRespAuth*>(pMsg)->m_uiReserved1);
-      return;
+    case ECTRespAuth: OnAuthAnswer(lServerId, static_cast<CMmiRespAuth*>(pMsg)->m_uiReserved1); return;
     case ECTRespError: {
       auto* err = static_cast<CMmiRespError*>(pMsg);
       if (err->m_iErrorCode == 30 || err->m_iErrorCode == 31) {
@@ -622,12 +620,8 @@ void CCenterManager::HandleResponse(long lSerial, long lServerId, CMmiCommBase* 
     case ECTPushPrice:
       OnRealtimePrices(static_cast<CMmiPushPrice*>(pMsg)->m_aRealtimePrices);
       break;
-    case ECTRespRealtimeLevel2:
-      MergeLevel2(static_cast<CMmiRespRealtimeLevel2*>(pMsg)->m_RealtimeLevel2, false);
-      break;
-    case ECTPushLevel2:
-      MergeLevel2(static_cast<CMmiPushLevel2*>(pMsg)->m_RealtimeLevel2, true);
-      break;
+    case ECTRespRealtimeLevel2: MergeLevel2(static_cast<CMmiRespRealtimeLevel2*>(pMsg)->m_RealtimeLevel2, false); break;
+    case ECTPushLevel2: MergeLevel2(static_cast<CMmiPushLevel2*>(pMsg)->m_RealtimeLevel2, true); break;
     default:
       break;
   }

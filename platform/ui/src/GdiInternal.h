@@ -207,7 +207,7 @@ struct DcObj : GdiObject {
   uint64_t style = 1;         // bumped on a change of pen, brush, colours or modes
   uint64_t appliedXf = 0, appliedClip = 0, appliedPen = 0, appliedBrush = 0;
   int appliedComp = -1;
-  uint64_t appliedFont = 0;    // FontObj::serial
+  uint64_t appliedFont = 0;  // FontObj::serial
   // Derived state, recomputed when `serial` changes.
   uint64_t derived = 0;
   QTransform xf;              // logical -> surface

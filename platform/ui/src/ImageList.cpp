@@ -530,8 +530,10 @@ BOOL ImageList_DragMove(int x, int y) {
 
 BOOL ImageList_DragShowNolock(BOOL show) {
   if (!t_drag.image) return FALSE;
-  if (show) ShowDrag();
-  else HideDrag();
+  if (show)
+    ShowDrag();
+  else
+    HideDrag();
   return TRUE;
 }
 

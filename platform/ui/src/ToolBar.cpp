@@ -40,7 +40,7 @@ BEGIN_MESSAGE_MAP(CToolBar, CControlBar)
     }
     void SetRadio(BOOL bOn) override { SetCheck(bOn ? 1 : 0); }
     void SetText(LPCTSTR) override {}
-};
+  };
 
 TBBUTTON GetButton(const CWnd* bar, int i) {
   TBBUTTON b{};

@@ -60,8 +60,9 @@ TEST(ControlGallery, EveryControlInItsMainStylesSavedAsPng) {
       ES_MULTILINE | WS_VSCROLL, 434, 164, 200, 80, WS_EX_CLIENTEDGE);
   // lists and bars
   HWND lb = add(WC_LISTBOX, u"", LBS_NOTIFY | WS_VSCROLL, 8, 262, 160, 150, WS_EX_CLIENTEDGE);
-  for (LPCWSTR s : {u"云栖银行", u"青屿机场", u"远川汽车", u"Alpha Metals", u"Bravo Foods", u"Charlie Tech", u"Delta Ports",
-                    u"Echo Media", u"Foxtrot Rail", u"Golf Energy", u"Hotel Retail", u"India Mining", u"Juliet Steel"})
+  for (LPCWSTR s :
+       {u"云栖银行", u"青屿机场", u"远川汽车", u"Alpha Metals", u"Bravo Foods", u"Charlie Tech", u"Delta Ports",
+        u"Echo Media", u"Foxtrot Rail", u"Golf Energy", u"Hotel Retail", u"India Mining", u"Juliet Steel"})
     SendMessageW(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
   SendMessageW(lb, LB_SETCURSEL, 2, 0);
   HWND lx = add(WC_LISTBOX, u"", LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT, 176, 262, 140, 150, WS_EX_CLIENTEDGE);

@@ -100,10 +100,14 @@ TEST(GdiText, SameTextDrawsTheSamePixelsWhateverCameBefore) {
     int height, weight;
     BYTE quality;
   };
-  const Case drawn[] = {{u"宋体", 16, FW_NORMAL, DEFAULT_QUALITY}, {u"宋体", 14, FW_NORMAL, DEFAULT_QUALITY},
-                        {u"宋体", 22, FW_BOLD, DEFAULT_QUALITY}, {u"Arial", 14, FW_NORMAL, DEFAULT_QUALITY}};
-  const Case before[] = {{u"Arial", 14, FW_NORMAL, DEFAULT_QUALITY}, {u"宋体", 16, FW_NORMAL, ANTIALIASED_QUALITY},
-                         {u"宋体", 22, FW_BOLD, DEFAULT_QUALITY}, {u"宋体", 12, FW_NORMAL, DEFAULT_QUALITY}};
+  const Case drawn[] = {{u"宋体", 16, FW_NORMAL, DEFAULT_QUALITY},
+                        {u"宋体", 14, FW_NORMAL, DEFAULT_QUALITY},
+                        {u"宋体", 22, FW_BOLD, DEFAULT_QUALITY},
+                        {u"Arial", 14, FW_NORMAL, DEFAULT_QUALITY}};
+  const Case before[] = {{u"Arial", 14, FW_NORMAL, DEFAULT_QUALITY},
+                         {u"宋体", 16, FW_NORMAL, ANTIALIASED_QUALITY},
+                         {u"宋体", 22, FW_BOLD, DEFAULT_QUALITY},
+                         {u"宋体", 12, FW_NORMAL, DEFAULT_QUALITY}};
   auto draw = [&](Canvas& c, const Case& k) {
     c.Fill(RGB(255, 255, 255));
     HFONT f = Font(k.face, k.height, k.weight, k.quality);

@@ -190,8 +190,10 @@ TEST_F(ScrollFixture, AWindowsOwnBarRepeatsItsArrowOnTheClockPagesAndTracksItsTh
   int lines = 0;
   onScroll = [&](const Scroll& s) {
     if (s.code != SB_LINERIGHT) return;
-    if (++lines == 5) QtInjectMouse(w, WM_LBUTTONUP, arrow);
-    else qtclock::Advance(30);
+    if (++lines == 5)
+      QtInjectMouse(w, WM_LBUTTONUP, arrow);
+    else
+      qtclock::Advance(30);
   };
   QtInjectMouse(w, WM_MOUSEMOVE, arrow);
   QtInjectMouse(w, WM_LBUTTONDOWN, arrow);

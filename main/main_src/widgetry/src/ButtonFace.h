@@ -17,5 +17,4 @@ void DrawRaisedEdge(CDC* pDC, const CRect& rc);
 // The rectangle of a w x h image: alignment 0 left of the caption, 1 above
 // it, 2 right of it (clientRight the button's client right edge); moves the
 // caption rectangle out of the image's way when there is a caption.
-CRect PlaceButtonImage(int nAlign, BOOL bHasTitle, const CRect& rcItem, int nClientRight, int w, int h,
-                       CRect* rpTitle);
+CRect PlaceButtonImage(int nAlign, BOOL bHasTitle, const CRect& rcItem, int nClientRight, int w, int h, CRect* rpTitle);

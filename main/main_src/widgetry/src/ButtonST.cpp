@@ -242,8 +242,8 @@ void CButtonST::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
     pDC->DrawText(title, &caption, DT_SINGLELINE | DT_CALCRECT);
     caption.OffsetRect((centre.Width() - caption.Width()) / 2, (centre.Height() - caption.Height()) / 2);
     pDC->SetTextColor(active ? m_crActiveFg : m_crInactiveFg);
-    pDC->DrawState(caption.TopLeft(), caption.Size(), title.GetString(),
-                   (bIsDisabled ? DSS_DISABLED : DSS_NORMAL), TRUE, 0, static_cast<HBRUSH>(nullptr));
+    pDC->DrawState(caption.TopLeft(), caption.Size(), title.GetString(), (bIsDisabled ? DSS_DISABLED : DSS_NORMAL),
+                   TRUE, 0, static_cast<HBRUSH>(nullptr));
   }
   if (bIsFocused && (!m_bIsFlat || m_bDrawFlatFocus)) {
     CRect focus = lpDIS->rcItem;

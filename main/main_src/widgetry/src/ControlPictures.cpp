@@ -121,17 +121,28 @@ void RegisterListPictures() {
   RegisterDrawnPng(6130, 16, 16, [](Gdiplus::Graphics& g) {
     Fill(g, Rgb(225, 228, 235), {{3.0f, 1.0f}, {10.0f, 1.0f}, {13.0f, 4.0f}, {13.0f, 15.0f}, {3.0f, 15.0f}});
     Fill(g, Rgb(150, 155, 165), {{10.0f, 1.0f}, {13.0f, 4.0f}, {10.0f, 4.0f}});
-    for (int i = 0; i < 3; ++i) Line(g, Rgb(90, 120, 170), 1.0f, 5.0f, 7.5f + 2.5f * float(i), 11.0f, 7.5f + 2.5f * float(i));
+    for (int i = 0; i < 3; ++i)
+      Line(g, Rgb(90, 120, 170), 1.0f, 5.0f, 7.5f + 2.5f * float(i), 11.0f, 7.5f + 2.5f * float(i));
   });
   // marker 11: a folder
   RegisterDrawnPng(6131, 16, 16, [](Gdiplus::Graphics& g) {
-    Fill(g, Rgb(205, 150, 50), {{1.0f, 3.0f}, {6.0f, 3.0f}, {7.5f, 5.0f}, {15.0f, 5.0f}, {15.0f, 14.0f}, {1.0f, 14.0f}});
+    Fill(g, Rgb(205, 150, 50),
+         {{1.0f, 3.0f}, {6.0f, 3.0f}, {7.5f, 5.0f}, {15.0f, 5.0f}, {15.0f, 14.0f}, {1.0f, 14.0f}});
     Box(g, Rgb(245, 195, 80), 1.0f, 7.0f, 14.0f, 7.0f);
   });
   // marker 12: a star
   RegisterDrawnPng(6132, 16, 16, [](Gdiplus::Graphics& g) {
-    Fill(g, Rgb(250, 200, 40), {{8.0f, 0.5f}, {10.0f, 5.8f}, {15.5f, 6.0f}, {11.2f, 9.4f}, {12.7f, 15.0f},
-                                {8.0f, 11.8f}, {3.3f, 15.0f}, {4.8f, 9.4f}, {0.5f, 6.0f}, {6.0f, 5.8f}});
+    Fill(g, Rgb(250, 200, 40),
+         {{8.0f, 0.5f},
+          {10.0f, 5.8f},
+          {15.5f, 6.0f},
+          {11.2f, 9.4f},
+          {12.7f, 15.0f},
+          {8.0f, 11.8f},
+          {3.3f, 15.0f},
+          {4.8f, 9.4f},
+          {0.5f, 6.0f},
+          {6.0f, 5.8f}});
   });
 }
 

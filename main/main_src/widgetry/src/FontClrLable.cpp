@@ -82,8 +82,7 @@ CFontClrLable& CFontClrLable::SetFontName(const CString& strFont) {
 }
 
 CFontClrLable& CFontClrLable::SetSunken(BOOL bSet) {
-  if (::IsWindow(m_hWnd))
-    ModifyStyleEx(bSet ? 0 : WS_EX_STATICEDGE, bSet ? WS_EX_STATICEDGE : 0, SWP_DRAWFRAME);
+  if (::IsWindow(m_hWnd)) ModifyStyleEx(bSet ? 0 : WS_EX_STATICEDGE, bSet ? WS_EX_STATICEDGE : 0, SWP_DRAWFRAME);
   return *this;
 }
 

@@ -12,7 +12,8 @@ ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 CPNGButton::CPNGButton() {
-  for (UINT state : {0u, static_cast<UINT>(ODS_SELECTED), static_cast<UINT>(ODS_FOCUS), static_cast<UINT>(ODS_DISABLED)})
+  for (UINT state :
+       {0u, static_cast<UINT>(ODS_SELECTED), static_cast<UINT>(ODS_FOCUS), static_cast<UINT>(ODS_DISABLED)})
     m_colors[state] = T_StateColors{};
 }
 

@@ -14,8 +14,8 @@ TEST(ControlPictures, TheRadioStripHasItsSevenCells) {
   ASSERT_TRUE(radio.Create(u"Market", WS_CHILD | WS_VISIBLE, CRect(5, 5, 100, 25), &top, 1));
   HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(CDibRadioButton::kStripId), u"PNG");
   ASSERT_TRUE(found);
-  std::unique_ptr<Gdiplus::Bitmap> strip(Gdiplus::Bitmap::FromMemory(
-      LockResource(LoadResource(nullptr, found)), SizeofResource(nullptr, found)));
+  std::unique_ptr<Gdiplus::Bitmap> strip(
+      Gdiplus::Bitmap::FromMemory(LockResource(LoadResource(nullptr, found)), SizeofResource(nullptr, found)));
   ASSERT_TRUE(strip && strip->GetLastStatus() == Gdiplus::Ok);
   ASSERT_EQ(strip->GetWidth(), 7u * 18u);
   ASSERT_EQ(strip->GetHeight(), 18u);

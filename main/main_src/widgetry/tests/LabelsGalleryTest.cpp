@@ -146,7 +146,8 @@ bool RegisterFacePng(UINT id, int w, int h, Gdiplus::Color top, Gdiplus::Color b
     ok = stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &got) == S_OK && got == bytes.size();
   }
   stream->Release();
-  return ok && QtRegisterResource(nullptr, u"PNG", MAKEINTRESOURCEW(id), bytes.data(), static_cast<DWORD>(bytes.size()));
+  return ok &&
+         QtRegisterResource(nullptr, u"PNG", MAKEINTRESOURCEW(id), bytes.data(), static_cast<DWORD>(bytes.size()));
 }
 
 }  // namespace
@@ -284,11 +285,16 @@ TEST(LabelsGallery, LabelsStaticsButtonsAndPicturesTogetherSavedAsPng) {
   tree.CTreeCtrl::SelectItem(query);
 
   CListBoxEx spirit;
-  ASSERT_TRUE(spirit.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, CRect(396, 390, 756, 506),
-                            &top, 21));
+  ASSERT_TRUE(
+      spirit.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, CRect(396, 390, 756, 506), &top, 21));
   spirit.SetItemHeight(0, 16);
-  const char16_t* entries[] = {u"600123 海港能源 Kestrel Energy", u"03 分时走势 Intraday", u"航运板块 Shipping block",
-                               u"MACD 指标", u"自选股 My stocks", u"工作区 Trading desk", u"收藏 Favourites"};
+  const char16_t* entries[] = {u"600123 海港能源 Kestrel Energy",
+                               u"03 分时走势 Intraday",
+                               u"航运板块 Shipping block",
+                               u"MACD 指标",
+                               u"自选股 My stocks",
+                               u"工作区 Trading desk",
+                               u"收藏 Favourites"};
   for (int i = 0; i < 7; ++i) {
     spirit.AddString(entries[i]);
     if (i < 5) {

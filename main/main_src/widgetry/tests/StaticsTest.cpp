@@ -110,8 +110,8 @@ TEST_F(StaticsTest, TheBeautifulStaticPaintsItsColoursAndCentresOnRequest) {
 
 TEST_F(StaticsTest, TheLinkStaticTakesTheMouseAndDrawsUnderlinedInTheLinkColour) {
   CMyStatic link;
-  ASSERT_TRUE(link.Create(u"Company announcements", WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(10, 10, 260, 34), &top,
-                          503));
+  ASSERT_TRUE(
+      link.Create(u"Company announcements", WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(10, 10, 260, 34), &top, 503));
   link.SetLinkObject(u"https://example.invalid/notice");
   EXPECT_EQ(link.GetLinkObject(), CString(u"https://example.invalid/notice"));
   CPoint p(20, 20);
@@ -132,8 +132,8 @@ TEST_F(StaticsTest, TheLinkStaticTakesTheMouseAndDrawsUnderlinedInTheLinkColour)
 
   // other static styles get no link colouring
   CMyStatic plain;
-  ASSERT_TRUE(plain.Create(u"Plain text here", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP, CRect(10, 40, 260, 64),
-                           &top, 504));
+  ASSERT_TRUE(
+      plain.Create(u"Plain text here", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP, CRect(10, 40, 260, 64), &top, 504));
   Repaint(plain);
   EXPECT_EQ(CountColour(plain.m_hWnd, all, CMyStatic::t_unvclr), 0);
 }
