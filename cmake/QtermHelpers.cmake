@@ -49,6 +49,8 @@ function(qterm_tests name)
   if(NOT srcs)
     return()  # a folder whose tests are not written yet
   endif()
+  # in every test program, so the sanitizer builds read its suppressions
+  list(APPEND srcs ${CMAKE_SOURCE_DIR}/testing/support/LeakSuppressions.cpp)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_LIBS} testsupport GTest::gmock_main GTest::gmock GTest::gtest Threads::Threads)
   if(QTERM_PCH)
