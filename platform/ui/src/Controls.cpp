@@ -100,9 +100,7 @@ void EnsureClassCursor(HWND h, LPCWSTR cursor) {
     SetClassLongPtrW(h, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(LoadCursorW(nullptr, cursor)));
 }
 
-namespace {
-
-void Register(LPCWSTR name, WNDPROC proc, UINT style, int bk) {
+bool RegisterControlClass(LPCWSTR name, WNDPROC proc, UINT style, int bk) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
   wc.style = style | CS_GLOBALCLASS;
@@ -110,21 +108,23 @@ void Register(LPCWSTR name, WNDPROC proc, UINT style, int bk) {
   wc.cbWndExtra = sizeof(void*);
   wc.hbrBackground = bk >= 0 ? reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(bk + 1)) : nullptr;
   wc.lpszClassName = name;
-  RegisterClassExW(&wc);
+  return RegisterClassExW(&wc) != 0;
 }
 
+namespace {
+
 const bool g_registered = [] {
-  Register(WC_BUTTON, ButtonProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, -1);
-  Register(WC_STATIC, StaticProc, CS_DBLCLKS, -1);
-  Register(WC_EDIT, EditProc, CS_DBLCLKS, -1);
-  Register(WC_LISTBOX, ListBoxProc, CS_DBLCLKS, -1);
-  Register(WC_SCROLLBAR, ScrollBarProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, -1);
-  Register(TOOLTIPS_CLASS, ToolTipProc, CS_DBLCLKS | CS_SAVEBITS, -1);
-  Register(WC_COMBOBOX, ComboBoxProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, -1);
-  Register(WC_COMBOLBOX, ComboLBoxProc, CS_DBLCLKS | CS_SAVEBITS, -1);
-  Register(UPDOWN_CLASS, UpDownProc, CS_HREDRAW | CS_VREDRAW, -1);
-  Register(PROGRESS_CLASS, ProgressProc, CS_HREDRAW | CS_VREDRAW, -1);
-  Register(TRACKBAR_CLASS, TrackBarProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, -1);
+  RegisterControlClass(WC_BUTTON, ButtonProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
+  RegisterControlClass(WC_STATIC, StaticProc, CS_DBLCLKS);
+  RegisterControlClass(WC_EDIT, EditProc, CS_DBLCLKS);
+  RegisterControlClass(WC_LISTBOX, ListBoxProc, CS_DBLCLKS);
+  RegisterControlClass(WC_SCROLLBAR, ScrollBarProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
+  RegisterControlClass(TOOLTIPS_CLASS, ToolTipProc, CS_DBLCLKS | CS_SAVEBITS);
+  RegisterControlClass(WC_COMBOBOX, ComboBoxProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
+  RegisterControlClass(WC_COMBOLBOX, ComboLBoxProc, CS_DBLCLKS | CS_SAVEBITS);
+  RegisterControlClass(UPDOWN_CLASS, UpDownProc, CS_HREDRAW | CS_VREDRAW);
+  RegisterControlClass(PROGRESS_CLASS, ProgressProc, CS_HREDRAW | CS_VREDRAW);
+  RegisterControlClass(TRACKBAR_CLASS, TrackBarProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
   return true;
 }();
 

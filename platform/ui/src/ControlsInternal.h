@@ -78,6 +78,10 @@ std::vector<HWND> GroupOf(HWND h);
 // system cursors cannot be made while the library loads).
 void EnsureClassCursor(HWND h, LPCWSTR cursor);
 
+// Registers a system control class (global, one pointer of window extra for
+// the control's data); bk is the COLOR_ index of its background, or -1.
+bool RegisterControlClass(LPCWSTR name, WNDPROC proc, UINT style, int bk = -1);
+
 // Text on the clipboard (open by the caller): CF_UNICODETEXT, or CF_TEXT
 // in the ANSI code page when that is all there is.
 void SetClipboardText(const std::u16string& text);

@@ -813,15 +813,7 @@ LRESULT CALLBACK DateTimePickProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam
 
 namespace {
 
-const bool g_registered = [] {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS;
-  wc.lpfnWndProc = DateTimePickProc;
-  wc.cbWndExtra = sizeof(void*);
-  wc.lpszClassName = DATETIMEPICK_CLASS;
-  return RegisterClassExW(&wc) != 0;
-}();
+const bool g_registered = RegisterControlClass(DATETIMEPICK_CLASS, DateTimePickProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 
 }  // namespace
 }  // namespace qtui::ctl

@@ -690,16 +690,7 @@ LRESULT CALLBACK HeaderProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 namespace {
-const bool g_headerRegistered = [] {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  wc.lpfnWndProc = HeaderProc;
-  wc.cbWndExtra = sizeof(void*);
-  wc.lpszClassName = WC_HEADER;
-  RegisterClassExW(&wc);
-  return true;
-}();
+const bool g_headerRegistered = RegisterControlClass(WC_HEADER, HeaderProc, CS_DBLCLKS);
 }  // namespace
 
 }  // namespace qtui::ctl

@@ -2081,16 +2081,7 @@ int LvItemsPerLine(HWND h, LvData* d) { return Report(h) ? 1 : CellsOf(h, d).per
 UINT LvStateOf(HWND h, LvData* d, int i) { return StateOf(h, d, i); }
 
 namespace {
-const bool g_listViewRegistered = [] {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  wc.lpfnWndProc = ListViewProc;
-  wc.cbWndExtra = sizeof(void*);
-  wc.lpszClassName = WC_LISTVIEW;
-  RegisterClassExW(&wc);
-  return true;
-}();
+const bool g_listViewRegistered = RegisterControlClass(WC_LISTVIEW, ListViewProc, CS_DBLCLKS);
 }  // namespace
 
 }  // namespace qtui::ctl

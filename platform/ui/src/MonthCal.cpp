@@ -652,15 +652,7 @@ LRESULT CALLBACK MonthCalProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 namespace {
 
-const bool g_registered = [] {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS;
-  wc.lpfnWndProc = MonthCalProc;
-  wc.cbWndExtra = sizeof(void*);
-  wc.lpszClassName = MONTHCAL_CLASS;
-  return RegisterClassExW(&wc) != 0;
-}();
+const bool g_registered = RegisterControlClass(MONTHCAL_CLASS, MonthCalProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 
 }  // namespace
 }  // namespace qtui::ctl

@@ -503,16 +503,7 @@ LRESULT CALLBACK ReBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 namespace {
-const bool g_reBarClass = [] {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  wc.lpfnWndProc = ReBarProc;
-  wc.cbWndExtra = sizeof(void*);
-  wc.lpszClassName = REBARCLASSNAMEW;
-  RegisterClassExW(&wc);
-  return true;
-}();
+const bool g_reBarClass = RegisterControlClass(REBARCLASSNAMEW, ReBarProc, CS_DBLCLKS);
 }  // namespace
 
 }  // namespace qtui::ctl

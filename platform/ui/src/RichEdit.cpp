@@ -2281,15 +2281,8 @@ LRESULT CALLBACK RichEditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 namespace {
 
 void RegisterRichEdit() {
-  for (LPCWSTR name : {RICHEDIT_CLASSW, u"RichEdit20A", RICHEDIT_CLASS10A}) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = RichEditProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.lpszClassName = name;
-    RegisterClassExW(&wc);
-  }
+  for (LPCWSTR name : {RICHEDIT_CLASSW, u"RichEdit20A", RICHEDIT_CLASS10A})
+    RegisterControlClass(name, RichEditProc, CS_DBLCLKS);
 }
 
 HRESULT RichEditDllGetVersion(void*) { return E_NOTIMPL; }

@@ -325,16 +325,7 @@ LRESULT CALLBACK StatusBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 namespace {
-const bool g_statusBarClass = [] {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS;
-  wc.lpfnWndProc = StatusBarProc;
-  wc.cbWndExtra = sizeof(void*);
-  wc.lpszClassName = STATUSCLASSNAMEW;
-  RegisterClassExW(&wc);
-  return true;
-}();
+const bool g_statusBarClass = RegisterControlClass(STATUSCLASSNAMEW, StatusBarProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 }  // namespace
 
 }  // namespace qtui::ctl

@@ -689,15 +689,7 @@ LRESULT CALLBACK TabControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
 
 namespace {
 
-const bool g_registered = [] {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS;
-  wc.lpfnWndProc = TabControlProc;
-  wc.cbWndExtra = sizeof(void*);
-  wc.lpszClassName = WC_TABCONTROL;
-  return RegisterClassExW(&wc) != 0;
-}();
+const bool g_registered = RegisterControlClass(WC_TABCONTROL, TabControlProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 
 }  // namespace
 }  // namespace qtui::ctl

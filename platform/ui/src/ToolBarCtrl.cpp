@@ -980,16 +980,7 @@ LRESULT CALLBACK ToolBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 namespace {
-const bool g_toolBarClass = [] {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  wc.lpfnWndProc = ToolBarProc;
-  wc.cbWndExtra = sizeof(void*);
-  wc.lpszClassName = TOOLBARCLASSNAMEW;
-  RegisterClassExW(&wc);
-  return true;
-}();
+const bool g_toolBarClass = RegisterControlClass(TOOLBARCLASSNAMEW, ToolBarProc, CS_DBLCLKS);
 }  // namespace
 
 }  // namespace qtui::ctl

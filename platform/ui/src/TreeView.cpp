@@ -1644,15 +1644,7 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 namespace {
 
-const bool g_registered = [] {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  wc.lpfnWndProc = TreeViewProc;
-  wc.cbWndExtra = sizeof(void*);
-  wc.lpszClassName = WC_TREEVIEW;
-  return RegisterClassExW(&wc) != 0;
-}();
+const bool g_registered = RegisterControlClass(WC_TREEVIEW, TreeViewProc, CS_DBLCLKS);
 
 }  // namespace
 }  // namespace qtui::ctl
