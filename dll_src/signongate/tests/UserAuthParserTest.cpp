@@ -145,11 +145,11 @@ TEST(UserAuthParser, ListsAreReplacedOnlyByAcceptedAnswers) {
   EXPECT_TRUE(p.ParseTip(Ok("{}").c_str(), e));
   EXPECT_TRUE(tips().empty());
   // the last timed message wins
-  ASSERT_TRUE(p.ParseTimingMsg(Ok(R"([{"msgTitle":"一"},{"msgTitle":"二","msgLink":"L"}])").c_str(), e));
+  ASSERT_TRUE(p.ParseTimingMsg(Ok(R"([{"msgTitle":"一"},{"msgTitle":"二","msgLink":"link"}])").c_str(), e));
   T_TimingMsg m;
   p.CopyTimingMsg(m);
   EXPECT_EQ(m.msgTitle, u"二");
-  EXPECT_EQ(m.msgLink, u"L");
+  EXPECT_EQ(m.msgLink, u"link");
 }
 
 TEST(UserAuthParser, ServerInformationOrdersCutsAndKeepsOnRefusal) {

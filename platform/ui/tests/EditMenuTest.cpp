@@ -46,7 +46,7 @@ std::u16string ClipboardText() {
   return s;
 }
 
-// The edit is subclassed, as the Parts subclass theirs: it sees the menu
+// The edit is subclassed, as the terminal's windows subclass theirs: it sees the menu
 // loop's messages because the menu it opens is its own.
 struct MenuWatch {
   WNDPROC old = nullptr;

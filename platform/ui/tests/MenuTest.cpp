@@ -190,7 +190,7 @@ TEST(Menu, ItemInfoSetsAndReadsEveryMask) {
   check.CreateBitmap(8, 8, 1, 1, nullptr);
   uncheck.CreateBitmap(8, 8, 1, 1, nullptr);
   pic.CreateBitmap(16, 15, 1, 32, nullptr);
-  std::u16string text = u"Price &list\tCtrl+L";
+  std::u16string text = u"Price &list\tCtrl+P";
   MENUITEMINFOW in{};
   in.cbSize = sizeof(in);
   in.fMask = MIIM_ID | MIIM_STATE | MIIM_SUBMENU | MIIM_DATA | MIIM_FTYPE | MIIM_STRING | MIIM_BITMAP | MIIM_CHECKMARKS;
