@@ -41,35 +41,7 @@ std::vector<Node> BarTemplate() {
 
 BCMenuData* RecordAt(HMENU menu, UINT pos) { return reinterpret_cast<BCMenuData*>(DataAt(menu, pos)); }
 
-struct Canvas {
-  int w, h;
-  HBITMAP bmp;
-  CDC dc;
-  HGDIOBJ old;
-  Canvas(int width, int height) : w(width), h(height) {
-    bmp = MakeBitmap(w, h, [](int, int) { return RGB(255, 0, 255); });
-    dc.CreateCompatibleDC(nullptr);
-    old = SelectObject(dc, bmp);
-  }
-  ~Canvas() {
-    SelectObject(dc, old);
-    DeleteObject(bmp);
-  }
-  COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
-  void Draw(BCMenu& menu, int pos, CRect rc, UINT state) {
-    BCMenuData* rec = menu.m_ItemDataList[pos];
-    DRAWITEMSTRUCT dis{ODT_MENU, 0, UINT(rec->m_nCommandId), ODA_DRAWENTIRE, state,
-                       reinterpret_cast<HWND>(menu.m_hMenu), dc.GetSafeHdc(), rc, reinterpret_cast<ULONG_PTR>(rec)};
-    menu.DrawItem(&dis);
-  }
-};
-
-SIZE Measure(BCMenu& menu, int pos) {
-  BCMenuData* rec = menu.m_ItemDataList[pos];
-  MEASUREITEMSTRUCT mis{ODT_MENU, 0, UINT(rec->m_nCommandId), 0, 0, reinterpret_cast<ULONG_PTR>(rec)};
-  menu.MeasureItem(&mis);
-  return SIZE{LONG(mis.itemWidth), LONG(mis.itemHeight)};
-}
+using Canvas = MenuCanvas;
 
 int MenuTextWidth(const CString& s) {
   NONCLIENTMETRICSW ncm{};

@@ -40,36 +40,7 @@ struct SampleMenu {
   }
 };
 
-// Draws record pos of the menu into a DIB of w x h at rc with the state.
-struct Canvas {
-  int w, h;
-  HBITMAP bmp;
-  CDC dc;
-  HGDIOBJ old;
-  Canvas(int width, int height) : w(width), h(height) {
-    bmp = MakeBitmap(w, h, [](int, int) { return RGB(255, 0, 255); });
-    dc.CreateCompatibleDC(nullptr);
-    old = SelectObject(dc, bmp);
-  }
-  ~Canvas() {
-    SelectObject(dc, old);
-    DeleteObject(bmp);
-  }
-  COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
-  void Draw(CNewMenu& menu, int pos, CRect rc, UINT state) {
-    DRAWITEMSTRUCT dis{ODT_MENU, 0, UINT(menu.m_ItemDataList[pos]->m_nCommandId), ODA_DRAWENTIRE, state,
-                       reinterpret_cast<HWND>(menu.m_hMenu), dc.GetSafeHdc(), rc,
-                       reinterpret_cast<ULONG_PTR>(menu.m_ItemDataList[pos])};
-    menu.DrawItem(&dis);
-  }
-};
-
-SIZE Measure(CNewMenu& menu, int pos) {
-  MEASUREITEMSTRUCT mis{ODT_MENU, 0, UINT(menu.m_ItemDataList[pos]->m_nCommandId), 0, 0,
-                        reinterpret_cast<ULONG_PTR>(menu.m_ItemDataList[pos])};
-  menu.MeasureItem(&mis);
-  return SIZE{LONG(mis.itemWidth), LONG(mis.itemHeight)};
-}
+using Canvas = MenuCanvas;
 
 int TextWidth(const CString& text) {
   NONCLIENTMETRICSW ncm{};

@@ -173,4 +173,39 @@ class COwnerWnd : public CWnd {
   DECLARE_MESSAGE_MAP()
 };
 
+// Draws record pos of a menu (CNewMenu or BCMenu) into a w x h DIB, filled
+// with magenta first, at rc with the state.
+struct MenuCanvas {
+  int w, h;
+  HBITMAP bmp;
+  CDC dc;
+  HGDIOBJ old;
+  MenuCanvas(int width, int height) : w(width), h(height) {
+    bmp = MakeBitmap(w, h, [](int, int) { return RGB(255, 0, 255); });
+    dc.CreateCompatibleDC(nullptr);
+    old = SelectObject(dc, bmp);
+  }
+  ~MenuCanvas() {
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+  }
+  COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
+  template <class Menu>
+  void Draw(Menu& menu, int pos, CRect rc, UINT state) {
+    auto* rec = menu.m_ItemDataList[pos];
+    DRAWITEMSTRUCT dis{ODT_MENU, 0, UINT(rec->m_nCommandId), ODA_DRAWENTIRE, state,
+                       reinterpret_cast<HWND>(menu.m_hMenu), dc.GetSafeHdc(), rc, reinterpret_cast<ULONG_PTR>(rec)};
+    menu.DrawItem(&dis);
+  }
+};
+
+// The size a menu (CNewMenu or BCMenu) gives record pos when measured.
+template <class Menu>
+SIZE Measure(Menu& menu, int pos) {
+  auto* rec = menu.m_ItemDataList[pos];
+  MEASUREITEMSTRUCT mis{ODT_MENU, 0, UINT(rec->m_nCommandId), 0, 0, reinterpret_cast<ULONG_PTR>(rec)};
+  menu.MeasureItem(&mis);
+  return SIZE{LONG(mis.itemWidth), LONG(mis.itemHeight)};
+}
+
 }  // namespace menutest
