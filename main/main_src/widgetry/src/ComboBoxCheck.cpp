@@ -195,7 +195,7 @@ void CComboBoxCheck::DrawRightMark(CDC& dc, const CRect& rcMark) {
   if (!IsWindowVisible()) return;
   if (m_eRightType == EDRRTBitmap) {
     CBitmap bmp;
-    if (!bmp.Attach(LoadComboPicture(m_nResChoice ? 6135 : 6005))) return;
+    if (!bmp.LoadBitmap(m_nResChoice ? 6135 : 6005)) return;
     BITMAP bm{};
     bmp.GetBitmap(&bm);
     const int half = bm.bmHeight / 2;

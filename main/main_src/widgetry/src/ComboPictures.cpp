@@ -32,11 +32,6 @@ void RegisterComboPictures() {
   });
 }
 
-HBITMAP LoadComboPicture(unsigned int nId) {
-  HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCEW(nId), RT_BITMAP);
-  return static_cast<HBITMAP>(::LoadImageW(module, MAKEINTRESOURCEW(nId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-}
-
 void CreateDropFont(CFont& font, int nCharHeight) {
   CFontFactory factory;
   LOGFONTW lf{};

@@ -7,8 +7,5 @@
 #include "AfxWin.h"
 
 void RegisterComboPictures();
-// One of them (or any bitmap resource) as a DIB section, which keeps the
-// colours as drawn; null when missing.
-HBITMAP LoadComboPicture(unsigned int nId);
 // "Arial" when installed, else "宋体", of that character height.
 void CreateDropFont(CFont& font, int nCharHeight);

@@ -23,7 +23,7 @@ constexpr int kHoverArrowY = 13;
 CNewDateTimeCtrl::CNewDateTimeCtrl() {
   RegisterComboPictures();
   CreateDropFont(m_font, 14);
-  m_bmpArrow.Attach(LoadComboPicture(6135));
+  m_bmpArrow.LoadBitmap(6135);
 }
 
 CNewDateTimeCtrl::~CNewDateTimeCtrl() = default;
