@@ -246,6 +246,9 @@ class BCMenu : public CMenu {
   BCMenu* FindOption(int nId, int& nLoc, CArray<BCMenu*, BCMenu*>* subs, CArray<int, int&>* locs);
   // A new pop-up BCMenu sharing this menu's check marks.
   BCMenu* NewSubMenu();
+  // The record of an item being appended: the flags made owner-drawn (a
+  // separator without a command), a pop-up filed among the sub-menus.
+  BCMenuData* NewAppendRecord(LPCWSTR lpstrText, UINT& nFlags, UINT_PTR nID);
   // The picture of an icon id filed for the command (as when appending).
   void FilePicture(BCMenuData* mdata, UINT_PTR nID, int nIconNormal);
   // Removes (bDelete: deletes) position p with its records.

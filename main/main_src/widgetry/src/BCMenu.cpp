@@ -138,7 +138,7 @@ void BCMenu::FilePicture(BCMenuData* mdata, UINT_PTR nID, int nIconNormal) {
     mdata->m_nGlobalImageIndex = AddToGlobalImageList(&bitmap, xoffset, int(nID));
 }
 
-BOOL BCMenu::AppendODMenuWMain(LPCWSTR lpstrText, UINT nFlags, UINT_PTR nID, int nIconNormal) {
+BCMenuData* BCMenu::NewAppendRecord(LPCWSTR lpstrText, UINT& nFlags, UINT_PTR nID) {
   if (!nID)
     nFlags = MF_SEPARATOR | MF_OWNERDRAW | (nFlags & MF_BYPOSITION);
   else
@@ -150,6 +150,11 @@ BOOL BCMenu::AppendODMenuWMain(LPCWSTR lpstrText, UINT nFlags, UINT_PTR nID, int
   auto* mdata = new BCMenuData;
   m_ItemDataList.Add(mdata);
   mdata->SetWideString(lpstrText);
+  return mdata;
+}
+
+BOOL BCMenu::AppendODMenuWMain(LPCWSTR lpstrText, UINT nFlags, UINT_PTR nID, int nIconNormal) {
+  BCMenuData* mdata = NewAppendRecord(lpstrText, nFlags, nID);
   FilePicture(mdata, nID, nIconNormal);
   mdata->m_nItemFlags = nFlags;
   mdata->m_nCommandId = nID;
@@ -164,17 +169,7 @@ BOOL BCMenu::AppendODMenuAMain(const char* lpstrText, UINT nFlags, UINT_PTR nID,
 }
 
 BOOL BCMenu::AppendODMenuWMain(LPCWSTR lpstrText, UINT nFlags, UINT_PTR nID, CImageList* il, int xoffset) {
-  if (!nID)
-    nFlags = MF_SEPARATOR | MF_OWNERDRAW | (nFlags & MF_BYPOSITION);
-  else
-    nFlags |= MF_OWNERDRAW;
-  if (nFlags & MF_POPUP) {
-    m_AllSubMenus.Add(reinterpret_cast<HMENU>(nID));
-    m_SubMenuList.Add(reinterpret_cast<HMENU>(nID));
-  }
-  auto* mdata = new BCMenuData;
-  m_ItemDataList.Add(mdata);
-  mdata->SetWideString(lpstrText);
+  BCMenuData* mdata = NewAppendRecord(lpstrText, nFlags, nID);
   if (il) {
     mdata->m_nIconId = 0;
     mdata->m_nImageIndex = 0;
