@@ -679,16 +679,6 @@ int CNewTextLable::CheckPositionHorFromeLeft(const CRect& rcCell, const CRect&, 
 void CNewTextLable::MakeUpPageHorFromeLeftTextLineRight(CGraphTextLine* pLine, POSITION first, POSITION last) {
   CObList& list = *pLine->GetCharList();
   const int c = pLine->GetListSpace();
-  int x = m_ptLeftTop.x;
-  for (POSITION pos = first; pos;) {
-    POSITION here = pos;
-    CGraphTextChar* e = CharAt(pos, list);
-    list.GetNext(pos);
-    e->SetCharX(x);
-    e->SetCharShowX(x);
-    x += e->GetWidth() + c;
-    if (here == last) break;
-  }
   int edge = RightEdge();
   for (POSITION pos = last; pos;) {
     POSITION here = pos;
