@@ -5,6 +5,7 @@
 
 #include "Containers.h"
 #include "Gdi.h"
+#include "IndexOutArray.h"
 
 class IIoViewBase;
 class CChartCurve;
@@ -49,6 +50,14 @@ class CChartDrawer {
 
 class CIndexDrawer : public CChartDrawer {
  public:
+  // The formula library's styles, named here as the chart views name them.
+  using E_IndexDrawStyle = ::E_IndexDrawStyle;
+  using E_IndexDrawStyleEx = ::E_IndexDrawStyleEx;
+  using E_IndexKlineDrawStyle = ::E_IndexKlineDrawStyle;
+  using enum ::E_IndexDrawStyle;
+  using enum ::E_IndexDrawStyleEx;
+  using enum ::E_IndexKlineDrawStyle;
+
   CIndexDrawer(IIoViewBase* pIoView, int iDrawStyle, int iDrawStyleEx, long lColor, long lThick, int iBarStyle);
 
   int GetDrawStyleEx() const { return m_iDrawStyleEx; }
