@@ -231,15 +231,81 @@ void CRegion::Notify(CDC* pDC, int iKind) {
 }
 
 void CRegion::ReDrawAll(CDC* pDC) {
+  CRegion* root = GetRoot();
+  if (root != this) return root->ReDrawAll(pDC);
+  CRegionViewParam* vp = m_pViewParam;
+  CDC* main = vp ? vp->GetMainDC() : nullptr;
+  CDC* overlay = vp ? vp->GetOverlayDC() : nullptr;
+  if (!main || !overlay) main = overlay = pDC;
   CArray<CRegion*> all;
-  GetRoot()->GetAllRegions(all);
+  GetAllRegions(all);
+  constexpr uint32_t kPicture = CHART_DRAW_CURVES | CHART_DRAW_AXES;
+  for (CRegion* r : all)
+    if (r->m_uiDrawFlag & kPicture) r->PrepareDraw(main);
+  std::vector<CRect> dirty;
   for (CRegion* r : all) {
-    if ((r->m_uiDrawFlag & CHART_DRAW_ALL) == 0) continue;
-    r->Notify(pDC, CHART_DRAW_NOTIFY_BEFORE);
-    r->Draw(pDC);
-    r->Notify(pDC, CHART_DRAW_NOTIFY_AFTER);
-    r->m_uiDrawFlag &= ~CHART_DRAW_ALL;
+    if (!(r->m_uiDrawFlag & kPicture)) continue;
+    if (!main) {  // nothing to draw on: the notifies are still told
+      r->Notify(nullptr, CHART_DRAW_NOTIFY_BEFORE);
+      r->Notify(nullptr, CHART_DRAW_NOTIFY_AFTER);
+      continue;
+    }
+    if (r->m_Rect.IsRectEmpty()) continue;
+    const int saved = main->SaveDC();
+    main->IntersectClipRect(&r->m_Rect);
+    r->Notify(main, CHART_DRAW_NOTIFY_BEFORE);
+    r->Draw(main);
+    r->Notify(main, CHART_DRAW_NOTIFY_AFTER);
+    main->RestoreDC(saved);
+    dirty.push_back(r->m_Rect);
   }
+  for (CRegion* r : all) r->m_uiDrawFlag &= ~CHART_DRAW_ALL;
+  if (main) RefreshOverlay(pDC, main, overlay, std::move(dirty));
+}
+
+void CRegion::RefreshOverlay(CDC* pDC, CDC* pMain, CDC* pOverlay, std::vector<CRect> aDirty) {
+  CArray<CRegion*> all;
+  GetAllRegions(all);
+  std::vector<CRect> now;
+  for (CRegion* r : all) {
+    r->GetOverlayRects(now);
+    for (const auto& n : r->m_aNotifies)
+      if (n.iKinds & CHART_DRAW_NOTIFY_OVERLAY) now.push_back(r->m_Rect);
+  }
+  std::vector<CRect> touched = std::move(aDirty);
+  touched.insert(touched.end(), m_aPrevOverlay.begin(), m_aPrevOverlay.end());
+  touched.insert(touched.end(), now.begin(), now.end());
+  touched.erase(std::remove_if(touched.begin(), touched.end(), [](const CRect& r) { return r.IsRectEmpty(); }),
+                touched.end());
+  if (pOverlay != pMain)
+    for (const CRect& r : touched)
+      pOverlay->BitBlt(r.left, r.top, r.Width(), r.Height(), pMain, r.left, r.top, SRCCOPY);
+  for (CRegion* r : all) {
+    if (r->m_Rect.IsRectEmpty()) continue;
+    const int saved = pOverlay->SaveDC();
+    pOverlay->IntersectClipRect(&r->m_Rect);
+    r->DrawOverlay(pOverlay);
+    r->Notify(pOverlay, CHART_DRAW_NOTIFY_OVERLAY);
+    pOverlay->RestoreDC(saved);
+  }
+  m_aLastShown.clear();
+  if (pDC && pDC != pOverlay) {
+    CRegionViewParam* vp = m_pViewParam;
+    if (vp && vp->IsClipDiffEnabled()) {
+      for (const CRect& r : touched)
+        pDC->BitBlt(r.left, r.top, r.Width(), r.Height(), pOverlay, r.left, r.top, SRCCOPY);
+      m_aLastShown = touched;
+    } else {
+      CRect whole(m_RectNest.IsRectEmpty() ? m_Rect : m_RectNest);
+      if (vp) {
+        const CRect view = vp->GetViewRegionRect();
+        if (!view.IsRectEmpty()) whole |= view;
+      }
+      pDC->BitBlt(whole.left, whole.top, whole.Width(), whole.Height(), pOverlay, whole.left, whole.top, SRCCOPY);
+      m_aLastShown.push_back(whole);
+    }
+  }
+  m_aPrevOverlay = std::move(now);
 }
 
 void CRegion::Draw(CDC* pDC) {}
@@ -248,8 +314,13 @@ void CRegion::BeginOverlay(CDC* pDC) { m_bInOverlay = true; }
 
 void CRegion::EndOverlay(CDC* pDC) {
   if (!m_bInOverlay) return;
-  Notify(pDC, CHART_DRAW_NOTIFY_OVERLAY);
   m_bInOverlay = false;
+  CRegion* root = GetRoot();
+  CRegionViewParam* vp = root->m_pViewParam;
+  CDC* main = vp ? vp->GetMainDC() : nullptr;
+  CDC* overlay = vp ? vp->GetOverlayDC() : nullptr;
+  if (!main || !overlay) main = overlay = pDC;
+  if (main) root->RefreshOverlay(pDC, main, overlay, {});
 }
 
 // ---- messages and input ----
