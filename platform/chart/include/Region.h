@@ -247,4 +247,5 @@ class CRegion {
   // overlay rectangles of the last pass and what it showed (kept on the root)
   std::vector<CRect> m_aPrevOverlay;
   std::vector<CRect> m_aLastShown;
+  bool m_bOverlayStale = false;  // the overlay DC lags the picture outside its rectangles
 };

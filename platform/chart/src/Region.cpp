@@ -263,6 +263,32 @@ void CRegion::ReDrawAll(CDC* pDC) {
   if (main) RefreshOverlay(pDC, main, overlay, std::move(dirty));
 }
 
+namespace {
+
+// Non-empty rectangles, each pixel once: rectangles inside others go.
+std::vector<CRect> Distinct(std::vector<CRect> rects) {
+  rects.erase(std::remove_if(rects.begin(), rects.end(), [](const CRect& r) { return r.IsRectEmpty(); }), rects.end());
+  std::vector<CRect> out;
+  for (size_t i = 0; i < rects.size(); ++i) {
+    const CRect& r = rects[i];
+    bool inside = false;
+    for (size_t j = 0; j < rects.size() && !inside; ++j) {
+      if (i == j) continue;
+      const CRect& o = rects[j];
+      const bool contains = o.left <= r.left && o.top <= r.top && o.right >= r.right && o.bottom >= r.bottom;
+      inside = contains && (o != r || j < i);
+    }
+    if (!inside) out.push_back(r);
+  }
+  return out;
+}
+
+void Copy(CDC* pTo, CDC* pFrom, const std::vector<CRect>& rects) {
+  for (const CRect& r : rects) pTo->BitBlt(r.left, r.top, r.Width(), r.Height(), pFrom, r.left, r.top, SRCCOPY);
+}
+
+}  // namespace
+
 void CRegion::RefreshOverlay(CDC* pDC, CDC* pMain, CDC* pOverlay, std::vector<CRect> aDirty) {
   CArray<CRegion*> all;
   GetAllRegions(all);
@@ -272,14 +298,35 @@ void CRegion::RefreshOverlay(CDC* pDC, CDC* pMain, CDC* pOverlay, std::vector<CR
     for (const auto& n : r->m_aNotifies)
       if (n.iKinds & CHART_DRAW_NOTIFY_OVERLAY) now.push_back(r->m_Rect);
   }
-  std::vector<CRect> touched = std::move(aDirty);
-  touched.insert(touched.end(), m_aPrevOverlay.begin(), m_aPrevOverlay.end());
-  touched.insert(touched.end(), now.begin(), now.end());
-  touched.erase(std::remove_if(touched.begin(), touched.end(), [](const CRect& r) { return r.IsRectEmpty(); }),
-                touched.end());
-  if (pOverlay != pMain)
-    for (const CRect& r : touched)
-      pOverlay->BitBlt(r.left, r.top, r.Width(), r.Height(), pMain, r.left, r.top, SRCCOPY);
+  std::vector<CRect> overlayRects = m_aPrevOverlay;
+  overlayRects.insert(overlayRects.end(), now.begin(), now.end());
+  overlayRects = Distinct(std::move(overlayRects));
+  const std::vector<CRect> dirty = Distinct(std::move(aDirty));
+  CRegionViewParam* vp = m_pViewParam;
+  const bool shown = pDC && pDC != pOverlay;
+  const bool clipDiff = shown && vp && vp->IsClipDiffEnabled();
+  CRect whole(m_RectNest.IsRectEmpty() ? m_Rect : m_RectNest);
+  if (vp) {
+    const CRect view = vp->GetViewRegionRect();
+    if (!view.IsRectEmpty()) whole |= view;
+  }
+  if (pOverlay != pMain) {
+    // With the clip difference the overlay DC is kept right only where it is
+    // shown; a whole copy first brings it up to date everywhere.
+    std::vector<CRect> refresh = overlayRects;
+    if (!clipDiff) {
+      if (m_bOverlayStale) {
+        refresh.assign(1, whole);
+      } else {
+        refresh.insert(refresh.end(), dirty.begin(), dirty.end());
+        refresh = Distinct(std::move(refresh));
+      }
+      m_bOverlayStale = false;
+    } else if (!dirty.empty()) {
+      m_bOverlayStale = true;
+    }
+    Copy(pOverlay, pMain, refresh);
+  }
   for (CRegion* r : all) {
     if (r->m_Rect.IsRectEmpty()) continue;
     const int saved = pOverlay->SaveDC();
@@ -289,19 +336,15 @@ void CRegion::RefreshOverlay(CDC* pDC, CDC* pMain, CDC* pOverlay, std::vector<CR
     pOverlay->RestoreDC(saved);
   }
   m_aLastShown.clear();
-  if (pDC && pDC != pOverlay) {
-    CRegionViewParam* vp = m_pViewParam;
-    if (vp && vp->IsClipDiffEnabled()) {
-      for (const CRect& r : touched)
-        pDC->BitBlt(r.left, r.top, r.Width(), r.Height(), pOverlay, r.left, r.top, SRCCOPY);
-      m_aLastShown = touched;
+  if (shown) {
+    if (clipDiff) {
+      // the new picture where it changed, then the overlay over it
+      if (pOverlay != pMain) Copy(pDC, pMain, dirty);
+      Copy(pDC, pOverlay, pOverlay != pMain ? overlayRects : dirty);
+      m_aLastShown = dirty;
+      m_aLastShown.insert(m_aLastShown.end(), overlayRects.begin(), overlayRects.end());
     } else {
-      CRect whole(m_RectNest.IsRectEmpty() ? m_Rect : m_RectNest);
-      if (vp) {
-        const CRect view = vp->GetViewRegionRect();
-        if (!view.IsRectEmpty()) whole |= view;
-      }
-      pDC->BitBlt(whole.left, whole.top, whole.Width(), whole.Height(), pOverlay, whole.left, whole.top, SRCCOPY);
+      Copy(pDC, pOverlay, {whole});
       m_aLastShown.push_back(whole);
     }
   }

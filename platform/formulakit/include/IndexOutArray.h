@@ -19,7 +19,8 @@ constexpr float KIndexValueNone = FLT_MIN;     // no value to draw
 // fixed: stored layouts and the curve builder rely on them. Value arrays by
 // style (main = pPoint, then pPointExtra1..3):
 //   STICKLINE/RSTICKLINE (11, 22): bar from main to extra1; lParam1 the width
-//     (0 = the bar width), bit 0x10000 of lParam1 hollow; lParam2 the colour.
+//     (0 = the bar width), bit 0x10000 of lParam1 hollow; lParam2 the colour;
+//     RSTICKLINE's values are 0-100 of the region's height, from its bottom.
 //   DRAWKLINE (14): main high, extra1 open, extra2 low, extra3 close;
 //     iKlineDrawType an E_IndexKlineDrawStyle.
 //   DRAWKLINE2 (20): extra1 open, main close (a body without shadows).
@@ -30,8 +31,8 @@ constexpr float KIndexValueNone = FLT_MIN;     // no value to draw
 //     4 frown, 5 buy flag, 6 sell flag; others a dot).
 //   DRAWLINE (13) and POLYLINE (17): segments between bars with a value.
 //   NOTITLE (16): drawn as a line; no name in the title.
-// For the other styles lParam1 is the line colour (a COLORREF; -1 the view's
-// colour for the line's place) and lParam2 is unused.
+// For the other styles lParam1 is the line colour (a COLORREF; -1, and 0 as an
+// output starts, the view's colour for the line's place) and lParam2 unused.
 enum E_IndexDrawStyle : int32_t {
   EIDSLine = 0,
   EIDSColorStick = 1,
