@@ -72,6 +72,9 @@ class CIndexDrawer : public CChartDrawer {
 
   // lParam1 and lParam2 as an output line carries them (see E_IndexDrawStyle).
   CIndexDrawer(IIoViewBase* pIoView, int iDrawStyle, int iDrawStyleEx, long lParam1, long lParam2, int iBarStyle);
+  // A line of a colour (0xFF000000: the view's colour for its place).
+  CIndexDrawer(IIoViewBase* pIoView, int iDrawStyle, COLORREF clr)
+      : CIndexDrawer(pIoView, iDrawStyle, 0, -1, long(clr), 0) {}
 
   int GetDrawStyleEx() const { return m_iDrawStyleEx; }
   long GetParam1() const { return m_lParam1; }

@@ -301,10 +301,7 @@ int CIndexDrawer::GetLineThick() const { return std::max(1, m_iDrawStyleEx & EID
 bool CIndexDrawer::IsDotLine() const { return (m_iDrawStyleEx & EIDSEDotLine) || GetDrawStyle() == EIDSDotLine; }
 
 COLORREF CIndexDrawer::LineColor(CChartCurve& Curve) {
-  const int style = GetDrawStyle();
-  const bool paramIsColor = style != EIDSStickLine && style != EIDSRStickLine;
-  const long param = paramIsColor ? m_lParam1 : m_lParam2;  // the two-value bars carry it second
-  if (param != 0 && param != -1) return COLORREF(param) & 0x00FFFFFFu;
+  if (m_lParam2 != 0 && (uint32_t(m_lParam2) & 0xFF000000u) == 0) return COLORREF(m_lParam2);
   // the place of the curve among the region's indicator curves
   const CChartRegion& region = Curve.GetChartRegion();
   int place = 0;
@@ -465,8 +462,8 @@ void CIndexDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
     }
     case EIDSStickLine:
     case EIDSRStickLine: {
-      const int widthParam = int(m_lParam1 & 0xFFFF);
-      const bool hollow = (m_lParam1 & 0x10000) != 0;
+      const int widthParam = m_lParam1 < 0 ? 0 : int(m_lParam1 & 0xFFFF);
+      const bool hollow = m_lParam1 > 0 && (m_lParam1 & 0x10000) != 0;
       auto row = [&](float v, int& y) {
         if (style == EIDSStickLine) return g.Y(v, y);
         // RSTICKLINE: 0-100 of the rectangle's height, from its bottom
@@ -480,8 +477,8 @@ void CIndexDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
             !row(nd.m_fClose, y2))
           continue;
         COLORREF c = clr;
-        if (nd.m_clrNode != 0 && !IsColorCode(nd.m_clrNode))
-          c = nd.m_clrNode & 0x00FFFFFFu;
+        if (nd.m_clrNode != 0 && (nd.m_clrNode & 0xFF000000u) == 0)
+          c = nd.m_clrNode;
         else if (nd.m_iClrMode != 0)
           c = BarColor(nd, i, true);
         int w = widthParam > 0 ? std::min(widthParam, g.Width(i)) : g.Width(i);
@@ -556,7 +553,7 @@ void CIndexDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
         int y = 0;
         if (!value(i, y)) continue;
         const int x = g.X(i);
-        switch (m_lParam2) {
+        switch (m_lParam1) {
           case 1:  // up arrow
             Triangle(pDC, tools, x, y, 4, true, ViewColor(ECCKLineRise));
             VLine(pDC, x, y + 4, y + 9, ViewColor(ECCKLineRise), 2);
@@ -567,14 +564,14 @@ void CIndexDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
             break;
           case 3:
           case 4: {  // faces
-            const COLORREF c = m_lParam2 == 3 ? RGB(255, 220, 0) : RGB(120, 160, 255);
+            const COLORREF c = m_lParam1 == 3 ? RGB(255, 220, 0) : RGB(120, 160, 255);
             tools.Pen(c);
             tools.Brush(c);
             pDC->Ellipse(x - 5, y - 5, x + 6, y + 6);
             pDC->FillSolidRect(x - 2, y - 2, 1, 2, RGB(0, 0, 0));
             pDC->FillSolidRect(x + 2, y - 2, 1, 2, RGB(0, 0, 0));
-            HLine(pDC, x - 2, x + 2, m_lParam2 == 3 ? y + 3 : y + 2, RGB(0, 0, 0));
-            if (m_lParam2 == 3) {
+            HLine(pDC, x - 2, x + 2, m_lParam1 == 3 ? y + 3 : y + 2, RGB(0, 0, 0));
+            if (m_lParam1 == 3) {
               pDC->SetPixelV(x - 3, y + 2, RGB(0, 0, 0));
               pDC->SetPixelV(x + 3, y + 2, RGB(0, 0, 0));
             } else {
@@ -585,7 +582,7 @@ void CIndexDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
           }
           case 5:
           case 6: {  // flags
-            const COLORREF c = ViewColor(m_lParam2 == 5 ? ECCKLineRise : ECCKLineFall);
+            const COLORREF c = ViewColor(m_lParam1 == 5 ? ECCKLineRise : ECCKLineFall);
             VLine(pDC, x, y - 10, y, c);
             pDC->FillSolidRect(x + 1, y - 10, 6, 5, c);
             break;

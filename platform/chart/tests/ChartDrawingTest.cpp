@@ -124,7 +124,7 @@ struct KChart {
 
   // An indicator line in a region, as the curve builder makes it.
   CChartCurve* AddIndex(CChartRegion* region, const char16_t* name, int style, const std::vector<float>& v,
-                        const std::vector<float>* second = nullptr, long p1 = -1, long p2 = 0, int ex = 0,
+                        const std::vector<float>* second = nullptr, long p1 = -1, long p2 = 0xFF000000, int ex = 0,
                         int barStyle = 0, const char16_t* group = nullptr) {
     CChartCurve* c = region->CreateCurve(group ? CHART_CURVE_TITLE : 0);
     if (group) c->SetGroupTitle(group);
@@ -302,7 +302,7 @@ TEST(ChartDrawing, EachIndexStyle) {
          for (int icon = 1; icon <= 6; ++icon) {
            std::vector<float> at(n, FLT_MAX);
            at[size_t(icon * 6 - 3)] = wave[size_t(icon * 6 - 3)];
-           k.AddIndex(k.main, u"", EIDSDrawIcon, at, nullptr, -1, icon);
+           k.AddIndex(k.main, u"", EIDSDrawIcon, at, nullptr, icon, 0xFF000000);
          }
        }},
       {EIDSDrawLine, "drawline", [&](KChart& k) { k.AddIndex(k.main, u"DRL", EIDSDrawLine, sparse); }},
