@@ -82,7 +82,10 @@ class CChartRegion : public CRegion {
   bool RegionXToNodePos(int iRegionX, int& iPos) const;
 
   // ---- title ----
-  void SetTitle(const CString& StrTitle) { m_StrTitle = StrTitle; }
+  void SetTitle(const CString& StrTitle) {
+    m_StrTitle = StrTitle;
+    m_bTitleValid = false;
+  }
   const CString& GetTitle() const { return m_StrTitle; }
 
   // ---- cross cursor ----
@@ -146,7 +149,8 @@ class CChartRegion : public CRegion {
   void PrepareDraw(CDC* pDC) override;
   void Draw(CDC* pDC) override;
   void DrawOverlay(CDC* pDC) override;
-  void GetOverlayRects(std::vector<CRect>& aRects) override;
+  void GetOverlayRects(std::vector<CRect>& aRects, std::vector<CRect>& aMoving) override;
+  void InvalidateOverlay() override { m_bTitleValid = false; }
   // Evenly stepped Y divisions over the dependent curve's range: prices on
   // the left text, and on the right the change from the base in percent.
   bool CalcDefaultAxisY(CArray<CAxisDivide>& aDivides) const;
@@ -176,6 +180,11 @@ class CChartRegion : public CRegion {
   std::vector<int> m_aChecked;
   std::vector<T_Btn> m_aBtns;  // laid out by the last title drawing
   int m_iTitlePos = -1;
+  // the title as the overlay DC holds it
+  bool m_bTitleValid = false;
+  bool m_bTitleDue = false;  // drawn by this overlay pass
+  int m_iTitleShownPos = -2;
+  bool NeedTitle() const { return !m_bTitleValid || m_iTitleShownPos != m_iTitlePos; }
   std::vector<CSelfDrawCurve*> m_aSelfDraws;
 
  private:

@@ -165,9 +165,13 @@ class CRegion {
   virtual void EndOverlay(CDC* pDC);
   // What a region draws before its picture (value ranges are set by then).
   virtual void PrepareDraw(CDC* pDC) {}
-  // The region's overlay and the rectangles it covers (client coordinates).
+  // The region's overlay: the rectangles this pass draws (client
+  // coordinates), and of those the ones that move, which the next pass
+  // restores from the picture.
   virtual void DrawOverlay(CDC* pDC) {}
-  virtual void GetOverlayRects(std::vector<CRect>& aRects) {}
+  virtual void GetOverlayRects(std::vector<CRect>& aRects, std::vector<CRect>& aMoving) {}
+  // The overlay DC lost what the region drew on it.
+  virtual void InvalidateOverlay() {}
   // Rectangles shown on the target by the last ReDrawAll or EndOverlay.
   const std::vector<CRect>& GetLastShownRects() const { return m_aLastShown; }
   bool IsInOverlay() const { return m_bInOverlay; }

@@ -194,6 +194,7 @@ void CChartRegion::InitIndexBtn() {
 }
 
 void CChartRegion::InitIndexBtn(const std::map<int, CString>& aExIndex) {
+  m_bTitleValid = false;
   m_bIndexBtn = true;
   m_aExIndex = aExIndex;
   m_aExOverlay.clear();
@@ -206,6 +207,7 @@ void CChartRegion::InitOverlayMerchBtn() {
 }
 
 void CChartRegion::InitOverlayMerchBtn(const std::map<int, T_ExOverlayMerch>& aMerchs) {
+  m_bTitleValid = false;
   m_bIndexBtn = true;
   m_aExOverlay.clear();
   for (const auto& [id, m] : aMerchs)
@@ -219,6 +221,7 @@ bool CChartRegion::CheckParticularBtnState(int iBtnId, bool bChecked) {
   auto it = std::find(m_aChecked.begin(), m_aChecked.end(), iBtnId);
   if (bChecked && it == m_aChecked.end()) m_aChecked.push_back(iBtnId);
   if (!bChecked && it != m_aChecked.end()) m_aChecked.erase(it);
+  m_bTitleValid = false;
   AddDrawFlag(CHART_DRAW_OVERLAY);
   return true;
 }
@@ -236,6 +239,7 @@ bool CChartRegion::IsBtnChecked(int iBtnId) const {
 }
 
 void CChartRegion::ResetOverMerchBtnState() {
+  m_bTitleValid = false;
   m_aChecked.erase(
       std::remove_if(m_aChecked.begin(), m_aChecked.end(), [&](int id) { return m_aExOverlay.count(id) != 0; }),
       m_aChecked.end());
@@ -434,30 +438,27 @@ bool CChartRegion::CalcDefaultAxisY(CArray<CAxisDivide>& aDivides) const {
 
 namespace {
 
-void DottedHLine(CDC* dc, int x1, int x2, int y, COLORREF c, int style) {
+// A grid line: solid, or dotted or dashed with a pen (one call a line).
+void GridLine(CDC* dc, CPoint from, CPoint to, COLORREF c, int style) {
   if (style == EADLineNone) return;
   if (style == EADLineSolid) {
-    dc->FillSolidRect(x1, y, x2 - x1, 1, c);
+    dc->FillSolidRect(from.x, from.y, std::max(1, int(to.x - from.x)), std::max(1, int(to.y - from.y)), c);
     return;
   }
-  const int on = style == EADLineDot ? 1 : 4, off = style == EADLineDot ? 3 : 3;
-  for (int x = x1; x < x2; x += on + off) dc->FillSolidRect(x, y, std::min(on, x2 - x), 1, c);
-}
-
-void DottedVLine(CDC* dc, int x, int y1, int y2, COLORREF c, int style) {
-  if (style == EADLineNone) return;
-  if (style == EADLineSolid) {
-    dc->FillSolidRect(x, y1, 1, y2 - y1, c);
-    return;
-  }
-  const int on = style == EADLineDot ? 1 : 4, off = 3;
-  for (int y = y1; y < y2; y += on + off) dc->FillSolidRect(x, y, 1, std::min(on, y2 - y), c);
+  CPen pen(style == EADLineDot ? PS_DOT : style == EADLineDash ? PS_DASH : PS_DASHDOT, 1, c);
+  CPen* old = dc->SelectObject(&pen);
+  const int mode = dc->SetBkMode(TRANSPARENT);
+  dc->MoveTo(from);
+  dc->LineTo(to);
+  dc->SetBkMode(mode);
+  dc->SelectObject(old);
 }
 
 }  // namespace
 
 void CChartRegion::Draw(CDC* pDC) {
   if (!pDC) return;
+  m_bTitleValid = false;  // the overlay is taken from this picture again
   const CRect& r = GetRectRegion();
   pDC->FillSolidRect(&r, Color(ECCBackground));
   if (IsAxisRegion()) {
@@ -469,11 +470,11 @@ void CChartRegion::Draw(CDC* pDC) {
   // grid: Y divisions across, X divisions down the curves' rectangle
   for (const CAxisDivide& d : m_aAxisYDivides) {
     const int y = RegionYToClient(d.m_iPosPixel);
-    if (y > c.top && y < c.bottom - 1) DottedHLine(pDC, c.left, c.right, y, axis, d.m_eLineStyle);
+    if (y > c.top && y < c.bottom - 1) GridLine(pDC, CPoint(c.left, y), CPoint(c.right, y), axis, d.m_eLineStyle);
   }
   for (const CAxisDivide& d : GetAxisXDivides()) {
     const int x = RegionXToClient(d.m_iPosPixel);
-    if (x > c.left && x < c.right - 1) DottedVLine(pDC, x, c.top, c.bottom, axis, d.m_eLineStyle);
+    if (x > c.left && x < c.right - 1) GridLine(pDC, CPoint(x, c.top), CPoint(x, c.bottom), axis, d.m_eLineStyle);
   }
   // frame: top, left and right edges (the region below draws the bottom)
   pDC->FillSolidRect(r.left, r.top, r.Width(), 1, axis);
@@ -645,25 +646,34 @@ void CChartRegion::DrawCross(CDC* pDC) {
 
 void CChartRegion::DrawOverlay(CDC* pDC) {
   if (!pDC || IsAxisRegion()) return;
-  DrawTitle(pDC);
+  if (m_bTitleDue) {
+    DrawTitle(pDC);
+    m_bTitleValid = true;
+    m_iTitleShownPos = m_iTitlePos;
+    m_bTitleDue = false;
+  }
   DrawCross(pDC);
 }
 
-void CChartRegion::GetOverlayRects(std::vector<CRect>& aRects) {
+void CChartRegion::GetOverlayRects(std::vector<CRect>& aRects, std::vector<CRect>& aMoving) {
   if (IsAxisRegion()) return;
   const CRect title = GetRectTitle();
-  if (!title.IsRectEmpty()) aRects.push_back(title);
+  m_bTitleDue = !title.IsRectEmpty() && NeedTitle();
+  if (m_bTitleDue) aRects.push_back(title);
   if (!m_bActiveCross || m_PtCross.x < 0) return;
   const CRect c = GetRectCurves();
   if (!c.PtInRect(m_PtCross)) return;
   aRects.push_back(CRect(c.left, m_PtCross.y, c.right, m_PtCross.y + 1));
+  aMoving.push_back(aRects.back());
   CArray<CRegion*> all;
   GetRoot()->GetAllRegions(all);
   for (CRegion* r : all) {
     auto* cr = dynamic_cast<CChartRegion*>(r);
     if (!cr || cr->IsAxisRegion()) continue;
     const CRect rc = cr->GetRectCurves();
-    if (m_PtCross.x >= rc.left && m_PtCross.x < rc.right && !rc.IsRectEmpty())
+    if (m_PtCross.x >= rc.left && m_PtCross.x < rc.right && !rc.IsRectEmpty()) {
       aRects.push_back(CRect(m_PtCross.x, rc.top, m_PtCross.x + 1, rc.bottom));
+      aMoving.push_back(aRects.back());
+    }
   }
 }

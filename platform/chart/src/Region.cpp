@@ -292,19 +292,24 @@ void Copy(CDC* pTo, CDC* pFrom, const std::vector<CRect>& rects) {
 void CRegion::RefreshOverlay(CDC* pDC, CDC* pMain, CDC* pOverlay, std::vector<CRect> aDirty) {
   CArray<CRegion*> all;
   GetAllRegions(all);
-  std::vector<CRect> now;
+  CRegionViewParam* vp = m_pViewParam;
+  const bool shown = pDC && pDC != pOverlay;
+  const bool clipDiff = shown && vp && vp->IsClipDiffEnabled();
+  if (pOverlay == pMain || (!clipDiff && m_bOverlayStale))
+    for (CRegion* r : all) r->InvalidateOverlay();
+  std::vector<CRect> now, moving;
   for (CRegion* r : all) {
-    r->GetOverlayRects(now);
+    r->GetOverlayRects(now, moving);
     for (const auto& n : r->m_aNotifies)
-      if (n.iKinds & CHART_DRAW_NOTIFY_OVERLAY) now.push_back(r->m_Rect);
+      if (n.iKinds & CHART_DRAW_NOTIFY_OVERLAY) {
+        now.push_back(r->m_Rect);
+        moving.push_back(r->m_Rect);
+      }
   }
   std::vector<CRect> overlayRects = m_aPrevOverlay;
   overlayRects.insert(overlayRects.end(), now.begin(), now.end());
   overlayRects = Distinct(std::move(overlayRects));
   const std::vector<CRect> dirty = Distinct(std::move(aDirty));
-  CRegionViewParam* vp = m_pViewParam;
-  const bool shown = pDC && pDC != pOverlay;
-  const bool clipDiff = shown && vp && vp->IsClipDiffEnabled();
   CRect whole(m_RectNest.IsRectEmpty() ? m_Rect : m_RectNest);
   if (vp) {
     const CRect view = vp->GetViewRegionRect();
@@ -348,7 +353,7 @@ void CRegion::RefreshOverlay(CDC* pDC, CDC* pMain, CDC* pOverlay, std::vector<CR
       m_aLastShown.push_back(whole);
     }
   }
-  m_aPrevOverlay = std::move(now);
+  m_aPrevOverlay = std::move(moving);
 }
 
 void CRegion::Draw(CDC* pDC) {}
