@@ -55,8 +55,8 @@ bool IsColorCode(uint32_t c) { return c == CHART_CLR_FALL || c == CHART_CLR_KEEP
 class CToolBox {
  public:
   explicit CToolBox(CDC* pDC) : m_pDC(pDC) {
-    m_pOldPen = static_cast<CPen*>(pDC->SelectStockObject(BLACK_PEN));
-    m_pOldBrush = static_cast<CBrush*>(pDC->SelectStockObject(NULL_BRUSH));
+    m_pOldPen = pDC->SelectStockObject(BLACK_PEN);
+    m_pOldBrush = pDC->SelectStockObject(NULL_BRUSH);
   }
   ~CToolBox() {
     m_pDC->SelectObject(m_pOldPen);
@@ -100,8 +100,8 @@ class CToolBox {
     std::unique_ptr<CBrush> brush;
   };
   CDC* m_pDC;
-  CPen* m_pOldPen;
-  CBrush* m_pOldBrush;
+  CGdiObject* m_pOldPen;
+  CGdiObject* m_pOldBrush;
   CPen* m_pPen = nullptr;
   CBrush* m_pBrush = nullptr;
   std::vector<T_Pen> m_aPens;
