@@ -647,3 +647,25 @@ TEST(ChartDrawing, UserDrawingsAsXmlAndCopies) {
   region->FreeAll();
   delete region;
 }
+
+TEST(ChartDrawing, IndicatorColoursComeFromTheSecondParameterOrTheViewsLineColours) {
+  KChart k(300, 200, false, 0, 0);
+  k.SetBars(MakeBars(20));
+  const std::vector<float> v = Closes(k.bars);
+  struct Case {
+    long p2;
+    COLORREF expected;
+  };
+  const Case cases[] = {{long(0xFF000000), k.vp.view.GetIoViewColor(ECCGuideLine1)},
+                        {long(RGB(10, 200, 30)), RGB(10, 200, 30)},
+                        {0, k.vp.view.GetIoViewColor(ECCGuideLine1 + 2)},  // its place among the lines
+                        {-1, k.vp.view.GetIoViewColor(ECCGuideLine1 + 3)}};
+  std::vector<CChartCurve*> curves;
+  for (const Case& c : cases) curves.push_back(k.AddIndex(k.main, u"L", EIDSLine, v, nullptr, 1, c.p2));
+  for (size_t i = 0; i < curves.size(); ++i)
+    EXPECT_EQ(curves[i]->GetDrawer()->GetTitleColor(*curves[i]), cases[i].expected) << i;
+  // the views' short form: a line of one colour
+  CIndexDrawer one(&k.vp.view, EIDSLine, RGB(1, 2, 250));
+  EXPECT_EQ(one.GetParam2(), long(RGB(1, 2, 250)));
+  EXPECT_EQ(one.GetTitleColor(*curves[1]), RGB(1, 2, 250));
+}
