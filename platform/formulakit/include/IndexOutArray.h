@@ -16,22 +16,23 @@ constexpr float KIndexValueEmpty = FLT_MAX;    // no value at this bar
 constexpr float KIndexValueNone = FLT_MIN;     // no value to draw
 
 // How an output line is drawn, one style per drawing function. The numbers are
-// fixed: stored layouts and the curve builder rely on them. Value arrays by
-// style (main = pPoint, then pPointExtra1..3):
-//   STICKLINE/RSTICKLINE (11, 22): bar from main to extra1; lParam1 the width
-//     (0 = the bar width), bit 0x10000 of lParam1 hollow; lParam2 the colour.
+// fixed: stored layouts and the curve builder rely on them. lParam2 is the
+// colour of every style (a COLORREF; 0xFF000000, -1 and 0 as an output starts
+// mean the view's colour for the line's place). Value arrays by style (main =
+// pPoint, then pPointExtra1..3):
+//   STICKLINE/RSTICKLINE (11, 22): a bar from main to extra1; lParam1 the
+//     width in pixels (0 or -1 the bar width), bit 0x10000 of lParam1 hollow;
+//     RSTICKLINE's values are 0-100 of the region's height, from its bottom.
 //   DRAWKLINE (14): main high, extra1 open, extra2 low, extra3 close;
 //     iKlineDrawType an E_IndexKlineDrawStyle.
 //   DRAWKLINE2 (20): extra1 open, main close (a body without shadows).
 //   DRAWTEXT (15): aStrExtraData[0] at every bar with a value (or one text per
 //     bar when the list holds one per value); DRAWTEXTEX (21): aStrExtraData[k]
 //     at bar k.
-//   DRAWICON (12): lParam2 the icon number (1 up arrow, 2 down arrow, 3 smile,
+//   DRAWICON (12): lParam1 the icon number (1 up arrow, 2 down arrow, 3 smile,
 //     4 frown, 5 buy flag, 6 sell flag; others a dot).
 //   DRAWLINE (13) and POLYLINE (17): segments between bars with a value.
 //   NOTITLE (16): drawn as a line; no name in the title.
-// For the other styles lParam1 is the line colour (a COLORREF; -1 the view's
-// colour for the line's place) and lParam2 is unused.
 enum E_IndexDrawStyle : int32_t {
   EIDSLine = 0,
   EIDSColorStick = 1,
