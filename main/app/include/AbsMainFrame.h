@@ -29,6 +29,8 @@ class CAbsMainFrame {
   virtual void ShowNotePadDlg(int iNoteType) = 0;
   // The composite ranking dialog for a block.
   virtual void ShowReportRankForBlock(int iBlockId) = 0;
+  // The application's look at a key for the keyboard spirit.
+  virtual void ProcessKeySpiritKey(MSG* pMsg) {}
 
  protected:
   virtual ~CAbsMainFrame() = default;
