@@ -5,13 +5,22 @@
 int g_nLoginCmd1129Flag = 0;
 
 namespace {
+class CMinimalLoginWnd : public CDialog {
+ public:
+  CMinimalLoginWnd() : CDialog(IDD_MINIMAL_LOGIN) {}
+  BOOL OnInitDialog() override {
+    BOOL result = CDialog::OnInitDialog();
+    TRACE(u"log-in dialog shown\n");
+    return result;
+  }
+};
+
 // OK or Cancel on the dialog of resource 129.
 class CMinimalLoginDlg : public CAbsLoginDialog {
  public:
   void SetFirstStart(int32_t bFirstStart) override { m_bFirstStart = bFirstStart; }
   INT_PTR DoModal() override {
-    CDialog dlg(IDD_MINIMAL_LOGIN);
-    TRACE(u"log-in dialog shown\n");
+    CMinimalLoginWnd dlg;
     return dlg.DoModal();
   }
 

@@ -200,6 +200,9 @@ BOOL CQintorApp::InitInstance() {
 }
 
 int CQintorApp::ExitInstance() {
+  // a start that ended before the main frame (a second instance, a cancelled
+  // log-in) exits with 0, not with whatever the last dialog message carried
+  if (m_pMainWnd == nullptr) m_msgCur.wParam = 0;
   if (m_pConfig && m_pDocument) m_pConfig->Save();
   if (m_pDocManager) {
     CloseAllDocuments(TRUE);
