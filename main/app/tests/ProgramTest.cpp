@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <thread>
@@ -50,9 +51,11 @@ class CProgram {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> env = {"QTERM_TRACE=1"};
+    // its profile stays in the installation too
+    std::vector<std::string> env = {"QTERM_TRACE=1", "QTERM_REGISTRY_FILE=" + (dir / "registry.store").string()};
     for (char** e = environ; *e; ++e)
-      if (std::strncmp(*e, "QTERM_TRACE=", 12) != 0) env.emplace_back(*e);
+      if (std::strncmp(*e, "QTERM_TRACE=", 12) != 0 && std::strncmp(*e, "QTERM_REGISTRY_FILE=", 20) != 0)
+        env.emplace_back(*e);
     std::vector<char*> envp;
     for (std::string& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
