@@ -164,8 +164,9 @@ TEST(CrashDump, OneDumpPerCrash) {
   EXPECT_EXIT(
       {
         InstallCrashDumpHandler(dumps.string());
-        volatile int* p = nullptr;
-        *p = 1;
+        // a real fault at an address no sanitizer checks before the store
+        volatile uintptr_t where = 8;
+        *reinterpret_cast<volatile int*>(where) = 1;
       },
       ::testing::KilledBySignal(SIGSEGV), "");
   std::vector<fs::path> files;
@@ -177,7 +178,7 @@ TEST(CrashDump, OneDumpPerCrash) {
   EXPECT_EQ(fs::status(files[0]).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
   const std::string text = qtest::ReadFile(files[0]);
   EXPECT_NE(text.find("signal 11 SIGSEGV"), std::string::npos);
-  EXPECT_NE(text.find("address 0x0"), std::string::npos);
+  EXPECT_NE(text.find("address 0x8\n"), std::string::npos);
   EXPECT_NE(text.find("stack\n  0x"), std::string::npos);
   EXPECT_EQ(MakeDumpFileName(2020, 1, 2, 3, 4, 5, 6, 142), "2020-01-02-03-04-05-06-42.dmp");
 }
