@@ -1,0 +1,89 @@
+// Stand-ins for the view classes that are not built yet. Each is creatable
+// by run-time class and draws the simplified name of its registry row, so a
+// page that names it still opens. A real view replaces its line below (and
+// the matching IMPLEMENT line) when it lands.
+#pragma once
+
+#include "AfxWin.h"
+#include "View.h"
+
+class CIoViewPlaceholder : public CView {
+  DECLARE_DYNCREATE(CIoViewPlaceholder)
+
+ public:
+  CIoViewPlaceholder() = default;
+  // The text it draws: its row's simplified name, else its class name.
+  CString GetPlaceholderText() const;
+  void OnDraw(CDC* pDC) override;
+};
+
+#define QT_PLACEHOLDER_VIEW(class_name, base_name) \
+  class class_name : public base_name {            \
+    DECLARE_DYNCREATE(class_name)                  \
+  };
+
+// clang-format off
+QT_PLACEHOLDER_VIEW(CIoViewTrend, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewKLine, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewTick, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewPrice, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewTimeSale, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewNews, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewDetail, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewReport, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewStarry, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewCapitalFlow, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewBlockReport, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewMainTimeSale, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewReportRank, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewDaDanPaiHang, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewValue, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewExpTrend, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewFenJiaBiao, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewChouMa, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewPhaseSort, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewDuoGuTongLie, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewKLineArbitrage, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewTrendArbitrage, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewReportArbitrage, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewMultiRank, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewDuanXianJianKong, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewMultiCycleKline, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewPositions, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewTrendAnalysis, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewDKMoney, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewMainCost, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewSuggestPosition, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewWebCapitalFlow, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewAddUserBlock, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewTimeSaleRank, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewTimeSaleStatistic, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewSmartChooseStock, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewUserBlockManager, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewNewStockReport, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewGraph, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewMarketProfile, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewBrokerIO, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewOptionsReport, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewWarrantsReport, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewSmLucky, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewMarketData, CIoViewPlaceholder)
+namespace hourclass {
+QT_PLACEHOLDER_VIEW(CIoViewHourGlass, CIoViewPlaceholder)
+}
+QT_PLACEHOLDER_VIEW(CIoViewFinanceData, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewBigLucky, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewSingleReportEx, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewFenShiChaJia, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewSort20, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewHKFuturesReport, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewHKBuySellInfo, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewHKPrice, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewContainer, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewHKBuySellData, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewContainer_DPBJ, CIoViewContainer)
+QT_PLACEHOLDER_VIEW(CIoViewMostLucky, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewMainWarrantsReport, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewAHReport, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewMainMonitoring, CIoViewPlaceholder)
+// clang-format on

@@ -1,0 +1,34 @@
+#include "CloseWatch.h"
+
+#include <signal.h>
+
+#include <thread>
+
+#include "MessageCore.h"
+#include "WinMessages.h"
+
+namespace {
+sigset_t CloseSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGINT);
+  return set;
+}
+}  // namespace
+
+void BlockCloseSignals() {
+  sigset_t set = CloseSignals();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void StartCloseWatch() {
+  std::thread([] {
+    sigset_t set = CloseSignals();
+    for (;;) {
+      int sig = 0;
+      if (sigwait(&set, &sig) != 0) return;
+      ::PostMessageW(HWND_BROADCAST, WM_CLOSE, 0, 0);
+    }
+  }).detach();
+}

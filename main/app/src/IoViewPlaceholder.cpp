@@ -1,0 +1,89 @@
+#include "IoViewPlaceholder.h"
+
+#include "IoViewTypes.h"
+
+IMPLEMENT_DYNCREATE(CIoViewPlaceholder, CView)
+
+CString CIoViewPlaceholder::GetPlaceholderText() const {
+  if (const T_IoViewObject* row = GetIoViewTypeInfo(this)) return row->m_StrSimpName;
+  CString text;
+  for (const char* p = GetRuntimeClass()->m_lpszClassName; *p; ++p) text.AppendChar(static_cast<char16_t>(*p));
+  return text;
+}
+
+void CIoViewPlaceholder::OnDraw(CDC* pDC) {
+  CRect rc;
+  GetClientRect(&rc);
+  pDC->FillSolidRect(&rc, RGB(0, 0, 0));
+  pDC->SetBkMode(TRANSPARENT);
+  pDC->SetTextColor(RGB(200, 200, 200));
+  CString text = GetPlaceholderText();
+  pDC->DrawText(text, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+// clang-format off
+#define QT_IMPLEMENT_PLACEHOLDER(class_name, base_name) IMPLEMENT_DYNCREATE(class_name, base_name)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewTrend, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewKLine, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewTick, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewPrice, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewTimeSale, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewNews, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewDetail, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewReport, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewStarry, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewCapitalFlow, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewBlockReport, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewMainTimeSale, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewReportRank, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewDaDanPaiHang, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewValue, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewExpTrend, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewFenJiaBiao, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewChouMa, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewPhaseSort, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewDuoGuTongLie, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewKLineArbitrage, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewTrendArbitrage, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewReportArbitrage, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewMultiRank, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewDuanXianJianKong, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewMultiCycleKline, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewPositions, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewTrendAnalysis, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewDKMoney, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewMainCost, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewSuggestPosition, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewWebCapitalFlow, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewAddUserBlock, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewTimeSaleRank, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewTimeSaleStatistic, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewSmartChooseStock, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewUserBlockManager, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewNewStockReport, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewGraph, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewMarketProfile, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewBrokerIO, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewOptionsReport, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewWarrantsReport, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewSmLucky, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewMarketData, CIoViewPlaceholder)
+namespace hourclass {
+QT_IMPLEMENT_PLACEHOLDER(CIoViewHourGlass, CIoViewPlaceholder)
+}
+QT_IMPLEMENT_PLACEHOLDER(CIoViewFinanceData, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewBigLucky, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewSingleReportEx, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewFenShiChaJia, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewSort20, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewHKFuturesReport, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewHKBuySellInfo, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewHKPrice, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewContainer, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewHKBuySellData, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewContainer_DPBJ, CIoViewContainer)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewMostLucky, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewMainWarrantsReport, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewAHReport, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewMainMonitoring, CIoViewPlaceholder)
+// clang-format on

@@ -1,0 +1,207 @@
+// The real quoteterm program, started in temporary installations against a
+// loopback quote server; termination requests reach it as WM_CLOSE.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+#include <thread>
+
+#include "CrashDump.h"
+#include "InstanceGuard.h"
+#include "QintorApp.h"
+#include "QuoteServer.h"
+#include "TempInstall.h"
+
+extern char** environ;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder holding the program, its plug-ins and a configuration.
+void MakeInstallation(const fs::path& dir, uint16_t quotePort) {
+  fs::create_directories(dir);
+  fs::copy_file(qtest::ProgramDir() / "quoteterm", dir / "quoteterm", fs::copy_options::overwrite_existing);
+  for (const char* plugin : {"tidings.so", "signongate.so"})
+    fs::create_symlink(qtest::ProgramDir() / plugin, dir / plugin);
+  ASSERT_TRUE(qtest::WriteFile(dir / "config/sys_config.xml",
+                               "<XMLDATA><APP appname=\"Ironbark\"/><CustomCfg defuser=\"guest01\"/></XMLDATA>"));
+  ASSERT_TRUE(
+      qtest::WriteFile(dir / "config/server_info.xml",
+                       "<XMLDATA><QuoteInfo><Server ServerName=\"Loopback\" ServerIp=\"127.0.0.1\" ServerPort=\"" +
+                           std::to_string(quotePort) + "\"/></QuoteInfo></XMLDATA>"));
+  ASSERT_TRUE(
+      qtest::WriteFile(dir / "offlinedata/market_tree.xml",
+                       "<XMLDATA><Market id=\"0\" cn=\"Testmark\"><Merch code=\"600001\" name=\"Plumtree Mills\"/>"
+                       "</Market></XMLDATA>"));
+}
+
+// One run of the program; its standard error goes to a file beside it.
+class CProgram {
+ public:
+  explicit CProgram(const fs::path& dir) : m_log(dir / ("stderr." + std::to_string(++s_serial) + ".txt")) {
+    const std::string exe = (dir / "quoteterm").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // its profile stays in the installation too
+    std::vector<std::string> env = {"QTERM_TRACE=1", "QTERM_REGISTRY_FILE=" + (dir / "registry.store").string()};
+    for (char** e = environ; *e; ++e)
+      if (std::strncmp(*e, "QTERM_TRACE=", 12) != 0 && std::strncmp(*e, "QTERM_REGISTRY_FILE=", 20) != 0)
+        env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& s : env) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
+    // started from elsewhere: the program makes its own folder the current one
+    EXPECT_EQ(posix_spawn(&m_pid, exe.c_str(), &actions, nullptr, argv, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~CProgram() {
+    if (m_pid > 0) {
+      ::kill(m_pid, SIGKILL);
+      ::waitpid(m_pid, nullptr, 0);
+    }
+  }
+  // Waits (generously) for a line of its trace.
+  bool WaitFor(const std::string& text) {
+    for (int i = 0; i < 1200; ++i) {
+      if (qtest::ReadFile(m_log).find(text) != std::string::npos) return true;
+      if (Exited()) return qtest::ReadFile(m_log).find(text) != std::string::npos;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  // Asks it to close (again every half second, as a user would when a window
+  // was not up yet) and returns its exit status (-1: killed by a signal).
+  int Close() {
+    int status = 0;
+    for (int i = 0; i < 1200; ++i) {
+      if (i % 10 == 0) ::kill(m_pid, SIGTERM);
+      if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -2;
+  }
+  std::string Log() const { return qtest::ReadFile(m_log); }
+
+ private:
+  bool Exited() {
+    int status = 0;
+    if (m_pid > 0 && ::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+      m_pid = -1;
+      m_status = status;
+    }
+    return m_pid < 0;
+  }
+  static inline int s_serial = 0;
+  fs::path m_log;
+  pid_t m_pid = -1;
+  int m_status = 0;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(quotes.Start()); }
+  peers::QuoteServer quotes;
+  qtest::TempDir root;
+};
+
+TEST_F(ProgramTest, ReachesTheLogInStepAndClosesCleanly) {
+  const fs::path dir = root / "one";
+  MakeInstallation(dir, quotes.Port());
+  // vipdata goes at every start, but not what a link inside it points at
+  qtest::TempDir outside;
+  ASSERT_TRUE(qtest::WriteFile(outside / "keep.txt", "kept"));
+  ASSERT_TRUE(qtest::WriteFile(dir / "vipdata/old.dat", "x"));
+  fs::create_directory_symlink(outside.path(), dir / "vipdata/link");
+
+  CProgram program(dir);
+  ASSERT_TRUE(program.WaitFor("log-in dialog shown")) << program.Log();
+  EXPECT_FALSE(fs::exists(dir / "vipdata"));
+  EXPECT_EQ(qtest::ReadFile(outside / "keep.txt"), "kept");
+  EXPECT_TRUE(fs::is_directory(dir / "dump"));
+  EXPECT_EQ(program.Close(), 0) << program.Log();
+  EXPECT_TRUE(fs::is_empty(dir / "dump"));
+  // the guard went with it
+  CString name = CInstanceMutex::MakeName(CString((dir / "quoteterm").u16string().c_str()));
+  int fd = ::open(CInstanceMutex::LockFilePath(dir.string(), name).c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  ::close(fd);
+}
+
+TEST_F(ProgramTest, OneInstancePerFolder) {
+  const fs::path first = root / "first", second = root / "second";
+  MakeInstallation(first, quotes.Port());
+  MakeInstallation(second, quotes.Port());
+  CProgram a(first);
+  ASSERT_TRUE(a.WaitFor("log-in dialog shown")) << a.Log();
+  CProgram again(first);
+  ASSERT_TRUE(again.WaitFor("message box: 很抱歉")) << again.Log();
+  EXPECT_EQ(again.Close(), 0);  // the box closes, the start ends
+  EXPECT_EQ(again.Log().find("log-in"), std::string::npos);
+  CProgram b(second);
+  EXPECT_TRUE(b.WaitFor("log-in dialog shown")) << b.Log();
+  EXPECT_EQ(b.Close(), 0);
+  EXPECT_EQ(a.Close(), 0);
+}
+
+TEST(CrashDump, OneDumpPerCrash) {
+  qtest::TempDir dir;
+  const fs::path dumps = dir / "dump";
+  fs::create_directories(dumps);
+  EXPECT_EXIT(
+      {
+        InstallCrashDumpHandler(dumps.string());
+        // a real fault at an address no sanitizer checks before the store
+        volatile uintptr_t where = 8;
+        *reinterpret_cast<volatile int*>(where) = 1;
+      },
+      ::testing::KilledBySignal(SIGSEGV), "");
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(dumps)) files.push_back(e.path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_TRUE(std::regex_match(files[0].filename().string(),
+                               std::regex(R"(\d{4}-\d{2}-\d{2}-\d{2}-\d{2}-\d{2}-\d{2,3}-\d{2}\.dmp)")))
+      << files[0];
+  EXPECT_EQ(fs::status(files[0]).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  const std::string text = qtest::ReadFile(files[0]);
+  EXPECT_NE(text.find("signal 11 SIGSEGV"), std::string::npos);
+  EXPECT_NE(text.find("address 0x8\n"), std::string::npos);
+  EXPECT_NE(text.find("stack\n  0x"), std::string::npos);
+  EXPECT_EQ(MakeDumpFileName(2020, 1, 2, 3, 4, 5, 6, 142), "2020-01-02-03-04-05-06-42.dmp");
+}
+
+TEST(Restart, StartsAloneWithoutArguments) {
+  qtest::TempDir dir;
+  const fs::path script = dir / "probe.sh";
+  const fs::path out = dir / "out.txt";
+  ASSERT_TRUE(qtest::WriteFile(script, "#!/bin/sh\n{ echo \"args $#\"; ls /proc/$$/fd; } > '" + out.string() +
+                                           ".part'\nmv '" + out.string() + ".part' '" + out.string() + "'\n"));
+  fs::permissions(script, fs::perms::owner_all);
+  int leaked = ::open(script.c_str(), O_RDONLY);  // not close-on-exec
+  ASSERT_GE(leaked, 3);
+  EXPECT_FALSE(SpawnProgramAlone("probe.sh"));  // only absolute paths
+  ASSERT_TRUE(SpawnProgramAlone(script.string()));
+  ::close(leaked);
+  for (int i = 0; i < 1200 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::string text = qtest::ReadFile(out);
+  EXPECT_EQ(text.rfind("args 0\n", 0), 0u) << text;
+  // the shell's own descriptors only: 0, 1, 2 and the one ls opens
+  EXPECT_EQ(text.find("\n" + std::to_string(leaked) + "\n"), std::string::npos) << text;
+  while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+  }
+}
+
+}  // namespace
