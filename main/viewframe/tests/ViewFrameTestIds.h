@@ -1,0 +1,3 @@
+#pragma once
+#define IDR_TEST_MAIN 200
+#define IDR_TEST_PAGE 128
