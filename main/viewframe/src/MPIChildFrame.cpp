@@ -425,7 +425,7 @@ int CMPIChildFrame::InsertContent(CView* pView, CRuntimeClass* pNewViewClass, CC
   }
   v->ShowWindow(SW_HIDE);
   pContent->SetParent(t);
-  pContent->SetDlgCtrlID(static_cast<int>(CTabSplitWnd::kPageId));
+  pContent->SetDlgCtrlID(1);  // hidden pages carry their number; SetPage(0) shows it
   pContent->ModifyStyleEx(WS_EX_CLIENTEDGE, 0);
   t->GetTabWnd().Addtab(StrApp, StrApp, StrApp, StrApp, CString());
   t->AddGroupID(h ? h->GetFreeGroupId() : 0);
