@@ -98,6 +98,9 @@ class CDeskFrame : public CMDIFrameWnd, public CViewFrameHost {
   std::vector<CQintorView*> panes;
   CView* m_pLastActive = nullptr;
   CQintorView* m_pF9 = nullptr;
+  CString m_StrWeightPath;
+
+  CString GetWeightFilePath(int, const CString&) override { return m_StrWeightPath; }
 
   CMDIFrameWnd* GetMDIFrame() override { return m_hWnd ? this : nullptr; }
   CAbsCenterManager* GetDocCenterManager() override { return m_pCenter; }
