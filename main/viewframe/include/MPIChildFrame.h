@@ -127,6 +127,8 @@ class CMPIChildFrame : public CMDIChildWnd {
   CString m_StrTitle;
   bool m_bTitleSet = false;
   std::map<int, std::vector<std::pair<std::string, std::string>>> m_mapFaceText;
+  // Tab-split windows of the layout when the frame went: deleted with it.
+  std::vector<CWnd*> m_aTabSplitsLeft;
 
  private:
   static inline CMPIChildFrame* s_pLastMade = nullptr;

@@ -50,6 +50,7 @@ CQintorView* CViewFrameHost::FindQintorView(CWnd* pWnd) {
 CMPIChildFrame::CMPIChildFrame() { s_pLastMade = this; }
 
 CMPIChildFrame::~CMPIChildFrame() {
+  for (CWnd* t : m_aTabSplitsLeft) delete t;
   delete m_pContext;
   if (s_pLastMade == this) s_pLastMade = nullptr;
 }
@@ -136,7 +137,19 @@ void CMPIChildFrame::OnTimer(UINT_PTR nIDEvent) {
     if (auto* s = As<CBiSplitterWnd>(c)) s->RecalcLayout();
 }
 
+namespace {
+// The tab-split windows below a window: they are made with new and do not
+// delete themselves when their window goes.
+void CollectTabSplits(HWND h, std::vector<CWnd*>& out) {
+  for (HWND c = ::GetWindow(h, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+    if (auto* t = As<CTabSplitWnd>(c)) out.push_back(t);
+    CollectTabSplits(c, out);
+  }
+}
+}  // namespace
+
 void CMPIChildFrame::OnDestroy() {
+  CollectTabSplits(m_hWnd, m_aTabSplitsLeft);
   if (CFaceScheme* s = CFaceScheme::Instance()) s->DelChildFrameFaceObject(this);
   CMDIChildWnd::OnDestroy();
 }

@@ -210,3 +210,56 @@ TEST_F(ChildFrame, GroupIdsOutsideTheRangeAreRefusedAndTheTitleCopyIsBounded) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pane class whose views cannot be made.
+class CNoPane : public CObject {
+  DECLARE_DYNCREATE(CNoPane)
+};
+IMPLEMENT_DYNCREATE(CNoPane, CObject)
+
+TEST_F(ChildFrame, ASplitThatCannotMakeItsPaneLeavesTheLayoutAsItWas) {
+  CMPIChildFrame* f = OpenPage();
+  CQintorView* first = PaneWithViews(f, {u"甲"});
+  ASSERT_EQ(first->SplitView(2, 0.5), 1);
+  Pump();
+  auto* top = DYNAMIC_DOWNCAST(CBiSplitterWnd, f->GetDlgItem(AFX_IDW_PANE_FIRST));
+  auto* right = DYNAMIC_DOWNCAST(CQintorView, top->GetPaneView(1));
+  const std::string before = Tree(f, true);
+  for (int type : {0, 1, 2, 3, 4}) {
+    for (CView* v : {static_cast<CView*>(first), static_cast<CView*>(right)})
+      EXPECT_EQ(f->SplitView(v, RUNTIME_CLASS(CNoPane), type, f->GetCreateContext(), 0.5), 0) << type;
+    Pump();
+    EXPECT_EQ(Tree(f, true), before) << type;
+  }
+  EXPECT_EQ(top->GetPaneView(0), first);
+  EXPECT_EQ(top->GetPaneView(1), right);
+}
+
+TEST_F(ChildFrame, AMerchDraggedBetweenPanesReachesEveryViewAndNoMerchChangesNothing) {
+  CMPIChildFrame* f = OpenPage();
+  CQintorView* from = PaneWithViews(f, {u"甲"});
+  ASSERT_EQ(from->SplitView(2, 0.5), 1);
+  Pump();
+  auto* top = DYNAMIC_DOWNCAST(CBiSplitterWnd, f->GetDlgItem(AFX_IDW_PANE_FIRST));
+  auto* to = DYNAMIC_DOWNCAST(CQintorView, top->GetPaneView(1));
+  CPlaceView* a = AddView(to, u"乙");
+  CPlaceView* b = AddView(to, u"丙");
+  // the source shows no merch: the target keeps its views and their merchs
+  EXPECT_EQ(to->DropMerch(from), 0);
+  EXPECT_EQ(to->GetManager().GetViewCount(), 2);
+  calchubtest::T_LooseMerch m;
+  m.merch.m_iMarketId = 1000;
+  m.merch.m_StrMerchCode = u"300117";
+  auto* src = static_cast<CPlaceView*>(from->GetManager().GetView(0));
+  src->m_pMerchXml = &m.merch;
+  EXPECT_EQ(to->DropMerch(to), 0);  // onto itself: nothing
+  EXPECT_EQ(a->m_pMerchXml, nullptr);
+  to->DropMerch(from);
+  EXPECT_EQ(a->m_pMerchXml, &m.merch);
+  EXPECT_EQ(b->m_pMerchXml, &m.merch);
+  EXPECT_EQ(a->m_iForceUpdates, 1);
+}
+
+}  // namespace
