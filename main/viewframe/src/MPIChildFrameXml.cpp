@@ -178,8 +178,15 @@ int CMPIChildFrame::LoadTabSplitFromXml(TiXmlElement* pElement) {
   return t->FromXml(pElement) ? 1 : 0;
 }
 
+// Splitters nest no deeper than this in a page; a deeper file is refused.
+constexpr int kMaxSplitDepth = 24;
+
 int CMPIChildFrame::LoadBiSplitFromXml(TiXmlElement* pElement, CWnd* pParent, int iPane) {
   if (!Named(pElement, "DualSplitWnd")) return 0;
+  int depth = 0;
+  for (const TiXmlNode* n = pElement; n; n = n->Parent())
+    depth += n->ToElement() && Named(const_cast<TiXmlElement*>(n->ToElement()), "DualSplitWnd");
+  if (depth > kMaxSplitDepth) return 0;
   int isH = 1, right = 0, top = 0, drag = 1, first = 0;
   double scale = 50;
   for (const TiXmlAttribute* a = pElement->FirstAttribute(); a; a = a->Next()) {

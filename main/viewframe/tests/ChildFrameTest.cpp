@@ -166,6 +166,17 @@ TEST_F(ChildFrame, ThePageElementRoundTripsAndKeepsWhatItCanLoad) {
   EXPECT_EQ(left->GetManager().GetView(0)->m_StrTabShowName, CString(u"\"&<甲"));
   // written again, the same text
   EXPECT_EQ(qtstr::ToUtf8(h->ToXml(4, nullptr)), qtstr::ToUtf8(once));
+
+  // splitters nested past any page's depth are refused
+  std::string deep = "<ChildFrame>";
+  for (int i = 0; i < 40; ++i) deep += "<DualSplitWnd><QintorView><IoViewManager/></QintorView>";
+  deep += "<QintorView><IoViewManager/></QintorView>";
+  for (int i = 0; i < 40; ++i) deep += "</DualSplitWnd>";
+  deep += "</ChildFrame>";
+  TiXmlDocument dd;
+  dd.Parse(deep.c_str());
+  ASSERT_NE(dd.RootElement(), nullptr);
+  EXPECT_EQ(OpenPage()->FromXml(dd.RootElement()), 0);
 }
 
 TEST_F(ChildFrame, TheTemplateMakesHiddenFramesAndLoadsEachMenuOnce) {
