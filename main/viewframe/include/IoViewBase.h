@@ -237,6 +237,8 @@ class CIoViewBase : public CControlBase, public CIoViewListner, public IIoViewBa
   bool GetMarkDisplay(const T_MarkData& Mark, T_MarkDisplay& Display);
   bool GetMerchMarkText(CMerch* pMerch, T_MarkDisplay& Display);
   void DrawMerchTitle(CDC* pDC, CMerch* pMerch, const CRect& rc, bool bWithCode, CRect* pMarkRect);
+  // The font of a mark beside a text in the base font: Tahoma, two thirds high, at least 12.
+  static void MakeMarkFont(const LOGFONTW& Base, CFont& Font);
   // The mark store's answer for a merch (the marks of the market radar); null
   // when none is installed.
   using MarkLookup = bool (*)(CMerch* pMerch, T_MarkData& Mark);

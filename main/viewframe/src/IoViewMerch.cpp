@@ -215,6 +215,15 @@ bool CIoViewBase::GetMerchMarkText(CMerch* pMerch, T_MarkDisplay& Display) {
   return GetMarkDisplay(mark, Display);
 }
 
+void CIoViewBase::MakeMarkFont(const LOGFONTW& Base, CFont& Font) {
+  LOGFONTW lf = Base;
+  lf.lfHeight = std::max<LONG>(12, std::abs(lf.lfHeight) * 2 / 3);
+  lf.lfWidth = 0;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  std::char_traits<char16_t>::copy(lf.lfFaceName, u"Tahoma", 7);
+  Font.CreateFontIndirect(&lf);
+}
+
 void CIoViewBase::DrawMerchTitle(CDC* pDC, CMerch* pMerch, const CRect& rc, bool bWithCode, CRect* pMarkRect) {
   if (pMarkRect) pMarkRect->SetRectEmpty();
   if (!pDC || !pMerch || rc.Width() <= 0) return;
@@ -237,13 +246,8 @@ void CIoViewBase::DrawMerchTitle(CDC* pDC, CMerch* pMerch, const CRect& rc, bool
   CRect rcMark(left + all.cx, rc.top, rc.right, rc.bottom);
   T_MarkDisplay mark;
   if (rcMark.Width() <= 0 || !GetMerchMarkText(pMerch, mark)) return;
-  LOGFONTW lf = m_aIoViewFont[ESFNormal];
-  lf.lfHeight = std::max<LONG>(12, std::abs(lf.lfHeight) * 2 / 3);
-  lf.lfWidth = 0;
-  lf.lfCharSet = DEFAULT_CHARSET;
-  std::char_traits<char16_t>::copy(lf.lfFaceName, u"Tahoma", 7);
   CFont font;
-  font.CreateFontIndirect(&lf);
+  MakeMarkFont(m_aIoViewFont[ESFNormal], font);
   CFont* pOld = pDC->SelectObject(&font);
   pDC->SetTextColor(mark.m_clr == 0xff000000 ? GetIoViewColor(10) : mark.m_clr);
   pDC->DrawText(mark.m_StrText, &rcMark, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);

@@ -9,47 +9,19 @@
 #include "Merch.h"
 #include "MerchManager.h"
 #include "MPIChildFrame.h"
+#include "FaceKeys.h"
 #include "SkinManager.h"
 #include "StringHelper.h"
 
 namespace {
 
+using facekeys::FontKeys;
+using facekeys::SkinKey;
+using facekeys::T_FontKeys;
+
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 std::string U8(const CString& s) { return qtstr::ToUtf8(s); }
-
-// The key of a skin for a key of the current skin.
-CString SkinKey(int iSkin, const CString& StrCurrentKey) {
-  CString base = StrCurrentKey;
-  for (const char16_t* suffix : {u"_Black", u"_White"}) {
-    const int n = static_cast<int>(std::char_traits<char16_t>::length(suffix));
-    if (base.GetLength() > n && base.Right(n) == suffix) base = base.Left(base.GetLength() - n);
-  }
-  return CFaceScheme::GetSkinKeyNameVal(iSkin, base);
-}
-
-int CurrentSkin() { return static_cast<int>(CSkinManager::Ins().GetSkinType()); }
-
-// The four numeric keys and the name key of a font for a skin, and the
-// defaults of the numbers (the default table orders big, normal, small, text).
-struct T_FontKeys {
-  CString name, nums[4];
-  int defaults[4];
-};
-T_FontKeys FontKeys(int iFont, int iSkin) {
-  T_FontKeys k;
-  CString n, h, w, c, p;
-  CFaceScheme::SetKeyNames(E_SysFont(iFont), n, h, w, c, p);
-  k.name = SkinKey(iSkin, n);
-  const CString cur[4] = {h, w, c, p};
-  static const int base[ESFCount] = {4, 8, 0, 12};
-  for (int i = 0; i < 4; ++i) {
-    k.nums[i] = SkinKey(iSkin, cur[i]);
-    const T_SysDefaultFontObject* d = CFaceScheme::GetSysDefaultFontObject(base[iFont] + i);
-    k.defaults[i] = d ? d->m_iDefault : 0;
-  }
-  return k;
-}
 
 const char* Attr(TiXmlElement* e, const CString& StrKey) { return e->Attribute(U8(StrKey).c_str()); }
 
@@ -114,7 +86,7 @@ void CIoViewBase::ApplyColorsFrom(TiXmlElement* e) {
 }
 
 void CIoViewBase::ApplyFontsFrom(TiXmlElement* e) {
-  const int skin = CurrentSkin();
+  const int skin = facekeys::CurrentSkin();
   for (int f = 0; f < ESFCount; ++f) {
     const T_FontKeys k = FontKeys(f, skin);
     const char* face = Attr(e, k.name);
@@ -182,7 +154,7 @@ void CIoViewBase::ColorsToXml(TiXmlElement& Element) {
     const std::string key = U8(m_aColorSave[i].m_StrKey);
     if (!Contains(cur, key)) cur.emplace_back(key, U8(ColorRefToStr(m_aColorSave[i].m_clr)));
   }
-  m_mapColorText[CurrentSkin()] = cur;
+  m_mapColorText[facekeys::CurrentSkin()] = cur;
   WriteSkinTexts(Element, m_mapColorText);
 }
 
@@ -197,7 +169,7 @@ void CIoViewBase::FontsToXml(TiXmlElement& Element) {
     fs.m_lf = m_aIoViewFont[f];
     m_aFontSave.Add(fs);
   }
-  const int skin = CurrentSkin();
+  const int skin = facekeys::CurrentSkin();
   Pairs cur;
   for (INT_PTR i = 0; i < m_aFontSave.GetSize(); ++i) {
     const T_FontKeys k = FontKeys(m_aFontSave[i].m_iIndex, skin);
@@ -213,7 +185,7 @@ void CIoViewBase::FontsToXml(TiXmlElement& Element) {
 }
 
 void CIoViewBase::ApplySavedFace() {
-  const int skin = CurrentSkin();
+  const int skin = facekeys::CurrentSkin();
   TiXmlElement e("Face");
   for (const auto& [k, v] : m_mapColorText[skin]) e.SetAttribute(k.c_str(), v.c_str());
   ApplyColorsFrom(&e);

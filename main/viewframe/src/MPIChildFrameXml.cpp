@@ -7,43 +7,18 @@
 #include "BiSplitterWnd.h"
 #include "MPIChildFrame.h"
 #include "QintorView.h"
+#include "FaceKeys.h"
 #include "SkinManager.h"
 #include "TabSplitWnd.h"
 #include "ViewFrameHost.h"
 
 namespace {
 
+using facekeys::FontKeys;
+using facekeys::SkinKey;
+using facekeys::T_FontKeys;
+
 std::string U8(const CString& s) { return qtstr::ToUtf8(s); }
-
-int Skin() { return static_cast<int>(CSkinManager::Ins().GetSkinType()); }
-
-CString SkinKey(int iSkin, const CString& StrCurrentKey) {
-  CString base = StrCurrentKey;
-  for (const char16_t* suffix : {u"_Black", u"_White"}) {
-    const int n = static_cast<int>(std::char_traits<char16_t>::length(suffix));
-    if (base.GetLength() > n && base.Right(n) == suffix) base = base.Left(base.GetLength() - n);
-  }
-  return CFaceScheme::GetSkinKeyNameVal(iSkin, base);
-}
-
-struct T_FontKeys {
-  CString name, nums[4];
-  int defaults[4];
-};
-T_FontKeys FontKeys(int iFont, int iSkin) {
-  T_FontKeys k;
-  CString n, h, w, c, p;
-  CFaceScheme::SetKeyNames(E_SysFont(iFont), n, h, w, c, p);
-  k.name = SkinKey(iSkin, n);
-  const CString cur[4] = {h, w, c, p};
-  static const int base[ESFCount] = {4, 8, 0, 12};
-  for (int i = 0; i < 4; ++i) {
-    k.nums[i] = SkinKey(iSkin, cur[i]);
-    const T_SysDefaultFontObject* d = CFaceScheme::GetSysDefaultFontObject(base[iFont] + i);
-    k.defaults[i] = d ? d->m_iDefault : 0;
-  }
-  return k;
-}
 
 bool Named(TiXmlElement* e, const char* name) { return e && e->Value() && std::strcmp(e->Value(), name) == 0; }
 
@@ -264,7 +239,7 @@ int CMPIChildFrame::ParseFace(TiXmlElement* pElement, T_ChildFrameFaceObject& Fa
     if (!v) return 0;
     Face.m_aColors[i] = static_cast<COLORREF>(std::atol(v));
   }
-  const int skin = Skin();
+  const int skin = facekeys::CurrentSkin();
   for (int f = 0; f < ESFCount; ++f) {
     const T_FontKeys k = FontKeys(f, skin);
     const char* face = pElement->Attribute(U8(k.name).c_str());
@@ -314,12 +289,12 @@ void CMPIChildFrame::FaceToXml(TiXmlElement& Element) {
   CFaceScheme* s = CFaceScheme::Instance();
   T_ChildFrameFaceObject face;
   if (s && s->GetChildFrameFaceObject(this, face)) {
-    auto& cur = m_mapFaceText[Skin()];
+    auto& cur = m_mapFaceText[facekeys::CurrentSkin()];
     cur.clear();
     for (int i = 0; i < ESCCount; ++i)
       cur.emplace_back(U8(CFaceScheme::GetSysColorObject(i)->m_StrKey), std::to_string(long(face.m_aColors[i])));
     for (int f = 0; f < ESFCount; ++f) {
-      const T_FontKeys k = FontKeys(f, Skin());
+      const T_FontKeys k = FontKeys(f, facekeys::CurrentSkin());
       const LOGFONTW& lf = face.m_aFonts[f].m_stLogfont;
       cur.emplace_back(U8(k.name), U8(CString(lf.lfFaceName)));
       const int nums[4] = {int(lf.lfHeight), int(lf.lfWeight), int(lf.lfCharSet), int(lf.lfOutPrecision)};
@@ -336,7 +311,7 @@ void CMPIChildFrame::FaceToXml(TiXmlElement& Element) {
 }
 
 void CMPIChildFrame::ApplySkinFace() {
-  auto& cur = m_mapFaceText[Skin()];
+  auto& cur = m_mapFaceText[facekeys::CurrentSkin()];
   if (cur.empty()) return;
   TiXmlElement e("Face");
   for (const auto& [k, v] : cur) e.SetAttribute(k.c_str(), v.c_str());

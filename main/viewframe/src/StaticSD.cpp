@@ -110,12 +110,8 @@ void CStaticSD::OnPaint() {
   if (m_Mark.m_bValid) {
     LOGFONTW lf{};
     if (pFont0) pFont0->GetLogFont(&lf);
-    lf.lfHeight = std::max<LONG>(12, std::abs(lf.lfHeight) * 2 / 3);
-    lf.lfWidth = 0;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    std::char_traits<char16_t>::copy(lf.lfFaceName, u"Tahoma", 7);
     CFont mark;
-    mark.CreateFontIndirect(&lf);
+    CIoViewBase::MakeMarkFont(lf, mark);
     dc.SelectObject(&mark);
     const int start = rc.right - (rc.Width() - main.cx) / 2 + 4;
     const int top = std::max<int>(rc.top, rc.top + (rc.Height() - main.cy) / 2 - 3);

@@ -42,16 +42,8 @@ TEST_F(IoViewKeys, HeldPageDownStepsAtMostOncePerHundredMilliseconds) {
   peers::QuoteServer server;
   ASSERT_TRUE(server.Start());
   calchubtest::CFrameStandIn stand(m_pHarness->Center());
+  LogIn(server, stand);
   CAbsCenterManager& c = m_pHarness->Center();
-  CArray<_ServerInfo, _ServerInfo&> list;
-  _ServerInfo e = calchubtest::QuoteServerEntry(server.Port());
-  list.Add(e);
-  c.SetMainWnd(stand.Handle());
-  c.SetQuoteServers(list);
-  c.SetQuoteLogin(u"yu.fen", u"pw-0917", u"channel-2");
-  c.BeginQuoteConnect();
-  ASSERT_TRUE(c.ConnectQuoteServers(CProxyInfo()));
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return stand.Count(kMsgMarketsReady) == 1; }, 30000));
   MakeView();
   const auto sims = server.Market().MerchsOf(0);
   CMerch* start = Merch(0, qtstr::FromUtf8(sims[0]->code));

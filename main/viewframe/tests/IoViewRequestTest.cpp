@@ -9,28 +9,13 @@
 
 using calchubtest::CCalchubHarness;
 using calchubtest::CFrameStandIn;
-using calchubtest::QuoteServerEntry;
 using namespace vftest;
 
 namespace {
 
 constexpr uint32_t kWait = 30000;
 
-class IoViewRequest : public ViewFrameTest {
- protected:
-  void LogIn(peers::QuoteServer& server, CFrameStandIn& frame) {
-    CAbsCenterManager& c = m_pHarness->Center();
-    CArray<_ServerInfo, _ServerInfo&> list;
-    _ServerInfo e = QuoteServerEntry(server.Port());
-    list.Add(e);
-    c.SetMainWnd(frame.Handle());
-    c.SetQuoteServers(list);
-    c.SetQuoteLogin(u"lin.mo", u"pw-2291", u"channel-8");
-    c.BeginQuoteConnect();
-    ASSERT_TRUE(c.ConnectQuoteServers(CProxyInfo()));
-    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
-  }
-};
+class IoViewRequest : public ViewFrameTest {};
 
 TEST_F(IoViewRequest, AHiddenTabsRequestWaitsAndGoesWithinOnePeriodOfShowing) {
   peers::QuoteServer server;

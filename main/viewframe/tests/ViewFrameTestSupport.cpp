@@ -172,6 +172,19 @@ CQintorView* ViewFrameTest::PaneWithViews(CMPIChildFrame* pFrame, const std::vec
   return q;
 }
 
+void ViewFrameTest::LogIn(peers::QuoteServer& server, calchubtest::CFrameStandIn& frame) {
+  CAbsCenterManager& c = m_pHarness->Center();
+  CArray<_ServerInfo, _ServerInfo&> list;
+  _ServerInfo e = calchubtest::QuoteServerEntry(server.Port());
+  list.Add(e);
+  c.SetMainWnd(frame.Handle());
+  c.SetQuoteServers(list);
+  c.SetQuoteLogin(u"lin.mo", u"pw-2291", u"channel-8");
+  c.BeginQuoteConnect();
+  ASSERT_TRUE(c.ConnectQuoteServers(CProxyInfo()));
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, 30000));
+}
+
 CMerch* ViewFrameTest::Merch(int iMarket, const char16_t* pszCode) {
   CMerch* p = nullptr;
   return m_pHarness->Center().GetMerchManager().FindMerch(pszCode, iMarket, p) ? p : nullptr;

@@ -22,6 +22,7 @@
 #include "MPIDocTemplate.h"
 #include "MmiReqQuote.h"
 #include "QintorView.h"
+#include "QuoteServer.h"
 #include "SkinManager.h"
 #include "TabSplitWnd.h"
 #include "TempInstall.h"
@@ -131,6 +132,8 @@ class ViewFrameTest : public qtest::TempInstallTest {
   CQintorView* PaneWithViews(CMPIChildFrame* pFrame, const std::vector<CString>& aTabs);
   CPlaceView* AddView(CQintorView* pPane, const CString& StrTab, CRuntimeClass* pClass = nullptr);
   CMerch* Merch(int iMarket, const char16_t* pszCode);
+  // The data centre logged in to the quote server, the stand-in taking its service messages.
+  void LogIn(peers::QuoteServer& server, calchubtest::CFrameStandIn& frame);
 
   std::unique_ptr<CWinApp> m_pApp;
   std::unique_ptr<CFaceScheme> m_pScheme;
