@@ -40,6 +40,10 @@ class CQintorView : public CView {
   // K-line view, a pane with views gives the merch to every view. A source
   // without a merch changes nothing.
   int DropMerch(CQintorView* pSource);
+  bool CanStartMerchDrag(CPoint ptScreen);
+  static void ResetMerchDrag();
+  static bool IsMerchDragMoved() { return s_bDragMoved; }
+  void EndSizing();
 
   void OnDraw(CDC*) override {}
   BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -64,5 +68,14 @@ class CQintorView : public CView {
   BOOL m_bMinMax = FALSE;
   BOOL m_bCanF7 = TRUE;
   MINMAXINFO m_mmi{};
-  int m_iSizingEdge = 0;
+  // The border drag: an edge of the page dragged into the pane splits it.
+  int m_iSizingEdge = 0;  // 0 none, 1 right, 2 left, 3 bottom, 4 top
+  BOOL m_bNearEdge = FALSE, m_bTracking = FALSE, m_bSplitAllowed = FALSE;
+  CPoint m_ptDrag{0, 0};
+  CRect PageRect();  // the page's client area in screen coordinates
+  BOOL OnBorderMessage(MSG* pMsg);
+  void DrawTrackLine();
+
+  static inline bool s_bDragArmed = false, s_bDragMoved = false;
+  static inline CQintorView* s_pDragSource = nullptr;
 };

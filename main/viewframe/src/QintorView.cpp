@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "IoViewBase.h"
+#include "IoViewObject.h"
 #include "MPIChildFrame.h"
 #include "Merch.h"
 #include "MessageBox.h"
@@ -37,6 +38,7 @@ CQintorView::CQintorView() {
   if (CViewFrameHost* h = CViewFrameHost::Get()) h->AddQintorView(this);
 }
 CQintorView::~CQintorView() {
+  if (s_pDragSource == this) ResetMerchDrag();
   if (CViewFrameHost* h = CViewFrameHost::Get()) {
     h->RemoveQintorView(this);
     if (h->GetLastActiveIoView() == this) h->SetLastActiveIoView(nullptr);
@@ -166,7 +168,174 @@ LRESULT CQintorView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+CRect CQintorView::PageRect() {
+  CRect r(0, 0, 0, 0);
+  CMPIChildFrame* f = GetChildFrame();
+  if (!f) return r;
+  f->GetClientRect(&r);
+  f->ClientToScreen(&r);
+  for (HWND h = ::GetParent(m_hWnd); h && h != f->m_hWnd; h = ::GetParent(h))
+    if (CWnd* w = CWnd::FromHandlePermanent(h); w && w->IsKindOf(RUNTIME_CLASS(CTabSplitWnd))) {
+      r.bottom -= static_cast<CTabSplitWnd*>(w)->GetTabWnd().GetFitHorW();  // its tab bar lies at the bottom
+      break;
+    }
+  return r;
+}
+
+void CQintorView::DrawTrackLine() {
+  CClientDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  CFaceScheme* s = CFaceScheme::Instance();
+  dc.FillSolidRect(&rc, s ? s->GetSysColor(ESCBackground) : RGB(0, 0, 0));
+  CPen pen(PS_SOLID, 2, s ? s->GetSysColor(ESCChartAxisLine) : RGB(200, 200, 200));
+  CPen* old = dc.SelectObject(&pen);
+  if (m_iSizingEdge <= 2) {
+    dc.MoveTo(m_ptDrag.x, rc.top);
+    dc.LineTo(m_ptDrag.x, rc.bottom);
+  } else {
+    dc.MoveTo(rc.left, m_ptDrag.y);
+    dc.LineTo(rc.right, m_ptDrag.y);
+  }
+  dc.SelectObject(old);
+}
+
+void CQintorView::EndSizing() {
+  const int edge = m_iSizingEdge;
+  m_bSplitAllowed = m_bNearEdge = m_bTracking = FALSE;
+  m_iSizingEdge = 0;
+  if (!edge) return;
+  const int tab = m_IoViewManager.GetCurTab();
+  if (tab >= 0 && tab < m_IoViewManager.GetViewCount()) {
+    m_IoViewManager.SetCurTab(tab);
+    for (int i = 0; i < m_IoViewManager.GetViewCount(); ++i)
+      if (CIoViewBase* v = m_IoViewManager.GetView(i); v && v->IsWindowVisible()) v->UnlockRedraw();
+  }
+  Invalidate();
+}
+
+bool CQintorView::CanStartMerchDrag(CPoint ptScreen) {
+  CRect w;
+  GetWindowRect(&w);
+  w.DeflateRect(5, 5);
+  if (!w.PtInRect(ptScreen)) return false;
+  if (IsEmpty()) return true;
+  CIoViewBase* v = m_IoViewManager.GetActiveIoView();
+  const T_IoViewObject* t = v ? v->GetTypeObject() : nullptr;
+  if (!t || !t->m_bDragMerch) return false;
+  CPoint pt = ptScreen;
+  v->ScreenToClient(&pt);
+  return v->HitTestMerch(pt);
+}
+
+void CQintorView::ResetMerchDrag() {
+  const bool moved = s_bDragMoved;
+  s_bDragArmed = s_bDragMoved = false;
+  s_pDragSource = nullptr;
+  if (moved) ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+}
+
+BOOL CQintorView::OnBorderMessage(MSG* pMsg) {
+  const bool locked = IsLayoutLocked() != FALSE;
+  const CRect page = PageRect();
+  const CPoint pt = pMsg->pt;
+  CPoint inView = pt;
+  ScreenToClient(&inView);
+  CRect rc;
+  GetClientRect(&rc);
+  auto near = [](int a, int b) { return std::abs(a - b) <= 3; };
+  switch (pMsg->message) {
+    case WM_MOUSEMOVE: {
+      if (!locked) {
+        if (!m_bTracking) {
+          m_bNearEdge =
+              near(pt.x, page.left) || near(pt.x, page.right) || near(pt.y, page.top) || near(pt.y, page.bottom);
+          if (m_bNearEdge)
+            ::SetCursor(
+                ::LoadCursorW(nullptr, near(pt.x, page.left) || near(pt.x, page.right) ? IDC_SIZEWE : IDC_SIZENS));
+        } else if (m_iSizingEdge) {
+          const int v = m_iSizingEdge <= 2 ? inView.x : inView.y,
+                    extent = m_iSizingEdge <= 2 ? rc.Width() : rc.Height();
+          m_bSplitAllowed = v >= 50 && extent - v >= 50;
+          ::SetCursor(::LoadCursorW(nullptr, !m_bSplitAllowed ? IDC_NO : m_iSizingEdge <= 2 ? IDC_SIZEWE : IDC_SIZENS));
+          m_ptDrag = inView;
+          DrawTrackLine();
+        }
+        if (m_bNearEdge || m_iSizingEdge) return TRUE;
+        EndSizing();
+      }
+      if (s_bDragArmed) {
+        s_bDragMoved = true;
+        return TRUE;
+      }
+      return FALSE;
+    }
+    case WM_LBUTTONDOWN: {
+      CViewFrameHost* h = CViewFrameHost::Get();
+      if (IsEmpty() && h) h->SetLastActiveIoView(this);
+      if (CanStartMerchDrag(pt)) {
+        s_bDragArmed = true;
+        s_bDragMoved = false;
+        s_pDragSource = this;
+      } else {
+        ResetMerchDrag();
+      }
+      if (locked) return FALSE;
+      m_bTracking = TRUE;
+      m_iSizingEdge = 0;
+      if (near(pt.x, page.left)) m_iSizingEdge = 2;
+      if (near(pt.x, page.right)) m_iSizingEdge = 1;
+      if (near(pt.y, page.top)) m_iSizingEdge = 4;
+      if (near(pt.y, page.bottom)) m_iSizingEdge = 3;
+      if (!m_iSizingEdge) {
+        m_bTracking = FALSE;
+        return FALSE;
+      }
+      SetCapture();
+      RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+      return TRUE;
+    }
+    case WM_LBUTTONUP: {
+      if (::GetCapture() == m_hWnd) {
+        ::ReleaseCapture();
+        if (m_bSplitAllowed && m_bTracking && m_iSizingEdge && !locked) {
+          if (inView.x < 0 || inView.y < 0) return FALSE;
+          const double w = rc.Width(), hgt = rc.Height();
+          const int edge = m_iSizingEdge;
+          EndSizing();
+          if (edge == 1 && inView.x >= 51) SplitView(2, inView.x / w);
+          if (edge == 2 && rc.Width() - inView.x >= 51) SplitView(1, inView.x / w);
+          if (edge == 3 && rc.Height() - inView.y >= 51) SplitView(4, inView.y / hgt);
+          if (edge == 4 && inView.y >= 51) SplitView(3, inView.y / hgt);
+          return TRUE;
+        }
+        EndSizing();
+      }
+      if (s_bDragArmed && s_bDragMoved && s_pDragSource) {
+        CQintorView* source = s_pDragSource;
+        CViewFrameHost* h = CViewFrameHost::Get();
+        CArray<CQintorView*> panes;
+        if (h) h->GetQintorViews(panes);
+        for (INT_PTR i = 0; i < panes.GetSize(); ++i) {
+          CQintorView* q = panes[i];
+          CRect r;
+          if (!q->m_hWnd || !q->IsWindowVisible() || q->GetChildFrame() != source->GetChildFrame()) continue;
+          q->GetWindowRect(&r);
+          if (r.PtInRect(pt) && q->DropMerch(source)) break;
+        }
+        ResetMerchDrag();
+      } else if (!s_bDragArmed) {
+        ResetMerchDrag();
+      }
+      return FALSE;
+    }
+    default: return FALSE;
+  }
+}
+
 BOOL CQintorView::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_MOUSEMOVE || pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_LBUTTONUP)
+    if (OnBorderMessage(pMsg)) return TRUE;
   if (pMsg->message == WM_KEYDOWN) {
     if (pMsg->wParam == VK_RETURN) return TRUE;  // the chart pages' Enter belongs to the main frame
     if (pMsg->wParam == VK_DELETE && !IsLayoutLocked()) {
@@ -258,6 +427,7 @@ CString CQintorView::MakeNewViewXml(int iGroupId, int iFlag, CIoViewBase* pRepor
 }
 
 int CQintorView::DropMerch(CQintorView* pSource) {
+  ResetMerchDrag();
   if (!pSource || pSource == this) return 0;
   CIoViewBase* pFrom = pSource->m_IoViewManager.GetActiveIoView();
   CMerch* pMerch = pFrom ? pFrom->GetCurrentMerch() : nullptr;

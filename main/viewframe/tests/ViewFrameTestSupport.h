@@ -114,6 +114,10 @@ class CDeskFrame : public CMDIFrameWnd, public CViewFrameHost {
   void NotifyViewMerchChanged(CIoViewBase*, CMerch*, int) override { ++m_iNotified; }
   void AddQintorView(CQintorView* p) override { panes.push_back(p); }
   void RemoveQintorView(CQintorView* p) override { std::erase(panes, p); }
+  void GetQintorViews(CArray<CQintorView*>& a) override {
+    a.RemoveAll();
+    for (CQintorView* p : panes) a.Add(p);
+  }
   CView* GetLastActiveIoView() override { return m_pLastActive; }
   void SetLastActiveIoView(CView* p) override { m_pLastActive = p; }
   int GetFreeGroupId() override { return 7; }
