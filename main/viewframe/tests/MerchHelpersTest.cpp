@@ -100,7 +100,9 @@ TEST_F(MerchHelpers, MarksShowByTypeAndSevenAndAboveAreNotShown) {
     T_MarkDisplay d;
     EXPECT_EQ(v->GetMarkDisplay(mark, d), c.valid) << c.type;
     EXPECT_EQ(d.m_StrText, CString(c.text));
-    if (c.valid) EXPECT_EQ(d.m_clr, v->GetIoViewColor(32 - c.type));
+    if (c.valid) {
+      EXPECT_EQ(d.m_clr, v->GetIoViewColor(32 - c.type));
+    }
   }
 }
 

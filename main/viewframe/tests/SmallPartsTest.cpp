@@ -75,7 +75,7 @@ TEST_F(SmallParts, ALockedPageLosesItsLayoutItemsAndNoTwoSeparatorsMeet) {
   f->SetLockSplit(TRUE);
   EXPECT_EQ(f->AdjustViewContextMenu(&menu, {}), 4);
   std::vector<UINT> ids;
-  for (int i = 0; i < menu.GetMenuItemCount(); ++i) ids.push_back(menu.GetMenuItemID(i));
+  for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount()); ++i) ids.push_back(menu.GetMenuItemID(i));
   EXPECT_EQ(ids, (std::vector<UINT>{100, 0, 400}));
 }
 
