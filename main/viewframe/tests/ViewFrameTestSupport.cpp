@@ -51,7 +51,9 @@ void CPlaceView::RequestViewData() {
   req.m_eKLineType = EKTBDay;
   req.m_eReqTimeType = ERTYTimeRange;
   const int64_t today = 1'780'000'000 / 86400 * 86400;
-  req.m_TimeStart = CGmtTime(today - 20 * 86400 - m_iSent * 86400);  // each request a new one
+  // every request of the program asks a range of its own, so none is covered by another on the wire
+  static int s_iRequests = 0;
+  req.m_TimeStart = CGmtTime(today - 20 * 86400 - int64_t(++s_iRequests) * 86400);
   req.m_TimeEnd = CGmtTime(today);
   if (DoRequestViewData(&req, m_bForce)) {
     ++m_iSent;
