@@ -1,0 +1,26 @@
+// The template of the page frames: one document, hidden child frames made on
+// request with a menu and accelerators chosen by resource id (loaded once per
+// id and kept).
+#pragma once
+
+#include <map>
+
+#include "AfxWin.h"
+
+class CMPIChildFrame;
+
+class CMPIDocTemplate : public CMultiDocTemplate {
+ public:
+  CMPIDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass);
+  ~CMPIDocTemplate() override;
+
+  CDocument* CreateNewDocument() override;
+  // The template's first document; opens no file and makes no frame.
+  CDocument* OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible = TRUE) override;
+  CMPIChildFrame* OpenChildFrame(UINT nIDResource);
+  int GetLoadedMenuCount() const { return static_cast<int>(m_mapMenus.size()); }
+
+ protected:
+  std::map<UINT, HMENU> m_mapMenus;
+  std::map<UINT, HACCEL> m_mapAccels;
+};

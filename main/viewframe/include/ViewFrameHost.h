@@ -1,0 +1,70 @@
+// What the view framework asks of the main frame and the document. The main
+// frame implements it and installs itself with CViewFrameHost::Set; without
+// a host every view falls back to its own window (visibility, no groups, no
+// frame commands). The defaults below are those fallbacks.
+#pragma once
+
+#include "AfxWin.h"
+
+class CAbsCenterManager;
+class CIoViewBase;
+class CIoViewManager;
+class CMerch;
+class CQintorView;
+
+class CViewFrameHost {
+ public:
+  virtual ~CViewFrameHost() = default;
+
+  // The one host, null when there is none.
+  static CViewFrameHost* Get() { return s_pHost; }
+  static void Set(CViewFrameHost* pHost) { s_pHost = pHost; }
+
+  // ---- the frame window ----
+  virtual CMDIFrameWnd* GetMDIFrame() { return nullptr; }
+
+  // ---- the document ----
+  virtual CAbsCenterManager* GetDocCenterManager() { return nullptr; }
+  virtual int GetDocStyleIndex() { return 0; }
+  // The path of a merch's weight file (kind 0) from the data-file service;
+  // empty when there is none.
+  virtual CString GetWeightFilePath(int iMarketId, const CString& StrCode) { return CString(); }
+
+  // ---- the registered views and their link groups ----
+  virtual int TakeViewNumber() { return 0; }
+  virtual void AddIoView(CIoViewBase* pView) {}
+  virtual void RemoveIoView(CIoViewBase* pView) {}
+  virtual void ChangeGroupMerch(CIoViewBase* pView, CMerch* pMerch) {}
+  virtual void NotifyViewMerchChanged(CIoViewBase* pView, CMerch* pMerch, int iFlag) {}
+  virtual int GetFreeGroupId() { return 1; }
+  virtual bool CheckIndexRight(const CString& StrName) { return true; }
+  virtual CIoViewBase* CreateIoView(int iCommandId, BOOL bActivate, CIoViewManager* pManager) { return nullptr; }
+
+  // ---- the page panes ----
+  virtual void AddQintorView(CQintorView* pView) {}
+  virtual void RemoveQintorView(CQintorView* pView) {}
+  virtual void GetQintorViews(CArray<CQintorView*>& aViews) { aViews.RemoveAll(); }
+  // The F9 toggle: maximises that pane, or restores when it is maximised
+  // (null restores whatever is maximised); false when nothing changed.
+  virtual BOOL SetF9MaxView(CQintorView* pView) { return FALSE; }
+  virtual CView* GetLastActiveIoView() { return nullptr; }
+  virtual void SetLastActiveIoView(CView* pView) {}
+  virtual void SetPendingActiveView(CQintorView* pView) {}
+  // The first page pane in the window tree below pWnd (pWnd included).
+  virtual CQintorView* FindQintorView(CWnd* pWnd);
+  virtual void RebuildAnalysisMenu(BOOL bLockSplit) {}
+  // The active page shows a user page.
+  virtual bool IsActivePgfUserOnly() { return false; }
+
+  // ---- the keyboard spirit ----
+  // Opens the spirit pop-up at the screen rectangle's corner for the view;
+  // false when it cannot be shown.
+  virtual bool OpenKeySpirit(CIoViewBase* pOwner, const CRect& rcScreen) { return false; }
+  virtual void SetKeySpiritTarget(CIoViewBase* pView, int iKind) {}
+  virtual CIoViewBase* GetKeySpiritTarget() { return nullptr; }
+  // Windows of the frame that belong to a view (the F10 window) close.
+  virtual void CloseViewOwnedWindows(CIoViewBase* pView) {}
+
+ private:
+  static inline CViewFrameHost* s_pHost = nullptr;
+};

@@ -1,0 +1,7 @@
+#include "WrapView.h"
+
+IMPLEMENT_DYNCREATE(CWrapView, CView)
+
+BEGIN_MESSAGE_MAP(CWrapView, CView)
+ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()

@@ -1,0 +1,7 @@
+#pragma once
+#define IDR_TEST_MAIN 200
+#define IDR_TEST_PAGE 128
+#define IDD_TEST_MONITOR 300
+#define IDC_TEST_LIST 1814
+#define IDC_TEST_CLOSE 1815
+#define IDC_TEST_NOTE 1816
