@@ -180,22 +180,33 @@ void BM_VirtualNumericSortOverPlainSort(benchmark::State& state) {
 }
 BENCHMARK(BM_VirtualNumericSortOverPlainSort)->Unit(benchmark::kMillisecond);
 
-// The full repaint of a 40-row by 20-column page, over drawing its texts
-// straight into a DC (the aim is at most 1.5).
+// The full repaint of a 40-row by 20-column page into the buffer the paint
+// handler draws into, over drawing its texts straight into a DC (the aim is
+// at most 1.5); "window_ratio" adds the window's paint cycle and putting the
+// picture on the surface.
 void BM_FullRepaintOverDirect(benchmark::State& state) {
   Bench b(40);
   Direct d(b.grid, 40);
-  double grid = 0, direct = 0;
+  CClientDC screen(&b.grid);
+  CRect client;
+  b.grid.GetClientRect(&client);
+  CMemSwapDC buffer;
+  buffer.Prepare(&screen, client, client);
+  double grid = 0, direct = 0, window = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
-    b.Repaint();
+    b.grid.OnDraw(&buffer);
     auto t1 = std::chrono::steady_clock::now();
     d.Paint();
     auto t2 = std::chrono::steady_clock::now();
+    b.Repaint();
+    auto t3 = std::chrono::steady_clock::now();
     grid += Seconds(t0, t1);
     direct += Seconds(t1, t2);
+    window += Seconds(t2, t3);
   }
   state.counters["ratio"] = direct > 0 ? grid / direct : 0;
+  state.counters["window_ratio"] = direct > 0 ? window / direct : 0;
 }
 BENCHMARK(BM_FullRepaintOverDirect)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -65,6 +65,16 @@ struct NM_GRIDCACHEHINT {
   CCellRange range;
 };
 
+// The tip-text request (code -615 from child 8): the row and column as in
+// the end-edit record, and a text buffer of known size.
+struct T_GridTipRequest {
+  NMHDR hdr;
+  int row;
+  int col;
+  TCHAR* buffer;
+  int capacity;
+};
+
 typedef int(CALLBACK* PFNLVCOMPARE_GRID)(LPARAM, LPARAM, LPARAM);
 typedef void (*GRIDCALLBACK)(T_GridItem* pItem, LPARAM lParam);
 typedef bool (*PVIRTUALCOMPARE)(int nRow1, int nRow2);

@@ -291,16 +291,6 @@ void CGridCtrl::OnEndInPlaceEdit(NMHDR* pNMHDR, LRESULT* pResult) {
   if (pResult) *pResult = 0;
 }
 
-// The tip request: the header, row and column as in the end-edit record, and
-// a text buffer of known size.
-struct T_GridTipRequest {
-  NMHDR hdr;
-  int row;
-  int col;
-  TCHAR* buffer;
-  int capacity;
-};
-
 void CGridCtrl::OnTipTextNotify(NMHDR* pNMHDR, LRESULT*) {
   auto* request = reinterpret_cast<T_GridTipRequest*>(pNMHDR);
   if (callback && request->buffer && request->capacity > 0)
