@@ -7,10 +7,6 @@
 #include "TitleTip.h"
 #include "XTipWnd.h"
 
-namespace {
-bool KeyDown(int vk) { return (::GetKeyState(vk) & 0x8000) != 0; }
-}  // namespace
-
 void CGridCtrl::InvertBand(const CRect& r) {
   CClientDC dc(this);
   dc.InvertRect(r);

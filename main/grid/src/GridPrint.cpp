@@ -245,7 +245,7 @@ void CGridCtrl::PrintHeader(CDC* pDC, CPrintInfo* pInfo) {
   CRect rect = pInfo->m_rectDraw;
   pDC->DrawText(AncestorTitle(this), &rect, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
   pDC->DrawText(AppTitle(), &rect, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
-  CPen* oldPen = static_cast<CPen*>(pDC->SelectStockObject(BLACK_PEN));
+  CGdiObject* oldPen = pDC->SelectStockObject(BLACK_PEN);
   pDC->MoveTo(rect.left, rect.bottom);
   pDC->LineTo(rect.right, rect.bottom);
   pDC->SelectObject(oldPen);
@@ -262,7 +262,7 @@ void CGridCtrl::PrintFooter(CDC* pDC, CPrintInfo* pInfo) {
   CFont bold;
   CFont* old = pDC->SelectObject(BoldOf(printerFont, bold));
   CRect rect = pInfo->m_rectDraw;
-  CPen* oldPen = static_cast<CPen*>(pDC->SelectStockObject(BLACK_PEN));
+  CGdiObject* oldPen = pDC->SelectStockObject(BLACK_PEN);
   pDC->MoveTo(rect.left, rect.top);
   pDC->LineTo(rect.right, rect.top);
   pDC->SelectObject(oldPen);

@@ -93,7 +93,9 @@ TEST(GridInputTest, DraggingAColumnEdgeResizesIt) {
   EXPECT_EQ(90, h.grid.GetColumnWidth(1));
   ASSERT_EQ(1, h.host.Count(GVN_COLUMNWIDTHCHANGED));
   for (const Seen& s : h.host.notes)
-    if (s.code == GVN_COLUMNWIDTHCHANGED) EXPECT_EQ(90, s.a);
+    if (s.code == GVN_COLUMNWIDTHCHANGED) {
+      EXPECT_EQ(90, s.a);
+    }
   // a press and release at one point changes nothing
   in.Click(CPoint(174, 10));
   EXPECT_EQ(60, h.grid.GetColumnWidth(2));

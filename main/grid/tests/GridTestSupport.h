@@ -64,19 +64,19 @@ class CHostWnd : public CWnd {
     if (m == WM_NOTIFY) {
       auto* hdr = reinterpret_cast<NMHDR*>(l);
       const int code = static_cast<int>(hdr->code);
-      if (code == LVN_GETDISPINFOW) {
+      if (code == static_cast<int>(LVN_GETDISPINFOW)) {
         auto* info = reinterpret_cast<T_GridDispInfo*>(l);
         if (fill) fill(info->item);
         return 0;
       }
-      if (code == LVN_ODCACHEHINT) {
+      if (code == static_cast<int>(LVN_ODCACHEHINT)) {
         notes.push_back({code, -1, -1, 0});
         return 0;
       }
       auto* nm = reinterpret_cast<NM_GRIDVIEW*>(l);
       notes.push_back({code, nm->iRow, nm->iColumn, nm->iA});
-      if (code == LVN_BEGINLABELEDITW) return beginEditAnswer;
-      if (code == LVN_ENDLABELEDITW) return endEditAnswer;
+      if (code == static_cast<int>(LVN_BEGINLABELEDITW)) return beginEditAnswer;
+      if (code == static_cast<int>(LVN_ENDLABELEDITW)) return endEditAnswer;
       return 0;
     }
     if (m >= WM_USER || m == WM_COMMAND) posted.emplace_back(m, w);
