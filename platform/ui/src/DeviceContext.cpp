@@ -720,6 +720,7 @@ BOOL RectVisible(HDC hdc, const RECT* rc) {
 int GetDeviceCaps(HDC hdc, int index) {
   DcPtr dc = DcOf(hdc);
   if (!dc) return 0;
+  if (int v = 0; PrinterCaps(*dc, index, &v)) return v;
   QSize s = ScreenSize();
   bool mono = dc->Mono();
   switch (index) {

@@ -198,6 +198,7 @@ struct DcObj : GdiObject {
   QPoint origin{0, 0};        // where device (0, 0) lies on the surface
   std::optional<QRegion> vis; // visible part of the surface (window DCs)
   std::function<void(DcObj&)> onDelete;  // window DCs: given back to the window
+  std::shared_ptr<struct PrinterJob> printer;  // the layer's printer (PrinterDC.cpp)
   void* owner = nullptr;      // the window half's window for window DCs
 
   // Painter over the surface, begun on first use.
@@ -235,6 +236,10 @@ inline DcPtr DcOf(HDC h) { return LookupAs<DcObj>(h, Kind::DC); }
 // when the DC is released (ReleaseDC/EndPaint/DeleteDC). The window half
 // makes window, client and paint DCs with it. The surface should be
 // Format_RGB32 (raster operations leave its alpha alone).
+// The printer's side (PrinterDC.cpp): texts drawn on a page, and its
+// device capabilities (false: not a printer's index).
+void NotePrintedText(DcObj& dc, const char16_t* text, int n);
+bool PrinterCaps(DcObj& dc, int index, int* value);
 HDC MakeSurfaceDC(QImage* surface, QPoint origin, std::optional<QRegion> visible,
                   std::function<void(DcObj&)> onDelete = {}, void* owner = nullptr);
 // Points a DC at another surface/area (for a window whose surface was

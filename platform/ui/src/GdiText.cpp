@@ -627,6 +627,7 @@ void DrawTextRun(DcObj& dc, int x, int y, const char16_t* s, int n, const INT* d
 BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR s, int c) {
   DcPtr dc = DcOf(hdc);
   if (!dc || c < 0 || (!s && c)) return FALSE;
+  if (dc->printer) NotePrintedText(*dc, s, c);
   if (dc->a.align & TA_UPDATECP) {
     x = dc->a.cur.x;
     y = dc->a.cur.y;
@@ -757,6 +758,7 @@ int DrawTextExW(HDC hdc, LPWSTR text, int cch, LPRECT rc, UINT format, LPDRAWTEX
   DcPtr dc = DcOf(hdc);
   if (!dc || !rc) return 0;
   int n = Len(text, cch);
+  if (dc->printer && !(format & DT_CALCRECT)) NotePrintedText(*dc, text, n);
   FontObj& f = FontOfDc(*dc);
   int tabChars = 8;
   if (format & DT_TABSTOP) {

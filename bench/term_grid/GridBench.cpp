@@ -1,0 +1,213 @@
+// The grid in virtual mode, as the reports run it: 5,000 rows by 20 columns
+// supplied on demand. A page scroll with its repaint (rows shown per second)
+// beside drawing the same texts straight into a DC; a sort by a numeric
+// column beside sorting the same keys alone; and the full repaint of a
+// 40-row by 20-column page beside drawing its texts directly ("ratio" is the
+// grid's cost over the baseline's, measured in the same run).
+#include "GridCtrl.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 5000, kCols = 20, kRowH = 20, kColW = 56;
+
+const bool g_offscreen = [] {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  return true;
+}();
+
+const CString& CellText(int row, int col) {
+  static std::vector<CString> texts = [] {
+    std::vector<CString> t;
+    for (int k = 0; k < 100 * kCols; ++k) {
+      const int r = k / kCols, c = k % kCols;
+      CString s;
+      if (c == 0)
+        s.Format(u"6%05d", r);
+      else if (c == 1)
+        s.Format(u"Alder 松禾 %02d", r);
+      else
+        s.Format(u"%d.%02d", 10 + r, c);
+      t.push_back(s);
+    }
+    return t;
+  }();
+  return texts[static_cast<size_t>((row % 100) * kCols + col)];
+}
+
+std::vector<float>& Keys() {
+  static std::vector<float> keys = [] {
+    std::vector<float> k(kRows);
+    for (int i = 0; i < kRows; ++i) k[i] = static_cast<float>((i * 7919) % 10007) / 10.0f;
+    return k;
+  }();
+  return keys;
+}
+
+void Fill(T_GridItem* item, LPARAM) {
+  item->strText = CellText(item->row, item->col);
+  if (item->col > 1) item->nFormat = DT_RIGHT | DT_VCENTER | DT_SINGLELINE;
+}
+
+LRESULT CALLBACK ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
+
+struct Bench {
+  HWND top = nullptr;
+  CGridCtrl grid;
+  int visibleRows;
+  explicit Bench(int visible) : visibleRows(visible) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = ParentProc;
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = u"GridBenchParent";
+    RegisterClassW(&wc);
+    const int w = kCols * kColW, hgt = (visible + 1) * kRowH;
+    top = CreateWindowExW(0, u"GridBenchParent", u"bench", WS_POPUP | WS_VISIBLE, 0, 0, w + 20, hgt + 20, nullptr,
+                          nullptr, nullptr, nullptr);
+    grid.SetVirtualMode(TRUE);
+    grid.SetCallbackFunc(Fill, 0);
+    grid.Create(CRect(0, 0, w, hgt), CWnd::FromHandle(top), 1, WS_CHILD | WS_VISIBLE);
+    grid.SetColumnCount(kCols);
+    grid.SetRowCount(kRows);
+    grid.SetFixedRowCount(1);
+    grid.SetFixedColumnCount(1);
+    grid.SetUseOwnScrollBars(TRUE);
+    for (int r = 0; r < kRows; ++r) grid.SetRowHeight(r, kRowH);
+    for (int c = 0; c < kCols; ++c) grid.SetColumnWidth(c, kColW);
+    grid.ResetScrollBars();
+    ::UpdateWindow(top);
+  }
+  ~Bench() { ::DestroyWindow(top); }
+  void PageAndRepaint() {
+    if (grid.GetScrollPos32(SB_VERT) >= grid.GetVScrollMax()) grid.SendMessage(WM_VSCROLL, SB_TOP, 0);
+    grid.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+    grid.UpdateWindow();
+  }
+  void Repaint() {
+    grid.Invalidate(FALSE);
+    grid.UpdateWindow();
+  }
+};
+
+// The same visible texts drawn straight into a memory DC.
+struct Direct {
+  CDC dc;
+  CBitmap bmp;
+  CBitmap* old = nullptr;
+  CFont* font;
+  int rows, first = 0;
+  Direct(CGridCtrl& grid, int visible) : font(grid.GetDefaultCell(FALSE, FALSE)->GetFontObject()), rows(visible) {
+    CClientDC screen(&grid);
+    dc.CreateCompatibleDC(&screen);
+    bmp.CreateCompatibleBitmap(&screen, kCols * kColW, (visible + 1) * kRowH);
+    old = dc.SelectObject(&bmp);
+  }
+  ~Direct() { dc.SelectObject(old); }
+  void Paint() {
+    first = (first + rows) % (kRows - rows);
+    dc.FillSolidRect(0, 0, kCols * kColW, (rows + 1) * kRowH, RGB(255, 255, 255));
+    CFont* was = dc.SelectObject(font);
+    dc.SetBkMode(TRANSPARENT);
+    for (int k = 0; k <= rows; ++k) {
+      const int y = k * kRowH;
+      for (int c = 0; c < kCols; ++c) {
+        CRect cell(c * kColW + 2, y + 2, (c + 1) * kColW - 2, y + kRowH - 2);
+        dc.DrawText(CellText(first + k, c), &cell, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (c > 1 ? DT_RIGHT : 0));
+      }
+    }
+    dc.SelectObject(was);
+  }
+};
+
+double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+// A page scroll of the virtual grid and its repaint, over the direct drawing
+// of as many rows; "rows_per_s" counts the rows brought into view.
+void BM_VirtualPageScrollOverDirect(benchmark::State& state) {
+  Bench b(24);
+  Direct d(b.grid, 24);
+  double grid = 0, direct = 0;
+  int64_t rows = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    b.PageAndRepaint();
+    auto t1 = std::chrono::steady_clock::now();
+    d.Paint();
+    auto t2 = std::chrono::steady_clock::now();
+    grid += Seconds(t0, t1);
+    direct += Seconds(t1, t2);
+    rows += 24;
+  }
+  state.counters["rows_per_s"] = grid > 0 ? static_cast<double>(rows) / grid : 0;
+  state.counters["ratio"] = direct > 0 ? grid / direct : 0;
+}
+BENCHMARK(BM_VirtualPageScrollOverDirect)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Sorting the virtual grid by a numeric column (the row order moves), over
+// sorting the same keys in a plain vector.
+void BM_VirtualNumericSortOverPlainSort(benchmark::State& state) {
+  Bench b(24);
+  b.grid.SetVirtualCompare([](int x, int y) { return Keys()[x] < Keys()[y]; });
+  double grid = 0, plain = 0;
+  bool ascending = true;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    b.grid.SortItems(5, ascending);
+    auto t1 = std::chrono::steady_clock::now();
+    std::vector<int> order(kRows);
+    std::iota(order.begin(), order.end(), 0);
+    if (ascending)
+      std::sort(order.begin() + 1, order.end(), [](int x, int y) { return Keys()[x] < Keys()[y]; });
+    else
+      std::sort(order.rbegin(), order.rend() - 1, [](int x, int y) { return Keys()[x] < Keys()[y]; });
+    auto t2 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(order.data());
+    grid += Seconds(t0, t1);
+    plain += Seconds(t1, t2);
+    ascending = !ascending;
+  }
+  state.counters["ratio"] = plain > 0 ? grid / plain : 0;
+}
+BENCHMARK(BM_VirtualNumericSortOverPlainSort)->Unit(benchmark::kMillisecond);
+
+// The full repaint of a 40-row by 20-column page into the buffer the paint
+// handler draws into, over drawing its texts straight into a DC (the aim is
+// at most 1.5); "window_ratio" adds the window's paint cycle and putting the
+// picture on the surface.
+void BM_FullRepaintOverDirect(benchmark::State& state) {
+  Bench b(40);
+  Direct d(b.grid, 40);
+  CClientDC screen(&b.grid);
+  CRect client;
+  b.grid.GetClientRect(&client);
+  CMemSwapDC buffer;
+  buffer.Prepare(&screen, client, client);
+  double grid = 0, direct = 0, window = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    b.grid.OnDraw(&buffer);
+    auto t1 = std::chrono::steady_clock::now();
+    d.Paint();
+    auto t2 = std::chrono::steady_clock::now();
+    b.Repaint();
+    auto t3 = std::chrono::steady_clock::now();
+    grid += Seconds(t0, t1);
+    direct += Seconds(t1, t2);
+    window += Seconds(t2, t3);
+  }
+  state.counters["ratio"] = direct > 0 ? grid / direct : 0;
+  state.counters["window_ratio"] = direct > 0 ? window / direct : 0;
+}
+BENCHMARK(BM_FullRepaintOverDirect)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace

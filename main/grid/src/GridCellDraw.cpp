@@ -1,0 +1,185 @@
+// The plain cell's drawing on the screen and on a printer page.
+#include "GridCellBase.h"
+
+#include "GridCtrl.h"
+
+bool CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bEraseBkgnd) {
+  if (!IsShown() && !IsMerged()) return true;
+  CGridCtrl* grid = GetGrid();
+  if (!grid || !pDC || rect.Width() <= 0 || rect.Height() <= 0) return false;
+  const int saved = pDC->SaveDC();
+  pDC->SetBkMode(TRANSPARENT);
+  CGridDefaultCell* def = GetDefaultCell();
+  if (!def) {
+    pDC->RestoreDC(saved);
+    return false;
+  }
+  COLORREF textClr = GetTextClr() == CLR_GRID_DEFAULT ? def->GetTextClr() : GetTextClr();
+  COLORREF backClr;
+  if (GetBackClr() == CLR_GRID_DEFAULT) {
+    backClr = def->GetBackClr();
+  } else {
+    backClr = GetBackClr();
+    bEraseBkgnd = true;
+  }
+  const bool flashing = (GetState() & GVIS_FLASHING) && GetFlashCount() > 0;
+  auto flashRule = [&] {
+    if (flashing && GetFlashCount() == 1 && GetFlashTextClr() != CLR_GRID_DEFAULT) textClr = GetFlashTextClr();
+    if (flashing) bEraseBkgnd = true;
+  };
+  const int lines = grid->GetGridLines();
+  if (IsFocused() || IsDropHighlighted()) {
+    if (IsSelected()) {
+      backClr = ::GetSysColor(COLOR_HIGHLIGHT);
+      textClr = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+      bEraseBkgnd = true;
+    }
+    flashRule();
+    rect.right++;
+    rect.bottom++;
+    if (bEraseBkgnd) pDC->FillSolidRect(&rect, backClr);
+    if (lines) {
+      rect.right--;
+      rect.bottom--;
+    }
+    if (grid->GetFocusFrame()) {
+      CBrush frame(textClr);
+      pDC->FrameRect(&rect, &frame);
+    }
+    pDC->SetTextColor(textClr);
+    if (!lines) {
+      rect.right--;
+      rect.bottom--;
+    }
+  } else if (IsSelected()) {
+    if (flashing)
+      flashRule();
+    else
+      backClr = ::GetSysColor(COLOR_HIGHLIGHT);
+    rect.right++;
+    rect.bottom++;
+    pDC->FillSolidRect(&rect, backClr);
+    rect.right--;
+    rect.bottom--;
+    pDC->SetTextColor(::GetSysColor(COLOR_HIGHLIGHTTEXT));
+  } else {
+    flashRule();
+    if (bEraseBkgnd) {
+      rect.right++;
+      rect.bottom++;
+      pDC->FillSolidRect(&rect, backClr);
+      rect.right--;
+      rect.bottom--;
+    }
+    pDC->SetTextColor(textClr);
+  }
+  if (IsFixed()) {
+    const CCellID focus = grid->GetFocusCell();
+    if (grid->GetHighlightFocusHeaders() && grid->IsValidCell(focus) && (focus.row == nRow || focus.col == nCol)) {
+      rect.right++;
+      rect.bottom++;
+      pDC->DrawEdge(&rect, BDR_SUNKENINNER, BF_RECT);
+      rect.DeflateRect(1, 1);
+    } else {
+      DrawRaisedEdge(pDC, rect);
+      rect.DeflateRect(1, 1);
+    }
+  }
+  CFont* font = GetFontObject();
+  CFont* oldFont = font ? pDC->SelectObject(font) : nullptr;
+  const int margin = static_cast<int>(GetMargin());
+  rect.DeflateRect(margin, margin);
+  rect.right++;
+  rect.bottom++;
+  if (CImageList* images = grid->GetImageList(); images && GetImage() >= 0) {
+    IMAGEINFO info{};
+    if (images->GetImageInfo(GetImage(), &info)) {
+      const int w = info.rcImage.right - info.rcImage.left, h = info.rcImage.bottom - info.rcImage.top;
+      if (rect.left + w <= rect.right && rect.top + h <= rect.bottom)
+        images->Draw(pDC, GetImage(), rect.TopLeft(), ILD_NORMAL);
+    }
+  }
+  if (nRow == 0 && nCol == grid->GetSortColumn()) {
+    int s = pDC->GetTextExtent(CString(u"M")).cy - 4;
+    if (s >= rect.Height()) s = rect.Height() - 4;
+    if (rect.left + s < rect.right && s > 0) {
+      const LOGFONTW* lf = GetFont();
+      const bool vertical = lf && lf->lfEscapement == 900;
+      const int top = rect.bottom - 2 - s;
+      const int x = vertical ? (rect.left + rect.right - s) / 2 : rect.left;
+      auto triangle = [&](int dx, COLORREF clr) {
+        CPen pen(PS_SOLID, 1, clr);
+        CPen* old = pDC->SelectObject(&pen);
+        if (grid->GetSortAscending()) {
+          pDC->MoveTo(x + s / 2 + dx, top + dx);
+          pDC->LineTo(x + s + dx, top + s + dx);
+          pDC->LineTo(x + dx, top + s + dx);
+          pDC->LineTo(x + s / 2 + dx, top + dx);
+        } else {
+          pDC->MoveTo(x + dx, top + dx);
+          pDC->LineTo(x + s + dx, top + dx);
+          pDC->LineTo(x + s / 2 + dx, top + s + dx);
+          pDC->LineTo(x + dx, top + dx);
+        }
+        pDC->SelectObject(old);
+      };
+      triangle(1, ::GetSysColor(COLOR_3DHIGHLIGHT));
+      triangle(0, ::GetSysColor(COLOR_3DSHADOW));
+      if (!vertical) rect.right -= s;
+    }
+  }
+  GetTextRect(&rect);
+  rect.right++;
+  rect.bottom++;
+  pDC->DrawText(CString(GetText()), &rect, GetFormat() | DT_NOPREFIX);
+  if (oldFont) pDC->SelectObject(oldFont);
+  pDC->RestoreDC(saved);
+  return true;
+}
+
+bool CGridCellBase::PrintCell(CDC* pDC, int nRow, int nCol, CRect rect) {
+  if (!IsShown() && !IsMerged()) return true;
+  CGridCtrl* grid = GetGrid();
+  if (!grid || !pDC) return false;
+  if (rect.Width() < 1 || rect.Height() < 1) return false;
+  const int saved = pDC->SaveDC();
+  pDC->SetBkMode(TRANSPARENT);
+  pDC->Rectangle(rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1);
+  COLORREF textClr = RGB(0, 0, 0);
+  if (grid->GetPrintColours()) {
+    CGridDefaultCell* def = GetDefaultCell();
+    if (!def) {
+      pDC->RestoreDC(saved);
+      return false;
+    }
+    COLORREF back = CLR_GRID_DEFAULT;
+    if (IsFixed())
+      back = GetBackClr() != CLR_GRID_DEFAULT ? GetBackClr() : def->GetBackClr();
+    else if (GetBackClr() != CLR_GRID_DEFAULT && GetBackClr() != def->GetBackClr())
+      back = GetBackClr();
+    textClr = GetTextClr() != CLR_GRID_DEFAULT ? GetTextClr() : def->GetTextClr();
+    if (pDC->GetDeviceCaps(NUMCOLORS) == 2 && back == CLR_GRID_DEFAULT)
+      textClr = RGB(GetRValue(textClr) * 0.30, GetGValue(textClr) * 0.59, GetBValue(textClr) * 0.11);
+    if (back != CLR_GRID_DEFAULT) pDC->FillSolidRect(CRect(rect.left, rect.top, rect.right + 1, rect.bottom + 1), back);
+  }
+  pDC->SetTextColor(textClr);
+  CFont* font = GetFontObject();
+  CFont* oldFont = font ? pDC->SelectObject(font) : nullptr;
+  if (grid->GetGridLines() && IsFixed()) {
+    DrawRaisedEdge(pDC, rect);
+    rect.DeflateRect(1, 1);
+  }
+  const int margin = static_cast<int>(GetMargin());
+  rect.DeflateRect(margin, 0);
+  if (CImageList* images = grid->GetImageList(); images && GetImage() >= 0) {
+    IMAGEINFO info{};
+    if (images->GetImageInfo(GetImage(), &info)) {
+      images->Draw(pDC, GetImage(), rect.TopLeft(), ILD_NORMAL);
+      rect.left += margin + (info.rcImage.right - info.rcImage.left);
+    }
+  }
+  pDC->DrawText(CString(GetText()), &rect, GetFormat() | DT_NOPREFIX);
+  if (oldFont) pDC->SelectObject(oldFont);
+  pDC->RestoreDC(saved);
+  return true;
+}

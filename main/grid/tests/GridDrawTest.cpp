@@ -1,0 +1,156 @@
+// What the grid paints: header, selection and flash colours of the
+// system-style cells, grid lines only between the scrolling cells, the
+// deferred redraw of dirty cells, and a quote list checked against its
+// reference picture.
+#include "GoldenImage.h"
+#include "GridCellCheck.h"
+#include "GridCtrlSys.h"
+#include "GridLookSupport.h"
+#include "GridQuoteCells.h"
+#include "SkinManager.h"
+
+using namespace gtest_grid;
+
+namespace {
+
+TEST(GridDrawTest, SystemCellsPaintHeaderSelectionAndFlash) {
+  LookScope scope;
+  Hosted<CGridCtrlSys> h(5, 3, 1, 0);
+  h.grid.SetFramedCells(FALSE);
+  h.grid.SetItemText(1, 0, u"Alder");
+  h.grid.SelectRow(2);
+  Paint(h.grid);
+  const CTestLook& look = scope.look;
+  EXPECT_EQ(look.colours.at(14), Pixel(h.grid, 55, 3)) << "fixed row";
+  EXPECT_EQ(look.colours.at(13), Pixel(h.grid, 55, 43)) << "selected row";
+  EXPECT_EQ(look.colours.at(0), Pixel(h.grid, 55, 63)) << "plain row";
+
+  auto* cell = h.grid.GetCell(3, 1);
+  ASSERT_TRUE(cell->SetTextIfChanged(u"12.40"));
+  Paint(h.grid);
+  const COLORREF flash = GridSkinColor(40) & 0xFFFFFF;
+  EXPECT_EQ(flash, Pixel(h.grid, 63, 63)) << "count 2";
+  h.grid.OnFlashTick();
+  EXPECT_EQ(1, cell->GetFlashCount());
+  Paint(h.grid);
+  EXPECT_EQ(look.colours.at(0), Pixel(h.grid, 63, 63)) << "count 1";
+}
+
+TEST(GridDrawTest, GridLinesOnlyBetweenScrollingCells) {
+  LookScope scope;
+  Hosted<CGridCtrl> h(5, 4, 1, 1);
+  h.grid.SetGridLines(3);
+  Paint(h.grid);
+  const COLORREF line = scope.look.colours.at(12);
+  // the column edge at x = 119 and the row edge at y = 39
+  EXPECT_EQ(line, Pixel(h.grid, 119, 50));
+  EXPECT_EQ(line, Pixel(h.grid, 90, 39));
+  EXPECT_NE(line, Pixel(h.grid, 119, 10)) << "fixed row";
+  EXPECT_NE(line, Pixel(h.grid, 30, 39)) << "fixed column";
+  h.grid.SetGridLines(1);
+  Paint(h.grid);
+  EXPECT_NE(line, Pixel(h.grid, 119, 50));
+  EXPECT_EQ(line, Pixel(h.grid, 90, 39));
+}
+
+TEST(GridDrawTest, ManyDirtyCellsInvalidateTheWindow) {
+  // clang-format off
+  struct { int dirty; bool whole; } cases[] = {{60, true}, {59, false}};
+  // clang-format on
+  for (const auto& c : cases) {
+    Hosted<CGridCtrl> h(10, 10, 0, 0);
+    Paint(h.grid);
+    for (int i = 0; i < c.dirty; ++i) h.grid.AddDirtyCell(i / 10, i % 10);
+    h.grid.AddDirtyRow(0);  // already queued: still one entry each
+    EXPECT_EQ(static_cast<size_t>(c.dirty), h.grid.GetDirtyCellCount());
+    h.grid.OnDirtyTick();
+    EXPECT_EQ(0u, h.grid.GetDirtyCellCount());
+    CRect update;
+    const bool pending = h.grid.GetUpdateRect(&update) != FALSE;
+    CRect client;
+    h.grid.GetClientRect(&client);
+    EXPECT_EQ(c.whole, pending && update == client) << c.dirty;
+  }
+}
+
+TEST(GridDrawTest, SignedValueDrawsWithoutItsPlusInTheRiseColour) {
+  LookScope scope;
+  Hosted<CGridCtrlSys> h(3, 2, 1, 0);
+  h.grid.SetCellType(1, 1, RUNTIME_CLASS(CGridCellSymbol));
+  h.grid.SetItemText(1, 1, u"+1.25");
+  h.grid.SetItemTextFormat(1, 1, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+  Paint(h.grid);
+  const COLORREF rise = scope.look.colours.at(6);
+  EXPECT_EQ(rise, h.grid.GetItemFgColour(1, 1));
+  EXPECT_EQ(CString(u"+1.25"), h.grid.GetItemText(1, 1));
+  EXPECT_GT(CountColour(h.grid, CRect(60, 20, 120, 40), rise), 5);
+  // clang-format off
+  struct { const char16_t* text; DWORD flags; const char16_t* shown; int colour; } cases[] = {
+      {u"+1.25", 0, u"1.25", 6}, {u"+1.25", 0x1, u"+1.25", 6}, {u" 0.00", 0, u"0.00", 7},
+      {u"-0.50", 0, u"0.50", 8}, {u"-0.50", 0x4, u"-0.50", 8}, {u" 0.00", 0x2, u" 0.00", 7},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    int colour = 0;
+    EXPECT_EQ(CString(c.shown), CGridCellSymbol::ShownText(c.text, c.flags, &colour)) << c.flags;
+    EXPECT_EQ(c.colour, colour);
+  }
+}
+
+TEST(GridDrawTest, PercentStylesShowTheirTexts) {
+  // clang-format off
+  struct { int style; double v; const char16_t* first; const char16_t* second; } cases[] = {
+      {4, 0.05, u"05", u"95"}, {4, 0.0, u" 0", u"100"}, {4, 0.5, u"50", u"50"},
+      {6, 0.05, u"5% ", u" 95%"}, {6, 0.0, u" 0% ", u" 100%"}, {6, 0.97, u"97% ", u"  3%"},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    CString a, b;
+    CGridCellNormalSys::StyleTexts(c.style, c.v, &a, &b);
+    EXPECT_EQ(CString(c.first), a) << c.style << " " << c.v;
+    EXPECT_EQ(CString(c.second), b) << c.style << " " << c.v;
+  }
+}
+
+// A quote list as the reports show it: a header row, rising and falling
+// values, a merged cell, a check-box column and a selected row.
+TEST(GridDrawTest, QuoteListPicture) {
+  LookScope scope;
+  Hosted<CGridCtrlSys> h(7, 6, 1, 0, CRect(0, 0, 420, 140));
+  CGridCtrlSys& g = h.grid;
+  const char16_t* head[] = {u"", u"代码", u"名称", u"最新", u"涨跌", u"涨幅"};
+  // clang-format off
+  const char16_t* rows[5][5] = {
+      {u"600101", u"松禾科技", u"12.48", u"+0.36", u"+2.97%"},
+      {u"600102", u"北辰食品", u"8.05", u"-0.21", u"-2.54%"},
+      {u"600103", u"Alder Steel", u"25.10", u" 0.00", u" 0.00%"},
+      {u"600104", u"青岚医药", u"41.66", u"+1.02", u"+2.51%"},
+      {u"600105", u"Westmoor Ports", u"3.72", u"-0.08", u"-2.10%"},
+  };
+  // clang-format on
+  for (int c = 0; c < 6; ++c) g.SetItemText(0, c, head[c]);
+  g.SetColumnWidth(0, 30);
+  g.SetColumnWidth(2, 110);
+  for (int r = 1; r <= 5; ++r) {
+    g.SetCellType(r, 0, RUNTIME_CLASS(CGridCellCheck));
+    for (int c = 3; c < 6; ++c) g.SetCellType(r, c, RUNTIME_CLASS(CGridCellSymbol));
+    for (int c = 1; c < 6; ++c) {
+      g.SetItemText(r, c, rows[r - 1][c - 1]);
+      g.SetItemTextFormat(r, c, (c >= 3 ? DT_RIGHT : DT_LEFT) | DT_VCENTER | DT_SINGLELINE);
+    }
+  }
+  static_cast<CGridCellCheck*>(g.GetCell(2, 0))->SetCheck(true);
+  static_cast<CGridCellCheck*>(g.GetCell(4, 0))->SetCheck(true);
+  g.SetCellType(6, 1, RUNTIME_CLASS(CGridCellSys));
+  g.SetItemText(6, 1, u"合计 5 只");
+  g.SetItemTextFormat(6, 1, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  g.MergeCells(6, 1, 6, 3);
+  g.SetSortColumn(5);
+  g.SelectRow(4);
+  Paint(g);
+  const auto file = PictureFile("term_grid-quote-list.png");
+  ASSERT_TRUE(QtSaveWindowImage(h.host.GetSafeHwnd(), reinterpret_cast<LPCWSTR>(file.u16string().c_str())));
+  EXPECT_TRUE(qtest::MatchesGolden(file, "term_grid/quote-list", {8, 40}));
+}
+
+}  // namespace
