@@ -412,7 +412,6 @@ class CNewMenu : public CMenu {
   CString PopupKey(UINT nOrdinal) const;
   void InvalidateLastMenuRect(HWND hWnd) const;
 
-  static UINT_PTR s_dwLastMousePos;
   friend struct NewMenuDrawing;
 };
 

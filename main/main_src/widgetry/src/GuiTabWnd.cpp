@@ -3,6 +3,7 @@
 
 #include "FontFactory.h"
 #include "NewMenu.h"
+#include "TabSplitWnd.h"
 
 #include <algorithm>
 
@@ -17,11 +18,14 @@ BEGIN_MESSAGE_MAP(CGuiTabWnd, CWnd)
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSELEAVE()
   ON_WM_TIMER()
-END_MESSAGE_MAP()
+  ON_WM_MEASUREITEM()
+  ON_WM_INITMENUPOPUP()
+  ON_WM_MENUCHAR()
+  END_MESSAGE_MAP()
 
-namespace {
-constexpr int kMaxEqualTab = 120;
-constexpr char16_t kProbe[] = u"\x6500";
+  namespace {
+  constexpr int kMaxEqualTab = 120;
+  constexpr char16_t kProbe[] = u"\x6500";
 }  // namespace
 
 CGuiTabWnd::CGuiTabWnd() {
@@ -310,7 +314,8 @@ void CGuiTabWnd::AjustTabs(CRect rcArea) {
   double o = share, t = share;
   if (share < textHeight) {
     o = textHeight >= d ? d : textHeight;
-    t = n < 2 ? 0 : (d - o) / (shown - 1);
+    // with only the current tab shown the others get nothing (no division by zero)
+    t = n < 2 || shown < 2 ? 0 : (d - o) / (shown - 1);
   }
   int extra = d - static_cast<int>(o) - (n - 1) * static_cast<int>(t);
   int pos = 0;
@@ -625,10 +630,31 @@ void CGuiTabWnd::OnRButtonDown(UINT nFlags, CPoint point) {
   menu.LoadMenu(hMenu);
   CNewMenu* popup = static_cast<CNewMenu*>(menu.GetSubMenu(0));
   if (!popup) return;
+  // the main frame names the tool bar whose icons decorate the menu
+  CWnd* main = CTabSplitWnd::m_pMainFram;
+  if (main && ::IsWindow(main->GetSafeHwnd())) {
+    const auto toolBar = static_cast<UINT>(main->SendMessage(UM_TSW_TOOLBARID, 0, 0));
+    if (CNewMenuIcons* icons = toolBar ? popup->GetToolbarIcons(toolBar) : nullptr) popup->SetMenuIcons(icons);
+  }
   popup->SetMenuTitle(m_StrTipTitle, 0x72);
   CPoint screen = point;
   ClientToScreen(&screen);
   popup->TrackPopupMenu(TPM_VERTICAL, screen.x, screen.y, AfxGetMainWnd());
+}
+
+void CGuiTabWnd::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct) {
+  if (CNewMenu::OnMeasureItem(AfxGetCurrentMessage())) return;
+  CWnd::OnMeasureItem(nIDCtl, lpMeasureItemStruct);
+}
+
+void CGuiTabWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) {
+  CWnd::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
+  CNewMenu::OnInitMenuPopup(m_hWnd, pPopupMenu, nIndex, bSysMenu);
+}
+
+LRESULT CGuiTabWnd::OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu) {
+  if (DYNAMIC_DOWNCAST(CNewMenu, pMenu)) return CNewMenu::FindKeyboardShortcut(nChar, nFlags, pMenu);
+  return CWnd::OnMenuChar(nChar, nFlags, pMenu);
 }
 
 void CGuiTabWnd::OnMouseMove(UINT nFlags, CPoint point) {

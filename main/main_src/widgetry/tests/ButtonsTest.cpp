@@ -326,3 +326,24 @@ TEST_F(ButtonsTest, TheLinkButtonSizesAroundItsCentreAndUnderlinesOnHover) {
   EXPECT_TRUE(PumpUntil([&] { return !link.IsHover(); }));
   EXPECT_FALSE(link.IsUnderlinedNow());
 }
+
+TEST_F(ButtonsTest, ALinkButtonMadeInCodeWithoutAFontStillDrawsItsUnderline) {
+  CHButton link;
+  ASSERT_TRUE(
+      link.Create(u"Harbour notes", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(100, 100, 220, 130), &panel, 313));
+  ASSERT_EQ(link.GetFont(), nullptr);
+  link.SetTextColor(RGB(255, 0, 0));
+  auto redPixels = [&](int mode) {
+    link.SetUnderline(mode);
+    Repaint(link);
+    CRect r;
+    link.GetWindowRect(&r);
+    panel.ScreenToClient(&r);
+    return CountColour(panel.m_hWnd, r, RGB(255, 0, 0));
+  };
+  const int plain = redPixels(0);
+  const int underlined = redPixels(1);
+  ASSERT_GT(plain, 0);
+  // an underline adds about one text-wide line of pixels
+  EXPECT_GT(underlined, plain + 20);
+}

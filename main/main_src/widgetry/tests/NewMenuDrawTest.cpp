@@ -109,7 +109,8 @@ TEST(NewMenuMeasure, SizesFollowEachStylesTable) {
   bar.AppendODMenu(u"&File", MF_STRING, 1101, static_cast<CNewMenuIcons*>(nullptr), -1);
   ASSERT_TRUE(bar.IsMenuBar(1101));
   EXPECT_EQ(Measure(bar, 0).cy, std::max(15 + 2, cyMenu));
-  EXPECT_EQ(Measure(bar, 0).cx, TextWidth(u"File") - 6);
+  // the caption measured as it stands, "&" included, less 6
+  EXPECT_EQ(Measure(bar, 0).cx, TextWidth(u"&File") - 6);
   // a title: horizontal text and icon, the vertical one no height
   CNewMenu::SetMenuDrawMode(2);
   m.SetMenuTitle(u"Board", MFT_GRADIENT);

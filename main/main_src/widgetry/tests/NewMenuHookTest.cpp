@@ -29,7 +29,7 @@ Seen Open(COwnerWnd& owner, CMenu& menu) {
     seen.popup = popup;
     if (CNewMenuHook::CMenuHookData* data = CNewMenuHook::GetMenuHookData(popup)) {
       seen.hasRecord = true;
-      seen.shown = data->m_hMenu;
+      seen.shown = data->m_hShownMenu;
       seen.drawBorder = data->m_bDrawBorder;
       seen.oldStyle = data->m_dwOldStyle;
     }
