@@ -617,7 +617,10 @@ class Parser {
     int line = Peek().line;
     std::string name = TakeString();
     std::string found = FindFile(name, line);
-    if (found.size() > 2 && (found.substr(found.size() - 2) == ".h" || found.substr(found.size() - 4) == ".hpp")) {
+    auto ends = [&](const std::string& tail) {
+      return found.size() >= tail.size() && found.compare(found.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (ends(".h") || ends(".hpp")) {
       ReadHeader(found);
     } else {
       Load(found, line);

@@ -25,8 +25,34 @@ BYTE Grey(BYTE r, BYTE g, BYTE b) {
 }
 BYTE Darker(BYTE c) { return static_cast<BYTE>(255 * std::pow(c / 255.0, 1.4)); }
 
+// A bottom-up 32-bit section of 24-bit rows: opaque, the mask colour clear
+// (the lists draw by alpha; the mask colour still marks what is not drawn).
+HBITMAP MakeOpaqueSection(int w, int h, const std::vector<BYTE>& rows) {
+  const int stride = ((w * 24 + 31) / 32) * 4;
+  std::vector<BYTE> out(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const BYTE* in = &rows[static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 3];
+      BYTE* px = &out[(static_cast<size_t>(y) * w + x) * 4];
+      px[0] = in[0], px[1] = in[1], px[2] = in[2];
+      px[3] = RGB(in[2], in[1], in[0]) == CAlphaImageList::kMaskColor ? 0 : 255;
+    }
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* dst = nullptr;
+  HBITMAP section = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &dst, nullptr, 0);
+  if (section && dst) std::memcpy(dst, out.data(), out.size());
+  return section;
+}
+
 // A bottom-up section of the format holding the rows.
 HBITMAP MakeSection(int w, int h, int bits, const std::vector<BYTE>& rows) {
+  if (bits == 24) return MakeOpaqueSection(w, h, rows);
   BITMAPINFO bi{};
   bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   bi.bmiHeader.biWidth = w;
@@ -81,7 +107,13 @@ int CAlphaImageList::AddBitmap(UINT nResourceId) {
 
   BITMAP bm{};
   if (!source.GetBitmap(&bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return 0;
-  const int bits = m_nColorDepth == 32 && bm.bmBitsPixel == 32 ? 32 : 24;
+  // the depth the resource was stored with (the loaded section may be wider)
+  HINSTANCE module = AfxFindResourceHandle(name, RT_BITMAP);
+  HRSRC res = ::FindResourceW(module, name, RT_BITMAP);
+  const auto* head = res ? static_cast<const BITMAPINFOHEADER*>(::LockResource(::LoadResource(module, res))) : nullptr;
+  const int stored =
+      head && ::SizeofResource(module, res) >= sizeof(BITMAPINFOHEADER) ? head->biBitCount : bm.bmBitsPixel;
+  const int bits = m_nColorDepth == 32 && stored == 32 ? 32 : 24;
   const int w = bm.bmWidth, h = bm.bmHeight;
   const int stride = ((w * bits + 31) / 32) * 4;
   BITMAPINFO bi{};

@@ -96,10 +96,8 @@ void CGuiTabWnd::SetBkGround(BOOL bUseImages, COLORREF clrBk, UINT nStripId, UIN
   m_nStripId = nStripId;
   m_nSecondId = nSecondId;
   m_nBackId = nBackId;
-  CBitmap bm;
-  if (bm.LoadBitmap(nStripId)) {
-    BITMAP info{};
-    bm.GetBitmap(&info);
+  if (m_StripBitmap.Get(nStripId)) {
+    const BITMAP& info = m_StripBitmap.info;
     m_iImageTabWidth = info.bmWidth + 2;
     m_iImageTabHeight = iDivisor > 0 ? info.bmHeight / iDivisor : info.bmHeight;
   }
@@ -421,6 +419,18 @@ CString CGuiTabWnd::GetSuitableDisplayShortName(CDC* pDC, const CRect& rc, const
   return StrText;
 }
 
+CBitmap* CGuiTabWnd::CachedBitmap::Get(UINT nBitmapId) {
+  if (!nBitmapId) return nullptr;
+  if (nId != nBitmapId || !bitmap.GetSafeHandle()) {
+    bitmap.DeleteObject();
+    info = BITMAP{};
+    nId = nBitmapId;
+    if (!bitmap.LoadBitmap(nBitmapId)) return nullptr;
+    bitmap.GetBitmap(&info);
+  }
+  return &bitmap;
+}
+
 void CGuiTabWnd::FillWithBitmap(CDC* pDC, UINT nBitmapId, const CRect& rc) {
   CBitmap bm;
   if (!pDC || !bm.LoadBitmap(nBitmapId)) return;
@@ -446,13 +456,11 @@ void CGuiTabWnd::OnPaint() {
   bm.CreateCompatibleBitmap(&paint, client.Width(), client.Height());
   CBitmap* old = mem.SelectObject(&bm);
   if (m_iNumTabs > 0 && m_iBkMode && m_nBackId) {
-    CBitmap back;
-    if (back.LoadBitmap(m_nBackId)) {
-      BITMAP info{};
-      back.GetBitmap(&info);
+    if (CBitmap* back = m_BackBitmap.Get(m_nBackId)) {
+      const BITMAP& info = m_BackBitmap.info;
       CDC src;
       src.CreateCompatibleDC(&paint);
-      CBitmap* o = src.SelectObject(&back);
+      CBitmap* o = src.SelectObject(back);
       mem.StretchBlt(0, 0, client.Width(), client.Height(), &src, 1, 0, std::max(1, info.bmWidth - 2), info.bmHeight,
                      SRCCOPY);
       src.SelectObject(o);
@@ -541,14 +549,12 @@ void CGuiTabWnd::DrawImageTab(CDC* pDC, int iTab) {
   const CRect& rc = tab.m_rect;
   const int state = iTab == m_iCurTab ? 2 : (iTab == m_iHotTab ? 1 : 0);
   if (m_eGraphicStyle == EGSBitmap) {
-    CBitmap bm;
-    if (bm.LoadBitmap(m_nStripId)) {
+    if (CBitmap* bm = m_StripBitmap.Get(m_nStripId)) {
       CDC mem;
       mem.CreateCompatibleDC(pDC);
-      CBitmap* old = mem.SelectObject(&bm);
+      CBitmap* old = mem.SelectObject(bm);
       // a strip without the state's picture shows the first
-      BITMAP info{};
-      bm.GetBitmap(&info);
+      const BITMAP& info = m_StripBitmap.info;
       const int y = (state + 1) * m_iImageTabHeight <= info.bmHeight ? state * m_iImageTabHeight : 0;
       pDC->BitBlt(rc.left, rc.top, m_iImageTabWidth, m_iImageTabHeight, &mem, 0, y, SRCCOPY);
       mem.SelectObject(old);

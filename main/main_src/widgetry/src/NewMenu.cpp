@@ -226,6 +226,7 @@ IMPLEMENT_DYNCREATE(CNewMenuItemData, CObject)
 IMPLEMENT_DYNCREATE(CNewMenuItemDataTitle, CNewMenuItemData)
 
 CNewMenuItemData::~CNewMenuItemData() {
+  --s_nLiveRecords;
   if (m_pIcons) m_pIcons->Release();
 }
 

@@ -299,8 +299,18 @@ CNewMenuTempHandler::~CNewMenuTempHandler() {
     ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_oldWndProc));
     ::RemovePropW(m_hWnd, kTempHandler);
   }
-  // the system menu belongs to the dialog
+  // the system menu belongs to the dialog; its item records are ours
+  for (INT_PTR i = m_SystemMenu.m_ItemDataList.GetSize() - 1; i >= 0; --i) delete m_SystemMenu.m_ItemDataList[i];
   m_SystemMenu.m_ItemDataList.RemoveAll();
+  for (INT_PTR i = m_SystemMenu.m_SubMenuList.GetSize() - 1; i >= 0; --i) {
+    auto* sub = DYNAMIC_DOWNCAST(CNewMenu, CMenu::FromHandlePermanent(m_SystemMenu.m_SubMenuList[i]));
+    if (!sub) continue;
+    for (INT_PTR k = sub->m_ItemDataList.GetSize() - 1; k >= 0; --k) delete sub->m_ItemDataList[k];
+    sub->m_ItemDataList.RemoveAll();
+    sub->Detach();
+    delete sub;
+  }
+  m_SystemMenu.m_SubMenuList.RemoveAll();
   m_SystemMenu.Detach();
 }
 

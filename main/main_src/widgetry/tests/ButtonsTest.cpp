@@ -260,7 +260,8 @@ TEST_F(ButtonsTest, TheGradientCheckBoxTogglesAndDrawsItsTick) {
 
 TEST_F(ButtonsTest, ThePngRadioButtonChecksItselfOnlyAsAnAutomaticRadio) {
   // cells: checked green, unchecked grey, hovered ..., the rest blue
-  ASSERT_TRUE(RegisterPng(CDibRadioButton::kStripId, RGB(0, 160, 0), 36, 18, RGB(128, 128, 128)));
+  ProgramPng own(CDibRadioButton::kStripId, RGB(0, 160, 0), 36, 18, RGB(128, 128, 128));
+  ASSERT_TRUE(own.ok);
   CDibRadioButton a, b, manual;
   ASSERT_TRUE(a.Create(u"Limit", WS_CHILD | WS_VISIBLE | WS_GROUP, CRect(10, 10, 110, 30), &panel, 308));
   ASSERT_TRUE(b.Create(u"Market", WS_CHILD | WS_VISIBLE, CRect(10, 40, 110, 60), &panel, 309));
