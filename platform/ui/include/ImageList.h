@@ -5,6 +5,17 @@
 
 #include "GdiObject.h"
 
+// The version record the common-controls library answers to DllGetVersion
+// ("comctl32.dll"): version 6, whose image lists keep alpha.
+struct DLLVERSIONINFO {
+  DWORD cbSize;
+  DWORD dwMajorVersion;
+  DWORD dwMinorVersion;
+  DWORD dwBuildNumber;
+  DWORD dwPlatformID;
+};
+typedef HRESULT(CALLBACK* DLLGETVERSIONPROC)(DLLVERSIONINFO*);
+
 #define ILC_MASK 0x00000001
 #define ILC_COLOR 0x00000000
 #define ILC_COLORDDB 0x000000FE

@@ -75,6 +75,9 @@
 // module is the program's (AfxGetInstanceHandle). Registering a name again
 // replaces the bytes. FALSE for bad arguments.
 BOOL QtRegisterResource(HINSTANCE module, LPCWSTR type, LPCWSTR name, const void* data, DWORD size);
+// Takes resource (type, name) of the module out of the registry (handles
+// already given out stay readable); FALSE when there was none.
+BOOL QtUnregisterResource(HINSTANCE module, LPCWSTR type, LPCWSTR name);
 // A bitmap resource (RT_BITMAP, stored as a packed DIB like a compiled
 // resource), from a bitmap the project drew, or from the bytes of a .bmp file.
 BOOL QtRegisterBitmapResource(HINSTANCE module, LPCWSTR name, HBITMAP bitmap);

@@ -1,11 +1,10 @@
-// qterm_rc: compiles a resource script (dialogs, menus, string tables,
-// accelerator tables, version records; see README.md) into a C++ source
+// The resource compiler: a resource script (dialogs, menus, string tables,
+// accelerator tables, version records; see README.md) becomes a C++ source
 // whose registration function enters each resource into the layer's
-// registry in its Win32 binary layout.
-//
-//   qterm_rc <script> <output.cpp> <function-name> [--auto] [-I <folder>]... [-d <depfile>]
-//
-// Errors name the file and line and make the build fail (exit status 1).
+// registry in its Win32 binary layout. Errors name the file and line.
+#include "ResourceCompiler.h"
+
+#include <filesystem>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -308,14 +307,20 @@ class Lexer {
   int line_ = 1;
 };
 
-std::string ReadFile(const std::string& path) {
+// Nesting and size limits: a script past them is refused, not followed.
+constexpr int kMaxExprDepth = 256;  // parentheses and unary signs in one value
+constexpr int kMaxMenuDepth = 64;   // pop-ups inside pop-ups
+constexpr size_t kMaxIncludeDepth = 32;
+constexpr size_t kMaxFiles = 1000;  // every file read, headers and pictures included
+
+bool ReadFromDisk(const std::string& path, std::string* out) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error(path + ": error: cannot read the file");
+  if (!in) return false;
+  if (!out) return true;
   std::ostringstream ss;
   ss << in.rdbuf();
-  std::string s = ss.str();
-  if (s.size() >= 3 && s.compare(0, 3, "\xEF\xBB\xBF") == 0) s.erase(0, 3);
-  return s;
+  *out = ss.str();
+  return true;
 }
 
 // ---- binary writer ----------------------------------------------------------------------------------------
@@ -364,7 +369,8 @@ struct StringEntry {
 // ---- the parser ------------------------------------------------------------------------------------------
 class Parser {
  public:
-  Parser(std::string file, std::vector<std::string> includeDirs) : includeDirs_(std::move(includeDirs)) {
+  Parser(std::string file, std::vector<std::string> includeDirs, qterm_rc::FileReader reader)
+      : includeDirs_(std::move(includeDirs)), reader_(reader ? std::move(reader) : qterm_rc::FileReader(ReadFromDisk)) {
     Load(file);
   }
 
@@ -383,7 +389,9 @@ class Parser {
   };
   std::vector<Source> stack_;
   std::vector<std::string> includeDirs_;
+  qterm_rc::FileReader reader_;
   std::map<std::string, long long> symbols_;
+  int depth_ = 0;  // of the value or menu being read
 
  public:
   std::vector<std::string> files;
@@ -393,11 +401,43 @@ class Parser {
   std::set<std::pair<std::string, std::string>> seen_;
   std::set<long long> stringIds_;
 
-  void Load(const std::string& file) {
+  std::string ReadFile(const std::string& path) {
+    if (files.size() >= kMaxFiles) Fail("more than " + std::to_string(kMaxFiles) + " files read");
+    std::string s;
+    if (!reader_(path, &s)) throw Error(path + ": error: cannot read the file");
+    if (s.size() >= 3 && s.compare(0, 3, "\xEF\xBB\xBF") == 0) s.erase(0, 3);
+    return s;
+  }
+
+  static std::string Canonical(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path c = std::filesystem::weakly_canonical(path, ec);
+    return ec ? std::filesystem::path(path).lexically_normal().string() : c.string();
+  }
+
+  void Load(const std::string& file, int line = -1) {
+    // a script that includes itself, directly or through others, never ends
+    const std::string key = Canonical(file);
+    for (const Source& src : stack_)
+      if (Canonical(src.file) == key) Fail("INCLUDE cycle: " + file + " is already being read", line);
+    if (stack_.size() >= kMaxIncludeDepth) Fail("INCLUDE nested deeper than " + std::to_string(kMaxIncludeDepth), line);
+    std::string text = ReadFile(file);
     files.push_back(file);
-    Lexer lx(ReadFile(file), file);
+    Lexer lx(std::move(text), file);
     stack_.push_back(Source{file, lx.All(), 0});
   }
+
+  // Counts one level of nesting for its scope; past the limit the script is refused.
+  struct Nest {
+    Parser& p;
+    Nest(Parser& parser, int limit, const char* what) : p(parser) {
+      if (++p.depth_ > limit) {
+        --p.depth_;
+        p.Fail(std::string(what) + " nested deeper than " + std::to_string(limit));
+      }
+    }
+    ~Nest() { --p.depth_; }
+  };
 
   const Token& Peek() const { return stack_.back().toks[stack_.back().pos]; }
   bool AtEnd() {
@@ -448,7 +488,9 @@ class Parser {
   long long Primary() {
     const Token& t = Peek();
     if (t.kind == Tok::Number) return Take().value;
-    if (Accept('(')) {
+    if (IsPunct('(')) {
+      Nest nest(*this, kMaxExprDepth, "parentheses");
+      Take();
       long long v = Expr();
       Expect(')');
       return v;
@@ -464,8 +506,12 @@ class Parser {
     Fail("a number or a name expected");
   }
   long long Term() {
-    if (Accept('~')) return ~Term() & 0xFFFFFFFFLL;
-    if (Accept('-')) return -Term();
+    if (IsPunct('~') || IsPunct('-')) {
+      Nest nest(*this, kMaxExprDepth, "signs");
+      if (Accept('~')) return ~Term() & 0xFFFFFFFFLL;
+      Take();
+      return -Term();
+    }
     return Primary();
   }
   long long Expr() {
@@ -561,10 +607,8 @@ class Parser {
     std::vector<std::string> dirs;
     dirs.push_back(slash == std::string::npos ? "." : base.substr(0, slash));
     for (const auto& d : includeDirs_) dirs.push_back(d);
-    for (const auto& d : dirs) {
-      std::ifstream probe(d + "/" + name);
-      if (probe) return d + "/" + name;
-    }
+    for (const auto& d : dirs)
+      if (reader_(d + "/" + name, nullptr)) return d + "/" + name;
     Fail("cannot find " + name, line);
   }
 
@@ -573,16 +617,19 @@ class Parser {
     int line = Peek().line;
     std::string name = TakeString();
     std::string found = FindFile(name, line);
-    if (found.size() > 2 && (found.substr(found.size() - 2) == ".h" || found.substr(found.size() - 4) == ".hpp")) {
+    auto ends = [&](const std::string& tail) {
+      return found.size() >= tail.size() && found.compare(found.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (ends(".h") || ends(".hpp")) {
       ReadHeader(found);
     } else {
-      Load(found);
+      Load(found, line);
     }
   }
 
   void ReadHeader(const std::string& path) {
-    files.push_back(path);
     std::istringstream in(ReadFile(path));
+    files.push_back(path);
     std::string line;
     int n = 0;
     while (std::getline(in, line)) {
@@ -821,6 +868,7 @@ class Parser {
   }
 
   std::vector<MenuItem> MenuBody(int line) {
+    Nest nest(*this, kMaxMenuDepth, "POPUP");
     ExpectName("BEGIN");
     std::vector<MenuItem> items;
     while (!IsName("END")) {
@@ -982,8 +1030,8 @@ class Parser {
     Id name = TakeId();
     int at = Peek().line;
     std::string path = FindFile(TakeString(), at);
-    files.push_back(path);
     std::string data = ReadFile(path);
+    files.push_back(path);
     if (data.size() < 14 + 40 || data[0] != 'B' || data[1] != 'M') Fail(path + " is not a .bmp file", at);
     auto u32 = [&](size_t o) {
       return unsigned(uint8_t(data[o])) | unsigned(uint8_t(data[o + 1])) << 8 | unsigned(uint8_t(data[o + 2])) << 16 |
@@ -1159,43 +1207,22 @@ std::string Generate(const Parser& p, const std::string& fn, bool autoRegister) 
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc < 4) {
-    fprintf(stderr, "usage: qterm_rc <script> <output.cpp> <function-name> [--auto] [-I <folder>]...\n");
-    return 2;
-  }
-  std::string in = argv[1], out = argv[2], fn = argv[3];
-  bool autoRegister = false;
-  std::vector<std::string> dirs;
-  std::string depfile;
-  for (int i = 4; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--auto") autoRegister = true;
-    else if (a == "-I" && i + 1 < argc) dirs.push_back(argv[++i]);
-    else if (a == "-d" && i + 1 < argc) depfile = argv[++i];
-    else {
-      fprintf(stderr, "qterm_rc: unknown argument %s\n", a.c_str());
-      return 2;
-    }
-  }
+namespace qterm_rc {
+
+bool Compile(const std::string& script, const std::vector<std::string>& includeDirs, const std::string& function,
+             bool autoRegister, Result* result, const FileReader& reader) {
   try {
-    Parser p(in, dirs);
+    Parser p(script, includeDirs, reader);
     p.Run();
-    std::string code = Generate(p, fn, autoRegister);
-    std::ofstream f(out, std::ios::binary | std::ios::trunc);
-    if (!f) throw Error(out + ": error: cannot write the file");
-    f << code;
-    if (!f.flush()) throw Error(out + ": error: cannot write the file");
-    if (!depfile.empty()) {
-      std::ofstream d(depfile, std::ios::binary | std::ios::trunc);
-      d << out << ":";
-      for (const auto& file : p.files) d << " " << file;
-      d << "\n";
-    }
+    result->code = Generate(p, function, autoRegister);
+    result->files = p.files;
+    result->error.clear();
+    return true;
   } catch (const Error& e) {
-    fprintf(stderr, "%s\n", e.what());
-    std::remove(out.c_str());
-    return 1;
+    result->code.clear();
+    result->error = e.what();
+    return false;
   }
-  return 0;
 }
+
+}  // namespace qterm_rc

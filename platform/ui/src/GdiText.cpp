@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QRawFont>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -80,7 +81,10 @@ void FontObj::Init() {
   qfont.setItalic(lf.lfItalic != 0);
   qfont.setUnderline(lf.lfUnderline != 0);
   qfont.setStrikeOut(lf.lfStrikeOut != 0);
-  int h = lf.lfHeight;
+  // heights past the largest size drawn are taken as that size (no overflow
+  // negating or squaring them)
+  constexpr LONG kMaxHeight = 2000;
+  int h = static_cast<int>(std::clamp<LONG>(lf.lfHeight, -kMaxHeight, kMaxHeight));
   int px;
   int trim = 0;  // pixels taken off the descent to keep to a positive height
   if (h < 0) {

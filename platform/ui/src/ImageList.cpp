@@ -3,6 +3,7 @@
 #include "ImageList.h"
 
 #include "DC.h"
+#include "Library.h"
 #include "WindowPaint.h"
 #include "Wnd.h"
 
@@ -92,6 +93,21 @@ QImage Blend(const QImage& img, QRgb with, int percent) {
   }
   return r;
 }
+HRESULT CALLBACK CommonControlsVersion(DLLVERSIONINFO* info) {
+  if (!info || info->cbSize < sizeof(DLLVERSIONINFO)) return E_INVALIDARG;
+  info->dwMajorVersion = 6;
+  info->dwMinorVersion = 10;
+  info->dwBuildNumber = 0;
+  info->dwPlatformID = 2;
+  return S_OK;
+}
+
+// LoadLibrary("comctl32.dll") finds the image lists built in
+[[maybe_unused]] const bool g_commonControlsRegistered = [] {
+  qtsys::RegisterBuiltinProc(u"comctl32.dll", "DllGetVersion", reinterpret_cast<FARPROC>(&CommonControlsVersion));
+  return true;
+}();
+
 }  // namespace
 }  // namespace qtui
 

@@ -53,7 +53,8 @@ int LayoutBar(HWND wnd, HMENU bar, int width) {
     if (it.type & MFT_OWNERDRAW) {
       MEASUREITEMSTRUCT mis{ODT_MENU, 0, it.id, 0, static_cast<UINT>(rowH), it.data};
       SendMessageW(wnd, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
-      sizes[i] = SIZE{static_cast<LONG>(mis.itemWidth), rowH};
+      // the owner measures the caption; the bar adds the margins of its own items
+      sizes[i] = SIZE{static_cast<LONG>(mis.itemWidth) + 2 * kBarPad, rowH};
     } else if (IsSeparator(it)) {
       sizes[i] = SIZE{kBarPad, rowH};
     } else if (IsSystemBitmap(it.bitmap) && !it.hasText) {

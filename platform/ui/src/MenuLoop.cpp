@@ -585,6 +585,10 @@ void RunLoop(Loop& l) {
     }
     if ((msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || (msg >= WM_NCMOUSEMOVE && msg <= WM_NCXBUTTONDBLCLK)) continue;
     if (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) {
+      // the innermost pop-up window sees the key first (a subclassing
+      // owner-drawn menu notes where keyboard selection happened)
+      if (!l.levels.empty() && IsWindow(l.levels.back().wnd))
+        SendMessageW(l.levels.back().wnd, msg, m.wParam, m.lParam);
       UINT vk = static_cast<UINT>(m.wParam);
       if (vk == VK_ESCAPE || vk == VK_MENU || vk == VK_F10 || vk == VK_UP || vk == VK_DOWN || vk == VK_LEFT ||
           vk == VK_RIGHT || vk == VK_RETURN) {

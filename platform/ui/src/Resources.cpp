@@ -70,6 +70,8 @@ struct Registry {
   std::map<HINSTANCE, std::map<Key, std::map<Key, std::unique_ptr<Entry>>>> modules;
   std::vector<HINSTANCE> order;
   std::map<std::pair<HINSTANCE, UINT>, std::u16string> strings;
+  // entries taken out of the registry; kept so that handles given out stay valid
+  std::vector<std::unique_ptr<Entry>> removed;
 };
 Registry& Reg() {
   static Registry* r = new Registry;
@@ -401,6 +403,21 @@ BOOL QtRegisterResource(HINSTANCE module, LPCWSTR type, LPCWSTR name, const void
   if (!slot) slot = std::make_unique<Entry>();
   const BYTE* p = static_cast<const BYTE*>(data);
   slot->data.assign(p, p + size);
+  return TRUE;
+}
+
+BOOL QtUnregisterResource(HINSTANCE module, LPCWSTR type, LPCWSTR name) {
+  if (!type || !name) return FALSE;
+  Registry& r = Reg();
+  std::lock_guard<std::mutex> g(r.lock);
+  auto m = r.modules.find(Module(module));
+  if (m == r.modules.end()) return FALSE;
+  auto t = m->second.find(Key::Of(type));
+  if (t == m->second.end()) return FALSE;
+  auto n = t->second.find(Key::Of(name));
+  if (n == t->second.end()) return FALSE;
+  r.removed.push_back(std::move(n->second));
+  t->second.erase(n);
   return TRUE;
 }
 

@@ -359,6 +359,9 @@ class Reader {
   }
 
   static LONG Twips(int v) { return std::clamp<LONG>(v, -kMaxTwips, kMaxTwips); }
+  // Half points (\fs) and half points of offset (\up, \dn) to twips, in a
+  // range, without overflowing on large values.
+  static LONG TenTimes(int v, LONG lo, LONG hi) { return static_cast<LONG>(std::clamp<long long>(10LL * v, lo, hi)); }
 
   void Destination(Dest d) {
     Flush();
@@ -610,7 +613,7 @@ class Reader {
       cf.effects &= ~static_cast<DWORD>(CFE_SUBSCRIPT | CFE_SUPERSCRIPT);
     } else if (w == "fs") {
       Flush();
-      if (p > 0) cf.height = std::clamp<LONG>(static_cast<LONG>(p) * 10, 20, yHeightCharPtsMost * 20);
+      if (p > 0) cf.height = TenTimes(p, 20, yHeightCharPtsMost * 20);
     } else if (w == "f") {
       Flush();
       ApplyFont(cf, p);
@@ -634,7 +637,7 @@ class Reader {
       }
     } else if (w == "up" || w == "dn") {
       Flush();
-      LONG v = std::clamp<LONG>(has ? static_cast<LONG>(p) * 10 : 60, -kMaxTwips, kMaxTwips);
+      LONG v = has ? TenTimes(p, -kMaxTwips, kMaxTwips) : 60;
       cf.offset = w == "up" ? v : -v;
     } else if (w == "lang" || w == "langfe" || w == "langnp" || w == "langfenp" || w == "loch" || w == "hich" ||
                w == "dbch" || w == "cs" || w == "s" || w == "viewkind" || w == "ansi" || w == "deflang" ||

@@ -69,6 +69,26 @@ TEST(GdiText, HeightRulesNegativeIsEmPositiveIsCell) {
   }
 }
 
+TEST(GdiText, HeightsAtTheEdgesOfTheRangeAreTakenAsTheLargestSize) {
+  Canvas c(40, 20);
+  TEXTMETRICW largest{};
+  {
+    Selected s(c.dc(), Font(u"Arial", -2000));
+    GetTextMetricsW(c.dc(), &largest);
+  }
+  for (int height : {INT32_MIN, INT32_MIN + 1, -2001, INT32_MAX, 2001}) {
+    SCOPED_TRACE(height);
+    Selected s(c.dc(), Font(u"Arial", height));
+    TEXTMETRICW tm{};
+    ASSERT_TRUE(GetTextMetricsW(c.dc(), &tm));
+    EXPECT_GT(tm.tmHeight, 0);
+    EXPECT_LE(tm.tmHeight, largest.tmHeight + 1);
+    SIZE sz{};
+    EXPECT_TRUE(GetTextExtentPoint32W(c.dc(), u"Ab", 2, &sz));
+    EXPECT_TRUE(TextOutW(c.dc(), 0, 0, u"Ab", 2));
+  }
+}
+
 // A positive height is the cell height also where the face's bitmap strikes
 // make the cells of neighbouring sizes jump; no ink falls below the cell.
 TEST(GdiText, PositiveHeightIsTheCellForBoldSongti) {

@@ -705,6 +705,39 @@ TEST(MenuWindow, MenuBarTakesRoomUnderTheCaptionAndAltOpensIt) {
   EXPECT_FALSE(IsMenu(view));
 }
 
+TEST(MenuWindow, AnOwnerDrawnBarItemGetsTheMarginsOfATextItem) {
+  WindowGuard guard;
+  // the owner measures the caption alone, as a text item's caption is measured
+  HDC dc = CreateCompatibleDC(nullptr);
+  NONCLIENTMETRICSW ncm{};
+  ncm.cbSize = sizeof ncm;
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
+  HFONT font = CreateFontIndirectW(&ncm.lfMenuFont);
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE caption{};
+  GetTextExtentPoint32W(dc, u"Window", 6, &caption);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  DeleteDC(dc);
+  HMENU bar = CreateMenu();
+  AppendMenuW(bar, MF_STRING, 901, u"Window");
+  AppendMenuW(bar, MF_OWNERDRAW, 902, reinterpret_cast<LPCWSTR>(static_cast<UINT_PTR>(0x5151)));
+  Owner owner(guard);
+  owner.extra = [&](UINT m, WPARAM, LPARAM l, LRESULT* r) {
+    if (m != WM_MEASUREITEM) return false;
+    auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(l);
+    mis->itemWidth = static_cast<UINT>(caption.cx);
+    *r = TRUE;
+    return true;
+  };
+  ASSERT_TRUE(SetMenu(owner.h, bar));
+  RECT text{}, drawn{};
+  ASSERT_TRUE(GetMenuItemRect(owner.h, bar, 0, &text));
+  ASSERT_TRUE(GetMenuItemRect(owner.h, bar, 1, &drawn));
+  EXPECT_EQ(drawn.right - drawn.left, text.right - text.left);
+  EXPECT_GT(drawn.right - drawn.left, caption.cx);
+}
+
 TEST(MenuWindow, AltSpaceOpensTheSystemMenuAndItsCommandIsASysCommand) {
   WindowGuard guard;
   Owner owner(guard);

@@ -165,10 +165,20 @@ TEST(ResourceScript, BadScriptsFailTheCompilerWithFileAndLine) {
   std::filesystem::path rc = qtest::ProgramDir() / "qterm_rc";
   ASSERT_TRUE(std::filesystem::exists(rc));
   struct Case {
-    const char* script;
+    std::string script;
     const char* message;
   };
+  // a script reached again through another one
+  ASSERT_TRUE(qtest::WriteFile(dir / "loop.rc", "INCLUDE \"bad.rc\"\n"));
+  std::string menus = "MENU 3\nBEGIN\n";
+  for (int i = 0; i < 100; ++i) menus += "POPUP \"p\"\nBEGIN\n";
   const Case cases[] = {
+      {"INCLUDE \"bad.rc\"\n", "bad.rc:1: error: INCLUDE cycle"},
+      {"DEFINE A 1\nINCLUDE \"loop.rc\"\n", "loop.rc:1: error: INCLUDE cycle"},
+      {"DEFINE X " + std::string(30000, '(') + "1" + std::string(30000, ')') + "\n",
+       "bad.rc:1: error: parentheses nested deeper than 256"},
+      {"DEFINE X " + std::string(100000, '-') + "1\n", "bad.rc:1: error: signs nested deeper than 256"},
+      {menus, "error: POPUP nested deeper than 64"},
       {"DIALOG 5 0, 0, 10, 10\nBEGIN\n  CONTROL \"x\", 1, \"NoSuchWidget\", 0, 1, 1, 5, 5\nEND\n",
        "bad.rc:3: error: unknown window class \"NoSuchWidget\""},
       {"DIALOG 5 0, 0, 10, 10\nBEGIN\n  CONTROL \"x\", IDC_MISSING, \"Button\", 0, 1, 1, 5, 5\nEND\n",
@@ -197,9 +207,9 @@ TEST(ResourceScript, BadScriptsFailTheCompilerWithFileAndLine) {
     char buf[512];
     while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
     int status = pclose(p);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.script;
-    EXPECT_NE(out.find(c.message), std::string::npos) << "got: " << out;
-    EXPECT_FALSE(std::filesystem::exists(dir / "out.cpp")) << c.script;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.script.substr(0, 80);
+    EXPECT_NE(out.find(c.message), std::string::npos) << "got: " << out.substr(0, 400);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.cpp")) << c.script.substr(0, 80);
   }
 }
 

@@ -121,6 +121,11 @@ TEST(Resources, RawPicturesAndStrings) {
   EXPECT_EQ(std::memcmp(p, png, sizeof png), 0);
   EXPECT_EQ(FindResourceW(m, u"#697", u"PNG"), r) << "\"#697\" names id 697";
   EXPECT_EQ(FindResourceW(m, MAKEINTRESOURCEW(698), u"PNG"), nullptr);
+  // taken out again: no longer found, what was locked stays readable
+  EXPECT_TRUE(QtUnregisterResource(m, u"PNG", MAKEINTRESOURCEW(697)));
+  EXPECT_EQ(FindResourceW(m, MAKEINTRESOURCEW(697), u"PNG"), nullptr);
+  EXPECT_EQ(std::memcmp(p, png, sizeof png), 0);
+  EXPECT_FALSE(QtUnregisterResource(m, u"PNG", MAKEINTRESOURCEW(697)));
 
   ASSERT_TRUE(QtRegisterStringResource(m, 0xE000, u"行情终端"));
   WCHAR buf[8];

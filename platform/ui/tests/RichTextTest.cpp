@@ -296,3 +296,20 @@ TEST(RichText, MalformedRtfIsReadAsFarAsItIsSound) {
   Read("plain text", &r);
   EXPECT_FALSE(r.rtf);
 }
+
+TEST(RichText, LargeSizesAndOffsetsAreHeldAtTheirLimits) {
+  // clang-format off
+  const struct { const char* word; LONG height, offset; } cases[] = {
+      {"\\fs2147483647", 1638 * 20, 0}, {"\\fs999999999", 1638 * 20, 0}, {"\\fs1", 20, 0},
+      {"\\up2147483647", 200, 31680}, {"\\dn2147483647", 200, -31680}, {"\\up-2147483647", 200, -31680},
+      {"\\dn-2147483647", 200, 31680}, {"\\up3", 200, 30},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    Document d = Read(std::string("{\\rtf1 ") + c.word + " x}");
+    ASSERT_EQ(Text(d), u"x");
+    EXPECT_EQ(d.FormatAt(0).height, c.height);
+    EXPECT_EQ(d.FormatAt(0).offset, c.offset);
+  }
+}

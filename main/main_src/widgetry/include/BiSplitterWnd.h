@@ -161,7 +161,9 @@ class CBiSplitterWnd : public CWnd, public IUiNotifyMsg {
 
   // ---- ratio and F9 maximise
   void SetRadio(double dRatio, unsigned long bF9);
-  void SetRadioXml(double dRatio) { m_dXmlRatio = dRatio; }
+  // A ratio read from a layout: anything but a share strictly between 0 and 1
+  // (NaN, infinities, huge or negative values) becomes the even split.
+  void SetRadioXml(double dRatio);
   void AdjustLayoutByRadioXml();
   void RecalcRatio();
   double GetF9Ratio(CWnd* pWnd) const;

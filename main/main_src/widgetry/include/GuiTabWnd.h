@@ -170,6 +170,15 @@ class CGuiTabWnd : public CWnd {
   UINT m_nStripId = 0, m_nSecondId = 0, m_nBackId = 0;
   Gdiplus::Image* m_pPngStrip = nullptr;
   Gdiplus::Image* m_pPngSecond = nullptr;
+  // A bitmap resource loaded once and kept while its id stays the same
+  // (every paint draws it once per tab).
+  struct CachedBitmap {
+    UINT nId = 0;
+    CBitmap bitmap;
+    BITMAP info{};
+    CBitmap* Get(UINT nBitmapId);
+  };
+  CachedBitmap m_StripBitmap, m_BackBitmap;
   COLORREF m_clrTabBk = 0x463E3A, m_clrTabBkSel = 0x342E2A;
   COLORREF m_clrText = 0xB9B7B6, m_clrTextSel = 0xE6E5E4;
   COLORREF m_clrFrame = 0x1E1C1A;
@@ -191,6 +200,10 @@ class CGuiTabWnd : public CWnd {
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
   afx_msg void OnMouseLeave();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
+  // the owner-drawn tab menus' messages go through the menu class
+  afx_msg void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+  afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+  afx_msg LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   DECLARE_MESSAGE_MAP()
 };

@@ -19,6 +19,10 @@ int NumScreenColors();
 // A timer on the window with the first free id of 31..99; 0 when none.
 UINT_PTR GetSafeTimerID(HWND hWnd, UINT uiElapse);
 int NumBitmapColors(const BITMAPINFOHEADER* pHeader);
+// The bitmap resource name (in hInst, else in the module that holds it) and
+// its header's colour count in *pNumColors; null when it is missing or cannot
+// be loaded or locked.
+HBITMAP LoadColorBitmap(LPCTSTR lpszResourceName, HMODULE hInst, int* pNumColors = nullptr);
 // A monochrome mask (white where the colour is) of the bitmap; the masked
 // pixels of the source turn black. Null when the bitmap cannot be read.
 HBITMAP CreateBitmapMask(HBITMAP hSourceBitmap, COLORREF clrTransparent);

@@ -46,16 +46,15 @@ class CMenuTheme {
   void DrawShade(HWND, HDC, CPoint) {}
   // The hook record of the window, with the screen under it captured.
   CNewMenuHook::CMenuHookData* SetScreenBitmap(HWND hWnd, HDC hDC);
-  void PaintCorner(CDC* pDC, LPCRECT pRect, COLORREF color);
+  static void PaintCorner(CDC* pDC, LPCRECT pRect, COLORREF color);
 
-  DWORD m_dwThemeId = 0;
+  UINT m_nDrawMode = 0;
   DWORD m_dwFlags = 0;
   pItemMeasureFkt m_pMeasureItem = nullptr;
   pItemDrawFkt m_pDrawItem = nullptr;
   pItemDrawFkt m_pDrawTitle = nullptr;
-  CSize m_BorderTopLeft{0, 0};
-  CSize m_BorderBottomRight{0, 0};
-  COLORREF m_brushBackground = 0xFFFFFF;
+  CSize m_szBorderLeftTop{0, 0};
+  CSize m_szBorderRightBottom{0, 0};
   COLORREF m_clrBtnFace = 0xFFFFFF;
   COLORREF m_clrBtnShadow = 0;
   COLORREF m_clrBtnHilight = 0xC0C0C0;

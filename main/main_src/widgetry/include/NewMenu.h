@@ -97,8 +97,11 @@ class CNewMenuItemData : public CObject {
   DECLARE_DYNCREATE(CNewMenuItemData)
 
  public:
-  CNewMenuItemData() = default;
+  CNewMenuItemData() { ++s_nLiveRecords; }
   ~CNewMenuItemData() override;
+  // The item records that exist now (records are owned by their menus; a
+  // count that only grows shows records nobody deletes).
+  static long GetLiveCount() { return s_nLiveRecords; }
 
   // The display text: without a table the part before the tab, with one the
   // keys of the command appended after a tab.
@@ -117,6 +120,9 @@ class CNewMenuItemData : public CObject {
   CNewMenuIcons* m_pIcons = nullptr;
   int m_nImageIndex = -1;
   DWORD m_dwUserData = 0;
+
+ private:
+  static inline long s_nLiveRecords = 0;
 };
 
 class CNewMenuItemDataTitle : public CNewMenuItemData {
@@ -412,7 +418,6 @@ class CNewMenu : public CMenu {
   CString PopupKey(UINT nOrdinal) const;
   void InvalidateLastMenuRect(HWND hWnd) const;
 
-  static UINT_PTR s_dwLastMousePos;
   friend struct NewMenuDrawing;
 };
 

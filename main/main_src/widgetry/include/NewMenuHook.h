@@ -25,12 +25,11 @@ class CNewMenuHook {
     DWORD m_dwOldStyle;
     DWORD m_dwOldExStyle;
     CPoint m_ptScreen{0, 0};
-    DWORD m_dwData;  // 1 shown before, 2 styles changed, 4 opacity timer, 8 printing
-    BOOL m_bDoSubclass = TRUE;
+    DWORD m_dwFlags;  // 1 shown before, 2 styles changed, 4 opacity timer, 8 printing
     int m_bPainted = 0;
-    HMENU m_hMenu;
-    CBitmap m_Screen;
-    HRGN m_hRgn = reinterpret_cast<HRGN>(1);
+    HMENU m_hShownMenu;
+    CBitmap m_ScreenBitmap;
+    HRGN m_hSavedRgn = reinterpret_cast<HRGN>(1);
     BOOL m_bDrawBorder;
   };
 
@@ -48,6 +47,8 @@ class CNewMenuHook {
 
   static HHOOK HookOldMenuCbtFilter;
   static std::map<HWND, CMenuHookData*> m_MenuHookData;
+  // Where a key last reached a menu window or a grayed selected item was
+  // last drawn: the same position asks for the quiet keyboard marker.
   static UINT_PTR m_dwMsgPos;
   static BOOL m_bHighContrast;
 };

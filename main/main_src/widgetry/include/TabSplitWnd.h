@@ -30,6 +30,7 @@ constexpr UINT UM_TSW_IDENTIFY = 0x707;      // answered by the child frame
 constexpr UINT UM_TSW_ISVIEW = 0x708;        // answered by the terminal's views
 constexpr UINT UM_TSW_ADDPAGE = 0x709;       // to the active view: add a page
 constexpr UINT UM_TSW_VIEWXML = 0x70B;       // to a view: its XML
+constexpr UINT UM_TSW_TOOLBARID = 0x713;     // to the main frame: the tool bar whose icons decorate tab menus
 
 class CTabSplitWnd : public CSplitterWnd, public CGuiTabWndCB {
   DECLARE_DYNAMIC(CTabSplitWnd)

@@ -655,6 +655,10 @@ void CBiSplitterWnd::RecalcRatio() {
   if (m_iBaseExtent > 0) m_dRatio = static_cast<double>(m_iBasePos) / m_iBaseExtent;
 }
 
+void CBiSplitterWnd::SetRadioXml(double dRatio) {
+  m_dXmlRatio = std::isfinite(dRatio) && dRatio > 0 && dRatio < 1 ? dRatio : 0.5;
+}
+
 void CBiSplitterWnd::AdjustLayoutByRadioXml() {
   if (!m_hWnd) return;
   CRect c;

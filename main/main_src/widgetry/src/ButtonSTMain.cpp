@@ -358,8 +358,8 @@ unsigned long CButtonSTMain::SetURL(LPCTSTR lpszURL) {
   return BTNST_OK;
 }
 
-unsigned long CButtonSTMain::SetMenu(UINT nMenu, HWND hParentWnd, BOOL, UINT nToolbarID, CSize, COLORREF,
-                                     BOOL bRepaint) {
+unsigned long CButtonSTMain::SetMenu(UINT nMenu, HWND hParentWnd, BOOL bXPStyle, UINT nToolbarID, CSize sizeToolbarIcon,
+                                     COLORREF crToolbarBk, BOOL bRepaint) {
   if (m_pMenu) {
     m_pMenu->DestroyMenu();
     delete m_pMenu;
@@ -367,11 +367,16 @@ unsigned long CButtonSTMain::SetMenu(UINT nMenu, HWND hParentWnd, BOOL, UINT nTo
   }
   m_hParentWndMenu = nullptr;
   if (nMenu) {
+    CNewMenu::SetMenuDrawMode(static_cast<UINT>(bXPStyle));
     m_pMenu = new CNewMenu;
     if (!m_pMenu->LoadMenu(static_cast<int>(nMenu))) {
       delete m_pMenu;
       m_pMenu = nullptr;
       return BTNST_INVALIDRESOURCE;
+    }
+    if (nToolbarID) {
+      m_pMenu->SetIconSize(sizeToolbarIcon.cx, sizeToolbarIcon.cy);
+      m_pMenu->SetBitmapBackground(crToolbarBk);
     }
     if (nToolbarID && !m_pMenu->LoadToolBar(nToolbarID)) {
       m_pMenu->DestroyMenu();

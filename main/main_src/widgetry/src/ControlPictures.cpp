@@ -4,6 +4,7 @@
 #include "GdiPlus.h"
 #include "ImageHelper.h"
 #include "ObjBase.h"
+#include "WidgetryPictures.h"
 #include "Resources.h"
 
 #include <functional>
@@ -28,12 +29,17 @@ class CLibraryGdiplus {
   ULONG_PTR m_token = 0;
 };
 
+// GDI+ for the library's pictures, started once.
+void EnsureGdiplus() { static CLibraryGdiplus gdiplus; }
+
 Color Rgb(int r, int g, int b, int a = 255) { return Color(BYTE(a), BYTE(r), BYTE(g), BYTE(b)); }
 
 // Encodes a w x h picture drawn on a transparent canvas as PNG and registers
 // it under id, unless a PNG of that id exists already.
-void RegisterDrawnPng(UINT id, int w, int h, const std::function<void(Gdiplus::Graphics&)>& draw) {
-  if (FindResourceW(nullptr, MAKEINTRESOURCEW(id), u"PNG")) return;
+// The same for an image of another resource type and file format.
+void RegisterDrawnImage(UINT id, LPCWSTR type, LPCWSTR mime, int w, int h,
+                        const std::function<void(Gdiplus::Graphics&)>& draw) {
+  if (FindResourceW(nullptr, MAKEINTRESOURCEW(id), type)) return;
   Gdiplus::Bitmap bitmap(w, h, Gdiplus::PixelFormat32bppARGB);
   {
     Gdiplus::Graphics g(&bitmap);
@@ -42,7 +48,7 @@ void RegisterDrawnPng(UINT id, int w, int h, const std::function<void(Gdiplus::G
     draw(g);
   }
   CLSID png;
-  if (GetEncoderClsid(u"image/png", &png) < 0) return;
+  if (GetEncoderClsid(mime, &png) < 0) return;
   IStream* stream = nullptr;
   if (CreateStreamOnHGlobal(nullptr, TRUE, &stream) != S_OK) return;
   if (bitmap.Save(stream, &png) == Gdiplus::Ok) {
@@ -53,10 +59,14 @@ void RegisterDrawnPng(UINT id, int w, int h, const std::function<void(Gdiplus::G
       ULONG got = 0;
       if (!bytes.empty() && stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &got) == S_OK &&
           got == bytes.size())
-        QtRegisterResource(nullptr, u"PNG", MAKEINTRESOURCEW(id), bytes.data(), got);
+        QtRegisterResource(nullptr, type, MAKEINTRESOURCEW(id), bytes.data(), got);
     }
   }
   stream->Release();
+}
+
+void RegisterDrawnPng(UINT id, int w, int h, const std::function<void(Gdiplus::Graphics&)>& draw) {
+  RegisterDrawnImage(id, u"PNG", u"image/png", w, h, draw);
 }
 
 void Fill(Gdiplus::Graphics& g, const Color& c, std::vector<PointF> points) {
@@ -178,14 +188,129 @@ void RegisterRadioStrip() {
   });
 }
 
+// The caption buttons of the skinned dialogs and property sheets (6116; 6117
+// and 6119 are the sheet's spare copies): 157 x 13, twelve frames side by
+// side: minimise, maximise, restore, close; then the four hot, then pressed.
+void RegisterCaptionButtons() {
+  for (UINT id : {6116u, 6117u, 6119u}) {
+    RegisterDrawnPng(id, 157, 13, [](Gdiplus::Graphics& g) {
+      const Color ink[3] = {Rgb(90, 90, 90), Rgb(255, 255, 255), Rgb(255, 255, 255)};
+      const Color face[3] = {Rgb(0, 0, 0, 0), Rgb(90, 150, 230), Rgb(40, 90, 170)};
+      for (int f = 0; f < 12; ++f) {
+        const int state = f / 4, glyph = f % 4;
+        const float x = 157.0f * float(f) / 12.0f, w = 157.0f / 12.0f;
+        if (state) Box(g, glyph == 3 ? Rgb(state == 1 ? 232 : 180, 60, 50) : face[state], x, 0.0f, w, 13.0f);
+        const float l = x + 3.0f, r = x + w - 3.0f;
+        switch (glyph) {
+          case 0: Line(g, ink[state], 2.0f, l, 9.5f, r, 9.5f); break;
+          case 1:
+            Line(g, ink[state], 2.0f, l, 3.5f, r, 3.5f);
+            Line(g, ink[state], 1.0f, l, 3.0f, l, 10.0f);
+            Line(g, ink[state], 1.0f, r, 3.0f, r, 10.0f);
+            Line(g, ink[state], 1.0f, l, 10.0f, r, 10.0f);
+            break;
+          case 2:
+            Line(g, ink[state], 1.5f, l + 2.0f, 2.5f, r, 2.5f);
+            Line(g, ink[state], 1.0f, r, 2.5f, r, 7.5f);
+            Line(g, ink[state], 1.5f, l, 5.5f, r - 2.0f, 5.5f);
+            Line(g, ink[state], 1.0f, l, 5.5f, l, 10.5f);
+            Line(g, ink[state], 1.0f, r - 2.0f, 5.5f, r - 2.0f, 10.5f);
+            Line(g, ink[state], 1.0f, l, 10.5f, r - 2.0f, 10.5f);
+            break;
+          default:
+            Line(g, ink[state], 1.5f, l, 3.0f, r, 10.0f);
+            Line(g, ink[state], 1.5f, r, 3.0f, l, 10.0f);
+            break;
+        }
+      }
+    });
+  }
+}
+
+// The spin button's halves, one vertical strip of three 12-pixel states
+// (normal, pressed, disabled) per half and skin: up 6120 (black) and 6141
+// (white), down 6122 and 6142.
+void RegisterSpinPictures() {
+  struct T_Spin {
+    UINT id;
+    bool up, white;
+  };
+  for (const T_Spin& sp :
+       {T_Spin{6120, true, false}, T_Spin{6141, true, true}, T_Spin{6122, false, false}, T_Spin{6142, false, true}}) {
+    RegisterDrawnPng(sp.id, 16, 36, [sp](Gdiplus::Graphics& g) {
+      const Color back[3] = {sp.white ? Rgb(242, 242, 242) : Rgb(50, 42, 42),
+                             sp.white ? Rgb(200, 200, 200) : Rgb(30, 24, 24),
+                             sp.white ? Rgb(230, 230, 230) : Rgb(60, 56, 56)};
+      const Color ink[3] = {sp.white ? Rgb(90, 90, 90) : Rgb(200, 200, 200),
+                            sp.white ? Rgb(40, 40, 40) : Rgb(255, 255, 255), Rgb(150, 150, 150)};
+      for (int st = 0; st < 3; ++st) {
+        const float y = 12.0f * float(st);
+        Box(g, back[st], 0.0f, y, 16.0f, 12.0f);
+        Line(g, sp.white ? Rgb(200, 200, 200) : Rgb(80, 72, 72), 1.0f, 0.5f, y + 0.5f, 15.5f, y + 0.5f);
+        if (sp.up)
+          Fill(g, ink[st], {PointF(4.0f, y + 8.0f), PointF(12.0f, y + 8.0f), PointF(8.0f, y + 4.0f)});
+        else
+          Fill(g, ink[st], {PointF(4.0f, y + 4.0f), PointF(12.0f, y + 4.0f), PointF(8.0f, y + 8.0f)});
+      }
+    });
+  }
+}
+
+// The market-profile combo's icon (image 14: 6140 black, 6139 white), read
+// as a "BMP" resource: three bars of a price profile, 16 x 16.
+void RegisterProfileIcons() {
+  for (UINT id : {6139u, 6140u}) {
+    const bool white = id == 6139;
+    RegisterDrawnImage(id, u"BMP", u"image/bmp", 16, 16, [white](Gdiplus::Graphics& g) {
+      Box(g, white ? Rgb(242, 242, 242) : Rgb(30, 24, 24), 0.0f, 0.0f, 16.0f, 16.0f);
+      const Color bar = white ? Rgb(248, 155, 76) : Rgb(81, 124, 213);
+      Box(g, bar, 2.0f, 3.0f, 6.0f, 2.0f);
+      Box(g, bar, 2.0f, 7.0f, 12.0f, 2.0f);
+      Box(g, bar, 2.0f, 11.0f, 8.0f, 2.0f);
+    });
+  }
+}
+
 }  // namespace
 
+void RegisterSkinPictures() {
+  EnsureGdiplus();
+  RegisterCaptionButtons();
+  RegisterSpinPictures();
+  RegisterProfileIcons();
+  // the image buttons' faces of both skins (images 10 and 11) and the drawing
+  // layer's strip, bitmaps
+  struct T_Face {
+    UINT id;
+    COLORREF top, bottom, edge;
+  };
+  // clang-format off
+  const T_Face faces[] = {
+      {656, RGB(70, 62, 62), RGB(40, 34, 34), RGB(90, 84, 84)},     {657, RGB(250, 250, 250), RGB(226, 226, 226), RGB(200, 200, 200)},
+      {654, RGB(90, 80, 80), RGB(56, 48, 48), RGB(120, 110, 110)},  {655, RGB(255, 246, 236), RGB(248, 220, 190), RGB(248, 155, 76)},
+  };
+  // clang-format on
+  for (const T_Face& f : faces) {
+    if (FindResourceW(nullptr, MAKEINTRESOURCEW(f.id), RT_BITMAP)) continue;
+    RegisterDrawnBitmap(f.id, 60, 22, [f](CDC& dc) {
+      for (int y = 0; y < 22; ++y) {
+        const auto mix = [&](int a, int b) { return a + (b - a) * y / 21; };
+        dc.FillSolidRect(0, y, 60, 1,
+                         RGB(mix(GetRValue(f.top), GetRValue(f.bottom)), mix(GetGValue(f.top), GetGValue(f.bottom)),
+                             mix(GetBValue(f.top), GetBValue(f.bottom))));
+      }
+      dc.Draw3dRect(0, 0, 60, 22, f.edge, f.edge);
+    });
+  }
+  if (!FindResourceW(nullptr, MAKEINTRESOURCEW(6134), RT_BITMAP))
+    RegisterDrawnBitmap(6134, 16, 16, [](CDC& dc) { dc.FillSolidRect(0, 0, 16, 16, RGB(192, 192, 192)); });
+}
+
 void RegisterControlPictures() {
-  static CLibraryGdiplus gdiplus;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    RegisterTreeMarks();
-    RegisterListPictures();
-    RegisterRadioStrip();
-  });
+  EnsureGdiplus();
+  // each picture is drawn when the program has none of that id (also again
+  // after one of the program's was taken away)
+  RegisterTreeMarks();
+  RegisterListPictures();
+  RegisterRadioStrip();
 }

@@ -6,3 +6,9 @@
 #pragma once
 
 void RegisterControlPictures();
+
+// The skin's named pictures: the caption-button strip (PNG 6116, 6117,
+// 6119), the spin button's halves of both skins (PNG 6120, 6122, 6141,
+// 6142), the market-profile icons ("BMP" 6139, 6140), the image buttons'
+// faces (bitmaps 654-657) and the drawing layer's strip (bitmap 6134).
+void RegisterSkinPictures();

@@ -3,6 +3,7 @@
 #include "ColorStep.h"
 #include "ImageHelper.h"
 #include "SkinManager.h"
+#include "ControlPictures.h"
 
 #include <algorithm>
 
@@ -79,6 +80,7 @@ void CDialogEx::Construct(unsigned long dwSkin) {
   m_rcMin = m_rcMax = m_rcClose = m_rcCaption = CRect();
   m_rcLeft = m_rcRight = m_rcBottom = m_rcTop = CRect();
   ReleaseImages();
+  RegisterSkinPictures();
   ImageFromIDResource(AfxFindResourceHandle(MAKEINTRESOURCEW(kButtonImageId), u"PNG"), kButtonImageId, u"PNG",
                       m_pBtnImage);
   m_brBackground.DeleteObject();

@@ -1,6 +1,7 @@
 #include "GuiDrawLayer.h"
 
 #include "Resources.h"
+#include "ControlPictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -136,6 +137,7 @@ unsigned long GuiDrawLayer::verSO() {
 // ---- icons and marks ----
 
 GuiDrawLayer::GuiDrawLayer() {
+  RegisterSkinPictures();
   m_ImageList.Create(16, 16, ILC_COLOR32 | ILC_MASK, 0, 4);
   if (HBITMAP bm = static_cast<HBITMAP>(::LoadImageW(AfxFindResourceHandle(MAKEINTRESOURCEW(6134), RT_BITMAP),
                                                      MAKEINTRESOURCEW(6134), IMAGE_BITMAP, 0, 0, 0))) {

@@ -3,6 +3,7 @@
 
 #include "FontFactory.h"
 #include "NewMenu.h"
+#include "TabSplitWnd.h"
 
 #include <algorithm>
 
@@ -17,11 +18,14 @@ BEGIN_MESSAGE_MAP(CGuiTabWnd, CWnd)
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSELEAVE()
   ON_WM_TIMER()
-END_MESSAGE_MAP()
+  ON_WM_MEASUREITEM()
+  ON_WM_INITMENUPOPUP()
+  ON_WM_MENUCHAR()
+  END_MESSAGE_MAP()
 
-namespace {
-constexpr int kMaxEqualTab = 120;
-constexpr char16_t kProbe[] = u"\x6500";
+  namespace {
+  constexpr int kMaxEqualTab = 120;
+  constexpr char16_t kProbe[] = u"\x6500";
 }  // namespace
 
 CGuiTabWnd::CGuiTabWnd() {
@@ -92,10 +96,8 @@ void CGuiTabWnd::SetBkGround(BOOL bUseImages, COLORREF clrBk, UINT nStripId, UIN
   m_nStripId = nStripId;
   m_nSecondId = nSecondId;
   m_nBackId = nBackId;
-  CBitmap bm;
-  if (bm.LoadBitmap(nStripId)) {
-    BITMAP info{};
-    bm.GetBitmap(&info);
+  if (m_StripBitmap.Get(nStripId)) {
+    const BITMAP& info = m_StripBitmap.info;
     m_iImageTabWidth = info.bmWidth + 2;
     m_iImageTabHeight = iDivisor > 0 ? info.bmHeight / iDivisor : info.bmHeight;
   }
@@ -310,7 +312,8 @@ void CGuiTabWnd::AjustTabs(CRect rcArea) {
   double o = share, t = share;
   if (share < textHeight) {
     o = textHeight >= d ? d : textHeight;
-    t = n < 2 ? 0 : (d - o) / (shown - 1);
+    // with only the current tab shown the others get nothing (no division by zero)
+    t = n < 2 || shown < 2 ? 0 : (d - o) / (shown - 1);
   }
   int extra = d - static_cast<int>(o) - (n - 1) * static_cast<int>(t);
   int pos = 0;
@@ -416,6 +419,18 @@ CString CGuiTabWnd::GetSuitableDisplayShortName(CDC* pDC, const CRect& rc, const
   return StrText;
 }
 
+CBitmap* CGuiTabWnd::CachedBitmap::Get(UINT nBitmapId) {
+  if (!nBitmapId) return nullptr;
+  if (nId != nBitmapId || !bitmap.GetSafeHandle()) {
+    bitmap.DeleteObject();
+    info = BITMAP{};
+    nId = nBitmapId;
+    if (!bitmap.LoadBitmap(nBitmapId)) return nullptr;
+    bitmap.GetBitmap(&info);
+  }
+  return &bitmap;
+}
+
 void CGuiTabWnd::FillWithBitmap(CDC* pDC, UINT nBitmapId, const CRect& rc) {
   CBitmap bm;
   if (!pDC || !bm.LoadBitmap(nBitmapId)) return;
@@ -441,13 +456,11 @@ void CGuiTabWnd::OnPaint() {
   bm.CreateCompatibleBitmap(&paint, client.Width(), client.Height());
   CBitmap* old = mem.SelectObject(&bm);
   if (m_iNumTabs > 0 && m_iBkMode && m_nBackId) {
-    CBitmap back;
-    if (back.LoadBitmap(m_nBackId)) {
-      BITMAP info{};
-      back.GetBitmap(&info);
+    if (CBitmap* back = m_BackBitmap.Get(m_nBackId)) {
+      const BITMAP& info = m_BackBitmap.info;
       CDC src;
       src.CreateCompatibleDC(&paint);
-      CBitmap* o = src.SelectObject(&back);
+      CBitmap* o = src.SelectObject(back);
       mem.StretchBlt(0, 0, client.Width(), client.Height(), &src, 1, 0, std::max(1, info.bmWidth - 2), info.bmHeight,
                      SRCCOPY);
       src.SelectObject(o);
@@ -536,14 +549,12 @@ void CGuiTabWnd::DrawImageTab(CDC* pDC, int iTab) {
   const CRect& rc = tab.m_rect;
   const int state = iTab == m_iCurTab ? 2 : (iTab == m_iHotTab ? 1 : 0);
   if (m_eGraphicStyle == EGSBitmap) {
-    CBitmap bm;
-    if (bm.LoadBitmap(m_nStripId)) {
+    if (CBitmap* bm = m_StripBitmap.Get(m_nStripId)) {
       CDC mem;
       mem.CreateCompatibleDC(pDC);
-      CBitmap* old = mem.SelectObject(&bm);
+      CBitmap* old = mem.SelectObject(bm);
       // a strip without the state's picture shows the first
-      BITMAP info{};
-      bm.GetBitmap(&info);
+      const BITMAP& info = m_StripBitmap.info;
       const int y = (state + 1) * m_iImageTabHeight <= info.bmHeight ? state * m_iImageTabHeight : 0;
       pDC->BitBlt(rc.left, rc.top, m_iImageTabWidth, m_iImageTabHeight, &mem, 0, y, SRCCOPY);
       mem.SelectObject(old);
@@ -625,10 +636,31 @@ void CGuiTabWnd::OnRButtonDown(UINT nFlags, CPoint point) {
   menu.LoadMenu(hMenu);
   CNewMenu* popup = static_cast<CNewMenu*>(menu.GetSubMenu(0));
   if (!popup) return;
+  // the main frame names the tool bar whose icons decorate the menu
+  CWnd* main = CTabSplitWnd::m_pMainFram;
+  if (main && ::IsWindow(main->GetSafeHwnd())) {
+    const auto toolBar = static_cast<UINT>(main->SendMessage(UM_TSW_TOOLBARID, 0, 0));
+    if (CNewMenuIcons* icons = toolBar ? popup->GetToolbarIcons(toolBar) : nullptr) popup->SetMenuIcons(icons);
+  }
   popup->SetMenuTitle(m_StrTipTitle, 0x72);
   CPoint screen = point;
   ClientToScreen(&screen);
   popup->TrackPopupMenu(TPM_VERTICAL, screen.x, screen.y, AfxGetMainWnd());
+}
+
+void CGuiTabWnd::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct) {
+  if (CNewMenu::OnMeasureItem(AfxGetCurrentMessage())) return;
+  CWnd::OnMeasureItem(nIDCtl, lpMeasureItemStruct);
+}
+
+void CGuiTabWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) {
+  CWnd::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
+  CNewMenu::OnInitMenuPopup(m_hWnd, pPopupMenu, nIndex, bSysMenu);
+}
+
+LRESULT CGuiTabWnd::OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu) {
+  if (DYNAMIC_DOWNCAST(CNewMenu, pMenu)) return CNewMenu::FindKeyboardShortcut(nChar, nFlags, pMenu);
+  return CWnd::OnMenuChar(nChar, nFlags, pMenu);
 }
 
 void CGuiTabWnd::OnMouseMove(UINT nFlags, CPoint point) {

@@ -275,12 +275,17 @@ void CHButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
   CFont* windowFont = GetFont();
   CFont underlined;
   CFont* old = windowFont ? pDC->SelectObject(windowFont) : nullptr;
-  if (IsUnderlinedNow() && windowFont) {
+  if (IsUnderlinedNow()) {
+    // a button made in code has no font of its own: the DC's font is underlined
     LOGFONTW lf{};
-    windowFont->GetLogFont(&lf);
+    if (windowFont)
+      windowFont->GetLogFont(&lf);
+    else
+      ::GetObjectW(::GetCurrentObject(pDC->GetSafeHdc(), OBJ_FONT), sizeof lf, &lf);
     lf.lfUnderline = TRUE;
     underlined.CreateFontIndirect(&lf);
-    pDC->SelectObject(&underlined);
+    CFont* before = pDC->SelectObject(&underlined);
+    if (!old) old = before;
   }
   const CSize size = pDC->GetTextExtent(text);
   int half = size.cx / 2;

@@ -137,6 +137,17 @@ int NumBitmapColors(const BITMAPINFOHEADER* pHeader) {
   }
 }
 
+HBITMAP LoadColorBitmap(LPCTSTR lpszResourceName, HMODULE hInst, int* pNumColors) {
+  HINSTANCE h = hInst ? hInst : AfxFindResourceHandle(lpszResourceName, RT_BITMAP);
+  HRSRC r = ::FindResourceW(h, lpszResourceName, RT_BITMAP);
+  if (!r) return nullptr;
+  HGLOBAL res = ::LoadResource(h, r);
+  auto* head = static_cast<const BITMAPINFOHEADER*>(res ? ::LockResource(res) : nullptr);
+  if (!head || ::SizeofResource(h, r) < sizeof(BITMAPINFOHEADER)) return nullptr;
+  if (pNumColors) *pNumColors = NumBitmapColors(head);
+  return ::LoadBitmapW(h, lpszResourceName);
+}
+
 HBITMAP CreateBitmapMask(HBITMAP hSourceBitmap, COLORREF clrTransparent) {
   int w = 0, h = 0;
   std::vector<DWORD> px;

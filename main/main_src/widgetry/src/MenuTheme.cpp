@@ -26,7 +26,7 @@ CNewMenu* NewMenuOf(HMENU h) {
 void StartAlpha(HWND hWnd, CNewMenuHook::CMenuHookData* data, DWORD exStyle) {
   ::SetWindowLongW(hWnd, GWL_EXSTYLE, LONG(exStyle | WS_EX_LAYERED));
   ::SetLayeredWindowAttributes(hWnd, 0, CNewMenu::GetAlpha(), LWA_ALPHA);
-  data->m_dwData |= 2 | 4;
+  data->m_dwFlags |= 2 | 4;
   ::SetTimer(hWnd, kAlphaTimer, 50, nullptr);
 }
 
@@ -36,7 +36,7 @@ CMenuTheme::CMenuTheme() = default;
 
 CMenuTheme::CMenuTheme(DWORD dwThemeId, pItemMeasureFkt pMeasureItem, pItemDrawFkt pDrawItem, pItemDrawFkt pDrawTitle,
                        DWORD dwFlags)
-    : m_dwThemeId(dwThemeId),
+    : m_nDrawMode(dwThemeId),
       m_dwFlags(dwFlags),
       m_pMeasureItem(pMeasureItem),
       m_pDrawItem(pDrawItem),
@@ -58,8 +58,8 @@ void CMenuTheme::UpdateSysColors() {
 }
 
 void CMenuTheme::UpdateSysMetrics() {
-  m_BorderTopLeft = CSize(2, 2);
-  m_BorderBottomRight = CSize(2, 2);
+  m_szBorderLeftTop = CSize(2, 2);
+  m_szBorderRightBottom = CSize(2, 2);
 }
 
 BOOL CMenuTheme::OnInitWnd(HWND hWnd) {
@@ -70,7 +70,7 @@ BOOL CMenuTheme::OnInitWnd(HWND hWnd) {
     if (g_Shell > WinNT4 && alpha) StartAlpha(hWnd, data, data->m_dwOldExStyle);
     return FALSE;
   }
-  data->m_dwData |= 2;
+  data->m_dwFlags |= 2;
   ::SetWindowLongW(hWnd, GWL_STYLE, LONG(data->m_dwOldStyle & ~WS_BORDER));
   const DWORD ex = data->m_dwOldExStyle & ~(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE);
   if (g_Shell >= Win2000 && alpha)
@@ -83,13 +83,13 @@ BOOL CMenuTheme::OnInitWnd(HWND hWnd) {
 BOOL CMenuTheme::OnUnInitWnd(HWND hWnd) {
   CNewMenuHook::CMenuHookData* data = CNewMenuHook::GetMenuHookData(hWnd);
   if (!data) return TRUE;
-  if (data->m_dwData & 4) {
+  if (data->m_dwFlags & 4) {
     ::KillTimer(hWnd, kAlphaTimer);
-    data->m_dwData &= ~4u;
+    data->m_dwFlags &= ~4u;
   }
-  if (CNewMenu* menu = NewMenuOf(data->m_hMenu)) menu->OnUnInitPopupMenu();
-  if (data->m_dwData & 2) {
-    const DWORD visible = (data->m_dwData & 1) ? WS_VISIBLE : 0;
+  if (CNewMenu* menu = NewMenuOf(data->m_hShownMenu)) menu->OnUnInitPopupMenu();
+  if (data->m_dwFlags & 2) {
+    const DWORD visible = (data->m_dwFlags & 1) ? WS_VISIBLE : 0;
     ::SetWindowLongW(hWnd, GWL_STYLE, LONG(data->m_dwOldStyle | visible));
     ::SetWindowLongW(hWnd, GWL_EXSTYLE, LONG(data->m_dwOldExStyle));
   }
@@ -121,8 +121,8 @@ BOOL CMenuTheme::OnWindowPosChanging(HWND, LPWINDOWPOS pPos) {
 BOOL CMenuTheme::OnNcCalcSize(HWND, NCCALCSIZE_PARAMS* pCalc) {
   if (DoDrawBorder() && pCalc) {
     RECT& r = pCalc->rgrc[0];
-    r.top += m_BorderTopLeft.cy;
-    r.left += m_BorderTopLeft.cx;
+    r.top += m_szBorderLeftTop.cy;
+    r.left += m_szBorderLeftTop.cx;
     r.bottom += 2;
     r.right += 1;
   }
@@ -142,14 +142,14 @@ BOOL CMenuTheme::OnCalcFrameRect(HWND hWnd, LPRECT pRect) {
 
 CNewMenuHook::CMenuHookData* CMenuTheme::SetScreenBitmap(HWND hWnd, HDC) {
   CNewMenuHook::CMenuHookData* data = CNewMenuHook::GetMenuHookData(hWnd);
-  if (!data || data->m_Screen.GetSafeHandle()) return data;
+  if (!data || data->m_ScreenBitmap.GetSafeHandle()) return data;
   CRect wr;
   ::GetWindowRect(hWnd, &wr);
   HDC screen = ::GetDC(nullptr);
   CDC mem;
   mem.CreateCompatibleDC(CDC::FromHandle(screen));
-  data->m_Screen.CreateCompatibleBitmap(CDC::FromHandle(screen), wr.Width() + 10, wr.Height() + 10);
-  CBitmap* old = mem.SelectObject(&data->m_Screen);
+  data->m_ScreenBitmap.CreateCompatibleBitmap(CDC::FromHandle(screen), wr.Width() + 10, wr.Height() + 10);
+  CBitmap* old = mem.SelectObject(&data->m_ScreenBitmap);
   ::BitBlt(mem.GetSafeHdc(), 0, 0, wr.Width() + 10, wr.Height() + 10, screen, data->m_ptScreen.x, data->m_ptScreen.y,
            SRCCOPY);
   mem.SelectObject(old);
@@ -207,7 +207,7 @@ BOOL CMenuThemeXP::OnDrawBorder(HWND hWnd, HDC hDC, BOOL bOnlyBorder) {
     FrameRect1(pDC, window, Sys(COLOR_BTNTEXT));
   } else {
     FrameRect1(pDC, inner, frame);
-    const UINT mode = m_dwThemeId;
+    const UINT mode = m_nDrawMode;
     pDC->FillSolidRect(1, 2, 1, window.bottom - 4, mode == 8 || mode == 9 ? CNewMenu::m_clrMenuBk : face);
     FrameRect1(pDC, window, CNewMenu::m_clrMenuBorderBk);
   }
@@ -224,8 +224,8 @@ void CMenuTheme::DrawFrame(CDC* pDC, CRect outer, CRect inner, COLORREF crBorder
 
 void CMenuTheme::DrawSmalBorder(HWND hWnd, HDC hDC) {
   CNewMenuHook::CMenuHookData* data = CNewMenuHook::GetMenuHookData(hWnd);
-  if (!data || !data->m_hMenu) return;
-  CNewMenu* menu = NewMenuOf(data->m_hMenu);
+  if (!data || !data->m_hShownMenu) return;
+  CNewMenu* menu = NewMenuOf(data->m_hShownMenu);
   if (!menu) return;
   CNewMenu* parent = NewMenuOf(menu->m_hParentMenu);
   if (!parent || parent->IsPopup()) return;
@@ -287,7 +287,7 @@ void CMenuTheme::DrawGripper(CDC* pDC, const CRect& rect, DWORD dwStyle, int cxL
   const bool horz = (dwStyle & 0xA000) != 0;
   const int w = rect.Width(), h = rect.Height();
   const int x0 = rect.left, y0 = rect.top;
-  switch (m_dwThemeId) {
+  switch (m_nDrawMode) {
     case 2:
     case 3: {
       CPen pen(PS_SOLID, 1, DarkenColorXP(CNewMenu::GetMenuBarColorXP()));
@@ -347,14 +347,22 @@ void CMenuTheme::DrawGripper(CDC* pDC, const CRect& rect, DWORD dwStyle, int cxL
 
 void CMenuTheme::DrawCorner(CDC* pDC, LPCRECT pRect, DWORD dwStyle) {
   if (!(dwStyle & 0x400000) || (dwStyle & 1)) return;
-  if (m_dwThemeId == 6 || m_dwThemeId == 7)
+  if (m_nDrawMode == 6 || m_nDrawMode == 7)
     PaintCorner(pDC, pRect, Sys(COLOR_3DLIGHT));
-  else if (m_dwThemeId >= 8 && m_dwThemeId <= 11)
+  else if (m_nDrawMode >= 8 && m_nDrawMode <= 11)
     PaintCorner(pDC, pRect, CNewMenu::GetMenuBarColor2003());
 }
 
+// Three pixels at each corner: the corner and its neighbour along each edge.
 void CMenuTheme::PaintCorner(CDC* pDC, LPCRECT pRect, COLORREF color) {
-  if (pDC && pRect) pDC->FillSolidRect(pRect, color);
+  if (!pDC || !pRect) return;
+  const RECT& r = *pRect;
+  const POINT corners[4][3] = {{{r.left, r.top}, {r.left + 1, r.top}, {r.left, r.top + 1}},
+                               {{r.right - 1, r.top}, {r.right - 2, r.top}, {r.right - 1, r.top + 1}},
+                               {{r.left, r.bottom - 1}, {r.left + 1, r.bottom - 1}, {r.left, r.bottom - 2}},
+                               {{r.right - 1, r.bottom - 1}, {r.right - 2, r.bottom - 1}, {r.right - 1, r.bottom - 2}}};
+  for (const auto& c : corners)
+    for (const POINT& p : c) pDC->SetPixel(p.x, p.y, color);
 }
 
 // ---- the table --------------------------------------------------------------------------------------
@@ -380,7 +388,7 @@ void CreateMenuThemes() {
   add(new CMenuTheme(4, &CNewMenu::MeasureItem_OldStyle, &CNewMenu::DrawItem_SpecialStyle, title, M_THEME_BORDER));
   add(new CMenuTheme(5, &CNewMenu::MeasureItem_OldStyle, &CNewMenu::DrawItem_SpecialStyle, title, 0));
   for (CMenuTheme* t : *table)
-    if (t->m_dwThemeId == 2) {
+    if (t->m_nDrawMode == 2) {
       CNewMenu::m_pActMenuDrawing = t;
       break;
     }

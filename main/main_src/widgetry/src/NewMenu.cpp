@@ -67,13 +67,12 @@ COLORREF CNewMenu::m_clrMenuItemDisableText = ::GetSysColor(COLOR_GRAYTEXT);
 DWORD CNewMenu::m_dwLastActiveItem = 0;
 BOOL CNewMenu::m_bEmulator = FALSE;
 HMENU CNewMenu::m_hInitPopupMenu = nullptr;
-UINT_PTR CNewMenu::s_dwLastMousePos = 0;
 
 UINT CNewMenu::SetMenuDrawMode(UINT mode) {
   if (m_bEmulator && mode < 12 && !(mode & 1)) ++mode;
   CreateMenuThemes();
   for (CMenuTheme* theme : *m_pMenuThemes) {
-    if (theme->m_dwThemeId == mode) {
+    if (theme->m_nDrawMode == mode) {
       const UINT old = GetMenuDrawMode();
       m_pActMenuDrawing = theme;
       return old;
@@ -82,7 +81,7 @@ UINT CNewMenu::SetMenuDrawMode(UINT mode) {
   return UINT(-1);
 }
 
-UINT CNewMenu::GetMenuDrawMode() { return m_pActMenuDrawing ? m_pActMenuDrawing->m_dwThemeId : 0; }
+UINT CNewMenu::GetMenuDrawMode() { return m_pActMenuDrawing ? m_pActMenuDrawing->m_nDrawMode : 0; }
 
 BOOL CNewMenu::SetSelectDisableMode(BOOL b) {
   const BOOL old = m_bSelectDisable;
@@ -227,6 +226,7 @@ IMPLEMENT_DYNCREATE(CNewMenuItemData, CObject)
 IMPLEMENT_DYNCREATE(CNewMenuItemDataTitle, CNewMenuItemData)
 
 CNewMenuItemData::~CNewMenuItemData() {
+  --s_nLiveRecords;
   if (m_pIcons) m_pIcons->Release();
 }
 

@@ -2,6 +2,7 @@
 // item measuring, and the XP, 2003, classic, special and icy draw styles.
 #include "GuiDrawLayer.h"
 #include "MenuTheme.h"
+#include "NewMenuHook.h"
 #include "NewMenu.h"
 
 #include <algorithm>
@@ -348,10 +349,14 @@ SIZE MeasureOne(CNewMenu* menu, CNewMenuItemData* d, UINT id, BOOL bIsMenuBar, M
   CFont* old = dc.SelectObject(&f.font);
   CString text = d->GetString(CNewMenu::GetAcceleratorsDraw() ? menu->m_hAccelerator : nullptr);
   text.Replace(u"\t", style == MeasureStyle::Old ? u"\t" : u"nnn");
+  // a bar caption is measured as it stands, its "&" taken off by the rule
+  // below; a pop-up item's without the mnemonic marks
   CString shown = text;
-  shown.Replace(u"&&", u"\x01");
-  shown.Remove(u'&');
-  shown.Replace(u"\x01", u"&");
+  if (!bIsMenuBar) {
+    shown.Replace(u"&&", u"\x01");
+    shown.Remove(u'&');
+    shown.Replace(u"\x01", u"&");
+  }
   const CSize ext = dc.GetTextExtent(shown);
   dc.SelectObject(old);
   const int cyMenu = ::GetSystemMetrics(SM_CYMENU);
@@ -510,7 +515,7 @@ void NewMenuDrawing::XP(CNewMenu* menu, LPDRAWITEMSTRUCT lpDIS, BOOL bIsMenuBar,
   CDC* target = CDC::FromHandle(lpDIS->hDC);
   const CRect rcItem(lpDIS->rcItem);
   UINT state = lpDIS->itemState;
-  const bool quiet = QuietMarker(state, CNewMenu::s_dwLastMousePos);
+  const bool quiet = QuietMarker(state, CNewMenuHook::m_dwMsgPos);
   const bool hc = HighContrast();
   const bool few = NumScreenColors() <= 256;
   const bool separator = (d->m_nItemFlags & MF_SEPARATOR) != 0;
@@ -758,7 +763,7 @@ void NewMenuDrawing::Classic(CNewMenu* menu, LPDRAWITEMSTRUCT lpDIS, BOOL bIsMen
   CDC* target = CDC::FromHandle(lpDIS->hDC);
   const CRect rcItem(lpDIS->rcItem);
   UINT state = lpDIS->itemState;
-  const bool quiet = QuietMarker(state, CNewMenu::s_dwLastMousePos);
+  const bool quiet = QuietMarker(state, CNewMenuHook::m_dwMsgPos);
   const bool hc = HighContrast();
   const bool icy = style == kIcy || style == kIcyNoText;
   const bool separator = (d->m_nItemFlags & MF_SEPARATOR) != 0;

@@ -40,12 +40,12 @@ static CNewMenuHook g_NewMenuHook;
 CNewMenuHook::CMenuHookData::CMenuHookData(HWND hWnd, BOOL bSpecialWnd)
     : m_dwOldStyle(DWORD(::GetWindowLongW(hWnd, GWL_STYLE))),
       m_dwOldExStyle(DWORD(::GetWindowLongW(hWnd, GWL_EXSTYLE))),
-      m_dwData(bSpecialWnd ? 1 : 0),
-      m_hMenu(CNewMenu::m_hInitPopupMenu),
+      m_dwFlags(bSpecialWnd ? 1 : 0),
+      m_hShownMenu(CNewMenu::m_hInitPopupMenu),
       m_bDrawBorder(BorderFor(CNewMenu::m_hInitPopupMenu)) {}
 
 CNewMenuHook::CMenuHookData::~CMenuHookData() {
-  if (m_hRgn != reinterpret_cast<HRGN>(1) && m_hRgn) ::DeleteObject(m_hRgn);
+  if (m_hSavedRgn != reinterpret_cast<HRGN>(1) && m_hSavedRgn) ::DeleteObject(m_hSavedRgn);
 }
 
 CNewMenuHook::CNewMenuHook() {
@@ -96,8 +96,8 @@ BOOL CNewMenuHook::CheckSubclassing(HWND hWnd, BOOL bSpecialWnd) {
     taken = TRUE;
   }
   if (CNewMenu::m_hInitPopupMenu && data) {
-    data->m_hMenu = CNewMenu::m_hInitPopupMenu;
-    data->m_bDrawBorder = BorderFor(data->m_hMenu);
+    data->m_hShownMenu = CNewMenu::m_hInitPopupMenu;
+    data->m_bDrawBorder = BorderFor(data->m_hShownMenu);
     CNewMenu::m_hInitPopupMenu = nullptr;
     if (CMenuTheme* theme = CNewMenu::GetActualMenuTheme()) theme->OnInitWnd(hWnd);
   }
@@ -141,7 +141,7 @@ LRESULT CALLBACK CNewMenuHook::SubClassMenu(HWND hWnd, UINT uMsg, WPARAM wParam,
   switch (uMsg) {
     case WM_ERASEBKGND:
       if (!data->m_bDrawBorder) break;
-      if (theme->DoDrawBorder() && !(data->m_dwData & 8) && !data->m_bPainted) {
+      if (theme->DoDrawBorder() && !(data->m_dwFlags & 8) && !data->m_bPainted) {
         data->m_bPainted = 1;
         ::SendMessageW(hWnd, WM_NCPAINT, 1, 0);
       }
@@ -164,7 +164,7 @@ LRESULT CALLBACK CNewMenuHook::SubClassMenu(HWND hWnd, UINT uMsg, WPARAM wParam,
         } else if (data->m_ptScreen != at) {
           if (pos->flags & SWP_NOSIZE) {
             data->m_ptScreen = at;
-            data->m_Screen.DeleteObject();
+            data->m_ScreenBitmap.DeleteObject();
           } else {
             UnsubClassMenu(hWnd);
           }
@@ -182,16 +182,16 @@ LRESULT CALLBACK CNewMenuHook::SubClassMenu(HWND hWnd, UINT uMsg, WPARAM wParam,
       if (!data->m_bDrawBorder) break;
       if (!data->m_bPainted) {
         HRGN given = reinterpret_cast<HRGN>(wParam);
-        if (given != data->m_hRgn) {
-          if (data->m_hRgn != reinterpret_cast<HRGN>(1) && data->m_hRgn) ::DeleteObject(data->m_hRgn);
-          data->m_hRgn = reinterpret_cast<HRGN>(1);
+        if (given != data->m_hSavedRgn) {
+          if (data->m_hSavedRgn != reinterpret_cast<HRGN>(1) && data->m_hSavedRgn) ::DeleteObject(data->m_hSavedRgn);
+          data->m_hSavedRgn = reinterpret_cast<HRGN>(1);
           if (given && given != reinterpret_cast<HRGN>(1)) {
-            data->m_hRgn = ::CreateRectRgn(0, 0, 0, 0);
-            ::CombineRgn(data->m_hRgn, given, nullptr, RGN_COPY);
+            data->m_hSavedRgn = ::CreateRectRgn(0, 0, 0, 0);
+            ::CombineRgn(data->m_hSavedRgn, given, nullptr, RGN_COPY);
           }
         }
       }
-      if (data->m_dwData & 8) return 0;
+      if (data->m_dwFlags & 8) return 0;
       if (data->m_bPainted && theme->DoDrawBorder()) {
         HDC dc = ::GetWindowDC(hWnd);
         CRect frame;
@@ -211,7 +211,7 @@ LRESULT CALLBACK CNewMenuHook::SubClassMenu(HWND hWnd, UINT uMsg, WPARAM wParam,
       break;
     }
     case WM_KEYDOWN:
-      if (wParam == VK_ESCAPE) data->m_dwData |= 4;
+      if (wParam == VK_ESCAPE) data->m_dwFlags |= 4;
       m_dwMsgPos = ::GetMessagePos();
       break;
     case WM_TIMER:
@@ -221,20 +221,20 @@ LRESULT CALLBACK CNewMenuHook::SubClassMenu(HWND hWnd, UINT uMsg, WPARAM wParam,
           ::SetWindowLongW(hWnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
           ::SetLayeredWindowAttributes(hWnd, 0, CNewMenu::GetAlpha(), LWA_ALPHA);
         }
-        data->m_dwData &= ~4u;
+        data->m_dwFlags &= ~4u;
         ::KillTimer(hWnd, kAlphaTimer);
       }
       break;
     case WM_PRINT: {
       if (!data->m_bDrawBorder || !theme->DoDrawBorder()) break;
-      data->m_dwData |= 8;
+      data->m_dwFlags |= 8;
       CDC* target = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
       CRect wr;
       ::GetWindowRect(hWnd, &wr);
       CDC mem;
       CBitmap bmp;
       if (!mem.CreateCompatibleDC(target) || !bmp.CreateCompatibleBitmap(target, wr.Width(), wr.Height())) {
-        data->m_dwData &= ~8u;
+        data->m_dwFlags &= ~8u;
         return 0;
       }
       CBitmap* oldBmp = mem.SelectObject(&bmp);
@@ -266,7 +266,7 @@ LRESULT CALLBACK CNewMenuHook::SubClassMenu(HWND hWnd, UINT uMsg, WPARAM wParam,
       }
       mem.SelectClipRgn(nullptr);
       mem.SelectObject(oldBmp);
-      data->m_dwData &= ~8u;
+      data->m_dwFlags &= ~8u;
       return result;
     }
     default:
@@ -299,8 +299,18 @@ CNewMenuTempHandler::~CNewMenuTempHandler() {
     ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_oldWndProc));
     ::RemovePropW(m_hWnd, kTempHandler);
   }
-  // the system menu belongs to the dialog
+  // the system menu belongs to the dialog; its item records are ours
+  for (INT_PTR i = m_SystemMenu.m_ItemDataList.GetSize() - 1; i >= 0; --i) delete m_SystemMenu.m_ItemDataList[i];
   m_SystemMenu.m_ItemDataList.RemoveAll();
+  for (INT_PTR i = m_SystemMenu.m_SubMenuList.GetSize() - 1; i >= 0; --i) {
+    auto* sub = DYNAMIC_DOWNCAST(CNewMenu, CMenu::FromHandlePermanent(m_SystemMenu.m_SubMenuList[i]));
+    if (!sub) continue;
+    for (INT_PTR k = sub->m_ItemDataList.GetSize() - 1; k >= 0; --k) delete sub->m_ItemDataList[k];
+    sub->m_ItemDataList.RemoveAll();
+    sub->Detach();
+    delete sub;
+  }
+  m_SystemMenu.m_SubMenuList.RemoveAll();
   m_SystemMenu.Detach();
 }
 

@@ -464,10 +464,13 @@ void CNewMenu::LoadCheckmarkBitmap(int unselect, int select) {
   if (unselect <= 0 || select <= 0) return;
   m_nCheckmarkSelectedBmp = select;
   m_nCheckmarkNormalBmp = unselect;
-  if (m_pCheckmarkImages)
+  // a list shared with the parent menu stays the parent's: this menu gets its own
+  if (m_pCheckmarkImages && !m_bCheckmarkImagesShared) {
     m_pCheckmarkImages->DeleteImageList();
-  else
+  } else {
     m_pCheckmarkImages = new CImageList;
+    m_bCheckmarkImagesShared = FALSE;
+  }
   m_pCheckmarkImages->Create(m_nIconX, m_nIconY, ILC_MASK, 2, 1);
   const BOOL a = AddBitmapToImageList(m_pCheckmarkImages, UINT(unselect));
   const BOOL b = AddBitmapToImageList(m_pCheckmarkImages, UINT(select));

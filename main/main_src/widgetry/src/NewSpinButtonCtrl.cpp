@@ -4,6 +4,7 @@
 #include "ImageHelper.h"
 #include "MemDC.h"
 #include "SkinManager.h"
+#include "ControlPictures.h"
 
 IMPLEMENT_DYNAMIC(CNewSpinButtonCtrl, CSpinButtonCtrl)
 
@@ -40,6 +41,7 @@ void CNewSpinButtonCtrl::ReleaseImages() {
 
 void CNewSpinButtonCtrl::InitImageRes() {
   ReleaseImages();
+  RegisterSkinPictures();
   m_pImageUp = LoadSkinPng(kUpImage);
   m_pImageDown = LoadSkinPng(kDownImage);
 }

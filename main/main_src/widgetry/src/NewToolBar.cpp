@@ -15,7 +15,7 @@ COLORREF Sys(int index) { return ::GetSysColor(index); }
 enum class Look { Plain, XP, Icy, Office2003 };
 
 Look ActiveLook() {
-  const DWORD mode = CNewMenu::m_pActMenuDrawing ? CNewMenu::m_pActMenuDrawing->m_dwThemeId : 0;
+  const DWORD mode = CNewMenu::m_pActMenuDrawing ? CNewMenu::m_pActMenuDrawing->m_nDrawMode : 0;
   if (mode == 2 || mode == 3) return Look::XP;
   if (mode == 6 || mode == 7) return Look::Icy;
   if (mode == 8 || mode == 9) return Look::Office2003;
@@ -106,14 +106,7 @@ void CNewToolBar::EraseNonClient() {
 }
 
 void CNewToolBar::PaintCorner(CDC* pDC, const RECT* pRect, COLORREF color) {
-  if (!pDC || !pRect) return;
-  const RECT& r = *pRect;
-  const POINT corners[4][3] = {{{r.left, r.top}, {r.left + 1, r.top}, {r.left, r.top + 1}},
-                               {{r.right - 1, r.top}, {r.right - 2, r.top}, {r.right - 1, r.top + 1}},
-                               {{r.left, r.bottom - 1}, {r.left + 1, r.bottom - 1}, {r.left, r.bottom - 2}},
-                               {{r.right - 1, r.bottom - 1}, {r.right - 2, r.bottom - 1}, {r.right - 1, r.bottom - 2}}};
-  for (const auto& c : corners)
-    for (const POINT& p : c) pDC->SetPixel(p.x, p.y, color);
+  CMenuTheme::PaintCorner(pDC, pRect, color);
 }
 
 void CNewToolBar::DrawGripper(CDC* pDC, const CRect& rect) {

@@ -3,6 +3,7 @@
 #include "ColorStep.h"
 #include "DialogEx.h"
 #include "ImageHelper.h"
+#include "ControlPictures.h"
 
 IMPLEMENT_DYNAMIC(CPropertySheetEX, CPropertySheet)
 
@@ -41,6 +42,7 @@ CPropertySheetEX::~CPropertySheetEX() {
 void CPropertySheetEX::ConstructPropertySheet() {
   m_rcClose = m_rcCaption = m_rcLeft = m_rcRight = m_rcBottom = CRect();
   m_bHot = m_bActive = m_iButtonState = 0;
+  RegisterSkinPictures();
   const UINT ids[3] = {CDialogEx::kButtonImageId, 6117, 6119};
   for (int i = 0; i < 3; ++i) {
     delete m_pImages[i];

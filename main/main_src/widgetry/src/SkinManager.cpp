@@ -259,7 +259,10 @@ void CSkinManager::Purge() {
 }
 
 void CSkinManager::Initialize() {
-  m_eSkinType = E_SkinType(::GetPrivateProfileIntW(kSection, kKey, 0, CPathFactory::GetSkinSetupFileName()));
+  // only the two skins are taken from the file; anything else reads as a
+  // missing value (black)
+  const UINT stored = ::GetPrivateProfileIntW(kSection, kKey, 0, CPathFactory::GetSkinSetupFileName());
+  m_eSkinType = stored == UINT(ESTWhite) ? ESTWhite : ESTBlack;
 }
 
 void CSkinManager::ChangeSkinType(E_SkinType& eType, CString& StrUserName) {

@@ -1,6 +1,7 @@
 // CTabSplitWnd: pages, their groups and views, the tab menu and the XML.
 #include "TabSplitWnd.h"
 
+#include "BiSplitterWnd.h"
 #include "EtcXmlConfig.h"
 #include "NewMenu.h"
 #include "TabPictures.h"
@@ -323,6 +324,9 @@ void CTabSplitWnd::OnTabMenu(UINT nID) {
 
 CString CTabSplitWnd::PageXml(CWnd* pWnd, CView* pActive) {
   if (!pWnd || !::IsWindow(pWnd->m_hWnd)) return CString();
+  // a page split in two writes its splitter tree
+  if (auto* split = DYNAMIC_DOWNCAST(CBiSplitterWnd, CWnd::FromHandlePermanent(pWnd->m_hWnd)))
+    return split->ToXml(pActive);
   if (!pWnd->SendMessage(UM_TSW_ISVIEW, 0, 0)) return CString();
   return TakeText(pWnd->SendMessage(UM_TSW_VIEWXML, reinterpret_cast<WPARAM>(pActive), 0));
 }
@@ -365,6 +369,8 @@ unsigned long CTabSplitWnd::FromXml(TiXmlElement* pElement) {
     if (std::string(item->Value()) != "TabItem") continue;
     if (!DoTabItemElement(item)) return 0;
   }
+  // a page that is not there would leave the visible window without a tab
+  if (current < 0 || current >= m_wndTabs.GetCount()) current = 0;
   m_wndTabs.SetCurtab(current, false);
   if (current == 0) SetPage(0);
   return 1;

@@ -233,6 +233,37 @@ TEST_F(SplitFixture, TheLayoutXmlIsWrittenWithFifteenDecimalsAndReadBack) {
   EXPECT_EQ(lonely.ToXml(nullptr), CString());
 }
 
+TEST_F(SplitFixture, AScaleThatIsNoShareIsReadAsTheEvenSplit) {
+  // clang-format off
+  const struct { const char* scale; int pos; } cases[] = {
+      {"nan", 250}, {"1e308", 250}, {"-1e308", 250}, {"inf", 250}, {"0", 250}, {"100", 250}, {"-4294967296", 250},
+      {"120", 250}, {"40", 200}, {"70", 350},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scale);
+    TiXmlDocument doc;
+    doc.Parse((std::string("<DualSplitWnd isH=\"0\" Scale=\"") + c.scale +
+               "\"><QintorView Name=\"x\"/><QintorView Name=\"y\"/></DualSplitWnd>")
+                  .c_str());
+    UINT ids = 20;
+    CBiSplitterWnd* loaded = LoadSplitter(doc.RootElement(), frame, 400, ids);
+    ASSERT_NE(loaded, nullptr);
+    loaded->MoveWindow(0, 0, 500, 300);
+    EXPECT_EQ(loaded->GetSplitterPos(), c.pos);
+    EXPECT_TRUE(loaded->GetPaneView(0)->IsWindowVisible());
+    EXPECT_TRUE(loaded->GetPaneView(1)->IsWindowVisible());
+    // what is saved back is a share again
+    const std::u16string xml(loaded->ToXml(nullptr).GetString());
+    const size_t at = xml.find(u"Scale=\"");
+    ASSERT_NE(at, std::u16string::npos);
+    const double saved = std::stod(_UnicodeToUtf8(xml.substr(at + 7).c_str()));
+    EXPECT_GT(saved, 0);
+    EXPECT_LT(saved, 100);
+    loaded->DestroyWindow();
+  }
+}
+
 TEST_F(SplitFixture, DraggingTheGapResizesWithTheMouse) {
   Make(0x11);
   split->SetSplitterPos(250);

@@ -2,7 +2,9 @@
 // colours, icons by state) and the PNG bitmap button (state colours, show
 // modes, frames, the hover rectangle, the font size range).
 #include "ButtonST.h"
+#include "ButtonSTMain.h"
 #include "Clock.h"
+#include "NewMenuSupport.h"
 #include "PNGButton.h"
 #include "PictureSupport.h"
 #include "WidgetTestSupport.h"
@@ -215,4 +217,32 @@ TEST_F(PNGButtonTest, TheFontSizeStaysWithinFourAndAThousand) {
     b.GetFont()->GetLogFont(&lf);
     EXPECT_EQ(lf.lfHeight, c.used) << c.asked;
   }
+}
+
+namespace {
+// The button's menu, for the test to look at.
+class CMenuButton : public CButtonSTMain {
+ public:
+  CNewMenu* Menu() const { return m_pMenu; }
+};
+}  // namespace
+
+TEST_F(ButtonSTTest, AMenuWithAToolBarTakesTheIconSizeTheBackgroundAndTheDrawMode) {
+  const UINT old = CNewMenu::GetMenuDrawMode();
+  using menutest::Item;
+  using menutest::Popup;
+  menutest::RegisterMenu(7401, {Popup(u"&Orders", {Item(7411, u"&Buy"), Item(7412, u"&Sell")})});
+  menutest::RegisterToolBar(7402, {7411, 7412});
+  CMenuButton b;
+  ASSERT_TRUE(b.Create(u"Orders", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 110, 40), &top, 501));
+  EXPECT_EQ(b.SetMenu(7401, top.m_hWnd, FALSE, 7402, CSize(20, 18), RGB(10, 20, 30)), 0u);
+  ASSERT_NE(b.Menu(), nullptr);
+  EXPECT_EQ(CNewMenu::GetMenuDrawMode(), 0u);
+  EXPECT_EQ(b.Menu()->GetIconSize(), CSize(20, 18));
+  EXPECT_EQ(b.Menu()->SetBitmapBackground(0), RGB(10, 20, 30));
+  EXPECT_EQ(b.SetMenu(7401, top.m_hWnd, TRUE), 0u);
+  EXPECT_EQ(CNewMenu::GetMenuDrawMode(), 1u);
+  EXPECT_EQ(b.SetMenu(0, nullptr), 0u);
+  EXPECT_EQ(b.Menu(), nullptr);
+  CNewMenu::SetMenuDrawMode(old);
 }

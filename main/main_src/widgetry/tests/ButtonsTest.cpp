@@ -260,7 +260,8 @@ TEST_F(ButtonsTest, TheGradientCheckBoxTogglesAndDrawsItsTick) {
 
 TEST_F(ButtonsTest, ThePngRadioButtonChecksItselfOnlyAsAnAutomaticRadio) {
   // cells: checked green, unchecked grey, hovered ..., the rest blue
-  ASSERT_TRUE(RegisterPng(CDibRadioButton::kStripId, RGB(0, 160, 0), 36, 18, RGB(128, 128, 128)));
+  ProgramPng own(CDibRadioButton::kStripId, RGB(0, 160, 0), 36, 18, RGB(128, 128, 128));
+  ASSERT_TRUE(own.ok);
   CDibRadioButton a, b, manual;
   ASSERT_TRUE(a.Create(u"Limit", WS_CHILD | WS_VISIBLE | WS_GROUP, CRect(10, 10, 110, 30), &panel, 308));
   ASSERT_TRUE(b.Create(u"Market", WS_CHILD | WS_VISIBLE, CRect(10, 40, 110, 60), &panel, 309));
@@ -325,4 +326,25 @@ TEST_F(ButtonsTest, TheLinkButtonSizesAroundItsCentreAndUnderlinesOnHover) {
   QtInjectMouse(panel.m_hWnd, WM_MOUSEMOVE, Screen(panel, CPoint(5, 250)));
   EXPECT_TRUE(PumpUntil([&] { return !link.IsHover(); }));
   EXPECT_FALSE(link.IsUnderlinedNow());
+}
+
+TEST_F(ButtonsTest, ALinkButtonMadeInCodeWithoutAFontStillDrawsItsUnderline) {
+  CHButton link;
+  ASSERT_TRUE(
+      link.Create(u"Harbour notes", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(100, 100, 220, 130), &panel, 313));
+  ASSERT_EQ(link.GetFont(), nullptr);
+  link.SetTextColor(RGB(255, 0, 0));
+  auto redPixels = [&](int mode) {
+    link.SetUnderline(mode);
+    Repaint(link);
+    CRect r;
+    link.GetWindowRect(&r);
+    panel.ScreenToClient(&r);
+    return CountColour(panel.m_hWnd, r, RGB(255, 0, 0));
+  };
+  const int plain = redPixels(0);
+  const int underlined = redPixels(1);
+  ASSERT_GT(plain, 0);
+  // an underline adds about one text-wide line of pixels
+  EXPECT_GT(underlined, plain + 20);
 }

@@ -5,7 +5,9 @@
 #include "DibRadioButton.h"
 #include "ImageHelper.h"
 #include "ListBoxEx.h"
+#include "NewSpinButtonCtrl.h"
 #include "PictureSupport.h"
+#include "SkinManager.h"
 #include "WidgetTestSupport.h"
 
 #include <memory>
@@ -14,8 +16,8 @@ using namespace wtest;
 
 namespace {
 
-std::unique_ptr<Gdiplus::Bitmap> LoadPicture(UINT id) {
-  HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(id), u"PNG");
+std::unique_ptr<Gdiplus::Bitmap> LoadPicture(UINT id, LPCWSTR type = u"PNG") {
+  HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(id), type);
   if (!found) return nullptr;
   HGLOBAL loaded = LoadResource(nullptr, found);
   std::unique_ptr<Gdiplus::Bitmap> bm(
@@ -41,7 +43,8 @@ int Opaque(Gdiplus::Bitmap& bm, int left, int width) {
 
 TEST(ControlPictures, TheControlsFindTheirOwnPicturesUnlessTheProgramHasItsOwn) {
   // the program's own strip for the radio button comes first
-  ASSERT_TRUE(RegisterPng(CDibRadioButton::kStripId, RGB(10, 200, 10), 36, 18));
+  ProgramPng own(CDibRadioButton::kStripId, RGB(10, 200, 10), 36, 18);
+  ASSERT_TRUE(own.ok);
   CTopWnd top;
   ASSERT_TRUE(top.Make(20, 20, 200, 100));
   CDibRadioButton radio;
@@ -86,4 +89,37 @@ TEST(ControlPictures, TheControlsFindTheirOwnPicturesUnlessTheProgramHasItsOwn) 
         for (int x = 0; x < 16; ++x) d += At(*kinds[a], x, y) != At(*kinds[b], x, y);
       EXPECT_GT(d, 10) << a << " " << b;
     }
+}
+
+TEST(ControlPictures, TheSkinsNamedPicturesExistInBothSkins) {
+  CNewSpinButtonCtrl spin;  // loads the spin pictures of the skin
+  // clang-format off
+  const struct { UINT id; const char16_t* type; int w, h; } pictures[] = {
+      {6116, u"PNG", 157, 13}, {6117, u"PNG", 157, 13}, {6119, u"PNG", 157, 13},
+      {6120, u"PNG", 16, 36},  {6122, u"PNG", 16, 36},  {6141, u"PNG", 16, 36}, {6142, u"PNG", 16, 36},
+      {6139, u"BMP", 16, 16},  {6140, u"BMP", 16, 16},
+  };
+  // clang-format on
+  for (const auto& p : pictures) {
+    auto picture = LoadPicture(p.id, p.type);
+    ASSERT_TRUE(picture) << p.id;
+    EXPECT_EQ(int(picture->GetWidth()), p.w) << p.id;
+    EXPECT_EQ(int(picture->GetHeight()), p.h) << p.id;
+  }
+  for (UINT id : {654u, 655u, 656u, 657u, 6134u}) {
+    CBitmap bm;
+    EXPECT_TRUE(bm.LoadBitmap(id)) << id;
+  }
+  // the skin manager's image ids 10-14 name these pictures (the white skin's
+  // here; the black skin's are the other ids of the table above)
+  CSkinManager::Purge();
+  for (int value = 10; value <= 14; ++value) {
+    int id = 0;
+    ASSERT_TRUE(CSkinManager::Ins().GetImageID(value, id));
+    const bool found = FindResourceW(nullptr, MAKEINTRESOURCEW(id), u"PNG") ||
+                       FindResourceW(nullptr, MAKEINTRESOURCEW(id), u"BMP") ||
+                       FindResourceW(nullptr, MAKEINTRESOURCEW(id), RT_BITMAP);
+    EXPECT_TRUE(found) << value << " " << id;
+  }
+  CSkinManager::Purge();
 }

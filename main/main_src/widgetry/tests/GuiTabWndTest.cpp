@@ -104,6 +104,22 @@ TEST_F(TabBarFixture, EqualShareLayoutGivesTheLostPixelsToTheFirstTabs) {
   EXPECT_EQ(bar.GetLeftTopPoint(3), CPoint(-1, -1));
 }
 
+TEST_F(TabBarFixture, OnlyTheLastTabShownOnABarShorterThanALineStaysInsideTheBar) {
+  bar.SetALingTabs(CGuiTabWnd::ALN_BOTTOM);
+  AddThree();
+  for (int width : {10, 1, 0}) {
+    SCOPED_TRACE(width);
+    bar.MoveWindow(0, 0, width, 24);
+    bar.SetShowBeginIndex(2, 0);
+    bar.RecalLayout();
+    CRect last;
+    ASSERT_EQ(bar.GetTabRect(last, 2), 1);
+    EXPECT_GE(last.left, 0);
+    EXPECT_GE(last.right, last.left);
+    EXPECT_LE(last.right, width);
+  }
+}
+
 TEST_F(TabBarFixture, TheCurrentTabFollowsAddingSelectingAndDeleting) {
   // aligned at the top the new tab becomes current, else tab 0 stays
   bar.SetALingTabs(CGuiTabWnd::ALN_TOP);

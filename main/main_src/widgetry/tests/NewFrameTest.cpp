@@ -5,7 +5,10 @@
 // keys of the main frame in item texts.
 #include "NewMenuSupport.h"
 
+#include "GoldenImage.h"
 #include "NewFrame.h"
+
+#include <filesystem>
 
 using namespace menutest;
 
@@ -209,4 +212,42 @@ TEST(NewFrame, TheDefaultAcceleratorTableIsTheMainFramesAndTemplatesGetTheBarBru
   EXPECT_EQ(MenuBrush(tpl->m_hMenuShared), nullptr);
   UpdateMenuBarColor(desk.frame->m_FrameMenu.m_hMenu);
   EXPECT_NE(MenuBrush(tpl->m_hMenuShared), nullptr);
+}
+
+// The terminal's own bar: every caption is drawn whole, with room around it.
+TEST(NewFrame, TheMenuBarShowsEveryCaptionWhole) {
+  ModeGuard mode;
+  CTestApp app;
+  const UINT kTerminalBar = 7303;
+  RegisterMenu(kTerminalBar,
+               {Popup(u"&File", {Item(7331, u"&Open")}), Popup(u"&View", {Item(7332, u"&Refresh")}),
+                Popup(u"行情(&Q)", {Item(7333, u"报价(&R)")}), Popup(u"&Window", {Item(7334, u"&Tile")})});
+  auto* frame = new CNewMDIFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, u"Harbour desk", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 460, 200),
+                            nullptr, MAKEINTRESOURCEW(kTerminalBar)));
+  app.m_pMainWnd = frame;
+  ::DrawMenuBar(frame->m_hWnd);
+  Pump();
+  NONCLIENTMETRICSW ncm{};
+  ncm.cbSize = sizeof ncm;
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
+  CFont font;
+  font.CreateFontIndirect(&ncm.lfMenuFont);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CFont* old = dc.SelectObject(&font);
+  const char16_t* shown[] = {u"File", u"View", u"行情(Q)", u"Window"};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    RECT r{};
+    ASSERT_TRUE(GetMenuItemRect(frame->m_hWnd, frame->m_FrameMenu.m_hMenu, UINT(i), &r));
+    // the caption and a margin on either side
+    EXPECT_GE(r.right - r.left, dc.GetTextExtent(shown[i]).cx + 8);
+  }
+  dc.SelectObject(old);
+  const auto file = std::filesystem::current_path() / "widgetry_menu_bar.png";
+  EXPECT_TRUE(QtSaveWindowImage(frame->m_hWnd, file.u16string().c_str()));
+  EXPECT_TRUE(qtest::MatchesGolden(file, "widgetry/menu-bar", {16, 40}));
+  app.m_pMainWnd = nullptr;
+  frame->DestroyWindow();
 }

@@ -109,7 +109,8 @@ TEST(NewMenuMeasure, SizesFollowEachStylesTable) {
   bar.AppendODMenu(u"&File", MF_STRING, 1101, static_cast<CNewMenuIcons*>(nullptr), -1);
   ASSERT_TRUE(bar.IsMenuBar(1101));
   EXPECT_EQ(Measure(bar, 0).cy, std::max(15 + 2, cyMenu));
-  EXPECT_EQ(Measure(bar, 0).cx, TextWidth(u"File") - 6);
+  // the caption measured as it stands, "&" included, less 6
+  EXPECT_EQ(Measure(bar, 0).cx, TextWidth(u"&File") - 6);
   // a title: horizontal text and icon, the vertical one no height
   CNewMenu::SetMenuDrawMode(2);
   m.SetMenuTitle(u"Board", MFT_GRADIENT);
@@ -257,4 +258,22 @@ TEST(NewMenuDraw, EachDrawModesPopupIsShownAndSaved) {
   // every record is still where it was
   EXPECT_EQ(s.menu.m_ItemDataList.GetSize(), INT_PTR(s.menu.GetMenuItemCount()));
   owner.DestroyWindow();
+}
+
+TEST(MenuTheme, ACornerIsTwelvePixelsAndTheRestIsLeft) {
+  ModeGuard guard;
+  for (UINT mode : {6u, 8u}) {
+    CNewMenu::SetMenuDrawMode(mode);
+    Canvas c(12, 10);
+    const CRect bar(1, 1, 11, 9);
+    // a docked bar with a gripper
+    CNewMenu::GetActualMenuTheme()->DrawCorner(&c.dc, &bar, CBRS_GRIPPER);
+    int painted = 0;
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 12; ++x) painted += (c.At(x, y) & 0xFFFFFF) != RGB(255, 0, 255);
+    EXPECT_EQ(painted, 12) << mode;
+    EXPECT_EQ(c.At(6, 5) & 0xFFFFFF, RGB(255, 0, 255)) << mode;
+    EXPECT_NE(c.At(1, 1) & 0xFFFFFF, RGB(255, 0, 255)) << mode;
+    EXPECT_NE(c.At(10, 8) & 0xFFFFFF, RGB(255, 0, 255)) << mode;
+  }
 }

@@ -29,7 +29,7 @@ Seen Open(COwnerWnd& owner, CMenu& menu) {
     seen.popup = popup;
     if (CNewMenuHook::CMenuHookData* data = CNewMenuHook::GetMenuHookData(popup)) {
       seen.hasRecord = true;
-      seen.shown = data->m_hMenu;
+      seen.shown = data->m_hShownMenu;
       seen.drawBorder = data->m_bDrawBorder;
       seen.oldStyle = data->m_dwOldStyle;
     }
@@ -111,4 +111,32 @@ TEST(NewMenuHook, AHelperScopeSwitchesToTheBorderlessModeAndBack) {
   }
   EXPECT_EQ(CNewMenu::GetMenuDrawMode(), 2u);
   EXPECT_EQ(g_dwMenuHookFlags, 0u);
+}
+
+TEST(NewMenuHook, DialogsMadeInAHelperScopeLeaveNoMenuRecordsBehind) {
+  // a dialog with a system menu and no controls
+  struct alignas(4) {
+    DLGTEMPLATE head;
+    WORD menu = 0, cls = 0, title = 0;
+  } tpl{};
+  tpl.head.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  tpl.head.cx = 120;
+  tpl.head.cy = 60;
+  const long before = CNewMenuItemData::GetLiveCount();
+  {
+    CNewMenuHelper helper(DWORD(NEW_MENU_DIALOG_SUBCLASS | NEW_MENU_DIALOG_SYSTEM_MENU));
+    for (int i = 0; i < 3; ++i) {
+      HWND dlg = CreateDialogIndirectParamW(
+          nullptr, &tpl.head, nullptr, [](HWND, UINT m, WPARAM, LPARAM) -> INT_PTR { return m == WM_INITDIALOG; }, 0);
+      ASSERT_NE(dlg, nullptr);
+      // the handler made the system menu owner-drawn
+      HMENU sys = GetSystemMenu(dlg, FALSE);
+      ASSERT_GT(GetMenuItemCount(sys), 0);
+      EXPECT_TRUE(TypeAt(sys, 0) & MFT_OWNERDRAW);
+      EXPECT_GT(CNewMenuItemData::GetLiveCount(), before);
+      DestroyWindow(dlg);
+      Pump();
+      EXPECT_EQ(CNewMenuItemData::GetLiveCount(), before);
+    }
+  }
 }

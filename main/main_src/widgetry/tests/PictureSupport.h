@@ -32,6 +32,18 @@ inline bool RegisterPng(UINT id, COLORREF c, int w = 16, int h = 16, COLORREF c2
          QtRegisterResource(nullptr, u"PNG", MAKEINTRESOURCEW(id), bytes.data(), static_cast<DWORD>(bytes.size()));
 }
 
+// A picture of the program's registered for a test's scope: the library's
+// own of the same id is found again afterwards.
+struct ProgramPng {
+  UINT id;
+  bool ok;
+  ProgramPng(UINT nId, COLORREF c, int w = 16, int h = 16, COLORREF c2 = CLR_INVALID)
+      : id(nId), ok(RegisterPng(nId, c, w, h, c2)) {}
+  ~ProgramPng() { QtUnregisterResource(nullptr, u"PNG", MAKEINTRESOURCEW(id)); }
+  ProgramPng(const ProgramPng&) = delete;
+  ProgramPng& operator=(const ProgramPng&) = delete;
+};
+
 // A size x size icon of colour c, opaque all over.
 inline HICON SolidIcon(COLORREF c, int size = 16) {
   CClientDC screen(nullptr);

@@ -2,6 +2,7 @@
 #include "PathFactory.h"
 #include "Profile.h"
 #include "SkinManager.h"
+#include "TextCoding.h"
 #include "TempInstall.h"
 
 #include <gtest/gtest.h>
@@ -101,5 +102,21 @@ TEST_F(SkinManagerTest, AUserNameNeverLeadsTheFaceFileOutOfThePrivateFolder) {
     if (path.IsEmpty()) continue;
     EXPECT_EQ(path.Find(u"/../"), -1) << qtstr::ToUtf8(path);
     EXPECT_EQ(path.Find(u"./private/"), 0) << qtstr::ToUtf8(path);
+  }
+}
+
+TEST_F(SkinManagerTest, OnlyTheTwoSkinsAreTakenFromTheSetupFile) {
+  // clang-format off
+  const struct { const char16_t* stored; E_SkinType skin; } cases[] = {
+      {u"1", ESTWhite}, {u"0", ESTBlack}, {u"2", ESTBlack}, {u"-1", ESTBlack}, {u"2147483648", ESTBlack},
+      {u"99999999999", ESTBlack}, {u"white", ESTBlack},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(_UnicodeToUtf8(c.stored));
+    ASSERT_TRUE(::WritePrivateProfileStringW(u"SkinType", u"Skin", c.stored, CPathFactory::GetSkinSetupFileName()));
+    CSkinManager::Ins().Initialize();
+    EXPECT_EQ(CSkinManager::Ins().GetSkinType(), c.skin);
+    EXPECT_FALSE(CSkinManager::Ins().GetIoViewFaceFileName().IsEmpty());
   }
 }

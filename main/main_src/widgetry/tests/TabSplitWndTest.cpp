@@ -1,6 +1,7 @@
 // The tab-split window in a frame that makes its pages from XML: the ids of
 // the pages after loading, the group ids, the XML written back, deleting a
 // page that is not the visible one, and deleting the last page.
+#include "SplitterTestSupport.h"
 #include "TabSplitWnd.h"
 #include "TextCoding.h"
 #include "WidgetTestSupport.h"
@@ -51,6 +52,7 @@ class CPageFrame : public CFrameWnd {
  public:
   CTabSplitWnd* m_pTabs = nullptr;
   std::vector<WPARAM> lastPages;
+  UINT m_nNextViewId = 100;
   BOOL OnCreateClient(LPCREATESTRUCT, CCreateContext*) override {
     m_pTabs = new CTabSplitWnd;
     return m_pTabs->CreateStatic(this, 2, 1) && m_pTabs->CreateEmptyTabs();
@@ -68,6 +70,10 @@ class CPageFrame : public CFrameWnd {
         CCreateContext ctx;
         DWORD style = WS_CHILD | (rec->iId == static_cast<int>(CTabSplitWnd::kPageId) ? WS_VISIBLE : 0);
         return view->Create(nullptr, nullptr, style, CRect(0, 0, 10, 10), rec->pParent, rec->iId, &ctx);
+      }
+      case UM_TSW_SPLITFROMXML: {
+        auto* rec = reinterpret_cast<T_XmlChildCreate*>(w);
+        return LoadSplitter(rec->pElement, rec->pParent, static_cast<UINT>(rec->iId), m_nNextViewId) != nullptr;
       }
       case UM_TSW_GETVIEW:
         if (!w) return reinterpret_cast<LRESULT>(GetActiveView());
@@ -96,11 +102,19 @@ const char* kThreePages =
 struct TabSplitFixture : ::testing::Test {
   CPageFrame* frame = new CPageFrame;
   CTabSplitWnd* tabs = nullptr;
-  void SetUp() override {
+  void SetUp() override { Make(); }
+  void Make() {
     ASSERT_TRUE(frame->Create(nullptr, u"页面", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(30, 30, 530, 380)));
     tabs = frame->m_pTabs;
     CTabSplitWnd::BindMainFram(frame);
     frame->RecalcLayout();
+  }
+  // A fresh frame for the next load.
+  void Remake() {
+    frame->DestroyWindow();
+    Pump();
+    frame = new CPageFrame;
+    Make();
   }
   void TearDown() override {
     CTabSplitWnd::BindMainFram(nullptr);
@@ -239,3 +253,51 @@ TEST_F(TabSplitFixture, DeletingTheLastPageHandsItsWindowToTheFrame) {
 }
 
 }  // namespace
+
+TEST_F(TabSplitFixture, APageHoldingASplitterIsWrittenWithItsTreeAndReadBack) {
+  const char* split =
+      "<TabSplitWnd Style=\"32769\" Current=\"1\">"
+      "<TabItem Name=\"单页\" GroupId=\"1\"><QintorView Name=\"A\"/></TabItem>"
+      "<TabItem Name=\"分屏\" GroupId=\"2\"><DualSplitWnd isH=\"0\" Scale=\"30\">"
+      "<QintorView Name=\"Left\"/><QintorView Name=\"Right\"/></DualSplitWnd></TabItem>"
+      "</TabSplitWnd>";
+  // the page split in two is written both while shown and while hidden
+  for (int shown : {1, 0}) {
+    SCOPED_TRACE(shown);
+    Load(split);
+    tabs->SetPage(shown);
+    tabs->GetTabWnd().SetCurtab(shown, true);
+    const std::u16string xml(tabs->ToXml().GetString());
+    const size_t at = xml.find(u"<DualSplitWnd isH=\"0\" Scale=\"");
+    ASSERT_NE(at, std::u16string::npos) << _UnicodeToUtf8(xml.c_str());
+    EXPECT_NEAR(std::stod(_UnicodeToUtf8(xml.substr(at + 29).c_str())), 30, 1);
+    EXPECT_NE(xml.find(u"<QintorView Name=\"Right\" />"), std::u16string::npos);
+    // the written layout loads again into a fresh frame
+    CPageFrame* again = new CPageFrame;
+    ASSERT_TRUE(again->Create(nullptr, u"页面", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 540, 390)));
+    TiXmlDocument doc;
+    doc.Parse(_UnicodeToUtf8(xml.c_str()).c_str());
+    EXPECT_EQ(again->m_pTabs->FromXml(doc.RootElement()), 1u);
+    EXPECT_EQ(again->m_pTabs->GetTabWnd().GetCount(), 2);
+    again->DestroyWindow();
+    Pump();
+    Remake();
+  }
+}
+
+TEST_F(TabSplitFixture, ACurrentPageOutsideThePagesSelectsTheFirst) {
+  for (const char* current : {"999999", "-1", "3", "2147483647"}) {
+    SCOPED_TRACE(current);
+    std::string xml = kThreePages;
+    xml.replace(xml.find("Current=\"2\""), 11, std::string("Current=\"") + current + "\"");
+    Load(xml.c_str());
+    EXPECT_EQ(tabs->GetTabWnd().GetCurtab(), 0);
+    EXPECT_EQ(NameAt(CTabSplitWnd::kPageId), CString(u"A"));
+    // deleting a page afterwards keeps a visible page with its tab
+    tabs->DelTab(tabs->GetTabWnd().GetCurtab());
+    EXPECT_EQ(tabs->GetTabWnd().GetCount(), 2);
+    ASSERT_NE(tabs->GetDlgItem(CTabSplitWnd::kPageId), nullptr);
+    EXPECT_NE(tabs->ToXml().Find(u"Name=\"B\""), -1);
+    Remake();
+  }
+}

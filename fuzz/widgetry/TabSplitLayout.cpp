@@ -1,0 +1,31 @@
+// Page layouts ("TabSplitWnd" elements) read into a tab-split window: any
+// document loads or is refused; what loaded has a visible page with its tab
+// when it has pages, and writes XML that parses again.
+#include "LayoutHost.h"
+
+#include "TextCoding.h"
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > (1 << 20)) return 0;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  if (!fuzzlayout::ShallowEnough(text.data(), text.size())) return 0;
+  TiXmlDocument doc;
+  doc.Parse(text.c_str());
+  if (!doc.RootElement()) return 0;
+  auto* frame = new fuzzlayout::CLayoutFrame;
+  if (!frame->Create(nullptr, u"layout", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300))) std::abort();
+  CTabSplitWnd* tabs = frame->m_pTabs;
+  if (tabs->FromXml(doc.RootElement())) {
+    frame->RecalcLayout();
+    const int count = tabs->GetTabWnd().GetCount();
+    const int cur = tabs->GetTabWnd().GetCurtab();
+    if (count > 0 && (cur < 0 || cur >= count)) std::abort();
+    TiXmlDocument back;
+    back.Parse(_UnicodeToUtf8(tabs->ToXml().GetString()).c_str());
+    if (!back.RootElement()) std::abort();
+  }
+  frame->DestroyWindow();
+  return 0;
+}
