@@ -62,6 +62,13 @@ struct T_LooseMerch {
   CMerch merch{market};
 };
 
+// A listener that lists no attended merch and takes the notices of every
+// merch (as a view that watches the whole market does).
+class CEveryMerchListener : public CIoViewListner {
+ public:
+  bool IsAttendMerchData(CMerch*, DWORD) override { return true; }
+};
+
 // A stand-in for the log-in window: records what the data centre posts and
 // hands the steps back as the log-in dialog does (0x60C-0x612, 0x645), and
 // unregisters itself on 0x62B. `then` sees every message after that (the

@@ -11,7 +11,7 @@ using calchubtest::CCalchubHarness;
 
 namespace {
 
-class CScriptedListener : public CIoViewListner {
+class CScriptedListener : public calchubtest::CEveryMerchListener {
  public:
   std::function<void(CScriptedListener*)> onPrice;
   int calls = 0;

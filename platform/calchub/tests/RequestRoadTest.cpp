@@ -33,7 +33,7 @@ namespace {
 
 constexpr uint32_t kWait = 30000;
 
-class CKLineView : public CIoViewListner {
+class CKLineView : public calchubtest::CEveryMerchListener {
  public:
   int updates = 0;
   void OnVDataMerchKLineUpdate(CMerch*, int) override { ++updates; }
@@ -102,7 +102,7 @@ void SetKeys(R& r, const std::vector<const peers::SimMerch*>& merchs) {
     r.m_aAttachMerchs.Add(CMerchKey(merchs[i]->market, FromUtf8(merchs[i]->code)));
 }
 
-class CLevel2View : public CIoViewListner {
+class CLevel2View : public calchubtest::CEveryMerchListener {
  public:
   std::vector<std::pair<CMerch*, DWORD>> updates;  // merch, thread
   void OnVDataRealtimeLevel2Update(CMerch* p) override { updates.emplace_back(p, GetCurrentThreadId()); }
@@ -307,7 +307,7 @@ TEST_F(RequestRoad, Level2QueuesAreAskedPushedAndToldToTheViews) {
   c.RemoveViewListener(&view);
 }
 
-class CPriceView : public CIoViewListner {
+class CPriceView : public calchubtest::CEveryMerchListener {
  public:
   int prices = 0;
   void OnVDataRealtimePriceUpdate(CMerch*) override { ++prices; }
