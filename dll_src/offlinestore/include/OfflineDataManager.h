@@ -21,6 +21,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class COfflineKLineFileBuffer;
@@ -59,6 +61,9 @@ class OFFLINESTORE_EXPORT COfflineDataManager : public CAbsOfflineDataManager {
   // WriteOfflineKLines would; the caller never waits for the disk.
   void QueueOfflineKLines(long iMarketId, const CString& StrMerchCode, E_KLineTypeBase eKLineTypeBase,
                           E_OffKLineType eOffKLineType, const CArray<CKLine>& aKLines);
+  // The same, taking the bars over.
+  void QueueOfflineKLines(long iMarketId, const CString& StrMerchCode, E_KLineTypeBase eKLineTypeBase,
+                          E_OffKLineType eOffKLineType, CArray<CKLine>&& aKLines);
   // Merges and saves every K-line block queued so far, on the calling thread.
   void FlushQueuedKLines();
 
@@ -114,7 +119,14 @@ class OFFLINESTORE_EXPORT COfflineDataManager : public CAbsOfflineDataManager {
   std::mutex m_LockTick;
   std::mutex m_LockRealtime;
   std::mutex m_LockQueue;
-  std::vector<CRealtimePrice> m_aQueue;
+  std::vector<CRealtimePrice> m_aQueue;  // one price per merch, its last
+  struct T_QueueKeyHash {
+    size_t operator()(const std::pair<long, std::u16string>& k) const {
+      return std::hash<std::u16string>()(k.second) * 31u + (size_t)k.first;
+    }
+  };
+  // merch (market, code in capitals) -> its place in m_aQueue
+  std::unordered_map<std::pair<long, std::u16string>, size_t, T_QueueKeyHash> m_mapQueued;
   std::vector<CRealtimePrice> m_aWriting;  // the writer's pass; both keep their capacity
   std::vector<T_QueuedKLines> m_aKLineQueue;  // under m_LockQueue
 

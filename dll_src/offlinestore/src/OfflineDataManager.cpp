@@ -173,9 +173,15 @@ void COfflineDataManager::WriteOfflineKLines(long m, const CString& code, E_KLin
 
 void COfflineDataManager::QueueOfflineKLines(long m, const CString& code, E_KLineTypeBase base, E_OffKLineType root,
                                              const CArray<CKLine>& block) {
+  CArray<CKLine> copy;
+  copy.Copy(block);
+  QueueOfflineKLines(m, code, base, root, std::move(copy));
+}
+
+void COfflineDataManager::QueueOfflineKLines(long m, const CString& code, E_KLineTypeBase base, E_OffKLineType root,
+                                             CArray<CKLine>&& block) {
   if (block.IsEmpty()) return;
-  T_QueuedKLines q{m, code, base, root, {}};
-  q.aKLines.Copy(block);
+  T_QueuedKLines q{m, code, base, root, std::move(block)};
   std::lock_guard<std::mutex> lock(m_LockQueue);
   m_aKLineQueue.push_back(std::move(q));
 }
@@ -315,8 +321,17 @@ unsigned long COfflineDataManager::GetOffLineRealtimePriceSnapshot(long m, const
 }
 
 void COfflineDataManager::WriteOfflineRealtimePrice(const CRealtimePrice& price) {
+  // a merch pushed again before the writer's pass keeps one place, with its last price:
+  // the queue never holds more prices than there are merchs, however slow the disk
+  std::u16string key(price.m_StrMerchCode.GetString(), (size_t)price.m_StrMerchCode.GetLength());
+  for (char16_t& c : key)
+    if (c >= u'a' && c <= u'z') c = (char16_t)(c - u'a' + u'A');
   std::lock_guard<std::mutex> lock(m_LockQueue);
-  m_aQueue.push_back(price);
+  auto [it, added] = m_mapQueued.try_emplace({(long)price.m_iMarketId, std::move(key)}, m_aQueue.size());
+  if (added)
+    m_aQueue.push_back(price);
+  else
+    m_aQueue[it->second] = price;
 }
 
 void COfflineDataManager::ReadOfflineRealtimePrice(long m, const CString& code, CRealtimePrice& price) {
@@ -331,19 +346,12 @@ void COfflineDataManager::WriterPass() {
     std::lock_guard<std::mutex> lock(m_LockQueue);
     if (m_aQueue.empty()) return;
     queued.swap(m_aQueue);
+    m_mapQueued.clear();
   }
-  // A merch pushed several times in one pass is saved once, with its last price.
+  // each merch is there once, with its last price
   std::vector<const CRealtimePrice*> latest;
-  std::map<std::pair<long, CString>, size_t> slot;
-  for (const CRealtimePrice& p : queued) {
-    CString key = p.m_StrMerchCode;
-    key.MakeUpper();
-    auto [it, added] = slot.try_emplace({(long)p.m_iMarketId, key}, latest.size());
-    if (added)
-      latest.push_back(&p);
-    else
-      latest[it->second] = &p;
-  }
+  latest.reserve(queued.size());
+  for (const CRealtimePrice& p : queued) latest.push_back(&p);
   // The buffer takes the price under the lock; the file is written after it,
   // so readers never wait for the disk. Only this thread writes these files.
   for (const CRealtimePrice* p : latest) {

@@ -258,7 +258,8 @@ class CCenterManager : public CAbsCenterManager {
   void RequeueFromServer(long lServerId);
   void SendWaiting();
   void NoteAnswered(long lSerial, CMmiCommBase& Msg);
-  void MergeKLines(const CMerchKLineNode& Block);
+  // Takes the block's bars over (for the offline store).
+  void MergeKLines(CMerchKLineNode& Block);
   void MergeTicks(const CMerchTimeSales& Block);
   // An answer is the whole queue of the merch; a push changes the sides it carries.
   void MergeLevel2(const CRealtimeLevel2& Update, bool bPush);

@@ -320,7 +320,7 @@ void CCenterManager::NoteAnswered(long lSerial, CMmiCommBase& Msg) {
   });
 }
 
-void CCenterManager::MergeKLines(const CMerchKLineNode& Block) {
+void CCenterManager::MergeKLines(CMerchKLineNode& Block) {
   CheckUiThread("MergeKLines");
   CMerch* merch = nullptr;
   if (!m_MerchManager.FindMerch(Block.m_StrMerchCode, Block.m_iMarketId, merch) || !merch) return;
@@ -335,7 +335,10 @@ void CCenterManager::MergeKLines(const CMerchKLineNode& Block) {
     merch->m_aKLinesForMerch.Add(node);
   }
   node->ProcessKLindData(Block);
-  if (m_pOffline) m_pOffline->WriteKLines(merch->m_iMarketId, merch->m_StrMerchCode, Block.m_eKLineTypeBase, Block.m_KLines);
+  // the answer's bars go on to the offline store as they are
+  if (m_pOffline)
+    m_pOffline->WriteKLines(merch->m_iMarketId, merch->m_StrMerchCode, Block.m_eKLineTypeBase,
+                            std::move(Block.m_KLines));
   DispatchDataNotify(EDNKMerchKLine, merch, Block.m_eKLineTypeBase);
 }
 
