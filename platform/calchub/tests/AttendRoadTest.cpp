@@ -12,6 +12,7 @@
 #include "CalchubHarness.h"
 #include "Clock.h"
 #include "MerchTimeSales.h"
+#include "MmiReqExtend.h"
 #include "MmiReqQuote.h"
 #include "QuoteServer.h"
 #include "TempInstall.h"
@@ -76,6 +77,7 @@ class CAttendingView : public CIoViewListner {
   }
   void OnVDataMerchKLineUpdate(CMerch* m, int flag) override { Note(EDNKMerchKLine, m, flag); }
   void OnVDataMerchTimeSalesUpdate(CMerch* m, int pushed) override { Note(EDNKMerchTimeSales, m, pushed); }
+  void OnVDataSpreatTableUpdate(int market) override { Note(EDNKSpreadTable, nullptr, market); }
 
  private:
   void Note(int kind, CMerch* m, int param) { heard.push_back({kind, m, param, GetCurrentThreadId()}); }
@@ -351,6 +353,38 @@ TEST_F(AttendRoad, PriceNoticesOfOneMerchAreCoalescedAndARemovedViewIsNotCalled)
   EXPECT_FLOAT_EQ(merch->m_pRealtimePrice->m_fPriceNew, 15.f);
   c.RemoveViewListener(remover);
   delete remover;
+}
+
+// The spread table the server gives a market answers the views' price steps.
+TEST_F(AttendRoad, ASpreadTableGivesThePriceStepOnEitherSide) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CFrameStandIn frame(c);
+  LogIn(c, {&server}, frame);
+  EXPECT_EQ(c.GetSpreadPriceStep(3000, u"HKSP", 5.f, 1), 0.f);  // none known yet
+  CAttendingView view;
+  c.AddViewListener(&view);
+  CMmiReqSpreatTable ask;
+  ask.m_iMarketId = 3000;
+  EXPECT_TRUE(c.RequestViewData(&ask));
+  c.CommitRequests();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view.Count(EDNKSpreadTable) == 1; }, kWait));
+  EXPECT_EQ(view.heard[0].iParam, 3000);
+  struct Case {
+    const char16_t* table;
+    float price;
+    int side;
+    float step;
+  } cases[] = {
+      {u"HKSP", 0.5f, 1, 0.001f}, {u"HKSP", 1.f, 1, 0.005f}, {u"HKSP", 1.f, 0, 0.001f},
+      {u"HKSP", 20.f, 0, 0.01f},  {u"", 20.f, 1, 0.01f},     {u"OTHER", 20.f, 1, 0.f},
+  };
+  for (const Case& k : cases)
+    EXPECT_FLOAT_EQ(c.GetSpreadPriceStep(3000, k.table, k.price, k.side), k.step) << k.price << " side " << k.side;
+  EXPECT_EQ(c.GetSpreadPriceStep(1000, u"HKSP", 20.f, 1), 0.f);
+  c.RemoveViewListener(&view);
 }
 
 }  // namespace
