@@ -50,17 +50,18 @@ void CCenterManager::RefreshAttends() {
     a.ullSerial = m_ViewListeners.SerialOf(p);
     a.bReady = p->IsReadyForRequest();
     a.bPushView = p->IsRealtimePushView();
+    a.iTag = p->GetListenerTag();
     entries.RemoveAll();
     p->GetSmartAttendMerchs(entries);
     for (const CSmartAttendMerch& e : entries)
       if (e.m_pMerch) a.aEntries.push_back(e);
     if (a.aEntries.empty()) {
-      m_aOpenListeners.push_back({p, a.ullSerial});
+      m_aOpenListeners.push_back({p, a.ullSerial, a.iTag});
       return;
     }
     for (const CSmartAttendMerch& e : a.aEntries) {
       std::vector<T_Route>& routes = m_mapRoutes[e.m_pMerch];
-      if (routes.empty() || routes.back().p != p) routes.push_back({p, a.ullSerial});
+      if (routes.empty() || routes.back().p != p) routes.push_back({p, a.ullSerial, a.iTag});
     }
   });
 }
@@ -76,6 +77,7 @@ void CCenterManager::ForEachRouted(int iKind, CMerch* pMerch, F&& f) {
   for (size_t i = 0; i < targets.size(); ++i) {
     const T_Route& r = targets[i];
     if (!m_ViewListeners.IsCurrent(r.p, r.ullSerial)) continue;
+    if (r.iTag != -1 && !(static_cast<DWORD>(r.iTag) & asked)) continue;  // not a kind it listens to
     if (i >= routed && !r.p->IsAttendMerchData(pMerch, asked)) continue;
     if (iKind == EDNKRealtimePricePush && !r.p->IsAttendMerchPush(pMerch) && !r.p->IsRealtimePushView()) continue;
     f(r.p);

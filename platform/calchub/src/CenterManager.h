@@ -296,11 +296,13 @@ class CCenterManager : public CAbsCenterManager {
   struct T_Route {
     CIoViewListner* p;
     uint64_t ullSerial;  // the registration it was read under
+    int iTag;            // its listener tag
   };
   struct T_ListenerAttend {
     uint64_t ullSerial = 0;
     bool bReady = false;
     bool bPushView = false;
+    int iTag = -1;  // the data kinds it listens to; -1 all
     std::vector<CSmartAttendMerch> aEntries;
   };
   // Reads every listener's attended merchs and readiness; rebuilds the routes.

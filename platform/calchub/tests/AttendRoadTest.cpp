@@ -39,7 +39,9 @@ class CAttendingView : public CIoViewListner {
   std::vector<CSmartAttendMerch> entries;
   bool ready = true;
   bool push = false;
+  int tag = -1;
   std::vector<T_Heard> heard;
+  std::vector<std::pair<int, std::vector<CMerch*>>> reports;  // market, merchs
   std::function<void()> onPrice;
 
   void Attend(CMerch* m, DWORD kinds) { entries.push_back({m, kinds, 0}); }
@@ -68,6 +70,10 @@ class CAttendingView : public CIoViewListner {
   }
   bool IsAttendMerchPush(CMerch* m) override { return push && Attended().count(m); }
   bool IsReadyForRequest() override { return ready; }
+  int GetListenerTag() override { return tag; }
+  void OnVDataReportUpdate(int iMarketId, int, BOOL, int, int, const CArray<CMerch*, CMerch*>& aMerchs) override {
+    reports.emplace_back(iMarketId, std::vector<CMerch*>(aMerchs.begin(), aMerchs.end()));
+  }
   void OnVDataRealtimePriceUpdate(CMerch* m) override {
     Note(EDNKRealtimePrice, m, 0);
     if (onPrice) onPrice();
@@ -385,6 +391,45 @@ TEST_F(AttendRoad, ASpreadTableGivesThePriceStepOnEitherSide) {
     EXPECT_FLOAT_EQ(c.GetSpreadPriceStep(3000, k.table, k.price, k.side), k.step) << k.price << " side " << k.side;
   EXPECT_EQ(c.GetSpreadPriceStep(1000, u"HKSP", 20.f, 1), 0.f);
   c.RemoveViewListener(&view);
+}
+
+// A report page reaches the views with the merchs of the tree; the prices two
+// views ask in one batch go in one request; a view whose tag leaves out a
+// kind is not told of it.
+TEST_F(AttendRoad, ReportPagesPricesOfABatchAndListenerTags) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CFrameStandIn frame(c);
+  LogIn(c, {&server}, frame);
+  const auto sh = server.Market().MerchsOf(0);
+  CAttendingView report, quote, untagged;
+  quote.Attend(Merch(c, *sh[1]), EDKFRealtimePrice);
+  untagged.Attend(Merch(c, *sh[1]), EDKFRealtimePrice);
+  untagged.tag = EDKFKLine;  // bars only
+  for (CAttendingView* v : {&report, &quote, &untagged}) c.AddViewListener(v);
+  const int pricesBefore = server.RequestCount(207);
+  CMmiReqReport page;
+  page.m_iMarketId = 0;
+  page.m_eSortField = 3;
+  page.m_bDescending = TRUE;
+  page.m_iStartPos = 2;
+  page.m_iCount = 5;
+  EXPECT_TRUE(c.RequestViewData(&page));
+  AskPrice(c, Merch(c, *sh[0]));
+  AskPrice(c, Merch(c, *sh[1]));
+  c.CommitRequests();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] { return report.reports.size() == 1 && quote.Count(EDNKRealtimePrice, Merch(c, *sh[1])) == 1; }, kWait));
+  const std::vector<const peers::SimMerch*> ranked = server.Market().Ranked(0, 3, true);
+  std::vector<CMerch*> want;
+  for (size_t i = 2; i < 7 && i < ranked.size(); ++i) want.push_back(Merch(c, *ranked[i]));
+  EXPECT_EQ(report.reports[0], std::make_pair(0, want));
+  EXPECT_EQ(server.RequestCount(207), pricesBefore + 1);
+  EXPECT_EQ(server.RequestsOf(207).back().body.size(), 2u * 18u);
+  EXPECT_EQ(untagged.Count(EDNKRealtimePrice), 0u);
+  for (CAttendingView* v : {&report, &quote, &untagged}) c.RemoveViewListener(v);
 }
 
 }  // namespace
