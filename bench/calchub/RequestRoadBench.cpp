@@ -21,24 +21,18 @@
 #include "MessageCore.h"
 #include "MmiRespMarket.h"
 #include "RealtimePrice.h"
+#include "TempInstall.h"
 
 namespace {
 
 constexpr int kMerchs = 500, kPacket = 50, kPushes = 5000, kStored = 100000, kNew = 10000;
 
-// A fresh folder as the program folder for the whole run.
+// A fresh folder as the program folder while a benchmark runs.
 struct Folder {
-  Folder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qterm-bench.XXXXXX").string();
-    path = mkdtemp(tmpl.data());
-    previous = std::filesystem::current_path();
-    std::filesystem::current_path(path);
-  }
-  ~Folder() {
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(path);
-  }
-  std::filesystem::path path, previous;
+  Folder() { std::filesystem::current_path(dir.path()); }
+  ~Folder() { std::filesystem::current_path(previous); }
+  qtest::TempDir dir;
+  std::filesystem::path previous = std::filesystem::current_path();
 };
 
 // The data centre with a market of its own and the road's inner steps reachable.

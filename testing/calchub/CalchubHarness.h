@@ -16,6 +16,10 @@
 #include "Merch.h"
 #include "MessageCore.h"
 
+namespace peers {
+class QuoteServer;
+}
+
 namespace calchubtest {
 
 // One message as a recording window received it; texts are copied out of
@@ -87,6 +91,11 @@ class CFrameStandIn : public CRecordingWindow {
 
 // A server-list entry for a loopback port.
 _ServerInfo QuoteServerEntry(uint16_t port, const char16_t* name = u"peer");
+
+// Logs the data centre in through the quote servers, in that order, with the
+// frame as its main window; true once all markets are synchronised (0x62B).
+bool LogInToQuoteServers(CAbsCenterManager& center, const std::vector<peers::QuoteServer*>& servers,
+                         CFrameStandIn& frame);
 
 class CCalchubHarness {
  public:

@@ -44,26 +44,28 @@ void CCenterManager::RefreshAttends() {
   m_mapAttends.clear();
   m_mapRoutes.clear();
   m_aOpenListeners.clear();
+  m_ViewListeners.ForEach([&](CIoViewListner* p) { ReadAttends(p); });
+}
+
+void CCenterManager::ReadAttends(CIoViewListner* p) {
+  T_ListenerAttend& a = m_mapAttends[p];
+  a = T_ListenerAttend();
+  a.ullSerial = m_ViewListeners.SerialOf(p);
+  a.bReady = p->IsReadyForRequest();
+  a.bPushView = p->IsRealtimePushView();
+  a.iTag = p->GetListenerTag();
   CArray<CSmartAttendMerch, CSmartAttendMerch&> entries;
-  m_ViewListeners.ForEach([&](CIoViewListner* p) {
-    T_ListenerAttend& a = m_mapAttends[p];
-    a.ullSerial = m_ViewListeners.SerialOf(p);
-    a.bReady = p->IsReadyForRequest();
-    a.bPushView = p->IsRealtimePushView();
-    a.iTag = p->GetListenerTag();
-    entries.RemoveAll();
-    p->GetSmartAttendMerchs(entries);
-    for (const CSmartAttendMerch& e : entries)
-      if (e.m_pMerch) a.aEntries.push_back(e);
-    if (a.aEntries.empty()) {
-      m_aOpenListeners.push_back({p, a.ullSerial, a.iTag});
-      return;
-    }
-    for (const CSmartAttendMerch& e : a.aEntries) {
-      std::vector<T_Route>& routes = m_mapRoutes[e.m_pMerch];
-      if (routes.empty() || routes.back().p != p) routes.push_back({p, a.ullSerial, a.iTag});
-    }
-  });
+  p->GetSmartAttendMerchs(entries);
+  for (const CSmartAttendMerch& e : entries)
+    if (e.m_pMerch) a.aEntries.push_back(e);
+  if (a.aEntries.empty()) {
+    m_aOpenListeners.push_back({p, a.ullSerial, a.iTag});
+    return;
+  }
+  for (const CSmartAttendMerch& e : a.aEntries) {
+    std::vector<T_Route>& routes = m_mapRoutes[e.m_pMerch];
+    if (routes.empty() || routes.back().p != p) routes.push_back({p, a.ullSerial, a.iTag});
+  }
 }
 
 template <class F>

@@ -198,7 +198,7 @@ bool CCenterManager::IsIndexChsStkAllRecved() { return false; }
 // ---- listeners ----
 void CCenterManager::AddViewListener(CIoViewListner* p) {
   CheckUiThread("AddViewListener");
-  if (m_ViewListeners.Add(p)) RefreshAttends();
+  if (m_ViewListeners.Add(p)) ReadAttends(p);
 }
 void CCenterManager::RemoveViewListener(CIoViewListner* p) {
   CheckUiThread("RemoveViewListener");

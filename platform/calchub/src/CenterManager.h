@@ -307,6 +307,8 @@ class CCenterManager : public CAbsCenterManager {
   };
   // Reads every listener's attended merchs and readiness; rebuilds the routes.
   void RefreshAttends();
+  // Reads one listener's and adds its routes (a listener just registered).
+  void ReadAttends(CIoViewListner* p);
   // Calls f(listener) for the listeners a notice of this kind about this merch reaches: those
   // attending the merch, and those that list nothing and answer IsAttendMerchData for it.
   template <class F>

@@ -92,18 +92,9 @@ class CAttendingView : public CIoViewListner {
 class AttendRoad : public qtest::TempInstallTest {
  protected:
   void LogIn(CAbsCenterManager& c, const std::vector<peers::QuoteServer*>& servers, CFrameStandIn& frame) {
-    CArray<_ServerInfo, _ServerInfo&> list;
-    for (peers::QuoteServer* s : servers) {
-      _ServerInfo e = QuoteServerEntry(s->Port());
-      list.Add(e);
-    }
-    c.SetMainWnd(frame.Handle());
-    c.SetQuoteServers(list);
-    c.SetQuoteLogin(u"fen.qiao", u"pw-2231", u"channel-3");
-    c.BeginQuoteConnect();
-    ASSERT_TRUE(c.ConnectQuoteServers(CProxyInfo()));
-    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+    ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, servers, frame));
   }
+
   static CMerch* Merch(CAbsCenterManager& c, const peers::SimMerch& m) {
     CMerch* merch = nullptr;
     return c.GetMerchManager().FindMerch(FromUtf8(m.code), m.market, merch) ? merch : nullptr;

@@ -51,18 +51,9 @@ class CKLineData : public CViewDataListner {
 class RequestRoad : public qtest::TempInstallTest {
  protected:
   void LogIn(CAbsCenterManager& c, const std::vector<peers::QuoteServer*>& servers, CFrameStandIn& frame) {
-    CArray<_ServerInfo, _ServerInfo&> list;
-    for (peers::QuoteServer* s : servers) {
-      _ServerInfo e = QuoteServerEntry(s->Port());
-      list.Add(e);
-    }
-    c.SetMainWnd(frame.Handle());
-    c.SetQuoteServers(list);
-    c.SetQuoteLogin(u"du.lan", u"pw-4410", u"channel-3");
-    c.BeginQuoteConnect();
-    ASSERT_TRUE(c.ConnectQuoteServers(CProxyInfo()));
-    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+    ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, servers, frame));
   }
+
   static CMmiReqMerchKLine DayBars(const peers::SimMerch& m, int64_t from, int64_t to) {
     CMmiReqMerchKLine r;
     r.m_iMarketId = m.market;
