@@ -1,6 +1,7 @@
 #include "CalchubHarness.h"
 
 #include "Clock.h"
+#include "QuoteServer.h"
 #include "UiHop.h"
 #include "Threads.h"
 
@@ -135,6 +136,21 @@ _ServerInfo QuoteServerEntry(uint16_t port, const char16_t* name) {
   for (int i = 0; name[i] && i < 63; ++i) e.wszName[i] = name[i];
   e.iPort = port;
   return e;
+}
+
+bool LogInToQuoteServers(CAbsCenterManager& center, const std::vector<peers::QuoteServer*>& servers,
+                         CFrameStandIn& frame) {
+  CArray<_ServerInfo, _ServerInfo&> list;
+  for (peers::QuoteServer* s : servers) {
+    _ServerInfo e = QuoteServerEntry(s->Port());
+    list.Add(e);
+  }
+  center.SetMainWnd(frame.Handle());
+  center.SetQuoteServers(list);
+  center.SetQuoteLogin(u"du.lan", u"pw-4410", u"channel-3");
+  center.BeginQuoteConnect();
+  if (!center.ConnectQuoteServers(CProxyInfo())) return false;
+  return CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, 30000);
 }
 
 CCalchubHarness::CCalchubHarness() : m_dwUiThread(GetCurrentThreadId()) {

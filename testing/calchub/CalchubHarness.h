@@ -16,6 +16,10 @@
 #include "Merch.h"
 #include "MessageCore.h"
 
+namespace peers {
+class QuoteServer;
+}
+
 namespace calchubtest {
 
 // One message as a recording window received it; texts are copied out of
@@ -62,6 +66,13 @@ struct T_LooseMerch {
   CMerch merch{market};
 };
 
+// A listener that lists no attended merch and takes the notices of every
+// merch (as a view that watches the whole market does).
+class CEveryMerchListener : public CIoViewListner {
+ public:
+  bool IsAttendMerchData(CMerch*, DWORD) override { return true; }
+};
+
 // A stand-in for the log-in window: records what the data centre posts and
 // hands the steps back as the log-in dialog does (0x60C-0x612, 0x645), and
 // unregisters itself on 0x62B. `then` sees every message after that (the
@@ -80,6 +91,11 @@ class CFrameStandIn : public CRecordingWindow {
 
 // A server-list entry for a loopback port.
 _ServerInfo QuoteServerEntry(uint16_t port, const char16_t* name = u"peer");
+
+// Logs the data centre in through the quote servers, in that order, with the
+// frame as its main window; true once all markets are synchronised (0x62B).
+bool LogInToQuoteServers(CAbsCenterManager& center, const std::vector<peers::QuoteServer*>& servers,
+                         CFrameStandIn& frame);
 
 class CCalchubHarness {
  public:

@@ -1,10 +1,15 @@
 // The offline store: up to 24 cached files of each kind (K-lines, ticks,
 // realtime prices), each kind behind its own lock, and a writer thread that
-// every 100 ms saves the realtime prices queued since its last pass.
+// every 100 ms saves the realtime prices and merges and saves the K-line
+// blocks queued since its last pass.
 //
-// No operation holds two of the store's locks at once. Every change to a
-// K-line or tick series is saved when it is made; queued prices are saved at
-// the latest when the manager is destroyed.
+// Locks: the queue and calendar locks are only ever taken last and briefly
+// (never while a file is written); the K-line lock is held while the queued blocks are
+// merged, so a K-line read sees every block queued before it. No other
+// operation holds two of the store's locks at once. Every change made
+// through WriteOfflineKLines or WriteOfflineTicks is saved when it is made;
+// queued prices and blocks are saved at the latest when the manager is
+// destroyed.
 #pragma once
 
 #include "AbsOfflineDataManager.h"
@@ -16,6 +21,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class COfflineKLineFileBuffer;
@@ -50,6 +57,15 @@ class OFFLINESTORE_EXPORT COfflineDataManager : public CAbsOfflineDataManager {
                          E_OffKLineType eOffKLineType, CArray<CKLine>& aKLines) override;
   void RemoveOfflineKLines(long iMarketId, const CString& StrMerchCode, E_KLineTypeBase eKLineTypeBase,
                            E_OffKLineType eOffKLineType) override;
+  // Hands a block to the writer thread, which merges and saves it as
+  // WriteOfflineKLines would; the caller never waits for the disk.
+  void QueueOfflineKLines(long iMarketId, const CString& StrMerchCode, E_KLineTypeBase eKLineTypeBase,
+                          E_OffKLineType eOffKLineType, const CArray<CKLine>& aKLines);
+  // The same, taking the bars over.
+  void QueueOfflineKLines(long iMarketId, const CString& StrMerchCode, E_KLineTypeBase eKLineTypeBase,
+                          E_OffKLineType eOffKLineType, CArray<CKLine>&& aKLines);
+  // Merges and saves every K-line block queued so far, on the calling thread.
+  void FlushQueuedKLines();
 
   unsigned long GetOfflineTicksSnapshot(long iMarketId, const CString& StrMerchCode, CGmtTime& TimeStart,
                                         CGmtTime& TimeEnd, long& lCount) override;
@@ -84,8 +100,17 @@ class OFFLINESTORE_EXPORT COfflineDataManager : public CAbsOfflineDataManager {
   COfflineTickFileBuffer* GetTickBuffer(long iMarketId, const CString& StrMerchCode);
   COfflineRealtimePriceFileBuffer* GetRealtimeBuffer(long iMarketId, const CString& StrMerchCode);
   std::shared_ptr<const COfflineCalendar> CalendarOf(long iMarketId);
+  struct T_QueuedKLines {
+    long iMarketId;
+    CString StrMerchCode;
+    E_KLineTypeBase eBase;
+    E_OffKLineType eRoot;
+    CArray<CKLine> aKLines;
+  };
   // Saves the prices queued so far.
   void WriterPass();
+  // Merges the queued K-line blocks; the caller holds m_LockKLine.
+  void MergeQueuedKLines();
 
   CArray<COfflineKLineFileBuffer*> m_aKLineBuffers;
   CArray<COfflineTickFileBuffer*> m_aTickBuffers;
@@ -94,8 +119,16 @@ class OFFLINESTORE_EXPORT COfflineDataManager : public CAbsOfflineDataManager {
   std::mutex m_LockTick;
   std::mutex m_LockRealtime;
   std::mutex m_LockQueue;
-  std::vector<CRealtimePrice> m_aQueue;
+  std::vector<CRealtimePrice> m_aQueue;  // one price per merch, its last
+  struct T_QueueKeyHash {
+    size_t operator()(const std::pair<long, std::u16string>& k) const {
+      return std::hash<std::u16string>()(k.second) * 31u + (size_t)k.first;
+    }
+  };
+  // merch (market, code in capitals) -> its place in m_aQueue
+  std::unordered_map<std::pair<long, std::u16string>, size_t, T_QueueKeyHash> m_mapQueued;
   std::vector<CRealtimePrice> m_aWriting;  // the writer's pass; both keep their capacity
+  std::vector<T_QueuedKLines> m_aKLineQueue;  // under m_LockQueue
 
   std::atomic<bool> m_bStop{false};
   std::mutex m_LockWake;  // only for the writer's pause

@@ -18,6 +18,7 @@ class COfflineKLineFileBuffer {
   CString m_StrMerchCode;
   CString m_StrFilePath;  // empty: kept in memory only
   DWORD m_dwLastUse;
+  bool m_bRefused = false;  // the file was too long to read: never saved over
 };
 
 class COfflineTickFileBuffer {
@@ -32,6 +33,7 @@ class COfflineTickFileBuffer {
   CString m_StrMerchCode;
   CString m_StrFilePath;
   DWORD m_dwLastUse;
+  bool m_bRefused = false;  // the file was too long to read: never saved over
 };
 
 class COfflineRealtimePriceFileBuffer {

@@ -47,10 +47,16 @@ bool DecodeRealtimeFile(std::string_view bytes, CRealtimePrice& price);
 std::string EncodeKLineFile(const CArray<CKLine>& aKLines);
 std::string EncodeTickFile(const CArray<CTick>& aTicks);
 
+// The most records a K-line or tick file may hold (about 100 MB): more than
+// thirty years of minute bars.
+enum : uint64_t { KMaxFileRecords = 2u << 20 };
+
 // Loading: a missing or unreadable file (or an empty path) gives an empty
-// array or leaves the price untouched.
-void LoadKLineFile(const CString& StrPath, CArray<CKLine>& aKLines);
-void LoadTickFile(const CString& StrPath, CArray<CTick>& aTicks);
+// array or leaves the price untouched. A file longer than KMaxFileRecords
+// records is refused (false, a trace line, an empty array) and not read; its
+// holder must not save over it. Files are read a chunk at a time.
+bool LoadKLineFile(const CString& StrPath, CArray<CKLine>& aKLines);
+bool LoadTickFile(const CString& StrPath, CArray<CTick>& aTicks);
 bool LoadRealtimeFile(const CString& StrPath, CRealtimePrice& price);
 
 // Saving creates the missing folders and replaces the file; false (and a

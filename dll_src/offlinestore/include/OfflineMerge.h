@@ -6,7 +6,8 @@
 // one that directly precedes it is put in front, an earlier one further away
 // is ignored, an overlapping one replaces the stored records of its time
 // range. A later block after missing open time is appended too: stored
-// history is never thrown away. "vipdata" drops its newest bar after a change.
+// history is never thrown away. "vipdata" drops its newest bar when a block
+// reaches the end of the series (that bar is still forming).
 #pragma once
 
 #include "AbsOfflineDataManager.h"

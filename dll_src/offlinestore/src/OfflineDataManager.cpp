@@ -81,6 +81,7 @@ void COfflineDataManager::Writer::Run() {
   COfflineDataManager& m = m_owner;
   for (;;) {
     const bool stop = m.m_bStop.load();
+    m.FlushQueuedKLines();
     m.WriterPass();
     if (stop) return;
     std::unique_lock<std::mutex> lock(m.m_LockWake);
@@ -97,7 +98,10 @@ COfflineDataManager::~COfflineDataManager() {
   }
   m_Wake.notify_all();
   if (m_bStarted) m_Thread.Join();
-  if (!m_bStarted) WriterPass();  // nothing ran the queue
+  if (!m_bStarted) {  // nothing ran the queues
+    FlushQueuedKLines();
+    WriterPass();
+  }
   DeleteAll(m_aKLineBuffers);
   DeleteAll(m_aTickBuffers);
   DeleteAll(m_aRealtimeBuffers);
@@ -148,6 +152,7 @@ unsigned long COfflineDataManager::GetOfflineKLinesSnapshot(long m, const CStrin
   first = last = 0;
   count = 0;
   std::lock_guard<std::mutex> lock(m_LockKLine);
+  MergeQueuedKLines();
   const CArray<CKLine>& bars = GetKLineBuffer(m, code, base, root)->m_aKLines;
   if (bars.GetSize() <= 0) return 0;
   first = bars[0].m_TimeCurrent;
@@ -158,16 +163,61 @@ unsigned long COfflineDataManager::GetOfflineKLinesSnapshot(long m, const CStrin
 
 void COfflineDataManager::WriteOfflineKLines(long m, const CString& code, E_KLineTypeBase base, E_OffKLineType root,
                                              const CArray<CKLine>& block) {
-  const std::shared_ptr<const COfflineCalendar> calendar = CalendarOf(m);
   std::lock_guard<std::mutex> lock(m_LockKLine);
+  MergeQueuedKLines();
+  const std::shared_ptr<const COfflineCalendar> calendar = CalendarOf(m);
   COfflineKLineFileBuffer* b = GetKLineBuffer(m, code, base, root);
   b->m_dwLastUse = timeGetTime();
   if (MergeKLines(b->m_aKLines, block, base, root, calendar.get())) b->Save();
 }
 
+void COfflineDataManager::QueueOfflineKLines(long m, const CString& code, E_KLineTypeBase base, E_OffKLineType root,
+                                             const CArray<CKLine>& block) {
+  CArray<CKLine> copy;
+  copy.Copy(block);
+  QueueOfflineKLines(m, code, base, root, std::move(copy));
+}
+
+void COfflineDataManager::QueueOfflineKLines(long m, const CString& code, E_KLineTypeBase base, E_OffKLineType root,
+                                             CArray<CKLine>&& block) {
+  if (block.IsEmpty()) return;
+  T_QueuedKLines q{m, code, base, root, std::move(block)};
+  std::lock_guard<std::mutex> lock(m_LockQueue);
+  m_aKLineQueue.push_back(std::move(q));
+}
+
+void COfflineDataManager::FlushQueuedKLines() {
+  std::lock_guard<std::mutex> lock(m_LockKLine);
+  MergeQueuedKLines();
+}
+
+void COfflineDataManager::MergeQueuedKLines() {
+  std::vector<T_QueuedKLines> queued;
+  {
+    std::lock_guard<std::mutex> lock(m_LockQueue);
+    queued.swap(m_aKLineQueue);
+  }
+  // blocks of one series in a row are merged first and saved once
+  bool changed = false;
+  for (size_t i = 0; i < queued.size(); ++i) {
+    const T_QueuedKLines& q = queued[i];
+    const std::shared_ptr<const COfflineCalendar> calendar = CalendarOf(q.iMarketId);
+    COfflineKLineFileBuffer* b = GetKLineBuffer(q.iMarketId, q.StrMerchCode, q.eBase, q.eRoot);
+    b->m_dwLastUse = timeGetTime();
+    changed = MergeKLines(b->m_aKLines, q.aKLines, q.eBase, q.eRoot, calendar.get()) || changed;
+    const bool sameNext = i + 1 < queued.size() && queued[i + 1].iMarketId == q.iMarketId &&
+                          queued[i + 1].eBase == q.eBase && queued[i + 1].eRoot == q.eRoot &&
+                          queued[i + 1].StrMerchCode.CompareNoCase(q.StrMerchCode) == 0;
+    if (sameNext) continue;
+    if (changed) b->Save();
+    changed = false;
+  }
+}
+
 void COfflineDataManager::ReadOfflineKLines(long m, const CString& code, E_KLineTypeBase base, E_OffKLineType root,
                                             const CGmtTime& t, long lCount, CArray<CKLine>& out) {
   std::lock_guard<std::mutex> lock(m_LockKLine);
+  MergeQueuedKLines();
   out.RemoveAll();
   const CArray<CKLine>& bars = GetKLineBuffer(m, code, base, root)->m_aKLines;
   if (root == EOKTOfflineData) {
@@ -182,6 +232,7 @@ void COfflineDataManager::ReadOfflineKLines(long m, const CString& code, E_KLine
 void COfflineDataManager::ReadOfflineKLines(long m, const CString& code, E_KLineTypeBase base, E_OffKLineType root,
                                             const CGmtTime& begin, const CGmtTime& end, CArray<CKLine>& out) {
   std::lock_guard<std::mutex> lock(m_LockKLine);
+  MergeQueuedKLines();
   out.RemoveAll();
   const CArray<CKLine>& bars = GetKLineBuffer(m, code, base, root)->m_aKLines;
   if (root == EOKTOfflineData) {
@@ -195,12 +246,14 @@ void COfflineDataManager::ReadOfflineKLines(long m, const CString& code, E_KLine
 void COfflineDataManager::ReadOfflineKLines(long m, const CString& code, E_KLineTypeBase base, E_OffKLineType root,
                                             CArray<CKLine>& out) {
   std::lock_guard<std::mutex> lock(m_LockKLine);
+  MergeQueuedKLines();
   out.Copy(GetKLineBuffer(m, code, base, root)->m_aKLines);
 }
 
 void COfflineDataManager::RemoveOfflineKLines(long m, const CString& code, E_KLineTypeBase base,
                                               E_OffKLineType root) {
   std::lock_guard<std::mutex> lock(m_LockKLine);
+  MergeQueuedKLines();
   for (INT_PTR i = 0; i < m_aKLineBuffers.GetSize(); ++i) {
     COfflineKLineFileBuffer* b = m_aKLineBuffers[i];
     if (!b->IsKey(m, code, base, root)) continue;
@@ -268,8 +321,17 @@ unsigned long COfflineDataManager::GetOffLineRealtimePriceSnapshot(long m, const
 }
 
 void COfflineDataManager::WriteOfflineRealtimePrice(const CRealtimePrice& price) {
+  // a merch pushed again before the writer's pass keeps one place, with its last price:
+  // the queue never holds more prices than there are merchs, however slow the disk
+  std::u16string key(price.m_StrMerchCode.GetString(), (size_t)price.m_StrMerchCode.GetLength());
+  for (char16_t& c : key)
+    if (c >= u'a' && c <= u'z') c = (char16_t)(c - u'a' + u'A');
   std::lock_guard<std::mutex> lock(m_LockQueue);
-  m_aQueue.push_back(price);
+  auto [it, added] = m_mapQueued.try_emplace({(long)price.m_iMarketId, std::move(key)}, m_aQueue.size());
+  if (added)
+    m_aQueue.push_back(price);
+  else
+    m_aQueue[it->second] = price;
 }
 
 void COfflineDataManager::ReadOfflineRealtimePrice(long m, const CString& code, CRealtimePrice& price) {
@@ -284,19 +346,12 @@ void COfflineDataManager::WriterPass() {
     std::lock_guard<std::mutex> lock(m_LockQueue);
     if (m_aQueue.empty()) return;
     queued.swap(m_aQueue);
+    m_mapQueued.clear();
   }
-  // A merch pushed several times in one pass is saved once, with its last price.
+  // each merch is there once, with its last price
   std::vector<const CRealtimePrice*> latest;
-  std::map<std::pair<long, CString>, size_t> slot;
-  for (const CRealtimePrice& p : queued) {
-    CString key = p.m_StrMerchCode;
-    key.MakeUpper();
-    auto [it, added] = slot.try_emplace({(long)p.m_iMarketId, key}, latest.size());
-    if (added)
-      latest.push_back(&p);
-    else
-      latest[it->second] = &p;
-  }
+  latest.reserve(queued.size());
+  for (const CRealtimePrice& p : queued) latest.push_back(&p);
   // The buffer takes the price under the lock; the file is written after it,
   // so readers never wait for the disk. Only this thread writes these files.
   for (const CRealtimePrice* p : latest) {

@@ -20,13 +20,13 @@ bool COfflineKLineFileBuffer::IsKey(long m, const CString& code, E_KLineTypeBase
 }
 
 void COfflineKLineFileBuffer::Load() {
-  LoadKLineFile(m_StrFilePath, m_aKLines);
+  m_bRefused = !LoadKLineFile(m_StrFilePath, m_aKLines);
   m_dwLastUse = timeGetTime();
 }
 
 bool COfflineKLineFileBuffer::Save() {
   m_dwLastUse = timeGetTime();
-  return SaveKLineFile(m_StrFilePath, m_aKLines);
+  return !m_bRefused && SaveKLineFile(m_StrFilePath, m_aKLines);
 }
 
 COfflineTickFileBuffer::COfflineTickFileBuffer(long m, const CString& code)
@@ -37,13 +37,13 @@ bool COfflineTickFileBuffer::IsKey(long m, const CString& code) const {
 }
 
 void COfflineTickFileBuffer::Load() {
-  LoadTickFile(m_StrFilePath, m_aTicks);
+  m_bRefused = !LoadTickFile(m_StrFilePath, m_aTicks);
   m_dwLastUse = timeGetTime();
 }
 
 bool COfflineTickFileBuffer::Save() {
   m_dwLastUse = timeGetTime();
-  return SaveTickFile(m_StrFilePath, m_aTicks);
+  return !m_bRefused && SaveTickFile(m_StrFilePath, m_aTicks);
 }
 
 COfflineRealtimePriceFileBuffer::COfflineRealtimePriceFileBuffer(long m, const CString& code)

@@ -156,11 +156,17 @@ size_t ReadUpTo(int fd, uint8_t* p, size_t want) {
 
 // Whole records of a file, decoded a chunk at a time as they are read.
 template <class R, class Decode>
-void LoadRecords(const CString& path, CArray<R>& out, Decode decode) {
+bool LoadRecords(const CString& path, CArray<R>& out, Decode decode) {
   out.RemoveAll();
   uint64_t length;
   const int fd = OpenForReading(path, length);
-  if (fd < 0) return;
+  if (fd < 0) return true;
+  if (length / KRecordSize > KMaxFileRecords) {
+    ::close(fd);
+    CTraceLog::Ptr()->TraceLog(u"offline store: %s holds more records than a series can (%d MB); left unread", path,
+                               (int)(length >> 20));
+    return false;
+  }
   out.SetSize((INT_PTR)(length / KRecordSize));
   const size_t KChunkRecords = 16384;
   std::unique_ptr<uint8_t[]> chunk(new uint8_t[KChunkRecords * KRecordSize]);
@@ -174,6 +180,7 @@ void LoadRecords(const CString& path, CArray<R>& out, Decode decode) {
   }
   ::close(fd);
   if (done < out.GetSize()) out.SetSize(done);
+  return true;
 }
 
 bool Save(const CString& path, const std::string& bytes, bool sync = true) {
@@ -343,9 +350,9 @@ std::string EncodeTickFile(const CArray<CTick>& a) {
   return bytes;
 }
 
-void LoadKLineFile(const CString& path, CArray<CKLine>& out) { LoadRecords(path, out, DecodeKLine); }
+bool LoadKLineFile(const CString& path, CArray<CKLine>& out) { return LoadRecords(path, out, DecodeKLine); }
 
-void LoadTickFile(const CString& path, CArray<CTick>& out) { LoadRecords(path, out, DecodeTick); }
+bool LoadTickFile(const CString& path, CArray<CTick>& out) { return LoadRecords(path, out, DecodeTick); }
 
 bool LoadRealtimeFile(const CString& path, CRealtimePrice& price) {
   uint64_t length;
@@ -368,8 +375,8 @@ bool SaveRealtimeFile(const CString& path, const CRealtimePrice& price) {
   if (path.IsEmpty()) return true;
   std::string bytes(KRealtimeRecordSize, '\0');
   EncodeRealtimePrice(price, reinterpret_cast<uint8_t*>(bytes.data()));
-  // replaced up to ten times a second: not flushed to the disk each time
-  return Save(path, bytes, false);
+  // at most once per writer pass (100 ms) for a merch; on the disk when written
+  return Save(path, bytes);
 }
 
 }  // namespace offlinestore

@@ -164,7 +164,10 @@ bool MergeKLines(CArray<CKLine>& series, const CArray<CKLine>& block, E_KLineTyp
   const bool placeable = base >= EKTBMinute && base <= EKTBMonth;
   auto follows = [base, cal](int64_t a, int64_t b) { return KLineFollows(a, b, base, cal); };
   if (!MergeRun<KLineTraits>(series, block, placeable ? &follows : nullptr)) return false;
-  if (root == EOKTVipData && series.GetSize() > 0) series.SetSize(series.GetSize() - 1);
+  // the newest bar of the series is still forming: dropped only when the block brought it
+  const INT_PTR s = series.GetSize();
+  if (root == EOKTVipData && s > 0 && series[s - 1].m_TimeCurrent <= block[block.GetSize() - 1].m_TimeCurrent)
+    series.SetSize(s - 1);
   return true;
 }
 

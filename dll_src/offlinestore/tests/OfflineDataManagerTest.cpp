@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 using namespace offlinetest;
@@ -219,6 +220,59 @@ TEST_F(OfflineManagerTest, PublicFilePaths) {
     CString path = u"unchanged";
     EXPECT_EQ(manager->GetPublishFilePath(c.type, c.m, c.code, path), c.result);
     EXPECT_EQ(path, CString(c.path));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OfflineManagerTest, QueuedKLinesAreReadAtOnceAndSavedByTheWriter) {
+  qtclock::SetSpeed(20);
+  manager->QueueOfflineKLines(1, u"600000", EKTBDay, EOKTOfflineData, BarRun(KMon, 86400, 4));
+  manager->QueueOfflineKLines(1, u"600000", EKTBDay, EOKTOfflineData, BarRun(KMon + 4 * 86400, 86400, 2));
+  // a read sees every block queued before it
+  CArray<CKLine> out;
+  manager->ReadOfflineKLines(1, u"600000", EKTBDay, EOKTOfflineData, out);
+  EXPECT_EQ(out.GetSize(), 6);
+  const fs::path file = "offlinedata/1/kline/1_600000.day";
+  ASSERT_TRUE(fs::exists(file));
+  EXPECT_EQ(fs::file_size(file), 6u * 48u);
+
+  // the writer saves without a read
+  manager->QueueOfflineKLines(1, u"600001", EKTBDay, EOKTOfflineData, BarRun(KMon, 86400, 3));
+  const fs::path other = "offlinedata/1/kline/1_600001.day";
+  for (int i = 0; i < 2000 && !fs::exists(other); ++i) qtclock::SleepMs(10);
+  ASSERT_TRUE(fs::exists(other));
+  EXPECT_EQ(fs::file_size(other), 3u * 48u);
+
+  // and what is still queued when the manager goes
+  manager->QueueOfflineKLines(1, u"600002", EKTBDay, EOKTOfflineData, BarRun(KMon, 86400, 2));
+  manager.reset();
+  EXPECT_EQ(fs::file_size("offlinedata/1/kline/1_600002.day"), 2u * 48u);
+}
+
+// A file longer than any series is left unread and never saved over.
+TEST_F(OfflineManagerTest, AnOverlongFileIsRefusedAndKept) {
+  struct Case {
+    const char* what;
+    uint64_t bytes;
+  } cases[] = {{"10 GB", 10ull << 30}, {"1 GB", 1ull << 30}};
+  long market = 1;
+  for (const Case& c : cases) {
+    const CString code = u"600010";
+    const std::string path = "indexdata/" + std::to_string(market) + "/kline/" + std::to_string(market) + "_600010.day";
+    fs::create_directories(fs::path(path).parent_path());
+    { std::ofstream(path, std::ios::binary).put('\0'); }
+    fs::resize_file(path, c.bytes);  // sparse
+    CArray<CKLine> out;
+    manager->ReadOfflineKLines(market, code, EKTBDay, EOKTIndexData, out);
+    EXPECT_TRUE(out.IsEmpty()) << c.what;
+    manager->WriteOfflineKLines(market, code, EKTBDay, EOKTIndexData, BarRun(KMon, 86400, 2));
+    manager->ReadOfflineKLines(market, code, EKTBDay, EOKTIndexData, out);
+    EXPECT_EQ(out.GetSize(), 2) << c.what;  // kept in memory
+    EXPECT_EQ(fs::file_size(path), c.bytes) << c.what;
+    ++market;
   }
 }
 

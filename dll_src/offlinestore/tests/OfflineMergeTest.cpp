@@ -115,7 +115,7 @@ TEST(OfflineMergeTest, KLineBlocks) {
       {"five-minute bars: one bar later is appended", EOKTIndexData, EKTB5Min, {At(0, 10, 0), At(0, 10, 5)},
        {At(0, 10, 10)}, false, {At(0, 10, 0), At(0, 10, 5), At(0, 10, 10)}, true},
       {"hour bars: one bar earlier goes in front", EOKTVipData, EKTBHour, {At(0, 11, 30), At(0, 14, 0), At(0, 15, 0)},
-       {At(0, 10, 30)}, false, {At(0, 10, 30), At(0, 11, 30), At(0, 14, 0)}, true},
+       {At(0, 10, 30)}, false, {At(0, 10, 30), At(0, 11, 30), At(0, 14, 0), At(0, 15, 0)}, true},
       {"hour bars: overnight by the calendar", EOKTIndexData, EKTBHour, {At(1, 10, 30)}, {At(0, 15, 0)}, true,
        {At(0, 15, 0), At(1, 10, 30)}, true},
       {"month bars follow month by month", EOKTIndexData, EKTBMonth, {Gmt(2024, 3, 1)}, {Gmt(2024, 2, 1)}, false,
@@ -165,6 +165,14 @@ TEST(OfflineMergeTest, OverlapReplacesAndSameBlockChangesNothing) {
   EXPECT_EQ(vip.GetSize(), 4);
   EXPECT_TRUE(MergeKLines(vip, day, EKTBMinute, EOKTVipData, nullptr));
   EXPECT_EQ(vip.GetSize(), 4);
+
+  // vipdata: corrections of a bar in the middle keep every bar
+  CArray<CKLine> ten = BarRun(At(0, 9, 31), 60, 10, 10.f);
+  for (int k = 1; k <= 3; ++k) {
+    ASSERT_TRUE(MergeKLines(ten, BarRun(At(0, 9, 35), 60, 1, 10.f + k), EKTBMinute, EOKTVipData, nullptr)) << k;
+    ASSERT_EQ(ten.GetSize(), 10) << k;
+    EXPECT_EQ(ten[4].m_fPriceClose, 10.f + k);
+  }
 }
 
 struct TickCase {

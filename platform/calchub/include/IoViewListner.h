@@ -66,6 +66,19 @@ enum E_DataNotifyKind : int32_t {
   EDNKMaxKind = 43,
 };
 
+// The data kinds of an attended merch (CSmartAttendMerch::m_uiDataKinds).
+// The data centre registers the pushes the ready views' entries ask for: the
+// quote for entries with a price, bar or push kind (or none), ticks for the
+// tick kinds, level-2 queues for the level-2 kind.
+enum E_DataKindFlag : DWORD {
+  EDKFRealtimePrice = 0x01,
+  EDKFKLine = 0x02,
+  EDKFTimeSales = 0x04,
+  EDKFRealtimePush = 0x08,
+  EDKFLevel2 = 0x10,
+  EDKFRealtimeTick = 0x20,
+};
+
 class CIoViewListner {
  public:
   CIoViewListner() = default;
@@ -115,9 +128,11 @@ class CIoViewListner {
   virtual void OnVDataMerchSortUpdate(int iMarketId, int iSortField, BOOL bDescending, int iStart, int iCount,
                                       const CArray<CMerch*, CMerch*>& aMerchs) {}
   virtual void OnVDataLinkMainMerchUpdate(int iTotal, const CArray<CMerch*, CMerch*>& aMerchs) {}
-  // Plug-in answers and pushes (message type 73), borrowed for the call.
+  // Plug-in answers and pushes (message type 73), borrowed for the call;
+  // three spellings of one operation.
   virtual void OnVDataPlugInResp(const CMmiCommBase* pResp) { OnVDataPluginResp(pResp); }
-  virtual void OnVDataPluginResp(const CMmiCommBase* pResp) {}
+  virtual void OnVDataPluginResp(const CMmiCommBase* pResp) { OnVDataPlugInUpdate(pResp); }
+  virtual void OnVDataPlugInUpdate(const CMmiCommBase* pResp) {}
   virtual void OnVDataForceUpdate() {}
   virtual void OnWeightModeChanged() {}
   virtual void OnStrategyTradeRecords(const char* pszJson) {}

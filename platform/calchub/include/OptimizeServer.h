@@ -66,6 +66,8 @@ class COptimizeServer {
   void SetRankingSink(RankingSink sink);
   // Waits for a measurement in progress (UI thread).
   void WaitIdle();
+  // Forgets the servers and their ranking (a new data centre starts from none).
+  void ResetRanking();
 
  private:
   COptimizeServer() = default;

@@ -57,7 +57,10 @@ void FreePayloadOf(UINT uiMsg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CCenterManager::OnHopMessage(UINT uiMsg, WPARAM wParam, LPARAM lParam) {
   if (int iKind = calchub::KindOfMessage(uiMsg, wParam, lParam)) {
-    DispatchDataNotify(iKind, reinterpret_cast<CMerch*>(wParam), static_cast<int>(lParam));
+    if (iKind == EDNKRealtimePrice)
+      OnOwnPriceNotice(reinterpret_cast<CMerch*>(wParam));
+    else
+      DispatchDataNotify(iKind, reinterpret_cast<CMerch*>(wParam), static_cast<int>(lParam));
     return 0;
   }
   switch (uiMsg) {
@@ -184,55 +187,7 @@ void CCenterManager::AddVcmAttendMerch(CMerch*) {}
 void CCenterManager::RemoveVcmAttendMerch(CMerch*) {}
 void CCenterManager::SaveVcmAttendMerchs() {}
 void CCenterManager::NotifyWeightModeChanged() { DispatchDataNotify(EDNKWeightMode, nullptr, 0); }
-// Spread tables come with the extras part: 0 = no step known.
-float CCenterManager::GetSpreadPriceStep(int, const CString&, float, int) { return 0.f; }
 
-void CCenterManager::DispatchDataNotify(int iKind, CMerch* pMerch, int iParam) {
-  if (iKind < 1 || iKind > EDNKMaxKind) return;
-  if (!m_Hop.OnUiThread()) {
-    // Listeners are the UI thread's: move the call there.
-    m_Hop.RunOnUi([this, iKind, pMerch, iParam] { DispatchDataNotify(iKind, pMerch, iParam); });
-    return;
-  }
-  const int iValue = static_cast<int>(reinterpret_cast<intptr_t>(pMerch));
-  m_ViewListeners.ForEach([&](CIoViewListner* p) {
-    switch (iKind) {
-      case EDNKMerchKLine: p->OnVDataMerchKLineUpdate(pMerch, iParam); break;
-      case EDNKRealtimePrice: p->OnVDataRealtimePriceUpdate(pMerch); break;
-      case EDNKRealtimeLevel2: p->OnVDataRealtimeLevel2Update(pMerch); break;
-      case EDNKPublicFile: p->OnVDataPublicFileUpdate(pMerch, iParam); break;
-      case EDNKMerchTrendIndex: p->OnVDataMerchTrendIndexUpdate(pMerch); break;
-      case EDNKMinuteBS: p->OnVDataMinuteBSUpdate(pMerch); break;
-      case EDNKMerchAuction: p->OnVDataMerchAuctionUpdate(pMerch); break;
-      case EDNKGeneralNormal: p->OnVDataGeneralNormalUpdate(pMerch); break;
-      case EDNKGeneralFinance: p->OnVDataGeneralFinanceUpdate(pMerch); break;
-      case EDNKBrokerBuySell: p->OnVDataBrokerBuySellUpdate(iValue); break;
-      case EDNKMarketSnapshot: p->OnVDataMarketSnapshotUpdate(iValue); break;
-      case EDNKWeightMode: p->OnWeightModeChanged(); break;
-      case EDNKMerchRefresh: p->OnVDataMerchRefresh(pMerch); break;
-      case EDNKRealtimePricePush: p->OnVDataRealtimePricePush(pMerch, pMerch && pMerch->m_pRealtimePrice ? &pMerch->m_pRealtimePrice->m_Mask : nullptr); break;
-      case EDNKMerchTimeSales: p->OnVDataMerchTimeSalesUpdate(pMerch, iParam); break;
-      case EDNKTradingDay: p->OnVDataTradingDayUpdate(pMerch); break;
-      case EDNKOddLot: p->OnVDataOddLotUpdate(pMerch); break;
-      case EDNKAHsym: p->OnVDataAHsymUpdate(); break;
-      case EDNKForceUpdate: p->OnVDataForceUpdate(); break;
-      case EDNKInfoMines: p->OnInfoMinesChanged(pMerch); break;
-      case EDNKMerchData: p->OnVDataMerchDataUpdate(pMerch, iParam); break;
-      case EDNKLinkMerch: p->OnVDataLinkMerchUpdate(pMerch); break;
-      case EDNKFreeText: p->OnVDataFreeTextUpdate(pMerch); break;
-      case EDNKBrokerInOut: p->OnVDataBrokerInOutUpdate(pMerch); break;
-      case EDNKMerchSummary: p->OnVDataMerchSummaryUpdate(pMerch); break;
-      case EDNKMerchUpdate: p->OnVDataMerchUpdate(pMerch); break;
-      case EDNKLandMine: p->OnVDataLandMineUpdate(pMerch); break;
-      case EDNKSpreadTable: p->OnVDataSpreatTableUpdate(iValue); break;
-      default: break;  // traffic and record notices: nothing for the listeners here
-    }
-  });
-}
-
-// ---- the attended lists come with the request part ----
-void CCenterManager::AddSmartAttendMerch(const CSmartAttendMerch&, int) {}
-void CCenterManager::RemoveSmartAttendMerchs(int) {}
 CAbsDataManager* CCenterManager::GetDataManager() { return m_pDataManager.get(); }
 void CCenterManager::SetIndexChsStkReceiver(CIndexChsStkMideCore* pReceiver) { m_pIndexChsStkReceiver = pReceiver; }
 CIndexChsStkMideCore* CCenterManager::GetIndexChsStkReceiver() { return m_pIndexChsStkReceiver; }
@@ -243,7 +198,7 @@ bool CCenterManager::IsIndexChsStkAllRecved() { return false; }
 // ---- listeners ----
 void CCenterManager::AddViewListener(CIoViewListner* p) {
   CheckUiThread("AddViewListener");
-  m_ViewListeners.Add(p);
+  if (m_ViewListeners.Add(p)) ReadAttends(p);
 }
 void CCenterManager::RemoveViewListener(CIoViewListner* p) {
   CheckUiThread("RemoveViewListener");
@@ -268,7 +223,11 @@ void CCenterManager::RemoveViewNewsListner(CViewNewsListner* p) {
 }
 
 // ---- news: comes with the news part ----
-bool CCenterManager::RequestNews(CMmiNewsBase*, int) { return false; }
+// Sent by the news engine when it is there (the third object); the request is borrowed.
+bool CCenterManager::RequestNews(CMmiNewsBase* pReq, int iServerId) {
+  CheckUiThread("RequestNews");
+  return pReq && m_pNews && m_pNews->RequestNewsData(pReq, iServerId);
+}
 int CCenterManager::GetNewsInfoIndex() { return 0; }
 int CCenterManager::GetNewsKind() { return 0; }
 void CCenterManager::SetTextNewsVisible(bool) {}

@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "AbsCenterManager.h"
@@ -13,6 +15,7 @@
 #include "IoViewListner.h"
 #include "ListenerRegistry.h"
 #include "MerchManager.h"
+#include "MmiRespHongKong.h"
 #include "MmiMerchKey.h"
 #include "SignonGateHelper.h"
 #include "UiHop.h"
@@ -26,6 +29,8 @@ class CMmiRespMarketInfo;
 class CMmiRespMerchInfo;
 class CMmiRespBroker;
 class CMmiRespPublicFile;
+class CMmiPushTick;
+class CMmiRespMarketSnapshot;
 
 class CMerchKLineNode;
 class CMerchTimeSales;
@@ -232,6 +237,7 @@ class CCenterManager : public CAbsCenterManager {
   void AddBrokers(const CMmiRespBroker& Resp);
   void OnPublicFile(const CMmiRespPublicFile& File);
   void OnRealtimePrices(const CArray<CRealtimePrice*, CRealtimePrice*>& aPrices);
+  void OnRealtimePrices(const CArray<CRealtimePrice*, CRealtimePrice*>& aPrices, bool bPushed);
   void NoteServerTime(int64_t llSeconds);
   void CheckNewTradingDay();
   void RestorePushRegistrations(long lServerId);
@@ -243,6 +249,7 @@ class CCenterManager : public CAbsCenterManager {
     uint64_t ullSentMs = 0;
   };
   enum : uint64_t { kPendingLifeMs = 60000 };
+  enum : size_t { kMaxStanding = 512 };
   // The serial the answers will carry (that of a covering request), -1 when refused or waiting.
   long RequestSerial(CMmiCommBase* pReq, int iServerId);
   long SendRequest(std::unique_ptr<CMmiCommBase> pReq, int iServerId);
@@ -251,7 +258,8 @@ class CCenterManager : public CAbsCenterManager {
   void RequeueFromServer(long lServerId);
   void SendWaiting();
   void NoteAnswered(long lSerial, CMmiCommBase& Msg);
-  void MergeKLines(const CMerchKLineNode& Block);
+  // Takes the block's bars over (for the offline store).
+  void MergeKLines(CMerchKLineNode& Block);
   void MergeTicks(const CMerchTimeSales& Block);
   // An answer is the whole queue of the merch; a push changes the sides it carries.
   void MergeLevel2(const CRealtimeLevel2& Update, bool bPush);
@@ -269,11 +277,58 @@ class CCenterManager : public CAbsCenterManager {
     bool bChanged[kPushKinds] = {};         // a merch came into the kind's set
     std::vector<CPushMerchKey> aCancelled;  // with the kinds (bit 1 << kind) they leave
   };
-  // Folds a push registration or cancellation into the registered sets; false for any other request.
+  // Folds a push registration or cancellation into the asked sets; false for any other request.
   bool NotePushChange(const CMmiCommBase& Req, T_PushChange& Change);
+  // What the asked sets, calchub's own lists and the ready views want now, against what is
+  // registered: the merchs that leave go into the change's cancellations, the kinds that gain one
+  // are marked; the registered sets become the wanted ones.
+  void DiffPushSets(T_PushChange& Change);
   // Sends the cancellations and each changed set whole; the serial of the last request sent, -1 for none.
   long SendPushChange(const T_PushChange& Change, int iServerId);
   long SendPushRegistration(int iKind, long lServerId);
+  // Commits the open batch when the UI thread is back in its loop.
+  void ScheduleCommit();
+  // Requests that brought data are kept to be asked again after a fail-over.
+  void KeepStanding(const CMmiCommBase& Req);
+  void ResendStanding();
+
+  // ---- what the listeners attend (CenterAttend.cpp), UI thread ----
+  struct T_Route {
+    CIoViewListner* p;
+    uint64_t ullSerial;  // the registration it was read under
+    int iTag;            // its listener tag
+  };
+  struct T_ListenerAttend {
+    uint64_t ullSerial = 0;
+    bool bReady = false;
+    bool bPushView = false;
+    int iTag = -1;  // the data kinds it listens to; -1 all
+    std::vector<CSmartAttendMerch> aEntries;
+  };
+  // Reads every listener's attended merchs and readiness; rebuilds the routes.
+  void RefreshAttends();
+  // Reads one listener's and adds its routes (a listener just registered).
+  void ReadAttends(CIoViewListner* p);
+  // Calls f(listener) for the listeners a notice of this kind about this merch reaches: those
+  // attending the merch, and those that list nothing and answer IsAttendMerchData for it.
+  template <class F>
+  void ForEachRouted(int iKind, CMerch* pMerch, F&& f);
+  // Whether notices of the kind go only to the listeners attending their merch.
+  static bool IsRoutedKind(int iKind);
+  // Posts 0x617 for a merch once until it is dispatched.
+  void PostPriceNotice(CMerch* pMerch, bool bPushed);
+  void OnOwnPriceNotice(CMerch* pMerch);
+
+  // ---- answers merged into the tree (CenterMerge.cpp), UI thread ----
+  void MergePrice(CMerch& Merch, const CRealtimePrice& Price);
+  void MergePushedTicks(const CMmiPushTick& Push);
+  void MergeReport(const CMmiCommBase& Msg);
+  void MergeSnapshots(const CMmiRespMarketSnapshot& Resp);
+  void MergeQuoteExtras(const CMmiCommBase& Msg);
+  void RoutePlugIn(const CMmiCommBase& Msg);
+  // The merchs of keys the tree knows, in order.
+  void MerchsOfKeys(const CArray<CMerchKey, const CMerchKey&>& aKeys, CArray<CMerch*, CMerch*>& aOut);
+  CMerch* FindMerch(int32_t iMarketId, const CString& StrCode);
   void ApplyRanking(const CArray<CServerState, CServerState&>& aRanking);
   void StopEngine();
   void PostMarketsReady();
@@ -370,6 +425,16 @@ class CCenterManager : public CAbsCenterManager {
   // ---- what the servers are asked to push, per kind, in the order asked (restored after a fail-over);
   // ---- the open batch; requests waiting for a server (UI thread) ----
   std::vector<CMerchKey> m_aPushKeys[kPushKinds];
+  std::vector<CMerchKey> m_aAskedKeys[kPushKinds];                  // by the registration requests themselves
+  std::map<int, std::vector<CSmartAttendMerch>> m_mapOwnerAttends;  // calchub's own lists, by owner
+  std::unordered_map<CIoViewListner*, T_ListenerAttend> m_mapAttends;
+  std::unordered_map<CMerch*, std::vector<T_Route>> m_mapRoutes;  // merch -> listeners attending it
+  std::vector<T_Route> m_aOpenListeners;                          // listing nothing: asked per notice
+  std::unordered_set<CMerch*> m_setPricePosted;                   // 0x617 on its way
+  std::unordered_set<CMerch*> m_setPushPosted;                    // 0x613 on its way
+  std::unordered_set<CMerch*> m_setFullQuote;                     // merchs whose quote came whole once
+  std::vector<std::unique_ptr<CMmiCommBase>> m_aStanding;         // asked again after a fail-over
+  std::map<int, std::vector<T_SpreatTable>> m_mapSpreadTables;    // market -> its spread tables
   std::vector<T_Batched> m_aBatch;
   bool m_bCommitPosted = false;
   std::vector<std::unique_ptr<CMmiCommBase>> m_aWaiting;

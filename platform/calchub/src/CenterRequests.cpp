@@ -30,26 +30,52 @@ bool CCenterManager::RequestData(CMmiCommBase* pReq, int iServerId, int) {
   std::unique_ptr<CMmiCommBase> clone(NewCopyCommReqObject(pReq));
   if (!clone) return false;
   m_aBatch.push_back({std::move(clone), iServerId});
-  if (!m_bCommitPosted) {
-    // a caller that never commits has its batch sent when the UI thread is back in its loop
-    m_bCommitPosted = true;
-    m_Hop.RunLater([this] {
-      m_bCommitPosted = false;
-      CommitRequests();
-    });
-  }
+  ScheduleCommit();
   // without an authenticated session the batch waits for one
   return m_pComm && m_bInitialized;
+}
+
+void CCenterManager::ScheduleCommit() {
+  if (m_bCommitPosted) return;
+  // a caller that never commits has its batch sent when the UI thread is back in its loop
+  m_bCommitPosted = true;
+  m_Hop.RunLater([this] {
+    m_bCommitPosted = false;
+    CommitRequests();
+  });
 }
 
 void CCenterManager::CommitRequests() {
   CheckUiThread("CommitRequests");
   std::vector<T_Batched> batch;
   batch.swap(m_aBatch);
-  if (batch.empty()) return;
   T_PushChange change;
-  for (T_Batched& b : batch)
-    if (!NotePushChange(*b.pReq, change)) SendRequest(std::move(b.pReq), b.iServerId);
+  // the realtime prices a batch asks for any server go in one request
+  std::unique_ptr<CMmiReqRealtimePrice> prices;
+  std::set<CMerchKey> priced;
+  auto addPrice = [&](int32_t iMarketId, const CString& StrCode) {
+    if (!priced.insert(CMerchKey(iMarketId, StrCode)).second) return;
+    if (priced.size() == 1) {
+      prices->m_iMarketId = iMarketId;
+      prices->m_StrMerchCode = StrCode;
+    } else {
+      prices->m_aAttachMerchs.Add(CMerchKey(iMarketId, StrCode));
+    }
+  };
+  for (T_Batched& b : batch) {
+    if (NotePushChange(*b.pReq, change)) continue;
+    if (b.pReq->m_eCommType == ECTReqRealtimePrice && b.iServerId < 0) {
+      const auto& r = static_cast<const CMmiReqRealtimePrice&>(*b.pReq);
+      if (!prices) prices = std::make_unique<CMmiReqRealtimePrice>();
+      addPrice(r.m_iMarketId, r.m_StrMerchCode);
+      for (const CMerchKey& k : r.m_aAttachMerchs) addPrice(k.m_iMarketId, k.m_StrMerchCode);
+      continue;
+    }
+    SendRequest(std::move(b.pReq), b.iServerId);
+  }
+  if (prices && !priced.empty()) SendRequest(std::move(prices), -1);
+  // the views' attended merchs may have changed with their requests
+  DiffPushSets(change);
   SendPushChange(change, -1);
 }
 
@@ -59,7 +85,10 @@ long CCenterManager::RequestSerial(CMmiCommBase* pReq, int iServerId) {
   std::unique_ptr<CMmiCommBase> clone(NewCopyCommReqObject(pReq));
   if (!clone) return -1;
   T_PushChange change;
-  if (NotePushChange(*clone, change)) return SendPushChange(change, iServerId);
+  if (NotePushChange(*clone, change)) {
+    DiffPushSets(change);
+    return SendPushChange(change, iServerId);
+  }
   return SendRequest(std::move(clone), iServerId);
 }
 
@@ -101,40 +130,35 @@ bool CCenterManager::NotePushChange(const CMmiCommBase& Req, T_PushChange& Chang
       KeysOf<CMmiRegisterPushTick>(Req, keys);
     else
       KeysOf<CMmiRegisterPushLevel2>(Req, keys);
-    std::vector<CMerchKey>& set = m_aPushKeys[kind];
+    std::vector<CMerchKey>& set = m_aAskedKeys[kind];
     for (const CMerchKey& k : keys) {
-      // asked for again after a cancellation in the same batch: that kind is not cancelled
-      for (CPushMerchKey& c : Change.aCancelled)
-        if (SameMerch(k, c.m_iMarketId, c.m_StrMerchCode)) c.m_uiPushKinds &= ~(1u << kind);
-      const bool known = std::any_of(set.begin(), set.end(), [&](const CMerchKey& s) { return s.IsSameMerch(k) != 0; });
-      if (known) continue;
-      set.push_back(k);
-      Change.bChanged[kind] = true;
+      // asked for again after its cancellation in the same batch: the set goes again whole
+      for (const CPushMerchKey& c : Change.aCancelled)
+        if ((c.m_uiPushKinds & (1u << kind)) && SameMerch(k, c.m_iMarketId, c.m_StrMerchCode))
+          Change.bChanged[kind] = true;
+      if (std::none_of(set.begin(), set.end(), [&](const CMerchKey& s) { return s.IsSameMerch(k) != 0; }))
+        set.push_back(k);
     }
     return true;
   }
   if (type != ECTCancelAttendMerch) return false;
+  // the cancellations sent are what leaves the wanted sets; here only the asked sets change
   const auto& cancel = static_cast<const CMmiCancelAttendMerch&>(Req);
   auto leave = [&](int32_t iMarketId, const CString& StrCode, uint32_t uiKinds) {
     uiKinds &= (1u << kPushKinds) - 1;
     if (!uiKinds) return;
     for (int kind = 0; kind < kPushKinds; ++kind) {
       if (!(uiKinds & (1u << kind))) continue;
-      std::vector<CMerchKey>& set = m_aPushKeys[kind];
+      std::vector<CMerchKey>& set = m_aAskedKeys[kind];
       set.erase(
           std::remove_if(set.begin(), set.end(), [&](const CMerchKey& s) { return SameMerch(s, iMarketId, StrCode); }),
           set.end());
     }
-    for (CPushMerchKey& c : Change.aCancelled)
-      if (c.m_iMarketId == iMarketId && c.m_StrMerchCode.CompareNoCase(StrCode) == 0) {
-        c.m_uiPushKinds |= uiKinds;
-        return;
-      }
     CPushMerchKey c;
     c.m_iMarketId = iMarketId;
     c.m_StrMerchCode = StrCode;
     c.m_uiPushKinds = uiKinds;
-    Change.aCancelled.push_back(c);
+    Change.aCancelled.push_back(c);  // only marks the merchs asked for again in this batch
   };
   leave(cancel.m_iMarketId, cancel.m_StrMerchCode, cancel.m_uiPushKinds);
   for (const CPushMerchKey& k : cancel.m_aPushMerchs) leave(k.m_iMarketId, k.m_StrMerchCode, k.m_uiPushKinds);
@@ -226,8 +250,42 @@ long CCenterManager::SendRequest(std::unique_ptr<CMmiCommBase> pReq, int iServer
     m_aWaiting.push_back(std::move(pReq));
     return -1;
   }
+  KeepStanding(*pReq);
   m_mapPending[ret.m_iSerial] = {ret.m_iServerId, std::move(pReq), qtclock::NowMs()};
   return ret.m_iSerial;
+}
+
+void CCenterManager::KeepStanding(const CMmiCommBase& Req) {
+  switch (Req.m_eCommType) {
+    case ECTReqAuth:
+    case ECTReqHeart:
+    case ECTReqMarketInfo:
+    case ECTReqMerchInfo:
+    case ECTReqBroker:
+    case ECTReqTradeTime:
+    case ECTReqLogicBlockFile:
+    case ECTReqNetTest:
+    case ECTReqUploadData:
+    case ECTReqUploadOrgExData: return;
+    default: break;
+  }
+  // one that asks for what a kept one asks for, or more, takes its place
+  for (auto it = m_aStanding.begin(); it != m_aStanding.end();) {
+    CMmiCommBase::E_CompareResult relation = CMmiCommBase::ECRIntersect;
+    if (Req.CompareReq(it->get(), relation) &&
+        (relation == CMmiCommBase::ECRSame || relation == CMmiCommBase::ECRContains))
+      it = m_aStanding.erase(it);
+    else
+      ++it;
+  }
+  if (std::unique_ptr<CMmiCommBase> copy{NewCopyCommReqObject(&Req)}) m_aStanding.push_back(std::move(copy));
+  if (m_aStanding.size() > kMaxStanding) m_aStanding.erase(m_aStanding.begin());  // the oldest goes
+}
+
+void CCenterManager::ResendStanding() {
+  std::vector<std::unique_ptr<CMmiCommBase>> standing;
+  standing.swap(m_aStanding);
+  for (std::unique_ptr<CMmiCommBase>& r : standing) SendRequest(std::move(r), -1);
 }
 
 void CCenterManager::RequeueFromServer(long lServerId) {
@@ -262,7 +320,7 @@ void CCenterManager::NoteAnswered(long lSerial, CMmiCommBase& Msg) {
   });
 }
 
-void CCenterManager::MergeKLines(const CMerchKLineNode& Block) {
+void CCenterManager::MergeKLines(CMerchKLineNode& Block) {
   CheckUiThread("MergeKLines");
   CMerch* merch = nullptr;
   if (!m_MerchManager.FindMerch(Block.m_StrMerchCode, Block.m_iMarketId, merch) || !merch) return;
@@ -277,7 +335,10 @@ void CCenterManager::MergeKLines(const CMerchKLineNode& Block) {
     merch->m_aKLinesForMerch.Add(node);
   }
   node->ProcessKLindData(Block);
-  if (m_pOffline) m_pOffline->WriteKLines(merch->m_iMarketId, merch->m_StrMerchCode, Block.m_eKLineTypeBase, Block.m_KLines);
+  // the answer's bars go on to the offline store as they are
+  if (m_pOffline)
+    m_pOffline->WriteKLines(merch->m_iMarketId, merch->m_StrMerchCode, Block.m_eKLineTypeBase,
+                            std::move(Block.m_KLines));
   DispatchDataNotify(EDNKMerchKLine, merch, Block.m_eKLineTypeBase);
 }
 

@@ -76,6 +76,7 @@ CCenterManager::CCenterManager()
       m_pDataManager(new CCenterDataManager(*this)),
       m_pSecond(new CCenterPlaceholder()) {
   m_pNotify = std::make_unique<CEngineNotify>(*this);
+  COptimizeServer::Instance()->ResetRanking();  // an earlier data centre's servers are not this one's
 }
 
 CCenterManager::~CCenterManager() {
@@ -263,9 +264,11 @@ void CCenterManager::OnAuthAnswer(long lServerId, uint32_t uiServiceWord) {
   // the server that serves now says which quotes it gives this user
   m_UserInfo.m_iServiceType = uiServiceWord == EQSKDelayed ? EQSKDelayed : EQSKRealtime;
   if (m_bInitialized) {
-    // a fail-over or a new ranking: the tree stands; the new server gets every push registration
+    // a fail-over or a new ranking: the tree stands; the new server gets every push registration,
+    // and what the views were given is asked again, without them asking
     RestorePushRegistrations(lServerId);
     SendWaiting();
+    ResendStanding();
     return;
   }
   // without a sign-on in this attempt the quote server's answer is the authentication
@@ -615,41 +618,21 @@ void CCenterManager::HandleResponse(long lSerial, long lServerId, CMmiCommBase* 
       MergeTicks(static_cast<CMmiRespMerchTimeSales*>(pMsg)->m_MerchTimeSales);
       break;
     case ECTRespRealtimePrice:
-      OnRealtimePrices(static_cast<CMmiRespRealtimePrice*>(pMsg)->m_aRealtimePrices);
+      OnRealtimePrices(static_cast<CMmiRespRealtimePrice*>(pMsg)->m_aRealtimePrices, false);
       break;
-    case ECTPushPrice:
-      OnRealtimePrices(static_cast<CMmiPushPrice*>(pMsg)->m_aRealtimePrices);
-      break;
+    case ECTPushPrice: OnRealtimePrices(static_cast<CMmiPushPrice*>(pMsg)->m_aRealtimePrices, true); break;
+    case ECTPushTick: MergePushedTicks(*static_cast<CMmiPushTick*>(pMsg)); break;
+    case ECTRespReport:
+    case ECTRespBlockReport:
+    case ECTRespLinkMainMerch: MergeReport(*pMsg); break;
+    case ECTRespMarketSnapshot: MergeSnapshots(*static_cast<CMmiRespMarketSnapshot*>(pMsg)); break;
+    case ECTRespPlugIn: RoutePlugIn(*pMsg); break;
     case ECTRespRealtimeLevel2: MergeLevel2(static_cast<CMmiRespRealtimeLevel2*>(pMsg)->m_RealtimeLevel2, false); break;
     case ECTPushLevel2: MergeLevel2(static_cast<CMmiPushLevel2*>(pMsg)->m_RealtimeLevel2, true); break;
-    default:
-      break;
+    default: MergeQuoteExtras(*pMsg); break;
   }
   if (DownloadAnswered(lSerial, pMsg)) return;
   SyncAnswered(lSerial);
-}
-
-void CCenterManager::OnRealtimePrices(const CArray<CRealtimePrice*, CRealtimePrice*>& aPrices) {
-  for (CRealtimePrice* p : aPrices) {
-    if (!p) continue;
-    NoteServerTime(p->m_TimeCurrent.m_time.GetTime());
-    CMerch* merch = nullptr;
-    if (!m_MerchManager.FindMerch(p->m_StrMerchCode, p->m_iMarketId, merch) || !merch) continue;
-    if (!merch->m_pRealtimePrice) merch->m_pRealtimePrice = new CRealtimePrice();
-    if (p->m_uiPartial)
-      merch->m_pRealtimePrice->PartCopy(*p);
-    else
-      *merch->m_pRealtimePrice = *p;
-    if (m_pOffline) m_pOffline->WritePrice(*merch->m_pRealtimePrice);
-    DispatchDataNotify(EDNKRealtimePrice, merch, 0);
-  }
-}
-
-void CCenterManager::UpdateRealtimePrice(const CRealtimePrice& Price, int, int, int) {
-  CArray<CRealtimePrice*, CRealtimePrice*> one;
-  CRealtimePrice copy(Price);
-  one.Add(&copy);
-  OnRealtimePrices(one);
 }
 
 // ---- server clock and trading days ----------------------------------------------------
@@ -704,6 +687,7 @@ void CCenterManager::Logout() {
   m_eSync = SyncStep::Idle;
   m_setSyncSerials.clear();
   m_bHaveUser = false;
+  m_aStanding.clear();
   m_UserInfo.Reset();
   m_StrPwd.Empty();
   m_bSignedOn = false;

@@ -39,6 +39,15 @@ class CListenerRegistry {
     return true;
   }
   bool Contains(T* p) const { return m_mapSerial.count(p) != 0; }
+  // The number the listener is registered under now; 0 when it is not.
+  uint64_t SerialOf(T* p) const {
+    auto it = m_mapSerial.find(p);
+    return it == m_mapSerial.end() ? 0 : it->second;
+  }
+  bool IsCurrent(T* p, uint64_t serial) const {
+    auto it = m_mapSerial.find(p);
+    return it != m_mapSerial.end() && it->second == serial;
+  }
   size_t Size() const { return m_aEntries.size(); }
   const CArray<T*, T*>& Array() const { return m_aMirror; }
 

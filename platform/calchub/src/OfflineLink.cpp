@@ -23,7 +23,13 @@ bool COfflineLink::ReadPrice(long lMarketId, const CString& StrCode, CRealtimePr
 
 void COfflineLink::WriteKLines(long lMarketId, const CString& StrCode, E_KLineTypeBase eBase,
                                const CArray<CKLine>& aBars) {
-  if (m_bReady && !aBars.IsEmpty()) m_pStore->WriteOfflineKLines(lMarketId, StrCode, eBase, EOKTOfflineData, aBars);
+  // merged and saved on the store's writer thread; reads see it at once
+  if (m_bReady && !aBars.IsEmpty()) m_pStore->QueueOfflineKLines(lMarketId, StrCode, eBase, EOKTOfflineData, aBars);
+}
+
+void COfflineLink::WriteKLines(long lMarketId, const CString& StrCode, E_KLineTypeBase eBase, CArray<CKLine>&& aBars) {
+  if (m_bReady && !aBars.IsEmpty())
+    m_pStore->QueueOfflineKLines(lMarketId, StrCode, eBase, EOKTOfflineData, std::move(aBars));
 }
 
 bool COfflineLink::ReadKLines(long lMarketId, const CString& StrCode, E_KLineTypeBase eBase, uint32_t uiEnd,

@@ -24,8 +24,11 @@ class COfflineLink {
   void WritePrice(const CRealtimePrice& Price);
   // False when the store holds no price of the merch.
   bool ReadPrice(long lMarketId, const CString& StrCode, CRealtimePrice& Price);
-  // Bars kept for offline use ("offlinedata"): merged into the stored series.
+  // Bars kept for offline use ("offlinedata"): merged into the stored series
+  // on the store's writer thread (the caller never waits for the disk).
   void WriteKLines(long lMarketId, const CString& StrCode, E_KLineTypeBase eBase, const CArray<CKLine>& aBars);
+  // The same, taking the bars over (no copy on the caller's thread).
+  void WriteKLines(long lMarketId, const CString& StrCode, E_KLineTypeBase eBase, CArray<CKLine>&& aBars);
   // All bars (uiEnd 0, iCount -1), or up to iCount bars ending at uiEnd.
   bool ReadKLines(long lMarketId, const CString& StrCode, E_KLineTypeBase eBase, uint32_t uiEnd, int iCount,
                   CArray<CKLine, CKLine>& aBars);

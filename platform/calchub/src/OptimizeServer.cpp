@@ -127,6 +127,13 @@ void COptimizeServer::WaitIdle() {
   if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id()) m_worker.join();
 }
 
+void COptimizeServer::ResetRanking() {
+  WaitIdle();
+  std::lock_guard<std::mutex> g(m_lock);
+  m_aServers.RemoveAll();
+  m_aSorted.RemoveAll();
+}
+
 void COptimizeServer::SortQuoteServersByPing() {
   WaitIdle();
   CArray<CServerState, CServerState&> servers;

@@ -22,7 +22,7 @@ struct T_Call {
   DWORD dwThread;
 };
 
-class CRecordingListener : public CIoViewListner {
+class CRecordingListener : public calchubtest::CEveryMerchListener {
  public:
   std::vector<T_Call> calls;
   void Note(int kind, CMerch* m, int p) { calls.push_back({kind, m, p, GetCurrentThreadId()}); }

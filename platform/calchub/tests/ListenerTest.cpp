@@ -11,7 +11,7 @@ using calchubtest::CCalchubHarness;
 
 namespace {
 
-class CScriptedListener : public CIoViewListner {
+class CScriptedListener : public calchubtest::CEveryMerchListener {
  public:
   std::function<void(CScriptedListener*)> onPrice;
   int calls = 0;
@@ -86,6 +86,11 @@ class CPlugInAlias : public CIoViewListner {
   int hits = 0;
   void OnVDataPluginResp(const CMmiCommBase*) override { ++hits; }
 };
+class CPlugInUpdate : public CIoViewListner {
+ public:
+  int hits = 0;
+  void OnVDataPlugInUpdate(const CMmiCommBase*) override { ++hits; }
+};
 template <int N>
 class CAttends : public CIoViewListner {
  public:
@@ -113,10 +118,12 @@ class CSchemeAlias : public CReportSchemeNotify {
 TEST(Listeners, AnOverrideOfEitherSpellingIsReached) {
   CPlugInCanonical canonical;
   CPlugInAlias alias;
-  for (CIoViewListner* p : {static_cast<CIoViewListner*>(&canonical), static_cast<CIoViewListner*>(&alias)})
+  CPlugInUpdate update;
+  for (CIoViewListner* p : std::initializer_list<CIoViewListner*>{&canonical, &alias, &update})
     p->OnVDataPlugInResp(nullptr);
   EXPECT_EQ(canonical.hits, 1);
   EXPECT_EQ(alias.hits, 1);
+  EXPECT_EQ(update.hits, 1);
 
   CAttends<0> a0;
   CAttends<1> a1;

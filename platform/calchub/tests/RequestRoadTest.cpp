@@ -33,7 +33,7 @@ namespace {
 
 constexpr uint32_t kWait = 30000;
 
-class CKLineView : public CIoViewListner {
+class CKLineView : public calchubtest::CEveryMerchListener {
  public:
   int updates = 0;
   void OnVDataMerchKLineUpdate(CMerch*, int) override { ++updates; }
@@ -51,18 +51,9 @@ class CKLineData : public CViewDataListner {
 class RequestRoad : public qtest::TempInstallTest {
  protected:
   void LogIn(CAbsCenterManager& c, const std::vector<peers::QuoteServer*>& servers, CFrameStandIn& frame) {
-    CArray<_ServerInfo, _ServerInfo&> list;
-    for (peers::QuoteServer* s : servers) {
-      _ServerInfo e = QuoteServerEntry(s->Port());
-      list.Add(e);
-    }
-    c.SetMainWnd(frame.Handle());
-    c.SetQuoteServers(list);
-    c.SetQuoteLogin(u"du.lan", u"pw-4410", u"channel-3");
-    c.BeginQuoteConnect();
-    ASSERT_TRUE(c.ConnectQuoteServers(CProxyInfo()));
-    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+    ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, servers, frame));
   }
+
   static CMmiReqMerchKLine DayBars(const peers::SimMerch& m, int64_t from, int64_t to) {
     CMmiReqMerchKLine r;
     r.m_iMarketId = m.market;
@@ -102,7 +93,7 @@ void SetKeys(R& r, const std::vector<const peers::SimMerch*>& merchs) {
     r.m_aAttachMerchs.Add(CMerchKey(merchs[i]->market, FromUtf8(merchs[i]->code)));
 }
 
-class CLevel2View : public CIoViewListner {
+class CLevel2View : public calchubtest::CEveryMerchListener {
  public:
   std::vector<std::pair<CMerch*, DWORD>> updates;  // merch, thread
   void OnVDataRealtimeLevel2Update(CMerch* p) override { updates.emplace_back(p, GetCurrentThreadId()); }
@@ -307,7 +298,7 @@ TEST_F(RequestRoad, Level2QueuesAreAskedPushedAndToldToTheViews) {
   c.RemoveViewListener(&view);
 }
 
-class CPriceView : public CIoViewListner {
+class CPriceView : public calchubtest::CEveryMerchListener {
  public:
   int prices = 0;
   void OnVDataRealtimePriceUpdate(CMerch*) override { ++prices; }

@@ -1,0 +1,235 @@
+// What the listeners attend: each listener's attended merchs are read at every
+// commit (and when it is added). They route the merch notices (a price, a
+// level-2 queue, bars or ticks of a merch reach only the listeners attending
+// it) and, for the listeners ready for requests, make the push registrations
+// together with calchub's own lists and the registration requests.
+#include <algorithm>
+#include <set>
+
+#include "CenterManager.h"
+#include "Merch.h"
+#include "MmiReqPush.h"
+#include "RealtimePrice.h"
+
+namespace {
+
+// The push kinds (CCenterManager::PushKind order) an attended entry asks for.
+uint32_t PushKindsOf(DWORD uiKinds, bool bPushView) {
+  uint32_t out = 0;
+  if (bPushView || uiKinds == 0 || (uiKinds & (EDKFRealtimePrice | EDKFKLine | EDKFRealtimePush))) out |= 1u << 0;
+  if (uiKinds & (EDKFTimeSales | EDKFRealtimeTick)) out |= 1u << 1;
+  if (uiKinds & EDKFLevel2) out |= 1u << 2;
+  return out;
+}
+
+// The data kind a notice asks a listener that lists nothing about.
+DWORD AskedKindOf(int iKind) {
+  switch (iKind) {
+    case EDNKMerchKLine: return EDKFKLine;
+    case EDNKRealtimeLevel2: return EDKFLevel2;
+    case EDNKMerchTimeSales: return EDKFTimeSales;
+    default: return EDKFRealtimePrice;
+  }
+}
+
+}  // namespace
+
+bool CCenterManager::IsRoutedKind(int iKind) {
+  return iKind == EDNKMerchKLine || iKind == EDNKRealtimePrice || iKind == EDNKRealtimeLevel2 ||
+         iKind == EDNKRealtimePricePush || iKind == EDNKMerchTimeSales;
+}
+
+void CCenterManager::RefreshAttends() {
+  CheckUiThread("RefreshAttends");
+  m_mapAttends.clear();
+  m_mapRoutes.clear();
+  m_aOpenListeners.clear();
+  m_ViewListeners.ForEach([&](CIoViewListner* p) { ReadAttends(p); });
+}
+
+void CCenterManager::ReadAttends(CIoViewListner* p) {
+  T_ListenerAttend& a = m_mapAttends[p];
+  a = T_ListenerAttend();
+  a.ullSerial = m_ViewListeners.SerialOf(p);
+  a.bReady = p->IsReadyForRequest();
+  a.bPushView = p->IsRealtimePushView();
+  a.iTag = p->GetListenerTag();
+  CArray<CSmartAttendMerch, CSmartAttendMerch&> entries;
+  p->GetSmartAttendMerchs(entries);
+  for (const CSmartAttendMerch& e : entries)
+    if (e.m_pMerch) a.aEntries.push_back(e);
+  if (a.aEntries.empty()) {
+    m_aOpenListeners.push_back({p, a.ullSerial, a.iTag});
+    return;
+  }
+  for (const CSmartAttendMerch& e : a.aEntries) {
+    std::vector<T_Route>& routes = m_mapRoutes[e.m_pMerch];
+    if (routes.empty() || routes.back().p != p) routes.push_back({p, a.ullSerial, a.iTag});
+  }
+}
+
+template <class F>
+void CCenterManager::ForEachRouted(int iKind, CMerch* pMerch, F&& f) {
+  // copied: a listener may add or remove listeners, or commit, from its call
+  std::vector<T_Route> targets;
+  if (auto it = m_mapRoutes.find(pMerch); it != m_mapRoutes.end()) targets = it->second;
+  const size_t routed = targets.size();
+  targets.insert(targets.end(), m_aOpenListeners.begin(), m_aOpenListeners.end());
+  const DWORD asked = AskedKindOf(iKind);
+  for (size_t i = 0; i < targets.size(); ++i) {
+    const T_Route& r = targets[i];
+    if (!m_ViewListeners.IsCurrent(r.p, r.ullSerial)) continue;
+    if (r.iTag != -1 && !(static_cast<DWORD>(r.iTag) & asked)) continue;  // not a kind it listens to
+    if (i >= routed && !r.p->IsAttendMerchData(pMerch, asked)) continue;
+    if (iKind == EDNKRealtimePricePush && !r.p->IsAttendMerchPush(pMerch) && !r.p->IsRealtimePushView()) continue;
+    f(r.p);
+  }
+}
+
+void CCenterManager::DispatchDataNotify(int iKind, CMerch* pMerch, int iParam) {
+  if (iKind < 1 || iKind > EDNKMaxKind) return;
+  if (!m_Hop.OnUiThread()) {
+    // Listeners are the UI thread's: move the call there.
+    m_Hop.RunOnUi([this, iKind, pMerch, iParam] { DispatchDataNotify(iKind, pMerch, iParam); });
+    return;
+  }
+  if (iKind == EDNKRealtimePrice) m_setPricePosted.erase(pMerch);
+  const T_QuotePushFlag* pFlags = nullptr;
+  T_QuotePushFlag flags;
+  if (iKind == EDNKRealtimePricePush) {
+    m_setPushPosted.erase(pMerch);
+    if (pMerch && pMerch->m_pRealtimePrice) {
+      // the fields pushed since the last notice; they start again from none
+      flags = pMerch->m_pRealtimePrice->m_Mask;
+      pMerch->m_pRealtimePrice->m_Mask = T_QuotePushFlag();
+      pFlags = &flags;
+    }
+  }
+  const int iValue = static_cast<int>(reinterpret_cast<intptr_t>(pMerch));
+  auto call = [&](CIoViewListner* p) {
+    switch (iKind) {
+      case EDNKMerchKLine: p->OnVDataMerchKLineUpdate(pMerch, iParam); break;
+      case EDNKRealtimePrice: p->OnVDataRealtimePriceUpdate(pMerch); break;
+      case EDNKRealtimeLevel2: p->OnVDataRealtimeLevel2Update(pMerch); break;
+      case EDNKPublicFile: p->OnVDataPublicFileUpdate(pMerch, iParam); break;
+      case EDNKMerchTrendIndex: p->OnVDataMerchTrendIndexUpdate(pMerch); break;
+      case EDNKMinuteBS: p->OnVDataMinuteBSUpdate(pMerch); break;
+      case EDNKMerchAuction: p->OnVDataMerchAuctionUpdate(pMerch); break;
+      case EDNKGeneralNormal: p->OnVDataGeneralNormalUpdate(pMerch); break;
+      case EDNKGeneralFinance: p->OnVDataGeneralFinanceUpdate(pMerch); break;
+      case EDNKBrokerBuySell: p->OnVDataBrokerBuySellUpdate(iValue); break;
+      case EDNKMarketSnapshot: p->OnVDataMarketSnapshotUpdate(iValue); break;
+      case EDNKWeightMode: p->OnWeightModeChanged(); break;
+      case EDNKMerchRefresh: p->OnVDataMerchRefresh(pMerch); break;
+      case EDNKRealtimePricePush: p->OnVDataRealtimePricePush(pMerch, pFlags); break;
+      case EDNKMerchTimeSales: p->OnVDataMerchTimeSalesUpdate(pMerch, iParam); break;
+      case EDNKTradingDay: p->OnVDataTradingDayUpdate(pMerch); break;
+      case EDNKOddLot: p->OnVDataOddLotUpdate(pMerch); break;
+      case EDNKAHsym: p->OnVDataAHsymUpdate(); break;
+      case EDNKForceUpdate: p->OnVDataForceUpdate(); break;
+      case EDNKInfoMines: p->OnInfoMinesChanged(pMerch); break;
+      case EDNKMerchData: p->OnVDataMerchDataUpdate(pMerch, iParam); break;
+      case EDNKLinkMerch: p->OnVDataLinkMerchUpdate(pMerch); break;
+      case EDNKFreeText: p->OnVDataFreeTextUpdate(pMerch); break;
+      case EDNKBrokerInOut: p->OnVDataBrokerInOutUpdate(pMerch); break;
+      case EDNKMerchSummary: p->OnVDataMerchSummaryUpdate(pMerch); break;
+      case EDNKMerchUpdate: p->OnVDataMerchUpdate(pMerch); break;
+      case EDNKLandMine: p->OnVDataLandMineUpdate(pMerch); break;
+      case EDNKSpreadTable: p->OnVDataSpreatTableUpdate(iValue); break;
+      default: break;  // traffic and record notices: nothing for the listeners here
+    }
+  };
+  if (IsRoutedKind(iKind) && pMerch)
+    ForEachRouted(iKind, pMerch, call);
+  else
+    m_ViewListeners.ForEach(call);
+}
+
+void CCenterManager::PostPriceNotice(CMerch* pMerch, bool bPushed) {
+  if (m_setPricePosted.insert(pMerch).second && !PostDataNotify(EDNKRealtimePrice, pMerch, 0))
+    m_setPricePosted.erase(pMerch);
+  if (bPushed && m_setPushPosted.insert(pMerch).second && !PostDataNotify(EDNKRealtimePricePush, pMerch, 0))
+    m_setPushPosted.erase(pMerch);
+}
+
+void CCenterManager::OnOwnPriceNotice(CMerch* pMerch) {
+  // as the frame does: up to ten more price notices queued behind this one go with it
+  std::vector<CMerch*> merchs{pMerch};
+  MSG msg;
+  while (merchs.size() < 11 && PeekMessageW(&msg, m_Hop.OwnWindow(), kMsgRealtimePrice, kMsgRealtimePrice, PM_REMOVE)) {
+    auto* p = reinterpret_cast<CMerch*>(msg.wParam);
+    if (p && std::find(merchs.begin(), merchs.end(), p) == merchs.end()) merchs.push_back(p);
+  }
+  for (CMerch* p : merchs) DispatchDataNotify(EDNKRealtimePrice, p, 0);
+}
+
+// ---- the push registrations the views and calchub's lists want ------------------------------
+
+void CCenterManager::AddSmartAttendMerch(const CSmartAttendMerch& Entry, int iOwner) {
+  CheckUiThread("AddSmartAttendMerch");
+  if (!Entry.m_pMerch) return;
+  std::vector<CSmartAttendMerch>& list = m_mapOwnerAttends[iOwner];
+  auto it =
+      std::find_if(list.begin(), list.end(), [&](const CSmartAttendMerch& e) { return e.m_pMerch == Entry.m_pMerch; });
+  if (it != list.end())
+    it->m_uiDataKinds |= Entry.m_uiDataKinds;
+  else
+    list.push_back(Entry);
+  ScheduleCommit();
+}
+
+void CCenterManager::RemoveSmartAttendMerchs(int iOwner) {
+  CheckUiThread("RemoveSmartAttendMerchs");
+  if (m_mapOwnerAttends.erase(iOwner)) ScheduleCommit();
+}
+
+void CCenterManager::DiffPushSets(T_PushChange& Change) {
+  RefreshAttends();
+  std::set<CMerchKey> wanted[kPushKinds];
+  std::vector<CMerchKey> order[kPushKinds];  // wanted, in the order first asked
+  auto want = [&](int kind, const CMerchKey& k) {
+    if (wanted[kind].insert(k).second) order[kind].push_back(k);
+  };
+  auto wantEntry = [&](const CSmartAttendMerch& e, bool pushView) {
+    const uint32_t kinds = PushKindsOf(e.m_uiDataKinds, pushView);
+    const CMerchKey key(e.m_pMerch->m_iMarketId, e.m_pMerch->m_StrMerchCode);
+    for (int kind = 0; kind < kPushKinds; ++kind)
+      if (kinds & (1u << kind)) want(kind, key);
+  };
+  for (int kind = 0; kind < kPushKinds; ++kind)
+    for (const CMerchKey& k : m_aAskedKeys[kind]) want(kind, k);
+  m_ViewListeners.ForEach([&](CIoViewListner* p) {
+    auto it = m_mapAttends.find(p);
+    if (it == m_mapAttends.end() || !it->second.bReady) return;
+    for (const CSmartAttendMerch& e : it->second.aEntries) wantEntry(e, it->second.bPushView);
+  });
+  for (const auto& [owner, list] : m_mapOwnerAttends)
+    for (const CSmartAttendMerch& e : list) wantEntry(e, false);
+
+  std::map<CMerchKey, uint32_t> leaving;  // merch -> kind bits
+  for (int kind = 0; kind < kPushKinds; ++kind) {
+    std::vector<CMerchKey>& registered = m_aPushKeys[kind];
+    std::set<CMerchKey> had(registered.begin(), registered.end());
+    std::vector<CMerchKey> next;
+    for (const CMerchKey& k : registered) {
+      if (wanted[kind].count(k))
+        next.push_back(k);
+      else
+        leaving[k] |= 1u << kind;
+    }
+    for (const CMerchKey& k : order[kind])
+      if (!had.count(k)) {
+        next.push_back(k);
+        Change.bChanged[kind] = true;
+      }
+    registered.swap(next);
+  }
+  Change.aCancelled.clear();  // what the requests cancelled and is still wanted stays
+  for (const auto& [key, kinds] : leaving) {
+    CPushMerchKey c;
+    c.m_iMarketId = key.m_iMarketId;
+    c.m_StrMerchCode = key.m_StrMerchCode;
+    c.m_uiPushKinds = kinds;
+    Change.aCancelled.push_back(c);
+  }
+}

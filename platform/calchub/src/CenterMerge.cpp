@@ -1,0 +1,272 @@
+// Answers and pushes merged into the market tree on the UI thread, then told
+// to the listeners through the frame's messages: realtime prices with their
+// push flags, pushed ticks, report pages, market snapshots, the Hong Kong and
+// index data of a merch, and plug-in answers by their type.
+#include <algorithm>
+
+#include "Breed.h"
+#include "CenterManager.h"
+#include "Market.h"
+#include "Merch.h"
+#include "MerchTimeSales.h"
+#include "MmiCommBasePlugIn.h"
+#include "MmiRespHongKong.h"
+#include "MmiRespIndex.h"
+#include "MmiRespQuote.h"
+#include "OfflineLink.h"
+#include "RealtimePrice.h"
+
+namespace {
+void MarkAll(T_QuotePushFlag& Flags) {
+  for (DWORD& w : Flags.m_auiFlags) w = ~DWORD(0);
+}
+void MarkAlso(T_QuotePushFlag& Flags, const T_QuotePushFlag& More) {
+  for (int i = 0; i < T_QuotePushFlag::KWordCount; ++i) Flags.m_auiFlags[i] |= More.m_auiFlags[i];
+}
+template <class T>
+void CopyItems(CArray<T>& aTo, const CArray<T, const T&>& aFrom) {
+  aTo.SetSize(aFrom.GetSize());
+  for (INT_PTR i = 0; i < aFrom.GetSize(); ++i) aTo[i] = aFrom[i];
+}
+}  // namespace
+
+CMerch* CCenterManager::FindMerch(int32_t iMarketId, const CString& StrCode) {
+  CMerch* merch = nullptr;
+  return m_MerchManager.FindMerch(StrCode, iMarketId, merch) ? merch : nullptr;
+}
+
+void CCenterManager::MerchsOfKeys(const CArray<CMerchKey, const CMerchKey&>& aKeys, CArray<CMerch*, CMerch*>& aOut) {
+  aOut.RemoveAll();
+  for (const CMerchKey& k : aKeys)
+    if (CMerch* m = FindMerch(k.m_iMarketId, k.m_StrMerchCode)) aOut.Add(m);
+}
+
+// ---- realtime prices ----------------------------------------------------------------------
+
+void CCenterManager::OnRealtimePrices(const CArray<CRealtimePrice*, CRealtimePrice*>& aPrices) {
+  OnRealtimePrices(aPrices, false);
+}
+
+void CCenterManager::OnRealtimePrices(const CArray<CRealtimePrice*, CRealtimePrice*>& aPrices, bool bPushed) {
+  CheckUiThread("OnRealtimePrices");
+  for (CRealtimePrice* p : aPrices) {
+    if (!p) continue;
+    NoteServerTime(p->m_TimeCurrent.m_time.GetTime());
+    if (CMerch* merch = FindMerch(p->m_iMarketId, p->m_StrMerchCode)) {
+      MergePrice(*merch, *p);
+      PostPriceNotice(merch, bPushed);
+    }
+  }
+}
+
+void CCenterManager::MergePrice(CMerch& Merch, const CRealtimePrice& Price) {
+  CRealtimePrice*& quote = Merch.m_pRealtimePrice;
+  bool whole = m_setFullQuote.count(&Merch) != 0;
+  if (!quote) {
+    quote = new CRealtimePrice();
+    // a part of a quote lands on the last one kept offline, when there is one
+    if (Price.m_uiPartial && m_pOffline && m_pOffline->ReadPrice(Merch.m_iMarketId, Merch.m_StrMerchCode, *quote))
+      whole = true;
+    quote->m_iMarketId = Merch.m_iMarketId;
+    quote->m_StrMerchCode = Merch.m_StrMerchCode;
+    quote->m_Mask.Clear();
+  }
+  const T_QuotePushFlag before = quote->m_Mask;
+  if (!Price.m_uiPartial) {
+    *quote = Price;
+    quote->m_iMarketId = Merch.m_iMarketId;
+    quote->m_StrMerchCode = Merch.m_StrMerchCode;
+    quote->m_uiPartial = 0;
+    quote->m_Mask = before;
+    MarkAll(quote->m_Mask);
+    whole = true;
+  } else {
+    CRealtimePrice part(Price);
+    part.m_iMarketId = Merch.m_iMarketId;
+    part.m_StrMerchCode = Merch.m_StrMerchCode;
+    if (!quote->PartCopy(part)) return;
+    MarkAlso(quote->m_Mask, Price.m_Mask);
+  }
+  if (!whole) return;  // the rest of the quote is not known yet: nothing to keep
+  m_setFullQuote.insert(&Merch);
+  if (m_pOffline) m_pOffline->WritePrice(*quote);
+}
+
+void CCenterManager::UpdateRealtimePrice(const CRealtimePrice& Price, int, int, int) {
+  CArray<CRealtimePrice*, CRealtimePrice*> one;
+  CRealtimePrice copy(Price);
+  one.Add(&copy);
+  OnRealtimePrices(one, true);
+}
+
+// ---- pushed ticks -------------------------------------------------------------------------
+
+void CCenterManager::MergePushedTicks(const CMmiPushTick& Push) {
+  CheckUiThread("MergePushedTicks");
+  CMerch* merch = FindMerch(Push.m_iMarketId, Push.m_StrMerchCode);
+  if (!merch || Push.m_aTicks.IsEmpty()) return;
+  if (!merch->m_pMerchTimeSales) {
+    merch->m_pMerchTimeSales = new CMerchTimeSales();
+    merch->m_pMerchTimeSales->m_iMarketId = merch->m_iMarketId;
+    merch->m_pMerchTimeSales->m_StrMerchCode = merch->m_StrMerchCode;
+  }
+  bool added = false;
+  for (const CTick& t : Push.m_aTicks) {
+    if (!merch->m_pMerchTimeSales->ProcessRealtimeTick(t)) continue;  // faulty, or older than the series
+    if (!merch->m_pRealtimeTick) merch->m_pRealtimeTick = new CTick();
+    *merch->m_pRealtimeTick = t;
+    added = true;
+  }
+  if (added) PostDataNotify(EDNKMerchTimeSales, merch, 1);
+}
+
+// ---- reports and snapshots ----------------------------------------------------------------
+
+void CCenterManager::MergeReport(const CMmiCommBase& Msg) {
+  CheckUiThread("MergeReport");
+  CArray<CMerch*, CMerch*> merchs;
+  if (Msg.m_eCommType == ECTRespReport) {
+    const auto& r = static_cast<const CMmiRespReport&>(Msg);
+    MerchsOfKeys(r.m_aMerchKeys, merchs);
+    const int count = static_cast<int>(merchs.GetSize());
+    m_ViewListeners.ForEach([&](CIoViewListner* p) {
+      p->OnVDataReportUpdate(r.m_iMarketId, r.m_iSortType, r.m_bDescending, r.m_iBeginPos, count, merchs);
+    });
+  } else if (Msg.m_eCommType == ECTRespBlockReport) {
+    const auto& r = static_cast<const CMmiRespBlockReport&>(Msg);
+    MerchsOfKeys(r.m_aMerchKeys, merchs);
+    const int count = static_cast<int>(merchs.GetSize());
+    m_ViewListeners.ForEach([&](CIoViewListner* p) {
+      p->OnVDataBlockReportUpdate(r.m_iBlockId, r.m_iSortType, r.m_bDescending, r.m_iBeginPos, count, merchs);
+    });
+  } else if (Msg.m_eCommType == ECTRespLinkMainMerch) {
+    const auto& r = static_cast<const CMmiRespLinkMainMerch&>(Msg);
+    MerchsOfKeys(r.m_aMerchKeys, merchs);
+    const int total = static_cast<int>(r.m_aMerchKeys.GetSize());
+    m_ViewListeners.ForEach([&](CIoViewListner* p) { p->OnVDataLinkMainMerchUpdate(total, merchs); });
+  }
+}
+
+void CCenterManager::MergeSnapshots(const CMmiRespMarketSnapshot& Resp) {
+  CheckUiThread("MergeSnapshots");
+  for (const CMarketSnapshotInfo& s : Resp.m_aSnapshots) {
+    CMarket* market = nullptr;
+    if (!m_MerchManager.FindMarket(s.m_iMarketId, market) || !market) continue;
+    market->m_MarketSnapshotInfo = s;
+    PostDataNotify(EDNKMarketSnapshot, reinterpret_cast<CMerch*>(static_cast<intptr_t>(s.m_iMarketId)), 0);
+  }
+}
+
+// ---- Hong Kong and index data of a merch --------------------------------------------------
+
+void CCenterManager::MergeQuoteExtras(const CMmiCommBase& Msg) {
+  CheckUiThread("MergeQuoteExtras");
+  auto notify = [&](int kind, int32_t market, const CString& code, int param = 0) {
+    if (CMerch* m = FindMerch(market, code)) PostDataNotify(kind, m, param);
+  };
+  switch (Msg.m_eCommType) {
+    case ECTRespOddLot: {
+      const auto& r = static_cast<const CMmiRespOddLot&>(Msg);
+      notify(EDNKOddLot, r.m_iMarketId, r.m_StrMerchCode);
+      break;
+    }
+    case ECTRespLinkMerch: {
+      const auto& r = static_cast<const CMmiRespLinkMerch&>(Msg);
+      if (CMerch* m = FindMerch(r.m_iMarketId, r.m_StrMerchCode)) {
+        CArray<CMerch*, CMerch*> links;
+        MerchsOfKeys(r.m_aMerchKeys, links);
+        m->m_aLinkMerchs.RemoveAll();
+        for (CMerch* l : links) m->m_aLinkMerchs.Add(l);
+        PostDataNotify(EDNKLinkMerch, m, 0);
+      }
+      break;
+    }
+    case ECTRespFreeText: {
+      const auto& r = static_cast<const CMmiRespFreeText&>(Msg);
+      notify(EDNKFreeText, r.m_iMarketId, r.m_StrMerchCode);
+      break;
+    }
+    case ECTRespMerchSummary: {
+      const auto& r = static_cast<const CMmiRespMerchSummary&>(Msg);
+      notify(EDNKMerchSummary, r.m_iMarketId, r.m_StrMerchCode);
+      break;
+    }
+    case ECTRespSpreatTable: {
+      const auto& r = static_cast<const CMmiRespSpreatTable&>(Msg);
+      std::vector<T_SpreatTable>& tables = m_mapSpreadTables[r.m_iMarketId];
+      tables.assign(r.m_aSpreatTables.begin(), r.m_aSpreatTables.end());
+      if (r.m_iMarketId >= 0)
+        PostDataNotify(EDNKSpreadTable, reinterpret_cast<CMerch*>(static_cast<intptr_t>(r.m_iMarketId)), 0);
+      break;
+    }
+    case ECTRespAHsym: PostDataNotify(EDNKAHsym, nullptr, 0); break;
+    case ECTRespBrokerInOut: {
+      const auto& r = static_cast<const CMmiRespBrokerInOut&>(Msg);
+      if (CMerch* m = FindMerch(r.m_iMarketId, r.m_StrMerchCode)) {
+        CopyItems(m->m_aBrokerInOut, r.m_aBrokerIOItems);
+        PostDataNotify(EDNKBrokerInOut, m, 0);
+      }
+      break;
+    }
+    case ECTRespBrokerBuySell: {
+      const auto& r = static_cast<const CMmiRespBrokerBuySell&>(Msg);
+      PostDataNotify(EDNKBrokerBuySell, reinterpret_cast<CMerch*>(static_cast<intptr_t>(r.m_iHeadValue1)), 0);
+      break;
+    }
+    case ECTRespGeneralNormal:
+    case ECTPushGeneralNormal: PostDataNotify(EDNKGeneralNormal, nullptr, 0); break;
+    case ECTRespGeneralFinance: PostDataNotify(EDNKGeneralFinance, nullptr, 0); break;
+    case ECTRespMerchTrendIndex:
+    case ECTPushMerchTrendIndex: {
+      const auto& r = static_cast<const CMmiRespMerchTrendIndex&>(Msg);
+      if (CMerch* m = FindMerch(r.m_iMarketId, r.m_StrMerchCode)) {
+        CopyItems(m->m_aMerchTrendIndexs, r.m_aTrendIndexes);
+        PostDataNotify(EDNKMerchTrendIndex, m, 0);
+      }
+      break;
+    }
+    case ECTRespMerchAuction: {
+      const auto& r = static_cast<const CMmiRespMerchAuction&>(Msg);
+      if (CMerch* m = FindMerch(r.m_iMarketId, r.m_StrMerchCode)) {
+        CopyItems(m->m_aMerchAuctions, r.m_aAuctions);
+        PostDataNotify(EDNKMerchAuction, m, 0);
+      }
+      break;
+    }
+    case ECTRespMinuteBS:
+    case ECTPushMinuteBS: {
+      const auto& r = static_cast<const CMmiRespMinuteBS&>(Msg);
+      if (CMerch* m = FindMerch(r.m_iMarketId, r.m_StrMerchCode)) {
+        CopyItems(m->m_aMinuteBS, r.m_aMinuteBSs);
+        PostDataNotify(EDNKMinuteBS, m, 0);
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+float CCenterManager::GetSpreadPriceStep(int iMarketId, const CString& StrSpreadKey, float fPrice, int iSide) {
+  // bands in thousandths: the step of the band a price lies in, above it (side 1) or below it (side 0)
+  auto it = m_mapSpreadTables.find(iMarketId);
+  if (it == m_mapSpreadTables.end()) return 0.f;
+  for (const T_SpreatTable& t : it->second) {
+    if (!StrSpreadKey.IsEmpty() && t.m_StrTableCode.CompareNoCase(StrSpreadKey) != 0) continue;
+    const double at = static_cast<double>(fPrice) * 1000.0;
+    int32_t step = 0;
+    for (const T_SpItem& band : t.m_aSpItems)
+      if (iSide ? band.m_iFrom <= at : band.m_iFrom < at) step = band.m_iSpread;
+    return step > 0 ? static_cast<float>(step / 1000.0) : 0.f;
+  }
+  return 0.f;
+}
+
+// ---- plug-in answers ----------------------------------------------------------------------
+
+void CCenterManager::RoutePlugIn(const CMmiCommBase& Msg) {
+  CheckUiThread("RoutePlugIn");
+  // by type: the listeners that take plug-in answers, and the plug-in data views
+  m_ViewListeners.ForEach([&](CIoViewListner* p) {
+    if (p->IsAttendPlugInData() || p->IsPlugInDataView()) p->OnVDataPlugInResp(&Msg);
+  });
+}

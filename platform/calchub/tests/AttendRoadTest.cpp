@@ -1,0 +1,426 @@
+// What the views attend against the loopback quote server: the ready views'
+// attended merchs and calchub's own lists make the push registrations, which
+// follow them at each commit; pushes are merged into the merchs (partial
+// quotes, ticks) and reach only the views attending them, on the UI thread;
+// after a fail-over the views' data comes back without their asking.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "AbsDataManager.h"
+#include "CalchubHarness.h"
+#include "Clock.h"
+#include "MerchTimeSales.h"
+#include "MmiReqExtend.h"
+#include "MmiReqQuote.h"
+#include "QuoteServer.h"
+#include "TempInstall.h"
+
+using calchubtest::CCalchubHarness;
+using calchubtest::CFrameStandIn;
+using calchubtest::QuoteServerEntry;
+using qtstr::FromUtf8;
+
+namespace {
+
+constexpr uint32_t kWait = 30000;
+
+// A view as the view base answers the data centre: its attended entries,
+// whether it is ready for requests, and what reached it (with the thread).
+class CAttendingView : public CIoViewListner {
+ public:
+  struct T_Heard {
+    int iKind;
+    CMerch* pMerch;
+    int iParam;
+    DWORD dwThread;
+  };
+  std::vector<CSmartAttendMerch> entries;
+  bool ready = true;
+  bool push = false;
+  int tag = -1;
+  std::vector<T_Heard> heard;
+  std::vector<std::pair<int, std::vector<CMerch*>>> reports;  // market, merchs
+  std::function<void()> onPrice;
+
+  void Attend(CMerch* m, DWORD kinds) { entries.push_back({m, kinds, 0}); }
+  size_t Count(int kind, CMerch* m = nullptr) const {
+    return std::count_if(heard.begin(), heard.end(),
+                         [&](const T_Heard& h) { return h.iKind == kind && (!m || h.pMerch == m); });
+  }
+  std::set<CMerch*> MerchsHeard(int kind) const {
+    std::set<CMerch*> out;
+    for (const T_Heard& h : heard)
+      if (h.iKind == kind) out.insert(h.pMerch);
+    return out;
+  }
+  std::set<CMerch*> Attended() const {
+    std::set<CMerch*> out;
+    for (const CSmartAttendMerch& e : entries) out.insert(e.m_pMerch);
+    return out;
+  }
+
+  void GetSmartAttendMerchs(CArray<CSmartAttendMerch, CSmartAttendMerch&>& aOut) override {
+    for (CSmartAttendMerch e : entries) aOut.Add(e);
+  }
+  bool IsAttendMerchData(CMerch* m, DWORD kinds) override {
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const CSmartAttendMerch& e) { return e.m_pMerch == m && (e.m_uiDataKinds & kinds); });
+  }
+  bool IsAttendMerchPush(CMerch* m) override { return push && Attended().count(m); }
+  bool IsReadyForRequest() override { return ready; }
+  int GetListenerTag() override { return tag; }
+  void OnVDataReportUpdate(int iMarketId, int, BOOL, int, int, const CArray<CMerch*, CMerch*>& aMerchs) override {
+    reports.emplace_back(iMarketId, std::vector<CMerch*>(aMerchs.begin(), aMerchs.end()));
+  }
+  void OnVDataRealtimePriceUpdate(CMerch* m) override {
+    Note(EDNKRealtimePrice, m, 0);
+    if (onPrice) onPrice();
+  }
+  void OnVDataRealtimePricePush(CMerch* m, const T_QuotePushFlag* f) override {
+    Note(EDNKRealtimePricePush, m, f && !f->IsEmpty());
+  }
+  void OnVDataMerchKLineUpdate(CMerch* m, int flag) override { Note(EDNKMerchKLine, m, flag); }
+  void OnVDataMerchTimeSalesUpdate(CMerch* m, int pushed) override { Note(EDNKMerchTimeSales, m, pushed); }
+  void OnVDataSpreatTableUpdate(int market) override { Note(EDNKSpreadTable, nullptr, market); }
+
+ private:
+  void Note(int kind, CMerch* m, int param) { heard.push_back({kind, m, param, GetCurrentThreadId()}); }
+};
+
+class AttendRoad : public qtest::TempInstallTest {
+ protected:
+  void LogIn(CAbsCenterManager& c, const std::vector<peers::QuoteServer*>& servers, CFrameStandIn& frame) {
+    ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, servers, frame));
+  }
+
+  static CMerch* Merch(CAbsCenterManager& c, const peers::SimMerch& m) {
+    CMerch* merch = nullptr;
+    return c.GetMerchManager().FindMerch(FromUtf8(m.code), m.market, merch) ? merch : nullptr;
+  }
+  static void AskPrice(CAbsCenterManager& c, CMerch* m) {
+    CMmiReqRealtimePrice r;
+    r.m_iMarketId = m->m_iMarketId;
+    r.m_StrMerchCode = m->m_StrMerchCode;
+    EXPECT_TRUE(c.RequestViewData(&r));
+  }
+  // Steps the market until each merch wanted has traded; the merchs that traded.
+  static std::set<size_t> StepUntilTraded(peers::QuoteServer& server, const std::set<size_t>& wanted) {
+    std::set<size_t> traded;
+    for (int i = 0; i < 2000 && !std::includes(traded.begin(), traded.end(), wanted.begin(), wanted.end()); ++i)
+      for (size_t m : server.StepMarket()) traded.insert(m);
+    return traded;
+  }
+  static std::set<size_t> Indices(std::initializer_list<const peers::SimMerch*> merchs) {
+    std::set<size_t> out;
+    for (const peers::SimMerch* m : merchs) out.insert(m->index);
+    return out;
+  }
+};
+
+TEST_F(AttendRoad, TheReadyViewsAndOwnListsMakeTheRegistrationsAtEachCommit) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CFrameStandIn frame(c);
+  LogIn(c, {&server}, frame);
+  const auto sh = server.Market().MerchsOf(0);
+  CAttendingView shown, hidden;
+  shown.Attend(Merch(c, *sh[0]), EDKFRealtimePrice | EDKFKLine);
+  shown.Attend(Merch(c, *sh[1]), EDKFTimeSales);
+  shown.Attend(Merch(c, *sh[2]), EDKFLevel2);
+  hidden.ready = false;
+  hidden.Attend(Merch(c, *sh[3]), EDKFRealtimePrice);
+  c.AddViewListener(&shown);
+  c.AddViewListener(&hidden);
+  CSmartAttendMerch ticker{Merch(c, *sh[4]), EDKFRealtimePrice, 0};
+  c.AddSmartAttendMerch(ticker, 4);
+
+  AskPrice(c, Merch(c, *sh[0]));
+  c.CommitRequests();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        return server.PriceRegistrations(0) == Indices({sh[0], sh[4]});
+      },
+      kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return server.TickRegistrations(0) == Indices({sh[1]}); }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return server.Level2Registrations(0) == Indices({sh[2]}); }, kWait));
+  EXPECT_EQ(server.RequestCount(202), 1);  // one set per kind
+
+  // the hidden view is shown and asks: it is registered and fed from then on
+  hidden.ready = true;
+  AskPrice(c, Merch(c, *sh[3]));
+  c.CommitRequests();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        return server.PriceRegistrations(0) == Indices({sh[0], sh[3], sh[4]});
+      },
+      kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return hidden.Count(EDNKRealtimePrice, Merch(c, *sh[3])) >= 1; }));
+  StepUntilTraded(server, Indices({sh[3]}));
+  const size_t before = hidden.Count(EDNKRealtimePrice);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return hidden.Count(EDNKRealtimePrice) > before; }, kWait));
+
+  // a view that stops attending a merch, and an own list removed: cancelled at the next commit
+  shown.entries.erase(shown.entries.begin());
+  c.RemoveSmartAttendMerchs(4);
+  c.CommitRequests();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return server.PriceRegistrations(0) == Indices({sh[3]}); }, kWait));
+  EXPECT_EQ(server.RequestCount(205), 1);
+  EXPECT_EQ(server.TickRegistrations(0), Indices({sh[1]}));
+  c.RemoveViewListener(&shown);
+  c.RemoveViewListener(&hidden);
+}
+
+TEST_F(AttendRoad, PushesReachOnlyTheViewsAttendingThemOnTheUiThread) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CFrameStandIn frame(c);
+  LogIn(c, {&server}, frame);
+  const auto sz = server.Market().MerchsOf(1000);
+  CAttendingView first, second, none;
+  first.push = true;
+  for (size_t i = 0; i < 3; ++i) first.Attend(Merch(c, *sz[i]), EDKFRealtimePush | EDKFRealtimeTick);
+  for (size_t i = 3; i < 6; ++i) second.Attend(Merch(c, *sz[i]), EDKFRealtimePrice);
+  for (CAttendingView* v : {&first, &second, &none}) c.AddViewListener(v);
+  AskPrice(c, Merch(c, *sz[0]));
+  c.CommitRequests();
+  const std::set<size_t> all = Indices({sz[0], sz[1], sz[2], sz[3], sz[4], sz[5]});
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return server.PriceRegistrations(0) == all; }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return server.TickRegistrations(0).size() == 3; }, kWait));
+
+  const std::set<size_t> traded = StepUntilTraded(server, all);
+  ASSERT_TRUE(std::includes(traded.begin(), traded.end(), all.begin(), all.end()));
+  // every push of the last step merged: the merchs show the market's last trade and quote
+  auto merged = [&](size_t i) {  // the first three with their ticks
+    CMerch* m = Merch(c, *sz[i]);
+    const std::vector<peers::SimTick> ticks = server.Market().Ticks(sz[i]->index);
+    return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fPriceNew == server.Market().Quote(sz[i]->index).last &&
+           (i >= 3 || (m->m_pRealtimeTick && !ticks.empty() && m->m_pRealtimeTick->m_fPriceNew == ticks.back().price));
+  };
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        for (size_t i = 0; i < 6; ++i)
+          if (!merged(i)) return false;
+        return first.MerchsHeard(EDNKRealtimePrice).size() == 3 && second.MerchsHeard(EDNKRealtimePrice).size() == 3 &&
+               first.MerchsHeard(EDNKMerchTimeSales).size() == 3;
+      },
+      kWait));
+  EXPECT_EQ(first.MerchsHeard(EDNKRealtimePrice), first.Attended());
+  EXPECT_EQ(second.MerchsHeard(EDNKRealtimePrice), second.Attended());
+  EXPECT_TRUE(none.heard.empty());
+  // the push notice with its flags goes to the view that takes pushes only
+  EXPECT_EQ(first.MerchsHeard(EDNKRealtimePricePush), first.Attended());
+  EXPECT_EQ(second.Count(EDNKRealtimePricePush), 0u);
+  for (const auto& h2 : first.heard)
+    if (h2.iKind == EDNKRealtimePricePush) EXPECT_EQ(h2.iParam, 1);
+  for (CAttendingView* v : {&first, &second})
+    for (const auto& heard : v->heard) EXPECT_EQ(heard.dwThread, h.UiThread());
+
+  // a pushed tick is merged into the merch's last tick and its time and sales
+  EXPECT_EQ(first.MerchsHeard(EDNKMerchTimeSales), first.Attended());
+  for (size_t i = 0; i < 3; ++i) {
+    CMerch* m = Merch(c, *sz[i]);
+    const std::vector<peers::SimTick> ticks = server.Market().Ticks(sz[i]->index);
+    ASSERT_FALSE(ticks.empty());
+    ASSERT_NE(m->m_pRealtimeTick, nullptr);
+    ASSERT_NE(m->m_pMerchTimeSales, nullptr);
+    ASSERT_GT(m->m_pMerchTimeSales->m_Ticks.GetSize(), 0);
+    const CTick& last = m->m_pMerchTimeSales->m_Ticks[m->m_pMerchTimeSales->m_Ticks.GetSize() - 1];
+    EXPECT_EQ(last, *m->m_pRealtimeTick);
+    EXPECT_FLOAT_EQ(last.m_fPriceNew, ticks.back().price) << i;
+    // and the partial quotes that came first have their prices
+    ASSERT_NE(m->m_pRealtimePrice, nullptr);
+    EXPECT_FLOAT_EQ(m->m_pRealtimePrice->m_fPriceNew, server.Market().Quote(sz[i]->index).last) << i;
+  }
+  for (CAttendingView* v : {&first, &second, &none}) c.RemoveViewListener(v);
+}
+
+TEST_F(AttendRoad, APartialQuoteForAMerchWithoutOneIsMergedAndKeptOnceWhole) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CFrameStandIn frame(c);
+  LogIn(c, {&server}, frame);
+  const peers::SimMerch& m = *server.Market().MerchsOf(1000)[7];
+  CMerch* merch = Merch(c, m);
+  ASSERT_EQ(merch->m_pRealtimePrice, nullptr);
+  CAttendingView view;
+  view.Attend(merch, EDKFRealtimePush);
+  c.AddViewListener(&view);
+  c.CommitRequests();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return server.PriceRegistrations(0).count(m.index) == 1; }, kWait));
+  StepUntilTraded(server, {m.index});
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view.Count(EDNKRealtimePrice, merch) >= 1; }, kWait));
+  ASSERT_NE(merch->m_pRealtimePrice, nullptr);
+  EXPECT_EQ(merch->m_pRealtimePrice->m_iMarketId, m.market);
+  EXPECT_FLOAT_EQ(merch->m_pRealtimePrice->m_fPriceNew, server.Market().Quote(m.index).last);
+  // only part of a quote is known: nothing kept for offline use yet
+  CRealtimePrice stored;
+  EXPECT_FALSE(c.GetFirstObject()->ReadOfflineRealtimePrice(m.market, FromUtf8(m.code), stored));
+
+  // asked whole, it is kept
+  AskPrice(c, merch);
+  c.CommitRequests();
+  const float close = server.Market().Quote(m.index).prevClose;
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        CRealtimePrice p;
+        return c.GetFirstObject()->ReadOfflineRealtimePrice(m.market, FromUtf8(m.code), p) &&
+               p.m_fPricePrevClose == close;
+      },
+      kWait));
+  c.RemoveViewListener(&view);
+}
+
+TEST_F(AttendRoad, AfterAFailOverEveryViewsDataComesBackUnasked) {
+  peers::QuoteServer first, second;
+  ASSERT_TRUE(first.Start());
+  ASSERT_TRUE(second.Start());
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CFrameStandIn frame(c);
+  LogIn(c, {&first, &second}, frame);
+  const auto stocks = first.Market().MerchsOf(0);
+  CAttendingView chart, quote;
+  chart.Attend(Merch(c, *stocks[0]), EDKFKLine | EDKFRealtimePush);
+  quote.Attend(Merch(c, *stocks[1]), EDKFRealtimePrice);
+  c.AddViewListener(&chart);
+  c.AddViewListener(&quote);
+  CMmiReqMerchKLine bars;
+  bars.m_iMarketId = stocks[0]->market;
+  bars.m_StrMerchCode = FromUtf8(stocks[0]->code);
+  bars.m_eKLineType = EKTBDay;
+  bars.m_eReqTimeType = ERTYTimeRange;
+  bars.m_TimeStart = CGmtTime(peers::QuoteMarket::kToday - 30 * 86400);
+  bars.m_TimeEnd = CGmtTime(peers::QuoteMarket::kToday);
+  EXPECT_TRUE(c.RequestViewData(&bars));
+  AskPrice(c, Merch(c, *stocks[1]));
+  c.CommitRequests();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] { return chart.Count(EDNKMerchKLine) == 1 && quote.Count(EDNKRealtimePrice) >= 1; }, kWait));
+  const size_t quotesBefore = quote.Count(EDNKRealtimePrice);
+
+  first.Stop();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] { return chart.Count(EDNKMerchKLine) == 2 && quote.Count(EDNKRealtimePrice) > quotesBefore; }, kWait));
+  EXPECT_EQ(second.RequestCount(152), 1);
+  EXPECT_EQ(second.PriceRegistrations(0), Indices({stocks[0], stocks[1]}));
+  EXPECT_EQ(second.RequestCount(50), 0);  // no second synchronisation
+  c.RemoveViewListener(&chart);
+  c.RemoveViewListener(&quote);
+}
+
+TEST_F(AttendRoad, PriceNoticesOfOneMerchAreCoalescedAndARemovedViewIsNotCalled) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CFrameStandIn frame(c);
+  LogIn(c, {&server}, frame);
+  c.SetMainWnd(nullptr);  // the data centre's own window carries the notices, as the frame would
+  const peers::SimMerch& m = *server.Market().MerchsOf(0)[5];
+  CMerch* merch = Merch(c, m);
+  auto* remover = new CAttendingView();
+  auto* removed = new CAttendingView();
+  for (CAttendingView* v : {remover, removed}) {
+    v->Attend(merch, EDKFRealtimePrice);
+    c.AddViewListener(v);
+  }
+  remover->onPrice = [&] {
+    c.RemoveViewListener(removed);
+    delete removed;  // a call after this is a use after free
+    removed = nullptr;
+  };
+  CRealtimePrice price;
+  price.m_iMarketId = m.market;
+  price.m_StrMerchCode = FromUtf8(m.code);
+  for (int i = 1; i <= 5; ++i) {
+    price.m_fPriceNew = 10.f + i;
+    c.UpdateRealtimePrice(price);
+  }
+  CCalchubHarness::PumpUntil([] { return false; }, 200);
+  EXPECT_EQ(remover->Count(EDNKRealtimePrice, merch), 1u);  // five updates, one notice
+  EXPECT_EQ(removed, nullptr);
+  EXPECT_FLOAT_EQ(merch->m_pRealtimePrice->m_fPriceNew, 15.f);
+  c.RemoveViewListener(remover);
+  delete remover;
+}
+
+// The spread table the server gives a market answers the views' price steps.
+TEST_F(AttendRoad, ASpreadTableGivesThePriceStepOnEitherSide) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CFrameStandIn frame(c);
+  LogIn(c, {&server}, frame);
+  EXPECT_EQ(c.GetSpreadPriceStep(3000, u"HKSP", 5.f, 1), 0.f);  // none known yet
+  CAttendingView view;
+  c.AddViewListener(&view);
+  CMmiReqSpreatTable ask;
+  ask.m_iMarketId = 3000;
+  EXPECT_TRUE(c.RequestViewData(&ask));
+  c.CommitRequests();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view.Count(EDNKSpreadTable) == 1; }, kWait));
+  EXPECT_EQ(view.heard[0].iParam, 3000);
+  struct Case {
+    const char16_t* table;
+    float price;
+    int side;
+    float step;
+  } cases[] = {
+      {u"HKSP", 0.5f, 1, 0.001f}, {u"HKSP", 1.f, 1, 0.005f}, {u"HKSP", 1.f, 0, 0.001f},
+      {u"HKSP", 20.f, 0, 0.01f},  {u"", 20.f, 1, 0.01f},     {u"OTHER", 20.f, 1, 0.f},
+  };
+  for (const Case& k : cases)
+    EXPECT_FLOAT_EQ(c.GetSpreadPriceStep(3000, k.table, k.price, k.side), k.step) << k.price << " side " << k.side;
+  EXPECT_EQ(c.GetSpreadPriceStep(1000, u"HKSP", 20.f, 1), 0.f);
+  c.RemoveViewListener(&view);
+}
+
+// A report page reaches the views with the merchs of the tree; the prices two
+// views ask in one batch go in one request; a view whose tag leaves out a
+// kind is not told of it.
+TEST_F(AttendRoad, ReportPagesPricesOfABatchAndListenerTags) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CFrameStandIn frame(c);
+  LogIn(c, {&server}, frame);
+  const auto sh = server.Market().MerchsOf(0);
+  CAttendingView report, quote, untagged;
+  quote.Attend(Merch(c, *sh[1]), EDKFRealtimePrice);
+  untagged.Attend(Merch(c, *sh[1]), EDKFRealtimePrice);
+  untagged.tag = EDKFKLine;  // bars only
+  for (CAttendingView* v : {&report, &quote, &untagged}) c.AddViewListener(v);
+  const int pricesBefore = server.RequestCount(207);
+  CMmiReqReport page;
+  page.m_iMarketId = 0;
+  page.m_eSortField = 3;
+  page.m_bDescending = TRUE;
+  page.m_iStartPos = 2;
+  page.m_iCount = 5;
+  EXPECT_TRUE(c.RequestViewData(&page));
+  AskPrice(c, Merch(c, *sh[0]));
+  AskPrice(c, Merch(c, *sh[1]));
+  c.CommitRequests();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] { return report.reports.size() == 1 && quote.Count(EDNKRealtimePrice, Merch(c, *sh[1])) == 1; }, kWait));
+  const std::vector<const peers::SimMerch*> ranked = server.Market().Ranked(0, 3, true);
+  std::vector<CMerch*> want;
+  for (size_t i = 2; i < 7 && i < ranked.size(); ++i) want.push_back(Merch(c, *ranked[i]));
+  EXPECT_EQ(report.reports[0], std::make_pair(0, want));
+  EXPECT_EQ(server.RequestCount(207), pricesBefore + 1);
+  EXPECT_EQ(server.RequestsOf(207).back().body.size(), 2u * 18u);
+  EXPECT_EQ(untagged.Count(EDNKRealtimePrice), 0u);
+  for (CAttendingView* v : {&report, &quote, &untagged}) c.RemoveViewListener(v);
+}
+
+}  // namespace
