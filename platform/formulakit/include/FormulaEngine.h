@@ -79,7 +79,8 @@ class CFormulaEngine {
   int GetOutputCount() const { return static_cast<int>(m_aOutputs.size()); }
   const T_FormulaStmt& GetOutputStmt(int iOutput) const;
   // An output's values: array 0 the main one, 1-3 the extra arrays of the
-  // drawing functions (null where there is none). GetBarCount() values each.
+  // drawing functions (null where there is none). GetBarCount() values each,
+  // valid until the next computation.
   const float* GetOutputValues(int iOutput, int iArray = 0) const;
   // The entry of the drawing function of an output, or -1.
   int GetOutputDrawing(int iOutput) const;
@@ -95,6 +96,7 @@ class CFormulaEngine {
   std::unique_ptr<CFormularComputeParent> m_pCompiler;
   std::unique_ptr<Impl> m_pImpl;
   std::vector<int> m_aOutputs;  // statement index per output
+  // (the broadcast values of constant outputs live in the implementation)
   int m_iCount = 0;
   bool m_bIncremental = false;
 };

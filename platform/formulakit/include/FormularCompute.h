@@ -172,6 +172,10 @@ class CFormularComputeParent {
   // ENTERLONG, EXITLONG, ENTERSHORT, EXITSHORT in any case (trade formulas).
   int CheckTypeRules(E_FormularType eType) const;
 
+  // After compiling a lower-cased copy of StrOriginal: the statement and
+  // output names as the original writes them.
+  void TakeNameCase(const CString& StrOriginal);
+
   // The result lines, one per output line.
   int GetRlineNum() const { return static_cast<int>(m_aRLines.size()); }
   T_RLine* GetRline(int i);

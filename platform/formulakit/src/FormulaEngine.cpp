@@ -62,6 +62,7 @@ struct CFormulaEngine::Impl {
   bool hasExtra = false;
   CIndexDataSource* source = nullptr;
   Kline last{}, beforeLast{};
+  std::vector<std::vector<float>> broadcast;  // per output: a constant's value at every bar
   // bars of other merchs and periods, aligned with the formula's bars
   std::map<std::pair<std::u16string, int>, std::vector<Kline>> fetched;
 
@@ -968,14 +969,14 @@ void KDynaInfo(CFormulaEngine::Impl& e, int, const Arg* a, int, Slot& s, int fro
   CIndexDataSource* src = e.Source();
   float v = kEmpty;
   const int item = e.n ? Count(a[0].at(e.n - 1)) : -1;
-  if (src && e.merch && item >= 0 && !src->GetDynaInfo(e.merch, item, v)) v = kEmpty;
+  if (src && item >= 0 && !src->GetDynaInfo(e.merch, item, v)) v = kEmpty;
   KPluginConstant(e, s, from, to, v);
 }
 void KFinance(CFormulaEngine::Impl& e, int, const Arg* a, int, Slot& s, int from, int to) {
   CIndexDataSource* src = e.Source();
   float v = kEmpty;
   const int item = e.n ? Count(a[0].at(e.n - 1)) : -1;
-  if (src && e.merch && item >= 0 && !src->GetFinance(e.merch, item, v)) v = kEmpty;
+  if (src && item >= 0 && !src->GetFinance(e.merch, item, v)) v = kEmpty;
   KPluginConstant(e, s, from, to, v);
 }
 // EXTDATA(1) is the open interest; the rest has no source.
@@ -1290,6 +1291,7 @@ bool CFormulaEngine::Compile(const CString& StrText, const std::vector<std::pair
   m_iCount = 0;
   for (const auto& [name, value] : aParams) m_pCompiler->AddPara(name, value);
   if (m_pCompiler->Devide() != 0) return false;
+  m_pCompiler->TakeNameCase(StrText);
   const T_FormulaProgram& prog = m_pCompiler->GetProgram();
   m_pImpl->prog = &prog;
   m_pImpl->params = m_pCompiler->GetParaValues();
@@ -1303,6 +1305,7 @@ bool CFormulaEngine::Compile(const CString& StrText, const std::vector<std::pair
   }
   for (size_t k = 0; k < prog.m_aStmts.size(); ++k)
     if (prog.m_aStmts[k].m_eKind != EFSKVariable) m_aOutputs.push_back(static_cast<int>(k));
+  m_pImpl->broadcast.resize(m_aOutputs.size());
   return true;
 }
 
@@ -1408,7 +1411,12 @@ const T_FormulaStmt& CFormulaEngine::GetOutputStmt(int iOutput) const {
 const float* CFormulaEngine::GetOutputValues(int iOutput, int iArray) const {
   if (iOutput < 0 || iOutput >= GetOutputCount() || iArray < 0 || iArray > 3) return nullptr;
   const Slot& s = m_pImpl->slots.at(static_cast<size_t>(GetOutputStmt(iOutput).m_iInstr));
-  if (iArray == 0) return s.constant ? nullptr : s.v.data();
+  if (iArray == 0) {
+    if (!s.constant) return s.v.data();
+    std::vector<float>& b = m_pImpl->broadcast[static_cast<size_t>(iOutput)];
+    b.assign(static_cast<size_t>(m_iCount), s.v.empty() ? kEmpty : s.v[0]);
+    return b.data();
+  }
   const std::vector<float>& x = s.extra[iArray - 1];
   const int d = GetOutputDrawing(iOutput);
   return d < 0 || x.size() != static_cast<size_t>(m_iCount) ? nullptr : x.data();

@@ -326,7 +326,7 @@ class Compiler {
       flags |= f & (KInstrLookAhead | KInstrWhole);
       allConst = allConst && (f & KInstrConstant);
     }
-    if (op != EFOFunc && allConst) flags |= KInstrConstant;
+    if (op != EFOFunc && op != EFOCrossMerch && op != EFOCrossPeriod && allConst) flags |= KInstrConstant;
     ins.m_dwFlags = flags;
     m_prog.m_aInstr.push_back(ins);
     return static_cast<int>(m_prog.m_aInstr.size()) - 1;
@@ -521,6 +521,20 @@ class Compiler {
     return Fail(l.start, kErrExpr);
   }
 
+  // A colour word (or COLOR+BBGGRR) followed by ',' or ')'.
+  bool ColourArgument(DWORD& colour) {
+    if (AtEnd() || m_lex[m_pos].type != LIdent || !(IsOpAt(m_pos + 1, OComma) || IsOpAt(m_pos + 1, ORParen)))
+      return false;
+    const std::u16string w = LowerWord(m_lex[m_pos]);
+    bool found = ParseColourHex(w, colour);
+    for (const ColourWord& c : kColours)
+      if (w == c.name) colour = c.colour, found = true;
+    if (!found || m_params.count(w) || m_vars.count(w)) return false;
+    Kind(m_lex[m_pos], EFTKAttribute);
+    ++m_pos;
+    return true;
+  }
+
   // "CODE$CLOSE": a data name of another merch.
   bool CrossMerch(Value& v) {
     const Lex& l = m_lex[m_pos];
@@ -596,6 +610,16 @@ class Compiler {
         Value a;
         const int argPos = Pos();
         if (IsOp(ORParen) || IsOp(OComma)) return Fail(argPos, kErrExpr);
+        DWORD colour = 0;
+        if (ColourArgument(colour)) {
+          // a colour word as a whole argument (PARTLINE, DRAWBAND...): its colour value
+          args.push_back(Emit(EFOConst, argPos, {}, -1, static_cast<float>(colour)));
+          if (IsOp(OComma)) {
+            ++m_pos;
+            continue;
+          }
+          break;
+        }
         if (!Expr(a)) return false;
         const bool wantText = static_cast<int>(args.size()) == f->m_iTextArg;
         if (wantText && a.type != VString) return Fail(argPos, kErrTextNeeded);
@@ -708,6 +732,18 @@ int CFormularComputeParent::CheckTypeRules(E_FormularType eType) const {
   return 0;
 }
 
+void CFormularComputeParent::TakeNameCase(const CString& StrOriginal) {
+  if (StrOriginal.GetLength() != m_StrText.GetLength()) return;
+  size_t out = 0;
+  for (T_FormulaStmt& st : m_program.m_aStmts) {
+    if (!st.m_StrName.IsEmpty()) st.m_StrName = StrOriginal.Mid(st.m_iPos, st.m_StrName.GetLength());
+    if (st.m_eKind == EFSKVariable) continue;
+    if (out < m_aOutputNames.size()) m_aOutputNames[out] = st.m_StrName;
+    if (out < m_aRLines.size()) m_aRLines[out].m_StrName = st.m_StrName;
+    ++out;
+  }
+}
+
 T_RLine* CFormularComputeParent::GetRline(int i) {
   if (i < 0 || static_cast<size_t>(i) >= m_aRLines.size()) return nullptr;
   return &m_aRLines[static_cast<size_t>(i)];
@@ -734,6 +770,7 @@ int ComputeFormu2(CFormularCompute*& pCompute, INPUT_PARAM& input) {
     delete p;
     return 1;
   }
+  p->TakeNameCase(input.pFormular->m_StrFormular);
   for (int k = 0; k < p->GetRlineNum() && k < engine.GetOutputCount(); ++k) {
     T_RLine* line = p->GetRline(k);
     const float* v = engine.GetOutputValues(k, 0);

@@ -156,19 +156,7 @@ void FillIndexOutArray(const CFormulaEngine& engine, const CFormularContent* pCo
     const T_FormulaStmt& st = engine.GetOutputStmt(k);
     T_IndexOut& o = out.index[k];
     o.iPointNum = n;
-    const float* main = engine.GetOutputValues(k, 0);
-    if (main) {
-      o.pPoint = CopyValues(main, n);
-    } else {
-      // a constant line: the same value at every bar
-      o.pPoint = new float[static_cast<size_t>(n > 0 ? n : 1)];
-      const T_FormulaInstr& in = engine.GetCompiler().GetProgram().m_aInstr[static_cast<size_t>(st.m_iInstr)];
-      float c = in.m_fValue;
-      if (in.m_eOp == EFOParam && in.m_iIndex >= 0 &&
-          in.m_iIndex < static_cast<int>(engine.GetCompiler().GetParaValues().size()))
-        c = engine.GetCompiler().GetParaValues()[static_cast<size_t>(in.m_iIndex)];
-      for (int i = 0; i < n; ++i) o.pPoint[i] = c;
-    }
+    o.pPoint = CopyValues(engine.GetOutputValues(k, 0), n);
     o.StrName = st.m_StrName;
     if (pContent && pContent->m_iSpecialKind == ESIKMa && k < pContent->m_iParamNum) {
       const float v =
@@ -181,6 +169,7 @@ void FillIndexOutArray(const CFormulaEngine& engine, const CFormularContent* pCo
     if (st.m_iStyle >= 0) o.eIndexDrawType = StyleOfWord(GetFormulaFunctionInfo(st.m_iStyle).m_StrName);
     if (st.m_dwLineFlags & KLineDotLine) o.eIndexDrawType = EIDSDotLine;
     if (st.m_dwLineFlags & KLinePointDot) o.eIndexDrawType = EIDSPointDot;
+    if (st.m_dwLineFlags & KLineNoDraw) o.eIndexDrawType = EIDSNoDraw;
     const int drawing = engine.GetOutputDrawing(k);
     if (drawing >= 0) {
       const CString& StrFn = GetFormulaFunctionInfo(drawing).m_StrName;
@@ -203,7 +192,7 @@ void FillIndexOutArray(const CFormulaEngine& engine, const CFormularContent* pCo
       if (StrFn == u"DRAWKLINE2") o.iKlineDrawType = static_cast<int32_t>(engine.GetOutputArg(k, 4, 0.f));
       if (StrFn == u"DRAWTEXT" || StrFn == u"DRAWNUMBER") {
         const CString StrText = engine.GetOutputText(k);
-        const float* num = engine.GetOutputValues(k, 1);
+        const float* num = StrFn == u"DRAWNUMBER" ? engine.GetOutputValues(k, 1) : nullptr;
         o.aStrExtraData.SetSize(n);
         for (int i = 0; i < n; ++i)
           if (o.pPoint[i] != KIndexValueNone) o.aStrExtraData[i] = num ? NumberText(num[i]) : StrText;
