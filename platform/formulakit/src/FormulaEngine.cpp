@@ -43,6 +43,8 @@ struct Slot {
   std::vector<float> extra[3];  // extra arrays of drawing functions
   bool constant = false;
   bool computed = false;
+  bool state = false;    // keeps aux (running totals, SAR)
+  bool drawing = false;  // keeps extra arrays
 };
 
 }  // namespace
@@ -261,23 +263,37 @@ void Running(const Arg& x, Slot& s, int i) {
   s.aux[2][static_cast<size_t>(i)] = sq;
 }
 
+// The sum of X over [i-n+1, i], false when the window leaves the series or
+// holds an empty value (one pass).
+inline bool WindowSum(const Arg& x, int i, int n, double& sum) {
+  if (n <= 0 || i - n + 1 < 0) return false;
+  sum = 0;
+  const float* p = x.p;
+  if (x.stride == 0) {
+    if (Bad(p[0])) return false;
+    sum = static_cast<double>(p[0]) * n;
+    return true;
+  }
+  for (int j = i - n + 1; j <= i; ++j) {
+    const float v = p[j];
+    if (Bad(v)) return false;
+    sum += v;
+  }
+  return true;
+}
+
 void KMa(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int to) {
   float* out = s.v.data();
   for (int i = from; i <= to; ++i) {
     const int n = Count(a[1].at(i));
+    double sum;
     if (n == 0) {
       Running(a[0], s, i);
       const double cnt = s.aux[1][static_cast<size_t>(i)];
       out[i] = cnt > 0 ? Val(s.aux[0][static_cast<size_t>(i)] / cnt) : kEmpty;
-      continue;
+    } else {
+      out[i] = WindowSum(a[0], i, n, sum) ? Val(sum / n) : kEmpty;
     }
-    if (!Window(a[0], i, n)) {
-      out[i] = kEmpty;
-      continue;
-    }
-    double sum = 0;
-    for (int j = i - n + 1; j <= i; ++j) sum += a[0].at(j);
-    out[i] = Val(sum / n);
   }
 }
 
@@ -285,18 +301,13 @@ void KSum(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int 
   float* out = s.v.data();
   for (int i = from; i <= to; ++i) {
     const int n = Count(a[1].at(i));
+    double sum;
     if (n == 0) {
       Running(a[0], s, i);
       out[i] = s.aux[1][static_cast<size_t>(i)] > 0 ? Val(s.aux[0][static_cast<size_t>(i)]) : kEmpty;
-      continue;
+    } else {
+      out[i] = WindowSum(a[0], i, n, sum) ? Val(sum) : kEmpty;
     }
-    if (!Window(a[0], i, n)) {
-      out[i] = kEmpty;
-      continue;
-    }
-    double sum = 0;
-    for (int j = i - n + 1; j <= i; ++j) sum += a[0].at(j);
-    out[i] = Val(sum);
   }
 }
 
@@ -329,29 +340,31 @@ void KCountT(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, i
   }
 }
 
-// HHV, LLV and their bar distances.
+// HHV, LLV and their bar distances (the newest bar holding the extreme).
 template <bool High, bool Bars>
 void KExtreme(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int to) {
   float* out = s.v.data();
   for (int i = from; i <= to; ++i) {
     const int n = Count(a[1].at(i));
-    int lo;
-    if (n == 0) {
-      lo = 0;
-    } else if (!Window(a[0], i, n)) {
+    const bool all = n == 0;
+    if (n < 0 || (!all && i - n + 1 < 0)) {
       out[i] = kEmpty;
       continue;
-    } else {
-      lo = i - n + 1;
     }
+    const int lo = all ? 0 : i - n + 1;
     float best = 0;
     int at = -1;
+    bool bad = false;
     for (int j = i; j >= lo; --j) {
       const float v = a[0].at(j);
-      if (Bad(v)) continue;
+      if (Bad(v)) {
+        bad = true;
+        if (!all) break;
+        continue;
+      }
       if (at < 0 || (High ? v > best : v < best)) best = v, at = j;
     }
-    out[i] = at < 0 ? kEmpty : Bars ? static_cast<float>(i - at) : best;
+    out[i] = at < 0 || (bad && !all) ? kEmpty : Bars ? static_cast<float>(i - at) : best;
   }
 }
 
@@ -672,13 +685,12 @@ template <StatKind K>
 void KStat(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int to) {
   for (int i = from; i <= to; ++i) {
     const int n = Count(a[1].at(i));
-    if (!Window(a[0], i, n)) {
+    double mean;
+    if (!WindowSum(a[0], i, n, mean)) {
       s.v[static_cast<size_t>(i)] = kEmpty;
       continue;
     }
     const int lo = i - n + 1;
-    double mean = 0;
-    for (int j = lo; j <= i; ++j) mean += a[0].at(j);
     mean /= n;
     double r = kNaN;
     if (K == SSlope || K == SForcast) {
@@ -1302,6 +1314,12 @@ bool CFormulaEngine::Compile(const CString& StrText, const std::vector<std::pair
     const T_FormulaInstr& in = prog.m_aInstr[i];
     if (in.m_eOp == EFOFunc) m_pImpl->kernels[i] = table[static_cast<size_t>(in.m_iIndex)];
     m_pImpl->slots[i].constant = (in.m_dwFlags & KInstrConstant) != 0;
+    if (in.m_eOp == EFOFunc) {
+      const T_FormulaFunctionInfo& f = GetFormulaFunctionInfo(in.m_iIndex);
+      const CString& name = f.m_StrName;
+      m_pImpl->slots[i].state = name == u"MA" || name == u"SUM" || name == u"SAR" || name == u"SARTURN";
+      m_pImpl->slots[i].drawing = f.m_eKind == EFFKDrawing || name == u"SARTURN";
+    }
   }
   for (size_t k = 0; k < prog.m_aStmts.size(); ++k)
     if (prog.m_aStmts[k].m_eKind != EFSKVariable) m_aOutputs.push_back(static_cast<int>(k));
@@ -1353,9 +1371,12 @@ bool CFormulaEngine::Compute(const Kline* pBars, int iCount) {
     if (s.constant) {
       s.v.assign(1, 0.f);
     } else {
-      s.v.assign(n, kEmpty);
-      for (auto& x : s.aux) x.assign(n, 0.0);
-      for (auto& x : s.extra) x.assign(n, kNone);
+      // every bar is written by the computation: no fill needed
+      s.v.resize(n);
+      if (s.state)
+        for (auto& x : s.aux) x.assign(n, 0.0);
+      if (s.drawing)
+        for (auto& x : s.extra) x.assign(n, kNone);
     }
   }
   for (size_t i = 0; i < e.slots.size(); ++i)
@@ -1388,8 +1409,10 @@ bool CFormulaEngine::UpdateLast(const Kline* pBars, int iCount) {
     const bool all = (f & (KInstrLookAhead | KInstrWhole)) != 0;
     if (appended) {
       s.v.resize(n, kEmpty);
-      for (auto& x : s.aux) x.resize(n, 0.0);
-      for (auto& x : s.extra) x.resize(n, kNone);
+      if (s.state)
+        for (auto& x : s.aux) x.resize(n, 0.0);
+      if (s.drawing)
+        for (auto& x : s.extra) x.resize(n, kNone);
     }
     if (all) {
       whole = true;

@@ -329,7 +329,28 @@ class Compiler {
     if (op != EFOFunc && op != EFOCrossMerch && op != EFOCrossPeriod && allConst) flags |= KInstrConstant;
     ins.m_dwFlags = flags;
     m_prog.m_aInstr.push_back(ins);
-    return static_cast<int>(m_prog.m_aInstr.size()) - 1;
+    const int at = static_cast<int>(m_prog.m_aInstr.size()) - 1;
+    // a function's arguments and a reference's text come after: shared by the callers
+    return op == EFOFunc || op == EFOCrossMerch || op == EFOCrossPeriod ? at : Share(at);
+  }
+
+  // The newest instruction, or an earlier one that computes the same (same
+  // operation and operands): every operation is a pure function of them.
+  int Share(int at) {
+    const T_FormulaInstr& ins = m_prog.m_aInstr[static_cast<size_t>(at)];
+    if (ins.m_eOp == EFOString) return at;
+    std::string key;
+    auto put = [&key](const void* p, size_t n) { key.append(static_cast<const char*>(p), n); };
+    put(&ins.m_eOp, sizeof ins.m_eOp);
+    put(&ins.m_iIndex, sizeof ins.m_iIndex);
+    put(&ins.m_fValue, sizeof ins.m_fValue);
+    put(&ins.m_iRef, sizeof ins.m_iRef);
+    put(m_prog.m_aArgs.data() + ins.m_iFirstArg, sizeof(int32_t) * static_cast<size_t>(ins.m_iArgs));
+    auto [it, added] = m_shared.emplace(std::move(key), at);
+    if (added) return at;
+    m_prog.m_aArgs.resize(static_cast<size_t>(ins.m_iFirstArg));
+    m_prog.m_aInstr.pop_back();
+    return it->second;
   }
 
   // ---- grammar ----
@@ -547,7 +568,7 @@ class Compiler {
     m_prog.m_aStrings.emplace_back(body.substr(0, dollar));
     const int instr = Emit(EFOCrossMerch, l.start, {}, f->m_iEntry);
     m_prog.m_aInstr[static_cast<size_t>(instr)].m_iRef = static_cast<int>(m_prog.m_aStrings.size()) - 1;
-    v = Value{instr, VValue, l.start};
+    v = Value{instr, VValue, l.start};  // each text its own: not shared
     return true;
   }
 
@@ -567,7 +588,7 @@ class Compiler {
     // the value of a bar of the longer period changes until the period ends
     const int instr = Emit(EFOCrossPeriod, l.start, {}, f.m_iEntry, 0.f, KInstrLookAhead);
     m_prog.m_aInstr[static_cast<size_t>(instr)].m_iRef = period;
-    v = Value{instr, VValue, l.start};
+    v = Value{Share(instr), VValue, l.start};
     return true;
   }
 
@@ -650,6 +671,7 @@ class Compiler {
       m_prog.m_aArgs.push_back(a);
       ins.m_dwFlags |= m_prog.m_aInstr[static_cast<size_t>(a)].m_dwFlags & (KInstrLookAhead | KInstrWhole);
     }
+    instr = Share(instr);
     if (f->m_eKind == EFFKDrawing) {
       if (!top) return Fail(l.start, kErrDrawing, Text(l));
       v = Value{instr, VDrawing, l.start};
@@ -668,6 +690,7 @@ class Compiler {
   int m_depth = 0;
   int m_parens = 0;  // open parentheses and argument lists
   int m_outputs = 0;
+  std::unordered_map<std::string, int> m_shared;  // operation and operands -> instruction
   std::unordered_map<std::u16string, int> m_params;
   std::unordered_map<std::u16string, Value> m_vars;
   int m_errPos = -1;
