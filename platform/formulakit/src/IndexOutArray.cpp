@@ -121,6 +121,14 @@ E_IndexDrawStyle StyleOfDrawing(const CString& StrName) {
   return EIDSLine;
 }
 
+// A drawing argument as an integer, clamped (never an undefined conversion).
+long ToLong(float f) {
+  if (!(f == f)) return 0;
+  if (f >= 2147483647.f) return 2147483647L;
+  if (f <= -2147483648.f) return -2147483647L - 1;
+  return static_cast<long>(f);
+}
+
 float* CopyValues(const float* p, int n) {
   if (!p) return nullptr;
   float* out = new float[static_cast<size_t>(n > 0 ? n : 1)];
@@ -177,19 +185,19 @@ void FillIndexOutArray(const CFormulaEngine& engine, const CFormularContent* pCo
       o.pPointExtra1 = CopyValues(engine.GetOutputValues(k, 1), n);
       o.pPointExtra2 = CopyValues(engine.GetOutputValues(k, 2), n);
       o.pPointExtra3 = CopyValues(engine.GetOutputValues(k, 3), n);
-      if (StrFn == u"DRAWICON") o.lParam1 = static_cast<long>(engine.GetOutputArg(k, 2, 1.f));
-      if (StrFn == u"DRAWLINE") o.lParam1 = static_cast<long>(engine.GetOutputArg(k, 4, 0.f));
+      if (StrFn == u"DRAWICON") o.lParam1 = ToLong(engine.GetOutputArg(k, 2, 1.f));
+      if (StrFn == u"DRAWLINE") o.lParam1 = ToLong(engine.GetOutputArg(k, 4, 0.f));
       if (StrFn == u"STICKLINE" || StrFn == u"RSTICKLINE") {
-        o.lParam1 = static_cast<long>(engine.GetOutputArg(k, 3, 1.f));
+        o.lParam1 = ToLong(engine.GetOutputArg(k, 3, 1.f));
         if (engine.GetOutputArg(k, 4, 0.f) != 0.f) o.iStyleEx |= 0x10000;  // hollow
       }
       if (StrFn == u"DRAWBAND" || StrFn == u"FILLRGN" || StrFn == u"VERTLINE") o.lParam1 = -1;  // the whole bar
       if (StrFn == u"DRAWBAND") {
-        o.lParam2 = static_cast<long>(engine.GetOutputArg(k, 1, -1.f));
-        o.dwColor = static_cast<DWORD>(engine.GetOutputArg(k, 3, -1.f));
+        o.lParam2 = ToLong(engine.GetOutputArg(k, 1, -1.f));
+        o.dwColor = static_cast<DWORD>(ToLong(engine.GetOutputArg(k, 3, -1.f)));
       }
-      if (StrFn == u"VERTLINE") o.lParam2 = static_cast<long>(engine.GetOutputArg(k, 1, -1.f));
-      if (StrFn == u"DRAWKLINE2") o.iKlineDrawType = static_cast<int32_t>(engine.GetOutputArg(k, 4, 0.f));
+      if (StrFn == u"VERTLINE") o.lParam2 = ToLong(engine.GetOutputArg(k, 1, -1.f));
+      if (StrFn == u"DRAWKLINE2") o.iKlineDrawType = static_cast<int32_t>(ToLong(engine.GetOutputArg(k, 4, 0.f)));
       if (StrFn == u"DRAWTEXT" || StrFn == u"DRAWNUMBER") {
         const CString StrText = engine.GetOutputText(k);
         const float* num = StrFn == u"DRAWNUMBER" ? engine.GetOutputValues(k, 1) : nullptr;
