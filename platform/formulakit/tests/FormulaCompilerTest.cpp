@@ -258,7 +258,7 @@ TEST(FormulaCompilerTest, HugeAndDeepTextsEndWithAnAnswer) {
   EXPECT_EQ(e.GetOutputNum(), 0);
 }
 
-TEST(FormulaComputeTest, ComputationAnswersNotComputedYet) {
+TEST(FormulaComputeTest, ComputationWithoutBarsOrFormulaAnswersNothing) {
   CFormularCompute* p = reinterpret_cast<CFormularCompute*>(1);
   INPUT_PARAM in;
   EXPECT_NE(ComputeFormu2(p, in), 0);
