@@ -172,6 +172,16 @@ V If(const V& c, const V& a, const V& b) {
   return r;
 }
 
+V Cross(const V& a, const V& b) {
+  V r(a.size(), NA);
+  for (size_t i = 1; i < a.size(); ++i)
+    if (Ok(a[i]) && Ok(b[i]) && Ok(a[i - 1]) && Ok(b[i - 1])) r[i] = a[i] > b[i] && a[i - 1] <= b[i - 1];
+  return r;
+}
+V Le(const V& a, const V& b) {
+  return Zip(a, b, [](double x, double y) { return x <= y ? 1.0 : 0.0; });
+}
+
 // The shipped formulas, read once.
 const CIndexContentXml& Shipped() {
   static CIndexContentXml* store = [] {
@@ -227,6 +237,12 @@ TEST(FormulaEngineTest, ShippedIndicatorsMatchTheirTextbookDefinitions) {
   };
   const V mms = Ma(mm(12, 16), 3);
   auto bias = [&](int p) { return (c - Ma(c, p)) / Ma(c, p) * 100.0; };
+  const V fast = Sma(rsv(9), 3, 1), slow = Sma(fast, 3, 1);
+  auto force = [&](const V& up, const V& at, const V& cond) {
+    return If(cond, Sma(Max(up, zero), 5, 1) / Sma(Abs(c - lc) + 0.01, 5, 1) * 100.0, zero);
+  };
+  auto cost = [&](int p) { return Sum(c * v, p) / Sum(v, p); };
+  const V m20 = Ma(c, 20), m60 = Ma(c, 60);
   const std::map<CString, std::vector<V>> expected = {
       {u"MA", {Ma(c, 5), Ma(c, 10), Ma(c, 20), Ma(c, 60)}},
       {u"BOLL", {Ma(c, 20), Ma(c, 20) + Std(c, 20) * 2.0, Ma(c, 20) - Std(c, 20) * 2.0}},
@@ -244,6 +260,17 @@ TEST(FormulaEngineTest, ShippedIndicatorsMatchTheirTextbookDefinitions) {
       {u"DMA", {ddd, Ma(ddd, 10)}},
       {u"TRIX", {trix, Ma(trix, 9)}},
       {u"ZLMM", {mms, Ema(mms, 8), Ma(mm(18, 12), 5)}},
+      {u"三线出击", {Ema(c, 5), Ema(c, 13), Ema(c, 34)}},
+      {u"短线操盘", {Cross(Ma(c, 5), Ma(c, 10)), Cross(Ma(c, 10), Ma(c, 5))}},
+      {u"中线操盘", {Cross(m20, m60), Cross(m60, m20)}},
+      {u"狙击手", {fast, slow, If(Cross(fast, slow) * Gt(K(n, 20), fast), K(n, 20), zero)}},
+      {u"主力吸筹", {force(lc - l, l, Le(l, Extreme(l, 30, false)) * Gt(c, lc))}},
+      {u"主力出货", {force(h - lc, h, Le(Extreme(h, 30, true), h) * Gt(lc, c))}},
+      {u"建议仓位", {If(Gt(rsv(20), K(n, 80)), K(n, 80), If(Gt(rsv(20), K(n, 50)), K(n, 50), K(n, 30)))}},
+      {u"个股机构成本", {cost(5), cost(10), cost(30), cost(60)}},
+      {u"仓位统计", {Ma(rsv(20), 3)}},
+      {u"大势研判",
+       {Gt(c, m20) * Gt(m20, m60), Gt(c, m20) * Le(m20, m60), Le(c, m20) * Gt(m20, m60), Le(c, m20) * Le(m20, m60)}},
   };
   for (const auto& [name, lines] : expected) {
     CFormularContent* p = ShippedFormula(name);
