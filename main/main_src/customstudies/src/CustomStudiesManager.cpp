@@ -159,7 +159,9 @@ long FindOf(tagINPUT_INFO* p, bool high) {
       break;
     }
     c.clear();
-    for (long long k = static_cast<long long>(i) - n; k >= 0 && static_cast<int>(c.size()) < m; --k) {
+    // a negative N would reach past the bar (and the series): candidates start at the bar at the latest
+    for (long long k = std::min<long long>(static_cast<long long>(i) - n, i); k >= 0 && static_cast<int>(c.size()) < m;
+         --k) {
       // insertion keeps the order whatever the tolerance makes of it
       Candidate x{ArgAt(p, 0, static_cast<int>(k)), static_cast<int>(k)};
       auto at = c.end();

@@ -66,6 +66,7 @@ TEST(CustomStudiesTest, FindHighAndLowPickTheTthCandidateNBack) {
       {false, true, 4, 2, 1, 4},   // the same two for lows: the newer one
       {true, false, 2, 0, 1, 0},   // no candidates
       {true, false, 2, 3, 0, 0},   // T of 0
+      {true, false, -2, 3, 1, 8},  // a negative N starts at the bar itself: bars 10, 9, 8
   };
   for (const Case& c : cases) {
     Block b(v, c.n, c.m, c.t);
