@@ -49,7 +49,6 @@ struct Slot {
 
 }  // namespace
 
-struct CFormulaEngine::Impl;
 using Kernel = void (*)(CFormulaEngine::Impl& e, int ins, const Arg* a, int na, Slot& s, int from, int to);
 
 struct CFormulaEngine::Impl {
@@ -100,7 +99,6 @@ BAR_KERNEL(KAmount, b.amount)
 BAR_KERNEL(KHold, b.hold)
 BAR_KERNEL(KBuyVol, b.buyvol)
 BAR_KERNEL(KSellVol, b.vol - b.buyvol)
-BAR_KERNEL(KAdvance, static_cast<float>(b.advance))
 BAR_KERNEL(KDecline, static_cast<float>(b.decline))
 BAR_KERNEL(KIsBuyOrder, b.buyvol >= b.vol - b.buyvol ? 1.f : 0.f)
 BAR_KERNEL(KIsUp, b.close > b.open ? 1.f : 0.f)
