@@ -1,14 +1,17 @@
 // The drawers of curves: price styles (trend line, average, candles, ticks)
-// and indicator styles. Drawing comes later; these keep the view, the style
-// and the colours a curve is drawn with.
+// and indicator styles, one per drawing function of the formula language.
+// A drawer paints its curve's nodes into the curve rectangle of the curve's
+// region, through the window layer's DC only.
 #pragma once
 
 #include "Containers.h"
 #include "Gdi.h"
+#include "IndexOutArray.h"
 
 class IIoViewBase;
 class CChartCurve;
 class CDC;
+class CNodeData;
 
 class CChartDrawer {
  public:
@@ -16,12 +19,12 @@ class CChartDrawer {
   enum E_ChartDrawStyle {
     EKDSTrendPrice = 0,
     EKDSAvgPrice = 1,
-    EKDSNormal = 2,      // candles
-    EKDSFillRect = 3,    // filled candles
-    EKDSAmerican = 4,    // bars
-    EKDSPillar = 5,      // hollow candles
-    EKDSTick = 6,
-    EKDSClose = 7,       // close line
+    EKDSNormal = 2,    // candles: hollow rising, filled falling
+    EKDSFillRect = 3,  // filled candles
+    EKDSAmerican = 4,  // bars with open and close ticks
+    EKDSPillar = 5,    // hollow candles
+    EKDSTick = 6,      // one dot per tick, coloured by its direction
+    EKDSClose = 7,     // close line
   };
   // The chart's K-line styles 0-4 as draw styles.
   static int KLineStyleToDrawStyle(int iKLineStyle);
@@ -32,13 +35,23 @@ class CChartDrawer {
   int GetDrawStyle() const { return m_iDrawStyle; }
   void SetDrawStyle(int iStyle) { m_iDrawStyle = iStyle; }
   IIoViewBase* GetIoView() const { return m_pIoView; }
+  // With the flag set, bar i takes colour i of SetColors (colour K-lines).
   void SetColorFlag(bool bSet) { m_bColorFlag = bSet; }
   bool GetColorFlag() const { return m_bColorFlag; }
-  // One colour per bar (empty: the view's colours).
   void SetColors(const CArray<COLORREF>& aColors) { m_aColors.Copy(aColors); }
   const CArray<COLORREF>& GetColors() const { return m_aColors; }
 
+  // Draws the curve's nodes; the caller has clipped to the curve rectangle.
   virtual void DrawNodes(CDC* pDC, CChartCurve& Curve);
+  // The colour the curve is named with in its region's title line.
+  virtual COLORREF GetTitleColor(CChartCurve& Curve);
+
+  // The view's colour of a number (a dark scheme without a view).
+  COLORREF ViewColor(int iIndex) const;
+  // Rising, falling or keeping colour of a bar: a node's own colour word
+  // (a colour code or, with a colour mode, a colour), the colour list, else
+  // its open and close.
+  COLORREF BarColor(const CNodeData& Node, int iIndex, bool bKLine) const;
 
  private:
   IIoViewBase* m_pIoView;
@@ -49,16 +62,41 @@ class CChartDrawer {
 
 class CIndexDrawer : public CChartDrawer {
  public:
-  CIndexDrawer(IIoViewBase* pIoView, int iDrawStyle, int iDrawStyleEx, long lColor, long lThick, int iBarStyle);
+  // The formula library's styles, named here as the chart views name them.
+  using E_IndexDrawStyle = ::E_IndexDrawStyle;
+  using E_IndexDrawStyleEx = ::E_IndexDrawStyleEx;
+  using E_IndexKlineDrawStyle = ::E_IndexKlineDrawStyle;
+  using enum ::E_IndexDrawStyle;
+  using enum ::E_IndexDrawStyleEx;
+  using enum ::E_IndexKlineDrawStyle;
+
+  // lParam1 and lParam2 as an output line carries them (see E_IndexDrawStyle).
+  CIndexDrawer(IIoViewBase* pIoView, int iDrawStyle, int iDrawStyleEx, long lParam1, long lParam2, int iBarStyle);
+  // A line of a colour (0xFF000000: the view's colour for its place).
+  CIndexDrawer(IIoViewBase* pIoView, int iDrawStyle, COLORREF clr)
+      : CIndexDrawer(pIoView, iDrawStyle, 0, -1, long(clr), 0) {}
 
   int GetDrawStyleEx() const { return m_iDrawStyleEx; }
-  long GetColor() const { return m_lColor; }
-  long GetThick() const { return m_lThick; }
+  long GetParam1() const { return m_lParam1; }
+  long GetParam2() const { return m_lParam2; }
   int GetBarStyle() const { return m_iBarStyle; }
+  // Line width in pixels (LINETHICK, at least 1) and the dotted form.
+  int GetLineThick() const;
+  bool IsDotLine() const;
+  // Texts of the text styles; without them the drawer asks the view's chart
+  // data for the indicator output that holds the curve.
+  void SetTexts(const CStringArray& aTexts) { m_aTexts.Copy(aTexts); }
+
+  void DrawNodes(CDC* pDC, CChartCurve& Curve) override;
+  COLORREF GetTitleColor(CChartCurve& Curve) override;
 
  private:
+  COLORREF LineColor(CChartCurve& Curve);
+  bool FindTexts(CChartCurve& Curve, CStringArray& aTexts);
+
   int m_iDrawStyleEx;
-  long m_lColor;
-  long m_lThick;
+  long m_lParam1;
+  long m_lParam2;
   int m_iBarStyle;
+  CStringArray m_aTexts;
 };

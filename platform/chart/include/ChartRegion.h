@@ -7,13 +7,32 @@
 #include "ChartCurve.h"
 #include "Region.h"
 
+#include <map>
 #include <vector>
 
+class CMerch;
 class IChartRegionData;
+class IIoViewBase;
 class CSelfDrawCurve;
 class CChartRegionViewParam;
 
 #define CHART_SELFDRAW_NONE 28
+
+// Ids of the buttons in a region's title line, handed to the view's
+// OnRegionIndexButton.
+#define CHART_BTN_INDEX_HELP 8888    // usage note of the indicator
+#define CHART_BTN_INDEX_PARAM 8889   // parameters of the indicator
+#define CHART_BTN_STRATEGY_LOW 8890  // first extra indicator button
+#define CHART_BTN_STRATEGY_HIGH 8891
+#define CHART_BTN_OVERLAY_FIRST 8893  // overlay-merch buttons 8893-8896
+#define CHART_BTN_OVERLAY_LAST 8896
+
+// A button that overlays a fixed merch.
+struct T_ExOverlayMerch {
+  int32_t m_iMarketId = 0;
+  CString m_StrMerchCode;
+  CString m_StrCaption;
+};
 
 class CChartRegion : public CRegion {
  public:
@@ -63,7 +82,10 @@ class CChartRegion : public CRegion {
   bool RegionXToNodePos(int iRegionX, int& iPos) const;
 
   // ---- title ----
-  void SetTitle(const CString& StrTitle) { m_StrTitle = StrTitle; }
+  void SetTitle(const CString& StrTitle) {
+    m_StrTitle = StrTitle;
+    m_bTitleValid = false;
+  }
   const CString& GetTitle() const { return m_StrTitle; }
 
   // ---- cross cursor ----
@@ -82,7 +104,88 @@ class CChartRegion : public CRegion {
   int GetSelfDrawValue() const { return m_iSelfDrawType; }
   IChartRegionData* GetSelfDrawData() const { return m_pSelfDrawData; }
 
+  // ---- titles and buttons ----
+  // The title line shows the values of the node under x (bReset: under the
+  // active cross, else of the last node); drawn with the next overlay.
+  void DrawIndexValueByMouseMove(int x, int y, bool bReset);
+  // The node whose values the title line shows (-1: each curve's last).
+  int GetTitleNodePos() const { return m_iTitlePos; }
+  // Indicator buttons: "?" and "参" after each indicator's group title and
+  // the extra indicator buttons (GetExIndexInfo: id -> "caption?indicator").
+  void InitIndexBtn();
+  void InitIndexBtn(const std::map<int, CString>& aExIndex);
+  const std::map<int, CString>& GetExIndexInfo() const { return m_aExIndex; }
+  // Overlay-merch buttons (GetExOverlayMerchInfo: id -> market and code).
+  void InitOverlayMerchBtn();
+  void InitOverlayMerchBtn(const std::map<int, T_ExOverlayMerch>& aMerchs);
+  const std::map<int, T_ExOverlayMerch>& GetExOverlayMerchInfo() const { return m_aExOverlay; }
+  // Checks or clears a button by id, or the overlay button of a merch.
+  bool CheckParticularBtnState(int iBtnId, bool bChecked);
+  bool CheckParticularBtnState(const CMerch* pMerch, bool bChecked);
+  bool IsBtnChecked(int iBtnId) const;
+  void ResetOverMerchBtnState();
+  // The button under a client point (0: none) and its rectangle.
+  int BtnFromPoint(CPoint pt, CChartCurve** ppCurve = nullptr) const;
+  bool GetBtnRect(int iBtnId, CRect& Rect) const;
+  // The skin or face changed: the nest is drawn again with the new colours
+  // and fonts.
+  void SkinNotifyUpdate();
+
+  // ---- user drawings ----
+  // The region owns them from here on.
+  void AddSelfDrawCurve(CSelfDrawCurve* pCurve);
+  bool RemoveSelfDrawCurve(CSelfDrawCurve* pCurve);
+  int GetSelfDrawCurveNum() const { return static_cast<int>(m_aSelfDraws.size()); }
+  CSelfDrawCurve* GetSelfDrawCurve(int i) const;
+  // The drawings as XML elements, each with the market id and code of the
+  // region's merch.
+  CString GetSelfDrawXmlString() const;
+  // A copy of a drawing, added to this region.
+  CSelfDrawCurve* CopySelfDrawCurve(const CSelfDrawCurve* pCurve);
+  // Keeps the mouse inside the curves' rectangle (false: frees it).
+  bool ClipSelfDrawCursor(bool bClip = true);
+
+  // ---- drawing ----
+  void PrepareDraw(CDC* pDC) override;
   void Draw(CDC* pDC) override;
+  void DrawOverlay(CDC* pDC) override;
+  void GetOverlayRects(std::vector<CRect>& aRects, std::vector<CRect>& aMoving) override;
+  void InvalidateOverlay() override { m_bTitleValid = false; }
+  // Evenly stepped Y divisions over the dependent curve's range: prices on
+  // the left text, and on the right the change from the base in percent.
+  bool CalcDefaultAxisY(CArray<CAxisDivide>& aDivides) const;
+  // The rectangle of the title line (empty without a top skip).
+  CRect GetRectTitle() const;
+
+ protected:
+  bool OnLButtonDown(UINT nFlags, CPoint pt) override;
+
+ private:
+  struct T_Btn {
+    int iId;
+    CRect rect;
+    CChartCurve* pCurve;
+    CString StrText;
+  };
+  bool IsAxisRegion() const;
+  CChartRegion* AxisSource() const;
+  void DrawAxisTexts(CDC* pDC);
+  void DrawTitle(CDC* pDC);
+  IIoViewBase* ViewBase() const;
+  COLORREF Color(int iIndex) const;
+
+  std::map<int, CString> m_aExIndex;
+  std::map<int, T_ExOverlayMerch> m_aExOverlay;
+  bool m_bIndexBtn = false;
+  std::vector<int> m_aChecked;
+  std::vector<T_Btn> m_aBtns;  // laid out by the last title drawing
+  int m_iTitlePos = -1;
+  // the title as the overlay DC holds it
+  bool m_bTitleValid = false;
+  bool m_bTitleDue = false;  // drawn by this overlay pass
+  int m_iTitleShownPos = -2;
+  bool NeedTitle() const { return !m_bTitleValid || m_iTitleShownPos != m_iTitlePos; }
+  std::vector<CSelfDrawCurve*> m_aSelfDraws;
 
  private:
   std::vector<CChartCurve*> m_aCurves;

@@ -9,6 +9,26 @@ class CMerch;
 #define IOVIEW_COLOR_COUNT 66
 #define IOVIEW_FONT_COUNT 4
 
+// The colour numbers the chart draws with (the face scheme's numbering).
+enum E_ChartColor {
+  ECCBackground = 0,
+  ECCText = 1,
+  ECCAxisLine = 2,
+  ECCKLineRise = 3,
+  ECCKLineKeep = 4,
+  ECCKLineFall = 5,
+  ECCRise = 6,
+  ECCKeep = 7,
+  ECCFall = 8,
+  ECCVolume = 9,
+  ECCGuideLine1 = 17,  // 16 indicator line colours from here
+  ECCGuideLineCount = 16,
+  ECCAveragePrice = 63,
+  ECCCrossCursor = 65,
+};
+// The colours a view starts with (a dark scheme), by number.
+COLORREF ChartDefaultColor(int iIndex);
+
 class IIoViewBase {
  public:
   IIoViewBase();

@@ -144,14 +144,36 @@ class CRegion {
   // Kinds: a sum of CHART_DRAW_NOTIFY_ values.
   void AddDrawNotify(CRegionDrawNotify* pNotify, int iKinds);
   void RemoveDrawNotify(CRegionDrawNotify* pNotify);
-  // Draws every region of the nest that has a draw flag, telling the notifies
-  // before and after each; the flags are cleared.
+  // Draws the nest into the view's memory picture and shows it on pDC (the
+  // window's DC, or any target of the view's client coordinates):
+  //  - regions with CHART_DRAW_CURVES or CHART_DRAW_AXES are drawn again into
+  //    the view's main memory DC, each clipped to its rectangle, with the
+  //    notifies told before and after; others keep their pixels;
+  //  - the overlay (titles with values, buttons, cross cursors and the
+  //    overlay notifies) is drawn on the overlay DC over a copy of the
+  //    picture;
+  //  - the overlay DC goes to pDC whole, or with the clip difference only
+  //    where something was drawn or the overlay was or is now.
+  // Without memory DCs the nest is drawn straight onto pDC. Draw flags are
+  // cleared.
   void ReDrawAll(CDC* pDC);
   virtual void Draw(CDC* pDC);
   void Notify(CDC* pDC, int iKind);
-  // Overlay drawing (cross cursor and tips) over the drawn picture.
+  // Overlay drawing (cross cursor and tips) over the drawn picture:
+  // EndOverlay shows the overlay again on pDC.
   virtual void BeginOverlay(CDC* pDC);
   virtual void EndOverlay(CDC* pDC);
+  // What a region draws before its picture (value ranges are set by then).
+  virtual void PrepareDraw(CDC* pDC) {}
+  // The region's overlay: the rectangles this pass draws (client
+  // coordinates), and of those the ones that move, which the next pass
+  // restores from the picture.
+  virtual void DrawOverlay(CDC* pDC) {}
+  virtual void GetOverlayRects(std::vector<CRect>& aRects, std::vector<CRect>& aMoving) {}
+  // The overlay DC lost what the region drew on it.
+  virtual void InvalidateOverlay() {}
+  // Rectangles shown on the target by the last ReDrawAll or EndOverlay.
+  const std::vector<CRect>& GetLastShownRects() const { return m_aLastShown; }
   bool IsInOverlay() const { return m_bInOverlay; }
 
   // ---- messages and input ----
@@ -198,6 +220,9 @@ class CRegion {
   void LayoutInside(const CRect& Outer);
   void CollectProportional(bool bVertical, std::vector<CRegion*>& aOut);
   CRegion* FindDragEdge(CPoint pt);
+  // The overlay pass of the root: refreshes the overlay DC where the picture
+  // changed or the overlay was or is, draws the overlay, shows it on pDC.
+  void RefreshOverlay(CDC* pDC, CDC* pMain, CDC* pOverlay, std::vector<CRect> aDirty);
   CRegion* RegionBelow(CRegion* pRegion);
 
   CRegionViewParam* m_pViewParam;
@@ -223,4 +248,8 @@ class CRegion {
   // splitter tracking (kept on the root)
   CRegion* m_pTracking = nullptr;
   int m_iTrackOffset = 0;
+  // overlay rectangles of the last pass and what it showed (kept on the root)
+  std::vector<CRect> m_aPrevOverlay;
+  std::vector<CRect> m_aLastShown;
+  bool m_bOverlayStale = false;  // the overlay DC lags the picture outside its rectangles
 };

@@ -1,5 +1,206 @@
 #include "ChartDrawer.h"
 
+#include "ChartCurve.h"
+#include "ChartRegion.h"
+#include "ChartRegionData.h"
+#include "CurveGeometry.h"
+#include "IIoViewBase.h"
+#include "IndexParam.h"
+#include "MerchNodeUserData.h"
+#include "NodeSequence.h"
+#include "RegionViewParam.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+// ---- geometry ----
+
+bool CCurveGeometry::Set(const CChartCurve& Curve, int iNodeCount) {
+  const CChartRegion& region = Curve.GetChartRegion();
+  m_Rect = region.GetRectCurves();
+  m_iTop = region.GetRectRegion().top;
+  m_aX.clear();
+  m_aW.clear();
+  if (iNodeCount <= 0 || m_Rect.IsRectEmpty() || !Curve.GetAxisYCalcObject(m_Obj)) return false;
+  m_aX.resize(size_t(iNodeCount));
+  m_aW.resize(size_t(iNodeCount));
+  const CArray<CAxisNode>& axis = region.GetAxisNodes();
+  if (axis.GetSize() >= iNodeCount) {
+    for (int i = 0; i < iNodeCount; ++i) {
+      const CAxisNode& a = axis[i];
+      m_aX[size_t(i)] = a.m_iCenterPixel;
+      m_aW[size_t(i)] = std::max(1, a.m_iWidth > 0 ? a.m_iWidth : a.m_iEndPixel - a.m_iStartPixel);
+    }
+    return true;
+  }
+  const double col = double(m_Rect.Width()) / iNodeCount;
+  int w = std::max(1, int(col * 0.7));
+  if (w > 2 && w % 2 == 0) --w;
+  for (int i = 0; i < iNodeCount; ++i) {
+    m_aX[size_t(i)] = m_Rect.left + int((i + 0.5) * col);
+    m_aW[size_t(i)] = w;
+  }
+  return true;
+}
+
+namespace {
+
+bool Drawable(float v) { return std::isfinite(v) && v != KIndexValueEmpty && v != KIndexValueNone; }
+
+bool IsColorCode(uint32_t c) { return c == CHART_CLR_FALL || c == CHART_CLR_KEEP || c == CHART_CLR_RISE; }
+
+// Pens and brushes made once per drawing pass.
+class CToolBox {
+ public:
+  explicit CToolBox(CDC* pDC) : m_pDC(pDC) {
+    m_pOldPen = pDC->SelectStockObject(BLACK_PEN);
+    m_pOldBrush = pDC->SelectStockObject(NULL_BRUSH);
+  }
+  ~CToolBox() {
+    m_pDC->SelectObject(m_pOldPen);
+    m_pDC->SelectObject(m_pOldBrush);
+  }
+  void Pen(COLORREF clr, int iWidth = 1, bool bDot = false) {
+    const int style = bDot ? (iWidth > 1 ? PS_DASH : PS_DOT) : PS_SOLID;
+    for (auto& p : m_aPens)
+      if (p.clr == clr && p.width == iWidth && p.style == style) return Select(p.pen.get());
+    m_aPens.push_back({clr, iWidth, style, std::make_unique<CPen>(style, iWidth, clr)});
+    Select(m_aPens.back().pen.get());
+  }
+  void Brush(COLORREF clr) {
+    for (auto& b : m_aBrushes)
+      if (b.clr == clr) return SelectBrush(b.brush.get());
+    m_aBrushes.push_back({clr, std::make_unique<CBrush>(clr)});
+    SelectBrush(m_aBrushes.back().brush.get());
+  }
+  void NoBrush() {
+    m_pDC->SelectStockObject(NULL_BRUSH);
+    m_pBrush = nullptr;
+  }
+
+ private:
+  void Select(CPen* p) {
+    if (p != m_pPen) m_pDC->SelectObject(p);
+    m_pPen = p;
+  }
+  void SelectBrush(CBrush* b) {
+    if (b != m_pBrush) m_pDC->SelectObject(b);
+    m_pBrush = b;
+  }
+  struct T_Pen {
+    COLORREF clr;
+    int width;
+    int style;
+    std::unique_ptr<CPen> pen;
+  };
+  struct T_Brush {
+    COLORREF clr;
+    std::unique_ptr<CBrush> brush;
+  };
+  CDC* m_pDC;
+  CGdiObject* m_pOldPen;
+  CGdiObject* m_pOldBrush;
+  CPen* m_pPen = nullptr;
+  CBrush* m_pBrush = nullptr;
+  std::vector<T_Pen> m_aPens;
+  std::vector<T_Brush> m_aBrushes;
+};
+
+void VLine(CDC* dc, int x, int y1, int y2, COLORREF c, int w = 1) {
+  if (y1 > y2) std::swap(y1, y2);
+  dc->FillSolidRect(x - (w - 1) / 2, y1, w, y2 - y1 + 1, c);
+}
+
+void HLine(CDC* dc, int x1, int x2, int y, COLORREF c) {
+  if (x1 > x2) std::swap(x1, x2);
+  dc->FillSolidRect(x1, y, x2 - x1 + 1, 1, c);
+}
+
+void Frame(CDC* dc, int l, int t, int r, int b, COLORREF c) {  // inclusive edges
+  HLine(dc, l, r, t, c);
+  HLine(dc, l, r, b, c);
+  VLine(dc, l, t, b, c);
+  VLine(dc, r, t, b, c);
+}
+
+enum E_CandleForm { ECFByDirection, ECFFilled, ECFHollow, ECFAmerican };
+
+// A candle of open, high, low and close rows at column x, w wide.
+void Candle(CDC* dc, int x, int w, int yo, int yh, int yl, int yc, COLORREF c, E_CandleForm form, bool bRise,
+            bool bShadows = true) {
+  const int top = std::min(yo, yc), bottom = std::max(yo, yc);
+  if (form == ECFAmerican) {
+    if (bShadows) VLine(dc, x, yh, yl, c);
+    const int half = std::max(1, w / 2);
+    HLine(dc, x - half, x, yo, c);
+    HLine(dc, x, x + half, yc, c);
+    return;
+  }
+  const bool hollow = form == ECFHollow || (form == ECFByDirection && bRise);
+  if (w < 3) {
+    if (bShadows)
+      VLine(dc, x, std::min(yh, top), std::max(yl, bottom), c);
+    else
+      VLine(dc, x, top, bottom, c);
+    return;
+  }
+  const int left = x - w / 2, right = left + w - 1;
+  if (bShadows) {
+    if (hollow) {
+      if (yh < top) VLine(dc, x, yh, top, c);
+      if (yl > bottom) VLine(dc, x, bottom, yl, c);
+    } else {
+      VLine(dc, x, std::min(yh, top), std::max(yl, bottom), c);
+    }
+  }
+  if (top == bottom) {
+    HLine(dc, left, right, top, c);
+  } else if (hollow) {
+    Frame(dc, left, top, right, bottom, c);
+  } else {
+    dc->FillSolidRect(left, top, w, bottom - top + 1, c);
+  }
+}
+
+// Runs of consecutive drawable points, drawn as polylines.
+class CPolyline {
+ public:
+  explicit CPolyline(CDC* pDC) : m_pDC(pDC) {}
+  ~CPolyline() { Flush(); }
+  void Add(int x, int y) { m_aPts.push_back(POINT{x, y}); }
+  void Break() { Flush(); }
+
+ private:
+  void Flush() {
+    if (m_aPts.size() >= 2) {
+      m_pDC->Polyline(m_aPts.data(), int(m_aPts.size()));
+      // the last pixel of a run, which a polyline leaves out
+      m_pDC->MoveTo(m_aPts.back());
+      m_pDC->LineTo(m_aPts.back().x + 1, m_aPts.back().y);
+    } else if (m_aPts.size() == 1) {
+      m_pDC->MoveTo(m_aPts[0]);
+      m_pDC->LineTo(m_aPts[0].x + 1, m_aPts[0].y);
+    }
+    m_aPts.clear();
+  }
+  CDC* m_pDC;
+  std::vector<POINT> m_aPts;
+};
+
+void Triangle(CDC* dc, CToolBox& tools, int x, int yTip, int iSize, bool bUp, COLORREF c) {
+  const int base = bUp ? yTip + iSize : yTip - iSize;
+  POINT pts[3] = {{x, yTip}, {x - iSize, base}, {x + iSize, base}};
+  tools.Pen(c);
+  tools.Brush(c);
+  dc->Polygon(pts, 3);
+}
+
+}  // namespace
+
+// ---- CChartDrawer ----
+
 int CChartDrawer::KLineStyleToDrawStyle(int iKLineStyle) {
   static const int kStyles[] = {EKDSNormal, EKDSFillRect, EKDSPillar, EKDSAmerican, EKDSClose};
   return iKLineStyle >= 0 && iKLineStyle < 5 ? kStyles[iKLineStyle] : EKDSNormal;
@@ -7,12 +208,388 @@ int CChartDrawer::KLineStyleToDrawStyle(int iKLineStyle) {
 
 CChartDrawer::CChartDrawer(IIoViewBase* pIoView, int iDrawStyle) : m_pIoView(pIoView), m_iDrawStyle(iDrawStyle) {}
 
-void CChartDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {}
+COLORREF CChartDrawer::ViewColor(int iIndex) const {
+  return m_pIoView ? m_pIoView->GetIoViewColor(iIndex) : ChartDefaultColor(iIndex);
+}
 
-CIndexDrawer::CIndexDrawer(IIoViewBase* pIoView, int iDrawStyle, int iDrawStyleEx, long lColor, long lThick,
+COLORREF CChartDrawer::BarColor(const CNodeData& Node, int iIndex, bool bKLine) const {
+  if (m_bColorFlag && iIndex >= 0 && iIndex < m_aColors.GetSize()) return m_aColors[iIndex];
+  int dir = 0;
+  if (Node.m_iClrMode != 0) {
+    if (!IsColorCode(Node.m_clrNode)) return Node.m_clrNode & 0x00FFFFFFu;
+    dir = Node.m_clrNode == CHART_CLR_RISE ? 1 : Node.m_clrNode == CHART_CLR_FALL ? -1 : 0;
+  } else {
+    dir = Node.m_fClose > Node.m_fOpen ? 1 : Node.m_fClose < Node.m_fOpen ? -1 : 0;
+  }
+  if (bKLine) return ViewColor(dir > 0 ? ECCKLineRise : dir < 0 ? ECCKLineFall : ECCKLineKeep);
+  return ViewColor(dir > 0 ? ECCRise : dir < 0 ? ECCFall : ECCKeep);
+}
+
+COLORREF CChartDrawer::GetTitleColor(CChartCurve& Curve) {
+  switch (m_iDrawStyle) {
+    case EKDSTrendPrice: return ViewColor(ECCGuideLine1);
+    case EKDSAvgPrice: return ViewColor(ECCAveragePrice);
+    default: return ViewColor(ECCText);
+  }
+}
+
+void CChartDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
+  CNodeSequence* seq = Curve.GetNodes();
+  if (!pDC || !seq) return;
+  const CArray<CNodeData>& nodes = seq->GetNodes();
+  const int n = int(nodes.GetSize());
+  CCurveGeometry g;
+  if (!g.Set(Curve, n)) return;
+  CToolBox tools(pDC);
+  switch (m_iDrawStyle) {
+    case EKDSTrendPrice:
+    case EKDSAvgPrice:
+    case EKDSClose: {
+      const bool avg = m_iDrawStyle == EKDSAvgPrice;
+      tools.Pen(avg                         ? ViewColor(ECCAveragePrice)
+                : m_iDrawStyle == EKDSClose ? ViewColor(ECCKLineKeep)
+                                            : ViewColor(ECCGuideLine1));
+      CPolyline line(pDC);
+      for (int i = 0; i < n; ++i) {
+        const CNodeData& nd = nodes[i];
+        int y = 0;
+        if (nd.IsValid() && g.Y(avg ? nd.m_fAvg : nd.m_fClose, y))
+          line.Add(g.X(i), y);
+        else
+          line.Break();
+      }
+      break;
+    }
+    case EKDSTick:
+      for (int i = 0; i < n; ++i) {
+        const CNodeData& nd = nodes[i];
+        int y = 0;
+        if (!nd.IsValid() || !g.Y(nd.m_fClose, y)) continue;
+        pDC->FillSolidRect(g.X(i) - 1, y - 1, 3, 3, BarColor(nd, i, false));
+      }
+      break;
+    default: {
+      const E_CandleForm form = m_iDrawStyle == EKDSFillRect   ? ECFFilled
+                                : m_iDrawStyle == EKDSPillar   ? ECFHollow
+                                : m_iDrawStyle == EKDSAmerican ? ECFAmerican
+                                                               : ECFByDirection;
+      for (int i = 0; i < n; ++i) {
+        const CNodeData& nd = nodes[i];
+        int yo, yh, yl, yc;
+        if (!nd.IsValid() || !g.Y(nd.m_fOpen, yo) || !g.Y(nd.m_fHigh, yh) || !g.Y(nd.m_fLow, yl) ||
+            !g.Y(nd.m_fClose, yc))
+          continue;
+        Candle(pDC, g.X(i), g.Width(i), yo, yh, yl, yc, BarColor(nd, i, true), form, nd.m_fClose > nd.m_fOpen);
+      }
+      break;
+    }
+  }
+}
+
+// ---- CIndexDrawer ----
+
+CIndexDrawer::CIndexDrawer(IIoViewBase* pIoView, int iDrawStyle, int iDrawStyleEx, long lParam1, long lParam2,
                            int iBarStyle)
     : CChartDrawer(pIoView, iDrawStyle),
       m_iDrawStyleEx(iDrawStyleEx),
-      m_lColor(lColor),
-      m_lThick(lThick),
+      m_lParam1(lParam1),
+      m_lParam2(lParam2),
       m_iBarStyle(iBarStyle) {}
+
+int CIndexDrawer::GetLineThick() const { return std::max(1, m_iDrawStyleEx & EIDSEThickMask); }
+
+bool CIndexDrawer::IsDotLine() const { return (m_iDrawStyleEx & EIDSEDotLine) || GetDrawStyle() == EIDSDotLine; }
+
+COLORREF CIndexDrawer::LineColor(CChartCurve& Curve) {
+  if (m_lParam2 != 0 && (uint32_t(m_lParam2) & 0xFF000000u) == 0) return COLORREF(m_lParam2);
+  // the place of the curve among the region's indicator curves
+  const CChartRegion& region = Curve.GetChartRegion();
+  int place = 0;
+  for (int i = 0; i < region.GetCurveNum(); ++i) {
+    CChartCurve* c = region.GetCurve(i);
+    if (c == &Curve) break;
+    if (c && dynamic_cast<CIndexDrawer*>(c->GetDrawer())) ++place;
+  }
+  return ViewColor(ECCGuideLine1 + place % ECCGuideLineCount);
+}
+
+COLORREF CIndexDrawer::GetTitleColor(CChartCurve& Curve) { return LineColor(Curve); }
+
+bool CIndexDrawer::FindTexts(CChartCurve& Curve, CStringArray& aTexts) {
+  if (m_aTexts.GetSize() > 0) {
+    aTexts.Copy(m_aTexts);
+    return true;
+  }
+  CChartRegionViewParam* vp = Curve.GetChartRegion().GetChartViewParam();
+  IChartRegionData* data = vp ? vp->GetChartBrige().pChartRegionData : nullptr;
+  T_IndexParam* param = data ? data->FindIndexParamOfCurve(&Curve) : nullptr;
+  if (!param) return false;
+  for (INT_PTR i = 0; i < param->aIndexLines.GetSize(); ++i) {
+    const CIndexNodeList* line = param->aIndexLines[i];
+    if (line && line->m_pCurve == &Curve) {
+      aTexts.Copy(line->m_aStrExtraData);
+      return true;
+    }
+  }
+  return false;
+}
+
+void CIndexDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
+  CNodeSequence* seq = Curve.GetNodes();
+  const int style = GetDrawStyle();
+  if (!pDC || !seq || style == EIDSNoDraw) return;
+  const CArray<CNodeData>& nodes = seq->GetNodes();
+  const int n = int(nodes.GetSize());
+  CCurveGeometry g;
+  if (!g.Set(Curve, n)) return;
+  const CRect& rc = g.Rect();
+  const COLORREF clr = LineColor(Curve);
+  const int thick = GetLineThick();
+  CToolBox tools(pDC);
+  auto value = [&](int i, int& y) {
+    const CNodeData& nd = nodes[i];
+    return nd.IsValid() && Drawable(nd.m_fClose) && g.Y(nd.m_fClose, y);
+  };
+  // the row of zero, kept near the rectangle
+  int y0 = rc.bottom - 1;
+  if (g.Y(0.f, y0)) y0 = std::clamp(y0, int(rc.top) - 1, int(rc.bottom));
+  // the merch node's shown bars, for the direction of volume sticks and the
+  // place of buy and sell marks
+  const T_MerchNodeUserData* user = seq->GetUserData();
+  auto bar = [&](int i) -> const CKLine* {
+    return user && i < user->m_aKLinesShow.GetSize() ? &user->m_aKLinesShow[i] : nullptr;
+  };
+
+  switch (style) {
+    case EIDSColorStick:
+    case EIDSStick:
+    case EIDSLineStick:
+      for (int i = 0; i < n; ++i) {
+        int y = 0;
+        if (!value(i, y)) continue;
+        const COLORREF c = style != EIDSColorStick    ? clr
+                           : nodes[i].m_fClose >= 0.f ? ViewColor(ECCRise)
+                                                      : ViewColor(ECCFall);
+        VLine(pDC, g.X(i), y0, y, c, style == EIDSColorStick ? 1 : thick);
+      }
+      if (style != EIDSLineStick) break;
+      [[fallthrough]];
+    case EIDSLine:
+    case EIDSNoTitle:
+    case EIDSDotLine:
+    default: {
+      tools.Pen(clr, thick, IsDotLine());
+      CPolyline line(pDC);
+      for (int i = 0; i < n; ++i) {
+        int y = 0;
+        if (value(i, y))
+          line.Add(g.X(i), y);
+        else
+          line.Break();
+      }
+      break;
+    }
+    case EIDSDrawLine:
+    case EIDSPolyLine: {
+      // straight segments between the bars that carry a value
+      tools.Pen(clr, thick, IsDotLine());
+      CPolyline line(pDC);
+      for (int i = 0; i < n; ++i) {
+        int y = 0;
+        if (value(i, y)) line.Add(g.X(i), y);
+      }
+      break;
+    }
+    case EIDSVolStick:
+      for (int i = 0; i < n; ++i) {
+        int y = 0;
+        if (!value(i, y)) continue;
+        const CNodeData& nd = nodes[i];
+        int dir = 0;
+        if (const CKLine* k = bar(i))
+          dir = k->m_fPriceClose > k->m_fPriceOpen ? 1 : k->m_fPriceClose < k->m_fPriceOpen ? -1 : 0;
+        else if (nd.m_iClrMode != 0 && IsColorCode(nd.m_clrNode))
+          dir = nd.m_clrNode == CHART_CLR_RISE ? 1 : nd.m_clrNode == CHART_CLR_FALL ? -1 : 0;
+        const COLORREF c = ViewColor(dir > 0 ? ECCKLineRise : dir < 0 ? ECCKLineFall : ECCKLineKeep);
+        Candle(pDC, g.X(i), g.Width(i), y0, y, y0, y, c, ECFByDirection, dir >= 0, false);
+      }
+      break;
+    case EIDSPointDot:
+      for (int i = 0; i < n; ++i) {
+        int y = 0;
+        if (value(i, y)) pDC->FillSolidRect(g.X(i) - thick / 2, y - thick / 2, std::max(2, thick), 2, clr);
+      }
+      break;
+    case EIDSCrossDot:
+    case EIDSCircleDot:
+      tools.Pen(clr, 1);
+      tools.NoBrush();
+      for (int i = 0; i < n; ++i) {
+        int y = 0;
+        if (!value(i, y)) continue;
+        const int x = g.X(i);
+        if (style == EIDSCircleDot) {
+          pDC->Ellipse(x - 2, y - 2, x + 3, y + 3);
+        } else {
+          pDC->MoveTo(x - 2, y - 2);
+          pDC->LineTo(x + 3, y + 3);
+          pDC->MoveTo(x + 2, y - 2);
+          pDC->LineTo(x - 3, y + 3);
+        }
+      }
+      break;
+    case EIDSBuyCase:
+    case EIDSSellCase: {
+      const bool buy = style == EIDSBuyCase;
+      // marks sit at the bars, on the region's price axis
+      CCurveGeometry priceAxis;
+      CChartCurve* dep = Curve.GetChartRegion().GetDependentCurve();
+      const bool onPrices = dep && dep != &Curve && priceAxis.Set(*dep, n);
+      for (int i = 0; i < n; ++i) {
+        const CNodeData& nd = nodes[i];
+        if (!nd.IsValid() || !Drawable(nd.m_fClose) || nd.m_fClose == 0.f) continue;
+        int y = 0;
+        const CKLine* k = bar(i);
+        const float at = k ? (buy ? k->m_fPriceLow : k->m_fPriceHigh) : nd.m_fClose;
+        if (!(onPrices && k ? priceAxis.Y(at, y) : g.Y(at, y))) continue;
+        const int size = std::clamp(g.Width(i) / 2 + 1, 3, 6);
+        if (buy)
+          Triangle(pDC, tools, g.X(i), y + 3, size, true, ViewColor(ECCKLineRise));
+        else
+          Triangle(pDC, tools, g.X(i), y - 3, size, false, ViewColor(ECCKLineFall));
+      }
+      break;
+    }
+    case EIDSStickLine:
+    case EIDSRStickLine: {
+      const int widthParam = m_lParam1 < 0 ? 0 : int(m_lParam1 & 0xFFFF);
+      const bool hollow = m_lParam1 > 0 && (m_lParam1 & 0x10000) != 0;
+      auto row = [&](float v, int& y) {
+        if (style == EIDSStickLine) return g.Y(v, y);
+        // RSTICKLINE: 0-100 of the rectangle's height, from its bottom
+        y = int(rc.bottom) - 1 - int(std::lround(double(v) * (rc.Height() - 1) / 100.0));
+        return true;
+      };
+      for (int i = 0; i < n; ++i) {
+        const CNodeData& nd = nodes[i];
+        int y1 = 0, y2 = 0;
+        if (!nd.IsValid() || !Drawable(nd.m_fOpen) || !Drawable(nd.m_fClose) || !row(nd.m_fOpen, y1) ||
+            !row(nd.m_fClose, y2))
+          continue;
+        COLORREF c = clr;
+        if (nd.m_clrNode != 0 && (nd.m_clrNode & 0xFF000000u) == 0)
+          c = nd.m_clrNode;
+        else if (nd.m_iClrMode != 0)
+          c = BarColor(nd, i, true);
+        int w = widthParam > 0 ? std::min(widthParam, g.Width(i)) : g.Width(i);
+        if (w > 2 && w % 2 == 0) --w;
+        Candle(pDC, g.X(i), std::max(1, w), y1, y1, y2, y2, c, hollow ? ECFHollow : ECFFilled, false, false);
+      }
+      break;
+    }
+    case EIDSDrawKLine:
+    case EIDSDrawKLine2: {
+      const bool two = style == EIDSDrawKLine2;
+      const int barStyle = two ? EIKDSNormal : m_iBarStyle;
+      if (barStyle == EIKDSClose) {
+        tools.Pen(clr, thick);
+        CPolyline line(pDC);
+        for (int i = 0; i < n; ++i) {
+          int y = 0;
+          if (value(i, y))
+            line.Add(g.X(i), y);
+          else
+            line.Break();
+        }
+        break;
+      }
+      const E_CandleForm form = barStyle == EIKDSFill       ? ECFFilled
+                                : barStyle == EIKDSEmpty    ? ECFHollow
+                                : barStyle == EIKDSAmerican ? ECFAmerican
+                                                            : ECFByDirection;
+      for (int i = 0; i < n; ++i) {
+        const CNodeData& nd = nodes[i];
+        int yo, yh, yl, yc;
+        if (!nd.IsValid() || !Drawable(nd.m_fOpen) || !Drawable(nd.m_fClose) || !g.Y(nd.m_fOpen, yo) ||
+            !g.Y(nd.m_fClose, yc))
+          continue;
+        if (two || !g.Y(nd.m_fHigh, yh) || !g.Y(nd.m_fLow, yl)) {
+          yh = std::min(yo, yc);
+          yl = std::max(yo, yc);
+        }
+        Candle(pDC, g.X(i), g.Width(i), yo, yh, yl, yc, BarColor(nd, i, true), form, nd.m_fClose > nd.m_fOpen, !two);
+      }
+      break;
+    }
+    case EIDSDrawText:
+    case EIDSDrawTextEx:
+    case EIDSDrawNumber: {
+      CStringArray texts;
+      if (style != EIDSDrawNumber && !FindTexts(Curve, texts)) break;
+      CFont* font = GetIoView() ? GetIoView()->GetIoViewFontObject(1) : nullptr;
+      CFont* oldFont = font ? pDC->SelectObject(font) : nullptr;
+      pDC->SetBkMode(TRANSPARENT);
+      pDC->SetTextColor(clr);
+      const bool perBar = style == EIDSDrawTextEx || texts.GetSize() >= n;
+      for (int i = 0; i < n; ++i) {
+        int y = 0;
+        if (!value(i, y)) continue;
+        CString text;
+        if (style == EIDSDrawNumber)
+          text.Format(u"%.2f", double(nodes[i].m_fClose));
+        else if (perBar)
+          text = i < texts.GetSize() ? texts[i] : CString();
+        else
+          text = texts.GetSize() > 0 ? texts[0] : CString();
+        if (text.IsEmpty()) continue;
+        const CSize size = pDC->GetTextExtent(text);
+        pDC->TextOut(g.X(i) - size.cx / 2, y - size.cy, text);
+      }
+      if (oldFont) pDC->SelectObject(oldFont);
+      break;
+    }
+    case EIDSDrawIcon:
+      for (int i = 0; i < n; ++i) {
+        int y = 0;
+        if (!value(i, y)) continue;
+        const int x = g.X(i);
+        switch (m_lParam1) {
+          case 1:  // up arrow
+            Triangle(pDC, tools, x, y, 4, true, ViewColor(ECCKLineRise));
+            VLine(pDC, x, y + 4, y + 9, ViewColor(ECCKLineRise), 2);
+            break;
+          case 2:  // down arrow
+            Triangle(pDC, tools, x, y, 4, false, ViewColor(ECCKLineFall));
+            VLine(pDC, x, y - 9, y - 4, ViewColor(ECCKLineFall), 2);
+            break;
+          case 3:
+          case 4: {  // faces
+            const COLORREF c = m_lParam1 == 3 ? RGB(255, 220, 0) : RGB(120, 160, 255);
+            tools.Pen(c);
+            tools.Brush(c);
+            pDC->Ellipse(x - 5, y - 5, x + 6, y + 6);
+            pDC->FillSolidRect(x - 2, y - 2, 1, 2, RGB(0, 0, 0));
+            pDC->FillSolidRect(x + 2, y - 2, 1, 2, RGB(0, 0, 0));
+            HLine(pDC, x - 2, x + 2, m_lParam1 == 3 ? y + 3 : y + 2, RGB(0, 0, 0));
+            if (m_lParam1 == 3) {
+              pDC->SetPixelV(x - 3, y + 2, RGB(0, 0, 0));
+              pDC->SetPixelV(x + 3, y + 2, RGB(0, 0, 0));
+            } else {
+              pDC->SetPixelV(x - 3, y + 3, RGB(0, 0, 0));
+              pDC->SetPixelV(x + 3, y + 3, RGB(0, 0, 0));
+            }
+            break;
+          }
+          case 5:
+          case 6: {  // flags
+            const COLORREF c = ViewColor(m_lParam1 == 5 ? ECCKLineRise : ECCKLineFall);
+            VLine(pDC, x, y - 10, y, c);
+            pDC->FillSolidRect(x + 1, y - 10, 6, 5, c);
+            break;
+          }
+          default: pDC->FillSolidRect(x - 2, y - 2, 5, 5, clr); break;
+        }
+      }
+      break;
+  }
+}

@@ -1,9 +1,19 @@
 #include "ChartRegion.h"
 
+#include "ChartDrawer.h"
+#include "ChartRegionData.h"
+#include "CurveGeometry.h"
+#include "IIoViewBase.h"
+#include "Merch.h"
+#include "MerchNodeUserData.h"
 #include "NodeSequence.h"
 #include "RegionViewParam.h"
+#include "SelfDrawCurve.h"
+
+#include <tinyxml.h>
 
 #include <algorithm>
+#include <cmath>
 
 CChartRegion::CChartRegion(CRegionViewParam* pViewParam, CChartRegion** pOwnerSlot, const CString& StrName,
                            uint32_t uiFlag)
@@ -16,6 +26,9 @@ CChartRegion::~CChartRegion() { Destruct(); }
 void CChartRegion::Destruct() {
   for (CChartCurve* c : m_aCurves) delete c;
   m_aCurves.clear();
+  for (CSelfDrawCurve* d : m_aSelfDraws) delete d;
+  m_aSelfDraws.clear();
+  m_aBtns.clear();
   m_aYDependents.clear();
   m_pDataSource = nullptr;
   CRegion::Destruct();
@@ -125,7 +138,10 @@ bool CChartRegion::RegionXToNodePos(int iRegionX, int& iPos) const {
 
 void CChartRegion::ActiveCross(bool bActive) {
   m_bActiveCross = bActive;
-  if (!bActive) m_PtCross = CPoint(-1, -1);
+  if (!bActive) {
+    m_PtCross = CPoint(-1, -1);
+    m_iTitlePos = -1;
+  }
 }
 
 bool CChartRegion::FlyCross(CPoint pt, bool bNotify) {
@@ -133,6 +149,8 @@ bool CChartRegion::FlyCross(CPoint pt, bool bNotify) {
   const CRect c = GetRectCurves();
   if (!c.PtInRect(pt)) return false;
   m_PtCross = pt;
+  int titlePos = -1;
+  m_iTitlePos = RegionXToNodePos(ClientXToRegion(pt.x), titlePos) ? titlePos : -1;
   if (bNotify) {
     if (CChartRegionViewParam* vp = GetChartViewParam()) {
       CChartCurve* dep = GetDependentCurve();
@@ -152,13 +170,510 @@ bool CChartRegion::FlyCross(CPoint pt, bool bNotify) {
   return true;
 }
 
-void CChartRegion::DrawCross(CDC* pDC) {}
-
 void CChartRegion::SetSelfDrawType(int iType, IChartRegionData* pData) {
   m_iSelfDrawType = (iType >= 0 && iType < CHART_SELFDRAW_NONE - 1) ? iType : CHART_SELFDRAW_NONE;
   m_pSelfDrawData = m_iSelfDrawType == CHART_SELFDRAW_NONE ? nullptr : pData;
 }
 
+// ---- titles and buttons ----
+
+void CChartRegion::DrawIndexValueByMouseMove(int x, int y, bool bReset) {
+  int pos = -1;
+  const CRect c = GetRectCurves();
+  if (bReset) {
+    if (m_bActiveCross && c.PtInRect(m_PtCross)) RegionXToNodePos(ClientXToRegion(m_PtCross.x), pos);
+  } else if (c.PtInRect(CPoint(x, y)) || (x >= c.left && x < c.right)) {
+    RegionXToNodePos(ClientXToRegion(x), pos);
+  }
+  m_iTitlePos = pos;
+  AddDrawFlag(CHART_DRAW_OVERLAY);
+}
+
+void CChartRegion::InitIndexBtn() {
+  InitIndexBtn({{CHART_BTN_STRATEGY_LOW, u"抄底?大盘战略抄底"}, {CHART_BTN_STRATEGY_HIGH, u"逃顶?大盘战略逃顶"}});
+}
+
+void CChartRegion::InitIndexBtn(const std::map<int, CString>& aExIndex) {
+  m_bTitleValid = false;
+  m_bIndexBtn = true;
+  m_aExIndex = aExIndex;
+  m_aExOverlay.clear();
+  AddDrawFlag(CHART_DRAW_OVERLAY);
+}
+
+void CChartRegion::InitOverlayMerchBtn() {
+  T_ExOverlayMerch a{0, u"000001", u"大盘A"}, b{1000, u"399001", u"大盘B"};
+  InitOverlayMerchBtn({{CHART_BTN_OVERLAY_FIRST, a}, {CHART_BTN_OVERLAY_FIRST + 1, b}});
+}
+
+void CChartRegion::InitOverlayMerchBtn(const std::map<int, T_ExOverlayMerch>& aMerchs) {
+  m_bTitleValid = false;
+  m_bIndexBtn = true;
+  m_aExOverlay.clear();
+  for (const auto& [id, m] : aMerchs)
+    if (id >= CHART_BTN_OVERLAY_FIRST && id <= CHART_BTN_OVERLAY_LAST) m_aExOverlay[id] = m;
+  m_aExIndex.clear();
+  AddDrawFlag(CHART_DRAW_OVERLAY);
+}
+
+bool CChartRegion::CheckParticularBtnState(int iBtnId, bool bChecked) {
+  if (!m_aExIndex.count(iBtnId) && !m_aExOverlay.count(iBtnId)) return false;
+  auto it = std::find(m_aChecked.begin(), m_aChecked.end(), iBtnId);
+  if (bChecked && it == m_aChecked.end()) m_aChecked.push_back(iBtnId);
+  if (!bChecked && it != m_aChecked.end()) m_aChecked.erase(it);
+  m_bTitleValid = false;
+  AddDrawFlag(CHART_DRAW_OVERLAY);
+  return true;
+}
+
+bool CChartRegion::CheckParticularBtnState(const CMerch* pMerch, bool bChecked) {
+  if (!pMerch) return false;
+  for (const auto& [id, m] : m_aExOverlay)
+    if (m.m_iMarketId == pMerch->m_iMarketId && m.m_StrMerchCode == pMerch->m_StrMerchCode)
+      return CheckParticularBtnState(id, bChecked);
+  return false;
+}
+
+bool CChartRegion::IsBtnChecked(int iBtnId) const {
+  return std::find(m_aChecked.begin(), m_aChecked.end(), iBtnId) != m_aChecked.end();
+}
+
+void CChartRegion::ResetOverMerchBtnState() {
+  m_bTitleValid = false;
+  m_aChecked.erase(
+      std::remove_if(m_aChecked.begin(), m_aChecked.end(), [&](int id) { return m_aExOverlay.count(id) != 0; }),
+      m_aChecked.end());
+  AddDrawFlag(CHART_DRAW_OVERLAY);
+}
+
+int CChartRegion::BtnFromPoint(CPoint pt, CChartCurve** ppCurve) const {
+  for (const T_Btn& b : m_aBtns)
+    if (b.rect.PtInRect(pt)) {
+      if (ppCurve) *ppCurve = b.pCurve;
+      return b.iId;
+    }
+  return 0;
+}
+
+bool CChartRegion::GetBtnRect(int iBtnId, CRect& Rect) const {
+  for (const T_Btn& b : m_aBtns)
+    if (b.iId == iBtnId) {
+      Rect = b.rect;
+      return true;
+    }
+  return false;
+}
+
+bool CChartRegion::OnLButtonDown(UINT nFlags, CPoint pt) {
+  CChartCurve* curve = nullptr;
+  const int id = BtnFromPoint(pt, &curve);
+  if (!id) return false;
+  if (!curve) curve = GetDependentCurve();
+  if (CChartRegionViewParam* vp = GetChartViewParam()) vp->OnRegionIndexButton(this, curve, id);
+  return true;
+}
+
+void CChartRegion::SkinNotifyUpdate() {
+  CArray<CRegion*> all;
+  GetRoot()->GetAllRegions(all);
+  for (CRegion* r : all) r->AddDrawFlag(CHART_DRAW_ALL);
+}
+
+// ---- user drawings ----
+
+void CChartRegion::AddSelfDrawCurve(CSelfDrawCurve* pCurve) {
+  if (pCurve && std::find(m_aSelfDraws.begin(), m_aSelfDraws.end(), pCurve) == m_aSelfDraws.end())
+    m_aSelfDraws.push_back(pCurve);
+}
+
+bool CChartRegion::RemoveSelfDrawCurve(CSelfDrawCurve* pCurve) {
+  auto it = std::find(m_aSelfDraws.begin(), m_aSelfDraws.end(), pCurve);
+  if (it == m_aSelfDraws.end()) return false;
+  m_aSelfDraws.erase(it);
+  delete pCurve;
+  return true;
+}
+
+CSelfDrawCurve* CChartRegion::GetSelfDrawCurve(int i) const {
+  return i >= 0 && i < GetSelfDrawCurveNum() ? m_aSelfDraws[size_t(i)] : nullptr;
+}
+
+CString CChartRegion::GetSelfDrawXmlString() const {
+  const CMerch* merch = nullptr;
+  if (CChartCurve* dep = GetDependentCurve())
+    if (CNodeSequence* seq = dep->GetNodes())
+      if (T_MerchNodeUserData* user = seq->GetUserData()) merch = user->m_pMerchNode;
+  std::string out;
+  for (const CSelfDrawCurve* d : m_aSelfDraws) {
+    TiXmlElement e("SelfDrawLine");
+    d->GetNode()._ToXml(&e);
+    if (merch) {
+      e.SetAttribute("market", merch->m_iMarketId);
+      e.SetAttribute("code", qtstr::ToUtf8(merch->m_StrMerchCode).c_str());
+    }
+    TiXmlPrinter printer;
+    printer.SetIndent("");
+    printer.SetLineBreak("");
+    e.Accept(&printer);
+    out += printer.CStr();
+  }
+  return qtstr::FromUtf8(out.c_str());
+}
+
+CSelfDrawCurve* CChartRegion::CopySelfDrawCurve(const CSelfDrawCurve* pCurve) {
+  if (!pCurve) return nullptr;
+  auto* copy = new CSelfDrawCurve(this, pCurve->GetNode());
+  m_aSelfDraws.push_back(copy);
+  return copy;
+}
+
+bool CChartRegion::ClipSelfDrawCursor(bool bClip) {
+  if (!bClip) return ::ClipCursor(nullptr) != FALSE;
+  CRegionViewParam* vp = GetViewParam();
+  CWnd* wnd = vp ? vp->GetParentWnd() : nullptr;
+  if (!wnd || !::IsWindow(wnd->GetSafeHwnd())) return false;
+  CRect r = GetRectCurves();
+  wnd->ClientToScreen(&r);
+  return ::ClipCursor(&r) != FALSE;
+}
+
+// ---- drawing ----
+
+IIoViewBase* CChartRegion::ViewBase() const {
+  if (CChartRegionViewParam* vp = GetChartViewParam())
+    if (IIoViewBase* v = vp->GetChartBrige().pIoViewBase) return v;
+  for (CChartCurve* c : m_aCurves)
+    if (c->GetDrawer() && c->GetDrawer()->GetIoView()) return c->GetDrawer()->GetIoView();
+  if (const CChartRegion* src = AxisSource(); src && src != this) return src->ViewBase();
+  return nullptr;
+}
+
+COLORREF CChartRegion::Color(int iIndex) const {
+  IIoViewBase* v = ViewBase();
+  return v ? v->GetIoViewColor(iIndex) : ChartDefaultColor(iIndex);
+}
+
+bool CChartRegion::IsAxisRegion() const { return m_pDataSource || CheckFlag(CHART_REGION_AXIS); }
+
+CChartRegion* CChartRegion::AxisSource() const {
+  if (m_pDataSource && m_pDataSource != this) return m_pDataSource;
+  return dynamic_cast<CChartRegion*>(GetParent());
+}
+
+CRect CChartRegion::GetRectTitle() const {
+  const CRect& r = GetRectRegion();
+  if (GetTopSkip() <= 0 || IsAxisRegion()) return CRect(0, 0, 0, 0);
+  return CRect(r.left, r.top, r.right, std::min(r.bottom, LONG(r.top + GetTopSkip())));
+}
+
+void CChartRegion::PrepareDraw(CDC* pDC) {
+  if (IsAxisRegion()) return;
+  // value ranges: the view's chart data sets them, else each region joins its
+  // curves
+  CChartRegionViewParam* vp = GetChartViewParam();
+  CChartCurve* dep = GetDependentCurve();
+  float lo = 0.f, hi = 0.f;
+  if (!vp || !vp->GetChartBrige().pChartRegionData || (dep && !dep->GetYMinMax(lo, hi))) CalcYRange();
+  if (!vp) return;
+  CArray<CAxisNode> nodes;
+  CArray<CAxisDivide> xdiv;
+  vp->OnCalcXAxis(this, nodes, xdiv);
+  if (nodes.GetSize() > 0 || xdiv.GetSize() > 0) SetAxisX(nodes, xdiv);
+  CArray<CAxisDivide> ydiv;
+  vp->OnCalcYAxis(this, pDC, ydiv);
+  if (ydiv.GetSize() == 0) CalcDefaultAxisY(ydiv);
+  SetAxisYDivides(ydiv);
+}
+
+bool CChartRegion::CalcDefaultAxisY(CArray<CAxisDivide>& aDivides) const {
+  aDivides.RemoveAll();
+  CChartCurve* dep = GetDependentCurve();
+  float lo = 0.f, hi = 0.f;
+  if (!dep || !dep->GetYMinMax(lo, hi) || !(hi > lo)) return false;
+  const CRect c = GetRectCurves();
+  const int rows = c.Height();
+  if (rows < 20) return false;
+  // a round step giving a line every 30 rows or more
+  const int lines = std::max(1, rows / 30);
+  const double raw = (double(hi) - lo) / lines;
+  const double mag = std::pow(10.0, std::floor(std::log10(raw)));
+  double step = mag;
+  for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
+    if (m * mag >= raw) {
+      step = m * mag;
+      break;
+    }
+  const bool percent = dep->GetAxisYType() == EAYTPercent;
+  float base = 0.f;
+  const bool hasBase = dep->GetEffectivePriceBaseY(base) && base > 0.f;
+  const int decimals = step >= 1.0 ? 0 : std::min(6, int(std::ceil(-std::log10(step))));
+  for (double v = std::ceil(lo / step) * step; v <= hi + step * 1e-6; v += step) {
+    int y = 0;
+    if (!dep->AxisYToRegionY(float(v), y)) continue;
+    CAxisDivide d;
+    d.m_iPosPixel = y;
+    d.m_eLineStyle = EADLineDot;
+    d.m_eLevelLine = EADLOne;
+    d.m_DivideText1.m_lTextColor = d.m_DivideText2.m_lTextColor = Color(ECCText);
+    float price = float(v);
+    if (percent) dep->AxisYToPriceY(float(v), price);
+    // left: the price; right: the change from the base in percent
+    const int pd = percent ? 2 : decimals;
+    d.m_DivideText1.m_StrText.Format(u"%.*f", pd, double(price));
+    if (percent || hasBase) {
+      double pc = percent ? v * 100.0 : (double(price) - base) * 100.0 / base;
+      if (std::fabs(pc) < 0.005) pc = 0.0;
+      d.m_DivideText2.m_StrText.Format(u"%.2f%%", pc);
+      if (hasBase)
+        d.m_DivideText1.m_lTextColor = d.m_DivideText2.m_lTextColor = pc > 0   ? Color(ECCRise)
+                                                                      : pc < 0 ? Color(ECCFall)
+                                                                               : Color(ECCText);
+    } else {
+      d.m_DivideText2.m_StrText = d.m_DivideText1.m_StrText;
+    }
+    aDivides.Add(d);
+  }
+  return aDivides.GetSize() > 0;
+}
+
+namespace {
+
+// A grid line: solid, or dotted or dashed with a pen (one call a line).
+void GridLine(CDC* dc, CPoint from, CPoint to, COLORREF c, int style) {
+  if (style == EADLineNone) return;
+  if (style == EADLineSolid) {
+    dc->FillSolidRect(from.x, from.y, std::max(1, int(to.x - from.x)), std::max(1, int(to.y - from.y)), c);
+    return;
+  }
+  CPen pen(style == EADLineDot ? PS_DOT : style == EADLineDash ? PS_DASH : PS_DASHDOT, 1, c);
+  CPen* old = dc->SelectObject(&pen);
+  const int mode = dc->SetBkMode(TRANSPARENT);
+  dc->MoveTo(from);
+  dc->LineTo(to);
+  dc->SetBkMode(mode);
+  dc->SelectObject(old);
+}
+
+}  // namespace
+
 void CChartRegion::Draw(CDC* pDC) {
-  for (CChartCurve* c : m_aCurves) c->Draw(pDC);
+  if (!pDC) return;
+  m_bTitleValid = false;  // the overlay is taken from this picture again
+  const CRect& r = GetRectRegion();
+  pDC->FillSolidRect(&r, Color(ECCBackground));
+  if (IsAxisRegion()) {
+    DrawAxisTexts(pDC);
+    return;
+  }
+  const COLORREF axis = Color(ECCAxisLine);
+  const CRect c = GetRectCurves();
+  // grid: Y divisions across, X divisions down the curves' rectangle
+  for (const CAxisDivide& d : m_aAxisYDivides) {
+    const int y = RegionYToClient(d.m_iPosPixel);
+    if (y > c.top && y < c.bottom - 1) GridLine(pDC, CPoint(c.left, y), CPoint(c.right, y), axis, d.m_eLineStyle);
+  }
+  for (const CAxisDivide& d : GetAxisXDivides()) {
+    const int x = RegionXToClient(d.m_iPosPixel);
+    if (x > c.left && x < c.right - 1) GridLine(pDC, CPoint(x, c.top), CPoint(x, c.bottom), axis, d.m_eLineStyle);
+  }
+  // frame: top, left and right edges (the region below draws the bottom)
+  pDC->FillSolidRect(r.left, r.top, r.Width(), 1, axis);
+  pDC->FillSolidRect(r.left, r.top, 1, r.Height(), axis);
+  pDC->FillSolidRect(r.right - 1, r.top, 1, r.Height(), axis);
+  if (!GetParent() || GetRoot() == this) pDC->FillSolidRect(r.left, r.bottom - 1, r.Width(), 1, axis);
+  const int saved = pDC->SaveDC();
+  pDC->IntersectClipRect(&c);
+  for (CChartCurve* curve : m_aCurves) curve->Draw(pDC);
+  pDC->RestoreDC(saved);
+}
+
+void CChartRegion::DrawAxisTexts(CDC* pDC) {
+  CChartRegion* src = AxisSource();
+  const CRect& r = GetRectRegion();
+  const COLORREF axis = Color(ECCAxisLine);
+  IIoViewBase* view = ViewBase();
+  CFont* font = view ? view->GetIoViewFontObject(0) : nullptr;
+  CFont* oldFont = font ? pDC->SelectObject(font) : nullptr;
+  pDC->SetBkMode(TRANSPARENT);
+  const int dir = GetSplitDirection();
+  if (dir == EDLeft || dir == EDRight) {
+    const bool left = dir == EDLeft;
+    pDC->FillSolidRect(left ? r.right - 1 : r.left, r.top, 1, r.Height(), axis);
+    if (src) {
+      for (const CAxisDivide& d : src->GetAxisYDivides()) {
+        if (!d.m_bShowText) continue;
+        const int y = src->RegionYToClient(d.m_iPosPixel);
+        if (y < r.top || y >= r.bottom) continue;
+        const CAxisDivide::T_DivideText& t =
+            left ? (d.m_DivideText1.m_StrText.IsEmpty() ? d.m_DivideText2 : d.m_DivideText1)
+                 : (d.m_DivideText2.m_StrText.IsEmpty() ? d.m_DivideText1 : d.m_DivideText2);
+        pDC->FillSolidRect(left ? r.right - 4 : r.left, y, 4, 1, axis);
+        if (t.m_StrText.IsEmpty()) continue;
+        const CSize size = pDC->GetTextExtent(t.m_StrText);
+        const int ty = std::clamp(int(y - size.cy / 2), int(r.top), int(r.bottom - size.cy));
+        const int tx = left ? r.right - 6 - size.cx : r.left + 6;
+        pDC->SetTextColor(t.m_lTextColor);
+        pDC->TextOut(tx, ty, t.m_StrText);
+      }
+    }
+  } else {
+    pDC->FillSolidRect(r.left, r.top, r.Width(), 1, axis);
+    if (src) {
+      int lastRight = INT32_MIN;
+      for (const CAxisDivide& d : src->GetAxisXDivides()) {
+        const int x = src->RegionXToClient(d.m_iPosPixel);
+        if (x < r.left || x >= r.right) continue;
+        pDC->FillSolidRect(x, r.top, 1, 4, axis);
+        const CAxisDivide::T_DivideText& t = d.m_DivideText1;
+        if (!d.m_bShowText || t.m_StrText.IsEmpty()) continue;
+        const CSize size = pDC->GetTextExtent(t.m_StrText);
+        int tx = (t.m_uiTextAlign & DT_RIGHT)    ? x - size.cx - 2
+                 : (t.m_uiTextAlign & DT_CENTER) ? x - size.cx / 2
+                                                 : x + 2;
+        tx = std::clamp(tx, int(r.left), int(r.right - size.cx));
+        if (tx < lastRight + 6) continue;  // no overlapping texts
+        pDC->SetTextColor(t.m_lTextColor);
+        pDC->TextOut(tx, r.top + 2, t.m_StrText);
+        lastRight = tx + size.cx;
+      }
+    }
+  }
+  if (oldFont) pDC->SelectObject(oldFont);
+}
+
+void CChartRegion::DrawTitle(CDC* pDC) {
+  m_aBtns.clear();
+  const CRect title = GetRectTitle();
+  if (title.IsRectEmpty()) return;
+  IIoViewBase* view = ViewBase();
+  CFont* font = view ? view->GetIoViewFontObject(0) : nullptr;
+  CFont* oldFont = font ? pDC->SelectObject(font) : nullptr;
+  pDC->SetBkMode(TRANSPARENT);
+  CChartRegionViewParam* vp = GetChartViewParam();
+  const int textTop = title.top + 2;
+  int x = title.left + 4;
+  auto put = [&](const CString& text, COLORREF clr) {
+    if (text.IsEmpty()) return;
+    pDC->SetTextColor(clr);
+    pDC->TextOut(x, textTop, text);
+    x += pDC->GetTextExtent(text).cx + 8;
+  };
+  auto button = [&](int id, const CString& text, CChartCurve* curve, int& bx, bool fromRight) {
+    const CSize size = pDC->GetTextExtent(text);
+    const int w = size.cx + 6, h = std::min(int(title.Height()) - 2, int(size.cy) + 2);
+    const int left = fromRight ? bx - w : bx;
+    CRect b(left, title.top + 1, left + w, title.top + 1 + h);
+    const bool checked = IsBtnChecked(id);
+    if (checked) pDC->FillSolidRect(&b, Color(ECCAxisLine));
+    CBrush frame(Color(ECCAxisLine));
+    pDC->FrameRect(&b, &frame);
+    pDC->SetTextColor(checked ? Color(ECCKLineKeep) : Color(ECCText));
+    pDC->TextOut(b.left + 3, b.top + 1, text);
+    m_aBtns.push_back({id, b, curve, text});
+    bx = fromRight ? left - 3 : b.right + 3;
+  };
+  put(m_StrTitle, Color(ECCText));
+  for (CChartCurve* c : m_aCurves) {
+    CChartDrawer* drawer = c->GetDrawer();
+    CNodeSequence* seq = c->GetNodes();
+    if (c->CheckFlag(CHART_CURVE_TITLE) && !c->GetGroupTitle().IsEmpty()) {
+      put(c->GetGroupTitle(), Color(ECCText));
+      if (m_bIndexBtn && dynamic_cast<CIndexDrawer*>(drawer)) {
+        x -= 4;
+        button(CHART_BTN_INDEX_HELP, u"?", c, x, false);
+        button(CHART_BTN_INDEX_PARAM, u"参", c, x, false);
+        x += 4;
+      }
+    }
+    if (!seq || seq->GetName().IsEmpty() || !drawer) continue;
+    auto* index = dynamic_cast<CIndexDrawer*>(drawer);
+    if (index && (index->GetDrawStyle() == EIDSNoTitle || index->GetDrawStyle() == EIDSNoDraw)) {
+      if (index->GetDrawStyle() == EIDSNoTitle) continue;
+    }
+    CString text = seq->GetNamePrefix() + seq->GetName();
+    if (!index || !(index->GetDrawStyleEx() & EIDSENoText)) {
+      CNodeData node;
+      bool have = false;
+      if (m_iTitlePos >= 0) {
+        have = seq->GetAt(m_iTitlePos, node) && node.IsValid();
+      } else if (!seq->GetNamePostfix().IsEmpty()) {
+        text += seq->GetNamePostfix();
+      } else {
+        have = c->GetValidBackNode(0, node);
+      }
+      if (have && std::isfinite(node.m_fClose) && node.m_fClose != KIndexValueEmpty) {
+        int decimals = 2;
+        if (T_MerchNodeUserData* user = seq->GetUserData())
+          if (user->m_pMerchNode && !index) decimals = user->m_pMerchNode->m_iSaveDec;
+        text += u":";
+        text += vp ? vp->OnGetValueText(node.m_fClose, decimals, 0) : CString();
+      } else if (m_iTitlePos >= 0) {
+        text += u":-";
+      }
+    }
+    put(text, drawer->GetTitleColor(*c));
+  }
+  // extra buttons at the right end
+  int bx = title.right - 4;
+  for (auto it = m_aExOverlay.rbegin(); it != m_aExOverlay.rend(); ++it)
+    button(it->first, it->second.m_StrCaption, nullptr, bx, true);
+  for (auto it = m_aExIndex.rbegin(); it != m_aExIndex.rend(); ++it) {
+    const CString& info = it->second;
+    const int q = info.Find(u'?');
+    button(it->first, q >= 0 ? info.Left(q) : info, nullptr, bx, true);
+  }
+  if (oldFont) pDC->SelectObject(oldFont);
+}
+
+void CChartRegion::DrawCross(CDC* pDC) {
+  if (!pDC || !m_bActiveCross || m_PtCross.x < 0) return;
+  const CRect c = GetRectCurves();
+  if (!c.PtInRect(m_PtCross)) return;
+  pDC->FillSolidRect(c.left, m_PtCross.y, c.Width(), 1, m_clrCross);
+  CArray<CRegion*> all;
+  GetRoot()->GetAllRegions(all);
+  for (CRegion* r : all) {
+    auto* cr = dynamic_cast<CChartRegion*>(r);
+    if (!cr || cr->IsAxisRegion()) continue;
+    const CRect rc = cr->GetRectCurves();
+    if (m_PtCross.x < rc.left || m_PtCross.x >= rc.right || rc.IsRectEmpty()) continue;
+    const int saved = pDC->SaveDC();
+    pDC->SelectClipRgn(nullptr);  // the vertical line crosses the other regions
+    pDC->FillSolidRect(m_PtCross.x, rc.top, 1, rc.Height(), m_clrCross);
+    pDC->RestoreDC(saved);
+  }
+}
+
+void CChartRegion::DrawOverlay(CDC* pDC) {
+  if (!pDC || IsAxisRegion()) return;
+  if (m_bTitleDue) {
+    DrawTitle(pDC);
+    m_bTitleValid = true;
+    m_iTitleShownPos = m_iTitlePos;
+    m_bTitleDue = false;
+  }
+  DrawCross(pDC);
+}
+
+void CChartRegion::GetOverlayRects(std::vector<CRect>& aRects, std::vector<CRect>& aMoving) {
+  if (IsAxisRegion()) return;
+  const CRect title = GetRectTitle();
+  m_bTitleDue = !title.IsRectEmpty() && NeedTitle();
+  if (m_bTitleDue) aRects.push_back(title);
+  if (!m_bActiveCross || m_PtCross.x < 0) return;
+  const CRect c = GetRectCurves();
+  if (!c.PtInRect(m_PtCross)) return;
+  aRects.push_back(CRect(c.left, m_PtCross.y, c.right, m_PtCross.y + 1));
+  aMoving.push_back(aRects.back());
+  CArray<CRegion*> all;
+  GetRoot()->GetAllRegions(all);
+  for (CRegion* r : all) {
+    auto* cr = dynamic_cast<CChartRegion*>(r);
+    if (!cr || cr->IsAxisRegion()) continue;
+    const CRect rc = cr->GetRectCurves();
+    if (m_PtCross.x >= rc.left && m_PtCross.x < rc.right && !rc.IsRectEmpty()) {
+      aRects.push_back(CRect(m_PtCross.x, rc.top, m_PtCross.x + 1, rc.bottom));
+      aMoving.push_back(aRects.back());
+    }
+  }
 }

@@ -231,15 +231,129 @@ void CRegion::Notify(CDC* pDC, int iKind) {
 }
 
 void CRegion::ReDrawAll(CDC* pDC) {
+  CRegion* root = GetRoot();
+  if (root != this) return root->ReDrawAll(pDC);
+  CRegionViewParam* vp = m_pViewParam;
+  CDC* main = vp ? vp->GetMainDC() : nullptr;
+  CDC* overlay = vp ? vp->GetOverlayDC() : nullptr;
+  if (!main || !overlay) main = overlay = pDC;
   CArray<CRegion*> all;
-  GetRoot()->GetAllRegions(all);
+  GetAllRegions(all);
+  constexpr uint32_t kPicture = CHART_DRAW_CURVES | CHART_DRAW_AXES;
+  for (CRegion* r : all)
+    if (r->m_uiDrawFlag & kPicture) r->PrepareDraw(main);
+  std::vector<CRect> dirty;
   for (CRegion* r : all) {
-    if ((r->m_uiDrawFlag & CHART_DRAW_ALL) == 0) continue;
-    r->Notify(pDC, CHART_DRAW_NOTIFY_BEFORE);
-    r->Draw(pDC);
-    r->Notify(pDC, CHART_DRAW_NOTIFY_AFTER);
-    r->m_uiDrawFlag &= ~CHART_DRAW_ALL;
+    if (!(r->m_uiDrawFlag & kPicture)) continue;
+    if (!main) {  // nothing to draw on: the notifies are still told
+      r->Notify(nullptr, CHART_DRAW_NOTIFY_BEFORE);
+      r->Notify(nullptr, CHART_DRAW_NOTIFY_AFTER);
+      continue;
+    }
+    if (r->m_Rect.IsRectEmpty()) continue;
+    const int saved = main->SaveDC();
+    main->IntersectClipRect(&r->m_Rect);
+    r->Notify(main, CHART_DRAW_NOTIFY_BEFORE);
+    r->Draw(main);
+    r->Notify(main, CHART_DRAW_NOTIFY_AFTER);
+    main->RestoreDC(saved);
+    dirty.push_back(r->m_Rect);
   }
+  for (CRegion* r : all) r->m_uiDrawFlag &= ~CHART_DRAW_ALL;
+  if (main) RefreshOverlay(pDC, main, overlay, std::move(dirty));
+}
+
+namespace {
+
+// Non-empty rectangles, each pixel once: rectangles inside others go.
+std::vector<CRect> Distinct(std::vector<CRect> rects) {
+  rects.erase(std::remove_if(rects.begin(), rects.end(), [](const CRect& r) { return r.IsRectEmpty(); }), rects.end());
+  std::vector<CRect> out;
+  for (size_t i = 0; i < rects.size(); ++i) {
+    const CRect& r = rects[i];
+    bool inside = false;
+    for (size_t j = 0; j < rects.size() && !inside; ++j) {
+      if (i == j) continue;
+      const CRect& o = rects[j];
+      const bool contains = o.left <= r.left && o.top <= r.top && o.right >= r.right && o.bottom >= r.bottom;
+      inside = contains && (o != r || j < i);
+    }
+    if (!inside) out.push_back(r);
+  }
+  return out;
+}
+
+void Copy(CDC* pTo, CDC* pFrom, const std::vector<CRect>& rects) {
+  for (const CRect& r : rects) pTo->BitBlt(r.left, r.top, r.Width(), r.Height(), pFrom, r.left, r.top, SRCCOPY);
+}
+
+}  // namespace
+
+void CRegion::RefreshOverlay(CDC* pDC, CDC* pMain, CDC* pOverlay, std::vector<CRect> aDirty) {
+  CArray<CRegion*> all;
+  GetAllRegions(all);
+  CRegionViewParam* vp = m_pViewParam;
+  const bool shown = pDC && pDC != pOverlay;
+  const bool clipDiff = shown && vp && vp->IsClipDiffEnabled();
+  if (pOverlay == pMain || (!clipDiff && m_bOverlayStale))
+    for (CRegion* r : all) r->InvalidateOverlay();
+  std::vector<CRect> now, moving;
+  for (CRegion* r : all) {
+    r->GetOverlayRects(now, moving);
+    for (const auto& n : r->m_aNotifies)
+      if (n.iKinds & CHART_DRAW_NOTIFY_OVERLAY) {
+        now.push_back(r->m_Rect);
+        moving.push_back(r->m_Rect);
+      }
+  }
+  std::vector<CRect> overlayRects = m_aPrevOverlay;
+  overlayRects.insert(overlayRects.end(), now.begin(), now.end());
+  overlayRects = Distinct(std::move(overlayRects));
+  const std::vector<CRect> dirty = Distinct(std::move(aDirty));
+  CRect whole(m_RectNest.IsRectEmpty() ? m_Rect : m_RectNest);
+  if (vp) {
+    const CRect view = vp->GetViewRegionRect();
+    if (!view.IsRectEmpty()) whole |= view;
+  }
+  if (pOverlay != pMain) {
+    // With the clip difference the overlay DC is kept right only where it is
+    // shown; a whole copy first brings it up to date everywhere.
+    std::vector<CRect> refresh = overlayRects;
+    if (!clipDiff) {
+      if (m_bOverlayStale) {
+        refresh.assign(1, whole);
+      } else {
+        refresh.insert(refresh.end(), dirty.begin(), dirty.end());
+        refresh = Distinct(std::move(refresh));
+      }
+      m_bOverlayStale = false;
+    } else if (!dirty.empty()) {
+      m_bOverlayStale = true;
+    }
+    Copy(pOverlay, pMain, refresh);
+  }
+  for (CRegion* r : all) {
+    if (r->m_Rect.IsRectEmpty()) continue;
+    const int saved = pOverlay->SaveDC();
+    pOverlay->IntersectClipRect(&r->m_Rect);
+    r->DrawOverlay(pOverlay);
+    r->Notify(pOverlay, CHART_DRAW_NOTIFY_OVERLAY);
+    pOverlay->RestoreDC(saved);
+  }
+  m_aLastShown.clear();
+  if (shown) {
+    if (clipDiff) {
+      // the new picture where it changed, then the overlay over it
+      if (pOverlay != pMain) Copy(pDC, pMain, dirty);
+      Copy(pDC, pOverlay, pOverlay != pMain ? overlayRects : dirty);
+      m_aLastShown = dirty;
+      m_aLastShown.insert(m_aLastShown.end(), overlayRects.begin(), overlayRects.end());
+    } else {
+      Copy(pDC, pOverlay, {whole});
+      m_aLastShown.push_back(whole);
+    }
+  }
+  m_aPrevOverlay = std::move(moving);
 }
 
 void CRegion::Draw(CDC* pDC) {}
@@ -248,8 +362,13 @@ void CRegion::BeginOverlay(CDC* pDC) { m_bInOverlay = true; }
 
 void CRegion::EndOverlay(CDC* pDC) {
   if (!m_bInOverlay) return;
-  Notify(pDC, CHART_DRAW_NOTIFY_OVERLAY);
   m_bInOverlay = false;
+  CRegion* root = GetRoot();
+  CRegionViewParam* vp = root->m_pViewParam;
+  CDC* main = vp ? vp->GetMainDC() : nullptr;
+  CDC* overlay = vp ? vp->GetOverlayDC() : nullptr;
+  if (!main || !overlay) main = overlay = pDC;
+  if (main) root->RefreshOverlay(pDC, main, overlay, {});
 }
 
 // ---- messages and input ----

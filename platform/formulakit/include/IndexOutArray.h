@@ -15,28 +15,68 @@ class CNodeData;
 constexpr float KIndexValueEmpty = FLT_MAX;    // no value at this bar
 constexpr float KIndexValueNone = FLT_MIN;     // no value to draw
 
+// How an output line is drawn, one style per drawing function. The numbers are
+// fixed: stored layouts and the curve builder rely on them. lParam2 is the
+// colour of every style (a COLORREF; 0xFF000000, -1 and 0 as an output starts
+// mean the view's colour for the line's place). Value arrays by style (main =
+// pPoint, then pPointExtra1..3):
+//   STICKLINE/RSTICKLINE (11, 22): a bar from main to extra1; lParam1 the
+//     width in pixels (0 or -1 the bar width), bit 0x10000 of lParam1 hollow;
+//     RSTICKLINE's values are 0-100 of the region's height, from its bottom.
+//   DRAWKLINE (14): main high, extra1 open, extra2 low, extra3 close;
+//     iKlineDrawType an E_IndexKlineDrawStyle.
+//   DRAWKLINE2 (20): extra1 open, main close (a body without shadows).
+//   DRAWTEXT (15): aStrExtraData[0] at every bar with a value (or one text per
+//     bar when the list holds one per value); DRAWTEXTEX (21): aStrExtraData[k]
+//     at bar k.
+//   DRAWICON (12): lParam1 the icon number (1 up arrow, 2 down arrow, 3 smile,
+//     4 frown, 5 buy flag, 6 sell flag; others a dot).
+//   DRAWLINE (13) and POLYLINE (17): segments between bars with a value.
+//   NOTITLE (16): drawn as a line; no name in the title.
 enum E_IndexDrawStyle : int32_t {
   EIDSLine = 0,
-  EIDSColorStick,
-  EIDSStick,
-  EIDSVolStick,
-  EIDSLineStick,
-  EIDSCrossDot,
-  EIDSCircleDot,
-  EIDSPointDot,
-  EIDSDotLine,
-  EIDSBuyCase,
-  EIDSSellCase,
-  EIDSStickLine,
-  EIDSDrawIcon,
-  EIDSDrawLine,
-  EIDSPolyLine,
-  EIDSDrawText,
-  EIDSDrawKLine,
-  EIDSDrawKLine2,
-  EIDSRStickLine,
-  EIDSNoDraw,
-  EIDSCount,
+  EIDSColorStick = 1,
+  EIDSStick = 2,
+  EIDSVolStick = 3,
+  EIDSLineStick = 4,
+  EIDSCrossDot = 5,
+  EIDSCircleDot = 6,
+  EIDSPointDot = 7,
+  EIDSDotLine = 8,
+  EIDSBuyCase = 9,
+  EIDSSellCase = 10,
+  EIDSStickLine = 11,
+  EIDSDrawIcon = 12,
+  EIDSDrawLine = 13,
+  EIDSDrawKLine = 14,
+  EIDSDrawText = 15,
+  EIDSNoTitle = 16,
+  EIDSPolyLine = 17,
+  EIDSNoDraw = 18,
+  EIDSDrawNumber = 19,  // the value itself as text
+  EIDSDrawKLine2 = 20,
+  EIDSDrawTextEx = 21,
+  EIDSRStickLine = 22,
+  EIDSCount = 23,
+};
+
+// Line form of an output (T_IndexOut::iStyleEx): LINETHICK1-9 in the low bits
+// (0 the default single pixel), plus flags.
+enum E_IndexDrawStyleEx : int32_t {
+  EIDSENone = 0,
+  EIDSEThickMask = 0x0F,
+  EIDSEDotLine = 0x10,  // dotted
+  EIDSENoText = 0x20,   // no value in the title
+};
+
+// Bar form of DRAWKLINE (T_IndexOut::iKlineDrawType), as the chart's K-line
+// styles 0-4.
+enum E_IndexKlineDrawStyle : int32_t {
+  EIKDSNormal = 0,    // hollow rising bars, filled falling bars
+  EIKDSFill = 1,      // all filled
+  EIKDSEmpty = 2,     // all hollow
+  EIKDSAmerican = 3,  // bars with open and close ticks
+  EIKDSClose = 4,     // a close line
 };
 
 struct T_IndexOut {

@@ -1,0 +1,671 @@
+// The chart drawn: price styles, indicator styles, a K-line chart with moving
+// averages, volume and MACD, the percentage axis, repainting of flagged
+// regions only, the cross cursor on the overlay, title buttons.
+#include "ChartPicture.h"
+#include "Breed.h"
+#include "Market.h"
+#include "Merch.h"
+#include "SelfDrawCurve.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+using namespace ctest;
+
+namespace {
+
+constexpr int kAxisWidth = 64;
+
+// A K-line chart as a chart view builds it: the main region with an X axis
+// below and a Y axis on the right, sub-regions between them.
+struct KChart {
+  CWnd wnd;
+  KLineViewParam vp;
+  CChartRegion* main = nullptr;
+  CChartRegion* xaxis = nullptr;
+  CChartRegion* corner = nullptr;
+  CChartRegion* ymain = nullptr;
+  CChartRegion* yleft = nullptr;
+  std::vector<CChartRegion*> subs;
+  std::vector<CChartRegion*> suby;
+  std::vector<CKLine> bars;
+  T_MerchNodeUserData user;
+  CChartCurve* price = nullptr;
+
+  // With a window the view has its memory and overlay DCs; without, the
+  // chart draws straight onto the target.
+  KChart(int w, int h, bool window, int nSubs, int subHeight, bool leftAxis = false) {
+    if (window) {
+      EXPECT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), u"chart", WS_POPUP, 0, 0, w, h, nullptr, nullptr));
+      vp.SetParentWnd(&wnd);
+      vp.UpdateGDIObject();
+    } else {
+      vp.rect = CRect(0, 0, w, h);
+    }
+    new CChartRegion(&vp, &main, u"Main", CHART_REGION_CROSS | CHART_REGION_CURVES | CHART_REGION_TITLE);
+    main->SetRectRegion(CRect(0, 0, w, h));
+    new CChartRegion(&vp, &xaxis, u"XAxis", CHART_REGION_AXIS);
+    EXPECT_TRUE(main->SplitRegion(xaxis, CRegion::EDBottom, 1, 18));
+    subs.resize(size_t(nSubs));
+    suby.resize(size_t(nSubs));
+    for (int i = nSubs - 1; i >= 0; --i) {
+      new CChartRegion(&vp, &subs[size_t(i)], u"Sub", CHART_REGION_CROSS | CHART_REGION_CURVES | CHART_REGION_TITLE);
+      EXPECT_TRUE(main->SplitRegion(subs[size_t(i)], CRegion::EDBottom, 1, subHeight));
+      new CChartRegion(&vp, &suby[size_t(i)], u"SubY", CHART_REGION_AXIS);
+      EXPECT_TRUE(subs[size_t(i)]->SplitRegion(suby[size_t(i)], CRegion::EDRight, kAxisWidth, 1));
+      if (leftAxis) {
+        CChartRegion* l = nullptr;
+        new CChartRegion(&vp, &l, u"SubYLeft", CHART_REGION_AXIS);
+        EXPECT_TRUE(subs[size_t(i)]->SplitRegion(l, CRegion::EDLeft, kAxisWidth, 1));
+        l->SetDataSourceRegion(subs[size_t(i)]);
+      }
+      subs[size_t(i)]->SetTopSkip(16);
+      suby[size_t(i)]->SetDataSourceRegion(subs[size_t(i)]);
+    }
+    new CChartRegion(&vp, &ymain, u"MainY", CHART_REGION_AXIS);
+    EXPECT_TRUE(main->SplitRegion(ymain, CRegion::EDRight, kAxisWidth, 1));
+    if (leftAxis) {
+      new CChartRegion(&vp, &yleft, u"MainYLeft", CHART_REGION_AXIS);
+      EXPECT_TRUE(main->SplitRegion(yleft, CRegion::EDLeft, kAxisWidth, 1));
+      yleft->SetDataSourceRegion(main);
+      CChartRegion* l = nullptr;
+      new CChartRegion(&vp, &l, u"LeftCorner", CHART_REGION_AXIS);
+      EXPECT_TRUE(xaxis->SplitRegion(l, CRegion::EDLeft, kAxisWidth, 1));
+    }
+    new CChartRegion(&vp, &corner, u"Corner", CHART_REGION_AXIS);
+    EXPECT_TRUE(xaxis->SplitRegion(corner, CRegion::EDRight, kAxisWidth, 1));
+    ymain->SetDataSourceRegion(main);
+    xaxis->SetDataSourceRegion(main);
+    main->SetTopSkip(18);
+    main->SetBottomSkip(2);
+    main->NestSizeAll();
+  }
+  ~KChart() {
+    main->FreeAll();
+    delete main;
+    vp.ReleaseMemDC();
+    if (::IsWindow(wnd.GetSafeHwnd())) wnd.DestroyWindow();
+  }
+
+  CNodeSequence* Nodes() {
+    CNodeSequence* s = vp.CreateNodes();
+    s->SetUserData(&user);
+    return s;
+  }
+
+  void SetBars(const std::vector<CKLine>& b) {
+    bars = b;
+    user.m_aKLinesShow.RemoveAll();
+    for (const CKLine& k : bars) user.m_aKLinesShow.Add(k);
+  }
+
+  // The price curve of the bars in a price style.
+  CChartCurve* AddPrice(int style) {
+    price = main->CreateCurve(CHART_CURVE_AXIS | CHART_CURVE_PRICE);
+    price->AttatchDrawer(new CChartDrawer(&vp.view, style));
+    CNodeSequence* s = Nodes();
+    for (const CKLine& k : bars) {
+      CNodeData n;
+      KLine2NodeData(k, n);
+      if (style == CChartDrawer::EKDSTick) {
+        n.m_iClrMode = 1;
+        n.m_clrNode = k.m_fPriceClose > k.m_fPriceOpen   ? CHART_CLR_RISE
+                      : k.m_fPriceClose < k.m_fPriceOpen ? CHART_CLR_FALL
+                                                         : CHART_CLR_KEEP;
+      }
+      s->Add(n);
+    }
+    price->AttatchNodes(s);
+    return price;
+  }
+
+  // An indicator line in a region, as the curve builder makes it.
+  CChartCurve* AddIndex(CChartRegion* region, const char16_t* name, int style, const std::vector<float>& v,
+                        const std::vector<float>* second = nullptr, long p1 = -1, long p2 = 0xFF000000, int ex = 0,
+                        int barStyle = 0, const char16_t* group = nullptr) {
+    CChartCurve* c = region->CreateCurve(group ? CHART_CURVE_TITLE : 0);
+    if (group) c->SetGroupTitle(group);
+    c->AttatchDrawer(new CIndexDrawer(&vp.view, style, ex, p1, p2, barStyle));
+    CNodeSequence* s = Nodes();
+    FillIndexNodes(*s, bars, v, second);
+    s->SetName(name);
+    c->AttatchNodes(s);
+    return c;
+  }
+
+  void FlagAll(uint32_t flag = CHART_DRAW_ALL) {
+    CArray<CRegion*> all;
+    main->GetAllRegions(all);
+    for (CRegion* r : all) r->SetDrawFlag(flag);
+  }
+};
+
+// The 250-bar chart of a trader's screen: candles with MA5/10/20/60, volume
+// sticks with two averages, MACD(12,26,9).
+void BuildTradersChart(KChart& k) {
+  k.SetBars(MakeBars(250));
+  k.main->SetTitle(u"云帆科技 日线");
+  k.AddPrice(CChartDrawer::EKDSNormal);
+  const std::vector<float> close = Closes(k.bars);
+  const int periods[] = {5, 10, 20, 60};
+  const char16_t* names[] = {u"MA5", u"MA10", u"MA20", u"MA60"};
+  for (int i = 0; i < 4; ++i)
+    k.AddIndex(k.main, names[i], EIDSLine, MovingAverage(close, periods[i]), nullptr, -1, 0, 0, 0,
+               i == 0 ? u"MA(5,10,20,60)" : nullptr);
+  const std::vector<float> vol = Volumes(k.bars);
+  CChartCurve* v = k.AddIndex(k.subs[0], u"VOLUME", EIDSVolStick, vol, nullptr, -1, 0, 0, 0, u"VOL(5,10)");
+  v->SetUserPriceMinMaxBaseValue(0.f, -FLT_MAX);
+  k.AddIndex(k.subs[0], u"MAVOL1", EIDSLine, MovingAverage(vol, 5));
+  k.AddIndex(k.subs[0], u"MAVOL2", EIDSLine, MovingAverage(vol, 10));
+  const std::vector<float> e12 = Ema(close, 12), e26 = Ema(close, 26);
+  std::vector<float> dif(close.size()), macd(close.size());
+  for (size_t i = 0; i < close.size(); ++i) dif[i] = e12[i] - e26[i];
+  const std::vector<float> dea = Ema(dif, 9);
+  for (size_t i = 0; i < close.size(); ++i) macd[i] = 2 * (dif[i] - dea[i]);
+  k.AddIndex(k.subs[1], u"DIF", EIDSLine, dif, nullptr, -1, 0, 0, 0, u"MACD(12,26,9)");
+  k.AddIndex(k.subs[1], u"DEA", EIDSLine, dea);
+  k.AddIndex(k.subs[1], u"MACD", EIDSColorStick, macd);
+}
+
+}  // namespace
+
+TEST(ChartDrawing, TradersKLineChartWithVolumeAndMacd) {
+  KChart k(900, 600, true, 2, 130);
+  BuildTradersChart(k);
+  Canvas window(900, 600);
+  k.main->ReDrawAll(&window.dc);
+  IIoViewBase& view = k.vp.view;
+  // candles of both directions, moving averages, MACD sticks of both signs
+  const CRect curves = k.main->GetRectCurves();
+  EXPECT_GT(CountColor(&window.dc, curves, view.GetIoViewColor(ECCKLineRise)), 500);
+  EXPECT_GT(CountColor(&window.dc, curves, view.GetIoViewColor(ECCKLineFall)), 500);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_GT(CountColor(&window.dc, curves, view.GetIoViewColor(ECCGuideLine1 + i)), 150) << "MA line " << i;
+  const CRect macd = k.subs[1]->GetRectCurves();
+  EXPECT_GT(CountColor(&window.dc, macd, view.GetIoViewColor(ECCRise)), 100);
+  EXPECT_GT(CountColor(&window.dc, macd, view.GetIoViewColor(ECCFall)), 100);
+  // axis texts on the right of every region and below the chart
+  const COLORREF text = view.GetIoViewColor(ECCText);
+  EXPECT_GT(CountColor(&window.dc, k.ymain->GetRectRegion(), text), 100);
+  EXPECT_GT(CountColor(&window.dc, k.suby[1]->GetRectRegion(), text), 30);
+  EXPECT_GT(CountColor(&window.dc, k.xaxis->GetRectRegion(), text), 100);
+  // the title line names the averages in their colours
+  EXPECT_GT(CountColor(&window.dc, k.main->GetRectTitle(), view.GetIoViewColor(ECCGuideLine1 + 3)), 20);
+  const auto file = PictureFile("chart_kline_250.png");
+  ASSERT_TRUE(window.Save(file));
+  EXPECT_TRUE(qtest::MatchesGolden(file, "chart/kline-250", {8, 40}));
+}
+
+TEST(ChartDrawing, EachPriceStyle) {
+  struct Case {
+    int style;
+    const char* name;
+    bool candles;
+  };
+  const Case cases[] = {{CChartDrawer::EKDSTrendPrice, "trend", false}, {CChartDrawer::EKDSAvgPrice, "average", false},
+                        {CChartDrawer::EKDSNormal, "candles", true},    {CChartDrawer::EKDSFillRect, "filled", true},
+                        {CChartDrawer::EKDSAmerican, "american", true}, {CChartDrawer::EKDSPillar, "hollow", true},
+                        {CChartDrawer::EKDSTick, "tick", true},         {CChartDrawer::EKDSClose, "close", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KChart k(260, 150, false, 0, 0);
+    k.SetBars(MakeBars(40, 20.f, 77));
+    k.AddPrice(c.style);
+    Canvas window(260, 150);
+    k.main->ReDrawAll(&window.dc);
+    IIoViewBase& view = k.vp.view;
+    const CRect curves = k.main->GetRectCurves();
+    const int rise =
+        CountColor(&window.dc, curves, view.GetIoViewColor(c.style == CChartDrawer::EKDSTick ? ECCRise : ECCKLineRise));
+    const int fall =
+        CountColor(&window.dc, curves, view.GetIoViewColor(c.style == CChartDrawer::EKDSTick ? ECCFall : ECCKLineFall));
+    if (c.candles) {
+      EXPECT_GT(rise, 20);
+      EXPECT_GT(fall, 20);
+    } else {
+      EXPECT_EQ(rise + fall, 0);
+      const int line = c.style == CChartDrawer::EKDSAvgPrice ? ECCAveragePrice
+                       : c.style == CChartDrawer::EKDSClose  ? ECCKLineKeep
+                                                             : ECCGuideLine1;
+      EXPECT_GT(CountColor(&window.dc, curves, view.GetIoViewColor(line)), 100);
+    }
+    const auto file = PictureFile(std::string("chart_price_") + c.name + ".png");
+    ASSERT_TRUE(window.Save(file));
+    EXPECT_TRUE(qtest::MatchesGolden(file, std::string("chart/price-") + c.name, {8, 10}));
+  }
+}
+
+TEST(ChartDrawing, EachIndexStyle) {
+  const std::vector<CKLine> bars = MakeBars(40, 20.f, 91);
+  const size_t n = bars.size();
+  std::vector<float> wave(n), signedWave(n), second(n), pulse(n), pct1(n), pct2(n), highs(n), lows(n), opens(n),
+      closes(n);
+  for (size_t i = 0; i < n; ++i) {
+    wave[i] = 10.f + 4.f * std::sin(float(i) / 4.f);
+    signedWave[i] = 3.f * std::sin(float(i) / 3.f);
+    second[i] = wave[i] + ((i % 3) ? 1.5f : -1.5f);
+    pulse[i] = (i % 7 == 3) ? 1.f : 0.f;
+    pct1[i] = 10.f + float(i % 5) * 8.f;
+    pct2[i] = pct1[i] + 25.f;
+    highs[i] = bars[i].m_fPriceHigh;
+    lows[i] = bars[i].m_fPriceLow;
+    opens[i] = bars[i].m_fPriceOpen;
+    closes[i] = bars[i].m_fPriceClose;
+  }
+  std::vector<float> sparse(n, FLT_MAX);  // a value every 8th bar
+  for (size_t i = 2; i < n; i += 8) sparse[i] = wave[i];
+  struct Case {
+    int style;
+    const char* name;
+    std::function<void(KChart&)> build;
+  };
+  const std::vector<Case> cases = {
+      {EIDSLine, "line", [&](KChart& k) { k.AddIndex(k.main, u"LINE", EIDSLine, wave); }},
+      {EIDSLine, "thick-dotted",
+       [&](KChart& k) {
+         k.AddIndex(k.main, u"THICK", EIDSLine, wave, nullptr, -1, 0, 3);
+         k.AddIndex(k.main, u"DOTTED", EIDSLine, second, nullptr, -1, 0, EIDSEDotLine);
+       }},
+      {EIDSColorStick, "colorstick", [&](KChart& k) { k.AddIndex(k.main, u"OSC", EIDSColorStick, signedWave); }},
+      {EIDSStick, "stick", [&](KChart& k) { k.AddIndex(k.main, u"STK", EIDSStick, signedWave); }},
+      {EIDSVolStick, "volstick",
+       [&](KChart& k) {
+         k.AddIndex(k.main, u"VOL", EIDSVolStick, Volumes(k.bars))->SetUserPriceMinMaxBaseValue(0.f, -FLT_MAX);
+       }},
+      {EIDSLineStick, "linestick", [&](KChart& k) { k.AddIndex(k.main, u"LS", EIDSLineStick, signedWave); }},
+      {EIDSCrossDot, "crossdot", [&](KChart& k) { k.AddIndex(k.main, u"CD", EIDSCrossDot, wave); }},
+      {EIDSCircleDot, "circledot", [&](KChart& k) { k.AddIndex(k.main, u"CC", EIDSCircleDot, wave); }},
+      {EIDSPointDot, "pointdot", [&](KChart& k) { k.AddIndex(k.main, u"PD", EIDSPointDot, wave); }},
+      {EIDSDotLine, "dotline", [&](KChart& k) { k.AddIndex(k.main, u"DL", EIDSDotLine, wave); }},
+      {EIDSBuyCase, "buysell",
+       [&](KChart& k) {
+         k.AddPrice(CChartDrawer::EKDSNormal);
+         std::vector<float> sell(n, 0.f);
+         for (size_t i = 0; i < n; ++i) sell[i] = (i % 7 == 6) ? 1.f : 0.f;
+         k.AddIndex(k.main, u"B", EIDSBuyCase, pulse)->AddFlag(CHART_CURVE_NORANGE);
+         k.AddIndex(k.main, u"S", EIDSSellCase, sell)->AddFlag(CHART_CURVE_NORANGE);
+       }},
+      {EIDSStickLine, "stickline",
+       [&](KChart& k) { k.AddIndex(k.main, u"SL", EIDSStickLine, wave, &second, 5, RGB(255, 128, 0)); }},
+      {EIDSRStickLine, "rstickline",
+       [&](KChart& k) {
+         k.AddIndex(k.main, u"BASE", EIDSLine, wave);
+         k.AddIndex(k.main, u"RSL", EIDSRStickLine, pct1, &pct2, 0x10000 | 7, RGB(0, 160, 255))
+             ->AddFlag(CHART_CURVE_NORANGE);
+       }},
+      {EIDSDrawIcon, "drawicon",
+       [&](KChart& k) {
+         k.AddIndex(k.main, u"BASE", EIDSLine, wave);
+         for (int icon = 1; icon <= 6; ++icon) {
+           std::vector<float> at(n, FLT_MAX);
+           at[size_t(icon * 6 - 3)] = wave[size_t(icon * 6 - 3)];
+           k.AddIndex(k.main, u"", EIDSDrawIcon, at, nullptr, icon, 0xFF000000);
+         }
+       }},
+      {EIDSDrawLine, "drawline", [&](KChart& k) { k.AddIndex(k.main, u"DRL", EIDSDrawLine, sparse); }},
+      {EIDSPolyLine, "polyline",
+       [&](KChart& k) { k.AddIndex(k.main, u"PL", EIDSPolyLine, sparse, nullptr, -1, 0, 2); }},
+      {EIDSDrawKLine, "drawkline",
+       [&](KChart& k) {
+         CChartCurve* c = k.main->CreateCurve(CHART_CURVE_AXIS);
+         c->AttatchDrawer(new CIndexDrawer(&k.vp.view, EIDSDrawKLine, 0, -1, 0, EIKDSNormal));
+         CNodeSequence* s = k.Nodes();
+         for (size_t i = 0; i < n; ++i) {  // high, open, low, close as the builder maps them
+           CNodeData nd;
+           KLine2NodeData(k.bars[i], nd);
+           nd.m_fOpen = opens[i];
+           nd.m_fClose = closes[i];
+           nd.m_fHigh = highs[i];
+           nd.m_fLow = lows[i];
+           s->Add(nd);
+         }
+         s->SetName(u"K");
+         c->AttatchNodes(s);
+       }},
+      {EIDSDrawKLine2, "drawkline2", [&](KChart& k) { k.AddIndex(k.main, u"K2", EIDSDrawKLine2, closes, &opens); }},
+      {EIDSDrawText, "drawtext",
+       [&](KChart& k) {
+         k.AddIndex(k.main, u"BASE", EIDSLine, wave);
+         auto* d = static_cast<CIndexDrawer*>(k.AddIndex(k.main, u"", EIDSDrawText, sparse)->GetDrawer());
+         CStringArray texts;
+         texts.Add(u"低吸");
+         d->SetTexts(texts);
+       }},
+      {EIDSDrawTextEx, "drawtextex",
+       [&](KChart& k) {
+         k.AddIndex(k.main, u"BASE", EIDSLine, wave);
+         auto* d = static_cast<CIndexDrawer*>(k.AddIndex(k.main, u"", EIDSDrawTextEx, sparse)->GetDrawer());
+         CStringArray texts;
+         for (size_t i = 0; i < n; ++i) texts.Add(i % 16 == 2 ? u"A" : u"B");
+         d->SetTexts(texts);
+       }},
+      {EIDSDrawNumber, "drawnumber", [&](KChart& k) { k.AddIndex(k.main, u"NUM", EIDSDrawNumber, sparse); }},
+      {EIDSNoTitle, "notitle", [&](KChart& k) { k.AddIndex(k.main, u"HIDDEN", EIDSNoTitle, wave); }},
+      {EIDSNoDraw, "nodraw", [&](KChart& k) { k.AddIndex(k.main, u"ND", EIDSNoDraw, wave); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KChart k(260, 140, false, 0, 0);
+    k.SetBars(bars);
+    c.build(k);
+    Canvas window(260, 140);
+    k.main->ReDrawAll(&window.dc);
+    // something of the style's own is drawn in the curves' rectangle (the
+    // background and the grid aside), except for NODRAW
+    const CRect curves = k.main->GetRectCurves();
+    IIoViewBase& view = k.vp.view;
+    int drawn = 0;
+    for (int y = curves.top + 1; y < curves.bottom - 1; ++y)
+      for (int x = curves.left + 1; x < curves.right - 1; ++x) {
+        const COLORREF p = window.dc.GetPixel(x, y);
+        if (p != view.GetIoViewColor(ECCBackground) && p != view.GetIoViewColor(ECCAxisLine)) ++drawn;
+      }
+    if (c.style == EIDSNoDraw)
+      EXPECT_EQ(drawn, 0);
+    else
+      EXPECT_GT(drawn, 30);
+    const auto file = PictureFile(std::string("chart_index_") + c.name + ".png");
+    ASSERT_TRUE(window.Save(file));
+    EXPECT_TRUE(qtest::MatchesGolden(file, std::string("chart/index-") + c.name, {8, 10}));
+  }
+}
+
+TEST(ChartDrawing, PercentAxisAroundThePreviousClose) {
+  KChart k(420, 260, false, 0, 0, true);
+  k.SetBars(MakeBars(60, 10.f, 5));
+  const float prevClose = k.bars[0].m_fPriceOpen;
+  k.AddPrice(CChartDrawer::EKDSTrendPrice);
+  ASSERT_TRUE(k.price->SetAxisYType(EAYTPercent));
+  k.price->SetPriceBaseY(prevClose);
+  Canvas window(420, 260);
+  k.main->ReDrawAll(&window.dc);
+  // the base sits on axis value 0, and every division's two texts agree:
+  // the price on the left, its change from the base on the right
+  int baseRow = 0, zeroRow = 0;
+  ASSERT_TRUE(k.price->PriceYToRegionY(prevClose, baseRow));
+  ASSERT_TRUE(k.price->AxisYToRegionY(0.f, zeroRow));
+  EXPECT_EQ(baseRow, zeroRow);
+  const CArray<CAxisDivide>& divs = k.main->GetAxisYDivides();
+  ASSERT_GE(divs.GetSize(), 3);
+  for (const CAxisDivide& d : divs) {
+    const double price = std::stod(qtstr::ToUtf8(d.m_DivideText1.m_StrText));
+    const double pc = std::stod(qtstr::ToUtf8(d.m_DivideText2.m_StrText));
+    EXPECT_EQ(d.m_DivideText2.m_StrText.Right(1), u"%");
+    EXPECT_NEAR(pc, (price - prevClose) * 100.0 / prevClose, 0.06);
+    int row = 0;
+    ASSERT_TRUE(k.price->AxisYToRegionY(float(pc / 100.0), row));
+    EXPECT_EQ(row, d.m_iPosPixel);  // the division lies at its value
+    const COLORREF expected = pc > 0   ? k.vp.view.GetIoViewColor(ECCRise)
+                              : pc < 0 ? k.vp.view.GetIoViewColor(ECCFall)
+                                       : k.vp.view.GetIoViewColor(ECCText);
+    EXPECT_EQ(d.m_DivideText1.m_lTextColor, expected);
+  }
+  // texts on both axes
+  EXPECT_GT(CountColor(&window.dc, k.yleft->GetRectRegion(), k.vp.view.GetIoViewColor(ECCRise)) +
+                CountColor(&window.dc, k.yleft->GetRectRegion(), k.vp.view.GetIoViewColor(ECCFall)),
+            50);
+  EXPECT_GT(CountColor(&window.dc, k.ymain->GetRectRegion(), k.vp.view.GetIoViewColor(ECCRise)) +
+                CountColor(&window.dc, k.ymain->GetRectRegion(), k.vp.view.GetIoViewColor(ECCFall)),
+            50);
+  const auto file = PictureFile("chart_percent_axis.png");
+  ASSERT_TRUE(window.Save(file));
+  EXPECT_TRUE(qtest::MatchesGolden(file, "chart/percent-axis", {8, 20}));
+}
+
+namespace {
+
+constexpr COLORREF kMarker = RGB(1, 2, 3);  // a colour the chart never draws
+
+// The view's memory picture as pixels.
+std::vector<uint32_t> MainPixels(KChart& k, int w, int h) {
+  Canvas copy(w, h);
+  copy.dc.BitBlt(0, 0, w, h, k.vp.GetMainDC(), 0, 0, SRCCOPY);
+  return copy.Copy();
+}
+
+bool InsideAny(const std::vector<CRect>& rects, int x, int y) {
+  for (const CRect& r : rects)
+    if (r.PtInRect(CPoint(x, y))) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(ChartDrawing, OnlyFlaggedRegionsRepaint) {
+  const uint32_t flags[] = {CHART_DRAW_ALL, CHART_DRAW_CURVES | CHART_DRAW_AXES, CHART_DRAW_CURVES};
+  for (uint32_t flag : flags) {
+    SCOPED_TRACE(flag);
+    KChart k(600, 400, true, 2, 90);
+    BuildTradersChart(k);
+    k.vp.EnableClipDiff(true);
+    Canvas window(600, 400);
+    k.main->ReDrawAll(&window.dc);
+    // mark the picture, then redraw one sub-region only
+    k.vp.GetMainDC()->FillSolidRect(0, 0, 600, 400, kMarker);
+    const std::vector<uint32_t> before = window.Copy();
+    k.FlagAll(0);
+    k.subs[0]->SetDrawFlag(flag);
+    k.main->ReDrawAll(&window.dc);
+    EXPECT_EQ(k.subs[0]->GetDrawFlag(), 0u);
+    const CRect sub = k.subs[0]->GetRectRegion();
+    const int outside = 600 * 400 - sub.Width() * sub.Height();
+    EXPECT_EQ(CountColor(k.vp.GetMainDC(), CRect(0, 0, 600, 400), kMarker), outside);
+    EXPECT_EQ(CountColor(k.vp.GetMainDC(), sub, kMarker), 0);
+    // the window changed only where the pass showed something, and that is
+    // the region and the overlay of the titles
+    const std::vector<uint32_t> after = window.Copy();
+    const std::vector<CRect>& shown = k.main->GetLastShownRects();
+    int changedOutside = 0;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 600; ++x)
+        if (before[size_t(y) * 600 + x] != after[size_t(y) * 600 + x] && !InsideAny(shown, x, y)) ++changedOutside;
+    EXPECT_EQ(changedOutside, 0);
+    for (const CRect& r : shown) {
+      const bool isSub = r == sub;
+      const bool isTitle = r.Height() <= k.main->GetTopSkip();
+      EXPECT_TRUE(isSub || isTitle) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    }
+  }
+}
+
+TEST(ChartDrawing, CrossCursorMovesOnTheOverlayOnly) {
+  KChart k(600, 400, true, 2, 90);
+  BuildTradersChart(k);
+  k.vp.EnableClipDiff(true);
+  Canvas window(600, 400);
+  k.main->ReDrawAll(&window.dc);
+  k.main->ActiveCross(true);
+  const CRect curves = k.main->GetRectCurves();
+  const CPoint p1(curves.left + 100, curves.top + 60), p2(curves.left + 300, curves.top + 120);
+  ASSERT_TRUE(k.main->FlyCross(p1, false));
+  k.main->ReDrawAll(&window.dc);
+  const std::vector<uint32_t> picture = MainPixels(k, 600, 400);
+  const std::vector<uint32_t> before = window.Copy();
+  ASSERT_TRUE(k.main->FlyCross(p2, false));
+  EXPECT_FALSE(k.main->FlyCross(CPoint(curves.right + 5, curves.top), false));  // off the curves
+  k.main->ReDrawAll(&window.dc);
+  EXPECT_EQ(MainPixels(k, 600, 400), picture);  // the picture was not drawn again
+  const COLORREF cross = k.main->GetCrossColor();
+  const CRect sub = k.subs[1]->GetRectCurves();
+  EXPECT_EQ(window.Pixel(p2.x, p2.y), cross);
+  EXPECT_EQ(window.Pixel(p2.x, sub.top + sub.Height() / 2), cross);  // through the sub-regions
+  EXPECT_EQ(window.Pixel(curves.left + 10, p2.y), cross);
+  // the old lines are gone: the window shows the picture there again
+  auto same = [&](int x, int y) { return window.Copy()[size_t(y) * 600 + x] == picture[size_t(y) * 600 + x]; };
+  EXPECT_TRUE(same(p1.x, p1.y + 20));
+  EXPECT_TRUE(same(curves.left + 10, p1.y));
+  // and nothing else was copied to the window
+  const std::vector<CRect>& shown = k.main->GetLastShownRects();
+  long shownArea = 0;
+  for (const CRect& r : shown) shownArea += r.Width() * r.Height();
+  EXPECT_LT(shownArea, 600 * 400 / 4);  // the title lines and the cross's lines
+  const std::vector<uint32_t> after = window.Copy();
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 600; ++x)
+      if (before[size_t(y) * 600 + x] != after[size_t(y) * 600 + x]) {
+        ASSERT_TRUE(InsideAny(shown, x, y)) << x << "," << y;
+      }
+  // the title shows the values of the bar under the cross
+  EXPECT_EQ(k.main->GetTitleNodePos(), [&] {
+    int pos = -1;
+    k.main->RegionXToNodePos(k.main->ClientXToRegion(p2.x), pos);
+    return pos;
+  }());
+  const auto file = PictureFile("chart_cross_cursor.png");
+  ASSERT_TRUE(window.Save(file));
+}
+
+namespace {
+
+struct ButtonViewParam : KLineViewParam {
+  std::vector<std::pair<int, CChartCurve*>> clicks;
+  void OnRegionIndexButton(CChartRegion*, CChartCurve* c, int id) override { clicks.emplace_back(id, c); }
+};
+
+}  // namespace
+
+TEST(ChartDrawing, TitleButtonsAndTheirStates) {
+  KChart k(600, 300, false, 2, 60);
+  BuildTradersChart(k);
+  // the buttons need a view parameter that records clicks: rebuild the main
+  // region over one
+  ButtonViewParam vp;
+  vp.rect = CRect(0, 0, 600, 300);
+  CChartRegion* main = nullptr;
+  new CChartRegion(&vp, &main, u"Main", CHART_REGION_CROSS);
+  main->SetRectRegion(vp.rect);
+  main->SetTopSkip(18);
+  CChartCurve* ma = main->CreateCurve(CHART_CURVE_TITLE);
+  ma->SetGroupTitle(u"MA(5)");
+  ma->AttatchDrawer(new CIndexDrawer(&vp.view, EIDSLine, 0, -1, 0, 0));
+  CNodeSequence* s = vp.CreateNodes();
+  FillIndexNodes(*s, k.bars, MovingAverage(Closes(k.bars), 5));
+  s->SetName(u"MA5");
+  ma->AttatchNodes(s);
+  main->InitIndexBtn();
+  Canvas window(600, 300);
+  main->ReDrawAll(&window.dc);
+  ASSERT_EQ(main->GetExIndexInfo().size(), 2u);
+  EXPECT_EQ(main->GetExIndexInfo().at(CHART_BTN_STRATEGY_LOW).Find(u"?大盘战略抄底"), 2);
+  for (int id : {CHART_BTN_INDEX_HELP, CHART_BTN_INDEX_PARAM, CHART_BTN_STRATEGY_LOW, CHART_BTN_STRATEGY_HIGH}) {
+    SCOPED_TRACE(id);
+    CRect r;
+    ASSERT_TRUE(main->GetBtnRect(id, r));
+    EXPECT_TRUE(main->GetRectTitle().PtInRect(r.CenterPoint()));
+    EXPECT_TRUE(main->LButtonDown(0, r.CenterPoint()));
+    ASSERT_FALSE(vp.clicks.empty());
+    EXPECT_EQ(vp.clicks.back().first, id);
+    EXPECT_EQ(vp.clicks.back().second, ma);  // the indicator's curve
+  }
+  EXPECT_FALSE(main->LButtonDown(0, CPoint(300, 200)));
+  EXPECT_TRUE(main->CheckParticularBtnState(CHART_BTN_STRATEGY_LOW, true));
+  EXPECT_TRUE(main->IsBtnChecked(CHART_BTN_STRATEGY_LOW));
+  EXPECT_FALSE(main->CheckParticularBtnState(4242, true));
+
+  // overlay-merch buttons, checked through their merch
+  main->InitOverlayMerchBtn({{CHART_BTN_OVERLAY_FIRST, {0, u"600917", u"叠加A"}},
+                             {CHART_BTN_OVERLAY_FIRST + 1, {1000, u"300917", u"叠加B"}}});
+  EXPECT_TRUE(main->GetExIndexInfo().empty());
+  CBreed breed;
+  CMarket market(breed);
+  CMerch merch(market);
+  merch.m_iMarketId = 1000;
+  merch.m_StrMerchCode = u"300917";
+  EXPECT_TRUE(main->CheckParticularBtnState(&merch, true));
+  EXPECT_TRUE(main->IsBtnChecked(CHART_BTN_OVERLAY_FIRST + 1));
+  main->ResetOverMerchBtnState();
+  EXPECT_FALSE(main->IsBtnChecked(CHART_BTN_OVERLAY_FIRST + 1));
+  EXPECT_TRUE(main->CheckParticularBtnState(&merch, true));
+  main->ReDrawAll(&window.dc);
+  CRect r;
+  ASSERT_TRUE(main->GetBtnRect(CHART_BTN_OVERLAY_FIRST + 1, r));
+  EXPECT_GT(CountColor(&window.dc, r, vp.view.GetIoViewColor(ECCAxisLine)), r.Width() * 4);  // filled: checked
+
+  // the skin changed: every region is drawn again
+  main->SkinNotifyUpdate();
+  EXPECT_EQ(main->GetDrawFlag(), CHART_DRAW_ALL);
+  // values under the mouse, then back to the last bar
+  k.main->ReDrawAll(nullptr);
+  main->SetAxisX(k.main->GetAxisNodes(), CArray<CAxisDivide>());
+  main->DrawIndexValueByMouseMove(main->GetRectCurves().left, 100, false);
+  EXPECT_EQ(main->GetTitleNodePos(), 0);
+  main->DrawIndexValueByMouseMove(0, 0, true);
+  EXPECT_EQ(main->GetTitleNodePos(), -1);
+  main->FreeAll();
+  delete main;
+}
+
+TEST(ChartDrawing, UserDrawingsAsXmlAndCopies) {
+  CChartRegionViewParam vp;
+  CChartRegion* region = nullptr;
+  new CChartRegion(&vp, &region, u"Main", 0);
+  T_MerchNodeUserData user;
+  CBreed breed;
+  CMarket market(breed);
+  CMerch merch(market);
+  merch.m_iMarketId = 1000;
+  merch.m_StrMerchCode = u"300917";
+  user.m_pMerchNode = &merch;
+  CNodeSequence* s = vp.CreateNodes();
+  s->SetUserData(&user);
+  region->CreateCurve(CHART_CURVE_AXIS)->AttatchNodes(s);
+  CSelfDrawNode node;
+  node.m_eType = ESDTRect;
+  node.m_iTime1 = 1767571200;
+  node.m_fPrice1 = 12.5f;
+  node.m_iTime2 = 1767830400;
+  node.m_fPrice2 = 13.25f;
+  node.m_siLineThick = 2;
+  node.m_StrText = u"箱体";
+  region->AddSelfDrawCurve(new CSelfDrawCurve(region, node));
+  CSelfDrawCurve* copy = region->CopySelfDrawCurve(region->GetSelfDrawCurve(0));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, region->GetSelfDrawCurve(0));
+  EXPECT_EQ(region->GetSelfDrawCurveNum(), 2);
+  TiXmlDocument doc;
+  doc.Parse(qtstr::ToUtf8(u"<r>" + region->GetSelfDrawXmlString() + u"</r>").c_str());
+  ASSERT_FALSE(doc.Error());
+  int count = 0;
+  for (TiXmlElement* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement(), ++count) {
+    CSelfDrawNode back;
+    ASSERT_TRUE(back._FromXml(e));
+    EXPECT_EQ(back.m_eType, ESDTRect);
+    EXPECT_EQ(back.m_iTime2, node.m_iTime2);
+    EXPECT_EQ(back.m_fPrice2, node.m_fPrice2);
+    EXPECT_EQ(back.m_siLineThick, 2);
+    EXPECT_EQ(back.m_StrText, node.m_StrText);
+    EXPECT_STREQ(e->Attribute("market"), "1000");
+    EXPECT_STREQ(e->Attribute("code"), "300917");
+  }
+  EXPECT_EQ(count, 2);
+  EXPECT_FALSE(region->ClipSelfDrawCursor());  // no window to hold the mouse in
+  EXPECT_TRUE(region->RemoveSelfDrawCurve(copy));
+  EXPECT_EQ(region->GetSelfDrawCurveNum(), 1);
+  region->FreeAll();
+  delete region;
+}
+
+TEST(ChartDrawing, IndicatorColoursComeFromTheSecondParameterOrTheViewsLineColours) {
+  KChart k(300, 200, false, 0, 0);
+  k.SetBars(MakeBars(20));
+  const std::vector<float> v = Closes(k.bars);
+  struct Case {
+    long p2;
+    COLORREF expected;
+  };
+  const Case cases[] = {{long(0xFF000000), k.vp.view.GetIoViewColor(ECCGuideLine1)},
+                        {long(RGB(10, 200, 30)), RGB(10, 200, 30)},
+                        {0, k.vp.view.GetIoViewColor(ECCGuideLine1 + 2)},  // its place among the lines
+                        {-1, k.vp.view.GetIoViewColor(ECCGuideLine1 + 3)}};
+  std::vector<CChartCurve*> curves;
+  for (const Case& c : cases) curves.push_back(k.AddIndex(k.main, u"L", EIDSLine, v, nullptr, 1, c.p2));
+  for (size_t i = 0; i < curves.size(); ++i)
+    EXPECT_EQ(curves[i]->GetDrawer()->GetTitleColor(*curves[i]), cases[i].expected) << i;
+  // the views' short form: a line of one colour
+  CIndexDrawer one(&k.vp.view, EIDSLine, RGB(1, 2, 250));
+  EXPECT_EQ(one.GetParam2(), long(RGB(1, 2, 250)));
+  EXPECT_EQ(one.GetTitleColor(*curves[1]), RGB(1, 2, 250));
+}

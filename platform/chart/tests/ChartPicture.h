@@ -1,0 +1,229 @@
+// What the drawing tests share: a canvas standing for the view window's DC, a
+// view with the default dark scheme, a view parameter that lays the X axis out
+// as a K-line view does, fixed daily bars of an invented stock, and plain
+// loops for the indicator values.
+#pragma once
+
+#include "ChartCurve.h"
+#include "ChartDrawer.h"
+#include "ChartRegion.h"
+#include "GoldenImage.h"
+#include "IIoViewBase.h"
+#include "KLine.h"
+#include "MerchNodeUserData.h"
+#include "NodeSequence.h"
+#include "RegionViewParam.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace ctest {
+
+// A 32-bit top-down DIB selected into a memory DC.
+class Canvas {
+ public:
+  Canvas(int w, int h) : w_(w), h_(h) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bm_ = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
+    dc.CreateCompatibleDC(nullptr);
+    old_ = ::SelectObject(dc.GetSafeHdc(), bm_);
+  }
+  ~Canvas() {
+    ::SelectObject(dc.GetSafeHdc(), old_);
+    dc.DeleteDC();
+    ::DeleteObject(bm_);
+  }
+  COLORREF Pixel(int x, int y) {
+    ::GdiFlush();
+    const uint8_t* p = bits_ + (size_t(y) * w_ + x) * 4;
+    return RGB(p[2], p[1], p[0]);
+  }
+  std::vector<uint32_t> Copy() {
+    ::GdiFlush();
+    const auto* p = reinterpret_cast<const uint32_t*>(bits_);
+    return std::vector<uint32_t>(p, p + size_t(w_) * h_);
+  }
+  bool Save(const std::filesystem::path& file) {
+    ::GdiFlush();
+    qtest::RgbaImage img;
+    img.width = w_;
+    img.height = h_;
+    img.pixels.resize(size_t(w_) * h_ * 4);
+    for (size_t i = 0; i < size_t(w_) * h_; ++i) {
+      img.pixels[i * 4 + 0] = bits_[i * 4 + 2];
+      img.pixels[i * 4 + 1] = bits_[i * 4 + 1];
+      img.pixels[i * 4 + 2] = bits_[i * 4 + 0];
+      img.pixels[i * 4 + 3] = 255;
+    }
+    return qtest::WritePng(file, img);
+  }
+  int width() const { return w_; }
+  int height() const { return h_; }
+
+  CDC dc;
+
+ private:
+  int w_, h_;
+  HBITMAP bm_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  uint8_t* bits_ = nullptr;
+};
+
+// Counts pixels of one colour in a DC's rectangle.
+inline int CountColor(CDC* dc, const CRect& r, COLORREF c) {
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      if (dc->GetPixel(x, y) == c) ++n;
+  return n;
+}
+
+inline std::filesystem::path PictureFile(const std::string& name) { return std::filesystem::current_path() / name; }
+
+// Daily bars of an invented stock: a seeded random walk.
+inline std::vector<CKLine> MakeBars(int n, float start = 12.f, uint32_t seed = 20260105) {
+  std::vector<CKLine> bars;
+  uint32_t s = seed;
+  auto rnd = [&] {
+    s = s * 1664525u + 1013904223u;
+    return double(s >> 8) / double(1u << 24);
+  };
+  double close = start;
+  uint32_t t = 1767571200;  // a Monday, 00:00 GMT
+  for (int i = 0; i < n; ++i) {
+    CKLine k;
+    const double open = close * (1.0 + (rnd() - 0.5) * 0.02);
+    close = open * (1.0 + (rnd() - 0.48) * 0.05);
+    const double hi = std::max(open, close) * (1.0 + rnd() * 0.015);
+    const double lo = std::min(open, close) * (1.0 - rnd() * 0.015);
+    k.m_TimeCurrent = CGmtTime(int64_t(t));
+    k.m_fPriceOpen = float(open);
+    k.m_fPriceClose = float(close);
+    k.m_fPriceHigh = float(hi);
+    k.m_fPriceLow = float(lo);
+    k.m_fPriceAvg = float((hi + lo + close) / 3);
+    k.m_fVolume = float(200000 + rnd() * 800000 + std::fabs(close - open) / close * 3e7);
+    k.m_fAmount = float(k.m_fVolume * close);
+    bars.push_back(k);
+    t += 86400;
+    if ((i + 1) % 5 == 0) t += 2 * 86400;  // the weekend
+  }
+  return bars;
+}
+
+// Plain loops for the indicator values; FLT_MAX where there is none yet.
+inline std::vector<float> MovingAverage(const std::vector<float>& x, int n) {
+  std::vector<float> out(x.size(), FLT_MAX);
+  double sum = 0;
+  for (size_t i = 0; i < x.size(); ++i) {
+    sum += x[i];
+    if (i >= size_t(n)) sum -= x[i - n];
+    if (i + 1 >= size_t(n)) out[i] = float(sum / n);
+  }
+  return out;
+}
+
+inline std::vector<float> Ema(const std::vector<float>& x, int n) {
+  std::vector<float> out(x.size());
+  double y = x.empty() ? 0 : x[0];
+  for (size_t i = 0; i < x.size(); ++i) {
+    y = i == 0 ? x[0] : (2.0 * x[i] + (n - 1) * y) / (n + 1);
+    out[i] = float(y);
+  }
+  return out;
+}
+
+inline std::vector<float> Closes(const std::vector<CKLine>& bars) {
+  std::vector<float> c;
+  for (const CKLine& k : bars) c.push_back(k.m_fPriceClose);
+  return c;
+}
+
+inline std::vector<float> Volumes(const std::vector<CKLine>& bars) {
+  std::vector<float> c;
+  for (const CKLine& k : bars) c.push_back(k.m_fVolume);
+  return c;
+}
+
+// Nodes of one output line as the curve builder makes them: every value the
+// main one, flag 0x01 where there is none; with a second array, open the main
+// and close the second (two-value bars).
+inline void FillIndexNodes(CNodeSequence& seq, const std::vector<CKLine>& bars, const std::vector<float>& v,
+                           const std::vector<float>* second = nullptr) {
+  seq.RemoveAll();
+  for (size_t i = 0; i < v.size(); ++i) {
+    CNodeData n;
+    KLine2NodeData(bars[i], n);
+    n.m_fOpen = n.m_fClose = n.m_fHigh = n.m_fLow = n.m_fAvg = n.m_fVolume = v[i];
+    if (second) {
+      n.m_fClose = (*second)[i];
+      n.m_fHigh = std::max(v[i], (*second)[i]);
+      n.m_fLow = std::min(v[i], (*second)[i]);
+    }
+    if (!std::isfinite(v[i]) || v[i] == FLT_MAX) n.m_iFlag |= CHART_NODE_INVALID;
+    seq.Add(n);
+  }
+}
+
+// Lays the X axis out as a K-line view does: one column per node of the
+// region's first curve, and a division at each new month.
+class KLineViewParam : public CChartRegionViewParam {
+ public:
+  IIoViewBase view;
+  CRect rect;
+  int calcX = 0;
+  int calcY = 0;
+
+  explicit KLineViewParam(CWnd* parent = nullptr) : CChartRegionViewParam(parent) {}
+  CRect GetViewRegionRect() override { return rect.IsRectEmpty() ? CChartRegionViewParam::GetViewRegionRect() : rect; }
+  _IChartBrige GetChartBrige() override { return _IChartBrige{m_pParentWnd, &view, nullptr}; }
+
+  void OnCalcXAxis(CChartRegion* region, CArray<CAxisNode>& nodes, CArray<CAxisDivide>& divides) override {
+    ++calcX;
+    CChartCurve* curve = region->GetCurve(0);
+    if (!curve || !curve->GetNodes()) return;
+    const CArray<CNodeData>& src = curve->GetNodes()->GetNodes();
+    const int n = int(src.GetSize());
+    const CRect c = region->GetRectCurves();
+    if (n == 0 || c.Width() <= 0) return;
+    const double col = double(c.Width()) / n;
+    int prevMonth = -1;
+    for (int i = 0; i < n; ++i) {
+      CAxisNode a;
+      a.m_iStartPixel = c.left + int(i * col);
+      a.m_iEndPixel = c.left + int((i + 1) * col) - 1;
+      a.m_iCenterPixel = c.left + int((i + 0.5) * col);
+      int w = std::max(1, int(col * 0.7));
+      if (w > 2 && w % 2 == 0) --w;
+      a.m_iWidth = w;
+      a.m_iTimeId = src[i].m_iID;
+      nodes.Add(a);
+      CGmtTime t(int64_t(src[i].m_iID));
+      if (t.GetMonth() != prevMonth) {
+        if (prevMonth >= 0) {
+          CAxisDivide d;
+          d.m_iPosPixel = region->ClientXToRegion(a.m_iStartPixel);
+          d.m_eLineStyle = EADLineDot;
+          d.m_DivideText1.m_StrText.Format(u"%04d/%02d", t.GetYear(), t.GetMonth());
+          d.m_DivideText1.m_lTextColor = view.GetIoViewColor(ECCText);
+          divides.Add(d);
+        }
+        prevMonth = t.GetMonth();
+      }
+    }
+  }
+  void OnCalcYAxis(CChartRegion*, CDC*, CArray<CAxisDivide>&) override { ++calcY; }
+};
+
+}  // namespace ctest
