@@ -1,5 +1,6 @@
 #include "IndexOutArray.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <vector>
@@ -172,11 +173,15 @@ void FillIndexOutArray(const CFormulaEngine& engine, const CFormularContent* pCo
       o.StrName.Format(u"MA%.0f", static_cast<double>(v));
     }
     o.dwColor = st.m_dwColor;
-    o.iStyleEx = static_cast<int32_t>(st.m_dwLineFlags) | ((st.m_iThick + 1) << 8);
+    o.iStyleEx = (st.m_iThick > 0 ? st.m_iThick & EIDSEThickMask : 0) |
+                 ((st.m_dwLineFlags & KLineDotLine) ? EIDSEDotLine : 0) |
+                 ((st.m_dwLineFlags & KLineNoText) ? EIDSENoText : 0);
+    o.lParam2 = static_cast<long>(static_cast<int32_t>(st.m_dwColor));  // -1: the view's colour
     o.eIndexDrawType = EIDSLine;
     if (st.m_iStyle >= 0) o.eIndexDrawType = StyleOfWord(GetFormulaFunctionInfo(st.m_iStyle).m_StrName);
     if (st.m_dwLineFlags & KLineDotLine) o.eIndexDrawType = EIDSDotLine;
     if (st.m_dwLineFlags & KLinePointDot) o.eIndexDrawType = EIDSPointDot;
+    if (st.m_dwLineFlags & KLineNoTitle) o.eIndexDrawType = EIDSNoTitle;
     if (st.m_dwLineFlags & KLineNoDraw) o.eIndexDrawType = EIDSNoDraw;
     const int drawing = engine.GetOutputDrawing(k);
     if (drawing >= 0) {
@@ -188,8 +193,9 @@ void FillIndexOutArray(const CFormulaEngine& engine, const CFormularContent* pCo
       if (StrFn == u"DRAWICON") o.lParam1 = ToLong(engine.GetOutputArg(k, 2, 1.f));
       if (StrFn == u"DRAWLINE") o.lParam1 = ToLong(engine.GetOutputArg(k, 4, 0.f));
       if (StrFn == u"STICKLINE" || StrFn == u"RSTICKLINE") {
-        o.lParam1 = ToLong(engine.GetOutputArg(k, 3, 1.f));
-        if (engine.GetOutputArg(k, 4, 0.f) != 0.f) o.iStyleEx |= 0x10000;  // hollow
+        // the width (0 the bar's), 0x10000 hollow
+        o.lParam1 = std::clamp(ToLong(engine.GetOutputArg(k, 3, 0.f)), 0L, 0xFFFFL);
+        if (engine.GetOutputArg(k, 4, 0.f) != 0.f) o.lParam1 |= 0x10000;
       }
       if (StrFn == u"DRAWBAND" || StrFn == u"FILLRGN" || StrFn == u"VERTLINE") o.lParam1 = -1;  // the whole bar
       if (StrFn == u"DRAWBAND") {
@@ -197,6 +203,13 @@ void FillIndexOutArray(const CFormulaEngine& engine, const CFormularContent* pCo
         o.dwColor = static_cast<DWORD>(ToLong(engine.GetOutputArg(k, 3, -1.f)));
       }
       if (StrFn == u"VERTLINE") o.lParam2 = ToLong(engine.GetOutputArg(k, 1, -1.f));
+      if (StrFn == u"DRAWKLINE2") {
+        // a body without shadows: close in the main array, open in the first extra one
+        std::swap(o.pPoint, o.pPointExtra3);
+        delete[] o.pPointExtra2;
+        delete[] o.pPointExtra3;
+        o.pPointExtra2 = o.pPointExtra3 = nullptr;
+      }
       if (StrFn == u"DRAWKLINE2") o.iKlineDrawType = static_cast<int32_t>(ToLong(engine.GetOutputArg(k, 4, 0.f)));
       if (StrFn == u"DRAWTEXT" || StrFn == u"DRAWNUMBER") {
         const CString StrText = engine.GetOutputText(k);
@@ -206,8 +219,6 @@ void FillIndexOutArray(const CFormulaEngine& engine, const CFormularContent* pCo
           if (o.pPoint[i] != KIndexValueNone) o.aStrExtraData[i] = num ? NumberText(num[i]) : StrText;
       }
     }
-    if ((o.eIndexDrawType == EIDSStickLine || o.eIndexDrawType == EIDSRStickLine) && o.lParam2 == 0)
-      o.lParam2 = static_cast<long>(static_cast<int32_t>(st.m_dwColor));
     if (pContent && pContent->BeNeedScreenKLineNum()) o.StrExtraData = u"SCREEN_ACCORDING";
     out.iIndexNum = k + 1;
   }

@@ -563,14 +563,17 @@ TEST(FormulaEngineTest, DrawingOutputsMapToStylesColoursAndTexts) {
   for (const Case& c : cases) EXPECT_EQ(out.index[c.line].eIndexDrawType, c.style) << c.line;
   EXPECT_EQ(out.index[2].dwColor, 0x0000FFu);
   EXPECT_EQ(out.index[6].lParam2, 0xFF0000);  // the stick line's colour
-  EXPECT_EQ(out.index[6].lParam1, 3);
-  EXPECT_TRUE(out.index[6].iStyleEx & 0x10000);  // hollow
+  EXPECT_EQ(out.index[6].lParam1, 3 | 0x10000);  // width 3, hollow
   ASSERT_EQ(out.index[7].aStrExtraData.GetSize(), 40);
   EXPECT_EQ(out.index[7].aStrExtraData[3], u"注");
   EXPECT_EQ(out.index[8].lParam1, 5);
   EXPECT_EQ(out.index[10].iKlineDrawType, 2);
   EXPECT_EQ(out.index[9].pPointExtra3[7], bars[7].close);
-  EXPECT_EQ((out.index[14].iStyleEx >> 8) - 1, 3);
+  EXPECT_EQ(out.index[14].iStyleEx & EIDSEThickMask, 3);
+  EXPECT_EQ(out.index[4].iStyleEx & EIDSEDotLine, EIDSEDotLine);
+  EXPECT_EQ(out.index[10].pPoint[7], bars[7].close);  // a body: close and open
+  EXPECT_EQ(out.index[10].pPointExtra1[7], bars[7].open);
+  EXPECT_EQ(out.index[0].lParam2, -1);  // no colour: the view's
   for (int i = 0; i < 40; ++i)
     EXPECT_EQ(out.index[6].pPoint[i], bars[static_cast<size_t>(i)].close > bars[static_cast<size_t>(i)].open
                                           ? bars[static_cast<size_t>(i)].open
