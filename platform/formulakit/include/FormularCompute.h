@@ -21,6 +21,7 @@
 
 #include "FormularContent.h"
 #include "FormulaFunctions.h"
+#include "FormulaInput.h"
 
 #include <cstdint>
 #include <string>
@@ -64,12 +65,15 @@ enum E_FormulaOp : uint8_t {
   EFONe,
   EFOAnd,
   EFOOr,
+  EFOCrossMerch,   // m_iIndex: a data function (CLOSE...) of the merch whose code is text m_iRef
+  EFOCrossPeriod,  // m_iIndex: a data function of the formula's merch at period m_iRef (E_NodeTimeInterval)
 };
 
 // Instruction flags.
 constexpr DWORD KInstrLookAhead = 0x1;  // this value or one it reads depends on later bars
 constexpr DWORD KInstrRecursive = 0x2;  // reads its own previous value
 constexpr DWORD KInstrConstant = 0x4;   // the same for every bar (numbers, parameters, texts)
+constexpr DWORD KInstrWhole = 0x8;      // this value or one it reads is recomputed over the whole series
 
 struct T_FormulaInstr {
   E_FormulaOp m_eOp = EFOConst;
@@ -79,6 +83,7 @@ struct T_FormulaInstr {
   int32_t m_iArgs = 0;
   float m_fValue = 0.f;
   int32_t m_iPos = 0;  // text position, for messages
+  int32_t m_iRef = -1;  // cross references: the merch code's text, or the period
 };
 
 enum E_FormulaStmtKind : int32_t {
@@ -167,6 +172,10 @@ class CFormularComputeParent {
   // ENTERLONG, EXITLONG, ENTERSHORT, EXITSHORT in any case (trade formulas).
   int CheckTypeRules(E_FormularType eType) const;
 
+  // After compiling a lower-cased copy of StrOriginal: the statement and
+  // output names as the original writes them.
+  void TakeNameCase(const CString& StrOriginal);
+
   // The result lines, one per output line.
   int GetRlineNum() const { return static_cast<int>(m_aRLines.size()); }
   T_RLine* GetRline(int i);
@@ -174,6 +183,7 @@ class CFormularComputeParent {
   const T_FormulaProgram& GetProgram() const { return m_program; }
   const CString& GetText() const { return m_StrText; }
   const std::vector<float>& GetParaValues() const { return m_aParaValues; }
+  const std::vector<CString>& GetParaNames() const { return m_aParaNames; }
 
  protected:
   CString m_StrText;
@@ -185,20 +195,6 @@ class CFormularComputeParent {
   std::vector<T_FormulaToken> m_aTokens;
   std::vector<T_RLine> m_aRLines;
   T_FormulaProgram m_program;
-};
-
-// One bar as the computation reads it.
-struct Kline {
-  int64_t day = 0;  // the bar's time (GMT seconds)
-  float open = 0.f;
-  float high = 0.f;
-  float low = 0.f;
-  float close = 0.f;
-  float vol = 0.f;
-  float amount = 0.f;
-  float buyvol = 0.f;
-  uint16_t advance = 0;
-  uint16_t decline = 0;
 };
 
 class CFormularCompute : public CFormularComputeParent {
@@ -221,6 +217,7 @@ struct INPUT_PARAM {
   void* pReserved = nullptr;
 };
 
-// Compiles and computes a formula over bars; 0 with a compute object set
-// that the caller deletes. Not computed yet: always non-zero, no object.
+// Compiles and computes a formula (its parameter values) over the bars
+// 0..nLast; 0 with a compute object set that the caller deletes, whose result
+// lines hold the values; non-zero (no object) when it cannot be computed.
 int ComputeFormu2(CFormularCompute*& pCompute, INPUT_PARAM& input);

@@ -15,6 +15,7 @@ struct Row {
 
 constexpr DWORD LA = KFuncLookAhead;
 constexpr DWORD RC = KFuncRecursive;
+constexpr DWORD WH = KFuncWhole;
 
 const Row kRows[] = {
     {nullptr, u"行情函数", nullptr, 0},
@@ -54,7 +55,9 @@ const Row kRows[] = {
     {u"LLV(X,N)", u"N周期内X的最低值", nullptr, 0},
     {u"LLVBARS(X,N)", u"N周期内最低值到当前的周期数", nullptr, 0},
     {u"MA(X,N)", u"计算X的N天移动平均值",
-     u"求简单移动平均.\r\n用法:\r\nMA(X,N),求X的N日移动平均值.算法：(X1+X2+X3+...+Xn)/N\r\n例如：MA(CLOSE,10)表示求10日均价", 0},
+     u"求简单移动平均.\r\n用法:\r\nMA(X,N),求X的N日移动平均值.算法：(X1+X2+X3+...+Xn)/"
+     u"N\r\n例如：MA(CLOSE,10)表示求10日均价",
+     0},
     {u"REF(X,N)", u"N周期前的X值", nullptr, 0},
     {u"REFBEGIN(X,N)", u"从第一个周期起第N个周期的X值", nullptr, 0},
     {u"REFLAST(X,N)", u"从最后一个周期起N周期前的X值", nullptr, LA},
@@ -108,7 +111,7 @@ const Row kRows[] = {
     {u"VAR(X,N)", u"估算样本方差", nullptr, 0},
     {u"VARP(X,N)", u"总体样本方差", nullptr, 0},
     {nullptr, u"指标函数", nullptr, 0},
-    {u"COST(N)", u"获利N%时的成本价", nullptr, 0},
+    {u"COST(N)", u"获利N%时的成本价", nullptr, WH},
     {u"DOWNWARD(X,N)", u"X连续N周期下降时为1", nullptr, 0},
     {u"PEAK(X,N,M)", u"前M个ZIG转向波峰值", nullptr, LA},
     {u"PEAKBARS(X,N,M)", u"前M个ZIG转向波峰到当前的周期数", nullptr, LA},
@@ -121,8 +124,8 @@ const Row kRows[] = {
     {u"UPWARD(X,N)", u"X连续N周期上升时为1", nullptr, 0},
     {u"ZIG(X,N)", u"变动N%的之字转向", nullptr, LA},
     {u"TOWERVALUE(N)", u"宝塔线的第N项值", nullptr, 0},
-    {u"WINNER(X)", u"以X价格卖出的获利盘比例", nullptr, 0},
-    {u"WINNERTYPE(N)", u"第N种获利盘比例", nullptr, 0},
+    {u"WINNER(X)", u"以X价格卖出的获利盘比例", nullptr, WH},
+    {u"WINNERTYPE(N)", u"第N种获利盘比例", nullptr, WH},
     {nullptr, u"大盘函数", nullptr, 0},
     {u"INDEXA", u"大盘成交额", nullptr, 0},
     {u"INDEXADV", u"大盘上涨家数", nullptr, 0},
@@ -132,7 +135,7 @@ const Row kRows[] = {
     {u"INDEXL", u"大盘最低价", nullptr, 0},
     {u"INDEXO", u"大盘开盘价", nullptr, 0},
     {u"INDEXV", u"大盘成交量", nullptr, 0},
-    {u"SCREENUM", u"屏幕上显示的周期数", nullptr, 0},
+    {u"SCREENUM", u"屏幕上显示的周期数", nullptr, WH},
     {nullptr, u"常数函数", nullptr, 0},
     {u"CAPITAL", u"流通股本", nullptr, 0},
     {u"TOTALCAPITAL", u"总股本", nullptr, 0},
@@ -177,6 +180,54 @@ const Row kRows[] = {
     {u"DEPLOYWIN(VOL,N,LTP)", u"按获利盘衰减展开的成交量分布", nullptr, 0},
 };
 static_assert(sizeof(kRows) / sizeof(kRows[0]) == KFormulaFunctionEntries, "the catalogue has 157 entries");
+
+// The dialect's names beyond the catalogue.
+struct Extra {
+  const char16_t* name;
+  int minArgs;
+  int maxArgs;
+  E_FormulaFunctionKind kind;
+  DWORD flags;
+};
+
+const Extra kExtras[] = {
+    {u"C", 0, 0, EFFKValue, 0},
+    {u"O", 0, 0, EFFKValue, 0},
+    {u"H", 0, 0, EFFKValue, 0},
+    {u"L", 0, 0, EFFKValue, 0},
+    {u"V", 0, 0, EFFKValue, 0},
+    {u"AMOUNT", 0, 0, EFFKValue, 0},
+    {u"AMO", 0, 0, EFFKValue, 0},
+    {u"HOLD", 0, 0, EFFKValue, 0},
+    {u"OPI", 0, 0, EFFKValue, 0},
+    {u"HSL", 0, 0, EFFKValue, 0},
+    {u"BARPOS", 0, 0, EFFKValue, 0},
+    {u"ISLASTBAR", 0, 0, EFFKValue, LA},
+    {u"TOTALBARSCOUNT", 0, 0, EFFKValue, LA},
+    {u"EXPMA", 2, 2, EFFKValue, RC},
+    {u"EXPMEMA", 2, 2, EFFKValue, RC},
+    {u"MEMA", 2, 2, EFFKValue, RC},
+    {u"EVERY", 2, 2, EFFKValue, 0},
+    {u"EXIST", 2, 2, EFFKValue, 0},
+    {u"LAST", 3, 3, EFFKValue, 0},
+    {u"BARSLASTCOUNT", 1, 1, EFFKValue, RC},
+    {u"CONST", 1, 1, EFFKValue, LA},
+    {u"HOD", 2, 2, EFFKValue, 0},
+    {u"LOD", 2, 2, EFFKValue, 0},
+    {u"ROUND", 1, 1, EFFKValue, 0},
+    {u"ROUND2", 2, 2, EFFKValue, 0},
+    {u"WMA", 2, 2, EFFKValue, 0},
+    {u"XMA", 2, 2, EFFKValue, LA},
+    {u"TMA", 3, 3, EFFKValue, RC},
+    {u"DYNAINFO", 1, 1, EFFKValue, WH},  // the item is read at the newest bar
+    {u"FINANCE", 1, 1, EFFKValue, WH},
+    {u"RGB", 3, 3, EFFKValue, 0},
+    {u"DRAWBAND", 4, 4, EFFKDrawing, 0},
+    {u"DRAWNUMBER", 3, 3, EFFKDrawing, 0},
+    {u"VERTLINE", 1, 2, EFFKDrawing, 0},
+    {u"PARTLINE", 2, 16, EFFKDrawing, 0},
+    {u"FILLRGN", 2, 16, EFFKDrawing, 0},
+};
 
 struct Catalogue {
   std::vector<T_FormulaFunctionEntry> entries;
@@ -234,6 +285,7 @@ const Catalogue& Get() {
         }
         info.m_iArgs = k;
       }
+      info.m_iMinArgs = info.m_iArgs;
       if (StrGroup == u"颜色函数")
         info.m_eKind = EFFKColour;
       else if (StrGroup == u"绘图函数")
@@ -241,6 +293,17 @@ const Catalogue& Get() {
       else
         info.m_eKind = EFFKValue;
       c.byName[Lower(info.m_StrName).Str()] = i;
+      c.infos.push_back(info);
+    }
+    for (const Extra& e : kExtras) {
+      T_FormulaFunctionInfo info;
+      info.m_iEntry = static_cast<int32_t>(c.infos.size());
+      info.m_StrName = e.name;
+      info.m_iMinArgs = e.minArgs;
+      info.m_iArgs = e.maxArgs;
+      info.m_eKind = e.kind;
+      info.m_dwFlags = e.flags;
+      c.byName[Lower(info.m_StrName).Str()] = info.m_iEntry;
       c.infos.push_back(info);
     }
     return c;
@@ -255,6 +318,8 @@ int GetFormulaFunctionCount() { return KFormulaFunctionEntries; }
 const T_FormulaFunctionEntry& GetFormulaFunction(int iEntry) { return Get().entries.at(static_cast<size_t>(iEntry)); }
 
 const T_FormulaFunctionInfo& GetFormulaFunctionInfo(int iEntry) { return Get().infos.at(static_cast<size_t>(iEntry)); }
+
+int GetFormulaFunctionInfoCount() { return static_cast<int>(Get().infos.size()); }
 
 const T_FormulaFunctionInfo* FindFormulaFunction(const CString& StrName) {
   const Catalogue& c = Get();

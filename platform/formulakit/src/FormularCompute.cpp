@@ -1,5 +1,8 @@
 #include "FormularCompute.h"
 
+#include "FormulaEngine.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -26,9 +29,12 @@ constexpr char16_t kErrDrawing[] = u"绘图函数不能参与运算: ";
 constexpr char16_t kErrTextPlace[] = u"文字只能作为绘制文字的参数";
 constexpr char16_t kErrTextNeeded[] = u"此处需要文字";
 constexpr char16_t kErrDeep[] = u"表达式嵌套太深";
+constexpr char16_t kErrTooMany[] = u"输出线太多(最多64条)";
+constexpr char16_t kErrPeriod[] = u"未知的周期: ";
+constexpr char16_t kErrCrossRef[] = u"引用的数据不合法: ";
 
-bool IsIdentStart(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c >= 0x80; }
-bool IsIdentChar(char16_t c) { return IsIdentStart(c) || (c >= u'0' && c <= u'9') || c == u'_'; }
+bool IsIdentStart(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c >= 0x80 || c == u'_'; }
+bool IsIdentChar(char16_t c) { return IsIdentStart(c) || (c >= u'0' && c <= u'9') || c == u'%'; }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == 0x3000 || c == u'\f' || c == u'\v'; }
 
@@ -39,10 +45,30 @@ std::u16string Lower(std::u16string_view s) {
   return out;
 }
 
-enum LexType { LIdent, LNumber, LString, LOp, LComment, LSpace };
+enum LexType { LIdent, LNumber, LString, LQuote, LOp, LComment, LSpace };
 
 // Operators and punctuation.
-enum OpCode { OSemi, OComma, OColon, OAssign, OLParen, ORParen, OPlus, OMinus, OMul, ODiv, OGt, OLt, OGe, OLe, OEq, ONe, OAnd, OOr };
+enum OpCode {
+  OSemi,
+  OComma,
+  OColon,
+  OAssign,
+  OLParen,
+  ORParen,
+  OPlus,
+  OMinus,
+  OMul,
+  ODiv,
+  OGt,
+  OLt,
+  OGe,
+  OLe,
+  OEq,
+  ONe,
+  OAnd,
+  OOr,
+  OHash
+};
 
 struct Lex {
   LexType type;
@@ -56,9 +82,42 @@ struct ColourWord {
   const char16_t* name;
   DWORD colour;
 };
-const ColourWord kColours[] = {{u"colorred", 0x0000FF},    {u"colorgreen", 0x00FF00}, {u"colorblue", 0xFF0000},
-                               {u"coloryellow", 0x00FFFF}, {u"colororange", 0x0080FF}, {u"colorpurple", 0xFF00FF},
-                               {u"colorwhite", 0xFFFFFF},  {u"colorblack", 0x000000}};
+// 0x00BBGGRR
+// clang-format off
+const ColourWord kColours[] = {
+    {u"colorred", 0x0000FF},        {u"colorgreen", 0x00FF00},        {u"colorblue", 0xFF0000},
+    {u"coloryellow", 0x00FFFF},     {u"colororange", 0x0080FF},       {u"colorpurple", 0xFF00FF},
+    {u"colorwhite", 0xFFFFFF},      {u"colorblack", 0x000000},        {u"colormagenta", 0xFF00FF},
+    {u"colorcyan", 0xFFFF00},       {u"colorgray", 0x808080},         {u"colorgrey", 0x808080},
+    {u"colorlightred", 0x8080FF},   {u"colorlightgreen", 0x80FF80},   {u"colorlightblue", 0xFFC080},
+    {u"colorlightgray", 0xC0C0C0},  {u"colorlightgrey", 0xC0C0C0},    {u"colorbrown", 0x004080},
+    {u"colorlightmagenta", 0xFF80FF}, {u"colorlightcyan", 0xFFFF80},  {u"colorlightyellow", 0x80FFFF},
+    {u"colordarkgray", 0x404040},   {u"colordarkgrey", 0x404040},     {u"colordarkred", 0x000080},
+    {u"colordarkgreen", 0x008000},  {u"colordarkblue", 0x800000},
+};
+// clang-format on
+
+// The periods a data name can be taken at after '#'.
+struct PeriodWord {
+  const char16_t* name;
+  int period;  // E_NodeTimeInterval
+};
+const PeriodWord kPeriods[] = {{u"min1", 0},     {u"1min", 0},  {u"day", 1},   {u"min5", 2},  {u"5min", 2},
+                               {u"min15", 3},    {u"15min", 3}, {u"min30", 4}, {u"30min", 4}, {u"min60", 5},
+                               {u"60min", 5},    {u"hour", 5},  {u"week", 8},  {u"month", 9}, {u"season", 10},
+                               {u"quarter", 10}, {u"year", 11}};
+
+// The bar data a cross reference can name: the quote group's names and the
+// one-letter forms.
+bool IsBarData(const T_FormulaFunctionInfo& f) {
+  if (f.m_iArgs != 0 || f.m_eKind != EFFKValue) return false;
+  static const char16_t* const kNames[] = {u"CLOSE", u"OPEN", u"HIGH",   u"LOW",    u"VOL", u"AMOUNT",
+                                           u"C",     u"O",    u"H",      u"L",      u"V",   u"AMO",
+                                           u"HOLD",  u"OPI",  u"BUYVOL", u"SELLVOL"};
+  for (const char16_t* n : kNames)
+    if (f.m_StrName == n) return true;
+  return false;
+}
 
 struct LineWord {
   const char16_t* name;
@@ -90,7 +149,9 @@ bool ParseLineThick(const std::u16string& s, int& thick) {
 // Names that the formula cannot use for its own parameters and variables.
 bool IsKeyword(const std::u16string& lower) {
   if (lower == u"and" || lower == u"or" || lower == u"not") return true;
-  if (FindFormulaFunction(CString(lower))) return true;
+  if (const T_FormulaFunctionInfo* f = FindFormulaFunction(CString(lower)); f && IsCatalogueFunction(*f)) return true;
+  for (const ColourWord& c : kColours)
+    if (lower == c.name) return true;
   for (const LineWord& w : kLineWords)
     if (lower == w.name) return true;
   DWORD c;
@@ -165,6 +226,12 @@ class Compiler {
         if (j >= n || at(j) != u'\'') return Fail(i, kErrString);
         lex = {LString, i, j + 1};
         AddToken(i, EFTKString, lex);
+      } else if (c == u'"') {
+        int j = i + 1;
+        while (j < n && at(j) != u'"' && at(j) != u'\n' && at(j) != u'\r') ++j;
+        if (j >= n || at(j) != u'"') return Fail(i, kErrString);
+        lex = {LQuote, i, j + 1};
+        AddToken(i, EFTKFunction, lex);
       } else if (IsDigit(c) || (c == u'.' && IsDigit(at(i + 1)))) {
         int j = i;
         while (IsDigit(at(j))) ++j;
@@ -185,6 +252,7 @@ class Compiler {
         const char16_t d = at(i + 1);
         switch (c) {
           case u';': op = OSemi; break;
+          case u'#': op = OHash; break;
           case u',': op = OComma; break;
           case u':': op = d == u'=' ? (len = 2, OAssign) : OColon; break;
           case u'(': op = OLParen; break;
@@ -255,13 +323,34 @@ class Compiler {
     for (int a : args) {
       m_prog.m_aArgs.push_back(a);
       const DWORD f = m_prog.m_aInstr[static_cast<size_t>(a)].m_dwFlags;
-      flags |= f & KInstrLookAhead;
+      flags |= f & (KInstrLookAhead | KInstrWhole);
       allConst = allConst && (f & KInstrConstant);
     }
-    if (op != EFOFunc && allConst) flags |= KInstrConstant;
+    if (op != EFOFunc && op != EFOCrossMerch && op != EFOCrossPeriod && allConst) flags |= KInstrConstant;
     ins.m_dwFlags = flags;
     m_prog.m_aInstr.push_back(ins);
-    return static_cast<int>(m_prog.m_aInstr.size()) - 1;
+    const int at = static_cast<int>(m_prog.m_aInstr.size()) - 1;
+    // a function's arguments and a reference's text come after: shared by the callers
+    return op == EFOFunc || op == EFOCrossMerch || op == EFOCrossPeriod ? at : Share(at);
+  }
+
+  // The newest instruction, or an earlier one that computes the same (same
+  // operation and operands): every operation is a pure function of them.
+  int Share(int at) {
+    const T_FormulaInstr& ins = m_prog.m_aInstr[static_cast<size_t>(at)];
+    if (ins.m_eOp == EFOString) return at;
+    std::string key;
+    auto put = [&key](const void* p, size_t n) { key.append(static_cast<const char*>(p), n); };
+    put(&ins.m_eOp, sizeof ins.m_eOp);
+    put(&ins.m_iIndex, sizeof ins.m_iIndex);
+    put(&ins.m_fValue, sizeof ins.m_fValue);
+    put(&ins.m_iRef, sizeof ins.m_iRef);
+    put(m_prog.m_aArgs.data() + ins.m_iFirstArg, sizeof(int32_t) * static_cast<size_t>(ins.m_iArgs));
+    auto [it, added] = m_shared.emplace(std::move(key), at);
+    if (added) return at;
+    m_prog.m_aArgs.resize(static_cast<size_t>(ins.m_iFirstArg));
+    m_prog.m_aInstr.pop_back();
+    return it->second;
   }
 
   // ---- grammar ----
@@ -289,9 +378,12 @@ class Compiler {
     st.m_iInstr = v.instr;
     while (IsOp(OComma)) {
       ++m_pos;
-      if (AtEnd() || m_lex[m_pos].type != LIdent) return Fail(Pos(), kErrExpr);
+      if (AtEnd() || IsOp(OSemi)) break;  // a comma before the end of the statement
+      if (m_lex[m_pos].type != LIdent) return Fail(Pos(), kErrExpr);
       if (!Attribute(st)) return false;
     }
+    if ((st.m_eKind != EFSKVariable || v.type == VDrawing) && ++m_outputs > KMaxFormulaOutputs)
+      return Fail(st.m_iPos, kErrTooMany);
     if (!AtEnd() && !IsOp(OSemi)) return Fail(Pos(), IsOp(ORParen) ? kErrExtraParen : kErrEnd);
     if (!AtEnd()) ++m_pos;
     if (nameLex) m_vars[lowerName] = Value{v.instr, v.type, v.pos};
@@ -312,12 +404,36 @@ class Compiler {
     for (const LineWord& lw : kLineWords)
       if (w == lw.name) return st.m_dwLineFlags |= lw.flag, true;
     if (ParseColourHex(w, st.m_dwColor) || ParseLineThick(w, st.m_iThick)) return true;
+    if ((w == u"rgb" || w == u"colorrgb") && IsOp(OLParen)) return RgbAttribute(st);
     if (const T_FormulaFunctionInfo* f = FindFormulaFunction(CString(w)); f && f->m_eKind == EFFKStyle) {
       st.m_iStyle = f->m_iEntry;
       return true;
     }
     Kind(l, EFTKOther);
     return Fail(l.start, kErrAttr, Text(l));
+  }
+
+  // RGB(r,g,b) after a comma: three numbers 0-255.
+  bool RgbAttribute(T_FormulaStmt& st) {
+    Kind(m_lex[m_pos], EFTKOperator);
+    ++m_pos;
+    DWORD colour = 0;
+    for (int k = 0; k < 3; ++k) {
+      if (AtEnd() || m_lex[m_pos].type != LNumber) return Fail(Pos(), kErrNumber);
+      const std::u16string digits = Text(m_lex[m_pos]);
+      const double d = std::strtod(std::string(digits.begin(), digits.end()).c_str(), nullptr);
+      if (!(d >= 0 && d <= 255)) return Fail(Pos(), kErrNumber);
+      colour |= static_cast<DWORD>(d) << (8 * k);
+      ++m_pos;
+      if (k < 2) {
+        if (!IsOp(OComma)) return Fail(Pos(), kErrEnd);
+        ++m_pos;
+      }
+    }
+    if (!IsOp(ORParen)) return Fail(Pos(), kErrNoParen);
+    ++m_pos;
+    st.m_dwColor = colour;
+    return true;
   }
 
   bool Expr(Value& v, bool top = false) {
@@ -409,17 +525,71 @@ class Compiler {
         return true;
       }
       case LIdent: return Name(v, top);
+      case LQuote: return CrossMerch(v);
       default: break;
     }
     if (IsOp(OLParen)) {
       ++m_pos;
-      if (!Expr(v)) return false;
+      ++m_parens;
+      const bool ok = Expr(v);
+      --m_parens;
+      if (!ok) return false;
       if (!IsOp(ORParen)) return Fail(Pos(), kErrNoParen);
       ++m_pos;
       return true;
     }
-    if (IsOp(ORParen)) return Fail(l.start, kErrExtraParen);
+    if (IsOp(ORParen)) return Fail(l.start, m_parens > 0 ? kErrExpr : kErrExtraParen);
     return Fail(l.start, kErrExpr);
+  }
+
+  // A colour word (or COLOR+BBGGRR) followed by ',' or ')'.
+  bool ColourArgument(DWORD& colour) {
+    if (AtEnd() || m_lex[m_pos].type != LIdent || !(IsOpAt(m_pos + 1, OComma) || IsOpAt(m_pos + 1, ORParen)))
+      return false;
+    const std::u16string w = LowerWord(m_lex[m_pos]);
+    bool found = ParseColourHex(w, colour);
+    for (const ColourWord& c : kColours)
+      if (w == c.name) colour = c.colour, found = true;
+    if (!found || m_params.count(w) || m_vars.count(w)) return false;
+    Kind(m_lex[m_pos], EFTKAttribute);
+    ++m_pos;
+    return true;
+  }
+
+  // "CODE$CLOSE": a data name of another merch.
+  bool CrossMerch(Value& v) {
+    const Lex& l = m_lex[m_pos];
+    ++m_pos;
+    const std::u16string body = Text(l).substr(1, static_cast<size_t>(l.end - l.start - 2));
+    const size_t dollar = body.rfind(u'$');
+    if (dollar == std::u16string::npos || dollar == 0) return Fail(l.start, kErrCrossRef, body);
+    const T_FormulaFunctionInfo* f = FindFormulaFunction(CString(body.substr(dollar + 1)));
+    if (!f || !IsBarData(*f)) return Fail(l.start, kErrCrossRef, body);
+    m_prog.m_aStrings.emplace_back(body.substr(0, dollar));
+    const int instr = Emit(EFOCrossMerch, l.start, {}, f->m_iEntry);
+    m_prog.m_aInstr[static_cast<size_t>(instr)].m_iRef = static_cast<int>(m_prog.m_aStrings.size()) - 1;
+    v = Value{instr, VValue, l.start};  // each text its own: not shared
+    return true;
+  }
+
+  // DATA#PERIOD after a data name.
+  bool CrossPeriod(const T_FormulaFunctionInfo& f, const Lex& l, Value& v) {
+    Kind(m_lex[m_pos], EFTKOperator);
+    ++m_pos;
+    if (AtEnd() || m_lex[m_pos].type != LIdent) return Fail(Pos(), kErrPeriod);
+    const Lex& p = m_lex[m_pos];
+    const std::u16string w = LowerWord(p);
+    int period = -1;
+    for (const PeriodWord& pw : kPeriods)
+      if (w == pw.name) period = pw.period;
+    if (period < 0) return Fail(p.start, kErrPeriod, Text(p));
+    Kind(p, EFTKFunction);
+    ++m_pos;
+    // the value of a bar of the longer period changes until the period ends
+    const int instr = Emit(EFOCrossPeriod, l.start, {}, f.m_iEntry, 0.f, KInstrLookAhead);
+    m_prog.m_aInstr[static_cast<size_t>(instr)].m_iRef = period;
+    v = Value{Share(instr), VValue, l.start};
+    return true;
   }
 
   bool Name(Value& v, bool top) {
@@ -450,14 +620,27 @@ class Compiler {
       return Fail(l.start, kErrAttrPlace, Text(l));
     }
     Kind(l, EFTKFunction);
+    if (IsOp(OHash) && IsBarData(*f)) return CrossPeriod(*f, l, v);
     std::vector<int> args;
     if (f->m_iArgs > 0) {
       if (!IsOp(OLParen)) return Fail(l.start, kErrArgs, Text(l));
       Kind(m_lex[m_pos], EFTKOperator);
       ++m_pos;
+      ++m_parens;
       for (;;) {
         Value a;
         const int argPos = Pos();
+        if (IsOp(ORParen) || IsOp(OComma)) return Fail(argPos, kErrExpr);
+        DWORD colour = 0;
+        if (ColourArgument(colour)) {
+          // a colour word as a whole argument (PARTLINE, DRAWBAND...): its colour value
+          args.push_back(Emit(EFOConst, argPos, {}, -1, static_cast<float>(colour)));
+          if (IsOp(OComma)) {
+            ++m_pos;
+            continue;
+          }
+          break;
+        }
         if (!Expr(a)) return false;
         const bool wantText = static_cast<int>(args.size()) == f->m_iTextArg;
         if (wantText && a.type != VString) return Fail(argPos, kErrTextNeeded);
@@ -469,13 +652,16 @@ class Compiler {
         }
         break;
       }
+      --m_parens;
       if (!IsOp(ORParen)) return Fail(Pos(), AtEnd() || IsOp(OSemi) ? kErrNoParen : kErrEnd);
       ++m_pos;
-      if (static_cast<int>(args.size()) != f->m_iArgs) return Fail(l.start, kErrArgs, Text(l));
+      if (static_cast<int>(args.size()) < f->m_iMinArgs || static_cast<int>(args.size()) > f->m_iArgs)
+        return Fail(l.start, kErrArgs, Text(l));
     }
     DWORD flags = 0;
     if (f->m_dwFlags & KFuncLookAhead) flags |= KInstrLookAhead;
     if (f->m_dwFlags & KFuncRecursive) flags |= KInstrRecursive;
+    if (f->m_dwFlags & KFuncWhole) flags |= KInstrWhole;
     int instr = Emit(EFOFunc, l.start, {}, f->m_iEntry, 0.f, flags);
     // the arguments
     T_FormulaInstr& ins = m_prog.m_aInstr[static_cast<size_t>(instr)];
@@ -483,8 +669,9 @@ class Compiler {
     ins.m_iArgs = static_cast<int>(args.size());
     for (int a : args) {
       m_prog.m_aArgs.push_back(a);
-      ins.m_dwFlags |= m_prog.m_aInstr[static_cast<size_t>(a)].m_dwFlags & KInstrLookAhead;
+      ins.m_dwFlags |= m_prog.m_aInstr[static_cast<size_t>(a)].m_dwFlags & (KInstrLookAhead | KInstrWhole);
     }
+    instr = Share(instr);
     if (f->m_eKind == EFFKDrawing) {
       if (!top) return Fail(l.start, kErrDrawing, Text(l));
       v = Value{instr, VDrawing, l.start};
@@ -501,6 +688,9 @@ class Compiler {
   std::vector<Lex> m_lex;
   size_t m_pos = 0;
   int m_depth = 0;
+  int m_parens = 0;  // open parentheses and argument lists
+  int m_outputs = 0;
+  std::unordered_map<std::string, int> m_shared;  // operation and operands -> instruction
   std::unordered_map<std::u16string, int> m_params;
   std::unordered_map<std::u16string, Value> m_vars;
   int m_errPos = -1;
@@ -565,6 +755,18 @@ int CFormularComputeParent::CheckTypeRules(E_FormularType eType) const {
   return 0;
 }
 
+void CFormularComputeParent::TakeNameCase(const CString& StrOriginal) {
+  if (StrOriginal.GetLength() != m_StrText.GetLength()) return;
+  size_t out = 0;
+  for (T_FormulaStmt& st : m_program.m_aStmts) {
+    if (!st.m_StrName.IsEmpty()) st.m_StrName = StrOriginal.Mid(st.m_iPos, st.m_StrName.GetLength());
+    if (st.m_eKind == EFSKVariable) continue;
+    if (out < m_aOutputNames.size()) m_aOutputNames[out] = st.m_StrName;
+    if (out < m_aRLines.size()) m_aRLines[out].m_StrName = st.m_StrName;
+    ++out;
+  }
+}
+
 T_RLine* CFormularComputeParent::GetRline(int i) {
   if (i < 0 || static_cast<size_t>(i) >= m_aRLines.size()) return nullptr;
   return &m_aRLines[static_cast<size_t>(i)];
@@ -577,6 +779,37 @@ CFormularCompute::~CFormularCompute() = default;
 
 int ComputeFormu2(CFormularCompute*& pCompute, INPUT_PARAM& input) {
   pCompute = nullptr;
-  (void)input;
-  return 1;  // not computed: the evaluator is not part of the library yet
+  if (!input.pFormular || input.nLast < 0 || !input.pBars) return 1;
+  const int count = input.nLast + 1;
+  CFormulaEngine engine;
+  if (!engine.Compile(*input.pFormular) || !engine.Compute(input.pBars, count)) return 1;
+  CString StrText(input.pFormular->m_StrFormular);
+  StrText.MakeLower();
+  auto* p = new CFormularCompute(std::max(0, input.nFirst), input.nLast, input.pBars, StrText);
+  const std::vector<CString>& names = engine.GetCompiler().GetParaNames();
+  const std::vector<float>& values = engine.GetCompiler().GetParaValues();
+  for (size_t k = 0; k < names.size(); ++k) p->AddPara(names[k], values[k]);
+  if (p->Devide() != 0) {
+    delete p;
+    return 1;
+  }
+  p->TakeNameCase(input.pFormular->m_StrFormular);
+  for (int k = 0; k < p->GetRlineNum() && k < engine.GetOutputCount(); ++k) {
+    T_RLine* line = p->GetRline(k);
+    const float* v = engine.GetOutputValues(k, 0);
+    line->m_aValues.assign(static_cast<size_t>(count), KIndexValueEmpty);
+    if (v) line->m_aValues.assign(v, v + count);
+    const float* v2 = engine.GetOutputValues(k, 1);
+    if (v2) line->m_aValues2.assign(v2, v2 + count), line->m_usCount2 = static_cast<uint16_t>(std::min(count, 65535));
+    line->m_iFirst = -1;
+    for (int i = 0; i < count; ++i)
+      if (line->m_aValues[static_cast<size_t>(i)] != KIndexValueEmpty) {
+        if (line->m_iFirst < 0) line->m_iFirst = i;
+        line->m_iLast = i;
+      }
+    line->m_iAttr = static_cast<int32_t>(engine.GetOutputStmt(k).m_dwColor);
+    line->m_usAttr2 = static_cast<uint16_t>(engine.GetOutputStmt(k).m_dwLineFlags);
+  }
+  pCompute = p;
+  return 0;
 }

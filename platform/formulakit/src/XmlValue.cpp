@@ -9,23 +9,58 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
 // TinyXML parses nested elements recursively: refuse what could exhaust the
-// stack. Counts element openings against closings; comments and the like can
-// only make the count higher, never hide a level.
+// stack. Follows the markup itself (comments, CDATA, declarations and
+// processing instructions skipped, quoted attribute values read whole), so a
+// "/>" or "<" inside a value or a text does not count.
 constexpr int kMaxXmlDepth = 256;
 
 bool NestingWithinLimit(const std::string& bytes) {
   int depth = 0;
-  for (size_t i = 0; i + 1 < bytes.size(); ++i) {
-    if (bytes[i] == '<') {
-      const char c = bytes[i + 1];
-      if (c == '/') --depth;
-      else if (c != '?' && c != '!' && ++depth > kMaxXmlDepth) return false;
-    } else if (bytes[i] == '/' && bytes[i + 1] == '>') {
+  const size_t n = bytes.size();
+  auto skipTo = [&](size_t from, const char* end) {
+    const size_t at = bytes.find(end, from);
+    return at == std::string::npos ? n : at + std::strlen(end);
+  };
+  size_t i = 0;
+  while (i < n) {
+    if (bytes[i] != '<') {
+      ++i;
+      continue;
+    }
+    if (bytes.compare(i, 4, "<!--") == 0) {
+      i = skipTo(i + 4, "-->");
+    } else if (bytes.compare(i, 9, "<![CDATA[") == 0) {
+      i = skipTo(i + 9, "]]>");
+    } else if (bytes.compare(i, 2, "<?") == 0) {
+      i = skipTo(i + 2, "?>");
+    } else if (bytes.compare(i, 2, "<!") == 0) {
+      i = skipTo(i + 2, ">");
+    } else if (bytes.compare(i, 2, "</") == 0) {
       --depth;
+      i = skipTo(i + 2, ">");
+    } else {
+      // a start tag: up to its '>' outside quoted values
+      char quote = 0, last = 0;
+      size_t j = i + 1;
+      for (; j < n; ++j) {
+        const char c = bytes[j];
+        if (quote) {
+          if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+          quote = c;
+        } else if (c == '>') {
+          break;
+        } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+          last = c;
+        }
+      }
+      if (j < n && last != '/' && ++depth > kMaxXmlDepth) return false;
+      i = j < n ? j + 1 : n;
     }
   }
   return true;

@@ -115,20 +115,24 @@ TEST(FormulaCompilerTest, BadFormulasGiveTheirPositionAndText) {
       {u"均线:ma(close,5);b:均线*2;c:均线x;", 24, u"未知的函数或变量: 均线x"},
       {u"a:ma(close);", 2, u"函数参数个数不对: ma"},
       {u"a:ma;", 2, u"函数参数个数不对: ma"},
-      {u"a:close#week;", 7, u"非法字符"},
+      {u"a:close@week;", 7, u"非法字符"},
+      {u"a:close#fortnight;", 8, u"未知的周期: fortnight"},
+      {u"a:ma(close,);", 11, u"缺少表达式"},
+      {u"a:ma(close+);", 11, u"缺少表达式"},
+      {u"a:\"000001$ma\";", 2, u"引用的数据不合法: 000001$ma"},
       {u"a:close；", 2, u"未知的函数或变量: close；"},
       {u"{注释没有结束 a:close;", 0, u"注释没有结束"},
       {u"drawtext(close>open,low,'涨);", 24, u"文字没有结束"},
       {u"drawtext(close>open,low,close);", 24, u"此处需要文字"},
       {u"a:'文字';", 2, u"文字只能作为绘制文字的参数"},
       {u"a:close+stickline(1,1,1,1,1);", 8, u"绘图函数不能参与运算: stickline"},
-      {u"a:close,colorgrey;", 8, u"未知的颜色或线型: colorgrey"},
+      {u"a:close,colorpink;", 8, u"未知的颜色或线型: colorpink"},
       {u"a:close*colorred;", 8, u"颜色或线型只能写在逗号之后: colorred"},
       {u"a:close;a:open;", 8, u"变量重复定义: a"},
       {u"n:close;", 0, u"变量名与函数、参数或关键字同名: n"},
       {u"ma:close;", 0, u"变量名与函数、参数或关键字同名: ma"},
       {u"a:1.2.3;", 5, u"数值不合法"},
-      {u"a:close,;", 8, u"缺少表达式"},
+      {u"a:close,,;", 8, u"缺少表达式"},
   };
   for (const Case& c : cases) {
     CFormularCompute f(0, 0, nullptr, c.text);
@@ -254,7 +258,7 @@ TEST(FormulaCompilerTest, HugeAndDeepTextsEndWithAnAnswer) {
   EXPECT_EQ(e.GetOutputNum(), 0);
 }
 
-TEST(FormulaComputeTest, ComputationAnswersNotComputedYet) {
+TEST(FormulaComputeTest, ComputationWithoutBarsOrFormulaAnswersNothing) {
   CFormularCompute* p = reinterpret_cast<CFormularCompute*>(1);
   INPUT_PARAM in;
   EXPECT_NE(ComputeFormu2(p, in), 0);

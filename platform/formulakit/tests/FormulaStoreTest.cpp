@@ -192,4 +192,26 @@ TEST_F(FormulaLibTest, AllocatedContentIsACopyUntilRemoved) {
   EXPECT_EQ(got, (std::vector<CString>{u"ALPHA", u"BETA", u"DELTA", u"GAMMA"}));
 }
 
+TEST(FormulaStoreNestingTest, MarkupInsideValuesAndTextsDoesNotHideTheDepth) {
+  qtest::TempDir dir;
+  struct Case {
+    const char* level;  // one level of nesting, opened 300 times
+    bool loads;
+  } cases[] = {
+      {"<a t=\"/>\">", false},                                // a "/>" inside a value closes nothing
+      {"<a>/></a><a>", false},                                // nor inside a text
+      {"<a t='x/>'>", false},    {"<a/><!-- <b> -->", true},  // empty elements and comments add no level
+      {"<![CDATA[<c>]]>", true},
+  };
+  for (const Case& c : cases) {
+    std::string body = "<XMLDATA>";
+    for (int i = 0; i < 300; ++i) body += c.level;
+    const std::string path = (dir / "deep.xml").string();
+    ASSERT_TRUE(qtest::WriteFile(dir / "deep.xml", body));
+    CIndexContentXml store;
+    store.Load(path.c_str(), false);
+    EXPECT_EQ(store.GetLastError() == u"elements nested too deep", !c.loads) << c.level;
+  }
+}
+
 }  // namespace
