@@ -434,7 +434,13 @@ void HttpServicePeer::Serve(Connection& c) {
     } else {
       out += "Content-Length: " + std::to_string(ans.body.size()) + "\r\n\r\n" + ans.body;
     }
-    if (!ch.Write(out)) break;
+    const size_t piece = tricklePiece_;
+    bool written = true;
+    for (size_t off = 0; written && off < out.size(); off += piece ? piece : out.size()) {
+      if (off) SleepReal(tricklePauseMs_);
+      written = ch.Write(out.substr(off, piece ? piece : out.size()));
+    }
+    if (!written) break;
   }
   if (ssl) {
     SSL_shutdown(ssl);
