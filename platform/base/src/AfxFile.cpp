@@ -1,6 +1,7 @@
 #include "AfxFile.h"
 
 #include "CodePage.h"
+#include "CodePageAppend.h"
 #include "KernelObject.h"
 #include "LastError.h"
 
@@ -473,7 +474,11 @@ BOOL CStdioFile::ReadString(CString& rString) {
 
 LPTSTR CStdioFile::ReadString(LPTSTR lpsz, UINT nMax) {
   if (lpsz == nullptr || nMax == 0 || m_pStream == nullptr) return nullptr;
-  std::u16string line;
+  // scratch kept by the thread: a long line costs no fresh pages on every call
+  thread_local std::u16string line;
+  thread_local std::string bytes;
+  line.clear();
+  bytes.clear();
   bool any = false;
   if (m_bWide) {
     ::flockfile(m_pStream);
@@ -492,7 +497,6 @@ LPTSTR CStdioFile::ReadString(LPTSTR lpsz, UINT nMax) {
     // bytes until the line end, then converted; a line longer than nMax - 1
     // characters is continued by the next call
     // characters are counted as the bytes come (the ANSI code pages are double-byte ones)
-    std::string bytes;
     size_t chars = 0;
     bool trailDue = false;  // the last byte began a double-byte character
     int c;
@@ -513,7 +517,7 @@ LPTSTR CStdioFile::ReadString(LPTSTR lpsz, UINT nMax) {
       if (chars + 1 >= nMax && !trailDue) break;
     }
     ::funlockfile(m_pStream);
-    line = qtsys::MultiToWide(CP_ACP, bytes);
+    qtsys::AppendMultiToWide(CP_ACP, bytes, line);
     if (line.size() + 1 > nMax) line.resize(nMax - 1);
   }
   if (std::ferror(m_pStream)) CFileException::ThrowErrno(errno, m_strFileName);

@@ -1,4 +1,5 @@
 #include "CodePage.h"
+#include "CodePageAppend.h"
 
 #include "LastError.h"
 
@@ -531,12 +532,16 @@ std::string WideToMulti(UINT codePage, std::u16string_view text) {
 }
 
 std::u16string MultiToWide(UINT codePage, std::string_view text) {
-  UINT cp = Resolve(codePage);
   std::u16string out;
-  if (!Supported(cp)) return out;
   out.reserve(text.size());
-  Decode(cp, reinterpret_cast<const unsigned char*>(text.data()), text.size(), false, out);
+  AppendMultiToWide(codePage, text, out);
   return out;
+}
+
+void AppendMultiToWide(UINT codePage, std::string_view text, std::u16string& out) {
+  UINT cp = Resolve(codePage);
+  if (!Supported(cp)) return;
+  Decode(cp, reinterpret_cast<const unsigned char*>(text.data()), text.size(), false, out);
 }
 
 bool IsValidUtf8(std::string_view text) {
