@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -380,11 +381,15 @@ long UnpackNewsPacket(const signed char* data, long length, CMmiNewsBase*& objec
   if (command == ENCNewsList && decodedLen > static_cast<uint32_t>(kNewsMaxBody)) return -1;
   if (static_cast<long>(decodedLen) > decoded) return -1;  // fewer bytes than the header announced
   // little-endian UTF-16 up to the first NUL
-  size_t units = 0;
   const size_t most = decodedLen / 2;
-  while (units < most && (work[2 * units] | work[2 * units + 1]) != 0) ++units;
-  std::u16string text(units, u'\0');
-  for (size_t i = 0; i < units; ++i) text[i] = static_cast<char16_t>(work[2 * i] | (work[2 * i + 1] << 8));
+  std::u16string text(most, u'\0');
+  if constexpr (std::endian::native == std::endian::little) {
+    if (most) std::memcpy(text.data(), work.get(), most * 2);
+  } else {
+    for (size_t i = 0; i < most; ++i) text[i] = static_cast<char16_t>(work[2 * i] | (work[2 * i + 1] << 8));
+  }
+  const size_t end = text.find(u'\0');
+  if (end != std::u16string::npos) text.resize(end);
   switch (command) {
     case ENCNewsList:
       object = WithText<CMmiNewsRespNewsList>(std::move(text), &CMmiNewsRespNewsList::m_StrContent);
