@@ -434,11 +434,13 @@ void HttpServicePeer::Serve(Connection& c) {
     } else {
       out += "Content-Length: " + std::to_string(ans.body.size()) + "\r\n\r\n" + ans.body;
     }
+    // the head goes whole, the body piece by piece when trickling
     const size_t piece = tricklePiece_;
-    bool written = true;
-    for (size_t off = 0; written && off < out.size(); off += piece ? piece : out.size()) {
-      if (off) SleepReal(tricklePauseMs_);
-      written = ch.Write(out.substr(off, piece ? piece : out.size()));
+    const size_t head = piece ? out.find("\r\n\r\n") + 4 : out.size();
+    bool written = ch.Write(out.substr(0, head));
+    for (size_t off = head; written && off < out.size(); off += piece) {
+      SleepReal(tricklePauseMs_);
+      written = ch.Write(out.substr(off, piece));
     }
     if (!written) break;
   }

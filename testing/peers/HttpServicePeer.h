@@ -80,7 +80,8 @@ class HttpServicePeer : public LoopbackServer {
   void SetLargeBodies(bool on) { large_ = on; }
   // Real milliseconds before each answer.
   void SetAnswerDelayMs(int ms) { answerDelayMs_ = ms; }
-  // Answers go out `piece` bytes at a time, `pauseMs` real milliseconds apart (0: whole).
+  // Answer bodies go out `piece` bytes at a time, `pauseMs` real milliseconds apart,
+  // behind the whole head (0: whole).
   void SetTrickle(size_t piece, int pauseMs) {
     tricklePauseMs_ = pauseMs;
     tricklePiece_ = piece;
