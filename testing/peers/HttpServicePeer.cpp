@@ -434,7 +434,15 @@ void HttpServicePeer::Serve(Connection& c) {
     } else {
       out += "Content-Length: " + std::to_string(ans.body.size()) + "\r\n\r\n" + ans.body;
     }
-    if (!ch.Write(out)) break;
+    // the head goes whole, the body piece by piece when trickling
+    const size_t piece = tricklePiece_;
+    const size_t head = piece ? out.find("\r\n\r\n") + 4 : out.size();
+    bool written = ch.Write(out.substr(0, head));
+    for (size_t off = head; written && off < out.size(); off += piece) {
+      SleepReal(tricklePauseMs_);
+      written = ch.Write(out.substr(off, piece));
+    }
+    if (!written) break;
   }
   if (ssl) {
     SSL_shutdown(ssl);

@@ -80,6 +80,12 @@ class HttpServicePeer : public LoopbackServer {
   void SetLargeBodies(bool on) { large_ = on; }
   // Real milliseconds before each answer.
   void SetAnswerDelayMs(int ms) { answerDelayMs_ = ms; }
+  // Answer bodies go out `piece` bytes at a time, `pauseMs` real milliseconds apart,
+  // behind the whole head (0: whole).
+  void SetTrickle(size_t piece, int pauseMs) {
+    tricklePauseMs_ = pauseMs;
+    tricklePiece_ = piece;
+  }
   // Answers to this path (or "md/fc" kind) wait until Release.
   void Hold(const std::string& pathOrKind);
   void Release(const std::string& pathOrKind);
@@ -106,6 +112,8 @@ class HttpServicePeer : public LoopbackServer {
   std::atomic<bool> chunked_{false};
   std::atomic<bool> large_{false};
   std::atomic<int> answerDelayMs_{0};
+  std::atomic<size_t> tricklePiece_{0};
+  std::atomic<int> tricklePauseMs_{0};
 };
 
 }  // namespace peers

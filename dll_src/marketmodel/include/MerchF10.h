@@ -20,4 +20,8 @@ class CMerchF10 : public CArray<CMerchF10Node> {
     return *this;
   }
   ~CMerchF10() { RemoveAll(); }
+
+  // Kept for callers that hand over the page text: the pages come filled from
+  // the answer's decoder, so the text changes nothing.
+  void ParseF10String(const CString& StrF10) { (void)StrF10; }
 };

@@ -4,7 +4,11 @@
 #include "Merch.h"
 #include "MerchKLineNode.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 DWORD T_WeightFileFormat::PackDateTime(int year, int month, int day, int hour, int minute) {
   return ((DWORD)year << 20) | ((DWORD)(month & 0x0F) << 16) | ((DWORD)(day & 0x1F) << 11) |
@@ -24,27 +28,113 @@ void CWeightData::Init(const T_WeightFileFormat& rec) {
   m_uiValue7 = rec.m_uiValue7;
 }
 
+namespace {
+
+// The parts of the adjustment that depend on the record only, in extended
+// precision, each computed exactly as the whole formula computes it.
+struct T_WeightStep {
+  long double bc;   // B x C
+  long double d;    // D
+  long double sum;  // 10 + A + B + E
+
+  explicit T_WeightStep(const CWeightData& r)
+      : bc((long double)r.m_fRightsShares * 0.0001L * (long double)r.m_fRightsPrice),
+        d((long double)r.m_fCashDividend),
+        sum(10.0L + (long double)r.m_fBonusShares * 0.0001L + (long double)r.m_fRightsShares * 0.0001L +
+            (long double)r.m_fAddShares * 0.0001L) {}
+
+  float Price(float price, unsigned long forward) const {
+    const long double p = (long double)price * 1000.0L;
+    const long double adjusted = forward ? (10.0L * p + bc - d) / sum : (sum * p - bc + d) * 0.1L;
+    return (float)(adjusted / 1000.0L);
+  }
+
+  // false when the average price came to 0 (the volume then stays)
+  bool Volume(float& volume, float amount, unsigned long forward) const {
+    if (volume == 0.f) return false;
+    const float average = Price((float)((long double)amount / (long double)volume), forward);
+    if (average == 0.f) return false;
+    volume = (float)((long double)amount / (long double)average);
+    return true;
+  }
+};
+
+uint32_t Bits(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+// The adjusted values of one run of records (every bar between two ex-rights
+// days goes across the same records), remembered by input: bars repeat their
+// prices, and each value is computed once per run with the same arithmetic.
+class CWeightRun {
+ public:
+  CWeightRun(const std::vector<T_WeightStep>& steps, unsigned long forward) : m_steps(steps), m_forward(forward) {}
+
+  // Records [first, last) in the order they are applied (backward: last - 1 down to first).
+  void Select(long first, long last) {
+    if (first == m_first && last == m_last) return;
+    m_first = first;
+    m_last = last;
+    ++m_generation;
+  }
+
+  float Price(float price) {
+    const uint32_t key = Bits(price);
+    Slot& s = m_prices[(key ^ (key >> 13)) & (kSlots - 1)];
+    if (s.generation == m_generation && s.key == key) return s.value;
+    float v = price;
+    if (m_forward)
+      for (long k = m_first; k < m_last; ++k) v = m_steps[(size_t)k].Price(v, 1);
+    else
+      for (long k = m_last - 1; k >= m_first; --k) v = m_steps[(size_t)k].Price(v, 0);
+    s = {key, m_generation, v};
+    return v;
+  }
+
+  float Volume(float volume, float amount) {
+    const uint64_t key = (uint64_t)Bits(volume) << 32 | Bits(amount);
+    VolumeSlot& s = m_volumes[(key ^ (key >> 29) ^ (key >> 47)) & (kSlots - 1)];
+    if (s.generation == m_generation && s.key == key) return s.value;
+    float v = volume;
+    if (m_forward) {
+      for (long k = m_first; k < m_last; ++k) m_steps[(size_t)k].Volume(v, amount, 1);
+    } else {
+      for (long k = m_last - 1; k >= m_first; --k) m_steps[(size_t)k].Volume(v, amount, 0);
+    }
+    s = {key, m_generation, v};
+    return v;
+  }
+
+ private:
+  static constexpr size_t kSlots = 1024;
+  struct Slot {
+    uint32_t key = 0;
+    uint32_t generation = 0;
+    float value = 0.f;
+  };
+  struct VolumeSlot {
+    uint64_t key = 0;
+    uint32_t generation = 0;
+    float value = 0.f;
+  };
+  const std::vector<T_WeightStep>& m_steps;
+  const unsigned long m_forward;
+  long m_first = -1, m_last = -1;
+  uint32_t m_generation = 0;  // slots of an earlier run do not count
+  Slot m_prices[kSlots];
+  VolumeSlot m_volumes[kSlots];
+};
+
+}  // namespace
+
 void CWeightData::WeightPrice(float& price, unsigned long forward) const {
-  const long double p = (long double)price * 1000.0L;
-  const long double a = (long double)m_fBonusShares * 0.0001L;
-  const long double b = (long double)m_fRightsShares * 0.0001L;
-  const long double c = (long double)m_fRightsPrice;
-  const long double d = (long double)m_fCashDividend;
-  const long double e = (long double)m_fAddShares * 0.0001L;
-  long double adjusted;
-  if (forward)
-    adjusted = (10.0L * p + b * c - d) / (10.0L + a + b + e);
-  else
-    adjusted = ((10.0L + a + b + e) * p - b * c + d) * 0.1L;
-  price = (float)(adjusted / 1000.0L);
+  price = T_WeightStep(*this).Price(price, forward);
 }
 
 void CWeightData::WeightVolumeAndAmount(float& volume, float& amount, unsigned long forward) const {
-  if (volume == 0.f) return;
-  float average = (float)((long double)amount / (long double)volume);
-  WeightPrice(average, forward);
-  if (average == 0.f) return;
-  volume = (float)((long double)amount / (long double)average);
+  T_WeightStep(*this).Volume(volume, amount, forward);
 }
 
 void CMerchKLineNode::DoWeight(CKLine& bar, const CWeightData* records, long depth, long count,
@@ -91,15 +181,52 @@ unsigned long CMerchKLineNode::WeightKLine(const CArray<CKLine>& src, const CArr
   dst.SetSize(n);
   CKLine* out = dst.GetData();
   std::memcpy((void*)out, (const void*)bars, sizeof(CKLine) * (size_t)n);
-  if (forward) {
-    for (long k = 0; k < n; ++k) DoWeight(out[k], recs, 1, count, 1, withVolume);
-  } else {
-    long i = 0;
-    for (long k = 0; k < n; ++k) {
-      const unsigned t = (unsigned)out[k].m_TimeCurrent.GetTime();
-      while (i < count && CompareByDay((unsigned)recs[i].m_Time.GetTime(), t) <= 0) ++i;
-      DoWeight(out[k], recs, i, count, 0, withVolume);
+
+  // Records in ascending days: a bar goes across a run of them that only a
+  // bar of another day between two ex-rights days changes, found by a search
+  // of the record days; any other order takes the records bar by bar.
+  std::vector<unsigned> days((size_t)count);
+  bool ascending = true;
+  for (long k = 0; k < count; ++k) {
+    days[(size_t)k] = (unsigned)recs[k].m_Time.GetTime() / 86400u;
+    if (k > 0 && days[(size_t)k] < days[(size_t)k - 1]) ascending = false;
+  }
+  if (!ascending) {
+    if (forward) {
+      for (long k = 0; k < n; ++k) DoWeight(out[k], recs, 1, count, 1, withVolume);
+    } else {
+      long i = 0;
+      for (long k = 0; k < n; ++k) {
+        const unsigned t = (unsigned)out[k].m_TimeCurrent.GetTime();
+        while (i < count && CompareByDay((unsigned)recs[i].m_Time.GetTime(), t) <= 0) ++i;
+        DoWeight(out[k], recs, i, count, 0, withVolume);
+      }
     }
+    return 1;
+  }
+
+  std::vector<T_WeightStep> steps;
+  steps.reserve((size_t)count);
+  for (long k = 0; k < count; ++k) steps.emplace_back(recs[k]);
+  auto run = std::make_unique<CWeightRun>(steps, forward);
+  long i = 0;  // backward: records dated on or before the bar (bars ascend)
+  for (long k = 0; k < n; ++k) {
+    CKLine& bar = out[k];
+    const unsigned day = (unsigned)bar.m_TimeCurrent.GetTime() / 86400u;
+    if (forward) {
+      // every record dated after the bar's day, oldest first
+      const long first = (long)(std::upper_bound(days.begin(), days.end(), day) - days.begin());
+      run->Select(first, count);
+    } else {
+      while (i < count && days[(size_t)i] <= day) ++i;
+      run->Select(0, i);  // newest first
+    }
+    bar.m_fPriceOpen = run->Price(bar.m_fPriceOpen);
+    bar.m_fPriceClose = run->Price(bar.m_fPriceClose);
+    bar.m_fPriceAvg = run->Price(bar.m_fPriceAvg);
+    bar.m_fPriceHigh = run->Price(bar.m_fPriceHigh);
+    bar.m_fPriceLow = run->Price(bar.m_fPriceLow);
+    if (withVolume) bar.m_fVolume = run->Volume(bar.m_fVolume, bar.m_fAmount);
   }
   return 1;
 }

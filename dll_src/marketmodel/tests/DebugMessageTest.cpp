@@ -1,6 +1,7 @@
 #include "DebugMessage.h"
 
 #include "Clock.h"
+#include "MerchF10.h"
 #include "TempInstall.h"
 #include "TextCoding.h"
 
@@ -81,6 +82,18 @@ TEST_F(DebugMessageTest, ElapsedTimesFollowTheClock) {
   EXPECT_NE(page.find("first时间流逝：50ms   相对上一个时间戳：50ms"), std::string::npos);
   EXPECT_NE(page.find("second时间流逝：150ms   相对上一个时间戳：100ms"), std::string::npos);
   EXPECT_NE(page.find("Load耗时：250ms"), std::string::npos);
+}
+
+TEST(MerchF10, ParseF10StringLeavesThePagesAsTheyAre) {
+  CMerchF10 f10;
+  CMerchF10Node page;
+  page.m_StrF10Title = u"公司概况";
+  page.m_StrF10Content = u"松禾实业";
+  f10.Add(page);
+  f10.ParseF10String(u"标题\x01内容\x01");
+  ASSERT_EQ(f10.GetSize(), 1);
+  EXPECT_EQ(f10[0].m_StrF10Title, CString(u"公司概况"));
+  EXPECT_EQ(f10[0].m_StrF10Content, CString(u"松禾实业"));
 }
 
 }  // namespace

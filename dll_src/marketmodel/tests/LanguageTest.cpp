@@ -29,6 +29,16 @@ class LanguageTest : public qtest::TempInstallTest {
     tag = std::to_string(getpid());
     Write(folder / ("t" + tag + ".xml"), Traditional());
     Write(folder / ("s" + tag + ".xml"), Simplified());
+    // the process-wide object as on a new one: each test starts from no language
+    CLanguage& l = CLanguage::GetInistance();
+    l.Clear();
+    l.m_xmlSetup.Clear();
+    l.m_iLanguageId = -1;
+    l.m_uiCheckedMenuId = l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;
+    l.m_uiDefaultLanguageId = 0;
+    l.m_StrLanguageFile.Empty();
+    l.m_aMenuEntry.clear();
+    l.m_aLanguageList.clear();
   }
   void TearDown() override {
     fs::remove(folder / ("t" + tag + ".xml"));

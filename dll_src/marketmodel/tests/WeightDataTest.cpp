@@ -106,6 +106,52 @@ TEST(WeightKLineTest, BackwardAppliesEveryEarlierRecord) {
   EXPECT_FLOAT_EQ(dst[2].m_fVolume, 1000.f);  // volumes untouched without the flag
 }
 
+// The whole array against the one-bar rule applied bar by bar: every value
+// bit for bit, with prices and volumes that repeat and ones that do not.
+TEST(WeightKLineTest, TheArrayGivesWhatEachBarGivesAlone) {
+  CArray<CKLine> bars;
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  const int64_t first = Gmt(2019, 1, 2);
+  for (int i = 0; i < 3000; ++i) {
+    const float price = (next() % 4 == 0) ? 12.34f : 5.f + (float)(next() % 5000) / 100.f;
+    const float volume = (next() % 3 == 0) ? 500.f : (float)(next() % 100000);
+    CKLine b = Bar(first + (int64_t)i * 43200, price, volume, price * volume * 1.01f);
+    b.m_fPriceHigh = price + 0.07f;
+    b.m_fPriceLow = price - 0.05f;
+    bars.Add(b);
+  }
+  CArray<CWeightData> ascending, unordered;
+  for (int k = 0; k < 12; ++k)
+    ascending.Add(Record(first + (int64_t)(k * 120 + 7) * 86400, 1000u * (k + 1), 300u * k, k % 3 ? 0 : 20000, 4500));
+  for (int k : {5, 1, 9, 3}) unordered.Add(ascending[k]);
+  for (const CArray<CWeightData>* records : {&ascending, &unordered}) {
+    for (unsigned long forward : {1ul, 0ul}) {
+      for (unsigned long volume : {1ul, 0ul}) {
+        SCOPED_TRACE(testing::Message() << (records == &ascending ? "ascending" : "unordered") << " forward " << forward
+                                        << " volume " << volume);
+        CArray<CKLine> dst;
+        ASSERT_EQ(CMerchKLineNode::WeightKLine(bars, *records, forward, dst, volume), 1u);
+        ASSERT_EQ(dst.GetSize(), bars.GetSize());
+        long i = 0;
+        const long count = (long)records->GetSize();
+        for (long k = 0; k < bars.GetSize(); ++k) {
+          CKLine one = bars[k];
+          if (forward) {
+            CMerchKLineNode::DoWeight(one, records->GetData(), 1, count, 1, volume);
+          } else {
+            while (i < count &&
+                   CompareByDay((unsigned)(*records)[i].m_Time.GetTime(), (unsigned)one.m_TimeCurrent.GetTime()) <= 0)
+              ++i;
+            CMerchKLineNode::DoWeight(one, records->GetData(), i, count, 0, volume);
+          }
+          ASSERT_EQ(std::memcmp(&one, &dst[k], sizeof one), 0) << "bar " << k;
+        }
+      }
+    }
+  }
+}
+
 TEST(WeightKLineTest, NothingToAdjust) {
   CArray<CWeightData> records, none;
   records.Add(Record(Gmt(2024, 3, 5), 100000));

@@ -158,10 +158,11 @@ DWORD CClientNet::RunRequest(const T_ConfigRequest& r) {
   bool opened = WinHttpCrackUrl(r.url.c_str(), 0, 0, &uc) &&
                 (h.session = WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, nullptr, nullptr, 0)) &&
                 WinHttpSetTimeouts(h.session, 0, kConnectTimeoutMs, kSendTimeoutMs, kReceiveTimeoutMs) &&
+                qtnet::SetExchangeTimeLimit(h.session, kExchangeLimitMs) &&
                 (h.connect = WinHttpConnect(h.session, host, uc.nPort, 0)) &&
-                (h.request = WinHttpOpenRequest(h.connect, u"POST", path, nullptr, nullptr, nullptr,
-                                                WINHTTP_FLAG_REFRESH |
-                                                    (uc.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0)));
+                (h.request = WinHttpOpenRequest(
+                     h.connect, u"POST", path, nullptr, nullptr, nullptr,
+                     WINHTTP_FLAG_REFRESH | (uc.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0)));
   if (!opened) {
     CTraceLog::Ptr()->TraceLog(u"netsetup: %s: cannot connect", k.trace);
     notify(false, k.connectFailure);
@@ -172,32 +173,7 @@ DWORD CClientNet::RunRequest(const T_ConfigRequest& r) {
   bool sent = WinHttpSendRequest(h.request, u"Content-type: application/x-www-form-urlencoded",
                                  static_cast<DWORD>(-1), body.data(), len, len, 0) &&
               WinHttpReceiveResponse(h.request, nullptr);
-  char local[2048];
-  while (sent) {
-    DWORD avail = 0;
-    if (!WinHttpQueryDataAvailable(h.request, &avail)) {
-      sent = false;
-      break;
-    }
-    if (avail == 0) break;
-    std::unique_ptr<char[]> big;
-    char* buf = local;
-    if (avail > sizeof local) {
-      big.reset(new (std::nothrow) char[avail]);
-      if (!big) {
-        sent = false;
-        break;
-      }
-      buf = big.get();
-    }
-    DWORD got = 0;
-    if (!WinHttpReadData(h.request, buf, avail, &got)) {
-      sent = false;
-      break;
-    }
-    if (got == 0) break;
-    answer.append(buf, got);
-  }
+  if (sent) sent = qtnet::ReadAnswerBody(h.request, kMaxAnswerBytes, answer) == qtnet::AnswerRead::Ok;
   if (!sent) {
     CTraceLog::Ptr()->TraceLog(u"netsetup: %s: exchange failed", k.trace);
     notify(false, k.sendFailure);

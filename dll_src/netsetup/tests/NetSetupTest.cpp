@@ -6,6 +6,7 @@
 #include <map>
 #include <thread>
 
+#include "Clock.h"
 #include "CodePage.h"
 #include "ConfigManager.h"
 #include "HttpServicePeer.h"
@@ -184,6 +185,36 @@ TEST_F(NetSetupTest, FailuresGoToTheKindsSinkWithTheirTexts) {
                                                        "common failed [通用文本]发送HTTP请求失败！",
                                                        "ad failed [广告设置]发送HTTP请求失败！", "download failed",
                                                        "upload failed 未登录"}));
+}
+
+TEST_F(NetSetupTest, AnswersAreBoundedInTimeAndSize) {
+  ASSERT_TRUE(peer_.Start());
+  Use(peer_.BaseUrl() + "/netsetup/api");
+  client_->SetNotify(&sink_);
+  // a server that trickles a long answer, a few bytes at a time but each well
+  // within the receive time-out: the whole exchange has a limit
+  peer_.SetLargeBodies(true);
+  peer_.SetTrickle(4, 5);
+  std::thread faster([&] {
+    LoopbackServer::WaitFor([&] { return peer_.Count("02/001") == 1; });
+    qtclock::SetSpeed(100);
+  });
+  uint64_t start = qtclock::NowMs();
+  EXPECT_TRUE(client_->QueryCommonText(u"T"));
+  faster.join();
+  ASSERT_TRUE(sink_.WaitCount(1));
+  qtclock::Reset();
+  EXPECT_EQ(sink_.Events().back(), "common failed [通用文本]发送HTTP请求失败！");
+  EXPECT_GE(qtclock::NowMs() - start, static_cast<uint64_t>(netsetup::CClientNet::kExchangeLimitMs));
+  peer_.SetTrickle(0, 0);
+  peer_.SetLargeBodies(false);
+  // an answer longer than the cap fails the exchange
+  peers::HttpAnswer endless;
+  endless.body = std::string(netsetup::CClientNet::kMaxAnswerBytes + 1, ' ');
+  peer_.SetConfigAnswer("02", "001", endless);
+  EXPECT_TRUE(client_->QueryCommonText(u"T"));
+  ASSERT_TRUE(sink_.WaitCount(2));
+  EXPECT_EQ(sink_.Events().back(), "common failed [通用文本]发送HTTP请求失败！");
 }
 
 TEST_F(NetSetupTest, ReleaseWaitsForRunningRequests) {

@@ -29,12 +29,25 @@ const char* GetXmlRootElementAttrData();       // "data"
 const char* GetXmlRootElementAttrCodeType();   // "codetype"
 const char* GetXmlRootElementAttrReadOnly();   // "readonly"
 
+// The deepest element nesting any XML reader of the system accepts; deeper
+// documents are refused before they are parsed (the parser recurses per level).
+inline constexpr size_t kMaxXmlNesting = 256;
+// The deepest element nesting of an XML text, found by a scan that knows
+// comments, CDATA sections, processing instructions, declarations and quoted
+// attribute values (a "/>" or "<" inside any of them counts for nothing). The
+// scan stops once the depth passes `limit` and then returns limit + 1.
+size_t XmlNestingDepth(const char* text, size_t length, size_t limit = kMaxXmlNesting);
+
+// False for a missing file, a document TinyXML cannot read, or one nested
+// deeper than kMaxXmlNesting (left unparsed; the document is then empty).
 bool LoadTiXmlDoc(TiXmlDocument& doc, const WCHAR* pszPath, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
 // Writes the whole document with CR LF line ends, replacing the file in one
 // step (a failed save leaves the old file); false when it cannot be written.
 bool SaveTiXmlDoc(const TiXmlDocument& doc, const WCHAR* pszPath);
-// Writes the text as UTF-8 without a byte-order mark; the path is UTF-8.
-void SaveXmlFile(const char* pszPath, const CString& StrXml);
+// Writes the text as UTF-8 without a byte-order mark; the path is UTF-8. The
+// file is replaced in one step (a failed write leaves the old file); false when
+// it cannot be written, for a null path or an empty text.
+bool SaveXmlFile(const char* pszPath, const CString& StrXml);
 // A text made safe for an XML attribute value or element content: & < > " '
 // become entities, and characters XML cannot hold (controls other than tab,
 // CR and LF, lone surrogates) are dropped. For XML built as text.

@@ -11,6 +11,8 @@
 #include "AfxString.h"
 #include "WinDef.h"
 
+#include <cstdint>
+
 #define WM_ZIP_UNPACK_PROGRESS 0x601
 
 class CMyZip {
@@ -33,8 +35,13 @@ class CMyZip {
   // cannot be made, or a file cannot be read (no archive is left then).
   int Zip_PackFiles(const CString& StrFolder, const CString& StrZipPath);
   // 1 when every entry was extracted; 0 on a failure or a refused entry (the
-  // entries extracted before it stay).
+  // entries extracted before it stay). Each file is written beside its target
+  // and renamed over it once whole, so a failed entry leaves the old file; an
+  // archive that unpacks to more than the limit (all entries together) fails.
   int Zip_UnPackFiles(const CString& StrZipPath, const CString& StrTargetFolder, HWND hWnd);
+
+  static constexpr uint64_t kDefaultUnpackLimit = 1ull << 30;
+  void SetUnpackLimit(uint64_t bytes) { m_uiUnpackLimit = bytes; }
 
   static int FolderExist(const CString& StrPath);
 
@@ -49,6 +56,7 @@ class CMyZip {
 
   void* m_hZip = nullptr;
   int m_zipResult = 0;
+  uint64_t m_uiUnpackLimit = kDefaultUnpackLimit;
   ZipEntry m_zipEntry;
   CString m_StrRootPath;
   CString m_StrFolderName;

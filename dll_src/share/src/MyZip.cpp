@@ -213,6 +213,7 @@ int CMyZip::Zip_UnPackFiles(const CString& StrZipPath, const CString& StrTargetF
   m_zipEntry.index = static_cast<int>(count);
 
   std::vector<char> buf(kChunk);
+  uint64_t unpacked = 0;  // bytes of every entry so far, as they come out
   for (uint64_t i = 0; i < gi.number_entry; ++i) {
     m_zipResult = i == 0 ? unzGoToFirstFile(uf) : unzGoToNextFile(uf);
     if (m_zipResult != UNZ_OK) return fail(m_zipResult);
@@ -240,19 +241,33 @@ int CMyZip::Zip_UnPackFiles(const CString& StrZipPath, const CString& StrTargetF
       if (!_tcheck_if_mkdir(target.GetString())) return fail(UNZ_ERRNO);
       m_zipResult = unzOpenCurrentFile(uf);
       if (m_zipResult != UNZ_OK) return fail(m_zipResult);
-      FILE* out = _wfopen(target.GetString(), u"wb");
+      // written beside the target, which is replaced only by a whole file
+      const CString temp = target + u".unpacking";
+      FILE* out = _wfopen(temp.GetString(), u"wb");
       if (!out) {
         unzCloseCurrentFile(uf);
         return fail(UNZ_ERRNO);
       }
       int n;
-      bool ok = true;
-      while ((n = unzReadCurrentFile(uf, buf.data(), static_cast<unsigned>(buf.size()))) > 0)
+      bool ok = true, tooLarge = false;
+      while ((n = unzReadCurrentFile(uf, buf.data(), static_cast<unsigned>(buf.size()))) > 0) {
+        unpacked += static_cast<uint64_t>(n);
+        if (unpacked > m_uiUnpackLimit) {
+          tooLarge = true;
+          break;
+        }
         if (std::fwrite(buf.data(), 1, static_cast<size_t>(n), out) != static_cast<size_t>(n)) ok = false;
-      if (n < 0) ok = false;
+      }
+      if (n < 0 || tooLarge) ok = false;
       if (std::fclose(out) != 0) ok = false;
       int closed = unzCloseCurrentFile(uf);  // UNZ_CRCERROR for damaged data
-      if (!ok || closed != UNZ_OK) return fail(closed != UNZ_OK ? closed : UNZ_ERRNO);
+      if (tooLarge) closed = UNZ_OK;         // stopped early: no CRC to check
+      if (ok && closed == UNZ_OK && !MoveFileExW(temp.GetString(), target.GetString(), MOVEFILE_REPLACE_EXISTING))
+        ok = false;
+      if (!ok || closed != UNZ_OK) {
+        DeleteFileW(temp.GetString());
+        return fail(tooLarge ? UNZ_BADZIPFILE : closed != UNZ_OK ? closed : UNZ_ERRNO);
+      }
     }
     if (hWnd && IsWindow(hWnd)) PostMessageW(hWnd, WM_ZIP_UNPACK_PROGRESS, static_cast<WPARAM>(i), count);
   }

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -164,6 +165,52 @@ TEST_F(EtcConfigTest, BrokenPrivateFileIsKeptAside) {
   EXPECT_EQ(cfg.ReadEtcConfig(u"S", u"K", nullptr, v), 1u);
 }
 
+TEST(XmlNesting, TheScanCountsElementsOnly) {
+  // clang-format off
+  struct Case { const char* text; size_t depth; } cases[] = {
+    {"", 0},
+    {"<a/>", 0},
+    {"<a><b><c/></b></a>", 2},
+    {"<a x='/>' y=\"<b>\"><b/></a>", 1},
+    {"<a>text /> more <b>x</b></a>", 2},
+    {"<a><!-- <b><c><d> --><![CDATA[<b><c>]]><?pi <b>?></a>", 1},
+    {"<!DOCTYPE a [<!ELEMENT a (b)> <!ENTITY e '<b>'>]><a><b></b></a>", 2},
+    {"<a></a><b><c></c></b>", 2},
+    {"<a><b", 2},
+  };
+  // clang-format on
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.text);
+    EXPECT_EQ(XmlNestingDepth(k.text, std::strlen(k.text)), k.depth);
+  }
+  std::string deep;
+  for (int i = 0; i < 1000; ++i) deep += "<e a=\"/>\">";
+  EXPECT_EQ(XmlNestingDepth(deep.data(), deep.size(), 10), 11u);
+  EXPECT_EQ(XmlNestingDepth(deep.data(), deep.size(), 5000), 1000u);
+}
+
+TEST_F(EtcConfigTest, DocumentsNestedTooDeeplyAreRefusedBeforeParsing) {
+  auto nested = [](size_t levels) {
+    std::string open, close;
+    for (size_t i = 0; i < levels; ++i) open += "<n>", close += "</n>";
+    return "<XMLDATA>" + open + close + "</XMLDATA>";
+  };
+  // clang-format off
+  struct Case { size_t levels; bool loads; } cases[] = {
+    {kMaxXmlNesting - 1, true},  // with its root: just at the limit
+    {kMaxXmlNesting, false},
+    {40000, false},
+  };
+  // clang-format on
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.levels);
+    ASSERT_TRUE(qtest::WriteFile("deep.xml", nested(k.levels)));
+    TiXmlDocument doc;
+    EXPECT_EQ(LoadTiXmlDoc(doc, u"deep.xml"), k.loads);
+    EXPECT_EQ(doc.RootElement() != nullptr, k.loads);
+  }
+}
+
 TEST_F(EtcConfigTest, FilesAndIni) {
   TiXmlDocument doc;
   ConstructQintorAppXmlDocHeader(doc, "t")->LinkEndChild(new TiXmlElement("名字"));
@@ -177,9 +224,19 @@ TEST_F(EtcConfigTest, FilesAndIni) {
 
   CString text;
   for (int i = 0; i < 3000; ++i) text += u"汉";
-  SaveXmlFile("out/b.xml", text);
+  EXPECT_TRUE(SaveXmlFile("out/b.xml", text));
   EXPECT_EQ(qtest::ReadFile("out/b.xml").size(), 9000u);
-  SaveXmlFile(nullptr, text);
+  EXPECT_FALSE(SaveXmlFile(nullptr, text));
+  // a file that cannot be replaced is reported and keeps what it held
+  EXPECT_FALSE(SaveXmlFile("missing/b.xml", text));
+  fs::create_directories("out/c.xml/inside");
+  EXPECT_FALSE(SaveXmlFile("out/c.xml", text));
+  EXPECT_TRUE(fs::is_directory("out/c.xml/inside"));
+  EXPECT_TRUE(SaveXmlFile("out/b.xml", u"<a/>"));
+  EXPECT_EQ(qtest::ReadFile("out/b.xml"), "<a/>");
+  for (const auto& e : fs::directory_iterator("out"))  // no temporary file is left behind
+    EXPECT_TRUE(e.path().filename() == "a.xml" || e.path().filename() == "b.xml" || e.path().filename() == "c.xml")
+        << e.path();
 
   ASSERT_TRUE(qtest::WriteFile("config/info_address.ini", "[info_address]\nnews_url=http://n/\n"));
   CString v;

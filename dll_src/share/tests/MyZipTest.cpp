@@ -154,6 +154,50 @@ TEST_F(MyZipTest, MissingInputsAndUnreadableFiles) {
   EXPECT_EQ(zip.Zip_UnPackFiles(u"junk.zip", u"t2", nullptr), 0);
 }
 
+TEST_F(MyZipTest, AFailedEntryLeavesTheOldFileAndTheSizeIsCapped) {
+  struct Case {
+    const char* name;
+    std::string data;
+    uint64_t limit;
+    bool unpacked;
+  } cases[] = {
+      {"within the limit", std::string(1000, 'n'), 1000, true},
+      {"past the limit", std::string(1001, 'n'), 1000, false},
+      {"past the limit over two entries", std::string(600, 'n'), 1000, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    fs::remove_all("target");
+    ASSERT_TRUE(qtest::WriteFile("target/a.txt", "old a"));
+    ASSERT_TRUE(qtest::WriteFile("target/b.txt", "old b"));
+    MakeZip("in.zip", {{"a.txt", k.data}, {"b.txt", k.data.size() == 600 ? k.data : std::string()}});
+    CMyZip zip;
+    zip.SetUnpackLimit(k.limit);
+    EXPECT_EQ(zip.Zip_UnPackFiles(u"in.zip", u"target", nullptr), k.unpacked ? 1 : 0);
+    if (k.unpacked) {
+      EXPECT_EQ(qtest::ReadFile("target/a.txt"), k.data);
+    } else {
+      EXPECT_NE(zip.GetLastZipResult(), 0);
+      EXPECT_EQ(qtest::ReadFile("target/b.txt"), "old b");  // the entry that failed keeps the old file
+    }
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator("target")) left.insert(e.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"a.txt", "b.txt"}));  // no temporary file stays
+  }
+  // damaged data: the old file stays
+  fs::remove_all("target");
+  ASSERT_TRUE(qtest::WriteFile("target/a.txt", "old a"));
+  MakeZip("in.zip", {{"a.txt", std::string(5000, 'z')}});
+  std::string bytes = qtest::ReadFile("in.zip");
+  const size_t at = bytes.find("a.txt") + 5 + 4;  // inside the compressed data
+  bytes[at] = static_cast<char>(bytes[at] ^ 0x55);
+  ASSERT_TRUE(qtest::WriteFile("in.zip", bytes));
+  CMyZip zip;
+  EXPECT_EQ(zip.Zip_UnPackFiles(u"in.zip", u"target", nullptr), 0);
+  EXPECT_EQ(qtest::ReadFile("target/a.txt"), "old a");
+  EXPECT_FALSE(fs::exists("target/a.txt.unpacking"));
+}
+
 TEST_F(MyZipTest, PackingTakesOnlyWhatLiesInsideTheFolder) {
   ASSERT_TRUE(qtest::WriteFile("outside/dir/secret.txt", "s"));
   ASSERT_TRUE(qtest::WriteFile("outside/file.txt", "f"));

@@ -4,16 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
 // The matcher's table of extra characters is filled once per process; the
-// cases that need it empty run first in their own test.
+// cases that need it empty run in a fresh process of their own, whatever ran
+// before them.
 TEST(PinYinTest, MatchPyBeforeInitPy) {
-  EXPECT_TRUE(MatchPy(CString(u"行情"), CString(u"XQ")));
-  EXPECT_FALSE(MatchPy(CString(u"行情"), CString(u"HQ")));
-  EXPECT_FALSE(MatchPy(CString(u"行"), CString(u"H")));
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts the program anew
+  EXPECT_EXIT(
+      {
+        const bool ok = MatchPy(CString(u"行情"), CString(u"XQ")) && !MatchPy(CString(u"行情"), CString(u"HQ")) &&
+                        !MatchPy(CString(u"行"), CString(u"H"));
+        std::exit(ok ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(PinYinTest, MatchPy) {

@@ -18,6 +18,19 @@ std::string Gbk(const WCHAR* text) {
 
 std::string Gbk(const std::u16string& text) { return Gbk(text.c_str()); }
 
+// Turns every GBK text of the value into UTF-8, in place. The texts are
+// converted before they are written: the writer's escapes work on bytes, and a
+// GBK trail byte 0x5C escaped as a backslash would be joined into its
+// character by a conversion of the written document.
+void GbkTextsToUtf8(Json::Value& v) {
+  if (v.isString()) {
+    std::string utf8;
+    if (Gbk32ToUtf8(v.asCString(), utf8)) v = utf8;
+  } else if (v.isArray() || v.isObject()) {
+    for (Json::Value& child : v) GbkTextsToUtf8(child);
+  }
+}
+
 std::string Compact(const Json::Value& v) {
   Json::StreamWriterBuilder w;
   w["indentation"] = "";
@@ -63,11 +76,8 @@ bool CAuthManager::Queue(int32_t code, const char16_t* path, const Json::Value& 
                          const std::string& extra) {
   Json::Value doc(Json::objectValue);
   doc["cmd"] = cmd;
+  if (coding == Coding::Utf8) GbkTextsToUtf8(doc);  // the texts are written in the document's coding
   std::string text = Compact(doc);
-  if (coding == Coding::Utf8) {
-    std::string utf8;
-    if (Gbk32ToUtf8(text.c_str(), utf8)) text = std::move(utf8);
-  }
   QueueDocument(code, m_client.GetParams().baseUrl + path, std::move(text), extra);
   return true;
 }

@@ -5,6 +5,7 @@
 #include "TextCoding.h"
 #include "TraceLog.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -44,7 +45,8 @@ std::u16string TracePath(const std::u16string& url) {
 bool CByteBuffer::Append(const void* data, long n) {
   if (n <= 0 || !data) return false;
   size_t add = static_cast<size_t>(n);
-  if (m_capacity < m_length + add && !Reserve(m_length + add)) return false;
+  // at least doubled: appending piece by piece does not copy everything on every piece
+  if (m_capacity < m_length + add && !Reserve(std::max(m_length + add, m_capacity * 2))) return false;
   std::memcpy(m_data + m_length, data, add);
   m_length += add;
   return true;
@@ -80,6 +82,7 @@ bool CWinHttpRequest::Open(const std::u16string& url) {
   m_session = WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
   if (!m_session) return false;
   WinHttpSetTimeouts(m_session, 0, kConnectTimeoutMs, kSendTimeoutMs, kReceiveTimeoutMs);
+  qtnet::SetExchangeTimeLimit(m_session, kExchangeLimitMs);
   m_connect = WinHttpConnect(m_session, host, uc.nPort, 0);
   if (!m_connect) return false;
   m_request = WinHttpOpenRequest(m_connect, u"POST", path, nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
@@ -99,23 +102,9 @@ bool CWinHttpRequest::SendAndReceive(const std::u16string& headers, const std::s
                           len, len, 0))
     return false;
   if (!WinHttpReceiveResponse(r, nullptr)) return false;
-  char local[2048];
-  for (;;) {
-    DWORD avail = 0;
-    if (!WinHttpQueryDataAvailable(r, &avail)) return false;
-    if (avail == 0) return true;
-    std::unique_ptr<char[]> big;
-    char* buf = local;
-    if (avail > sizeof local) {
-      big.reset(new (std::nothrow) char[avail]);
-      if (!big) return false;
-      buf = big.get();
-    }
-    DWORD got = 0;
-    if (!WinHttpReadData(r, buf, avail, &got)) return false;
-    if (got == 0) return true;
-    answer.Append(buf, static_cast<long>(got));
-  }
+  std::string text;
+  if (qtnet::ReadAnswerBody(r, kMaxAnswerBytes, text) != qtnet::AnswerRead::Ok) return false;
+  return text.empty() || answer.Append(text.data(), static_cast<long>(text.size()));
 }
 
 void CWinHttpRequest::Close() {

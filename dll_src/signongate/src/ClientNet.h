@@ -66,6 +66,10 @@ class CWinHttpRequest {
   static constexpr int kConnectTimeoutMs = 15000;
   static constexpr int kSendTimeoutMs = 30000;
   static constexpr int kReceiveTimeoutMs = 30000;
+  // The whole exchange, however slowly the answer trickles in.
+  static constexpr int kExchangeLimitMs = 90000;
+  // A longer answer fails the exchange.
+  static constexpr size_t kMaxAnswerBytes = 32u << 20;
 
  private:
   std::mutex m_lock;

@@ -2,7 +2,8 @@
 // owns only when it is accepted; a refused, empty or broken answer leaves the
 // store as it was.
 #include "AnswerValues.h"
-#include "FileReplace.h"
+#include "CodePage.h"
+#include "DataFileWriter.h"
 #include "PathFactory.h"
 #include "RightsTable.h"
 #include "UserAuthParser.h"
@@ -291,8 +292,8 @@ bool CUserAuthParser::ParseToolbar(const char* answer, std::u16string& error) {
   if (ReadNarrow(r, "modify") == "0") return true;
   std::string file = ReadNarrow(r, "filedata");
   if (!file.empty()) {
-    CString path = CPathFactory::GetToolBarConfigFilePath();
-    if (!WriteFileReplacing(path.GetString(), file.data(), file.size())) {
+    const std::string path = qtsys::WideToMulti(CP_ACP, CPathFactory::GetToolBarConfigFilePath().Str());
+    if (!WriteDataFile(path.c_str(), file.data(), file.size(), false)) {
       error = u"写入工具栏文件失败";
       return false;
     }

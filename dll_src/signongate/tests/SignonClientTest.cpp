@@ -120,6 +120,9 @@ TEST_F(SignonClientTest, LoginPostsTheSortedFormAndFillsTheUserRecord) {
       // a value cannot add or override a field; texts go as UTF-8
       {"escaped", false, u"林A", u"p&mobile=Z=",
        "channelType=D&deviceToken=E&mobile=%E6%9E%97A&orgCode=C&pwd=p%26mobile%3DZ%3D&versionNumber=F"},
+      // texts whose GBK form ends in the byte 0x5C, and a backslash of its own
+      {"gbk 0x5c", false, u"乗", u"誠\\嘰",
+       "channelType=D&deviceToken=E&mobile=%E4%B9%97&orgCode=C&pwd=%E8%AA%A0%5C%E5%98%B0&versionNumber=F"},
   };
   std::string ca = (InstallDir() / "peer.pem").string();
   ASSERT_TRUE(peer_.EnableTls(ca));
@@ -160,12 +163,14 @@ TEST_F(SignonClientTest, LoginPostsTheSortedFormAndFillsTheUserRecord) {
   // later requests carry the session code; log-out resets the record
   client_->CheckSession();
   client_->Logout();
-  ASSERT_TRUE(sink_.WaitCount(5));
+  const size_t logins = std::size(cases);
+  ASSERT_TRUE(sink_.WaitCount(logins + 2));
   auto reqs = plain.Requests();
   EXPECT_EQ(reqs[reqs.size() - 2].body, "sessionCode=SESS-7F3A-LOOPBACK-0001");
   EXPECT_EQ(reqs.back().path, "/customer/logout");
-  EXPECT_EQ(sink_.Events()[3], "OnCheckSession [" + HttpServicePeer::SignonBody(0, "成功", R"({"valid":true})") + "]");
-  EXPECT_EQ(sink_.Events()[4], "OnLogout ok");
+  EXPECT_EQ(sink_.Events()[logins],
+            "OnCheckSession [" + HttpServicePeer::SignonBody(0, "成功", R"({"valid":true})") + "]");
+  EXPECT_EQ(sink_.Events()[logins + 1], "OnLogout ok");
   EXPECT_EQ(client_->GetServiceDispose()->GetSessionCodeUtf8(), "");
 }
 
@@ -326,6 +331,35 @@ TEST_F(SignonClientTest, NetworkDownFailsAfterTheTimeoutOnTheLayerClock) {
   EXPECT_EQ(sink_.Events().back(), "OnLogin failed 获取http回包数据超时");
   EXPECT_EQ(peer_.Count("/customer/login"), 1);
   peer_.Release("/customer/login");
+}
+
+TEST_F(SignonClientTest, AnswersAreBoundedInTimeAndSize) {
+  ASSERT_TRUE(peer_.Start());
+  StartAt(peer_.BaseUrl());
+  // a server that trickles a long answer, a few bytes at a time but each well
+  // within the receive time-out: the whole exchange has a limit
+  peer_.SetLargeBodies(true);
+  peer_.SetTrickle(4, 5);
+  std::thread faster([&] {
+    LoopbackServer::WaitFor([&] { return peer_.Count("/customer/login") == 1; });
+    qtclock::SetSpeed(100);
+  });
+  uint64_t start = qtclock::NowMs();
+  client_->Login(u"a", u"b", u"c", u"d", u"e", u"f");
+  faster.join();
+  ASSERT_TRUE(sink_.WaitCount(1));
+  EXPECT_EQ(sink_.Events().back(), "OnLogin failed 获取http回包数据超时");
+  EXPECT_GE(qtclock::NowMs() - start, static_cast<uint64_t>(auth::CWinHttpRequest::kExchangeLimitMs));
+  qtclock::Reset();
+  peer_.SetTrickle(0, 0);
+  peer_.SetLargeBodies(false);
+  // an answer longer than the cap fails the exchange
+  peers::HttpAnswer endless;
+  endless.body = std::string(auth::CWinHttpRequest::kMaxAnswerBytes + 1, ' ');
+  peer_.SetAnswer("/customer/login", endless);
+  client_->Login(u"a", u"b", u"c", u"d", u"e", u"f");
+  ASSERT_TRUE(sink_.WaitCount(2));
+  EXPECT_EQ(sink_.Events().back(), "OnLogin failed 获取http回包数据超时");
 }
 
 TEST_F(SignonClientTest, PasswordsAndSessionCodesStayOutOfTheTrace) {

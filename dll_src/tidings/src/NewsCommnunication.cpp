@@ -62,6 +62,7 @@ long CNewsCommnunication::RequestNow(CMmiNewsBase* request) {
   if (!packet.Construct()) return -1;
   if (!PackNewsRequest(serial, request, 0x0F, packet)) return -1;
   if (!m_pSocketClient->GetSendStream().Copy(packet)) return -1;
+  m_pSocketClient->WakeSender();
   return serial;
 }
 

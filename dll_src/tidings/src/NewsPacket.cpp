@@ -3,9 +3,13 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <bit>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "NewsLog.h"
@@ -148,28 +152,41 @@ const char16_t* const kFieldNames[] = {u"InfoIndex", u"ParentIndex", u"BeginPos"
                                        u"ChildDataType", u"Title",   u"Content",  u"UpdateTime",
                                        u"CRC32",     u"Author",      u"Category", u"ConLen"};
 
-bool Same(const char16_t* a, const char16_t* b) {
-  while (*a && *a == *b) ++a, ++b;
-  return *a == *b;
-}
-
-// Reads one field (up to the next U+0001); 1 read, 0 at the end of the text, -1 malformed.
-int NextField(const char16_t*& p, std::u16string& field) {
-  field.clear();
+// Reads one field (up to the next U+0001) as a view into the text; 1 read, 0
+// at the end of the text, -1 malformed.
+int NextField(const char16_t*& p, std::u16string_view& field) {
+  field = {};
   if (!*p) return 0;
   const char16_t* start = p;
   while (*p && *p != kSep) ++p;
   if (!*p) return -1;  // no separator behind the field
   if (p - start > 1023) return -1;
-  field.assign(start, p);
+  field = std::u16string_view(start, static_cast<size_t>(p - start));
   ++p;
   return 1;
 }
 
+long ParseNumber(std::u16string_view text) {
+  long v = 0;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9') return -1;
+    long d = c - u'0';
+    if (v > (0x7FFFFFFFL - d) / 10) return -1;  // beyond 32 bits: not a number of the protocol
+    v = v * 10 + d;
+  }
+  return v;
+}
+
+bool OneOf(const char16_t* const* names, size_t count, std::u16string_view name) {
+  for (size_t i = 0; i < count; ++i)
+    if (name == names[i]) return true;
+  return false;
+}
+
 template <class T>
-T* WithText(const std::u16string& text, CString T::*member) {
+T* WithText(std::u16string&& text, CString T::*member) {
   T* o = new (std::nothrow) T;
-  if (o) o->*member = CString(text.data(), static_cast<int>(text.size()));
+  if (o) o->*member = CString(std::move(text));
   return o;
 }
 
@@ -258,63 +275,46 @@ unsigned long DecodeNewsBody(int mode, const unsigned char* source, long length,
 
 long ParseNewsNumber(const char16_t* text) {
   if (!text) return -1;
-  long v = 0;
-  for (const char16_t* p = text; *p; ++p) {
-    if (*p < u'0' || *p > u'9') return -1;
-    long d = *p - u'0';
-    if (v > (0x7FFFFFFFL - d) / 10) return -1;  // beyond 32 bits: not a number of the protocol
-    v = v * 10 + d;
-  }
-  return v;
+  return ParseNumber(text);
 }
 
-bool IsNewsKeyName(const char16_t* name) {
-  if (!name) return false;
-  for (auto k : kKeyNames)
-    if (Same(k, name)) return true;
-  return false;
-}
+bool IsNewsKeyName(const char16_t* name) { return name && OneOf(kKeyNames, std::size(kKeyNames), name); }
 
-bool IsNewsFieldName(const char16_t* name) {
-  if (!name) return false;
-  for (auto k : kFieldNames)
-    if (Same(k, name)) return true;
-  return false;
-}
+bool IsNewsFieldName(const char16_t* name) { return name && OneOf(kFieldNames, std::size(kFieldNames), name); }
 
 long ParseNewsFieldText(const char16_t* text, long& infoType, long& dataType) {
   if (!text || !*text) return -1;
   const char16_t* p = text;
-  std::u16string f;
+  std::u16string_view f;
   long counts[3] = {0, 0, 0};
   for (long& c : counts) {
     int r = NextField(p, f);
     if (r < 0) return -1;
     if (r == 0) break;
-    c = ParseNewsNumber(f.c_str());
+    c = ParseNumber(f);
     if (c < 0) return -1;
   }
   const long k = counts[0], rows = counts[1], cols = counts[2];
   long infoIndexKey = -1;
   for (long i = 0; i < k; ++i) {
     if (NextField(p, f) <= 0) return -1;
-    if (IsNewsKeyName(f.c_str()) && f == u"InfoIndex") infoIndexKey = i;
+    if (f == u"InfoIndex") infoIndexKey = i;
   }
   long infoTypeCol = -1, dataTypeCol = -1;
   for (long i = 0; i < cols; ++i) {
     if (NextField(p, f) <= 0) return -1;
-    if (!IsNewsFieldName(f.c_str())) return -1;
+    if (!OneOf(kFieldNames, std::size(kFieldNames), f)) return -1;
     if (f == u"InfoType") infoTypeCol = i;
     if (f == u"DataType") dataTypeCol = i;
   }
   for (long i = 0; i < k; ++i) {
     if (NextField(p, f) <= 0) return -1;
-    if (i == infoIndexKey && ParseNewsNumber(f.c_str()) < 0) return -1;
+    if (i == infoIndexKey && ParseNumber(f) < 0) return -1;
   }
   if (rows >= 1) {
     for (long i = 0; i < cols; ++i) {
       if (NextField(p, f) <= 0) return -1;
-      long v = ParseNewsNumber(f.c_str());
+      long v = ParseNumber(f);
       if (i == infoTypeCol) {
         if (v < 0) return -1;
         infoType = v;
@@ -350,12 +350,18 @@ long UnpackNewsPacket(const signed char* data, long length, CMmiNewsBase*& objec
   // a work area larger than a stream can hold cannot be decoded
   if (room > CDataStream::kMaxSize - kNewsHeaderSize) return -1;
 
-  std::vector<unsigned char> body(h + kNewsHeaderSize, h + kNewsHeaderSize + bodyLen);
-  if ((encoding >> 4) == 1) DescrambleNewsBody(body.data(), static_cast<long>(body.size()));
-  std::vector<unsigned char> work(static_cast<size_t>(room) + 1);
+  // the body is copied only to be descrambled; the work area is written before it is read
+  const unsigned char* source = h + kNewsHeaderSize;
+  std::unique_ptr<unsigned char[]> scrambled;
+  if ((encoding >> 4) == 1 && bodyLen > 0) {
+    scrambled.reset(new unsigned char[bodyLen]);
+    std::memcpy(scrambled.get(), source, bodyLen);
+    DescrambleNewsBody(scrambled.get(), static_cast<long>(bodyLen));
+    source = scrambled.get();
+  }
+  std::unique_ptr<unsigned char[]> work(new unsigned char[static_cast<size_t>(room) + 1]);
   long decoded = 0;
-  if (bodyLen > 0 &&
-      !DecodeNewsBody(encoding & 0x0F, body.data(), static_cast<long>(bodyLen), room, work.data(), decoded))
+  if (bodyLen > 0 && !DecodeNewsBody(encoding & 0x0F, source, static_cast<long>(bodyLen), room, work.get(), decoded))
     return -1;
   serial = static_cast<long>(Get32(h + 12));
   const long consumed = kNewsHeaderSize + static_cast<long>(bodyLen);
@@ -374,19 +380,22 @@ long UnpackNewsPacket(const signed char* data, long length, CMmiNewsBase*& objec
   }
   if (command == ENCNewsList && decodedLen > static_cast<uint32_t>(kNewsMaxBody)) return -1;
   if (static_cast<long>(decodedLen) > decoded) return -1;  // fewer bytes than the header announced
-  std::u16string text;
-  text.reserve(decodedLen / 2);
-  for (uint32_t i = 0; i + 1 < decodedLen; i += 2) {
-    char16_t u = static_cast<char16_t>(work[i] | (work[i + 1] << 8));
-    if (u == 0) break;
-    text.push_back(u);
+  // little-endian UTF-16 up to the first NUL
+  const size_t most = decodedLen / 2;
+  std::u16string text(most, u'\0');
+  if constexpr (std::endian::native == std::endian::little) {
+    if (most) std::memcpy(text.data(), work.get(), most * 2);
+  } else {
+    for (size_t i = 0; i < most; ++i) text[i] = static_cast<char16_t>(work[2 * i] | (work[2 * i + 1] << 8));
   }
+  const size_t end = text.find(u'\0');
+  if (end != std::u16string::npos) text.resize(end);
   switch (command) {
     case ENCNewsList:
-      object = WithText<CMmiNewsRespNewsList>(text, &CMmiNewsRespNewsList::m_StrContent);
+      object = WithText<CMmiNewsRespNewsList>(std::move(text), &CMmiNewsRespNewsList::m_StrContent);
       return consumed;
     case ENCErrMsg:
-      object = WithText<CMmiNewsRespErrMsg>(text, &CMmiNewsRespErrMsg::m_StrErrMsg);
+      object = WithText<CMmiNewsRespErrMsg>(std::move(text), &CMmiNewsRespErrMsg::m_StrErrMsg);
       return consumed;
     default:
       break;
@@ -399,16 +408,18 @@ long UnpackNewsPacket(const signed char* data, long length, CMmiNewsBase*& objec
     return consumed;
   }
   if (command == ENCPushTitle) {
-    if (infoType == 6) object = WithText<CMmiNewsPushNewsTitle>(text, &CMmiNewsPushNewsTitle::m_StrContent);
+    if (infoType == 6) object = WithText<CMmiNewsPushNewsTitle>(std::move(text), &CMmiNewsPushNewsTitle::m_StrContent);
     return consumed;
   }
   switch (infoType) {
-    case 2: object = WithText<CMmiNewsRespF10>(text, &CMmiNewsRespF10::m_StrContent); break;
-    case 4: object = WithText<CMmiNewsRespLandMine>(text, &CMmiNewsRespLandMine::m_StrContent); break;
-    case 5: object = WithText<CMmiNewsRespCodeIndex>(text, &CMmiNewsRespCodeIndex::m_StrContent); break;
+    case 2: object = WithText<CMmiNewsRespF10>(std::move(text), &CMmiNewsRespF10::m_StrContent); break;
+    case 4: object = WithText<CMmiNewsRespLandMine>(std::move(text), &CMmiNewsRespLandMine::m_StrContent); break;
+    case 5: object = WithText<CMmiNewsRespCodeIndex>(std::move(text), &CMmiNewsRespCodeIndex::m_StrContent); break;
     case 6:
-      if (dataType == 1) object = WithText<CMmiNewsRespTitleList>(text, &CMmiNewsRespTitleList::m_StrContent);
-      else if (dataType == 2) object = WithText<CMmiNewsRespNewsContent>(text, &CMmiNewsRespNewsContent::m_StrContent);
+      if (dataType == 1)
+        object = WithText<CMmiNewsRespTitleList>(std::move(text), &CMmiNewsRespTitleList::m_StrContent);
+      else if (dataType == 2)
+        object = WithText<CMmiNewsRespNewsContent>(std::move(text), &CMmiNewsRespNewsContent::m_StrContent);
       break;
     default: break;
   }

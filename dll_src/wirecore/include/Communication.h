@@ -55,11 +55,12 @@ class CCommunication : public CAbsCommunicationShow, public CSocketNotify, publi
   enum {
     KWatchdogTimerId = 111,
     KRestartTimerId = 112,
-    KRestartFirstMs = 500,       // pause before a failed server is tried again, doubling
-    KRestartLimitMs = 30000,     // up to this; an authenticated session starts over
+    KRestartFirstMs = 500,     // pause before a failed server is tried again, doubling
+    KRestartLimitMs = 30000,   // up to this; a session that stayed up starts over
+    KStableSessionMs = 30000,  // an authenticated session up this long is not a failed one
     KWatchdogPeriodMs = 3000,
-    KNoDataLimitMs = 60000,      // nothing received for this long: reported once
-    KUnpackLimitMs = 60000,      // a started packet incomplete for this long: reported once
+    KNoDataLimitMs = 60000,  // nothing received for this long: reported once
+    KUnpackLimitMs = 60000,  // a started packet incomplete for this long: reported once
     KMaxQueuedPackets = 10000,
   };
 
@@ -77,14 +78,10 @@ class CCommunication : public CAbsCommunicationShow, public CSocketNotify, publi
   // last authenticated one, else after a pause that doubles with each failed
   // session in a row (KRestartFirstMs up to KRestartLimitMs). A stop cancels it.
   void StartAfterPause();
-  // Counts a session of this server that failed; one that had authenticated
-  // starts the count over instead.
-  void NoteFailedSession() {
-    if (m_bSessionAuthed.exchange(false))
-      m_uiFailedSessions = 0;
-    else
-      ++m_uiFailedSessions;
-  }
+  // Counts a session of this server that ended; one that had authenticated and
+  // stayed up for KStableSessionMs (the layer's clock) starts the count over
+  // instead, so a server that authenticates and drops at once is paused too.
+  void NoteFailedSession();
   // The pause StartAfterPause waits now (0: none).
   uint32_t GetRestartPauseMs() const;
   // Packs the request into the send stream; its serial, or -1.
@@ -157,6 +154,9 @@ class CCommunication : public CAbsCommunicationShow, public CSocketNotify, publi
   // No unpack thread takes packets: the host or an error is stopping the connection.
   bool IsStopping();
   bool PeekDataToUnPack(const UnpackWorker& worker, Packet& out);
+  // Waits until the unpack thread has handed every queued packet to the host
+  // (or was stopped), so answers received before a close come before its report.
+  void DrainUnPack();
   void ClearDataToUnPack();
   void ProccessUnPackCallback(const std::shared_ptr<UnpackWorker>& worker);
   void UnPackDataStream(const UnpackWorker& worker, const Packet& packet);
@@ -200,6 +200,7 @@ class CCommunication : public CAbsCommunicationShow, public CSocketNotify, publi
   std::atomic<bool> m_bRetired{false};
   std::atomic<uint32_t> m_uiFailedSessions{0};  // in a row, since the last authenticated one
   std::atomic<bool> m_bSessionAuthed{false};     // the session started last has authenticated
+  std::atomic<uint64_t> m_uiTimeAuthedMs{0};     // when it did (the layer's clock)
   std::unique_ptr<CUseCount> m_pUse;  // users of the socket client
   std::mutex m_timerLock;             // guards the timer agent (base class), which is not safe across threads
   std::atomic<std::thread::id> m_mainThread{};  // the socket client's main thread, once it called
@@ -208,9 +209,12 @@ class CCommunication : public CAbsCommunicationShow, public CSocketNotify, publi
   std::mutex m_threadsLock;
   std::shared_ptr<UnpackWorker> m_pWorker;
   std::vector<std::shared_ptr<UnpackWorker>> m_aRetiredWorkers;  // stopped from their own thread
-  // m_queueLock guards the packet queue and its open flag; m_queueSignal wakes the unpack thread.
+  // m_queueLock guards the packet queue, its open flag and the busy flag;
+  // m_queueSignal wakes the unpack thread, m_drainSignal whoever drains the queue.
   std::mutex m_queueLock;
   std::condition_variable m_queueSignal;
+  std::condition_variable m_drainSignal;
   std::deque<Packet> m_queue;
   bool m_bQueueOpen = false;  // an unpack thread takes packets
+  bool m_bUnpacking = false;  // it holds a packet taken from the queue
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "Clock.h"
 #include "CommManager.h"
 #include "DataService.h"
 #include "GmtTime.h"
@@ -148,6 +149,13 @@ uint32_t CCommunication::GetRestartPauseMs() const {
   return std::min(pause, static_cast<uint32_t>(KRestartLimitMs));
 }
 
+void CCommunication::NoteFailedSession() {
+  if (m_bSessionAuthed.exchange(false) && qtclock::NowMs() - m_uiTimeAuthedMs.load() >= KStableSessionMs)
+    m_uiFailedSessions = 0;
+  else
+    ++m_uiFailedSessions;
+}
+
 void CCommunication::StartAfterPause() {
   if (m_bRetired) return;
   const uint32_t pause = GetRestartPauseMs();
@@ -214,6 +222,7 @@ long CCommunication::RequestNow(const CMmiCommBase* request) {
   if (!PackRequestBytes(serial, request, compress, bytes)) return -1;
   const long n = static_cast<long>(bytes.size());
   const long written = m_pSocketClient->GetSendStream().Write(reinterpret_cast<const signed char*>(bytes.data()), n, 0);
+  m_pSocketClient->WakeSender();
   std::fill(bytes.begin(), bytes.end(), 0);  // the packet may hold a password
   return written == n ? serial : -1;
 }
@@ -267,6 +276,7 @@ void CCommunication::OnSocketConnected() {
 
 void CCommunication::OnSocketError() {
   NoteMainThread();
+  DrainUnPack();  // answers already received reach the host before the close is reported
   m_bConnected = 0;
   m_eAuthState = EASNotAuthed;
   m_Manager.OnServerDisconnected(m_iId);
@@ -372,6 +382,7 @@ unsigned long CCommunication::StartProccessUnPack() {
     {
       std::lock_guard<std::mutex> q(m_queueLock);
       m_bQueueOpen = true;
+      m_bUnpacking = false;
     }
     auto worker = std::make_shared<UnpackWorker>();
     worker->thread = std::thread([this, worker] {
@@ -386,8 +397,12 @@ unsigned long CCommunication::StartProccessUnPack() {
 }
 
 void CCommunication::EndWorker(std::shared_ptr<UnpackWorker> worker) {
-  worker->stop = true;
+  {
+    std::lock_guard<std::mutex> q(m_queueLock);
+    worker->stop = true;
+  }
   m_queueSignal.notify_all();
+  m_drainSignal.notify_all();
   if (worker->thread.get_id() == std::this_thread::get_id()) {
     std::lock_guard<std::mutex> g(m_threadsLock);
     m_aRetiredWorkers.push_back(std::move(worker));
@@ -425,6 +440,7 @@ void CCommunication::StopProccessUnPack() {
     m_bQueueOpen = false;
   }
   m_queueSignal.notify_all();
+  m_drainSignal.notify_all();
   if (worker && worker->thread.joinable()) worker->thread.join();
   for (auto& w : retired)
     if (w->thread.joinable()) w->thread.join();
@@ -447,7 +463,21 @@ bool CCommunication::PeekDataToUnPack(const UnpackWorker& worker, Packet& out) {
   if (worker.stop || m_queue.empty()) return false;
   out = std::move(m_queue.front());
   m_queue.pop_front();
+  m_bUnpacking = true;
   return true;
+}
+
+void CCommunication::DrainUnPack() {
+  std::shared_ptr<UnpackWorker> worker;
+  {
+    std::lock_guard<std::mutex> g(m_threadsLock);
+    worker = m_pWorker;
+  }
+  if (!worker || worker->thread.get_id() == std::this_thread::get_id()) return;
+  std::unique_lock<std::mutex> q(m_queueLock);
+  // sliced: a stop flag set without the lock is seen too
+  while (!worker->stop && m_bQueueOpen && (m_bUnpacking || !m_queue.empty()))
+    m_drainSignal.wait_for(q, std::chrono::milliseconds(50));
 }
 
 bool CCommunication::IsStopping() {
@@ -463,8 +493,16 @@ void CCommunication::ClearDataToUnPack() {
 void CCommunication::ProccessUnPackCallback(const std::shared_ptr<UnpackWorker>& worker) {
   Packet packet;
   while (!worker->stop) {
-    if (PeekDataToUnPack(*worker, packet)) UnPackDataStream(*worker, packet);
+    if (!PeekDataToUnPack(*worker, packet)) continue;
+    UnPackDataStream(*worker, packet);
     // after a callback this object may be gone: only the worker's own flag is read
+    // (the object outlives a worker that was not stopped)
+    if (worker->stop) break;
+    {
+      std::lock_guard<std::mutex> q(m_queueLock);
+      m_bUnpacking = false;
+    }
+    m_drainSignal.notify_all();
   }
 }
 
@@ -488,7 +526,7 @@ void CCommunication::UnPackDataStream(const UnpackWorker& worker, const Packet& 
         case ECTRespAuth:
           wirelog::Log(u"###C %d 认证信息返回, 通知初始化市场", Id());
           m_eAuthState = EASAuthed;
-          m_uiFailedSessions = 0;
+          m_uiTimeAuthedMs = qtclock::NowMs();
           m_bSessionAuthed = true;
           for (CDataService* s : DataServices()) s->OnCommnicationConnected(m_iId);
           break;

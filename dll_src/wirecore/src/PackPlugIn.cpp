@@ -219,10 +219,8 @@ bool MerchBss(long serial, const CMmiCommBasePlugIn* base, Bytes& out) {
   wire::Writer w(out);
   w.U32(static_cast<uint32_t>(req->m_iSelector));
   w.U8(static_cast<uint8_t>(req->m_iSubSelector));
-  // the count names the records that follow: empty entries are not sent
-  uint32_t count = 0;
-  for (const CMerch* m : req->m_aMerchs) count += m ? 1 : 0;
-  w.U32(count);
+  // the count is the list's length; empty entries send no record
+  w.U32(static_cast<uint32_t>(req->m_aMerchs.GetSize()));
   for (const CMerch* m : req->m_aMerchs)
     if (m && !Code10(w, m->m_iMarketId, m->m_StrMerchCode)) return false;
   return true;

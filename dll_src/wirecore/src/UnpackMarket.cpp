@@ -110,13 +110,13 @@ size_t UnpackMerchInfoRecord(const uint8_t* rec, size_t available, T_MerchRecord
   if (available < kMerchHead) return 0;
   const uint16_t len = wire::Get16(rec);
   const uint16_t head = wire::Get16(rec + 2);
-  if (len > available || len < kMerchHead) return 0;
+  // checked before anything is taken: such a record stays empty
+  if (len > available || len < kMerchHead || head > len) return 0;
   out.length = len;
   out.headLength = head;
   out.marketId = wire::Get16(rec + 4);
   out.code = rec + 6;
   out.mask = wire::Get32(rec + 22);
-  if (head > len) return 0;  // the head fields only: no optional field lies within the record
   size_t pos = head;
   for (int bit = 0; bit < 24; ++bit) {
     if (!(out.mask & (1u << bit))) continue;
@@ -136,7 +136,7 @@ uint32_t FieldU32(const T_MerchRecord& m, int bit) { return m.field[bit] ? wire:
 
 bool FillMerch(const Packet& p, const T_MerchRecord& m, CMerchInfo& info) {
   info.m_iMarketId = m.marketId;
-  if (!p.Text(m.code, 16, info.m_StrMerchCode)) return false;
+  if (m.code && !p.Text(m.code, 16, info.m_StrMerchCode)) return false;
   if (!FieldText(p, m, 0, info.m_StrTradeCode) || !FieldText(p, m, 1, info.m_StrMerchName) ||
       !FieldText(p, m, 2, info.m_StrMerchDispName) || !FieldText(p, m, 3, info.m_StrMerchNameTc) ||
       !FieldText(p, m, 4, info.m_StrMerchDispNameTc) || !FieldText(p, m, 5, info.m_StrMerchNameEn) ||

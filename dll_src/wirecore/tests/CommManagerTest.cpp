@@ -457,6 +457,29 @@ TEST_F(EngineTest, PacketsArrivingWhileTheHostStopsTheConnectionEndQuietly) {
   EXPECT_EQ(0u, Comm(1)->IsConnecting());
 }
 
+TEST_F(EngineTest, AnAnswerJustBeforeTheServerClosesReachesTheHostBeforeTheClose) {
+  qtclock::SetSpeed(0.0001);  // restarts come as the test advances the clock
+  host.autoAuth = true;
+  Configure(1);
+  manager->StartAllService(0);
+  // the race is lost now and then: enough rounds to see it
+  for (int round = 0; round < 25; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(WaitFor([&] {
+      if (host.CountType(ECTRespAuth) == round + 1) return true;
+      qtclock::Advance(1000);
+      return false;
+    }));
+    const long serial = 800 + round;
+    servers[0]->PushRaw(QuoteServer::Packet(61, static_cast<uint32_t>(serial), 1, peers::QuoteBody().U32(1).Str()));
+    servers[0]->CloseClients();
+    ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Disconnected, 1) == round + 1; }));
+    const long index = host.ResponseIndex(serial);
+    ASSERT_GE(index, 0);
+    EXPECT_LT(index, host.EventValue(Event::Disconnected, round));
+  }
+}
+
 TEST_F(EngineTest, AServerThatClosesAtOnceIsTriedAgainAfterADoublingPause) {
   qtclock::SetSpeed(0.0001);  // the pauses pass only as the test advances the clock
   // moves the clock on in steps until the condition holds
@@ -487,13 +510,23 @@ TEST_F(EngineTest, AServerThatClosesAtOnceIsTriedAgainAfterADoublingPause) {
     ASSERT_TRUE(advanceUntil([&] { return servers[0]->Accepted() == accepted; }));
     ASSERT_TRUE(WaitFor([&] { return Comm(1)->GetRestartPauseMs() == pauses[i + 1]; }));
   }
-  // a session that authenticates starts the pauses over
+  // a session that authenticates and drops at once is a failed one: the pause goes on
   servers[0]->SetDropOnAccept(false);
   host.autoAuth = true;
   ASSERT_TRUE(advanceUntil([&] { return host.CountType(ECTRespAuth) == 1; }));
+  accepted = servers[0]->Accepted();
+  const int drops = host.Count(Event::Disconnected, 1);
+  servers[0]->CloseClients();
+  ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Disconnected, 1) == drops + 1; }));
+  EXPECT_EQ(30000u, Comm(1)->GetRestartPauseMs());
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(accepted, servers[0]->Accepted());
+  // one that stayed up for a while starts the pauses over: tried again at once
+  ASSERT_TRUE(advanceUntil([&] { return host.CountType(ECTRespAuth) == 2; }));
+  qtclock::Advance(CCommunication::KStableSessionMs);
+  servers[0]->CloseClients();
+  ASSERT_TRUE(WaitFor([&] { return host.CountType(ECTRespAuth) == 3; }));
   EXPECT_EQ(0u, Comm(1)->GetRestartPauseMs());
-  servers[0]->CloseClients();  // after an authenticated session: tried again at once
-  ASSERT_TRUE(WaitFor([&] { return host.CountType(ECTRespAuth) == 2; }));
   // a host's stop cancels a pending restart
   servers[0]->SetDropOnAccept(true);
   servers[0]->CloseClients();

@@ -549,8 +549,8 @@ TEST(PackRequest, BarSelectionSendsTheMerchsItHolds) {
   bss.m_iSelector = 9;
   bss.m_iSubSelector = 2;
   bss.m_aMerchs.Add(market->m_MerchsPtr[0]);
-  bss.m_aMerchs.Add(nullptr);  // empty entries are skipped
+  bss.m_aMerchs.Add(nullptr);  // counted, but sends no record
   Packed p = Pack(bss);
   EXPECT_EQ(4000, p.command);
-  EXPECT_EQ(Hex(Cat({Le32(9), Bytes({2}), Le32(1), Bytes({1, 0}), Field("600000", 10)})), Hex(p.body));
+  EXPECT_EQ(Hex(Cat({Le32(9), Bytes({2}), Le32(2), Bytes({1, 0}), Field("600000", 10)})), Hex(p.body));
 }

@@ -40,7 +40,8 @@ class Host : public CCommManagerNotify {
     Add({Event::Connected, id, 0});
     if (autoAuth && manager) Authenticate(id);
   }
-  void OnServerDisconnected(long id) override { Add({Event::Disconnected, id, 0}); }
+  // b: the responses handed over before the report
+  void OnServerDisconnected(long id) override { Add({Event::Disconnected, id, static_cast<long>(ResponseCount())}); }
   void OnServerLongTimeNoRecvData(long id, E_ReConnectType r) override { Add({Event::Silent, id, r}); }
   void OnServerResponse(long serial, long server, CMmiCommBase* msg) override {
     std::function<void(long, long, CMmiCommBase*)> h;
@@ -62,6 +63,20 @@ class Host : public CCommManagerNotify {
     return manager->RequestCommData(&auth, ret, id);
   }
 
+  // The b of the n-th event of a kind (0 first), -1 when there is none.
+  long EventValue(Event::Kind k, int n) {
+    std::lock_guard<std::mutex> g(m);
+    for (const Event& e : events)
+      if (e.kind == k && n-- == 0) return e.b;
+    return -1;
+  }
+  // Where the first response with the serial came, -1 when none did.
+  long ResponseIndex(long serial) {
+    std::lock_guard<std::mutex> g(m);
+    for (size_t i = 0; i < responses.size(); ++i)
+      if (responses[i].serial == serial) return static_cast<long>(i);
+    return -1;
+  }
   int Count(Event::Kind k, long a = -1) {
     std::lock_guard<std::mutex> g(m);
     int n = 0;

@@ -218,6 +218,15 @@ TEST(UnpackMarketBodies, MerchRecordsByPresenceMask) {
   ASSERT_EQ(1, c.At<CMmiRespMerchInfo>()->m_aMerchInfos.GetSize());
   EXPECT_EQ(5u, c.At<CMmiRespMerchInfo>()->m_aMerchInfos[0]->m_uiMerchFlags);
   EXPECT_EQ(0, c.At<CMmiRespMerchInfo>()->m_aMerchInfos[0]->m_iMerchParam1);
+  // a head length beyond the record length: checked before anything is taken
+  std::string overHead = scaled;
+  overHead[2] = static_cast<char>(scaled.size() + 1);
+  Decoded h = Answer(51, overHead + names);
+  ASSERT_EQ(2, h.At<CMmiRespMerchInfo>()->m_aMerchInfos.GetSize());
+  EXPECT_EQ(0, h.At<CMmiRespMerchInfo>()->m_aMerchInfos[0]->m_iMarketId);
+  EXPECT_TRUE(h.At<CMmiRespMerchInfo>()->m_aMerchInfos[0]->m_StrMerchCode.IsEmpty());
+  EXPECT_FLOAT_EQ(0.f, h.At<CMmiRespMerchInfo>()->m_aMerchInfos[0]->m_fMerchValue);
+  EXPECT_TRUE(h.At<CMmiRespMerchInfo>()->m_aMerchInfos[1]->m_StrMerchName == u"松禾银行");
   // 29 trailing bytes fail; a partial record of 30 bytes or more ends the list
   EXPECT_EQ(EUPUnknown, Answer(51, scaled + std::string(29, '\0')).result);
   std::string partial = scaled.substr(0, 30);

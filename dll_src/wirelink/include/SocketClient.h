@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -78,6 +79,9 @@ class CSocketClient {
   void SetProxy(const CProxyInfo& proxy);
 
   CDataStream& GetSendStream() { return m_SendStream; }
+  // After writing the send stream: the read/write thread sends at once instead
+  // of after its current wait for bytes. Any thread.
+  void WakeSender();
   CDataStream& GetRecvStream() { return m_RecvStream; }
   unsigned long GetTimeConnected() const { return m_uiTimeConnected; }
   unsigned long GetTimeLastSend() const { return m_uiTimeLastSend; }
@@ -170,6 +174,8 @@ class CSocketClient {
   bool ProxyTextsUsable();
   bool ConnectToProxy();
   void SetConnectedIfStillWanted();
+  void WakeMain();   // bytes arrived for the owner
+  void PauseMain();  // the main thread's pause between looks
 
  protected:
   void StopMainThread() { StopThread(m_MainThread, m_uiMainStop); }
@@ -191,6 +197,11 @@ class CSocketClient {
   std::atomic<DWORD> m_uiTimeLastRecv{0};
   long m_iRecvBufferSize;
   signed char* m_pRecvBuffer = nullptr;
+  int m_iWakeFd = -1;  // eventfd: a request waits in the send stream
+  // The main thread's pause between looks, cut short when bytes arrive.
+  std::mutex m_MainWakeLock;
+  std::condition_variable m_MainWake;
+  bool m_bMainWoken = false;  // under m_MainWakeLock
 
   Worker m_MainThread;
   Worker m_ConnectThread;

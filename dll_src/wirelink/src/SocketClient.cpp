@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -89,12 +90,34 @@ std::string EncodeBase64(const std::string& in) {
 CSocketClient::CSocketClient(CSocketNotify& notify) : CSocketClient(&notify, kRecvBufferSize) {}
 
 CSocketClient::CSocketClient(CSocketNotify* notify, long recvBufferSize)
-    : m_pNotify(notify), m_iRecvBufferSize(recvBufferSize) {}
+    : m_pNotify(notify), m_iRecvBufferSize(recvBufferSize), m_iWakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 CSocketClient::~CSocketClient() {
   StopMainThread();
   DisConnect();
   delete[] m_pRecvBuffer;
+  if (m_iWakeFd >= 0) ::close(m_iWakeFd);
+}
+
+void CSocketClient::WakeSender() {
+  if (m_iWakeFd < 0) return;
+  const uint64_t one = 1;
+  ssize_t n = ::write(m_iWakeFd, &one, sizeof one);
+  (void)n;  // a full counter is a wake already pending
+}
+
+void CSocketClient::WakeMain() {
+  {
+    std::lock_guard<std::mutex> g(m_MainWakeLock);
+    m_bMainWoken = true;
+  }
+  m_MainWake.notify_one();
+}
+
+void CSocketClient::PauseMain() {
+  std::unique_lock<std::mutex> g(m_MainWakeLock);
+  m_MainWake.wait_for(g, std::chrono::milliseconds(1), [this] { return m_bMainWoken; });
+  m_bMainWoken = false;
 }
 
 unsigned long CSocketClient::Construct() {
@@ -251,7 +274,7 @@ void CSocketClient::CallbackThreadMain() {
         RaiseRecvOneOrMore();
       }
     }
-    SleepOneMs();
+    PauseMain();
   }
   OnMainThreadEnd();
 }
@@ -319,10 +342,12 @@ void CSocketClient::CallbackThreadRW() {
           return;
         }
         OnBytesReceived();
+        WakeMain();
       }
+    } else if (sendEmpty) {
+      SleepOneMs();  // the owner has not read the receive stream yet
     }
     if (m_uiRWStop) break;
-    if (sendEmpty) SleepOneMs();
   }
 }
 
@@ -436,14 +461,21 @@ long CSocketClient::RecvDataWithExitFlag(long size, signed char* buffer, std::at
   long remaining = size;
   if (stopFlag) return 0;
   while (remaining > 0) {
-    pollfd p{fd, POLLIN, 0};
-    int r = ::poll(&p, 1, 10);
+    // a queued request ends the wait too (its wake is taken here)
+    pollfd p[2] = {{fd, POLLIN, 0}, {m_iWakeFd, POLLIN, 0}};
+    int r = ::poll(p, m_iWakeFd >= 0 ? 2 : 1, 10);
     if (r < 0 && errno != EINTR) {
       SetSocketError(ESEClosed);
       return -1;
     }
     bool gotSome = false;
-    if (r > 0) {
+    if (r > 0 && m_iWakeFd >= 0 && (p[1].revents & POLLIN)) {
+      uint64_t count;
+      ssize_t n = ::read(m_iWakeFd, &count, sizeof count);
+      (void)n;
+      if (singlePass && !(p[0].revents & (POLLIN | POLLHUP | POLLERR))) break;
+    }
+    if (r > 0 && (p[0].revents & (POLLIN | POLLHUP | POLLERR))) {
       ssize_t n = ::recv(fd, buffer + (size - remaining), static_cast<size_t>(remaining), 0);
       if (n == 0) {
         SetSocketError(ESEClosed);

@@ -1,10 +1,12 @@
 #include "AfxFile.h"
 
 #include "CodePage.h"
+#include "CodePageAppend.h"
 #include "KernelObject.h"
 #include "LastError.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -437,23 +439,30 @@ BOOL CStdioFile::ReadString(CString& rString) {
   std::u16string line;
   bool any = false;
   if (m_bWide) {
+    ::flockfile(m_pStream);
     for (;;) {
-      unsigned char two[2];
-      size_t n = std::fread(two, 1, 2, m_pStream);
-      if (n < 2) break;
+      int lo = getc_unlocked(m_pStream);
+      if (lo == EOF) break;
+      int hi = getc_unlocked(m_pStream);
+      if (hi == EOF) break;
       any = true;
-      char16_t c = static_cast<char16_t>(two[0] | two[1] << 8);
+      char16_t c = static_cast<char16_t>(lo | hi << 8);
       if (c == u'\n') break;
       line.push_back(c);
     }
+    ::funlockfile(m_pStream);
   } else {
+    // one read up to the line end, straight from the stream's buffer
+    char* buf = nullptr;
+    size_t cap = 0;
+    ssize_t n = ::getdelim(&buf, &cap, '\n', m_pStream);
     std::string bytes;
-    int c;
-    while ((c = std::fgetc(m_pStream)) != EOF) {
+    if (n > 0) {
       any = true;
-      if (c == '\n') break;
-      bytes.push_back(static_cast<char>(c));
+      bytes.assign(buf, static_cast<size_t>(n));
+      if (bytes.back() == '\n') bytes.pop_back();
     }
+    std::free(buf);
     if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
     line = qtsys::MultiToWide(CP_ACP, bytes);
   }
@@ -465,40 +474,50 @@ BOOL CStdioFile::ReadString(CString& rString) {
 
 LPTSTR CStdioFile::ReadString(LPTSTR lpsz, UINT nMax) {
   if (lpsz == nullptr || nMax == 0 || m_pStream == nullptr) return nullptr;
-  std::u16string line;
+  // scratch kept by the thread: a long line costs no fresh pages on every call
+  thread_local std::u16string line;
+  thread_local std::string bytes;
+  line.clear();
+  bytes.clear();
   bool any = false;
   if (m_bWide) {
+    ::flockfile(m_pStream);
     while (line.size() + 1 < nMax) {
-      unsigned char two[2];
-      if (std::fread(two, 1, 2, m_pStream) < 2) break;
+      int lo = getc_unlocked(m_pStream);
+      if (lo == EOF) break;
+      int hi = getc_unlocked(m_pStream);
+      if (hi == EOF) break;
       any = true;
-      char16_t c = static_cast<char16_t>(two[0] | two[1] << 8);
+      char16_t c = static_cast<char16_t>(lo | hi << 8);
       line.push_back(c);
       if (c == u'\n') break;
     }
+    ::funlockfile(m_pStream);
   } else {
     // bytes until the line end, then converted; a line longer than nMax - 1
     // characters is continued by the next call
     // characters are counted as the bytes come (the ANSI code pages are double-byte ones)
-    std::string bytes;
     size_t chars = 0;
     bool trailDue = false;  // the last byte began a double-byte character
     int c;
-    while ((c = std::fgetc(m_pStream)) != EOF) {
+    // byte by byte from the stream's buffer, the stream locked once for the line
+    ::flockfile(m_pStream);
+    while ((c = getc_unlocked(m_pStream)) != EOF) {
       any = true;
       bytes.push_back(static_cast<char>(c));
       if (c == '\n') break;
       if (trailDue) {
         trailDue = false;
         ++chars;
-      } else if (IsDBCSLeadByte(static_cast<BYTE>(c))) {
+      } else if (c >= 0x80 && IsDBCSLeadByte(static_cast<BYTE>(c))) {
         trailDue = true;
       } else {
         ++chars;
       }
       if (chars + 1 >= nMax && !trailDue) break;
     }
-    line = qtsys::MultiToWide(CP_ACP, bytes);
+    ::funlockfile(m_pStream);
+    qtsys::AppendMultiToWide(CP_ACP, bytes, line);
     if (line.size() + 1 > nMax) line.resize(nMax - 1);
   }
   if (std::ferror(m_pStream)) CFileException::ThrowErrno(errno, m_strFileName);

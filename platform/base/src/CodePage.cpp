@@ -1,4 +1,5 @@
 #include "CodePage.h"
+#include "CodePageAppend.h"
 
 #include "LastError.h"
 
@@ -219,24 +220,33 @@ bool DecodeUtf16(const unsigned char* s, size_t n, bool strict, std::u16string& 
 }
 
 bool DecodeDbcs(const DbcsTable& t, const unsigned char* s, size_t n, bool strict, std::u16string& out) {
+  // at most one unit per byte: written in place, the text cut to its length at the end
+  const size_t start = out.size();
+  out.resize(start + n);
+  char16_t* o = out.data() + start;
   size_t i = 0;
+  bool ok = true;
   while (i < n) {
     unsigned b = s[i];
     if (t.singleValid[b]) {
-      out.push_back(t.single[b]);
+      *o++ = t.single[b];
       ++i;
     } else if (t.lead[b] && i + 1 < n && t.pair[b << 8 | s[i + 1]] != 0) {
-      out.push_back(t.pair[b << 8 | s[i + 1]]);
+      *o++ = t.pair[b << 8 | s[i + 1]];
       i += 2;
     } else {
-      if (strict) return false;
-      out.push_back(static_cast<char16_t>(kDefaultChar));
+      if (strict) {
+        ok = false;
+        break;
+      }
+      *o++ = static_cast<char16_t>(kDefaultChar);
       // an undefined pair is one character; a lead byte before a non-trail byte
       // stands alone, so the next byte (a line end, say) survives
       i += (t.lead[b] && i + 1 < n && IsTrailByte(s[i + 1])) ? 2 : 1;
     }
   }
-  return true;
+  out.resize(static_cast<size_t>(o - out.data()));
+  return ok;
 }
 
 bool Decode(UINT cp, const unsigned char* s, size_t n, bool strict, std::u16string& out) {
@@ -522,12 +532,16 @@ std::string WideToMulti(UINT codePage, std::u16string_view text) {
 }
 
 std::u16string MultiToWide(UINT codePage, std::string_view text) {
-  UINT cp = Resolve(codePage);
   std::u16string out;
-  if (!Supported(cp)) return out;
   out.reserve(text.size());
-  Decode(cp, reinterpret_cast<const unsigned char*>(text.data()), text.size(), false, out);
+  AppendMultiToWide(codePage, text, out);
   return out;
+}
+
+void AppendMultiToWide(UINT codePage, std::string_view text, std::u16string& out) {
+  UINT cp = Resolve(codePage);
+  if (!Supported(cp)) return;
+  Decode(cp, reinterpret_cast<const unsigned char*>(text.data()), text.size(), false, out);
 }
 
 bool IsValidUtf8(std::string_view text) {

@@ -131,13 +131,16 @@ HMODULE LoadLibraryW(LPCWSTR lpLibFileName) {
   size_t sep = name.find_last_of(u"\\/");
   std::u16string key = KeyOf(name);
   Modules& m = M();
-  std::lock_guard<std::mutex> g(m.mu);
+  // The registry's lock is not held while dlopen runs: a library's static
+  // initialisers may register built-in functions or load libraries themselves.
+  std::unique_lock<std::mutex> g(m.mu);
   if (sep == std::u16string_view::npos) {
     if (Module* mod = FindByKey(m, key)) {
       if (!mod->builtin) ++mod->refs;
       return reinterpret_cast<HMODULE>(mod);
     }
   }
+  g.unlock();
   std::string folder = RealPath(qtsys::ProgramFolder());
   if (folder.empty()) return Fail(ERROR_MOD_NOT_FOUND);
   std::string dir = folder;
@@ -176,6 +179,7 @@ HMODULE LoadLibraryW(LPCWSTR lpLibFileName) {
       OutputDebugStringA(("LoadLibrary: " + l.native + ": " + (why ? why : "cannot load") + "\n").c_str());
       return Fail(ERROR_MOD_NOT_FOUND);
     }
+    g.lock();
     for (Module* mod : m.all) {
       if (mod->dl == dl && !mod->program) {
         ::dlclose(dl);  // the same file under another name

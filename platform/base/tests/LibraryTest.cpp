@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -75,6 +79,25 @@ TEST_F(Library, NothingOutsideTheProgramFolderIsLoaded) {
   HMODULE h = LoadLibraryW(round.c_str());
   EXPECT_NE(h, nullptr);
   if (h) FreeLibrary(h);
+}
+
+TEST(Modules, APluginThatRegistersBuiltinsWhileItLoadsIsLoaded) {
+  auto loaded = std::make_shared<std::promise<HMODULE>>();
+  std::future<HMODULE> done = loaded->get_future();
+  std::thread([loaded] { loaded->set_value(LoadLibraryW(u"qtbaseregplug.dll")); }).detach();
+  if (done.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    ADD_FAILURE() << "LoadLibraryW never returned";
+    std::_Exit(1);  // the loader is stuck: nothing else can run
+  }
+  HMODULE h = done.get();
+  ASSERT_NE(h, nullptr);
+  auto loadedFlag = reinterpret_cast<int (*)()>(GetProcAddress(h, "QtRegPlugLoaded"));
+  ASSERT_NE(loadedFlag, nullptr);
+  EXPECT_EQ(loadedFlag(), 1);
+  auto entry = reinterpret_cast<int (*)()>(GetProcAddress(GetModuleHandleW(u"qtregtest.dll"), "QtRegEntry"));
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry(), 7);
+  // the registered function stays with its module: the plug-in stays loaded
 }
 
 TEST(Modules, ProgramAndBuiltinModules) {

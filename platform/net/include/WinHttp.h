@@ -176,4 +176,15 @@ namespace qtnet {
 void SetTrustedCaFile(const std::string& path);
 std::string TrustedCaFile();
 
+// The layer's own limit on a whole exchange (connect, send, answer head and
+// body), on the layer's clock, counted from WinHttpSendRequest: a peer that
+// trickles its answer is cut off with ERROR_WINHTTP_TIMEOUT. 0: no limit (the
+// default). On a session, connection or request; later handles inherit it.
+BOOL SetExchangeTimeLimit(HINTERNET hInternet, int ms);
+
+enum class AnswerRead { Ok, Failed, TooLarge };
+// Reads the rest of a received answer's body, appending to out; an answer that
+// would take out past maxBytes stops the reading with TooLarge.
+AnswerRead ReadAnswerBody(HINTERNET hRequest, size_t maxBytes, std::string& out);
+
 }  // namespace qtnet

@@ -200,6 +200,11 @@ bool CurlTransfer::PumpUntil(Stage stage, DWORD* error) {
       Fail(ERROR_WINHTTP_OPERATION_CANCELLED, error);
       return false;
     }
+    // a peer that trickles its answer keeps every other limit from running out
+    if (timeouts.total > 0 && qtclock::NowMs() >= startMs_ + static_cast<uint64_t>(timeouts.total)) {
+      Fail(ERROR_WINHTTP_TIMEOUT, error);
+      return false;
+    }
     if (!done_) {
       int running = 0;
       if (curl_multi_perform(multi_, &running) != CURLM_OK) {

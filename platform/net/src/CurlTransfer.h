@@ -19,6 +19,7 @@ struct TransferTimeouts {
   int connect = 60000;
   int send = 30000;
   int receive = 30000;
+  int total = 0;  // the whole exchange, from Begin (the layer's own limit)
 };
 
 // curl_global_init, once per process.

@@ -75,6 +75,9 @@ HRESULT URLDownloadToFileW(void*, LPCWSTR szURL, LPCWSTR szFileName, DWORD, LPBI
     curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    // a secure download stays secure: no redirect from https to http
+    if (url.compare(0, 6, "https:") == 0 || url.compare(0, 6, "HTTPS:") == 0)
+      curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     DWORD err = 0;
     if (!t.Begin(0) || !t.PumpUntil(qtnet::CurlTransfer::Stage::Done, &err)) {
       hr = aborted ? E_ABORT : writeFailed ? INET_E_DOWNLOAD_FAILURE : FromWinHttpError(err);

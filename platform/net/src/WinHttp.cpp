@@ -706,6 +706,7 @@ BOOL WinHttpSetTimeouts(HINTERNET hInternet, int nResolveTimeout, int nConnectTi
   TransferTimeouts t = TimeoutsFrom(nResolveTimeout, nConnectTimeout, nSendTimeout, nReceiveTimeout);
   {
     std::lock_guard<std::mutex> g(h->m);
+    t.total = h->settings.timeouts.total;
     h->settings.timeouts = t;
   }
   if (h->kind == NetHandle::Request) {
@@ -793,3 +794,45 @@ BOOL WinHttpCloseHandle(HINTERNET hInternet) {
   SetLastError(ERROR_SUCCESS);
   return TRUE;
 }
+
+namespace qtnet {
+
+BOOL SetExchangeTimeLimit(HINTERNET hInternet, int ms) {
+  if (ms < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  auto h = Find(hInternet);
+  if (!h) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  std::lock_guard<std::mutex> g(h->m);
+  h->settings.timeouts.total = ms;
+  if (h->kind == NetHandle::Request) {
+    auto* r = static_cast<RequestHandle*>(h.get());
+    if (r->transfer) r->transfer->timeouts.total = ms;
+  }
+  SetLastError(ERROR_SUCCESS);
+  return TRUE;
+}
+
+AnswerRead ReadAnswerBody(HINTERNET hRequest, size_t maxBytes, std::string& out) {
+  for (;;) {
+    DWORD avail = 0;
+    if (!WinHttpQueryDataAvailable(hRequest, &avail)) return AnswerRead::Failed;
+    if (avail == 0) return AnswerRead::Ok;
+    if (out.size() + avail > maxBytes) return AnswerRead::TooLarge;
+    const size_t at = out.size();
+    out.resize(at + avail);  // grows geometrically: what came before is not copied on every read
+    DWORD got = 0;
+    if (!WinHttpReadData(hRequest, &out[at], avail, &got)) {
+      out.resize(at);
+      return AnswerRead::Failed;
+    }
+    out.resize(at + got);
+    if (got == 0) return AnswerRead::Ok;
+  }
+}
+
+}  // namespace qtnet

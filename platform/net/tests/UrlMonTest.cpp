@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "CodePage.h"
 #include "HttpServicePeer.h"
 #include "TempInstall.h"
+#include "WinHttp.h"
 
 namespace {
 
@@ -75,6 +77,52 @@ TEST(UrlDownload, WritesWholeAnswersAndKeepsTheOldFileOnFailure) {
   Progress cb;
   EXPECT_NE(URLDownloadToFileW(nullptr, u"file:///etc/passwd", file.c_str(), 0, &cb), S_OK);
   EXPECT_EQ(qtest::ReadFile(target), expected);
+}
+
+TEST(UrlDownload, ASecureDownloadFollowsNoRedirectToPlainHttp) {
+  qtest::TempDir tmp;
+  HttpServicePeer plain, secure;
+  ASSERT_TRUE(plain.Start());
+  std::string ca = (tmp / "peer.pem").string();
+  ASSERT_TRUE(secure.EnableTls(ca));
+  qtnet::SetTrustedCaFile(ca);
+  ASSERT_TRUE(secure.Start());
+  struct Reset {
+    ~Reset() { qtnet::SetTrustedCaFile(""); }
+  } reset;
+  auto redirect = [](const std::string& to) {
+    peers::HttpAnswer a;
+    a.status = 302;
+    a.body = "moved";
+    a.contentType = "text/plain\r\nLocation: " + to;  // the peer writes the type line as given
+    return a;
+  };
+  secure.SetAnswer("/to-plain", redirect(plain.BaseUrl() + "/customer/check_session"));
+  secure.SetAnswer("/to-secure", redirect(secure.BaseUrl() + "/customer/check_session"));
+  plain.SetAnswer("/plain-to-plain", redirect(plain.BaseUrl() + "/customer/check_session"));
+
+  struct Case {
+    const char* name;
+    std::string url;
+    bool followed;
+  } cases[] = {
+      {"https to http is refused", secure.BaseUrl() + "/to-plain", false},
+      {"https to https is followed", secure.BaseUrl() + "/to-secure", true},
+      {"http to http is followed", plain.BaseUrl() + "/plain-to-plain", true},
+  };
+  auto target = tmp / "data.json";
+  std::u16string file = qtsys::Utf8ToWide(target.string());
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::filesystem::remove(target);
+    int before = plain.Count("/customer/check_session") + secure.Count("/customer/check_session");
+    std::u16string url = qtsys::Utf8ToWide(k.url);
+    HRESULT hr = URLDownloadToFileW(nullptr, url.c_str(), file.c_str(), 0, nullptr);
+    int after = plain.Count("/customer/check_session") + secure.Count("/customer/check_session");
+    EXPECT_EQ(hr == S_OK, k.followed);
+    EXPECT_EQ(after - before, k.followed ? 1 : 0);
+    EXPECT_EQ(std::filesystem::exists(target), k.followed);
+  }
 }
 
 }  // namespace
