@@ -119,6 +119,7 @@ TEST_F(IoViewRequest, BindingTheSameCentreTwiceListensOnceAndUnbindingLeavesNone
   a.m_pMerch = &loose.merch;
   a.m_uiDataKinds = 4;
   v->AddAttendMerch(a);
+  c.CommitRequests();  // the data centre reads the views' attended merchs at the commit
   EXPECT_TRUE(v->IsAttendMerchData(&loose.merch, 4 | 1));
   EXPECT_FALSE(v->IsAttendMerchData(&loose.merch, 2));
   EXPECT_TRUE(v->IsAttendMerchData(&loose.merch, 8));  // 8 asks every view
