@@ -82,41 +82,6 @@ void CBlockConfig::RemoveListener(CBlockConfigListener* p) {
     }
 }
 
-// ---- report schemes: the header catalogue comes with the report-scheme part ----
-CReportScheme* CReportScheme::Instance() {
-  static CReportScheme* p = new CReportScheme();
-  return p;
-}
-bool CReportScheme::Construct(const CString&) { return false; }
-void CReportScheme::GetReportHeadInfoList(int, CHeadInfoArray& aHeads, int& iFixedCols) {
-  aHeads.RemoveAll();
-  iFixedCols = 0;
-}
-E_ReportHeader CReportScheme::GetReportHeaderEType(const CString&) { return ERHCount; }
-CString CReportScheme::GetReportHeaderCnName(E_ReportHeader) { return CString(); }
-int CReportScheme::GetReportColDefaultWidth(E_ReportHeader) { return 0; }
-bool CReportScheme::IsFuture(const CMerch*) { return false; }
-bool CReportScheme::IsHKMerch(const CMerch*) { return false; }
-void CReportScheme::SaveColumnWidth(int, E_ReportHeader, int) {}
-bool CReportScheme::SaveDataToXml() { return false; }
-void CReportScheme::GetValiateReportHeads(int, CHeadInfoArray& aHeads) { aHeads.RemoveAll(); }
-CString CReportScheme::GetReportTypeCnName(int) { return CString(); }
-void CReportScheme::GetAllReportHeadData(std::map<int, CHeadInfoArray>& mapOut) { mapOut.clear(); }
-void CReportScheme::GetAllHeadNames(CArray<CString, const CString&>& aNames) { aNames.RemoveAll(); }
-void CReportScheme::GetHead(bool, CHeadInfoArray& aHeads) { aHeads.RemoveAll(); }
-void CReportScheme::ReSetAllReportHeadData(const std::map<int, CHeadInfoArray>&) {}
-bool CReportScheme::IsExportNeedNegativeSign(E_ReportHeader) { return false; }
-void CReportScheme::AddNotify(CReportSchemeNotify* p) {
-  if (p && std::find(m_aNotifies.begin(), m_aNotifies.end(), p) == m_aNotifies.end()) m_aNotifies.Add(p);
-}
-void CReportScheme::DelNotify(CReportSchemeNotify* p) {
-  for (INT_PTR i = 0; i < m_aNotifies.GetSize(); ++i)
-    if (m_aNotifies[i] == p) {
-      m_aNotifies.RemoveAt(i);
-      return;
-    }
-}
-
 // ---- rights: the sign-on rights table comes with the rights part; until then
 // every right is held (as offline) ----
 CPluginFuncRight& CPluginFuncRight::Instance() {
