@@ -82,18 +82,4 @@ void CBlockConfig::RemoveListener(CBlockConfigListener* p) {
     }
 }
 
-// ---- rights: the sign-on rights table comes with the rights part; until then
-// every right is held (as offline) ----
-CPluginFuncRight& CPluginFuncRight::Instance() {
-  static CPluginFuncRight* p = new CPluginFuncRight();
-  return *p;
-}
-bool CPluginFuncRight::IsUserHasRight(int, bool, bool) { return true; }
-bool CPluginFuncRight::IsUserHasRight(const CString&, bool, bool) { return true; }
-CString CPluginFuncRight::GetUserRightName(int) { return CString(); }
-int CPluginFuncRight::GetUserRightCode(const CString&) { return 0; }
-void CPluginFuncRight::ShowPromptDialog(int) {}
-void CPluginFuncRight::SetShowTipWnd(HWND hWnd, int) { m_hTipWnd = hWnd; }
-void CPluginFuncRight::Clear() {}
-bool CPluginFuncRight::IsUserHasSaneIndexRight(int) { return true; }
-CString CPluginFuncRight::GetSaneIndexShowName() { return CString(); }
+
