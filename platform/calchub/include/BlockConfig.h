@@ -135,6 +135,17 @@ class CBlockConfig {
   void AddListener(CBlockConfigListener* pListener);
   void RemoveListener(CBlockConfigListener* pListener);
 
+  // Filling, from the synchronised logic blocks and the block files: a
+  // collection (false when the id is taken), then its blocks (false when the
+  // block id is taken or there is no such collection). Done() marks the
+  // configuration loaded and tells the listeners (kind 1).
+  bool AddCollection(int iCollectionId, const CString& StrName, bool bUser = false, bool bMarketClass = false);
+  bool AddBlock(int iCollectionId, int iBlockId, const CString& StrName, CBlockInfo::E_BlockType eType,
+                const CArray<CMerch*, CMerch*>& aMerchs);
+  void Done();
+  // Forgets every collection and block; listeners stay.
+  void Clear();
+
  private:
   CBlockConfig() = default;
   ~CBlockConfig();
