@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -79,6 +80,8 @@ class CUserBlockManager : public CBlockManager, public CSubjectUserBlock {
   bool Construct(const CString& StrUser, const CMerchManager* pMerchs);
   // Reads a file without touching the user's file; false on a bad file.
   bool LoadFromFile(const CString& StrPath, const CMerchManager* pMerchs);
+  // Reads a file's text; false (nothing changed) when it is not one.
+  bool LoadFromBytes(const std::string& bytes, const CMerchManager* pMerchs);
   bool SaveToFile() const;
   CString GetFilePath() const { return m_StrPath; }
   // Forgets every block and the file (nothing is written).
@@ -126,7 +129,6 @@ class CUserBlockManager : public CBlockManager, public CSubjectUserBlock {
   CUserBlockManager() = default;
   bool NameTaken(const CString& StrName, int iExcept) const;
   bool Changed(E_UserBlockUpdate eKind, bool bSave, bool bNotify);
-  bool ParseBytes(const std::string& bytes, const CMerchManager* pMerchs);
 
   CString m_StrPath;
   // Members the tree does not hold (yet), kept so a save loses none.

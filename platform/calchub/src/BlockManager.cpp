@@ -12,6 +12,7 @@
 #include "Merch.h"
 #include "MerchManager.h"
 #include "PathFactory.h"
+#include "XmlDepth.h"
 
 namespace {
 
@@ -137,8 +138,8 @@ void CUserBlockManager::Reset() {
   m_StrPath.Empty();
 }
 
-bool CUserBlockManager::ParseBytes(const std::string& bytes, const CMerchManager* pMerchs) {
-  if (bytes.size() > kMaxFileBytes) return false;
+bool CUserBlockManager::LoadFromBytes(const std::string& bytes, const CMerchManager* pMerchs) {
+  if (bytes.size() > kMaxFileBytes || !calchub::XmlNestingWithin(bytes)) return false;
   TiXmlDocument doc;
   doc.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
   if (doc.Error()) return false;
@@ -178,7 +179,7 @@ bool CUserBlockManager::ParseBytes(const std::string& bytes, const CMerchManager
 bool CUserBlockManager::LoadFromFile(const CString& StrPath, const CMerchManager* pMerchs) {
   std::string bytes;
   if (!qtsys::ReadWholeFile(qtsys::NativePath(StrPath.GetString()), &bytes)) return false;
-  return ParseBytes(bytes, pMerchs);
+  return LoadFromBytes(bytes, pMerchs);
 }
 
 bool CUserBlockManager::Construct(const CString& StrUser, const CMerchManager* pMerchs) {
@@ -193,7 +194,7 @@ bool CUserBlockManager::Construct(const CString& StrUser, const CMerchManager* p
   }
   std::filesystem::create_directories(std::filesystem::path(native).parent_path(), ec);
   const std::string bytes = DefaultFileBytes();
-  ParseBytes(bytes, pMerchs);
+  LoadFromBytes(bytes, pMerchs);
   return qtsys::WriteFileAtomically(native, bytes);
 }
 

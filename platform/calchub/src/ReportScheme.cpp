@@ -14,6 +14,7 @@
 #include "Market.h"
 #include "Merch.h"
 #include "PathFactory.h"
+#include "XmlDepth.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ void CReportScheme::ResetToDefaults() {
 }
 
 bool CReportScheme::LoadFromBytes(const std::string& bytes) {
-  if (bytes.size() > (16u << 20)) return false;
+  if (bytes.size() > (16u << 20) || !calchub::XmlNestingWithin(bytes)) return false;
   TiXmlDocument doc;
   doc.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
   const TiXmlElement* root = doc.Error() ? nullptr : doc.RootElement();
