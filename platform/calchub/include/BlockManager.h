@@ -138,6 +138,10 @@ class CUserBlockManager : public CBlockManager, public CSubjectUserBlock {
 class CSysBlockManager : public CBlockManager {
  public:
   static CSysBlockManager* Instance();  // never null
+  // Reads the installation's sys_blocks.xml (the user-block form, read
+  // only); false, with no blocks, when it is missing or broken.
+  bool Construct(const CMerchManager* pMerchs);
+  void Reset();
 
  private:
   CSysBlockManager() = default;

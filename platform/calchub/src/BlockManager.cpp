@@ -138,15 +138,16 @@ void CUserBlockManager::Reset() {
   m_StrPath.Empty();
 }
 
-bool CUserBlockManager::LoadFromBytes(const std::string& bytes, const CMerchManager* pMerchs) {
+namespace {
+// The block elements of a block file; false when the text is not one.
+bool ParseBlocks(const std::string& bytes, const CMerchManager* pMerchs, CArray<T_Block, T_Block&>& blocks,
+                 std::map<CString, std::vector<std::pair<int32_t, CString>>>& unresolved) {
   if (bytes.size() > kMaxFileBytes || !calchub::XmlNestingWithin(bytes)) return false;
   TiXmlDocument doc;
   doc.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
   if (doc.Error()) return false;
   const TiXmlElement* root = doc.RootElement();
   if (!root || std::string(root->Value()) != kRoot) return false;
-  CArray<T_Block, T_Block&> blocks;
-  std::map<CString, std::vector<std::pair<int32_t, CString>>> unresolved;
   for (const TiXmlElement* e = root->FirstChildElement(kBlock); e; e = e->NextSiblingElement(kBlock)) {
     T_Block b;
     b.m_StrName = Attr(e, "name");
@@ -171,6 +172,15 @@ bool CUserBlockManager::LoadFromBytes(const std::string& bytes, const CMerchMana
     }
     blocks.Add(b);
   }
+  return true;
+}
+}  // namespace
+
+
+bool CUserBlockManager::LoadFromBytes(const std::string& bytes, const CMerchManager* pMerchs) {
+  CArray<T_Block, T_Block&> blocks;
+  std::map<CString, std::vector<std::pair<int32_t, CString>>> unresolved;
+  if (!ParseBlocks(bytes, pMerchs, blocks, unresolved)) return false;
   m_aBlocks.Copy(blocks);
   m_mapUnresolved = std::move(unresolved);
   return true;
@@ -428,3 +438,17 @@ CSysBlockManager* CSysBlockManager::Instance() {
   static CSysBlockManager* p = new CSysBlockManager();
   return p;
 }
+
+bool CSysBlockManager::Construct(const CMerchManager* pMerchs) {
+  m_aBlocks.RemoveAll();
+  std::string bytes;
+  if (!qtsys::ReadWholeFile(qtsys::NativePath(CPathFactory::GetSysBlocksFileFullName().GetString()), &bytes))
+    return false;
+  CArray<T_Block, T_Block&> blocks;
+  std::map<CString, std::vector<std::pair<int32_t, CString>>> unresolved;
+  if (!ParseBlocks(bytes, pMerchs, blocks, unresolved)) return false;
+  m_aBlocks.Copy(blocks);
+  return true;
+}
+
+void CSysBlockManager::Reset() { m_aBlocks.RemoveAll(); }

@@ -244,6 +244,22 @@ TEST_F(UserBlocks, BrokenFileIsKeptAsideAndTheDefaultUsed) {
   EXPECT_EQ(mgr->GetUserOptionsBlockName(), CString(u"我的自选"));
 }
 
+TEST_F(UserBlocks, SystemBlocksComeFromTheirFileAndTheirNamesAreNotTaken) {
+  ASSERT_TRUE(qtest::WriteFile(qtsys::NativePath(CPathFactory::GetSysBlocksFileFullName().GetString()),
+                               "<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='qintor' "
+                               "data='workspace'>\n<block name='新材料' hotkey='xcl'><merch market='1001' "
+                               "code='900003'/></block>\n</XMLDATA>"));
+  CSysBlockManager* sys = CSysBlockManager::Instance();
+  ASSERT_TRUE(sys->Construct(&tree.tree));
+  CArray<CMerch*, CMerch*> merchs;
+  ASSERT_TRUE(sys->GetMerchsInBlock(u"新材料", merchs));
+  ASSERT_EQ(merchs.GetSize(), 1);
+  EXPECT_EQ(merchs[0], tree.m[2]);
+  EXPECT_FALSE(mgr->ResetUserBolckHeader(Header(u"新材料", u"xcl", 0)));
+  sys->Reset();
+  EXPECT_TRUE(mgr->ResetUserBolckHeader(Header(u"新材料", u"xcl", 0)));
+}
+
 TEST_F(UserBlocks, HotKeysOfferEachBlock) {
   ASSERT_TRUE(mgr->ResetUserBolckHeader(Header(u"短线观察", u"dxgc", 3)));
   CArray<CHotKey, CHotKey&> keys;
