@@ -142,7 +142,7 @@ namespace {
 // The block elements of a block file; false when the text is not one.
 bool ParseBlocks(const std::string& bytes, const CMerchManager* pMerchs, CArray<T_Block, T_Block&>& blocks,
                  std::map<CString, std::vector<std::pair<int32_t, CString>>>& unresolved) {
-  if (bytes.size() > kMaxFileBytes || !calchub::XmlNestingWithin(bytes)) return false;
+  if (bytes.size() > kMaxFileBytes || !calchub::XmlTextSafe(bytes)) return false;
   TiXmlDocument doc;
   doc.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
   if (doc.Error()) return false;

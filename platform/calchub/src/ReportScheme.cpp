@@ -137,7 +137,7 @@ void CReportScheme::ResetToDefaults() {
 }
 
 bool CReportScheme::LoadFromBytes(const std::string& bytes) {
-  if (bytes.size() > (16u << 20) || !calchub::XmlNestingWithin(bytes)) return false;
+  if (bytes.size() > (16u << 20) || !calchub::XmlTextSafe(bytes)) return false;
   TiXmlDocument doc;
   doc.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
   const TiXmlElement* root = doc.Error() ? nullptr : doc.RootElement();
