@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "HotKey.h"
 #include "MmiRespPlugIn.h"
@@ -12,12 +13,20 @@
 class CMerch;
 class CBlockCollection;
 
-// A block as the old block records carry it.
+// A block as the block services hand it out and take it back: a user block or
+// a block of the system's tables. Copies are whole copies; the merchs belong
+// to the market tree.
 struct T_Block {
-  CString m_StrName;
-  CString m_StrHotKey;
+  CString m_StrName;               // the key, in simplified Chinese
+  CString m_StrText;               // carried, never read by the program
+  CString m_StrHotKey;             // e.g. "wdzx"
+  uint32_t m_clrBlock = 11755318;  // 0xFF000000: no colour of its own
   int32_t m_iType = 0;
+  int32_t m_iHead = 0;  // index of the report column type
   CArray<CMerch*, CMerch*> m_aMerchs;
+  int32_t m_iServer = 0;  // 1: kept in step with the server
+  std::map<CMerch*, int32_t> m_mapMerchIndex;
+  int32_t m_iReserved = 0;
 };
 
 // The common part of a block: id, type, collection, name and merchs.
@@ -125,6 +134,17 @@ class CBlockConfig {
   bool IsUserCollection(int iCollectionId) const;
   void AddListener(CBlockConfigListener* pListener);
   void RemoveListener(CBlockConfigListener* pListener);
+
+  // Filling, from the synchronised logic blocks and the block files: a
+  // collection (false when the id is taken), then its blocks (false when the
+  // block id is taken or there is no such collection). Done() marks the
+  // configuration loaded and tells the listeners (kind 1).
+  bool AddCollection(int iCollectionId, const CString& StrName, bool bUser = false, bool bMarketClass = false);
+  bool AddBlock(int iCollectionId, int iBlockId, const CString& StrName, CBlockInfo::E_BlockType eType,
+                const CArray<CMerch*, CMerch*>& aMerchs);
+  void Done();
+  // Forgets every collection and block; listeners stay.
+  void Clear();
 
  private:
   CBlockConfig() = default;

@@ -3,11 +3,17 @@
 // called synchronously on the UI thread.
 #pragma once
 
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "BlockConfig.h"
 #include "HotKey.h"
 #include "afxbase.h"
 
 class CMerch;
+class CMerchManager;
 
 class CBlockManager {
  public:
@@ -20,49 +26,97 @@ class CBlockManager {
   T_Block* GetBlock(const CString& StrName);
   T_Block* GetBlock(const CMerch* pMerch);
   T_Block* GetBlock(int iIndex);
+  const T_Block* GetBlock(const CString& StrName) const;
+  int GetBlockCount() const { return static_cast<int>(m_aBlocks.GetSize()); }
   bool GetMerchsInBlock(const CString& StrName, CArray<CMerch*, CMerch*>& aMerchs) const;
   T_Block* GetBlockByMerch(const CMerch* pMerch) { return GetBlock(pMerch); }
+  // Every block holding the merch, in order.
+  void GetBlockByMerch(const CMerch* pMerch, CArray<T_Block*, T_Block*>& aBlocks);
   bool BeMerchInBlock(const CMerch* pMerch, const CString& StrName) const;
 
  protected:
+  int FindIndex(const CString& StrName) const;
+
   CArray<T_Block, T_Block&> m_aBlocks;
 };
 
-class CObserverUserBlock {
- public:
-  // 1 merchs changed, 2 names changed.
-  virtual void OnUserBlockUpdate(int iKind) = 0;
-
- protected:
-  virtual ~CObserverUserBlock() = default;
-};
+class CObserverUserBlock;
 
 class CSubjectUserBlock {
  public:
+  enum E_UserBlockUpdate { EUBUMerch = 1, EUBUBlock = 2, EUBUFormula = 3 };
+
   virtual ~CSubjectUserBlock() = default;
   void AddObserver(CObserverUserBlock* pObserver);
   void DelObserver(CObserverUserBlock* pObserver);
-  void Notify(int iKind);
+  // Calls every observer now, on the calling thread; an observer removed
+  // during the notice is not called.
+  void Notify(E_UserBlockUpdate eKind);
+  void Notify(int iKind) { Notify(static_cast<E_UserBlockUpdate>(iKind)); }
 
  private:
   CArray<CObserverUserBlock*, CObserverUserBlock*> m_aObservers;
 };
 
+class CObserverUserBlock {
+ public:
+  // 1 merchs changed, 2 blocks or names changed, 3 formulas changed.
+  virtual void OnUserBlockUpdate(CSubjectUserBlock::E_UserBlockUpdate eKind) = 0;
+
+ protected:
+  virtual ~CObserverUserBlock() = default;
+};
+
+// The user's own blocks, kept in user_blocks.xml. Each change is saved at
+// once (unless bSave is false) and announced (unless bNotify is false).
 class CUserBlockManager : public CBlockManager, public CSubjectUserBlock {
  public:
   static CUserBlockManager* Instance();  // never null
 
-  void ResetUserBolckHeader();
-  bool ModifyUserBlock(const CString& StrOldName, const T_Block& Block);
-  bool DelUserBlock(const CString& StrName);
-  void DelAllUserBlock();
-  // The merch appended, or 0.
-  int AddMerchToUserBlock(CMerch* pMerch, const CString& StrBlock, bool bNotify = true);
-  int AddMerchsToUserBlock(const CArray<CMerch*, CMerch*>& aMerchs, const CString& StrBlock);
-  bool DelMerchFromUserBlock(CMerch* pMerch, const CString& StrBlock);
-  bool ReplaceUserBlockMerchs(const CString& StrBlock, const CArray<CMerch*, CMerch*>& aMerchs);
-  bool ChangeOwnMerchPosition(const CString& StrBlock, int iFrom, int iTo);
+  // Reads the user's file, writing the default one when there is none; the
+  // merchs are looked up in the tree. A broken file is kept aside as
+  // "<name>.bad" and the default blocks are used. False when nothing could be
+  // read or written.
+  bool Construct(const CString& StrUser, const CMerchManager* pMerchs);
+  // Reads a file without touching the user's file; false on a bad file.
+  bool LoadFromFile(const CString& StrPath, const CMerchManager* pMerchs);
+  // Reads a file's text; false (nothing changed) when it is not one.
+  bool LoadFromBytes(const std::string& bytes, const CMerchManager* pMerchs);
+  bool SaveToFile() const;
+  CString GetFilePath() const { return m_StrPath; }
+  // Forgets every block and the file (nothing is written).
+  void Reset();
+  // The default file, byte for byte.
+  static std::string DefaultFileBytes();
+
+  // Creates the block, or sets the header (hot key, colour, head, server) of
+  // the block of that name.
+  bool ResetUserBolckHeader(const T_Block& Block, bool bSave = true, bool bNotify = true);
+  // New name, hot key, colour and head; the merchs are kept.
+  bool ModifyUserBlock(const CString& StrOldName, const T_Block& Block, bool bSave = true, bool bNotify = true);
+  bool DelUserBlock(const CString& StrName, int iFlag = 1, bool bSave = true, bool bNotify = true);
+  void DelAllUserBlock(bool bSave = true, bool bNotify = true);
+  // Moves a block to another place in the list.
+  bool MoveUserBlock(int iFrom, int iTo, bool bSave = true, bool bNotify = true);
+  // 1 when appended at the end, 0 when not added (already there, no block).
+  int AddMerchToUserBlock(CMerch* pMerch, const CString& StrBlock, int iFlag = 1, bool bSave = true,
+                          bool bNotify = true);
+  // The number of merchs appended.
+  int AddMerchsToUserBlock(const CArray<CMerch*, CMerch*>& aMerchs, const CString& StrBlock, bool bFlag = true,
+                           bool bSave = true, bool bNotify = true);
+  bool DelMerchFromUserBlock(const CArray<CMerch*, CMerch*>& aMerchs, const CString& StrBlock, int iFlag = 1,
+                             bool bSave = true, bool bNotify = true);
+  bool DelMerchFromUserBlock(CMerch* pMerch, const CString& StrBlock, int iFlag = 1, bool bSave = true,
+                             bool bNotify = true);
+  bool ReplaceUserBlockMerchs(const CArray<CMerch*, CMerch*>& aMerchs, const CString& StrBlock, int iFlag = 0);
+  // The merch swaps with its upper (bUp) or lower neighbour.
+  bool ChangeOwnMerchPosition(bool bUp, const CString& StrBlock, CMerch* pMerch, bool bFlag = true, bool bSave = true,
+                              bool bNotify = true);
+  // A drop: the merch takes the target's place.
+  bool ChangeOwnMerchPosition(const CString& StrBlock, bool bTargetAbove, CMerch* pMerch, CMerch* pTarget,
+                              bool bFlag = true, bool bSave = true, bool bNotify = true);
   bool HaveMerchInBlock(const CMerch* pMerch, const CString& StrBlock) const;
+  bool IsServerBlock(const T_Block& Block) const { return Block.m_iServer == 1; }
   bool IsServerBlock(const CString& StrBlock) const;
   T_Block* GetUserOptionsBlock();
   CString GetUserOptionsBlockName() const;
@@ -73,11 +127,21 @@ class CUserBlockManager : public CBlockManager, public CSubjectUserBlock {
 
  private:
   CUserBlockManager() = default;
+  bool NameTaken(const CString& StrName, int iExcept) const;
+  bool Changed(E_UserBlockUpdate eKind, bool bSave, bool bNotify);
+
+  CString m_StrPath;
+  // Members the tree does not hold (yet), kept so a save loses none.
+  std::map<CString, std::vector<std::pair<int32_t, CString>>> m_mapUnresolved;
 };
 
 class CSysBlockManager : public CBlockManager {
  public:
   static CSysBlockManager* Instance();  // never null
+  // Reads the installation's sys_blocks.xml (the user-block form, read
+  // only); false, with no blocks, when it is missing or broken.
+  bool Construct(const CMerchManager* pMerchs);
+  void Reset();
 
  private:
   CSysBlockManager() = default;

@@ -4,15 +4,39 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "afxbase.h"
 
 class CMerch;
 
-// The header kinds of the quote reports; ERHCount is "new".
+// The header kinds of the quote reports (0 to 177); ERHCount is "new".
 enum E_ReportHeader : int32_t {
-  ERHMerchCode = 0,
-  ERHMerchName = 1,
+  ERHRowNo = 0,
+  ERHMerchCode = 1,
+  ERHMerchName = 2,
+  ERHPrevClose = 3,
+  ERHPrevSettle = 4,
+  ERHPriceOpen = 5,
+  ERHPriceNew = 6,
+  ERHPriceAverage = 7,
+  ERHPriceHigh = 8,
+  ERHPriceLow = 9,
+  ERHVolumeCur = 10,
+  ERHVolumeTotal = 11,
+  ERHAmount = 12,
+  ERHHold = 13,
+  ERHRange = 14,
+  ERHRangePercent = 15,
+  ERHSwing = 16,
+  ERHVolumeRate = 17,
+  ERHBuyPrice = 28,
+  ERHSellPrice = 29,
+  ERHBuyVolume = 30,
+  ERHSellVolume = 31,
+  ERHTime = 33,
+  ERHIndustry = 125,
+  ERHAddToBlock = 126,
   ERHCount = 178,
 };
 
@@ -37,29 +61,52 @@ class CReportSchemeNotify {
 
 class CReportScheme {
  public:
-  static CReportScheme* Instance();  // never null
-  bool Construct(const CString& StrUser);
+  enum { kReportTypeCount = 22, kFixedColumns = 3 };
 
-  // Report type 0-11.
+  static CReportScheme* Instance();  // never null
+  // Reads the user's grid_head.xml; the defaults where it is missing or
+  // broken (a broken file is kept aside as "<name>.bad").
+  bool Construct(const CString& StrUser);
+  // Reads a scheme text; false (and nothing changed) when it is not one.
+  bool LoadFromBytes(const std::string& bytes);
+  // Every report type back to its default columns (nothing written).
+  void ResetToDefaults();
+  CString GetFilePath() const { return m_StrPath; }
+
+  // Report type 0 to kReportTypeCount-1; another type gives type 1's columns.
   void GetReportHeadInfoList(int iReportType, CHeadInfoArray& aHeads, int& iFixedCols);
+  static void GetDefaultHeads(int iReportType, CHeadInfoArray& aHeads);
   E_ReportHeader GetReportHeaderEType(const CString& StrName);
   CString GetReportHeaderCnName(E_ReportHeader eKind);
   int GetReportColDefaultWidth(E_ReportHeader eKind);
+  static bool IsFuture(int iReportType);
+  static bool IsHKMerch(int iReportType);
   static bool IsFuture(const CMerch* pMerch);
   static bool IsHKMerch(const CMerch* pMerch);
-  void SaveColumnWidth(int iReportType, E_ReportHeader eKind, int iWidth);
+  // The width of a report type's column by its position.
+  void SaveColumnWidth(int iReportType, int iColumn, int iWidth);
   bool SaveDataToXml();
+  // The number of report types.
+  int GetValiateReportHeads() const { return kReportTypeCount; }
   void GetValiateReportHeads(int iReportType, CHeadInfoArray& aHeads);
   CString GetReportTypeCnName(int iReportType);
-  void GetAllReportHeadData(std::map<int, CHeadInfoArray>& mapOut);
+  void GetAllReportHeadData(std::map<int, CHeadInfoArray>& mapOut, int iFlag = 0);
   void GetAllHeadNames(CArray<CString, const CString&>& aNames);
+  // The names of the kinds not among the shown ones (bShown false), or the
+  // shown ones that are valid kinds.
   void GetHead(bool bShown, CHeadInfoArray& aHeads);
+  void GetHead(const CArray<CString, const CString&>& aShown, CArray<CString, const CString&>& aOthers);
   void ReSetAllReportHeadData(const std::map<int, CHeadInfoArray>& mapIn);
   bool IsExportNeedNegativeSign(E_ReportHeader eKind);
   void AddNotify(CReportSchemeNotify* pNotify);
   void DelNotify(CReportSchemeNotify* pNotify);
 
  private:
-  CReportScheme() = default;
+  CReportScheme();
+  void NotifyAll();
+
+  CString m_StrPath;
+  std::map<int, CHeadInfoArray> m_mapHeads;
+  std::map<int, int> m_mapFixed;
   CArray<CReportSchemeNotify*, CReportSchemeNotify*> m_aNotifies;
 };

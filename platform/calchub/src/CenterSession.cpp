@@ -8,6 +8,7 @@
 // that made the data centre), which alone touches the market tree.
 #include <algorithm>
 
+#include "PluginFuncRight.h"
 #include "Breed.h"
 #include "FinanceData.h"
 #include "TextCoding.h"
@@ -838,6 +839,7 @@ int CCenterManager::OfflineLogin(const CString& StrUser, const CString&, const C
 int CCenterManager::OfflineLogin(const CString& StrUser, const CString& StrPwd, CString& StrError) {
   StrError.Empty();
   SetOfflineMode(1);
+  CPluginFuncRight::Instance().SetRightsTable(nullptr);  // offline: every right is held
   SetLoginStage(ELSOfflineStart);
   EnsureOfflineStore();
   if (!m_pOffline->IsReady()) {

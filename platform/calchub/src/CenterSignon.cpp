@@ -5,6 +5,7 @@
 // the configuration answers are in, and 0x63D when the private-data address
 // came.
 #include "CenterManager.h"
+#include "PluginFuncRight.h"
 #include "SignonGateHelper.h"
 
 class CCenterManager::CSignonNotify final : public auth::iSignonGateNotify {
@@ -109,7 +110,10 @@ void CCenterManager::OnSignonLogin(bool bOk, const CString& StrText) {
   const int32_t kind = m_UserInfo.m_iServiceType;  // the quote server's word, should it have come first
   m_UserInfo.Reset();
   m_UserInfo.m_iServiceType = kind;
-  if (auth::iServiceDispose* store = GetServiceDispose()) store->CopyUserInfo(m_UserInfo.m_Info);
+  if (auth::iServiceDispose* store = GetServiceDispose()) {
+    store->CopyUserInfo(m_UserInfo.m_Info);
+    CPluginFuncRight::Instance().SetRightsTable(store->GetRightsTable());  // the answers keep it current
+  }
   m_bHaveUser = true;
   PostLoginMsg(kMsgAuthenticated, 1, kLoginSteps);
 }

@@ -139,8 +139,8 @@ TEST(Stubs, EveryOperationAnswersSafely) {
   CHeadInfoArray heads;
   int fixed = -1;
   CReportScheme::Instance()->GetReportHeadInfoList(3, heads, fixed);
-  EXPECT_TRUE(heads.IsEmpty());
-  EXPECT_EQ(fixed, 0);
+  EXPECT_FALSE(heads.IsEmpty());
+  EXPECT_EQ(fixed, 3);
   EXPECT_TRUE(CPluginFuncRight::Instance().IsUserHasRight(318));
   CArray<CServerState, CServerState&> sorted;
   COptimizeServer::Instance()->GetSortedServers(sorted);

@@ -1,0 +1,30 @@
+// user_blocks.xml from outside: the reader never fails unsafely, and what it
+// keeps has unique, non-empty names.
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "BlockManager.h"
+#include "MerchManager.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 65536) return 0;
+  static CMerchManager tree;  // empty: every member stays unresolved
+  CUserBlockManager* mgr = CUserBlockManager::Instance();
+  mgr->Reset();
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  if (!mgr->LoadFromBytes(bytes, &tree)) {
+    if (mgr->GetBlockCount() != 0) std::abort();  // a refused text changes nothing
+    return 0;
+  }
+  std::set<CString> names;
+  for (int i = 0; i < mgr->GetBlockCount(); ++i) {
+    const T_Block* b = mgr->GetBlock(i);
+    if (!b || b->m_StrName.IsEmpty() || !names.insert(b->m_StrName).second || !b->m_aMerchs.IsEmpty()) std::abort();
+  }
+  CArray<CHotKey, CHotKey&> keys;
+  mgr->BuildUserBlockHotKeyList(keys);
+  if (keys.GetSize() != mgr->GetBlockCount()) std::abort();
+  return 0;
+}

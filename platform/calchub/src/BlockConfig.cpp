@@ -1,0 +1,236 @@
+// The block configuration: collections of blocks (system, market class, user
+// and logic blocks) and the lookups over them.
+#include "BlockConfig.h"
+
+#include <algorithm>
+
+#include "Merch.h"
+
+namespace {
+CBlockConfig* g_pBlockConfig = nullptr;
+
+template <class F>
+void Collect(const CArray<CBlockCollection*, CBlockCollection*>& collections, F want,
+             CArray<CBlockLikeMarket*, CBlockLikeMarket*>& out) {
+  out.RemoveAll();
+  for (CBlockCollection* c : collections)
+    for (CBlockLikeMarket* b : c->m_aBlocks)
+      if (b && want(*c, *b)) out.Add(b);
+}
+}  // namespace
+
+void CBlockInfo::FillBlock(T_Block& Block) const {
+  Block.m_StrName = m_StrBlockName;
+  Block.m_aMerchs.Copy(m_aSubMerchs);
+}
+
+CMerch* CBlockInfo::FindMerchByCnName(const CString& StrName) const {
+  for (CMerch* p : m_aSubMerchs)
+    if (p && p->m_StrMerchName == StrName) return p;
+  return nullptr;
+}
+
+bool CBlockLikeMarket::IsMerchInBlock(const CMerch* pMerch) const {
+  for (CMerch* p : m_blockInfo.m_aSubMerchs)
+    if (p == pMerch) return true;
+  return false;
+}
+
+void CBlockCollection::GetValidBlocks(CArray<CBlockLikeMarket*, CBlockLikeMarket*>& aBlocks) const {
+  aBlocks.RemoveAll();
+  for (CBlockLikeMarket* p : m_aBlocks)
+    if (p) aBlocks.Add(p);
+}
+
+void CBlockCollection::GetValidBlockIdArray(CArray<int, int>& aIds) const {
+  aIds.RemoveAll();
+  for (CBlockLikeMarket* p : m_aBlocks)
+    if (p) aIds.Add(p->m_blockInfo.m_iBlockId);
+}
+
+CBlockLikeMarket* CBlockCollection::FindBlock(int iBlockId) const {
+  for (CBlockLikeMarket* p : m_aBlocks)
+    if (p && p->m_blockInfo.m_iBlockId == iBlockId) return p;
+  return nullptr;
+}
+
+CBlockConfig* CBlockConfig::Instance() {
+  if (!g_pBlockConfig) g_pBlockConfig = new CBlockConfig();
+  return g_pBlockConfig;
+}
+CBlockConfig* CBlockConfig::PureInstance() { return g_pBlockConfig; }
+void CBlockConfig::DeleteInstance() {
+  delete g_pBlockConfig;
+  g_pBlockConfig = nullptr;
+}
+
+CBlockConfig::~CBlockConfig() { Clear(); }
+
+void CBlockConfig::Clear() {
+  for (CBlockCollection* c : m_aCollections) {
+    for (CBlockLikeMarket* b : c->m_aBlocks) delete b;
+    delete c;
+  }
+  m_aCollections.RemoveAll();
+  m_bInitialized = false;
+}
+
+bool CBlockConfig::AddCollection(int iCollectionId, const CString& StrName, bool bUser, bool bMarketClass) {
+  if (GetBlockCollectionById(iCollectionId)) return false;
+  auto* c = new CBlockCollection();
+  c->m_iCollectionId = iCollectionId;
+  c->m_StrName = StrName;
+  c->m_bUser = bUser;
+  c->m_bMarketClass = bMarketClass;
+  m_aCollections.Add(c);
+  return true;
+}
+
+bool CBlockConfig::AddBlock(int iCollectionId, int iBlockId, const CString& StrName, CBlockInfo::E_BlockType eType,
+                            const CArray<CMerch*, CMerch*>& aMerchs) {
+  CBlockCollection* c = GetBlockCollectionById(iCollectionId);
+  if (!c || FindBlock(iBlockId)) return false;
+  auto* b = new CBlockLikeMarket();
+  b->m_blockInfo.m_iBlockId = iBlockId;
+  b->m_blockInfo.m_eType = eType;
+  b->m_blockInfo.m_iCollectionId = iCollectionId;
+  b->m_blockInfo.m_StrBlockName = StrName;
+  b->m_blockInfo.m_aSubMerchs.Copy(aMerchs);
+  b->m_pCollection = c;
+  c->m_aBlocks.Add(b);
+  return true;
+}
+
+void CBlockConfig::Done() {
+  m_bInitialized = true;
+  CArray<CBlockConfigListener*, CBlockConfigListener*> snapshot(m_aListeners);
+  for (CBlockConfigListener* p : snapshot)
+    if (std::find(m_aListeners.begin(), m_aListeners.end(), p) != m_aListeners.end()) p->OnBlockConfigInit(1);
+}
+
+CBlockLikeMarket* CBlockConfig::FindBlock(int iBlockId) const {
+  for (CBlockCollection* c : m_aCollections)
+    if (CBlockLikeMarket* b = c->FindBlock(iBlockId)) return b;
+  return nullptr;
+}
+
+void CBlockConfig::GetBlocksByMerch(const CMerch* pMerch, CArray<CBlockLikeMarket*, CBlockLikeMarket*>& a) const {
+  Collect(m_aCollections, [&](const CBlockCollection&, const CBlockLikeMarket& b) { return pMerch && b.IsMerchInBlock(pMerch); },
+          a);
+}
+
+void CBlockConfig::GetBlocksByName(const CString& StrName, CArray<CBlockLikeMarket*, CBlockLikeMarket*>& a) const {
+  Collect(m_aCollections,
+          [&](const CBlockCollection&, const CBlockLikeMarket& b) { return b.m_blockInfo.m_StrBlockName == StrName; }, a);
+}
+
+bool CBlockConfig::IsUserBlock(int iBlockId) const {
+  CBlockLikeMarket* b = FindBlock(iBlockId);
+  return b && (b->IsUserBlock() || (b->m_pCollection && b->m_pCollection->IsUserBlockCollection()));
+}
+
+void CBlockConfig::GetCollectionIdArray(CArray<int, int>& a) const {
+  a.RemoveAll();
+  for (CBlockCollection* c : m_aCollections) a.Add(c->m_iCollectionId);
+}
+
+CBlockCollection* CBlockConfig::GetBlockCollectionById(int iCollectionId) const {
+  for (CBlockCollection* c : m_aCollections)
+    if (c->m_iCollectionId == iCollectionId) return c;
+  return nullptr;
+}
+
+CString CBlockConfig::GetCollectionName(int iCollectionId) const {
+  CBlockCollection* c = GetBlockCollectionById(iCollectionId);
+  return c ? c->m_StrName : CString();
+}
+
+CBlockCollection* CBlockConfig::GetUserBlockCollection() const {
+  for (CBlockCollection* c : m_aCollections)
+    if (c->IsUserBlockCollection()) return c;
+  return nullptr;
+}
+
+void CBlockConfig::GetUserBlocks(CArray<CBlockLikeMarket*, CBlockLikeMarket*>& a) const {
+  Collect(m_aCollections, [](const CBlockCollection& c, const CBlockLikeMarket&) { return c.IsUserBlockCollection(); }, a);
+}
+
+void CBlockConfig::GetMarketClassBlocks(CArray<CBlockLikeMarket*, CBlockLikeMarket*>& a) const {
+  Collect(m_aCollections,
+          [](const CBlockCollection& c, const CBlockLikeMarket&) { return c.IsMarketClassBlockCollection(); }, a);
+}
+
+int CBlockConfig::GetMarketClassCollectionId() const {
+  for (CBlockCollection* c : m_aCollections)
+    if (c->IsMarketClassBlockCollection()) return c->m_iCollectionId;
+  return CBlockInfo::kInvalidId;
+}
+
+void CBlockConfig::GetNormalBlocks(CArray<CBlockLikeMarket*, CBlockLikeMarket*>& a) const {
+  Collect(m_aCollections,
+          [](const CBlockCollection& c, const CBlockLikeMarket&) {
+            return !c.IsUserBlockCollection() && !c.IsMarketClassBlockCollection();
+          },
+          a);
+}
+
+CBlockLikeMarket* CBlockConfig::GetDefaultMarketClassBlock() const {
+  CArray<CBlockLikeMarket*, CBlockLikeMarket*> a;
+  GetMarketClassBlocks(a);
+  return a.IsEmpty() ? nullptr : a[0];
+}
+
+int CBlockConfig::GetDefaultMarketClassBlockId() const {
+  CBlockLikeMarket* b = GetDefaultMarketClassBlock();
+  return b ? b->m_blockInfo.m_iBlockId : CBlockInfo::kInvalidId;
+}
+
+int CBlockConfig::GetDefaultMarketlClassBlockPseudoId() const { return GetDefaultMarketClassBlockId(); }
+
+CBlockLikeMarket* CBlockConfig::GetHKMarketClassBlock() const {
+  CArray<CBlockLikeMarket*, CBlockLikeMarket*> a;
+  GetMarketClassBlocks(a);
+  for (CBlockLikeMarket* b : a)
+    if (b->m_blockInfo.m_StrBlockName.Find(u"港") >= 0) return b;
+  return nullptr;
+}
+
+CString CBlockConfig::GetSysDefineBlockGroupName() const { return CString(u"系统板块"); }
+
+CString CBlockConfig::GetBlockName(int iBlockId) const {
+  CBlockLikeMarket* b = FindBlock(iBlockId);
+  return b ? b->m_blockInfo.m_StrBlockName : CString();
+}
+
+void CBlockConfig::BuildHotKeyList(CArray<CHotKey, CHotKey&>& aHotKeys) const {
+  for (CBlockCollection* c : m_aCollections) {
+    if (c->IsUserBlockCollection()) continue;  // the user blocks have their own list
+    for (CBlockLikeMarket* b : c->m_aBlocks) {
+      if (!b) continue;
+      CHotKey k;
+      k.m_eHotKeyType = EHKTLogicBlock;
+      k.m_StrKey = b->m_blockInfo.m_StrBlockName;
+      k.m_StrName = b->m_blockInfo.m_StrBlockName;
+      k.m_iParam1 = b->m_blockInfo.m_iBlockId;
+      k.m_StrParam1.Format(u"%d", b->m_blockInfo.m_iBlockId);
+      aHotKeys.Add(k);
+    }
+  }
+}
+
+bool CBlockConfig::IsUserCollection(int iCollectionId) const {
+  CBlockCollection* c = GetBlockCollectionById(iCollectionId);
+  return c && c->IsUserBlockCollection();
+}
+
+void CBlockConfig::AddListener(CBlockConfigListener* p) {
+  if (p && std::find(m_aListeners.begin(), m_aListeners.end(), p) == m_aListeners.end()) m_aListeners.Add(p);
+}
+
+void CBlockConfig::RemoveListener(CBlockConfigListener* p) {
+  for (INT_PTR i = 0; i < m_aListeners.GetSize(); ++i)
+    if (m_aListeners[i] == p) {
+      m_aListeners.RemoveAt(i);
+      return;
+    }
+}

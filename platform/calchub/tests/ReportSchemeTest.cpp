@@ -1,0 +1,127 @@
+// The report column catalogue, per-type defaults and grid_head.xml.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "FileSystem.h"
+#include "PathFactory.h"
+#include "ReportScheme.h"
+#include "TempInstall.h"
+
+namespace {
+
+class CCountingNotify : public CReportSchemeNotify {
+ public:
+  void OnReportSchemeChanged() override { ++calls; }
+  int calls = 0;
+};
+
+class ReportSchemes : public qtest::TempInstallTest {
+ protected:
+  void TearDown() override {
+    scheme->ResetToDefaults();
+    TempInstallTest::TearDown();
+  }
+  CReportScheme* scheme = CReportScheme::Instance();
+};
+
+TEST_F(ReportSchemes, NamesAndKindsAreABijection) {
+  std::set<CString> names;
+  for (int k = 0; k < ERHCount; ++k) {
+    const CString name = scheme->GetReportHeaderCnName(static_cast<E_ReportHeader>(k));
+    ASSERT_FALSE(name.IsEmpty()) << k;
+    EXPECT_TRUE(names.insert(name).second) << "repeated name for kind " << k;
+    EXPECT_EQ(scheme->GetReportHeaderEType(name), k);
+    EXPECT_GT(scheme->GetReportColDefaultWidth(static_cast<E_ReportHeader>(k)), 0);
+  }
+  EXPECT_EQ(scheme->GetReportHeaderEType(u"没有这一列"), ERHCount);
+  EXPECT_TRUE(scheme->GetReportHeaderCnName(ERHCount).IsEmpty());
+  CArray<CString, const CString&> all;
+  scheme->GetAllHeadNames(all);
+  EXPECT_EQ(all.GetSize(), ERHCount);
+}
+
+TEST_F(ReportSchemes, EachReportTypeHasItsDefaultColumns) {
+  struct Case {
+    int type;
+    std::vector<int> first;  // the leading kinds
+    bool future, hk;
+  };
+  const Case cases[] = {
+      {0, {0, 1, 2, 6, 14, 15, 28, 29}, true, false},  {1, {0, 1, 2, 6, 15, 14, 11, 12}, false, false},
+      {2, {0, 1, 2, 6, 14, 15, 28, 29}, true, false},  {3, {0, 1, 2, 6, 14, 15, 11, 12}, false, false},
+      {4, {0, 1, 2, 6, 15, 14, 11, 12}, false, false}, {5, {0, 1, 2, 6, 14, 15, 28, 29}, true, false},
+      {6, {0, 1, 2, 6, 14, 15, 11, 12}, false, true},  {7, {0, 1, 2, 6, 14, 15, 11, 12}, false, true},
+      {8, {0, 1, 2, 6, 15, 14, 11, 12}, false, false}, {9, {0, 1, 2, 6, 14, 15, 28, 29}, false, false},
+      {10, {0, 1, 2, 6, 14, 15, 11, 12}, false, false}, {11, {0, 1, 2, 6, 15, 14, 11, 12}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    CHeadInfoArray heads;
+    int fixed = -1;
+    scheme->GetReportHeadInfoList(c.type, heads, fixed);
+    EXPECT_EQ(fixed, 3);
+    ASSERT_GE(heads.GetSize(), static_cast<INT_PTR>(c.first.size()));
+    for (size_t i = 0; i < c.first.size(); ++i) {
+      EXPECT_EQ(heads[i].m_eReportHeader, c.first[i]);
+      EXPECT_EQ(scheme->GetReportHeaderEType(heads[i].m_StrHeadName), c.first[i]);
+      EXPECT_EQ(heads[i].m_iHeadWidth, scheme->GetReportColDefaultWidth(heads[i].m_eReportHeader));
+    }
+    EXPECT_EQ(CReportScheme::IsFuture(c.type), c.future);
+    EXPECT_EQ(CReportScheme::IsHKMerch(c.type), c.hk);
+    EXPECT_FALSE(scheme->GetReportTypeCnName(c.type).IsEmpty());
+  }
+  // The default user block's head type is one the scheme names.
+  EXPECT_GT(scheme->GetValiateReportHeads(), 20);
+}
+
+TEST_F(ReportSchemes, GridHeadFileKeepsWidthsAndColumns) {
+  CCountingNotify notify;
+  scheme->AddNotify(&notify);
+  ASSERT_TRUE(scheme->Construct(u"lisi"));
+  EXPECT_EQ(notify.calls, 1);
+  scheme->SaveColumnWidth(1, 3, 123);
+  std::map<int, CHeadInfoArray> all;
+  scheme->GetAllReportHeadData(all);
+  CHeadInfoArray mine;
+  for (int k : {0, 1, 2, 125, 6}) {
+    T_HeadInfo h;
+    h.m_StrHeadName = scheme->GetReportHeaderCnName(static_cast<E_ReportHeader>(k));
+    h.m_iHeadWidth = 40 + k;
+    mine.Add(h);
+  }
+  T_HeadInfo bogus;
+  bogus.m_StrHeadName = u"没有这一列";
+  mine.Add(bogus);
+  all[20].Copy(mine);
+  scheme->ReSetAllReportHeadData(all);
+  EXPECT_EQ(notify.calls, 2);
+  scheme->DelNotify(&notify);
+
+  scheme->ResetToDefaults();
+  ASSERT_TRUE(scheme->Construct(u"lisi"));
+  EXPECT_EQ(notify.calls, 2);
+  CHeadInfoArray heads;
+  int fixed = 0;
+  scheme->GetReportHeadInfoList(1, heads, fixed);
+  EXPECT_EQ(heads[3].m_iHeadWidth, 123);
+  scheme->GetReportHeadInfoList(20, heads, fixed);
+  ASSERT_EQ(heads.GetSize(), 5);
+  EXPECT_EQ(heads[3].m_eReportHeader, ERHIndustry);
+  EXPECT_EQ(heads[3].m_iHeadWidth, 40 + 125);
+  EXPECT_EQ(fixed, 3);
+}
+
+TEST_F(ReportSchemes, BrokenGridHeadFileGivesTheDefaults) {
+  const std::string path = qtsys::NativePath(CPathFactory::GetGridHeadFilePath(u"lisi").GetString());
+  ASSERT_TRUE(qtest::WriteFile(path, "<XMLDATA><report type='1'>"));
+  EXPECT_FALSE(scheme->Construct(u"lisi"));
+  EXPECT_EQ(qtest::ReadFile(path + ".bad"), "<XMLDATA><report type='1'>");
+  CHeadInfoArray heads, defaults;
+  int fixed = 0;
+  scheme->GetReportHeadInfoList(1, heads, fixed);
+  CReportScheme::GetDefaultHeads(1, defaults);
+  EXPECT_EQ(heads.GetSize(), defaults.GetSize());
+}
+
+}  // namespace

@@ -1,0 +1,273 @@
+// The user blocks: the default file, changes that round-trip through the
+// file, synchronous notices, and a failed save that leaves the old file.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+
+#include <filesystem>
+#include <functional>
+
+#include "Breed.h"
+#include "BlockManager.h"
+#include "FileSystem.h"
+#include "Market.h"
+#include "Merch.h"
+#include "MerchManager.h"
+#include "PathFactory.h"
+#include "TempInstall.h"
+
+namespace {
+
+using Kind = CSubjectUserBlock::E_UserBlockUpdate;
+
+// A tree of one breed, one market (id 1001) and four merchs.
+struct T_Tree {
+  CMerchManager tree;
+  CMerch* m[4] = {};
+  T_Tree() {
+    auto* breed = new CBreed();
+    breed->m_iBreedId = 1;
+    breed->m_StrBreedCnName = u"甲乙品种";
+    tree.AddBreed(breed);
+    auto* market = new CMarket(*breed);
+    market->m_MarketInfo.m_iMarketId = 1001;
+    market->m_MarketInfo.m_iShowId = 1001;
+    breed->AddMarket(market);
+    const char16_t* codes[] = {u"900001", u"900002", u"900003", u"900004"};
+    for (int i = 0; i < 4; ++i) {
+      CMerchInfo info;
+      info.m_iMarketId = 1001;
+      info.m_StrMerchCode = codes[i];
+      market->AddMerch(info);
+      tree.FindMerch(codes[i], 1001, m[i]);
+    }
+  }
+};
+
+class CCountingObserver : public CObserverUserBlock {
+ public:
+  void OnUserBlockUpdate(Kind eKind) override {
+    kinds.push_back(eKind);
+    if (pRemoveOnCall) CUserBlockManager::Instance()->DelObserver(pRemoveOnCall);
+  }
+  std::vector<int> kinds;
+  CObserverUserBlock* pRemoveOnCall = nullptr;
+};
+
+class UserBlocks : public qtest::TempInstallTest {
+ protected:
+  void SetUp() override {
+    TempInstallTest::SetUp();
+    mgr = CUserBlockManager::Instance();
+    ASSERT_TRUE(mgr->Construct(u"zhangsan", &tree.tree));
+    mgr->AddObserver(&observer);
+  }
+  void TearDown() override {
+    mgr->DelObserver(&observer);
+    mgr->Reset();
+    TempInstallTest::TearDown();
+  }
+  std::string FileBytes() const {
+    std::string bytes;
+    qtsys::ReadWholeFile(qtsys::NativePath(mgr->GetFilePath().GetString()), &bytes);
+    return bytes;
+  }
+  // The names and members as a fresh read of the file sees them.
+  std::vector<std::string> Reread() {
+    mgr->DelObserver(&observer);
+    EXPECT_TRUE(mgr->Construct(u"zhangsan", &tree.tree));
+    mgr->AddObserver(&observer);
+    std::vector<std::string> out;
+    CArray<T_Block, T_Block&> blocks;
+    mgr->GetBlocks(blocks);
+    for (const T_Block& b : blocks) {
+      std::string s = qtstr::ToUtf8(b.m_StrName) + "|" + qtstr::ToUtf8(b.m_StrHotKey) + "|" +
+                      std::to_string(b.m_clrBlock) + "|" + std::to_string(b.m_iHead) + ":";
+      for (CMerch* m : b.m_aMerchs) s += " " + qtstr::ToUtf8(m->m_StrMerchCode);
+      out.push_back(s);
+    }
+    return out;
+  }
+  T_Block Header(const char16_t* name, const char16_t* key, int head) {
+    T_Block b;
+    b.m_StrName = name;
+    b.m_StrHotKey = key;
+    b.m_iHead = head;
+    return b;
+  }
+
+  T_Tree tree;
+  CUserBlockManager* mgr = nullptr;
+  CCountingObserver observer;
+};
+
+TEST_F(UserBlocks, MissingFileGetsTheDefaultBytes) {
+  EXPECT_EQ(FileBytes(),
+            "<?xml version='1.0' encoding='utf-8' ?>\n"
+            "<XMLDATA version='1.0' app='qintor' data='workspace'>\n"
+            "<block name='我的自选' hotkey='wdzx' color='11755318' head='20' server='1'>\n"
+            "</block>\n"
+            "</XMLDATA>");
+  EXPECT_EQ(mgr->GetFilePath(), CPathFactory::GetUserBlocksFileFullName(u"zhangsan"));
+  ASSERT_EQ(mgr->GetBlockCount(), 1);
+  const T_Block* b = mgr->GetUserOptionsBlock();
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->m_StrName, CString(u"我的自选"));
+  EXPECT_TRUE(mgr->IsServerBlock(*b));
+  EXPECT_EQ(b->m_iHead, 20);
+  EXPECT_EQ(Reread(), std::vector<std::string>{"我的自选|wdzx|11755318|20:"});
+}
+
+TEST_F(UserBlocks, ChangesRoundTripThroughTheFileAndNotifyAtOnce) {
+  struct Step {
+    const char* what;
+    std::function<bool()> change;
+    int kind;
+    std::vector<std::string> after;
+  };
+  CString mine = CUserBlockManager::GetDefaultUserOptionsBlockName();
+  CMerch** m = tree.m;
+  std::vector<Step> steps = {
+      {"add a block",
+       [&] { return mgr->ResetUserBolckHeader(Header(u"短线观察", u"dxgc", 3)); },
+       2,
+       {"我的自选|wdzx|11755318|20:", "短线观察|dxgc|11755318|3:"}},
+      {"append merchs",
+       [&] {
+         return mgr->AddMerchToUserBlock(m[0], mine) == 1 &&
+                mgr->AddMerchToUserBlock(m[1], mine, 1, true, false) == 1 &&
+                mgr->AddMerchToUserBlock(m[2], mine, 1, true, false) == 1;
+       },
+       1,
+       {"我的自选|wdzx|11755318|20: 900001 900002 900003", "短线观察|dxgc|11755318|3:"}},
+      {"a merch already there is not added",
+       [&] { return mgr->AddMerchToUserBlock(m[0], mine) == 0; },
+       -1,
+       {"我的自选|wdzx|11755318|20: 900001 900002 900003", "短线观察|dxgc|11755318|3:"}},
+      {"move up",
+       [&] { return mgr->ChangeOwnMerchPosition(true, mine, m[2]); },
+       1,
+       {"我的自选|wdzx|11755318|20: 900001 900003 900002", "短线观察|dxgc|11755318|3:"}},
+      {"drop onto the first",
+       [&] { return mgr->ChangeOwnMerchPosition(mine, true, m[1], m[0]); },
+       1,
+       {"我的自选|wdzx|11755318|20: 900002 900001 900003", "短线观察|dxgc|11755318|3:"}},
+      {"remove one",
+       [&] { return mgr->DelMerchFromUserBlock(m[0], mine); },
+       1,
+       {"我的自选|wdzx|11755318|20: 900002 900003", "短线观察|dxgc|11755318|3:"}},
+      {"rename keeps merchs",
+       [&] { return mgr->ModifyUserBlock(mine, Header(u"长线持有", u"cxcy", 5)); },
+       2,
+       {"长线持有|cxcy|11755318|5: 900002 900003", "短线观察|dxgc|11755318|3:"}},
+      {"rename onto another block's name is refused",
+       [&] { return !mgr->ModifyUserBlock(u"长线持有", Header(u"短线观察", u"x", 0)); },
+       -1,
+       {"长线持有|cxcy|11755318|5: 900002 900003", "短线观察|dxgc|11755318|3:"}},
+      {"reorder blocks",
+       [&] { return mgr->MoveUserBlock(1, 0); },
+       2,
+       {"短线观察|dxgc|11755318|3:", "长线持有|cxcy|11755318|5: 900002 900003"}},
+      {"replace members",
+       [&] {
+         CArray<CMerch*, CMerch*> a;
+         a.Add(m[3]);
+         a.Add(m[0]);
+         return mgr->ReplaceUserBlockMerchs(a, u"短线观察");
+       },
+       1,
+       {"短线观察|dxgc|11755318|3: 900004 900001", "长线持有|cxcy|11755318|5: 900002 900003"}},
+      {"delete a block",
+       [&] { return mgr->DelUserBlock(u"长线持有"); },
+       2,
+       {"短线观察|dxgc|11755318|3: 900004 900001"}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    observer.kinds.clear();
+    ASSERT_TRUE(s.change());
+    EXPECT_EQ(observer.kinds, s.kind < 0 ? std::vector<int>{} : std::vector<int>{s.kind});
+    EXPECT_EQ(Reread(), s.after);
+  }
+  CArray<T_Block*, T_Block*> holding;
+  mgr->GetBlockByMerch(m[3], holding);
+  ASSERT_EQ(holding.GetSize(), 1);
+  EXPECT_EQ(holding[0]->m_StrName, CString(u"短线观察"));
+}
+
+TEST_F(UserBlocks, ObserverRemovedDuringANoticeIsNotCalled) {
+  CCountingObserver first, second;
+  mgr->AddObserver(&first);
+  mgr->AddObserver(&second);
+  first.pRemoveOnCall = &second;
+  mgr->Notify(CSubjectUserBlock::EUBUMerch);
+  EXPECT_EQ(first.kinds, std::vector<int>{1});
+  EXPECT_TRUE(second.kinds.empty());
+  mgr->DelObserver(&first);
+}
+
+TEST_F(UserBlocks, MembersTheTreeLacksAreKeptAndACrashMidSaveLeavesTheOldFile) {
+  const std::string path = qtsys::NativePath(mgr->GetFilePath().GetString());
+  ASSERT_TRUE(qtest::WriteFile(path,
+                               "<?xml version='1.0' encoding='utf-8' ?>\n"
+                               "<XMLDATA version='1.0' app='qintor' data='workspace'>\n"
+                               "<block name='观察' hotkey='gc' color='255' head='1' server='0'>"
+                               "<merch market='1001' code='900002'/><merch market='7777' code='ABC'/></block>\n"
+                               "</XMLDATA>"));
+  ASSERT_TRUE(mgr->Construct(u"zhangsan", &tree.tree));
+  ASSERT_TRUE(mgr->AddMerchToUserBlock(tree.m[0], u"观察"));
+  const std::string saved = FileBytes();
+  EXPECT_NE(saved.find("market=\"7777\" code=\"ABC\""), std::string::npos) << saved;
+  EXPECT_EQ(Reread(), std::vector<std::string>{"观察|gc|255|1: 900002 900001"});
+
+  // A save that dies half-way (the file-size limit kills the writer) leaves the old file whole.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto dieWhileSaving = [&] {
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = 64;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    mgr->AddMerchToUserBlock(tree.m[3], u"观察");
+    std::_Exit(0);
+  };
+  EXPECT_EXIT(dieWhileSaving(), testing::KilledBySignal(SIGXFSZ), "");
+  EXPECT_EQ(FileBytes(), saved);
+}
+
+TEST_F(UserBlocks, BrokenFileIsKeptAsideAndTheDefaultUsed) {
+  const std::string path = qtsys::NativePath(mgr->GetFilePath().GetString());
+  ASSERT_TRUE(qtest::WriteFile(path, "<XMLDATA><block name='x'"));
+  ASSERT_TRUE(mgr->Construct(u"zhangsan", &tree.tree));
+  EXPECT_EQ(qtest::ReadFile(path + ".bad"), "<XMLDATA><block name='x'");
+  EXPECT_EQ(FileBytes(), CUserBlockManager::DefaultFileBytes());
+  EXPECT_EQ(mgr->GetUserOptionsBlockName(), CString(u"我的自选"));
+}
+
+TEST_F(UserBlocks, SystemBlocksComeFromTheirFileAndTheirNamesAreNotTaken) {
+  ASSERT_TRUE(qtest::WriteFile(qtsys::NativePath(CPathFactory::GetSysBlocksFileFullName().GetString()),
+                               "<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='qintor' "
+                               "data='workspace'>\n<block name='新材料' hotkey='xcl'><merch market='1001' "
+                               "code='900003'/></block>\n</XMLDATA>"));
+  CSysBlockManager* sys = CSysBlockManager::Instance();
+  ASSERT_TRUE(sys->Construct(&tree.tree));
+  CArray<CMerch*, CMerch*> merchs;
+  ASSERT_TRUE(sys->GetMerchsInBlock(u"新材料", merchs));
+  ASSERT_EQ(merchs.GetSize(), 1);
+  EXPECT_EQ(merchs[0], tree.m[2]);
+  EXPECT_FALSE(mgr->ResetUserBolckHeader(Header(u"新材料", u"xcl", 0)));
+  sys->Reset();
+  EXPECT_TRUE(mgr->ResetUserBolckHeader(Header(u"新材料", u"xcl", 0)));
+}
+
+TEST_F(UserBlocks, HotKeysOfferEachBlock) {
+  ASSERT_TRUE(mgr->ResetUserBolckHeader(Header(u"短线观察", u"dxgc", 3)));
+  CArray<CHotKey, CHotKey&> keys;
+  mgr->BuildUserBlockHotKeyList(keys);
+  ASSERT_EQ(keys.GetSize(), 2);
+  EXPECT_EQ(keys[0].m_StrKey, CString(u"wdzx"));
+  EXPECT_EQ(keys[1].m_StrName, CString(u"短线观察"));
+  EXPECT_EQ(keys[1].m_eHotKeyType, EHKTBlock);
+}
+
+}  // namespace
