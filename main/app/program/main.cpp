@@ -1,6 +1,7 @@
 // quoteterm: the terminal program.
 #include "CloseWatch.h"
 #include "QintorApp.h"
+#include "WindowShots.h"
 
 namespace {
 CQintorApp theApp;
@@ -9,5 +10,6 @@ CQintorApp theApp;
 int main(int argc, char** argv) {
   BlockCloseSignals();
   StartCloseWatch();
+  StartWindowShots();
   return AfxWinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL);
 }

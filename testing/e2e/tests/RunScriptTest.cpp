@@ -1,0 +1,130 @@
+// scripts/run as a user runs it without a display: the loopback servers and
+// quoteterm offscreen for 20 s, pictures of the window, and nothing left behind.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GoldenImage.h"
+#include "TempInstall.h"
+
+extern char** environ;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs a program with extra environment, its output into a file; returns the exit status (-1 on a signal).
+int RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, const fs::path& log) {
+  std::vector<std::string> env = extraEnv;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    bool replaced = false;
+    for (const std::string& x : extraEnv) replaced |= entry.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0;
+    if (!replaced) env.push_back(entry);
+  }
+  std::vector<char*> envp, argv;
+  for (std::string& s : env) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> a = args;
+  for (std::string& s : a) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -2;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// "name=127.0.0.1:port" lines of the run's server list.
+std::vector<int> ServerPorts(const std::string& text) {
+  std::vector<int> ports;
+  size_t at = 0;
+  while ((at = text.find("127.0.0.1:", at)) != std::string::npos) {
+    at += 10;
+    ports.push_back(std::atoi(text.c_str() + at));
+  }
+  return ports;
+}
+
+bool Listening(int port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// Processes whose program lies in the folder.
+std::vector<std::string> ProcessesIn(const fs::path& folder) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator("/proc", ec)) {
+    std::error_code ec2;
+    const fs::path exe = fs::read_symlink(e.path() / "exe", ec2);
+    if (!ec2 && exe.string().rfind(folder.string(), 0) == 0) found.push_back(e.path().filename().string());
+  }
+  return found;
+}
+
+std::vector<fs::path> Pictures(const fs::path& folder) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec))
+    if (e.path().extension() == ".png" && e.path().filename().string().rfind("shot-", 0) == 0)
+      files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST(RunScript, RunsTheTerminalAgainstTheLoopbackServersAndLeavesNothing) {
+  qtest::TempDir dir;
+  const fs::path home = dir / "home", shots = dir / "shots", log = dir / "run.log";
+  const fs::path build = qtest::ProgramDir().parent_path();
+  const int status = RunProgram({"/bin/bash", (qtest::SourceDir() / "scripts/run").string(), "--for", "20", "--shots",
+                                 shots.string(), "--home", home.string(), "--step-ms", "300"},
+                                {"QTERM_NO_BUILD=1", "QTERM_BUILD_DIR=" + build.string(), "QTERM_SHOT_SECONDS=4",
+                                 "QTERM_TRACE=1", "DISPLAY=", "WAYLAND_DISPLAY="},
+                                log);
+  const std::string output = qtest::ReadFile(log), trace = qtest::ReadFile(home / "quoteterm.log");
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("servers: quote 127.0.0.1:"), std::string::npos) << output;
+
+  EXPECT_NE(trace.find("log-in dialog shown"), std::string::npos) << trace;
+
+  const std::vector<fs::path> pictures = Pictures(shots);
+  ASSERT_GE(pictures.size(), 2u) << output << trace;
+  for (const fs::path& p : pictures) {
+    qtest::RgbaImage image;
+    EXPECT_TRUE(qtest::ReadPng(p, &image)) << p;
+    EXPECT_GT(image.width, 0);
+  }
+
+  // everything it started has gone: no program of the installation, no server port open
+  EXPECT_TRUE(ProcessesIn(home).empty());
+  const std::vector<int> ports = ServerPorts(qtest::ReadFile(home / "config/loopback_servers.txt"));
+  ASSERT_EQ(ports.size(), 4u);  // quote, news, message centre, sign-on
+  for (int port : ports) EXPECT_FALSE(Listening(port)) << port;
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// qterm-servers: the loopback servers that stand in for the outside services
+// when the terminal runs on one machine — the quote server with its simulated
+// market, the news server, the message centre and the sign-on/configuration
+// HTTP service. Each listens on 127.0.0.1 on a free port. Once all are up the
+// program prints their addresses (and writes them to --addresses FILE), then
+// moves the market one step every --step-ms, pushing prices, ticks and level-2
+// queues to the registered terminals, until SIGINT or SIGTERM, or until the
+// process that started it goes.
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "HttpServicePeer.h"
+#include "MessageCentrePeer.h"
+#include "NewsServerPeer.h"
+#include "QuoteServer.h"
+
+namespace {
+
+volatile sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: qterm-servers [--step-ms N] [--seed N] [--addresses FILE]\n"
+               "  --step-ms N       real milliseconds per market step of 3 s (default 1000; 0: the market stands)\n"
+               "  --seed N          the simulated market's seed\n"
+               "  --addresses FILE  also write the addresses there, as name=value lines\n");
+}
+
+bool ParseNumber(const char* text, unsigned long long& out) {
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtoull(text, &end, 10);
+  return errno == 0 && end != text && *end == '\0';
+}
+
+// The file appears whole or not at all: readers poll for it.
+bool WriteAtomically(const std::string& file, const std::string& text) {
+  const std::string part = file + ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    if (!(out << text)) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(part, file, ec);
+  return !ec;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  unsigned long long stepMs = 1000, seed = peers::QuoteMarket::kDefaultSeed;
+  std::string addressFile;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (a == "--step-ms" && hasValue && ParseNumber(argv[i + 1], stepMs)) {
+      ++i;
+    } else if (a == "--seed" && hasValue && ParseNumber(argv[i + 1], seed)) {
+      ++i;
+    } else if (a == "--addresses" && hasValue) {
+      addressFile = argv[++i];
+    } else {
+      Usage();
+      return a == "--help" || a == "-h" ? 0 : 2;
+    }
+  }
+
+  // ends with whoever started it, even when that one is killed outright
+  const pid_t parent = ::getppid();
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (::getppid() != parent) return 0;
+  struct sigaction sa {};
+  sa.sa_handler = OnSignal;
+  ::sigaction(SIGINT, &sa, nullptr);
+  ::sigaction(SIGTERM, &sa, nullptr);
+  ::signal(SIGPIPE, SIG_IGN);
+
+  peers::QuoteServer quotes(seed);
+  peers::NewsServerPeer news;
+  peers::MessageCentrePeer centre;
+  peers::HttpServicePeer signon;
+  if (!quotes.Start() || !news.Start() || !centre.Start() || !signon.Start()) {
+    std::fprintf(stderr, "qterm-servers: cannot listen on 127.0.0.1\n");
+    return 1;
+  }
+  const std::string text =
+      "quote=127.0.0.1:" + std::to_string(quotes.Port()) + "\nnews=127.0.0.1:" + std::to_string(news.Port()) +
+      "\ncentre=127.0.0.1:" + std::to_string(centre.Port()) + "\nsignon=" + signon.BaseUrl() + "\n";
+  if (!addressFile.empty() && !WriteAtomically(addressFile, text)) {
+    std::fprintf(stderr, "qterm-servers: cannot write %s\n", addressFile.c_str());
+    return 1;
+  }
+  std::fputs(text.c_str(), stdout);
+  std::fflush(stdout);
+
+  auto next = std::chrono::steady_clock::now();
+  while (!g_stop) {
+    if (stepMs == 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      continue;
+    }
+    next += std::chrono::milliseconds(stepMs);
+    while (!g_stop && std::chrono::steady_clock::now() < next)  // answers a signal within 50 ms
+      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(next - std::chrono::steady_clock::now(),
+                                                                                std::chrono::milliseconds(50)));
+    if (!g_stop) quotes.StepMarket();
+  }
+  signon.Stop();
+  centre.Stop();
+  news.Stop();
+  quotes.Stop();
+  return 0;
+}
