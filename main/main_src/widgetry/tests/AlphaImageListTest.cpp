@@ -48,15 +48,28 @@ constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
 }  // namespace
 
-// Disabled: the 24-bit path draws nothing yet (its pictures come out fully
-// transparent); the darkening and grey formulas are checked by the 32-bit test.
-TEST(AlphaImageList, DISABLED_ATwentyFourBitPictureInItsThreeLooks) {
-  HBITMAP row = Row(24, 5, [](int x) {
-    const DWORD px[5] = {0xC0C0C0, 0x000000, 0x808080, 0xFFFFFF, 0xFF0000};
-    return px[x];
-  });
-  ASSERT_TRUE(QtRegisterBitmapResource(nullptr, MAKEINTRESOURCEW(7501), row));
-  DeleteObject(row);
+// A .bmp file of one row of 24-bit pixels (0xRRGGBB), as a resource script stores it.
+static std::vector<BYTE> Bmp24(const std::vector<DWORD>& px) {
+  const DWORD stride = (DWORD(px.size()) * 3 + 3) & ~3u, bits = 14 + 40;
+  std::vector<BYTE> f(bits + stride, 0);
+  auto put32 = [&](size_t at, DWORD v) {
+    for (int i = 0; i < 4; ++i) f[at + i] = BYTE(v >> (8 * i));
+  };
+  f[0] = 'B', f[1] = 'M';
+  put32(2, DWORD(f.size()));
+  put32(10, bits);
+  put32(14, 40);
+  put32(18, DWORD(px.size()));
+  put32(22, 1);
+  f[26] = 1, f[28] = 24;
+  for (size_t x = 0; x < px.size(); ++x)
+    f[bits + x * 3] = BYTE(px[x]), f[bits + x * 3 + 1] = BYTE(px[x] >> 8), f[bits + x * 3 + 2] = BYTE(px[x] >> 16);
+  return f;
+}
+
+TEST(AlphaImageList, ATwentyFourBitPictureInItsThreeLooks) {
+  const std::vector<BYTE> bmp = Bmp24({0xC0C0C0, 0x000000, 0x808080, 0xFFFFFF, 0xFF0000});
+  ASSERT_TRUE(QtRegisterBitmapFileResource(nullptr, MAKEINTRESOURCEW(7501), bmp.data(), DWORD(bmp.size())));
   CAlphaImageList list;
   EXPECT_EQ(Drawn(list, 0, 5).size(), 0u) << "nothing drawn before Create";
   ASSERT_EQ(list.Create(5, 1, 1, 1), 1);

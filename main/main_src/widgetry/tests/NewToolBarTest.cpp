@@ -58,6 +58,14 @@ struct Desk {
     r.OffsetRect(origin.x - client.left, origin.y - client.top);
     return r;
   }
+  // The bar's window in the frame's surface coordinates.
+  CRect BarArea() {
+    CRect r, window;
+    bar.GetWindowRect(&r);
+    frame->GetWindowRect(&window);
+    r.OffsetRect(-window.left, -window.top);
+    return r;
+  }
   COLORREF At(CPoint p) { return wtest::Pixel(frame->m_hWnd, p.x, p.y); }
   void Redraw() {
     bar.Invalidate();
@@ -143,9 +151,11 @@ TEST(NewToolBar, ThePlainLookFramesHotButtonsAndTheOtherLooksPaintTheirBackgroun
   COLORREF c1, c2;
   CNewMenu::GetMenuBarColor2003(c1, c2, TRUE);
   BarPalette2003(c1, light, middle, dark, line);
-  const CRect normal = desk.Button(3);
-  const COLORREF top = desk.At(CPoint(normal.left + 1, normal.top + 1));
-  const COLORREF bottom = desk.At(CPoint(normal.left + 1, normal.bottom - 2));
+  // read inside the bar's own gradient: its height follows the process-wide
+  // bar borders, which a container bar made earlier in the process sets to 0
+  const CRect normal = desk.Button(3), area = desk.BarArea();
+  const COLORREF top = desk.At(CPoint(normal.left + 1, area.top + 3));
+  const COLORREF bottom = desk.At(CPoint(normal.left + 1, area.bottom - 4));
   EXPECT_NE(top, bottom);
   EXPECT_TRUE(QtSaveWindowImage(desk.frame->m_hWnd, (dir / "newtoolbar_2003.png").u16string().c_str()));
 }

@@ -1,0 +1,385 @@
+// qterm-skin-images: draws the skins' image files — every path of the skin
+// manager's image table, in the black and the white skin (the common ones
+// once) — under <folder>/image/, where the terminal looks for them beside
+// its program. The build runs it; the pictures are the project's own.
+//
+// A picture is drawn by the kind its name gives: backgrounds and strips as
+// gradients, buttons of the caption bar in their three states stacked
+// vertically (normal, hot, pressed), the splitters' strip buttons likewise,
+// and the tool pictures as 16x16 symbols.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "GdiPlus.h"
+#include "SkinManager.h"
+
+using namespace Gdiplus;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Palette {
+  Color ink;       // symbols and text
+  Color accent;    // the one coloured stroke of a symbol
+  Color faceTop;   // gradients, top
+  Color faceBase;  // gradients, bottom
+  Color line;      // separators and frames
+  Color hot;       // hot button face
+  Color pressed;   // pressed button face
+};
+
+const Palette kBlack{Color(255, 208, 208, 208), Color(255, 255, 96, 48), Color(255, 58, 58, 64), Color(255, 24, 24, 28),
+                     Color(255, 90, 90, 100),   Color(255, 70, 80, 110), Color(255, 40, 48, 80)};
+const Palette kWhite{Color(255, 60, 64, 72),    Color(255, 32, 96, 200),   Color(255, 250, 250, 252),
+                     Color(255, 218, 224, 232), Color(255, 160, 168, 180), Color(255, 200, 220, 248),
+                     Color(255, 168, 196, 236)};
+
+enum class Kind { Symbol, Background, Strip, Button, Logo, RightStrip, TopStrip, Arrow };
+
+struct Look {
+  Kind kind = Kind::Symbol;
+  int w = 16, h = 16;
+  const char16_t* text = u"";  // a button's caption or a symbol's letters
+};
+
+// What each file is; names not listed are 16x16 symbols drawn by name.
+const std::map<std::string, Look>& Looks() {
+  static const std::map<std::string, Look> looks = {
+      {"logo.png", {Kind::Logo, 110, 28, u"quoteterm"}},
+      {"tradeLogo.png", {Kind::Logo, 110, 28, u"交易"}},
+      {"MainFrameBkGroud.png", {Kind::Background, 8, 30}},
+      {"MainMebuBk.png", {Kind::Background, 8, 24}},
+      {"bk.png", {Kind::Background, 8, 8}},
+      {"ItemTop.png", {Kind::Background, 8, 24}},
+      {"ItemBottom.png", {Kind::Background, 8, 24}},
+      {"ItemSimple.png", {Kind::Background, 8, 24}},
+      {"spliter.png", {Kind::Strip, 2, 16}},
+      {"loginSpliter.png", {Kind::Strip, 2, 20}},
+      {"split.png", {Kind::Strip, 2, 16}},
+      {"twoWords.png", {Kind::Button, 44, 66}},
+      {"fourWords.png", {Kind::Button, 72, 66}},
+      {"onlineServ.png", {Kind::Button, 72, 66, u"在线客服"}},
+      {"register.png", {Kind::Button, 72, 66, u"注册"}},
+      {"Tab_MainSysMenu.png", {Kind::Button, 90, 78}},
+      {"SearchEdit.png", {Kind::Button, 120, 66}},
+      {"SpliterRight.png", {Kind::RightStrip, 6, 120, u">"}},
+      {"SpliterLeft.png", {Kind::RightStrip, 6, 120, u"<"}},
+      {"SpliterTop.png", {Kind::TopStrip, 40, 18, u"^"}},
+      {"SpliterBottom.png", {Kind::TopStrip, 40, 18, u"v"}},
+      {"ItemArrow.png", {Kind::Arrow, 8, 8, u">"}},
+      {"arrow_l.png", {Kind::Arrow, 16, 16, u"<"}},
+      {"arrow_r.png", {Kind::Arrow, 16, 16, u">"}},
+      {"PrevMerch.png", {Kind::Arrow, 16, 16, u"^"}},
+      {"NextMerch.png", {Kind::Arrow, 16, 16, u"v"}},
+      {"prepage.png", {Kind::Arrow, 16, 16, u"^"}},
+      {"nextpage.png", {Kind::Arrow, 16, 16, u"v"}},
+      {"45up.png", {Kind::Arrow, 16, 16, u"^"}},
+      {"45down.png", {Kind::Arrow, 16, 16, u"v"}},
+      {"back.png", {Kind::Arrow, 16, 16, u"<"}},
+      {"expand.png", {Kind::Arrow, 16, 16, u"v"}},
+      {"shrink.png", {Kind::Arrow, 16, 16, u"^"}},
+  };
+  return looks;
+}
+
+// Letters for the symbols with no drawing of their own.
+const std::map<std::string, const char16_t*>& Letters() {
+  static const std::map<std::string, const char16_t*> letters = {
+      {"twoWords.png", u""},
+      {"typeExchange.png", u"⇄"},
+      {"simple.png", u"简"},
+      {"simpledata.png", u"简"},
+      {"fontabbre.png", u"缩"},
+      {"fontbold.png", u"B"},
+      {"fontbigger.png", u"A+"},
+      {"fontsmaller.png", u"A-"},
+      {"lanmuset.png", u"栏"},
+      {"liangjiatu.png", u"量"},
+      {"styleset.png", u"风"},
+      {"timesale.png", u"明"},
+      {"winloss.png", u"盈"},
+      {"zixuan.png", u"自"},
+      {"selfchoose.png", u"自"},
+      {"permission.png", u"权"},
+      {"brokeIo.png", u"经"},
+      {"pgfdefine.png", u"版"},
+      {"newpgf.png", u"新"},
+      {"seledefineblock.png", u"板"},
+      {"saveKline.png", u"存"},
+      {"loadKline.png", u"载"},
+      {"CycleMenuItem.png", u"周"},
+      {"text.png", u"T"},
+      {"high.png", u"H"},
+      {"low.png", u"L"},
+      {"open.png", u"O"},
+      {"close.png", u"C"},
+      {"jx.png", u"矩"},
+      {"zq.png", u"周"},
+      {"zs.png", u"注"},
+      {"bd.png", u"波"},
+      {"bfb.png", u"%"},
+      {"hjfg.png", u"黄"},
+      {"jejd.png", u"江"},
+      {"fblq.png", u"费"},
+      {"jgtd.png", u"价"},
+      {"dbj.png", u"底"},
+      {"zbj.png", u"顶"},
+      {"pxzx.png", u"平"},
+      {"yhx.png", u"圆"},
+      {"AccountInfo.png", u"账"},
+      {"selfdefine.png", u"定"},
+      {"subItem.png", u"·"},
+  };
+  return letters;
+}
+
+class Canvas {
+ public:
+  Canvas(int w, int h) : bitmap_(w, h, PixelFormat32bppARGB), g_(Graphics::FromImage(&bitmap_)) {
+    g_->SetSmoothingMode(SmoothingModeAntiAlias);
+    g_->SetTextRenderingHint(TextRenderingHintAntiAlias);
+    g_->Clear(Color(0, 0, 0, 0));
+  }
+  ~Canvas() { delete g_; }
+  Graphics& G() { return *g_; }
+  bool Save(const fs::path& file) {
+    fs::create_directories(file.parent_path());
+    return bitmap_.Save(reinterpret_cast<const WCHAR*>(file.u16string().c_str())) == Ok;
+  }
+
+ private:
+  Bitmap bitmap_;
+  Graphics* g_;
+};
+
+void Text(Graphics& g, const char16_t* text, const RectF& r, const Color& c, REAL size, INT style = FontStyleRegular) {
+  Font font(reinterpret_cast<const WCHAR*>(u"WenQuanYi Micro Hei"), size, style, UnitPixel);
+  StringFormat f;
+  f.SetAlignment(StringAlignmentCenter);
+  f.SetLineAlignment(StringAlignmentCenter);
+  SolidBrush brush(c);
+  g.DrawString(reinterpret_cast<const WCHAR*>(text), -1, &font, r, &f, &brush);
+}
+
+void Triangle(Graphics& g, char16_t dir, const RectF& r, const Color& c) {
+  const REAL cx = r.X + r.Width / 2, cy = r.Y + r.Height / 2;
+  const REAL s = std::min(r.Width, r.Height) * 0.32f;
+  PointF p[3];
+  switch (dir) {
+    case u'<': p[0] = {cx - s, cy}, p[1] = {cx + s * 0.6f, cy - s}, p[2] = {cx + s * 0.6f, cy + s}; break;
+    case u'>': p[0] = {cx + s, cy}, p[1] = {cx - s * 0.6f, cy - s}, p[2] = {cx - s * 0.6f, cy + s}; break;
+    case u'^': p[0] = {cx, cy - s}, p[1] = {cx - s, cy + s * 0.6f}, p[2] = {cx + s, cy + s * 0.6f}; break;
+    default: p[0] = {cx, cy + s}, p[1] = {cx - s, cy - s * 0.6f}, p[2] = {cx + s, cy - s * 0.6f}; break;
+  }
+  SolidBrush brush(c);
+  g.FillPolygon(&brush, p, 3);
+}
+
+void Gradient(Graphics& g, const RectF& r, const Color& top, const Color& bottom) {
+  LinearGradientBrush brush(RectF(r.X, r.Y, r.Width, r.Height + 1), top, bottom, LinearGradientModeVertical);
+  g.FillRectangle(&brush, r);
+}
+
+// The three states of a button, stacked: normal, hot, pressed.
+void States(int w, int h, const std::function<void(const RectF&, int)>& face) {
+  const REAL each = REAL(h) / 3;
+  for (int state = 0; state < 3; ++state) {
+    const RectF r(0, each * state, REAL(w), each);
+    face(r, state);
+  }
+}
+
+// The 16x16 symbols drawn by name; false when the name has none.
+bool Symbol(Graphics& g, const std::string& name, const Palette& p) {
+  Pen ink(p.ink, 1.4f), accent(p.accent, 1.6f);
+  SolidBrush inkFill(p.ink), accentFill(p.accent);
+  auto is = [&](std::initializer_list<const char*> names) {
+    for (const char* n : names)
+      if (name == n) return true;
+    return false;
+  };
+  if (is({"kline.png"})) {
+    const REAL xs[3] = {3, 8, 13}, tops[3] = {6, 3, 5}, bottoms[3] = {12, 10, 13};
+    for (int i = 0; i < 3; ++i) {
+      g.DrawLine(&ink, xs[i], tops[i] - 2, xs[i], bottoms[i] + 1);
+      if (i == 1)
+        g.FillRectangle(&accentFill, xs[i] - 2, tops[i], 4.f, bottoms[i] - tops[i]);
+      else
+        g.FillRectangle(&inkFill, xs[i] - 2, tops[i], 4.f, bottoms[i] - tops[i]);
+    }
+  } else if (is({"trend.png", "line.png", "lineex.png"})) {
+    const PointF pts[5] = {{1, 12}, {5, 8}, {8, 10}, {12, 4}, {15, 6}};
+    g.DrawLines(name == "trend.png" ? &accent : &ink, pts, 5);
+  } else if (is({"lightning.png"})) {
+    const PointF bolt[6] = {{9, 1}, {3, 9}, {8, 9}, {6, 15}, {13, 6}, {8, 6}};
+    g.FillPolygon(&accentFill, bolt, 6);
+  } else if (is({"report.png", "pgfdefine.png"})) {
+    g.DrawRectangle(&ink, 2.f, 2.f, 12.f, 12.f);
+    for (REAL y : {6.f, 10.f}) g.DrawLine(&ink, 2.f, y, 14.f, y);
+    g.DrawLine(&ink, 7.f, 2.f, 7.f, 14.f);
+  } else if (is({"bigLucky.png", "biglucky.png", "zixuan.png", "AddUserStock.png"})) {
+    PointF star[10];
+    for (int i = 0; i < 10; ++i) {
+      const double a = -M_PI / 2 + i * M_PI / 5, rr = (i % 2) ? 3.0 : 7.0;
+      star[i] = {REAL(8 + rr * std::cos(a)), REAL(8.5 + rr * std::sin(a))};
+    }
+    g.FillPolygon(&accentFill, star, 10);
+    if (name == "AddUserStock.png")
+      g.FillRectangle(&inkFill, 11.f, 1.f, 2.f, 6.f), g.FillRectangle(&inkFill, 9.f, 3.f, 6.f, 2.f);
+  } else if (is({"delete.png"})) {
+    g.DrawLine(&accent, 4.f, 4.f, 12.f, 12.f);
+    g.DrawLine(&accent, 12.f, 4.f, 4.f, 12.f);
+  } else if (is({"find.png"})) {
+    g.DrawEllipse(&ink, 2.f, 2.f, 9.f, 9.f);
+    g.DrawLine(&accent, 10.f, 10.f, 14.f, 14.f);
+  } else if (is({"lock.png"})) {
+    g.DrawArc(&ink, RectF(5, 2, 6, 8), 180, 180);
+    g.FillRectangle(&inkFill, 3.f, 7.f, 10.f, 7.f);
+  } else if (is({"connect.png", "disconnect.png"})) {
+    const bool on = name == "connect.png";
+    g.FillEllipse(on ? &accentFill : &inkFill, 4.f, 4.f, 8.f, 8.f);
+    if (!on) g.DrawLine(&accent, 2.f, 14.f, 14.f, 2.f);
+  } else if (is({"refresh.png"})) {
+    g.DrawArc(&ink, RectF(3, 3, 10, 10), 30, 300);
+    Triangle(g, u'v', RectF(9, 1, 7, 7), p.ink);
+  } else if (is({"subItemcheck.png", "subItemUncheck.png"})) {
+    g.DrawRectangle(&ink, 3.f, 3.f, 10.f, 10.f);
+    if (name == "subItemcheck.png") {
+      const PointF tick[3] = {{5, 8}, {7, 11}, {12, 5}};
+      g.DrawLines(&accent, tick, 3);
+    }
+  } else if (is({"hsplit.png", "horizontal.png", "pxzx.png"})) {
+    g.DrawRectangle(&ink, 2.f, 2.f, 12.f, 12.f);
+    g.DrawLine(&accent, 2.f, 8.f, 14.f, 8.f);
+  } else if (is({"vsplit.png", "vertical.png"})) {
+    g.DrawRectangle(&ink, 2.f, 2.f, 12.f, 12.f);
+    g.DrawLine(&accent, 8.f, 2.f, 8.f, 14.f);
+  } else if (is({"fullscreen.png", "fullScreen.png"})) {
+    for (int cx : {0, 1})
+      for (int cy : {0, 1}) {
+        const REAL x = cx ? 14.f : 2.f, y = cy ? 14.f : 2.f, dx = cx ? -4.f : 4.f, dy = cy ? -4.f : 4.f;
+        g.DrawLine(&ink, x, y, x + dx, y);
+        g.DrawLine(&ink, x, y, x, y + dy);
+      }
+  } else if (is({"selfdraw.png", "xxhgd.png", "ycxxhgd.png", "jxhgd.png"})) {
+    g.DrawLine(&ink, 2.f, 13.f, 14.f, 3.f);
+    g.DrawLine(&accent, 2.f, 9.f, 10.f, 3.f);
+  } else if (is({"color.png"})) {
+    SolidBrush a(Color(255, 220, 40, 40)), b(Color(255, 40, 180, 60)), c(Color(255, 40, 90, 220));
+    g.FillRectangle(&a, 2.f, 2.f, 6.f, 6.f), g.FillRectangle(&b, 8.f, 2.f, 6.f, 6.f);
+    g.FillRectangle(&c, 2.f, 8.f, 12.f, 6.f);
+  } else if (is({"linestyle.png"})) {
+    Pen dashed(p.ink, 1.f);
+    g.DrawLine(&ink, 2.f, 4.f, 14.f, 4.f);
+    g.DrawLine(&dashed, 2.f, 8.f, 14.f, 8.f);
+    g.DrawLine(&accent, 2.f, 12.f, 14.f, 12.f);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool Draw(const std::string& name, const Palette& p, const fs::path& file) {
+  auto it = Looks().find(name);
+  const Look look = it != Looks().end() ? it->second : Look{};
+  Canvas canvas(look.w, look.h);
+  Graphics& g = canvas.G();
+  const RectF all(0, 0, REAL(look.w), REAL(look.h));
+  switch (look.kind) {
+    case Kind::Logo: {
+      LinearGradientBrush brush(all, p.accent, p.faceBase, LinearGradientModeHorizontal);
+      g.FillRectangle(&brush, RectF(0, 4, REAL(look.h) - 8, REAL(look.h) - 8));
+      Text(g, look.text, RectF(REAL(look.h) - 4, 0, REAL(look.w - look.h) + 4, REAL(look.h)), p.ink, 15, FontStyleBold);
+      break;
+    }
+    case Kind::Background: {
+      const bool bottom = name == "ItemBottom.png";
+      Gradient(g, all, bottom ? p.faceBase : p.faceTop, bottom ? p.faceTop : p.faceBase);
+      break;
+    }
+    case Kind::Strip: {
+      SolidBrush a(p.line), b(p.faceTop);
+      g.FillRectangle(&a, 0.f, 0.f, 1.f, REAL(look.h));
+      g.FillRectangle(&b, 1.f, 0.f, 1.f, REAL(look.h));
+      break;
+    }
+    case Kind::Button:
+      States(look.w, look.h, [&](const RectF& r, int state) {
+        const Color top = state == 0 ? p.faceTop : state == 1 ? p.hot : p.pressed;
+        Gradient(g, r, top, p.faceBase);
+        Pen frame(p.line, 1.f);
+        g.DrawRectangle(&frame, RectF(r.X, r.Y, r.Width - 1, r.Height - 1));
+        if (*look.text) Text(g, look.text, r, p.ink, 12);
+      });
+      break;
+    case Kind::RightStrip:
+    case Kind::TopStrip:
+      States(look.w, look.h, [&](const RectF& r, int state) {
+        SolidBrush face(state == 0 ? p.faceBase : state == 1 ? p.hot : p.pressed);
+        g.FillRectangle(&face, r);
+        Triangle(g, look.text[0], r, state == 0 ? p.ink : p.accent);
+      });
+      break;
+    case Kind::Arrow: Triangle(g, look.text[0], all, p.ink); break;
+    case Kind::Symbol:
+      if (!Symbol(g, name, p)) {
+        auto letter = Letters().find(name);
+        const char16_t* text = letter != Letters().end() ? letter->second : u"";
+        if (!*text) {
+          // a plain mark keeps the picture visible where nothing better is known
+          SolidBrush fill(p.ink);
+          g.FillEllipse(&fill, 5.f, 5.f, 6.f, 6.f);
+        } else {
+          Text(g, text, all, p.ink, text[1] ? 9.f : 12.f, FontStyleBold);
+        }
+      }
+      break;
+  }
+  return canvas.Save(file);
+}
+
+std::vector<int> ImageIds() {
+  std::vector<int> ids;
+  for (int i = 0; i <= 82; ++i) ids.push_back(i);
+  for (int i = 497; i <= 526; ++i) ids.push_back(i);
+  return ids;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: qterm-skin-images <program folder>\n");
+    return 2;
+  }
+  ULONG_PTR token = 0;
+  GdiplusStartupInput input;
+  GdiplusStartup(&token, &input, nullptr);
+  const fs::path root = argv[1];
+  int written = 0;
+  for (int id : ImageIds()) {
+    CString path;
+    if (!CSkinManager::Ins().GetImagePath(id, path, CString())) continue;
+    // "./image/SkinWhite/x.png" or, for the common ones, "./image/x.png"
+    std::u16string rel(path.GetString());
+    if (rel.rfind(u"./", 0) == 0) rel.erase(0, 2);
+    const size_t white = rel.find(u"SkinWhite/");
+    const fs::path name = fs::path(rel).filename();
+    if (white == std::u16string::npos) {
+      written += Draw(name.string(), kWhite, root / fs::path(rel)) ? 1 : 0;
+      continue;
+    }
+    std::u16string black = rel;
+    black.replace(white, 10, u"SkinBlack/");
+    written += Draw(name.string(), kWhite, root / fs::path(rel)) ? 1 : 0;
+    written += Draw(name.string(), kBlack, root / fs::path(black)) ? 1 : 0;
+  }
+  std::printf("%d skin pictures under %s\n", written, (root / "image").c_str());
+  return written > 0 ? 0 : 1;
+}
