@@ -72,6 +72,12 @@ class CMmiRespError : public CMmiCommBase {
   int32_t m_iReqTag = -1;
   CString m_StrErrorText;
   int32_t m_iErrorCode = 0;  // 0, 1, 2, 3, 4, 20, 21, 22, 30, 31 or 200
+
+  // Codes 30 and 31: the connection must authenticate again before it
+  // carries other requests (the quote engine and the data centre both act on it).
+  static constexpr int32_t kAuthRefused = 30;
+  static constexpr int32_t kAuthRefusedAgain = 31;
+  bool IsAuthRefusal() const { return m_iErrorCode == kAuthRefused || m_iErrorCode == kAuthRefusedAgain; }
 };
 
 class CMmiKickOut : public CMmiCommBase {

@@ -3,10 +3,11 @@
 // frees them with FreeArray (the plug-in and the host share one heap).
 #pragma once
 
-#include "WinDef.h"
-
 #include <cstdint>
 #include <string>
+
+#include "DataServiceType.h"
+#include "WinDef.h"
 
 // The signed-in user.
 struct T_LoginUserInfo {
@@ -99,22 +100,6 @@ struct T_UserStock {
   std::u16string code;
   std::u16string name;
 };
-
-#ifndef QTERM_AUTH_DATASERVICETYPE
-#define QTERM_AUTH_DATASERVICETYPE
-namespace auth {
-// The data-service bits that name a service in direct mode.
-enum E_DataServiceType : int32_t {
-  EDSTNone = 0,
-  EDSTBit1 = 1,
-  EDSTBit2 = 2,
-  EDSTBit4 = 4,
-  EDSTBit8 = 8,
-  EDSTBit16 = 16,
-  EDSTBit32 = 32,
-};
-}  // namespace auth
-#endif
 
 namespace auth {
 

@@ -10,6 +10,7 @@
 
 #include "Communication.h"
 #include "DataService.h"
+#include "DataServiceType.h"
 #include "MmiCommBase.h"
 #include "ProxyInfo.h"
 #include "ServerInfo.h"
@@ -26,22 +27,6 @@ enum E_COMMSTAGE : int32_t {
   ECSStopped = 0,
   ECSRunning = 1,
 };
-
-#ifndef QTERM_AUTH_DATASERVICETYPE
-#define QTERM_AUTH_DATASERVICETYPE
-namespace auth {
-// The data-service bits that name a service in direct mode.
-enum E_DataServiceType : int32_t {
-  EDSTNone = 0,
-  EDSTBit1 = 1,
-  EDSTBit2 = 2,
-  EDSTBit4 = 4,
-  EDSTBit8 = 8,
-  EDSTBit16 = 16,
-  EDSTBit32 = 32,
-};
-}  // namespace auth
-#endif
 
 // Implemented by the host. Threads: see each slot. From inside a slot the host
 // may request, start and stop connections, but must not rebuild the manager

@@ -533,7 +533,7 @@ void CCommunication::UnPackDataStream(const UnpackWorker& worker, const Packet& 
         case ECTRespError: {
           auto* err = static_cast<CMmiRespError*>(msg);
           err->m_iReqTag = m_iId;
-          if (err->m_iErrorCode == 30 || err->m_iErrorCode == 31) m_eAuthState = EASNotAuthed;
+          if (err->IsAuthRefusal()) m_eAuthState = EASNotAuthed;
           break;
         }
         default:

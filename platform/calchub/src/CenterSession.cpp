@@ -583,7 +583,7 @@ void CCenterManager::HandleResponse(long lSerial, long lServerId, CMmiCommBase* 
     case ECTRespAuth: OnAuthAnswer(lServerId, static_cast<CMmiRespAuth*>(pMsg)->m_uiReserved1); return;
     case ECTRespError: {
       auto* err = static_cast<CMmiRespError*>(pMsg);
-      if (err->m_iErrorCode == 30 || err->m_iErrorCode == 31) {
+      if (err->IsAuthRefusal()) {
         OnAuthRefused(lServerId, err->m_StrErrorText);
         return;
       }
