@@ -317,6 +317,55 @@ TEST_F(PriceTest, AFuturesPushOfTheOpenRewritesTheOpenOnly) {
   EXPECT_EQ(Cell(p, 5, 2), CString(u"开盘"));
 }
 
+TEST_F(PriceTest, APushThatFindsANewReportTypeFillsTheNewLayoutWhole) {
+  T_Merch m(1, u"600011");
+  m.Quote().m_fPriceNew = 9.9f, m.Quote().m_fPricePrevClose = 10.f, m.Quote().m_fPriceHigh = 10.2f;
+  CIoViewPrice& p = Panel();
+  p.OnVDataMerchChanged(9, u"600011", &m.m.merch);
+  ASSERT_EQ(p.GetGrid().GetRowCount(), 19);
+  m.m.market.m_MarketInfo.m_iMarketType = 0;  // the market turns out to be futures
+  T_QuotePushFlag f;
+  f.SetBit(10);
+  p.OnVDataRealtimePricePush(&m.m.merch, &f);
+  EXPECT_EQ(p.m_iTableReportType, 0);
+  ASSERT_EQ(p.GetGrid().GetRowCount(), 14);
+  EXPECT_EQ(Cell(p, 3, 0), CString(u"最新"));
+  EXPECT_EQ(Cell(p, 6, 3), CString(u"+10.20"));  // the high, which the push did not name
+}
+
+TEST_F(PriceTest, TickStatisticsStayInTheFuturesLayout) {
+  T_Merch m(0, u"BCK");
+  CIoViewPrice& p = Panel();
+  p.OnVDataMerchChanged(9, u"BCK", &m.m.merch);
+  ASSERT_EQ(p.GetGrid().GetRowCount(), 17);
+  MarkValues(p);
+  p.m_StrTickNature = u"多开";
+  p.m_fLongOpen = 12;
+  p.UpdateFutureTickStatRows(true);
+  EXPECT_TRUE(Rewritten(p).empty());
+}
+
+TEST_F(PriceTest, IndexRowsAndTheCompactRightLabel) {
+  T_Merch idx(3, u"IX01");
+  CIoViewPrice& p = Panel();
+  p.OnVDataMerchChanged(9, u"IX01", &idx.m.merch);
+  p.SetRiseFallCounts(812, 9120);
+  EXPECT_EQ(Cell(p, 9, 1), CString(u"+812"));
+  EXPECT_EQ(Cell(p, 10, 1), CString(u"-9120"));
+  int colour = 0;
+  CGridCellSymbol::ShownText(Cell(p, 10, 1), 0, &colour);
+  EXPECT_EQ(colour, 8);
+  p.DestroyWindow();
+  for (int type : {1, 2}) {
+    CSysConfig::Instance()->m_iBuySellType = type;
+    T_Merch c(2, u"CP01");
+    CIoViewPrice& q = Panel();
+    q.OnVDataMerchChanged(9, u"CP01", &c.m.merch);
+    EXPECT_EQ(Cell(q, 1, 2), CString(type == 2 ? u"昨收" : u"昨结"));
+    q.DestroyWindow();
+  }
+}
+
 TEST_F(PriceTest, TheEarningsLabelFollowsTheQuarter) {
   struct Case {
     int rt;
