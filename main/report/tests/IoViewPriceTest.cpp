@@ -585,6 +585,23 @@ TEST_F(PriceMarketTest, AFuturePanelCountsTheDaysTicks) {
   Save("price-future");
 }
 
+TEST_F(PriceMarketTest, ASavedPanelComesBackOnItsMerch) {
+  CMerch* m = Find(1000, u"000007");
+  ASSERT_NE(m, nullptr);
+  CIoViewPrice& p = Panel();
+  p.OnVDataMerchChanged(1000, u"000007", m);
+  const std::string saved = qtstr::ToUtf8(p.ToXml());
+  p.DestroyWindow();
+  TiXmlDocument d;
+  d.Parse(saved.c_str());
+  ASSERT_NE(d.RootElement(), nullptr);
+  EXPECT_STREQ(d.RootElement()->Attribute("MakretId"), "1000");
+  CIoViewPrice& back = Panel();
+  ASSERT_TRUE(back.FromXml(d.RootElement()));
+  EXPECT_EQ(back.GetIoViewMerch(), m);
+  EXPECT_EQ(back.GetGrid().GetRowCount(), 19);
+}
+
 TEST_F(PriceMarketTest, CountedTicksAreFoundAgainOrTheDayIsCountedAgain) {
   CMerch* m = Find(2000, u"IF2405");
   ASSERT_NE(m, nullptr);
@@ -614,6 +631,8 @@ TEST_F(PriceMarketTest, CountedTicksAreFoundAgainOrTheDayIsCountedAgain) {
     // each tick adds its volume (2) once over the four sides
     EXPECT_DOUBLE_EQ(sum, c.kept ? 4000 + 2.0 * (c.now - c.counted) : 2.0 * c.now) << c.counted << "+" << c.now;
     EXPECT_EQ(p.m_aFutureTicks.GetSize(), c.now);
+    // the last deal's nature in the colour of its side: odd ticks are bought, even ones sold
+    EXPECT_EQ(p.m_iTickNatureColor, (c.now - 1) % 2 ? ESCRise : ESCFall);
   }
   // a counted tick that differs in one field is not the same tick: the day is counted again
   m->m_pMerchTimeSales->m_Ticks.Copy(day(101));
