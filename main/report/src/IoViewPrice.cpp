@@ -255,7 +255,7 @@ void CIoViewPrice::OnGetMinMaxInfo(MINMAXINFO* pInfo) {
 void CIoViewPrice::OnPaint() {
   CPaintDC dc(this);
   if (!IsWindowVisible()) return;
-  if (m_bLockRedraw == 0 && IsInViewSizing()) {
+  if (IsInViewSizing()) {
     LockRedraw();
     return;
   }

@@ -76,16 +76,19 @@ void CIoViewPrice::UpdateFigures(CMerch* pMerch, const T_QuotePushFlag* pFlags, 
     }
   }
   const int rows = m_GridCtrl.GetRowCount(), cols = m_GridCtrl.GetColumnCount();
-  CClientDC dc(&m_GridCtrl);
-  const int width2 = cols > 2 ? m_GridCtrl.GetColumnWidth(2) : 0;
-  for (int r = 0; r < rows; ++r) {
-    if (CGridCellBase* c = m_GridCtrl.GetCell(r, 0)) c->SetTextPadding(15, 0, 0, 0);
-    if (CGridCellBase* c = m_GridCtrl.GetCell(r, 2)) {
-      // the right labels stand 40 pixels in, less where a long label would be cut
-      const int room = width2 - c->GetTextExtent(c->GetText(), &dc).cx - 4;
-      c->SetTextPadding(std::clamp(room, 0, 40), 0, 0, 0);
+  // the margins stay as the last full refresh left them (a push changes no label)
+  if (bFull) {
+    CClientDC dc(&m_GridCtrl);
+    const int width2 = cols > 2 ? m_GridCtrl.GetColumnWidth(2) : 0;
+    for (int r = 0; r < rows; ++r) {
+      if (CGridCellBase* c = m_GridCtrl.GetCell(r, 0)) c->SetTextPadding(15, 0, 0, 0);
+      if (CGridCellBase* c = m_GridCtrl.GetCell(r, 2)) {
+        // the right labels stand 40 pixels in, less where a long label would be cut
+        const int room = width2 - c->GetTextExtent(c->GetText(), &dc).cx - 4;
+        c->SetTextPadding(std::clamp(room, 0, 40), 0, 0, 0);
+      }
+      if (CGridCellBase* c = m_GridCtrl.GetCell(r, cols - 1)) c->SetTextPadding(0, 0, 15, 0);
     }
-    if (CGridCellBase* c = m_GridCtrl.GetCell(r, cols - 1)) c->SetTextPadding(0, 0, 15, 0);
   }
   LOGFONTW lf{};
   if (bFull) {
