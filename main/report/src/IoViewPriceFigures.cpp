@@ -140,21 +140,24 @@ void CIoViewPrice::UpdateFigures(CMerch* pMerch, const T_QuotePushFlag* pFlags, 
     cell->SetSortValue(value);
   };
   auto price = [&](int r, int c, float v) { sym(r, c, Sym(v, R, D, 0, 1, 0), 0, v); };
-  auto level = [&](int r, const T_RealtimeLevel& l, int priceBit, int volumeBit, int volumeCol = 3) {
-    if (pushed({priceBit})) price(r, 1, l.m_fPrice);
-    if (volumeCol >= 0 && pushed({volumeBit}))
-      plain(r, volumeCol, Num(l.m_fVolume, 0, 0, 1, 0), kColourVolume, l.m_fVolume);
+  // one level's price and volume, each when its bit is pushed (or always)
+  auto level = [&](int r, const T_RealtimeLevel& l, int priceBit, int volumeBit, bool always = false) {
+    if (always || pushed({priceBit})) price(r, 1, l.m_fPrice);
+    if (always || pushed({volumeBit})) plain(r, 3, Num(l.m_fVolume, 0, 0, 1, 0), kColourVolume, l.m_fVolume);
   };
-  // ask levels n..1 then bid levels 1..n from row `first`
-  auto ladder = [&](int first, int n, bool fixedPush) {
-    const bool askBlock = fixedPush || pushedRange(72, n) || pushedRange(84, n);
-    const bool bidBlock = fixedPush || pushedRange(36, n) || pushedRange(48, n);
+  // ask levels n..1 then bid levels 1..n from row `first`: a side's block whole
+  // when any of its five levels is pushed (the fixed ladder: level by level)
+  auto ladder = [&](int first, int n, bool byLevel) {
+    const bool askBlock = !byLevel && (pushedRange(72, 5) || pushedRange(84, 5));
+    const bool bidBlock = !byLevel && (pushedRange(36, 5) || pushedRange(48, 5));
     for (int i = 0; i < n; ++i) {
       const int k = n - 1 - i;
-      if (askBlock) level(first + i, q.m_astSellLevels[k], ERPBSellPriceFirst + k, ERPBSellVolumeFirst + k);
+      if (byLevel || askBlock)
+        level(first + i, q.m_astSellLevels[k], ERPBSellPriceFirst + k, ERPBSellVolumeFirst + k, askBlock);
     }
     for (int k = 0; k < n; ++k)
-      if (bidBlock) level(first + n + k, q.m_astBuyLevels[k], ERPBBuyPriceFirst + k, ERPBBuyVolumeFirst + k);
+      if (byLevel || bidBlock)
+        level(first + n + k, q.m_astBuyLevels[k], ERPBBuyPriceFirst + k, ERPBBuyVolumeFirst + k, bidBlock);
   };
   const float latest = q.m_fPriceNew;
   auto changeText = [&](float p) { return p == 0 ? CString(u" -") : Sym(p - R, 0, D, 0, 0, 0); };

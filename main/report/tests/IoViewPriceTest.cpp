@@ -317,6 +317,27 @@ TEST_F(PriceTest, AFuturesPushOfTheOpenRewritesTheOpenOnly) {
   EXPECT_EQ(Cell(p, 5, 2), CString(u"开盘"));
 }
 
+TEST_F(PriceTest, AFuturesLadderIsWrittenBySide) {
+  Ladder(9, 3);
+  T_Merch m(0, u"IF01");
+  CRealtimePrice& q = m.Quote();
+  q.m_fPriceNew = 3001.f, q.m_fPricePrevSettle = 3000.f;
+  for (int k = 0; k < 3; ++k) q.m_astSellLevels[k].m_fPrice = 3002.f + k, q.m_astBuyLevels[k].m_fPrice = 3000.f - k;
+  CIoViewPrice& p = Panel();
+  p.OnVDataMerchChanged(9, u"IF01", &m.m.merch);
+  EXPECT_EQ(Cell(p, 1, 1), CString(u"+3004.00"));  // ask level 3 first
+  EXPECT_EQ(Cell(p, 6, 1), CString(u"-2998.00"));  // bid level 3 last
+  MarkValues(p);
+  T_QuotePushFlag f;
+  f.SetBit(ERPBSellVolumeFirst + 1);  // the volume of ask level 2: the whole ask side
+  f.SetBit(ERPBPriceNew);
+  p.OnVDataRealtimePricePush(&m.m.merch, &f);
+  // the ratio and difference row (an ask volume), the ask side, the latest price with its change rows
+  const std::vector<std::pair<int, int>> kWritten = {{0, 1}, {0, 3}, {1, 1}, {1, 3}, {2, 1}, {2, 3},
+                                                      {3, 1}, {3, 3}, {7, 1}, {8, 1}, {9, 1}};
+  EXPECT_EQ(Rewritten(p, 13), kWritten);
+}
+
 TEST_F(PriceTest, APushThatFindsANewReportTypeFillsTheNewLayoutWhole) {
   T_Merch m(1, u"600011");
   m.Quote().m_fPriceNew = 9.9f, m.Quote().m_fPricePrevClose = 10.f, m.Quote().m_fPriceHigh = 10.2f;
