@@ -129,6 +129,11 @@ const SimMarket* QuoteMarket::FindMarket(uint16_t id) const {
   return nullptr;
 }
 
+void QuoteMarket::SetReportType(uint16_t market, uint8_t reportType) {
+  for (SimMarket& m : markets_)
+    if (m.id == market) m.reportType = reportType;
+}
+
 const SimMerch* QuoteMarket::Find(uint16_t market, const std::string& code) const {
   for (const SimMerch& m : merchs_)
     if (m.market == market && m.code == code) return &m;

@@ -119,6 +119,9 @@ class QuoteMarket {
   const SimMarket* FindMarket(uint16_t id) const;
   const SimMerch* Find(uint16_t market, const std::string& code) const;
   std::vector<const SimMerch*> MerchsOf(uint16_t market) const;
+  // Gives a market another report type (before the market is served): the
+  // futures market as the domestic commodity futures (0) of the views.
+  void SetReportType(uint16_t market, uint8_t reportType);
 
   // The trading calendar: the 12 trading days up to and including today.
   std::vector<uint32_t> RecentTradingDays() const;

@@ -45,6 +45,9 @@ CString GetIoViewMenuText(const CObject* pObject);
 
 // The alias id mapped to its row's id (others unchanged).
 int MapIoViewAliasId(int iId);
+// A view library puts its class into the rows of a view id (in place of the
+// stand-in) when it loads; false when no row has the id.
+bool SetIoViewTypeClass(int iId, CRuntimeClass* pClass);
 
 // Other names of the same lookups.
 inline const T_IoViewObject* GetIoViewTypes() { return GetIoViewTypeTable(); }

@@ -26,7 +26,7 @@ void CIoViewPlaceholder::OnDraw(CDC* pDC) {
 QT_IMPLEMENT_PLACEHOLDER(CIoViewTrend, CIoViewPlaceholder)
 QT_IMPLEMENT_PLACEHOLDER(CIoViewKLine, CIoViewPlaceholder)
 QT_IMPLEMENT_PLACEHOLDER(CIoViewTick, CIoViewPlaceholder)
-QT_IMPLEMENT_PLACEHOLDER(CIoViewPrice, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewPricePlaceholder, CIoViewPlaceholder)
 QT_IMPLEMENT_PLACEHOLDER(CIoViewTimeSale, CIoViewPlaceholder)
 QT_IMPLEMENT_PLACEHOLDER(CIoViewNews, CIoViewPlaceholder)
 QT_IMPLEMENT_PLACEHOLDER(CIoViewDetail, CIoViewPlaceholder)

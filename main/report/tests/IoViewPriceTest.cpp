@@ -1,0 +1,672 @@
+#include "IoViewPrice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "CalchubHarness.h"
+#include "Clock.h"
+#include "EtcXmlConfig.h"
+#include "FaceScheme.h"
+#include "FloatFormat.h"
+#include "GoldenImage.h"
+#include "GridQuoteCells.h"
+#include "IoViewTypes.h"
+#include "MarketIOCTimeInfo.h"
+#include "MerchManager.h"
+#include "MerchTimeSales.h"
+#include "QuoteServer.h"
+#include "SkinManager.h"
+#include "SysConfig.h"
+#include "TempInstall.h"
+#include "TextCoding.h"
+
+namespace {
+
+void Pump(int rounds = 200) {
+  MSG m;
+  for (int i = 0; i < rounds; ++i) {
+    QtProcessPendingEvents();
+    bool any = false;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+      any = true;
+      if (AfxPreTranslateMessage(&m)) continue;
+      TranslateMessage(&m);
+      DispatchMessageW(&m);
+    }
+    if (!any && !QtFeedInput()) return;
+  }
+}
+
+CString Text(CGridCellBase* c) { return c ? CString(c->GetText()) : CString(u"<none>"); }
+CString Cell(CIoViewPrice& p, int r, int c) { return Text(p.GetGrid().GetCell(r, c)); }
+
+// A merch of a market of its own, with the report type, code and a quote.
+struct T_Merch {
+  explicit T_Merch(int iReportType, const char16_t* pszCode = u"C0001", int iMarketId = 9) {
+    m.market.m_MarketInfo.m_iMarketType = iReportType;
+    m.market.m_MarketInfo.m_iMarketId = iMarketId;
+    m.merch.m_iMarketId = iMarketId;
+    m.merch.m_StrMerchCode = pszCode;
+    m.merch.m_StrMerchName = u"青禾科技";
+    m.merch.m_iSaveDec = 2;
+    m.merch.m_pMarket = &m.market;
+  }
+  CRealtimePrice& Quote() {
+    if (!m.merch.m_pRealtimePrice) m.merch.m_pRealtimePrice = new CRealtimePrice;
+    return *m.merch.m_pRealtimePrice;
+  }
+  calchubtest::T_LooseMerch m;
+};
+
+class PriceTest : public qtest::TempInstallTest {
+ protected:
+  void SetUp() override {
+    TempInstallTest::SetUp();
+    std::filesystem::create_directories(InstallDir() / "config");
+    qtclock::Reset();
+    SetLanguageType(true);
+    m_pApp = std::make_unique<CWinApp>(u"看盘测试");
+    CSkinManager::Purge();
+    CSkinManager::Ins().Initialize();
+    CFaceScheme::SetIoViewObjects(GetIoViewTypeCount(), GetIoViewTypeTable());
+    m_pScheme = std::make_unique<CFaceScheme>();
+    m_pScheme->Contruct(u"ivo");
+    unsigned long colors[ESCCount];
+    for (int i = 0; i < ESCCount; ++i) colors[i] = m_pScheme->GetSysColor(E_SysColor(i));
+    m_pScheme->SetNowUseColors(colors);
+    m_pHarness = std::make_unique<calchubtest::CCalchubHarness>();
+    CEtcXmlConfig::Instance().SetUserName(u"lin.mo");
+    SetEtc(u"IoViewPrice", u"ShowFutureCnTick", u"1");
+    SetEtc(u"BuySellPriceExchange", u"Market", u"");
+    CSysConfig::Instance()->m_aBuySellLevels.clear();
+    CSysConfig::Instance()->m_iBuySellType = 1;
+  }
+  void TearDown() override {
+    if (m_pPanel && ::IsWindow(m_pPanel->m_hWnd)) m_pPanel->DestroyWindow();
+    m_pPanel.reset();
+    if (::IsWindow(m_Top.m_hWnd)) m_Top.DestroyWindow();
+    Pump();
+    SetEtc(u"IoViewPrice", u"ShowFutureCnTick", u"1");
+    SetEtc(u"BuySellPriceExchange", u"Market", u"");
+    CSysConfig::Instance()->m_aBuySellLevels.clear();
+    m_pHarness.reset();
+    m_pScheme.reset();
+    CFaceScheme::SetIoViewObjects(0, nullptr);
+    CSkinManager::Purge();
+    m_pApp.reset();
+    qtclock::Reset();
+    TempInstallTest::TearDown();
+  }
+  static void SetEtc(const char16_t* s, const char16_t* k, const char16_t* v) {
+    CEtcXmlConfig::Instance().WriteEtcConfig(s, k, v);
+  }
+  static void Ladder(int iMarketId, int iLevels) {
+    CSysConfig::Instance()->m_aBuySellLevels.push_back({iMarketId, iLevels});
+  }
+
+  CIoViewPrice& Panel(int w = 300, int h = 560) {
+    if (!m_Top.m_hWnd) {
+      const LPCTSTR cls = AfxRegisterWndClass(0, nullptr, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+      EXPECT_TRUE(m_Top.CreateEx(0, cls, u"panel", WS_POPUP | WS_VISIBLE, 0, 0, w, h, nullptr, nullptr));
+    }
+    m_pPanel = std::make_unique<CIoViewPrice>();
+    m_pPanel->SetCenterManager(&m_pHarness->Center());
+    const CRect rc(0, 0, w, h);
+    EXPECT_TRUE(m_pPanel->Create(WS_CHILD | WS_VISIBLE, &m_Top, &rc, 4100));
+    Pump();
+    return *m_pPanel;
+  }
+  // A labels' column as one text: "卖一|买一|..." from row r0 on.
+  static CString Labels(CIoViewPrice& p, int r0, int r1, int col = 0) {
+    CString s;
+    for (int r = r0; r <= r1; ++r) s += (r > r0 ? u"|" : u"") + Cell(p, r, col);
+    return s;
+  }
+  // Every value cell marked, to see afterwards which ones a push wrote.
+  static void MarkValues(CIoViewPrice& p) {
+    for (int r = 0; r < p.GetGrid().GetRowCount(); ++r)
+      for (int c = 1; c < p.GetGrid().GetColumnCount(); c += 2)
+        if (CGridCellBase* cell = p.GetGrid().GetCell(r, c)) cell->SetText(u"#");
+  }
+  static std::vector<std::pair<int, int>> Rewritten(CIoViewPrice& p, int iLastRow = -1) {
+    std::vector<std::pair<int, int>> out;
+    const int last = iLastRow < 0 ? p.GetGrid().GetRowCount() - 1 : iLastRow;
+    for (int r = 0; r <= last; ++r)
+      for (int c = 1; c < p.GetGrid().GetColumnCount(); c += 2)
+        if (Cell(p, r, c) != u"#") out.emplace_back(r, c);
+    return out;
+  }
+
+  std::unique_ptr<CWinApp> m_pApp;
+  std::unique_ptr<CFaceScheme> m_pScheme;
+  std::unique_ptr<calchubtest::CCalchubHarness> m_pHarness;
+  CWnd m_Top;
+  std::unique_ptr<CIoViewPrice> m_pPanel;
+};
+
+TEST_F(PriceTest, TheRegistryRowCreatesThePanel) {
+  const T_IoViewObject* row = FindIoViewTypeInfoByXmlName(u"IoViewPrice");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->m_nID, 33354);
+  EXPECT_EQ(row->m_pRuntimeClass, RUNTIME_CLASS(CIoViewPrice));
+  std::unique_ptr<CObject> o(row->m_pRuntimeClass->CreateObject());
+  EXPECT_TRUE(o->IsKindOf(RUNTIME_CLASS(CIoViewBase)));
+}
+
+// Rows and labels of the layouts: the row count, where the ladder stands and
+// where the body begins.
+TEST_F(PriceTest, LayoutsTakeTheirRowsByKindDepthExchangeAndCode) {
+  struct Case {
+    int rt;
+    const char16_t* code;
+    int depth;  // 0: no ladder
+    bool exchanged, tick;
+    int rows;
+    int first, last;  // label rows to read
+    const char16_t* labels;
+  };
+  // clang-format off
+  const Case kCases[] = {
+    {0, u"IF01", 1, false, true, 14, 1, 3, u"卖一|买一|最新"},
+    {0, u"IF01", 1, true, true, 14, 1, 3, u"买一|卖一|最新"},
+    {0, u"IF01", 1, false, false, 10, 1, 3, u"卖一|买一|最新"},
+    {0, u"IF01", 5, false, true, 22, 1, 11, u"卖五|卖四|卖三|卖二|卖一|买一|买二|买三|买四|买五|最新"},
+    {0, u"IF01", 5, true, true, 22, 1, 11, u"买五|买四|买三|买二|买一|卖一|卖二|卖三|卖四|卖五|最新"},
+    {0, u"IF01", 0, false, true, 14, 1, 3, u"卖出|买入|最新"},
+    {0, u"IF01", 0, true, true, 14, 1, 3, u"买入|卖出|最新"},
+    {2, u"CP01", 2, false, true, 8, 0, 4, u"卖二|卖一|买一|买二|最新"},
+    {2, u"CP01", 2, true, true, 8, 0, 4, u"卖二|卖一|买一|买二|最新"},
+    {2, u"CP01", 0, false, true, 4, 0, 0, u"最新"},
+    {5, u"CB01", 0, false, true, 5, 0, 1, u"卖出|最新"},
+    {5, u"CB01", 5, true, true, 14, 0, 0, u"买五"},
+    {0, u"BCK", 5, true, true, 17, 0, 10, u"卖五|卖四|卖三|卖二|卖一|买一|买二|买三|买四|买五|最新"},
+    {9, u"BCK", 0, false, true, 17, 10, 10, u"最新"},
+    {0, u"bck", 0, false, true, 14, 10, 10, u"增仓"},
+    {4, u"600001", 0, false, true, 19, 18, 18, u"收益"},
+    {1, u"600001", 0, false, true, 19, 18, 18, u"收益㈠"},
+    {3, u"IX01", 0, false, true, 11, 9, 10, u"上涨家数|下跌家数"},
+    {6, u"W01", 0, false, true, 21, 18, 19, u"|到期日"},
+  };
+  // clang-format on
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "rt " << c.rt << " depth " << c.depth << " x " << c.exchanged);
+    CSysConfig::Instance()->m_aBuySellLevels.clear();
+    if (c.depth) Ladder(9, c.depth);
+    SetEtc(u"BuySellPriceExchange", u"Market", c.exchanged ? u"9" : u"");
+    SetEtc(u"IoViewPrice", u"ShowFutureCnTick", c.tick ? u"1" : u"0");
+    T_Merch m(c.rt, c.code);
+    CIoViewPrice& p = Panel();
+    p.OnVDataMerchChanged(9, c.code, &m.m.merch);
+    EXPECT_EQ(p.GetGrid().GetRowCount(), c.rows);
+    EXPECT_EQ(p.GetGrid().GetColumnCount(), c.rt == 3 ? 2 : 4);
+    EXPECT_EQ(Labels(p, c.first, c.last), CString(c.labels));
+    p.DestroyWindow();
+  }
+}
+
+TEST_F(PriceTest, WithoutAMerchTheStockLayoutAndAnUnknownTypeBuildsNothing) {
+  CIoViewPrice& p = Panel();
+  EXPECT_EQ(p.GetGrid().GetRowCount(), 19);
+  EXPECT_EQ(Labels(p, 0, 1), CString(u"委比|卖五"));
+  EXPECT_EQ(Cell(p, 0, 2), CString(u"委差"));
+  T_Merch odd(12);
+  p.OnVDataMerchChanged(9, u"C0001", &odd.m.merch);
+  EXPECT_EQ(p.GetGrid().GetRowCount(), 0);
+  EXPECT_EQ(p.GetGrid().GetColumnCount(), 0);
+  int flag = 0;
+  EXPECT_FALSE(p.CreateTable(&flag));
+}
+
+TEST_F(PriceTest, FourColumnsShareTheWidthAroundTheCharacterWidth) {
+  CIoViewPrice& p = Panel(300, 560);
+  float cw = 0;
+  p.GetPreferredSize(&cw);
+  // the face's character width decides the split; the rule with 12 gives 69/81/69/81
+  const int W = 300, h = W / 2;
+  const int c0 = static_cast<int>(h / 2.0 - cw / 2.0), c2 = static_cast<int>((W - h) / 2.0 - cw / 2.0);
+  EXPECT_EQ(p.GetGrid().GetColumnWidth(0), c0);
+  EXPECT_EQ(p.GetGrid().GetColumnWidth(1), h - c0);
+  EXPECT_EQ(p.GetGrid().GetColumnWidth(2), c2);
+  EXPECT_EQ(p.GetGrid().GetColumnWidth(3), h - c2);
+  LOGFONTW lf = *p.GetIoViewFont(0);
+  lf.lfHeight = -12;
+  std::char_traits<char16_t>::copy(lf.lfFaceName, u"宋体", 3);
+  p.m_aIoViewFont[0] = lf;
+  p.GetPreferredSize(&cw);
+  ASSERT_FLOAT_EQ(cw, 12.f);
+  p.RecalcLayout();
+  EXPECT_EQ(p.GetGrid().GetColumnWidth(0), 69);
+  EXPECT_EQ(p.GetGrid().GetColumnWidth(1), 81);
+  EXPECT_EQ(p.GetGrid().GetColumnWidth(2), 69);
+  EXPECT_EQ(p.GetGrid().GetColumnWidth(3), 81);
+}
+
+TEST_F(PriceTest, AmountsParseAndDifferFromTheNumbers) {
+  CIoViewPrice& p = Panel();
+  EXPECT_EQ(p.FormatAmountDiff(32000, 1, 12000), CString(u"-20000"));
+  EXPECT_EQ(p.FormatAmountDiff(32000, 0, 12000), CString(u"-"));
+  EXPECT_EQ(p.FormatAmountDiff(32000, 3e38f, 12000), CString());
+  // 123456 shows as 12万 and 63456 as 6.3万; the difference comes from the numbers
+  EXPECT_EQ(p.FormatAmountDiff(123456, 5, 63456), CString(u"-60000"));
+  EXPECT_FLOAT_EQ(ParseUnitAmount(u"-3.2万"), 32000.f);
+  EXPECT_FLOAT_EQ(ParseUnitAmount(u"1.5亿"), 1.5e8f);
+  EXPECT_FLOAT_EQ(ParseUnitAmount(u"12"), 12.f);
+}
+
+TEST_F(PriceTest, SettingsOfTheExchangeAndTheLadder) {
+  EXPECT_FALSE(IsBuySellPriceExchangeMarket(1000));
+  SetEtc(u"BuySellPriceExchange", u"Market", u"1000");
+  EXPECT_TRUE(IsBuySellPriceExchangeMarket(1000));
+  EXPECT_FALSE(IsBuySellPriceExchangeMarket(0));
+  EXPECT_FALSE(IsBuySellPriceExchangeMerch(nullptr));
+  Ladder(2000, 9);
+  EXPECT_TRUE(CIoViewPrice::IsShowBuySellMarket(2000));
+  EXPECT_EQ(CIoViewPrice::GetShowBuySellLevels(2000), 5);
+  EXPECT_EQ(CIoViewPrice::GetShowBuySellLevels(0), 1);
+  EXPECT_TRUE(CIoViewPrice::IsFixedFiveLevelCode(u"BRBW"));
+  EXPECT_FALSE(CIoViewPrice::IsFixedFiveLevelCode(u"brbw"));
+}
+
+TEST_F(PriceTest, AStockPushRewritesOnlyThePushedFigures) {
+  T_Merch m(1, u"600010");
+  CRealtimePrice& q = m.Quote();
+  q.m_fPriceNew = 10.5f, q.m_fPricePrevClose = 10.f, q.m_fVolumeTotal = 123456, q.m_fVolumeExtra1 = 50000,
+  q.m_fVolumeExtra2 = 63456;
+  CIoViewPrice& p = Panel();
+  p.OnVDataMerchChanged(9, u"600010", &m.m.merch);
+  EXPECT_EQ(Cell(p, 14, 1), CString(u"12万"));
+  EXPECT_EQ(Cell(p, 15, 3), CString(u"-60000"));
+  const CString title = Text(p.GetFieldCell(EPFLatest));
+  struct Case {
+    int bit;
+    std::vector<std::pair<int, int>> cells;
+  };
+  const Case kCases[] = {{10, {{14, 1}, {15, 3}}}, {23, {{18, 3}}}, {15, {{14, 3}}}, {2, {{11, 3}}}};
+  for (const Case& c : kCases) {
+    MarkValues(p);
+    T_QuotePushFlag f;
+    f.SetBit(c.bit);
+    p.OnVDataRealtimePricePush(&m.m.merch, &f);
+    EXPECT_EQ(Rewritten(p), c.cells) << "bit " << c.bit;
+  }
+  MarkValues(p);
+  p.OnVDataRealtimePricePush(&m.m.merch, nullptr);
+  EXPECT_TRUE(Rewritten(p).empty());
+  (void)title;
+}
+
+TEST_F(PriceTest, AFuturesPushOfTheOpenRewritesTheOpenOnly) {
+  T_Merch m(0, u"IF01");
+  CRealtimePrice& q = m.Quote();
+  q.m_fPriceNew = 3001.f, q.m_fPricePrevSettle = 3000.f, q.m_fPriceOpen = 2999.f;
+  CIoViewPrice& p = Panel();
+  p.OnVDataMerchChanged(9, u"IF01", &m.m.merch);
+  ASSERT_EQ(p.GetGrid().GetRowCount(), 14);
+  MarkValues(p);
+  q.m_fPriceOpen = 3005.f;
+  T_QuotePushFlag f;
+  f.SetBit(2);
+  p.OnVDataRealtimePricePush(&m.m.merch, &f);
+  // the rows above the tick statistics (which every call rewrites)
+  EXPECT_EQ(Rewritten(p, 9), (std::vector<std::pair<int, int>>{{5, 3}}));
+  EXPECT_EQ(Cell(p, 5, 3), CString(u"+3005.00"));
+  EXPECT_EQ(Cell(p, 5, 2), CString(u"开盘"));
+}
+
+TEST_F(PriceTest, AFuturesLadderIsWrittenBySide) {
+  Ladder(9, 3);
+  T_Merch m(0, u"IF01");
+  CRealtimePrice& q = m.Quote();
+  q.m_fPriceNew = 3001.f, q.m_fPricePrevSettle = 3000.f;
+  for (int k = 0; k < 3; ++k) q.m_astSellLevels[k].m_fPrice = 3002.f + k, q.m_astBuyLevels[k].m_fPrice = 3000.f - k;
+  CIoViewPrice& p = Panel();
+  p.OnVDataMerchChanged(9, u"IF01", &m.m.merch);
+  EXPECT_EQ(Cell(p, 1, 1), CString(u"+3004.00"));  // ask level 3 first
+  EXPECT_EQ(Cell(p, 6, 1), CString(u"-2998.00"));  // bid level 3 last
+  MarkValues(p);
+  T_QuotePushFlag f;
+  f.SetBit(ERPBSellVolumeFirst + 1);  // the volume of ask level 2: the whole ask side
+  f.SetBit(ERPBPriceNew);
+  p.OnVDataRealtimePricePush(&m.m.merch, &f);
+  // the ratio and difference row (an ask volume), the ask side, the latest price with its change rows
+  const std::vector<std::pair<int, int>> kWritten = {{0, 1}, {0, 3}, {1, 1}, {1, 3}, {2, 1}, {2, 3},
+                                                      {3, 1}, {3, 3}, {7, 1}, {8, 1}, {9, 1}};
+  EXPECT_EQ(Rewritten(p, 13), kWritten);
+}
+
+TEST_F(PriceTest, APushThatFindsANewReportTypeFillsTheNewLayoutWhole) {
+  T_Merch m(1, u"600011");
+  m.Quote().m_fPriceNew = 9.9f, m.Quote().m_fPricePrevClose = 10.f, m.Quote().m_fPriceHigh = 10.2f;
+  CIoViewPrice& p = Panel();
+  p.OnVDataMerchChanged(9, u"600011", &m.m.merch);
+  ASSERT_EQ(p.GetGrid().GetRowCount(), 19);
+  m.m.market.m_MarketInfo.m_iMarketType = 0;  // the market turns out to be futures
+  T_QuotePushFlag f;
+  f.SetBit(10);
+  p.OnVDataRealtimePricePush(&m.m.merch, &f);
+  EXPECT_EQ(p.m_iTableReportType, 0);
+  ASSERT_EQ(p.GetGrid().GetRowCount(), 14);
+  EXPECT_EQ(Cell(p, 3, 0), CString(u"最新"));
+  EXPECT_EQ(Cell(p, 6, 3), CString(u"+10.20"));  // the high, which the push did not name
+}
+
+TEST_F(PriceTest, TickStatisticsStayInTheFuturesLayout) {
+  T_Merch m(0, u"BCK");
+  CIoViewPrice& p = Panel();
+  p.OnVDataMerchChanged(9, u"BCK", &m.m.merch);
+  ASSERT_EQ(p.GetGrid().GetRowCount(), 17);
+  MarkValues(p);
+  p.m_StrTickNature = u"多开";
+  p.m_fLongOpen = 12;
+  p.UpdateFutureTickStatRows(true);
+  EXPECT_TRUE(Rewritten(p).empty());
+}
+
+TEST_F(PriceTest, IndexRowsAndTheCompactRightLabel) {
+  T_Merch idx(3, u"IX01");
+  CIoViewPrice& p = Panel();
+  p.OnVDataMerchChanged(9, u"IX01", &idx.m.merch);
+  p.SetRiseFallCounts(812, 9120);
+  EXPECT_EQ(Cell(p, 9, 1), CString(u"+812"));
+  EXPECT_EQ(Cell(p, 10, 1), CString(u"-9120"));
+  int colour = 0;
+  CGridCellSymbol::ShownText(Cell(p, 10, 1), 0, &colour);
+  EXPECT_EQ(colour, 8);
+  p.DestroyWindow();
+  for (int type : {1, 2}) {
+    CSysConfig::Instance()->m_iBuySellType = type;
+    T_Merch c(2, u"CP01");
+    CIoViewPrice& q = Panel();
+    q.OnVDataMerchChanged(9, u"CP01", &c.m.merch);
+    EXPECT_EQ(Cell(q, 1, 2), CString(type == 2 ? u"昨收" : u"昨结"));
+    q.DestroyWindow();
+  }
+}
+
+TEST_F(PriceTest, TheEarningsLabelFollowsTheQuarter) {
+  struct Case {
+    int rt;
+    float quarter;
+    const char16_t* label;
+  };
+  for (const Case& c : {Case{1, 2, u"收益㈢"}, Case{1, 0, u"收益㈠"}, Case{1, 7, u""}, Case{4, 2, u"收益"}}) {
+    T_Merch m(c.rt, u"600020");
+    m.Quote().m_afExtValues[10] = c.quarter;
+    CIoViewPrice& p = Panel();
+    p.OnVDataMerchChanged(9, u"600020", &m.m.merch);
+    EXPECT_EQ(Cell(p, 18, 0), CString(c.label)) << c.rt << " " << c.quarter;
+    p.DestroyWindow();
+  }
+}
+
+TEST_F(PriceTest, FiguresOfTheWarrantAndZeroBooks) {
+  T_Merch w(6, u"580001");
+  w.Quote().m_fPriceNew = 1.25f, w.Quote().m_fPricePrevClose = 1.2f;
+  CIoViewPrice& p = Panel();
+  p.OnVDataMerchChanged(9, u"580001", &w.m.merch);
+  // no limit price reaches the panel: both limits read "-"
+  EXPECT_EQ(Cell(p, 16, 1), CString(u"-"));
+  EXPECT_EQ(Cell(p, 16, 3), CString(u"-"));
+  EXPECT_EQ(Cell(p, 18, 1), CString());
+  EXPECT_EQ(Cell(p, 0, 1), CString(u" -"));  // a zero ratio, drawn "-"
+  p.DestroyWindow();
+  T_Merch s(1, u"600030");
+  CIoViewPrice& p2 = Panel();
+  p2.OnVDataMerchChanged(9, u"600030", &s.m.merch);
+  EXPECT_EQ(Cell(p2, 0, 1), CString(u" -%"));
+  EXPECT_EQ(Cell(p2, 11, 1), CString(u" -"));
+  EXPECT_EQ(Cell(p2, 12, 1), CString(u" -"));
+  EXPECT_EQ(CGridCellSymbol::ShownText(Cell(p2, 12, 1), 4, nullptr), CString(u"-"));
+}
+
+TEST_F(PriceTest, TheOpeningAuctionWindow) {
+  T_Merch m(1, u"600040");
+  CIoViewPrice& p = Panel();
+  p.OnVDataMerchChanged(9, u"600040", &m.m.merch);
+  const int64_t day = 1709510400;                         // a Monday, midnight GMT
+  EXPECT_FALSE(p.IsInOpenAuction(CGmtTime(day + 4500)));  // no trading day yet
+  CMarketIOCTimeInfo info;
+  info.m_TimeInit = CMsTime(CGmtTime(day + 3600));
+  info.m_TimeClose = CMsTime(CGmtTime(day + 25200), 999);
+  p.m_TrendTradingDayInfo.Set(&m.m.merch, info);
+  struct Case {
+    int64_t at;
+    bool in;
+  };
+  for (Case c : {Case{4499, false}, Case{4500, true}, Case{5130, true}, Case{5131, false}})
+    EXPECT_EQ(p.IsInOpenAuction(CGmtTime(day + c.at)), c.in) << c.at;
+}
+
+CTick MakeTick(float hold, float volume, int direction, float price = 100.f, int64_t t = 1709544600) {
+  CTick k;
+  k.m_TimeCurrent = CMsTime(CGmtTime(t));
+  k.m_fHold = hold;
+  k.m_fVolume = volume;
+  k.m_eTradeDirection = direction;
+  k.m_fPriceNew = price;
+  return k;
+}
+
+TEST_F(PriceTest, TheNatureOfATick) {
+  struct Case {
+    float d, v;
+    int side;
+    int code;
+  };
+  // clang-format off
+  const Case kCases[] = {
+    {0, 10, ETDBuy, 2}, {0, 10, ETDSell, 5}, {0, 10, ETDNone, 8},
+    {10, 10, ETDBuy, 6}, {10, 10, ETDSell, 6}, {10, 10, ETDNone, 6},
+    {-10, 10, ETDBuy, 7}, {-10, 10, ETDNone, 7}, {12, 10, ETDBuy, 8},
+    {4, 10, ETDBuy, 0}, {4, 10, ETDSell, 3}, {4, 10, ETDNone, 8},
+    {-4, 10, ETDBuy, 4}, {-4, 10, ETDSell, 1},
+  };
+  // clang-format on
+  for (const Case& c : kCases)
+    EXPECT_EQ(CIoViewPrice::GetTickNature(MakeTick(100 + c.d, c.v, c.side), 100), c.code)
+        << c.d << " " << c.v << " " << c.side;
+  EXPECT_EQ(GetTickNatureText(2), CString(u"多换"));
+  EXPECT_EQ(GetTickNatureText(6), CString(u"双开"));
+  EXPECT_EQ(GetTickNatureText(7), CString(u"双平"));
+  EXPECT_TRUE(GetTickNatureText(8).IsEmpty());
+
+  // a deal without a side is placed by its price against the previous reference
+  T_Merch m(0, u"IF01");
+  m.Quote().m_fPricePrevSettle = 100.f;
+  CIoViewPrice& p = Panel();
+  p.OnVDataMerchChanged(9, u"IF01", &m.m.merch);
+  CMarketIOCTimeInfo info;
+  p.m_TrendTradingDayInfo.Set(&m.m.merch, info);
+  ASSERT_TRUE(p.m_TrendTradingDayInfo.RecalcPrice(&m.m.merch));
+  p.ResetFutureTickStats();
+  EXPECT_TRUE(p.AddFutureTick(MakeTick(100, 10, ETDNone, 101), 100));  // up, no change: 多换
+  EXPECT_EQ(p.m_fLongOpen, 5);
+  EXPECT_EQ(p.m_fLongClose, 5);
+  EXPECT_TRUE(p.AddFutureTick(MakeTick(104, 10, ETDNone, 99), 100));  // down, opening: 空开
+  EXPECT_EQ(p.m_fShortOpen, 7);
+  EXPECT_EQ(p.m_fShortClose, 3);
+}
+
+TEST_F(PriceTest, ASavedElementIsCheckedBeforeItIsApplied) {
+  CIoViewPrice& p = Panel();
+  const LONG height = p.GetIoViewFont(0)->lfHeight;
+  TiXmlDocument d;
+  d.Parse("<IoView MerchCode=\"600000\" MakretId=\"0\" NormalFontName=\"宋体\" NormalFontHeight=\"-40\"/>");
+  EXPECT_FALSE(p.FromXml(d.RootElement()));
+  EXPECT_EQ(p.GetIoViewFont(0)->lfHeight, height);
+  TiXmlDocument other;
+  other.Parse("<IoView IoViewType=\"IoViewTrend\" MerchCode=\"600000\" MakretId=\"0\"/>");
+  EXPECT_FALSE(p.FromXml(other.RootElement()));
+  EXPECT_FALSE(p.FromXml(nullptr));
+  TiXmlDocument def;
+  def.Parse(qtstr::ToUtf8(p.GetDefaultXml()).c_str());
+  ASSERT_NE(def.RootElement(), nullptr);
+  EXPECT_STREQ(def.RootElement()->Attribute("IoViewType"), "IoViewPrice");
+  EXPECT_STREQ(def.RootElement()->Attribute("MakretId"), "-1");
+  EXPECT_TRUE(p.FromXml(def.RootElement()));
+}
+
+// ---- against the simulated market ----
+
+class PriceMarketTest : public PriceTest {
+ protected:
+  void SetUp() override {
+    PriceTest::SetUp();
+    m_pServer = std::make_unique<peers::QuoteServer>();
+    m_pServer->Market().SetReportType(2000, 0);  // the futures as domestic futures
+    ASSERT_TRUE(m_pServer->Start());
+    m_pFrame = std::make_unique<calchubtest::CFrameStandIn>(m_pHarness->Center());
+    ASSERT_TRUE(calchubtest::LogInToQuoteServers(m_pHarness->Center(), {m_pServer.get()}, *m_pFrame));
+  }
+  void TearDown() override {
+    if (m_pPanel && ::IsWindow(m_pPanel->m_hWnd)) m_pPanel->DestroyWindow();
+    m_pPanel.reset();
+    m_pFrame.reset();
+    if (m_pServer) m_pServer->Stop();
+    PriceTest::TearDown();
+    m_pServer.reset();
+  }
+  CMerch* Find(int iMarket, const char16_t* pszCode) {
+    CMerch* p = nullptr;
+    return m_pHarness->Center().GetMerchManager().FindMerch(pszCode, iMarket, p) ? p : nullptr;
+  }
+  static bool PumpUntil(const std::function<bool()>& f) {
+    return calchubtest::CCalchubHarness::PumpUntil([&] {
+      Pump(5);
+      return f();
+    });
+  }
+  // Steps the market until the merch has traded at least n times.
+  void Trade(const char* code, uint16_t market, size_t n) {
+    const peers::SimMerch* m = m_pServer->Market().Find(market, code);
+    ASSERT_NE(m, nullptr);
+    for (int i = 0; i < 5000 && m_pServer->Market().Ticks(m->index).size() < n; ++i) m_pServer->StepMarket();
+  }
+  void Save(const char* name) {
+    Pump();
+    m_pPanel->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    const auto file = std::filesystem::current_path() / (std::string("term_report_") + name + ".png");
+    ASSERT_TRUE(QtSaveWindowImage(m_Top.m_hWnd, file.u16string().c_str()));
+    if (const char* dir = std::getenv("QTERM_PICTURE_DIR"))  // a copy to look at
+      std::filesystem::copy_file(file, std::filesystem::path(dir) / file.filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+    EXPECT_TRUE(qtest::MatchesGolden(file, std::string("term_report/") + name, {16, 120}));
+  }
+
+  std::unique_ptr<peers::QuoteServer> m_pServer;
+  std::unique_ptr<calchubtest::CFrameStandIn> m_pFrame;
+};
+
+TEST_F(PriceMarketTest, AStockPanelFromTheSimulatedMarket) {
+  Trade("600003", 0, 12);
+  CMerch* m = Find(0, u"600003");
+  ASSERT_NE(m, nullptr);
+  CIoViewPrice& p = Panel(300, 540);
+  p.OnVDataMerchChanged(0, u"600003", m);
+  p.RequestViewData();
+  const peers::SimQuote q = m_pServer->Market().Quote(m_pServer->Market().Find(0, "600003")->index);
+  ASSERT_TRUE(PumpUntil([&] { return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fVolumeTotal == q.volumeTotal; }));
+  ASSERT_TRUE(PumpUntil([&] { return m->m_pFinanceDataNew != nullptr; }));
+  p.OnVDataRealtimePriceUpdate(m);
+  EXPECT_EQ(p.GetGrid().GetRowCount(), 19);
+  EXPECT_EQ(Cell(p, 11, 1), Float2SymbolString(q.last, q.prevClose, 2, 0, 1));
+  EXPECT_EQ(Cell(p, 14, 1), Float2String(q.volumeTotal, 0, 1, 1));
+  Save("price-stock");
+}
+
+TEST_F(PriceMarketTest, AFuturePanelCountsTheDaysTicks) {
+  Trade("IF2404", 2000, 30);
+  CMerch* m = Find(2000, u"IF2404");
+  ASSERT_NE(m, nullptr);
+  ASSERT_TRUE(CIoViewPrice::IsFutureCnMerch(m));
+  const size_t ticks = m_pServer->Market().Ticks(m_pServer->Market().Find(2000, "IF2404")->index).size();
+  CIoViewPrice& p = Panel(300, 470);
+  p.OnVDataMerchChanged(2000, u"IF2404", m);
+  p.RequestViewData();
+  ASSERT_TRUE(PumpUntil([&] {
+    return m->m_pRealtimePrice && p.m_aFutureTicks.GetSize() == static_cast<INT_PTR>(ticks) &&
+           p.m_TrendTradingDayInfo.GetPrevHold() > 0;
+  }));
+  p.OnVDataRealtimePriceUpdate(m);
+  ASSERT_EQ(p.GetGrid().GetRowCount(), 14);
+  // every lot of the day lands on exactly two of the four sides
+  const double all = p.m_fLongOpen + p.m_fLongClose + p.m_fShortOpen + p.m_fShortClose;
+  double volume = 0;
+  for (INT_PTR i = 0; i < p.m_aFutureTicks.GetSize(); ++i) volume += p.m_aFutureTicks[i].m_fVolume;
+  EXPECT_DOUBLE_EQ(all, volume);
+  EXPECT_FALSE(p.m_StrTickNature.IsEmpty());
+  const CTick& last = p.m_aFutureTicks[p.m_aFutureTicks.GetSize() - 1];
+  EXPECT_EQ(p.m_iTickNatureColor, last.m_eTradeDirection == ETDBuy ? ESCRise : ESCFall);
+  EXPECT_EQ(Cell(p, 10, 3), p.m_StrTickNature);
+  Save("price-future");
+}
+
+TEST_F(PriceMarketTest, ASavedPanelComesBackOnItsMerch) {
+  CMerch* m = Find(1000, u"000007");
+  ASSERT_NE(m, nullptr);
+  CIoViewPrice& p = Panel();
+  p.OnVDataMerchChanged(1000, u"000007", m);
+  const std::string saved = qtstr::ToUtf8(p.ToXml());
+  p.DestroyWindow();
+  TiXmlDocument d;
+  d.Parse(saved.c_str());
+  ASSERT_NE(d.RootElement(), nullptr);
+  EXPECT_STREQ(d.RootElement()->Attribute("MakretId"), "1000");
+  CIoViewPrice& back = Panel();
+  ASSERT_TRUE(back.FromXml(d.RootElement()));
+  EXPECT_EQ(back.GetIoViewMerch(), m);
+  EXPECT_EQ(back.GetGrid().GetRowCount(), 19);
+}
+
+TEST_F(PriceMarketTest, CountedTicksAreFoundAgainOrTheDayIsCountedAgain) {
+  CMerch* m = Find(2000, u"IF2405");
+  ASSERT_NE(m, nullptr);
+  CIoViewPrice& p = Panel();
+  p.OnVDataMerchChanged(2000, u"IF2405", m);
+  CMsTime start, end;
+  ASSERT_TRUE(p.GetTradingDayBounds(m, start, end));
+  auto day = [&](int n) {
+    CArray<CTick> a;
+    for (int i = 0; i < n; ++i)
+      a.Add(MakeTick(20000 + static_cast<float>(i % 3), 2, i % 2 ? ETDBuy : ETDSell, 3000,
+                     start.m_time.GetTime() + 60 + i));
+    return a;
+  };
+  if (!m->m_pMerchTimeSales) m->m_pMerchTimeSales = new CMerchTimeSales;
+  struct Case {
+    int counted, now;
+    bool kept;  // the counted volumes stay and only the new ticks add
+  };
+  for (Case c : {Case{100, 105, true}, Case{10, 12, false}, Case{100, 100, true}}) {
+    const CArray<CTick> counted = day(c.counted);
+    p.m_aFutureTicks.Copy(counted);
+    p.m_fLongOpen = p.m_fLongClose = p.m_fShortOpen = p.m_fShortClose = 1000;
+    m->m_pMerchTimeSales->m_Ticks.Copy(day(c.now));
+    ASSERT_TRUE(p.CalcFutureTickStats());
+    const double sum = p.m_fLongOpen + p.m_fLongClose + p.m_fShortOpen + p.m_fShortClose;
+    // each tick adds its volume (2) once over the four sides
+    EXPECT_DOUBLE_EQ(sum, c.kept ? 4000 + 2.0 * (c.now - c.counted) : 2.0 * c.now) << c.counted << "+" << c.now;
+    EXPECT_EQ(p.m_aFutureTicks.GetSize(), c.now);
+    // the last deal's nature in the colour of its side: odd ticks are bought, even ones sold
+    EXPECT_EQ(p.m_iTickNatureColor, (c.now - 1) % 2 ? ESCRise : ESCFall);
+  }
+  // a counted tick that differs in one field is not the same tick: the day is counted again
+  m->m_pMerchTimeSales->m_Ticks.Copy(day(101));
+  p.ResetFutureTickStats();
+  ASSERT_TRUE(p.CalcFutureTickStats());
+  const double fresh = p.m_fLongOpen;
+  CArray<CTick> changed = day(100);
+  changed[0].m_fAmount = 1;
+  p.m_aFutureTicks.Copy(changed);
+  p.m_fLongOpen = 1000;
+  ASSERT_TRUE(p.CalcFutureTickStats());
+  EXPECT_DOUBLE_EQ(p.m_fLongOpen, fresh);
+  m->m_pMerchTimeSales->m_Ticks.RemoveAll();
+}
+
+}  // namespace
