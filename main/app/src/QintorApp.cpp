@@ -192,10 +192,8 @@ BOOL CQintorApp::InitInstance() {
   m_pDocument->LoadSchemes();
 
   CFrameWnd* frame = g_pfnMainFrameFactory ? g_pfnMainFrameFactory() : new CMinimalMainFrame();
-  if (!frame->Create(nullptr, m_pszAppName, 0x00CF8000)) {
-    delete frame;
-    return FALSE;
-  }
+  // a frame whose creation fails has deleted itself (its last message)
+  if (!frame->Create(nullptr, m_pszAppName, 0x00CF8000)) return FALSE;
   m_pMainWnd = frame;
   m_pDocument->m_pAbsCenterManager->SetMainWindow(frame->GetSafeHwnd());
   COptimizeServer::Instance()->SetOwner(frame->GetSafeHwnd());
