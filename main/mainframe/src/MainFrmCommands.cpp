@@ -163,6 +163,9 @@ void CMainFrame::OnWindowNew() {
   TiXmlDocument doc;
   doc.Parse(qtstr::ToUtf8(xml).c_str());
   if (doc.RootElement()) frame->FromXml(doc.RootElement());
+  frame->ShowWindow(SW_SHOW);
+  MDIActivate(frame);
+  if (CQintorView* pane = FindQintorView(frame, nullptr)) frame->ReactivateView(pane);
   frame->SetWindowText(AppName());
   if (maximised && !frame->IsMaximized()) frame->PostMessage(0xC37);
 }
@@ -252,17 +255,16 @@ void CMainFrame::OnActiveViewCommand(UINT nCommandId) {
       return;
     case 34013:
     case 34014: {
-      if (!manager) return;
-      // closing all tabs stops when a round closes nothing
+      if (!manager || !manager->m_hWnd) return;
+      // the manager closes its current tab on 1600 (-4); closing all stops as
+      // soon as a round closes nothing
       int before = manager->GetViewCount();
-      while (before > 0) {
-        if (CIoViewBase* v = manager->GetActiveIoView()) {
-          v->DestroyWindow();
-        }
+      do {
+        manager->SendMessage(1600, static_cast<WPARAM>(-4), 0);
         const int after = manager->GetViewCount();
         if (id == 34013 || after >= before) break;
         before = after;
-      }
+      } while (before > 0);
       if (auto* q = DYNAMIC_DOWNCAST(CQintorView, GetActiveQintorView()); q && q->GetManager().GetViewCount() == 0)
         SetLastActiveIoView(q);
       return;

@@ -66,13 +66,21 @@ const T_IoViewObject* CMainFrame::FindTypeOfView(const CObject* pView) {
 
 // ---- the active view ----
 
+namespace {
+// Windows without an object of their own (the MDI client) are walked through.
+CQintorView* FindQintorViewIn(HWND h, CWnd* pObject, CWnd* pTarget) {
+  if (pObject)
+    if (auto* q = As(CQintorView, pObject)) return (!pTarget || pTarget == pObject) ? q : nullptr;
+  if (!h) return nullptr;
+  for (HWND c = ::GetWindow(h, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+    if (CQintorView* q = FindQintorViewIn(c, CWnd::FromHandlePermanent(c), pTarget)) return q;
+  return nullptr;
+}
+}  // namespace
+
 CQintorView* CMainFrame::FindQintorView(CWnd* pRoot, CWnd* pTarget) {
   if (!pRoot) return nullptr;
-  if (auto* q = As(CQintorView, pRoot)) return (!pTarget || pTarget == pRoot) ? q : nullptr;
-  if (!pRoot->m_hWnd) return nullptr;
-  for (HWND h = ::GetWindow(pRoot->m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
-    if (CQintorView* q = FindQintorView(CWnd::FromHandlePermanent(h), pTarget)) return q;
-  return nullptr;
+  return FindQintorViewIn(pRoot->m_hWnd, pRoot, pTarget);
 }
 
 CView* CMainFrame::GetActiveQintorView() {
