@@ -142,8 +142,8 @@ class CMainFrame : public CNewMDIFrameWnd,
   void ShowIndicatorHotKey(const CHotKey& Entry);
   // The keyboard-spirit window: what makes one (kind 0 the search window,
   // 1 the list-style one). Without a maker no window opens.
-  using KeySpiritMaker = std::function<CWnd*(int iWindowKind, CWnd* pTarget, int iKind, const MSG* pMsg,
-                                             const CRect& rcPlace)>;
+  using KeySpiritMaker =
+      std::function<CWnd*(int iWindowKind, CWnd* pTarget, int iKind, const MSG* pMsg, const CRect& rcPlace)>;
   static void SetKeySpiritMaker(KeySpiritMaker maker);
 
   // ---- the active view and F9 ----
@@ -161,8 +161,7 @@ class CMainFrame : public CNewMDIFrameWnd,
                                   bool bOtherManager, bool bByClass);
   CIoViewBase* FindNearestIoView(int iCommandId, CIoViewBase* pBase, bool bSameGroup, bool bVisibleOnly,
                                  bool bSameFrame, bool bOtherManager, bool bByClass);
-  CIoViewBase* FindIoViewByCmd(int iCommandId, CMPIChildFrame* pFrame, bool bVisibleOnly, bool bByClass,
-                               int iGroupId);
+  CIoViewBase* FindIoViewByCmd(int iCommandId, CMPIChildFrame* pFrame, bool bVisibleOnly, bool bByClass, int iGroupId);
   CIoViewBase* FindGroupIoViewByCmd(int iCommandId, int iGroupId);
   bool FindIoViewsByCmd(CArray<CIoViewBase*>& aOut, int iCommandId, CMPIChildFrame* pFrame, bool bVisibleOnly,
                         int iGroupId);

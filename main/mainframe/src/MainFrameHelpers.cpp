@@ -170,7 +170,8 @@ bool StartNamedProgram(const CString& StrName, const std::vector<CString>& aArgs
     if (fd > 2) fds.push_back(fd);
   }
   for (int fd : fds)
-    if (::fcntl(fd, F_GETFD) != -1 && !(::fcntl(fd, F_GETFD) & FD_CLOEXEC)) posix_spawn_file_actions_addclose(&actions, fd);
+    if (::fcntl(fd, F_GETFD) != -1 && !(::fcntl(fd, F_GETFD) & FD_CLOEXEC))
+      posix_spawn_file_actions_addclose(&actions, fd);
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);

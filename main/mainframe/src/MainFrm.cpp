@@ -56,7 +56,7 @@ CMainFrame::CMainFrame() {
     m_hotKeys.RemoveAll();
   }
   const time_t now = time(nullptr);
-  struct tm lt{};
+  struct tm lt {};
   localtime_r(&now, &lt);
   m_strClock.Format(u"%02d:%02d:%02d", lt.tm_hour, lt.tm_min, lt.tm_sec);
 }
@@ -134,8 +134,7 @@ bool CMainFrame::CreateBars() {
   const LONG style = GetStyle();
   ModifyStyle(WS_THICKFRAME, 0);
   static const UINT kIndicators[] = {0, 59137, 59138, 59139};
-  bool ok = m_wndStatusBar.Create(this, 0x50008200, kStatusBarId) &&
-            m_wndStatusBar.SetIndicators(kIndicators, 4);
+  bool ok = m_wndStatusBar.Create(this, 0x50008200, kStatusBarId) && m_wndStatusBar.SetIndicators(kIndicators, 4);
   if (style & WS_THICKFRAME) ModifyStyle(0, WS_THICKFRAME);
   if (!ok) return false;
   m_wndStatusBar.SetPaneText(0, u"就绪");
@@ -151,9 +150,8 @@ bool CMainFrame::CreateBars() {
       UINT id;
       const char16_t* text;
     };
-    static const Button kButtons[] = {{57648, u"新窗口"}, {33351, u"分时"},   {33352, u"K线"},
-                                      {33353, u"报价"},   {46002, u"下载"},   {32921, u"公式"},
-                                      {33469, u"升级"},   {34005, u"全屏"}};
+    static const Button kButtons[] = {{57648, u"新窗口"}, {33351, u"分时"}, {33352, u"K线"},  {33353, u"报价"},
+                                      {46002, u"下载"},   {32921, u"公式"}, {33469, u"升级"}, {34005, u"全屏"}};
     UINT ids[std::size(kButtons)];
     for (size_t i = 0; i < std::size(kButtons); ++i) ids[i] = kButtons[i].id;
     m_wndTopToolBar.SetButtons(ids, static_cast<int>(std::size(kButtons)));
@@ -187,9 +185,7 @@ BOOL CMainFrame::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CMainFrame::OnTimer(UINT_PTR nIDEvent) { OnTimerTick(nIDEvent); }
 
-void CMainFrame::OnWindowPosChanged(WINDOWPOS* lpwndpos) {
-  CNewMDIFrameWnd::OnWindowPosChanged(lpwndpos);
-}
+void CMainFrame::OnWindowPosChanged(WINDOWPOS* lpwndpos) { CNewMDIFrameWnd::OnWindowPosChanged(lpwndpos); }
 
 void CMainFrame::RecalcLayout(BOOL bNotify) { CNewMDIFrameWnd::RecalcLayout(bNotify); }
 
@@ -247,8 +243,7 @@ void CMainFrame::RequestActiveFrameViews() {
   if (!frame) return;
   for (int i = 0; i < m_ioViews.GetSize(); ++i) {
     CIoViewBase* v = m_ioViews[i];
-    if (v && ::IsWindow(v->m_hWnd) && v->GetParentChildFrame() == frame && v->IsReadyForRequest())
-      v->RequestViewData();
+    if (v && ::IsWindow(v->m_hWnd) && v->GetParentChildFrame() == frame && v->IsReadyForRequest()) v->RequestViewData();
   }
 }
 

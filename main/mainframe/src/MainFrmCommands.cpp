@@ -117,18 +117,13 @@ bool CMainFrame::RouteCommand(UINT nId) {
 int CMainFrame::CommandEnableRule(UINT nId, bool& bCheck) {
   bCheck = false;
   switch (nId) {
-    case 59393:
-      bCheck = m_wndStatusBar.m_hWnd && m_wndStatusBar.IsWindowVisible();
-      return 1;
-    case 46853:
-      bCheck = m_wndCommentBar.m_hWnd && m_wndCommentBar.IsWindowVisible();
-      return 1;
+    case 59393: bCheck = m_wndStatusBar.m_hWnd && m_wndStatusBar.IsWindowVisible(); return 1;
+    case 46853: bCheck = m_wndCommentBar.m_hWnd && m_wndCommentBar.IsWindowVisible(); return 1;
     case 34501: {
       CMPIChildFrame* f = GetActiveChildFrame();
       return f && !IsResidentPageFrame(f) ? 1 : 0;
     }
-    default:
-      break;
+    default: break;
   }
   if (nId >= 33351 && nId <= 33430) return 1;
   for (const T_CommandRow& row : kCommandRows)
@@ -231,25 +226,15 @@ void CMainFrame::OnActiveViewCommand(UINT nCommandId) {
     case 34004:
       if (!m_pKeySpiritDlg) ShowKeySpirit(nullptr, m_pKeySpiritTarget, 6);
       return;
-    case 34005:
-      SetF9MaxView(static_cast<CWnd*>(nullptr));
-      return;
+    case 34005: SetF9MaxView(static_cast<CWnd*>(nullptr)); return;
     case 34006:
     case 34007:
       if (active) active->ChangeFontSize(id == 34006);
       return;
-    case 34008:
-      page->SplitView(3, 0.5);
-      return;
-    case 34009:
-      page->SplitView(4, 0.5);
-      return;
-    case 34010:
-      page->SplitView(1, 0.5);
-      return;
-    case 34011:
-      page->SplitView(2, 0.5);
-      return;
+    case 34008: page->SplitView(3, 0.5); return;
+    case 34009: page->SplitView(4, 0.5); return;
+    case 34010: page->SplitView(1, 0.5); return;
+    case 34011: page->SplitView(2, 0.5); return;
     case 34012:
       if (CMPIChildFrame* f = page->GetChildFrame()) f->CloseSplitView(page);
       return;
@@ -284,20 +269,17 @@ void CMainFrame::OnActiveViewCommand(UINT nCommandId) {
       return;
     case 32779:
     case 32780:
-    case 35141:
-      PostMessage(WM_COMMAND, id, 0);
-      return;
-    default:
-      return;
+    case 35141: PostMessage(WM_COMMAND, id, 0); return;
+    default: return;
   }
 }
 
 void CMainFrame::OnReportViewCommand(UINT nCommandId) {
   CIoViewBase* v = GetActiveIoView();
   if (!v) return;
-  static const char* const kReports[] = {"CIoViewReport",   "CIoViewSort20",          "CIoViewBlockReport",
-                                         "CIoViewReportArbitrage", "CIoViewPhaseSort", "CIoViewPrice",
-                                         "CIoViewMainWarrantsReport"};
+  static const char* const kReports[] = {
+      "CIoViewReport",    "CIoViewSort20", "CIoViewBlockReport",       "CIoViewReportArbitrage",
+      "CIoViewPhaseSort", "CIoViewPrice",  "CIoViewMainWarrantsReport"};
   for (const char* k : kReports)
     if (IsKindOfName(v, k)) {
       RelayCommand(v, nCommandId);
@@ -378,7 +360,8 @@ CString InfoAddress(const char16_t* pszKey) {
 
 void CMainFrame::LoadNewsUrl() {
   const CString url = InfoAddress(u"news_url");
-  if (!url.IsEmpty() && IsWebAddress(url)) ShellExecuteW(nullptr, nullptr, url.GetString(), nullptr, nullptr, SW_SHOWNORMAL);
+  if (!url.IsEmpty() && IsWebAddress(url))
+    ShellExecuteW(nullptr, nullptr, url.GetString(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void CMainFrame::OpenBourseNotification(int iBigMarketId) {

@@ -57,11 +57,12 @@ void CMainFrame::SetKeySpiritTarget(CWnd* pTarget, int iKind) {
   }
 }
 
-void CMainFrame::SetKeySpiritTarget(CIoViewBase* pView, int iKind) { SetKeySpiritTarget(static_cast<CWnd*>(pView), iKind); }
+void CMainFrame::SetKeySpiritTarget(CIoViewBase* pView, int iKind) {
+  SetKeySpiritTarget(static_cast<CWnd*>(pView), iKind);
+}
 
 CIoViewBase* CMainFrame::GetKeySpiritTarget() {
-  return m_pKeySpiritTarget && m_pKeySpiritTarget != this ? DYNAMIC_DOWNCAST(CIoViewBase, m_pKeySpiritTarget)
-                                                          : nullptr;
+  return m_pKeySpiritTarget && m_pKeySpiritTarget != this ? DYNAMIC_DOWNCAST(CIoViewBase, m_pKeySpiritTarget) : nullptr;
 }
 
 bool CMainFrame::OpenKeySpirit(CIoViewBase* pOwner, const CRect& rcScreen) {
@@ -165,20 +166,11 @@ LRESULT CMainFrame::OnKeySpiritResult(CHotKey* pEntry, LPARAM) {
   const CHotKey entry = *pEntry;
   delete pEntry;
   switch (static_cast<int>(entry.m_eHotKeyType)) {
-    case 0:
-      ShowMerchByCode(entry.m_iParam1, entry.m_StrKey, -1);
-      break;
-    case 2:
-      ShowBlockByName(entry.m_StrName, entry.m_iParam1);
-      break;
-    case 3:
-      ShowIndicatorHotKey(entry);
-      break;
-    case 4:
-      ShowBlockById(entry);
-      break;
-    default:
-      break;
+    case 0: ShowMerchByCode(entry.m_iParam1, entry.m_StrKey, -1); break;
+    case 2: ShowBlockByName(entry.m_StrName, entry.m_iParam1); break;
+    case 3: ShowIndicatorHotKey(entry); break;
+    case 4: ShowBlockById(entry); break;
+    default: break;
   }
   if (m_pKeySpiritTarget && IsLive(m_pKeySpiritDlg) && m_pKeySpiritDlg->IsWindowVisible() &&
       IsLive(m_pKeySpiritTarget) && m_pKeySpiritTarget->IsWindowVisible())
@@ -207,7 +199,8 @@ void CMainFrame::ShowBlockById(const CHotKey& Entry) {
   desc.m_iId = Entry.m_iParam2;
   CBlockLikeMarket* b = CBlockConfig::Instance()->FindBlock(Entry.m_iParam2);
   if (!b) return;
-  for (INT_PTR i = 0; i < b->m_blockInfo.m_aSubMerchs.GetSize(); ++i) desc.m_aMerchs.Add(b->m_blockInfo.m_aSubMerchs[i]);
+  for (INT_PTR i = 0; i < b->m_blockInfo.m_aSubMerchs.GetSize(); ++i)
+    desc.m_aMerchs.Add(b->m_blockInfo.m_aSubMerchs[i]);
   OpenBlockInReport(desc, true);
 }
 

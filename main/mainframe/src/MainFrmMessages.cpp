@@ -40,16 +40,11 @@ const T_KindRow kKindRows[] = {
 
 bool Applies(When when, WPARAM w, LPARAM l) {
   switch (when) {
-    case When::Always:
-      return true;
-    case When::WParam:
-      return w != 0;
-    case When::WParamAndRange3:
-      return w != 0 && l >= 0 && l < 3;
-    case When::BothNonZero:
-      return w != 0 && l != 0;
-    case When::WParamNonNegative:
-      return static_cast<INT_PTR>(w) >= 0;
+    case When::Always: return true;
+    case When::WParam: return w != 0;
+    case When::WParamAndRange3: return w != 0 && l >= 0 && l < 3;
+    case When::BothNonZero: return w != 0 && l != 0;
+    case When::WParamNonNegative: return static_cast<INT_PTR>(w) >= 0;
   }
   return false;
 }
@@ -107,26 +102,17 @@ bool CMainFrame::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam
     }
   CAbsCenterManager* center = GetCenterManager();
   switch (message) {
-    case UM_KEYSPIRIT_RESULT:
-      lResult = OnKeySpiritResult(reinterpret_cast<CHotKey*>(wParam), lParam);
-      return true;
-    case 0x601:
-      lResult = 1;
-      return true;
-    case 0x603:
-      delete reinterpret_cast<CString*>(wParam);
-      return true;
-    case 0x605:
-      BroadcastGlobalRefresh(static_cast<int>(wParam));
-      return true;
+    case UM_KEYSPIRIT_RESULT: lResult = OnKeySpiritResult(reinterpret_cast<CHotKey*>(wParam), lParam); return true;
+    case 0x601: lResult = 1; return true;
+    case 0x603: delete reinterpret_cast<CString*>(wParam); return true;
+    case 0x605: BroadcastGlobalRefresh(static_cast<int>(wParam)); return true;
     case 0x60C:
       if (center) center->OnServiceMsg60C(wParam);
       return true;
     case 0x60D:
       if (center) center->OnServiceMsg60D(wParam);
       return true;
-    case 0x60E:
-      return true;
+    case 0x60E: return true;
     case 0x60F:
       if (center) center->OnServiceMsg60F();
       return true;
@@ -168,9 +154,7 @@ bool CMainFrame::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam
       if (m_wndStatusBar.m_hWnd)
         m_wndStatusBar.SetPaneText(0, message == 0x647 ? u"与服务器连接不流畅!" : u"网络状况不稳定");
       return true;
-    case 0x64A:
-      lResult = OnUserActionMsg(reinterpret_cast<CString*>(wParam));
-      return true;
+    case 0x64A: lResult = OnUserActionMsg(reinterpret_cast<CString*>(wParam)); return true;
     case 0x702: {
       CWnd* root = CWnd::FromHandlePermanent(reinterpret_cast<HWND>(wParam));
       CWnd* target = CWnd::FromHandlePermanent(reinterpret_cast<HWND>(lParam));
@@ -189,15 +173,9 @@ bool CMainFrame::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam
       if (CFaceScheme* f = CFaceScheme::Instance())
         lResult = reinterpret_cast<LRESULT>(f->GetSysFontObject(static_cast<E_SysFont>(wParam)));
       return true;
-    case 0x713:
-      lResult = 128;
-      return true;
-    case 0x909:
-      lResult = reinterpret_cast<LRESULT>(center);
-      return true;
-    case 0x902:
-      lResult = 1;
-      return true;
+    case 0x713: lResult = 128; return true;
+    case 0x909: lResult = reinterpret_cast<LRESULT>(center); return true;
+    case 0x902: lResult = 1; return true;
     case 0x510:
       if (HWND h = reinterpret_cast<HWND>(wParam); h && ::IsWindow(h) && !::IsWindowVisible(h))
         ::ShowWindow(h, SW_SHOW);
@@ -215,8 +193,7 @@ bool CMainFrame::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam
       CalchubFree(reinterpret_cast<void*>(wParam));
       lResult = 1;
       return true;
-    default:
-      break;
+    default: break;
   }
   if (message >= 0xBBD && message <= 0xBCC && message != 0xBC2 && message != 0xBC3 && message != 0xBC5 &&
       message != 0xBC6) {

@@ -49,9 +49,7 @@ void CMainFrame::OnTimerTick(UINT_PTR nIDEvent) {
     case kMarketDataTimer:
       // the recorder and the background download are not part of this build
       return;
-    case kOptimiserTimer:
-      COptimizeServer::Instance()->OnMyTimer(nIDEvent);
-      return;
+    case kOptimiserTimer: COptimizeServer::Instance()->OnMyTimer(nIDEvent); return;
     case kNewsCheckTimer: {
       ++m_nNewsCheckTicks;
       bool connected = false;
@@ -137,13 +135,12 @@ void CMainFrame::OnTimerTick(UINT_PTR nIDEvent) {
     case kClockTimer: {
       if (!doc || !center) return;
       const time_t t = static_cast<time_t>(center->GetServerTime().GetTime());
-      struct tm lt{};
+      struct tm lt {};
       localtime_r(&t, &lt);
       m_strClock.Format(u"%02d:%02d:%02d", lt.tm_hour, lt.tm_min, lt.tm_sec);
       if (m_wndStatusBar.m_hWnd) m_wndStatusBar.SetPaneText(3, m_strClock);
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }

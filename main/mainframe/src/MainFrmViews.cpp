@@ -326,7 +326,8 @@ CIoViewBase* CMainFrame::FindIoViewByCmd(int iCommandId, CMPIChildFrame* pFrame,
       if ((v->IsWindowVisible() != FALSE) == visible) order.push_back(v);
   for (CIoViewBase* v : order) {
     if (bVisibleOnly && !v->IsWindowVisible()) continue;
-    const bool ok = bByClass ? v->IsKindOf(row->m_pRuntimeClass) != FALSE : v->GetRuntimeClass() == row->m_pRuntimeClass;
+    const bool ok =
+        bByClass ? v->IsKindOf(row->m_pRuntimeClass) != FALSE : v->GetRuntimeClass() == row->m_pRuntimeClass;
     if (ok) return v;
   }
   return nullptr;
@@ -360,8 +361,8 @@ CIoViewBase* CMainFrame::FindGroupIoViewByCmd(int iCommandId, int iGroupId) {
   return nullptr;
 }
 
-bool CMainFrame::FindIoViewsByCmd(CArray<CIoViewBase*>& aOut, int iCommandId, CMPIChildFrame* pFrame,
-                                  bool bVisibleOnly, int iGroupId) {
+bool CMainFrame::FindIoViewsByCmd(CArray<CIoViewBase*>& aOut, int iCommandId, CMPIChildFrame* pFrame, bool bVisibleOnly,
+                                  int iGroupId) {
   if (!GetCenterManager()) return false;
   if (!pFrame) {
     pFrame = GetActiveChildFrame();

@@ -291,7 +291,8 @@ bool OnBlockCommand(CIoViewBase* pView, UINT nId) {
   CString message;
   const CString own = blocks->GetUserOptionsBlockName();
   if (nId == 35146 && !own.IsEmpty()) {
-    if (blocks->AddMerchsToUserBlock(merchs, own, true) <= 0) message.Format(LgConvertTS(u"添加自选[%s]失败."), name.GetString());
+    if (blocks->AddMerchsToUserBlock(merchs, own, true) <= 0)
+      message.Format(LgConvertTS(u"添加自选[%s]失败."), name.GetString());
   } else if (nId == 35147 && !own.IsEmpty()) {
     if (!blocks->DelMerchFromUserBlock(merchs, LgConvertTS(own), 1))
       message.Format(LgConvertTS(u"删除自选[%s]失败."), name.GetString());

@@ -106,10 +106,10 @@ TEST_F(FrameMessages, DataKindsAndTheirConditions) {
     int kind;  // 0: nothing forwarded
   };
   const Case cases[] = {
-      {0x616, w, 0, 13},  {0x616, w, 2, 13}, {0x616, w, 3, 0},  {0x616, w, -1, 0}, {0x616, 0, 1, 0},
-      {0x618, w, 1, 33},  {0x618, w, 0, 0},  {0x618, 0, 1, 0},  {0x635, 5, 0, 43}, {0x635, WPARAM(-1), 0, 0},
-      {0x609, 0, 0, 29},  {0x60B, w, 0, 31}, {0x619, w, 0, 12}, {0x619, 0, 0, 0},  {0x61B, 0, 0, 22},
-      {0x622, w, 0, 17},  {0x638, w, 7, 35}, {0x644, 1, 2, 19},
+      {0x616, w, 0, 13}, {0x616, w, 2, 13}, {0x616, w, 3, 0},  {0x616, w, -1, 0}, {0x616, 0, 1, 0},
+      {0x618, w, 1, 33}, {0x618, w, 0, 0},  {0x618, 0, 1, 0},  {0x635, 5, 0, 43}, {0x635, WPARAM(-1), 0, 0},
+      {0x609, 0, 0, 29}, {0x60B, w, 0, 31}, {0x619, w, 0, 12}, {0x619, 0, 0, 0},  {0x61B, 0, 0, 22},
+      {0x622, w, 0, 17}, {0x638, w, 7, 35}, {0x644, 1, 2, 19},
   };
   for (const Case& c : cases) {
     int kind = 0, param = -100;
@@ -200,9 +200,16 @@ TEST(Base64Url, Vectors) {
     const char* text;
   };
   const Case cases[] = {
-      {"", 0, ""},           {"f", 1, "Zg=="},         {"fo", 2, "Zm8="},         {"foo", 3, "Zm9v"},
-      {"foob", 4, "Zm9vYg=="}, {"fooba", 5, "Zm9vYmE="}, {"foobar", 6, "Zm9vYmFy"}, {"foobar", -1, "Zm9vYmFy"},
-      {"\xfb\xff\xbf", 3, "-_-_"}, {"\x00\x10", 2, "ABA="},
+      {"", 0, ""},
+      {"f", 1, "Zg=="},
+      {"fo", 2, "Zm8="},
+      {"foo", 3, "Zm9v"},
+      {"foob", 4, "Zm9vYg=="},
+      {"fooba", 5, "Zm9vYmE="},
+      {"foobar", 6, "Zm9vYmFy"},
+      {"foobar", -1, "Zm9vYmFy"},
+      {"\xfb\xff\xbf", 3, "-_-_"},
+      {"\x00\x10", 2, "ABA="},
   };
   for (const Case& c : cases) {
     char out[64] = "junk";
@@ -234,13 +241,14 @@ TEST_F(FrameMessages, AddressesOpenOnlyWhenTheyAreWebAddresses) {
   const Case cases[] = {
       {"", "", {}},
       {"file:///etc/passwd", "calc.exe", {}},
-      {"https://news.example.invalid/today", "http://notice.example.invalid/n",
+      {"https://news.example.invalid/today",
+       "http://notice.example.invalid/n",
        {u"https://news.example.invalid/today", u"http://notice.example.invalid/n?bigmarketid=2"}},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(qtest::WriteFile(InstallDir() / "config/info_address.ini",
-                                 std::string("[info_address]\nnews_url=") + c.news +
-                                     "\nbourse_notification_url=" + c.bourse + "\n"));
+    ASSERT_TRUE(qtest::WriteFile(
+        InstallDir() / "config/info_address.ini",
+        std::string("[info_address]\nnews_url=") + c.news + "\nbourse_notification_url=" + c.bourse + "\n"));
     opened.clear();
     m_pFrame->SendMessage(WM_COMMAND, 33476, 0);
     m_pFrame->SendMessage(WM_COMMAND, 33473, 0);

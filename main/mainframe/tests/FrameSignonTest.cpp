@@ -110,7 +110,9 @@ TEST_F(FrameSignon, MissingRightsOpenTheirPages) {
     std::vector<std::string> pages;
   };
   const Case cases[] = {
-      {u"HX", true, false, {"subscribe"}}, {u"ZB", true, false, {"register"}}, {u"JY", true, true, {}},
+      {u"HX", true, false, {"subscribe"}},
+      {u"ZB", true, false, {"register"}},
+      {u"JY", true, true, {}},
       {u"QT", true, true, {}},  // a code the table does not hold counts as held
       {u"HX", false, false, {}},
   };

@@ -33,7 +33,9 @@ class FrameViews : public MainFrameTest {
     m->merch.m_iMarketId = 7001;
     return &m->merch;
   }
-  static bool Got(CTestView* v, CMerch* m) { return std::find(v->merchs.begin(), v->merchs.end(), m) != v->merchs.end(); }
+  static bool Got(CTestView* v, CMerch* m) {
+    return std::find(v->merchs.begin(), v->merchs.end(), m) != v->merchs.end();
+  }
   std::vector<std::unique_ptr<calchubtest::T_LooseMerch>> m_loose;
 };
 
