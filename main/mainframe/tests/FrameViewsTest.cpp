@@ -1,5 +1,6 @@
 // The registry of views: link groups, merch change, view lookup and
 // creation, the command relays and the views' context menus.
+#include "BiSplitterWnd.h"
 #include "BlockDesc.h"
 #include "Language.h"
 #include "MainFrameTestSupport.h"
@@ -302,6 +303,29 @@ TEST_F(FrameViews, ContextMenusOfAView) {
   view->OnVDataMerchChanged(7001, u"600301", Loose(u"600301", u"枫叶食品"));
   EXPECT_EQ(viewmenu::EnableRule(view, 35146), 1);
   EXPECT_EQ(viewmenu::EnableRule(view, 34005), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameViews, F9MaximisesThePaneAndRestoresTheRatio) {
+  EXPECT_FALSE(m_pFrame->SetF9MaxView(static_cast<CWnd*>(nullptr)));  // no page
+  EXPECT_EQ(m_pFrame->GetActiveIoView(), nullptr);
+  CMPIChildFrame* page = OpenPage(1);
+  CQintorView* top = PaneOf(page);
+  EXPECT_FALSE(m_pFrame->SetF9MaxView(top));  // in no splitter
+  CQintorView* lower = SplitPane(top, 1);
+  ASSERT_NE(lower, nullptr);
+  auto* split = DYNAMIC_DOWNCAST(CBiSplitterWnd, CWnd::FromHandlePermanent(::GetParent(top->m_hWnd)));
+  ASSERT_NE(split, nullptr);
+  const double before = split->GetRatio();
+  ASSERT_TRUE(m_pFrame->SetF9MaxView(top));
+  EXPECT_TRUE(m_pFrame->IsF9Maximized(top));
+  EXPECT_NE(split->GetRatio(), before);
+  ASSERT_TRUE(m_pFrame->SetF9MaxView(top));
+  EXPECT_FALSE(m_pFrame->IsF9Maximized(top));
+  EXPECT_DOUBLE_EQ(split->GetRatio(), before);
 }
 
 }  // namespace
