@@ -558,11 +558,7 @@ bool EndsWith(const std::string& s, const char* tail) {
   return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
-}  // namespace
-
-ReadResult ReadXlsx(const std::string& bytes, Book* out, std::string* error) {
-  *out = Book();
-  error->clear();
+ReadResult ReadXlsxParts(const std::string& bytes, Book* out, std::string* error) {
   if (bytes.size() > kMaxFileBytes) {
     *error = "the file is too large";
     return ReadResult::TooLarge;
@@ -676,6 +672,19 @@ ReadResult ReadXlsx(const std::string& bytes, Book* out, std::string* error) {
       if (ToLong(Attr(v, "activeTab"), &active) && active >= 0 && static_cast<size_t>(active) < out->sheets.size())
         out->active = static_cast<size_t>(active);
   return ReadResult::Ok;
+}
+
+}  // namespace
+
+ReadResult ReadXlsx(const std::string& bytes, Book* out, std::string* error) {
+  *out = Book();
+  error->clear();
+  const ReadResult r = ReadXlsxParts(bytes, out, error);
+  if (r != ReadResult::Ok) {
+    *out = Book();  // nothing half-read is handed out
+    if (error->empty()) *error = "the workbook cannot be read";
+  }
+  return r;
 }
 
 ReadResult ReadXlsxFile(const std::string& nativePath, Book* out, std::string* error) {
