@@ -149,7 +149,8 @@ class Archive {
     if (unzLocateFile(m_zip, name.c_str(), 0) != UNZ_OK) return Part::Missing;
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return Part::Corrupt;
-    if (info.uncompressed_size > kMaxPartBytes) return Part::TooLarge;
+    if (info.uncompressed_size > kMaxPartBytes || m_total + info.uncompressed_size > kMaxUnpackedBytes)
+      return Part::TooLarge;
     if (unzOpenCurrentFile(m_zip) != UNZ_OK) return Part::Corrupt;
     char buf[64 * 1024];
     Part result = Part::Ok;
@@ -160,7 +161,8 @@ class Archive {
         break;
       }
       if (n == 0) break;
-      if (out->size() + static_cast<size_t>(n) > kMaxPartBytes) {
+      m_total += static_cast<size_t>(n);
+      if (out->size() + static_cast<size_t>(n) > kMaxPartBytes || m_total > kMaxUnpackedBytes) {
         result = Part::TooLarge;
         break;
       }
@@ -172,6 +174,7 @@ class Archive {
 
  private:
   unzFile m_zip = nullptr;
+  size_t m_total = 0;  // bytes unpacked so far, over every part
 };
 
 // ---- reading: XML ------------------------------------------------------------------------------------------------
