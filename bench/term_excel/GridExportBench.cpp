@@ -54,7 +54,8 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
 void BM_GridExportOverDirectWrite(benchmark::State& state) {
   CWinApp app(u"bench");
   SetMessageBoxFront(&QuietBox);
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("excel_bench_" + std::to_string(getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("excel_bench_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   WNDCLASSW wc{};
   wc.lpfnWndProc = ParentProc;

@@ -55,8 +55,10 @@ BlockImportResult ReadMerchs(excel::_Application& app, const CString& StrPath, C
           const COleVariant v = used.GetItem(V(i), V(j)).GetValue2();
           if (!v.IsText()) continue;
           const CString text = LgConvertTS(v.strVal);
-          if (text.CompareNoCase(nameHeader) == 0) nameColumn = j;
-          else if (text.CompareNoCase(codeHeader) == 0) codeColumn = j;
+          if (text.CompareNoCase(nameHeader) == 0)
+            nameColumn = j;
+          else if (text.CompareNoCase(codeHeader) == 0)
+            codeColumn = j;
         }
       if (nameColumn && codeColumn) {
         result = BlockImportResult::NoMerch;

@@ -25,11 +25,20 @@ CString KLineTimeText(int64_t seconds, int iPeriod) {
   if (seconds <= 0) return s;
   const CTime t(seconds);
   switch (iPeriod) {
-    case 0: case 2: case 3: case 4: case 5: case 6: case 12: case 13:
-      s.Format(u"%d/%d %d:%02d", t.GetMonth(), t.GetDay(), t.GetHour(), t.GetMinute());
-      break;
+    case 0:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 12:
+    case 13: s.Format(u"%d/%d %d:%02d", t.GetMonth(), t.GetDay(), t.GetHour(), t.GetMinute()); break;
     case 1: s.Format(u"%d/%d/%d/%d", t.GetYear(), t.GetMonth(), t.GetDay(), t.GetDayOfWeek()); break;
-    case 7: case 8: case 9: case 10: case 11: s.Format(u"%d/%d/%d", t.GetYear(), t.GetMonth(), t.GetDay()); break;
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11: s.Format(u"%d/%d/%d", t.GetYear(), t.GetMonth(), t.GetDay()); break;
     default: break;
   }
   return s;
@@ -43,10 +52,20 @@ int FirstExportedBar(int iCount, int iBaseInterval) {
   const int last = iCount - 1;
   int first = 0;
   switch (iBaseInterval) {
-    case 1: case 7: case 8: case 9: case 10: case 11:
+    case 1:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
       if (iCount > 200) first = last - 199;
       break;
-    case 0: case 2: case 3: case 4: case 5: case 6:
+    case 0:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
       if (iCount > 1500) first = last - 1499;
       break;
     default: break;
@@ -95,17 +114,18 @@ void ExportNodeSequenceToExcel(T_MerchNodeUserData* pUserData, CNodeSequence* pS
         WriteRow(cells, 2, {LgConvertTS(u"时间"), LgConvertTS(u"价格"), LgConvertTS(u"成交量")});
         for (int i = 0; i < count; ++i) {
           if (!pSequence->GetAt(i, node)) continue;
-          WriteRow(cells, i + 3,
-                   {KLineTimeText(node.m_iID, period), Number(node.m_fClose, decimals), Number(node.m_fVolume, decimals)});
+          WriteRow(
+              cells, i + 3,
+              {KLineTimeText(node.m_iID, period), Number(node.m_fClose, decimals), Number(node.m_fVolume, decimals)});
         }
         cells.GetRange(COleVariant(u"A1"), COleVariant(u"A1")).SetColumnWidth(V(20));
       } else if (iChartKind == 1) {
         const bool volume = GetMerchReportType(merch) != 2;
-        cells.SetItem(V(1), V(3),
-                      COleVariant(TimeInterval2String(pUserData->m_eTimeIntervalCompare,
-                                                      pUserData->m_iTimeUserMultipleMinutes,
-                                                      pUserData->m_iTimeUserMultipleDays) +
-                                  LgConvertTS(u"K线")));
+        cells.SetItem(
+            V(1), V(3),
+            COleVariant(TimeInterval2String(pUserData->m_eTimeIntervalCompare, pUserData->m_iTimeUserMultipleMinutes,
+                                            pUserData->m_iTimeUserMultipleDays) +
+                        LgConvertTS(u"K线")));
         if (volume)
           WriteRow(cells, 2,
                    {LgConvertTS(u"时间"), LgConvertTS(u"开盘价"), LgConvertTS(u"最高价"), LgConvertTS(u"最低价"),
@@ -120,17 +140,19 @@ void ExportNodeSequenceToExcel(T_MerchNodeUserData* pUserData, CNodeSequence* pS
           const long row = j - first + 3;
           const CString time = KLineTimeText(node.m_iID, period);
           if (volume)
-            WriteRow(cells, row,
-                     {time, Number(node.m_fOpen, decimals), Number(node.m_fHigh, decimals),
-                      Number(node.m_fLow, decimals), Number(node.m_fClose, decimals),
-                      Number(node.m_fVolume, decimals), Number(node.m_fAmount, decimals)});
+            WriteRow(
+                cells, row,
+                {time, Number(node.m_fOpen, decimals), Number(node.m_fHigh, decimals), Number(node.m_fLow, decimals),
+                 Number(node.m_fClose, decimals), Number(node.m_fVolume, decimals), Number(node.m_fAmount, decimals)});
           else
             WriteRow(cells, row,
                      {time, Number(node.m_fOpen, decimals), Number(node.m_fHigh, decimals),
                       Number(node.m_fLow, decimals), Number(node.m_fClose, decimals)});
           long fill = -1;
-          if (node.m_fClose < node.m_fOpen) fill = 255;
-          else if (node.m_fClose > node.m_fOpen) fill = 65280;
+          if (node.m_fClose < node.m_fOpen)
+            fill = 255;
+          else if (node.m_fClose > node.m_fOpen)
+            fill = 65280;
           if (fill >= 0) {
             CString from, to;
             from.Format(u"B%d", static_cast<int>(row));

@@ -12,10 +12,10 @@ class CGridCellBase;
 namespace excelx {
 
 // The default texts of the messages and dialogs.
-extern const char16_t kStartFailed[];    // "启动Excel程序失败."
-extern const char16_t kExportOk[];       // "导出EXCEL成功."
-extern const char16_t kExportFailed[];   // "非常抱歉！由于未知的原因导致excel导出数据失败"
-extern const char16_t kStampFormat[];    // "%02d年%d月%d日%d时%d分"
+extern const char16_t kStartFailed[];     // "启动Excel程序失败."
+extern const char16_t kExportOk[];        // "导出EXCEL成功."
+extern const char16_t kExportFailed[];    // "非常抱歉！由于未知的原因导致excel导出数据失败"
+extern const char16_t kStampFormat[];     // "%02d年%d月%d日%d时%d分"
 extern const char16_t kWorkbookFilter[];  // the save and open dialogs' filter (.xlsx)
 
 // The stamp of now (SetExcelNowSource) in that format.

@@ -36,8 +36,10 @@ int ExportTable(excel::Range& cells, CGridCtrl* pGrid, long iHeaderRow, bool bVi
         text.TrimLeft(u'-');
         colour = cell ? excelx::CellColour(cell->GetTextClr()) : 0;
       } else if (cell && cell->IsKindOf(RUNTIME_CLASS(CGridCellSymbol))) {
-        if (text.Left(1) == u"-") colour = clrFall;
-        else if (text.Left(1) == u"+") colour = clrRise;
+        if (text.Left(1) == u"-")
+          colour = clrFall;
+        else if (text.Left(1) == u"+")
+          colour = clrRise;
       }
       cells.SetItem(V(sheetRow), V(sheetColumn), COleVariant(text));
       excelx::SetCellFontColour(cells, sheetRow, sheetColumn, colour);

@@ -49,8 +49,8 @@ CString SheetNameForWorkbook(const CString& name) {
   CString out;
   for (int i = 0; i < name.GetLength() && out.GetLength() < 31; ++i) {
     const char16_t ch = name[i];
-    const bool bad = ch < 0x20 || ch == u':' || ch == u'\\' || ch == u'/' || ch == u'?' || ch == u'*' || ch == u'[' ||
-                     ch == u']';
+    const bool bad =
+        ch < 0x20 || ch == u':' || ch == u'\\' || ch == u'/' || ch == u'?' || ch == u'*' || ch == u'[' || ch == u']';
     out.AppendChar(bad ? u'_' : ch);
   }
   out.Trim(u'\'');
@@ -69,8 +69,7 @@ bool StaysInFolder(const CString& folder, const CString& file) {
 
 // The cell rule: a leading "-" takes the fall colour, then a leading "+" the
 // rise colour, both signs removed.
-void WriteMirrorCell(excel::Range& cells, CGridCtrl* pGrid, int r, int c, long sheetRow, COLORREF rise,
-                     COLORREF fall) {
+void WriteMirrorCell(excel::Range& cells, CGridCtrl* pGrid, int r, int c, long sheetRow, COLORREF rise, COLORREF fall) {
   CGridCellBase* cell = pGrid->GetCell(r, c);
   CString text = excelx::CellText(cell);
   COLORREF colour = cell ? excelx::CellColour(cell->GetTextClr()) : 0;

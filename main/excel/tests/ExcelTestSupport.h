@@ -105,7 +105,8 @@ class ExcelTest : public qtest::TempInstallTest {
     merchs.AddBreed(b);
     return b;
   }
-  static void AddMarket(CBreed& breed, int id, int type, std::vector<std::pair<const char16_t*, const char16_t*>> list) {
+  static void AddMarket(CBreed& breed, int id, int type,
+                        std::vector<std::pair<const char16_t*, const char16_t*>> list) {
     auto* m = new CMarket(breed);
     m->m_MarketInfo.m_iMarketId = id;
     m->m_MarketInfo.m_iMarketType = type;

@@ -63,7 +63,7 @@ struct Book {
 
 // Bounds of the reader: past them it refuses.
 inline constexpr size_t kMaxFileBytes = 256u << 20;
-inline constexpr size_t kMaxPartBytes = 64u << 20;    // one part, unpacked
+inline constexpr size_t kMaxPartBytes = 64u << 20;       // one part, unpacked
 inline constexpr size_t kMaxUnpackedBytes = 256u << 20;  // all parts read, unpacked
 inline constexpr size_t kMaxSheets = 1024;
 inline constexpr size_t kMaxCells = 4u << 20;  // over all sheets
