@@ -51,6 +51,27 @@ TEST_F(BlockImportTest, AnExportImportsWithItsDuplicatesAndIsLeftAsItWas) {
   EXPECT_EQ(before, qtest::ReadFile(path)) << "the workbook read is not saved back";
 }
 
+TEST_F(BlockImportTest, DataIsReadFromRow3OfTheUsedRangeAndOnlyTexts) {
+  // headers in row 1, codes from row 2, one typed as a number
+  excel::_Application app;
+  ASSERT_TRUE(app.CreateDispatch(u"Excel.Application"));
+  excel::_Workbook book = app.GetWorkbooks().Add();
+  excel::Range cells = book.GetActiveSheet().GetCells();
+  cells.SetItem(COleVariant(1L), COleVariant(2L), COleVariant(u"名称"));
+  cells.SetItem(COleVariant(1L), COleVariant(3L), COleVariant(u"代码"));
+  cells.SetItem(COleVariant(2L), COleVariant(3L), COleVariant(u"000001"));
+  cells.SetItem(COleVariant(3L), COleVariant(3L), COleVariant(u"600123"));
+  cells.SetItem(COleVariant(4L), COleVariant(3L), COleVariant(600000.0));
+  const auto path = Dir() / "typed.xlsx";
+  book.Close(OleBool(true), COleVariant(CString(W(path).c_str())));
+  app.Quit();
+  CArray<CMerch*, CMerch*> merchs;
+  CString error;
+  ASSERT_EQ(BlockImportResult::Ok, ReadUserBlockMerchs(W(path).c_str(), merchs, error));
+  ASSERT_EQ(1, merchs.GetSize());
+  EXPECT_EQ(Merch(1, u"600123"), merchs[0]);
+}
+
 TEST_F(BlockImportTest, MissingHeadersUnknownCodesAndCancelFailCleanly) {
   const auto noName = ExportReport("noname.xlsx", {u"代码", u"价格"}, {u"000001"});
   const auto unknown = ExportReport("unknown.xlsx", {u"代码", u"名称"}, {u"777777"});

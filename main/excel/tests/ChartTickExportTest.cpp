@@ -94,6 +94,16 @@ TEST_F(ChartExportTest, MinuteBarsExportTheLast1500AndReportType2StopsAtTheClose
   EXPECT_EQ(1, xlsxtest::RawSheet(path.string()).LastRow());
 }
 
+TEST_F(ChartExportTest, TraditionalTextsUnderTheTraditionalSetting) {
+  CLanguage::GetInistance().m_iLanguageId = 1028;
+  Fill(2, 86400);
+  const auto path = Export(Merch(1, u"600123"), ENTIDay, ENTIDay, 1, "traditional.xlsx");
+  EXPECT_EQ(u"遠山實業(600123)2024年1月2日9時5分.xlsx", QtCommonDialogLog().at(0).fileName);
+  xlsxtest::RawSheet raw(path.string());
+  EXPECT_EQ("時間", raw.Text("A2"));
+  EXPECT_EQ("收盤價", raw.Text("E2"));
+}
+
 TEST_F(ChartExportTest, AFailedFillIsReportedAndSavesNothing) {
   CMerch* merch = Merch(1, u"000001");
   merch->m_StrMerchName = CString(std::u16string(33000, u'名').c_str());

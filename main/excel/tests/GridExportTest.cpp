@@ -82,6 +82,26 @@ TEST_F(GridExportTest, AScrolledReportWritesTheShownRowsFromRow3) {
   EXPECT_EQ(25, end - first);
 }
 
+TEST_F(GridExportTest, TheSecondGridFollowsUnderItsTitle) {
+  Hosted<CGridCtrl> report(21, 2, 1, 0, CRect(0, 0, 200, 20 + 20 * 20));
+  Hosted<CGridCtrl> custom(3, 2, 1, 0, CRect(0, 0, 200, 100));
+  for (auto* g : {&report.grid, &custom.grid}) {
+    g->SetItemText(0, 0, u"代码");
+    for (int r = 1; r < g->GetRowCount(); ++r) g->SetItemText(r, 0, CString(std::to_string(r).c_str()));
+  }
+  custom.grid.SetItemText(0, 1, u"自选名称");
+  const auto path = Dir() / "two.xlsx";
+  Answer(QtCommonDialogKind::Save, path);
+  ExportGridToExcel(&report.grid, &custom.grid, u"报价表", u"报价表", u"", u"", 1, 0);
+  xlsxtest::RawSheet raw(path.string());
+  EXPECT_EQ("20", raw.Text("A22"));
+  EXPECT_EQ("自选股", raw.Text("A23"));
+  EXPECT_EQ("自选名称", raw.Text("B24"));
+  EXPECT_EQ("1", raw.Text("A25"));
+  EXPECT_EQ("2", raw.Text("A26"));
+  EXPECT_EQ(26, raw.LastRow());
+}
+
 TEST_F(GridExportTest, NothingIsWrittenOverAFileWithoutConsentOrAfterAFailedFill) {
   Hosted<CGridCtrl> h(3, 3, 1, 0);
   h.grid.SetItemText(0, 0, u"名称");
