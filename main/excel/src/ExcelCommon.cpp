@@ -1,0 +1,127 @@
+#include "ExcelCommon.h"
+
+#include <filesystem>
+
+#include "AbsCenterManager.h"
+#include "AfxTime.h"
+#include "CommonDialogs.h"
+#include "ExcelColumns.h"
+#include "ExcelExchange.h"
+#include "FaceScheme.h"
+#include "FolderOps.h"
+#include "GridCellBase.h"
+#include "MessageBoxFront.h"
+#include "PathFactory.h"
+#include "QintorDoc.h"
+#include "WinApp.h"
+#include "Wnd.h"
+
+namespace {
+CAbsCenterManager* g_pCenter = nullptr;
+PFN_ExcelNow g_pfnNow = nullptr;
+}  // namespace
+
+void SetExcelCenterManager(CAbsCenterManager* pCenter) { g_pCenter = pCenter; }
+
+CAbsCenterManager* GetExcelCenterManager() {
+  if (CQintorDoc* doc = GetAppDocument())
+    if (doc->m_pAbsCenterManager) return doc->m_pAbsCenterManager;
+  return g_pCenter;
+}
+
+void SetExcelNowSource(PFN_ExcelNow pfnNow) { g_pfnNow = pfnNow; }
+
+CString FormatExcelTimeStamp(const CTime& t, const CString& StrFormat) {
+  CString s;
+  s.Format(StrFormat, t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour(), t.GetMinute());
+  return s;
+}
+
+namespace excelx {
+
+const char16_t kStartFailed[] = u"启动Excel程序失败.";
+const char16_t kExportOk[] = u"导出EXCEL成功.";
+const char16_t kExportFailed[] = u"非常抱歉！由于未知的原因导致excel导出数据失败";
+const char16_t kStampFormat[] = u"%02d年%d月%d日%d时%d分";
+const char16_t kWorkbookFilter[] = u"Microsoft Office Excel工作簿(*.xlsx)|*.xlsx||";
+
+CString NowStamp(const CString& StrFormat) {
+  return FormatExcelTimeStamp(g_pfnNow ? g_pfnNow() : CTime::GetCurrentTime(), StrFormat);
+}
+
+CString PrivateExcelFolder() {
+  CAbsCenterManager* center = GetExcelCenterManager();
+  CString folder = CPathFactory::GetPrivateExcelPath(center ? center->GetUserName() : CString());
+  _tcheck_if_mkdir(folder);
+  return folder;
+}
+
+namespace {
+bool RunFileDialog(BOOL bOpen, const CString& StrProposed, const CString& StrFilter, const CString& StrFolder,
+                   DWORD dwFlags, CString& StrPath) {
+  CFileDialog dlg(bOpen, u"xlsx", StrProposed.IsEmpty() ? nullptr : StrProposed.GetString(), dwFlags, StrFilter,
+                  AfxGetMainWnd(), 0, FALSE);
+  // the folder as an absolute path: the dialog starts there whatever the current folder
+  CString folder;
+  if (!StrFolder.IsEmpty()) {
+    std::error_code ec;
+    const auto abs = std::filesystem::absolute(qtsys::NativePath(std::u16string_view(StrFolder.GetString())), ec);
+    folder = ec ? StrFolder : CString(qtsys::Utf8ToWide(abs.lexically_normal().string()).c_str());
+    dlg.m_ofn.lpstrInitialDir = folder.GetString();
+  }
+  if (dlg.DoModal() != IDOK) return false;
+  StrPath = dlg.GetPathName();
+  return !StrPath.IsEmpty();
+}
+}  // namespace
+
+bool AskSavePath(const CString& StrProposed, const CString& StrFilter, const CString& StrFolder, CString& StrPath) {
+  return RunFileDialog(FALSE, StrProposed, StrFilter, StrFolder, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, StrPath);
+}
+
+bool AskOpenPath(const CString& StrFilter, CString& StrPath) {
+  return RunFileDialog(TRUE, CString(), StrFilter, CString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, StrPath);
+}
+
+int ShowBox(const CString& StrText, UINT uType) {
+  return LgMessageBoxOwner(::GetActiveWindow(), StrText, AfxGetAppName(), uType);
+}
+
+CString FailureText(COleDispatchException* e, int iMax, const CString& StrFallback) {
+  CString text = e ? e->m_strDescription : CString();
+  if (e) e->Delete();
+  if (text.IsEmpty()) return StrFallback;
+  return text.GetLength() > iMax ? text.Left(iMax) : text;
+}
+
+void EndExcel(excel::_Application& app) {
+  if (!app.IsAttached() || app.HasQuit()) return;
+  try {
+    app.GetWorkbooks().Close();
+    app.Quit();
+  } catch (COleDispatchException* e) {
+    e->Delete();
+  }
+  app.ReleaseDispatch();
+}
+
+COLORREF CellColour(COLORREF clr) { return (clr & 0xFF000000) ? 0 : clr; }
+
+CString CellText(CGridCellBase* pCell) { return pCell ? CString(pCell->GetText()) : CString(); }
+
+void SchemeRiseFall(COLORREF& clrRise, COLORREF& clrFall) {
+  clrRise = RGB(255, 0, 0);
+  clrFall = RGB(0, 128, 0);
+  if (CFaceScheme* scheme = CFaceScheme::Instance()) {
+    clrRise = CellColour(scheme->GetSysColor(ESCRise));
+    clrFall = CellColour(scheme->GetSysColor(ESCFall));
+  }
+}
+
+void SetCellFontColour(excel::Range& cells, long iRow, long iColumn, COLORREF clr) {
+  CString at;
+  at.Format(u"%s%d", GetExcelColumn(static_cast<int>(iColumn - 1)).GetString(), static_cast<int>(iRow));
+  cells.GetRange(COleVariant(at), COleVariant(at)).GetFont().SetColor(COleVariant(static_cast<long>(CellColour(clr))));
+}
+
+}  // namespace excelx

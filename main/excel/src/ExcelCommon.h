@@ -1,0 +1,48 @@
+// What the exports, the import and the mirror share: starting and ending a
+// workbook instance, the time-stamped names, the file dialogs, the private
+// folder, the messages and the scheme colours.
+#pragma once
+
+#include "AfxString.h"
+#include "ExcelAutomation.h"
+#include "WinDef.h"
+
+class CGridCellBase;
+
+namespace excelx {
+
+// The default texts of the messages and dialogs.
+extern const char16_t kStartFailed[];     // "启动Excel程序失败."
+extern const char16_t kExportOk[];        // "导出EXCEL成功."
+extern const char16_t kExportFailed[];    // "非常抱歉！由于未知的原因导致excel导出数据失败"
+extern const char16_t kStampFormat[];     // "%02d年%d月%d日%d时%d分"
+extern const char16_t kWorkbookFilter[];  // the save and open dialogs' filter (.xlsx)
+
+// The stamp of now (SetExcelNowSource) in that format.
+CString NowStamp(const CString& StrFormat);
+// The private Excel folder of the logged-in user, made if missing, with "\"
+// separators turned to "/" as the file functions take either.
+CString PrivateExcelFolder();
+// The save dialog: the proposal preset, the folder (empty: the dialog's own),
+// asking before a file is replaced. False on any answer but OK.
+bool AskSavePath(const CString& StrProposed, const CString& StrFilter, const CString& StrFolder, CString& StrPath);
+bool AskOpenPath(const CString& StrFilter, CString& StrPath);
+// A message box with the active window as owner and the application's name
+// as caption.
+int ShowBox(const CString& StrText, UINT uType);
+// The failure's description (cut to iMax characters), or the fallback.
+CString FailureText(COleDispatchException* e, int iMax, const CString& StrFallback);
+// Closes the instance's workbooks unsaved and quits it; never throws.
+void EndExcel(excel::_Application& app);
+// A colour value for the workbook: a grid colour that is not set is black.
+COLORREF CellColour(COLORREF clr);
+// A cell's text and colour, or empty and black for no cell.
+CString CellText(CGridCellBase* pCell);
+// The scheme's rise and fall colours (red and green without a scheme).
+void SchemeRiseFall(COLORREF& clrRise, COLORREF& clrFall);
+// The row and column as variants.
+inline COleVariant V(long n) { return COleVariant(n); }
+// Sets the font colour of one cell by its address.
+void SetCellFontColour(excel::Range& cells, long iRow, long iColumn, COLORREF clr);
+
+}  // namespace excelx

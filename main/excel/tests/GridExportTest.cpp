@@ -1,0 +1,145 @@
+// The grid export against real grids and real files.
+#include "ExcelTestSupport.h"
+#include "GridQuoteCells.h"
+
+using namespace exceltest;
+using gtest_grid::Hosted;
+
+namespace {
+
+class GridExportTest : public ExcelTest {};
+
+TEST_F(GridExportTest, SixtyColumnsStopAtAZAndSignsColourSymbolCells) {
+  Hosted<CGridCtrl> h(3, 60, 1, 0, CRect(0, 0, 600, 200));
+  for (int c = 0; c < 60; ++c) h.grid.SetItemText(0, c, CString(u"列") + GetExcelColumnName(c));
+  h.grid.SetItemText(0, 0, u"代码");
+  h.grid.SetItemText(1, 0, u"000001");
+  for (int c : {1, 2, 3}) h.grid.SetCellType(1, c, RUNTIME_CLASS(CGridCellSymbol));
+  h.grid.SetItemText(1, 1, u"-1.25%");
+  h.grid.SetItemText(1, 2, u"+0.80%");
+  h.grid.SetItemText(1, 3, u"0.00%");
+  h.grid.SetItemText(1, 4, u"-3.00");  // a plain cell stays black
+  h.grid.SetItemText(2, 51, u"末列");
+  h.grid.SetItemText(2, 52, u"多出");
+  const auto path = Dir() / "报价表.xlsx";
+  Answer(QtCommonDialogKind::Save, path);
+  ExportGridToExcel(&h.grid, nullptr, u"报价表", u"报价表", u"", u"", 1, 0);
+  EXPECT_EQ(std::vector<std::u16string>{u"导出EXCEL成功."}, Texts());
+  const auto log = QtCommonDialogLog();
+  ASSERT_EQ(1u, log.size());
+  EXPECT_EQ(u"报价表2024年1月2日9时5分.xlsx", log[0].fileName);
+  EXPECT_EQ(u"xlsx", log[0].defaultExt);
+  EXPECT_NE(0u, log[0].flags & OFN_OVERWRITEPROMPT);
+  EXPECT_NE(std::u16string::npos, log[0].initialFolder.find(u"excel")) << "the private Excel folder";
+
+  xlsxtest::RawSheet raw(path.string());
+  const xlsx::Sheet sheet = Read(path);
+  EXPECT_EQ("报价表", raw.Text("A1"));
+  EXPECT_EQ("列AZ", raw.Text("AZ2"));
+  EXPECT_EQ("末列", raw.Text("AZ4"));
+  EXPECT_FALSE(raw.Has("BA2") || raw.Has("BA4")) << "column 53 is left out";
+  EXPECT_EQ("列AZ", Text(sheet, 2, 52));
+  EXPECT_EQ(nullptr, sheet.Find(2, 53));
+  // leading zeros kept: written as text under the text format
+  EXPECT_EQ("000001", raw.Text("A3"));
+  EXPECT_EQ("@", raw.At("A3").numFmt);
+  EXPECT_EQ(xlsx::Cell::Kind::Text, sheet.Find(3, 1)->kind);
+  EXPECT_EQ("-1.25%", raw.Text("B3"));
+  EXPECT_EQ(Argb(Scheme(ESCFall)), raw.At("B3").font);
+  EXPECT_EQ(Scheme(ESCFall), *sheet.EffectiveStyle(3, 2).font);
+  EXPECT_EQ(Argb(Scheme(ESCRise)), raw.At("C3").font);
+  EXPECT_EQ("FF000000", raw.At("D3").font);
+  EXPECT_EQ("-3.00", raw.Text("E3"));
+  EXPECT_EQ("FF000000", raw.At("E3").font);
+}
+
+TEST_F(GridExportTest, AScrolledReportWritesTheShownRowsFromRow3) {
+  // 20-pixel rows, a window 25 rows tall below the header (the last one cut)
+  Hosted<CGridCtrl> h(300, 4, 1, 0, CRect(0, 0, 300, 20 + 24 * 20 + 10));
+  for (int r = 0; r < 300; ++r) h.grid.SetItemText(r, 0, r ? CString(std::to_string(r).c_str()) : CString(u"序"));
+  h.grid.SetUseOwnScrollBars(TRUE);
+  h.grid.ResetScrollBars();
+  h.grid.SetScrollPos32(SB_VERT, 119 * 20);
+  ASSERT_EQ(120, h.grid.GetTopLeftNonFixedCell(TRUE).row);
+  int first = 0, end = 0;
+  GetShownDataRows(&h.grid, first, end);
+  ASSERT_EQ(120, first);
+  ASSERT_EQ(145, end);
+  const auto path = Dir() / "scrolled.xlsx";
+  Answer(QtCommonDialogKind::Save, path);
+  ExportGridToExcel(&h.grid, nullptr, u"报价表", u"报价表", u"", u"", 1, 0);
+  xlsxtest::RawSheet raw(path.string());
+  EXPECT_EQ("序", raw.Text("A2"));
+  EXPECT_EQ("120", raw.Text("A3"));
+  EXPECT_EQ("144", raw.Text("A27"));
+  EXPECT_EQ(27, raw.LastRow());
+  EXPECT_EQ("144", Text(Read(path), 27, 1));
+
+  // with row 1 hidden the rows still follow their own heights
+  h.grid.SetRowHeight(1, 0);
+  GetShownDataRows(&h.grid, first, end);
+  EXPECT_EQ(h.grid.GetTopLeftNonFixedCell(TRUE).row, first);
+  EXPECT_EQ(25, end - first);
+}
+
+TEST_F(GridExportTest, TheSecondGridFollowsUnderItsTitle) {
+  Hosted<CGridCtrl> report(21, 2, 1, 0, CRect(0, 0, 200, 20 + 20 * 20));
+  Hosted<CGridCtrl> custom(3, 2, 1, 0, CRect(0, 0, 200, 100));
+  for (auto* g : {&report.grid, &custom.grid}) {
+    g->SetItemText(0, 0, u"代码");
+    for (int r = 1; r < g->GetRowCount(); ++r) g->SetItemText(r, 0, CString(std::to_string(r).c_str()));
+  }
+  custom.grid.SetItemText(0, 1, u"自选名称");
+  const auto path = Dir() / "two.xlsx";
+  Answer(QtCommonDialogKind::Save, path);
+  ExportGridToExcel(&report.grid, &custom.grid, u"报价表", u"报价表", u"", u"", 1, 0);
+  xlsxtest::RawSheet raw(path.string());
+  EXPECT_EQ("20", raw.Text("A22"));
+  EXPECT_EQ("自选股", raw.Text("A23"));
+  EXPECT_EQ("自选名称", raw.Text("B24"));
+  EXPECT_EQ("1", raw.Text("A25"));
+  EXPECT_EQ("2", raw.Text("A26"));
+  EXPECT_EQ(26, raw.LastRow());
+}
+
+TEST_F(GridExportTest, NothingIsWrittenOverAFileWithoutConsentOrAfterAFailedFill) {
+  Hosted<CGridCtrl> h(3, 3, 1, 0);
+  h.grid.SetItemText(0, 0, u"名称");
+  h.grid.SetItemText(1, 0, u"远山实业");
+  const auto path = Dir() / "old.xlsx";
+  ASSERT_TRUE(qtest::WriteFile(path, "old"));
+
+  Answer(QtCommonDialogKind::Save, path, false);  // cancelled
+  ExportGridToExcel(&h.grid, nullptr, u"", u"表", u"", u"", 1, 0);
+  EXPECT_EQ("old", qtest::ReadFile(path));
+  EXPECT_TRUE(Boxes().empty());
+
+  QtScriptMessageBox(IDNO);  // the overwrite prompt: no
+  Answer(QtCommonDialogKind::Save, path);
+  ExportGridToExcel(&h.grid, nullptr, u"", u"表", u"", u"", 1, 0);
+  EXPECT_EQ("old", qtest::ReadFile(path));
+
+  // a cell the workbook refuses: the fill fails, the old file stays
+  h.grid.SetItemText(1, 1, CString(std::u16string(40000, u'长').c_str()));
+  QtScriptMessageBox(IDYES);
+  Answer(QtCommonDialogKind::Save, path);
+  ExportGridToExcel(&h.grid, nullptr, u"", u"表", u"", u"", 1, 0);
+  EXPECT_EQ("old", qtest::ReadFile(path));
+  ASSERT_EQ(1u, Boxes().size());
+  EXPECT_NE(std::string::npos, LastText().find("32767")) << LastText();
+  EXPECT_EQ(UINT(MB_OK | MB_ICONERROR), Boxes().back().type);
+
+  h.grid.SetItemText(1, 1, u"短");
+  QtScriptMessageBox(IDYES);
+  Answer(QtCommonDialogKind::Save, path);
+  ExportGridToExcel(&h.grid, nullptr, u"", u"表", u"", u"", 1, 0);
+  EXPECT_EQ("远山实业", xlsxtest::RawSheet(path.string()).Text("A3")) << "replaced after consent";
+
+  QtSetExcelAvailable(false);
+  Boxes().clear();
+  ExportGridToExcel(&h.grid, nullptr, u"", u"表", u"", u"", 1, 0);
+  EXPECT_EQ(std::vector<std::u16string>{u"启动Excel程序失败."}, Texts());
+  EXPECT_EQ(UINT(MB_OK | MB_ICONWARNING), Boxes().back().type);
+}
+
+}  // namespace
