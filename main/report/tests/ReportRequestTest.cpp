@@ -36,6 +36,11 @@ T_Page ParsePage(const peers::QuoteRequest& r) {
   return p;
 }
 
+bool HasFigure(CGridCtrl& g, int row, int col) {
+  CGridCellBase* c = g.GetCell(row, col);
+  return c && CGridCellSymbol::ShownText(c->GetText(), 0, nullptr) != u"-" && CString(c->GetText()).GetLength() > 1;
+}
+
 class ReportRequest : public ReportTest {
  protected:
   CIoViewReport* OpenMarket0(peers::QuoteServer& server) {
@@ -69,7 +74,7 @@ TEST_F(ReportRequest, AMarketTabShowsItsFirstPageAndThePricesOfItsRows) {
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
       [&] {
         Pump(5);
-        return Text(g, 2, price).GetLength() > 1;
+        return HasFigure(g, 2, price);
       },
       kWait));
   const peers::SimQuote q = server.Market().Quote(sims[1]->index);
@@ -218,7 +223,7 @@ TEST_F(ReportRequest, AfterPagingNoRowShowsTheFiguresOfAnotherMerch) {
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
       [&] {
         Pump(5);
-        return Text(g, 1, price).GetLength() > 1;
+        return HasFigure(g, 1, price);
       },
       kWait));
   // each row of the next page shows its own merch's figures, or "-" while it has none
@@ -240,7 +245,7 @@ TEST_F(ReportRequest, AfterPagingNoRowShowsTheFiguresOfAnotherMerch) {
         [&] {
           Pump(5);
           auto* second = reinterpret_cast<CMerch*>(g.GetItemData(2, 0));
-          return second->m_pRealtimePrice && Text(g, 2, price).GetLength() > 1;
+          return second->m_pRealtimePrice && HasFigure(g, 2, price);
         },
         kWait));
   }

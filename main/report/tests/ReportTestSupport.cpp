@@ -71,8 +71,9 @@ void ReportTest::TearDown() {
   CReportFrameLink::Set(nullptr);
   CUserBlockManager::Instance()->Reset();
   CBlockConfig::Instance()->Clear();
-  m_pHarness.reset();
+  m_pHarness->Center().SetMainWnd(nullptr);
   m_pFrame.reset();
+  m_pHarness.reset();
   m_pScheme.reset();
   CFaceScheme::SetIoViewObjects(0, nullptr);
   CSkinManager::Purge();
