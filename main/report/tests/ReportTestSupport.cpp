@@ -56,6 +56,9 @@ void ReportTest::SetUp() {
   CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
   m_pScheme = std::make_unique<CFaceScheme>();
   m_pScheme->Contruct(u"rpt");
+  unsigned long colors[ESCCount];
+  for (int i = 0; i < ESCCount; ++i) colors[i] = m_pScheme->GetSysColor(E_SysColor(i));
+  m_pScheme->SetNowUseColors(colors);
   m_pHarness = std::make_unique<calchubtest::CCalchubHarness>();
   m_pFrame = std::make_unique<calchubtest::CFrameStandIn>(m_pHarness->Center());
   CReportScheme::Instance()->ResetToDefaults();
