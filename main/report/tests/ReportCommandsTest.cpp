@@ -274,7 +274,7 @@ TEST_F(ReportCommands, ASelectionTabOnlyTogglesItsSortDirection) {
     CCellID c(0, col);
     r->OnFixedRowClick(&c);
     ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return server.RequestCount(154) > before; }, 30000));
-    const std::string& body = server.RequestsOf(154).back().body;
+    const std::string body = server.RequestsOf(154).back().body;
     dirs.push_back(static_cast<uint8_t>(body[3]));
     EXPECT_TRUE(r->m_bReportRefresh);
   }
