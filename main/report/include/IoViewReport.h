@@ -393,6 +393,7 @@ class CIoViewReport : public CIoViewBase,
   afx_msg void OnAutoPageCommand(UINT nId);
   afx_msg void OnTabCommand(UINT nId);
   afx_msg LRESULT OnRelayout(WPARAM, LPARAM);
+  afx_msg LRESULT OnManagerTabCommand(WPARAM, LPARAM);
   afx_msg LRESULT OnSortBlockByFourth(WPARAM, LPARAM);
   afx_msg LRESULT OnReportType16(WPARAM, LPARAM);
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

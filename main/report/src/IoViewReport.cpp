@@ -35,6 +35,7 @@ ON_COMMAND_RANGE(35051, 35100, OnRemoveTabCommand)
 ON_COMMAND_RANGE(11000, 20000, OnBlockMenuCommand)
 ON_COMMAND_RANGE(21000, 31000, OnSwitchUserBlockCommand)
 ON_MESSAGE(1291, OnRelayout)
+ON_MESSAGE(1600, OnManagerTabCommand)
 ON_MESSAGE(3008, OnSortBlockByFourth)
 ON_MESSAGE(3009, OnReportType16)
 END_MESSAGE_MAP()
@@ -736,6 +737,12 @@ LRESULT CIoViewReport::OnRelayout(WPARAM, LPARAM) {
     DelayRequestRealtimeData();
   }
   RefitColumns();
+  return 0;
+}
+
+LRESULT CIoViewReport::OnManagerTabCommand(WPARAM wParam, LPARAM) {
+  if (wParam == 1 && m_GuiTabWnd.GetCount() > 1) OnTabCommand(32913);
+  if (wParam == 3) OnTabCommand(32912);
   return 0;
 }
 

@@ -281,4 +281,51 @@ TEST_F(ReportCommands, ASelectionTabOnlyTogglesItsSortDirection) {
   EXPECT_EQ(dirs, (std::vector<int>{1, 0, 1, 0}));
 }
 
+TEST_F(ReportCommands, ADropInTheCustomGridReordersTheBlockItShows) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  LogIn(server);
+  CMarket* m = Market(0);
+  std::string body = "<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='qintor' data='workspace'>"
+                     "<block name='我的自选' hotkey='wdzx' color='11755318' head='1' server='0'></block>"
+                     "<block name='科技股' hotkey='kjg' color='11755318' head='1' server='0'>";
+  for (int i = 0; i < 5; ++i) body += "<merch market='0' code='" + qtstr::ToUtf8(m->m_MerchsPtr[i]->m_StrMerchCode) + "'/>";
+  body += "</block></XMLDATA>";
+  ASSERT_TRUE(CUserBlockManager::Instance()->LoadFromBytes(body, &m_pHarness->Center().GetMerchManager()));
+  CIoViewReport* r = MakeReport(900, 600, "<IoView IoViewType=\"IoViewReport\" SHOWTAB=\"1\" SHOWCUSTOMGRID=\"1\"/>");
+  ASSERT_NE(r, nullptr);
+  ASSERT_TRUE(ShowMarket(r, 0));
+  r->OpenCustomGrid();
+  Pump();
+  CGridCtrl& c = r->GetCustomGrid();
+  ASSERT_EQ(c.GetRowCount(), 6);
+  EXPECT_EQ(r->m_TabInfoCustom.m_BlockDesc.m_StrBlockName, CString(u"科技股"));
+  auto at = [&](int row) {
+    CRect rc;
+    c.GetCellRect(row, 1, &rc);
+    CPoint p = rc.CenterPoint();
+    c.ClientToScreen(&p);
+    ::SetCursorPos(p.x, p.y);
+  };
+  at(4);
+  ASSERT_TRUE(r->CanDragRows());
+  r->BeginRowDrag(false);
+  EXPECT_EQ(r->m_pDragMerch, m->m_MerchsPtr[3]);
+  EXPECT_EQ(r->m_bDragInCustomGrid, 1);
+  at(1);
+  r->DropDraggedRow();
+  CArray<CMerch*, CMerch*> now;
+  CUserBlockManager::Instance()->GetMerchsInBlock(u"科技股", now);
+  ASSERT_EQ(now.GetSize(), 5);
+  EXPECT_EQ(now[0], m->m_MerchsPtr[3]);
+  EXPECT_EQ(now[1], m->m_MerchsPtr[0]);
+  EXPECT_EQ(reinterpret_cast<CMerch*>(c.GetItemData(1, 0)), m->m_MerchsPtr[3]);
+  // a drop that follows a cancelled drag leaves the block alone
+  r->BeginRowDrag(true);
+  at(5);
+  r->DropDraggedRow();
+  CUserBlockManager::Instance()->GetMerchsInBlock(u"科技股", now);
+  EXPECT_EQ(now[0], m->m_MerchsPtr[3]);
+}
+
 }  // namespace
