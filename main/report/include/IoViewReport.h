@@ -33,8 +33,16 @@ struct T_RowInputs;
 // block by name, 3 server selection, 4 logic block by id, 5 merch sort,
 // 6 recently viewed, 8 none).
 struct T_BlockDesc {
-  enum E_BlockType { EBTMarket = 0, EBTUser = 1, EBTSys = 2, EBTSelect = 3, EBTBlockLogic = 4, EBTMerchSort = 5,
-                     EBTRecentView = 6, EBTCount = 8 };
+  enum E_BlockType {
+    EBTMarket = 0,
+    EBTUser = 1,
+    EBTSys = 2,
+    EBTSelect = 3,
+    EBTBlockLogic = 4,
+    EBTMerchSort = 5,
+    EBTRecentView = 6,
+    EBTCount = 8
+  };
   int m_eType = EBTCount;
   int m_iMarketId = -1;  // the market id (kind 0) or the block id (kind 4)
   CString m_StrBlockName;
@@ -411,8 +419,8 @@ class CIoViewReport : public CIoViewBase,
   void OnGridScrollOneRow(bool bDown);
   void FillRow(CGridCtrl& Grid, int iRow, CMerch* pMerch, const T_TabInfo& Tab, int iTabKind, bool bCustom,
                bool bMarkChange, const T_QuotePushFlag* pPush);
-  void WriteCell(CGridCtrl& Grid, int iRow, int iCol, int iKind, CMerch* pMerch, const T_RowInputs& In,
-                 bool bCustom, int iTabKind, bool bMarkChange);
+  void WriteCell(CGridCtrl& Grid, int iRow, int iCol, int iKind, CMerch* pMerch, const T_RowInputs& In, bool bCustom,
+                 int iTabKind, bool bMarkChange);
   const T_TabInfo& Tab(bool bCustom) const;
   int KindOfColumn(int iCol, const T_TabInfo& Tab, int iColCount) const;
   void ApplyColumnFonts();

@@ -70,9 +70,7 @@ IGridViewLook* FindReportLook(CWnd* pWnd) {
 
 // Installs the report's finder in front of whatever was installed.
 struct T_LookInstaller {
-  T_LookInstaller() {
-    SetGridViewFinder(&FindReportLook);
-  }
+  T_LookInstaller() { SetGridViewFinder(&FindReportLook); }
 };
 
 // The registry row of the report names this class from now on.
@@ -544,21 +542,11 @@ BOOL CIoViewReport::PreTranslateMessage(MSG* pMsg) {
         }
         if (!ctrl) OnPageScrollBarKey(static_cast<UINT>(pMsg->wParam));
         break;
-      case VK_RIGHT:
-        m_XSBHorz.ScrollRight();
-        return TRUE;
-      case VK_LEFT:
-        m_XSBHorz.ScrollLeft();
-        return TRUE;
-      case VK_NEXT:
-        OnPageKey(-1, FALSE);
-        return TRUE;
-      case VK_PRIOR:
-        OnPageKey(1, FALSE);
-        return TRUE;
-      case VK_OEM_MINUS:
-        PostMessage(WM_COMMAND, 35163, 0);
-        return TRUE;
+      case VK_RIGHT: m_XSBHorz.ScrollRight(); return TRUE;
+      case VK_LEFT: m_XSBHorz.ScrollLeft(); return TRUE;
+      case VK_NEXT: OnPageKey(-1, FALSE); return TRUE;
+      case VK_PRIOR: OnPageKey(1, FALSE); return TRUE;
+      case VK_OEM_MINUS: PostMessage(WM_COMMAND, 35163, 0); return TRUE;
       case VK_RETURN:
         if ((pMsg->lParam >> 16 & 0xFF) == 28 && (pMsg->lParam & 0xFFFF) == 1) {
           CMerch* m = GetSelectedMerch();
@@ -567,8 +555,7 @@ BOOL CIoViewReport::PreTranslateMessage(MSG* pMsg) {
                                                    m->m_StrMerchCode, m->m_iMarketId);
         }
         break;
-      default:
-        break;
+      default: break;
     }
   } else if (pMsg->message == WM_MOUSEWHEEL) {
     const short delta = static_cast<short>(HIWORD(pMsg->wParam));
@@ -873,8 +860,7 @@ bool CIoViewReport::OnTopTabbarCommand(UINT nId) {
       Invalidate();
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return true;
 }

@@ -46,7 +46,9 @@ CString Number(float v, int d, bool units, bool dash) { return Float2String(v, d
 
 bool CIoViewReport::IsReportHeaderPushed(int iKind, bool bFuture, const T_QuotePushFlag* pFlags) {
   if (!pFlags) return false;
-  auto bit = [&](int b) { return b >= 0 && b < T_QuotePushFlag::KBitCount && (pFlags->m_auiFlags[b / 32] >> (b % 32) & 1); };
+  auto bit = [&](int b) {
+    return b >= 0 && b < T_QuotePushFlag::KBitCount && (pFlags->m_auiFlags[b / 32] >> (b % 32) & 1);
+  };
   switch (iKind) {
     case 3: return bit(7);
     case 4: return bit(8) || bit(7);
@@ -159,8 +161,8 @@ void CIoViewReport::UpdateCustomTableContent(bool bUpdateAll, CMerch* pMerch, bo
   if (m_iCurTab >= 0) SelectReportType();
 }
 
-void CIoViewReport::FillRow(CGridCtrl& Grid, int iRow, CMerch* pMerch, const T_TabInfo& Tab, int iTabKind,
-                            bool bCustom, bool bMarkChange, const T_QuotePushFlag* pPush) {
+void CIoViewReport::FillRow(CGridCtrl& Grid, int iRow, CMerch* pMerch, const T_TabInfo& Tab, int iTabKind, bool bCustom,
+                            bool bMarkChange, const T_QuotePushFlag* pPush) {
   T_RowInputs in;
   if (pMerch->m_pRealtimePrice) in.q = *pMerch->m_pRealtimePrice;
   if (pMerch->m_pFinanceDataNew) in.f = *pMerch->m_pFinanceDataNew;
@@ -249,7 +251,9 @@ void CIoViewReport::WriteCell(CGridCtrl& Grid, int iRow, int iCol, int iKind, CM
       cell->SetMarkShowInfo(show);
       return;
     }
-    case 3: symbol(Signed(q.m_fPricePrevClose, q.m_fPricePrevClose, dec, false, true), 0, true, q.m_fPricePrevClose, true); return;
+    case 3:
+      symbol(Signed(q.m_fPricePrevClose, q.m_fPricePrevClose, dec, false, true), 0, true, q.m_fPricePrevClose, true);
+      return;
     case 4: {
       if (!In.future) {
         symbol(u"--", 0, true, 0, false);
@@ -394,7 +398,9 @@ void CIoViewReport::WriteCell(CGridCtrl& Grid, int iRow, int iCol, int iKind, CM
     case 76:
     case 77:
     case 78: {
-      const float v = (iKind == 76 ? f.GetTotalShares() : iKind == 77 ? f.GetCirculatingShares() : FinanceValue(f, 6)) /
+      const float v = (iKind == 76   ? f.GetTotalShares()
+                       : iKind == 77 ? f.GetCirculatingShares()
+                                     : FinanceValue(f, 6)) /
                       10000;
       const int d = iKind == 76 ? 2 : iKind == 77 ? (bCustom ? 2 : 0) : dec2;
       plain(In.hk ? Float2MorvaneString(GetStyleIndex(), v, bCustom ? 2 : dec, true) : Number(v, d, false, true));
@@ -475,8 +481,7 @@ void CIoViewReport::WriteCell(CGridCtrl& Grid, int iRow, int iCol, int iKind, CM
       plain(u"-");
       fixColor(ESCText);
       return;
-    default:
-      break;
+    default: break;
   }
   if (iKind >= 90 && iKind <= 94) return price(q.m_astSellLevels[94 - iKind].m_fPrice);
   if (iKind >= 100 && iKind <= 104) return price(q.m_astBuyLevels[104 - iKind].m_fPrice);
@@ -660,8 +665,9 @@ CMerch* CIoViewReport::GetMarketIndexMerch(CMerch* pMerch) {
   const int breed = pMerch->m_pMarket->m_pBreed ? pMerch->m_pMarket->m_pBreed->m_iBreedId : -1;
   CMerch* p = nullptr;
   if (breed == 1) {
-    if (market == 1004 ? mm.FindMerch(u"399101", p) : market == 1008 ? mm.FindMerch(u"399102", p)
-                                                                     : mm.FindMerch(u"399001", 1000, p))
+    if (market == 1004   ? mm.FindMerch(u"399101", p)
+        : market == 1008 ? mm.FindMerch(u"399102", p)
+                         : mm.FindMerch(u"399001", 1000, p))
       found = p;
   } else if (breed == 0 || breed == 41) {
     if (mm.FindMerch(u"000001", p)) found = p;
@@ -695,7 +701,8 @@ void CIoViewReport::DeleteSelectedFromUserBlock(const CString& StrBlock) {
   CArray<CMerch*, CMerch*> a;
   for (INT_PTR i = 0; i < merchs.GetSize(); ++i) a.Add(merchs[i]);
   if (!ub->DelMerchFromUserBlock(a, name, 1, true, true) && !list.IsEmpty())
-    LgPromptBox(list + u" " + CLanguage::GetInistance().TranslateText(u"IoViewReport_2004_0", u"从自选板块删除失败!"), 0);
+    LgPromptBox(list + u" " + CLanguage::GetInistance().TranslateText(u"IoViewReport_2004_0", u"从自选板块删除失败!"),
+                0);
 }
 
 void CIoViewReport::ClearUserBlock(const CString& StrBlock) {
@@ -705,8 +712,7 @@ void CIoViewReport::ClearUserBlock(const CString& StrBlock) {
   CLanguage& l = CLanguage::GetInistance();
   CString q;
   q.Format(l.TranslateText(u"IoViewReport_2003_0", u"您是否要清空[%s]中的股票？"), static_cast<LPCTSTR>(name));
-  if (LgMessageBox(q, l.TranslateText(u"IoViewReport_7523_1", u"请确认"), MB_YESNO | MB_ICONQUESTION) != IDYES)
-    return;
+  if (LgMessageBox(q, l.TranslateText(u"IoViewReport_7523_1", u"请确认"), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   CArray<CMerch*, CMerch*> all;
   ub->GetMerchsInBlock(name, all);
   ub->DelMerchFromUserBlock(all, name, 1, true, true);
@@ -715,8 +721,8 @@ void CIoViewReport::ClearUserBlock(const CString& StrBlock) {
 void CIoViewReport::MoveMerchInUserBlock(bool bUp) {
   T_BlockDesc* d = GetCurrentTabBlock();
   if (!d || d->m_eType != T_BlockDesc::EBTUser || !m_GridCtrl.IsValidCell(m_GridCtrl.GetFocusCell())) return;
-  int row = m_GridCtrl.GetSelectedRowList().empty() ? m_GridCtrl.GetFocusCell().row
-                                                    : m_GridCtrl.GetSelectedRowList().back();
+  int row =
+      m_GridCtrl.GetSelectedRowList().empty() ? m_GridCtrl.GetFocusCell().row : m_GridCtrl.GetSelectedRowList().back();
   if (row < 1 || row >= m_GridCtrl.GetRowCount()) return;
   auto* merch = reinterpret_cast<CMerch*>(m_GridCtrl.GetItemData(row, 0));
   if (!merch) return;

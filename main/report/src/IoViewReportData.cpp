@@ -146,8 +146,7 @@ bool CIoViewReport::RequestReportData(bool bSend) {
       if (bSend) DoRequestViewData(&m_reqBlockReport, false, true);
       return true;
     }
-    default:
-      return true;
+    default: return true;
   }
 }
 
@@ -232,8 +231,7 @@ void CIoViewReport::OnVDataBlockReportUpdate(int iBlockId, int iSortField, BOOL 
   if (m_iCurTab < 0 || m_iCurTab >= m_aTabInfos.GetSize()) return;
   const T_TabInfo& t = m_aTabInfos[m_iCurTab];
   const int kind = t.m_BlockDesc.m_eType;
-  if (kind != T_BlockDesc::EBTBlockLogic && kind != T_BlockDesc::EBTSelect && kind != T_BlockDesc::EBTMerchSort)
-    return;
+  if (kind != T_BlockDesc::EBTBlockLogic && kind != T_BlockDesc::EBTSelect && kind != T_BlockDesc::EBTMerchSort) return;
   if (iBlockId != m_reqBlockReport.m_iMarketId || iStart != m_reqBlockReport.m_iStartPos ||
       (bDescending != 0) != (m_reqBlockReport.m_bDescending != 0) || iSortField != m_reqBlockReport.m_eSortField ||
       iCount < m_reqBlockReport.m_iCount)
@@ -453,9 +451,7 @@ void CIoViewReport::OnReportRefreshTimer() {
 void CIoViewReport::OnTimer(UINT_PTR nIDEvent) {
   if (!IsShowing() && !IsWindowVisible()) return;
   switch (nIDEvent) {
-    case kTimerReportRefresh:
-      OnReportRefreshTimer();
-      return;
+    case kTimerReportRefresh: OnReportRefreshTimer(); return;
     case kTimerRealtime:
       KillTimer(kTimerRealtime);
       RequestRealtimeData();
@@ -464,18 +460,13 @@ void CIoViewReport::OnTimer(UINT_PTR nIDEvent) {
       KillTimer(kTimerReport);
       RequestReportData(true);
       break;
-    case kTimerExcel:
-      KillTimer(kTimerExcel);
-      return;
+    case kTimerExcel: KillTimer(kTimerExcel); return;
     case kTimerAttend:
       RefreshAttendMerchs();
       RequestRealtimeData();
       break;
-    case kTimerAutoPage:
-      OnAutoPageTick();
-      break;
-    default:
-      break;
+    case kTimerAutoPage: OnAutoPageTick(); break;
+    default: break;
   }
   CIoViewBase::OnTimer(nIDEvent);
 }
@@ -662,9 +653,7 @@ void CIoViewReport::OnPageScrollBarKey(UINT nKey) {
       case VK_UP: p = R * (f + r - 1) / n; break;
       case VK_DOWN: p = R * (f + r + 1) / n; break;
       case VK_NEXT: p = l + m_iMaxGridVisibleRow < n ? R * (l + 1 + r) / n : R; break;
-      case VK_PRIOR:
-        p = f > 0 && f - m_iMaxGridVisibleRow > 0 ? R * (f - m_iMaxGridVisibleRow + r) / n : 0;
-        break;
+      case VK_PRIOR: p = f > 0 && f - m_iMaxGridVisibleRow > 0 ? R * (f - m_iMaxGridVisibleRow + r) / n : 0; break;
       default: break;
     }
   }

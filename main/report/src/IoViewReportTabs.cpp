@@ -210,7 +210,8 @@ void CIoViewReport::RebuildTabBar() {
     if (t.m_BlockDesc.m_eType == T_BlockDesc::EBTMarket && t.m_BlockDesc.m_pMarket)
       t.m_BlockDesc.m_StrBlockName = t.m_BlockDesc.m_pMarket->m_MarketInfo.m_StrCnName;
     const CString cap = t.m_StrShowName.IsEmpty() ? t.m_BlockDesc.m_StrBlockName : t.m_StrShowName;
-    if (i < m_iMaxTab) m_GuiTabWnd.Addtab(lang.ConvertTS(cap, true), lang.ConvertTS(cap, false), cap, CString(), CString());
+    if (i < m_iMaxTab)
+      m_GuiTabWnd.Addtab(lang.ConvertTS(cap, true), lang.ConvertTS(cap, false), cap, CString(), CString());
   }
   if (n == 0) {
     m_iCurTab = -1;
@@ -288,9 +289,7 @@ unsigned long CIoViewReport::OnLButtonDown2(CPoint, long lTab) {
   return 1;
 }
 
-unsigned long CIoViewReport::BlindLButtonBeforeRButtonDown(long lTab) {
-  return lTab >= m_aTabInfos.GetSize() ? 1 : 0;
-}
+unsigned long CIoViewReport::BlindLButtonBeforeRButtonDown(long lTab) { return lTab >= m_aTabInfos.GetSize() ? 1 : 0; }
 
 void CIoViewReport::OnMoreTabCommand(UINT nId) {
   const int i = static_cast<int>(nId) - 35001;
@@ -375,12 +374,9 @@ bool CIoViewReport::IsTabBlockValid(T_BlockDesc& Desc) {
              CSysBlockManager::Instance()->GetMerchsInBlock(Desc.m_StrBlockName, Desc.m_aMerchs);
     case T_BlockDesc::EBTSelect:
     case T_BlockDesc::EBTMerchSort:
-    case T_BlockDesc::EBTRecentView:
-      return true;
-    case T_BlockDesc::EBTBlockLogic:
-      return CBlockConfig::Instance()->FindBlock(Desc.m_iMarketId) != nullptr;
-    default:
-      return false;
+    case T_BlockDesc::EBTRecentView: return true;
+    case T_BlockDesc::EBTBlockLogic: return CBlockConfig::Instance()->FindBlock(Desc.m_iMarketId) != nullptr;
+    default: return false;
   }
 }
 
@@ -412,8 +408,7 @@ bool CIoViewReport::OpenBlock(const T_BlockDesc& DescIn) {
       case T_BlockDesc::EBTMerchSort:
         if (t.m_eType == 3 || t.m_eType == 5) match = i;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   if (match >= 0) {
@@ -689,8 +684,8 @@ void CIoViewReport::SetHeaderRow(CGridCtrl& Grid, T_BlockDesc& Desc, bool bCusto
   std::vector<T_Col> cols;
   bool hasSort = false;
   for (INT_PTR i = 0; i < m_aHeadInfo.GetSize(); ++i) {
-    T_Col c{m_aHeadInfo[i].m_StrHeadName, m_aHeadInfo[i].m_iHeadWidth, s->GetReportHeaderEType(m_aHeadInfo[i].m_StrHeadName),
-            -1};
+    T_Col c{m_aHeadInfo[i].m_StrHeadName, m_aHeadInfo[i].m_iHeadWidth,
+            s->GetReportHeaderEType(m_aHeadInfo[i].m_StrHeadName), -1};
     if (!GetSortTypeByHeader(c.kind, c.sort)) c.sort = -1;
     if (c.sort != -1 && c.sort == Desc.m_iReqSortType) hasSort = true;
     cols.push_back(c);
@@ -699,9 +694,8 @@ void CIoViewReport::SetHeaderRow(CGridCtrl& Grid, T_BlockDesc& Desc, bool bCusto
   int kind = 0;
   if (Desc.m_iReqSortType != -1 && !hasSort && GetHeaderBySortType(Desc.m_iReqSortType, kind)) {
     Desc.m_iExtraColumn = kind;
-    cols.push_back({s->GetReportHeaderCnName(static_cast<E_ReportHeader>(kind)), s->GetReportColDefaultWidth(
-                                                                                     static_cast<E_ReportHeader>(kind)),
-                    kind, Desc.m_iReqSortType});
+    cols.push_back({s->GetReportHeaderCnName(static_cast<E_ReportHeader>(kind)),
+                    s->GetReportColDefaultWidth(static_cast<E_ReportHeader>(kind)), kind, Desc.m_iReqSortType});
   }
   Grid.SetFixedColumnCount(0);
   Grid.SetColumnCount(static_cast<int>(cols.size()));
@@ -751,8 +745,7 @@ void CIoViewReport::FillTabRows() {
     if (GetCurrentTabRange(first, last)) {
       T_TabInfo& t = m_aTabInfos[m_iCurTab];
       if (t.m_BlockDesc.m_eType == T_BlockDesc::EBTMarket) m_reqReport.m_iMarketId = t.m_BlockDesc.m_iMarketId;
-      if (t.m_BlockDesc.m_eType == T_BlockDesc::EBTBlockLogic)
-        m_reqBlockReport.m_iMarketId = t.m_BlockDesc.m_iMarketId;
+      if (t.m_BlockDesc.m_eType == T_BlockDesc::EBTBlockLogic) m_reqBlockReport.m_iMarketId = t.m_BlockDesc.m_iMarketId;
       const T_MerchSpan a = TabMerchs(t);
       if (first >= 0 && last >= first && a) {
         for (int j = first; j <= last && j < a.GetSize(); ++j) {

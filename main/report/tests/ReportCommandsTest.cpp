@@ -46,10 +46,12 @@ class ReportCommands : public ReportTest {
   }
   // User blocks "我的自选" (the first n merchs of market 0) and "科技股" (empty).
   void LoadBlocks(int n) {
-    std::string body = "<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='qintor' data='workspace'>"
-                       "<block name='我的自选' hotkey='wdzx' color='11755318' head='1' server='0'>";
+    std::string body =
+        "<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='qintor' data='workspace'>"
+        "<block name='我的自选' hotkey='wdzx' color='11755318' head='1' server='0'>";
     CMarket* m = Market(0);
-    for (int i = 0; i < n; ++i) body += "<merch market='0' code='" + qtstr::ToUtf8(m->m_MerchsPtr[i]->m_StrMerchCode) + "'/>";
+    for (int i = 0; i < n; ++i)
+      body += "<merch market='0' code='" + qtstr::ToUtf8(m->m_MerchsPtr[i]->m_StrMerchCode) + "'/>";
     body += "</block><block name='科技股' hotkey='kjg' color='11755318' head='1' server='0'></block></XMLDATA>";
     ASSERT_TRUE(CUserBlockManager::Instance()->LoadFromBytes(body, &m_pHarness->Center().GetMerchManager()));
   }
@@ -120,7 +122,8 @@ TEST_F(ReportCommands, AFailedDeletionNamesThreeMerchsAndClearingAsksFirst) {
   r->GetGrid().SetSelectedRange(1, 0, 3, r->GetGrid().GetColumnCount() - 1);
   r->DeleteSelectedFromUserBlock(CString());
   ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_GE(g_boxes[0].text.Find(LgConvertTS(want)), 0) << qtstr::ToUtf8(g_boxes[0].text);  // the box shows the current script
+  EXPECT_GE(g_boxes[0].text.Find(LgConvertTS(want)), 0)
+      << qtstr::ToUtf8(g_boxes[0].text);  // the box shows the current script
 
   // "清空" asks, naming the block; No keeps it, Yes empties it
   g_boxes.clear();
@@ -286,10 +289,12 @@ TEST_F(ReportCommands, ADropInTheCustomGridReordersTheBlockItShows) {
   ASSERT_TRUE(server.Start());
   LogIn(server);
   CMarket* m = Market(0);
-  std::string body = "<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='qintor' data='workspace'>"
-                     "<block name='我的自选' hotkey='wdzx' color='11755318' head='1' server='0'></block>"
-                     "<block name='科技股' hotkey='kjg' color='11755318' head='1' server='0'>";
-  for (int i = 0; i < 5; ++i) body += "<merch market='0' code='" + qtstr::ToUtf8(m->m_MerchsPtr[i]->m_StrMerchCode) + "'/>";
+  std::string body =
+      "<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='qintor' data='workspace'>"
+      "<block name='我的自选' hotkey='wdzx' color='11755318' head='1' server='0'></block>"
+      "<block name='科技股' hotkey='kjg' color='11755318' head='1' server='0'>";
+  for (int i = 0; i < 5; ++i)
+    body += "<merch market='0' code='" + qtstr::ToUtf8(m->m_MerchsPtr[i]->m_StrMerchCode) + "'/>";
   body += "</block></XMLDATA>";
   ASSERT_TRUE(CUserBlockManager::Instance()->LoadFromBytes(body, &m_pHarness->Center().GetMerchManager()));
   CIoViewReport* r = MakeReport(900, 600, "<IoView IoViewType=\"IoViewReport\" SHOWTAB=\"1\" SHOWCUSTOMGRID=\"1\"/>");

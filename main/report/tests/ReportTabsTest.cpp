@@ -60,7 +60,8 @@ TEST_F(ReportTabs, SixteenEntriesShowMoreOnTabFourteenAndTabSeventeenShowsItsRow
   const int markets[] = {0, 1000, 5, 6, 2000, 3000};
   std::string fifteen, twenty;
   for (int i = 0; i < 20; ++i) (i < 15 ? fifteen : twenty) += Tab(i, markets[i % 6]);
-  ASSERT_TRUE(Install("<class id=\"915\">" + fifteen + "</class><class id=\"920\">" + fifteen + twenty + "</class>", 920));
+  ASSERT_TRUE(
+      Install("<class id=\"915\">" + fifteen + "</class><class id=\"920\">" + fifteen + twenty + "</class>", 920));
   ASSERT_TRUE(Install("<class id=\"915\">" + fifteen + "</class>", 915));
   CIoViewReport* r = MakeReport(900, 600);
   ASSERT_NE(r, nullptr);
