@@ -30,7 +30,7 @@ QT_PLACEHOLDER_VIEW(CIoViewPricePlaceholder, CIoViewPlaceholder)  // until the r
 QT_PLACEHOLDER_VIEW(CIoViewTimeSale, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewNews, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewDetail, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewReport, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewReportPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewStarry, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewCapitalFlow, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewBlockReport, CIoViewPlaceholder)

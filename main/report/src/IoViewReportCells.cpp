@@ -1,0 +1,844 @@
+// The quote report's cells by column kind, the extra column writer, and the
+// user-block commands, selection and navigation of the rows.
+#include <algorithm>
+#include <ctime>
+
+#include "AbsCenterManager.h"
+#include "FinanceData.h"
+#include "FloatFormat.h"
+#include "GridQuoteCells.h"
+#include "IoViewReport.h"
+#include "Language.h"
+#include "Market.h"
+#include "Merch.h"
+#include "MerchManager.h"
+#include "MessageBoxFront.h"
+#include "SysConfig.h"
+#include "UtilTool.h"
+
+// The inputs of one row, copied once before its columns are written.
+struct T_RowInputs {
+  CRealtimePrice q;
+  CFinanceDataNew f;
+  float ref = 0;
+  bool hk = false, future = false;
+  int dec = 2;
+};
+
+namespace {
+
+// The value of a quote field by its push-flag bit (18 to 35: the further values).
+float QuoteField(const CRealtimePrice& q, int iBit) {
+  for (int v = 1; v <= CRealtimePrice::KExtValueCount; ++v)
+    if (CRealtimePrice::ExtValueBit(v) == iBit) return q.m_afExtValues[v - 1];
+  return 0.f;
+}
+
+float FinanceValue(const CFinanceDataNew& f, int n) {
+  // value n of the finance record is its slot n + 4 (value 4 the total share capital in slot 8)
+  return n + 4 >= 5 && n + 4 <= 103 ? f.GetSlotFloat(n + 4) : 0.f;
+}
+
+CString Signed(float v, float r, int d, bool units, bool dash) { return Float2SymbolString(v, r, d, units, dash); }
+CString Number(float v, int d, bool units, bool dash) { return Float2String(v, d, units, dash); }
+
+}  // namespace
+
+bool CIoViewReport::IsReportHeaderPushed(int iKind, bool bFuture, const T_QuotePushFlag* pFlags) {
+  if (!pFlags) return false;
+  auto bit = [&](int b) {
+    return b >= 0 && b < T_QuotePushFlag::KBitCount && (pFlags->m_auiFlags[b / 32] >> (b % 32) & 1);
+  };
+  switch (iKind) {
+    case 3: return bit(7);
+    case 4: return bit(8) || bit(7);
+    case 5: return bit(2);
+    case 6: return bit(1);
+    case 7: return bit(5);
+    case 8: return bit(3);
+    case 9: return bit(4);
+    case 10: return bit(9);
+    case 11: return bit(10);
+    case 12: return bit(11);
+    case 13: return bit(14);
+    case 14:
+    case 15: return bit(1) || bit(36);
+    case 16: return bit(3) || bit(4);
+    case 17: return bit(15);
+    case 24:
+      for (int k = 0; k < 5; ++k)
+        if (bit(48 + k) || bit(84 + k)) return true;
+      return false;
+    case 25: return bit(26);
+    case 26: return bit(24);
+    case 27: return bit(23);
+    case 28: return bit(36);
+    case 29: return bit(72);
+    case 30: return bit(48);
+    case 31: return bit(84);
+    case 32: return bFuture && (bit(14) || bit(12));
+    case 33: return bit(0) || bit(1);
+    case 65:
+    case 66: return bFuture && (bit(10) || bit(14));
+    case 67:
+    case 68:
+    case 69: return bFuture && (bit(9) || bit(13));
+    case 70: return bit(10) || bit(17);
+    case 71: return bit(17);
+    case 75: return bit(25);
+    case 87:
+    case 88: return bit(1);
+    case 89: return bit(16) || bit(17);
+    default: break;
+  }
+  if (iKind >= 90 && iKind <= 94) return bit(72 + 94 - iKind);
+  if (iKind >= 95 && iKind <= 99) return bit(84 + 99 - iKind);
+  if (iKind >= 100 && iKind <= 104) return bit(36 + 104 - iKind);
+  if (iKind >= 105 && iKind <= 109) return bit(48 + 109 - iKind);
+  return false;
+}
+
+int CIoViewReport::KindOfColumn(int iCol, const T_TabInfo& Tab, int iColCount) const {
+  if (Tab.m_BlockDesc.m_iExtraColumn != -1 && iCol == iColCount - 1) return Tab.m_BlockDesc.m_iExtraColumn;
+  if (iCol >= m_aHeadInfo.GetSize()) return -1;
+  return CReportScheme::Instance()->GetReportHeaderEType(m_aHeadInfo[iCol].m_StrHeadName);
+}
+
+void CIoViewReport::UpdateTableContent(bool bUpdateAll, CMerch* pMerch, bool bMarkChange,
+                                       const T_QuotePushFlag* pPushFlag) {
+  if (!m_hWnd || !IsWindowVisible()) return;
+  if (IsInViewSizing()) {
+    LockRedraw();
+    return;
+  }
+  UnlockRedraw();
+  int tab = -1, kind = -1;
+  if (!GetCurrentTab(tab, kind)) return;
+  if (!bUpdateAll && !pMerch) return;
+  const T_TabInfo& t = m_aTabInfos[tab];
+  const T_QuotePushFlag* push = !bUpdateAll ? pPushFlag : nullptr;
+  int written = -1;
+  for (int row = 1; row < m_GridCtrl.GetRowCount(); ++row) {
+    auto* m = reinterpret_cast<CMerch*>(m_GridCtrl.GetItemData(row, 0));
+    if (!m || (!bUpdateAll && m != pMerch)) continue;
+    if (m_aHeadInfo.GetSize() == 0) break;
+    FillRow(m_GridCtrl, row, m, t, kind, false, bMarkChange, push);
+    written = row;
+    if (!bUpdateAll) break;
+  }
+  if (bUpdateAll) {
+    m_GridCtrl.Refresh();
+    SetTimer(kTimerExcel, 500, nullptr);
+  } else if (written > 0) {
+    const CCellRange vis = m_GridCtrl.GetVisibleNonFixedCellRange();
+    if (written >= vis.GetMinRow() && written <= vis.GetMaxRow()) {
+      const int n = m_GridCtrl.GetColumnCount();
+      const bool future = CReportScheme::IsFuture(GetMerchReportType(pMerch));
+      for (int c = 0; c < n; ++c)
+        if (!push || IsReportHeaderPushed(KindOfColumn(c, t, n), future, push)) m_GridCtrl.RedrawCellRC(written, c);
+    }
+  }
+}
+
+void CIoViewReport::UpdateCustomTableContent(bool bUpdateAll, CMerch* pMerch, bool bMarkChange, void*) {
+  if (!m_hWnd || !IsWindowVisible()) return;
+  LoadCustomScheme();
+  int written = -1;
+  for (int row = 1; row < m_GridCtrlCustom.GetRowCount(); ++row) {
+    auto* m = reinterpret_cast<CMerch*>(m_GridCtrlCustom.GetItemData(row, 0));
+    if (!m || (!bUpdateAll && m != pMerch)) continue;
+    if (m_aHeadInfo.GetSize() == 0) break;
+    FillRow(m_GridCtrlCustom, row, m, m_TabInfoCustom, 1, true, bMarkChange, nullptr);
+    written = row;
+    if (!bUpdateAll) break;
+  }
+  if (bUpdateAll) {
+    m_GridCtrlCustom.Refresh();
+    SetTimer(kTimerExcel, 500, nullptr);
+  } else if (written > 0) {
+    for (int c = 0; c < m_GridCtrlCustom.GetColumnCount(); ++c) m_GridCtrlCustom.RedrawCellRC(written, c);
+  }
+  if (m_iCurTab >= 0) SelectReportType();
+}
+
+void CIoViewReport::FillRow(CGridCtrl& Grid, int iRow, CMerch* pMerch, const T_TabInfo& Tab, int iTabKind, bool bCustom,
+                            bool bMarkChange, const T_QuotePushFlag* pPush) {
+  T_RowInputs in;
+  if (pMerch->m_pRealtimePrice) in.q = *pMerch->m_pRealtimePrice;
+  if (pMerch->m_pFinanceDataNew) in.f = *pMerch->m_pFinanceDataNew;
+  const int type = GetMerchReportType(pMerch);
+  in.ref = type == 0 ? in.q.GetPreSettle() : in.q.m_fPricePrevClose;
+  in.hk = CReportScheme::IsHKMerch(type);
+  in.future = CReportScheme::IsFuture(type);
+  in.dec = std::clamp<int>(pMerch->m_iSaveDec, 0, 5);
+  const int n = Grid.GetColumnCount();
+  for (int c = 0; c < n; ++c) {
+    const int kind = KindOfColumn(c, Tab, n);
+    if (kind < 0) continue;
+    if (pPush && !IsReportHeaderPushed(kind, in.future, pPush) && kind != 34 && kind != 124) continue;
+    if (!Grid.GetCell(iRow, c)) continue;
+    if (!bCustom && FillExtendedCell(&Grid, kind, iRow, c, pMerch)) continue;
+    WriteCell(Grid, iRow, c, kind, pMerch, in, bCustom, iTabKind, bMarkChange);
+  }
+}
+
+void CIoViewReport::WriteCell(CGridCtrl& Grid, int iRow, int iCol, int iKind, CMerch* pMerch, const T_RowInputs& In,
+                              bool bCustom, int iTabKind, bool bMarkChange) {
+  const CRealtimePrice& q = In.q;
+  const CFinanceDataNew& f = In.f;
+  const int dec = In.dec, dec2 = bCustom ? 2 : In.dec;
+  const bool units = !In.future;
+  const float ref = In.ref;
+  CGridCellBase* cell = Grid.GetCell(iRow, iCol);
+  auto plain = [&](const CString& s, UINT fmt = 2086) {
+    cell = Grid.GetCell(iRow, iCol);
+    cell->SetFormat(fmt);
+    cell->SetText(s);
+  };
+  auto symbol = [&](const CString& s, DWORD flags, bool compare, float value, bool hasValue) {
+    Grid.SetCellType(iRow, iCol, RUNTIME_CLASS(CGridCellSymbol));
+    cell = Grid.GetCell(iRow, iCol);
+    static_cast<CGridCellSymbol*>(cell)->SetSignFlags(flags);
+    cell->SetFormat(2086);
+    if (compare && bMarkChange)
+      cell->SetTextIfChanged(s, true);
+    else
+      cell->SetText(s);
+    if (hasValue) cell->SetSortValue(value);
+  };
+  auto fixColor = [&](int e) { cell->SetTextClr(GetIoViewColor(e)); };
+  auto colorIndex = [&](int e) {
+    if (auto* s = dynamic_cast<CGridCellSys*>(cell)) s->SetTextColourIndex(e);
+  };
+  auto volume = [&](float v, bool dash, int e, bool index) {
+    plain(In.hk ? Float2MorvaneString(GetStyleIndex(), v, 0, dash) : Number(v, 0, units, true));
+    if (index)
+      colorIndex(e);
+    else
+      fixColor(e);
+    cell->SetSortValue(v);
+  };
+  auto price = [&](float v) { symbol(Signed(v, ref, dec, false, true), 0, true, v, true); };
+  switch (iKind) {
+    case 0: {
+      CString s;
+      s.Format(u"%d", std::max(Tab(bCustom).m_iFirstRow, 0) + iRow);
+      plain(s, 2084);
+      fixColor(ESCText);
+      cell->SetSortValue(static_cast<float>(iRow));
+      return;
+    }
+    case 1:
+      plain(pMerch->m_StrMerchCode, 2084);
+      fixColor(ESCProductCode);
+      return;
+    case 2: {
+      CString name = CUtilTool::GetInistance().GetMerchNameUseLanguage(*pMerch);
+      if (bCustom && !pMerch->m_StrMerchDispName.IsEmpty()) name = pMerch->m_StrMerchDispName;
+      plain(name, 2084);
+      COLORREF clr = GetIoViewColor(ESCProductName);
+      if (!bCustom && iTabKind != T_BlockDesc::EBTUser)
+        if (T_Block* b = CUserBlockManager::Instance()->GetBlock(pMerch))
+          clr = b->m_clrBlock == 0xFF000000 ? GetIoViewColor(ESCText) : b->m_clrBlock;
+      cell->SetTextClr(clr);
+      T_MarkDisplay mark;
+      T_MarkShowInfo show;
+      if (GetMerchMarkText(pMerch, mark)) {
+        show.m_eMarkType = 1;
+        show.m_clrMark = mark.m_clr;
+        show.m_StrTip = mark.m_StrText;
+      }
+      cell->SetMarkShowInfo(show);
+      return;
+    }
+    case 3:
+      symbol(Signed(q.m_fPricePrevClose, q.m_fPricePrevClose, dec, false, true), 0, true, q.m_fPricePrevClose, true);
+      return;
+    case 4: {
+      if (!In.future) {
+        symbol(u"--", 0, true, 0, false);
+        return;
+      }
+      float v = q.GetPreSettle();
+      if (GetMerchReportType(pMerch) == 2 && CSysConfig::Instance() && CSysConfig::Instance()->m_iBuySellType == 2)
+        v = q.m_fPricePrevClose;
+      symbol(Signed(v, v, dec, false, true), 0, true, v, true);
+      return;
+    }
+    case 5: price(q.m_fPriceOpen); return;
+    case 6: price(q.m_fPriceNew); return;
+    case 7: price(q.m_fPriceAvg); return;
+    case 8: price(q.m_fPriceHigh); return;
+    case 9: price(q.m_fPriceLow); return;
+    case 10: volume(q.m_fVolumeCur, false, ESCVolumn2, false); return;
+    case 11: volume(q.m_fVolumeTotal, true, bCustom ? ESCVolumn2 : ESCAmount, !bCustom); return;
+    case 12:
+      plain(In.hk ? Float2MorvaneString(GetStyleIndex(), q.m_fAmountTotal, 0, true)
+                  : Number(q.m_fAmountTotal, 0, true, true));
+      colorIndex(ESCAmount);
+      cell->SetSortValue(q.m_fAmountTotal);
+      return;
+    case 13:
+      if (!In.future) {
+        plain(u"-");
+        fixColor(ESCVolumn2);
+        return;
+      }
+      volume(q.m_fHoldCur, true, ESCVolumn2, false);
+      return;
+    case 14:
+    case 15: {
+      float base = q.m_fPriceNew;
+      if ((base == 0 || (iKind == 15 && ref == 0)) && q.m_astBuyLevels[0].m_fPrice != 0 && ref != 0)
+        base = q.m_astBuyLevels[0].m_fPrice;
+      if (base == 0 || ref == 0) {
+        symbol(u" -", 4, false, 0, true);
+        return;
+      }
+      const float d = base - ref;
+      if (iKind == 14) {
+        symbol(Signed(d, 0, dec, false, false), 4, false, d, true);
+      } else {
+        const float p = d / ref * 100;
+        symbol(Signed(p, 0, 2, false, false), 4, false, p, true);
+      }
+      return;
+    }
+    case 16: {
+      if (q.m_fPriceHigh == 0 || q.m_fPriceLow == 0 || ref == 0) {
+        symbol(u" -", 4, false, 0, true);
+        return;
+      }
+      const float a = (q.m_fPriceHigh - q.m_fPriceLow) * 100 / ref;
+      symbol(Signed(a, a, dec2, false, false), 4, false, a, true);
+      return;
+    }
+    case 17: symbol(Signed(q.m_fQuoteValue2, 1, dec2, units, true), 0, false, q.m_fQuoteValue2, true); return;
+    case 18: plain(u" -"); return;
+    case 24: {
+      float b = 0, a = 0;
+      for (int k = 0; k < 5; ++k) {
+        b += static_cast<float>(static_cast<int>(q.m_astBuyLevels[k].m_fVolume));
+        a += static_cast<float>(static_cast<int>(q.m_astSellLevels[k].m_fVolume));
+      }
+      const float v = a + b == 0 ? 0 : (b - a) * 100 / (a + b);
+      symbol(Signed(v, 0, dec2, false, true), 0, false, v, true);
+      return;
+    }
+    case 25: {
+      const float v = QuoteField(q, 26);
+      symbol(Signed(v, 0, dec2, true, true), bCustom ? 0 : 4, false, v, true);
+      return;
+    }
+    case 26: plain(Number(QuoteField(q, 24), dec2, true, true)), cell->SetSortValue(QuoteField(q, 24)); return;
+    case 27: plain(Number(QuoteField(q, 23), dec2, true, true)), cell->SetSortValue(QuoteField(q, 23)); return;
+    case 28:
+    case 29: {
+      const float v = iKind == 28 ? q.m_astBuyLevels[0].m_fPrice : q.m_astSellLevels[0].m_fPrice;
+      price(v);
+      cell->SetExtraValue(0);
+      return;
+    }
+    case 30: volume(q.m_astBuyLevels[0].m_fVolume, false, ESCVolumn2, true); return;
+    case 31: volume(q.m_astSellLevels[0].m_fVolume, false, ESCVolumn2, true); return;
+    case 32: {
+      if (!In.future) {
+        plain(u"-");
+        fixColor(ESCVolumn2);
+        return;
+      }
+      const float d = q.m_fHoldCur - q.m_fHoldPrev;
+      plain(Number(d, 0, units, true));
+      fixColor(ESCVolumn2);
+      cell->SetSortValue(d);
+      return;
+    }
+    case 33: {
+      const time_t t = static_cast<time_t>(q.m_TimeCurrent.m_time.m_time);
+      if (t == 0) {
+        plain(u"-");
+        return;
+      }
+      struct tm tmv {};
+      localtime_r(&t, &tmv);
+      CString s;
+      if (bCustom)
+        s.Format(u"%02d:%02d:%02d", tmv.tm_hour, tmv.tm_min, tmv.tm_sec);
+      else
+        s.Format(u"%02d/%02d %02d:%02d:%02d", tmv.tm_mon + 1, tmv.tm_mday, tmv.tm_hour, tmv.tm_min, tmv.tm_sec);
+      plain(s);
+      return;
+    }
+    case 65:
+    case 66:
+    case 67:
+    case 68:
+    case 69: {
+      if (!In.future) {
+        plain(u"-");
+        fixColor(ESCVolumn2);
+        return;
+      }
+      const float dh = q.m_fHoldCur - q.m_fHoldPrev;
+      const float v = iKind == 65   ? (q.m_fVolumeTotal + dh) * 0.5f
+                      : iKind == 66 ? (q.m_fVolumeTotal - dh) * 0.5f
+                      : iKind == 67 ? (q.m_fVolumeCur + q.m_fQuoteValue1) * 0.5f
+                      : iKind == 68 ? (q.m_fVolumeCur - q.m_fQuoteValue1) * 0.5f
+                                    : q.m_fQuoteValue1;
+      volume(v, true, ESCVolumn2, false);
+      return;
+    }
+    case 70: volume(q.m_fVolumeTotal - q.m_fVolumeExtra2, true, ESCVolumn2, true); return;
+    case 71: volume(q.m_fVolumeExtra2, true, ESCVolumn2, true); return;
+    case 75: {
+      const float v = QuoteField(q, 25);
+      symbol(Signed(v, 0, dec2, true, true), 4, false, v, true);
+      return;
+    }
+    case 76:
+    case 77:
+    case 78: {
+      const float v = (iKind == 76   ? f.GetTotalShares()
+                       : iKind == 77 ? f.GetCirculatingShares()
+                                     : FinanceValue(f, 6)) /
+                      10000;
+      const int d = iKind == 76 ? 2 : iKind == 77 ? (bCustom ? 2 : 0) : dec2;
+      plain(In.hk ? Float2MorvaneString(GetStyleIndex(), v, bCustom ? 2 : dec, true) : Number(v, d, false, true));
+      cell->SetSortValue(v);
+      return;
+    }
+    case 79:
+    case 81: {
+      const float v = FinanceValue(f, iKind == 79 ? 7 : 9) / 10000;
+      plain(Number(v, dec2, false, true));
+      cell->SetSortValue(v);
+      return;
+    }
+    case 80:
+    case 82:
+    case 84:
+    case 85:
+    case 86: {
+      const float v = iKind == 84 ? f.GetNetAssetsPerShare() : FinanceValue(f, iKind - 72);
+      const bool u = iKind == 80 || iKind == 82 || iKind == 84;
+      plain(Number(v, dec2, u, iKind != 85));
+      cell->SetSortValue(v);
+      return;
+    }
+    case 83: {
+      const float v = FinanceValue(f, 11);
+      CString s = Number(v, dec2, true, true);
+      const int quarter = static_cast<int>(QuoteField(q, 28));
+      if (quarter >= 0 && quarter <= 3) s.AppendChar(static_cast<char16_t>(0x3220 + quarter));
+      plain(s);
+      cell->SetSortValue(v);
+      return;
+    }
+    case 87:
+    case 88: {
+      const float p = q.m_fPriceNew != 0 ? q.m_fPriceNew : ref;
+      const float v = (iKind == 87 ? f.GetCirculatingShares() : f.GetTotalShares()) * p / 10000;
+      plain(In.hk ? Float2MorvaneString(GetStyleIndex(), v, bCustom ? 2 : dec, true) : Number(v, dec2, false, true));
+      cell->SetSortValue(v);
+      return;
+    }
+    case 89: {
+      const float v = q.m_fVolumeExtra2 == 0 ? 0 : q.m_fVolumeExtra1 / q.m_fVolumeExtra2;
+      plain(Number(v, dec2, units, true));
+      cell->SetSortValue(v);
+      return;
+    }
+    case 125: {
+      CArray<CBlockLikeMarket*, CBlockLikeMarket*> blocks;
+      CBlockConfig::Instance()->GetBlocksByMerch(pMerch, blocks);
+      CString text;
+      const CString key = LgConvertTS(u"行业");
+      for (INT_PTR i = 0; i < blocks.GetSize() && text.IsEmpty(); ++i)
+        if (blocks[i]->m_pCollection && LgConvertTS(blocks[i]->m_pCollection->m_StrName).Find(key) >= 0)
+          text = LgConvertTS(blocks[i]->m_blockInfo.m_StrBlockName);
+      plain(text);
+      if (bCustom) cell->SetTextClr(RGB(255, 255, 255));
+      return;
+    }
+    case 152: {
+      const time_t t = static_cast<time_t>(q.m_TimeCurrent.m_time.m_time);
+      if (t == 0) {
+        plain(u"-");
+        return;
+      }
+      struct tm tmv {};
+      localtime_r(&t, &tmv);
+      CString s;
+      s.Format(u"%02d:%02d:%02d", tmv.tm_hour, tmv.tm_min, tmv.tm_sec);
+      plain(s);
+      return;
+    }
+    case 170:
+    case 171:
+    case 172:
+    case 173:
+    case 174:
+      plain(u"-");
+      fixColor(ESCText);
+      return;
+    default: break;
+  }
+  if (iKind >= 90 && iKind <= 94) return price(q.m_astSellLevels[94 - iKind].m_fPrice);
+  if (iKind >= 100 && iKind <= 104) return price(q.m_astBuyLevels[104 - iKind].m_fPrice);
+  if (iKind >= 95 && iKind <= 99) return volume(q.m_astSellLevels[99 - iKind].m_fVolume, false, ESCVolumn2, false);
+  if (iKind >= 105 && iKind <= 109) return volume(q.m_astBuyLevels[109 - iKind].m_fVolume, false, ESCVolumn2, false);
+  // a column whose record is absent (or of a kind not shown here) writes "-", never the text of the merch before
+  symbol(Signed(0, 0, dec, false, true), 0, false, 0, false);
+}
+
+const T_TabInfo& CIoViewReport::Tab(bool bCustom) const {
+  static const T_TabInfo s_None;
+  if (bCustom) return m_TabInfoCustom;
+  return m_iCurTab >= 0 && m_iCurTab < m_aTabInfos.GetSize() ? m_aTabInfos[m_iCurTab] : s_None;
+}
+
+bool CIoViewReport::FillExtendedCell(CGridCtrl* pGrid, int iKind, int iRow, int iCol, CMerch* pMerch) {
+  if (!pMerch || !pGrid || !pGrid->GetCell(iRow, iCol)) return false;
+  CRealtimePrice q;
+  if (pMerch->m_pRealtimePrice) q = *pMerch->m_pRealtimePrice;
+  CFinanceDataNew f;
+  if (pMerch->m_pFinanceDataNew) f = *pMerch->m_pFinanceDataNew;
+  const int dec = std::clamp<int>(pMerch->m_iSaveDec, 0, 5);
+  const float ref = q.m_fPricePrevClose;
+  CString text;
+  float value = 0;
+  int color = -1;
+  if (iKind >= 36 && iKind <= 40) {
+    value = QuoteField(q, 18 + iKind - 36);
+    text = Float2SymbolString(value, ref, dec, 0, 1);
+    color = ESCLatestPrice;
+  } else if (iKind == 45 || iKind == 111) {
+    value = pMerch->m_fMerchValue;
+    if (std::abs(value) > 0.00001f) text = Float2String(value, dec, 0, 0);
+    color = ESCText;
+  } else if (iKind == 46) {
+    const int d = pMerch->m_iMerchParam1;
+    value = static_cast<float>(d);
+    if (d) text.Format(u"%04d-%02d-%02d", d / 10000, d / 100 % 100, d % 100);
+    color = ESCText;
+  } else if (iKind == 57 || (iKind >= 112 && iKind <= 116)) {
+  } else if (iKind == 49 || iKind == 60 || iKind == 64) {
+    value = FinanceValue(f, iKind == 49 ? 75 : iKind == 60 ? 74 : 77);
+    text = Float2String(value, dec, 1, 1);
+    color = ESCOutsieVolume;
+  } else if (iKind == 61 || iKind == 62) {
+    value = FinanceValue(f, iKind == 61 ? 74 : 73);
+    text = Float2String(value, dec, 0, 1);
+    if (iKind == 62) color = ESCOutsieVolume;
+  } else if (iKind == 117) {
+    value = FinanceValue(f, 76);
+    text = Float2MorvaneString2(GetStyleFlag(), value, dec, 1, 0);
+    color = ESCOutsieVolume;
+  } else if (iKind == 118) {
+    const float v = FinanceValue(f, 73);
+    value = v == 0 ? 0 : 1 / v;
+    if (v == 0)
+      text = u"-";
+    else
+      text.Format(u"1 / %.2f", v);
+    color = ESCOutsieVolume;
+  } else if (iKind == 119 || iKind == 120) {
+    value = QuoteField(q, iKind == 119 ? 33 : 32);
+    text = Float2MorvaneString2(GetStyleFlag(), value, 0, 0, 0);
+    color = ESCText;
+  } else if (iKind == 122) {
+    CMerch* other = nullptr;
+    if (m_pCenterManager && !pMerch->m_StrMerchText1.IsEmpty())
+      m_pCenterManager->GetMerchManager().FindMerch(pMerch->m_StrMerchText1, other);
+    if (other) {
+      const float a = q.m_fPriceNew, b = other->m_pRealtimePrice ? other->m_pRealtimePrice->m_fPriceNew : 0;
+      value = a != 0 && b != 0 ? a - b : 0;
+      text = Float2SymbolString(value, 0, dec, 0, 1, 0, 1);
+    }
+  } else {
+    return false;
+  }
+  pGrid->SetCellType(iRow, iCol, RUNTIME_CLASS(CGridCellSymbol));
+  CGridCellBase* cell = pGrid->GetCell(iRow, iCol);
+  static_cast<CGridCellSymbol*>(cell)->SetSignFlags(0);
+  cell->SetFormat(2086);
+  cell->SetSortValue(value);
+  cell->SetText(text);
+  if (color >= 0) cell->SetTextClr(GetIoViewColor(color));
+  return true;
+}
+
+// ---- selection and navigation ----
+
+CMerch* CIoViewReport::GetSelectedMerch() {
+  CGridCtrl& g = m_bFocusCustomGrid ? static_cast<CGridCtrl&>(m_GridCtrlCustom) : m_GridCtrl;
+  if (g.GetRowCount() <= 1) return nullptr;
+  int row = -1;
+  if (!g.GetSelectedRowList().empty()) row = g.GetSelectedRowList().back();
+  if (row < 1 || row >= g.GetRowCount()) {
+    const CCellRange vis = g.GetVisibleNonFixedCellRange();
+    row = vis.IsValid() ? std::max(vis.GetMinRow(), 1) : 1;
+    if (row >= g.GetRowCount()) return nullptr;
+    g.SelectRow(row);
+  }
+  return reinterpret_cast<CMerch*>(g.GetItemData(row, 0));
+}
+
+void CIoViewReport::SelectMerchRow(CMerch* pMerch) {
+  if (!pMerch || m_iCurTab < 0 || m_iCurTab >= m_aTabInfos.GetSize()) return;
+  for (int r = 1; r < m_GridCtrl.GetRowCount(); ++r)
+    if (reinterpret_cast<CMerch*>(m_GridCtrl.GetItemData(r, 0)) == pMerch) {
+      m_GridCtrl.SelectRow(r);
+      m_GridCtrl.EnsureVisible(r, 0);
+      return;
+    }
+  if (m_bReportRefresh) return;
+  T_TabInfo& t = m_aTabInfos[m_iCurTab];
+  const T_MerchSpan a = TabMerchs(t);
+  if (!a) return;
+  const int count = static_cast<int>(a.GetSize());
+  int p = -1;
+  for (int i = 0; i < count && p < 0; ++i)
+    if (a[i] == pMerch) p = i;
+  if (p < 0) return;
+  const int s = std::max(t.m_iLastRow - t.m_iFirstRow + 1, 1);
+  int first = p, last = p + s - 1;
+  if (last >= count) {
+    first = std::max(count - s, 0);
+    last = count - 1;
+  }
+  SetTabRange(m_iCurTab, first, last);
+  FillTabRows();
+  UpdateTableContent(true, nullptr, false, nullptr);
+  DelayRequestRealtimeData();
+  const int row = p - first + 1;
+  if (row < m_GridCtrl.GetRowCount()) {
+    m_GridCtrl.SelectRow(row);
+    m_GridCtrl.EnsureVisible(row, 0);
+  }
+}
+
+void CIoViewReport::LocateMerch(CMerch* pMerch) {
+  if (pMerch && m_bActive) SelectMerchRow(pMerch);
+}
+
+void CIoViewReport::GetSelectMerchs(CArray<CMerch*>& aMerchs) {
+  aMerchs.RemoveAll();
+  CGridCtrl& g = m_bFocusCustomGrid ? static_cast<CGridCtrl&>(m_GridCtrlCustom) : m_GridCtrl;
+  for (int r : g.GetSelectedRowList())
+    if (r >= 1 && r < g.GetRowCount())
+      if (auto* m = reinterpret_cast<CMerch*>(g.GetItemData(r, 0))) aMerchs.Add(m);
+  if (aMerchs.GetSize() == 0) CIoViewBase::GetSelectMerchs(aMerchs);
+  m_bFocusCustomGrid = 0;
+}
+
+CMerch* CIoViewReport::FindNextMerch(CMerch* pMerch, int bPrevious) {
+  if (m_iCurTab >= 0 && m_iCurTab < m_aTabInfos.GetSize()) {
+    int row = -1;
+    for (int r = 1; r < m_GridCtrl.GetRowCount() && row < 0; ++r)
+      if (reinterpret_cast<CMerch*>(m_GridCtrl.GetItemData(r, 0)) == pMerch) row = r;
+    if (row > 0) {
+      const int last = m_GridCtrl.GetRowCount() - 1;
+      int next = bPrevious ? row - 1 : row + 1;
+      if (next < 1 || next > last) {
+        const bool wrap = m_bReportRefresh || m_GridCtrl.GetSortColumn() >= 0;
+        next = wrap ? (next < 1 ? last : 1) : -1;
+      }
+      if (next > 0) return reinterpret_cast<CMerch*>(m_GridCtrl.GetItemData(next, 0));
+    }
+    const T_TabInfo& t = m_aTabInfos[m_iCurTab];
+    if (!m_bReportRefresh && t.m_BlockDesc.m_eType != T_BlockDesc::EBTMarket) {
+      const CArray<CMerch*, CMerch*>& a = t.m_BlockDesc.m_aMerchs;
+      const int n = static_cast<int>(a.GetSize());
+      for (int i = 0; i < n; ++i)
+        if (a[i] == pMerch) return a[(bPrevious ? i + n - 1 : i + 1) % n];
+    }
+  }
+  return CIoViewBase::FindNextMerch(pMerch, bPrevious);
+}
+
+CMerch* CIoViewReport::GetMarketIndexMerch(CMerch* pMerch) {
+  if (!pMerch || !m_pCenterManager || !pMerch->m_pMarket) return nullptr;
+  CMerchManager& mm = m_pCenterManager->GetMerchManager();
+  CMerch* found = nullptr;
+  const int market = pMerch->m_pMarket->m_MarketInfo.m_iMarketId;
+  const int breed = pMerch->m_pMarket->m_pBreed ? pMerch->m_pMarket->m_pBreed->m_iBreedId : -1;
+  CMerch* p = nullptr;
+  if (breed == 1) {
+    if (market == 1004   ? mm.FindMerch(u"399101", p)
+        : market == 1008 ? mm.FindMerch(u"399102", p)
+                         : mm.FindMerch(u"399001", 1000, p))
+      found = p;
+  } else if (breed == 0 || breed == 41) {
+    if (mm.FindMerch(u"000001", p)) found = p;
+  }
+  if (market == 20000 && mm.FindMerch(u"HSCACI", p)) found = p;
+  if (!found && mm.FindMerch(u"HSI", p)) found = p;
+  return found;
+}
+
+// ---- user blocks ----
+
+CString CIoViewReport::MerchListText(const CArray<CMerch*>& aMerchs) {
+  CString s;
+  for (INT_PTR i = 0; i < aMerchs.GetSize() && i < 3; ++i)
+    if (aMerchs[i]) s += u"[" + CUtilTool::GetInistance().GetMerchNameUseLanguage(*aMerchs[i]) + u"]";
+  if (aMerchs.GetSize() > 3) s += u"...";
+  return s;
+}
+
+void CIoViewReport::DeleteSelectedFromUserBlock(const CString& StrBlock) {
+  T_BlockDesc* d = GetCurrentTabBlock();
+  if (!d) return;
+  CArray<CMerch*> merchs;
+  GetSelectMerchs(merchs);
+  CUserBlockManager* ub = CUserBlockManager::Instance();
+  CString name = d->m_eType == T_BlockDesc::EBTUser ? d->m_StrBlockName
+                 : !StrBlock.IsEmpty()              ? StrBlock
+                                                    : ub->GetUserOptionsBlockName();
+  if (name.IsEmpty()) return;
+  const CString list = MerchListText(merchs);
+  CArray<CMerch*, CMerch*> a;
+  for (INT_PTR i = 0; i < merchs.GetSize(); ++i) a.Add(merchs[i]);
+  if (!ub->DelMerchFromUserBlock(a, name, 1, true, true) && !list.IsEmpty())
+    LgPromptBox(list + u" " + CLanguage::GetInistance().TranslateText(u"IoViewReport_2004_0", u"从自选板块删除失败!"),
+                0);
+}
+
+void CIoViewReport::ClearUserBlock(const CString& StrBlock) {
+  CUserBlockManager* ub = CUserBlockManager::Instance();
+  const CString name = StrBlock.IsEmpty() ? ub->GetUserOptionsBlockName() : StrBlock;
+  if (!ub->GetBlock(name)) return;
+  CLanguage& l = CLanguage::GetInistance();
+  CString q;
+  q.Format(l.TranslateText(u"IoViewReport_2003_0", u"您是否要清空[%s]中的股票？"), static_cast<LPCTSTR>(name));
+  if (LgMessageBox(q, l.TranslateText(u"IoViewReport_7523_1", u"请确认"), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  CArray<CMerch*, CMerch*> all;
+  ub->GetMerchsInBlock(name, all);
+  ub->DelMerchFromUserBlock(all, name, 1, true, true);
+}
+
+void CIoViewReport::MoveMerchInUserBlock(bool bUp) {
+  T_BlockDesc* d = GetCurrentTabBlock();
+  if (!d || d->m_eType != T_BlockDesc::EBTUser || !m_GridCtrl.IsValidCell(m_GridCtrl.GetFocusCell())) return;
+  int row =
+      m_GridCtrl.GetSelectedRowList().empty() ? m_GridCtrl.GetFocusCell().row : m_GridCtrl.GetSelectedRowList().back();
+  if (row < 1 || row >= m_GridCtrl.GetRowCount()) return;
+  auto* merch = reinterpret_cast<CMerch*>(m_GridCtrl.GetItemData(row, 0));
+  if (!merch) return;
+  T_TabInfo& t = m_aTabInfos[m_iCurTab];
+  const int n = static_cast<int>(d->m_aMerchs.GetSize());
+  if (bUp && row == 1) {
+    if (t.m_iFirstRow <= 0) return;
+    SetTabRange(m_iCurTab, t.m_iFirstRow - 1, t.m_iLastRow - 1);
+    BindPageRows();
+    row = 2;
+  } else if (!bUp && row == m_GridCtrl.GetRowCount() - 1) {
+    if (t.m_iLastRow >= n - 1) return;
+    SetTabRange(m_iCurTab, t.m_iFirstRow + 1, t.m_iLastRow + 1);
+    BindPageRows();
+    row = m_GridCtrl.GetRowCount() - 2;
+  }
+  const CString name = d->m_StrBlockName;
+  m_bReloadOnUserBlockChange = 0;
+  CUserBlockManager::Instance()->ChangeOwnMerchPosition(bUp, name, merch, true, true, true);
+  m_bReloadOnUserBlockChange = 1;
+  CUserBlockManager::Instance()->GetMerchsInBlock(name, m_aTabInfos[m_iCurTab].m_BlockDesc.m_aMerchs);
+  BindPageRows();
+  UpdateTableContent(true, nullptr, false, nullptr);
+  const int target = bUp ? row - 1 : row + 1;
+  if (target >= 1 && target < m_GridCtrl.GetRowCount()) {
+    m_GridCtrl.SetFocusCellRC(target, std::max(m_GridCtrl.GetFocusCell().col, 0));
+    m_GridCtrl.SelectRow(target);
+    m_GridCtrl.EnsureVisible(target, 0);
+  }
+}
+
+bool CIoViewReport::CanDragRows() {
+  T_BlockDesc* d = GetCurrentTabBlock();
+  return d && (d->m_eType == T_BlockDesc::EBTUser || InCustomGrid());
+}
+
+void CIoViewReport::BeginRowDrag(bool bCancel) {
+  if (bCancel) {
+    m_pDragMerch = nullptr;
+    return;
+  }
+  const bool custom = InCustomGrid();
+  CGridCtrl& g = custom ? static_cast<CGridCtrl&>(m_GridCtrlCustom) : m_GridCtrl;
+  POINT pt;
+  ::GetCursorPos(&pt);
+  CPoint p = pt;
+  g.ScreenToClient(&p);
+  const CCellID c = g.GetCellFromPt(p);
+  if (c.row > 0 && c.row < g.GetRowCount()) {
+    m_pDragMerch = reinterpret_cast<CMerch*>(g.GetItemData(c.row, 0));
+    m_iDragRow = c.row;
+    m_bDragInCustomGrid = custom;
+  }
+}
+
+void CIoViewReport::DropDraggedRow() {
+  T_BlockDesc* d = GetCurrentTabBlock();
+  if (!d || !m_pDragMerch) return;
+  const bool custom = InCustomGrid();
+  if (custom != (m_bDragInCustomGrid != 0)) return;
+  CGridCtrl& g = custom ? static_cast<CGridCtrl&>(m_GridCtrlCustom) : m_GridCtrl;
+  POINT pt;
+  ::GetCursorPos(&pt);
+  CPoint p = pt;
+  g.ScreenToClient(&p);
+  const CCellID c = g.GetCellFromPt(p);
+  if (c.row <= 0 || c.row >= g.GetRowCount() || m_iDragRow <= 0 || c.row == m_iDragRow) return;
+  auto* target = reinterpret_cast<CMerch*>(g.GetItemData(c.row, 0));
+  if (!target) return;
+  // the custom grid shows the block it was built from
+  const CString name = custom ? m_TabInfoCustom.m_BlockDesc.m_StrBlockName : d->m_StrBlockName;
+  if (!custom && d->m_eType != T_BlockDesc::EBTUser) return;
+  m_bReloadOnUserBlockChange = 0;
+  CUserBlockManager::Instance()->ChangeOwnMerchPosition(name, c.row < m_iDragRow, m_pDragMerch, target, true, true,
+                                                        true);
+  m_bReloadOnUserBlockChange = 1;
+  if (custom) {
+    FillCustomRows();
+    UpdateCustomTableContent(true, nullptr, false, nullptr);
+    m_GridCtrlCustom.SelectRow(c.row);
+  } else {
+    CUserBlockManager::Instance()->GetMerchsInBlock(name, d->m_aMerchs);
+    BindPageRows();
+    UpdateTableContent(true, nullptr, false, nullptr);
+    m_GridCtrl.SelectRow(c.row);
+  }
+}
+
+void CIoViewReport::OnAddToUserBlock(UINT nId) {
+  const CCellRange r = m_GridCtrl.GetSelectedCellRange();
+  if (!r.IsValid() || r.GetMinRow() == 0 || !m_GridCtrl.GetCell(0, r.GetMinCol())) return;
+  auto* merch = reinterpret_cast<CMerch*>(m_GridCtrl.GetItemData(r.GetMinRow(), 0));
+  T_Block* b = CUserBlockManager::Instance()->GetBlock(static_cast<int>(nId) - 62000);
+  if (!merch || !b) return;
+  const CString name = b->m_StrName;
+  CUserBlockManager::Instance()->AddMerchToUserBlock(merch, name, 1, true, true);
+  UpdateTableContent(false, merch, true, nullptr);
+}
+
+void CIoViewReport::OnSwitchUserBlockCommand(UINT nId) {
+  if (m_iCurTab < 0) return;
+  const int index = 31000 - static_cast<int>(nId);
+  CUserBlockManager* ub = CUserBlockManager::Instance();
+  T_BlockDesc d;
+  if (index >= 0 && index < ub->GetBlockCount()) {
+    d.m_eType = T_BlockDesc::EBTUser;
+    d.m_StrBlockName = ub->GetBlock(index)->m_StrName;
+    ub->GetMerchsInBlock(d.m_StrBlockName, d.m_aMerchs);
+  } else if (CBlockLikeMarket* b = CBlockConfig::Instance()->FindBlock(static_cast<int>(nId) - 21000)) {
+    d.m_eType = T_BlockDesc::EBTBlockLogic;
+    d.m_iMarketId = b->m_blockInfo.m_iBlockId;
+    d.m_StrBlockName = b->m_blockInfo.m_StrBlockName;
+    d.m_aMerchs.Copy(b->m_blockInfo.m_aSubMerchs);
+  } else {
+    return;
+  }
+  OpenBlock(d);
+  InvalidateRect(&m_rectCustomTitle);
+}

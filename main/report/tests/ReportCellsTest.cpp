@@ -1,0 +1,136 @@
+// The cells by column kind on merchs of a market of the test's own: colours
+// against the reference price, the bid price when there is no latest price,
+// the previous settlement of a stock, the report quarter, the order
+// imbalance, and a push that touches no shown column.
+#include "Breed.h"
+#include "FinanceData.h"
+#include "GridQuoteCells.h"
+#include "Market.h"
+#include "Merch.h"
+#include "ReportTestSupport.h"
+
+using namespace rtest;
+
+namespace {
+
+class ReportCells : public ReportTest {
+ protected:
+  // A stock market of n merchs "T0001".. with a quote each, and a selection tab showing them with the given columns.
+  CIoViewReport* Open(const std::vector<int>& kinds, int n = 4) {
+    m_market.m_MarketInfo.m_iMarketId = 77;
+    m_market.m_MarketInfo.m_iMarketType = 1;
+    for (int i = 0; i < n; ++i) {
+      auto* m = new CMerch(m_market);
+      m->m_iMarketId = 77;
+      m->m_StrMerchCode.Format(u"T%04d", i + 1);
+      m->m_StrMerchName.Format(u"试样%d", i + 1);
+      m->m_iSaveDec = 2;
+      m->m_pRealtimePrice = new CRealtimePrice;
+      m_market.m_MerchsPtr.Add(m);
+      m_merchs.push_back(m);  // the market owns it
+    }
+    std::map<int, CHeadInfoArray> heads;
+    for (int k : kinds) {
+      T_HeadInfo h;
+      h.m_StrHeadName = CReportScheme::Instance()->GetReportHeaderCnName(static_cast<E_ReportHeader>(k));
+      heads[15].Add(h);
+    }
+    CReportScheme::Instance()->ReSetAllReportHeadData(heads);
+    CIoViewReport* r = MakeReport(900, 400);
+    if (!r) return nullptr;
+    T_BlockDesc d;
+    d.m_eType = T_BlockDesc::EBTSelect;
+    d.m_StrBlockName = u"试选";
+    for (CMerch* m : m_merchs) d.m_aMerchs.Add(m);
+    if (!r->ShowBlock(d, -1)) return nullptr;
+    Pump();
+    return r;
+  }
+  CRealtimePrice& Q(int i) { return *m_merchs[i]->m_pRealtimePrice; }
+  void Refill(CIoViewReport* r) { r->UpdateTableContent(true, nullptr, false, nullptr); }
+
+  CBreed m_breed;
+  CMarket m_market{m_breed};
+  std::vector<CMerch*> m_merchs;
+};
+
+TEST_F(ReportCells, PricesAreColouredAgainstTheReferenceAndTheBidStandsInForAMissingLatestPrice) {
+  CIoViewReport* r = Open({0, 1, 2, 6, 14, 15, 4});
+  ASSERT_NE(r, nullptr);
+  for (int i = 0; i < 3; ++i) Q(i).m_fPricePrevClose = 10.f;
+  Q(0).m_fPriceNew = 10.f;   // equal: keep
+  Q(1).m_fPriceNew = 10.5f;  // above: rise
+  Q(2).m_fPriceNew = 0.f;    // none: the bid stands in
+  Q(2).m_astBuyLevels[0].m_fPrice = 9.5f;
+  Refill(r);
+  CGridCtrl& g = r->GetGrid();
+  const int price = ColumnOf(r, 6), change = ColumnOf(r, 14), pct = ColumnOf(r, 15), settle = ColumnOf(r, 4);
+  EXPECT_EQ(ColourIndex(g, 1, price), ESCKeep);
+  EXPECT_EQ(CGridCellSymbol::ShownText(Text(g, 1, price), 0, nullptr), CString(u"10.00"));
+  EXPECT_EQ(ColourIndex(g, 2, price), ESCRise);
+  EXPECT_EQ(CGridCellSymbol::ShownText(Text(g, 2, price), 0, nullptr), CString(u"10.50"));
+  EXPECT_EQ(Text(g, 3, change), CString(u"-0.50"));
+  EXPECT_EQ(ColourIndex(g, 3, change), ESCFall);
+  EXPECT_EQ(Text(g, 3, pct), CString(u"-5.00"));
+  // the previous settlement of a stock is "--", drawn as "-" in the fall colour
+  EXPECT_EQ(Text(g, 1, settle), CString(u"--"));
+  EXPECT_EQ(ColourIndex(g, 1, settle), ESCFall);
+  EXPECT_EQ(CGridCellSymbol::ShownText(Text(g, 1, settle), 0, nullptr), CString(u"-"));
+  // without latest price and bid: " -"
+  EXPECT_EQ(Text(g, 4, change), CString(u" -"));
+}
+
+TEST_F(ReportCells, TheQuarterMarkAndTheOrderImbalance) {
+  CIoViewReport* r = Open({0, 1, 2, 83, 24});
+  ASSERT_NE(r, nullptr);
+  const int quarterBit = 28;
+  for (int v = 1; v <= CRealtimePrice::KExtValueCount; ++v)
+    if (CRealtimePrice::ExtValueBit(v) == quarterBit) {
+      Q(0).m_afExtValues[v - 1] = 2;
+      Q(1).m_afExtValues[v - 1] = 7;
+    }
+  Q(0).m_astBuyLevels[0].m_fVolume = 1.6f;
+  Q(0).m_astSellLevels[0].m_fVolume = 0.4f;
+  Q(1).m_astBuyLevels[0].m_fVolume = 300.f;
+  Q(1).m_astSellLevels[0].m_fVolume = 100.f;
+  Refill(r);
+  CGridCtrl& g = r->GetGrid();
+  const CString q0 = Text(g, 1, ColumnOf(r, 83)), q1 = Text(g, 2, ColumnOf(r, 83));
+  ASSERT_FALSE(q0.IsEmpty());
+  EXPECT_EQ(q0[q0.GetLength() - 1], u'㈢');
+  EXPECT_TRUE(q1.IsEmpty() || (q1[q1.GetLength() - 1] < 0x3220 || q1[q1.GetLength() - 1] > 0x3223));
+  const int imb = ColumnOf(r, 24);
+  // 1.6 and 0.4 count as 1 and 0
+  EXPECT_EQ(CGridCellSymbol::ShownText(Text(g, 1, imb), 0, nullptr), CString(u"100.00"));
+  EXPECT_EQ(ColourIndex(g, 1, imb), ESCRise);
+  EXPECT_EQ(CGridCellSymbol::ShownText(Text(g, 2, imb), 0, nullptr), CString(u"50.00"));
+}
+
+TEST_F(ReportCells, APushThatTouchesNoShownColumnWritesOnlyTheAlwaysWrittenKinds) {
+  CIoViewReport* r = Open({0, 1, 2, 6, 11, 34, 124});
+  ASSERT_NE(r, nullptr);
+  Q(0).m_fPriceNew = 12.f;
+  Q(0).m_fPricePrevClose = 11.f;
+  Refill(r);
+  CGridCtrl& g = r->GetGrid();
+  for (int c = 0; c < g.GetColumnCount(); ++c) g.GetCell(1, c)->SetText(u"old");
+  T_QuotePushFlag flags;
+  flags.Clear();
+  flags.SetBit(60);  // an order count: no shown column
+  r->OnVDataRealtimePricePush(m_merchs[0], &flags);
+  for (int c = 0; c < g.GetColumnCount(); ++c) {
+    const int kind = CReportScheme::Instance()->GetReportHeaderEType(r->GetHeadInfo()[c].m_StrHeadName);
+    if (kind == 34 || kind == 124)
+      EXPECT_NE(Text(g, 1, c), CString(u"old")) << kind;
+    else
+      EXPECT_EQ(Text(g, 1, c), CString(u"old")) << kind;
+  }
+  // a push of the latest price rewrites the price column only (and the two)
+  flags.Clear();
+  flags.SetBit(1);
+  r->OnVDataRealtimePricePush(m_merchs[0], &flags);
+  EXPECT_EQ(CGridCellSymbol::ShownText(Text(g, 1, ColumnOf(r, 6)), 0, nullptr), CString(u"12.00"));
+  EXPECT_EQ(Text(g, 1, ColumnOf(r, 11)), CString(u"old"));
+}
+
+}  // namespace

@@ -1,0 +1,336 @@
+// The context menu, the user-block commands (deleting, clearing, moving by
+// Shift+Up), locating a merch on another page, the index merch of a market,
+// and the sort of a selection tab.
+#include "Breed.h"
+#include "Language.h"
+#include "Market.h"
+#include "Merch.h"
+#include "MerchManager.h"
+#include "MessageBoxFront.h"
+#include "ReportTestSupport.h"
+#include "UtilTool.h"
+
+using namespace rtest;
+
+namespace {
+
+struct T_Box {
+  CString text, caption;
+  UINT type = 0;
+};
+std::vector<T_Box> g_boxes;
+int g_answer = IDNO;
+int Front(const CString& t, const CString& c, UINT type, int) {
+  g_boxes.push_back({t, c, type});
+  return g_answer;
+}
+
+std::vector<UINT> Ids(HMENU h) {
+  std::vector<UINT> ids;
+  for (int i = 0; i < ::GetMenuItemCount(h); ++i) ids.push_back(::GetMenuItemID(h, i));
+  return ids;
+}
+bool Has(const std::vector<UINT>& ids, UINT id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+class ReportCommands : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    g_boxes.clear();
+    g_answer = IDNO;
+    SetMessageBoxFront(&Front);
+  }
+  void TearDown() override {
+    SetMessageBoxFront(nullptr);
+    ReportTest::TearDown();
+  }
+  // User blocks "我的自选" (the first n merchs of market 0) and "科技股" (empty).
+  void LoadBlocks(int n) {
+    std::string body =
+        "<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='qintor' data='workspace'>"
+        "<block name='我的自选' hotkey='wdzx' color='11755318' head='1' server='0'>";
+    CMarket* m = Market(0);
+    for (int i = 0; i < n; ++i)
+      body += "<merch market='0' code='" + qtstr::ToUtf8(m->m_MerchsPtr[i]->m_StrMerchCode) + "'/>";
+    body += "</block><block name='科技股' hotkey='kjg' color='11755318' head='1' server='0'></block></XMLDATA>";
+    ASSERT_TRUE(CUserBlockManager::Instance()->LoadFromBytes(body, &m_pHarness->Center().GetMerchManager()));
+  }
+  bool ShowUserBlock(CIoViewReport* r, const CString& name) {
+    T_BlockDesc d;
+    d.m_eType = T_BlockDesc::EBTUser;
+    d.m_StrBlockName = name;
+    return r->ShowBlock(d, -1);
+  }
+  CIoViewReport* LoggedInReport(peers::QuoteServer& server) {
+    LogIn(server);
+    CIoViewReport* r = MakeReport(900, 600);
+    if (r) r->m_iForceGrid = 0;
+    return r;
+  }
+};
+
+TEST_F(ReportCommands, TheMenuOfAUserBlockTabDiffersFromThatOfAMarketTab) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CIoViewReport* r = LoggedInReport(server);
+  ASSERT_NE(r, nullptr);
+  LoadBlocks(3);
+  ASSERT_TRUE(ShowMarket(r, 0));
+  CMenu market;
+  r->BuildContextMenu(market, 1);
+  const std::vector<UINT> m = Ids(market.GetSafeHmenu());
+  ASSERT_TRUE(ShowUserBlock(r, u"我的自选"));
+  ASSERT_EQ(r->GetCurrentTabBlock()->m_eType, T_BlockDesc::EBTUser);
+  CMenu user;
+  r->BuildContextMenu(user, 1);
+  const std::vector<UINT> u = Ids(user.GetSafeHmenu());
+  EXPECT_TRUE(Has(u, 33533));
+  EXPECT_TRUE(Has(u, 32912));
+  EXPECT_FALSE(Has(u, 35149));
+  EXPECT_TRUE(Has(m, 35149));
+  EXPECT_TRUE(Has(m, 35148));
+  EXPECT_FALSE(Has(m, 32912));
+  // the first row's merch is in the option block: the market menu offers to delete it
+  EXPECT_TRUE(Has(m, 33533));
+  EXPECT_FALSE(Has(m, 35146));
+  // both end with the grid-line switch and the style settings
+  EXPECT_EQ(u.back(), 32780u);
+  EXPECT_EQ(m.back(), 32780u);
+  EXPECT_TRUE(Has(u, 33532));
+}
+
+TEST_F(ReportCommands, AFailedDeletionNamesThreeMerchsAndClearingAsksFirst) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CIoViewReport* r = LoggedInReport(server);
+  ASSERT_NE(r, nullptr);
+  LoadBlocks(2);
+  CMarket* m = Market(0);
+  CArray<CMerch*> four;
+  for (int i = 0; i < 4; ++i) four.Add(m->m_MerchsPtr[10 + i]);
+  CString want;
+  for (int i = 0; i < 3; ++i) want += u"[" + CUtilTool::GetInistance().GetMerchNameUseLanguage(*four[i]) + u"]";
+  EXPECT_EQ(CIoViewReport::MerchListText(four), want + u"...");
+  four.SetSize(3);
+  EXPECT_EQ(CIoViewReport::MerchListText(four), want);
+
+  // rows 11..13 of the market are in no user block: deleting them from the option block fails
+  ASSERT_TRUE(ShowMarket(r, 0));
+  r->m_aTabInfos[r->m_iCurTab].m_iFirstRow = 10;
+  r->ResetTabRange(r->m_iCurTab);
+  r->FillTabRows();
+  r->GetGrid().SetSelectedRange(1, 0, 3, r->GetGrid().GetColumnCount() - 1);
+  r->DeleteSelectedFromUserBlock(CString());
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_GE(g_boxes[0].text.Find(LgConvertTS(want)), 0)
+      << qtstr::ToUtf8(g_boxes[0].text);  // the box shows the current script
+
+  // "清空" asks, naming the block; No keeps it, Yes empties it
+  g_boxes.clear();
+  r->ClearUserBlock(u"我的自选");
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_GE(g_boxes[0].text.Find(LgConvertTS(u"[我的自选]")), 0) << qtstr::ToUtf8(g_boxes[0].text);
+  EXPECT_EQ(g_boxes[0].type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+  CArray<CMerch*, CMerch*> left;
+  CUserBlockManager::Instance()->GetMerchsInBlock(u"我的自选", left);
+  EXPECT_EQ(left.GetSize(), 2);
+  g_answer = IDYES;
+  r->ClearUserBlock(u"我的自选");
+  CUserBlockManager::Instance()->GetMerchsInBlock(u"我的自选", left);
+  EXPECT_EQ(left.GetSize(), 0);
+}
+
+TEST_F(ReportCommands, ShiftUpMovesTheMerchUpWithoutReopeningTheTab) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CIoViewReport* r = LoggedInReport(server);
+  ASSERT_NE(r, nullptr);
+  LoadBlocks(6);
+  ASSERT_TRUE(ShowUserBlock(r, u"我的自选"));
+  CGridCtrl& g = r->GetGrid();
+  ASSERT_EQ(g.GetRowCount(), 7);
+  auto* third = reinterpret_cast<CMerch*>(g.GetItemData(3, 0));
+  auto* second = reinterpret_cast<CMerch*>(g.GetItemData(2, 0));
+  g.SetFocusCellRC(3, 1);
+  g.SelectRow(3);
+  BYTE keys[256] = {};
+  keys[VK_SHIFT] = 0x80;
+  SetKeyboardState(keys);
+  MSG msg{};
+  msg.hwnd = g.m_hWnd;
+  msg.message = WM_KEYDOWN;
+  msg.wParam = VK_UP;
+  EXPECT_TRUE(r->PreTranslateMessage(&msg));
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  CArray<CMerch*, CMerch*> now;
+  CUserBlockManager::Instance()->GetMerchsInBlock(u"我的自选", now);
+  EXPECT_EQ(now[1], third);
+  EXPECT_EQ(now[2], second);
+  // a reopened tab would select its first row; the moved merch stays selected on its new row
+  EXPECT_EQ(g.GetSelectedRowList().back(), 2);
+  EXPECT_EQ(reinterpret_cast<CMerch*>(g.GetItemData(2, 0)), third);
+  EXPECT_EQ(r->m_bReloadOnUserBlockChange, 1);
+  // Ctrl+Up is not taken
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  msg.hwnd = nullptr;
+  r->PreTranslateMessage(&msg);
+  CUserBlockManager::Instance()->GetMerchsInBlock(u"我的自选", now);
+  EXPECT_EQ(now[1], third);
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+}
+
+TEST_F(ReportCommands, LocatingTheLastOfFiveHundredMerchsShowsTheLastPage) {
+  CBreed breed;
+  CMarket market(breed);
+  market.m_MarketInfo.m_iMarketType = 1;
+  for (int i = 0; i < 500; ++i) {
+    CMerchInfo info;
+    info.m_iMarketId = 88;
+    info.m_StrMerchCode.Format(u"L%03d", i);
+    market.AddMerch(info);
+  }
+  CIoViewReport* r = MakeReport(900, 600);
+  ASSERT_NE(r, nullptr);
+  T_BlockDesc d;
+  d.m_eType = T_BlockDesc::EBTSelect;
+  d.m_StrBlockName = u"五百";
+  for (int i = 0; i < 500; ++i) d.m_aMerchs.Add(market.m_MerchsPtr[i]);
+  ASSERT_TRUE(r->ShowBlock(d, -1));
+  r->SetTabRange(r->m_iCurTab, 0, 49);
+  r->FillTabRows();
+  r->SelectMerchRow(market.m_MerchsPtr[499]);
+  EXPECT_EQ(r->m_aTabInfos[r->m_iCurTab].m_iFirstRow, 450);
+  EXPECT_EQ(r->m_aTabInfos[r->m_iCurTab].m_iLastRow, 499);
+  CGridCtrl& g = r->GetGrid();
+  ASSERT_EQ(g.GetRowCount(), 51);
+  EXPECT_EQ(reinterpret_cast<CMerch*>(g.GetItemData(50, 0)), market.m_MerchsPtr[499]);
+  EXPECT_EQ(g.GetSelectedRowList().back(), 50);
+  EXPECT_EQ(r->GetSelectedMerch(), market.m_MerchsPtr[499]);
+  // one in the middle starts the page at itself
+  r->SelectMerchRow(market.m_MerchsPtr[120]);
+  EXPECT_EQ(r->m_aTabInfos[r->m_iCurTab].m_iFirstRow, 120);
+}
+
+TEST_F(ReportCommands, TheIndexMerchOfAMarket) {
+  CMerchManager& mm = m_pHarness->Center().GetMerchManager();
+  auto* sz = new CBreed;
+  sz->m_iBreedId = 1;
+  auto* hk = new CBreed;
+  hk->m_iBreedId = 3;
+  mm.AddBreed(sz);
+  mm.AddBreed(hk);
+  auto market = [&](CBreed* b, int id, std::vector<const char16_t*> codes) {
+    auto* m = new CMarket(*b);
+    m->m_MarketInfo.m_iMarketId = id;
+    b->AddMarket(m);
+    for (const char16_t* c : codes) {
+      CMerchInfo info;
+      info.m_iMarketId = id;
+      info.m_StrMerchCode = c;
+      m->AddMerch(info);
+    }
+    return m;
+  };
+  CMarket* m1000 = market(sz, 1000, {u"399001", u"000002"});
+  CMarket* m1004 = market(sz, 1004, {u"399101", u"300001"});
+  CMarket* m20000 = market(hk, 20000, {u"HSCACI", u"00700"});
+  CMarket* m21000 = market(hk, 21000, {u"HSI", u"00005"});
+  mm.m_mapBreedIndex.clear();
+  CIoViewReport* r = MakeReport(400, 300);
+  ASSERT_NE(r, nullptr);
+  auto code = [&](CMarket* m) {
+    CMerch* p = r->GetMarketIndexMerch(m->m_MerchsPtr[1]);
+    return p ? p->m_StrMerchCode : CString(u"none");
+  };
+  EXPECT_EQ(code(m1004), CString(u"399101"));
+  EXPECT_EQ(code(m1000), CString(u"399001"));
+  EXPECT_EQ(code(m20000), CString(u"HSCACI"));
+  EXPECT_EQ(code(m21000), CString(u"HSI"));
+}
+
+TEST_F(ReportCommands, ASelectionTabOnlyTogglesItsSortDirection) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CIoViewReport* r = LoggedInReport(server);
+  ASSERT_NE(r, nullptr);
+  CMarket* m = Market(0);
+  CArray<CMerch*, CMerch*> all;
+  for (INT_PTR i = 0; i < m->m_MerchsPtr.GetSize(); ++i) all.Add(m->m_MerchsPtr[i]);
+  CBlockConfig* bc = CBlockConfig::Instance();
+  ASSERT_TRUE(bc->AddCollection(3, u"市场分类", false, true));
+  ASSERT_TRUE(bc->AddBlock(3, 4100, u"港股通", CBlockInfo::EBTMarketClass, all));
+  bc->Done();
+  T_BlockDesc d;
+  d.m_eType = T_BlockDesc::EBTSelect;
+  d.m_StrBlockName = u"选股结果";
+  for (int i = 0; i < 30; ++i) d.m_aMerchs.Add(m->m_MerchsPtr[i * 2]);
+  ASSERT_TRUE(r->ShowBlock(d, -1));
+  Pump();
+  const int col = ColumnOf(r, 6);
+  ASSERT_GE(col, 0);
+  std::vector<int> dirs;
+  for (int click = 0; click < 4; ++click) {
+    const int before = server.RequestCount(154);
+    CCellID c(0, col);
+    r->OnFixedRowClick(&c);
+    ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return server.RequestCount(154) > before; }, 30000));
+    const std::string body = server.RequestsOf(154).back().body;
+    dirs.push_back(static_cast<uint8_t>(body[3]));
+    EXPECT_TRUE(r->m_bReportRefresh);
+  }
+  EXPECT_EQ(dirs, (std::vector<int>{1, 0, 1, 0}));
+}
+
+TEST_F(ReportCommands, ADropInTheCustomGridReordersTheBlockItShows) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  LogIn(server);
+  CMarket* m = Market(0);
+  std::string body =
+      "<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='qintor' data='workspace'>"
+      "<block name='我的自选' hotkey='wdzx' color='11755318' head='1' server='0'></block>"
+      "<block name='科技股' hotkey='kjg' color='11755318' head='1' server='0'>";
+  for (int i = 0; i < 5; ++i)
+    body += "<merch market='0' code='" + qtstr::ToUtf8(m->m_MerchsPtr[i]->m_StrMerchCode) + "'/>";
+  body += "</block></XMLDATA>";
+  ASSERT_TRUE(CUserBlockManager::Instance()->LoadFromBytes(body, &m_pHarness->Center().GetMerchManager()));
+  CIoViewReport* r = MakeReport(900, 600, "<IoView IoViewType=\"IoViewReport\" SHOWTAB=\"1\" SHOWCUSTOMGRID=\"1\"/>");
+  ASSERT_NE(r, nullptr);
+  ASSERT_TRUE(ShowMarket(r, 0));
+  r->OpenCustomGrid();
+  Pump();
+  CGridCtrl& c = r->GetCustomGrid();
+  ASSERT_EQ(c.GetRowCount(), 6);
+  EXPECT_EQ(r->m_TabInfoCustom.m_BlockDesc.m_StrBlockName, CString(u"科技股"));
+  auto at = [&](int row) {
+    CRect rc;
+    c.GetCellRect(row, 1, &rc);
+    CPoint p = rc.CenterPoint();
+    c.ClientToScreen(&p);
+    ::SetCursorPos(p.x, p.y);
+  };
+  at(4);
+  ASSERT_TRUE(r->CanDragRows());
+  r->BeginRowDrag(false);
+  EXPECT_EQ(r->m_pDragMerch, m->m_MerchsPtr[3]);
+  EXPECT_EQ(r->m_bDragInCustomGrid, 1);
+  at(1);
+  r->DropDraggedRow();
+  CArray<CMerch*, CMerch*> now;
+  CUserBlockManager::Instance()->GetMerchsInBlock(u"科技股", now);
+  ASSERT_EQ(now.GetSize(), 5);
+  EXPECT_EQ(now[0], m->m_MerchsPtr[3]);
+  EXPECT_EQ(now[1], m->m_MerchsPtr[0]);
+  EXPECT_EQ(reinterpret_cast<CMerch*>(c.GetItemData(1, 0)), m->m_MerchsPtr[3]);
+  // a drop that follows a cancelled drag leaves the block alone
+  r->BeginRowDrag(true);
+  at(5);
+  r->DropDraggedRow();
+  CUserBlockManager::Instance()->GetMerchsInBlock(u"科技股", now);
+  EXPECT_EQ(now[0], m->m_MerchsPtr[3]);
+}
+
+}  // namespace

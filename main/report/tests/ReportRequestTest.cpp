@@ -1,0 +1,254 @@
+// The report over the real data centre and the loopback quote server: a
+// market tab's rows and prices, the server sort by header clicks, answers that
+// do not match the request, the page refresh after the close, automatic
+// paging, and rows that never show another merch's figures after paging.
+#include <cstring>
+
+#include "Clock.h"
+#include "EtcXmlConfig.h"
+#include "FloatFormat.h"
+#include "GridQuoteCells.h"
+#include "Market.h"
+#include "Merch.h"
+#include "ReportTestSupport.h"
+
+using namespace rtest;
+
+namespace {
+
+constexpr uint32_t kWait = 30000;
+
+struct T_Page {
+  int market = 0, sort = 0, desc = 0;
+  uint32_t start = 0, count = 0;
+};
+
+T_Page ParsePage(const peers::QuoteRequest& r) {
+  T_Page p;
+  if (r.body.size() < 12) return p;
+  uint16_t m = 0;
+  std::memcpy(&m, r.body.data(), 2);
+  p.market = m;
+  p.sort = static_cast<uint8_t>(r.body[2]);
+  p.desc = static_cast<uint8_t>(r.body[3]);
+  std::memcpy(&p.start, r.body.data() + 4, 4);
+  std::memcpy(&p.count, r.body.data() + 8, 4);
+  return p;
+}
+
+bool HasFigure(CGridCtrl& g, int row, int col) {
+  CGridCellBase* c = g.GetCell(row, col);
+  return c && CGridCellSymbol::ShownText(c->GetText(), 0, nullptr) != u"-" && CString(c->GetText()).GetLength() > 1;
+}
+
+class ReportRequest : public ReportTest {
+ protected:
+  CIoViewReport* OpenMarket0(peers::QuoteServer& server) {
+    LogIn(server);
+    CIoViewReport* r = MakeReport(900, 600);
+    if (!r) return nullptr;
+    r->m_iForceGrid = 0;
+    if (!ShowMarket(r, 0)) return nullptr;
+    Pump();
+    return r;
+  }
+  void ClickHeader(CIoViewReport* r, int iCol) {
+    CCellID c(0, iCol);
+    r->OnFixedRowClick(&c);
+  }
+};
+
+TEST_F(ReportRequest, AMarketTabShowsItsFirstPageAndThePricesOfItsRows) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CIoViewReport* r = OpenMarket0(server);
+  ASSERT_NE(r, nullptr);
+  CGridCtrl& g = r->GetGrid();
+  ASSERT_GT(g.GetRowCount(), 10);
+  const auto sims = server.Market().MerchsOf(0);
+  EXPECT_EQ(Text(g, 1, ColumnOf(r, 1)), qtstr::FromUtf8(sims[0]->code));
+  EXPECT_EQ(Text(g, 1, ColumnOf(r, 0)), CString(u"1"));
+  // the realtime request of the visible rows is answered and written
+  const int price = ColumnOf(r, 6);
+  ASSERT_GE(price, 0);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        return HasFigure(g, 2, price);
+      },
+      kWait));
+  const peers::SimQuote q = server.Market().Quote(sims[1]->index);
+  EXPECT_EQ(CGridCellSymbol::ShownText(Text(g, 2, price), 0, nullptr), Float2String(q.last, 2));
+}
+
+TEST_F(ReportRequest, ThreeClicksSortDescendingAscendingThenNoneAndAFourthDescending) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CIoViewReport* r = OpenMarket0(server);
+  ASSERT_NE(r, nullptr);
+  const int col = ColumnOf(r, 6);  // latest price: sort type 3
+  ASSERT_GE(col, 0);
+  std::vector<int> sent;  // direction of each page request, -1 for none sent
+  for (int click = 0; click < 4; ++click) {
+    const int before = server.RequestCount(150);
+    ClickHeader(r, col);
+    const bool asked = calchubtest::CCalchubHarness::PumpUntil([&] { return server.RequestCount(150) > before; }, 2000);
+    if (!asked) {
+      sent.push_back(-1);
+      EXPECT_FALSE(r->m_bReportRefresh);
+      EXPECT_EQ(r->m_iSortHeader, -1);
+      continue;
+    }
+    const T_Page p = ParsePage(server.RequestsOf(150).back());
+    EXPECT_EQ(p.sort, 3);
+    EXPECT_EQ(p.market, 0);
+    sent.push_back(p.desc);
+  }
+  EXPECT_EQ(sent, (std::vector<int>{1, 0, -1, 1}));
+  // the answer of the last click fills the rows in server order
+  const auto ranked = server.Market().Ranked(0, 3, true);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        return Text(r->GetGrid(), 1, ColumnOf(r, 1)) == qtstr::FromUtf8(ranked[0]->code);
+      },
+      kWait));
+  EXPECT_EQ(r->GetGrid().GetSortColumn(), col);
+}
+
+TEST_F(ReportRequest, AnAnswerForAnotherPageIsDroppedAndTheRightOneFillsTheRows) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CIoViewReport* r = OpenMarket0(server);
+  ASSERT_NE(r, nullptr);
+  r->m_bReportRefresh = 1;
+  const CMmiReqReport& req = r->GetReportRequest();
+  CMarket* m = Market(0);
+  ASSERT_NE(m, nullptr);
+  CArray<CMerch*, CMerch*> page;
+  for (int i = 0; i < req.m_iCount; ++i) page.Add(m->m_MerchsPtr[m->m_MerchsPtr.GetSize() - 1 - i]);
+  CGridCtrl& g = r->GetGrid();
+  auto* first = reinterpret_cast<CMerch*>(g.GetItemData(1, 0));
+  r->OnVDataReportUpdate(0, req.m_eSortField, req.m_bDescending, req.m_iStartPos + 5, req.m_iCount, page);
+  EXPECT_EQ(reinterpret_cast<CMerch*>(g.GetItemData(1, 0)), first);
+  r->OnVDataReportUpdate(0, req.m_eSortField, !req.m_bDescending, req.m_iStartPos, req.m_iCount, page);
+  EXPECT_EQ(reinterpret_cast<CMerch*>(g.GetItemData(1, 0)), first);
+  r->OnVDataReportUpdate(0, req.m_eSortField, req.m_bDescending, req.m_iStartPos, req.m_iCount, page);
+  EXPECT_EQ(reinterpret_cast<CMerch*>(g.GetItemData(1, 0)), page[0]);
+  EXPECT_EQ(Text(g, 1, ColumnOf(r, 1)), page[0]->m_StrMerchCode);
+}
+
+TEST_F(ReportRequest, AfterTheCloseAndTwoMinutesTheRefreshSendsNothing) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CIoViewReport* r = OpenMarket0(server);
+  ASSERT_NE(r, nullptr);
+  r->m_bReportRefresh = 1;
+  CMarket* m = Market(0);
+  auto* first = reinterpret_cast<CMerch*>(r->GetGrid().GetItemData(1, 0));
+  CMarketIOCTimeInfo info;
+  ASSERT_TRUE(m->GetRecentTradingDay(m_pHarness->Center().GetServerTime(), info, *first));
+  const CGmtTime close = info.m_TimeClose.m_time;
+
+  // an answer newer than the close plus 2 minutes: the market is done
+  r->m_TimeLastReport = CGmtTime(close.m_time + 2 * 60);
+  int before = server.RequestCount(150);
+  r->OnReportRefreshTimer();
+  EXPECT_FALSE(calchubtest::CCalchubHarness::PumpUntil([&] { return server.RequestCount(150) > before; }, 1500));
+  // one older than that: the page is asked again
+  r->m_TimeLastReport = CGmtTime(close.m_time + 2 * 60 - 1);
+  before = server.RequestCount(150);
+  r->OnReportRefreshTimer();
+  EXPECT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return server.RequestCount(150) > before; }, kWait));
+}
+
+class AccessConfig : public CEtcXmlConfig {
+ public:
+  static void Remove(const char* pszSection, const char* pszKey) {
+    (CEtcXmlConfig::Instance().*(&AccessConfig::RemovePrivateKey))(pszSection, pszKey);
+  }
+};
+
+TEST_F(ReportRequest, AutoPagePeriodsAreClampedAndPagingWalksToTheEndAndBack) {
+  CEtcXmlConfig& cfg = CEtcXmlConfig::Instance();
+  cfg.SetUserName(u"rpt");
+  AccessConfig::Remove("IoViewReport", "autoPagePeriod");
+  CIoViewReport* r = MakeReport(900, 600);
+  ASSERT_NE(r, nullptr);
+  r->SetAutoPagePeriod(8);
+  AccessConfig::Remove("IoViewReport", "autoPagePeriod");
+  EXPECT_EQ(r->GetAutoPagePeriod(), 8);
+  for (auto [text, want] : {std::pair{u"2", 4}, {u"100", 60}, {u"abc", 4}, {u"17", 17}}) {
+    cfg.WriteEtcConfig(u"IoViewReport", u"autoPagePeriod", text);
+    EXPECT_EQ(r->GetAutoPagePeriod(), want) << qtstr::ToUtf8(text);
+  }
+  r->SetAutoPagePeriod(4);
+  EXPECT_EQ(r->GetAutoPageTurnSeconds(), 4);
+
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  LogIn(server);
+  ASSERT_TRUE(ShowMarket(r, 0));
+  r->m_iForceGrid = 0;
+  Pump();
+  r->StartAutoPage(false);
+  EXPECT_TRUE(r->IsAutoPageOn());
+  const int n = static_cast<int>(Market(0)->m_MerchsPtr.GetSize());
+  std::vector<int> firsts;
+  for (int tick = 0; tick < 4 * 30 && firsts.size() < 20; ++tick) {
+    const int before = r->m_aTabInfos[r->m_iCurTab].m_iFirstRow;
+    r->OnAutoPageTick();
+    const int after = r->m_aTabInfos[r->m_iCurTab].m_iFirstRow;
+    if (after != before) firsts.push_back(after);
+  }
+  ASSERT_GE(firsts.size(), 4u);
+  // forward to the page that holds the last merch, then back to the top
+  const auto top = std::max_element(firsts.begin(), firsts.end()) - firsts.begin();
+  EXPECT_GE(firsts[top] + r->GetMaxGridVisibleRow(), n);
+  EXPECT_TRUE(std::is_sorted(firsts.begin(), firsts.begin() + top + 1));
+  const auto zero = std::find(firsts.begin() + top, firsts.end(), 0);
+  ASSERT_NE(zero, firsts.end());
+  EXPECT_TRUE(std::is_sorted(firsts.begin() + top, zero + 1, std::greater<int>()));
+  r->StopAutoPage();
+  EXPECT_FALSE(r->IsAutoPageOn());
+}
+
+TEST_F(ReportRequest, AfterPagingNoRowShowsTheFiguresOfAnotherMerch) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CIoViewReport* r = OpenMarket0(server);
+  ASSERT_NE(r, nullptr);
+  CGridCtrl& g = r->GetGrid();
+  const int price = ColumnOf(r, 6), code = ColumnOf(r, 1);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        return HasFigure(g, 1, price);
+      },
+      kWait));
+  // each row of the next page shows its own merch's figures, or "-" while it has none
+  r->OnPageKey(-1, TRUE);
+  ASSERT_GT(r->m_aTabInfos[r->m_iCurTab].m_iFirstRow, 10);
+  auto expected = [](CMerch* merch) {
+    const CRealtimePrice* p = merch->m_pRealtimePrice;
+    return p && p->m_fPriceNew != 0 ? Float2String(p->m_fPriceNew, merch->m_iSaveDec) : CString(u"-");
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (int row = 1; row < g.GetRowCount(); ++row) {
+      auto* merch = reinterpret_cast<CMerch*>(g.GetItemData(row, 0));
+      ASSERT_NE(merch, nullptr);
+      EXPECT_EQ(Text(g, row, code), merch->m_StrMerchCode);
+      EXPECT_EQ(CGridCellSymbol::ShownText(Text(g, row, price), 0, nullptr), expected(merch)) << row;
+    }
+    // and once their prices arrived
+    ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          Pump(5);
+          auto* second = reinterpret_cast<CMerch*>(g.GetItemData(2, 0));
+          return second->m_pRealtimePrice && HasFigure(g, 2, price);
+        },
+        kWait));
+  }
+}
+
+}  // namespace

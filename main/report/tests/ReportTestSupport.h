@@ -1,0 +1,75 @@
+// What the report tests share: a temporary installation with the face
+// scheme, the real data centre (logged in to the loopback quote server when a
+// test asks), a visible top-level window holding one quote report, and a
+// stand-in main frame that records what the report asks of it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CalchubHarness.h"
+#include "FaceScheme.h"
+#include "IoViewReport.h"
+#include "QuoteServer.h"
+#include "TempInstall.h"
+
+namespace rtest {
+
+void Pump(int rounds = 300);
+
+// A frame stand-in: records the report's calls.
+class CFrameLinkStandIn : public CReportFrameLink {
+ public:
+  std::vector<int> markets;
+  std::vector<CString> pages;
+  std::vector<CMerch*> linked;
+  CArray<CMerch*, CMerch*> recent;
+  DWORD state = 0;
+  void OpenMarketOrBlock(int iId) override { markets.push_back(iId); }
+  void OpenPage(const CString& s) override { pages.push_back(s); }
+  void GetRecentMerchs(CArray<CMerch*, CMerch*>& a) override { a.Copy(recent); }
+  void OnViewMerchChanged(CIoViewBase*, CMerch* p) override { linked.push_back(p); }
+  DWORD GetConnectState() override { return state; }
+};
+
+// A top-level window whose whole client area is one report.
+class CReportHost : public CWnd {
+ public:
+  ~CReportHost() override;
+  BOOL Make(int w, int h);
+  void OnSize(UINT, int cx, int cy);
+  CIoViewReport* m_pReport = nullptr;
+  DECLARE_MESSAGE_MAP()
+};
+
+class ReportTest : public qtest::TempInstallTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The data centre logged in to the quote server.
+  void LogIn(peers::QuoteServer& server);
+  // A report of w x h pixels in its own window; XML applied when given.
+  CIoViewReport* MakeReport(int w = 900, int h = 600, const char* pszXml = nullptr);
+  CMerch* Merch(int iMarket, const std::string& code);
+  CMarket* Market(int iMarket);
+  // Opens a market tab in the report.
+  bool ShowMarket(CIoViewReport* r, int iMarket, int iSort = -1);
+  // The text of a cell and the colour index its symbol cell draws it in (-1 for a plain cell).
+  static CString Text(CGridCtrl& g, int row, int col);
+  static int ColourIndex(CGridCtrl& g, int row, int col);
+  // The grid column of a column kind, -1 when not shown.
+  static int ColumnOf(CIoViewReport* r, int iKind);
+
+  std::unique_ptr<CWinApp> m_pApp;
+  std::unique_ptr<CFaceScheme> m_pScheme;
+  std::unique_ptr<calchubtest::CCalchubHarness> m_pHarness;
+  std::unique_ptr<calchubtest::CFrameStandIn> m_pFrame;
+  std::unique_ptr<CReportHost> m_pHost;
+  CFrameLinkStandIn m_Link;
+};
+
+}  // namespace rtest
