@@ -74,13 +74,7 @@ struct T_LookInstaller {
 };
 
 // The registry row of the report names this class from now on.
-struct T_RegistryRow {
-  T_RegistryRow() {
-    for (int i = 0; i < GetIoViewTypeCount(); ++i)
-      if (g_aIoViewTypes[i].m_nID == 33358) g_aIoViewTypes[i].m_pRuntimeClass = RUNTIME_CLASS(CIoViewReport);
-  }
-};
-T_RegistryRow g_RegistryRow;
+const bool g_bRegistryRow = SetIoViewTypeClass(33358, RUNTIME_CLASS(CIoViewReport));
 
 CString T(const char16_t* pszKey, const char16_t* pszText) {
   return CLanguage::GetInistance().TranslateText(pszKey, pszText);
