@@ -1,0 +1,381 @@
+// The terminal's one MDI main window: it owns the bars, keeps the registry of
+// live views and their link groups, routes keys and commands, runs the
+// session timers and takes the private messages through which the data
+// centre, dialogs, views and worker threads reach shared services. UI thread
+// only; other threads reach it by posting the messages of MainFrmMessages.h.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AbsMainFrame.h"
+#include "AfxWin.h"
+#include "BlockManager.h"
+#include "HotKey.h"
+#include "NewFrame.h"
+#include "NewMenu.h"
+#include "OptimizeServer.h"
+#include "ReBar.h"
+#include "StatusBar.h"
+#include "ToolBar.h"
+#include "ViewFrameHost.h"
+
+class CAbsCenterManager;
+class CIoViewBase;
+class CIoViewManager;
+class CMerch;
+class CMPIChildFrame;
+class CQintorDoc;
+class CQintorView;
+struct T_IoViewObject;
+struct T_BlockDesc;
+namespace auth {
+class iSignonGate;
+class IRightsTable;
+}  // namespace auth
+namespace Gdiplus {
+class Image;
+}
+
+struct T_RecentMerch {
+  CMerch* m_pMerch = nullptr;
+};
+
+struct T_BlockMenuInfo {
+  CString m_StrName;
+  int m_iCommandId = 0;  // 0: a group heading
+};
+
+struct T_CompareMerchInfo {
+  int m_iGroupId = 0;
+  CMerch* m_pMerch = nullptr;
+};
+
+// One entry of the usage record the session uploads.
+struct T_UserActionRecord {
+  CString m_StrText;
+  int m_iKind = 1;
+  int m_iCount = 0;
+};
+
+// Where a keyboard-spirit window is to appear and whom it serves.
+struct T_KeySpiritRequest {
+  CRect m_rc{0, 0, 0, 0};
+  const MSG* m_pMsg = nullptr;
+  CWnd* m_pTarget = nullptr;
+  int m_iKind = 6;
+};
+
+class CMainFrame : public CNewMDIFrameWnd,
+                   public CObserverUserBlock,
+                   public COptimizeServerNotify,
+                   public CAbsMainFrame,
+                   public CViewFrameHost {
+  DECLARE_DYNAMIC(CMainFrame)
+
+ public:
+  CMainFrame();
+  ~CMainFrame() override;
+
+  // The one frame of the process (set by the constructor); null when none.
+  static CMainFrame* GetInstance() { return s_pMainFrame; }
+
+  // ---- creation and the window base ----
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void RecalcLayout(BOOL bNotify = TRUE) override;
+  void StopWorkerThread();
+  void ConnectServers();
+  void DisconnectServers();
+  void RequestActiveFrameViews();
+  bool IsClosing() const { return m_bClosing; }
+  // The handler behind WM_CLOSE (the exit question and the shut-down); the
+  // default closes the window.
+  virtual void ConfirmAndClose();
+
+  // ---- document and data centre ----
+  CQintorDoc* GetDocument() const;
+  CAbsCenterManager* GetCenterManager() const;
+  bool IsGuestLogin();
+
+  // ---- private messages ----
+  // Hands a data change back to the data centre on the UI thread (kinds 1..43).
+  void ForwardDataNotify(int iKind, CMerch* pMerch, int iParam);
+  LRESULT OnRealtimePriceMsg(CMerch* pMerch, int iParam);
+  LRESULT OnKeySpiritResult(CHotKey* pEntry, LPARAM lParam);
+  LRESULT OnUserActionMsg(CString* pText);
+  // Observes every forwarded data change (tests and the burst benchmark).
+  using DataNotifyTap = std::function<void(int iKind, CMerch* pMerch, int iParam)>;
+  void SetDataNotifyTap(DataNotifyTap tap) { m_dataNotifyTap = std::move(tap); }
+
+  // ---- timers ----
+  void OnTimerTick(UINT_PTR nIDEvent);
+  void SetFrameTimer(UINT_PTR nId, UINT nPeriod);
+  void ConnectNewsServer();
+  unsigned GetNewsCheckTicks() const { return static_cast<unsigned>(m_nNewsCheckTicks); }
+  int GetTimedMsgTicks() const { return m_nTimedMsgTicks; }
+  const CString& GetClockText() const { return m_strClock; }
+
+  // ---- keys and the keyboard spirit ----
+  void ProcessKeySpiritKey(MSG* pMsg) override;
+  void SetKeySpiritTarget(CWnd* pTarget, int iKind);
+  CWnd* GetKeySpiritTargetWnd() const { return m_pKeySpiritTarget; }
+  int GetKeySpiritKind() const { return m_nKeySpiritKind; }
+  BOOL RunHotKeyAction(int iVirtualKey);
+  void ShowKeySpirit(const MSG* pMsg, CWnd* pTarget, int iKind);
+  void ShowKeySpiritEx(const T_KeySpiritRequest& Request);
+  void ShowOldKeySpirit(const T_KeySpiritRequest& Request);
+  void CloseKeySpirit();
+  void CloseOldKeySpirit();
+  CWnd* GetKeySpiritDlg() const { return m_pKeySpiritDlg; }
+  CWnd* GetOldKeySpiritDlg() const { return m_pOldKeySpiritDlg; }
+  CArray<CHotKey, CHotKey&>& GetHotKeys();
+  void ShowBlockByName(const CString& StrName, int iKind);
+  void ShowBlockById(const CHotKey& Entry);
+  void ShowIndicatorHotKey(const CHotKey& Entry);
+  // The keyboard-spirit window: what makes one (kind 0 the search window,
+  // 1 the list-style one). Without a maker no window opens.
+  using KeySpiritMaker = std::function<CWnd*(int iWindowKind, CWnd* pTarget, int iKind, const MSG* pMsg,
+                                             const CRect& rcPlace)>;
+  static void SetKeySpiritMaker(KeySpiritMaker maker);
+
+  // ---- the active view and F9 ----
+  static CQintorView* FindQintorView(CWnd* pRoot, CWnd* pTarget);
+  CView* GetActiveQintorView();
+  CIoViewBase* GetActiveIoView();
+  BOOL SetF9MaxView(CWnd* pView) override;
+  BOOL SetF9MaxViewOfFrame(CMPIChildFrame* pFrame);
+  BOOL IsF9Maximized(CWnd* pView);
+  CMPIChildFrame* GetActiveChildFrame();
+
+  // ---- creating and finding views ----
+  CIoViewBase* CreateIoView(int iCommandId, bool bActivate, CIoViewManager* pManager);
+  CIoViewBase* FindOrCreateIoView(int iCommandId, bool bCreate, bool bSameGroup, bool bVisibleOnly, bool bSameFrame,
+                                  bool bOtherManager, bool bByClass);
+  CIoViewBase* FindNearestIoView(int iCommandId, CIoViewBase* pBase, bool bSameGroup, bool bVisibleOnly,
+                                 bool bSameFrame, bool bOtherManager, bool bByClass);
+  CIoViewBase* FindIoViewByCmd(int iCommandId, CMPIChildFrame* pFrame, bool bVisibleOnly, bool bByClass,
+                               int iGroupId);
+  CIoViewBase* FindGroupIoViewByCmd(int iCommandId, int iGroupId);
+  bool FindIoViewsByCmd(CArray<CIoViewBase*>& aOut, int iCommandId, CMPIChildFrame* pFrame, bool bVisibleOnly,
+                        int iGroupId);
+  CIoViewBase* FindReportView(bool bActiveFrameOnly);
+  CIoViewBase* FindNewsView(bool bActiveFrameOnly);
+  CIoViewBase* FindDuoGuTongLieView(bool bActiveFrameOnly);
+  bool IsActivePage(const CString& StrPageName);
+  void OnViewCommand(UINT nCommandId);
+  // The registry row of a command id and of a view object (the one the
+  // application installed in the face scheme).
+  static const T_IoViewObject* FindTypeById(int iCommandId);
+  static const T_IoViewObject* FindTypeOfView(const CObject* pView);
+
+  // ---- core commands ----
+  void OnStartPatcher();
+  void OnWindowNew();
+  BOOL GetGroupFirstMerch(int iGroupId, CMerch** ppMerch);
+  BOOL ShowMerchPage(int iCommandId, const CString& StrCode, int iMarketId);
+  void LoadMainMenuImages();
+  int GetMenuImageCount() const;
+
+  // ---- routing commands to the active view ----
+  void OnActiveViewCommand(UINT nCommandId);
+  void OnReportViewCommand(UINT nCommandId);
+  void OnChartViewCommand(UINT nCommandId);
+  void OnDetailViewCommand(UINT nCommandId);
+  void OnColorKLineCommand(UINT nCommandId);
+  void OnTimeSaleFilter();
+  void OnClosePage();
+  void OnUserMenuCommand(UINT nCommandId);
+  // Posts WM_COMMAND with the id to a view's window.
+  static void RelayCommand(CWnd* pView, UINT nCommandId);
+
+  // ---- dialog, web-address and bar commands; small services ----
+  void LoadNewsUrl() override;
+  void OpenBourseNotification(int iBigMarketId);
+  int ToggleDrawLineBar();
+  void ToggleGroupLink();
+  void ToggleStatusBar();
+  void ToggleCommentBar();
+  int TakeViewNumber() override;
+  void FillViewNumberPool();
+  void SetLastActiveIoView(CView* pPageView) override;
+  CView* GetLastActiveIoView() override;
+  void SetPendingActiveView(CQintorView* pView) override { m_pPendingActiveView = reinterpret_cast<CView*>(pView); }
+  CView* GetPendingActiveView() const { return m_pPendingActiveView; }
+  void GetRecentMerchs(CArray<T_RecentMerch>& aOut);
+  void GetBlockMenuInfos(CArray<T_BlockMenuInfo>& aOut);
+  void SetBlockMenuInfos(const CArray<T_BlockMenuInfo>& aInfos);
+
+  // ---- link groups and merch change ----
+  void OnViewMerchChanged(CIoViewBase* pView, CMerch* pMerch, CIoViewBase* pExcluded);
+  void OnGroupMerchChanged(int iGroupId, CMerch* pMerch, CIoViewBase* pExcluded);
+  int ChangeGroupMerchOf(CIoViewBase* pView, CMerch* pMerch);
+  void SetGroupMerch(int iGroupId, CMerch* pMerch);
+  void NotifyViewMerchChangedOf(CIoViewBase* pView, CMerch* pMerch, CIoViewBase* pExcluded);
+  void NotifyGroupMerchChanged(int iGroupId, CMerch* pMerch, CIoViewBase* pExcluded);
+  CMerch* GetGroupMerch(int iGroupId);
+  void GetGroupIoViews(CArray<CIoViewBase*>& aOut, CMPIChildFrame* pFrame, int iGroupId);
+  CIoViewBase* FindGroupIoView(CMPIChildFrame* pFrame, CIoViewBase* pView);
+  int GetFreeGroupId() override;
+  bool AddGroupCompareMerch(CIoViewBase* pView, CMerch* pMerch);
+  void RemoveGroupCompareMerch(CIoViewBase* pView, CMerch* pMerch);
+  void NotifyFormulaChanged(int iKind, const CString& StrName);
+  int BroadcastGlobalRefresh(int iKind);
+  void AddRecentMerch(CMerch* pMerch);
+  void RecordUserAction(const CString& StrText, int iKind);
+  const std::vector<T_UserActionRecord>& GetUserActions() const { return m_userActions; }
+  static bool IsLinked(CIoViewBase* pView, CIoViewBase* pSource);
+  const CArray<CIoViewBase*>& GetIoViews() const { return m_ioViews; }
+
+  // ---- feature rights ----
+  bool HasFuncRight(const CString& StrCode, bool bPrompt);
+  bool CheckIndexRight(const CString& StrName, bool bPrompt);
+  bool HasMenuItemRight(int iCommandId);
+  void PromptMissingRight(int iState);
+  // The pages that sell a missing right; the defaults open their addresses.
+  virtual void ShowSubscribePage();
+  virtual void ShowRegisterPage();
+
+  // ---- frame services ----
+  CWnd* GetBuySellBrokerDlg();
+  CWnd* GetDetailInfoDlg();
+  CWnd* GetImmediateMonitoringDlg();
+  void ShowImmediateMonitoring();
+  CIoViewBase* FindQuoteReportContainer(CMPIChildFrame* pFrame);
+  bool IsActiveFrameGroupLocked();
+  CStatusBar& GetStatusBar() { return m_wndStatusBar; }
+  CToolBar& GetTopToolBar() { return m_wndTopToolBar; }
+
+  // ---- the main-frame interface of the hot-key table ----
+  HWND GetFrameWindow() override { return GetSafeHwnd(); }
+  BOOL ShowTimeSaleView() override;
+  BOOL ShowIoViewForCurrentMerch(int iIoViewId, int iPageId) override;
+  void ShowMerchByCode(int iMarketId, const CString& StrCode, int iIoViewId) override;
+  BOOL SwitchChartPage(CWnd* pView) override;
+  void SwitchKLinePeriod(int iCommand) override;
+  void OpenMarketReport(int iMarketId, int iSortField, int iUnused) override;
+  void OpenBlockReport(int iBlockId, int iSortField, int iUnused) override;
+  void OpenBourseNotice(int iExchange) override { OpenBourseNotification(iExchange); }
+  bool HasTopToolBar() override { return m_wndTopToolBar.GetSafeHwnd() != nullptr; }
+  BOOL OpenPgfPageByName(const CString& StrName, const CString& StrSecond, int i1, int i2, int i3) override;
+  void ShowNotePadDlg(int iNoteType) override {}
+  void ShowReportRankForBlock(int iBlockId) override {}
+
+  // ---- the view framework's host ----
+  CMDIFrameWnd* GetMDIFrame() override { return GetSafeHwnd() ? this : nullptr; }
+  CAbsCenterManager* GetDocCenterManager() override { return GetCenterManager(); }
+  int GetDocStyleIndex() override { return 0; }
+  void AddIoView(CIoViewBase* pView) override;
+  void RemoveIoView(CIoViewBase* pView) override;
+  void ChangeGroupMerch(CIoViewBase* pView, CMerch* pMerch) override { ChangeGroupMerchOf(pView, pMerch); }
+  void NotifyViewMerchChanged(CIoViewBase* pView, CMerch* pMerch, int) override {
+    NotifyViewMerchChangedOf(pView, pMerch, nullptr);
+  }
+  bool CheckIndexRight(const CString& StrName) override { return CheckIndexRight(StrName, true); }
+  CIoViewBase* CreateIoView(int iCommandId, BOOL bActivate, CIoViewManager* pManager) override {
+    return CreateIoView(iCommandId, bActivate != FALSE, pManager);
+  }
+  void AddQintorView(CQintorView* pView) override;
+  void RemoveQintorView(CQintorView* pView) override;
+  void GetQintorViews(CArray<CQintorView*>& aViews) override;
+  BOOL SetF9MaxView(CQintorView* pView) override;
+  CQintorView* FindQintorView(CWnd* pWnd) override { return FindQintorView(pWnd, nullptr); }
+  void RebuildAnalysisMenu(BOOL bLockSplit) override {}
+  bool OpenKeySpirit(CIoViewBase* pOwner, const CRect& rcScreen) override;
+  void SetKeySpiritTarget(CIoViewBase* pView, int iKind) override;
+  CIoViewBase* GetKeySpiritTarget() override;
+  void CloseViewOwnedWindows(CIoViewBase* pView) override {}
+
+  // ---- the user-block observer and the server optimiser ----
+  void OnUserBlockUpdate(CSubjectUserBlock::E_UserBlockUpdate) override {}
+
+  // ---- hooks into the page and workspace side (defaults do little) ----
+  // Opens the system page of a view command (with a merch); the view found there.
+  virtual CIoViewBase* OpenViewPage(int iCommandId, CMerch* pMerch, bool bActivate);
+  virtual BOOL ShowViewPage(int iCommandId, CMerch* pMerch, BOOL bActivate);
+  virtual void OpenIoViewByCmd(int iCommandId);
+  virtual void CloseActivePage();
+  virtual void PostBackCommand();
+  virtual bool IsResidentPageFrame(CWnd* pChildFrame);
+  virtual void OpenBlockInReport(const T_BlockDesc& Desc, bool bActiveFrameOnly);
+  virtual void ShowPhaseSort(void* pParam) {}
+
+  // ---- pages, workspaces and navigation (MainFrmPages*.cpp, MainFrmWorkspace*.cpp) ----
+  // (declarations of that group go here)
+  // ---- end of pages, workspaces and navigation ----
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnClose();
+  afx_msg void OnDestroy();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnWindowPosChanged(WINDOWPOS* lpwndpos);
+  DECLARE_MESSAGE_MAP()
+
+  // The private messages' table (MainFrmMessages.cpp); false when the
+  // message is not one of them.
+  bool HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  // The command table (MainFrmCommands.cpp); false when no row takes the id.
+  bool RouteCommand(UINT nId);
+  // 1 enabled, 0 disabled, -1 no rule; bCheck set for a checked item.
+  int CommandEnableRule(UINT nId, bool& bCheck);
+  bool CreateBars();
+
+  // ---- members ----
+  CNewMenu m_menuMain;
+  CNewMenu m_menuAnalysis1, m_menuAnalysis2;
+  CReBar m_wndReBar;
+  CToolBar m_wndTopToolBar;
+  CStatusBar m_wndStatusBar;
+  CStatusBar m_wndCommentBar;
+  CWnd* m_pKeySpiritDlg = nullptr;
+  CWnd* m_pOldKeySpiritDlg = nullptr;
+  CWnd* m_pKeySpiritTarget = nullptr;
+  int m_nKeySpiritKind = 6;
+  CWnd* m_pRecentMerchDlg = nullptr;
+  CWnd* m_pNetFlowDlg = nullptr;
+  CWnd* m_pF10Wnd = nullptr;
+  CWnd* m_pBuySellBrokerDlg = nullptr;
+  CWnd* m_pDetailInfoDlg = nullptr;
+  CWnd* m_pImmediateMonitoringDlg = nullptr;
+  CWnd* m_pAdvertBoard = nullptr;
+  CArray<CHotKey, CHotKey&> m_hotKeys;
+  CArray<T_RecentMerch> m_recentMerchs;
+  CArray<T_BlockMenuInfo> m_blockMenuInfos;
+  CArray<CIoViewBase*> m_ioViews;
+  CArray<CQintorView*> m_qintorViews;
+  CArray<T_CompareMerchInfo> m_compareMerchs;
+  std::vector<Gdiplus::Image*> m_menuImages;
+  Gdiplus::Image* m_pUserPhoto = nullptr;
+  std::vector<CWnd*> m_ownedWindows;
+  int m_bLoadingWorkspace = 0;
+  int m_bApplyPlacement = 1;
+  CView* m_pPendingActiveView = nullptr;
+  HWND m_hLastActiveIoView = nullptr;
+  DWORD m_connectFlags = 0xFFFFFFFF;
+  CString m_strClock;
+  CRect m_rcCaption, m_rcMinBtn, m_rcMaxBtn, m_rcCloseBtn;
+  HANDLE m_hWorkerThread = nullptr;
+  BYTE m_bStopWorker = 0;
+  bool m_bClosing = false;
+  int m_nNewsCheckTicks = 0;
+  int m_nTimedMsgTicks = 0;
+  std::vector<T_UserActionRecord> m_userActions;
+  std::vector<int> m_viewNumberPool;
+  int m_iViewNumberIndex = 0;
+  DataNotifyTap m_dataNotifyTap;
+
+  static inline CMainFrame* s_pMainFrame = nullptr;
+};
+
+// The frame messages' parameters of a keyboard-spirit result.
+constexpr UINT UM_KEYSPIRIT_RESULT = 0x600;
+constexpr UINT UM_REALTIME_PRICE = 0x617;
