@@ -98,6 +98,9 @@ class CPgfManager {
   void SaveActiveFrameAsPgf(const CString& StrName);
   CMPIChildFrame* OpenPgf(const CString& StrName, int bReopen, int iValue, const CString& StrExtra, int bNoHistory);
   int ClosePgfFrames(const CString& StrName, bool bSave);
+  // Saves each named page and closes every child frame but the one showing
+  // the default page (the resident page); returns the number closed.
+  int CloseAllButResident();
   CMPIChildFrame* FindChildFrameByPgfName(const CString& StrName);
   CMPIChildFrame* FindChildFrameOfPgf();
   CMPIChildFrame* GetActivePgfChildFrame();

@@ -613,6 +613,24 @@ int CPgfManager::ClosePgfFrames(const CString& StrName, bool bSave) {
   return n;
 }
 
+int CPgfManager::CloseAllButResident() {
+  CMDIFrameWnd* f = Frame();
+  if (!f || !f->m_hWndMDIClient) return 0;
+  CMPIChildFrame* kept = FindChildFrameOfPgf();
+  int n = 0;
+  for (HWND c = ::GetWindow(f->m_hWndMDIClient, GW_CHILD); c;) {
+    const HWND next = ::GetWindow(c, GW_HWNDNEXT);
+    CWnd* w = CWnd::FromHandlePermanent(c);
+    if (w && w != kept) {
+      if (CMPIChildFrame* p = WndAs<CMPIChildFrame>(c); p && !p->GetPgfName().IsEmpty()) SavePgf(p->GetPgfName(), p);
+      w->SendMessage(WM_CLOSE);
+      ++n;
+    }
+    c = next;
+  }
+  return n;
+}
+
 // ---- history ----
 
 void CPgfManager::AddRecentPgf(const CString& StrName, const CString& StrExtra) {
