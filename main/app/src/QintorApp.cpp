@@ -25,6 +25,7 @@
 #include "IoViewTypes.h"
 #include "Language.h"
 #include "MessageBoxFront.h"
+#include "MainFrameFactory.h"
 #include "MinimalMainFrame.h"
 #include "NCButton.h"
 #include "NewMenu.h"
@@ -51,6 +52,12 @@ ON_COMMAND(57600, OnFileNew)
 END_MESSAGE_MAP()
 
 CQintorApp* GetQintorApp() { return g_pQintorApp; }
+
+namespace {
+PFN_MainFrameFactory g_pfnMainFrameFactory = nullptr;
+}
+void SetMainFrameFactory(PFN_MainFrameFactory pfnMake) { g_pfnMainFrameFactory = pfnMake; }
+PFN_MainFrameFactory GetMainFrameFactory() { return g_pfnMainFrameFactory; }
 
 CQintorDoc* GetAppDocument() { return g_pQintorApp ? g_pQintorApp->m_pDocument : nullptr; }
 
@@ -184,11 +191,9 @@ BOOL CQintorApp::InitInstance() {
   m_pConfig->LoadIndexGroups();
   m_pDocument->LoadSchemes();
 
-  auto* frame = new CMinimalMainFrame();
-  if (!frame->Create(nullptr, m_pszAppName, 0x00CF8000)) {
-    delete frame;
-    return FALSE;
-  }
+  CFrameWnd* frame = g_pfnMainFrameFactory ? g_pfnMainFrameFactory() : new CMinimalMainFrame();
+  // a frame whose creation fails has deleted itself (its last message)
+  if (!frame->Create(nullptr, m_pszAppName, 0x00CF8000)) return FALSE;
   m_pMainWnd = frame;
   m_pDocument->m_pAbsCenterManager->SetMainWindow(frame->GetSafeHwnd());
   COptimizeServer::Instance()->SetOwner(frame->GetSafeHwnd());

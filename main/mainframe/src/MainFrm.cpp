@@ -1,0 +1,274 @@
+#include "MainFrm.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "AbsCenterManager.h"
+#include "GdiPlus.h"
+#include "IoViewBase.h"
+#include "IoViewManager.h"
+#include "Language.h"
+#include "MPIChildFrame.h"
+#include "MainFrameFactory.h"
+#include "PathFactory.h"
+#include "Profile.h"
+#include "QintorApp.h"
+#include "QintorDoc.h"
+#include "QintorView.h"
+#include "SkinManager.h"
+#include "SysConfig.h"
+#include "TabSplitWnd.h"
+
+IMPLEMENT_DYNAMIC(CMainFrame, CNewMDIFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CNewMDIFrameWnd)
+ON_WM_CREATE()
+ON_WM_CLOSE()
+ON_WM_DESTROY()
+ON_WM_ERASEBKGND()
+ON_WM_TIMER()
+ON_WM_WINDOWPOSCHANGED()
+END_MESSAGE_MAP()
+
+namespace {
+// The application creates this frame instead of its minimal one.
+CFrameWnd* MakeMainFrame() { return new CMainFrame(); }
+const bool g_bFactory = (SetMainFrameFactory(&MakeMainFrame), true);
+
+constexpr UINT kClockTimer = 1000190;
+constexpr UINT kStatusBarId = 59393;
+constexpr UINT kReBarId = 59396;
+constexpr UINT kTopToolBarId = 4660;
+}  // namespace
+
+CMainFrame::CMainFrame() {
+  CTabSplitWnd::BindMainFram(this);
+  s_pMainFrame = this;
+  SetAbsMainFrame(this);
+  m_pKeySpiritTarget = this;
+  m_nKeySpiritKind = 6;
+  FillViewNumberPool();
+  m_bApplyPlacement = 1;
+  LoadMainMenuImages();
+  if (GetDocument()) {
+    m_hWorkerThread = nullptr;
+    m_bStopWorker = 0;
+    m_hotKeys.RemoveAll();
+  }
+  const time_t now = time(nullptr);
+  struct tm lt{};
+  localtime_r(&now, &lt);
+  m_strClock.Format(u"%02d:%02d:%02d", lt.tm_hour, lt.tm_min, lt.tm_sec);
+}
+
+CMainFrame::~CMainFrame() {
+  for (Gdiplus::Image* p : m_menuImages) delete p;
+  m_menuImages.clear();
+  delete m_pUserPhoto;
+  m_pUserPhoto = nullptr;
+  CloseKeySpirit();
+  CloseOldKeySpirit();
+  for (CWnd** pp : {&m_pBuySellBrokerDlg, &m_pDetailInfoDlg, &m_pImmediateMonitoringDlg}) {
+    if (*pp && ::IsWindow((*pp)->m_hWnd)) (*pp)->DestroyWindow();
+    delete *pp;
+    *pp = nullptr;
+  }
+  for (CWnd* w : m_ownedWindows) {
+    if (w && ::IsWindow(w->m_hWnd)) w->DestroyWindow();
+    delete w;
+  }
+  m_ownedWindows.clear();
+  if (CViewFrameHost::Get() == this) CViewFrameHost::Set(nullptr);
+  if (GetAbsMainFrame() == this) SetAbsMainFrame(nullptr);
+  CTabSplitWnd::BindMainFram(nullptr);
+  if (s_pMainFrame == this) s_pMainFrame = nullptr;
+  // the frame shuts down the application's GDI+
+  if (CQintorApp* app = GetQintorApp(); app && app->m_gdiplusToken) {
+    Gdiplus::GdiplusShutdown(app->m_gdiplusToken);
+    app->m_gdiplusToken = 0;
+  }
+}
+
+CQintorDoc* CMainFrame::GetDocument() const { return GetAppDocument(); }
+
+CAbsCenterManager* CMainFrame::GetCenterManager() const {
+  CQintorDoc* doc = GetDocument();
+  return doc ? doc->m_pAbsCenterManager : nullptr;
+}
+
+bool CMainFrame::IsGuestLogin() {
+  CAbsCenterManager* c = GetCenterManager();
+  return c && c->IsGuestLogin();
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  if (CWinApp* app = AfxGetApp(); app && app->m_pszAppName) m_strTitle = app->m_pszAppName;
+  cs.style &= 0xFF777FFF;  // no WS_BORDER, WS_SYSMENU, FWS_ADDTOTITLE
+  return CNewMDIFrameWnd::PreCreateWindow(cs);
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (CNewFrame<CMDIFrameWnd>::OnCreate(lpCreateStruct) == -1) return -1;
+  if (m_menuMain.LoadMenu(128)) {
+    ::SetMenu(m_hWnd, m_menuMain.m_hMenu);
+    m_hMenuDefault = m_menuMain.m_hMenu;
+  }
+  if (!m_wndReBar.Create(this, RBS_BANDBORDERS, 0x56002800, kReBarId)) return -1;
+  // the data centre of the document must be there
+  if (GetCenterManager() == nullptr) return -1;
+  if (!CreateBars()) return -1;
+  CSysConfig* config = CSysConfig::Instance();
+  if (config && config->m_bMember == 0) ToggleCommentBar();
+  // the engines' trace lines go to this window
+  CString hwnd;
+  hwnd.Format(u"%d", static_cast<int>(reinterpret_cast<intptr_t>(m_hWnd)));
+  WritePrivateProfileStringW(u"TRACE2", u"HWND", hwnd.GetString(), u"./trace.ini");
+  CViewFrameHost::Set(this);
+  SetTimer(kClockTimer, 1000, nullptr);
+  return 0;
+}
+
+bool CMainFrame::CreateBars() {
+  // the status bar: no size grip while the frame has no thick frame
+  const LONG style = GetStyle();
+  ModifyStyle(WS_THICKFRAME, 0);
+  static const UINT kIndicators[] = {0, 59137, 59138, 59139};
+  bool ok = m_wndStatusBar.Create(this, 0x50008200, kStatusBarId) &&
+            m_wndStatusBar.SetIndicators(kIndicators, 4);
+  if (style & WS_THICKFRAME) ModifyStyle(0, WS_THICKFRAME);
+  if (!ok) return false;
+  m_wndStatusBar.SetPaneText(0, u"就绪");
+  if (m_wndCommentBar.Create(this, 0x50008200, kStatusBarId)) {
+    static const UINT kOne[] = {0};
+    m_wndCommentBar.SetIndicators(kOne, 1);
+    ShowControlBar(&m_wndCommentBar, FALSE, FALSE);
+  }
+  // the top tool bar in the rebar's only band
+  if (m_wndTopToolBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_LIST, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS,
+                               CRect(0, 0, 0, 0), kTopToolBarId)) {
+    struct Button {
+      UINT id;
+      const char16_t* text;
+    };
+    static const Button kButtons[] = {{57648, u"新窗口"}, {33351, u"分时"},   {33352, u"K线"},
+                                      {33353, u"报价"},   {46002, u"下载"},   {32921, u"公式"},
+                                      {33469, u"升级"},   {34005, u"全屏"}};
+    UINT ids[std::size(kButtons)];
+    for (size_t i = 0; i < std::size(kButtons); ++i) ids[i] = kButtons[i].id;
+    m_wndTopToolBar.SetButtons(ids, static_cast<int>(std::size(kButtons)));
+    for (size_t i = 0; i < std::size(kButtons); ++i)
+      m_wndTopToolBar.SetButtonText(static_cast<int>(i), kButtons[i].text);
+    m_wndReBar.AddBar(&m_wndTopToolBar, 0, 0x000000FF, nullptr, RBBS_NOGRIPPER);
+    m_wndReBar.SetBarStyle(m_wndReBar.GetBarStyle() & ~CBRS_BORDER_TOP);
+  }
+  RecalcLayout();
+  return true;
+}
+
+void CMainFrame::OnClose() {
+  if (!m_bClosing) m_bClosing = true;
+  ConfirmAndClose();
+}
+
+void CMainFrame::ConfirmAndClose() {
+  KillTimer(kClockTimer);
+  CNewMDIFrameWnd::OnClose();
+}
+
+void CMainFrame::OnDestroy() {
+  // the frame's window goes: nothing of the data centre may post to it now
+  if (CAbsCenterManager* c = GetCenterManager(); c && c->GetMainWnd() == m_hWnd) c->SetMainWnd(nullptr);
+  if (CViewFrameHost::Get() == this) CViewFrameHost::Set(nullptr);
+  CNewMDIFrameWnd::OnDestroy();
+}
+
+BOOL CMainFrame::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent) { OnTimerTick(nIDEvent); }
+
+void CMainFrame::OnWindowPosChanged(WINDOWPOS* lpwndpos) {
+  CNewMDIFrameWnd::OnWindowPosChanged(lpwndpos);
+}
+
+void CMainFrame::RecalcLayout(BOOL bNotify) { CNewMDIFrameWnd::RecalcLayout(bNotify); }
+
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (HandlePrivateMessage(message, wParam, lParam, result)) return result;
+  return CNewMDIFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  if (HIWORD(wParam) <= 1 && lParam == 0 && RouteCommand(id)) return TRUE;
+  return CNewMDIFrameWnd::OnCommand(wParam, lParam);
+}
+
+BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (nCode == CN_UPDATE_COMMAND_UI && pExtra && !pHandlerInfo) {
+    bool check = false;
+    const int rule = CommandEnableRule(nID, check);
+    if (rule >= 0) {
+      auto* ui = static_cast<CCmdUI*>(pExtra);
+      ui->Enable(rule != 0);
+      ui->SetCheck(check ? 1 : 0);
+      return TRUE;
+    }
+  }
+  return CNewMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CMainFrame::StopWorkerThread() {
+  m_bStopWorker = 1;
+  if (m_hWorkerThread) {
+    WaitForSingleObject(m_hWorkerThread, INFINITE);
+    CloseHandle(m_hWorkerThread);
+    m_hWorkerThread = nullptr;
+  }
+}
+
+void CMainFrame::ConnectServers() {
+  CAbsCenterManager* c = GetCenterManager();
+  if (!c) return;
+  m_connectFlags = (m_connectFlags & ~1u) | 1u;
+  c->Connect(nullptr, this);
+}
+
+void CMainFrame::DisconnectServers() {
+  CAbsCenterManager* c = GetCenterManager();
+  if (!c) return;
+  m_connectFlags &= ~1u;
+  c->Disconnect();
+}
+
+void CMainFrame::RequestActiveFrameViews() {
+  CMPIChildFrame* frame = GetActiveChildFrame();
+  if (!frame) return;
+  for (int i = 0; i < m_ioViews.GetSize(); ++i) {
+    CIoViewBase* v = m_ioViews[i];
+    if (v && ::IsWindow(v->m_hWnd) && v->GetParentChildFrame() == frame && v->IsReadyForRequest())
+      v->RequestViewData();
+  }
+}
+
+CMPIChildFrame* CMainFrame::GetActiveChildFrame() {
+  if (!m_hWnd) return nullptr;
+  CMDIChildWnd* child = MDIGetActive();
+  return child ? DYNAMIC_DOWNCAST(CMPIChildFrame, child) : nullptr;
+}
+
+void CMainFrame::LoadMainMenuImages() {
+  for (Gdiplus::Image* p : m_menuImages) delete p;
+  m_menuImages.clear();
+  static const int kMain[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  static const int kSub[] = {14, 13, 14, 13, 15, 16, 14, 13, 13};
+  auto load = [&](int index, const char16_t* section) {
+    CString path;
+    CSkinManager::Ins().GetImagePath(static_cast<E_SkinImgPath>(index), path, section);
+    m_menuImages.push_back(path.IsEmpty() ? nullptr : Gdiplus::Image::FromFile(path.GetString(), FALSE));
+  };
+  for (int i : kMain) load(i, u"MainMenu");
+  for (int i : kSub) load(i, u"MainMenu//SubMenu");
+}
+
+int CMainFrame::GetMenuImageCount() const { return static_cast<int>(m_menuImages.size()); }

@@ -1,0 +1,149 @@
+// The frame's timers: one branch per timer id.
+#include <ctime>
+
+#include "AbsCenterManager.h"
+#include "AbsNewsManager.h"
+#include "MainFrameHelpers.h"
+#include "MainFrm.h"
+#include "MessageBoxFront.h"
+#include "MmiReqPlugIn.h"
+#include "OptimizeServer.h"
+#include "QintorDoc.h"
+#include "ServiceDispose.h"
+#include "SignonGate.h"
+#include "SignonGateHelper.h"
+
+namespace {
+constexpr UINT_PTR kRecorderTimer = 1000;
+constexpr UINT_PTR kOptimiserTimer = 61215891;
+constexpr UINT_PTR kNewsCheckTimer = 123457;
+constexpr UINT_PTR kBackUpdateTimer = 123461;
+constexpr UINT_PTR kMarketStateTimer = 123466;
+constexpr UINT_PTR kTimedMsgTimer = 1000110;
+constexpr UINT_PTR kUsageTimer = 123463;
+constexpr UINT_PTR kSessionTimer = 123470;
+constexpr UINT_PTR kMarketDataTimer = 30000;
+constexpr UINT_PTR kClockTimer = 1000190;
+
+auth::iSignonGate* SignonGate() {
+  CQintorDoc* doc = GetAppDocument();
+  CSignonGateHelper* helper = doc ? doc->m_pSignonHelper : nullptr;
+  return helper ? helper->GetInterface() : nullptr;
+}
+}  // namespace
+
+void CMainFrame::SetFrameTimer(UINT_PTR nId, UINT nPeriod) {
+  if (m_hWnd) SetTimer(nId, nPeriod, nullptr);
+}
+
+void CMainFrame::ConnectNewsServer() {
+  m_nNewsCheckTicks = 0;
+  SetFrameTimer(kNewsCheckTimer, 5000);
+}
+
+void CMainFrame::OnTimerTick(UINT_PTR nIDEvent) {
+  CQintorDoc* doc = GetDocument();
+  CAbsCenterManager* center = GetCenterManager();
+  switch (nIDEvent) {
+    case kRecorderTimer:
+    case kMarketDataTimer:
+      // the recorder and the background download are not part of this build
+      return;
+    case kOptimiserTimer:
+      COptimizeServer::Instance()->OnMyTimer(nIDEvent);
+      return;
+    case kNewsCheckTimer: {
+      ++m_nNewsCheckTicks;
+      bool connected = false;
+      if (doc && doc->m_pThirdObject) {
+        CArray<CAbsNewsCommnunicationShow*, CAbsNewsCommnunicationShow*> list;
+        doc->m_pThirdObject->GetNewsCommunicationList(list);
+        for (INT_PTR i = 0; i < list.GetSize() && !connected; ++i) {
+          if (!list[i]) continue;
+          long on = 0, port = 0;
+          unsigned long seconds = 0;
+          CString address;
+          list[i]->GetNewsServerSummary(on, address, port, seconds);
+          T_NewsServerState state{};
+          list[i]->GetNewsServerState(state);
+          connected = on != 0;
+        }
+      }
+      if (connected) {
+        m_nNewsCheckTicks = 0;
+        KillTimer(kNewsCheckTimer);
+        LgPromptBox(u"连接资讯服务器成功!", 0);
+        return;
+      }
+      const unsigned before = static_cast<unsigned>(m_nNewsCheckTicks);
+      ++m_nNewsCheckTicks;
+      if (before >= 360) {
+        m_nNewsCheckTicks = 0;
+        KillTimer(kNewsCheckTimer);
+        LgPromptBox(u"连接资讯服务器超时！", 0);
+      }
+      return;
+    }
+    case kBackUpdateTimer: {
+      KillTimer(kBackUpdateTimer);
+      std::vector<std::u16string> tokens;
+      const CString line = GetOwnCommandLine();
+      SplitCommandLine(line.GetString(), tokens);
+      for (const std::u16string& t : tokens) {
+        if (t.empty()) continue;
+        if (CString(t.c_str()).Left(7).CompareNoCase(u"Update=") != 0) continue;
+        StartNamedProgram(u"patcher.exe", {u"BackMode"});
+        break;
+      }
+      return;
+    }
+    case kMarketStateTimer:
+      if (center) {
+        CMmiReqDapanState req;
+        center->RequestViewData(&req, -1, 0);
+        KillTimer(kMarketStateTimer);
+      }
+      return;
+    case kTimedMsgTimer:
+      if (auth::iSignonGate* gate = SignonGate()) {
+        ++m_nTimedMsgTicks;
+        if (m_nTimedMsgTicks == 1 || m_nTimedMsgTicks == 15) {
+          CString text;
+          text.Format(u"%d", m_nTimedMsgTicks);
+          gate->QueryTimingMsg(text.GetString());
+        }
+        if (m_nTimedMsgTicks == 30) KillTimer(kTimedMsgTimer);
+      }
+      return;
+    case kUsageTimer:
+      if (!m_userActions.empty())
+        if (auth::iSignonGate* gate = SignonGate()) {
+          std::vector<T_UsageRecord> records;
+          for (const T_UserActionRecord& r : m_userActions) {
+            T_UsageRecord u;
+            u.funname = std::u16string(r.m_StrText.GetString());
+            u.producttype = r.m_iKind;
+            u.viewcnt = r.m_iCount;
+            records.push_back(u);
+          }
+          gate->SaveUserRecord(records);
+          m_userActions.clear();
+        }
+      return;
+    case kSessionTimer:
+      if (doc)
+        if (auth::iSignonGate* gate = SignonGate()) gate->CheckSession();
+      return;
+    case kClockTimer: {
+      if (!doc || !center) return;
+      const time_t t = static_cast<time_t>(center->GetServerTime().GetTime());
+      struct tm lt{};
+      localtime_r(&t, &lt);
+      m_strClock.Format(u"%02d:%02d:%02d", lt.tm_hour, lt.tm_min, lt.tm_sec);
+      if (m_wndStatusBar.m_hWnd) m_wndStatusBar.SetPaneText(3, m_strClock);
+      return;
+    }
+    default:
+      return;
+  }
+}

@@ -1,0 +1,159 @@
+// What the frame asks of the sign-on client, against the loopback sign-on
+// service: the feature rights and their pages, the timed messages, the
+// usage upload.
+#include <atomic>
+
+#include "AfxString.h"
+#include "HttpServicePeer.h"
+#include "MainFrameTestSupport.h"
+#include "SignonGate.h"
+#include "SignonGateHelper.h"
+
+using namespace mftest;
+
+namespace {
+
+// The client's answers, counted per kind (on the client's worker thread).
+class CSink : public auth::iSignonGateNotify {
+ public:
+  std::atomic<int> logins{0}, subscribes{0};
+  void OnLogin(bool, const WCHAR*) override { ++logins; }
+  void OnQueryCustInfo(bool, const WCHAR*) override {}
+  void OnLogout(bool, const WCHAR*) override {}
+  void OnQueryPermission(bool, const WCHAR*) override {}
+  void OnQueryTip(bool, const WCHAR*) override {}
+  void OnQueryTimingMsg(bool, const WCHAR*) override {}
+  void OnSaveUserRecord(bool, const WCHAR*) override {}
+  void OnQueryServerInfo(bool, const WCHAR*) override {}
+  void OnQueryAdvert(bool, const WCHAR*) override {}
+  void OnQueryBanner(bool, const WCHAR*) override {}
+  void OnQueryBottom(bool, const WCHAR*) override {}
+  void OnQueryToolbar(bool, const WCHAR*) override {}
+  void OnUpdateUserStock(bool, const WCHAR*) override {}
+  void OnUploadFile(bool, bool, const WCHAR*) override {}
+  void OnQuerySubscribe(bool, const WCHAR*) override { ++subscribes; }
+  void OnSessionInvalid(const WCHAR*) override {}
+  void OnQueryUserStock(bool, const WCHAR*) override {}
+  void OnRequestUrl(const char*) override {}
+  void OnStrategyRoute(const char*) override {}
+  void OnQueryChooseModes(const char*) override {}
+  void OnQueryChooseResult(const char*, const char*) override {}
+  void OnQueryChooseConfig(const char*, const char*) override {}
+  void OnQueryAllChooseTypes(const char*) override {}
+  void OnQueryStockList(const char*, bool) override {}
+  void OnCheckSession(const char*) override {}
+};
+
+// The frame with its two right pages recorded.
+class CRightsFrame : public CMainFrame {
+ public:
+  std::vector<std::string> pages;
+  void ShowSubscribePage() override { pages.push_back("subscribe"); }
+  void ShowRegisterPage() override { pages.push_back("register"); }
+};
+
+class FrameSignon : public MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    ASSERT_TRUE(m_peer.Start());
+    ASSERT_TRUE(m_helper.Load());
+    m_gate = m_helper.GetInterface();
+    ASSERT_NE(m_gate, nullptr);
+    m_gate->SetNotify(&m_sink);
+    const CString base = qtstr::FromUtf8(m_peer.BaseUrl());
+    ASSERT_TRUE(m_gate->Init(base.GetString(), {1, 2}));
+    m_gate->Login(u"13900001111", u"pw-4410", u"ORG9", u"dev", u"7", u"1.0");
+    ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return m_sink.logins.load() > 0; }, 30000));
+    m_pDoc->m_pSignonHelper = &m_helper;
+    m_frame = new CRightsFrame;
+    ASSERT_TRUE(m_frame->Create(nullptr, u"看盘测试", 0x00CF8000));
+    m_pFrame = m_frame;
+    m_pApp->m_pMainWnd = m_frame;
+  }
+  void TearDown() override {
+    if (m_pDoc) m_pDoc->m_pSignonHelper = nullptr;
+    if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
+    m_pFrame = nullptr;
+    if (m_gate) {
+      m_gate->SetNotify(nullptr);
+      m_gate->Stop();
+    }
+    m_helper.Unload();
+    MainFrameTest::TearDown();
+  }
+  bool WaitRequests(const std::string& path, int n) {
+    return calchubtest::CCalchubHarness::PumpUntil([&] { return m_peer.Count(path) >= n; }, 30000);
+  }
+
+  peers::HttpServicePeer m_peer;
+  CSignonGateHelper m_helper;
+  auth::iSignonGate* m_gate = nullptr;
+  CSink m_sink;
+  CRightsFrame* m_frame = nullptr;
+};
+
+TEST_F(FrameSignon, MissingRightsOpenTheirPages) {
+  m_peer.SetAnswer("/customer/query_subscribe",
+                   {200, peers::HttpServicePeer::SignonBody(
+                             0, "成功",
+                             R"({"market":[],"zx":[],"fun":[)"
+                             R"({"subscribe":"0","code":"HX","name":"画线","endDate":"2030-01-01"},)"
+                             R"({"subscribe":"2","code":"ZB","name":"指标","endDate":"2030-01-01"},)"
+                             R"({"subscribe":"1","code":"JY","name":"交易","endDate":"2030-01-01"}]})")});
+  ASSERT_TRUE(m_gate->QuerySubscribe());
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return m_sink.subscribes.load() > 0; }, 30000));
+  struct Case {
+    const char16_t* code;
+    bool prompt;
+    bool held;
+    std::vector<std::string> pages;
+  };
+  const Case cases[] = {
+      {u"HX", true, false, {"subscribe"}}, {u"ZB", true, false, {"register"}}, {u"JY", true, true, {}},
+      {u"QT", true, true, {}},  // a code the table does not hold counts as held
+      {u"HX", false, false, {}},
+  };
+  for (const Case& c : cases) {
+    m_frame->pages.clear();
+    EXPECT_EQ(m_frame->HasFuncRight(c.code, c.prompt), c.held) << qtstr::ToUtf8(c.code);
+    EXPECT_EQ(m_frame->pages, c.pages) << qtstr::ToUtf8(c.code);
+  }
+  // the drawing-line bar asks for "HX" with the prompt
+  m_frame->pages.clear();
+  EXPECT_EQ(m_frame->ToggleDrawLineBar(), 0);
+  EXPECT_EQ(m_frame->pages, std::vector<std::string>{"subscribe"});
+  EXPECT_TRUE(m_frame->HasMenuItemRight(2299));
+}
+
+TEST_F(FrameSignon, TimedMessagesAtTheFirstAndFifteenthTick) {
+  m_frame->SetFrameTimer(1000110, 60000);
+  for (int tick = 1; tick <= 29; ++tick) m_frame->OnTimerTick(1000110);
+  EXPECT_TRUE(m_frame->KillTimer(1000110));
+  m_frame->SetFrameTimer(1000110, 60000);
+  m_frame->OnTimerTick(1000110);
+  EXPECT_EQ(m_frame->GetTimedMsgTicks(), 30);
+  EXPECT_FALSE(m_frame->KillTimer(1000110));  // gone after its 30th tick
+  ASSERT_TRUE(WaitRequests("/pcinfo/query_timingMsg", 2));
+  std::vector<std::string> sent;
+  for (const peers::HttpRequest& r : m_peer.Requests())
+    if (r.path == "/pcinfo/query_timingMsg") sent.push_back(r.FormValue("sendinterStr"));
+  EXPECT_EQ(sent, (std::vector<std::string>{"1", "15"}));
+}
+
+TEST_F(FrameSignon, UsageRecordsGoUpOnceAndAnEmptyRecordSendsNothing) {
+  m_frame->OnTimerTick(123463);
+  calchubtest::T_LooseMerch a;
+  a.merch.m_StrMerchName = u"松林纸业";
+  a.merch.m_StrMerchCode = u"600101";
+  m_frame->RecordUserAction(u"松林纸业-600101", 2);
+  m_frame->RecordUserAction(u"松林纸业-600101", 2);
+  m_frame->OnTimerTick(123463);
+  m_frame->OnTimerTick(123463);
+  ASSERT_TRUE(WaitRequests("/pcinfo/save_userRecord", 1));
+  calchubtest::CCalchubHarness::PumpPending();
+  EXPECT_EQ(m_peer.Count("/pcinfo/save_userRecord"), 1);
+  EXPECT_TRUE(m_frame->GetUserActions().empty());
+}
+
+}  // namespace

@@ -1,0 +1,305 @@
+// The registry of views: link groups, merch change, view lookup and
+// creation, the command relays and the views' context menus.
+#include "BlockDesc.h"
+#include "Language.h"
+#include "MainFrameTestSupport.h"
+#include "Merch.h"
+#include "MessageBoxFront.h"
+#include "SysConfig.h"
+#include "ViewContextMenu.h"
+
+using namespace mftest;
+
+namespace {
+
+std::vector<std::u16string> g_prompts;
+int RecordPrompt(const CString& text, const CString&, UINT, int) {
+  g_prompts.emplace_back(text.GetString());
+  return IDOK;
+}
+
+class FrameViews : public MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    g_prompts.clear();
+    SetMessageBoxFront(RecordPrompt);
+    ASSERT_TRUE(CreateFrame());
+  }
+  CMerch* Loose(const char16_t* code, const char16_t* name) {
+    auto& m = m_loose.emplace_back(std::make_unique<calchubtest::T_LooseMerch>());
+    m->merch.m_StrMerchCode = code;
+    m->merch.m_StrMerchName = name;
+    m->merch.m_iMarketId = 7001;
+    return &m->merch;
+  }
+  static bool Got(CTestView* v, CMerch* m) { return std::find(v->merchs.begin(), v->merchs.end(), m) != v->merchs.end(); }
+  std::vector<std::unique_ptr<calchubtest::T_LooseMerch>> m_loose;
+};
+
+TEST_F(FrameViews, LinkedViewsFollowAMerchAcrossPages) {
+  CMPIChildFrame* one = OpenPage(1);
+  CQintorView* pane = PaneOf(one);
+  CTestView* source = AddView(pane, RUNTIME_CLASS(CIoViewReport));
+  source->SetRelativeId(u"R1");
+  CTestView* bound = AddView(pane, RUNTIME_CLASS(CIoViewKLine));
+  bound->ParseBindViewIds(u"R1");
+  CTestView* plain = AddView(pane, RUNTIME_CLASS(CIoViewTrend));
+  CMPIChildFrame* two = OpenPage(1);
+  CTestView* farBound = AddView(PaneOf(two), RUNTIME_CLASS(CIoViewTrend));
+  farBound->ParseBindViewIds(u"R1");
+  CMPIChildFrame* three = OpenPage(0);
+  CTestView* alone = AddView(PaneOf(three), RUNTIME_CLASS(CIoViewTrend));
+  ASSERT_EQ(m_pFrame->GetIoViews().GetSize(), 5);
+
+  CMerch* pine = Loose(u"600101", u"松林纸业");
+  m_pFrame->OnViewMerchChanged(source, pine, nullptr);
+  EXPECT_FALSE(Got(source, pine));  // its id is not among its own bound ids
+  EXPECT_TRUE(Got(bound, pine));
+  EXPECT_FALSE(Got(plain, pine));
+  EXPECT_TRUE(Got(farBound, pine));  // same group number, another page
+  EXPECT_FALSE(Got(alone, pine));
+
+  // outside the link groups a view changes only itself, and refreshes only itself
+  CMerch* brook = Loose(u"600102", u"溪岸电气");
+  const int before = plain->refreshes + bound->refreshes;
+  m_pFrame->OnViewMerchChanged(alone, brook, nullptr);
+  EXPECT_TRUE(Got(alone, brook));
+  EXPECT_EQ(alone->refreshes, 1);
+  EXPECT_EQ(plain->refreshes + bound->refreshes, before);
+  for (CTestView* v : {source, bound, plain, farBound}) EXPECT_FALSE(Got(v, brook));
+
+  // a group number given alone reaches every view of it, without linking
+  CMerch* cedar = Loose(u"600103", u"杉木家居");
+  m_pFrame->OnGroupMerchChanged(1, cedar, nullptr);
+  for (CTestView* v : {source, bound, plain, farBound}) EXPECT_TRUE(Got(v, cedar));
+  EXPECT_FALSE(Got(alone, cedar));
+  m_pFrame->OnGroupMerchChanged(17, pine, nullptr);
+  m_pFrame->OnGroupMerchChanged(-1, pine, nullptr);
+  EXPECT_EQ(alone->merchs.size(), 1u);
+
+  // the recent list: newest first, each once, ten at most
+  CArray<T_RecentMerch> recent;
+  m_pFrame->GetRecentMerchs(recent);
+  ASSERT_EQ(recent.GetSize(), 3);
+  EXPECT_EQ(recent[0].m_pMerch, cedar);
+  m_pFrame->AddRecentMerch(pine);
+  for (int i = 0; i < 10; ++i) m_pFrame->AddRecentMerch(Loose(u"6002", u"溢出"));
+  m_pFrame->GetRecentMerchs(recent);
+  EXPECT_EQ(recent.GetSize(), 10);
+
+  // the usage record counts the merchs shown
+  m_pFrame->OnViewMerchChanged(source, pine, nullptr);
+  int pineCount = 0;
+  for (const T_UserActionRecord& r : m_pFrame->GetUserActions())
+    if (r.m_StrText == u"松林纸业-600101" && r.m_iKind == 2) pineCount = r.m_iCount;
+  EXPECT_EQ(pineCount, 2);
+  CSysConfig::Instance()->m_iUserDealRecordType = 1;
+  m_pFrame->OnViewMerchChanged(source, cedar, nullptr);
+  for (const T_UserActionRecord& r : m_pFrame->GetUserActions()) EXPECT_NE(r.m_StrText, u"杉木家居-600103");
+  CSysConfig::Instance()->m_iUserDealRecordType = 0;
+}
+
+TEST_F(FrameViews, GroupMerchAndTheChartsOfAPage) {
+  CMPIChildFrame* one = OpenPage(3);
+  CQintorView* pane = PaneOf(one);
+  CTestView* list = AddView(pane, RUNTIME_CLASS(CIoViewReport));
+  list->listView = true;
+  CMerch* oak = Loose(u"600201", u"橡树药业");
+  list->OnVDataMerchChanged(7001, u"600201", oak);
+  EXPECT_EQ(m_pFrame->GetGroupMerch(3), oak);  // only a list holds one
+  CTestView* kline = AddView(pane, RUNTIME_CLASS(CIoViewKLine));
+  CTestView* trend = AddView(pane, RUNTIME_CLASS(CIoViewTrend));
+  CMerch* elm = Loose(u"600202", u"榆林矿业");
+  kline->OnVDataMerchChanged(7001, u"600202", elm);
+  EXPECT_EQ(m_pFrame->GetGroupMerch(3), elm);
+  EXPECT_EQ(m_pFrame->GetGroupMerch(0), nullptr);
+  // visible first, trends before K-lines; the report is never one of them
+  CArray<CIoViewBase*> charts;
+  m_pFrame->GetGroupIoViews(charts, one, 3);
+  ASSERT_EQ(charts.GetSize(), 2);
+  EXPECT_EQ(charts[0], trend);  // the shown tab
+  EXPECT_EQ(charts[1], kline);
+  m_pFrame->GetGroupIoViews(charts, one, -1);
+  EXPECT_EQ(charts.GetSize(), 0);
+  EXPECT_EQ(m_pFrame->FindGroupIoView(nullptr, nullptr), nullptr);
+  EXPECT_EQ(m_pFrame->FindGroupIoView(nullptr, list), trend);
+}
+
+TEST_F(FrameViews, FreeGroupIdPromptsWhenAllSixteenAreTaken) {
+  for (int g = 1; g <= 15; ++g) AddView(PaneOf(OpenPage(g)), RUNTIME_CLASS(CIoViewTrend));
+  EXPECT_EQ(m_pFrame->GetFreeGroupId(), 16);
+  EXPECT_TRUE(g_prompts.empty());
+  AddView(PaneOf(OpenPage(16)), RUNTIME_CLASS(CIoViewTrend));
+  EXPECT_EQ(m_pFrame->GetFreeGroupId(), 0);
+  ASSERT_EQ(g_prompts.size(), 1u);
+  EXPECT_EQ(g_prompts[0], LgConvertTS(u"当前无可用分组号!此窗口下视图无分组").GetString());
+}
+
+TEST_F(FrameViews, NearestViewOrder) {
+  CMPIChildFrame* one = OpenPage(2);
+  CQintorView* pane = PaneOf(one);
+  CTestView* base = AddView(pane, RUNTIME_CLASS(CIoViewReport));
+  CTestView* ownTab = AddView(pane, RUNTIME_CLASS(CIoViewKLine));
+  CQintorView* lower = SplitPane(pane, 2);
+  ASSERT_NE(lower, nullptr);
+  CTestView* besideKLine = AddView(lower, RUNTIME_CLASS(CIoViewKLine));
+  CMPIChildFrame* two = OpenPage(2);
+  CTestView* farKLine = AddView(PaneOf(two), RUNTIME_CLASS(CIoViewKLine));
+  m_pFrame->MDIActivate(one);
+  Pump();
+
+  EXPECT_EQ(m_pFrame->FindNearestIoView(33352, base, false, false, false, false, false), ownTab);
+  EXPECT_EQ(m_pFrame->FindNearestIoView(33352, base, true, false, true, true, false), besideKLine);
+  // with its own page's K-lines gone, the other page's is the nearest of the group
+  besideKLine->DestroyWindow();
+  ownTab->DestroyWindow();
+  Pump();
+  EXPECT_EQ(m_pFrame->FindNearestIoView(33352, base, true, false, false, false, false), farKLine);
+  EXPECT_EQ(m_pFrame->FindNearestIoView(33352, base, true, false, true, false, false), nullptr);
+  // a base in no link group answers only for itself
+  CMPIChildFrame* three = OpenPage(0);
+  CTestView* lone = AddView(PaneOf(three), RUNTIME_CLASS(CIoViewKLine));
+  EXPECT_EQ(m_pFrame->FindNearestIoView(33352, lone, true, false, false, false, false), lone);
+  CTestView* loneReport = AddView(PaneOf(three), RUNTIME_CLASS(CIoViewReport));
+  EXPECT_EQ(m_pFrame->FindNearestIoView(33352, loneReport, true, false, false, false, false), nullptr);
+  EXPECT_EQ(m_pFrame->FindNearestIoView(33352, nullptr, true, false, false, false, false), nullptr);
+  EXPECT_EQ(m_pFrame->FindNearestIoView(39999, base, false, false, false, false, false), nullptr);
+}
+
+TEST_F(FrameViews, CreatingAViewReusesItsTab) {
+  // with no page open a page is made first
+  CIoViewBase* made = m_pFrame->CreateIoView(33352, true, nullptr);
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CIoViewKLine)));
+  CMPIChildFrame* page = m_pFrame->GetActiveChildFrame();
+  ASSERT_NE(page, nullptr);
+  CIoViewManager* m = made->GetOwnerManager();
+  ASSERT_NE(m, nullptr);
+  const int count = m->GetViewCount();
+  CIoViewBase* trend = m_pFrame->CreateIoView(33351, true, m);
+  ASSERT_NE(trend, nullptr);
+  EXPECT_EQ(m->GetViewCount(), count + 1);
+  EXPECT_EQ(m->GetActiveIoView(), trend);
+  EXPECT_EQ(m_pFrame->CreateIoView(33352, true, m), made);
+  EXPECT_EQ(m->GetViewCount(), count + 1);
+  EXPECT_EQ(m->GetActiveIoView(), made);
+  EXPECT_EQ(m_pFrame->CreateIoView(39999, true, m), nullptr);
+  // the view command does the same through the frame's command table
+  m_pFrame->SendMessage(WM_COMMAND, 33351, 0);
+  EXPECT_EQ(m->GetViewCount(), count + 1);
+  EXPECT_EQ(m->GetActiveIoView(), trend);
+}
+
+TEST_F(FrameViews, ReportCommandsReachOnlyReports) {
+  CQintorView* pane = PaneOf(OpenPage(1));
+  CTestView* report = AddView(pane, RUNTIME_CLASS(CIoViewReport));
+  ASSERT_EQ(m_pFrame->GetActiveIoView(), report);
+  m_pFrame->SendMessage(WM_COMMAND, 32910, 0);
+  m_pFrame->SendMessage(WM_COMMAND, 32785, 0);  // a chart command
+  Pump();
+  EXPECT_EQ(report->commands, std::vector<UINT>{32910});
+  CTestView* chart = AddView(pane, RUNTIME_CLASS(CIoViewKLine));
+  ASSERT_EQ(m_pFrame->GetActiveIoView(), chart);
+  m_pFrame->SendMessage(WM_COMMAND, 32910, 0);
+  m_pFrame->SendMessage(WM_COMMAND, 32785, 0);
+  m_pFrame->SendMessage(WM_COMMAND, 35103, 0);  // coloured K-line: the K-line view
+  Pump();
+  EXPECT_EQ(chart->commands, (std::vector<UINT>{32785, 35103}));
+  EXPECT_EQ(report->commands.size(), 1u);
+  CTestView* detail = AddView(pane, RUNTIME_CLASS(CIoViewDetail));
+  m_pFrame->SendMessage(WM_COMMAND, 32795, 0);
+  m_pFrame->SendMessage(WM_COMMAND, 32785, 0);
+  m_pFrame->SendMessage(WM_COMMAND, 33573, 0);
+  Pump();
+  EXPECT_EQ(detail->commands, (std::vector<UINT>{32795, 33573}));
+}
+
+TEST_F(FrameViews, CloseAllTabsEndsWhenNothingCloses) {
+  CQintorView* pane = PaneOf(OpenPage(1));
+  AddView(pane, RUNTIME_CLASS(CIoViewReport), u"报价");
+  AddView(pane, RUNTIME_CLASS(CIoViewKLine), u"K线");
+  int closeAsks = 0;
+  // a manager that takes the close message but keeps its views: the loop ends
+  WNDPROC old = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(pane->GetManager().m_hWnd, GWLP_WNDPROC));
+  static int* s_asks = nullptr;
+  static WNDPROC s_old = nullptr;
+  s_asks = &closeAsks;
+  s_old = old;
+  ::SetWindowLongPtrW(pane->GetManager().m_hWnd, GWLP_WNDPROC,
+                      reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+                        if (m == 1600) ++*s_asks;
+                        return ::CallWindowProcW(s_old, h, m, w, l);
+                      }));
+  m_pFrame->OnActiveViewCommand(34014);
+  ::SetWindowLongPtrW(pane->GetManager().m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+  EXPECT_EQ(closeAsks, 1);
+  EXPECT_EQ(pane->GetManager().GetViewCount(), 2);
+}
+
+TEST_F(FrameViews, ContextMenusOfAView) {
+  CMPIChildFrame* page = OpenPage(7);
+  CQintorView* pane = PaneOf(page);
+  CTestView* view = AddView(pane, RUNTIME_CLASS(CIoViewReport));
+  auto ids = [](CMenu& menu) {
+    std::vector<UINT> out;
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) out.push_back(menu.GetMenuItemID(i));
+    return out;
+  };
+  auto texts = [](CMenu& menu) {
+    std::vector<std::u16string> out;
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+      CString s;
+      menu.GetMenuString(static_cast<UINT>(i), s, MF_BYPOSITION);
+      out.emplace_back(s.GetString());
+    }
+    return out;
+  };
+  auto has = [](const auto& list, const auto& x) { return std::find(list.begin(), list.end(), x) != list.end(); };
+  {
+    CMenu menu;
+    ASSERT_TRUE(viewmenu::BuildDefaultMenu(view, menu));
+    EXPECT_FALSE(has(ids(menu), 34003u));  // alone in its manager
+    EXPECT_TRUE(has(ids(menu), 34012u));
+    menu.DestroyMenu();
+  }
+  AddView(pane, RUNTIME_CLASS(CIoViewKLine));
+  {
+    CMenu menu;
+    ASSERT_TRUE(viewmenu::BuildDefaultMenu(view, menu));
+    EXPECT_TRUE(has(ids(menu), 34003u));
+    menu.DestroyMenu();
+  }
+  // a split-locked page trims the layout entries
+  page->SetLockSplit(TRUE);
+  {
+    CMenu menu;
+    ASSERT_TRUE(viewmenu::BuildDefaultMenu(view, menu));
+    for (UINT gone : {32779u, 34012u, 34013u}) EXPECT_FALSE(has(ids(menu), gone)) << gone;
+    EXPECT_FALSE(has(texts(menu), std::u16string(u"分割窗口")));
+    EXPECT_FALSE(has(texts(menu), std::u16string(u"插入内容")));
+    EXPECT_TRUE(has(ids(menu), 34015u));
+    EXPECT_NE(menu.GetMenuState(0, MF_BYPOSITION) & MF_SEPARATOR, MF_SEPARATOR);
+    menu.DestroyMenu();
+  }
+  page->SetLockSplit(FALSE);
+  // the view-group sub-menu marks the manager's group
+  {
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, 32779, u"版面布局");
+    viewmenu::AppendViewGroupMenu(view, &menu);
+    EXPECT_FALSE(has(ids(menu), 32779u));
+    CMenu* groups = menu.GetSubMenu(menu.GetMenuItemCount() - 1);
+    ASSERT_NE(groups, nullptr);
+    EXPECT_EQ(groups->GetMenuState(63030, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+    EXPECT_EQ(groups->GetMenuState(63023, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    menu.DestroyMenu();
+  }
+  EXPECT_EQ(viewmenu::EnableRule(view, 35146), 0);
+  view->OnVDataMerchChanged(7001, u"600301", Loose(u"600301", u"枫叶食品"));
+  EXPECT_EQ(viewmenu::EnableRule(view, 35146), 1);
+  EXPECT_EQ(viewmenu::EnableRule(view, 34005), -1);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+#include "MainFrameTestSupport.h"
+
+#include <filesystem>
+
+#include "Clock.h"
+#include "IoViewObject.h"
+#include "MainFrameFactory.h"
+#include "MessageBoxFront.h"
+#include "SkinManager.h"
+#include "TabSplitWnd.h"
+#include "ViewFrameHost.h"
+
+namespace mftest {
+
+IMPLEMENT_DYNCREATE(CTestView, CIoViewBase)
+IMPLEMENT_DYNCREATE(CIoViewChart, CTestView)
+IMPLEMENT_DYNCREATE(CIoViewTrend, CIoViewChart)
+IMPLEMENT_DYNCREATE(CIoViewKLine, CIoViewChart)
+IMPLEMENT_DYNCREATE(CIoViewReport, CTestView)
+IMPLEMENT_DYNCREATE(CIoViewDetail, CTestView)
+
+namespace {
+class CPageDoc : public CDocument {
+  DECLARE_DYNCREATE(CPageDoc)
+};
+IMPLEMENT_DYNCREATE(CPageDoc, CDocument)
+
+const T_IoViewObject kTypes[] = {
+    T_IoViewObject(33351, 0, 0, u"分时走势", u"分時走勢", u"分时走势", u"分", u"", u"IoViewTrend", 1,
+                   RUNTIME_CLASS(CIoViewTrend), 0, -1),
+    T_IoViewObject(33352, 0, 0, u"Ｋ线分析", u"Ｋ線分析", u"Ｋ线分析", u"K", u"", u"IoViewKLine", 1,
+                   RUNTIME_CLASS(CIoViewKLine), 0, -1),
+    T_IoViewObject(33357, 0, 0, u"财富追踪", u"財富追蹤", u"财富追踪", u"财", u"", u"IoViewDetail", 4,
+                   RUNTIME_CLASS(CIoViewDetail), 0, -1),
+    T_IoViewObject(33358, 0, 1, u"报价列表", u"報價列表", u"报价列表", u"报", u"", u"IoViewReport", 2,
+                   RUNTIME_CLASS(CIoViewReport), 1, -1),
+};
+
+int SilentBox(const CString&, const CString&, UINT, int) { return IDOK; }
+}  // namespace
+
+void Pump(int rounds) {
+  MSG m;
+  for (int i = 0; i < rounds; ++i) {
+    QtProcessPendingEvents();
+    bool any = false;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+      any = true;
+      if (m.message == WM_QUIT) return;
+      if (AfxPreTranslateMessage(&m)) continue;
+      TranslateMessage(&m);
+      DispatchMessageW(&m);
+    }
+    if (!any && !QtFeedInput()) {
+      QtProcessPendingEvents();
+      if (!PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE) && !QtFeedInput()) return;
+    }
+  }
+}
+
+void MainFrameTest::SetUp() {
+  TempInstallTest::SetUp();
+  std::filesystem::create_directories(InstallDir() / "config");
+  qtclock::Reset();
+  SetMessageBoxFront(SilentBox);
+  m_pHarness = std::make_unique<calchubtest::CCalchubHarness>();
+  m_pApp = std::make_unique<CQintorApp>();
+  m_pApp->m_pszAppName = u"看盘测试";
+  m_pDoc = new CQintorDoc();
+  m_pDoc->m_pAbsCenterManager = &m_pHarness->Center();
+  m_pApp->m_pDocument = m_pDoc;
+  CSkinManager::Purge();
+  CSkinManager::Ins().Initialize();
+  CFaceScheme::SetIoViewObjects(static_cast<int>(std::size(kTypes)), kTypes);
+  m_pScheme = std::make_unique<CFaceScheme>();
+  m_pScheme->Contruct(u"mfr");
+  m_pTemplate = new CMPIDocTemplate(128, RUNTIME_CLASS(CPageDoc), RUNTIME_CLASS(CMPIChildFrame));
+  m_pApp->AddDocTemplate(m_pTemplate);
+  m_pPageDoc = m_pTemplate->CreateNewDocument();
+  ASSERT_NE(m_pPageDoc, nullptr);
+  m_pPageDoc->m_bAutoDelete = FALSE;
+  CIoViewBase::ClearMerchHistory();
+}
+
+void MainFrameTest::TearDown() {
+  if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
+  Pump();
+  m_pFrame = nullptr;
+  if (m_pApp) m_pApp->m_pMainWnd = nullptr;
+  if (m_pPageDoc && m_pTemplate) m_pTemplate->RemoveDocument(m_pPageDoc);
+  delete m_pPageDoc;
+  m_pPageDoc = nullptr;
+  if (m_pDoc) m_pDoc->m_pAbsCenterManager = nullptr;
+  if (m_pApp) {
+    m_pApp->m_pDocument = nullptr;
+  }
+  delete m_pDoc;
+  m_pDoc = nullptr;
+  m_pApp.reset();  // its document manager deletes the template
+  m_pTemplate = nullptr;
+  m_pHarness.reset();
+  m_pScheme.reset();
+  CFaceScheme::SetIoViewObjects(0, nullptr);
+  CSkinManager::Purge();
+  CIoViewBase::ClearMerchHistory();
+  SetMessageBoxFront(nullptr);
+  qtclock::Reset();
+  TempInstallTest::TearDown();
+}
+
+bool MainFrameTest::CreateFrame() {
+  PFN_MainFrameFactory make = GetMainFrameFactory();
+  if (!make) return false;
+  auto* frame = static_cast<CMainFrame*>(make());
+  // a frame whose creation fails deletes itself
+  if (!frame->Create(nullptr, u"看盘测试", 0x00CF8000)) return false;
+  m_pFrame = frame;
+  m_pApp->m_pMainWnd = frame;
+  frame->SetWindowPos(nullptr, 0, 0, 1024, 700, SWP_NOZORDER);
+  frame->ShowWindow(SW_SHOW);
+  Pump();
+  return true;
+}
+
+CMPIChildFrame* MainFrameTest::OpenPage(int iGroupId) {
+  CMPIChildFrame* f = m_pTemplate->OpenChildFrame(128);
+  if (!f) return nullptr;
+  TiXmlDocument d;
+  const std::string xml = "<QintorView><IoViewManager GroupId=\"" + std::to_string(iGroupId) + "\"/></QintorView>";
+  d.Parse(xml.c_str());
+  if (!f->LoadQintorViewFromXml(d.RootElement(), nullptr, 0)) return nullptr;
+  f->ShowWindow(SW_SHOWMAXIMIZED);
+  m_pFrame->MDIActivate(f);
+  f->RecalcLayout(TRUE);
+  if (CQintorView* q = PaneOf(f)) f->SetActiveView(q);
+  Pump();
+  return f;
+}
+
+CQintorView* MainFrameTest::PaneOf(CMPIChildFrame* pFrame) {
+  return pFrame ? CMainFrame::FindQintorView(pFrame, nullptr) : nullptr;
+}
+
+CTestView* MainFrameTest::AddView(CQintorView* pPane, CRuntimeClass* pClass, const CString& StrTab) {
+  CIoViewManager& m = pPane->GetManager();
+  auto* v = static_cast<CTestView*>(pClass->CreateObject());
+  v->SetCenterManager(&m_pHarness->Center());
+  v->SetOwnerManager(&m);
+  const CRect rc(0, 0, 0, 0);
+  if (!v->Create(0x40000100, &m, &rc, CIoViewManager::kViewId)) return nullptr;
+  v->m_StrTabShowName = StrTab;
+  m.AddView(v);
+  m.SetCurTab(m.GetViewCount() - 1);
+  m.ShowCurrentTabView();
+  Pump();
+  return v;
+}
+
+CQintorView* MainFrameTest::SplitPane(CQintorView* pPane, int iGroupId) {
+  if (pPane->SplitView(4, 0.5) != 1) return nullptr;
+  Pump();
+  CArray<CQintorView*> panes;
+  m_pFrame->GetQintorViews(panes);
+  for (INT_PTR i = 0; i < panes.GetSize(); ++i)
+    if (panes[i] != pPane && panes[i]->GetChildFrame() == pPane->GetChildFrame()) {
+      panes[i]->GetManager().SetGroupId(iGroupId);
+      return panes[i];
+    }
+  return nullptr;
+}
+
+}  // namespace mftest

@@ -1,0 +1,98 @@
+// What the main-frame tests share: the application with its document and
+// the real data centre, a view-type table of test views named after the view
+// families, the page template, and the main frame itself created offscreen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CalchubHarness.h"
+#include "FaceScheme.h"
+#include "IoViewBase.h"
+#include "IoViewManager.h"
+#include "MPIChildFrame.h"
+#include "MPIDocTemplate.h"
+#include "MainFrm.h"
+#include "QintorApp.h"
+#include "QintorDoc.h"
+#include "QintorView.h"
+#include "TempInstall.h"
+
+namespace mftest {
+
+void Pump(int rounds = 300);
+
+// A data view that records the commands it is sent and the merchs it is given.
+class CTestView : public CIoViewBase {
+  DECLARE_DYNCREATE(CTestView)
+
+ public:
+  std::vector<UINT> commands;
+  std::vector<CMerch*> merchs;
+  int refreshes = 0;
+  bool listView = false;
+
+  void OnVDataMerchChanged(int iMarketId, const CString& StrCode, CMerch* pMerch) override {
+    m_pMerchXml = pMerch;
+    merchs.push_back(pMerch);
+  }
+  bool FromXml(TiXmlElement* pElement) override { return CommonFromXml(pElement); }
+  CString ToXml() override {
+    TiXmlElement e = StartXml();
+    return FinishXml(e);
+  }
+  CString GetDefaultXml() override { return ToXml(); }
+  void UpdateFrameTitle() override {}
+  void RefreshOrMarkPending() override { ++refreshes; }
+  bool HandlesNavigationKeys() override { return listView; }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    commands.push_back(LOWORD(wParam));
+    return TRUE;
+  }
+};
+
+// Views named after the families the frame tells apart by class.
+class CIoViewChart : public CTestView {
+  DECLARE_DYNCREATE(CIoViewChart)
+};
+class CIoViewTrend : public CIoViewChart {
+  DECLARE_DYNCREATE(CIoViewTrend)
+};
+class CIoViewKLine : public CIoViewChart {
+  DECLARE_DYNCREATE(CIoViewKLine)
+};
+class CIoViewReport : public CTestView {
+  DECLARE_DYNCREATE(CIoViewReport)
+};
+class CIoViewDetail : public CTestView {
+  DECLARE_DYNCREATE(CIoViewDetail)
+};
+
+class MainFrameTest : public qtest::TempInstallTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The frame created as the program creates it; false when creation failed.
+  bool CreateFrame();
+  // A page (child frame) with one pane of the given link group.
+  CMPIChildFrame* OpenPage(int iGroupId = 1);
+  CQintorView* PaneOf(CMPIChildFrame* pFrame);
+  // A view of a class in a pane, with a relative id and bound ids.
+  CTestView* AddView(CQintorView* pPane, CRuntimeClass* pClass, const CString& StrTab = u"视图");
+  // A pane split off an existing one (below), with its own group.
+  CQintorView* SplitPane(CQintorView* pPane, int iGroupId);
+
+  std::unique_ptr<calchubtest::CCalchubHarness> m_pHarness;
+  std::unique_ptr<CQintorApp> m_pApp;
+  std::unique_ptr<CFaceScheme> m_pScheme;
+  CQintorDoc* m_pDoc = nullptr;
+  CMainFrame* m_pFrame = nullptr;
+  CMPIDocTemplate* m_pTemplate = nullptr;
+  CDocument* m_pPageDoc = nullptr;
+};
+
+}  // namespace mftest
