@@ -207,7 +207,7 @@ class CMainFrame : public CNewMDIFrameWnd,
   void FillViewNumberPool();
   void SetLastActiveIoView(CView* pPageView) override;
   CView* GetLastActiveIoView() override;
-  void SetPendingActiveView(CQintorView* pView) override { m_pPendingActiveView = reinterpret_cast<CView*>(pView); }
+  void SetPendingActiveView(CQintorView* pView) override;
   CView* GetPendingActiveView() const { return m_pPendingActiveView; }
   void GetRecentMerchs(CArray<T_RecentMerch>& aOut);
   void GetBlockMenuInfos(CArray<T_BlockMenuInfo>& aOut);

@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "AfxString.h"
 
@@ -153,7 +155,7 @@ bool StartNamedProgram(const CString& StrName, const std::vector<CString>& aArgs
     path = qtstr::FromUtf8((std::filesystem::current_path(ec) / Utf8(file)).string());
   }
   const std::string exe = Utf8(path);
-  if (exe.empty() || exe[0] != '/') return false;
+  if (exe.empty() || exe[0] != '/' || ::access(exe.c_str(), X_OK) != 0) return false;
   std::vector<std::string> args{exe};
   for (const CString& a : aArgs) args.push_back(Utf8(a));
   std::vector<char*> argv;
@@ -172,5 +174,11 @@ bool StartNamedProgram(const CString& StrName, const std::vector<CString>& aArgs
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  return rc == 0;
+  if (rc != 0) return false;
+  // the program runs on alone; its exit status is collected so it leaves no zombie
+  std::thread([pid] {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+  }).detach();
+  return true;
 }

@@ -78,6 +78,7 @@ CMainFrame::~CMainFrame() {
     delete w;
   }
   m_ownedWindows.clear();
+  COptimizeServer::Instance()->RemoveNotify(this);
   if (CViewFrameHost::Get() == this) CViewFrameHost::Set(nullptr);
   if (GetAbsMainFrame() == this) SetAbsMainFrame(nullptr);
   CTabSplitWnd::BindMainFram(nullptr);
@@ -205,7 +206,7 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-  if (nCode == CN_UPDATE_COMMAND_UI && pExtra && !pHandlerInfo) {
+  if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI) && pExtra && !pHandlerInfo) {
     bool check = false;
     const int rule = CommandEnableRule(nID, check);
     if (rule >= 0) {

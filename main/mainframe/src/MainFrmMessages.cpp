@@ -206,7 +206,25 @@ bool CMainFrame::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam
     case 0xBC2:
       if (wParam) ProcessKeySpiritKey(reinterpret_cast<MSG*>(wParam));
       return true;
+    case 0x649:
+      // the missing-right notice belongs to the web pages; its record is freed here
+      CalchubFree(reinterpret_cast<void*>(wParam));
+      return true;
+    case 0x64C:
+      // no indicator table of rights in this build: the indicator may be used
+      CalchubFree(reinterpret_cast<void*>(wParam));
+      lResult = 1;
+      return true;
     default:
-      return false;
+      break;
   }
+  if (message >= 0xBBD && message <= 0xBCC && message != 0xBC2 && message != 0xBC3 && message != 0xBC5 &&
+      message != 0xBC6) {
+    // service answers whose handlers are not part of this build: the data
+    // centre's payloads are freed (anything else is left alone by CalchubFree)
+    CalchubFree(reinterpret_cast<void*>(wParam));
+    CalchubFree(reinterpret_cast<void*>(lParam));
+    return true;
+  }
+  return false;
 }

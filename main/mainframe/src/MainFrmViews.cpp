@@ -443,6 +443,8 @@ void CMainFrame::OnViewCommand(UINT nCommandId) {
 
 // ---- the remembered page views ----
 
+void CMainFrame::SetPendingActiveView(CQintorView* pView) { m_pPendingActiveView = pView; }
+
 void CMainFrame::SetLastActiveIoView(CView* pPageView) {
   m_hLastActiveIoView = pPageView && IsLive(pPageView) && As(CQintorView, pPageView) ? pPageView->m_hWnd : nullptr;
 }

@@ -95,7 +95,7 @@ void LayoutSection(CIoViewBase* pView, CMenu* pMenu) {
 }
 
 CMenu* FindSubMenuByText(CMenu* pMenu, const CString& StrText) {
-  for (int i = 0; i < pMenu->GetMenuItemCount(); ++i) {
+  for (int i = 0; i < static_cast<int>(pMenu->GetMenuItemCount()); ++i) {
     CString s;
     pMenu->GetMenuString(static_cast<UINT>(i), s, MF_BYPOSITION);
     if (s == StrText) return pMenu->GetSubMenu(i);

@@ -8,6 +8,7 @@
 #include "MainFrameTestSupport.h"
 #include "Language.h"
 #include "MessageBoxFront.h"
+#include "Shell.h"
 
 using namespace mftest;
 
@@ -115,7 +116,9 @@ TEST_F(FrameMessages, DataKindsAndTheirConditions) {
     m_pFrame->SetDataNotifyTap([&](int k, CMerch*, int p) { kind = k, param = p; });
     const LRESULT r = ::SendMessageW(m_pFrame->m_hWnd, c.msg, c.w, c.l);
     EXPECT_EQ(kind, c.kind) << std::hex << c.msg << " " << c.l;
-    if (c.kind) EXPECT_EQ(param, static_cast<int>(c.l)) << std::hex << c.msg;
+    if (c.kind) {
+      EXPECT_EQ(param, static_cast<int>(c.l)) << std::hex << c.msg;
+    }
     EXPECT_EQ(r, 0);
   }
   m_pFrame->SetDataNotifyTap({});
@@ -210,6 +213,62 @@ TEST(Base64Url, Vectors) {
   char out[8] = "junk";
   EXPECT_EQ(EncodeBase64Url(out, nullptr, 5), 0);
   EXPECT_STREQ(out, "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameMessages, AddressesOpenOnlyWhenTheyAreWebAddresses) {
+  ASSERT_TRUE(CreateFrame());
+  std::vector<std::u16string> opened;
+  QtSetShellOpener([&](const CString&, const CString& file, const CString&, int) {
+    opened.emplace_back(file.GetString());
+    return true;
+  });
+  struct Case {
+    const char* news;
+    const char* bourse;
+    std::vector<std::u16string> opened;
+  };
+  const Case cases[] = {
+      {"", "", {}},
+      {"file:///etc/passwd", "calc.exe", {}},
+      {"https://news.example.invalid/today", "http://notice.example.invalid/n",
+       {u"https://news.example.invalid/today", u"http://notice.example.invalid/n?bigmarketid=2"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(qtest::WriteFile(InstallDir() / "config/info_address.ini",
+                                 std::string("[info_address]\nnews_url=") + c.news +
+                                     "\nbourse_notification_url=" + c.bourse + "\n"));
+    opened.clear();
+    m_pFrame->SendMessage(WM_COMMAND, 33476, 0);
+    m_pFrame->SendMessage(WM_COMMAND, 33473, 0);
+    EXPECT_EQ(opened, c.opened) << c.news;
+  }
+  QtSetShellOpener({});
+  // the manual update starts the patcher by its absolute path with "Qintor"
+  const auto script = InstallDir() / "patcher-manual.sh";
+  const auto out = InstallDir() / "manual-args.txt";
+  {
+    std::ofstream f(script);
+    f << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << out.string() << ".part\"\nmv \"" << out.string() << ".part\" \""
+      << out.string() << "\"\n";
+  }
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  SetProgramPath(u"patcher.exe", qtstr::FromUtf8(script.string()));
+  m_pFrame->SendMessage(WM_COMMAND, 33469, 0);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return std::filesystem::exists(out); }, 30000));
+  std::ifstream in(out);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(all, "Qintor\n");
+  EXPECT_TRUE(g_prompts.empty());
+  // a patcher that is not there is reported
+  SetProgramPath(u"patcher.exe", qtstr::FromUtf8((InstallDir() / "no-such-patcher").string()));
+  m_pFrame->SendMessage(WM_COMMAND, 33469, 0);
+  SetProgramPath(u"patcher.exe", u"");
+  ASSERT_EQ(g_prompts.size(), 1u);
+  EXPECT_EQ(g_prompts[0], LgConvertTS(u"启动自动更新程序失败!").GetString());
 }
 
 }  // namespace

@@ -243,12 +243,12 @@ TEST_F(FrameViews, ContextMenusOfAView) {
   CTestView* view = AddView(pane, RUNTIME_CLASS(CIoViewReport));
   auto ids = [](CMenu& menu) {
     std::vector<UINT> out;
-    for (int i = 0; i < menu.GetMenuItemCount(); ++i) out.push_back(menu.GetMenuItemID(i));
+    for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount()); ++i) out.push_back(menu.GetMenuItemID(i));
     return out;
   };
   auto texts = [](CMenu& menu) {
     std::vector<std::u16string> out;
-    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+    for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount()); ++i) {
       CString s;
       menu.GetMenuString(static_cast<UINT>(i), s, MF_BYPOSITION);
       out.emplace_back(s.GetString());
