@@ -149,6 +149,8 @@ class CPgfManager {
   // and the tool bar's page buttons.
   using PageTabHook = std::function<void(const CString& StrName, bool bCheckButton)>;
   void SetPageTabHook(PageTabHook f) { m_fnPageTab = std::move(f); }
+  // Marks the page tab of a name (and checks its tool-bar button).
+  void NotePageTab(const CString& StrName, bool bCheckButton);
 
   // ---- files ----
   static bool ReadPgfFileInfo(const CString& StrPath, T_PgfFileInfo& Info, bool bPublic,
@@ -178,7 +180,6 @@ class CPgfManager {
   void ScanFolder(const CString& StrFolder, const char16_t* pszExt,
                   const std::function<void(const CString& StrPath, uint64_t, uint64_t)>& fn);
   CMDIFrameWnd* Frame();
-  void NotePageTab(const CString& StrName, bool bCheckButton);
 
   CString m_StrUser;
   std::map<CString, CString> m_mapUserDefault;
