@@ -336,6 +336,8 @@ class CMainFrame : public CNewMDIFrameWnd,
   void CloseAllPages();
   void CloseOtherPages();
   void OnSavePage();
+  void OnSavePageAs();
+  void OnNewPage();
   void OnToggleLockPage();
   bool IsResidentPage(CWnd* pChildFrame);
   // ---- merchs onto pages ----

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "AbsCenterManager.h"
+#include "DlgPgfName.h"
 #include "IoViewBase.h"
 #include "IoViewContainer.h"
 #include "IoViewManager.h"
@@ -207,7 +208,24 @@ void CMainFrame::OnSavePage() {
     CString text;
     text.Format(u"屏幕文件[%s]已经储存成功", f->GetPgfName().GetString());
     ::MessageBoxW(m_hWnd, text, u"", 0);
+  } else {
+    OnSavePageAs();
   }
+}
+
+void CMainFrame::OnSavePageAs() {
+  if (!GetActiveChildFrame()) return;
+  CDlgPgfName dlg(this);
+  if (dlg.DoModal() == IDOK) CPgfManager::Instance()->SaveActiveFrameAsPgf(dlg.m_StrName);
+}
+
+void CMainFrame::OnNewPage() {
+  CDlgPgfName dlg(this);
+  if (dlg.DoModal() != IDOK) return;
+  OnWindowNew();
+  // the new frame is a page of that name from now on
+  if (CMPIChildFrame* f = GetActiveChildFrame()) f->SetPgfName(CString());
+  CPgfManager::Instance()->SaveActiveFrameAsPgf(dlg.m_StrName);
 }
 
 void CMainFrame::OnToggleLockPage() {
