@@ -307,7 +307,73 @@ class CMainFrame : public CNewMDIFrameWnd,
   virtual void ShowPhaseSort(void* pParam) {}
 
   // ---- pages, workspaces and navigation (MainFrmPages*.cpp, MainFrmWorkspace*.cpp) ----
-  // (declarations of that group go here)
+  // The page manager builds its child frames through this frame and reports
+  // page tabs to it; called once the window exists.
+  void InstallPageManager();
+  // The session's pages: the user's pages are scanned and the user's default
+  // page is opened (anew); the page, null when none opened.
+  CMPIChildFrame* StartUserPages(const CString& StrUserName);
+  // The page template (the application's first page-frame template).
+  static class CMPIDocTemplate* GetPageTemplate();
+  // A page's child frame from its file (a new empty page when the file is
+  // missing, unreadable or of another kind), shown maximised and ready.
+  CMPIChildFrame* CreateChildFrameFromXml(const CString& StrName, int iUnused = 0);
+  CMPIChildFrame* OpenSysPageByCmd(int iViewCommand, BOOL bCreate, int iActivate);
+  CMPIChildFrame* FindChartPage(BOOL bCreate, int iActivate);
+  // The system page of a view command with a merch for its link group (the
+  // active view's when null); the page, null when none opened.
+  CMPIChildFrame* ShowSysViewPage(int iViewCommand, CMerch* pMerch, BOOL bActivateView);
+  CMPIChildFrame* OpenPage(const CString& StrName);
+  CMPIChildFrame* CreatePageWithView(const CString& StrName, int iViewCommand, BOOL bHide, CMerch* pMerch);
+  // The chart-page cycle from a view (the active one when null); 0 when it cannot act.
+  int SwitchChartPageOf(CIoViewBase* pView);
+  void AddRecentSysPage(int iViewCommand);
+  CMPIChildFrame* OpenDefaultPage();
+  // Closes the active page and opens the previous one of the history.
+  void CloseActivePageBack();
+  // Saves and closes every page but the resident one; the F10 window goes.
+  void CloseAllPages();
+  void CloseOtherPages();
+  void OnSavePage();
+  void OnSavePageAs();
+  void OnNewPage();
+  void OnToggleLockPage();
+  bool IsResidentPage(CWnd* pChildFrame);
+  // ---- merchs onto pages ----
+  void OnSelectMerch(int iMarketId, const CString& StrCode);
+  void ShowMerchOnChartPage(const CString& StrCode, int iMarketId);
+  int ShowMerch(CMerch* pMerch, CIoViewBase* pView);
+  CIoViewBase* GetMerchTargetView(CWnd* pWnd);
+  CIoViewBase* GetPageActiveIoView(CMPIChildFrame* pFrame);
+  // ---- closing ----
+  // The exit question (skipped while a restart is under way); the dialog
+  // maker gives 1 (exit), 2 (exit and restart) or 0 (stay).
+  bool ConfirmExit();
+  using ExitQuestion = std::function<int()>;
+  void SetExitQuestion(ExitQuestion f) { m_fnExitQuestion = std::move(f); }
+  // The offline-data offer (true: the user wants the download), the schemes,
+  // the pages, the usage upload (with the sign-on binder), closing the pages.
+  void PrepareExit();
+  using OfflineOffer = std::function<bool()>;
+  void SetOfflineOffer(OfflineOffer f) { m_fnOfflineOffer = std::move(f); }
+  int GetExitPreparations() const { return m_iExitPreparations; }
+  // Set by the log-in dialog when the user signs in offline.
+  static inline bool s_bOfflineLogin = false;
+  // ---- workspaces ----
+  static CString GetDefaultWorkspaceXml();
+  CString SaveWorkspace(const char* pszPathUtf8, CString StrShowName, CString StrVersion);
+  int LoadWorkspaceXml(const char* pszPathUtf8);
+  // Writes the pages into the workspace file of the path (the application's
+  // current one when empty); false when it is read-only or cannot be written.
+  bool SaveCurrentWorkspace(CString StrShowName, CString StrVersion, const char* pszPathUtf8 = nullptr);
+  bool IsLoadingWorkspace() const { return m_bLoadingWorkspace != 0; }
+
+ private:
+  ExitQuestion m_fnExitQuestion;
+  OfflineOffer m_fnOfflineOffer;
+  int m_iExitPreparations = 0;
+
+ public:
   // ---- end of pages, workspaces and navigation ----
 
  protected:
