@@ -518,11 +518,13 @@ void CMainFrame::ShowMerchByCode(int iMarketId, const CString& StrCode, int) {
     OnGroupMerchChanged(1, m, nullptr);
 }
 
-BOOL CMainFrame::SwitchChartPage(CWnd*) { return FALSE; }
+BOOL CMainFrame::SwitchChartPage(CWnd* pWnd) { return SwitchChartPageOf(dynamic_cast<CIoViewBase*>(pWnd)) != 0; }
 void CMainFrame::SwitchKLinePeriod(int) {}
 void CMainFrame::OpenMarketReport(int, int, int) {}
 void CMainFrame::OpenBlockReport(int, int, int) {}
-BOOL CMainFrame::OpenPgfPageByName(const CString&, const CString&, int, int, int) { return FALSE; }
+BOOL CMainFrame::OpenPgfPageByName(const CString& StrName, const CString&, int, int, int) {
+  return OpenPage(StrName) != nullptr;
+}
 
 // ---- the page side's hooks (their owners override or replace them) ----
 
@@ -533,17 +535,17 @@ CIoViewBase* CMainFrame::OpenViewPage(int iCommandId, CMerch* pMerch, bool bActi
 }
 
 BOOL CMainFrame::ShowViewPage(int iCommandId, CMerch* pMerch, BOOL bActivate) {
+  // the view's system page when it has one, else the view in the active page
+  if (ShowSysViewPage(iCommandId, pMerch, bActivate)) return TRUE;
   return OpenViewPage(iCommandId, pMerch, bActivate != FALSE) != nullptr;
 }
 
 void CMainFrame::OpenIoViewByCmd(int iCommandId) { OpenViewPage(iCommandId, nullptr, true); }
 
-void CMainFrame::CloseActivePage() {
-  if (CMDIChildWnd* child = m_hWnd ? MDIGetActive() : nullptr) child->PostMessage(WM_CLOSE);
-}
+void CMainFrame::CloseActivePage() { CloseActivePageBack(); }
 
 void CMainFrame::PostBackCommand() { PostMessage(WM_COMMAND, 34501, 0); }
 
-bool CMainFrame::IsResidentPageFrame(CWnd*) { return false; }
+bool CMainFrame::IsResidentPageFrame(CWnd* pChildFrame) { return IsResidentPage(pChildFrame); }
 
 void CMainFrame::OpenBlockInReport(const T_BlockDesc&, bool) {}
