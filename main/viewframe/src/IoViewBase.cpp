@@ -222,7 +222,7 @@ int CIoViewBase::OnCreate(LPCREATESTRUCT lpcs) {
   if (CControlBase::OnCreate(lpcs) == -1) return -1;
   if (CViewFrameHost* h = CViewFrameHost::Get()) m_iViewNumber = h->TakeViewNumber();
   m_pKeyLimiter = new CKeyRepeatLimiter;
-  const UINT keys[] = {VK_PRIOR, VK_NEXT};
+  const long keys[] = {VK_PRIOR, VK_NEXT};
   m_pKeyLimiter->AddKeys(keys, 2);
   SetTimer(kRequestTimerId, kRequestTimerPeriod, nullptr);
   PostMessage(UM_IOVIEW_RELOAD, 0, 0);
