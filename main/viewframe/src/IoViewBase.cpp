@@ -6,6 +6,7 @@
 
 #include "AbsCenterManager.h"
 #include "IoViewManager.h"
+#include "IoViewTypeLookup.h"
 #include "IoViewObject.h"
 #include "KeyRepeatLimiter.h"
 #include "MPIChildFrame.h"
@@ -441,9 +442,7 @@ bool CIoViewBase::CheckIndexRight(const CString& StrName, int) {
   return !h || !h->GetMDIFrame() || h->CheckIndexRight(StrName);
 }
 
-const T_IoViewObject* CIoViewBase::GetTypeObject() {
-  return CFaceScheme::FindIoViewObjectByRuntimeClass(GetRuntimeClass());
-}
+const T_IoViewObject* CIoViewBase::GetTypeObject() { return GetIoViewTypeInfo(this); }
 
 CString CIoViewBase::GetXmlTypeName() {
   const T_IoViewObject* t = GetTypeObject();
