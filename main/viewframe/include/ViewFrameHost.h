@@ -26,6 +26,8 @@ class CViewFrameHost {
   // ---- the document ----
   virtual CAbsCenterManager* GetDocCenterManager() { return nullptr; }
   virtual int GetDocStyleIndex() { return 0; }
+  // The document's compact number style (K/M/B texts of Hong Kong merchs); 0 without a document.
+  virtual DWORD GetDocNumberStyle() { return 0; }
   // The path of a merch's weight file (kind 0) from the data-file service;
   // empty when there is none.
   virtual CString GetWeightFilePath(int iMarketId, const CString& StrCode) { return CString(); }
