@@ -304,7 +304,8 @@ void CIoViewManager::RecalcLayout(const CRect& R) {
   V.DeflateRect(2, 2);
   bool bTabs = !(GetIoViewCount() == 1 && m_bAutoHide) && m_iTabPosition != 0;
   const int n = GetIoViewCount();
-  switch (m_iTabPosition) {
+  // A hidden tab bar takes no room: the views get the pane less the margin.
+  switch (bTabs ? m_iTabPosition : 0) {
     case 1:
       T.right = T.left + kSideTabWidth;
       V.left = T.right;

@@ -10,6 +10,7 @@
 #include "AfxTime.h"
 #include "Clock.h"
 #include "GdiPlus.h"
+#include "IndexQuoteRows.h"
 #include "IoViewShare.h"
 #include "KeyRepeatLimiter.h"
 #include "MmiReqQuote.h"
@@ -431,6 +432,33 @@ TEST_F(NoRedraw, SwitchesRedrawOffForTheScope) {
   }
   EXPECT_EQ(wnd.m_StrSwitches, "off on off ");
   CNoRedrawScope none(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(IndexQuoteRows, RowsFitTheNeededHeights) {
+  struct Case {
+    int a, b, h;
+    float r0, r1, r2;
+  };
+  // clang-format off
+  const Case kCases[] = {
+    {100, 50, 400, 0.25f, 0.125f, 0.625f},
+    {300, 200, 400, 0.75f, 0.25f, 0.f},  // too little room: the queue gets what is left
+    {500, 50, 400, 1.f, 0.f, 0.f},
+    {100, 50, 0, 0.f, 0.f, 1.f},         // no room at all
+    {-20, 50, 100, 0.f, 0.5f, 0.5f},
+  };
+  // clang-format on
+  for (const Case& c : kCases) {
+    const T_IndexQuoteRows r = FitIndexQuoteRows(c.a, c.b, c.h);
+    EXPECT_FLOAT_EQ(r.m_aRatios[0], c.r0) << c.a << " " << c.b << " " << c.h;
+    EXPECT_FLOAT_EQ(r.m_aRatios[1], c.r1);
+    EXPECT_FLOAT_EQ(r.m_aRatios[2], c.r2);
+    for (float f : r.m_aRatios) EXPECT_GE(f, 0.f);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The view manager in a real page: registry lookups through it, its element
 // written and read back, the command message, Tab, pane expansion and the top
 // button bar.
+#include <cstdio>
+
 #include "IoViewTypeLookup.h"
 #include "ViewFrameTestSupport.h"
 #include "WindowInput.h"
@@ -8,6 +10,11 @@
 using namespace vftest;
 
 namespace {
+
+std::string R(const CRect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
 
 class CTrendPlace : public CPlaceView {
   DECLARE_DYNCREATE(CTrendPlace)
@@ -216,6 +223,64 @@ TEST_F(ViewManager, LoadingRules) {
   withView.Parse(qtstr::ToUtf8(CIoViewManager::GetDefaultXml(2, false, nullptr)).c_str());
   ASSERT_NE(withView.RootElement()->FirstChildElement("IoView"), nullptr);
   EXPECT_STREQ(withView.RootElement()->FirstChildElement("IoView")->Attribute("IoViewType"), "IoViewTrend");
+}
+
+TEST_F(ViewManager, LayoutByTabPosition) {
+  MakePane();
+  CIoViewManager& m = Manager();
+  CRect client;
+  m.GetClientRect(&client);
+  CRect inner = client;
+  inner.DeflateRect(2, 2);
+  // one view with auto-hide: no tab bar, the view takes the pane less the margin
+  ASSERT_TRUE(
+      Load("<IoViewManager ViewTab=\"top\" AutoHide=\"1\"><IoView IoViewType=\"IoViewTrend\"/></IoViewManager>"));
+  EXPECT_FALSE(m.GetTabWnd().IsWindowVisible());
+  EXPECT_EQ(R(m.GetViewRect()), R(inner));
+  CRect view;
+  m.GetIoView(0)->GetWindowRect(&view);
+  m.ScreenToClient(&view);
+  EXPECT_EQ(R(view), R(inner));
+
+  const char* const kTwo =
+      "<IoViewManager ViewTab=\"%s\"><IoView IoViewType=\"IoViewTrend\"/>"
+      "<IoView IoViewType=\"IoViewKLine\"/></IoViewManager>";
+  for (const char* side : {"left", "right", "top", "bottom"}) {
+    char xml[256];
+    std::snprintf(xml, sizeof xml, kTwo, side);
+    ASSERT_TRUE(Load(xml));
+    SCOPED_TRACE(side);
+    EXPECT_TRUE(m.GetTabWnd().IsWindowVisible());
+    const CRect& t = m.GetTabBarRect();
+    const CRect& v = m.GetViewRect();
+    CRect placed;
+    m.GetTabWnd().GetWindowRect(&placed);
+    m.ScreenToClient(&placed);
+    EXPECT_EQ(R(placed), R(t));
+    switch (side[0]) {
+      case 'l':
+        EXPECT_EQ(t.Width(), CIoViewManager::kSideTabWidth);
+        EXPECT_EQ(v.left, t.right);
+        break;
+      case 'r':
+        EXPECT_EQ(t.Width(), CIoViewManager::kSideTabWidth);
+        EXPECT_EQ(v.right, t.left);
+        break;
+      case 't':
+        EXPECT_EQ(t.Height(), 22);
+        EXPECT_EQ(v.top, t.bottom + 1);
+        break;
+      default:
+        EXPECT_EQ(t.Height(), 22);
+        EXPECT_EQ(t.top, v.bottom + 3);
+        break;
+    }
+  }
+  // the tab bar is the manager's child 39321
+  EXPECT_EQ(m.GetTabWnd().GetDlgCtrlID(), int(CIoViewManager::kTabBarId));
+  m.SetTabPosition(0);
+  EXPECT_FALSE(m.GetTabWnd().IsWindowVisible());
+  EXPECT_EQ(R(m.GetViewRect()), R(inner));
 }
 
 TEST_F(ViewManager, CommandMessageClosesAndSelects) {
