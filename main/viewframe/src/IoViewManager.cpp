@@ -694,7 +694,7 @@ void CIoViewManager::DrawBorder(CDC* pDC) {
   rc.DeflateRect(1, 1);
   CPen pen(PS_SOLID, 1, clr);
   CPen* old = dc->SelectObject(&pen);
-  CBrush* oldBrush = static_cast<CBrush*>(dc->SelectStockObject(NULL_BRUSH));
+  CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
   dc->Rectangle(&rc);
   dc->SelectObject(oldBrush);
   dc->SelectObject(old);
