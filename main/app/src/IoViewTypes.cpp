@@ -91,7 +91,7 @@ CRuntimeClass* g_pDefaultIoViewClass = RUNTIME_CLASS(CIoViewTrend);
 
 namespace {
 // The lookups read the table from the start, before the application runs.
-const bool s_bTableInstalled = (SetIoViewTypeTable(KIoViewTypeCount, g_aIoViewTypes), true);
+[[maybe_unused]] const bool s_bTableInstalled = (SetIoViewTypeTable(KIoViewTypeCount, g_aIoViewTypes), true);
 }  // namespace
 
 void ApplyIoViewLanguage(bool bChinese) {
