@@ -308,7 +308,12 @@ void CIoViewManager::ShowIoViewByTabName(const T_TabBarBtnInfo& Info) {
     if (!v) continue;
     const bool show = v->m_StrTabShowName == Info.m_StrName;
     ShowView(v, show, false);
-    if (show) last = v;
+    if (!show) continue;
+    last = v;
+    // A view parked by the manager has no room: it takes the views' area.
+    CRect rc;
+    v->GetWindowRect(&rc);
+    if (rc.IsRectEmpty() && v->m_hWnd) v->MoveWindow(&m_RectView, TRUE);
   }
   if (!m_bClosing && last)
     if (const T_IoViewObject* row = GetIoViewTypeInfo(last)) {

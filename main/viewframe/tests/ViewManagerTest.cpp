@@ -2,7 +2,9 @@
 // written and read back, the command message, Tab, pane expansion and the top
 // button bar.
 #include <cstdio>
+#include <filesystem>
 
+#include "GoldenImage.h"
 #include "IoViewTypeLookup.h"
 #include "ViewFrameTestSupport.h"
 #include "WindowInput.h"
@@ -537,6 +539,32 @@ TEST_F(ViewManager, TopBarCommands) {
   desk->m_bToolBar = false;
   EXPECT_EQ(m.SendMessage(WM_COMMAND, 33000, 0), 0);
   EXPECT_EQ(desk->pages.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// A pane as a person sees it: a top button bar over two views with their tabs at the bottom.
+TEST_F(ViewManager, APaneWithItsBarsAsSeen) {
+  MakePane();
+  ASSERT_TRUE(
+      Load("<IoViewManager ViewTab=\"bottom\" CurView=\"0\"><IoView IoViewType=\"IoViewTrend\" TABNAME=\"走势 Trend\"/>"
+           "<IoView IoViewType=\"IoViewKLine\" TABNAME=\"K线 Bars\"/>"
+           "<ManagerTopBtn ManagerBarHight=\"28\"><tabbar name=\"K线 Bars\" btnType=\"5\" isSelected=\"1\"/>"
+           "<tabbar name=\"走势 Trend\" btnType=\"5\"/><tabbar name=\"更多\" btnType=\"4\" Alignment=\"right\"/>"
+           "</ManagerTopBtn></IoViewManager>"));
+  m_pDesk->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Pump();
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  ASSERT_TRUE(QtSaveWindowImage(m_pDesk->m_hWnd, (out / "manager_bars.png").u16string().c_str()));
+  EXPECT_TRUE(qtest::MatchesGolden(out / "manager_bars.png", "term_viewframe/manager-bars", {16, 200}));
+  EXPECT_TRUE(Manager().GetTabWnd().IsWindowVisible());
+  EXPECT_GT(Manager().GetViewRect().top, Manager().GetTopBarRect().bottom);
+  // the selected button shows the view of its name
+  EXPECT_TRUE(Manager().GetIoView(1)->IsWindowVisible());
+  EXPECT_FALSE(Manager().GetIoView(0)->IsWindowVisible());
 }
 
 }  // namespace
