@@ -89,19 +89,6 @@ T_IoViewGroup g_aIoViewGroups[KIoViewGroupCount] = {
 
 CRuntimeClass* g_pDefaultIoViewClass = RUNTIME_CLASS(CIoViewTrend);
 
-const T_IoViewObject* GetIoViewTypeTable() { return g_aIoViewTypes; }
-int GetIoViewTypeCount() { return KIoViewTypeCount; }
-const T_IoViewObject* GetIoViewTypeInfoAt(int iPos) { return &g_aIoViewTypes[iPos]; }
-
-int MapIoViewAliasId(int iId) {
-  switch (iId) {
-    case 33388: return 33352;
-    case 33389: return 33351;
-    case 33390: return 33353;
-    default: return iId;
-  }
-}
-
 bool SetIoViewTypeClass(int iId, CRuntimeClass* pClass) {
   bool found = false;
   for (T_IoViewObject& row : g_aIoViewTypes)
@@ -110,56 +97,9 @@ bool SetIoViewTypeClass(int iId, CRuntimeClass* pClass) {
 }
 
 namespace {
-const T_IoViewObject* FindExactId(int iId) {
-  for (const T_IoViewObject& row : g_aIoViewTypes)
-    if (row.m_nID == iId) return &row;
-  return nullptr;
-}
+// The lookups read the table from the start, before the application runs.
+[[maybe_unused]] const bool s_bTableInstalled = (SetIoViewTypeTable(KIoViewTypeCount, g_aIoViewTypes), true);
 }  // namespace
-
-const T_IoViewObject* FindIoViewTypeInfoById(int iId) { return FindExactId(MapIoViewAliasId(iId)); }
-
-const T_IoViewObject* FindIoViewTypeInfoByXmlName(const CString& StrXmlName) {
-  for (const T_IoViewObject& row : g_aIoViewTypes)
-    if (row.m_StrXmlName == StrXmlName) return &row;
-  return nullptr;
-}
-
-const T_IoViewObject* FindIoViewTypeInfoByClass(const CRuntimeClass* pClass) {
-  if (pClass == nullptr) return nullptr;
-  for (const T_IoViewObject& row : g_aIoViewTypes)
-    if (row.m_pRuntimeClass == pClass) return &row;
-  return nullptr;
-}
-
-const T_IoViewObject* GetIoViewTypeInfo(const CObject* pObject) {
-  if (pObject == nullptr) return nullptr;
-  if (const T_IoViewObject* row = FindIoViewTypeInfoByClass(pObject->GetRuntimeClass())) return row;
-  for (const T_IoViewObject& row : g_aIoViewTypes)
-    if (pObject->IsKindOf(row.m_pRuntimeClass)) return &row;
-  return nullptr;
-}
-
-CString GetIoViewXmlTypeName(const CObject* pObject) {
-  const T_IoViewObject* row = GetIoViewTypeInfo(pObject);
-  return row ? row->m_StrXmlName : CString();
-}
-
-CString GetIoViewXmlTypeNameById(int iId) {
-  const T_IoViewObject* row = FindExactId(iId);
-  return row ? row->m_StrXmlName : CString();
-}
-
-CString GetIoViewNameById(int iId) {
-  const T_IoViewObject* row = FindExactId(iId);
-  return row ? row->m_StrSimpName : CString();
-}
-
-CString GetIoViewMenuText(const CObject* pObject) {
-  if (pObject == nullptr) return CString();
-  const T_IoViewObject* row = FindIoViewTypeInfoByClass(pObject->GetRuntimeClass());
-  return row ? row->m_StrMenuText : CString();
-}
 
 void ApplyIoViewLanguage(bool bChinese) {
   // clang-format off

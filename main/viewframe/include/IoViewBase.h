@@ -165,6 +165,9 @@ class CIoViewBase : public CControlBase, public CIoViewListner, public IIoViewBa
   void ApplyFaceToScheme();
   void SetManagerIndex(int iIndex);
   int GetManagerIndex() const { return m_iManagerIndex; }
+  // The use order among the owner manager's views (0 = most recently used).
+  void SetUseOrder(int iOrder) { SetManagerIndex(iOrder); }
+  int GetUseOrder() const { return m_iManagerIndex; }
   bool CheckIndexRight(const CString& StrName, int iFlag);
   void SetOwnerManager(CIoViewManager* pManager) { m_pIoViewManager = pManager; }
   CIoViewManager* GetOwnerManager() const { return m_pIoViewManager; }

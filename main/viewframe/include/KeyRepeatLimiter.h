@@ -1,23 +1,26 @@
-// Refuses a key that comes again sooner than its interval after its last
-// accepted press: 100 ms for keys, 200 ms for the wheel codes. Times come
-// from the layer's clock.
+// Keeps held-down keys and fast wheel turns from flooding a view: a watched
+// key is accepted at most once per 100 ms, a wheel step (-1 away from the
+// user, -2 toward) once per 200 ms. Rejected presses do not restart the
+// interval. Times come from the layer's clock (timeGetTime). UI thread only.
 #pragma once
 
-#include <cstdint>
 #include <map>
 
 #include "WinDef.h"
 
 class CKeyRepeatLimiter {
  public:
-  static constexpr UINT kWheelUp = 0x10000, kWheelDown = 0x10001;  // the wheel's codes
-  CKeyRepeatLimiter(uint32_t uiKeyMs = 100, uint32_t uiWheelMs = 200) : m_uiKeyMs(uiKeyMs), m_uiWheelMs(uiWheelMs) {}
-  void AddKeys(const UINT* pKeys, int iCount);
-  // Non-zero when the key came too soon; otherwise records its time. Keys
-  // not watched are never too soon.
-  BOOL IsTooSoon(UINT nKey);
+  static constexpr long kWheelUp = -1, kWheelDown = -2;
+  static constexpr DWORD kNotYet = 0xFFFFFFFF;
+  CKeyRepeatLimiter() = default;
+  ~CKeyRepeatLimiter() = default;
+  // Watches the keys (a watched key starts again as not accepted yet).
+  void AddKeys(const long* pKeys, int iCount);
+  // TRUE when this press or wheel step is to be ignored; unwatched keys never are.
+  BOOL IsTooSoon(long lKey);
 
  private:
-  uint32_t m_uiKeyMs, m_uiWheelMs;
-  std::map<UINT, int64_t> m_mapLast;  // -1: not pressed yet
+  DWORD m_dwKeyInterval = 100;
+  DWORD m_dwWheelInterval = 200;
+  std::map<long, DWORD> m_mapLast;
 };

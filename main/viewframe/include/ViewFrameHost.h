@@ -26,6 +26,8 @@ class CViewFrameHost {
   // ---- the document ----
   virtual CAbsCenterManager* GetDocCenterManager() { return nullptr; }
   virtual int GetDocStyleIndex() { return 0; }
+  // The document's compact number style (K/M/B texts of Hong Kong merchs); 0 without a document.
+  virtual DWORD GetDocNumberStyle() { return 0; }
   // The path of a merch's weight file (kind 0) from the data-file service;
   // empty when there is none.
   virtual CString GetWeightFilePath(int iMarketId, const CString& StrCode) { return CString(); }
@@ -39,6 +41,27 @@ class CViewFrameHost {
   virtual int GetFreeGroupId() { return 1; }
   virtual bool CheckIndexRight(const CString& StrName) { return true; }
   virtual CIoViewBase* CreateIoView(int iCommandId, BOOL bActivate, CIoViewManager* pManager) { return nullptr; }
+  // The merch of a link group (1..16): the first visible view's with a merch,
+  // else the first view's; null outside the groups or when none.
+  virtual CMerch* GetGroupMerch(int iGroupId) { return nullptr; }
+  // A view manager's active view (null and 0 when it was deactivated).
+  virtual void SetActiveManagerView(CIoViewBase* pView, BOOL bIsWindow) {}
+
+  // ---- what the view managers' top bars and menus ask for ----
+  // Whether the frame's top tool bar exists (top-bar buttons do nothing before).
+  virtual bool HasMainToolBar() { return false; }
+  virtual void OnSelectMerch(int iMarketId, const CString& StrMerchCode) {}
+  virtual void OpenPgfPageByName(const CString& StrPageName) {}
+  // Shows a block's merchs in a quote report (type 4: a block of the block configuration).
+  virtual void OpenBlockInReport(int iType, int iBlockId, const CString& StrBlockName, const CArray<CMerch*>& aMerchs,
+                                 bool bActiveFrameOnly) {}
+  // The block menu entries (name, command id; id 0 opens a group).
+  virtual void GetBlockMenuInfos(CStringArray& aNames, CArray<int>& aIds) {
+    aNames.RemoveAll();
+    aIds.RemoveAll();
+  }
+  // The active page is a system page not overridden by a user page.
+  virtual bool IsActivePageSystemPage() { return false; }
 
   // ---- the page panes ----
   virtual void AddQintorView(CQintorView* pView) {}

@@ -6,6 +6,7 @@
 
 #include "AbsCenterManager.h"
 #include "IoViewManager.h"
+#include "IoViewTypeLookup.h"
 #include "IoViewObject.h"
 #include "KeyRepeatLimiter.h"
 #include "MPIChildFrame.h"
@@ -222,7 +223,7 @@ int CIoViewBase::OnCreate(LPCREATESTRUCT lpcs) {
   if (CControlBase::OnCreate(lpcs) == -1) return -1;
   if (CViewFrameHost* h = CViewFrameHost::Get()) m_iViewNumber = h->TakeViewNumber();
   m_pKeyLimiter = new CKeyRepeatLimiter;
-  const UINT keys[] = {VK_PRIOR, VK_NEXT};
+  const long keys[] = {VK_PRIOR, VK_NEXT};
   m_pKeyLimiter->AddKeys(keys, 2);
   SetTimer(kRequestTimerId, kRequestTimerPeriod, nullptr);
   PostMessage(UM_IOVIEW_RELOAD, 0, 0);
@@ -441,9 +442,7 @@ bool CIoViewBase::CheckIndexRight(const CString& StrName, int) {
   return !h || !h->GetMDIFrame() || h->CheckIndexRight(StrName);
 }
 
-const T_IoViewObject* CIoViewBase::GetTypeObject() {
-  return CFaceScheme::FindIoViewObjectByRuntimeClass(GetRuntimeClass());
-}
+const T_IoViewObject* CIoViewBase::GetTypeObject() { return GetIoViewTypeInfo(this); }
 
 CString CIoViewBase::GetXmlTypeName() {
   const T_IoViewObject* t = GetTypeObject();

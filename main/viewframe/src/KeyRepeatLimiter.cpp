@@ -1,17 +1,22 @@
 #include "KeyRepeatLimiter.h"
 
-#include "Clock.h"
+#include "AfxTime.h"
 
-void CKeyRepeatLimiter::AddKeys(const UINT* pKeys, int iCount) {
-  for (int i = 0; pKeys && i < iCount; ++i) m_mapLast.emplace(pKeys[i], -1);
+void CKeyRepeatLimiter::AddKeys(const long* pKeys, int iCount) {
+  if (!pKeys || iCount <= 0) return;
+  for (int i = 0; i < iCount; ++i) m_mapLast[pKeys[i]] = kNotYet;
 }
 
-BOOL CKeyRepeatLimiter::IsTooSoon(UINT nKey) {
-  auto it = m_mapLast.find(nKey);
+BOOL CKeyRepeatLimiter::IsTooSoon(long lKey) {
+  auto it = m_mapLast.find(lKey);
   if (it == m_mapLast.end()) return FALSE;
-  const int64_t now = static_cast<int64_t>(qtclock::NowMs());
-  const int64_t gap = (nKey == kWheelUp || nKey == kWheelDown) ? m_uiWheelMs : m_uiKeyMs;
-  if (it->second >= 0 && now - it->second < gap) return TRUE;
+  const DWORD now = timeGetTime();
+  if (it->second == kNotYet) {
+    it->second = now;
+    return FALSE;
+  }
+  const DWORD interval = (lKey == kWheelUp || lKey == kWheelDown) ? m_dwWheelInterval : m_dwKeyInterval;
+  if (static_cast<DWORD>(now - it->second) <= interval) return TRUE;
   it->second = now;
   return FALSE;
 }

@@ -51,11 +51,11 @@ TEST_F(IoViewKeys, HeldPageDownStepsAtMostOncePerHundredMilliseconds) {
   m_pView->OnVDataMerchChanged(0, start->m_StrMerchCode, start);
 
   qtclock::SetSpeed(1e-6);
-  // presses at 0, 40, 99, 100, 150, 230 ms: steps at 0, 100 and 230
+  // presses at 0, 40, 99, 101, 150, 230 ms: steps at 0, 101 and 230 (100 ms after an accepted press is still too soon)
   const struct {
     uint64_t at;
     bool steps;
-  } presses[] = {{0, true}, {40, false}, {99, false}, {100, true}, {150, false}, {230, true}};
+  } presses[] = {{0, true}, {40, false}, {99, false}, {101, true}, {150, false}, {230, true}};
   uint64_t now = 0;
   size_t steps = 0;
   for (const auto& p : presses) {

@@ -123,6 +123,11 @@ class CDeskFrame : public CMDIFrameWnd, public CViewFrameHost {
   int GetFreeGroupId() override { return 7; }
   // The F9 toggle as the main frame drives it: through the pane's splitter.
   BOOL SetF9MaxView(CQintorView* pView) override;
+  // The top tool bar and the pages the view managers' top bars opened.
+  bool m_bToolBar = true;
+  std::vector<CString> pages;
+  bool HasMainToolBar() override { return m_bToolBar; }
+  void OpenPgfPageByName(const CString& StrName) override { pages.push_back(StrName); }
 };
 
 class ViewFrameTest : public qtest::TempInstallTest {

@@ -2,6 +2,7 @@
 
 #include "FontFactory.h"
 #include "IoViewObject.h"
+#include "IoViewTypeLookup.h"
 #include "PathFactory.h"
 #include "Profile.h"
 #include "SkinManager.h"
@@ -176,6 +177,7 @@ CFaceScheme::~CFaceScheme() {
 void CFaceScheme::SetIoViewObjects(int nCount, const T_IoViewObject* pObjects) {
   m_nIoViewObjectCount = pObjects ? std::max(0, nCount) : 0;
   m_pastIoViewObjects = pObjects;
+  SetIoViewTypeTable(m_nIoViewObjectCount, pObjects);
 }
 
 void CFaceScheme::Contruct(CString StrUserName) {

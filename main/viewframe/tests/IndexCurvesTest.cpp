@@ -1,0 +1,171 @@
+// The indicator curve builder over the shipped formulas, the real formula
+// engine and real chart regions.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Breed.h"
+#include "ChartCurve.h"
+#include "ChartRegion.h"
+#include "FormulaLib.h"
+#include "IIoViewBase.h"
+#include "IndexCurves.h"
+#include "IndexParam.h"
+#include "Market.h"
+#include "Merch.h"
+#include "MerchNodeUserData.h"
+#include "NodeSequence.h"
+#include "RegionViewParam.h"
+#include "TempInstall.h"
+
+namespace {
+
+class CKindView : public IIoViewBase {
+ public:
+  int m_iKind = 1;
+  int GetIoViewKind() override { return m_iKind; }
+};
+
+class CHost : public CIndexCurveHost {
+ public:
+  CKindView m_View;
+  CChartRegion* m_pMain = nullptr;
+  IIoViewBase* GetIndexCurveView() override { return &m_View; }
+  CChartRegion* GetMainRegion() override { return m_pMain; }
+};
+
+class IndexCurves : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const CString sys = qtstr::FromUtf8((qtest::SourceDir() / "platform/formulakit/data/sys_index.xml").string());
+    CFormulaLib::instance()->LoadFrom(sys, CString(), CString(), CString(), CString(), CString(), CString());
+    m_Market.m_MarketInfo.m_iMarketType = 1;  // a stock market
+    m_Merch.m_iSaveDec = 2;
+    m_Merch.m_StrMerchCode = u"600901";
+    m_Node.m_eTimeIntervalFull = ENTIDay;
+    for (int i = 1; i <= 30; ++i) {
+      CKLine k;
+      k.m_TimeCurrent = CGmtTime(int64_t(1'700'000'000) + i * 86400);
+      k.m_fPriceOpen = k.m_fPriceHigh = k.m_fPriceLow = k.m_fPriceClose = float(i);
+      k.m_fVolume = float(100 * i);
+      k.m_fHold = 7;
+      k.m_usExtra2 = static_cast<WORD>(i % 3);
+      m_Node.m_aKLinesFull.Add(k);
+    }
+    m_Host.m_pMain = &m_MainRegion;
+  }
+  void TearDown() override {
+    for (T_IndexParam* p : {&m_Index}) {
+      if (p->pContent) CFormulaLib::instance()->RemoveAlloc(0, p->pContent);
+      p->pContent = nullptr;
+    }
+    CFormulaLib::DelInstance();
+  }
+  void UseFormula(const char16_t* name) {
+    m_Index.SetName(name);
+    m_Index.pContent = CFormulaLib::instance()->AllocContent(0, name);
+    ASSERT_NE(m_Index.pContent, nullptr);
+  }
+  int Build(int start = 0, int end = 30) {
+    return CreateIndexCurves(&m_Host, &m_Param, &m_Region, &m_Node, &m_Index, start, end);
+  }
+  std::string Names() {
+    std::string s;
+    for (int i = 0; i < m_Region.GetCurveNum(); ++i)
+      s += (i ? "," : "") + qtstr::ToUtf8(m_Region.GetCurve(i)->GetNodes()->GetName() +
+                                          m_Region.GetCurve(i)->GetNodes()->GetNamePostfix());
+    return s;
+  }
+
+  CBreed m_Breed;
+  CMarket m_Market{m_Breed};
+  CMerch m_Merch{m_Market};
+  T_MerchNodeUserData m_Node{&m_Merch};
+  CChartRegionViewParam m_Param;
+  CChartRegion m_Region{&m_Param, nullptr, u"副图", 0};
+  CChartRegion m_MainRegion{&m_Param, nullptr, u"主图", 0};
+  CHost m_Host;
+  T_IndexParam m_Index;
+};
+
+TEST_F(IndexCurves, MovingAveragesNamedAfterTheirPeriods) {
+  UseFormula(u"MA");
+  ASSERT_EQ(Build(), 1);
+  // a special system indicator: the lines are named after the parameter values
+  EXPECT_EQ(Names(), "MA5:28.00,MA10:25.50,MA20:20.50,MA60:-");
+  EXPECT_EQ(m_Index.aIndexLines.GetSize(), 4);
+  EXPECT_EQ(m_Region.GetCurve(0)->GetGroupTitle(), CString(u"MA"));
+  EXPECT_TRUE(m_Region.GetCurve(0)->GetFlag() & 0x0001);  // the first curve gives the region its axis
+  EXPECT_TRUE(m_Region.GetCurve(0)->GetFlag() & 0x2000);
+  EXPECT_EQ(m_Region.GetCurve(0)->GetNodes()->GetSize(), 30);
+  EXPECT_EQ(m_Region.GetCurve(0)->GetNodes()->GetUserData(), &m_Node);
+
+  // built again over a shown window: the old curves go, the value text is the last shown one
+  ASSERT_EQ(Build(10, 20), 1);
+  EXPECT_EQ(m_Region.GetCurveNum(), 4);
+  EXPECT_EQ(m_Region.GetCurve(0)->GetNodes()->GetSize(), 10);
+  EXPECT_EQ(Names(), "MA5:18.00,MA10:15.50,MA20:10.50,MA60:-");
+}
+
+TEST_F(IndexCurves, TheMovingAverageClamp) {
+  UseFormula(u"MA");
+  m_Index.pContent->m_aDefaultVals.RemoveAll();
+  for (float v : {5.f, 0.f, 1500.f, 10.f}) m_Index.pContent->m_aDefaultVals.Add(v);
+  ASSERT_EQ(Build(), 1);
+  ASSERT_EQ(m_Index.pContent->m_aDefaultVals.GetSize(), 4);
+  EXPECT_EQ(m_Index.pContent->m_aDefaultVals[1], 2.f);
+  EXPECT_EQ(m_Index.pContent->m_aDefaultVals[2], 2.f);
+  EXPECT_EQ(m_Index.pContent->m_aDefaultVals[0], 5.f);
+  EXPECT_EQ(Names(), "MA5:28.00,MA2:29.50,MA2:29.50,MA10:25.50");
+}
+
+TEST_F(IndexCurves, RefusalsKeepOrDropTheOldCurves) {
+  UseFormula(u"MA");
+  ASSERT_EQ(Build(), 1);
+  // without the right, or with an inverted range, nothing changes
+  m_Index.dwRight = 0;
+  EXPECT_EQ(Build(), 0);
+  EXPECT_EQ(m_Region.GetCurveNum(), 4);
+  m_Index.dwRight = 1;
+  EXPECT_EQ(Build(20, 10), 0);
+  EXPECT_EQ(m_Region.GetCurveNum(), 4);
+  // a period the formula's mask leaves out: the old curves are gone, none made
+  CFormulaLib::instance()->GetFomular(u"MA")->m_dwFlag &= ~0x4u;
+  m_Node.m_eTimeIntervalFull = ENTI5Min;
+  EXPECT_EQ(Build(), 0);
+  EXPECT_EQ(m_Region.GetCurveNum(), 0);
+  EXPECT_EQ(m_Index.aIndexLines.GetSize(), 0);
+  // a node without a merch
+  m_Node.m_eTimeIntervalFull = ENTIDay;
+  m_Node.m_pMerchNode = nullptr;
+  EXPECT_EQ(Build(), 0);
+  T_IndexParam unknown;
+  unknown.SetName(u"NOSUCH");
+  unknown.pContent = m_Index.pContent;
+  m_Node.m_pMerchNode = &m_Merch;
+  EXPECT_EQ(CreateIndexCurves(&m_Host, &m_Param, &m_Region, &m_Node, &unknown, 0, 30), 0);
+  unknown.pContent = nullptr;
+}
+
+TEST_F(IndexCurves, HoldingLinesOnlyForFutures) {
+  UseFormula(u"VOLFS");
+  ASSERT_EQ(Build(), 1);
+  EXPECT_EQ(m_Region.GetCurveNum(), 3);     // no HOLDLINE for a stock
+  m_Market.m_MarketInfo.m_iMarketType = 0;  // a futures market
+  ASSERT_EQ(Build(), 1);
+  ASSERT_EQ(m_Region.GetCurveNum(), 4);
+  EXPECT_EQ(m_Region.GetCurve(3)->GetNodes()->GetName(), CString(u"HOLDLINE"));
+
+  // a tick chart colours the volume by the trade direction in the bar
+  m_Host.m_View.m_iKind = 2;
+  ASSERT_EQ(Build(), 1);
+  CNodeData n;
+  ASSERT_TRUE(m_Region.GetCurve(0)->GetNodes()->GetAt(0, n));  // bar 1: direction 1
+  EXPECT_EQ(n.m_clrNode, 0xFF000003u);
+  ASSERT_TRUE(m_Region.GetCurve(0)->GetNodes()->GetAt(1, n));  // bar 2: direction 2
+  EXPECT_EQ(n.m_clrNode, 0xFF000001u);
+  ASSERT_TRUE(m_Region.GetCurve(0)->GetNodes()->GetAt(2, n));
+  EXPECT_EQ(n.m_clrNode, 0xFF000002u);
+}
+
+}  // namespace
