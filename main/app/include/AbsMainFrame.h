@@ -31,6 +31,8 @@ class CAbsMainFrame {
   virtual void ShowReportRankForBlock(int iBlockId) = 0;
   // The application's look at a key for the keyboard spirit.
   virtual void ProcessKeySpiritKey(MSG* pMsg) {}
+  // The signed-in user's session begins (the frame is shown): its pages open.
+  virtual void OnSessionStart(const CString& StrUserName) {}
 
  protected:
   virtual ~CAbsMainFrame() = default;

@@ -25,6 +25,7 @@
 #include "IoViewTypes.h"
 #include "Language.h"
 #include "MessageBoxFront.h"
+#include "AbsMainFrame.h"
 #include "MainFrameFactory.h"
 #include "MinimalMainFrame.h"
 #include "NCButton.h"
@@ -201,6 +202,8 @@ BOOL CQintorApp::InitInstance() {
   frame->UpdateWindow();
   frame->SetFocus();
   TRACE(u"main frame shown\n");
+  if (CAbsMainFrame* main = GetAbsMainFrame())
+    main->OnSessionStart(m_pDocument->m_pAbsCenterManager ? m_pDocument->m_pAbsCenterManager->GetUserName() : CString());
   return TRUE;
 }
 

@@ -306,6 +306,9 @@ class CMainFrame : public CNewMDIFrameWnd,
   virtual void OpenBlockInReport(const T_BlockDesc& Desc, bool bActiveFrameOnly);
   virtual void ShowPhaseSort(void* pParam) {}
 
+  // The session's pages open once the frame is shown.
+  void OnSessionStart(const CString& StrUserName) override { StartUserPages(StrUserName); }
+
   // ---- pages, workspaces and navigation (MainFrmPages*.cpp, MainFrmWorkspace*.cpp) ----
   // The page manager builds its child frames through this frame and reports
   // page tabs to it; called once the window exists.

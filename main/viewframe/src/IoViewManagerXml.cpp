@@ -7,6 +7,7 @@
 #include "IoViewBase.h"
 #include "IoViewManager.h"
 #include "IoViewTypeLookup.h"
+#include "View.h"
 #include "ViewFrameHost.h"
 
 namespace {
@@ -104,7 +105,11 @@ BOOL CIoViewManager::FromXml(TiXmlElement* pElement) {
     CObject* o = row->m_pRuntimeClass->CreateObject();
     auto* v = o && o->IsKindOf(RUNTIME_CLASS(CIoViewBase)) ? static_cast<CIoViewBase*>(o) : nullptr;
     if (!v) {
+      // a view type whose row still names a stand-in that is no data view
+      // (not built yet) is left out; the page keeps its other views
+      const bool bStandIn = o && o->IsKindOf(RUNTIME_CLASS(CView));
       delete o;
+      if (bStandIn) continue;
       return FALSE;
     }
     v->SetCenterManager(pCenter);
