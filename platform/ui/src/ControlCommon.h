@@ -1,5 +1,6 @@
-// What the list view, the tree view and the rich edit answer alike: the font
-// they were given and a repaint when enabled or disabled. Private to platform/ui.
+// What the edit, the rich edit, the list box, the list and tree views and the
+// header answer alike: the font they were given and a repaint when enabled or
+// disabled. Private to platform/ui.
 #pragma once
 
 #include "Controls.h"
