@@ -8,6 +8,7 @@
 // it without a choice. F4 and Alt+Down drop it down. CB_ messages map to the
 // list's LB_ ones; owner-drawn items are measured, drawn, compared and
 // deleted through the combo box's parent with the combo box's id and handle.
+#include "ControlCommon.h"
 #include "ControlsInternal.h"
 
 namespace qtui::ctl {
@@ -507,9 +508,10 @@ LRESULT CALLBACK ComboLBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   return ListBoxProc(h, msg, wParam, lParam);
 }
 
-LRESULT CALLBACK ComboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* d = Data<ComboData>(h);
-  if (!d && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wParam, lParam);
+namespace {
+
+// Creation, destruction, placement and size.
+LRESULT OnLifetime(HWND h, ComboData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_NCCREATE:
       Attach<ComboData>(h);
@@ -589,6 +591,14 @@ LRESULT CALLBACK ComboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS | (d->dropped ? DLGC_WANTALLKEYS : 0);
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// Painting, the font, enabling and focus.
+LRESULT OnPaintFontAndFocus(HWND h, ComboData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
@@ -611,8 +621,6 @@ LRESULT CALLBACK ComboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       if (LOWORD(lParam)) InvalidateRect(h, nullptr, FALSE);
       return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(d->font);
     case WM_ENABLE:
       if (d->edit) EnableWindow(d->edit, wParam != 0);
       if (!wParam) CloseUp(h, d, false);
@@ -635,6 +643,14 @@ LRESULT CALLBACK ComboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       InvalidateField(h);
       Notify(h, CBN_KILLFOCUS);
       return 0;
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// The mouse and the keyboard.
+LRESULT OnMouseAndKeys(HWND h, ComboData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -662,6 +678,14 @@ LRESULT CALLBACK ComboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (d->edit) return SendMessageW(d->edit, msg, wParam, lParam);
       CharSelect(h, d, static_cast<char16_t>(wParam));
       return 0;
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// Commands and owner-draw messages from the parts, their colours.
+LRESULT OnNotifications(HWND h, ComboData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_COMMAND: {
       HWND from = reinterpret_cast<HWND>(lParam);
       int code = HIWORD(wParam);
@@ -720,6 +744,14 @@ LRESULT CALLBACK ComboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       LRESULT r = p ? SendMessageW(p, msg, wParam, lParam) : 0;
       return r ? r : DefWindowProcW(p ? p : h, msg, wParam, lParam);
     }
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// The window text and the clipboard, through the edit.
+LRESULT OnTextAndClipboard(HWND h, ComboData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_SETTEXT: {
       auto* text = reinterpret_cast<LPCWSTR>(lParam);
       if (d->edit) {
@@ -759,6 +791,14 @@ LRESULT CALLBACK ComboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return d->edit ? SendMessageW(d->edit, msg, wParam, lParam) : 0;
 
     // ---- the CB_ messages -----------------------------------------------------------------------------
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// The control's messages on the list's items.
+LRESULT OnListMessages(HWND h, ComboData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case CB_ADDSTRING:
       return L(d, LB_ADDSTRING, wParam, lParam);
     case CB_INSERTSTRING:
@@ -839,6 +879,14 @@ LRESULT CALLBACK ComboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return L(d, LB_SETHORIZONTALEXTENT, wParam);
     case CB_INITSTORAGE:
       return L(d, LB_INITSTORAGE, wParam, lParam);
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// The control's messages on the drop-down, the edit and the rest.
+LRESULT OnDropDownAndEdit(HWND h, ComboData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case CB_SHOWDROPDOWN:
       if (wParam) Drop(h, d, false);
       else if (d->dropped) {
@@ -915,6 +963,96 @@ LRESULT CALLBACK ComboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       ci->hwndList = d->list;
       return TRUE;
     }
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+LRESULT CALLBACK ComboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* d = Data<ComboData>(h);
+  if (!d && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wParam, lParam);
+  switch (msg) {
+    case WM_NCCREATE:
+    case WM_CREATE:
+    case WM_DESTROY:
+    case WM_NCDESTROY:
+    case WM_WINDOWPOSCHANGING:
+    case WM_SIZE:
+    case WM_GETDLGCODE:
+      return OnLifetime(h, d, msg, wParam, lParam);
+    case WM_ERASEBKGND:
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+    case WM_SETFONT:
+    case WM_ENABLE:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      return OnPaintFontAndFocus(h, d, msg, wParam, lParam);
+    case WM_GETFONT:
+      return CommonControlMessage(h, msg, d->font);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEWHEEL:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CHAR:
+      return OnMouseAndKeys(h, d, msg, wParam, lParam);
+    case WM_COMMAND:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_COMPAREITEM:
+    case WM_DELETEITEM:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+      return OnNotifications(h, d, msg, wParam, lParam);
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+      return OnTextAndClipboard(h, d, msg, wParam, lParam);
+    case CB_ADDSTRING:
+    case CB_INSERTSTRING:
+    case CB_DELETESTRING:
+    case CB_RESETCONTENT:
+    case CB_GETCOUNT:
+    case CB_GETCURSEL:
+    case CB_SETCURSEL:
+    case CB_GETLBTEXT:
+    case CB_GETLBTEXTLEN:
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+    case CB_SELECTSTRING:
+    case CB_GETITEMDATA:
+    case CB_SETITEMDATA:
+    case CB_SETITEMHEIGHT:
+    case CB_GETITEMHEIGHT:
+    case CB_GETTOPINDEX:
+    case CB_SETTOPINDEX:
+    case CB_GETHORIZONTALEXTENT:
+    case CB_SETHORIZONTALEXTENT:
+    case CB_INITSTORAGE:
+      return OnListMessages(h, d, msg, wParam, lParam);
+    case CB_SHOWDROPDOWN:
+    case CB_GETDROPPEDSTATE:
+    case CB_GETDROPPEDCONTROLRECT:
+    case CB_SETDROPPEDWIDTH:
+    case CB_GETDROPPEDWIDTH:
+    case CB_LIMITTEXT:
+    case CB_GETEDITSEL:
+    case CB_SETEDITSEL:
+    case CB_SETEXTENDEDUI:
+    case CB_GETEXTENDEDUI:
+    case CB_SETLOCALE:
+    case CB_GETLOCALE:
+    case CB_GETCOMBOBOXINFO:
+      return OnDropDownAndEdit(h, d, msg, wParam, lParam);
     default:
       return DefWindowProcW(h, msg, wParam, lParam);
   }

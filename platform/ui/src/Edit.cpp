@@ -10,6 +10,7 @@
 // falls in and shifts the lines after it, so typing costs the same whatever
 // the length of the text. Widths come from the font, one character at a
 // time, and are cached per character.
+#include "ControlCommon.h"
 #include "ControlsInternal.h"
 #include "Menu.h"
 #include "TextMotion.h"
@@ -727,9 +728,10 @@ void Scroll(HWND h, EditData* d, int bar, int code, int thumb) {
 
 }  // namespace
 
-LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* d = Data<EditData>(h);
-  if (!d && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wParam, lParam);
+namespace {
+
+// Creation, destruction, size and the dialog code.
+LRESULT OnLifetime(HWND h, EditData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_NCCREATE: {
       d = Attach<EditData>(h);
@@ -768,6 +770,14 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return code;
     }
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// Painting and the font.
+LRESULT OnPaintAndFont(HWND h, EditData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
@@ -787,8 +797,14 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       UpdateScrollBars(h, d);
       if (LOWORD(lParam)) InvalidateRect(h, nullptr, FALSE);
       return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(d->font);
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// The window text.
+LRESULT OnWindowText(HWND h, EditData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_SETTEXT:
       SetText(h, d, reinterpret_cast<LPCWSTR>(lParam));
       NotifyParent(h, EN_UPDATE);
@@ -804,9 +820,14 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(d->text.size());
-    case WM_ENABLE:
-      InvalidateRect(h, nullptr, FALSE);
-      return 0;
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// Focus, the mouse and the scroll bars.
+LRESULT OnFocusMouseAndScrolling(HWND h, EditData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_SETFOCUS:
       d->focus = true;
       CreateCaret(h, nullptr, 1, d->lineHeight);
@@ -859,6 +880,14 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       Scroll(h, d, bar, LOWORD(wParam), thumb);
       return 0;
     }
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// Keys, the clipboard, the context menu and undo.
+LRESULT OnKeysAndEditing(HWND h, EditData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_KEYDOWN:
       KeyDown(h, d, static_cast<UINT>(wParam));
       return 0;
@@ -891,6 +920,14 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_EMPTYUNDOBUFFER:
       d->undo = Undo{};
       return 0;
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// The control's messages on the selection, the limit, lines and scrolling.
+LRESULT OnSelectionAndLines(HWND h, EditData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case EM_GETSEL:
       if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(SelMin(d));
       if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(SelMax(d));
@@ -980,6 +1017,14 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       ScrollToCaret(h, d);
       PlaceCaret(h, d);
       return TRUE;
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// The control's messages on state, the password character, margins and positions.
+LRESULT OnStateAndGeometry(HWND h, EditData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case EM_GETMODIFY:
       return d->modified;
     case EM_SETMODIFY:
@@ -1043,6 +1088,86 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       int p = PosFromPoint(h, d, pt);
       return MAKELRESULT(static_cast<WORD>(std::min(p, 0xFFFF)), static_cast<WORD>(LineOf(d, p)));
     }
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* d = Data<EditData>(h);
+  if (!d && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wParam, lParam);
+  switch (msg) {
+    case WM_NCCREATE:
+    case WM_CREATE:
+    case WM_NCDESTROY:
+    case WM_SIZE:
+    case WM_GETDLGCODE:
+      return OnLifetime(h, d, msg, wParam, lParam);
+    case WM_ERASEBKGND:
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+    case WM_SETFONT:
+      return OnPaintAndFont(h, d, msg, wParam, lParam);
+    case WM_GETFONT:
+    case WM_ENABLE:
+      return CommonControlMessage(h, msg, d->font);
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+      return OnWindowText(h, d, msg, wParam, lParam);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEWHEEL:
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+      return OnFocusMouseAndScrolling(h, d, msg, wParam, lParam);
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_CONTEXTMENU:
+    case WM_UNDO:
+    case EM_UNDO:
+    case EM_CANUNDO:
+    case EM_EMPTYUNDOBUFFER:
+      return OnKeysAndEditing(h, d, msg, wParam, lParam);
+    case EM_GETSEL:
+    case EM_SETSEL:
+    case EM_REPLACESEL:
+    case EM_LIMITTEXT:
+    case EM_GETLIMITTEXT:
+    case EM_GETLINECOUNT:
+    case EM_LINEINDEX:
+    case EM_LINEFROMCHAR:
+    case EM_LINELENGTH:
+    case EM_GETLINE:
+    case EM_GETFIRSTVISIBLELINE:
+    case EM_LINESCROLL:
+    case EM_SCROLL:
+    case EM_SCROLLCARET:
+      return OnSelectionAndLines(h, d, msg, wParam, lParam);
+    case EM_GETMODIFY:
+    case EM_SETMODIFY:
+    case EM_SETREADONLY:
+    case EM_SETPASSWORDCHAR:
+    case EM_GETPASSWORDCHAR:
+    case EM_SETMARGINS:
+    case EM_GETMARGINS:
+    case EM_GETRECT:
+    case EM_SETRECT:
+    case EM_SETRECTNP:
+    case EM_POSFROMCHAR:
+    case EM_CHARFROMPOS:
+      return OnStateAndGeometry(h, d, msg, wParam, lParam);
     default:
       return DefWindowProcW(h, msg, wParam, lParam);
   }

@@ -3,6 +3,7 @@
 // HDF_OWNERDRAW or NM_CUSTOMDRAW); dividers dragged to resize (HDN_BEGINTRACK,
 // HDN_TRACK, HDN_ENDTRACK, then HDN_ITEMCHANGING/ITEMCHANGED), items clicked
 // (HDS_BUTTONS) or dragged to a new place (HDS_DRAGDROP).
+#include "ControlCommon.h"
 #include "ControlsInternal.h"
 #include "HeaderCtrl.h"
 #include "Resources.h"
@@ -379,9 +380,10 @@ int DropPosition(HeaderData* d, int x) {
 
 }  // namespace
 
-LRESULT CALLBACK HeaderProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* d = Data<HeaderData>(h);
-  if (!d && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wParam, lParam);
+namespace {
+
+// Creation, destruction, painting and the font.
+LRESULT OnLifetimePaintAndFont(HWND h, HeaderData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_NCCREATE:
       Attach<HeaderData>(h);
@@ -399,11 +401,14 @@ LRESULT CALLBACK HeaderProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       d->font = reinterpret_cast<HFONT>(wParam);
       if (LOWORD(lParam)) InvalidateRect(h, nullptr, FALSE);
       return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(d->font);
-    case WM_ENABLE:
-      InvalidateRect(h, nullptr, FALSE);
-      return 0;
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// The cursor and a press on an item or a divider.
+LRESULT OnCursorAndPress(HWND h, HeaderData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_SETCURSOR: {
       POINT pt;
       GetCursorPos(&pt);
@@ -453,6 +458,14 @@ LRESULT CALLBACK HeaderProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// Moving, releasing and losing the mouse, and the keyboard.
+LRESULT OnDragAndKeys(HWND h, HeaderData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_MOUSEMOVE: {
       POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       if (d->mode == Mode::Track) {
@@ -568,6 +581,14 @@ LRESULT CALLBACK HeaderProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
       if (wParam == VK_ESCAPE && d->mode != Mode::None) EndMode(h, d);
       return 0;
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// The control's messages on items, their rectangles and the layout.
+LRESULT OnItems(HWND h, HeaderData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case HDM_GETITEMCOUNT:
       return Count(d);
     case HDM_INSERTITEMW: {
@@ -635,6 +656,14 @@ LRESULT CALLBACK HeaderProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       r.top += ht;
       return TRUE;
     }
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// The control's messages on the order, images and margins.
+LRESULT OnOrderAndLooks(HWND h, HeaderData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case HDM_ORDERTOINDEX: {
       int k = static_cast<int>(wParam);
       return (k >= 0 && k < Count(d)) ? d->order[static_cast<size_t>(k)] : static_cast<int>(wParam);
@@ -684,6 +713,55 @@ LRESULT CALLBACK HeaderProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case HDM_GETBITMAPMARGIN:
       return d->bitmapMargin;
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+LRESULT CALLBACK HeaderProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* d = Data<HeaderData>(h);
+  if (!d && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wParam, lParam);
+  switch (msg) {
+    case WM_NCCREATE:
+    case WM_NCDESTROY:
+    case WM_ERASEBKGND:
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+    case WM_SETFONT:
+      return OnLifetimePaintAndFont(h, d, msg, wParam, lParam);
+    case WM_GETFONT:
+    case WM_ENABLE:
+      return CommonControlMessage(h, msg, d->font);
+    case WM_SETCURSOR:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      return OnCursorAndPress(h, d, msg, wParam, lParam);
+    case WM_MOUSEMOVE:
+    case WM_MOUSELEAVE:
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+    case WM_KEYDOWN:
+      return OnDragAndKeys(h, d, msg, wParam, lParam);
+    case HDM_GETITEMCOUNT:
+    case HDM_INSERTITEMW:
+    case HDM_DELETEITEM:
+    case HDM_GETITEMW:
+    case HDM_SETITEMW:
+    case HDM_GETITEMRECT:
+    case HDM_HITTEST:
+    case HDM_LAYOUT:
+      return OnItems(h, d, msg, wParam, lParam);
+    case HDM_ORDERTOINDEX:
+    case HDM_GETORDERARRAY:
+    case HDM_SETORDERARRAY:
+    case HDM_SETIMAGELIST:
+    case HDM_GETIMAGELIST:
+    case HDM_SETHOTDIVIDER:
+    case HDM_SETBITMAPMARGIN:
+    case HDM_GETBITMAPMARGIN:
+      return OnOrderAndLooks(h, d, msg, wParam, lParam);
     default:
       return DefWindowProcW(h, msg, wParam, lParam);
   }

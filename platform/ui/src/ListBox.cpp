@@ -5,6 +5,7 @@
 // what the user does, keys (WM_VKEYTOITEM/WM_CHARTOITEM with
 // LBS_WANTKEYBOARDINPUT), the wheel and the vertical scroll bar. A change
 // repaints only the items it touches.
+#include "ControlCommon.h"
 #include "ControlsInternal.h"
 
 namespace qtui::ctl {
@@ -398,9 +399,10 @@ void Key(HWND h, ListData* d, UINT vk) {
 
 }  // namespace
 
-LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* d = Data<ListData>(h);
-  if (!d && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wParam, lParam);
+namespace {
+
+// Creation, destruction and size.
+LRESULT OnLifetime(HWND h, ListData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_NCCREATE: {
       d = Attach<ListData>(h);
@@ -426,23 +428,29 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return DefWindowProcW(h, msg, wParam, lParam);
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SIZE:
+      SetTop(h, d, d->top);
+      UpdateScroll(h, d);
+      return 0;
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// Painting, the font and focus.
+LRESULT OnPaintFontAndFocus(HWND h, ListData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
     case WM_PRINTCLIENT:
       return Paint(h, msg, wParam, [&](HDC dc) { PaintList(h, dc, d); });
-    case WM_SIZE:
-      SetTop(h, d, d->top);
-      UpdateScroll(h, d);
-      return 0;
     case WM_SETFONT:
       d->font = reinterpret_cast<HFONT>(wParam);
       if (!OwnerDraw(h)) d->itemHeight = FontHeight(d->font);
       UpdateScroll(h, d);
       if (LOWORD(lParam)) InvalidateRect(h, nullptr, FALSE);
       return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(d->font);
     case WM_SETFOCUS:
       d->focus = true;
       InvalidateItem(h, d, d->cur);
@@ -455,9 +463,14 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (Count(d) == 0) InvalidateRect(h, nullptr, FALSE);
       Notify(h, LBN_KILLFOCUS);
       return 0;
-    case WM_ENABLE:
-      InvalidateRect(h, nullptr, FALSE);
-      return 0;
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// The mouse, the scroll bar and the keyboard.
+LRESULT OnMouseAndKeys(HWND h, ListData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_LBUTTONDOWN: {
       if (GetFocus() != h) SetFocus(h);
       POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -544,6 +557,14 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (i >= 0) UserSelect(h, d, i, false, false, false);
       return 0;
     }
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// The control's messages on items and the selection.
+LRESULT OnItemsAndSelection(HWND h, ListData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case LB_ADDSTRING:
       return Insert(h, d, -1, reinterpret_cast<LPCWSTR>(lParam), lParam, true);
     case LB_INSERTSTRING:
@@ -670,6 +691,14 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       EnsureVisible(h, d, i);
       return i;
     }
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// The control's messages on item rectangles, scrolling and heights.
+LRESULT OnGeometry(HWND h, ListData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case LB_GETITEMRECT: {
       int i = static_cast<int>(wParam);
       if (!lParam || (!Valid(d, i) && !(i == 0 && Count(d) == 0))) return LB_ERR;
@@ -735,6 +764,79 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case LB_INITSTORAGE:
       d->items.reserve(d->items.size() + wParam);
       return static_cast<LRESULT>(d->items.capacity());
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* d = Data<ListData>(h);
+  if (!d && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wParam, lParam);
+  switch (msg) {
+    case WM_NCCREATE:
+    case WM_CREATE:
+    case WM_NCDESTROY:
+    case WM_GETDLGCODE:
+    case WM_SIZE:
+      return OnLifetime(h, d, msg, wParam, lParam);
+    case WM_ERASEBKGND:
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+    case WM_SETFONT:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      return OnPaintFontAndFocus(h, d, msg, wParam, lParam);
+    case WM_GETFONT:
+    case WM_ENABLE:
+      return CommonControlMessage(h, msg, d->font);
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEWHEEL:
+    case WM_VSCROLL:
+    case WM_KEYDOWN:
+    case WM_CHAR:
+      return OnMouseAndKeys(h, d, msg, wParam, lParam);
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING:
+    case LB_DELETESTRING:
+    case LB_RESETCONTENT:
+    case LB_GETCOUNT:
+    case LB_GETCURSEL:
+    case LB_SETCURSEL:
+    case LB_GETSEL:
+    case LB_SETSEL:
+    case LB_SELITEMRANGE:
+    case LB_SELITEMRANGEEX:
+    case LB_GETSELCOUNT:
+    case LB_GETSELITEMS:
+    case LB_GETTEXT:
+    case LB_GETTEXTLEN:
+    case LB_GETITEMDATA:
+    case LB_SETITEMDATA:
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+    case LB_SELECTSTRING:
+      return OnItemsAndSelection(h, d, msg, wParam, lParam);
+    case LB_GETITEMRECT:
+    case LB_ITEMFROMPOINT:
+    case LB_GETTOPINDEX:
+    case LB_SETTOPINDEX:
+    case LB_SETITEMHEIGHT:
+    case LB_GETITEMHEIGHT:
+    case LB_SETCARETINDEX:
+    case LB_GETCARETINDEX:
+    case LB_SETANCHORINDEX:
+    case LB_GETANCHORINDEX:
+    case LB_SETHORIZONTALEXTENT:
+    case LB_GETHORIZONTALEXTENT:
+    case LB_SETCOLUMNWIDTH:
+    case LB_INITSTORAGE:
+      return OnGeometry(h, d, msg, wParam, lParam);
     default:
       return DefWindowProcW(h, msg, wParam, lParam);
   }

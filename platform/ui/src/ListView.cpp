@@ -4,6 +4,7 @@
 // LVN_ODFINDITEM), sorting, label editing with an Edit control, the mouse,
 // the keyboard, the wheel and the scroll bars. Painting is in
 // ListViewPaint.cpp.
+#include "ControlCommon.h"
 #include "ListViewInternal.h"
 
 #include "AfxTime.h"
@@ -1539,9 +1540,10 @@ void CreateHeader(HWND h, LvData* d) {
 
 }  // namespace
 
-LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* d = Data<LvData>(h);
-  if (!d && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wParam, lParam);
+namespace {
+
+// Creation, destruction, size and style.
+LRESULT OnLifetime(HWND h, LvData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_NCCREATE: {
       d = Attach<LvData>(h);
@@ -1568,11 +1570,6 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return DefWindowProcW(h, msg, wParam, lParam);
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-    case WM_PRINTCLIENT:
-      return Paint(h, msg, wParam, [&](HDC dc) { LvPaint(h, dc, d); });
     case WM_SIZE:
       PlaceHeader(h, d);
       if ((St(h) & LVS_OWNERDRAWFIXED) && Report(h)) Measure(h, d);
@@ -1592,12 +1589,23 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         Measure(h, d);
       }
       return 0;
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// Painting, the font and focus.
+LRESULT OnPaintFontAndFocus(HWND h, LvData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+      return Paint(h, msg, wParam, [&](HDC dc) { LvPaint(h, dc, d); });
     case WM_SETFONT:
       d->font = reinterpret_cast<HFONT>(wParam);
       Measure(h, d);
       return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(d->font);
     case WM_SETFOCUS: {
       d->focus = true;
       for (int k : Selected(d)) InvalidateItem(h, d, k);
@@ -1614,9 +1622,14 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       NotifyParent(h, &nm, NM_KILLFOCUS);
       return 0;
     }
-    case WM_ENABLE:
-      InvalidateRect(h, nullptr, FALSE);
-      return 0;
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// The mouse, the label-edit timer and the scroll bars.
+LRESULT OnMouseAndScrolling(HWND h, LvData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -1662,6 +1675,14 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_HSCROLL:
       Scroll(h, d, LOWORD(wParam), false);
       return 0;
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// The keyboard.
+LRESULT OnKeyboard(HWND h, LvData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_KEYDOWN:
       KeyDown(h, d, static_cast<UINT>(wParam));
       return 0;
@@ -1672,6 +1693,14 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (i >= 0) UserSelect(h, d, i, false, false, false);
       return 0;
     }
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// Commands and notifications from the header and the label edit.
+LRESULT OnNotifications(HWND h, LvData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_COMMAND:
       if (d->edit && reinterpret_cast<HWND>(lParam) == d->edit) return 0;
       return DefWindowProcW(h, msg, wParam, lParam);
@@ -1719,6 +1748,14 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return r;
     }
     // ---- LVM_ ----
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// The control's messages on colours, images, items and their states.
+LRESULT OnColoursAndItems(HWND h, LvData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case LVM_GETBKCOLOR:
       return static_cast<LRESULT>(d->bk);
     case LVM_SETBKCOLOR:
@@ -1852,6 +1889,14 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       InvalidateItem(h, d, d->hot);
       return old;
     }
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// The control's messages on item rectangles, hit tests and scrolling.
+LRESULT OnItemGeometry(HWND h, LvData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case LVM_GETITEMRECT: {
       auto* r = reinterpret_cast<RECT*>(lParam);
       int i = static_cast<int>(wParam);
@@ -1930,6 +1975,14 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return TRUE;
     }
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// The control's messages on the view, arrangement, sorting and columns.
+LRESULT OnViewAndColumns(HWND h, LvData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case LVM_GETTOPINDEX:
       if (Report(h)) return Count(d) ? d->top : 0;
       if (View(h) == LVS_LIST) return std::min(Count(d), d->top * CellsOf(h, d).perLine);
@@ -2066,6 +2119,125 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case LVM_GETTOOLTIPS:
       return reinterpret_cast<LRESULT>(d->tips.Window(h));
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* d = Data<LvData>(h);
+  if (!d && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wParam, lParam);
+  switch (msg) {
+    case WM_NCCREATE:
+    case WM_CREATE:
+    case WM_NCDESTROY:
+    case WM_DESTROY:
+    case WM_GETDLGCODE:
+    case WM_SIZE:
+    case WM_STYLECHANGED:
+      return OnLifetime(h, d, msg, wParam, lParam);
+    case WM_ERASEBKGND:
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+    case WM_SETFONT:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      return OnPaintFontAndFocus(h, d, msg, wParam, lParam);
+    case WM_GETFONT:
+    case WM_ENABLE:
+      return CommonControlMessage(h, msg, d->font);
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MOUSEMOVE:
+    case WM_MOUSELEAVE:
+    case WM_CAPTURECHANGED:
+    case WM_TIMER:
+    case WM_MOUSEWHEEL:
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+      return OnMouseAndScrolling(h, d, msg, wParam, lParam);
+    case WM_KEYDOWN:
+    case WM_CHAR:
+      return OnKeyboard(h, d, msg, wParam, lParam);
+    case WM_COMMAND:
+    case WM_DRAWITEM:
+    case WM_NOTIFY:
+      return OnNotifications(h, d, msg, wParam, lParam);
+    case LVM_GETBKCOLOR:
+    case LVM_SETBKCOLOR:
+    case LVM_GETTEXTCOLOR:
+    case LVM_SETTEXTCOLOR:
+    case LVM_GETTEXTBKCOLOR:
+    case LVM_SETTEXTBKCOLOR:
+    case LVM_GETIMAGELIST:
+    case LVM_SETIMAGELIST:
+    case LVM_GETITEMCOUNT:
+    case LVM_SETITEMCOUNT:
+    case LVM_INSERTITEMW:
+    case LVM_DELETEITEM:
+    case LVM_DELETEALLITEMS:
+    case LVM_GETITEMW:
+    case LVM_SETITEMW:
+    case LVM_SETITEMTEXTW:
+    case LVM_GETITEMTEXTW:
+    case LVM_SETITEMSTATE:
+    case LVM_GETITEMSTATE:
+    case LVM_GETCALLBACKMASK:
+    case LVM_SETCALLBACKMASK:
+    case LVM_GETNEXTITEM:
+    case LVM_FINDITEMW:
+    case LVM_GETSELECTEDCOUNT:
+    case LVM_GETSELECTIONMARK:
+    case LVM_SETSELECTIONMARK:
+    case LVM_GETHOTITEM:
+    case LVM_SETHOTITEM:
+      return OnColoursAndItems(h, d, msg, wParam, lParam);
+    case LVM_GETITEMRECT:
+    case LVM_GETSUBITEMRECT:
+    case LVM_HITTEST:
+    case LVM_SUBITEMHITTEST:
+    case LVM_ENSUREVISIBLE:
+    case LVM_SCROLL:
+      return OnItemGeometry(h, d, msg, wParam, lParam);
+    case LVM_GETTOPINDEX:
+    case LVM_GETCOUNTPERPAGE:
+    case LVM_GETORIGIN:
+    case LVM_GETVIEWRECT:
+    case LVM_GETITEMPOSITION:
+    case LVM_SETITEMPOSITION:
+    case LVM_SETITEMPOSITION32:
+    case LVM_ARRANGE:
+    case LVM_GETITEMSPACING:
+    case LVM_REDRAWITEMS:
+    case LVM_UPDATE:
+    case LVM_GETSTRINGWIDTHW:
+    case LVM_SORTITEMS:
+    case LVM_SORTITEMSEX:
+    case LVM_SETEXTENDEDLISTVIEWSTYLE:
+    case LVM_GETEXTENDEDLISTVIEWSTYLE:
+    case LVM_INSERTCOLUMNW:
+    case LVM_DELETECOLUMN:
+    case LVM_GETCOLUMNW:
+    case LVM_SETCOLUMNW:
+    case LVM_GETCOLUMNWIDTH:
+    case LVM_SETCOLUMNWIDTH:
+    case LVM_GETCOLUMNORDERARRAY:
+    case LVM_SETCOLUMNORDERARRAY:
+    case LVM_GETHEADER:
+    case LVM_EDITLABELW:
+    case LVM_CANCELEDITLABEL:
+    case LVM_GETEDITCONTROL:
+    case LVM_GETVIEW:
+    case LVM_SETVIEW:
+    case LVM_SETTOOLTIPS:
+    case LVM_GETTOOLTIPS:
+      return OnViewAndColumns(h, d, msg, wParam, lParam);
     default:
       return DefWindowProcW(h, msg, wParam, lParam);
   }

@@ -5,6 +5,7 @@
 //
 // Layout is lazy: a change marks it stale and the next paint, hit test or
 // position query lays the text out again.
+#include "ControlCommon.h"
 #include "ControlsInternal.h"
 #include "GdiInternal.h"
 #include "ImageCodec.h"
@@ -1729,16 +1730,10 @@ void SetTextFrom(HWND h, RichData* d, const std::u16string& s, bool selection, b
 
 }  // namespace
 
-LRESULT CALLBACK RichEditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* d = Data<RichData>(h);
-  if (!d && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wParam, lParam);
-  if (d && (IsKey(msg) || IsMouse(msg))) {
-    if (!Filter(h, d, msg, wParam, lParam)) return 0;
-    if (IsMouse(msg) && msg != WM_MOUSEWHEEL) {
-      POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      if (LinkNotify(h, d, msg, wParam, lParam, pt)) return 0;
-    }
-  }
+namespace {
+
+// Creation, destruction, size and the dialog code.
+LRESULT OnLifetime(HWND h, RichData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_NCCREATE: {
       d = Attach<RichData>(h);
@@ -1782,6 +1777,14 @@ LRESULT CALLBACK RichEditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return code;
     }
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// Painting and the font.
+LRESULT OnPaintAndFont(HWND h, RichData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
@@ -1808,8 +1811,14 @@ LRESULT CALLBACK RichEditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!LOWORD(lParam)) ValidateRect(h, nullptr);
       return 0;
     }
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(d->setFont);
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// The window text.
+LRESULT OnWindowText(HWND h, RichData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_SETTEXT:
       SetTextFrom(h, d, lParam ? std::u16string(reinterpret_cast<const char16_t*>(lParam)) : std::u16string(), false, false);
       return TRUE;
@@ -1818,9 +1827,14 @@ LRESULT CALLBACK RichEditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return CopyOut(TextOf(d->doc, 0, d->doc.Length(), true), reinterpret_cast<LPWSTR>(lParam), wParam);
     case WM_GETTEXTLENGTH:
       return d->doc.Length() + d->doc.ParagraphCount() - 1;
-    case WM_ENABLE:
-      InvalidateRect(h, nullptr, FALSE);
-      return 0;
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// Focus, the cursor and the mouse.
+LRESULT OnFocusAndMouse(HWND h, RichData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_SETFOCUS:
       d->focus = true;
       d->caretHeight = 0;
@@ -1872,6 +1886,14 @@ LRESULT CALLBACK RichEditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       for (int i = 0; i < std::abs(lines); ++i) Scroll(h, d, lines < 0 ? SB_LINEUP : SB_LINEDOWN, 0);
       return 0;
     }
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// Scroll bars, keys, the clipboard and undo.
+LRESULT OnKeysAndEditing(HWND h, RichData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_VSCROLL: {
       int thumb = static_cast<short>(HIWORD(wParam));
       if (LOWORD(wParam) == SB_THUMBTRACK || LOWORD(wParam) == SB_THUMBPOSITION) {
@@ -1952,6 +1974,14 @@ LRESULT CALLBACK RichEditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_STOPGROUPTYPING:
       if (!d->undo.empty()) d->undo.back().typing = false;
       return 0;
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// The control's messages on the selection, lines and scrolling.
+LRESULT OnSelectionAndLines(HWND h, RichData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case EM_GETSEL:
       if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(SelMin(d));
       if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(SelMax(d));
@@ -2067,6 +2097,14 @@ LRESULT CALLBACK RichEditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_SETSCROLLPOS:
       if (lParam) SetScroll(h, d, reinterpret_cast<POINT*>(lParam)->y, reinterpret_cast<POINT*>(lParam)->x);
       return 1;
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// The control's messages on state, options, formats and streams.
+LRESULT OnOptionsAndFormats(HWND h, RichData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case EM_GETMODIFY:
       return d->modified;
     case EM_SETMODIFY:
@@ -2150,6 +2188,27 @@ LRESULT CALLBACK RichEditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return StreamIn(h, d, wParam, reinterpret_cast<EDITSTREAM*>(lParam));
     case EM_STREAMOUT:
       return StreamOut(h, d, wParam, reinterpret_cast<EDITSTREAM*>(lParam));
+    case EM_SETOLECALLBACK: {
+      auto* cb = reinterpret_cast<IRichEditOleCallback*>(lParam);
+      if (cb) cb->AddRef();
+      if (d->ole) d->ole->Release();
+      d->ole = cb;
+      return TRUE;
+    }
+    case EM_GETOLEINTERFACE:
+      if (lParam) *reinterpret_cast<void**>(lParam) = nullptr;
+      return 0;
+    case EM_SHOWSCROLLBAR:
+      ShowScrollBar(h, static_cast<int>(wParam), lParam != 0);
+      return 0;
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// The control's messages on text ranges, finding and positions.
+LRESULT OnTextAndPositions(HWND h, RichData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case EM_GETTEXTRANGE: {
       auto* tr = reinterpret_cast<TEXTRANGEW*>(lParam);
       if (!tr || !tr->lpstrText) return 0;
@@ -2260,19 +2319,132 @@ LRESULT CALLBACK RichEditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         default: return p;
       }
     }
-    case EM_SETOLECALLBACK: {
-      auto* cb = reinterpret_cast<IRichEditOleCallback*>(lParam);
-      if (cb) cb->AddRef();
-      if (d->ole) d->ole->Release();
-      d->ole = cb;
-      return TRUE;
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+LRESULT CALLBACK RichEditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* d = Data<RichData>(h);
+  if (!d && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wParam, lParam);
+  if (d && (IsKey(msg) || IsMouse(msg))) {
+    if (!Filter(h, d, msg, wParam, lParam)) return 0;
+    if (IsMouse(msg) && msg != WM_MOUSEWHEEL) {
+      POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      if (LinkNotify(h, d, msg, wParam, lParam, pt)) return 0;
     }
+  }
+  switch (msg) {
+    case WM_NCCREATE:
+    case WM_CREATE:
+    case WM_NCDESTROY:
+    case WM_SIZE:
+    case WM_GETDLGCODE:
+      return OnLifetime(h, d, msg, wParam, lParam);
+    case WM_ERASEBKGND:
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+    case WM_SETFONT:
+      return OnPaintAndFont(h, d, msg, wParam, lParam);
+    case WM_GETFONT:
+    case WM_ENABLE:
+      return CommonControlMessage(h, msg, d->setFont);
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+      return OnWindowText(h, d, msg, wParam, lParam);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_SETCURSOR:
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONUP:
+    case WM_CONTEXTMENU:
+    case WM_MOUSEWHEEL:
+      return OnFocusAndMouse(h, d, msg, wParam, lParam);
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE:
+    case EM_PASTESPECIAL:
+    case EM_CANPASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+    case EM_REDO:
+    case EM_CANUNDO:
+    case EM_CANREDO:
+    case EM_EMPTYUNDOBUFFER:
+    case EM_SETUNDOLIMIT:
+    case EM_STOPGROUPTYPING:
+      return OnKeysAndEditing(h, d, msg, wParam, lParam);
+    case EM_GETSEL:
+    case EM_EXGETSEL:
+    case EM_SETSEL:
+    case EM_EXSETSEL:
+    case EM_HIDESELECTION:
+    case EM_SELECTIONTYPE:
+    case EM_GETSELTEXT:
+    case EM_REPLACESEL:
+    case EM_LIMITTEXT:
+    case EM_EXLIMITTEXT:
+    case EM_GETLIMITTEXT:
+    case EM_GETLINECOUNT:
+    case EM_LINEINDEX:
+    case EM_LINEFROMCHAR:
+    case EM_EXLINEFROMCHAR:
+    case EM_LINELENGTH:
+    case EM_GETLINE:
+    case EM_GETFIRSTVISIBLELINE:
+    case EM_LINESCROLL:
+    case EM_SCROLL:
+    case EM_SCROLLCARET:
+    case EM_GETSCROLLPOS:
+    case EM_SETSCROLLPOS:
+      return OnSelectionAndLines(h, d, msg, wParam, lParam);
+    case EM_GETMODIFY:
+    case EM_SETMODIFY:
+    case EM_SETREADONLY:
+    case EM_SETOPTIONS:
+    case EM_GETOPTIONS:
+    case EM_SETEVENTMASK:
+    case EM_GETEVENTMASK:
+    case EM_SETBKGNDCOLOR:
+    case EM_REQUESTRESIZE:
+    case EM_AUTOURLDETECT:
+    case EM_GETAUTOURLDETECT:
+    case EM_SETTARGETDEVICE:
+    case EM_GETRECT:
+    case EM_SETRECT:
+    case EM_SETRECTNP:
+    case EM_SETCHARFORMAT:
+    case EM_GETCHARFORMAT:
+    case EM_SETPARAFORMAT:
+    case EM_GETPARAFORMAT:
+    case EM_STREAMIN:
+    case EM_STREAMOUT:
+    case EM_SETOLECALLBACK:
     case EM_GETOLEINTERFACE:
-      if (lParam) *reinterpret_cast<void**>(lParam) = nullptr;
-      return 0;
     case EM_SHOWSCROLLBAR:
-      ShowScrollBar(h, static_cast<int>(wParam), lParam != 0);
-      return 0;
+      return OnOptionsAndFormats(h, d, msg, wParam, lParam);
+    case EM_GETTEXTRANGE:
+    case EM_GETTEXTLENGTHEX:
+    case EM_GETTEXTEX:
+    case EM_SETTEXTEX:
+    case EM_FINDTEXT:
+    case EM_FINDTEXTEX:
+    case EM_POSFROMCHAR:
+    case EM_CHARFROMPOS:
+    case EM_FINDWORDBREAK:
+      return OnTextAndPositions(h, d, msg, wParam, lParam);
     default:
       return DefWindowProcW(h, msg, wParam, lParam);
   }

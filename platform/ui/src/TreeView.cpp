@@ -2,6 +2,7 @@
 // siblings (so inserting first, last or after an item costs the same
 // whatever the size of the tree); the list of visible rows is rebuilt only
 // when something shown changed, before it is next painted or asked for.
+#include "ControlCommon.h"
 #include "ControlsInternal.h"
 #include "ItemTips.h"
 #include "TreeView.h"
@@ -1125,9 +1126,10 @@ void TipText(HWND h, TreeData* d, NMHDR* nm) {
 
 }  // namespace
 
-LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* d = Data<TreeData>(h);
-  if (!d && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wParam, lParam);
+namespace {
+
+// Creation, destruction, size and style.
+LRESULT OnLifetime(HWND h, TreeData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_NCCREATE:
       d = Attach<TreeData>(h);
@@ -1160,16 +1162,24 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-    case WM_PRINTCLIENT:
-      return Paint(h, msg, wParam, [&](HDC dc) { PaintTree(h, dc, d); });
     case WM_SIZE:
       d->dirty = false;
       Touch(h, d);
       if (!d->inLayout) EnsureLayout(h, d);
       return 0;
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// Painting, the font and focus.
+LRESULT OnPaintFontAndFocus(HWND h, TreeData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+      return Paint(h, msg, wParam, [&](HDC dc) { PaintTree(h, dc, d); });
     case WM_SETFONT:
       d->font = reinterpret_cast<HFONT>(wParam);
       if (d->bold) DeleteObject(d->bold);
@@ -1178,8 +1188,6 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       Touch(h, d);
       if (LOWORD(lParam)) InvalidateRect(h, nullptr, FALSE);
       return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(d->font);
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
       d->focus = msg == WM_SETFOCUS;
@@ -1188,9 +1196,14 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       NotifyParent(h, &nm, d->focus ? NM_SETFOCUS : NM_KILLFOCUS);
       return 0;
     }
-    case WM_ENABLE:
-      InvalidateRect(h, nullptr, FALSE);
-      return 0;
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// The mouse, the label-edit timer and the wheel.
+LRESULT OnMouse(HWND h, TreeData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN: {
       d->tips.Relay(h, msg, wParam, lParam);
@@ -1305,12 +1318,28 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       d->tips.Relay(h, msg, wParam, lParam);
       SetTop(h, d, d->top - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
       return 0;
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// Notifications from the item tips.
+LRESULT OnNotifications(HWND h, TreeData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_NOTIFY: {
       auto* nm = reinterpret_cast<NMHDR*>(lParam);
       if (!d->tips.IsFrom(nm)) return 0;
       if (nm->code == TTN_GETDISPINFOW) TipText(h, d, nm);
       return nm->code == TTN_SHOW ? d->tips.Place(h) : 0;
     }
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// The scroll bars and the keyboard.
+LRESULT OnScrollAndKeys(HWND h, TreeData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_VSCROLL:
     case WM_HSCROLL: {
       bool v = msg == WM_VSCROLL;
@@ -1350,6 +1379,14 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
 
     // ---- messages -------------------------------------------------------------------------------------------
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// The control's messages on items, their rectangles, images and neighbours.
+LRESULT OnItems(HWND h, TreeData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case TVM_INSERTITEMW:
       return reinterpret_cast<LRESULT>(Handle(Insert(h, d, reinterpret_cast<const TVINSERTSTRUCTW*>(lParam))));
     case TVM_DELETEITEM: {
@@ -1449,6 +1486,14 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return reinterpret_cast<LRESULT>(Handle(r));
     }
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// The control's messages on selection, item data, hit tests and sorting.
+LRESULT OnSelectionAndOrder(HWND h, TreeData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case TVM_SELECTITEM: {
       auto hi = reinterpret_cast<HTREEITEM>(lParam);
       Node* n = Find(d, hi);
@@ -1543,6 +1588,14 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       Touch(h, d);
       return TRUE;
     }
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+// The control's messages on label editing, metrics, colours, marks and tips.
+LRESULT OnEditingAndLooks(HWND h, TreeData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case TVM_EDITLABELW:
       return reinterpret_cast<LRESULT>(BeginEdit(h, d, Find(d, reinterpret_cast<HTREEITEM>(lParam))));
     case TVM_ENDEDITLABELNOW:
@@ -1637,6 +1690,96 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return d->caret ? 1 : 0;
     case TVM_CREATEDRAGIMAGE:
       return 0;
+    default:
+      return DefWindowProcW(h, msg, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* d = Data<TreeData>(h);
+  if (!d && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wParam, lParam);
+  switch (msg) {
+    case WM_NCCREATE:
+    case WM_DESTROY:
+    case WM_NCDESTROY:
+    case WM_STYLECHANGED:
+    case WM_GETDLGCODE:
+    case WM_SIZE:
+      return OnLifetime(h, d, msg, wParam, lParam);
+    case WM_ERASEBKGND:
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+    case WM_SETFONT:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      return OnPaintFontAndFocus(h, d, msg, wParam, lParam);
+    case WM_GETFONT:
+    case WM_ENABLE:
+      return CommonControlMessage(h, msg, d->font);
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_CAPTURECHANGED:
+    case WM_LBUTTONDBLCLK:
+    case WM_TIMER:
+    case WM_MOUSEWHEEL:
+      return OnMouse(h, d, msg, wParam, lParam);
+    case WM_NOTIFY:
+      return OnNotifications(h, d, msg, wParam, lParam);
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+    case WM_KEYDOWN:
+    case WM_CHAR:
+      return OnScrollAndKeys(h, d, msg, wParam, lParam);
+    case TVM_INSERTITEMW:
+    case TVM_DELETEITEM:
+    case TVM_EXPAND:
+    case TVM_GETITEMRECT:
+    case TVM_GETCOUNT:
+    case TVM_GETINDENT:
+    case TVM_SETINDENT:
+    case TVM_GETIMAGELIST:
+    case TVM_SETIMAGELIST:
+    case TVM_GETNEXTITEM:
+      return OnItems(h, d, msg, wParam, lParam);
+    case TVM_SELECTITEM:
+    case TVM_GETITEMW:
+    case TVM_SETITEMW:
+    case TVM_GETITEMSTATE:
+    case TVM_HITTEST:
+    case TVM_ENSUREVISIBLE:
+    case TVM_SORTCHILDREN:
+    case TVM_SORTCHILDRENCB:
+      return OnSelectionAndOrder(h, d, msg, wParam, lParam);
+    case TVM_EDITLABELW:
+    case TVM_ENDEDITLABELNOW:
+    case TVM_GETEDITCONTROL:
+    case TVM_GETVISIBLECOUNT:
+    case TVM_GETITEMHEIGHT:
+    case TVM_SETITEMHEIGHT:
+    case TVM_SETBKCOLOR:
+    case TVM_GETBKCOLOR:
+    case TVM_SETTEXTCOLOR:
+    case TVM_GETTEXTCOLOR:
+    case TVM_SETLINECOLOR:
+    case TVM_GETLINECOLOR:
+    case TVM_SETINSERTMARK:
+    case TVM_SETINSERTMARKCOLOR:
+    case TVM_GETINSERTMARKCOLOR:
+    case TVM_SETSCROLLTIME:
+    case TVM_GETSCROLLTIME:
+    case TVM_SETTOOLTIPS:
+    case TVM_GETTOOLTIPS:
+    case TVM_GETISEARCHSTRINGW:
+    case TVM_SETEXTENDEDSTYLE:
+    case TVM_GETEXTENDEDSTYLE:
+    case TVM_GETSELECTEDCOUNT:
+    case TVM_CREATEDRAGIMAGE:
+      return OnEditingAndLooks(h, d, msg, wParam, lParam);
     default:
       return DefWindowProcW(h, msg, wParam, lParam);
   }
