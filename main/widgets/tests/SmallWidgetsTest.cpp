@@ -12,27 +12,7 @@
 
 namespace {
 
-LPCTSTR PlainClass() {
-  return AfxRegisterWndClass(0, ::LoadCursorW(nullptr, IDC_ARROW), static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-}
-
-// A top-level window that records the commands of its children.
-class CHost : public CWnd {
- public:
-  std::vector<std::pair<int, int>> commands;  // (id, code)
-  BOOL Make(int w = 400, int h = 300) {
-    const BOOL ok = CreateEx(0, PlainClass(), u"host", WS_POPUP | WS_VISIBLE, 20, 20, w, h, nullptr, nullptr);
-    wgtest::Pump();  // its first paint done before children draw
-    return ok;
-  }
-  ~CHost() override {
-    if (::IsWindow(m_hWnd)) DestroyWindow();
-  }
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
-    commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
-    return CWnd::OnCommand(wParam, lParam);
-  }
-};
+using wgtest::CHost;
 
 COLORREF Pixel(HWND h, int x, int y) { return QtGetWindowPixel(h, x, y) & 0xFFFFFF; }
 
