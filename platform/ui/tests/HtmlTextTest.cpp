@@ -3,6 +3,7 @@
 #include "HtmlText.h"
 
 #include "AfxWin.h"
+#include "GuiThreadInfo.h"
 #include "MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -116,4 +117,31 @@ TEST(HtmlText, ProgramBoxesGoThroughTheMessageBoxHook) {
   QtClearMessageBoxLog();
 }
 
+}  // namespace
+
+// Another thread reads this thread's focus and active windows.
+#include <thread>
+
+namespace {
+TEST(GuiThreadInfo, AnotherThreadSeesFocusAndActiveWindows) {
+  HWND top =
+      CreateWindowExW(0, u"STATIC", u"top", WS_POPUP | WS_VISIBLE, 10, 10, 100, 60, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(top);
+  SetActiveWindow(top);
+  SetFocus(top);
+  const DWORD me = GetCurrentThreadId();
+  GUITHREADINFO info{};
+  BOOL ok = FALSE;
+  std::thread([&] {
+    info.cbSize = sizeof(info);
+    ok = GetGUIThreadInfo(me, &info);
+  }).join();
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(top, info.hwndActive);
+  EXPECT_EQ(top, info.hwndFocus);
+  GUITHREADINFO bad{};
+  bad.cbSize = 48;
+  EXPECT_FALSE(GetGUIThreadInfo(me, &bad));
+  DestroyWindow(top);
+}
 }  // namespace
