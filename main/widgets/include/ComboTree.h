@@ -18,6 +18,7 @@ class ComboTree;
 
 class ComboTreeHook : public CSubclassWnd {
  public:
+  ~ComboTreeHook() override;
   void Init(HWND hParent, ComboTree* pCombo, BOOL bHookNow);
   void HookParent();
   void UnhookParent();
@@ -26,6 +27,7 @@ class ComboTreeHook : public CSubclassWnd {
  private:
   ComboTree* m_pCombo = nullptr;
   HWND m_hParent = nullptr;
+  bool* m_pAlive = nullptr;  // set while a message is with the dialog, cleared if the hook goes meanwhile
 };
 
 class ComboTreeTip : public CSubclassWnd {

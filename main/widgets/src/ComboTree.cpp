@@ -306,8 +306,22 @@ void ComboTreeHook::UnhookParent() {
   if (m_pCombo && m_hParent) HookWindow(nullptr);
 }
 
+ComboTreeHook::~ComboTreeHook() {
+  if (m_pAlive) *m_pAlive = false;
+}
+
 LRESULT ComboTreeHook::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  // the dialog's own handling may destroy the dialog and the combo with it
+  bool alive = true;
+  bool* outer = m_pAlive;
+  m_pAlive = &alive;
   const LRESULT r = CSubclassWnd::WindowProc(msg, wp, lp);
+  if (!alive) {
+    if (outer) *outer = false;
+    return r;
+  }
+  m_pAlive = outer;
+  if (!m_pCombo || !::IsWindow(m_pCombo->GetSafeHwnd())) return r;
   bool outside = false;
   switch (msg) {
     case WM_WINDOWPOSCHANGING:

@@ -552,7 +552,11 @@ void CPPMessageBoxTemplate::SetDefaultButtonText(int nCount) {
 
 void CPPMessageBoxTemplate::OnTimer() {
   const bool inCaption = m_params.nDisabledSeconds > 0 && m_params.bDisableAllCtrls;
-  if (m_nTimeoutSeconds > 0) {
+  if (m_nTimeoutSeconds <= 0) {  // a tick queued before the timer stopped: the countdown has ended already
+    KillTimer(m_hWnd, 1);
+    return;
+  }
+  {
     --m_nTimeoutSeconds;
     if (m_nTimeoutSeconds > 0) {
       if (inCaption) {

@@ -169,6 +169,34 @@ TEST_F(ComboTreeTest, OpenAcceptCancelAndTheGraceAfterOpening) {
   EXPECT_EQ(CBN_SELENDCANCEL, codes.back());
 }
 
+// A dialog whose command handler destroys the combo while the list is open.
+class CDestroyingHost : public wgtest::CHost {
+ public:
+  ComboTree* combo = nullptr;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) == 998) {
+      delete combo;
+      combo = nullptr;
+      return TRUE;
+    }
+    return CHost::OnCommand(wParam, lParam);
+  }
+};
+
+TEST(ComboTreeHooks, TheDialogMayDestroyTheComboWhileTheListIsOpen) {
+  CDestroyingHost host;
+  ASSERT_TRUE(host.Make());
+  host.combo = new ComboTree;
+  ASSERT_TRUE(host.combo->Create(CRect(10, 10, 200, 32), 200, 160, &host, kComboId));
+  host.combo->AddString(u"Pine Ridge");
+  host.combo->ShowDropDown(TRUE);
+  ASSERT_TRUE(host.combo->GetDroppedState());
+  host.SendMessage(WM_COMMAND, MAKEWPARAM(998, BN_CLICKED), 0);
+  EXPECT_EQ(nullptr, host.combo);
+  host.SendMessage(WM_COMMAND, MAKEWPARAM(999, BN_CLICKED), 0);  // the dialog's own procedure is back
+  wgtest::Pump();
+}
+
 TEST_F(ComboTreeTest, PictureOfAnOpenTree) {
   combo.AddString(u"沪深板块\n银行\n北港储蓄");
   combo.AddString(u"沪深板块\n银行\n榆树信用");
