@@ -1,6 +1,6 @@
 #include "PPMessageBox.h"
 
-#include "MessageBox.h"
+#include "MessageBoxHook.h"
 #include "Registry.h"
 #include "Shell.h"
 

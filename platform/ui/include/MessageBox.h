@@ -11,8 +11,6 @@
 
 #include "Dialog.h"
 
-#include <functional>
-
 #define MB_OKCANCEL 0x00000001L
 #define MB_ABORTRETRYIGNORE 0x00000002L
 #define MB_YESNOCANCEL 0x00000003L
@@ -70,6 +68,3 @@ void QtClearMessageBoxScript();
 // The boxes of the process so far (oldest first), and forgetting them.
 std::vector<QtMessageBoxRecord> QtMessageBoxLog();
 void QtClearMessageBoxLog();
-// A program's own message box under the same hook: a scripted answer is
-// returned without calling show, and the box is recorded either way.
-int QtHookedMessageBox(HWND owner, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType, const std::function<int()>& show);

@@ -1,5 +1,5 @@
 // Message boxes as layer dialogs, and their test hook.
-#include "MessageBox.h"
+#include "MessageBoxHook.h"
 
 #include "DialogInternal.h"
 #include "Gdi.h"

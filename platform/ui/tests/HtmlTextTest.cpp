@@ -4,7 +4,7 @@
 
 #include "AfxWin.h"
 #include "GuiThreadInfo.h"
-#include "MessageBox.h"
+#include "MessageBoxHook.h"
 
 #include <gtest/gtest.h>
 
