@@ -1,5 +1,5 @@
 // Message boxes as layer dialogs, and their test hook.
-#include "MessageBox.h"
+#include "MessageBoxHook.h"
 
 #include "DialogInternal.h"
 #include "Gdi.h"
@@ -225,18 +225,26 @@ int ShowBox(HWND owner, const std::u16string& text, const std::u16string& captio
 }  // namespace
 
 int MessageBoxExW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType, WORD) {
+  const std::u16string text = lpText ? lpText : u"";
+  const std::u16string caption = lpCaption ? lpCaption : u"错误";
+  return QtHookedMessageBox(hWnd, text.c_str(), caption.c_str(), uType, [&] {
+    HWND owner = hWnd && IsWindow(hWnd) ? GetAncestor(hWnd, GA_ROOT) : nullptr;
+    return ShowBox(owner, text, caption, uType);
+  });
+}
+
+int QtHookedMessageBox(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType, const std::function<int()>& show) {
   QtMessageBoxRecord rec;
   rec.owner = hWnd;
   rec.text = lpText ? lpText : u"";
-  rec.caption = lpCaption ? lpCaption : u"错误";
+  rec.caption = lpCaption ? lpCaption : u"";
   rec.type = uType;
   int answer = 0;
   if (TakeScripted(rec.text, &answer)) {
     rec.result = answer;
     rec.scripted = true;
   } else {
-    HWND owner = hWnd && IsWindow(hWnd) ? GetAncestor(hWnd, GA_ROOT) : nullptr;
-    rec.result = ShowBox(owner, rec.text, rec.caption, uType);
+    rec.result = show ? show() : 0;
   }
   {
     HookState& h = Hook();

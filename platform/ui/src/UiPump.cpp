@@ -14,6 +14,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <cmath>
+#include <mutex>
+#include <vector>
 
 namespace qtui {
 
@@ -92,6 +94,13 @@ void EnsureThreadHooks() {
     if (!ctx->dispatcher) ctx->qt = false;
   }
   t_ctx = ctx;
+  {
+    // reachable from here after its thread ends, so the sanitizer sees no leak
+    static std::mutex lock;
+    static auto* kept = new std::vector<WaitContext*>;
+    std::lock_guard<std::mutex> g(lock);
+    kept->push_back(ctx);
+  }
   qtbase::ThreadWaitHooks hooks{Wake, Wait, ctx};
   qtbase::SetThreadWaitHooks(&hooks);
 }

@@ -4,6 +4,8 @@
 // TranslateMessage, focus, activation, capture and the cursor.
 #include "WindowInternal.h"
 
+#include "GuiThreadInfo.h"
+
 #include "Clock.h"
 #include "LastError.h"
 
@@ -1133,6 +1135,19 @@ HWND GetCapture() {
   QTUI_LOCK;
   HWND c = Mine().capture;
   return IsWindow(c) ? c : nullptr;
+}
+
+BOOL GetGUIThreadInfo(DWORD idThread, PGUITHREADINFO pgui) {
+  if (!pgui || pgui->cbSize != sizeof(GUITHREADINFO)) return FALSE;
+  const DWORD size = pgui->cbSize;
+  *pgui = GUITHREADINFO{};
+  pgui->cbSize = size;
+  QTUI_LOCK;
+  const ThreadInput& ti = Input(idThread ? idThread : GetCurrentThreadId());
+  pgui->hwndActive = IsWindow(ti.active) ? ti.active : nullptr;
+  pgui->hwndFocus = IsWindow(ti.focus) ? ti.focus : nullptr;
+  pgui->hwndCapture = IsWindow(ti.capture) ? ti.capture : nullptr;
+  return TRUE;
 }
 
 // ---- mouse tracking --------------------------------------------------------------------------------------------
