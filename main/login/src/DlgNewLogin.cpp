@@ -223,8 +223,20 @@ void CDlgNewLogin::SetStatus2(const CString& StrText) {
 }
 
 void CDlgNewLogin::ShowCheckPictures() {
-  if (CNCButton* b = GetDrawnButton(10004)) b->SetCheck(m_bSavePwd, FALSE);
-  if (CNCButton* b = GetDrawnButton(10005)) b->SetCheck(m_bAutoLogin, FALSE);
+  // the ticked or plain picture; without pictures the pressed face shows the tick
+  auto show = [this](UINT id, int32_t on) {
+    CNCButton* b = GetDrawnButton(id);
+    if (!b) return;
+    auto img = m_mapImages.find(on ? "check" : "uncheck");
+    if (img != m_mapImages.end()) {
+      b->SetImage(img->second, FALSE);
+      b->SetCheckStatus(FALSE, FALSE);
+    } else {
+      b->SetCheckStatus(on, FALSE);
+    }
+  };
+  show(10004, m_bSavePwd);
+  show(10005, m_bAutoLogin);
   if (m_hWnd) Invalidate(FALSE);
 }
 

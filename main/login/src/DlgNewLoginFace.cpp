@@ -100,7 +100,7 @@ void CDlgNewLogin::LayoutFace() {
   rects[10008] = CRect(676, loginTop, 776, loginTop + s.cy);
   const CRect radioT(496, rects[10002].bottom + 12, 566, rects[10002].bottom + 30);
   const CRect radioS(609, radioT.top, 679, radioT.bottom);
-  const CRect guest(727, radioT.top + 4, 777, radioT.bottom - 4);
+  const CRect guest(727, radioT.top, 787, radioT.bottom);  // the text needs the radio's height
   if (external) {
     s = sizes[10006];
     rects[10006] = CRect(592, rects[10008].bottom + 103, 592 + s.cx, rects[10008].bottom + 103 + s.cy);
@@ -152,9 +152,16 @@ void CDlgNewLogin::LayoutFace() {
     } else if (p.id == 10004 || p.id == 10005) {
       b.SetTextBkgColor(RGB(255, 255, 255), RGB(235, 240, 255), RGB(0x3E, 0x70, 0xEE));
     } else {
+      // the caption-strip buttons: a glyph on the strip's colour when there is no picture
+      if (p.id == 10001 || p.id == 10000) {
+        b.SetCaption(p.id == 10001 ? u"×" : u"≡", FALSE);
+        b.SetFont(u"微软雅黑", 11.0f, Gdiplus::FontStyleBold);
+        b.SetTextColor(RGB(255, 255, 255), RGB(255, 255, 255), RGB(230, 230, 230));
+      }
+      b.SetTextFrameColor(RGB(0x3E, 0x70, 0xEE), RGB(0x7A, 0x9E, 0xF5), RGB(0x25, 0x50, 0xC8));
       b.SetTextBkgColor(RGB(0x3E, 0x70, 0xEE), RGB(0x5A, 0x88, 0xF2), RGB(0x25, 0x50, 0xC8));
     }
-    if (fresh) b.SetCheck(FALSE, FALSE);
+    if (fresh) b.SetCheckStatus(FALSE, FALSE);
   }
 }
 
@@ -197,6 +204,17 @@ void CDlgNewLogin::DrawFace(CDC* pDC, bool bCaptionOnly) {
         Gdiplus::LinearGradientBrush band(Gdiplus::Point(0, kCaption), Gdiplus::Point(0, kHeight),
                                           Argb(RGB(0xE8, 0xF0, 0xFF)), Argb(RGB(0xFF, 0xFF, 0xFF)));
         g.FillRectangle(&band, 0, kCaption, 460, kHeight - kCaption);
+      }
+      // the flat edits' frames (active one in the accent colour)
+      const HWND focus = ::GetFocus();
+      for (UINT id : {1546u, 1547u}) {
+        CWnd* e = GetDlgItem(id);
+        if (!e) continue;
+        CRect r;
+        e->GetWindowRect(&r);
+        ScreenToClient(&r);
+        Gdiplus::Pen frame(Argb(e->m_hWnd == focus ? 0x3738FF : 0xB1B1B1), 1.0f);
+        g.DrawRectangle(&frame, r.left - 1, r.top - 1, r.Width() + 1, r.Height() + 1);
       }
       if (CWnd* user = GetDlgItem(1546)) {
         CRect r;
