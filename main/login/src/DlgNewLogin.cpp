@@ -270,6 +270,8 @@ BOOL CDlgNewLogin::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam), code = HIWORD(wParam);
   // every command needs the data centre
   if (!GetCenter()) return TRUE;
+  // the labels and the guest text are notifying statics: only their clicks count
+  if ((id == 1557 || id == 1558 || id == 1559) && code != STN_CLICKED) return TRUE;
   switch (id) {
     case IDOK:
     case 10002: DoLogin(false); return TRUE;
@@ -278,7 +280,6 @@ BOOL CDlgNewLogin::OnCommand(WPARAM wParam, LPARAM lParam) {
     case 10000: OnSettings(); return TRUE;
     case 10004:
     case 1558:
-      if (code != BN_CLICKED && id == 1558 && code != STN_CLICKED) break;
       m_bSavePwd = !m_bSavePwd;
       if (!m_bSavePwd) m_bAutoLogin = 0;
       ShowCheckPictures();

@@ -131,7 +131,9 @@ TEST_F(LoginDialog, ATypedLogInReachesSynchronisedMarketsThroughTheDialog) {
   ASSERT_EQ(config.size(), 7u) << ::testing::PrintToString(config);
   // the account is remembered, its password protected
   CArray<T_UsersInfo, T_UsersInfo&> users;
-  ASSERT_EQ(ReadUsersFile(users), 1);
+  std::string listing;
+  for (auto& e : std::filesystem::recursive_directory_iterator(InstallDir())) listing += e.path().string() + "\n";
+  ASSERT_EQ(ReadUsersFile(users), 1) << listing;
   ASSERT_EQ(users.GetSize(), 1);
   EXPECT_EQ(users[0].m_StrUserName, CString(u"lin.qiaoyu"));
   EXPECT_EQ(users[0].m_StrPassword, CString(u"pw-2290"));
