@@ -128,7 +128,11 @@ TEST_F(LoginDialog, ATypedLogInReachesSynchronisedMarketsThroughTheDialog) {
   EXPECT_EQ(requests[0].body.find("pw-2290"), std::string::npos);
   std::vector<std::string> config;
   for (size_t i = 1; i < requests.size(); ++i) config.push_back(requests[i].path);
-  ASSERT_EQ(config.size(), 7u) << ::testing::PrintToString(config);
+  const std::vector<std::string> expected = {"/pcinfo/file_upLoad",   "/pcinfo/query_serverinfo",
+                                             "/customer/query_subscribe", "/pcinfo/query_tip",
+                                             "/pcinfo/query_advert",     "/pcinfo/query_banner",
+                                             "/pcinfo/query_bottom"};
+  EXPECT_EQ(config, expected);
   // the account is remembered, its password protected
   CArray<T_UsersInfo, T_UsersInfo&> users;
   std::string listing;
