@@ -10,6 +10,7 @@
 #include "MessageBoxFront.h"
 #include "OptimizeServer.h"
 #include "PathFactory.h"
+#include "PrivateData.h"
 #include "QintorApp.h"
 #include "Shell.h"
 #include "SignonGateHelper.h"
@@ -635,7 +636,18 @@ LRESULT CDlgNewLogin::OnChooseServer(WPARAM, LPARAM lParam) {
 }
 
 LRESULT CDlgNewLogin::OnPrivateDataReady(WPARAM, LPARAM) {
-  // the private archive comes with the embedded pages' download support
+  CAbsCenterManager* center = GetCenter();
+  auth::iSignonGate* gate =
+      center && center->GetSignonHelper() ? center->GetSignonHelper()->GetInterface() : nullptr;
+  auth::iServiceDispose* answers = gate ? gate->GetServiceDispose() : nullptr;
+  if (!answers) return 0;
+  const CString address = qtstr::FromUtf8(answers->GetFileAnswer());
+  if (address.IsEmpty()) return 0;
+  T_LoginUserInfo user;
+  answers->CopyUserInfo(user);
+  char16_t folder[MAX_PATH] = {0};
+  GetCurrentDirectoryW(MAX_PATH, folder);
+  FetchPrivateData(address, HostOfAddress(m_StrSignonAddress), CString(user.loginName.c_str()), folder);
   return 0;
 }
 
