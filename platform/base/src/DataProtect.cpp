@@ -93,9 +93,9 @@ bool LoadKey(BYTE key[kKeySize], bool create) {
 }
 
 std::vector<BYTE> Aad(const DATA_BLOB* entropy) {
-  std::vector<BYTE> aad;
-  aad.push_back(kVersion);
-  if (entropy && entropy->pbData) aad.insert(aad.end(), entropy->pbData, entropy->pbData + entropy->cbData);
+  const size_t extra = entropy && entropy->pbData ? entropy->cbData : 0;
+  std::vector<BYTE> aad(1 + extra, kVersion);
+  if (extra) std::memcpy(aad.data() + 1, entropy->pbData, extra);
   return aad;
 }
 
