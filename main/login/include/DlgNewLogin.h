@@ -97,6 +97,10 @@ class CDlgNewLogin : public CDialog, public CAbsLoginDialog {
   // Runs inside the modal loop once the window is up (tests drive it here).
   void SetStartedHook(std::function<void(CDlgNewLogin&)> f) { m_StartedHook = std::move(f); }
 
+  // Advert links open only when they are http or https addresses.
+  static bool IsOpenableLink(const CString& StrLink);
+  // A press on the banner opens the log-in advert's link; true when opened.
+  bool OpenBannerAdvert();
   // The server list handed to the data centre: the chosen server first.
   static void BuildQuoteServers(const CArray<T_HostInfo, T_HostInfo&>& aHosts, int iFirst,
                                 CArray<_ServerInfo, _ServerInfo&>& aOut);
@@ -129,6 +133,7 @@ class CDlgNewLogin : public CDialog, public CAbsLoginDialog {
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   afx_msg void OnMouseLeave();
+  afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
   afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
   afx_msg void OnDestroy();
   afx_msg LRESULT OnAuthenticated(WPARAM wParam, LPARAM lParam);

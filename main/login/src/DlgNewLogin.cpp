@@ -47,6 +47,7 @@ ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_MOUSELEAVE()
+ON_WM_NCLBUTTONDOWN()
 ON_WM_CTLCOLOR()
 ON_WM_DESTROY()
 ON_MESSAGE(kMsgAuthenticated, OnAuthenticated)
@@ -661,6 +662,25 @@ LRESULT CDlgNewLogin::OnPageCommand(WPARAM, LPARAM lParam) {
   if (!record) return 0;
   // the browser windows come with the embedded pages: no window holds that id yet
   return 1;
+}
+
+// ---- adverts ----
+
+bool CDlgNewLogin::IsOpenableLink(const CString& StrLink) { return IsWebAddress(StrLink) && StrLink.GetLength() > 8; }
+
+bool CDlgNewLogin::OpenBannerAdvert() {
+  CSysConfig* cfg = CSysConfig::Instance();
+  const CString link = cfg->GetAdvertText(cfg->GetLoginLeftAdvs(), 0);
+  if (!IsOpenableLink(link)) return false;
+  ShellExecuteW(m_hWnd, u"open", link.GetString(), nullptr, nullptr, SW_SHOWNORMAL);
+  return true;
+}
+
+void CDlgNewLogin::OnNcLButtonDown(UINT nHitTest, CPoint point) {
+  CPoint pt = point;
+  ScreenToClient(&pt);
+  if (pt.y >= kCaption) OpenBannerAdvert();
+  CDialog::OnNcLButtonDown(nHitTest, point);  // the press drags the window as usual
 }
 
 // ---- page commands --------------------------------------------------------------------------------

@@ -289,6 +289,13 @@ TEST_F(LoginDialog, TheDialogsFaceAndTheConnectionSettingsAsPictures) {
   EXPECT_EQ(green, 1);
 }
 
+TEST(LoginAdverts, OnlyWebAddressesOpen) {
+  for (const char16_t* link : {u"", u"javascript:alert(1)", u"file:///etc/passwd", u"http://", u"ftp://x.example/"})
+    EXPECT_FALSE(CDlgNewLogin::IsOpenableLink(link)) << qtstr::ToUtf8(link);
+  EXPECT_TRUE(CDlgNewLogin::IsOpenableLink(u"https://ads.example/banner"));
+  EXPECT_TRUE(CDlgNewLogin::IsOpenableLink(u"HTTP://ads.example/"));
+}
+
 TEST_F(LoginDialog, ManualChoiceReordersAndRenumbers) {
   CArray<CServerState, CServerState&> servers;
   for (const char16_t* n : {u"Alpha", u"Bravo", u"Charlie"}) {
