@@ -15,7 +15,12 @@
 
 class CGridCtrl;
 
-enum : UINT { IDD_NET_WORK_SET = 569, kGridTradeServers = 1544, kTimerSpeedWatch = 120000, kMsgSpeedRow = WM_USER + 0x569 };
+enum : UINT {
+  IDD_NET_WORK_SET = 569,
+  kGridTradeServers = 1544,
+  kTimerSpeedWatch = 120000,
+  kMsgSpeedRow = WM_USER + 0x569
+};
 
 struct T_PlusInfo {
   CString StrName, StrIp;

@@ -44,8 +44,8 @@ T_HostInfo DefaultHostInfo();
 // Reads the quote servers, the backup ports and, into the document when one
 // is given, the message server and the calendar-tip host. The found flag is 1
 // when at least one server was read.
-void ReadServerListFile(CArray<T_HostInfo, T_HostInfo&>& aHosts, std::vector<int32_t>& aBackupPorts,
-                        CQintorDoc* pDoc, int32_t& bFound);
+void ReadServerListFile(CArray<T_HostInfo, T_HostInfo&>& aHosts, std::vector<int32_t>& aBackupPorts, CQintorDoc* pDoc,
+                        int32_t& bFound);
 // The host part of a server address ("http://h:1/x" -> "h", "h" -> "h").
 CString HostOfAddress(const CString& StrAddress);
 

@@ -143,8 +143,7 @@ void CDlgNetWorkSet::ChooseRow(int iRow) {
 
 BOOL CDlgNetWorkSet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* h = reinterpret_cast<const NMHDR*>(lParam);
-  if (h && h->idFrom == kGridTradeServers && m_pGrid &&
-      (static_cast<int>(h->code) == -101 || h->code == 2)) {
+  if (h && h->idFrom == kGridTradeServers && m_pGrid && (static_cast<int>(h->code) == -101 || h->code == 2)) {
     ChooseRow(m_pGrid->GetFocusCell().row);
     return TRUE;
   }
@@ -247,6 +246,7 @@ void CDlgNetWorkSet::OnDestroy() {
   StopWorker();
   // rows the worker posted and no one took
   MSG m;
-  while (::PeekMessageW(&m, m_hWnd, kMsgSpeedRow, kMsgSpeedRow, PM_REMOVE)) delete reinterpret_cast<T_RowTexts*>(m.lParam);
+  while (::PeekMessageW(&m, m_hWnd, kMsgSpeedRow, kMsgSpeedRow, PM_REMOVE))
+    delete reinterpret_cast<T_RowTexts*>(m.lParam);
   CDialog::OnDestroy();
 }

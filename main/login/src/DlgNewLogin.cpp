@@ -363,8 +363,8 @@ int CDlgNewLogin::RequestSignon(int iServerIndex) {
   const T_HostInfo host = m_aServers[i];
   T_ProxySetting proxy;
   int32_t useProxy = 0, green = 0;
-  const bool proxyCounts = ReadProxyFile(m_StrUserName, proxy, useProxy, green) && proxy.m_iKind >= 1 &&
-                           proxy.m_iKind <= 3;
+  const bool proxyCounts =
+      ReadProxyFile(m_StrUserName, proxy, useProxy, green) && proxy.m_iKind >= 1 && proxy.m_iKind <= 3;
   if (proxyCounts) {
     m_ProxySetting = proxy;
     m_bUseProxy = useProxy;
@@ -507,8 +507,7 @@ LRESULT CDlgNewLogin::OnAuthenticated(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CDlgNewLogin::OnRequestConfig(WPARAM, LPARAM) {
   CAbsCenterManager* center = GetCenter();
-  auth::iSignonGate* gate =
-      center && center->GetSignonHelper() ? center->GetSignonHelper()->GetInterface() : nullptr;
+  auth::iSignonGate* gate = center && center->GetSignonHelper() ? center->GetSignonHelper()->GetInterface() : nullptr;
   if (!center || !gate) return 0;
   SetStatus(u"请求配置信息...");
   CSysConfig* cfg = CSysConfig::Instance();
@@ -544,8 +543,7 @@ void CDlgNewLogin::BuildQuoteServers(const CArray<T_HostInfo, T_HostInfo&>& aHos
 
 LRESULT CDlgNewLogin::OnSignonAnswersReady(WPARAM, LPARAM) {
   CAbsCenterManager* center = GetCenter();
-  auth::iSignonGate* gate =
-      center && center->GetSignonHelper() ? center->GetSignonHelper()->GetInterface() : nullptr;
+  auth::iSignonGate* gate = center && center->GetSignonHelper() ? center->GetSignonHelper()->GetInterface() : nullptr;
   if (!center || !gate) return 0;
   if (auth::iServiceDispose* answers = gate->GetServiceDispose())
     if (answers->IsToolbarUpdated()) CSysConfig::Instance()->m_iToolBarVersion = answers->GetToolbarVersion();
@@ -638,8 +636,7 @@ LRESULT CDlgNewLogin::OnChooseServer(WPARAM, LPARAM lParam) {
 
 LRESULT CDlgNewLogin::OnPrivateDataReady(WPARAM, LPARAM) {
   CAbsCenterManager* center = GetCenter();
-  auth::iSignonGate* gate =
-      center && center->GetSignonHelper() ? center->GetSignonHelper()->GetInterface() : nullptr;
+  auth::iSignonGate* gate = center && center->GetSignonHelper() ? center->GetSignonHelper()->GetInterface() : nullptr;
   auth::iServiceDispose* answers = gate ? gate->GetServiceDispose() : nullptr;
   if (!answers) return 0;
   const CString address = qtstr::FromUtf8(answers->GetFileAnswer());

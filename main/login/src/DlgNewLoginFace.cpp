@@ -30,7 +30,7 @@ CString PicturePath(const std::string& key) {
   if (key == "logo") return u"image//loginLogo.png";
   if (key == "banner")
     return CLanguage::GetInistance().IsChinese() ? CPathFactory::GetImageLoginTopPathSimple()
-                                                  : CPathFactory::GetImageLoginTopPathTraditional();
+                                                 : CPathFactory::GetImageLoginTopPathTraditional();
   if (key == "close") return CPathFactory::GetImageLoginClosePath();
   if (key == "settings") return CPathFactory::GetImageLoginSettingPath();
   if (key == "login") return CPathFactory::GetImageLoginConnectPath();
@@ -105,8 +105,8 @@ void CDlgNewLogin::LayoutFace() {
     s = sizes[10006];
     rects[10006] = CRect(592, rects[10008].bottom + 103, 592 + s.cx, rects[10008].bottom + 103 + s.cy);
     s = sizes[10007];
-    rects[10007] = CRect(rects[10006].right + 18, rects[10006].top, rects[10006].right + 18 + s.cx,
-                         rects[10006].top + s.cy);
+    rects[10007] =
+        CRect(rects[10006].right + 18, rects[10006].top, rects[10006].right + 18 + s.cx, rects[10006].top + s.cy);
   }
   auto place = [this](UINT id, const CRect& r) {
     if (CWnd* w = GetDlgItem(id)) w->MoveWindow(&r, FALSE);
@@ -164,7 +164,6 @@ void CDlgNewLogin::LayoutFace() {
     if (fresh) b.SetCheckStatus(FALSE, FALSE);
   }
 }
-
 
 void CDlgNewLogin::DrawFace(CDC* pDC, bool bCaptionOnly) {
   CRect client;

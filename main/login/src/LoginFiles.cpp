@@ -320,7 +320,8 @@ bool ReadProxyFile(const CString& StrUser, T_ProxySetting& Setting, int32_t& bUs
 }
 
 std::string ProxyFileText(int32_t bUseProxy, const T_ProxySetting& Setting, int32_t bGreenChannel) {
-  const std::string pwd = Setting.m_StrPassword.IsEmpty() ? std::string() : U8(ProtectStoredText(Setting.m_StrPassword));
+  const std::string pwd =
+      Setting.m_StrPassword.IsEmpty() ? std::string() : U8(ProtectStoredText(Setting.m_StrPassword));
   std::string x = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n";
   x += "<XMLDATA version=\"1.0\" app= \"qintor\" data=\"ProxyInfo\">\n";
   x += "<ProxyInfo>";
@@ -426,14 +427,17 @@ T_PingOutcome PingByProcess(const std::string& StrHost) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   bool open = true;
   while (open && output.size() < 4096) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd p{fds[0], POLLIN, 0};
     if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
     char buf[1024];
     const ssize_t n = ::read(fds[0], buf, sizeof buf);
-    if (n <= 0) open = false;
-    else output.append(buf, static_cast<size_t>(n));
+    if (n <= 0)
+      open = false;
+    else
+      output.append(buf, static_cast<size_t>(n));
   }
   ::close(fds[0]);
   int status = 0;

@@ -35,10 +35,11 @@ std::string U8(const CString& s) { return qtstr::ToUtf8(s); }
 // nothing is asserted about the time).
 class CModalGuard {
  public:
-  explicit CModalGuard(HWND h) : m_thread([this, h] {
-      for (int i = 0; i < 1200 && !m_done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      if (!m_done) ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
-    }) {}
+  explicit CModalGuard(HWND h)
+      : m_thread([this, h] {
+          for (int i = 0; i < 1200 && !m_done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          if (!m_done) ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+        }) {}
   ~CModalGuard() {
     m_done = true;
     m_thread.join();
@@ -128,10 +129,9 @@ TEST_F(LoginDialog, ATypedLogInReachesSynchronisedMarketsThroughTheDialog) {
   EXPECT_EQ(requests[0].body.find("pw-2290"), std::string::npos);
   std::vector<std::string> config;
   for (size_t i = 1; i < requests.size(); ++i) config.push_back(requests[i].path);
-  const std::vector<std::string> expected = {"/pcinfo/file_upLoad",   "/pcinfo/query_serverinfo",
-                                             "/customer/query_subscribe", "/pcinfo/query_tip",
-                                             "/pcinfo/query_advert",     "/pcinfo/query_banner",
-                                             "/pcinfo/query_bottom"};
+  const std::vector<std::string> expected = {
+      "/pcinfo/file_upLoad",  "/pcinfo/query_serverinfo", "/customer/query_subscribe", "/pcinfo/query_tip",
+      "/pcinfo/query_advert", "/pcinfo/query_banner",     "/pcinfo/query_bottom"};
   EXPECT_EQ(config, expected);
   // the account is remembered, its password protected
   CArray<T_UsersInfo, T_UsersInfo&> users;
@@ -149,9 +149,10 @@ TEST_F(LoginDialog, TheRememberedGuestLogsInByItself) {
   ASSERT_TRUE(quotes.Start());
   WriteServers({{signon.BaseUrl(), quotes.Port()}});
   // what a start script writes: the guest as the last user, a plain password, automatic log-in
-  ASSERT_TRUE(qtest::WriteFile(U8(CPathFactory::GetUserInfoPath()),
-                               "<XMLDATA><UserInfo><User UserName=\"guest.demo\" UserPwd=\"made-at-start-1\" "
-                               "bSave=\"1\" bLastUser=\"1\" ServerIndex=\"0\" bAutoLogin=\"1\"/></UserInfo></XMLDATA>"));
+  ASSERT_TRUE(
+      qtest::WriteFile(U8(CPathFactory::GetUserInfoPath()),
+                       "<XMLDATA><UserInfo><User UserName=\"guest.demo\" UserPwd=\"made-at-start-1\" "
+                       "bSave=\"1\" bLastUser=\"1\" ServerIndex=\"0\" bAutoLogin=\"1\"/></UserInfo></XMLDATA>"));
   CCalchubHarness h;
   CDlgNewLogin dlg(nullptr, nullptr);
   dlg.SetCenterManager(&h.Center());

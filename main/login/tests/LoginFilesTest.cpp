@@ -219,7 +219,8 @@ TEST_F(LoginFiles, TheProxyFileLayoutWithAProtectedPasswordAndAPlainOneStillRead
     bool ok;
   } cases[] = {
       {"<X><ProxyInfo><Proxy bUseProxy=\"0\" ProxyType=\"1\" ProxyAddress=\"h\" ProxyPort=\"8080\" "
-       "ProxyUserPwd=\"plain-old\"/></ProxyInfo></X>", true},
+       "ProxyUserPwd=\"plain-old\"/></ProxyInfo></X>",
+       true},
       {"<X><ProxyInfo><Proxy bUseProxy=\"0\" ProxyType=\"1\" ProxyAddress=\"h\"/></ProxyInfo></X>", false},
       {"<X><Other/><ProxyInfo/></X>", false},
       {"<X><ProxyInfo><Proxy", false},
@@ -249,7 +250,8 @@ TEST(NetworkTest, PingOutputsAndTheSpeedBands) {
   } cases[] = {
       {"PING h (10.0.0.1) 56(84) bytes of data.\n64 bytes from 10.0.0.1: icmp_seq=1 ttl=64 time=13.2 ms\n\n"
        "--- h ping statistics ---\n1 packets transmitted, 1 received, 0% packet loss, time 0ms\n"
-       "rtt min/avg/max/mdev = 12.000/13.200/15.000/0.000 ms\n", T_PingOutcome::Kind::Measured, 13},
+       "rtt min/avg/max/mdev = 12.000/13.200/15.000/0.000 ms\n",
+       T_PingOutcome::Kind::Measured, 13},
       {"1 packets transmitted, 0 received, 100% packet loss, time 0ms\n", T_PingOutcome::Kind::TimedOut, 0},
       {"ping: nohost.invalid: Name or service not known\n", T_PingOutcome::Kind::Failed, 0},
       {"Packets: Sent = 1, Received = 1\nMinimum = 12ms, Maximum = 15ms, Average = 13ms\n",
@@ -276,8 +278,9 @@ TEST(NetworkTest, ThePingProgramRunsWithArgvAndItsOutputIsRead) {
   qtest::TempDir dir;
   const auto script = dir / "fakeping";
   // prints its arguments the way the real one prints a reply
-  ASSERT_TRUE(qtest::WriteFile(script, "#!/bin/sh\necho \"args: $*\"\n"
-                                       "echo 'rtt min/avg/max/mdev = 40.1/48.6/51.0/1.0 ms'\n"));
+  ASSERT_TRUE(qtest::WriteFile(script,
+                               "#!/bin/sh\necho \"args: $*\"\n"
+                               "echo 'rtt min/avg/max/mdev = 40.1/48.6/51.0/1.0 ms'\n"));
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   ::setenv("QTERM_PING_PROGRAM", script.c_str(), 1);
   const T_PingOutcome o = PingByProcess("127.0.0.1");

@@ -92,7 +92,7 @@ TEST_F(NetFlowWindow, ShowsTheDataCentresQuoteConnectionAndPauses) {
   now += 5;
   dlg->Refresh();
   EXPECT_EQ(dlg->m_StrEnd, end);  // paused: the end time stands
-  dlg->OnReset();                  // leaves the pause
+  dlg->OnReset();                 // leaves the pause
   EXPECT_FALSE(dlg->IsPaused());
   dlg->SendMessage(WM_COMMAND, IDCANCEL, 0);
   EXPECT_EQ(slot, nullptr);  // closed: the frame's slot is empty, the window deleted itself

@@ -18,8 +18,9 @@ namespace {
 class NetWorkSet : public qtest::TempInstallTest {
  protected:
   void WriteTradeInfo(const std::string& servers) {
-    ASSERT_TRUE(qtest::WriteFile(qtstr::ToUtf8(CPathFactory::GetServerInfoPath()),
-                                 "<XMLDATA><QuoteInfo/><TradeInfo RunMode=\"1\">" + servers + "</TradeInfo></XMLDATA>"));
+    ASSERT_TRUE(
+        qtest::WriteFile(qtstr::ToUtf8(CPathFactory::GetServerInfoPath()),
+                         "<XMLDATA><QuoteInfo/><TradeInfo RunMode=\"1\">" + servers + "</TradeInfo></XMLDATA>"));
   }
 };
 
@@ -55,13 +56,14 @@ TEST_F(NetWorkSet, TheLaterSelectedServerIsTickedAndSavingWritesOnlyIt) {
 TEST_F(NetWorkSet, TheSpeedTestFillsEveryRowOnTheUiThread) {
   // hosts that cannot be echoed here go to the stand-in ping, which answers by host
   const auto ping = InstallDir() / "fakeping";
-  ASSERT_TRUE(qtest::WriteFile(ping, "#!/bin/sh\nfor a; do h=$a; done\n"
-                                     "case $h in\n"
-                                     "  fast.invalid) echo 'rtt min/avg/max/mdev = 30/49.0/60/1 ms';;\n"
-                                     "  slow.invalid) echo 'rtt min/avg/max/mdev = 140/150.2/160/1 ms';;\n"
-                                     "  lost.invalid) echo '1 packets transmitted, 0 received, 100% packet loss';;\n"
-                                     "  *) echo 'ping: unknown host';;\n"
-                                     "esac\n"));
+  ASSERT_TRUE(qtest::WriteFile(ping,
+                               "#!/bin/sh\nfor a; do h=$a; done\n"
+                               "case $h in\n"
+                               "  fast.invalid) echo 'rtt min/avg/max/mdev = 30/49.0/60/1 ms';;\n"
+                               "  slow.invalid) echo 'rtt min/avg/max/mdev = 140/150.2/160/1 ms';;\n"
+                               "  lost.invalid) echo '1 packets transmitted, 0 received, 100% packet loss';;\n"
+                               "  *) echo 'ping: unknown host';;\n"
+                               "esac\n"));
   std::filesystem::permissions(ping, std::filesystem::perms::owner_all);
   ::setenv("QTERM_PING_PROGRAM", ping.c_str(), 1);
   WriteTradeInfo(

@@ -29,21 +29,23 @@ TEST(UnattendedProgram, TheRememberedGuestReachesTheMainFrame) {
   const fs::path dir = root / "inst";
   fs::create_directories(dir);
   fs::copy_file(qtest::ProgramDir() / "quoteterm", dir / "quoteterm");
-  for (const char* plugin : {"tidings.so", "signongate.so"}) fs::create_symlink(qtest::ProgramDir() / plugin, dir / plugin);
+  for (const char* plugin : {"tidings.so", "signongate.so"})
+    fs::create_symlink(qtest::ProgramDir() / plugin, dir / plugin);
   ASSERT_TRUE(qtest::WriteFile(dir / "config/sys_config.xml",
                                "<XMLDATA><APP appname=\"Ironbark\"/>"
                                "<CustomCfg defuser=\"guest.demo\" defpwd=\"made-at-start-1\" xmlfileUpdate=\"0\"/>"
                                "</XMLDATA>"));
   ASSERT_TRUE(qtest::WriteFile(dir / "config/server_info.xml",
                                "<XMLDATA><QuoteInfo><Server ServerName=\"Loopback\" ServerIp=\"" + signon.BaseUrl() +
-                                   "\" ServerPort=\"" + std::to_string(quotes.Port()) +
-                                   "\"/></QuoteInfo></XMLDATA>"));
-  ASSERT_TRUE(qtest::WriteFile(dir / "config/user_info.xml",
-                               "<XMLDATA><UserInfo><User UserName=\"guest.demo\" UserPwd=\"made-at-start-1\" "
-                               "bSave=\"1\" bLastUser=\"1\" ServerIndex=\"0\" bAutoLogin=\"1\"/></UserInfo></XMLDATA>"));
-  ASSERT_TRUE(qtest::WriteFile(dir / "offlinedata/market_tree.xml",
-                               "<XMLDATA><Market id=\"0\" cn=\"Testmark\"><Merch code=\"600001\" name=\"Plumtree Mills\"/>"
-                               "</Market></XMLDATA>"));
+                                   "\" ServerPort=\"" + std::to_string(quotes.Port()) + "\"/></QuoteInfo></XMLDATA>"));
+  ASSERT_TRUE(
+      qtest::WriteFile(dir / "config/user_info.xml",
+                       "<XMLDATA><UserInfo><User UserName=\"guest.demo\" UserPwd=\"made-at-start-1\" "
+                       "bSave=\"1\" bLastUser=\"1\" ServerIndex=\"0\" bAutoLogin=\"1\"/></UserInfo></XMLDATA>"));
+  ASSERT_TRUE(
+      qtest::WriteFile(dir / "offlinedata/market_tree.xml",
+                       "<XMLDATA><Market id=\"0\" cn=\"Testmark\"><Merch code=\"600001\" name=\"Plumtree Mills\"/>"
+                       "</Market></XMLDATA>"));
   const fs::path log = dir / "stderr.txt";
   const std::string exe = (dir / "quoteterm").string();
   std::vector<std::string> env = {"QTERM_TRACE=1", "QTERM_REGISTRY_FILE=" + (dir / "registry.store").string(),

@@ -229,7 +229,8 @@ bool UnprotectStoredText(const CString& StrStored, CString& StrPlain) {
     StrPlain = StrStored;  // an old plain value
     return true;
   }
-  const std::string b64 = qtstr::ToUtf8(CString(StrStored.GetString() + std::char_traits<char16_t>::length(kProtectedTextPrefix)));
+  const std::string b64 =
+      qtstr::ToUtf8(CString(StrStored.GetString() + std::char_traits<char16_t>::length(kProtectedTextPrefix)));
   if (b64.empty() || b64.size() % 4 != 0) return false;
   std::vector<BYTE> raw(b64.size() / 4 * 3 + 1);
   int n = EVP_DecodeBlock(raw.data(), reinterpret_cast<const unsigned char*>(b64.data()), static_cast<int>(b64.size()));

@@ -61,7 +61,8 @@ TEST_F(DataProtect, PlainOldValuesReadAsThemselvesAndChangedOnesDoNot) {
   CString out(u"junk");
   EXPECT_FALSE(UnprotectStoredText(CString(bent.c_str()), out));
   EXPECT_TRUE(out.IsEmpty());
-  for (const char16_t* bad : {u"qtprot1:", u"qtprot1:@@@@", u"qtprot1:QUJD"}) EXPECT_FALSE(UnprotectStoredText(bad, out));
+  for (const char16_t* bad : {u"qtprot1:", u"qtprot1:@@@@", u"qtprot1:QUJD"})
+    EXPECT_FALSE(UnprotectStoredText(bad, out));
 
   // another user's key (another key file) cannot open it
   UseKey(dir / "other/protect.key");
