@@ -46,6 +46,7 @@ class CDlgConnectSet : public CDialog, public CSocketNotify {
   CString m_StrUser;
   int m_iServerIndex = 0;
   CArray<T_HostInfo, T_HostInfo&> m_aServers;
+  CComboBox m_ServerList;  // 1549
   // Whether the last test's box was shown (tests read it; the box texts
   // are "Connected!" and "SocketError!").
   CString m_StrLastTestResult;

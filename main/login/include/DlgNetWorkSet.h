@@ -66,6 +66,7 @@ class CDlgNetWorkSet : public CDialog {
  private:
   void StopWorker();
   std::unique_ptr<CGridCtrl> m_pGrid;
+  CComboBox m_RunModeList;  // 1539
   std::thread m_Worker;
   std::atomic<bool> m_bDone{false}, m_bStop{false};
   int64_t m_llStart = 0;  // the layer's clock, milliseconds

@@ -74,7 +74,7 @@ BOOL CDlgConnectSet::OnInitDialog() {
     default: break;
   }
   LoadServerList();
-  CComboBox* list = static_cast<CComboBox*>(GetDlgItem(1549));
+  CComboBox* list = m_ServerList.SubclassDlgItem(1549, this) ? &m_ServerList : nullptr;
   if (list) {
     list->ResetContent();
     for (INT_PTR i = 0; i < m_aServers.GetSize(); ++i) list->AddString(LgConvertTS(m_aServers[i].m_StrName));
@@ -201,7 +201,7 @@ bool CDlgConnectSet::SaveUserServerIndex() {
 
 void CDlgConnectSet::OnOK() {
   if (!ReadControls()) return;
-  if (CComboBox* list = static_cast<CComboBox*>(GetDlgItem(1549))) m_iServerIndex = list->GetCurSel();
+  if (m_ServerList.m_hWnd) m_iServerIndex = m_ServerList.GetCurSel();
   SaveProxyInfo();
   SaveUserServerIndex();
   EndDialog(IDOK);

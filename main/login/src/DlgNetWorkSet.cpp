@@ -90,13 +90,13 @@ bool CDlgNetWorkSet::LoadProxyInfo() {
 
 BOOL CDlgNetWorkSet::OnInitDialog() {
   CDialog::OnInitDialog();
-  if (CComboBox* mode = static_cast<CComboBox*>(GetDlgItem(1539))) {
+  if (CComboBox* mode = m_RunModeList.SubclassDlgItem(1539, this) ? &m_RunModeList : nullptr) {
     mode->AddString(u"普通模式");
     mode->AddString(u"兼容模式");
     mode->SetCurSel(0);
   }
   LoadTradeServers();
-  if (CComboBox* mode = static_cast<CComboBox*>(GetDlgItem(1539))) mode->SetCurSel(m_iRunMode ? 1 : 0);
+  if (m_RunModeList.m_hWnd) m_RunModeList.SetCurSel(m_iRunMode ? 1 : 0);
   CRect place;
   if (CWnd* holder = GetDlgItem(kGridTradeServers)) {
     holder->GetWindowRect(&place);
@@ -153,7 +153,7 @@ BOOL CDlgNetWorkSet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 BOOL CDlgNetWorkSet::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (LOWORD(wParam)) {
     case 1540:
-      if (CComboBox* mode = static_cast<CComboBox*>(GetDlgItem(1539))) m_iRunMode = mode->GetCurSel() > 0 ? 1 : 0;
+      if (m_RunModeList.m_hWnd) m_iRunMode = m_RunModeList.GetCurSel() > 0 ? 1 : 0;
       m_bManualPreferred = IsDlgButtonChecked(1545) ? 1 : 0;
       SaveTradeServers();
       EndDialog(IDOK);

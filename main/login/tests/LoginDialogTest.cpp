@@ -267,7 +267,7 @@ TEST_F(LoginDialog, TheDialogsFaceAndTheConnectionSettingsAsPictures) {
   EXPECT_EQ(set.m_iPort, 1080);
   EXPECT_TRUE(set.m_StrProxyUser.IsEmpty());
   EXPECT_FALSE(set.GetDlgItem(1124)->IsWindowEnabled());
-  EXPECT_EQ(static_cast<CComboBox*>(set.GetDlgItem(1549))->GetCurSel(), 0);  // index 5 of 2 servers
+  EXPECT_EQ(set.m_ServerList.GetCurSel(), 0);  // index 5 of 2 servers
   set.OnHttpProxy();
   EXPECT_EQ(set.m_iPort, 1080);  // a port other than 0 stays
   EXPECT_TRUE(set.GetDlgItem(1124)->IsWindowEnabled());
