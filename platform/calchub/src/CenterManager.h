@@ -52,6 +52,8 @@ void SetThreadCheck(bool bOn);
 // sign-on client and stops the engines before the tree goes.
 class CCenterManager : public CAbsCenterManager {
  public:
+  // The quote connections' object, for the connection counters (null before a connection).
+  CCommManager* GetCommManagerForShow() { return m_pComm.get(); }
   CCenterManager();
   ~CCenterManager() override;
   CCenterManager(const CCenterManager&) = delete;

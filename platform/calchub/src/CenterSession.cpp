@@ -832,8 +832,18 @@ void CCenterManager::EnsureOfflineStore() {
 }
 
 int CCenterManager::OfflineLogin(const CString& StrUser, const CString&, const CString&, const CString&) {
+  // the start-up's preparation: the tree comes from the offline store, but the user chose no offline
+  // work, and the log-in that follows still synchronises the markets online
+  const int mode = m_iOfflineMode;
   CString StrError;
-  return OfflineLogin(StrUser, CString(), StrError);
+  const int ok = OfflineLogin(StrUser, CString(), StrError);
+  m_iOfflineMode = mode;
+  if (ok) {
+    m_bInitialized = false;
+    m_bHaveUser = false;
+    SetLoginStage(ELSIdle);
+  }
+  return ok;
 }
 
 int CCenterManager::OfflineLogin(const CString& StrUser, const CString& StrPwd, CString& StrError) {

@@ -1,0 +1,463 @@
+#include "LoginFiles.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <tinyxml.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+
+#include "CodeFile.h"
+#include "DataProtect.h"
+#include "Digests.h"
+#include "EtcXmlConfig.h"
+#include "FolderOps.h"
+#include "PathFactory.h"
+#include "TextCoding.h"
+
+extern char** environ;
+
+namespace {
+
+CString Text1023(const char* v) {
+  CString s = qtstr::FromUtf8(v ? v : "");
+  return s.GetLength() > 1023 ? s.Left(1023) : s;
+}
+
+std::string U8(const CString& s) { return qtstr::ToUtf8(s); }
+
+// The folders of a file's path (the part before its last separator).
+bool MakeFoldersFor(const CString& StrPath) {
+  const int slash = std::max(StrPath.ReverseFind(u'/'), StrPath.ReverseFind(u'\\'));
+  return slash <= 0 || _tcheck_if_mkdir(StrPath.Left(slash + 1).GetString()) != 0;
+}
+
+int Atoi(const char* v) { return v ? std::atoi(v) : 0; }
+
+// Unscrambles the remembered users file for the time of one access and
+// scrambles it again however the access ends.
+class CUsersFileAccess {
+ public:
+  CUsersFileAccess() : m_StrPath(CPathFactory::GetUserInfoPath()) {
+    if (!m_StrPath.IsEmpty()) CCodeFile::DeCodeFile(m_StrPath, ECFTScrambledFile);
+  }
+  ~CUsersFileAccess() {
+    if (!m_StrPath.IsEmpty() && GetFileAttributesW(m_StrPath.GetString()) != INVALID_FILE_ATTRIBUTES)
+      CCodeFile::EnCodeFile(m_StrPath, ECFTScrambledFile);
+  }
+  const CString& Path() const { return m_StrPath; }
+  bool Load(TiXmlDocument& doc) const {
+    return !m_StrPath.IsEmpty() && LoadTiXmlDoc(doc, m_StrPath.GetString(), TIXML_ENCODING_UTF8);
+  }
+  bool Save(const TiXmlDocument& doc) const {
+    return !m_StrPath.IsEmpty() && MakeFoldersFor(m_StrPath) && SaveTiXmlDoc(doc, m_StrPath.GetString());
+  }
+
+ private:
+  CString m_StrPath;
+};
+
+std::string StoredPassword(const T_UsersInfo& u) {
+  return u.m_bSave && !u.m_StrPassword.IsEmpty() ? U8(ProtectStoredText(u.m_StrPassword)) : std::string();
+}
+
+TiXmlElement* NewUserElement(const T_UsersInfo& u, int serverIndex, int envIndex, bool withToolBar) {
+  auto* e = new TiXmlElement("User");
+  e->SetAttribute("UserName", U8(u.m_StrUserName).c_str());
+  e->SetAttribute("UserPwd", StoredPassword(u).c_str());
+  e->SetAttribute("bSave", u.m_bSave);
+  e->SetAttribute("bLastUser", 1);
+  e->SetAttribute("ServerIndex", serverIndex);
+  e->SetAttribute("EnvIndex", envIndex);
+  e->SetAttribute("bAutoLogin", u.m_bAutoLogin);
+  if (withToolBar) e->SetAttribute("bShowScToolBar", u.m_bShowScToolBar);
+  return e;
+}
+
+int UpdateUserAttribute(const CString& StrUserName, const char* attr, int iValue) {
+  CUsersFileAccess file;
+  TiXmlDocument doc;
+  if (!file.Load(doc) || !doc.RootElement()) return 0;
+  TiXmlElement* info = doc.RootElement()->FirstChildElement("UserInfo");
+  if (!info) return 0;
+  const std::string name = U8(StrUserName);
+  bool matched = false;
+  for (TiXmlElement* u = info->FirstChildElement("User"); u; u = u->NextSiblingElement("User")) {
+    const char* n = u->Attribute("UserName");
+    if (!n || name != n) continue;
+    u->SetAttribute(attr, iValue);
+    matched = true;
+  }
+  return matched && file.Save(doc) ? 1 : 0;
+}
+
+std::string Escape(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      case '\n': out += "&#10;"; break;
+      case '\r': out += "&#13;"; break;
+      case '\t': out += "&#9;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// ---- server_info.xml ---------------------------------------------------------------------------
+
+T_HostInfo DefaultHostInfo() {
+  T_HostInfo h;
+  h.m_StrName = u"DefaultHost";
+  const char* env = std::getenv("QTERM_DEFAULT_HOST");
+  h.m_StrAddress = env && *env ? qtstr::FromUtf8(env) : CString(u"127.0.0.1");
+  h.m_iPort = 32111;
+  h.m_iNetType = 1;
+  return h;
+}
+
+CString HostOfAddress(const CString& StrAddress) {
+  std::u16string s(StrAddress.GetString());
+  const size_t scheme = s.find(u"://");
+  if (scheme != std::u16string::npos) s = s.substr(scheme + 3);
+  if (!s.empty() && s[0] == u'[') {  // [v6]:port
+    const size_t close = s.find(u']');
+    return CString(s.substr(1, close == std::u16string::npos ? std::u16string::npos : close - 1).c_str());
+  }
+  const size_t end = s.find_first_of(u":/?#");
+  return CString(s.substr(0, end).c_str());
+}
+
+void ReadServerListFile(CArray<T_HostInfo, T_HostInfo&>& aHosts, std::vector<int32_t>& aBackupPorts, CQintorDoc* pDoc,
+                        int32_t& bFound) {
+  aHosts.RemoveAll();
+  bFound = 0;
+  const CString path = CPathFactory::GetServerInfoPath();
+  if (path.IsEmpty()) return;
+  TiXmlDocument doc;
+  if (!LoadTiXmlDoc(doc, path.GetString(), TIXML_ENCODING_UTF8) || !doc.RootElement()) return;
+  const TiXmlElement* root = doc.RootElement();
+  if (const TiXmlElement* quote = root->FirstChildElement("QuoteInfo")) {
+    for (const TiXmlElement* e = quote->FirstChildElement("Server"); e; e = e->NextSiblingElement("Server")) {
+      const char* name = e->Attribute("ServerName");
+      const char* ip = e->Attribute("ServerIp");
+      const char* port = e->Attribute("ServerPort");
+      if (!name || !ip || !port) continue;
+      T_HostInfo host;
+      host.m_StrName = Text1023(name);
+      host.m_StrAddress = Text1023(ip);
+      host.m_iPort = std::atoi(port);
+      if (const char* net = e->Attribute("ServerNetType")) host.m_iNetType = std::atoi(net);
+      aHosts.Add(host);
+    }
+  }
+  if (!aHosts.IsEmpty()) bFound = 1;
+  aBackupPorts.clear();
+  if (const TiXmlElement* backup = root->FirstChildElement("BackupServerPort"))
+    for (const TiXmlElement* e = backup->FirstChildElement("Server"); e; e = e->NextSiblingElement("Server"))
+      if (const char* port = e->Attribute("ServerPort")) aBackupPorts.push_back(std::atoi(port));
+  if (const TiXmlElement* msg = root->FirstChildElement("MessageInfo")) {
+    if (const TiXmlElement* first = msg->FirstChildElement()) {
+      const char* ip = first->Attribute("ServerIp");
+      double port = 0;
+      if (first->Attribute("ServerPort")) port = std::atof(first->Attribute("ServerPort"));
+      if (ip && *ip && pDoc) {
+        pDoc->SetMessageServerAddress(Text1023(ip));
+        pDoc->SetMessageServerPort(static_cast<int>(port));
+      }
+    }
+  }
+  if (const TiXmlElement* tip = root->FirstChildElement("CalendarTipInfo")) {
+    if (const TiXmlElement* first = tip->FirstChildElement()) {
+      const char* ip = first->Attribute("IP");
+      if (ip && *ip && pDoc) pDoc->SetCalendarTipAddress(ip);
+    }
+  }
+}
+
+// ---- user_info.xml -----------------------------------------------------------------------------
+
+int ReadUsersFile(CArray<T_UsersInfo, T_UsersInfo&>& aUsers) {
+  aUsers.RemoveAll();
+  CUsersFileAccess file;
+  TiXmlDocument doc;
+  if (!file.Load(doc) || !doc.RootElement() || !doc.RootElement()->FirstChildElement()) return 0;
+  const TiXmlElement* info = doc.RootElement()->FirstChildElement();
+  if (std::strcmp(info->Value(), "UserInfo") != 0) return 1;
+  for (const TiXmlElement* e = info->FirstChildElement("User"); e; e = e->NextSiblingElement("User")) {
+    const char* name = e->Attribute("UserName");
+    if (!name || !*name) continue;
+    T_UsersInfo u;
+    u.m_StrUserName = Text1023(name);
+    CString stored = Text1023(e->Attribute("UserPwd"));
+    // one that cannot be opened (another user's key) is no remembered password
+    if (!UnprotectStoredText(stored, u.m_StrPassword)) u.m_StrPassword.Empty();
+    u.m_bSave = Atoi(e->Attribute("bSave"));
+    u.m_bLastUser = Atoi(e->Attribute("bLastUser"));
+    u.m_iServerIndex = Atoi(e->Attribute("ServerIndex"));
+    u.m_iEnvIndex = Atoi(e->Attribute("EnvIndex"));
+    u.m_bAutoLogin = Atoi(e->Attribute("bAutoLogin"));
+    u.m_bShowScToolBar = Atoi(e->Attribute("bShowScToolBar"));
+    for (const TiXmlElement* r = e->FirstChildElement(); r; r = r->NextSiblingElement()) {
+      const char* code = r->Attribute("Code");
+      const char* rname = r->Attribute("Name");
+      if (!code || !rname) continue;
+      auth::T_Right right;
+      right.funId = std::atoi(code);
+      right.funName = Text1023(rname).GetString();
+      u.m_aRights.push_back(right);
+    }
+    aUsers.Add(u);
+  }
+  return 1;
+}
+
+int StoreUserToFile(const T_UsersInfo& User, int iServerCount) {
+  const int serverIndex = User.m_iServerIndex >= 0 && User.m_iServerIndex < iServerCount ? User.m_iServerIndex : 0;
+  CUsersFileAccess file;
+  TiXmlDocument doc;
+  TiXmlElement* info = nullptr;
+  if (file.Load(doc) && doc.RootElement()) info = doc.RootElement()->FirstChildElement("UserInfo");
+  if (!info) {
+    // a new file with this account only
+    TiXmlDocument fresh;
+    fresh.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", "yes"));
+    auto* root = new TiXmlElement("XMLDATA");
+    root->SetAttribute("version", "1.0");
+    root->SetAttribute("app", "qintor");
+    root->SetAttribute("data", "UserInfo");
+    auto* list = new TiXmlElement("UserInfo");
+    list->LinkEndChild(NewUserElement(User, serverIndex, 1, true));
+    root->LinkEndChild(list);
+    fresh.LinkEndChild(root);
+    file.Save(fresh);
+    return 1;
+  }
+  const std::string name = U8(User.m_StrUserName);
+  bool matched = false;
+  for (TiXmlElement* e = info->FirstChildElement("User"); e; e = e->NextSiblingElement("User")) {
+    const char* n = e->Attribute("UserName");
+    if (!n || name != n) {
+      e->SetAttribute("bLastUser", "0");
+      continue;
+    }
+    matched = true;
+    e->SetAttribute("UserPwd", StoredPassword(User).c_str());
+    e->SetAttribute("bSave", User.m_bSave);
+    e->SetAttribute("bLastUser", "1");
+    e->SetAttribute("ServerIndex", serverIndex);
+    e->SetAttribute("EnvIndex", "0");
+    e->SetAttribute("bAutoLogin", User.m_bAutoLogin);
+  }
+  if (!matched) info->LinkEndChild(NewUserElement(User, serverIndex, 1, false));
+  file.Save(doc);
+  return 1;
+}
+
+int UpdateUserAutoLogin(const CString& StrUserName, int iValue) {
+  return UpdateUserAttribute(StrUserName, "bAutoLogin", iValue);
+}
+
+int UpdateUserScToolBar(const CString& StrUserName, int iValue) {
+  return UpdateUserAttribute(StrUserName, "bShowScToolBar", iValue);
+}
+
+bool SaveUserServerIndex(const CString& StrUserName, int iServerIndex, int iServerCount) {
+  const int index = iServerIndex >= 0 && iServerIndex < iServerCount ? iServerIndex : 0;
+  CUsersFileAccess file;
+  TiXmlDocument doc;
+  if (!file.Load(doc) || !doc.RootElement()) return false;
+  TiXmlElement* info = doc.RootElement()->FirstChildElement("UserInfo");
+  if (!info) return false;
+  const std::string name = U8(StrUserName);
+  for (TiXmlElement* e = info->FirstChildElement("User"); e; e = e->NextSiblingElement("User")) {
+    const char* n = e->Attribute("UserName");
+    if (n && name == n) e->SetAttribute("ServerIndex", index);
+  }
+  return file.Save(doc);
+}
+
+// ---- proxy_info.xml ----------------------------------------------------------------------------
+
+bool ReadProxyFile(const CString& StrUser, T_ProxySetting& Setting, int32_t& bUseProxy, int32_t& bGreenChannel) {
+  if (StrUser.IsEmpty()) return false;
+  const CString path = CPathFactory::GetProxyInfoPath(StrUser);
+  TiXmlDocument doc;
+  if (path.IsEmpty() || !LoadTiXmlDoc(doc, path.GetString(), TIXML_ENCODING_UTF8) || !doc.RootElement()) return false;
+  const TiXmlElement* info = doc.RootElement()->FirstChildElement();
+  if (!info || std::strcmp(info->Value(), "ProxyInfo") != 0) return false;
+  const TiXmlElement* p = info->FirstChildElement();
+  if (!p || std::strcmp(p->Value(), "Proxy") != 0) return false;
+  for (const char* req : {"bUseProxy", "ProxyType", "ProxyAddress", "ProxyPort"})
+    if (!p->Attribute(req)) return false;
+  T_ProxySetting s;
+  s.m_iKind = Atoi(p->Attribute("ProxyType"));
+  s.m_StrAddress = Text1023(p->Attribute("ProxyAddress"));
+  s.m_iPort = Atoi(p->Attribute("ProxyPort"));
+  s.m_StrUserName = Text1023(p->Attribute("ProxyUserName"));
+  if (!UnprotectStoredText(Text1023(p->Attribute("ProxyUserPwd")), s.m_StrPassword)) s.m_StrPassword.Empty();
+  Setting = s;
+  bUseProxy = Atoi(p->Attribute("bUseProxy"));
+  bGreenChannel = Atoi(p->Attribute("GreenChannel"));
+  return true;
+}
+
+std::string ProxyFileText(int32_t bUseProxy, const T_ProxySetting& Setting, int32_t bGreenChannel) {
+  const std::string pwd =
+      Setting.m_StrPassword.IsEmpty() ? std::string() : U8(ProtectStoredText(Setting.m_StrPassword));
+  std::string x = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n";
+  x += "<XMLDATA version=\"1.0\" app= \"qintor\" data=\"ProxyInfo\">\n";
+  x += "<ProxyInfo>";
+  x += "<Proxy  bUseProxy=\"" + std::to_string(bUseProxy) + "\" ProxyType=\"" + std::to_string(Setting.m_iKind) +
+       "\" ProxyAddress=\"" + Escape(U8(Setting.m_StrAddress)) + "\" ProxyPort=\"" + std::to_string(Setting.m_iPort) +
+       "\" ProxyUserName=\"" + Escape(U8(Setting.m_StrUserName)) + "\" ProxyUserPwd=\"" + Escape(pwd) +
+       "\" GreenChannel=\"" + std::to_string(bGreenChannel) + "\"/>\n";
+  x += "</ProxyInfo></XMLDATA>";
+  return x;
+}
+
+bool SaveProxyFile(const CString& StrUser, int32_t bUseProxy, const T_ProxySetting& Setting, int32_t bGreenChannel) {
+  const CString path = CPathFactory::GetProxyInfoPath(StrUser);
+  if (StrUser.IsEmpty() || path.IsEmpty() || !MakeFoldersFor(path)) return false;
+  return SaveXmlFile(qtstr::ToUtf8(path).c_str(), qtstr::FromUtf8(ProxyFileText(bUseProxy, Setting, bGreenChannel)));
+}
+
+// ---- the password ------------------------------------------------------------------------------
+
+CString MakeLoginPasswordValue(const CString& StrPassword) {
+  if (StrPassword.GetLength() == 32) return StrPassword;
+  const std::string bytes = qtstr::ToUtf8(StrPassword);
+  T_Md5Context ctx;
+  Md5Init(&ctx);
+  Md5Update(&ctx, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned int>(bytes.size()));
+  unsigned char digest[16];
+  Md5Final(&ctx, digest);
+  CString hex;
+  for (unsigned char b : digest) hex.AppendFormat(u"%02x", b);
+  return hex;
+}
+
+// ---- the network test --------------------------------------------------------------------------
+
+T_PingOutcome ParsePingOutput(const std::string& s) {
+  T_PingOutcome out;
+  std::smatch m;
+  static const std::regex linux_rtt(R"(rtt min/avg/max/mdev = ([0-9.]+)/([0-9.]+)/([0-9.]+)/[0-9.]+ ms)");
+  static const std::regex english(R"(Minimum = (\d+)ms, Maximum = (\d+)ms, Average = (\d+)ms)");
+  static const std::regex chinese(R"(最短 = (\d+)ms，最长 = (\d+)ms，平均 = (\d+)ms)");
+  if (s.find("Request timed out") != std::string::npos || s.find("请求超时。") != std::string::npos ||
+      s.find(" 0 received") != std::string::npos) {
+    out.kind = T_PingOutcome::Kind::TimedOut;
+    return out;
+  }
+  if (std::regex_search(s, m, linux_rtt)) {
+    out.kind = T_PingOutcome::Kind::Measured;
+    out.lMs = std::lround(std::atof(m[2].str().c_str()));
+  } else if (s.find("最短") != std::string::npos && std::regex_search(s, m, chinese)) {
+    out.kind = T_PingOutcome::Kind::Measured;
+    out.lMs = std::atol(m[3].str().c_str());
+  } else if (s.find("Minimum") != std::string::npos && std::regex_search(s, m, english)) {
+    out.kind = T_PingOutcome::Kind::Measured;
+    out.lMs = std::atol(m[3].str().c_str());
+  }
+  return out;
+}
+
+CString SpeedRating(long lMs) {
+  if (lMs < 50) return u"较快";
+  if (lMs < 100) return u"快";
+  if (lMs < 150) return u"慢";
+  return u"较慢";
+}
+
+bool IsValidPingHost(const std::string& h) {
+  // "ping -n 1 " and the host had to fit 79 characters
+  if (h.empty() || h.size() > 79 - 10 || h[0] == '-' || h[0] == '.') return false;
+  for (char c : h)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '_')) return false;
+  return true;
+}
+
+T_PingOutcome PingByProcess(const std::string& StrHost) {
+  T_PingOutcome failed;
+  if (!IsValidPingHost(StrHost)) return failed;
+  const char* env = std::getenv("QTERM_PING_PROGRAM");
+  const std::string program = env && *env ? env : "ping";
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return failed;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  std::vector<std::string> args = {program, "-c", "1", "-W", "5", "-n", "--", StrHost};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envs = {"LC_ALL=C", "PATH=/usr/bin:/bin:/usr/sbin:/sbin"};
+  std::vector<char*> envp;
+  for (std::string& e : envs) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  if (rc != 0) {
+    ::close(fds[0]);
+    return failed;
+  }
+  std::string output;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool open = true;
+  while (open && output.size() < 4096) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd p{fds[0], POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+    char buf[1024];
+    const ssize_t n = ::read(fds[0], buf, sizeof buf);
+    if (n <= 0)
+      open = false;
+    else
+      output.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fds[0]);
+  int status = 0;
+  if (::waitpid(pid, &status, WNOHANG) != pid) {
+    // still running after the limit: it counts as a failure
+    if (open) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return failed;
+    }
+    ::waitpid(pid, &status, 0);
+  }
+  return ParsePingOutput(output);
+}
+
+// ---- flow rates --------------------------------------------------------------------------------
+
+CString FormatFlow(uint32_t uiBytes, uint32_t uiSeconds) {
+  const float rate = uiSeconds ? static_cast<float>(uiBytes) / (static_cast<float>(uiSeconds) * 1024.0f) : 0.0f;
+  CString s;
+  s.Format(u"%dB (%.2fKB/S)", static_cast<int>(uiBytes), static_cast<double>(rate));
+  return s;
+}

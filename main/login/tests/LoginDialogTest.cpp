@@ -1,0 +1,338 @@
+// The log-in dialog against the loopback sign-on service and quote server
+// and the real data centre: a typed log-in all the way to synchronised
+// markets, the configuration requests in order, the retry over the servers,
+// and the pictures of the dialog and of the connection settings.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "CalchubHarness.h"
+#include "DataProtect.h"
+#include "DlgConnectSet.h"
+#include "DlgManual.h"
+#include "DlgNewLogin.h"
+#include "GoldenImage.h"
+#include "GridCtrl.h"
+#include "HttpServicePeer.h"
+#include "Language.h"
+#include "MessageBoxFront.h"
+#include "PathFactory.h"
+#include "QuoteServer.h"
+#include "SysConfig.h"
+#include "TempInstall.h"
+#include "WindowPaint.h"
+
+using calchubtest::CCalchubHarness;
+
+namespace {
+
+std::string U8(const CString& s) { return qtstr::ToUtf8(s); }
+
+// Cancels a modal dialog that a broken road would leave open (a safety net:
+// nothing is asserted about the time).
+class CModalGuard {
+ public:
+  explicit CModalGuard(HWND h)
+      : m_thread([this, h] {
+          for (int i = 0; i < 1200 && !m_done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          if (!m_done) ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+        }) {}
+  ~CModalGuard() {
+    m_done = true;
+    m_thread.join();
+  }
+
+ private:
+  std::atomic<bool> m_done{false};
+  std::thread m_thread;
+};
+
+class LoginDialog : public qtest::TempInstallTest {
+ protected:
+  void SetUp() override {
+    m_pictures = std::filesystem::current_path();  // pictures stay where the test runs
+    qtest::TempInstallTest::SetUp();
+    ::setenv("QTERM_PROTECT_KEY_FILE", (InstallDir() / "home/protect.key").c_str(), 1);
+    SetMessageBoxFront([](const CString& text, const CString&, UINT, int) {
+      s_boxes.push_back(text);
+      return IDOK;
+    });
+    s_boxes.clear();
+    CSysConfig* cfg = CSysConfig::Instance();
+    cfg->m_bServerToolBar = 0;
+    cfg->m_StrGuestUser = u"guest.demo";
+    cfg->m_StrGuestPwd = u"made-at-start-1";
+    cfg->m_bMember = 1;
+  }
+  void TearDown() override {
+    SetMessageBoxFront(nullptr);
+    ::unsetenv("QTERM_PROTECT_KEY_FILE");
+    qtest::TempInstallTest::TearDown();
+  }
+  void WriteServers(const std::vector<std::pair<std::string, uint16_t>>& servers) {
+    std::string x = "<XMLDATA><QuoteInfo>";
+    int n = 0;
+    for (const auto& [url, port] : servers)
+      x += "<Server ServerName=\"站" + std::to_string(++n) + "\" ServerIp=\"" + url + "\" ServerPort=\"" +
+           std::to_string(port) + "\"/>";
+    x += "</QuoteInfo></XMLDATA>";
+    ASSERT_TRUE(qtest::WriteFile(U8(CPathFactory::GetServerInfoPath()), x));
+  }
+  // Runs the dialog modally; `started` drives it once it is up.
+  INT_PTR Run(CDlgNewLogin& dlg, std::function<void(CDlgNewLogin&)> started) {
+    dlg.SetStartedHook([started](CDlgNewLogin& d) {
+      s_guard = std::make_unique<CModalGuard>(d.m_hWnd);
+      started(d);
+    });
+    const INT_PTR r = dlg.DoModal();
+    s_guard.reset();
+    return r;
+  }
+  static void Type(CDlgNewLogin& d, const char16_t* user, const char16_t* pwd) {
+    d.GetDlgItem(1546)->SetWindowText(user);
+    d.GetDlgItem(1547)->SetWindowText(pwd);
+  }
+  std::filesystem::path m_pictures;
+  static inline std::vector<CString> s_boxes;
+  static inline std::unique_ptr<CModalGuard> s_guard;
+  peers::HttpServicePeer signon;
+  peers::QuoteServer quotes;
+};
+
+TEST_F(LoginDialog, ATypedLogInReachesSynchronisedMarketsThroughTheDialog) {
+  ASSERT_TRUE(signon.Start());
+  ASSERT_TRUE(quotes.Start());
+  WriteServers({{signon.BaseUrl(), quotes.Port()}});
+  CCalchubHarness h;
+  CDlgNewLogin dlg(nullptr, nullptr);
+  dlg.SetCenterManager(&h.Center());
+  const INT_PTR r = Run(dlg, [](CDlgNewLogin& d) {
+    Type(d, u"lin.qiaoyu", u"pw-2290");
+    d.PostMessage(WM_COMMAND, MAKEWPARAM(10004, BN_CLICKED), 0);  // remember the password
+    d.PostMessage(WM_COMMAND, MAKEWPARAM(10002, BN_CLICKED), 0);
+  });
+  ASSERT_EQ(r, IDOK) << U8(dlg.GetStatusText());
+  EXPECT_EQ(dlg.GetEndCode(), IDOK);
+  EXPECT_EQ(dlg.GetStatusText(), CString(u"提示：同步所有市场完成！"));
+  EXPECT_EQ(h.Center().GetLoginStage(), ELSLoggedIn);
+  EXPECT_EQ(h.Center().GetUserName(), CString(u"lin.qiaoyu"));
+  EXPECT_EQ(quotes.RequestCount(2), 1);
+  // the sign-on got the digest, the log-in then asked for the configuration in order
+  const auto requests = signon.Requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests[0].path, "/customer/login");
+  EXPECT_EQ(U8(dlg.GetLastPasswordValue()), U8(MakeLoginPasswordValue(u"pw-2290")));
+  EXPECT_NE(requests[0].body.find(U8(dlg.GetLastPasswordValue())), std::string::npos);
+  EXPECT_EQ(requests[0].body.find("pw-2290"), std::string::npos);
+  std::vector<std::string> config;
+  for (size_t i = 1; i < requests.size(); ++i) config.push_back(requests[i].path);
+  const std::vector<std::string> expected = {
+      "/pcinfo/file_upLoad",  "/pcinfo/query_serverinfo", "/customer/query_subscribe", "/pcinfo/query_tip",
+      "/pcinfo/query_advert", "/pcinfo/query_banner",     "/pcinfo/query_bottom"};
+  EXPECT_EQ(config, expected);
+  // the account is remembered, its password protected
+  CArray<T_UsersInfo, T_UsersInfo&> users;
+  std::string listing;
+  for (auto& e : std::filesystem::recursive_directory_iterator(InstallDir())) listing += e.path().string() + "\n";
+  ASSERT_EQ(ReadUsersFile(users), 1) << listing;
+  ASSERT_EQ(users.GetSize(), 1);
+  EXPECT_EQ(users[0].m_StrUserName, CString(u"lin.qiaoyu"));
+  EXPECT_EQ(users[0].m_StrPassword, CString(u"pw-2290"));
+  EXPECT_EQ(users[0].m_bLastUser, 1);
+}
+
+TEST_F(LoginDialog, TheRememberedGuestLogsInByItself) {
+  ASSERT_TRUE(signon.Start());
+  ASSERT_TRUE(quotes.Start());
+  WriteServers({{signon.BaseUrl(), quotes.Port()}});
+  // what a start script writes: the guest as the last user, a plain password, automatic log-in
+  ASSERT_TRUE(
+      qtest::WriteFile(U8(CPathFactory::GetUserInfoPath()),
+                       "<XMLDATA><UserInfo><User UserName=\"guest.demo\" UserPwd=\"made-at-start-1\" "
+                       "bSave=\"1\" bLastUser=\"1\" ServerIndex=\"0\" bAutoLogin=\"1\"/></UserInfo></XMLDATA>"));
+  CCalchubHarness h;
+  CDlgNewLogin dlg(nullptr, nullptr);
+  dlg.SetCenterManager(&h.Center());
+  dlg.SetFirstStart(1);
+  ASSERT_EQ(Run(dlg, [](CDlgNewLogin&) {}), IDOK) << U8(dlg.GetStatusText());
+  EXPECT_EQ(h.Center().GetLoginStage(), ELSLoggedIn);
+  EXPECT_EQ(dlg.m_bGuest, 1);
+  EXPECT_EQ(signon.Count("/customer/login"), 1);
+}
+
+TEST_F(LoginDialog, AFailureWithRetryWalksTheServersThenEnds) {
+  peers::HttpServicePeer s0, s1, s2;
+  for (peers::HttpServicePeer* p : {&s0, &s1, &s2}) {
+    p->SetFault(peers::HttpServicePeer::Fault::CloseWithoutAnswer);
+    ASSERT_TRUE(p->Start());
+  }
+  WriteServers({{s0.BaseUrl(), 1}, {s1.BaseUrl(), 1}, {s2.BaseUrl(), 1}});
+  CCalchubHarness h;
+  CDlgNewLogin dlg(nullptr, nullptr);
+  dlg.SetCenterManager(&h.Center());
+  std::vector<int> stages;
+  const INT_PTR r = Run(dlg, [&](CDlgNewLogin& d) {
+    Type(d, u"ming.tao", u"pw-77");
+    d.DoLogin(false);
+    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return h.Center().GetLoginStage() == ELSFailed; }, 60000));
+    stages.push_back(d.GetRetryIndex());
+    d.PostMessage(WM_COMMAND, MAKEWPARAM(10001, BN_CLICKED), 0);
+  });
+  EXPECT_EQ(r, IDCANCEL);
+  // the chosen server, then the retry index 0, 1, 2; the list then ends the attempt
+  EXPECT_EQ(s0.Count("/customer/login"), 2);
+  EXPECT_EQ(s1.Count("/customer/login"), 1);
+  EXPECT_EQ(s2.Count("/customer/login"), 1);
+  ASSERT_EQ(stages.size(), 1u);
+  EXPECT_EQ(stages[0], 3);
+  EXPECT_EQ(h.Center().GetLoginStage(), ELSFailed);
+}
+
+TEST_F(LoginDialog, EmptyFieldsAndGuestRules) {
+  WriteServers({});
+  CCalchubHarness h;
+  CDlgNewLogin dlg(nullptr, nullptr);
+  dlg.SetCenterManager(&h.Center());
+  Run(dlg, [&](CDlgNewLogin& d) {
+    // an empty server file still offers the built-in server
+    ASSERT_EQ(d.GetServers().GetSize(), 1);
+    EXPECT_EQ(d.GetServers()[0].m_StrName, CString(u"DefaultHost"));
+    Type(d, u"someone", u"");
+    d.DoLogin(false);
+    EXPECT_EQ(d.GetStatusText(), CString(u"请输入账号/密码"));
+    EXPECT_EQ(h.Center().GetLoginStage(), ELSIdle);
+    CSysConfig::Instance()->m_StrGuestPwd.Empty();
+    d.OnGuestLogin();
+    CSysConfig::Instance()->m_StrGuestPwd = u"x";
+    CSysConfig::Instance()->m_StrGuestUser = u"a#b";
+    d.OnGuestLogin();
+    // remember and automatic log-in go together
+    d.m_bSavePwd = 1;
+    d.m_bAutoLogin = 1;
+    d.SendMessage(WM_COMMAND, MAKEWPARAM(10004, BN_CLICKED), 0);
+    EXPECT_EQ(d.m_bSavePwd, 0);
+    EXPECT_EQ(d.m_bAutoLogin, 0);
+    d.SendMessage(WM_COMMAND, MAKEWPARAM(10005, BN_CLICKED), 0);
+    EXPECT_EQ(d.m_bSavePwd, 1);
+    EXPECT_EQ(d.m_bAutoLogin, 1);
+    std::string reply;
+    ASSERT_TRUE(d.OnGetUser(reply));
+    EXPECT_EQ(reply.find("\"isLogin\":true"), reply.find("\"isLogin\""));
+    EXPECT_NE(reply.find("\"userId\":-1"), std::string::npos);
+    h.Center().SetLoginStage(ELSLoggedIn);
+    EXPECT_FALSE(d.OnGetUser(reply));
+    h.Center().SetLoginStage(ELSIdle);
+    d.PostMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  ASSERT_EQ(s_boxes.size(), 2u);
+  EXPECT_EQ(s_boxes[0], LgConvertTS(u"游客账户非法!"));
+  EXPECT_EQ(s_boxes[1], LgConvertTS(u"现不支持游客登录，请点击注册，使用注册帐号登录!"));
+}
+
+TEST_F(LoginDialog, TheDialogsFaceAndTheConnectionSettingsAsPictures) {
+  WriteServers({{"http://127.0.0.1:1", 1}, {"http://127.0.0.1:2", 2}});
+  CCalchubHarness h;
+  CDlgNewLogin dlg(nullptr, nullptr);
+  dlg.SetCenterManager(&h.Center());
+  const auto loginPng = m_pictures / "login_dialog.png";
+  ASSERT_TRUE(dlg.Create(IDD_NEW_LOGIN, nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  Type(dlg, u"Grace Holm", u"secret");
+  dlg.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  CCalchubHarness::PumpPending();
+  EXPECT_TRUE(QtSaveWindowImage(dlg.m_hWnd, loginPng.u16string().c_str()));
+  // the close picture and the log-in button sit where the face puts them
+  ASSERT_NE(dlg.GetDrawnButton(10001), nullptr);
+  EXPECT_EQ(dlg.GetDrawnButton(10001)->GetRect().right, 795);
+  EXPECT_EQ(dlg.GetDrawnButton(10002)->GetRect().left, 496);
+  EXPECT_EQ(dlg.GetDrawnButton(10006), nullptr);  // no external log-in buttons offered
+  dlg.DestroyWindow();
+  EXPECT_TRUE(qtest::MatchesGolden(loginPng, "term_login/login-dialog", {24, 400}));
+
+  // the connection settings with a stored SOCKS4 proxy
+  T_ProxySetting s;
+  s.m_iKind = 2;
+  s.m_StrAddress = u"proxy.example";
+  s.m_iPort = 0;
+  s.m_StrUserName = u"ignored";
+  CDlgConnectSet set;
+  set.SetProxySetting(s);
+  set.SetInitData(u"Grace Holm", 1, 5, 0, 1);
+  ASSERT_TRUE(set.Create(IDD_CONNECT_SET, nullptr));
+  set.ShowWindow(SW_SHOW);
+  EXPECT_TRUE(set.IsDlgButtonChecked(1120));
+  EXPECT_EQ(set.m_iPort, 1080);
+  EXPECT_TRUE(set.m_StrProxyUser.IsEmpty());
+  EXPECT_FALSE(set.GetDlgItem(1124)->IsWindowEnabled());
+  EXPECT_EQ(set.m_ServerList.GetCurSel(), 0);  // index 5 of 2 servers
+  set.OnHttpProxy();
+  EXPECT_EQ(set.m_iPort, 1080);  // a port other than 0 stays
+  EXPECT_TRUE(set.GetDlgItem(1124)->IsWindowEnabled());
+  set.OnUseProxy();
+  EXPECT_FALSE(set.GetDlgItem(1098)->IsWindowEnabled());
+  set.OnUseProxy();
+  set.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  CCalchubHarness::PumpPending();
+  const auto setPng = m_pictures / "connect_settings.png";
+  EXPECT_TRUE(QtSaveWindowImage(set.m_hWnd, setPng.u16string().c_str()));
+  EXPECT_TRUE(qtest::MatchesGolden(setPng, "term_login/connect-settings", {24, 300}));
+  // OK writes the proxy file and the user's server index
+  set.SendMessage(WM_COMMAND, IDOK, 0);
+  T_ProxySetting back;
+  int32_t use = 0, green = 0;
+  ASSERT_TRUE(ReadProxyFile(u"Grace Holm", back, use, green));
+  EXPECT_EQ(back.m_iKind, 1);
+  EXPECT_EQ(back.m_StrAddress, CString(u"proxy.example"));
+  EXPECT_EQ(use, 1);
+  EXPECT_EQ(green, 1);
+}
+
+TEST(LoginAdverts, OnlyWebAddressesOpen) {
+  for (const char16_t* link : {u"", u"javascript:alert(1)", u"file:///etc/passwd", u"http://", u"ftp://x.example/"})
+    EXPECT_FALSE(CDlgNewLogin::IsOpenableLink(link)) << qtstr::ToUtf8(link);
+  EXPECT_TRUE(CDlgNewLogin::IsOpenableLink(u"https://ads.example/banner"));
+  EXPECT_TRUE(CDlgNewLogin::IsOpenableLink(u"HTTP://ads.example/"));
+}
+
+TEST_F(LoginDialog, ManualChoiceReordersAndRenumbers) {
+  CArray<CServerState, CServerState&> servers;
+  for (const char16_t* n : {u"Alpha", u"Bravo", u"Charlie"}) {
+    CServerState s;
+    s.m_StrName = n;
+    s.m_StrAddr = u"127.0.0.1";
+    s.m_iPing = n[0] == u'B' ? COptimizeServer::GetMaxPingValue() : 20;
+    servers.Add(s);
+  }
+  CDlgManual dlg;
+  dlg.SetServers(servers);
+  ASSERT_TRUE(dlg.Create(IDD_MANUAL, nullptr));
+  CGridCtrl* grid = dlg.GetGrid();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->GetRowCount(), 4);
+  EXPECT_EQ(grid->GetItemText(2, 4), LgConvertTS(u"超时"));
+  EXPECT_EQ(grid->GetItemText(1, 4), CString(u"20"));
+  grid->SetSelectedRange(1, 0, 1, 5);
+  dlg.MoveUp();  // the top row does not move
+  EXPECT_EQ(dlg.GetServers()[0].m_StrName, CString(u"Alpha"));
+  grid->SetSelectedRange(3, 0, 3, 5);
+  dlg.MoveDown();  // nor the last
+  EXPECT_EQ(dlg.GetServers()[2].m_StrName, CString(u"Charlie"));
+  dlg.MoveUp();
+  EXPECT_EQ(dlg.GetServers()[1].m_StrName, CString(u"Charlie"));
+  EXPECT_EQ(grid->GetItemText(2, 0), CString(u"Charlie"));
+  // confirming with the third row: it goes first, and the order is renumbered
+  dlg.MoveServerToFront(3);
+  const char16_t* order[] = {u"Bravo", u"Alpha", u"Charlie"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(dlg.GetServers()[i].m_StrName, CString(order[i]));
+    EXPECT_EQ(dlg.GetServers()[i].m_iSortIndex, i);
+  }
+  dlg.MoveServerToFront(0);  // the header: the order stays
+  EXPECT_EQ(dlg.GetServers()[0].m_StrName, CString(u"Bravo"));
+  dlg.DestroyWindow();
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#include "CenterConnections.h"
+
+#include "AbsNewsManager.h"
+#include "CenterManager.h"
+#include "CommManager.h"
+#include "Communication.h"
+
+void GetCenterConnectionCounters(CAbsCenterManager* pCenter, std::vector<T_ConnectionCounters>& aOut) {
+  aOut.clear();
+  auto* center = dynamic_cast<CCenterManager*>(pCenter);
+  if (!center) return;
+  if (CCommManager* comm = center->GetCommManagerForShow()) {
+    CArray<CAbsCommunicationShow*, CAbsCommunicationShow*> list;
+    comm->GetCommnunicaionList(list);
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+      if (!list[i]) continue;
+      CServerState s;
+      list[i]->GetServerState(s);
+      T_ConnectionCounters c;
+      c.iKind = 1;
+      c.StrName = s.m_StrName;
+      c.StrAddress = s.m_StrAddr;
+      c.iPort = s.m_iPort;
+      c.iIndex = s.m_iId;
+      c.uiSent = static_cast<uint32_t>(s.m_iBytesSent);
+      c.uiReceived = static_cast<uint32_t>(s.m_iBytesRecv);
+      c.uiSeconds = s.m_uiSecondsConnected;
+      aOut.push_back(c);
+    }
+  }
+  if (CAbsNewsManager* news = center->GetThirdObject()) {
+    CArray<CAbsNewsCommnunicationShow*, CAbsNewsCommnunicationShow*> list;
+    news->GetNewsCommunicationList(list);
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+      if (!list[i]) continue;
+      T_NewsServerState s;
+      list[i]->GetNewsServerState(s);
+      T_ConnectionCounters c;
+      c.iKind = 0;
+      c.StrName = s.m_StrName;
+      c.StrAddress = s.m_StrAddr;
+      c.iPort = s.m_iPort;
+      c.iIndex = s.m_iId;
+      c.uiSent = static_cast<uint32_t>(s.m_iBytesSent);
+      c.uiReceived = static_cast<uint32_t>(s.m_iBytesRecv);
+      c.uiSeconds = s.m_uiSecondsConnected;
+      aOut.push_back(c);
+    }
+  }
+}
