@@ -5,17 +5,21 @@
 
 namespace {
 int LayerBox(const CString& text, const CString& caption, UINT type, int) {
-  TRACE(u"message box: %s\n", text.GetString());
   return MessageBoxW(nullptr, text.GetString(), caption.GetString(), type);
 }
 PFN_MessageBoxFront g_pfnShow = LayerBox;
+// every question is traced, whichever front end shows it
+int Show(const CString& text, const CString& caption, UINT type, int language) {
+  TRACE(u"message box: %s\n", text.GetString());
+  return g_pfnShow(text, caption, type, language);
+}
 int Language() { return CLanguage::GetInistance().IsChinese() ? 1 : 2; }
 }  // namespace
 
 void SetMessageBoxFront(PFN_MessageBoxFront pfnShow) { g_pfnShow = pfnShow ? pfnShow : LayerBox; }
 
 int LgMessageBox(const CString& StrText, const CString& StrCaption, UINT uType) {
-  return g_pfnShow(LgConvertTS(StrText), LgConvertTS(StrCaption), uType, Language());
+  return Show(LgConvertTS(StrText), LgConvertTS(StrCaption), uType, Language());
 }
 
 int LgMessageBoxOwner(HWND, const CString& StrText, const CString& StrCaption, UINT uType) {
@@ -23,5 +27,5 @@ int LgMessageBoxOwner(HWND, const CString& StrText, const CString& StrCaption, U
 }
 
 int LgPromptBox(const CString& StrText, UINT uType) {
-  return g_pfnShow(LgConvertTS(StrText), CString(AfxGetAppName()), uType, Language());
+  return Show(LgConvertTS(StrText), CString(AfxGetAppName()), uType, Language());
 }

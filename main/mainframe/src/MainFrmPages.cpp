@@ -40,7 +40,22 @@ int CommandOfView(CIoViewBase* pView) {
 
 }  // namespace
 
+namespace {
+// The document every page frame of the program shares; the terminal's own
+// document (CQintorDoc) stays with the application.
+class CPageDocument : public CDocument {
+  DECLARE_DYNCREATE(CPageDocument)
+};
+IMPLEMENT_DYNCREATE(CPageDocument, CDocument)
+}  // namespace
+
 void CMainFrame::InstallPageManager() {
+  // the program's page frames come from a page template of their own
+  if (CWinApp* app = AfxGetApp(); app && !GetPageTemplate()) {
+    auto* t = new CMPIDocTemplate(128, RUNTIME_CLASS(CPageDocument), RUNTIME_CLASS(CMPIChildFrame));
+    app->AddDocTemplate(t);
+    t->CreateNewDocument();  // the template keeps it for every page frame
+  }
   CPgfManager* m = CPgfManager::Instance();
   m->SetFrameFactory([this](const CString& name, int value) { return CreateChildFrameFromXml(name, value); });
 }
@@ -51,7 +66,9 @@ CMPIChildFrame* CMainFrame::StartUserPages(const CString& StrUserName) {
   m->SetUser(StrUserName);
   T_PgfFileInfo info;
   if (!m->FindUserDefaultPgf(info, nullptr)) info = m->GetDefaultPgf();
-  return m->OpenPgf(info.strName, 1, 0, CString(), 0);
+  CMPIChildFrame* f = m->OpenPgf(info.strName, 1, 0, CString(), 0);
+  TRACE(u"session pages: \"%s\" %s\n", info.strName.GetString(), f ? u"opened" : u"not opened");
+  return f;
 }
 
 CMPIDocTemplate* CMainFrame::GetPageTemplate() {

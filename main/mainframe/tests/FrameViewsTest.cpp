@@ -231,7 +231,7 @@ TEST_F(FrameViews, CloseAllTabsEndsWhenNothingCloses) {
   s_old = old;
   ::SetWindowLongPtrW(pane->GetManager().m_hWnd, GWLP_WNDPROC,
                       reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-                        if (m == 1600) ++*s_asks;
+                        if (m == 1600) return ++*s_asks, 0;  // taken, nothing closed
                         return ::CallWindowProcW(s_old, h, m, w, l);
                       }));
   m_pFrame->OnActiveViewCommand(34014);

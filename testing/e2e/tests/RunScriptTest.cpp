@@ -110,15 +110,18 @@ TEST(RunScript, RunsTheTerminalAgainstTheLoopbackServersAndLeavesNothing) {
   ASSERT_EQ(status, 0) << output;
   EXPECT_NE(output.find("servers: quote 127.0.0.1:"), std::string::npos) << output;
 
-  EXPECT_NE(trace.find("message box: "), std::string::npos) << trace;  // the log-in step reached
+  // logged in as the demo guest, synchronised, the main frame up
+  EXPECT_NE(trace.find("main frame shown"), std::string::npos) << trace;
 
+  // the user's default page opened in it
+  EXPECT_NE(trace.find("session pages: \"行情\" opened"), std::string::npos) << trace;
+
+  // the last picture shows the main window
   const std::vector<fs::path> pictures = Pictures(shots);
   ASSERT_GE(pictures.size(), 2u) << output << trace;
-  for (const fs::path& p : pictures) {
-    qtest::RgbaImage image;
-    EXPECT_TRUE(qtest::ReadPng(p, &image)) << p;
-    EXPECT_GT(image.width, 0);
-  }
+  qtest::RgbaImage last;
+  ASSERT_TRUE(qtest::ReadPng(pictures.back(), &last));
+  EXPECT_GT(last.height, 200);
 
   // everything it started has gone: no program of the installation, no server port open
   EXPECT_TRUE(ProcessesIn(home).empty());
