@@ -38,24 +38,19 @@ int CommandOfView(CIoViewBase* pView) {
   return row ? row->m_nID : 0;
 }
 
-}  // namespace
-
-namespace {
 // The document every page frame of the program shares; the terminal's own
 // document (CQintorDoc) stays with the application.
 class CPageDocument : public CDocument {
   DECLARE_DYNCREATE(CPageDocument)
 };
 IMPLEMENT_DYNCREATE(CPageDocument, CDocument)
+
 }  // namespace
 
 void CMainFrame::InstallPageManager() {
   // the program's page frames come from a page template of their own
-  if (CWinApp* app = AfxGetApp(); app && !GetPageTemplate()) {
-    auto* t = new CMPIDocTemplate(128, RUNTIME_CLASS(CPageDocument), RUNTIME_CLASS(CMPIChildFrame));
-    app->AddDocTemplate(t);
-    t->CreateNewDocument();  // the template keeps it for every page frame
-  }
+  if (CWinApp* app = AfxGetApp(); app && !GetPageTemplate())
+    app->AddDocTemplate(new CMPIDocTemplate(128, RUNTIME_CLASS(CPageDocument), RUNTIME_CLASS(CMPIChildFrame)));
   CPgfManager* m = CPgfManager::Instance();
   m->SetFrameFactory([this](const CString& name, int value) { return CreateChildFrameFromXml(name, value); });
 }
@@ -81,7 +76,7 @@ CMPIDocTemplate* CMainFrame::GetPageTemplate() {
 CMPIChildFrame* CMainFrame::CreateChildFrameFromXml(const CString& StrName, int) {
   m_bLoadingWorkspace = 1;
   CMPIDocTemplate* t = GetPageTemplate();
-  if (t && !t->GetFirstDocPosition()) t->OpenDocumentFile(nullptr);
+  if (t && !t->GetFirstDocPosition()) t->CreateNewDocument();  // one document for every page frame
   CMPIChildFrame* f = CPgfManager::Instance()->BuildChildFrame(t, 128, StrName, [this]() {
     m_bLoadingWorkspace = 0;
     return reinterpret_cast<CQintorView*>(m_pPendingActiveView);
