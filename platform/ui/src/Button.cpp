@@ -326,11 +326,8 @@ bool ArrowInGroup(HWND h, UINT vk) {
   return true;
 }
 
-}  // namespace
-
-LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* d = Data<ButtonData>(h);
-  if (!d && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wParam, lParam);
+// Creation, destruction, painting, font, text, enabling, style and the keyboard cues.
+LRESULT OnLifetimeAndPaint(HWND h, ButtonData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_NCCREATE:
       Attach<ButtonData>(h);
@@ -360,6 +357,13 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       Redraw(h);
       return r;
     }
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+// Pressing with the mouse or the space bar, focus and the group box's hit test.
+LRESULT OnMouseKeysAndFocus(HWND h, ButtonData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_LBUTTONDBLCLK: {
       DWORD style = StyleOf(h);
       UINT t = TypeOf(style);
@@ -434,26 +438,16 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       if (StyleOf(h) & BS_NOTIFY) NotifyParent(h, BN_SETFOCUS);
       return 0;
-    case WM_KILLFOCUS:
-      d->focus = false;
-      d->spaceDown = false;
-      if (d->tracking && GetCapture() == h) {
-        d->tracking = false;
-        ReleaseCapture();
-      }
-      d->pushed = false;
-      if (TypeOf(StyleOf(h)) == BS_OWNERDRAW && IsWindowVisible(h)) {
-        HDC dc = GetDC(h);
-        PaintButton(h, dc, d, ODA_FOCUS);
-        ReleaseDC(h, dc);
-      } else {
-        Redraw(h);
-      }
-      if (StyleOf(h) & BS_NOTIFY) NotifyParent(h, BN_KILLFOCUS);
-      return 0;
     case WM_NCHITTEST:
       if (TypeOf(StyleOf(h)) == BS_GROUPBOX) return HTTRANSPARENT;
       return DefWindowProcW(h, msg, wParam, lParam);
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+// The check and push states, the style, a click and the image.
+LRESULT OnButtonMessages(HWND h, ButtonData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case BM_GETCHECK:
       return d->check;
     case BM_SETCHECK:
@@ -487,6 +481,65 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case BM_GETIMAGE:
       return reinterpret_cast<LRESULT>(d->image);
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* d = Data<ButtonData>(h);
+  if (!d && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wParam, lParam);
+  switch (msg) {
+    case WM_NCCREATE:
+    case WM_NCDESTROY:
+    case WM_GETDLGCODE:
+    case WM_ERASEBKGND:
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+    case WM_SETFONT:
+    case WM_GETFONT:
+    case WM_SETTEXT:
+    case WM_ENABLE:
+    case WM_STYLECHANGED:
+    case WM_UPDATEUISTATE:
+      return OnLifetimeAndPaint(h, d, msg, wParam, lParam);
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SETFOCUS:
+    case WM_NCHITTEST:
+      return OnMouseKeysAndFocus(h, d, msg, wParam, lParam);
+    case BM_GETCHECK:
+    case BM_SETCHECK:
+    case BM_GETSTATE:
+    case BM_SETSTATE:
+    case BM_SETSTYLE:
+    case BM_CLICK:
+    case BM_SETIMAGE:
+    case BM_GETIMAGE:
+      return OnButtonMessages(h, d, msg, wParam, lParam);
+    case WM_KILLFOCUS:
+      d->focus = false;
+      d->spaceDown = false;
+      if (d->tracking && GetCapture() == h) {
+        d->tracking = false;
+        ReleaseCapture();
+      }
+      d->pushed = false;
+      if (TypeOf(StyleOf(h)) == BS_OWNERDRAW && IsWindowVisible(h)) {
+        HDC dc = GetDC(h);
+        PaintButton(h, dc, d, ODA_FOCUS);
+        ReleaseDC(h, dc);
+      } else {
+        Redraw(h);
+      }
+      if (StyleOf(h) & BS_NOTIFY) NotifyParent(h, BN_KILLFOCUS);
+      return 0;
     default:
       return DefWindowProcW(h, msg, wParam, lParam);
   }

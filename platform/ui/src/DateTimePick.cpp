@@ -596,11 +596,8 @@ LRESULT OnNotify(HWND h, PickData* d, NMHDR* nm) {
   return 0;
 }
 
-}  // namespace
-
-LRESULT CALLBACK DateTimePickProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* d = Data<PickData>(h);
-  if (!d && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wParam, lParam);
+// Creation, destruction, painting, size, style, font, focus and enabling.
+LRESULT OnLifetimeAndPaint(HWND h, PickData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_NCCREATE: {
       d = Attach<PickData>(h);
@@ -659,17 +656,13 @@ LRESULT CALLBACK DateTimePickProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam
       NotifyParent(h, &nm, NM_SETFOCUS);
       return 0;
     }
-    case WM_KILLFOCUS: {
-      CloseUp(h, d);
-      if (!IsWindow(h)) return 0;
-      CommitTyped(h, d);
-      if (!IsWindow(h)) return 0;
-      d->focus = false;
-      InvalidateRect(h, nullptr, FALSE);
-      NMHDR nm{};
-      NotifyParent(h, &nm, NM_KILLFOCUS);
-      return 0;
-    }
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+// The mouse, the keys, the drop-down calendar's notices, the up-down and the text.
+LRESULT OnInput(HWND h, PickData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       if (IsWindowEnabled(h)) Click(h, d, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -680,13 +673,6 @@ LRESULT CALLBACK DateTimePickProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam
       return 0;
     case WM_KEYDOWN:
       if (Key(h, d, static_cast<UINT>(wParam))) return 0;
-      return DefWindowProcW(h, msg, wParam, lParam);
-    case WM_SYSKEYDOWN:
-      if (wParam == VK_DOWN || wParam == VK_UP) {
-        if (d->dropped) CloseUp(h, d);
-        else Drop(h, d);
-        return 0;
-      }
       return DefWindowProcW(h, msg, wParam, lParam);
     case WM_CHAR:
       if (wParam == u' ' && d->skipSpaceChar) {
@@ -711,6 +697,13 @@ LRESULT CALLBACK DateTimePickProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(FullText(d).size());
 
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+// The time, the range, the format and the drop-down calendar.
+LRESULT OnPickerMessages(HWND h, PickData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case DTM_GETSYSTEMTIME: {
       auto* st = reinterpret_cast<SYSTEMTIME*>(lParam);
       if (!st) return GDT_ERROR;
@@ -806,6 +799,74 @@ LRESULT CALLBACK DateTimePickProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam
       sz->cy = tm.tmHeight + 2 * kEdge + 4;
       return TRUE;
     }
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT CALLBACK DateTimePickProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* d = Data<PickData>(h);
+  if (!d && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wParam, lParam);
+  switch (msg) {
+    case WM_NCCREATE:
+    case WM_CREATE:
+    case WM_DESTROY:
+    case WM_NCDESTROY:
+    case WM_GETDLGCODE:
+    case WM_ERASEBKGND:
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+    case WM_SIZE:
+    case WM_STYLECHANGED:
+    case WM_SETFONT:
+    case WM_GETFONT:
+    case WM_ENABLE:
+    case WM_SETFOCUS:
+      return OnLifetimeAndPaint(h, d, msg, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEWHEEL:
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_NOTIFY:
+    case WM_VSCROLL:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+      return OnInput(h, d, msg, wParam, lParam);
+    case DTM_GETSYSTEMTIME:
+    case DTM_SETSYSTEMTIME:
+    case DTM_GETRANGE:
+    case DTM_SETRANGE:
+    case DTM_SETFORMATW:
+    case DTM_SETMCCOLOR:
+    case DTM_GETMCCOLOR:
+    case DTM_GETMONTHCAL:
+    case DTM_SETMCFONT:
+    case DTM_GETMCFONT:
+    case DTM_SETMCSTYLE:
+    case DTM_GETMCSTYLE:
+    case DTM_CLOSEMONTHCAL:
+    case DTM_GETIDEALSIZE:
+      return OnPickerMessages(h, d, msg, wParam, lParam);
+    case WM_KILLFOCUS: {
+      CloseUp(h, d);
+      if (!IsWindow(h)) return 0;
+      CommitTyped(h, d);
+      if (!IsWindow(h)) return 0;
+      d->focus = false;
+      InvalidateRect(h, nullptr, FALSE);
+      NMHDR nm{};
+      NotifyParent(h, &nm, NM_KILLFOCUS);
+      return 0;
+    }
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_DOWN || wParam == VK_UP) {
+        if (d->dropped) CloseUp(h, d);
+        else Drop(h, d);
+        return 0;
+      }
+      return DefWindowProcW(h, msg, wParam, lParam);
     default:
       return DefWindowProcW(h, msg, wParam, lParam);
   }

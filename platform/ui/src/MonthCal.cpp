@@ -434,11 +434,8 @@ void DefaultColours(CalData* d) {
   for (int i = 0; i <= MCSC_TRAILINGTEXT; ++i) d->colors[i] = DefaultColour(i);
 }
 
-}  // namespace
-
-LRESULT CALLBACK MonthCalProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* d = Data<CalData>(h);
-  if (!d && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wParam, lParam);
+// Creation, destruction, painting, size, style, font, focus and enabling.
+LRESULT OnLifetimeAndPaint(HWND h, CalData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_NCCREATE:
       d = Attach<CalData>(h);
@@ -476,6 +473,13 @@ LRESULT CALLBACK MonthCalProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       NotifyParent(h, &nm, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
       return 0;
     }
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+// Clicking days and arrows, dragging a range, the wheel and the keys.
+LRESULT OnMouseAndKeys(HWND h, CalData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -528,6 +532,13 @@ LRESULT CALLBACK MonthCalProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!IsWindowEnabled(h) || !Key(h, d, static_cast<UINT>(wParam))) return DefWindowProcW(h, msg, wParam, lParam);
       return 0;
 
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+// The selected day, today, the range and the selection range.
+LRESULT OnDates(HWND h, CalData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case MCM_GETCURSEL: {
       auto* st = reinterpret_cast<SYSTEMTIME*>(lParam);
       if (!st) return FALSE;
@@ -572,6 +583,19 @@ LRESULT CALLBACK MonthCalProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(h, nullptr, FALSE);
       return TRUE;
     }
+    case MCM_GETMAXSELCOUNT:
+      return 1;
+    case MCM_SETMAXSELCOUNT:
+    case MCM_SETSELRANGE:
+    case MCM_GETSELRANGE:
+      return FALSE;
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+// Colours, size, hit tests, the first day of the week and the months shown.
+LRESULT OnLookAndLayout(HWND h, CalData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case MCM_SETCOLOR: {
       if (wParam > MCSC_TRAILINGTEXT) return static_cast<LRESULT>(-1);
       COLORREF old = d->colors[wParam];
@@ -639,12 +663,60 @@ LRESULT CALLBACK MonthCalProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return months;
     }
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT CALLBACK MonthCalProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* d = Data<CalData>(h);
+  if (!d && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wParam, lParam);
+  switch (msg) {
+    case WM_NCCREATE:
+    case WM_NCDESTROY:
+    case WM_GETDLGCODE:
+    case WM_MOUSEACTIVATE:
+    case WM_ERASEBKGND:
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+    case WM_SIZE:
+    case WM_ENABLE:
+    case WM_STYLECHANGED:
+    case WM_SETFONT:
+    case WM_GETFONT:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      return OnLifetimeAndPaint(h, d, msg, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+    case WM_MOUSEWHEEL:
+    case WM_KEYDOWN:
+      return OnMouseAndKeys(h, d, msg, wParam, lParam);
+    case MCM_GETCURSEL:
+    case MCM_SETCURSEL:
+    case MCM_GETTODAY:
+    case MCM_SETTODAY:
+    case MCM_GETRANGE:
+    case MCM_SETRANGE:
     case MCM_GETMAXSELCOUNT:
-      return 1;
     case MCM_SETMAXSELCOUNT:
     case MCM_SETSELRANGE:
     case MCM_GETSELRANGE:
-      return FALSE;
+      return OnDates(h, d, msg, wParam, lParam);
+    case MCM_SETCOLOR:
+    case MCM_GETCOLOR:
+    case MCM_GETMINREQRECT:
+    case MCM_HITTEST:
+    case MCM_SETFIRSTDAYOFWEEK:
+    case MCM_GETFIRSTDAYOFWEEK:
+    case MCM_GETMONTHDELTA:
+    case MCM_SETMONTHDELTA:
+    case MCM_GETMONTHRANGE:
+      return OnLookAndLayout(h, d, msg, wParam, lParam);
     default:
       return DefWindowProcW(h, msg, wParam, lParam);
   }

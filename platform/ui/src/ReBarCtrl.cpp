@@ -325,22 +325,8 @@ void Maximize(HWND h, RbData* d, size_t i, bool ideal) {
   Layout(h, d, true);
 }
 
-}  // namespace
-
-LRESULT CALLBACK ReBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  RbData* d = D(h);
-  switch (msg) {
-    case WM_NCCREATE:
-      Attach<RbData>(h);
-      return DefWindowProcW(h, msg, wp, lp);
-    case WM_CREATE:
-      EnsureClassCursor(h, IDC_ARROW);
-      return 0;
-    case WM_NCDESTROY:
-      Detach<RbData>(h);
-      return DefWindowProcW(h, msg, wp, lp);
-  }
-  if (!d) return DefWindowProcW(h, msg, wp, lp);
+// Painting, size, font, the children's notices and dragging the bands' grippers.
+LRESULT OnPaintAndInput(HWND h, RbData* d, UINT msg, WPARAM wp, LPARAM lp) {
   POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
   switch (msg) {
     case WM_ERASEBKGND: return TRUE;
@@ -397,6 +383,13 @@ LRESULT CALLBACK ReBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
 
+  }
+  return DefWindowProcW(h, msg, wp, lp);
+}
+
+// The bands: insertion, removal, information, showing, moving and sizing.
+LRESULT OnBands(HWND h, RbData* d, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
     case RB_INSERTBANDW: {
       auto* bi = reinterpret_cast<const REBARBANDINFOW*>(lp);
       if (!ValidInfo(bi)) return FALSE;
@@ -439,11 +432,6 @@ LRESULT CALLBACK ReBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return TRUE;
     }
     case RB_GETBANDCOUNT: return static_cast<LRESULT>(d->bands.size());
-    case RB_GETROWCOUNT: return static_cast<LRESULT>(d->rowHeights.size());
-    case RB_GETROWHEIGHT:
-      if (wp >= d->bands.size() || !Visible(d->bands[wp])) return 0;
-      return d->rowHeights[static_cast<size_t>(d->bands[wp].row)];
-    case RB_GETBARHEIGHT: return d->height;
     case RB_IDTOINDEX:
       for (size_t i = 0; i < d->bands.size(); ++i)
         if (d->bands[i].id == static_cast<UINT>(wp)) return static_cast<LRESULT>(i);
@@ -479,6 +467,18 @@ LRESULT CALLBACK ReBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       Layout(h, d, true);
       return TRUE;
     }
+  }
+  return DefWindowProcW(h, msg, wp, lp);
+}
+
+// The bar: rows, heights, sizing to a rectangle, its information and colours.
+LRESULT OnBar(HWND h, RbData* d, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case RB_GETROWCOUNT: return static_cast<LRESULT>(d->rowHeights.size());
+    case RB_GETROWHEIGHT:
+      if (wp >= d->bands.size() || !Visible(d->bands[wp])) return 0;
+      return d->rowHeights[static_cast<size_t>(d->bands[wp].row)];
+    case RB_GETBARHEIGHT: return d->height;
     case RB_SIZETORECT:
       Layout(h, d, true);
       return TRUE;
@@ -498,6 +498,66 @@ LRESULT CALLBACK ReBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return old;
     }
     case RB_GETTEXTCOLOR: return d->text;
+  }
+  return DefWindowProcW(h, msg, wp, lp);
+}
+
+}  // namespace
+
+LRESULT CALLBACK ReBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  RbData* d = D(h);
+  switch (msg) {
+    case WM_NCCREATE:
+      Attach<RbData>(h);
+      return DefWindowProcW(h, msg, wp, lp);
+    case WM_CREATE:
+      EnsureClassCursor(h, IDC_ARROW);
+      return 0;
+    case WM_NCDESTROY:
+      Detach<RbData>(h);
+      return DefWindowProcW(h, msg, wp, lp);
+  }
+  if (!d) return DefWindowProcW(h, msg, wp, lp);
+  switch (msg) {
+    case WM_ERASEBKGND:
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+    case WM_SIZE:
+    case WM_SETFONT:
+    case WM_GETFONT:
+    case WM_NOTIFY:
+    case WM_COMMAND:
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+    case WM_LBUTTONDBLCLK:
+      return OnPaintAndInput(h, d, msg, wp, lp);
+    case RB_INSERTBANDW:
+    case RB_DELETEBAND:
+    case RB_GETBANDINFOW:
+    case RB_SETBANDINFOW:
+    case RB_SHOWBAND:
+    case RB_GETBANDCOUNT:
+    case RB_IDTOINDEX:
+    case RB_GETRECT:
+    case RB_GETBANDBORDERS:
+    case RB_HITTEST:
+    case RB_MINIMIZEBAND:
+    case RB_MAXIMIZEBAND:
+    case RB_MOVEBAND:
+      return OnBands(h, d, msg, wp, lp);
+    case RB_GETROWCOUNT:
+    case RB_GETROWHEIGHT:
+    case RB_GETBARHEIGHT:
+    case RB_SIZETORECT:
+    case RB_GETBARINFO:
+    case RB_SETBARINFO:
+    case RB_SETBKCOLOR:
+    case RB_GETBKCOLOR:
+    case RB_SETTEXTCOLOR:
+    case RB_GETTEXTCOLOR:
+      return OnBar(h, d, msg, wp, lp);
   }
   return DefWindowProcW(h, msg, wp, lp);
 }

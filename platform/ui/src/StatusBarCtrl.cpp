@@ -169,26 +169,8 @@ bool InGrip(HWND h, POINT p) {
   return p.x >= cr.right - kGrip && p.y >= cr.bottom - kGrip;
 }
 
-}  // namespace
-
-LRESULT CALLBACK StatusBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  SbData* d = D(h);
-  switch (msg) {
-    case WM_NCCREATE:
-      Attach<SbData>(h);
-      return DefWindowProcW(h, msg, wp, lp);
-    case WM_CREATE: {
-      EnsureClassCursor(h, IDC_ARROW);
-      auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
-      if (cs && cs->lpszName) D(h)->parts[0].text = cs->lpszName;
-      Reposition(h, D(h));
-      return 0;
-    }
-    case WM_NCDESTROY:
-      Detach<SbData>(h);
-      return DefWindowProcW(h, msg, wp, lp);
-  }
-  if (!d) return DefWindowProcW(h, msg, wp, lp);
+// Painting, size, font, the window text and the mouse.
+LRESULT OnPaintAndText(HWND h, SbData* d, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_ERASEBKGND: return TRUE;
     case WM_PAINT:
@@ -233,6 +215,13 @@ LRESULT CALLBACK StatusBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       }
       break;
     }
+  }
+  return DefWindowProcW(h, msg, wp, lp);
+}
+
+// The parts: texts, sizes, borders, the simple mode, rectangles, icons, tips and the colour.
+LRESULT OnParts(HWND h, SbData* d, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
     case SB_SETTEXTW: {
       SbPart* p = PartOf(d, static_cast<int>(wp & 0xFF));
       if (!p) return FALSE;
@@ -320,6 +309,59 @@ LRESULT CALLBACK StatusBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       InvalidateRect(h, nullptr, TRUE);
       return old;
     }
+  }
+  return DefWindowProcW(h, msg, wp, lp);
+}
+
+}  // namespace
+
+LRESULT CALLBACK StatusBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  SbData* d = D(h);
+  switch (msg) {
+    case WM_NCCREATE:
+      Attach<SbData>(h);
+      return DefWindowProcW(h, msg, wp, lp);
+    case WM_CREATE: {
+      EnsureClassCursor(h, IDC_ARROW);
+      auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
+      if (cs && cs->lpszName) D(h)->parts[0].text = cs->lpszName;
+      Reposition(h, D(h));
+      return 0;
+    }
+    case WM_NCDESTROY:
+      Detach<SbData>(h);
+      return DefWindowProcW(h, msg, wp, lp);
+  }
+  if (!d) return DefWindowProcW(h, msg, wp, lp);
+  switch (msg) {
+    case WM_ERASEBKGND:
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+    case WM_SIZE:
+    case WM_SETFONT:
+    case WM_GETFONT:
+    case WM_SETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_GETTEXT:
+    case WM_LBUTTONDOWN:
+    case WM_SETCURSOR:
+      return OnPaintAndText(h, d, msg, wp, lp);
+    case SB_SETTEXTW:
+    case SB_GETTEXTW:
+    case SB_GETTEXTLENGTHW:
+    case SB_SETPARTS:
+    case SB_GETPARTS:
+    case SB_GETBORDERS:
+    case SB_SETMINHEIGHT:
+    case SB_SIMPLE:
+    case SB_ISSIMPLE:
+    case SB_GETRECT:
+    case SB_SETICON:
+    case SB_GETICON:
+    case SB_SETTIPTEXTW:
+    case SB_GETTIPTEXTW:
+    case CCM_SETBKCOLOR:
+      return OnParts(h, d, msg, wp, lp);
   }
   return DefWindowProcW(h, msg, wp, lp);
 }

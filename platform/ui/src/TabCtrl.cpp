@@ -419,11 +419,8 @@ void Key(HWND h, TabData* d, UINT vk, LPARAM lParam) {
   }
 }
 
-}  // namespace
-
-LRESULT CALLBACK TabControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* d = Data<TabData>(h);
-  if (!d && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wParam, lParam);
+// Creation, destruction, dialog code and size changes.
+LRESULT OnLifetime(HWND h, TabData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_NCCREATE:
       d = Attach<TabData>(h);
@@ -436,15 +433,22 @@ LRESULT CALLBACK TabControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
       return DefWindowProcW(h, msg, wParam, lParam);
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SIZE:
+    case WM_STYLECHANGED:
+      Relayout(h, d);
+      return 0;
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+// Painting, the font, focus and enabling.
+LRESULT OnPaintFontAndFocus(HWND h, TabData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
     case WM_PRINTCLIENT:
       return Paint(h, msg, wParam, [&](HDC dc) { PaintTabs(h, dc, d); });
-    case WM_SIZE:
-    case WM_STYLECHANGED:
-      Relayout(h, d);
-      return 0;
     case WM_SETFONT:
       d->font = reinterpret_cast<HFONT>(wParam);
       Layout(h, d);
@@ -463,6 +467,13 @@ LRESULT CALLBACK TabControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_ENABLE:
       InvalidateRect(h, nullptr, TRUE);
       return 0;
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+// Mouse, keys, the tip's questions and the scroll arrows.
+LRESULT OnMouseAndKeys(HWND h, TabData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_MOUSEMOVE:
       if (St(h) & TCS_TOOLTIPS) {
         UINT flags;
@@ -511,6 +522,13 @@ LRESULT CALLBACK TabControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
         InvalidateRect(h, nullptr, TRUE);
       }
       return 0;
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+// The tabs themselves: insertion, change, reading and deletion.
+LRESULT OnItems(HWND h, TabData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case TCM_INSERTITEMW: {
       auto* it = reinterpret_cast<const TCITEMW*>(lParam);
       int i = static_cast<int>(wParam);
@@ -567,6 +585,13 @@ LRESULT CALLBACK TabControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
       return TRUE;
     case TCM_GETITEMCOUNT:
       return Count(d);
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+// The current and the focused tab, highlights and pressed buttons.
+LRESULT OnSelection(HWND h, TabData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case TCM_GETCURSEL:
       return d->cur;
     case TCM_SETCURSEL: {
@@ -590,6 +615,23 @@ LRESULT CALLBACK TabControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
       }
       return 0;
     }
+    case TCM_HIGHLIGHTITEM: {
+      int i = static_cast<int>(wParam);
+      if (!Valid(d, i)) return FALSE;
+      SetState(h, d, i, TCIS_HIGHLIGHTED, LOWORD(lParam) ? TCIS_HIGHLIGHTED : 0);
+      return TRUE;
+    }
+    case TCM_DESELECTALL:
+      for (int i = 0; i < Count(d); ++i)
+        if (!wParam || i != d->focusItem) SetState(h, d, i, TCIS_BUTTONPRESSED, 0);
+      return 0;
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+// Rectangles, hit tests and the sizes of the tabs.
+LRESULT OnGeometry(HWND h, TabData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case TCM_GETITEMRECT: {
       int i = static_cast<int>(wParam);
       if (!Valid(d, i) || !lParam) return FALSE;
@@ -640,6 +682,13 @@ LRESULT CALLBACK TabControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
     }
     case TCM_GETROWCOUNT:
       return d->rows;
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+// The image list, extra bytes, extended styles and the tip window.
+LRESULT OnImagesStylesAndTips(HWND h, TabData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case TCM_SETIMAGELIST: {
       HIMAGELIST old = d->images;
       d->images = reinterpret_cast<HIMAGELIST>(lParam);
@@ -658,16 +707,6 @@ LRESULT CALLBACK TabControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
       Relayout(h, d);
       return 0;
     }
-    case TCM_HIGHLIGHTITEM: {
-      int i = static_cast<int>(wParam);
-      if (!Valid(d, i)) return FALSE;
-      SetState(h, d, i, TCIS_HIGHLIGHTED, LOWORD(lParam) ? TCIS_HIGHLIGHTED : 0);
-      return TRUE;
-    }
-    case TCM_DESELECTALL:
-      for (int i = 0; i < Count(d); ++i)
-        if (!wParam || i != d->focusItem) SetState(h, d, i, TCIS_BUTTONPRESSED, 0);
-      return 0;
     case TCM_SETITEMEXTRA:
       return Count(d) == 0 && static_cast<int>(wParam) >= 0 ? TRUE : FALSE;
     case TCM_SETEXTENDEDSTYLE: {
@@ -682,6 +721,71 @@ LRESULT CALLBACK TabControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
       return 0;
     case TCM_GETTOOLTIPS:
       return reinterpret_cast<LRESULT>((St(h) & TCS_TOOLTIPS) ? d->tips.Window(h) : d->tips.Get());
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT CALLBACK TabControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* d = Data<TabData>(h);
+  if (!d && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wParam, lParam);
+  switch (msg) {
+    case WM_NCCREATE:
+    case WM_NCDESTROY:
+    case WM_GETDLGCODE:
+    case WM_SIZE:
+    case WM_STYLECHANGED:
+      return OnLifetime(h, d, msg, wParam, lParam);
+    case WM_ERASEBKGND:
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+    case WM_SETFONT:
+    case WM_GETFONT:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE:
+      return OnPaintFontAndFocus(h, d, msg, wParam, lParam);
+    case WM_MOUSEMOVE:
+    case WM_NOTIFY:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_KEYDOWN:
+    case WM_HSCROLL:
+      return OnMouseAndKeys(h, d, msg, wParam, lParam);
+    case TCM_INSERTITEMW:
+    case TCM_SETITEMW:
+    case TCM_GETITEMW:
+    case TCM_DELETEITEM:
+    case TCM_DELETEALLITEMS:
+    case TCM_GETITEMCOUNT:
+      return OnItems(h, d, msg, wParam, lParam);
+    case TCM_GETCURSEL:
+    case TCM_SETCURSEL:
+    case TCM_GETCURFOCUS:
+    case TCM_SETCURFOCUS:
+    case TCM_HIGHLIGHTITEM:
+    case TCM_DESELECTALL:
+      return OnSelection(h, d, msg, wParam, lParam);
+    case TCM_GETITEMRECT:
+    case TCM_HITTEST:
+    case TCM_ADJUSTRECT:
+    case TCM_SETITEMSIZE:
+    case TCM_SETPADDING:
+    case TCM_SETMINTABWIDTH:
+    case TCM_GETROWCOUNT:
+      return OnGeometry(h, d, msg, wParam, lParam);
+    case TCM_SETIMAGELIST:
+    case TCM_GETIMAGELIST:
+    case TCM_REMOVEIMAGE:
+    case TCM_SETITEMEXTRA:
+    case TCM_SETEXTENDEDSTYLE:
+    case TCM_GETEXTENDEDSTYLE:
+    case TCM_SETTOOLTIPS:
+    case TCM_GETTOOLTIPS:
+      return OnImagesStylesAndTips(h, d, msg, wParam, lParam);
     default:
       return DefWindowProcW(h, msg, wParam, lParam);
   }

@@ -713,37 +713,8 @@ LRESULT AddBitmap(HWND h, TbData* d, int count, const TBADDBITMAP* ab) {
   return first;
 }
 
-}  // namespace
-
-LRESULT CALLBACK ToolBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  TbData* d = D(h);
-  switch (msg) {
-    case WM_NCCREATE:
-      Attach<TbData>(h);
-      return DefWindowProcW(h, msg, wp, lp);
-    case WM_CREATE:
-      EnsureClassCursor(h, IDC_ARROW);
-      if (d && (StyleOf(h) & TBSTYLE_TOOLTIPS)) {
-        d->tips = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_NOPREFIX, 0,
-                                  0, 0, 0, GetAncestor(h, GA_ROOT), nullptr, nullptr, nullptr);
-        d->ownTips = d->tips != nullptr;
-      }
-      Layout(h, D(h));
-      return 0;
-    case WM_NCDESTROY:
-      if (d) DropTips(h, d);
-      if (d && d->own) ImageList_Destroy(d->own);
-      Detach<TbData>(h);
-      return DefWindowProcW(h, msg, wp, lp);
-  }
-  if (!d) return DefWindowProcW(h, msg, wp, lp);
-  POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-  if (d->tips && ((msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || msg == WM_MOUSELEAVE)) {
-    MSG m{h, msg, wp, lp, 0, {0, 0}};
-    SendMessageW(d->tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
-    d = D(h);
-    if (!d) return 0;
-  }
+// Painting, the font, size and style changes, and the tip's requests.
+LRESULT OnPaintAndFont(HWND h, TbData* d, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_NOTIFY: {
       // the tip's requests go on to the bar's parent
@@ -765,6 +736,14 @@ LRESULT CALLBACK ToolBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       if (StyleOf(h) & TBSTYLE_WRAPABLE) Relayout(h, d);
       return 0;
     case WM_STYLECHANGED: Relayout(h, d); return 0;
+  }
+  return DefWindowProcW(h, msg, wp, lp);
+}
+
+// The mouse: hot button, pressing and releasing.
+LRESULT OnMouse(HWND h, TbData* d, UINT msg, WPARAM wp, LPARAM lp) {
+  POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+  switch (msg) {
     case WM_MOUSEMOVE: MouseMove(h, d, pt); return 0;
     case WM_MOUSELEAVE:
       d->tracking = false;
@@ -782,6 +761,13 @@ LRESULT CALLBACK ToolBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
 
+  }
+  return DefWindowProcW(h, msg, wp, lp);
+}
+
+// The buttons' states: enabled, checked, pressed, hidden, indeterminate, marked.
+LRESULT OnButtonStates(HWND h, TbData* d, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
     case TB_ENABLEBUTTON: return SetState(h, d, wp, TBSTATE_ENABLED, LOWORD(lp) != 0);
     case TB_CHECKBUTTON: {
       int i = IndexOf(d, static_cast<int>(wp));
@@ -809,6 +795,13 @@ LRESULT CALLBACK ToolBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       Redraw(h);
       return TRUE;
     }
+  }
+  return DefWindowProcW(h, msg, wp, lp);
+}
+
+// Adding, moving, reading and removing buttons; their ids, texts and places.
+LRESULT OnButtons(HWND h, TbData* d, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
     case TB_ADDBITMAP: return AddBitmap(h, d, static_cast<int>(wp), reinterpret_cast<const TBADDBITMAP*>(lp));
     case TB_ADDBUTTONSW:
     case TB_INSERTBUTTONW: {
@@ -864,36 +857,6 @@ LRESULT CALLBACK ToolBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       *reinterpret_cast<RECT*>(lp) = b->rc;
       return TRUE;
     }
-    case TB_BUTTONSTRUCTSIZE: return 0;
-    case TB_SETBUTTONSIZE:
-      d->button = SIZE{std::max(1, static_cast<int>(LOWORD(lp))), std::max(1, static_cast<int>(HIWORD(lp)))};
-      Relayout(h, d);
-      return TRUE;
-    case TB_SETBITMAPSIZE:
-      d->bitmap = SIZE{static_cast<int>(LOWORD(lp)), static_cast<int>(HIWORD(lp))};
-      Relayout(h, d);
-      return TRUE;
-    case TB_GETBUTTONSIZE: {
-      SIZE s = ButtonSize(d);
-      return MAKELONG(s.cx, s.cy);
-    }
-    case TB_AUTOSIZE: AutoSize(h, d); return 0;
-    case TB_GETTOOLTIPS: return reinterpret_cast<LRESULT>(d->tips);
-    case TB_SETTOOLTIPS: {
-      HWND tips = reinterpret_cast<HWND>(wp);
-      if (tips == d->tips) return 0;
-      DropTips(h, d);
-      d->tips = tips && IsWindow(tips) ? tips : nullptr;
-      SyncTips(h, d);
-      return 0;
-    }
-    case TB_SETPARENT: {
-      HWND old = Target(h, d);
-      d->notify = reinterpret_cast<HWND>(wp);
-      return reinterpret_cast<LRESULT>(old);
-    }
-    case TB_GETROWS: return d->rows;
-    case TB_SETROWS: return 0;
     case TB_SETCMDID:
       if (wp >= d->buttons.size()) return FALSE;
       d->buttons[wp].id = static_cast<int>(lp);
@@ -906,21 +869,6 @@ LRESULT CALLBACK ToolBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return TRUE;
     }
     case TB_GETBITMAP: { TbButton* b = ById(d, wp); return b ? b->image : -1; }
-    case TB_SETINDENT:
-      d->indent = static_cast<int>(wp);
-      Relayout(h, d);
-      return TRUE;
-    case TB_SETIMAGELIST: return reinterpret_cast<LRESULT>(SwapList(h, d, &d->images, lp, true));
-    case TB_GETIMAGELIST: return reinterpret_cast<LRESULT>(d->images ? d->images : d->own);
-    case TB_SETHOTIMAGELIST: return reinterpret_cast<LRESULT>(SwapList(h, d, &d->hot, lp, false));
-    case TB_GETHOTIMAGELIST: return reinterpret_cast<LRESULT>(d->hot);
-    case TB_SETDISABLEDIMAGELIST: return reinterpret_cast<LRESULT>(SwapList(h, d, &d->disabled, lp, false));
-    case TB_GETDISABLEDIMAGELIST: return reinterpret_cast<LRESULT>(d->disabled);
-    case TB_SETSTYLE: SetWindowLongW(h, GWL_STYLE, static_cast<LONG>(lp)); Relayout(h, d); return 0;
-    case TB_GETSTYLE: return StyleOf(h);
-    case TB_SETBUTTONWIDTH: return TRUE;
-    case TB_SETMAXTEXTROWS: return TRUE;
-    case TB_GETTEXTROWS: return 1;
     case TB_GETBUTTONINFOW: return ButtonInfo(h, d, wp, reinterpret_cast<TBBUTTONINFOW*>(lp), false);
     case TB_SETBUTTONINFOW: return ButtonInfo(h, d, wp, reinterpret_cast<TBBUTTONINFOW*>(lp), true);
     case TB_HITTEST: {
@@ -954,6 +902,58 @@ LRESULT CALLBACK ToolBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       Relayout(h, d);
       return first;
     }
+  }
+  return DefWindowProcW(h, msg, wp, lp);
+}
+
+// Sizes, rows, image lists, styles, padding, the tip window and the colour scheme.
+LRESULT OnBarSettings(HWND h, TbData* d, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case TB_BUTTONSTRUCTSIZE: return 0;
+    case TB_SETBUTTONSIZE:
+      d->button = SIZE{std::max(1, static_cast<int>(LOWORD(lp))), std::max(1, static_cast<int>(HIWORD(lp)))};
+      Relayout(h, d);
+      return TRUE;
+    case TB_SETBITMAPSIZE:
+      d->bitmap = SIZE{static_cast<int>(LOWORD(lp)), static_cast<int>(HIWORD(lp))};
+      Relayout(h, d);
+      return TRUE;
+    case TB_GETBUTTONSIZE: {
+      SIZE s = ButtonSize(d);
+      return MAKELONG(s.cx, s.cy);
+    }
+    case TB_AUTOSIZE: AutoSize(h, d); return 0;
+    case TB_GETTOOLTIPS: return reinterpret_cast<LRESULT>(d->tips);
+    case TB_SETTOOLTIPS: {
+      HWND tips = reinterpret_cast<HWND>(wp);
+      if (tips == d->tips) return 0;
+      DropTips(h, d);
+      d->tips = tips && IsWindow(tips) ? tips : nullptr;
+      SyncTips(h, d);
+      return 0;
+    }
+    case TB_SETPARENT: {
+      HWND old = Target(h, d);
+      d->notify = reinterpret_cast<HWND>(wp);
+      return reinterpret_cast<LRESULT>(old);
+    }
+    case TB_GETROWS: return d->rows;
+    case TB_SETROWS: return 0;
+    case TB_SETINDENT:
+      d->indent = static_cast<int>(wp);
+      Relayout(h, d);
+      return TRUE;
+    case TB_SETIMAGELIST: return reinterpret_cast<LRESULT>(SwapList(h, d, &d->images, lp, true));
+    case TB_GETIMAGELIST: return reinterpret_cast<LRESULT>(d->images ? d->images : d->own);
+    case TB_SETHOTIMAGELIST: return reinterpret_cast<LRESULT>(SwapList(h, d, &d->hot, lp, false));
+    case TB_GETHOTIMAGELIST: return reinterpret_cast<LRESULT>(d->hot);
+    case TB_SETDISABLEDIMAGELIST: return reinterpret_cast<LRESULT>(SwapList(h, d, &d->disabled, lp, false));
+    case TB_GETDISABLEDIMAGELIST: return reinterpret_cast<LRESULT>(d->disabled);
+    case TB_SETSTYLE: SetWindowLongW(h, GWL_STYLE, static_cast<LONG>(lp)); Relayout(h, d); return 0;
+    case TB_GETSTYLE: return StyleOf(h);
+    case TB_SETBUTTONWIDTH: return TRUE;
+    case TB_SETMAXTEXTROWS: return TRUE;
+    case TB_GETTEXTROWS: return 1;
     case TB_GETMAXSIZE:
       if (!lp) return FALSE;
       *reinterpret_cast<SIZE*>(lp) = d->max;
@@ -975,6 +975,122 @@ LRESULT CALLBACK ToolBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       if (!lp) return FALSE;
       *reinterpret_cast<COLORSCHEME*>(lp) = d->scheme;
       return TRUE;
+  }
+  return DefWindowProcW(h, msg, wp, lp);
+}
+
+}  // namespace
+
+LRESULT CALLBACK ToolBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  TbData* d = D(h);
+  switch (msg) {
+    case WM_NCCREATE:
+      Attach<TbData>(h);
+      return DefWindowProcW(h, msg, wp, lp);
+    case WM_CREATE:
+      EnsureClassCursor(h, IDC_ARROW);
+      if (d && (StyleOf(h) & TBSTYLE_TOOLTIPS)) {
+        d->tips = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_NOPREFIX, 0,
+                                  0, 0, 0, GetAncestor(h, GA_ROOT), nullptr, nullptr, nullptr);
+        d->ownTips = d->tips != nullptr;
+      }
+      Layout(h, D(h));
+      return 0;
+    case WM_NCDESTROY:
+      if (d) DropTips(h, d);
+      if (d && d->own) ImageList_Destroy(d->own);
+      Detach<TbData>(h);
+      return DefWindowProcW(h, msg, wp, lp);
+  }
+  if (!d) return DefWindowProcW(h, msg, wp, lp);
+  if (d->tips && ((msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || msg == WM_MOUSELEAVE)) {
+    MSG m{h, msg, wp, lp, 0, {0, 0}};
+    SendMessageW(d->tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
+    d = D(h);
+    if (!d) return 0;
+  }
+  switch (msg) {
+    case WM_NOTIFY:
+    case WM_ERASEBKGND:
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+    case WM_SETFONT:
+    case WM_GETFONT:
+    case WM_SIZE:
+    case WM_STYLECHANGED:
+      return OnPaintAndFont(h, d, msg, wp, lp);
+    case WM_MOUSEMOVE:
+    case WM_MOUSELEAVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+      return OnMouse(h, d, msg, wp, lp);
+    case TB_ENABLEBUTTON:
+    case TB_CHECKBUTTON:
+    case TB_PRESSBUTTON:
+    case TB_HIDEBUTTON:
+    case TB_INDETERMINATE:
+    case TB_MARKBUTTON:
+    case TB_ISBUTTONENABLED:
+    case TB_ISBUTTONCHECKED:
+    case TB_ISBUTTONPRESSED:
+    case TB_ISBUTTONHIDDEN:
+    case TB_ISBUTTONINDETERMINATE:
+    case TB_GETSTATE:
+    case TB_SETSTATE:
+      return OnButtonStates(h, d, msg, wp, lp);
+    case TB_ADDBITMAP:
+    case TB_ADDBUTTONSW:
+    case TB_INSERTBUTTONW:
+    case TB_DELETEBUTTON:
+    case TB_MOVEBUTTON:
+    case TB_GETBUTTON:
+    case TB_BUTTONCOUNT:
+    case TB_COMMANDTOINDEX:
+    case TB_GETITEMRECT:
+    case TB_GETRECT:
+    case TB_SETCMDID:
+    case TB_CHANGEBITMAP:
+    case TB_GETBITMAP:
+    case TB_GETBUTTONINFOW:
+    case TB_SETBUTTONINFOW:
+    case TB_HITTEST:
+    case TB_GETHOTITEM:
+    case TB_SETHOTITEM:
+    case TB_GETBUTTONTEXTW:
+    case TB_ADDSTRINGW:
+      return OnButtons(h, d, msg, wp, lp);
+    case TB_BUTTONSTRUCTSIZE:
+    case TB_SETBUTTONSIZE:
+    case TB_SETBITMAPSIZE:
+    case TB_GETBUTTONSIZE:
+    case TB_AUTOSIZE:
+    case TB_GETTOOLTIPS:
+    case TB_SETTOOLTIPS:
+    case TB_SETPARENT:
+    case TB_GETROWS:
+    case TB_SETROWS:
+    case TB_SETINDENT:
+    case TB_SETIMAGELIST:
+    case TB_GETIMAGELIST:
+    case TB_SETHOTIMAGELIST:
+    case TB_GETHOTIMAGELIST:
+    case TB_SETDISABLEDIMAGELIST:
+    case TB_GETDISABLEDIMAGELIST:
+    case TB_SETSTYLE:
+    case TB_GETSTYLE:
+    case TB_SETBUTTONWIDTH:
+    case TB_SETMAXTEXTROWS:
+    case TB_GETTEXTROWS:
+    case TB_GETMAXSIZE:
+    case TB_SETEXTENDEDSTYLE:
+    case TB_GETEXTENDEDSTYLE:
+    case TB_GETPADDING:
+    case TB_SETPADDING:
+    case CCM_SETCOLORSCHEME:
+    case CCM_GETCOLORSCHEME:
+      return OnBarSettings(h, d, msg, wp, lp);
   }
   return DefWindowProcW(h, msg, wp, lp);
 }

@@ -547,11 +547,8 @@ void RemoveTool(HWND h, TipData* d, int i) {
   if (d->cur < 0) KillTimer(h, kShowTimer);
 }
 
-}  // namespace
-
-LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* d = Data<TipData>(h);
-  if (!d && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wParam, lParam);
+// Creation, destruction, activation, painting and the font.
+LRESULT OnLifetimeAndPaint(HWND h, TipData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_NCCREATE: {
       Attach<TipData>(h);
@@ -581,6 +578,13 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(d->font);
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+// The show and hide timers and the mouse over the tip.
+LRESULT OnTimerAndMouse(HWND h, TipData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_TIMER:
       switch (wParam) {
         case kShowTimer:
@@ -610,6 +614,13 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
 
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+// The tools: adding, removing, their rectangles, texts and information, hit tests and relayed events.
+LRESULT OnTools(HWND h, TipData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case TTM_ACTIVATE:
       d->active = wParam != 0;
       if (!d->active) {
@@ -716,6 +727,13 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case TTM_RELAYEVENT:
       Relay(h, d, reinterpret_cast<const MSG*>(lParam));
       return 0;
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+// Delays, width, margins, colours and the title.
+LRESULT OnLook(HWND h, TipData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case TTM_SETDELAYTIME: {
       int v = static_cast<int>(static_cast<short>(LOWORD(lParam)));
       if (v < 0) v = -1;
@@ -774,6 +792,13 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       Relayout(h, d);
       return text ? TRUE : FALSE;
     }
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+// Tracking, popping, popping up and updating the shown tip.
+LRESULT OnShowing(HWND h, TipData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case TTM_TRACKPOSITION:
       d->trackPos = POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
       if (d->tracking >= 0 && d->shown == d->tracking) Relayout(h, d);
@@ -803,6 +828,63 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case TTM_UPDATE:
       Relayout(h, d);
       return 0;
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* d = Data<TipData>(h);
+  if (!d && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wParam, lParam);
+  switch (msg) {
+    case WM_NCCREATE:
+    case WM_NCDESTROY:
+    case WM_MOUSEACTIVATE:
+    case WM_ERASEBKGND:
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+    case WM_SETFONT:
+    case WM_GETFONT:
+      return OnLifetimeAndPaint(h, d, msg, wParam, lParam);
+    case WM_TIMER:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      return OnTimerAndMouse(h, d, msg, wParam, lParam);
+    case TTM_ACTIVATE:
+    case TTM_ADDTOOLW:
+    case TTM_DELTOOLW:
+    case TTM_NEWTOOLRECTW:
+    case TTM_UPDATETIPTEXTW:
+    case TTM_GETTEXTW:
+    case TTM_GETTOOLINFOW:
+    case TTM_SETTOOLINFOW:
+    case TTM_ENUMTOOLSW:
+    case TTM_GETCURRENTTOOLW:
+    case TTM_GETTOOLCOUNT:
+    case TTM_HITTESTW:
+    case TTM_WINDOWFROMPOINT:
+    case TTM_RELAYEVENT:
+      return OnTools(h, d, msg, wParam, lParam);
+    case TTM_SETDELAYTIME:
+    case TTM_GETDELAYTIME:
+    case TTM_SETMAXTIPWIDTH:
+    case TTM_GETMAXTIPWIDTH:
+    case TTM_SETMARGIN:
+    case TTM_GETMARGIN:
+    case TTM_SETTIPBKCOLOR:
+    case TTM_SETTIPTEXTCOLOR:
+    case TTM_GETTIPBKCOLOR:
+    case TTM_GETTIPTEXTCOLOR:
+    case TTM_SETTITLEW:
+      return OnLook(h, d, msg, wParam, lParam);
+    case TTM_TRACKPOSITION:
+    case TTM_TRACKACTIVATE:
+    case TTM_POP:
+    case TTM_POPUP:
+    case TTM_UPDATE:
+      return OnShowing(h, d, msg, wParam, lParam);
     default:
       return DefWindowProcW(h, msg, wParam, lParam);
   }

@@ -332,11 +332,8 @@ void PlaceBuddies(HWND h, TrackData* d) {
   }
 }
 
-}  // namespace
-
-LRESULT CALLBACK TrackBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* d = Data<TrackData>(h);
-  if (!d && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wParam, lParam);
+// Creation, destruction, painting, focus and enabling.
+LRESULT OnLifetimeAndPaint(HWND h, TrackData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_NCCREATE:
       Attach<TrackData>(h);
@@ -367,6 +364,13 @@ LRESULT CALLBACK TrackBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       InvalidateRect(h, nullptr, FALSE);
       return 0;
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+// Keys, dragging the thumb, paging with the mouse and its repeat timer.
+LRESULT OnKeysMouseAndTimer(HWND h, TrackData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_KEYDOWN: {
       int code;
       long long to = d->pos;
@@ -441,6 +445,13 @@ LRESULT CALLBACK TrackBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
 
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+// The position, the range and the page and line steps.
+LRESULT OnPositionAndRange(HWND h, TrackData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case TBM_GETPOS:
       return d->pos;
     case TBM_SETPOS:
@@ -473,6 +484,13 @@ LRESULT CALLBACK TrackBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case TBM_GETLINESIZE:
       return d->line;
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+// Tic marks and the selection range.
+LRESULT OnTicsAndSelection(HWND h, TrackData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case TBM_SETTIC: {
       int v = static_cast<int>(lParam);
       if (v < d->min || v > d->max) return FALSE;
@@ -522,6 +540,13 @@ LRESULT CALLBACK TrackBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       d->selStart = d->selEnd = -1;
       if (wParam) InvalidateRect(h, nullptr, FALSE);
       return 0;
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+// The thumb and channel rectangles, the thumb length and the buddy windows.
+LRESULT OnGeometryAndBuddies(HWND h, TrackData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case TBM_GETTHUMBRECT:
       if (lParam) *reinterpret_cast<RECT*>(lParam) = ThumbRect(h, d, Geometry(h, d));
       return 0;
@@ -548,6 +573,69 @@ LRESULT CALLBACK TrackBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case TBM_GETBUDDY:
       return reinterpret_cast<LRESULT>(wParam ? d->buddyLow : d->buddyHigh);
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT CALLBACK TrackBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* d = Data<TrackData>(h);
+  if (!d && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wParam, lParam);
+  switch (msg) {
+    case WM_NCCREATE:
+    case WM_CREATE:
+    case WM_NCDESTROY:
+    case WM_ERASEBKGND:
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+    case WM_GETDLGCODE:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE:
+      return OnLifetimeAndPaint(h, d, msg, wParam, lParam);
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+    case WM_TIMER:
+      return OnKeysMouseAndTimer(h, d, msg, wParam, lParam);
+    case TBM_GETPOS:
+    case TBM_SETPOS:
+    case TBM_GETRANGEMIN:
+    case TBM_GETRANGEMAX:
+    case TBM_SETRANGE:
+    case TBM_SETRANGEMIN:
+    case TBM_SETRANGEMAX:
+    case TBM_SETPAGESIZE:
+    case TBM_GETPAGESIZE:
+    case TBM_SETLINESIZE:
+    case TBM_GETLINESIZE:
+      return OnPositionAndRange(h, d, msg, wParam, lParam);
+    case TBM_SETTIC:
+    case TBM_SETTICFREQ:
+    case TBM_CLEARTICS:
+    case TBM_GETNUMTICS:
+    case TBM_GETTIC:
+    case TBM_GETPTICS:
+    case TBM_GETTICPOS:
+    case TBM_SETSEL:
+    case TBM_SETSELSTART:
+    case TBM_SETSELEND:
+    case TBM_GETSELSTART:
+    case TBM_GETSELEND:
+    case TBM_CLEARSEL:
+      return OnTicsAndSelection(h, d, msg, wParam, lParam);
+    case TBM_GETTHUMBRECT:
+    case TBM_GETCHANNELRECT:
+    case TBM_SETTHUMBLENGTH:
+    case TBM_GETTHUMBLENGTH:
+    case TBM_SETBUDDY:
+    case TBM_GETBUDDY:
+      return OnGeometryAndBuddies(h, d, msg, wParam, lParam);
     default:
       return DefWindowProcW(h, msg, wParam, lParam);
   }
