@@ -529,11 +529,11 @@ void GetMaximizedRect(HWND h, RECT* rc, MINMAXINFO* mmi) {
              mmi->ptMaxPosition.y + off.y + mmi->ptMaxSize.y};
 }
 
-LRESULT DefWindowProcUi(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  bool handled;
-  LRESULT r = DefPaintMessage(h, msg, wParam, lParam, &handled);
-  if (handled) return r;
-  const bool child = (Style(h) & WS_CHILD) != 0;
+namespace {
+
+// The frame: its size, hit test, painting, activation and the caption's text.
+LRESULT OnFrame(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT r = 0;
   switch (msg) {
     case WM_NCCALCSIZE: {
       if (!State(h)) return 0;
@@ -570,6 +570,20 @@ LRESULT DefWindowProcUi(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if ((Style(h) & WS_CAPTION) == WS_CAPTION) RedrawFrameNow(h);
       return TRUE;
     }
+    case WM_SETTEXT: {
+      r = qtbase::DefWindowProcCore(h, msg, wParam, lParam);
+      if ((Style(h) & WS_CAPTION) == WS_CAPTION && IsWindowVisible(h))
+        RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
+      return r;
+    }
+  }
+  return qtbase::DefWindowProcCore(h, msg, wParam, lParam);
+}
+
+// Clicks on the frame and the context menus.
+LRESULT OnFrameMouseAndMenus(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const bool child = (Style(h) & WS_CHILD) != 0;
+  switch (msg) {
     case WM_NCLBUTTONDOWN: {
       int hit = static_cast<int>(wParam);
       if (hit == HTCAPTION) {
@@ -613,6 +627,13 @@ LRESULT DefWindowProcUi(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (p) SendWithHooks(p, WM_CONTEXTMENU, wParam, lParam);
       }
       return 0;
+  }
+  return qtbase::DefWindowProcCore(h, msg, wParam, lParam);
+}
+
+// Alt and F10 keys, the menu key and the system commands.
+LRESULT OnSystemKeysAndCommands(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_SYSKEYDOWN:
       t_altAlone = wParam == VK_MENU && !(lParam & (1 << 30));
       if (wParam == VK_F4 && (lParam & (1 << 29)) && !(GetKeyState(VK_CONTROL) & 0x8000)) {
@@ -665,12 +686,14 @@ LRESULT DefWindowProcUi(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
           return 0;
       }
     }
-    case WM_SETTEXT: {
-      r = qtbase::DefWindowProcCore(h, msg, wParam, lParam);
-      if ((Style(h) & WS_CAPTION) == WS_CAPTION && IsWindowVisible(h))
-        RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
-      return r;
-    }
+  }
+  return qtbase::DefWindowProcCore(h, msg, wParam, lParam);
+}
+
+// The cursor, activation and what a child hands to its parent.
+LRESULT OnCursorAndActivation(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const bool child = (Style(h) & WS_CHILD) != 0;
+  switch (msg) {
     case WM_SETCURSOR: {
       int hit = static_cast<SHORT>(LOWORD(lParam));
       UINT mouse = HIWORD(lParam);
@@ -724,6 +747,13 @@ LRESULT DefWindowProcUi(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (child)
         if (HWND p = GetParent(h)) return SendWithHooks(p, msg, wParam, lParam);
       return 0;
+  }
+  return qtbase::DefWindowProcCore(h, msg, wParam, lParam);
+}
+
+// Size limits and moves, control colours, cancelled modes, destruction, IME characters and UI states.
+LRESULT OnPlacementAndTheRest(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_WINDOWPOSCHANGING: {
       auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
       DWORD style = Style(h);
@@ -782,6 +812,60 @@ LRESULT DefWindowProcUi(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT:
     case WM_GETDLGCODE:
       return 0;
+  }
+  return qtbase::DefWindowProcCore(h, msg, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT DefWindowProcUi(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  bool handled;
+  LRESULT r = DefPaintMessage(h, msg, wParam, lParam, &handled);
+  if (handled) return r;
+  switch (msg) {
+    case WM_NCCALCSIZE:
+    case WM_NCHITTEST:
+    case WM_NCPAINT:
+    case WM_NCACTIVATE:
+    case WM_SETTEXT: return OnFrame(h, msg, wParam, lParam);
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_RBUTTONUP:
+    case WM_NCRBUTTONUP:
+    case WM_CONTEXTMENU: return OnFrameMouseAndMenus(h, msg, wParam, lParam);
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+    case WM_KEYUP:
+    case WM_SYSCOMMAND: return OnSystemKeysAndCommands(h, msg, wParam, lParam);
+    case WM_SETCURSOR:
+    case WM_MOUSEACTIVATE:
+    case WM_ACTIVATE:
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+    case WM_HELP:
+    case WM_APPCOMMAND: return OnCursorAndActivation(h, msg, wParam, lParam);
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_CANCELMODE:
+    case WM_NCDESTROY:
+    case WM_IME_CHAR:
+    case WM_CHANGEUISTATE:
+    case WM_UPDATEUISTATE:
+    case WM_QUERYUISTATE:
+    case WM_GETMINMAXINFO:
+    case WM_SHOWWINDOW:
+    case WM_PARENTNOTIFY:
+    case WM_GETFONT:
+    case WM_SETFONT:
+    case WM_GETDLGCODE: return OnPlacementAndTheRest(h, msg, wParam, lParam);
     default:
       return qtbase::DefWindowProcCore(h, msg, wParam, lParam);
   }
