@@ -103,3 +103,101 @@ std::u16string LvCellText(HWND h, LvData* d, int i, int col);
 int LvTextWidth(HWND h, LvData* d, const std::u16string& s);
 
 }  // namespace qtui::ctl
+
+// The list view's engine behind its procedure: geometry and scrolling, items and
+// columns, states, label editing and what the user selects.
+namespace qtui::ctl::listview {
+
+constexpr UINT_PTR kEditTimer = 0x4C5601;
+constexpr DWORD kSearchResetMs = 1000;
+
+struct Cells {
+  int w = 0, h = 0, perLine = 1;  // cell size and items per line of the flow
+};
+
+inline DWORD St(HWND h) { return StyleOf(h); }
+inline int View(HWND h) { return static_cast<int>(St(h) & LVS_TYPEMASK); }
+inline bool Report(HWND h) { return View(h) == LVS_REPORT; }
+inline int Count(LvData* d) { return d->ownerData ? d->odCount : static_cast<int>(d->items.size()); }
+inline bool Valid(LvData* d, int i) { return i >= 0 && i < Count(d); }
+inline int ColCount(LvData* d) { return static_cast<int>(d->cols.size()); }
+
+LRESULT NotifyLv(HWND h, UINT code, int item, int sub = 0, UINT newState = 0, UINT oldState = 0, UINT changed = 0,
+                 LPARAM param = 0, POINT pt = POINT{0, 0});
+UINT KeyFlags();
+LRESULT NotifyActivate(HWND h, UINT code, int item, int sub, POINT pt, LvData* d);
+LPARAM ParamOf(LvData* d, int i);
+int HeaderHeight(HWND h, LvData* d);
+int ImageW(HIMAGELIST il, int* cy = nullptr);
+int TotalWidth(LvData* d);
+std::vector<int> Order(LvData* d);
+int ColumnLeft(LvData* d, int col);
+int ListColumnWidth(HWND h, LvData* d);
+Cells CellsOf(HWND h, LvData* d);
+bool Placed(HWND h, LvData* d);
+POINT FlowPos(const Cells& c, int i);
+int TotalLines(HWND h, LvData* d);
+int LinesPerPage(HWND h, LvData* d);
+RECT RowsArea(HWND h, LvData* d);
+void InvalidateItem(HWND h, LvData* d, int i);
+void InvalidateRows(HWND h, LvData* d);
+void PlaceHeader(HWND h, LvData* d);
+void UpdateScroll(HWND h, LvData* d);
+void SetTop(HWND h, LvData* d, int top);
+void SetScrollX(HWND h, LvData* d, int x);
+int LineOf(HWND h, LvData* d, int i);
+void EnsureVisible(HWND h, LvData* d, int i, bool partialOk);
+UINT StateOf(HWND h, LvData* d, int i);
+int FocusOf(LvData* d);
+int CheckImage(HWND h, LvData* d, int i);
+void MoveFocusFlag(HWND h, LvData* d, int i);
+bool SetState(HWND h, LvData* d, int i, UINT state, UINT mask);
+std::vector<int> Selected(LvData* d);
+void DeselectAll(HWND h, LvData* d, int keep);
+void SelectRange(HWND h, LvData* d, int a, int b, bool clearOthers);
+void ToggleCheck(HWND h, LvData* d, int i);
+HIMAGELIST MakeCheckImages();
+void SetExStyle(HWND h, LvData* d, DWORD mask, DWORD style);
+void Measure(HWND h, LvData* d);
+int AutoWidth(HWND h, LvData* d, int col, bool useHeader);
+BOOL SetColumnWidth(HWND h, LvData* d, int col, int cx);
+void ColumnWidthChanged(HWND h, LvData* d, int col, int cx);
+int HitTest(HWND h, LvData* d, POINT pt, UINT* flags, int* sub);
+void CopyText(const std::u16string& s, LPWSTR out, int cch);
+int CompareNoCase(const std::u16string& a, const std::u16string& b);
+void SetCell(LvItem& it, int col, LPCWSTR text);
+void ShiftIndex(int& idx, int at, int delta);
+POINT FreeSlot(HWND h, LvData* d);
+BOOL SetPosition(HWND h, LvData* d, int i, POINT p);
+int Neighbour(HWND h, LvData* d, int from, int dx, int dy);
+int InsertItem(HWND h, LvData* d, const LVITEMW* in);
+void AfterRemove(HWND h, LvData* d);
+BOOL DeleteItem(HWND h, LvData* d, int i);
+BOOL DeleteAll(HWND h, LvData* d);
+BOOL GetItem(HWND h, LvData* d, LVITEMW* io);
+BOOL SetItem(HWND h, LvData* d, const LVITEMW* in);
+int GetNext(HWND h, LvData* d, int start, UINT flags);
+int FindItem(HWND h, LvData* d, int start, const LVFINDINFOW* fi);
+BOOL Sort(HWND h, LvData* d, PFNLVCOMPARE fn, LPARAM data, bool byIndex);
+void ToHeaderItem(const LVCOLUMNW* in, HDITEMW* hi);
+int InsertColumn(HWND h, LvData* d, int at, const LVCOLUMNW* in);
+BOOL DeleteColumn(HWND h, LvData* d, int col);
+BOOL GetColumn(LvData* d, int col, LVCOLUMNW* io);
+BOOL SetColumn(HWND h, LvData* d, int col, const LVCOLUMNW* in);
+LRESULT CALLBACK EditSubclass(HWND e, UINT msg, WPARAM wParam, LPARAM lParam);
+HWND StartEdit(HWND h, LvData* d, int i);
+void CancelEdit(HWND h, LvData* d, bool accept);
+void UserSelect(HWND h, LvData* d, int i, bool shift, bool ctrl, bool toggle);
+int TypeAhead(HWND h, LvData* d, char16_t c);
+void KeyDown(HWND h, LvData* d, UINT vk);
+void MouseDown(HWND h, LvData* d, POINT pt, WPARAM keys, bool right, bool dbl);
+void MouseUp(HWND h, LvData* d, POINT pt, bool right);
+void TipRects(HWND h, LvData* d, int i, int sub, RECT* tool, RECT* text);
+bool TipCell(HWND h, LvData* d, POINT pt, int* item, int* sub, RECT* tool);
+void TipTrack(HWND h, LvData* d, UINT msg, WPARAM wParam, LPARAM lParam);
+void TipText(HWND h, LvData* d, NMHDR* nm);
+void MouseMove(HWND h, LvData* d, POINT pt);
+void Scroll(HWND h, LvData* d, UINT code, bool vertical);
+void CreateHeader(HWND h, LvData* d);
+
+}  // namespace qtui::ctl::listview

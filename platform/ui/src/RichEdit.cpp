@@ -4,7 +4,9 @@
 // clipboard, URL detection and the notifications of the rich edit.
 //
 // Layout is lazy: a change marks it stale and the next paint, hit test or
-// position query lays the text out again.
+// position query lays the text out again. This file holds the procedure and
+// its handlers; the engine is in RichEditLayout.cpp, RichEditEditing.cpp,
+// RichEditFormats.cpp and RichEditInput.cpp.
 #include "RichEditInternal.h"
 
 #include "ControlCommon.h"

@@ -2,21 +2,23 @@
 // files; private to platform/ui.
 #pragma once
 
+#include <cctype>
+#include <climits>
+#include <cstring>
+#include <cwctype>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
+#include "CodePage.h"
+#include "Library.h"
+
 #include "ControlsInternal.h"
 #include "GdiInternal.h"
 #include "ImageCodec.h"
 #include "Menu.h"
 #include "RichText.h"
 #include "TextMotion.h"
-#include "CodePage.h"
-#include "Library.h"
-#include <cctype>
-#include <climits>
-#include <cwctype>
-#include <tuple>
-#include <cstring>
-#include <map>
-#include <unordered_map>
 
 namespace qtui::ctl::richedit {
 
