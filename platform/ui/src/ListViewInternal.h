@@ -156,7 +156,6 @@ std::vector<int> Selected(LvData* d);
 void DeselectAll(HWND h, LvData* d, int keep);
 void SelectRange(HWND h, LvData* d, int a, int b, bool clearOthers);
 void ToggleCheck(HWND h, LvData* d, int i);
-HIMAGELIST MakeCheckImages();
 void SetExStyle(HWND h, LvData* d, DWORD mask, DWORD style);
 void Measure(HWND h, LvData* d);
 int AutoWidth(HWND h, LvData* d, int col, bool useHeader);

@@ -133,29 +133,6 @@ void ToggleCheck(HWND h, LvData* d, int i) {
 
 // ---- check-box images ---------------------------------------------------------------------------------------
 
-HIMAGELIST MakeCheckImages() {
-  const int n = 16;
-  HIMAGELIST il = ImageList_Create(n, n, ILC_COLOR32 | ILC_MASK, 2, 0);
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screen);
-  for (int k = 0; k < 2; ++k) {
-    HBITMAP bmp = CreateCompatibleBitmap(screen, n, n);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    RECT all{0, 0, n, n};
-    HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
-    FillRect(mem, &all, magenta);
-    DeleteObject(magenta);
-    RECT box{2, 2, 15, 15};
-    DrawFrameControl(mem, &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | (k ? DFCS_CHECKED : 0));
-    SelectObject(mem, old);
-    ImageList_AddMasked(il, bmp, RGB(255, 0, 255));
-    DeleteObject(bmp);
-  }
-  DeleteDC(mem);
-  ReleaseDC(nullptr, screen);
-  return il;
-}
-
 void SetExStyle(HWND h, LvData* d, DWORD mask, DWORD style) {
   if (!mask) mask = 0xFFFFFFFF;
   DWORD next = (d->ex & ~mask) | (style & mask);
@@ -163,7 +140,7 @@ void SetExStyle(HWND h, LvData* d, DWORD mask, DWORD style) {
   d->ex = next;
   if (changed & LVS_EX_CHECKBOXES) {
     if (next & LVS_EX_CHECKBOXES) {
-      if (!d->ownState) d->ownState = MakeCheckImages();
+      if (!d->ownState) d->ownState = MakeCheckStrip(CheckStrip::ClearedFirst);
       d->il[LVSIL_STATE] = d->ownState;
       if (!d->ownerData)
         for (auto& it : d->items)

@@ -810,32 +810,6 @@ void PaintTree(HWND h, HDC dc, TreeData* d) {
 
 // ---- check boxes -----------------------------------------------------------------------------------------
 
-// The state images of TVS_CHECKBOXES: none, cleared, checked.
-HIMAGELIST MakeChecks() {
-  const int sz = 16;
-  HIMAGELIST il = ImageList_Create(sz, sz, ILC_COLOR32 | ILC_MASK, 3, 0);
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  for (int i = 0; i < 3; ++i) {
-    HBITMAP bmp = CreateCompatibleBitmap(screen, sz, sz);
-    HGDIOBJ old = SelectObject(dc, bmp);
-    RECT r{0, 0, sz, sz};
-    HBRUSH key = CreateSolidBrush(RGB(255, 0, 255));
-    FillRect(dc, &r, key);
-    DeleteObject(key);
-    if (i > 0) {
-      RECT box{2, 2, 15, 15};
-      DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | (i == 2 ? DFCS_CHECKED : 0));
-    }
-    SelectObject(dc, old);
-    ImageList_AddMasked(il, bmp, RGB(255, 0, 255));
-    DeleteObject(bmp);
-  }
-  DeleteDC(dc);
-  ReleaseDC(nullptr, screen);
-  return il;
-}
-
 void ToggleState(HWND h, TreeData* d, Node* n) {
   int count = d->stateList ? ImageList_GetImageCount(d->stateList) : 3;
   int idx = StateIndex(n) + 1;
@@ -1136,7 +1110,7 @@ LRESULT OnLifetime(HWND h, TreeData* d, UINT msg, WPARAM wParam, LPARAM lParam) 
       d->root.state = TVIS_EXPANDED;
       d->root.level = -1;
       EnsureClassCursor(h, IDC_ARROW);
-      if (St(h) & TVS_CHECKBOXES) d->stateList = d->ownChecks = MakeChecks();
+      if (St(h) & TVS_CHECKBOXES) d->stateList = d->ownChecks = MakeCheckStrip(CheckStrip::BlankFirst);
       Metrics(h, d);
       return DefWindowProcW(h, msg, wParam, lParam);
     case WM_DESTROY:
@@ -1152,7 +1126,7 @@ LRESULT OnLifetime(HWND h, TreeData* d, UINT msg, WPARAM wParam, LPARAM lParam) 
       return DefWindowProcW(h, msg, wParam, lParam);
     case WM_STYLECHANGED:
       if ((St(h) & TVS_CHECKBOXES) && !d->stateList) {
-        d->stateList = d->ownChecks = MakeChecks();
+        d->stateList = d->ownChecks = MakeCheckStrip(CheckStrip::BlankFirst);
         for (auto& [id, n] : d->byId)
           if (StateIndex(n) == 0) n->state |= INDEXTOSTATEIMAGEMASK(1);
         Metrics(h, d);
