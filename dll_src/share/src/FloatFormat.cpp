@@ -69,7 +69,19 @@ void SplitFixed(double v, LONG decimals, std::u16string& intPart, std::u16string
 
 }  // namespace
 
-CString Float2String(float fValue, LONG iDecimals, DWORD bUseUnits, DWORD bZeroAsDash, DWORD bPercent) {
+namespace {
+
+// The two spellings differ in two things only: where 万 starts, and whether
+// a whole number is rounded or cut.
+struct PlainRule {
+  double wanFrom;
+  bool round;
+};
+constexpr PlainRule kPlain{1e5, true};
+constexpr PlainRule kPlainCn{1e4, false};
+
+CString PlainFloat(const PlainRule& rule, float fValue, LONG iDecimals, DWORD bUseUnits, DWORD bZeroAsDash,
+                   DWORD bPercent) {
   if (Invalid(fValue)) return CString();
   if (fValue == 0.0f && bZeroAsDash) return CString(u"-");
   iDecimals = ClampDecimals(iDecimals);
@@ -78,37 +90,26 @@ CString Float2String(float fValue, LONG iDecimals, DWORD bUseUnits, DWORD bZeroA
   if (bUseUnits && std::fabs(v) >= 1e8) {
     AppendF(s, "%.2f", v / 1e8);
     s += UnitYi();
-  } else if (bUseUnits && std::fabs(v) >= 1e5) {
+  } else if (bUseUnits && std::fabs(v) >= rule.wanFrom) {
     AppendF(s, iDecimals > 0 ? "%.2f" : "%.0f", v / 1e4);
     s += UnitWan();
   } else if (iDecimals > 0) {
     AppendFixed(s, v, iDecimals);
   } else {
-    AppendF(s, "%lld", static_cast<long long>(ToInt64(v + 0.5)));
+    AppendF(s, "%lld", static_cast<long long>(ToInt64(rule.round ? v + 0.5 : v)));
   }
   if (bPercent) s += u'%';
   return CString(std::move(s));
 }
 
+}  // namespace
+
+CString Float2String(float fValue, LONG iDecimals, DWORD bUseUnits, DWORD bZeroAsDash, DWORD bPercent) {
+  return PlainFloat(kPlain, fValue, iDecimals, bUseUnits, bZeroAsDash, bPercent);
+}
+
 CString Float2String_Cn(float fValue, LONG iDecimals, DWORD bUseUnits, DWORD bZeroAsDash, DWORD bPercent) {
-  if (Invalid(fValue)) return CString();
-  if (fValue == 0.0f && bZeroAsDash) return CString(u"-");
-  iDecimals = ClampDecimals(iDecimals);
-  std::u16string s;
-  double v = fValue;
-  if (bUseUnits && std::fabs(v) >= 1e8) {
-    AppendF(s, "%.2f", v / 1e8);
-    s += UnitYi();
-  } else if (bUseUnits && std::fabs(v) >= 1e4) {
-    AppendF(s, iDecimals > 0 ? "%.2f" : "%.0f", v / 1e4);
-    s += UnitWan();
-  } else if (iDecimals > 0) {
-    AppendFixed(s, v, iDecimals);
-  } else {
-    AppendF(s, "%lld", static_cast<long long>(ToInt64(v)));
-  }
-  if (bPercent) s += u'%';
-  return CString(std::move(s));
+  return PlainFloat(kPlainCn, fValue, iDecimals, bUseUnits, bZeroAsDash, bPercent);
 }
 
 CString Float2SymbolString(float fValue, float fReference, LONG iDecimals, DWORD bUseUnits, DWORD bZeroAsDash,
