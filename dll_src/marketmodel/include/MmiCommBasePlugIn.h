@@ -3,6 +3,7 @@
 #pragma once
 
 #include "MmiCommBase.h"
+#include "MmiDeclare.h"
 
 // Plug-in type: names the service and the direction. A response built from a
 // push carries the push code in place of the answer code.
@@ -78,14 +79,8 @@ enum E_CommTypePlugIn : int32_t {
 };
 
 class CMmiCommBasePlugIn : public CMmiCommBase {
- public:
-  CMmiCommBasePlugIn();
-  CMmiCommBasePlugIn(const CMmiCommBasePlugIn& src) = default;
-  CMmiCommBasePlugIn& operator=(const CMmiCommBasePlugIn& src) = default;
-  ~CMmiCommBasePlugIn() override;
-  CString GetSummary() const override;
+  MMI_MESSAGE_DEFAULT_COPY(CMmiCommBasePlugIn)
 
- public:
   E_CommTypePlugIn m_eCommTypePlugIn = static_cast<E_CommTypePlugIn>(0);  // set by every derived constructor
 };
 

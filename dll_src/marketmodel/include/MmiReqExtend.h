@@ -48,12 +48,7 @@ MMI_DECLARE_VALUE_REQ(CMmiReqGeneralFinance, int32_t, m_iMarketId);
 MMI_DECLARE_VALUE_REQ(CMmiReqFundHold, int32_t, m_iFundParam);
 
 class CMmiReqAHsym : public CMmiCommBase {
- public:
-  CMmiReqAHsym();
-  CMmiReqAHsym(const CMmiReqAHsym& src) = default;
-  CMmiReqAHsym& operator=(const CMmiReqAHsym& src) = default;
-  ~CMmiReqAHsym() override;
-  CString GetSummary() const override;
+  MMI_MESSAGE_DEFAULT_COPY(CMmiReqAHsym)
 };
 
 // Broker queue request: two lists of broker numbers. Copied by default
@@ -81,14 +76,8 @@ class CMmiReqUploadOrgExData : public CMmiCommBase {
 };
 
 class CMmiReqOrgExData : public CMmiCommBase {
- public:
-  CMmiReqOrgExData();
-  CMmiReqOrgExData(const CMmiReqOrgExData& src) = default;
-  CMmiReqOrgExData& operator=(const CMmiReqOrgExData& src) = default;
-  ~CMmiReqOrgExData() override;
-  CString GetSummary() const override;
+  MMI_MESSAGE_DEFAULT_COPY(CMmiReqOrgExData)
 
- public:
   uint32_t m_uiOrgId = 0;
   uint32_t m_uiDataType = 0;
 };
@@ -103,14 +92,8 @@ class CMmiReqMonitor : public CMmiCommBase {
 
 // Download of user data; sent by nobody, never cloned.
 class CMmiReqDownloadData : public CMmiCommBase {
- public:
-  CMmiReqDownloadData();
-  CMmiReqDownloadData(const CMmiReqDownloadData& src) = default;
-  CMmiReqDownloadData& operator=(const CMmiReqDownloadData& src) = default;
-  ~CMmiReqDownloadData() override;
-  CString GetSummary() const override;
+  MMI_MESSAGE_DEFAULT_COPY(CMmiReqDownloadData)
 
- public:
   uint32_t m_uiArg1 = 0;
   uint32_t m_uiReserve = 0;
   uint32_t m_uiArg3 = 0;
@@ -120,14 +103,8 @@ class CMmiReqDownloadData : public CMmiCommBase {
 
 // Plug-in authentication heartbeat; sent by nobody, never cloned.
 class CMmiReqAuthPlugInHeart : public CMmiCommBase {
- public:
-  CMmiReqAuthPlugInHeart();
-  CMmiReqAuthPlugInHeart(const CMmiReqAuthPlugInHeart& src) = default;
-  CMmiReqAuthPlugInHeart& operator=(const CMmiReqAuthPlugInHeart& src) = default;
-  ~CMmiReqAuthPlugInHeart() override;
-  CString GetSummary() const override;
+  MMI_MESSAGE_DEFAULT_COPY(CMmiReqAuthPlugInHeart)
 
- public:
   std::string m_strField1;
   std::string m_strField2;
   std::string m_strField3;

@@ -22,15 +22,9 @@ enum E_PublicFileType : int32_t {
 };
 
 class CMmiReqAuth : public CMmiCommBase {
- public:
-  CMmiReqAuth();
-  CMmiReqAuth(const CMmiReqAuth& src) = default;
-  CMmiReqAuth& operator=(const CMmiReqAuth& src) = default;
-  ~CMmiReqAuth() override;
   // Never shows the password.
-  CString GetSummary() const override;
+  MMI_MESSAGE_DEFAULT_COPY(CMmiReqAuth)
 
- public:
   uint32_t m_uiUserId = 0;
   uint32_t m_uiSession = 0;
   CString m_StrUserName;
@@ -50,14 +44,8 @@ class CMmiReqMarketInfo : public CMmiCommBase {
 };
 
 class CMmiReqBroker : public CMmiCommBase {
- public:
-  CMmiReqBroker();
-  CMmiReqBroker(const CMmiReqBroker& src) = default;
-  CMmiReqBroker& operator=(const CMmiReqBroker& src) = default;
-  ~CMmiReqBroker() override;
-  CString GetSummary() const override;
+  MMI_MESSAGE_DEFAULT_COPY(CMmiReqBroker)
 
- public:
   int32_t m_iBreedId = 0;
   int32_t m_iMarketId = 0;
   uint32_t m_uiArg3 = 0;
@@ -70,14 +58,8 @@ class CMmiReqMerchInfo : public CMmiCommBase {
 };
 
 class CMmiReqPublicFile : public CMmiCommBase {
- public:
-  CMmiReqPublicFile();
-  CMmiReqPublicFile(const CMmiReqPublicFile& src) = default;
-  CMmiReqPublicFile& operator=(const CMmiReqPublicFile& src) = default;
-  ~CMmiReqPublicFile() override;
-  CString GetSummary() const override;
+  MMI_MESSAGE_DEFAULT_COPY(CMmiReqPublicFile)
 
- public:
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
   E_PublicFileType m_ePublicFileType = EPFTWeight;
@@ -85,39 +67,21 @@ class CMmiReqPublicFile : public CMmiCommBase {
 };
 
 class CMmiReqLogicBlockFile : public CMmiCommBase {
- public:
-  CMmiReqLogicBlockFile();
-  CMmiReqLogicBlockFile(const CMmiReqLogicBlockFile& src) = default;
-  CMmiReqLogicBlockFile& operator=(const CMmiReqLogicBlockFile& src) = default;
-  ~CMmiReqLogicBlockFile() override;
-  CString GetSummary() const override;
+  MMI_MESSAGE_DEFAULT_COPY(CMmiReqLogicBlockFile)
 
- public:
   int32_t m_iFileParam = 0;
 };
 
 class CMmiReqMerchExtendData : public CMmiCommBase {
- public:
-  CMmiReqMerchExtendData();
-  CMmiReqMerchExtendData(const CMmiReqMerchExtendData& src) = default;
-  CMmiReqMerchExtendData& operator=(const CMmiReqMerchExtendData& src) = default;
-  ~CMmiReqMerchExtendData() override;
-  CString GetSummary() const override;
+  MMI_MESSAGE_DEFAULT_COPY(CMmiReqMerchExtendData)
 
- public:
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
 };
 
 class CMmiReqMerchF10 : public CMmiCommBase {
- public:
-  CMmiReqMerchF10();
-  CMmiReqMerchF10(const CMmiReqMerchF10& src) = default;
-  CMmiReqMerchF10& operator=(const CMmiReqMerchF10& src) = default;
-  ~CMmiReqMerchF10() override;
-  CString GetSummary() const override;
+  MMI_MESSAGE_DEFAULT_COPY(CMmiReqMerchF10)
 
- public:
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
 };
@@ -153,14 +117,8 @@ class CMmiReqRealtimeTick : public CMmiCommBase {
 };
 
 class CMmiReqRealtimeLevel2 : public CMmiCommBase {
- public:
-  CMmiReqRealtimeLevel2();
-  CMmiReqRealtimeLevel2(const CMmiReqRealtimeLevel2& src) = default;
-  CMmiReqRealtimeLevel2& operator=(const CMmiReqRealtimeLevel2& src) = default;
-  ~CMmiReqRealtimeLevel2() override;
-  CString GetSummary() const override;
+  MMI_MESSAGE_DEFAULT_COPY(CMmiReqRealtimeLevel2)
 
- public:
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
 };
@@ -168,12 +126,7 @@ class CMmiReqRealtimeLevel2 : public CMmiCommBase {
 // The K-line request. In range mode m_TimeStart and m_TimeEnd give the range;
 // in the count modes m_TimeSpecify and m_iCount are read instead.
 class CMmiReqMerchKLine : public CMmiCommBase {
- public:
-  CMmiReqMerchKLine();
-  CMmiReqMerchKLine(const CMmiReqMerchKLine& src) = default;
-  CMmiReqMerchKLine& operator=(const CMmiReqMerchKLine& src) = default;
-  ~CMmiReqMerchKLine() override;
-  CString GetSummary() const override;
+  MMI_MESSAGE_DEFAULT_COPY(CMmiReqMerchKLine)
   UINT CompareReq(const CMmiCommBase* pOther, E_CompareResult& eResult) const override;
 
  public:
@@ -188,12 +141,7 @@ class CMmiReqMerchKLine : public CMmiCommBase {
 };
 
 class CMmiReqMerchTimeSales : public CMmiCommBase {
- public:
-  CMmiReqMerchTimeSales();
-  CMmiReqMerchTimeSales(const CMmiReqMerchTimeSales& src) = default;
-  CMmiReqMerchTimeSales& operator=(const CMmiReqMerchTimeSales& src) = default;
-  ~CMmiReqMerchTimeSales() override;
-  CString GetSummary() const override;
+  MMI_MESSAGE_DEFAULT_COPY(CMmiReqMerchTimeSales)
   UINT CompareReq(const CMmiCommBase* pOther, E_CompareResult& eResult) const override;
 
  public:
@@ -207,12 +155,7 @@ class CMmiReqMerchTimeSales : public CMmiCommBase {
 };
 
 class CMmiReqReport : public CMmiCommBase {
- public:
-  CMmiReqReport();
-  CMmiReqReport(const CMmiReqReport& src) = default;
-  CMmiReqReport& operator=(const CMmiReqReport& src) = default;
-  ~CMmiReqReport() override;
-  CString GetSummary() const override;
+  MMI_MESSAGE_DEFAULT_COPY(CMmiReqReport)
   UINT CompareReq(const CMmiCommBase* pOther, E_CompareResult& eResult) const override;
 
  public:
@@ -224,14 +167,8 @@ class CMmiReqReport : public CMmiCommBase {
 };
 
 class CMmiReqBlockReport : public CMmiCommBase {
- public:
-  CMmiReqBlockReport();
-  CMmiReqBlockReport(const CMmiReqBlockReport& src) = default;
-  CMmiReqBlockReport& operator=(const CMmiReqBlockReport& src) = default;
-  ~CMmiReqBlockReport() override;
-  CString GetSummary() const override;
+  MMI_MESSAGE_DEFAULT_COPY(CMmiReqBlockReport)
 
- public:
   int32_t m_iMarketId = 0;  // the block ranked
   int32_t m_eSortField = 0;
   BOOL m_bDescending = 0;
@@ -240,27 +177,15 @@ class CMmiReqBlockReport : public CMmiCommBase {
 };
 
 class CMmiReqMarketSnapshot : public CMmiCommBase {
- public:
-  CMmiReqMarketSnapshot();
-  CMmiReqMarketSnapshot(const CMmiReqMarketSnapshot& src) = default;
-  CMmiReqMarketSnapshot& operator=(const CMmiReqMarketSnapshot& src) = default;
-  ~CMmiReqMarketSnapshot() override;
-  CString GetSummary() const override;
+  MMI_MESSAGE_DEFAULT_COPY(CMmiReqMarketSnapshot)
 
- public:
   int32_t m_iMarketId = 0;
 };
 
 class CMmiHeartPing : public CMmiCommBase {
- public:
-  CMmiHeartPing();
-  CMmiHeartPing(const CMmiHeartPing& src) = default;
-  CMmiHeartPing& operator=(const CMmiHeartPing& src) = default;
-  ~CMmiHeartPing() override;
   // The two texts may carry credentials: the summary masks them.
-  CString GetSummary() const override;
+  MMI_MESSAGE_DEFAULT_COPY(CMmiHeartPing)
 
- public:
   CString m_StrText1;
   CString m_StrText2;
 };
@@ -272,24 +197,13 @@ class CMmiReqNetTest : public CMmiCommBase {
 };
 
 class CMmiReqOnLineCount : public CMmiCommBase {
- public:
-  CMmiReqOnLineCount();
-  CMmiReqOnLineCount(const CMmiReqOnLineCount& src) = default;
-  CMmiReqOnLineCount& operator=(const CMmiReqOnLineCount& src) = default;
-  ~CMmiReqOnLineCount() override;
-  CString GetSummary() const override;
+  MMI_MESSAGE_DEFAULT_COPY(CMmiReqOnLineCount)
 
- public:
   int32_t m_iCountKind = 1;
 };
 
 class CMmiReqLinkMainMerch : public CMmiCommBase {
- public:
-  CMmiReqLinkMainMerch();
-  CMmiReqLinkMainMerch(const CMmiReqLinkMainMerch& src) = default;
-  CMmiReqLinkMainMerch& operator=(const CMmiReqLinkMainMerch& src) = default;
-  ~CMmiReqLinkMainMerch() override;
-  CString GetSummary() const override;
+  MMI_MESSAGE_DEFAULT_COPY(CMmiReqLinkMainMerch)
   UINT CompareReq(const CMmiCommBase* pOther, E_CompareResult& eResult) const override;
 
  public:

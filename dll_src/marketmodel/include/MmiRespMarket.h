@@ -13,28 +13,16 @@
 
 // The market list; owns its markets.
 class CMmiRespMarketInfo : public CMmiCommBase {
- public:
-  CMmiRespMarketInfo();
-  CMmiRespMarketInfo(const CMmiRespMarketInfo& src) = delete;
-  CMmiRespMarketInfo& operator=(const CMmiRespMarketInfo& src) = delete;
-  ~CMmiRespMarketInfo() override;
-  CString GetSummary() const override;
+  MMI_MESSAGE_NO_COPY(CMmiRespMarketInfo)
 
- public:
   CArray<CMarketInfo*, CMarketInfo*> m_aMarketInfos;
 };
 
 // A merch list; owns its merch descriptions. Every element carries its own
 // market id.
 class CMmiRespMerchInfo : public CMmiCommBase {
- public:
-  CMmiRespMerchInfo();
-  CMmiRespMerchInfo(const CMmiRespMerchInfo& src) = delete;
-  CMmiRespMerchInfo& operator=(const CMmiRespMerchInfo& src) = delete;
-  ~CMmiRespMerchInfo() override;
-  CString GetSummary() const override;
+  MMI_MESSAGE_NO_COPY(CMmiRespMerchInfo)
 
- public:
   int32_t m_iMarketId = 0;
   CArray<CMerchInfo*, CMerchInfo*> m_aMerchInfos;
 };
@@ -114,14 +102,8 @@ class CMmiRespMerchExtendData : public CMmiCommBase {
 };
 
 class CMmiRespMerchF10 : public CMmiCommBase {
- public:
-  CMmiRespMerchF10();
-  CMmiRespMerchF10(const CMmiRespMerchF10& src) = delete;
-  CMmiRespMerchF10& operator=(const CMmiRespMerchF10& src) = delete;
-  ~CMmiRespMerchF10() override;
-  CString GetSummary() const override;
+  MMI_MESSAGE_NO_COPY(CMmiRespMerchF10)
 
- public:
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
   CMerchF10 m_MerchF10;
@@ -130,13 +112,7 @@ class CMmiRespMerchF10 : public CMmiCommBase {
 // Merch-specific trading timetables (minutes, each session closing on its
 // last trading minute).
 class CMmiRespTradeTime : public CMmiCommBase {
- public:
-  CMmiRespTradeTime();
-  CMmiRespTradeTime(const CMmiRespTradeTime& src) = delete;
-  CMmiRespTradeTime& operator=(const CMmiRespTradeTime& src) = delete;
-  ~CMmiRespTradeTime() override;
-  CString GetSummary() const override;
+  MMI_MESSAGE_NO_COPY(CMmiRespTradeTime)
 
- public:
   CArray<T_TradeTimeInfo, const T_TradeTimeInfo&> m_aTradeTimeInfos;
 };

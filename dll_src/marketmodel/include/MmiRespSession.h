@@ -22,14 +22,8 @@ MMI_DECLARE_PLAIN_ANSWER(CMmiPushUpdateSymbol);
 MMI_DECLARE_PLAIN_ANSWER(CMmiPushUpdateBlock);
 
 class CMmiRespAuth : public CMmiCommBase {
- public:
-  CMmiRespAuth();
-  CMmiRespAuth(const CMmiRespAuth& src) = default;
-  CMmiRespAuth& operator=(const CMmiRespAuth& src) = default;
-  ~CMmiRespAuth() override;
-  CString GetSummary() const override;
+  MMI_MESSAGE_DEFAULT_COPY(CMmiRespAuth)
 
- public:
   uint32_t m_uiSessionId = 0;
   uint32_t m_uiReserved1 = 0;
   uint32_t m_uiReserved2 = 0;
@@ -43,14 +37,8 @@ class CMmiRespNetTest : public CMmiCommBase {
 };
 
 class CMmiRespOnLineCount : public CMmiCommBase {
- public:
-  CMmiRespOnLineCount();
-  CMmiRespOnLineCount(const CMmiRespOnLineCount& src) = default;
-  CMmiRespOnLineCount& operator=(const CMmiRespOnLineCount& src) = default;
-  ~CMmiRespOnLineCount() override;
-  CString GetSummary() const override;
+  MMI_MESSAGE_DEFAULT_COPY(CMmiRespOnLineCount)
 
- public:
   int32_t m_iRecvTick = -1;
   int32_t m_iOnlineCount = 0;
 };
@@ -81,14 +69,8 @@ class CMmiRespError : public CMmiCommBase {
 };
 
 class CMmiKickOut : public CMmiCommBase {
- public:
-  CMmiKickOut();
-  CMmiKickOut(const CMmiKickOut& src) = default;
-  CMmiKickOut& operator=(const CMmiKickOut& src) = default;
-  ~CMmiKickOut() override;
-  CString GetSummary() const override;
+  MMI_MESSAGE_DEFAULT_COPY(CMmiKickOut)
 
- public:
   int32_t m_iUserId = -1;
   int32_t m_iSessionId = -1;
   int32_t m_iProductId = -1;
@@ -96,26 +78,14 @@ class CMmiKickOut : public CMmiCommBase {
 };
 
 class CMmiRespUploadData : public CMmiCommBase {
- public:
-  CMmiRespUploadData();
-  CMmiRespUploadData(const CMmiRespUploadData& src) = default;
-  CMmiRespUploadData& operator=(const CMmiRespUploadData& src) = default;
-  ~CMmiRespUploadData() override;
-  CString GetSummary() const override;
+  MMI_MESSAGE_DEFAULT_COPY(CMmiRespUploadData)
 
- public:
   uint32_t m_uiReserve = 0;
 };
 
 class CMmiRespUpdloadOrgExData : public CMmiCommBase {
- public:
-  CMmiRespUpdloadOrgExData();
-  CMmiRespUpdloadOrgExData(const CMmiRespUpdloadOrgExData& src) = default;
-  CMmiRespUpdloadOrgExData& operator=(const CMmiRespUpdloadOrgExData& src) = default;
-  ~CMmiRespUpdloadOrgExData() override;
-  CString GetSummary() const override;
+  MMI_MESSAGE_DEFAULT_COPY(CMmiRespUpdloadOrgExData)
 
- public:
   uint32_t m_uiReserve = 0;
 };
 
@@ -152,14 +122,8 @@ class CMmiRespDownloadData : public CMmiCommBase {
 };
 
 class CMmiRespAuthPlugInHeart : public CMmiCommBase {
- public:
-  CMmiRespAuthPlugInHeart();
-  CMmiRespAuthPlugInHeart(const CMmiRespAuthPlugInHeart& src) = default;
-  CMmiRespAuthPlugInHeart& operator=(const CMmiRespAuthPlugInHeart& src) = default;
-  ~CMmiRespAuthPlugInHeart() override;
-  CString GetSummary() const override;
+  MMI_MESSAGE_DEFAULT_COPY(CMmiRespAuthPlugInHeart)
 
- public:
   int32_t m_iValue = 0;
   CString m_StrText;
 };
