@@ -3,6 +3,7 @@
 #pragma once
 
 #include "GridCtrl.h"
+#include "UiPump.h"
 
 #include <gtest/gtest.h>
 
@@ -12,24 +13,7 @@
 
 namespace gtest_grid {
 
-inline void Pump(int rounds = 200) {
-  MSG m;
-  for (int i = 0; i < rounds; ++i) {
-    QtProcessPendingEvents();
-    bool any = false;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-      any = true;
-      if (m.message == WM_QUIT) return;
-      if (AfxPreTranslateMessage(&m)) continue;
-      TranslateMessage(&m);
-      DispatchMessageW(&m);
-    }
-    if (!any && !QtFeedInput()) {
-      QtProcessPendingEvents();
-      if (!PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE) && !QtFeedInput()) return;
-    }
-  }
-}
+inline void Pump(int rounds = 200) { qtest::PumpMessages(rounds); }
 
 struct Seen {
   int code;

@@ -9,6 +9,7 @@
 #include "SkinManager.h"
 #include "TabSplitWnd.h"
 #include "ViewFrameHost.h"
+#include "UiPump.h"
 
 namespace mftest {
 
@@ -39,24 +40,7 @@ const T_IoViewObject kTypes[] = {
 int SilentBox(const CString&, const CString&, UINT, int) { return IDOK; }
 }  // namespace
 
-void Pump(int rounds) {
-  MSG m;
-  for (int i = 0; i < rounds; ++i) {
-    QtProcessPendingEvents();
-    bool any = false;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-      any = true;
-      if (m.message == WM_QUIT) return;
-      if (AfxPreTranslateMessage(&m)) continue;
-      TranslateMessage(&m);
-      DispatchMessageW(&m);
-    }
-    if (!any && !QtFeedInput()) {
-      QtProcessPendingEvents();
-      if (!PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE) && !QtFeedInput()) return;
-    }
-  }
-}
+void Pump(int rounds) { qtest::PumpMessages(rounds); }
 
 void MainFrameTest::SetUp() {
   TempInstallTest::SetUp();

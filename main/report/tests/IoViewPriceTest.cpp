@@ -23,23 +23,11 @@
 #include "SysConfig.h"
 #include "TempInstall.h"
 #include "TextCoding.h"
+#include "UiPump.h"
 
 namespace {
 
-void Pump(int rounds = 200) {
-  MSG m;
-  for (int i = 0; i < rounds; ++i) {
-    QtProcessPendingEvents();
-    bool any = false;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-      any = true;
-      if (AfxPreTranslateMessage(&m)) continue;
-      TranslateMessage(&m);
-      DispatchMessageW(&m);
-    }
-    if (!any && !QtFeedInput()) return;
-  }
-}
+void Pump(int rounds = 200) { qtest::PumpMessages(rounds); }
 
 CString Text(CGridCellBase* c) { return c ? CString(c->GetText()) : CString(u"<none>"); }
 CString Cell(CIoViewPrice& p, int r, int c) { return Text(p.GetGrid().GetCell(r, c)); }

@@ -7,27 +7,11 @@
 #include "IoViewTypes.h"
 #include "MerchManager.h"
 #include "SkinManager.h"
+#include "UiPump.h"
 
 namespace rtest {
 
-void Pump(int rounds) {
-  MSG m;
-  for (int i = 0; i < rounds; ++i) {
-    QtProcessPendingEvents();
-    bool any = false;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-      any = true;
-      if (m.message == WM_QUIT) return;
-      if (AfxPreTranslateMessage(&m)) continue;
-      TranslateMessage(&m);
-      DispatchMessageW(&m);
-    }
-    if (!any && !QtFeedInput()) {
-      QtProcessPendingEvents();
-      if (!PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE) && !QtFeedInput()) return;
-    }
-  }
-}
+void Pump(int rounds) { qtest::PumpMessages(rounds); }
 
 BEGIN_MESSAGE_MAP(CReportHost, CWnd)
 ON_WM_SIZE()

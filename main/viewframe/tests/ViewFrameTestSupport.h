@@ -28,27 +28,11 @@
 #include "TempInstall.h"
 #include "ViewFrameHost.h"
 #include "ViewFrameTestIds.h"
+#include "UiPump.h"
 
 namespace vftest {
 
-inline void Pump(int rounds = 300) {
-  MSG m;
-  for (int i = 0; i < rounds; ++i) {
-    QtProcessPendingEvents();
-    bool any = false;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-      any = true;
-      if (m.message == WM_QUIT) return;
-      if (AfxPreTranslateMessage(&m)) continue;
-      TranslateMessage(&m);
-      DispatchMessageW(&m);
-    }
-    if (!any && !QtFeedInput()) {
-      QtProcessPendingEvents();
-      if (!PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE) && !QtFeedInput()) return;
-    }
-  }
-}
+inline void Pump(int rounds = 300) { qtest::PumpMessages(rounds); }
 
 // A data view of its own for the tests: shows its name on its colour, asks
 // for the realtime price of its merch, and counts what it is told.

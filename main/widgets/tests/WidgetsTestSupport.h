@@ -5,6 +5,7 @@
 #include "AfxWin.h"
 #include "Clock.h"
 #include "TempInstall.h"
+#include "UiPump.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +16,7 @@
 
 namespace wgtest {
 
-inline void Pump(int rounds = 200) {
-  MSG m;
-  for (int i = 0; i < rounds; ++i) {
-    QtProcessPendingEvents();
-    bool any = false;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-      any = true;
-      if (m.message == WM_QUIT) return;
-      if (AfxPreTranslateMessage(&m)) continue;
-      TranslateMessage(&m);
-      DispatchMessageW(&m);
-    }
-    if (!any && !QtFeedInput()) return;
-  }
-}
+inline void Pump(int rounds = 200) { qtest::PumpMessages(rounds); }
 
 inline bool PumpUntil(const std::function<bool()>& done, int rounds = 4000) {
   for (int i = 0; i < rounds; ++i) {

@@ -4,6 +4,7 @@
 #include "AfxWin.h"
 #include "TestResourceIds.h"
 #include "WindowTestSupport.h"
+#include "UiPump.h"
 
 #include <gtest/gtest.h>
 
@@ -23,23 +24,7 @@ class CAccelWnd : public CWnd {
   }
 };
 
-void PumpWithPreTranslate() {
-  MSG m;
-  for (int i = 0; i < 200; ++i) {
-    QtProcessPendingEvents();
-    bool any = false;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-      any = true;
-      if (AfxPreTranslateMessage(&m)) continue;
-      TranslateMessage(&m);
-      DispatchMessageW(&m);
-    }
-    if (!any && !QtFeedInput()) {
-      QtProcessPendingEvents();
-      if (!PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE) && !QtFeedInput()) return;
-    }
-  }
-}
+void PumpWithPreTranslate() { qtest::PumpMessages(200); }
 
 void Press(HWND h, UINT vk, std::initializer_list<UINT> mods) {
   for (UINT mod : mods) QtInjectKey(h, mod, TRUE);

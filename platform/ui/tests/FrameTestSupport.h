@@ -6,6 +6,7 @@
 
 #include "AfxWin.h"
 #include "MessageBox.h"
+#include "UiPump.h"
 
 #include <gtest/gtest.h>
 
@@ -24,25 +25,7 @@ class CFrameApp : public CWinApp {
 
 // Runs the queue and the pending input; each message is offered to
 // PreTranslateMessage first, as the application's pump does.
-inline void PumpWithPreTranslate(int rounds = 300) {
-  MSG m;
-  for (int i = 0; i < rounds; ++i) {
-    QtProcessPendingEvents();
-    bool any = false;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-      any = true;
-      if (m.message == WM_QUIT) return;
-      if (!AfxPreTranslateMessage(&m)) {
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
-      }
-    }
-    if (!any && !QtFeedInput()) {
-      QtProcessPendingEvents();
-      if (!PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE) && !QtFeedInput()) return;
-    }
-  }
-}
+inline void PumpWithPreTranslate(int rounds = 300) { qtest::PumpMessages(rounds); }
 
 inline void Pump() { PumpWithPreTranslate(); }
 

@@ -7,6 +7,7 @@
 #include "WindowManager.h"
 #include "WindowPaint.h"
 #include "Threads.h"
+#include "UiPump.h"
 
 #include <gtest/gtest.h>
 
@@ -94,23 +95,7 @@ inline HWND MakeChild(HWND parent, int id, int x, int y, int w, int h, DWORD sty
 }
 
 // Runs the queue and the pending input until both are empty.
-inline void Pump(int rounds = 200) {
-  MSG m;
-  for (int i = 0; i < rounds; ++i) {
-    QtProcessPendingEvents();
-    bool any = false;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-      any = true;
-      if (m.message == WM_QUIT) return;
-      TranslateMessage(&m);
-      DispatchMessageW(&m);
-    }
-    if (!any && !QtFeedInput()) {
-      QtProcessPendingEvents();
-      if (!PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE) && !QtFeedInput()) return;
-    }
-  }
-}
+inline void Pump(int rounds = 200) { qtest::PumpMessages(rounds, qtest::PreTranslate::No); }
 
 inline POINT ScreenPoint(HWND h, int x, int y) {
   POINT p{x, y};

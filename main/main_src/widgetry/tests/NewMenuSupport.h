@@ -6,6 +6,7 @@
 #include "AfxWin.h"
 #include "Language.h"
 #include "NewMenu.h"
+#include "UiPump.h"
 
 #include <gtest/gtest.h>
 
@@ -128,19 +129,7 @@ inline UINT TypeAt(HMENU menu, UINT pos) {
 }
 
 // Runs the queue until it is empty.
-inline void Pump() {
-  MSG m;
-  for (int i = 0; i < 200; ++i) {
-    QtProcessPendingEvents();
-    bool any = false;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-      any = true;
-      TranslateMessage(&m);
-      DispatchMessageW(&m);
-    }
-    if (!any && !QtFeedInput()) return;
-  }
-}
+inline void Pump() { qtest::PumpMessages(200, qtest::PreTranslate::No); }
 
 // An owner window that routes the menu messages as the owner-drawn frames
 // do and runs one step per idle turn of the menu loop; the menu ends after

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AfxWin.h"
+#include "UiPump.h"
 
 #include <gtest/gtest.h>
 
@@ -12,24 +13,7 @@
 
 namespace wtest {
 
-inline void Pump(int rounds = 400) {
-  MSG m;
-  for (int i = 0; i < rounds; ++i) {
-    QtProcessPendingEvents();
-    bool any = false;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-      any = true;
-      if (m.message == WM_QUIT) return;
-      if (AfxPreTranslateMessage(&m)) continue;
-      TranslateMessage(&m);
-      DispatchMessageW(&m);
-    }
-    if (!any && !QtFeedInput()) {
-      QtProcessPendingEvents();
-      if (!PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE) && !QtFeedInput()) return;
-    }
-  }
-}
+inline void Pump(int rounds = 400) { qtest::PumpMessages(rounds); }
 
 // Pumps until the condition holds (true) or many rounds passed (false).
 inline bool PumpUntil(const std::function<bool()>& done, int rounds = 2000) {
