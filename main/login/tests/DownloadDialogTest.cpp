@@ -3,6 +3,7 @@
 // layer's clock, the end-of-span rule, the checks of a choice and the picture.
 #include <gtest/gtest.h>
 
+#include "BlockConfig.h"
 #include "CalchubHarness.h"
 #include "Clock.h"
 #include "DlgDownLoad.h"
@@ -326,6 +327,62 @@ TEST_F(DownloadDialog, OpeningStateChecksOfAChoiceAndThePicture) {
   dlg.SendMessage(WM_COMMAND, MAKEWPARAM(1312, BN_CLICKED), 0);
   EXPECT_FALSE(h.Center().IsOffLineDownloading());
   dlg.DestroyWindow();
+}
+
+TEST_F(DownloadDialog, ModeZeroFetchesTheHongKongStocksAndStaysOpen) {
+  ASSERT_TRUE(quotes.Start());
+  CCalchubHarness h;
+  calchubtest::CFrameStandIn frame(h.Center());
+  ASSERT_TRUE(calchubtest::LogInToQuoteServers(h.Center(), {&quotes}, frame));
+  // the market-class block of the Hong Kong stocks
+  CArray<CMerch*, CMerch*> hk;
+  for (const peers::SimMerch* m : quotes.Market().MerchsOf(3000)) {
+    CMerch* merch = nullptr;
+    if (h.Center().GetMerchManager().FindMerch(qtstr::FromUtf8(m->code), 3000, merch)) hk.Add(merch);
+  }
+  ASSERT_GT(hk.GetSize(), 0);
+  CBlockConfig* blocks = CBlockConfig::Instance();
+  blocks->Clear();
+  ASSERT_TRUE(blocks->AddCollection(7001, u"分类板块", false, true));
+  ASSERT_TRUE(blocks->AddBlock(7001, 7101, u"港股主板", CBlockInfo::EBTMarketClass, hk));
+  blocks->Done();
+
+  {
+    CTestDownLoad dlg(0, nullptr, &h.Center());
+    dlg.SetNow([] { return At(kToday, 12, 0); });
+    ASSERT_TRUE(dlg.Create(IDD_OFFLINE_DOWNLOAD, nullptr));
+    ASSERT_EQ(dlg.HongKongMerchs().size(), static_cast<size_t>(hk.GetSize()));
+    EXPECT_EQ(dlg.HongKongList().GetItemCount(), static_cast<int>(hk.GetSize()));
+    EXPECT_EQ(dlg.HongKongList().GetItemText(0, 0), hk[0]->m_StrMerchCode);
+    CDlgDownLoad::SetPickerTime(dlg.StartPicker(), At(kToday - 6 * 86400, 9, 0));
+    CDlgDownLoad::SetPickerTime(dlg.EndPicker(), At(kToday - 86400, 9, 0));
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(1312, BN_CLICKED), 0);
+    ASSERT_TRUE(CCalchubHarness::PumpUntil(
+        [&] { return !dlg.m_aSeen.empty() && dlg.m_aSeen.back().iCode == CDlgDownLoad::kAllDone; }, kWait));
+    EXPECT_EQ(dlg.m_aSeen.size(), static_cast<size_t>(hk.GetSize()) + 1);
+    EXPECT_EQ(quotes.RequestCount(152), static_cast<int>(hk.GetSize()));
+    // still open, the result on the bar, the choice free again
+    EXPECT_TRUE(::IsWindow(dlg.m_hWnd));
+    EXPECT_EQ(dlg.GetBarText(), LgConvertTS(u"下载完成"));
+    EXPECT_TRUE(dlg.GetDlgItem(1344)->IsWindowEnabled());
+    EXPECT_EQ(Text(dlg, 1312), LgConvertTS(u"开始下载"));
+    CArray<CKLine, CKLine> stored;
+    EXPECT_TRUE(h.Center().GetFirstObject()->ReadOfflineKLines(3000, hk[0]->m_StrMerchCode, 1, 2, 0, -1, stored));
+    EXPECT_GT(stored.GetSize(), 0);
+    dlg.DestroyWindow();
+  }
+  blocks->Clear();
+
+  // the dialog is gone: the data centre no longer reports to it
+  T_OffLineDownloadReq req;
+  req.m_iType = T_OffLineDownloadReq::kKLine;
+  req.m_aMerchs = {hk[0]};
+  req.m_TimeBegin = CGmtTime(kToday - 86400);
+  req.m_TimeEnd = CGmtTime(kToday - 86400);
+  req.m_iPeriod = 1;
+  ASSERT_TRUE(h.Center().DownloadOffLineKLine(&req));
+  CCalchubHarness::PumpUntil([&] { return quotes.RequestCount(152) > static_cast<int>(hk.GetSize()); }, kWait);
+  CCalchubHarness::PumpUntil([] { return false; }, 200);
 }
 
 }  // namespace
