@@ -14,10 +14,8 @@ void CDlgTabName::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgTabName::OnInitDialog() {
   CDialogEx::OnInitDialog();
-  if (CEdit* edit = static_cast<CEdit*>(GetDlgItem(1097))) {
-    edit->SetSel(0, -1);
-    edit->SendMessage(EM_SCROLLCARET);
-  }
+  SendDlgItemMessage(1097, EM_SETSEL, 0, -1);
+  SendDlgItemMessage(1097, EM_SCROLLCARET, 0, 0);
   return TRUE;
 }
 
