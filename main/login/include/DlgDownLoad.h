@@ -86,6 +86,7 @@ class CDlgDownLoad : public CDialogEx, public COffLineDataNotify {
   void OnOK() override {}
   afx_msg LRESULT OnProgress(WPARAM wParam, LPARAM lParam);
   afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -42,27 +42,32 @@ BEGIN_MESSAGE_MAP(CDlgDownLoad, CDialogEx)
   ON_BN_CLICKED(1312, OnStart)
   ON_MESSAGE(UM_OFFLINE_PROGRESS, OnProgress)
   ON_WM_TIMER()
+  ON_WM_DESTROY()
 END_MESSAGE_MAP()
-// clang-format on
+  // clang-format on
 
-CDlgDownLoad::CDlgDownLoad(int iMode, CWnd* pParent, CAbsCenterManager* pCenter)
-    : CDialogEx(IDD_OFFLINE_DOWNLOAD, pParent), m_iMode(iMode), m_pCenter(pCenter) {
-  if (!m_pCenter) m_pCenter = TakeDocumentCenter();
-  m_Now = [] { return CGmtTime::GetTickCount(); };
-  if (m_pCenter) {
-    m_pCenter->SetOffLineDownloading(false);
-    m_pCenter->SetOffLineDataNotify(this);
-  }
+  CDlgDownLoad::CDlgDownLoad(int iMode, CWnd* pParent, CAbsCenterManager* pCenter)
+      : CDialogEx(IDD_OFFLINE_DOWNLOAD, pParent), m_iMode(iMode), m_pCenter(pCenter) {
+    if (!m_pCenter) m_pCenter = TakeDocumentCenter();
+    m_Now = [] { return CGmtTime::GetTickCount(); };
+    if (m_pCenter) {
+      m_pCenter->SetOffLineDownloading(false);
+      m_pCenter->SetOffLineDataNotify(this);
+    }
 }
 
+// The data centre must not call a receiver that is gone.
 CDlgDownLoad::~CDlgDownLoad() {
-  // the data centre must not call a receiver that is gone
   if (m_pCenter) m_pCenter->SetOffLineDataNotify(nullptr);
-  if (m_hWnd) {
-    MSG msg;
-    while (::PeekMessageW(&msg, m_hWnd, UM_OFFLINE_PROGRESS, UM_OFFLINE_PROGRESS, PM_REMOVE))
-      delete reinterpret_cast<CString*>(msg.wParam);
-  }
+}
+
+void CDlgDownLoad::OnDestroy() {
+  if (m_pCenter) m_pCenter->SetOffLineDataNotify(nullptr);
+  // reports still queued for the window are freed, not lost with it
+  MSG msg;
+  while (::PeekMessageW(&msg, m_hWnd, UM_OFFLINE_PROGRESS, UM_OFFLINE_PROGRESS, PM_REMOVE))
+    delete reinterpret_cast<CString*>(msg.wParam);
+  CDialogEx::OnDestroy();
 }
 
 CAbsCenterManager* CDlgDownLoad::TakeDocumentCenter() {
