@@ -234,8 +234,7 @@ void CMainFrame::StartSession(const CString& StrUserName) {
     auth::iServiceDispose* answers = gate ? gate->GetServiceDispose() : nullptr;
     const std::string token = answers ? answers->GetSessionCodeUtf8() : std::string();
     doc->m_pNotifyClient->SetTokenAndUserID(token, std::to_string(user.customerId));
-    doc->m_pNotifyClient->ConnectServer(qtstr::ToUtf8(doc->GetMessageServerAddress()).c_str(),
-                                        doc->GetMessageServerPort());
+    doc->m_pNotifyClient->ConnectServer(doc->GetMessageServerAddress(), doc->GetMessageServerPort());
   }
   StartUserPages(name);  // the page manager learns the user and opens the start-up page
   if (s_bFirstSession) {
