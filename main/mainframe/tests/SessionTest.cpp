@@ -13,12 +13,14 @@
 #include "MainFrameTestSupport.h"
 #include "MessageCentrePeer.h"
 #include "NativeCallDispatcher.h"
+#include "PluginFuncRight.h"
 #include "ServiceDispose.h"
 #include "SessionWindows.h"
 #include "Shell.h"
 #include "SignonGate.h"
 #include "SignonGateHelper.h"
 #include "SysConfig.h"
+#include "WebUrl.h"
 #include "WinHttp.h"
 
 using namespace mftest;
@@ -475,6 +477,49 @@ TEST_F(SessionArchive, TheLogOutUploadsTheArchiveThenSignsOffAndForgetsTheUser) 
   EXPECT_EQ(road.back(), "/customer/logout");
   EXPECT_EQ(road[road.size() - 2], "/pcinfo/file_upLoad");
   EXPECT_EQ(Count("/pcinfo/save_userRecord"), 0);  // the usage record is emptied, not sent
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Session, AGuestsMissingRightOpensTheRegistrationPageOnce) {
+  m_signon.SetAnswer("/customer/query_subscribe",
+                     {200, peers::HttpServicePeer::SignonBody(
+                               0, "成功",
+                               R"({"market":[],"zx":[],"fun":[)"
+                               R"({"subscribe":"0","code":"HX","name":"画线","endDate":"2030-01-01"}]})")});
+  const int asked = Count("/customer/query_subscribe");
+  ASSERT_TRUE(m_gate->QuerySubscribe());
+  ASSERT_TRUE(Pumped([&] { return Count("/customer/query_subscribe") > asked; }));
+  m_pHarness->Center().SetGuestLogin(true);
+  CSysConfig::Instance()->m_StrRegUrl = u"https://pages.lanmu.test/register";
+  m_pFrame->StartSession();  // the frame takes the right notices
+  ASSERT_TRUE(Pumped([] { return !CPluginFuncRight::Instance().IsUserHasRight(u"HX", false); }));
+  EXPECT_FALSE(CPluginFuncRight::Instance().IsUserHasRight(u"HX", true));
+  ASSERT_TRUE(Pumped([] { return !CWebPageWindow::OpenWindows().empty(); }));
+  mftest::Pump();
+  ASSERT_EQ(CWebPageWindow::OpenWindows().size(), 1u);
+  EXPECT_EQ(CWebPageWindow::OpenWindows()[0]->GetAddress(), CString(u"https://pages.lanmu.test/register"));
+  CSysConfig::Instance()->m_StrRegUrl.Empty();
+}
+
+TEST_F(Session, ServiceAddressesOpenOnlyWhenTheyAreWebAddresses) {
+  std::vector<std::string> opened;
+  QtSetShellOpener([&](const CString&, const CString& file, const CString&, int) {
+    opened.push_back(qtstr::ToUtf8(file));
+    return true;
+  });
+  CUrlAliasConfig& aliases = CUrlAliasConfig::Instance();
+  aliases.SetUrl(u"HK_TV_CGBJM", u"file:///etc/hosts");
+  aliases.SetUrl(u"HK_TV_XMWS", u"https://tv.lanmu.test/live");
+  aliases.SetUrl(u"download_teamviewer", u"/usr/bin/xterm");
+  for (UINT id : {2406u, 2407u, 2408u, 2555u}) m_pFrame->SendMessage(WM_COMMAND, id, 0);
+  EXPECT_EQ(opened, std::vector<std::string>{"https://tv.lanmu.test/live"});
+  // the web page's pop-up: both texts go, whatever comes
+  m_pFrame->SendMessage(0xBC6, 0, reinterpret_cast<LPARAM>(new CString(u"https://pages.lanmu.test/p")));
+  m_pFrame->SendMessage(0xBC6, reinterpret_cast<WPARAM>(new CString(u"弹窗")), 0);
+  aliases.Clear();
 }
 
 }  // namespace
