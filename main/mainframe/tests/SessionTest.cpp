@@ -11,6 +11,8 @@
 #include "AfxString.h"
 #include "HttpServicePeer.h"
 #include "MainFrameTestSupport.h"
+#include "Language.h"
+#include "MessageBoxFront.h"
 #include "MessageCentrePeer.h"
 #include "NativeCallDispatcher.h"
 #include "PluginFuncRight.h"
@@ -520,6 +522,38 @@ TEST_F(Session, ServiceAddressesOpenOnlyWhenTheyAreWebAddresses) {
   m_pFrame->SendMessage(0xBC6, 0, reinterpret_cast<LPARAM>(new CString(u"https://pages.lanmu.test/p")));
   m_pFrame->SendMessage(0xBC6, reinterpret_cast<WPARAM>(new CString(u"弹窗")), 0);
   aliases.Clear();
+}
+
+}  // namespace
+
+namespace {
+
+int g_boxes = 0;
+CString g_boxText;
+int CountingBox(const CString& text, const CString&, UINT, int) {
+  ++g_boxes;
+  g_boxText = text;
+  return IDOK;
+}
+
+TEST_F(Session, APageAsksForANewLogInOnceWhileTheFrameCloses) {
+  g_boxes = 0;
+  SetMessageBoxFront(CountingBox);
+  T_WebCallParam relogin;
+  relogin.m_strFunction = "Relogin";
+  relogin.m_StrReloginReason = u"账号已在别处登录";
+  relogin.m_bShowReason = true;
+  m_pFrame->SendMessage(0xBCD, 0, reinterpret_cast<LPARAM>(new T_WebCallParam(relogin)));
+  m_pFrame->RestartToLogin(u"再次", true);
+  EXPECT_EQ(g_boxes, 1);
+  EXPECT_EQ(g_boxText, LgConvertTS(u"账号已在别处登录"));  // in the language of the terminal
+  EXPECT_EQ(m_pApp->m_bRestart, 1);
+  EXPECT_TRUE(m_pFrame->IsClosing());
+  // a record no row takes is deleted without an action
+  T_WebCallParam quiet;
+  quiet.m_strFunction = "GetUser";
+  EXPECT_EQ(m_pFrame->SendMessage(0xBCD, 0, reinterpret_cast<LPARAM>(new T_WebCallParam(quiet))), 1);
+  m_pApp->m_bRestart = 0;
 }
 
 }  // namespace
