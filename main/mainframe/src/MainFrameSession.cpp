@@ -38,6 +38,7 @@
 #include "SysConfig.h"
 #include "Threads.h"
 #include "UrlMon.h"
+#include "WebLink.h"
 
 namespace {
 constexpr UINT kMsgMarketsSynchronized = 0x62B;
@@ -206,7 +207,7 @@ void CMainFrame::StartSession(const CString& StrUserName) {
   const CString photo = CPathFactory::GetImageUserPhotoPath();
   if (!user.iconUrl.empty()) {
     const CString address(user.iconUrl.c_str());
-    if (address.Left(7).CompareNoCase(u"http://") == 0 || address.Left(8).CompareNoCase(u"https://") == 0)
+    if (IsWebLink(address.GetString()))
       URLDownloadToFileW(nullptr, address.GetString(), photo.GetString(), 0, nullptr);
   }
   if (IsGuestLogin()) {

@@ -25,7 +25,7 @@
 #include "RightsTable.h"
 #include "ServiceDispose.h"
 #include "SessionWindows.h"
-#include "Shell.h"
+#include "WebLink.h"
 #include "SignonGate.h"
 #include "SysConfig.h"
 #include "UrlMon.h"
@@ -38,16 +38,10 @@ constexpr UINT_PTR kTimedMsgTimer = 1000110;
 constexpr UINT_PTR kUsageTimer = 123463;
 constexpr UINT_PTR kMarketDataTimer = 30000;
 
-bool IsWebAddress(const CString& StrText) {
-  return StrText.Left(7).CompareNoCase(u"http://") == 0 || StrText.Left(8).CompareNoCase(u"https://") == 0;
-}
+bool IsWebAddress(const CString& StrText) { return IsWebLink(StrText.GetString()); }
 
 // Service addresses go to the desktop's browser only when they are web addresses.
-bool OpenExternal(const CString& StrAddress) {
-  if (!IsWebAddress(StrAddress)) return false;
-  return reinterpret_cast<intptr_t>(
-             ::ShellExecuteW(nullptr, u"open", StrAddress.GetString(), nullptr, nullptr, SW_SHOWNORMAL)) > 32;
-}
+bool OpenExternal(const CString& StrAddress) { return OpenWebLink(StrAddress.GetString()) != FALSE; }
 
 // A named window size: found, the size and the title; bBrowser when a found
 // entry has a zero side and the key sends its page to the browser then.

@@ -21,7 +21,7 @@
 #include "QintorDoc.h"
 #include "ServiceDispose.h"
 #include "SessionWindows.h"
-#include "Shell.h"
+#include "WebLink.h"
 #include "SignonGate.h"
 
 namespace {
@@ -29,14 +29,8 @@ constexpr UINT kMsgWebCommand = 0xBCD;
 // Dialog sizes a page may ask for.
 constexpr int kMaxWebWidth = 3840, kMaxWebHeight = 2160;
 
-bool IsWebAddress(const CString& StrText) {
-  return StrText.Left(7).CompareNoCase(u"http://") == 0 || StrText.Left(8).CompareNoCase(u"https://") == 0;
-}
-
-void OpenInBrowser(const CString& StrAddress) {
-  if (IsWebAddress(StrAddress))
-    ::ShellExecuteW(nullptr, u"open", StrAddress.GetString(), nullptr, nullptr, SW_SHOWNORMAL);
-}
+// Only web addresses go to the shell.
+void OpenInBrowser(const CString& StrAddress) { OpenWebLink(StrAddress.GetString()); }
 
 using Filler = void (*)(const Json::Value& p, T_WebCallParam& r);
 
@@ -146,7 +140,7 @@ void CMainFrame::RegisterWebFunctions() {
         try {
           const CString url = JsonGetWString(JsonParseOrThrow(params), "url");
           // the shell opens only web addresses; the frame's thread does it
-          if (IsWebAddress(url)) OpenInBrowser(url);
+          OpenInBrowser(url);
         } catch (const std::exception&) {
           return false;
         }
