@@ -16,7 +16,9 @@
 #include "HotKey.h"
 #include "ProxyInfo.h"
 
+namespace http_client {
 class CHttpClient;
+}
 class CAbsLoginDialog;
 
 struct T_HostInfo {
@@ -68,7 +70,7 @@ class CQintorDoc : public CDocument, public CAbsLoginDlgObserver {
   int32_t m_bMessageAddressSet = 0;
   CObject* m_pOldAlarm = nullptr;
   CObject* m_pAlarmCenter = nullptr;
-  CHttpClient* m_pNotifyClient = nullptr;
+  http_client::CHttpClient* m_pNotifyClient = nullptr;
   CAbsCenterManager* m_pAbsCenterManager = nullptr;
   CAbsDataManager* m_pFirstObject = nullptr;
   CCenterPlaceholder* m_pSecondObject = nullptr;

@@ -3,6 +3,8 @@
 // Runs on the UI thread (the download blocks it, as the log-in expects).
 #pragma once
 
+#include <cstdint>
+
 #include "AfxString.h"
 
 enum class PrivateDataResult { Done, NoAddress, Refused, DownloadFailed, UnpackFailed };
@@ -15,5 +17,8 @@ CString PrivateArchiveName(const CString& StrLoginName);
 // The archive is downloaded to "private/<name>.zip" under StrFolder,
 // unpacked into a temporary folder first (no entry absolute, with "..", or a
 // link), then moved into "private/". The archive goes after a good unpack.
+// An archive larger than uiMaxBytes, or unpacking to more than that, fails.
+constexpr uint64_t kPrivateDataMaxBytes = 64ull << 20;
 PrivateDataResult FetchPrivateData(const CString& StrAddress, const CString& StrServiceHost,
-                                   const CString& StrLoginName, const CString& StrFolder);
+                                   const CString& StrLoginName, const CString& StrFolder,
+                                   uint64_t uiMaxBytes = kPrivateDataMaxBytes);

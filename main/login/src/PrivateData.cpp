@@ -35,10 +35,22 @@ bool HoldsLinks(const fs::path& dir) {
   }
   return ec.value() != 0;
 }
+
+// Ends a download that grows past its limit.
+class CSizeCap : public IBindStatusCallback {
+ public:
+  explicit CSizeCap(uint64_t uiMax) : m_uiMax(uiMax) {}
+  HRESULT OnProgress(ULONG ulProgress, ULONG ulProgressMax, ULONG, LPCWSTR) override {
+    return ulProgress > m_uiMax || ulProgressMax > m_uiMax ? E_ABORT : S_OK;
+  }
+
+ private:
+  uint64_t m_uiMax;
+};
 }  // namespace
 
 PrivateDataResult FetchPrivateData(const CString& StrAddress, const CString& StrServiceHost,
-                                   const CString& StrLoginName, const CString& StrFolder) {
+                                   const CString& StrLoginName, const CString& StrFolder, uint64_t uiMaxBytes) {
   if (StrAddress.IsEmpty()) return PrivateDataResult::NoAddress;
   if (StrAddress.Left(8).CompareNoCase(u"https://") != 0 || StrServiceHost.IsEmpty() ||
       HostOfAddress(StrAddress).CompareNoCase(StrServiceHost) != 0)
@@ -47,12 +59,17 @@ PrivateDataResult FetchPrivateData(const CString& StrAddress, const CString& Str
   std::error_code ec;
   fs::create_directories(root, ec);
   const fs::path archive = root / (qtstr::ToUtf8(PrivateArchiveName(StrLoginName)) + ".zip");
-  if (URLDownloadToFileW(nullptr, StrAddress.GetString(), archive.u16string().c_str(), 0, nullptr) != S_OK)
+  CSizeCap cap(uiMaxBytes);
+  if (URLDownloadToFileW(nullptr, StrAddress.GetString(), archive.u16string().c_str(), 0, &cap) != S_OK ||
+      fs::file_size(archive, ec) > uiMaxBytes) {
+    fs::remove(archive, ec);
     return PrivateDataResult::DownloadFailed;
+  }
   const fs::path staging = root / (".unpack-" + archive.stem().string());
   fs::remove_all(staging, ec);
   fs::create_directories(staging, ec);
   CMyZip zip;
+  zip.SetUnpackLimit(uiMaxBytes);
   const bool unpacked = zip.Zip_UnPackFiles(CString(archive.u16string().c_str()),
                                             CString((staging.u16string() + u"/").c_str()), nullptr) != 0;
   if (!unpacked || HoldsLinks(staging)) {

@@ -31,7 +31,16 @@ class CMerch;
 class CMPIChildFrame;
 class CQintorDoc;
 class CQintorView;
+class CPushMessageWnd;
+class CSignonGateHelper;
+class CWebPageWindow;
 struct T_IoViewObject;
+struct T_LoginUserInfo;
+struct T_PushMessageRecord;
+struct T_WebCallParam;
+namespace Json {
+class Value;
+}
 struct T_BlockDesc;
 namespace auth {
 class iSignonGate;
@@ -306,8 +315,100 @@ class CMainFrame : public CNewMDIFrameWnd,
   virtual void OpenBlockInReport(const T_BlockDesc& Desc, bool bActiveFrameOnly);
   virtual void ShowPhaseSort(void* pParam) {}
 
-  // The session's pages open once the frame is shown.
-  void OnSessionStart(const CString& StrUserName) override { StartUserPages(StrUserName); }
+  // ---- the session (MainFrameSession*.cpp) ----
+  // Once the frame is shown: the session start, then the user's pages.
+  void OnSessionStart(const CString& StrUserName) override;
+  // The session of the signed-in user (StrUserName when the data centre
+  // names none).
+  void StartSession(const CString& StrUserName = CString());
+  CSignonGateHelper* GetSignonHelper() const;
+  auth::iSignonGate* GetSignonGate() const;
+  void GetLoginUserInfo(T_LoginUserInfo& out);
+  CMerch* FindMerch(const CString& StrCode, int iMarketId);
+  CMerch* FindMerchByCode(const CString& StrCode);
+  void RequestUserBlockSync();
+  void RestartToLogin(const CString& StrMessage, bool bShow);
+  // after-sync start and pushes
+  LRESULT OnMarketsSynchronized(WPARAM wParam, LPARAM lParam);
+  void OnPushMessage(const std::string& strJson);
+  void PlacePushMessageWindow(const T_PushMessageRecord& Record);
+  CPushMessageWnd* GetPushMessageWnd() const { return m_pPushMessageWnd; }
+  void BuildKeySpiritEntries();
+  // service messages and notices
+  void ShowInfoMessage(const Json::Value& Data);
+  LRESULT OnTimingMessage();
+  LRESULT OnIndexRightMsg(CString* pName, LPARAM lValue);
+  LRESULT OnStrategyRecordsMsg(std::string* pText);
+  void ChangeUserStock(const CString& StrCode, int iMarketId, bool bRemove);
+  // web and information pages
+  bool IsSimplifiedChinese() const;
+  CWebPageWindow* OpenWebWindow(const CString& StrTitleS, const CString& StrTitleT, const CString& StrAddress,
+                                const CSize& szWindow);
+  void OpenHKFinanceInfoPage();
+  void OpenHelpCenterEntry(int iCommandId);
+  void ShowUrlInPage(const CString& StrPageName, const CString& StrAddress, bool bRecord);
+  void OpenStrategyPage(const CString& StrCode);
+  void ShowNewsTab(const CString& StrTitle, const CString& StrAddress);
+  LRESULT OnRightMissingMsg(void* pRecord);
+  // user pages and log-out
+  void ToggleUserDetailPopup();
+  void ShowPersonalCentre();
+  void ShowUserDetailPage();
+  CString GetCompleteProfileUrl();
+  void ShowCompleteProfilePage();
+  void ShowOnlineService();
+  void SetUserButtonCaption(const CString& StrNickName, const CString& StrMobile);
+  LRESULT OnUserInfoChangedMsg();
+  void Logout();
+  // The caption buttons of the session (49007 user, 49008 log-in, 49009
+  // registration): shown or not and their captions, which the caption bar
+  // draws.
+  struct T_SessionButton {
+    bool bShown = false;
+    CString StrCaption;
+  };
+  const T_SessionButton* GetSessionButton(int iId) const;
+  void SetSessionButtonShown(int iId, bool bShown);
+  Gdiplus::Image* GetUserPhoto() const { return m_pUserPhoto; }
+  // web functions and page commands
+  void RegisterWebFunctions();
+  LRESULT OnWebCommand(WPARAM wParam, LPARAM lParam);
+  LRESULT OnWebPopup(WPARAM wParam, LPARAM lParam);
+  LRESULT OnOnlineIme(WPARAM wParam, LPARAM lParam);
+  CWebPageWindow* ShowWebDialog(const CString& StrUrl, int iWidth, int iHeight);
+  void OpenTrendPageOfMerch(const CString& StrCode, int iMarketId);
+  void CloseWebCell(const T_WebCallParam& Param);
+  void OnWebRelogin(const T_WebCallParam& Param);
+  void RefreshUserInfo(const T_WebCallParam& Param);
+  void OpenWebPgfPage(const T_WebCallParam& Param);
+  // the private settings archive
+  // The signed-in user's archive; the log-out names the user it had.
+  bool UploadPrivateConfig();
+  bool UploadPrivateConfig(const CString& StrLoginName);
+  bool DownloadPrivateConfig();
+  static std::string ReadFileBase64(const CString& StrPath);
+  // The sign-on service's host the archive may come from (https only).
+  void SetPrivateArchiveHost(const CString& StrHost) { m_StrArchiveHost = StrHost; }
+  // The largest archive taken.
+  static constexpr uint64_t kMaxPrivateArchiveBytes = 64ull << 20;
+
+ protected:
+  bool HandleSessionMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  bool RouteSessionCommand(UINT nId);
+  // Stops the rights refresh and leaves the bridge (the window goes).
+  void EndSessionWork();
+  void StopRightsRefresh();
+
+ private:
+  class CRightsRefresh;
+  CRightsRefresh* m_pRightsRefresh = nullptr;
+  CPushMessageWnd* m_pPushMessageWnd = nullptr;
+  std::map<int, T_SessionButton> m_sessionButtons;
+  CString m_StrArchiveHost;
+  static inline bool s_bFirstSession = true;
+
+ public:
+  // ---- end of the session ----
 
   // ---- pages, workspaces and navigation (MainFrmPages*.cpp, MainFrmWorkspace*.cpp) ----
   // The page manager builds its child frames through this frame and reports

@@ -62,6 +62,7 @@ CMainFrame::CMainFrame() {
 }
 
 CMainFrame::~CMainFrame() {
+  EndSessionWork();
   for (Gdiplus::Image* p : m_menuImages) delete p;
   m_menuImages.clear();
   delete m_pUserPhoto;
@@ -178,6 +179,7 @@ void CMainFrame::OnDestroy() {
   // the frame's window goes: nothing of the data centre may post to it now
   if (CAbsCenterManager* c = GetCenterManager(); c && c->GetMainWnd() == m_hWnd) c->SetMainWnd(nullptr);
   if (CViewFrameHost::Get() == this) CViewFrameHost::Set(nullptr);
+  EndSessionWork();
   CNewMDIFrameWnd::OnDestroy();
 }
 

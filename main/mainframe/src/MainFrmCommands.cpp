@@ -106,6 +106,7 @@ CMerch* DefaultMerch(CAbsCenterManager* c) {
 }  // namespace
 
 bool CMainFrame::RouteCommand(UINT nId) {
+  if (RouteSessionCommand(nId)) return true;
   for (const T_CommandRow& row : kCommandRows)
     if (nId >= row.first && nId <= row.last) {
       row.handler(*this, nId);
@@ -458,9 +459,6 @@ void CMainFrame::PromptMissingRight(int iState) {
   else if (iState == 2)
     ShowRegisterPage();
 }
-
-void CMainFrame::ShowSubscribePage() {}
-void CMainFrame::ShowRegisterPage() {}
 
 // ---- frame services ----
 

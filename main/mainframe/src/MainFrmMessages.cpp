@@ -100,6 +100,7 @@ bool CMainFrame::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam
         ForwardDataNotify(row.kind, reinterpret_cast<CMerch*>(wParam), static_cast<int>(lParam));
       return true;
     }
+  if (HandleSessionMessage(message, wParam, lParam, lResult)) return true;
   CAbsCenterManager* center = GetCenterManager();
   switch (message) {
     case UM_KEYSPIRIT_RESULT: lResult = OnKeySpiritResult(reinterpret_cast<CHotKey*>(wParam), lParam); return true;

@@ -1,0 +1,33 @@
+// Web addresses by name: the table of aliases ("alias://name") and an
+// address with query parameters. The table is filled by whoever knows the
+// addresses (the configuration, tests); an unknown name gives an empty address.
+#pragma once
+
+#include <map>
+
+#include "AfxString.h"
+
+class CUrlAliasConfig {
+ public:
+  static CUrlAliasConfig& Instance();
+  CString GetUrl(const CString& StrName) const;
+  void SetUrl(const CString& StrName, const CString& StrUrl);
+  void Clear() { m_map.clear(); }
+
+ private:
+  std::map<CString, CString> m_map;
+};
+
+class CWebUrl {
+ public:
+  // "alias://name" (with any query after the name) resolves through the table.
+  explicit CWebUrl(const CString& StrText);
+  // Replaces the parameter when present, else appends it; the value is
+  // percent-encoded.
+  void SetParam(const CString& StrName, const CString& StrValue);
+  // Empty when the address is not valid (an unknown alias).
+  CString GetUrl() const { return m_StrUrl; }
+
+ private:
+  CString m_StrUrl;
+};

@@ -1,0 +1,371 @@
+// The web and information pages of the menus and the user's own pages: where
+// each address comes from, which window shows it and at which size; the
+// missing-right notice; the user-record update (0x639) and the log-out.
+// UI thread.
+#include <json/json.h>
+
+#include <filesystem>
+
+#include "AbsCenterManager.h"
+#include "GdiPlus.h"
+#include "HttpClient.h"
+#include "IoViewBase.h"
+#include "Language.h"
+#include "LoginUserInfo.h"
+#include "MPIChildFrame.h"
+#include "MainFrm.h"
+#include "Merch.h"
+#include "MessageBoxFront.h"
+#include "NativeCallDispatcher.h"
+#include "PathFactory.h"
+#include "PgfManager.h"
+#include "PluginFuncRight.h"
+#include "QintorApp.h"
+#include "QintorDoc.h"
+#include "RightsTable.h"
+#include "ServiceDispose.h"
+#include "SessionWindows.h"
+#include "WebLink.h"
+#include "SignonGate.h"
+#include "SysConfig.h"
+#include "UrlMon.h"
+#include "WebUrl.h"
+
+namespace {
+constexpr UINT_PTR kClockTimer = 1000190;
+constexpr UINT_PTR kSessionTimer = 123470;
+constexpr UINT_PTR kTimedMsgTimer = 1000110;
+constexpr UINT_PTR kUsageTimer = 123463;
+constexpr UINT_PTR kMarketDataTimer = 30000;
+
+bool IsWebAddress(const CString& StrText) { return IsWebLink(StrText.GetString()); }
+
+// Service addresses go to the desktop's browser only when they are web addresses.
+bool OpenExternal(const CString& StrAddress) { return OpenWebLink(StrAddress.GetString()) != FALSE; }
+
+// A named window size: found, the size and the title; bBrowser when a found
+// entry has a zero side and the key sends its page to the browser then.
+struct T_Size {
+  bool bFound = false;
+  bool bBrowser = false;
+  CSize size;
+  CString StrTitle;
+};
+T_Size LookUpSize(const CString& StrKey, int iWidth, int iHeight, bool bBrowserOnZero) {
+  T_Size s;
+  s.size = CSize(iWidth, iHeight);
+  if (const CWndSize* e = CSysConfig::Instance()->FindWndSize(StrKey)) {
+    s.bFound = true;
+    s.StrTitle = e->m_StrTitle;
+    s.size = CSize(e->m_iWidth, e->m_iHeight);
+    s.bBrowser = bBrowserOnZero && (e->m_iWidth == 0 || e->m_iHeight == 0);
+  }
+  return s;
+}
+
+CString AliasUrl(const CString& StrName) { return CUrlAliasConfig::Instance().GetUrl(StrName); }
+
+struct T_InfoPage {
+  UINT id;
+  const char16_t* alias;
+  const char16_t* titleS;
+  const char16_t* titleT;
+  int cx, cy;
+};
+// clang-format off
+const T_InfoPage kInfoPages[] = {
+  {2401, u"newsEx", u"专家资讯", u"專家資訊", 1203, 741},
+  {2403, u"ecoIndicator", u"世界经济指标", u"世界經濟指標", 1134, 661},
+  {2404, u"holidaySkedule", u"国际休假表", u"國際休假表", 1134, 661},
+};
+// clang-format on
+}  // namespace
+
+// ---- windows ----
+
+CWebPageWindow* CMainFrame::OpenWebWindow(const CString& StrTitleS, const CString& StrTitleT, const CString& StrAddress,
+                                          const CSize& szWindow) {
+  if (!IsWebAddress(StrAddress)) return nullptr;
+  const CString title = IsSimplifiedChinese() ? StrTitleS : StrTitleT;
+  return CWebPageWindow::Open(this, title, StrAddress, CRect(CPoint(0, 0), szWindow));
+}
+
+bool CMainFrame::RouteSessionCommand(UINT nId) {
+  for (const T_InfoPage& p : kInfoPages) {
+    if (p.id != nId) continue;
+    if (!CPluginFuncRight::Instance().IsUserHasRight(318, true)) return true;
+    CAbsCenterManager* c = GetCenterManager();
+    if (!c || c->GetUserName().IsEmpty()) return true;
+    CString address = AliasUrl(p.alias);
+    if (address.IsEmpty()) return true;
+    if (nId == 2404) address += IsSimplifiedChinese() ? u"?lang=cn" : u"?lang=hk";
+    OpenWebWindow(p.titleS, p.titleT, address, CSize(p.cx, p.cy));
+    return true;
+  }
+  switch (nId) {
+    case 2402: OpenHKFinanceInfoPage(); return true;
+    case 2406:
+    case 2407:
+    case 2408: {
+      static const char16_t* const kAliases[] = {u"HK_TV_CGBJM", u"HK_TV_XMWS", u"HK_TV_TBXR"};
+      OpenExternal(AliasUrl(kAliases[nId - 2406]));
+      return true;
+    }
+    case 2555: {
+      const CString address = CWebUrl(u"alias://download_teamviewer").GetUrl();
+      if (address.IsEmpty())
+        LgMessageBox(u"没有配置地址!", u"", MB_OK);
+      else
+        OpenExternal(address);
+      return true;
+    }
+    case 2553:
+    case 46881:
+    case 46882: OpenHelpCenterEntry(nId == 2553 ? 46881 : static_cast<int>(nId)); return true;
+    case 46901:
+    case 46902:
+      if (HasTopToolBar()) OpenPgfPageByName(nId == 46901 ? u"名师战队" : u"VIP1V1", u"", 0, 0, 0);
+      return true;
+    case 46903: return true;
+    default: break;
+  }
+  if (nId >= 5001 && nId <= 5005) {
+    const size_t n = nId - 5001;
+    const auto& markets = CSysConfig::Instance()->m_aQuoteMarkets;
+    if (HasTopToolBar() && n < markets.size() && !markets[n].second.IsEmpty())
+      OpenPgfPageByName(markets[n].second, u"", 0, 0, 0);
+    return true;
+  }
+  return false;
+}
+
+void CMainFrame::OpenHKFinanceInfoPage() {
+  if (!CPluginFuncRight::Instance().IsUserHasRight(318, true)) return;
+  CAbsCenterManager* c = GetCenterManager();
+  if (!c || c->GetUserName().IsEmpty()) return;
+  CString code = u"00001";
+  if (CIoViewBase* view = GetActiveIoView())
+    if (CMerch* merch = view->GetCurrentMerch()) code = merch->m_StrMerchCode;
+  CWebUrl url(u"alias://newsHk");
+  url.SetParam(u"userid", c->GetUserName());
+  url.SetParam(u"language", IsSimplifiedChinese() ? u"S" : u"C");
+  url.SetParam(u"stockcode", code);
+  OpenWebWindow(u"港股财务资讯", u"港股財務資訊 ", url.GetUrl(), CSize(1134, 661));
+}
+
+void CMainFrame::OpenHelpCenterEntry(int iCommandId) {
+  const INT_PTR n = iCommandId - 46881;
+  const auto& entries = CSysConfig::Instance()->m_aHelpCenter;
+  if (n < 0 || n >= entries.GetSize()) return;
+  const CMenuConfig& e = entries[n];
+  if (e.m_StrName.IsEmpty()) return;
+  if (e.m_StrUrl.IsEmpty()) {
+    OpenPage(e.m_StrName);
+    return;
+  }
+  const T_Size s = LookUpSize(e.m_StrName, 1024, 750, true);
+  if (s.bBrowser)
+    OpenExternal(e.m_StrUrl);
+  else
+    OpenWebWindow(e.m_StrResId, e.m_StrResId, e.m_StrUrl, s.size);
+}
+
+void CMainFrame::ShowUrlInPage(const CString& StrPageName, const CString& StrAddress, bool bRecord) {
+  CMPIChildFrame* active = GetActiveChildFrame();
+  if (!active) return;
+  // pages are led to trusted addresses only
+  if (!CNativeCallDispatcher::Instance().IsTrustedAddress(StrAddress)) return;
+  if (active->GetPgfName() == StrPageName) return;  // the page's news view shows it once the browser comes
+  if (CMPIChildFrame* f = CPgfManager::Instance()->OpenPgf(StrPageName, 0, 0, StrAddress, bRecord ? 0 : 1))
+    f->BringWindowToTop();
+}
+
+void CMainFrame::OpenStrategyPage(const CString& StrCode) {
+  CWebUrl url(u"alias://lianghua");
+  url.SetParam(u"strategy_Code", StrCode);
+  if (!url.GetUrl().IsEmpty()) ShowUrlInPage(u"量化策略", url.GetUrl(), true);
+}
+
+void CMainFrame::ShowNewsTab(const CString& StrTitle, const CString& StrAddress) {
+  if (StrAddress.Left(4).CompareNoCase(u"www.") != 0 && StrAddress.Left(4).CompareNoCase(u"http") != 0) return;
+  if (!CNativeCallDispatcher::Instance().IsTrustedAddress(StrAddress)) return;
+  // one window per address: a second call shows the first
+  for (CWebPageWindow* w : CWebPageWindow::OpenWindows())
+    if (w->GetAddress() == StrAddress) {
+      w->ShowWindow(SW_RESTORE);
+      return;
+    }
+  CString title = StrTitle.IsEmpty() ? CString(u"资讯详情") : StrTitle;
+  if (title.GetLength() > 7) title = title.Left(7) + u"...";
+  CWebPageWindow::Open(this, title, StrAddress, CRect());
+}
+
+LRESULT CMainFrame::OnRightMissingMsg(void* pRecord) {
+  if (!pRecord) return 0;
+  if (IsGuestLogin()) {
+    CalchubFree(pRecord);
+    ShowRegisterPage();
+    return 0;  // freed once
+  }
+  // the notice names the right only; its pages come with the right tips
+  CalchubFree(pRecord);
+  return 0;
+}
+
+// ---- the user's pages ----
+
+void CMainFrame::ShowRegisterPage() {
+  const T_Size s = LookUpSize(u"注册", 1024, 750, true);
+  const CString address = CSysConfig::Instance()->m_StrRegUrl;
+  if (s.bBrowser)
+    OpenExternal(address);
+  else
+    OpenWebWindow(s.StrTitle, s.StrTitle, address, s.size);
+}
+
+void CMainFrame::ShowSubscribePage() {
+  const T_Size s = LookUpSize(u"订购", 1024, 750, false);
+  OpenWebWindow(s.StrTitle, s.StrTitle, CWebUrl(u"alias://subscribe").GetUrl(), s.size);
+}
+
+void CMainFrame::ToggleUserDetailPopup() {
+  // the account pop-up comes with the caption's windows
+}
+
+void CMainFrame::ShowPersonalCentre() { ShowUrlInPage(u"个人中心", CSysConfig::Instance()->m_StrUserInfoUrl, true); }
+
+void CMainFrame::ShowUserDetailPage() {
+  const T_Size s = LookUpSize(u"用户详细页面", 1024, 700, true);
+  const CString address = CSysConfig::Instance()->m_StrUserInfoUrl;
+  if (s.bBrowser) {
+    OpenExternal(address);
+    return;
+  }
+  const CString title = s.bFound ? LgConvertTS(s.StrTitle) : CString(u"用户详细页面");
+  OpenWebWindow(title, LgConvertTS(title), address, s.size);
+}
+
+CString CMainFrame::GetCompleteProfileUrl() {
+  T_LoginUserInfo user;
+  GetLoginUserInfo(user);
+  CWebUrl url(CSysConfig::Instance()->m_StrBindUserUrl);
+  url.SetParam(u"openid", u"");
+  url.SetParam(u"nickname", CString(user.nickName.c_str()));
+  url.SetParam(u"type", u"");
+  url.SetParam(u"add", u"add");
+  return url.GetUrl();
+}
+
+void CMainFrame::ShowCompleteProfilePage() {
+  if (!GetQintorApp()) return;
+  const CString address = GetCompleteProfileUrl();
+  const T_Size s = LookUpSize(u"完善资料", 1024, 700, true);
+  if (s.bBrowser)
+    OpenExternal(address);
+  else
+    OpenWebWindow(s.StrTitle, LgConvertTS(s.StrTitle), address, s.size);
+}
+
+void CMainFrame::ShowOnlineService() {
+  if (!GetQintorApp() || !GetDocument()) return;
+  if (!CPluginFuncRight::Instance().IsUserHasRight(u"IM客服", true, true)) return;
+  CWebUrl url(u"alias://onlineIm");
+  url.SetParam(u"deviceid", CQintorDoc::GetMacAddress());
+  const CString address = url.GetUrl();
+  const T_Size s = LookUpSize(u"在线客服", 1024, 700, true);
+  const CString title = s.bFound ? s.StrTitle : CString(u"在线客服");
+  if (s.bBrowser) {
+    if (!OpenExternal(address))
+      if (auth::iSignonGate* gate = GetSignonGate())
+        if (auth::iServiceDispose* answers = gate->GetServiceDispose()) {
+          T_BannerInfo banner;
+          answers->CopyBannerInfo(banner);
+          CString text;
+          text.Format(u"%s%s", LgTranslateText(u"MainFrm_10900_0", u"欢迎致电热线:").GetString(),
+                      banner.serviceTel.c_str());
+          LgPromptBox(text, 0);
+        }
+    return;
+  }
+  OpenWebWindow(title, LgConvertTS(title), address, s.size);
+}
+
+void CMainFrame::SetUserButtonCaption(const CString& StrNickName, const CString& StrMobile) {
+  CString text = StrNickName.IsEmpty() ? StrMobile : StrNickName;
+  if (text.GetLength() > 4) text = text.Left(4) + u"...";
+  m_sessionButtons[49007].StrCaption = text;
+}
+
+LRESULT CMainFrame::OnUserInfoChangedMsg() {
+  T_LoginUserInfo user;
+  GetLoginUserInfo(user);
+  if (GetDocument()) {
+    Json::Value v(Json::objectValue);
+    auto u8 = [](const std::u16string& s) { return qtstr::ToUtf8(CString(s.c_str())); };
+    v["userId"] = user.customerId;
+    v["mobile"] = u8(user.mobile);
+    v["orgCode"] = u8(user.orgCode);
+    v["sessionCode"] = "";  // the session code stays in the terminal
+    v["loginName"] = u8(user.loginName);
+    v["nickName"] = u8(user.nickName);
+    v["faceImg"] = u8(user.iconUrl);
+    v["qq"] = u8(user.qq);
+    v["weChat"] = u8(user.wx);
+    v["isLogin"] = !IsGuestLogin();
+    v["hotline"] = "";
+    CNativeCallDispatcher::Instance().CallWebFunction("receivedNativeUserInfoC", v, -1);
+  }
+  delete m_pUserPhoto;
+  m_pUserPhoto = nullptr;
+  if (!user.iconUrl.empty()) {
+    const CString photo = CPathFactory::GetImageUserPhotoPath();
+    const CString address(user.iconUrl.c_str());
+    if (IsWebAddress(address) &&
+        URLDownloadToFileW(nullptr, address.GetString(), photo.GetString(), 0, nullptr) == S_OK) {
+      m_pUserPhoto = Gdiplus::Image::FromFile(photo.GetString());
+      if (m_pUserPhoto && m_pUserPhoto->GetLastStatus() != Gdiplus::Ok) {
+        delete m_pUserPhoto;
+        m_pUserPhoto = nullptr;
+      }
+    }
+  }
+  SetUserButtonCaption(CString(user.nickName.c_str()), CString(user.mobile.c_str()));
+  if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+  return 0;
+}
+
+// ---- log-out ----
+
+void CMainFrame::Logout() {
+  CQintorApp* app = GetQintorApp();
+  CQintorDoc* doc = GetDocument();
+  CAbsCenterManager* center = GetCenterManager();
+  if (!app || !doc || !center) return;
+  CNativeCallDispatcher::ClearInstance();
+  KillTimer(kMarketDataTimer);
+  StopRightsRefresh();
+  StopWorkerThread();
+  for (UINT_PTR id : {kClockTimer, kSessionTimer, kTimedMsgTimer, kUsageTimer}) KillTimer(id);
+  delete m_pUserPhoto;
+  m_pUserPhoto = nullptr;
+  SetSessionButtonShown(49007, false);
+  SetSessionButtonShown(49008, true);
+  SetSessionButtonShown(49009, true);
+  if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+  doc->ReleaseNotifyClient();
+  CPluginFuncRight::Instance().Clear();
+  m_userActions.clear();
+  // the archive is named after the user, whom the data centre's log-out forgets
+  T_LoginUserInfo user;
+  GetLoginUserInfo(user);
+  center->Logout();
+  auth::iSignonGate* gate = GetSignonGate();
+  auth::iServiceDispose* answers = gate ? gate->GetServiceDispose() : nullptr;
+  if (auth::IRightsTable* rights = answers ? answers->GetRightsTable() : nullptr) rights->ClearSubscriptions();
+  std::error_code ec;
+  std::filesystem::remove(std::filesystem::path(qtstr::ToUtf8(CPathFactory::GetImageUserPhotoPath())), ec);
+  UploadPrivateConfig(CString(user.loginName.c_str()));
+  if (gate) gate->Logout();
+  for (INT_PTR i = 0; i < m_ioViews.GetSize(); ++i)
+    if (m_ioViews[i]) m_ioViews[i]->m_pMerchXml = nullptr;
+}

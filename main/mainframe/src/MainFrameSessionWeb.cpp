@@ -1,0 +1,344 @@
+// The web functions the frame registers with the page bridge, and the page
+// commands (0xBCD) it carries out on the UI thread. A posting function only
+// reads its parameters and posts; the answering ones run on the UI thread
+// through the bridge, so the data centre is never read on the browser's.
+#include <json/json.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+#include "AbsCenterManager.h"
+#include "BlockConfig.h"
+#include "BlockManager.h"
+#include "LoginUserInfo.h"
+#include "MPIChildFrame.h"
+#include "MainFrm.h"
+#include "Merch.h"
+#include "NativeCallDispatcher.h"
+#include "PgfManager.h"
+#include "QintorApp.h"
+#include "QintorDoc.h"
+#include "ServiceDispose.h"
+#include "SessionWindows.h"
+#include "WebLink.h"
+#include "SignonGate.h"
+
+namespace {
+constexpr UINT kMsgWebCommand = 0xBCD;
+// Dialog sizes a page may ask for.
+constexpr int kMaxWebWidth = 3840, kMaxWebHeight = 2160;
+
+// Only web addresses go to the shell.
+void OpenInBrowser(const CString& StrAddress) { OpenWebLink(StrAddress.GetString()); }
+
+using Filler = void (*)(const Json::Value& p, T_WebCallParam& r);
+
+// clang-format off
+struct T_PostingFunction {
+  const char* name;
+  Filler fill;
+  bool result;
+};
+const T_PostingFunction kPostingFunctions[] = {
+  {"Relogin", [](const Json::Value& p, T_WebCallParam& r) {
+     r.m_StrReloginReason = JsonGetWString(p, "reason");
+     r.m_bShowReason = JsonGetBool(p, "showReason"); }, true},
+  {"ShowWebDlg", [](const Json::Value& p, T_WebCallParam& r) {
+     r.m_StrDialogUrl = JsonGetWString(p, "webUrl");
+     r.m_iDialogWidth = std::clamp(JsonGetInt(p, "webWidth"), 0, kMaxWebWidth) + 6;
+     r.m_iDialogHeight = std::clamp(JsonGetInt(p, "webHeight"), 0, kMaxWebHeight) + 33; }, true},
+  {"OpenExplorer", [](const Json::Value& p, T_WebCallParam& r) { r.m_StrBrowserUrl = JsonGetWString(p, "webUrl"); }, true},
+  {"NativeOpenPgf", [](const Json::Value& p, T_WebCallParam& r) {
+     r.m_StrPageName = JsonGetWString(p, "pgfName");
+     r.m_iPageId = JsonGetInt(p, "id");
+     r.m_StrPageFlag = JsonGetWString(p, "flag"); }, true},
+  {"OpenTrendPgf", [](const Json::Value& p, T_WebCallParam& r) {
+     r.m_StrTrendCode = JsonGetWString(p, "merchCode");
+     r.m_iTrendMarketId = JsonGetInt(p, "marketID"); }, true},
+  {"AddUserStock", [](const Json::Value& p, T_WebCallParam& r) {
+     r.m_StrAddedCode = JsonGetWString(p, "merchCode");
+     r.m_iAddedMarketId = JsonGetInt(p, "marketID"); }, true},
+  {"DeleteUserStock", [](const Json::Value& p, T_WebCallParam& r) {
+     r.m_StrDeletedCode = JsonGetWString(p, "merchCode");
+     r.m_iDeletedMarketId = JsonGetInt(p, "marketID"); }, true},
+  {"ChangeStockModle", [](const Json::Value& p, T_WebCallParam& r) {
+     r.m_StrStockModelCode = JsonGetWString(p, "stockModleCode"); }, true},
+  {"OpenWebPgf", [](const Json::Value& p, T_WebCallParam& r) {
+     r.m_StrWebPageName = JsonGetWString(p, "pgfName");
+     r.m_StrWebPageUrl = JsonGetWString(p, "webUrl"); }, true},
+  {"ChangeStockDecision", [](const Json::Value& p, T_WebCallParam& r) {
+     r.m_StrStockDecisionCode = JsonGetWString(p, "stockDecisonCode"); }, true},
+  {"ChangeQuantitative", [](const Json::Value& p, T_WebCallParam& r) {
+     r.m_StrQuantitativeCode = JsonGetWString(p, "quantitativeCode"); }, true},
+  {"RefreshUser", [](const Json::Value& p, T_WebCallParam& r) { r.m_iUserId = JsonGetInt(p, "userId"); }, true},
+  {"ShowNewspaper", [](const Json::Value& p, T_WebCallParam& r) {
+     r.m_iNewspaperId = JsonGetInt(p, "indexID");
+     r.m_StrNewspaperTitle = JsonGetWString(p, "title");
+     r.m_StrNewspaperUrl = JsonGetWString(p, "url");
+     r.m_StrNewspaperDate = JsonGetWString(p, "releaseDate"); }, true},
+  {"CloseCefCell", [](const Json::Value& p, T_WebCallParam& r) {
+     r.m_StrClosingFunction = JsonGetWString(p, "cefFunction"); }, false},
+};
+// clang-format on
+
+std::string Utf8(const std::u16string& s) { return qtstr::ToUtf8(CString(s.c_str())); }
+}  // namespace
+
+void CMainFrame::RegisterWebFunctions() {
+  CNativeCallDispatcher& bridge = CNativeCallDispatcher::Instance();
+  bridge.SetNotifyWnd(m_hWnd, kMsgWebCommand);
+  // no page can run script before the browser comes: the feedbacks stay empty
+  bridge.RegisterCommand("msg", [](int, const std::string&, const std::string&, const std::string&, std::string& out) {
+    out.clear();
+    return false;
+  });
+  for (const T_PostingFunction& f : kPostingFunctions) {
+    const Filler fill = f.fill;
+    const bool result = f.result;
+    bridge.RegisterFunction("msg", f.name,
+                            [fill, result](int id, const std::string& cmd, const std::string& name,
+                                           const std::string& params, std::string& out) {
+                              out.clear();
+                              T_WebCallParam record;
+                              try {
+                                const Json::Value p = JsonParseOrThrow(params);
+                                fill(p, record);
+                              } catch (const std::exception&) {
+                                return false;
+                              }
+                              record.m_iBrowserId = id;
+                              record.m_strCommand = cmd;
+                              record.m_strFunction = name;
+                              record.m_strParams = params;
+                              CNativeCallDispatcher::Instance().PostToNotifyWnd(record);
+                              return result;
+                            });
+  }
+  bridge.RegisterFunction(
+      "msg", "TradeAppDownload",
+      [](int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out) {
+        out.clear();
+        T_WebCallParam record;
+        record.m_iBrowserId = id;
+        record.m_strCommand = cmd;
+        record.m_strFunction = name;
+        record.m_strParams = params;
+        record.m_strTradeAppParams = params;
+        CNativeCallDispatcher::Instance().PostToNotifyWnd(record);
+        return false;
+      });
+  bridge.RegisterFunction("msg", "BrowerIdentifier",
+                          [](int, const std::string&, const std::string&, const std::string&, std::string& out) {
+                            out.clear();
+                            return true;
+                          });
+  bridge.RegisterFunction(
+      "msg", "HttpDownload",
+      [](int, const std::string&, const std::string&, const std::string& params, std::string& out) {
+        out.clear();
+        try {
+          const CString url = JsonGetWString(JsonParseOrThrow(params), "url");
+          // the shell opens only web addresses; the frame's thread does it
+          OpenInBrowser(url);
+        } catch (const std::exception&) {
+          return false;
+        }
+        return true;
+      },
+      true);
+  bridge.RegisterFunction(
+      "msg", "GetUser",
+      [this](int, const std::string&, const std::string&, const std::string&, std::string& out) {
+        out.clear();
+        if (!GetDocument()) return false;
+        T_LoginUserInfo user;
+        GetLoginUserInfo(user);
+        auth::iSignonGate* gate = GetSignonGate();
+        auth::iServiceDispose* answers = gate ? gate->GetServiceDispose() : nullptr;
+        T_BannerInfo banner;
+        if (answers) answers->CopyBannerInfo(banner);
+        Json::Value v(Json::objectValue);
+        v["userId"] = user.customerId;
+        v["mobile"] = Utf8(user.mobile);
+        v["orgCode"] = Utf8(user.orgCode);
+        v["sessionCode"] = "";  // the session code stays in the terminal
+        v["loginName"] = Utf8(user.loginName);
+        v["nickName"] = Utf8(user.nickName);
+        v["faceImg"] = Utf8(user.iconUrl);
+        v["qq"] = Utf8(user.qq);
+        v["weChat"] = Utf8(user.wx);
+        v["isLogin"] = !IsGuestLogin();
+        v["hotline"] = Utf8(banner.serviceTel);
+        out = JsonCompact(v);
+        return true;
+      },
+      true);
+  bridge.RegisterFunction(
+      "msg", "QueryUserBlockInfo",
+      [this](int, const std::string&, const std::string&, const std::string& params, std::string& out) {
+        out.clear();
+        int id = 0;
+        try {
+          id = JsonGetInt(JsonParseOrThrow(params), "userId");
+        } catch (const std::exception&) {
+          return false;
+        }
+        T_LoginUserInfo user;
+        GetLoginUserInfo(user);
+        if (id != user.customerId) return false;
+        CArray<CMerch*, CMerch*> merchs;
+        CUserBlockManager::Instance()->GetMerchsInBlock(CUserBlockManager::GetDefaultUserOptionsBlockName(), merchs);
+        Json::Value v(Json::objectValue);
+        v["merchNum"] = static_cast<int>(merchs.GetSize());
+        v["userBlock"] = Json::Value(Json::arrayValue);
+        for (INT_PTR i = 0; i < merchs.GetSize(); ++i) {
+          if (!merchs[i]) continue;
+          Json::Value e(Json::objectValue);
+          e["marketId"] = static_cast<int>(merchs[i]->m_iMarketId);
+          e["merchCode"] = qtstr::ToUtf8(merchs[i]->m_StrMerchCode);
+          v["userBlock"].append(e);
+        }
+        out = JsonCompact(v);
+        return true;
+      },
+      true);
+  bridge.RegisterFunction(
+      "msg", "QueryMerchIndustry",
+      [this](int, const std::string&, const std::string&, const std::string& params, std::string& out) {
+        out.clear();
+        Json::Value p;
+        try {
+          p = JsonParseOrThrow(params);
+        } catch (const std::exception&) {
+          return false;
+        }
+        const Json::Value& list = p.isObject() ? p["Industry"] : Json::Value::nullSingleton();
+        if (!list.isArray()) {
+          out = "null";
+          return false;
+        }
+        Json::Value answer(Json::objectValue);
+        answer["merch"] = Json::Value(Json::arrayValue);
+        for (const Json::Value& e : list) {
+          const int market = e.isObject() && e["marketId"].isInt() ? e["marketId"].asInt() : 0;
+          const std::string code = e.isObject() && e["merchCode"].isString() ? e["merchCode"].asString() : "";
+          CString industry;
+          if (CMerch* merch = FindMerch(qtstr::FromUtf8(code), market)) {
+            CArray<CBlockLikeMarket*, CBlockLikeMarket*> blocks;
+            CBlockConfig::Instance()->GetBlocksByMerch(merch, blocks);
+            for (INT_PTR i = 0; i < blocks.GetSize(); ++i)
+              if (blocks[i] && blocks[i]->m_pCollection && blocks[i]->m_pCollection->m_StrName == u"行业板块")
+                industry = blocks[i]->m_blockInfo.m_StrBlockName;
+          }
+          Json::Value item(Json::objectValue);
+          item["marketId"] = market;
+          item["merchCode"] = code;
+          item["industryName"] = qtstr::ToUtf8(industry);
+          answer["merch"].append(item);
+        }
+        out = JsonCompact(answer);
+        return false;
+      },
+      true);
+  bridge.RegisterFunction(
+      "msg", "SkinFaceConfig",
+      [](int, const std::string&, const std::string&, const std::string&, std::string& out) {
+        out = GetWebThemeJson();
+        return true;
+      },
+      true);
+}
+
+// ---- the page commands ----
+
+LRESULT CMainFrame::OnWebCommand(WPARAM, LPARAM lParam) {
+  std::unique_ptr<T_WebCallParam> record(reinterpret_cast<T_WebCallParam*>(lParam));
+  if (!record) return 0;
+  const T_WebCallParam& r = *record;
+  const std::string& f = r.m_strFunction;
+  if (f == "ChangeQuantitative") {
+    OpenStrategyPage(r.m_StrQuantitativeCode);
+  } else if (f == "Relogin") {
+    OnWebRelogin(r);
+  } else if (f == "ShowNewspaper") {
+    ShowNewsTab(r.m_StrNewspaperTitle, r.m_StrNewspaperUrl);
+  } else if (f == "CloseCefCell") {
+    CloseWebCell(r);
+  } else if (f == "ShowWebDlg") {
+    ShowWebDialog(r.m_StrDialogUrl, r.m_iDialogWidth, r.m_iDialogHeight);
+  } else if (f == "OpenExplorer") {
+    OpenInBrowser(r.m_StrBrowserUrl);
+  } else if (f == "OpenTrendPgf") {
+    OpenTrendPageOfMerch(r.m_StrTrendCode, r.m_iTrendMarketId);
+  } else if (f == "OpenWebPgf") {
+    ShowUrlInPage(r.m_StrWebPageName, r.m_StrWebPageUrl, true);
+  } else if (f == "AddUserStock") {
+    ChangeUserStock(r.m_StrAddedCode, r.m_iAddedMarketId, false);
+  } else if (f == "DeleteUserStock") {
+    ChangeUserStock(r.m_StrDeletedCode, r.m_iDeletedMarketId, true);
+  } else if (f == "RefreshUser") {
+    RefreshUserInfo(r);
+  } else if (f == "NativeOpenPgf") {
+    OpenWebPgfPage(r);
+  }
+  // the stock-model, stock-decision and trade-download pages come with
+  // their views and dialogs
+  return 1;
+}
+
+LRESULT CMainFrame::OnWebPopup(WPARAM wParam, LPARAM lParam) {
+  std::unique_ptr<CString> name(reinterpret_cast<CString*>(wParam));
+  std::unique_ptr<CString> url(reinterpret_cast<CString*>(lParam));
+  if (name && url) ShowNewsTab(*name, *url);
+  return 0;
+}
+
+LRESULT CMainFrame::OnOnlineIme(WPARAM, LPARAM lParam) {
+  if (const auto* text = reinterpret_cast<const char16_t*>(lParam)) OpenInBrowser(CString(text));
+  return 0;
+}
+
+CWebPageWindow* CMainFrame::ShowWebDialog(const CString& StrUrl, int iWidth, int iHeight) {
+  // a page is led only to trusted addresses
+  if (!CNativeCallDispatcher::Instance().IsTrustedAddress(StrUrl)) return nullptr;
+  iWidth = std::clamp(iWidth, 0, kMaxWebWidth + 6);
+  iHeight = std::clamp(iHeight, 0, kMaxWebHeight + 33);
+  return CWebPageWindow::Open(this, CString(), StrUrl, CRect(0, 0, iWidth + 5, iHeight + 33));
+}
+
+void CMainFrame::OpenTrendPageOfMerch(const CString& StrCode, int iMarketId) {
+  if (CMerch* merch = FindMerch(StrCode, iMarketId)) OpenViewPage(33351, merch, false);
+}
+
+void CMainFrame::CloseWebCell(const T_WebCallParam& Param) {
+  for (CWebPageWindow* w : CWebPageWindow::OpenWindows())
+    if (w->m_hWnd && (Param.m_iBrowserId == -1 || w->GetBrowserId() == Param.m_iBrowserId))
+      w->PostMessage(WM_CLOSE, 0, 0);
+  CNativeCallDispatcher::Instance().RemovePages(Param.m_iBrowserId);
+  CAbsCenterManager* c = GetCenterManager();
+  if (Param.m_StrClosingFunction == u"userRegedit" && c && c->GetLoginStage() == ELSLoggedIn)
+    RestartToLogin(CString(), false);
+}
+
+void CMainFrame::OnWebRelogin(const T_WebCallParam& Param) {
+  CAbsCenterManager* c = GetCenterManager();
+  if (c && c->GetLoginUserInfo()) RestartToLogin(Param.m_StrReloginReason, Param.m_bShowReason);
+}
+
+void CMainFrame::RefreshUserInfo(const T_WebCallParam& Param) {
+  auth::iSignonGate* gate = GetSignonGate();
+  if (!gate) return;
+  T_LoginUserInfo user;
+  GetLoginUserInfo(user);
+  if (Param.m_iUserId == user.customerId) gate->QueryCustInfo();
+}
+
+void CMainFrame::OpenWebPgfPage(const T_WebCallParam& Param) {
+  RecordUserAction(Param.m_StrPageName, 1);
+  if (!HasTopToolBar()) return;
+  if (Param.m_StrPageName == u"个股资讯")
+    ShowUrlInPage(u"个股资讯", Param.m_StrPageFlag, true);
+  else
+    OpenPgfPageByName(Param.m_StrPageName, u"", 0, 0, 0);
+}

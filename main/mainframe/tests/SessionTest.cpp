@@ -1,0 +1,559 @@
+// The signed-in user's session against the loopback sign-on service and
+// message centre: the session start, pushed notices, the web functions and
+// the page commands, the private settings archive and the log-out.
+#include <json/json.h>
+#include <zip.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "AfxString.h"
+#include "HttpServicePeer.h"
+#include "MainFrameTestSupport.h"
+#include "Language.h"
+#include "MessageBoxFront.h"
+#include "MessageCentrePeer.h"
+#include "NativeCallDispatcher.h"
+#include "PluginFuncRight.h"
+#include "ServiceDispose.h"
+#include "SessionWindows.h"
+#include "Shell.h"
+#include "SignonGate.h"
+#include "SignonGateHelper.h"
+#include "SysConfig.h"
+#include "WebUrl.h"
+#include "WinHttp.h"
+
+using namespace mftest;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kTrusted[] = "https://pages.lanmu.test";
+constexpr uint32_t kWait = 30000;
+
+bool Pumped(const std::function<bool()>& pred) { return calchubtest::CCalchubHarness::PumpUntil(pred, kWait); }
+
+std::string DecodeBase64Url(const std::string& text) {
+  auto value = [](char c) -> int {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '-') return 62;
+    if (c == '_') return 63;
+    return -1;
+  };
+  std::string out;
+  int bits = 0, acc = 0;
+  for (char c : text) {
+    const int v = value(c);
+    if (v < 0) break;
+    acc = (acc << 6) | v;
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out += static_cast<char>((acc >> bits) & 0xFF);
+    }
+  }
+  return out;
+}
+
+void MakeZip(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& entries) {
+  zipFile zf = zipOpen64(path.string().c_str(), APPEND_STATUS_CREATE);
+  ASSERT_NE(zf, nullptr);
+  for (const auto& [name, data] : entries) {
+    zip_fileinfo zi = {};
+    ASSERT_EQ(zipOpenNewFileInZip64(zf, name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                    Z_DEFAULT_COMPRESSION, 0),
+              ZIP_OK);
+    zipWriteInFileInZip(zf, data.data(), static_cast<unsigned>(data.size()));
+    zipCloseFileInZip(zf);
+  }
+  zipClose(zf, nullptr);
+}
+
+class Session : public MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    ASSERT_TRUE(m_signon.Start());
+    CAbsCenterManager& c = m_pHarness->Center();
+    m_pHelper = c.GetSignonHelper();
+    ASSERT_NE(m_pHelper, nullptr);
+    m_gate = m_pHelper->GetInterface();
+    ASSERT_NE(m_gate, nullptr);
+    ASSERT_TRUE(m_gate->Init(qtstr::FromUtf8(m_signon.BaseUrl()).GetString(), {}));
+    ASSERT_TRUE(m_gate->Login(u"lin.qiaoyu", u"pw-5521", u"ORG9", u"", u"channel-3", u"1.0.0.1"));
+    ASSERT_TRUE(Pumped([&] { return c.GetLoginUserInfo() != nullptr; }));
+    c.SetLoginStage(ELSLoggedIn);
+    m_pDoc->m_pSignonHelper = m_pHelper;
+    ASSERT_TRUE(CreateFrame());
+    CNativeCallDispatcher::Instance().SetTrustedOrigins({kTrusted});
+  }
+  void TearDown() override {
+    CNativeCallDispatcher::ClearInstance();
+    CNativeCallDispatcher::Instance().SetTrustedOrigins({});
+    QtSetShellOpener(nullptr);
+    if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
+    m_pFrame = nullptr;
+    if (m_pDoc) {
+      m_pDoc->ReleaseNotifyClient();
+      m_pDoc->m_pSignonHelper = nullptr;
+    }
+    for (CWebPageWindow* w : CWebPageWindow::OpenWindows()) w->DestroyWindow();
+    MainFrameTest::TearDown();
+  }
+  // A page call from a trusted page.
+  bool Call(const std::string& name, const std::string& params, std::string& result,
+            const std::string& page = std::string(kTrusted) + "/home") {
+    return CNativeCallDispatcher::Instance().Call(3, page, "msg", name, params, result);
+  }
+  int Count(const std::string& path) { return m_signon.Count(path); }
+
+  peers::HttpServicePeer m_signon;
+  CSignonGateHelper* m_pHelper = nullptr;
+  auth::iSignonGate* m_gate = nullptr;
+};
+
+TEST_F(Session, TheStartMakesTheUsersFoldersTimersAndButtonsAndAGuestHasNoUsageTimer) {
+  CSysConfig::Instance()->m_bUserDealRecord = 1;
+  m_pFrame->StartSession();
+  const CString user = m_pHarness->Center().GetUserName();
+  ASSERT_FALSE(user.IsEmpty());
+  EXPECT_TRUE(fs::is_directory(InstallDir() / "private" / qtstr::ToUtf8(user) / "CONFIG"));
+  EXPECT_TRUE(fs::is_directory(InstallDir() / "private" / qtstr::ToUtf8(user) / "workspace"));
+  for (UINT id : {123470u, 1000110u, 123463u}) EXPECT_TRUE(m_pFrame->KillTimer(id)) << id;
+  const auto* userButton = m_pFrame->GetSessionButton(49007);
+  ASSERT_NE(userButton, nullptr);
+  EXPECT_TRUE(userButton->bShown);
+  EXPECT_FALSE(m_pFrame->GetSessionButton(49008)->bShown);
+  EXPECT_NE(m_pFrame->GetPushMessageWnd(), nullptr);
+  // the page bridge answers the frame
+  EXPECT_EQ(CNativeCallDispatcher::Instance().GetNotifyWnd(), m_pFrame->m_hWnd);
+
+  m_pHarness->Center().SetGuestLogin(true);
+  m_pFrame->StartSession();
+  EXPECT_TRUE(m_pFrame->KillTimer(123470));
+  EXPECT_TRUE(m_pFrame->KillTimer(1000110));
+  EXPECT_FALSE(m_pFrame->KillTimer(123463));
+  EXPECT_FALSE(m_pFrame->GetSessionButton(49007)->bShown);
+  EXPECT_TRUE(m_pFrame->GetSessionButton(49008)->bShown);
+  EXPECT_TRUE(m_pFrame->GetSessionButton(49009)->bShown);
+}
+
+TEST_F(Session, TheUserButtonShowsFourCharactersOfTheNickNameOrTheMobile) {
+  struct Case {
+    const char16_t *nick, *mobile, *shown;
+  };
+  const Case cases[] = {{u"青木山人", u"139", u"青木山人"},
+                        {u"青木山人乙", u"139", u"青木山人..."},
+                        {u"", u"13900001111", u"1390..."},
+                        {u"", u"", u""}};
+  for (const Case& c : cases) {
+    m_pFrame->SetUserButtonCaption(c.nick, c.mobile);
+    EXPECT_EQ(m_pFrame->GetSessionButton(49007)->StrCaption, CString(c.shown)) << qtstr::ToUtf8(c.nick);
+  }
+}
+
+TEST_F(Session, TheMessageCentreGetsTheTokenAndUserAndInformationNoticesShow) {
+  peers::MessageCentrePeer centre;
+  ASSERT_TRUE(centre.Start());
+  m_pDoc->SetMessageServerAddress(u"127.0.0.1");
+  m_pDoc->SetMessageServerPort(centre.Port());
+  m_pFrame->StartSession();
+  ASSERT_TRUE(Pumped([&] { return centre.Count("001") >= 1; }));
+  const peers::CentreMessage beat = centre.Messages()[0];
+  ASSERT_TRUE(beat.jsonOk);
+  T_LoginUserInfo user;
+  m_pFrame->GetLoginUserInfo(user);
+  EXPECT_EQ(beat.json["cmd"]["Userid"].asInt(), user.customerId);
+  EXPECT_EQ(beat.json["cmd"]["token"].asString(), m_gate->GetServiceDispose()->GetSessionCodeUtf8());
+  EXPECT_FALSE(beat.json["cmd"]["token"].asString().empty());
+
+  CPushMessageWnd* box = m_pFrame->GetPushMessageWnd();
+  ASSERT_NE(box, nullptr);
+  // dropped: another code, a code with a letter, broken text, an unknown
+  // notice kind and a notice without content; then one that shows
+  centre.Push(R"({"fc":"5","data":{"Infotypecode":2,"content":"五"}})");
+  centre.Push(R"({"fc":"6a","data":{"Infotypecode":2,"content":"六甲"}})");
+  centre.Push(R"({"fc":"06","data":{"Infotypecode":2,"content":)");
+  centre.Push(R"({"fc":"6","data":{"Infotypecode":8,"content":"八"}})");
+  centre.Push(R"({"fc":"6","data":{"Infotypecode":3,"title":"只有标题"}})");
+  centre.Push(
+      R"({"fc":"06","data":{"Infotypecode":30,"title":"盘后提示","content":"青木电子停牌","url":"https://pages.lanmu.test/n/1"}})");
+  ASSERT_TRUE(Pumped([&] { return box->GetShownCount() >= 1; }));
+  calchubtest::CCalchubHarness::PumpPending();
+  EXPECT_EQ(box->GetShownCount(), 1);
+  EXPECT_EQ(box->GetMessage().m_StrContent, CString(u"青木电子停牌"));
+  EXPECT_EQ(box->GetMessage().m_iTypeCode, 30);
+  EXPECT_TRUE(box->IsLinkShown());
+  EXPECT_TRUE(box->IsWindowVisible());
+  // at the frame's bottom right, inside its sizing border
+  CRect frame, placed;
+  m_pFrame->GetWindowRect(&frame);
+  box->GetWindowRect(&placed);
+  const int border = ::GetSystemMetrics(SM_CYFRAME);
+  EXPECT_EQ(placed.Size(), CSize(300, 200));
+  EXPECT_EQ(placed.BottomRight(), CPoint(frame.right - border, frame.bottom - border));
+}
+
+TEST_F(Session, AnUntrustedPageGetsNothingAndATrustedOneGetsTheUserWithoutTheSessionCode) {
+  m_pFrame->StartSession();
+  std::string result = "left over";
+  for (const std::string page : {"https://pages.other.test/x", "http://pages.lanmu.test/x",
+                                 "https://pages.lanmu.test.other.test/x", "https://user@pages.lanmu.test/x", ""}) {
+    EXPECT_FALSE(Call("GetUser", "{}", result, page)) << page;
+    EXPECT_TRUE(result.empty()) << page;
+  }
+  ASSERT_TRUE(Call("GetUser", "{}", result));
+  Json::Value v = JsonParseOrThrow(result);
+  T_LoginUserInfo user;
+  m_pFrame->GetLoginUserInfo(user);
+  EXPECT_EQ(v["userId"].asInt(), user.customerId);
+  EXPECT_EQ(v["loginName"].asString(), qtstr::ToUtf8(CString(user.loginName.c_str())));
+  EXPECT_TRUE(v["isLogin"].asBool());
+  EXPECT_EQ(v["sessionCode"].asString(), "");
+  EXPECT_EQ(result.find(m_gate->GetServiceDispose()->GetSessionCodeUtf8()), std::string::npos);
+
+  // pushes reach trusted pages only
+  std::vector<std::string> trusted, other;
+  CNativeCallDispatcher& bridge = CNativeCallDispatcher::Instance();
+  bridge.AddPage({5, std::string(kTrusted) + "/a", [&](const std::string& s) { trusted.push_back(s); }});
+  bridge.AddPage({6, "https://pages.other.test/b", [&](const std::string& s) { other.push_back(s); }});
+  EXPECT_EQ(m_pFrame->OnUserInfoChangedMsg(), 0);
+  ASSERT_EQ(trusted.size(), 1u);
+  EXPECT_EQ(trusted[0].rfind("receivedNativeUserInfoC({", 0), 0u);
+  EXPECT_EQ(trusted[0].find(m_gate->GetServiceDispose()->GetSessionCodeUtf8()), std::string::npos);
+  EXPECT_TRUE(other.empty());
+}
+
+TEST_F(Session, WebFunctionsReadTheirParametersStrictly) {
+  m_pFrame->StartSession();
+  struct Case {
+    const char* name;
+    const char* params;
+    bool ok;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"ShowWebDlg", R"({"webUrl":"https://pages.lanmu.test/d","webWidth":"400","webHeight":300})", false},
+    {"ShowWebDlg", R"({"webUrl":"https://pages.lanmu.test/d","webWidth":400.5,"webHeight":300})", false},
+    {"ShowWebDlg", R"({"webUrl":7,"webWidth":400,"webHeight":300})", false},
+    {"ShowWebDlg", R"({"webWidth":400,"webHeight":300})", false},
+    {"RefreshUser", R"({"userId":"4711"})", false},
+    {"Relogin", R"({"reason":"x","showReason":1})", false},
+    {"OpenTrendPgf", R"({"merchCode":"600101","marketID":0)", false},
+    {"NoSuchFunction", "{}", false},
+    {"BrowerIdentifier", "{}", true},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    std::string result;
+    EXPECT_EQ(Call(c.name, c.params, result), c.ok) << c.name << " " << c.params;
+    EXPECT_TRUE(result.empty()) << c.name;
+  }
+  mftest::Pump();
+  EXPECT_TRUE(CWebPageWindow::OpenWindows().empty());  // nothing was posted
+}
+
+TEST_F(Session, AWebDialogOf400By300GetsAWindowOf411By366AndClosesAgain) {
+  m_pFrame->StartSession();
+  std::string result;
+  ASSERT_TRUE(Call("ShowWebDlg", R"({"webUrl":"https://pages.lanmu.test/d","webWidth":400,"webHeight":300})", result));
+  // a page cannot lead a dialog to an untrusted address, nor make it huge
+  ASSERT_TRUE(Call("ShowWebDlg", R"({"webUrl":"https://pages.other.test/d","webWidth":400,"webHeight":300})", result));
+  ASSERT_TRUE(Pumped([] { return !CWebPageWindow::OpenWindows().empty(); }));
+  mftest::Pump();
+  ASSERT_EQ(CWebPageWindow::OpenWindows().size(), 1u);
+  CWebPageWindow* w = CWebPageWindow::OpenWindows()[0];
+  CRect rc;
+  w->GetWindowRect(&rc);
+  EXPECT_EQ(rc.Size(), CSize(411, 366));
+  EXPECT_EQ(w->GetAddress(), CString(u"https://pages.lanmu.test/d"));
+  ASSERT_TRUE(
+      Call("ShowWebDlg", R"({"webUrl":"https://pages.lanmu.test/e","webWidth":90000,"webHeight":90000})", result));
+  ASSERT_TRUE(Pumped([] { return CWebPageWindow::OpenWindows().size() == 2; }));
+  CWebPageWindow::OpenWindows()[1]->GetWindowRect(&rc);
+  EXPECT_LE(rc.Width(), 3840 + 11);
+  EXPECT_LE(rc.Height(), 2160 + 66);
+  // "CloseCefCell" for every browser answers false and still closes them
+  EXPECT_FALSE(Call("CloseCefCell", R"({"cefFunction":"takePwd"})", result));
+  T_WebCallParam all;
+  all.m_iBrowserId = -1;
+  all.m_strFunction = "CloseCefCell";
+  ASSERT_TRUE(CNativeCallDispatcher::Instance().PostToNotifyWnd(all));
+  ASSERT_TRUE(Pumped([] { return CWebPageWindow::OpenWindows().empty(); }));
+}
+
+TEST_F(Session, OnlyWebAddressesOpenInTheBrowser) {
+  m_pFrame->StartSession();
+  std::vector<std::string> opened;
+  QtSetShellOpener([&](const CString&, const CString& file, const CString&, int) {
+    opened.push_back(qtstr::ToUtf8(file));
+    return true;
+  });
+  std::string result;
+  for (const char* url :
+       {"", "file:///etc/passwd", "javascript:alert(1)", "ftp://files.lanmu.test/a", "https://dl.lanmu.test/a"})
+    EXPECT_TRUE(Call("HttpDownload", std::string(R"({"url":")") + url + "\"}", result)) << url;
+  EXPECT_TRUE(Call("OpenExplorer", R"({"webUrl":"mailto:x@lanmu.test"})", result));
+  EXPECT_TRUE(Call("OpenExplorer", R"({"webUrl":"http://www.lanmu.test/"})", result));
+  mftest::Pump();
+  const char16_t ime[] = u"smb://host/share";
+  m_pFrame->SendMessage(0xFAB, 0, reinterpret_cast<LPARAM>(ime));
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://dl.lanmu.test/a", "http://www.lanmu.test/"}));
+}
+
+TEST_F(Session, AnswersThatReadTheDataCentreRunOnTheFramesThread) {
+  m_pFrame->StartSession();
+  CNativeCallDispatcher& bridge = CNativeCallDispatcher::Instance();
+  std::atomic<DWORD> ranOn{0};
+  bridge.RegisterFunction(
+      "msg", "WhereAmI",
+      [&](int, const std::string&, const std::string&, const std::string&, std::string& out) {
+        ranOn = ::GetCurrentThreadId();
+        out = "here";
+        return true;
+      },
+      true);
+  std::atomic<bool> done{false};
+  std::string userAnswer, whereAnswer;
+  bool userOk = false;
+  std::thread browser([&] {
+    userOk = bridge.Call(1, std::string(kTrusted) + "/p", "msg", "GetUser", "{}", userAnswer);
+    bridge.Call(1, std::string(kTrusted) + "/p", "msg", "WhereAmI", "{}", whereAnswer);
+    done = true;
+  });
+  const bool finished = Pumped([&] { return done.load(); });
+  browser.join();
+  ASSERT_TRUE(finished);
+  EXPECT_TRUE(userOk);
+  EXPECT_NE(userAnswer.find("\"userId\""), std::string::npos);
+  EXPECT_EQ(whereAnswer, "here");
+  EXPECT_EQ(ranOn.load(), ::GetCurrentThreadId());
+}
+
+TEST_F(Session, ASecondSynchronisationRebuildsTheBlockMenu) {
+  m_pFrame->SendMessage(0x62B, 0, 0);
+  CArray<T_BlockMenuInfo> first, second;
+  m_pFrame->GetBlockMenuInfos(first);
+  m_pFrame->SendMessage(0x62B, 0, 0);
+  m_pFrame->GetBlockMenuInfos(second);
+  ASSERT_EQ(first.GetSize(), second.GetSize());
+  std::set<int> ids;
+  for (INT_PTR i = 0; i < second.GetSize(); ++i) {
+    EXPECT_EQ(second[i].m_StrName, first[i].m_StrName);
+    if (second[i].m_iCommandId) EXPECT_TRUE(ids.insert(second[i].m_iCommandId).second) << second[i].m_iCommandId;
+  }
+  if (!ids.empty()) EXPECT_EQ(*ids.begin(), 46900);
+  EXPECT_TRUE(m_pFrame->KillTimer(123461));
+  EXPECT_TRUE(m_pFrame->KillTimer(123466));
+}
+
+TEST(SessionBase64, FilesEncodeAsBase64UrlWithPadding) {
+  qtest::TempDir tmp;
+  struct Case {
+    std::string bytes, text;
+  };
+  const Case cases[] = {{"abc", "YWJj"}, {"a", "YQ=="}, {"ab", "YWI="}, {"\xfb\xff", "-_8="}, {"", ""}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(qtest::WriteFile(tmp / "f.bin", c.bytes));
+    EXPECT_EQ(CMainFrame::ReadFileBase64(CString((tmp / "f.bin").u16string().c_str())), c.text) << c.text;
+  }
+  EXPECT_EQ(CMainFrame::ReadFileBase64(CString((tmp / "none.bin").u16string().c_str())), "");
+}
+
+class SessionArchive : public Session {
+ protected:
+  void SetUp() override {
+    Session::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(m_files.EnableTls((m_tmp / "peer.pem").string()));
+    ASSERT_TRUE(m_files.Start());
+    qtnet::SetTrustedCaFile((m_tmp / "peer.pem").string());
+    CSysConfig::Instance()->m_bSavePrivateConfig = true;
+    m_pFrame->SetPrivateArchiveHost(u"127.0.0.1");
+    m_user = qtstr::ToUtf8(m_pHarness->Center().GetUserName());
+    m_private = InstallDir() / "private";
+  }
+  void TearDown() override {
+    CSysConfig::Instance()->m_bSavePrivateConfig = false;
+    qtnet::SetTrustedCaFile("");
+    Session::TearDown();
+  }
+  // The sign-on service names the archive's address.
+  void NameArchive(const std::string& url) {
+    m_signon.SetAnswer("/pcinfo/file_upLoad", {200, peers::HttpServicePeer::SignonBody(0, "成功", "\"" + url + "\"")});
+    ASSERT_TRUE(m_gate->UploadFile());
+    ASSERT_TRUE(Pumped([&] { return m_gate->GetServiceDispose()->GetFileAnswer() == url; }));
+  }
+  std::string Serve(const std::string& name, const std::string& bytes) {
+    m_files.SetAnswer("/files/" + name, {200, bytes, "application/zip"});
+    return m_files.BaseUrl() + "/files/" + name;
+  }
+
+  qtest::TempDir m_tmp;
+  peers::HttpServicePeer m_files;
+  std::string m_user;
+  fs::path m_private;
+};
+
+TEST_F(SessionArchive, TheUploadedArchiveComesBackAtTheNextSessionStart) {
+  ASSERT_TRUE(qtest::WriteFile(m_private / m_user / "config/user_blocks.xml", "<XMLDATA blocks=\"3\"/>"));
+  ASSERT_TRUE(qtest::WriteFile(m_private / m_user / "workspace/盘面.pgu", "<XMLDATA/>"));
+  ASSERT_TRUE(m_pFrame->UploadPrivateConfig());
+  ASSERT_TRUE(Pumped([&] { return Count("/pcinfo/file_upLoad") >= 1; }));
+  std::string text;
+  for (const peers::HttpRequest& r : m_signon.Requests())
+    if (r.path == "/pcinfo/file_upLoad") text = r.FormValue("file");
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.find_first_of("+/"), std::string::npos);
+  EXPECT_FALSE(fs::exists(m_private / (m_user + ".zip")));  // the archive goes after the upload
+
+  // another computer: no private folder yet
+  fs::remove_all(m_private / m_user);
+  NameArchive(Serve("a.zip", DecodeBase64Url(text)));
+  ASSERT_TRUE(m_pFrame->DownloadPrivateConfig());
+  EXPECT_EQ(qtest::ReadFile(m_private / m_user / "config/user_blocks.xml"), "<XMLDATA blocks=\"3\"/>");
+  EXPECT_TRUE(fs::exists(m_private / m_user / "workspace/盘面.pgu"));
+  EXPECT_FALSE(fs::exists(m_private / (m_user + ".zip")));
+}
+
+TEST_F(SessionArchive, ABrokenOrEscapingArchiveOrAnotherHostChangesNothing) {
+  ASSERT_TRUE(qtest::WriteFile(m_private / m_user / "config/user_blocks.xml", "old"));
+  ASSERT_TRUE(qtest::WriteFile(InstallDir() / "outside.txt", "outside"));
+  MakeZip(m_tmp / "slip.zip", {{m_user + "/config/user_blocks.xml", "new"}, {"../outside.txt", "overwritten"}});
+  MakeZip(m_tmp / "abs.zip", {{m_user + "/config/user_blocks.xml", "new"}, {"/tmp/abs-entry.txt", "x"}});
+  const std::string zips[] = {Serve("corrupt.zip", "PK\x03\x04 not really a zip"),
+                              Serve("slip.zip", qtest::ReadFile(m_tmp / "slip.zip")),
+                              Serve("abs.zip", qtest::ReadFile(m_tmp / "abs.zip"))};
+  for (const std::string& url : zips) {
+    NameArchive(url);
+    EXPECT_FALSE(m_pFrame->DownloadPrivateConfig()) << url;
+    EXPECT_EQ(qtest::ReadFile(m_private / m_user / "config/user_blocks.xml"), "old") << url;
+    EXPECT_EQ(qtest::ReadFile(InstallDir() / "outside.txt"), "outside") << url;
+  }
+  // plain http, or https from another host, is not fetched
+  const int before = m_files.Count("/files/slip.zip");
+  std::string plain = zips[1];
+  plain.replace(0, 5, "http");
+  NameArchive(plain);
+  EXPECT_FALSE(m_pFrame->DownloadPrivateConfig());
+  m_pFrame->SetPrivateArchiveHost(u"files.lanmu.test");
+  NameArchive(zips[1]);
+  EXPECT_FALSE(m_pFrame->DownloadPrivateConfig());
+  EXPECT_EQ(m_files.Count("/files/slip.zip"), before);
+  // switched off: nothing is fetched
+  m_pFrame->SetPrivateArchiveHost(u"127.0.0.1");
+  CSysConfig::Instance()->m_bSavePrivateConfig = false;
+  EXPECT_FALSE(m_pFrame->DownloadPrivateConfig());
+  EXPECT_EQ(m_files.Count("/files/slip.zip"), before);
+}
+
+TEST_F(SessionArchive, TheLogOutUploadsTheArchiveThenSignsOffAndForgetsTheUser) {
+  peers::MessageCentrePeer centre;
+  ASSERT_TRUE(centre.Start());
+  m_pDoc->SetMessageServerAddress(u"127.0.0.1");
+  m_pDoc->SetMessageServerPort(centre.Port());
+  m_pFrame->StartSession();
+  ASSERT_TRUE(Pumped([&] { return centre.OpenConnections() == 1; }));
+  ASSERT_TRUE(qtest::WriteFile(m_private / m_user / "config/user_blocks.xml", "<XMLDATA/>"));
+  m_pFrame->RecordUserAction(u"青木电子-600101", 2);
+  const int uploadsBefore = Count("/pcinfo/file_upLoad");
+
+  m_pFrame->Logout();
+  EXPECT_EQ(m_pDoc->m_pNotifyClient, nullptr);
+  EXPECT_EQ(CNativeCallDispatcher::Instance().GetNotifyWnd(), nullptr);
+  for (UINT id : {123470u, 1000110u, 123463u, 1000190u}) EXPECT_FALSE(m_pFrame->KillTimer(id)) << id;
+  EXPECT_FALSE(m_pFrame->GetSessionButton(49007)->bShown);
+  EXPECT_TRUE(m_pFrame->GetSessionButton(49008)->bShown);
+  EXPECT_TRUE(m_pFrame->GetUserActions().empty());
+  EXPECT_EQ(m_pHarness->Center().GetLoginUserInfo(), nullptr);
+  ASSERT_TRUE(Pumped([&] { return Count("/customer/logout") == 1 && centre.OpenConnections() == 0; }));
+  // the archive went up before the sign-off, named after the user who left
+  std::vector<std::string> road;
+  for (const peers::HttpRequest& r : m_signon.Requests())
+    if (r.path == "/pcinfo/file_upLoad" || r.path == "/customer/logout") road.push_back(r.path);
+  ASSERT_EQ(Count("/pcinfo/file_upLoad"), uploadsBefore + 1);
+  EXPECT_EQ(road.back(), "/customer/logout");
+  EXPECT_EQ(road[road.size() - 2], "/pcinfo/file_upLoad");
+  EXPECT_EQ(Count("/pcinfo/save_userRecord"), 0);  // the usage record is emptied, not sent
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Session, AGuestsMissingRightOpensTheRegistrationPageOnce) {
+  m_signon.SetAnswer("/customer/query_subscribe",
+                     {200, peers::HttpServicePeer::SignonBody(
+                               0, "成功",
+                               R"({"market":[],"zx":[],"fun":[)"
+                               R"({"subscribe":"0","code":"HX","name":"画线","endDate":"2030-01-01"}]})")});
+  const int asked = Count("/customer/query_subscribe");
+  ASSERT_TRUE(m_gate->QuerySubscribe());
+  ASSERT_TRUE(Pumped([&] { return Count("/customer/query_subscribe") > asked; }));
+  m_pHarness->Center().SetGuestLogin(true);
+  CSysConfig::Instance()->m_StrRegUrl = u"https://pages.lanmu.test/register";
+  m_pFrame->StartSession();  // the frame takes the right notices
+  ASSERT_TRUE(Pumped([] { return !CPluginFuncRight::Instance().IsUserHasRight(u"HX", false); }));
+  EXPECT_FALSE(CPluginFuncRight::Instance().IsUserHasRight(u"HX", true));
+  ASSERT_TRUE(Pumped([] { return !CWebPageWindow::OpenWindows().empty(); }));
+  mftest::Pump();
+  ASSERT_EQ(CWebPageWindow::OpenWindows().size(), 1u);
+  EXPECT_EQ(CWebPageWindow::OpenWindows()[0]->GetAddress(), CString(u"https://pages.lanmu.test/register"));
+  CSysConfig::Instance()->m_StrRegUrl.Empty();
+}
+
+TEST_F(Session, ServiceAddressesOpenOnlyWhenTheyAreWebAddresses) {
+  std::vector<std::string> opened;
+  QtSetShellOpener([&](const CString&, const CString& file, const CString&, int) {
+    opened.push_back(qtstr::ToUtf8(file));
+    return true;
+  });
+  CUrlAliasConfig& aliases = CUrlAliasConfig::Instance();
+  aliases.SetUrl(u"HK_TV_CGBJM", u"file:///etc/hosts");
+  aliases.SetUrl(u"HK_TV_XMWS", u"https://tv.lanmu.test/live");
+  aliases.SetUrl(u"download_teamviewer", u"/usr/bin/xterm");
+  for (UINT id : {2406u, 2407u, 2408u, 2555u}) m_pFrame->SendMessage(WM_COMMAND, id, 0);
+  EXPECT_EQ(opened, std::vector<std::string>{"https://tv.lanmu.test/live"});
+  // the web page's pop-up: both texts go, whatever comes
+  m_pFrame->SendMessage(0xBC6, 0, reinterpret_cast<LPARAM>(new CString(u"https://pages.lanmu.test/p")));
+  m_pFrame->SendMessage(0xBC6, reinterpret_cast<WPARAM>(new CString(u"弹窗")), 0);
+  aliases.Clear();
+}
+
+}  // namespace
+
+namespace {
+
+int g_boxes = 0;
+CString g_boxText;
+int CountingBox(const CString& text, const CString&, UINT, int) {
+  ++g_boxes;
+  g_boxText = text;
+  return IDOK;
+}
+
+TEST_F(Session, APageAsksForANewLogInOnceWhileTheFrameCloses) {
+  g_boxes = 0;
+  SetMessageBoxFront(CountingBox);
+  T_WebCallParam relogin;
+  relogin.m_strFunction = "Relogin";
+  relogin.m_StrReloginReason = u"账号已在别处登录";
+  relogin.m_bShowReason = true;
+  m_pFrame->SendMessage(0xBCD, 0, reinterpret_cast<LPARAM>(new T_WebCallParam(relogin)));
+  m_pFrame->RestartToLogin(u"再次", true);
+  EXPECT_EQ(g_boxes, 1);
+  EXPECT_EQ(g_boxText, LgConvertTS(u"账号已在别处登录"));  // in the language of the terminal
+  EXPECT_EQ(m_pApp->m_bRestart, 1);
+  EXPECT_TRUE(m_pFrame->IsClosing());
+  // a record no row takes is deleted without an action
+  T_WebCallParam quiet;
+  quiet.m_strFunction = "GetUser";
+  EXPECT_EQ(m_pFrame->SendMessage(0xBCD, 0, reinterpret_cast<LPARAM>(new T_WebCallParam(quiet))), 1);
+  m_pApp->m_bRestart = 0;
+}
+
+}  // namespace
