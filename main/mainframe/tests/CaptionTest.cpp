@@ -9,10 +9,12 @@
 
 #include "DlgPullDown.h"
 #include "EtcXmlConfig.h"
+#include "FeatureNameTable.h"
 #include "GoldenImage.h"
 #include "Language.h"
 #include "MainFrameTestSupport.h"
 #include "MessageBoxFront.h"
+#include "PageNavigator.h"
 #include "SkinManager.h"
 #include "SysConfig.h"
 
@@ -532,6 +534,51 @@ TEST_F(Caption, CaptionBarInBothSkins) {
     ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, file.u16string().c_str()));
     EXPECT_TRUE(qtest::MatchesGolden(file, std::string("term_mainframe/") + name, {16, 200}));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The K-line view's indicators as its library would keep them.
+struct FakeIndicators : CMainFrame::IKLineIndicatorPort {
+  std::map<CIoViewBase*, std::vector<CString>> shown;
+  std::vector<CString> GetIndicatorNames(CIoViewBase* k) override { return shown[k]; }
+  void ChangeIndex(CIoViewBase* k, const CString& StrOld, const CString& StrNew) override {
+    for (CString& n : shown[k])
+      if (n == StrOld) n = StrNew;
+  }
+  void AddIndicator(CIoViewBase* k, const CString& StrName) override { shown[k].push_back(StrName); }
+};
+
+TEST_F(Caption, AnIndicatorItemReplacesAShownIndicatorAndAddsItBack) {
+  ASSERT_TRUE(CreateFrame());
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  page->SetPgfName(CPageNavigator::SysPageNameOfCommand(33352));
+  CTestView* kline = AddView(PaneOf(page), RUNTIME_CLASS(CIoViewKLine));
+  ASSERT_NE(kline, nullptr);
+  calchubtest::T_LooseMerch merch;
+  merch.merch.m_StrMerchCode = u"600517";
+  merch.merch.m_iMarketId = 7001;
+  kline->OnVDataMerchChanged(7001, u"600517", &merch.merch);
+  FakeIndicators port;
+  CMainFrame::SetKLineIndicatorPort(&port);
+  std::map<UINT, CString> savedNames;
+  CFeatureNameTable::Instance().GetMenuNames(savedNames);
+  CFeatureNameTable::Instance().SetMenuNames({{35107, u"KDJ"}});
+
+  m_pFrame->SendMessage(WM_COMMAND, 35107, 0);  // not shown: added
+  EXPECT_EQ(port.shown[kline], std::vector<CString>{u"KDJ"});
+  m_pFrame->SendMessage(WM_COMMAND, 35107, 0);  // shown: replaced (not a main-chart indicator)
+  EXPECT_EQ(port.shown[kline], std::vector<CString>{u"MACD"});
+  m_pFrame->SendMessage(WM_COMMAND, 35107, 0);  // and back again
+  EXPECT_EQ(port.shown[kline], (std::vector<CString>{u"MACD", u"KDJ"}));
+  m_pFrame->SendMessage(WM_COMMAND, 35108, 0);  // an item without a name does nothing
+  EXPECT_EQ(port.shown[kline].size(), 2u);
+
+  CFeatureNameTable::Instance().SetMenuNames(savedNames);
+  CMainFrame::SetKLineIndicatorPort(nullptr);
 }
 
 }  // namespace
