@@ -83,7 +83,10 @@ class CQintorDoc : public CDocument, public CAbsLoginDlgObserver {
   CFaceScheme m_FaceScheme;
   int32_t m_bToggle1 = 0, m_bToggle2 = 0;
   CString m_StrText1, m_StrText2;
-  int32_t m_bMenuFlag = 0;
+  int32_t m_bMenuFlag = 0;  // start with the system (saved by the configuration writer)
+  // The settings menu's switches: automatic log-in and the shortcut tool bar.
+  int32_t m_bAutoLogin = 0;
+  int32_t m_bShowScToolBar = 0;
   int32_t m_bViewDefault = 1;
 };
 

@@ -33,3 +33,6 @@ void SetOwnCommandLineForTest(const CString& StrLine);
 // arguments, no handle of ours inherited; false when it could not start.
 void SetProgramPath(const CString& StrName, const CString& StrAbsolutePath);
 bool StartNamedProgram(const CString& StrName, const std::vector<CString>& aArgs);
+// Starts the program at an absolute path with the arguments in the folder
+// (the current one when empty); 0 on success, else the system's error code.
+int StartProgramAt(const CString& StrPath, const std::vector<CString>& aArgs, const CString& StrFolder);

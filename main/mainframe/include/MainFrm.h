@@ -17,6 +17,7 @@
 #include "BlockManager.h"
 #include "HotKey.h"
 #include "NewFrame.h"
+#include "NCButton.h"
 #include "NewMenu.h"
 #include "OptimizeServer.h"
 #include "ReBar.h"
@@ -543,6 +544,150 @@ class CMainFrame : public CNewMDIFrameWnd,
   DataNotifyTap m_dataNotifyTap;
 
   static inline CMainFrame* s_pMainFrame = nullptr;
+  // ---- caption bar, border and caption buttons (MainFrameCaption*.cpp) ----
+ public:
+  static constexpr int kCaptionHeight = 37;
+  static constexpr UINT kCloseButtonId = 1599, kMaxButtonId = 1601, kMinButtonId = 1602;
+  // Paints the whole non-client area (border, caption, buttons, clock).
+  void DrawCaption();
+  void RepaintCaption() { DrawCaption(); }
+  // 20 close, 9 maximise, 8 minimise, 2 caption, 0 elsewhere (screen point).
+  int CaptionHitTest(CPoint ptScreen);
+  // The first created button of a map under a window-relative point; -1 when none.
+  int CaptionButtonFromPoint(CPoint ptWindow);
+  int SystemButtonFromPoint(CPoint ptWindow);
+  void CreateCaptionButtons(bool bChinese);
+  CNCButton* CreateCaptionButton(const CRect& rc, int iImage, int iStyle, UINT nId, const CString& StrText,
+                                 const CString& StrText2);
+  CNCButton* CreateSystemButton(const CRect& rc, int iImage, int iStyle, UINT nId);
+  CNCButton* FindCaptionButton(UINT nId);
+  CNCButton* FindSystemButton(UINT nId);
+  const CRect& GetCaptionRect() const { return m_rcCaption; }
+  CRect GetSystemButtonRect(int iHitCode) const;
+  // The name the user button is measured with: nick name, else mobile, cut at 6.
+  static CString CutCaptionUserName(const CString& StrName);
+  CString GetCaptionUserName();
+  // The tool tip of a system button under a screen point: its id (8, 9, 20)
+  // with the text and the button rectangle; -1 elsewhere.
+  int CaptionToolHitTest(CPoint ptScreen, CString& StrText, CRect& rcTool);
+  void ApplySkinToCaption();
+  void ApplySkinToSubMenus(bool bSimplified);
+  int GetBorderWidth() const { return m_iBorderWidth; }
+  void SetClockText(const CString& StrText) { m_strClock = StrText; }
+
+  // ---- caption menus (MainFrameCaptionMenus.cpp) ----
+  struct T_MenuItem {
+    int m_iCommandId = 0;
+    CString m_StrSimple, m_StrTraditional, m_StrRightCode;
+    bool m_bHasSubMenu = false;
+    int m_iImageType = 7;
+  };
+  struct T_CaptionMenu {
+    int m_iPullDownIndex = 0;
+    CString m_StrSimple, m_StrTraditional;
+    int m_iGroup = 0;
+    CRect m_rcScreen{0, 0, 0, 0};
+    bool m_bSimplified = true;
+  };
+  void BuildCaptionMenus();
+  const std::vector<T_MenuItem>* GetMenuGroup(int iGroup) const;
+  void ShowCaptionMenu(const T_CaptionMenu& Menu);
+  int GetSubMenuGroup(int iCommandId) const;
+  bool GetConfigMenuEntry(int iCommandId, struct T_QuoteMenu& Entry) const;
+  bool GetConfigSubMenuEntry(int iCommandId, struct T_QuoteMenuItem& Entry) const;
+  bool GetMenuItem(int iCommandId, T_MenuItem& Item) const;
+  CWnd* FindSubMenu(const CString& StrCaption, bool bSimplified);
+  CNCButton& FindMenuButton(std::vector<CNCButton*>& aButtons, UINT nId);
+  CWnd* GetCaptionPullDown() const;
+  std::vector<CNCButton*>& GetPullDownButtons() { return m_aPullDownButtons; }
+  // The check marks of the setting sub-menus, from the state now.
+  void RefreshSubMenuChecks(CWnd* pSubMenu, int iGroup);
+  Gdiplus::Image* GetPullDownImage(int iImageType) const;
+
+  // ---- main-menu and system commands (MainFrameMenuCommands*.cpp) ----
+  // True when the id is one of these commands (it was carried out).
+  bool RouteMenuCommand(UINT nId);
+  int MenuCommandEnableRule(UINT nId, bool& bCheck);
+  void SetConnectFlags(DWORD dwClear, DWORD dwSet, DWORD dwMask);
+  DWORD GetConnectFlags() const { return m_connectFlags; }
+  void DisconnectNewsServer();
+  void ToggleAutoLogin();
+  void SetAutoLogin(bool bOn);
+  void ToggleShortCutBar();
+  // Start with the system: an autostart entry in the user's XDG folder.
+  bool SetAutoStart(bool bOn);
+  void CheckAutoStart();
+  static CString GetAutoStartEntryPath();
+  void OnAutoPageTurnTime();
+  using InputAsker = std::function<bool(const CString& StrCaption, const CString& StrPrompt, CString& StrValue)>;
+  void SetInputAsker(InputAsker f) { m_fnInputAsker = std::move(f); }
+  void ChangeSkin(int iSkinType);
+  void ChangeFonts(int iKind);
+  void ApplyFaceChange(BOOL bFonts, CIoViewBase* pView);
+  void ApplyFaceToAllViews(CIoViewBase* pView, int iScope);
+  void OnRadarAlarm();
+  void ReopenSystemPage(const CString& StrName, bool bReload);
+  void ShowHotBlocks();
+  void SendKLineCommand(int iCommand);
+  // Trade programs.
+  BOOL GetTradeProgramPath(CString& StrPath, BOOL bAsk);
+  void ClearTradeProgramPath();
+  void StartTradeProgram();
+  using TradeSettingDialog = std::function<void()>;
+  void SetTradeSettingDialog(TradeSettingDialog f) { m_fnTradeSetting = std::move(f); }
+  // Indicator items of the feature menu (35107-35124): the K-line view's
+  // indicators through the port its library installs.
+  struct IKLineIndicatorPort {
+    virtual ~IKLineIndicatorPort() = default;
+    virtual std::vector<CString> GetIndicatorNames(CIoViewBase* pKLine) = 0;
+    virtual void ChangeIndex(CIoViewBase* pKLine, const CString& StrOld, const CString& StrNew) = 0;
+    virtual void AddIndicator(CIoViewBase* pKLine, const CString& StrName) = 0;
+  };
+  static void SetKLineIndicatorPort(IKLineIndicatorPort* pPort) { s_pIndicatorPort = pPort; }
+  void OnIndexMenu(UINT nId);
+  bool IsIndexInKLinePage(const CString& StrName);
+  // What replaces a shown indicator: "MA" for one of the main chart, else "MACD".
+  static CString IndicatorReplacement(const CString& StrName);
+  // Saved K-line charts (MainFrameKLineCharts.cpp).
+  bool ExportKLineChart(const CString& StrName);
+  bool ListKLineChartFiles(std::map<CString, CString>& mapOut);
+  bool OpenKLineChartFile(const CString& StrName);
+  bool DeleteKLineChartFile(const CString& StrName);
+  void LoadPendingView();
+  CIoViewBase* FindKLineView(bool bActiveFrameOnly);
+  CIoViewBase* CreateIoViewFromXml(int iCommandId, CIoViewManager* pManager, class TiXmlElement* pElement);
+  CString GetKLineChartFolder();
+  using OverwriteQuestion = std::function<bool(const CString& StrName)>;
+  void SetOverwriteQuestion(OverwriteQuestion f) { m_fnOverwrite = std::move(f); }
+
+ protected:
+  // The border, caption and non-client messages; false for other messages.
+  bool HandleFrameChrome(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  // The caption buttons' part of OnCommand; true when it handled the id.
+  bool HandleCaptionCommand(UINT nId);
+  bool HandleFaceMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  void PlaceCompanions(bool bSize);
+
+  int m_iBorderWidth = 4, m_iBorderHeight = 4;
+  std::map<UINT, CNCButton> m_mapCaptionButtons, m_mapSystemButtons;
+  int m_iHoverCaption = -1, m_iHoverSystem = -1;
+  CRect m_rcLastWindow{0, 0, 0, 0};
+  CString m_StrTitleCopy;
+  bool m_bTitleSet = false;
+  std::map<int, std::vector<T_MenuItem>> m_mapMenuGroups;
+  std::unique_ptr<CWnd> m_pPullDownDlg;
+  std::vector<std::unique_ptr<CWnd>> m_aSubMenus;
+  std::map<UINT, CNCButton*> m_mapPullDownButtons;
+  std::vector<CNCButton*> m_aPullDownButtons;
+  std::vector<CNCButton*> m_aLastSubButtons;
+  std::map<int, CString> m_mapShownMenus;
+  InputAsker m_fnInputAsker;
+  TradeSettingDialog m_fnTradeSetting;
+  OverwriteQuestion m_fnOverwrite;
+  static inline IKLineIndicatorPort* s_pIndicatorPort = nullptr;
+  CString m_StrPendingViewXml;
+  int m_iPendingViewCmd = 0;
+  // ---- end of caption bar, caption menus and menu commands ----
 };
 
 // The frame messages' parameters of a keyboard-spirit result.

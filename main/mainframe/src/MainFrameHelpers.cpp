@@ -1,6 +1,7 @@
 #include "MainFrameHelpers.h"
 
 #include <fcntl.h>
+#include <cerrno>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -156,6 +157,13 @@ bool StartNamedProgram(const CString& StrName, const std::vector<CString>& aArgs
   }
   const std::string exe = Utf8(path);
   if (exe.empty() || exe[0] != '/' || ::access(exe.c_str(), X_OK) != 0) return false;
+  return StartProgramAt(path, aArgs, CString()) == 0;
+}
+
+int StartProgramAt(const CString& StrPath, const std::vector<CString>& aArgs, const CString& StrFolder) {
+  const std::string exe = Utf8(StrPath);
+  if (exe.empty() || exe[0] != '/') return ENOENT;
+  if (::access(exe.c_str(), X_OK) != 0) return errno;
   std::vector<std::string> args{exe};
   for (const CString& a : aArgs) args.push_back(Utf8(a));
   std::vector<char*> argv;
@@ -163,6 +171,8 @@ bool StartNamedProgram(const CString& StrName, const std::vector<CString>& aArgs
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  const std::string folder = Utf8(StrFolder);
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   std::error_code ec;
   std::vector<int> fds;
   for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
@@ -175,11 +185,11 @@ bool StartNamedProgram(const CString& StrName, const std::vector<CString>& aArgs
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return false;
+  if (rc != 0) return rc;
   // the program runs on alone; its exit status is collected so it leaves no zombie
   std::thread([pid] {
     int status = 0;
     ::waitpid(pid, &status, 0);
   }).detach();
-  return true;
+  return 0;
 }

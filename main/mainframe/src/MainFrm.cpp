@@ -193,12 +193,15 @@ void CMainFrame::RecalcLayout(BOOL bNotify) { CNewMDIFrameWnd::RecalcLayout(bNot
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
+  if (HandleFrameChrome(message, wParam, lParam, result)) return result;
+  if (HandleFaceMessage(message, wParam, lParam, result)) return result;
   if (HandlePrivateMessage(message, wParam, lParam, result)) return result;
   return CNewMDIFrameWnd::WindowProc(message, wParam, lParam);
 }
 
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
+  if (HIWORD(wParam) <= 1 && HandleCaptionCommand(id)) return TRUE;
   if (HIWORD(wParam) <= 1 && lParam == 0 && RouteCommand(id)) return TRUE;
   return CNewMDIFrameWnd::OnCommand(wParam, lParam);
 }
@@ -206,7 +209,8 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
 BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI) && pExtra && !pHandlerInfo) {
     bool check = false;
-    const int rule = CommandEnableRule(nID, check);
+    int rule = MenuCommandEnableRule(nID, check);
+    if (rule < 0) rule = CommandEnableRule(nID, check);
     if (rule >= 0) {
       auto* ui = static_cast<CCmdUI*>(pExtra);
       ui->Enable(rule != 0);

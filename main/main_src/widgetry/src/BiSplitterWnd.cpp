@@ -652,7 +652,9 @@ void CBiSplitterWnd::TestMaxPane(int bFlag, UINT nPane) {
 // ---- ratio and F9 ------------------------------------------------------------------------------------------
 
 void CBiSplitterWnd::RecalcRatio() {
-  if (m_iBaseExtent > 0) m_dRatio = static_cast<double>(m_iBasePos) / m_iBaseExtent;
+  // a ratio that already gives the position is kept (the pixels round it)
+  if (m_iBaseExtent > 0 && static_cast<int>(m_iBaseExtent * m_dRatio) != m_iBasePos)
+    m_dRatio = static_cast<double>(m_iBasePos) / m_iBaseExtent;
 }
 
 void CBiSplitterWnd::SetRadioXml(double dRatio) {

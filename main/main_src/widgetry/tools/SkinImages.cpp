@@ -351,6 +351,94 @@ std::vector<int> ImageIds() {
   return ids;
 }
 
+// The caption bar's own pictures (the "MainMenu" group) and the caption
+// menus' items ("MainMenu/SubMenu"), sized for the 37-pixel caption.
+int DrawCaptionPictures(const fs::path& skin, const Palette& p) {
+  int written = 0;
+  const fs::path menu = skin / "MainMenu", sub = menu / "SubMenu";
+  {
+    Canvas c(8, 37);
+    Gradient(c.G(), RectF(0, 0, 8, 37), p.faceTop, p.faceBase);
+    written += c.Save(menu / "MainMebuBk.png");
+  }
+  for (const char* name : {"spliter.png", "loginSpliter.png"}) {
+    Canvas c(2, 16);
+    SolidBrush a(p.line), b(p.faceTop);
+    c.G().FillRectangle(&a, 0.f, 0.f, 1.f, 16.f);
+    c.G().FillRectangle(&b, 1.f, 0.f, 1.f, 16.f);
+    written += c.Save(menu / name);
+  }
+  // caption buttons: a clear normal state over the caption, lit when hot or pressed
+  auto button = [&](const char* name, int w, int h, const char16_t* text, bool framed) {
+    Canvas c(w, h);
+    States(w, h, [&](const RectF& r, int state) {
+      if (state > 0) {
+        SolidBrush face(state == 1 ? p.hot : p.pressed);
+        c.G().FillRectangle(&face, RectF(r.X + 1, r.Y + 1, r.Width - 2, r.Height - 2));
+      }
+      if (framed) {
+        Pen frame(p.line, 1.f);
+        c.G().DrawRectangle(&frame, RectF(r.X + 0.5f, r.Y + 0.5f, r.Width - 1.5f, r.Height - 1.5f));
+      }
+      if (*text) Text(c.G(), text, r, p.ink, 12);
+    });
+    written += c.Save(menu / name);
+  };
+  button("twoWords.png", 52, 87, u"", false);
+  button("fourWords.png", 76, 87, u"", false);
+  button("onlineServ.png", 72, 72, u"在线客服", true);
+  button("register.png", 52, 72, u"", true);
+  button("AccountInfo.png", 40, 87, u"", false);
+  {
+    // minimise, maximise, restore and close; normal above, hot below
+    const int cw = 30, ch = 26;
+    Canvas c(cw * 4, ch * 2);
+    Graphics& g = c.G();
+    for (int row = 0; row < 2; ++row)
+      for (int col = 0; col < 4; ++col) {
+        const REAL x = REAL(cw * col), y = REAL(ch * row);
+        if (row == 1) {
+          SolidBrush hot(col == 3 ? Color(255, 200, 48, 48) : p.hot);
+          g.FillRectangle(&hot, RectF(x, y, REAL(cw), REAL(ch)));
+        }
+        Pen ink(p.ink, 1.4f);
+        const REAL cx = x + cw / 2.f, cy = y + ch / 2.f;
+        switch (col) {
+          case 0: g.DrawLine(&ink, cx - 5, cy + 4, cx + 5, cy + 4); break;
+          case 1: g.DrawRectangle(&ink, RectF(cx - 5, cy - 5, 10, 10)); break;
+          case 2:
+            g.DrawRectangle(&ink, RectF(cx - 5, cy - 2, 7, 7));
+            g.DrawLine(&ink, cx - 2, cy - 5, cx + 5, cy - 5);
+            g.DrawLine(&ink, cx + 5, cy - 5, cx + 5, cy + 2);
+            break;
+          default:
+            g.DrawLine(&ink, cx - 5, cy - 5, cx + 5, cy + 5);
+            g.DrawLine(&ink, cx - 5, cy + 5, cx + 5, cy - 5);
+            break;
+        }
+      }
+    written += c.Save(menu / "Tab_MainSysMenu.png");
+  }
+  // the items of a caption menu: first, last, middle and one that opens a sub-menu
+  auto item = [&](const char* name, bool arrow) {
+    const int w = 120, h = 93;
+    Canvas c(w, h);
+    States(w, h, [&](const RectF& r, int state) {
+      SolidBrush face(state == 0 ? p.faceBase : state == 1 ? p.hot : p.pressed);
+      c.G().FillRectangle(&face, r);
+      Pen line(p.line, 1.f);
+      c.G().DrawLine(&line, r.X, r.Y + r.Height - 0.5f, r.X + r.Width, r.Y + r.Height - 0.5f);
+      if (arrow) Triangle(c.G(), u'>', RectF(r.X + r.Width - 18, r.Y, 14, r.Height), p.ink);
+    });
+    written += c.Save(sub / name);
+  };
+  item("ItemTop.png", false);
+  item("ItemBottom.png", false);
+  item("ItemSimple.png", false);
+  item("ItemArrow.png", true);
+  return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -380,6 +468,8 @@ int main(int argc, char** argv) {
     written += Draw(name.string(), kWhite, root / fs::path(rel)) ? 1 : 0;
     written += Draw(name.string(), kBlack, root / fs::path(black)) ? 1 : 0;
   }
+  written += DrawCaptionPictures(root / "image" / "SkinBlack", kBlack);
+  written += DrawCaptionPictures(root / "image" / "SkinWhite", kWhite);
   std::printf("%d skin pictures under %s\n", written, (root / "image").c_str());
   return written > 0 ? 0 : 1;
 }

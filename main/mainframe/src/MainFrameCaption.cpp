@@ -1,0 +1,669 @@
+// The frame's own non-client area: the border, the 37-pixel caption bar with
+// its menu, user, guest and online-service buttons, the clock and the
+// system buttons; the non-client messages around them, the size limits, the
+// floating companions that follow the frame, and the frame's own copy of
+// its title text. UI thread only.
+#include <algorithm>
+#include <cstring>
+
+#include "AbsCenterManager.h"
+#include "FaceScheme.h"
+#include "FontFactory.h"
+#include "GdiPlus.h"
+#include "Language.h"
+#include "LoginUserInfo.h"
+#include "MainFrm.h"
+#include "QintorDoc.h"
+#include "SkinManager.h"
+#include "SysConfig.h"
+
+namespace {
+
+constexpr UINT kClockTimer = 1000190;
+constexpr int kHitPrivate = 30;
+
+// The caption pictures by skin image number (3..12).
+Gdiplus::Image* Picture(const std::vector<Gdiplus::Image*>& images, int iNumber) {
+  const int i = iNumber - 3;
+  if (i < 0 || i >= static_cast<int>(images.size())) return nullptr;
+  Gdiplus::Image* p = images[static_cast<size_t>(i)];
+  return p && p->GetLastStatus() == Gdiplus::Ok && p->GetWidth() > 0 ? p : nullptr;
+}
+
+int Width(Gdiplus::Image* p, int iDefault) { return p ? static_cast<int>(p->GetWidth()) : iDefault; }
+int Height(Gdiplus::Image* p, int iDefault) { return p ? static_cast<int>(p->GetHeight()) : iDefault; }
+
+bool UserButtonWanted() {
+  CSysConfig* c = CSysConfig::Instance();
+  return c && c->m_bMember != 0 && c->m_iUserInfoShowType != 3;
+}
+
+CString NoticeText() {
+  CSysConfig* c = CSysConfig::Instance();
+  return c ? c->m_StrAppSubName : CString();
+}
+
+struct T_ButtonRow {
+  UINT id;
+  const char16_t* simple;
+  const char16_t* traditional;
+  int image;
+};
+
+// clang-format off
+const T_ButtonRow kMenuButtons[] = {
+  {2001, u"行情", u"行情", 6}, {2002, u"特色功能", u"特色功能", 7}, {2004, u"资讯", u"資訊", 6},
+  {2005, u"系统设置", u"系統設置", 7}, {2006, u"帮助", u"幫助", 6},
+};
+// clang-format on
+
+}  // namespace
+
+// ---- the buttons ----
+
+CNCButton* CMainFrame::CreateCaptionButton(const CRect& rc, int iImage, int, UINT nId, const CString& StrText,
+                                           const CString& StrText2) {
+  CNCButton b;
+  CRect r = rc;
+  Gdiplus::Image* image = Picture(m_menuImages, iImage);
+  b.CreateButton(StrText.GetString(), &r, this, image, image ? 3 : 0, nId);
+  b.SetCaption(StrText2, FALSE, FALSE);
+  b.SetNeedDBuffering(FALSE);
+  unsigned long c1 = 0xFFFFFF, c2 = 0xFFFFFF, c3 = 0xFFFFFF;
+  CSkinManager::Ins().GetThreeColor(7, c1, c2, c3);
+  b.SetTextColor(c1, c2, c3);
+  const char16_t* font = gFontFactory.GetExistFontName(u"SimSun");
+  b.SetFont(font ? font : u"宋体", 8.7f);
+  if (nId == 49011) {
+    b.SetTextColor(0x965030, 0x965030, 0xF07030);
+    unsigned long c = 0;
+    CSkinManager::Ins().GetOneColor(51, c);
+    b.SetTextFrameColor(c, c, c);
+    b.SetTextBkgColor(c, c, c);
+    b.SetTextOffPos(CPoint(0, 2));
+    b.SetFont(font ? font : u"宋体", 14.0f);
+  }
+  b.SetNotCreate();
+  m_mapCaptionButtons[nId] = b;
+  return &m_mapCaptionButtons[nId];
+}
+
+CNCButton* CMainFrame::CreateSystemButton(const CRect& rc, int iImage, int, UINT nId) {
+  CNCButton b;
+  CRect r = rc;
+  Gdiplus::Image* image = Picture(m_menuImages, iImage);
+  b.CreateButton(u"", &r, this, image, image ? 2 : 0, nId);
+  b.SetNeedDBuffering(FALSE);
+  m_mapSystemButtons[nId] = b;
+  return &m_mapSystemButtons[nId];
+}
+
+void CMainFrame::CreateCaptionButtons(bool bChinese) {
+  m_mapCaptionButtons.clear();
+  m_mapSystemButtons.clear();
+  const CRect empty(0, 0, 0, 0);
+  if (UserButtonWanted()) CreateCaptionButton(empty, 11, 1, 49007, CString(), CString());
+  if (const CString notice = NoticeText(); !notice.IsEmpty())
+    CreateCaptionButton(empty, 0, 1, 49011, notice, CLanguage::GetInistance().ConvertTS(notice, false));
+  for (const T_ButtonRow& r : kMenuButtons) CreateCaptionButton(empty, r.image, 3, r.id, r.simple, r.traditional);
+  CreateCaptionButton(empty, 9, 3, 49008, u"登录", u"登錄");
+  CreateCaptionButton(empty, 9, 3, 49009, u"注册", u"註冊");
+  CreateCaptionButton(empty, 8, 3, 49093, CString(), CString());
+  for (UINT id : {kCloseButtonId, kMaxButtonId, kMinButtonId}) CreateSystemButton(empty, 10, 2, id);
+  (void)bChinese;  // both captions are kept; the language flag of the buttons chooses
+}
+
+CNCButton* CMainFrame::FindCaptionButton(UINT nId) {
+  auto it = m_mapCaptionButtons.find(nId);
+  return it == m_mapCaptionButtons.end() ? nullptr : &it->second;
+}
+
+CNCButton* CMainFrame::FindSystemButton(UINT nId) {
+  auto it = m_mapSystemButtons.find(nId);
+  return it == m_mapSystemButtons.end() ? nullptr : &it->second;
+}
+
+int CMainFrame::CaptionButtonFromPoint(CPoint pt) {
+  for (auto& [id, b] : m_mapCaptionButtons)
+    if (b.GetCreate() && b.PtInButton(pt)) return static_cast<int>(id);
+  return -1;
+}
+
+int CMainFrame::SystemButtonFromPoint(CPoint pt) {
+  for (auto& [id, b] : m_mapSystemButtons)
+    if (b.PtInButton(pt)) return static_cast<int>(id);
+  return -1;
+}
+
+// ---- the user's name ----
+
+CString CMainFrame::CutCaptionUserName(const CString& StrName) {
+  if (StrName.GetLength() <= 6) return StrName;
+  return StrName.Left(6) + u"...";
+}
+
+CString CMainFrame::GetCaptionUserName() {
+  if (!UserButtonWanted()) return CString();
+  CAbsCenterManager* c = GetCenterManager();
+  const T_LoginUser* u = c ? c->GetLoginUserInfo() : nullptr;
+  if (!u) return CString();
+  CString name(u->m_Info.nickName.c_str());
+  if (name.IsEmpty()) name = CString(u->m_Info.mobile.c_str());
+  return CutCaptionUserName(name);
+}
+
+// ---- hit tests ----
+
+CRect CMainFrame::GetSystemButtonRect(int iHitCode) const {
+  return iHitCode == 20 ? m_rcCloseBtn : iHitCode == 9 ? m_rcMaxBtn : iHitCode == 8 ? m_rcMinBtn : CRect(0, 0, 0, 0);
+}
+
+int CMainFrame::CaptionHitTest(CPoint ptScreen) {
+  CRect wr;
+  GetWindowRect(&wr);
+  const CPoint p(ptScreen.x - wr.left, ptScreen.y - wr.top);
+  if (m_rcCloseBtn.PtInRect(p)) return 20;
+  if (m_rcMaxBtn.PtInRect(p)) return 9;
+  if (m_rcMinBtn.PtInRect(p)) return 8;
+  if (m_rcCaption.PtInRect(p)) return 2;
+  return 0;
+}
+
+int CMainFrame::CaptionToolHitTest(CPoint ptScreen, CString& StrText, CRect& rcTool) {
+  CRect wr;
+  GetWindowRect(&wr);
+  const CPoint p(ptScreen.x - wr.left, ptScreen.y - wr.top);
+  if (m_rcMinBtn.PtInRect(p)) {
+    StrText = IsIconic() ? u"向上还原" : u"最小化";
+    rcTool = m_rcMinBtn;
+    return 8;
+  }
+  if (m_rcMaxBtn.PtInRect(p)) {
+    StrText = IsZoomed() ? u"向下还原" : u"最大化";
+    rcTool = m_rcMaxBtn;
+    return 9;
+  }
+  if (m_rcCloseBtn.PtInRect(p)) {
+    StrText = u"退出程序";
+    rcTool = m_rcCloseBtn;
+    return 20;
+  }
+  return -1;
+}
+
+// ---- painting ----
+
+void CMainFrame::DrawCaption() {
+  if (!m_hWnd || !::IsWindow(m_hWnd)) return;
+  CRect wr;
+  GetWindowRect(&wr);
+  const int W = wr.Width(), H = wr.Height();
+  const int bw = m_iBorderWidth, bh = m_iBorderHeight;
+  m_rcCaption = CRect(bw, bh, W - bw, bh + kCaptionHeight);
+  if (W <= 0 || H <= 0) return;
+  // without the sign-on client the frame and its buttons are painted all the same
+
+  HDC wdc = ::GetWindowDC(m_hWnd);
+  if (!wdc) return;
+  CRect client;
+  GetClientRect(&client);
+  client.OffsetRect(bw, kCaptionHeight + bw);
+  ::ExcludeClipRect(wdc, client.left, client.top, client.right, client.bottom);
+  HDC mem = ::CreateCompatibleDC(wdc);
+  HBITMAP bmp = ::CreateCompatibleBitmap(wdc, W, H);
+  HGDIOBJ oldBmp = ::SelectObject(mem, bmp);
+  ::SetBkMode(mem, TRANSPARENT);
+  {
+    // the border
+    HPEN pen = ::CreatePen(
+        PS_SOLID, 2 * bw,
+        CFaceScheme::Instance() ? CFaceScheme::Instance()->GetSysColor(static_cast<E_SysColor>(15)) : RGB(40, 40, 48));
+    HGDIOBJ oldPen = ::SelectObject(mem, pen);
+    auto line = [&](int x1, int y1, int x2, int y2) {
+      ::MoveToEx(mem, x1, y1, nullptr);
+      ::LineTo(mem, x2, y2);
+    };
+    line(0, 0, W, 0);
+    line(0, H, W, H);
+    line(0, 0, 0, 45);
+    line(0, 45, 0, H);
+    line(W, 0, W, 45);
+    line(W, 45, W, H);
+    ::SelectObject(mem, oldPen);
+    ::DeleteObject(pen);
+  }
+
+  Gdiplus::Graphics g(mem);
+  Gdiplus::Image* bk = Picture(m_menuImages, 3);
+  Gdiplus::Image* logo = Picture(m_menuImages, 4);
+  Gdiplus::Image* title = Picture(m_menuImages, 5);
+  Gdiplus::Image* menu6 = Picture(m_menuImages, 6);
+  Gdiplus::Image* online = Picture(m_menuImages, 8);
+  Gdiplus::Image* guest = Picture(m_menuImages, 9);
+  Gdiplus::Image* sys = Picture(m_menuImages, 10);
+  Gdiplus::Image* guestSep = Picture(m_menuImages, 12);
+
+  if (bk) {
+    g.DrawImage(bk, Gdiplus::Rect(m_rcCaption.left, m_rcCaption.top, m_rcCaption.Width(), m_rcCaption.Height()), 0, 0,
+                static_cast<INT>(bk->GetWidth()), static_cast<INT>(bk->GetHeight()), Gdiplus::UnitPixel);
+  }
+  const int logoW = Width(logo, 0), logoH = Height(logo, 0);
+  if (logo) g.DrawImage(logo, bw + 10, m_rcCaption.top + (kCaptionHeight - logoH) / 2, logoW, logoH);
+  const int titleW = Width(title, 1), titleH = Height(title, 14);
+  const int titleLeft = bw + logoW + 20;
+  if (title) g.DrawImage(title, titleLeft, bw + (kCaptionHeight - titleH) / 2 + 1, titleW, titleH);
+
+  // the menu buttons
+  const int menuH = menu6 ? Height(menu6, 87) / 3 : 29;
+  const int top = bw + (kCaptionHeight - menuH) / 2 - 1;
+  int x = titleLeft + titleW + 10;
+  int menuRight = x;
+  CRect rc2006(0, 0, 0, 0);
+  for (const T_ButtonRow& r : kMenuButtons) {
+    CNCButton* b = FindCaptionButton(r.id);
+    if (!b) continue;
+    Gdiplus::Image* img = b->GetImage();
+    const int w = img ? static_cast<int>(img->GetWidth()) : 64;
+    const int h = img ? static_cast<int>(img->GetHeight()) / 3 : 29;
+    CRect rc(x, top, x + w, top + h);
+    b->SetRect(&rc);
+    b->SetCreate();
+    x += w;
+    menuRight = x;
+    if (r.id == 2006) rc2006 = rc;
+  }
+
+  // the system buttons
+  const int sysW = sys ? static_cast<int>(sys->GetWidth()) / 4 : 29;
+  const int sysH = sys ? static_cast<int>(sys->GetHeight()) / 2 : 29;
+  const int sysTop = top + (kCaptionHeight - sysH) / 2;
+  const int closeLeft = W - bw - sysW - 6;
+  m_rcCloseBtn = CRect(closeLeft, sysTop, closeLeft + sysW, sysTop + sysH);
+  m_rcMaxBtn = CRect(closeLeft - sysW, sysTop, closeLeft, sysTop + sysH);
+  m_rcMinBtn = CRect(closeLeft - 2 * sysW, sysTop, closeLeft - sysW, sysTop + sysH);
+  if (CNCButton* b = FindSystemButton(kCloseButtonId)) b->SetRect(&m_rcCloseBtn);
+  if (CNCButton* b = FindSystemButton(kMaxButtonId)) b->SetRect(&m_rcMaxBtn);
+  if (CNCButton* b = FindSystemButton(kMinButtonId)) b->SetRect(&m_rcMinBtn);
+  const int anchor = m_rcMinBtn.left - titleW - 3;
+
+  // the right part: guest buttons or the user's button and picture
+  int areaLeft = anchor - 50;
+  CNCButton* login = FindCaptionButton(49008);
+  CNCButton* reg = FindCaptionButton(49009);
+  CNCButton* user = FindCaptionButton(49007);
+  const bool guestLogin = IsGuestLogin();
+  if (login) login->SetNotCreate();
+  if (reg) reg->SetNotCreate();
+  if (user) user->SetNotCreate();
+  if (guestLogin && login && reg) {
+    const int gw = Width(guest, 72);
+    CRect rcLogin(anchor - 48 - gw, sysTop, anchor - 48, sysTop + sysH);
+    login->SetRect(&rcLogin);
+    login->SetCreate();
+    const int sepW = Width(guestSep, 0);
+    if (guestSep) g.DrawImage(guestSep, rcLogin.left - sepW, top + 3, sepW, Height(guestSep, 0));
+    CRect rcReg(rcLogin.left - sepW - gw, sysTop, rcLogin.left - sepW, sysTop + sysH);
+    reg->SetRect(&rcReg);
+    reg->SetCreate();
+    areaLeft = rcReg.left;
+  } else {
+    const CString name = GetCaptionUserName();
+    if (!name.IsEmpty()) {
+      Gdiplus::Font font(gFontFactory.GetExistFontName(u"SimSun"), 8.7f);
+      Gdiplus::RectF measured;
+      g.MeasureString(name.GetString(), name.GetLength(), &font, Gdiplus::PointF(0, 0), &measured);
+      const int nameW = static_cast<int>(measured.Width);
+      CRect rcUser(anchor - nameW - 20 - 10, top + 2, anchor - 10, top + menuH + 2);
+      if (user) {
+        user->SetRect(&rcUser);
+        user->SetCreate();
+      }
+      areaLeft = rcUser.left;
+      if (m_pUserPhoto && m_pUserPhoto->GetWidth() > 0) {
+        const Gdiplus::Rect circle(areaLeft - 2 - 20, top + (menuH - 20) / 2, 20, 20);
+        Gdiplus::GraphicsPath path;
+        path.AddEllipse(circle);
+        g.SetClip(&path);
+        g.DrawImage(m_pUserPhoto, circle);
+        g.ResetClip();
+        g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+        Gdiplus::Pen white(Gdiplus::Color(255, 255, 255, 255), 1.f);
+        g.DrawEllipse(&white, circle);
+        g.SetSmoothingMode(Gdiplus::SmoothingModeDefault);
+        areaLeft = circle.X;
+      }
+    }
+  }
+
+  // the online-service button and the clock
+  if (CNCButton* b = FindCaptionButton(49093)) {
+    b->SetNotCreate();
+    if (online) {
+      const int ow = static_cast<int>(online->GetWidth()), oh = static_cast<int>(online->GetHeight()) / 3;
+      const int otop = bw + (kCaptionHeight - oh) / 2;
+      CRect rc(areaLeft - 20 - ow, otop, areaLeft - 20, otop + oh);
+      b->SetRect(&rc);
+      b->SetCaption(CString(), FALSE);
+      b->SetCreate();
+      RECT clock{rc.left - 170, m_rcCaption.top, rc.left - 20, m_rcCaption.bottom};
+      LOGFONTW lf{};
+      lf.lfHeight = -20;  // 15 points
+      lf.lfWeight = 800;
+      std::memcpy(lf.lfFaceName, u"Arial", 6 * sizeof(char16_t));
+      HFONT font = ::CreateFontIndirectW(&lf);
+      HGDIOBJ oldFont = ::SelectObject(mem, font);
+      unsigned long c1 = 0xFFFFFF, c2 = 0, c3 = 0;
+      CSkinManager::Ins().GetThreeColor(7, c1, c2, c3);
+      ::SetTextColor(mem, c1);
+      ::DrawTextW(mem, m_strClock.GetString(), m_strClock.GetLength(), &clock, 0x26);
+      ::SelectObject(mem, oldFont);
+      ::DeleteObject(font);
+    }
+  }
+
+  // the configuration notice sits after the delayed-quote notice
+  if (CNCButton* b = FindCaptionButton(49011)) {
+    b->SetNotCreate();
+    const CString notice = NoticeText();
+    if (user && !notice.IsEmpty()) {
+      Gdiplus::Font font(gFontFactory.GetExistFontName(u"SimSun"), 14.f);
+      Gdiplus::RectF measured;
+      g.MeasureString(notice.GetString(), notice.GetLength(), &font, Gdiplus::PointF(0, 0), &measured);
+      const int left = rc2006.right + 20 + 250;
+      CRect rc(left, m_rcCaption.top, left + static_cast<int>(measured.Width) + 10, m_rcCaption.bottom - 2);
+      b->SetRect(&rc);
+      b->SetCreate();
+    }
+  }
+
+  // every created button that meets the clip box draws itself
+  RECT clip{};
+  const bool anyClip = ::GetClipBox(wdc, &clip) != NULLREGION && !::IsRectEmpty(&clip);
+  for (auto& [id, b] : m_mapCaptionButtons) {
+    if (!b.GetCreate()) continue;
+    RECT br = b.GetRect(), out{};
+    if (!anyClip || ::IntersectRect(&out, &br, &clip)) b.DrawButton(&g);
+  }
+
+  // the delayed-quote notice
+  if (CAbsCenterManager* c = GetCenterManager()) {
+    const T_LoginUser* u = c->GetLoginUserInfo();
+    if (u && u->m_iServiceType == 2 && rc2006.right > 0) {
+      const CString text = CLanguage::GetInistance().TranslateText(u"MainFrm_10901_0", u"您正在使用延时行情服务...");
+      RECT rc{rc2006.right + 20, rc2006.top + 10, rc2006.right + 270, rc2006.bottom + 10};
+      LOGFONTW lf{};
+      lf.lfHeight = -12;  // 9.2 points
+      std::memcpy(lf.lfFaceName, u"Arial", 6 * sizeof(char16_t));
+      HFONT font = ::CreateFontIndirectW(&lf);
+      HGDIOBJ oldFont = ::SelectObject(mem, font);
+      ::SetTextColor(mem, RGB(255, 0, 0));
+      ::DrawTextW(mem, text.GetString(), text.GetLength(), &rc, 0x24);
+      ::SelectObject(mem, oldFont);
+      ::DeleteObject(font);
+    }
+  }
+  (void)menuRight;
+
+  // the system buttons with their state
+  for (auto& [id, b] : m_mapSystemButtons) {
+    if (id == kCloseButtonId) {
+      b.SetSysIndex(4);
+      b.DrawSysButton(&g, 4);
+    } else if (id == kMaxButtonId) {
+      const int state = IsZoomed() ? 3 : 2;
+      b.SetSysIndex(state);
+      b.DrawSysButton(&g, state);
+    } else if (id == kMinButtonId) {
+      b.SetSysIndex(1);
+      b.DrawSysButton(&g, 1);
+    } else {
+      b.DrawButton(&g);
+    }
+    if (!sys) {
+      // without the skin's picture the buttons are drawn as plain marks
+      const CRect r = b.GetRect();
+      if (!b.IsNormal()) {
+        Gdiplus::SolidBrush hot(id == kCloseButtonId ? Gdiplus::Color(255, 200, 48, 48)
+                                                     : Gdiplus::Color(255, 70, 80, 110));
+        g.FillRectangle(&hot, r.left, r.top, r.Width(), r.Height());
+      }
+      Gdiplus::Pen ink(Gdiplus::Color(255, 208, 208, 208), 1.4f);
+      const float cx = r.left + r.Width() / 2.f, cy = r.top + r.Height() / 2.f;
+      if (id == kCloseButtonId) {
+        g.DrawLine(&ink, cx - 5, cy - 5, cx + 5, cy + 5);
+        g.DrawLine(&ink, cx - 5, cy + 5, cx + 5, cy - 5);
+      } else if (id == kMaxButtonId) {
+        g.DrawRectangle(&ink, Gdiplus::RectF(cx - 5, cy - 5, 10, 10));
+      } else {
+        g.DrawLine(&ink, cx - 5, cy + 4, cx + 5, cy + 4);
+      }
+    }
+  }
+
+  ::BitBlt(wdc, 0, 0, W, H, mem, 0, 0, SRCCOPY);
+  ::SelectClipRgn(wdc, nullptr);
+  ::SelectObject(mem, oldBmp);
+  ::DeleteObject(bmp);
+  ::DeleteDC(mem);
+  ::ReleaseDC(m_hWnd, wdc);
+}
+
+// ---- the companions ----
+
+void CMainFrame::PlaceCompanions(bool bSize) {
+  if (bSize && m_pRecentMerchDlg && ::IsWindow(m_pRecentMerchDlg->m_hWnd)) m_pRecentMerchDlg->CenterWindow(this);
+  if (GetCenterManager() && m_pF10Wnd && ::IsWindow(m_pF10Wnd->m_hWnd) && m_pF10Wnd->IsWindowVisible()) {
+    CRect rc;
+    GetWindowRect(&rc);
+    m_pF10Wnd->SetWindowPos(nullptr, rc.left, rc.top + kCaptionHeight, rc.Width(), rc.Height() - kCaptionHeight,
+                            SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+// ---- the non-client messages ----
+
+bool CMainFrame::HandleFrameChrome(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult) {
+  switch (message) {
+    case WM_NCCREATE: {
+      lResult = CNewMDIFrameWnd::WindowProc(message, wParam, lParam);
+      if (!lResult) return true;
+      m_iBorderWidth = ::GetSystemMetrics(SM_CXFRAME);
+      m_iBorderHeight = ::GetSystemMetrics(SM_CYFRAME);
+      CreateCaptionButtons(CLanguage::GetInistance().IsChinese() != 0);
+      lResult = TRUE;
+      return true;
+    }
+    case WM_NCCALCSIZE: {
+      // the client area is also laid out when the window is first made
+      RECT* r = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
+      if (r) {
+        r->left += m_iBorderWidth;
+        r->right -= m_iBorderWidth;
+        r->bottom -= m_iBorderWidth;
+        r->top += m_iBorderWidth + kCaptionHeight;
+      }
+      lResult = 0;
+      return true;
+    }
+    case WM_NCPAINT: {
+      lResult = 0;
+      if (m_bLoadingWorkspace) return true;
+      CRect wr;
+      GetWindowRect(&wr);
+      wr.OffsetRect(-wr.left, -wr.top);
+      const int shrink = m_iBorderWidth - 3;
+      if (shrink > 0) wr.DeflateRect(shrink, shrink);
+      ::SetWindowRgn(m_hWnd, ::CreateRectRgn(wr.left, wr.top, wr.right, wr.bottom), FALSE);
+      DrawCaption();
+      return true;
+    }
+    case WM_NCACTIVATE: lResult = TRUE; return true;
+    case WM_NCHITTEST: {
+      const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      const int hit = CaptionHitTest(pt);
+      if (hit == 2) {
+        lResult = HTCAPTION;
+      } else if (hit != 0) {
+        lResult = kHitPrivate;
+      } else {
+        lResult = CNewMDIFrameWnd::WindowProc(message, wParam, lParam);
+        if (lResult == HTSYSMENU || lResult == HTMINBUTTON || lResult == HTMAXBUTTON || lResult == HTCLOSE)
+          lResult = HTCAPTION;
+      }
+      return true;
+    }
+    case WM_NCMOUSEMOVE: {
+      TRACKMOUSEEVENT t{sizeof(TRACKMOUSEEVENT), TME_NONCLIENT | TME_LEAVE, m_hWnd, 0};
+      ::TrackMouseEvent(&t);
+      if (wParam >= HTLEFT && wParam <= HTBOTTOMRIGHT) CNewMDIFrameWnd::WindowProc(message, wParam, lParam);
+      CRect wr;
+      GetWindowRect(&wr);
+      const CPoint pt(GET_X_LPARAM(lParam) - wr.left, GET_Y_LPARAM(lParam) - wr.top);
+      auto track = [&](std::map<UINT, CNCButton>& buttons, int& hovered, int now) {
+        if (now == hovered) return;
+        if (hovered != -1)
+          if (auto it = buttons.find(static_cast<UINT>(hovered)); it != buttons.end()) it->second.MouseLeave(FALSE);
+        if (now != -1)
+          if (auto it = buttons.find(static_cast<UINT>(now)); it != buttons.end()) it->second.MouseHover(FALSE);
+        hovered = now;
+        DrawCaption();
+      };
+      track(m_mapSystemButtons, m_iHoverSystem, SystemButtonFromPoint(pt));
+      track(m_mapCaptionButtons, m_iHoverCaption, CaptionButtonFromPoint(pt));
+      lResult = 0;
+      return true;
+    }
+    case WM_NCMOUSELEAVE: {
+      bool changed = false;
+      for (auto* buttons : {&m_mapSystemButtons, &m_mapCaptionButtons})
+        for (auto& [id, b] : *buttons)
+          if (!b.IsNormal()) {
+            b.MouseLeave(FALSE);
+            changed = true;
+          }
+      m_iHoverCaption = m_iHoverSystem = -1;
+      if (changed) DrawCaption();
+      lResult = CNewMDIFrameWnd::WindowProc(message, wParam, lParam);
+      return true;
+    }
+    case WM_NCLBUTTONDOWN: {
+      CRect wr;
+      GetWindowRect(&wr);
+      const CPoint pt(GET_X_LPARAM(lParam) - wr.left, GET_Y_LPARAM(lParam) - wr.top);
+      lResult = 0;
+      if (const int s = SystemButtonFromPoint(pt); s != -1) {
+        m_mapSystemButtons[static_cast<UINT>(s)].LButtonDown(FALSE);
+        DrawCaption();
+      } else if (const int c = CaptionButtonFromPoint(pt); c != -1) {
+        m_mapCaptionButtons[static_cast<UINT>(c)].LButtonDown(FALSE);
+        DrawCaption();
+      } else if (wParam == HTSYSMENU || wParam == HTMINBUTTON || wParam == HTMAXBUTTON || wParam == HTCLOSE) {
+      } else {
+        lResult = CNewMDIFrameWnd::WindowProc(message, wParam, lParam);
+      }
+      return true;
+    }
+    case WM_NCLBUTTONUP: {
+      CRect wr;
+      GetWindowRect(&wr);
+      const CPoint pt(GET_X_LPARAM(lParam) - wr.left, GET_Y_LPARAM(lParam) - wr.top);
+      lResult = 0;
+      const int s = SystemButtonFromPoint(pt);
+      if (s == static_cast<int>(kCloseButtonId)) {
+        SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+      } else if (s == static_cast<int>(kMaxButtonId)) {
+        m_mapSystemButtons[kMaxButtonId].MouseLeave(FALSE);
+        DrawCaption();
+        SendMessage(WM_SYSCOMMAND, IsZoomed() ? SC_RESTORE : SC_MAXIMIZE, 0);
+      } else if (s == static_cast<int>(kMinButtonId)) {
+        SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        if (CNCButton* b = FindSystemButton(kMinButtonId)) b->MouseLeave(FALSE);
+      } else if (s != -1) {
+        m_mapSystemButtons[static_cast<UINT>(s)].LButtonUp(FALSE);
+      } else if (const int c = CaptionButtonFromPoint(pt); c != -1) {
+        m_mapCaptionButtons[static_cast<UINT>(c)].LButtonUp(FALSE);
+        DrawCaption();
+      } else {
+        lResult = CNewMDIFrameWnd::WindowProc(message, wParam, lParam);
+      }
+      return true;
+    }
+    case WM_NCLBUTTONDBLCLK: {
+      CRect wr;
+      GetWindowRect(&wr);
+      const CPoint pt(GET_X_LPARAM(lParam) - wr.left, GET_Y_LPARAM(lParam) - wr.top);
+      lResult = 0;
+      if (pt.y < 0 || pt.y >= m_iBorderHeight + kCaptionHeight) return true;
+      if (const int c = CaptionButtonFromPoint(pt); c != -1) {
+        m_mapCaptionButtons[static_cast<UINT>(c)].LButtonDown(FALSE);
+        DrawCaption();
+      } else if (const int s = SystemButtonFromPoint(pt); s != -1) {
+        m_mapSystemButtons[static_cast<UINT>(s)].LButtonDown(FALSE);
+        DrawCaption();
+      } else {
+        PostMessage(WM_SYSCOMMAND, IsZoomed() ? SC_RESTORE : SC_MAXIMIZE, 0);
+      }
+      return true;
+    }
+    case WM_SIZE: {
+      lResult = CNewMDIFrameWnd::WindowProc(message, wParam, lParam);
+      if (m_hWndMDIClient) ::SendMessageW(m_hWndMDIClient, WM_MDIICONARRANGE, 0, 0);
+      PlaceCompanions(true);
+      GetWindowRect(&m_rcLastWindow);
+      return true;
+    }
+    case WM_MOVING: {
+      lResult = CNewMDIFrameWnd::WindowProc(message, wParam, lParam);
+      PlaceCompanions(false);
+      if (lParam) m_rcLastWindow = *reinterpret_cast<RECT*>(lParam);
+      return true;
+    }
+    case WM_GETMINMAXINFO: {
+      lResult = CNewMDIFrameWnd::WindowProc(message, wParam, lParam);
+      auto* mmi = reinterpret_cast<MINMAXINFO*>(lParam);
+      if (mmi) {
+        mmi->ptMinTrackSize.x = 1366;
+        mmi->ptMinTrackSize.y = 768;
+        mmi->ptMaxSize.y = ::GetSystemMetrics(SM_CYMAXIMIZED) - 3;
+      }
+      return true;
+    }
+    case WM_SETTEXT: {
+      m_StrTitleCopy = lParam ? CString(reinterpret_cast<const char16_t*>(lParam)) : CString();
+      m_bTitleSet = true;
+      CNewMDIFrameWnd::WindowProc(message, wParam, lParam);
+      lResult = TRUE;
+      return true;
+    }
+    case WM_GETTEXT: {
+      if (!m_bTitleSet) return false;
+      auto* buffer = reinterpret_cast<char16_t*>(lParam);
+      const int size = static_cast<int>(wParam);
+      if (!buffer || size < 1) {
+        lResult = 0;
+        return true;
+      }
+      const int n = std::min(size - 1, m_StrTitleCopy.GetLength());
+      std::memcpy(buffer, m_StrTitleCopy.GetString(), static_cast<size_t>(n) * sizeof(char16_t));
+      buffer[n] = 0;
+      lResult = n;
+      return true;
+    }
+    case WM_GETTEXTLENGTH:
+      if (!m_bTitleSet) return false;
+      lResult = m_StrTitleCopy.GetLength();
+      return true;
+    case WM_UNINITMENUPOPUP: DrawCaption(); return false;
+    case 0x63A:
+      DrawCaption();
+      lResult = 0;
+      return true;
+    case WM_TIMER:
+      if (wParam != kClockTimer) return false;
+      OnTimerTick(kClockTimer);
+      DrawCaption();
+      lResult = 0;
+      return true;
+    default: return false;
+  }
+}

@@ -1,0 +1,204 @@
+// Saved K-line charts: the active K-line view's element written as a ".cht"
+// file in the user's private K-line folder, listed, opened into the page
+// "LoadKLine" and deleted; and the view creation from an element that
+// opening uses. UI thread only.
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "AbsCenterManager.h"
+#include "IoViewBase.h"
+#include "IoViewObject.h"
+#include "IoViewManager.h"
+#include "MPIChildFrame.h"
+#include "MainFrm.h"
+#include "PathFactory.h"
+#include "QintorView.h"
+#include "TabSplitWnd.h"
+#include <tinyxml.h>
+#include "WorkspaceFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Utf8(const CString& s) { return qtstr::ToUtf8(s); }
+
+bool IsKLineView(const CObject* p) {
+  for (const CRuntimeClass* c = p ? p->GetRuntimeClass() : nullptr; c; c = c->m_pBaseClass)
+    if (std::strcmp(c->m_lpszClassName, "CIoViewKLine") == 0) return true;
+  return false;
+}
+
+bool IsLive(CWnd* w) { return w && w->m_hWnd && ::IsWindow(w->m_hWnd); }
+
+// A chart name is one file name: no folders, no leading dot.
+bool IsPlainName(const CString& StrName) {
+  if (StrName.IsEmpty() || StrName[0] == u'.') return false;
+  for (int i = 0; i < StrName.GetLength(); ++i)
+    if (StrName[i] == u'/' || StrName[i] == u'\\' || StrName[i] < 0x20) return false;
+  return true;
+}
+
+// Charts are read whole; a bigger file is refused.
+constexpr std::uintmax_t kMaxChartBytes = 8u << 20;
+
+}  // namespace
+
+CString CMainFrame::GetKLineChartFolder() {
+  CAbsCenterManager* c = GetCenterManager();
+  return CPathFactory::GetPrivateKLinePath(c ? c->GetUserName() : CString());
+}
+
+bool CMainFrame::ListKLineChartFiles(std::map<CString, CString>& mapOut) {
+  mapOut.clear();
+  if (!GetDocument()) return false;
+  CString folder = GetKLineChartFolder();
+  folder.Replace(u"\\", u"/");
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(fs::path(Utf8(folder)), ec)) {
+    if (!e.is_regular_file(ec) || e.path().extension() != ".cht") continue;
+    mapOut[qtstr::FromUtf8(e.path().stem().string())] = qtstr::FromUtf8(e.path().string());
+  }
+  return true;
+}
+
+bool CMainFrame::ExportKLineChart(const CString& StrName) {
+  CIoViewBase* view = GetActiveIoView();
+  if (!GetDocument() || !IsKLineView(view) || !IsPlainName(StrName)) return false;
+  const CString folder = GetKLineChartFolder();
+  CString file;
+  file.Format(u"%s%s.cht", folder.GetString(), StrName.GetString());
+  std::map<CString, CString> charts;
+  ListKLineChartFiles(charts);
+  if (charts.count(StrName)) {
+    // no answer keeps the old file
+    if (!m_fnOverwrite || !m_fnOverwrite(StrName)) return false;
+  }
+  std::error_code ec;
+  fs::create_directories(fs::path(Utf8(folder)), ec);
+  // the new file replaces the old one in one step
+  return SaveUtf8TextFile(Utf8(file).c_str(), view->ToXml());
+}
+
+bool CMainFrame::OpenKLineChartFile(const CString& StrName) {
+  std::map<CString, CString> charts;
+  ListKLineChartFiles(charts);
+  auto it = charts.find(StrName);
+  if (it == charts.end()) return false;
+  const fs::path path(Utf8(it->second));
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec || size > kMaxChartBytes) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const CString saved = m_StrPendingViewXml;
+  const int savedCmd = m_iPendingViewCmd;
+  m_StrPendingViewXml = qtstr::FromUtf8(bytes.str());
+  m_iPendingViewCmd = 33352;
+  LoadPendingView();
+  m_StrPendingViewXml = saved;
+  m_iPendingViewCmd = savedCmd;
+  return true;
+}
+
+bool CMainFrame::DeleteKLineChartFile(const CString& StrName) {
+  std::map<CString, CString> charts;
+  ListKLineChartFiles(charts);
+  auto it = charts.find(StrName);
+  if (it == charts.end()) return false;
+  std::error_code ec;
+  fs::remove(fs::path(Utf8(it->second)), ec);
+  return true;
+}
+
+void CMainFrame::LoadPendingView() {
+  if (m_StrPendingViewXml.IsEmpty() || m_iPendingViewCmd < 1) return;
+  OpenPgfPageByName(u"LoadKLine", CString(), 0, 0, 0);
+  CIoViewManager* manager = nullptr;
+  if (CIoViewBase* k = FindKLineView(true)) manager = k->GetOwnerManager();
+  if (!manager)
+    if (auto* q = dynamic_cast<CQintorView*>(GetActiveQintorView())) manager = &q->GetManager();
+  if (!manager) return;
+  const std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\" ?> \n" + Utf8(m_StrPendingViewXml);
+  TiXmlDocument doc;
+  doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  if (doc.Error() || !doc.RootElement()) return;
+  CreateIoViewFromXml(m_iPendingViewCmd, manager, doc.RootElement());
+}
+
+CIoViewBase* CMainFrame::FindKLineView(bool bActiveFrameOnly) {
+  CMPIChildFrame* frame = GetActiveChildFrame();
+  if (!GetCenterManager() || !frame) return nullptr;
+  CTabSplitWnd* split = nullptr;
+  if (HWND first = ::GetWindow(frame->m_hWnd, GW_CHILD))
+    split = DYNAMIC_DOWNCAST(CTabSplitWnd, CWnd::FromHandlePermanent(first));
+  CIoViewBase* last = nullptr;
+  for (INT_PTR i = m_ioViews.GetSize() - 1; i >= 0; --i) {
+    CIoViewBase* v = m_ioViews[i];
+    if (!IsKLineView(v) || (bActiveFrameOnly && v->GetParentChildFrame() != frame)) continue;
+    if (!split) return v;
+    if (split->GetIoViewPage(v) == split->GetPage() + 1) return v;
+    if (!last) last = v;
+  }
+  return split ? nullptr : last;
+}
+
+CIoViewBase* CMainFrame::CreateIoViewFromXml(int iCommandId, CIoViewManager* pManager, TiXmlElement* pElement) {
+  if (!pElement) return nullptr;
+  if (m_hWndMDIClient && !::GetWindow(m_hWndMDIClient, GW_CHILD)) OnWindowNew();
+  const T_IoViewObject* row = FindTypeById(iCommandId);
+  if (!row || !row->m_pRuntimeClass) return nullptr;
+  CIoViewManager* manager = pManager;
+  if (!manager)
+    if (CIoViewBase* active = GetActiveIoView()) manager = active->GetOwnerManager();
+  if (!manager)
+    if (auto* q = dynamic_cast<CQintorView*>(GetActiveQintorView())) manager = &q->GetManager();
+  if (!IsLive(manager)) return nullptr;
+  for (int i = 0; i < manager->GetViewCount(); ++i) {
+    CIoViewBase* old = manager->GetView(i);
+    if (old && old->IsKindOf(row->m_pRuntimeClass)) {
+      manager->RemoveIoView(i);
+      manager->DeleteTab(i);
+      if (IsLive(old)) old->DestroyWindow();
+      delete old;
+      break;
+    }
+  }
+  CObject* obj = row->m_pRuntimeClass->CreateObject();
+  CIoViewBase* view = obj ? DYNAMIC_DOWNCAST(CIoViewBase, obj) : nullptr;
+  if (!view) {
+    delete obj;
+    return nullptr;
+  }
+  view->SetCenterManager(GetCenterManager());
+  view->SetOwnerManager(manager);
+  CRect rc;
+  manager->GetClientRect(&rc);
+  if (!view->Create(0x50000100, manager, &rc, 10204)) {
+    delete view;
+    return nullptr;
+  }
+  view->FromXml(pElement);
+  view->m_StrTabShowName = row->m_StrSimpName;
+  view->m_StrTabShowTradName = row->m_StrTradName;
+  manager->AddView(view);
+  view->UpdateFrameTitle();
+  const int index = manager->FindView(view);
+  manager->SetCurTab(index >= 0 && index < manager->GetTabCount() ? index : 0);
+  manager->ShowCurrentTabView();
+  if (CQintorView* q = view->GetParentQintorView())
+    q->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  for (int i = 0; i < manager->GetViewCount(); ++i) {
+    CIoViewBase* v = manager->GetView(i);
+    if (!IsLive(v)) continue;
+    CRect c;
+    v->GetClientRect(&c);
+    v->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.Width(), c.Height()));
+  }
+  m_hLastActiveIoView = nullptr;
+  return view;
+}

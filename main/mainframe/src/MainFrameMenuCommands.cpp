@@ -1,0 +1,423 @@
+// The commands of the caption menus and the settings menu: the caption
+// buttons' clicks, the quote-menu items, the page, language, skin and font
+// items, the connection switches, automatic log-in, the shortcut tool bar,
+// starting with the system, the tool commands and the trade program. UI
+// thread only.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "AbsCenterManager.h"
+#include "DlgPullDown.h"
+#include "EtcXmlConfig.h"
+#include "FaceScheme.h"
+#include "GuiTabWnd.h"
+#include "IoViewBase.h"
+#include "Language.h"
+#include "LoginFiles.h"
+#include "MPIChildFrame.h"
+#include "MainFrameHelpers.h"
+#include "MainFrm.h"
+#include "Merch.h"
+#include "MessageBoxFront.h"
+#include "PgfManager.h"
+#include "QintorDoc.h"
+#include "SkinManager.h"
+#include "SysConfig.h"
+#include "UiNotifyCenter.h"
+
+namespace {
+
+std::string Utf8(const CString& s) { return qtstr::ToUtf8(s); }
+
+struct T_CaptionMenuRow {
+  UINT id;
+  const char16_t* simple;
+  const char16_t* traditional;
+  int group;
+};
+// clang-format off
+const T_CaptionMenuRow kCaptionMenus[] = {
+  {2001, u"行情", u"行情", 1}, {2002, u"特色功能", u"特色功能", 2}, {2004, u"资讯", u"資訊", 4},
+  {2005, u"系统设置", u"系統設置", 5}, {2006, u"帮助", u"幫助", 6},
+};
+// clang-format on
+
+// The pages a command opens by name.
+const char16_t* PageOfCommand(UINT nId) {
+  switch (nId) {
+    case 2309:
+    case 46071: return u"多周期同列";
+    case 2311: return u"大利市";
+    case 2312: return u"小大利市";
+    case 2313: return u"新大利市";
+    case 2315: return u"港股成交统计";
+    case 46866: return u"成交明细";
+    case 46867: return u"套利K线";
+    case 46893: return u"文字直播";
+    default: return nullptr;
+  }
+}
+
+bool HasRight(CMainFrame& f, const char16_t* pszCode) { return f.HasFuncRight(CString(pszCode), false); }
+
+}  // namespace
+
+// ---- the caption buttons ----
+
+bool CMainFrame::HandleCaptionCommand(UINT nId) {
+  const bool caption = (nId >= 2001 && nId <= 2006) || nId == 49007 || nId == 49008 || nId == 49009 || nId == 49011 ||
+                       nId == 49093 || nId == 34503 || nId == 35143;
+  if ((caption || (nId >= 2100 && nId <= 2555)) && !HasMenuItemRight(static_cast<int>(nId))) return true;
+  if (caption && m_wndTopToolBar.m_hWnd) {
+    for (const T_CaptionMenuRow& r : kCaptionMenus) {
+      if (r.id != nId) continue;
+      CNCButton* b = FindCaptionButton(nId);
+      if (!b) return true;
+      CRect rc = b->GetRect();
+      rc.left -= m_iBorderWidth;
+      rc.bottom = 0;
+      CRect wr;
+      GetWindowRect(&wr);
+      rc.OffsetRect(wr.left, wr.top);
+      CRect client;
+      GetClientRect(&client);
+      ClientToScreen(&client);
+      T_CaptionMenu menu;
+      menu.m_iPullDownIndex = static_cast<int>(&r - kCaptionMenus);
+      menu.m_StrSimple = r.simple;
+      menu.m_StrTraditional = r.traditional;
+      menu.m_iGroup = r.group;
+      menu.m_rcScreen = CRect(rc.left, client.top, rc.right, client.top);
+      menu.m_bSimplified = CLanguage::GetInistance().IsChinese() != 0;
+      if (m_mapMenuGroups.empty()) BuildCaptionMenus();
+      ShowCaptionMenu(menu);
+      return true;
+    }
+    switch (nId) {
+      case 34503:
+        if (m_connectFlags & 1u)
+          DisconnectServers();
+        else
+          ConnectServers();
+        return true;
+      case 35143:
+        if (m_connectFlags & 2u)
+          DisconnectNewsServer();
+        else
+          ConnectNewsServer();
+        return true;
+      case 49009: ShowRegisterPage(); return true;
+      default: break;  // log-in, user, notice and online service belong to the session
+    }
+  }
+  return RouteMenuCommand(nId);
+}
+
+// ---- the menu commands ----
+
+bool CMainFrame::RouteMenuCommand(UINT nId) {
+  if (const char16_t* page = PageOfCommand(nId)) {
+    OpenPage(page);
+    return true;
+  }
+  if (nId >= 2100 && nId <= 2199) {
+    T_QuoteMenu entry;
+    if (GetConfigMenuEntry(static_cast<int>(nId), entry) && !entry.m_StrPgfName.IsEmpty()) OpenPage(entry.m_StrPgfName);
+    return true;
+  }
+  if (nId >= 2200 && nId <= 2298) {
+    T_QuoteMenuItem entry;
+    if (GetConfigSubMenuEntry(static_cast<int>(nId), entry) && entry.m_iMarketType >= 1 && entry.m_iMarketType <= 3 &&
+        GetCenterManager() && !entry.m_StrPgfName.IsEmpty())
+      OpenPage(entry.m_StrPgfName);
+    return true;
+  }
+  if (nId >= 35107 && nId <= 35124) {
+    OnIndexMenu(nId);
+    return true;
+  }
+  switch (nId) {
+    case 2301:
+    case 46904: ShowPhaseSort(nullptr); return true;
+    case 2321: ShowImmediateMonitoring(); return true;
+    case 2502: OnStartPatcher(); return true;
+    case 2504: SetAutoLogin(true); return true;
+    case 2505: SetAutoLogin(false); return true;
+    case 2506:
+      if (m_connectFlags & 1u)
+        DisconnectServers();
+      else
+        ConnectServers();
+      return true;
+    case 2508:
+    case 2509:
+      if (m_wndReBar.m_hWnd) ShowControlBar(&m_wndReBar, nId == 2508, FALSE);
+      RecalcLayout();
+      return true;
+    case 2511: OnNewPage(); return true;
+    case 2513: OnSavePage(); return true;
+    case 2514: OnSavePageAs(); return true;
+    case 2515: {
+      // deletes the active page's own file and closes the page
+      CPgfManager& pages = *CPgfManager::Instance();
+      CMPIChildFrame* f = pages.GetActivePgfChildFrame();
+      if (f && !f->GetPgfName().IsEmpty()) {
+        const CString name = f->GetPgfName();
+        if (pages.DeleteUserPgf(name, false)) f->SendMessage(WM_CLOSE);
+      }
+      return true;
+    }
+    case 2516: {
+      CPgfManager& pages = *CPgfManager::Instance();
+      if (CMPIChildFrame* f = pages.GetActivePgfChildFrame(); f && !f->GetPgfName().IsEmpty())
+        pages.SetCurrentUserDefaultPgf(f->GetPgfName());
+      return true;
+    }
+    case 2520:
+    case 2521: {
+      CLanguage& l = CLanguage::GetInistance();
+      l.Set(nullptr, nId);
+      const bool chinese = l.IsChinese() != 0;
+      CNCButton::SetLanguageStatus(chinese);
+      CGuiTabWnd::SetLanguageStatus(chinese);
+      RepaintCaption();
+      CUiNotifyCenter::GetInistance().SendUiUpdateMsg();
+      return true;
+    }
+    case 2523:
+    case 2524:
+      ChangeSkin(nId == 2523 ? 0 : 1);
+      ApplySkinToCaption();
+      return true;
+    case 2526: ChangeFonts(0); return true;
+    case 2527: ChangeFonts(1); return true;
+    case 2528: ChangeFonts(2); return true;
+    case 2529: PostMessage(WM_COMMAND, 32780, 0); return true;
+    case 2531: StartNamedProgram(u"CALC.EXE", {}); return true;
+    case 46023: OnAutoPageTurnTime(); return true;
+    case 46026: {
+      CIoViewBase* v = GetActiveIoView();
+      if (v && v->GetCurrentMerch())
+        RelayCommand(v, 35149);
+      else
+        LgMessageBox(u"没有选定的商品", u"提示", MB_OK);
+      return true;
+    }
+    case 46035:
+      if (CQintorDoc* doc = GetDocument()) SetAutoStart(doc->m_bMenuFlag == 0);
+      return true;
+    case 46856: ToggleAutoLogin(); return true;
+    case 46890:
+      if (HasRight(*this, u"模拟交易")) OpenPage(u"模拟交易");
+      return true;
+    case 46892:
+      if (HasRight(*this, u"视频直播")) OpenPage(u"直播大厅");
+      return true;
+    case 46912: StartTradeProgram(); return true;
+    case 46913:
+      if (m_fnTradeSetting) m_fnTradeSetting();
+      return true;
+    case 46920: ToggleShortCutBar(); return true;
+    case 46914:
+    case 46073: return true;
+    default: return false;
+  }
+}
+
+int CMainFrame::MenuCommandEnableRule(UINT nId, bool& bCheck) {
+  bCheck = false;
+  CQintorDoc* doc = GetDocument();
+  switch (nId) {
+    case 46856: bCheck = doc && doc->m_bAutoLogin; return 1;
+    case 46920: bCheck = doc && doc->m_bShowScToolBar; return 1;
+    case 46035: bCheck = doc && doc->m_bMenuFlag; return 1;
+    case 34503:
+    case 34504:
+    case 35143:
+    case 35144: return 1;
+    default: return -1;
+  }
+}
+
+void CMainFrame::SetConnectFlags(DWORD dwClear, DWORD dwSet, DWORD dwMask) {
+  m_connectFlags &= ~(dwClear & dwMask);
+  m_connectFlags |= dwSet & dwMask;
+}
+
+void CMainFrame::DisconnectNewsServer() {
+  CQintorDoc* doc = GetDocument();
+  if (!doc || !doc->m_pThirdObject) return;
+  m_connectFlags &= ~2u;
+  KillTimer(123457);
+}
+
+// ---- automatic log-in and the shortcut tool bar ----
+
+void CMainFrame::SetAutoLogin(bool bOn) {
+  CQintorDoc* doc = GetDocument();
+  CAbsCenterManager* c = GetCenterManager();
+  if (!doc || !c) return;
+  doc->m_bAutoLogin = bOn ? 1 : 0;
+  UpdateUserAutoLogin(c->GetUserName(), doc->m_bAutoLogin);
+}
+
+void CMainFrame::ToggleAutoLogin() {
+  if (CQintorDoc* doc = GetDocument()) SetAutoLogin(doc->m_bAutoLogin == 0);
+}
+
+void CMainFrame::ToggleShortCutBar() {
+  CQintorDoc* doc = GetDocument();
+  CAbsCenterManager* c = GetCenterManager();
+  if (!doc || !c) return;
+  doc->m_bShowScToolBar = doc->m_bShowScToolBar ? 0 : 1;
+  UpdateUserScToolBar(c->GetUserName(), doc->m_bShowScToolBar);
+}
+
+// ---- starting with the system ----
+
+CString CMainFrame::GetAutoStartEntryPath() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  std::filesystem::path folder;
+  if (config && *config == '/') {
+    folder = config;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || *home != '/') return CString();
+    folder = std::filesystem::path(home) / ".config";
+  }
+  CString name = GetOwnProgramName();
+  name.Replace(u".exe", u"");
+  if (name.IsEmpty()) name = u"quoteterm";
+  return qtstr::FromUtf8((folder / "autostart" / (Utf8(name) + ".desktop")).string());
+}
+
+bool CMainFrame::SetAutoStart(bool bOn) {
+  CQintorDoc* doc = GetDocument();
+  const CString path = GetAutoStartEntryPath();
+  const std::filesystem::path file(Utf8(path));
+  std::error_code ec;
+  if (!bOn) {
+    if (path.IsEmpty()) return false;
+    std::filesystem::remove(file, ec);
+    if (doc) doc->m_bMenuFlag = 0;
+    return true;
+  }
+  std::filesystem::create_directories(file.parent_path(), ec);
+  // the entry names the start program by its absolute path, quoted for the launcher
+  std::string exec = Utf8(GetStartProgramPath());
+  std::string quoted = "\"";
+  for (char ch : exec) {
+    if (ch == '"' || ch == '\\' || ch == '`' || ch == '$') quoted += '\\';
+    quoted += ch;
+  }
+  quoted += "\"";
+  const std::filesystem::path tmp = file.string() + ".tmp";
+  bool ok = !path.IsEmpty() && !exec.empty();
+  if (ok) {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << "[Desktop Entry]\nType=Application\nName=" << file.stem().string() << "\nExec=" << quoted
+        << "\nX-GNOME-Autostart-enabled=true\n";
+    out.close();
+    ok = out.good();
+    if (ok) std::filesystem::rename(tmp, file, ec);
+    ok = ok && !ec;
+    if (!ok) std::filesystem::remove(tmp, ec);
+  }
+  if (!ok) {
+    LgMessageBox(u"系统参数错误,不能随系统启动", u"提示", MB_OK);
+    return false;
+  }
+  if (doc) doc->m_bMenuFlag = 1;
+  return true;
+}
+
+void CMainFrame::CheckAutoStart() {
+  const CString path = GetAutoStartEntryPath();
+  std::error_code ec;
+  if (!path.IsEmpty() && std::filesystem::exists(std::filesystem::path(Utf8(path)), ec))
+    if (CQintorDoc* doc = GetDocument()) doc->m_bMenuFlag = 1;
+}
+
+// ---- the tool commands ----
+
+void CMainFrame::OnAutoPageTurnTime() {
+  CString current;
+  int seconds = 6;
+  if (CEtcXmlConfig::Instance().ReadEtcConfig(u"IoViewReport", u"autoPagePeriod", nullptr, current))
+    seconds = std::atoi(Utf8(current).c_str());
+  CString value;
+  value.Format(u"%d", seconds);
+  if (!m_fnInputAsker || !m_fnInputAsker(u"自动翻页时间设置", u"请输入自动翻页时间[4-60秒]", value)) return;
+  const int n = std::atoi(Utf8(value).c_str());
+  if (n < 4 || n > 60) {
+    LgPromptBox(u"您输入的时间不符合要求，被忽略!", MB_OK);
+    return;
+  }
+  value.Format(u"%d", n);
+  CEtcXmlConfig::Instance().WriteEtcConfig(u"IoViewReport", u"autoPagePeriod", value);
+}
+
+void CMainFrame::ReopenSystemPage(const CString& StrName, bool bReload) {
+  if (StrName.IsEmpty()) return;
+  CPgfManager& pages = *CPgfManager::Instance();
+  CMPIChildFrame* f = pages.FindChildFrameByPgfName(StrName);
+  if (bReload || !f)
+    pages.OpenPgf(StrName, 1, 0, CString(), 0);
+  else
+    MDIActivate(f);
+}
+
+void CMainFrame::ShowHotBlocks() {
+  OpenPage(u"热门板块");
+  if (CIoViewBase* v = FindIoViewByCmd(33367, GetActiveChildFrame(), false, false, -1)) RelayCommand(v, 33367);
+}
+
+void CMainFrame::SendKLineCommand(int iCommand) {
+  CIoViewBase* v = FindIoViewByCmd(33352, GetActiveChildFrame(), false, false, -1);
+  if (!v) {
+    CMPIChildFrame* page = OpenSysPageByCmd(33352, TRUE, 0);
+    v = page ? FindIoViewByCmd(33352, page, false, false, -1) : nullptr;
+  }
+  if (!v) return;
+  if (iCommand >= 0) RelayCommand(v, static_cast<UINT>(iCommand));
+  v->ActivateIoView(CString());
+}
+
+// ---- the trade program ----
+
+BOOL CMainFrame::GetTradeProgramPath(CString& StrPath, BOOL bAsk) {
+  if (bAsk || !CEtcXmlConfig::Instance().ReadEtcConfig(u"TBWnd", u"trade", nullptr, StrPath)) {
+    if (m_fnTradeSetting) m_fnTradeSetting();
+    return FALSE;
+  }
+  std::error_code ec;
+  return std::filesystem::is_regular_file(std::filesystem::path(Utf8(StrPath)), ec) ? TRUE : FALSE;
+}
+
+void CMainFrame::ClearTradeProgramPath() { CEtcXmlConfig::Instance().WriteEtcConfig(u"TBWnd", u"trade", nullptr); }
+
+void CMainFrame::StartTradeProgram() {
+  CString path;
+  if (!GetTradeProgramPath(path, FALSE)) {
+    // a stored program that is gone is reported and forgotten
+    if (!path.IsEmpty()) {
+      LgMessageBox(u"交易程序已不存在！", u"错误", MB_OK);
+      ClearTradeProgramPath();
+    }
+    return;
+  }
+  if (path.IsEmpty()) return;
+  CString folder;
+  const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
+  if (slash > 0) folder = path.Left(slash);
+  const int error = StartProgramAt(path, {}, folder);
+  if (error == 0) return;
+  CString text;
+  text.Format(u"执行交易程序失败(%u)！", static_cast<unsigned>(error));
+  LgMessageBox(text.Left(100), u"错误", MB_OK);
+  ClearTradeProgramPath();
+}

@@ -1,0 +1,584 @@
+// The frame's own caption bar and border, the caption menus, the menu
+// commands with their check marks, faces by range, skin and font switching,
+// starting with the system, the trade program and saved K-line charts.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "DlgPullDown.h"
+#include "EtcXmlConfig.h"
+#include "FeatureNameTable.h"
+#include "GoldenImage.h"
+#include "Language.h"
+#include "MainFrameTestSupport.h"
+#include "MessageBoxFront.h"
+#include "PageNavigator.h"
+#include "SkinManager.h"
+#include "SysConfig.h"
+
+namespace mftest {
+class CIoViewSort20 : public CTestView {
+  DECLARE_DYNCREATE(CIoViewSort20)
+};
+IMPLEMENT_DYNCREATE(CIoViewSort20, CTestView)
+}  // namespace mftest
+
+using namespace mftest;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<CString> g_boxes;
+int RecordBox(const CString& StrText, const CString&, UINT, int) {
+  g_boxes.push_back(StrText);
+  return IDNO;
+}
+
+class Caption : public MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    // the skins' pictures the build draws, as an installation has them
+    std::error_code ec;
+    fs::copy(fs::path(qtest::ProgramDir()) / "image", InstallDir() / "image", fs::copy_options::recursive, ec);
+    m_savedMenus = CSysConfig::Instance()->m_aQuoteMenus;
+    g_boxes.clear();
+    SetMessageBoxFront(RecordBox);
+  }
+  void TearDown() override {
+    CSysConfig::Instance()->m_aQuoteMenus = m_savedMenus;
+    MainFrameTest::TearDown();
+  }
+  CPoint ScreenOf(CPoint ptWindow) {
+    CRect wr;
+    m_pFrame->GetWindowRect(&wr);
+    return CPoint(wr.left + ptWindow.x, wr.top + ptWindow.y);
+  }
+  LPARAM At(CPoint ptScreen) { return MAKELPARAM(ptScreen.x, ptScreen.y); }
+  CDlgPullDown* SubMenu(const char16_t* pszCaption) {
+    return static_cast<CDlgPullDown*>(m_pFrame->FindSubMenu(pszCaption, true));
+  }
+  bool Checked(CDlgPullDown* pSub, UINT nId) {
+    std::vector<CNCButton*> buttons = pSub->GetButtons();
+    return m_pFrame->FindMenuButton(buttons, nId).GetCheck() != FALSE;
+  }
+  void ShowMenu(int iGroup, int iIndex) {
+    CMainFrame::T_CaptionMenu m;
+    m.m_iGroup = iGroup;
+    m.m_iPullDownIndex = iIndex;
+    m.m_rcScreen = CRect(100, 60, 100, 60);
+    m.m_bSimplified = true;
+    m_pFrame->ShowCaptionMenu(m);
+  }
+  static T_QuoteMenu Entry(const char16_t* pszName, int iSubs) {
+    T_QuoteMenu e;
+    e.m_StrSimpleName = e.m_StrTraditionalName = pszName;
+    e.m_StrPgfName = pszName;
+    for (int i = 0; i < iSubs; ++i) {
+      T_QuoteMenuItem s;
+      s.m_StrSimpleName = s.m_StrTraditionalName = CString(pszName) + CString(u"子");
+      s.m_iMarketType = 1;
+      e.m_aItems.push_back(s);
+    }
+    return e;
+  }
+  std::vector<T_QuoteMenu> m_savedMenus;
+};
+
+TEST_F(Caption, HitTestClassifiesButtonsBeforeTheCaption) {
+  ASSERT_TRUE(CreateFrame());
+  m_pFrame->DrawCaption();
+  const CRect close = m_pFrame->GetSystemButtonRect(20);
+  ASSERT_FALSE(close.IsRectEmpty());
+  EXPECT_TRUE(m_pFrame->GetCaptionRect().PtInRect(close.CenterPoint()));  // inside the caption as well
+  struct Case {
+    CPoint pt;
+    int code;
+    LRESULT hit;
+  };
+  CRect client;
+  m_pFrame->GetClientRect(&client);
+  const Case cases[] = {
+      {close.CenterPoint(), 20, 30},
+      {m_pFrame->GetSystemButtonRect(9).CenterPoint(), 9, 30},
+      {m_pFrame->GetSystemButtonRect(8).CenterPoint(), 8, 30},
+      {CPoint(m_pFrame->GetCaptionRect().left + 3, m_pFrame->GetCaptionRect().top + 2), 2, HTCAPTION},
+      {CPoint(m_pFrame->GetBorderWidth() + 200, m_pFrame->GetBorderWidth() + CMainFrame::kCaptionHeight + 200), 0,
+       HTCLIENT},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(m_pFrame->CaptionHitTest(ScreenOf(c.pt)), c.code) << c.pt.x << "," << c.pt.y;
+    EXPECT_EQ(m_pFrame->SendMessage(WM_NCHITTEST, 0, At(ScreenOf(c.pt))), c.hit) << c.code;
+  }
+  // a menu button is found by point, and the tool tips follow the frame's state
+  CNCButton* quote = m_pFrame->FindCaptionButton(2001);
+  ASSERT_NE(quote, nullptr);
+  EXPECT_EQ(m_pFrame->CaptionButtonFromPoint(quote->GetRect().CenterPoint()), 2001);
+  CString tip;
+  CRect rc;
+  EXPECT_EQ(m_pFrame->CaptionToolHitTest(ScreenOf(close.CenterPoint()), tip, rc), 20);
+  EXPECT_EQ(tip, CString(u"退出程序"));
+  m_pFrame->ShowWindow(SW_MAXIMIZE);
+  Pump();
+  m_pFrame->DrawCaption();
+  EXPECT_EQ(m_pFrame->CaptionToolHitTest(ScreenOf(m_pFrame->GetSystemButtonRect(9).CenterPoint()), tip, rc), 9);
+  EXPECT_EQ(tip, CString(u"向下还原"));
+}
+
+TEST_F(Caption, UserNamesAreCutAfterSixCharacters) {
+  const std::pair<const char16_t*, const char16_t*> cases[] = {{u"", u""},
+                                                               {u"顾小北", u"顾小北"},
+                                                               {u"abcdef", u"abcdef"},
+                                                               {u"abcdefg", u"abcdef..."},
+                                                               {u"林间晓月清风客", u"林间晓月清风..."}};
+  for (const auto& [in, out] : cases) EXPECT_EQ(CMainFrame::CutCaptionUserName(in), CString(out));
+}
+
+TEST_F(Caption, TitleTextCopyAndSizeLimits) {
+  ASSERT_TRUE(CreateFrame());
+  m_pFrame->SetWindowText(u"0123456789");
+  char16_t buffer[8] = {u'x', u'x', u'x', u'x', u'x', u'x', u'x', u'x'};
+  EXPECT_EQ(m_pFrame->SendMessage(WM_GETTEXT, 5, reinterpret_cast<LPARAM>(buffer)), 4);
+  EXPECT_EQ(std::u16string(buffer), u"0123");
+  EXPECT_EQ(m_pFrame->SendMessage(WM_GETTEXT, 5, 0), 0);
+  EXPECT_EQ(m_pFrame->SendMessage(WM_GETTEXT, 0, reinterpret_cast<LPARAM>(buffer)), 0);
+  EXPECT_EQ(m_pFrame->SendMessage(WM_GETTEXTLENGTH, 0, 0), 10);
+
+  MINMAXINFO mmi{};
+  m_pFrame->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+  EXPECT_EQ(mmi.ptMinTrackSize.x, 1366);
+  EXPECT_EQ(mmi.ptMinTrackSize.y, 768);
+
+  // hovering highlights one button at a time; leaving clears them
+  m_pFrame->DrawCaption();
+  const CRect close = m_pFrame->GetSystemButtonRect(20), minimise = m_pFrame->GetSystemButtonRect(8);
+  m_pFrame->SendMessage(WM_NCMOUSEMOVE, 30, At(ScreenOf(close.CenterPoint())));
+  EXPECT_TRUE(m_pFrame->FindSystemButton(CMainFrame::kCloseButtonId)->IsHover());
+  m_pFrame->SendMessage(WM_NCMOUSEMOVE, 30, At(ScreenOf(minimise.CenterPoint())));
+  EXPECT_FALSE(m_pFrame->FindSystemButton(CMainFrame::kCloseButtonId)->IsHover());
+  EXPECT_TRUE(m_pFrame->FindSystemButton(CMainFrame::kMinButtonId)->IsHover());
+  m_pFrame->SendMessage(WM_NCMOUSELEAVE, 0, 0);
+  EXPECT_TRUE(m_pFrame->FindSystemButton(CMainFrame::kMinButtonId)->IsNormal());
+
+  // the own maximise button and a double click on the caption toggle the zoom
+  const CRect max = m_pFrame->GetSystemButtonRect(9);
+  m_pFrame->SendMessage(WM_NCLBUTTONDOWN, 30, At(ScreenOf(max.CenterPoint())));
+  m_pFrame->SendMessage(WM_NCLBUTTONUP, 30, At(ScreenOf(max.CenterPoint())));
+  Pump();
+  EXPECT_TRUE(m_pFrame->IsZoomed());
+  m_pFrame->DrawCaption();
+  const CPoint free(m_pFrame->GetCaptionRect().left + 2, m_pFrame->GetCaptionRect().top + 2);
+  m_pFrame->SendMessage(WM_NCLBUTTONDBLCLK, HTCAPTION, At(ScreenOf(free)));
+  Pump();
+  EXPECT_FALSE(m_pFrame->IsZoomed());
+}
+
+TEST_F(Caption, ConfiguredMenusTakeTheirIdsInOrderAndStayInRange) {
+  ASSERT_TRUE(CreateFrame());
+  CSysConfig::Instance()->m_aQuoteMenus = {Entry(u"甲", 0), Entry(u"乙", 2), Entry(u"丙", 1)};
+  m_pFrame->BuildCaptionMenus();
+  const auto* g1 = m_pFrame->GetMenuGroup(1);
+  ASSERT_NE(g1, nullptr);
+  ASSERT_EQ(g1->size(), 3u);
+  EXPECT_EQ((*g1)[0].m_iCommandId, 2100);
+  EXPECT_EQ((*g1)[2].m_iCommandId, 2102);
+  EXPECT_TRUE((*g1)[1].m_bHasSubMenu);
+  const auto* g10 = m_pFrame->GetMenuGroup(10);
+  const auto* g11 = m_pFrame->GetMenuGroup(11);
+  ASSERT_TRUE(g10 && g11);
+  ASSERT_EQ(g10->size(), 2u);
+  EXPECT_EQ((*g10)[0].m_iCommandId, 2200);
+  EXPECT_EQ((*g10)[1].m_iCommandId, 2201);
+  ASSERT_EQ(g11->size(), 1u);
+  EXPECT_EQ((*g11)[0].m_iCommandId, 2202);
+  EXPECT_EQ(m_pFrame->GetSubMenuGroup(2100), 0);
+  EXPECT_EQ(m_pFrame->GetSubMenuGroup(2101), 10);
+  EXPECT_EQ(m_pFrame->GetSubMenuGroup(2102), 11);
+  EXPECT_EQ(m_pFrame->GetSubMenuGroup(2525), 39);
+  T_QuoteMenuItem sub;
+  EXPECT_TRUE(m_pFrame->GetConfigSubMenuEntry(2202, sub));
+  EXPECT_EQ(sub.m_StrSimpleName, CString(u"丙子"));
+  EXPECT_FALSE(m_pFrame->GetConfigSubMenuEntry(2299, sub));
+  CMainFrame::T_MenuItem item;
+  ASSERT_TRUE(m_pFrame->GetMenuItem(2301, item));
+  EXPECT_EQ(item.m_StrRightCode, CString(u"JDPH"));
+  ASSERT_TRUE(m_pFrame->GetMenuItem(2330, item));  // group 3 is built though no button opens it
+
+  // more entries than ids: the ones past the range get none
+  std::vector<T_QuoteMenu> many;
+  for (int i = 0; i < 130; ++i) many.push_back(Entry(u"丁", 1));
+  CSysConfig::Instance()->m_aQuoteMenus = many;
+  m_pFrame->BuildCaptionMenus();
+  EXPECT_EQ(m_pFrame->GetMenuGroup(1)->size(), 100u);
+  EXPECT_EQ(m_pFrame->GetMenuGroup(1)->back().m_iCommandId, 2199);
+  int subs = 0;
+  for (const T_QuoteMenu& e : CSysConfig::Instance()->m_aQuoteMenus)
+    for (const T_QuoteMenuItem& s : e.m_aItems)
+      if (s.m_iCmdId != 0) {
+        EXPECT_LE(s.m_iCmdId, 2298);
+        ++subs;
+      }
+  EXPECT_EQ(subs, 99);
+}
+
+TEST_F(Caption, CheckMarksFollowSkinLanguageAutoLoginAndConnection) {
+  ASSERT_TRUE(CreateFrame());
+  m_pFrame->BuildCaptionMenus();
+  ShowMenu(5, 3);
+  auto* pull = static_cast<CDlgPullDown*>(m_pFrame->GetCaptionPullDown());
+  ASSERT_NE(pull, nullptr);
+  EXPECT_TRUE(pull->IsWindowVisible());
+  CDlgPullDown* skin = SubMenu(u"皮肤");
+  ASSERT_NE(skin, nullptr);
+  EXPECT_TRUE(Checked(skin, 2523));
+  EXPECT_FALSE(Checked(skin, 2524));
+  CDlgPullDown* language = SubMenu(u"语言设置");
+  ASSERT_NE(language, nullptr);
+  const bool chinese = CLanguage::GetInistance().IsChinese() != 0;
+  EXPECT_EQ(Checked(language, 2521), chinese);
+  EXPECT_EQ(Checked(language, 2520), !chinese);
+  EXPECT_EQ(m_pFrame->FindMenuButton(m_pFrame->GetPullDownButtons(), 2506).GetCaption(), CString(u"断开连线"));
+  CDlgPullDown* autoLogin = SubMenu(u"自动连线");
+  ASSERT_NE(autoLogin, nullptr);
+  EXPECT_TRUE(Checked(autoLogin, 2505));
+  // a second click closes the menu
+  ShowMenu(5, 3);
+  EXPECT_FALSE(pull->IsWindowVisible());
+
+  m_pFrame->SendMessage(WM_COMMAND, 2504, 0);
+  EXPECT_EQ(m_pDoc->m_bAutoLogin, 1);
+  m_pFrame->SendMessage(WM_COMMAND, 2504, 0);  // on stays on
+  EXPECT_EQ(m_pDoc->m_bAutoLogin, 1);
+  m_pFrame->SetConnectFlags(1, 0, 1);
+  m_pFrame->SendMessage(WM_COMMAND, 2524, 0);  // the light skin
+  EXPECT_EQ(CSkinManager::Ins().GetSkinType(), ESTWhite);
+  ShowMenu(5, 3);
+  skin = SubMenu(u"皮肤");
+  ASSERT_NE(skin, nullptr);
+  EXPECT_TRUE(Checked(skin, 2524));
+  EXPECT_FALSE(Checked(skin, 2523));
+  EXPECT_TRUE(Checked(SubMenu(u"自动连线"), 2504));
+  EXPECT_EQ(m_pFrame->FindMenuButton(m_pFrame->GetPullDownButtons(), 2506).GetCaption(), CString(u"重新连线"));
+  ShowMenu(5, 3);
+  m_pFrame->SendMessage(WM_COMMAND, 2505, 0);
+  EXPECT_EQ(m_pDoc->m_bAutoLogin, 0);
+}
+
+// The scheme's normal font height each view holds.
+LONG Height(CIoViewBase* v) { return v->GetNormalFontNode()->lfHeight; }
+
+TEST_F(Caption, FaceChangesReachTheViewsOfTheRange) {
+  ASSERT_TRUE(CreateFrame());
+  CMPIChildFrame* one = OpenPage(1);
+  CMPIChildFrame* two = OpenPage(2);
+  ASSERT_TRUE(one && two);
+  CTestView* report1 = AddView(PaneOf(one), RUNTIME_CLASS(CIoViewReport));
+  CTestView* kline1 = AddView(PaneOf(one), RUNTIME_CLASS(CIoViewKLine));
+  CTestView* sort2 = AddView(PaneOf(two), RUNTIME_CLASS(CIoViewSort20));
+  CTestView* kline2 = AddView(PaneOf(two), RUNTIME_CLASS(CIoViewKLine));
+  ASSERT_TRUE(report1 && kline1 && sort2 && kline2);
+  std::vector<CTestView*> all = {report1, kline1, sort2, kline2};
+  CFaceScheme* scheme = CFaceScheme::Instance();
+  CFontNode fonts[ESFCount];
+  scheme->GetNowUseFonts(fonts);
+  const LONG base = fonts[0].m_stLogfont.lfHeight;
+  struct Case {
+    int range;
+    CTestView* given;
+    std::vector<CTestView*> changed;
+  };
+  const Case cases[] = {
+      {0, kline1, {kline1}},         {1, sort2, {report1, sort2}},  // the report group changes together
+      {1, kline2, {kline1, kline2}}, {2, kline2, {sort2, kline2}}, {4, report1, {report1, kline1}},
+  };
+  int height = base - 3;
+  for (const Case& c : cases) {
+    for (CTestView* v : all) {
+      scheme->SetNowUseFonts(fonts);
+      v->SkinNotifyUpdate(ESFUFont);
+    }
+    CFontNode changed[ESFCount];
+    std::copy(std::begin(fonts), std::end(fonts), changed);
+    changed[0].m_stLogfont.lfHeight = --height;
+    scheme->SetNowUseFonts(changed);
+    scheme->m_iFaceEffectRange = c.range;
+    scheme->m_iFaceEffectRangeSave = 0;
+    m_pFrame->SendMessage(0x606, reinterpret_cast<WPARAM>(c.given), 0);
+    for (CTestView* v : all) {
+      const bool expect = std::find(c.changed.begin(), c.changed.end(), v) != c.changed.end();
+      EXPECT_EQ(Height(v) == height, expect)
+          << "range " << c.range << " view " << v->GetRuntimeClass()->m_lpszClassName;
+    }
+    EXPECT_EQ(scheme->m_iFaceEffectRange, 0);  // back to the stored range
+  }
+  // range 2 for a view without a link group changes none, not even the view
+  CMPIChildFrame* none = OpenPage(0);
+  CTestView* lone = AddView(PaneOf(none), RUNTIME_CLASS(CIoViewKLine));
+  ASSERT_NE(lone, nullptr);
+  scheme->SetNowUseFonts(fonts);
+  lone->SkinNotifyUpdate(ESFUFont);
+  CFontNode changed[ESFCount];
+  std::copy(std::begin(fonts), std::end(fonts), changed);
+  changed[0].m_stLogfont.lfHeight = base - 40;
+  scheme->SetNowUseFonts(changed);
+  scheme->m_iFaceEffectRange = 2;
+  m_pFrame->SendMessage(0x606, reinterpret_cast<WPARAM>(lone), 0);
+  EXPECT_NE(Height(lone), base - 40);
+  scheme->SetNowUseFonts(fonts);
+}
+
+TEST_F(Caption, FontCommandsStopAtTheLimitAndBoldToggles) {
+  ASSERT_TRUE(CreateFrame());
+  CMPIChildFrame* page = OpenPage(1);
+  CTestView* view = AddView(PaneOf(page), RUNTIME_CLASS(CIoViewKLine));
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(m_pFrame->GetActiveIoView(), view);
+  CFaceScheme* scheme = CFaceScheme::Instance();
+  std::vector<int> heights;
+  CFaceScheme::GetAllCanUseFontHeight(heights);
+  int largest = 0;
+  for (int h : heights)
+    if (CFaceScheme::GetFontHeight(1, h) == h) largest = h;
+  ASSERT_NE(largest, 0);
+  CFontNode fonts[ESFCount];
+  scheme->GetNowUseFonts(fonts);
+  CFontNode top[ESFCount];
+  std::copy(std::begin(fonts), std::end(fonts), top);
+  for (CFontNode& f : top) f.m_stLogfont.lfHeight = largest;
+  scheme->SetNowUseFonts(top);
+  view->SkinNotifyUpdate(ESFUFont);
+  scheme->SetNowUseFonts(fonts);
+  m_pFrame->SendMessage(WM_COMMAND, 2526, 0);  // larger: already at the limit
+  CFontNode after[ESFCount];
+  scheme->GetNowUseFonts(after);
+  EXPECT_EQ(after[0].m_stLogfont.lfHeight, fonts[0].m_stLogfont.lfHeight);
+  EXPECT_EQ(Height(view), largest);
+  m_pFrame->SendMessage(WM_COMMAND, 2527, 0);  // smaller works
+  EXPECT_EQ(Height(view), CFaceScheme::GetFontHeight(0, largest));
+
+  scheme->m_bFontBold = 0;
+  m_pFrame->SendMessage(WM_COMMAND, 2528, 0);
+  EXPECT_EQ(scheme->m_bFontBold, 1);
+  EXPECT_EQ(view->GetNormalFontNode()->lfWeight, 800);
+  m_pFrame->SendMessage(WM_COMMAND, 2528, 0);
+  EXPECT_EQ(scheme->m_bFontBold, 0);
+  EXPECT_EQ(view->GetNormalFontNode()->lfWeight, 400);
+  scheme->GetNowUseFonts(after);
+  EXPECT_EQ(after[2].m_stLogfont.lfWeight, 700);  // the big font
+}
+
+TEST_F(Caption, ASkinSwitchKeepsEachSkinsOwnViewFace) {
+  ASSERT_TRUE(CreateFrame());
+  CMPIChildFrame* page = OpenPage(1);
+  CTestView* view = AddView(PaneOf(page), RUNTIME_CLASS(CIoViewReport));
+  ASSERT_NE(view, nullptr);
+  CFaceScheme* scheme = CFaceScheme::Instance();
+  unsigned long colors[ESCCount], own[ESCCount];
+  scheme->GetNowUseColors(colors);
+  std::copy(std::begin(colors), std::end(colors), own);
+  own[0] = RGB(12, 34, 56);
+  scheme->SetNowUseColors(own);
+  view->SkinNotifyUpdate(ESFUColor);
+  scheme->SetNowUseColors(colors);
+  ASSERT_EQ(view->GetIoViewColor(0), RGB(12, 34, 56));
+  m_pFrame->ChangeSkin(1);
+  m_pFrame->ApplySkinToCaption();
+  EXPECT_NE(view->GetIoViewColor(0), RGB(12, 34, 56));
+  m_pFrame->ChangeSkin(0);
+  m_pFrame->ApplySkinToCaption();
+  EXPECT_EQ(view->GetIoViewColor(0), RGB(12, 34, 56));
+}
+
+TEST_F(Caption, AutoPageTurnTimeAcceptsFourToSixty) {
+  ASSERT_TRUE(CreateFrame());
+  CEtcXmlConfig::Instance().SetUserName(u"mfr");
+  CString answer;
+  m_pFrame->SetInputAsker([&](const CString&, const CString& StrPrompt, CString& StrValue) {
+    EXPECT_EQ(StrPrompt, CString(u"请输入自动翻页时间[4-60秒]"));
+    StrValue = answer;
+    return true;
+  });
+  const std::pair<const char16_t*, const char16_t*> cases[] = {
+      {u"4", u"4"}, {u"3", u"4"}, {u"60", u"60"}, {u"61", u"60"}, {u"abc", u"60"}};
+  for (const auto& [typed, stored] : cases) {
+    g_boxes.clear();
+    answer = typed;
+    m_pFrame->SendMessage(WM_COMMAND, 46023, 0);
+    CString value;
+    CEtcXmlConfig::Instance().ReadEtcConfig(u"IoViewReport", u"autoPagePeriod", nullptr, value);
+    EXPECT_EQ(value, CString(stored)) << std::string(qtstr::ToUtf8(CString(typed)));
+    EXPECT_EQ(g_boxes.size(), CString(typed) == CString(stored) ? 0u : 1u);
+  }
+}
+
+TEST_F(Caption, AStartWithTheSystemEntryAppearsAndGoes) {
+  ASSERT_TRUE(CreateFrame());
+  const fs::path config = InstallDir() / "xdg-config";
+  const char* before = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = before ? before : "";
+  ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  const fs::path entry(qtstr::ToUtf8(CMainFrame::GetAutoStartEntryPath()));
+  EXPECT_EQ(entry.parent_path(), config / "autostart");
+  m_pDoc->m_bMenuFlag = 0;
+  m_pFrame->SendMessage(WM_COMMAND, 46035, 0);
+  EXPECT_EQ(m_pDoc->m_bMenuFlag, 1);
+  ASSERT_TRUE(fs::exists(entry));
+  std::ifstream in(entry);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("[Desktop Entry]"), std::string::npos);
+  EXPECT_NE(text.find("Exec=\"/"), std::string::npos);
+  m_pDoc->m_bMenuFlag = 0;
+  m_pFrame->CheckAutoStart();
+  EXPECT_EQ(m_pDoc->m_bMenuFlag, 1);
+  m_pFrame->SendMessage(WM_COMMAND, 46035, 0);
+  EXPECT_EQ(m_pDoc->m_bMenuFlag, 0);
+  EXPECT_FALSE(fs::exists(entry));
+  if (before)
+    ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(Caption, TradeProgramFailuresAreReportedAndClearTheSetting) {
+  ASSERT_TRUE(CreateFrame());
+  CEtcXmlConfig::Instance().SetUserName(u"mfr");
+  int dialogs = 0;
+  m_pFrame->SetTradeSettingDialog([&] { ++dialogs; });
+  m_pFrame->ClearTradeProgramPath();
+  m_pFrame->StartTradeProgram();  // none chosen: the settings dialog opens
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_TRUE(g_boxes.empty());
+
+  const fs::path gone = InstallDir() / "trade" / "蓝鲸交易";
+  CEtcXmlConfig::Instance().WriteEtcConfig(u"TBWnd", u"trade", qtstr::FromUtf8(gone.string()));
+  m_pFrame->StartTradeProgram();  // a program that is gone
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0], CString(u"交易程序已不存在！"));
+  CString value;
+  EXPECT_FALSE(CEtcXmlConfig::Instance().ReadEtcConfig(u"TBWnd", u"trade", nullptr, value) && !value.IsEmpty());
+
+  // a file that cannot be run: the error carries the system's code
+  fs::create_directories(gone.parent_path());
+  std::ofstream(gone) << "no program here\n";
+  fs::permissions(gone, fs::perms::owner_all);
+  CEtcXmlConfig::Instance().WriteEtcConfig(u"TBWnd", u"trade", qtstr::FromUtf8(gone.string()));
+  g_boxes.clear();
+  m_pFrame->StartTradeProgram();
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_NE(g_boxes[0].Find(u"交易程序"), -1);
+  EXPECT_NE(g_boxes[0].Find(u"("), -1);
+  EXPECT_FALSE(CEtcXmlConfig::Instance().ReadEtcConfig(u"TBWnd", u"trade", nullptr, value) && !value.IsEmpty());
+  EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(Caption, SavedKLineChartsRoundTrip) {
+  ASSERT_TRUE(CreateFrame());
+  CMPIChildFrame* page = OpenPage(1);
+  CTestView* kline = AddView(PaneOf(page), RUNTIME_CLASS(CIoViewKLine));
+  ASSERT_NE(kline, nullptr);
+  ASSERT_EQ(m_pFrame->GetActiveIoView(), kline);
+  EXPECT_FALSE(m_pFrame->ExportKLineChart(u"../逃逸"));  // a name is one file name
+  ASSERT_TRUE(m_pFrame->ExportKLineChart(u"周线.复盘"));
+  std::map<CString, CString> charts;
+  ASSERT_TRUE(m_pFrame->ListKLineChartFiles(charts));
+  ASSERT_EQ(charts.size(), 1u);
+  ASSERT_EQ(charts.begin()->first, CString(u"周线.复盘"));  // two dots: only the last extension goes
+  std::ifstream in(fs::path(qtstr::ToUtf8(charts.begin()->second)), std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.rfind("<IoView", 0), 0u);  // plain XML, no declaration
+
+  // saving under the same name and answering no keeps the old file
+  int asked = 0;
+  m_pFrame->SetOverwriteQuestion([&](const CString&) {
+    ++asked;
+    return false;
+  });
+  EXPECT_FALSE(m_pFrame->ExportKLineChart(u"周线.复盘"));
+  EXPECT_EQ(asked, 1);
+
+  // opening builds the view in the K-line page's manager again
+  const int before = kline->GetOwnerManager()->GetViewCount();
+  EXPECT_TRUE(m_pFrame->OpenKLineChartFile(u"周线.复盘"));
+  Pump();
+  CIoViewBase* opened = m_pFrame->GetActiveIoView();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_TRUE(opened->IsKindOf(RUNTIME_CLASS(CIoViewKLine)));
+  EXPECT_EQ(opened->GetOwnerManager()->GetViewCount(), before);  // it replaced the old one
+  EXPECT_FALSE(m_pFrame->OpenKLineChartFile(u"没有这个"));
+  EXPECT_TRUE(m_pFrame->DeleteKLineChartFile(u"周线.复盘"));
+  m_pFrame->ListKLineChartFiles(charts);
+  EXPECT_TRUE(charts.empty());
+  EXPECT_FALSE(m_pFrame->DeleteKLineChartFile(u"周线.复盘"));
+}
+
+// The caption bar as a person sees it, in both skins.
+TEST_F(Caption, CaptionBarInBothSkins) {
+  CSysConfig::Instance()->m_aQuoteMenus.clear();
+  ASSERT_TRUE(CreateFrame());
+  m_pFrame->KillTimer(1000190);  // the clock would change the picture
+  m_pFrame->SetClockText(u"09:30:00");
+  m_pFrame->SetWindowPos(nullptr, 0, 0, 1366, 768, SWP_NOZORDER);
+  Pump();
+  const auto out = fs::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  fs::create_directories(out);
+  for (int skin : {0, 1}) {
+    m_pFrame->ChangeSkin(skin);
+    m_pFrame->ApplySkinToCaption();
+    m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    Pump();
+    m_pFrame->DrawCaption();
+    const char* name = skin == 0 ? "caption_black" : "caption_white";
+    const fs::path file = out / (std::string(name) + ".png");
+    ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, file.u16string().c_str()));
+    EXPECT_TRUE(qtest::MatchesGolden(file, std::string("term_mainframe/") + name, {16, 200}));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The K-line view's indicators as its library would keep them.
+struct FakeIndicators : CMainFrame::IKLineIndicatorPort {
+  std::map<CIoViewBase*, std::vector<CString>> shown;
+  std::vector<CString> GetIndicatorNames(CIoViewBase* k) override { return shown[k]; }
+  void ChangeIndex(CIoViewBase* k, const CString& StrOld, const CString& StrNew) override {
+    for (CString& n : shown[k])
+      if (n == StrOld) n = StrNew;
+  }
+  void AddIndicator(CIoViewBase* k, const CString& StrName) override { shown[k].push_back(StrName); }
+};
+
+TEST_F(Caption, AnIndicatorItemReplacesAShownIndicatorAndAddsItBack) {
+  ASSERT_TRUE(CreateFrame());
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  page->SetPgfName(CPageNavigator::SysPageNameOfCommand(33352));
+  CTestView* kline = AddView(PaneOf(page), RUNTIME_CLASS(CIoViewKLine));
+  ASSERT_NE(kline, nullptr);
+  calchubtest::T_LooseMerch merch;
+  merch.merch.m_StrMerchCode = u"600517";
+  merch.merch.m_iMarketId = 7001;
+  kline->OnVDataMerchChanged(7001, u"600517", &merch.merch);
+  FakeIndicators port;
+  CMainFrame::SetKLineIndicatorPort(&port);
+  std::map<UINT, CString> savedNames;
+  CFeatureNameTable::Instance().GetMenuNames(savedNames);
+  CFeatureNameTable::Instance().SetMenuNames({{35107, u"KDJ"}});
+
+  m_pFrame->SendMessage(WM_COMMAND, 35107, 0);  // not shown: added
+  EXPECT_EQ(port.shown[kline], std::vector<CString>{u"KDJ"});
+  m_pFrame->SendMessage(WM_COMMAND, 35107, 0);  // shown: replaced (not a main-chart indicator)
+  EXPECT_EQ(port.shown[kline], std::vector<CString>{u"MACD"});
+  m_pFrame->SendMessage(WM_COMMAND, 35107, 0);  // and back again
+  EXPECT_EQ(port.shown[kline], (std::vector<CString>{u"MACD", u"KDJ"}));
+  m_pFrame->SendMessage(WM_COMMAND, 35108, 0);  // an item without a name does nothing
+  EXPECT_EQ(port.shown[kline].size(), 2u);
+
+  CFeatureNameTable::Instance().SetMenuNames(savedNames);
+  CMainFrame::SetKLineIndicatorPort(nullptr);
+}
+
+}  // namespace
