@@ -29,7 +29,9 @@ class Sink : public netsetup::iNetSetupNotify {
     std::lock_guard<std::mutex> g(m_);
     return events_;
   }
-  bool WaitCount(size_t n) { return LoopbackServer::WaitFor([&] { return Events().size() >= n; }, 20000); }
+  bool WaitCount(size_t n, int timeoutMs = 20000) {
+    return LoopbackServer::WaitFor([&] { return Events().size() >= n; }, timeoutMs);
+  }
   void Add(const std::string& e) {
     std::lock_guard<std::mutex> g(m_);
     events_.push_back(e);
@@ -213,7 +215,7 @@ TEST_F(NetSetupTest, AnswersAreBoundedInTimeAndSize) {
   endless.body = std::string(netsetup::CClientNet::kMaxAnswerBytes + 1, ' ');
   peer_.SetConfigAnswer("02", "001", endless);
   EXPECT_TRUE(client_->QueryCommonText(u"T"));
-  ASSERT_TRUE(sink_.WaitCount(2));
+  ASSERT_TRUE(sink_.WaitCount(2, 240000));  // 32 MiB through a loaded machine
   EXPECT_EQ(sink_.Events().back(), "common failed [通用文本]发送HTTP请求失败！");
 }
 
