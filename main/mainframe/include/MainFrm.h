@@ -370,9 +370,25 @@ class CMainFrame : public CNewMDIFrameWnd,
   // current one when empty); false when it is read-only or cannot be written.
   bool SaveCurrentWorkspace(CString StrShowName, CString StrVersion, const char* pszPathUtf8 = nullptr);
   bool IsLoadingWorkspace() const { return m_bLoadingWorkspace != 0; }
+  // ---- workspace and page commands (MainFramePagesCommands.cpp) ----
+  // 32902-32907 and 33477; false for another id.
+  bool OnWorkspacePageCommand(UINT nId);
+  void OnWorkspaceSettings();
+  void OnNewWorkspace();
+  void OnSaveWorkspaceAs();
+  void OnOpenPage();
+  void RefreshWorkspaceList();
+  CString GetPrivateWorkspaceFolder();
+  // Renames the file to its kind's extension (1 .xml, 2 .wsp, 3 .pgf, 4 .vmg); the new path, empty for another kind.
+  static CString RenameToKindExtension(const CString& StrPath, int iKind);
+  // Runs the frame's page and workspace dialogs (DoModal when unset; tests drive them).
+  using DialogRunner = std::function<INT_PTR(CDialog& Dialog)>;
+  static void SetDialogRunner(DialogRunner f) { s_fnDialogRunner = std::move(f); }
+  INT_PTR RunPageDialog(CDialog& Dialog);
 
  private:
   ExitQuestion m_fnExitQuestion;
+  static inline DialogRunner s_fnDialogRunner;
   OfflineOffer m_fnOfflineOffer;
   int m_iExitPreparations = 0;
 

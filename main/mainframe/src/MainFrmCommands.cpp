@@ -47,6 +47,8 @@ struct T_CommandRow {
 const T_CommandRow kCommandRows[] = {
   {33469, 33469, [](CMainFrame& f, UINT) { f.OnStartPatcher(); }},
   {57648, 57648, [](CMainFrame& f, UINT) { f.OnWindowNew(); }},
+  {32902, 32907, [](CMainFrame& f, UINT id) { f.OnWorkspacePageCommand(id); }},
+  {33477, 33477, [](CMainFrame& f, UINT id) { f.OnWorkspacePageCommand(id); }},
   {33351, 33430, [](CMainFrame& f, UINT id) { f.OnViewCommand(id); }},
   {33566, 33570, [](CMainFrame& f, UINT id) {
      static const UINT kAlias[] = {34012, 34008, 34009, 34010, 34011};
