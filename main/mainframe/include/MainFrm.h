@@ -348,6 +348,10 @@ class CMainFrame : public CNewMDIFrameWnd,
   int ShowMerch(CMerch* pMerch, CIoViewBase* pView);
   CIoViewBase* GetMerchTargetView(CWnd* pWnd);
   CIoViewBase* GetPageActiveIoView(CMPIChildFrame* pFrame);
+  // Brings the view of a view command forward (the active page, then the
+  // chart pages or the system page of iPageCommand, then any page) with the
+  // active view's merch; whether a view was found.
+  BOOL ShowIoViewOfCmd(int iViewCommand, int iPageCommand);
   // ---- closing ----
   // The exit question (skipped while a restart is under way); the dialog
   // maker gives 1 (exit), 2 (exit and restart) or 0 (stay).

@@ -500,25 +500,7 @@ bool CMainFrame::IsActiveFrameGroupLocked() {
 
 // ---- the hot-key table's interface ----
 
-BOOL CMainFrame::ShowTimeSaleView() { return CreateIoView(33355, true, nullptr) != nullptr; }
-
-BOOL CMainFrame::ShowIoViewForCurrentMerch(int iIoViewId, int) {
-  CIoViewBase* active = GetActiveIoView();
-  CMerch* m = active ? active->GetIoViewMerch() : nullptr;
-  CIoViewBase* v = FindOrCreateIoView(iIoViewId, true, false, false, false, false, true);
-  if (v && m) OnViewMerchChanged(v, m, nullptr);
-  return v != nullptr;
-}
-
-void CMainFrame::ShowMerchByCode(int iMarketId, const CString& StrCode, int) {
-  CAbsCenterManager* c = GetCenterManager();
-  CMerch* m = nullptr;
-  if (!c || !c->GetMerchManager().FindMerch(StrCode, iMarketId, m) || !m) return;
-  if (CIoViewBase* v = GetActiveIoView())
-    OnViewMerchChanged(v, m, nullptr);
-  else
-    OnGroupMerchChanged(1, m, nullptr);
-}
+// ShowTimeSaleView, ShowIoViewForCurrentMerch and ShowMerchByCode: MainFramePagesMerch.cpp
 
 BOOL CMainFrame::SwitchChartPage(CWnd* pWnd) { return SwitchChartPageOf(dynamic_cast<CIoViewBase*>(pWnd)) != 0; }
 void CMainFrame::SwitchKLinePeriod(int) {}
