@@ -7,6 +7,8 @@
 #include "AbsCenterManager.h"
 #include "DlgOpenWorksheet.h"
 #include "DlgWorkSpaceSet.h"
+#include "IoViewContainer.h"
+#include "IoViewTypes.h"
 #include "MPIChildFrame.h"
 #include "MainFrm.h"
 #include "MessageBoxFront.h"
@@ -17,6 +19,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// the view container's registry row holds the container itself
+[[maybe_unused]] const bool g_bContainerRow =
+    SetIoViewTypeClass(33417, const_cast<CRuntimeClass*>(&vframe::CIoViewContainer::classCIoViewContainer));
 
 CString DisplayVersionOf(CQintorApp* app, const CString& StrPath) {
   T_WspFileInfo* info = app ? app->FindWorkspaceFile(StrPath) : nullptr;

@@ -8,6 +8,8 @@
 #include "CloseWatch.h"
 #include "DlgOpenWorksheet.h"
 #include "DlgWorkSpaceSet.h"
+#include "IoViewContainer.h"
+#include "IoViewTypes.h"
 #include "Language.h"
 #include "MainFrameTestSupport.h"
 #include "MessageBoxFront.h"
@@ -159,6 +161,14 @@ TEST_F(PageCommands, OpeningAnOpenPageAsksAndNoOnlyActivatesIt) {
   EXPECT_EQ(s_prompts.size(), 2u);
   ASSERT_NE(m_pFrame->GetActiveChildFrame(), nullptr);
   EXPECT_EQ(m_pFrame->GetActiveChildFrame()->GetPgfName(), CString(u"甲页"));
+}
+
+TEST(PageViews, TheContainerRowHoldsTheViewContainer) {
+  const T_IoViewObject* row = nullptr;
+  for (const T_IoViewObject& r : g_aIoViewTypes)
+    if (r.m_nID == 33417) row = &r;
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->m_pRuntimeClass, const_cast<CRuntimeClass*>(&vframe::CIoViewContainer::classCIoViewContainer));
 }
 
 TEST_F(PageCommands, RenamingToAKindsExtension) {
