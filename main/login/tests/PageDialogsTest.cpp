@@ -157,6 +157,7 @@ TEST_F(PageDialogs, OverwritingTakesTheEntryOfTheTypedNameAndTheFileInUseIsNotDe
   // the system's workspace is set aside; the others keep the application's order
   EXPECT_EQ(Items(d.GetList()), (std::vector<CString>{u"甲区", u"乙区", u"丙区"}));
   Save(d, "workspace_name_dialog.png");
+  EXPECT_TRUE(qtest::MatchesGolden(m_pictures / "workspace_name_dialog.png", "term_login/workspace-name", {24, 300}));
   // the entry in use cannot be deleted
   Select(d, d.GetList(), 2, CDlgWspName::IDC_LIST);
   d.SendMessage(WM_COMMAND, CDlgWspName::IDC_DELETE, 0);
@@ -239,6 +240,7 @@ TEST_F(PageDialogs, TheWorkspaceChooserOpensOrRestoresTheSelectedFile) {
     Select(d, d.GetList(), 0, CDlgWorkSpaceSet::IDC_LIST);
     EXPECT_TRUE(d.GetDlgItem(CDlgWorkSpaceSet::IDC_RESTORE)->IsWindowEnabled());
     Save(d, "workspace_chooser.png");
+    EXPECT_TRUE(qtest::MatchesGolden(m_pictures / "workspace_chooser.png", "term_login/workspace-chooser", {24, 300}));
     d.SendMessage(WM_COMMAND, CDlgWorkSpaceSet::IDC_RESTORE, 0);
     EXPECT_NE(qtest::ReadFile(qtstr::ToUtf8(mine)).find("出厂"), std::string::npos);
     EXPECT_EQ(closes, 1);
