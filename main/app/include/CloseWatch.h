@@ -7,3 +7,6 @@
 void BlockCloseSignals();
 // Starts the thread that waits for them.
 void StartCloseWatch();
+// Whether a termination request came: the program then closes without asking.
+bool IsCloseSignalled();
+void SetCloseSignalled(bool bSignalled);

@@ -57,6 +57,8 @@ class CQintorApp : public CWinApp {
   CSysConfig* m_pConfig = nullptr;
   int32_t m_bLoginKind = 0;
   int32_t m_bRestart = 0;
+  // The workspace file in use.
+  CString m_StrCurWorkspacePath;
   CInstanceMutex m_InstanceMutex;
 
   DECLARE_MESSAGE_MAP()

@@ -2,12 +2,15 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <thread>
 
 #include "MessageCore.h"
 #include "WinMessages.h"
 
 namespace {
+std::atomic<bool> g_bSignalled{false};
+
 sigset_t CloseSignals() {
   sigset_t set;
   sigemptyset(&set);
@@ -28,7 +31,11 @@ void StartCloseWatch() {
     for (;;) {
       int sig = 0;
       if (sigwait(&set, &sig) != 0) return;
+      g_bSignalled = true;
       ::PostMessageW(HWND_BROADCAST, WM_CLOSE, 0, 0);
     }
   }).detach();
 }
+
+bool IsCloseSignalled() { return g_bSignalled; }
+void SetCloseSignalled(bool bSignalled) { g_bSignalled = bSignalled; }

@@ -450,6 +450,10 @@ class CMainFrame : public CNewMDIFrameWnd,
   int ShowMerch(CMerch* pMerch, CIoViewBase* pView);
   CIoViewBase* GetMerchTargetView(CWnd* pWnd);
   CIoViewBase* GetPageActiveIoView(CMPIChildFrame* pFrame);
+  // Brings the view of a view command forward (the active page, then the
+  // chart pages or the system page of iPageCommand, then any page) with the
+  // active view's merch; whether a view was found.
+  BOOL ShowIoViewOfCmd(int iViewCommand, int iPageCommand);
   // ---- closing ----
   // The exit question (skipped while a restart is under way); the dialog
   // maker gives 1 (exit), 2 (exit and restart) or 0 (stay).
@@ -472,9 +476,25 @@ class CMainFrame : public CNewMDIFrameWnd,
   // current one when empty); false when it is read-only or cannot be written.
   bool SaveCurrentWorkspace(CString StrShowName, CString StrVersion, const char* pszPathUtf8 = nullptr);
   bool IsLoadingWorkspace() const { return m_bLoadingWorkspace != 0; }
+  // ---- workspace and page commands (MainFramePagesCommands.cpp) ----
+  // 32902-32907 and 33477; false for another id.
+  bool OnWorkspacePageCommand(UINT nId);
+  void OnWorkspaceSettings();
+  void OnNewWorkspace();
+  void OnSaveWorkspaceAs();
+  void OnOpenPage();
+  void RefreshWorkspaceList();
+  CString GetPrivateWorkspaceFolder();
+  // Renames the file to its kind's extension (1 .xml, 2 .wsp, 3 .pgf, 4 .vmg); the new path, empty for another kind.
+  static CString RenameToKindExtension(const CString& StrPath, int iKind);
+  // Runs the frame's page and workspace dialogs (DoModal when unset; tests drive them).
+  using DialogRunner = std::function<INT_PTR(CDialog& Dialog)>;
+  static void SetDialogRunner(DialogRunner f) { s_fnDialogRunner = std::move(f); }
+  INT_PTR RunPageDialog(CDialog& Dialog);
 
  private:
   ExitQuestion m_fnExitQuestion;
+  static inline DialogRunner s_fnDialogRunner;
   OfflineOffer m_fnOfflineOffer;
   int m_iExitPreparations = 0;
 

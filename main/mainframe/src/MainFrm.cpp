@@ -171,6 +171,11 @@ void CMainFrame::OnClose() {
 }
 
 void CMainFrame::ConfirmAndClose() {
+  if (!ConfirmExit()) {
+    m_bClosing = false;
+    return;
+  }
+  PrepareExit();
   KillTimer(kClockTimer);
   CNewMDIFrameWnd::OnClose();
 }

@@ -47,6 +47,8 @@ struct T_CommandRow {
 const T_CommandRow kCommandRows[] = {
   {33469, 33469, [](CMainFrame& f, UINT) { f.OnStartPatcher(); }},
   {57648, 57648, [](CMainFrame& f, UINT) { f.OnWindowNew(); }},
+  {32902, 32907, [](CMainFrame& f, UINT id) { f.OnWorkspacePageCommand(id); }},
+  {33477, 33477, [](CMainFrame& f, UINT id) { f.OnWorkspacePageCommand(id); }},
   {33351, 33430, [](CMainFrame& f, UINT id) { f.OnViewCommand(id); }},
   {33566, 33570, [](CMainFrame& f, UINT id) {
      static const UINT kAlias[] = {34012, 34008, 34009, 34010, 34011};
@@ -496,25 +498,7 @@ bool CMainFrame::IsActiveFrameGroupLocked() {
 
 // ---- the hot-key table's interface ----
 
-BOOL CMainFrame::ShowTimeSaleView() { return CreateIoView(33355, true, nullptr) != nullptr; }
-
-BOOL CMainFrame::ShowIoViewForCurrentMerch(int iIoViewId, int) {
-  CIoViewBase* active = GetActiveIoView();
-  CMerch* m = active ? active->GetIoViewMerch() : nullptr;
-  CIoViewBase* v = FindOrCreateIoView(iIoViewId, true, false, false, false, false, true);
-  if (v && m) OnViewMerchChanged(v, m, nullptr);
-  return v != nullptr;
-}
-
-void CMainFrame::ShowMerchByCode(int iMarketId, const CString& StrCode, int) {
-  CAbsCenterManager* c = GetCenterManager();
-  CMerch* m = nullptr;
-  if (!c || !c->GetMerchManager().FindMerch(StrCode, iMarketId, m) || !m) return;
-  if (CIoViewBase* v = GetActiveIoView())
-    OnViewMerchChanged(v, m, nullptr);
-  else
-    OnGroupMerchChanged(1, m, nullptr);
-}
+// ShowTimeSaleView, ShowIoViewForCurrentMerch and ShowMerchByCode: MainFramePagesMerch.cpp
 
 BOOL CMainFrame::SwitchChartPage(CWnd* pWnd) { return SwitchChartPageOf(dynamic_cast<CIoViewBase*>(pWnd)) != 0; }
 void CMainFrame::SwitchKLinePeriod(int) {}

@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "AbsCenterManager.h"
+#include "CloseWatch.h"
+#include "DlgSloganExit.h"
 #include "DlgPgfName.h"
 #include "IoViewBase.h"
 #include "IoViewContainer.h"
@@ -16,6 +18,7 @@
 #include "MPIChildFrame.h"
 #include "MPIDocTemplate.h"
 #include "MainFrm.h"
+#include "MessageBoxFront.h"
 #include "Merch.h"
 #include "MerchManager.h"
 #include "PageNavigator.h"
@@ -356,14 +359,18 @@ void CMainFrame::OnSelectMerch(int iMarketId, const CString& StrCode) {
 // ---- closing ----
 
 bool CMainFrame::ConfirmExit() {
+  // a termination request closes without a question that could block it
+  if (IsCloseSignalled()) return true;
   CQintorApp* app = GetQintorApp();
   if (!app || !app->m_pDocument) return false;
   if (!CPageNavigator::NeedsExitQuestion(app->m_bRestart != 0, false, false)) return true;
   int answer = 0;
-  if (m_fnExitQuestion)
+  if (m_fnExitQuestion) {
     answer = m_fnExitQuestion();
-  else
-    answer = ::MessageBoxW(m_hWnd, u"确定退出程序吗?", AfxGetAppName(), MB_YESNO | MB_ICONQUESTION) == IDYES ? 1 : 0;
+  } else {
+    CDlgSloganExit dlg(this);
+    if (dlg.DoModal() == IDOK) answer = dlg.m_bReLogin ? 2 : 1;
+  }
   if (answer == 2) app->m_bRestart = 1;
   return answer != 0;
 }
@@ -388,7 +395,12 @@ void CMainFrame::PrepareExit() {
   const CPageNavigator::T_ExitPlan plan = CPageNavigator::PlanExit(s);
   if (!plan.bRun) return;
   ++m_iExitPreparations;
-  if (plan.bOfferOfflineData && m_fnOfflineOffer) m_fnOfflineOffer();
+  if (plan.bOfferOfflineData && !IsCloseSignalled()) {
+    // the download itself belongs to the offline-download dialog
+    const bool wanted = m_fnOfflineOffer ? m_fnOfflineOffer()
+                                         : LgMessageBox(u"是否补全本地脱机数据?", AfxGetAppName(), MB_YESNO) == IDYES;
+    TRACE(u"exit: offline data %s\n", wanted ? u"wanted" : u"declined");
+  }
   if (plan.bSaveSchemesAndPages) {
     if (CFaceScheme* f = CFaceScheme::Instance()) f->IoViewFaceObjectToXml();
     CReportScheme::Instance()->SaveDataToXml();

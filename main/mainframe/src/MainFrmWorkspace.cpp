@@ -56,6 +56,10 @@ int CMainFrame::LoadWorkspaceXml(const char* pszPathUtf8) {
 bool CMainFrame::SaveCurrentWorkspace(CString StrShowName, CString StrVersion, const char* pszPathUtf8) {
   if (CFaceScheme* face = CFaceScheme::Instance()) face->IoViewFaceObjectToXml();
   CReportScheme::Instance()->SaveDataToXml();
+  std::string current;
+  if (!pszPathUtf8)
+    if (CQintorApp* app = GetQintorApp(); app && !app->m_StrCurWorkspacePath.IsEmpty())
+      pszPathUtf8 = (current = qtstr::ToUtf8(app->m_StrCurWorkspacePath)).c_str();
   if (!pszPathUtf8 || IsWorkspaceReadOnly(pszPathUtf8)) return false;
   // the old file stays until the new one is in place
   if (StrShowName.IsEmpty())

@@ -110,6 +110,30 @@ TEST_F(Pages, TheChartPageCycleGoesTrendKLineTickAndTheHongKongPagesForAHongKong
   EXPECT_EQ(m_pFrame->SwitchChartPageOf(nullptr), 0);
 }
 
+TEST_F(Pages, AViewByCommandIsBroughtForwardFromTheOtherChartPageWithTheMerch) {
+  ASSERT_NE(m_pFrame->StartUserPages(u"lin.mo"), nullptr);
+  ASSERT_NE(m_pFrame->OpenPage(u"分时走势"), nullptr);
+  Pump();
+  GiveMerch(&m_mainland.merch);
+  // the trend page has no K-line view: the K-line page opens and its view takes the merch
+  EXPECT_TRUE(m_pFrame->ShowIoViewOfCmd(33352, 0));
+  Pump();
+  EXPECT_EQ(ActivePage(), CString(u"K线分析"));
+  CIoViewBase* kline = m_pFrame->GetPageActiveIoView(nullptr);
+  ASSERT_NE(kline, nullptr);
+  EXPECT_EQ(kline->GetIoViewMerch(), &m_mainland.merch);
+  // a view found on another open page; a merch the market tree does not hold changes nothing
+  ASSERT_NE(m_pFrame->OpenPage(u"甲页"), nullptr);
+  ASSERT_NE(m_pFrame->OpenPage(u"行情"), nullptr);
+  Pump();
+  EXPECT_TRUE(m_pFrame->ShowIoViewOfCmd(33357, 0));
+  Pump();
+  EXPECT_EQ(ActivePage(), CString(u"甲页"));
+  m_pFrame->ShowMerchByCode(0, u"999999", 33352);
+  Pump();
+  EXPECT_EQ(ActivePage(), CString(u"甲页"));
+}
+
 TEST_F(Pages, ClosingTheActivePageReopensThePreviousOne) {
   CPgfManager* m = CPgfManager::Instance();
   ASSERT_NE(m_pFrame->StartUserPages(u"lin.mo"), nullptr);

@@ -58,6 +58,7 @@ class CQintorView : public CView {
   afx_msg void OnSetFocus(CWnd* pOldWnd);
   afx_msg void OnSplitCommand(UINT nID);
   afx_msg void OnCloseView();
+  afx_msg void OnLayoutDialog();
   afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
   DECLARE_MESSAGE_MAP()
 

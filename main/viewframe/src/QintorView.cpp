@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "AdjustViewLayoutDlg.h"
 #include "IoViewBase.h"
 #include "IoViewObject.h"
 #include "MPIChildFrame.h"
@@ -24,6 +25,7 @@ ON_WM_SETFOCUS()
 ON_WM_GETMINMAXINFO()
 ON_COMMAND_RANGE(32773, 32777, OnSplitCommand)
 ON_COMMAND(32778, OnCloseView)
+ON_COMMAND(32779, OnLayoutDialog)
 END_MESSAGE_MAP()
 
 namespace {
@@ -38,6 +40,8 @@ CQintorView::CQintorView() {
   if (CViewFrameHost* h = CViewFrameHost::Get()) h->AddQintorView(this);
 }
 CQintorView::~CQintorView() {
+  // the layout dialog follows no pane that is gone
+  if (CAdjustViewLayoutDlg* d = CAdjustViewLayoutDlg::GetShown(); d && d->GetTarget() == this) d->SetTarget(nullptr);
   if (s_pDragSource == this) ResetMerchDrag();
   if (CViewFrameHost* h = CViewFrameHost::Get()) {
     h->RemoveQintorView(this);
@@ -364,6 +368,7 @@ void CQintorView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pD
       }
     }
     if (CIoViewBase* v = m_IoViewManager.GetActiveIoView()) v->UpdateFrameTitle();
+    if (CAdjustViewLayoutDlg* d = CAdjustViewLayoutDlg::GetShown()) d->SetTarget(this);
     if (IsEmpty())
       if (CViewFrameHost* h = CViewFrameHost::Get()) h->SetLastActiveIoView(this);
   } else {
@@ -446,4 +451,9 @@ int CQintorView::DropMerch(CQintorView* pSource) {
       v->OnVDataForceUpdate();
     }
   return 0;
+}
+
+void CQintorView::OnLayoutDialog() {
+  CViewFrameHost* h = CViewFrameHost::Get();
+  CAdjustViewLayoutDlg::OpenFor(this, h && h->GetMDIFrame() ? static_cast<CWnd*>(h->GetMDIFrame()) : GetParentFrame());
 }

@@ -112,6 +112,11 @@ class CDeskFrame : public CMDIFrameWnd, public CViewFrameHost {
   std::vector<CString> pages;
   bool HasMainToolBar() override { return m_bToolBar; }
   void OpenPgfPageByName(const CString& StrName) override { pages.push_back(StrName); }
+  // A view of a command made in a manager, as the main frame makes it (null when unset).
+  std::function<CIoViewBase*(int iCommandId, CIoViewManager* pManager)> m_fnCreateView;
+  CIoViewBase* CreateIoView(int iCommandId, BOOL, CIoViewManager* pManager) override {
+    return m_fnCreateView ? m_fnCreateView(iCommandId, pManager) : nullptr;
+  }
 };
 
 class ViewFrameTest : public qtest::TempInstallTest {

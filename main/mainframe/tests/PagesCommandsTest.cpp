@@ -1,0 +1,198 @@
+// The frame's workspace and page commands over real files, the dialogs
+// driven as a user would fill them in; and the close road: a termination
+// request closes without a question.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "CloseWatch.h"
+#include "DlgOpenWorksheet.h"
+#include "DlgWorkSpaceSet.h"
+#include "IoViewContainer.h"
+#include "IoViewTypes.h"
+#include "Language.h"
+#include "MainFrameTestSupport.h"
+#include "MessageBoxFront.h"
+#include "PathFactory.h"
+#include "PgfManager.h"
+#include "WorkspaceFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace mftest;
+
+const char kPage[] =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?><XMLDATA version=\"1.0.0.1\" data=\"ChildFrame\">"
+    "<ChildFrame GroupId=\"1\" showCmd=\"3\"><QintorView><IoViewManager GroupId=\"1\"/></QintorView>"
+    "</ChildFrame></XMLDATA>";
+
+std::vector<CString> s_prompts;
+int s_answer = IDYES;
+
+class PageCommands : public MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    m_iLanguage = CLanguage::GetInistance().m_iLanguageId;
+    CLanguage::GetInistance().m_iLanguageId = 2052;  // simplified texts
+    CPgfManager::DestroyInstance();
+    for (const char* name : {"行情", "甲页", "乙页"})
+      ASSERT_TRUE(qtest::WriteFile(InstallDir() / "workspace" / (std::string(name) + ".pgf"), kPage));
+    s_prompts.clear();
+    s_answer = IDYES;
+    SetMessageBoxFront([](const CString& text, const CString&, UINT, int) {
+      s_prompts.push_back(text);
+      return s_answer;
+    });
+    ASSERT_TRUE(CreateFrame());
+    ASSERT_NE(m_pFrame->StartUserPages(u"lin.mo"), nullptr);
+  }
+  void TearDown() override {
+    CMainFrame::SetDialogRunner(nullptr);
+    SetMessageBoxFront(nullptr);
+    SetCloseSignalled(false);
+    CPgfManager::DestroyInstance();
+    CLanguage::GetInistance().m_iLanguageId = m_iLanguage;
+    MainFrameTest::TearDown();
+  }
+  int m_iLanguage = -1;
+  int Frames() {
+    int n = 0;
+    for (HWND c = ::GetWindow(m_pFrame->m_hWndMDIClient, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+      n += DYNAMIC_DOWNCAST(CMPIChildFrame, CWnd::FromHandlePermanent(c)) != nullptr;
+    return n;
+  }
+  // The dialogs are created as the frame's and filled in: a name typed and OK.
+  void TypeName(const char16_t* name) {
+    CMainFrame::SetDialogRunner([name](CDialog& d) -> INT_PTR {
+      if (!d.Create(CDlgWspName::IDD, AfxGetMainWnd())) return IDCANCEL;
+      d.SetDlgItemText(CDlgWspName::IDC_NAME, name);
+      d.SendMessage(WM_COMMAND, IDOK, 0);
+      d.DestroyWindow();
+      return static_cast<CDlgWspName&>(d).m_iFlags & CDlgWspName::KFlagName ? IDOK : IDCANCEL;
+    });
+  }
+  fs::path PrivateFile(const CString& name) {
+    return fs::path(qtstr::ToUtf8(m_pFrame->GetPrivateWorkspaceFolder() + name + u".wsp"));
+  }
+};
+
+TEST_F(PageCommands, SavingAsANewWorkspaceKeepsThePagesAndSwitchesToTheNewFile) {
+  ASSERT_NE(m_pFrame->OpenPage(u"甲页"), nullptr);
+  OpenPage(3);
+  Pump();
+  const int before = Frames();
+  TypeName(u"  晨间版面 ");
+  m_pFrame->SendMessage(WM_COMMAND, 32904, 0);
+  Pump();
+  const fs::path file = PrivateFile(u"晨间版面");
+  ASSERT_TRUE(fs::exists(file)) << file;
+  EXPECT_EQ(GetWorkspaceShowName(file.string().c_str()), CString(u"晨间版面"));
+  EXPECT_EQ(Frames(), before);
+  EXPECT_EQ(fs::path(qtstr::ToUtf8(m_pApp->m_StrCurWorkspacePath)), fs::absolute(file).lexically_normal());
+  // the current workspace is saved in place by 33477, and a read-only one is left alone
+  const std::string first = qtest::ReadFile(file);
+  OpenPage(4);
+  Pump();
+  m_pFrame->SendMessage(WM_COMMAND, 33477, 0);
+  EXPECT_NE(qtest::ReadFile(file), first);
+  ASSERT_TRUE(SetWorkspaceReadOnly(file.string().c_str(), TRUE));
+  const std::string locked = qtest::ReadFile(file);
+  OpenPage(5);
+  Pump();
+  m_pFrame->SendMessage(WM_COMMAND, 33477, 0);
+  EXPECT_EQ(qtest::ReadFile(file), locked);
+  EXPECT_TRUE(s_prompts.empty());
+}
+
+TEST_F(PageCommands, ANewWorkspaceClosesAllButTheResidentPageAndOpensOneEmptyPage) {
+  ASSERT_NE(m_pFrame->OpenPage(u"甲页"), nullptr);
+  ASSERT_NE(m_pFrame->OpenPage(u"乙页"), nullptr);
+  Pump();
+  ASSERT_GE(Frames(), 3);
+  TypeName(u"午后");
+  m_pFrame->SendMessage(WM_COMMAND, 32903, 0);
+  Pump();
+  ASSERT_TRUE(fs::exists(PrivateFile(u"午后")));
+  EXPECT_EQ(GetWorkspaceShowName(PrivateFile(u"午后").string().c_str()), CString(u"午后"));
+  // the resident page and the new empty one
+  EXPECT_EQ(Frames(), 2);
+  const auto priv = InstallDir() / qtstr::ToUtf8(CPathFactory::GetPrivateWorkspacePath(u"lin.mo")).substr(2);
+  EXPECT_TRUE(fs::exists(priv / "甲页.pgf"));  // saved on its way out
+  // a refused name ends nothing
+  TypeName(u"默认");
+  m_pFrame->SendMessage(WM_COMMAND, 32903, 0);
+  Pump();
+  EXPECT_EQ(Frames(), 2);
+  ASSERT_FALSE(s_prompts.empty());
+  EXPECT_EQ(s_prompts.back(), CString(u"名称中包含系统关键字,请重新命名!"));
+}
+
+TEST_F(PageCommands, OpeningAnOpenPageAsksAndNoOnlyActivatesIt) {
+  CMPIChildFrame* jia = m_pFrame->OpenPage(u"甲页");
+  ASSERT_NE(jia, nullptr);
+  ASSERT_NE(m_pFrame->OpenPage(u"乙页"), nullptr);
+  Pump();
+  const int frames = Frames();
+  CMainFrame::SetDialogRunner([](CDialog& d) -> INT_PTR {
+    auto& open = static_cast<CDlgOpenWorksheet&>(d);
+    if (!d.Create(CDlgOpenWorksheet::IDD, AfxGetMainWnd())) return IDCANCEL;
+    for (int i = 0; i < open.GetList().GetCount(); ++i) {
+      CString s;
+      open.GetList().GetText(i, s);
+      if (s == u"甲页") open.GetList().SetCurSel(i);
+    }
+    d.SendMessage(WM_COMMAND, IDOK, 0);
+    d.DestroyWindow();
+    return IDOK;
+  });
+  s_answer = IDNO;
+  m_pFrame->SendMessage(WM_COMMAND, 32906, 0);
+  Pump();
+  ASSERT_EQ(s_prompts.size(), 1u);
+  EXPECT_EQ(s_prompts[0], CString(u"您已经打开了页面: 甲页\r\n是否重新加载？"));
+  EXPECT_EQ(m_pFrame->GetActiveChildFrame(), jia);
+  EXPECT_EQ(Frames(), frames);
+  s_answer = IDYES;
+  m_pFrame->SendMessage(WM_COMMAND, 32906, 0);
+  Pump();
+  EXPECT_EQ(s_prompts.size(), 2u);
+  ASSERT_NE(m_pFrame->GetActiveChildFrame(), nullptr);
+  EXPECT_EQ(m_pFrame->GetActiveChildFrame()->GetPgfName(), CString(u"甲页"));
+}
+
+TEST(PageViews, TheContainerRowHoldsTheViewContainer) {
+  const T_IoViewObject* row = nullptr;
+  for (const T_IoViewObject& r : g_aIoViewTypes)
+    if (r.m_nID == 33417) row = &r;
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->m_pRuntimeClass, const_cast<CRuntimeClass*>(&vframe::CIoViewContainer::classCIoViewContainer));
+}
+
+TEST_F(PageCommands, RenamingToAKindsExtension) {
+  const fs::path a = InstallDir() / "版.tmp";
+  ASSERT_TRUE(qtest::WriteFile(a, "x"));
+  const CString to = CMainFrame::RenameToKindExtension(qtstr::FromUtf8(a.string()), 2);
+  EXPECT_EQ(fs::path(qtstr::ToUtf8(to)).filename().string(), "版.wsp");
+  EXPECT_TRUE(fs::exists(qtstr::ToUtf8(to)));
+  EXPECT_TRUE(CMainFrame::RenameToKindExtension(to, 5).IsEmpty());
+}
+
+TEST_F(PageCommands, ATerminationRequestClosesTheFrameWithoutAQuestion) {
+  int asked = 0;
+  m_pFrame->SetExitQuestion([&] { return ++asked, 0; });
+  m_pFrame->SendMessage(WM_CLOSE);
+  EXPECT_TRUE(::IsWindow(m_pFrame->m_hWnd));  // "stay"
+  EXPECT_EQ(asked, 1);
+  SetCloseSignalled(true);
+  const int prepared = m_pFrame->GetExitPreparations();
+  EXPECT_TRUE(m_pFrame->ConfirmExit());
+  EXPECT_EQ(asked, 1);
+  m_pFrame->PrepareExit();
+  EXPECT_EQ(m_pFrame->GetExitPreparations(), prepared + 1);
+  EXPECT_TRUE(s_prompts.empty());  // no offline-data question either
+}
+
+}  // namespace
