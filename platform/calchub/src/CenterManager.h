@@ -279,6 +279,7 @@ class CCenterManager : public CAbsCenterManager {
     bool bChanged[kPushKinds] = {};         // a merch came into the kind's set
     std::vector<CPushMerchKey> aCancelled;  // with the kinds (bit 1 << kind) they leave
   };
+  static bool IsPushChange(E_CommType eType);  // a push registration or a cancellation
   // Folds a push registration or cancellation into the asked sets; false for any other request.
   bool NotePushChange(const CMmiCommBase& Req, T_PushChange& Change);
   // What the asked sets, calchub's own lists and the ready views want now, against what is
