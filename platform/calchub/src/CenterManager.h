@@ -234,6 +234,9 @@ class CCenterManager : public CAbsCenterManager {
   bool SendSync(CMmiCommBase& Req);
   void SyncAnswered(long lSerial);
   void FinishSync();
+  // The blocks once the tree stands: the logic blocks of this synchronisation;
+  // the user's and the system's block files the first time for a user.
+  void LoadBlocks();
   void BuildMarkets(const CMmiRespMarketInfo& Resp);
   void AddMerchs(const CMmiRespMerchInfo& Resp);
   void AddBrokers(const CMmiRespBroker& Resp);
@@ -419,6 +422,8 @@ class CCenterManager : public CAbsCenterManager {
   std::set<long> m_setSyncSerials;
   bool m_bInitialized = false;
   std::vector<BYTE> m_aLogicBlockFile;
+  CString m_StrBlocksUser;  // whose block files are loaded
+  bool m_bBlocksLoaded = false;
   UINT_PTR m_uiDayTimer = 0;
 
   // ---- server clock: seconds at a tick of the layer's clock ----

@@ -451,6 +451,7 @@ void CCenterManager::FinishSync() {
   m_bInitialized = true;
   SetLoginStage(ELSLoggedIn);
   SaveTreeForOffline();
+  LoadBlocks();
   if (!m_uiDayTimer) m_uiDayTimer = SetTimer(m_Hop.OwnWindow(), kDayTimerId, kDayTimerMs, nullptr);
   PostMarketsReady();
   RestorePushRegistrations(m_lSyncServer);
