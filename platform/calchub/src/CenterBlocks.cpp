@@ -1,5 +1,5 @@
 // The blocks a log-in makes: the logic blocks of each synchronisation, the
-// user's and the system's block files once per user, all on the UI thread
+// user's, the system's and the custom block files once per user, all on the UI thread
 // before the markets are announced.
 #include "BlockConfig.h"
 #include "BlockManager.h"
@@ -14,6 +14,7 @@ void CCenterManager::LoadBlocks() {
     // a re-synchronisation keeps the blocks the user has (each change is saved as it is made)
     CUserBlockManager::Instance()->Construct(user, &m_MerchManager);
     CSysBlockManager::Instance()->Construct(&m_MerchManager);
+    CCustomBlockManager::Instance()->Construct(user, &m_MerchManager);
     m_StrBlocksUser = user;
     m_bBlocksLoaded = true;
   }
