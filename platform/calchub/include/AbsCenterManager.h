@@ -243,6 +243,9 @@ class CAbsCenterManager {
   virtual void RemoveViewNewsListner(CViewNewsListner* pListener) = 0;
 
   // ---- news ----
+  // Starts the news engine on these servers (through the quote servers' proxy);
+  // its answers and pushes reach the news listeners and the views on the UI thread.
+  virtual bool ConnectNewsServers(const CArray<_ServerInfo, _ServerInfo&>& aServers) = 0;
   virtual bool RequestNews(CMmiNewsBase* pReq, int iServerId = -1) = 0;
   virtual int GetNewsInfoIndex() = 0;
   virtual int GetNewsKind() = 0;

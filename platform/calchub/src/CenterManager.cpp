@@ -222,12 +222,6 @@ void CCenterManager::RemoveViewNewsListner(CViewNewsListner* p) {
   m_NewsListeners.Remove(p);
 }
 
-// ---- news: comes with the news part ----
-// Sent by the news engine when it is there (the third object); the request is borrowed.
-bool CCenterManager::RequestNews(CMmiNewsBase* pReq, int iServerId) {
-  CheckUiThread("RequestNews");
-  return pReq && m_pNews && m_pNews->RequestNewsData(pReq, iServerId);
-}
 int CCenterManager::GetNewsInfoIndex() { return 0; }
 int CCenterManager::GetNewsKind() { return 0; }
 void CCenterManager::SetTextNewsVisible(bool) {}

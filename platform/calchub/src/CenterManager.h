@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,7 @@
 #include "SignonGateHelper.h"
 #include "UiHop.h"
 #include "ViewDataListner.h"
+#include "AbsNewsManager.h"
 #include "ViewNewsListner.h"
 
 class CCenterDataManager;
@@ -50,6 +52,8 @@ void SetThreadCheck(bool bOn);
 //   under m_lockQueue or post to the UI thread and never touch the tree.
 // Created and destroyed on the UI thread; the destructor releases the
 // sign-on client and stops the engines before the tree goes.
+class CMmiNewsRespNode;
+
 class CCenterManager : public CAbsCenterManager {
  public:
   // The quote connections' object, for the connection counters (null before a connection).
@@ -189,6 +193,7 @@ class CCenterManager : public CAbsCenterManager {
   void AddViewNewsListner(CViewNewsListner* pListener) override;
   void RemoveViewNewsListner(CViewNewsListner* pListener) override;
 
+  bool ConnectNewsServers(const CArray<_ServerInfo, _ServerInfo&>& aServers) override;
   bool RequestNews(CMmiNewsBase* pReq, int iServerId) override;
   int GetNewsInfoIndex() override;
   int GetNewsKind() override;
@@ -452,6 +457,23 @@ class CCenterManager : public CAbsCenterManager {
   HMODULE m_hTidings = nullptr;
   COptimizeServerNotify* m_pOptimizeNotify = nullptr;
   CAbsNewsManager* m_pNews = nullptr;
+  // Called on the news engine's threads, under its queue lock: only posts.
+  class CNewsNotify : public CAbsCNewsManagerNotify {
+   public:
+    explicit CNewsNotify(CCenterManager& owner) : m_owner(owner) {}
+    void OnNewsResponse() override { m_owner.OnNewsQueued(); }
+    void OnNewsServerConnected(long) override {}
+    void OnNewsServerDisconnected(long) override {}
+
+   private:
+    CCenterManager& m_owner;
+  };
+  std::unique_ptr<CNewsNotify> m_pNewsNotify;
+  void OnNewsQueued();
+  std::atomic<bool> m_bNewsDrainPosted{false};         // set by the engine's threads, cleared on the UI thread
+  std::map<int, std::deque<CMerch*>> m_mapNewsMerchs;  // answer type -> merchs of the requests asked, oldest first
+  void DrainNews();
+  void HandleNews(const CMmiNewsRespNode& Node);
 
   // ---- offline store and download ----
   std::unique_ptr<COfflineLink> m_pOffline;
