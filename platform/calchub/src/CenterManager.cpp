@@ -189,11 +189,6 @@ void CCenterManager::SaveVcmAttendMerchs() {}
 void CCenterManager::NotifyWeightModeChanged() { DispatchDataNotify(EDNKWeightMode, nullptr, 0); }
 
 CAbsDataManager* CCenterManager::GetDataManager() { return m_pDataManager.get(); }
-void CCenterManager::SetIndexChsStkReceiver(CIndexChsStkMideCore* pReceiver) { m_pIndexChsStkReceiver = pReceiver; }
-CIndexChsStkMideCore* CCenterManager::GetIndexChsStkReceiver() { return m_pIndexChsStkReceiver; }
-void CCenterManager::SetIndexChsStkReqCount(int) {}
-void CCenterManager::TakeIndexChsStkResps(CArray<CMmiCommBase*, CMmiCommBase*>& aResps) { aResps.RemoveAll(); }
-bool CCenterManager::IsIndexChsStkAllRecved() { return false; }
 
 // ---- listeners ----
 void CCenterManager::AddViewListener(CIoViewListner* p) {

@@ -396,7 +396,26 @@ class CCenterManager : public CAbsCenterManager {
   std::atomic<int> m_iLoginStage{ELSIdle};
   bool m_bGuest = false;
   int m_iOfflineMode = 0;
+  // ---- the indicator-selection receiver (any thread, under m_lockChsStk) ----
+  std::mutex m_lockChsStk;
   CIndexChsStkMideCore* m_pIndexChsStkReceiver = nullptr;
+  std::set<long> m_setChsStkSerials;          // asked for the receiver, not yet answered
+  std::vector<CMmiCommBase*> m_aChsStkResps;  // collected copies, owned until taken
+  std::set<CMerchKey> m_setChsStkKeys;        // what 0xBC3 points at (UI thread), kept for the data centre's life
+  int m_iChsStkExpected = 0;
+  int m_iChsStkReceived = 0;
+  // Copies a K-line answer of a receiver's request for it and tells the frame (0xBC3).
+  void CollectChsStkAnswer(long lSerial, const CMmiCommBase& Msg);
+
+ public:
+  // The data manager's requests: on the UI thread through the request road, on
+  // any other straight to the engine; mode 2 collects the answers for the receiver.
+  long RequestForDataManager(CMmiCommBase* pReq, int iMode, int iServerId);
+
+ private:
+  // Guards m_pComm against its replacement while a worker thread sends (taken before the engine's locks).
+  std::mutex m_lockComm;
+  std::atomic<bool> m_bCommReady{false};  // m_pComm authenticated and synchronised
   std::map<CString, CString> m_mapAdvert;
 
   // ---- engine ----

@@ -314,6 +314,7 @@ void CCenterManager::SendWaiting() {
 }
 
 void CCenterManager::NoteAnswered(long lSerial, CMmiCommBase& Msg) {
+  CollectChsStkAnswer(lSerial, Msg);
   if (!m_mapPending.erase(lSerial)) return;
   // the data service's callers match the answers by serial
   const E_CommType type = Msg.m_eCommType;
