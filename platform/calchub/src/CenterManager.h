@@ -308,11 +308,13 @@ class CCenterManager : public CAbsCenterManager {
     CIoViewListner* p;
     uint64_t ullSerial;  // the registration it was read under
     int iTag;            // its listener tag
+    int iKeys = -1;      // a listener listing no entries: its market keys in m_aOpenKeys, -1 none
   };
   struct T_ListenerAttend {
     uint64_t ullSerial = 0;
     bool bReady = false;
     bool bPushView = false;
+    bool bQuoteView = false;  // its entries always want the price push
     int iTag = -1;  // the data kinds it listens to; -1 all
     std::vector<CSmartAttendMerch> aEntries;
   };
@@ -461,6 +463,7 @@ class CCenterManager : public CAbsCenterManager {
   std::map<int, std::vector<CSmartAttendMerch>> m_mapOwnerAttends;  // calchub's own lists, by owner
   std::unordered_map<CIoViewListner*, T_ListenerAttend> m_mapAttends;
   std::unordered_map<CMerch*, std::vector<T_Route>> m_mapRoutes;  // merch -> listeners attending it
+  std::vector<std::vector<T_AttendMerchKey>> m_aOpenKeys;         // the markets open listeners attend
   std::vector<T_Route> m_aOpenListeners;                          // listing nothing: asked per notice
   std::unordered_set<CMerch*> m_setPricePosted;                   // 0x617 on its way
   std::unordered_set<CMerch*> m_setPushPosted;                    // 0x613 on its way
