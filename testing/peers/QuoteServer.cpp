@@ -584,7 +584,13 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       return true;
     }
     case 54: {
-      const std::string file = ToGbk("[板块]\n银行=600000,600001\n");
+      // collections with ids, blocks with and without, a merch in two blocks, a code of no market
+      const std::string file = ToGbk(
+          "[行业板块|801]\n"
+          "金融|8101=0:600000,0:600001,1000:000001\n"
+          "制造|8102=0:600001,0:600002,0:999999\n"
+          "[概念板块|802]\n"
+          "新材料=1000:000002,0:600003\n");
       reply(54, QuoteBody().U32(0).U32(static_cast<uint32_t>(file.size())).Bytes(file).Str());
       return true;
     }

@@ -221,7 +221,10 @@ class CAbsCenterManager {
   // A realtime price from outside the servers (the trade container).
   virtual void UpdateRealtimePrice(const CRealtimePrice& Price, int iServerId = -1, int iSerial = -1,
                                    int iFlag = 0) = 0;
-  // Indicator selection: each answer is announced by 0xBC3.
+  // Indicator selection: the data manager's requests of mode 2 (from any
+  // thread) have their K-line answers collected for the receiver, each
+  // announced by 0xBC3 (wParam: the merch's CMerchKey, kept by the data centre;
+  // lParam: the serial). A collected answer carries its serial in m_iReserved.
   virtual void SetIndexChsStkReceiver(CIndexChsStkMideCore* pReceiver) = 0;
   virtual CIndexChsStkMideCore* GetIndexChsStkReceiver() = 0;
   virtual void SetIndexChsStkReqCount(int iCount) = 0;
@@ -243,6 +246,9 @@ class CAbsCenterManager {
   virtual void RemoveViewNewsListner(CViewNewsListner* pListener) = 0;
 
   // ---- news ----
+  // Starts the news engine on these servers (through the quote servers' proxy);
+  // its answers and pushes reach the news listeners and the views on the UI thread.
+  virtual bool ConnectNewsServers(const CArray<_ServerInfo, _ServerInfo&>& aServers) = 0;
   virtual bool RequestNews(CMmiNewsBase* pReq, int iServerId = -1) = 0;
   virtual int GetNewsInfoIndex() = 0;
   virtual int GetNewsKind() = 0;

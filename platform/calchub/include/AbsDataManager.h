@@ -50,7 +50,10 @@ class CAbsDataManager {
  public:
   virtual ~CAbsDataManager() = default;
 
-  // >= 0 when queued; the request is borrowed.
+  // >= 0 when sent; the request is borrowed. Any thread may call it: on the UI
+  // thread it takes the request road (a request covered by one on the wire
+  // gets that one's serial), elsewhere it goes to the engine as it is. Mode 2
+  // collects the K-line answers for the indicator-selection receiver.
   virtual int RequestData(CMmiCommBase* pReq, CArray<T_DataReqNode, T_DataReqNode&>& aNodes, int iMode,
                           int iServerId) = 0;
   // Offline reads: end 0 and count -1 read every bar.

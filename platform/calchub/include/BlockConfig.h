@@ -11,6 +11,7 @@
 #include "afxbase.h"
 
 class CMerch;
+class CMerchManager;
 class CBlockCollection;
 
 // A block as the block services hand it out and take it back: a user block or
@@ -82,6 +83,7 @@ class CBlockCollection {
   CString m_StrName;  // e.g. "行业板块"
   bool m_bUser = false;
   bool m_bMarketClass = false;
+  bool m_bLogic = false;                                   // read from the server's logic-block file
   CArray<CBlockLikeMarket*, CBlockLikeMarket*> m_aBlocks;  // owned by the configuration
 };
 
@@ -145,6 +147,12 @@ class CBlockConfig {
   void Done();
   // Forgets every collection and block; listeners stay.
   void Clear();
+  // The server's logic-block file (GBK text): "[collection]" or "[collection|id]"
+  // sections of "block=codes" or "block|id=codes" lines, the codes "code" or
+  // "market:code" between commas. Replaces the logic-block collections, keeps
+  // the others; codes the tree does not know are left out. The number of
+  // blocks read, -1 (nothing changed) for a file past the bounds.
+  int LoadLogicBlocks(const std::string& bytes, const CMerchManager& Tree);
 
  private:
   CBlockConfig() = default;

@@ -1,5 +1,6 @@
 // Block lists: a plain block list, the user blocks (user_blocks.xml) with
-// their observers, and the system blocks (sys_blocks.xml). Observers are
+// their observers, the system blocks (sys_blocks.xml) and the custom blocks
+// (custom_blocks.xml). Observers are
 // called synchronously on the UI thread.
 #pragma once
 
@@ -145,4 +146,33 @@ class CSysBlockManager : public CBlockManager {
 
  private:
   CSysBlockManager() = default;
+};
+
+// Blocks the user composes, kept in the user's custom_blocks.xml (the user-block
+// form); until the user has one, the installation's file is read. Each change
+// is saved at once through a temporary file.
+class CCustomBlockManager : public CBlockManager {
+ public:
+  static CCustomBlockManager* Instance();  // never null
+
+  // A broken file of the user's is kept aside as "<name>.bad" and no blocks are
+  // used; false then.
+  bool Construct(const CString& StrUser, const CMerchManager* pMerchs);
+  // Reads a file's text; false (nothing changed) when it is not one.
+  bool LoadFromBytes(const std::string& bytes, const CMerchManager* pMerchs);
+  bool SaveToFile() const;
+  CString GetFilePath() const { return m_StrPath; }
+  // Forgets every block and the file (nothing is written).
+  void Reset();
+
+  // False for an empty or taken name.
+  bool AddCustomBlock(const T_Block& Block);
+  bool DelCustomBlock(const CString& StrName);
+  bool ReplaceCustomBlockMerchs(const CString& StrName, const CArray<CMerch*, CMerch*>& aMerchs);
+
+ private:
+  CCustomBlockManager() = default;
+
+  CString m_StrPath;
+  std::map<CString, std::vector<std::pair<int32_t, CString>>> m_mapUnresolved;
 };

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "FileSystem.h"
+#include "Language.h"
 #include "Merch.h"
 #include "MerchManager.h"
 #include "PathFactory.h"
@@ -208,8 +209,10 @@ bool CUserBlockManager::Construct(const CString& StrUser, const CMerchManager* p
   return qtsys::WriteFileAtomically(native, bytes);
 }
 
-bool CUserBlockManager::SaveToFile() const {
-  if (m_StrPath.IsEmpty()) return false;
+namespace {
+// A block file's text: the blocks with their merchs, then the members the tree lacks.
+std::string BlockFileText(const CArray<T_Block, T_Block&>& aBlocks,
+                          const std::map<CString, std::vector<std::pair<int32_t, CString>>>& unresolved) {
   TiXmlDocument doc;
   doc.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
   auto* root = new TiXmlElement(kRoot);
@@ -217,35 +220,41 @@ bool CUserBlockManager::SaveToFile() const {
   root->SetAttribute("app", "qintor");
   root->SetAttribute("data", "workspace");
   doc.LinkEndChild(root);
-  for (const T_Block& b : m_aBlocks) {
+  for (const T_Block& b : aBlocks) {
     auto* e = new TiXmlElement(kBlock);
     e->SetAttribute("name", qtstr::ToUtf8(b.m_StrName));
     e->SetAttribute("hotkey", qtstr::ToUtf8(b.m_StrHotKey));
     e->SetAttribute("color", std::to_string(b.m_clrBlock));
     e->SetAttribute("head", std::to_string(b.m_iHead));
     e->SetAttribute("server", std::to_string(b.m_iServer));
-    for (const CMerch* m : b.m_aMerchs) {
+    auto merch = [&](int32_t market, const CString& code) {
       auto* me = new TiXmlElement(kMerch);
-      me->SetAttribute("market", std::to_string(m->m_iMarketId));
-      me->SetAttribute("code", qtstr::ToUtf8(m->m_StrMerchCode));
+      me->SetAttribute("market", std::to_string(market));
+      me->SetAttribute("code", qtstr::ToUtf8(code));
       e->LinkEndChild(me);
-    }
-    if (auto it = m_mapUnresolved.find(b.m_StrName); it != m_mapUnresolved.end())
-      for (const auto& [market, code] : it->second) {
-        auto* me = new TiXmlElement(kMerch);
-        me->SetAttribute("market", std::to_string(market));
-        me->SetAttribute("code", qtstr::ToUtf8(code));
-        e->LinkEndChild(me);
-      }
+    };
+    for (const CMerch* m : b.m_aMerchs) merch(m->m_iMarketId, m->m_StrMerchCode);
+    if (auto it = unresolved.find(b.m_StrName); it != unresolved.end())
+      for (const auto& [market, code] : it->second) merch(market, code);
     root->LinkEndChild(e);
   }
   TiXmlPrinter printer;
   printer.SetLineBreak("\n");
   doc.Accept(&printer);
-  const std::string native = qtsys::NativePath(m_StrPath.GetString());
+  return printer.Str();
+}
+
+bool WriteBlockFile(const CString& StrPath, const std::string& text) {
+  const std::string native = qtsys::NativePath(StrPath.GetString());
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(native).parent_path(), ec);
-  return qtsys::WriteFileAtomically(native, printer.Str());
+  return qtsys::WriteFileAtomically(native, text);
+}
+}  // namespace
+
+bool CUserBlockManager::SaveToFile() const {
+  if (m_StrPath.IsEmpty()) return false;
+  return WriteBlockFile(m_StrPath, BlockFileText(m_aBlocks, m_mapUnresolved));
 }
 
 bool CUserBlockManager::Changed(E_UserBlockUpdate eKind, bool bSave, bool bNotify) {
@@ -417,8 +426,12 @@ CString CUserBlockManager::GetUserOptionsBlockName() const {
 }
 
 CString CUserBlockManager::GetDefaultUserOptionsBlockName() { return CString(u"我的自选"); }
-CString CUserBlockManager::GetSysDefienBlockNameLanguage(const CString& StrName) { return StrName; }
-CString CUserBlockManager::GetSysDefienBlockNameLanguageEx(const CString& StrName, int) { return StrName; }
+// The language file's text for the name, else the name as it stands.
+CString CUserBlockManager::GetSysDefienBlockNameLanguage(const CString& StrName) { return LgTranslateTextDef(StrName); }
+// Language 0 is the stored (simplified) name; any other, the current language's.
+CString CUserBlockManager::GetSysDefienBlockNameLanguageEx(const CString& StrName, int iLanguage) {
+  return iLanguage == 0 ? StrName : GetSysDefienBlockNameLanguage(StrName);
+}
 
 void CUserBlockManager::BuildUserBlockHotKeyList(CArray<CHotKey, CHotKey&>& aHotKeys) const {
   for (const T_Block& b : m_aBlocks) {
@@ -452,3 +465,76 @@ bool CSysBlockManager::Construct(const CMerchManager* pMerchs) {
 }
 
 void CSysBlockManager::Reset() { m_aBlocks.RemoveAll(); }
+
+// ---- CCustomBlockManager ----
+
+CCustomBlockManager* CCustomBlockManager::Instance() {
+  static CCustomBlockManager* p = new CCustomBlockManager();
+  return p;
+}
+
+void CCustomBlockManager::Reset() {
+  m_aBlocks.RemoveAll();
+  m_mapUnresolved.clear();
+  m_StrPath.Empty();
+}
+
+bool CCustomBlockManager::LoadFromBytes(const std::string& bytes, const CMerchManager* pMerchs) {
+  CArray<T_Block, T_Block&> blocks;
+  std::map<CString, std::vector<std::pair<int32_t, CString>>> unresolved;
+  if (!ParseBlocks(bytes, pMerchs, blocks, unresolved)) return false;
+  m_aBlocks.Copy(blocks);
+  m_mapUnresolved = std::move(unresolved);
+  return true;
+}
+
+bool CCustomBlockManager::Construct(const CString& StrUser, const CMerchManager* pMerchs) {
+  Reset();
+  m_StrPath = CPathFactory::GetCustomBlocksFileFullName(StrUser);
+  std::string bytes;
+  const std::string native = qtsys::NativePath(m_StrPath.GetString());
+  std::error_code ec;
+  if (std::filesystem::exists(native, ec)) {
+    if (qtsys::ReadWholeFile(native, &bytes) && LoadFromBytes(bytes, pMerchs)) return true;
+    std::filesystem::copy_file(native, native + ".bad", std::filesystem::copy_options::overwrite_existing, ec);
+    return false;
+  }
+  // no file of the user's yet: the installation's blocks, if any, until the first change
+  const std::string shipped = qtsys::NativePath(CPathFactory::GetCustomBlocksPulbicFilePullName().GetString());
+  if (std::filesystem::exists(shipped, ec) && qtsys::ReadWholeFile(shipped, &bytes)) LoadFromBytes(bytes, pMerchs);
+  return true;
+}
+
+bool CCustomBlockManager::SaveToFile() const {
+  if (m_StrPath.IsEmpty()) return false;
+  return WriteBlockFile(m_StrPath, BlockFileText(m_aBlocks, m_mapUnresolved));
+}
+
+bool CCustomBlockManager::AddCustomBlock(const T_Block& Block) {
+  if (Block.m_StrName.IsEmpty() || FindIndex(Block.m_StrName) >= 0) return false;
+  T_Block b = Block;
+  CArray<CMerch*, CMerch*> merchs;
+  for (CMerch* m : Block.m_aMerchs)
+    if (m && IndexOf(merchs, m) < 0) merchs.Add(m);
+  b.m_aMerchs.Copy(merchs);
+  m_aBlocks.Add(b);
+  return m_StrPath.IsEmpty() || SaveToFile();
+}
+
+bool CCustomBlockManager::DelCustomBlock(const CString& StrName) {
+  const int i = FindIndex(StrName);
+  if (i < 0) return false;
+  m_aBlocks.RemoveAt(i);
+  m_mapUnresolved.erase(StrName);
+  return m_StrPath.IsEmpty() || SaveToFile();
+}
+
+bool CCustomBlockManager::ReplaceCustomBlockMerchs(const CString& StrName, const CArray<CMerch*, CMerch*>& aMerchs) {
+  T_Block* b = GetBlock(StrName);
+  if (!b) return false;
+  b->m_aMerchs.RemoveAll();
+  for (CMerch* m : aMerchs)
+    if (m && IndexOf(b->m_aMerchs, m) < 0) b->m_aMerchs.Add(m);
+  m_mapUnresolved.erase(StrName);
+  return m_StrPath.IsEmpty() || SaveToFile();
+}

@@ -44,6 +44,7 @@ void CCenterManager::RefreshAttends() {
   m_mapAttends.clear();
   m_mapRoutes.clear();
   m_aOpenListeners.clear();
+  m_aOpenKeys.clear();
   m_ViewListeners.ForEach([&](CIoViewListner* p) { ReadAttends(p); });
 }
 
@@ -53,13 +54,21 @@ void CCenterManager::ReadAttends(CIoViewListner* p) {
   a.ullSerial = m_ViewListeners.SerialOf(p);
   a.bReady = p->IsReadyForRequest();
   a.bPushView = p->IsRealtimePushView();
+  a.bQuoteView = p->IsQuoteView();
   a.iTag = p->GetListenerTag();
   CArray<CSmartAttendMerch, CSmartAttendMerch&> entries;
   p->GetSmartAttendMerchs(entries);
   for (const CSmartAttendMerch& e : entries)
     if (e.m_pMerch) a.aEntries.push_back(e);
   if (a.aEntries.empty()) {
-    m_aOpenListeners.push_back({p, a.ullSerial, a.iTag});
+    // the markets it names (and their kinds) spare asking it about every other merch
+    T_Route open{p, a.ullSerial, a.iTag};
+    CArray<T_AttendMerchKey, T_AttendMerchKey&> keys;
+    if (p->GetAttendMerchKeys(keys) > 0 && !keys.IsEmpty()) {
+      open.iKeys = static_cast<int>(m_aOpenKeys.size());
+      m_aOpenKeys.emplace_back(keys.begin(), keys.end());
+    }
+    m_aOpenListeners.push_back(open);
     return;
   }
   for (const CSmartAttendMerch& e : a.aEntries) {
@@ -80,6 +89,13 @@ void CCenterManager::ForEachRouted(int iKind, CMerch* pMerch, F&& f) {
     const T_Route& r = targets[i];
     if (!m_ViewListeners.IsCurrent(r.p, r.ullSerial)) continue;
     if (r.iTag != -1 && !(static_cast<DWORD>(r.iTag) & asked)) continue;  // not a kind it listens to
+    if (i >= routed && r.iKeys >= 0 && r.iKeys < static_cast<int>(m_aOpenKeys.size())) {
+      const std::vector<T_AttendMerchKey>& keys = m_aOpenKeys[static_cast<size_t>(r.iKeys)];
+      if (std::none_of(keys.begin(), keys.end(), [&](const T_AttendMerchKey& k) {
+            return k.m_iMarketId == pMerch->m_iMarketId && (k.m_uiDataKinds == 0 || (k.m_uiDataKinds & asked));
+          }))
+        continue;  // none of its markets
+    }
     if (i >= routed && !r.p->IsAttendMerchData(pMerch, asked)) continue;
     if (iKind == EDNKRealtimePricePush && !r.p->IsAttendMerchPush(pMerch) && !r.p->IsRealtimePushView()) continue;
     f(r.p);
@@ -201,7 +217,7 @@ void CCenterManager::DiffPushSets(T_PushChange& Change) {
   m_ViewListeners.ForEach([&](CIoViewListner* p) {
     auto it = m_mapAttends.find(p);
     if (it == m_mapAttends.end() || !it->second.bReady) return;
-    for (const CSmartAttendMerch& e : it->second.aEntries) wantEntry(e, it->second.bPushView);
+    for (const CSmartAttendMerch& e : it->second.aEntries) wantEntry(e, it->second.bPushView || it->second.bQuoteView);
   });
   for (const auto& [owner, list] : m_mapOwnerAttends)
     for (const CSmartAttendMerch& e : list) wantEntry(e, false);

@@ -4,10 +4,10 @@
 #include "OfflineLink.h"
 #include "RealtimePrice.h"
 
-int CCenterDataManager::RequestData(CMmiCommBase* pReq, CArray<T_DataReqNode, T_DataReqNode&>& aNodes, int,
+int CCenterDataManager::RequestData(CMmiCommBase* pReq, CArray<T_DataReqNode, T_DataReqNode&>& aNodes, int iMode,
                                     int iServerId) {
   aNodes.RemoveAll();
-  const long serial = m_Center.RequestSerial(pReq, iServerId);
+  const long serial = m_Center.RequestForDataManager(pReq, iMode, iServerId);
   if (serial < 0) return -1;
   T_DataReqNode node;
   node.m_iSerial = static_cast<int32_t>(serial);

@@ -189,11 +189,6 @@ void CCenterManager::SaveVcmAttendMerchs() {}
 void CCenterManager::NotifyWeightModeChanged() { DispatchDataNotify(EDNKWeightMode, nullptr, 0); }
 
 CAbsDataManager* CCenterManager::GetDataManager() { return m_pDataManager.get(); }
-void CCenterManager::SetIndexChsStkReceiver(CIndexChsStkMideCore* pReceiver) { m_pIndexChsStkReceiver = pReceiver; }
-CIndexChsStkMideCore* CCenterManager::GetIndexChsStkReceiver() { return m_pIndexChsStkReceiver; }
-void CCenterManager::SetIndexChsStkReqCount(int) {}
-void CCenterManager::TakeIndexChsStkResps(CArray<CMmiCommBase*, CMmiCommBase*>& aResps) { aResps.RemoveAll(); }
-bool CCenterManager::IsIndexChsStkAllRecved() { return false; }
 
 // ---- listeners ----
 void CCenterManager::AddViewListener(CIoViewListner* p) {
@@ -222,12 +217,6 @@ void CCenterManager::RemoveViewNewsListner(CViewNewsListner* p) {
   m_NewsListeners.Remove(p);
 }
 
-// ---- news: comes with the news part ----
-// Sent by the news engine when it is there (the third object); the request is borrowed.
-bool CCenterManager::RequestNews(CMmiNewsBase* pReq, int iServerId) {
-  CheckUiThread("RequestNews");
-  return pReq && m_pNews && m_pNews->RequestNewsData(pReq, iServerId);
-}
 int CCenterManager::GetNewsInfoIndex() { return 0; }
 int CCenterManager::GetNewsKind() { return 0; }
 void CCenterManager::SetTextNewsVisible(bool) {}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,7 @@
 #include "SignonGateHelper.h"
 #include "UiHop.h"
 #include "ViewDataListner.h"
+#include "AbsNewsManager.h"
 #include "ViewNewsListner.h"
 
 class CCenterDataManager;
@@ -50,6 +52,8 @@ void SetThreadCheck(bool bOn);
 //   under m_lockQueue or post to the UI thread and never touch the tree.
 // Created and destroyed on the UI thread; the destructor releases the
 // sign-on client and stops the engines before the tree goes.
+class CMmiNewsRespNode;
+
 class CCenterManager : public CAbsCenterManager {
  public:
   // The quote connections' object, for the connection counters (null before a connection).
@@ -189,6 +193,7 @@ class CCenterManager : public CAbsCenterManager {
   void AddViewNewsListner(CViewNewsListner* pListener) override;
   void RemoveViewNewsListner(CViewNewsListner* pListener) override;
 
+  bool ConnectNewsServers(const CArray<_ServerInfo, _ServerInfo&>& aServers) override;
   bool RequestNews(CMmiNewsBase* pReq, int iServerId) override;
   int GetNewsInfoIndex() override;
   int GetNewsKind() override;
@@ -234,6 +239,9 @@ class CCenterManager : public CAbsCenterManager {
   bool SendSync(CMmiCommBase& Req);
   void SyncAnswered(long lSerial);
   void FinishSync();
+  // The blocks once the tree stands: the logic blocks of this synchronisation;
+  // the user's and the system's block files the first time for a user.
+  void LoadBlocks();
   void BuildMarkets(const CMmiRespMarketInfo& Resp);
   void AddMerchs(const CMmiRespMerchInfo& Resp);
   void AddBrokers(const CMmiRespBroker& Resp);
@@ -279,6 +287,7 @@ class CCenterManager : public CAbsCenterManager {
     bool bChanged[kPushKinds] = {};         // a merch came into the kind's set
     std::vector<CPushMerchKey> aCancelled;  // with the kinds (bit 1 << kind) they leave
   };
+  static bool IsPushChange(E_CommType eType);  // a push registration or a cancellation
   // Folds a push registration or cancellation into the asked sets; false for any other request.
   bool NotePushChange(const CMmiCommBase& Req, T_PushChange& Change);
   // What the asked sets, calchub's own lists and the ready views want now, against what is
@@ -299,11 +308,13 @@ class CCenterManager : public CAbsCenterManager {
     CIoViewListner* p;
     uint64_t ullSerial;  // the registration it was read under
     int iTag;            // its listener tag
+    int iKeys = -1;      // a listener listing no entries: its market keys in m_aOpenKeys, -1 none
   };
   struct T_ListenerAttend {
     uint64_t ullSerial = 0;
     bool bReady = false;
     bool bPushView = false;
+    bool bQuoteView = false;  // its entries always want the price push
     int iTag = -1;  // the data kinds it listens to; -1 all
     std::vector<CSmartAttendMerch> aEntries;
   };
@@ -387,7 +398,26 @@ class CCenterManager : public CAbsCenterManager {
   std::atomic<int> m_iLoginStage{ELSIdle};
   bool m_bGuest = false;
   int m_iOfflineMode = 0;
+  // ---- the indicator-selection receiver (any thread, under m_lockChsStk) ----
+  std::mutex m_lockChsStk;
   CIndexChsStkMideCore* m_pIndexChsStkReceiver = nullptr;
+  std::set<long> m_setChsStkSerials;          // asked for the receiver, not yet answered
+  std::vector<CMmiCommBase*> m_aChsStkResps;  // collected copies, owned until taken
+  std::set<CMerchKey> m_setChsStkKeys;        // what 0xBC3 points at (UI thread), kept for the data centre's life
+  int m_iChsStkExpected = 0;
+  int m_iChsStkReceived = 0;
+  // Copies a K-line answer of a receiver's request for it and tells the frame (0xBC3).
+  void CollectChsStkAnswer(long lSerial, const CMmiCommBase& Msg);
+
+ public:
+  // The data manager's requests: on the UI thread through the request road, on
+  // any other straight to the engine; mode 2 collects the answers for the receiver.
+  long RequestForDataManager(CMmiCommBase* pReq, int iMode, int iServerId);
+
+ private:
+  // Guards m_pComm against its replacement while a worker thread sends (taken before the engine's locks).
+  std::mutex m_lockComm;
+  std::atomic<bool> m_bCommReady{false};  // m_pComm authenticated and synchronised
   std::map<CString, CString> m_mapAdvert;
 
   // ---- engine ----
@@ -418,6 +448,8 @@ class CCenterManager : public CAbsCenterManager {
   std::set<long> m_setSyncSerials;
   bool m_bInitialized = false;
   std::vector<BYTE> m_aLogicBlockFile;
+  CString m_StrBlocksUser;  // whose block files are loaded
+  bool m_bBlocksLoaded = false;
   UINT_PTR m_uiDayTimer = 0;
 
   // ---- server clock: seconds at a tick of the layer's clock ----
@@ -431,6 +463,7 @@ class CCenterManager : public CAbsCenterManager {
   std::map<int, std::vector<CSmartAttendMerch>> m_mapOwnerAttends;  // calchub's own lists, by owner
   std::unordered_map<CIoViewListner*, T_ListenerAttend> m_mapAttends;
   std::unordered_map<CMerch*, std::vector<T_Route>> m_mapRoutes;  // merch -> listeners attending it
+  std::vector<std::vector<T_AttendMerchKey>> m_aOpenKeys;         // the markets open listeners attend
   std::vector<T_Route> m_aOpenListeners;                          // listing nothing: asked per notice
   std::unordered_set<CMerch*> m_setPricePosted;                   // 0x617 on its way
   std::unordered_set<CMerch*> m_setPushPosted;                    // 0x613 on its way
@@ -446,6 +479,23 @@ class CCenterManager : public CAbsCenterManager {
   HMODULE m_hTidings = nullptr;
   COptimizeServerNotify* m_pOptimizeNotify = nullptr;
   CAbsNewsManager* m_pNews = nullptr;
+  // Called on the news engine's threads, under its queue lock: only posts.
+  class CNewsNotify : public CAbsCNewsManagerNotify {
+   public:
+    explicit CNewsNotify(CCenterManager& owner) : m_owner(owner) {}
+    void OnNewsResponse() override { m_owner.OnNewsQueued(); }
+    void OnNewsServerConnected(long) override {}
+    void OnNewsServerDisconnected(long) override {}
+
+   private:
+    CCenterManager& m_owner;
+  };
+  std::unique_ptr<CNewsNotify> m_pNewsNotify;
+  void OnNewsQueued();
+  std::atomic<bool> m_bNewsDrainPosted{false};         // set by the engine's threads, cleared on the UI thread
+  std::map<int, std::deque<CMerch*>> m_mapNewsMerchs;  // answer type -> merchs of the requests asked, oldest first
+  void DrainNews();
+  void HandleNews(const CMmiNewsRespNode& Node);
 
   // ---- offline store and download ----
   std::unique_ptr<COfflineLink> m_pOffline;

@@ -265,8 +265,13 @@ float CCenterManager::GetSpreadPriceStep(int iMarketId, const CString& StrSpread
 
 void CCenterManager::RoutePlugIn(const CMmiCommBase& Msg) {
   CheckUiThread("RoutePlugIn");
-  // by type: the listeners that take plug-in answers, and the plug-in data views
+  // by type: the listeners that take plug-in answers, the plug-in data views, and the
+  // stock-selection views for the selection's answers and pushes
+  const auto* plugIn = dynamic_cast<const CMmiCommBasePlugIn*>(&Msg);
+  const bool choosing = plugIn && (plugIn->m_eCommTypePlugIn == ECTPIRespChooseStock ||
+                                   plugIn->m_eCommTypePlugIn == ECTPIPushChooseStock);
   m_ViewListeners.ForEach([&](CIoViewListner* p) {
-    if (p->IsAttendPlugInData() || p->IsPlugInDataView()) p->OnVDataPlugInResp(&Msg);
+    if (p->IsAttendPlugInData() || p->IsPlugInDataView() || (choosing && p->IsStockSelectView()))
+      p->OnVDataPlugInResp(&Msg);
   });
 }

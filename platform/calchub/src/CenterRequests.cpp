@@ -29,8 +29,10 @@ bool CCenterManager::RequestData(CMmiCommBase* pReq, int iServerId, int) {
   if (!pReq) return false;
   std::unique_ptr<CMmiCommBase> clone(NewCopyCommReqObject(pReq));
   if (!clone) return false;
-  m_aBatch.push_back({std::move(clone), iServerId});
-  ScheduleCommit();
+  // one on the wire that covers it now answers it, even when that answer is handled before the commit
+  const bool covered = m_pComm && m_bInitialized && !IsPushChange(clone->m_eCommType) && CoveringRequest(*clone) >= 0;
+  if (!covered) m_aBatch.push_back({std::move(clone), iServerId});
+  ScheduleCommit();  // the views' attended merchs are looked at again either way
   // without an authenticated session the batch waits for one
   return m_pComm && m_bInitialized;
 }
@@ -115,6 +117,11 @@ bool SameMerch(const CMerchKey& k, int32_t iMarketId, const CString& StrCode) {
   return k.IsSameMerch(iMarketId, StrCode.GetString()) != 0;
 }
 }  // namespace
+
+bool CCenterManager::IsPushChange(E_CommType eType) {
+  return eType == ECTRegisterPushPrice || eType == ECTRegisterPushTick || eType == ECTRegisterPushLevel2 ||
+         eType == ECTCancelAttendMerch;
+}
 
 bool CCenterManager::NotePushChange(const CMmiCommBase& Req, T_PushChange& Change) {
   const E_CommType type = Req.m_eCommType;
@@ -307,6 +314,7 @@ void CCenterManager::SendWaiting() {
 }
 
 void CCenterManager::NoteAnswered(long lSerial, CMmiCommBase& Msg) {
+  CollectChsStkAnswer(lSerial, Msg);
   if (!m_mapPending.erase(lSerial)) return;
   // the data service's callers match the answers by serial
   const E_CommType type = Msg.m_eCommType;

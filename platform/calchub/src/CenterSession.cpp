@@ -90,6 +90,7 @@ CCenterManager::~CCenterManager() {
   if (m_hTidings) FreeLibrary(m_hTidings);
   // What is still queued for the own window is dropped; its payloads freed.
   m_Hop.DropPending([](UINT m, WPARAM w, LPARAM l) { calchub::FreePayloadOf(m, w, l); });
+  for (CMmiCommBase* p : m_aChsStkResps) delete p;  // collected and never taken
 }
 
 void CCenterManager::CheckUiThread(const char* pszWhat) const {
@@ -100,10 +101,16 @@ void CCenterManager::CheckUiThread(const char* pszWhat) const {
 }
 
 void CCenterManager::StopEngine() {
-  if (m_pComm) {
-    m_pComm->SetStage(ECSStopped);
-    m_pComm->StopAllService();
-    m_pComm.reset();  // joins the engine's threads: no callback after this
+  m_bCommReady.store(false);
+  std::unique_ptr<CCommManager> comm;
+  {
+    std::lock_guard<std::mutex> g(m_lockComm);  // no worker is sending through it after this
+    comm = std::move(m_pComm);
+  }
+  if (comm) {
+    comm->SetStage(ECSStopped);
+    comm->StopAllService();
+    comm.reset();  // joins the engine's threads: no callback after this
   }
   // what was waited for goes again with the next engine (its serials start afresh)
   for (auto& [serial, pending] : m_mapPending) m_aWaiting.push_back(std::move(pending.pReq));
@@ -191,7 +198,10 @@ bool CCenterManager::ConnectQuoteServers(const CProxyInfo& Proxy) {
   m_eSync = SyncStep::Idle;
   m_setSyncSerials.clear();
   EnsureOfflineStore();
-  m_pComm = std::make_unique<CCommManager>(*m_pNotify);
+  {
+    std::lock_guard<std::mutex> g(m_lockComm);
+    m_pComm = std::make_unique<CCommManager>(*m_pNotify);
+  }
   m_pComm->InitAllService(m_aServers, m_Proxy, m_StrUser, m_StrChannelKey);
   m_pComm->StartAllService(1);  // the first server; the others are the fail-over
   // the optimiser ranks these servers; its ranking comes back on the UI thread
@@ -449,8 +459,10 @@ void CCenterManager::FinishSync() {
     }
   m_MerchManager.SetInitializedAll();
   m_bInitialized = true;
+  m_bCommReady.store(true);
   SetLoginStage(ELSLoggedIn);
   SaveTreeForOffline();
+  LoadBlocks();
   if (!m_uiDayTimer) m_uiDayTimer = SetTimer(m_Hop.OwnWindow(), kDayTimerId, kDayTimerMs, nullptr);
   PostMarketsReady();
   RestorePushRegistrations(m_lSyncServer);
@@ -668,6 +680,7 @@ void CCenterManager::CheckNewTradingDay() {
     if (!s.m_aCommIds.IsEmpty()) server = s.m_aCommIds[0];
   if (server < 0) return;
   m_bInitialized = false;
+  m_bCommReady.store(false);
   StartSync(server);
 }
 
@@ -840,6 +853,7 @@ int CCenterManager::OfflineLogin(const CString& StrUser, const CString&, const C
   m_iOfflineMode = mode;
   if (ok) {
     m_bInitialized = false;
+    m_bCommReady.store(false);
     m_bHaveUser = false;
     SetLoginStage(ELSIdle);
   }

@@ -424,3 +424,71 @@ TEST_F(AttendRoad, ReportPagesPricesOfABatchAndListenerTags) {
 }
 
 }  // namespace
+
+namespace {
+
+// A listener listing no entries, only the markets it attends; it counts what it is asked.
+class CMarketView : public CIoViewListner {
+ public:
+  int market = -1;
+  std::set<int> askedMarkets;
+  std::set<int> heardMarkets;
+  int GetAttendMerchKeys(CArray<T_AttendMerchKey, T_AttendMerchKey&>& aOut) override {
+    aOut.RemoveAll();
+    T_AttendMerchKey k;
+    k.m_iMarketId = market;
+    k.m_uiDataKinds = EDKFRealtimePrice;
+    aOut.Add(k);
+    return 1;
+  }
+  bool IsAttendMerchData(CMerch* m, DWORD) override {
+    askedMarkets.insert(m->m_iMarketId);
+    return true;
+  }
+  void OnVDataRealtimePriceUpdate(CMerch* m) override { heardMarkets.insert(m->m_iMarketId); }
+};
+
+class CQuoteView : public CAttendingView {
+ public:
+  bool IsQuoteView() override { return true; }
+};
+
+TEST_F(AttendRoad, AQuoteViewsEntriesWantThePricePushAndAListenerOfMarketsHearsOnlyThem) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CFrameStandIn frame(c);
+  LogIn(c, {&server}, frame);
+  const auto sh = server.Market().MerchsOf(0);
+  const auto sz = server.Market().MerchsOf(1000);
+  CQuoteView quote;
+  CAttendingView plain;
+  quote.Attend(Merch(c, *sh[0]), EDKFLevel2);
+  plain.Attend(Merch(c, *sh[1]), EDKFLevel2);
+  CMarketView markets;
+  markets.market = 1000;
+  c.AddViewListener(&quote);
+  c.AddViewListener(&plain);
+  c.AddViewListener(&markets);
+  c.CommitRequests();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return server.PriceRegistrations(0) == Indices({sh[0]}); }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        return server.Level2Registrations(0) == Indices({sh[0], sh[1]});
+      },
+      kWait));
+
+  AskPrice(c, Merch(c, *sh[2]));
+  AskPrice(c, Merch(c, *sz[0]));
+  c.CommitRequests();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return markets.heardMarkets.count(1000) == 1; }, kWait));
+  CCalchubHarness::PumpUntil([] { return false; }, 200);
+  EXPECT_EQ(markets.heardMarkets, std::set<int>{1000});
+  EXPECT_EQ(markets.askedMarkets, std::set<int>{1000});  // never asked about a merch of another market
+  c.RemoveViewListener(&quote);
+  c.RemoveViewListener(&plain);
+  c.RemoveViewListener(&markets);
+}
+
+}  // namespace

@@ -126,6 +126,11 @@ TEST_F(RequestRoad, WhatSeveralViewsAskIsAskedOnceAndEveryOneHearsTheAnswer) {
   CArray<T_DataReqNode, T_DataReqNode&> first, second, third;
   ASSERT_EQ(c.GetFirstObject()->RequestData(&whole, first, 0, -1), 0);
   ASSERT_EQ(c.GetFirstObject()->RequestData(&whole, second, 0, -1), 0);
+  // the answer has come in and waits for this thread: the part asked now is still covered
+  ASSERT_TRUE(WaitWithoutPumping([] {
+    MSG msg;
+    return PeekMessageW(&msg, nullptr, kMsgService60F, kMsgService60F, PM_NOREMOVE) != FALSE;
+  }));
   EXPECT_TRUE(c.RequestViewData(&part));
   ASSERT_EQ(first.GetSize(), 1);
   EXPECT_EQ(second[0].m_iSerial, first[0].m_iSerial);  // the answer the first caller waits for

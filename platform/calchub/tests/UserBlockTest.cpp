@@ -271,3 +271,77 @@ TEST_F(UserBlocks, HotKeysOfferEachBlock) {
 }
 
 }  // namespace
+
+namespace {
+
+class CustomBlocks : public qtest::TempInstallTest {
+ protected:
+  void TearDown() override {
+    CCustomBlockManager::Instance()->Reset();
+    TempInstallTest::TearDown();
+  }
+  static std::string Native(const CString& path) { return qtsys::NativePath(path.GetString()); }
+  static std::vector<std::string> Blocks() {
+    std::vector<std::string> out;
+    CArray<T_Block, T_Block&> blocks;
+    CCustomBlockManager::Instance()->GetBlocks(blocks);
+    for (const T_Block& b : blocks) {
+      std::string s = qtstr::ToUtf8(b.m_StrName) + ":";
+      for (CMerch* m : b.m_aMerchs) s += " " + qtstr::ToUtf8(m->m_StrMerchCode);
+      out.push_back(s);
+    }
+    return out;
+  }
+  T_Tree tree;
+};
+
+TEST_F(CustomBlocks, TheInstallationsBlocksUntilTheUsersOwnChangesRoundTripAndABrokenFileIsKeptAside) {
+  CCustomBlockManager* mgr = CCustomBlockManager::Instance();
+  const std::string shipped = Native(CPathFactory::GetCustomBlocksPulbicFilePullName());
+  std::filesystem::create_directories(std::filesystem::path(shipped).parent_path());
+  ASSERT_TRUE(qtsys::WriteFileAtomically(
+      shipped,
+      "<?xml version='1.0' encoding='utf-8' ?><XMLDATA version='1.0' app='qintor' data='workspace'>"
+      "<block name='\xE7\xB2\xBE\xE9\x80\x89' hotkey='jx' color='255' head='1' server='0'>"
+      "<merch market='1001' code='900002'/><merch market='1001' code='900001'/><merch market='7' code='X1'/>"
+      "</block></XMLDATA>"));
+  ASSERT_TRUE(mgr->Construct(u"lisi", &tree.tree));
+  EXPECT_EQ(Blocks(), std::vector<std::string>{"精选: 900002 900001"});
+  const std::string own = Native(mgr->GetFilePath());
+  EXPECT_FALSE(std::filesystem::exists(own));  // nothing written before a change
+
+  T_Block b;
+  b.m_StrName = u"观察 <&'\">";
+  b.m_aMerchs.Add(tree.m[3]);
+  b.m_aMerchs.Add(tree.m[3]);
+  ASSERT_TRUE(mgr->AddCustomBlock(b));
+  EXPECT_FALSE(mgr->AddCustomBlock(b));  // the name is taken
+  CArray<CMerch*, CMerch*> two;
+  two.Add(tree.m[2]);
+  two.Add(tree.m[0]);
+  ASSERT_TRUE(mgr->ReplaceCustomBlockMerchs(u"精选", two));
+  ASSERT_TRUE(std::filesystem::exists(own));
+  ASSERT_TRUE(mgr->Construct(u"lisi", &tree.tree));
+  EXPECT_EQ(Blocks(), (std::vector<std::string>{"精选: 900003 900001", "观察 <&'\">: 900004"}));
+  ASSERT_TRUE(mgr->DelCustomBlock(u"精选"));
+  ASSERT_TRUE(mgr->Construct(u"lisi", &tree.tree));
+  EXPECT_EQ(Blocks(), std::vector<std::string>{"观察 <&'\">: 900004"});
+
+  // a member the tree lacks survives a save
+  ASSERT_TRUE(qtsys::WriteFileAtomically(
+      own, "<?xml version='1.0' ?><XMLDATA><block name='A'><merch market='7' code='X1'/></block></XMLDATA>"));
+  ASSERT_TRUE(mgr->Construct(u"lisi", &tree.tree));
+  ASSERT_TRUE(mgr->ReplaceCustomBlockMerchs(u"A", two));
+  ASSERT_TRUE(mgr->AddCustomBlock(b));
+  std::string bytes;
+  ASSERT_TRUE(qtsys::ReadWholeFile(own, &bytes));
+  EXPECT_NE(bytes.find("900003"), std::string::npos);
+
+  // broken: kept aside, no blocks
+  ASSERT_TRUE(qtsys::WriteFileAtomically(own, "<XMLDATA><block name='A'>"));
+  EXPECT_FALSE(mgr->Construct(u"lisi", &tree.tree));
+  EXPECT_TRUE(Blocks().empty());
+  EXPECT_TRUE(std::filesystem::exists(own + ".bad"));
+}
+
+}  // namespace

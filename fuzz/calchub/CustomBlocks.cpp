@@ -1,0 +1,25 @@
+// custom_blocks.xml from outside: the reader never fails unsafely, a refused
+// text changes nothing, and what it keeps has unrepeated, named blocks.
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "BlockManager.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 65536) return 0;
+  CCustomBlockManager* mgr = CCustomBlockManager::Instance();
+  mgr->Reset();
+  T_Block kept;
+  kept.m_StrName = u"kept";
+  mgr->AddCustomBlock(kept);
+  const bool read = mgr->LoadFromBytes(std::string(reinterpret_cast<const char*>(data), size), nullptr);
+  CArray<T_Block, T_Block&> blocks;
+  mgr->GetBlocks(blocks);
+  if (!read && (blocks.GetSize() != 1 || blocks[0].m_StrName != u"kept")) std::abort();
+  std::set<CString> names;
+  for (const T_Block& b : blocks)
+    if (b.m_StrName.IsEmpty() || !names.insert(b.m_StrName).second || !b.m_aMerchs.IsEmpty()) std::abort();
+  return 0;
+}
