@@ -383,6 +383,8 @@ class CIoViewReport : public CIoViewBase,
   int m_bDragInCustomGrid = 0;
   int m_bLock = 0;
   int m_bShowMoreCol = 1;
+  // A full rewrite was asked while the view was hidden.
+  int m_bFullUpdatePending = 0;
   // Who handled the last grid notification (for the cursor-free tests).
   int m_iForceGrid = -1;  // -1 by the cursor, 0 main, 1 custom
 

@@ -1052,11 +1052,18 @@ bool CIoViewReport::FromXml(TiXmlElement* pElement) {
     CreateTopTabbarButtons();
   }
   int cls = 0;
-  if (ReadInt(pElement, "tabClassId", cls) && cls != m_TabClass.id) {
-    m_TabClass.id = cls;
+  const bool bNewClass = ReadInt(pElement, "tabClassId", cls) && cls != m_TabClass.id;
+  if (bNewClass) m_TabClass.id = cls;
+  if (bNewClass) {
     ApplyTabClass();
     RebuildTabs();
     RebuildTabBar();
+  } else if (m_aTabInfos.GetSize() == 0) {
+    // A report without tabs yet (a new one, or an element of the default
+    // class) takes its class's tabs too, so that it opens on a tab.
+    ApplyTabClass();
+    RebuildTabs();
+    if (m_aTabInfos.GetSize() > 0) RebuildTabBar();
   }
   RecalcLayout();
   return true;

@@ -106,7 +106,12 @@ int CIoViewReport::KindOfColumn(int iCol, const T_TabInfo& Tab, int iColCount) c
 
 void CIoViewReport::UpdateTableContent(bool bUpdateAll, CMerch* pMerch, bool bMarkChange,
                                        const T_QuotePushFlag* pPushFlag) {
-  if (!m_hWnd || !IsWindowVisible()) return;
+  if (!m_hWnd) return;
+  if (!IsWindowVisible()) {
+    // written whole once the view shows (a page is filled before its frame is shown)
+    if (bUpdateAll) m_bFullUpdatePending = 1;
+    return;
+  }
   if (IsInViewSizing()) {
     LockRedraw();
     return;
@@ -114,6 +119,14 @@ void CIoViewReport::UpdateTableContent(bool bUpdateAll, CMerch* pMerch, bool bMa
   UnlockRedraw();
   int tab = -1, kind = -1;
   if (!GetCurrentTab(tab, kind)) return;
+  bool bLinkAfter = false;
+  if (m_bFullUpdatePending) {
+    // also the link that went to views not made yet
+    m_bFullUpdatePending = 0;
+    bUpdateAll = bLinkAfter = true;
+    bMarkChange = false;
+    pPushFlag = nullptr;
+  }
   if (!bUpdateAll && !pMerch) return;
   const T_TabInfo& t = m_aTabInfos[tab];
   const T_QuotePushFlag* push = !bUpdateAll ? pPushFlag : nullptr;
@@ -129,6 +142,7 @@ void CIoViewReport::UpdateTableContent(bool bUpdateAll, CMerch* pMerch, bool bMa
   if (bUpdateAll) {
     m_GridCtrl.Refresh();
     SetTimer(kTimerExcel, 500, nullptr);
+    if (bLinkAfter) LinkSelectedMerch();
   } else if (written > 0) {
     const CCellRange vis = m_GridCtrl.GetVisibleNonFixedCellRange();
     if (written >= vis.GetMinRow() && written <= vis.GetMaxRow()) {

@@ -814,6 +814,9 @@ void CIoViewReport::OpenCurrentTab() {
   m_bReportRefresh = 0;
   BuildHeaderRow();
   FillTabRows();
+  TRACE(u"report: tab %d \"%s\" opened with %d rows\n", m_iCurTab,
+        m_aTabInfos[m_iCurTab].m_BlockDesc.m_StrBlockName.GetString(),
+        m_GridCtrl.GetRowCount() - m_GridCtrl.GetFixedRowCount());
   if (!RequestReportData(true)) DelayRequestRealtimeData();
   ResetGridHeights();
   RefitColumns();
