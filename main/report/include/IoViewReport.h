@@ -309,7 +309,8 @@ class CIoViewReport : public CIoViewBase,
   void SelectMerchRow(CMerch* pMerch);
   void OnAddToUserBlock(UINT nId);
   void OnSwitchUserBlockCommand(UINT nId);
-  CMerch* GetMarketIndexMerch(CMerch* pMerch);
+  // The base's rule for the markets of breeds 0, 1 and 41, Hong Kong's indexes for the rest.
+  CMerch* GetMarketIndexMerch(CMerch* pMerch) override;
   // The text of the merchs a failed deletion names: "[a][b][c]...".
   static CString MerchListText(const CArray<CMerch*>& aMerchs);
 

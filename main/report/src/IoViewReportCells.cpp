@@ -674,18 +674,10 @@ CMerch* CIoViewReport::FindNextMerch(CMerch* pMerch, int bPrevious) {
 CMerch* CIoViewReport::GetMarketIndexMerch(CMerch* pMerch) {
   if (!pMerch || !m_pCenterManager || !pMerch->m_pMarket) return nullptr;
   CMerchManager& mm = m_pCenterManager->GetMerchManager();
-  CMerch* found = nullptr;
   const int market = pMerch->m_pMarket->m_MarketInfo.m_iMarketId;
   const int breed = pMerch->m_pMarket->m_pBreed ? pMerch->m_pMarket->m_pBreed->m_iBreedId : -1;
+  CMerch* found = breed == 0 || breed == 1 || breed == 41 ? CIoViewBase::GetMarketIndexMerch(pMerch) : nullptr;
   CMerch* p = nullptr;
-  if (breed == 1) {
-    if (market == 1004   ? mm.FindMerch(u"399101", p)
-        : market == 1008 ? mm.FindMerch(u"399102", p)
-                         : mm.FindMerch(u"399001", 1000, p))
-      found = p;
-  } else if (breed == 0 || breed == 41) {
-    if (mm.FindMerch(u"000001", p)) found = p;
-  }
   if (market == 20000 && mm.FindMerch(u"HSCACI", p)) found = p;
   if (!found && mm.FindMerch(u"HSI", p)) found = p;
   return found;

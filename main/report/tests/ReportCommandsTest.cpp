@@ -234,8 +234,8 @@ TEST_F(ReportCommands, TheIndexMerchOfAMarket) {
     }
     return m;
   };
-  CMarket* m1000 = market(sz, 1000, {u"399001", u"000002"});
-  CMarket* m1004 = market(sz, 1004, {u"399101", u"300001"});
+  CMarket* m1000 = market(sz, 1000, {u"399001", u"000002", u"399101"});
+  CMarket* m1004 = market(sz, 1004, {u"300002", u"300001"});
   CMarket* m20000 = market(hk, 20000, {u"HSCACI", u"00700"});
   CMarket* m21000 = market(hk, 21000, {u"HSI", u"00005"});
   mm.m_mapBreedIndex.clear();
@@ -249,6 +249,10 @@ TEST_F(ReportCommands, TheIndexMerchOfAMarket) {
   EXPECT_EQ(code(m1000), CString(u"399001"));
   EXPECT_EQ(code(m20000), CString(u"HSCACI"));
   EXPECT_EQ(code(m21000), CString(u"HSI"));
+  // one rule whichever way the report is asked
+  CIoViewBase* base = r;
+  EXPECT_EQ(base->GetMarketIndexMerch(m20000->m_MerchsPtr[1]), r->GetMarketIndexMerch(m20000->m_MerchsPtr[1]));
+  EXPECT_EQ(base->GetMarketIndexMerch(m1004->m_MerchsPtr[1])->m_StrMerchCode, CString(u"399101"));
 }
 
 TEST_F(ReportCommands, ASelectionTabOnlyTogglesItsSortDirection) {
