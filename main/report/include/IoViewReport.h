@@ -162,7 +162,7 @@ class CIoViewReport : public CIoViewBase,
   bool FromXml(TiXmlElement* pElement) override;
   CString ToXml() override;
   CString GetDefaultXml() override;
-  void UpdateFrameTitle() override {}
+  void UpdateFrameTitle() override;
   void OnIoViewActive() override;
   void OnIoViewDeactive() override;
   CMerch* FindNextMerch(CMerch* pMerch, int bPrevious) override;
@@ -322,6 +322,10 @@ class CIoViewReport : public CIoViewBase,
   bool OnTopTabbarCommand(UINT nId);
   bool OnUserBlockBarCommand(UINT nId);
   void SyncTopTabbarChecks();
+  // The block menu of a top-bar button (btnType 3); false when it has none
+  // (kind 7 opens its block at once).
+  bool BuildTopTabbarBlockMenu(CMenu& Menu, const T_TopTabbarItem& Item);
+  void ShowTopTabbarBlockMenu(UINT nId);
 
   // ---- what tests and the frame read ----
   CGridCtrlSys& GetGrid() { return m_GridCtrl; }
@@ -403,6 +407,8 @@ class CIoViewReport : public CIoViewBase,
   afx_msg void OnUserBlockCommand(UINT nId);
   afx_msg void OnAutoPageCommand(UINT nId);
   afx_msg void OnTabCommand(UINT nId);
+  // Command 32779: the layout command goes to the active page pane.
+  void OnLayoutCommand();
   afx_msg LRESULT OnRelayout(WPARAM, LPARAM);
   afx_msg LRESULT OnManagerTabCommand(WPARAM, LPARAM);
   afx_msg LRESULT OnSortBlockByFourth(WPARAM, LPARAM);
