@@ -264,6 +264,8 @@ class CIoViewReport : public CIoViewBase,
   void FillCustomRows();
   void BindCustomPageRows();
   void ClearSortAndReopen();
+  // An empty option block that is the only user block: the view manager moves on to its next view.
+  void CheckOptionBlockEmpty();
   T_MerchSpan TabMerchs(const T_TabInfo& Tab) const;
 
   // ---- cells ----

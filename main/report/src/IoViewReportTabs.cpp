@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "AbsCenterManager.h"
+#include "IoViewManager.h"
 #include "IoViewReport.h"
 #include "Language.h"
 #include "Market.h"
@@ -836,7 +837,10 @@ void CIoViewReport::FillTabRows() {
   if (m_iCurTab >= 0 && m_iCurTab < m_aTabInfos.GetSize()) {
     ValidateTabs(-1);
     int first = -1, last = -1;
-    if (GetCurrentTabRange(first, last)) {
+    const bool range = GetCurrentTabRange(first, last);
+    if (range && first == -1 && last == -1) {
+      if (m_aTabInfos[m_iCurTab].m_BlockDesc.m_eType == T_BlockDesc::EBTUser) CheckOptionBlockEmpty();
+    } else if (range) {
       T_TabInfo& t = m_aTabInfos[m_iCurTab];
       if (t.m_BlockDesc.m_eType == T_BlockDesc::EBTMarket) m_reqReport.m_iMarketId = t.m_BlockDesc.m_iMarketId;
       if (t.m_BlockDesc.m_eType == T_BlockDesc::EBTBlockLogic) m_reqBlockReport.m_iMarketId = t.m_BlockDesc.m_iMarketId;
@@ -925,6 +929,17 @@ void CIoViewReport::OpenCurrentTab() {
   LinkSelectedMerch();
   SyncTopTabbarChecks();
   Invalidate();
+}
+
+void CIoViewReport::CheckOptionBlockEmpty() {
+  CIoViewManager* manager = GetOwnerManager();
+  CUserBlockManager* ub = CUserBlockManager::Instance();
+  const T_Block* option = ub->GetUserOptionsBlock();
+  if (!manager || !option) return;
+  CArray<CMerch*, CMerch*> merchs;
+  if (!ub->GetMerchsInBlock(option->m_StrName, merchs) || merchs.GetSize() > 0 || ub->GetBlockCount() > 1) return;
+  if (manager->GetActiveIoView() != this || manager->GetTabCount() <= 1) return;
+  manager->SwitchTab(-1);
 }
 
 // ---- the custom grid ----
