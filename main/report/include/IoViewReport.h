@@ -162,7 +162,7 @@ class CIoViewReport : public CIoViewBase,
   bool FromXml(TiXmlElement* pElement) override;
   CString ToXml() override;
   CString GetDefaultXml() override;
-  void UpdateFrameTitle() override {}
+  void UpdateFrameTitle() override;
   void OnIoViewActive() override;
   void OnIoViewDeactive() override;
   CMerch* FindNextMerch(CMerch* pMerch, int bPrevious) override;
@@ -264,6 +264,8 @@ class CIoViewReport : public CIoViewBase,
   void FillCustomRows();
   void BindCustomPageRows();
   void ClearSortAndReopen();
+  // An empty option block that is the only user block: the view manager moves on to its next view.
+  void CheckOptionBlockEmpty();
   T_MerchSpan TabMerchs(const T_TabInfo& Tab) const;
 
   // ---- cells ----
@@ -309,7 +311,8 @@ class CIoViewReport : public CIoViewBase,
   void SelectMerchRow(CMerch* pMerch);
   void OnAddToUserBlock(UINT nId);
   void OnSwitchUserBlockCommand(UINT nId);
-  CMerch* GetMarketIndexMerch(CMerch* pMerch);
+  // The base's rule for the markets of breeds 0, 1 and 41, Hong Kong's indexes for the rest.
+  CMerch* GetMarketIndexMerch(CMerch* pMerch) override;
   // The text of the merchs a failed deletion names: "[a][b][c]...".
   static CString MerchListText(const CArray<CMerch*>& aMerchs);
 
@@ -321,6 +324,10 @@ class CIoViewReport : public CIoViewBase,
   bool OnTopTabbarCommand(UINT nId);
   bool OnUserBlockBarCommand(UINT nId);
   void SyncTopTabbarChecks();
+  // The block menu of a top-bar button (btnType 3); false when it has none
+  // (kind 7 opens its block at once).
+  bool BuildTopTabbarBlockMenu(CMenu& Menu, const T_TopTabbarItem& Item);
+  void ShowTopTabbarBlockMenu(UINT nId);
 
   // ---- what tests and the frame read ----
   CGridCtrlSys& GetGrid() { return m_GridCtrl; }
@@ -383,6 +390,8 @@ class CIoViewReport : public CIoViewBase,
   int m_bDragInCustomGrid = 0;
   int m_bLock = 0;
   int m_bShowMoreCol = 1;
+  // A full rewrite was asked while the view was hidden.
+  int m_bFullUpdatePending = 0;
   // Who handled the last grid notification (for the cursor-free tests).
   int m_iForceGrid = -1;  // -1 by the cursor, 0 main, 1 custom
 
@@ -400,6 +409,8 @@ class CIoViewReport : public CIoViewBase,
   afx_msg void OnUserBlockCommand(UINT nId);
   afx_msg void OnAutoPageCommand(UINT nId);
   afx_msg void OnTabCommand(UINT nId);
+  // Command 32779: the layout command goes to the active page pane.
+  void OnLayoutCommand();
   afx_msg LRESULT OnRelayout(WPARAM, LPARAM);
   afx_msg LRESULT OnManagerTabCommand(WPARAM, LPARAM);
   afx_msg LRESULT OnSortBlockByFourth(WPARAM, LPARAM);

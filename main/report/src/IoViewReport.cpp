@@ -9,9 +9,11 @@
 #include "Language.h"
 #include "Menu.h"
 #include "MerchManager.h"
+#include "MPIChildFrame.h"
 #include "MessageBoxFront.h"
 #include "SkinManager.h"
 #include "UtilTool.h"
+#include "ViewFrameHost.h"
 
 IMPLEMENT_DYNCREATE(CIoViewReport, CIoViewBase)
 
@@ -579,8 +581,26 @@ BOOL CIoViewReport::PreTranslateMessage(MSG* pMsg) {
   return CIoViewBase::PreTranslateMessage(pMsg);
 }
 
+void CIoViewReport::UpdateFrameTitle() {
+  for (CWnd* w = GetParent(); w; w = w->GetParent())
+    if (w->IsKindOf(RUNTIME_CLASS(CMPIChildFrame))) {
+      w->SetWindowText(GetIoViewMenuText(this));
+      return;
+    }
+}
+
+void CIoViewReport::OnLayoutCommand() {
+  CViewFrameHost* h = CViewFrameHost::Get();
+  CMDIFrameWnd* main = h ? h->GetMDIFrame() : nullptr;
+  CMDIChildWnd* child = main ? main->MDIGetActive() : nullptr;
+  auto* frame = child && child->IsKindOf(RUNTIME_CLASS(CMPIChildFrame)) ? static_cast<CMPIChildFrame*>(child) : nullptr;
+  CView* pane = frame ? frame->GetActiveQintorView() : nullptr;
+  if (pane && pane->m_hWnd) pane->PostMessage(WM_COMMAND, 32779, 0);
+}
+
 void CIoViewReport::OnIoViewActive() {
   CIoViewBase::OnIoViewActive();
+  UpdateFrameTitle();
   if (m_GridCtrl.m_hWnd) m_GridCtrl.SetFocus();
   if (m_iCurTab >= 0 && m_GridCtrl.GetRowCount() > 0 && m_GridCtrl.GetColumnCount() > 0) m_GridCtrl.Invalidate();
 }
@@ -595,7 +615,10 @@ BOOL CIoViewReport::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (wParam != kIdEditButton) {
     const UINT id = LOWORD(wParam);
     if (OnUserBlockBarCommand(id) || OnTopTabbarCommand(id)) return TRUE;
-    if (id == 32779) return TRUE;
+    if (id == 32779) {
+      OnLayoutCommand();
+      return TRUE;
+    }
   }
   return CIoViewBase::OnCommand(wParam, lParam);
 }
@@ -828,6 +851,7 @@ bool CIoViewReport::OnTopTabbarCommand(UINT nId) {
     case 2:
       if (f && IsBarePageName(item.pgfname)) f->OpenPage(item.pgfname);
       break;
+    case 3: ShowTopTabbarBlockMenu(nId); break;
     case 5:
       if (item.reportHeadType == 1) m_eReportType = 18;
       if (item.reportHeadType == 3) m_eReportType = 19;
@@ -1052,11 +1076,18 @@ bool CIoViewReport::FromXml(TiXmlElement* pElement) {
     CreateTopTabbarButtons();
   }
   int cls = 0;
-  if (ReadInt(pElement, "tabClassId", cls) && cls != m_TabClass.id) {
-    m_TabClass.id = cls;
+  const bool bNewClass = ReadInt(pElement, "tabClassId", cls) && cls != m_TabClass.id;
+  if (bNewClass) m_TabClass.id = cls;
+  if (bNewClass) {
     ApplyTabClass();
     RebuildTabs();
     RebuildTabBar();
+  } else if (m_aTabInfos.GetSize() == 0) {
+    // A report without tabs yet (a new one, or an element of the default
+    // class) takes its class's tabs too, so that it opens on a tab.
+    ApplyTabClass();
+    RebuildTabs();
+    if (m_aTabInfos.GetSize() > 0) RebuildTabBar();
   }
   RecalcLayout();
   return true;

@@ -106,7 +106,12 @@ int CIoViewReport::KindOfColumn(int iCol, const T_TabInfo& Tab, int iColCount) c
 
 void CIoViewReport::UpdateTableContent(bool bUpdateAll, CMerch* pMerch, bool bMarkChange,
                                        const T_QuotePushFlag* pPushFlag) {
-  if (!m_hWnd || !IsWindowVisible()) return;
+  if (!m_hWnd) return;
+  if (!IsWindowVisible()) {
+    // written whole once the view shows (a page is filled before its frame is shown)
+    if (bUpdateAll) m_bFullUpdatePending = 1;
+    return;
+  }
   if (IsInViewSizing()) {
     LockRedraw();
     return;
@@ -114,6 +119,14 @@ void CIoViewReport::UpdateTableContent(bool bUpdateAll, CMerch* pMerch, bool bMa
   UnlockRedraw();
   int tab = -1, kind = -1;
   if (!GetCurrentTab(tab, kind)) return;
+  bool bLinkAfter = false;
+  if (m_bFullUpdatePending) {
+    // also the link that went to views not made yet
+    m_bFullUpdatePending = 0;
+    bUpdateAll = bLinkAfter = true;
+    bMarkChange = false;
+    pPushFlag = nullptr;
+  }
   if (!bUpdateAll && !pMerch) return;
   const T_TabInfo& t = m_aTabInfos[tab];
   const T_QuotePushFlag* push = !bUpdateAll ? pPushFlag : nullptr;
@@ -129,6 +142,7 @@ void CIoViewReport::UpdateTableContent(bool bUpdateAll, CMerch* pMerch, bool bMa
   if (bUpdateAll) {
     m_GridCtrl.Refresh();
     SetTimer(kTimerExcel, 500, nullptr);
+    if (bLinkAfter) LinkSelectedMerch();
   } else if (written > 0) {
     const CCellRange vis = m_GridCtrl.GetVisibleNonFixedCellRange();
     if (written >= vis.GetMinRow() && written <= vis.GetMaxRow()) {
@@ -660,18 +674,10 @@ CMerch* CIoViewReport::FindNextMerch(CMerch* pMerch, int bPrevious) {
 CMerch* CIoViewReport::GetMarketIndexMerch(CMerch* pMerch) {
   if (!pMerch || !m_pCenterManager || !pMerch->m_pMarket) return nullptr;
   CMerchManager& mm = m_pCenterManager->GetMerchManager();
-  CMerch* found = nullptr;
   const int market = pMerch->m_pMarket->m_MarketInfo.m_iMarketId;
   const int breed = pMerch->m_pMarket->m_pBreed ? pMerch->m_pMarket->m_pBreed->m_iBreedId : -1;
+  CMerch* found = breed == 0 || breed == 1 || breed == 41 ? CIoViewBase::GetMarketIndexMerch(pMerch) : nullptr;
   CMerch* p = nullptr;
-  if (breed == 1) {
-    if (market == 1004   ? mm.FindMerch(u"399101", p)
-        : market == 1008 ? mm.FindMerch(u"399102", p)
-                         : mm.FindMerch(u"399001", 1000, p))
-      found = p;
-  } else if (breed == 0 || breed == 41) {
-    if (mm.FindMerch(u"000001", p)) found = p;
-  }
   if (market == 20000 && mm.FindMerch(u"HSCACI", p)) found = p;
   if (!found && mm.FindMerch(u"HSI", p)) found = p;
   return found;

@@ -189,6 +189,7 @@ void CIoViewReport::OnVDataRealtimePricePush(CMerch* pMerch, const T_QuotePushFl
 }
 
 void CIoViewReport::OnVDataForceUpdate() {
+  if (m_bFullUpdatePending) UpdateTableContent(true, nullptr, false, nullptr);
   if (!RequestReportData(true)) DelayRequestRealtimeData();
 }
 

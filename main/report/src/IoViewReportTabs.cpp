@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "AbsCenterManager.h"
+#include "IoViewManager.h"
 #include "IoViewReport.h"
 #include "Language.h"
 #include "Market.h"
@@ -17,6 +18,48 @@
 namespace {
 
 constexpr int kMaxClassSlots = 50;  // the "更多" command range holds 50 tab indexes
+constexpr int kMenuColumn = 20;     // long block menus break into columns of this many entries
+
+// A block's caption in a menu: past 7 characters the first 6 and "...".
+CString MenuBlockName(const CString& StrName) { return StrName.GetLength() > 7 ? StrName.Left(6) + u"..." : StrName; }
+
+void AppendColumnItem(CMenu& Menu, UINT nFlags, UINT nId, const CString& StrText) {
+  const int n = Menu.GetMenuItemCount();
+  Menu.AppendMenu(nFlags | (n > 0 && n % kMenuColumn == 0 ? MF_MENUBARBREAK : 0), nId, StrText);
+}
+
+// The valid blocks of one collection, ids iCmdBase + block id, iChecked checked.
+void AppendCollectionBlocks(CMenu& Menu, const CBlockCollection& c, int iCmdBase, int iChecked) {
+  CArray<CBlockLikeMarket*, CBlockLikeMarket*> blocks;
+  c.GetValidBlocks(blocks);
+  for (INT_PTR i = 0; i < blocks.GetSize(); ++i) {
+    const int id = blocks[i]->m_blockInfo.m_iBlockId;
+    AppendColumnItem(Menu, MF_STRING | (id == iChecked ? MF_CHECKED : 0), static_cast<UINT>(iCmdBase + id),
+                     MenuBlockName(blocks[i]->m_blockInfo.m_StrBlockName));
+  }
+}
+
+// Every block collection but 2 whose first valid block is a user or market-class
+// block, each as a sub-menu named by the collection.
+void AppendAllCollections(CMenu& Menu, int iCmdBase, int iChecked) {
+  CBlockConfig* bc = CBlockConfig::Instance();
+  CArray<int, int> ids;
+  bc->GetCollectionIdArray(ids);
+  for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+    if (ids[i] == 2) continue;
+    CBlockCollection* c = bc->GetBlockCollectionById(ids[i]);
+    if (!c) continue;
+    CArray<CBlockLikeMarket*, CBlockLikeMarket*> blocks;
+    c->GetValidBlocks(blocks);
+    if (blocks.GetSize() == 0) continue;
+    const int type = blocks[0]->m_blockInfo.GetBlockType();
+    if (type != CBlockInfo::EBTUser && type != CBlockInfo::EBTMarketClass) continue;
+    CMenu sub;
+    sub.CreatePopupMenu();
+    AppendCollectionBlocks(sub, *c, iCmdBase, iChecked);
+    Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()), LgConvertTS(c->m_StrName));
+  }
+}
 
 CString T(const char16_t* pszKey, const char16_t* pszText) {
   return CLanguage::GetInistance().TranslateText(pszKey, pszText);
@@ -273,9 +316,12 @@ unsigned long CIoViewReport::OnLButtonDown2(CPoint, long lTab) {
       CUserBlockManager::Instance()->GetBlocks(blocks);
       for (INT_PTR i = 0; i < blocks.GetSize(); ++i)
         menu.AppendMenu(MF_STRING, 20000 - i, LgConvertTS(blocks[i].m_StrName));
+    } else if (slot->BlockType == 4 && slot->id == -1) {
+      const T_BlockDesc& d = m_aTabInfos[lTab].m_BlockDesc;
+      AppendAllCollections(menu, 11000, d.m_eType == T_BlockDesc::EBTBlockLogic ? d.m_iMarketId : INT_MIN);
     } else if (slot->BlockType == 4) {
-      CBlockCollection* c = slot->id == -1 ? nullptr : CBlockConfig::Instance()->GetBlockCollectionById(slot->id);
-      if (slot->id != -1 && !c) return 0;
+      CBlockCollection* c = CBlockConfig::Instance()->GetBlockCollectionById(slot->id);
+      if (!c) return 0;
       if (c)
         for (INT_PTR i = 0; i < c->m_aBlocks.GetSize(); ++i)
           menu.AppendMenu(MF_STRING, 11000 + c->m_aBlocks[i]->m_blockInfo.m_iBlockId,
@@ -287,6 +333,55 @@ unsigned long CIoViewReport::OnLButtonDown2(CPoint, long lTab) {
   m_GuiTabWnd.ClientToScreen(&scr);
   if (menu.GetMenuItemCount() > 0) menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_BOTTOMALIGN, scr.x, scr.y, this);
   return 1;
+}
+
+bool CIoViewReport::BuildTopTabbarBlockMenu(CMenu& Menu, const T_TopTabbarItem& Item) {
+  const T_BlockDesc* d = GetCurrentTabBlock();
+  if (!d) return false;
+  if (!Menu.m_hMenu) Menu.CreatePopupMenu();
+  switch (Item.BlockType) {
+    case 4:
+      if (Item.Blockid == -1) {
+        AppendAllCollections(Menu, 21000, d->m_eType == T_BlockDesc::EBTBlockLogic ? d->m_iMarketId : INT_MIN);
+      } else if (CBlockCollection* c = CBlockConfig::Instance()->GetBlockCollectionById(Item.Blockid)) {
+        AppendCollectionBlocks(Menu, *c, 21000, d->m_eType == T_BlockDesc::EBTBlockLogic ? d->m_iMarketId : INT_MIN);
+      }
+      break;
+    case 1: {
+      CUserBlockManager* ub = CUserBlockManager::Instance();
+      const CString option = ub->GetUserOptionsBlockName();
+      CArray<T_Block, T_Block&> blocks;
+      ub->GetBlocks(blocks);
+      for (INT_PTR i = 0; i < blocks.GetSize(); ++i) {
+        if (blocks[i].m_StrName == option) continue;
+        const bool checked = d->m_eType == T_BlockDesc::EBTUser && d->m_StrBlockName == blocks[i].m_StrName;
+        AppendColumnItem(Menu, MF_STRING | (checked ? MF_CHECKED : 0), static_cast<UINT>(31000 - i),
+                         LgConvertTS(blocks[i].m_StrName));
+      }
+      AppendColumnItem(Menu, MF_STRING, 32912, LgConvertTS(u"自定义板块设置"));
+      break;
+    }
+    case 7:
+      if (CBlockConfig::Instance()->FindBlock(Item.Blockid)) {
+        m_iMenuTab = 0;
+        OnBlockMenuCommand(static_cast<UINT>(Item.Blockid + 11000));
+      }
+      return false;
+    default: break;
+  }
+  return Menu.GetMenuItemCount() > 0;
+}
+
+void CIoViewReport::ShowTopTabbarBlockMenu(UINT nId) {
+  auto item = m_mapTopTabbarItems.find(static_cast<int>(nId));
+  auto button = m_mapTopTabbarButtons.find(static_cast<int>(nId));
+  if (item == m_mapTopTabbarItems.end() || button == m_mapTopTabbarButtons.end()) return;
+  CMenu menu;
+  if (!BuildTopTabbarBlockMenu(menu, item->second)) return;
+  const CRect rc = button->second.GetRect();
+  CPoint pt(rc.left, rc.bottom);
+  ClientToScreen(&pt);
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_VERTICAL, pt.x, pt.y, this);
 }
 
 unsigned long CIoViewReport::BlindLButtonBeforeRButtonDown(long lTab) { return lTab >= m_aTabInfos.GetSize() ? 1 : 0; }
@@ -742,7 +837,10 @@ void CIoViewReport::FillTabRows() {
   if (m_iCurTab >= 0 && m_iCurTab < m_aTabInfos.GetSize()) {
     ValidateTabs(-1);
     int first = -1, last = -1;
-    if (GetCurrentTabRange(first, last)) {
+    const bool range = GetCurrentTabRange(first, last);
+    if (range && first == -1 && last == -1) {
+      if (m_aTabInfos[m_iCurTab].m_BlockDesc.m_eType == T_BlockDesc::EBTUser) CheckOptionBlockEmpty();
+    } else if (range) {
       T_TabInfo& t = m_aTabInfos[m_iCurTab];
       if (t.m_BlockDesc.m_eType == T_BlockDesc::EBTMarket) m_reqReport.m_iMarketId = t.m_BlockDesc.m_iMarketId;
       if (t.m_BlockDesc.m_eType == T_BlockDesc::EBTBlockLogic) m_reqBlockReport.m_iMarketId = t.m_BlockDesc.m_iMarketId;
@@ -814,6 +912,9 @@ void CIoViewReport::OpenCurrentTab() {
   m_bReportRefresh = 0;
   BuildHeaderRow();
   FillTabRows();
+  TRACE(u"report: tab %d \"%s\" opened with %d rows\n", m_iCurTab,
+        m_aTabInfos[m_iCurTab].m_BlockDesc.m_StrBlockName.GetString(),
+        m_GridCtrl.GetRowCount() - m_GridCtrl.GetFixedRowCount());
   if (!RequestReportData(true)) DelayRequestRealtimeData();
   ResetGridHeights();
   RefitColumns();
@@ -828,6 +929,17 @@ void CIoViewReport::OpenCurrentTab() {
   LinkSelectedMerch();
   SyncTopTabbarChecks();
   Invalidate();
+}
+
+void CIoViewReport::CheckOptionBlockEmpty() {
+  CIoViewManager* manager = GetOwnerManager();
+  CUserBlockManager* ub = CUserBlockManager::Instance();
+  const T_Block* option = ub->GetUserOptionsBlock();
+  if (!manager || !option) return;
+  CArray<CMerch*, CMerch*> merchs;
+  if (!ub->GetMerchsInBlock(option->m_StrName, merchs) || merchs.GetSize() > 0 || ub->GetBlockCount() > 1) return;
+  if (manager->GetActiveIoView() != this || manager->GetTabCount() <= 1) return;
+  manager->SwitchTab(-1);
 }
 
 // ---- the custom grid ----

@@ -1,6 +1,8 @@
 // The context menu, the user-block commands (deleting, clearing, moving by
 // Shift+Up), locating a merch on another page, the index merch of a market,
 // and the sort of a selection tab.
+#include <algorithm>
+
 #include "Breed.h"
 #include "Language.h"
 #include "Market.h"
@@ -234,8 +236,8 @@ TEST_F(ReportCommands, TheIndexMerchOfAMarket) {
     }
     return m;
   };
-  CMarket* m1000 = market(sz, 1000, {u"399001", u"000002"});
-  CMarket* m1004 = market(sz, 1004, {u"399101", u"300001"});
+  CMarket* m1000 = market(sz, 1000, {u"399001", u"000002", u"399101"});
+  CMarket* m1004 = market(sz, 1004, {u"300002", u"300001"});
   CMarket* m20000 = market(hk, 20000, {u"HSCACI", u"00700"});
   CMarket* m21000 = market(hk, 21000, {u"HSI", u"00005"});
   mm.m_mapBreedIndex.clear();
@@ -249,6 +251,10 @@ TEST_F(ReportCommands, TheIndexMerchOfAMarket) {
   EXPECT_EQ(code(m1000), CString(u"399001"));
   EXPECT_EQ(code(m20000), CString(u"HSCACI"));
   EXPECT_EQ(code(m21000), CString(u"HSI"));
+  // one rule whichever way the report is asked
+  CIoViewBase* base = r;
+  EXPECT_EQ(base->GetMarketIndexMerch(m20000->m_MerchsPtr[1]), r->GetMarketIndexMerch(m20000->m_MerchsPtr[1]));
+  EXPECT_EQ(base->GetMarketIndexMerch(m1004->m_MerchsPtr[1])->m_StrMerchCode, CString(u"399101"));
 }
 
 TEST_F(ReportCommands, ASelectionTabOnlyTogglesItsSortDirection) {
@@ -331,6 +337,95 @@ TEST_F(ReportCommands, ADropInTheCustomGridReordersTheBlockItShows) {
   r->DropDraggedRow();
   CUserBlockManager::Instance()->GetMerchsInBlock(u"科技股", now);
   EXPECT_EQ(now[0], m->m_MerchsPtr[3]);
+}
+
+}  // namespace
+
+namespace {
+
+CString MenuText(HMENU h, int pos) {
+  char16_t buf[64] = {};
+  ::GetMenuStringW(h, static_cast<UINT>(pos), buf, 64, MF_BYPOSITION);
+  return CString(buf);
+}
+
+TEST_F(ReportCommands, TheTopBarBlockMenuListsCollectionsOrUserBlocksAndAKindSevenButtonOpensItsBlock) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  LogIn(server);
+  LoadBlocks(3);
+  CMarket* m = Market(0);
+  CArray<CMerch*, CMerch*> some;
+  for (int i = 0; i < 5; ++i) some.Add(m->m_MerchsPtr[i]);
+  CBlockConfig* bc = CBlockConfig::Instance();
+  ASSERT_TRUE(bc->AddCollection(2, u"地区板块"));
+  ASSERT_TRUE(bc->AddBlock(2, 4300, u"东岭", CBlockInfo::EBTMarketClass, some));
+  ASSERT_TRUE(bc->AddCollection(3, u"市场分类", false, true));
+  ASSERT_TRUE(bc->AddBlock(3, 4100, u"示例板块", CBlockInfo::EBTMarketClass, some));
+  ASSERT_TRUE(bc->AddBlock(3, 4101, u"很长很长的板块名字", CBlockInfo::EBTMarketClass, some));
+  ASSERT_TRUE(bc->AddCollection(5, u"概念板块"));
+  ASSERT_TRUE(bc->AddBlock(5, 4200, u"云帆概念", CBlockInfo::EBTNormal, some));
+  bc->Done();
+  CIoViewReport* r = MakeReport(900, 600, "<IoView IoViewType=\"IoViewReport\"/>");  // the default class
+  ASSERT_NE(r, nullptr);
+  T_BlockDesc d;
+  d.m_eType = T_BlockDesc::EBTBlockLogic;
+  d.m_iMarketId = 4101;
+  d.m_StrBlockName = u"很长很长的板块名字";
+  d.m_aMerchs.Copy(some);
+  ASSERT_TRUE(r->ShowBlock(d, -1));
+  Pump();
+
+  // every collection but 2 whose first block is a user or market-class block
+  T_TopTabbarItem all;
+  all.btnType = 3;
+  all.BlockType = 4;
+  all.Blockid = -1;
+  CMenu collections;
+  ASSERT_TRUE(r->BuildTopTabbarBlockMenu(collections, all));
+  ASSERT_EQ(collections.GetMenuItemCount(), 1);
+  EXPECT_EQ(MenuText(collections.GetSafeHmenu(), 0), LgConvertTS(u"市场分类"));
+  HMENU blocks = ::GetSubMenu(collections.GetSafeHmenu(), 0);
+  ASSERT_NE(blocks, nullptr);
+  ASSERT_EQ(::GetMenuItemCount(blocks), 2);
+  EXPECT_EQ(::GetMenuItemID(blocks, 0), 21000u + 4100);
+  EXPECT_EQ(MenuText(blocks, 1), CString(u"很长很长的板..."));
+  EXPECT_TRUE(::GetMenuState(blocks, 21000 + 4101, MF_BYCOMMAND) & MF_CHECKED);
+  EXPECT_FALSE(::GetMenuState(blocks, 21000 + 4100, MF_BYCOMMAND) & MF_CHECKED);
+  // one collection's blocks directly; a collection that does not exist gives none
+  T_TopTabbarItem one = all;
+  one.Blockid = 5;
+  CMenu five;
+  ASSERT_TRUE(r->BuildTopTabbarBlockMenu(five, one));
+  EXPECT_EQ(five.GetMenuItemID(0), 21000u + 4200);
+  one.Blockid = 9;
+  CMenu none;
+  EXPECT_FALSE(r->BuildTopTabbarBlockMenu(none, one));
+
+  // the user blocks but the option block, then the block settings
+  T_TopTabbarItem user;
+  user.btnType = 3;
+  user.BlockType = 1;
+  CMenu users;
+  ASSERT_TRUE(r->BuildTopTabbarBlockMenu(users, user));
+  const CString option = CUserBlockManager::Instance()->GetUserOptionsBlockName();
+  std::vector<CString> texts;
+  for (int i = 0; i < users.GetMenuItemCount(); ++i) texts.push_back(MenuText(users.GetSafeHmenu(), i));
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(users.GetMenuItemID(users.GetMenuItemCount() - 1), 32912u);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), LgConvertTS(option)), 0);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), LgConvertTS(u"科技股")), 1);
+
+  // kind 7 opens its block without a menu, in the class's first tab
+  T_TopTabbarItem seven;
+  seven.btnType = 3;
+  seven.BlockType = 7;
+  seven.Blockid = 4100;
+  CMenu no;
+  EXPECT_FALSE(r->BuildTopTabbarBlockMenu(no, seven));
+  EXPECT_EQ(r->m_iCurTab, 0);
+  ASSERT_NE(r->GetCurrentTabBlock(), nullptr);
+  EXPECT_EQ(r->GetCurrentTabBlock()->m_iMarketId, 4100);
 }
 
 }  // namespace

@@ -29,6 +29,19 @@ TEST_F(ReportLayout, CustomGridAndTabStripSplitASixHundredPixelClient) {
   EXPECT_EQ(r->m_rectVertPage.right, 900);
 }
 
+// A freshly loaded face scheme has no chosen colours (all 0): a view made
+// under it draws in the scheme's own colours, not in black.
+TEST_F(ReportLayout, AViewMadeUnderAFreshSchemeTakesTheSchemesColours) {
+  const unsigned long none[ESCCount] = {};
+  m_pScheme->SetNowUseColors(none);
+  CIoViewReport* r = MakeReport(700, 400);
+  ASSERT_NE(r, nullptr);
+  for (int c : {int(ESCBackground), int(ESCKeep), int(ESCRise), int(ESCFall)}) {
+    EXPECT_NE(m_pScheme->GetSysColor(E_SysColor(c)), 0u) << c;
+    EXPECT_EQ(r->GetIoViewColor(c), m_pScheme->GetSysColor(E_SysColor(c))) << c;
+  }
+}
+
 TEST_F(ReportLayout, WithoutTheStripTheTabBarIsTwelvePixelsInTheCorner) {
   CIoViewReport* r = MakeReport(700, 400, "<IoView IoViewType=\"IoViewReport\" SHOWTAB=\"0\"/>");
   ASSERT_NE(r, nullptr);

@@ -81,6 +81,52 @@ TEST_F(ReportRequest, AMarketTabShowsItsFirstPageAndThePricesOfItsRows) {
   EXPECT_EQ(CGridCellSymbol::ShownText(Text(g, 2, price), 0, nullptr), Float2String(q.last, 2));
 }
 
+// A page is built before its frame is shown: the report of a bare element
+// takes its class's tabs, and once shown writes its rows whole and passes the
+// selected merch on to its group.
+TEST_F(ReportRequest, AReportReadWhileHiddenOpensItsFirstTabAndWritesItOnceShown) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  LogIn(server);
+  m_pHost = std::make_unique<CReportHost>();
+  ASSERT_TRUE(m_pHost->Make(900, 600));
+  m_pHost->ShowWindow(SW_HIDE);
+  auto* r = static_cast<CIoViewReport*>(RUNTIME_CLASS(CIoViewReport)->CreateObject());
+  r->SetCenterManager(&m_pHarness->Center());
+  const CRect rc(0, 0, 900, 600);
+  ASSERT_TRUE(r->Create(WS_CHILD | WS_VISIBLE, m_pHost.get(), &rc, 1001));
+  m_pHost->m_pReport = r;
+  TiXmlDocument d;
+  d.Parse("<IoView IoViewType=\"IoViewReport\"/>", nullptr, TIXML_ENCODING_UTF8);
+  ASSERT_TRUE(r->FromXml(d.RootElement()));
+  Pump();
+  ASSERT_EQ(r->m_iCurTab, 0);
+  ASSERT_GT(r->m_aTabInfos.GetSize(), 1);
+  CGridCtrl& g = r->GetGrid();
+  ASSERT_GT(g.GetRowCount(), 10);
+  auto* first = reinterpret_cast<CMerch*>(g.GetItemData(1, 0));
+  ASSERT_NE(first, nullptr);
+  const int code = ColumnOf(r, 1), price = ColumnOf(r, 6);
+  ASSERT_GE(code, 0);
+  ASSERT_GE(price, 0);
+  m_Link.linked.clear();  // what was passed on before the group's other views were made
+
+  m_pHost->ShowWindow(SW_SHOW);
+  // the rows' prices are asked again within the attend period
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        qtclock::Advance(1000);
+        Pump(5);
+        return Text(g, 1, code) == first->m_StrMerchCode && HasFigure(g, 2, price);
+      },
+      kWait));
+  // every row is written, also those no price has reached yet
+  for (int row = 1; row < g.GetRowCount(); ++row)
+    if (auto* m = reinterpret_cast<CMerch*>(g.GetItemData(row, 0))) EXPECT_EQ(Text(g, row, code), m->m_StrMerchCode);
+  ASSERT_FALSE(m_Link.linked.empty());
+  EXPECT_EQ(m_Link.linked.back(), first);
+}
+
 TEST_F(ReportRequest, ThreeClicksSortDescendingAscendingThenNoneAndAFourthDescending) {
   peers::QuoteServer server;
   ASSERT_TRUE(server.Start());

@@ -228,7 +228,8 @@ class CIoViewBase : public CControlBase, public CIoViewListner, public IIoViewBa
   static void SetActiveReportView(CIoViewBase* p) { s_pActiveReportView = p; }
 
   // ---- merch and market helpers ----
-  CMerch* GetMarketIndexMerch(CMerch* pMerch);
+  // The index merch that stands for a merch's market (views may add markets).
+  virtual CMerch* GetMarketIndexMerch(CMerch* pMerch);
   static CMerch* GetMarketIndexMerchIn(CAbsCenterManager* pCenter, CMerch* pMerch);
   bool IsAfterMarketOpen(CMerch* pMerch);
   bool IsInTradingTime(const CArray<CMerch*>& aMerchs, bool bCheckDay);

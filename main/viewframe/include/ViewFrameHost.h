@@ -51,6 +51,8 @@ class CViewFrameHost {
   // Whether the frame's top tool bar exists (top-bar buttons do nothing before).
   virtual bool HasMainToolBar() { return false; }
   virtual void OnSelectMerch(int iMarketId, const CString& StrMerchCode) {}
+  // Opens the page of a view command for a merch (the trend page of a list row).
+  virtual BOOL ShowMerchPage(int iCommandId, const CString& StrCode, int iMarketId) { return FALSE; }
   virtual void OpenPgfPageByName(const CString& StrPageName) {}
   // Shows a block's merchs in a quote report (type 4: a block of the block configuration).
   virtual void OpenBlockInReport(int iType, int iBlockId, const CString& StrBlockName, const CArray<CMerch*>& aMerchs,

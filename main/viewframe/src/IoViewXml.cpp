@@ -1,6 +1,7 @@
 // The "IoView" element: the common attributes, the face of each skin (only
 // what differs from the scheme for the current skin, the other skin's as it
 // was read), linking ids. Written through TinyXML so user text is escaped.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -74,6 +75,9 @@ void CIoViewBase::LoadFaceFromScheme(CWnd* pWnd) {
   if (bDone) return;
   unsigned long colors[ESCCount];
   s->GetNowUseColors(colors);
+  // Nothing chosen since the scheme was loaded (all 0): the scheme's own colours.
+  if (std::all_of(colors, colors + ESCCount, [](unsigned long c) { return c == 0; }))
+    for (int i = 0; i < ESCCount; ++i) colors[i] = s->GetSysColor(static_cast<E_SysColor>(i));
   for (int i = 0; i < ESCCount; ++i) m_aIoViewColor[i] = colors[i];
   CFontNode fonts[ESFCount];
   s->GetNowUseFonts(fonts);

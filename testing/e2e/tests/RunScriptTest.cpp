@@ -1,5 +1,6 @@
 // scripts/run as a user runs it without a display: the loopback servers and
-// quoteterm offscreen for 20 s, pictures of the window, and nothing left behind.
+// quoteterm offscreen for 20 s, pictures of the window with the live quote
+// report, and nothing left behind.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -87,6 +89,36 @@ std::vector<std::string> ProcessesIn(const fs::path& folder) {
   return found;
 }
 
+// The report's area of a picture of the default page: below the menu and
+// tool bars, the upper half of the window.
+struct T_Area {
+  int top, bottom, left, right;
+};
+T_Area ReportArea(const qtest::RgbaImage& image) { return {60, image.height * 45 / 100, 10, image.width - 30}; }
+
+// Pixels drawn in the rising and falling colours (red and green figures).
+int FigurePixels(const qtest::RgbaImage& image) {
+  const T_Area a = ReportArea(image);
+  int n = 0;
+  for (int y = a.top; y < a.bottom; ++y)
+    for (int x = a.left; x < a.right; ++x) {
+      const uint8_t* p = image.At(x, y);
+      const bool red = p[0] > 170 && p[1] < 110 && p[2] < 110;
+      const bool green = p[1] > 150 && p[0] < 110 && p[2] < 140;
+      n += red || green;
+    }
+  return n;
+}
+
+int ChangedPixels(const qtest::RgbaImage& a, const qtest::RgbaImage& b) {
+  if (a.width != b.width || a.height != b.height) return -1;
+  const T_Area r = ReportArea(a);
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) n += std::memcmp(a.At(x, y), b.At(x, y), 3) != 0;
+  return n;
+}
+
 std::vector<fs::path> Pictures(const fs::path& folder) {
   std::vector<fs::path> files;
   std::error_code ec;
@@ -116,12 +148,24 @@ TEST(RunScript, RunsTheTerminalAgainstTheLoopbackServersAndLeavesNothing) {
   // the user's default page opened in it
   EXPECT_NE(trace.find("session pages: \"行情\" opened"), std::string::npos) << trace;
 
-  // the last picture shows the main window
+  // its quote report opened a tab of the simulated market with rows
+  const size_t opened = trace.find("report: tab ");
+  ASSERT_NE(opened, std::string::npos) << trace;
+  const size_t with = trace.find(" opened with ", opened);
+  ASSERT_NE(with, std::string::npos) << trace;
+  EXPECT_GT(std::atoi(trace.c_str() + with + 13), 10) << trace.substr(opened, 80);
+
+  // the last picture shows the main window with the report's figures, and
+  // they changed since the picture before
   const std::vector<fs::path> pictures = Pictures(shots);
-  ASSERT_GE(pictures.size(), 2u) << output << trace;
-  qtest::RgbaImage last;
+  ASSERT_GE(pictures.size(), 3u) << output << trace;
+  qtest::RgbaImage before, last;
+  ASSERT_TRUE(qtest::ReadPng(pictures[pictures.size() - 2], &before));
   ASSERT_TRUE(qtest::ReadPng(pictures.back(), &last));
   EXPECT_GT(last.height, 200);
+  EXPECT_GT(FigurePixels(before), 500) << pictures[pictures.size() - 2];
+  EXPECT_GT(FigurePixels(last), 500) << pictures.back();
+  EXPECT_GT(ChangedPixels(before, last), 200) << pictures[pictures.size() - 2] << " " << pictures.back();
 
   // everything it started has gone: no program of the installation, no server port open
   EXPECT_TRUE(ProcessesIn(home).empty());
