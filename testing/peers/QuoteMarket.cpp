@@ -38,7 +38,7 @@ float RoundTo(double v, float tick) {
 
 const char* const kNameHead[] = {"松禾", "青岚", "澄湖", "蓝屿", "禾川", "墨溪", "岭望", "云栖", "星澜", "石泉"};
 const char* const kNameTail[] = {"银行", "证券", "科技", "能源", "电力", "地产", "医药", "汽车", "钢铁", "化工"};
-const char* const kEnHead[] = {"Pudong", "Union", "Build", "Merchant", "Safe", "Cathay", "Citic", "People", "Rise", "Bright"};
+const char* const kEnHead[] = {"Pinegrove", "Union", "Build", "Merchant", "Safe", "Harbor", "Maple", "People", "Rise", "Bright"};
 const char* const kEnTail[] = {"Bank", "Sec", "Tech", "Energy", "Power", "Estate", "Pharma", "Motor", "Steel", "Chem"};
 
 }  // namespace
@@ -66,8 +66,8 @@ void QuoteMarket::Build() {
     markets_.push_back(m);
   };
   const std::vector<SimSession> stock = {{34200, 41400}, {46800, 54000}};
-  market(0, "SH", "Shanghai", "上海证券", 1, 32400, 55800, 100, 0.01f, stock);
-  market(1000, "SZ", "Shenzhen", "深圳证券", 1, 32400, 55800, 100, 0.01f, stock);
+  market(0, "SH", "Eastbay", "东湾证券", 1, 32400, 55800, 100, 0.01f, stock);
+  market(1000, "SZ", "Southport", "南港证券", 1, 32400, 55800, 100, 0.01f, stock);
   market(5, "IDX", "Index", "指数", 3, 32400, 55800, 100, 0.01f, stock);
   market(6, "WRT", "Warrant", "权证", 4, 32400, 55800, 100, 0.001f, stock);
   market(2000, "CFF", "Futures", "期货", 6, 73800, 55800, 1, 0.2f,

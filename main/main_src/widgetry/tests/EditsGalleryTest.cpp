@@ -115,8 +115,8 @@ TEST(EditsGallery, TheEditsCombosAndPickersTogetherSavedAsPng) {
   hinted.SetBorder(TRUE, RGB(180, 180, 180));
   hinted.SetDrawRightType(EDRRTText);
   ASSERT_TRUE(hinted.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(230, 10, 410, 200), &top, 5));
-  hinted.AddItemEx(u"上海证券", u"SH", u"", RGB(200, 30, 30));
-  hinted.AddItemEx(u"深圳证券", u"SZ", u"", RGB(30, 120, 30));
+  hinted.AddItemEx(u"东湾证券", u"EB", u"", RGB(200, 30, 30));
+  hinted.AddItemEx(u"南港证券", u"SP", u"", RGB(30, 120, 30));
   CComboBoxCheck chosen;
   chosen.SetBorder(TRUE, RGB(180, 180, 180));
   chosen.SetDrawRightType(EDRRTBitmap);
