@@ -82,8 +82,8 @@ TEST(ComboBoxCheck, ItemsKeepTheirStringsAndBadIndexesGiveEmptyTexts) {
   ASSERT_TRUE(top.Make(20, 20, 300, 200));
   CComboBoxCheck combo;
   ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 10, 210, 200), &top, 11));
-  EXPECT_EQ(combo.AddItemEx(u"上证指数", u"000001", u"SH", RGB(200, 0, 0)), 0);
-  EXPECT_EQ(combo.AddItemEx(u"深证成指", u"399001", u"SZ", RGB(0, 150, 0)), 1);
+  EXPECT_EQ(combo.AddItemEx(u"东湾指数", u"000001", u"SH", RGB(200, 0, 0)), 0);
+  EXPECT_EQ(combo.AddItemEx(u"南港成指", u"399001", u"SZ", RGB(0, 150, 0)), 1);
   EXPECT_EQ(combo.AddItemEx(u"Northwind Trading", u"NWT", u"", RGB(0, 0, 200)), 2);
   EXPECT_EQ(combo.GetCount(), 3);
 
@@ -95,7 +95,7 @@ TEST(ComboBoxCheck, ItemsKeepTheirStringsAndBadIndexesGiveEmptyTexts) {
   };
   // clang-format off
   const Case cases[] = {
-      {0, u"上证指数", u"000001", u"SH"},
+      {0, u"东湾指数", u"000001", u"SH"},
       {2, u"Northwind Trading", u"NWT", u""},
       {-1, u"", u"", u""},
       {3, u"", u"", u""},
@@ -115,7 +115,7 @@ TEST(ComboBoxCheck, ItemsKeepTheirStringsAndBadIndexesGiveEmptyTexts) {
   EXPECT_EQ(combo.GetString(1), CString(u"成份指数"));
   CString listed;
   combo.GetLBText(1, listed);
-  EXPECT_EQ(listed, CString(u"深证成指"));
+  EXPECT_EQ(listed, CString(u"南港成指"));
 
   combo.SetCurSel(2);
   combo.ResetContentEx();
