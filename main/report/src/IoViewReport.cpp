@@ -596,6 +596,7 @@ BOOL CIoViewReport::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     if (OnUserBlockBarCommand(id) || OnTopTabbarCommand(id)) return TRUE;
     if (id == 32779) return TRUE;
+    if (id == 33478 && OnExportUserBlockCommand()) return TRUE;
   }
   return CIoViewBase::OnCommand(wParam, lParam);
 }
