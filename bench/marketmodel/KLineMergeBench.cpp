@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -160,16 +161,45 @@ void BM_DayBarsCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_DayBarsCopy)->Unit(benchmark::kMicrosecond);
 
+// Seconds one call of f takes, over at least 50 ms of calls.
+template <class F>
+double SecondsPerCall(F f) {
+  using Clock = std::chrono::steady_clock;
+  long calls = 0;
+  const auto t0 = Clock::now();
+  double spent = 0;
+  do {
+    f();
+    ++calls;
+    spent = std::chrono::duration<double>(Clock::now() - t0).count();
+  } while (spent < 0.05);
+  return spent / calls;
+}
+
+// The adjustment, with its speed as a multiple of the copy's measured in the
+// same run ("vs_copy", 1 would be copying speed) and the bars per second
+// against the goal of 100 M ("vs_goal").
 void BM_WeightKLine(benchmark::State& state) {
   const CArray<CKLine>& in = DayBars();
   const CArray<CWeightData>& records = Records();
   CArray<CKLine> out;
   const unsigned long forward = (unsigned long)state.range(0);
+  const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
     if (!CMerchKLineNode::WeightKLine(in, records, forward, out, 1)) state.SkipWithError("nothing adjusted");
     benchmark::DoNotOptimize(out.GetData());
   }
+  const double perCall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / double(state.iterations());
   state.SetItemsProcessed(state.iterations() * KDayBars);
+  CArray<CKLine> copy;
+  copy.SetSize(in.GetSize());
+  const double copyPerCall = SecondsPerCall([&] {
+    std::memcpy((void*)copy.GetData(), (const void*)in.GetData(), sizeof(CKLine) * (size_t)KDayBars);
+    benchmark::DoNotOptimize(copy.GetData());
+  });
+  state.counters["vs_copy"] = copyPerCall / perCall;
+  state.counters["vs_goal"] = (KDayBars / perCall) / 100e6;
 }
 BENCHMARK(BM_WeightKLine)->ArgName("forward")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 

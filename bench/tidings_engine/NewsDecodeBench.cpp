@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,26 @@ std::string Packet(unsigned char encoding) {
   return std::string(reinterpret_cast<char*>(h), 22) + std::string(wire.begin(), wire.end());
 }
 
+// Seconds one call of f takes, over at least 50 ms of calls.
+template <class F>
+double SecondsPerCall(F f) {
+  using Clock = std::chrono::steady_clock;
+  long calls = 0;
+  const auto t0 = Clock::now();
+  double spent = 0;
+  do {
+    f();
+    ++calls;
+    spent = std::chrono::duration<double>(Clock::now() - t0).count();
+  } while (spent < 0.05);
+  return spent / calls;
+}
+
+// The decode, with its speed as a multiple of zlib's own expansion of the
+// same body measured in the same run ("vs_inflate", the goal is 1 or more).
 void Decode(benchmark::State& state, unsigned char encoding) {
   std::string p = Packet(encoding);
+  const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
     CMmiNewsBase* o = nullptr;
     long serial = 0;
@@ -65,7 +84,18 @@ void Decode(benchmark::State& state, unsigned char encoding) {
     benchmark::DoNotOptimize(n);
     delete o;
   }
+  const double perCall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / double(state.iterations());
   state.SetItemsProcessed(state.iterations() * kItems);
+  std::vector<unsigned char> plain = Plain(), wire(compressBound(plain.size())), out(plain.size());
+  uLongf n = wire.size();
+  compress(wire.data(), &n, plain.data(), plain.size());
+  const double inflatePerCall = SecondsPerCall([&] {
+    uLongf m = out.size();
+    uncompress(out.data(), &m, wire.data(), n);
+    benchmark::DoNotOptimize(out.data());
+  });
+  state.counters["vs_inflate"] = inflatePerCall / perCall;
 }
 
 void BM_TitleListScrambledZlib(benchmark::State& state) { Decode(state, 0x11); }

@@ -126,6 +126,7 @@ void CHttpClient::PackHttpPacket(std::string body) {
   packet += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
   packet += body;
   GetSendStream().Write(reinterpret_cast<const signed char*>(packet.data()), static_cast<long>(packet.size()), 1);
+  WakeSender();  // it leaves now, not after the read/write thread's wait for bytes
 }
 
 bool CHttpClient::GetHttpHeaderField(const std::string& header, const std::string& name, std::string& value) {

@@ -2,7 +2,6 @@
 // loopback quote server; termination requests reach it as WM_CLOSE.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,13 +13,13 @@
 #include <regex>
 #include <thread>
 
+#include "ChildProgram.h"
 #include "CrashDump.h"
 #include "InstanceGuard.h"
 #include "QintorApp.h"
 #include "QuoteServer.h"
 #include "TempInstall.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
@@ -46,68 +45,23 @@ void MakeInstallation(const fs::path& dir, uint16_t quotePort) {
 // One run of the program; its standard error goes to a file beside it.
 class CProgram {
  public:
-  explicit CProgram(const fs::path& dir) : m_log(dir / ("stderr." + std::to_string(++s_serial) + ".txt")) {
-    const std::string exe = (dir / "quoteterm").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    // its profile stays in the installation too
-    std::vector<std::string> env = {"QTERM_TRACE=1", "QTERM_REGISTRY_FILE=" + (dir / "registry.store").string()};
-    for (char** e = environ; *e; ++e)
-      if (std::strncmp(*e, "QTERM_TRACE=", 12) != 0 && std::strncmp(*e, "QTERM_REGISTRY_FILE=", 20) != 0)
-        env.emplace_back(*e);
-    std::vector<char*> envp;
-    for (std::string& s : env) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
-    // started from elsewhere: the program makes its own folder the current one
-    EXPECT_EQ(posix_spawn(&m_pid, exe.c_str(), &actions, nullptr, argv, envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~CProgram() {
-    if (m_pid > 0) {
-      ::kill(m_pid, SIGKILL);
-      ::waitpid(m_pid, nullptr, 0);
-    }
+  // its profile stays in the installation too; started from elsewhere, the
+  // program makes its own folder the current one
+  explicit CProgram(const fs::path& dir)
+      : m_child({(dir / "quoteterm").string()},
+                {"QTERM_TRACE=1", "QTERM_REGISTRY_FILE=" + (dir / "registry.store").string()},
+                dir / ("stderr." + std::to_string(++s_serial) + ".txt")) {
+    EXPECT_TRUE(m_child.Started());
   }
   // Waits (generously) for a line of its trace.
-  bool WaitFor(const std::string& text) {
-    for (int i = 0; i < 1200; ++i) {
-      if (qtest::ReadFile(m_log).find(text) != std::string::npos) return true;
-      if (Exited()) return qtest::ReadFile(m_log).find(text) != std::string::npos;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-  // Asks it to close (again every half second, as a user would when a window
-  // was not up yet) and returns its exit status (-1: killed by a signal).
-  int Close() {
-    int status = 0;
-    for (int i = 0; i < 1200; ++i) {
-      if (i % 10 == 0) ::kill(m_pid, SIGTERM);
-      if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -2;
-  }
-  std::string Log() const { return qtest::ReadFile(m_log); }
+  bool WaitFor(const std::string& text) { return m_child.WaitForLog(text); }
+  // Asks it to close and returns its exit status (-1: killed by a signal).
+  int Close() { return m_child.Terminate(); }
+  std::string Log() const { return m_child.Log(); }
 
  private:
-  bool Exited() {
-    int status = 0;
-    if (m_pid > 0 && ::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-      m_pid = -1;
-      m_status = status;
-    }
-    return m_pid < 0;
-  }
   static inline int s_serial = 0;
-  fs::path m_log;
-  pid_t m_pid = -1;
-  int m_status = 0;
+  qtest::ChildProgram m_child;
 };
 
 class ProgramTest : public ::testing::Test {

@@ -79,6 +79,30 @@ void RestartExcelMirrorTimer(HWND hView);
 bool OnExcelMirrorTimer(HWND hView, UINT_PTR uId, CGridCtrl* pGrid, const CString& StrSheetName, COLORREF clrRise,
                         COLORREF clrFall, COLORREF clrKeep);
 
+// ---- rows a caller builds ------------------------------------------------------------------------------------
+// What a caller hands the rows export: its data rows one at a time, and the
+// progress of the fill.
+class CExcelRowSource {
+ public:
+  virtual ~CExcelRowSource() = default;
+  // The number of data rows (sheet rows 3 on); false when what they come
+  // from has gone (the export then ends without a file).
+  virtual bool GetRowCount(int& iCount) = 0;
+  // Row i's texts and font colours, one per column; false leaves the row empty.
+  virtual bool GetRow(int i, CArray<CString, const CString&>& aTexts, CArray<COLORREF, COLORREF>& aColours) = 0;
+  virtual void OnRowStart(int i, int iCount) {}
+};
+
+enum class ExcelRowsResult { Ok, CannotStart, Cancelled, NoRows, Failed };
+// A new workbook of texts: row 1 the name and the two notes, row 2 the
+// header, then the source's rows, every cell under the text format. The file
+// name proposed is the name (reduced to a plain file name) and the time
+// stamp, in the user's private Excel folder; the dialog asks before a file
+// is replaced, and the file is written whole or not at all. Shows the start
+// failure, the failure and the success as the other exports do.
+ExcelRowsResult ExportRowsToExcel(const CString& StrName, const CString& StrNoteB, const CString& StrNoteC,
+                                  const CArray<CString, const CString&>& aHeader, CExcelRowSource& Rows);
+
 // ---- lookups ---------------------------------------------------------------------------------------------------
 unsigned long FindMerchInBreed(CString StrBreedName, CString StrMerchCode, CMerch*& pMerch);
 unsigned long FindMerchByCode(const CString& StrMerchCode, CMerch*& pMerch);

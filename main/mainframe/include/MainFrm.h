@@ -301,6 +301,7 @@ class CMainFrame : public CNewMDIFrameWnd,
   void SetKeySpiritTarget(CIoViewBase* pView, int iKind) override;
   CIoViewBase* GetKeySpiritTarget() override;
   void CloseViewOwnedWindows(CIoViewBase* pView) override {}
+  void AppendViewTypeMenu(CMenu* pMenu, bool bSplitLocked) override;
 
   // ---- the user-block observer and the server optimiser ----
   void OnUserBlockUpdate(CSubjectUserBlock::E_UserBlockUpdate) override {}

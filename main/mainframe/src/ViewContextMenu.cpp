@@ -309,3 +309,7 @@ int EnableRule(CIoViewBase* pView, UINT nId) {
 }
 
 }  // namespace viewmenu
+
+void CMainFrame::AppendViewTypeMenu(CMenu* pMenu, bool bSplitLocked) {
+  viewmenu::AppendViewTypeMenu(pMenu, bSplitLocked);
+}

@@ -209,6 +209,13 @@ class CIoViewPrice : public CIoViewBase, public CGridCtrlCB {
   CRect m_RectBuyBar{0, 0, 0, 0};
   int m_iScreenHeight = 0;
 
+  // The grid's context menu: the view commands, the mark pop-up, the
+  // "插入内容" list of view types and the layout commands (those left out
+  // while the child frame's split is locked).
+  void BuildContextMenu(CMenu& Menu);
+  // The tip's title and body for the merch's text mark; false without one.
+  bool GetMarkTipTexts(CMerch* pMerch, CString& StrTitle, CString& StrBody);
+
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnPaint();

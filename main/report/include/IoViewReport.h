@@ -316,6 +316,22 @@ class CIoViewReport : public CIoViewBase,
   // The text of the merchs a failed deletion names: "[a][b][c]...".
   static CString MerchListText(const CArray<CMerch*>& aMerchs);
 
+  // ---- the user block's export to a workbook ----
+  // One row per merch of the block, one column per column of its report
+  // type (at most kMaxExportColumns), texts as the custom grid writes them.
+  static constexpr int kMaxExportColumns = 78;
+  void ExportUserBlockToExcel(CString StrBlockName, CString StrNoteB, CString StrNoteC);
+  // The text of an exported cell (kind 0: the entry's position from 1); a
+  // kind the export does not write gives " -".
+  CString GetExportCellText(int iKind, CMerch* pMerch, int iEntry);
+  static bool IsExportedHeader(int iKind);
+  // The context menu's export when the current tab shows a user block; false otherwise.
+  bool OnExportUserBlockCommand();
+  // The sign rule: the colour follows the leading sign (fall, rise, black),
+  // then the leading "+" go, and the "-" too unless the kind keeps them.
+  static CString ApplyExportSign(CString StrText, bool bKeepNegative, COLORREF clrRise, COLORREF clrFall,
+                                 COLORREF& clrText);
+
   // ---- top bar and user-block bar ----
   BOOL TopTabbarFromXml(TiXmlElement* pElement);
   CString TopTabbarToXml();
@@ -430,6 +446,7 @@ class CIoViewReport : public CIoViewBase,
   void OnGridScrollOneRow(bool bDown);
   void FillRow(CGridCtrl& Grid, int iRow, CMerch* pMerch, const T_TabInfo& Tab, int iTabKind, bool bCustom,
                bool bMarkChange, const T_QuotePushFlag* pPush);
+  void TakeRowInputs(CMerch* pMerch, T_RowInputs& In);
   void WriteCell(CGridCtrl& Grid, int iRow, int iCol, int iKind, CMerch* pMerch, const T_RowInputs& In, bool bCustom,
                  int iTabKind, bool bMarkChange);
   const T_TabInfo& Tab(bool bCustom) const;

@@ -17,6 +17,7 @@
 #include "IoViewTypes.h"
 #include "Language.h"
 #include "MPIChildFrame.h"
+#include "MemDCEx.h"
 #include "Market.h"
 #include "Merch.h"
 #include "MerchManager.h"
@@ -253,14 +254,19 @@ void CIoViewPrice::OnGetMinMaxInfo(MINMAXINFO* pInfo) {
 // ---- painting ----
 
 void CIoViewPrice::OnPaint() {
-  CPaintDC dc(this);
+  CPaintDC paint(this);
   if (!IsWindowVisible()) return;
-  if (IsInViewSizing()) {
+  if (IsFrozen() || IsInViewSizing()) {
     LockRedraw();
     return;
   }
   UnlockRedraw();
   if (!IsBidAskBarMerch() || m_RectSellBar.IsRectEmpty() || m_RectBuyBar.IsRectEmpty()) return;
+  // the bar is drawn off screen and reaches the window in one copy
+  CRect bar;
+  bar.UnionRect(&m_RectSellBar, &m_RectBuyBar);
+  CMemDCEx mem(&paint, bar);
+  CDC& dc = mem.IsValid() ? static_cast<CDC&>(mem) : static_cast<CDC&>(paint);
   dc.FillSolidRect(&m_RectSellBar, GetIoViewColor(ESCBackground));
   dc.FillSolidRect(&m_RectBuyBar, GetIoViewColor(ESCBackground));
   CMerch* m = GetIoViewMerch();
@@ -288,6 +294,7 @@ void CIoViewPrice::OnPaint() {
   }
   dc.FillSolidRect(m_RectSellBar.left, m_RectSellBar.bottom - 2, m_RectBuyBar.right - m_RectSellBar.left, 1,
                    GetIoViewColor(ESCSpliter));
+  if (mem.IsValid()) mem.Swap();
 }
 
 BOOL CIoViewPrice::OnEraseBkgnd(CDC* pDC) {
@@ -303,6 +310,15 @@ BOOL CIoViewPrice::OnEraseBkgnd(CDC* pDC) {
 
 // ---- mouse, menu, keys ----
 
+bool CIoViewPrice::GetMarkTipTexts(CMerch* pMerch, CString& StrTitle, CString& StrBody) {
+  T_MarkData mark;
+  if (!QueryMerchMark(pMerch, mark) || mark.m_iMarkType != 0) return false;
+  StrTitle.Format(LgTranslateText(u"IoViewPrice_459_0", u"%s(%s)  CTRL+Q修改标记文本"),
+                  static_cast<LPCTSTR>(pMerch->m_StrMerchName), static_cast<LPCTSTR>(pMerch->m_StrMerchCode));
+  StrBody = mark.m_StrTip;
+  return true;
+}
+
 void CIoViewPrice::OnMouseMove(UINT nFlags, CPoint pt) {
   CMerch* m = GetIoViewMerch();
   CRect title(0, 0, 0, 0);
@@ -310,12 +326,9 @@ void CIoViewPrice::OnMouseMove(UINT nFlags, CPoint pt) {
     m_CtrlTitle.GetWindowRect(&title);
     ScreenToClient(&title);
   }
-  T_MarkDisplay mark;
-  if (m && title.PtInRect(pt) && GetMerchMarkText(m, mark) && mark.m_StrText == u"T") {
-    CString head;
-    head.Format(LgTranslateText(u"IoViewPrice_459_0", u"%s(%s)  CTRL+Q修改标记文本"),
-                static_cast<LPCTSTR>(m->m_StrMerchName), static_cast<LPCTSTR>(m->m_StrMerchCode));
-    m_TipWnd.Show(pt, mark.m_StrText, head);
+  CString head, body;
+  if (m && title.PtInRect(pt) && GetMarkTipTexts(m, head, body)) {
+    m_TipWnd.Show(pt, body, head);
   } else if (m_TipWnd.GetSafeHwnd()) {
     m_TipWnd.Hide();
   }
@@ -327,33 +340,52 @@ BOOL CIoViewPrice::PreTranslateMessage(MSG* pMsg) {
   return CIoViewBase::PreTranslateMessage(pMsg);
 }
 
+void CIoViewPrice::BuildContextMenu(CMenu& Menu) {
+  Menu.CreatePopupMenu();
+  auto add = [](CMenu& m, UINT id, const char16_t* text) { m.AppendMenu(MF_STRING, id, text); };
+  auto separator = [&] { Menu.AppendMenu(MF_SEPARATOR, 0, static_cast<LPCTSTR>(nullptr)); };
+  add(Menu, 34015, u"返回");
+  separator();
+  add(Menu, 35146, u"加入到自选    ALT+Z");
+  add(Menu, 35149, u"加入自选板块 CTRL+Z");
+  add(Menu, 35148, u"从板块中删除  ALT+D");
+  CMenu mark;
+  mark.CreatePopupMenu();
+  add(mark, 46012, u"取消标记");
+  add(mark, 46013, u"标记文字    CTRL+Q");
+  const char16_t* const kNumbered[] = {u"标记①", u"标记②", u"标记③", u"标记④", u"标记⑤", u"标记⑥"};
+  for (int i = 0; i < 6; ++i) add(mark, 46014 + i, kNumbered[i]);
+  add(mark, 46020, u"标记管理");
+  Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(mark.Detach()), u"标记当前商品");
+  separator();
+  CMenu insert;
+  insert.CreatePopupMenu();
+  const bool locked = IsSplitLocked();
+  if (CViewFrameHost* h = CViewFrameHost::Get()) h->AppendViewTypeMenu(&insert, locked);
+  Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(insert.Detach()),
+                  LgTranslateText(u"IoViewPrice_4346_0", u"插入内容"));
+  add(Menu, 34013, u"关闭内容");
+  add(Menu, 34003, u"内容切换   TAB");
+  separator();
+  CMenu split;
+  split.CreatePopupMenu();
+  add(split, 34008, u"添加上视图");
+  add(split, 34009, u"添加下视图");
+  add(split, 34010, u"添加左视图");
+  add(split, 34011, u"添加右视图");
+  Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(split.Detach()), u"分割窗口");
+  add(Menu, 34012, u"关闭窗口");
+  separator();
+  add(Menu, 46001, u"锁定子窗口大小");
+  add(Menu, 32780, u"风格设置     ");
+  add(Menu, 32779, u"版面布局");
+  // a locked split keeps its layout: the frame takes the layout commands out
+  if (CMPIChildFrame* f = GetParentChildFrame()) f->AdjustViewContextMenu(&Menu, {});
+}
+
 void CIoViewPrice::OnGridRClick(NMHDR*, LRESULT* pResult) {
-  // The panel's menu: the view commands, the insert-content list and the
-  // layout commands, all handled by the main window and the views.
   CMenu menu;
-  menu.CreatePopupMenu();
-  auto add = [&](UINT id, const char16_t* text) { menu.AppendMenu(MF_STRING, id, text); };
-  add(34015, u"返回");
-  menu.AppendMenu(MF_SEPARATOR, 0, static_cast<LPCTSTR>(nullptr));
-  add(35146, u"加入到自选    ALT+Z");
-  add(35149, u"加入自选板块 CTRL+Z");
-  add(35148, u"从板块中删除  ALT+D");
-  menu.AppendMenu(MF_SEPARATOR, 0, static_cast<LPCTSTR>(nullptr));
-  add(34013, u"关闭内容");
-  add(34003, u"内容切换   TAB");
-  if (!IsSplitLocked()) {
-    CMenu split;
-    split.CreatePopupMenu();
-    split.AppendMenu(MF_STRING, 34008, u"添加上视图");
-    split.AppendMenu(MF_STRING, 34009, u"添加下视图");
-    split.AppendMenu(MF_STRING, 34010, u"添加左视图");
-    split.AppendMenu(MF_STRING, 34011, u"添加右视图");
-    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(split.Detach()), u"分割窗口");
-    add(34012, u"关闭窗口");
-  }
-  add(46001, u"锁定子窗口大小");
-  add(32780, u"风格设置     ");
-  add(32779, u"版面布局");
+  BuildContextMenu(menu);
   CPoint pt;
   ::GetCursorPos(&pt);
   CViewFrameHost* h = CViewFrameHost::Get();

@@ -619,6 +619,7 @@ BOOL CIoViewReport::OnCommand(WPARAM wParam, LPARAM lParam) {
       OnLayoutCommand();
       return TRUE;
     }
+    if (id == 33478 && OnExportUserBlockCommand()) return TRUE;
   }
   return CIoViewBase::OnCommand(wParam, lParam);
 }

@@ -13,17 +13,9 @@
 #include "Merch.h"
 #include "MerchManager.h"
 #include "MessageBoxFront.h"
+#include "ReportRowInputs.h"
 #include "SysConfig.h"
 #include "UtilTool.h"
-
-// The inputs of one row, copied once before its columns are written.
-struct T_RowInputs {
-  CRealtimePrice q;
-  CFinanceDataNew f;
-  float ref = 0;
-  bool hk = false, future = false;
-  int dec = 2;
-};
 
 namespace {
 
@@ -178,13 +170,7 @@ void CIoViewReport::UpdateCustomTableContent(bool bUpdateAll, CMerch* pMerch, bo
 void CIoViewReport::FillRow(CGridCtrl& Grid, int iRow, CMerch* pMerch, const T_TabInfo& Tab, int iTabKind, bool bCustom,
                             bool bMarkChange, const T_QuotePushFlag* pPush) {
   T_RowInputs in;
-  if (pMerch->m_pRealtimePrice) in.q = *pMerch->m_pRealtimePrice;
-  if (pMerch->m_pFinanceDataNew) in.f = *pMerch->m_pFinanceDataNew;
-  const int type = GetMerchReportType(pMerch);
-  in.ref = type == 0 ? in.q.GetPreSettle() : in.q.m_fPricePrevClose;
-  in.hk = CReportScheme::IsHKMerch(type);
-  in.future = CReportScheme::IsFuture(type);
-  in.dec = std::clamp<int>(pMerch->m_iSaveDec, 0, 5);
+  TakeRowInputs(pMerch, in);
   const int n = Grid.GetColumnCount();
   for (int c = 0; c < n; ++c) {
     const int kind = KindOfColumn(c, Tab, n);
@@ -194,6 +180,16 @@ void CIoViewReport::FillRow(CGridCtrl& Grid, int iRow, CMerch* pMerch, const T_T
     if (!bCustom && FillExtendedCell(&Grid, kind, iRow, c, pMerch)) continue;
     WriteCell(Grid, iRow, c, kind, pMerch, in, bCustom, iTabKind, bMarkChange);
   }
+}
+
+void CIoViewReport::TakeRowInputs(CMerch* pMerch, T_RowInputs& In) {
+  if (pMerch->m_pRealtimePrice) In.q = *pMerch->m_pRealtimePrice;
+  if (pMerch->m_pFinanceDataNew) In.f = *pMerch->m_pFinanceDataNew;
+  const int type = GetMerchReportType(pMerch);
+  In.ref = type == 0 ? In.q.GetPreSettle() : In.q.m_fPricePrevClose;
+  In.hk = CReportScheme::IsHKMerch(type);
+  In.future = CReportScheme::IsFuture(type);
+  In.dec = std::clamp<int>(pMerch->m_iSaveDec, 0, 5);
 }
 
 void CIoViewReport::WriteCell(CGridCtrl& Grid, int iRow, int iCol, int iKind, CMerch* pMerch, const T_RowInputs& In,

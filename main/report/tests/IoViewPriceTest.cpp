@@ -15,6 +15,7 @@
 #include "GoldenImage.h"
 #include "GridQuoteCells.h"
 #include "IoViewTypes.h"
+#include "Language.h"
 #include "MarketIOCTimeInfo.h"
 #include "MerchManager.h"
 #include "MerchTimeSales.h"
@@ -24,6 +25,7 @@
 #include "TempInstall.h"
 #include "TextCoding.h"
 #include "UiPump.h"
+#include "ViewFrameHost.h"
 
 namespace {
 
@@ -496,6 +498,84 @@ TEST_F(PriceTest, ASavedElementIsCheckedBeforeItIsApplied) {
   EXPECT_STREQ(def.RootElement()->Attribute("IoViewType"), "IoViewPrice");
   EXPECT_STREQ(def.RootElement()->Attribute("MakretId"), "-1");
   EXPECT_TRUE(p.FromXml(def.RootElement()));
+}
+
+// ---- menu, mark tip, frozen ----
+
+// A host whose view types are two invented rows.
+class CMenuHostStandIn : public CViewFrameHost {
+ public:
+  void AppendViewTypeMenu(CMenu* pMenu, bool bSplitLocked) override {
+    pMenu->AppendMenu(MF_STRING, 33354, u"买卖盘");
+    pMenu->AppendMenu(MF_STRING, 33355, u"分时走势");
+  }
+};
+
+CMenu* SubMenu(CMenu& m, const CString& text) {
+  for (int i = 0; i < static_cast<int>(m.GetMenuItemCount()); ++i) {
+    CString s;
+    m.GetMenuString(static_cast<UINT>(i), s, MF_BYPOSITION);
+    if (s == text) return m.GetSubMenu(i);
+  }
+  return nullptr;
+}
+
+TEST_F(PriceTest, TheMenuListsTheViewTypesToInsertAndTheMarkCommands) {
+  CMenuHostStandIn host;
+  CViewFrameHost::Set(&host);
+  CIoViewPrice& p = Panel();
+  CMenu menu;
+  p.BuildContextMenu(menu);
+  CViewFrameHost::Set(nullptr);
+  CMenu* insert = SubMenu(menu, LgTranslateText(u"IoViewPrice_4346_0", u"插入内容"));
+  ASSERT_NE(insert, nullptr);
+  ASSERT_EQ(insert->GetMenuItemCount(), 2);
+  EXPECT_EQ(insert->GetMenuItemID(0), 33354u);
+  CMenu* mark = SubMenu(menu, u"标记当前商品");
+  ASSERT_NE(mark, nullptr);
+  ASSERT_EQ(mark->GetMenuItemCount(), 9);
+  EXPECT_EQ(mark->GetMenuItemID(0), 46012u);
+  EXPECT_EQ(mark->GetMenuItemID(8), 46020u);
+  for (UINT id : {34015u, 35146u, 34013u, 34003u, 34012u, 46001u, 32779u})
+    EXPECT_NE(menu.GetMenuState(id, MF_BYCOMMAND), static_cast<UINT>(-1)) << id;
+  EXPECT_NE(SubMenu(menu, u"分割窗口"), nullptr);
+}
+
+bool TextMark(CMerch* pMerch, T_MarkData& Mark) {
+  Mark.m_iMarkType = pMerch->m_StrMerchCode == u"C0001" ? 0 : 3;
+  Mark.m_StrTip = u"松柏记事";
+  return true;
+}
+
+TEST_F(PriceTest, TheMarkTipShowsTheTextMarkOnly) {
+  T_Merch text(1, u"C0001"), numbered(1, u"C0002");
+  text.m.merch.m_StrMerchName = u"松柏林业";
+  CIoViewPrice& p = Panel();
+  CString title, body;
+  EXPECT_FALSE(p.GetMarkTipTexts(&text.m.merch, title, body)) << "no mark store";
+  CIoViewBase::SetMarkLookup(&TextMark);
+  EXPECT_TRUE(p.GetMarkTipTexts(&text.m.merch, title, body));
+  EXPECT_EQ(body, u"松柏记事");
+  EXPECT_EQ(title, u"松柏林业(C0001)  CTRL+Q修改标记文本");
+  EXPECT_FALSE(p.GetMarkTipTexts(&numbered.m.merch, title, body)) << "a numbered mark has no tip";
+  CIoViewBase::SetMarkLookup(nullptr);
+}
+
+struct CRedrawPeek : CIoViewPrice {
+  static bool Locked(CIoViewPrice& p) { return static_cast<CRedrawPeek&>(p).m_bLockRedraw != 0; }
+};
+
+TEST_F(PriceTest, AFrozenPanelOnlyLocksItsRedrawingUntilItThaws) {
+  CIoViewPrice& p = Panel();
+  p.SetFrozen(true);
+  p.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  Pump();
+  EXPECT_TRUE(CRedrawPeek::Locked(p));
+  p.SetFrozen(false);
+  p.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  Pump();
+  EXPECT_FALSE(CRedrawPeek::Locked(p));
+  EXPECT_FALSE(p.IsFrozen());
 }
 
 // ---- against the simulated market ----

@@ -247,6 +247,19 @@ class CIoViewBase : public CControlBase, public CIoViewListner, public IIoViewBa
   // when none is installed.
   using MarkLookup = bool (*)(CMerch* pMerch, T_MarkData& Mark);
   static void SetMarkLookup(MarkLookup f) { s_pMarkLookup = f; }
+  static bool QueryMerchMark(CMerch* pMerch, T_MarkData& Mark) {
+    return pMerch && s_pMarkLookup && s_pMarkLookup(pMerch, Mark);
+  }
+  // While frozen a view only locks its redrawing; thawing forces an update.
+  bool IsFrozen() const { return m_bFrozen != 0; }
+  void SetFrozen(bool bFrozen) {
+    const bool thawed = m_bFrozen && !bFrozen;
+    m_bFrozen = bFrozen ? 1 : 0;
+    if (!thawed) return;
+    UnlockRedraw();
+    OnVDataForceUpdate();
+  }
+  int m_bFrozen = 0;
 
   // ---- fields read by derived views ----
   CString m_StrTabShowName;

@@ -89,6 +89,8 @@ class CViewFrameHost {
   virtual CIoViewBase* GetKeySpiritTarget() { return nullptr; }
   // Windows of the frame that belong to a view (the F10 window) close.
   virtual void CloseViewOwnedWindows(CIoViewBase* pView) {}
+  // Fills a view menu's "插入内容" list with the view types it can switch to.
+  virtual void AppendViewTypeMenu(CMenu* pMenu, bool bSplitLocked) {}
 
  private:
   static inline CViewFrameHost* s_pHost = nullptr;

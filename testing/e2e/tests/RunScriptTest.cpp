@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,40 +18,18 @@
 #include <thread>
 #include <vector>
 
+#include "ChildProgram.h"
 #include "GoldenImage.h"
 #include "TempInstall.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
 
 // Runs a program with extra environment, its output into a file; returns the exit status (-1 on a signal).
 int RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, const fs::path& log) {
-  std::vector<std::string> env = extraEnv;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry = *e;
-    bool replaced = false;
-    for (const std::string& x : extraEnv) replaced |= entry.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0;
-    if (!replaced) env.push_back(entry);
-  }
-  std::vector<char*> envp, argv;
-  for (std::string& s : env) envp.push_back(s.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> a = args;
-  for (std::string& s : a) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -2;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  qtest::ChildProgram program(args, extraEnv, log, qtest::ChildProgram::Output::StdoutAndStderr);
+  return program.Wait();
 }
 
 // "name=127.0.0.1:port" lines of the run's server list.

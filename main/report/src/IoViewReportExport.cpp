@@ -1,0 +1,117 @@
+// The export of a user block to a workbook: one row per merch, one column
+// per column of the block's report type, the texts the custom grid writes.
+#include <algorithm>
+
+#include "ExcelExchange.h"
+#include "FaceScheme.h"
+#include "GridCtrl.h"
+#include "IoViewReport.h"
+#include "Language.h"
+#include "Merch.h"
+#include "ReportRowInputs.h"
+
+namespace {
+
+// Hands the block's merchs to the workbook one row at a time.
+class CUserBlockRows : public CExcelRowSource {
+ public:
+  CUserBlockRows(CIoViewReport& Report, const CString& StrBlock, const CHeadInfoArray& aHeads, int iColumns)
+      : m_Report(Report), m_StrBlock(StrBlock), m_aHeads(aHeads), m_iColumns(iColumns) {
+    m_clrRise = Report.GetIoViewColor(ESCRise);
+    m_clrFall = Report.GetIoViewColor(ESCFall);
+  }
+
+  bool GetRowCount(int& iCount) override {
+    T_Block* block = CUserBlockManager::Instance()->GetBlock(m_StrBlock);
+    if (!block) return false;
+    iCount = static_cast<int>(block->m_aMerchs.GetSize());
+    return true;
+  }
+
+  bool GetRow(int i, CArray<CString, const CString&>& aTexts, CArray<COLORREF, COLORREF>& aColours) override {
+    // the block is looked up again: a row may change what the data centre holds
+    T_Block* block = CUserBlockManager::Instance()->GetBlock(m_StrBlock);
+    if (!block || i >= block->m_aMerchs.GetSize()) return false;
+    CMerch* merch = block->m_aMerchs[i];
+    if (!merch) return false;
+    CReportScheme* scheme = CReportScheme::Instance();
+    for (int k = 0; k < m_iColumns; ++k) {
+      const int kind = m_aHeads[k].m_eReportHeader;
+      COLORREF clr = 0;
+      aTexts.Add(CIoViewReport::ApplyExportSign(m_Report.GetExportCellText(kind, merch, i),
+                                                scheme->IsExportNeedNegativeSign(static_cast<E_ReportHeader>(kind)),
+                                                m_clrRise, m_clrFall, clr));
+      aColours.Add(clr);
+    }
+    return true;
+  }
+
+ private:
+  CIoViewReport& m_Report;
+  CString m_StrBlock;
+  const CHeadInfoArray& m_aHeads;
+  int m_iColumns;
+  COLORREF m_clrRise = 0, m_clrFall = 0;
+};
+
+}  // namespace
+
+bool CIoViewReport::IsExportedHeader(int iKind) {
+  return (iKind >= 0 && iKind <= 18) || (iKind >= 24 && iKind <= 33) || (iKind >= 65 && iKind <= 71) ||
+         (iKind >= 73 && iKind <= 109) || iKind == 125 || iKind == 126 || iKind == 130 || iKind == 136 ||
+         iKind == 142 || iKind == 148;
+}
+
+CString CIoViewReport::GetExportCellText(int iKind, CMerch* pMerch, int iEntry) {
+  if (!IsExportedHeader(iKind) || !pMerch) return u" -";
+  if (iKind == 0) {
+    CString s;
+    s.Format(u"%d", iEntry + 1);
+    return s;
+  }
+  T_RowInputs in;
+  TakeRowInputs(pMerch, in);
+  // the custom grid's writer into a one-cell grid: its text without the cell's decorations
+  CGridCtrl scratch;
+  scratch.SetRowCount(1);
+  scratch.SetColumnCount(1);
+  WriteCell(scratch, 0, 0, iKind, pMerch, in, true, T_BlockDesc::EBTUser, false);
+  return scratch.GetItemText(0, 0);
+}
+
+CString CIoViewReport::ApplyExportSign(CString StrText, bool bKeepNegative, COLORREF clrRise, COLORREF clrFall,
+                                       COLORREF& clrText) {
+  clrText = 0;
+  if (StrText.Left(1) == u"-")
+    clrText = clrFall;
+  else if (StrText.Left(1) == u"+")
+    clrText = clrRise;
+  if (bKeepNegative) {
+    while (StrText.Left(1) == u"+") StrText.Delete(0);
+  } else {
+    while (StrText.Left(1) == u"-" || StrText.Left(1) == u"+") StrText.Delete(0);
+  }
+  return StrText;
+}
+
+void CIoViewReport::ExportUserBlockToExcel(CString StrBlockName, CString StrNoteB, CString StrNoteC) {
+  const CString name = LgConvertTS(StrBlockName);
+  CHeadInfoArray heads;
+  int columns = 0;
+  if (T_Block* block = CUserBlockManager::Instance()->GetBlock(StrBlockName)) {
+    int fixed = 0;
+    CReportScheme::Instance()->GetReportHeadInfoList(block->m_iHead, heads, fixed);
+    columns = std::min<int>(static_cast<int>(heads.GetSize()), kMaxExportColumns);
+  }
+  CArray<CString, const CString&> header;
+  for (int k = 0; k < columns; ++k) header.Add(LgConvertTS(heads[k].m_StrHeadName));
+  CUserBlockRows rows(*this, StrBlockName, heads, columns);
+  ExportRowsToExcel(name, StrNoteB, StrNoteC, header, rows);
+}
+
+bool CIoViewReport::OnExportUserBlockCommand() {
+  T_BlockDesc* desc = GetCurrentTabBlock();
+  if (!desc || desc->m_eType != T_BlockDesc::EBTUser) return false;
+  ExportUserBlockToExcel(desc->m_StrBlockName, CString(), CString());
+  return true;
+}

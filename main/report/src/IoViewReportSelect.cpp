@@ -1,0 +1,406 @@
+#include "IoViewReportSelect.h"
+
+#include <algorithm>
+
+#include "AbsCenterManager.h"
+#include "BlockConfig.h"
+#include "Merch.h"
+#include "MerchManager.h"
+#include "MmiReqQuote.h"
+#include "MmiRespPlugIn.h"
+#include "RealtimePrice.h"
+
+IMPLEMENT_DYNCREATE(CIoViewReportSelect, CIoViewReport)
+
+BEGIN_MESSAGE_MAP(CIoViewReportSelect, CIoViewReport)
+ON_WM_CREATE()
+ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr char16_t kSelectTabName[] = u"条件选股";
+constexpr int kSortKinds[] = {125, 126, 127};
+
+// clang-format off
+struct T_TypeFlag { DWORD types, flag; };
+constexpr T_TypeFlag kTypeFlags[] = {
+    {0x1, 0x8},           {0x2, 0x10},         {0x4, 0x20},         {0x8, 0x80},
+    {0x10, 0x100},        {0x20, 0x200},       {0x40, 0x400},       {0x80, 0x800},
+    {0x100, 0x2000},      {0x200, 0x4000},     {0x400, 0x8000},     {0x800, 0x10000},
+    {0x1000, 0x20000},    {0x2000, 0x40000},   {0x4000, 0x80000},   {0x8000, 0x100000},
+    {0x10000, 0x40},      {0x30000, 0x40},     {0x50000, 0x40},     {0x90000, 0x40},
+    {0x110000, 0x40},     {0x210000, 0x40},
+};
+// clang-format on
+
+}  // namespace
+
+CIoViewReportSelect::CIoViewReportSelect() {
+  m_reqChooseStock.m_iStrategyId = 8;
+  m_reqPushChooseStock.m_wChooseType = 8;
+}
+
+CIoViewReportSelect::~CIoViewReportSelect() = default;
+
+DWORD CIoViewReportSelect::ConditionTypesToMask(DWORD dwTypes) {
+  DWORD mask = 0;
+  for (const T_TypeFlag& row : kTypeFlags)
+    if ((dwTypes & row.types) == row.types) mask |= row.flag;
+  return mask;
+}
+
+void CIoViewReportSelect::SplitWaitMasks(DWORD dwMask, CArray<DWORD, DWORD>& aMasks, DWORD& dwDropped) {
+  aMasks.RemoveAll();
+  dwDropped = 0;
+  if (dwMask <= 0xFFFF) {
+    aMasks.Add(dwMask);
+    return;
+  }
+  for (DWORD bit = 1; bit; bit <<= 1) {
+    if (!(dwMask & bit)) continue;
+    if (bit <= 0xFFFF)
+      aMasks.Add(bit);
+    else
+      dwDropped |= bit;
+  }
+}
+
+bool CIoViewReportSelect::IsRising(const CMerch* pMerch) {
+  const CRealtimePrice* q = pMerch ? pMerch->m_pRealtimePrice : nullptr;
+  return q && q->m_fPricePrevClose < q->m_fPriceNew;
+}
+
+// ---- window ----
+
+int CIoViewReportSelect::OnCreate(LPCREATESTRUCT lpcs) {
+  const int r = CIoViewReport::OnCreate(lpcs);
+  if (r == -1) return -1;
+  OpenSelectTab(T_BlockDesc::EBTSelect);
+  SetTimer(kTimerRequest, kTimerPeriod, nullptr);
+  return r;
+}
+
+void CIoViewReportSelect::OnTimer(UINT_PTR nIDEvent) {
+  if (!m_bShowInContainer) return;  // hidden by its container: every timer waits
+  int tab = -1, kind = -1;
+  if (nIDEvent == kTimerRequest && CurrentSelectTab(tab, kind)) RequestViewData();
+  CIoViewReport::OnTimer(nIDEvent);
+}
+
+void CIoViewReportSelect::OnIoViewActive() {
+  m_bActivating = 1;
+  CIoViewReport::OnIoViewActive();
+  m_bActivating = 0;
+}
+
+bool CIoViewReportSelect::OpenSelectTab(int iTabKind) {
+  T_BlockDesc d;
+  d.m_eType = iTabKind;
+  d.m_StrBlockName = kSelectTabName;
+  d.m_iMarketId = CBlockInfo::GetInvalidId();
+  return OpenBlock(d);
+}
+
+bool CIoViewReportSelect::CurrentSelectTab(int& iTab, int& iKind) {
+  return GetCurrentTab(iTab, iKind) && IsSelectTabKind(iKind);
+}
+
+bool CIoViewReportSelect::FindSelectTab(int& iTab, bool& bCurrent) {
+  int kind = -1;
+  if (CurrentSelectTab(iTab, kind)) {
+    bCurrent = true;
+    return true;
+  }
+  bCurrent = false;
+  for (int i = 0; i < m_aTabInfos.GetSize(); ++i)
+    if (IsSelectTabKind(m_aTabInfos[i].m_BlockDesc.m_eType)) {
+      iTab = i;
+      return true;
+    }
+  return false;
+}
+
+// ---- requests ----
+
+void CIoViewReportSelect::RequestViewData() {
+  int tab = -1, kind = -1;
+  if (!CurrentSelectTab(tab, kind)) return;
+  m_aWaitTypes.RemoveAll();
+  m_mapSelectMerchs.clear();
+  m_mapSortMerchs.clear();
+  m_aSortPlugIns.RemoveAll();
+  CStockSelectManager& manager = CStockSelectManager::Instance();
+  if (manager.GetSelectKind() == 0) {
+    const DWORD mask = ConditionTypesToMask(manager.GetConditionTypes());
+    DWORD dropped = 0;
+    SplitWaitMasks(mask, m_aWaitTypes, dropped);
+    // the push field has 16 bits: a flag it cannot hold is never answered, so it is not awaited
+    if (dropped) TRACE(u"selection: condition flags 0x%X cannot be registered for pushes; left out\n", dropped);
+    for (INT_PTR i = 0; i < m_aWaitTypes.GetSize(); ++i) {
+      m_reqChooseStock.m_iStrategyId = static_cast<int32_t>(m_aWaitTypes[i]);
+      m_reqPushChooseStock.m_wChooseType = static_cast<uint16_t>(m_aWaitTypes[i]);
+      RequestSelectData(&m_reqChooseStock);
+      RequestSelectData(&m_reqPushChooseStock);
+    }
+    return;
+  }
+  const DWORD plugIns = manager.GetPlugInTypes();
+  for (int i = 0; i < 3; ++i)
+    if (plugIns & (1u << i)) m_aSortPlugIns.Add(kSortKinds[i]);
+  for (INT_PTR i = 0; i < m_aSortPlugIns.GetSize(); ++i) {
+    CMmiReqMerchSort req;
+    req.m_iMarketId = -1;
+    req.m_iSortType = m_aSortPlugIns[i];
+    req.m_bDescending = 1;
+    req.m_iBeginPos = 0;
+    req.m_iCount = kSortCount;
+    RequestSelectData(&req);
+  }
+}
+
+void CIoViewReportSelect::RequestSelectData(CMmiCommBase* pReq) {
+  int missing = 0;
+  if (CStockSelectManager::Instance().CheckSelectRight(missing)) {
+    DoRequestViewData(pReq, false, true);
+    return;
+  }
+  ShowRightPromptOnce(missing);
+}
+
+void CIoViewReportSelect::ShowRightPromptOnce(int iRight) {
+  if (m_bRightPromptShown) return;
+  CStockSelectManager::Instance().ShowRightPrompt(iRight);
+  m_bRightPromptShown = 1;
+}
+
+bool CIoViewReportSelect::IsAwaitedType(DWORD dwMask) const {
+  for (INT_PTR i = 0; i < m_aWaitTypes.GetSize(); ++i)
+    if (m_aWaitTypes[i] == dwMask) return true;
+  return false;
+}
+
+void CIoViewReportSelect::OnVDataForceUpdate() {
+  CIoViewReport::OnVDataForceUpdate();
+  int tab = -1, kind = -1;
+  if (!GetParentChildFrame() || !CurrentSelectTab(tab, kind) || m_bActivating) return;
+  const long types = static_cast<long>(CStockSelectManager::Instance().GetConditionTypes());
+  if (types == m_lForcedTypes) return;
+  m_lForcedTypes = types;
+  RequestViewData();
+}
+
+void CIoViewReportSelect::OnStockSelectTypeChanged() {
+  CStockSelectManager& manager = CStockSelectManager::Instance();
+  const int kind = manager.GetSelectKind();
+  OpenSelectTab(kind == 1 ? T_BlockDesc::EBTMerchSort : T_BlockDesc::EBTSelect);
+  if ((kind == 1 ? manager.GetPlugInTypes() : manager.GetConditionTypes()) == 0) {
+    CArrayWithCopy none;
+    SetSelectTabMerchs(none);
+  }
+  RequestViewData();
+}
+
+// ---- results ----
+
+void CIoViewReportSelect::Intersect(const std::map<long, CArrayWithCopy>& mapLists, size_t nLists,
+                                    CArrayWithCopy& aResult) {
+  aResult.RemoveAll();
+  if (mapLists.empty()) return;
+  std::map<CMerch*, size_t> counts;
+  for (const auto& [key, list] : mapLists) {
+    // a merch twice in one list counts once
+    std::vector<CMerch*> seen;
+    for (INT_PTR i = 0; i < list.GetSize(); ++i)
+      if (std::find(seen.begin(), seen.end(), list[i]) == seen.end()) {
+        seen.push_back(list[i]);
+        ++counts[list[i]];
+      }
+  }
+  const CArrayWithCopy& first = mapLists.begin()->second;  // the smallest key
+  for (INT_PTR i = 0; i < first.GetSize(); ++i)
+    if (counts[first[i]] == nLists) aResult.Add(first[i]);
+}
+
+void CIoViewReportSelect::OnChooseStockResult(const CMmiRespChooseStock* pResp) {
+  int tab = -1, kind = -1;
+  if (!pResp || !GetCurrentTab(tab, kind) || kind != T_BlockDesc::EBTSelect) return;
+  if (pResp->m_aMerchKeys.GetSize() > 0) m_bNoSelectResult = 0;
+  if (!IsAwaitedType(pResp->m_wChooseType)) return;
+  CArrayWithCopy merchs;
+  CMerchManager* mm = m_pCenterManager ? &m_pCenterManager->GetMerchManager() : nullptr;
+  for (INT_PTR i = 0; mm && i < pResp->m_aMerchKeys.GetSize(); ++i) {
+    CMerch* m = nullptr;
+    const CMerchKey& k = pResp->m_aMerchKeys[i];
+    if (mm->FindMerch(k.m_StrMerchCode, k.m_iMarketId, m) && m) merchs.Add(m);
+  }
+  MergeSelectResults(pResp->m_wChooseType, merchs);
+}
+
+void CIoViewReportSelect::MergeSelectResults(DWORD dwMask, CArrayWithCopy& aMerchs) {
+  m_mapSelectMerchs[static_cast<long>(dwMask)] = aMerchs;
+  int tab = -1, kind = -1;
+  if (!CurrentSelectTab(tab, kind)) return;
+  std::map<long, CArrayWithCopy> awaited;
+  for (INT_PTR i = 0; i < m_aWaitTypes.GetSize(); ++i) {
+    auto it = m_mapSelectMerchs.find(static_cast<long>(m_aWaitTypes[i]));
+    if (it == m_mapSelectMerchs.end()) return;
+    awaited[it->first] = it->second;
+  }
+  CArrayWithCopy result;
+  Intersect(awaited, awaited.size(), result);
+  ShowResult(tab, true, result);
+}
+
+void CIoViewReportSelect::ShowResult(int iTab, bool bCurrent, const CArrayWithCopy& aResult) {
+  T_TabInfo& t = m_aTabInfos[iTab];
+  t.m_BlockDesc.m_aMerchs.Copy(aResult);
+  const int n = static_cast<int>(aResult.GetSize());
+  if (!(t.m_iFirstRow >= 0 && t.m_iLastRow < n)) {
+    t.m_iFirstRow = 0;
+    t.m_iLastRow = n - 1;
+  }
+  if (bCurrent) Refill(iTab, &aResult);
+}
+
+void CIoViewReportSelect::Refill(int iTab, const CArrayWithCopy* pMerchs) {
+  ResetTabRange(iTab);
+  const int refresh = m_bReportRefresh;
+  const CCellRange sel = GetGrid().GetSelectedCellRange();
+  if (pMerchs)
+    ApplyPageMerchs(*pMerchs);
+  else
+    FillTabRows();
+  UpdateTableContent(true, nullptr, false, nullptr);
+  GetGrid().SetSelectedCellRange(sel);
+  m_bReportRefresh = refresh;
+  if (!RequestReportData(true)) RequestRealtimeData();
+}
+
+void CIoViewReportSelect::OnVDataPlugInUpdate(const CMmiCommBase* pResp) {
+  CIoViewReport::OnVDataPlugInUpdate(pResp);
+  if (!pResp || pResp->m_eCommType != ECTRespPlugIn) return;
+  const auto* p = static_cast<const CMmiCommBasePlugIn*>(pResp);
+  if (p->m_eCommTypePlugIn == ECTPIRespMerchSort) OnMerchSortResult(static_cast<const CMmiRespMerchSort*>(pResp));
+}
+
+void CIoViewReportSelect::OnMerchSortResult(const CMmiRespMerchSort* pResp) {
+  if (!pResp || CStockSelectManager::Instance().GetSelectKind() != 1) return;
+  int sortKind = -1;
+  for (INT_PTR i = 0; sortKind < 0 && i < m_aSortPlugIns.GetSize(); ++i)
+    if (pResp->m_iMarketId == -1 && pResp->m_iSortType == m_aSortPlugIns[i] && pResp->m_iBeginPos == 0 &&
+        pResp->m_bDescending == 1 && pResp->m_aMerchKeys.GetSize() == kSortCount)
+      sortKind = m_aSortPlugIns[i];
+  if (sortKind < 0) return;
+  CArray<CMerchKey> keys;
+  for (INT_PTR i = 0; i < pResp->m_aMerchKeys.GetSize(); ++i) keys.Add(pResp->m_aMerchKeys[i]);
+  CArray<CMerch*> found;
+  MerchKeysToMerchs(keys, found, true);
+  CArrayWithCopy list;
+  for (INT_PTR i = 0; i < found.GetSize(); ++i) list.Add(found[i]);
+  m_mapSortMerchs[GetSortResultKey(sortKind)] = list;
+  if (pResp->m_aMerchKeys.GetSize() > 0) m_bNoSelectResult = 0;
+  AttendMerchs(list, true);
+}
+
+void CIoViewReportSelect::AttendMerchs(const CArrayWithCopy& aMerchs, bool bRequest) {
+  std::vector<CMerch*> listed;
+  for (INT_PTR i = 0; i < aMerchs.GetSize(); ++i) {
+    CMerch* m = aMerchs[i];
+    if (!m || std::find(listed.begin(), listed.end(), m) != listed.end()) continue;
+    listed.push_back(m);
+    bool attended = false;
+    for (INT_PTR k = 0; !attended && k < GetAttendMerchs().GetSize(); ++k)
+      attended = GetAttendMerchs()[k].m_pMerch == m;
+    if (!attended) {
+      CSmartAttendMerch a;
+      a.m_pMerch = m;
+      a.m_uiDataKinds = 8;
+      AddAttendMerch(a);
+    }
+  }
+  if (!bRequest || listed.empty()) return;
+  CMmiReqRealtimePrice req;
+  req.m_iMarketId = listed[0]->m_iMarketId;
+  req.m_StrMerchCode = listed[0]->m_StrMerchCode;
+  for (size_t i = 1; i < listed.size(); ++i)
+    req.m_aAttachMerchs.Add(CMerchKey(listed[i]->m_iMarketId, listed[i]->m_StrMerchCode));
+  DoRequestViewData(&req, false, true);
+}
+
+bool CIoViewReportSelect::FilterSortResult(int iSortKind) {
+  int tab = -1;
+  bool current = false;
+  if (!FindSelectTab(tab, current)) return false;
+  CArrayWithCopy rising;
+  auto raw = m_mapSortMerchs.find(GetSortResultKey(iSortKind));
+  if (raw != m_mapSortMerchs.end()) {
+    for (INT_PTR i = 0; i < raw->second.GetSize() && rising.GetSize() < kRisingKept; ++i)
+      if (IsRising(raw->second[i])) rising.Add(raw->second[i]);
+    m_mapSortMerchs.erase(raw);
+  }
+  m_mapSortMerchs[iSortKind] = rising;
+  for (INT_PTR i = 0; i < m_aSortPlugIns.GetSize(); ++i)
+    if (!m_mapSortMerchs.count(m_aSortPlugIns[i])) return true;
+  CArrayWithCopy result;
+  Intersect(m_mapSortMerchs, static_cast<size_t>(m_aSortPlugIns.GetSize()), result);
+  ShowResult(tab, current, result);
+  return true;
+}
+
+void CIoViewReportSelect::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
+  if (!pMerch) return;
+  int tab = -1;
+  bool current = false;
+  if (pMerch->m_pRealtimePrice && FindSelectTab(tab, current) && GetMerchReportType(pMerch) == 1 &&
+      CStockSelectManager::Instance().GetSelectKind() == 1) {
+    bool pending = false;
+    const CArray<int, int> kinds = m_aSortPlugIns;
+    for (INT_PTR i = 0; i < kinds.GetSize(); ++i) {
+      auto raw = m_mapSortMerchs.find(GetSortResultKey(kinds[i]));
+      if (raw == m_mapSortMerchs.end()) continue;
+      pending = true;
+      bool all = true;
+      for (INT_PTR k = 0; all && k < raw->second.GetSize(); ++k)
+        all = raw->second[k] && raw->second[k]->m_pRealtimePrice;
+      if (all) FilterSortResult(kinds[i]);
+    }
+    if (!pending && !IsRising(pMerch)) {
+      CArrayWithCopy list;
+      list.Copy(m_aTabInfos[tab].m_BlockDesc.m_aMerchs);
+      for (INT_PTR i = list.GetSize() - 1; i >= 0; --i)
+        if (list[i] == pMerch) {
+          list.RemoveAt(i);
+          SetSelectTabMerchs(list);
+        }
+    }
+  }
+  CIoViewReport::OnVDataRealtimePriceUpdate(pMerch);
+}
+
+void CIoViewReportSelect::SetSelectTabMerchs(CArrayWithCopy& aMerchs) {
+  int tab = -1;
+  bool current = false;
+  if (!FindSelectTab(tab, current)) return;
+  T_TabInfo& t = m_aTabInfos[tab];
+  const int height = t.m_iLastRow - t.m_iFirstRow + 1;
+  t.m_BlockDesc.m_aMerchs.Copy(aMerchs);
+  const int n = static_cast<int>(aMerchs.GetSize());
+  if (t.m_iFirstRow < 0) {
+    t.m_iFirstRow = 0;
+    t.m_iLastRow = n - 1;
+  } else if (t.m_iLastRow >= n) {
+    t.m_iLastRow = n - 1;
+    t.m_iFirstRow = t.m_iLastRow - height + 1;
+    if (t.m_iFirstRow < 0 || t.m_iFirstRow > t.m_iLastRow) t.m_iFirstRow = 0;
+  }
+  if (current) Refill(tab, nullptr);
+}
+
+void CIoViewReportSelect::RefreshAttendMerchs() {
+  CIoViewReport::RefreshAttendMerchs();
+  for (INT_PTR i = 0; i < m_aSortPlugIns.GetSize(); ++i) {
+    auto raw = m_mapSortMerchs.find(GetSortResultKey(m_aSortPlugIns[i]));
+    if (raw != m_mapSortMerchs.end()) AttendMerchs(raw->second, false);
+  }
+}

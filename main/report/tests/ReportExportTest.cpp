@@ -1,0 +1,188 @@
+// A user block written to a workbook: the block's report columns (at most
+// 78), one row per merch from row 3, the custom grid's texts with the sign
+// rule, the time-stamped name, and the endings that write nothing.
+#include <filesystem>
+
+#include "AfxTime.h"
+#include "CodePage.h"
+#include "CommonDialogs.h"
+#include "ExcelAutomation.h"
+#include "ExcelColumns.h"
+#include "ExcelExchange.h"
+#include "Breed.h"
+#include "Language.h"
+#include "Market.h"
+#include "Merch.h"
+#include "MessageBoxFront.h"
+#include "ReportTestSupport.h"
+#include "XlsxTestSupport.h"
+
+using namespace rtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::u16string>& Boxes() {
+  static std::vector<std::u16string> boxes;
+  return boxes;
+}
+int RecordBox(const CString& text, const CString&, UINT, int) {
+  Boxes().push_back(text.GetString());
+  return IDOK;
+}
+CTime ExportTime() { return CTime(2025, 3, 3, 9, 5, 0); }
+std::u16string W(const fs::path& p) { return qtsys::Utf8ToWide(p.string()); }
+std::string Argb(COLORREF c) {
+  char s[9];
+  std::snprintf(s, sizeof s, "FF%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+  return s;
+}
+
+class ReportExport : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    QtSetExcelAvailable(true);
+    QtClearCommonDialogScript();
+    QtClearCommonDialogLog();
+    SetExcelCenterManager(&m_pHarness->Center());
+    SetExcelNowSource(&ExportTime);
+    SetMessageBoxFront(&RecordBox);
+    Boxes().clear();
+    m_iLanguage = CLanguage::GetInistance().m_iLanguageId;
+    CLanguage::GetInistance().m_iLanguageId = 2052;  // simplified
+    m_market.m_MarketInfo.m_iMarketId = 77;
+    m_market.m_MarketInfo.m_iMarketType = 1;
+    for (int i = 0; i < 3; ++i) {
+      auto* m = new CMerch(m_market);
+      m->m_iMarketId = 77;
+      m->m_StrMerchCode.Format(u"T%04d", i + 1);
+      m->m_StrMerchName.Format(u"青柳%d", i + 1);
+      m->m_iSaveDec = 2;
+      m->m_pRealtimePrice = new CRealtimePrice;
+      m->m_pRealtimePrice->m_fPricePrevClose = 10.0f;
+      m->m_pRealtimePrice->m_fPriceNew = 10.0f + (i - 1) * 1.23f;  // falls, keeps, rises
+      m_market.m_MerchsPtr.Add(m);
+    }
+  }
+  void TearDown() override {
+    SetMessageBoxFront(nullptr);
+    SetExcelNowSource(nullptr);
+    SetExcelCenterManager(nullptr);
+    QtClearCommonDialogScript();
+    CLanguage::GetInistance().m_iLanguageId = m_iLanguage;
+    ReportTest::TearDown();
+  }
+  // A user block of the three merchs whose report type has these columns.
+  void MakeBlock(const std::vector<int>& kinds) {
+    std::map<int, CHeadInfoArray> heads;
+    for (int k : kinds) {
+      T_HeadInfo h;
+      h.m_StrHeadName = CReportScheme::Instance()->GetReportHeaderCnName(static_cast<E_ReportHeader>(k));
+      heads[15].Add(h);
+    }
+    CReportScheme::Instance()->ReSetAllReportHeadData(heads);
+    T_Block b;
+    b.m_StrName = u"晨星自选";
+    b.m_iHead = 15;
+    ASSERT_TRUE(CUserBlockManager::Instance()->ResetUserBolckHeader(b, false, false));
+    CArray<CMerch*, CMerch*> merchs;
+    for (int i = 0; i < 3; ++i) merchs.Add(m_market.m_MerchsPtr[i]);
+    ASSERT_EQ(3, CUserBlockManager::Instance()->AddMerchsToUserBlock(merchs, u"晨星自选", true, false, false));
+  }
+  void Answer(const fs::path& path, bool ok = true) {
+    QtCommonDialogAnswer a;
+    a.ok = ok;
+    if (ok) a.names.push_back(W(path));
+    QtScriptCommonDialog(QtCommonDialogKind::Save, a);
+  }
+  CBreed m_breed;
+  CMarket m_market{m_breed};
+  int m_iLanguage = 0;
+};
+
+TEST_F(ReportExport, TheSignRuleColoursByTheSignTheTextLoses) {
+  const COLORREF rise = RGB(200, 0, 0), fall = RGB(0, 150, 0);
+  struct Case {
+    const char16_t* text;
+    bool keep;
+    const char16_t* out;
+    COLORREF clr;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {u"-1.23", true,  u"-1.23", fall},
+      {u"-1.23", false, u"1.23",  fall},
+      {u"+0.50", true,  u"0.50",  rise},
+      {u"+0.50", false, u"0.50",  rise},
+      {u" 1.00", false, u" 1.00", 0},
+      {u"+-2",   false, u"2",     rise},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    COLORREF clr = 1;
+    EXPECT_EQ(CString(c.out), CIoViewReport::ApplyExportSign(c.text, c.keep, rise, fall, clr)) << CString(c.text);
+    EXPECT_EQ(c.clr, clr) << CString(c.text);
+  }
+}
+
+TEST_F(ReportExport, EightyColumnsExportAsAToBZAndThreeMerchsFillRows3To5) {
+  // row number, code, change (keeps its sign), latest price (loses it), a kind not exported, then filler
+  std::vector<int> kinds = {0, 1, 14, 6, 19};
+  while (kinds.size() < 80) kinds.push_back(kinds.size() % 2 ? 8 : 9);
+  MakeBlock(kinds);
+  CIoViewReport* r = MakeReport(900, 400);
+  ASSERT_NE(r, nullptr);
+  const fs::path path = InstallDir() / "out.xlsx";
+  Answer(path);
+  r->ExportUserBlockToExcel(u"晨星自选", CString(), CString());
+  EXPECT_EQ(std::vector<std::u16string>{u"导出EXCEL成功."}, Boxes());
+  const auto log = QtCommonDialogLog();
+  ASSERT_EQ(1u, log.size());
+  EXPECT_EQ(u"晨星自选2025年3月3日9时5分.xlsx", log[0].fileName);
+  EXPECT_NE(0u, log[0].flags & OFN_OVERWRITEPROMPT);
+  EXPECT_EQ(0, QtRunningExcelCount());
+
+  xlsxtest::RawSheet raw(path.string());
+  EXPECT_EQ("晨星自选", raw.Text("A1"));
+  EXPECT_TRUE(raw.Has("BZ2"));
+  EXPECT_FALSE(raw.Has("CA2") || raw.Has("CB2")) << "columns 79 and 80 are left out";
+  for (int row : {3, 4, 5}) {
+    EXPECT_EQ(std::to_string(row - 2), raw.Text("A" + std::to_string(row)));
+    EXPECT_EQ("T000" + std::to_string(row - 2), raw.Text("B" + std::to_string(row)));
+    EXPECT_TRUE(raw.Has("BZ" + std::to_string(row)));
+    EXPECT_EQ("@", raw.At("A" + std::to_string(row)).numFmt);
+  }
+  EXPECT_FALSE(raw.Has("A6"));
+  const std::string fall = Argb(r->GetIoViewColor(ESCFall)), rise = Argb(r->GetIoViewColor(ESCRise));
+  // the first merch fell by 1.23: the change keeps its minus, the price has none to lose
+  EXPECT_EQ("-1.23", raw.Text("C3"));
+  EXPECT_EQ(fall, raw.At("C3").font);
+  EXPECT_EQ("8.77", raw.Text("D3"));
+  EXPECT_EQ(" -", raw.Text("E3"));
+  EXPECT_EQ("FF000000", raw.At("E3").font);
+  // the third rose: the sign goes, the colour stays
+  EXPECT_EQ("1.23", raw.Text("C5"));
+  EXPECT_EQ(rise, raw.At("C5").font);
+}
+
+TEST_F(ReportExport, ACancelledDialogAndAMissingBlockWriteNothing) {
+  MakeBlock({0, 1, 2});
+  CIoViewReport* r = MakeReport(900, 400);
+  ASSERT_NE(r, nullptr);
+  const fs::path path = InstallDir() / "none.xlsx";
+  Answer(path, false);
+  r->ExportUserBlockToExcel(u"晨星自选", CString(), CString());
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(Boxes().empty());
+
+  // a block that has gone: no file, a clear error, Excel ended
+  Answer(path);
+  r->ExportUserBlockToExcel(u"不在了", CString(), CString());
+  EXPECT_FALSE(fs::exists(path));
+  ASSERT_EQ(1u, Boxes().size());
+  EXPECT_EQ(u"非常抱歉！由于未知的原因导致excel导出数据失败", Boxes()[0]);
+  EXPECT_EQ(0, QtRunningExcelCount());
+}
+
+}  // namespace

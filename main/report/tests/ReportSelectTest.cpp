@@ -1,0 +1,182 @@
+// The stock-selection result report: condition types to request masks (and
+// the masks a 16-bit push field cannot carry), results shown only when every
+// awaited mask or sort has come, sort answers matched field by field, the
+// rising filter and the missing-right prompt shown once.
+#include "Breed.h"
+#include "IoViewReportSelect.h"
+#include "Market.h"
+#include "Merch.h"
+#include "MmiRespPlugIn.h"
+#include "Payload.h"
+#include "PluginFuncRight.h"
+#include "ReportTestSupport.h"
+#include "RightsTable.h"
+
+using namespace rtest;
+
+namespace {
+
+class ReportSelect : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    CStockSelectManager::Instance().Reset();
+    m_market.m_MarketInfo.m_iMarketId = 77;
+    m_market.m_MarketInfo.m_iMarketType = 1;
+    for (int i = 0; i < 6; ++i) {
+      auto* m = new CMerch(m_market);
+      m->m_iMarketId = 77;
+      m->m_StrMerchCode.Format(u"S%04d", i + 1);
+      m->m_StrMerchName.Format(u"溪桥%d", i + 1);
+      m->m_iSaveDec = 2;
+      m->m_pRealtimePrice = new CRealtimePrice;
+      m->m_pRealtimePrice->m_fPricePrevClose = 10.0f;
+      m->m_pRealtimePrice->m_fPriceNew = i % 2 ? 9.5f : 10.5f;  // even ones rise
+      m_market.m_MerchsPtr.Add(m);
+    }
+  }
+  void TearDown() override {
+    m_pHost.reset();
+    Pump();
+    CStockSelectManager::Instance().Reset();
+    CPluginFuncRight::Instance().Clear();
+    auth::CRightsTable::Instance().ClearSubscriptions();
+    ReportTest::TearDown();
+  }
+  CIoViewReportSelect* MakeSelect() {
+    m_pHost = std::make_unique<CReportHost>();
+    if (!m_pHost->Make(900, 400)) return nullptr;
+    auto* r = new CIoViewReportSelect;
+    r->SetCenterManager(&m_pHarness->Center());
+    const CRect rc(0, 0, 900, 400);
+    if (!r->Create(WS_CHILD | WS_VISIBLE, m_pHost.get(), &rc, 1001)) return nullptr;
+    m_pHost->m_pReport = r;
+    Pump();
+    return r;
+  }
+  CArrayWithCopy List(std::initializer_list<int> indexes) {
+    CArrayWithCopy a;
+    for (int i : indexes) a.Add(m_market.m_MerchsPtr[i]);
+    return a;
+  }
+  static std::vector<CMerch*> Shown(CIoViewReportSelect* r) {
+    int tab = -1;
+    bool current = false;
+    std::vector<CMerch*> out;
+    if (!r->FindSelectTab(tab, current)) return out;
+    const auto& a = r->m_aTabInfos[tab].m_BlockDesc.m_aMerchs;
+    for (INT_PTR i = 0; i < a.GetSize(); ++i) out.push_back(a[i]);
+    return out;
+  }
+  CMerch* M(int i) { return m_market.m_MerchsPtr[i]; }
+  CBreed m_breed;
+  CMarket m_market{m_breed};
+};
+
+TEST_F(ReportSelect, ConditionTypesGiveTheirRequestMasks) {
+  struct Case {
+    DWORD types, mask;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {0x2000, 0x40000}, {0x10000 | 0x20000, 0x40}, {0x1 | 0x2, 0x18}, {0x20000, 0}, {0, 0}, {0x8000, 0x100000},
+  };
+  // clang-format on
+  for (const Case& c : cases) EXPECT_EQ(c.mask, CIoViewReportSelect::ConditionTypesToMask(c.types)) << c.types;
+
+  // the push field holds 16 bits: a wider mask waits per flag, and a flag above it is left out, never awaited as 0
+  CArray<DWORD, DWORD> masks;
+  DWORD dropped = 0;
+  CIoViewReportSelect::SplitWaitMasks(0x18, masks, dropped);
+  ASSERT_EQ(1, masks.GetSize());
+  EXPECT_EQ(0x18u, masks[0]);
+  CIoViewReportSelect::SplitWaitMasks(0x40000, masks, dropped);
+  EXPECT_EQ(0, masks.GetSize());
+  EXPECT_EQ(0x40000u, dropped);
+  CIoViewReportSelect::SplitWaitMasks(0x40018, masks, dropped);
+  ASSERT_EQ(2, masks.GetSize());
+  EXPECT_EQ(0x8u, masks[0]);
+  EXPECT_EQ(0x10u, masks[1]);
+  EXPECT_EQ(0x40000u, dropped);
+}
+
+TEST_F(ReportSelect, ConditionResultsAppearOnlyWhenEveryAwaitedMaskHasCome) {
+  CIoViewReportSelect* r = MakeSelect();
+  ASSERT_NE(r, nullptr);
+  int tab = -1;
+  bool current = false;
+  ASSERT_TRUE(r->FindSelectTab(tab, current));
+  EXPECT_TRUE(current);
+  EXPECT_EQ(u"条件选股", r->m_aTabInfos[tab].m_BlockDesc.m_StrBlockName);
+  CStockSelectManager::Instance().SetConditionTypes(0x1 | 0x2 | 0x2000);  // 0x40018
+  ASSERT_EQ(2, r->GetWaitTypes().GetSize());
+  CArrayWithCopy first = List({0, 1, 2}), second = List({3, 2, 1});
+  r->MergeSelectResults(0x8, first);
+  EXPECT_TRUE(Shown(r).empty()) << "one of two masks answered";
+  r->MergeSelectResults(0x10, second);
+  EXPECT_EQ((std::vector<CMerch*>{M(1), M(2)}), Shown(r)) << "in the smaller mask's order";
+  // a result for a mask nobody waits for is dropped
+  CMmiRespChooseStock other;
+  other.m_wChooseType = 0x20;
+  other.m_aMerchKeys.Add(CMerchKey(77, u"S0006"));
+  r->OnChooseStockResult(&other);
+  EXPECT_EQ(2u, Shown(r).size());
+  // no type chosen: the tab empties
+  CStockSelectManager::Instance().SetConditionTypes(0);
+  EXPECT_TRUE(Shown(r).empty());
+}
+
+TEST_F(ReportSelect, SortAnswersAreMatchedAndFilteredToTheirFirstRisingMerchs) {
+  CIoViewReportSelect* r = MakeSelect();
+  ASSERT_NE(r, nullptr);
+  CStockSelectManager& manager = CStockSelectManager::Instance();
+  manager.SetPlugInTypes(0x5);
+  manager.SetSelectKind(1);
+  ASSERT_EQ(2, r->GetSortPlugIns().GetSize());
+  EXPECT_EQ(125, r->GetSortPlugIns()[0]);
+  EXPECT_EQ(127, r->GetSortPlugIns()[1]);
+  auto answer = [&](int sort, int entries) {
+    CMmiRespMerchSort a;
+    a.m_iMarketId = -1;
+    a.m_iSortType = sort;
+    a.m_bDescending = 1;
+    a.m_iBeginPos = 0;
+    for (int i = 0; i < entries; ++i) a.m_aMerchKeys.Add(CMerchKey(77, u"S9999"));
+    return a;
+  };
+  CMmiRespMerchSort short14 = answer(125, 14), other = answer(126, 15), full = answer(125, 15);
+  r->OnMerchSortResult(&short14);
+  EXPECT_FALSE(r->HasSortResult(1125)) << "14 entries";
+  r->OnMerchSortResult(&other);
+  EXPECT_FALSE(r->HasSortResult(1126)) << "a sort not asked for";
+  r->OnMerchSortResult(&full);
+  EXPECT_TRUE(r->HasSortResult(1125));
+  // filtered: the first four rising merchs of each; shown when both are filtered
+  EXPECT_TRUE(r->FilterSortResult(125));
+  EXPECT_TRUE(r->HasSortResult(125));
+  EXPECT_FALSE(r->HasSortResult(1125));
+  EXPECT_TRUE(Shown(r).empty()) << "127 not filtered yet";
+  EXPECT_TRUE(CIoViewReportSelect::IsRising(M(0)));
+  EXPECT_FALSE(CIoViewReportSelect::IsRising(M(1)));
+}
+
+TEST_F(ReportSelect, TheMissingRightPromptIsShownOnce) {
+  calchubtest::CRecordingWindow tip;
+  auth::T_SubscriptionSet set;
+  set.fun.push_back({0, u"4321", u"条件选股", u"2099-01-01"});
+  auth::CRightsTable::Instance().ReplaceSubscriptions(set);
+  CPluginFuncRight::Instance().SetRightsTable(&auth::CRightsTable::Instance());
+  CPluginFuncRight::Instance().SetShowTipWnd(tip.Handle(), 1);
+  CStockSelectManager& manager = CStockSelectManager::Instance();
+  manager.SetTypeRight(0, 0x1, 4321);
+  CIoViewReportSelect* r = MakeSelect();
+  ASSERT_NE(r, nullptr);
+  manager.SetConditionTypes(0x1);  // a request, refused
+  r->RequestViewData();            // and again
+  EXPECT_TRUE(r->IsRightPromptShown());
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return tip.Count(kMsgMissingRight) >= 1; }));
+  calchubtest::CCalchubHarness::PumpPending();
+  EXPECT_EQ(1u, tip.Count(kMsgMissingRight));
+}
+
+}  // namespace
