@@ -32,6 +32,7 @@
 #include "NewMenu.h"
 #include "OptimizeServer.h"
 #include "PathFactory.h"
+#include "PrivateFonts.h"
 #include "QintorDoc.h"
 #include "SkinManager.h"
 #include "SysConfig.h"
@@ -192,6 +193,7 @@ BOOL CQintorApp::InitInstance() {
   m_pConfig->LoadIndexGroups();
   m_pDocument->LoadSchemes();
 
+  StartPrivateFonts();
   CFrameWnd* frame = g_pfnMainFrameFactory ? g_pfnMainFrameFactory() : new CMinimalMainFrame();
   // a frame whose creation fails has deleted itself (its last message)
   if (!frame->Create(nullptr, m_pszAppName, 0x00CF8000)) return FALSE;
@@ -212,6 +214,7 @@ int CQintorApp::ExitInstance() {
   // log-in) exits with 0, not with whatever the last dialog message carried
   if (m_pMainWnd == nullptr) m_msgCur.wParam = 0;
   if (m_pConfig && m_pDocument) m_pConfig->Save();
+  StopPrivateFonts();
   if (m_pDocManager) {
     CloseAllDocuments(TRUE);
     if (m_pDocTemplate && m_pDocument) m_pDocTemplate->RemoveDocument(m_pDocument);

@@ -263,7 +263,8 @@ BOOL PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // FALSE with ERROR_INVALID_THREAD_ID for a thread the layer does not know.
 BOOL PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam);
 // Same thread: a direct call. Another thread: blocks until the owner has
-// answered; meanwhile the sender answers messages sent to it.
+// answered; meanwhile the sender answers messages sent to it. HWND_BROADCAST
+// sends to every top-level window of this process in turn and returns 0.
 LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // Nonzero on success with the answer in *lpdwResult; 0 with ERROR_TIMEOUT
 // when the time runs out (or the owner is hung, with SMTO_ABORTIFHUNG: not in

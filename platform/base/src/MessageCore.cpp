@@ -1114,6 +1114,16 @@ BOOL PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam) 
 
 LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   bool ok;
+  if (hWnd == HWND_BROADCAST) {
+    std::vector<HWND> tops;
+    {
+      std::lock_guard<std::mutex> g(KernelLock());
+      for (auto& [v, w] : G().windows)
+        if (!w->messageOnly && !w->parent && w->alive) tops.push_back(w->hwnd);
+    }
+    for (HWND h : tops) SendCore(h, Msg, wParam, lParam, SMTO_NORMAL, UINT64_MAX, false, &ok);
+    return 0;
+  }
   return SendCore(hWnd, Msg, wParam, lParam, SMTO_NORMAL, UINT64_MAX, false, &ok);
 }
 

@@ -665,6 +665,15 @@ int EnumFontsW(HDC hdc, LPCWSTR lpLogfont, FONTENUMPROCW lpProc, LPARAM lParam);
 #define EnumFonts EnumFontsW
 int AddFontResourceExW(LPCWSTR name, DWORD fl, PVOID res);
 #define AddFontResourceEx AddFontResourceExW
+// A font file added for this process (Qt's application fonts): the number of
+// font families it adds, 0 when it cannot be read. Removing takes back the
+// latest addition of the same path; FALSE when that path was never added.
+int AddFontResourceW(LPCWSTR name);
+#define AddFontResource AddFontResourceW
+BOOL RemoveFontResourceExW(LPCWSTR name, DWORD fl, PVOID res);
+#define RemoveFontResourceEx RemoveFontResourceExW
+BOOL RemoveFontResourceW(LPCWSTR name);
+#define RemoveFontResource RemoveFontResourceW
 // Layer extension: the installed family that draws a font (the alias a face
 // name such as "宋体" resolves to); 0 for a bad handle. Copies at most cch
 // characters including the terminator and returns the length.

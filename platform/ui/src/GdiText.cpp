@@ -282,12 +282,42 @@ int QtGetFontResolvedFamilyW(HFONT hf, LPWSTR buf, int cch) {
   return n;
 }
 
+namespace {
+// Font files added by path, with their application-font ids (UI thread).
+std::vector<std::pair<QString, int>>& AddedFontFiles() {
+  static std::vector<std::pair<QString, int>> files;
+  return files;
+}
+}  // namespace
+
 int AddFontResourceExW(LPCWSTR name, DWORD, PVOID) {
   if (!name) return 0;
   EnsureGuiApp();
-  int id = QFontDatabase::addApplicationFont(QString::fromUtf16(name));
-  return id < 0 ? 0 : int(QFontDatabase::applicationFontFamilies(id).size());
+  const QString path = QString::fromUtf16(name);
+  int id = QFontDatabase::addApplicationFont(path);
+  if (id < 0) return 0;
+  const int families = int(QFontDatabase::applicationFontFamilies(id).size());
+  if (families > 0) AddedFontFiles().emplace_back(path, id);
+  return families;
 }
+
+int AddFontResourceW(LPCWSTR name) { return AddFontResourceExW(name, 0, nullptr); }
+
+BOOL RemoveFontResourceExW(LPCWSTR name, DWORD, PVOID) {
+  if (!name) return FALSE;
+  const QString path = QString::fromUtf16(name);
+  auto& files = AddedFontFiles();
+  // the most recent addition of the file goes first, as each addition counts once
+  for (auto it = files.rbegin(); it != files.rend(); ++it)
+    if (it->first == path) {
+      const int id = it->second;
+      files.erase(std::next(it).base());
+      return QFontDatabase::removeApplicationFont(id) ? TRUE : FALSE;
+    }
+  return FALSE;
+}
+
+BOOL RemoveFontResourceW(LPCWSTR name) { return RemoveFontResourceExW(name, 0, nullptr); }
 
 // ---- enumeration ----------------------------------------------------------------------------------
 namespace {
