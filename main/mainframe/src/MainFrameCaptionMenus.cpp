@@ -3,7 +3,7 @@
 // pull-down windows that show them, the check marks of the setting
 // sub-menus and the item lookups. UI thread only.
 #include "AbsCenterManager.h"
-#include "DlgPullDown.h"
+#include "CaptionPullDown.h"
 #include "FaceScheme.h"
 #include "FontFactory.h"
 #include "Language.h"
@@ -231,14 +231,14 @@ CNCButton& CMainFrame::FindMenuButton(std::vector<CNCButton*>& aButtons, UINT nI
 
 CWnd* CMainFrame::FindSubMenu(const CString& StrCaption, bool bSimplified) {
   for (auto& sub : m_aSubMenus) {
-    auto* p = static_cast<CDlgPullDown*>(sub.get());
+    auto* p = static_cast<CCaptionPullDown*>(sub.get());
     if (p->GetTextPair(bSimplified) == StrCaption) return p;
   }
   return nullptr;
 }
 
 void CMainFrame::RefreshSubMenuChecks(CWnd* pSubMenu, int iGroup) {
-  auto* sub = static_cast<CDlgPullDown*>(pSubMenu);
+  auto* sub = static_cast<CCaptionPullDown*>(pSubMenu);
   if (!sub) return;
   std::vector<CNCButton*> buttons = sub->GetButtons();
   CQintorDoc* doc = GetDocument();
@@ -262,11 +262,11 @@ void CMainFrame::RefreshSubMenuChecks(CWnd* pSubMenu, int iGroup) {
 
 void CMainFrame::ShowCaptionMenu(const T_CaptionMenu& Menu) {
   if (!m_pPullDownDlg) {
-    auto dlg = std::make_unique<CDlgPullDown>(this);
+    auto dlg = std::make_unique<CCaptionPullDown>(this);
     if (!dlg->CreatePullDown(this)) return;
     m_pPullDownDlg = std::move(dlg);
   }
-  auto* pull = static_cast<CDlgPullDown*>(m_pPullDownDlg.get());
+  auto* pull = static_cast<CCaptionPullDown*>(m_pPullDownDlg.get());
   if (pull->IsWindowVisible()) {
     pull->HideChain();
     return;
@@ -303,10 +303,10 @@ void CMainFrame::ShowCaptionMenu(const T_CaptionMenu& Menu) {
     style(b, item);
     if (const int group = GetSubMenuGroup(item.m_iCommandId); group != 0) {
       const int sx = Menu.m_rcScreen.left + w + 1, sy = Menu.m_rcScreen.top + static_cast<int>(k) * h;
-      CDlgPullDown* sub =
-          static_cast<CDlgPullDown*>(FindSubMenu(ItemCaption(item, Menu.m_bSimplified), Menu.m_bSimplified));
+      CCaptionPullDown* sub =
+          static_cast<CCaptionPullDown*>(FindSubMenu(ItemCaption(item, Menu.m_bSimplified), Menu.m_bSimplified));
       if (!shownBefore || !sub) {
-        auto made = std::make_unique<CDlgPullDown>(this);
+        auto made = std::make_unique<CCaptionPullDown>(this);
         if (made->CreatePullDown(pull)) {
           sub = made.get();
           m_aSubMenus.push_back(std::move(made));

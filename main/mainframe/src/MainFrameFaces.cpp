@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "AbsCenterManager.h"
-#include "DlgPullDown.h"
+#include "CaptionPullDown.h"
 #include "FaceScheme.h"
 #include "IoViewBase.h"
 #include "Language.h"
@@ -276,7 +276,7 @@ void CMainFrame::ApplySkinToSubMenus(bool bSimplified) {
       const int subGroup = GetSubMenuGroup(item.m_iCommandId);
       const std::vector<T_MenuItem>* subItems = GetMenuGroup(subGroup);
       auto* sub =
-          static_cast<CDlgPullDown*>(FindSubMenu(bSimplified ? item.m_StrSimple : item.m_StrTraditional, bSimplified));
+          static_cast<CCaptionPullDown*>(FindSubMenu(bSimplified ? item.m_StrSimple : item.m_StrTraditional, bSimplified));
       if (!sub || !subItems) continue;
       std::vector<CNCButton*> buttons = sub->GetButtons();
       for (const T_MenuItem& si : *subItems) {

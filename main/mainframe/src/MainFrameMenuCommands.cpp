@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "AbsCenterManager.h"
-#include "DlgPullDown.h"
+#include "CaptionPullDown.h"
 #include "EtcXmlConfig.h"
 #include "FaceScheme.h"
 #include "GuiTabWnd.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "DlgPullDown.h"
+#include "CaptionPullDown.h"
 #include "EtcXmlConfig.h"
 #include "FeatureNameTable.h"
 #include "GoldenImage.h"
@@ -57,10 +57,10 @@ class Caption : public MainFrameTest {
     return CPoint(wr.left + ptWindow.x, wr.top + ptWindow.y);
   }
   LPARAM At(CPoint ptScreen) { return MAKELPARAM(ptScreen.x, ptScreen.y); }
-  CDlgPullDown* SubMenu(const char16_t* pszCaption) {
-    return static_cast<CDlgPullDown*>(m_pFrame->FindSubMenu(pszCaption, true));
+  CCaptionPullDown* SubMenu(const char16_t* pszCaption) {
+    return static_cast<CCaptionPullDown*>(m_pFrame->FindSubMenu(pszCaption, true));
   }
-  bool Checked(CDlgPullDown* pSub, UINT nId) {
+  bool Checked(CCaptionPullDown* pSub, UINT nId) {
     std::vector<CNCButton*> buttons = pSub->GetButtons();
     return m_pFrame->FindMenuButton(buttons, nId).GetCheck() != FALSE;
   }
@@ -227,20 +227,20 @@ TEST_F(Caption, CheckMarksFollowSkinLanguageAutoLoginAndConnection) {
   ASSERT_TRUE(CreateFrame());
   m_pFrame->BuildCaptionMenus();
   ShowMenu(5, 3);
-  auto* pull = static_cast<CDlgPullDown*>(m_pFrame->GetCaptionPullDown());
+  auto* pull = static_cast<CCaptionPullDown*>(m_pFrame->GetCaptionPullDown());
   ASSERT_NE(pull, nullptr);
   EXPECT_TRUE(pull->IsWindowVisible());
-  CDlgPullDown* skin = SubMenu(u"皮肤");
+  CCaptionPullDown* skin = SubMenu(u"皮肤");
   ASSERT_NE(skin, nullptr);
   EXPECT_TRUE(Checked(skin, 2523));
   EXPECT_FALSE(Checked(skin, 2524));
-  CDlgPullDown* language = SubMenu(u"语言设置");
+  CCaptionPullDown* language = SubMenu(u"语言设置");
   ASSERT_NE(language, nullptr);
   const bool chinese = CLanguage::GetInistance().IsChinese() != 0;
   EXPECT_EQ(Checked(language, 2521), chinese);
   EXPECT_EQ(Checked(language, 2520), !chinese);
   EXPECT_EQ(m_pFrame->FindMenuButton(m_pFrame->GetPullDownButtons(), 2506).GetCaption(), CString(u"断开连线"));
-  CDlgPullDown* autoLogin = SubMenu(u"自动连线");
+  CCaptionPullDown* autoLogin = SubMenu(u"自动连线");
   ASSERT_NE(autoLogin, nullptr);
   EXPECT_TRUE(Checked(autoLogin, 2505));
   // a second click closes the menu

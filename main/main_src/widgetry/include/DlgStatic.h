@@ -7,11 +7,13 @@
 
 // An off-screen copy of a rectangle of a target context: drawing starts from
 // what the target shows; nothing is copied back on destruction.
-class CMemSwapDC : public CDC {
+// Its own name: the grid has a CMemSwapDC of another shape, and one name for two
+// classes in two libraries would bind one library to the other's members.
+class CStaticSwapDC : public CDC {
  public:
-  CMemSwapDC() = default;
-  CMemSwapDC(CDC* pDC, const CRect& rect) { SetUp(pDC, rect); }
-  ~CMemSwapDC() override { Release(); }
+  CStaticSwapDC() = default;
+  CStaticSwapDC(CDC* pDC, const CRect& rect) { SetUp(pDC, rect); }
+  ~CStaticSwapDC() override { Release(); }
   void SetUp(CDC* pDC, const CRect& rect);
   const CRect& GetRect() const { return m_rect; }
 

@@ -9,7 +9,7 @@ ON_WM_CTLCOLOR_REFLECT()
 ON_WM_DRAWITEM_REFLECT()
 END_MESSAGE_MAP()
 
-void CMemSwapDC::SetUp(CDC* pDC, const CRect& rect) {
+void CStaticSwapDC::SetUp(CDC* pDC, const CRect& rect) {
   if (m_hDC) Release();
   m_rect = rect;
   if (!pDC) return;
@@ -20,7 +20,7 @@ void CMemSwapDC::SetUp(CDC* pDC, const CRect& rect) {
   BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), pDC, rect.left, rect.top, SRCCOPY);
 }
 
-void CMemSwapDC::Release() {
+void CStaticSwapDC::Release() {
   if (!m_hDC) return;
   SelectObject(m_pOldBitmap);
   m_bitmap.DeleteObject();
@@ -64,7 +64,7 @@ void CDlgStatic::DrawTransparentBk(CDC* pDC) { DrawParentBackground(this, pDC); 
 void CDlgStatic::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
   if (!lpDIS) return;
   CDC* pDC = CDC::FromHandle(lpDIS->hDC);
-  CMemSwapDC mem(pDC, lpDIS->rcItem);
+  CStaticSwapDC mem(pDC, lpDIS->rcItem);
   CWnd* parent = GetParent();
   HBRUSH brush =
       parent ? reinterpret_cast<HBRUSH>(parent->SendMessage(

@@ -11,10 +11,10 @@
 #include "AfxWin.h"
 #include "NCButton.h"
 
-class CDlgPullDown : public CWnd {
+class CCaptionPullDown : public CWnd {
  public:
-  explicit CDlgPullDown(CWnd* pTarget);
-  ~CDlgPullDown() override;
+  explicit CCaptionPullDown(CWnd* pTarget);
+  ~CCaptionPullDown() override;
 
   // A hidden pop-up owned by the parent window.
   bool CreatePullDown(CWnd* pParent);
