@@ -102,77 +102,69 @@ void ExportNodeSequenceToExcel(T_MerchNodeUserData* pUserData, CNodeSequence* pS
   const int period = pUserData->m_eTimeIntervalCompare;
   const int count = pSequence ? pSequence->GetSize() : 0;
   CString failure;
-  bool failed = false;
-  try {
-    excel::_Workbook book = app.GetWorkbooks().Add();
-    try {
-      excel::Range cells = book.GetWorksheets().GetItem(V(1)).GetCells();
-      cells.SetItem(V(1), V(1), COleVariant(LgConvertTS(u"代码") + merch->m_StrMerchCode));
-      cells.SetItem(V(1), V(2), COleVariant(LgConvertTS(merch->m_StrMerchName)));
-      CNodeData node;
-      if (iChartKind == 0 || iChartKind == 2) {
-        WriteRow(cells, 2, {LgConvertTS(u"时间"), LgConvertTS(u"价格"), LgConvertTS(u"成交量")});
-        for (int i = 0; i < count; ++i) {
-          if (!pSequence->GetAt(i, node)) continue;
-          WriteRow(
-              cells, i + 3,
-              {KLineTimeText(node.m_iID, period), Number(node.m_fClose, decimals), Number(node.m_fVolume, decimals)});
-        }
-        cells.GetRange(COleVariant(u"A1"), COleVariant(u"A1")).SetColumnWidth(V(20));
-      } else if (iChartKind == 1) {
-        const bool volume = GetMerchReportType(merch) != 2;
-        cells.SetItem(
-            V(1), V(3),
-            COleVariant(TimeInterval2String(pUserData->m_eTimeIntervalCompare, pUserData->m_iTimeUserMultipleMinutes,
-                                            pUserData->m_iTimeUserMultipleDays) +
-                        LgConvertTS(u"K线")));
-        if (volume)
-          WriteRow(cells, 2,
-                   {LgConvertTS(u"时间"), LgConvertTS(u"开盘价"), LgConvertTS(u"最高价"), LgConvertTS(u"最低价"),
-                    LgConvertTS(u"收盘价"), LgConvertTS(u"成交量"), LgConvertTS(u"成交额")});
-        else
-          WriteRow(cells, 2,
-                   {LgConvertTS(u"时间"), LgConvertTS(u"开盘价"), LgConvertTS(u"最高价"), LgConvertTS(u"最低价"),
-                    LgConvertTS(u"收盘价")});
-        const int first = FirstExportedBar(count, pUserData->m_eTimeIntervalFull);
-        for (int j = first; j < count; ++j) {
-          if (!pSequence->GetAt(j, node)) continue;
-          const long row = j - first + 3;
-          const CString time = KLineTimeText(node.m_iID, period);
-          if (volume)
+  const excelx::FillResult filled = excelx::FillNewWorkbook(
+      app, path,
+      [&](excel::Range& cells) {
+        cells.SetItem(V(1), V(1), COleVariant(LgConvertTS(u"代码") + merch->m_StrMerchCode));
+        cells.SetItem(V(1), V(2), COleVariant(LgConvertTS(merch->m_StrMerchName)));
+        CNodeData node;
+        if (iChartKind == 0 || iChartKind == 2) {
+          WriteRow(cells, 2, {LgConvertTS(u"时间"), LgConvertTS(u"价格"), LgConvertTS(u"成交量")});
+          for (int i = 0; i < count; ++i) {
+            if (!pSequence->GetAt(i, node)) continue;
             WriteRow(
-                cells, row,
-                {time, Number(node.m_fOpen, decimals), Number(node.m_fHigh, decimals), Number(node.m_fLow, decimals),
-                 Number(node.m_fClose, decimals), Number(node.m_fVolume, decimals), Number(node.m_fAmount, decimals)});
-          else
-            WriteRow(cells, row,
-                     {time, Number(node.m_fOpen, decimals), Number(node.m_fHigh, decimals),
-                      Number(node.m_fLow, decimals), Number(node.m_fClose, decimals)});
-          long fill = -1;
-          if (node.m_fClose < node.m_fOpen)
-            fill = 255;
-          else if (node.m_fClose > node.m_fOpen)
-            fill = 65280;
-          if (fill >= 0) {
-            CString from, to;
-            from.Format(u"B%d", static_cast<int>(row));
-            to.Format(volume ? u"G%d" : u"E%d", static_cast<int>(row));
-            cells.GetRange(COleVariant(from), COleVariant(to)).GetInterior().SetColor(V(fill));
+                cells, i + 3,
+                {KLineTimeText(node.m_iID, period), Number(node.m_fClose, decimals), Number(node.m_fVolume, decimals)});
           }
+          cells.GetRange(COleVariant(u"A1"), COleVariant(u"A1")).SetColumnWidth(V(20));
+        } else if (iChartKind == 1) {
+          const bool volume = GetMerchReportType(merch) != 2;
+          cells.SetItem(
+              V(1), V(3),
+              COleVariant(TimeInterval2String(pUserData->m_eTimeIntervalCompare, pUserData->m_iTimeUserMultipleMinutes,
+                                              pUserData->m_iTimeUserMultipleDays) +
+                          LgConvertTS(u"K线")));
+          if (volume)
+            WriteRow(cells, 2,
+                     {LgConvertTS(u"时间"), LgConvertTS(u"开盘价"), LgConvertTS(u"最高价"), LgConvertTS(u"最低价"),
+                      LgConvertTS(u"收盘价"), LgConvertTS(u"成交量"), LgConvertTS(u"成交额")});
+          else
+            WriteRow(cells, 2,
+                     {LgConvertTS(u"时间"), LgConvertTS(u"开盘价"), LgConvertTS(u"最高价"), LgConvertTS(u"最低价"),
+                      LgConvertTS(u"收盘价")});
+          const int first = FirstExportedBar(count, pUserData->m_eTimeIntervalFull);
+          for (int j = first; j < count; ++j) {
+            if (!pSequence->GetAt(j, node)) continue;
+            const long row = j - first + 3;
+            const CString time = KLineTimeText(node.m_iID, period);
+            if (volume)
+              WriteRow(cells, row,
+                       {time, Number(node.m_fOpen, decimals), Number(node.m_fHigh, decimals),
+                        Number(node.m_fLow, decimals), Number(node.m_fClose, decimals),
+                        Number(node.m_fVolume, decimals), Number(node.m_fAmount, decimals)});
+            else
+              WriteRow(cells, row,
+                       {time, Number(node.m_fOpen, decimals), Number(node.m_fHigh, decimals),
+                        Number(node.m_fLow, decimals), Number(node.m_fClose, decimals)});
+            long fill = -1;
+            if (node.m_fClose < node.m_fOpen)
+              fill = 255;
+            else if (node.m_fClose > node.m_fOpen)
+              fill = 65280;
+            if (fill >= 0) {
+              CString from, to;
+              from.Format(u"B%d", static_cast<int>(row));
+              to.Format(volume ? u"G%d" : u"E%d", static_cast<int>(row));
+              cells.GetRange(COleVariant(from), COleVariant(to)).GetInterior().SetColor(V(fill));
+            }
+          }
+          cells.GetRange(COleVariant(u"A1"), COleVariant(u"A1")).SetColumnWidth(V(20));
         }
-        cells.GetRange(COleVariant(u"A1"), COleVariant(u"A1")).SetColumnWidth(V(20));
-      }
-      book.Close(OleBool(true), COleVariant(path), OleBool(false));
-    } catch (COleDispatchException*) {
-      if (book.IsOpen()) book.Close(OleBool(false));
-      throw;
-    }
-  } catch (COleDispatchException* e) {
-    failed = true;
-    failure = excelx::FailureText(e, 1023, excelx::kExportFailed);
-  }
+        return true;
+      },
+      1023, excelx::kExportFailed, failure);
   excelx::EndExcel(app);
-  if (failed) {
+  if (filled == excelx::FillResult::Failed) {
     LgPromptBox(failure, MB_OK | MB_ICONERROR);
     return;
   }

@@ -105,6 +105,29 @@ void EndExcel(excel::_Application& app) {
   app.ReleaseDispatch();
 }
 
+FillResult FillNewWorkbook(excel::_Application& app, const CString& StrPath,
+                           const std::function<bool(excel::Range& cells)>& fill, int iMax, const CString& StrFallback,
+                           CString& StrFailure) {
+  try {
+    excel::_Workbook book = app.GetWorkbooks().Add();
+    try {
+      excel::Range cells = book.GetWorksheets().GetItem(V(1)).GetCells();
+      if (!fill(cells)) {
+        book.Close(OleBool(false));
+        return FillResult::Discarded;
+      }
+      book.Close(OleBool(true), COleVariant(StrPath), OleBool(false));
+      return FillResult::Saved;
+    } catch (COleDispatchException*) {
+      if (book.IsOpen()) book.Close(OleBool(false));
+      throw;
+    }
+  } catch (COleDispatchException* e) {
+    StrFailure = FailureText(e, iMax, StrFallback);
+    return FillResult::Failed;
+  }
+}
+
 COLORREF CellColour(COLORREF clr) { return (clr & 0xFF000000) ? 0 : clr; }
 
 CString CellText(CGridCellBase* pCell) { return pCell ? CString(pCell->GetText()) : CString(); }

@@ -3,6 +3,8 @@
 // folder, the messages and the scheme colours.
 #pragma once
 
+#include <functional>
+
 #include "AfxString.h"
 #include "ExcelAutomation.h"
 #include "WinDef.h"
@@ -34,6 +36,14 @@ int ShowBox(const CString& StrText, UINT uType);
 CString FailureText(COleDispatchException* e, int iMax, const CString& StrFallback);
 // Closes the instance's workbooks unsaved and quits it; never throws.
 void EndExcel(excel::_Application& app);
+
+enum class FillResult { Saved, Discarded, Failed };
+// Fills the first sheet of a new workbook and saves it to StrPath in one step, so a failed fill never reaches
+// the file; a fill that answers false, or one that raises, closes the workbook unsaved. On Failed, StrFailure
+// holds the error's text (at most iMax characters, else StrFallback).
+FillResult FillNewWorkbook(excel::_Application& app, const CString& StrPath,
+                           const std::function<bool(excel::Range& cells)>& fill, int iMax, const CString& StrFallback,
+                           CString& StrFailure);
 // A colour value for the workbook: a grid colour that is not set is black.
 COLORREF CellColour(COLORREF clr);
 // A cell's text and colour, or empty and black for no cell.

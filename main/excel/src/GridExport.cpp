@@ -90,34 +90,25 @@ void ExportGridToExcel(CGridCtrl* pGrid, CGridCtrl* pSecondGrid, CString, CStrin
   COLORREF rise = 0, fall = 0;
   excelx::SchemeRiseFall(rise, fall);
   CString failure;
-  bool failed = false;
-  try {
-    excel::_Workbook book = app.GetWorkbooks().Add();
-    try {
-      excel::Range cells = book.GetWorksheets().GetItem(V(1)).GetCells();
-      cells.SetNumberFormat(COleVariant(u"@"));
-      cells.SetItem(V(1), V(1), COleVariant(StrName));
-      cells.SetItem(V(1), V(2), COleVariant(StrNoteB));
-      cells.SetItem(V(1), V(3), COleVariant(StrNoteC));
-      int end = 0;
-      if (pGrid->GetRowCount() > 0)
-        end = ExportTable(cells, pGrid, 2, bVisibleRowsOnly != 0, bSkipFirstColumn != 0, rise, fall);
-      if (pSecondGrid && pSecondGrid->GetRowCount() > 0) {
-        cells.SetItem(V(end + 2), V(1), COleVariant(u"自选股"));
-        ExportTable(cells, pSecondGrid, end + 3, bVisibleRowsOnly != 0, bSkipFirstColumn != 0, rise, fall);
-      }
-      // saved in one step: a failed fill never reaches the file
-      book.Close(OleBool(true), COleVariant(path), OleBool(false));
-    } catch (COleDispatchException*) {
-      if (book.IsOpen()) book.Close(OleBool(false));
-      throw;
-    }
-  } catch (COleDispatchException* e) {
-    failed = true;
-    failure = excelx::FailureText(e, 1023, excelx::kExportFailed);
-  }
+  const excelx::FillResult filled = excelx::FillNewWorkbook(
+      app, path,
+      [&](excel::Range& cells) {
+        cells.SetNumberFormat(COleVariant(u"@"));
+        cells.SetItem(V(1), V(1), COleVariant(StrName));
+        cells.SetItem(V(1), V(2), COleVariant(StrNoteB));
+        cells.SetItem(V(1), V(3), COleVariant(StrNoteC));
+        int end = 0;
+        if (pGrid->GetRowCount() > 0)
+          end = ExportTable(cells, pGrid, 2, bVisibleRowsOnly != 0, bSkipFirstColumn != 0, rise, fall);
+        if (pSecondGrid && pSecondGrid->GetRowCount() > 0) {
+          cells.SetItem(V(end + 2), V(1), COleVariant(u"自选股"));
+          ExportTable(cells, pSecondGrid, end + 3, bVisibleRowsOnly != 0, bSkipFirstColumn != 0, rise, fall);
+        }
+        return true;
+      },
+      1023, excelx::kExportFailed, failure);
   excelx::EndExcel(app);
-  if (failed) {
+  if (filled == excelx::FillResult::Failed) {
     LgPromptBox(failure, MB_OK | MB_ICONERROR);
     return;
   }

@@ -23,18 +23,16 @@ ExcelRowsResult ExportRowsToExcel(const CString& StrName, const CString& StrNote
     excelx::EndExcel(app);
     return ExcelRowsResult::Cancelled;
   }
-  ExcelRowsResult result = ExcelRowsResult::Ok;
   CString failure;
-  try {
-    excel::_Workbook book = app.GetWorkbooks().Add();
-    try {
-      excel::Range cells = book.GetWorksheets().GetItem(V(1)).GetCells();
-      cells.SetNumberFormat(COleVariant(u"@"));
-      cells.SetItem(V(1), V(1), COleVariant(StrName));
-      cells.SetItem(V(1), V(2), COleVariant(StrNoteB));
-      cells.SetItem(V(1), V(3), COleVariant(StrNoteC));
-      int count = 0;
-      if (Rows.GetRowCount(count)) {
+  const excelx::FillResult filled = excelx::FillNewWorkbook(
+      app, path,
+      [&](excel::Range& cells) {
+        cells.SetNumberFormat(COleVariant(u"@"));
+        cells.SetItem(V(1), V(1), COleVariant(StrName));
+        cells.SetItem(V(1), V(2), COleVariant(StrNoteB));
+        cells.SetItem(V(1), V(3), COleVariant(StrNoteC));
+        int count = 0;
+        if (!Rows.GetRowCount(count)) return false;
         for (int c = 0; c < aHeader.GetSize(); ++c) cells.SetItem(V(2), V(c + 1), COleVariant(aHeader[c]));
         CArray<CString, const CString&> texts;
         CArray<COLORREF, COLORREF> colours;
@@ -48,20 +46,12 @@ ExcelRowsResult ExportRowsToExcel(const CString& StrName, const CString& StrNote
             excelx::SetCellFontColour(cells, i + 3, c + 1, c < colours.GetSize() ? colours[c] : 0);
           }
         }
-        // saved in one step: a failed fill never reaches the file
-        book.Close(OleBool(true), COleVariant(path), OleBool(false));
-      } else {
-        result = ExcelRowsResult::NoRows;
-        book.Close(OleBool(false));
-      }
-    } catch (COleDispatchException*) {
-      if (book.IsOpen()) book.Close(OleBool(false));
-      throw;
-    }
-  } catch (COleDispatchException* e) {
-    result = ExcelRowsResult::Failed;
-    failure = excelx::FailureText(e, 1023, LgTranslateText(u"IoViewShare_1874_0", excelx::kExportFailed));
-  }
+        return true;
+      },
+      1023, LgTranslateText(u"IoViewShare_1874_0", excelx::kExportFailed), failure);
+  const ExcelRowsResult result = filled == excelx::FillResult::Saved       ? ExcelRowsResult::Ok
+                                 : filled == excelx::FillResult::Discarded ? ExcelRowsResult::NoRows
+                                                                           : ExcelRowsResult::Failed;
   excelx::EndExcel(app);
   if (result == ExcelRowsResult::NoRows) failure = LgTranslateText(u"IoViewShare_1874_0", excelx::kExportFailed);
   if (result != ExcelRowsResult::Ok) {

@@ -47,44 +47,36 @@ void ExportTicksToExcel(CMerchInfo* pMerchInfo, CArray<CTick>* pTicks, const CSt
     return;
   }
   CString failure;
-  bool failed = false;
-  try {
-    excel::_Workbook book = app.GetWorkbooks().Add();
-    try {
-      excel::Range cells = book.GetWorksheets().GetItem(V(1)).GetCells();
-      cells.SetHorizontalAlignment(V(-4108));
-      cells.SetItem(V(1), V(1),
-                    COleVariant(LgTranslateText(u"IoViewShare_1546_0", u"代码") + pMerchInfo->m_StrMerchCode));
-      cells.SetItem(V(1), V(2), COleVariant(name));
-      cells.SetItem(V(1), V(3), COleVariant(*pStrDay));
-      cells.SetItem(V(2), V(1), COleVariant(LgTranslateText(u"IoViewTimeSale_609_0", u"时间")));
-      cells.SetItem(V(2), V(2), COleVariant(LgTranslateText(u"IoViewTimeSale_700_0", u"性质")));
-      cells.SetItem(V(2), V(3), COleVariant(LgTranslateText(u"IoViewTimeSale_622_0", u"价格")));
-      cells.SetItem(V(2), V(4), COleVariant(LgTranslateText(u"IoViewTimeSale_629_0", u"单量")));
-      for (int i = 0; i < pTicks->GetSize(); ++i) {
-        const CTick& tick = pTicks->GetAt(i);
-        const int64_t seconds = tick.m_TimeCurrent.m_time.m_time;
-        if (seconds <= 0) continue;
-        const CTime local(seconds);
-        CString time;
-        time.Format(u"%02d:%02d", local.GetHour(), local.GetMinute());
-        const long row = 3 + i;
-        cells.SetItem(V(row), V(1), COleVariant(time));
-        cells.SetItem(V(row), V(2), COleVariant(NatureMark(*pMerchInfo, tick)));
-        cells.SetItem(V(row), V(3), COleVariant(Float2String(tick.m_fPriceNew, pMerchInfo->m_iSaveDec, 0, 1, 0)));
-        cells.SetItem(V(row), V(4), COleVariant(Float2MorvaneString2(bCompact, tick.m_fVolume, 0, 1, 0)));
-      }
-      book.Close(OleBool(true), COleVariant(path), OleBool(false));
-    } catch (COleDispatchException*) {
-      if (book.IsOpen()) book.Close(OleBool(false));
-      throw;
-    }
-  } catch (COleDispatchException* e) {
-    failed = true;
-    failure = excelx::FailureText(e, 1024, LgTranslateText(u"IoViewShare_1874_0", excelx::kExportFailed));
-  }
+  const excelx::FillResult filled = excelx::FillNewWorkbook(
+      app, path,
+      [&](excel::Range& cells) {
+        cells.SetHorizontalAlignment(V(-4108));
+        cells.SetItem(V(1), V(1),
+                      COleVariant(LgTranslateText(u"IoViewShare_1546_0", u"代码") + pMerchInfo->m_StrMerchCode));
+        cells.SetItem(V(1), V(2), COleVariant(name));
+        cells.SetItem(V(1), V(3), COleVariant(*pStrDay));
+        cells.SetItem(V(2), V(1), COleVariant(LgTranslateText(u"IoViewTimeSale_609_0", u"时间")));
+        cells.SetItem(V(2), V(2), COleVariant(LgTranslateText(u"IoViewTimeSale_700_0", u"性质")));
+        cells.SetItem(V(2), V(3), COleVariant(LgTranslateText(u"IoViewTimeSale_622_0", u"价格")));
+        cells.SetItem(V(2), V(4), COleVariant(LgTranslateText(u"IoViewTimeSale_629_0", u"单量")));
+        for (int i = 0; i < pTicks->GetSize(); ++i) {
+          const CTick& tick = pTicks->GetAt(i);
+          const int64_t seconds = tick.m_TimeCurrent.m_time.m_time;
+          if (seconds <= 0) continue;
+          const CTime local(seconds);
+          CString time;
+          time.Format(u"%02d:%02d", local.GetHour(), local.GetMinute());
+          const long row = 3 + i;
+          cells.SetItem(V(row), V(1), COleVariant(time));
+          cells.SetItem(V(row), V(2), COleVariant(NatureMark(*pMerchInfo, tick)));
+          cells.SetItem(V(row), V(3), COleVariant(Float2String(tick.m_fPriceNew, pMerchInfo->m_iSaveDec, 0, 1, 0)));
+          cells.SetItem(V(row), V(4), COleVariant(Float2MorvaneString2(bCompact, tick.m_fVolume, 0, 1, 0)));
+        }
+        return true;
+      },
+      1024, LgTranslateText(u"IoViewShare_1874_0", excelx::kExportFailed), failure);
   excelx::EndExcel(app);
-  if (failed) {
+  if (filled == excelx::FillResult::Failed) {
     LgPromptBox(failure, MB_OK | MB_ICONERROR);
     return;
   }
