@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "BenchTiming.h"
+
 namespace {
 
 const long KBars = 1000000;
@@ -160,21 +162,6 @@ void BM_DayBarsCopy(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * KDayBars);
 }
 BENCHMARK(BM_DayBarsCopy)->Unit(benchmark::kMicrosecond);
-
-// Seconds one call of f takes, over at least 50 ms of calls.
-template <class F>
-double SecondsPerCall(F f) {
-  using Clock = std::chrono::steady_clock;
-  long calls = 0;
-  const auto t0 = Clock::now();
-  double spent = 0;
-  do {
-    f();
-    ++calls;
-    spent = std::chrono::duration<double>(Clock::now() - t0).count();
-  } while (spent < 0.05);
-  return spent / calls;
-}
 
 // The adjustment, with its speed as a multiple of the copy's measured in the
 // same run ("vs_copy", 1 would be copying speed) and the bars per second

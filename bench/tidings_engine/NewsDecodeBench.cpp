@@ -9,6 +9,8 @@
 
 #include "NewsPacket.h"
 
+#include "BenchTiming.h"
+
 namespace {
 
 constexpr int kItems = 20;
@@ -55,21 +57,6 @@ std::string Packet(unsigned char encoding) {
   put(6, static_cast<uint32_t>(plain.size()));
   h[16] = encoding;
   return std::string(reinterpret_cast<char*>(h), 22) + std::string(wire.begin(), wire.end());
-}
-
-// Seconds one call of f takes, over at least 50 ms of calls.
-template <class F>
-double SecondsPerCall(F f) {
-  using Clock = std::chrono::steady_clock;
-  long calls = 0;
-  const auto t0 = Clock::now();
-  double spent = 0;
-  do {
-    f();
-    ++calls;
-    spent = std::chrono::duration<double>(Clock::now() - t0).count();
-  } while (spent < 0.05);
-  return spent / calls;
 }
 
 // The decode, with its speed as a multiple of zlib's own expansion of the
