@@ -62,7 +62,7 @@ class PriceTest : public qtest::TempInstallTest {
     m_pApp = std::make_unique<CWinApp>(u"看盘测试");
     CSkinManager::Purge();
     CSkinManager::Ins().Initialize();
-    CFaceScheme::SetIoViewObjects(GetIoViewTypeCount(), GetIoViewTypeTable());
+    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);  // an earlier test may have removed it
     m_pScheme = std::make_unique<CFaceScheme>();
     m_pScheme->Contruct(u"ivo");
     unsigned long colors[ESCCount];

@@ -19,6 +19,7 @@ END_MESSAGE_MAP()
 
 CReportHost::~CReportHost() {
   if (::IsWindow(m_hWnd)) DestroyWindow();
+  delete m_pReport;  // a view is its owner's to delete, as the view manager does
 }
 
 BOOL CReportHost::Make(int w, int h) {
@@ -77,10 +78,10 @@ CIoViewReport* ReportTest::MakeReport(int w, int h, const char* pszXml) {
   m_pHost = std::make_unique<CReportHost>();
   if (!m_pHost->Make(w, h)) return nullptr;
   auto* r = static_cast<CIoViewReport*>(RUNTIME_CLASS(CIoViewReport)->CreateObject());
+  m_pHost->m_pReport = r;
   r->SetCenterManager(&m_pHarness->Center());
   const CRect rc(0, 0, w, h);
   if (!r->Create(WS_CHILD | WS_VISIBLE, m_pHost.get(), &rc, 1001)) return nullptr;
-  m_pHost->m_pReport = r;
   if (pszXml) {
     TiXmlDocument d;
     d.Parse(pszXml, nullptr, TIXML_ENCODING_UTF8);

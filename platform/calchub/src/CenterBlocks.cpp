@@ -5,8 +5,14 @@
 #include "BlockManager.h"
 #include "CenterManager.h"
 
+namespace {
+// The data centre whose merchs the process-wide blocks point at.
+const CCenterManager* s_pBlocksOwner = nullptr;
+}  // namespace
+
 void CCenterManager::LoadBlocks() {
   CheckUiThread("LoadBlocks");
+  s_pBlocksOwner = this;
   CBlockConfig* config = CBlockConfig::Instance();
   config->LoadLogicBlocks(std::string(m_aLogicBlockFile.begin(), m_aLogicBlockFile.end()), m_MerchManager);
   const CString user = GetUserName();
@@ -19,4 +25,14 @@ void CCenterManager::LoadBlocks() {
     m_bBlocksLoaded = true;
   }
   config->Done();
+}
+
+void CCenterManager::UnloadBlocks() {
+  if (s_pBlocksOwner != this) return;
+  // the blocks hold this centre's merchs, which go with it
+  CBlockConfig::DeleteInstance();
+  CUserBlockManager::Instance()->Reset();
+  CSysBlockManager::Instance()->Reset();
+  CCustomBlockManager::Instance()->Reset();
+  s_pBlocksOwner = nullptr;
 }

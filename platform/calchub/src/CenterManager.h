@@ -242,6 +242,8 @@ class CCenterManager : public CAbsCenterManager {
   // The blocks once the tree stands: the logic blocks of this synchronisation;
   // the user's and the system's block files the first time for a user.
   void LoadBlocks();
+  // Forgets the blocks when they are this centre's (at its end).
+  void UnloadBlocks();
   void BuildMarkets(const CMmiRespMarketInfo& Resp);
   void AddMerchs(const CMmiRespMerchInfo& Resp);
   void AddBrokers(const CMmiRespBroker& Resp);

@@ -91,6 +91,7 @@ CCenterManager::~CCenterManager() {
   // What is still queued for the own window is dropped; its payloads freed.
   m_Hop.DropPending([](UINT m, WPARAM w, LPARAM l) { calchub::FreePayloadOf(m, w, l); });
   for (CMmiCommBase* p : m_aChsStkResps) delete p;  // collected and never taken
+  UnloadBlocks();
 }
 
 void CCenterManager::CheckUiThread(const char* pszWhat) const {

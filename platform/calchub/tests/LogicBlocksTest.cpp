@@ -80,6 +80,21 @@ TEST_F(LogicBlocks, ALogInFillsTheConfigurationAndLoadsTheUsersBlocks) {
   cfg->RemoveListener(&listener);
 }
 
+TEST_F(LogicBlocks, TheCentresEndTakesTheBlocksThatHoldItsMerchs) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  {
+    CCalchubHarness h;
+    CFrameStandIn frame(h.Center());
+    ASSERT_TRUE(calchubtest::LogInToQuoteServers(h.Center(), {&server}, frame));
+    ASSERT_NE(CBlockConfig::Instance()->FindBlock(8101), nullptr);
+    ASSERT_GT(CUserBlockManager::Instance()->GetBlockCount(), 0);
+  }
+  EXPECT_EQ(CBlockConfig::PureInstance(), nullptr);
+  EXPECT_EQ(CUserBlockManager::Instance()->GetBlockCount(), 0);
+  EXPECT_EQ(CSysBlockManager::Instance()->GetBlockCount(), 0);
+}
+
 TEST_F(LogicBlocks, TheReaderKeepsOtherCollectionsAndRefusesAFilePastItsBounds) {
   CMerchManager tree;  // an empty tree: every code is unknown
   CBlockConfig* cfg = CBlockConfig::Instance();
