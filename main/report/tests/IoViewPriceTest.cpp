@@ -88,6 +88,7 @@ class PriceTest : public qtest::TempInstallTest {
     CFaceScheme::SetIoViewObjects(0, nullptr);
     CSkinManager::Purge();
     m_pApp.reset();
+    SetLanguageType(false);  // the default unit words again
     qtclock::Reset();
     TempInstallTest::TearDown();
   }
