@@ -78,8 +78,13 @@ class CControlBar : public CWnd {
   virtual void DoPaint(CDC* pDC);
   virtual void DrawBorders(CDC* pDC, CRect& rect);
   virtual void DrawGripper(CDC* pDC, const CRect& rect);
-  // The non-client area: borders, background and gripper.
+  // The non-client area: its face (EraseNonClientFace), then the gripper.
   void EraseNonClient();
+  // Paints the face of the non-client area into pDC, clipped to outside the
+  // client area: rcWindow is the window at (0, 0), ptOrigin the window's
+  // corner in client coordinates. The gripper goes into what it leaves of
+  // rcWindow. Here: the button face and the borders.
+  virtual void EraseNonClientFace(CDC* pDC, CRect& rcWindow, CPoint ptOrigin);
   virtual void OnBarStyleChange(DWORD dwOldStyle, DWORD dwNewStyle) {}
   // The item under a point (client coordinates), -1 for none: a press there
   // is the item's, elsewhere it starts a drag.

@@ -25,14 +25,16 @@ class CDockContext {
 
   void Move(CPoint pt);
   void EndDrag();
-  void Stretch(CPoint pt);
+  // The resize steps of Track's loop: a context with a resize of its own
+  // overrides them (and CancelLoop, which every end of the loop goes through).
+  virtual void Stretch(CPoint pt);
   // Stretch's sizing without its feedback: the requested, actual and frame
   // rectangles follow pt, for contexts that draw their own outline.
   void StretchRects(CPoint pt);
-  void EndResize();
+  virtual void EndResize();
   void OnKey(int nChar, BOOL bDown);
   // Ends the loop: removes the outline, releases the capture and the screen.
-  void CancelLoop();
+  virtual void CancelLoop();
   void InitLoop();
   BOOL Track();
   void DrawFocusRect(BOOL bRemoveRect = FALSE);

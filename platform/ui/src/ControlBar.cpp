@@ -295,10 +295,15 @@ void CControlBar::EraseNonClient() {
   ScreenToClient(&window);
   client.OffsetRect(-window.left, -window.top);
   dc.ExcludeClipRect(&client);
+  const CPoint origin = window.TopLeft();
   window.OffsetRect(-window.left, -window.top);
-  dc.FillSolidRect(&window, ::GetSysColor(COLOR_BTNFACE));
-  DrawBorders(&dc, window);
+  EraseNonClientFace(&dc, window, origin);
   DrawGripper(&dc, window);
+}
+
+void CControlBar::EraseNonClientFace(CDC* pDC, CRect& rcWindow, CPoint) {
+  pDC->FillSolidRect(&rcWindow, ::GetSysColor(COLOR_BTNFACE));
+  DrawBorders(pDC, rcWindow);
 }
 
 void CControlBar::OnNcPaint() { EraseNonClient(); }

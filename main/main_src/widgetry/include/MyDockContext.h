@@ -1,7 +1,7 @@
 // CMyDockContext: the drag and resize of the docking bars. A docked bar is
 // dragged only when drag is enabled (a floating one always); a docked bar of
-// dynamic size is resized at its top edge by a loop of its own that draws a
-// dotted line on the screen where the edge would go.
+// dynamic size is resized at its top edge in the layer's loop, with a dotted
+// line on the screen where the edge would go instead of the outline.
 #pragma once
 
 #include "DockContext.h"
@@ -20,14 +20,15 @@ class CMyDockContext : public CDockContext {
   void EnableDrag(bool bEnable) { m_bEnableDrag = bEnable; }
   bool IsEnableDrag() const { return m_bEnableDrag; }
 
-  // ---- the resize loop of a docked bar
-  void StretchDock(CPoint pt);
-  BOOL TrackDock();
+  // ---- the loop's resize steps, the top-edge line while a docked bar resizes
+  void Stretch(CPoint pt) override;
+  void EndResize() override;
+  void CancelLoop() override;
   void DrawResizeDockLine(BOOL bRemoveOnly);
-  void CancelLoopDock();
-  void EndResizeDock();
 
   bool m_bEnableDrag = false;
+  // a docked bar is being resized: the loop draws the line
+  bool m_bResizeDock = false;
   // the feedback line drawn last (screen coordinates), empty for none
   CRect m_rcLastLine{0, 0, 0, 0};
 };

@@ -119,10 +119,10 @@ class CNewDockBar : public CDockBar {
 
  public:
   explicit CNewDockBar(BOOL bFloating = FALSE);
-  void EraseNonClient();
+  // The frame's background under the non-client area (no borders).
+  void EraseNonClientFace(CDC* pDC, CRect& rcWindow, CPoint ptOrigin) override;
 
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  afx_msg void OnNcPaint();
 
   DECLARE_MESSAGE_MAP()
 };

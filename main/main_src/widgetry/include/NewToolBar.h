@@ -34,13 +34,13 @@ class CNewToolBar : public CToolBar {
   void PaintTBButton(LPNMCUSTOMDRAW lpNMCustomDraw);
   void PaintToolBarBackGnd(CDC* pDC);
   void PaintCorner(CDC* pDC, const RECT* pRect, COLORREF color);
-  void EraseNonClient();
+  // The borders, then the bar's background under the non-client area.
+  void EraseNonClientFace(CDC* pDC, CRect& rcWindow, CPoint ptOrigin) override;
 
   CImageList m_ImageList;
   CImageList m_ImageListDisabled;
 
  protected:
-  afx_msg void OnNcPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnNMCustomdraw(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

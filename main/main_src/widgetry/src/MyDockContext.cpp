@@ -1,11 +1,8 @@
-// CMyDockContext: drags only when allowed, and the top-edge resize loop of
-// docked bars.
+// CMyDockContext: drags only when allowed, and the top-edge resize of docked
+// bars in the layer's loop.
 #include "MyDockContext.h"
 
 #include "AfxExt.h"
-
-#include <algorithm>
-#include <memory>
 
 void CMyDockContext::StartDrag(CPoint pt) {
   if (!m_pBar) return;
@@ -37,11 +34,16 @@ void CMyDockContext::StartResize(int nHitTest, CPoint pt) {
       CPoint(m_rectActualFrameSize.right - m_rectActualSize.right,
              m_rectActualFrameSize.bottom - m_rectActualSize.bottom));
   m_rcLastLine.SetRectEmpty();
-  StretchDock(pt);
-  TrackDock();
+  m_bResizeDock = true;
+  Stretch(pt);
+  Track();
 }
 
-void CMyDockContext::StretchDock(CPoint pt) {
+void CMyDockContext::Stretch(CPoint pt) {
+  if (!m_bResizeDock) {
+    CDockContext::Stretch(pt);
+    return;
+  }
   StretchRects(pt);
   DrawResizeDockLine(FALSE);
 }
@@ -71,46 +73,18 @@ void CMyDockContext::DrawResizeDockLine(BOOL bRemoveOnly) {
   m_pDC->SelectObject(old);
 }
 
-BOOL CMyDockContext::TrackDock() {
-  if (::GetCapture()) {
-    CancelLoopDock();
-    return FALSE;
-  }
-  HWND bar = m_pBar->m_hWnd;
-  ::SetCapture(bar);
-  // the loop may outlive this object when the bar goes while it dispatches
-  std::shared_ptr<bool> alive = m_alive;
-  while (*alive && ::IsWindow(bar) && ::GetCapture() == bar) {
-    MSG msg;
-    if (!::GetMessageW(&msg, nullptr, 0, 0)) {
-      ::PostQuitMessage(static_cast<int>(msg.wParam));
-      break;
-    }
-    switch (msg.message) {
-      case WM_MOUSEMOVE: StretchDock(msg.pt); break;
-      case WM_LBUTTONUP: EndResizeDock(); return TRUE;
-      case WM_KEYDOWN:
-        if (msg.wParam == VK_ESCAPE) {
-          CancelLoopDock();
-          return FALSE;
-        }
-        break;
-      case WM_RBUTTONDOWN: CancelLoopDock(); return FALSE;
-      default: ::DispatchMessageW(&msg); break;
-    }
-  }
-  if (*alive) CancelLoopDock();
-  return FALSE;
+void CMyDockContext::CancelLoop() {
+  if (m_bResizeDock && m_bTracking) DrawResizeDockLine(TRUE);
+  m_bResizeDock = false;
+  CDockContext::CancelLoop();
 }
 
-void CMyDockContext::CancelLoopDock() {
-  if (!m_bTracking) return;
-  DrawResizeDockLine(TRUE);
+void CMyDockContext::EndResize() {
+  if (!m_bResizeDock) {
+    CDockContext::EndResize();
+    return;
+  }
   CancelLoop();
-}
-
-void CMyDockContext::EndResizeDock() {
-  CancelLoopDock();
   m_pBar->CalcDynamicLayout(m_rectActualSize.Width(), LM_HORZ | LM_COMMIT);
   if (CFrameWnd* site = m_pBar->m_pDockSite) site->RecalcLayout();
 }

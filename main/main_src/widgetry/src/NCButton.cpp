@@ -7,8 +7,6 @@
 
 int CNCButton::m_bChooseSimpled = 1;
 
-Gdiplus::Color NcColor(COLORREF clr) { return Gdiplus::Color(255, GetRValue(clr), GetGValue(clr), GetBValue(clr)); }
-
 CNCButton::CNCButton() { m_Font.m_StrName = gFontFactory.GetExistFontName(u"Arial"); }
 
 CNCButton::CNCButton(const CNCButton& other) { *this = other; }
@@ -16,49 +14,25 @@ CNCButton::CNCButton(const CNCButton& other) { *this = other; }
 CNCButton& CNCButton::operator=(const CNCButton& other) {
   if (this == &other) return *this;
   // every setting member by member; the images stay the original's to free
-  m_rcRect = other.m_rcRect;
+  CWindowlessButton::operator=(other);
   m_rcAreaOffset = other.m_rcAreaOffset;
-  m_bHovering = other.m_bHovering;
-  m_bPressed = other.m_bPressed;
-  m_bDisable = other.m_bDisable;
-  m_bCheck = other.m_bCheck;
   m_bShowCaption = other.m_bShowCaption;
   m_pImage = other.m_pImage;
   m_pImgHot = other.m_pImgHot;
   m_pImgChange = other.m_pImgChange;
   m_pBackupImage = other.m_pBackupImage;
   m_nImageCount = other.m_nImageCount;
-  m_nControlId = other.m_nControlId;
-  m_pParent = other.m_pParent;
-  m_StrCaption = other.m_StrCaption;
   m_StrCaption2 = other.m_StrCaption2;
   m_StrSubCaption = other.m_StrSubCaption;
   m_StrDescription = other.m_StrDescription;
-  m_StrValue = other.m_StrValue;
   m_bCreate = other.m_bCreate;
   m_iSysIndex = other.m_iSysIndex;
-  m_ptTextOffset = other.m_ptTextOffset;
-  m_ptSubTextOffset = other.m_ptSubTextOffset;
-  m_clrTextNormal = other.m_clrTextNormal;
-  m_clrTextHot = other.m_clrTextHot;
-  m_clrTextPress = other.m_clrTextPress;
-  m_Font = other.m_Font;
-  m_bParentFocus = other.m_bParentFocus;
-  m_bVisible = other.m_bVisible;
-  m_clrBkg = other.m_clrBkg;
-  m_clrFrameNormal = other.m_clrFrameNormal;
-  m_clrFrameHot = other.m_clrFrameHot;
-  m_clrFramePress = other.m_clrFramePress;
-  m_clrFillNormal = other.m_clrFillNormal;
-  m_clrFillHot = other.m_clrFillHot;
-  m_clrFillPress = other.m_clrFillPress;
   m_iUserData = other.m_iUserData;
   m_bClientDC = other.m_bClientDC;
   m_bNoWrap = other.m_bNoWrap;
   m_pChildMenu = other.m_pChildMenu;
   m_bNeedDBuffering = other.m_bNeedDBuffering;
   m_bTextVertical = other.m_bTextVertical;
-  m_bChangeTextColor = other.m_bChangeTextColor;
   m_bChangeStatus = other.m_bChangeStatus;
   m_iSelStockKind = other.m_iSelStockKind;
   m_iSelStockValue = other.m_iSelStockValue;
@@ -73,9 +47,6 @@ CNCButton& CNCButton::operator=(const CNCButton& other) {
   m_bRightLine = other.m_bRightLine;
   m_bBottomLine = other.m_bBottomLine;
   m_bStretchImage = other.m_bStretchImage;
-  m_bDrawEx = other.m_bDrawEx;
-  m_bExLeftLine = other.m_bExLeftLine;
-  m_bExRightLine = other.m_bExRightLine;
   return *this;
 }
 
@@ -110,56 +81,6 @@ BOOL CNCButton::PtInButton(CPoint pt, BOOL bForce) const {
   return r.PtInRect(pt);
 }
 
-void CNCButton::Post(LPARAM lParam) const {
-  if (m_pParent && ::IsWindow(m_pParent->GetSafeHwnd()))
-    ::PostMessageW(m_pParent->GetSafeHwnd(), WM_COMMAND, m_nControlId, lParam);
-}
-
-void CNCButton::FocusParent() const {
-  if (m_bParentFocus && m_pParent && ::IsWindow(m_pParent->GetSafeHwnd())) m_pParent->SetFocus();
-}
-
-void CNCButton::MouseHover(BOOL bRefresh) {
-  if (m_bDisable || !m_bVisible) return;
-  const BOOL was = m_bHovering;
-  m_bHovering = TRUE;
-  if (bRefresh && !was) Refresh();
-}
-
-void CNCButton::MouseLeave(BOOL bRefresh) {
-  if (m_bDisable || !m_bVisible) return;
-  const BOOL was = m_bHovering;
-  m_bPressed = m_bHovering = FALSE;
-  if (bRefresh && was) Refresh();
-}
-
-void CNCButton::LButtonDown(BOOL bRefresh) {
-  if (m_bDisable || !m_bVisible) return;
-  m_bPressed = TRUE;
-  FocusParent();
-  if (bRefresh) Refresh();
-}
-
-void CNCButton::LButtonUp(BOOL bRefresh) {
-  if (m_bDisable || !m_bVisible || !m_bPressed) return;
-  m_bPressed = FALSE;
-  Post(0);
-  if (bRefresh) Refresh();
-}
-
-void CNCButton::RButtonUp(BOOL bRefresh) {
-  if (m_bDisable || !m_bVisible || !m_pParent) return;
-  Post(1);
-  if (bRefresh) Refresh();
-}
-
-void CNCButton::DoCommand() {
-  if (m_bDisable || !m_bVisible) return;
-  m_bCheck = !m_bCheck;
-  Post(0);
-  Refresh();
-}
-
 void CNCButton::DoCommandNoUI() {
   if (m_bDisable || !m_bVisible) return;
   Post(0);
@@ -169,16 +90,6 @@ void CNCButton::SetCheck(BOOL bCheck, BOOL bRefresh) {
   m_bCheck = bCheck;
   FocusParent();
   Post(0);
-  if (bRefresh) Refresh();
-}
-
-void CNCButton::SetCheckStatus(BOOL bCheck, BOOL bRefresh) {
-  m_bCheck = bCheck;
-  if (bRefresh) Refresh();
-}
-
-void CNCButton::EnableButton(BOOL bEnable, BOOL bRefresh) {
-  m_bDisable = bEnable ? FALSE : TRUE;
   if (bRefresh) Refresh();
 }
 
@@ -215,19 +126,6 @@ void CNCButton::SetImageCount(UINT nCount, BOOL bRefresh) {
   m_nImageCount = nCount;
   if (bRefresh) Refresh();
 }
-
-void CNCButton::SetFont(const char16_t* pszName, float fSize, Gdiplus::FontStyle eStyle, unsigned long bHCenter,
-                        unsigned long bVCenter) {
-  if (!pszName) return;
-  m_Font.m_StrName = pszName;
-  m_Font.m_Size = fSize;
-  m_Font.m_iStyle = eStyle;
-  m_Font.m_bHCenter = bHCenter;
-  m_Font.m_bVCenter = bVCenter;
-  if (m_pParent && ::IsWindow(m_pParent->GetSafeHwnd())) m_pParent->InvalidateRect(&m_rcRect, FALSE);
-}
-
-void CNCButton::SetFont(const T_NcFont& Font) { m_Font = Font; }
 
 // ---- selection rule ------------------------------------------------------------------------------
 
@@ -328,8 +226,7 @@ void CNCButton::DrawButton(Gdiplus::Graphics* pGraphics) {
   if (!m_bVisible || !pGraphics) return;
   m_bCreate = TRUE;
   UpdateSelStockStatus();
-  Gdiplus::RectF layout(static_cast<float>(m_rcRect.left), static_cast<float>(m_rcRect.top),
-                        static_cast<float>(m_rcRect.Width()), static_cast<float>(m_rcRect.Height()));
+  Gdiplus::RectF layout = LayoutRect();
   Gdiplus::Image* picture = m_pImage;
   if (m_bChangeStatus && m_pImgChange && m_pImgChange->GetLastStatus() == Gdiplus::Ok && !m_bDisable)
     picture = m_pImgChange;
@@ -350,12 +247,9 @@ void CNCButton::DrawButton(Gdiplus::Graphics* pGraphics) {
     }
     return;
   }
-  const bool pressed = m_bPressed || m_bCheck;
-  const COLORREF fill = pressed ? m_clrFillPress : m_bHovering ? m_clrFillHot : m_clrFillNormal;
-  const COLORREF line = pressed ? m_clrFramePress : m_bHovering ? m_clrFrameHot : m_clrFrameNormal;
-  Gdiplus::SolidBrush brush(NcColor(fill));
+  Gdiplus::SolidBrush brush(NcColor(StateFill()));
   pGraphics->FillRectangle(&brush, m_rcRect.left, m_rcRect.top, m_rcRect.Width(), m_rcRect.Height());
-  Gdiplus::Pen pen(NcColor(line), 1.0f);
+  Gdiplus::Pen pen(NcColor(StateFrame()), 1.0f);
   const int l = m_rcRect.left, t = m_rcRect.top, r = m_rcRect.right - 1, b = m_rcRect.bottom - 1;
   if (m_bCustomFrameLine) {
     if (m_bTopLine) pGraphics->DrawLine(&pen, l, t, r, t);
@@ -370,8 +264,7 @@ void CNCButton::DrawButton(Gdiplus::Graphics* pGraphics) {
 
 void CNCButton::DrawButtonEx(Gdiplus::Graphics* pGraphics) {
   if (!m_bVisible || !pGraphics) return;
-  Gdiplus::RectF layout(static_cast<float>(m_rcRect.left), static_cast<float>(m_rcRect.top),
-                        static_cast<float>(m_rcRect.Width()), static_cast<float>(m_rcRect.Height()));
+  Gdiplus::RectF layout = LayoutRect();
   if (m_pImage) {
     const UINT n = m_nImageCount ? m_nImageCount : 1;
     const INT width = static_cast<INT>(m_pImage->GetWidth());
@@ -382,19 +275,9 @@ void CNCButton::DrawButtonEx(Gdiplus::Graphics* pGraphics) {
     if (frameH > 0)
       pGraphics->DrawImage(m_pImage, dest, 0, frameH * ChooseFrame(true), width, frameH, Gdiplus::UnitPixel);
   } else {
-    const bool pressed = m_bPressed || m_bCheck;
-    const COLORREF fill = pressed ? m_clrFillPress : m_bHovering ? m_clrFillHot : m_clrFillNormal;
-    Gdiplus::SolidBrush brush(NcColor(fill));
-    pGraphics->FillRectangle(&brush, m_rcRect.left, m_rcRect.top, m_rcRect.Width(), m_rcRect.Height());
-    Gdiplus::Pen pen(NcColor(m_clrFrameNormal), 1.0f);
-    if (m_bExRightLine)
-      pGraphics->DrawLine(&pen, m_rcRect.right - 1, m_rcRect.top, m_rcRect.right - 1, m_rcRect.bottom);
-    if (m_bExLeftLine) pGraphics->DrawLine(&pen, m_rcRect.left, m_rcRect.top, m_rcRect.left, m_rcRect.bottom);
+    FillExFace(pGraphics);
   }
-  if (m_bCheck) {
-    Gdiplus::Pen pen(NcColor(m_clrFramePress), 1.0f);
-    pGraphics->DrawLine(&pen, m_rcRect.left, m_rcRect.top, m_rcRect.right, m_rcRect.top);
-  }
+  DrawExCheckLine(pGraphics);
   ShowText(pGraphics, layout);
 }
 
@@ -417,8 +300,7 @@ void CNCButton::DrawSysButton(Gdiplus::Graphics* pGraphics, int iIndex) {
     pGraphics->DrawImage(m_pImage, Gdiplus::Rect(m_rcRect.left, m_rcRect.top, m_rcRect.Width(), m_rcRect.Height()),
                          col * (iIndex - 1), frameH * frame, col, frameH, Gdiplus::UnitPixel);
   }
-  Gdiplus::RectF layout(static_cast<float>(m_rcRect.left), static_cast<float>(m_rcRect.top),
-                        static_cast<float>(m_rcRect.Width()), static_cast<float>(m_rcRect.Height()));
+  Gdiplus::RectF layout = LayoutRect();
   ShowText(pGraphics, layout);
 }
 
@@ -443,13 +325,10 @@ void CNCButton::ShowText(Gdiplus::Graphics* pGraphics, Gdiplus::RectF& rcLayout)
   CString sub = m_StrSubCaption;
   if (caption.IsEmpty() && sub.IsEmpty()) return;
   Gdiplus::StringFormat format;
-  format.SetAlignment(m_Font.m_bHCenter ? Gdiplus::StringAlignmentCenter : Gdiplus::StringAlignmentNear);
-  format.SetLineAlignment(m_Font.m_bVCenter ? Gdiplus::StringAlignmentCenter : Gdiplus::StringAlignmentNear);
+  AlignText(format);
   if (m_bTextVertical) format.SetFormatFlags(Gdiplus::StringFormatFlagsDirectionVertical);
   if (m_bNoWrap) format.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap);
-  COLORREF clr = (m_bPressed || m_bCheck) ? m_clrTextPress : m_bHovering ? m_clrTextHot : m_clrTextNormal;
-  Gdiplus::SolidBrush brush(NcColor(clr));
-  if (m_bDisable && m_bChangeTextColor) brush.SetColor(Gdiplus::Color(0xFF808080));
+  Gdiplus::SolidBrush brush(StateText());
   const Gdiplus::FontFamily family(m_Font.m_StrName.GetString());
   if (!sub.IsEmpty()) {
     Gdiplus::Font font(&family, m_Font.m_Size - 2.0f, m_Font.m_iStyle, Gdiplus::UnitPoint);

@@ -275,26 +275,13 @@ IMPLEMENT_DYNCREATE(CNewDockBar, CDockBar)
 
 BEGIN_MESSAGE_MAP(CNewDockBar, CDockBar)
 ON_WM_ERASEBKGND()
-ON_WM_NCPAINT()
 END_MESSAGE_MAP()
 
 CNewDockBar::CNewDockBar(BOOL bFloating) : CDockBar(bFloating) {}
 
-void CNewDockBar::OnNcPaint() { EraseNonClient(); }
-
-void CNewDockBar::EraseNonClient() {
-  CWindowDC dc(this);
-  CRect client;
-  GetClientRect(&client);
-  CRect window;
-  GetWindowRect(&window);
-  ScreenToClient(&window);
-  client.OffsetRect(-window.left, -window.top);
-  dc.ExcludeClipRect(&client);
-  window.OffsetRect(-window.left, -window.top);
-  dc.IntersectClipRect(&window);
-  SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC));
-  DrawGripper(&dc, window);
+void CNewDockBar::EraseNonClientFace(CDC* pDC, CRect& rcWindow, CPoint) {
+  pDC->IntersectClipRect(&rcWindow);
+  SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(pDC->m_hDC));
 }
 
 BOOL CNewDockBar::OnEraseBkgnd(CDC* pDC) {

@@ -41,7 +41,6 @@ void Gradient(CDC* pDC, int left, int top, int right, int bottom, COLORREF from,
 IMPLEMENT_DYNAMIC(CNewToolBar, CToolBar)
 
 BEGIN_MESSAGE_MAP(CNewToolBar, CToolBar)
-ON_WM_NCPAINT()
 ON_WM_ERASEBKGND()
 ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnNMCustomdraw)
 ON_WM_CREATE()
@@ -82,27 +81,14 @@ void CNewToolBar::DrawBorders(CDC* pDC, CRect& rect) {
 
 // ---- non-client area and gripper ------------------------------------------------------------------
 
-void CNewToolBar::OnNcPaint() { EraseNonClient(); }
-
-void CNewToolBar::EraseNonClient() {
-  CWindowDC dc(this);
-  CRect client;
-  GetClientRect(&client);
-  CRect window;
-  GetWindowRect(&window);
-  ScreenToClient(&window);
-  client.OffsetRect(-window.left, -window.top);
-  dc.ExcludeClipRect(&client);
-  CRect whole = window;
-  whole.OffsetRect(-window.left, -window.top);
-  DrawBorders(&dc, whole);
-  dc.IntersectClipRect(&whole);
+void CNewToolBar::EraseNonClientFace(CDC* pDC, CRect& rcWindow, CPoint ptOrigin) {
+  CRect whole = rcWindow;
+  DrawBorders(pDC, whole);
+  pDC->IntersectClipRect(&whole);
   const bool floating = (m_dwStyle & CBRS_FLOATING) != 0;
-  const CPoint old = dc.SetWindowOrg(floating ? 0 : window.left, window.top);
-  SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()));
-  dc.SetWindowOrg(old.x, old.y);
-  window.OffsetRect(-window.left, -window.top);
-  DrawGripper(&dc, window);
+  const CPoint old = pDC->SetWindowOrg(floating ? 0 : ptOrigin.x, ptOrigin.y);
+  SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(pDC->GetSafeHdc()));
+  pDC->SetWindowOrg(old.x, old.y);
 }
 
 void CNewToolBar::PaintCorner(CDC* pDC, const RECT* pRect, COLORREF color) {

@@ -43,20 +43,6 @@ BCMenuData* RecordAt(HMENU menu, UINT pos) { return reinterpret_cast<BCMenuData*
 
 using Canvas = MenuCanvas;
 
-int MenuTextWidth(const CString& s) {
-  NONCLIENTMETRICSW ncm{};
-  ncm.cbSize = sizeof ncm;
-  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
-  CFont f;
-  f.CreateFontIndirect(&ncm.lfMenuFont);
-  CDC dc;
-  dc.CreateCompatibleDC(nullptr);
-  CFont* old = dc.SelectObject(&f);
-  const int w = dc.GetTextExtent(s).cx;
-  dc.SelectObject(old);
-  return w;
-}
-
 }  // namespace
 
 TEST(BCMenu, BuildingGivesOwnerDrawnRecordsAndSeparatorsKeepOnlyTheirPositionFlag) {
@@ -506,7 +492,6 @@ TEST(BCMenuDraw, BothLooksArePoppedUpAndSaved) {
   CMenu* file = bar.GetSubMenu(0);
   ASSERT_NE(file, nullptr);
   BCMenu::SetMenuDrawMode(0);
-  fprintf(stderr, "DBG measure %ld label %d short %d\n", Measure(*static_cast<BCMenu*>(file), 2).cx, MenuTextWidth(u"E&xport sheet "), MenuTextWidth(u"Ctrl+E"));
   const struct {
     UINT mode;
     const char* name;

@@ -4,7 +4,7 @@
 #include "Clock.h"
 #include "ComboBoxCheck.h"
 #include "CustomComboBox.h"
-#include "StatePictures.h"
+#include "PictureSupport.h"
 #include "WidgetTestSupport.h"
 
 #include <gtest/gtest.h>

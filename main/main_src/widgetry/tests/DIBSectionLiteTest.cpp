@@ -3,6 +3,7 @@
 // greying, rotation and drawing.
 #include "DIBSectionLite.h"
 #include "TempInstall.h"
+#include "WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -228,12 +229,8 @@ TEST(DIBSectionLite, DrawsAndStretchesIntoADeviceContext) {
   a.Create(4, 4, 24);
   COLORREF c = RGB(10, 200, 30);
   a.MarkColor(c);
-  CDC dc;
-  dc.CreateCompatibleDC(nullptr);
-  CBitmap bm;
-  bm.CreateBitmap(20, 20, 1, 32, nullptr);
-  CBitmap* old = dc.SelectObject(&bm);
-  dc.FillSolidRect(0, 0, 20, 20, RGB(255, 255, 255));
+  wtest::Canvas canvas(20, 20);
+  CDC& dc = canvas.dc;
   EXPECT_TRUE(a.Draw(&dc, CPoint(1, 1)));
   EXPECT_EQ(dc.GetPixel(1, 1) & 0xFFFFFF, c);
   EXPECT_EQ(dc.GetPixel(5, 5) & 0xFFFFFF, RGB(255, 255, 255));
@@ -241,7 +238,6 @@ TEST(DIBSectionLite, DrawsAndStretchesIntoADeviceContext) {
   EXPECT_EQ(dc.GetPixel(17, 17) & 0xFFFFFF, c);
   CDIBSectionLite empty;
   EXPECT_FALSE(empty.Draw(&dc, CPoint(0, 0)));
-  dc.SelectObject(old);
 
   // a copy has its own pixels
   CDIBSectionLite b;

@@ -6,7 +6,7 @@
 #include "NewDateTimeCtrl.h"
 #include "NewSpinButtonCtrl.h"
 #include "SkinManager.h"
-#include "StatePictures.h"
+#include "PictureSupport.h"
 #include "WidgetTestSupport.h"
 
 #include <gtest/gtest.h>

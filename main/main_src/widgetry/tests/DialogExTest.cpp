@@ -16,28 +16,12 @@ namespace {
 constexpr UINT kTemplate = 31001, kToolTemplate = 31002, kPlainTemplate = 31003;
 
 void RegisterTemplate(UINT id, DWORD style, DWORD exStyle, const char16_t* caption) {
-  QtDialogTemplate t;
-  t.style = style;
+  QtDialogTemplate t = DialogTemplate(style, 200, 120, caption);
   t.exStyle = exStyle;
   t.x = 10;
   t.y = 10;
-  t.cx = 200;
-  t.cy = 120;
-  t.caption = caption;
-  t.pointSize = 9;
-  t.face = u"宋体";
-  QtDialogItem label;
-  label.className = u"Static";
-  label.text = u"代码";
-  label.id = 1001;
-  label.style = WS_CHILD | WS_VISIBLE;
-  label.x = 10;
-  label.y = 10;
-  label.cx = 60;
-  label.cy = 10;
-  t.items.push_back(label);
-  const std::vector<BYTE> b = QtBuildDialogTemplate(t);
-  QtRegisterResource(nullptr, RT_DIALOG, MAKEINTRESOURCEW(id), b.data(), static_cast<DWORD>(b.size()));
+  t.items.push_back(StaticItem(1001, u"代码", 10, 10, 60, 10));
+  RegisterDialog(id, t);
 }
 
 class CTestDialog : public CDialogEx {

@@ -298,24 +298,9 @@ TEST_F(DockFixture, ADraggedBarFloatsThroughTheOutlineLoopAndKeepsSixtyByForty) 
 }
 
 TEST(DockDialogBar, ADialogBarOfTheFamilySizesLikeTheOthers) {
-  QtDialogTemplate t;
-  t.style = WS_CHILD;
-  t.cx = 200;
-  t.cy = 30;
-  t.pointSize = 9;
-  t.face = u"宋体";
-  QtDialogItem label;
-  label.className = u"Static";
-  label.text = u"代码";
-  label.id = 1001;
-  label.style = WS_CHILD | WS_VISIBLE;
-  label.x = 4;
-  label.y = 8;
-  label.cx = 40;
-  label.cy = 10;
-  t.items.push_back(label);
-  const std::vector<BYTE> b = QtBuildDialogTemplate(t);
-  QtRegisterResource(nullptr, RT_DIALOG, MAKEINTRESOURCEW(kDlgTemplate), b.data(), static_cast<DWORD>(b.size()));
+  QtDialogTemplate t = DialogTemplate(WS_CHILD, 200, 30);
+  t.items.push_back(StaticItem(1001, u"代码", 4, 8, 40, 10));
+  ASSERT_TRUE(RegisterDialog(kDlgTemplate, t));
 
   auto* frame = new CFrameWnd;
   ASSERT_TRUE(frame->Create(nullptr, u"对话条", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 550, 350)));

@@ -1,24 +1,9 @@
 #include "GuiDrawLayer.h"
+#include "WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-struct Canvas {
-  CDC dc;
-  CBitmap bm;
-  CBitmap* old = nullptr;
-  Canvas(int w, int h) {
-    dc.CreateCompatibleDC(nullptr);
-    bm.CreateBitmap(w, h, 1, 32, nullptr);
-    old = dc.SelectObject(&bm);
-    dc.FillSolidRect(0, 0, w, h, RGB(255, 255, 255));
-  }
-  ~Canvas() { dc.SelectObject(old); }
-  COLORREF At(int x, int y) { return dc.GetPixel(x, y) & 0xFFFFFF; }
-};
-
-}  // namespace
+using wtest::Canvas;
 
 TEST(GuiDrawLayer, ColoursByPositionAndSmoothSteps) {
   COLORREF a = 0, b = 0, c = 0;

@@ -42,28 +42,6 @@ class CTitleBar : public CRectButtonWndSimpleImpl {
   }
 };
 
-void StateImages(CImageList& images) {
-  images.Create(13, 13, ILC_COLOR24, 4, 0);
-  CClientDC screen(nullptr);
-  CDC dc;
-  dc.CreateCompatibleDC(&screen);
-  CBitmap strip;
-  strip.CreateCompatibleBitmap(&screen, 52, 13);
-  CBitmap* old = dc.SelectObject(&strip);
-  dc.FillSolidRect(0, 0, 52, 13, RGB(255, 255, 255));
-  for (int i = 1; i < 4; ++i) {
-    dc.FillSolidRect(i * 13 + 1, 1, 11, 11, RGB(90, 90, 90));
-    dc.FillSolidRect(i * 13 + 2, 2, 9, 9, RGB(255, 255, 255));
-    if (i == 2) dc.FillSolidRect(i * 13 + 4, 4, 5, 5, RGB(40, 110, 200));
-    if (i == 3) {
-      const int ys[7] = {6, 7, 8, 7, 6, 5, 4};
-      for (int k = 0; k < 7; ++k) dc.FillSolidRect(i * 13 + 3 + k, ys[k], 1, 2, RGB(0, 130, 0));
-    }
-  }
-  dc.SelectObject(old);
-  images.Add(&strip, RGB(1, 2, 3));
-}
-
 }  // namespace
 
 TEST(ListsGallery, ListsTreesAndButtonsTogetherSavedAsPng) {
@@ -147,7 +125,7 @@ TEST(ListsGallery, ListsTreesAndButtonsTogetherSavedAsPng) {
   ASSERT_TRUE(checks.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT,
                             CRect(10, 220, 200, 400), &top, 5));
   CImageList states;
-  StateImages(states);
+  CheckStateImages(states);
   checks.SetImageList(&states, TVSIL_STATE);
   auto add = [&](const char16_t* text, HTREEITEM parent) {
     HTREEITEM item = checks.InsertItem(text, parent);

@@ -25,16 +25,9 @@ Gdiplus::Bitmap* Strip(int n, int columns = 1) {
   return bm;
 }
 
-struct Canvas {
-  CDC dc;
-  CBitmap bm;
-  CBitmap* old = nullptr;
-  Canvas() {
-    dc.CreateCompatibleDC(nullptr);
-    bm.CreateBitmap(60, 30, 1, 32, nullptr);
-    old = dc.SelectObject(&bm);
-  }
-  ~Canvas() { dc.SelectObject(old); }
+// The button drawn on white; the pixel at (5, 5).
+struct ButtonCanvas : Canvas {
+  ButtonCanvas() : Canvas(60, 30) {}
   COLORREF Draw(CNCButton& b) {
     dc.FillSolidRect(0, 0, 60, 30, RGB(255, 255, 255));
     Gdiplus::Graphics g(dc.GetSafeHdc());
@@ -55,7 +48,7 @@ class CCommandWnd : public CTopWnd {
 }  // namespace
 
 TEST(NCButton, TheStripFrameFollowsTheState) {
-  Canvas c;
+  ButtonCanvas c;
   struct {
     int frames;
     bool hover, pressed, checked, disabled;
@@ -182,7 +175,7 @@ TEST(NCButton, SelectionFlagsDecideTheChangeStatusAndTheEnabledState) {
     EXPECT_EQ(b.GetSelStockKind(), k.kind) << CStringA(k.flag).GetString();
     EXPECT_EQ(b.GetSelStockValue(), k.value) << CStringA(k.flag).GetString();
     b.SetSelectStockFlagAndDaPanStatus(k.sel, k.hot, k.state);
-    Canvas c;
+    ButtonCanvas c;
     c.Draw(b);  // the rule applies at drawing
     EXPECT_EQ(b.GetChangeStatus() != 0, k.change) << CStringA(k.flag).GetString();
     EXPECT_EQ(b.IsEnable() != 0, k.enabled) << CStringA(k.flag).GetString();
@@ -242,7 +235,7 @@ TEST(NCButton, CopiesBorrowTheImagesAndTheCaptionGlyphFollowsTheParent) {
   CRect r(0, 0, 10, 10);
   max.CreateButton(nullptr, &r, &parent, sys.get(), 1, 2);
   max.SetSysIndex(2);
-  Canvas c;
+  ButtonCanvas c;
   auto column = [&] {
     c.dc.FillSolidRect(0, 0, 60, 30, RGB(255, 255, 255));
     Gdiplus::Graphics g(c.dc.GetSafeHdc());

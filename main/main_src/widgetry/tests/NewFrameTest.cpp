@@ -228,23 +228,14 @@ TEST(NewFrame, TheMenuBarShowsEveryCaptionWhole) {
   app.m_pMainWnd = frame;
   ::DrawMenuBar(frame->m_hWnd);
   Pump();
-  NONCLIENTMETRICSW ncm{};
-  ncm.cbSize = sizeof ncm;
-  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
-  CFont font;
-  font.CreateFontIndirect(&ncm.lfMenuFont);
-  CDC dc;
-  dc.CreateCompatibleDC(nullptr);
-  CFont* old = dc.SelectObject(&font);
   const char16_t* shown[] = {u"File", u"View", u"行情(Q)", u"Window"};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     RECT r{};
     ASSERT_TRUE(GetMenuItemRect(frame->m_hWnd, frame->m_FrameMenu.m_hMenu, UINT(i), &r));
     // the caption and a margin on either side
-    EXPECT_GE(r.right - r.left, dc.GetTextExtent(shown[i]).cx + 8);
+    EXPECT_GE(r.right - r.left, MenuTextWidth(shown[i]) + 8);
   }
-  dc.SelectObject(old);
   const auto file = std::filesystem::current_path() / "widgetry_menu_bar.png";
   EXPECT_TRUE(QtSaveWindowImage(frame->m_hWnd, file.u16string().c_str()));
   EXPECT_TRUE(qtest::MatchesGolden(file, "widgetry/menu-bar", {16, 40}));

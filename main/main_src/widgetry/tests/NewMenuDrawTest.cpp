@@ -42,20 +42,6 @@ struct SampleMenu {
 
 using Canvas = MenuCanvas;
 
-int TextWidth(const CString& text) {
-  NONCLIENTMETRICSW ncm{};
-  ncm.cbSize = sizeof ncm;
-  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
-  CFont f;
-  f.CreateFontIndirect(&ncm.lfMenuFont);
-  CDC dc;
-  dc.CreateCompatibleDC(nullptr);
-  CFont* old = dc.SelectObject(&f);
-  const int w = dc.GetTextExtent(text).cx;
-  dc.SelectObject(old);
-  return w;
-}
-
 std::filesystem::path PictureDir() {
   auto out = qtest::ProgramDir().parent_path() / "test-pictures";
   std::filesystem::create_directories(out);
@@ -75,8 +61,8 @@ TEST(NewMenuMeasure, SizesFollowEachStylesTable) {
   CNewMenu& m = s.menu;
   ASSERT_EQ(m.GetIconSize(), CSize(16, 15));
   const int cyMenu = GetSystemMetrics(SM_CYMENU);
-  const int quote = TextWidth(u"Quote board");
-  const int open = TextWidth(u"Open workspace...nnnCtrl+O");
+  const int quote = MenuTextWidth(u"Quote board");
+  const int open = MenuTextWidth(u"Open workspace...nnnCtrl+O");
   const struct {
     UINT mode;
     int height;  // of a pop-up item with the icon height 15
@@ -98,7 +84,7 @@ TEST(NewMenuMeasure, SizesFollowEachStylesTable) {
   // XP and icy count a tab as "nnn"; a pop-up item leaves room for its arrow
   CNewMenu::SetMenuDrawMode(2);
   EXPECT_EQ(Measure(m, 0).cx, open + 16 + 6 + cyMenu / 2);
-  EXPECT_EQ(Measure(m, 5).cx, TextWidth(u"Period") + 16 + 6 + cyMenu);
+  EXPECT_EQ(Measure(m, 5).cx, MenuTextWidth(u"Period") + 16 + 6 + cyMenu);
   // a system command is SM_CYMENU high
   m.AppendODMenu(u"&Close", MF_STRING, SC_CLOSE, static_cast<CNewMenuIcons*>(nullptr), -1);
   EXPECT_EQ(Measure(m, int(m.GetMenuItemCount()) - 1).cy, cyMenu);
@@ -110,7 +96,7 @@ TEST(NewMenuMeasure, SizesFollowEachStylesTable) {
   ASSERT_TRUE(bar.IsMenuBar(1101));
   EXPECT_EQ(Measure(bar, 0).cy, std::max(15 + 2, cyMenu));
   // the caption measured as it stands, "&" included, less 6
-  EXPECT_EQ(Measure(bar, 0).cx, TextWidth(u"&File") - 6);
+  EXPECT_EQ(Measure(bar, 0).cx, MenuTextWidth(u"&File") - 6);
   // a title: horizontal text and icon, the vertical one no height
   CNewMenu::SetMenuDrawMode(2);
   m.SetMenuTitle(u"Board", MFT_GRADIENT);

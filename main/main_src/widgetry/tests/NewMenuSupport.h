@@ -188,6 +188,21 @@ struct MenuCanvas {
   }
 };
 
+// The width of s in the system's menu font.
+inline int MenuTextWidth(const CString& s) {
+  NONCLIENTMETRICSW ncm{};
+  ncm.cbSize = sizeof ncm;
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
+  CFont f;
+  f.CreateFontIndirect(&ncm.lfMenuFont);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CFont* old = dc.SelectObject(&f);
+  const int w = dc.GetTextExtent(s).cx;
+  dc.SelectObject(old);
+  return w;
+}
+
 // The size a menu (CNewMenu or BCMenu) gives record pos when measured.
 template <class Menu>
 SIZE Measure(Menu& menu, int pos) {

@@ -49,25 +49,7 @@ int XAfter(const CString& s) {
   return x;
 }
 
-struct Canvas {
-  CDC dc;
-  CBitmap bm;
-  CBitmap* old = nullptr;
-  Canvas(int w, int h) {
-    dc.CreateCompatibleDC(nullptr);
-    bm.CreateBitmap(w, h, 1, 32, nullptr);
-    old = dc.SelectObject(&bm);
-    dc.FillSolidRect(0, 0, w, h, RGB(255, 255, 255));
-  }
-  ~Canvas() { dc.SelectObject(old); }
-  COLORREF At(int x, int y) { return dc.GetPixel(x, y) & 0xFFFFFF; }
-  int Count(const CRect& r, COLORREF c) {
-    int n = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) n += At(x, y) == c;
-    return n;
-  }
-};
+using wtest::Canvas;
 
 CGraphTextFont Coloured(COLORREF c, int height = 16) {
   CGraphTextFont f;

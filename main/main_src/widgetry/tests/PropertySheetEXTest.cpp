@@ -30,15 +30,7 @@ CPoint ScreenOf(const CWnd& w, CPoint inWindow) {
 }  // namespace
 
 TEST(PropertySheetEX, TheCloseGlyphIsDrawnWhereItIsHitAndCloses) {
-  QtDialogTemplate t;
-  t.style = WS_CHILD | WS_CAPTION;
-  t.cx = 160;
-  t.cy = 80;
-  t.caption = u"常规";
-  t.pointSize = 9;
-  t.face = u"宋体";
-  const std::vector<BYTE> b = QtBuildDialogTemplate(t);
-  QtRegisterResource(nullptr, RT_DIALOG, MAKEINTRESOURCEW(kPage), b.data(), static_cast<DWORD>(b.size()));
+  ASSERT_TRUE(RegisterDialog(kPage, DialogTemplate(WS_CHILD | WS_CAPTION, 160, 80, u"常规")));
   CTopWnd owner;
   ASSERT_TRUE(owner.Make(10, 10, 100, 100));
   CPropertyPage page(kPage);

@@ -14,16 +14,7 @@ namespace {
 
 constexpr UINT kPageTemplate = 31501;
 
-void RegisterPageTemplate() {
-  QtDialogTemplate t;
-  t.style = WS_CHILD | DS_CONTROL;
-  t.cx = 120;
-  t.cy = 60;
-  t.pointSize = 9;
-  t.face = u"宋体";
-  const std::vector<BYTE> b = QtBuildDialogTemplate(t);
-  QtRegisterResource(nullptr, RT_DIALOG, MAKEINTRESOURCEW(kPageTemplate), b.data(), static_cast<DWORD>(b.size()));
-}
+void RegisterPageTemplate() { RegisterDialog(kPageTemplate, DialogTemplate(WS_CHILD | DS_CONTROL, 120, 60)); }
 
 struct CRecordingCallback : CTabDialogPreCreateCallback {
   std::vector<std::pair<std::u16string, int>> calls;

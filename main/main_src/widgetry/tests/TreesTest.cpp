@@ -14,26 +14,6 @@ namespace {
 constexpr int kNone = CMutiTreeCtrl::kNoCheck, kOff = CMutiTreeCtrl::kCleared, kPart = CMutiTreeCtrl::kPartial,
               kOn = CMutiTreeCtrl::kChecked;
 
-// Boxes of 13 x 13: unused, cleared, partly checked, checked.
-void MakeStateImages(CImageList& images) {
-  images.Create(13, 13, ILC_COLOR24, 4, 0);
-  CClientDC screen(nullptr);
-  CDC dc;
-  dc.CreateCompatibleDC(&screen);
-  CBitmap strip;
-  strip.CreateCompatibleBitmap(&screen, 52, 13);
-  CBitmap* old = dc.SelectObject(&strip);
-  dc.FillSolidRect(0, 0, 52, 13, RGB(255, 255, 255));
-  for (int i = 1; i < 4; ++i) {
-    dc.Draw3dRect(i * 13 + 1, 1, 11, 11, RGB(90, 90, 90), RGB(90, 90, 90));
-    if (i == 2) dc.FillSolidRect(i * 13 + 4, 4, 5, 5, RGB(40, 110, 200));
-    if (i == 3)
-      for (int k = 0; k < 5; ++k) dc.FillSolidRect(i * 13 + 3 + k, 6 + (k < 2 ? k : 3 - k + 1), 1, 2, RGB(0, 120, 0));
-  }
-  dc.SelectObject(old);
-  images.Add(&strip, RGB(1, 2, 3));
-}
-
 class MutiTreeTest : public ::testing::Test {
  protected:
   CTopWnd top;
@@ -45,7 +25,7 @@ class MutiTreeTest : public ::testing::Test {
     ASSERT_TRUE(top.Make(30, 30, 300, 300));
     ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT,
                             CRect(5, 5, 295, 295), &top, 9));
-    MakeStateImages(states);
+    CheckStateImages(states);
     tree.SetImageList(&states, TVSIL_STATE);
     root = Add(u"All markets", TVI_ROOT, kOff);
     funds = Add(u"Funds", root, kOff);

@@ -1,6 +1,7 @@
 // Shared helpers of the control tests: a pump that offers messages to
 // PreTranslateMessage as the class library's loop does, a plain top-level
-// window, pixel probes of a window's surface, and the folder pictures go to.
+// window, pixel probes of a window's surface, a memory canvas, dialog
+// templates registered as resources, and the folder pictures go to.
 #pragma once
 
 #include "AfxWin.h"
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 namespace wtest {
 
@@ -47,6 +49,61 @@ inline int CountColour(HWND h, const RECT& r, COLORREF c) {
     for (int x = r.left; x < r.right; ++x)
       if (Pixel(h, x, y) == (c & 0xFFFFFF)) ++n;
   return n;
+}
+
+// A 32-bit memory DC of w x h filled with fill.
+struct Canvas {
+  CDC dc;
+  CBitmap bm;
+  CBitmap* old = nullptr;
+  Canvas(int w, int h, COLORREF fill = RGB(255, 255, 255)) {
+    dc.CreateCompatibleDC(nullptr);
+    bm.CreateBitmap(w, h, 1, 32, nullptr);
+    old = dc.SelectObject(&bm);
+    dc.FillSolidRect(0, 0, w, h, fill);
+  }
+  ~Canvas() { dc.SelectObject(old); }
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+  COLORREF At(int x, int y) { return dc.GetPixel(x, y) & 0xFFFFFF; }
+  int Count(const CRect& r, COLORREF c) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += At(x, y) == c;
+    return n;
+  }
+};
+
+// A dialog template in 9-point 宋体, as the library's resources are written.
+inline QtDialogTemplate DialogTemplate(DWORD style, short cx, short cy, const char16_t* caption = u"") {
+  QtDialogTemplate t;
+  t.style = style;
+  t.cx = cx;
+  t.cy = cy;
+  t.caption = caption;
+  t.pointSize = 9;
+  t.face = u"宋体";
+  return t;
+}
+
+// A visible static control of the template.
+inline QtDialogItem StaticItem(DWORD id, const char16_t* text, short x, short y, short cx, short cy) {
+  QtDialogItem item;
+  item.className = u"Static";
+  item.text = text;
+  item.id = id;
+  item.style = WS_CHILD | WS_VISIBLE;
+  item.x = x;
+  item.y = y;
+  item.cx = cx;
+  item.cy = cy;
+  return item;
+}
+
+// Registers the template as dialog resource id of the program.
+inline bool RegisterDialog(UINT id, const QtDialogTemplate& t) {
+  const std::vector<BYTE> b = QtBuildDialogTemplate(t);
+  return QtRegisterResource(nullptr, RT_DIALOG, MAKEINTRESOURCEW(id), b.data(), static_cast<DWORD>(b.size()));
 }
 
 inline std::filesystem::path PictureFile(const char* name) { return std::filesystem::current_path() / name; }
