@@ -64,6 +64,14 @@ LRESULT CALLBACK CRecordingWindow::WndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     self->m_aMessages.push_back(r);
   }
   if (self->m_Forward) self->m_Forward(r);
+  // what the frame frees after handling
+  switch (m) {
+    case kMsgNewsList:
+    case kMsgNewsItem: CalchubFree(reinterpret_cast<void*>(l)); break;
+    case kMsgNewsContent:
+    case kMsgSelectResult: CalchubFree(reinterpret_cast<void*>(w)); break;
+    default: break;
+  }
   return 0;
 }
 

@@ -48,7 +48,8 @@ class CRecordingWindow {
   std::vector<UINT> Ids() const;
   size_t Count(UINT uiMsg) const;
   void Clear();
-  // Called on the window's thread after recording.
+  // Called on the window's thread after recording, before the news and
+  // selection payloads (0x61F-0x621, 0xBBD) are freed.
   void SetForward(std::function<void(const T_Recorded&)> f) { m_Forward = std::move(f); }
 
  private:

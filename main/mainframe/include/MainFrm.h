@@ -15,6 +15,7 @@
 #include "AbsMainFrame.h"
 #include "AfxWin.h"
 #include "BlockManager.h"
+#include "CommentStatusBar.h"
 #include "HotKey.h"
 #include "NewFrame.h"
 #include "NCButton.h"
@@ -526,7 +527,7 @@ class CMainFrame : public CNewMDIFrameWnd,
   CReBar m_wndReBar;
   CToolBar m_wndTopToolBar;
   CStatusBar m_wndStatusBar;
-  CStatusBar m_wndCommentBar;
+  CCommentStatusBar m_wndCommentBar;
   CWnd* m_pKeySpiritDlg = nullptr;
   CWnd* m_pOldKeySpiritDlg = nullptr;
   CWnd* m_pKeySpiritTarget = nullptr;
@@ -709,6 +710,19 @@ class CMainFrame : public CNewMDIFrameWnd,
   CString m_StrPendingViewXml;
   int m_iPendingViewCmd = 0;
   // ---- end of caption bar, caption menus and menu commands ----
+
+  // ---- the data centre's news feeds and selection results (MainFrameDataNotices.cpp) ----
+ public:
+  // 0x61F-0x621 and 0xBBD; false for any other message.
+  bool HandleDataNotice(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  void OnNewsListMsg(WPARAM wParam, LPARAM lParam);
+  void OnNewsContentMsg(WPARAM wParam);
+  void OnNewsItemMsg(WPARAM wParam, LPARAM lParam);
+  void OnSelectResultMsg(WPARAM wParam);
+  // Some registered text news view is visible.
+  bool IsTextNewsViewVisible() const;
+  CCommentStatusBar& GetCommentBar() { return m_wndCommentBar; }
+  // ---- end of the data centre's news feeds and selection results ----
 };
 
 // The frame messages' parameters of a keyboard-spirit result.

@@ -101,6 +101,7 @@ bool CMainFrame::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam
       return true;
     }
   if (HandleSessionMessage(message, wParam, lParam, lResult)) return true;
+  if (HandleDataNotice(message, wParam, lParam, lResult)) return true;
   CAbsCenterManager* center = GetCenterManager();
   switch (message) {
     case UM_KEYSPIRIT_RESULT: lResult = OnKeySpiritResult(reinterpret_cast<CHotKey*>(wParam), lParam); return true;

@@ -42,7 +42,7 @@ class iServiceDispose;
 // 0x61E, 0x63C and 0x645 back through OnServiceMsg.../OnLoginMsg...; the
 // data messages come back as DispatchDataNotify(kind, ...).
 enum E_CenterMessage : UINT {
-  kMsgChooseServer = 0x604,     // lParam: CArray<CServerState, CServerState&>*, the optimiser's
+  kMsgChooseServer = 0x604,  // lParam: CArray<CServerState, CServerState&>*, the optimiser's
   kMsgService60C = 0x60C,
   kMsgService60D = 0x60D,
   kMsgService60E = 0x60E,
@@ -50,12 +50,15 @@ enum E_CenterMessage : UINT {
   kMsgServerConnected = 0x610,  // wParam: server id
   kMsgService611 = 0x611,
   kMsgService612 = 0x612,
-  kMsgRealtimePrice = 0x617,    // wParam: merch, lParam: param
-  kMsgServiceText = 0x61E,      // wParam: new CString*
-  kMsgAuthenticated = 0x628,    // wParam: position, lParam: range
-  kMsgAuthFailed = 0x629,       // wParam: new CString*, lParam: retry code (1 = next server)
-  kMsgLoginProgress = 0x62A,    // wParam: new CString*
-  kMsgMarketsReady = 0x62B,     // all markets synchronised
+  kMsgRealtimePrice = 0x617,  // wParam: merch, lParam: param
+  kMsgServiceText = 0x61E,    // wParam: new CString*
+  kMsgNewsList = 0x61F,       // wParam: news kind, lParam: CArray of T_NewsInfo* (CalchubFree)
+  kMsgNewsContent = 0x620,    // wParam: T_NewsContent* (CalchubFree)
+  kMsgNewsItem = 0x621,       // wParam: news kind, lParam: T_NewsInfo* (CalchubFree)
+  kMsgAuthenticated = 0x628,  // wParam: position, lParam: range
+  kMsgAuthFailed = 0x629,     // wParam: new CString*, lParam: retry code (1 = next server)
+  kMsgLoginProgress = 0x62A,  // wParam: new CString*
+  kMsgMarketsReady = 0x62B,   // all markets synchronised
   kMsgRequestConfig = 0x62C,
   kMsgSignonAnswersReady = 0x62D,
   kMsgService63C = 0x63C,
@@ -64,6 +67,7 @@ enum E_CenterMessage : UINT {
   kMsgMissingRight = 0x649,     // wParam: payload freed with CalchubFree
   kMsgUserAction = 0x64A,       // wParam: payload freed with CalchubFree
   kMsgIndexRight = 0x64C,       // wParam: CString* freed with CalchubFree
+  kMsgSelectResult = 0xBBD,     // (3005) wParam: CMmiRespChooseStock* (CalchubFree)
   kMsgMerchKeyArrived = 0xBC3,  // wParam: CMerchKey*, lParam: serial
 };
 
@@ -250,7 +254,9 @@ class CAbsCenterManager {
   // its answers and pushes reach the news listeners and the views on the UI thread.
   virtual bool ConnectNewsServers(const CArray<_ServerInfo, _ServerInfo&>& aServers) = 0;
   virtual bool RequestNews(CMmiNewsBase* pReq, int iServerId = -1) = 0;
+  // The second news category of the text news views (the first is 3).
   virtual int GetNewsInfoIndex() = 0;
+  // The category whose pushed titles the main frame checks against the text news views.
   virtual int GetNewsKind() = 0;
   virtual void SetTextNewsVisible(bool bVisible) = 0;
   virtual void* GetNewsReceiver() = 0;
@@ -269,6 +275,6 @@ class CAbsLoginDlgObserver {
 // A new data centre for interface version 1; null for any other version. It
 // belongs to the thread that calls this (its UI thread).
 CAbsCenterManager* GetCenterManagerObj(int iVersion);
-// Frees a payload the data centre posted (0x649, 0x64A, 0x64C, 0xBBD-0xBCC).
+// Frees a payload the data centre posted (0x61F-0x621, 0x649, 0x64A, 0x64C, 0xBBD-0xBCC).
 // Null, and anything the data centre did not allocate, is ignored.
 void CalchubFree(void* pPayload);

@@ -15,6 +15,7 @@
 
 class CMerch;
 class CMmiCommBase;
+class CMmiRespChooseStock;
 
 // One attended merch as the data centre counts it: the merch's market and the
 // data kinds asked for.
@@ -147,6 +148,11 @@ class CIoViewListner {
   virtual bool IsRealtimePushView() { return false; }
   virtual bool IsPlugInDataView() { return false; }
   virtual bool IsStockSelectView() { return false; }
+  bool WantsSelectResult() { return IsStockSelectView(); }
+  // A condition-selection result (answer or push), handed over by the main
+  // frame (0xBBD) to every view that answers IsStockSelectView.
+  virtual void OnChooseStockResult(const CMmiRespChooseStock* pResp) {}
+  void ShowSelectResult(const CMmiRespChooseStock* pResp) { OnChooseStockResult(pResp); }
   // Takes plug-in responses (type 73); four spellings of one question.
   virtual bool IsAttendPlugInData() { return IsAttendPluginData(); }
   virtual bool IsAttendPluginData() { return WantsPlugInResp(); }

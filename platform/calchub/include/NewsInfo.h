@@ -11,3 +11,10 @@ struct T_NewsInfo {
   CString m_StrTitle;
   CString m_StrTimeUpdate;   // "YYYY-MM-DD hh:mm:ss"
 };
+
+// One news content as the data centre posts it to the main frame (0x620).
+struct T_NewsContent {
+  int32_t m_iIndexId = 0;  // the item asked for
+  CString m_StrContent;    // empty: the item has gone
+  CString m_StrTimeUpdate;
+};

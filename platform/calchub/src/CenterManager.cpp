@@ -46,6 +46,9 @@ void FreePayloadOf(UINT uiMsg, WPARAM wParam, LPARAM lParam) {
       break;
     case kMsgChooseServer:
       break;  // the list stays the optimiser's
+    case kMsgNewsList:
+    case kMsgNewsItem: CalchubFree(reinterpret_cast<void*>(lParam)); break;
+    case kMsgNewsContent: CalchubFree(reinterpret_cast<void*>(wParam)); break;
     default:
       if (uiMsg == kMsgMissingRight || uiMsg == kMsgUserAction || uiMsg == kMsgIndexRight ||
           (uiMsg >= 0xBBD && uiMsg <= 0xBCC && uiMsg != kMsgMerchKeyArrived))
@@ -217,8 +220,5 @@ void CCenterManager::RemoveViewNewsListner(CViewNewsListner* p) {
   m_NewsListeners.Remove(p);
 }
 
-int CCenterManager::GetNewsInfoIndex() { return 0; }
-int CCenterManager::GetNewsKind() { return 0; }
-void CCenterManager::SetTextNewsVisible(bool) {}
 void* CCenterManager::GetNewsReceiver() { return nullptr; }
 bool CCenterManager::GetNewsReceiverFlag(LPARAM) { return false; }

@@ -194,6 +194,10 @@ class CCenterManager : public CAbsCenterManager {
   void RemoveViewNewsListner(CViewNewsListner* pListener) override;
 
   bool ConnectNewsServers(const CArray<_ServerInfo, _ServerInfo&>& aServers) override;
+  // The installation's news servers (the server list's "NewsInfo"), once per
+  // data centre, after the first synchronisation; false when there are none.
+  bool ConnectConfiguredNewsServers();
+  bool IsTextNewsVisible() const { return m_bTextNewsVisible; }
   bool RequestNews(CMmiNewsBase* pReq, int iServerId) override;
   int GetNewsInfoIndex() override;
   int GetNewsKind() override;
@@ -498,6 +502,9 @@ class CCenterManager : public CAbsCenterManager {
   std::map<int, std::deque<CMerch*>> m_mapNewsMerchs;  // answer type -> merchs of the requests asked, oldest first
   void DrainNews();
   void HandleNews(const CMmiNewsRespNode& Node);
+  // Tells the frame (0x61F-0x621) what the views were told.
+  void PostNewsToFrame(UINT uiMsg, WPARAM wParam, void* pPayload, bool bInLParam);
+  bool m_bTextNewsVisible = false;  // a text news view is visible (the frame says)
 
   // ---- offline store and download ----
   std::unique_ptr<COfflineLink> m_pOffline;

@@ -12,8 +12,10 @@
 #include "MmiCommBasePlugIn.h"
 #include "MmiRespHongKong.h"
 #include "MmiRespIndex.h"
+#include "MmiRespPlugIn.h"
 #include "MmiRespQuote.h"
 #include "OfflineLink.h"
+#include "Payload.h"
 #include "RealtimePrice.h"
 
 namespace {
@@ -274,4 +276,10 @@ void CCenterManager::RoutePlugIn(const CMmiCommBase& Msg) {
     if (p->IsAttendPlugInData() || p->IsPlugInDataView() || (choosing && p->IsStockSelectView()))
       p->OnVDataPlugInResp(&Msg);
   });
+  // the frame hands a condition-selection result to the stock-selection views
+  const auto* result = choosing ? dynamic_cast<const CMmiRespChooseStock*>(&Msg) : nullptr;
+  const HWND main = m_Hop.GetMainWnd();
+  if (!result || !main || !IsWindow(main)) return;
+  auto* copy = calchub::NewPayload<CMmiRespChooseStock>(*result);
+  if (!PostMessageW(main, kMsgSelectResult, reinterpret_cast<WPARAM>(copy), 0)) CalchubFree(copy);
 }

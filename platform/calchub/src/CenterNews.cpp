@@ -2,11 +2,18 @@
 // answers and pushes are queued on its threads, and the UI thread pops them
 // and tells the news listeners (every answer, with the merch an information
 // query was asked for) and the views (title lists, pushed titles, contents).
+#include <tinyxml.h>
+
+#include <cstdlib>
 #include <vector>
 
 #include "AbsNewsManager.h"
 #include "CenterManager.h"
+#include "FileSystem.h"
 #include "MmiNewsBase.h"
+#include "PathFactory.h"
+#include "Payload.h"
+#include "XmlDepth.h"
 
 void CCenterManager::OnNewsQueued() {
   if (!m_bNewsDrainPosted.exchange(true)) m_Hop.RunLater([this] { DrainNews(); });
@@ -67,7 +74,69 @@ int AnswerOfMerchQuery(const CMmiNewsBase& Req) {
   return 0;
 }
 
+// The text news views' two categories, and the one the frame follows.
+constexpr int kFirstNewsCategory = 3;
+constexpr int kSecondNewsCategory = 4;
+constexpr size_t kMaxServerListBytes = 1 << 20;
+constexpr int kMaxNewsServers = 64;
+
+void CopyField(char16_t* pField, const CString& StrText) {
+  for (int k = 0; k < 63 && k < StrText.GetLength(); ++k) pField[k] = StrText[k];
+}
+
+// The server list's news servers: "NewsInfo" holds "Server" elements of the
+// quote servers' form (ServerName, ServerIp, ServerPort); the log-in reads
+// none of it. An unreadable list gives none.
+void ReadNewsServers(CArray<_ServerInfo, _ServerInfo&>& aOut) {
+  aOut.RemoveAll();
+  const CString path = CPathFactory::GetServerInfoPath();
+  std::string bytes;
+  if (path.IsEmpty() || !qtsys::ReadWholeFile(qtsys::NativePath(path.GetString()), &bytes)) return;
+  if (bytes.size() > kMaxServerListBytes || !calchub::XmlIsUtf8(bytes) || !calchub::XmlNestingWithin(bytes)) return;
+  TiXmlDocument doc;
+  doc.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  const TiXmlElement* root = doc.Error() ? nullptr : doc.RootElement();
+  const TiXmlElement* news = root ? root->FirstChildElement("NewsInfo") : nullptr;
+  if (!news) return;
+  for (const TiXmlElement* e = news->FirstChildElement("Server"); e && aOut.GetSize() < kMaxNewsServers;
+       e = e->NextSiblingElement("Server")) {
+    const char* ip = e->Attribute("ServerIp");
+    const char* port = e->Attribute("ServerPort");
+    if (!ip || !*ip || !port) continue;
+    const int number = std::atoi(port);
+    if (number <= 0 || number > 65535) continue;
+    _ServerInfo s;
+    const char* name = e->Attribute("ServerName");
+    CopyField(s.wszName, qtstr::FromUtf8(name ? name : ip));
+    CopyField(s.wszAddr, qtstr::FromUtf8(ip));
+    s.iPort = number;
+    if (const char* net = e->Attribute("ServerNetType")) s.iNetType = std::atoi(net);
+    aOut.Add(s);
+  }
+}
+
 }  // namespace
+
+int CCenterManager::GetNewsInfoIndex() { return kSecondNewsCategory; }
+int CCenterManager::GetNewsKind() { return kFirstNewsCategory; }
+void CCenterManager::SetTextNewsVisible(bool bVisible) { m_bTextNewsVisible = bVisible; }
+
+bool CCenterManager::ConnectConfiguredNewsServers() {
+  CheckUiThread("ConnectConfiguredNewsServers");
+  if (m_pNewsNotify) return false;  // started already
+  CArray<_ServerInfo, _ServerInfo&> servers;
+  ReadNewsServers(servers);
+  return !servers.IsEmpty() && ConnectNewsServers(servers);
+}
+
+void CCenterManager::PostNewsToFrame(UINT uiMsg, WPARAM wParam, void* pPayload, bool bInLParam) {
+  // only the frame takes these; the own window would drop them
+  const HWND main = m_Hop.GetMainWnd();
+  const bool posted = main && IsWindow(main) &&
+                      (bInLParam ? PostMessageW(main, uiMsg, wParam, reinterpret_cast<LPARAM>(pPayload))
+                                 : PostMessageW(main, uiMsg, reinterpret_cast<WPARAM>(pPayload), 0));
+  if (!posted) CalchubFree(pPayload);
+}
 
 bool CCenterManager::ConnectNewsServers(const CArray<_ServerInfo, _ServerInfo&>& aServers) {
   CheckUiThread("ConnectNewsServers");
@@ -126,14 +195,16 @@ void CCenterManager::HandleNews(const CMmiNewsRespNode& Node) {
   std::vector<std::map<CString, CString>> rows;
   if (type == ENTRespTitleList) {
     if (!ParseNewsRows(static_cast<const CMmiNewsRespTitleList&>(resp).m_StrContent, keys, rows)) return;
-    CArray<T_NewsInfo, const T_NewsInfo&> news;
-    for (const auto& row : rows) news.Add(NewsOf(keys, row));
-    m_ViewListeners.ForEach([&](CIoViewListner* p) { p->OnVDataNewsTitleUpdate(news); });
+    auto* news = calchub::NewPayload<CArray<T_NewsInfo, const T_NewsInfo&>>();
+    for (const auto& row : rows) news->Add(NewsOf(keys, row));
+    m_ViewListeners.ForEach([&](CIoViewListner* p) { p->OnVDataNewsTitleUpdate(*news); });
+    PostNewsToFrame(kMsgNewsList, static_cast<WPARAM>(_ttoi(Field(keys, u"InfoIndex"))), news, true);
   } else if (type == ENTPushNewsTitle) {
     if (!ParseNewsRows(static_cast<const CMmiNewsPushNewsTitle&>(resp).m_StrContent, keys, rows)) return;
     for (const auto& row : rows) {
       const T_NewsInfo n = NewsOf(keys, row);
       m_ViewListeners.ForEach([&](CIoViewListner* p) { p->OnVDataNewsTitlePush(n); });
+      PostNewsToFrame(kMsgNewsItem, static_cast<WPARAM>(n.m_iInfoIndex), calchub::NewPayload<T_NewsInfo>(n), true);
     }
   } else if (type == ENTRespNewsContent) {
     if (!ParseNewsRows(static_cast<const CMmiNewsRespNewsContent&>(resp).m_StrContent, keys, rows) || rows.empty())
@@ -142,5 +213,10 @@ void CCenterManager::HandleNews(const CMmiNewsRespNode& Node) {
     const int id = _ttoi(Field(keys, u"InfoIndex"));
     const CString content = Field(rows[0], u"Content"), time = Field(rows[0], u"UpdateTime");
     m_ViewListeners.ForEach([&](CIoViewListner* p) { p->OnVDataNewsContentUpdate(id, content, time); });
+    auto* record = calchub::NewPayload<T_NewsContent>();
+    record->m_iIndexId = id;
+    record->m_StrContent = content;
+    record->m_StrTimeUpdate = time;
+    PostNewsToFrame(kMsgNewsContent, 0, record, false);
   }
 }

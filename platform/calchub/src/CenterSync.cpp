@@ -175,6 +175,7 @@ void CCenterManager::FinishSync() {
   SetLoginStage(ELSLoggedIn);
   SaveTreeForOffline();
   LoadBlocks();
+  ConnectConfiguredNewsServers();
   if (!m_uiDayTimer) m_uiDayTimer = SetTimer(m_Hop.OwnWindow(), kDayTimerId, kDayTimerMs, nullptr);
   PostMarketsReady();
   RestorePushRegistrations(m_lSyncServer);

@@ -3,12 +3,16 @@
 // merch an information query was asked for, on the UI thread.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "CalchubHarness.h"
+#include "AbsNewsManager.h"
 #include "Merch.h"
 #include "MmiNewsBase.h"
 #include "NewsServerPeer.h"
+#include "Payload.h"
 #include "QuoteServer.h"
 #include "TempInstall.h"
 #include "ViewNewsListner.h"
@@ -49,6 +53,23 @@ class CNewsAnswers : public CViewNewsListner {
 
 class NewsRoad : public qtest::TempInstallTest {};
 
+// Connected as the engine sees it (the server may accept before the client knows).
+bool EngineConnected(CAbsCenterManager& c, int count = 1) {
+  CAbsNewsManager* engine = c.GetThirdObject();
+  if (!engine) return false;
+  CArray<CAbsNewsCommnunicationShow*, CAbsNewsCommnunicationShow*> list;
+  engine->GetNewsCommunicationList(list);
+  int connected = 0;
+  for (CAbsNewsCommnunicationShow* s : list) {
+    long on = 0, port = 0;
+    unsigned long seconds = 0;
+    CString address;
+    if (s) s->GetNewsServerSummary(on, address, port, seconds);
+    if (on) ++connected;
+  }
+  return connected >= count;
+}
+
 TEST_F(NewsRoad, AnswersAndPushesReachTheViewsAndTheNewsListenersOnTheUiThread) {
   peers::QuoteServer quotes;
   peers::NewsServerPeer news;
@@ -72,7 +93,7 @@ TEST_F(NewsRoad, AnswersAndPushesReachTheViewsAndTheNewsListenersOnTheUiThread) 
   e.iPort = news.Port();
   servers.Add(e);
   ASSERT_TRUE(c.ConnectNewsServers(servers));
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return news.OpenConnections() == 1; }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return news.OpenConnections() == 1 && EngineConnected(c); }, kWait));
 
   CMmiNewsReqTitleList titles;
   titles.m_iInfoIndex = 3;
@@ -113,6 +134,118 @@ TEST_F(NewsRoad, AnswersAndPushesReachTheViewsAndTheNewsListenersOnTheUiThread) 
   for (DWORD t : view.threads) EXPECT_EQ(t, GetCurrentThreadId());
   c.RemoveViewListener(&view);
   c.RemoveViewNewsListner(&all);
+
+  // the frame heard the list (its kind), the pushed item (its kind) and the content
+  std::vector<WPARAM> lists, items;
+  for (const calchubtest::T_Recorded& r : frame.Messages()) {
+    if (r.uiMsg == kMsgNewsList) lists.push_back(r.wParam);
+    if (r.uiMsg == kMsgNewsItem) items.push_back(r.wParam);
+  }
+  EXPECT_EQ(lists, std::vector<WPARAM>{3});
+  EXPECT_EQ(items, std::vector<WPARAM>{6});
+  EXPECT_EQ(frame.Count(kMsgNewsContent), 1u);
+}
+
+TEST_F(NewsRoad, TheFrameIsToldWhatTheViewsWereToldAndFreesIt) {
+  peers::QuoteServer quotes;
+  peers::NewsServerPeer news;
+  ASSERT_TRUE(quotes.Start());
+  ASSERT_TRUE(news.Start());
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CFrameStandIn frame(c);
+  ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
+  // from here a frame that reads the payloads as the main frame does
+  calchubtest::CRecordingWindow reader;
+  c.SetMainWnd(reader.Handle());
+  std::vector<T_NewsInfo> lists, items;
+  std::vector<std::pair<int, CString>> contents;
+  reader.SetForward([&](const calchubtest::T_Recorded& r) {
+    if (r.uiMsg == kMsgNewsList)
+      for (const T_NewsInfo& n : *reinterpret_cast<CArray<T_NewsInfo, const T_NewsInfo&>*>(r.lParam))
+        lists.push_back(n);
+    if (r.uiMsg == kMsgNewsItem) items.push_back(*reinterpret_cast<T_NewsInfo*>(r.lParam));
+    if (r.uiMsg == kMsgNewsContent) {
+      const auto* p = reinterpret_cast<T_NewsContent*>(r.wParam);
+      contents.emplace_back(p->m_iIndexId, p->m_StrContent);
+    }
+  });
+  const size_t live = calchub::LivePayloadCount();
+  CArray<_ServerInfo, _ServerInfo&> servers;
+  _ServerInfo entry = calchubtest::QuoteServerEntry(news.Port(), u"资讯");
+  servers.Add(entry);
+  ASSERT_TRUE(c.ConnectNewsServers(servers));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return news.OpenConnections() == 1 && EngineConnected(c); }, kWait));
+
+  CMmiNewsReqTitleList titles;
+  titles.m_iInfoIndex = 4;
+  titles.m_iCount = 2;
+  ASSERT_TRUE(c.RequestNews(&titles));
+  news.PushTitle(3, u"丙丁要闻");
+  CMmiNewsReqNewsContent content;
+  content.m_iInfoIndex = 1002;
+  ASSERT_TRUE(c.RequestNews(&content));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return lists.size() == 2 && items.size() == 1 && contents.size() == 1; },
+                                         kWait));
+  EXPECT_EQ(lists[0].m_iInfoIndex, 4);
+  EXPECT_EQ(lists[1].m_StrTitle, CString(u"新闻标题 1"));
+  EXPECT_EQ(items[0].m_iInfoIndex, 3);
+  EXPECT_EQ(items[0].m_StrTitle, CString(u"丙丁要闻"));
+  EXPECT_EQ(contents[0].first, 1002);
+  EXPECT_FALSE(contents[0].second.IsEmpty());
+  EXPECT_EQ(calchub::LivePayloadCount(), live);  // the frame freed each one
+  // the text news views follow categories 3 and the data centre's second one
+  EXPECT_EQ(c.GetNewsKind(), 3);
+  EXPECT_EQ(c.GetNewsInfoIndex(), 4);
+}
+
+// The installation's server list names the news servers; the data centre
+// connects them once the markets are synchronised.
+TEST_F(NewsRoad, TheListedNewsServersAreConnectedAfterTheSynchronisation) {
+  peers::QuoteServer quotes;
+  peers::NewsServerPeer news, second;
+  ASSERT_TRUE(quotes.Start());
+  ASSERT_TRUE(news.Start());
+  ASSERT_TRUE(second.Start());
+  std::filesystem::create_directories(InstallDir() / "config");
+  {
+    std::ofstream f(InstallDir() / "config" / "server_info.xml");
+    f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XMLDATA>\n"
+      << "  <QuoteInfo><Server ServerName=\"q\" ServerIp=\"127.0.0.1\" ServerPort=\"" << quotes.Port()
+      << "\"/></QuoteInfo>\n"
+      << "  <NewsInfo><Server ServerName=\"本机资讯\" ServerIp=\"127.0.0.1\" ServerPort=\"" << news.Port() << "\"/>"
+      << "<Server ServerName=\"无端口\" ServerIp=\"127.0.0.1\"/>"
+      << "<Server ServerName=\"备用\" ServerIp=\"127.0.0.1\" ServerPort=\"" << second.Port() << "\"/></NewsInfo>\n"
+      << "</XMLDATA>\n";
+  }
+  CCalchubHarness h;
+  CCenterManager& c = h.Center();
+  CFrameStandIn frame(c);
+  ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return EngineConnected(c, 2); }, kWait));
+  // both listed servers are the engine's; the one without a port is left out
+  CAbsNewsManager* engine = c.GetThirdObject();
+  ASSERT_NE(engine, nullptr);
+  CArray<CAbsNewsCommnunicationShow*, CAbsNewsCommnunicationShow*> list;
+  engine->GetNewsCommunicationList(list);
+  EXPECT_EQ(list.GetSize(), 2);
+  EXPECT_FALSE(c.ConnectConfiguredNewsServers());  // once per data centre
+  CNewsView view;
+  c.AddViewListener(&view);
+  news.PushTitle(3, u"戊己快讯");
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view.pushed.size() == 1; }, kWait));
+  c.RemoveViewListener(&view);
+}
+
+TEST_F(NewsRoad, ABrokenServerListConnectsNoNewsServer) {
+  std::filesystem::create_directories(InstallDir() / "config");
+  for (const char* text : {"<XMLDATA><NewsInfo><Server ServerIp=\"127.0.0.1\" ServerPort=\"0\"/></NewsInfo></XMLDATA>",
+                           "<XMLDATA><NewsInfo><Server ServerIp=\"\xC3\" ServerPort=\"8000\"/></NewsInfo></XMLDATA>",
+                           "<XMLDATA><NewsInfo><Server", ""}) {
+    std::ofstream(InstallDir() / "config" / "server_info.xml", std::ios::binary | std::ios::trunc) << text;
+    CCalchubHarness h;
+    EXPECT_FALSE(h.Center().ConnectConfiguredNewsServers()) << text;
+  }
 }
 
 }  // namespace

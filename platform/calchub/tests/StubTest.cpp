@@ -105,8 +105,8 @@ TEST(Stubs, EveryOperationAnswersSafely) {
          return c.GetViewListeners() && c.GetViewListeners()->IsEmpty(); }},
       {"News", [](auto& c) {
          c.SetTextNewsVisible(true);
-         return !c.RequestNews(nullptr) && c.GetNewsInfoIndex() == 0 && c.GetNewsKind() == 0 &&
-                !c.GetNewsReceiver() && !c.GetNewsReceiverFlag(1); }},
+         return !c.RequestNews(nullptr) && c.GetNewsInfoIndex() == 4 && c.GetNewsKind() == 3 && !c.GetNewsReceiver() &&
+                !c.GetNewsReceiverFlag(1); }},
   };
   for (const T_Op& op : ops) EXPECT_TRUE(op.call(h.Center())) << op.name;
 
