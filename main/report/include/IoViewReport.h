@@ -260,6 +260,8 @@ class CIoViewReport : public CIoViewBase,
   bool GetCurrentTabRange(int& iFirst, int& iLast);
   void SetTabRange(int iTab, int iFirst, int iLast);
   void SetTabBlock(int iTab, const T_BlockDesc& Desc);
+  // User-block tabs showing a block under its previous name take its new one.
+  void RenameUserBlockTabs();
   void OpenCustomGrid();
   void FillCustomRows();
   void BindCustomPageRows();

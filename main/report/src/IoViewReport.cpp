@@ -722,7 +722,26 @@ void CIoViewReport::OnUserBlockUpdate(CSubjectUserBlock::E_UserBlockUpdate eKind
       OpenCurrentTab();
     if (m_bShowCustomGrid) OpenCustomGrid();
   } else if (eKind == CSubjectUserBlock::EUBUBlock) {
+    RenameUserBlockTabs();
     RebuildTabBar();
+  }
+}
+
+void CIoViewReport::RenameUserBlockTabs() {
+  CArray<T_Block, T_Block&> blocks;
+  CUserBlockManager::Instance()->GetBlocks(blocks);
+  for (int i = 0; i < m_aTabInfos.GetSize(); ++i) {
+    T_TabInfo& tab = m_aTabInfos[i];
+    if (tab.m_BlockDesc.m_eType != T_BlockDesc::EBTUser) continue;
+    for (int b = 0; b < blocks.GetSize(); ++b) {
+      const T_Block& block = blocks[b];
+      if (block.m_iType != 1 || block.m_StrText != tab.m_BlockDesc.m_StrBlockName) continue;
+      T_BlockDesc d = tab.m_BlockDesc;
+      d.m_StrBlockName = block.m_StrName;
+      SetTabBlock(i, d);
+      if (tab.m_StrShowName == block.m_StrText) tab.m_StrShowName = block.m_StrName;
+      break;
+    }
   }
 }
 
@@ -1140,6 +1159,7 @@ void CIoViewReport::BuildContextMenu(CMenu& Menu, int iRow) {
   if (d) Menu.AppendMenu(MF_SEPARATOR, 0, u"");
   CMenu insert;
   insert.CreatePopupMenu();
+  if (CViewFrameHost* h = CViewFrameHost::Get()) h->AppendViewTypeMenu(&insert, IsSplitLocked());
   Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(insert.Detach()), T(u"IoViewBase_1907_0", u"插入内容"));
   Menu.AppendMenu(MF_STRING, 34013, T(u"IoViewBase_1912_0", u"关闭内容"));
   CMenu split;
@@ -1179,6 +1199,8 @@ void CIoViewReport::BuildContextMenu(CMenu& Menu, int iRow) {
   else
     Menu.AppendMenu(MF_STRING, 33532, T(u"IoViewReport_1913_0", u"显示网格线"));
   Menu.AppendMenu(MF_STRING, 32780, T(u"IoViewReport_1903_0", u"风格设置"));
+  // a locked split keeps its layout: the frame takes the layout commands out
+  if (CMPIChildFrame* f = GetParentChildFrame(); f && IsSplitLocked()) f->AdjustViewContextMenu(&Menu, {});
 }
 
 void CIoViewReport::OnGridRButtonDown(NMHDR* pNotify, LRESULT* pResult) {

@@ -101,6 +101,36 @@ TEST_F(ReportCommands, TheMenuOfAUserBlockTabDiffersFromThatOfAMarketTab) {
   EXPECT_TRUE(Has(u, 33532));
 }
 
+TEST_F(ReportCommands, ARenamedUserBlockKeepsItsTabUnderTheNewName) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CIoViewReport* r = LoggedInReport(server);
+  ASSERT_NE(r, nullptr);
+  LoadBlocks(3);
+  CUserBlockManager* ub = CUserBlockManager::Instance();
+  T_Block tech = *ub->GetBlock(u"科技股");
+  ub->AddMerchToUserBlock(Market(0)->m_MerchsPtr[5], u"科技股", 1, false, false);
+  ASSERT_TRUE(ShowUserBlock(r, u"科技股"));
+  const int tab = r->m_iCurTab;
+  tech.m_StrName = u"新材料";
+  ASSERT_TRUE(ub->ModifyUserBlock(u"科技股", tech, false, true));
+  ASSERT_NE(r->GetCurrentTabBlock(), nullptr);
+  EXPECT_EQ(r->m_iCurTab, tab);
+  EXPECT_EQ(r->GetCurrentTabBlock()->m_StrBlockName, CString(u"新材料"));
+  EXPECT_EQ(r->GetGrid().GetRowCount(), 2);
+  bool shown = false;
+  for (int i = 0; i < r->GetTabBar().GetCount(); ++i)
+    shown = shown || r->GetTabBar().GetTabsTitle(i).Find(u"新材料") >= 0;
+  EXPECT_TRUE(shown);
+  // another rename leaves the mark on that block only
+  T_Block option = *ub->GetBlock(u"我的自选");
+  option.m_StrName = u"常看";
+  ASSERT_TRUE(ub->ModifyUserBlock(u"我的自选", option, false, true));
+  EXPECT_EQ(ub->GetBlock(u"新材料")->m_iType, 0);
+  EXPECT_EQ(ub->GetBlock(u"常看")->m_StrText, CString(u"我的自选"));
+  EXPECT_EQ(r->GetCurrentTabBlock()->m_StrBlockName, CString(u"新材料"));
+}
+
 TEST_F(ReportCommands, AFailedDeletionNamesThreeMerchsAndClearingAsksFirst) {
   peers::QuoteServer server;
   ASSERT_TRUE(server.Start());
