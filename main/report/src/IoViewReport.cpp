@@ -84,18 +84,6 @@ CString T(const char16_t* pszKey, const char16_t* pszText) {
 
 }  // namespace
 
-T_BlockDesc& T_BlockDesc::operator=(const T_BlockDesc& o) {
-  if (this == &o) return *this;
-  m_eType = o.m_eType;
-  m_iMarketId = o.m_iMarketId;
-  m_StrBlockName = o.m_StrBlockName;
-  m_pMarket = o.m_pMarket;
-  m_aMerchs.Copy(o.m_aMerchs);
-  m_iReqSortType = o.m_iReqSortType;
-  m_iExtraColumn = o.m_iExtraColumn;
-  return *this;
-}
-
 CString T_BlockDesc::TypeName(int eType) {
   switch (eType) {
     case EBTMarket: return u"SOLID";
@@ -665,7 +653,10 @@ void CIoViewReport::OnGridSelChanged(int iRow) {
   m_bFocusCustomGrid = &g == &m_GridCtrlCustom;
   if (iRow < 1 || iRow >= g.GetRowCount()) return;
   auto* m = reinterpret_cast<CMerch*>(g.GetItemData(iRow, 0));
-  if (m && CReportFrameLink::Get()) CReportFrameLink::Get()->OnViewMerchChanged(this, m);
+  CReportFrameLink* link = CReportFrameLink::Get();
+  if (!m || !link) return;
+  if (CMerch* index = GetMarketIndexMerch(m)) link->ShowIndexMerch(this, index);
+  link->OnViewMerchChanged(this, m);
 }
 
 void CIoViewReport::OnGridColumnWidthChanged(int iCol, int iWidth) {
