@@ -2,6 +2,8 @@
 // Shift+Up), locating a merch on another page, the index merch of a market,
 // and the sort of a selection tab.
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "Breed.h"
 #include "Language.h"
@@ -285,6 +287,60 @@ TEST_F(ReportCommands, TheIndexMerchOfAMarket) {
   CIoViewBase* base = r;
   EXPECT_EQ(base->GetMarketIndexMerch(m20000->m_MerchsPtr[1]), r->GetMarketIndexMerch(m20000->m_MerchsPtr[1]));
   EXPECT_EQ(base->GetMarketIndexMerch(m1004->m_MerchsPtr[1])->m_StrMerchCode, CString(u"399101"));
+}
+
+TEST_F(ReportCommands, ASelectedRowShowsItsMarketsIndexBesideTheReportAndTheFrameShowsSetsThroughThePort) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CIoViewReport* r = LoggedInReport(server);
+  ASSERT_NE(r, nullptr);
+  CMerchManager& mm = m_pHarness->Center().GetMerchManager();
+  auto* sz = new CBreed;
+  sz->m_iBreedId = 1;
+  mm.AddBreed(sz);
+  auto* m1000 = new CMarket(*sz);
+  m1000->m_MarketInfo.m_iMarketId = 1000;
+  sz->AddMarket(m1000);
+  auto* m1004 = new CMarket(*sz);
+  m1004->m_MarketInfo.m_iMarketId = 1004;
+  m1004->m_MarketInfo.m_StrCnName = u"创新板";
+  sz->AddMarket(m1004);
+  for (auto [m, c] : {std::pair{m1000, u"399101"}, {m1004, u"300002"}, {m1004, u"300001"}}) {
+    CMerchInfo info;
+    info.m_iMarketId = m->m_MarketInfo.m_iMarketId;
+    info.m_StrMerchCode = c;
+    m->AddMerch(info);
+  }
+  mm.m_mapBreedIndex.clear();
+  // the frame reaches the report through the port
+  CReportPort* port = CReportPort::Get();
+  ASSERT_NE(port, nullptr);
+  EXPECT_TRUE(port->IsReport(r));
+  EXPECT_FALSE(port->IsReport(nullptr));
+  EXPECT_FALSE(port->IsLocked(r));
+  T_BlockDesc d;
+  d.m_eType = T_BlockDesc::EBTMarket;
+  d.m_iMarketId = 1004;
+  ASSERT_TRUE(port->ShowBlockEx(r, d, -1, 1));
+  ASSERT_EQ(r->GetCurrentTabBlock()->m_iMarketId, 1004);
+  ASSERT_GE(r->GetGrid().GetRowCount(), 2);
+  std::unique_ptr<CIoViewBase> fresh(port->MakeFreshReport());
+  EXPECT_TRUE(port->IsReport(fresh.get()));
+  // a row chosen in the grid: the charts follow the market's index, the group the merch
+  m_Link.indexes.clear();
+  m_Link.linked.clear();
+  NM_GRIDVIEW nm{};
+  nm.hdr.hwndFrom = r->GetGrid().GetSafeHwnd();
+  nm.hdr.idFrom = CIoViewReport::kIdGrid;
+  nm.hdr.code = static_cast<UINT>(-101);
+  nm.iRow = 1;
+  r->SendMessage(WM_NOTIFY, CIoViewReport::kIdGrid, reinterpret_cast<LPARAM>(&nm));
+  auto* row = reinterpret_cast<CMerch*>(r->GetGrid().GetItemData(1, 0));
+  ASSERT_NE(row, nullptr);
+  ASSERT_EQ(m_Link.indexes.size(), 1u);
+  EXPECT_EQ(m_Link.indexes[0]->m_StrMerchCode, CString(u"399101"));
+  ASSERT_EQ(m_Link.linked.size(), 1u);
+  EXPECT_EQ(m_Link.linked[0], row);
 }
 
 TEST_F(ReportCommands, ASelectionTabOnlyTogglesItsSortDirection) {
