@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "DlgInputShowName.h"
 #include "GridViewLook.h"
 #include "IoViewTypes.h"
 #include "Language.h"
@@ -1222,6 +1223,18 @@ void CIoViewReport::OnAutoPageCommand(UINT nId) {
       StopAutoPage();
     else
       StartAutoPage(true);
+  } else if (nId == 35164) {
+    CString text;
+    text.Format(u"%d", GetAutoPagePeriod());
+    if (CDlgInputShowName::InputShowName(text, T(u"IoViewReport_8933_0", u"请输入自动翻页时间[4-60秒]"),
+                                         T(u"IoViewReport_8933_1", u"自动翻页时间设置")) != IDOK)
+      return;
+    const int seconds = _wtoi(text.GetString());
+    if (seconds < 4 || seconds > 60) {
+      LgMessageBox(T(u"IoViewReport_8938_0", u"您输入的时间不符合要求，被忽略!"), CString(), 0);
+      return;
+    }
+    SetAutoPagePeriod(seconds);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Breed.h"
+#include "DlgInputShowName.h"
 #include "Language.h"
 #include "Market.h"
 #include "Merch.h"
@@ -341,6 +342,82 @@ TEST_F(ReportCommands, ASelectedRowShowsItsMarketsIndexBesideTheReportAndTheFram
   EXPECT_EQ(m_Link.indexes[0]->m_StrMerchCode, CString(u"399101"));
   ASSERT_EQ(m_Link.linked.size(), 1u);
   EXPECT_EQ(m_Link.linked[0], row);
+}
+
+// What the next input dialog is given: each entry is typed in turn and
+// confirmed; "<cancel>" cancels.
+std::vector<CString> g_typed, g_posted;
+HHOOK g_hook = nullptr;
+std::vector<CString> g_shownTexts;
+LRESULT CALLBACK TypeIntoDialog(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE) {
+    const HWND h = reinterpret_cast<HWND>(wParam);
+    if (::GetDlgItem(h, CDlgInputShowName::kIdValue)) {
+      CString prompt, value;
+      CWnd::FromHandle(h)->GetDlgItemText(CDlgInputShowName::kIdValue, value);
+      g_shownTexts.push_back(value);
+      CWnd::FromHandle(h)->GetDlgItemText(CDlgInputShowName::kIdPrompt, prompt);
+      g_shownTexts.push_back(prompt);
+      // typed through the queue, after the dialog's own start; a refused
+      // answer leaves the dialog open for the next one
+      g_posted = g_typed;
+      g_typed.clear();
+      const HWND edit = ::GetDlgItem(h, CDlgInputShowName::kIdValue);
+      for (const CString& t : g_posted) {
+        if (t == u"<cancel>") {
+          ::PostMessage(h, WM_COMMAND, IDCANCEL, 0);
+        } else {
+          ::PostMessage(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(t.GetString()));
+          ::PostMessage(h, WM_COMMAND, IDOK, 0);
+        }
+      }
+    }
+  }
+  return ::CallNextHookEx(g_hook, code, wParam, lParam);
+}
+
+TEST_F(ReportCommands, ThePagingPeriodIsAskedAndOnlyFourToSixtySecondsAreTaken) {
+  CIoViewReport* r = MakeReport(600, 400);
+  ASSERT_NE(r, nullptr);
+  r->SetAutoPagePeriod(8);
+  g_hook = ::SetWindowsHookEx(WH_CBT, TypeIntoDialog, nullptr, 0);
+  struct T_Case {
+    const char16_t* typed;
+    int period;
+    size_t boxes;
+  };
+  // clang-format off
+  const T_Case cases[] = {
+    {u"15", 15, 0},
+    {u"3", 15, 1},
+    {u"61", 15, 1},
+    {u"<cancel>", 15, 0},
+    {u"60", 60, 0},
+  };
+  // clang-format on
+  for (const T_Case& c : cases) {
+    SCOPED_TRACE(qtstr::ToUtf8(CString(c.typed)));
+    g_boxes.clear();
+    g_shownTexts.clear();
+    g_typed = {c.typed};
+    r->SendMessage(WM_COMMAND, 35164, 0);
+    EXPECT_EQ(r->GetAutoPagePeriod(), c.period);
+    EXPECT_EQ(g_boxes.size(), c.boxes);
+    if (c.boxes) EXPECT_EQ(g_boxes[0].text, LgConvertTS(u"您输入的时间不符合要求，被忽略!"));
+    ASSERT_EQ(g_shownTexts.size(), 2u);
+    EXPECT_EQ(g_shownTexts[1], CString(u"请输入自动翻页时间[4-60秒]"));
+  }
+  // the dialog starts with the current period; an empty answer keeps it open
+  g_boxes.clear();
+  g_shownTexts.clear();
+  g_typed = {u"", u"<cancel>"};
+  r->SendMessage(WM_COMMAND, 35164, 0);
+  EXPECT_EQ(g_shownTexts[0], CString(u"60"));
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0].text, LgConvertTS(u"您不能输入空的字串！"));
+  EXPECT_EQ(r->GetAutoPagePeriod(), 60);
+  ::UnhookWindowsHookEx(g_hook);
+  g_hook = nullptr;
 }
 
 TEST_F(ReportCommands, ASelectionTabOnlyTogglesItsSortDirection) {
