@@ -219,6 +219,12 @@ class CIoViewReport : public CIoViewBase,
   void SelectTab(int iTab, bool bSilent);
   bool OpenBlock(const T_BlockDesc& Desc);
   bool SetBlock(const T_BlockDesc& Desc) { return OpenBlock(Desc); }
+  // The current tab takes a set chosen in the block choice; a new tab shows one.
+  void ModifyCurrentTab();
+  void AddTab();
+  // What picks the set for those two (the block choice when none is set).
+  using BlockChooser = bool (*)(T_BlockDesc& Desc);
+  static void SetBlockChooser(BlockChooser p) { s_pBlockChooser = p; }
   // The saved element's "Lock": a locked report is not reused for another set.
   bool IsReportLocked() const { return m_bLock != 0; }
   bool ShowBlockEx(const T_BlockDesc& Desc, int iSortType, int iUnused);
@@ -430,6 +436,8 @@ class CIoViewReport : public CIoViewBase,
 
  private:
   friend class CReportTestAccess;
+  bool ChooseBlock(T_BlockDesc& Desc);
+  static inline BlockChooser s_pBlockChooser = nullptr;
   bool InCustomGrid() const;
   void OnMainHeaderClick(int iCol);
   void OnCustomHeaderClick(int iCol);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "BlockSelect.h"
 #include "DlgInputShowName.h"
 #include "GridViewLook.h"
 #include "IoViewTypes.h"
@@ -757,7 +758,9 @@ LRESULT CIoViewReport::OnRelayout(WPARAM, LPARAM) {
 }
 
 LRESULT CIoViewReport::OnManagerTabCommand(WPARAM wParam, LPARAM) {
+  if (wParam == 0) AddTab();
   if (wParam == 1 && m_GuiTabWnd.GetCount() > 1) OnTabCommand(32913);
+  if (wParam == 2) ModifyCurrentTab();
   if (wParam == 3) OnTabCommand(32912);
   return 0;
 }
@@ -1238,7 +1241,41 @@ void CIoViewReport::OnAutoPageCommand(UINT nId) {
   }
 }
 
+bool CIoViewReport::ChooseBlock(T_BlockDesc& Desc) {
+  if (s_pBlockChooser) return s_pBlockChooser(Desc);
+  CBlockSelect sheet(Desc, CString(), nullptr, 0, m_pCenterManager);
+  if (sheet.DoModal() != IDOK) return false;
+  Desc = sheet.m_BlockDesc;
+  return true;
+}
+
+void CIoViewReport::ModifyCurrentTab() {
+  if (m_iCurTab < 0 || m_iCurTab >= m_aTabInfos.GetSize()) return;
+  T_BlockDesc d = m_aTabInfos[m_iCurTab].m_BlockDesc;
+  if (!ChooseBlock(d)) return;
+  for (int i = 0; i < m_aTabInfos.GetSize(); ++i)
+    if (m_aTabInfos[i].m_BlockDesc.m_StrBlockName == d.m_StrBlockName) {
+      m_iCurTab = i;
+      RebuildTabBar();
+      return;
+    }
+  if (!IsTabBlockValid(d)) return;
+  T_TabInfo& tab = m_aTabInfos[m_iCurTab];
+  tab.m_BlockDesc = d;
+  tab.m_StrShowName.Empty();
+  tab.m_iFirstRow = 0;
+  ResetTabRange(m_iCurTab);
+  RebuildTabBar();
+}
+
+void CIoViewReport::AddTab() {
+  T_BlockDesc d;
+  if (ChooseBlock(d)) ShowBlock(d, 0);
+}
+
 void CIoViewReport::OnTabCommand(UINT nId) {
+  if (nId == 32910) ModifyCurrentTab();
+  if (nId == 32911) AddTab();
   if (nId == 32912 && CReportFrameLink::Get()) CReportFrameLink::Get()->ShowUserBlockManager();
   if (nId == 32913 && m_iCurTab >= 0 && m_iCurTab < m_aTabInfos.GetSize()) {
     m_aTabInfos.RemoveAt(m_iCurTab);
