@@ -21,6 +21,7 @@
 #include "GuiTabWnd.h"
 #include "IoViewBase.h"
 #include "MmiReqQuote.h"
+#include "MmiRespPlugIn.h"
 #include "NCButton.h"
 #include "ReportBlockDesc.h"
 #include "ReportScheme.h"
@@ -184,6 +185,10 @@ class CIoViewReport : public CIoViewBase,
   void OnVDataForceUpdate() override;
   bool IsRealtimePushView() override { return true; }
   bool IsPlugInDataView() override { return true; }
+  // Index, main-force and capital-flow records of the merchs.
+  void OnVDataPlugInUpdate(const CMmiCommBase* pResp) override;
+  // Index data and its push for the attended merchs, when an index column is shown.
+  void RequestMerchIndexData();
 
   // ---- the grid's and the tab bar's callbacks ----
   void OnFixedRowClick(CCellID* pCell) override;
@@ -404,6 +409,11 @@ class CIoViewReport : public CIoViewBase,
   int m_iDragRow = 0;
   int m_bDragInCustomGrid = 0;
   int m_bLock = 0;
+  // The plug-in records per merch, and the capital-flow period (1-3, 0 before a choice).
+  std::map<CMerch*, T_RespMerchIndex> m_mapMerchIndex;
+  std::map<CMerch*, T_RespMainMasukura> m_mapMainMasukura;
+  std::map<CMerch*, T_RespHistoryCapitalFlow> m_mapCapitalFlow;
+  int m_iCapitalFlowPeriod = 0;
   int m_bShowMoreCol = 1;
   // A full rewrite was asked while the view was hidden.
   int m_bFullUpdatePending = 0;
