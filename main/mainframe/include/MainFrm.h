@@ -315,8 +315,26 @@ class CMainFrame : public CNewMDIFrameWnd,
   virtual void CloseActivePage();
   virtual void PostBackCommand();
   virtual bool IsResidentPageFrame(CWnd* pChildFrame);
-  virtual void OpenBlockInReport(const T_BlockDesc& Desc, bool bActiveFrameOnly);
   virtual void ShowPhaseSort(void* pParam) {}
+
+  // ---- market and block reports (MainFrameReports.cpp) ----
+  // The report that shows a merch set: reused, on the report page, or new.
+  // Reports are reached through the reports' port (ReportBlockDesc.h).
+  virtual CIoViewBase* OpenBlockInReport(const T_BlockDesc& Desc, bool bActiveFrameOnly);
+  CIoViewBase* OpenBlockInPage(const CString& StrPage, const T_BlockDesc& Desc, bool bActiveFrameOnly);
+  // A market or a configured block by id; null for neither.
+  CIoViewBase* OpenMarketOrBlock(int iId);
+  void OpenBlockInReport(int iType, int iBlockId, const CString& StrBlockName, const CArray<CMerch*>& aMerchs,
+                         bool bActiveFrameOnly) override;
+  // A new child frame holding one new quote report.
+  void OpenNewReportFrame();
+  void GetNewChildFrameRect(CRect& rcOut);
+  // The hot keys' common steps: reuse a report, else the report page of a
+  // locked page, else a new report frame.
+  void ShowBlockInAnyReport(const T_BlockDesc& Desc, int iSortState, int iFlag);
+  // The K-line and trend views of the active child frame follow a report's index merch.
+  void ShowIndexMerchInCharts(CIoViewBase* pReport, CMerch* pIndexMerch);
+  // ---- end of market and block reports ----
 
   // ---- the session (MainFrameSession*.cpp) ----
   // Once the frame is shown: the session start, then the user's pages.

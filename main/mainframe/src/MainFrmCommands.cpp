@@ -498,12 +498,11 @@ bool CMainFrame::IsActiveFrameGroupLocked() {
 
 // ---- the hot-key table's interface ----
 
-// ShowTimeSaleView, ShowIoViewForCurrentMerch and ShowMerchByCode: MainFramePagesMerch.cpp
+// ShowTimeSaleView, ShowIoViewForCurrentMerch and ShowMerchByCode: MainFramePagesMerch.cpp;
+// OpenMarketReport and OpenBlockReport: MainFrameReports.cpp
 
 BOOL CMainFrame::SwitchChartPage(CWnd* pWnd) { return SwitchChartPageOf(dynamic_cast<CIoViewBase*>(pWnd)) != 0; }
 void CMainFrame::SwitchKLinePeriod(int) {}
-void CMainFrame::OpenMarketReport(int, int, int) {}
-void CMainFrame::OpenBlockReport(int, int, int) {}
 BOOL CMainFrame::OpenPgfPageByName(const CString& StrName, const CString&, int, int, int) {
   return OpenPage(StrName) != nullptr;
 }
@@ -529,5 +528,3 @@ void CMainFrame::CloseActivePage() { CloseActivePageBack(); }
 void CMainFrame::PostBackCommand() { PostMessage(WM_COMMAND, 34501, 0); }
 
 bool CMainFrame::IsResidentPageFrame(CWnd* pChildFrame) { return IsResidentPage(pChildFrame); }
-
-void CMainFrame::OpenBlockInReport(const T_BlockDesc&, bool) {}

@@ -181,9 +181,9 @@ LRESULT CMainFrame::OnKeySpiritResult(CHotKey* pEntry, LPARAM) {
 
 void CMainFrame::ShowBlockByName(const CString& StrName, int iKind) {
   T_BlockDesc desc;
-  desc.m_iType = iKind;
-  desc.m_iId = -1;
-  desc.m_StrName = StrName;
+  desc.m_eType = iKind;
+  desc.m_iMarketId = -1;
+  desc.m_StrBlockName = StrName;
   CArray<CBlockLikeMarket*, CBlockLikeMarket*> blocks;
   CBlockConfig::Instance()->GetBlocksByName(StrName, blocks);
   if (blocks.GetSize() > 0 && blocks[0])
@@ -194,9 +194,9 @@ void CMainFrame::ShowBlockByName(const CString& StrName, int iKind) {
 
 void CMainFrame::ShowBlockById(const CHotKey& Entry) {
   T_BlockDesc desc;
-  desc.m_iType = Entry.m_iParam1;
-  desc.m_StrName = Entry.m_StrName;
-  desc.m_iId = Entry.m_iParam2;
+  desc.m_eType = Entry.m_iParam1;
+  desc.m_StrBlockName = Entry.m_StrName;
+  desc.m_iMarketId = Entry.m_iParam2;
   CBlockLikeMarket* b = CBlockConfig::Instance()->FindBlock(Entry.m_iParam2);
   if (!b) return;
   for (INT_PTR i = 0; i < b->m_blockInfo.m_aSubMerchs.GetSize(); ++i)

@@ -21,42 +21,14 @@
 #include "GuiTabWnd.h"
 #include "IoViewBase.h"
 #include "MmiReqQuote.h"
+#include "MmiRespPlugIn.h"
 #include "NCButton.h"
+#include "ReportBlockDesc.h"
 #include "ReportScheme.h"
 #include "ViewTables.h"
 #include "XScrollBar.h"
 
-class CMarket;
 struct T_RowInputs;
-
-// A merch set a report tab shows (kinds: 0 market, 1 user block, 2 system
-// block by name, 3 server selection, 4 logic block by id, 5 merch sort,
-// 6 recently viewed, 8 none).
-struct T_BlockDesc {
-  enum E_BlockType {
-    EBTMarket = 0,
-    EBTUser = 1,
-    EBTSys = 2,
-    EBTSelect = 3,
-    EBTBlockLogic = 4,
-    EBTMerchSort = 5,
-    EBTRecentView = 6,
-    EBTCount = 8
-  };
-  int m_eType = EBTCount;
-  int m_iMarketId = -1;  // the market id (kind 0) or the block id (kind 4)
-  CString m_StrBlockName;
-  CMarket* m_pMarket = nullptr;
-  CArray<CMerch*, CMerch*> m_aMerchs;
-  int m_iReqSortType = -1;
-  int m_iExtraColumn = -1;
-
-  T_BlockDesc() = default;
-  T_BlockDesc(const T_BlockDesc& o) { *this = o; }
-  T_BlockDesc& operator=(const T_BlockDesc& o);
-  // The name under which the saved element stores the kind ("" for none).
-  static CString TypeName(int eType);
-};
 
 struct T_TabInfo {
   int m_iTabType = 2;  // 0 drop-down, 1 plain, 2 empty
@@ -102,9 +74,26 @@ class CReportFrameLink {
   virtual void ShowUserBlockManager() {}
   // Bit 0: the quote connection is on.
   virtual DWORD GetConnectState() { return 0; }
+  // The charts beside the report (K-line and trend of its child frame) show
+  // the index merch of the selected merch's market.
+  virtual void ShowIndexMerch(CIoViewBase* pReport, CMerch* pIndexMerch) {}
 
  private:
   static inline CReportFrameLink* s_pLink = nullptr;
+};
+
+// The link of the running program: through the hosts the frame registers
+// (the view framework's host, the hot-key table's frame and the frame's
+// report side). Installed when the library loads.
+class CReportHostLink : public CReportFrameLink {
+ public:
+  void OpenMarketOrBlock(int iId) override;
+  void OpenPage(const CString& StrPage) override;
+  void ShowMerchPage(int iViewCommand, const CString& StrCode, int iMarketId) override;
+  void OnViewMerchChanged(CIoViewBase* pView, CMerch* pMerch) override;
+  DWORD GetConnectState() override;
+  void ShowIndexMerch(CIoViewBase* pReport, CMerch* pIndexMerch) override;
+  static CReportHostLink& Instance();
 };
 
 // A read-only look at a tab's merchs (a market's list or the tab's own).
@@ -196,6 +185,10 @@ class CIoViewReport : public CIoViewBase,
   void OnVDataForceUpdate() override;
   bool IsRealtimePushView() override { return true; }
   bool IsPlugInDataView() override { return true; }
+  // Index, main-force and capital-flow records of the merchs.
+  void OnVDataPlugInUpdate(const CMmiCommBase* pResp) override;
+  // Index data and its push for the attended merchs, when an index column is shown.
+  void RequestMerchIndexData();
 
   // ---- the grid's and the tab bar's callbacks ----
   void OnFixedRowClick(CCellID* pCell) override;
@@ -230,6 +223,15 @@ class CIoViewReport : public CIoViewBase,
   void RebuildTabBar();
   void SelectTab(int iTab, bool bSilent);
   bool OpenBlock(const T_BlockDesc& Desc);
+  bool SetBlock(const T_BlockDesc& Desc) { return OpenBlock(Desc); }
+  // The current tab takes a set chosen in the block choice; a new tab shows one.
+  void ModifyCurrentTab();
+  void AddTab();
+  // What picks the set for those two (the block choice when none is set).
+  using BlockChooser = bool (*)(T_BlockDesc& Desc);
+  static void SetBlockChooser(BlockChooser p) { s_pBlockChooser = p; }
+  // The saved element's "Lock": a locked report is not reused for another set.
+  bool IsReportLocked() const { return m_bLock != 0; }
   bool ShowBlockEx(const T_BlockDesc& Desc, int iSortType, int iUnused);
   bool ShowBlock(const T_BlockDesc& Desc, int iSortType) { return ShowBlockEx(Desc, iSortType, 1); }
   bool SelectTabByName(const CString& StrName, bool bNotifySelection);
@@ -260,6 +262,8 @@ class CIoViewReport : public CIoViewBase,
   bool GetCurrentTabRange(int& iFirst, int& iLast);
   void SetTabRange(int iTab, int iFirst, int iLast);
   void SetTabBlock(int iTab, const T_BlockDesc& Desc);
+  // User-block tabs showing a block under its previous name take its new one.
+  void RenameUserBlockTabs();
   void OpenCustomGrid();
   void FillCustomRows();
   void BindCustomPageRows();
@@ -405,6 +409,11 @@ class CIoViewReport : public CIoViewBase,
   int m_iDragRow = 0;
   int m_bDragInCustomGrid = 0;
   int m_bLock = 0;
+  // The plug-in records per merch, and the capital-flow period (1-3, 0 before a choice).
+  std::map<CMerch*, T_RespMerchIndex> m_mapMerchIndex;
+  std::map<CMerch*, T_RespMainMasukura> m_mapMainMasukura;
+  std::map<CMerch*, T_RespHistoryCapitalFlow> m_mapCapitalFlow;
+  int m_iCapitalFlowPeriod = 0;
   int m_bShowMoreCol = 1;
   // A full rewrite was asked while the view was hidden.
   int m_bFullUpdatePending = 0;
@@ -437,6 +446,8 @@ class CIoViewReport : public CIoViewBase,
 
  private:
   friend class CReportTestAccess;
+  bool ChooseBlock(T_BlockDesc& Desc);
+  static inline BlockChooser s_pBlockChooser = nullptr;
   bool InCustomGrid() const;
   void OnMainHeaderClick(int iCol);
   void OnCustomHeaderClick(int iCol);

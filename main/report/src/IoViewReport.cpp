@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "BlockSelect.h"
+#include "DlgInputShowName.h"
 #include "GridViewLook.h"
 #include "IoViewTypes.h"
 #include "Language.h"
@@ -83,18 +85,6 @@ CString T(const char16_t* pszKey, const char16_t* pszText) {
 }
 
 }  // namespace
-
-T_BlockDesc& T_BlockDesc::operator=(const T_BlockDesc& o) {
-  if (this == &o) return *this;
-  m_eType = o.m_eType;
-  m_iMarketId = o.m_iMarketId;
-  m_StrBlockName = o.m_StrBlockName;
-  m_pMarket = o.m_pMarket;
-  m_aMerchs.Copy(o.m_aMerchs);
-  m_iReqSortType = o.m_iReqSortType;
-  m_iExtraColumn = o.m_iExtraColumn;
-  return *this;
-}
 
 CString T_BlockDesc::TypeName(int eType) {
   switch (eType) {
@@ -665,7 +655,10 @@ void CIoViewReport::OnGridSelChanged(int iRow) {
   m_bFocusCustomGrid = &g == &m_GridCtrlCustom;
   if (iRow < 1 || iRow >= g.GetRowCount()) return;
   auto* m = reinterpret_cast<CMerch*>(g.GetItemData(iRow, 0));
-  if (m && CReportFrameLink::Get()) CReportFrameLink::Get()->OnViewMerchChanged(this, m);
+  CReportFrameLink* link = CReportFrameLink::Get();
+  if (!m || !link) return;
+  if (CMerch* index = GetMarketIndexMerch(m)) link->ShowIndexMerch(this, index);
+  link->OnViewMerchChanged(this, m);
 }
 
 void CIoViewReport::OnGridColumnWidthChanged(int iCol, int iWidth) {
@@ -722,7 +715,26 @@ void CIoViewReport::OnUserBlockUpdate(CSubjectUserBlock::E_UserBlockUpdate eKind
       OpenCurrentTab();
     if (m_bShowCustomGrid) OpenCustomGrid();
   } else if (eKind == CSubjectUserBlock::EUBUBlock) {
+    RenameUserBlockTabs();
     RebuildTabBar();
+  }
+}
+
+void CIoViewReport::RenameUserBlockTabs() {
+  CArray<T_Block, T_Block&> blocks;
+  CUserBlockManager::Instance()->GetBlocks(blocks);
+  for (int i = 0; i < m_aTabInfos.GetSize(); ++i) {
+    T_TabInfo& tab = m_aTabInfos[i];
+    if (tab.m_BlockDesc.m_eType != T_BlockDesc::EBTUser) continue;
+    for (int b = 0; b < blocks.GetSize(); ++b) {
+      const T_Block& block = blocks[b];
+      if (block.m_iType != 1 || block.m_StrText != tab.m_BlockDesc.m_StrBlockName) continue;
+      T_BlockDesc d = tab.m_BlockDesc;
+      d.m_StrBlockName = block.m_StrName;
+      SetTabBlock(i, d);
+      if (tab.m_StrShowName == block.m_StrText) tab.m_StrShowName = block.m_StrName;
+      break;
+    }
   }
 }
 
@@ -746,7 +758,9 @@ LRESULT CIoViewReport::OnRelayout(WPARAM, LPARAM) {
 }
 
 LRESULT CIoViewReport::OnManagerTabCommand(WPARAM wParam, LPARAM) {
+  if (wParam == 0) AddTab();
   if (wParam == 1 && m_GuiTabWnd.GetCount() > 1) OnTabCommand(32913);
+  if (wParam == 2) ModifyCurrentTab();
   if (wParam == 3) OnTabCommand(32912);
   return 0;
 }
@@ -1140,6 +1154,7 @@ void CIoViewReport::BuildContextMenu(CMenu& Menu, int iRow) {
   if (d) Menu.AppendMenu(MF_SEPARATOR, 0, u"");
   CMenu insert;
   insert.CreatePopupMenu();
+  if (CViewFrameHost* h = CViewFrameHost::Get()) h->AppendViewTypeMenu(&insert, IsSplitLocked());
   Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(insert.Detach()), T(u"IoViewBase_1907_0", u"插入内容"));
   Menu.AppendMenu(MF_STRING, 34013, T(u"IoViewBase_1912_0", u"关闭内容"));
   CMenu split;
@@ -1179,6 +1194,8 @@ void CIoViewReport::BuildContextMenu(CMenu& Menu, int iRow) {
   else
     Menu.AppendMenu(MF_STRING, 33532, T(u"IoViewReport_1913_0", u"显示网格线"));
   Menu.AppendMenu(MF_STRING, 32780, T(u"IoViewReport_1903_0", u"风格设置"));
+  // a locked split keeps its layout: the frame takes the layout commands out
+  if (CMPIChildFrame* f = GetParentChildFrame(); f && IsSplitLocked()) f->AdjustViewContextMenu(&Menu, {});
 }
 
 void CIoViewReport::OnGridRButtonDown(NMHDR* pNotify, LRESULT* pResult) {
@@ -1209,10 +1226,56 @@ void CIoViewReport::OnAutoPageCommand(UINT nId) {
       StopAutoPage();
     else
       StartAutoPage(true);
+  } else if (nId == 35164) {
+    CString text;
+    text.Format(u"%d", GetAutoPagePeriod());
+    if (CDlgInputShowName::InputShowName(text, T(u"IoViewReport_8933_0", u"请输入自动翻页时间[4-60秒]"),
+                                         T(u"IoViewReport_8933_1", u"自动翻页时间设置")) != IDOK)
+      return;
+    const int seconds = _wtoi(text.GetString());
+    if (seconds < 4 || seconds > 60) {
+      LgMessageBox(T(u"IoViewReport_8938_0", u"您输入的时间不符合要求，被忽略!"), CString(), 0);
+      return;
+    }
+    SetAutoPagePeriod(seconds);
   }
 }
 
+bool CIoViewReport::ChooseBlock(T_BlockDesc& Desc) {
+  if (s_pBlockChooser) return s_pBlockChooser(Desc);
+  CBlockSelect sheet(Desc, CString(), nullptr, 0, m_pCenterManager);
+  if (sheet.DoModal() != IDOK) return false;
+  Desc = sheet.m_BlockDesc;
+  return true;
+}
+
+void CIoViewReport::ModifyCurrentTab() {
+  if (m_iCurTab < 0 || m_iCurTab >= m_aTabInfos.GetSize()) return;
+  T_BlockDesc d = m_aTabInfos[m_iCurTab].m_BlockDesc;
+  if (!ChooseBlock(d)) return;
+  for (int i = 0; i < m_aTabInfos.GetSize(); ++i)
+    if (m_aTabInfos[i].m_BlockDesc.m_StrBlockName == d.m_StrBlockName) {
+      m_iCurTab = i;
+      RebuildTabBar();
+      return;
+    }
+  if (!IsTabBlockValid(d)) return;
+  T_TabInfo& tab = m_aTabInfos[m_iCurTab];
+  tab.m_BlockDesc = d;
+  tab.m_StrShowName.Empty();
+  tab.m_iFirstRow = 0;
+  ResetTabRange(m_iCurTab);
+  RebuildTabBar();
+}
+
+void CIoViewReport::AddTab() {
+  T_BlockDesc d;
+  if (ChooseBlock(d)) ShowBlock(d, 0);
+}
+
 void CIoViewReport::OnTabCommand(UINT nId) {
+  if (nId == 32910) ModifyCurrentTab();
+  if (nId == 32911) AddTab();
   if (nId == 32912 && CReportFrameLink::Get()) CReportFrameLink::Get()->ShowUserBlockManager();
   if (nId == 32913 && m_iCurTab >= 0 && m_iCurTab < m_aTabInfos.GetSize()) {
     m_aTabInfos.RemoveAt(m_iCurTab);

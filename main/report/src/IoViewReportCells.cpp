@@ -190,6 +190,11 @@ void CIoViewReport::TakeRowInputs(CMerch* pMerch, T_RowInputs& In) {
   In.hk = CReportScheme::IsHKMerch(type);
   In.future = CReportScheme::IsFuture(type);
   In.dec = std::clamp<int>(pMerch->m_iSaveDec, 0, 5);
+  if (auto it = m_mapMerchIndex.find(pMerch); it != m_mapMerchIndex.end()) In.index = it->second, In.hasIndex = true;
+  if (auto it = m_mapMainMasukura.find(pMerch); it != m_mapMainMasukura.end())
+    In.mainForce = it->second, In.hasMainForce = true;
+  if (auto it = m_mapCapitalFlow.find(pMerch); it != m_mapCapitalFlow.end())
+    In.capitalFlow = it->second, In.hasCapitalFlow = true;
 }
 
 void CIoViewReport::WriteCell(CGridCtrl& Grid, int iRow, int iCol, int iKind, CMerch* pMerch, const T_RowInputs& In,
@@ -491,7 +496,54 @@ void CIoViewReport::WriteCell(CGridCtrl& Grid, int iRow, int iCol, int iKind, CM
       plain(u"-");
       fixColor(ESCText);
       return;
+    case 175: {
+      const float shares = f.GetCirculatingShares();
+      if (bCustom || !In.hasIndex || shares == 0) break;
+      const float v = (In.index.m_afIndex[4] + In.index.m_afIndex[10]) / shares * 100;
+      symbol(Signed(v, 0, dec, true, true), 4, false, v, true);
+      return;
+    }
+    case 176: {
+      if (bCustom || !In.hasCapitalFlow) break;
+      const float v = In.capitalFlow.m_afValues[1];
+      plain(Number(v, dec, false, true));
+      cell->SetSortValue(v);
+      return;
+    }
+    case 177: {
+      if (bCustom || !In.hasCapitalFlow || m_iCapitalFlowPeriod < 1 || m_iCapitalFlowPeriod > 3) break;
+      const float v = In.capitalFlow.m_afValues[2 * m_iCapitalFlowPeriod - 2];
+      symbol(Signed(v, 0, dec, true, true), 4, false, v, true);
+      return;
+    }
     default: break;
+  }
+  if (iKind >= 127 && iKind <= 151) {
+    // index record values 2 to 26; the custom grid shows four of them, also without a record
+    if (bCustom) {
+      if (iKind == 130 || iKind == 136 || iKind == 142 || iKind == 148) {
+        const float v = In.hasIndex ? In.index.m_afIndex[iKind - 126] : 0;
+        symbol(Signed(v, 0, 2, true, true), 4, false, v, true);
+        return;
+      }
+    } else if (In.hasIndex) {
+      const float v = In.index.m_afIndex[iKind - 126];
+      symbol(Signed(v, 0, dec, true, true), 4, false, v, true);
+      return;
+    }
+  }
+  if (iKind >= 155 && iKind <= 169 && !bCustom && In.hasMainForce) {
+    // main-force values 1 to 15: five groups of (value, count, value)
+    const int n = iKind - 155;
+    const T_MasukuraGroup& g = In.mainForce.m_aGroups[n / 3];
+    if (n % 3 == 1) {
+      const float v = static_cast<float>(g.m_iValue2);
+      symbol(Number(v, 0, true, true), 0, false, v, true);
+      return;
+    }
+    const float v = n % 3 == 0 ? g.m_fValue1 : g.m_fValue3;
+    symbol(Signed(v, 0, dec, true, true), 4, false, v, true);
+    return;
   }
   if (iKind >= 90 && iKind <= 94) return price(q.m_astSellLevels[94 - iKind].m_fPrice);
   if (iKind >= 100 && iKind <= 104) return price(q.m_astBuyLevels[104 - iKind].m_fPrice);

@@ -8,6 +8,7 @@
 #include "IoViewReport.h"
 #include "Language.h"
 #include "Market.h"
+#include "MmiReqPlugIn.h"
 #include "Merch.h"
 #include "MerchManager.h"
 #include "MessageBoxFront.h"
@@ -110,6 +111,7 @@ void CIoViewReport::RequestRealtimeData() {
     }
   }
   DoRequestViewData(&req, false, true);
+  RequestMerchIndexData();
   CMmiReqPublicFile file;
   file.m_ePublicFileType = static_cast<E_PublicFileType>(1);
   for (INT_PTR i = 0; i < a.GetSize(); ++i) {
@@ -118,6 +120,62 @@ void CIoViewReport::RequestRealtimeData() {
     file.m_iMarketId = m->m_iMarketId;
     file.m_StrMerchCode = m->m_StrMerchCode;
     if (!DoRequestViewData(&file, false, true)) break;
+  }
+}
+
+void CIoViewReport::RequestMerchIndexData() {
+  bool wanted = false;
+  for (INT_PTR i = 0; i < m_aHeadInfo.GetSize() && !wanted; ++i) {
+    const int k = CReportScheme::Instance()->GetReportHeaderEType(m_aHeadInfo[i].m_StrHeadName);
+    wanted = k == 73 || k == 74 || k == 127 || k == 175;
+  }
+  const auto& a = GetAttendMerchs();
+  if (!wanted || a.GetSize() == 0) return;
+  CMmiReqMerchIndex index;
+  CMmiReqPushPlugInMerchData push;
+  for (INT_PTR i = 0; i < a.GetSize(); ++i) {
+    CMerch* m = a[i].m_pMerch;
+    if (!m) continue;
+    if (i == 0) {
+      index.m_iMarketId = push.m_iMarketId = m->m_iMarketId;
+      index.m_StrMerchCode = push.m_StrMerchCode = m->m_StrMerchCode;
+      push.m_wPushKind = 1;
+    } else {
+      index.m_aAttachMerchs.Add(CMerchKey(m->m_iMarketId, m->m_StrMerchCode));
+      T_ReqPushMerchData d;
+      d.m_iMarketId = m->m_iMarketId;
+      d.m_StrMerchCode = m->m_StrMerchCode;
+      d.m_wPushKind = 1;
+      push.m_aPushMerchs.Add(d);
+    }
+  }
+  DoRequestViewData(&index, false, true);
+  DoRequestViewData(&push, false, true);
+}
+
+void CIoViewReport::OnVDataPlugInUpdate(const CMmiCommBase* pResp) {
+  if (!pResp || pResp->m_eCommType != ECTRespPlugIn || !m_pCenterManager) return;
+  const auto* p = static_cast<const CMmiCommBasePlugIn*>(pResp);
+  CMerchManager& mm = m_pCenterManager->GetMerchManager();
+  // each record is kept under its merch and the merch's row rewritten
+  auto keep = [&](auto& map, const auto& records) {
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+      CMerch* m = nullptr;
+      if (!mm.FindMerch(records[i].m_StrMerchCode, records[i].m_iMarketId, m) || !m) continue;
+      map[m] = records[i];
+      UpdateTableContent(false, m, false, nullptr);
+    }
+  };
+  switch (static_cast<int>(p->m_eCommTypePlugIn)) {
+    case 1001:
+    case 1019: keep(m_mapMerchIndex, static_cast<const CMmiRespMerchIndex*>(pResp)->m_aIndexData); break;
+    case 10015:
+    case 10017: keep(m_mapMainMasukura, static_cast<const CMmiRespMainMasukura*>(pResp)->m_aMasukura); break;
+    case 10019:
+    case 10021:
+      keep(m_mapCapitalFlow, static_cast<const CMmiRespHistoryMerchCapitalFlow*>(pResp)->m_aCapitalFlow);
+      break;
+    default: break;
   }
 }
 

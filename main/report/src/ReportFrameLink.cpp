@@ -7,41 +7,78 @@
 #include "IoViewReport.h"
 #include "ViewFrameHost.h"
 
+void CReportHostLink::OpenMarketOrBlock(int iId) {
+  if (CReportFrameSide* side = CReportFrameSide::Get()) {
+    side->OpenMarketOrBlock(iId);
+    return;
+  }
+  CAbsMainFrame* f = GetAbsMainFrame();
+  if (!f) return;
+  if (CBlockConfig::Instance()->FindBlock(iId))
+    f->OpenBlockReport(iId, -1, 0);
+  else
+    f->OpenMarketReport(iId, -1, 0);
+}
+
+void CReportHostLink::OpenPage(const CString& StrPage) {
+  if (CViewFrameHost* h = CViewFrameHost::Get()) h->OpenPgfPageByName(StrPage);
+}
+
+void CReportHostLink::ShowMerchPage(int iViewCommand, const CString& StrCode, int iMarketId) {
+  if (CViewFrameHost* h = CViewFrameHost::Get()) h->ShowMerchPage(iViewCommand, StrCode, iMarketId);
+}
+
+void CReportHostLink::OnViewMerchChanged(CIoViewBase* pView, CMerch* pMerch) {
+  CViewFrameHost* h = CViewFrameHost::Get();
+  if (!h || !pView || !pMerch) return;
+  h->ChangeGroupMerch(pView, pMerch);
+  h->NotifyViewMerchChanged(pView, pMerch, 0);
+}
+
+DWORD CReportHostLink::GetConnectState() {
+  CViewFrameHost* h = CViewFrameHost::Get();
+  CAbsCenterManager* c = h ? h->GetDocCenterManager() : nullptr;
+  return c && !c->IsOfflineMode() ? 1 : 0;
+}
+
+void CReportHostLink::ShowIndexMerch(CIoViewBase* pReport, CMerch* pIndexMerch) {
+  if (CReportFrameSide* side = CReportFrameSide::Get()) side->ShowIndexMerch(pReport, pIndexMerch);
+}
+
+CReportHostLink& CReportHostLink::Instance() {
+  static CReportHostLink s_link;
+  return s_link;
+}
+
 namespace {
 
-class CHostFrameLink : public CReportFrameLink {
+// The frame's road to the reports.
+class CReportPortImpl : public CReportPort {
  public:
-  void OpenMarketOrBlock(int iId) override {
-    CAbsMainFrame* f = GetAbsMainFrame();
-    if (!f) return;
-    if (CBlockConfig::Instance()->FindBlock(iId))
-      f->OpenBlockReport(iId, -1, 0);
-    else
-      f->OpenMarketReport(iId, -1, 0);
+  bool IsReport(CIoViewBase* pView) override { return As(pView) != nullptr; }
+  bool IsLocked(CIoViewBase* pView) override {
+    CIoViewReport* r = As(pView);
+    return r && r->IsReportLocked();
   }
-  void OpenPage(const CString& StrPage) override {
-    if (CViewFrameHost* h = CViewFrameHost::Get()) h->OpenPgfPageByName(StrPage);
+  bool ShowBlockEx(CIoViewBase* pView, const T_BlockDesc& Desc, int iSortState, int iFlag) override {
+    CIoViewReport* r = As(pView);
+    return r && r->ShowBlockEx(Desc, iSortState, iFlag);
   }
-  void ShowMerchPage(int iViewCommand, const CString& StrCode, int iMarketId) override {
-    if (CViewFrameHost* h = CViewFrameHost::Get()) h->ShowMerchPage(iViewCommand, StrCode, iMarketId);
+  bool SetBlock(CIoViewBase* pView, const T_BlockDesc& Desc) override {
+    CIoViewReport* r = As(pView);
+    return r && r->SetBlock(Desc);
   }
-  void OnViewMerchChanged(CIoViewBase* pView, CMerch* pMerch) override {
-    CViewFrameHost* h = CViewFrameHost::Get();
-    if (!h || !pView || !pMerch) return;
-    h->ChangeGroupMerch(pView, pMerch);
-    h->NotifyViewMerchChanged(pView, pMerch, 0);
-  }
-  DWORD GetConnectState() override {
-    CViewFrameHost* h = CViewFrameHost::Get();
-    CAbsCenterManager* c = h ? h->GetDocCenterManager() : nullptr;
-    return c && !c->IsOfflineMode() ? 1 : 0;
-  }
+  CIoViewBase* MakeFreshReport() override { return new CIoViewReport; }
+
+ private:
+  static CIoViewReport* As(CIoViewBase* p) { return dynamic_cast<CIoViewReport*>(p); }
 };
 
-CHostFrameLink g_HostLink;
+CReportPortImpl g_Port;
 
 const bool g_bInstalled = [] {
-  if (!CReportFrameLink::Get()) CReportFrameLink::Set(&g_HostLink);
+  if (!CReportFrameLink::Get()) CReportFrameLink::Set(&CReportHostLink::Instance());
+  if (!CReportPort::Get()) CReportPort::Set(&g_Port);
   return true;
 }();
 

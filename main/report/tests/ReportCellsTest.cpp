@@ -7,6 +7,8 @@
 #include "GridQuoteCells.h"
 #include "Market.h"
 #include "Merch.h"
+#include "MerchManager.h"
+#include "MmiRespPlugIn.h"
 #include "ReportTestSupport.h"
 
 using namespace rtest;
@@ -131,6 +133,98 @@ TEST_F(ReportCells, APushThatTouchesNoShownColumnWritesOnlyTheAlwaysWrittenKinds
   r->OnVDataRealtimePricePush(m_merchs[0], &flags);
   EXPECT_EQ(CGridCellSymbol::ShownText(Text(g, 1, ColumnOf(r, 6)), 0, nullptr), CString(u"12.00"));
   EXPECT_EQ(Text(g, 1, ColumnOf(r, 11)), CString(u"old"));
+}
+
+TEST_F(ReportCells, ThePlugInRecordsFillTheIndexMainForceAndCapitalFlowColumnsAndAMissingRecordWritesADash) {
+  // three merchs the data centre knows, in a selection tab
+  CMerchManager& mm = m_pHarness->Center().GetMerchManager();
+  auto* breed = new CBreed;
+  breed->m_iBreedId = 1;
+  mm.AddBreed(breed);
+  auto* market = new CMarket(*breed);
+  market->m_MarketInfo.m_iMarketId = 78;
+  market->m_MarketInfo.m_iMarketType = 1;
+  breed->AddMarket(market);
+  for (const char16_t* code : {u"P0001", u"P0002", u"P0003"}) {
+    CMerchInfo info;
+    info.m_iMarketId = 78;
+    info.m_StrMerchCode = code;
+    market->AddMerch(info);
+  }
+  mm.m_mapBreedIndex.clear();
+  for (INT_PTR i = 0; i < market->m_MerchsPtr.GetSize(); ++i) {
+    market->m_MerchsPtr[i]->m_iSaveDec = 2;
+    market->m_MerchsPtr[i]->m_pFinanceDataNew = new CFinanceDataNew;
+  }
+  const std::vector<int> kinds = {0, 1, 2, 127, 151, 155, 156, 175, 176};
+  std::map<int, CHeadInfoArray> heads;
+  for (int k : kinds) {
+    T_HeadInfo h;
+    h.m_StrHeadName = CReportScheme::Instance()->GetReportHeaderCnName(static_cast<E_ReportHeader>(k));
+    heads[15].Add(h);
+  }
+  CReportScheme::Instance()->ReSetAllReportHeadData(heads);
+  CIoViewReport* r = MakeReport(900, 400);
+  ASSERT_NE(r, nullptr);
+  T_BlockDesc d;
+  d.m_eType = T_BlockDesc::EBTSelect;
+  d.m_StrBlockName = u"插件";
+  for (INT_PTR i = 0; i < market->m_MerchsPtr.GetSize(); ++i) d.m_aMerchs.Add(market->m_MerchsPtr[i]);
+  ASSERT_TRUE(r->ShowBlock(d, -1));
+  CGridCtrl& g = r->GetGrid();
+  ASSERT_EQ(g.GetRowCount(), 4);
+  CMerch* first = reinterpret_cast<CMerch*>(g.GetItemData(1, 0));
+  ASSERT_NE(first, nullptr);
+  // records for the first row's merch (and one for a merch nobody knows)
+  CMmiRespMerchIndex index;
+  T_RespMerchIndex rec;
+  rec.m_iMarketId = 78;
+  rec.m_StrMerchCode = first->m_StrMerchCode;
+  for (int i = 0; i < 26; ++i) rec.m_afIndex[i] = static_cast<float>(i + 1) * 1.5f;
+  index.m_aIndexData.Add(rec);
+  T_RespMerchIndex stranger = rec;
+  stranger.m_StrMerchCode = u"Z9999";
+  index.m_aIndexData.Add(stranger);
+  r->OnVDataPlugInUpdate(&index);
+  CMmiRespMainMasukura force;
+  T_RespMainMasukura m;
+  m.m_iMarketId = 78;
+  m.m_StrMerchCode = first->m_StrMerchCode;
+  m.m_aGroups[0].m_fValue1 = -2.5f;
+  m.m_aGroups[0].m_iValue2 = 340;
+  force.m_aMasukura.Add(m);
+  r->OnVDataPlugInUpdate(&force);
+  CMmiRespHistoryMerchCapitalFlow flow;
+  T_RespHistoryCapitalFlow c;
+  c.m_iMarketId = 78;
+  c.m_StrMerchCode = first->m_StrMerchCode;
+  c.m_afValues[1] = 12.25f;
+  flow.m_aCapitalFlow.Add(c);
+  r->OnVDataPlugInUpdate(&flow);
+  first->m_pFinanceDataNew->m_fCirculatingShares = 200.f;
+  r->UpdateTableContent(true, nullptr, false, nullptr);
+  struct T_Case {
+    int kind;
+    const char16_t* first;  // the record's merch
+  };
+  // clang-format off
+  const T_Case cases[] = {
+    {127, u"+3.00"},    // index value 2
+    {151, u"+39.00"},   // index value 26
+    {155, u"-2.50"},    // main-force value 1
+    {156, u"340"},      // main-force value 2, a count
+    {175, u"+12.00"},   // (index values 5 and 11) / circulating capital x 100: (7.5 + 16.5) / 200 x 100
+    {176, u"12.25"},    // capital-flow value 2
+  };
+  // clang-format on
+  for (const T_Case& k : cases) {
+    SCOPED_TRACE(k.kind);
+    const int col = ColumnOf(r, k.kind);
+    ASSERT_GE(col, 0);
+    EXPECT_EQ(Text(g, 1, col), CString(k.first));
+    // the other merchs hold no record: a dash, never another merch's figure
+    EXPECT_EQ(CGridCellSymbol::ShownText(Text(g, 2, col), 0, nullptr), CString(u"-"));
+  }
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // Shift+Up), locating a merch on another page, the index merch of a market,
 // and the sort of a selection tab.
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "Breed.h"
+#include "DlgInputShowName.h"
 #include "Language.h"
 #include "Market.h"
 #include "Merch.h"
@@ -99,6 +102,36 @@ TEST_F(ReportCommands, TheMenuOfAUserBlockTabDiffersFromThatOfAMarketTab) {
   EXPECT_EQ(u.back(), 32780u);
   EXPECT_EQ(m.back(), 32780u);
   EXPECT_TRUE(Has(u, 33532));
+}
+
+TEST_F(ReportCommands, ARenamedUserBlockKeepsItsTabUnderTheNewName) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CIoViewReport* r = LoggedInReport(server);
+  ASSERT_NE(r, nullptr);
+  LoadBlocks(3);
+  CUserBlockManager* ub = CUserBlockManager::Instance();
+  T_Block tech = *ub->GetBlock(u"科技股");
+  ub->AddMerchToUserBlock(Market(0)->m_MerchsPtr[5], u"科技股", 1, false, false);
+  ASSERT_TRUE(ShowUserBlock(r, u"科技股"));
+  const int tab = r->m_iCurTab;
+  tech.m_StrName = u"新材料";
+  ASSERT_TRUE(ub->ModifyUserBlock(u"科技股", tech, false, true));
+  ASSERT_NE(r->GetCurrentTabBlock(), nullptr);
+  EXPECT_EQ(r->m_iCurTab, tab);
+  EXPECT_EQ(r->GetCurrentTabBlock()->m_StrBlockName, CString(u"新材料"));
+  EXPECT_EQ(r->GetGrid().GetRowCount(), 2);
+  bool shown = false;
+  for (int i = 0; i < r->GetTabBar().GetCount(); ++i)
+    shown = shown || r->GetTabBar().GetTabsTitle(i).Find(u"新材料") >= 0;
+  EXPECT_TRUE(shown);
+  // another rename leaves the mark on that block only
+  T_Block option = *ub->GetBlock(u"我的自选");
+  option.m_StrName = u"常看";
+  ASSERT_TRUE(ub->ModifyUserBlock(u"我的自选", option, false, true));
+  EXPECT_EQ(ub->GetBlock(u"新材料")->m_iType, 0);
+  EXPECT_EQ(ub->GetBlock(u"常看")->m_StrText, CString(u"我的自选"));
+  EXPECT_EQ(r->GetCurrentTabBlock()->m_StrBlockName, CString(u"新材料"));
 }
 
 TEST_F(ReportCommands, AFailedDeletionNamesThreeMerchsAndClearingAsksFirst) {
@@ -255,6 +288,136 @@ TEST_F(ReportCommands, TheIndexMerchOfAMarket) {
   CIoViewBase* base = r;
   EXPECT_EQ(base->GetMarketIndexMerch(m20000->m_MerchsPtr[1]), r->GetMarketIndexMerch(m20000->m_MerchsPtr[1]));
   EXPECT_EQ(base->GetMarketIndexMerch(m1004->m_MerchsPtr[1])->m_StrMerchCode, CString(u"399101"));
+}
+
+TEST_F(ReportCommands, ASelectedRowShowsItsMarketsIndexBesideTheReportAndTheFrameShowsSetsThroughThePort) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CIoViewReport* r = LoggedInReport(server);
+  ASSERT_NE(r, nullptr);
+  CMerchManager& mm = m_pHarness->Center().GetMerchManager();
+  auto* sz = new CBreed;
+  sz->m_iBreedId = 1;
+  mm.AddBreed(sz);
+  auto* m1000 = new CMarket(*sz);
+  m1000->m_MarketInfo.m_iMarketId = 1000;
+  sz->AddMarket(m1000);
+  auto* m1004 = new CMarket(*sz);
+  m1004->m_MarketInfo.m_iMarketId = 1004;
+  m1004->m_MarketInfo.m_StrCnName = u"创新板";
+  sz->AddMarket(m1004);
+  for (auto [m, c] : {std::pair{m1000, u"399101"}, {m1004, u"300002"}, {m1004, u"300001"}}) {
+    CMerchInfo info;
+    info.m_iMarketId = m->m_MarketInfo.m_iMarketId;
+    info.m_StrMerchCode = c;
+    m->AddMerch(info);
+  }
+  mm.m_mapBreedIndex.clear();
+  // the frame reaches the report through the port
+  CReportPort* port = CReportPort::Get();
+  ASSERT_NE(port, nullptr);
+  EXPECT_TRUE(port->IsReport(r));
+  EXPECT_FALSE(port->IsReport(nullptr));
+  EXPECT_FALSE(port->IsLocked(r));
+  T_BlockDesc d;
+  d.m_eType = T_BlockDesc::EBTMarket;
+  d.m_iMarketId = 1004;
+  ASSERT_TRUE(port->ShowBlockEx(r, d, -1, 1));
+  ASSERT_EQ(r->GetCurrentTabBlock()->m_iMarketId, 1004);
+  ASSERT_GE(r->GetGrid().GetRowCount(), 2);
+  std::unique_ptr<CIoViewBase> fresh(port->MakeFreshReport());
+  EXPECT_TRUE(port->IsReport(fresh.get()));
+  // a row chosen in the grid: the charts follow the market's index, the group the merch
+  m_Link.indexes.clear();
+  m_Link.linked.clear();
+  NM_GRIDVIEW nm{};
+  nm.hdr.hwndFrom = r->GetGrid().GetSafeHwnd();
+  nm.hdr.idFrom = CIoViewReport::kIdGrid;
+  nm.hdr.code = static_cast<UINT>(-101);
+  nm.iRow = 1;
+  r->SendMessage(WM_NOTIFY, CIoViewReport::kIdGrid, reinterpret_cast<LPARAM>(&nm));
+  auto* row = reinterpret_cast<CMerch*>(r->GetGrid().GetItemData(1, 0));
+  ASSERT_NE(row, nullptr);
+  ASSERT_EQ(m_Link.indexes.size(), 1u);
+  EXPECT_EQ(m_Link.indexes[0]->m_StrMerchCode, CString(u"399101"));
+  ASSERT_EQ(m_Link.linked.size(), 1u);
+  EXPECT_EQ(m_Link.linked[0], row);
+}
+
+// What the next input dialog is given: each entry is typed in turn and
+// confirmed; "<cancel>" cancels.
+std::vector<CString> g_typed, g_posted;
+HHOOK g_hook = nullptr;
+std::vector<CString> g_shownTexts;
+LRESULT CALLBACK TypeIntoDialog(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE) {
+    const HWND h = reinterpret_cast<HWND>(wParam);
+    if (::GetDlgItem(h, CDlgInputShowName::kIdValue)) {
+      CString prompt, value;
+      CWnd::FromHandle(h)->GetDlgItemText(CDlgInputShowName::kIdValue, value);
+      g_shownTexts.push_back(value);
+      CWnd::FromHandle(h)->GetDlgItemText(CDlgInputShowName::kIdPrompt, prompt);
+      g_shownTexts.push_back(prompt);
+      // typed through the queue, after the dialog's own start; a refused
+      // answer leaves the dialog open for the next one
+      g_posted = g_typed;
+      g_typed.clear();
+      const HWND edit = ::GetDlgItem(h, CDlgInputShowName::kIdValue);
+      for (const CString& t : g_posted) {
+        if (t == u"<cancel>") {
+          ::PostMessage(h, WM_COMMAND, IDCANCEL, 0);
+        } else {
+          ::PostMessage(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(t.GetString()));
+          ::PostMessage(h, WM_COMMAND, IDOK, 0);
+        }
+      }
+    }
+  }
+  return ::CallNextHookEx(g_hook, code, wParam, lParam);
+}
+
+TEST_F(ReportCommands, ThePagingPeriodIsAskedAndOnlyFourToSixtySecondsAreTaken) {
+  CIoViewReport* r = MakeReport(600, 400);
+  ASSERT_NE(r, nullptr);
+  r->SetAutoPagePeriod(8);
+  g_hook = ::SetWindowsHookEx(WH_CBT, TypeIntoDialog, nullptr, 0);
+  struct T_Case {
+    const char16_t* typed;
+    int period;
+    size_t boxes;
+  };
+  // clang-format off
+  const T_Case cases[] = {
+    {u"15", 15, 0},
+    {u"3", 15, 1},
+    {u"61", 15, 1},
+    {u"<cancel>", 15, 0},
+    {u"60", 60, 0},
+  };
+  // clang-format on
+  for (const T_Case& c : cases) {
+    SCOPED_TRACE(qtstr::ToUtf8(CString(c.typed)));
+    g_boxes.clear();
+    g_shownTexts.clear();
+    g_typed = {c.typed};
+    r->SendMessage(WM_COMMAND, 35164, 0);
+    EXPECT_EQ(r->GetAutoPagePeriod(), c.period);
+    EXPECT_EQ(g_boxes.size(), c.boxes);
+    if (c.boxes) EXPECT_EQ(g_boxes[0].text, LgConvertTS(u"您输入的时间不符合要求，被忽略!"));
+    ASSERT_EQ(g_shownTexts.size(), 2u);
+    EXPECT_EQ(g_shownTexts[1], CString(u"请输入自动翻页时间[4-60秒]"));
+  }
+  // the dialog starts with the current period; an empty answer keeps it open
+  g_boxes.clear();
+  g_shownTexts.clear();
+  g_typed = {u"", u"<cancel>"};
+  r->SendMessage(WM_COMMAND, 35164, 0);
+  EXPECT_EQ(g_shownTexts[0], CString(u"60"));
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0].text, LgConvertTS(u"您不能输入空的字串！"));
+  EXPECT_EQ(r->GetAutoPagePeriod(), 60);
+  ::UnhookWindowsHookEx(g_hook);
+  g_hook = nullptr;
 }
 
 TEST_F(ReportCommands, ASelectionTabOnlyTogglesItsSortDirection) {

@@ -32,6 +32,8 @@ class CFrameLinkStandIn : public CReportFrameLink {
   void OpenPage(const CString& s) override { pages.push_back(s); }
   void GetRecentMerchs(CArray<CMerch*, CMerch*>& a) override { a.Copy(recent); }
   void OnViewMerchChanged(CIoViewBase*, CMerch* p) override { linked.push_back(p); }
+  std::vector<CMerch*> indexes;
+  void ShowIndexMerch(CIoViewBase*, CMerch* p) override { indexes.push_back(p); }
   DWORD GetConnectState() override { return state; }
 };
 

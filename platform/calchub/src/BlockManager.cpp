@@ -298,6 +298,13 @@ bool CUserBlockManager::ModifyUserBlock(const CString& StrOldName, const T_Block
       m_mapUnresolved[Block.m_StrName] = std::move(keys);
     }
   }
+  // a rename leaves its mark (the previous name) on this block only, for the
+  // views that show the block under its old name
+  if (b.m_StrName != Block.m_StrName) {
+    for (T_Block& o : m_aBlocks) o.m_iType = 0;
+    b.m_StrText = b.m_StrName;
+    b.m_iType = 1;
+  }
   b.m_StrName = Block.m_StrName;
   b.m_StrHotKey = Block.m_StrHotKey;
   b.m_clrBlock = Block.m_clrBlock;

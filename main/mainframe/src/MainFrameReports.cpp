@@ -1,0 +1,254 @@
+// The main frame's market and block reports: which quote report shows a
+// merch set (one of the active page, the report page of a locked page, one of
+// another page, or a new report frame), the hot keys' two reports, and the
+// frame's link that the reports use to reach it. UI thread only.
+#include <tinyxml.h>
+
+#include <memory>
+
+#include "BlockConfig.h"
+#include "BlockDesc.h"
+#include "IoViewBase.h"
+#include "IoViewManager.h"
+#include "MPIChildFrame.h"
+#include "MPIDocTemplate.h"
+#include "MainFrm.h"
+#include "Market.h"
+#include "MerchManager.h"
+#include "QintorView.h"
+#include "TabSplitWnd.h"
+#include "AbsCenterManager.h"
+
+namespace {
+
+// The view when it is a quote report (none without the reports' port).
+CIoViewBase* AsReport(CIoViewBase* p) {
+  CReportPort* port = CReportPort::Get();
+  return p && port && port->IsReport(p) ? p : nullptr;
+}
+bool IsLocked(CIoViewBase* p) { return CReportPort::Get()->IsLocked(p); }
+bool ShowBlockEx(CIoViewBase* p, const T_BlockDesc& Desc, int iSortState, int iFlag) {
+  return CReportPort::Get()->ShowBlockEx(p, Desc, iSortState, iFlag);
+}
+bool SetBlock(CIoViewBase* p, const T_BlockDesc& Desc) { return CReportPort::Get()->SetBlock(p, Desc); }
+
+// Brings a report's child frame to the top (restored when minimised) and
+// selects the report's tab in its view manager.
+void BringReportForward(CMainFrame& frame, CIoViewBase* pReport) {
+  auto* child = dynamic_cast<CMPIChildFrame*>(pReport->GetParentFrame());
+  if (child && child->m_hWnd) {
+    if (child->IsIconic()) frame.MDIRestore(child);
+    frame.MDIActivate(child);
+  }
+  if (CIoViewManager* m = pReport->GetOwnerManager())
+    for (int i = 0; i < m->GetIoViewCount(); ++i)
+      if (m->GetIoView(i) == pReport && i < m->GetTabWnd().GetCount()) m->GetTabWnd().SetCurtab(i, false);
+}
+
+bool FillMarketDesc(CAbsCenterManager* pCenter, int iMarketId, T_BlockDesc& Desc) {
+  CMarket* market = nullptr;
+  if (!pCenter || !pCenter->GetMerchManager().FindMarket(iMarketId, market) || !market) return false;
+  Desc.m_eType = T_BlockDesc::EBTMarket;
+  Desc.m_iMarketId = iMarketId;
+  Desc.m_StrBlockName = market->m_MarketInfo.m_StrCnName;
+  Desc.m_pMarket = market;
+  return true;
+}
+
+bool FillBlockDesc(int iBlockId, T_BlockDesc& Desc) {
+  CBlockLikeMarket* block = CBlockConfig::Instance()->FindBlock(iBlockId);
+  if (!block) return false;
+  Desc.m_eType = T_BlockDesc::EBTBlockLogic;
+  Desc.m_iMarketId = iBlockId;
+  Desc.m_StrBlockName = block->m_blockInfo.m_StrBlockName;
+  Desc.m_aMerchs.Copy(block->m_blockInfo.m_aSubMerchs);
+  return true;
+}
+
+// What the reports ask of the frame: market and block tabs open through the
+// frame's own choice of report, and the charts beside a report follow the
+// index merch of its selection.
+class CMainFrameReportSide : public CReportFrameSide {
+ public:
+  void OpenMarketOrBlock(int iId) override {
+    if (CMainFrame* f = Frame()) f->OpenMarketOrBlock(iId);
+  }
+  void ShowIndexMerch(CIoViewBase* pReport, CMerch* pIndexMerch) override {
+    if (CMainFrame* f = Frame()) f->ShowIndexMerchInCharts(pReport, pIndexMerch);
+  }
+
+ private:
+  static CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(GetAbsMainFrame()); }
+};
+
+CMainFrameReportSide g_ReportSide;
+
+const bool g_bReportSideInstalled = [] {
+  if (!CReportFrameSide::Get()) CReportFrameSide::Set(&g_ReportSide);
+  return true;
+}();
+
+}  // namespace
+
+void CMainFrame::OpenMarketReport(int iMarketId, int iSortState, int iFlag) {
+  T_BlockDesc desc;
+  if (!FillMarketDesc(GetCenterManager(), iMarketId, desc)) {
+    // a market the merch tree does not know: the report refuses it
+    desc.m_eType = T_BlockDesc::EBTMarket;
+    desc.m_iMarketId = iMarketId;
+  }
+  ShowBlockInAnyReport(desc, iSortState, iFlag);
+}
+
+void CMainFrame::OpenBlockReport(int iBlockId, int iSortState, int iFlag) {
+  T_BlockDesc desc;
+  if (!FillBlockDesc(iBlockId, desc)) return;
+  ShowBlockInAnyReport(desc, iSortState, iFlag);
+}
+
+void CMainFrame::ShowBlockInAnyReport(const T_BlockDesc& Desc, int iSortState, int iFlag) {
+  if (!CReportPort::Get()) return;
+  CIoViewBase* report = AsReport(FindReportView(true));
+  CMPIChildFrame* active = GetActiveChildFrame();
+  if (!report && active && active->IsLockSplit()) {
+    // a locked page keeps its layout: the report page shows the set
+    CIoViewBase* paged = AsReport(OpenViewPage(33358, nullptr, false));
+    if (!paged) paged = AsReport(FindReportView(true));
+    if (paged) {
+      ShowBlockEx(paged, Desc, iSortState, iFlag);
+      paged->ActivateIoView(CString());
+      return;
+    }
+  }
+  if (!report) report = AsReport(FindReportView(false));
+  if (report) {
+    BringReportForward(*this, report);
+    ShowBlockEx(report, Desc, iSortState, iFlag);
+    return;
+  }
+  OpenNewReportFrame();
+  if (CIoViewBase* made = AsReport(GetActiveIoView())) ShowBlockEx(made, Desc, iSortState, iFlag);
+}
+
+CIoViewBase* CMainFrame::OpenBlockInReport(const T_BlockDesc& Desc, bool bActiveFrameOnly) {
+  if (!CReportPort::Get()) return nullptr;
+  CIoViewBase* report = bActiveFrameOnly ? AsReport(FindReportView(true)) : nullptr;
+  CMPIChildFrame* active = GetActiveChildFrame();
+  if (active && (!bActiveFrameOnly || (!report && active->IsLockSplit()))) {
+    if (OpenViewPage(33358, nullptr, false)) {
+      if (CIoViewBase* paged = AsReport(FindReportView(true))) {
+        SetBlock(paged, Desc);
+        paged->ActivateIoView(CString());
+        return paged;
+      }
+    }
+  }
+  CIoViewBase* activeView = GetActiveIoView();
+  if (CIoViewBase* r = AsReport(activeView); r && !IsLocked(r)) report = r;
+  if (!report) {
+    const int group = activeView ? activeView->GetGroupId() : 0;
+    CIoViewBase* found = group >= 1 && group <= 16 ? FindNearestIoView(33358, activeView, true, false, true, true, true)
+                                                   : FindReportView(true);
+    report = AsReport(found);
+    if (report && IsLocked(report)) report = nullptr;
+    if (!report) {
+      report = AsReport(CreateIoView(33358, true, nullptr));
+      if (!report) return nullptr;
+      SetBlock(report, Desc);
+      BringReportForward(*this, report);
+      report->ActivateIoView(Desc.m_StrBlockName);
+      return report;
+    }
+  }
+  BringReportForward(*this, report);
+  // a tab splitter between the report and its frame shows the report's page
+  CMPIChildFrame* child = dynamic_cast<CMPIChildFrame*>(report->GetParentFrame());
+  CTabSplitWnd* tabs = nullptr;
+  for (CWnd* w = report->GetParent(); w && w != child && !tabs; w = w->GetParent())
+    tabs = dynamic_cast<CTabSplitWnd*>(w);
+  if (tabs) tabs->SetPageByIoView(report);
+  // a chart maximised beside the report on the same page steps back
+  if (activeView && activeView != report && activeView->GetParentFrame() == child) {
+    CQintorView* mine = FindQintorView(child, report);
+    CQintorView* theirs = FindQintorView(child, activeView);
+    const bool otherPage = tabs && tabs->GetIoViewPage(report) != tabs->GetIoViewPage(activeView);
+    if (theirs && mine != theirs && theirs->IsF9MaxView() && !otherPage) SetF9MaxView(theirs);
+  }
+  ShowBlockEx(report, Desc, 0, 1);
+  report->ActivateIoView(Desc.m_StrBlockName);
+  return report;
+}
+
+CIoViewBase* CMainFrame::OpenBlockInPage(const CString& StrPage, const T_BlockDesc& Desc, bool bActiveFrameOnly) {
+  if (!IsActivePage(StrPage)) OpenPage(StrPage);
+  return OpenBlockInReport(Desc, bActiveFrameOnly);
+}
+
+CIoViewBase* CMainFrame::OpenMarketOrBlock(int iId) {
+  CAbsCenterManager* center = GetCenterManager();
+  if (!center) return nullptr;
+  T_BlockDesc desc;
+  if (!FillMarketDesc(center, iId, desc) && !FillBlockDesc(iId, desc)) return nullptr;
+  return OpenBlockInReport(desc, true);
+}
+
+void CMainFrame::OpenBlockInReport(int iType, int iBlockId, const CString& StrBlockName, const CArray<CMerch*>& aMerchs,
+                                   bool bActiveFrameOnly) {
+  T_BlockDesc desc;
+  desc.m_eType = iType;
+  desc.m_iMarketId = iBlockId;
+  desc.m_StrBlockName = StrBlockName;
+  for (INT_PTR i = 0; i < aMerchs.GetSize(); ++i) desc.m_aMerchs.Add(aMerchs[i]);
+  if (iType == T_BlockDesc::EBTMarket) FillMarketDesc(GetCenterManager(), iBlockId, desc);
+  OpenBlockInReport(desc, bActiveFrameOnly);
+}
+
+void CMainFrame::GetNewChildFrameRect(CRect& rcOut) {
+  CMPIChildFrame* active = GetActiveChildFrame();
+  if (!active || !active->m_hWnd) {
+    rcOut = CRect(-24, -40, 0, 0);
+    return;
+  }
+  active->GetWindowRect(&rcOut);
+  ScreenToClient(&rcOut);
+}
+
+void CMainFrame::OpenNewReportFrame() {
+  CMPIChildFrame* before = GetActiveChildFrame();
+  const bool maximised = before && before->IsMaximized();
+  CMPIChildFrame* frame = nullptr;
+  CWinApp* app = AfxGetApp();
+  for (POSITION pos = app ? app->GetFirstDocTemplatePosition() : nullptr; pos && !frame;) {
+    CDocTemplate* t = app->GetNextDocTemplate(pos);
+    if (auto* mt = dynamic_cast<CMPIDocTemplate*>(t)) frame = mt->OpenChildFrame(128);
+  }
+  if (!frame) return;
+  CRect rc;
+  GetNewChildFrameRect(rc);
+  // a report that never becomes a window gives the new view its element
+  CReportPort* port = CReportPort::Get();
+  std::unique_ptr<CIoViewBase> fresh(port ? port->MakeFreshReport() : nullptr);
+  const CString xml = CMPIChildFrame::MakeNewChildFrameXml(1, rc.left, rc.top, rc.right, rc.bottom, fresh.get());
+  fresh.reset();
+  TiXmlDocument doc;
+  doc.Parse(qtstr::ToUtf8(xml).c_str());
+  if (doc.RootElement()) frame->FromXml(doc.RootElement());
+  frame->ShowWindow(SW_SHOW);
+  MDIActivate(frame);
+  if (CQintorView* pane = FindQintorView(frame, nullptr)) frame->ReactivateView(pane);
+  if (maximised && !frame->IsMaximized()) frame->PostMessage(0xC37);
+}
+
+void CMainFrame::ShowIndexMerchInCharts(CIoViewBase* pReport, CMerch* pIndexMerch) {
+  if (!pIndexMerch) return;
+  CArray<CIoViewBase*> klines, trends;
+  FindIoViewsByCmd(klines, 33352, nullptr, false, -1);
+  FindIoViewsByCmd(trends, 33351, nullptr, false, -1);
+  if (klines.GetSize() == 0 || trends.GetSize() == 0) return;
+  for (CArray<CIoViewBase*>* list : {&klines, &trends})
+    for (INT_PTR i = 0; i < list->GetSize(); ++i) {
+      CIoViewBase* v = (*list)[i];
+      OnGroupMerchChanged(v->GetGroupId(), pIndexMerch, nullptr);
+      v->RefreshOrMarkPending();
+    }
+}
