@@ -65,13 +65,14 @@ uint32_t CDialogSDSetting::NodeTime(int iIndex) const { return m_pData->m_pKLine
 
 int CDialogSDSetting::FillTimes(CComboBox& Combo, uint32_t uiTime) {
   Combo.ResetContent();
-  int selected = 0;
+  int selected = -1;
   const int period = m_pData ? static_cast<int>(m_pData->m_eTimeIntervalCompare) : 0;
   for (int i = 0; i < NodeCount(); ++i) {
     const uint32_t t = NodeTime(i);
     Combo.AddString(FormatKLineTimeText(CGmtTime(static_cast<int64_t>(t)), period, TRUE, TRUE));
-    if (t == uiTime && selected == 0) selected = i;
+    if (t == uiTime && selected < 0) selected = i;
   }
+  if (selected < 0) selected = 0;
   Combo.SetCurSel(NodeCount() > 0 ? selected : -1);
   return selected;
 }

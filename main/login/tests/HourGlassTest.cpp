@@ -4,28 +4,15 @@
 #include "Breed.h"
 #include "CalchubHarness.h"
 #include "DlgHourGlass.h"
-#include "IoViewBase.h"
 #include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
 #include "LoginFrameLink.h"
+#include "LoginTestView.h"
 #include "Market.h"
 #include "Merch.h"
 #include "MerchManager.h"
 #include "TempInstall.h"
 #include "WindowPaint.h"
-
-// A data view standing in for the market profile.
-class CProfileView : public CIoViewBase {
-  DECLARE_DYNCREATE(CProfileView)
-
- public:
-  void OnVDataMerchChanged(int, const CString&, CMerch*) override {}
-  bool FromXml(TiXmlElement*) override { return true; }
-  CString ToXml() override { return CString(); }
-  CString GetDefaultXml() override { return CString(); }
-  void UpdateFrameTitle() override {}
-};
-IMPLEMENT_DYNCREATE(CProfileView, CIoViewBase)
 
 namespace {
 
@@ -144,13 +131,13 @@ TEST(HourGlass, TheViewFillsTheWindowAndFollowsItsSize) {
 TEST(HourGlass, ItsViewKnowsItLivesInADialog) {
   constexpr int kRow = 33359;
   CRuntimeClass* before = FindIoViewTypeInfoById(kRow)->m_pRuntimeClass;
-  ASSERT_TRUE(SetIoViewTypeClass(kRow, RUNTIME_CLASS(CProfileView)));
+  ASSERT_TRUE(SetIoViewTypeClass(kRow, RUNTIME_CLASS(CLoginTestView)));
   CProfileTree t;
   CDrivenHourGlass dlg;
   dlg.SetMerch(t.Find(u"00001", kHourGlassMarket));
   int mode = -1;
   dlg.m_OnOpen = [&](CDlgHourGlass& d) {
-    auto* view = dynamic_cast<CProfileView*>(d.GetView());
+    auto* view = dynamic_cast<CLoginTestView*>(d.GetView());
     ASSERT_NE(view, nullptr);
     mode = view->IsDialogMode();
     d.PostMessage(WM_COMMAND, IDCANCEL, 0);
@@ -158,7 +145,7 @@ TEST(HourGlass, ItsViewKnowsItLivesInADialog) {
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   SetIoViewTypeClass(kRow, before);
   EXPECT_EQ(mode, 1);
-  EXPECT_EQ(CProfileView().IsDialogMode(), 0);  // a view on a page
+  EXPECT_EQ(CLoginTestView().IsDialogMode(), 0);  // a view on a page
 }
 
 }  // namespace
