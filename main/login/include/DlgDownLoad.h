@@ -26,7 +26,8 @@ enum : UINT {
 };
 
 // The stock-choice dialog's entry: true when the user chose (iMode 1: many).
-// The stock-choice library installs it; without it "+" chooses nothing.
+// A chooser set here replaces the merch chooser (CDlgChooseStockVar); null
+// brings it back.
 using PFN_ChooseMerchs = std::function<bool(std::vector<CMerch*>& aResult, int iMode, CMerch* pInitial, CWnd* pParent)>;
 void SetChooseMerchsByDialog(PFN_ChooseMerchs pfn);
 bool ChooseMerchsByDialog(std::vector<CMerch*>& aResult, int iMode, CMerch* pInitial, CWnd* pParent);

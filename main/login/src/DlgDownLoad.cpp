@@ -4,6 +4,7 @@
 
 #include "AfxTime.h"
 #include "BlockConfig.h"
+#include "DlgChooseStockVar.h"
 #include "Language.h"
 #include "Merch.h"
 #include "MessageBoxFront.h"
@@ -25,8 +26,12 @@ PFN_ChooseMerchs& ChooserSlot() {
 void SetChooseMerchsByDialog(PFN_ChooseMerchs pfn) { ChooserSlot() = std::move(pfn); }
 
 bool ChooseMerchsByDialog(std::vector<CMerch*>& aResult, int iMode, CMerch* pInitial, CWnd* pParent) {
-  const PFN_ChooseMerchs& pfn = ChooserSlot();
-  return pfn && pfn(aResult, iMode, pInitial, pParent);
+  if (const PFN_ChooseMerchs& pfn = ChooserSlot()) return pfn(aResult, iMode, pInitial, pParent);
+  aResult.clear();
+  CArray<CMerch*, CMerch*> chosen;
+  if (!CDlgChooseStockVar::ChooseMerchsByDialog(chosen, iMode, pInitial, pParent)) return false;
+  aResult.assign(chosen.GetData(), chosen.GetData() + chosen.GetSize());
+  return true;
 }
 
 // clang-format off

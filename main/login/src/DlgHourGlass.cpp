@@ -56,6 +56,7 @@ BOOL CDlgHourGlass::OnInitDialog() {
     if (view) view->SetCenterManager(m_pCenter);
     m_bViewOwnsItself =
         m_pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(), this, kHourGlassViewId);
+    if (view) view->SetDialogMode(1);
     if (CLoginFrameLink* frame = GetLoginFrameLink()) frame->OnViewMerchChanged(m_pView, m_pMerch);
     m_pView->SetFocus();
     if (view) view->SetKeySpiritOwner(true, 0);

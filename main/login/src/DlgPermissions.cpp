@@ -2,6 +2,7 @@
 
 #include "Language.h"
 #include "LoginFrameLink.h"
+#include "LoginPictures.h"
 #include "QintorDoc.h"
 #include "RightsTable.h"
 
@@ -34,8 +35,8 @@ BOOL CDlgPermissions::OnInitDialog() {
       m_StrExpiry.Empty();
       m_StrUserNo = copy.loginName.c_str();
     }
-  // the pictures of the rights (strip 764) when the installation has them
-  if (!m_Images.Create(764, 16, 1, RGB(255, 255, 255))) m_Images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 4, 1);
+  RegisterLoginPictures();
+  m_Images.Create(764, 16, 1, RGB(255, 255, 255));
   m_Tree.SetImageList(&m_Images, TVSIL_NORMAL);
   if (m_pCenter) FillTree();
   UpdateData(FALSE);

@@ -4,7 +4,10 @@
 #include "Breed.h"
 #include "CalchubHarness.h"
 #include "DlgHourGlass.h"
+#include "IoViewTypeLookup.h"
+#include "IoViewTypes.h"
 #include "LoginFrameLink.h"
+#include "LoginTestView.h"
 #include "Market.h"
 #include "Merch.h"
 #include "MerchManager.h"
@@ -123,6 +126,26 @@ TEST(HourGlass, TheViewFillsTheWindowAndFollowsItsSize) {
   };
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_EQ(dlg.GetView(), nullptr);  // went with its window
+}
+
+TEST(HourGlass, ItsViewKnowsItLivesInADialog) {
+  constexpr int kRow = 33359;
+  CRuntimeClass* before = FindIoViewTypeInfoById(kRow)->m_pRuntimeClass;
+  ASSERT_TRUE(SetIoViewTypeClass(kRow, RUNTIME_CLASS(CLoginTestView)));
+  CProfileTree t;
+  CDrivenHourGlass dlg;
+  dlg.SetMerch(t.Find(u"00001", kHourGlassMarket));
+  int mode = -1;
+  dlg.m_OnOpen = [&](CDlgHourGlass& d) {
+    auto* view = dynamic_cast<CLoginTestView*>(d.GetView());
+    ASSERT_NE(view, nullptr);
+    mode = view->IsDialogMode();
+    d.PostMessage(WM_COMMAND, IDCANCEL, 0);
+  };
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  SetIoViewTypeClass(kRow, before);
+  EXPECT_EQ(mode, 1);
+  EXPECT_EQ(CLoginTestView().IsDialogMode(), 0);  // a view on a page
 }
 
 }  // namespace

@@ -137,6 +137,14 @@ TEST_F(RightsAndFiles, TheRightsOfASignedInUserAsATree) {
   // only the root is open
   EXPECT_TRUE(tree.GetItemState(root, TVIS_EXPANDED) & TVIS_EXPANDED);
   EXPECT_FALSE(tree.GetItemState(market, TVIS_EXPANDED) & TVIS_EXPANDED);
+  // the drawn strip: groups with picture 0, granted rights with picture 3
+  ASSERT_NE(tree.GetImageList(TVSIL_NORMAL), nullptr);
+  EXPECT_EQ(tree.GetImageList(TVSIL_NORMAL)->GetImageCount(), 4);
+  int image = -1, selected = -1;
+  ASSERT_FALSE(markets.empty());
+  ASSERT_TRUE(tree.GetItemImage(tree.GetChildItem(market), image, selected));
+  EXPECT_EQ(image, 3);
+  EXPECT_EQ(selected, 3);
   tree.Expand(market, TVE_EXPAND);
   Picture(dlg, "user_rights.png");
   dlg.DestroyWindow();

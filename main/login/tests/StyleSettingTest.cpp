@@ -14,6 +14,7 @@
 #include "GoldenImage.h"
 #include "IoViewBase.h"
 #include "Language.h"
+#include "LoginTestView.h"
 #include "MessageBoxFront.h"
 #include "SkinManager.h"
 #include "TempInstall.h"
@@ -31,14 +32,7 @@ void Pump() {
 }
 
 // A view whose colours and fonts the page edits; it needs no window.
-class CFaceView : public CIoViewBase {
- public:
-  void OnVDataMerchChanged(int, const CString&, CMerch*) override {}
-  bool FromXml(TiXmlElement*) override { return true; }
-  CString ToXml() override { return CString(); }
-  CString GetDefaultXml() override { return CString(); }
-  void UpdateFrameTitle() override {}
-};
+using CFaceView = CLoginTestView;
 
 struct T_Posted {
   UINT msg;

@@ -261,6 +261,11 @@ class CIoViewBase : public CControlBase, public CIoViewListner, public IIoViewBa
   }
   int m_bFrozen = 0;
 
+  // Set while the view lives in a window of its own (a dialog) rather than a page.
+  void SetDialogMode(int bDialog) { m_bDialogMode = bDialog ? 1 : 0; }
+  int IsDialogMode() const { return m_bDialogMode; }
+  int m_bDialogMode = 0;
+
   // ---- fields read by derived views ----
   CString m_StrTabShowName;
   CString m_StrTabShowTradName;

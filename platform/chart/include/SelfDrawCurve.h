@@ -25,6 +25,9 @@ class CSelfDrawNode {
   float m_fPrice1 = 0.f;
   uint32_t m_iTime2 = 0;     // second anchor
   float m_fPrice2 = 0.f;
+  uint32_t m_iTime3 = 0;  // extra anchor (channels, parallel and angle tools)
+  float m_fPrice3 = 0.f;
+  int32_t m_bChanged = 0;    // set when the anchors were edited by hand
   int16_t m_siLineStyle = 0; // 0 solid, 1 dotted
   int16_t m_siLineThick = 1; // 1-3
   COLORREF m_sClrDefault = RGB(255, 255, 0);

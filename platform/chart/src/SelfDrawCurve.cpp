@@ -41,14 +41,16 @@ std::string FloatText(float f) {
 
 bool CSelfDrawNode::_FromXml(const TiXmlElement* pElement) {
   if (!pElement) return false;
-  long long type = 0, t1 = 0, t2 = 0, style = 0, thick = 1, clr = 0;
-  float p1 = 0.f, p2 = 0.f;
+  long long type = 0, t1 = 0, t2 = 0, t3 = 0, style = 0, thick = 1, clr = 0;
+  float p1 = 0.f, p2 = 0.f, p3 = 0.f;
   if (!ReadLong(pElement, "type", type) || !ReadLong(pElement, "time1", t1) || !ReadFloat(pElement, "price1", p1))
     return false;
   if (type < 0 || type >= ESDTCount || t1 < 0 || t1 > 0xFFFFFFFFLL) return false;
   if (pElement->Attribute("time2") && (!ReadLong(pElement, "time2", t2) || t2 < 0 || t2 > 0xFFFFFFFFLL))
     return false;
   if (pElement->Attribute("price2") && !ReadFloat(pElement, "price2", p2)) return false;
+  if (pElement->Attribute("time3") && (!ReadLong(pElement, "time3", t3) || t3 < 0 || t3 > 0xFFFFFFFFLL)) return false;
+  if (pElement->Attribute("price3") && !ReadFloat(pElement, "price3", p3)) return false;
   if (pElement->Attribute("style") && (!ReadLong(pElement, "style", style) || style < 0 || style > 1)) return false;
   if (pElement->Attribute("thick") && (!ReadLong(pElement, "thick", thick) || thick < 1 || thick > 3)) return false;
   if (pElement->Attribute("color") && (!ReadLong(pElement, "color", clr) || clr < 0 || clr > 0xFFFFFF)) return false;
@@ -57,6 +59,8 @@ bool CSelfDrawNode::_FromXml(const TiXmlElement* pElement) {
   m_fPrice1 = p1;
   m_iTime2 = uint32_t(t2);
   m_fPrice2 = p2;
+  m_iTime3 = uint32_t(t3);
+  m_fPrice3 = p3;
   m_siLineStyle = int16_t(style);
   m_siLineThick = int16_t(thick);
   m_sClrDefault = pElement->Attribute("color") ? COLORREF(clr) : CSelfDrawCurve::s_clrDefault;
@@ -72,6 +76,10 @@ void CSelfDrawNode::_ToXml(TiXmlElement* pElement) const {
   pElement->SetAttribute("price1", FloatText(m_fPrice1).c_str());
   pElement->SetAttribute("time2", std::to_string(m_iTime2).c_str());
   pElement->SetAttribute("price2", FloatText(m_fPrice2).c_str());
+  if (m_iTime3 || m_fPrice3 != 0.f) {
+    pElement->SetAttribute("time3", std::to_string(m_iTime3).c_str());
+    pElement->SetAttribute("price3", FloatText(m_fPrice3).c_str());
+  }
   pElement->SetAttribute("style", m_siLineStyle);
   pElement->SetAttribute("thick", m_siLineThick);
   pElement->SetAttribute("color", std::to_string(m_sClrDefault).c_str());

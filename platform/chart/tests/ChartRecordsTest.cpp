@@ -117,6 +117,9 @@ TEST(SelfDraw, NodesRoundTripThroughXmlAndBadElementsAreRefused) {
   node.m_fPrice1 = 12.345f;
   node.m_iTime2 = 1700003600;
   node.m_fPrice2 = 13.5f;
+  node.m_iTime3 = 1700007200;
+  node.m_fPrice3 = 12.75f;
+  node.m_bChanged = 1;
   node.m_siLineStyle = 1;
   node.m_siLineThick = 3;
   node.m_sClrDefault = RGB(10, 20, 30);
@@ -131,6 +134,9 @@ TEST(SelfDraw, NodesRoundTripThroughXmlAndBadElementsAreRefused) {
   ASSERT_TRUE(back._FromXml(doc.RootElement()));
   EXPECT_EQ(back.m_eType, ESDTGoldSection);
   EXPECT_EQ(back.m_iTime2, 1700003600u);
+  EXPECT_EQ(back.m_iTime3, 1700007200u);  // the extra anchor is stored; the edit mark is not
+  EXPECT_FLOAT_EQ(back.m_fPrice3, 12.75f);
+  EXPECT_EQ(back.m_bChanged, 0);
   EXPECT_FLOAT_EQ(back.m_fPrice1, 12.345f);
   EXPECT_EQ(back.m_siLineThick, 3);
   EXPECT_EQ(back.m_sClrDefault, RGB(10, 20, 30));
@@ -143,6 +149,8 @@ TEST(SelfDraw, NodesRoundTripThroughXmlAndBadElementsAreRefused) {
       "<S type='0' time1='1' price1='x'/>",            // not a number
       "<S type='0' time1='1' price1='2' thick='4'/>",  // too thick
       "<S type='0' time1='1' price1='inf'/>",
+      "<S type='2' time1='1' price1='2' time3='-5' price3='1'/>",  // negative extra time
+      "<S type='2' time1='1' price1='2' time3='5' price3='nan'/>",
   };
   for (const char* xml : bad) {
     TiXmlDocument d;
@@ -151,6 +159,16 @@ TEST(SelfDraw, NodesRoundTripThroughXmlAndBadElementsAreRefused) {
     EXPECT_FALSE(n._FromXml(d.RootElement())) << xml;
     EXPECT_EQ(n.m_eType, ESDTGoldSection) << xml;
   }
+  // a drawing stored without an extra anchor reads with none; writing one without it adds none
+  TiXmlDocument two;
+  two.Parse("<S type='0' time1='10' price1='2' time2='20' price2='3'/>");
+  CSelfDrawNode plain = back;
+  ASSERT_TRUE(plain._FromXml(two.RootElement()));
+  EXPECT_EQ(plain.m_iTime3, 0u);
+  EXPECT_EQ(plain.m_fPrice3, 0.f);
+  TiXmlElement out("SelfDraw");
+  plain._ToXml(&out);
+  EXPECT_EQ(out.Attribute("time3"), nullptr);
 }
 
 namespace {

@@ -1,0 +1,3 @@
+#include "LoginTestView.h"
+
+IMPLEMENT_DYNCREATE(CLoginTestView, CIoViewBase)
