@@ -620,6 +620,10 @@ class CMainFrame : public CNewMDIFrameWnd,
   CWnd* FindSubMenu(const CString& StrCaption, bool bSimplified);
   CNCButton& FindMenuButton(std::vector<CNCButton*>& aButtons, UINT nId);
   CWnd* GetCaptionPullDown() const;
+  // The buttons a caption pull-down holds (they stay valid until its next fill).
+  static std::vector<CNCButton*> PullDownButtonsOf(CWnd* pPullDown);
+  // Hides the caption pull-down and its sub-menus.
+  void HideCaptionMenus();
   std::vector<CNCButton*>& GetPullDownButtons() { return m_aPullDownButtons; }
   // The check marks of the setting sub-menus, from the state now.
   void RefreshSubMenuChecks(CWnd* pSubMenu, int iGroup);

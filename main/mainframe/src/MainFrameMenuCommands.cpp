@@ -11,7 +11,6 @@
 #include <fstream>
 
 #include "AbsCenterManager.h"
-#include "CaptionPullDown.h"
 #include "EtcXmlConfig.h"
 #include "FaceScheme.h"
 #include "GuiTabWnd.h"
@@ -71,6 +70,7 @@ bool HasRight(CMainFrame& f, const char16_t* pszCode) { return f.HasFuncRight(CS
 bool CMainFrame::HandleCaptionCommand(UINT nId) {
   const bool caption = (nId >= 2001 && nId <= 2006) || nId == 49007 || nId == 49008 || nId == 49009 || nId == 49011 ||
                        nId == 49093 || nId == 34503 || nId == 35143;
+  if (nId >= 2100 && nId <= 2555) HideCaptionMenus();  // an item was chosen: the menus close
   if ((caption || (nId >= 2100 && nId <= 2555)) && !HasMenuItemRight(static_cast<int>(nId))) return true;
   if (caption && m_wndTopToolBar.m_hWnd) {
     for (const T_CaptionMenuRow& r : kCaptionMenus) {
