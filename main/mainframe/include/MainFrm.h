@@ -18,6 +18,7 @@
 #include "HotKey.h"
 #include "NewFrame.h"
 #include "NCButton.h"
+#include "MyControlBar.h"
 #include "NewMenu.h"
 #include "OptimizeServer.h"
 #include "ReBar.h"
@@ -713,6 +714,27 @@ class CMainFrame : public CNewMDIFrameWnd,
   CString m_StrPendingViewXml;
   int m_iPendingViewCmd = 0;
   // ---- end of caption bar, caption menus and menu commands ----
+
+  // ---- container bar and docking (MainFrameContainerBar.cpp) ----
+ public:
+  // The skinned dock bars on the sides of the style and their floating frame.
+  void EnableDocking(DWORD dwDockStyle);
+  // The bottom bar "浮动栏", docked and hidden (OnCreate).
+  void CreateContainerBar();
+  void AddToContainerBar(CWnd* pWnd);
+  bool IsInContainerBar(CWnd* pWnd);
+  // Shows a held window in the bar; null (or a window the bar does not hold)
+  // hides the bar and gives the focus back to the active page.
+  BOOL ShowInContainerBar(CWnd* pWnd);
+  // Docks or floats the bar while it shows a window; that window.
+  CWnd* ToggleContainerDock();
+  CMyContainerBar* GetContainerBar() const { return m_pContainerBar.get(); }
+  // The simulated-trading panel: nothing in this program fills its slots.
+  void TradeMerch(int, CMerch*, int) {}
+
+ private:
+  std::unique_ptr<CMyContainerBar> m_pContainerBar;
+  // ---- end of container bar and docking ----
 };
 
 // The frame messages' parameters of a keyboard-spirit result.
