@@ -27,6 +27,7 @@
 #include "ViewFrameHost.h"
 
 class CAbsCenterManager;
+class CArbitrage;
 class CIoViewBase;
 class CIoViewManager;
 class CMerch;
@@ -38,6 +39,7 @@ class CSignonGateHelper;
 class CWebPageWindow;
 struct T_IoViewObject;
 struct T_LoginUserInfo;
+struct T_PhaseSortParam;
 struct T_PushMessageRecord;
 struct T_WebCallParam;
 namespace Json {
@@ -316,7 +318,6 @@ class CMainFrame : public CNewMDIFrameWnd,
   virtual void PostBackCommand();
   virtual bool IsResidentPageFrame(CWnd* pChildFrame);
   virtual void OpenBlockInReport(const T_BlockDesc& Desc, bool bActiveFrameOnly);
-  virtual void ShowPhaseSort(void* pParam) {}
 
   // ---- the session (MainFrameSession*.cpp) ----
   // Once the frame is shown: the session start, then the user's pages.
@@ -668,6 +669,8 @@ class CMainFrame : public CNewMDIFrameWnd,
     virtual std::vector<CString> GetIndicatorNames(CIoViewBase* pKLine) = 0;
     virtual void ChangeIndex(CIoViewBase* pKLine, const CString& StrOld, const CString& StrNew) = 0;
     virtual void AddIndicator(CIoViewBase* pKLine, const CString& StrName) = 0;
+    // Every chart of the view to the next period of its fixed cycle.
+    virtual void CycleKLinePeriod(CIoViewBase* pKLine) {}
   };
   static void SetKLineIndicatorPort(IKLineIndicatorPort* pPort) { s_pIndicatorPort = pPort; }
   void OnIndexMenu(UINT nId);
@@ -735,6 +738,58 @@ class CMainFrame : public CNewMDIFrameWnd,
  private:
   std::unique_ptr<CMyContainerBar> m_pContainerBar;
   // ---- end of container bar and docking ----
+
+  // ---- arbitrage and phase-sort views (MainFrameArbitrage.cpp) ----
+ public:
+  // What the frame asks of the arbitrage views (K-line 33377, report 33399,
+  // trend 33400); their library installs it.
+  struct IArbitrageViewPort {
+    virtual ~IArbitrageViewPort() = default;
+    // The K-line and trend views' current model, the report's focused row.
+    virtual bool GetArbitrage(CIoViewBase* pView, CArbitrage& Out) = 0;
+    virtual void SetArbitrage(CIoViewBase* pView, const CArbitrage& Arbitrage) = 0;
+    // The report's row of an equal model; -1 when none.
+    virtual int SelectArbitrage(CIoViewBase* pReport, const CArbitrage& Arbitrage) = 0;
+  };
+  // The phase-sort view (33376) and its parameter dialog.
+  struct IPhaseSortViewPort {
+    virtual ~IPhaseSortViewPort() = default;
+    virtual bool GetPhaseSortParam(CIoViewBase* pView, T_PhaseSortParam& Out) = 0;
+    virtual void SetPhaseSortParam(CIoViewBase* pView, const T_PhaseSortParam& Param, bool bForce) = 0;
+    virtual void SelectBlockTab(CIoViewBase* pView) = 0;
+    // The modal parameter dialog; true on OK.
+    virtual bool EditPhaseSortParam(T_PhaseSortParam& Out, const T_PhaseSortParam& In) = 0;
+  };
+  // The block report (33367).
+  struct IBlockReportPort {
+    virtual ~IBlockReportPort() = default;
+    virtual void SortByDefaultColumn(CIoViewBase* pReport, int iColumn, int iDirection) = 0;
+  };
+  static void SetBlockReportPort(IBlockReportPort* pPort) { s_pBlockReportPort = pPort; }
+  static void SetArbitrageViewPort(IArbitrageViewPort* pPort) { s_pArbitragePort = pPort; }
+  static void SetPhaseSortViewPort(IPhaseSortViewPort* pPort) { s_pPhaseSortPort = pPort; }
+
+  // The view of a command (33377, 33399, 33400; others count as 33377) in
+  // the view's link group, the active page or its system page, given the
+  // model (the view's own when empty). A null view is the active one.
+  void ShowArbitrageView(int iCommand, const CArbitrage& Arbitrage, CIoViewBase* pView);
+  // K-line to trend, trend (and report) to K-line.
+  void SwitchArbitrageView(const CArbitrage& Arbitrage, CIoViewBase* pView);
+  BOOL ShowArbitrageReport(const CArbitrage& Arbitrage, CIoViewBase* pView);
+  // The model dialog: edits the active arbitrage view's model, else makes a
+  // new one and then shows the report (46079, 2302, 46894).
+  void ShowArbitrageDialog();
+  // The phase-sort dialog, then its page and view (46904, 2301, 33376);
+  // false when the dialog was cancelled.
+  BOOL ShowPhaseSort(const T_PhaseSortParam* pParam);
+  // The model an arbitrage view holds; false for another view or none.
+  bool GetViewArbitrage(CIoViewBase* pView, CArbitrage& Out);
+
+ private:
+  static inline IArbitrageViewPort* s_pArbitragePort = nullptr;
+  static inline IPhaseSortViewPort* s_pPhaseSortPort = nullptr;
+  static inline IBlockReportPort* s_pBlockReportPort = nullptr;
+  // ---- end of arbitrage and phase-sort views ----
 };
 
 // The frame messages' parameters of a keyboard-spirit result.

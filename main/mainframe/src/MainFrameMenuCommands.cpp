@@ -23,6 +23,7 @@
 #include "Merch.h"
 #include "MessageBoxFront.h"
 #include "PgfManager.h"
+#include "PluginFuncRight.h"
 #include "QintorDoc.h"
 #include "SkinManager.h"
 #include "SysConfig.h"
@@ -143,6 +144,11 @@ bool CMainFrame::RouteMenuCommand(UINT nId) {
   switch (nId) {
     case 2301:
     case 46904: ShowPhaseSort(nullptr); return true;
+    case 2302:
+    case 46894:
+      if (CPluginFuncRight::Instance().IsUserHasRight(CString(u"套利模型"), true, false)) ShowArbitrageDialog();
+      return true;
+    case 46079: ShowArbitrageDialog(); return true;
     case 2321: ShowImmediateMonitoring(); return true;
     case 2502: OnStartPatcher(); return true;
     case 2504: SetAutoLogin(true); return true;
@@ -373,7 +379,8 @@ void CMainFrame::ReopenSystemPage(const CString& StrName, bool bReload) {
 
 void CMainFrame::ShowHotBlocks() {
   OpenPage(u"热门板块");
-  if (CIoViewBase* v = FindIoViewByCmd(33367, GetActiveChildFrame(), false, false, -1)) RelayCommand(v, 33367);
+  CIoViewBase* v = FindIoViewByCmd(33367, GetActiveChildFrame(), false, false, -1);
+  if (v && s_pBlockReportPort) s_pBlockReportPort->SortByDefaultColumn(v, 2, 1);
 }
 
 void CMainFrame::SendKLineCommand(int iCommand) {
@@ -383,7 +390,11 @@ void CMainFrame::SendKLineCommand(int iCommand) {
     v = page ? FindIoViewByCmd(33352, page, false, false, -1) : nullptr;
   }
   if (!v) return;
-  if (iCommand >= 0) RelayCommand(v, static_cast<UINT>(iCommand));
+  if (iCommand < 0) {
+    if (s_pIndicatorPort) s_pIndicatorPort->CycleKLinePeriod(v);
+  } else {
+    RelayCommand(v, static_cast<UINT>(iCommand));
+  }
   v->ActivateIoView(CString());
 }
 
