@@ -634,6 +634,13 @@ class CMainFrame : public CNewMDIFrameWnd,
   // ---- main-menu and system commands (MainFrameMenuCommands*.cpp) ----
   // True when the id is one of these commands (it was carried out).
   bool RouteMenuCommand(UINT nId);
+  // The commands that open a dialog of the log-in folder (MainFrameMenuDialogs.cpp).
+  bool RouteMenuDialog(UINT nId);
+  void OnOfflineDownload();
+  void OnSystemSetting();
+  void OnRestoreSystemPage();
+  void OnNetworkSetting();
+  void OnFindMerch();
   int MenuCommandEnableRule(UINT nId, bool& bCheck);
   void SetConnectFlags(DWORD dwClear, DWORD dwSet, DWORD dwMask);
   DWORD GetConnectFlags() const { return m_connectFlags; }

@@ -230,7 +230,7 @@ bool CMainFrame::RouteMenuCommand(UINT nId) {
     case 46920: ToggleShortCutBar(); return true;
     case 46914:
     case 46073: return true;
-    default: return false;
+    default: return RouteMenuDialog(nId);
   }
 }
 
