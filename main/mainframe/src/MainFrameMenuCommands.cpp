@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "AbsCenterManager.h"
+#include "BlockManager.h"
 #include "EtcXmlConfig.h"
 #include "FaceScheme.h"
 #include "GuiTabWnd.h"
@@ -211,6 +212,17 @@ bool CMainFrame::RouteMenuCommand(UINT nId) {
         RelayCommand(v, 35149);
       else
         LgMessageBox(u"没有选定的商品", u"提示", MB_OK);
+      return true;
+    }
+    case 46027: {
+      CIoViewBase* v = GetActiveIoView();
+      CMerch* merch = v ? v->GetCurrentMerch() : nullptr;
+      if (!merch)
+        LgMessageBox(u"没有选定的商品", u"提示", MB_OK);
+      else if (!CUserBlockManager::Instance()->GetBlock(merch))
+        LgMessageBox(u"该商品不属于任何自选板块", u"提示", MB_OK);
+      else
+        RelayCommand(v, 35148);
       return true;
     }
     case 46035:

@@ -31,6 +31,10 @@ class CTestPhaseSort : public CTestView {
   DECLARE_DYNCREATE(CTestPhaseSort)
 };
 IMPLEMENT_DYNCREATE(CTestPhaseSort, CTestView)
+class CTestBlockReport : public CTestView {
+  DECLARE_DYNCREATE(CTestBlockReport)
+};
+IMPLEMENT_DYNCREATE(CTestBlockReport, CTestView)
 }  // namespace mftest
 
 using namespace mftest;
@@ -99,6 +103,10 @@ class ArbitrageViews : public MainFrameTest {
                      RUNTIME_CLASS(CTestReportArbitrage), 0, -1),
       T_IoViewObject(33376, 0, 0, u"阶段排行", u"階段排行", u"阶段排行", u"阶", u"", u"IoViewPhaseSort", 4,
                      RUNTIME_CLASS(CTestPhaseSort), 0, -1),
+      T_IoViewObject(33367, 0, 1, u"板块列表", u"板塊列表", u"板块列表", u"板", u"", u"IoViewBlockReport", 4,
+                     RUNTIME_CLASS(CTestBlockReport), 0, -1),
+      T_IoViewObject(33352, 0, 0, u"Ｋ线分析", u"Ｋ線分析", u"Ｋ线分析", u"K", u"", u"IoViewKLine", 1,
+                     RUNTIME_CLASS(CIoViewKLine), 0, -1),
     };
     // clang-format on
     CFaceScheme::SetIoViewObjects(static_cast<int>(std::size(kRows)), kRows);
@@ -238,6 +246,38 @@ TEST_F(ArbitrageViews, ThePhaseSortStartsFromTheDefaultsOrTheOpenViewAndACancelC
   ASSERT_EQ(m_sorts.held.count(view), 1u);
   EXPECT_EQ(m_sorts.held[view].m_eSortType, 2);
   EXPECT_EQ(m_sorts.tabs, 1);
+}
+
+TEST_F(ArbitrageViews, HotBlocksSortTheBlockReportAndTheKLineHotKeyCyclesThePeriod) {
+  struct CPorts : CMainFrame::IBlockReportPort, CMainFrame::IKLineIndicatorPort {
+    std::vector<std::pair<int, int>> sorts;
+    int cycles = 0;
+    void SortByDefaultColumn(CIoViewBase*, int iColumn, int iDirection) override {
+      sorts.emplace_back(iColumn, iDirection);
+    }
+    std::vector<CString> GetIndicatorNames(CIoViewBase*) override { return {}; }
+    void ChangeIndex(CIoViewBase*, const CString&, const CString&) override {}
+    void AddIndicator(CIoViewBase*, const CString&) override {}
+    void CycleKLinePeriod(CIoViewBase*) override { ++cycles; }
+  } ports;
+  CMainFrame::SetBlockReportPort(&ports);
+  CMainFrame::SetKLineIndicatorPort(&ports);
+  ASSERT_TRUE(CreateFrame());
+  CMPIChildFrame* page = OpenPage(1);
+  CTestView* blocks = AddView(PaneOf(page), RUNTIME_CLASS(CTestBlockReport));
+  CTestView* kline = AddView(PaneOf(page), RUNTIME_CLASS(CIoViewKLine));
+  ASSERT_TRUE(blocks && kline);
+  m_pFrame->ShowHotBlocks();
+  EXPECT_EQ(ports.sorts, (std::vector<std::pair<int, int>>{{2, 1}}));
+  m_pFrame->SendKLineCommand(-1);
+  EXPECT_EQ(ports.cycles, 1);
+  EXPECT_TRUE(kline->commands.empty());
+  m_pFrame->SendKLineCommand(46055);
+  Pump(20);
+  EXPECT_EQ(kline->commands, std::vector<UINT>{46055});
+  EXPECT_EQ(ports.cycles, 1);
+  CMainFrame::SetBlockReportPort(nullptr);
+  CMainFrame::SetKLineIndicatorPort(nullptr);
 }
 
 // The model dialog run modally and driven from inside.

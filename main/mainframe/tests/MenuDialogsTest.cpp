@@ -2,6 +2,9 @@
 #include <typeinfo>
 
 #include "AboutDlg.h"
+#include "Breed.h"
+#include "Market.h"
+#include "Merch.h"
 #include "DlgConnectSet.h"
 #include "DlgDownLoad.h"
 #include "DlgOpenWorksheet.h"
@@ -93,6 +96,26 @@ TEST_F(MenuDialogs, StyleSettingsNeedAViewAndFindingAMerchNeedsAChoice) {
   });
   m_pFrame->SendMessage(WM_COMMAND, 35150, 0);
   EXPECT_EQ(asked, 1);
+}
+
+TEST_F(MenuDialogs, TheUserBlockCommandNeedsAMerchInAUserBlock) {
+  ASSERT_TRUE(CreateFrame());
+  CMPIChildFrame* page = OpenPage(1);
+  CTestView* view = AddView(PaneOf(page), RUNTIME_CLASS(CIoViewReport));
+  ASSERT_NE(view, nullptr);
+  view->ActivateIoView(CString());
+  m_pFrame->SendMessage(WM_COMMAND, 46027, 0);
+  CBreed breed;
+  CMarket market(breed);
+  CMerch merch(market);
+  merch.m_StrMerchCode = u"700917";
+  view->OnVDataMerchChanged(0, merch.m_StrMerchCode, &merch);
+  m_pFrame->SendMessage(WM_COMMAND, 46027, 0);
+  const std::vector<CString> want = {LgConvertTS(u"没有选定的商品"), LgConvertTS(u"该商品不属于任何自选板块")};
+  EXPECT_EQ(g_boxes, want);
+  Pump(20);
+  EXPECT_TRUE(view->commands.empty());
+  view->OnVDataMerchChanged(0, CString(), nullptr);
 }
 
 }  // namespace
