@@ -19,6 +19,7 @@
 #include "HotKey.h"
 #include "NewFrame.h"
 #include "NCButton.h"
+#include "MyControlBar.h"
 #include "NewMenu.h"
 #include "OptimizeServer.h"
 #include "ReBar.h"
@@ -27,6 +28,7 @@
 #include "ViewFrameHost.h"
 
 class CAbsCenterManager;
+class CArbitrage;
 class CIoViewBase;
 class CIoViewManager;
 class CMerch;
@@ -38,6 +40,7 @@ class CSignonGateHelper;
 class CWebPageWindow;
 struct T_IoViewObject;
 struct T_LoginUserInfo;
+struct T_PhaseSortParam;
 struct T_PushMessageRecord;
 struct T_WebCallParam;
 namespace Json {
@@ -315,7 +318,6 @@ class CMainFrame : public CNewMDIFrameWnd,
   virtual void CloseActivePage();
   virtual void PostBackCommand();
   virtual bool IsResidentPageFrame(CWnd* pChildFrame);
-  virtual void ShowPhaseSort(void* pParam) {}
 
   // ---- market and block reports (MainFrameReports.cpp) ----
   // The report that shows a merch set: reused, on the report page, or new.
@@ -639,6 +641,10 @@ class CMainFrame : public CNewMDIFrameWnd,
   CWnd* FindSubMenu(const CString& StrCaption, bool bSimplified);
   CNCButton& FindMenuButton(std::vector<CNCButton*>& aButtons, UINT nId);
   CWnd* GetCaptionPullDown() const;
+  // The buttons a caption pull-down holds (they stay valid until its next fill).
+  static std::vector<CNCButton*> PullDownButtonsOf(CWnd* pPullDown);
+  // Hides the caption pull-down and its sub-menus.
+  void HideCaptionMenus();
   std::vector<CNCButton*>& GetPullDownButtons() { return m_aPullDownButtons; }
   // The check marks of the setting sub-menus, from the state now.
   void RefreshSubMenuChecks(CWnd* pSubMenu, int iGroup);
@@ -647,6 +653,13 @@ class CMainFrame : public CNewMDIFrameWnd,
   // ---- main-menu and system commands (MainFrameMenuCommands*.cpp) ----
   // True when the id is one of these commands (it was carried out).
   bool RouteMenuCommand(UINT nId);
+  // The commands that open a dialog of the log-in folder (MainFrameMenuDialogs.cpp).
+  bool RouteMenuDialog(UINT nId);
+  void OnOfflineDownload();
+  void OnSystemSetting();
+  void OnRestoreSystemPage();
+  void OnNetworkSetting();
+  void OnFindMerch();
   int MenuCommandEnableRule(UINT nId, bool& bCheck);
   void SetConnectFlags(DWORD dwClear, DWORD dwSet, DWORD dwMask);
   DWORD GetConnectFlags() const { return m_connectFlags; }
@@ -682,6 +695,8 @@ class CMainFrame : public CNewMDIFrameWnd,
     virtual std::vector<CString> GetIndicatorNames(CIoViewBase* pKLine) = 0;
     virtual void ChangeIndex(CIoViewBase* pKLine, const CString& StrOld, const CString& StrNew) = 0;
     virtual void AddIndicator(CIoViewBase* pKLine, const CString& StrName) = 0;
+    // Every chart of the view to the next period of its fixed cycle.
+    virtual void CycleKLinePeriod(CIoViewBase* pKLine) {}
   };
   static void SetKLineIndicatorPort(IKLineIndicatorPort* pPort) { s_pIndicatorPort = pPort; }
   void OnIndexMenu(UINT nId);
@@ -741,6 +756,78 @@ class CMainFrame : public CNewMDIFrameWnd,
   bool IsTextNewsViewVisible() const;
   CCommentStatusBar& GetCommentBar() { return m_wndCommentBar; }
   // ---- end of the data centre's news feeds and selection results ----
+  // ---- container bar and docking (MainFrameContainerBar.cpp) ----
+ public:
+  // The skinned dock bars on the sides of the style and their floating frame.
+  void EnableDocking(DWORD dwDockStyle);
+  // The bottom bar "浮动栏", docked and hidden (OnCreate).
+  void CreateContainerBar();
+  void AddToContainerBar(CWnd* pWnd);
+  bool IsInContainerBar(CWnd* pWnd);
+  // Shows a held window in the bar; null (or a window the bar does not hold)
+  // hides the bar and gives the focus back to the active page.
+  BOOL ShowInContainerBar(CWnd* pWnd);
+  // Docks or floats the bar while it shows a window; that window.
+  CWnd* ToggleContainerDock();
+  CMyContainerBar* GetContainerBar() const { return m_pContainerBar.get(); }
+  // The simulated-trading panel: nothing in this program fills its slots.
+  void TradeMerch(int, CMerch*, int) {}
+
+ private:
+  std::unique_ptr<CMyContainerBar> m_pContainerBar;
+  // ---- end of container bar and docking ----
+
+  // ---- arbitrage and phase-sort views (MainFrameArbitrage.cpp) ----
+ public:
+  // What the frame asks of the arbitrage views (K-line 33377, report 33399,
+  // trend 33400); their library installs it.
+  struct IArbitrageViewPort {
+    virtual ~IArbitrageViewPort() = default;
+    // The K-line and trend views' current model, the report's focused row.
+    virtual bool GetArbitrage(CIoViewBase* pView, CArbitrage& Out) = 0;
+    virtual void SetArbitrage(CIoViewBase* pView, const CArbitrage& Arbitrage) = 0;
+    // The report's row of an equal model; -1 when none.
+    virtual int SelectArbitrage(CIoViewBase* pReport, const CArbitrage& Arbitrage) = 0;
+  };
+  // The phase-sort view (33376) and its parameter dialog.
+  struct IPhaseSortViewPort {
+    virtual ~IPhaseSortViewPort() = default;
+    virtual bool GetPhaseSortParam(CIoViewBase* pView, T_PhaseSortParam& Out) = 0;
+    virtual void SetPhaseSortParam(CIoViewBase* pView, const T_PhaseSortParam& Param, bool bForce) = 0;
+    virtual void SelectBlockTab(CIoViewBase* pView) = 0;
+    // The modal parameter dialog; true on OK.
+    virtual bool EditPhaseSortParam(T_PhaseSortParam& Out, const T_PhaseSortParam& In) = 0;
+  };
+  // The block report (33367).
+  struct IBlockReportPort {
+    virtual ~IBlockReportPort() = default;
+    virtual void SortByDefaultColumn(CIoViewBase* pReport, int iColumn, int iDirection) = 0;
+  };
+  static void SetBlockReportPort(IBlockReportPort* pPort) { s_pBlockReportPort = pPort; }
+  static void SetArbitrageViewPort(IArbitrageViewPort* pPort) { s_pArbitragePort = pPort; }
+  static void SetPhaseSortViewPort(IPhaseSortViewPort* pPort) { s_pPhaseSortPort = pPort; }
+
+  // The view of a command (33377, 33399, 33400; others count as 33377) in
+  // the view's link group, the active page or its system page, given the
+  // model (the view's own when empty). A null view is the active one.
+  void ShowArbitrageView(int iCommand, const CArbitrage& Arbitrage, CIoViewBase* pView);
+  // K-line to trend, trend (and report) to K-line.
+  void SwitchArbitrageView(const CArbitrage& Arbitrage, CIoViewBase* pView);
+  BOOL ShowArbitrageReport(const CArbitrage& Arbitrage, CIoViewBase* pView);
+  // The model dialog: edits the active arbitrage view's model, else makes a
+  // new one and then shows the report (46079, 2302, 46894).
+  void ShowArbitrageDialog();
+  // The phase-sort dialog, then its page and view (46904, 2301, 33376);
+  // false when the dialog was cancelled.
+  BOOL ShowPhaseSort(const T_PhaseSortParam* pParam);
+  // The model an arbitrage view holds; false for another view or none.
+  bool GetViewArbitrage(CIoViewBase* pView, CArbitrage& Out);
+
+ private:
+  static inline IArbitrageViewPort* s_pArbitragePort = nullptr;
+  static inline IPhaseSortViewPort* s_pPhaseSortPort = nullptr;
+  static inline IBlockReportPort* s_pBlockReportPort = nullptr;
+  // ---- end of arbitrage and phase-sort views ----
 };
 
 // The frame messages' parameters of a keyboard-spirit result.

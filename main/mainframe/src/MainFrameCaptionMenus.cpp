@@ -3,7 +3,7 @@
 // pull-down windows that show them, the check marks of the setting
 // sub-menus and the item lookups. UI thread only.
 #include "AbsCenterManager.h"
-#include "CaptionPullDown.h"
+#include "DlgPullDown.h"
 #include "FaceScheme.h"
 #include "FontFactory.h"
 #include "Language.h"
@@ -231,16 +231,29 @@ CNCButton& CMainFrame::FindMenuButton(std::vector<CNCButton*>& aButtons, UINT nI
 
 CWnd* CMainFrame::FindSubMenu(const CString& StrCaption, bool bSimplified) {
   for (auto& sub : m_aSubMenus) {
-    auto* p = static_cast<CCaptionPullDown*>(sub.get());
+    auto* p = static_cast<CDlgPullDown*>(sub.get());
     if (p->GetTextPair(bSimplified) == StrCaption) return p;
   }
   return nullptr;
 }
 
+std::vector<CNCButton*> CMainFrame::PullDownButtonsOf(CWnd* pPullDown) {
+  std::vector<CNCButton*> out;
+  if (auto* p = static_cast<CDlgPullDown*>(pPullDown))
+    for (CNCButton& b : p->GetButtons()) out.push_back(&b);
+  return out;
+}
+
+void CMainFrame::HideCaptionMenus() {
+  for (auto& sub : m_aSubMenus)
+    if (sub->m_hWnd && sub->IsWindowVisible()) sub->ShowWindow(SW_HIDE);
+  if (m_pPullDownDlg && m_pPullDownDlg->m_hWnd && m_pPullDownDlg->IsWindowVisible()) m_pPullDownDlg->ShowWindow(SW_HIDE);
+}
+
 void CMainFrame::RefreshSubMenuChecks(CWnd* pSubMenu, int iGroup) {
-  auto* sub = static_cast<CCaptionPullDown*>(pSubMenu);
+  auto* sub = static_cast<CDlgPullDown*>(pSubMenu);
   if (!sub) return;
-  std::vector<CNCButton*> buttons = sub->GetButtons();
+  std::vector<CNCButton*> buttons = PullDownButtonsOf(sub);
   CQintorDoc* doc = GetDocument();
   auto pair = [&](UINT on, UINT off, bool first) {
     FindMenuButton(buttons, on).SetCheckStatus(first, FALSE);
@@ -262,33 +275,36 @@ void CMainFrame::RefreshSubMenuChecks(CWnd* pSubMenu, int iGroup) {
 
 void CMainFrame::ShowCaptionMenu(const T_CaptionMenu& Menu) {
   if (!m_pPullDownDlg) {
-    auto dlg = std::make_unique<CCaptionPullDown>(this);
-    if (!dlg->CreatePullDown(this)) return;
+    auto dlg = std::make_unique<CDlgPullDown>(this);
+    if (!dlg->Create(this)) return;
     m_pPullDownDlg = std::move(dlg);
   }
-  auto* pull = static_cast<CCaptionPullDown*>(m_pPullDownDlg.get());
+  auto* pull = static_cast<CDlgPullDown*>(m_pPullDownDlg.get());
   if (pull->IsWindowVisible()) {
-    pull->HideChain();
+    HideCaptionMenus();
     return;
   }
   const bool shownBefore = m_mapShownMenus.count(Menu.m_iPullDownIndex) != 0;
   m_mapPullDownButtons.clear();
   m_aPullDownButtons.clear();
   m_aLastSubButtons.clear();
-  pull->Clear();
   const char16_t* fontName = gFontFactory.GetExistFontName(u"SimSun");
   unsigned long c1 = 0xFFFFFF, c2 = 0xFFFFFF, c3 = 0xFFFFFF;
   CSkinManager::Ins().GetThreeColor(7, c1, c2, c3);
-  auto style = [&](CNCButton* b, const T_MenuItem& item) {
-    b->SetCaption(item.m_StrSimple, FALSE, TRUE);
-    b->SetCaption(item.m_StrTraditional, FALSE, FALSE);
-    b->SetFont(fontName ? fontName : u"宋体", 8.7f);
-    b->SetTextColor(c1, c2, c3);
-    b->SetTextOffPos(CPoint(15, 0));
-    b->SetNeedDBuffering(FALSE);
+  auto style = [&](CNCButton& b, const T_MenuItem& item) {
+    b.SetCaption(item.m_StrSimple, FALSE, TRUE);
+    b.SetCaption(item.m_StrTraditional, FALSE, FALSE);
+    b.SetFont(fontName ? fontName : u"宋体", 8.7f);
+    b.SetTextColor(c1, c2, c3);
+    b.SetTextOffPos(CPoint(15, 0));
+    b.SetNeedDBuffering(FALSE);
+  };
+  auto place = [](CWnd* pWnd, const CRect& rc) {
+    pWnd->SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   };
 
   int y = 0, width = 0;
+  std::vector<CNCButton> made;
   const std::vector<T_MenuItem>* items = GetMenuGroup(Menu.m_iGroup);
   const size_t count = items ? items->size() : 0;
   for (size_t k = 0; k < count; ++k) {
@@ -297,62 +313,61 @@ void CMainFrame::ShowCaptionMenu(const T_CaptionMenu& Menu) {
     const int w = image ? static_cast<int>(image->GetWidth()) : 90;
     const int h = image ? static_cast<int>(image->GetHeight()) / 3 : 31;
     CRect rc(0, y, w, y + h);
-    CNCButton* b = pull->NewButton();
-    b->CreateButton(item.m_StrSimple.GetString(), &rc, pull, image, image ? 3 : 0,
-                    static_cast<UINT>(item.m_iCommandId));
+    CNCButton& b = made.emplace_back();
+    b.CreateButton(item.m_StrSimple.GetString(), &rc, pull, image, image ? 3 : 0, static_cast<UINT>(item.m_iCommandId));
     style(b, item);
     if (const int group = GetSubMenuGroup(item.m_iCommandId); group != 0) {
       const int sx = Menu.m_rcScreen.left + w + 1, sy = Menu.m_rcScreen.top + static_cast<int>(k) * h;
-      CCaptionPullDown* sub =
-          static_cast<CCaptionPullDown*>(FindSubMenu(ItemCaption(item, Menu.m_bSimplified), Menu.m_bSimplified));
+      auto* sub = static_cast<CDlgPullDown*>(FindSubMenu(ItemCaption(item, Menu.m_bSimplified), Menu.m_bSimplified));
       if (!shownBefore || !sub) {
-        auto made = std::make_unique<CCaptionPullDown>(this);
-        if (made->CreatePullDown(pull)) {
-          sub = made.get();
-          m_aSubMenus.push_back(std::move(made));
-          std::vector<CNCButton*> subButtons;
-          int sh = 0;
+        auto fresh = std::make_unique<CDlgPullDown>(this);
+        if (fresh->Create(pull)) {
+          sub = fresh.get();
+          m_aSubMenus.push_back(std::move(fresh));
+          std::vector<CNCButton> subButtons;
+          int sh = 0, sw = 0;
           if (const std::vector<T_MenuItem>* subItems = GetMenuGroup(group))
             for (const T_MenuItem& si : *subItems) {
               Gdiplus::Image* simg = GetPullDownImage(si.m_iImageType);
               if (!simg) continue;  // an item without a picture is left out of a sub-menu
               const int iw = static_cast<int>(simg->GetWidth()), ih = static_cast<int>(simg->GetHeight()) / 3;
               CRect src(0, sh, iw, sh + ih);
-              CNCButton* sb = sub->NewButton();
-              sb->CreateButton(si.m_StrSimple.GetString(), &src, sub, simg, 3, static_cast<UINT>(si.m_iCommandId));
+              CNCButton& sb = subButtons.emplace_back();
+              sb.CreateButton(si.m_StrSimple.GetString(), &src, sub, simg, 3, static_cast<UINT>(si.m_iCommandId));
               style(sb, si);
-              m_mapPullDownButtons[static_cast<UINT>(si.m_iCommandId)] = sb;
-              subButtons.push_back(sb);
-              sub->AddItemSize(CSize(iw, ih));
+              sub->AddItemSize(ih, iw);
+              sw = std::max(sw, iw);
               sh += ih;
             }
-          m_aLastSubButtons = subButtons;
           sub->SetTextPair(item.m_StrSimple, item.m_StrTraditional);
-          const CSize size = sub->GetItemsSize();
-          sub->SetButtons(subButtons, CRect(sx, sy + 10, sx + size.cx, sy + 10 + size.cy));
+          sub->SetButtons(subButtons, CRect(sx, sy + 10, sx + sw, sy + 10 + sub->GetTotalSize()));
+          m_aLastSubButtons = PullDownButtonsOf(sub);
+          for (CNCButton* sb : m_aLastSubButtons) m_mapPullDownButtons[sb->GetControlId()] = sb;
         }
       } else {
-        const CSize size = sub->GetItemsSize();
-        sub->SetButtons(sub->GetButtons(), CRect(sx, sy + 10, sx + size.cx, sy + 10 + size.cy));
+        const CRect old = sub->GetRect();
+        sub->SetButtons(sub->GetButtons(), CRect(sx, sy + 10, sx + old.Width(), sy + 10 + old.Height()));
       }
       if (sub) {
+        place(sub, sub->GetRect());
         RefreshSubMenuChecks(sub, group);
-        b->AddChildMenu(sub);
+        b.AddChildMenu(sub);
       }
     }
     if (Menu.m_iGroup == 5 && item.m_iCommandId == 2506) {
       const bool connected = (m_connectFlags & 1u) != 0;
-      b->SetCaption(connected ? u"断开连线" : u"重新连线", FALSE, TRUE);
-      b->SetCaption(connected ? u"斷開連綫" : u"重新連綫", FALSE, FALSE);
+      b.SetCaption(connected ? u"断开连线" : u"重新连线", FALSE, TRUE);
+      b.SetCaption(connected ? u"斷開連綫" : u"重新連綫", FALSE, FALSE);
     }
-    m_mapPullDownButtons[static_cast<UINT>(item.m_iCommandId)] = b;
-    m_aPullDownButtons.push_back(b);
     width = std::max(width, w);
     y += h;
   }
   pull->SetTextPair(Menu.m_StrSimple, Menu.m_StrTraditional);
-  pull->SetButtons(m_aPullDownButtons, CRect(Menu.m_rcScreen.left, Menu.m_rcScreen.top, Menu.m_rcScreen.left + width,
-                                             Menu.m_rcScreen.top + y));
+  const CRect rcPull(Menu.m_rcScreen.left, Menu.m_rcScreen.top, Menu.m_rcScreen.left + width, Menu.m_rcScreen.top + y);
+  pull->SetButtons(made, rcPull);
+  m_aPullDownButtons = PullDownButtonsOf(pull);
+  for (CNCButton* b : m_aPullDownButtons) m_mapPullDownButtons[b->GetControlId()] = b;
+  place(pull, rcPull);
   m_mapShownMenus[Menu.m_iPullDownIndex] = Menu.m_bSimplified ? Menu.m_StrSimple : Menu.m_StrTraditional;
   pull->ShowWindow(SW_SHOWNOACTIVATE);
   pull->Invalidate(FALSE);

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "AbsCenterManager.h"
-#include "CaptionPullDown.h"
+#include "DlgPullDown.h"
 #include "FaceScheme.h"
 #include "IoViewBase.h"
 #include "Language.h"
@@ -275,10 +275,9 @@ void CMainFrame::ApplySkinToSubMenus(bool bSimplified) {
       if (!item.m_bHasSubMenu) continue;
       const int subGroup = GetSubMenuGroup(item.m_iCommandId);
       const std::vector<T_MenuItem>* subItems = GetMenuGroup(subGroup);
-      auto* sub =
-          static_cast<CCaptionPullDown*>(FindSubMenu(bSimplified ? item.m_StrSimple : item.m_StrTraditional, bSimplified));
+      CWnd* sub = FindSubMenu(bSimplified ? item.m_StrSimple : item.m_StrTraditional, bSimplified);
       if (!sub || !subItems) continue;
-      std::vector<CNCButton*> buttons = sub->GetButtons();
+      std::vector<CNCButton*> buttons = PullDownButtonsOf(sub);
       for (const T_MenuItem& si : *subItems) {
         CNCButton& b = FindMenuButton(buttons, static_cast<UINT>(si.m_iCommandId));
         b.SetImage(GetPullDownImage(si.m_iImageType), FALSE);

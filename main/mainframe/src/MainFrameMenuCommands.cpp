@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "AbsCenterManager.h"
-#include "CaptionPullDown.h"
+#include "BlockManager.h"
 #include "EtcXmlConfig.h"
 #include "FaceScheme.h"
 #include "GuiTabWnd.h"
@@ -24,6 +24,7 @@
 #include "Merch.h"
 #include "MessageBoxFront.h"
 #include "PgfManager.h"
+#include "PluginFuncRight.h"
 #include "QintorDoc.h"
 #include "SkinManager.h"
 #include "SysConfig.h"
@@ -71,6 +72,7 @@ bool HasRight(CMainFrame& f, const char16_t* pszCode) { return f.HasFuncRight(CS
 bool CMainFrame::HandleCaptionCommand(UINT nId) {
   const bool caption = (nId >= 2001 && nId <= 2006) || nId == 49007 || nId == 49008 || nId == 49009 || nId == 49011 ||
                        nId == 49093 || nId == 34503 || nId == 35143;
+  if (nId >= 2100 && nId <= 2555) HideCaptionMenus();  // an item was chosen: the menus close
   if ((caption || (nId >= 2100 && nId <= 2555)) && !HasMenuItemRight(static_cast<int>(nId))) return true;
   if (caption && m_wndTopToolBar.m_hWnd) {
     for (const T_CaptionMenuRow& r : kCaptionMenus) {
@@ -143,6 +145,11 @@ bool CMainFrame::RouteMenuCommand(UINT nId) {
   switch (nId) {
     case 2301:
     case 46904: ShowPhaseSort(nullptr); return true;
+    case 2302:
+    case 46894:
+      if (CPluginFuncRight::Instance().IsUserHasRight(CString(u"套利模型"), true, false)) ShowArbitrageDialog();
+      return true;
+    case 46079: ShowArbitrageDialog(); return true;
     case 2321: ShowImmediateMonitoring(); return true;
     case 2502: OnStartPatcher(); return true;
     case 2504: SetAutoLogin(true); return true;
@@ -207,6 +214,17 @@ bool CMainFrame::RouteMenuCommand(UINT nId) {
         LgMessageBox(u"没有选定的商品", u"提示", MB_OK);
       return true;
     }
+    case 46027: {
+      CIoViewBase* v = GetActiveIoView();
+      CMerch* merch = v ? v->GetCurrentMerch() : nullptr;
+      if (!merch)
+        LgMessageBox(u"没有选定的商品", u"提示", MB_OK);
+      else if (!CUserBlockManager::Instance()->GetBlock(merch))
+        LgMessageBox(u"该商品不属于任何自选板块", u"提示", MB_OK);
+      else
+        RelayCommand(v, 35148);
+      return true;
+    }
     case 46035:
       if (CQintorDoc* doc = GetDocument()) SetAutoStart(doc->m_bMenuFlag == 0);
       return true;
@@ -224,7 +242,7 @@ bool CMainFrame::RouteMenuCommand(UINT nId) {
     case 46920: ToggleShortCutBar(); return true;
     case 46914:
     case 46073: return true;
-    default: return false;
+    default: return RouteMenuDialog(nId);
   }
 }
 
@@ -373,7 +391,8 @@ void CMainFrame::ReopenSystemPage(const CString& StrName, bool bReload) {
 
 void CMainFrame::ShowHotBlocks() {
   OpenPage(u"热门板块");
-  if (CIoViewBase* v = FindIoViewByCmd(33367, GetActiveChildFrame(), false, false, -1)) RelayCommand(v, 33367);
+  CIoViewBase* v = FindIoViewByCmd(33367, GetActiveChildFrame(), false, false, -1);
+  if (v && s_pBlockReportPort) s_pBlockReportPort->SortByDefaultColumn(v, 2, 1);
 }
 
 void CMainFrame::SendKLineCommand(int iCommand) {
@@ -383,7 +402,11 @@ void CMainFrame::SendKLineCommand(int iCommand) {
     v = page ? FindIoViewByCmd(33352, page, false, false, -1) : nullptr;
   }
   if (!v) return;
-  if (iCommand >= 0) RelayCommand(v, static_cast<UINT>(iCommand));
+  if (iCommand < 0) {
+    if (s_pIndicatorPort) s_pIndicatorPort->CycleKLinePeriod(v);
+  } else {
+    RelayCommand(v, static_cast<UINT>(iCommand));
+  }
   v->ActivateIoView(CString());
 }
 

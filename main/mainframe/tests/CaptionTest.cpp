@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "CaptionPullDown.h"
+#include "DlgPullDown.h"
 #include "EtcXmlConfig.h"
 #include "FeatureNameTable.h"
 #include "GoldenImage.h"
@@ -17,6 +17,7 @@
 #include "PageNavigator.h"
 #include "SkinManager.h"
 #include "SysConfig.h"
+#include "UiPump.h"
 
 namespace mftest {
 class CIoViewSort20 : public CTestView {
@@ -57,11 +58,11 @@ class Caption : public MainFrameTest {
     return CPoint(wr.left + ptWindow.x, wr.top + ptWindow.y);
   }
   LPARAM At(CPoint ptScreen) { return MAKELPARAM(ptScreen.x, ptScreen.y); }
-  CCaptionPullDown* SubMenu(const char16_t* pszCaption) {
-    return static_cast<CCaptionPullDown*>(m_pFrame->FindSubMenu(pszCaption, true));
+  CDlgPullDown* SubMenu(const char16_t* pszCaption) {
+    return static_cast<CDlgPullDown*>(m_pFrame->FindSubMenu(pszCaption, true));
   }
-  bool Checked(CCaptionPullDown* pSub, UINT nId) {
-    std::vector<CNCButton*> buttons = pSub->GetButtons();
+  bool Checked(CDlgPullDown* pSub, UINT nId) {
+    std::vector<CNCButton*> buttons = CMainFrame::PullDownButtonsOf(pSub);
     return m_pFrame->FindMenuButton(buttons, nId).GetCheck() != FALSE;
   }
   void ShowMenu(int iGroup, int iIndex) {
@@ -227,20 +228,20 @@ TEST_F(Caption, CheckMarksFollowSkinLanguageAutoLoginAndConnection) {
   ASSERT_TRUE(CreateFrame());
   m_pFrame->BuildCaptionMenus();
   ShowMenu(5, 3);
-  auto* pull = static_cast<CCaptionPullDown*>(m_pFrame->GetCaptionPullDown());
+  auto* pull = static_cast<CDlgPullDown*>(m_pFrame->GetCaptionPullDown());
   ASSERT_NE(pull, nullptr);
   EXPECT_TRUE(pull->IsWindowVisible());
-  CCaptionPullDown* skin = SubMenu(u"皮肤");
+  CDlgPullDown* skin = SubMenu(u"皮肤");
   ASSERT_NE(skin, nullptr);
   EXPECT_TRUE(Checked(skin, 2523));
   EXPECT_FALSE(Checked(skin, 2524));
-  CCaptionPullDown* language = SubMenu(u"语言设置");
+  CDlgPullDown* language = SubMenu(u"语言设置");
   ASSERT_NE(language, nullptr);
   const bool chinese = CLanguage::GetInistance().IsChinese() != 0;
   EXPECT_EQ(Checked(language, 2521), chinese);
   EXPECT_EQ(Checked(language, 2520), !chinese);
   EXPECT_EQ(m_pFrame->FindMenuButton(m_pFrame->GetPullDownButtons(), 2506).GetCaption(), CString(u"断开连线"));
-  CCaptionPullDown* autoLogin = SubMenu(u"自动连线");
+  CDlgPullDown* autoLogin = SubMenu(u"自动连线");
   ASSERT_NE(autoLogin, nullptr);
   EXPECT_TRUE(Checked(autoLogin, 2505));
   // a second click closes the menu
@@ -264,6 +265,28 @@ TEST_F(Caption, CheckMarksFollowSkinLanguageAutoLoginAndConnection) {
   ShowMenu(5, 3);
   m_pFrame->SendMessage(WM_COMMAND, 2505, 0);
   EXPECT_EQ(m_pDoc->m_bAutoLogin, 0);
+}
+
+TEST_F(Caption, ASubMenuItemClickedReachesTheFrameAndClosesTheMenus) {
+  ASSERT_TRUE(CreateFrame());
+  m_pFrame->BuildCaptionMenus();
+  ShowMenu(5, 3);
+  auto* pull = static_cast<CDlgPullDown*>(m_pFrame->GetCaptionPullDown());
+  CDlgPullDown* skin = SubMenu(u"皮肤");
+  ASSERT_NE(skin, nullptr);
+  ASSERT_TRUE(pull->IsWindowVisible());
+  // the sub-menu's buttons belong to the sub-menu, the frame's list points at them
+  CNCButton& light = skin->FindButton(2524);
+  ASSERT_EQ(light.GetControlId(), 2524u);
+  EXPECT_EQ(m_pFrame->FindMenuButton(m_pFrame->GetPullDownButtons(), 2507).GetControlId(), 2507u);
+  const CPoint at = light.GetRect().CenterPoint();
+  skin->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  skin->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  qtest::PumpMessages(20);
+  EXPECT_EQ(CSkinManager::Ins().GetSkinType(), ESTWhite);
+  EXPECT_FALSE(pull->IsWindowVisible());
+  EXPECT_FALSE(skin->IsWindowVisible());
+  m_pFrame->SendMessage(WM_COMMAND, 2523, 0);
 }
 
 // The scheme's normal font height each view holds.

@@ -1,0 +1,116 @@
+// The arbitrage views, the arbitrage model dialog and the phase-sort view as
+// the frame reaches them: find or open the page of the view, find or make
+// the view, hand it the model or the parameters and bring it forward. The
+// views' own operations come through the ports their libraries install. UI
+// thread only.
+#include "BlockConfig.h"
+#include "DlgArbitrage.h"
+#include "IoViewBase.h"
+#include "IoViewObject.h"
+#include "MPIChildFrame.h"
+#include "MainFrm.h"
+#include "PhaseSortParam.h"
+#include "PluginFuncRight.h"
+
+namespace {
+
+constexpr int kKLineArbitrage = 33377, kReportArbitrage = 33399, kTrendArbitrage = 33400, kPhaseSort = 33376;
+
+// The view's registry command; 0 for none.
+int KindOf(CIoViewBase* pView) {
+  const T_IoViewObject* row = pView ? CMainFrame::FindTypeOfView(pView) : nullptr;
+  return row ? row->m_nID : 0;
+}
+
+bool IsArbitrageKind(int iKind) {
+  return iKind == kKLineArbitrage || iKind == kReportArbitrage || iKind == kTrendArbitrage;
+}
+
+}  // namespace
+
+T_PhaseSortParam::T_PhaseSortParam() {
+  m_TimeEnd = CGmtTime(_time64(nullptr));
+  m_TimeStart = m_TimeEnd - CGmtTimeSpan(30, 0, 0, 0);
+  SaveDay(m_TimeStart);
+  m_iBlockId = CBlockConfig::Instance()->GetDefaultMarketlClassBlockPseudoId();
+}
+
+bool CMainFrame::GetViewArbitrage(CIoViewBase* pView, CArbitrage& Out) {
+  if (!s_pArbitragePort || !pView || !IsArbitrageKind(KindOf(pView))) return false;
+  return s_pArbitragePort->GetArbitrage(pView, Out) && !Out.IsEmpty();
+}
+
+void CMainFrame::ShowArbitrageView(int iCommand, const CArbitrage& Arbitrage, CIoViewBase* pView) {
+  if (!pView) pView = GetActiveIoView();
+  const int target = IsArbitrageKind(iCommand) ? iCommand : kKLineArbitrage;
+  CArbitrage arbitrage = Arbitrage;
+  if (arbitrage.IsEmpty() && pView) GetViewArbitrage(pView, arbitrage);
+
+  CMPIChildFrame* frame = nullptr;
+  CIoViewBase* found = nullptr;
+  if (pView) {
+    frame = pView->GetParentChildFrame();
+    found = FindGroupIoViewByCmd(target, pView->GetGroupId());
+  }
+  if (!frame) {
+    frame = GetActiveChildFrame();
+    found = FindIoViewByCmd(target, frame, false, false, -1);
+  }
+  if (!found && ShowViewPage(target, nullptr, FALSE)) found = FindIoViewByCmd(target, GetActiveChildFrame(), false, false, -1);
+  if (!found) return;
+  if (target != kReportArbitrage && s_pArbitragePort) s_pArbitragePort->SetArbitrage(found, arbitrage);
+  found->ActivateIoView(CString());
+}
+
+void CMainFrame::SwitchArbitrageView(const CArbitrage& Arbitrage, CIoViewBase* pView) {
+  if (!pView) pView = GetActiveIoView();
+  const int kind = KindOf(pView);
+  const int target = kind == kKLineArbitrage ? kTrendArbitrage : kKLineArbitrage;
+  CArbitrage arbitrage = Arbitrage;
+  if (arbitrage.IsEmpty() && pView) GetViewArbitrage(pView, arbitrage);
+  ShowArbitrageView(target, arbitrage, pView);
+}
+
+BOOL CMainFrame::ShowArbitrageReport(const CArbitrage& Arbitrage, CIoViewBase* pView) {
+  if (!pView) pView = GetActiveIoView();
+  CMPIChildFrame* frame = pView ? pView->GetParentChildFrame() : nullptr;
+  if (!frame) frame = GetActiveChildFrame();
+  CIoViewBase* report = FindIoViewByCmd(kReportArbitrage, frame, false, false, -1);
+  if (!report && ShowViewPage(kReportArbitrage, nullptr, FALSE))
+    report = FindIoViewByCmd(kReportArbitrage, GetActiveChildFrame(), false, false, -1);
+  if (!report) return FALSE;
+  if (KindOf(report) == kReportArbitrage && !Arbitrage.IsEmpty() && s_pArbitragePort)
+    s_pArbitragePort->SelectArbitrage(report, Arbitrage);
+  report->ActivateIoView(CString());
+  return TRUE;
+}
+
+void CMainFrame::ShowArbitrageDialog() {
+  if (!CPluginFuncRight::Instance().IsUserHasRight(CString(u"套利"), true, false)) return;
+  CArbitrage arbitrage;
+  const bool edit = GetViewArbitrage(GetActiveIoView(), arbitrage);
+  CDlgArbitrage dlg;
+  dlg.SetArbitrage(!edit, edit ? &arbitrage : nullptr);
+  if (RunPageDialog(dlg) == IDOK && !edit) OpenIoViewByCmd(kReportArbitrage);
+}
+
+BOOL CMainFrame::ShowPhaseSort(const T_PhaseSortParam* pParam) {
+  T_PhaseSortParam start;
+  bool given = pParam != nullptr;
+  if (given) start = *pParam;
+  if (!given && s_pPhaseSortPort)
+    if (CMPIChildFrame* page = OpenSysPageByCmd(kPhaseSort, FALSE, 0))
+      if (CIoViewBase* v = FindIoViewByCmd(kPhaseSort, page, false, false, -1))
+        given = s_pPhaseSortPort->GetPhaseSortParam(v, start);
+  T_PhaseSortParam result;
+  if (!s_pPhaseSortPort || !s_pPhaseSortPort->EditPhaseSortParam(result, given ? start : T_PhaseSortParam()))
+    return FALSE;
+  CMPIChildFrame* page = OpenSysPageByCmd(kPhaseSort, TRUE, 0);
+  CIoViewBase* view = page ? FindIoViewByCmd(kPhaseSort, page, false, false, -1) : nullptr;
+  if (!view) view = CreateIoView(kPhaseSort, true, nullptr);
+  if (!view) return TRUE;  // the dialog was confirmed
+  view->ActivateIoView(CString());
+  s_pPhaseSortPort->SetPhaseSortParam(view, result, true);
+  s_pPhaseSortPort->SelectBlockTab(view);
+  return TRUE;
+}
