@@ -29,6 +29,7 @@ class CAbsCenterManager;
 class CIoViewBase;
 class CIoViewManager;
 class CMerch;
+class CMmiRespChooseStock;
 class CMPIChildFrame;
 class CQintorDoc;
 class CQintorView;
@@ -709,6 +710,14 @@ class CMainFrame : public CNewMDIFrameWnd,
   CString m_StrPendingViewXml;
   int m_iPendingViewCmd = 0;
   // ---- end of caption bar, caption menus and menu commands ----
+
+ public:
+  // ---- selection results (MainFrameSelection.cpp) ----
+  // Message 3005: a pushed condition-selection result (wParam) to every
+  // stock-selection view of the data centre, then freed.
+  enum { kMsgChooseStockResult = 3005 };
+  void OnChooseStockResultMsg(CMmiRespChooseStock* pResp);
+  // ---- end of selection results ----
 };
 
 // The frame messages' parameters of a keyboard-spirit result.

@@ -49,11 +49,11 @@ class CIoViewReportSelect : public CIoViewReport, public CStockSelectTypeChanged
   void OnVDataPlugInUpdate(const CMmiCommBase* pResp) override;
   bool OnUiUpdateMsg() override { return false; }
   bool IsPlugInDataView() override { return true; }
-  bool IsStockSelectView() { return true; }
+  bool IsStockSelectView() override { return true; }
 
   // ---- the manager and the main frame ----
   void OnStockSelectTypeChanged() override;
-  void OnChooseStockResult(const CMmiRespChooseStock* pResp);
+  void OnChooseStockResult(const CMmiRespChooseStock* pResp) override;
 
   // The request mask of a set of condition types (each row whose type bits
   // are all chosen adds its flag).
