@@ -63,6 +63,13 @@ class CIoViewReportSelect : public CIoViewReport, public CStockSelectTypeChanged
   // fits (a flag above 0xFFFF cannot be registered and is left out, traced).
   static void SplitWaitMasks(DWORD dwMask, CArray<DWORD, DWORD>& aMasks, DWORD& dwDropped);
   static bool IsRising(const CMerch* pMerch);
+  // Whether the columns hold a main-force column (kinds 155-157, by caption).
+  static bool HasMainForceColumn(const CHeadInfoArray& aHeads);
+  // The main-force request and its push registration over the attended
+  // merchs: the first in the requests' own fields, the others in their
+  // lists (push kind 0); false when no merch is attended.
+  static bool BuildMainForceRequests(const CArray<CSmartAttendMerch, CSmartAttendMerch&>& aAttends,
+                                     CMmiReqMainMasukura& MainForce, CMmiReqPushPlugInMerchData& Push);
 
   // What tests read.
   const CArray<DWORD, DWORD>& GetWaitTypes() const { return m_aWaitTypes; }
