@@ -10,6 +10,8 @@ ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 namespace {
+constexpr int kBigHeight = 30, kSmallestBigHeight = 16;
+
 CIoViewBase* ParentView(CWnd* w) {
   CWnd* p = w->GetParent();
   p = p ? CWnd::FromHandlePermanent(p->m_hWnd) : nullptr;
@@ -67,9 +69,9 @@ void CStaticSD::OnPaint() {
     const CString head = cut < 0 ? CString() : m_StrMain.Left(cut);
     const CString tail = cut < 0 ? m_StrMain : m_StrMain.Mid(cut);
     CFont big, small, price, side;
-    MakeFont(big, 30, 700);
+    MakeFont(big, kBigHeight, 700);
     MakeFont(small, 20, 700);
-    MakeFont(price, 30, 700);
+    MakeFont(price, kBigHeight, 700);
     MakeFont(side, 17, 400);
     CString StrPrice = m_StrValue, StrRest, StrChange, StrRatio;
     if (int bar = m_StrValue.Find(u'|'); bar >= 0) {
@@ -87,10 +89,22 @@ void CStaticSD::OnPaint() {
     CRect rChange(rc.right - 20 - col, top, rc.right - 20, top + cc.cy);
     CRect rRatio(rc.right - 20 - col, top + cc.cy + 2, rc.right - 20, top + cc.cy + 2 + cr.cy);
     CRect rPrice(rc.left, rc.top, rChange.left - 20, rc.bottom);
-    dc.SelectObject(&price);
-    const int nameEnd = rPrice.right - dc.GetTextExtent(StrPrice).cx;
-    dc.SelectObject(&big);
-    const int headW = dc.GetTextExtent(head).cx;
+    // the name and the price share one smaller size when both do not fit at the full one
+    int nameEnd = 0, headW = 0;
+    for (int size = kBigHeight; size >= kSmallestBigHeight; size -= 2) {
+      if (size != kBigHeight) {
+        dc.SelectObject(&small);
+        big.DeleteObject();
+        price.DeleteObject();
+        MakeFont(big, size, 700);
+        MakeFont(price, size, 700);
+      }
+      dc.SelectObject(&price);
+      nameEnd = rPrice.right - dc.GetTextExtent(StrPrice).cx;
+      dc.SelectObject(&big);
+      headW = dc.GetTextExtent(head).cx;
+      if (rc.left + 10 + headW <= nameEnd - 4) break;
+    }
     CRect rHead(rc.left + 10, rc.top, rc.left + 10 + headW, rc.bottom);
     UINT headFormat = DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
     if (rHead.right > nameEnd) {

@@ -165,7 +165,7 @@ TEST_F(SmallParts, TheNameAndCodeOfANarrowPriceTitleGiveWayToThePrice) {
     if (width == 420) EXPECT_GT(code, 20) << "room for the code";
     if (width == 200) {
       EXPECT_EQ(code, 0) << "the code gives way first";
-      EXPECT_GT(nameRight, 20) << "the name shortened, not gone";
+      EXPECT_GT(nameRight, 60) << "the whole name, smaller";
     }
   }
   EXPECT_TRUE(QtSaveWindowImage(m_pDesk->m_hWnd, u"narrow_titles.png"));
