@@ -58,7 +58,7 @@ QT_PLACEHOLDER_VIEW(CIoViewWebCapitalFlow, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewAddUserBlock, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewTimeSaleRank, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewTimeSaleStatistic, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewSmartChooseStock, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewSmartChooseStockPlaceholder, CIoViewPlaceholder)  // until the report library loads
 QT_PLACEHOLDER_VIEW(CIoViewUserBlockManager, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewNewStockReport, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewGraph, CIoViewPlaceholder)

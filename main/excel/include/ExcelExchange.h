@@ -91,6 +91,10 @@ class CExcelRowSource {
   // Row i's texts and font colours, one per column; false leaves the row empty.
   virtual bool GetRow(int i, CArray<CString, const CString&>& aTexts, CArray<COLORREF, COLORREF>& aColours) = 0;
   virtual void OnRowStart(int i, int iCount) {}
+  // Once the file is chosen, before the workbook is filled; and at every
+  // ending after it (saved, failed or nothing to write), before any message.
+  virtual void OnFillStart() {}
+  virtual void OnFillEnd() {}
 };
 
 enum class ExcelRowsResult { Ok, CannotStart, Cancelled, NoRows, Failed };

@@ -24,6 +24,7 @@ ExcelRowsResult ExportRowsToExcel(const CString& StrName, const CString& StrNote
     return ExcelRowsResult::Cancelled;
   }
   CString failure;
+  Rows.OnFillStart();
   const excelx::FillResult filled = excelx::FillNewWorkbook(
       app, path,
       [&](excel::Range& cells) {
@@ -53,6 +54,7 @@ ExcelRowsResult ExportRowsToExcel(const CString& StrName, const CString& StrNote
                                  : filled == excelx::FillResult::Discarded ? ExcelRowsResult::NoRows
                                                                            : ExcelRowsResult::Failed;
   excelx::EndExcel(app);
+  Rows.OnFillEnd();
   if (result == ExcelRowsResult::NoRows) failure = LgTranslateText(u"IoViewShare_1874_0", excelx::kExportFailed);
   if (result != ExcelRowsResult::Ok) {
     LgPromptBox(failure, MB_OK | MB_ICONERROR);

@@ -32,6 +32,7 @@ class CArbitrage;
 class CIoViewBase;
 class CIoViewManager;
 class CMerch;
+class CMmiRespChooseStock;
 class CMPIChildFrame;
 class CQintorDoc;
 class CQintorView;
@@ -828,6 +829,13 @@ class CMainFrame : public CNewMDIFrameWnd,
   static inline IPhaseSortViewPort* s_pPhaseSortPort = nullptr;
   static inline IBlockReportPort* s_pBlockReportPort = nullptr;
   // ---- end of arbitrage and phase-sort views ----
+ public:
+  // ---- selection results (MainFrameSelection.cpp) ----
+  // Message 3005: a pushed condition-selection result (wParam) to every
+  // stock-selection view of the data centre, then freed.
+  enum { kMsgChooseStockResult = 3005 };
+  void OnChooseStockResultMsg(CMmiRespChooseStock* pResp);
+  // ---- end of selection results ----
 };
 
 // The frame messages' parameters of a keyboard-spirit result.

@@ -335,6 +335,10 @@ class CIoViewReport : public CIoViewBase,
   // then the leading "+" go, and the "-" too unless the kind keeps them.
   static CString ApplyExportSign(CString StrText, bool bKeepNegative, COLORREF clrRise, COLORREF clrFall,
                                  COLORREF& clrText);
+  // Called with the export's wait window after each merch row is announced
+  // in it (tests read it); null: nothing.
+  typedef void (*PFN_ExportWaitWatch)(CWnd* pWait);
+  static void SetExportWaitWatch(PFN_ExportWaitWatch pfnWatch);
 
   // ---- top bar and user-block bar ----
   BOOL TopTabbarFromXml(TiXmlElement* pElement);

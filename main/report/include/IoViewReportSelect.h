@@ -49,11 +49,11 @@ class CIoViewReportSelect : public CIoViewReport, public CStockSelectTypeChanged
   void OnVDataPlugInUpdate(const CMmiCommBase* pResp) override;
   bool OnUiUpdateMsg() override { return false; }
   bool IsPlugInDataView() override { return true; }
-  bool IsStockSelectView() { return true; }
+  bool IsStockSelectView() override { return true; }
 
   // ---- the manager and the main frame ----
   void OnStockSelectTypeChanged() override;
-  void OnChooseStockResult(const CMmiRespChooseStock* pResp);
+  void OnChooseStockResult(const CMmiRespChooseStock* pResp) override;
 
   // The request mask of a set of condition types (each row whose type bits
   // are all chosen adds its flag).
@@ -63,6 +63,13 @@ class CIoViewReportSelect : public CIoViewReport, public CStockSelectTypeChanged
   // fits (a flag above 0xFFFF cannot be registered and is left out, traced).
   static void SplitWaitMasks(DWORD dwMask, CArray<DWORD, DWORD>& aMasks, DWORD& dwDropped);
   static bool IsRising(const CMerch* pMerch);
+  // Whether the columns hold a main-force column (kinds 155-157, by caption).
+  static bool HasMainForceColumn(const CHeadInfoArray& aHeads);
+  // The main-force request and its push registration over the attended
+  // merchs: the first in the requests' own fields, the others in their
+  // lists (push kind 0); false when no merch is attended.
+  static bool BuildMainForceRequests(const CArray<CSmartAttendMerch, CSmartAttendMerch&>& aAttends,
+                                     CMmiReqMainMasukura& MainForce, CMmiReqPushPlugInMerchData& Push);
 
   // What tests read.
   const CArray<DWORD, DWORD>& GetWaitTypes() const { return m_aWaitTypes; }

@@ -850,6 +850,7 @@ bool CIoViewReport::OnUserBlockBarCommand(UINT nId) {
   const CString name = d->m_StrBlockName;
   if (nId == 31057) DeleteSelectedFromUserBlock(name);
   if (nId == 31058) ClearUserBlock(name);
+  if (nId == kIdUserBlockLast) ExportUserBlockToExcel(name, CString(), CString());
   return true;
 }
 

@@ -1,7 +1,9 @@
 // The export of a user block to a workbook: one row per merch, one column
 // per column of the block's report type, the texts the custom grid writes.
 #include <algorithm>
+#include <memory>
 
+#include "DlgTimeWait.h"
 #include "ExcelExchange.h"
 #include "FaceScheme.h"
 #include "GridCtrl.h"
@@ -9,8 +11,11 @@
 #include "Language.h"
 #include "Merch.h"
 #include "ReportRowInputs.h"
+#include "UtilTool.h"
 
 namespace {
+
+CIoViewReport::PFN_ExportWaitWatch g_pfnExportWaitWatch = nullptr;
 
 // Hands the block's merchs to the workbook one row at a time.
 class CUserBlockRows : public CExcelRowSource {
@@ -34,6 +39,7 @@ class CUserBlockRows : public CExcelRowSource {
     if (!block || i >= block->m_aMerchs.GetSize()) return false;
     CMerch* merch = block->m_aMerchs[i];
     if (!merch) return false;
+    ShowProgress(i, static_cast<int>(block->m_aMerchs.GetSize()), merch);
     CReportScheme* scheme = CReportScheme::Instance();
     for (int k = 0; k < m_iColumns; ++k) {
       const int kind = m_aHeads[k].m_eReportHeader;
@@ -46,7 +52,30 @@ class CUserBlockRows : public CExcelRowSource {
     return true;
   }
 
+  // The wait window: shown once the file is chosen, closed at every ending.
+  void OnFillStart() override {
+    const CString title = LgConvertTS(u"导出自选股");
+    m_pWait = std::make_unique<CDlgTimeWait>(AfxGetMainWnd());
+    if (m_pWait->DoModelessWait(false, 0, true, title, title) != 0) m_pWait.reset();
+  }
+  void OnFillEnd() override {
+    if (m_pWait) m_pWait->CloseWait(IDOK);
+    m_pWait.reset();
+  }
+
  private:
+  void ShowProgress(int i, int iCount, CMerch* pMerch) {
+    if (!m_pWait) return;
+    CString suffix, prompt;
+    suffix.Format(u"%d/%d", i + 1, iCount);
+    prompt.Format(u"导出自选股：%s", CUtilTool::GetInistance().GetMerchNameUseLanguage(*pMerch).GetString());
+    m_pWait->SetTitleSuffix(LgConvertTS(suffix));
+    m_pWait->SetPromptText(LgConvertTS(prompt));
+    m_pWait->SetProgress(i + 1, iCount);
+    if (g_pfnExportWaitWatch) g_pfnExportWaitWatch(m_pWait.get());
+  }
+
+  std::unique_ptr<CDlgTimeWait> m_pWait;
   CIoViewReport& m_Report;
   CString m_StrBlock;
   const CHeadInfoArray& m_aHeads;
@@ -55,6 +84,8 @@ class CUserBlockRows : public CExcelRowSource {
 };
 
 }  // namespace
+
+void CIoViewReport::SetExportWaitWatch(PFN_ExportWaitWatch pfnWatch) { g_pfnExportWaitWatch = pfnWatch; }
 
 bool CIoViewReport::IsExportedHeader(int iKind) {
   return (iKind >= 0 && iKind <= 18) || (iKind >= 24 && iKind <= 33) || (iKind >= 65 && iKind <= 71) ||

@@ -319,13 +319,53 @@ void CIoViewReportSelect::AttendMerchs(const CArrayWithCopy& aMerchs, bool bRequ
       AddAttendMerch(a);
     }
   }
-  if (!bRequest || listed.empty()) return;
-  CMmiReqRealtimePrice req;
-  req.m_iMarketId = listed[0]->m_iMarketId;
-  req.m_StrMerchCode = listed[0]->m_StrMerchCode;
-  for (size_t i = 1; i < listed.size(); ++i)
-    req.m_aAttachMerchs.Add(CMerchKey(listed[i]->m_iMarketId, listed[i]->m_StrMerchCode));
-  DoRequestViewData(&req, false, true);
+  if (!bRequest) return;
+  if (!listed.empty()) {
+    CMmiReqRealtimePrice req;
+    req.m_iMarketId = listed[0]->m_iMarketId;
+    req.m_StrMerchCode = listed[0]->m_StrMerchCode;
+    for (size_t i = 1; i < listed.size(); ++i)
+      req.m_aAttachMerchs.Add(CMerchKey(listed[i]->m_iMarketId, listed[i]->m_StrMerchCode));
+    DoRequestViewData(&req, false, true);
+  }
+  // the main-force columns want their data for every attended merch, not only the listed ones
+  CMmiReqMainMasukura mainForce;
+  CMmiReqPushPlugInMerchData push;
+  if (HasMainForceColumn(GetHeadInfo()) && BuildMainForceRequests(GetAttendMerchs(), mainForce, push)) {
+    DoRequestViewData(&mainForce, false, true);
+    DoRequestViewData(&push, false, true);
+  }
+}
+
+bool CIoViewReportSelect::HasMainForceColumn(const CHeadInfoArray& aHeads) {
+  CReportScheme* scheme = CReportScheme::Instance();
+  for (INT_PTR i = 0; i < aHeads.GetSize(); ++i)
+    for (int kind : {155, 156, 157})
+      if (aHeads[i].m_StrHeadName == scheme->GetReportHeaderCnName(static_cast<E_ReportHeader>(kind))) return true;
+  return false;
+}
+
+bool CIoViewReportSelect::BuildMainForceRequests(const CArray<CSmartAttendMerch, CSmartAttendMerch&>& aAttends,
+                                                 CMmiReqMainMasukura& MainForce, CMmiReqPushPlugInMerchData& Push) {
+  bool first = true;
+  for (INT_PTR i = 0; i < aAttends.GetSize(); ++i) {
+    const CMerch* m = aAttends[i].m_pMerch;
+    if (!m) continue;
+    if (first) {
+      MainForce.m_iMarketId = Push.m_iMarketId = m->m_iMarketId;
+      MainForce.m_StrMerchCode = Push.m_StrMerchCode = m->m_StrMerchCode;
+      Push.m_wPushKind = 0;
+      first = false;
+      continue;
+    }
+    MainForce.m_aAttachMerchs.Add(CMerchKey(m->m_iMarketId, m->m_StrMerchCode));
+    T_ReqPushMerchData entry;
+    entry.m_iMarketId = m->m_iMarketId;
+    entry.m_StrMerchCode = m->m_StrMerchCode;
+    entry.m_wPushKind = 0;
+    Push.m_aPushMerchs.Add(entry);
+  }
+  return !first;
 }
 
 bool CIoViewReportSelect::FilterSortResult(int iSortKind) {

@@ -6,6 +6,7 @@
 #include "AfxTime.h"
 #include "CodePage.h"
 #include "CommonDialogs.h"
+#include "DlgTimeWait.h"
 #include "ExcelAutomation.h"
 #include "ExcelColumns.h"
 #include "ExcelExchange.h"
@@ -26,7 +27,33 @@ std::vector<std::u16string>& Boxes() {
   static std::vector<std::u16string> boxes;
   return boxes;
 }
+// What the export's wait window showed after each merch.
+struct T_WaitSeen {
+  std::u16string title, prompt;
+  int pos = 0;
+};
+std::vector<T_WaitSeen>& WaitSeen() {
+  static std::vector<T_WaitSeen> seen;
+  return seen;
+}
+HWND& LastWait() {
+  static HWND h = nullptr;
+  return h;
+}
+void WatchWait(CWnd* pWait) {
+  T_WaitSeen s;
+  CString t;
+  pWait->GetWindowText(t);
+  s.title = t.GetString();
+  pWait->GetDlgItemText(CDlgTimeWait::IDC_PROMPT, t);
+  s.prompt = t.GetString();
+  s.pos = static_cast<int>(pWait->GetDlgItem(CDlgTimeWait::IDC_PROGRESS)->SendMessage(PBM_GETPOS, 0, 0));
+  WaitSeen().push_back(s);
+  LastWait() = pWait->GetSafeHwnd();
+}
 int RecordBox(const CString& text, const CString&, UINT, int) {
+  // every message comes after the wait window has gone
+  if (LastWait()) EXPECT_FALSE(::IsWindow(LastWait())) << CString(text);
   Boxes().push_back(text.GetString());
   return IDOK;
 }
@@ -49,6 +76,9 @@ class ReportExport : public ReportTest {
     SetExcelNowSource(&ExportTime);
     SetMessageBoxFront(&RecordBox);
     Boxes().clear();
+    WaitSeen().clear();
+    LastWait() = nullptr;
+    CIoViewReport::SetExportWaitWatch(&WatchWait);
     m_iLanguage = CLanguage::GetInistance().m_iLanguageId;
     CLanguage::GetInistance().m_iLanguageId = 2052;  // simplified
     m_market.m_MarketInfo.m_iMarketId = 77;
@@ -66,6 +96,7 @@ class ReportExport : public ReportTest {
     }
   }
   void TearDown() override {
+    CIoViewReport::SetExportWaitWatch(nullptr);
     SetMessageBoxFront(nullptr);
     SetExcelNowSource(nullptr);
     SetExcelCenterManager(nullptr);
@@ -166,6 +197,30 @@ TEST_F(ReportExport, EightyColumnsExportAsAToBZAndThreeMerchsFillRows3To5) {
   EXPECT_EQ(rise, raw.At("C5").font);
 }
 
+TEST_F(ReportExport, TheBarButtonExportsTheTabsBlockCountingItsMerchsInTheWaitWindow) {
+  MakeBlock({0, 1, 14});
+  CIoViewReport* r = MakeReport(900, 400);
+  ASSERT_NE(r, nullptr);
+  T_BlockDesc d;
+  d.m_eType = T_BlockDesc::EBTUser;
+  d.m_StrBlockName = u"晨星自选";
+  ASSERT_TRUE(r->ShowBlock(d, -1));
+  const fs::path path = InstallDir() / "bar.xlsx";
+  Answer(path);
+  r->SendMessage(WM_COMMAND, MAKEWPARAM(CIoViewReport::kIdUserBlockLast, BN_CLICKED), 0);
+  EXPECT_EQ(std::vector<std::u16string>{u"导出EXCEL成功."}, Boxes());
+  ASSERT_TRUE(fs::exists(path));
+  ASSERT_EQ(3u, WaitSeen().size());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(u"导出自选股 - [" + qtsys::Utf8ToWide(std::to_string(i + 1)) + u"/3]", WaitSeen()[i].title);
+    EXPECT_EQ(u"导出自选股：青柳" + qtsys::Utf8ToWide(std::to_string(i + 1)), WaitSeen()[i].prompt);
+    EXPECT_EQ(i + 1, WaitSeen()[i].pos);
+  }
+  EXPECT_FALSE(::IsWindow(LastWait()));
+  xlsxtest::RawSheet raw(path.string());
+  EXPECT_EQ("T0003", raw.Text("B5"));
+}
+
 TEST_F(ReportExport, ACancelledDialogAndAMissingBlockWriteNothing) {
   MakeBlock({0, 1, 2});
   CIoViewReport* r = MakeReport(900, 400);
@@ -183,6 +238,7 @@ TEST_F(ReportExport, ACancelledDialogAndAMissingBlockWriteNothing) {
   ASSERT_EQ(1u, Boxes().size());
   EXPECT_EQ(u"非常抱歉！由于未知的原因导致excel导出数据失败", Boxes()[0]);
   EXPECT_EQ(0, QtRunningExcelCount());
+  EXPECT_TRUE(WaitSeen().empty());
 }
 
 }  // namespace

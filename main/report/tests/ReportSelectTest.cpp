@@ -160,6 +160,42 @@ TEST_F(ReportSelect, SortAnswersAreMatchedAndFilteredToTheirFirstRisingMerchs) {
   EXPECT_FALSE(CIoViewReportSelect::IsRising(M(1)));
 }
 
+TEST_F(ReportSelect, MainForceColumnsAskForEveryAttendedMerch) {
+  CReportScheme* scheme = CReportScheme::Instance();
+  CHeadInfoArray heads;
+  T_HeadInfo h;
+  h.m_StrHeadName = scheme->GetReportHeaderCnName(static_cast<E_ReportHeader>(1));
+  heads.Add(h);
+  EXPECT_FALSE(CIoViewReportSelect::HasMainForceColumn(heads));
+  for (int kind : {155, 156, 157}) {
+    CHeadInfoArray with;
+    with.Copy(heads);
+    h.m_StrHeadName = scheme->GetReportHeaderCnName(static_cast<E_ReportHeader>(kind));
+    with.Add(h);
+    EXPECT_TRUE(CIoViewReportSelect::HasMainForceColumn(with)) << kind;
+  }
+
+  CArray<CSmartAttendMerch, CSmartAttendMerch&> attends;
+  CMmiReqMainMasukura mainForce;
+  CMmiReqPushPlugInMerchData push;
+  EXPECT_FALSE(CIoViewReportSelect::BuildMainForceRequests(attends, mainForce, push));
+  for (int i : {2, 0, 4}) {
+    CSmartAttendMerch a;
+    a.m_pMerch = M(i);
+    attends.Add(a);
+  }
+  ASSERT_TRUE(CIoViewReportSelect::BuildMainForceRequests(attends, mainForce, push));
+  EXPECT_EQ(u"S0003", mainForce.m_StrMerchCode);
+  EXPECT_EQ(77, push.m_iMarketId);
+  EXPECT_EQ(u"S0003", push.m_StrMerchCode);
+  EXPECT_EQ(0, push.m_wPushKind);
+  ASSERT_EQ(2, mainForce.m_aAttachMerchs.GetSize());
+  ASSERT_EQ(2, push.m_aPushMerchs.GetSize());
+  EXPECT_EQ(u"S0001", mainForce.m_aAttachMerchs[0].m_StrMerchCode);
+  EXPECT_EQ(u"S0005", push.m_aPushMerchs[1].m_StrMerchCode);
+  EXPECT_EQ(0, push.m_aPushMerchs[1].m_wPushKind);
+}
+
 TEST_F(ReportSelect, TheMissingRightPromptIsShownOnce) {
   calchubtest::CRecordingWindow tip;
   auth::T_SubscriptionSet set;

@@ -10,6 +10,8 @@ ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 namespace {
+constexpr int kBigHeight = 30, kSmallestBigHeight = 16;
+
 CIoViewBase* ParentView(CWnd* w) {
   CWnd* p = w->GetParent();
   p = p ? CWnd::FromHandlePermanent(p->m_hWnd) : nullptr;
@@ -67,20 +69,10 @@ void CStaticSD::OnPaint() {
     const CString head = cut < 0 ? CString() : m_StrMain.Left(cut);
     const CString tail = cut < 0 ? m_StrMain : m_StrMain.Mid(cut);
     CFont big, small, price, side;
-    MakeFont(big, 30, 700);
+    MakeFont(big, kBigHeight, 700);
     MakeFont(small, 20, 700);
-    MakeFont(price, 30, 700);
+    MakeFont(price, kBigHeight, 700);
     MakeFont(side, 17, 400);
-    dc.SelectObject(&big);
-    const int headW = dc.GetTextExtent(head).cx;
-    CRect rHead(rc.left + 10, rc.top, rc.left + 10 + headW, rc.bottom);
-    dc.SetTextColor(text);
-    dc.DrawText(head, &rHead, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    dc.SelectObject(&small);
-    const int tailW = dc.GetTextExtent(tail).cx;
-    CRect rTail(rHead.right + 1, rc.top + 5, rHead.right + 1 + tailW + 1, rc.bottom);
-    dc.SetTextColor(Colour(1));
-    dc.DrawText(tail, &rTail, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     CString StrPrice = m_StrValue, StrRest, StrChange, StrRatio;
     if (int bar = m_StrValue.Find(u'|'); bar >= 0) {
       StrPrice = m_StrValue.Left(bar);
@@ -89,19 +81,50 @@ void CStaticSD::OnPaint() {
       StrChange = bar2 < 0 ? StrRest : StrRest.Left(bar2);
       StrRatio = bar2 < 0 ? CString() : StrRest.Mid(bar2 + 1);
     }
+    // the right side first: in a narrow title the code, then the name, give way to the price
     dc.SelectObject(&side);
     const CSize cc = dc.GetTextExtent(StrChange), cr = dc.GetTextExtent(StrRatio);
     const int col = std::max(cc.cx, cr.cx);
-    COLORREF clr = Colour(1);
-    if (pView) clr = StrChange.Find(u'-') >= 0 ? Colour(8) : StrChange == u"0.00" ? Colour(7) : Colour(6);
-    dc.SetTextColor(clr);
     const int top = rc.top + (rc.Height() - cc.cy - cr.cy - 2) / 2;
     CRect rChange(rc.right - 20 - col, top, rc.right - 20, top + cc.cy);
     CRect rRatio(rc.right - 20 - col, top + cc.cy + 2, rc.right - 20, top + cc.cy + 2 + cr.cy);
+    CRect rPrice(rc.left, rc.top, rChange.left - 20, rc.bottom);
+    // the name and the price share one smaller size when both do not fit at the full one
+    int nameEnd = 0, headW = 0;
+    for (int size = kBigHeight; size >= kSmallestBigHeight; size -= 2) {
+      if (size != kBigHeight) {
+        dc.SelectObject(&small);
+        big.DeleteObject();
+        price.DeleteObject();
+        MakeFont(big, size, 700);
+        MakeFont(price, size, 700);
+      }
+      dc.SelectObject(&price);
+      nameEnd = rPrice.right - dc.GetTextExtent(StrPrice).cx;
+      dc.SelectObject(&big);
+      headW = dc.GetTextExtent(head).cx;
+      if (rc.left + 10 + headW <= nameEnd - 4) break;
+    }
+    CRect rHead(rc.left + 10, rc.top, rc.left + 10 + headW, rc.bottom);
+    UINT headFormat = DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+    if (rHead.right > nameEnd) {
+      rHead.right = std::max<int>(rHead.left, nameEnd - 4);
+      headFormat = DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
+    }
+    dc.SetTextColor(text);
+    if (rHead.Width() > 0) dc.DrawText(head, &rHead, headFormat);
+    dc.SelectObject(&small);
+    const int tailW = dc.GetTextExtent(tail).cx;
+    CRect rTail(rHead.right + 1, rc.top + 5, rHead.right + 1 + tailW + 1, rc.bottom);
+    dc.SetTextColor(Colour(1));
+    if (rTail.right <= nameEnd) dc.DrawText(tail, &rTail, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    COLORREF clr = Colour(1);
+    if (pView) clr = StrChange.Find(u'-') >= 0 ? Colour(8) : StrChange == u"0.00" ? Colour(7) : Colour(6);
+    dc.SetTextColor(clr);
+    dc.SelectObject(&side);
     dc.DrawText(StrChange, &rChange, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     dc.DrawText(StrRatio, &rRatio, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     dc.SelectObject(&price);
-    CRect rPrice(rc.left, rc.top, rChange.left - 20, rc.bottom);
     dc.DrawText(StrPrice, &rPrice, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     if (pFont0) dc.SelectObject(pFont0);
   }

@@ -1,7 +1,10 @@
 // The small parts of the framework: the resizable dialog's control flags,
 // the context-menu trimming of a locked page, the wrap view seen through to
 // its pane, and the price title's colours by the sign of the change.
+#include <algorithm>
+
 #include "ResizingDialog.h"
+#include "SkinManager.h"
 #include "StaticSD.h"
 #include "ViewFrameTestSupport.h"
 #include "WrapView.h"
@@ -121,6 +124,51 @@ TEST_F(SmallParts, ThePriceTitleColoursTheValuesBySign) {
         hits += (QtGetWindowPixel(m_pDesk->m_hWnd, x - top.left, y - top.top) & 0xFFFFFF) == c.clr;
     EXPECT_GT(hits, 20) << qtstr::ToUtf8(c.value);
   }
+}
+
+TEST_F(SmallParts, TheNameAndCodeOfANarrowPriceTitleGiveWayToThePrice) {
+  CMPIChildFrame* f = OpenPage();
+  CQintorView* pane = PaneWithViews(f, {u"甲"});
+  CPlaceView* v = static_cast<CPlaceView*>(pane->GetManager().GetView(0));
+  v->m_aIoViewColor[1] = RGB(0, 0, 250);  // the code
+  v->m_aIoViewColor[6] = RGB(250, 0, 0);  // the price (no change given: the rise colour)
+  unsigned long name = 0;
+  CSkinManager::Ins().GetOneColor(34, name);
+  CRect top;
+  m_pDesk->GetWindowRect(&top);
+  // the columns holding the name or code and those holding the price
+  auto columns = [&](CStaticSD& t, int& nameRight, int& codePixels, int& priceLeft) {
+    CRect r;
+    t.GetWindowRect(&r);
+    nameRight = -1, codePixels = 0, priceLeft = 1 << 20;
+    for (int y = r.top; y < r.bottom - 2; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        const COLORREF c = QtGetWindowPixel(m_pDesk->m_hWnd, x - top.left, y - top.top) & 0xFFFFFF;
+        if (c == (name & 0xFFFFFF) || c == RGB(0, 0, 250)) nameRight = std::max(nameRight, x - r.left);
+        if (c == RGB(0, 0, 250)) ++codePixels;
+        if (c == RGB(250, 0, 0)) priceLeft = std::min(priceLeft, x - r.left);
+      }
+  };
+  const int widths[] = {420, 200, 90};
+  CStaticSD titles[3];
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(titles[i].Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, i * 60, widths[i], i * 60 + 52), v, 78 + i));
+    titles[i].SetTexts(u"星河电子(300117)", u"12.30");
+  }
+  Pump();
+  for (int i = 0; i < 3; ++i) {
+    const int width = widths[i];
+    int nameRight = 0, code = 0, priceLeft = 0;
+    columns(titles[i], nameRight, code, priceLeft);
+    ASSERT_LT(priceLeft, width) << width << ": the price is drawn";
+    EXPECT_LT(nameRight, priceLeft) << width;
+    if (width == 420) EXPECT_GT(code, 20) << "room for the code";
+    if (width == 200) {
+      EXPECT_EQ(code, 0) << "the code gives way first";
+      EXPECT_GT(nameRight, 60) << "the whole name, smaller";
+    }
+  }
+  EXPECT_TRUE(QtSaveWindowImage(m_pDesk->m_hWnd, u"narrow_titles.png"));
 }
 
 }  // namespace

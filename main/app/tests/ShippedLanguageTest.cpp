@@ -1,0 +1,55 @@
+// The language setup the program ships: a new installation starts in
+// simplified Chinese (simplified unit words), and the log-in dialog's two
+// language buttons find traditional first, simplified second.
+#include <filesystem>
+
+#include "FloatFormat.h"
+#include "Language.h"
+#include "TempInstall.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ShippedLanguage : public qtest::TempInstallTest {
+ protected:
+  void SetUp() override {
+    qtest::TempInstallTest::SetUp();
+    Reset();
+  }
+  void TearDown() override {
+    Reset();
+    SetLanguageType(false);
+    qtest::TempInstallTest::TearDown();
+  }
+  // the process-wide object as before any start-up
+  static void Reset() {
+    CLanguage& l = CLanguage::GetInistance();
+    l.Clear();
+    l.m_xmlSetup.Clear();
+    l.m_iLanguageId = -1;
+    l.m_StrLanguageFile.Empty();
+    l.m_aMenuEntry.clear();
+    l.m_aLanguageList.clear();
+  }
+};
+
+TEST_F(ShippedLanguage, ANewInstallationStartsInSimplifiedChinese) {
+  fs::create_directories(InstallDir() / "config");
+  fs::copy_file(qtest::ProgramDir() / "language" / "LanguageSetup.xml", InstallDir() / "config" / "LanguageSetup.xml");
+  CLanguage& l = CLanguage::GetInistance();
+  l.Initialize(nullptr);
+  l.InitLanguageList();
+  EXPECT_TRUE(l.IsChinese());
+  EXPECT_EQ(CString(u"默认文字"), l.TranslateText(u"Nowhere_1_0", u"默认文字"));
+  ASSERT_EQ(2, l.GetLanguageListCount());
+  EXPECT_EQ(CString(u"3076"), l.GetLangeIdFromList(0));
+  EXPECT_EQ(CString(u"2052"), l.GetLangeIdFromList(1));
+  SetLanguageType(l.IsChinese() != 0);
+  EXPECT_EQ(CString(u"万"), CString(Float2String(3200000.f, 0, true).Right(1)));
+  // the traditional file applies too
+  l.Set(3076u);
+  EXPECT_TRUE(l.isHKChinese());
+}
+
+}  // namespace
