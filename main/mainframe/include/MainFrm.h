@@ -131,6 +131,9 @@ class CMainFrame : public CNewMDIFrameWnd,
   void ConnectNewsServer();
   unsigned GetNewsCheckTicks() const { return static_cast<unsigned>(m_nNewsCheckTicks); }
   int GetTimedMsgTicks() const { return m_nTimedMsgTicks; }
+  // Hands the usage record to the sign-on client and empties it; false when
+  // it is empty or there is no client.
+  bool UploadUserActions();
   const CString& GetClockText() const { return m_strClock; }
 
   // ---- keys and the keyboard spirit ----

@@ -9,6 +9,7 @@
 
 #include "AbsCenterManager.h"
 #include "CloseWatch.h"
+#include "DlgDownLoad.h"
 #include "DlgSloganExit.h"
 #include "DlgPgfName.h"
 #include "IoViewBase.h"
@@ -386,6 +387,7 @@ void CMainFrame::PrepareExit() {
   s.bHasSignonBinder = doc && doc->m_pSignonHelper;
   s.bOfflineLogin = s_bOfflineLogin;
   s.bGuest = IsGuestLogin();
+  s.bUsagePending = !m_userActions.empty();
   if (c) {
     s.StrUserName = c->GetUserName();
     CMerch* probe = nullptr;
@@ -399,7 +401,11 @@ void CMainFrame::PrepareExit() {
     // the download itself belongs to the offline-download dialog
     const bool wanted = m_fnOfflineOffer ? m_fnOfflineOffer()
                                          : LgMessageBox(u"是否补全本地脱机数据?", AfxGetAppName(), MB_YESNO) == IDYES;
-    TRACE(u"exit: offline data %s\n", wanted ? u"wanted" : u"declined");
+    if (wanted) {
+      // the download runs modally; cancelling it goes on with the close
+      CDlgDownLoad dlg(1, this, c);
+      RunPageDialog(dlg);
+    }
   }
   if (plan.bSaveSchemesAndPages) {
     if (CFaceScheme* f = CFaceScheme::Instance()) f->IoViewFaceObjectToXml();
@@ -409,5 +415,7 @@ void CMainFrame::PrepareExit() {
       if (auto* f = DYNAMIC_DOWNCAST(CMPIChildFrame, CWnd::FromHandlePermanent(h)); f && !f->GetPgfName().IsEmpty())
         m->SavePgf(f->GetPgfName(), f);
   }
+  if (plan.bUploadUsage) UploadUserActions();
   CloseAllPages();
+  Logout();
 }
