@@ -448,6 +448,17 @@ class CMainFrame : public CNewMDIFrameWnd,
   void OnNewPage();
   void OnToggleLockPage();
   bool IsResidentPage(CWnd* pChildFrame);
+  // ---- page tabs ----
+  // The caption tool bar's page tabs and the main tool bar's page buttons;
+  // the tool-bar library installs the bar. The frame keeps the name marked last.
+  struct IPageTabBar {
+    virtual ~IPageTabBar() = default;
+    virtual void AddPageTab(const CString& StrName) = 0;
+    virtual void CheckPageButton(const CString& StrName) = 0;
+  };
+  static void SetPageTabBar(IPageTabBar* pBar) { s_pPageTabBar = pBar; }
+  void MarkPageTab(const CString& StrName, bool bCheckButton);
+  const CString& GetMarkedPageTab() const { return m_StrMarkedPageTab; }
   // ---- merchs onto pages ----
   void OnSelectMerch(int iMarketId, const CString& StrCode);
   void ShowMerchOnChartPage(const CString& StrCode, int iMarketId);
@@ -501,6 +512,8 @@ class CMainFrame : public CNewMDIFrameWnd,
   static inline DialogRunner s_fnDialogRunner;
   OfflineOffer m_fnOfflineOffer;
   int m_iExitPreparations = 0;
+  CString m_StrMarkedPageTab;
+  static inline IPageTabBar* s_pPageTabBar = nullptr;
 
  public:
   // ---- end of pages, workspaces and navigation ----

@@ -57,6 +57,15 @@ void CMainFrame::InstallPageManager() {
     app->AddDocTemplate(new CMPIDocTemplate(128, RUNTIME_CLASS(CPageDocument), RUNTIME_CLASS(CMPIChildFrame)));
   CPgfManager* m = CPgfManager::Instance();
   m->SetFrameFactory([this](const CString& name, int value) { return CreateChildFrameFromXml(name, value); });
+  m->SetPageTabHook([this](const CString& name, bool bCheckButton) { MarkPageTab(name, bCheckButton); });
+}
+
+void CMainFrame::MarkPageTab(const CString& StrName, bool bCheckButton) {
+  if (StrName.IsEmpty()) return;
+  m_StrMarkedPageTab = StrName;
+  if (!s_pPageTabBar) return;
+  if (bCheckButton && HasTopToolBar()) s_pPageTabBar->CheckPageButton(StrName);
+  s_pPageTabBar->AddPageTab(StrName);
 }
 
 CMPIChildFrame* CMainFrame::StartUserPages(const CString& StrUserName) {
