@@ -396,6 +396,10 @@ class CMainFrame : public CNewMDIFrameWnd,
   void SetPrivateArchiveHost(const CString& StrHost) { m_StrArchiveHost = StrHost; }
   // The largest archive taken.
   static constexpr uint64_t kMaxPrivateArchiveBytes = 64ull << 20;
+  // The welcome picture of the first session (modeless; it deletes itself).
+  void ShowWelcome();
+  // The next session start is the process's first again (tests).
+  static void SetFirstSession(bool bFirst) { s_bFirstSession = bFirst; }
 
  protected:
   bool HandleSessionMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);

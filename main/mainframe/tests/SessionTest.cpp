@@ -247,6 +247,43 @@ TEST_F(Session, TheSessionStartTrustsOnlyTheConfiguredOrigins) {
   EXPECT_FALSE(Call("GetUser", "{}", result, "https://desk.lanmu.test:8443/p"));
 }
 
+TEST_F(Session, TheFirstSessionShowsTheWelcomePictureWhenTheServiceNamesOne) {
+  m_signon.SetAnswer("/pcinfo/query_advert",
+                     {200, peers::HttpServicePeer::SignonBody(
+                               0, "成功",
+                               R"([{"advertId":7,"code":"HY01","adpic":"https://pics.lanmu.test/hy.png",)"
+                               R"("adlink":"https://pages.lanmu.test/hy"}])")});
+  const int asked = Count("/pcinfo/query_advert");
+  ASSERT_TRUE(m_gate->QueryAdvert(u"1"));
+  ASSERT_TRUE(Pumped([&] { return Count("/pcinfo/query_advert") > asked; }));
+  CSysConfig* config = CSysConfig::Instance();
+  const T_AdvsCodes simple = config->m_AdvsSimple, traditional = config->m_AdvsTraditional;
+  auto setCode = [&](const char16_t* code) {
+    config->m_AdvsSimple.m_StrWelcomAdvs = code;
+    config->m_AdvsTraditional.m_StrWelcomAdvs = code;
+  };
+  auto welcome = [] {
+    HWND h = ::FindWindowW(nullptr, u"欢迎");
+    return h ? h : ::FindWindowW(nullptr, u"歡迎");
+  };
+  setCode(u"HY00");  // another code: no picture
+  ASSERT_TRUE(Pumped([&] { return !config->GetAdvertText(u"HY01", 1).IsEmpty(); }));
+  CMainFrame::SetFirstSession(true);
+  m_pFrame->StartSession();
+  EXPECT_EQ(welcome(), nullptr);
+  setCode(u"HY01");
+  m_pFrame->StartSession();  // no longer the first session
+  EXPECT_EQ(welcome(), nullptr);
+  CMainFrame::SetFirstSession(true);
+  m_pFrame->StartSession();
+  HWND shown = welcome();
+  EXPECT_NE(shown, nullptr);
+  if (shown) ::DestroyWindow(shown);
+  mftest::Pump();
+  config->m_AdvsSimple = simple;
+  config->m_AdvsTraditional = traditional;
+}
+
 TEST_F(Session, WebFunctionsReadTheirParametersStrictly) {
   m_pFrame->StartSession();
   struct Case {
