@@ -9,6 +9,7 @@
 #include "DlgOpenWorksheet.h"
 #include "DlgWorkSpaceSet.h"
 #include "IoViewContainer.h"
+#include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
 #include "Language.h"
 #include "MainFrameTestSupport.h"
@@ -178,10 +179,14 @@ TEST(PageViews, TheContainerRowsHoldTheViewContainer) {
   ASSERT_NE(quote, nullptr);
   ASSERT_NE(quote->m_pRuntimeClass, real);
   EXPECT_TRUE(quote->m_pRuntimeClass->IsDerivedFrom(real));
+  const T_IoViewObject* table = GetIoViewTypeTable();
+  const int count = GetIoViewTypeCount();
+  SetIoViewTypeTable(KIoViewTypeCount, g_aIoViewTypes);
   std::unique_ptr<CObject> view(quote->m_pRuntimeClass->CreateObject());
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(GetIoViewTypeInfo(view.get()), quote);
   EXPECT_EQ(GetIoViewXmlTypeName(view.get()), CString(u"IoViewContainer_DPBJ"));
+  SetIoViewTypeTable(count, table);
 }
 
 TEST_F(PageCommands, RenamingToAKindsExtension) {
