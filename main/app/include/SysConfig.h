@@ -7,6 +7,7 @@
 
 #include <map>
 #include <utility>
+#include <string>
 #include <vector>
 
 #include "AfxString.h"
@@ -214,6 +215,10 @@ class CSysConfig {
   std::vector<T_ToolBarItem> m_aToolBarItems;
   bool m_bToolBarReadOnly = true;
   std::vector<T_ToolBarOldItem> m_aOldToolBarItems;
+  // The web pages trusted with the terminal's page functions: origins
+  // ("https://host[:port]") of <TrustedWebOrigins><Origin url="..."/>;
+  // empty by default, so no page is trusted.
+  std::vector<std::string> m_aTrustedWebOrigins;
 
   // The window size entry of an id; null when none.
   const CWndSize* FindWndSize(const CString& StrId) const;

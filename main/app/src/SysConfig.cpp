@@ -214,6 +214,10 @@ int CSysConfig::Load() {
         PresentText(c, "pgfName", page);
         m_aQuoteMarkets.emplace_back(marketName, page);
       }
+    } else if (name == "TrustedWebOrigins") {
+      m_aTrustedWebOrigins.clear();
+      for (const TiXmlElement* c = e->FirstChildElement("Origin"); c; c = c->NextSiblingElement("Origin"))
+        if (NonEmpty(c, "url")) m_aTrustedWebOrigins.emplace_back(c->Attribute("url"));
     } else if (name == "MarketData") {
       NonEmptyInt(e, "begin", m_iMarketDataBegin);
       NonEmptyInt(e, "end", m_iMarketDataEnd);

@@ -39,6 +39,7 @@ TEST_F(SysConfigTest, ReadsTheFixtureMatrix) {
          EXPECT_EQ(c.m_iMarketDataFlag, -1);
          EXPECT_EQ(c.GetRightPromptText(), CString(u"请升级您的产品权限！"));
          EXPECT_EQ(c.m_StrNewsCenterOrgCode, CString(u"6"));
+         EXPECT_TRUE(c.m_aTrustedWebOrigins.empty());
        }},
       {"empty OpenModle ends the read",
        "<APP appname=\"Fernhill\"/><Advst OpenModle=\"\"/><UserInfo url=\"http://x\"/>", 0,
@@ -85,6 +86,14 @@ TEST_F(SysConfigTest, ReadsTheFixtureMatrix) {
          EXPECT_TRUE(c.m_aThirdPartyButtons[0].m_StrPageName.IsEmpty());
          EXPECT_EQ(c.m_bThirdPartyLogin, 1);
          EXPECT_EQ(c.m_StrBindUserUrl, CString(u"http://bind"));
+       }},
+      {"trusted web origins",
+       "<APP appname=\"a\"/><TrustedWebOrigins><Origin url=\"https://pages.fernhill.test\"/><Origin url=\"\"/>"
+       "<Other url=\"https://x.test\"/><Origin url=\"https://desk.fernhill.test:8443\"/></TrustedWebOrigins>",
+       1,
+       [](const CSysConfig& c) {
+         const std::vector<std::string> want = {"https://pages.fernhill.test", "https://desk.fernhill.test:8443"};
+         EXPECT_EQ(c.m_aTrustedWebOrigins, want);
        }},
       {"partner log-in without urls", "<APP appname=\"a\"/><ThirdPartyLogin><b Name=\"NoUrl\"/></ThirdPartyLogin>", 1,
        [](const CSysConfig& c) { EXPECT_EQ(c.m_bThirdPartyLogin, 0); }},

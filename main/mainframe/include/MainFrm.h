@@ -136,6 +136,9 @@ class CMainFrame : public CNewMDIFrameWnd,
   void ConnectNewsServer();
   unsigned GetNewsCheckTicks() const { return static_cast<unsigned>(m_nNewsCheckTicks); }
   int GetTimedMsgTicks() const { return m_nTimedMsgTicks; }
+  // Hands the usage record to the sign-on client and empties it; false when
+  // it is empty or there is no client.
+  bool UploadUserActions();
   const CString& GetClockText() const { return m_strClock; }
 
   // ---- keys and the keyboard spirit ----
@@ -415,6 +418,10 @@ class CMainFrame : public CNewMDIFrameWnd,
   void SetPrivateArchiveHost(const CString& StrHost) { m_StrArchiveHost = StrHost; }
   // The largest archive taken.
   static constexpr uint64_t kMaxPrivateArchiveBytes = 64ull << 20;
+  // The welcome picture of the first session (modeless; it deletes itself).
+  void ShowWelcome();
+  // The next session start is the process's first again (tests).
+  static void SetFirstSession(bool bFirst) { s_bFirstSession = bFirst; }
 
  protected:
   bool HandleSessionMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
@@ -467,6 +474,17 @@ class CMainFrame : public CNewMDIFrameWnd,
   void OnNewPage();
   void OnToggleLockPage();
   bool IsResidentPage(CWnd* pChildFrame);
+  // ---- page tabs ----
+  // The caption tool bar's page tabs and the main tool bar's page buttons;
+  // the tool-bar library installs the bar. The frame keeps the name marked last.
+  struct IPageTabBar {
+    virtual ~IPageTabBar() = default;
+    virtual void AddPageTab(const CString& StrName) = 0;
+    virtual void CheckPageButton(const CString& StrName) = 0;
+  };
+  static void SetPageTabBar(IPageTabBar* pBar) { s_pPageTabBar = pBar; }
+  void MarkPageTab(const CString& StrName, bool bCheckButton);
+  const CString& GetMarkedPageTab() const { return m_StrMarkedPageTab; }
   // ---- merchs onto pages ----
   void OnSelectMerch(int iMarketId, const CString& StrCode);
   void ShowMerchOnChartPage(const CString& StrCode, int iMarketId);
@@ -520,6 +538,8 @@ class CMainFrame : public CNewMDIFrameWnd,
   static inline DialogRunner s_fnDialogRunner;
   OfflineOffer m_fnOfflineOffer;
   int m_iExitPreparations = 0;
+  CString m_StrMarkedPageTab;
+  static inline IPageTabBar* s_pPageTabBar = nullptr;
 
  public:
   // ---- end of pages, workspaces and navigation ----

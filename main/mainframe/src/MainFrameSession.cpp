@@ -10,6 +10,7 @@
 #include "AbsCenterManager.h"
 #include "BlockConfig.h"
 #include "BlockManager.h"
+#include "DlgWelcome.h"
 #include "FaceScheme.h"
 #include "FormulaLib.h"
 #include "GdiPlus.h"
@@ -240,9 +241,15 @@ void CMainFrame::StartSession(const CString& StrUserName) {
   StartUserPages(name);  // the page manager learns the user and opens the start-up page
   if (s_bFirstSession) {
     SendMessage(kMsgMarketsSynchronized, 0, 0);
+    CSysConfig* config = CSysConfig::Instance();
+    if (!config->GetAdvertText(config->GetWelcomAdvs(), 1).IsEmpty()) ShowWelcome();
     s_bFirstSession = false;
   }
   center->SetSessionState(1);
+}
+
+void CMainFrame::ShowWelcome() {
+  if (m_hWnd) CDlgWelcome::Open(this);
 }
 
 void CMainFrame::RestartToLogin(const CString& StrMessage, bool bShow) {

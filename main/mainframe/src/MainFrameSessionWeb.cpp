@@ -21,6 +21,7 @@
 #include "QintorDoc.h"
 #include "ServiceDispose.h"
 #include "SessionWindows.h"
+#include "SysConfig.h"
 #include "WebLink.h"
 #include "SignonGate.h"
 
@@ -88,6 +89,7 @@ std::string Utf8(const std::u16string& s) { return qtstr::ToUtf8(CString(s.c_str
 void CMainFrame::RegisterWebFunctions() {
   CNativeCallDispatcher& bridge = CNativeCallDispatcher::Instance();
   bridge.SetNotifyWnd(m_hWnd, kMsgWebCommand);
+  bridge.SetTrustedOrigins(CSysConfig::Instance()->m_aTrustedWebOrigins);
   // no page can run script before the browser comes: the feedbacks stay empty
   bridge.RegisterCommand("msg", [](int, const std::string&, const std::string&, const std::string&, std::string& out) {
     out.clear();

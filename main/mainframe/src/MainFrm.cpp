@@ -11,6 +11,7 @@
 #include "MPIChildFrame.h"
 #include "MainFrameFactory.h"
 #include "PathFactory.h"
+#include "PgfManager.h"
 #include "Profile.h"
 #include "QintorApp.h"
 #include "QintorDoc.h"
@@ -81,6 +82,11 @@ CMainFrame::~CMainFrame() {
   m_ownedWindows.clear();
   COptimizeServer::Instance()->RemoveNotify(this);
   if (CViewFrameHost::Get() == this) CViewFrameHost::Set(nullptr);
+  // the page manager outlives the frame: it builds no frame and marks no tab through it now
+  if (CPgfManager* m = CPgfManager::Instance()) {
+    m->SetFrameFactory(nullptr);
+    m->SetPageTabHook(nullptr);
+  }
   if (GetAbsMainFrame() == this) SetAbsMainFrame(nullptr);
   CTabSplitWnd::BindMainFram(nullptr);
   if (s_pMainFrame == this) s_pMainFrame = nullptr;

@@ -9,6 +9,7 @@
 
 #include "AbsCenterManager.h"
 #include "CloseWatch.h"
+#include "DlgDownLoad.h"
 #include "DlgSloganExit.h"
 #include "DlgPgfName.h"
 #include "IoViewBase.h"
@@ -56,6 +57,15 @@ void CMainFrame::InstallPageManager() {
     app->AddDocTemplate(new CMPIDocTemplate(128, RUNTIME_CLASS(CPageDocument), RUNTIME_CLASS(CMPIChildFrame)));
   CPgfManager* m = CPgfManager::Instance();
   m->SetFrameFactory([this](const CString& name, int value) { return CreateChildFrameFromXml(name, value); });
+  m->SetPageTabHook([this](const CString& name, bool bCheckButton) { MarkPageTab(name, bCheckButton); });
+}
+
+void CMainFrame::MarkPageTab(const CString& StrName, bool bCheckButton) {
+  if (StrName.IsEmpty()) return;
+  m_StrMarkedPageTab = StrName;
+  if (!s_pPageTabBar) return;
+  if (bCheckButton && HasTopToolBar()) s_pPageTabBar->CheckPageButton(StrName);
+  s_pPageTabBar->AddPageTab(StrName);
 }
 
 CMPIChildFrame* CMainFrame::StartUserPages(const CString& StrUserName) {
@@ -386,6 +396,7 @@ void CMainFrame::PrepareExit() {
   s.bHasSignonBinder = doc && doc->m_pSignonHelper;
   s.bOfflineLogin = s_bOfflineLogin;
   s.bGuest = IsGuestLogin();
+  s.bUsagePending = !m_userActions.empty();
   if (c) {
     s.StrUserName = c->GetUserName();
     CMerch* probe = nullptr;
@@ -399,7 +410,11 @@ void CMainFrame::PrepareExit() {
     // the download itself belongs to the offline-download dialog
     const bool wanted = m_fnOfflineOffer ? m_fnOfflineOffer()
                                          : LgMessageBox(u"是否补全本地脱机数据?", AfxGetAppName(), MB_YESNO) == IDYES;
-    TRACE(u"exit: offline data %s\n", wanted ? u"wanted" : u"declined");
+    if (wanted) {
+      // the download runs modally; cancelling it goes on with the close
+      CDlgDownLoad dlg(1, this, c);
+      RunPageDialog(dlg);
+    }
   }
   if (plan.bSaveSchemesAndPages) {
     if (CFaceScheme* f = CFaceScheme::Instance()) f->IoViewFaceObjectToXml();
@@ -409,5 +424,7 @@ void CMainFrame::PrepareExit() {
       if (auto* f = DYNAMIC_DOWNCAST(CMPIChildFrame, CWnd::FromHandlePermanent(h)); f && !f->GetPgfName().IsEmpty())
         m->SavePgf(f->GetPgfName(), f);
   }
+  if (plan.bUploadUsage) UploadUserActions();
   CloseAllPages();
+  Logout();
 }

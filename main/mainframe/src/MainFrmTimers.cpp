@@ -113,21 +113,7 @@ void CMainFrame::OnTimerTick(UINT_PTR nIDEvent) {
         if (m_nTimedMsgTicks == 30) KillTimer(kTimedMsgTimer);
       }
       return;
-    case kUsageTimer:
-      if (!m_userActions.empty())
-        if (auth::iSignonGate* gate = SignonGate()) {
-          std::vector<T_UsageRecord> records;
-          for (const T_UserActionRecord& r : m_userActions) {
-            T_UsageRecord u;
-            u.funname = std::u16string(r.m_StrText.GetString());
-            u.producttype = r.m_iKind;
-            u.viewcnt = r.m_iCount;
-            records.push_back(u);
-          }
-          gate->SaveUserRecord(records);
-          m_userActions.clear();
-        }
-      return;
+    case kUsageTimer: UploadUserActions(); return;
     case kSessionTimer:
       if (doc)
         if (auth::iSignonGate* gate = SignonGate()) gate->CheckSession();
@@ -143,4 +129,20 @@ void CMainFrame::OnTimerTick(UINT_PTR nIDEvent) {
     }
     default: return;
   }
+}
+
+bool CMainFrame::UploadUserActions() {
+  auth::iSignonGate* gate = SignonGate();
+  if (m_userActions.empty() || !gate) return false;
+  std::vector<T_UsageRecord> records;
+  for (const T_UserActionRecord& r : m_userActions) {
+    T_UsageRecord u;
+    u.funname = std::u16string(r.m_StrText.GetString());
+    u.producttype = r.m_iKind;
+    u.viewcnt = r.m_iCount;
+    records.push_back(u);
+  }
+  gate->SaveUserRecord(records);
+  m_userActions.clear();
+  return true;
 }

@@ -9,6 +9,7 @@
 #include "DlgOpenWorksheet.h"
 #include "DlgWorkSpaceSet.h"
 #include "IoViewContainer.h"
+#include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
 #include "Language.h"
 #include "MainFrameTestSupport.h"
@@ -163,12 +164,29 @@ TEST_F(PageCommands, OpeningAnOpenPageAsksAndNoOnlyActivatesIt) {
   EXPECT_EQ(m_pFrame->GetActiveChildFrame()->GetPgfName(), CString(u"甲页"));
 }
 
-TEST(PageViews, TheContainerRowHoldsTheViewContainer) {
-  const T_IoViewObject* row = nullptr;
-  for (const T_IoViewObject& r : g_aIoViewTypes)
-    if (r.m_nID == 33417) row = &r;
+TEST(PageViews, TheContainerRowsHoldTheViewContainer) {
+  auto rowOf = [](int id) -> const T_IoViewObject* {
+    for (const T_IoViewObject& r : g_aIoViewTypes)
+      if (r.m_nID == id) return &r;
+    return nullptr;
+  };
+  const CRuntimeClass* real = &vframe::CIoViewContainer::classCIoViewContainer;
+  const T_IoViewObject* row = rowOf(33417);
   ASSERT_NE(row, nullptr);
-  EXPECT_EQ(row->m_pRuntimeClass, const_cast<CRuntimeClass*>(&vframe::CIoViewContainer::classCIoViewContainer));
+  EXPECT_EQ(row->m_pRuntimeClass, real);
+  // the market-quote row: a class of its own over the real container, found back by its object
+  const T_IoViewObject* quote = rowOf(33419);
+  ASSERT_NE(quote, nullptr);
+  ASSERT_NE(quote->m_pRuntimeClass, real);
+  EXPECT_TRUE(quote->m_pRuntimeClass->IsDerivedFrom(real));
+  const T_IoViewObject* table = GetIoViewTypeTable();
+  const int count = GetIoViewTypeCount();
+  SetIoViewTypeTable(KIoViewTypeCount, g_aIoViewTypes);
+  std::unique_ptr<CObject> view(quote->m_pRuntimeClass->CreateObject());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(GetIoViewTypeInfo(view.get()), quote);
+  EXPECT_EQ(GetIoViewXmlTypeName(view.get()), CString(u"IoViewContainer_DPBJ"));
+  SetIoViewTypeTable(count, table);
 }
 
 TEST_F(PageCommands, RenamingToAKindsExtension) {

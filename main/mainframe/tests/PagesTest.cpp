@@ -5,6 +5,8 @@
 // the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "MainFrameTestSupport.h"
 #include "PathFactory.h"
 #include "PgfManager.h"
@@ -179,6 +181,34 @@ TEST_F(Pages, ExitSavesThePagesWithoutTheSignOnBinderAndKeepsTheResidentPage) {
   EXPECT_EQ(m_pApp->m_bRestart, 1);
   EXPECT_TRUE(m_pFrame->ConfirmExit());
   EXPECT_EQ(asked, 2);
+}
+
+// Stands in for the tool-bar library's bar: what the frame hands it.
+struct CRecordingTabBar : CMainFrame::IPageTabBar {
+  std::vector<std::string> calls;
+  void AddPageTab(const CString& StrName) override { calls.push_back("tab " + qtstr::ToUtf8(StrName)); }
+  void CheckPageButton(const CString& StrName) override { calls.push_back("button " + qtstr::ToUtf8(StrName)); }
+};
+
+TEST_F(Pages, OpenedPagesMarkTheirTabOnTheCaptionBar) {
+  CRecordingTabBar bar;
+  CMainFrame::SetPageTabBar(&bar);
+  ASSERT_NE(m_pFrame->StartUserPages(u"lin.mo"), nullptr);
+  ASSERT_NE(m_pFrame->OpenPage(u"甲页"), nullptr);
+  Pump();
+  EXPECT_EQ(m_pFrame->GetMarkedPageTab(), CString(u"甲页"));
+  ASSERT_FALSE(bar.calls.empty());
+  EXPECT_EQ(bar.calls.back(), "tab 甲页");
+  EXPECT_NE(std::find(bar.calls.begin(), bar.calls.end(), "tab 行情"), bar.calls.end());
+  // the page already open: marked again, no second frame
+  const int frames = Frames();
+  bar.calls.clear();
+  ASSERT_NE(m_pFrame->OpenPage(u"行情"), nullptr);
+  Pump();
+  EXPECT_EQ(Frames(), frames);
+  EXPECT_EQ(m_pFrame->GetMarkedPageTab(), CString(u"行情"));
+  EXPECT_NE(std::find(bar.calls.begin(), bar.calls.end(), "tab 行情"), bar.calls.end());
+  CMainFrame::SetPageTabBar(nullptr);
 }
 
 TEST_F(Pages, AWorkspaceOfTheFrameRoundTripsAndAReadOnlyOneIsKept) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "AfxString.h"
+#include "DlgDownLoad.h"
 #include "HttpServicePeer.h"
 #include "MainFrameTestSupport.h"
 #include "Language.h"
@@ -89,10 +90,13 @@ class Session : public MainFrameTest {
     c.SetLoginStage(ELSLoggedIn);
     m_pDoc->m_pSignonHelper = m_pHelper;
     ASSERT_TRUE(CreateFrame());
+    // the installation's configuration names the trusted pages; the session start reads it
+    CSysConfig::Instance()->m_aTrustedWebOrigins = {kTrusted};
     CNativeCallDispatcher::Instance().SetTrustedOrigins({kTrusted});
   }
   void TearDown() override {
     CNativeCallDispatcher::ClearInstance();
+    CSysConfig::Instance()->m_aTrustedWebOrigins.clear();
     CNativeCallDispatcher::Instance().SetTrustedOrigins({});
     QtSetShellOpener(nullptr);
     if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
@@ -226,6 +230,58 @@ TEST_F(Session, AnUntrustedPageGetsNothingAndATrustedOneGetsTheUserWithoutTheSes
   EXPECT_EQ(trusted[0].rfind("receivedNativeUserInfoC({", 0), 0u);
   EXPECT_EQ(trusted[0].find(m_gate->GetServiceDispose()->GetSessionCodeUtf8()), std::string::npos);
   EXPECT_TRUE(other.empty());
+}
+
+TEST_F(Session, TheSessionStartTrustsOnlyTheConfiguredOrigins) {
+  CSysConfig::Instance()->m_aTrustedWebOrigins = {"https://desk.lanmu.test:8443", "http://plain.lanmu.test"};
+  m_pFrame->StartSession();
+  std::string result;
+  EXPECT_FALSE(Call("GetUser", "{}", result));  // the fixture's origin is no longer configured
+  EXPECT_FALSE(Call("GetUser", "{}", result, "http://plain.lanmu.test/p"));
+  EXPECT_TRUE(Call("GetUser", "{}", result, "https://desk.lanmu.test:8443/p"));
+  EXPECT_EQ(CNativeCallDispatcher::Instance().GetTrustedOrigins(),
+            std::vector<std::string>{"https://desk.lanmu.test:8443"});
+  CSysConfig::Instance()->m_aTrustedWebOrigins.clear();
+  m_pFrame->StartSession();
+  EXPECT_TRUE(CNativeCallDispatcher::Instance().GetTrustedOrigins().empty());
+  EXPECT_FALSE(Call("GetUser", "{}", result, "https://desk.lanmu.test:8443/p"));
+}
+
+TEST_F(Session, TheFirstSessionShowsTheWelcomePictureWhenTheServiceNamesOne) {
+  m_signon.SetAnswer("/pcinfo/query_advert",
+                     {200, peers::HttpServicePeer::SignonBody(
+                               0, "成功",
+                               R"([{"advertId":7,"code":"HY01","adpic":"https://pics.lanmu.test/hy.png",)"
+                               R"("adlink":"https://pages.lanmu.test/hy"}])")});
+  const int asked = Count("/pcinfo/query_advert");
+  ASSERT_TRUE(m_gate->QueryAdvert(u"1"));
+  ASSERT_TRUE(Pumped([&] { return Count("/pcinfo/query_advert") > asked; }));
+  CSysConfig* config = CSysConfig::Instance();
+  const T_AdvsCodes simple = config->m_AdvsSimple, traditional = config->m_AdvsTraditional;
+  auto setCode = [&](const char16_t* code) {
+    config->m_AdvsSimple.m_StrWelcomAdvs = code;
+    config->m_AdvsTraditional.m_StrWelcomAdvs = code;
+  };
+  auto welcome = [] {
+    HWND h = ::FindWindowW(nullptr, u"欢迎");
+    return h ? h : ::FindWindowW(nullptr, u"歡迎");
+  };
+  setCode(u"HY00");  // another code: no picture
+  ASSERT_TRUE(Pumped([&] { return !config->GetAdvertText(u"HY01", 1).IsEmpty(); }));
+  CMainFrame::SetFirstSession(true);
+  m_pFrame->StartSession();
+  EXPECT_EQ(welcome(), nullptr);
+  setCode(u"HY01");
+  m_pFrame->StartSession();  // no longer the first session
+  EXPECT_EQ(welcome(), nullptr);
+  CMainFrame::SetFirstSession(true);
+  m_pFrame->StartSession();
+  HWND shown = welcome();
+  EXPECT_NE(shown, nullptr);
+  if (shown) ::DestroyWindow(shown);
+  mftest::Pump();
+  config->m_AdvsSimple = simple;
+  config->m_AdvsTraditional = traditional;
 }
 
 TEST_F(Session, WebFunctionsReadTheirParametersStrictly) {
@@ -479,6 +535,29 @@ TEST_F(SessionArchive, TheLogOutUploadsTheArchiveThenSignsOffAndForgetsTheUser) 
   EXPECT_EQ(road.back(), "/customer/logout");
   EXPECT_EQ(road[road.size() - 2], "/pcinfo/file_upLoad");
   EXPECT_EQ(Count("/pcinfo/save_userRecord"), 0);  // the usage record is emptied, not sent
+}
+
+TEST_F(Session, TheExitOffersTheDownloadSendsTheUsageRecordAndLogsOut) {
+  m_pFrame->StartSession();
+  m_pFrame->RecordUserAction(u"青木电子-600101", 2);
+  int offers = 0;
+  std::vector<int> modes;
+  m_pFrame->SetOfflineOffer([&] { return ++offers, true; });
+  CMainFrame::SetDialogRunner([&](CDialog& dlg) -> INT_PTR {
+    if (auto* d = dynamic_cast<CDlgDownLoad*>(&dlg)) modes.push_back(d->GetMode());
+    return IDCANCEL;
+  });
+  m_pFrame->PrepareExit();  // what the close runs once the exit is confirmed
+  CMainFrame::SetDialogRunner(nullptr);
+  EXPECT_EQ(offers, 1);
+  EXPECT_EQ(modes, std::vector<int>{1});
+  ASSERT_TRUE(Pumped([&] { return Count("/customer/logout") == 1; }));
+  // the record went up before the sign-off, and the user is forgotten
+  std::vector<std::string> road;
+  for (const peers::HttpRequest& r : m_signon.Requests())
+    if (r.path == "/pcinfo/save_userRecord" || r.path == "/customer/logout") road.push_back(r.path);
+  EXPECT_EQ(road, (std::vector<std::string>{"/pcinfo/save_userRecord", "/customer/logout"}));
+  EXPECT_EQ(m_pHarness->Center().GetLoginUserInfo(), nullptr);
 }
 
 }  // namespace
