@@ -10,8 +10,9 @@
 
 #include <map>
 #include <string>
-#include <tinyxml.h>
 #include <vector>
+
+#include <tinyxml.h>
 
 class CLanguage {
  public:

@@ -3,10 +3,10 @@
 // and the transfer of user and organisation data.
 #pragma once
 
-#include "MmiDeclare.h"
 #include <string>
 
 #include "MmiCommBase.h"
+#include "MmiDeclare.h"
 
 // Upload of user data; owns m_iLength bytes.
 class CMmiReqUploadData : public CMmiCommBase {

@@ -7,12 +7,12 @@
 // assignment copies the base part too).
 #pragma once
 
-#include "MmiDeclare.h"
 #include <string>
 
 #include "GmtTime.h"
 #include "MerchRecords.h"
 #include "MmiCommBase.h"
+#include "MmiDeclare.h"
 #include "MmiMerchKey.h"
 
 // One odd-share queue entry.

@@ -1,12 +1,13 @@
 #include "HttpClient.h"
 
-#include <json/json.h>
+#include <dirent.h>
 #include <strings.h>
 
 #include <cstdio>
-#include <dirent.h>
 #include <fstream>
 #include <vector>
+
+#include <json/json.h>
 
 namespace http_client {
 

@@ -2,16 +2,15 @@
 // exchange of one request.
 #pragma once
 
-#include "SignonGate.h"
-#include "Sync.h"
-#include "UserAuthParser.h"
-
 #include <atomic>
 #include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "SignonGate.h"
+#include "Sync.h"
+#include "UserAuthParser.h"
 #include "WinHttp.h"
 
 namespace auth {

@@ -19,6 +19,7 @@
 namespace http_client {
 class CHttpClient;
 }
+class TiXmlElement;
 class CAbsLoginDialog;
 
 struct T_HostInfo {
@@ -96,6 +97,10 @@ CQintorDoc* GetAppDocument();
 
 // server_info.xml's quote servers ("QuoteInfo"/"Server"), in file order.
 void ReadQuoteServerList(CArray<T_HostInfo, T_HostInfo&>& aHosts);
+// The "Server" children of a "QuoteInfo" element (none for null) added to
+// aHosts: a server without a name, address or port is skipped, texts are cut
+// to 1,023 characters.
+void ReadQuoteServers(const TiXmlElement* pQuoteInfo, CArray<T_HostInfo, T_HostInfo&>& aHosts);
 // Start-up's log-in step: the data centre, the server list, the offline
 // log-in, then the log-in dialog, which must end with OK.
 bool RunLoginStep();

@@ -2,7 +2,6 @@
 
 #define UNW_LOCAL_ONLY
 #include <fcntl.h>
-#include <libunwind.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <time.h>
@@ -11,6 +10,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+
+#include <libunwind.h>
 
 namespace {
 char g_folder[1024];

@@ -1,13 +1,14 @@
 #include "QintorApp.h"
 
 #include <fcntl.h>
-#include <json/json.h>
 #include <spawn.h>
-#include <tinyxml.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <vector>
+
+#include <json/json.h>
+#include <tinyxml.h>
 
 #include "AbsCenterManager.h"
 #include "AfxDialog.h"

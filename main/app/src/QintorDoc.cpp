@@ -155,13 +155,16 @@ void ReadQuoteServerList(CArray<T_HostInfo, T_HostInfo&>& aHosts) {
   if (path.IsEmpty()) return;
   TiXmlDocument doc;
   if (!LoadTiXmlDoc(doc, path.GetString(), TIXML_ENCODING_UTF8) || !doc.RootElement()) return;
-  const TiXmlElement* quote = doc.RootElement()->FirstChildElement("QuoteInfo");
-  if (!quote) return;
+  ReadQuoteServers(doc.RootElement()->FirstChildElement("QuoteInfo"), aHosts);
+}
+
+void ReadQuoteServers(const TiXmlElement* pQuoteInfo, CArray<T_HostInfo, T_HostInfo&>& aHosts) {
+  if (!pQuoteInfo) return;
   auto text = [](const char* v) {
     CString s = _A2W(v);
     return s.GetLength() > 1023 ? s.Left(1023) : s;
   };
-  for (const TiXmlElement* e = quote->FirstChildElement("Server"); e; e = e->NextSiblingElement("Server")) {
+  for (const TiXmlElement* e = pQuoteInfo->FirstChildElement("Server"); e; e = e->NextSiblingElement("Server")) {
     const char* name = e->Attribute("ServerName");
     const char* ip = e->Attribute("ServerIp");
     const char* port = e->Attribute("ServerPort");

@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <tinyxml.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +15,8 @@
 #include <cstring>
 #include <filesystem>
 #include <regex>
+
+#include <tinyxml.h>
 
 #include "CodeFile.h"
 #include "DataProtect.h"
@@ -154,20 +155,7 @@ void ReadServerListFile(CArray<T_HostInfo, T_HostInfo&>& aHosts, std::vector<int
   TiXmlDocument doc;
   if (!LoadTiXmlDoc(doc, path.GetString(), TIXML_ENCODING_UTF8) || !doc.RootElement()) return;
   const TiXmlElement* root = doc.RootElement();
-  if (const TiXmlElement* quote = root->FirstChildElement("QuoteInfo")) {
-    for (const TiXmlElement* e = quote->FirstChildElement("Server"); e; e = e->NextSiblingElement("Server")) {
-      const char* name = e->Attribute("ServerName");
-      const char* ip = e->Attribute("ServerIp");
-      const char* port = e->Attribute("ServerPort");
-      if (!name || !ip || !port) continue;
-      T_HostInfo host;
-      host.m_StrName = Text1023(name);
-      host.m_StrAddress = Text1023(ip);
-      host.m_iPort = std::atoi(port);
-      if (const char* net = e->Attribute("ServerNetType")) host.m_iNetType = std::atoi(net);
-      aHosts.Add(host);
-    }
-  }
+  ReadQuoteServers(root->FirstChildElement("QuoteInfo"), aHosts);
   if (!aHosts.IsEmpty()) bFound = 1;
   aBackupPorts.clear();
   if (const TiXmlElement* backup = root->FirstChildElement("BackupServerPort"))

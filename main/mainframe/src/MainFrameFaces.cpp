@@ -3,6 +3,8 @@
 // the caption menus) and the font commands. UI thread only.
 #include <cstring>
 
+#include <tinyxml.h>
+
 #include "AbsCenterManager.h"
 #include "DlgPullDown.h"
 #include "FaceScheme.h"
@@ -15,7 +17,6 @@
 #include "QintorDoc.h"
 #include "SkinManager.h"
 #include "TabSplitWnd.h"
-#include <tinyxml.h>
 #include "UiNotifyCenter.h"
 
 namespace {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <tinyxml.h>
+
 #include "AbsCenterManager.h"
 #include "IoViewBase.h"
 #include "IoViewObject.h"
@@ -16,7 +18,6 @@
 #include "PathFactory.h"
 #include "QintorView.h"
 #include "TabSplitWnd.h"
-#include <tinyxml.h>
 #include "WorkspaceFile.h"
 
 namespace {

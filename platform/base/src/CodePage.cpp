@@ -1,7 +1,4 @@
 #include "CodePage.h"
-#include "CodePageAppend.h"
-
-#include "LastError.h"
 
 #include <iconv.h>
 
@@ -12,6 +9,9 @@
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include "CodePageAppend.h"
+#include "LastError.h"
 
 namespace {
 

@@ -1,8 +1,6 @@
 #include "DataProtect.h"
 
 #include <fcntl.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +9,9 @@
 #include <cstring>
 #include <mutex>
 #include <vector>
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
 
 #include "LastError.h"
 

@@ -1,4 +1,4 @@
-// System headers first: Sockets.h names fd_set as a macro.
+// check-includes: off (system headers first: Sockets.h names fd_set as a macro)
 #include <fcntl.h>
 #include <poll.h>
 

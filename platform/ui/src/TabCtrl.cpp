@@ -2,9 +2,10 @@
 // child to scroll them when they overflow) or in several rows (the selected row
 // next to the display area), images from an image list, owner draw, the
 // TCM_ messages and the notifications for what the user does.
+#include "TabCtrl.h"
+
 #include "ControlsInternal.h"
 #include "ItemTips.h"
-#include "TabCtrl.h"
 
 namespace qtui::ctl {
 

@@ -2,17 +2,17 @@
 // siblings (so inserting first, last or after an item costs the same
 // whatever the size of the tree); the list of visible rows is rebuilt only
 // when something shown changed, before it is next painted or asked for.
-#include "ControlCommon.h"
-#include "ControlsInternal.h"
-#include "ItemTips.h"
 #include "TreeView.h"
-
-#include "AfxCtrl.h"
-#include "AfxTime.h"
 
 #include <cstring>
 #include <functional>
 #include <unordered_map>
+
+#include "AfxCtrl.h"
+#include "AfxTime.h"
+#include "ControlCommon.h"
+#include "ControlsInternal.h"
+#include "ItemTips.h"
 
 namespace qtui::ctl {
 
