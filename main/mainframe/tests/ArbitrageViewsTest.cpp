@@ -308,11 +308,11 @@ TEST_F(ArbitrageViews, ANewModelIsCheckedInOrderAndThenAdded) {
   CDrivenArbitrage dlg;
   dlg.SetArbitrage(true, nullptr);
   dlg.m_OnOpen = [&](CDrivenArbitrage& d) {
-    CComboBox* model = static_cast<CComboBox*>(d.GetDlgItem(1471));
-    EXPECT_EQ(model->GetCurSel(), 0);
-    CString shown;
-    model->GetLBText(0, shown);
-    EXPECT_EQ(shown, CString(u"两腿套利"));
+    CWnd* model = d.GetDlgItem(1471);
+    EXPECT_EQ(model->SendMessage(CB_GETCURSEL), 0);
+    char16_t shown[64] = {};
+    model->SendMessage(CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(shown));
+    EXPECT_EQ(CString(shown), CString(u"两腿套利"));
     EXPECT_FALSE((d.GetDlgItem(1475)->GetStyle() & WS_VISIBLE) != 0);
     EXPECT_EQ(Text(d, 1479), CString(u"3"));
     // the decimals outside 1-4 turn into 2 at once
@@ -323,10 +323,10 @@ TEST_F(ArbitrageViews, ANewModelIsCheckedInOrderAndThenAdded) {
     d.SetDlgItemText(1479, u"4");
     EXPECT_EQ(Text(d, 1479), CString(u"4"));
     // the butterfly shows leg C, two legs hide it again
-    model->SetCurSel(1);
+    model->SendMessage(CB_SETCURSEL, 1);
     d.SendMessage(WM_COMMAND, MAKEWPARAM(1471, CBN_SELCHANGE), reinterpret_cast<LPARAM>(model->m_hWnd));
     EXPECT_TRUE((d.GetDlgItem(1464)->GetStyle() & WS_VISIBLE) != 0);
-    model->SetCurSel(0);
+    model->SendMessage(CB_SETCURSEL, 0);
     d.SendMessage(WM_COMMAND, MAKEWPARAM(1471, CBN_SELCHANGE), reinterpret_cast<LPARAM>(model->m_hWnd));
     EXPECT_FALSE((d.GetDlgItem(1464)->GetStyle() & WS_VISIBLE) != 0);
 
@@ -381,7 +381,7 @@ TEST_F(ArbitrageViews, EditingKeepsOrDropsALegFormulaAndModifiesTheHeldModel) {
   CDrivenArbitrage dlg;
   dlg.SetArbitrage(false, &before);
   dlg.m_OnOpen = [&](CDrivenArbitrage& d) {
-    EXPECT_EQ(static_cast<CComboBox*>(d.GetDlgItem(1471))->GetCurSel(), 1);
+    EXPECT_EQ(d.GetDlgItem(1471)->SendMessage(CB_GETCURSEL), 1);
     EXPECT_TRUE((d.GetDlgItem(1475)->GetStyle() & WS_VISIBLE) != 0);
     EXPECT_EQ(Text(d, 1465), CString(u"2*x"));
     EXPECT_EQ(Text(d, 1467), CString(u"3*y"));
@@ -394,8 +394,7 @@ TEST_F(ArbitrageViews, EditingKeepsOrDropsALegFormulaAndModifiesTheHeldModel) {
     next = {&m_a};
     d.ChooseLegMerch(0);
     // back to two legs: leg C goes at OK
-    auto* model = static_cast<CComboBox*>(d.GetDlgItem(1471));
-    model->SetCurSel(0);
+    d.GetDlgItem(1471)->SendMessage(CB_SETCURSEL, 0);
     d.PostMessage(WM_COMMAND, IDOK, 0);
   };
   ASSERT_EQ(dlg.DoModal(), IDOK);
