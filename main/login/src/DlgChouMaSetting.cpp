@@ -84,9 +84,9 @@ void CDlgChouMaSetting::FillList() {
 
 void CDlgChouMaSetting::Refuse(UINT nEdit, const CString& StrText) {
   LgPromptBox(StrText, MB_ICONEXCLAMATION);
-  if (CEdit* edit = static_cast<CEdit*>(GetDlgItem(nEdit))) {
+  if (CWnd* edit = GetDlgItem(nEdit)) {
     edit->SetFocus();
-    edit->SetSel(0, -1);
+    edit->SendMessage(EM_SETSEL, 0, -1);
   }
 }
 

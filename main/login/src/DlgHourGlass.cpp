@@ -7,6 +7,7 @@
 #include "Merch.h"
 #include "MerchManager.h"
 #include "QintorDoc.h"
+#include "View.h"
 #include "WinApp.h"
 
 namespace {
@@ -54,8 +55,10 @@ BOOL CDlgHourGlass::OnInitDialog() {
   if (m_pView) {
     auto* view = dynamic_cast<CIoViewBase*>(m_pView);
     if (view) view->SetCenterManager(m_pCenter);
-    m_bViewOwnsItself =
+    // a document view deletes itself with its window; a data view is deleted with the dialog
+    const BOOL created =
         m_pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(), this, kHourGlassViewId);
+    m_bViewOwnsItself = created && dynamic_cast<CView*>(m_pView) != nullptr;
     if (view) view->SetDialogMode(1);
     if (CLoginFrameLink* frame = GetLoginFrameLink()) frame->OnViewMerchChanged(m_pView, m_pMerch);
     m_pView->SetFocus();
