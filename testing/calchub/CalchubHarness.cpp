@@ -1,5 +1,6 @@
 #include "CalchubHarness.h"
 
+#include "AbsNewsManager.h"
 #include "Clock.h"
 #include "QuoteServer.h"
 #include "UiHop.h"
@@ -159,6 +160,22 @@ bool LogInToQuoteServers(CAbsCenterManager& center, const std::vector<peers::Quo
   center.BeginQuoteConnect();
   if (!center.ConnectQuoteServers(CProxyInfo())) return false;
   return CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, 30000);
+}
+
+bool NewsEngineConnected(CAbsCenterManager& center, int count) {
+  CAbsNewsManager* engine = center.GetThirdObject();
+  if (!engine) return false;
+  CArray<CAbsNewsCommnunicationShow*, CAbsNewsCommnunicationShow*> list;
+  engine->GetNewsCommunicationList(list);
+  int connected = 0;
+  for (CAbsNewsCommnunicationShow* s : list) {
+    long on = 0, port = 0;
+    unsigned long seconds = 0;
+    CString address;
+    if (s) s->GetNewsServerSummary(on, address, port, seconds);
+    if (on) ++connected;
+  }
+  return connected >= count;
 }
 
 CCalchubHarness::CCalchubHarness() : m_dwUiThread(GetCurrentThreadId()) {

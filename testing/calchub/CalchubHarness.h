@@ -93,6 +93,10 @@ class CFrameStandIn : public CRecordingWindow {
 // A server-list entry for a loopback port.
 _ServerInfo QuoteServerEntry(uint16_t port, const char16_t* name = u"peer");
 
+// At least `count` of the news engine's connections are up as the engine sees
+// them (a server may accept before the client knows).
+bool NewsEngineConnected(CAbsCenterManager& center, int count = 1);
+
 // Logs the data centre in through the quote servers, in that order, with the
 // frame as its main window; true once all markets are synchronised (0x62B).
 bool LogInToQuoteServers(CAbsCenterManager& center, const std::vector<peers::QuoteServer*>& servers,

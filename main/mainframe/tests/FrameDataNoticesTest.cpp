@@ -63,21 +63,6 @@ class FrameDataNotices : public MainFrameTest {
   }
 };
 
-bool NewsEngineConnected(CAbsCenterManager& c) {
-  CAbsNewsManager* engine = c.GetThirdObject();
-  if (!engine) return false;
-  CArray<CAbsNewsCommnunicationShow*, CAbsNewsCommnunicationShow*> list;
-  engine->GetNewsCommunicationList(list);
-  for (CAbsNewsCommnunicationShow* s : list) {
-    long on = 0, port = 0;
-    unsigned long seconds = 0;
-    CString address;
-    if (s) s->GetNewsServerSummary(on, address, port, seconds);
-    if (on) return true;
-  }
-  return false;
-}
-
 TEST_F(FrameDataNotices, NewsFeedsReachTheBarAndAPushedTitleReportsTheTextNewsView) {
   peers::NewsServerPeer news;
   // item 1404 has gone: its content comes back empty
@@ -104,7 +89,7 @@ TEST_F(FrameDataNotices, NewsFeedsReachTheBarAndAPushedTitleReportsTheTextNewsVi
   _ServerInfo e = calchubtest::QuoteServerEntry(news.Port(), u"资讯");
   servers.Add(e);
   ASSERT_TRUE(c.ConnectNewsServers(servers));
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return NewsEngineConnected(c); }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return calchubtest::NewsEngineConnected(c); }, kWait));
 
   // a list and a pushed title of the followed kind: the data centre hears the view is visible
   CMmiNewsReqTitleList titles;

@@ -53,22 +53,6 @@ class CNewsAnswers : public CViewNewsListner {
 
 class NewsRoad : public qtest::TempInstallTest {};
 
-// Connected as the engine sees it (the server may accept before the client knows).
-bool EngineConnected(CAbsCenterManager& c, int count = 1) {
-  CAbsNewsManager* engine = c.GetThirdObject();
-  if (!engine) return false;
-  CArray<CAbsNewsCommnunicationShow*, CAbsNewsCommnunicationShow*> list;
-  engine->GetNewsCommunicationList(list);
-  int connected = 0;
-  for (CAbsNewsCommnunicationShow* s : list) {
-    long on = 0, port = 0;
-    unsigned long seconds = 0;
-    CString address;
-    if (s) s->GetNewsServerSummary(on, address, port, seconds);
-    if (on) ++connected;
-  }
-  return connected >= count;
-}
 
 TEST_F(NewsRoad, AnswersAndPushesReachTheViewsAndTheNewsListenersOnTheUiThread) {
   peers::QuoteServer quotes;
@@ -93,7 +77,7 @@ TEST_F(NewsRoad, AnswersAndPushesReachTheViewsAndTheNewsListenersOnTheUiThread) 
   e.iPort = news.Port();
   servers.Add(e);
   ASSERT_TRUE(c.ConnectNewsServers(servers));
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return news.OpenConnections() == 1 && EngineConnected(c); }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return news.OpenConnections() == 1 && calchubtest::NewsEngineConnected(c); }, kWait));
 
   CMmiNewsReqTitleList titles;
   titles.m_iInfoIndex = 3;
@@ -175,7 +159,7 @@ TEST_F(NewsRoad, TheFrameIsToldWhatTheViewsWereToldAndFreesIt) {
   _ServerInfo entry = calchubtest::QuoteServerEntry(news.Port(), u"资讯");
   servers.Add(entry);
   ASSERT_TRUE(c.ConnectNewsServers(servers));
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return news.OpenConnections() == 1 && EngineConnected(c); }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return news.OpenConnections() == 1 && calchubtest::NewsEngineConnected(c); }, kWait));
 
   CMmiNewsReqTitleList titles;
   titles.m_iInfoIndex = 4;
@@ -222,7 +206,7 @@ TEST_F(NewsRoad, TheListedNewsServersAreConnectedAfterTheSynchronisation) {
   CCenterManager& c = h.Center();
   CFrameStandIn frame(c);
   ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return EngineConnected(c, 2); }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return calchubtest::NewsEngineConnected(c, 2); }, kWait));
   // both listed servers are the engine's; the one without a port is left out
   CAbsNewsManager* engine = c.GetThirdObject();
   ASSERT_NE(engine, nullptr);
