@@ -853,8 +853,7 @@ class CMainFrame : public CNewMDIFrameWnd,
   // ---- selection results (MainFrameSelection.cpp) ----
   // Message 3005: a pushed condition-selection result (wParam) to every
   // stock-selection view of the data centre, then freed.
-  enum { kMsgChooseStockResult = 3005 };
-  void OnChooseStockResultMsg(CMmiRespChooseStock* pResp);
+  enum { kMsgChooseStockResult = 3005 };  // handled by HandleDataNotice (kMsgSelectResult)
   // ---- end of selection results ----
 };
 

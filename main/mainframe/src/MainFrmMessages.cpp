@@ -186,7 +186,6 @@ bool CMainFrame::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam
     case 0xBC2:
       if (wParam) ProcessKeySpiritKey(reinterpret_cast<MSG*>(wParam));
       return true;
-    case kMsgChooseStockResult: OnChooseStockResultMsg(reinterpret_cast<CMmiRespChooseStock*>(wParam)); return true;
     case 0x649:
       // the missing-right notice belongs to the web pages; its record is freed here
       CalchubFree(reinterpret_cast<void*>(wParam));

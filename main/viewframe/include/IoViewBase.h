@@ -231,9 +231,6 @@ class CIoViewBase : public CControlBase, public CIoViewListner, public IIoViewBa
   // ---- merch and market helpers ----
   // The index merch that stands for a merch's market (views may add markets).
   virtual CMerch* GetMarketIndexMerch(CMerch* pMerch);
-  // A pushed condition-selection result the main frame hands to every view
-  // that answers true to IsStockSelectView (the frame frees it afterwards).
-  virtual void OnChooseStockResult(const CMmiRespChooseStock* pResp) {}
   static CMerch* GetMarketIndexMerchIn(CAbsCenterManager* pCenter, CMerch* pMerch);
   bool IsAfterMarketOpen(CMerch* pMerch);
   bool IsInTradingTime(const CArray<CMerch*>& aMerchs, bool bCheckDay);
