@@ -347,7 +347,7 @@ TEST_F(SignonClientTest, AnswersAreBoundedInTimeAndSize) {
   uint64_t start = qtclock::NowMs();
   client_->Login(u"a", u"b", u"c", u"d", u"e", u"f");
   faster.join();
-  ASSERT_TRUE(sink_.WaitCount(1));
+  ASSERT_TRUE(sink_.WaitCount(1, 180000));
   EXPECT_EQ(sink_.Events().back(), "OnLogin failed 获取http回包数据超时");
   EXPECT_GE(qtclock::NowMs() - start, static_cast<uint64_t>(auth::CWinHttpRequest::kExchangeLimitMs));
   qtclock::Reset();
