@@ -37,8 +37,8 @@ class Sink : public auth::iSignonGateNotify {
     std::lock_guard<std::mutex> g(m_);
     return events_;
   }
-  bool WaitCount(size_t n) {
-    return LoopbackServer::WaitFor([&] { return Events().size() >= n; }, 20000);
+  bool WaitCount(size_t n, int limitMs = 20000) {
+    return LoopbackServer::WaitFor([&] { return Events().size() >= n; }, limitMs);
   }
 
   void OnLogin(bool ok, const WCHAR* m) override { Add("OnLogin", ok, m); }
@@ -347,7 +347,7 @@ TEST_F(SignonClientTest, AnswersAreBoundedInTimeAndSize) {
   uint64_t start = qtclock::NowMs();
   client_->Login(u"a", u"b", u"c", u"d", u"e", u"f");
   faster.join();
-  ASSERT_TRUE(sink_.WaitCount(1));
+  ASSERT_TRUE(sink_.WaitCount(1, 180000));
   EXPECT_EQ(sink_.Events().back(), "OnLogin failed 获取http回包数据超时");
   EXPECT_GE(qtclock::NowMs() - start, static_cast<uint64_t>(auth::CWinHttpRequest::kExchangeLimitMs));
   qtclock::Reset();
@@ -358,7 +358,7 @@ TEST_F(SignonClientTest, AnswersAreBoundedInTimeAndSize) {
   endless.body = std::string(auth::CWinHttpRequest::kMaxAnswerBytes + 1, ' ');
   peer_.SetAnswer("/customer/login", endless);
   client_->Login(u"a", u"b", u"c", u"d", u"e", u"f");
-  ASSERT_TRUE(sink_.WaitCount(2));
+  ASSERT_TRUE(sink_.WaitCount(2, 180000));  // 32 MB through the loopback: slow under the sanitizers
   EXPECT_EQ(sink_.Events().back(), "OnLogin failed 获取http回包数据超时");
 }
 

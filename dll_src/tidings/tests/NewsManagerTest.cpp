@@ -245,10 +245,10 @@ TEST_F(NewsEngineTest, UnresolvableServerIsRetriedWhileTheFlagIsSet) {
   engine.StartNewsService(0);
   ASSERT_TRUE(LoopbackServer::WaitFor([&] { return host.disconnected >= 3; }));
   engine.ExchangeNewsFlag(0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  int seen = host.disconnected;
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(seen, host.disconnected.load());
+  const int atClear = host.disconnected;
+  // only the attempt already under way may still end (its name lookup can take long on a loaded machine)
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_LE(host.disconnected.load(), atClear + 1);
 }
 
 TEST_F(NewsEngineTest, ServerStateCountsBytes) {
