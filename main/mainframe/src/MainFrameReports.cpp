@@ -91,12 +91,10 @@ const bool g_bReportSideInstalled = [] {
 }  // namespace
 
 void CMainFrame::OpenMarketReport(int iMarketId, int iSortState, int iFlag) {
+  // a market the merch tree does not know: a report would refuse it, so no
+  // report is opened or made for it
   T_BlockDesc desc;
-  if (!FillMarketDesc(GetCenterManager(), iMarketId, desc)) {
-    // a market the merch tree does not know: the report refuses it
-    desc.m_eType = T_BlockDesc::EBTMarket;
-    desc.m_iMarketId = iMarketId;
-  }
+  if (!FillMarketDesc(GetCenterManager(), iMarketId, desc)) return;
   ShowBlockInAnyReport(desc, iSortState, iFlag);
 }
 
@@ -111,9 +109,8 @@ void CMainFrame::ShowBlockInAnyReport(const T_BlockDesc& Desc, int iSortState, i
   CIoViewBase* report = AsReport(FindReportView(true));
   CMPIChildFrame* active = GetActiveChildFrame();
   if (!report && active && active->IsLockSplit()) {
-    // a locked page keeps its layout: the report page shows the set
-    CIoViewBase* paged = AsReport(OpenViewPage(33358, nullptr, false));
-    if (!paged) paged = AsReport(FindReportView(true));
+    // a locked page keeps its layout: the report's own page shows the set
+    CIoViewBase* paged = ShowSysViewPage(33358, nullptr, FALSE) ? AsReport(FindReportView(true)) : nullptr;
     if (paged) {
       ShowBlockEx(paged, Desc, iSortState, iFlag);
       paged->ActivateIoView(CString());
@@ -135,7 +132,7 @@ CIoViewBase* CMainFrame::OpenBlockInReport(const T_BlockDesc& Desc, bool bActive
   CIoViewBase* report = bActiveFrameOnly ? AsReport(FindReportView(true)) : nullptr;
   CMPIChildFrame* active = GetActiveChildFrame();
   if (active && (!bActiveFrameOnly || (!report && active->IsLockSplit()))) {
-    if (OpenViewPage(33358, nullptr, false)) {
+    if (ShowSysViewPage(33358, nullptr, FALSE)) {
       if (CIoViewBase* paged = AsReport(FindReportView(true))) {
         SetBlock(paged, Desc);
         paged->ActivateIoView(CString());

@@ -136,25 +136,16 @@ TEST_F(ReportCells, APushThatTouchesNoShownColumnWritesOnlyTheAlwaysWrittenKinds
 }
 
 TEST_F(ReportCells, ThePlugInRecordsFillTheIndexMainForceAndCapitalFlowColumnsAndAMissingRecordWritesADash) {
-  // three merchs the data centre knows, in a selection tab
-  CMerchManager& mm = m_pHarness->Center().GetMerchManager();
-  auto* breed = new CBreed;
-  breed->m_iBreedId = 1;
-  mm.AddBreed(breed);
-  auto* market = new CMarket(*breed);
-  market->m_MarketInfo.m_iMarketId = 78;
-  market->m_MarketInfo.m_iMarketType = 1;
-  breed->AddMarket(market);
-  for (const char16_t* code : {u"P0001", u"P0002", u"P0003"}) {
-    CMerchInfo info;
-    info.m_iMarketId = 78;
-    info.m_StrMerchCode = code;
-    market->AddMerch(info);
-  }
-  mm.m_mapBreedIndex.clear();
-  for (INT_PTR i = 0; i < market->m_MerchsPtr.GetSize(); ++i) {
+  // three merchs of the quote server's market, in a selection tab
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  LogIn(server);
+  CMarket* market = Market(0);
+  ASSERT_NE(market, nullptr);
+  ASSERT_GE(market->m_MerchsPtr.GetSize(), 3);
+  for (INT_PTR i = 0; i < 3; ++i) {
     market->m_MerchsPtr[i]->m_iSaveDec = 2;
-    market->m_MerchsPtr[i]->m_pFinanceDataNew = new CFinanceDataNew;
+    if (!market->m_MerchsPtr[i]->m_pFinanceDataNew) market->m_MerchsPtr[i]->m_pFinanceDataNew = new CFinanceDataNew;
   }
   const std::vector<int> kinds = {0, 1, 2, 127, 151, 155, 156, 175, 176};
   std::map<int, CHeadInfoArray> heads;
@@ -169,7 +160,7 @@ TEST_F(ReportCells, ThePlugInRecordsFillTheIndexMainForceAndCapitalFlowColumnsAn
   T_BlockDesc d;
   d.m_eType = T_BlockDesc::EBTSelect;
   d.m_StrBlockName = u"插件";
-  for (INT_PTR i = 0; i < market->m_MerchsPtr.GetSize(); ++i) d.m_aMerchs.Add(market->m_MerchsPtr[i]);
+  for (INT_PTR i = 0; i < 3; ++i) d.m_aMerchs.Add(market->m_MerchsPtr[i]);
   ASSERT_TRUE(r->ShowBlock(d, -1));
   CGridCtrl& g = r->GetGrid();
   ASSERT_EQ(g.GetRowCount(), 4);
@@ -178,7 +169,7 @@ TEST_F(ReportCells, ThePlugInRecordsFillTheIndexMainForceAndCapitalFlowColumnsAn
   // records for the first row's merch (and one for a merch nobody knows)
   CMmiRespMerchIndex index;
   T_RespMerchIndex rec;
-  rec.m_iMarketId = 78;
+  rec.m_iMarketId = first->m_iMarketId;
   rec.m_StrMerchCode = first->m_StrMerchCode;
   for (int i = 0; i < 26; ++i) rec.m_afIndex[i] = static_cast<float>(i + 1) * 1.5f;
   index.m_aIndexData.Add(rec);
@@ -188,7 +179,7 @@ TEST_F(ReportCells, ThePlugInRecordsFillTheIndexMainForceAndCapitalFlowColumnsAn
   r->OnVDataPlugInUpdate(&index);
   CMmiRespMainMasukura force;
   T_RespMainMasukura m;
-  m.m_iMarketId = 78;
+  m.m_iMarketId = first->m_iMarketId;
   m.m_StrMerchCode = first->m_StrMerchCode;
   m.m_aGroups[0].m_fValue1 = -2.5f;
   m.m_aGroups[0].m_iValue2 = 340;
@@ -196,7 +187,7 @@ TEST_F(ReportCells, ThePlugInRecordsFillTheIndexMainForceAndCapitalFlowColumnsAn
   r->OnVDataPlugInUpdate(&force);
   CMmiRespHistoryMerchCapitalFlow flow;
   T_RespHistoryCapitalFlow c;
-  c.m_iMarketId = 78;
+  c.m_iMarketId = first->m_iMarketId;
   c.m_StrMerchCode = first->m_StrMerchCode;
   c.m_afValues[1] = 12.25f;
   flow.m_aCapitalFlow.Add(c);

@@ -403,7 +403,9 @@ TEST_F(ReportCommands, ThePagingPeriodIsAskedAndOnlyFourToSixtySecondsAreTaken) 
     r->SendMessage(WM_COMMAND, 35164, 0);
     EXPECT_EQ(r->GetAutoPagePeriod(), c.period);
     EXPECT_EQ(g_boxes.size(), c.boxes);
-    if (c.boxes) EXPECT_EQ(g_boxes[0].text, LgConvertTS(u"您输入的时间不符合要求，被忽略!"));
+    if (c.boxes) {
+      EXPECT_EQ(g_boxes[0].text, LgConvertTS(u"您输入的时间不符合要求，被忽略!"));
+    }
     ASSERT_EQ(g_shownTexts.size(), 2u);
     EXPECT_EQ(g_shownTexts[1], CString(u"请输入自动翻页时间[4-60秒]"));
   }
