@@ -850,11 +850,9 @@ class CMainFrame : public CNewMDIFrameWnd,
   static inline IBlockReportPort* s_pBlockReportPort = nullptr;
   // ---- end of arbitrage and phase-sort views ----
  public:
-  // ---- selection results (MainFrameSelection.cpp) ----
-  // Message 3005: a pushed condition-selection result (wParam) to every
-  // stock-selection view of the data centre, then freed.
-  enum { kMsgChooseStockResult = 3005 };  // handled by HandleDataNotice (kMsgSelectResult)
-  // ---- end of selection results ----
+  // Message 3005, a condition-selection result: the name the selection
+  // views' callers use for kMsgSelectResult (HandleDataNotice).
+  enum { kMsgChooseStockResult = 3005 };
 };
 
 // The frame messages' parameters of a keyboard-spirit result.
