@@ -334,6 +334,10 @@ class CMainFrame : public CNewMDIFrameWnd,
                          bool bActiveFrameOnly) override;
   // A new child frame holding one new quote report.
   void OpenNewReportFrame();
+  // A child frame from the first MPI document template (resource 128); null when none.
+  CMPIChildFrame* OpenTemplateChildFrame();
+  // Reads the frame's element, shows and activates it, reactivates its pane.
+  void ShowNewChildFrame(CMPIChildFrame* pFrame, const CString& StrXml);
   void GetNewChildFrameRect(CRect& rcOut);
   // The hot keys' common steps: reuse a report, else the report page of a
   // locked page, else a new report frame.

@@ -2,8 +2,6 @@
 // merch set (one of the active page, the report page of a locked page, one of
 // another page, or a new report frame), the hot keys' two reports, and the
 // frame's link that the reports use to reach it. UI thread only.
-#include <tinyxml.h>
-
 #include <memory>
 
 #include "BlockConfig.h"
@@ -213,12 +211,7 @@ void CMainFrame::GetNewChildFrameRect(CRect& rcOut) {
 void CMainFrame::OpenNewReportFrame() {
   CMPIChildFrame* before = GetActiveChildFrame();
   const bool maximised = before && before->IsMaximized();
-  CMPIChildFrame* frame = nullptr;
-  CWinApp* app = AfxGetApp();
-  for (POSITION pos = app ? app->GetFirstDocTemplatePosition() : nullptr; pos && !frame;) {
-    CDocTemplate* t = app->GetNextDocTemplate(pos);
-    if (auto* mt = dynamic_cast<CMPIDocTemplate*>(t)) frame = mt->OpenChildFrame(128);
-  }
+  CMPIChildFrame* frame = OpenTemplateChildFrame();
   if (!frame) return;
   CRect rc;
   GetNewChildFrameRect(rc);
@@ -227,12 +220,7 @@ void CMainFrame::OpenNewReportFrame() {
   std::unique_ptr<CIoViewBase> fresh(port ? port->MakeFreshReport() : nullptr);
   const CString xml = CMPIChildFrame::MakeNewChildFrameXml(1, rc.left, rc.top, rc.right, rc.bottom, fresh.get());
   fresh.reset();
-  TiXmlDocument doc;
-  doc.Parse(qtstr::ToUtf8(xml).c_str());
-  if (doc.RootElement()) frame->FromXml(doc.RootElement());
-  frame->ShowWindow(SW_SHOW);
-  MDIActivate(frame);
-  if (CQintorView* pane = FindQintorView(frame, nullptr)) frame->ReactivateView(pane);
+  ShowNewChildFrame(frame, xml);
   if (maximised && !frame->IsMaximized()) frame->PostMessage(0xC37);
 }
 

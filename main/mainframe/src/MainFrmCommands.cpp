@@ -146,24 +146,32 @@ void CMainFrame::OnStartPatcher() {
                  MB_ICONEXCLAMATION);
 }
 
-void CMainFrame::OnWindowNew() {
-  CMPIChildFrame* before = GetActiveChildFrame();
-  const bool maximised = before && before->IsMaximized();
+CMPIChildFrame* CMainFrame::OpenTemplateChildFrame() {
   CMPIChildFrame* frame = nullptr;
   CWinApp* app = AfxGetApp();
   for (POSITION pos = app ? app->GetFirstDocTemplatePosition() : nullptr; pos && !frame;) {
     CDocTemplate* t = app->GetNextDocTemplate(pos);
     if (auto* mt = dynamic_cast<CMPIDocTemplate*>(t)) frame = mt->OpenChildFrame(128);
   }
+  return frame;
+}
+
+void CMainFrame::ShowNewChildFrame(CMPIChildFrame* pFrame, const CString& StrXml) {
+  TiXmlDocument doc;
+  doc.Parse(qtstr::ToUtf8(StrXml).c_str());
+  if (doc.RootElement()) pFrame->FromXml(doc.RootElement());
+  pFrame->ShowWindow(SW_SHOW);
+  MDIActivate(pFrame);
+  if (CQintorView* pane = FindQintorView(pFrame, nullptr)) pFrame->ReactivateView(pane);
+}
+
+void CMainFrame::OnWindowNew() {
+  CMPIChildFrame* before = GetActiveChildFrame();
+  const bool maximised = before && before->IsMaximized();
+  CMPIChildFrame* frame = OpenTemplateChildFrame();
   if (!frame) return;
   frame->SetPgfName(u"null");
-  const CString xml = CMPIChildFrame::MakeNewChildFrameXml(1, 0, 0);
-  TiXmlDocument doc;
-  doc.Parse(qtstr::ToUtf8(xml).c_str());
-  if (doc.RootElement()) frame->FromXml(doc.RootElement());
-  frame->ShowWindow(SW_SHOW);
-  MDIActivate(frame);
-  if (CQintorView* pane = FindQintorView(frame, nullptr)) frame->ReactivateView(pane);
+  ShowNewChildFrame(frame, CMPIChildFrame::MakeNewChildFrameXml(1, 0, 0));
   frame->SetWindowText(AppName());
   if (maximised && !frame->IsMaximized()) frame->PostMessage(0xC37);
 }
