@@ -132,6 +132,14 @@ COLORREF CellColour(COLORREF clr) { return (clr & 0xFF000000) ? 0 : clr; }
 
 CString CellText(CGridCellBase* pCell) { return pCell ? CString(pCell->GetText()) : CString(); }
 
+void WriteTextSheetHead(excel::Range& cells, const CString& StrName, const CString& StrNoteB,
+                        const CString& StrNoteC) {
+  cells.SetNumberFormat(COleVariant(u"@"));
+  cells.SetItem(V(1), V(1), COleVariant(StrName));
+  cells.SetItem(V(1), V(2), COleVariant(StrNoteB));
+  cells.SetItem(V(1), V(3), COleVariant(StrNoteC));
+}
+
 void SchemeRiseFall(COLORREF& clrRise, COLORREF& clrFall) {
   clrRise = RGB(255, 0, 0);
   clrFall = RGB(0, 128, 0);

@@ -52,6 +52,9 @@ CString CellText(CGridCellBase* pCell);
 void SchemeRiseFall(COLORREF& clrRise, COLORREF& clrFall);
 // The row and column as variants.
 inline COleVariant V(long n) { return COleVariant(n); }
+// Every cell as text, and the export's head row: the name in A1, the notes in B1 and C1.
+void WriteTextSheetHead(excel::Range& cells, const CString& StrName, const CString& StrNoteB,
+                        const CString& StrNoteC);
 // Sets the font colour of one cell by its address.
 void SetCellFontColour(excel::Range& cells, long iRow, long iColumn, COLORREF clr);
 

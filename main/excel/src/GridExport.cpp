@@ -93,10 +93,7 @@ void ExportGridToExcel(CGridCtrl* pGrid, CGridCtrl* pSecondGrid, CString, CStrin
   const excelx::FillResult filled = excelx::FillNewWorkbook(
       app, path,
       [&](excel::Range& cells) {
-        cells.SetNumberFormat(COleVariant(u"@"));
-        cells.SetItem(V(1), V(1), COleVariant(StrName));
-        cells.SetItem(V(1), V(2), COleVariant(StrNoteB));
-        cells.SetItem(V(1), V(3), COleVariant(StrNoteC));
+        excelx::WriteTextSheetHead(cells, StrName, StrNoteB, StrNoteC);
         int end = 0;
         if (pGrid->GetRowCount() > 0)
           end = ExportTable(cells, pGrid, 2, bVisibleRowsOnly != 0, bSkipFirstColumn != 0, rise, fall);

@@ -28,10 +28,7 @@ ExcelRowsResult ExportRowsToExcel(const CString& StrName, const CString& StrNote
   const excelx::FillResult filled = excelx::FillNewWorkbook(
       app, path,
       [&](excel::Range& cells) {
-        cells.SetNumberFormat(COleVariant(u"@"));
-        cells.SetItem(V(1), V(1), COleVariant(StrName));
-        cells.SetItem(V(1), V(2), COleVariant(StrNoteB));
-        cells.SetItem(V(1), V(3), COleVariant(StrNoteC));
+        excelx::WriteTextSheetHead(cells, StrName, StrNoteB, StrNoteC);
         int count = 0;
         if (!Rows.GetRowCount(count)) return false;
         for (int c = 0; c < aHeader.GetSize(); ++c) cells.SetItem(V(2), V(c + 1), COleVariant(aHeader[c]));
