@@ -80,9 +80,12 @@ TEST_F(BalloonTest, CloseAllEndsOpenBalloonsAndTheirPicture) {
     tip = FindWindowW(TOOLTIPS_CLASS, nullptr);
     return tip && IsWindowVisible(tip);
   }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // its thread has painted
+  // its own thread paints it: look again until that has happened (a loaded machine may take a while)
   const auto file = std::filesystem::current_path() / "balloon.png";
-  ASSERT_TRUE(QtSaveWindowImage(tip, file.u16string().c_str()));
+  ASSERT_TRUE(wgtest::PumpUntil([&] {
+    return QtSaveWindowImage(tip, file.u16string().c_str()) &&
+           qtest::MatchesGolden(file, "term_widgets/balloon", {8, 60});
+  }));
   EXPECT_TRUE(qtest::MatchesGolden(file, "term_widgets/balloon", {8, 60}));
   CloseAllBalloonMsg();
   qtclock::SetSpeed(1);
