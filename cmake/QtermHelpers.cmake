@@ -1,5 +1,21 @@
 # Helpers shared by every library folder.
 
+# With QTERM_PCH every library and every test program reuses one of two
+# precompiled headers, built once: the libraries' (position-independent, as
+# shared objects are) and the test programs' (position-independent
+# executables, with the test framework's definitions). A target whose flags
+# differ from its donor's gets a -Winvalid-pch warning and compiles without it.
+if(QTERM_PCH)
+  file(WRITE ${CMAKE_BINARY_DIR}/pch/Empty.cpp "// the precompiled headers' donor\n")
+  add_library(qterm_pch_std OBJECT ${CMAKE_BINARY_DIR}/pch/Empty.cpp)
+  target_precompile_headers(qterm_pch_std PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/Std.h>")
+  add_library(qterm_pch_tests OBJECT ${CMAKE_BINARY_DIR}/pch/Empty.cpp)
+  set_target_properties(qterm_pch_tests PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(qterm_pch_tests PRIVATE -fPIE)
+  target_link_libraries(qterm_pch_tests PRIVATE GTest::gmock GTest::gtest Threads::Threads)
+  target_precompile_headers(qterm_pch_tests PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/Tests.h>")
+endif()
+
 # qterm_library(<name> [SHARED|MODULE|STATIC] [PLUGIN]
 #               [SOURCES ...] [GLOB] [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # GLOB picks up src/*.cpp and *.cpp of the folder; include/ (or the folder
@@ -30,7 +46,7 @@ function(qterm_library name)
   endif()
   target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
   if(QTERM_PCH)
-    target_precompile_headers(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/Std.h>")
+    target_precompile_headers(${name} REUSE_FROM qterm_pch_std)
   endif()
 endfunction()
 
@@ -54,7 +70,14 @@ function(qterm_tests name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_LIBS} testsupport GTest::gmock_main GTest::gmock GTest::gtest Threads::Threads)
   if(QTERM_PCH)
-    target_precompile_headers(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/Tests.h>")
+    # Qt's targets make their users position-independent code, not executables
+    set(qt_libs ${A_LIBS})
+    list(FILTER qt_libs INCLUDE REGEX "^Qt6::")
+    if(qt_libs)
+      target_precompile_headers(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/Tests.h>")
+    else()
+      target_precompile_headers(${name} REUSE_FROM qterm_pch_tests)
+    endif()
   endif()
   # The environment goes through the launcher: gtest_discover_tests splits a
   # multi-entry ENVIRONMENT property into separate properties.
