@@ -225,7 +225,7 @@ void CIoViewReportSelect::Intersect(const std::map<long, CArrayWithCopy>& mapLis
 void CIoViewReportSelect::OnChooseStockResult(const CMmiRespChooseStock* pResp) {
   int tab = -1, kind = -1;
   if (!pResp || !GetCurrentTab(tab, kind) || kind != T_BlockDesc::EBTSelect) return;
-  if (pResp->m_aMerchKeys.GetSize() > 0) m_bNoSelectResult = 0;
+  if (pResp->m_aMerchKeys.GetSize() > 0) UpdateNoResultState(true);
   if (!IsAwaitedType(pResp->m_wChooseType)) return;
   CArrayWithCopy merchs;
   CMerchManager* mm = m_pCenterManager ? &m_pCenterManager->GetMerchManager() : nullptr;
@@ -299,7 +299,7 @@ void CIoViewReportSelect::OnMerchSortResult(const CMmiRespMerchSort* pResp) {
   CArrayWithCopy list;
   for (INT_PTR i = 0; i < found.GetSize(); ++i) list.Add(found[i]);
   m_mapSortMerchs[GetSortResultKey(sortKind)] = list;
-  if (pResp->m_aMerchKeys.GetSize() > 0) m_bNoSelectResult = 0;
+  if (pResp->m_aMerchKeys.GetSize() > 0) UpdateNoResultState(true);
   AttendMerchs(list, true);
 }
 
@@ -443,4 +443,21 @@ void CIoViewReportSelect::RefreshAttendMerchs() {
     auto raw = m_mapSortMerchs.find(GetSortResultKey(m_aSortPlugIns[i]));
     if (raw != m_mapSortMerchs.end()) AttendMerchs(raw->second, false);
   }
+}
+
+// ---- the no-result state (a member of the base report; only this view acts on it) ----
+
+CRect CIoViewReport::ShownGridRect() const {
+  CRect r = m_rectGrid;
+  if (m_bNoSelectResult) r.bottom = r.top + r.Height() / 3;
+  return r;
+}
+
+void CIoViewReport::UpdateNoResultState(bool bHasResult) {
+  if (!IsStockSelectView()) return;
+  const int before = m_bNoSelectResult;
+  m_bNoSelectResult = bHasResult ? 0 : 1;
+  if (m_rectGrid.left >= 0 && m_GridCtrl.GetSafeHwnd()) m_GridCtrl.MoveWindow(ShownGridRect());
+  m_GridCtrl.Refresh();
+  if (before != m_bNoSelectResult && m_hWnd) Invalidate(FALSE);
 }
