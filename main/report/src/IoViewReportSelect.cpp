@@ -6,6 +6,7 @@
 #include "BlockConfig.h"
 #include "Merch.h"
 #include "MerchManager.h"
+#include "MPIChildFrame.h"
 #include "MmiReqQuote.h"
 #include "MmiRespPlugIn.h"
 #include "RealtimePrice.h"
@@ -183,10 +184,12 @@ bool CIoViewReportSelect::IsAwaitedType(DWORD dwMask) const {
 void CIoViewReportSelect::OnVDataForceUpdate() {
   CIoViewReport::OnVDataForceUpdate();
   int tab = -1, kind = -1;
-  if (!GetParentChildFrame() || !CurrentSelectTab(tab, kind) || m_bActivating) return;
+  CMPIChildFrame* frame = GetParentChildFrame();
+  if (!frame || !CurrentSelectTab(tab, kind) || m_bActivating) return;
   const long types = static_cast<long>(CStockSelectManager::Instance().GetConditionTypes());
   if (types == m_lForcedTypes) return;
-  m_lForcedTypes = types;
+  // while the frame builds its views from a page the mask is not recorded, so the built frame asks again
+  if (!frame->IsLoading()) m_lForcedTypes = types;
   RequestViewData();
 }
 
