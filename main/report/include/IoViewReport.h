@@ -340,6 +340,15 @@ class CIoViewReport : public CIoViewBase,
   typedef void (*PFN_ExportWaitWatch)(CWnd* pWait);
   static void SetExportWaitWatch(PFN_ExportWaitWatch pfnWatch);
 
+  // ---- the selection report's no-result state ----
+  // Only for a view that answers IsStockSelectView: without a result the main
+  // grid keeps the top third of its rectangle and the no-result text is drawn
+  // below it; with one the grid takes its whole rectangle again.
+  void UpdateNoResultState(bool bHasResult);
+  bool IsNoResultShown() const { return m_bNoSelectResult != 0; }
+  // The main grid's rectangle as the no-result state leaves it.
+  CRect ShownGridRect() const;
+
   // ---- top bar and user-block bar ----
   BOOL TopTabbarFromXml(TiXmlElement* pElement);
   CString TopTabbarToXml();

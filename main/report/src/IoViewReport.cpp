@@ -265,6 +265,7 @@ void CIoViewReport::RecalcLayout() {
   m_GridCtrl.MoveWindow(GRID);
   m_GridCtrl.ShowWindow(SW_SHOW);
   m_rectGrid = GRID;
+  if (m_bNoSelectResult) m_GridCtrl.MoveWindow(ShownGridRect());
   if (m_bShowCustomGrid) {
     m_GridCtrlCustom.MoveWindow(m_rectCustomGrid);
     m_GridCtrlCustom.ShowWindow(SW_SHOW);

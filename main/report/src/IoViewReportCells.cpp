@@ -132,6 +132,7 @@ void CIoViewReport::UpdateTableContent(bool bUpdateAll, CMerch* pMerch, bool bMa
     if (!bUpdateAll) break;
   }
   if (bUpdateAll) {
+    UpdateNoResultState(m_GridCtrl.GetRowCount() >= 2);
     m_GridCtrl.Refresh();
     SetTimer(kTimerExcel, 500, nullptr);
     if (bLinkAfter) LinkSelectedMerch();

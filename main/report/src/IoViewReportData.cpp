@@ -736,7 +736,7 @@ void CIoViewReport::UpdatePageScrollBar(bool bGoToStart) {
     if (bGoToStart) GoToPageStart(0);
     m_rectGrid.right = m_RectClient.right;
   }
-  if (m_rectGrid.left >= 0) m_GridCtrl.MoveWindow(m_rectGrid);
+  if (m_rectGrid.left >= 0) m_GridCtrl.MoveWindow(ShownGridRect());
 }
 
 // ---- automatic paging ----

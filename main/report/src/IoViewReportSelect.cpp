@@ -6,6 +6,7 @@
 #include "BlockConfig.h"
 #include "Merch.h"
 #include "MerchManager.h"
+#include "MPIChildFrame.h"
 #include "MmiReqQuote.h"
 #include "MmiRespPlugIn.h"
 #include "RealtimePrice.h"
@@ -183,10 +184,12 @@ bool CIoViewReportSelect::IsAwaitedType(DWORD dwMask) const {
 void CIoViewReportSelect::OnVDataForceUpdate() {
   CIoViewReport::OnVDataForceUpdate();
   int tab = -1, kind = -1;
-  if (!GetParentChildFrame() || !CurrentSelectTab(tab, kind) || m_bActivating) return;
+  CMPIChildFrame* frame = GetParentChildFrame();
+  if (!frame || !CurrentSelectTab(tab, kind) || m_bActivating) return;
   const long types = static_cast<long>(CStockSelectManager::Instance().GetConditionTypes());
   if (types == m_lForcedTypes) return;
-  m_lForcedTypes = types;
+  // while the frame builds its views from a page the mask is not recorded, so the built frame asks again
+  if (!frame->IsLoading()) m_lForcedTypes = types;
   RequestViewData();
 }
 
@@ -225,7 +228,7 @@ void CIoViewReportSelect::Intersect(const std::map<long, CArrayWithCopy>& mapLis
 void CIoViewReportSelect::OnChooseStockResult(const CMmiRespChooseStock* pResp) {
   int tab = -1, kind = -1;
   if (!pResp || !GetCurrentTab(tab, kind) || kind != T_BlockDesc::EBTSelect) return;
-  if (pResp->m_aMerchKeys.GetSize() > 0) m_bNoSelectResult = 0;
+  if (pResp->m_aMerchKeys.GetSize() > 0) UpdateNoResultState(true);
   if (!IsAwaitedType(pResp->m_wChooseType)) return;
   CArrayWithCopy merchs;
   CMerchManager* mm = m_pCenterManager ? &m_pCenterManager->GetMerchManager() : nullptr;
@@ -299,7 +302,7 @@ void CIoViewReportSelect::OnMerchSortResult(const CMmiRespMerchSort* pResp) {
   CArrayWithCopy list;
   for (INT_PTR i = 0; i < found.GetSize(); ++i) list.Add(found[i]);
   m_mapSortMerchs[GetSortResultKey(sortKind)] = list;
-  if (pResp->m_aMerchKeys.GetSize() > 0) m_bNoSelectResult = 0;
+  if (pResp->m_aMerchKeys.GetSize() > 0) UpdateNoResultState(true);
   AttendMerchs(list, true);
 }
 
@@ -443,4 +446,21 @@ void CIoViewReportSelect::RefreshAttendMerchs() {
     auto raw = m_mapSortMerchs.find(GetSortResultKey(m_aSortPlugIns[i]));
     if (raw != m_mapSortMerchs.end()) AttendMerchs(raw->second, false);
   }
+}
+
+// ---- the no-result state (a member of the base report; only this view acts on it) ----
+
+CRect CIoViewReport::ShownGridRect() const {
+  CRect r = m_rectGrid;
+  if (m_bNoSelectResult) r.bottom = r.top + r.Height() / 3;
+  return r;
+}
+
+void CIoViewReport::UpdateNoResultState(bool bHasResult) {
+  if (!IsStockSelectView()) return;
+  const int before = m_bNoSelectResult;
+  m_bNoSelectResult = bHasResult ? 0 : 1;
+  if (m_rectGrid.left >= 0 && m_GridCtrl.GetSafeHwnd()) m_GridCtrl.MoveWindow(ShownGridRect());
+  m_GridCtrl.Refresh();
+  if (before != m_bNoSelectResult && m_hWnd) Invalidate(FALSE);
 }

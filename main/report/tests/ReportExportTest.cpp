@@ -15,6 +15,7 @@
 #include "Market.h"
 #include "Merch.h"
 #include "MessageBoxFront.h"
+#include "MmiRespPlugIn.h"
 #include "ReportTestSupport.h"
 #include "XlsxTestSupport.h"
 
@@ -105,7 +106,8 @@ class ReportExport : public ReportTest {
     ReportTest::TearDown();
   }
   // A user block of the three merchs whose report type has these columns.
-  void MakeBlock(const std::vector<int>& kinds) {
+  void MakeBlock(const std::vector<int>& kinds) { MakeBlockOf(kinds, {m_market.m_MerchsPtr[0], m_market.m_MerchsPtr[1], m_market.m_MerchsPtr[2]}); }
+  void MakeBlockOf(const std::vector<int>& kinds, const std::vector<CMerch*>& aMerchs) {
     std::map<int, CHeadInfoArray> heads;
     for (int k : kinds) {
       T_HeadInfo h;
@@ -118,8 +120,9 @@ class ReportExport : public ReportTest {
     b.m_iHead = 15;
     ASSERT_TRUE(CUserBlockManager::Instance()->ResetUserBolckHeader(b, false, false));
     CArray<CMerch*, CMerch*> merchs;
-    for (int i = 0; i < 3; ++i) merchs.Add(m_market.m_MerchsPtr[i]);
-    ASSERT_EQ(3, CUserBlockManager::Instance()->AddMerchsToUserBlock(merchs, u"晨星自选", true, false, false));
+    for (CMerch* m : aMerchs) merchs.Add(m);
+    ASSERT_EQ(static_cast<int>(aMerchs.size()),
+              CUserBlockManager::Instance()->AddMerchsToUserBlock(merchs, u"晨星自选", true, false, false));
   }
   void Answer(const fs::path& path, bool ok = true) {
     QtCommonDialogAnswer a;
@@ -239,6 +242,42 @@ TEST_F(ReportExport, ACancelledDialogAndAMissingBlockWriteNothing) {
   EXPECT_EQ(u"非常抱歉！由于未知的原因导致excel导出数据失败", Boxes()[0]);
   EXPECT_EQ(0, QtRunningExcelCount());
   EXPECT_TRUE(WaitSeen().empty());
+}
+
+TEST_F(ReportExport, AMerchsPlugInIndexRecordIsExportedWithItsRow) {
+  // two merchs the data centre knows, the first with an index record kept by the report
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  LogIn(server);
+  CMarket* market = Market(0);
+  ASSERT_NE(market, nullptr);
+  ASSERT_GE(market->m_MerchsPtr.GetSize(), 2);
+  CMerch* first = market->m_MerchsPtr[0];
+  CMerch* second = market->m_MerchsPtr[1];
+  MakeBlockOf({0, 1, 130, 148}, {first, second});
+  CIoViewReport* r = MakeReport(900, 400);
+  ASSERT_NE(r, nullptr);
+  CMmiRespMerchIndex index;
+  T_RespMerchIndex rec;
+  rec.m_iMarketId = first->m_iMarketId;
+  rec.m_StrMerchCode = first->m_StrMerchCode;
+  rec.m_afIndex[4] = -3.25f;
+  rec.m_afIndex[22] = 1.5f;
+  index.m_aIndexData.Add(rec);
+  r->OnVDataPlugInUpdate(&index);
+  const fs::path path = InstallDir() / "index.xlsx";
+  Answer(path);
+  r->ExportUserBlockToExcel(u"晨星自选", CString(), CString());
+  ASSERT_EQ(std::vector<std::u16string>{u"导出EXCEL成功."}, Boxes());
+  xlsxtest::RawSheet raw(path.string());
+  EXPECT_EQ(qtsys::WideToUtf8(first->m_StrMerchCode.GetString()), raw.Text("B3"));
+  EXPECT_EQ("-3.25", raw.Text("C3"));  // the kind keeps its sign
+  EXPECT_EQ(Argb(r->GetIoViewColor(ESCFall)), raw.At("C3").font);
+  EXPECT_EQ("1.50", raw.Text("D3"));
+  EXPECT_EQ(Argb(r->GetIoViewColor(ESCRise)), raw.At("D3").font);
+  // without a record the row is written from an empty one
+  EXPECT_EQ(raw.Text("C4"), raw.Text("D4"));
+  EXPECT_EQ("FF000000", raw.At("C4").font);
 }
 
 }  // namespace

@@ -2,12 +2,16 @@
 // the masks a 16-bit push field cannot carry), results shown only when every
 // awaited mask or sort has come, sort answers matched field by field, the
 // rising filter and the missing-right prompt shown once.
+#include <filesystem>
+
 #include "Breed.h"
+#include "GoldenImage.h"
 #include "IoViewReportSelect.h"
 #include "Market.h"
 #include "Merch.h"
 #include "MmiRespPlugIn.h"
 #include "Payload.h"
+#include "WindowPaint.h"
 #include "PluginFuncRight.h"
 #include "ReportTestSupport.h"
 #include "RightsTable.h"
@@ -213,6 +217,66 @@ TEST_F(ReportSelect, TheMissingRightPromptIsShownOnce) {
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return tip.Count(kMsgMissingRight) >= 1; }));
   calchubtest::CCalchubHarness::PumpPending();
   EXPECT_EQ(1u, tip.Count(kMsgMissingRight));
+}
+
+TEST_F(ReportSelect, WithoutAResultTheGridKeepsItsTopThirdAndTheNoResultTextShowsBelow) {
+  CIoViewReportSelect* r = MakeSelect();
+  ASSERT_NE(r, nullptr);
+  CStockSelectManager::Instance().SetConditionTypes(0x1);
+  CStockSelectManager::Instance().SetConditionTypes(0);  // no type: the tab empties
+  ASSERT_TRUE(Shown(r).empty());
+  auto gridRect = [&] {
+    CRect g;
+    r->GetGrid().GetWindowRect(&g);
+    r->ScreenToClient(&g);
+    return g;
+  };
+  // grey text pixels in the band a third down the grid's rectangle
+  auto greyInBand = [&](const char* name) {
+    r->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+    std::filesystem::create_directories(out);
+    const auto file = out / name;
+    EXPECT_TRUE(QtSaveWindowImage(r->m_hWnd, file.u16string().c_str()));
+    qtest::RgbaImage img;
+    if (!qtest::ReadPng(file, &img)) return -1;
+    const int top = r->m_rectGrid.top + r->m_rectGrid.Height() / 3;
+    int n = 0;
+    for (int y = top; y < top + 30 && y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x) {
+        const uint8_t* p = img.At(x, y);
+        n += p[0] == 0x80 && p[1] == 0x80 && p[2] == 0x80;
+      }
+    return n;
+  };
+  const CRect full = r->m_rectGrid;
+  EXPECT_TRUE(r->IsNoResultShown());
+  EXPECT_EQ(full.Height() / 3, gridRect().Height());
+  EXPECT_GT(greyInBand("select_no_result.png"), 20);
+  // a resize keeps the cut
+  m_pHost->SetWindowPos(nullptr, 0, 0, 800, 460, SWP_NOMOVE | SWP_NOZORDER);
+  Pump();
+  EXPECT_EQ(r->m_rectGrid.Height() / 3, gridRect().Height());
+
+  // a result: the grid takes its whole rectangle and the text goes
+  CStockSelectManager::Instance().SetConditionTypes(0x1);
+  CArrayWithCopy result = List({0, 2});
+  r->MergeSelectResults(0x8, result);
+  EXPECT_FALSE(r->IsNoResultShown());
+  EXPECT_EQ(r->m_rectGrid, gridRect());
+  EXPECT_EQ(0, greyInBand("select_with_result.png"));
+}
+
+TEST_F(ReportSelect, ThePlainReportNeverShowsTheNoResultState) {
+  CIoViewReport* r = MakeReport(900, 400);
+  ASSERT_NE(r, nullptr);
+  T_BlockDesc d;
+  d.m_eType = T_BlockDesc::EBTSelect;
+  d.m_StrBlockName = u"空";
+  ASSERT_TRUE(r->ShowBlock(d, -1));
+  r->UpdateNoResultState(false);
+  EXPECT_FALSE(r->IsNoResultShown());
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+// The rows' first realtime answer: a merch that has traded before the report
+// asks shows its volume and amount from that answer, before any push; one
+// that has not traded shows the dash.
+#include "Merch.h"
+#include "RealtimePrice.h"
+#include "ReportTestSupport.h"
+
+using namespace rtest;
+
+namespace {
+
+class ReportFirstAnswer : public ReportTest {};
+
+TEST_F(ReportFirstAnswer, VolumeAndAmountComeWithTheFirstAnswer) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  for (int i = 0; i < 12; ++i) server.StepMarket();  // some merchs trade, others not yet
+  LogIn(server);
+  CIoViewReport* r = MakeReport(900, 600);
+  ASSERT_NE(r, nullptr);
+  ASSERT_TRUE(ShowMarket(r, 0));
+  CGridCtrl& g = r->GetGrid();
+  const int code = ColumnOf(r, 1), volume = ColumnOf(r, 11), amount = ColumnOf(r, 12);
+  ASSERT_GE(volume, 0);
+  ASSERT_GE(amount, 0);
+  const CCellRange vis = g.GetVisibleNonFixedCellRange();
+  ASSERT_TRUE(vis.IsValid());
+  // no step from here on: what the rows show came with the answer to the report's own request
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        for (int row = 1; row <= vis.GetMaxRow() && row < g.GetRowCount(); ++row) {
+          auto* m = reinterpret_cast<CMerch*>(g.GetItemData(row, 0));
+          if (!m || !m->m_pRealtimePrice || Text(g, row, code) != m->m_StrMerchCode) return false;
+        }
+        return true;
+      },
+      30000));
+  Pump();
+  int traded = 0, idle = 0;
+  for (int row = 1; row <= vis.GetMaxRow() && row < g.GetRowCount(); ++row) {
+    auto* m = reinterpret_cast<CMerch*>(g.GetItemData(row, 0));
+    const peers::SimMerch* sim = nullptr;
+    for (const peers::SimMerch& s : server.Market().Merchs())
+      if (s.market == m->m_iMarketId && qtstr::FromUtf8(s.code) == m->m_StrMerchCode) sim = &s;
+    ASSERT_NE(sim, nullptr);
+    const peers::SimQuote q = server.Market().Quote(sim->index);
+    EXPECT_EQ(q.volumeTotal, m->m_pRealtimePrice->m_fVolumeTotal) << m->m_StrMerchCode;
+    EXPECT_EQ(q.amount, m->m_pRealtimePrice->m_fAmountTotal) << m->m_StrMerchCode;
+    const CString v = Text(g, row, volume).Trim();
+    const CString a = Text(g, row, amount).Trim();
+    if (q.volumeTotal > 0) {
+      ++traded;
+      EXPECT_NE(v, u"-") << m->m_StrMerchCode;
+      EXPECT_NE(a, u"-") << m->m_StrMerchCode;
+    } else {
+      ++idle;
+      EXPECT_EQ(v, u"-") << m->m_StrMerchCode;
+    }
+  }
+  EXPECT_GT(traded, 0);
+  EXPECT_GT(idle, 0) << "the seeded market leaves some rows untraded after twelve steps";
+}
+
+}  // namespace
