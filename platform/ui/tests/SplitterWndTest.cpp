@@ -118,9 +118,17 @@ struct SplitFixture : ::testing::Test {
   // the button is down, then ends() in place of the release when it is set.
   void Drag(CPoint from, CPoint to, std::function<void()> during, std::function<void()> ends = nullptr) {
     Stepper s;
+    CRect start;
+    // each step waits until the input before it has arrived: the press started the tracking, the move
+    // moved the tracker
     s.steps = {
-        [&] { QtInjectMouse(frame->m_hWnd, WM_MOUSEMOVE, to); },
         [&] {
+          if (!frame->m_split.IsTracking()) return s.Wait();
+          start = frame->m_split.Tracker();
+          QtInjectMouse(frame->m_hWnd, WM_MOUSEMOVE, to);
+        },
+        [&] {
+          if (frame->m_split.IsTracking() && frame->m_split.Tracker() == start) return s.Wait();
           if (during) during();
           if (ends) ends();
           else QtInjectMouse(frame->m_hWnd, WM_LBUTTONUP, to);
