@@ -306,6 +306,7 @@ class CMainFrame : public CNewMDIFrameWnd,
   BOOL SetF9MaxView(CQintorView* pView) override;
   CQintorView* FindQintorView(CWnd* pWnd) override { return FindQintorView(pWnd, nullptr); }
   void RebuildAnalysisMenu(BOOL bLockSplit) override;
+  void OnPageEnterKey() override;
   bool OpenKeySpirit(CIoViewBase* pOwner, const CRect& rcScreen) override;
   void SetKeySpiritTarget(CIoViewBase* pView, int iKind) override;
   CIoViewBase* GetKeySpiritTarget() override;
@@ -554,6 +555,8 @@ class CMainFrame : public CNewMDIFrameWnd,
   void OnWorkspaceSettings();
   void OnNewWorkspace();
   void OnSaveWorkspaceAs();
+  // 33477: the current workspace under its own show name.
+  void OnSaveWorkspace() { SaveCurrentWorkspace(CString(), CString()); }
   void OnOpenPage();
   void RefreshWorkspaceList();
   CString GetPrivateWorkspaceFolder();

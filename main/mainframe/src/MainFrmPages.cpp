@@ -30,6 +30,7 @@
 #include "QintorView.h"
 #include "ReportScheme.h"
 #include "FaceScheme.h"
+#include "ViewKinds.h"
 
 namespace {
 
@@ -182,6 +183,15 @@ int CMainFrame::SwitchChartPageOf(CIoViewBase* pView) {
   const int target = CPageNavigator::SwitchChartTarget(active->GetPgfName(), IsHongKong(merch), CommandOfView(pView));
   ShowSysViewPage(target, merch, TRUE);
   return target;
+}
+
+void CMainFrame::OnPageEnterKey() {
+  CIoViewBase* view = GetActiveIoView();
+  if (!view || !(IsKLineView(view) || IsTrendView(view) || IsKindOfName(view, "CIoViewTick"))) return;
+  // a K-line under its cross cursor belongs to the history trend, which
+  // this program does not have: nothing moves
+  if (IsKLineView(view) && view->IsCrossCursorShown()) return;
+  SwitchChartPageOf(view);
 }
 
 void CMainFrame::AddRecentSysPage(int iViewCommand) {

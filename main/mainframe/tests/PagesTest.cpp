@@ -112,6 +112,26 @@ TEST_F(Pages, TheChartPageCycleGoesTrendKLineTickAndTheHongKongPagesForAHongKong
   EXPECT_EQ(m_pFrame->SwitchChartPageOf(nullptr), 0);
 }
 
+TEST_F(Pages, EnterOnAChartPaneGoesOnToTheNextChartPageAndElsewhereNothingMoves) {
+  ASSERT_NE(m_pFrame->StartUserPages(u"lin.mo"), nullptr);
+  auto enter = [&] {
+    CQintorView* pane = DYNAMIC_DOWNCAST(CQintorView, m_pFrame->GetActiveQintorView());
+    ASSERT_NE(pane, nullptr);
+    MSG msg{pane->m_hWnd, WM_KEYDOWN, VK_RETURN, 0};
+    EXPECT_TRUE(pane->PreTranslateMessage(&msg));
+    Pump();
+  };
+  // the default page's report: Enter is swallowed and the page stays
+  GiveMerch(&m_mainland.merch);
+  enter();
+  EXPECT_EQ(ActivePage(), CString(u"行情"));
+  ASSERT_NE(m_pFrame->OpenPage(u"分时走势"), nullptr);
+  Pump();
+  GiveMerch(&m_mainland.merch);
+  enter();
+  EXPECT_EQ(ActivePage(), CString(u"K线分析"));
+}
+
 TEST_F(Pages, AViewByCommandIsBroughtForwardFromTheOtherChartPageWithTheMerch) {
   ASSERT_NE(m_pFrame->StartUserPages(u"lin.mo"), nullptr);
   ASSERT_NE(m_pFrame->OpenPage(u"分时走势"), nullptr);
