@@ -320,7 +320,10 @@ class CMainFrame : public CNewMDIFrameWnd,
   // Opens the system page of a view command (with a merch); the view found there.
   virtual CIoViewBase* OpenViewPage(int iCommandId, CMerch* pMerch, bool bActivate);
   virtual BOOL ShowViewPage(int iCommandId, CMerch* pMerch, BOOL bActivate);
-  virtual void OpenIoViewByCmd(int iCommandId);
+  // The view of a command on its page (the named-page table; the phase sort,
+  // time and sales and the volume-price chart their own way); TRUE when the
+  // view was found there and brought forward.
+  virtual BOOL OpenIoViewByCmd(int iCommandId);
   virtual void CloseActivePage();
   virtual void PostBackCommand();
   virtual bool IsResidentPageFrame(CWnd* pChildFrame);

@@ -531,8 +531,6 @@ BOOL CMainFrame::ShowViewPage(int iCommandId, CMerch* pMerch, BOOL bActivate) {
   return OpenViewPage(iCommandId, pMerch, bActivate != FALSE) != nullptr;
 }
 
-void CMainFrame::OpenIoViewByCmd(int iCommandId) { OpenViewPage(iCommandId, nullptr, true); }
-
 void CMainFrame::CloseActivePage() { CloseActivePageBack(); }
 
 void CMainFrame::PostBackCommand() { PostMessage(WM_COMMAND, 34501, 0); }

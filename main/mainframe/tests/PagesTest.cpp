@@ -132,6 +132,25 @@ TEST_F(Pages, EnterOnAChartPaneGoesOnToTheNextChartPageAndElsewhereNothingMoves)
   EXPECT_EQ(ActivePage(), CString(u"K线分析"));
 }
 
+TEST_F(Pages, ViewCommandsOpenTheirNamedPagesAndWithoutThePageNothingOpens) {
+  ASSERT_NE(m_pFrame->StartUserPages(u"lin.mo"), nullptr);
+  GiveMerch(&m_mainland.merch);
+  const int frames = Frames();
+  // a page nobody has and that is not made: nothing opens
+  EXPECT_FALSE(m_pFrame->OpenIoViewByCmd(33368));
+  Pump();
+  EXPECT_EQ(ActivePage(), CString(u"行情"));
+  EXPECT_EQ(Frames(), frames);
+  // the K-line command: its system page with its view brought forward
+  EXPECT_TRUE(m_pFrame->OpenIoViewByCmd(33352));
+  Pump();
+  EXPECT_EQ(ActivePage(), CString(u"K线分析"));
+  CIoViewBase* active = m_pFrame->GetActiveIoView();
+  ASSERT_NE(active, nullptr);
+  EXPECT_TRUE(active->IsKindOf(RUNTIME_CLASS(CIoViewKLine)));
+  EXPECT_EQ(active->GetIoViewMerch(), &m_mainland.merch);
+}
+
 TEST_F(Pages, AViewByCommandIsBroughtForwardFromTheOtherChartPageWithTheMerch) {
   ASSERT_NE(m_pFrame->StartUserPages(u"lin.mo"), nullptr);
   ASSERT_NE(m_pFrame->OpenPage(u"分时走势"), nullptr);
