@@ -141,8 +141,9 @@ TEST_F(LayoutDialog, TheDialogFollowsTheActivatedPaneAndClosesWithIt) {
 }
 
 TEST_F(LayoutDialog, AQuoteReportMadeHereStartsOnTabClassEight) {
-  // the quote report's own row (33358) beside a plain view
-  const T_IoViewObject types[] = {
+  // the quote report's own row (33358) beside a plain view; the registry
+  // keeps the table until the fixture's end
+  static const T_IoViewObject types[] = {
       T_IoViewObject(33352, 0, 0, u"占位视图", u"佔位視圖", u"占位视图", u"ZW", u"", u"IoViewPlace", 1,
                      RUNTIME_CLASS(CPlaceView), 1, -1),
       T_IoViewObject(33358, 0, 1, u"报价列表", u"報價列表", u"报价列表", u"BJ", u"", u"IoViewPlaceTabReport", 1,
