@@ -63,6 +63,7 @@ struct T_RecentMerch {
 struct T_BlockMenuInfo {
   CString m_StrName;
   int m_iCommandId = 0;  // 0: a group heading
+  int m_iBlockId = -1;   // the market or block the command opens
 };
 
 struct T_CompareMerchInfo {
@@ -304,7 +305,8 @@ class CMainFrame : public CNewMDIFrameWnd,
   void GetQintorViews(CArray<CQintorView*>& aViews) override;
   BOOL SetF9MaxView(CQintorView* pView) override;
   CQintorView* FindQintorView(CWnd* pWnd) override { return FindQintorView(pWnd, nullptr); }
-  void RebuildAnalysisMenu(BOOL bLockSplit) override {}
+  void RebuildAnalysisMenu(BOOL bLockSplit) override;
+  void OnPageEnterKey() override;
   bool OpenKeySpirit(CIoViewBase* pOwner, const CRect& rcScreen) override;
   void SetKeySpiritTarget(CIoViewBase* pView, int iKind) override;
   CIoViewBase* GetKeySpiritTarget() override;
@@ -318,7 +320,10 @@ class CMainFrame : public CNewMDIFrameWnd,
   // Opens the system page of a view command (with a merch); the view found there.
   virtual CIoViewBase* OpenViewPage(int iCommandId, CMerch* pMerch, bool bActivate);
   virtual BOOL ShowViewPage(int iCommandId, CMerch* pMerch, BOOL bActivate);
-  virtual void OpenIoViewByCmd(int iCommandId);
+  // The view of a command on its page (the named-page table; the phase sort,
+  // time and sales and the volume-price chart their own way); TRUE when the
+  // view was found there and brought forward.
+  virtual BOOL OpenIoViewByCmd(int iCommandId);
   virtual void CloseActivePage();
   virtual void PostBackCommand();
   virtual bool IsResidentPageFrame(CWnd* pChildFrame);
@@ -344,6 +349,32 @@ class CMainFrame : public CNewMDIFrameWnd,
   void ShowBlockInAnyReport(const T_BlockDesc& Desc, int iSortState, int iFlag);
   // The K-line and trend views of the active child frame follow a report's index merch.
   void ShowIndexMerchInCharts(CIoViewBase* pReport, CMerch* pIndexMerch);
+  // The report-type commands (46080-46100: the report of the active page
+  // takes tab class id - 46080) and the block-menu commands (46900-47900:
+  // the bound market or block); only while the frame has its top tool bar.
+  void OnReportMenuCommand(UINT nCmd);
+  // The block bound to a block-menu command: the main tool bar's when its
+  // library installed one, else the frame's own block menu; -1 when none.
+  int GetBlockIdOfCommand(UINT nCmd);
+  struct IMainToolBarBlocks {
+    virtual ~IMainToolBarBlocks() = default;
+    virtual int GetBlockIdOfCommand(UINT nCmd) = 0;
+  };
+  static void SetMainToolBarBlocks(IMainToolBarBlocks* p) { s_pToolBarBlocks = p; }
+  // The user-block tab of the active page's report (the report page's when
+  // the page has none): the report's own, else the user's first block.
+  void OpenUserBlockReport();
+  // The two analysis menus: kind 0 the registry's view types the data
+  // centre offers (no reports, no 33376), kind 1 the fixed list.
+  void BuildAnalysisMenus();
+  // Made empty on first use (kind 0 and any other kind).
+  CNewMenu* GetAnalysisMenu(int iKind);
+  CNewMenu& GetMainMenu() { return m_menuMain; }
+
+ private:
+  static inline IMainToolBarBlocks* s_pToolBarBlocks = nullptr;
+
+ public:
   // ---- end of market and block reports ----
 
   // ---- the session (MainFrameSession*.cpp) ----
@@ -527,6 +558,8 @@ class CMainFrame : public CNewMDIFrameWnd,
   void OnWorkspaceSettings();
   void OnNewWorkspace();
   void OnSaveWorkspaceAs();
+  // 33477: the current workspace under its own show name.
+  void OnSaveWorkspace() { SaveCurrentWorkspace(CString(), CString()); }
   void OnOpenPage();
   void RefreshWorkspaceList();
   CString GetPrivateWorkspaceFolder();

@@ -55,7 +55,7 @@ bool CMainFrame::OnWorkspacePageCommand(UINT nId) {
     case 32905: OnNewPage(); return true;
     case 32906: OnOpenPage(); return true;
     case 32907: OnSavePageAs(); return true;
-    case 33477: SaveCurrentWorkspace(CString(), CString()); return true;
+    case 33477: OnSaveWorkspace(); return true;
     default: return false;
   }
 }

@@ -2,7 +2,11 @@
 // merch set (one of the active page, the report page of a locked page, one of
 // another page, or a new report frame), the hot keys' two reports, and the
 // frame's link that the reports use to reach it. UI thread only.
+#include <filesystem>
 #include <memory>
+#include <string>
+
+#include <tinyxml.h>
 
 #include "BlockConfig.h"
 #include "BlockDesc.h"
@@ -16,6 +20,10 @@
 #include "QintorView.h"
 #include "TabSplitWnd.h"
 #include "AbsCenterManager.h"
+#include "FileSystem.h"
+#include "IoViewObject.h"
+#include "IoViewTypeLookup.h"
+#include "PathFactory.h"
 
 namespace {
 
@@ -78,6 +86,28 @@ class CMainFrameReportSide : public CReportFrameSide {
  private:
   static CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(GetAbsMainFrame()); }
 };
+
+// The name of the first block of the user's block file; false when the file
+// is missing, too large, broken or starts with something else.
+bool ReadFirstUserBlockName(const CString& StrUser, CString& StrName) {
+  constexpr std::uintmax_t kMaxBytes = 8u << 20;
+  const std::string path = qtsys::NativePath(CPathFactory::GetUserBlocksFileFullName(StrUser).GetString());
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  std::string bytes;
+  if (ec || size > kMaxBytes || !qtsys::ReadWholeFile(path, &bytes)) return false;
+  TiXmlDocument doc;
+  doc.Parse(bytes.c_str());
+  const TiXmlElement* root = doc.Error() ? nullptr : doc.RootElement();
+  const TiXmlElement* first = root ? root->FirstChildElement() : nullptr;
+  const char* name = first && first->ValueStr() == "block" ? first->Attribute("name") : nullptr;
+  if (!name) return false;
+  StrName = qtstr::FromUtf8(name);
+  return true;
+}
+
+// The fixed view commands of the analysis menu of kind 1.
+constexpr int kFixedAnalysisCommands[] = {33351, 33352, 33353, 33355, 33368, 33407, 33370, 33373, 33375, 33376, 33399};
 
 CMainFrameReportSide g_ReportSide;
 
@@ -236,4 +266,103 @@ void CMainFrame::ShowIndexMerchInCharts(CIoViewBase* pReport, CMerch* pIndexMerc
       OnGroupMerchChanged(v->GetGroupId(), pIndexMerch, nullptr);
       v->RefreshOrMarkPending();
     }
+}
+
+// ---- report-type and block-menu commands, the user-block report ----
+
+int CMainFrame::GetBlockIdOfCommand(UINT nCmd) {
+  if (s_pToolBarBlocks) return s_pToolBarBlocks->GetBlockIdOfCommand(nCmd);
+  // a command the block menu never bound opens nothing (not market 0)
+  for (INT_PTR i = 0; i < m_blockMenuInfos.GetSize(); ++i)
+    if (m_blockMenuInfos[i].m_iCommandId != 0 && static_cast<UINT>(m_blockMenuInfos[i].m_iCommandId) == nCmd)
+      return m_blockMenuInfos[i].m_iBlockId;
+  return -1;
+}
+
+void CMainFrame::OnReportMenuCommand(UINT nCmd) {
+  if (!HasTopToolBar()) return;
+  if (nCmd < 46080 || nCmd > 46100) {
+    const int id = GetBlockIdOfCommand(nCmd);
+    if (id >= 0) OpenMarketOrBlock(id);
+    return;
+  }
+  CMPIChildFrame* active = GetActiveChildFrame();
+  if (!active || active->IsLockSplit()) return;
+  CIoViewBase* report = CreateIoView(33358, true, nullptr);
+  if (!report) return;
+  report->SelectTabClass(static_cast<int>(nCmd) - 46080);
+  if (nCmd == 46089)
+    if (CReportPort* port = CReportPort::Get()) port->ShowUserBlockTabs(report);
+}
+
+void CMainFrame::OpenUserBlockReport() {
+  CReportPort* port = CReportPort::Get();
+  if (!port) return;
+  CIoViewBase* report = AsReport(FindReportView(true));
+  if (!report && ShowSysViewPage(33358, nullptr, FALSE)) report = AsReport(FindReportView(true));
+  if (!report) return;
+  BringReportForward(*this, report);
+  report->ActivateIoView(CString());
+  if (port->SelectTabOfKind(report, T_BlockDesc::EBTUser)) return;
+  CAbsCenterManager* center = GetCenterManager();
+  CString name;
+  if (!center || !ReadFirstUserBlockName(center->GetUserName(), name)) return;
+  T_BlockDesc desc;
+  desc.m_eType = T_BlockDesc::EBTUser;
+  desc.m_StrBlockName = name;
+  port->ShowBlockEx(report, desc, 0, 1);
+  port->SelectTabOfKind(report, T_BlockDesc::EBTUser);
+}
+
+// ---- the analysis menus ----
+
+CNewMenu* CMainFrame::GetAnalysisMenu(int iKind) {
+  CNewMenu& menu = iKind != 0 ? m_menuAnalysis1 : m_menuAnalysis2;
+  if (!menu.m_hMenu) menu.CMenu::CreatePopupMenu();
+  return &menu;
+}
+
+void CMainFrame::BuildAnalysisMenus() {
+  CNewMenu* views = GetAnalysisMenu(0);
+  CNewMenu* fixed = GetAnalysisMenu(1);
+  // filled once: a second call leaves them as they are
+  if (views->GetMenuItemCount() == 0) {
+    CAbsCenterManager* center = GetCenterManager();
+    const DWORD mask = center ? center->GetViewTypeMask() : 0;
+    for (int i = 0; i < GetIoViewTypeCount(); ++i) {
+      const T_IoViewObject* row = GetIoViewTypeInfoAt(i);
+      if (!row || row->m_nID == 33376) continue;
+      const char* cls = row->m_pRuntimeClass ? row->m_pRuntimeClass->m_lpszClassName : nullptr;
+      if (cls && std::string_view(cls) == "CIoViewReport") continue;
+      if (static_cast<DWORD>(row->m_nMenuMask) & mask)
+        views->AppendODMenu(row->m_StrMenuText, 0, static_cast<UINT_PTR>(row->m_nID), -1);
+    }
+  }
+  if (fixed->GetMenuItemCount() == 0) {
+    for (int id : kFixedAnalysisCommands)
+      if (const T_IoViewObject* row = FindIoViewTypeInfoById(id))
+        fixed->AppendMenu(MF_STRING, static_cast<UINT_PTR>(id), row->m_StrMenuText);
+    fixed->AppendMenu(MF_STRING, 46029, u"综合排名");
+    fixed->AppendMenu(MF_SEPARATOR);
+    fixed->AppendMenu(MF_STRING, 46071, u"多周期同列");
+    fixed->AppendMenu(MF_STRING, 46072, u"多合约同列");
+  }
+  RebuildAnalysisMenu(0);
+}
+
+void CMainFrame::RebuildAnalysisMenu(BOOL bLockSplit) {
+  if (!m_menuMain.m_hMenu) return;
+  CNewMenu* analysis = GetAnalysisMenu(bLockSplit);
+  for (int i = 0; i < static_cast<int>(m_menuMain.GetMenuItemCount()); ++i) {
+    CString text;
+    m_menuMain.GetMenuText(static_cast<UINT>(i), text, MF_BYPOSITION);
+    if (text.GetLength() > 1024 || text != u"分析(&F)") continue;
+    CMenu* sub = m_menuMain.GetSubMenu(i);
+    if (sub && sub->m_hMenu == analysis->m_hMenu) return;
+    m_menuMain.RemoveMenu(static_cast<UINT>(i), MF_BYPOSITION);
+    m_menuMain.InsertMenu(static_cast<UINT>(i), MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(analysis->m_hMenu),
+                          text);
+    if (m_hWnd) ::DrawMenuBar(m_hWnd);
+    return;
+  }
 }

@@ -297,6 +297,7 @@ LRESULT CMainFrame::OnMarketsSynchronized(WPARAM, LPARAM) {
       T_BlockMenuInfo item;
       item.m_StrName = market->m_MarketInfo.m_StrCnName;
       item.m_iCommandId = next++;
+      item.m_iBlockId = market->m_MarketInfo.m_iMarketId;
       menu.Add(item);
     }
   }

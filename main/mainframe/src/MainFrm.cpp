@@ -125,6 +125,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   // the data centre of the document must be there
   if (GetCenterManager() == nullptr) return -1;
   if (!CreateBars()) return -1;
+  BuildAnalysisMenus();
   CreateContainerBar();
   CSysConfig* config = CSysConfig::Instance();
   if (config && config->m_bMember == 0) ToggleCommentBar();

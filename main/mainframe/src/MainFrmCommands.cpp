@@ -98,6 +98,8 @@ const T_CommandRow kCommandRows[] = {
   {34503, 34503, [](CMainFrame& f, UINT) { f.DisconnectServers(); }},
   {34504, 34504, [](CMainFrame& f, UINT) { f.ConnectServers(); }},
   {35144, 35144, [](CMainFrame& f, UINT) { f.ConnectNewsServer(); }},
+  {46080, 46100, [](CMainFrame& f, UINT id) { f.OnReportMenuCommand(id); }},
+  {46900, 47900, [](CMainFrame& f, UINT id) { f.OnReportMenuCommand(id); }},
 };
 // clang-format on
 
@@ -528,8 +530,6 @@ BOOL CMainFrame::ShowViewPage(int iCommandId, CMerch* pMerch, BOOL bActivate) {
   if (ShowSysViewPage(iCommandId, pMerch, bActivate)) return TRUE;
   return OpenViewPage(iCommandId, pMerch, bActivate != FALSE) != nullptr;
 }
-
-void CMainFrame::OpenIoViewByCmd(int iCommandId) { OpenViewPage(iCommandId, nullptr, true); }
 
 void CMainFrame::CloseActivePage() { CloseActivePageBack(); }
 

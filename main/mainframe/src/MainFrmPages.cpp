@@ -30,6 +30,7 @@
 #include "QintorView.h"
 #include "ReportScheme.h"
 #include "FaceScheme.h"
+#include "ViewKinds.h"
 
 namespace {
 
@@ -182,6 +183,73 @@ int CMainFrame::SwitchChartPageOf(CIoViewBase* pView) {
   const int target = CPageNavigator::SwitchChartTarget(active->GetPgfName(), IsHongKong(merch), CommandOfView(pView));
   ShowSysViewPage(target, merch, TRUE);
   return target;
+}
+
+namespace {
+// View commands opened on named pages; the first row of a command holds.
+struct T_NamedPageRow {
+  int iCommand;
+  const char16_t* pszPage;
+  int iPageCommand;  // 0: by name
+  bool bCreate;
+  int iRight;  // 0: none
+};
+// clang-format off
+constexpr T_NamedPageRow kNamedPages[] = {
+  {33351, u"分时走势", 33351, true, 0},  {33352, u"K线分析", 33352, true, 0},
+  {33353, u"闪电图", 0, true, 0},        {33368, u"热点挖掘", 0, false, 0},
+  {33407, u"K线分析", 33352, false, 6},  {33370, u"K线分析", 33352, false, 0},
+  {33375, u"K线分析", 33352, false, 0},  {33399, u"套利报价表", 33399, true, 0},
+};
+// clang-format on
+}  // namespace
+
+BOOL CMainFrame::OpenIoViewByCmd(int iCommandId) {
+  if (iCommandId == 33376) {
+    ShowPhaseSort(nullptr);
+    return TRUE;
+  }
+  if (iCommandId == 33355) {
+    if (!ShowIoViewOfCmd(33355, 0)) CreateIoView(33355, true, nullptr);
+    return FALSE;
+  }
+  if (iCommandId == 33373) {
+    CIoViewBase* shown = FindIoViewByCmd(33373, GetActiveChildFrame(), false, false, -1);
+    CreateIoView(33373, true, shown ? shown->GetOwnerManager() : nullptr);
+    return FALSE;
+  }
+  const T_NamedPageRow* row = nullptr;
+  for (const T_NamedPageRow& r : kNamedPages)
+    if (r.iCommand == iCommandId) {
+      row = &r;
+      break;
+    }
+  if (!row) return FALSE;
+  if (row->iRight != 0 && !CPluginFuncRight::Instance().IsUserHasRight(row->iRight, false)) return FALSE;
+  InstallPageManager();
+  const CString name(row->pszPage);
+  CMPIChildFrame* page = row->iPageCommand ? ShowSysViewPage(row->iPageCommand, nullptr, FALSE) : OpenPage(name);
+  if (!page) {
+    // a page that exists but did not open is not made again
+    if (CPgfManager::Instance()->QueryPgf(name, nullptr) || !row->bCreate) return FALSE;
+    page = CreatePageWithView(name, iCommandId, TRUE, MerchOf(GetActiveIoView()));
+    if (!page) return FALSE;
+    AddRecentSysPage(iCommandId);
+  }
+  if (page->IsF9Max()) SetF9MaxViewOfFrame(page);
+  CIoViewBase* view = FindIoViewByCmd(iCommandId, page, false, false, -1);
+  if (!view) return FALSE;
+  view->ActivateIoView(CString());
+  return TRUE;
+}
+
+void CMainFrame::OnPageEnterKey() {
+  CIoViewBase* view = GetActiveIoView();
+  if (!view || !(IsKLineView(view) || IsTrendView(view) || IsKindOfName(view, "CIoViewTick"))) return;
+  // a K-line under its cross cursor belongs to the history trend, which
+  // this program does not have: nothing moves
+  if (IsKLineView(view) && view->IsCrossCursorShown()) return;
+  SwitchChartPageOf(view);
 }
 
 void CMainFrame::AddRecentSysPage(int iViewCommand) {

@@ -66,6 +66,13 @@ class CIoViewKLine : public CIoViewChart {
 };
 class CIoViewReport : public CTestView {
   DECLARE_DYNCREATE(CIoViewReport)
+
+ public:
+  std::vector<int> tabClasses;  // the tab classes it was switched to
+  bool SelectTabClass(int iClassId) override {
+    tabClasses.push_back(iClassId);
+    return true;
+  }
 };
 class CIoViewDetail : public CTestView {
   DECLARE_DYNCREATE(CIoViewDetail)

@@ -112,6 +112,45 @@ TEST_F(Pages, TheChartPageCycleGoesTrendKLineTickAndTheHongKongPagesForAHongKong
   EXPECT_EQ(m_pFrame->SwitchChartPageOf(nullptr), 0);
 }
 
+TEST_F(Pages, EnterOnAChartPaneGoesOnToTheNextChartPageAndElsewhereNothingMoves) {
+  ASSERT_NE(m_pFrame->StartUserPages(u"lin.mo"), nullptr);
+  auto enter = [&] {
+    CQintorView* pane = DYNAMIC_DOWNCAST(CQintorView, m_pFrame->GetActiveQintorView());
+    ASSERT_NE(pane, nullptr);
+    MSG msg{pane->m_hWnd, WM_KEYDOWN, VK_RETURN, 0};
+    EXPECT_TRUE(pane->PreTranslateMessage(&msg));
+    Pump();
+  };
+  // the default page's report: Enter is swallowed and the page stays
+  GiveMerch(&m_mainland.merch);
+  enter();
+  EXPECT_EQ(ActivePage(), CString(u"行情"));
+  ASSERT_NE(m_pFrame->OpenPage(u"分时走势"), nullptr);
+  Pump();
+  GiveMerch(&m_mainland.merch);
+  enter();
+  EXPECT_EQ(ActivePage(), CString(u"K线分析"));
+}
+
+TEST_F(Pages, ViewCommandsOpenTheirNamedPagesAndWithoutThePageNothingOpens) {
+  ASSERT_NE(m_pFrame->StartUserPages(u"lin.mo"), nullptr);
+  GiveMerch(&m_mainland.merch);
+  const int frames = Frames();
+  // a page nobody has and that is not made: nothing opens
+  EXPECT_FALSE(m_pFrame->OpenIoViewByCmd(33368));
+  Pump();
+  EXPECT_EQ(ActivePage(), CString(u"行情"));
+  EXPECT_EQ(Frames(), frames);
+  // the K-line command: its system page with its view brought forward
+  EXPECT_TRUE(m_pFrame->OpenIoViewByCmd(33352));
+  Pump();
+  EXPECT_EQ(ActivePage(), CString(u"K线分析"));
+  CIoViewBase* active = m_pFrame->GetActiveIoView();
+  ASSERT_NE(active, nullptr);
+  EXPECT_TRUE(active->IsKindOf(RUNTIME_CLASS(CIoViewKLine)));
+  EXPECT_EQ(active->GetIoViewMerch(), &m_mainland.merch);
+}
+
 TEST_F(Pages, AViewByCommandIsBroughtForwardFromTheOtherChartPageWithTheMerch) {
   ASSERT_NE(m_pFrame->StartUserPages(u"lin.mo"), nullptr);
   ASSERT_NE(m_pFrame->OpenPage(u"分时走势"), nullptr);

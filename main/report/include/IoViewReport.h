@@ -217,7 +217,7 @@ class CIoViewReport : public CIoViewBase,
   static std::map<int, T_SimpleTabClass>& GetTabClassMap();
   static bool LoadTabClassFile(std::map<int, T_SimpleTabClass>& mapClasses, const CString& StrPath);
   static bool TabInfoFromXml(TiXmlElement* pElement, T_SimpleTabInfo& Info);
-  bool SelectTabClass(int iClassId);
+  bool SelectTabClass(int iClassId) override;
   void ApplyTabClass();
   void RebuildTabs();
   void RebuildTabBar();

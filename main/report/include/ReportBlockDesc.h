@@ -66,6 +66,11 @@ class CReportPort {
   virtual bool SetBlock(CIoViewBase* pView, const T_BlockDesc& Desc) = 0;
   // A report that never becomes a window; the caller deletes it.
   virtual CIoViewBase* MakeFreshReport() = 0;
+  // ---- the frame's report-menu commands ----
+  // Selects the report's tab of a block kind; false when it has none.
+  virtual bool SelectTabOfKind(CIoViewBase* pView, int iKind) { return false; }
+  // Switches a report to the user-block tab set and lays it out again.
+  virtual void ShowUserBlockTabs(CIoViewBase* pView) {}
 
  private:
   static inline CReportPort* s_pPort = nullptr;

@@ -69,6 +69,16 @@ class CReportPortImpl : public CReportPort {
     return r && r->SetBlock(Desc);
   }
   CIoViewBase* MakeFreshReport() override { return new CIoViewReport; }
+  bool SelectTabOfKind(CIoViewBase* pView, int iKind) override {
+    CIoViewReport* r = As(pView);
+    return r && r->SelectTabOfKind(iKind);
+  }
+  void ShowUserBlockTabs(CIoViewBase* pView) override {
+    if (CIoViewReport* r = As(pView)) {
+      r->SetMyStockLayout();
+      r->RecalcLayout();
+    }
+  }
 
  private:
   static CIoViewReport* As(CIoViewBase* p) { return dynamic_cast<CIoViewReport*>(p); }

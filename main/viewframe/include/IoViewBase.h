@@ -107,6 +107,9 @@ class CIoViewBase : public CControlBase, public CIoViewListner, public IIoViewBa
   virtual bool IsAttendAllMerchData() { return false; }
   // The merch an intraday multi-period view shows, when it differs.
   virtual CMerch* GetStepStartMerch() { return GetIoViewMerch(); }
+  // Quote reports: switches to a tab class of theirs (false for other views,
+  // the class already chosen or an unknown one).
+  virtual bool SelectTabClass(int iClassId) { return false; }
 
   // ---- the data centre's questions and notices ----
   int GetListenerTag() override { return -1; }

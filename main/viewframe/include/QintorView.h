@@ -47,6 +47,9 @@ class CQintorView : public CView {
 
   void OnDraw(CDC*) override {}
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // Enter: a chart view of the frame's active view goes on to the next chart
+  // page for its merch (the frame decides).
+  void OnEnterKey();
   void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
 
  protected:

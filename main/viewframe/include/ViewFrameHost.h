@@ -78,6 +78,9 @@ class CViewFrameHost {
   // The first page pane in the window tree below pWnd (pWnd included).
   virtual CQintorView* FindQintorView(CWnd* pWnd);
   virtual void RebuildAnalysisMenu(BOOL bLockSplit) {}
+  // The Enter key of a page pane: a chart view active in the frame goes on
+  // to the next chart page for its merch.
+  virtual void OnPageEnterKey() {}
   // The active page shows a user page.
   virtual bool IsActivePgfUserOnly() { return false; }
 

@@ -232,7 +232,11 @@ void CAdjustViewLayoutDlg::OnItemChanged(NMHDR* pNotify, LRESULT* pResult) {
   if (was == 0x1000 && now == 0x2000) {
     RemoveViewsOfType(CString());
     if (id < 33412)
-      if (CViewFrameHost* h = CViewFrameHost::Get()) h->CreateIoView(id, TRUE, &m);
+      if (CViewFrameHost* h = CViewFrameHost::Get()) {
+        CIoViewBase* made = h->CreateIoView(id, TRUE, &m);
+        // a quote report made here starts on the layout's own tab class
+        if (made && id == 33358) made->SelectTabClass(8);
+      }
   } else if (was == 0x2000 && now == 0x1000) {
     RemoveViewsOfType(GetIoViewXmlTypeNameById(id));
     if (m.GetTabCount() > 0 && m.GetIoViewCount() > 0) {

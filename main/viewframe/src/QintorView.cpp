@@ -341,7 +341,10 @@ BOOL CQintorView::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message == WM_MOUSEMOVE || pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_LBUTTONUP)
     if (OnBorderMessage(pMsg)) return TRUE;
   if (pMsg->message == WM_KEYDOWN) {
-    if (pMsg->wParam == VK_RETURN) return TRUE;  // the chart pages' Enter belongs to the main frame
+    if (pMsg->wParam == VK_RETURN) {
+      OnEnterKey();
+      return TRUE;
+    }
     if (pMsg->wParam == VK_DELETE && !IsLayoutLocked()) {
       CViewFrameHost* h = CViewFrameHost::Get();
       if (CMDIFrameWnd* m = h ? h->GetMDIFrame() : nullptr) {
@@ -351,6 +354,10 @@ BOOL CQintorView::PreTranslateMessage(MSG* pMsg) {
     }
   }
   return CView::PreTranslateMessage(pMsg);
+}
+
+void CQintorView::OnEnterKey() {
+  if (CViewFrameHost* h = CViewFrameHost::Get()) h->OnPageEnterKey();
 }
 
 void CQintorView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {

@@ -13,6 +13,19 @@ namespace {
 
 using namespace vftest;
 
+// A report that records the tab classes it is switched to.
+class CTabClassReport : public CPlaceReport {
+  DECLARE_DYNCREATE(CTabClassReport)
+
+ public:
+  std::vector<int> classes;
+  bool SelectTabClass(int iClassId) override {
+    classes.push_back(iClassId);
+    return true;
+  }
+};
+IMPLEMENT_DYNCREATE(CTabClassReport, CPlaceReport)
+
 class LayoutDialog : public ViewFrameTest {
  protected:
   void SetUp() override {
@@ -125,6 +138,33 @@ TEST_F(LayoutDialog, TheDialogFollowsTheActivatedPaneAndClosesWithIt) {
   f->SendMessage(WM_CLOSE);
   Pump();
   EXPECT_EQ(CAdjustViewLayoutDlg::GetShown(), nullptr);
+}
+
+TEST_F(LayoutDialog, AQuoteReportMadeHereStartsOnTabClassEight) {
+  // the quote report's own row (33358) beside a plain view; the registry
+  // keeps the table until the fixture's end
+  static const T_IoViewObject types[] = {
+      T_IoViewObject(33352, 0, 0, u"占位视图", u"佔位視圖", u"占位视图", u"ZW", u"", u"IoViewPlace", 1,
+                     RUNTIME_CLASS(CPlaceView), 1, -1),
+      T_IoViewObject(33358, 0, 1, u"报价列表", u"報價列表", u"报价列表", u"BJ", u"", u"IoViewPlaceTabReport", 1,
+                     RUNTIME_CLASS(CTabClassReport), 1, -1),
+  };
+  CFaceScheme::SetIoViewObjects(2, types);
+  CMPIChildFrame* f = OpenPage();
+  ASSERT_NE(f, nullptr);
+  CQintorView* pane = PaneWithViews(f, {u"占位视图"});
+  ASSERT_NE(pane, nullptr);
+  Pump();
+  pane->SendMessage(WM_COMMAND, 32779, 0);
+  CAdjustViewLayoutDlg* d = CAdjustViewLayoutDlg::GetShown();
+  ASSERT_NE(d, nullptr);
+  d->GetList().SetCheck(Item(*d, u"报价列表"), TRUE);
+  Pump();
+  CIoViewManager& m = pane->GetManager();
+  ASSERT_EQ(m.GetIoViewCount(), 1);
+  auto* report = DYNAMIC_DOWNCAST(CTabClassReport, m.GetIoView(0));
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(report->classes, std::vector<int>{8});
 }
 
 }  // namespace
