@@ -20,6 +20,7 @@
 #include "GridCtrlSys.h"
 #include "GuiTabWnd.h"
 #include "IoViewBase.h"
+#include "MmiReqPlugIn.h"
 #include "MmiReqQuote.h"
 #include "MmiRespPlugIn.h"
 #include "NCButton.h"
@@ -352,6 +353,15 @@ class CIoViewReport : public CIoViewBase,
   // (kind 7 opens its block at once).
   bool BuildTopTabbarBlockMenu(CMenu& Menu, const T_TopTabbarItem& Item);
   void ShowTopTabbarBlockMenu(UINT nId);
+
+  // ---- the signal columns' ranking (kinds 73 and 74) ----
+  // Kind 73 ranks by the plug-in sort 132, kind 74 by 133; 135 and false otherwise.
+  static bool GetPlugInSortTypeByHeader(int iKind, int& iSortType);
+  bool RequestMerchSortData(bool bSend);
+  // A ranking answer (1005): the page of the current tab in the ranked order.
+  void OnMerchSortPage(const CMmiRespMerchSort* pResp);
+  const CMmiReqMerchSort& GetMerchSortRequest() const { return m_reqMerchSort; }
+  CMmiReqMerchSort m_reqMerchSort;
 
   // ---- what tests and the frame read ----
   CGridCtrlSys& GetGrid() { return m_GridCtrl; }

@@ -13,6 +13,7 @@
 #include "MerchManager.h"
 #include "MPIChildFrame.h"
 #include "MessageBoxFront.h"
+#include "ReportPictures.h"
 #include "SkinManager.h"
 #include "UtilTool.h"
 #include "ViewFrameHost.h"
@@ -117,6 +118,11 @@ CIoViewReport::CIoViewReport() {
   m_reqReport.m_iCount = 3;
   m_reqBlockReport.m_iMarketId = -1;
   m_reqBlockReport.m_bDescending = TRUE;
+  m_reqMerchSort.m_iMarketId = -1;
+  m_reqMerchSort.m_bDescending = TRUE;
+  m_reqMerchSort.m_iBeginPos = 0;
+  m_reqMerchSort.m_iCount = -1;
+  m_reqMerchSort.m_iSortType = 135;
   m_RectClient = CRect(-1, -1, -1, -1);
   Looks().emplace(this, CReportLook(this));
 }
@@ -131,6 +137,7 @@ CIoViewReport::~CIoViewReport() {
 
 int CIoViewReport::OnCreate(LPCREATESTRUCT lpcs) {
   if (CIoViewBase::OnCreate(lpcs) == -1) return -1;
+  RegisterReportPictures();
   LoadFaceFromScheme(this);
   if (CReportScheme* s = CReportScheme::Instance()) {
     s->AddNotify(this);
