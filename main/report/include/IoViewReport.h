@@ -362,6 +362,9 @@ class CIoViewReport : public CIoViewBase,
   void OnMerchSortPage(const CMmiRespMerchSort* pResp);
   const CMmiReqMerchSort& GetMerchSortRequest() const { return m_reqMerchSort; }
   CMmiReqMerchSort m_reqMerchSort;
+  // Commands 63001-63010: 63002-63004 choose the capital-flow period 1-3 and ask the rows' records.
+  void OnCapitalFlowPeriodCommand(UINT nId);
+  int m_bCapitalFlowRequested = 0;
 
   // ---- what tests and the frame read ----
   CGridCtrlSys& GetGrid() { return m_GridCtrl; }

@@ -196,6 +196,12 @@ void CIoViewReport::OnVDataPlugInUpdate(const CMmiCommBase* pResp) {
     case 10019:
     case 10021:
       keep(m_mapCapitalFlow, static_cast<const CMmiRespHistoryMerchCapitalFlow*>(pResp)->m_aCapitalFlow);
+      if (m_bCapitalFlowRequested) {
+        // the records of a newly chosen period: the rows by the capital-flow column, highest first
+        if (m_GridCtrl.GetColumnCount() > 8) m_GridCtrl.SortItems(8, FALSE);
+        m_bCapitalFlowRequested = 0;
+        m_iSortHeader = 8;
+      }
       break;
     case ECTPIRespMerchSort: OnMerchSortPage(static_cast<const CMmiRespMerchSort*>(pResp)); break;
     default: break;
@@ -226,6 +232,31 @@ void CIoViewReport::OnMerchSortPage(const CMmiRespMerchSort* pResp) {
   m_GridCtrl.SetSortColumn(m_iSortHeader);
   RequestRealtimeData();
   StartReportRefresh();
+}
+
+void CIoViewReport::OnCapitalFlowPeriodCommand(UINT nId) {
+  const int period = nId >= 63002 && nId <= 63004 ? static_cast<int>(nId) - 63001 : m_iCapitalFlowPeriod;
+  if (period < 1 || period > 3 || period == m_iCapitalFlowPeriod) return;
+  m_iCapitalFlowPeriod = period;
+  CHeadInfoArray heads;
+  int fixed = 0;
+  CReportScheme* s = CReportScheme::Instance();
+  if (!s) return;
+  s->GetReportHeadInfoList(m_eReportType, heads, fixed);
+  bool flow = false;
+  for (INT_PTR i = 0; i < heads.GetSize() && !flow; ++i) flow = s->GetReportHeaderEType(heads[i].m_StrHeadName) == 177;
+  if (!flow || heads.GetSize() != m_GridCtrl.GetColumnCount()) return;
+  ClearSortAndReopen();
+  CMmiReqHistoryMerchCapitalFlow req;
+  for (int row = m_GridCtrl.GetFixedRowCount(); row < m_GridCtrl.GetRowCount(); ++row) {
+    auto* m = reinterpret_cast<CMerch*>(m_GridCtrl.GetItemData(row, 0));
+    if (!m) continue;
+    req.m_iMarketId = m->m_iMarketId;
+    req.m_StrMerchCode = m->m_StrMerchCode;
+    req.m_aAttachMerchs.Add(CMerchKey(m->m_iMarketId, m->m_StrMerchCode));
+  }
+  if (req.m_aAttachMerchs.GetSize() > 0) DoRequestViewData(&req, false, true);
+  m_bCapitalFlowRequested = 1;
 }
 
 bool CIoViewReport::RequestMerchSortData(bool bSend) {

@@ -219,3 +219,48 @@ TEST_F(ReportCells, ThePlugInRecordsFillTheIndexMainForceAndCapitalFlowColumnsAn
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReportCells, AChosenCapitalFlowPeriodShowsItsValuesAndTheirAnswerSortsTheRows) {
+  CIoViewReport* r = Open({0, 1, 2, 6, 14, 15, 4, 10, 177});
+  ASSERT_NE(r, nullptr);
+  CGridCtrl& g = r->GetGrid();
+  ASSERT_EQ(g.GetColumnCount(), 9);
+  ASSERT_EQ(ColumnOf(r, 177), 8);
+  // ids that choose no period change nothing
+  for (UINT id : {63001u, 63005u, 63010u}) {
+    r->OnCapitalFlowPeriodCommand(id);
+    EXPECT_EQ(r->m_iCapitalFlowPeriod, 0) << id;
+    EXPECT_FALSE(r->m_bCapitalFlowRequested) << id;
+  }
+  r->SendMessage(WM_COMMAND, 63003, 0);  // period 2: values 3 of the records
+  EXPECT_EQ(r->m_iCapitalFlowPeriod, 2);
+  EXPECT_TRUE(r->m_bCapitalFlowRequested);
+  ASSERT_EQ(g.GetRowCount(), 5);
+  CMmiRespHistoryMerchCapitalFlow flow;
+  const float third[] = {1.5f, -4.f, 9.25f, 0.5f};
+  for (int i = 0; i < 4; ++i) {
+    T_RespHistoryCapitalFlow c;
+    c.m_iMarketId = 77;
+    c.m_StrMerchCode = m_merchs[i]->m_StrMerchCode;
+    c.m_afValues[2] = third[i];
+    c.m_afValues[0] = 100.f;  // period 1's value: not shown
+    flow.m_aCapitalFlow.Add(c);
+  }
+  // the test's own market is not in the data centre's tree, so its records are kept by hand; the
+  // answer then sorts the rows
+  for (int i = 0; i < 4; ++i) r->m_mapCapitalFlow[m_merchs[i]] = flow.m_aCapitalFlow[i];
+  Refill(r);
+  r->OnVDataPlugInUpdate(&flow);
+  EXPECT_FALSE(r->m_bCapitalFlowRequested);
+  EXPECT_EQ(r->m_iSortHeader, 8);
+  const char16_t* expected[] = {u"T0003", u"T0001", u"T0004", u"T0002"};  // highest first
+  for (int row = 1; row <= 4; ++row) EXPECT_EQ(Text(g, row, 1), CString(expected[row - 1])) << row;
+  EXPECT_EQ(CGridCellSymbol::ShownText(Text(g, 1, 8), 4, nullptr), CString(u"9.25"));
+  // the same period again asks nothing
+  r->OnCapitalFlowPeriodCommand(63003);
+  EXPECT_FALSE(r->m_bCapitalFlowRequested);
+}
+
+}  // namespace
