@@ -4,8 +4,11 @@
 
 #include <algorithm>
 
+#include "AbsCenterManager.h"
 #include "BlockSelect.h"
+#include "DlgImportUserBlockBySoft.h"
 #include "DlgInputShowName.h"
+#include "DlgUserBlockAddMerch.h"
 #include "GridViewLook.h"
 #include "IoViewTypes.h"
 #include "Language.h"
@@ -856,6 +859,14 @@ bool CIoViewReport::OnUserBlockBarCommand(UINT nId) {
   T_BlockDesc* d = GetCurrentTabBlock();
   if (!d || !CUserBlockManager::Instance()->GetBlock(d->m_StrBlockName)) return true;
   const CString name = d->m_StrBlockName;
+  if (nId == kIdUserBlockFirst) {
+    CDlgUserBlockAddMerch dlg(name, this, m_pCenterManager ? &m_pCenterManager->GetMerchManager() : nullptr);
+    dlg.DoModal();
+  }
+  if (nId == 31059) {
+    CDlgImportUserBlockBySoft dlg(name, this);
+    dlg.DoModal();
+  }
   if (nId == 31057) DeleteSelectedFromUserBlock(name);
   if (nId == 31058) ClearUserBlock(name);
   if (nId == kIdUserBlockLast) ExportUserBlockToExcel(name, CString(), CString());
