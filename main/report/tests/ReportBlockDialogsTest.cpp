@@ -17,6 +17,7 @@
 #include "MerchManager.h"
 #include "MessageBoxFront.h"
 #include "Registry.h"
+#include "WindowPaint.h"
 #include "ReportTestSupport.h"
 
 using namespace rtest;
@@ -58,6 +59,14 @@ class ReportBlockDialogs : public ReportTest {
     return std::vector<CMerch*>(a.GetData(), a.GetData() + a.GetSize());
   }
   static int Selected(CListCtrl& l) { return l.GetNextItem(-1, LVNI_SELECTED); }
+  // A picture of a dialog for a person to look at.
+  static void SavePicture(CWnd& w, const char* pszName) {
+    const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+    std::filesystem::create_directories(out);
+    w.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump(20);
+    EXPECT_TRUE(QtSaveWindowImage(w.m_hWnd, (out / pszName).u16string().c_str()));
+  }
   static void Uninstall(const char16_t* pszKey, std::vector<std::pair<const char16_t*, CString>> values) {
     HKEY key = nullptr;
     CString path = CString(u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") + pszKey;
@@ -130,6 +139,8 @@ TEST_F(ReportBlockDialogs, TheMembersDialogAddsRemovesAndMovesMerchsOfTheBlock) 
   EXPECT_EQ(list.GetItemCount(), 3);
   EXPECT_EQ(Selected(list), 2);
   EXPECT_EQ(countText(), LgConvertTS(u"商品（3个）"));
+  dlg.ShowWindow(SW_SHOW);
+  SavePicture(dlg, "report_block_members.png");
   dlg.DestroyWindow();
   // a block nobody knows: an empty list under the template's title
   CDlgUserBlockAddMerch none(u"无名", m_pHost.get(), &m_pHarness->Center().GetMerchManager());
@@ -202,6 +213,8 @@ TEST_F(ReportBlockDialogs, TheImportFindsTheOtherProgramsListsAndAddsTheTickedOn
   ASSERT_EQ(g_said.size(), 1u);
   EXPECT_EQ(g_said[0], LgConvertTS(u"未选择导入内容"));
   list.SetCheck(0, TRUE);
+  dlg.ShowWindow(SW_SHOW);
+  SavePicture(dlg, "report_block_import.png");
   dlg.OnImport();
   ASSERT_EQ(g_said.size(), 2u);
   CString expected;
