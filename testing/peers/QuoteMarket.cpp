@@ -365,8 +365,16 @@ SimFinance QuoteMarket::Finance(size_t merch) const {
   return f;
 }
 
+int QuoteMarket::SignalState(size_t merch, int which) const {
+  return static_cast<int>(Hash(0x5347, merch, static_cast<uint64_t>(which)) % 4);
+}
+
 std::vector<const SimMerch*> QuoteMarket::Ranked(uint16_t market, int sortType, bool descending) const {
-  std::vector<const SimMerch*> v = MerchsOf(market);
+  std::vector<const SimMerch*> v;
+  if (market == 0xFFFF)
+    for (const SimMerch& m : merchs_) v.push_back(&m);
+  else
+    v = MerchsOf(market);
   std::lock_guard<std::mutex> g(lock_);
   auto key = [&](const SimMerch* m) -> double {
     const SimQuote& q = live_[m->index].quote;
@@ -374,12 +382,15 @@ std::vector<const SimMerch*> QuoteMarket::Ranked(uint16_t market, int sortType, 
       case 0: return q.prevClose > 0 ? (q.last - q.prevClose) / q.prevClose : 0.0;
       case 3: return q.last;
       case 9: return q.volumeTotal;
+      case 132: return SignalState(m->index, 0);
+      case 133: return SignalState(m->index, 1);
       default: return 0.0;
     }
   };
   std::stable_sort(v.begin(), v.end(), [&](const SimMerch* a, const SimMerch* b) {
     const double ka = key(a), kb = key(b);
     if (ka != kb) return descending ? ka > kb : ka < kb;
+    if (a->market != b->market) return a->market < b->market;
     return a->code < b->code;
   });
   return v;

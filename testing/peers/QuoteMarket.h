@@ -152,8 +152,11 @@ class QuoteMarket {
   // The finance figures of a stock (zero for other kinds).
   SimFinance Finance(size_t merch) const;
   // Merchs of a market ordered for a report page: sort 0 change ratio, 3 last
-  // price, 9 total volume, anything else by code.
+  // price, 9 total volume, 132/133 the first/second signal state, anything
+  // else by code. Market 0xFFFF ranks the merchs of every market.
   std::vector<const SimMerch*> Ranked(uint16_t market, int sortType, bool descending) const;
+  // The index record's two signal states of a merch (which 0 or 1): 0 buy, 1 sell, 2 hold, 3 wait.
+  int SignalState(size_t merch, int which) const;
 
  private:
   struct Live {

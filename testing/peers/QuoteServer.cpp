@@ -824,7 +824,10 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       for (size_t at = 0; at + 12 <= r.body.size(); at += 12) {
         const uint16_t market = Le16(r.body.data() + at);
         const std::string code = FieldText(r.body.data() + at + 2, 10);
-        b.Zero(2).U16(market).Field(code, 10).U8(5).U8(5);
+        const SimMerch* m = mk.Find(market, code);
+        const uint8_t s0 = m ? static_cast<uint8_t>(mk.SignalState(m->index, 0)) : 5;
+        const uint8_t s1 = m ? static_cast<uint8_t>(mk.SignalState(m->index, 1)) : 5;
+        b.Zero(2).U16(market).Field(code, 10).U8(s0).U8(s1);
         for (int v = 0; v < 26; ++v) b.F32(Figure(market * 131 + at, v));
       }
       reply(1000, b.Str());

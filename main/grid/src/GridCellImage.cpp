@@ -23,7 +23,7 @@ void CGridCellImage::SetImageButtonPicture(Gdiplus::Image* pImage, int nImageCou
   // a second picture replaces the first, in the button too
   Gdiplus::Image* old = m_pImage;
   m_pImage = pImage;
-  if (!m_Button.GetCreate()) {
+  if (!m_Button.GetCreate() || !pImage) {  // the button's own SetImage ignores a null picture
     CRect empty;
     m_Button.CreateButton(u"", &empty, nullptr, m_pImage, m_nImageCount, 7777);
   } else {

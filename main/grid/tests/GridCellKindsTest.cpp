@@ -26,6 +26,7 @@ TEST(GridCellKindsTest, ImageButtonTakesASecondPicture) {
   EXPECT_EQ(second, cell.GetButton().GetImage());
   EXPECT_EQ(2, cell.GetMode());
   cell.SetImageButtonPicture(nullptr, 1, 1);
+  EXPECT_EQ(nullptr, cell.GetButton().GetImage()) << "the button keeps no freed picture";
   cell.OnClickDown(CPoint());
   EXPECT_EQ(0, cell.GetMode()) << "one-shot";
   cell.SetTipText(u"加入到自选");

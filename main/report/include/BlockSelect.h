@@ -30,6 +30,7 @@ class CDlgBlockSelect : public CPropertyPage {
   int m_iKind = 0;
   CBlockSelect* m_pSheet = nullptr;
   CTreeCtrl m_Tree;
+  CImageList m_Images;  // bitmap 287: folders, books and a page
 };
 
 class CBlockSelect : public CPropertySheetEX {

@@ -20,6 +20,7 @@
 #include "GridCtrlSys.h"
 #include "GuiTabWnd.h"
 #include "IoViewBase.h"
+#include "MmiReqPlugIn.h"
 #include "MmiReqQuote.h"
 #include "MmiRespPlugIn.h"
 #include "NCButton.h"
@@ -361,6 +362,18 @@ class CIoViewReport : public CIoViewBase,
   // (kind 7 opens its block at once).
   bool BuildTopTabbarBlockMenu(CMenu& Menu, const T_TopTabbarItem& Item);
   void ShowTopTabbarBlockMenu(UINT nId);
+
+  // ---- the signal columns' ranking (kinds 73 and 74) ----
+  // Kind 73 ranks by the plug-in sort 132, kind 74 by 133; 135 and false otherwise.
+  static bool GetPlugInSortTypeByHeader(int iKind, int& iSortType);
+  bool RequestMerchSortData(bool bSend);
+  // A ranking answer (1005): the page of the current tab in the ranked order.
+  void OnMerchSortPage(const CMmiRespMerchSort* pResp);
+  const CMmiReqMerchSort& GetMerchSortRequest() const { return m_reqMerchSort; }
+  CMmiReqMerchSort m_reqMerchSort;
+  // Commands 63001-63010: 63002-63004 choose the capital-flow period 1-3 and ask the rows' records.
+  void OnCapitalFlowPeriodCommand(UINT nId);
+  int m_bCapitalFlowRequested = 0;
 
   // ---- what tests and the frame read ----
   CGridCtrlSys& GetGrid() { return m_GridCtrl; }

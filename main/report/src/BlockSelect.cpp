@@ -5,6 +5,7 @@
 #include "BlockManager.h"
 #include "Breed.h"
 #include "Language.h"
+#include "LoginPictures.h"
 #include "Market.h"
 #include "MerchManager.h"
 #include "MessageBoxFront.h"
@@ -25,6 +26,8 @@ BOOL CDlgBlockSelect::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   CLanguage::GetInistance().TranslateDialog(m_hWnd, u"178");
   m_Tree.SubclassDlgItem(kIdTree, this);
+  RegisterLoginPictures();
+  if (m_Images.Create(287, 16, 1, RGB(255, 255, 255))) m_Tree.SetImageList(&m_Images, TVSIL_NORMAL);
   FillTree();
   return TRUE;
 }

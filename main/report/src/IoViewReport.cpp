@@ -4,8 +4,11 @@
 
 #include <algorithm>
 
+#include "AbsCenterManager.h"
 #include "BlockSelect.h"
+#include "DlgImportUserBlockBySoft.h"
 #include "DlgInputShowName.h"
+#include "DlgUserBlockAddMerch.h"
 #include "GridViewLook.h"
 #include "IoViewTypes.h"
 #include "Language.h"
@@ -13,6 +16,7 @@
 #include "MerchManager.h"
 #include "MPIChildFrame.h"
 #include "MessageBoxFront.h"
+#include "ReportPictures.h"
 #include "SkinManager.h"
 #include "UtilTool.h"
 #include "ViewFrameHost.h"
@@ -34,6 +38,7 @@ ON_COMMAND_RANGE(33531, 33538, OnUserBlockCommand)
 ON_COMMAND_RANGE(35163, 35164, OnAutoPageCommand)
 ON_COMMAND_RANGE(32910, 32920, OnTabCommand)
 ON_COMMAND_RANGE(62000, 63000, OnAddToUserBlock)
+ON_COMMAND_RANGE(63001, 63010, OnCapitalFlowPeriodCommand)
 ON_COMMAND_RANGE(35001, 35050, OnMoreTabCommand)
 ON_COMMAND_RANGE(35051, 35100, OnRemoveTabCommand)
 ON_COMMAND_RANGE(11000, 20000, OnBlockMenuCommand)
@@ -117,6 +122,11 @@ CIoViewReport::CIoViewReport() {
   m_reqReport.m_iCount = 3;
   m_reqBlockReport.m_iMarketId = -1;
   m_reqBlockReport.m_bDescending = TRUE;
+  m_reqMerchSort.m_iMarketId = -1;
+  m_reqMerchSort.m_bDescending = TRUE;
+  m_reqMerchSort.m_iBeginPos = 0;
+  m_reqMerchSort.m_iCount = -1;
+  m_reqMerchSort.m_iSortType = 135;
   m_RectClient = CRect(-1, -1, -1, -1);
   Looks().emplace(this, CReportLook(this));
 }
@@ -131,6 +141,7 @@ CIoViewReport::~CIoViewReport() {
 
 int CIoViewReport::OnCreate(LPCREATESTRUCT lpcs) {
   if (CIoViewBase::OnCreate(lpcs) == -1) return -1;
+  RegisterReportPictures();
   LoadFaceFromScheme(this);
   if (CReportScheme* s = CReportScheme::Instance()) {
     s->AddNotify(this);
@@ -849,6 +860,14 @@ bool CIoViewReport::OnUserBlockBarCommand(UINT nId) {
   T_BlockDesc* d = GetCurrentTabBlock();
   if (!d || !CUserBlockManager::Instance()->GetBlock(d->m_StrBlockName)) return true;
   const CString name = d->m_StrBlockName;
+  if (nId == kIdUserBlockFirst) {
+    CDlgUserBlockAddMerch dlg(name, this, m_pCenterManager ? &m_pCenterManager->GetMerchManager() : nullptr);
+    dlg.DoModal();
+  }
+  if (nId == 31059) {
+    CDlgImportUserBlockBySoft dlg(name, this);
+    dlg.DoModal();
+  }
   if (nId == 31057) DeleteSelectedFromUserBlock(name);
   if (nId == 31058) ClearUserBlock(name);
   if (nId == kIdUserBlockLast) ExportUserBlockToExcel(name, CString(), CString());

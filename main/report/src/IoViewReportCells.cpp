@@ -6,6 +6,7 @@
 #include "AbsCenterManager.h"
 #include "FinanceData.h"
 #include "FloatFormat.h"
+#include "GridCellImage.h"
 #include "GridQuoteCells.h"
 #include "IoViewReport.h"
 #include "Language.h"
@@ -197,6 +198,35 @@ void CIoViewReport::TakeRowInputs(CMerch* pMerch, T_RowInputs& In) {
   if (auto it = m_mapCapitalFlow.find(pMerch); it != m_mapCapitalFlow.end())
     In.capitalFlow = it->second, In.hasCapitalFlow = true;
 }
+
+namespace {
+
+struct T_SignalPicture {
+  UINT id;
+  const char16_t* text;
+};
+
+// The index record's signal state: 0 buy, 1 sell, 2 hold, 3 wait; others show nothing.
+const T_SignalPicture* SignalPicture(int iState) {
+  static const T_SignalPicture s_aPictures[] = {{727, u"买入"}, {728, u"卖出"}, {726, u"持有"}, {729, u"观望"}};
+  return iState >= 0 && iState < 4 ? &s_aPictures[iState] : nullptr;
+}
+
+// Makes the cell an image button of the picture (0: none, so a row bound to
+// another merch keeps no picture of the one before) with its mark text.
+void SetImageCell(CGridCtrl& Grid, int iRow, int iCol, UINT nPicture, int nImages, int nMode, const CString& StrText) {
+  Grid.SetCellType(iRow, iCol, RUNTIME_CLASS(CGridCellImage));
+  auto* cell = dynamic_cast<CGridCellImage*>(Grid.GetCell(iRow, iCol));
+  if (!cell) return;
+  if (nPicture)
+    cell->SetImageButton(nPicture, nImages, nMode);
+  else
+    cell->SetImageButtonPicture(nullptr, 1, 0);
+  cell->SetText(StrText);
+  cell->SetTipText(StrText);  // an image cell shows its tip as its text
+}
+
+}  // namespace
 
 void CIoViewReport::WriteCell(CGridCtrl& Grid, int iRow, int iCol, int iKind, CMerch* pMerch, const T_RowInputs& In,
                               bool bCustom, int iTabKind, bool bMarkChange) {
@@ -464,6 +494,23 @@ void CIoViewReport::WriteCell(CGridCtrl& Grid, int iRow, int iCol, int iKind, CM
       cell->SetSortValue(v);
       return;
     }
+    case 73:
+    case 74: {
+      // the main grid's signal keeps the right-aligned format it is given before it becomes an image
+      cell->SetFormat(bCustom ? 2085 : 2086);
+      const int state = !In.hasIndex ? -1 : iKind == 73 ? In.index.m_iAttr1 : In.index.m_iAttr2;
+      const T_SignalPicture* pic = SignalPicture(state);
+      SetImageCell(Grid, iRow, iCol, pic ? pic->id : 0, 1, 0, pic ? CString(pic->text) : CString());
+      return;
+    }
+    case 126:
+      if (!bCustom && iTabKind == T_BlockDesc::EBTUser)
+        SetImageCell(Grid, iRow, iCol, 0, 1, 0, CString());
+      else if (!bCustom && CUserBlockManager::Instance()->GetBlock(pMerch))
+        SetImageCell(Grid, iRow, iCol, 730, 1, 2, CString());
+      else
+        SetImageCell(Grid, iRow, iCol, 731, 3, 1, CString());
+      return;
     case 125: {
       CArray<CBlockLikeMarket*, CBlockLikeMarket*> blocks;
       CBlockConfig::Instance()->GetBlocksByMerch(pMerch, blocks);

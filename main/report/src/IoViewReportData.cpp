@@ -2,6 +2,7 @@
 // the realtime prices of the visible rows, the answers, header clicks, the
 // timers, paging by keys and the paging bar, and automatic paging.
 #include <algorithm>
+#include <unordered_set>
 
 #include "AbsCenterManager.h"
 #include "EtcXmlConfig.h"
@@ -24,7 +25,28 @@ const int kSortTypes[][2] = {
 };
 // clang-format on
 
+// The page of a tab cut out of a ranking of a wider set: the ranked merchs the
+// tab holds, numbered in ranked order, from its first row to its last.
+void CutTabPage(const T_MerchSpan& own, int iFirstRow, int iLastRow, const CArray<CMerch*, CMerch*>& aRanked,
+                CArray<CMerch*, CMerch*>& aPage) {
+  std::unordered_set<const CMerch*> held;
+  held.reserve(static_cast<size_t>(own.GetSize()));
+  for (int k = 0; k < own.GetSize(); ++k) held.insert(own[k]);
+  int j = 0;
+  for (INT_PTR i = 0; i < aRanked.GetSize(); ++i) {
+    if (!held.count(aRanked[i])) continue;
+    ++j;
+    if (j - 1 >= iFirstRow) aPage.Add(aRanked[i]);
+    if (j - 1 == iLastRow) break;
+  }
+}
+
 }  // namespace
+
+bool CIoViewReport::GetPlugInSortTypeByHeader(int iKind, int& iSortType) {
+  iSortType = iKind == 73 ? 132 : iKind == 74 ? 133 : 135;
+  return iSortType != 135;
+}
 
 bool CIoViewReport::GetSortTypeByHeader(int iKind, int& iSortType) {
   for (const auto& p : kSortTypes)
@@ -174,12 +196,82 @@ void CIoViewReport::OnVDataPlugInUpdate(const CMmiCommBase* pResp) {
     case 10019:
     case 10021:
       keep(m_mapCapitalFlow, static_cast<const CMmiRespHistoryMerchCapitalFlow*>(pResp)->m_aCapitalFlow);
+      if (m_bCapitalFlowRequested) {
+        // the records of a newly chosen period: the rows by the capital-flow column, highest first
+        if (m_GridCtrl.GetColumnCount() > 8) m_GridCtrl.SortItems(8, FALSE);
+        m_bCapitalFlowRequested = 0;
+        m_iSortHeader = 8;
+      }
       break;
+    case ECTPIRespMerchSort: OnMerchSortPage(static_cast<const CMmiRespMerchSort*>(pResp)); break;
     default: break;
   }
 }
 
+void CIoViewReport::OnMerchSortPage(const CMmiRespMerchSort* pResp) {
+  if (!pResp || !m_pCenterManager || m_iCurTab < 0 || m_iCurTab >= m_aTabInfos.GetSize()) return;
+  if (m_reqMerchSort.m_iMarketId != -1 || pResp->m_iBeginPos != m_reqMerchSort.m_iBeginPos ||
+      (pResp->m_bDescending != 0) != (m_reqMerchSort.m_bDescending != 0) ||
+      pResp->m_iSortType != m_reqMerchSort.m_iSortType)
+    return;
+  CMerchManager& mm = m_pCenterManager->GetMerchManager();
+  CArray<CMerch*, CMerch*> ranked;
+  ranked.SetSize(0, pResp->m_aMerchKeys.GetSize());
+  for (INT_PTR i = 0; i < pResp->m_aMerchKeys.GetSize(); ++i) {
+    CMerch* m = nullptr;
+    if (mm.FindMerch(pResp->m_aMerchKeys[i].m_StrMerchCode, pResp->m_aMerchKeys[i].m_iMarketId, m) && m) ranked.Add(m);
+  }
+  // the tab's whole set: a market tab ranks its market's merchs
+  const T_TabInfo& t = m_aTabInfos[m_iCurTab];
+  CArray<CMerch*, CMerch*> page;
+  CutTabPage(TabMerchs(t), t.m_iFirstRow, t.m_iLastRow, ranked, page);
+  if (page.GetSize() == 0) return;
+  ApplyPageMerchs(page);
+  UpdateTableContent(true, nullptr, false, nullptr);
+  m_GridCtrl.SetSortAscending(m_reqMerchSort.m_bDescending == 0);
+  m_GridCtrl.SetSortColumn(m_iSortHeader);
+  RequestRealtimeData();
+  StartReportRefresh();
+}
+
+void CIoViewReport::OnCapitalFlowPeriodCommand(UINT nId) {
+  const int period = nId >= 63002 && nId <= 63004 ? static_cast<int>(nId) - 63001 : m_iCapitalFlowPeriod;
+  if (period < 1 || period > 3 || period == m_iCapitalFlowPeriod) return;
+  m_iCapitalFlowPeriod = period;
+  CHeadInfoArray heads;
+  int fixed = 0;
+  CReportScheme* s = CReportScheme::Instance();
+  if (!s) return;
+  s->GetReportHeadInfoList(m_eReportType, heads, fixed);
+  bool flow = false;
+  for (INT_PTR i = 0; i < heads.GetSize() && !flow; ++i) flow = s->GetReportHeaderEType(heads[i].m_StrHeadName) == 177;
+  if (!flow || heads.GetSize() != m_GridCtrl.GetColumnCount()) return;
+  ClearSortAndReopen();
+  CMmiReqHistoryMerchCapitalFlow req;
+  for (int row = m_GridCtrl.GetFixedRowCount(); row < m_GridCtrl.GetRowCount(); ++row) {
+    auto* m = reinterpret_cast<CMerch*>(m_GridCtrl.GetItemData(row, 0));
+    if (!m) continue;
+    req.m_iMarketId = m->m_iMarketId;
+    req.m_StrMerchCode = m->m_StrMerchCode;
+    req.m_aAttachMerchs.Add(CMerchKey(m->m_iMarketId, m->m_StrMerchCode));
+  }
+  if (req.m_aAttachMerchs.GetSize() > 0) DoRequestViewData(&req, false, true);
+  m_bCapitalFlowRequested = 1;
+}
+
+bool CIoViewReport::RequestMerchSortData(bool bSend) {
+  if (!m_bReportRefresh || m_iCurTab < 0 || m_iCurTab >= m_aTabInfos.GetSize()) return false;
+  m_reqMerchSort.m_iBeginPos = 0;
+  m_reqMerchSort.m_iCount = -1;
+  if (bSend) DoRequestViewData(&m_reqMerchSort, false, true);
+  return true;
+}
+
 bool CIoViewReport::RequestReportData(bool bSend) {
+  if (m_iSortHeader >= 0 && m_iSortHeader < m_aHeadInfo.GetSize()) {
+    const int k = CReportScheme::Instance()->GetReportHeaderEType(m_aHeadInfo[m_iSortHeader].m_StrHeadName);
+    if (k == 73 || k == 74) return RequestMerchSortData(bSend);
+  }
   if (!m_bReportRefresh || m_iCurTab < 0 || m_iCurTab >= m_aTabInfos.GetSize()) return false;
   const T_TabInfo& t = m_aTabInfos[m_iCurTab];
   m_reqReport.m_iStartPos = t.m_iFirstRow;
@@ -302,16 +394,9 @@ void CIoViewReport::OnVDataBlockReportUpdate(int iBlockId, int iSortField, BOOL 
     for (INT_PTR i = 0; i < aMerchs.GetSize() && i <= m_reqBlockReport.m_iCount; ++i)
       if (b->IsMerchInBlock(aMerchs[i])) page.Add(aMerchs[i]);
   } else {
-    const CArray<CMerch*, CMerch*>& own = t.m_BlockDesc.m_aMerchs;
-    int j = 0;
-    for (INT_PTR i = 0; i < aMerchs.GetSize(); ++i) {
-      bool held = false;
-      for (INT_PTR k = 0; !held && k < own.GetSize(); ++k) held = own[k] == aMerchs[i];
-      if (!held) continue;
-      ++j;
-      if (j - 1 >= t.m_iFirstRow) page.Add(aMerchs[i]);
-      if (j - 1 == t.m_iLastRow) break;
-    }
+    T_MerchSpan own;
+    own.p = t.m_BlockDesc.m_aMerchs.GetData(), own.n = static_cast<int>(t.m_BlockDesc.m_aMerchs.GetSize());
+    CutTabPage(own, t.m_iFirstRow, t.m_iLastRow, aMerchs, page);
     if (page.GetSize() == 0) return;
   }
   ApplyPageMerchs(page);
@@ -399,6 +484,21 @@ void CIoViewReport::OnMainHeaderClick(int iCol) {
     OpenCurrentTab();
     m_GridCtrl.Refresh();
   };
+  if (colKind == 73 || colKind == 74) {
+    int plugInSort = 135;
+    GetPlugInSortTypeByHeader(colKind, plugInSort);
+    clickState();
+    ResetTabPage(tab);
+    if (m_iSortClickState == 3) {
+      ClearSortAndReopen();
+      return;
+    }
+    m_reqMerchSort.m_bDescending = m_iSortClickState == 1;
+    m_reqMerchSort.m_iSortType = plugInSort;
+    m_bReportRefresh = 1;
+    RequestReportData(true);
+    return;
+  }
   if (kind == T_BlockDesc::EBTUser && codeOrName) {
     ClearSortAndReopen();
     return;

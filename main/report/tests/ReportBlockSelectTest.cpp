@@ -85,6 +85,9 @@ TEST_F(ReportBlockSelect, TheSheetHandsBackAMarketABlockOrAUserBlock) {
   EXPECT_EQ(g_said[0], LgConvertTS(u"请您先选中板块"));
   // a breed is a heading; its market is a choice
   CTreeCtrl& mt = markets->GetTree();
+  // the tree draws its items with the strip of folders, books and a page
+  ASSERT_NE(mt.GetImageList(TVSIL_NORMAL), nullptr);
+  EXPECT_EQ(mt.GetImageList(TVSIL_NORMAL)->GetImageCount(), 5);
   HTREEITEM breed = mt.GetRootItem();
   ASSERT_NE(breed, nullptr);
   mt.SelectItem(breed);

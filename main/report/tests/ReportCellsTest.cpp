@@ -1,9 +1,14 @@
 // The cells by column kind on merchs of a market of the test's own: colours
 // against the reference price, the bid price when there is no latest price,
 // the previous settlement of a stock, the report quarter, the order
-// imbalance, and a push that touches no shown column.
+// imbalance, a push that touches no shown column, the signal pictures and
+// block buttons, and the capital-flow period.
+#include <filesystem>
+
 #include "Breed.h"
 #include "FinanceData.h"
+#include "GoldenImage.h"
+#include "GridCellImage.h"
 #include "GridQuoteCells.h"
 #include "Market.h"
 #include "Merch.h"
@@ -216,6 +221,148 @@ TEST_F(ReportCells, ThePlugInRecordsFillTheIndexMainForceAndCapitalFlowColumnsAn
     // the other merchs hold no record: a dash, never another merch's figure
     EXPECT_EQ(CGridCellSymbol::ShownText(Text(g, 2, col), 0, nullptr), CString(u"-"));
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReportCells, AChosenCapitalFlowPeriodShowsItsValuesAndTheirAnswerSortsTheRows) {
+  CIoViewReport* r = Open({0, 1, 2, 6, 14, 15, 4, 10, 177});
+  ASSERT_NE(r, nullptr);
+  CGridCtrl& g = r->GetGrid();
+  ASSERT_EQ(g.GetColumnCount(), 9);
+  ASSERT_EQ(ColumnOf(r, 177), 8);
+  // ids that choose no period change nothing
+  for (UINT id : {63001u, 63005u, 63010u}) {
+    r->OnCapitalFlowPeriodCommand(id);
+    EXPECT_EQ(r->m_iCapitalFlowPeriod, 0) << id;
+    EXPECT_FALSE(r->m_bCapitalFlowRequested) << id;
+  }
+  r->SendMessage(WM_COMMAND, 63003, 0);  // period 2: values 3 of the records
+  EXPECT_EQ(r->m_iCapitalFlowPeriod, 2);
+  EXPECT_TRUE(r->m_bCapitalFlowRequested);
+  ASSERT_EQ(g.GetRowCount(), 5);
+  CMmiRespHistoryMerchCapitalFlow flow;
+  const float third[] = {1.5f, -4.f, 9.25f, 0.5f};
+  for (int i = 0; i < 4; ++i) {
+    T_RespHistoryCapitalFlow c;
+    c.m_iMarketId = 77;
+    c.m_StrMerchCode = m_merchs[i]->m_StrMerchCode;
+    c.m_afValues[2] = third[i];
+    c.m_afValues[0] = 100.f;  // period 1's value: not shown
+    flow.m_aCapitalFlow.Add(c);
+  }
+  // the test's own market is not in the data centre's tree, so its records are kept by hand; the
+  // answer then sorts the rows
+  for (int i = 0; i < 4; ++i) r->m_mapCapitalFlow[m_merchs[i]] = flow.m_aCapitalFlow[i];
+  Refill(r);
+  r->OnVDataPlugInUpdate(&flow);
+  EXPECT_FALSE(r->m_bCapitalFlowRequested);
+  EXPECT_EQ(r->m_iSortHeader, 8);
+  const char16_t* expected[] = {u"T0003", u"T0001", u"T0004", u"T0002"};  // highest first
+  for (int row = 1; row <= 4; ++row) EXPECT_EQ(Text(g, row, 1), CString(expected[row - 1])) << row;
+  EXPECT_EQ(CGridCellSymbol::ShownText(Text(g, 1, 8), 4, nullptr), CString(u"9.25"));
+  // the same period again asks nothing
+  r->OnCapitalFlowPeriodCommand(63003);
+  EXPECT_FALSE(r->m_bCapitalFlowRequested);
+}
+
+}  // namespace
+
+namespace {
+
+CGridCellImage* ImageCell(CGridCtrl& g, int row, int col) { return dynamic_cast<CGridCellImage*>(g.GetCell(row, col)); }
+
+TEST_F(ReportCells, SignalStatesShowTheirPicturesAndTheBlockButtonFollowsTheUserBlocks) {
+  // its own market: no server answer can overwrite the records the test gives
+  CIoViewReport* r = Open({0, 1, 2, 73, 74, 126}, 6);
+  ASSERT_NE(r, nullptr);
+  const std::string body =
+      "<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='qintor' data='workspace'>"
+      "<block name='我的自选' hotkey='wdzx' color='11755318' head='1' server='0'></block></XMLDATA>";
+  ASSERT_TRUE(CUserBlockManager::Instance()->LoadFromBytes(body, &m_pHarness->Center().GetMerchManager()));
+  ASSERT_EQ(CUserBlockManager::Instance()->AddMerchToUserBlock(m_merchs[0], u"我的自选", 1, false, false), 1);
+  CGridCtrl& g = r->GetGrid();
+  ASSERT_EQ(g.GetRowCount(), 7);
+  struct T_Case {
+    int first, second;  // the record's signal states; -1: no record
+    const char16_t* firstText;
+    const char16_t* secondText;
+  };
+  // clang-format off
+  const T_Case cases[] = {
+    {0, 1, u"买入", u"卖出"},
+    {2, 3, u"持有", u"观望"},
+    {3, 0, u"观望", u"买入"},
+    {5, 4, u"", u""},   // states the column does not know: no picture, no text
+    {1, 2, u"卖出", u"持有"},
+    {-1, -1, u"", u""},  // no record
+  };
+  // clang-format on
+  for (int row = 1; row <= 6; ++row) {
+    const T_Case& c = cases[row - 1];
+    if (c.first < 0) continue;
+    auto* m = reinterpret_cast<CMerch*>(g.GetItemData(row, 0));
+    ASSERT_NE(m, nullptr);
+    T_RespMerchIndex rec;
+    rec.m_iMarketId = m->m_iMarketId;
+    rec.m_StrMerchCode = m->m_StrMerchCode;
+    rec.m_iAttr1 = c.first;
+    rec.m_iAttr2 = c.second;
+    r->m_mapMerchIndex[m] = rec;
+  }
+  Refill(r);
+  const int c73 = ColumnOf(r, 73), c74 = ColumnOf(r, 74), c126 = ColumnOf(r, 126);
+  ASSERT_GE(c73, 0);
+  ASSERT_GE(c74, 0);
+  ASSERT_GE(c126, 0);
+  for (int row = 1; row <= 6; ++row) {
+    SCOPED_TRACE(row);
+    const T_Case& c = cases[row - 1];
+    for (const auto& [col, text] : {std::pair{c73, c.firstText}, std::pair{c74, c.secondText}}) {
+      CGridCellImage* cell = ImageCell(g, row, col);
+      ASSERT_NE(cell, nullptr);
+      EXPECT_EQ(CString(cell->GetText()), CString(text));
+      EXPECT_EQ(cell->GetPicture() != nullptr, *text != 0);
+      if (cell->GetPicture()) EXPECT_EQ(cell->GetPicture()->GetHeight(), 16u);
+      EXPECT_EQ(cell->GetMode(), 0);
+      EXPECT_EQ(cell->GetFormat(), 2086u);
+    }
+    // the option block holds the first row's merch: its button is the one-image "in a block" mark
+    CGridCellImage* button = ImageCell(g, row, c126);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->GetPicture(), nullptr);
+    const bool held = reinterpret_cast<CMerch*>(g.GetItemData(row, 0)) == m_merchs[0];
+    EXPECT_EQ(button->GetMode(), held ? 2 : 1);
+    EXPECT_EQ(button->GetPicture()->GetHeight(), held ? 16u : 48u);
+  }
+  // the pictures as a user sees them
+  r->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Pump();
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  ASSERT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, (out / "report_signals.png").u16string().c_str()));
+  EXPECT_TRUE(qtest::MatchesGolden(out / "report_signals.png", "term_report/signals", {16, 100}));
+  // a picture of one merch never stays on its row when the row shows another merch without a record
+  CArray<CMerch*, CMerch*> swapped;
+  for (int row = 6; row >= 1; --row) swapped.Add(reinterpret_cast<CMerch*>(g.GetItemData(row, 0)));
+  r->ApplyPageMerchs(swapped);
+  r->m_mapMerchIndex.erase(swapped[0]);
+  r->UpdateTableContent(true, nullptr, false, nullptr);
+  EXPECT_EQ(ImageCell(g, 1, c73)->GetPicture(), nullptr);
+  EXPECT_EQ(CString(ImageCell(g, 1, c73)->GetText()), CString());
+  // a user-block tab (with the same columns) leaves the button column empty
+  std::map<int, CHeadInfoArray> heads;
+  for (int type = 0; type < 40; ++type) heads[type].Copy(r->GetHeadInfo());
+  CReportScheme::Instance()->ReSetAllReportHeadData(heads);
+  T_BlockDesc user;
+  user.m_eType = T_BlockDesc::EBTUser;
+  user.m_StrBlockName = u"我的自选";
+  ASSERT_TRUE(r->ShowBlock(user, -1));
+  ASSERT_EQ(g.GetRowCount(), 2);
+  ASSERT_NE(ImageCell(g, 1, c126), nullptr);
+  EXPECT_EQ(ImageCell(g, 1, c126)->GetPicture(), nullptr);
 }
 
 }  // namespace

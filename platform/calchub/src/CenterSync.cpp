@@ -197,6 +197,7 @@ void CCenterManager::BuildMarkets(const CMmiRespMarketInfo& Resp) {
     CMarket* market = nullptr;
     if (m_MerchManager.FindMarket(info->m_iMarketId, market) && market) {
       market->m_MarketInfo = *info;  // a re-sync: the merchs stay
+      market->m_MarketInfo.m_StrCnName = info->m_StrCnName;  // assignment keeps the old name
       continue;
     }
     // the breed of a market: its id's thousands

@@ -319,6 +319,29 @@ TEST_F(SessionTest, ANewTradingDayOnTheClockSynchronisesAgain) {
   EXPECT_FALSE(market->DoesNeedInitialize(c.GetServerTime()));
 }
 
+// A market first known from the stored tree takes the server's name at the log-in.
+TEST_F(SessionTest, ALogInAfterAnOfflineStartRenamesTheStoredMarkets) {
+  ASSERT_TRUE(qtest::WriteFile(InstallDir() / "offlinedata/market_tree.xml",
+                               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XMLDATA><Market id=\"0\" cn=\"旧称\">"
+                               "<Merch code=\"600000\" name=\"松禾\"/></Market></XMLDATA>"));
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CFrameStandIn frame(c);
+  c.SetMainWnd(frame.Handle());
+  ASSERT_EQ(c.OfflineLogin(u"guest", u"127.0.0.1", CString(), CString()), 1);  // the start-up's preparation
+  CMarket* market = nullptr;
+  ASSERT_TRUE(c.GetMerchManager().FindMarket(0, market));
+  ASSERT_EQ(market->m_MarketInfo.m_StrCnName, CString(u"旧称"));
+  LogIn(c, {&server});
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 2; }, kWait));
+  for (const peers::SimMarket& m : server.Market().Markets()) {
+    ASSERT_TRUE(c.GetMerchManager().FindMarket(m.id, market)) << m.code;
+    EXPECT_EQ(market->m_MarketInfo.m_StrCnName, FromUtf8(m.name)) << m.code;
+  }
+}
+
 struct T_SilentCase {
   const char* name;
   bool bSecondServer;

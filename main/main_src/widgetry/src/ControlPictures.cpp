@@ -1,6 +1,7 @@
 #include "ControlPictures.h"
 
 #include "AfxWin.h"
+#include "DrawnPicture.h"
 #include "GdiPlus.h"
 #include "ImageHelper.h"
 #include "ObjBase.h"
@@ -313,4 +314,9 @@ void RegisterControlPictures() {
   RegisterTreeMarks();
   RegisterListPictures();
   RegisterRadioStrip();
+}
+
+void RegisterDrawnPicture(UINT id, int w, int h, const std::function<void(Gdiplus::Graphics&)>& draw) {
+  EnsureGdiplus();
+  RegisterDrawnPng(id, w, h, draw);
 }
