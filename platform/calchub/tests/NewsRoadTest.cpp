@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 #include "CalchubHarness.h"
@@ -51,33 +52,56 @@ class CNewsAnswers : public CViewNewsListner {
   bool IsAttendNews(int t) override { return !landMinesOnly || t == ENTRespLandMine; }
 };
 
-class NewsRoad : public qtest::TempInstallTest {};
+// A quote server and a news server on loopback; the test logs a data centre in
+// to the one and connects it to the other.
+class NewsRoad : public qtest::TempInstallTest {
+ protected:
+  void SetUp() override {
+    TempInstallTest::SetUp();
+    ASSERT_TRUE(quotes.Start());
+    ASSERT_TRUE(news.Start());
+  }
+  void TearDown() override {
+    frame.reset();
+    harness.reset();
+    TempInstallTest::TearDown();
+  }
+  // A data centre on this thread, logged in to the quote server with the frame
+  // stand-in as its main window.
+  void LogIn() {
+    harness = std::make_unique<CCalchubHarness>();
+    frame = std::make_unique<CFrameStandIn>(Center());
+    ASSERT_TRUE(calchubtest::LogInToQuoteServers(Center(), {&quotes}, *frame));
+  }
+  // Connects the data centre to the news server alone and waits until its
+  // engine holds the connection.
+  void ConnectNews() {
+    CArray<_ServerInfo, _ServerInfo&> servers;
+    _ServerInfo entry = calchubtest::QuoteServerEntry(news.Port(), u"资讯");
+    servers.Add(entry);
+    ASSERT_TRUE(Center().ConnectNewsServers(servers));
+    ASSERT_TRUE(CCalchubHarness::PumpUntil(
+        [&] { return news.OpenConnections() == 1 && calchubtest::NewsEngineConnected(Center()); }, kWait));
+  }
+  CCenterManager& Center() { return harness->Center(); }
 
-
-TEST_F(NewsRoad, AnswersAndPushesReachTheViewsAndTheNewsListenersOnTheUiThread) {
   peers::QuoteServer quotes;
   peers::NewsServerPeer news;
-  ASSERT_TRUE(quotes.Start());
-  ASSERT_TRUE(news.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
+  peers::NewsServerPeer second;  // started by the test that lists two
+  std::unique_ptr<CCalchubHarness> harness;
+  std::unique_ptr<CFrameStandIn> frame;
+};
+
+TEST_F(NewsRoad, AnswersAndPushesReachTheViewsAndTheNewsListenersOnTheUiThread) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  CAbsCenterManager& c = Center();
   CNewsView view;
   CNewsAnswers all, mines;
   mines.landMinesOnly = true;
   c.AddViewListener(&view);
   c.AddViewNewsListner(&all);
   c.AddViewNewsListner(&mines);
-
-  CArray<_ServerInfo, _ServerInfo&> servers;
-  _ServerInfo e;
-  const char16_t* addr = u"127.0.0.1";
-  for (int i = 0; addr[i]; ++i) e.wszAddr[i] = addr[i];
-  e.iPort = news.Port();
-  servers.Add(e);
-  ASSERT_TRUE(c.ConnectNewsServers(servers));
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return news.OpenConnections() == 1 && calchubtest::NewsEngineConnected(c); }, kWait));
+  ASSERT_NO_FATAL_FAILURE(ConnectNews());
 
   CMmiNewsReqTitleList titles;
   titles.m_iInfoIndex = 3;
@@ -121,24 +145,18 @@ TEST_F(NewsRoad, AnswersAndPushesReachTheViewsAndTheNewsListenersOnTheUiThread) 
 
   // the frame heard the list (its kind), the pushed item (its kind) and the content
   std::vector<WPARAM> lists, items;
-  for (const calchubtest::T_Recorded& r : frame.Messages()) {
+  for (const calchubtest::T_Recorded& r : frame->Messages()) {
     if (r.uiMsg == kMsgNewsList) lists.push_back(r.wParam);
     if (r.uiMsg == kMsgNewsItem) items.push_back(r.wParam);
   }
   EXPECT_EQ(lists, std::vector<WPARAM>{3});
   EXPECT_EQ(items, std::vector<WPARAM>{6});
-  EXPECT_EQ(frame.Count(kMsgNewsContent), 1u);
+  EXPECT_EQ(frame->Count(kMsgNewsContent), 1u);
 }
 
 TEST_F(NewsRoad, TheFrameIsToldWhatTheViewsWereToldAndFreesIt) {
-  peers::QuoteServer quotes;
-  peers::NewsServerPeer news;
-  ASSERT_TRUE(quotes.Start());
-  ASSERT_TRUE(news.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  CAbsCenterManager& c = Center();
   // from here a frame that reads the payloads as the main frame does
   calchubtest::CRecordingWindow reader;
   c.SetMainWnd(reader.Handle());
@@ -155,11 +173,7 @@ TEST_F(NewsRoad, TheFrameIsToldWhatTheViewsWereToldAndFreesIt) {
     }
   });
   const size_t live = calchub::LivePayloadCount();
-  CArray<_ServerInfo, _ServerInfo&> servers;
-  _ServerInfo entry = calchubtest::QuoteServerEntry(news.Port(), u"资讯");
-  servers.Add(entry);
-  ASSERT_TRUE(c.ConnectNewsServers(servers));
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return news.OpenConnections() == 1 && calchubtest::NewsEngineConnected(c); }, kWait));
+  ASSERT_NO_FATAL_FAILURE(ConnectNews());
 
   CMmiNewsReqTitleList titles;
   titles.m_iInfoIndex = 4;
@@ -186,10 +200,6 @@ TEST_F(NewsRoad, TheFrameIsToldWhatTheViewsWereToldAndFreesIt) {
 // The installation's server list names the news servers; the data centre
 // connects them once the markets are synchronised.
 TEST_F(NewsRoad, TheListedNewsServersAreConnectedAfterTheSynchronisation) {
-  peers::QuoteServer quotes;
-  peers::NewsServerPeer news, second;
-  ASSERT_TRUE(quotes.Start());
-  ASSERT_TRUE(news.Start());
   ASSERT_TRUE(second.Start());
   std::filesystem::create_directories(InstallDir() / "config");
   {
@@ -202,10 +212,8 @@ TEST_F(NewsRoad, TheListedNewsServersAreConnectedAfterTheSynchronisation) {
       << "<Server ServerName=\"备用\" ServerIp=\"127.0.0.1\" ServerPort=\"" << second.Port() << "\"/></NewsInfo>\n"
       << "</XMLDATA>\n";
   }
-  CCalchubHarness h;
-  CCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  CCenterManager& c = Center();
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return calchubtest::NewsEngineConnected(c, 2); }, kWait));
   // both listed servers are the engine's; the one without a port is left out
   CAbsNewsManager* engine = c.GetThirdObject();
