@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <vector>
 
 #include "CalchubHarness.h"
@@ -15,11 +14,11 @@
 #include "NewsServerPeer.h"
 #include "Payload.h"
 #include "QuoteServer.h"
+#include "QuoteSessionTest.h"
 #include "TempInstall.h"
 #include "ViewNewsListner.h"
 
 using calchubtest::CCalchubHarness;
-using calchubtest::CFrameStandIn;
 
 namespace {
 
@@ -52,26 +51,13 @@ class CNewsAnswers : public CViewNewsListner {
   bool IsAttendNews(int t) override { return !landMinesOnly || t == ENTRespLandMine; }
 };
 
-// A quote server and a news server on loopback; the test logs a data centre in
-// to the one and connects it to the other.
-class NewsRoad : public qtest::TempInstallTest {
+// A news server beside the quote server; the test connects the data centre
+// to it.
+class NewsRoad : public calchubtest::QuoteSessionTest {
  protected:
   void SetUp() override {
-    TempInstallTest::SetUp();
-    ASSERT_TRUE(quotes.Start());
+    QuoteSessionTest::SetUp();
     ASSERT_TRUE(news.Start());
-  }
-  void TearDown() override {
-    frame.reset();
-    harness.reset();
-    TempInstallTest::TearDown();
-  }
-  // A data centre on this thread, logged in to the quote server with the frame
-  // stand-in as its main window.
-  void LogIn() {
-    harness = std::make_unique<CCalchubHarness>();
-    frame = std::make_unique<CFrameStandIn>(Center());
-    ASSERT_TRUE(calchubtest::LogInToQuoteServers(Center(), {&quotes}, *frame));
   }
   // Connects the data centre to the news server alone and waits until its
   // engine holds the connection.
@@ -83,13 +69,9 @@ class NewsRoad : public qtest::TempInstallTest {
     ASSERT_TRUE(CCalchubHarness::PumpUntil(
         [&] { return news.OpenConnections() == 1 && calchubtest::NewsEngineConnected(Center()); }, kWait));
   }
-  CCenterManager& Center() { return harness->Center(); }
 
-  peers::QuoteServer quotes;
   peers::NewsServerPeer news;
   peers::NewsServerPeer second;  // started by the test that lists two
-  std::unique_ptr<CCalchubHarness> harness;
-  std::unique_ptr<CFrameStandIn> frame;
 };
 
 TEST_F(NewsRoad, AnswersAndPushesReachTheViewsAndTheNewsListenersOnTheUiThread) {
@@ -107,7 +89,7 @@ TEST_F(NewsRoad, AnswersAndPushesReachTheViewsAndTheNewsListenersOnTheUiThread) 
   titles.m_iInfoIndex = 3;
   titles.m_iCount = 4;
   ASSERT_TRUE(c.RequestNews(&titles));
-  const peers::SimMerch& sm = *quotes.Market().MerchsOf(0)[2];
+  const peers::SimMerch& sm = *server.Market().MerchsOf(0)[2];
   CMerch* merch = nullptr;
   ASSERT_TRUE(c.GetMerchManager().FindMerch(qtstr::FromUtf8(sm.code), sm.market, merch));
   CMmiNewsReqLandMine mine;
@@ -205,7 +187,7 @@ TEST_F(NewsRoad, TheListedNewsServersAreConnectedAfterTheSynchronisation) {
   {
     std::ofstream f(InstallDir() / "config" / "server_info.xml");
     f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XMLDATA>\n"
-      << "  <QuoteInfo><Server ServerName=\"q\" ServerIp=\"127.0.0.1\" ServerPort=\"" << quotes.Port()
+      << "  <QuoteInfo><Server ServerName=\"q\" ServerIp=\"127.0.0.1\" ServerPort=\"" << server.Port()
       << "\"/></QuoteInfo>\n"
       << "  <NewsInfo><Server ServerName=\"本机资讯\" ServerIp=\"127.0.0.1\" ServerPort=\"" << news.Port() << "\"/>"
       << "<Server ServerName=\"无端口\" ServerIp=\"127.0.0.1\"/>"
