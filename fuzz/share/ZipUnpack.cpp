@@ -2,11 +2,11 @@
 // outside the target folder and nothing crashes.
 #include "FolderOps.h"
 #include "MyZip.h"
+#include "FuzzInput.h"
 
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -24,12 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   const fs::path box = root / "box";
   const fs::path zip = box / "in.zip";
-  // a new file each run: truncating the last one makes the file system flush it first
-  fs::remove(zip);
-  FILE* f = std::fopen(zip.c_str(), "wb");
-  if (!f) return 0;
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  if (!WriteInputFile(zip, data, size)) return 0;
 
   CMyZip unzip;
   unzip.Zip_UnPackFiles(CString(qtstr::FromUtf8(zip.string())), CString(qtstr::FromUtf8((box / "out").string())),
