@@ -108,7 +108,7 @@ struct TextComparison {
 };
 
 // Draws the text by hand on a canvas of `size` in `back` and compares it with
-// the window's client pixels over `probe`.
+// the window's pixels over `probe`.
 inline TextComparison CompareWithDrawnText(HWND h, CSize size, COLORREF back, const DrawnText& t, const CRect& probe) {
   Canvas ref(size.cx, size.cy, back);
   CFont* old = ref.dc.SelectObject(t.font);
