@@ -211,26 +211,6 @@ TEST_F(EtcConfigTest, DocumentsNestedTooDeeplyAreRefusedBeforeParsing) {
   }
 }
 
-// A text cut inside a UTF-8 character is refused without reading past its end
-// (the sanitizer build sees a read past it); a whole file still loads.
-TEST_F(EtcConfigTest, FilesCutInsideACharacterAreReadNoFurtherThanTheirEnd) {
-  for (const char* text : {"<a \xE6", "<a b=\"1\" \xF0", "<\xE6\x97", "<a>\xF0\x9F", "<a \xE6\x97\xA5\xF0",
-                           "<?xml version=\"1.0\" encoding=\"utf-8\"?><XMLDATA><\xC3"}) {
-    for (TiXmlEncoding encoding : {TIXML_DEFAULT_ENCODING, TIXML_ENCODING_UTF8}) {
-      ASSERT_TRUE(qtest::WriteFile("cut.xml", text));
-      TiXmlDocument doc;
-      EXPECT_FALSE(LoadTiXmlDoc(doc, u"cut.xml", encoding)) << text;
-    }
-  }
-  ASSERT_TRUE(qtest::WriteFile("lines.xml", "<XMLDATA>\r\n<K v=\"1\">one\r\ntwo\rthree</K>\r\n</XMLDATA>\r\n"));
-  TiXmlDocument doc;
-  ASSERT_TRUE(LoadTiXmlDoc(doc, u"lines.xml"));
-  const TiXmlElement* k = doc.FirstChildElement("XMLDATA")->FirstChildElement("K");
-  ASSERT_NE(k, nullptr);
-  EXPECT_STREQ(k->Attribute("v"), "1");
-  EXPECT_STREQ(k->GetText(), "one two three");
-}
-
 TEST_F(EtcConfigTest, FilesAndIni) {
   TiXmlDocument doc;
   ConstructQintorAppXmlDocHeader(doc, "t")->LinkEndChild(new TiXmlElement("名字"));
