@@ -3,6 +3,8 @@
 // (bit flips, byte changes, truncations, insertions, splices).
 // QTERM_FUZZ_SLOWEST=N prints the N slowest inputs' times at the end and, with
 // QTERM_FUZZ_SLOW_DIR set, writes them there (for finding what a run spends).
+// QTERM_FUZZ_LAST=FILE writes each input there before it runs, so a crash
+// leaves the input that made it.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +31,8 @@ size_t g_keepSlowest = 0;
 std::vector<Timed> g_slowest;  // the slowest, slowest first
 
 void Run(const std::vector<uint8_t>& in, long index) {
+  static const char* last = std::getenv("QTERM_FUZZ_LAST");
+  if (last) std::ofstream(last, std::ios::binary).write(reinterpret_cast<const char*>(in.data()), in.size());
   // a copy of exactly the input's size, so reads past the end are caught by ASan
   std::vector<uint8_t> buf(in);
   const auto start = std::chrono::steady_clock::now();
