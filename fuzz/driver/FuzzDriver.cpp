@@ -1,6 +1,10 @@
 // Runs a fuzz target without libFuzzer: every seed of the corpus folder given
 // on the command line, then QTERM_FUZZ_RUNS deterministic mutations of them
 // (bit flips, byte changes, truncations, insertions, splices).
+// QTERM_FUZZ_SLOWEST=N prints the N slowest inputs' times at the end and, with
+// QTERM_FUZZ_SLOW_DIR set, writes them there (for finding what a run spends).
+// QTERM_FUZZ_LAST=FILE writes each input there before it runs, so a crash
+// leaves the input that made it.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <algorithm>
+#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,10 +21,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
 
-void Run(const std::vector<uint8_t>& in) {
+struct Timed {
+  double seconds;
+  long index;  // the mutation's number, or -2 - n for seed n
+  std::vector<uint8_t> input;
+};
+
+size_t g_keepSlowest = 0;
+std::vector<Timed> g_slowest;  // the slowest, slowest first
+
+void Run(const std::vector<uint8_t>& in, long index) {
+  static const char* last = std::getenv("QTERM_FUZZ_LAST");
+  if (last) std::ofstream(last, std::ios::binary).write(reinterpret_cast<const char*>(in.data()), in.size());
   // a copy of exactly the input's size, so reads past the end are caught by ASan
   std::vector<uint8_t> buf(in);
+  const auto start = std::chrono::steady_clock::now();
   LLVMFuzzerTestOneInput(buf.empty() ? nullptr : buf.data(), buf.size());
+  if (!g_keepSlowest) return;
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (g_slowest.size() == g_keepSlowest && s <= g_slowest.back().seconds) return;
+  auto at = std::find_if(g_slowest.begin(), g_slowest.end(), [s](const Timed& t) { return t.seconds < s; });
+  g_slowest.insert(at, Timed{s, index, in});
+  if (g_slowest.size() > g_keepSlowest) g_slowest.pop_back();
+}
+
+void ReportSlowest() {
+  const char* dir = std::getenv("QTERM_FUZZ_SLOW_DIR");
+  for (size_t i = 0; i < g_slowest.size(); ++i) {
+    const Timed& t = g_slowest[i];
+    std::printf("slow: %.6f s, %s %ld, %zu bytes\n", t.seconds, t.index < 0 ? "seed" : "mutation",
+                t.index < 0 ? -2 - t.index : t.index, t.input.size());
+    if (dir) {
+      std::ofstream out(std::filesystem::path(dir) / ("slow-" + std::to_string(i)), std::ios::binary);
+      out.write(reinterpret_cast<const char*>(t.input.data()), static_cast<std::streamsize>(t.input.size()));
+    }
+  }
 }
 
 std::vector<uint8_t> Mutate(const std::vector<uint8_t>& seed, const std::vector<uint8_t>& other, std::mt19937& rng) {
@@ -91,7 +127,8 @@ int main(int argc, char** argv) {
     }
   }
   if (seeds.empty()) seeds.emplace_back();
-  for (auto& s : seeds) Run(s);
+  if (const char* k = std::getenv("QTERM_FUZZ_SLOWEST")) g_keepSlowest = static_cast<size_t>(std::atol(k));
+  for (size_t i = 0; i < seeds.size(); ++i) Run(seeds[i], -2 - static_cast<long>(i));
 
   long runs = 20000;
   if (const char* r = std::getenv("QTERM_FUZZ_RUNS")) runs = std::atol(r);
@@ -99,8 +136,9 @@ int main(int argc, char** argv) {
   for (long i = 0; i < runs; ++i) {
     const auto& a = seeds[rng() % seeds.size()];
     const auto& b = seeds[rng() % seeds.size()];
-    Run(Mutate(a, b, rng));
+    Run(Mutate(a, b, rng), i);
   }
+  ReportSlowest();
   std::printf("fuzz: %zu seeds, %ld mutations, no crash\n", seeds.size(), runs);
   return 0;
 }

@@ -1,21 +1,18 @@
 // A formula store file or export file of any bytes: loading it gives a store
 // (maybe empty) whose every formula can be written back and read again.
 #include "IndexContentXml.h"
+#include "FuzzInput.h"
 
 #include <tinyxml.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = "/tmp/fuzz_formula_store_" + std::to_string(getpid()) + ".xml";
-  FILE* fp = std::fopen(path.c_str(), "wb");
-  if (!fp) return 0;
-  if (size) std::fwrite(data, 1, size, fp);
-  std::fclose(fp);
+  if (!WriteInputFile(path, data, size)) return 0;
   CIndexContentXml store;
   store.Load(path.c_str(), false);
   for (const auto& [name, entry] : store.GetNameMap()) {

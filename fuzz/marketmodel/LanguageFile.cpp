@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "Language.h"
 #include "UtilTool.h"
+#include "FuzzInput.h"
 
 #include <unistd.h>
 
@@ -41,10 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     return made;
   }();
-  FILE* f = std::fopen(file.c_str(), "wb");
-  if (!f) return 0;
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  if (!WriteInputFile(file, data, size)) return 0;
   CLanguage& lang = CLanguage::GetInistance();
   lang.Initialize(nullptr);
   lang.TranslateText(u"MainFrm_1_0", u"default");

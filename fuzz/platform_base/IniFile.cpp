@@ -2,10 +2,10 @@
 // within the buffers they are given, and writing one key keeps every section
 // and value that could be read before.
 #include "Profile.h"
+#include "FuzzInput.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -45,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!d) std::abort();
     return std::string(d) + "/fuzz.ini";
   }();
-  std::ofstream(file, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  if (!WriteInputFile(file, data, size)) std::abort();
   const std::u16string wfile = Wide(file);
   const std::u16string before = Dump(wfile);
   GetPrivateProfileIntW(u"Main", u"Count", 7, wfile.c_str());

@@ -2,10 +2,10 @@
 // calls answer without crashing, and a change writes back every key and value
 // that could be read.
 #include "Registry.h"
+#include "FuzzInput.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -71,9 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return s;
   }();
   {
-    std::string tmp = store + ".in";
-    std::ofstream(tmp, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (std::rename(tmp.c_str(), store.c_str()) != 0) std::abort();
+    if (!WriteInputFile(store, data, size)) std::abort();
   }
   const std::u16string before = DumpAll();
 

@@ -3,10 +3,10 @@
 #include "Gdi.h"
 #include "Resources.h"
 #include "WindowPaint.h"
+#include "FuzzInput.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -19,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!d) std::abort();
     return std::string(d) + "/picture.bmp";
   }();
-  std::ofstream(file, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  if (!WriteInputFile(file, data, size)) return 0;
   const std::u16string name(file.begin(), file.end());
   for (UINT flags : {UINT(LR_LOADFROMFILE), UINT(LR_LOADFROMFILE | LR_CREATEDIBSECTION)}) {
     HBITMAP hb = static_cast<HBITMAP>(LoadImageW(nullptr, name.c_str(), IMAGE_BITMAP, 0, 0, flags));

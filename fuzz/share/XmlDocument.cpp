@@ -3,11 +3,11 @@
 // the scan finds nested too deeply is never parsed.
 #include "EtcXmlConfig.h"
 #include "FolderOps.h"
+#include "FuzzInput.h"
 
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -24,10 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* text = reinterpret_cast<const char*>(data);
   const size_t depth = XmlNestingDepth(text, size);
   if (depth > kMaxXmlNesting + 1) std::abort();  // the scan stops past the limit
-  FILE* f = std::fopen(file.c_str(), "wb");
-  if (!f) return 0;
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  if (!WriteInputFile(file, data, size)) return 0;
   for (TiXmlEncoding encoding : {TIXML_DEFAULT_ENCODING, TIXML_ENCODING_UTF8}) {
     TiXmlDocument doc;
     const bool loaded = LoadTiXmlDoc(doc, qtstr::FromUtf8(file.string()).GetString(), encoding);

@@ -2,30 +2,29 @@
 // outside the target folder and nothing crashes.
 #include "FolderOps.h"
 #include "MyZip.h"
+#include "FuzzInput.h"
 
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const fs::path root = [] {
     fs::path p = fs::temp_directory_path() / ("share_zip_fuzz_" + std::to_string(::getpid()));
-    fs::create_directories(p / "box");
+    fs::create_directories(p / "box" / "out");
     std::atexit([] { fs::remove_all(fs::temp_directory_path() / ("share_zip_fuzz_" + std::to_string(::getpid()))); });
     return p;
   }();
   const fs::path box = root / "box";
   const fs::path zip = box / "in.zip";
-  FILE* f = std::fopen(zip.c_str(), "wb");
-  if (!f) return 0;
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  if (!WriteInputFile(zip, data, size)) return 0;
 
   CMyZip unzip;
   unzip.Zip_UnPackFiles(CString(qtstr::FromUtf8(zip.string())), CString(qtstr::FromUtf8((box / "out").string())),
@@ -36,6 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (e.path().filename() != "in.zip" && e.path().filename() != "out") std::abort();
   for (const auto& e : fs::directory_iterator(root))
     if (e.path().filename() != "box") std::abort();
-  fs::remove_all(box / "out");
+  // the target folder stays (making and removing it on every run cost a wait
+  // on the file system each time); only what was unpacked goes
+  std::error_code ec;
+  std::vector<fs::path> unpacked;
+  for (fs::directory_iterator it(box / "out", ec), end; !ec && it != end; it.increment(ec))
+    unpacked.push_back(it->path());
+  for (const fs::path& p : unpacked) fs::remove_all(p);
   return 0;
 }

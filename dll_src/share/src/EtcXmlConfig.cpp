@@ -126,6 +126,10 @@ size_t XmlNestingDepth(const char* text, size_t length, size_t limit) {
   return deepest;
 }
 
+namespace {
+constexpr size_t kTiXmlReadPadding = 8;
+}  // namespace
+
 bool LoadTiXmlDoc(TiXmlDocument& doc, const WCHAR* pszPath, TiXmlEncoding encoding) {
   if (Empty(pszPath)) return false;
   std::string bytes;
@@ -137,7 +141,11 @@ bool LoadTiXmlDoc(TiXmlDocument& doc, const WCHAR* pszPath, TiXmlEncoding encodi
                            .c_str());
     return false;
   }
-  FILE* fp = _wfopen(pszPath, u"rb");
+  // TinyXML parses the bytes just checked, not the file again. Its UTF-8
+  // reading can step up to three bytes past the end of a text cut inside a
+  // character: the NULs after the text stop it there (it reads to the first NUL).
+  bytes.append(kTiXmlReadPadding, '\0');
+  FILE* fp = fmemopen(bytes.data(), bytes.size(), "rb");
   if (!fp) return false;
   bool ok = doc.LoadFile(fp, encoding);
   std::fclose(fp);

@@ -19,10 +19,10 @@ class CBlockCollection;
 // to the market tree.
 struct T_Block {
   CString m_StrName;               // the key, in simplified Chinese
-  CString m_StrText;               // carried, never read by the program
+  CString m_StrText;               // the previous name of the block renamed last (m_iType 1)
   CString m_StrHotKey;             // e.g. "wdzx"
   uint32_t m_clrBlock = 11755318;  // 0xFF000000: no colour of its own
-  int32_t m_iType = 0;
+  int32_t m_iType = 0;             // 1: the block renamed last (a rename clears it on the others)
   int32_t m_iHead = 0;  // index of the report column type
   CArray<CMerch*, CMerch*> m_aMerchs;
   int32_t m_iServer = 0;  // 1: kept in step with the server

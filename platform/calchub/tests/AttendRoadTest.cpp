@@ -15,6 +15,7 @@
 #include "MmiReqExtend.h"
 #include "MmiReqQuote.h"
 #include "QuoteServer.h"
+#include "QuoteSessionTest.h"
 #include "TempInstall.h"
 
 using calchubtest::CCalchubHarness;
@@ -89,12 +90,8 @@ class CAttendingView : public CIoViewListner {
   void Note(int kind, CMerch* m, int param) { heard.push_back({kind, m, param, GetCurrentThreadId()}); }
 };
 
-class AttendRoad : public qtest::TempInstallTest {
+class AttendRoad : public calchubtest::QuoteSessionTest {
  protected:
-  void LogIn(CAbsCenterManager& c, const std::vector<peers::QuoteServer*>& servers, CFrameStandIn& frame) {
-    ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, servers, frame));
-  }
-
   static CMerch* Merch(CAbsCenterManager& c, const peers::SimMerch& m) {
     CMerch* merch = nullptr;
     return c.GetMerchManager().FindMerch(FromUtf8(m.code), m.market, merch) ? merch : nullptr;
@@ -120,12 +117,8 @@ class AttendRoad : public qtest::TempInstallTest {
 };
 
 TEST_F(AttendRoad, TheReadyViewsAndOwnListsMakeTheRegistrationsAtEachCommit) {
-  peers::QuoteServer server;
-  ASSERT_TRUE(server.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  LogIn(c, {&server}, frame);
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  CAbsCenterManager& c = Center();
   const auto sh = server.Market().MerchsOf(0);
   CAttendingView shown, hidden;
   shown.Attend(Merch(c, *sh[0]), EDKFRealtimePrice | EDKFKLine);
@@ -175,12 +168,8 @@ TEST_F(AttendRoad, TheReadyViewsAndOwnListsMakeTheRegistrationsAtEachCommit) {
 }
 
 TEST_F(AttendRoad, PushesReachOnlyTheViewsAttendingThemOnTheUiThread) {
-  peers::QuoteServer server;
-  ASSERT_TRUE(server.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  LogIn(c, {&server}, frame);
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  CAbsCenterManager& c = Center();
   const auto sz = server.Market().MerchsOf(1000);
   CAttendingView first, second, none;
   first.push = true;
@@ -219,7 +208,7 @@ TEST_F(AttendRoad, PushesReachOnlyTheViewsAttendingThemOnTheUiThread) {
   for (const auto& h2 : first.heard)
     if (h2.iKind == EDNKRealtimePricePush) EXPECT_EQ(h2.iParam, 1);
   for (CAttendingView* v : {&first, &second})
-    for (const auto& heard : v->heard) EXPECT_EQ(heard.dwThread, h.UiThread());
+    for (const auto& heard : v->heard) EXPECT_EQ(heard.dwThread, UiThread());
 
   // a pushed tick is merged into the merch's last tick and its time and sales
   EXPECT_EQ(first.MerchsHeard(EDNKMerchTimeSales), first.Attended());
@@ -241,12 +230,8 @@ TEST_F(AttendRoad, PushesReachOnlyTheViewsAttendingThemOnTheUiThread) {
 }
 
 TEST_F(AttendRoad, APartialQuoteForAMerchWithoutOneIsMergedAndKeptOnceWhole) {
-  peers::QuoteServer server;
-  ASSERT_TRUE(server.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  LogIn(c, {&server}, frame);
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  CAbsCenterManager& c = Center();
   const peers::SimMerch& m = *server.Market().MerchsOf(1000)[7];
   CMerch* merch = Merch(c, m);
   ASSERT_EQ(merch->m_pRealtimePrice, nullptr);
@@ -285,7 +270,7 @@ TEST_F(AttendRoad, AfterAFailOverEveryViewsDataComesBackUnasked) {
   CCalchubHarness h;
   CAbsCenterManager& c = h.Center();
   CFrameStandIn frame(c);
-  LogIn(c, {&first, &second}, frame);
+  ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&first, &second}, frame));
   const auto stocks = first.Market().MerchsOf(0);
   CAttendingView chart, quote;
   chart.Attend(Merch(c, *stocks[0]), EDKFKLine | EDKFRealtimePush);
@@ -317,12 +302,8 @@ TEST_F(AttendRoad, AfterAFailOverEveryViewsDataComesBackUnasked) {
 }
 
 TEST_F(AttendRoad, PriceNoticesOfOneMerchAreCoalescedAndARemovedViewIsNotCalled) {
-  peers::QuoteServer server;
-  ASSERT_TRUE(server.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  LogIn(c, {&server}, frame);
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  CAbsCenterManager& c = Center();
   c.SetMainWnd(nullptr);  // the data centre's own window carries the notices, as the frame would
   const peers::SimMerch& m = *server.Market().MerchsOf(0)[5];
   CMerch* merch = Merch(c, m);
@@ -354,12 +335,8 @@ TEST_F(AttendRoad, PriceNoticesOfOneMerchAreCoalescedAndARemovedViewIsNotCalled)
 
 // The spread table the server gives a market answers the views' price steps.
 TEST_F(AttendRoad, ASpreadTableGivesThePriceStepOnEitherSide) {
-  peers::QuoteServer server;
-  ASSERT_TRUE(server.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  LogIn(c, {&server}, frame);
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  CAbsCenterManager& c = Center();
   EXPECT_EQ(c.GetSpreadPriceStep(3000, u"HKSP", 5.f, 1), 0.f);  // none known yet
   CAttendingView view;
   c.AddViewListener(&view);
@@ -388,12 +365,8 @@ TEST_F(AttendRoad, ASpreadTableGivesThePriceStepOnEitherSide) {
 // views ask in one batch go in one request; a view whose tag leaves out a
 // kind is not told of it.
 TEST_F(AttendRoad, ReportPagesPricesOfABatchAndListenerTags) {
-  peers::QuoteServer server;
-  ASSERT_TRUE(server.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  LogIn(c, {&server}, frame);
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  CAbsCenterManager& c = Center();
   const auto sh = server.Market().MerchsOf(0);
   CAttendingView report, quote, untagged;
   quote.Attend(Merch(c, *sh[1]), EDKFRealtimePrice);
@@ -454,12 +427,8 @@ class CQuoteView : public CAttendingView {
 };
 
 TEST_F(AttendRoad, AQuoteViewsEntriesWantThePricePushAndAListenerOfMarketsHearsOnlyThem) {
-  peers::QuoteServer server;
-  ASSERT_TRUE(server.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  LogIn(c, {&server}, frame);
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  CAbsCenterManager& c = Center();
   const auto sh = server.Market().MerchsOf(0);
   const auto sz = server.Market().MerchsOf(1000);
   CQuoteView quote;

@@ -14,11 +14,11 @@
 #include "NewsServerPeer.h"
 #include "Payload.h"
 #include "QuoteServer.h"
+#include "QuoteSessionTest.h"
 #include "TempInstall.h"
 #include "ViewNewsListner.h"
 
 using calchubtest::CCalchubHarness;
-using calchubtest::CFrameStandIn;
 
 namespace {
 
@@ -51,39 +51,45 @@ class CNewsAnswers : public CViewNewsListner {
   bool IsAttendNews(int t) override { return !landMinesOnly || t == ENTRespLandMine; }
 };
 
-class NewsRoad : public qtest::TempInstallTest {};
+// A news server beside the quote server; the test connects the data centre
+// to it.
+class NewsRoad : public calchubtest::QuoteSessionTest {
+ protected:
+  void SetUp() override {
+    QuoteSessionTest::SetUp();
+    ASSERT_TRUE(news.Start());
+  }
+  // Connects the data centre to the news server alone and waits until its
+  // engine holds the connection.
+  void ConnectNews() {
+    CArray<_ServerInfo, _ServerInfo&> servers;
+    _ServerInfo entry = calchubtest::QuoteServerEntry(news.Port(), u"资讯");
+    servers.Add(entry);
+    ASSERT_TRUE(Center().ConnectNewsServers(servers));
+    ASSERT_TRUE(CCalchubHarness::PumpUntil(
+        [&] { return news.OpenConnections() == 1 && calchubtest::NewsEngineConnected(Center()); }, kWait));
+  }
 
+  peers::NewsServerPeer news;
+  peers::NewsServerPeer second;  // started by the test that lists two
+};
 
 TEST_F(NewsRoad, AnswersAndPushesReachTheViewsAndTheNewsListenersOnTheUiThread) {
-  peers::QuoteServer quotes;
-  peers::NewsServerPeer news;
-  ASSERT_TRUE(quotes.Start());
-  ASSERT_TRUE(news.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  CAbsCenterManager& c = Center();
   CNewsView view;
   CNewsAnswers all, mines;
   mines.landMinesOnly = true;
   c.AddViewListener(&view);
   c.AddViewNewsListner(&all);
   c.AddViewNewsListner(&mines);
-
-  CArray<_ServerInfo, _ServerInfo&> servers;
-  _ServerInfo e;
-  const char16_t* addr = u"127.0.0.1";
-  for (int i = 0; addr[i]; ++i) e.wszAddr[i] = addr[i];
-  e.iPort = news.Port();
-  servers.Add(e);
-  ASSERT_TRUE(c.ConnectNewsServers(servers));
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return news.OpenConnections() == 1 && calchubtest::NewsEngineConnected(c); }, kWait));
+  ASSERT_NO_FATAL_FAILURE(ConnectNews());
 
   CMmiNewsReqTitleList titles;
   titles.m_iInfoIndex = 3;
   titles.m_iCount = 4;
   ASSERT_TRUE(c.RequestNews(&titles));
-  const peers::SimMerch& sm = *quotes.Market().MerchsOf(0)[2];
+  const peers::SimMerch& sm = *server.Market().MerchsOf(0)[2];
   CMerch* merch = nullptr;
   ASSERT_TRUE(c.GetMerchManager().FindMerch(qtstr::FromUtf8(sm.code), sm.market, merch));
   CMmiNewsReqLandMine mine;
@@ -121,24 +127,18 @@ TEST_F(NewsRoad, AnswersAndPushesReachTheViewsAndTheNewsListenersOnTheUiThread) 
 
   // the frame heard the list (its kind), the pushed item (its kind) and the content
   std::vector<WPARAM> lists, items;
-  for (const calchubtest::T_Recorded& r : frame.Messages()) {
+  for (const calchubtest::T_Recorded& r : frame->Messages()) {
     if (r.uiMsg == kMsgNewsList) lists.push_back(r.wParam);
     if (r.uiMsg == kMsgNewsItem) items.push_back(r.wParam);
   }
   EXPECT_EQ(lists, std::vector<WPARAM>{3});
   EXPECT_EQ(items, std::vector<WPARAM>{6});
-  EXPECT_EQ(frame.Count(kMsgNewsContent), 1u);
+  EXPECT_EQ(frame->Count(kMsgNewsContent), 1u);
 }
 
 TEST_F(NewsRoad, TheFrameIsToldWhatTheViewsWereToldAndFreesIt) {
-  peers::QuoteServer quotes;
-  peers::NewsServerPeer news;
-  ASSERT_TRUE(quotes.Start());
-  ASSERT_TRUE(news.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  CAbsCenterManager& c = Center();
   // from here a frame that reads the payloads as the main frame does
   calchubtest::CRecordingWindow reader;
   c.SetMainWnd(reader.Handle());
@@ -155,11 +155,7 @@ TEST_F(NewsRoad, TheFrameIsToldWhatTheViewsWereToldAndFreesIt) {
     }
   });
   const size_t live = calchub::LivePayloadCount();
-  CArray<_ServerInfo, _ServerInfo&> servers;
-  _ServerInfo entry = calchubtest::QuoteServerEntry(news.Port(), u"资讯");
-  servers.Add(entry);
-  ASSERT_TRUE(c.ConnectNewsServers(servers));
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return news.OpenConnections() == 1 && calchubtest::NewsEngineConnected(c); }, kWait));
+  ASSERT_NO_FATAL_FAILURE(ConnectNews());
 
   CMmiNewsReqTitleList titles;
   titles.m_iInfoIndex = 4;
@@ -186,26 +182,20 @@ TEST_F(NewsRoad, TheFrameIsToldWhatTheViewsWereToldAndFreesIt) {
 // The installation's server list names the news servers; the data centre
 // connects them once the markets are synchronised.
 TEST_F(NewsRoad, TheListedNewsServersAreConnectedAfterTheSynchronisation) {
-  peers::QuoteServer quotes;
-  peers::NewsServerPeer news, second;
-  ASSERT_TRUE(quotes.Start());
-  ASSERT_TRUE(news.Start());
   ASSERT_TRUE(second.Start());
   std::filesystem::create_directories(InstallDir() / "config");
   {
     std::ofstream f(InstallDir() / "config" / "server_info.xml");
     f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XMLDATA>\n"
-      << "  <QuoteInfo><Server ServerName=\"q\" ServerIp=\"127.0.0.1\" ServerPort=\"" << quotes.Port()
+      << "  <QuoteInfo><Server ServerName=\"q\" ServerIp=\"127.0.0.1\" ServerPort=\"" << server.Port()
       << "\"/></QuoteInfo>\n"
       << "  <NewsInfo><Server ServerName=\"本机资讯\" ServerIp=\"127.0.0.1\" ServerPort=\"" << news.Port() << "\"/>"
       << "<Server ServerName=\"无端口\" ServerIp=\"127.0.0.1\"/>"
       << "<Server ServerName=\"备用\" ServerIp=\"127.0.0.1\" ServerPort=\"" << second.Port() << "\"/></NewsInfo>\n"
       << "</XMLDATA>\n";
   }
-  CCalchubHarness h;
-  CCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  CCenterManager& c = Center();
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return calchubtest::NewsEngineConnected(c, 2); }, kWait));
   // both listed servers are the engine's; the one without a port is left out
   CAbsNewsManager* engine = c.GetThirdObject();

@@ -21,6 +21,7 @@
 #include "MmiRespQuote.h"
 #include "RealtimeLevel2.h"
 #include "QuoteServer.h"
+#include "QuoteSessionTest.h"
 #include "TempInstall.h"
 #include "ViewDataListner.h"
 
@@ -48,12 +49,8 @@ class CKLineData : public CViewDataListner {
   bool IsAttendCommType(E_CommType t) override { return t == ECTRespMerchKLine; }
 };
 
-class RequestRoad : public qtest::TempInstallTest {
+class RequestRoad : public calchubtest::QuoteSessionTest {
  protected:
-  void LogIn(CAbsCenterManager& c, const std::vector<peers::QuoteServer*>& servers, CFrameStandIn& frame) {
-    ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, servers, frame));
-  }
-
   static CMmiReqMerchKLine DayBars(const peers::SimMerch& m, int64_t from, int64_t to) {
     CMmiReqMerchKLine r;
     r.m_iMarketId = m.market;
@@ -108,12 +105,8 @@ void ExpectSide(const CArray<T_BrokerNode>& got, const std::vector<peers::SimQue
 }
 
 TEST_F(RequestRoad, WhatSeveralViewsAskIsAskedOnceAndEveryOneHearsTheAnswer) {
-  peers::QuoteServer server;
-  ASSERT_TRUE(server.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  LogIn(c, {&server}, frame);
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  CAbsCenterManager& c = Center();
   CKLineView view;
   CKLineData data;
   c.AddViewListener(&view);
@@ -170,7 +163,7 @@ TEST_F(RequestRoad, ARequestWhoseServerWentIsSentToTheNext) {
   CCalchubHarness h;
   CAbsCenterManager& c = h.Center();
   CFrameStandIn frame(c);
-  LogIn(c, {&first, &second}, frame);
+  ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&first, &second}, frame));
   CKLineView view;
   c.AddViewListener(&view);
   const peers::SimMerch& m = *first.Market().MerchsOf(1000)[1];
@@ -194,12 +187,8 @@ TEST_F(RequestRoad, ARequestWhoseServerWentIsSentToTheNext) {
 }
 
 TEST_F(RequestRoad, ABatchGoesAtItsCommitWithOneRegistrationPerPushKind) {
-  peers::QuoteServer server;
-  ASSERT_TRUE(server.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  LogIn(c, {&server}, frame);
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  CAbsCenterManager& c = Center();
   const auto sh = server.Market().MerchsOf(0);
   const auto hk = server.Market().MerchsOf(3000);
 
@@ -260,12 +249,8 @@ TEST_F(RequestRoad, ABatchGoesAtItsCommitWithOneRegistrationPerPushKind) {
 }
 
 TEST_F(RequestRoad, Level2QueuesAreAskedPushedAndToldToTheViews) {
-  peers::QuoteServer server;
-  ASSERT_TRUE(server.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  LogIn(c, {&server}, frame);
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  CAbsCenterManager& c = Center();
   CLevel2View view;
   c.AddViewListener(&view);
   const peers::SimMerch& m = *server.Market().MerchsOf(3000)[2];
@@ -278,7 +263,7 @@ TEST_F(RequestRoad, Level2QueuesAreAskedPushedAndToldToTheViews) {
   EXPECT_TRUE(c.RequestViewData(&ask));
   c.CommitRequests();
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !view.updates.empty(); }, kWait));
-  EXPECT_EQ(view.updates[0], std::make_pair(merch, h.UiThread()));
+  EXPECT_EQ(view.updates[0], std::make_pair(merch, UiThread()));
   ASSERT_NE(merch->m_pRealtimeLevel2, nullptr);
   ExpectSide(merch->m_pRealtimeLevel2->m_aBuyBrokers, server.Market().Level2(m.index, 0), "bid");
   ExpectSide(merch->m_pRealtimeLevel2->m_aSellBrokers, server.Market().Level2(m.index, 1), "ask");
@@ -297,7 +282,7 @@ TEST_F(RequestRoad, Level2QueuesAreAskedPushedAndToldToTheViews) {
   }
   ASSERT_TRUE(moved);
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view.updates.size() == 2; }, kWait));
-  EXPECT_EQ(view.updates[1], std::make_pair(merch, h.UiThread()));
+  EXPECT_EQ(view.updates[1], std::make_pair(merch, UiThread()));
   ExpectSide(merch->m_pRealtimeLevel2->m_aBuyBrokers, server.Market().Level2(m.index, 0), "pushed bid");
   ExpectSide(merch->m_pRealtimeLevel2->m_aSellBrokers, server.Market().Level2(m.index, 1), "pushed ask");
   c.RemoveViewListener(&view);
@@ -310,13 +295,9 @@ class CPriceView : public calchubtest::CEveryMerchListener {
 };
 
 TEST_F(RequestRoad, ARequestUnansweredForAMinuteNoLongerCoversTheSame) {
-  peers::QuoteServer server;
   server.IgnoreCommand(152);
-  ASSERT_TRUE(server.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  LogIn(c, {&server}, frame);
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  CAbsCenterManager& c = Center();
   CPriceView view;
   c.AddViewListener(&view);
   const auto stocks = server.Market().MerchsOf(1000);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "CalchubHarness.h"
 #include "Clock.h"
@@ -136,26 +138,47 @@ TEST_F(SessionTest, AFullLogInReportsEachStepAndBuildsTheSimulatedMarket) {
   EXPECT_LT(c.GetServerTime().GetTime(), static_cast<int64_t>(peers::QuoteMarket::kToday) + 86400);
 }
 
-struct T_RefusalCase {
+// Whether a second server is listed after the first, which fails the log-in.
+struct T_NextServerCase {
   const char* name;
   bool bSecondServer;
 };
-void PrintTo(const T_RefusalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const T_NextServerCase& c, std::ostream* os) { *os << c.name; }
 
-class RefusedAuthentication : public SessionTest, public ::testing::WithParamInterface<T_RefusalCase> {};
+// A log-in through a first server that the test sets to fail it and, by the
+// case, a second that answers, with the log-in window stand-in.
+class FirstServerFails : public SessionTest, public ::testing::WithParamInterface<T_NextServerCase> {
+ protected:
+  void TearDown() override {
+    loginWindow.reset();
+    harness.reset();
+    SessionTest::TearDown();
+  }
+  void LogInThroughFirst() {
+    ASSERT_TRUE(first.Start());
+    ASSERT_TRUE(next.Start());
+    harness = std::make_unique<CCalchubHarness>();
+    loginWindow = std::make_unique<CLoginWindowStandIn>(harness->Center());
+    harness->Center().SetLoginWindow(loginWindow->Handle());
+    std::vector<peers::QuoteServer*> servers = {&first};
+    if (GetParam().bSecondServer) servers.push_back(&next);
+    ASSERT_NO_FATAL_FAILURE(LogIn(harness->Center(), servers));
+  }
+
+  peers::QuoteServer first, next;
+  std::unique_ptr<CCalchubHarness> harness;
+  std::unique_ptr<CLoginWindowStandIn> loginWindow;
+};
+
+class RefusedAuthentication : public FirstServerFails {};
 
 TEST_P(RefusedAuthentication, GivesTheRetryCodeAndTriesTheNextServer) {
-  peers::QuoteServer refusing, accepting;
+  peers::QuoteServer& refusing = first;
+  peers::QuoteServer& accepting = next;
   refusing.SetAuthMode(peers::QuoteServer::AuthMode::Error30);
-  ASSERT_TRUE(refusing.Start());
-  ASSERT_TRUE(accepting.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CLoginWindowStandIn login(c);
-  c.SetLoginWindow(login.Handle());
-  std::vector<peers::QuoteServer*> servers = {&refusing};
-  if (GetParam().bSecondServer) servers.push_back(&accepting);
-  LogIn(c, servers);
+  ASSERT_NO_FATAL_FAILURE(LogInThroughFirst());
+  CAbsCenterManager& c = harness->Center();
+  CLoginWindowStandIn& login = *loginWindow;
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return login.Count(kMsgAuthFailed) == 1; }, kWait));
   calchubtest::T_Recorded failed;
   for (const calchubtest::T_Recorded& r : login.Messages())
@@ -182,8 +205,8 @@ TEST_P(RefusedAuthentication, GivesTheRetryCodeAndTriesTheNextServer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, RefusedAuthentication,
-                         ::testing::Values(T_RefusalCase{"NextServerAccepts", true},
-                                           T_RefusalCase{"NoOtherServer", false}),
+                         ::testing::Values(T_NextServerCase{"NextServerAccepts", true},
+                                           T_NextServerCase{"NoOtherServer", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SessionTest, AServerLostAfterSyncFailsOverWithEveryPushRegistrationRestored) {
@@ -342,26 +365,15 @@ TEST_F(SessionTest, ALogInAfterAnOfflineStartRenamesTheStoredMarkets) {
   }
 }
 
-struct T_SilentCase {
-  const char* name;
-  bool bSecondServer;
-};
-void PrintTo(const T_SilentCase& c, std::ostream* os) { *os << c.name; }
-
-class SilentSynchronisation : public SessionTest, public ::testing::WithParamInterface<T_SilentCase> {};
+class SilentSynchronisation : public FirstServerFails {};
 
 TEST_P(SilentSynchronisation, AStepUnansweredInItsTimeMovesOnOrFailsTheLogIn) {
-  peers::QuoteServer silent, answering;
+  peers::QuoteServer& silent = first;
+  peers::QuoteServer& answering = next;
   silent.IgnoreCommand(51);  // takes the log-in, never sends the merch lists
-  ASSERT_TRUE(silent.Start());
-  ASSERT_TRUE(answering.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CLoginWindowStandIn login(c);
-  c.SetLoginWindow(login.Handle());
-  std::vector<peers::QuoteServer*> servers = {&silent};
-  if (GetParam().bSecondServer) servers.push_back(&answering);
-  LogIn(c, servers);
+  ASSERT_NO_FATAL_FAILURE(LogInThroughFirst());
+  CAbsCenterManager& c = harness->Center();
+  CLoginWindowStandIn& login = *loginWindow;
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return silent.RequestCount(51) == 1; }, kWait));
   // short of the step's time nothing moves
   qtclock::Advance(20000);
@@ -387,8 +399,8 @@ TEST_P(SilentSynchronisation, AStepUnansweredInItsTimeMovesOnOrFailsTheLogIn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SilentSynchronisation,
-                         ::testing::Values(T_SilentCase{"NextServerAnswers", true},
-                                           T_SilentCase{"NoOtherServer", false}),
+                         ::testing::Values(T_NextServerCase{"NextServerAnswers", true},
+                                           T_NextServerCase{"NoOtherServer", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SessionThreads, TheTreeOffTheUiThreadIsCaught) {

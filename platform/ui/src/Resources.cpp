@@ -13,6 +13,8 @@
 #include <QImageWriter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -183,15 +185,43 @@ std::vector<BYTE> PackedDibOf(HBITMAP hb) {
   return out;
 }
 
+namespace {
+// Of an icon or cursor directory (6-byte head, 16-byte entries), the entries
+// whose image starts inside the bytes. The head's count may claim up to 65,535
+// entries however few the bytes hold; Qt's reader would try each one.
+std::vector<int> IconDirectoryImages(const BYTE* p, size_t size) {
+  std::vector<int> images;
+  constexpr size_t kHead = 6, kEntry = 16;
+  if (size < kHead) return images;
+  auto u32 = [p](size_t at) {
+    return uint32_t(p[at]) | uint32_t(p[at + 1]) << 8 | uint32_t(p[at + 2]) << 16 | uint32_t(p[at + 3]) << 24;
+  };
+  const size_t claimed = size_t(p[4] | p[5] << 8);
+  const size_t held = std::min(claimed, (size - kHead) / kEntry);
+  for (size_t i = 0; i < held; ++i) {
+    const size_t entry = kHead + i * kEntry;
+    if (u32(entry + 12) < size) images.push_back(int(i));
+  }
+  return images;
+}
+}  // namespace
+
 QImage DecodeImage(const void* data, size_t size, const char* format, QSize want) {
   EnsureGuiApp();
   QByteArray bytes(static_cast<const char*>(data), qsizetype(size));
   QBuffer buf(&bytes);
   buf.open(QIODevice::ReadOnly);
   QImageReader reader(&buf, format);
+  std::vector<int> images;
+  const QByteArray kind = reader.format();
+  if (kind == "ico" || kind == "cur") {
+    images = IconDirectoryImages(static_cast<const BYTE*>(data), size);
+  } else {
+    images.resize(size_t(std::max(1, reader.imageCount())));
+    for (size_t i = 0; i < images.size(); ++i) images[i] = int(i);
+  }
   QImage best;
-  int n = std::max(1, reader.imageCount());
-  for (int i = 0; i < n; ++i) {
+  for (int i : images) {
     if (i > 0 && !reader.jumpToImage(i)) break;
     QImage img = reader.read();
     if (img.isNull()) continue;

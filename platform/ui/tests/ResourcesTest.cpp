@@ -5,8 +5,15 @@
 #include "GdiTestSupport.h"
 #include "TempInstall.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <QtGlobal>
+
+#include <atomic>
 #include <cstring>
 #include <fstream>
+#include <string>
 
 using gditest::Canvas;
 
@@ -223,4 +230,65 @@ TEST(Resources, SystemCursorsAndIconsAreSharedAndDrawn) {
   for (HBITMAP h : {ii.hbmColor, ii.hbmMask, li.hbmColor, li.hbmMask}) DeleteObject(h);
   DestroyIcon(copy);
   DestroyIcon(loaded);
+}
+
+namespace {
+std::atomic<int> g_qtMessages{0};
+void CountQtMessage(QtMsgType, const QMessageLogContext&, const QString&) { ++g_qtMessages; }
+
+// A one-entry icon file (16 x 16, red) as Qt writes it.
+std::string IconFile() {
+  QImage img(16, 16, QImage::Format_ARGB32);
+  img.fill(qRgb(255, 0, 0));
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  QImageWriter w(&buf, "ico");
+  EXPECT_TRUE(w.write(img));
+  return bytes.toStdString();
+}
+}  // namespace
+
+// An icon or cursor directory whose count claims more entries than its bytes
+// hold, or whose entries point past its end, loads the entries it does hold
+// without trying the others (each failed try was a warning and a decode).
+TEST(Resources, IconDirectoriesAreReadOnlyAsFarAsTheirBytesGo) {
+  const std::string good = IconFile();
+  ASSERT_GT(good.size(), 22u);
+  std::string claimsAll = good;
+  claimsAll[4] = claimsAll[5] = char(0xFF);
+  std::string pointsPast = good;  // a second entry whose image lies past the end
+  pointsPast[4] = 2;
+  std::string entry = good.substr(6, 16);
+  entry[12] = entry[13] = entry[14] = char(0x7F);
+  pointsPast.insert(22, entry);
+  const uint32_t first = uint32_t(uint8_t(pointsPast[18])) | uint32_t(uint8_t(pointsPast[19])) << 8;
+  pointsPast[18] = char((first + 16) & 0xFF);  // the first image moved by the inserted entry
+  pointsPast[19] = char((first + 16) >> 8);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool cursor;
+  };
+  const Case cases[] = {{"claims 65535", claimsAll, false},
+                        {"claims 65535 (cursor)", claimsAll, true},
+                        {"points past its end", pointsPast, false},
+                        {"points past its end (cursor)", pointsPast, true}};
+  HINSTANCE module = Module(0x7B00);
+  for (const Case& c : cases) {
+    std::string bytes = c.bytes;
+    if (c.cursor) bytes[2] = 2;
+    ASSERT_TRUE(QtRegisterResource(module, c.cursor ? RT_GROUP_CURSOR : RT_GROUP_ICON, MAKEINTRESOURCEW(1),
+                                   bytes.data(), DWORD(bytes.size())));
+    g_qtMessages = 0;
+    QtMessageHandler old = qInstallMessageHandler(CountQtMessage);
+    HANDLE h = LoadImageW(module, MAKEINTRESOURCEW(1), c.cursor ? IMAGE_CURSOR : IMAGE_ICON, 16, 16, 0);
+    qInstallMessageHandler(old);
+    EXPECT_EQ(g_qtMessages.load(), 0) << c.name;
+    ASSERT_TRUE(h) << c.name;
+    Canvas cv(16, 16);
+    EXPECT_TRUE(DrawIconEx(cv.dc(), 0, 0, static_cast<HICON>(h), 0, 0, 0, nullptr, DI_NORMAL)) << c.name;
+    EXPECT_EQ(GetPixel(cv.dc(), 8, 8), RGB(255, 0, 0)) << c.name;
+    DestroyIcon(static_cast<HICON>(h));
+  }
 }

@@ -33,12 +33,6 @@ ON_CBN_CLOSEUP(11, OnClose)
 ON_CBN_DROPDOWN(12, OnPlainDrop)
 END_MESSAGE_MAP()
 
-POINT ScreenPoint(HWND h, int x, int y) {
-  POINT p{x, y};
-  ::ClientToScreen(h, &p);
-  return p;
-}
-
 POINT ItemPoint(HWND list, int i, int x = 30) {
   RECT r;
   ::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
@@ -286,31 +280,13 @@ TEST(ComboBoxCheck, EditHintIsGreyArialWhileEmptyAndUnfocused) {
   CRect rc;
   ::GetClientRect(edit, &rc);
   const COLORREF bk = Pixel(edit, rc.right - 2, rc.bottom - 2);
-  CClientDC screen(nullptr);
-  CDC dc;
-  dc.CreateCompatibleDC(&screen);
-  CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&screen, rc.Width(), rc.Height());
-  CBitmap* oldBmp = dc.SelectObject(&bmp);
-  dc.FillSolidRect(&rc, bk);
   CFont arial;
   arial.CreatePointFont(90, u"Arial");
-  CFont* oldFont = dc.SelectObject(&arial);
-  dc.SetBkMode(TRANSPARENT);
-  dc.SetTextColor(::GetSysColor(COLOR_GRAYTEXT));
-  CRect tr = rc;
-  dc.DrawText(u"Ticker", &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-  int inked = 0, differing = 0;
-  for (int y = 0; y < rc.Height(); ++y)
-    for (int x = 0; x < rc.Width(); ++x) {
-      const COLORREF want = dc.GetPixel(x, y) & 0xFFFFFF;
-      if (want != bk) ++inked;
-      if (want != Pixel(edit, x, y)) ++differing;
-    }
-  dc.SelectObject(oldFont);
-  dc.SelectObject(oldBmp);
-  EXPECT_GT(inked, 20);
-  EXPECT_LE(differing, 2) << "the hint is not drawn in 9-point Arial";
+  const DrawnText hint{u"Ticker", &arial, ::GetSysColor(COLOR_GRAYTEXT), rc,
+                       DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX};
+  const TextComparison seen = CompareWithDrawnText(edit, rc.Size(), bk, hint, rc);
+  EXPECT_GT(seen.inked, 20);
+  EXPECT_LE(seen.differing, 2) << "the hint is not drawn in 9-point Arial";
 
   // typed text or the focus hides it
   const COLORREF grey = ::GetSysColor(COLOR_GRAYTEXT) & 0xFFFFFF;

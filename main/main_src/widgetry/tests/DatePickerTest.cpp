@@ -27,12 +27,6 @@ class CNotifyWnd : public CTopWnd {
   }
 };
 
-POINT ScreenPoint(HWND h, int x, int y) {
-  POINT p{x, y};
-  ::ClientToScreen(h, &p);
-  return p;
-}
-
 SYSTEMTIME Date(WORD y, WORD m, WORD d) {
   SYSTEMTIME st{};
   st.wYear = y;
@@ -72,14 +66,6 @@ TEST(NewDateTimeCtrl, PaintsTheDateInTheDarkField) {
   const CRect text(2, 2, rc.right - CNewDateTimeCtrl::kArrowAreaWidth, rc.bottom - 2);
 
   // the same text drawn by hand in the same font, colours and place
-  CClientDC screen(nullptr);
-  CDC dc;
-  dc.CreateCompatibleDC(&screen);
-  CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&screen, rc.Width(), rc.Height());
-  CBitmap* oldBmp = dc.SelectObject(&bmp);
-  CRect area(0, 0, rc.right - CNewDateTimeCtrl::kArrowAreaWidth, rc.bottom);
-  dc.FillSolidRect(&area, CNewDateTimeCtrl::kFieldColor);
   CFontFactory factory;
   LOGFONTW lf{};
   lf.lfHeight = -14;
@@ -87,21 +73,12 @@ TEST(NewDateTimeCtrl, PaintsTheDateInTheDarkField) {
   lstrcpynW(lf.lfFaceName, factory.GetExistFontName(u"Arial"), LF_FACESIZE);
   CFont font;
   font.CreateFontIndirect(&lf);
-  CFont* oldFont = dc.SelectObject(&font);
-  dc.SetBkMode(TRANSPARENT);
-  dc.SetTextColor(CNewDateTimeCtrl::kTextColor);
-  dc.DrawText(u"2024/03/09", &area, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-  int inked = 0, differing = 0;
-  for (int y = text.top; y < text.bottom; ++y)
-    for (int x = text.left; x < text.right; ++x) {
-      const COLORREF want = dc.GetPixel(x, y) & 0xFFFFFF;
-      if (want != CNewDateTimeCtrl::kFieldColor) ++inked;
-      if (want != Pixel(picker.m_hWnd, x, y)) ++differing;
-    }
-  dc.SelectObject(oldFont);
-  dc.SelectObject(oldBmp);
-  EXPECT_GT(inked, 50);
-  EXPECT_LE(differing, 2) << "the field does not show 2024/03/09";
+  const DrawnText date{u"2024/03/09", &font, CNewDateTimeCtrl::kTextColor,
+                       CRect(0, 0, rc.right - CNewDateTimeCtrl::kArrowAreaWidth, rc.bottom),
+                       DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX};
+  const TextComparison seen = CompareWithDrawnText(picker.m_hWnd, rc.Size(), CNewDateTimeCtrl::kFieldColor, date, text);
+  EXPECT_GT(seen.inked, 50);
+  EXPECT_LE(seen.differing, 2) << "the field does not show 2024/03/09";
   // the frame, the normal arrow
   EXPECT_EQ(Pixel(picker.m_hWnd, rc.Width() / 2, 0), CNewDateTimeCtrl::kFrameColor);
   EXPECT_EQ(Pixel(picker.m_hWnd, 0, rc.Height() / 2), CNewDateTimeCtrl::kFrameColor);

@@ -1,6 +1,5 @@
 // The skinned edits on a real window: the number filter, the click message
 // of the image edit, the flat edit's hint and focus frame.
-#include "Clock.h"
 #include "EditFlat.h"
 #include "FloatEdit.h"
 #include "SpecialCEdit.h"
@@ -28,17 +27,6 @@ void TypeText(HWND h, const std::u16string& text) {
     ::SendMessageW(h, WM_CHAR, c, 1);
     Pump();
   }
-}
-
-// Apart in time, so no two make a double click.
-void Click(HWND h, int x, int y) {
-  qtclock::Advance(2000);
-  POINT p{x, y};
-  ::ClientToScreen(h, &p);
-  HWND top = ::GetAncestor(h, GA_ROOT);
-  QtInjectMouse(top, WM_LBUTTONDOWN, p);
-  QtInjectMouse(top, WM_LBUTTONUP, p);
-  Pump();
 }
 
 CString TextOf(CWnd& w) {

@@ -1,6 +1,5 @@
 // The colour swatch on a real window: a click posts 1793 with the colour
 // picked, and the swatch marks it.
-#include "Clock.h"
 #include "StaticSetColor.h"
 #include "WidgetTestSupport.h"
 
@@ -20,16 +19,6 @@ class CPickWnd : public CTopWnd {
     return CTopWnd::WindowProc(m, w, l);
   }
 };
-
-void Click(HWND h, int x, int y) {
-  qtclock::Advance(2000);
-  POINT p{x, y};
-  ::ClientToScreen(h, &p);
-  HWND top = ::GetAncestor(h, GA_ROOT);
-  QtInjectMouse(top, WM_LBUTTONDOWN, p);
-  QtInjectMouse(top, WM_LBUTTONUP, p);
-  Pump();
-}
 
 }  // namespace
 

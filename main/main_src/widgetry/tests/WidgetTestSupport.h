@@ -1,10 +1,12 @@
 // Shared helpers of the control tests: a pump that offers messages to
 // PreTranslateMessage as the class library's loop does, a plain top-level
-// window, pixel probes of a window's surface, a memory canvas, dialog
-// templates registered as resources, and the folder pictures go to.
+// window, screen points and clicks, pixel probes of a window's surface, a
+// memory canvas, dialog templates registered as resources, and the folder
+// pictures go to.
 #pragma once
 
 #include "AfxWin.h"
+#include "Clock.h"
 #include "UiPump.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +43,24 @@ class CTopWnd : public CWnd {
   }
 };
 
+// A point of a window's client area on the screen.
+inline POINT ScreenPoint(HWND h, int x, int y) {
+  POINT p{x, y};
+  ::ClientToScreen(h, &p);
+  return p;
+}
+
+// A left click at a client point of a window, through its top-level window;
+// the clock moves on first, so no two clicks make a double click.
+inline void Click(HWND h, int x, int y) {
+  qtclock::Advance(2000);
+  const POINT p = ScreenPoint(h, x, y);
+  HWND top = ::GetAncestor(h, GA_ROOT);
+  QtInjectMouse(top, WM_LBUTTONDOWN, p);
+  QtInjectMouse(top, WM_LBUTTONUP, p);
+  Pump();
+}
+
 inline COLORREF Pixel(HWND h, int x, int y) { return QtGetWindowPixel(h, x, y) & 0xFFFFFF; }
 
 inline int CountColour(HWND h, const RECT& r, COLORREF c) {
@@ -73,6 +93,39 @@ struct Canvas {
     return n;
   }
 };
+
+// A text as a control should draw it, for comparing with what it drew.
+struct DrawnText {
+  const char16_t* text;
+  CFont* font;
+  COLORREF colour;
+  CRect area;   // where it is drawn
+  UINT format;  // DrawText's flags
+};
+struct TextComparison {
+  int inked = 0;      // pixels the reference inks
+  int differing = 0;  // pixels where the window differs from the reference
+};
+
+// Draws the text by hand on a canvas of `size` in `back` and compares it with
+// the window's pixels over `probe`.
+inline TextComparison CompareWithDrawnText(HWND h, CSize size, COLORREF back, const DrawnText& t, const CRect& probe) {
+  Canvas ref(size.cx, size.cy, back);
+  CFont* old = ref.dc.SelectObject(t.font);
+  ref.dc.SetBkMode(TRANSPARENT);
+  ref.dc.SetTextColor(t.colour);
+  CRect area = t.area;
+  ref.dc.DrawText(t.text, &area, t.format);
+  TextComparison out;
+  for (int y = probe.top; y < probe.bottom; ++y)
+    for (int x = probe.left; x < probe.right; ++x) {
+      const COLORREF want = ref.At(x, y);
+      if (want != (back & 0xFFFFFF)) ++out.inked;
+      if (want != Pixel(h, x, y)) ++out.differing;
+    }
+  ref.dc.SelectObject(old);
+  return out;
+}
 
 // A dialog template in 9-point 宋体, as the library's resources are written.
 inline QtDialogTemplate DialogTemplate(DWORD style, short cx, short cy, const char16_t* caption = u"") {
