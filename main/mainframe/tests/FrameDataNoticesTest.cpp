@@ -89,7 +89,9 @@ TEST_F(FrameDataNotices, NewsFeedsReachTheBarAndAPushedTitleReportsTheTextNewsVi
   _ServerInfo e = calchubtest::QuoteServerEntry(news.Port(), u"资讯");
   servers.Add(e);
   ASSERT_TRUE(c.ConnectNewsServers(servers));
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return calchubtest::NewsEngineConnected(c); }, kWait));
+  // a push reaches the connections the server has taken, not only those the engine holds
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] { return news.OpenConnections() == 1 && calchubtest::NewsEngineConnected(c); }, kWait));
 
   // a list and a pushed title of the followed kind: the data centre hears the view is visible
   CMmiNewsReqTitleList titles;

@@ -196,7 +196,10 @@ TEST_F(NewsRoad, TheListedNewsServersAreConnectedAfterTheSynchronisation) {
   }
   ASSERT_NO_FATAL_FAILURE(LogIn());
   CCenterManager& c = Center();
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return calchubtest::NewsEngineConnected(c, 2); }, kWait));
+  // a push reaches the connections the server has taken, not only those the engine holds
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+    return news.OpenConnections() == 1 && second.OpenConnections() == 1 && calchubtest::NewsEngineConnected(c, 2);
+  }, kWait));
   // both listed servers are the engine's; the one without a port is left out
   CAbsNewsManager* engine = c.GetThirdObject();
   ASSERT_NE(engine, nullptr);
