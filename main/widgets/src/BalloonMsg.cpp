@@ -5,14 +5,33 @@
 #include "MessageBoxFront.h"
 #include "Registry.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace {
 std::atomic<bool> g_closeAll{false};
 std::atomic<int> g_live{0};
 std::mutex g_lastLock;
 BalloonLastEnd g_last;
+// the balloon threads not yet seen to end: a thread goes on after its last balloon
+// is counted out (its object is deleted, its thread state torn down)
+std::mutex g_threadsLock;
+std::vector<HANDLE> g_threads;
+
+void KeepBalloonThread(HANDLE h) {
+  std::lock_guard<std::mutex> g(g_threadsLock);
+  for (auto it = g_threads.begin(); it != g_threads.end();) {
+    if (WaitForSingleObject(*it, 0) == WAIT_OBJECT_0) {
+      CloseHandle(*it);
+      it = g_threads.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  g_threads.push_back(h);
+}
 
 UINT IconType(int icon) {
   switch (icon) {
@@ -64,6 +83,9 @@ void StartBalloonMsg(LPCTSTR lpszTitle, LPCTSTR lpszText, const POINT* pt, int i
     t->m_wnd.m_bHasPos = true;
     t->m_wnd.m_ptPos = *pt;
   }
+  HANDLE own = nullptr;
+  if (DuplicateHandle(GetCurrentProcess(), t->m_hThread, GetCurrentProcess(), &own, 0, FALSE, DUPLICATE_SAME_ACCESS))
+    KeepBalloonThread(own);
   g_closeAll = false;
   ++g_live;
   t->ResumeThread();
@@ -107,6 +129,15 @@ BOOL WaitAllBalloonMsgEnded(DWORD dwTimeoutMs) {
   while (g_live > 0) {
     if (qtclock::NowMs() >= deadline) return FALSE;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  // and their threads have ended, so nothing of theirs runs after this returns
+  std::lock_guard<std::mutex> g(g_threadsLock);
+  while (!g_threads.empty()) {
+    const uint64_t now = qtclock::NowMs();
+    const DWORD left = now >= deadline ? 0 : static_cast<DWORD>(std::min<uint64_t>(deadline - now, 0xFFFFFFF0u));
+    if (WaitForSingleObject(g_threads.back(), left) != WAIT_OBJECT_0) return FALSE;
+    CloseHandle(g_threads.back());
+    g_threads.pop_back();
   }
   return TRUE;
 }
