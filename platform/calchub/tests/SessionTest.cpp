@@ -278,9 +278,10 @@ TEST_F(SessionTest, AServerSilentForAMinuteIsConnectedAgainWithItsPushRegistrati
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return server.PriceRegistrations(0) == wanted; }, kWait));
 
   qtclock::Advance(61000);
-  // the engine reports the silence; the connection is made again, authenticated and registered
+  // the engine reports the silence; the connection is made again (after the engine's reconnect pause, on the
+  // same clock), authenticated and registered
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
-      [&] { return server.RequestCount(2) == 2 && server.PriceRegistrations(1) == wanted; }, kWait));
+      [&] { return server.RequestCount(2) == 2 && server.PriceRegistrations(1) == wanted; }, 4 * kWait));
   EXPECT_EQ(server.RequestsOf(2)[1].connection, 1);
   EXPECT_EQ(server.RequestCount(50), 1);  // the tree stands
   EXPECT_EQ(frame.Count(kMsgMarketsReady), 1u);
