@@ -714,6 +714,11 @@ TEST_F(EngineTest, NoLogLineCarriesThePassword) {
   servers[0]->PushRaw(QuoteServer::Packet(61, 1, 3, peers::QuoteBody().U32(1).Str()));  // skipped with a line
   servers[0]->PushRaw(QuoteServer::Header(0x0041, 0, 16, 0, 61, 4, 1, 1));             // a broken stream
   ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Disconnected, 1) == 1; }));
+  // the close's own line may come after the host has heard of it
+  EXPECT_TRUE(WaitFor([&] {
+    std::lock_guard<std::mutex> g(g_logLock);
+    return g_logLines.size() >= 3u;
+  }));
   wirelog::SetSink(nullptr);
   std::lock_guard<std::mutex> g(g_logLock);
   EXPECT_GE(g_logLines.size(), 3u);
