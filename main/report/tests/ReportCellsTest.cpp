@@ -37,11 +37,7 @@ class ReportCells : public ReportTest {
       m_merchs.push_back(m);  // the market owns it
     }
     std::map<int, CHeadInfoArray> heads;
-    for (int k : kinds) {
-      T_HeadInfo h;
-      h.m_StrHeadName = CReportScheme::Instance()->GetReportHeaderCnName(static_cast<E_ReportHeader>(k));
-      heads[15].Add(h);
-    }
+    heads[15].Copy(HeadsOf(kinds));
     CReportScheme::Instance()->ReSetAllReportHeadData(heads);
     CIoViewReport* r = MakeReport(900, 400);
     if (!r) return nullptr;
@@ -154,11 +150,7 @@ TEST_F(ReportCells, ThePlugInRecordsFillTheIndexMainForceAndCapitalFlowColumnsAn
   }
   const std::vector<int> kinds = {0, 1, 2, 127, 151, 155, 156, 175, 176};
   std::map<int, CHeadInfoArray> heads;
-  for (int k : kinds) {
-    T_HeadInfo h;
-    h.m_StrHeadName = CReportScheme::Instance()->GetReportHeaderCnName(static_cast<E_ReportHeader>(k));
-    heads[15].Add(h);
-  }
+  heads[15].Copy(HeadsOf(kinds));
   CReportScheme::Instance()->ReSetAllReportHeadData(heads);
   CIoViewReport* r = MakeReport(900, 400);
   ASSERT_NE(r, nullptr);

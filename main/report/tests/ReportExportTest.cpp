@@ -109,11 +109,7 @@ class ReportExport : public ReportTest {
   void MakeBlock(const std::vector<int>& kinds) { MakeBlockOf(kinds, {m_market.m_MerchsPtr[0], m_market.m_MerchsPtr[1], m_market.m_MerchsPtr[2]}); }
   void MakeBlockOf(const std::vector<int>& kinds, const std::vector<CMerch*>& aMerchs) {
     std::map<int, CHeadInfoArray> heads;
-    for (int k : kinds) {
-      T_HeadInfo h;
-      h.m_StrHeadName = CReportScheme::Instance()->GetReportHeaderCnName(static_cast<E_ReportHeader>(k));
-      heads[15].Add(h);
-    }
+    heads[15].Copy(HeadsOf(kinds));
     CReportScheme::Instance()->ReSetAllReportHeadData(heads);
     T_Block b;
     b.m_StrName = u"晨星自选";

@@ -16,12 +16,7 @@ class ReportSignals : public ReportTest {
  protected:
   // The same columns for every report type, so any tab shows them.
   static void UseColumns(const std::vector<int>& kinds) {
-    CHeadInfoArray list;
-    for (int k : kinds) {
-      T_HeadInfo h;
-      h.m_StrHeadName = CReportScheme::Instance()->GetReportHeaderCnName(static_cast<E_ReportHeader>(k));
-      list.Add(h);
-    }
+    const CHeadInfoArray list = HeadsOf(kinds);
     std::map<int, CHeadInfoArray> heads;
     for (int type = 0; type < 40; ++type) heads[type].Copy(list);
     CReportScheme::Instance()->ReSetAllReportHeadData(heads);

@@ -57,6 +57,16 @@ class ReportTest : public qtest::TempInstallTest {
   // A report of w x h pixels in its own window; XML applied when given.
   CIoViewReport* MakeReport(int w = 900, int h = 600, const char* pszXml = nullptr);
   CMerch* Merch(int iMarket, const std::string& code);
+  // The columns of the given kinds, under their scheme names.
+  static CHeadInfoArray HeadsOf(const std::vector<int>& kinds) {
+    CHeadInfoArray list;
+    for (int k : kinds) {
+      T_HeadInfo h;
+      h.m_StrHeadName = CReportScheme::Instance()->GetReportHeaderCnName(static_cast<E_ReportHeader>(k));
+      list.Add(h);
+    }
+    return list;
+  }
   CMarket* Market(int iMarket);
   // Opens a market tab in the report.
   bool ShowMarket(CIoViewReport* r, int iMarket, int iSort = -1);
