@@ -1,5 +1,18 @@
 # Helpers shared by every library folder.
 
+# Unity builds (QTERM_UNITY, on by default, in CI as in the ordinary build):
+# every target compiles its sources QTERM_UNITY_BATCH (8) at a time, in the
+# order of the source list, each batch as one translation unit. Names local to
+# a file (anonymous namespaces, static functions and constants, macros) then
+# meet the names of the other files of its batch: give such a name a prefix
+# of its file, or move a helper that several files repeat into a header.
+# Opting out, for a target whose code cannot be mended yet:
+#   set_target_properties(<target> PROPERTIES UNITY_BUILD OFF)
+# and for one file (it then compiles alone, beside the batches):
+#   set_source_files_properties(<file> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# Reconfigure with -DQTERM_UNITY=OFF to check that each file still compiles
+# on its own (its own includes).
+
 # With QTERM_PCH every library and every test program reuses one of two
 # precompiled headers, built once: the libraries' (position-independent, as
 # shared objects are) and the test programs' (position-independent
@@ -88,7 +101,15 @@ function(qterm_tests name)
     TEST_PREFIX "${label}."
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300 LABELS ${label})
+  # and the whole program in one process, in a shuffled order: a test that
+  # leans on another's leftovers fails here (replay with the printed seed)
+  add_test(NAME ${label}.Shuffled COMMAND ${name} --gtest_shuffle --gtest_random_seed=${QTERM_SHUFFLE_SEED})
+  # started first: it is the longest of its program's tests
+  set_tests_properties(${label}.Shuffled PROPERTIES TIMEOUT 1500 LABELS "${label};shuffled" COST 10000)
 endfunction()
+
+# The seed of the shuffled whole-program runs (gtest's --gtest_random_seed).
+set(QTERM_SHUFFLE_SEED 4242 CACHE STRING "Seed of the shuffled test program runs")
 
 # The test environment: fonts.conf with its own cache folder, and a launcher
 # that gives each test process a fresh XDG_RUNTIME_DIR and removes it after.
