@@ -27,8 +27,6 @@ class CFrameApp : public CWinApp {
 // PreTranslateMessage first, as the application's pump does.
 inline void PumpWithPreTranslate(int rounds = 300) { qtest::PumpMessages(rounds); }
 
-inline void Pump() { PumpWithPreTranslate(); }
-
 inline HWND TopOf(HWND h) {
   for (HWND p; (p = ::GetParent(h)) != nullptr && (::GetWindowLongW(h, GWL_STYLE) & WS_CHILD);) h = p;
   return h;
@@ -59,12 +57,18 @@ inline void PressKey(HWND h, UINT vk, std::initializer_list<UINT> mods) {
   for (auto it = std::rbegin(mods); it != std::rend(mods); ++it) QtInjectKey(top, *it, FALSE);
 }
 
-// Destroys a frame that is still open at the end of a test.
+// Destroys a frame that is still open at the end of a test. A main window
+// posts WM_QUIT as it goes; the quit is taken off the queue, or the next
+// test's modal loop would end at once.
 struct FrameCloser {
   HWND h;
   explicit FrameCloser(CWnd* w) : h(w ? w->m_hWnd : nullptr) {}
   ~FrameCloser() {
-    if (h && ::IsWindow(h)) ::DestroyWindow(h);
+    if (h && ::IsWindow(h)) {
+      ::DestroyWindow(h);
+      MSG m;
+      ::PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    }
   }
 };
 

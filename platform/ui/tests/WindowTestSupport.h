@@ -118,6 +118,11 @@ struct WindowGuard {
     return h;
   }
   ~WindowGuard() {
+    // a gallery paints its top on the face colour: the test class is shared,
+    // so its white background is put back for the next test
+    for (HWND h : windows)
+      if (IsWindow(h) && GetClassLongPtrW(h, GCLP_WNDPROC) == reinterpret_cast<ULONG_PTR>(&RecordingProc))
+        SetClassLongPtrW(h, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(GetStockObject(WHITE_BRUSH)));
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
       if (IsWindow(*it)) DestroyWindow(*it);
     Recorder::Get().handlers.clear();

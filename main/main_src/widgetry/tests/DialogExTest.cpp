@@ -6,6 +6,7 @@
 #include "SkinManager.h"
 #include "TempInstall.h"
 #include "WidgetTestSupport.h"
+#include "PictureSupport.h"
 
 #include <vector>
 
@@ -252,6 +253,7 @@ TEST_F(DialogEx, TheImagePathDrawsTheFrameOfTheButtonsState) {
   const auto file = dir / "strip.bmp";
   ASSERT_TRUE(strip.Save(file.u16string().c_str()));
   const std::string bytes = qtest::ReadFile(file);
+  ProgramPngIds taken{{CDialogEx::kButtonImageId}};
   ASSERT_TRUE(QtRegisterResource(nullptr, u"PNG", MAKEINTRESOURCEW(CDialogEx::kButtonImageId), bytes.data(),
                                  static_cast<DWORD>(bytes.size())));
   CTestDialog dlg(kPlainTemplate, nullptr, 0);

@@ -15,6 +15,7 @@
 #include "SpecialCEdit.h"
 #include "TempInstall.h"
 #include "WidgetTestSupport.h"
+#include "PictureSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,8 @@ void Triangle(Gdiplus::Graphics& g, COLORREF c, int cx, int cy, bool up) {
 }
 
 // The combo button strip (normal, hover, dropped) and the skin's spin images.
-void RegisterGalleryPictures() {
+// Answers the ids it registered.
+std::vector<UINT> RegisterGalleryPictures() {
   RegisterDrawnPng(7501, 17, 24, 3, false, [](Gdiplus::Graphics& g, int i, int x, int y) {
     const COLORREF bk[3] = {RGB(245, 245, 245), RGB(229, 241, 251), RGB(204, 228, 247)};
     Gdiplus::SolidBrush br(Opaque(bk[i]));
@@ -70,12 +72,13 @@ void RegisterGalleryPictures() {
       Triangle(g, i == 2 ? RGB(0x90, 0x90, 0x90) : RGB(0xE0, 0xE0, 0xE0), x + 8, y + 6, isUp);
     });
   }
+  return {7501, static_cast<UINT>(up), static_cast<UINT>(down)};
 }
 
 }  // namespace
 
 TEST(EditsGallery, TheEditsCombosAndPickersTogetherSavedAsPng) {
-  RegisterGalleryPictures();
+  ProgramPngIds taken{RegisterGalleryPictures()};
   CTopWnd top;
   ASSERT_TRUE(top.Make(10, 10, 600, 330));
   ::SetClassLongPtrW(top.m_hWnd, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(::GetStockObject(WHITE_BRUSH)));

@@ -19,6 +19,7 @@
 #include "StaticEx.h"
 #include "StaticSetColor.h"
 #include "WidgetTestSupport.h"
+#include "PictureSupport.h"
 
 #include <algorithm>
 #include <vector>
@@ -242,6 +243,7 @@ TEST(LabelsGallery, LabelsStaticsButtonsAndPicturesTogetherSavedAsPng) {
   help.SetFlat(FALSE);
   help.SetIcon(ArrowIcon(RGB(40, 110, 200), true), ArrowIcon(RGB(120, 120, 120), true));
 
+  ProgramPngIds taken{{7601}};
   ASSERT_TRUE(RegisterFacePng(7601, 110, 30, Gdiplus::Color(255, 120, 175, 240), Gdiplus::Color(255, 50, 110, 200)));
   CPNGButton ok, face;
   ASSERT_TRUE(ok.Create(u"确定 OK", WS_CHILD | WS_VISIBLE, CRect(390, 236, 500, 266), &top, 15));

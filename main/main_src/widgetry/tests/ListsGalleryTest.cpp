@@ -48,7 +48,12 @@ TEST(ListsGallery, ListsTreesAndButtonsTogetherSavedAsPng) {
   // the pictures the controls load, as the application's would be
   const COLORREF kinds[7] = {RGB(220, 60, 50),  RGB(60, 160, 80),  RGB(50, 110, 220), RGB(230, 170, 40),
                              RGB(150, 90, 200), RGB(40, 170, 170), RGB(200, 200, 200)};
-  for (int i = 0; i < 7; ++i) ASSERT_TRUE(RegisterPng(CListBoxEx::kFirstPictureId + i, kinds[i], 12, 12));
+  ProgramPngIds taken{{CBeautifulTree::kCollapsedId, CBeautifulTree::kExpandedId, CBeautifulTree::kCollapsedSelectedId,
+                       CBeautifulTree::kExpandedSelectedId, 7401, 7402, 7403}};
+  for (int i = 0; i < 7; ++i) {
+    taken.ids.push_back(CListBoxEx::kFirstPictureId + i);
+    ASSERT_TRUE(RegisterPng(CListBoxEx::kFirstPictureId + i, kinds[i], 12, 12));
+  }
   ASSERT_TRUE(RegisterPng(CBeautifulTree::kCollapsedId, RGB(160, 160, 160), 16, 16, RGB(120, 120, 120)));
   ASSERT_TRUE(RegisterPng(CBeautifulTree::kExpandedId, RGB(90, 140, 220), 16, 16, RGB(60, 100, 190)));
   ASSERT_TRUE(RegisterPng(CBeautifulTree::kCollapsedSelectedId, RGB(160, 160, 160), 16, 16, RGB(34, 124, 237)));

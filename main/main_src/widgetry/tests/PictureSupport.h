@@ -88,6 +88,15 @@ struct ProgramPng {
   ProgramPng& operator=(const ProgramPng&) = delete;
 };
 
+// Takes away, when it goes, the PNGs of the program's that a test registered
+// by other means, for the next test to find the library's own again.
+struct ProgramPngIds {
+  std::vector<UINT> ids;
+  ~ProgramPngIds() {
+    for (UINT id : ids) QtUnregisterResource(nullptr, u"PNG", MAKEINTRESOURCEW(id));
+  }
+};
+
 // A size x size icon of colour c, opaque all over.
 inline HICON SolidIcon(COLORREF c, int size = 16) {
   CClientDC screen(nullptr);
