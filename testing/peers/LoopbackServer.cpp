@@ -13,7 +13,7 @@
 namespace peers {
 
 namespace {
-void SleepReal(int ms) {
+void SleepRealMs(int ms) {
   if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 }  // namespace
@@ -155,7 +155,7 @@ bool LoopbackServer::WaitFor(const std::function<bool()>& pred, int timeoutMs) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!pred()) {
     if (std::chrono::steady_clock::now() >= end) return pred();
-    SleepReal(2);
+    SleepRealMs(2);
   }
   return true;
 }
@@ -256,7 +256,7 @@ bool LoopbackServer::Connection::Flush() {
   bytes.swap(pending_);
   pendingCount_ = 0;
   if (bytes.empty()) return Open();
-  SleepReal(owner_.delayMs_);
+  SleepRealMs(owner_.delayMs_);
   long budget = owner_.closeAfter_;
   bool closeAfter = false;
   if (budget >= 0) {
@@ -270,7 +270,7 @@ bool LoopbackServer::Connection::Flush() {
     ok = SendRaw(bytes);
   } else {
     for (size_t off = 0; ok && off < bytes.size(); off += chunk) {
-      if (off) SleepReal(owner_.splitPauseMs_);
+      if (off) SleepRealMs(owner_.splitPauseMs_);
       ok = SendRaw(bytes.substr(off, chunk));
     }
   }

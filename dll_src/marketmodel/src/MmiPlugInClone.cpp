@@ -34,7 +34,7 @@ bool SameKeys(const TArray& a, const TArray& b) {
 }
 
 template <class TArray>
-bool SameValues(const TArray& a, const TArray& b) {
+bool SamePlugValues(const TArray& a, const TArray& b) {
   if (a.GetSize() != b.GetSize()) return false;
   for (INT_PTR i = 0; i < a.GetSize(); ++i) {
     if (a[i] != b[i]) return false;
@@ -58,7 +58,7 @@ bool SameSort(const T& a, const T& b) {
 }
 
 template <class T>
-bool SameMerchList(const T& a, const T& b) {
+bool SamePlugMerchList(const T& a, const T& b) {
   return a.m_iMarketId == b.m_iMarketId && a.m_StrMerchCode == b.m_StrMerchCode &&
          SameKeys(a.m_aAttachMerchs, b.m_aAttachMerchs);
 }
@@ -158,14 +158,14 @@ UINT IsSamePlugInReqObject(const CMmiCommBasePlugIn* p1, const CMmiCommBasePlugI
   bool same = false;
   switch (p1->m_eCommTypePlugIn) {
     case ECTPIReqMerchIndex:
-      same = Both<CMmiReqMerchIndex>(p1, p2, SameMerchList<CMmiReqMerchIndex>);
+      same = Both<CMmiReqMerchIndex>(p1, p2, SamePlugMerchList<CMmiReqMerchIndex>);
       break;
     case ECTPIReqTickEx:
-      same = Both<CMmiReqTickEx>(p1, p2, SameMerchList<CMmiReqTickEx>);
+      same = Both<CMmiReqTickEx>(p1, p2, SamePlugMerchList<CMmiReqTickEx>);
       break;
     case ECTPIReqLogicBlock:  // m_iReqKind is not compared
       same = Both<CMmiReqLogicBlock>(p1, p2, [](const CMmiReqLogicBlock& a, const CMmiReqLogicBlock& b) {
-        return SameValues(a.m_aBlockIds, b.m_aBlockIds);
+        return SamePlugValues(a.m_aBlockIds, b.m_aBlockIds);
       });
       break;
     case ECTPIReqMerchSort:
@@ -200,7 +200,7 @@ UINT IsSamePlugInReqObject(const CMmiCommBasePlugIn* p1, const CMmiCommBasePlugI
     case ECTPIReqMerchBss:  // the merch pointers themselves
       same = Both<CMmiReqMerchBss>(p1, p2, [](const CMmiReqMerchBss& a, const CMmiReqMerchBss& b) {
         return a.m_iSelector == b.m_iSelector && a.m_iSubSelector == b.m_iSubSelector &&
-               SameValues(a.m_aMerchs, b.m_aMerchs);
+               SamePlugValues(a.m_aMerchs, b.m_aMerchs);
       });
       break;
     case ECTPIReqBlockOverView:

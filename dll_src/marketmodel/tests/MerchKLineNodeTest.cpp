@@ -12,7 +12,7 @@ using namespace modeltest;
 
 namespace {
 
-const int64_t KDay = Gmt(2024, 3, 5);
+const int64_t KDayFlag = Gmt(2024, 3, 5);
 
 TEST(KLineTest, RecordLayoutIsTheFileFormat) {
   CKLine bar;
@@ -34,11 +34,11 @@ TEST(KLineTest, RecordLayoutIsTheFileFormat) {
 }
 
 TEST(KLineTest, FoldingWidensAndSums) {
-  CKLine first = Bar(KDay + 60, 10.f, 11.f, 9.f, 10.5f, 100.f);
-  CKLine later = Bar(KDay + 120, 10.5f, 12.f, 8.f, 11.f, 50.f);
+  CKLine first = Bar(KDayFlag + 60, 10.f, 11.f, 9.f, 10.5f, 100.f);
+  CKLine later = Bar(KDayFlag + 120, 10.5f, 12.f, 8.f, 11.f, 50.f);
   later.m_usExtra1 = 7;
   first += later;
-  EXPECT_EQ(first.m_TimeCurrent.GetTime(), KDay + 60);
+  EXPECT_EQ(first.m_TimeCurrent.GetTime(), KDayFlag + 60);
   EXPECT_FLOAT_EQ(first.m_fPriceOpen, 10.f);
   EXPECT_FLOAT_EQ(first.m_fPriceClose, 11.f);
   EXPECT_FLOAT_EQ(first.m_fPriceHigh, 12.f);
@@ -48,7 +48,7 @@ TEST(KLineTest, FoldingWidensAndSums) {
 }
 
 TEST(KLineTest, MaybeFaultFindsImplausibleBars) {
-  const CKLine good = Bar(KDay, 10.f, 11.f, 9.f, 10.5f, 100.f);
+  const CKLine good = Bar(KDayFlag, 10.f, 11.f, 9.f, 10.5f, 100.f);
   EXPECT_EQ(good.MaybeFault(), 0u);
   struct Case {
     const char* what;
@@ -72,22 +72,22 @@ TEST(KLineTest, MaybeFaultFindsImplausibleBars) {
 
 CArray<CKLine> BarsAt(std::initializer_list<int> minutes, float price = 10.f) {
   CArray<CKLine> bars;
-  for (int m : minutes) bars.Add(Bar(KDay + m * 60, price));
+  for (int m : minutes) bars.Add(Bar(KDayFlag + m * 60, price));
   return bars;
 }
 
 TEST(KLineSearchTest, FindsByTime) {
   CArray<CKLine> bars = BarsAt({600, 601, 603, 610}), empty;
-  EXPECT_EQ(CMerchKLineNode::QuickFindKLineByTime(bars, CGmtTime(KDay + 603 * 60), 0), 2);
-  EXPECT_EQ(CMerchKLineNode::QuickFindKLineByTime(bars, CGmtTime(KDay + 602 * 60), 0), -1);
-  EXPECT_EQ(CMerchKLineNode::QuickFindKLineByTime(empty, CGmtTime(KDay), 0), -1);
-  EXPECT_EQ(CMerchKLineNode::QuickFindKLineByTime(empty, CGmtTime(KDay), 1), -1);
-  EXPECT_EQ(CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(bars, CGmtTime(KDay + 602 * 60)), 2);
-  EXPECT_EQ(CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(bars, CGmtTime(KDay + 700 * 60)), -1);
-  EXPECT_EQ(CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(bars, CGmtTime(KDay)), 0);
-  EXPECT_EQ(CMerchKLineNode::QuickFindKLineWithSmallOrEqualReferTime(bars, CGmtTime(KDay + 602 * 60)), 1);
-  EXPECT_EQ(CMerchKLineNode::QuickFindKLineWithSmallOrEqualReferTime(bars, CGmtTime(KDay)), -1);
-  EXPECT_EQ(CMerchKLineNode::QuickFindKLineWithSmallOrEqualReferTime(bars, CGmtTime(KDay + 999 * 60)), 3);
+  EXPECT_EQ(CMerchKLineNode::QuickFindKLineByTime(bars, CGmtTime(KDayFlag + 603 * 60), 0), 2);
+  EXPECT_EQ(CMerchKLineNode::QuickFindKLineByTime(bars, CGmtTime(KDayFlag + 602 * 60), 0), -1);
+  EXPECT_EQ(CMerchKLineNode::QuickFindKLineByTime(empty, CGmtTime(KDayFlag), 0), -1);
+  EXPECT_EQ(CMerchKLineNode::QuickFindKLineByTime(empty, CGmtTime(KDayFlag), 1), -1);
+  EXPECT_EQ(CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(bars, CGmtTime(KDayFlag + 602 * 60)), 2);
+  EXPECT_EQ(CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(bars, CGmtTime(KDayFlag + 700 * 60)), -1);
+  EXPECT_EQ(CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(bars, CGmtTime(KDayFlag)), 0);
+  EXPECT_EQ(CMerchKLineNode::QuickFindKLineWithSmallOrEqualReferTime(bars, CGmtTime(KDayFlag + 602 * 60)), 1);
+  EXPECT_EQ(CMerchKLineNode::QuickFindKLineWithSmallOrEqualReferTime(bars, CGmtTime(KDayFlag)), -1);
+  EXPECT_EQ(CMerchKLineNode::QuickFindKLineWithSmallOrEqualReferTime(bars, CGmtTime(KDayFlag + 999 * 60)), 3);
 }
 
 TEST(KLineSearchTest, CheckKLineList) {
@@ -110,7 +110,7 @@ CMerchKLineNode Series(std::initializer_list<int> minutes, float price = 10.f) {
 std::vector<int> Minutes(const CMerchKLineNode& node) {
   std::vector<int> out;
   for (INT_PTR i = 0; i < node.m_KLines.GetSize(); ++i)
-    out.push_back((int)((node.m_KLines[i].m_TimeCurrent.GetTime() - KDay) / 60));
+    out.push_back((int)((node.m_KLines[i].m_TimeCurrent.GetTime() - KDayFlag) / 60));
   return out;
 }
 
@@ -128,16 +128,16 @@ TEST_P(ProcessKLindDataTest, MergesTheBlock) {
   const BlockCase& c = GetParam();
   CMerchKLineNode series;
   series.m_eKLineTypeBase = EKTBMinute;
-  for (int m : c.stored) series.m_KLines.Add(Bar(KDay + m * 60, 10.f));
+  for (int m : c.stored) series.m_KLines.Add(Bar(KDayFlag + m * 60, 10.f));
   CMerchKLineNode block;
   block.m_eKLineTypeBase = EKTBMinute;
   block.m_uiDataFlag = 9;
-  for (int m : c.block) block.m_KLines.Add(Bar(KDay + m * 60, 20.f));
+  for (int m : c.block) block.m_KLines.Add(Bar(KDayFlag + m * 60, 20.f));
   EXPECT_EQ(series.ProcessKLindData(block), c.result) << c.what;
   EXPECT_EQ(Minutes(series), c.after) << c.what;
   // block bars carry the price 20, stored ones 10
   for (INT_PTR i = 0; i < series.m_KLines.GetSize(); ++i) {
-    const int m = (int)((series.m_KLines[i].m_TimeCurrent.GetTime() - KDay) / 60);
+    const int m = (int)((series.m_KLines[i].m_TimeCurrent.GetTime() - KDayFlag) / 60);
     const bool fromBlock = std::find(c.block.begin(), c.block.end(), m) != c.block.end() && c.result;
     EXPECT_FLOAT_EQ(series.m_KLines[i].m_fPriceClose, fromBlock ? 20.f : 10.f) << c.what << " minute " << m;
   }
@@ -216,7 +216,7 @@ unsigned long Feed(CMerchKLineNode& node, const CRealtimePrice& q) {
   return node.ProcessRealtimePrice(KStockDayStart, StockSessions(), q);
 }
 
-int64_t At(int h, int m, int s = 0) { return KDay + (h * 60 + m) * 60 + s; }
+int64_t At(int h, int m, int s = 0) { return KDayFlag + (h * 60 + m) * 60 + s; }
 
 TEST(ProcessRealtimePriceTest, OneMinuteStampsOnAnEmptySeries) {
   CMerchKLineNode node = Empty(EKTBMinute);
@@ -270,7 +270,7 @@ TEST(ProcessRealtimePriceTest, FiveMinuteAndHourStamps) {
   EXPECT_EQ(five.m_KLines.GetSize(), 2);
 
   CMerchKLineNode hour = Empty(EKTBHour);
-  hour.m_KLines.Add(Bar(KDay - 86400 + Minute(15, 0) * 60, 10.f));  // yesterday's last bar
+  hour.m_KLines.Add(Bar(KDayFlag - 86400 + Minute(15, 0) * 60, 10.f));  // yesterday's last bar
   const struct {
     int h, m;
     int stampH, stampM;
@@ -301,7 +301,7 @@ TEST(ProcessRealtimePriceTest, DaySeriesAndNightSessions) {
   CMerchKLineNode day = Empty(EKTBDay);
   ASSERT_EQ(Feed(day, Quote(At(10, 0), 11.f, 10.f, 0)), 1u);  // the flag does not matter
   ASSERT_EQ(day.m_KLines.GetSize(), 1);
-  EXPECT_EQ(day.m_KLines[0].m_TimeCurrent.GetTime(), KDay);
+  EXPECT_EQ(day.m_KLines[0].m_TimeCurrent.GetTime(), KDayFlag);
   EXPECT_FLOAT_EQ(day.m_KLines[0].m_fVolume, 1000.f);
   CRealtimePrice later = Quote(At(11, 0), 12.f);
   later.m_fVolumeTotal = 1500.f;
@@ -312,10 +312,10 @@ TEST(ProcessRealtimePriceTest, DaySeriesAndNightSessions) {
 
   // a trading day that starts at 18:00 the evening before: 20:00 belongs to the next day
   CMerchKLineNode night = Empty(EKTBDay);
-  night.m_KLines.Add(Bar(KDay, 10.f));
+  night.m_KLines.Add(Bar(KDayFlag, 10.f));
   ASSERT_EQ(night.ProcessRealtimePrice(-360, Sessions({{540, 899}}), Quote(At(20, 0), 11.f)), 1u);
   ASSERT_EQ(night.m_KLines.GetSize(), 2);
-  EXPECT_EQ(night.m_KLines[1].m_TimeCurrent.GetTime(), KDay + 86400);
+  EXPECT_EQ(night.m_KLines[1].m_TimeCurrent.GetTime(), KDayFlag + 86400);
 }
 
 TEST(ProcessRealtimePriceTest, MonthSeries) {

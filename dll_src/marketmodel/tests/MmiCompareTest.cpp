@@ -13,7 +13,7 @@ namespace {
 
 using R = CMmiCommBase::E_CompareResult;
 
-CGmtTime At(int h, int m) { return CGmtTime(2024, 3, 1, h, m, 0, 0); }
+CGmtTime CompareAt(int h, int m) { return CGmtTime(2024, 3, 1, h, m, 0, 0); }
 
 // ---- merch keys ---------------------------------------------------------------
 
@@ -86,27 +86,27 @@ struct RangeCase {
 
 TEST(MmiCompareReq, KLineRanges) {
   const RangeCase cases[] = {
-      {"contained", KLine(ERTYTimeRange, At(10, 0), At(11, 0)), KLine(ERTYTimeRange, At(9, 30), At(15, 0)), 1,
+      {"contained", KLine(ERTYTimeRange, CompareAt(10, 0), CompareAt(11, 0)), KLine(ERTYTimeRange, CompareAt(9, 30), CompareAt(15, 0)), 1,
        CMmiCommBase::ECRContained},
-      {"contains", KLine(ERTYTimeRange, At(9, 30), At(15, 0)), KLine(ERTYTimeRange, At(10, 0), At(11, 0)), 1,
+      {"contains", KLine(ERTYTimeRange, CompareAt(9, 30), CompareAt(15, 0)), KLine(ERTYTimeRange, CompareAt(10, 0), CompareAt(11, 0)), 1,
        CMmiCommBase::ECRContains},
-      {"same", KLine(ERTYTimeRange, At(9, 30), At(15, 0)), KLine(ERTYTimeRange, At(9, 30), At(15, 0)), 1,
+      {"same", KLine(ERTYTimeRange, CompareAt(9, 30), CompareAt(15, 0)), KLine(ERTYTimeRange, CompareAt(9, 30), CompareAt(15, 0)), 1,
        CMmiCommBase::ECRSame},
-      {"intersect", KLine(ERTYTimeRange, At(9, 30), At(10, 30)), KLine(ERTYTimeRange, At(10, 0), At(11, 0)), 1,
+      {"intersect", KLine(ERTYTimeRange, CompareAt(9, 30), CompareAt(10, 30)), KLine(ERTYTimeRange, CompareAt(10, 0), CompareAt(11, 0)), 1,
        CMmiCommBase::ECRIntersect},
-      {"intersect end", KLine(ERTYTimeRange, At(10, 0), At(11, 0)), KLine(ERTYTimeRange, At(9, 30), At(10, 30)), 1,
+      {"intersect end", KLine(ERTYTimeRange, CompareAt(10, 0), CompareAt(11, 0)), KLine(ERTYTimeRange, CompareAt(9, 30), CompareAt(10, 30)), 1,
        CMmiCommBase::ECRIntersect},
-      {"apart", KLine(ERTYTimeRange, At(9, 30), At(9, 45)), KLine(ERTYTimeRange, At(10, 0), At(11, 0)), 0,
+      {"apart", KLine(ERTYTimeRange, CompareAt(9, 30), CompareAt(9, 45)), KLine(ERTYTimeRange, CompareAt(10, 0), CompareAt(11, 0)), 0,
        CMmiCommBase::ECRSame},
-      {"count smaller", KLine(ERTYCountBefore, At(15, 0), {}, 300), KLine(ERTYCountBefore, At(15, 0), {}, 600), 1,
+      {"count smaller", KLine(ERTYCountBefore, CompareAt(15, 0), {}, 300), KLine(ERTYCountBefore, CompareAt(15, 0), {}, 600), 1,
        CMmiCommBase::ECRContained},
-      {"count larger", KLine(ERTYCountAfter, At(15, 0), {}, 600), KLine(ERTYCountAfter, At(15, 0), {}, 300), 1,
+      {"count larger", KLine(ERTYCountAfter, CompareAt(15, 0), {}, 600), KLine(ERTYCountAfter, CompareAt(15, 0), {}, 300), 1,
        CMmiCommBase::ECRContains},
-      {"count equal", KLine(ERTYCountAfter, At(15, 0), {}, 300), KLine(ERTYCountAfter, At(15, 0), {}, 300), 1,
+      {"count equal", KLine(ERTYCountAfter, CompareAt(15, 0), {}, 300), KLine(ERTYCountAfter, CompareAt(15, 0), {}, 300), 1,
        CMmiCommBase::ECRSame},
-      {"count other time", KLine(ERTYCountBefore, At(15, 0), {}, 300), KLine(ERTYCountBefore, At(14, 0), {}, 600), 0,
+      {"count other time", KLine(ERTYCountBefore, CompareAt(15, 0), {}, 300), KLine(ERTYCountBefore, CompareAt(14, 0), {}, 600), 0,
        CMmiCommBase::ECRSame},
-      {"modes differ", KLine(ERTYTimeRange, At(9, 30), At(15, 0)), KLine(ERTYCountBefore, At(15, 0), {}, 300), 0,
+      {"modes differ", KLine(ERTYTimeRange, CompareAt(9, 30), CompareAt(15, 0)), KLine(ERTYCountBefore, CompareAt(15, 0), {}, 300), 0,
        CMmiCommBase::ECRSame},
   };
   for (const RangeCase& c : cases) {
@@ -117,11 +117,11 @@ TEST(MmiCompareReq, KLineRanges) {
   }
 
   // Unknown modes, other periods and other merchs are never comparable.
-  CMmiReqMerchKLine a = KLine(ERTYTimeRange, At(9, 30), At(15, 0)), b = a;
+  CMmiReqMerchKLine a = KLine(ERTYTimeRange, CompareAt(9, 30), CompareAt(15, 0)), b = a;
   a.m_eReqTimeType = b.m_eReqTimeType = static_cast<E_ReqTimeType>(5);
   R result;
   EXPECT_EQ(a.CompareReq(&b, result), 0u);
-  a = b = KLine(ERTYTimeRange, At(9, 30), At(15, 0));
+  a = b = KLine(ERTYTimeRange, CompareAt(9, 30), CompareAt(15, 0));
   b.m_eKLineType = EKTBDay;
   EXPECT_EQ(a.CompareReq(&b, result), 0u);
   b = a;
@@ -137,10 +137,10 @@ TEST(MmiCompareReq, TimeSalesRangesIgnoreCodeCase) {
   a.m_iMarketId = b.m_iMarketId = 1;
   a.m_StrMerchCode = _T("ab");
   b.m_StrMerchCode = _T("AB");
-  a.m_TimeStart = At(10, 0);
-  a.m_TimeEnd = At(10, 30);
-  b.m_TimeStart = At(9, 0);
-  b.m_TimeEnd = At(11, 0);
+  a.m_TimeStart = CompareAt(10, 0);
+  a.m_TimeEnd = CompareAt(10, 30);
+  b.m_TimeStart = CompareAt(9, 0);
+  b.m_TimeEnd = CompareAt(11, 0);
   R result;
   EXPECT_EQ(a.CompareReq(&b, result), 1u);
   EXPECT_EQ(result, CMmiCommBase::ECRContained);
@@ -409,7 +409,7 @@ TEST(MmiIsSamePlugIn, Rules) {
 // ---- clones carry the source's fields -----------------------------------------------
 
 TEST(MmiClone, KLineCloneCarriesEveryField) {
-  CMmiReqMerchKLine src = KLine(ERTYCountBefore, At(15, 0), {}, 300);
+  CMmiReqMerchKLine src = KLine(ERTYCountBefore, CompareAt(15, 0), {}, 300);
   src.m_eKLineType = EKTBDay;
   src.m_iReserved = 42;
   std::unique_ptr<CMmiCommBase> p(NewCopyCommReqObject(&src));
@@ -421,7 +421,7 @@ TEST(MmiClone, KLineCloneCarriesEveryField) {
   EXPECT_EQ(k->m_StrMerchCode, CString(_T("600000")));
   EXPECT_EQ(k->m_eKLineType, EKTBDay);
   EXPECT_EQ(k->m_eReqTimeType, ERTYCountBefore);
-  EXPECT_TRUE(k->m_TimeSpecify == At(15, 0));
+  EXPECT_TRUE(k->m_TimeSpecify == CompareAt(15, 0));
   EXPECT_EQ(k->m_iCount, 300);
   R result;
   EXPECT_EQ(k->CompareReq(&src, result), 1u);

@@ -22,7 +22,7 @@ struct SummaryCase {
   const char16_t* expected;
 };
 
-CGmtTime At(int h, int m) { return CGmtTime(2024, 3, 1, h, m, 0, 0); }
+CGmtTime SummaryAt(int h, int m) { return CGmtTime(2024, 3, 1, h, m, 0, 0); }
 
 CMmiReqMerchKLine KLine(int32_t type, int mode) {
   CMmiReqMerchKLine r;
@@ -30,9 +30,9 @@ CMmiReqMerchKLine KLine(int32_t type, int mode) {
   r.m_StrMerchCode = _T("600000");
   std::memcpy(&r.m_eKLineType, &type, sizeof(type));  // any 32-bit value a caller may store
   r.m_eReqTimeType = static_cast<E_ReqTimeType>(mode);
-  r.m_TimeStart = At(9, 30);
-  r.m_TimeEnd = At(15, 0);
-  r.m_TimeSpecify = At(15, 0);
+  r.m_TimeStart = SummaryAt(9, 30);
+  r.m_TimeEnd = SummaryAt(15, 0);
+  r.m_TimeSpecify = SummaryAt(15, 0);
   r.m_iCount = 300;
   return r;
 }
@@ -60,7 +60,7 @@ const SummaryCase kRequestCases[] = {
        CMmiReqMerchTimeSales r;
        WithMerch(r, 1, u"600000");
        r.m_eReqTimeType = ERTYCountBefore;
-       r.m_TimeSpecify = At(15, 0);
+       r.m_TimeSpecify = SummaryAt(15, 0);
        r.m_iCount = 50;
        return r.GetSummary();
      },

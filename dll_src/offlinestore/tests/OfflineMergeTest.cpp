@@ -12,9 +12,9 @@ using namespace offlinetest;
 
 namespace {
 
-const int64_t KMon = Gmt(2024, 3, 4), KDay = 86400;
-int64_t At(int day, int h, int m, int s = 0) { return KMon + day * KDay + h * 3600 + m * 60 + s; }
-int64_t Day(int day) { return KMon + day * KDay; }
+const int64_t KMonFlag = Gmt(2024, 3, 4), KDay = 86400;
+int64_t MergeAt(int day, int h, int m, int s = 0) { return KMonFlag + day * KDay + h * 3600 + m * 60 + s; }
+int64_t Day(int day) { return KMonFlag + day * KDay; }
 
 // A stock market: 09:30-11:29 and 13:00-14:59; weekdays trade, but Wednesday
 // 2024-03-13 is a holiday.
@@ -41,12 +41,12 @@ TEST(OfflineMergeTest, TimesTooFarApartToSubtractDoNotFollow) {
   const COfflineCalendar calendar = StockCalendar();
   for (const COfflineCalendar* cal : {(const COfflineCalendar*)nullptr, &calendar}) {
     for (E_KLineTypeBase base : {EKTBMinute, EKTBDay, EKTB5Min, EKTBHour}) {
-      EXPECT_FALSE(KLineFollows(farPast, At(0, 10, 0), base, cal)) << base;
-      EXPECT_FALSE(KLineFollows(-At(0, 10, 0), farFuture, base, cal)) << base;
+      EXPECT_FALSE(KLineFollows(farPast, MergeAt(0, 10, 0), base, cal)) << base;
+      EXPECT_FALSE(KLineFollows(-MergeAt(0, 10, 0), farFuture, base, cal)) << base;
       EXPECT_TRUE(KLineFollows(farFuture, farPast, base, cal)) << base;  // not later: as for any two
     }
-    EXPECT_FALSE(TickFollows(farPast, At(0, 10, 0), cal));
-    EXPECT_FALSE(TickFollows(-At(0, 10, 0), farFuture, cal));
+    EXPECT_FALSE(TickFollows(farPast, MergeAt(0, 10, 0), cal));
+    EXPECT_FALSE(TickFollows(-MergeAt(0, 10, 0), farFuture, cal));
   }
 }
 
@@ -75,7 +75,7 @@ struct KLineCase {
 
 std::vector<int64_t> Minutes(int day, int h, int m0, int m1) {
   std::vector<int64_t> v;
-  for (int m = m0; m <= m1; ++m) v.push_back(At(day, h, m));
+  for (int m = m0; m <= m1; ++m) v.push_back(MergeAt(day, h, m));
   return v;
 }
 
@@ -107,26 +107,26 @@ TEST(OfflineMergeTest, KLineBlocks) {
        true},
       {"morning before afternoon over the lunch break", EOKTIndexData, EKTBMinute, Minutes(0, 13, 1, 3),
        Minutes(0, 11, 28, 30), true,
-       {At(0, 11, 28), At(0, 11, 29), At(0, 11, 30), At(0, 13, 1), At(0, 13, 2), At(0, 13, 3)}, true},
+       {MergeAt(0, 11, 28), MergeAt(0, 11, 29), MergeAt(0, 11, 30), MergeAt(0, 13, 1), MergeAt(0, 13, 2), MergeAt(0, 13, 3)}, true},
       {"without a calendar the lunch break is a gap", EOKTIndexData, EKTBMinute, Minutes(0, 13, 1, 3),
        Minutes(0, 11, 28, 30), false, Minutes(0, 13, 1, 3), false},
       {"five-minute bars: one bar earlier goes in front", EOKTIndexData, EKTB5Min,
-       {At(0, 10, 0), At(0, 10, 5)}, {At(0, 9, 55)}, false, {At(0, 9, 55), At(0, 10, 0), At(0, 10, 5)}, true},
-      {"five-minute bars: one bar later is appended", EOKTIndexData, EKTB5Min, {At(0, 10, 0), At(0, 10, 5)},
-       {At(0, 10, 10)}, false, {At(0, 10, 0), At(0, 10, 5), At(0, 10, 10)}, true},
-      {"hour bars: one bar earlier goes in front", EOKTVipData, EKTBHour, {At(0, 11, 30), At(0, 14, 0), At(0, 15, 0)},
-       {At(0, 10, 30)}, false, {At(0, 10, 30), At(0, 11, 30), At(0, 14, 0), At(0, 15, 0)}, true},
-      {"hour bars: overnight by the calendar", EOKTIndexData, EKTBHour, {At(1, 10, 30)}, {At(0, 15, 0)}, true,
-       {At(0, 15, 0), At(1, 10, 30)}, true},
+       {MergeAt(0, 10, 0), MergeAt(0, 10, 5)}, {MergeAt(0, 9, 55)}, false, {MergeAt(0, 9, 55), MergeAt(0, 10, 0), MergeAt(0, 10, 5)}, true},
+      {"five-minute bars: one bar later is appended", EOKTIndexData, EKTB5Min, {MergeAt(0, 10, 0), MergeAt(0, 10, 5)},
+       {MergeAt(0, 10, 10)}, false, {MergeAt(0, 10, 0), MergeAt(0, 10, 5), MergeAt(0, 10, 10)}, true},
+      {"hour bars: one bar earlier goes in front", EOKTVipData, EKTBHour, {MergeAt(0, 11, 30), MergeAt(0, 14, 0), MergeAt(0, 15, 0)},
+       {MergeAt(0, 10, 30)}, false, {MergeAt(0, 10, 30), MergeAt(0, 11, 30), MergeAt(0, 14, 0), MergeAt(0, 15, 0)}, true},
+      {"hour bars: overnight by the calendar", EOKTIndexData, EKTBHour, {MergeAt(1, 10, 30)}, {MergeAt(0, 15, 0)}, true,
+       {MergeAt(0, 15, 0), MergeAt(1, 10, 30)}, true},
       {"month bars follow month by month", EOKTIndexData, EKTBMonth, {Gmt(2024, 3, 1)}, {Gmt(2024, 2, 1)}, false,
        {Gmt(2024, 2, 1), Gmt(2024, 3, 1)}, true},
       {"vipdata: overlap replaced, block appended, newest bar dropped", EOKTVipData, EKTBMinute, r930_940,
        Minutes(0, 9, 38, 45), false, r930_944, true},
       {"a block with nothing stored inside is inserted", EOKTIndexData, EKTBMinute,
-       {At(0, 9, 30), At(0, 9, 31), At(0, 9, 33)}, {At(0, 9, 32)}, false,
-       {At(0, 9, 30), At(0, 9, 31), At(0, 9, 32), At(0, 9, 33)}, true},
-      {"offlinedata inserts by range", EOKTOfflineData, EKTBMinute, {At(0, 9, 30), At(0, 9, 31), At(0, 9, 33)},
-       {At(0, 9, 32)}, false, {At(0, 9, 30), At(0, 9, 31), At(0, 9, 32), At(0, 9, 33)}, true},
+       {MergeAt(0, 9, 30), MergeAt(0, 9, 31), MergeAt(0, 9, 33)}, {MergeAt(0, 9, 32)}, false,
+       {MergeAt(0, 9, 30), MergeAt(0, 9, 31), MergeAt(0, 9, 32), MergeAt(0, 9, 33)}, true},
+      {"offlinedata inserts by range", EOKTOfflineData, EKTBMinute, {MergeAt(0, 9, 30), MergeAt(0, 9, 31), MergeAt(0, 9, 33)},
+       {MergeAt(0, 9, 32)}, false, {MergeAt(0, 9, 30), MergeAt(0, 9, 31), MergeAt(0, 9, 32), MergeAt(0, 9, 33)}, true},
       {"offlinedata: far before is put in front", EOKTOfflineData, EKTBDay, {Day(7)}, {Day(0)}, false,
        {Day(0), Day(7)}, true},
       {"offlinedata: far after is appended", EOKTOfflineData, EKTBDay, {Day(0)}, {Day(9)}, false, {Day(0), Day(9)},
@@ -151,8 +151,8 @@ TEST(OfflineMergeTest, KLineBlocks) {
 }
 
 TEST(OfflineMergeTest, OverlapReplacesAndSameBlockChangesNothing) {
-  CArray<CKLine> series = BarRun(At(0, 9, 31), 60, 10, 10.f);
-  const CArray<CKLine> block = BarRun(At(0, 9, 33), 60, 3, 11.f);
+  CArray<CKLine> series = BarRun(MergeAt(0, 9, 31), 60, 10, 10.f);
+  const CArray<CKLine> block = BarRun(MergeAt(0, 9, 33), 60, 3, 11.f);
   ASSERT_TRUE(MergeKLines(series, block, EKTBMinute, EOKTIndexData, nullptr));
   ASSERT_EQ(series.GetSize(), 10);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(series[i].m_fPriceClose, i >= 2 && i <= 4 ? 11.f : 10.f) << i;
@@ -160,16 +160,16 @@ TEST(OfflineMergeTest, OverlapReplacesAndSameBlockChangesNothing) {
 
   // vipdata: the second write finds the series a bar short and rewrites it
   CArray<CKLine> vip;
-  const CArray<CKLine> day = BarRun(At(0, 9, 31), 60, 5);
+  const CArray<CKLine> day = BarRun(MergeAt(0, 9, 31), 60, 5);
   ASSERT_TRUE(MergeKLines(vip, day, EKTBMinute, EOKTVipData, nullptr));
   EXPECT_EQ(vip.GetSize(), 4);
   EXPECT_TRUE(MergeKLines(vip, day, EKTBMinute, EOKTVipData, nullptr));
   EXPECT_EQ(vip.GetSize(), 4);
 
   // vipdata: corrections of a bar in the middle keep every bar
-  CArray<CKLine> ten = BarRun(At(0, 9, 31), 60, 10, 10.f);
+  CArray<CKLine> ten = BarRun(MergeAt(0, 9, 31), 60, 10, 10.f);
   for (int k = 1; k <= 3; ++k) {
-    ASSERT_TRUE(MergeKLines(ten, BarRun(At(0, 9, 35), 60, 1, 10.f + k), EKTBMinute, EOKTVipData, nullptr)) << k;
+    ASSERT_TRUE(MergeKLines(ten, BarRun(MergeAt(0, 9, 35), 60, 1, 10.f + k), EKTBMinute, EOKTVipData, nullptr)) << k;
     ASSERT_EQ(ten.GetSize(), 10) << k;
     EXPECT_EQ(ten[4].m_fPriceClose, 10.f + k);
   }
@@ -183,7 +183,7 @@ struct TickCase {
 };
 
 TEST(OfflineMergeTest, TickBlocks) {
-  const int64_t s5 = At(0, 10, 0, 5);
+  const int64_t s5 = MergeAt(0, 10, 0, 5);
   auto T = [&](int sec, uint32_t ms, uint32_t order = 0, float price = 10.f) {
     return Tick(s5 + sec, ms, order, price);
   };

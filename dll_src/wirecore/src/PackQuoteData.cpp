@@ -8,7 +8,7 @@ namespace quotereq {
 namespace {
 
 template <class T>
-const T* As(const CMmiCommBase* base, E_CommType type) {
+const T* QuoteAs(const CMmiCommBase* base, E_CommType type) {
   if (!base || base->m_eCommType != type) return nullptr;
   return dynamic_cast<const T*>(base);
 }
@@ -30,7 +30,7 @@ bool MerchList(long serial, const T* req, uint16_t command, int tail, Bytes& out
 
 template <class T>
 bool SingleMerch(long serial, const CMmiCommBase* base, E_CommType type, uint16_t command, bool reserve, Bytes& out) {
-  const T* req = As<T>(base, type);
+  const T* req = QuoteAs<T>(base, type);
   if (!req) return false;
   BeginPacket(out, command, serial);
   wire::Writer w(out);
@@ -72,7 +72,7 @@ void PutRange(wire::Writer& w, const T* req) {
 }
 
 bool KLine(long serial, const CMmiCommBase* base, Bytes& out) {
-  const auto* req = As<CMmiReqMerchKLine>(base, ECTReqMerchKLine);
+  const auto* req = QuoteAs<CMmiReqMerchKLine>(base, ECTReqMerchKLine);
   uint16_t period;
   uint8_t mode;
   if (!req || !WirePeriod(req->m_eKLineType, period) || !WireMode(req->m_eReqTimeType, mode)) return false;
@@ -86,7 +86,7 @@ bool KLine(long serial, const CMmiCommBase* base, Bytes& out) {
 }
 
 bool TimeSales(long serial, const CMmiCommBase* base, Bytes& out) {
-  const auto* req = As<CMmiReqMerchTimeSales>(base, ECTReqMerchTimeSales);
+  const auto* req = QuoteAs<CMmiReqMerchTimeSales>(base, ECTReqMerchTimeSales);
   uint8_t mode;
   if (!req || !WireMode(req->m_eReqTimeType, mode)) return false;
   BeginPacket(out, 151, serial);
@@ -113,7 +113,7 @@ bool ReportBody(long serial, const T* req, int32_t first, uint16_t command, bool
 }
 
 bool RegisterPushPrice(long serial, const CMmiCommBase* base, Bytes& out) {
-  const auto* req = As<CMmiRegisterPushPrice>(base, ECTRegisterPushPrice);
+  const auto* req = QuoteAs<CMmiRegisterPushPrice>(base, ECTRegisterPushPrice);
   if (!req) return false;
   if (req->m_iMarketId == -1 && req->m_StrMerchCode.IsEmpty() && req->m_aAttachMerchs.GetSize() == 0) {
     BeginPacket(out, 202, serial);  // registers nothing: the header alone
@@ -132,7 +132,7 @@ uint8_t CancelKinds(uint32_t flags) {
 }
 
 bool CancelAttend(long serial, const CMmiCommBase* base, Bytes& out) {
-  const auto* req = As<CMmiCancelAttendMerch>(base, ECTCancelAttendMerch);
+  const auto* req = QuoteAs<CMmiCancelAttendMerch>(base, ECTCancelAttendMerch);
   if (!req) return false;
   BeginPacket(out, 205, serial);
   wire::Writer w(out);
@@ -148,7 +148,7 @@ bool CancelAttend(long serial, const CMmiCommBase* base, Bytes& out) {
 }
 
 bool BrokerBuySell(long serial, const CMmiCommBase* base, Bytes& out) {
-  const auto* req = As<CMmiReqBrokerBuySell>(base, ECTReqBrokerBuySell);
+  const auto* req = QuoteAs<CMmiReqBrokerBuySell>(base, ECTReqBrokerBuySell);
   // the counts are one byte each: longer lists are refused, not cut
   if (!req || req->m_aFirstIds.GetSize() > 255 || req->m_aSecondIds.GetSize() > 255) return false;
   BeginPacket(out, 210, serial);
@@ -167,20 +167,20 @@ bool PackQuoteData(long serial, const CMmiCommBase* req, Bytes& out) {
   if (!req) return false;
   switch (req->m_eCommType) {
     case ECTReqRealtimePrice: {
-      const auto* r = As<CMmiReqRealtimePrice>(req, ECTReqRealtimePrice);
+      const auto* r = QuoteAs<CMmiReqRealtimePrice>(req, ECTReqRealtimePrice);
       return r && MerchList(serial, r, 207, -1, out);
     }
     case ECTReqRealtimeTick: {
-      const auto* r = As<CMmiReqRealtimeTick>(req, ECTReqRealtimeTick);
+      const auto* r = QuoteAs<CMmiReqRealtimeTick>(req, ECTReqRealtimeTick);
       return r && MerchList(serial, r, 206, 7, out);
     }
     case ECTRegisterPushTick: {
-      const auto* r = As<CMmiRegisterPushTick>(req, ECTRegisterPushTick);
+      const auto* r = QuoteAs<CMmiRegisterPushTick>(req, ECTRegisterPushTick);
       return r && MerchList(serial, r, 204, 7, out);
     }
     case ECTRegisterPushPrice: return RegisterPushPrice(serial, req, out);
     case ECTRegisterPushLevel2: {
-      const auto* r = As<CMmiRegisterPushLevel2>(req, ECTRegisterPushLevel2);
+      const auto* r = QuoteAs<CMmiRegisterPushLevel2>(req, ECTRegisterPushLevel2);
       return r && MerchList(serial, r, 203, -1, out);
     }
     case ECTCancelAttendMerch: return CancelAttend(serial, req, out);
@@ -195,15 +195,15 @@ bool PackQuoteData(long serial, const CMmiCommBase* req, Bytes& out) {
     case ECTReqMerchKLine: return KLine(serial, req, out);
     case ECTReqMerchTimeSales: return TimeSales(serial, req, out);
     case ECTReqReport: {
-      const auto* r = As<CMmiReqReport>(req, ECTReqReport);
+      const auto* r = QuoteAs<CMmiReqReport>(req, ECTReqReport);
       return r && ReportBody(serial, r, r->m_iMarketId, 150, false, out);
     }
     case ECTReqBlockReport: {
-      const auto* r = As<CMmiReqBlockReport>(req, ECTReqBlockReport);
+      const auto* r = QuoteAs<CMmiReqBlockReport>(req, ECTReqBlockReport);
       return r && ReportBody(serial, r, r->m_iMarketId, 154, false, out);
     }
     case ECTReqLinkMainMerch: {
-      const auto* r = As<CMmiReqLinkMainMerch>(req, ECTReqLinkMainMerch);
+      const auto* r = QuoteAs<CMmiReqLinkMainMerch>(req, ECTReqLinkMainMerch);
       return r && ReportBody(serial, r, r->m_iMarketId, 59, true, out);
     }
     case ECTReqBrokerBuySell: return BrokerBuySell(serial, req, out);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kWidth = 800, kHeight = 424, kCaption = 34;
+constexpr int kFaceWidth = 800, kFaceHeight = 424, kFaceCaption = 34;
 
 struct T_Picture {
   UINT id;
@@ -69,8 +69,8 @@ void CDlgNewLogin::ReleasePictures() {
 void CDlgNewLogin::LayoutFace() {
   if (!m_hWnd) return;
   const bool traditional = !CLanguage::GetInistance().IsChinese();
-  const int sx = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2, sy = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
-  SetWindowPos(nullptr, sx > 0 ? sx : 0, sy > 0 ? sy : 0, kWidth, kHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+  const int sx = (GetSystemMetrics(SM_CXSCREEN) - kFaceWidth) / 2, sy = (GetSystemMetrics(SM_CYSCREEN) - kFaceHeight) / 2;
+  SetWindowPos(nullptr, sx > 0 ? sx : 0, sy > 0 ? sy : 0, kFaceWidth, kFaceHeight, SWP_NOZORDER | SWP_NOACTIVATE);
   const bool external = CSysConfig::Instance()->m_bThirdPartyLogin != 0;
   m_iExtraTop = external ? 54 : 100;
   auto size = [this](const T_Picture& p) {
@@ -82,10 +82,10 @@ void CDlgNewLogin::LayoutFace() {
   std::map<UINT, CSize> sizes;
   for (const T_Picture& p : kButtons) sizes[p.id] = size(p);
   CSize s = sizes[10001];
-  rects[10001] = CRect(kWidth - 5 - s.cx, (kCaption - s.cy) / 2, kWidth - 5, (kCaption - s.cy) / 2 + s.cy);
+  rects[10001] = CRect(kFaceWidth - 5 - s.cx, (kFaceCaption - s.cy) / 2, kFaceWidth - 5, (kFaceCaption - s.cy) / 2 + s.cy);
   s = sizes[10000];
   rects[10000] = CRect(rects[10001].left - 5 - s.cx, rects[10001].top, rects[10001].left - 5, rects[10001].top + s.cy);
-  const CRect user(496, kCaption + m_iExtraTop, 774, kCaption + m_iExtraTop + 36);
+  const CRect user(496, kFaceCaption + m_iExtraTop, 774, kFaceCaption + m_iExtraTop + 36);
   const CRect pwd(496, user.bottom + 16, 774, user.bottom + 52);
   s = sizes[10004];
   rects[10004] = CRect(496, pwd.bottom + 16, 496 + s.cx, pwd.bottom + 16 + s.cy);
@@ -178,14 +178,14 @@ void CDlgNewLogin::DrawFace(CDC* pDC, bool bCaptionOnly) {
     Gdiplus::Graphics g(mem.GetSafeHdc());
     // the caption strip
     if (auto it = m_mapImages.find("caption"); it != m_mapImages.end())
-      g.DrawImage(it->second, Gdiplus::Rect(0, 0, kWidth, kCaption), 0, 0, kWidth, kCaption, Gdiplus::UnitPixel);
+      g.DrawImage(it->second, Gdiplus::Rect(0, 0, kFaceWidth, kFaceCaption), 0, 0, kFaceWidth, kFaceCaption, Gdiplus::UnitPixel);
     else {
       Gdiplus::SolidBrush strip(Argb(RGB(0x3E, 0x70, 0xEE)));
-      g.FillRectangle(&strip, 0, 0, kWidth, kCaption);
+      g.FillRectangle(&strip, 0, 0, kFaceWidth, kFaceCaption);
     }
     if (auto it = m_mapImages.find("logo"); it != m_mapImages.end()) {
       const int h = static_cast<int>(it->second->GetHeight());
-      if (h <= kCaption) g.DrawImage(it->second, 10, (kCaption - h) / 2 - 2);
+      if (h <= kFaceCaption) g.DrawImage(it->second, 10, (kFaceCaption - h) / 2 - 2);
     }
     CString title = CSysConfig::Instance()->m_StrLoginTitleText;
     if (title.IsEmpty()) GetWindowText(title);
@@ -194,15 +194,15 @@ void CDlgNewLogin::DrawFace(CDC* pDC, bool bCaptionOnly) {
     Gdiplus::SolidBrush white(Gdiplus::Color(255, 255, 255, 255));
     Gdiplus::StringFormat fmt;
     fmt.SetLineAlignment(Gdiplus::StringAlignmentCenter);
-    g.DrawString(title.GetString(), -1, &font, Gdiplus::RectF(35, 0, 400, kCaption), &fmt, &white);
+    g.DrawString(title.GetString(), -1, &font, Gdiplus::RectF(35, 0, 400, kFaceCaption), &fmt, &white);
     if (!bCaptionOnly) {
       // the banner over the body
       if (auto it = m_mapImages.find("banner"); it != m_mapImages.end())
-        g.DrawImage(it->second, Gdiplus::Rect(0, kCaption, kWidth, kHeight - kCaption));
+        g.DrawImage(it->second, Gdiplus::Rect(0, kFaceCaption, kFaceWidth, kFaceHeight - kFaceCaption));
       else {
-        Gdiplus::LinearGradientBrush band(Gdiplus::Point(0, kCaption), Gdiplus::Point(0, kHeight),
+        Gdiplus::LinearGradientBrush band(Gdiplus::Point(0, kFaceCaption), Gdiplus::Point(0, kFaceHeight),
                                           Argb(RGB(0xE8, 0xF0, 0xFF)), Argb(RGB(0xFF, 0xFF, 0xFF)));
-        g.FillRectangle(&band, 0, kCaption, 460, kHeight - kCaption);
+        g.FillRectangle(&band, 0, kFaceCaption, 460, kFaceHeight - kFaceCaption);
       }
       // the flat edits' frames (active one in the accent colour)
       const HWND focus = ::GetFocus();
@@ -230,7 +230,7 @@ void CDlgNewLogin::DrawFace(CDC* pDC, bool bCaptionOnly) {
       button.DrawButton(&g);
     }
   }
-  const CRect area = bCaptionOnly ? CRect(0, 0, kWidth, kCaption) : client;
+  const CRect area = bCaptionOnly ? CRect(0, 0, kFaceWidth, kFaceCaption) : client;
   pDC->BitBlt(area.left, area.top, area.Width(), area.Height(), &mem, area.left, area.top, SRCCOPY);
   mem.SelectObject(old);
 }

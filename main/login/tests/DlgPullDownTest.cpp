@@ -12,7 +12,7 @@
 
 namespace {
 
-void Pump() {
+void PumpPullDown() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&msg);
@@ -76,14 +76,14 @@ TEST_F(PullDown, AClickIsForwardedToTheReceiverAndThePanelHides) {
   EXPECT_EQ(panel.GetRect(), CRect(300, 200, 400, 272));
   panel.ShowWindow(SW_SHOW);
   ASSERT_TRUE(QtInjectMouse(panel.m_hWnd, WM_MOUSEMOVE, At(panel, 1)));
-  Pump();
+  PumpPullDown();
   EXPECT_EQ(panel.GetHoverId(), 502);
   panel.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   EXPECT_TRUE(QtSaveWindowImage(panel.m_hWnd, (m_pictures / "pull_down.png").u16string().c_str()));
 
   ASSERT_TRUE(QtInjectMouse(panel.m_hWnd, WM_LBUTTONDOWN, At(panel, 1)));
   ASSERT_TRUE(QtInjectMouse(panel.m_hWnd, WM_LBUTTONUP, At(panel, 1)));
-  Pump();
+  PumpPullDown();
   ASSERT_EQ(m_receiver.m_commands.size(), 1u);
   EXPECT_EQ(m_receiver.m_commands[0], std::make_pair(WPARAM(502), LPARAM(0)));
   EXPECT_FALSE(panel.IsWindowVisible());
@@ -93,7 +93,7 @@ TEST_F(PullDown, AClickIsForwardedToTheReceiverAndThePanelHides) {
   ASSERT_TRUE(QtInjectMouse(panel.m_hWnd, WM_MOUSEMOVE, At(panel, 2)));
   ASSERT_TRUE(QtInjectMouse(panel.m_hWnd, WM_RBUTTONDOWN, At(panel, 2)));
   ASSERT_TRUE(QtInjectMouse(panel.m_hWnd, WM_RBUTTONUP, At(panel, 2)));
-  Pump();
+  PumpPullDown();
   ASSERT_EQ(m_receiver.m_commands.size(), 2u);
   EXPECT_EQ(m_receiver.m_commands[1], std::make_pair(WPARAM(503), LPARAM(0)));
   EXPECT_FALSE(panel.IsWindowVisible());
@@ -123,20 +123,20 @@ TEST_F(PullDown, HoveringShowsOneChildWindowAtATimeAndFocusLossHides) {
   panel.ShowWindow(SW_SHOW);
   panel.SetFocus();
   ASSERT_TRUE(QtInjectMouse(panel.m_hWnd, WM_MOUSEMOVE, At(panel, 0)));
-  Pump();
+  PumpPullDown();
   EXPECT_TRUE(firstChild.IsWindowVisible());
   EXPECT_EQ(panel.GetShownChild(), &firstChild);
   ASSERT_TRUE(QtInjectMouse(panel.m_hWnd, WM_MOUSEMOVE, At(panel, 1)));
-  Pump();
+  PumpPullDown();
   EXPECT_FALSE(firstChild.IsWindowVisible());
   EXPECT_TRUE(secondChild.IsWindowVisible());
   ASSERT_TRUE(QtInjectMouseLeave(panel.m_hWnd));
-  Pump();
+  PumpPullDown();
   EXPECT_EQ(panel.GetHoverId(), -1);
 
   // the focus goes to another window: the panel hides and no command is sent
   m_receiver.SetFocus();
-  Pump();
+  PumpPullDown();
   EXPECT_FALSE(panel.IsWindowVisible());
   EXPECT_TRUE(m_receiver.m_commands.empty());
   firstChild.DestroyWindow();

@@ -17,7 +17,7 @@ using calchubtest::CCalchubHarness;
 
 namespace {
 
-std::string U8(const CString& s) { return qtstr::ToUtf8(s); }
+std::string WelcomeU8(const CString& s) { return qtstr::ToUtf8(s); }
 
 class Welcome : public qtest::TempInstallTest {
  protected:
@@ -44,8 +44,8 @@ class Welcome : public qtest::TempInstallTest {
         const bool top = y < h / 2;
         p[0] = top ? 30 : 240, p[1] = top ? 80 : 150, p[2] = top ? 200 : 40, p[3] = 255;
       }
-    std::filesystem::create_directories(std::filesystem::path(U8(path)).parent_path());
-    ASSERT_TRUE(qtest::WritePng(U8(path), img));
+    std::filesystem::create_directories(std::filesystem::path(WelcomeU8(path)).parent_path());
+    ASSERT_TRUE(qtest::WritePng(WelcomeU8(path), img));
   }
   void Picture(CWnd& w, const char* name) {
     w.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -119,7 +119,7 @@ TEST_F(Welcome, TheWindowListSetsTheSizeAndOnlyWebAddressesOpen) {
     return true;
   });
   for (const char16_t* link : {u"", u"javascript:alert(1)", u"file:///etc/passwd", u"mailto:a@b.example"})
-    EXPECT_FALSE(CDlgWelcome::OpenLink(nullptr, link)) << U8(link);
+    EXPECT_FALSE(CDlgWelcome::OpenLink(nullptr, link)) << WelcomeU8(link);
   EXPECT_TRUE(CDlgWelcome::OpenLink(nullptr, u"https://welcome.example/spring"));
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], CString(u"https://welcome.example/spring"));
@@ -129,7 +129,7 @@ TEST_F(Welcome, TheDisclaimerReadsTheRtfOfTheLanguage) {
   const std::string rtf =
       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 {\\b Terms of use}\\par "
       "Quotes shown are for reference; Brightwater Data accepts no liability.\\par}";
-  ASSERT_TRUE(qtest::WriteFile(U8(CPathFactory::GetPublicConfigPath() + u"notifyclause-tw.rtf"), rtf));
+  ASSERT_TRUE(qtest::WriteFile(WelcomeU8(CPathFactory::GetPublicConfigPath() + u"notifyclause-tw.rtf"), rtf));
   for (int language : {1028, 2052}) {
     CLanguage::GetInistance().m_iLanguageId = language;
     CDlgResponsibility dlg;
@@ -138,7 +138,7 @@ TEST_F(Welcome, TheDisclaimerReadsTheRtfOfTheLanguage) {
     CString text;
     dlg.Text().GetWindowText(text);
     if (language == 1028) {
-      EXPECT_NE(text.Find(u"Terms of use"), -1) << U8(text);
+      EXPECT_NE(text.Find(u"Terms of use"), -1) << WelcomeU8(text);
       EXPECT_NE(text.Find(u"Brightwater Data"), -1);
       EXPECT_EQ(text.Find(u"\\rtf"), -1);  // read as RTF, not as text
       CRect client, edit;

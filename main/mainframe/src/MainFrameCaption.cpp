@@ -16,10 +16,10 @@
 #include "QintorDoc.h"
 #include "SkinManager.h"
 #include "SysConfig.h"
+#include "MainFrmTimerIds.h"
 
 namespace {
 
-constexpr UINT kClockTimer = 1000190;
 constexpr int kHitPrivate = 30;
 
 // The caption pictures by skin image number (3..12).

@@ -32,7 +32,7 @@
 
 namespace {
 
-std::string Utf8(const CString& s) { return qtstr::ToUtf8(s); }
+std::string MenuUtf8(const CString& s) { return qtstr::ToUtf8(s); }
 
 struct T_CaptionMenuRow {
   UINT id;
@@ -310,13 +310,13 @@ CString CMainFrame::GetAutoStartEntryPath() {
   CString name = GetOwnProgramName();
   name.Replace(u".exe", u"");
   if (name.IsEmpty()) name = u"quoteterm";
-  return qtstr::FromUtf8((folder / "autostart" / (Utf8(name) + ".desktop")).string());
+  return qtstr::FromUtf8((folder / "autostart" / (MenuUtf8(name) + ".desktop")).string());
 }
 
 bool CMainFrame::SetAutoStart(bool bOn) {
   CQintorDoc* doc = GetDocument();
   const CString path = GetAutoStartEntryPath();
-  const std::filesystem::path file(Utf8(path));
+  const std::filesystem::path file(MenuUtf8(path));
   std::error_code ec;
   if (!bOn) {
     if (path.IsEmpty()) return false;
@@ -326,7 +326,7 @@ bool CMainFrame::SetAutoStart(bool bOn) {
   }
   std::filesystem::create_directories(file.parent_path(), ec);
   // the entry names the start program by its absolute path, quoted for the launcher
-  std::string exec = Utf8(GetStartProgramPath());
+  std::string exec = MenuUtf8(GetStartProgramPath());
   std::string quoted = "\"";
   for (char ch : exec) {
     if (ch == '"' || ch == '\\' || ch == '`' || ch == '$') quoted += '\\';
@@ -356,7 +356,7 @@ bool CMainFrame::SetAutoStart(bool bOn) {
 void CMainFrame::CheckAutoStart() {
   const CString path = GetAutoStartEntryPath();
   std::error_code ec;
-  if (!path.IsEmpty() && std::filesystem::exists(std::filesystem::path(Utf8(path)), ec))
+  if (!path.IsEmpty() && std::filesystem::exists(std::filesystem::path(MenuUtf8(path)), ec))
     if (CQintorDoc* doc = GetDocument()) doc->m_bMenuFlag = 1;
 }
 
@@ -366,11 +366,11 @@ void CMainFrame::OnAutoPageTurnTime() {
   CString current;
   int seconds = 6;
   if (CEtcXmlConfig::Instance().ReadEtcConfig(u"IoViewReport", u"autoPagePeriod", nullptr, current))
-    seconds = std::atoi(Utf8(current).c_str());
+    seconds = std::atoi(MenuUtf8(current).c_str());
   CString value;
   value.Format(u"%d", seconds);
   if (!m_fnInputAsker || !m_fnInputAsker(u"自动翻页时间设置", u"请输入自动翻页时间[4-60秒]", value)) return;
-  const int n = std::atoi(Utf8(value).c_str());
+  const int n = std::atoi(MenuUtf8(value).c_str());
   if (n < 4 || n > 60) {
     LgPromptBox(u"您输入的时间不符合要求，被忽略!", MB_OK);
     return;
@@ -418,7 +418,7 @@ BOOL CMainFrame::GetTradeProgramPath(CString& StrPath, BOOL bAsk) {
     return FALSE;
   }
   std::error_code ec;
-  return std::filesystem::is_regular_file(std::filesystem::path(Utf8(StrPath)), ec) ? TRUE : FALSE;
+  return std::filesystem::is_regular_file(std::filesystem::path(MenuUtf8(StrPath)), ec) ? TRUE : FALSE;
 }
 
 void CMainFrame::ClearTradeProgramPath() { CEtcXmlConfig::Instance().WriteEtcConfig(u"TBWnd", u"trade", nullptr); }

@@ -40,15 +40,11 @@
 #include "Threads.h"
 #include "UrlMon.h"
 #include "WebLink.h"
+#include "MainFrmTimerIds.h"
 
 namespace {
 constexpr UINT kMsgMarketsSynchronized = 0x62B;
 constexpr UINT kMsgPushText = 0xBCF;  // lParam: a heap std::string of a pushed text
-constexpr UINT_PTR kBackUpdateTimer = 123461;
-constexpr UINT_PTR kMarketStateTimer = 123466;
-constexpr UINT_PTR kSessionTimer = 123470;
-constexpr UINT_PTR kTimedMsgTimer = 1000110;
-constexpr UINT_PTR kUsageTimer = 123463;
 constexpr int kFirstMarketCommand = 46900;
 constexpr int kLastMarketCommand = 47900;
 

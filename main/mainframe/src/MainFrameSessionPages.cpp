@@ -30,13 +30,9 @@
 #include "SysConfig.h"
 #include "UrlMon.h"
 #include "WebUrl.h"
+#include "MainFrmTimerIds.h"
 
 namespace {
-constexpr UINT_PTR kClockTimer = 1000190;
-constexpr UINT_PTR kSessionTimer = 123470;
-constexpr UINT_PTR kTimedMsgTimer = 1000110;
-constexpr UINT_PTR kUsageTimer = 123463;
-constexpr UINT_PTR kMarketDataTimer = 30000;
 
 bool IsWebAddress(const CString& StrText) { return IsWebLink(StrText.GetString()); }
 

@@ -19,6 +19,7 @@
 #include "SkinManager.h"
 #include "SysConfig.h"
 #include "TabSplitWnd.h"
+#include "MainFrmTimerIds.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CNewMDIFrameWnd)
 
@@ -36,7 +37,6 @@ namespace {
 CFrameWnd* MakeMainFrame() { return new CMainFrame(); }
 const bool g_bFactory = (SetMainFrameFactory(&MakeMainFrame), true);
 
-constexpr UINT kClockTimer = 1000190;
 constexpr UINT kStatusBarId = 59393;
 constexpr UINT kReBarId = 59396;
 constexpr UINT kTopToolBarId = 4660;

@@ -12,18 +12,12 @@
 #include "ServiceDispose.h"
 #include "SignonGate.h"
 #include "SignonGateHelper.h"
+#include "MainFrmTimerIds.h"
 
 namespace {
 constexpr UINT_PTR kRecorderTimer = 1000;
 constexpr UINT_PTR kOptimiserTimer = 61215891;
 constexpr UINT_PTR kNewsCheckTimer = 123457;
-constexpr UINT_PTR kBackUpdateTimer = 123461;
-constexpr UINT_PTR kMarketStateTimer = 123466;
-constexpr UINT_PTR kTimedMsgTimer = 1000110;
-constexpr UINT_PTR kUsageTimer = 123463;
-constexpr UINT_PTR kSessionTimer = 123470;
-constexpr UINT_PTR kMarketDataTimer = 30000;
-constexpr UINT_PTR kClockTimer = 1000190;
 
 auth::iSignonGate* SignonGate() {
   CQintorDoc* doc = GetAppDocument();

@@ -41,10 +41,10 @@ using namespace mftest;
 
 namespace {
 
-std::vector<CString> g_boxes;
+std::vector<CString> g_arbBoxes;
 int g_boxAnswer = IDOK;
-int RecordBox(const CString& StrText, const CString&, UINT, int) {
-  g_boxes.push_back(StrText);
+int RecordArbBox(const CString& StrText, const CString&, UINT, int) {
+  g_arbBoxes.push_back(StrText);
   return g_boxAnswer;
 }
 
@@ -112,9 +112,9 @@ class ArbitrageViews : public MainFrameTest {
     CFaceScheme::SetIoViewObjects(static_cast<int>(std::size(kRows)), kRows);
     CMainFrame::SetArbitrageViewPort(&m_models);
     CMainFrame::SetPhaseSortViewPort(&m_sorts);
-    g_boxes.clear();
+    g_arbBoxes.clear();
     g_boxAnswer = IDOK;
-    SetMessageBoxFront(RecordBox);
+    SetMessageBoxFront(RecordArbBox);
     for (CMerch* m : {&m_a, &m_b, &m_c}) m->m_pMarket = &m_market;
     m_a.m_StrMerchName = u"Halvor";
     m_b.m_StrMerchName = u"Ormand";
@@ -349,7 +349,7 @@ TEST_F(ArbitrageViews, ANewModelIsCheckedInOrderAndThenAdded) {
   // the message box shows them in the script in force
   const std::vector<CString> want = {LgConvertTS(u"请选择商品(A多)"), LgConvertTS(u"请先选择商品"),
                                      LgConvertTS(u"请选择商品(B空)"), LgConvertTS(u"不能选择重复商品!")};
-  EXPECT_EQ(g_boxes, want);
+  EXPECT_EQ(g_arbBoxes, want);
   std::vector<CArbitrage> held;
   CArbitrageManage::Instance()->GetArbitrageDatas(held);
   ASSERT_EQ(held.size(), 1u);
@@ -405,7 +405,7 @@ TEST_F(ArbitrageViews, EditingKeepsOrDropsALegFormulaAndModifiesTheHeldModel) {
   EXPECT_EQ(held[0].m_MerchC.m_pMerch, nullptr);
   EXPECT_EQ(held[0].m_MerchC.m_pFormula, nullptr);
   EXPECT_EQ(held[0].m_MerchA.m_pFormula, nullptr);
-  EXPECT_TRUE(g_boxes.empty());
+  EXPECT_TRUE(g_arbBoxes.empty());
 }
 
 TEST_F(ArbitrageViews, TheLegFormulaDialogStartsWithTheLegAndRefusesABadFormula) {
@@ -443,7 +443,7 @@ TEST_F(ArbitrageViews, TheLegFormulaDialogStartsWithTheLegAndRefusesABadFormula)
     };
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(dlg.GetFormulaText().IsEmpty());
-    EXPECT_TRUE(g_boxes.empty());
+    EXPECT_TRUE(g_arbBoxes.empty());
   }
   {
     CDriven dlg;
@@ -458,8 +458,8 @@ TEST_F(ArbitrageViews, TheLegFormulaDialogStartsWithTheLegAndRefusesABadFormula)
       d.PostMessage(WM_COMMAND, IDOK, 0);
     };
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    ASSERT_EQ(g_boxes.size(), 2u);
-    EXPECT_EQ(g_boxes[0].Find(u"公式非法"), 0);
+    ASSERT_EQ(g_arbBoxes.size(), 2u);
+    EXPECT_EQ(g_arbBoxes[0].Find(u"公式非法"), 0);
   }
 }
 

@@ -31,9 +31,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<CString> g_boxes;
-int RecordBox(const CString& StrText, const CString&, UINT, int) {
-  g_boxes.push_back(StrText);
+std::vector<CString> g_captionBoxes;
+int RecordCaptionBox(const CString& StrText, const CString&, UINT, int) {
+  g_captionBoxes.push_back(StrText);
   return IDNO;
 }
 
@@ -45,8 +45,8 @@ class Caption : public MainFrameTest {
     std::error_code ec;
     fs::copy(fs::path(qtest::ProgramDir()) / "image", InstallDir() / "image", fs::copy_options::recursive, ec);
     m_savedMenus = CSysConfig::Instance()->m_aQuoteMenus;
-    g_boxes.clear();
-    SetMessageBoxFront(RecordBox);
+    g_captionBoxes.clear();
+    SetMessageBoxFront(RecordCaptionBox);
   }
   void TearDown() override {
     CSysConfig::Instance()->m_aQuoteMenus = m_savedMenus;
@@ -426,13 +426,13 @@ TEST_F(Caption, AutoPageTurnTimeAcceptsFourToSixty) {
   const std::pair<const char16_t*, const char16_t*> cases[] = {
       {u"4", u"4"}, {u"3", u"4"}, {u"60", u"60"}, {u"61", u"60"}, {u"abc", u"60"}};
   for (const auto& [typed, stored] : cases) {
-    g_boxes.clear();
+    g_captionBoxes.clear();
     answer = typed;
     m_pFrame->SendMessage(WM_COMMAND, 46023, 0);
     CString value;
     CEtcXmlConfig::Instance().ReadEtcConfig(u"IoViewReport", u"autoPagePeriod", nullptr, value);
     EXPECT_EQ(value, CString(stored)) << std::string(qtstr::ToUtf8(CString(typed)));
-    EXPECT_EQ(g_boxes.size(), CString(typed) == CString(stored) ? 0u : 1u);
+    EXPECT_EQ(g_captionBoxes.size(), CString(typed) == CString(stored) ? 0u : 1u);
   }
 }
 
@@ -472,13 +472,13 @@ TEST_F(Caption, TradeProgramFailuresAreReportedAndClearTheSetting) {
   m_pFrame->ClearTradeProgramPath();
   m_pFrame->StartTradeProgram();  // none chosen: the settings dialog opens
   EXPECT_EQ(dialogs, 1);
-  EXPECT_TRUE(g_boxes.empty());
+  EXPECT_TRUE(g_captionBoxes.empty());
 
   const fs::path gone = InstallDir() / "trade" / "蓝鲸交易";
   CEtcXmlConfig::Instance().WriteEtcConfig(u"TBWnd", u"trade", qtstr::FromUtf8(gone.string()));
   m_pFrame->StartTradeProgram();  // a program that is gone
-  ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_EQ(g_boxes[0], CString(u"交易程序已不存在！"));
+  ASSERT_EQ(g_captionBoxes.size(), 1u);
+  EXPECT_EQ(g_captionBoxes[0], CString(u"交易程序已不存在！"));
   CString value;
   EXPECT_FALSE(CEtcXmlConfig::Instance().ReadEtcConfig(u"TBWnd", u"trade", nullptr, value) && !value.IsEmpty());
 
@@ -487,11 +487,11 @@ TEST_F(Caption, TradeProgramFailuresAreReportedAndClearTheSetting) {
   std::ofstream(gone) << "no program here\n";
   fs::permissions(gone, fs::perms::owner_all);
   CEtcXmlConfig::Instance().WriteEtcConfig(u"TBWnd", u"trade", qtstr::FromUtf8(gone.string()));
-  g_boxes.clear();
+  g_captionBoxes.clear();
   m_pFrame->StartTradeProgram();
-  ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_NE(g_boxes[0].Find(u"交易程序"), -1);
-  EXPECT_NE(g_boxes[0].Find(u"("), -1);
+  ASSERT_EQ(g_captionBoxes.size(), 1u);
+  EXPECT_NE(g_captionBoxes[0].Find(u"交易程序"), -1);
+  EXPECT_NE(g_captionBoxes[0].Find(u"("), -1);
   EXPECT_FALSE(CEtcXmlConfig::Instance().ReadEtcConfig(u"TBWnd", u"trade", nullptr, value) && !value.IsEmpty());
   EXPECT_EQ(dialogs, 1);
 }

@@ -16,6 +16,7 @@
 #include "NewsServerPeer.h"
 #include "Payload.h"
 #include "QuoteServer.h"
+#include "TestWaits.h"
 
 using namespace mftest;
 using calchubtest::CCalchubHarness;
@@ -46,11 +47,10 @@ IMPLEMENT_DYNCREATE(CSelectingView, CTestView)
 
 namespace {
 
-constexpr uint32_t kWait = 30000;
 
-std::vector<std::u16string> g_prompts;
-int RecordPrompt(const CString& text, const CString&, UINT, int) {
-  g_prompts.emplace_back(text.GetString());
+std::vector<std::u16string> g_noticePrompts;
+int RecordNoticePrompt(const CString& text, const CString&, UINT, int) {
+  g_noticePrompts.emplace_back(text.GetString());
   return IDOK;
 }
 
@@ -58,8 +58,8 @@ class FrameDataNotices : public MainFrameTest {
  protected:
   void SetUp() override {
     MainFrameTest::SetUp();
-    g_prompts.clear();
-    SetMessageBoxFront(RecordPrompt);
+    g_noticePrompts.clear();
+    SetMessageBoxFront(RecordNoticePrompt);
   }
 };
 
@@ -115,8 +115,8 @@ TEST_F(FrameDataNotices, NewsFeedsReachTheBarAndAPushedTitleReportsTheTextNewsVi
   CMmiNewsReqNewsContent content;
   content.m_iInfoIndex = 1404;
   ASSERT_TRUE(static_cast<CAbsCenterManager&>(c).RequestNews(&content));
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !g_prompts.empty(); }, kWait));
-  EXPECT_EQ(g_prompts[0], LgConvertTS(u"抱歉，您访问的页面已经失效。").GetString());
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !g_noticePrompts.empty(); }, kWait));
+  EXPECT_EQ(g_noticePrompts[0], LgConvertTS(u"抱歉，您访问的页面已经失效。").GetString());
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return calchub::LivePayloadCount() == live; }, kWait));
 }
 

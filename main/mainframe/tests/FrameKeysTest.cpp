@@ -9,9 +9,9 @@ using namespace mftest;
 
 namespace {
 
-std::vector<std::u16string> g_prompts;
-int RecordPrompt(const CString& text, const CString&, UINT, int) {
-  g_prompts.emplace_back(text.GetString());
+std::vector<std::u16string> g_keyPrompts;
+int RecordKeyPrompt(const CString& text, const CString&, UINT, int) {
+  g_keyPrompts.emplace_back(text.GetString());
   return IDOK;
 }
 
@@ -34,9 +34,9 @@ class FrameKeys : public MainFrameTest {
  protected:
   void SetUp() override {
     MainFrameTest::SetUp();
-    g_prompts.clear();
+    g_keyPrompts.clear();
     g_opened.clear();
-    SetMessageBoxFront(RecordPrompt);
+    SetMessageBoxFront(RecordKeyPrompt);
     CMainFrame::SetKeySpiritMaker(MakeSpirit);
     ASSERT_TRUE(CreateFrame());
   }
@@ -71,7 +71,7 @@ TEST_F(FrameKeys, TypingOpensOneSpiritWindow) {
   // Escape only closes it
   EXPECT_TRUE(Key(VK_ESCAPE));
   Pump();
-  EXPECT_TRUE(g_prompts.empty());
+  EXPECT_TRUE(g_keyPrompts.empty());
   m_pFrame->CloseKeySpirit();
   EXPECT_EQ(m_pFrame->GetKeySpiritDlg(), nullptr);
   // keys of the excluded table and Ctrl with a digit open nothing
@@ -87,8 +87,8 @@ TEST_F(FrameKeys, EscapeWithoutSpiritGoesBack) {
   EXPECT_TRUE(Key(VK_ESCAPE));
   Pump();
   // back closes the active page; there is none
-  ASSERT_EQ(g_prompts.size(), 1u);
-  EXPECT_EQ(g_prompts[0], LgConvertTS(u"当前无可关闭窗口").GetString());
+  ASSERT_EQ(g_keyPrompts.size(), 1u);
+  EXPECT_EQ(g_keyPrompts[0], LgConvertTS(u"当前无可关闭窗口").GetString());
 }
 
 TEST_F(FrameKeys, HotKeyTableRunsAndNeverOpensTheSpirit) {

@@ -14,9 +14,9 @@ using namespace mftest;
 
 namespace {
 
-std::vector<std::u16string> g_prompts;
-int RecordPrompt(const CString& text, const CString&, UINT, int) {
-  g_prompts.emplace_back(text.GetString());
+std::vector<std::u16string> g_messagePrompts;
+int RecordMessagePrompt(const CString& text, const CString&, UINT, int) {
+  g_messagePrompts.emplace_back(text.GetString());
   return IDOK;
 }
 
@@ -24,8 +24,8 @@ class FrameMessages : public MainFrameTest {
  protected:
   void SetUp() override {
     MainFrameTest::SetUp();
-    g_prompts.clear();
-    SetMessageBoxFront(RecordPrompt);
+    g_messagePrompts.clear();
+    SetMessageBoxFront(RecordMessagePrompt);
   }
 };
 
@@ -131,11 +131,11 @@ TEST_F(FrameMessages, NewsCheckGivesUpAtTheHundredAndEighty1stTick) {
   ASSERT_TRUE(CreateFrame());
   m_pFrame->ConnectNewsServer();
   for (int tick = 1; tick <= 180; ++tick) m_pFrame->OnTimerTick(123457);
-  EXPECT_TRUE(g_prompts.empty());
+  EXPECT_TRUE(g_messagePrompts.empty());
   EXPECT_EQ(m_pFrame->GetNewsCheckTicks(), 360u);
   m_pFrame->OnTimerTick(123457);
-  ASSERT_EQ(g_prompts.size(), 1u);
-  EXPECT_EQ(g_prompts[0], LgConvertTS(u"连接资讯服务器超时！").GetString());
+  ASSERT_EQ(g_messagePrompts.size(), 1u);
+  EXPECT_EQ(g_messagePrompts[0], LgConvertTS(u"连接资讯服务器超时！").GetString());
   EXPECT_EQ(m_pFrame->GetNewsCheckTicks(), 0u);
 }
 
@@ -270,13 +270,13 @@ TEST_F(FrameMessages, AddressesOpenOnlyWhenTheyAreWebAddresses) {
   std::ifstream in(out);
   std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(all, "Qintor\n");
-  EXPECT_TRUE(g_prompts.empty());
+  EXPECT_TRUE(g_messagePrompts.empty());
   // a patcher that is not there is reported
   SetProgramPath(u"patcher.exe", qtstr::FromUtf8((InstallDir() / "no-such-patcher").string()));
   m_pFrame->SendMessage(WM_COMMAND, 33469, 0);
   SetProgramPath(u"patcher.exe", u"");
-  ASSERT_EQ(g_prompts.size(), 1u);
-  EXPECT_EQ(g_prompts[0], LgConvertTS(u"启动自动更新程序失败!").GetString());
+  ASSERT_EQ(g_messagePrompts.size(), 1u);
+  EXPECT_EQ(g_messagePrompts[0], LgConvertTS(u"启动自动更新程序失败!").GetString());
 }
 
 }  // namespace

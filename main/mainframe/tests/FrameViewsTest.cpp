@@ -13,9 +13,9 @@ using namespace mftest;
 
 namespace {
 
-std::vector<std::u16string> g_prompts;
-int RecordPrompt(const CString& text, const CString&, UINT, int) {
-  g_prompts.emplace_back(text.GetString());
+std::vector<std::u16string> g_viewPrompts;
+int RecordViewPrompt(const CString& text, const CString&, UINT, int) {
+  g_viewPrompts.emplace_back(text.GetString());
   return IDOK;
 }
 
@@ -23,8 +23,8 @@ class FrameViews : public MainFrameTest {
  protected:
   void SetUp() override {
     MainFrameTest::SetUp();
-    g_prompts.clear();
-    SetMessageBoxFront(RecordPrompt);
+    g_viewPrompts.clear();
+    SetMessageBoxFront(RecordViewPrompt);
     ASSERT_TRUE(CreateFrame());
   }
   CMerch* Loose(const char16_t* code, const char16_t* name) {
@@ -132,11 +132,11 @@ TEST_F(FrameViews, GroupMerchAndTheChartsOfAPage) {
 TEST_F(FrameViews, FreeGroupIdPromptsWhenAllSixteenAreTaken) {
   for (int g = 1; g <= 15; ++g) AddView(PaneOf(OpenPage(g)), RUNTIME_CLASS(CIoViewTrend));
   EXPECT_EQ(m_pFrame->GetFreeGroupId(), 16);
-  EXPECT_TRUE(g_prompts.empty());
+  EXPECT_TRUE(g_viewPrompts.empty());
   AddView(PaneOf(OpenPage(16)), RUNTIME_CLASS(CIoViewTrend));
   EXPECT_EQ(m_pFrame->GetFreeGroupId(), 0);
-  ASSERT_EQ(g_prompts.size(), 1u);
-  EXPECT_EQ(g_prompts[0], LgConvertTS(u"当前无可用分组号!此窗口下视图无分组").GetString());
+  ASSERT_EQ(g_viewPrompts.size(), 1u);
+  EXPECT_EQ(g_viewPrompts[0], LgConvertTS(u"当前无可用分组号!此窗口下视图无分组").GetString());
 }
 
 TEST_F(FrameViews, NearestViewOrder) {

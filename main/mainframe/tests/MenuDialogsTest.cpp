@@ -19,9 +19,9 @@ using namespace mftest;
 
 namespace {
 
-std::vector<CString> g_boxes;
-int RecordBox(const CString& StrText, const CString&, UINT, int) {
-  g_boxes.push_back(StrText);
+std::vector<CString> g_menuBoxes;
+int RecordMenuBox(const CString& StrText, const CString&, UINT, int) {
+  g_menuBoxes.push_back(StrText);
   return IDOK;
 }
 
@@ -29,8 +29,8 @@ class MenuDialogs : public MainFrameTest {
  protected:
   void SetUp() override {
     MainFrameTest::SetUp();
-    g_boxes.clear();
-    SetMessageBoxFront(RecordBox);
+    g_menuBoxes.clear();
+    SetMessageBoxFront(RecordMenuBox);
     CMainFrame::SetDialogRunner([this](CDialog& d) -> INT_PTR {
       m_seen.push_back(typeid(d).name());
       return m_answer;
@@ -69,23 +69,23 @@ TEST_F(MenuDialogs, EachCommandOpensItsDialog) {
     EXPECT_EQ(m_seen[0], c.dialog) << c.id;
   }
   // the network settings take effect after a restart: said only after OK
-  EXPECT_TRUE(g_boxes.empty());
+  EXPECT_TRUE(g_menuBoxes.empty());
   m_answer = IDOK;
   m_pFrame->SendMessage(WM_COMMAND, 35145, 0);
-  ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_EQ(g_boxes[0], LgConvertTS(u"您所做的网络设置变更将在重启后生效"));
+  ASSERT_EQ(g_menuBoxes.size(), 1u);
+  EXPECT_EQ(g_menuBoxes[0], LgConvertTS(u"您所做的网络设置变更将在重启后生效"));
 }
 
 TEST_F(MenuDialogs, StyleSettingsNeedAViewAndFindingAMerchNeedsAChoice) {
   ASSERT_TRUE(CreateFrame());
   m_pFrame->SendMessage(WM_COMMAND, 32780, 0);
   EXPECT_TRUE(m_seen.empty());
-  ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_EQ(g_boxes[0], LgConvertTS(u"当前没有可设置的视图或窗口!"));
+  ASSERT_EQ(g_menuBoxes.size(), 1u);
+  EXPECT_EQ(g_menuBoxes[0], LgConvertTS(u"当前没有可设置的视图或窗口!"));
   // the style item of the caption menu goes the same way
   m_pFrame->SendMessage(WM_COMMAND, 2529, 0);
   Pump(20);
-  EXPECT_EQ(g_boxes.size(), 2u);
+  EXPECT_EQ(g_menuBoxes.size(), 2u);
 
   int asked = 0;
   SetChooseMerchsByDialog([&](std::vector<CMerch*>& out, int iMode, CMerch*, CWnd*) {
@@ -112,7 +112,7 @@ TEST_F(MenuDialogs, TheUserBlockCommandNeedsAMerchInAUserBlock) {
   view->OnVDataMerchChanged(0, merch.m_StrMerchCode, &merch);
   m_pFrame->SendMessage(WM_COMMAND, 46027, 0);
   const std::vector<CString> want = {LgConvertTS(u"没有选定的商品"), LgConvertTS(u"该商品不属于任何自选板块")};
-  EXPECT_EQ(g_boxes, want);
+  EXPECT_EQ(g_menuBoxes, want);
   Pump(20);
   EXPECT_TRUE(view->commands.empty());
   view->OnVDataMerchChanged(0, CString(), nullptr);

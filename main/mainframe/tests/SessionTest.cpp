@@ -25,6 +25,7 @@
 #include "SysConfig.h"
 #include "WebUrl.h"
 #include "WinHttp.h"
+#include "TestWaits.h"
 
 using namespace mftest;
 namespace fs = std::filesystem;
@@ -32,7 +33,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kTrusted[] = "https://pages.lanmu.test";
-constexpr uint32_t kWait = 30000;
 
 bool Pumped(const std::function<bool()>& pred) { return calchubtest::CCalchubHarness::PumpUntil(pred, kWait); }
 
@@ -607,16 +607,16 @@ TEST_F(Session, ServiceAddressesOpenOnlyWhenTheyAreWebAddresses) {
 
 namespace {
 
-int g_boxes = 0;
+int g_sessionBoxes = 0;
 CString g_boxText;
 int CountingBox(const CString& text, const CString&, UINT, int) {
-  ++g_boxes;
+  ++g_sessionBoxes;
   g_boxText = text;
   return IDOK;
 }
 
 TEST_F(Session, APageAsksForANewLogInOnceWhileTheFrameCloses) {
-  g_boxes = 0;
+  g_sessionBoxes = 0;
   SetMessageBoxFront(CountingBox);
   T_WebCallParam relogin;
   relogin.m_strFunction = "Relogin";
@@ -624,7 +624,7 @@ TEST_F(Session, APageAsksForANewLogInOnceWhileTheFrameCloses) {
   relogin.m_bShowReason = true;
   m_pFrame->SendMessage(0xBCD, 0, reinterpret_cast<LPARAM>(new T_WebCallParam(relogin)));
   m_pFrame->RestartToLogin(u"再次", true);
-  EXPECT_EQ(g_boxes, 1);
+  EXPECT_EQ(g_sessionBoxes, 1);
   EXPECT_EQ(g_boxText, LgConvertTS(u"账号已在别处登录"));  // in the language of the terminal
   EXPECT_EQ(m_pApp->m_bRestart, 1);
   EXPECT_TRUE(m_pFrame->IsClosing());

@@ -61,7 +61,7 @@ void AppendAllCollections(CMenu& Menu, int iCmdBase, int iChecked) {
   }
 }
 
-CString T(const char16_t* pszKey, const char16_t* pszText) {
+CString TabText(const char16_t* pszKey, const char16_t* pszText) {
   return CLanguage::GetInistance().TranslateText(pszKey, pszText);
 }
 
@@ -142,7 +142,7 @@ std::map<int, T_SimpleTabClass>& CIoViewReport::GetTabClassMap() {
     s_bBuilt = true;
     T_SimpleTabClass def;
     def.id = -1;
-    def.name = T(u"IoViewReport_9523_0", u"默认");
+    def.name = TabText(u"IoViewReport_9523_0", u"默认");
     for (int i = 0; i < KReportDefaultTabCount; ++i) {
       T_SimpleTabInfo t = g_aReportDefaultTabs[i];
       def.tabs.push_back(t);

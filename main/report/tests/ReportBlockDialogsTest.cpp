@@ -24,9 +24,9 @@ using namespace rtest;
 
 namespace {
 
-std::vector<CString> g_said;
-int Front(const CString& t, const CString&, UINT, int) {
-  g_said.push_back(t);
+std::vector<CString> g_dialogSaid;
+int DialogFront(const CString& t, const CString&, UINT, int) {
+  g_dialogSaid.push_back(t);
   return IDOK;
 }
 
@@ -34,8 +34,8 @@ class ReportBlockDialogs : public ReportTest {
  protected:
   void SetUp() override {
     ReportTest::SetUp();
-    g_said.clear();
-    SetMessageBoxFront(&Front);
+    g_dialogSaid.clear();
+    SetMessageBoxFront(&DialogFront);
     setenv("QTERM_REGISTRY_FILE", (InstallDir() / "registry.store").string().c_str(), 1);
   }
   void TearDown() override {
@@ -210,16 +210,16 @@ TEST_F(ReportBlockDialogs, TheImportFindsTheOtherProgramsListsAndAddsTheTickedOn
   EXPECT_EQ(records[1].m_aMerchs[1].m_StrCode, s0);
   // nothing ticked
   dlg.OnImport();
-  ASSERT_EQ(g_said.size(), 1u);
-  EXPECT_EQ(g_said[0], LgConvertTS(u"未选择导入内容"));
+  ASSERT_EQ(g_dialogSaid.size(), 1u);
+  EXPECT_EQ(g_dialogSaid[0], LgConvertTS(u"未选择导入内容"));
   list.SetCheck(0, TRUE);
   dlg.ShowWindow(SW_SHOW);
   SavePicture(dlg, "report_block_import.png");
   dlg.OnImport();
-  ASSERT_EQ(g_said.size(), 2u);
+  ASSERT_EQ(g_dialogSaid.size(), 2u);
   CString expected;
   expected.Format(LgConvertTS(u"导入自选股数目：%d"), 3);
-  EXPECT_EQ(g_said[1], expected);
+  EXPECT_EQ(g_dialogSaid[1], expected);
   EXPECT_EQ(Block().size(), 3u);
   // the details window shows a list's merchs
   dlg.GetDetails().SetSoftBlock(&records[1]);

@@ -14,9 +14,9 @@ using namespace rtest;
 
 namespace {
 
-std::vector<CString> g_said;
-int Front(const CString& t, const CString&, UINT, int) {
-  g_said.push_back(t);
+std::vector<CString> g_selectSaid;
+int SelectFront(const CString& t, const CString&, UINT, int) {
+  g_selectSaid.push_back(t);
   return IDOK;
 }
 
@@ -31,8 +31,8 @@ class ReportBlockSelect : public ReportTest {
  protected:
   void SetUp() override {
     ReportTest::SetUp();
-    g_said.clear();
-    SetMessageBoxFront(&Front);
+    g_selectSaid.clear();
+    SetMessageBoxFront(&SelectFront);
   }
   void TearDown() override {
     SetMessageBoxFront(nullptr);
@@ -81,8 +81,8 @@ TEST_F(ReportBlockSelect, TheSheetHandsBackAMarketABlockOrAUserBlock) {
   ASSERT_NE(ok, nullptr);
   // nothing chosen yet
   EXPECT_FALSE(sheet.TakeChoice());
-  ASSERT_EQ(g_said.size(), 1u);
-  EXPECT_EQ(g_said[0], LgConvertTS(u"请您先选中板块"));
+  ASSERT_EQ(g_selectSaid.size(), 1u);
+  EXPECT_EQ(g_selectSaid[0], LgConvertTS(u"请您先选中板块"));
   // a breed is a heading; its market is a choice
   CTreeCtrl& mt = markets->GetTree();
   // the tree draws its items with the strip of folders, books and a page
@@ -111,10 +111,10 @@ TEST_F(ReportBlockSelect, TheSheetHandsBackAMarketABlockOrAUserBlock) {
   CTreeCtrl& bt = sheet.GetKindPage(4)->GetTree();
   bt.SelectItem(Find(bt, u"空集合"));
   EXPECT_TRUE(ok->IsWindowEnabled());
-  g_said.clear();
+  g_selectSaid.clear();
   EXPECT_FALSE(sheet.TakeChoice());
-  ASSERT_EQ(g_said.size(), 1u);
-  EXPECT_EQ(g_said[0], LgConvertTS(u"请您选择正确板块"));
+  ASSERT_EQ(g_selectSaid.size(), 1u);
+  EXPECT_EQ(g_selectSaid[0], LgConvertTS(u"请您选择正确板块"));
   bt.SelectItem(Find(bt, u"新能源"));
   ASSERT_TRUE(sheet.TakeChoice());
   EXPECT_EQ(sheet.m_BlockDesc.m_eType, 4);

@@ -25,7 +25,7 @@ struct T_Box {
 };
 std::vector<T_Box> g_boxes;
 int g_answer = IDNO;
-int Front(const CString& t, const CString& c, UINT type, int) {
+int CommandFront(const CString& t, const CString& c, UINT type, int) {
   g_boxes.push_back({t, c, type});
   return g_answer;
 }
@@ -43,7 +43,7 @@ class ReportCommands : public ReportTest {
     ReportTest::SetUp();
     g_boxes.clear();
     g_answer = IDNO;
-    SetMessageBoxFront(&Front);
+    SetMessageBoxFront(&CommandFront);
   }
   void TearDown() override {
     SetMessageBoxFront(nullptr);

@@ -11,12 +11,12 @@
 #include "Market.h"
 #include "Merch.h"
 #include "ReportTestSupport.h"
+#include "TestWaits.h"
 
 using namespace rtest;
 
 namespace {
 
-constexpr uint32_t kWait = 30000;
 
 struct T_Page {
   int market = 0, sort = 0, desc = 0;

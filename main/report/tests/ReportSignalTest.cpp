@@ -5,12 +5,12 @@
 #include "Market.h"
 #include "Merch.h"
 #include "ReportTestSupport.h"
+#include "TestWaits.h"
 
 using namespace rtest;
 
 namespace {
 
-constexpr uint32_t kWait = 30000;
 
 class ReportSignals : public ReportTest {
  protected:

@@ -13,7 +13,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-struct T_Item {
+struct T_NameItem {
   const char16_t* pszClass;
   int iId;
   const char16_t* pszText;
@@ -21,7 +21,7 @@ struct T_Item {
   short x, y, cx, cy;
 };
 // clang-format off
-const T_Item kItems[] = {
+const T_NameItem kNameItems[] = {
   {u"Edit",    1097, u"",               WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 28, 5, 95, 16},
   {u"ListBox", 1100, u"",               WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_OWNERDRAWFIXED |
                                         LBS_HASSTRINGS, 5, 33, 117, 87},
@@ -45,7 +45,7 @@ const DLGTEMPLATE* CDlgPgfName::GetTemplate() {
     t.caption = u"设置名称";
     t.pointSize = 9;
     t.face = u"宋体";
-    for (const T_Item& i : kItems) {
+    for (const T_NameItem& i : kNameItems) {
       QtDialogItem d;
       d.style = WS_CHILD | WS_VISIBLE | i.dwStyle;
       d.x = i.x, d.y = i.y, d.cx = i.cx, d.cy = i.cy;

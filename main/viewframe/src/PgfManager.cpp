@@ -31,7 +31,7 @@ const char16_t* const kPinnedPgfs[] = {
 constexpr int kDefaultPgfIndex = 8;
 const char* const kUserDefaultFile = "UserDefautPgf.xml";
 
-std::string U8(const CString& s) { return qtstr::ToUtf8(s); }
+std::string PgfU8(const CString& s) { return qtstr::ToUtf8(s); }
 CString W(const char* s) { return s ? qtstr::FromUtf8(s) : CString(); }
 
 CString Slashes(CString s) {
@@ -494,7 +494,7 @@ CMPIChildFrame* CPgfManager::BuildChildFrame(CMPIDocTemplate* pTemplate, UINT nI
   if (!LoadPgfElement(StrName, doc, element)) {
     const CString text = CMPIChildFrame::MakeNewChildFrameXml(1, base.left, base.top, base.right, base.bottom);
     doc.Clear();
-    doc.Parse(U8(text).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    doc.Parse(PgfU8(text).c_str(), nullptr, TIXML_ENCODING_UTF8);
     element = doc.RootElement();
   }
   frame->SetLoading(TRUE);
@@ -532,10 +532,10 @@ bool CPgfManager::SavePgf(const CString& StrName, CMPIChildFrame* pFrame) {
   const CString text = pFrame->ToXml(0, nullptr);
   if (text.IsEmpty()) return false;
   TiXmlDocument doc;
-  const std::string version = U8(info.strVersion);
+  const std::string version = PgfU8(info.strVersion);
   TiXmlElement* root = ConstructQintorAppXmlDocHeader(doc, "ChildFrame", version.c_str(), nullptr, "0");
   TiXmlDocument part;
-  part.Parse(U8(text).c_str(), nullptr, TIXML_ENCODING_UTF8);
+  part.Parse(PgfU8(text).c_str(), nullptr, TIXML_ENCODING_UTF8);
   TiXmlElement* e = part.RootElement();
   if (!root || !e) return false;
   root->InsertEndChild(*e);
@@ -681,8 +681,8 @@ bool CPgfManager::SaveUserDefaultPgfs() {
   TiXmlElement* root = ConstructQintorAppXmlDocHeader(doc, "PgfManager", nullptr, nullptr, "0");
   for (const auto& [user, pgf] : m_mapUserDefault) {
     TiXmlElement r("record");
-    r.SetAttribute("user", U8(user).c_str());
-    r.SetAttribute("pgf", U8(pgf).c_str());
+    r.SetAttribute("user", PgfU8(user).c_str());
+    r.SetAttribute("pgf", PgfU8(pgf).c_str());
     root->InsertEndChild(r);
   }
   return SaveTiXmlDoc(doc, CPathFactory::GetPublicConfigPath() + kUserDefaultFile);
@@ -737,7 +737,7 @@ void CPgfManager::ResetAllPgfFaces() {
   for (int i = 0; i < 4; ++i) {
     CString a, b, c, d, e;
     CFaceScheme::SetKeyNames(static_cast<E_SysFont>(i), a, b, c, d, e);
-    for (const CString* s : {&a, &b, &c, &d, &e}) names.push_back(U8(*s));
+    for (const CString* s : {&a, &b, &c, &d, &e}) names.push_back(PgfU8(*s));
   }
   StripUserPgfs(m_mapUser, names);
 }
@@ -745,6 +745,6 @@ void CPgfManager::ResetAllPgfFaces() {
 void CPgfManager::ResetAllPgfColors() {
   std::vector<std::string> names;
   for (int i = 0; i < CFaceScheme::GetSysColorObjectCount(); ++i)
-    if (T_SysColorObject* o = CFaceScheme::GetSysColorObject(i)) names.push_back(U8(o->m_StrKey));
+    if (T_SysColorObject* o = CFaceScheme::GetSysColorObject(i)) names.push_back(PgfU8(o->m_StrKey));
   StripUserPgfs(m_mapUser, names);
 }

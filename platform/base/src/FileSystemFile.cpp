@@ -54,13 +54,13 @@ class FileObject : public qtbase::KernelObject {
 
 std::shared_ptr<FileObject> FileOf(HANDLE h) { return qtbase::HandleObject<FileObject>(h); }
 
-BOOL Fail(DWORD err) {
+BOOL FailWith(DWORD err) {
   SetLastError(err);
   return FALSE;
 }
 
-BOOL FailErrno(int err) {
-  if (err == ENOSPC || err == EDQUOT) return Fail(ERROR_DISK_FULL);
+BOOL FailWithErrno(int err) {
+  if (err == ENOSPC || err == EDQUOT) return FailWith(ERROR_DISK_FULL);
   qtsys::SetLastErrorFromErrno(err);
   return FALSE;
 }
@@ -118,7 +118,7 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_
     }
     int fd = ::open(l.native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-      FailErrno(errno);
+      FailWithErrno(errno);
       return INVALID_HANDLE_VALUE;
     }
     SetLastError(dwCreationDisposition == OPEN_ALWAYS ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
@@ -166,7 +166,7 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_
   }
   if (fd < 0 && !wantRead && !wantWrite && exists) fd = ::open(l.native.c_str(), O_PATH | O_CLOEXEC);
   if (fd < 0) {
-    FailErrno(errno);
+    FailWithErrno(errno);
     return INVALID_HANDLE_VALUE;
   }
   bool deleteOnClose = (dwFlagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE) != 0;
@@ -188,11 +188,11 @@ BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD
   if (lpNumberOfBytesRead) *lpNumberOfBytesRead = 0;
   auto f = FileOf(hFile);
   if (!f) return FALSE;
-  if (lpBuffer == nullptr && nNumberOfBytesToRead > 0) return Fail(ERROR_NOACCESS);
-  if (!f->canRead_) return Fail(ERROR_ACCESS_DENIED);
+  if (lpBuffer == nullptr && nNumberOfBytesToRead > 0) return FailWith(ERROR_NOACCESS);
+  if (!f->canRead_) return FailWith(ERROR_ACCESS_DENIED);
   if (lpOverlapped) {
     int64_t off = OverlappedOffset(lpOverlapped);
-    if (::lseek(f->fd_, off, SEEK_SET) < 0) return FailErrno(errno);
+    if (::lseek(f->fd_, off, SEEK_SET) < 0) return FailWithErrno(errno);
   }
   struct stat st;
   bool regular = ::fstat(f->fd_, &st) == 0 && S_ISREG(st.st_mode);
@@ -203,7 +203,7 @@ BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD
     if (n < 0) {
       if (errno == EINTR) continue;
       if (done > 0) break;
-      return FailErrno(errno);
+      return FailWithErrno(errno);
     }
     if (n == 0) break;
     done += static_cast<DWORD>(n);
@@ -213,7 +213,7 @@ BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD
   if (lpOverlapped) {
     lpOverlapped->Internal = 0;
     lpOverlapped->InternalHigh = done;
-    if (done == 0 && nNumberOfBytesToRead > 0) return Fail(ERROR_HANDLE_EOF);
+    if (done == 0 && nNumberOfBytesToRead > 0) return FailWith(ERROR_HANDLE_EOF);
   }
   return TRUE;
 }
@@ -223,12 +223,12 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDW
   if (lpNumberOfBytesWritten) *lpNumberOfBytesWritten = 0;
   auto f = FileOf(hFile);
   if (!f) return FALSE;
-  if (lpBuffer == nullptr && nNumberOfBytesToWrite > 0) return Fail(ERROR_NOACCESS);
-  if (!f->canWrite_) return Fail(ERROR_ACCESS_DENIED);
+  if (lpBuffer == nullptr && nNumberOfBytesToWrite > 0) return FailWith(ERROR_NOACCESS);
+  if (!f->canWrite_) return FailWith(ERROR_ACCESS_DENIED);
   if (lpOverlapped) {
     int64_t off = OverlappedOffset(lpOverlapped);
     bool toEnd = lpOverlapped->u.s.Offset == 0xFFFFFFFF && lpOverlapped->u.s.OffsetHigh == 0xFFFFFFFF;
-    if (::lseek(f->fd_, toEnd ? 0 : off, toEnd ? SEEK_END : SEEK_SET) < 0) return FailErrno(errno);
+    if (::lseek(f->fd_, toEnd ? 0 : off, toEnd ? SEEK_END : SEEK_SET) < 0) return FailWithErrno(errno);
   }
   const char* p = static_cast<const char*>(lpBuffer);
   DWORD done = 0;
@@ -237,7 +237,7 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDW
     if (n < 0) {
       if (errno == EINTR) continue;
       if (lpNumberOfBytesWritten) *lpNumberOfBytesWritten = done;
-      return FailErrno(errno);
+      return FailWithErrno(errno);
     }
     done += static_cast<DWORD>(n);
   }
@@ -258,17 +258,17 @@ BOOL SetFilePointerEx(HANDLE hFile, LARGE_INTEGER liDistanceToMove, PLARGE_INTEG
     base = ::lseek(f->fd_, 0, SEEK_CUR);
   } else if (dwMoveMethod == FILE_END) {
     struct stat st;
-    if (::fstat(f->fd_, &st) != 0) return FailErrno(errno);
+    if (::fstat(f->fd_, &st) != 0) return FailWithErrno(errno);
     base = st.st_size;
   } else if (dwMoveMethod != FILE_BEGIN) {
-    return Fail(ERROR_INVALID_PARAMETER);
+    return FailWith(ERROR_INVALID_PARAMETER);
   }
-  if (base < 0) return FailErrno(errno);
+  if (base < 0) return FailWithErrno(errno);
   int64_t d = liDistanceToMove.QuadPart;
-  if ((d > 0 && base > INT64_MAX - d)) return Fail(ERROR_INVALID_PARAMETER);
+  if ((d > 0 && base > INT64_MAX - d)) return FailWith(ERROR_INVALID_PARAMETER);
   int64_t pos = base + d;
-  if (pos < 0) return Fail(ERROR_NEGATIVE_SEEK);
-  if (::lseek(f->fd_, pos, SEEK_SET) < 0) return FailErrno(errno);
+  if (pos < 0) return FailWith(ERROR_NEGATIVE_SEEK);
+  if (::lseek(f->fd_, pos, SEEK_SET) < 0) return FailWithErrno(errno);
   if (lpNewFilePointer) lpNewFilePointer->QuadPart = pos;
   return TRUE;
 }
@@ -302,9 +302,9 @@ DWORD SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveH
 BOOL GetFileSizeEx(HANDLE hFile, PLARGE_INTEGER lpFileSize) {
   auto f = FileOf(hFile);
   if (!f) return FALSE;
-  if (lpFileSize == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  if (lpFileSize == nullptr) return FailWith(ERROR_INVALID_PARAMETER);
   struct stat st;
-  if (::fstat(f->fd_, &st) != 0) return FailErrno(errno);
+  if (::fstat(f->fd_, &st) != 0) return FailWithErrno(errno);
   lpFileSize->QuadPart = S_ISREG(st.st_mode) ? st.st_size : 0;
   return TRUE;
 }
@@ -321,17 +321,17 @@ DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
 BOOL FlushFileBuffers(HANDLE hFile) {
   auto f = FileOf(hFile);
   if (!f) return FALSE;
-  if (!f->canWrite_) return Fail(ERROR_ACCESS_DENIED);
-  if (::fsync(f->fd_) != 0 && errno != EINVAL && errno != EROFS) return FailErrno(errno);
+  if (!f->canWrite_) return FailWith(ERROR_ACCESS_DENIED);
+  if (::fsync(f->fd_) != 0 && errno != EINVAL && errno != EROFS) return FailWithErrno(errno);
   return TRUE;
 }
 
 BOOL SetEndOfFile(HANDLE hFile) {
   auto f = FileOf(hFile);
   if (!f) return FALSE;
-  if (!f->canWrite_) return Fail(ERROR_ACCESS_DENIED);
+  if (!f->canWrite_) return FailWith(ERROR_ACCESS_DENIED);
   off_t pos = ::lseek(f->fd_, 0, SEEK_CUR);
-  if (pos < 0 || ::ftruncate(f->fd_, pos) != 0) return FailErrno(errno);
+  if (pos < 0 || ::ftruncate(f->fd_, pos) != 0) return FailWithErrno(errno);
   return TRUE;
 }
 
@@ -350,7 +350,7 @@ BOOL GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFILETIME lpLastAcces
   auto f = FileOf(hFile);
   if (!f) return FALSE;
   struct stat st;
-  if (::fstat(f->fd_, &st) != 0) return FailErrno(errno);
+  if (::fstat(f->fd_, &st) != 0) return FailWithErrno(errno);
   if (lpLastWriteTime) *lpLastWriteTime = qtsys::FileTimeFromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
   if (lpLastAccessTime) *lpLastAccessTime = qtsys::FileTimeFromUnix(st.st_atim.tv_sec, st.st_atim.tv_nsec);
   if (lpCreationTime) *lpCreationTime = qtsys::FileTimeFromUnix(std::min(st.st_ctim.tv_sec, st.st_mtim.tv_sec), 0);
@@ -372,7 +372,7 @@ BOOL SetFileTime(HANDLE hFile, const FILETIME*, const FILETIME* lpLastAccessTime
   };
   fill(lpLastAccessTime, &ts[0]);
   fill(lpLastWriteTime, &ts[1]);
-  if (::futimens(f->fd_, ts) != 0) return FailErrno(errno);
+  if (::futimens(f->fd_, ts) != 0) return FailWithErrno(errno);
   return TRUE;
 }
 
@@ -401,8 +401,8 @@ BOOL DoLock(HANDLE hFile, bool exclusive, bool wait, uint64_t offset, uint64_t l
   for (;;) {
     if (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0) break;
     if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EACCES) return Fail(ERROR_LOCK_VIOLATION);
-    return FailErrno(errno);
+    if (errno == EAGAIN || errno == EACCES) return FailWith(ERROR_LOCK_VIOLATION);
+    return FailWithErrno(errno);
   }
   std::lock_guard<std::mutex> g(f->mu_);
   f->locks_.emplace_back(offset, length);
@@ -415,7 +415,7 @@ BOOL DoUnlock(HANDLE hFile, uint64_t offset, uint64_t length) {
   {
     std::lock_guard<std::mutex> g(f->mu_);
     auto it = std::find(f->locks_.begin(), f->locks_.end(), std::make_pair(offset, length));
-    if (it == f->locks_.end()) return Fail(ERROR_NOT_LOCKED);
+    if (it == f->locks_.end()) return FailWith(ERROR_NOT_LOCKED);
     f->locks_.erase(it);
     // the same range locked twice stays locked once
     if (std::find(f->locks_.begin(), f->locks_.end(), std::make_pair(offset, length)) != f->locks_.end())
@@ -425,7 +425,7 @@ BOOL DoUnlock(HANDLE hFile, uint64_t offset, uint64_t length) {
   std::memset(&fl, 0, sizeof fl);
   LockRange(offset, length, &fl);
   fl.l_type = F_UNLCK;
-  if (::fcntl(f->LockFd(), F_OFD_SETLK, &fl) != 0) return FailErrno(errno);
+  if (::fcntl(f->LockFd(), F_OFD_SETLK, &fl) != 0) return FailWithErrno(errno);
   return TRUE;
 }
 
@@ -435,7 +435,7 @@ uint64_t Join64(DWORD low, DWORD high) { return static_cast<uint64_t>(high) << 3
 
 BOOL LockFileEx(HANDLE hFile, DWORD dwFlags, DWORD, DWORD nNumberOfBytesToLockLow, DWORD nNumberOfBytesToLockHigh,
                 LPOVERLAPPED lpOverlapped) {
-  if (lpOverlapped == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  if (lpOverlapped == nullptr) return FailWith(ERROR_INVALID_PARAMETER);
   return DoLock(hFile, (dwFlags & LOCKFILE_EXCLUSIVE_LOCK) != 0, (dwFlags & LOCKFILE_FAIL_IMMEDIATELY) == 0,
                 static_cast<uint64_t>(OverlappedOffset(lpOverlapped)),
                 Join64(nNumberOfBytesToLockLow, nNumberOfBytesToLockHigh));
@@ -443,7 +443,7 @@ BOOL LockFileEx(HANDLE hFile, DWORD dwFlags, DWORD, DWORD nNumberOfBytesToLockLo
 
 BOOL UnlockFileEx(HANDLE hFile, DWORD, DWORD nNumberOfBytesToUnlockLow, DWORD nNumberOfBytesToUnlockHigh,
                   LPOVERLAPPED lpOverlapped) {
-  if (lpOverlapped == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  if (lpOverlapped == nullptr) return FailWith(ERROR_INVALID_PARAMETER);
   return DoUnlock(hFile, static_cast<uint64_t>(OverlappedOffset(lpOverlapped)),
                   Join64(nNumberOfBytesToUnlockLow, nNumberOfBytesToUnlockHigh));
 }

@@ -92,7 +92,7 @@ bool Inside(const std::string& path, const std::string& folder) {
                             path[folder.size()] == '/');
 }
 
-HMODULE Fail(DWORD err) {
+HMODULE LoadFailed(DWORD err) {
   SetLastError(err);
   return nullptr;
 }
@@ -126,7 +126,7 @@ void RegisterBuiltinProc(const char16_t* moduleName, const char* procName, FARPR
 }  // namespace qtsys
 
 HMODULE LoadLibraryW(LPCWSTR lpLibFileName) {
-  if (lpLibFileName == nullptr || lpLibFileName[0] == 0) return Fail(ERROR_INVALID_PARAMETER);
+  if (lpLibFileName == nullptr || lpLibFileName[0] == 0) return LoadFailed(ERROR_INVALID_PARAMETER);
   std::u16string_view name(lpLibFileName);
   size_t sep = name.find_last_of(u"\\/");
   std::u16string key = KeyOf(name);
@@ -142,19 +142,19 @@ HMODULE LoadLibraryW(LPCWSTR lpLibFileName) {
   }
   g.unlock();
   std::string folder = RealPath(qtsys::ProgramFolder());
-  if (folder.empty()) return Fail(ERROR_MOD_NOT_FOUND);
+  if (folder.empty()) return LoadFailed(ERROR_MOD_NOT_FOUND);
   std::string dir = folder;
   if (sep != std::u16string_view::npos) {
     // only a folder inside the program folder may be named
     std::u16string dirPart(name.substr(0, sep + 1));
     WCHAR full[4096];
     DWORD n = GetFullPathNameW(dirPart.c_str(), 4096, full, nullptr);
-    if (n == 0 || n >= 4096) return Fail(ERROR_MOD_NOT_FOUND);
+    if (n == 0 || n >= 4096) return LoadFailed(ERROR_MOD_NOT_FOUND);
     qtsys::PathLookup l = qtsys::LookupPath(std::u16string_view(full, n));
     dir = l.exists && l.isDir ? RealPath(l.native) : std::string();
     if (dir.empty() || !Inside(dir, folder)) {
       OutputDebugStringA("LoadLibrary: a library outside the program folder is refused\n");
-      return Fail(ERROR_MOD_NOT_FOUND);
+      return LoadFailed(ERROR_MOD_NOT_FOUND);
     }
   }
   std::u16string base(sep == std::u16string_view::npos ? name : name.substr(sep + 1));
@@ -177,7 +177,7 @@ HMODULE LoadLibraryW(LPCWSTR lpLibFileName) {
     if (dl == nullptr) {
       const char* why = ::dlerror();
       OutputDebugStringA(("LoadLibrary: " + l.native + ": " + (why ? why : "cannot load") + "\n").c_str());
-      return Fail(ERROR_MOD_NOT_FOUND);
+      return LoadFailed(ERROR_MOD_NOT_FOUND);
     }
     g.lock();
     for (Module* mod : m.all) {
@@ -195,11 +195,11 @@ HMODULE LoadLibraryW(LPCWSTR lpLibFileName) {
     m.all.insert(mod);
     return reinterpret_cast<HMODULE>(mod);
   }
-  return Fail(ERROR_MOD_NOT_FOUND);
+  return LoadFailed(ERROR_MOD_NOT_FOUND);
 }
 
 HMODULE LoadLibraryA(LPCSTR lpLibFileName) {
-  if (lpLibFileName == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  if (lpLibFileName == nullptr) return LoadFailed(ERROR_INVALID_PARAMETER);
   return LoadLibraryW(qtsys::MultiToWide(CP_ACP, lpLibFileName).c_str());
 }
 
@@ -256,7 +256,7 @@ HMODULE GetModuleHandleW(LPCWSTR lpModuleName) {
   std::lock_guard<std::mutex> g(m.mu);
   if (lpModuleName == nullptr) return reinterpret_cast<HMODULE>(m.program);
   if (Module* mod = FindByKey(m, KeyOf(lpModuleName))) return reinterpret_cast<HMODULE>(mod);
-  return Fail(ERROR_MOD_NOT_FOUND);
+  return LoadFailed(ERROR_MOD_NOT_FOUND);
 }
 
 HMODULE GetModuleHandleA(LPCSTR lpModuleName) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Clock.h"
+#include "FastClock.h"
 #include "LastError.h"
 #include "Sync.h"
 #include "Threads.h"
@@ -21,11 +22,6 @@ namespace {
 constexpr UINT WM_TEST = WM_USER + 1;
 constexpr UINT WM_ECHO = WM_USER + 2;     // answers lParam + 1
 constexpr UINT WM_SENDBACK = WM_USER + 3; // sends WM_ECHO to the HWND in wParam, answers its result
-
-struct FastClock {
-  FastClock() { qtclock::SetSpeed(1000.0); }
-  ~FastClock() { qtclock::Reset(); }
-};
 
 // Messages seen by windows of the test class, with the thread they ran on.
 struct Seen {

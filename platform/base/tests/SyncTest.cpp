@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Clock.h"
+#include "FastClock.h"
 #include "LastError.h"
 #include "Threads.h"
 
@@ -31,11 +32,6 @@ bool Eventually(Pred pred) {
   }
   return true;
 }
-
-struct FastClock {
-  FastClock() { qtclock::SetSpeed(1000.0); }
-  ~FastClock() { qtclock::Reset(); }
-};
 
 TEST(SyncCriticalSection, RecursiveForItsOwnerAndExclusiveForOthers) {
   CRITICAL_SECTION cs;

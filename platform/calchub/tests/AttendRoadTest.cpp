@@ -17,6 +17,7 @@
 #include "QuoteServer.h"
 #include "QuoteSessionTest.h"
 #include "TempInstall.h"
+#include "TestWaits.h"
 
 using calchubtest::CCalchubHarness;
 using calchubtest::CFrameStandIn;
@@ -25,7 +26,6 @@ using qtstr::FromUtf8;
 
 namespace {
 
-constexpr uint32_t kWait = 30000;
 
 // A view as the view base answers the data centre: its attended entries,
 // whether it is ready for requests, and what reached it (with the thread).

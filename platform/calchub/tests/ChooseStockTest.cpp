@@ -13,6 +13,7 @@
 #include "MmiRespQuote.h"
 #include "QuoteServer.h"
 #include "TempInstall.h"
+#include "TestWaits.h"
 
 using calchubtest::CCalchubHarness;
 using calchubtest::CFrameStandIn;
@@ -20,7 +21,6 @@ using qtstr::FromUtf8;
 
 namespace {
 
-constexpr uint32_t kWait = 30000;
 
 class ChooseStock : public qtest::TempInstallTest {};
 

@@ -10,6 +10,7 @@
 #include "CalchubHarness.h"
 #include "QuoteServer.h"
 #include "TempInstall.h"
+#include "TestWaits.h"
 
 using calchubtest::CCalchubHarness;
 using calchubtest::CFrameStandIn;
@@ -18,7 +19,6 @@ using qtstr::FromUtf8;
 
 namespace {
 
-constexpr uint32_t kWait = 30000;
 
 class CDownloadEvents : public COffLineDataNotify {
  public:

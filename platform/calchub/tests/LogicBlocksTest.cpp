@@ -19,7 +19,7 @@ using calchubtest::CFrameStandIn;
 
 namespace {
 
-class CReloadCount : public CBlockConfigListener {
+class CLogicReloadCount : public CBlockConfigListener {
  public:
   void OnConfigUpdate(int iKind) override { kinds.push_back(iKind); }
   std::vector<int> kinds;
@@ -51,7 +51,7 @@ TEST_F(LogicBlocks, ALogInFillsTheConfigurationAndLoadsTheUsersBlocks) {
   CCalchubHarness h;
   CAbsCenterManager& c = h.Center();
   CFrameStandIn frame(c);
-  CReloadCount listener;
+  CLogicReloadCount listener;
   CBlockConfig::Instance()->AddListener(&listener);
   ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&server}, frame));
   CBlockConfig* cfg = CBlockConfig::Instance();

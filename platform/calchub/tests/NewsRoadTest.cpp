@@ -17,12 +17,12 @@
 #include "QuoteSessionTest.h"
 #include "TempInstall.h"
 #include "ViewNewsListner.h"
+#include "TestWaits.h"
 
 using calchubtest::CCalchubHarness;
 
 namespace {
 
-constexpr uint32_t kWait = 30000;
 
 class CNewsView : public CIoViewListner {
  public:

@@ -24,6 +24,7 @@
 #include "QuoteSessionTest.h"
 #include "TempInstall.h"
 #include "ViewDataListner.h"
+#include "TestWaits.h"
 
 using calchubtest::CCalchubHarness;
 using calchubtest::CFrameStandIn;
@@ -32,7 +33,6 @@ using qtstr::FromUtf8;
 
 namespace {
 
-constexpr uint32_t kWait = 30000;
 
 class CKLineView : public calchubtest::CEveryMerchListener {
  public:

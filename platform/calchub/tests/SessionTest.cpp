@@ -18,6 +18,7 @@
 #include "OptimizeServer.h"
 #include "QuoteServer.h"
 #include "TempInstall.h"
+#include "TestWaits.h"
 
 using calchubtest::CCalchubHarness;
 using calchubtest::CFrameStandIn;
@@ -27,7 +28,6 @@ using qtstr::FromUtf8;
 
 namespace {
 
-constexpr uint32_t kWait = 30000;
 
 std::vector<UINT> LoginRoad(const calchubtest::CRecordingWindow& w) {
   std::vector<UINT> out;

@@ -10,6 +10,7 @@
 #include "QuoteServer.h"
 #include "SignonGateHelper.h"
 #include "TempInstall.h"
+#include "TestWaits.h"
 
 using calchubtest::CCalchubHarness;
 using calchubtest::CLoginWindowStandIn;
@@ -18,7 +19,6 @@ using calchubtest::T_Recorded;
 
 namespace {
 
-constexpr uint32_t kWait = 30000;
 
 std::u16string W(const std::string& s) { return std::u16string(qtstr::FromUtf8(s).GetString()); }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-CNodeData Bar(uint32_t t, float low, float high) {
+CNodeData CurveBar(uint32_t t, float low, float high) {
   CNodeData n;
   n.m_iID = t;
   n.m_fLow = low;
@@ -31,12 +31,12 @@ struct Fixture : ::testing::Test {
     region->SetRectRegion(CRect(0, 0, 200, 120));
     region->SetTopSkip(10);
     region->SetBottomSkip(10);
-    prices.Add(Bar(100, 9.f, 11.f));
-    prices.Add(Bar(160, 10.f, 12.f));
-    CNodeData gap = Bar(220, 1.f, 100.f);
+    prices.Add(CurveBar(100, 9.f, 11.f));
+    prices.Add(CurveBar(160, 10.f, 12.f));
+    CNodeData gap = CurveBar(220, 1.f, 100.f);
     gap.m_iFlag = CHART_NODE_INVALID;
     prices.Add(gap);
-    prices.Add(Bar(280, 8.f, 10.f));
+    prices.Add(CurveBar(280, 8.f, 10.f));
   }
   ~Fixture() override { delete region; }
 };
@@ -133,7 +133,7 @@ TEST_F(Fixture, CurvesOutsideTheCommonRangeKeepTheirOwnAndUserBoundsWidenIt) {
   CChartCurve* price = region->CreateCurve(CHART_CURVE_AXIS);
   price->AttatchNodes(&prices);
   CNodeSequence volume;
-  volume.Add(Bar(100, 0.f, 5000.f));
+  volume.Add(CurveBar(100, 0.f, 5000.f));
   CChartCurve* vol = region->CreateCurve(CHART_CURVE_NORANGE);
   vol->AttatchNodes(&volume);
   CChartCurve* empty = region->CreateCurve(0);

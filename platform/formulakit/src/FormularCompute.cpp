@@ -36,9 +36,9 @@ constexpr char16_t kErrCrossRef[] = u"引用的数据不合法: ";
 bool IsIdentStart(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c >= 0x80 || c == u'_'; }
 bool IsIdentChar(char16_t c) { return IsIdentStart(c) || (c >= u'0' && c <= u'9') || c == u'%'; }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == 0x3000 || c == u'\f' || c == u'\v'; }
+bool IsBlankChar(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == 0x3000 || c == u'\f' || c == u'\v'; }
 
-std::u16string Lower(std::u16string_view s) {
+std::u16string LowerText(std::u16string_view s) {
   std::u16string out(s);
   for (char16_t& c : out)
     if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
@@ -204,9 +204,9 @@ class Compiler {
       const char16_t c = m_text[static_cast<size_t>(i)];
       Lex lex{LSpace, i, i};
       auto at = [&](int k) -> char16_t { return k < n ? m_text[static_cast<size_t>(k)] : u'\0'; };
-      if (IsSpace(c)) {
+      if (IsBlankChar(c)) {
         int j = i;
-        while (j < n && IsSpace(at(j))) ++j;
+        while (j < n && IsBlankChar(at(j))) ++j;
         lex = {LSpace, i, j};
         AddToken(i, EFTKSpace, lex);
       } else if (c == u'{') {
@@ -302,7 +302,7 @@ class Compiler {
   bool IsOp(int op) const { return !AtEnd() && m_lex[m_pos].type == LOp && m_lex[m_pos].op == op; }
   bool IsOpAt(size_t k, int op) const { return k < m_lex.size() && m_lex[k].type == LOp && m_lex[k].op == op; }
   std::u16string Text(const Lex& l) const { return m_text.substr(static_cast<size_t>(l.start), static_cast<size_t>(l.end - l.start)); }
-  std::u16string LowerWord(const Lex& l) const { return Lower(Text(l)); }
+  std::u16string LowerWord(const Lex& l) const { return LowerText(Text(l)); }
   bool IsWord(const char16_t* w) const {
     return !AtEnd() && m_lex[m_pos].type == LIdent && LowerWord(m_lex[m_pos]) == w;
   }
@@ -705,7 +705,7 @@ CFormularComputeParent::~CFormularComputeParent() = default;
 
 int CFormularComputeParent::AddPara(const CString& StrName, float fValue) {
   if (m_aParaNames.size() >= static_cast<size_t>(KMaxFormularParams)) return 1;
-  const std::u16string lower = Lower(StrName.Str());
+  const std::u16string lower = LowerText(StrName.Str());
   if (lower.empty() || !IsIdentStart(lower[0])) return 2;
   for (char16_t ch : lower)
     if (!IsIdentChar(ch)) return 2;

@@ -10,7 +10,7 @@
 
 namespace {
 
-CString W(const std::filesystem::path& p) { return qtstr::FromUtf8(p.string()); }
+CString WidePath(const std::filesystem::path& p) { return qtstr::FromUtf8(p.string()); }
 
 constexpr DWORD kDay = 0x100, kWeek = 0x200, kMin1 = 0x2;
 
@@ -54,7 +54,7 @@ class FormulaLibTest : public ::testing::Test {
   }
   void TearDown() override { CFormulaLib::DelInstance(); }
 
-  CString Path(const char* name) const { return W(m_dir / name); }
+  CString Path(const char* name) const { return WidePath(m_dir / name); }
   void Load() {
     CFormulaLib::instance()->LoadFrom(Path("sys.xml"), Path("sys_params.xml"), Path("modify.xml"),
                                       Path("modify_params.xml"), Path("user.xml"), Path("user_params.xml"),

@@ -36,12 +36,11 @@ struct ComboData {
   bool sizing = false;
 };
 
-DWORD St(HWND h) { return StyleOf(h); }
-UINT Kind(HWND h) { return St(h) & 3; }
+UINT Kind(HWND h) { return StyleOf(h) & 3; }
 bool Simple(HWND h) { return Kind(h) == CBS_SIMPLE; }
 bool DropList(HWND h) { return Kind(h) == CBS_DROPDOWNLIST; }
-bool OwnerDraw(HWND h) { return (St(h) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
-bool HasStrings(HWND h) { return !OwnerDraw(h) || (St(h) & CBS_HASSTRINGS); }
+bool OwnerDraw(HWND h) { return (StyleOf(h) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
+bool HasStrings(HWND h) { return !OwnerDraw(h) || (StyleOf(h) & CBS_HASSTRINGS); }
 
 LRESULT L(ComboData* d, UINT msg, WPARAM w = 0, LPARAM l = 0) { return d->list ? SendMessageW(d->list, msg, w, l) : LB_ERR; }
 int Cur(ComboData* d) { return static_cast<int>(L(d, LB_GETCURSEL)); }
@@ -133,13 +132,13 @@ int ListHeight(HWND h, ComboData* d) {
   for (int i = 0; i < n; ++i) {
     int ih = static_cast<int>(L(d, LB_GETITEMHEIGHT, static_cast<WPARAM>(i)));
     if (ih <= 0) ih = d->fieldItemHeight;
-    if (shown > 0 && total + ih + frame > limit && !(St(h) & CBS_NOINTEGRALHEIGHT)) break;
+    if (shown > 0 && total + ih + frame > limit && !(StyleOf(h) & CBS_NOINTEGRALHEIGHT)) break;
     total += ih;
     ++shown;
     if (total + frame >= limit) break;
   }
   if (shown == 0) total = std::max<int>(static_cast<int>(L(d, LB_GETITEMHEIGHT, 0)), d->fieldItemHeight);
-  if (St(h) & CBS_NOINTEGRALHEIGHT) total = std::max(total, std::min(limit - frame, total));
+  if (StyleOf(h) & CBS_NOINTEGRALHEIGHT) total = std::max(total, std::min(limit - frame, total));
   return total + frame;
 }
 
@@ -517,7 +516,7 @@ LRESULT OnLifetime(HWND h, ComboData* d, UINT msg, WPARAM wParam, LPARAM lParam)
       Attach<ComboData>(h);
       EnsureClassCursor(h, IDC_ARROW);
       // the combo box draws its own frame; its scroll bars are its list's
-      SetWindowLongW(h, GWL_STYLE, static_cast<LONG>(St(h) & ~(WS_BORDER | WS_VSCROLL | WS_HSCROLL)));
+      SetWindowLongW(h, GWL_STYLE, static_cast<LONG>(StyleOf(h) & ~(WS_BORDER | WS_VSCROLL | WS_HSCROLL)));
       SetWindowLongW(h, GWL_EXSTYLE, GetWindowLongW(h, GWL_EXSTYLE) & ~WS_EX_CLIENTEDGE);
       return DefWindowProcW(h, msg, wParam, lParam);
     case WM_CREATE: {
@@ -533,9 +532,9 @@ LRESULT OnLifetime(HWND h, ComboData* d, UINT msg, WPARAM wParam, LPARAM lParam)
         d->fieldItemHeight = static_cast<int>(std::clamp(mis.itemHeight, 1u, 255u));
       }
       DWORD ls = WS_VSCROLL | LBS_NOTIFY | LBS_COMBOBOX | LBS_NOINTEGRALHEIGHT |
-                 (St(h) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) | ((St(h) & CBS_SORT) ? LBS_SORT : 0) |
-                 ((St(h) & CBS_HASSTRINGS) ? LBS_HASSTRINGS : 0) |
-                 ((St(h) & CBS_DISABLENOSCROLL) ? LBS_DISABLENOSCROLL : 0);
+                 (StyleOf(h) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) | ((StyleOf(h) & CBS_SORT) ? LBS_SORT : 0) |
+                 ((StyleOf(h) & CBS_HASSTRINGS) ? LBS_HASSTRINGS : 0) |
+                 ((StyleOf(h) & CBS_DISABLENOSCROLL) ? LBS_DISABLENOSCROLL : 0);
       int fh = FieldHeight(d);
       if (Simple(h)) {
         d->list = CreateWindowExW(WS_EX_CLIENTEDGE, WC_COMBOLBOX, nullptr, WS_CHILD | WS_VISIBLE | ls, 0, fh, cs->cx,
@@ -550,8 +549,8 @@ LRESULT OnLifetime(HWND h, ComboData* d, UINT msg, WPARAM wParam, LPARAM lParam)
       if (!d->list) return -1;
       SetWindowLongPtrW(d->list, GWLP_ID, kListId);
       if (!DropList(h)) {
-        DWORD es = WS_CHILD | WS_VISIBLE | ((St(h) & CBS_AUTOHSCROLL) ? ES_AUTOHSCROLL : 0) |
-                   ((St(h) & CBS_UPPERCASE) ? ES_UPPERCASE : 0) | ((St(h) & CBS_LOWERCASE) ? ES_LOWERCASE : 0);
+        DWORD es = WS_CHILD | WS_VISIBLE | ((StyleOf(h) & CBS_AUTOHSCROLL) ? ES_AUTOHSCROLL : 0) |
+                   ((StyleOf(h) & CBS_UPPERCASE) ? ES_UPPERCASE : 0) | ((StyleOf(h) & CBS_LOWERCASE) ? ES_LOWERCASE : 0);
         d->edit = CreateWindowExW(Simple(h) ? WS_EX_CLIENTEDGE : 0, WC_EDIT, cs->lpszName ? cs->lpszName : u"", es, 0, 0,
                                   10, 10, h, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), nullptr, nullptr);
         if (!d->edit) return -1;

@@ -113,7 +113,7 @@ bool RegisterControlClass(LPCWSTR name, WNDPROC proc, UINT style, int bk) {
 
 namespace {
 
-const bool g_registered = [] {
+const bool g_controlsRegistered = [] {
   RegisterControlClass(WC_BUTTON, ButtonProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
   RegisterControlClass(WC_STATIC, StaticProc, CS_DBLCLKS);
   RegisterControlClass(WC_EDIT, EditProc, CS_DBLCLKS);

@@ -50,12 +50,11 @@ struct PickData {
   bool skipSpaceChar = false;
 };
 
-DWORD St(HWND h) { return StyleOf(h); }
-bool UpDown(HWND h) { return (St(h) & DTS_TIMEFORMAT) == DTS_TIMEFORMAT || (St(h) & DTS_UPDOWN); }
-bool ShowNone(HWND h) { return (St(h) & DTS_SHOWNONE) != 0; }
+bool UpDown(HWND h) { return (StyleOf(h) & DTS_TIMEFORMAT) == DTS_TIMEFORMAT || (StyleOf(h) & DTS_UPDOWN); }
+bool ShowNone(HWND h) { return (StyleOf(h) & DTS_SHOWNONE) != 0; }
 
 std::u16string StyleFormat(HWND h) {
-  DWORD s = St(h);
+  DWORD s = StyleOf(h);
   if ((s & DTS_TIMEFORMAT) == DTS_TIMEFORMAT) return u"H:mm:ss";
   if ((s & DTS_SHORTDATECENTURYFORMAT) == DTS_SHORTDATECENTURYFORMAT) return u"yyyy/M/d";
   if (s & DTS_LONGDATEFORMAT) return u"yyyy'年'M'月'd'日'";
@@ -417,7 +416,7 @@ void Drop(HWND h, PickData* d) {
                      static_cast<DWORD>(GetWindowLongW(cal, GWL_EXSTYLE)));
   int w = need.right - need.left, ht = need.bottom - need.top;
   RECT pr = ScreenRectOf(h);
-  int x = (St(h) & DTS_RIGHTALIGN) ? pr.right - w : pr.left, y = pr.bottom;
+  int x = (StyleOf(h) & DTS_RIGHTALIGN) ? pr.right - w : pr.left, y = pr.bottom;
   RECT work{0, 0, 0, 0};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   if (work.bottom > work.top && y + ht > work.bottom && pr.top - ht >= work.top) y = pr.top - ht;
@@ -874,7 +873,7 @@ LRESULT CALLBACK DateTimePickProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam
 
 namespace {
 
-const bool g_registered = RegisterControlClass(DATETIMEPICK_CLASS, DateTimePickProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
+const bool g_dateTimePickRegistered = RegisterControlClass(DATETIMEPICK_CLASS, DateTimePickProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 
 }  // namespace
 }  // namespace qtui::ctl

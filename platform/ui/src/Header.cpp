@@ -45,7 +45,6 @@ struct HeaderData {
 
 const int kDividerGrip = 4;
 
-DWORD St(HWND h) { return StyleOf(h); }
 int Count(HeaderData* d) { return static_cast<int>(d->items.size()); }
 bool Valid(HeaderData* d, int i) { return i >= 0 && i < Count(d); }
 
@@ -87,7 +86,7 @@ int HitTest(HWND h, HeaderData* d, POINT pt, UINT* flags) {
   if (pt.x < rc.left) *flags |= HHT_TOLEFT;
   if (pt.x >= rc.right) *flags |= HHT_TORIGHT;
   if (*flags) return -1;
-  if (!(St(h) & HDS_NOSIZING)) {
+  if (!(StyleOf(h) & HDS_NOSIZING)) {
     // the divider right of an item; a zero-width item right of it opens again from its left side
     int x = 0;
     for (int k = 0; k < Count(d); ++k) {
@@ -252,7 +251,7 @@ void DrawItemContent(HWND h, HDC dc, HeaderData* d, int i, RECT r, bool pressed)
     std::u16string text = TextOf(h, d, i);
     UINT dt = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS |
               (just == HDF_RIGHT ? DT_RIGHT : just == HDF_CENTER ? DT_CENTER : DT_LEFT);
-    COLORREF old = SetTextColor(dc, GetSysColor(d->hot == i && (St(h) & HDS_HOTTRACK) ? COLOR_HOTLIGHT : COLOR_BTNTEXT));
+    COLORREF old = SetTextColor(dc, GetSysColor(d->hot == i && (StyleOf(h) & HDS_HOTTRACK) ? COLOR_HOTLIGHT : COLOR_BTNTEXT));
     DrawCtlText(dc, text, &inner, dt, IsWindowEnabled(h) != FALSE);
     SetTextColor(dc, old);
     if (sort) {
@@ -317,7 +316,7 @@ void PaintHeader(HWND h, HDC dc, HeaderData* d) {
         FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
         RECT e = r;
         if (pressed) DrawEdge(dc, &e, BDR_SUNKENOUTER, BF_RECT | BF_FLAT);
-        else DrawEdge(dc, &e, (St(h) & HDS_FLAT) ? BDR_RAISEDINNER : EDGE_RAISED, BF_RECT | BF_SOFT);
+        else DrawEdge(dc, &e, (StyleOf(h) & HDS_FLAT) ? BDR_RAISEDINNER : EDGE_RAISED, BF_RECT | BF_SOFT);
         int s = SaveDC(dc);
         IntersectClipRect(dc, r.left + 1, r.top, r.right - 1, r.bottom);
         DrawItemContent(h, dc, d, i, r, pressed);
@@ -343,7 +342,7 @@ void PaintHeader(HWND h, HDC dc, HeaderData* d) {
     FillRect(dc, &m, GetSysColorBrush(COLOR_HIGHLIGHT));
   }
   // a divider dragged without full drag shows where it is
-  if (d->mode == Mode::Track && !(St(h) & HDS_FULLDRAG)) {
+  if (d->mode == Mode::Track && !(StyleOf(h) & HDS_FULLDRAG)) {
     RECT ir = ItemRect(h, d, d->active);
     int lx = ir.left + d->trackW;
     PatBlt(dc, lx, 0, 1, rc.bottom, DSTINVERT);
@@ -444,11 +443,11 @@ LRESULT OnCursorAndPress(HWND h, HeaderData* d, UINT msg, WPARAM wParam, LPARAM 
         InvalidateRect(h, nullptr, FALSE);
         return 0;
       }
-      if (msg == WM_LBUTTONDBLCLK && (St(h) & HDS_BUTTONS)) {
+      if (msg == WM_LBUTTONDBLCLK && (StyleOf(h) & HDS_BUTTONS)) {
         Notify(h, i, HDN_ITEMDBLCLICK, nullptr);
         return 0;
       }
-      if (St(h) & (HDS_BUTTONS | HDS_DRAGDROP)) {
+      if (StyleOf(h) & (HDS_BUTTONS | HDS_DRAGDROP)) {
         d->mode = Mode::Press;
         d->active = i;
         d->pressedIn = true;
@@ -481,12 +480,12 @@ LRESULT OnDragAndKeys(HWND h, HeaderData* d, UINT msg, WPARAM wParam, LPARAM lPa
           return 0;
         }
         d->trackW = w;
-        if (St(h) & HDS_FULLDRAG) SetWidth(h, d, d->active, w);
+        if (StyleOf(h) & HDS_FULLDRAG) SetWidth(h, d, d->active, w);
         InvalidateRect(h, nullptr, FALSE);
         return 0;
       }
       if (d->mode == Mode::Press) {
-        if ((St(h) & HDS_DRAGDROP) &&
+        if ((StyleOf(h) & HDS_DRAGDROP) &&
             (std::abs(pt.x - d->downAt.x) > GetSystemMetrics(SM_CXDRAG) ||
              std::abs(pt.y - d->downAt.y) > GetSystemMetrics(SM_CYDRAG))) {
           if (!Notify(h, d->active, HDN_BEGINDRAG, nullptr)) {
@@ -512,7 +511,7 @@ LRESULT OnDragAndKeys(HWND h, HeaderData* d, UINT msg, WPARAM wParam, LPARAM lPa
         }
         return 0;
       }
-      if (St(h) & HDS_HOTTRACK) {
+      if (StyleOf(h) & HDS_HOTTRACK) {
         UINT flags;
         int i = HitTest(h, d, pt, &flags);
         if (!(flags & HHT_ONHEADER)) i = -1;
@@ -566,7 +565,7 @@ LRESULT OnDragAndKeys(HWND h, HeaderData* d, UINT msg, WPARAM wParam, LPARAM lPa
         bool in = d->pressedIn;
         EndMode(h, d);
         (void)pt;
-        if (in && (St(h) & HDS_BUTTONS)) Notify(h, i, HDN_ITEMCLICK, nullptr);
+        if (in && (StyleOf(h) & HDS_BUTTONS)) Notify(h, i, HDN_ITEMCLICK, nullptr);
       }
       return 0;
     }
@@ -644,7 +643,7 @@ LRESULT OnItems(HWND h, HeaderData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
     case HDM_LAYOUT: {
       auto* lay = reinterpret_cast<HDLAYOUT*>(lParam);
       if (!lay || !lay->prc || !lay->pwpos) return FALSE;
-      int ht = (St(h) & HDS_HIDDEN) ? 0 : Height(d);
+      int ht = (StyleOf(h) & HDS_HIDDEN) ? 0 : Height(d);
       RECT& r = *lay->prc;
       lay->pwpos->hwnd = h;
       lay->pwpos->hwndInsertAfter = nullptr;

@@ -10,7 +10,7 @@
 
 namespace qtui::ctl {
 
-namespace {
+namespace listbox {
 
 struct Item {
   std::u16string text;
@@ -33,12 +33,11 @@ struct ListData {
   bool vbar = false;  // made with WS_VSCROLL: the bar comes and goes with the items
 };
 
-DWORD St(HWND h) { return StyleOf(h); }
-bool OwnerDraw(HWND h) { return (St(h) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
-bool HasStrings(HWND h) { return !OwnerDraw(h) || (St(h) & LBS_HASSTRINGS); }
-bool Variable(HWND h) { return (St(h) & LBS_OWNERDRAWVARIABLE) != 0; }
-bool Multi(HWND h) { return (St(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
-bool Extended(HWND h) { return (St(h) & LBS_EXTENDEDSEL) != 0; }
+bool OwnerDraw(HWND h) { return (StyleOf(h) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
+bool HasStrings(HWND h) { return !OwnerDraw(h) || (StyleOf(h) & LBS_HASSTRINGS); }
+bool Variable(HWND h) { return (StyleOf(h) & LBS_OWNERDRAWVARIABLE) != 0; }
+bool Multi(HWND h) { return (StyleOf(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
+bool Extended(HWND h) { return (StyleOf(h) & LBS_EXTENDEDSEL) != 0; }
 int Count(ListData* d) { return static_cast<int>(d->items.size()); }
 bool Valid(ListData* d, int i) { return i >= 0 && i < Count(d); }
 
@@ -93,7 +92,7 @@ void InvalidateItem(HWND h, ListData* d, int i) {
 
 void UpdateScroll(HWND h, ListData* d) {
   if (!d->vbar) return;
-  SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS | ((St(h) & LBS_DISABLENOSCROLL) ? SIF_DISABLENOSCROLL : 0u),
+  SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS | ((StyleOf(h) & LBS_DISABLENOSCROLL) ? SIF_DISABLENOSCROLL : 0u),
                 0, Count(d) - 1, static_cast<UINT>(FullPage(h, d)), d->top, 0};
   SetScrollInfo(h, SB_VERT, &si, TRUE);
 }
@@ -113,7 +112,7 @@ void EnsureVisible(HWND h, ListData* d, int i) {
 }
 
 void Notify(HWND h, int code) {
-  if (St(h) & LBS_NOTIFY) NotifyParent(h, code);
+  if (StyleOf(h) & LBS_NOTIFY) NotifyParent(h, code);
 }
 
 int CompareText(const std::u16string& a, const std::u16string& b) {
@@ -130,7 +129,7 @@ int CompareText(const std::u16string& a, const std::u16string& b) {
 int Compare(HWND h, ListData* d, const Item& a, int ia, const Item& b, int ib) {
   if (HasStrings(h)) return CompareText(a.text, b.text);
   COMPAREITEMSTRUCT cis{};
-  cis.CtlType = (St(h) & LBS_COMBOBOX) ? ODT_COMBOBOX : ODT_LISTBOX;
+  cis.CtlType = (StyleOf(h) & LBS_COMBOBOX) ? ODT_COMBOBOX : ODT_LISTBOX;
   cis.CtlID = static_cast<UINT>(IdOf(h));
   cis.hwndItem = h;
   cis.itemID1 = static_cast<UINT>(ia);
@@ -144,7 +143,7 @@ int Compare(HWND h, ListData* d, const Item& a, int ia, const Item& b, int ib) {
 void Measure(HWND h, ListData* d, int i) {
   if (!Variable(h)) return;
   MEASUREITEMSTRUCT mis{};
-  mis.CtlType = (St(h) & LBS_COMBOBOX) ? ODT_COMBOBOX : ODT_LISTBOX;
+  mis.CtlType = (StyleOf(h) & LBS_COMBOBOX) ? ODT_COMBOBOX : ODT_LISTBOX;
   mis.CtlID = static_cast<UINT>(IdOf(h));
   mis.itemID = static_cast<UINT>(i);
   mis.itemHeight = static_cast<UINT>(d->itemHeight);
@@ -161,7 +160,7 @@ int Insert(HWND h, ListData* d, int at, LPCWSTR text, LPARAM lParam, bool sorted
   } else {
     it.data = static_cast<ULONG_PTR>(lParam);
   }
-  if (sorted && (St(h) & LBS_SORT)) {
+  if (sorted && (StyleOf(h) & LBS_SORT)) {
     // after the equal items, by binary search
     int lo = 0, hi = Count(d);
     while (lo < hi) {
@@ -191,7 +190,7 @@ int Insert(HWND h, ListData* d, int at, LPCWSTR text, LPARAM lParam, bool sorted
 void DeleteItemAt(HWND h, ListData* d, int i) {
   if (OwnerDraw(h)) {
     DELETEITEMSTRUCT dis{};
-    dis.CtlType = (St(h) & LBS_COMBOBOX) ? ODT_COMBOBOX : ODT_LISTBOX;
+    dis.CtlType = (StyleOf(h) & LBS_COMBOBOX) ? ODT_COMBOBOX : ODT_LISTBOX;
     dis.CtlID = static_cast<UINT>(IdOf(h));
     dis.itemID = static_cast<UINT>(i);
     dis.hwndItem = h;
@@ -258,7 +257,7 @@ void SelectRange(HWND h, ListData* d, int a, int b, bool clearOthers) {
 
 // What a click or a key does to the selection.
 void UserSelect(HWND h, ListData* d, int i, bool shift, bool ctrl, bool toggle) {
-  if (!Valid(d, i) || (St(h) & LBS_NOSEL)) return;
+  if (!Valid(d, i) || (StyleOf(h) & LBS_NOSEL)) return;
   std::vector<bool> before;
   for (auto& it : d->items) before.push_back(it.sel);
   int oldCur = d->cur;
@@ -310,7 +309,7 @@ void PaintItem(HWND h, HDC dc, ListData* d, int i, RECT r) {
   bool focusRect = d->focus && i == d->cur;
   if (OwnerDraw(h)) {
     DRAWITEMSTRUCT dis{};
-    dis.CtlType = (St(h) & LBS_COMBOBOX) ? ODT_COMBOBOX : ODT_LISTBOX;
+    dis.CtlType = (StyleOf(h) & LBS_COMBOBOX) ? ODT_COMBOBOX : ODT_LISTBOX;
     dis.CtlID = static_cast<UINT>(IdOf(h));
     dis.itemID = static_cast<UINT>(i);
     dis.itemAction = ODA_DRAWENTIRE;
@@ -331,7 +330,7 @@ void PaintItem(HWND h, HDC dc, ListData* d, int i, RECT r) {
   }
   RECT tr = r;
   tr.left += 2;
-  UINT dt = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | ((St(h) & LBS_USETABSTOPS) ? DT_EXPANDTABS : 0);
+  UINT dt = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | ((StyleOf(h) & LBS_USETABSTOPS) ? DT_EXPANDTABS : 0);
   DrawTextW(dc, it.text.c_str(), static_cast<int>(it.text.size()), &tr, dt);
   SetTextColor(dc, text);
   if (focusRect) DrawFocusRect(dc, &r);
@@ -397,9 +396,9 @@ void Key(HWND h, ListData* d, UINT vk) {
   UserSelect(h, d, to, shift, false, false);
 }
 
-}  // namespace
+}  // namespace listbox
 
-namespace {
+namespace listbox {
 
 // Creation, destruction and size.
 LRESULT OnLifetime(HWND h, ListData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -408,13 +407,13 @@ LRESULT OnLifetime(HWND h, ListData* d, UINT msg, WPARAM wParam, LPARAM lParam) 
       d = Attach<ListData>(h);
       EnsureClassCursor(h, IDC_ARROW);
       d->itemHeight = FontHeight(nullptr);
-      d->vbar = (St(h) & WS_VSCROLL) != 0;
+      d->vbar = (StyleOf(h) & WS_VSCROLL) != 0;
       return DefWindowProcW(h, msg, wParam, lParam);
     }
     case WM_CREATE:
-      if (St(h) & LBS_OWNERDRAWFIXED) {
+      if (StyleOf(h) & LBS_OWNERDRAWFIXED) {
         MEASUREITEMSTRUCT mis{};
-        mis.CtlType = (St(h) & LBS_COMBOBOX) ? ODT_COMBOBOX : ODT_LISTBOX;
+        mis.CtlType = (StyleOf(h) & LBS_COMBOBOX) ? ODT_COMBOBOX : ODT_LISTBOX;
         mis.CtlID = static_cast<UINT>(IdOf(h));
         mis.itemHeight = static_cast<UINT>(d->itemHeight);
         if (HWND p = ReportTo(h)) SendMessageW(p, WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
@@ -532,7 +531,7 @@ LRESULT OnMouseAndKeys(HWND h, ListData* d, UINT msg, WPARAM wParam, LPARAM lPar
       return 0;
     }
     case WM_KEYDOWN: {
-      if ((St(h) & LBS_WANTKEYBOARDINPUT) && ReportTo(h)) {
+      if ((StyleOf(h) & LBS_WANTKEYBOARDINPUT) && ReportTo(h)) {
         LRESULT r = SendMessageW(ReportTo(h), WM_VKEYTOITEM, MAKEWPARAM(static_cast<WORD>(wParam), static_cast<WORD>(d->cur)),
                                  reinterpret_cast<LPARAM>(h));
         if (r == -2) return 0;
@@ -545,7 +544,7 @@ LRESULT OnMouseAndKeys(HWND h, ListData* d, UINT msg, WPARAM wParam, LPARAM lPar
       return 0;
     }
     case WM_CHAR: {
-      if ((St(h) & LBS_WANTKEYBOARDINPUT) && ReportTo(h) && !HasStrings(h)) {
+      if ((StyleOf(h) & LBS_WANTKEYBOARDINPUT) && ReportTo(h) && !HasStrings(h)) {
         LRESULT r = SendMessageW(ReportTo(h), WM_CHARTOITEM, MAKEWPARAM(static_cast<WORD>(wParam), static_cast<WORD>(d->cur)),
                                  reinterpret_cast<LPARAM>(h));
         if (r >= 0) UserSelect(h, d, static_cast<int>(r), false, false, false);
@@ -769,9 +768,10 @@ LRESULT OnGeometry(HWND h, ListData* d, UINT msg, WPARAM wParam, LPARAM lParam) 
   }
 }
 
-}  // namespace
+}  // namespace listbox
 
 LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  using namespace listbox;
   auto* d = Data<ListData>(h);
   if (!d && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wParam, lParam);
   switch (msg) {

@@ -9,10 +9,6 @@ namespace qtui::ctl {
 
 namespace {
 
-DWORD St(HWND h) { return StyleOf(h); }
-int View(HWND h) { return static_cast<int>(St(h) & LVS_TYPEMASK); }
-bool Report(HWND h) { return View(h) == LVS_REPORT; }
-
 // LVN_GETDISPINFO for one item or sub-item; the text lands in `text`.
 void AskParent(HWND h, LvData* d, int i, int sub, UINT mask, LVITEMW* out, std::u16string* text) {
   WCHAR buf[264];

@@ -724,7 +724,7 @@ LRESULT CALLBACK MonthCalProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 namespace {
 
-const bool g_registered = RegisterControlClass(MONTHCAL_CLASS, MonthCalProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
+const bool g_monthCalRegistered = RegisterControlClass(MONTHCAL_CLASS, MonthCalProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 
 }  // namespace
 }  // namespace qtui::ctl

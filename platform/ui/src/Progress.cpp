@@ -13,8 +13,7 @@ struct ProgressData {
   COLORREF bar = CLR_DEFAULT, bk = CLR_DEFAULT;
 };
 
-DWORD St(HWND h) { return StyleOf(h); }
-bool Vertical(HWND h) { return (St(h) & PBS_VERTICAL) != 0; }
+bool Vertical(HWND h) { return (StyleOf(h) & PBS_VERTICAL) != 0; }
 
 RECT Inner(HWND h) {
   RECT rc;
@@ -42,7 +41,7 @@ void InvalidateSpan(HWND h, ProgressData* d, int from, int to) {
   int a = Extent(h, d, from), b = Extent(h, d, to);
   if (a == b) return;
   if (a > b) std::swap(a, b);
-  if (!(St(h) & PBS_SMOOTH)) {  // whole blocks
+  if (!(StyleOf(h) & PBS_SMOOTH)) {  // whole blocks
     int bs = BlockSize(h) + 2;
     a = a / bs * bs;
     b = (b / bs + 1) * bs;
@@ -81,7 +80,7 @@ void PaintProgress(HWND h, HDC dc, ProgressData* d) {
   FillRect(dc, &r, bk);
   int e = Extent(h, d, d->pos);
   bool vert = Vertical(h);
-  if (St(h) & PBS_SMOOTH) {
+  if (StyleOf(h) & PBS_SMOOTH) {
     RECT f = vert ? RECT{r.left, r.bottom - e, r.right, r.bottom} : RECT{r.left, r.top, r.left + e, r.bottom};
     FillRect(dc, &f, bar);
   } else {

@@ -42,10 +42,9 @@ struct TabData {
 constexpr int kArrow = 16;  // each scroll arrow is kArrow pixels wide
 constexpr int kArrowsId = 1;
 
-DWORD St(HWND h) { return StyleOf(h); }
-bool Buttons(HWND h) { return (St(h) & TCS_BUTTONS) != 0; }
-bool Bottom(HWND h) { return (St(h) & TCS_BOTTOM) != 0; }
-bool MultiLine(HWND h) { return (St(h) & TCS_MULTILINE) != 0; }
+bool Buttons(HWND h) { return (StyleOf(h) & TCS_BUTTONS) != 0; }
+bool Bottom(HWND h) { return (StyleOf(h) & TCS_BOTTOM) != 0; }
+bool MultiLine(HWND h) { return (StyleOf(h) & TCS_MULTILINE) != 0; }
 int Count(TabData* d) { return static_cast<int>(d->tabs.size()); }
 bool Valid(TabData* d, int i) { return i >= 0 && i < Count(d); }
 
@@ -74,14 +73,14 @@ void Layout(HWND h, TabData* d) {
   std::vector<int> widths;
   for (auto& t : d->tabs) {
     int w;
-    if ((St(h) & TCS_FIXEDWIDTH) && d->itemSize.cx > 0) {
+    if ((StyleOf(h) & TCS_FIXEDWIDTH) && d->itemSize.cx > 0) {
       w = d->itemSize.cx;
     } else {
       SIZE sz{0, 0};
       if (!t.text.empty()) GetTextExtentPoint32W(dc, t.text.c_str(), static_cast<int>(t.text.size()), &sz);
       w = sz.cx + 2 * d->pad.cx;
       if (t.image >= 0 && img.cx > 0) w += img.cx + (t.text.empty() ? 0 : d->pad.cx / 2 + 1);
-      if (St(h) & TCS_FIXEDWIDTH) w = std::max(w, 96);
+      if (StyleOf(h) & TCS_FIXEDWIDTH) w = std::max(w, 96);
     }
     int minW = d->minWidth >= 0 ? d->minWidth : (img.cx > 0 ? img.cx + 2 * d->pad.cx : 0);
     widths.push_back(std::max(w, minW));
@@ -100,7 +99,7 @@ void Layout(HWND h, TabData* d) {
   }
   d->rows = rows;
   // a multi-row strip fills each row (but the last) to the width
-  if (MultiLine(h) && rows > 1 && !(St(h) & TCS_RAGGEDRIGHT) && !Buttons(h)) {
+  if (MultiLine(h) && rows > 1 && !(StyleOf(h) & TCS_RAGGEDRIGHT) && !Buttons(h)) {
     for (int r = 0; r < rows; ++r) {
       int used = 0, n = 0;
       for (size_t i = 0; i < widths.size(); ++i)
@@ -274,7 +273,7 @@ void DrawTabFrame(HDC dc, RECT r, bool bottom) {
 
 void DrawContent(HWND h, HDC dc, TabData* d, int i, RECT r) {
   const Tab& t = d->tabs[static_cast<size_t>(i)];
-  if (St(h) & TCS_OWNERDRAWFIXED) {
+  if (StyleOf(h) & TCS_OWNERDRAWFIXED) {
     DRAWITEMSTRUCT dis{};
     dis.CtlType = ODT_TAB;
     dis.CtlID = static_cast<UINT>(IdOf(h));
@@ -310,7 +309,7 @@ void DrawContent(HWND h, HDC dc, TabData* d, int i, RECT r) {
   if (t.state & TCIS_HIGHLIGHTED) SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
   DrawCtlText(dc, t.text, &tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT, IsWindowEnabled(h) != FALSE);
   SetTextColor(dc, oldText);
-  if (d->focus && i == d->focusItem && !(St(h) & TCS_FOCUSNEVER)) {
+  if (d->focus && i == d->focusItem && !(StyleOf(h) & TCS_FOCUSNEVER)) {
     RECT f{x - 2 - (t.image >= 0 && img.cx > 0 ? img.cx + d->pad.cx / 2 + 1 : 0), r.top + 3, x + ts.cx + 2, r.bottom - 3};
     if (t.text.empty()) f.right = f.left + img.cx + 4;
     DrawFocusRect(dc, &f);
@@ -341,7 +340,7 @@ void PaintTabs(HWND h, HDC dc, TabData* d) {
       RECT r = TabRect(d, i);
       if (buttons) {
         bool down = sel || (d->tabs[static_cast<size_t>(i)].state & TCIS_BUTTONPRESSED);
-        if (St(h) & TCS_FLATBUTTONS) {
+        if (StyleOf(h) & TCS_FLATBUTTONS) {
           if (down) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
         } else {
           DrawEdge(dc, &r, down ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_SOFT);
@@ -476,7 +475,7 @@ LRESULT OnPaintFontAndFocus(HWND h, TabData* d, UINT msg, WPARAM wParam, LPARAM 
 LRESULT OnMouseAndKeys(HWND h, TabData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_MOUSEMOVE:
-      if (St(h) & TCS_TOOLTIPS) {
+      if (StyleOf(h) & TCS_TOOLTIPS) {
         UINT flags;
         int i = HitTest(h, d, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, &flags);
         d->tips.Track(h, i, i >= 0 ? TabRect(d, i) : RECT{}, msg, wParam, lParam);
@@ -497,7 +496,7 @@ LRESULT OnMouseAndKeys(HWND h, TabData* d, UINT msg, WPARAM wParam, LPARAM lPara
       UINT flags;
       int i = HitTest(h, d, pt, &flags);
       if (i < 0) return 0;
-      bool takeFocus = !(St(h) & TCS_FOCUSNEVER) && (!Buttons(h) || (St(h) & TCS_FOCUSONBUTTONDOWN));
+      bool takeFocus = !(StyleOf(h) & TCS_FOCUSNEVER) && (!Buttons(h) || (StyleOf(h) & TCS_FOCUSONBUTTONDOWN));
       if (takeFocus && GetFocus() != h) SetFocus(h);
       d->pressed = true;
       if (i != d->cur) UserSelect(h, d, i);
@@ -721,7 +720,7 @@ LRESULT OnImagesStylesAndTips(HWND h, TabData* d, UINT msg, WPARAM wParam, LPARA
       d->tips.Set(h, reinterpret_cast<HWND>(wParam));
       return 0;
     case TCM_GETTOOLTIPS:
-      return reinterpret_cast<LRESULT>((St(h) & TCS_TOOLTIPS) ? d->tips.Window(h) : d->tips.Get());
+      return reinterpret_cast<LRESULT>((StyleOf(h) & TCS_TOOLTIPS) ? d->tips.Window(h) : d->tips.Get());
   }
   return DefWindowProcW(h, msg, wParam, lParam);
 }
@@ -794,7 +793,7 @@ LRESULT CALLBACK TabControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
 
 namespace {
 
-const bool g_registered = RegisterControlClass(WC_TABCONTROL, TabControlProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
+const bool g_tabCtrlRegistered = RegisterControlClass(WC_TABCONTROL, TabControlProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 
 }  // namespace
 }  // namespace qtui::ctl

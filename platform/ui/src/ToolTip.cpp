@@ -59,8 +59,7 @@ struct TipData {
   bool stemTop = true;
 };
 
-DWORD St(HWND h) { return StyleOf(h); }
-bool Balloon(HWND h) { return (St(h) & TTS_BALLOON) != 0; }
+bool Balloon(HWND h) { return (StyleOf(h) & TTS_BALLOON) != 0; }
 
 int DelayOf(TipData* d, int which) {
   int base = d->initial >= 0 ? d->initial : static_cast<int>(GetDoubleClickTime());
@@ -207,7 +206,7 @@ HICON TitleIcon(TipData* d) {
 }
 
 UINT TextFlags(HWND h, TipData* d) {
-  UINT dt = (St(h) & TTS_NOPREFIX) ? DT_NOPREFIX : DT_HIDEPREFIX;
+  UINT dt = (StyleOf(h) & TTS_NOPREFIX) ? DT_NOPREFIX : DT_HIDEPREFIX;
   dt |= d->maxWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE;
   return dt;
 }
@@ -215,15 +214,15 @@ UINT TextFlags(HWND h, TipData* d) {
 int Pad(HWND h, bool horizontal) { return Balloon(h) ? kBalloonPad : horizontal ? kPadX : kPadY; }
 
 // The parts of the tip: the title line and the text, relative to the body's top left.
-struct Layout {
+struct TipLayout {
   SIZE body{0, 0};  // without the stem
   RECT title{0, 0, 0, 0};
   RECT text{0, 0, 0, 0};
   int iconSize = 0;
 };
 
-Layout Measure(HWND h, TipData* d, const std::u16string& text) {
-  Layout l;
+TipLayout Measure(HWND h, TipData* d, const std::u16string& text) {
+  TipLayout l;
   HDC dc = CreateCompatibleDC(nullptr);
   int padX = Pad(h, true) + d->margin.left, padY = Pad(h, false) + d->margin.top;
   int padR = Pad(h, true) + d->margin.right, padB = Pad(h, false) + d->margin.bottom;
@@ -286,7 +285,7 @@ void Show(HWND h, TipData* d, int i) {
     return;
   }
   const Tool t = d->tools[static_cast<size_t>(i)];
-  Layout l = Measure(h, d, text);
+  TipLayout l = Measure(h, d, text);
   bool balloon = Balloon(h);
   int w = l.body.cx, ht = l.body.cy + (balloon ? kStem : 0);
   RECT work = WorkArea();
@@ -356,7 +355,7 @@ void Show(HWND h, TipData* d, int i) {
 // A tip shows only for tools of the active window unless TTS_ALWAYSTIP.
 bool MayShow(HWND h, TipData* d, int i) {
   if (!d->active || i < 0 || i >= static_cast<int>(d->tools.size())) return false;
-  if (St(h) & TTS_ALWAYSTIP) return true;
+  if (StyleOf(h) & TTS_ALWAYSTIP) return true;
   HWND w = ToolWindow(d->tools[static_cast<size_t>(i)]);
   if (!IsWindow(w)) return false;
   HWND active = GetActiveWindow();
@@ -503,7 +502,7 @@ void PaintTip(HWND h, HDC dc, TipData* d) {
       FillRect(dc, &rc, bk);
       FrameRect(dc, &rc, GetSysColorBrush(COLOR_WINDOWFRAME));
     }
-    Layout l = Measure(h, d, d->showing);
+    TipLayout l = Measure(h, d, d->showing);
     int dy = body.top;
     if (!d->title.empty()) {
       if (HICON icon = TitleIcon(d)) DrawIconEx(dc, l.title.left - l.iconSize - 4, l.title.top + dy, icon, 16, 16, 0, nullptr, DI_NORMAL);
@@ -554,7 +553,7 @@ LRESULT OnLifetimeAndPaint(HWND h, TipData* d, UINT msg, WPARAM wParam, LPARAM l
       Attach<TipData>(h);
       EnsureClassCursor(h, IDC_ARROW);
       // a tip is a bordered pop-up whatever it was made with
-      SetWindowLongW(h, GWL_STYLE, static_cast<LONG>((St(h) & ~(WS_CHILD | WS_CAPTION | WS_THICKFRAME | WS_BORDER)) | WS_POPUP));
+      SetWindowLongW(h, GWL_STYLE, static_cast<LONG>((StyleOf(h) & ~(WS_CHILD | WS_CAPTION | WS_THICKFRAME | WS_BORDER)) | WS_POPUP));
       SetWindowLongW(h, GWL_EXSTYLE, GetWindowLongW(h, GWL_EXSTYLE) | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE);
       return DefWindowProcW(h, msg, wParam, lParam);
     }

@@ -33,11 +33,10 @@ struct TrackData {
   bool pointerKey = false;
 };
 
-DWORD St(HWND h) { return StyleOf(h); }
-bool Vert(HWND h) { return (St(h) & TBS_VERT) != 0; }
-bool TicsBefore(HWND h) { return !(St(h) & TBS_NOTICKS) && (St(h) & (TBS_TOP | TBS_BOTH)); }
-bool TicsAfter(HWND h) { return !(St(h) & TBS_NOTICKS) && (!(St(h) & TBS_TOP) || (St(h) & TBS_BOTH)); }
-bool Pointed(HWND h) { return !(St(h) & TBS_BOTH); }
+bool Vert(HWND h) { return (StyleOf(h) & TBS_VERT) != 0; }
+bool TicsBefore(HWND h) { return !(StyleOf(h) & TBS_NOTICKS) && (StyleOf(h) & (TBS_TOP | TBS_BOTH)); }
+bool TicsAfter(HWND h) { return !(StyleOf(h) & TBS_NOTICKS) && (!(StyleOf(h) & TBS_TOP) || (StyleOf(h) & TBS_BOTH)); }
+bool Pointed(HWND h) { return !(StyleOf(h) & TBS_BOTH); }
 int Page(TrackData* d) { return d->page >= 0 ? d->page : std::max(1, (d->max - d->min) / 5); }
 
 // Along and across the channel, whatever the orientation.
@@ -57,14 +56,14 @@ Geo Geometry(HWND h, TrackData* d) {
   g.len = Vert(h) ? rc.bottom : rc.right;
   g.thick = Vert(h) ? rc.right : rc.bottom;
   int tics = (TicsBefore(h) ? kTick + 2 : 0) + (TicsAfter(h) ? kTick + 2 : 0);
-  g.thumbLen = d->thumbLength > 0 && (St(h) & TBS_FIXEDLENGTH) ? d->thumbLength
+  g.thumbLen = d->thumbLength > 0 && (StyleOf(h) & TBS_FIXEDLENGTH) ? d->thumbLength
                                                                   : std::clamp(g.thick - tics - 4, 8, 20);
   g.thumbW = g.thumbLen / 2 + 1;
   int total = g.thumbLen + tics;
   g.thumbTop = std::max(0, (g.thick - total) / 2) + (TicsBefore(h) ? kTick + 2 : 0);
   g.margin = g.thumbW / 2 + 4;
   int body = Pointed(h) ? g.thumbLen - g.thumbW / 2 : g.thumbLen;
-  g.chanMid = (St(h) & TBS_TOP) && Pointed(h) ? g.thumbTop + g.thumbLen - body / 2 : g.thumbTop + body / 2;
+  g.chanMid = (StyleOf(h) & TBS_TOP) && Pointed(h) ? g.thumbTop + g.thumbLen - body / 2 : g.thumbTop + body / 2;
   return g;
 }
 
@@ -101,7 +100,7 @@ RECT TicsRect(HWND h, const Geo& g) {
 }
 
 void AutoTics(HWND h, TrackData* d) {
-  if (!(St(h) & TBS_AUTOTICKS)) return;
+  if (!(StyleOf(h) & TBS_AUTOTICKS)) return;
   d->tics.clear();
   if (d->freq <= 0) return;
   for (long long v = static_cast<long long>(d->min) + d->freq; v < d->max; v += d->freq) d->tics.push_back(static_cast<DWORD>(v));
@@ -145,7 +144,7 @@ void DrawThumb(HWND h, HDC dc, TrackData* d, const RECT& r) {
     return;
   }
   // a body with a point towards the tics
-  bool up = (St(h) & TBS_TOP) != 0;
+  bool up = (StyleOf(h) & TBS_TOP) != 0;
   int w = Vert(h) ? r.bottom - r.top : r.right - r.left;
   int half = w / 2;
   POINT pts[5];
@@ -255,19 +254,19 @@ void PaintTrack(HWND h, HDC dc, TrackData* d) {
         NotifyParent(h, &cd.hdr, NM_CUSTOMDRAW);
       }
     };
-    if (!(St(h) & TBS_NOTICKS)) part(TBCD_TICS, TicsRect(h, g), 0, [&](RECT) { DrawTics(h, dc, d, g); });
+    if (!(StyleOf(h) & TBS_NOTICKS)) part(TBCD_TICS, TicsRect(h, g), 0, [&](RECT) { DrawTics(h, dc, d, g); });
     part(TBCD_CHANNEL, ChannelRect(h, g), 0, [&](RECT pr) {
       RECT c = pr;
       DrawEdge(dc, &c, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
       FillRect(dc, &c, GetSysColorBrush(COLOR_WINDOW));
-      if ((St(h) & TBS_ENABLESELRANGE) && d->selStart >= d->min && d->selEnd > d->selStart) {
+      if ((StyleOf(h) & TBS_ENABLESELRANGE) && d->selStart >= d->min && d->selEnd > d->selStart) {
         int a = AlongOf(d, g, d->selStart), b = AlongOf(d, g, std::min(d->selEnd, d->max));
         RECT s = Make(h, a, g.chanMid - kChannel / 2 + 1, b, g.chanMid + kChannel / 2 - 1);
         IntersectRect(&s, &s, &c);
         FillRect(dc, &s, GetSysColorBrush(COLOR_HIGHLIGHT));
       }
     });
-    if (!(St(h) & TBS_NOTHUMB))
+    if (!(StyleOf(h) & TBS_NOTHUMB))
       part(TBCD_THUMB, ThumbRect(h, d, g), d->mode == TrackData::Dragging ? CDIS_SELECTED : 0,
            [&](RECT pr) { DrawThumb(h, dc, d, pr); });
     if (d->focus) DrawFocusRect(dc, &rc);
@@ -402,7 +401,7 @@ LRESULT OnKeysMouseAndTimer(HWND h, TrackData* d, UINT msg, WPARAM wParam, LPARA
       RECT t = ThumbRect(h, d, g);
       int along = AlongAt(h, lParam);
       SetCapture(h);
-      if (PtInRect(&t, pt) && !(St(h) & TBS_NOTHUMB)) {
+      if (PtInRect(&t, pt) && !(StyleOf(h) & TBS_NOTHUMB)) {
         d->mode = TrackData::Dragging;
         d->grab = along - AlongOf(d, g, d->pos);
         InvalidateRect(h, &t, FALSE);
@@ -509,7 +508,7 @@ LRESULT OnTicsAndSelection(HWND h, TrackData* d, UINT msg, WPARAM wParam, LPARAM
       if (wParam) InvalidateRect(h, nullptr, FALSE);
       return 0;
     case TBM_GETNUMTICS:
-      return (St(h) & TBS_NOTICKS) ? 0 : static_cast<LRESULT>(d->tics.size() + 2);
+      return (StyleOf(h) & TBS_NOTICKS) ? 0 : static_cast<LRESULT>(d->tics.size() + 2);
     case TBM_GETTIC:
       return wParam < d->tics.size() ? static_cast<LRESULT>(d->tics[wParam]) : -1;
     case TBM_GETPTICS:

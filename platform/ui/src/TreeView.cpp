@@ -87,7 +87,6 @@ struct TreeData {
 constexpr UINT_PTR kEditTimer = 0x7E01;
 const char16_t* const kEditOwner = u"QtTreeEditOwner";
 
-DWORD St(HWND h) { return StyleOf(h); }
 HTREEITEM Handle(const Node* n) { return n ? reinterpret_cast<HTREEITEM>(n->id) : nullptr; }
 
 Node* Find(TreeData* d, HTREEITEM h) {
@@ -101,7 +100,7 @@ bool IsRootHandle(HTREEITEM h) { return !h || h == TVI_ROOT; }
 // The parent item of a handle given as a parent: the root for NULL/TVI_ROOT.
 Node* ParentOf(TreeData* d, HTREEITEM h) { return IsRootHandle(h) ? &d->root : Find(d, h); }
 
-bool RootLines(HWND h) { return (St(h) & TVS_LINESATROOT) && (St(h) & (TVS_HASLINES | TVS_HASBUTTONS)); }
+bool RootLines(HWND h) { return (StyleOf(h) & TVS_LINESATROOT) && (StyleOf(h) & (TVS_HASLINES | TVS_HASBUTTONS)); }
 
 int StateIndex(const Node* n) { return static_cast<int>((n->state & TVIS_STATEIMAGEMASK) >> 12); }
 
@@ -176,7 +175,7 @@ bool HasChildren(HWND h, Node* n) {
 }
 
 bool HasButton(HWND h, Node* n) {
-  return (St(h) & TVS_HASBUTTONS) && (n->level > 0 || RootLines(h)) && HasChildren(h, n);
+  return (StyleOf(h) & TVS_HASBUTTONS) && (n->level > 0 || RootLines(h)) && HasChildren(h, n);
 }
 
 HFONT BoldFont(TreeData* d) {
@@ -199,7 +198,7 @@ void Metrics(HWND h, TreeData* d) {
   int cx = 0, cy = 0;
   if (d->normal && ImageList_GetIconSize(d->normal, &cx, &cy)) ht = std::max(ht, cy + 1);
   if (d->stateList && ImageList_GetIconSize(d->stateList, &cx, &cy)) ht = std::max(ht, cy + 1);
-  if (!(St(h) & TVS_NONEVENHEIGHT) && (ht & 1)) ++ht;
+  if (!(StyleOf(h) & TVS_NONEVENHEIGHT) && (ht & 1)) ++ht;
   d->itemHeight = d->customHeight > 0 ? d->customHeight : ht;
   for (auto& [id, n] : d->byId) n->width = -1;
 }
@@ -246,12 +245,12 @@ Parts PartsOf(HWND h, TreeData* d, const Node* n) {
 void UpdateBars(HWND h, TreeData* d) {
   RECT rc;
   GetClientRect(h, &rc);
-  if (!(St(h) & TVS_NOSCROLL)) {
+  if (!(StyleOf(h) & TVS_NOSCROLL)) {
     SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, static_cast<int>(d->visible.size()) - 1,
                   static_cast<UINT>(RowsPerPage(h, d)), d->top, 0};
     if (d->visible.empty()) si.nMax = 0, si.nPage = 1;
     SetScrollInfo(h, SB_VERT, &si, TRUE);
-    if (!(St(h) & TVS_NOHSCROLL)) {
+    if (!(StyleOf(h) & TVS_NOHSCROLL)) {
       SCROLLINFO hs{sizeof(hs), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, d->maxRight - 1),
                     static_cast<UINT>(std::max(1, static_cast<int>(rc.right))), d->xOffset, 0};
       SetScrollInfo(h, SB_HORZ, &hs, TRUE);
@@ -272,7 +271,7 @@ void EnsureLayout(HWND h, TreeData* d) {
     while (n) {
       n->vis = static_cast<int>(d->visible.size());
       d->visible.push_back(n);
-      if (!(St(h) & TVS_NOHSCROLL) && !(St(h) & TVS_NOSCROLL)) {
+      if (!(StyleOf(h) & TVS_NOHSCROLL) && !(StyleOf(h) & TVS_NOSCROLL)) {
         Parts p = PartsOf(h, d, n);
         maxRight = std::max(maxRight, p.labelX + d->xOffset + TextWidth(h, d, n, dc) + 4);
       }
@@ -372,7 +371,7 @@ bool Select(HWND h, TreeData* d, Node* n, UINT action, bool singleExpand = true)
     InvalidateItem(h, d, n);
     EnsureVisible(h, d, n);
   }
-  if (singleExpand && (St(h) & TVS_SINGLEEXPAND) && action != TVC_UNKNOWN) {
+  if (singleExpand && (StyleOf(h) & TVS_SINGLEEXPAND) && action != TVC_UNKNOWN) {
     if (old && Alive(d, old->id) && (old->state & TVIS_EXPANDED) && !IsAncestor(old, n)) Expand(h, d, old, TVE_COLLAPSE, true);
     if (n && Alive(d, id) && !(n->state & TVIS_EXPANDED)) Expand(h, d, n, TVE_EXPAND, true);
   }
@@ -535,7 +534,7 @@ Node* Insert(HWND h, TreeData* d, const TVINSERTSTRUCTW* is) {
   auto* n = new Node();
   CopyIn(h, d, n, &is->item, true);
   n->state &= ~static_cast<UINT>(TVIS_SELECTED);
-  if ((St(h) & TVS_CHECKBOXES) && StateIndex(n) == 0) n->state |= INDEXTOSTATEIMAGEMASK(1);
+  if ((StyleOf(h) & TVS_CHECKBOXES) && StateIndex(n) == 0) n->state |= INDEXTOSTATEIMAGEMASK(1);
   n->parent = parent;
   n->level = parent == &d->root ? 0 : parent->level + 1;
   n->id = d->nextId++;
@@ -638,7 +637,7 @@ COLORREF BkColour(TreeData* d) { return d->bk == CLR_NONE ? GetSysColor(COLOR_WI
 COLORREF TextColour(TreeData* d) { return d->text == CLR_NONE ? GetSysColor(COLOR_WINDOWTEXT) : d->text; }
 
 void PaintLines(HWND h, HDC dc, TreeData* d, Node* n, int y) {
-  if (!(St(h) & TVS_HASLINES)) return;
+  if (!(StyleOf(h) & TVS_HASLINES)) return;
   int ht = d->itemHeight, mid = y + ht / 2;
   COLORREF c = LineColour(d);
   bool rootLines = RootLines(h);
@@ -685,7 +684,7 @@ void PaintItem(HWND h, HDC dc, TreeData* d, Node* n, int y, bool notifyItems, bo
   RECT row{0, y, rc.right, y + d->itemHeight};
   bool selected = (n->state & TVIS_SELECTED) != 0;
   bool drop = n == d->drop || (n->state & TVIS_DROPHILITED);
-  bool showSel = selected && (d->focus || (St(h) & TVS_SHOWSELALWAYS));
+  bool showSel = selected && (d->focus || (StyleOf(h) & TVS_SHOWSELALWAYS));
   COLORREF text = TextColour(d), back = BkColour(d);
   bool fill = false;
   if (drop || (showSel && d->focus)) {
@@ -696,7 +695,7 @@ void PaintItem(HWND h, HDC dc, TreeData* d, Node* n, int y, bool notifyItems, bo
     back = GetSysColor(COLOR_3DFACE);
     fill = true;
   }
-  bool hot = n == d->hot && (St(h) & TVS_TRACKSELECT);
+  bool hot = n == d->hot && (StyleOf(h) & TVS_TRACKSELECT);
   if (hot && !fill) text = GetSysColor(COLOR_HOTLIGHT);
   HFONT font = (n->state & TVIS_BOLD) ? BoldFont(d) : PaintFont(d->font);
   SelectObject(dc, font);
@@ -737,7 +736,7 @@ void PaintItem(HWND h, HDC dc, TreeData* d, Node* n, int y, bool notifyItems, bo
   int w = TextWidth(h, d, n, mdc);
   SelectObject(dc, font);
   RECT label{p.labelX, y, p.labelX + w + 4, y + d->itemHeight};
-  if ((St(h) & TVS_FULLROWSELECT) && !(St(h) & TVS_HASLINES) && fill) label.right = rc.right;
+  if ((StyleOf(h) & TVS_FULLROWSELECT) && !(StyleOf(h) & TVS_HASLINES) && fill) label.right = rc.right;
   if (fill) {
     HBRUSH br = CreateSolidBrush(back);
     FillRect(dc, &label, br);
@@ -993,7 +992,7 @@ void Key(HWND h, TreeData* d, UINT vk, LPARAM lParam) {
       if (cur) ExpandAll(h, d, cur);
       break;
     case VK_SPACE:
-      if (cur && (St(h) & TVS_CHECKBOXES) && StateIndex(cur) > 0) {
+      if (cur && (StyleOf(h) & TVS_CHECKBOXES) && StateIndex(cur) > 0) {
         d->skipChar = true;
         ToggleState(h, d, cur);
       }
@@ -1004,7 +1003,7 @@ void Key(HWND h, TreeData* d, UINT vk, LPARAM lParam) {
       break;
     }
     case VK_F2:
-      if (cur && (St(h) & TVS_EDITLABELS)) BeginEdit(h, d, cur);
+      if (cur && (StyleOf(h) & TVS_EDITLABELS)) BeginEdit(h, d, cur);
       break;
     default:
       break;
@@ -1058,7 +1057,7 @@ namespace {
 
 // The tip follows the label under the pointer (none with TVS_NOTOOLTIPS).
 void TipTrack(HWND h, TreeData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if ((St(h) & TVS_NOTOOLTIPS) || d->editing) return;
+  if ((StyleOf(h) & TVS_NOTOOLTIPS) || d->editing) return;
   POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   UINT flags = 0;
   Node* n = HitTest(h, d, pt, &flags);
@@ -1079,7 +1078,7 @@ void TipText(HWND h, TreeData* d, NMHDR* nm) {
     GetClientRect(h, &rc);
     bool cut = r.right > rc.right || r.left < 0;
     text = RECT{r.left + 2, r.top, r.right, r.bottom};
-    if (St(h) & TVS_INFOTIP) {
+    if (StyleOf(h) & TVS_INFOTIP) {
       std::vector<WCHAR> buf(1024, 0);
       if (cut) std::copy_n(full.data(), std::min<size_t>(full.size(), buf.size() - 1), buf.data());
       NMTVGETINFOTIPW it{};
@@ -1110,7 +1109,7 @@ LRESULT OnLifetime(HWND h, TreeData* d, UINT msg, WPARAM wParam, LPARAM lParam) 
       d->root.state = TVIS_EXPANDED;
       d->root.level = -1;
       EnsureClassCursor(h, IDC_ARROW);
-      if (St(h) & TVS_CHECKBOXES) d->stateList = d->ownChecks = MakeCheckStrip(CheckStrip::BlankFirst);
+      if (StyleOf(h) & TVS_CHECKBOXES) d->stateList = d->ownChecks = MakeCheckStrip(CheckStrip::BlankFirst);
       Metrics(h, d);
       return DefWindowProcW(h, msg, wParam, lParam);
     case WM_DESTROY:
@@ -1125,7 +1124,7 @@ LRESULT OnLifetime(HWND h, TreeData* d, UINT msg, WPARAM wParam, LPARAM lParam) 
       Detach<TreeData>(h);
       return DefWindowProcW(h, msg, wParam, lParam);
     case WM_STYLECHANGED:
-      if ((St(h) & TVS_CHECKBOXES) && !d->stateList) {
+      if ((StyleOf(h) & TVS_CHECKBOXES) && !d->stateList) {
         d->stateList = d->ownChecks = MakeCheckStrip(CheckStrip::BlankFirst);
         for (auto& [id, n] : d->byId)
           if (StateIndex(n) == 0) n->state |= INDEXTOSTATEIMAGEMASK(1);
@@ -1205,8 +1204,8 @@ LRESULT OnMouse(HWND h, TreeData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!n) return 0;
       if (flags & TVHT_ONITEMBUTTON) {
         Expand(h, d, n, TVE_TOGGLE, true);
-      } else if (flags & (TVHT_ONITEMLABEL | TVHT_ONITEMICON | ((St(h) & TVS_FULLROWSELECT) ? TVHT_ONITEMRIGHT | TVHT_ONITEMINDENT : 0))) {
-        d->editOnRelease = hadFocus && n == d->caret && (flags & TVHT_ONITEMLABEL) && (St(h) & TVS_EDITLABELS);
+      } else if (flags & (TVHT_ONITEMLABEL | TVHT_ONITEMICON | ((StyleOf(h) & TVS_FULLROWSELECT) ? TVHT_ONITEMRIGHT | TVHT_ONITEMINDENT : 0))) {
+        d->editOnRelease = hadFocus && n == d->caret && (flags & TVHT_ONITEMLABEL) && (StyleOf(h) & TVS_EDITLABELS);
         Select(h, d, n, TVC_BYMOUSE);
       }
       return 0;
@@ -1214,7 +1213,7 @@ LRESULT OnMouse(HWND h, TreeData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE: {
       TipTrack(h, d, msg, wParam, lParam);
       POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      if (St(h) & TVS_TRACKSELECT) {
+      if (StyleOf(h) & TVS_TRACKSELECT) {
         UINT flags;
         Node* n = HitTest(h, d, pt, &flags);
         if (!(flags & TVHT_ONITEM)) n = nullptr;
@@ -1233,7 +1232,7 @@ LRESULT OnMouse(HWND h, TreeData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
         d->pressed = d->rpressed = false;
         d->editOnRelease = false;
         if (GetCapture() == h) ReleaseCapture();
-        if (!(St(h) & TVS_DISABLEDRAGDROP)) NotifyTree(h, right ? TVN_BEGINRDRAGW : TVN_BEGINDRAGW, 0, nullptr, n, d->pressPt);
+        if (!(StyleOf(h) & TVS_DISABLEDRAGDROP)) NotifyTree(h, right ? TVN_BEGINRDRAGW : TVN_BEGINDRAGW, 0, nullptr, n, d->pressPt);
       }
       return 0;
     }
@@ -1247,7 +1246,7 @@ LRESULT OnMouse(HWND h, TreeData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
       LRESULT r = NotifyParent(h, &nm, NM_CLICK);
       if (!IsWindow(h)) return 0;
       n = id ? Find(d, reinterpret_cast<HTREEITEM>(id)) : nullptr;
-      if (!r && n && (d->pressFlags & TVHT_ONITEMSTATEICON) && (St(h) & TVS_CHECKBOXES) && StateIndex(n) > 0) ToggleState(h, d, n);
+      if (!r && n && (d->pressFlags & TVHT_ONITEMSTATEICON) && (StyleOf(h) & TVS_CHECKBOXES) && StateIndex(n) > 0) ToggleState(h, d, n);
       if (d->editOnRelease && n == d->caret) SetTimer(h, kEditTimer, GetDoubleClickTime(), nullptr);
       d->editOnRelease = false;
       return 0;
@@ -1586,7 +1585,7 @@ LRESULT OnEditingAndLooks(HWND h, TreeData* d, UINT msg, WPARAM wParam, LPARAM l
       int old = d->itemHeight;
       int v = static_cast<int>(static_cast<short>(LOWORD(wParam)));
       d->customHeight = v > 0 ? v : -1;
-      if (v > 0 && (v & 1) && !(St(h) & TVS_NONEVENHEIGHT)) d->customHeight = v - 1;
+      if (v > 0 && (v & 1) && !(StyleOf(h) & TVS_NONEVENHEIGHT)) d->customHeight = v - 1;
       Metrics(h, d);
       d->dirty = false;
       Touch(h, d);
@@ -1644,7 +1643,7 @@ LRESULT OnEditingAndLooks(HWND h, TreeData* d, UINT msg, WPARAM wParam, LPARAM l
       return reinterpret_cast<LRESULT>(old);
     }
     case TVM_GETTOOLTIPS:
-      return reinterpret_cast<LRESULT>((St(h) & TVS_NOTOOLTIPS) ? d->tips.Get() : d->tips.Window(h));
+      return reinterpret_cast<LRESULT>((StyleOf(h) & TVS_NOTOOLTIPS) ? d->tips.Get() : d->tips.Window(h));
     case TVM_GETISEARCHSTRINGW: {
       if (GetTickCount() - d->lastChar > 1000) d->search.clear();
       if (auto* out = reinterpret_cast<LPWSTR>(lParam)) {
@@ -1761,7 +1760,7 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 namespace {
 
-const bool g_registered = RegisterControlClass(WC_TREEVIEW, TreeViewProc, CS_DBLCLKS);
+const bool g_treeViewRegistered = RegisterControlClass(WC_TREEVIEW, TreeViewProc, CS_DBLCLKS);
 
 }  // namespace
 }  // namespace qtui::ctl

@@ -18,8 +18,8 @@ namespace qtui::ctl {
 namespace {
 
 constexpr UINT_PTR kRepeatTimer = 1;
-constexpr UINT kFirstRepeat = 400;
-constexpr UINT kRepeat = 100;
+constexpr UINT kSpinFirstRepeat = 400;
+constexpr UINT kSpinRepeat = 100;
 
 struct UpDownData {
   HWND buddy = nullptr;
@@ -33,8 +33,7 @@ struct UpDownData {
   bool keyHeld = false;
 };
 
-DWORD St(HWND h) { return StyleOf(h); }
-bool Horz(HWND h) { return (St(h) & UDS_HORZ) != 0; }
+bool Horz(HWND h) { return (StyleOf(h) & UDS_HORZ) != 0; }
 
 // The arrow at a client point: +1 up (right), -1 down (left).
 int ArrowAt(HWND h, POINT pt) {
@@ -60,7 +59,7 @@ std::u16string Format(HWND h, UpDownData* d, int v) {
   }
   snprintf(buf, sizeof buf, "%d", v < 0 ? -v : v);
   std::string digits(buf);
-  if (!(St(h) & UDS_NOTHOUSANDS))
+  if (!(StyleOf(h) & UDS_NOTHOUSANDS))
     for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), 1, ',');
   if (v < 0) digits.insert(digits.begin(), '-');
   return std::u16string(digits.begin(), digits.end());
@@ -87,7 +86,7 @@ int Lo(UpDownData* d) { return std::min(d->lower, d->upper); }
 int Hi(UpDownData* d) { return std::max(d->lower, d->upper); }
 int Clamp(UpDownData* d, int v) { return std::clamp(v, Lo(d), Hi(d)); }
 
-bool BuddyInt(HWND h, UpDownData* d) { return (St(h) & UDS_SETBUDDYINT) && IsWindow(d->buddy); }
+bool BuddyInt(HWND h, UpDownData* d) { return (StyleOf(h) & UDS_SETBUDDYINT) && IsWindow(d->buddy); }
 
 // The position, read back from the buddy's text when it shows the number.
 int Current(HWND h, UpDownData* d, bool* error) {
@@ -131,8 +130,8 @@ void Step(HWND h, UpDownData* d, int dir, int inc) {
   if (!IsWindow(h)) return;
   long long next = static_cast<long long>(cur) + nm.iDelta;
   int lo = Lo(d), hi = Hi(d);
-  if (next > hi) next = (St(h) & UDS_WRAP) ? lo : hi;
-  else if (next < lo) next = (St(h) & UDS_WRAP) ? hi : lo;
+  if (next > hi) next = (StyleOf(h) & UDS_WRAP) ? lo : hi;
+  else if (next < lo) next = (StyleOf(h) & UDS_WRAP) ? hi : lo;
   int changed = static_cast<int>(next) != cur;
   d->pos = static_cast<int>(next);
   if (changed) ShowInBuddy(h, d);
@@ -148,7 +147,7 @@ void EndScroll(HWND h) {
 
 // Puts the control beside its buddy, taking its width from the buddy's.
 void Align(HWND h, UpDownData* d) {
-  if (!IsWindow(d->buddy) || !(St(h) & (UDS_ALIGNRIGHT | UDS_ALIGNLEFT))) return;
+  if (!IsWindow(d->buddy) || !(StyleOf(h) & (UDS_ALIGNRIGHT | UDS_ALIGNLEFT))) return;
   HWND parent = GetParent(h);
   RECT br, mine;
   GetWindowRect(d->buddy, &br);
@@ -157,7 +156,7 @@ void Align(HWND h, UpDownData* d) {
   int w = mine.right - mine.left;
   if (w <= 0) w = GetSystemMetrics(SM_CXVSCROLL);
   int bw = std::max<int>(0, br.right - br.left - w);
-  if (St(h) & UDS_ALIGNRIGHT) {
+  if (StyleOf(h) & UDS_ALIGNRIGHT) {
     SetWindowPos(d->buddy, nullptr, br.left, br.top, bw, br.bottom - br.top, SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowPos(h, nullptr, br.left + bw, br.top, w, br.bottom - br.top, SWP_NOZORDER | SWP_NOACTIVATE);
   } else {
@@ -194,10 +193,10 @@ bool BuddyKeys(HWND h, HWND, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
 }
 
 void SetBuddy(HWND h, UpDownData* d, HWND buddy) {
-  if (d->buddy && (St(h) & UDS_ARROWKEYS)) Unwatch(d->buddy, h);
+  if (d->buddy && (StyleOf(h) & UDS_ARROWKEYS)) Unwatch(d->buddy, h);
   d->buddy = IsWindow(buddy) ? buddy : nullptr;
   if (!d->buddy) return;
-  if (St(h) & UDS_ARROWKEYS) Watch(d->buddy, h, BuddyKeys);
+  if (StyleOf(h) & UDS_ARROWKEYS) Watch(d->buddy, h, BuddyKeys);
   Align(h, d);
   ShowInBuddy(h, d);
 }
@@ -232,10 +231,10 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       EnsureClassCursor(h, IDC_ARROW);
       return DefWindowProcW(h, msg, wParam, lParam);
     case WM_CREATE:
-      if (St(h) & UDS_AUTOBUDDY) SetBuddy(h, d, GetWindow(h, GW_HWNDPREV));
+      if (StyleOf(h) & UDS_AUTOBUDDY) SetBuddy(h, d, GetWindow(h, GW_HWNDPREV));
       return 0;
     case WM_DESTROY:
-      if (d->buddy && (St(h) & UDS_ARROWKEYS)) Unwatch(d->buddy, h);
+      if (d->buddy && (StyleOf(h) & UDS_ARROWKEYS)) Unwatch(d->buddy, h);
       KillTimer(h, kRepeatTimer);
       return 0;
     case WM_NCDESTROY:
@@ -262,7 +261,7 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       SetCapture(h);
       InvalidateRect(h, nullptr, FALSE);
       Step(h, d, which, Increment(d, 0));
-      if (IsWindow(h) && d->pressed) SetTimer(h, kRepeatTimer, kFirstRepeat, nullptr);
+      if (IsWindow(h) && d->pressed) SetTimer(h, kRepeatTimer, kSpinFirstRepeat, nullptr);
       return 0;
     }
     case WM_MOUSEMOVE:
@@ -287,23 +286,23 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         KillTimer(h, kRepeatTimer);
         return 0;
       }
-      SetTimer(h, kRepeatTimer, kRepeat, nullptr);
+      SetTimer(h, kRepeatTimer, kSpinRepeat, nullptr);
       if (d->over) Step(h, d, d->pressed, Increment(d, qtclock::NowMs() - d->pressedAt));
       return 0;
     case WM_KEYDOWN:
-      if (St(h) & UDS_ARROWKEYS) {
+      if (StyleOf(h) & UDS_ARROWKEYS) {
         LRESULT r = 0;
         if (BuddyKeys(h, h, msg, wParam, lParam, &r)) return r;
       }
       return 0;
     case WM_KEYUP:
-      if (St(h) & UDS_ARROWKEYS) {
+      if (StyleOf(h) & UDS_ARROWKEYS) {
         LRESULT r = 0;
         if (BuddyKeys(h, h, msg, wParam, lParam, &r)) return r;
       }
       return 0;
     case WM_GETDLGCODE:
-      return (St(h) & UDS_ARROWKEYS) ? DLGC_WANTARROWS : 0;
+      return (StyleOf(h) & UDS_ARROWKEYS) ? DLGC_WANTARROWS : 0;
 
     case UDM_SETRANGE:
       d->upper = static_cast<short>(LOWORD(lParam));

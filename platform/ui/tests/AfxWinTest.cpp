@@ -151,11 +151,11 @@ void PumpApp(CWinThread& app) {
   }
 }
 
-BOOL MakeTop(CWnd& w, LPCTSTR title = u"frame", DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE) {
+BOOL MakeTopWnd(CWnd& w, LPCTSTR title = u"frame", DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE) {
   return w.CreateEx(0, PlainClass(), title, style, 100, 100, 400, 300, nullptr, nullptr);
 }
 
-BOOL MakeChild(CWnd& w, CWnd* parent, UINT id, CRect r) {
+BOOL MakeChildWnd(CWnd& w, CWnd* parent, UINT id, CRect r) {
   return w.Create(PlainClass(), u"", WS_CHILD | WS_VISIBLE, r, parent, id);
 }
 
@@ -164,14 +164,14 @@ BOOL MakeChild(CWnd& w, CWnd* parent, UINT id, CRect r) {
 TEST(AfxWin, CreateSizeDestroyComeInOrderAndTheHandleMapLetsGo) {
   Log().clear();
   CRecordWnd top("top");
-  ASSERT_TRUE(MakeTop(top));
+  ASSERT_TRUE(MakeTopWnd(top));
   HWND h = top.m_hWnd;
   ASSERT_TRUE(h);
   EXPECT_EQ(CWnd::FromHandlePermanent(h), &top);
   EXPECT_EQ(CWnd::FromHandle(h), &top);
   auto* child = new CRecordWnd("child");
   child->m_selfDelete = true;
-  ASSERT_TRUE(MakeChild(*child, &top, 5, CRect(10, 10, 60, 40)));
+  ASSERT_TRUE(MakeChildWnd(*child, &top, 5, CRect(10, 10, 60, 40)));
   HWND hc = child->m_hWnd;
   EXPECT_EQ(top.GetDlgItem(5), child);
   ASSERT_GE(Log().size(), 2u);
@@ -197,7 +197,7 @@ TEST(AfxWin, CreationFailureInOnCreateLeavesNoObjectBehind) {
 
 TEST(AfxWin, MessageMapsDispatchWithMfcSignaturesAndChainToTheBase) {
   CDerivedWnd top;
-  ASSERT_TRUE(MakeTop(top));
+  ASSERT_TRUE(MakeTopWnd(top));
   EXPECT_EQ(top.SendMessage(WM_USER + 10, 3, 4), 7);
   EXPECT_EQ(top.SendMessage(CRecordWnd::s_registered, 5, 0), 15);
   // handlers of the base class's map work for the derived class
@@ -226,9 +226,9 @@ TEST(AfxWin, KeysReachPreTranslateMessageOfTheAppAndEachAncestorInOrder) {
   {
     CTestApp app;
     CRecordWnd frame("frame"), panel("panel"), leaf("leaf");
-    ASSERT_TRUE(MakeTop(frame));
-    ASSERT_TRUE(MakeChild(panel, &frame, 1, CRect(0, 0, 200, 200)));
-    ASSERT_TRUE(MakeChild(leaf, &panel, 2, CRect(10, 10, 100, 100)));
+    ASSERT_TRUE(MakeTopWnd(frame));
+    ASSERT_TRUE(MakeChildWnd(panel, &frame, 1, CRect(0, 0, 200, 200)));
+    ASSERT_TRUE(MakeChildWnd(leaf, &panel, 2, CRect(10, 10, 100, 100)));
     app.m_pMainWnd = &frame;
     leaf.SetFocus();
     PumpApp(app);
@@ -340,7 +340,7 @@ END_MESSAGE_MAP()
 
 TEST(AfxWin, CommandsRouteThroughTheMapAndUpdateUiDisablesThem) {
   CCommandWnd w;
-  ASSERT_TRUE(MakeTop(w));
+  ASSERT_TRUE(MakeTopWnd(w));
   w.SendMessage(WM_COMMAND, 100, 0);
   w.SendMessage(WM_COMMAND, MAKEWPARAM(205, 1), 0);  // an accelerator
   EXPECT_EQ(w.hits, (std::vector<std::string>{"one", "range:205"}));
@@ -354,7 +354,7 @@ TEST(AfxWin, CommandsRouteThroughTheMapAndUpdateUiDisablesThem) {
   EXPECT_EQ(w.hits, (std::vector<std::string>{"two"}));
   // CCmdUI: a control is enabled by its handler, one without a handler disabled
   CWnd control;
-  ASSERT_TRUE(MakeChild(control, &w, 101, CRect(0, 0, 10, 10)));
+  ASSERT_TRUE(MakeChildWnd(control, &w, 101, CRect(0, 0, 10, 10)));
   CCmdUI ui;
   ui.m_nID = 101;
   ui.m_pOther = &control;
@@ -362,7 +362,7 @@ TEST(AfxWin, CommandsRouteThroughTheMapAndUpdateUiDisablesThem) {
   EXPECT_TRUE(ui.DoUpdate(&w, TRUE));
   EXPECT_FALSE(control.IsWindowEnabled());
   CWnd orphan;
-  ASSERT_TRUE(MakeChild(orphan, &w, 555, CRect(0, 0, 10, 10)));
+  ASSERT_TRUE(MakeChildWnd(orphan, &w, 555, CRect(0, 0, 10, 10)));
   CCmdUI ui2;
   ui2.m_nID = 555;
   ui2.m_pOther = &orphan;
@@ -373,9 +373,9 @@ TEST(AfxWin, CommandsRouteThroughTheMapAndUpdateUiDisablesThem) {
 
 TEST(AfxWin, NotificationsReachTheParentUnlessTheControlReflectsThem) {
   CCommandWnd parent;
-  ASSERT_TRUE(MakeTop(parent));
+  ASSERT_TRUE(MakeTopWnd(parent));
   CWnd plain;
-  ASSERT_TRUE(MakeChild(plain, &parent, 300, CRect(0, 0, 10, 10)));
+  ASSERT_TRUE(MakeChildWnd(plain, &parent, 300, CRect(0, 0, 10, 10)));
   parent.SendMessage(WM_COMMAND, MAKEWPARAM(300, BN_CLICKED), reinterpret_cast<LPARAM>(plain.m_hWnd));
   EXPECT_EQ(parent.hits, (std::vector<std::string>{"clicked"}));
   NMHDR nm{plain.m_hWnd, 301, static_cast<UINT>(-2)};
@@ -384,7 +384,7 @@ TEST(AfxWin, NotificationsReachTheParentUnlessTheControlReflectsThem) {
   // a control with a reflected handler takes the notification first
   parent.hits.clear();
   CSelfish selfish;
-  ASSERT_TRUE(MakeChild(selfish, &parent, 300, CRect(0, 0, 10, 10)));
+  ASSERT_TRUE(MakeChildWnd(selfish, &parent, 300, CRect(0, 0, 10, 10)));
   parent.SendMessage(WM_COMMAND, MAKEWPARAM(300, BN_CLICKED), reinterpret_cast<LPARAM>(selfish.m_hWnd));
   EXPECT_EQ(selfish.reflected, 1);
   EXPECT_TRUE(parent.hits.empty());
@@ -425,7 +425,7 @@ TEST(AfxWin, SubclassingAPlainWindowAndTemporaryObjects) {
 
 TEST(AfxWin, ModalLoopRunsUntilEndModalLoop) {
   CRecordWnd w("modal");
-  ASSERT_TRUE(MakeTop(w));
+  ASSERT_TRUE(MakeTopWnd(w));
   w.PostMessage(WM_USER + 1);
   struct Ender {
     static void CALLBACK Proc(HWND h, UINT, UINT_PTR id, DWORD) {
@@ -506,7 +506,7 @@ TEST(AfxWin, TheApplicationRunsUntilItsMainWindowGoes) {
   CTestApp app;
   auto* frame = new CRecordWnd("main");
   frame->m_selfDelete = true;
-  ASSERT_TRUE(MakeTop(*frame));
+  ASSERT_TRUE(MakeTopWnd(*frame));
   app.m_pMainWnd = frame;
   frame->PostMessage(WM_CLOSE);
   EXPECT_EQ(app.Run(), 0);

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-using dlgtest::Key;
+using dlgtest::DlgKey;
 using dlgtest::Log;
 using dlgtest::Pump;
 
@@ -97,17 +97,17 @@ TEST_F(DialogTest, TabCyclesTabStopsAndArrowsStayInTheirGroup) {
   EXPECT_EQ(FocusId(), IDC_NAME);  // the first tab stop
   const int forward[] = {IDC_QTY, IDC_BUY, IDC_APPLY, IDOK, IDCANCEL, IDC_NAME};
   for (int want : forward) {
-    Key(GetFocus(), VK_TAB);
+    DlgKey(GetFocus(), VK_TAB);
     Pump(d);
     EXPECT_EQ(FocusId(), want);
   }
-  Key(GetFocus(), VK_TAB, {VK_SHIFT});
+  DlgKey(GetFocus(), VK_TAB, {VK_SHIFT});
   Pump(d);
   EXPECT_EQ(FocusId(), IDCANCEL);
   // tabbing into an edit selects its text
   LONG_PTR selections = GetWindowLongPtrW(GetDlgItem(d, IDC_QTY), GWLP_USERDATA);
   SendMessageW(d, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(d, IDC_NAME)), TRUE);
-  Key(GetFocus(), VK_TAB);
+  DlgKey(GetFocus(), VK_TAB);
   Pump(d);
   EXPECT_EQ(GetWindowLongPtrW(GetDlgItem(d, IDC_QTY), GWLP_USERDATA), selections + 1);
 
@@ -119,7 +119,7 @@ TEST_F(DialogTest, TabCyclesTabStopsAndArrowsStayInTheirGroup) {
     int focus;
   } steps[] = {{VK_RIGHT, IDC_SELL}, {VK_DOWN, IDC_NOTE}, {VK_RIGHT, IDC_BUY}, {VK_LEFT, IDC_NOTE}, {VK_UP, IDC_SELL}};
   for (const Step& s : steps) {
-    Key(GetFocus(), s.vk);
+    DlgKey(GetFocus(), s.vk);
     Pump(d);
     EXPECT_EQ(FocusId(), s.focus);
     EXPECT_EQ(IsDlgButtonChecked(d, s.focus), UINT(BST_CHECKED));
@@ -127,7 +127,7 @@ TEST_F(DialogTest, TabCyclesTabStopsAndArrowsStayInTheirGroup) {
   EXPECT_EQ(IsDlgButtonChecked(d, IDC_BUY), UINT(BST_UNCHECKED));
   // an edit keeps its arrows
   SendMessageW(d, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(d, IDC_NAME)), TRUE);
-  Key(GetFocus(), VK_DOWN);
+  DlgKey(GetFocus(), VK_DOWN);
   Pump(d);
   EXPECT_EQ(FocusId(), IDC_NAME);
 }
@@ -154,7 +154,7 @@ TEST_F(DialogTest, EnterPressesTheDefaultButtonAndEscapeCancels) {
     Log::Get().commands.clear();
     if (c.defId) SendMessageW(d, DM_SETDEFID, c.defId, 0);
     SendMessageW(d, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(d, c.focus)), TRUE);
-    Key(GetFocus(), c.vk);
+    DlgKey(GetFocus(), c.vk);
     Pump(d);
     EXPECT_EQ(Log::Get().commands, std::vector<int>{c.command}) << "focus " << c.focus;
   }
@@ -169,7 +169,7 @@ TEST_F(DialogTest, EnterPressesTheDefaultButtonAndEscapeCancels) {
   // a disabled default button is not pressed
   EnableWindow(GetDlgItem(d, IDOK), FALSE);
   Log::Get().commands.clear();
-  Key(GetFocus(), VK_RETURN);
+  DlgKey(GetFocus(), VK_RETURN);
   Pump(d);
   EXPECT_TRUE(Log::Get().commands.empty());
 }
@@ -181,28 +181,28 @@ TEST_F(DialogTest, MnemonicsReachTheirControlsAndShowTheCues) {
   EXPECT_EQ(SendMessageW(name, WM_QUERYUISTATE, 0, 0) & UISF_HIDEACCEL, UISF_HIDEACCEL);
   SendMessageW(d, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(d, IDCANCEL)), TRUE);
 
-  Key(GetFocus(), 'S', {VK_MENU});  // Alt+S: the "&Sell" radio
+  DlgKey(GetFocus(), 'S', {VK_MENU});  // Alt+S: the "&Sell" radio
   Pump(d);
   EXPECT_EQ(FocusId(), IDC_SELL);
   EXPECT_EQ(IsDlgButtonChecked(d, IDC_SELL), UINT(BST_CHECKED));
   EXPECT_EQ(SendMessageW(name, WM_QUERYUISTATE, 0, 0) & UISF_HIDEACCEL, 0);
 
-  Key(GetFocus(), 'N', {VK_MENU});  // "&Name:" is a label: the edit after it
+  DlgKey(GetFocus(), 'N', {VK_MENU});  // "&Name:" is a label: the edit after it
   Pump(d);
   EXPECT_EQ(FocusId(), IDC_NAME);
 
-  Key(GetFocus(), 'O', {VK_MENU});  // "N&ote"
+  DlgKey(GetFocus(), 'O', {VK_MENU});  // "N&ote"
   Pump(d);
   EXPECT_EQ(FocusId(), IDC_NOTE);
 
   // without Alt: a letter types into an edit, but presses "&Apply" from a button
   Log::Get().commands.clear();
-  Key(GetFocus(), 'A');
+  DlgKey(GetFocus(), 'A');
   Pump(d);
   EXPECT_EQ(Log::Get().commands, std::vector<int>{IDC_APPLY});
   SendMessageW(d, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(name), TRUE);
   Log::Get().commands.clear();
-  Key(GetFocus(), 'A');
+  DlgKey(GetFocus(), 'A');
   Pump(d);
   EXPECT_TRUE(Log::Get().commands.empty());
   WCHAR t[16];
@@ -285,7 +285,7 @@ TEST_F(DialogTest, EscapeEndsAModalDialogDrivenByKeys) {
   wintest::Recorder::Get().handlers[owner] = [&](HWND, UINT m, WPARAM w, LPARAM l, LRESULT*) {
     if (m == WM_ENTERIDLE && !typed) {
       typed = true;
-      Key(reinterpret_cast<HWND>(l), VK_ESCAPE);
+      DlgKey(reinterpret_cast<HWND>(l), VK_ESCAPE);
     }
     return false;
   };

@@ -149,7 +149,7 @@ inline void Pump(HWND dlg, int rounds = 200) {
 }
 
 // Presses and releases a key, with modifiers held around it.
-inline void Key(HWND h, UINT vk, std::initializer_list<UINT> mods = {}) {
+inline void DlgKey(HWND h, UINT vk, std::initializer_list<UINT> mods = {}) {
   for (UINT mod : mods) QtInjectKey(h, mod, TRUE);
   QtInjectKey(h, vk, TRUE);
   QtInjectKey(h, vk, FALSE);

@@ -110,13 +110,13 @@ struct Ledger {
     main->ShowWindow(SW_SHOW);
     tmpl = new CMultiDocTemplate(IDR_DESK_CHILD, doc, frame, view);
     app.AddDocTemplate(tmpl);
-    Pump();
+    PumpWithPreTranslate();
     ok = true;
   }
   ~Ledger() {
     app.m_pMainWnd = nullptr;
     if (main && ::IsWindow(main->m_hWnd)) main->DestroyWindow();
-    Pump();
+    PumpWithPreTranslate();
   }
   int Children() {
     int n = 0;
@@ -157,7 +157,7 @@ TEST(DocView, UpdateAllViewsReachesTheOtherFrameOfTheDocument) {
   CFrameWnd* second = desk.tmpl->CreateNewFrame(doc, firstFrame);
   ASSERT_NE(second, nullptr);
   desk.tmpl->InitialUpdateFrame(second, doc);
-  Pump();
+  PumpWithPreTranslate();
   CLedgerView* other = FirstView(doc, 1);
   ASSERT_NE(other, nullptr);
   EXPECT_NE(other, first);
@@ -177,7 +177,7 @@ TEST(DocView, UpdateAllViewsReachesTheOtherFrameOfTheDocument) {
   // closing one window leaves the document to the other; the last takes it along
   int alive = CLedgerDoc::s_alive;
   second->SendMessage(WM_CLOSE);
-  Pump();
+  PumpWithPreTranslate();
   EXPECT_EQ(CLedgerDoc::s_alive, alive);
   EXPECT_EQ(FirstView(doc), first);
   EXPECT_EQ(FirstView(doc, 1), nullptr);
@@ -186,7 +186,7 @@ TEST(DocView, UpdateAllViewsReachesTheOtherFrameOfTheDocument) {
   doc->UpdateAllViews(first, 9);
   EXPECT_TRUE(g_log.empty());
   firstFrame->SendMessage(WM_CLOSE);
-  Pump();
+  PumpWithPreTranslate();
   EXPECT_EQ(CLedgerDoc::s_alive, alive - 1);
   EXPECT_EQ(desk.Children(), 0);
 }
@@ -213,7 +213,7 @@ TEST(DocView, TemplatesWhoseClassesCannotBeMadeFailAndLeaveNothing) {
     ASSERT_TRUE(desk.ok);
     EXPECT_EQ(desk.tmpl->OpenDocumentFile(nullptr), nullptr);
     desk.app.OnFileNew();
-    Pump();
+    PumpWithPreTranslate();
     EXPECT_EQ(CLedgerDoc::s_alive, docs);
     EXPECT_EQ(desk.tmpl->GetFirstDocPosition(), nullptr);
     EXPECT_EQ(desk.Children(), 0);
@@ -233,7 +233,7 @@ TEST(DocView, TheScrollViewFollowsTheWheelAndItsBars) {
   app.m_pMainWnd = frame;
   frame->SetWindowPos(nullptr, 50, 50, 420, 320, SWP_NOZORDER);
   frame->InitialUpdateFrame(nullptr, TRUE);
-  Pump();
+  PumpWithPreTranslate();
   auto* view = static_cast<CBandView*>(frame->GetActiveView());
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(view->IsKindOf(RUNTIME_CLASS(CScrollView)));
@@ -259,14 +259,14 @@ TEST(DocView, TheScrollViewFollowsTheWheelAndItsBars) {
   view->ClientToScreen(&at);
   view->SetFocus();
   QtInjectMouseWheel(TopOf(view->m_hWnd), at, -WHEEL_DELTA, FALSE);
-  Pump();
+  PumpWithPreTranslate();
   EXPECT_EQ(view->GetScrollPosition(), CPoint(0, 60));
   EXPECT_EQ(::GetScrollPos(view->m_hWnd, SB_VERT), 60);
   EXPECT_EQ(shown(5), CBandView::Band(65));
   EXPECT_EQ(shown(30), CBandView::Band(90));
   // up two notches stops at the top; Ctrl with the wheel is left alone
   QtInjectMouseWheel(TopOf(view->m_hWnd), at, 2 * WHEEL_DELTA, FALSE);
-  Pump();
+  PumpWithPreTranslate();
   EXPECT_EQ(view->GetScrollPosition(), CPoint(0, 0));
   EXPECT_FALSE(view->DoMouseWheel(MK_CONTROL, -WHEEL_DELTA, at));
   EXPECT_EQ(view->GetScrollPosition(), CPoint(0, 0));
@@ -291,7 +291,7 @@ TEST(DocView, TheScrollViewFollowsTheWheelAndItsBars) {
     view->SendMessage(s.msg, MAKEWPARAM(s.code, 0), 0);
     EXPECT_EQ(view->GetScrollPosition(), s.expect) << (s.msg == WM_VSCROLL ? "v" : "h") << s.code;
   }
-  Pump();
+  PumpWithPreTranslate();
   EXPECT_EQ(shown(5), CBandView::Band(5));
 
   // positions outside the drawing are kept inside it
@@ -299,14 +299,14 @@ TEST(DocView, TheScrollViewFollowsTheWheelAndItsBars) {
   EXPECT_EQ(view->GetScrollPosition(), CPoint(0, bottom));
   view->ScrollToPosition(CPoint(30, 500));
   EXPECT_EQ(view->GetScrollPosition(), CPoint(30, 500));
-  Pump();
+  PumpWithPreTranslate();
   EXPECT_EQ(shown(5), CBandView::Band(505));
   auto file = std::filesystem::current_path() / "scroll_view.png";
   EXPECT_TRUE(QtSaveWindowImage(frame->m_hWnd, file.u16string().c_str()));
 
   // a window wide enough for the drawing loses its horizontal bar and offset
   frame->SetWindowPos(nullptr, 0, 0, 700, 320, SWP_NOZORDER | SWP_NOMOVE);
-  Pump();
+  PumpWithPreTranslate();
   EXPECT_FALSE(view->GetStyle() & WS_HSCROLL);
   EXPECT_TRUE(view->GetStyle() & WS_VSCROLL);
   EXPECT_EQ(view->GetScrollPosition().x, 0);
@@ -351,7 +351,7 @@ TEST(DocView, TheRecentFileListSkipsGarbageInTheProfileAndDropsFilesThatAreGone)
   EXPECT_EQ(desk.Children(), 0);
   // one that is there opens and stays first; the profile holds just it
   EXPECT_TRUE(desk.app.OnOpenRecentFile(ID_FILE_MRU_FIRST));
-  Pump();
+  PumpWithPreTranslate();
   EXPECT_EQ(desk.Children(), 1);
   EXPECT_EQ(desk.app.GetProfileString(section, u"File1"), alphaPath);
   EXPECT_EQ(desk.app.GetProfileString(section, u"File2"), CString());

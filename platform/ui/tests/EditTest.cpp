@@ -13,13 +13,13 @@ using namespace ctltest;
 
 namespace {
 
-std::u16string Text(HWND h) {
+std::u16string EditText(HWND h) {
   std::u16string s(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, u'\0');
   s.resize(static_cast<size_t>(GetWindowTextW(h, s.data(), static_cast<int>(s.size()))));
   return s;
 }
 
-std::pair<DWORD, DWORD> Sel(HWND h) {
+std::pair<DWORD, DWORD> EditSel(HWND h) {
   DWORD a = 0, b = 0;
   SendMessageW(h, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
   return {a, b};
@@ -35,7 +35,7 @@ void PutClipboardText(HWND owner, const std::u16string& s) {
   CloseClipboard();
 }
 
-std::u16string ClipboardText() {
+std::u16string EditClipboardText() {
   if (!OpenClipboard(nullptr)) return u"<busy>";
   std::u16string s;
   if (HGLOBAL g = GetClipboardData(CF_UNICODETEXT)) s = static_cast<const char16_t*>(GlobalLock(g));
@@ -68,12 +68,12 @@ TEST_F(EditFixture, TypedAndInputMethodTextGiveOneChangePerCharacter) {
   Pump();
   Type(top, u"ab");
   Pump();
-  EXPECT_EQ(Text(e), u"云栖银行ab");
+  EXPECT_EQ(EditText(e), u"云栖银行ab");
   std::vector<int> codes = Codes(top, 10);
   std::vector<int> expected;
   for (int i = 0; i < 6; ++i) expected.insert(expected.end(), {EN_UPDATE, EN_CHANGE});
   EXPECT_EQ(codes, expected);
-  EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{6, 6}));
+  EXPECT_EQ(EditSel(e), (std::pair<DWORD, DWORD>{6, 6}));
   EXPECT_TRUE(SendMessageW(e, EM_GETMODIFY, 0, 0));
   // the CJK characters are wider than the Latin ones
   int cjk = LOWORD(SendMessageW(e, EM_POSFROMCHAR, 1, 0)) - LOWORD(SendMessageW(e, EM_POSFROMCHAR, 0, 0));
@@ -89,21 +89,21 @@ TEST_F(EditFixture, ShiftArrowsSelectAndCtrlKeysCopyPasteAndUndo) {
   for (int i = 0; i < 5; ++i) Key(top, VK_RIGHT);
   QtInjectKey(top, VK_SHIFT, FALSE);
   Pump();
-  EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{0, 5}));
+  EXPECT_EQ(EditSel(e), (std::pair<DWORD, DWORD>{0, 5}));
   Chord(top, VK_CONTROL, 'C');
   Pump();
-  EXPECT_EQ(ClipboardText(), u"alpha");
+  EXPECT_EQ(EditClipboardText(), u"alpha");
   Key(top, VK_END);
   Chord(top, VK_CONTROL, 'V');
   Pump();
-  EXPECT_EQ(Text(e), u"alpha betaalpha");
+  EXPECT_EQ(EditText(e), u"alpha betaalpha");
   Chord(top, VK_CONTROL, 'Z');
   Pump();
-  EXPECT_EQ(Text(e), u"alpha beta");
+  EXPECT_EQ(EditText(e), u"alpha beta");
   EXPECT_TRUE(SendMessageW(e, EM_CANUNDO, 0, 0));
   Chord(top, VK_CONTROL, 'Z');  // undoing the undo puts it back
   Pump();
-  EXPECT_EQ(Text(e), u"alpha betaalpha");
+  EXPECT_EQ(EditText(e), u"alpha betaalpha");
   // Ctrl+Shift+Left takes the last word, Ctrl+X moves it to the clipboard
   Key(top, VK_END);
   QtInjectKey(top, VK_CONTROL, TRUE);
@@ -113,11 +113,11 @@ TEST_F(EditFixture, ShiftArrowsSelectAndCtrlKeysCopyPasteAndUndo) {
   Key(top, 'X');
   QtInjectKey(top, VK_CONTROL, FALSE);
   Pump();
-  EXPECT_EQ(Text(e), u"alpha ");
-  EXPECT_EQ(ClipboardText(), u"betaalpha");
+  EXPECT_EQ(EditText(e), u"alpha ");
+  EXPECT_EQ(EditClipboardText(), u"betaalpha");
   Key(top, VK_BACK);
   Pump();
-  EXPECT_EQ(Text(e), u"alpha");
+  EXPECT_EQ(EditText(e), u"alpha");
 }
 
 TEST_F(EditFixture, PasswordEditShowsOnlyItsCharacterAndKeepsTheTextFromTheClipboard) {
@@ -142,8 +142,8 @@ TEST_F(EditFixture, PasswordEditShowsOnlyItsCharacterAndKeepsTheTextFromTheClipb
   Chord(top, VK_CONTROL, 'C');
   Chord(top, VK_CONTROL, 'X');
   Pump();
-  EXPECT_EQ(ClipboardText(), u"kept");
-  EXPECT_EQ(Text(pw), u"s3cret");
+  EXPECT_EQ(EditClipboardText(), u"kept");
+  EXPECT_EQ(EditText(pw), u"s3cret");
   // EM_SETPASSWORDCHAR 0 shows the text again
   SendMessageW(pw, EM_SETPASSWORDCHAR, 0, 0);
   EXPECT_EQ(GetWindowLongW(pw, GWL_STYLE) & ES_PASSWORD, 0);
@@ -154,21 +154,21 @@ TEST_F(EditFixture, TheLimitCutsPastesAndSaysEnMaxText) {
   SendMessageW(e, EM_LIMITTEXT, 5, 0);
   PutClipboardText(top, u"1234567");
   SendMessageW(e, WM_PASTE, 0, 0);
-  EXPECT_EQ(Text(e), u"12345");
+  EXPECT_EQ(EditText(e), u"12345");
   EXPECT_EQ(Codes(top, 10), (std::vector<int>{EN_UPDATE, EN_CHANGE, EN_MAXTEXT}));
   Recorder::Get().Clear();
   Type(top, u"9");
   Pump();
-  EXPECT_EQ(Text(e), u"12345");
+  EXPECT_EQ(EditText(e), u"12345");
   EXPECT_EQ(Codes(top, 10), std::vector<int>{EN_MAXTEXT});
   SendMessageW(e, EM_LIMITTEXT, 0, 0);  // 0: the largest limit
   EXPECT_GT(static_cast<UINT>(SendMessageW(e, EM_GETLIMITTEXT, 0, 0)), 0x7FFF0000u);
   SendMessageW(e, EM_REPLACESEL, TRUE, 0);  // no text: nothing happens
-  EXPECT_EQ(Text(e), u"12345");
+  EXPECT_EQ(EditText(e), u"12345");
   // the limit holds for the user, not for the program
   SendMessageW(e, EM_LIMITTEXT, 3, 0);
   SetWindowTextW(e, u"program text");
-  EXPECT_EQ(Text(e), u"program text");
+  EXPECT_EQ(EditText(e), u"program text");
 }
 
 TEST_F(EditFixture, StylesFilterWhatIsTyped) {
@@ -191,7 +191,7 @@ TEST_F(EditFixture, StylesFilterWhatIsTyped) {
       Type(top, c.typed);
     }
     Pump();
-    EXPECT_EQ(Text(e), c.result) << c.style;
+    EXPECT_EQ(EditText(e), c.result) << c.style;
     DestroyWindow(e);
   }
   // a read-only edit asks for static colours
@@ -223,12 +223,12 @@ TEST_F(EditFixture, MultiLineLinesAndTheirQueries) {
   SendMessageW(e, EM_SETSEL, 2, 2);
   Key(top, VK_RETURN);
   Pump();
-  EXPECT_EQ(Text(e).substr(0, 9), u"fi\r\nrst\r\n");
+  EXPECT_EQ(EditText(e).substr(0, 9), u"fi\r\nrst\r\n");
   EXPECT_EQ(SendMessageW(e, EM_GETLINECOUNT, 0, 0), 5);
   Key(top, VK_BACK);
   Pump();
   EXPECT_EQ(SendMessageW(e, EM_GETLINECOUNT, 0, 0), 4);
-  EXPECT_EQ(Text(e).substr(0, 7), u"first\r\n");
+  EXPECT_EQ(EditText(e).substr(0, 7), u"first\r\n");
   // Down keeps the column; Ctrl+End goes to the end
   SendMessageW(e, EM_SETSEL, 3, 3);
   Key(top, VK_DOWN);
@@ -236,12 +236,12 @@ TEST_F(EditFixture, MultiLineLinesAndTheirQueries) {
   EXPECT_EQ(SendMessageW(e, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), 1);
   Chord(top, VK_CONTROL, VK_END);
   Pump();
-  EXPECT_EQ(Sel(e).first, static_cast<DWORD>(Text(e).size()));
+  EXPECT_EQ(EditSel(e).first, static_cast<DWORD>(EditText(e).size()));
   // without ES_AUTOHSCROLL long lines wrap within the control
   SetWindowTextW(e, u"one two three four five six seven eight nine ten eleven twelve thirteen");
   EXPECT_GT(SendMessageW(e, EM_GETLINECOUNT, 0, 0), 1);
   int second = static_cast<int>(SendMessageW(e, EM_LINEINDEX, 1, 0));
-  EXPECT_EQ(Text(e)[static_cast<size_t>(second - 1)], u' ');  // broken after a space
+  EXPECT_EQ(EditText(e)[static_cast<size_t>(second - 1)], u' ');  // broken after a space
 }
 
 TEST_F(EditFixture, MouseClicksPlaceTheCaretShiftClickExtendsDoubleClickTakesAWord) {
@@ -252,18 +252,18 @@ TEST_F(EditFixture, MouseClicksPlaceTheCaretShiftClickExtendsDoubleClickTakesAWo
   EXPECT_EQ(LOWORD(SendMessageW(e, EM_CHARFROMPOS, 0, MAKELPARAM(LOWORD(p6) + 1, y))), 6);
   Click(e, LOWORD(p6) + 1, y);
   Pump();
-  EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{6, 6}));
+  EXPECT_EQ(EditSel(e), (std::pair<DWORD, DWORD>{6, 6}));
   QtInjectKey(top, VK_SHIFT, TRUE);
   qtclock::Advance(2000);
   Click(e, LOWORD(p11) + 1, y);
   QtInjectKey(top, VK_SHIFT, FALSE);
   Pump();
-  EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{6, 11}));
+  EXPECT_EQ(EditSel(e), (std::pair<DWORD, DWORD>{6, 11}));
   qtclock::Advance(2000);
   Click(e, LOWORD(p6) + 3, y);
   Click(e, LOWORD(p6) + 3, y);
   Pump();
-  EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{6, 11}));
+  EXPECT_EQ(EditSel(e), (std::pair<DWORD, DWORD>{6, 11}));
   // a drag selects from the press to the release
   qtclock::Advance(2000);
   QtInjectMouse(e, WM_MOUSEMOVE, ScreenPoint(e, 2, y));
@@ -271,7 +271,7 @@ TEST_F(EditFixture, MouseClicksPlaceTheCaretShiftClickExtendsDoubleClickTakesAWo
   QtInjectMouse(e, WM_MOUSEMOVE, ScreenPoint(e, LOWORD(p6) + 1, y));
   QtInjectMouse(e, WM_LBUTTONUP, ScreenPoint(e, LOWORD(p6) + 1, y));
   Pump();
-  EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{0, 6}));
+  EXPECT_EQ(EditSel(e), (std::pair<DWORD, DWORD>{0, 6}));
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
@@ -332,7 +332,7 @@ TEST(Clipboard, TextTravelsAsGbkAndAsUnicodeBothWaysAndFormatsAreRegistered) {
   ASSERT_TRUE(CloseClipboard());
   EXPECT_EQ(GetClipboardOwner(), a);
   EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
-  EXPECT_EQ(ClipboardText(), u"中文 ABC");
+  EXPECT_EQ(EditClipboardText(), u"中文 ABC");
   // CF_UNICODETEXT is read back as GBK bytes
   PutClipboardText(a, u"行情");
   ASSERT_TRUE(OpenClipboard(nullptr));

@@ -281,7 +281,7 @@ TEST(FrameWnd, CommandsGoToTheActiveViewThenItsDocumentThenTheFrame) {
   second->m_name = "second";
   second->MoveWindow(300, 0, 200, 200);
   first->MoveWindow(0, 0, 300, 200);
-  Pump();
+  PumpWithPreTranslate();
   log.clear();
   ClickAt(f, second, 20, 20);
   EXPECT_EQ(f->GetActiveView(), second);

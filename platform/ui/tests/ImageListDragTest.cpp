@@ -14,7 +14,7 @@ constexpr COLORREF kKey = RGB(255, 0, 255);
 constexpr COLORREF kInk = RGB(200, 30, 40);
 
 // An 8 x 8 image: the key colour around a 4 x 4 square of ink at (2, 2).
-HBITMAP Picture() {
+HBITMAP DragPicture() {
   gditest::Canvas c(8, 8, kKey);
   HBRUSH b = CreateSolidBrush(kInk);
   RECT r{2, 2, 6, 6};
@@ -42,7 +42,7 @@ struct DragImages : ::testing::Test {
     wintest::Pump();
     ASSERT_TRUE(list.Create(8, 8, ILC_COLOR32 | ILC_MASK, 0, 1));
     CBitmap bm;
-    bm.Attach(Picture());
+    bm.Attach(DragPicture());
     ASSERT_EQ(list.Add(&bm, kKey), 0);
   }
   void TearDown() override { CImageList::EndDrag(); }
@@ -124,7 +124,7 @@ TEST_F(DragImages, BeginDragCopiesTheImageAndRefusesOneThatDoesNotExist) {
   CImageList other;
   ASSERT_TRUE(other.Create(8, 8, ILC_COLOR32 | ILC_MASK, 0, 1));
   CBitmap bm;
-  bm.Attach(Picture());
+  bm.Attach(DragPicture());
   other.Add(&bm, kKey);
   ASSERT_TRUE(other.BeginDrag(0, CPoint(0, 0)));
   EXPECT_NE(At(62, 62), kInk);

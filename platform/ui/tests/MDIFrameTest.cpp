@@ -62,7 +62,7 @@ struct Desk {
                             frame))
         child[i] = nullptr;
     }
-    Pump();
+    PumpWithPreTranslate();
   }
   ~Desk() {
     app.m_pMainWnd = nullptr;
@@ -123,7 +123,7 @@ TEST(MDIFrame, MaximisePutsTheChildsButtonsInTheFrameMenuAndRestoreTakesThemBack
   HMENU bar = ::GetMenu(d.frame->m_hWnd);
   int plain = ::GetMenuItemCount(bar);
   d.frame->MDIMaximize(d.child[1]);
-  Pump();
+  PumpWithPreTranslate();
   EXPECT_EQ(d.Active(), "Beta");
   EXPECT_TRUE(d.child[1]->IsZoomed());
   ASSERT_EQ(::GetMenuItemCount(bar), plain + 4);
@@ -145,7 +145,7 @@ TEST(MDIFrame, MaximisePutsTheChildsButtonsInTheFrameMenuAndRestoreTakesThemBack
   EXPECT_EQ(::GetMenuItemCount(bar), plain + 4);
   // the restore button of the bar is a command to the frame
   d.frame->SendMessage(WM_COMMAND, SC_RESTORE);
-  Pump();
+  PumpWithPreTranslate();
   EXPECT_FALSE(d.child[0]->IsZoomed());
   EXPECT_EQ(::GetMenuItemCount(bar), plain);
 }
@@ -157,7 +157,7 @@ TEST(MDIFrame, TheMaximisedChildsIconAndButtonsAreDrawnInTheFrameMenuBar) {
   HMENU bar = ::GetMenu(f);
   d.frame->MDIMaximize(d.child[1]);
   d.frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  Pump();
+  PumpWithPreTranslate();
   const int n = ::GetMenuItemCount(bar);
   ASSERT_GE(n, 4);
   MENUBARINFO mbi{};
@@ -212,11 +212,11 @@ TEST(MDIFrame, TheMaximisedChildsIconAndButtonsAreDrawnInTheFrameMenuBar) {
   QtInjectMouse(f, WM_MOUSEMOVE, at);
   QtInjectMouse(f, WM_LBUTTONDOWN, at);
   QtInjectMouse(f, WM_LBUTTONUP, at);
-  Pump();
+  PumpWithPreTranslate();
   EXPECT_FALSE(d.child[1]->IsZoomed());
   EXPECT_EQ(::GetMenuItemCount(bar), n - 4);
   d.frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
-  Pump();
+  PumpWithPreTranslate();
   int left = 0;
   for (int y = close.top + 2; y < close.bottom - 2; ++y)
     for (int x = close.left + 2; x < close.right - 2; ++x) left += QtGetWindowPixel(f, x, y) == dark;
@@ -234,7 +234,7 @@ TEST(MDIFrame, TheWindowMenuListsTheChildrenAndClosingTheActiveActivatesTheNext)
   EXPECT_EQ(d.Active(), "Alpha");
   HWND alpha = d.child[0]->m_hWnd;
   d.child[0]->SendMessage(WM_CLOSE);
-  Pump();
+  PumpWithPreTranslate();
   EXPECT_FALSE(::IsWindow(alpha));
   EXPECT_EQ(d.Active(), "Gamma") << "the next in z-order";
   EXPECT_EQ(MenuTexts(window), (std::vector<std::string>{"&Cascade", "&Tile", "", "&1 Beta", "&2 Gamma*"}));
@@ -290,7 +290,7 @@ TEST(MDIFrame, DestroyingTheFrameWhileItsMenuIsOpenEndsTheLoop) {
     ASSERT_TRUE(child->Create(nullptr, u"Delta", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault,
                               frame));
     frame->MDIMaximize(child);
-    Pump();
+    PumpWithPreTranslate();
     int idles = 0;
     frame->m_destroy = destroy;
     frame->m_idles = &idles;
@@ -301,13 +301,13 @@ TEST(MDIFrame, DestroyingTheFrameWhileItsMenuIsOpenEndsTheLoop) {
     QtInjectMouse(h, WM_MOUSEMOVE, item.CenterPoint());
     QtInjectMouse(h, WM_LBUTTONDOWN, item.CenterPoint());
     QtInjectMouse(h, WM_LBUTTONUP, item.CenterPoint());
-    Pump();
+    PumpWithPreTranslate();
     EXPECT_GE(idles, 1);
     EXPECT_EQ(::IsWindow(h), !destroy);
     EXPECT_EQ(::GetCapture(), nullptr);
     EXPECT_EQ(CClosingMDI::s_alive, alive + (destroy ? 0 : 1));
     if (!destroy) frame->DestroyWindow();
-    Pump();
+    PumpWithPreTranslate();
   }
   EXPECT_EQ(CClosingMDI::s_alive, alive);
   // the thread can run a menu again

@@ -66,7 +66,7 @@ COLORREF PixelAt(HWND popup, POINT screen) {
   return QtGetWindowPixel(popup, screen.x - wr.left, screen.y - wr.top);
 }
 
-void Key(HWND h, UINT vk, LPCWSTR text = nullptr) {
+void MenuKey(HWND h, UINT vk, LPCWSTR text = nullptr) {
   QtInjectKey(h, vk, TRUE, text);
   QtInjectKey(h, vk, FALSE, text);
 }
@@ -163,7 +163,7 @@ TEST(MenuWindow, HooksSeeThePopupWindowAndASubclassPaintsAndPrintsIt) {
     EXPECT_EQ(GetActiveWindow(), owner.h);  // shown without activation
     EXPECT_TRUE(GetWindowLongW(popup, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_TRUE(IsWindowVisible(popup));
-    Key(owner.h, VK_ESCAPE);
+    MenuKey(owner.h, VK_ESCAPE);
   }};
   EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 150, 150, 0, owner.h, nullptr), 0);
   UnhookWindowsHookEx(seen.cbt);
@@ -257,19 +257,19 @@ TEST(MenuWindow, KeyboardMovesIntoASubMenuAndEscapeClosesOneLevel) {
   HMENU sub = GetSubMenu(menu, 2);
   // Down Down Down (Chart), Right (opens it on its first item), Down, Enter
   owner.script.steps = {[&](HWND) {
-                          Key(owner.h, VK_DOWN);
-                          Key(owner.h, VK_DOWN);
-                          Key(owner.h, VK_DOWN);
+                          MenuKey(owner.h, VK_DOWN);
+                          MenuKey(owner.h, VK_DOWN);
+                          MenuKey(owner.h, VK_DOWN);
                         },
                         [&](HWND) {
                           EXPECT_TRUE(GetMenuState(menu, 2, MF_BYPOSITION) & MF_HILITE);
-                          Key(owner.h, VK_RIGHT);
+                          MenuKey(owner.h, VK_RIGHT);
                         },
                         [&](HWND popup) {
                           EXPECT_EQ(reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0)), sub);
                           EXPECT_TRUE(GetMenuState(sub, 0, MF_BYPOSITION) & MF_HILITE);
-                          Key(owner.h, VK_DOWN);
-                          Key(owner.h, VK_RETURN);
+                          MenuKey(owner.h, VK_DOWN);
+                          MenuKey(owner.h, VK_RETURN);
                         }};
   EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 150, 150, 0, owner.h, nullptr), 202);
   auto init = Recorder::Get().Of(owner.h, WM_INITMENUPOPUP);
@@ -283,18 +283,18 @@ TEST(MenuWindow, KeyboardMovesIntoASubMenuAndEscapeClosesOneLevel) {
   Recorder::Get().Clear();
   owner.script = Script{};
   owner.script.steps = {[&](HWND) {
-                          Key(owner.h, VK_UP);  // wraps to the last item
-                          Key(owner.h, VK_RIGHT);
+                          MenuKey(owner.h, VK_UP);  // wraps to the last item
+                          MenuKey(owner.h, VK_RIGHT);
                         },
                         [&](HWND popup) {
                           EXPECT_EQ(reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0)), sub);
                           EXPECT_EQ(VisibleMenuWindows(), 2);
-                          Key(owner.h, VK_ESCAPE);
+                          MenuKey(owner.h, VK_ESCAPE);
                         },
                         [&](HWND popup) {
                           EXPECT_EQ(reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0)), menu);
                           EXPECT_EQ(VisibleMenuWindows(), 1);
-                          Key(owner.h, VK_ESCAPE);
+                          MenuKey(owner.h, VK_ESCAPE);
                         }};
   EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 150, 150, 0, owner.h, nullptr), 0);
   EXPECT_EQ(owner.script.next, 3u);
@@ -331,7 +331,7 @@ TEST(MenuWindow, MnemonicsChooseTextItemsAndWmMenuCharAnswersForOwnerDrawnOnes) 
     }
     return false;
   };
-  owner.script.steps = {[&](HWND) { Key(owner.h, 'Q', u"q"); }};
+  owner.script.steps = {[&](HWND) { MenuKey(owner.h, 'Q', u"q"); }};
   EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 150, 150, 0, owner.h, nullptr), 302);
   ASSERT_EQ(menuChars.size(), 1u);
   EXPECT_EQ(menuChars[0].first, static_cast<UINT>(u'q'));
@@ -340,7 +340,7 @@ TEST(MenuWindow, MnemonicsChooseTextItemsAndWmMenuCharAnswersForOwnerDrawnOnes) 
   // a text item's own mnemonic needs no help
   menuChars.clear();
   owner.script = Script{};
-  owner.script.steps = {[&](HWND) { Key(owner.h, 'X', u"x"); }};
+  owner.script.steps = {[&](HWND) { MenuKey(owner.h, 'X', u"x"); }};
   EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 150, 150, 0, owner.h, nullptr), 303);
   EXPECT_TRUE(menuChars.empty());
   DestroyMenu(menu);
@@ -411,7 +411,7 @@ TEST(MenuWindow, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwnerInsideTheirItem) {
                           EXPECT_EQ(PixelAt(popup, POINT{r.right - 10, (r.top + r.bottom) / 2}),
                                     GetSysColor(COLOR_HIGHLIGHTTEXT));
                           EXPECT_EQ(QtTrackingMenu(owner.h), menu);
-                          Key(owner.h, VK_ESCAPE);
+                          MenuKey(owner.h, VK_ESCAPE);
                         }};
   TrackPopupMenu(menu, TPM_RETURNCMD, 150, 150, 0, owner.h, nullptr);
   EXPECT_EQ(QtTrackingMenu(owner.h), nullptr);
@@ -500,14 +500,14 @@ TEST(MenuWindow, PopupsStayInsideTheWorkAreaAndCascadeToTheLeftAtItsEdge) {
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   RECT root{}, child{};
   owner.script.steps = {[&](HWND) {
-                          Key(owner.h, VK_UP);
-                          Key(owner.h, VK_RIGHT);
+                          MenuKey(owner.h, VK_UP);
+                          MenuKey(owner.h, VK_RIGHT);
                         },
                         [&](HWND popup) {
                           GetWindowRect(popup, &child);
                           GetWindowRect(GetWindow(popup, GW_HWNDNEXT) ? GetWindow(popup, GW_HWNDNEXT) : popup, &root);
-                          Key(owner.h, VK_ESCAPE);
-                          Key(owner.h, VK_ESCAPE);
+                          MenuKey(owner.h, VK_ESCAPE);
+                          MenuKey(owner.h, VK_ESCAPE);
                         }};
   // asked for at the bottom-right corner: flipped up and left of the point
   TrackPopupMenu(menu, TPM_RETURNCMD, work.right - 5, work.bottom - 5, 0, owner.h, nullptr);
@@ -634,8 +634,8 @@ TEST(MenuWindow, MenuBarTakesRoomUnderTheCaptionAndAltOpensIt) {
   owner.script.steps = {[&](HWND popup) {
                           EXPECT_EQ(popup, nullptr);
                           EXPECT_TRUE(GetMenuState(bar, 0, MF_BYPOSITION) & MF_HILITE);
-                          Key(owner.h, VK_RIGHT);
-                          Key(owner.h, VK_DOWN);
+                          MenuKey(owner.h, VK_RIGHT);
+                          MenuKey(owner.h, VK_DOWN);
                         },
                         [&](HWND popup) {
                           EXPECT_EQ(reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0)), view);
@@ -645,9 +645,9 @@ TEST(MenuWindow, MenuBarTakesRoomUnderTheCaptionAndAltOpensIt) {
                           GetMenuItemRect(owner.h, bar, 1, &viewRect);
                           EXPECT_EQ(pr.left, viewRect.left);
                           EXPECT_EQ(pr.top, viewRect.bottom);  // dropped under its item
-                          Key(owner.h, VK_RETURN);
+                          MenuKey(owner.h, VK_RETURN);
                         }};
-  Key(owner.h, VK_MENU);
+  MenuKey(owner.h, VK_MENU);
   Pump();
   EXPECT_EQ(owner.script.next, 2u);
   auto cmds = Recorder::Get().Of(owner.h, WM_COMMAND);
@@ -661,10 +661,10 @@ TEST(MenuWindow, MenuBarTakesRoomUnderTheCaptionAndAltOpensIt) {
   owner.script = Script{};
   owner.script.steps = {[&](HWND popup) {
     EXPECT_EQ(reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0)), file);
-    Key(owner.h, 'X', u"x");
+    MenuKey(owner.h, 'X', u"x");
   }};
   QtInjectKey(owner.h, VK_MENU, TRUE);
-  Key(owner.h, 'F', u"f");
+  MenuKey(owner.h, 'F', u"f");
   QtInjectKey(owner.h, VK_MENU, FALSE);
   Pump();
   cmds = Recorder::Get().Of(owner.h, WM_COMMAND);
@@ -759,10 +759,10 @@ TEST(MenuWindow, AltSpaceOpensTheSystemMenuAndItsCommandIsASysCommand) {
     EXPECT_TRUE(GetMenuState(sys, SC_RESTORE, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_FALSE(GetMenuState(sys, SC_MOVE, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_EQ(GetMenuDefaultItem(sys, FALSE, 0), static_cast<UINT>(SC_CLOSE));
-    Key(owner.h, 'N', u"n");  // minimise
+    MenuKey(owner.h, 'N', u"n");  // minimise
   }};
   QtInjectKey(owner.h, VK_MENU, TRUE);
-  Key(owner.h, VK_SPACE, u" ");
+  MenuKey(owner.h, VK_SPACE, u" ");
   QtInjectKey(owner.h, VK_MENU, FALSE);
   Pump();
   ASSERT_EQ(sysCommands.size(), 1u);
@@ -817,9 +817,9 @@ TEST(MenuWindow, APopupMenuWithASubMenuIsSavedAsPictures) {
   };
   auto dir = std::filesystem::current_path();
   owner.script.steps = {[&](HWND) {
-                          Key(owner.h, VK_UP);
-                          Key(owner.h, VK_RIGHT);
-                          Key(owner.h, VK_DOWN);
+                          MenuKey(owner.h, VK_UP);
+                          MenuKey(owner.h, VK_RIGHT);
+                          MenuKey(owner.h, VK_DOWN);
                         },
                         [&](HWND popup) {
                           HWND root = owner.script.idleWindows.front();
@@ -830,8 +830,8 @@ TEST(MenuWindow, APopupMenuWithASubMenuIsSavedAsPictures) {
                                     GetSysColor(COLOR_HIGHLIGHT));
                           EXPECT_EQ(PixelAt(root, POINT{ItemCenter(menu, 0).x + 60, ItemCenter(menu, 0).y - 6}),
                                     GetSysColor(COLOR_MENU));
-                          Key(owner.h, VK_ESCAPE);
-                          Key(owner.h, VK_ESCAPE);
+                          MenuKey(owner.h, VK_ESCAPE);
+                          MenuKey(owner.h, VK_ESCAPE);
                         }};
   TrackPopupMenu(menu, TPM_RETURNCMD, 150, 150, 0, owner.h, nullptr);
   EXPECT_TRUE(std::filesystem::exists(dir / "menu_popup.png"));

@@ -89,7 +89,7 @@ TEST(PropertySheet, PagesValidateWhenLeftAndApplyOnOk) {
     a.SetModified();
     applyEnabledAfter = ::IsWindowEnabled(::GetDlgItem(s, ID_APPLY_NOW)) != FALSE;
     // Ctrl+Tab to the second page
-    dlgtest::Key(::GetFocus(), VK_TAB, {VK_CONTROL});
+    dlgtest::DlgKey(::GetFocus(), VK_TAB, {VK_CONTROL});
   });
   steps.push_back([&](HWND s) {
     EXPECT_EQ(sheet.GetActiveIndex(), 1);
@@ -98,7 +98,7 @@ TEST(PropertySheet, PagesValidateWhenLeftAndApplyOnOk) {
     EXPECT_EQ(::IsDlgButtonChecked(b.m_hWnd, IDC_BUY), UINT(BST_CHECKED));
     ::CheckDlgButton(b.m_hWnd, IDC_BUY, BST_UNCHECKED);
     // Enter on a page presses the sheet's OK
-    dlgtest::Key(::GetFocus(), VK_RETURN);
+    dlgtest::DlgKey(::GetFocus(), VK_RETURN);
   });
   EXPECT_EQ(sheet.DoModal(), IDOK);
   EXPECT_EQ(caption, CString(u"板块选择"));

@@ -222,7 +222,7 @@ TEST(SampleMDI, AFrameWithBarsAndTwoChildrenSavedAsPng) {
   app.OnIdle(0);
   frame->RecalcLayout();
   frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  Pump();
+  PumpWithPreTranslate();
 
   // the bars around the client, the two children side by side inside it
   CRect client, top, left, status, a, b;

@@ -9,7 +9,7 @@
 
 namespace {
 
-void PumpAll() {
+void PumpSkinned() {
   MSG m;
   for (int i = 0; i < 400; ++i) {
     QtProcessPendingEvents();
@@ -135,7 +135,7 @@ END_MESSAGE_MAP()
 TEST(SkinnedFrame, OwnFrameIsPaintedHitTestedHoveredAndClosedThroughItsGlyph) {
   CSkinnedFrame f;
   ASSERT_TRUE(f.CreateEx(0, Cls(), u"skinned", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr, nullptr));
-  PumpAll();
+  PumpSkinned();
   CRect client;
   f.GetClientRect(&client);
   EXPECT_EQ(client.Width(), 300 - 2 * kBorder);
@@ -150,11 +150,11 @@ TEST(SkinnedFrame, OwnFrameIsPaintedHitTestedHoveredAndClosedThroughItsGlyph) {
   CRect b = f.CloseButton();
   CPoint glyph(w.left + b.CenterPoint().x, w.top + b.CenterPoint().y);
   QtInjectMouse(f.m_hWnd, WM_MOUSEMOVE, glyph);
-  PumpAll();
+  PumpSkinned();
   EXPECT_EQ(f.state, 3);
   EXPECT_EQ(QtGetWindowPixel(f.m_hWnd, b.CenterPoint().x, b.CenterPoint().y), RGB(255, 0, 0));
   QtInjectMouse(f.m_hWnd, WM_MOUSEMOVE, CPoint(w.left + 150, w.top + 100));
-  PumpAll();
+  PumpSkinned();
   EXPECT_EQ(f.ncLeaves, 1);
   EXPECT_EQ(QtGetWindowPixel(f.m_hWnd, b.CenterPoint().x, b.CenterPoint().y), RGB(200, 200, 200));
 
@@ -163,7 +163,7 @@ TEST(SkinnedFrame, OwnFrameIsPaintedHitTestedHoveredAndClosedThroughItsGlyph) {
   QtInjectMouse(f.m_hWnd, WM_LBUTTONDOWN, CPoint(w.left + 50, w.top + 10));
   QtInjectMouse(f.m_hWnd, WM_MOUSEMOVE, CPoint(w.left + 80, w.top + 30));
   QtInjectMouse(f.m_hWnd, WM_LBUTTONUP, CPoint(w.left + 80, w.top + 30));
-  PumpAll();
+  PumpSkinned();
   CRect moved;
   f.GetWindowRect(&moved);
   EXPECT_EQ(moved.left, w.left + 30);
@@ -176,7 +176,7 @@ TEST(SkinnedFrame, OwnFrameIsPaintedHitTestedHoveredAndClosedThroughItsGlyph) {
   QtInjectMouse(f.m_hWnd, WM_LBUTTONDOWN, corner);
   QtInjectMouse(f.m_hWnd, WM_MOUSEMOVE, CPoint(corner.x + 40, corner.y + 10));
   QtInjectMouse(f.m_hWnd, WM_LBUTTONUP, CPoint(corner.x + 40, corner.y + 10));
-  PumpAll();
+  PumpSkinned();
   CRect sized;
   f.GetWindowRect(&sized);
   EXPECT_EQ(sized.Width(), 340);
@@ -191,7 +191,7 @@ TEST(SkinnedFrame, OwnFrameIsPaintedHitTestedHoveredAndClosedThroughItsGlyph) {
   QtInjectMouse(f.m_hWnd, WM_MOUSEMOVE, glyph);
   QtInjectMouse(f.m_hWnd, WM_LBUTTONDOWN, glyph);
   QtInjectMouse(f.m_hWnd, WM_LBUTTONUP, glyph);
-  PumpAll();
+  PumpSkinned();
   EXPECT_EQ(f.m_hWnd, nullptr);
 }
 

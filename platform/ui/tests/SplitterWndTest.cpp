@@ -102,11 +102,11 @@ struct SplitFixture : ::testing::Test {
     ASSERT_TRUE(frame->Make(&ctx));
     app.m_pMainWnd = frame;
     frame->RecalcLayout();
-    Pump();
+    PumpWithPreTranslate();
   }
   void TearDown() override {
     if (::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();  // the frame, its views and the document go
-    Pump();
+    PumpWithPreTranslate();
     app.m_pMainWnd = nullptr;
   }
   COLORREF Pixel(CPoint screen) {
@@ -137,7 +137,7 @@ struct SplitFixture : ::testing::Test {
     s.Start();
     QtInjectMouse(frame->m_hWnd, WM_MOUSEMOVE, from);
     QtInjectMouse(frame->m_hWnd, WM_LBUTTONDOWN, from);
-    Pump();
+    PumpWithPreTranslate();
     ASSERT_TRUE(s.Done());
   }
   CPoint BarCentre(int ht) {
@@ -278,7 +278,7 @@ TEST_F(SplitFixture, DraggingTheBarResizesBothPanesThroughTheTracker) {
 
   // the bar is painted where it went, by the override
   frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  Pump();
+  PumpWithPreTranslate();
   EXPECT_EQ(Pixel(BarCentre(AFX_SPLIT_ROWBAR)), CColourSplitter::kBar);
   EXPECT_TRUE(s.Painted(CSplitterWnd::splitBar));
   EXPECT_TRUE(s.Painted(CSplitterWnd::splitBorder));
@@ -325,7 +325,7 @@ TEST_F(SplitFixture, ACancelledDragChangesNothing) {
     CPoint to(from.x, from.y + 40);
     COLORREF before[2] = {Pixel(to), Pixel(CPoint(to.x + 1, to.y))};
     Drag(from, to, nullptr, c.cancel);
-    Pump();
+    PumpWithPreTranslate();
     EXPECT_EQ(Row(0), r0) << c.how;
     EXPECT_FALSE(s.IsTracking()) << c.how;
     EXPECT_EQ(::GetCapture(), nullptr) << c.how;
@@ -342,7 +342,7 @@ TEST(SplitterDrag, DestroyingTheFrameDuringADragEndsTheLoop) {
   ASSERT_TRUE(frame->Make(&ctx));
   app.m_pMainWnd = frame;
   frame->RecalcLayout();
-  Pump();
+  PumpWithPreTranslate();
   HWND hFrame = frame->m_hWnd;
   CPoint from = frame->m_split.HitRect(AFX_SPLIT_ROWBAR).CenterPoint();
   frame->m_split.ClientToScreen(&from);
@@ -355,7 +355,7 @@ TEST(SplitterDrag, DestroyingTheFrameDuringADragEndsTheLoop) {
   s.Start();
   QtInjectMouse(hFrame, WM_MOUSEMOVE, from);
   QtInjectMouse(hFrame, WM_LBUTTONDOWN, from);
-  Pump();
+  PumpWithPreTranslate();
   app.m_pMainWnd = nullptr;
   ASSERT_TRUE(s.Done());
   EXPECT_FALSE(::IsWindow(hFrame));

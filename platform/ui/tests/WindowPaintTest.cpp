@@ -41,7 +41,7 @@ RECT ClientPointInWindow(HWND h, int x, int y) {
   return RECT{p.x - w.left, p.y - w.top, 0, 0};
 }
 
-COLORREF ClientPixel(HWND h, int x, int y) {
+COLORREF PaintedPixel(HWND h, int x, int y) {
   RECT r = ClientPointInWindow(h, x, y);
   return QtGetWindowPixel(h, r.left, r.top);
 }
@@ -67,7 +67,7 @@ TEST(WindowPaint, InvalidationsCoalesceIntoOneWmPaint) {
   EXPECT_EQ(p->lastPaint.bottom, 45);
   Pump();
   EXPECT_EQ(p->paints, 1);  // validated: no second WM_PAINT
-  EXPECT_EQ(ClientPixel(top, 15, 15), RGB(0, 0, 255));
+  EXPECT_EQ(PaintedPixel(top, 15, 15), RGB(0, 0, 255));
 }
 
 TEST(WindowPaint, SetRedrawFalseSuppressesPaintingUntilItIsBack) {
@@ -126,26 +126,26 @@ TEST(WindowPaint, ChildrenPaintOverTheirParentAndClipChildrenKeepsThemOut) {
   Attach(top, pp);
   Attach(child, cp);
   Pump();
-  EXPECT_EQ(ClientPixel(top, 30, 30), RGB(0, 128, 0));
-  EXPECT_EQ(ClientPixel(top, 5, 5), RGB(255, 255, 0));
+  EXPECT_EQ(PaintedPixel(top, 30, 30), RGB(0, 128, 0));
+  EXPECT_EQ(PaintedPixel(top, 5, 5), RGB(255, 255, 0));
   // without WS_CLIPCHILDREN invalidating the parent repaints the child under it
   cp->paints = 0;
   InvalidateRect(top, nullptr, TRUE);
   Pump();
   EXPECT_EQ(cp->paints, 1);
-  EXPECT_EQ(ClientPixel(top, 30, 30), RGB(0, 128, 0));
+  EXPECT_EQ(PaintedPixel(top, 30, 30), RGB(0, 128, 0));
   // with it, the child is left alone
   SetWindowLongW(top, GWL_STYLE, GetWindowLongW(top, GWL_STYLE) | WS_CLIPCHILDREN);
   cp->paints = 0;
   InvalidateRect(top, nullptr, TRUE);
   Pump();
   EXPECT_EQ(cp->paints, 0);
-  EXPECT_EQ(ClientPixel(top, 30, 30), RGB(0, 128, 0));
+  EXPECT_EQ(PaintedPixel(top, 30, 30), RGB(0, 128, 0));
   // moving the child uncovers the parent there
   MoveWindow(child, 150, 100, 50, 40, TRUE);
   Pump();
-  EXPECT_EQ(ClientPixel(top, 30, 30), RGB(255, 255, 0));
-  EXPECT_EQ(ClientPixel(top, 160, 110), RGB(0, 128, 0));
+  EXPECT_EQ(PaintedPixel(top, 30, 30), RGB(255, 255, 0));
+  EXPECT_EQ(PaintedPixel(top, 160, 110), RGB(0, 128, 0));
 }
 
 TEST(WindowPaint, SiblingsWithClipSiblingsStayUnderTheOnesAbove) {
@@ -160,8 +160,8 @@ TEST(WindowPaint, SiblingsWithClipSiblingsStayUnderTheOnesAbove) {
   Pump();
   InvalidateRect(lower, nullptr, TRUE);
   Pump();
-  EXPECT_EQ(ClientPixel(top, 50, 50), RGB(200, 0, 0));  // the overlap stays the upper one's
-  EXPECT_EQ(ClientPixel(top, 90, 90), RGB(0, 0, 200));
+  EXPECT_EQ(PaintedPixel(top, 50, 50), RGB(200, 0, 0));  // the overlap stays the upper one's
+  EXPECT_EQ(PaintedPixel(top, 90, 90), RGB(0, 0, 200));
 }
 
 TEST(WindowPaint, GetDcDrawsAtOnceAndWindowFromDcAnswers) {
@@ -175,7 +175,7 @@ TEST(WindowPaint, GetDcDrawsAtOnceAndWindowFromDcAnswers) {
   FillRect(dc, &r, b);
   DeleteObject(b);
   ReleaseDC(top, dc);
-  EXPECT_EQ(ClientPixel(top, 5, 5), RGB(9, 99, 199));
+  EXPECT_EQ(PaintedPixel(top, 5, 5), RGB(9, 99, 199));
   // the window DC starts at the window's corner
   HDC wdc = GetWindowDC(top);
   SetPixel(wdc, 0, 0, RGB(1, 1, 1));
@@ -195,7 +195,7 @@ TEST(WindowPaint, ScrollWindowExMovesPixelsAndInvalidatesWhatItUncovers) {
   ReleaseDC(top, dc);
   RECT upd{};
   ScrollWindowEx(top, 20, 5, nullptr, nullptr, nullptr, &upd, SW_INVALIDATE);
-  EXPECT_EQ(ClientPixel(top, 25, 10), RGB(50, 60, 70));
+  EXPECT_EQ(PaintedPixel(top, 25, 10), RGB(50, 60, 70));
   EXPECT_EQ(upd.left, 0);
   EXPECT_EQ(upd.top, 0);
   RECT pending;

@@ -4,6 +4,7 @@
 
 #include "NewMenu.h"
 #include "TextCoding.h"
+#include "MenuSystem.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,8 +12,6 @@
 namespace {
 
 std::u16string Wide(const char* text) { return _MultiChar2Unicode(text, 0); }
-
-BCMenu* BCMenuOf(HMENU h) { return h ? DYNAMIC_DOWNCAST(BCMenu, CMenu::FromHandlePermanent(h)) : nullptr; }
 
 bool SameText(LPCWSTR a, LPCWSTR b) {
   if (!a || !b) return false;

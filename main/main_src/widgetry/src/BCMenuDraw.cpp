@@ -4,14 +4,13 @@
 
 #include "MenuMemDC.h"
 #include "NewMenu.h"
+#include "MenuSystem.h"
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace {
-
-COLORREF Sys(int index) { return ::GetSysColor(index); }
 
 LOGFONTW MenuLogFont() {
   NONCLIENTMETRICSW ncm{};

@@ -4,12 +4,11 @@
 #include "BCMenu.h"
 
 #include "TextCoding.h"
+#include "MenuSystem.h"
 
 #include <vector>
 
 namespace {
-
-BCMenu* BCMenuOf(HMENU h) { return h ? DYNAMIC_DOWNCAST(BCMenu, CMenu::FromHandlePermanent(h)) : nullptr; }
 
 CString MenuString(HMENU h, UINT pos) {
   WCHAR buf[1024] = {};

@@ -25,7 +25,7 @@ BEGIN_MESSAGE_MAP(CGuiTabWnd, CWnd)
 
   namespace {
   constexpr int kMaxEqualTab = 120;
-  constexpr char16_t kProbe[] = u"\x6500";
+  constexpr char16_t kTabProbe[] = u"\x6500";
 }  // namespace
 
 CGuiTabWnd::CGuiTabWnd() {
@@ -362,7 +362,7 @@ int CGuiTabWnd::GetFitHorW() {
     CFont* old = dc.SelectObject(&m_Font);
     TEXTMETRICW tm{};
     dc.GetTextMetrics(&tm);
-    w = dc.GetTextExtent(kProbe, 1).cx;
+    w = dc.GetTextExtent(kTabProbe, 1).cx;
     h = tm.tmHeight;
     dc.SelectObject(old);
   }
@@ -374,7 +374,7 @@ int CGuiTabWnd::GetFitHorW() {
 int CGuiTabWnd::GetFitFontW() {
   CClientDC dc(GetSafeHwnd() ? this : CWnd::GetDesktopWindow());
   CFont* old = dc.SelectObject(&m_Font);
-  const int w = dc.GetTextExtent(kProbe, 1).cx + 2;
+  const int w = dc.GetTextExtent(kTabProbe, 1).cx + 2;
   dc.SelectObject(old);
   return w;
 }

@@ -1,6 +1,7 @@
 #include "MenuColors.h"
 
 #include "GuiDrawLayer.h"
+#include "MenuSystem.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,12 +20,6 @@ template <class F>
 COLORREF PerChannel2(COLORREF a, COLORREF b, F f) {
   return RGB(Clamp255(f(GetRValue(a), GetRValue(b))), Clamp255(f(GetGValue(a), GetGValue(b))),
              Clamp255(f(GetBValue(a), GetBValue(b))));
-}
-
-bool HighContrast() {
-  HIGHCONTRASTW hc{};
-  hc.cbSize = sizeof hc;
-  return ::SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof hc, &hc, 0) && (hc.dwFlags & HCF_HIGHCONTRASTON);
 }
 
 // The header of 32-bit top-down pixels.

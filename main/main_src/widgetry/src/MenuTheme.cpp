@@ -3,25 +3,13 @@
 #include "MenuTheme.h"
 
 #include "GuiDrawLayer.h"
+#include "MenuSystem.h"
 
 #include <algorithm>
 
 namespace {
 
-bool HighContrast() {
-  HIGHCONTRASTW hc{};
-  hc.cbSize = sizeof hc;
-  return ::SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof hc, &hc, 0) && (hc.dwFlags & HCF_HIGHCONTRASTON);
-}
-
-COLORREF Sys(int n) { return ::GetSysColor(n); }
-
 constexpr UINT_PTR kAlphaTimer = 0x1234;
-
-CNewMenu* NewMenuOf(HMENU h) {
-  if (!h || !::IsMenu(h)) return nullptr;
-  return DYNAMIC_DOWNCAST(CNewMenu, CMenu::FromHandlePermanent(h));
-}
 
 void StartAlpha(HWND hWnd, CNewMenuHook::CMenuHookData* data, DWORD exStyle) {
   ::SetWindowLongW(hWnd, GWL_EXSTYLE, LONG(exStyle | WS_EX_LAYERED));

@@ -3,25 +3,12 @@
 // menu-bar item on demand.
 #include "GuiDrawLayer.h"
 #include "NewMenu.h"
+#include "MenuSystem.h"
 
 #include <algorithm>
 #include <memory>
 
 namespace {
-
-bool HighContrast() {
-  HIGHCONTRASTW hc{};
-  hc.cbSize = sizeof hc;
-  return ::SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof hc, &hc, 0) && (hc.dwFlags & HCF_HIGHCONTRASTON);
-}
-
-bool FlatMenus() {
-  BOOL flat = FALSE;
-  ::SystemParametersInfoW(SPI_GETFLATMENU, 0, &flat, 0);
-  return flat != FALSE;
-}
-
-COLORREF Sys(int n) { return ::GetSysColor(n); }
 
 // The colour of a menu's background brush.
 bool BackgroundColor(HMENU hMenu, COLORREF& clr) {

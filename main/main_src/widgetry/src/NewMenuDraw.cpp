@@ -4,29 +4,11 @@
 #include "MenuTheme.h"
 #include "NewMenuHook.h"
 #include "NewMenu.h"
+#include "MenuSystem.h"
 
 #include <algorithm>
 
 namespace {
-
-CNewMenu* NewMenuOf(HMENU h) {
-  if (!h || !::IsMenu(h)) return nullptr;
-  return DYNAMIC_DOWNCAST(CNewMenu, CMenu::FromHandlePermanent(h));
-}
-
-bool HighContrast() {
-  HIGHCONTRASTW hc{};
-  hc.cbSize = sizeof hc;
-  return ::SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof hc, &hc, 0) && (hc.dwFlags & HCF_HIGHCONTRASTON);
-}
-
-bool FlatMenus() {
-  BOOL flat = FALSE;
-  ::SystemParametersInfoW(SPI_GETFLATMENU, 0, &flat, 0);
-  return flat != FALSE;
-}
-
-COLORREF Sys(int n) { return ::GetSysColor(n); }
 
 COLORREF MenuBase() { return Sys(g_Shell == WinXP && FlatMenus() ? COLOR_MENUBAR : COLOR_MENU); }
 

@@ -1,15 +1,11 @@
 // CNewMenu: finding commands in the menu tree, appending, inserting,
 // changing and removing owner-drawn items, and binding tool-bar images.
 #include "NewMenu.h"
+#include "MenuSystem.h"
 
 #include <algorithm>
 
 namespace {
-
-CNewMenu* NewMenuOf(HMENU h) {
-  if (!h || !::IsMenu(h)) return nullptr;
-  return DYNAMIC_DOWNCAST(CNewMenu, CMenu::FromHandlePermanent(h));
-}
 
 // The id of a position: a pop-up's is its sub-menu handle.
 UINT ItemId(HMENU h, int pos) {

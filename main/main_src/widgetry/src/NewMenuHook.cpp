@@ -3,6 +3,7 @@
 #include "NewMenuHook.h"
 
 #include "MenuTheme.h"
+#include "MenuSystem.h"
 
 #include <algorithm>
 
@@ -16,11 +17,6 @@ bool ClassIs(HWND hWnd, const char16_t* name) {
   WCHAR cls[16] = {};
   ::GetClassNameW(hWnd, cls, 16);
   return std::u16string(cls) == name;
-}
-
-CNewMenu* NewMenuOf(HMENU h) {
-  if (!h || !::IsMenu(h)) return nullptr;
-  return DYNAMIC_DOWNCAST(CNewMenu, CMenu::FromHandlePermanent(h));
 }
 
 BOOL BorderFor(HMENU h) { return CNewMenu::GetNewMenuBorderAllMenu() || NewMenuOf(h) != nullptr; }

@@ -2,15 +2,11 @@
 // step with the system menu, titles, mnemonics and the pop-up life.
 #include "Language.h"
 #include "NewMenu.h"
+#include "MenuSystem.h"
 
 #include <algorithm>
 
 namespace {
-
-CNewMenu* NewMenuOf(HMENU h) {
-  if (!h || !::IsMenu(h)) return nullptr;
-  return DYNAMIC_DOWNCAST(CNewMenu, CMenu::FromHandlePermanent(h));
-}
 
 int Count(HMENU h) { return std::max(::GetMenuItemCount(h), 0); }
 

@@ -5,12 +5,11 @@
 #include "MenuColors.h"
 #include "MenuTheme.h"
 #include "NewMenu.h"
+#include "MenuSystem.h"
 
 #include <vector>
 
 namespace {
-
-COLORREF Sys(int index) { return ::GetSysColor(index); }
 
 enum class Look { Plain, XP, Icy, Office2003 };
 

@@ -41,7 +41,6 @@ std::vector<Node> BarTemplate() {
 
 BCMenuData* RecordAt(HMENU menu, UINT pos) { return reinterpret_cast<BCMenuData*>(DataAt(menu, pos)); }
 
-using Canvas = MenuCanvas;
 
 }  // namespace
 
@@ -401,7 +400,7 @@ TEST(BCMenuDraw, TheXPLookShowsColumnSelectionAndSeparatorAndNeverHighlightsDisa
   const COLORREF fill = BCMenu::LightenColor(border, luna ? 0.7 : 0.85);
   const int colWidth = 16 + 7;
 
-  Canvas cv(200, 70);
+  MenuCanvas cv(200, 70);
   cv.Draw(menu, 0, CRect(0, 0, 200, 22), 0);
   EXPECT_EQ(cv.At(1, 1), column);
   EXPECT_EQ(cv.At(colWidth - 1, 20), column);
@@ -447,7 +446,7 @@ TEST(BCMenuDraw, TheClassicLookHighlightsPastThePictureAndDrawsChecksAndCheckMar
   const COLORREF back = GetSysColor(BCMenu::IsWinXPLuna() ? COLOR_BTNFACE : COLOR_MENU);
   const COLORREF hl = GetSysColor(COLOR_HIGHLIGHT);
 
-  Canvas cv(220, 90);
+  MenuCanvas cv(220, 90);
   // as in a real menu, the item was drawn normal before it is selected
   cv.Draw(menu, 0, CRect(0, 0, 220, 22), 0);
   cv.Draw(menu, 0, CRect(0, 0, 220, 22), ODS_SELECTED);
@@ -486,7 +485,7 @@ TEST(BCMenuDraw, BothLooksArePoppedUpAndSaved) {
   ::EnableMenuItem(bar.m_hMenu, 7412, MF_BYCOMMAND | MF_GRAYED);
   COwnerWnd owner;
   ASSERT_TRUE(owner.Create());
-  Pump();
+  PumpMenus();
   auto dir = qtest::ProgramDir().parent_path() / "test-pictures";
   std::filesystem::create_directories(dir);
   CMenu* file = bar.GetSubMenu(0);

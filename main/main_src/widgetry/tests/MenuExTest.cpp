@@ -170,7 +170,7 @@ TEST(MenuEx, EachItemShowsItsSliceOfTheBannerAndTheDropDownIsSaved) {
   CForwardWnd owner;
   owner.menu = &menu;
   ASSERT_TRUE(owner.Create());
-  Pump();
+  PumpMenus();
   auto dir = qtest::ProgramDir().parent_path() / "test-pictures";
   std::filesystem::create_directories(dir);
   bool saved = false;

@@ -22,10 +22,10 @@ std::vector<Node> BarTemplate() {
           Popup(u"&View", {Item(7321, u"&Refresh"), Item(7322, u"&Full screen")})};
 }
 
-struct ModeGuard {
+struct FrameModeGuard {
   UINT old = CNewMenu::SetMenuDrawMode(2);
   Win32Type shell = g_Shell;
-  ~ModeGuard() {
+  ~FrameModeGuard() {
     CNewMenu::SetMenuDrawMode(old);
     g_Shell = shell;
   }
@@ -52,7 +52,7 @@ HBRUSH MenuBrush(HMENU h) {
 }
 
 struct Desk {
-  ModeGuard mode;
+  FrameModeGuard mode;
   CTestApp app;
   CNewMDIFrameWnd* frame = new CNewMDIFrameWnd;
   bool ok = false;
@@ -65,7 +65,7 @@ struct Desk {
       return;
     }
     app.m_pMainWnd = frame;
-    Pump();
+    PumpMenus();
   }
   ~Desk() {
     app.m_pMainWnd = nullptr;
@@ -95,7 +95,7 @@ TEST(NewFrame, CreateLoadsTheBarAsOwnerDrawnMenuWithTheBarBrushAndAttachesTheSys
 }
 
 TEST(NewFrame, AMissingMenuFailsCreationWithTheFinalCleanUp) {
-  ModeGuard mode;
+  FrameModeGuard mode;
   CCountedFrame::s_cleanups = 0;
   auto* f = new CCountedFrame;  // deletes itself in the clean-up
   EXPECT_FALSE(f->Create(nullptr, u"No menu", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100), nullptr,
@@ -216,7 +216,7 @@ TEST(NewFrame, TheDefaultAcceleratorTableIsTheMainFramesAndTemplatesGetTheBarBru
 
 // The terminal's own bar: every caption is drawn whole, with room around it.
 TEST(NewFrame, TheMenuBarShowsEveryCaptionWhole) {
-  ModeGuard mode;
+  FrameModeGuard mode;
   CTestApp app;
   const UINT kTerminalBar = 7303;
   RegisterMenu(kTerminalBar,
@@ -227,7 +227,7 @@ TEST(NewFrame, TheMenuBarShowsEveryCaptionWhole) {
                             nullptr, MAKEINTRESOURCEW(kTerminalBar)));
   app.m_pMainWnd = frame;
   ::DrawMenuBar(frame->m_hWnd);
-  Pump();
+  PumpMenus();
   const char16_t* shown[] = {u"File", u"View", u"行情(Q)", u"Window"};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);

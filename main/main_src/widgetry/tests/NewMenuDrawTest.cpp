@@ -16,8 +16,8 @@ using namespace menutest;
 namespace {
 
 // Restores draw mode 2 after a test.
-struct ModeGuard {
-  ~ModeGuard() { CNewMenu::SetMenuDrawMode(2); }
+struct DrawModeGuard {
+  ~DrawModeGuard() { CNewMenu::SetMenuDrawMode(2); }
 };
 
 // A pop-up with the items every style draws.
@@ -40,7 +40,6 @@ struct SampleMenu {
   }
 };
 
-using Canvas = MenuCanvas;
 
 std::filesystem::path PictureDir() {
   auto out = qtest::ProgramDir().parent_path() / "test-pictures";
@@ -56,7 +55,7 @@ void Key(HWND h, UINT vk) {
 }  // namespace
 
 TEST(NewMenuMeasure, SizesFollowEachStylesTable) {
-  ModeGuard guard;
+  DrawModeGuard guard;
   SampleMenu s;
   CNewMenu& m = s.menu;
   ASSERT_EQ(m.GetIconSize(), CSize(16, 15));
@@ -106,7 +105,7 @@ TEST(NewMenuMeasure, SizesFollowEachStylesTable) {
 }
 
 TEST(NewMenuDraw, ItemsOfEachStyleShowTheirSelectionColumnAndSeparator) {
-  ModeGuard guard;
+  DrawModeGuard guard;
   SampleMenu s;
   CNewMenu& m = s.menu;
   const CRect item(0, 0, 200, 22), sep(0, 0, 200, 3);
@@ -115,38 +114,38 @@ TEST(NewMenuDraw, ItemsOfEachStyleShowTheirSelectionColumnAndSeparator) {
   // XP: the icon column, then a selected item filled and framed
   CNewMenu::SetMenuDrawMode(2);
   {
-    Canvas c(200, 22);
+    MenuCanvas c(200, 22);
     c.Draw(m, 1, item, 0);
     const COLORREF column = c.At(2, 11);
     EXPECT_EQ(c.At(16 + 8 + 20, 2), CNewMenu::m_clrMenuBk);
     EXPECT_NE(column, CNewMenu::m_clrMenuBk);
     EXPECT_EQ(column, CNewMenu::m_clrMenuBitmapBk);
-    Canvas sel(200, 22);
+    MenuCanvas sel(200, 22);
     sel.Draw(m, 1, item, ODS_SELECTED);
     EXPECT_EQ(sel.At(0, 0), CNewMenu::m_clrMenuBorderBk);
     EXPECT_EQ(sel.At(199, 21), CNewMenu::m_clrMenuBorderBk);
     EXPECT_EQ(sel.At(190, 11), CNewMenu::m_clrMenuItemSelBk);
-    Canvas line(200, 3);
+    MenuCanvas line(200, 3);
     line.Draw(m, 3, sep, 0);
     EXPECT_EQ(line.At(150, 1), GetSysColor(COLOR_GRAYTEXT));
     EXPECT_EQ(line.At(150, 0), CNewMenu::m_clrMenuBk);
     EXPECT_EQ(line.At(5, 1), CNewMenu::m_clrMenuBitmapBk);
     // a checked item with an image gets its check frame in the column
-    Canvas checked(200, 22);
+    MenuCanvas checked(200, 22);
     checked.Draw(m, 1, item, ODS_CHECKED);
     EXPECT_EQ(checked.At(1, 5), CNewMenu::m_clrMenuBorderBk);
   }
   // classic: the selection in the highlight colour right of the icon, an etched separator
   for (UINT mode : {0u, 4u}) {
     CNewMenu::SetMenuDrawMode(mode);
-    Canvas sel(200, 22);
+    MenuCanvas sel(200, 22);
     sel.Draw(m, 1, item, ODS_SELECTED);
     EXPECT_EQ(sel.At(150, 11), highlight) << mode;
     EXPECT_NE(sel.At(2, 11), highlight) << mode;
-    Canvas plain(200, 22);
+    MenuCanvas plain(200, 22);
     plain.Draw(m, 2, item, ODS_SELECTED);
     EXPECT_EQ(plain.At(150, 11), highlight) << mode;
-    Canvas line(200, 4);
+    MenuCanvas line(200, 4);
     line.Draw(m, 3, CRect(0, 0, 200, 4), 0);
     EXPECT_EQ(line.At(100, 1), GetSysColor(COLOR_BTNSHADOW)) << mode;
     EXPECT_EQ(line.At(100, 2), GetSysColor(COLOR_BTNHIGHLIGHT)) << mode;
@@ -155,11 +154,11 @@ TEST(NewMenuDraw, ItemsOfEachStyleShowTheirSelectionColumnAndSeparator) {
   // icy: soft gradients lighter at the top
   CNewMenu::SetMenuDrawMode(6);
   {
-    Canvas c(200, 22);
+    MenuCanvas c(200, 22);
     c.Draw(m, 2, item, 0);
     const COLORREF top = c.At(190, 0), bottom = c.At(190, 21);
     EXPECT_GT(GetRValue(top) + GetGValue(top) + GetBValue(top), GetRValue(bottom) + GetGValue(bottom) + GetBValue(bottom));
-    Canvas sel(200, 22);
+    MenuCanvas sel(200, 22);
     sel.Draw(m, 1, item, ODS_SELECTED);
     const COLORREF mid = sel.At(150, 11);
     EXPECT_NE(mid, c.At(150, 11));
@@ -169,33 +168,33 @@ TEST(NewMenuDraw, ItemsOfEachStyleShowTheirSelectionColumnAndSeparator) {
   {
     COLORREF c1, c2;
     CNewMenu::GetMenuBarColor2003(c1, c2, TRUE);
-    Canvas c(200, 22);
+    MenuCanvas c(200, 22);
     c.Draw(m, 2, item, 0);
     auto near = [](COLORREF a, COLORREF b) {
       return std::abs(GetRValue(a) - GetRValue(b)) <= 2 && std::abs(GetGValue(a) - GetGValue(b)) <= 2 &&
              std::abs(GetBValue(a) - GetBValue(b)) <= 2;
     };
     EXPECT_TRUE(near(c.At(16 + 7, 11), c1)) << std::hex << c.At(16 + 7, 11);
-    Canvas sel(200, 22);
+    MenuCanvas sel(200, 22);
     sel.Draw(m, 2, item, ODS_SELECTED);
     EXPECT_EQ(sel.At(0, 0), GetSysColor(COLOR_HIGHLIGHT));
   }
   // without an active theme nothing is drawn
   CMenuTheme* theme = CNewMenu::m_pActMenuDrawing;
   CNewMenu::m_pActMenuDrawing = nullptr;
-  Canvas none(200, 22);
+  MenuCanvas none(200, 22);
   none.Draw(m, 1, item, 0);
   EXPECT_EQ(none.At(10, 10), RGB(255, 0, 255));
   CNewMenu::m_pActMenuDrawing = theme;
 }
 
 TEST(NewMenuDraw, AGrayedSelectedItemShowsAQuietMarkerOnlyWhileTheMouseStays) {
-  ModeGuard guard;
+  DrawModeGuard guard;
   SampleMenu s;
   CNewMenu::SetSelectDisableMode(FALSE);
   CNewMenu::SetMenuDrawMode(2);
   const CRect item(0, 0, 200, 22);
-  Canvas first(200, 22), second(200, 22);
+  MenuCanvas first(200, 22), second(200, 22);
   first.Draw(s.menu, 4, item, ODS_SELECTED | ODS_GRAYED | ODS_DISABLED);
   second.Draw(s.menu, 4, item, ODS_SELECTED | ODS_GRAYED | ODS_DISABLED);
   CNewMenu::SetSelectDisableMode(TRUE);
@@ -207,11 +206,11 @@ TEST(NewMenuDraw, AGrayedSelectedItemShowsAQuietMarkerOnlyWhileTheMouseStays) {
 
 // One pop-up per draw mode, shown for real and saved.
 TEST(NewMenuDraw, EachDrawModesPopupIsShownAndSaved) {
-  ModeGuard guard;
+  DrawModeGuard guard;
   SampleMenu s;
   COwnerWnd owner;
   ASSERT_TRUE(owner.Create());
-  Pump();
+  PumpMenus();
   const auto dir = PictureDir();
   const struct {
     UINT mode;
@@ -247,10 +246,10 @@ TEST(NewMenuDraw, EachDrawModesPopupIsShownAndSaved) {
 }
 
 TEST(MenuTheme, ACornerIsTwelvePixelsAndTheRestIsLeft) {
-  ModeGuard guard;
+  DrawModeGuard guard;
   for (UINT mode : {6u, 8u}) {
     CNewMenu::SetMenuDrawMode(mode);
-    Canvas c(12, 10);
+    MenuCanvas c(12, 10);
     const CRect bar(1, 1, 11, 9);
     // a docked bar with a gripper
     CNewMenu::GetActualMenuTheme()->DrawCorner(&c.dc, &bar, CBRS_GRIPPER);

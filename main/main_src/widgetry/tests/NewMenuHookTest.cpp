@@ -49,7 +49,7 @@ Seen Open(COwnerWnd& owner, CMenu& menu) {
 TEST(NewMenuHook, ACNewMenuPopupWindowIsTakenOverOnceAndReleasedWhenHidden) {
   COwnerWnd owner;
   ASSERT_TRUE(owner.Create());
-  Pump();
+  PumpMenus();
   CNewMenu menu;
   menu.CreatePopupMenu();
   menu.AppendODMenu(u"&Buy", MF_STRING, 1201, static_cast<CNewMenuIcons*>(nullptr), -1);
@@ -135,7 +135,7 @@ TEST(NewMenuHook, DialogsMadeInAHelperScopeLeaveNoMenuRecordsBehind) {
       EXPECT_TRUE(TypeAt(sys, 0) & MFT_OWNERDRAW);
       EXPECT_GT(CNewMenuItemData::GetLiveCount(), before);
       DestroyWindow(dlg);
-      Pump();
+      PumpMenus();
       EXPECT_EQ(CNewMenuItemData::GetLiveCount(), before);
     }
   }

@@ -129,7 +129,7 @@ inline UINT TypeAt(HMENU menu, UINT pos) {
 }
 
 // Runs the queue until it is empty.
-inline void Pump() { qtest::PumpMessages(200, qtest::PreTranslate::No); }
+inline void PumpMenus() { qtest::PumpMessages(200, qtest::PreTranslate::No); }
 
 // An owner window that routes the menu messages as the owner-drawn frames
 // do and runs one step per idle turn of the menu loop; the menu ends after

@@ -19,9 +19,9 @@ namespace {
 
 const UINT kBar = 7601;
 
-struct ModeGuard {
+struct BarModeGuard {
   UINT old = CNewMenu::SetMenuDrawMode(2);
-  ~ModeGuard() { CNewMenu::SetMenuDrawMode(old); }
+  ~BarModeGuard() { CNewMenu::SetMenuDrawMode(old); }
 };
 
 struct Desk {
@@ -77,7 +77,7 @@ struct Desk {
 }  // namespace
 
 TEST(NewToolBar, TheXPLookShowsHotAndCheckedButtonsAndGrayPicturesForDisabledOnes) {
-  ModeGuard mode;
+  BarModeGuard mode;
   Desk desk;
   ASSERT_TRUE(desk.ok);
   ASSERT_TRUE(desk.bar.m_ImageList.GetSafeHandle());
@@ -125,7 +125,7 @@ TEST(NewToolBar, TheXPLookShowsHotAndCheckedButtonsAndGrayPicturesForDisabledOne
 }
 
 TEST(NewToolBar, ThePlainLookFramesHotButtonsAndTheOtherLooksPaintTheirBackground) {
-  ModeGuard mode;
+  BarModeGuard mode;
   CNewMenu::SetMenuDrawMode(0);
   Desk desk;
   ASSERT_TRUE(desk.ok);
@@ -191,7 +191,7 @@ TEST(NewToolBar, TheGrayBlendFollowsItsFormulaAndAMissingBitmapKeepsBothLists) {
   EXPECT_EQ(dc.GetPixel(1, 0), RGB(blend(120, 200), blend(120, 100), blend(120, 0)));
   dc.SelectObject(old);
 
-  ModeGuard mode;
+  BarModeGuard mode;
   Desk desk;
   ASSERT_TRUE(desk.ok);
   HIMAGELIST before = desk.bar.m_ImageList.GetSafeHandle(), gray = desk.bar.m_ImageListDisabled.GetSafeHandle();

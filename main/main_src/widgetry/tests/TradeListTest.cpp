@@ -125,7 +125,7 @@ TEST_F(TradeListTest, GridLinesAreDrawnAlongEachCell) {
 
 namespace {
 
-struct T_Seen {
+struct T_TradeSeen {
   UINT message;
   WPARAM wParam;
   LPARAM lParam;
@@ -133,7 +133,7 @@ struct T_Seen {
 
 class CGridHost : public CTopWnd {
  public:
-  std::vector<T_Seen> seen;
+  std::vector<T_TradeSeen> seen;
   LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
     if (m == WM_MOUSEMOVE || m == WM_LBUTTONDOWN || m == WM_LBUTTONDBLCLK || m == WM_KEYDOWN) seen.push_back({m, w, l});
     return CTopWnd::WindowProc(m, w, l);

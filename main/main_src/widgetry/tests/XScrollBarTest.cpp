@@ -12,15 +12,15 @@ using namespace wtest;
 
 namespace {
 
-struct T_Seen {
+struct T_ScrollSeen {
   std::string who;
   UINT message;
   WPARAM wParam;
   LPARAM lParam;
 };
 
-std::vector<T_Seen>& Log() {
-  static std::vector<T_Seen> log;
+std::vector<T_ScrollSeen>& Log() {
+  static std::vector<T_ScrollSeen> log;
   return log;
 }
 
