@@ -18,6 +18,7 @@
 #include "SkinManager.h"
 #include "TabSplitWnd.h"
 #include "UiNotifyCenter.h"
+#include "LiveWnd.h"
 
 namespace {
 
@@ -35,7 +36,6 @@ bool InReportGroup(const CObject* p) {
   return false;
 }
 
-bool IsLive(CWnd* w) { return w && w->m_hWnd && ::IsWindow(w->m_hWnd); }
 
 CTabSplitWnd* NearestTabSplit(CWnd* pWnd) {
   for (CWnd* w = pWnd ? pWnd->GetParent() : nullptr; w; w = w->GetParent())

@@ -19,6 +19,7 @@
 #include "QintorView.h"
 #include "TabSplitWnd.h"
 #include "WorkspaceFile.h"
+#include "LiveWnd.h"
 
 namespace {
 
@@ -32,7 +33,6 @@ bool IsKLineView(const CObject* p) {
   return false;
 }
 
-bool IsLive(CWnd* w) { return w && w->m_hWnd && ::IsWindow(w->m_hWnd); }
 
 // A chart name is one file name: no folders, no leading dot.
 bool IsPlainName(const CString& StrName) {

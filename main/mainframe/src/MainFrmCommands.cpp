@@ -29,9 +29,9 @@
 #include "SignonGateHelper.h"
 #include "Shell.h"
 #include "ViewKinds.h"
+#include "LiveWnd.h"
 
 namespace {
-bool IsLive(CWnd* w) { return w && w->m_hWnd && ::IsWindow(w->m_hWnd); }
 CString AppName() {
   CWinApp* app = AfxGetApp();
   return app && app->m_pszAppName ? CString(app->m_pszAppName) : CString();
@@ -358,7 +358,7 @@ void CMainFrame::OnUserMenuCommand(UINT nCommandId) {
 
 namespace {
 // An address the shell may open: only http(s).
-bool IsWebAddress(const CString& StrUrl) {
+bool IsHttpAddress(const CString& StrUrl) {
   CString l = StrUrl;
   l.MakeLower();
   return l.Left(7) == u"http://" || l.Left(8) == u"https://";
@@ -373,13 +373,13 @@ CString InfoAddress(const char16_t* pszKey) {
 
 void CMainFrame::LoadNewsUrl() {
   const CString url = InfoAddress(u"news_url");
-  if (!url.IsEmpty() && IsWebAddress(url))
+  if (!url.IsEmpty() && IsHttpAddress(url))
     ShellExecuteW(nullptr, nullptr, url.GetString(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void CMainFrame::OpenBourseNotification(int iBigMarketId) {
   CString url = InfoAddress(u"bourse_notification_url");
-  if (url.IsEmpty() || !IsWebAddress(url)) return;
+  if (url.IsEmpty() || !IsHttpAddress(url)) return;
   CString q;
   q.Format(u"?bigmarketid=%d", iBigMarketId);
   url += q;

@@ -13,10 +13,10 @@
 #include "QintorView.h"
 #include "SysConfig.h"
 #include "ViewKinds.h"
+#include "LiveWnd.h"
 
 namespace {
 bool InLinkGroup(int g) { return g >= 1 && g <= 16; }
-bool IsLive(CWnd* w) { return w && w->m_hWnd && ::IsWindow(w->m_hWnd); }
 }  // namespace
 
 // ---- registry ----

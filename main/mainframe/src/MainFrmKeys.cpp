@@ -13,6 +13,7 @@
 #include "BlockDesc.h"
 #include "Breed.h"
 #include "Market.h"
+#include "LiveWnd.h"
 
 namespace {
 CMainFrame::KeySpiritMaker& Maker() {
@@ -37,7 +38,6 @@ bool IsExcludedKey(int vk) {
   return false;
 }
 
-bool IsLive(CWnd* w) { return w && w->m_hWnd && ::IsWindow(w->m_hWnd); }
 }  // namespace
 
 void CMainFrame::SetKeySpiritMaker(KeySpiritMaker maker) { Maker() = std::move(maker); }

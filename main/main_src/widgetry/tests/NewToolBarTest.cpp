@@ -24,12 +24,12 @@ struct BarModeGuard {
   ~BarModeGuard() { CNewMenu::SetMenuDrawMode(old); }
 };
 
-struct Desk {
+struct BarDesk {
   CFrameWnd* frame = new CFrameWnd;  // deletes itself with its window
   CNewToolBar bar;
   CEdit edit;
   bool ok = false;
-  Desk() {
+  BarDesk() {
     RegisterToolBar(kBar, {7611, 7612, 0, 7613, 7614});
     if (!frame->Create(nullptr, u"Harbour desk", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(30, 30, 430, 230))) {
       frame = nullptr;
@@ -42,7 +42,7 @@ struct Desk {
     edit.SetFocus();
     wtest::Pump();
   }
-  ~Desk() {
+  ~BarDesk() {
     if (frame && ::IsWindow(frame->m_hWnd)) frame->DestroyWindow();
   }
   CRect Button(int i) {
@@ -78,7 +78,7 @@ struct Desk {
 
 TEST(NewToolBar, TheXPLookShowsHotAndCheckedButtonsAndGrayPicturesForDisabledOnes) {
   BarModeGuard mode;
-  Desk desk;
+  BarDesk desk;
   ASSERT_TRUE(desk.ok);
   ASSERT_TRUE(desk.bar.m_ImageList.GetSafeHandle());
   EXPECT_EQ(desk.bar.m_ImageList.GetImageCount(), 4);
@@ -127,7 +127,7 @@ TEST(NewToolBar, TheXPLookShowsHotAndCheckedButtonsAndGrayPicturesForDisabledOne
 TEST(NewToolBar, ThePlainLookFramesHotButtonsAndTheOtherLooksPaintTheirBackground) {
   BarModeGuard mode;
   CNewMenu::SetMenuDrawMode(0);
-  Desk desk;
+  BarDesk desk;
   ASSERT_TRUE(desk.ok);
   CRect first;
   desk.bar.GetItemRect(0, &first);
@@ -192,7 +192,7 @@ TEST(NewToolBar, TheGrayBlendFollowsItsFormulaAndAMissingBitmapKeepsBothLists) {
   dc.SelectObject(old);
 
   BarModeGuard mode;
-  Desk desk;
+  BarDesk desk;
   ASSERT_TRUE(desk.ok);
   HIMAGELIST before = desk.bar.m_ImageList.GetSafeHandle(), gray = desk.bar.m_ImageListDisabled.GetSafeHandle();
   EXPECT_FALSE(desk.bar.LoadHiColor(MAKEINTRESOURCEW(7699)));
