@@ -34,6 +34,7 @@ class FrameKeys : public MainFrameTest {
  protected:
   void SetUp() override {
     MainFrameTest::SetUp();
+    GetKeyboardState(m_savedKeys);  // the toggles (caps, num, scroll) are the next test's too
     g_keyPrompts.clear();
     g_opened.clear();
     SetMessageBoxFront(RecordKeyPrompt);
@@ -42,9 +43,10 @@ class FrameKeys : public MainFrameTest {
   }
   void TearDown() override {
     CMainFrame::SetKeySpiritMaker({});
-    SetKeys(false);
+    SetKeyboardState(m_savedKeys);
     MainFrameTest::TearDown();
   }
+  BYTE m_savedKeys[256] = {};
   BOOL Key(int vk) {
     MSG m{};
     m.hwnd = m_pFrame->m_hWnd;
