@@ -410,6 +410,71 @@ TEST(LoginAdverts, OnlyWebAddressesOpen) {
   EXPECT_TRUE(CDlgNewLogin::IsOpenableLink(u"HTTP://ads.example/"));
 }
 
+// The manual choice with a measurement running from its start; Enter or
+// Escape pressed then.
+class CMeasuringManual : public CDlgManual {
+ public:
+  explicit CMeasuringManual(UINT nKey) : m_nKey(nKey) {}
+  bool m_bMeasuring = false;
+
+ protected:
+  BOOL OnInitDialog() override {
+    const BOOL r = CDlgManual::OnInitDialog();
+    StartRePing();
+    m_bMeasuring = IsTesting();
+    s_guard = std::make_unique<CModalGuardEnd>(m_hWnd);
+    PostMessage(WM_COMMAND, m_nKey, 0);
+    return r;
+  }
+  LRESULT OnGuardEnd(WPARAM, LPARAM) {
+    EndDialog(-5);
+    return 0;
+  }
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+    if (message == kMsgGuardEnd) {
+      *pResult = OnGuardEnd(wParam, lParam);
+      return TRUE;
+    }
+    return CDlgManual::OnWndMsg(message, wParam, lParam, pResult);
+  }
+
+ public:
+  static constexpr UINT kMsgGuardEnd = WM_USER + 0x7A1;
+  // Ends a dialog that a key left open (a safety net: nothing is asserted about the time).
+  class CModalGuardEnd {
+   public:
+    explicit CModalGuardEnd(HWND h)
+        : m_thread([this, h] {
+            for (int i = 0; i < 600 && !m_done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!m_done) ::PostMessageW(h, kMsgGuardEnd, 0, 0);
+          }) {}
+    ~CModalGuardEnd() {
+      m_done = true;
+      m_thread.join();
+    }
+
+   private:
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+  };
+  static inline std::unique_ptr<CModalGuardEnd> s_guard;
+
+ private:
+  UINT m_nKey;
+};
+
+TEST_F(LoginDialog, EnterAndEscapeCloseTheManualChoiceWhileItMeasures) {
+  for (UINT key : {static_cast<UINT>(IDOK), static_cast<UINT>(IDCANCEL)}) {
+    COptimizeServer::Instance()->ResetRanking();  // no server: the measurement does not end by itself
+    CMeasuringManual dlg(key);
+    const INT_PTR r = dlg.DoModal();
+    CMeasuringManual::s_guard.reset();
+    EXPECT_TRUE(dlg.m_bMeasuring) << key;
+    EXPECT_NE(r, -5) << key;  // the key closed it, not the safety net
+    EXPECT_EQ(r, static_cast<INT_PTR>(key)) << key;
+  }
+}
+
 TEST_F(LoginDialog, ManualChoiceReordersAndRenumbers) {
   CArray<CServerState, CServerState&> servers;
   for (const char16_t* n : {u"Alpha", u"Bravo", u"Charlie"}) {
