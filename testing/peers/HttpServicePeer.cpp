@@ -271,6 +271,37 @@ void HttpServicePeer::SetConfigAnswer(const std::string& md, const std::string& 
   config_[md + "/" + fc] = std::move(answer);
 }
 
+void HttpServicePeer::AddAccount(const std::string& name, const std::string& password) {
+  AddAccount(name, [password] { return password; });
+}
+
+void HttpServicePeer::AddAccount(const std::string& name, std::function<std::string()> password) {
+  std::lock_guard<std::mutex> g(mutex_);
+  accounts_[name] = std::move(password);
+}
+
+std::string HttpServicePeer::PasswordValue(const std::string& password) {
+  // 32 UTF-16 characters go as they are: count the characters, not the bytes
+  size_t chars = 0;
+  for (unsigned char c : password) chars += (c & 0xC0) != 0x80 ? ((c & 0xF8) == 0xF0 ? 2 : 1) : 0;
+  if (chars == 32) return password;
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  EVP_Digest(password.data(), password.size(), digest, &size, EVP_md5(), nullptr);
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (unsigned int i = 0; i < size; ++i) {
+    out += hex[digest[i] >> 4];
+    out += hex[digest[i] & 15];
+  }
+  return out;
+}
+
+void HttpServicePeer::SetSessionInvalidFor(const std::string& pathOrKind) {
+  std::lock_guard<std::mutex> g(mutex_);
+  sessionInvalidFor_ = pathOrKind;
+}
+
 std::string HttpServicePeer::SignonBody(int code, const std::string& message, const std::string& resultJson) {
   Json::Value m(message);
   Json::StreamWriterBuilder w;
@@ -327,12 +358,20 @@ HttpAnswer HttpServicePeer::AnswerFor(const HttpRequest& r, bool* closeWithout) 
   if (f == Fault::ErrorStatus) return {500, "<html><body>Internal Server Error</body></html>", "text/html"};
   if (f == Fault::EmptyBody) return {200, "", "application/json;charset=UTF-8"};
   std::lock_guard<std::mutex> g(mutex_);
+  const std::string kind = r.ConfigKind();
+  if (!sessionInvalidFor_.empty() && (sessionInvalidFor_ == r.path || sessionInvalidFor_ == kind))
+    return {200, SignonBody(3011, "会话已失效，请重新登录", "")};
   auto s = signon_.find(r.path);
   if (s != signon_.end()) {
     if (f == Fault::SessionInvalid) return {200, SignonBody(3011, "会话已失效，请重新登录", "")};
+    if (r.path == "/customer/login") {
+      auto account = accounts_.find(r.FormValue("mobile"));
+      if (account != accounts_.end() && r.FormValue("pwd") != PasswordValue(account->second()))
+        return {200, SignonBody(1002, "账号或密码错误", "")};
+    }
     return s->second;
   }
-  auto c = config_.find(r.ConfigKind());
+  auto c = config_.find(kind);
   if (c != config_.end()) return c->second;
   return {404, "not found", "text/plain"};
 }

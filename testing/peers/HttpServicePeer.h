@@ -9,6 +9,7 @@
 #include <json/json.h>
 
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -74,6 +75,19 @@ class HttpServicePeer : public LoopbackServer {
   static std::string SignonBody(int code, const std::string& message, const std::string& resultJson);
   static std::string ConfigBody(int status, const std::string& msg, const std::string& dataJson);
 
+  // Accounts of the sign-on: once a name is known, /customer/login takes it
+  // only with its password's value (the password itself when it has 32
+  // characters, else the lower-case hex MD5 of its bytes) and otherwise
+  // answers code 1002 "账号或密码错误". Names not known are taken with any
+  // password. The function form reads the password at each log-in.
+  void AddAccount(const std::string& name, const std::string& password);
+  void AddAccount(const std::string& name, std::function<std::string()> password);
+  // The value a client sends for a password.
+  static std::string PasswordValue(const std::string& password);
+  // Answers to this path (sign-on) or "md/fc" kind say the session is no
+  // longer valid (code 3011), until cleared with an empty text.
+  void SetSessionInvalidFor(const std::string& pathOrKind);
+
   void SetFault(Fault f) { fault_ = f; }
   void SetChunked(bool on) { chunked_ = on; }
   // JSON answers get a padding member that takes them past 4096 bytes.
@@ -105,6 +119,8 @@ class HttpServicePeer : public LoopbackServer {
   SSL_CTX* tls_ = nullptr;
   std::map<std::string, HttpAnswer> signon_;
   std::map<std::string, HttpAnswer> config_;
+  std::map<std::string, std::function<std::string()>> accounts_;
+  std::string sessionInvalidFor_;
   std::vector<HttpRequest> requests_;
   std::set<std::string> held_;
   std::condition_variable heldCv_;

@@ -16,6 +16,7 @@ namespace {
 
 // A parsed answer whose status is 0; else false with the message set.
 bool Envelope(const char* answer, std::u16string& message, Json::Value& data) {
+  message = kNotJsonAnswer;  // until the answer proves to be a JSON object
   if (!answer || !*answer) return false;
   Json::CharReaderBuilder b;
   std::unique_ptr<Json::CharReader> reader(b.newCharReader());
@@ -27,6 +28,7 @@ bool Envelope(const char* answer, std::u16string& message, Json::Value& data) {
     return false;
   }
   if (!root.isObject()) return false;
+  message.clear();
   const Json::Value& msg = root["msg"];
   if (msg.isString()) {
     std::u16string text;

@@ -11,6 +11,9 @@
 
 namespace netsetup {
 
+// The message of an answer that is no JSON object (an empty body, an error page).
+inline constexpr char16_t kNotJsonAnswer[] = u"回包数据不是JSON格式";
+
 class CConfigParser : public iServiceDispose {
  public:
   CConfigParser();

@@ -185,7 +185,8 @@ TEST_F(NetSetupTest, FailuresGoToTheKindsSinkWithTheirTexts) {
   ASSERT_TRUE(sink_.WaitCount(5));
   EXPECT_EQ(sink_.Events(), (std::vector<std::string>{"toolbar failed [工具栏文件]连接HTTP失败！",
                                                        "common failed [通用文本]发送HTTP请求失败！",
-                                                       "ad failed [广告设置]发送HTTP请求失败！", "download failed",
+                                                       "ad failed [广告设置]发送HTTP请求失败！",
+                                                       "download failed 回包数据不是JSON格式",
                                                        "upload failed 未登录"}));
 }
 
@@ -273,9 +274,10 @@ TEST(ConfigParser, AnswerShapesAndTextCuts) {
       {"no status counts as 0", &CConfigParser::ParseUploadUserData, R"({"msg":"m"})", 1, u"m"},
       {"status refused", &CConfigParser::ParseUploadUserData, R"({"status":3,"msg":"拒绝"})", 0, u"拒绝"},
       {"status a text", &CConfigParser::ParseUploadUserData, R"({"status":"0"})", 0, u""},
-      {"no json", &CConfigParser::ParseAdSetting, "<html>", 0, u""},
-      {"empty", &CConfigParser::ParseAdSetting, "", 0, u""},
-      {"root an array", &CConfigParser::ParseAdSetting, "[]", 0, u""},
+      {"no json", &CConfigParser::ParseAdSetting, "<html>", 0, netsetup::kNotJsonAnswer},
+      {"empty", &CConfigParser::ParseAdSetting, "", 0, netsetup::kNotJsonAnswer},
+      {"cut short", &CConfigParser::ParseUploadUserData, R"({"status":0,"msg":"m")", 0, netsetup::kNotJsonAnswer},
+      {"root an array", &CConfigParser::ParseAdSetting, "[]", 0, netsetup::kNotJsonAnswer},
       {"text member a number", &CConfigParser::ParseQuoteTableTab, body(R"([{"marketCode":12}])"), 0, u"好"},
       {"element no object", &CConfigParser::ParseQuoteTableTab, body("[3]"), 0, u"好"},
       {"empty ad list", &CConfigParser::ParseAdSetting, body("[]"), 1, u"好"},

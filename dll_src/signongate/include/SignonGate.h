@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One used function, for the usage records.
@@ -106,5 +107,16 @@ class iSignonGate {
 // The plug-in's factory: a new client for version 6, else null.
 typedef auth::iSignonGate* (*PFN_GetSignonGateObj)(int32_t version);
 #define SIGNONGATE_INTERFACE_VERSION 6
-// The message of a failed answer when the service could not be reached.
+// The messages of a failed exchange: no answer in time (and every failure
+// not named below), a connection refused or a name not found, an answer
+// over the size limit.
 inline constexpr char16_t kSignonExchangeFailed[] = u"获取http回包数据超时";
+inline constexpr char16_t kSignonUnreachable[] = u"无法连接认证服务器";
+inline constexpr char16_t kSignonAnswerTooLarge[] = u"http回包数据过大";
+// Whether a message is one of the three above (the exchange failed, the
+// service gave no answer of its own).
+inline bool IsSignonExchangeFailure(const char16_t* text) {
+  if (!text) return false;
+  const std::u16string_view t(text);
+  return t == kSignonExchangeFailed || t == kSignonUnreachable || t == kSignonAnswerTooLarge;
+}

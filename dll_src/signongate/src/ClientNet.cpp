@@ -1,6 +1,7 @@
 #include "ClientNet.h"
 
 #include "AfxTime.h"
+#include "LastError.h"
 #include "Threads.h"
 #include "TextCoding.h"
 #include "TraceLog.h"
@@ -67,8 +68,23 @@ bool CByteBuffer::Reserve(size_t size) {
 
 // ---- CWinHttpRequest ----
 
+void CWinHttpRequest::Fail(DWORD dwError) {
+  m_failure = dwError == ERROR_WINHTTP_CANNOT_CONNECT || dwError == ERROR_WINHTTP_NAME_NOT_RESOLVED
+                  ? Failure::Unreachable
+                  : Failure::Other;
+}
+
+const char16_t* CWinHttpRequest::FailureText(Failure f) {
+  switch (f) {
+    case Failure::Unreachable: return kSignonUnreachable;
+    case Failure::TooLarge: return kSignonAnswerTooLarge;
+    default: return kSignonExchangeFailed;
+  }
+}
+
 bool CWinHttpRequest::Open(const std::u16string& url) {
   Close();
+  m_failure = Failure::Other;
   WCHAR host[512] = {}, path[512] = {};
   URL_COMPONENTS uc{};
   uc.dwStructSize = sizeof uc;
@@ -87,6 +103,7 @@ bool CWinHttpRequest::Open(const std::u16string& url) {
   if (!m_connect) return false;
   m_request = WinHttpOpenRequest(m_connect, u"POST", path, nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
                                  flags);
+  if (m_request) m_failure = Failure::None;
   return m_request != nullptr;
 }
 
@@ -96,15 +113,24 @@ bool CWinHttpRequest::SendAndReceive(const std::u16string& headers, const std::s
     std::lock_guard<std::mutex> g(m_lock);
     r = m_request;
   }
+  m_failure = Failure::Other;
   if (!r) return false;
   DWORD len = static_cast<DWORD>(body.size());
   if (!WinHttpSendRequest(r, headers.c_str(), static_cast<DWORD>(-1), len ? const_cast<char*>(body.data()) : nullptr,
-                          len, len, 0))
+                          len, len, 0) ||
+      !WinHttpReceiveResponse(r, nullptr)) {
+    Fail(GetLastError());
     return false;
-  if (!WinHttpReceiveResponse(r, nullptr)) return false;
+  }
   std::string text;
-  if (qtnet::ReadAnswerBody(r, kMaxAnswerBytes, text) != qtnet::AnswerRead::Ok) return false;
-  return text.empty() || answer.Append(text.data(), static_cast<long>(text.size()));
+  const qtnet::AnswerRead read = qtnet::ReadAnswerBody(r, kMaxAnswerBytes, text);
+  if (read != qtnet::AnswerRead::Ok) {
+    m_failure = read == qtnet::AnswerRead::TooLarge ? Failure::TooLarge : Failure::Other;
+    return false;
+  }
+  if (!text.empty() && !answer.Append(text.data(), static_cast<long>(text.size()))) return false;
+  m_failure = Failure::None;
+  return true;
 }
 
 void CWinHttpRequest::Close() {
@@ -251,6 +277,7 @@ void CClientNet::WorkerLoop() {
       continue;
     }
     bool failed = false;
+    CWinHttpRequest::Failure why = CWinHttpRequest::Failure::None;
     std::u16string message;
     std::string body = FlattenCmdToForm(req);
     CWinHttpRequest http;
@@ -259,11 +286,8 @@ void CClientNet::WorkerLoop() {
       m_exchange = &http;
     }
     CByteBuffer buffer;
-    if (!http.Open(req.url)) {
-      Sleep(500);
-      failed = true;
-    }
-    if (!failed && !http.SendAndReceive(req.headers, body, buffer)) {
+    if (!http.Open(req.url) || !http.SendAndReceive(req.headers, body, buffer)) {
+      why = http.LastFailure();
       Sleep(500);
       failed = true;
     }
@@ -286,7 +310,7 @@ void CClientNet::WorkerLoop() {
     }
     if (failed) {
       answer.clear();
-      message = kSignonExchangeFailed;
+      message = CWinHttpRequest::FailureText(why);
     }
     if (m_store->IsSessionInvalid(answer.c_str(), message)) {
       sink->OnSessionInvalid(message.c_str());

@@ -55,8 +55,14 @@ class CWinHttpRequest {
   ~CWinHttpRequest() { Close(); }
   CWinHttpRequest(const CWinHttpRequest&) = delete;
   CWinHttpRequest& operator=(const CWinHttpRequest&) = delete;
+  // Why the last Open or SendAndReceive failed.
+  enum class Failure { None, Unreachable, TooLarge, Other };
+
   bool Open(const std::u16string& url);
   bool SendAndReceive(const std::u16string& headers, const std::string& body, CByteBuffer& answer);
+  Failure LastFailure() const { return m_failure; }
+  // The sink's message for a failure.
+  static const char16_t* FailureText(Failure f);
   void Close();
   // From another thread: ends a send or receive in progress.
   void Abort();
@@ -71,6 +77,9 @@ class CWinHttpRequest {
   static constexpr size_t kMaxAnswerBytes = 32u << 20;
 
  private:
+  void Fail(DWORD dwError);
+
+  Failure m_failure = Failure::None;
   std::mutex m_lock;
   HINTERNET m_session = nullptr;
   HINTERNET m_connect = nullptr;

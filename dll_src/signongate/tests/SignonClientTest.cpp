@@ -313,7 +313,8 @@ TEST_F(SignonClientTest, NetworkDownFailsAfterTheTimeoutOnTheLayerClock) {
   client_->CheckSession();
   client_->Login(u"a", u"b", u"c", u"d", u"e", u"f");
   ASSERT_TRUE(sink_.WaitCount(1));
-  EXPECT_EQ(sink_.Events(), (std::vector<std::string>{"OnLogin failed 获取http回包数据超时"}));
+  // a refused connection is told as such, not as a time-out
+  EXPECT_EQ(sink_.Events(), (std::vector<std::string>{"OnLogin failed 无法连接认证服务器"}));
 
   // a server that takes the request and never answers
   client_->Stop();
@@ -359,7 +360,7 @@ TEST_F(SignonClientTest, AnswersAreBoundedInTimeAndSize) {
   peer_.SetAnswer("/customer/login", endless);
   client_->Login(u"a", u"b", u"c", u"d", u"e", u"f");
   ASSERT_TRUE(sink_.WaitCount(2, 180000));  // 32 MB through the loopback: slow under the sanitizers
-  EXPECT_EQ(sink_.Events().back(), "OnLogin failed 获取http回包数据超时");
+  EXPECT_EQ(sink_.Events().back(), "OnLogin failed http回包数据过大");
 }
 
 TEST_F(SignonClientTest, PasswordsAndSessionCodesStayOutOfTheTrace) {

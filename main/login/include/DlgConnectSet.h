@@ -23,6 +23,8 @@ class CDlgConnectSet : public CDialog, public CSocketNotify {
   // The dialog's own reader: the given user, else the data centre's user.
   bool LoadProxyInfo(const CString& StrUser);
   bool SaveProxyInfo();
+  // Whether OK could not write the proxy file (no user, or the write failed).
+  bool SaveFailed() const { return m_bSaveFailed; }
   bool SaveUserServerIndex();
   void LoadServerList();
   void EnableProxyControls(bool bOn);
@@ -68,4 +70,5 @@ class CDlgConnectSet : public CDialog, public CSocketNotify {
   void WriteControls();
   bool ReadControls();
   std::unique_ptr<CSocketClient> m_pTestClient;
+  bool m_bSaveFailed = false;
 };

@@ -40,8 +40,16 @@ class CDlgManual : public CDialog, public COptimizeServerNotify {
 
  protected:
   BOOL OnInitDialog() override;
-  void OnOK() override { OnConnect(); }
-  void OnCancel() override { OnConnect(); }
+  // Enter and Escape confirm as "连接主站" does and then close in any case
+  // (during a measurement without reporting an order).
+  void OnOK() override {
+    OnConnect();
+    CDialog::OnOK();
+  }
+  void OnCancel() override {
+    OnConnect();
+    CDialog::OnCancel();
+  }
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnClose();

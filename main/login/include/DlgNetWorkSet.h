@@ -1,8 +1,10 @@
 // The trade login's network settings: the trade servers of server_info.xml's
 // TradeInfo, the one to use ticked, the run mode, and a speed test of every
 // server on the worker "NetWorkSet". The worker hands each row's texts to
-// the UI thread by posting them to the window; the window stops and joins
-// the worker before its data goes.
+// the UI thread by posting them to the window and touches nothing of the
+// dialog; the UI thread joins it only once it has said it is done, and a
+// dialog that goes while a probe runs tells it to stop and lets it end by
+// itself.
 #pragma once
 
 #include <atomic>
@@ -65,9 +67,15 @@ class CDlgNetWorkSet : public CDialog {
 
  private:
   void StopWorker();
+  // The watch stops a test that runs longer than this (5000 s).
+  static constexpr int64_t kSpeedTestLimitMs = 5000LL * 1000;
   std::unique_ptr<CGridCtrl> m_pGrid;
   CComboBox m_RunModeList;  // 1539
+  // What the worker and the dialog share; the worker keeps it alive.
+  struct T_SpeedTest {
+    std::atomic<bool> bDone{false}, bStop{false};
+  };
+  std::shared_ptr<T_SpeedTest> m_pTest;
   std::thread m_Worker;
-  std::atomic<bool> m_bDone{false}, m_bStop{false};
   int64_t m_llStart = 0;  // the layer's clock, milliseconds
 };

@@ -8,15 +8,19 @@
 //     ServerIp is the sign-on service's base address; the quote connection
 //     goes to the host of ServerIp at ServerPort (the chosen server first,
 //     the others of the list as its fail-over).
-//   config/sys_config.xml   <CustomCfg defuser="<guest>" defpwd="<password>"/>
-//     the guest account (its password made by the script, none is shipped).
+//   config/sys_config.xml   <CustomCfg defuser="<guest>"/>
+//     the guest account; its password (made by the script, none is shipped)
+//     is the first line of the file QTERM_DEFAULT_PASSWORD_FILE names, a
+//     file of the user's own that nobody else may read (a defpwd attribute
+//     is still taken, but keeps the password in clear).
 //   config/user_info.xml    <XMLDATA><UserInfo><User UserName="<guest>"
-//        UserPwd="<password>" bSave="1" bLastUser="1" ServerIndex="0"
-//        bAutoLogin="1"/></UserInfo></XMLDATA>
-//     a plain UserPwd is still read (the next save protects it). With the
-//     last user's automatic log-in set (and allowed: the start-up's first
-//     start), the dialog logs in 100 ms after it opens; a user equal to the
-//     guest account counts as the guest.
+//        bSave="1" bLastUser="1" ServerIndex="0" bAutoLogin="1"/>
+//        </UserInfo></XMLDATA>
+//     the guest remembered without a password takes the configured one; a
+//     plain UserPwd is still read. The first save keeps the password
+//     protected. With the last user's automatic log-in set (and allowed: the
+//     start-up's first start), the dialog logs in 100 ms after it opens; a
+//     user equal to the guest account counts as the guest.
 //   The dialog ends with IDOK once the data centre has synchronised the
 //   markets (message 0x62B).
 #pragma once
@@ -43,6 +47,9 @@ enum : UINT {
   kTimerOptimizer = 61215891,
   kMsgTraceText = 0x999,
   kMsgPageCommand = 0xBCD,
+  // what the user name and password edits take from the keyboard
+  kUserNameLimit = 50,
+  kPasswordLimit = 20,
 };
 
 // A command of an embedded page, as the page dispatcher posts it.
@@ -174,6 +181,7 @@ class CDlgNewLogin : public CDialog, public CAbsLoginDialog {
   void OnUserNameChanged();
   void OfflineLogin();
   void EndAttempt();
+  void SayKeyNotice();
   const T_UsersInfo* FirstLastUser() const;
   int HitButton(CPoint pt) const;
 

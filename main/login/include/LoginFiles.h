@@ -60,6 +60,17 @@ int UpdateUserAutoLogin(const CString& StrUserName, int iValue);
 int UpdateUserScToolBar(const CString& StrUserName, int iValue);
 // ServerIndex of every User with that name (0 when outside the list).
 bool SaveUserServerIndex(const CString& StrUserName, int iServerIndex, int iServerCount);
+// Once per run and key file, the first time the key that protects stored
+// passwords is found unusable (the key file refused, or a password could not
+// be sealed): true with the text that tells the user.
+bool TakeProtectKeyNotice(CString& StrText);
+
+// ---- the default account's password ----
+// The first line of the file QTERM_DEFAULT_PASSWORD_FILE names, for a
+// system configuration that names the default account but keeps no password
+// of it. The file must be the user's own, readable by nobody else; otherwise
+// (or without the setting) empty.
+CString ReadDefaultPasswordFile();
 
 // ---- proxy_info.xml ----
 // Fails as a whole for a missing or malformed file, another structure or a

@@ -11,6 +11,9 @@ class CPrivateFontLoader {
   // Made on the first call, which reads the list and adds the fonts; later
   // calls return the same loader. It goes at process exit.
   static CPrivateFontLoader* GetInstance();
+  // Removes its fonts and forgets the instance (the next GetInstance reads
+  // the list again); for tests that start the program's steps more than once.
+  static void DestroyInstance();
 
   // Reads "font.xml" at the path into the file names; false when nothing
   // could be read (the list is then empty).

@@ -202,7 +202,7 @@ bool CDlgConnectSet::SaveUserServerIndex() {
 void CDlgConnectSet::OnOK() {
   if (!ReadControls()) return;
   if (m_ServerList.m_hWnd) m_iServerIndex = m_ServerList.GetCurSel();
-  SaveProxyInfo();
+  m_bSaveFailed = !SaveProxyInfo();
   SaveUserServerIndex();
   EndDialog(IDOK);
 }

@@ -36,9 +36,10 @@ CDlgNetWorkSet::CDlgNetWorkSet(CWnd* pParent) : CDialog(IDD_NET_WORK_SET, pParen
 CDlgNetWorkSet::~CDlgNetWorkSet() { StopWorker(); }
 
 void CDlgNetWorkSet::StopWorker() {
-  m_bStop = true;
-  if (m_Worker.joinable()) m_Worker.join();
-  m_bStop = false;
+  if (!m_Worker.joinable()) return;
+  // a probe may take seconds: the worker ends by itself and posts nothing more
+  m_pTest->bStop = true;
+  m_Worker.detach();
 }
 
 bool CDlgNetWorkSet::LoadTradeServers() {
@@ -129,7 +130,6 @@ BOOL CDlgNetWorkSet::OnInitDialog() {
   if (m_iChosenRow > 0)
     if (auto* cell = dynamic_cast<CGridCellCheck2*>(m_pGrid->GetCell(m_iChosenRow, 0))) cell->SetCheck(true);
   CheckDlgButton(1545, m_bManualPreferred ? BST_CHECKED : BST_UNCHECKED);
-  m_bDone = false;
   return TRUE;
 }
 
@@ -206,18 +206,19 @@ T_PingOutcome CDlgNetWorkSet::TestServer(const T_PlusInfo& Server) {
 
 void CDlgNetWorkSet::StartSpeedTest() {
   if (m_Worker.joinable()) return;
-  m_bDone = false;
+  auto test = std::make_shared<T_SpeedTest>();
+  m_pTest = test;
   const std::vector<T_PlusInfo> servers = m_aServers;
   const HWND target = m_hWnd;
-  m_Worker = std::thread([this, servers, target] {
+  m_Worker = std::thread([test, servers, target] {
     SetThreadName(static_cast<DWORD>(-1), "NetWorkSet");
-    for (size_t i = 0; i < servers.size() && !m_bStop; ++i) {
+    for (size_t i = 0; i < servers.size() && !test->bStop; ++i) {
       const T_PingOutcome o = TestServer(servers[i]);
       auto* row = new T_RowTexts{static_cast<int>(i) + 1, CString(), CString()};
       ProbeTexts(o, row->StrTime, row->StrSpeed);
-      if (m_bStop || !::PostMessageW(target, kMsgSpeedRow, 0, reinterpret_cast<LPARAM>(row))) delete row;
+      if (test->bStop || !::PostMessageW(target, kMsgSpeedRow, 0, reinterpret_cast<LPARAM>(row))) delete row;
     }
-    m_bDone = true;
+    test->bDone = true;
   });
   m_llStart = static_cast<int64_t>(qtclock::NowMs());
   if (CWnd* b = GetDlgItem(1314)) b->EnableWindow(FALSE);
@@ -235,9 +236,17 @@ LRESULT CDlgNetWorkSet::OnSpeedRow(WPARAM, LPARAM lParam) {
 
 void CDlgNetWorkSet::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent != kTimerSpeedWatch) return CDialog::OnTimer(nIDEvent);
-  // the watch gives the test 5 s; then the worker stops after its current probe
-  if (!m_bDone && static_cast<int64_t>(qtclock::NowMs()) - m_llStart <= 5000) return;
-  StopWorker();
+  if (!m_Worker.joinable()) {
+    KillTimer(kTimerSpeedWatch);
+    return;
+  }
+  // never waits for a probe: past the limit the worker is told to stop, and
+  // it is joined once it says it is done
+  if (!m_pTest->bDone) {
+    if (static_cast<int64_t>(qtclock::NowMs()) - m_llStart > kSpeedTestLimitMs) m_pTest->bStop = true;
+    return;
+  }
+  m_Worker.join();
   if (CWnd* b = GetDlgItem(1314)) b->EnableWindow(TRUE);
   KillTimer(kTimerSpeedWatch);
 }

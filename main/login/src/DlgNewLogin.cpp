@@ -105,6 +105,8 @@ BOOL CDlgNewLogin::OnInitDialog() {
   LayoutFace();
   if (CQintorApp* app = GetQintorApp()) SetWindowText(app->m_pszAppName ? app->m_pszAppName : u"");
 
+  // the default account's password may live only in the user's own private file
+  if (cfg->m_StrGuestPwd.IsEmpty() && !cfg->m_StrGuestUser.IsEmpty()) cfg->m_StrGuestPwd = ReadDefaultPasswordFile();
   int32_t found = 0, second = 0;
   ReadServerList(found, second);
   if (!found) m_aServers.Add(m_DefaultHost);
@@ -134,6 +136,7 @@ BOOL CDlgNewLogin::OnInitDialog() {
     m_bShowScToolBar = last->m_bShowScToolBar;
     ShowTexts();
   }
+  SayKeyNotice();
   LoadProxyInfo();
   const bool offline = center && center->IsOfflineMode();
   bool hideGuest = offline || cfg->m_StrGuestUser.Find(u'@') >= 0;
@@ -168,7 +171,16 @@ void CDlgNewLogin::ReadServerList(int32_t& bFound, int32_t& bSecond) {
   ReadServerListFile(m_aServers, m_aBackupPorts, GetAppDocument(), bFound);
 }
 
-int CDlgNewLogin::ReadUsers() { return ReadUsersFile(m_aUsers); }
+int CDlgNewLogin::ReadUsers() {
+  const int result = ReadUsersFile(m_aUsers);
+  // the default account remembered without its password has the configured one
+  const CSysConfig* cfg = CSysConfig::Instance();
+  for (INT_PTR i = 0; i < m_aUsers.GetSize(); ++i)
+    if (m_aUsers[i].m_StrPassword.IsEmpty() && !cfg->m_StrGuestUser.IsEmpty() &&
+        m_aUsers[i].m_StrUserName.CompareNoCase(cfg->m_StrGuestUser) == 0)
+      m_aUsers[i].m_StrPassword = cfg->m_StrGuestPwd;
+  return result;
+}
 
 const T_UsersInfo* CDlgNewLogin::FirstLastUser() const {
   for (INT_PTR i = 0; i < m_aUsers.GetSize(); ++i)
@@ -199,8 +211,6 @@ bool CDlgNewLogin::LoadProxyInfo() {
 void CDlgNewLogin::TakeTexts() {
   if (CWnd* e = GetDlgItem(1546)) e->GetWindowText(m_StrUserName);
   if (CWnd* e = GetDlgItem(1547)) e->GetWindowText(m_StrPassword);
-  if (m_StrUserName.GetLength() > 50) m_StrUserName = m_StrUserName.Left(50);
-  if (m_StrPassword.GetLength() > 20) m_StrPassword = m_StrPassword.Left(20);
 }
 
 void CDlgNewLogin::ShowTexts() {
@@ -334,6 +344,13 @@ void CDlgNewLogin::DoLogin(bool bGuest) {
   }
   m_bGuest = bGuest ? 1 : 0;
   if (CQintorApp* app = GetQintorApp()) app->m_bLoginKind = m_bGuest;
+  // the frame's switches start as this account left them
+  if (CQintorDoc* doc = GetAppDocument())
+    for (INT_PTR i = 0; i < m_aUsers.GetSize(); ++i)
+      if (m_aUsers[i].m_StrUserName == m_StrUserName) {
+        doc->m_bShowScToolBar = m_aUsers[i].m_bShowScToolBar;
+        break;
+      }
   g_nLoginCmd1129Flag = 0;
   m_iRetryIndex = 0;
   m_iProgressPos = 0;
@@ -360,6 +377,7 @@ int CDlgNewLogin::RequestSignon(int iServerIndex) {
   const int i = retry ? m_iRetryIndex : iServerIndex;
   CAbsCenterManager* center = GetCenter();
   if (i < 0 || i >= m_aServers.GetSize() || !center) return 0;
+  if (CQintorDoc* doc = GetAppDocument()) doc->m_bAutoLogin = m_bAutoLogin;
   const T_HostInfo host = m_aServers[i];
   T_ProxySetting proxy;
   int32_t useProxy = 0, green = 0;
@@ -399,6 +417,14 @@ int CDlgNewLogin::RequestSignon(int iServerIndex) {
   return 1;
 }
 
+void CDlgNewLogin::SayKeyNotice() {
+  CString text;
+  if (!TakeProtectKeyNotice(text)) return;
+  TRACE(u"log-in: the key of the stored passwords is not usable\n");
+  const CString title = GetQintorApp() && GetQintorApp()->m_pszAppName ? GetQintorApp()->m_pszAppName : u"";
+  LgMessageBox(text, title, MB_ICONWARNING);
+}
+
 void CDlgNewLogin::EndAttempt() {
   if (CAbsCenterManager* center = GetCenter()) center->SetLoginStage(ELSFailed);
   ShowStageState();
@@ -406,6 +432,7 @@ void CDlgNewLogin::EndAttempt() {
 
 void CDlgNewLogin::OfflineLogin() {
   CAbsCenterManager* center = GetCenter();
+  g_nLoginCmd1129Flag = 1;
   center->SetOfflineMode(1);
   const T_UsersInfo* last = FirstLastUser();
   if (!last || last->m_StrUserName.IsEmpty()) {
@@ -489,7 +516,10 @@ LRESULT CDlgNewLogin::OnAuthenticated(WPARAM wParam, LPARAM lParam) {
     m_iProgressPos = static_cast<int>(wParam);
   }
   SetStatus(u"提示：认证成功！");
-  if (!m_bGuest) StoreUser();
+  if (!m_bGuest) {
+    StoreUser();
+    SayKeyNotice();
+  }
   CQintorApp* app = GetQintorApp();
   if (app && GetAppDocument()) {
     CQintorApp::CopyPublicWorkspaceFiles(m_StrUserName);

@@ -113,6 +113,9 @@ void CDlgNewLogin::LayoutFace() {
   };
   place(1546, user);
   place(1547, pwd);
+  // typing limits only: a remembered or configured text goes whole
+  if (CWnd* e = GetDlgItem(1546)) e->SendMessage(EM_LIMITTEXT, kUserNameLimit);
+  if (CWnd* e = GetDlgItem(1547)) e->SendMessage(EM_LIMITTEXT, kPasswordLimit);
   place(1558, remember);
   place(1559, autoLabel);
   place(1681, radioT);

@@ -4,16 +4,19 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <regex>
 
 #include <tinyxml.h>
@@ -68,8 +71,16 @@ class CUsersFileAccess {
   CString m_StrPath;
 };
 
+// Whether a seal failed since the last notice, and the key file last told of.
+std::atomic<bool> g_bSealFailed{false};
+std::mutex g_noticeLock;
+std::string g_StrKeyNoticeSaid;
+
 std::string StoredPassword(const T_UsersInfo& u) {
-  return u.m_bSave && !u.m_StrPassword.IsEmpty() ? U8(ProtectStoredText(u.m_StrPassword)) : std::string();
+  if (!u.m_bSave || u.m_StrPassword.IsEmpty()) return std::string();
+  const CString sealed = ProtectStoredText(u.m_StrPassword);
+  if (sealed.IsEmpty()) g_bSealFailed = true;  // never kept in clear instead
+  return U8(sealed);
 }
 
 TiXmlElement* NewUserElement(const T_UsersInfo& u, int serverIndex, int envIndex, bool withToolBar) {
@@ -280,6 +291,41 @@ bool SaveUserServerIndex(const CString& StrUserName, int iServerIndex, int iServ
     if (n && name == n) e->SetAttribute("ServerIndex", index);
   }
   return file.Save(doc);
+}
+
+bool TakeProtectKeyNotice(CString& StrText) {
+  const bool failed = g_bSealFailed.exchange(false);
+  if (!failed && DataProtectKeyState() != ProtectKeyState::Refused) return false;
+  const std::string key = DataProtectKeyPath();
+  std::lock_guard<std::mutex> guard(g_noticeLock);
+  if (key == g_StrKeyNoticeSaid) return false;  // said once for this key file
+  g_StrKeyNoticeSaid = key;
+  StrText.Format(u"密钥文件 %s 不可用（须为本用户所有，仅本用户可读写），记住的密码不能保存。",
+                 qtstr::FromUtf8(key).GetString());
+  return true;
+}
+
+CString ReadDefaultPasswordFile() {
+  const char* file = std::getenv("QTERM_DEFAULT_PASSWORD_FILE");
+  if (!file || !*file) return CString();
+  const int fd = ::open(file, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) {
+    TRACE(u"default password file: cannot open it\n");
+    return CString();
+  }
+  struct stat st {};
+  // a secret others may read, or another user's, is not taken
+  const bool ours = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+                    (st.st_mode & 077) == 0 && st.st_size <= 4096;
+  std::string text(ours ? static_cast<size_t>(st.st_size) : 0, '\0');
+  const bool read = ours && ::read(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::close(fd);
+  if (!read) {
+    TRACE(u"default password file: refused (not the user's own 0600 file)\n");
+    return CString();
+  }
+  text = text.substr(0, text.find_first_of("\r\n"));
+  return Text1023(text.c_str());
 }
 
 // ---- proxy_info.xml ----------------------------------------------------------------------------

@@ -37,6 +37,8 @@ CPrivateFontLoader* CPrivateFontLoader::GetInstance() {
   return Slot().get();
 }
 
+void CPrivateFontLoader::DestroyInstance() { Slot().reset(); }
+
 CPrivateFontLoader::~CPrivateFontLoader() { RemoveFonts(); }
 
 bool CPrivateFontLoader::ReadFontList(const CString& StrXmlPath) {

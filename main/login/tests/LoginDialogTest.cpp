@@ -17,9 +17,13 @@
 #include "GoldenImage.h"
 #include "GridCtrl.h"
 #include "HttpServicePeer.h"
+#include "SignonGate.h"
 #include "Language.h"
+#include "LoginDialog.h"
 #include "MessageBoxFront.h"
 #include "PathFactory.h"
+#include "QintorApp.h"
+#include "QintorDoc.h"
 #include "QuoteServer.h"
 #include "SysConfig.h"
 #include "TempInstall.h"
@@ -290,11 +294,185 @@ TEST_F(LoginDialog, TheDialogsFaceAndTheConnectionSettingsAsPictures) {
   EXPECT_EQ(green, 1);
 }
 
+TEST_F(LoginDialog, ARememberedLongPasswordGoesWholeAndTheSwitchesReachTheDocument) {
+  // an account whose password is longer than the edit takes by typing
+  const char16_t* password = u"pw-aster-0123456789-wxyz";  // 24 characters
+  signon.AddAccount("ro.tanager", qtstr::ToUtf8(password));
+  ASSERT_TRUE(signon.Start());
+  ASSERT_TRUE(quotes.Start());
+  WriteServers({{signon.BaseUrl(), quotes.Port()}});
+  ASSERT_TRUE(qtest::WriteFile(U8(CPathFactory::GetUserInfoPath()),
+                               "<XMLDATA><UserInfo><User UserName=\"ro.tanager\" UserPwd=\"" + U8(password) +
+                                   "\" bSave=\"1\" bLastUser=\"1\" ServerIndex=\"0\" bAutoLogin=\"1\" "
+                                   "bShowScToolBar=\"1\"/></UserInfo></XMLDATA>"));
+  CCalchubHarness h;
+  CQintorApp app;
+  app.m_pDocument = new CQintorDoc();
+  app.m_pDocument->m_pAbsCenterManager = &h.Center();
+  CDlgNewLogin dlg(nullptr, nullptr);
+  dlg.SetFirstStart(1);
+  UINT limit = 0;
+  const INT_PTR r = Run(dlg, [&](CDlgNewLogin& d) {
+    limit = static_cast<UINT>(d.GetDlgItem(1547)->SendMessage(EM_GETLIMITTEXT));
+  });
+  ASSERT_EQ(r, IDOK) << U8(dlg.GetStatusText());
+  EXPECT_EQ(limit, 20u);  // the typing limit only
+  EXPECT_EQ(U8(dlg.GetLastPasswordValue()), U8(MakeLoginPasswordValue(password)));
+  // the frame's settings menu shows what the account left
+  EXPECT_EQ(app.m_pDocument->m_bAutoLogin, 1);
+  EXPECT_EQ(app.m_pDocument->m_bShowScToolBar, 1);
+  app.m_pDocument->m_pAbsCenterManager = nullptr;
+  delete app.m_pDocument;
+  app.m_pDocument = nullptr;
+}
+
+TEST_F(LoginDialog, AFailedSignOnEndsTheAttemptWithItsReason) {
+  signon.AddAccount("ro.tanager", "pw-aster-1");
+  ASSERT_TRUE(signon.Start());
+  uint16_t dead;
+  {
+    peers::HttpServicePeer gone;
+    ASSERT_TRUE(gone.Start());
+    dead = gone.Port();
+  }
+  struct Case {
+    const char* name;
+    std::string url;
+    const char16_t* password;
+    const char* invalidFor;
+    CString reason;
+  } cases[] = {
+      {"a wrong password", signon.BaseUrl(), u"pw-aster-2", "", u"账号或密码错误"},
+      {"nobody listens", "http://127.0.0.1:" + std::to_string(dead), u"pw-aster-1", "", kSignonUnreachable},
+      {"the log-in's session refused", signon.BaseUrl(), u"pw-aster-1", "/customer/login", u"会话已失效，请重新登录"},
+      {"a configuration answer's session refused", signon.BaseUrl(), u"pw-aster-1", "/pcinfo/query_banner",
+       u"会话已失效，请重新登录"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    signon.SetSessionInvalidFor(c.invalidFor);
+    WriteServers({{c.url, 1}});
+    CCalchubHarness h;
+    CDlgNewLogin dlg(nullptr, nullptr);
+    dlg.SetCenterManager(&h.Center());
+    bool ended = false;
+    Run(dlg, [&](CDlgNewLogin& d) {
+      Type(d, u"ro.tanager", c.password);
+      d.DoLogin(false);
+      ended = CCalchubHarness::PumpUntil([&] { return h.Center().GetLoginStage() == ELSFailed; }, 60000);
+      d.PostMessage(WM_COMMAND, MAKEWPARAM(10001, BN_CLICKED), 0);
+    });
+    ASSERT_TRUE(ended) << U8(dlg.GetStatusText());
+    EXPECT_EQ(dlg.GetStatusText(), c.reason);
+    EXPECT_NE(h.Center().GetLoginStage(), ELSSigningOn2);  // no quote connection began
+  }
+  signon.SetSessionInvalidFor("");
+}
+
+TEST_F(LoginDialog, AnOfflineLogInSetsTheCommandFlag) {
+  WriteServers({});
+  ASSERT_TRUE(qtest::WriteFile(U8(CPathFactory::GetUserInfoPath()),
+                               "<XMLDATA><UserInfo><User UserName=\"ro.tanager\" bLastUser=\"1\"/></UserInfo></XMLDATA>"));
+  CCalchubHarness h;
+  h.Center().SetOfflineMode(1);
+  g_nLoginCmd1129Flag = 0;
+  CDlgNewLogin dlg(nullptr, nullptr);
+  dlg.SetCenterManager(&h.Center());
+  Run(dlg, [&](CDlgNewLogin& d) {
+    d.DoLogin(false);
+    if (d.GetEndCode() < 0) d.PostMessage(WM_COMMAND, MAKEWPARAM(10001, BN_CLICKED), 0);
+  });
+  EXPECT_EQ(g_nLoginCmd1129Flag, 1);
+  g_nLoginCmd1129Flag = 0;
+  h.Center().SetOfflineMode(0);
+}
+
+TEST_F(LoginDialog, AKeyFileOthersMayReadIsToldOnce) {
+  const auto key = InstallDir() / "home/open/protect.key";
+  ASSERT_TRUE(qtest::WriteFile(key, std::string(32, 'k')));
+  std::filesystem::permissions(key, std::filesystem::perms::owner_all | std::filesystem::perms::others_read);
+  ::setenv("QTERM_PROTECT_KEY_FILE", key.c_str(), 1);
+  WriteServers({});
+  for (int i = 0; i < 2; ++i) {
+    CCalchubHarness h;
+    CDlgNewLogin dlg(nullptr, nullptr);
+    dlg.SetCenterManager(&h.Center());
+    Run(dlg, [](CDlgNewLogin& d) { d.PostMessage(WM_COMMAND, MAKEWPARAM(10001, BN_CLICKED), 0); });
+  }
+  ASSERT_EQ(s_boxes.size(), 1u);
+  EXPECT_NE(U8(s_boxes[0]).find(key.string()), std::string::npos) << U8(s_boxes[0]);
+}
+
 TEST(LoginAdverts, OnlyWebAddressesOpen) {
   for (const char16_t* link : {u"", u"javascript:alert(1)", u"file:///etc/passwd", u"http://", u"ftp://x.example/"})
     EXPECT_FALSE(CDlgNewLogin::IsOpenableLink(link)) << qtstr::ToUtf8(link);
   EXPECT_TRUE(CDlgNewLogin::IsOpenableLink(u"https://ads.example/banner"));
   EXPECT_TRUE(CDlgNewLogin::IsOpenableLink(u"HTTP://ads.example/"));
+}
+
+// The manual choice with a measurement running from its start; Enter or
+// Escape pressed then.
+class CMeasuringManual : public CDlgManual {
+ public:
+  explicit CMeasuringManual(UINT nKey) : m_nKey(nKey) {}
+  bool m_bMeasuring = false;
+
+ protected:
+  BOOL OnInitDialog() override {
+    const BOOL r = CDlgManual::OnInitDialog();
+    StartRePing();
+    m_bMeasuring = IsTesting();
+    s_guard = std::make_unique<CModalGuardEnd>(m_hWnd);
+    PostMessage(WM_COMMAND, m_nKey, 0);
+    return r;
+  }
+  LRESULT OnGuardEnd(WPARAM, LPARAM) {
+    EndDialog(-5);
+    return 0;
+  }
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+    if (message == kMsgGuardEnd) {
+      *pResult = OnGuardEnd(wParam, lParam);
+      return TRUE;
+    }
+    return CDlgManual::OnWndMsg(message, wParam, lParam, pResult);
+  }
+
+ public:
+  static constexpr UINT kMsgGuardEnd = WM_USER + 0x7A1;
+  // Ends a dialog that a key left open (a safety net: nothing is asserted about the time).
+  class CModalGuardEnd {
+   public:
+    explicit CModalGuardEnd(HWND h)
+        : m_thread([this, h] {
+            for (int i = 0; i < 600 && !m_done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!m_done) ::PostMessageW(h, kMsgGuardEnd, 0, 0);
+          }) {}
+    ~CModalGuardEnd() {
+      m_done = true;
+      m_thread.join();
+    }
+
+   private:
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+  };
+  static inline std::unique_ptr<CModalGuardEnd> s_guard;
+
+ private:
+  UINT m_nKey;
+};
+
+TEST_F(LoginDialog, EnterAndEscapeCloseTheManualChoiceWhileItMeasures) {
+  for (UINT key : {static_cast<UINT>(IDOK), static_cast<UINT>(IDCANCEL)}) {
+    COptimizeServer::Instance()->ResetRanking();  // no server: the measurement does not end by itself
+    CMeasuringManual dlg(key);
+    const INT_PTR r = dlg.DoModal();
+    CMeasuringManual::s_guard.reset();
+    EXPECT_TRUE(dlg.m_bMeasuring) << key;
+    EXPECT_NE(r, -5) << key;  // the key closed it, not the safety net
+    EXPECT_EQ(r, static_cast<INT_PTR>(key)) << key;
+  }
 }
 
 TEST_F(LoginDialog, ManualChoiceReordersAndRenumbers) {

@@ -298,4 +298,59 @@ TEST(NetFlow, RatesInKilobytesPerSecond) {
   EXPECT_EQ(FormatFlow(1536, 1), CString(u"1536B (1.50KB/S)"));
 }
 
+TEST_F(LoginFiles, TheDefaultPasswordComesOnlyFromTheUsersOwnPrivateFile) {
+  const auto file = InstallDir() / "home/guest.txt";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::filesystem::perms mode;
+    const char16_t* password;
+  } cases[] = {
+      {"the first line", "7f3a9c01e2\nmore\n", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+       u"7f3a9c01e2"},
+      {"others may read it", "7f3a9c01e2\n", std::filesystem::perms::owner_all | std::filesystem::perms::others_read,
+       u""},
+      {"the group may read it", "7f3a9c01e2", std::filesystem::perms::owner_read | std::filesystem::perms::group_read,
+       u""},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(qtest::WriteFile(file, c.text));
+    std::filesystem::permissions(file, c.mode);
+    ::setenv("QTERM_DEFAULT_PASSWORD_FILE", file.c_str(), 1);
+    EXPECT_EQ(ReadDefaultPasswordFile(), CString(c.password)) << c.name;
+  }
+  // a link to such a file, a missing file and no setting give nothing
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::filesystem::create_symlink(file, InstallDir() / "home/link.txt");
+  for (const std::string& named : {(InstallDir() / "home/link.txt").string(), (InstallDir() / "home/none").string()}) {
+    ::setenv("QTERM_DEFAULT_PASSWORD_FILE", named.c_str(), 1);
+    EXPECT_TRUE(ReadDefaultPasswordFile().IsEmpty()) << named;
+  }
+  ::unsetenv("QTERM_DEFAULT_PASSWORD_FILE");
+  EXPECT_TRUE(ReadDefaultPasswordFile().IsEmpty());
+}
+
+TEST_F(LoginFiles, ABadKeyFileIsToldOnceAndNoPasswordIsKeptInClear) {
+  const auto key = InstallDir() / "home/bad/protect.key";
+  ASSERT_TRUE(qtest::WriteFile(key, std::string(32, 'k')));
+  std::filesystem::permissions(key, std::filesystem::perms::owner_all | std::filesystem::perms::others_read);
+  ::setenv("QTERM_PROTECT_KEY_FILE", key.c_str(), 1);
+  CString text;
+  ASSERT_TRUE(TakeProtectKeyNotice(text));
+  EXPECT_NE(U8(text).find(key.string()), std::string::npos) << U8(text);
+  T_UsersInfo u;
+  u.m_StrUserName = u"Ines Moraga";
+  u.m_StrPassword = u"kept-nowhere-4";
+  u.m_bSave = 1;
+  EXPECT_EQ(StoreUserToFile(u, 1), 1);
+  EXPECT_EQ(UsersPlain().find("kept-nowhere-4"), std::string::npos);
+  EXPECT_NE(UsersPlain().find("UserPwd=\"\""), std::string::npos);
+  // said once for this key file
+  EXPECT_FALSE(TakeProtectKeyNotice(text));
+  // a usable key says nothing
+  ::setenv("QTERM_PROTECT_KEY_FILE", (InstallDir() / "home/good/protect.key").c_str(), 1);
+  EXPECT_EQ(StoreUserToFile(u, 1), 1);
+  EXPECT_FALSE(TakeProtectKeyNotice(text));
+}
+
 }  // namespace

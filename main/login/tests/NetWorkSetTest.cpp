@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "CalchubHarness.h"
+#include "Clock.h"
 #include "DlgNetWorkSet.h"
 #include "GridCtrl.h"
 #include "PathFactory.h"
@@ -84,6 +86,62 @@ TEST_F(NetWorkSet, TheSpeedTestFillsEveryRowOnTheUiThread) {
   EXPECT_EQ(g->GetItemText(4, 4), CString(u"链接失败"));
   ::unsetenv("QTERM_PING_PROGRAM");
   dlg.DestroyWindow();
+}
+
+TEST_F(NetWorkSet, TheWatchNeverWaitsForAProbeAndKeepsItsRow) {
+  // a probe that runs past the watch's first look: the stand-in answers only when released
+  const auto started = InstallDir() / "probe-started", release = InstallDir() / "probe-release";
+  const auto ping = InstallDir() / "slowping";
+  ASSERT_TRUE(qtest::WriteFile(ping, "#!/bin/sh\n: > '" + started.string() +
+                                         "'\n"
+                                         "n=0; while [ ! -f '" + release.string() +
+                                         "' ] && [ $n -lt 160 ]; do sleep 0.05; n=$((n+1)); done\n"
+                                         "echo '1 packets transmitted, 0 received, 100% packet loss'\n"));
+  std::filesystem::permissions(ping, std::filesystem::perms::owner_all);
+  ::setenv("QTERM_PING_PROGRAM", ping.c_str(), 1);
+  WriteTradeInfo("<Server Name=\"Held\" IP=\"held.invalid\"/>");
+  CDlgNetWorkSet dlg;
+  ASSERT_TRUE(dlg.Create(IDD_NET_WORK_SET, nullptr));
+  dlg.SendMessage(WM_COMMAND, 1314, 0);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return std::filesystem::exists(started); }, 60000));
+  // well past the 5 seconds a watch once gave the test, the probe still runs
+  qtclock::Advance(6000);
+  CCalchubHarness::PumpUntil([] { return false; }, 300);
+  EXPECT_TRUE(dlg.IsTesting());
+  EXPECT_FALSE(dlg.GetDlgItem(1314)->IsWindowEnabled());
+  ASSERT_TRUE(qtest::WriteFile(release, ""));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !dlg.IsTesting(); }, 60000));
+  // the timed-out probe's row is shown, not thrown away
+  EXPECT_EQ(dlg.GetGrid()->GetItemText(1, 3), CString(u""));
+  EXPECT_EQ(dlg.GetGrid()->GetItemText(1, 4), CString(u"链接超时"));
+  EXPECT_TRUE(dlg.GetDlgItem(1314)->IsWindowEnabled());
+  ::unsetenv("QTERM_PING_PROGRAM");
+  dlg.DestroyWindow();
+}
+
+TEST_F(NetWorkSet, ADialogClosedDuringAProbeLeavesItsWorkerNothingOfIt) {
+  const auto started = InstallDir() / "probe-started", release = InstallDir() / "probe-release";
+  const auto ping = InstallDir() / "slowping";
+  ASSERT_TRUE(qtest::WriteFile(ping, "#!/bin/sh\n: > '" + started.string() +
+                                         "'\n"
+                                         "n=0; while [ ! -f '" + release.string() +
+                                         "' ] && [ $n -lt 160 ]; do sleep 0.05; n=$((n+1)); done\n"
+                                         "echo 'rtt min/avg/max/mdev = 3/4.0/5/1 ms'\n"));
+  std::filesystem::permissions(ping, std::filesystem::perms::owner_all);
+  ::setenv("QTERM_PING_PROGRAM", ping.c_str(), 1);
+  WriteTradeInfo("<Server Name=\"Held\" IP=\"held.invalid\"/>");
+  {
+    CDlgNetWorkSet dlg;
+    ASSERT_TRUE(dlg.Create(IDD_NET_WORK_SET, nullptr));
+    dlg.SendMessage(WM_COMMAND, 1314, 0);
+    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return std::filesystem::exists(started); }, 60000));
+    dlg.DestroyWindow();
+    EXPECT_FALSE(dlg.IsTesting());  // told to stop, not waited for
+  }
+  // the dialog is gone; the probe ends now and its row finds no window
+  ASSERT_TRUE(qtest::WriteFile(release, ""));
+  CCalchubHarness::PumpUntil([] { return false; }, 500);
+  ::unsetenv("QTERM_PING_PROGRAM");
 }
 
 }  // namespace

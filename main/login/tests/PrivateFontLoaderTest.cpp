@@ -26,6 +26,11 @@ class CFontListener : public CDialog {
 
 class PrivateFonts : public qtest::TempInstallTest {
  protected:
+  // the program's loader is made once per start: each test starts afresh
+  void TearDown() override {
+    CPrivateFontLoader::DestroyInstance();
+    qtest::TempInstallTest::TearDown();
+  }
   void CopyFont(const char* source, const std::string& name) {
     std::filesystem::create_directories(InstallDir() / "font");
     std::filesystem::copy_file(std::string("/usr/share/fonts/truetype/dejavu/") + source, InstallDir() / "font" / name);

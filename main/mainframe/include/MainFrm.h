@@ -29,6 +29,8 @@
 
 class CAbsCenterManager;
 class CArbitrage;
+class CDlgKlineFiles;
+class CMainFrameLoginLink;
 class CIoViewBase;
 class CIoViewManager;
 class CMerch;
@@ -772,6 +774,11 @@ class CMainFrame : public CNewMDIFrameWnd,
   CString GetKLineChartFolder();
   using OverwriteQuestion = std::function<bool(const CString& StrName)>;
   void SetOverwriteQuestion(OverwriteQuestion f) { m_fnOverwrite = std::move(f); }
+  // The saved-charts window (command 11021): made on first use, else its list
+  // refreshed; then shown. It tells the frame when it is gone.
+  void ShowKLineFilesDialog();
+  void OnKLineFilesDialogGone() { m_pKLineFilesDlg = nullptr; }
+  CDlgKlineFiles* GetKLineFilesDialog() const { return m_pKLineFilesDlg; }
 
  protected:
   // The border, caption and non-client messages; false for other messages.
@@ -797,6 +804,9 @@ class CMainFrame : public CNewMDIFrameWnd,
   InputAsker m_fnInputAsker;
   TradeSettingDialog m_fnTradeSetting;
   OverwriteQuestion m_fnOverwrite;
+  CDlgKlineFiles* m_pKLineFilesDlg = nullptr;  // deletes itself with its window
+  // what the log-in folder's dialogs reach the frame by, registered while the window lives
+  std::unique_ptr<CMainFrameLoginLink> m_pLoginLink;
   static inline IKLineIndicatorPort* s_pIndicatorPort = nullptr;
   CString m_StrPendingViewXml;
   int m_iPendingViewCmd = 0;

@@ -10,6 +10,7 @@
 #include <tinyxml.h>
 
 #include "AbsCenterManager.h"
+#include "DlgKlineFiles.h"
 #include "IoViewBase.h"
 #include "IoViewObject.h"
 #include "IoViewManager.h"
@@ -63,6 +64,20 @@ bool CMainFrame::ListKLineChartFiles(std::map<CString, CString>& mapOut) {
     mapOut[qtstr::FromUtf8(e.path().stem().string())] = qtstr::FromUtf8(e.path().string());
   }
   return true;
+}
+
+void CMainFrame::ShowKLineFilesDialog() {
+  if (m_pKLineFilesDlg && m_pKLineFilesDlg->GetSafeHwnd()) {
+    m_pKLineFilesDlg->FillList();
+  } else {
+    auto* dlg = new CDlgKlineFiles(this);
+    if (!dlg->Create(IDD_KLINE_FILES, this)) {
+      delete dlg;
+      return;
+    }
+    m_pKLineFilesDlg = dlg;
+  }
+  m_pKLineFilesDlg->ShowWindow(SW_SHOW);
 }
 
 bool CMainFrame::ExportKLineChart(const CString& StrName) {

@@ -26,6 +26,7 @@ bool CMainFrame::RouteMenuDialog(UINT nId) {
     case 2517:
     case 46845: OnRestoreSystemPage(); return true;
     case 35145: OnNetworkSetting(); return true;
+    case 11021: ShowKLineFilesDialog(); return true;
     case 35150: OnFindMerch(); return true;
     case 2317: {
       CIoViewBase* v = GetActiveIoView();
@@ -74,8 +75,9 @@ void CMainFrame::OnRestoreSystemPage() {
 
 void CMainFrame::OnNetworkSetting() {
   CDlgConnectSet dlg(this);
-  dlg.SetProxySetting(T_ProxySetting());
-  if (RunPageDialog(dlg) == IDOK) LgPromptBox(u"您所做的网络设置变更将在重启后生效", 0);
+  dlg.LoadProxyInfo(CString());  // the signed-in user's own settings
+  if (RunPageDialog(dlg) != IDOK) return;
+  LgPromptBox(dlg.SaveFailed() ? u"网络设置保存失败!" : u"您所做的网络设置变更将在重启后生效", 0);
 }
 
 void CMainFrame::OnFindMerch() {

@@ -4,12 +4,14 @@
 #include <ctime>
 
 #include "AbsCenterManager.h"
+#include "DlgKlineFiles.h"
 #include "GdiPlus.h"
 #include "IoViewBase.h"
 #include "IoViewManager.h"
 #include "Language.h"
 #include "MPIChildFrame.h"
 #include "MainFrameFactory.h"
+#include "MainFrameLoginLink.h"
 #include "PathFactory.h"
 #include "PgfManager.h"
 #include "Profile.h"
@@ -134,6 +136,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   hwnd.Format(u"%d", static_cast<int>(reinterpret_cast<intptr_t>(m_hWnd)));
   WritePrivateProfileStringW(u"TRACE2", u"HWND", hwnd.GetString(), u"./trace.ini");
   CViewFrameHost::Set(this);
+  m_pLoginLink = std::make_unique<CMainFrameLoginLink>(*this);
+  SetLoginFrameLink(m_pLoginLink.get());
   SetTimer(kClockTimer, 1000, nullptr);
   return 0;
 }
@@ -192,6 +196,9 @@ void CMainFrame::OnDestroy() {
   // the frame's window goes: nothing of the data centre may post to it now
   if (CAbsCenterManager* c = GetCenterManager(); c && c->GetMainWnd() == m_hWnd) c->SetMainWnd(nullptr);
   if (CViewFrameHost::Get() == this) CViewFrameHost::Set(nullptr);
+  // the saved-charts window goes while it can still tell the frame
+  if (m_pKLineFilesDlg && m_pKLineFilesDlg->GetSafeHwnd()) m_pKLineFilesDlg->DestroyWindow();
+  if (m_pLoginLink && GetLoginFrameLink() == m_pLoginLink.get()) SetLoginFrameLink(nullptr);
   EndSessionWork();
   CNewMDIFrameWnd::OnDestroy();
 }

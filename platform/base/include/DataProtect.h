@@ -1,8 +1,9 @@
 // Per-user data protection: the stand-in for CryptProtectData and
 // CryptUnprotectData. Bytes are sealed with AES-256-GCM under a key that
 // belongs to the user: a 32-byte key file made with mode 0600 in the user's
-// configuration folder ($QTERM_PROTECT_KEY_FILE, else
-// $XDG_CONFIG_HOME/quoteterm/protect.key, else ~/.config/quoteterm/protect.key).
+// private data folder, never beside what it protects ($QTERM_PROTECT_KEY_FILE,
+// else $XDG_DATA_HOME/quoteterm/protect.key, else
+// ~/.local/share/quoteterm/protect.key).
 // A sealed blob is a version byte, a 12-byte nonce, the cipher text and the
 // 16-byte tag; optional entropy is bound as extra authenticated data (the
 // description is neither stored nor bound).
@@ -45,3 +46,8 @@ bool UnprotectStoredText(const CString& StrStored, CString& StrPlain);
 bool IsProtectedStoredText(const CString& StrStored);
 // The key file in use (for tests and messages).
 std::string DataProtectKeyPath();
+// Whether the key file can be used: Missing is made at the first seal;
+// Refused (another owner, others may read it, not 32 bytes, not a plain
+// file) seals and opens nothing.
+enum class ProtectKeyState { Usable, Missing, Refused };
+ProtectKeyState DataProtectKeyState();

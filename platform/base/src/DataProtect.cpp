@@ -148,13 +148,23 @@ bool Open(const BYTE* key, const std::vector<BYTE>& aad, const BYTE* in, size_t 
 std::string DataProtectKeyPath() {
   if (const char* f = std::getenv("QTERM_PROTECT_KEY_FILE"); f && *f) return f;
   std::string base;
-  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && x[0] == '/')
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/')
     base = x;
   else if (const char* h = std::getenv("HOME"); h && *h)
-    base = std::string(h) + "/.config";
+    base = std::string(h) + "/.local/share";
   else
     base = "/tmp";
   return base + "/quoteterm/protect.key";
+}
+
+ProtectKeyState DataProtectKeyState() {
+  std::lock_guard<std::mutex> guard(g_keyLock);
+  const std::string path = DataProtectKeyPath();
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? ProtectKeyState::Missing : ProtectKeyState::Refused;
+  const bool ours = S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0 &&
+                    st.st_size == static_cast<off_t>(kKeySize) && ::access(path.c_str(), R_OK) == 0;
+  return ours ? ProtectKeyState::Usable : ProtectKeyState::Refused;
 }
 
 HLOCAL LocalFree(HLOCAL hMem) {

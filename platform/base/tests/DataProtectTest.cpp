@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "DataProtect.h"
@@ -87,6 +88,43 @@ TEST_F(DataProtect, BlobsWithEntropyOpenOnlyWithIt) {
   EXPECT_EQ(std::memcmp(opened.pbData, data, sizeof data), 0);
   LocalFree(opened.pbData);
   LocalFree(sealed.pbData);
+}
+
+TEST_F(DataProtect, TheKeyLivesInTheUsersDataFolderAndABadOneIsRefused) {
+  // without the setting: the user's XDG data home, else ~/.local/share; never a config folder
+  ::unsetenv("QTERM_PROTECT_KEY_FILE");
+  const char* oldData = std::getenv("XDG_DATA_HOME");
+  const std::string keepData = oldData ? oldData : "";
+  const std::string keepHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+  EXPECT_EQ(DataProtectKeyPath(), (dir / "data/quoteterm/protect.key").string());
+  ::unsetenv("XDG_DATA_HOME");
+  ::setenv("HOME", (dir / "home").c_str(), 1);
+  EXPECT_EQ(DataProtectKeyPath(), (dir / "home/.local/share/quoteterm/protect.key").string());
+  ::setenv("HOME", keepHome.c_str(), 1);
+  if (oldData) ::setenv("XDG_DATA_HOME", keepData.c_str(), 1);
+
+  const auto key = dir / "k/protect.key";
+  UseKey(key);
+  EXPECT_EQ(DataProtectKeyState(), ProtectKeyState::Missing);
+  ASSERT_FALSE(ProtectStoredText(u"pw").IsEmpty());
+  EXPECT_EQ(DataProtectKeyState(), ProtectKeyState::Usable);
+  struct Case {
+    const char* name;
+    std::function<void()> spoil;
+  } cases[] = {
+      {"others may read it", [&] { ::chmod(key.c_str(), 0640); }},
+      {"cut short", [&] { std::filesystem::resize_file(key, 16); }},
+      {"a folder", [&] { std::filesystem::remove(key), std::filesystem::create_directories(key); }},
+      {"a link", [&] { std::filesystem::remove(key), std::filesystem::create_symlink(dir / "k/other.key", key); }},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(key);
+    ASSERT_FALSE(ProtectStoredText(u"pw").IsEmpty()) << c.name;  // a fresh key
+    c.spoil();
+    EXPECT_EQ(DataProtectKeyState(), ProtectKeyState::Refused) << c.name;
+    EXPECT_TRUE(ProtectStoredText(u"pw").IsEmpty()) << c.name;  // nothing sealed, nothing kept in clear
+  }
 }
 
 }  // namespace

@@ -358,7 +358,9 @@ class CCenterManager : public CAbsCenterManager {
   // ---- sign-on (CenterSignon.cpp), UI thread ----
   void ListenToSignon(bool bOn);
   void ReleaseSignon();
+  void ForgetSignonRights();
   void OnSignonLogin(bool bOk, const CString& StrText);
+  void OnSignonSessionInvalid(const CString& StrText);
   void OnPrivateDataAddress();
 
   // ---- offline download (CenterDownload.cpp), UI thread ----

@@ -36,7 +36,10 @@ class CCenterManager::CSignonNotify final : public auth::iSignonGateNotify {
   void OnQueryTimingMsg(bool, const WCHAR*) override {}
   void OnSaveUserRecord(bool, const WCHAR*) override {}
   void OnUpdateUserStock(bool, const WCHAR*) override {}
-  void OnSessionInvalid(const WCHAR*) override {}
+  void OnSessionInvalid(const WCHAR* message) override {
+    const CString text(message ? message : u"");
+    m_owner.m_Hop.RunOnUi([this, text] { m_owner.OnSignonSessionInvalid(text); });
+  }
   void OnQueryUserStock(bool, const WCHAR*) override {}
   void OnRequestUrl(const char*) override {}
   void OnStrategyRoute(const char*) override {}
@@ -71,6 +74,7 @@ CSignonGateHelper* CCenterManager::GetSignonHelper() {
 
 void CCenterManager::SetSignonHelper(CSignonGateHelper* pHelper) {
   if (pHelper == m_pSignonHelper) return;
+  ForgetSignonRights();
   ListenToSignon(false);
   m_pSignonHelper = pHelper;
   if (pHelper != m_pOwnSignon.get()) m_pOwnSignon.reset();
@@ -85,7 +89,15 @@ void CCenterManager::ListenToSignon(bool bOn) {
   }
 }
 
+void CCenterManager::ForgetSignonRights() {
+  // the rights table lives in the sign-on module: nothing may keep it past the release
+  if (auth::iServiceDispose* store = GetServiceDispose())
+    if (CPluginFuncRight::Instance().GetRightsTable() == store->GetRightsTable())
+      CPluginFuncRight::Instance().SetRightsTable(nullptr);
+}
+
 void CCenterManager::ReleaseSignon() {
+  ForgetSignonRights();
   ListenToSignon(false);
   m_pSignonHelper = nullptr;
   m_pOwnSignon.reset();  // releases the client: its worker ends
@@ -101,7 +113,7 @@ auth::iServiceDispose* CCenterManager::GetServiceDispose() {
 void CCenterManager::OnSignonLogin(bool bOk, const CString& StrText) {
   if (!bOk) {
     // an unreachable service: the next server may answer; a refusal stays one
-    const bool unreachable = StrText == CString(kSignonExchangeFailed);
+    const bool unreachable = IsSignonExchangeFailure(StrText.GetString());
     const CString reason = StrText.IsEmpty() ? CString(u"认证失败") : StrText;
     PostLoginMsg(kMsgAuthFailed, reinterpret_cast<WPARAM>(new CString(reason)), unreachable ? 1 : 0);
     return;
@@ -116,6 +128,17 @@ void CCenterManager::OnSignonLogin(bool bOk, const CString& StrText) {
   }
   m_bHaveUser = true;
   PostLoginMsg(kMsgAuthenticated, 1, kLoginSteps);
+}
+
+void CCenterManager::OnSignonSessionInvalid(const CString& StrText) {
+  // during a sign-on (its answer or a configuration answer) the attempt ends
+  // with the service's message; later the session's own check handles it
+  if (GetLoginStage() != ELSSigningOn) return;
+  m_iConfigExpected = 0;  // the answers still coming finish nothing
+  m_bSignedOn = false;
+  m_bHaveUser = false;
+  const CString reason = StrText.IsEmpty() ? CString(u"认证失败") : StrText;
+  PostLoginMsg(kMsgAuthFailed, reinterpret_cast<WPARAM>(new CString(reason)), 0);
 }
 
 void CCenterManager::NotifyAuthenticated(int) {

@@ -7,6 +7,7 @@
 
 #include "CalchubHarness.h"
 #include "HttpServicePeer.h"
+#include "PluginFuncRight.h"
 #include "QuoteServer.h"
 #include "SignonGateHelper.h"
 #include "TempInstall.h"
@@ -184,7 +185,8 @@ TEST_F(SignonLogIn, AFailedSignOnGivesItsReasonAndRetriesOnlyAnUnreachableServic
     const auto msgs = login.Messages();
     const auto failed = std::find_if(msgs.begin(), msgs.end(), [](const T_Recorded& r) { return r.uiMsg == kMsgAuthFailed; });
     EXPECT_EQ(failed->lParam, k.retry) << k.name;
-    EXPECT_EQ(failed->StrText, k.reachable ? CString(u"账号或密码错误") : CString(kSignonExchangeFailed)) << k.name;
+    // a service that cannot be reached is told as such, not as a time-out
+    EXPECT_EQ(failed->StrText, k.reachable ? CString(u"账号或密码错误") : CString(kSignonUnreachable)) << k.name;
     // no authentication: taking it asks for no configuration, and nothing connects
     c.NotifyAuthenticated(0);
     CCalchubHarness::PumpUntil([] { return false; }, 100);
@@ -194,6 +196,47 @@ TEST_F(SignonLogIn, AFailedSignOnGivesItsReasonAndRetriesOnlyAnUnreachableServic
     EXPECT_EQ(c.GetLoginUserInfo(), nullptr) << k.name;
   }
   EXPECT_EQ(quotes.RequestCount(2), 0);
+}
+
+TEST_F(SignonLogIn, AnInvalidSessionEndsTheSignOnWithTheServicesMessage) {
+  // the log-in's own answer, and one of the configuration answers
+  for (const char* path : {"/customer/login", "/pcinfo/query_tip"}) {
+    peer.SetSessionInvalidFor(path);
+    CCalchubHarness h;
+    CAbsCenterManager& c = h.Center();
+    CLoginWindowStandIn login(c, DialogSteps(c));
+    c.SetLoginWindow(login.Handle());
+    SignOn(c, peer.BaseUrl());
+    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return login.Count(kMsgAuthFailed) == 1; }, kWait)) << path;
+    const auto msgs = login.Messages();
+    const auto failed = std::find_if(msgs.begin(), msgs.end(), [](const T_Recorded& r) { return r.uiMsg == kMsgAuthFailed; });
+    EXPECT_EQ(failed->StrText, CString(u"会话已失效，请重新登录")) << path;
+    EXPECT_EQ(failed->lParam, 0) << path;
+    // the answers still coming finish nothing: no quote connection follows
+    if (std::string(path) != "/customer/login")
+      ASSERT_TRUE(peers::LoopbackServer::WaitFor([&] { return peer.Count("/pcinfo/query_bottom") == 1; }));
+    CCalchubHarness::PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(login.Count(kMsgSignonAnswersReady), 0u) << path;
+    EXPECT_EQ(c.GetLoginStage(), ELSFailed) << path;
+    EXPECT_EQ(c.GetLoginUserInfo(), nullptr) << path;
+  }
+  peer.SetSessionInvalidFor("");
+  EXPECT_EQ(quotes.RequestCount(2), 0);
+}
+
+TEST_F(SignonLogIn, TheRightsTableIsForgottenWithTheSignOnModule) {
+  {
+    CCalchubHarness h;
+    CAbsCenterManager& c = h.Center();
+    CLoginWindowStandIn login(c, DialogSteps(c));
+    c.SetLoginWindow(login.Handle());
+    SignOn(c, peer.BaseUrl());
+    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return login.Count(kMsgAuthenticated) == 1; }, kWait));
+    EXPECT_NE(CPluginFuncRight::Instance().GetRightsTable(), nullptr);
+  }
+  // the data centre and its sign-on library are gone: no pointer into them stays
+  EXPECT_EQ(CPluginFuncRight::Instance().GetRightsTable(), nullptr);
+  EXPECT_TRUE(CPluginFuncRight::Instance().IsUserHasRight(EFRLevel2));
 }
 
 }  // namespace

@@ -113,7 +113,8 @@ TEST(RunScript, RunsTheTerminalAgainstTheLoopbackServersAndLeavesNothing) {
   const int status = RunProgram({"/bin/bash", (qtest::SourceDir() / "scripts/run").string(), "--for", "20", "--shots",
                                  shots.string(), "--home", home.string(), "--step-ms", "300"},
                                 {"QTERM_NO_BUILD=1", "QTERM_BUILD_DIR=" + build.string(), "QTERM_SHOT_SECONDS=4",
-                                 "QTERM_TRACE=1", "DISPLAY=", "WAYLAND_DISPLAY="},
+                                 "QTERM_TRACE=1", "DISPLAY=", "WAYLAND_DISPLAY=",
+                                 "XDG_DATA_HOME=" + (dir / "data").string()},
                                 log);
   const std::string output = qtest::ReadFile(log), trace = qtest::ReadFile(home / "quoteterm.log");
   ASSERT_EQ(status, 0) << output;
@@ -143,6 +144,16 @@ TEST(RunScript, RunsTheTerminalAgainstTheLoopbackServersAndLeavesNothing) {
   EXPECT_GT(FigurePixels(before), 500) << pictures[pictures.size() - 2];
   EXPECT_GT(FigurePixels(last), 500) << pictures.back();
   EXPECT_GT(ChangedPixels(before, last), 200) << pictures[pictures.size() - 2] << " " << pictures.back();
+
+  // the demo password only in its 0600 file; the key of remembered passwords in the user's data folder
+  const std::string password = qtest::ReadFile(home / "config/guest.txt");
+  ASSERT_FALSE(password.empty());
+  EXPECT_EQ(fs::status(home / "config/guest.txt").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  for (const char* file : {"config/sys_config.xml", "config/user_info.xml"})
+    EXPECT_EQ(qtest::ReadFile(home / file).find(password), std::string::npos) << file;
+  EXPECT_FALSE(fs::exists(home / "config/protect.key"));
+  EXPECT_TRUE(fs::exists(dir / "data/quoteterm/protect.key"));
 
   // everything it started has gone: no program of the installation, no server port open
   EXPECT_TRUE(ProcessesIn(home).empty());

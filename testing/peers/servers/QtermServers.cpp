@@ -20,6 +20,8 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "HttpServicePeer.h"
 #include "MessageCentrePeer.h"
@@ -36,7 +38,9 @@ void Usage() {
                "usage: qterm-servers [--step-ms N] [--seed N] [--addresses FILE]\n"
                "  --step-ms N       real milliseconds per market step of 3 s (default 1000; 0: the market stands)\n"
                "  --seed N          the simulated market's seed\n"
-               "  --addresses FILE  also write the addresses there, as name=value lines\n");
+               "  --addresses FILE  also write the addresses there, as name=value lines\n"
+               "  --account NAME=FILE  a sign-on account whose password is the first line of FILE\n"
+               "                    (read at each log-in; other names log in with any password)\n");
 }
 
 bool ParseNumber(const char* text, unsigned long long& out) {
@@ -58,11 +62,20 @@ bool WriteAtomically(const std::string& file, const std::string& text) {
   return !ec;
 }
 
+// The first line of a file, "" when it cannot be read.
+std::string FirstLine(const std::string& file) {
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   unsigned long long stepMs = 1000, seed = peers::QuoteMarket::kDefaultSeed;
   std::string addressFile;
+  std::vector<std::pair<std::string, std::string>> accounts;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -72,6 +85,9 @@ int main(int argc, char** argv) {
       ++i;
     } else if (a == "--addresses" && hasValue) {
       addressFile = argv[++i];
+    } else if (a == "--account" && hasValue && std::strchr(argv[i + 1], '=')) {
+      const std::string v = argv[++i];
+      accounts.emplace_back(v.substr(0, v.find('=')), v.substr(v.find('=') + 1));
     } else {
       Usage();
       return a == "--help" || a == "-h" ? 0 : 2;
@@ -92,6 +108,7 @@ int main(int argc, char** argv) {
   peers::NewsServerPeer news;
   peers::MessageCentrePeer centre;
   peers::HttpServicePeer signon;
+  for (const auto& [name, file] : accounts) signon.AddAccount(name, [file = file] { return FirstLine(file); });
   if (!quotes.Start() || !news.Start() || !centre.Start() || !signon.Start()) {
     std::fprintf(stderr, "qterm-servers: cannot listen on 127.0.0.1\n");
     return 1;
