@@ -209,7 +209,7 @@ bool CChartRegion::MoveCross(int iStep) {
 CChartCurve* CChartRegion::PickCurve(CPoint pt, int* pNodePos, int iTolerance) const {
   if (IsAxisRegion() || !GetRectCurves().PtInRect(pt)) return nullptr;
   CChartCurve* best = nullptr;
-  int bestDist = iTolerance + 1, bestPos = -1;
+  int bestDist = 2 * iTolerance + 2, bestPos = -1;
   for (CChartCurve* c : m_aCurves) {
     CChartDrawer* drawer = c->GetDrawer();
     CNodeSequence* seq = c->GetNodes();
@@ -252,7 +252,11 @@ CChartCurve* CChartRegion::PickCurve(CPoint pt, int* pNodePos, int iTolerance) c
         }
         if (d == INT32_MAX) d = std::max(std::abs(pt.x - g.X(i)), std::abs(pt.y - y));
       }
-      if (d < bestDist) {
+      // an indicator within reach wins over the bars it is drawn on; of
+      // equals the one drawn last, on top
+      if (d > iTolerance) continue;
+      if (!index) d += iTolerance + 1;
+      if (d <= bestDist) {
         bestDist = d;
         best = c;
         bestPos = i;
@@ -375,6 +379,7 @@ bool CChartRegion::OnLButtonDown(UINT nFlags, CPoint pt) {
     return true;
   }
   if (!GetRectCurves().PtInRect(pt)) return false;
+  if (m_aCurves.empty() && m_aSelfDraws.empty() && m_iSelfDrawType == CHART_SELFDRAW_NONE) return false;
   HideTip();
   if (data && data->m_RectStatistics.m_bValid) {
     data->m_RectStatistics.m_bValid = false;
@@ -656,6 +661,7 @@ bool CChartRegion::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
         start = first;
       start = std::clamp(start, 0, total - want);
       if (!main->UpdateShowData(start, want)) return false;
+      data->CalcYRange(false);
       data->m_bZoomChanged = true;
       RedrawNest();
       // the cross stays on its bar, placed once the axis is laid out again

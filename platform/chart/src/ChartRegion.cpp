@@ -398,7 +398,9 @@ bool CChartRegion::CalcDefaultAxisY(CArray<CAxisDivide>& aDivides) const {
     if (percent) dep->AxisYToPriceY(float(v), price);
     // left: the price; right: the change from the base in percent
     const int pd = percent ? 2 : decimals;
-    if (unit > 1.0)
+    if (unit > 1.0 && price == 0.f)
+      d.m_DivideText1.m_StrText = u"0";
+    else if (unit > 1.0)
       d.m_DivideText1.m_StrText.Format(u"%.*f%s", unitDecimals, double(price) / unit, unitWord.GetString());
     else
       d.m_DivideText1.m_StrText.Format(u"%.*f", pd, double(price));

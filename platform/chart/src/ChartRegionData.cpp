@@ -28,13 +28,14 @@ bool IChartRegionData::DragMoveKLine(int iNodeOffset) {
   const int total = int(main->m_aKLinesCompare.GetSize());
   const int count = int(main->m_iShowCountInFullList);
   const int first = std::clamp(int(main->m_iShowPosInFullList) - iNodeOffset, 0, std::max(0, total - count));
-  if (first == main->m_iShowPosInFullList) return false;
-  return main->UpdateShowData(first, count);
+  if (first == main->m_iShowPosInFullList || !main->UpdateShowData(first, count)) return false;
+  CalcYRange(false);
+  return true;
 }
 
 void IChartRegionData::OnRectZoomOut(int iNodeBegin, int iNodeEnd) {
   if (m_MerchParamArray.IsEmpty() || !m_MerchParamArray[0] || iNodeEnd <= iNodeBegin) return;
-  m_MerchParamArray[0]->UpdateShowData(iNodeBegin, iNodeEnd - iNodeBegin + 1);
+  if (m_MerchParamArray[0]->UpdateShowData(iNodeBegin, iNodeEnd - iNodeBegin + 1)) CalcYRange(false);
 }
 
 void IChartRegionData::OnRectIntervalStatistics(int iNodeBegin, int iNodeEnd) {

@@ -84,7 +84,6 @@ bool CSelfDrawNode::_FromXml(const TiXmlElement* pElement) {
   m_sClrDefault = pElement->Attribute("color") ? COLORREF(clr) : CSelfDrawCurve::s_clrDefault;
   m_iExtend = int32_t(extend);
   m_bShowData = int32_t(show);
-  m_bChanged = 1;
   const char* text = pElement->Attribute("text");
   m_StrText = text ? qtstr::FromUtf8(text) : CString();
   if (m_StrText.GetLength() > kMaxTextLength) m_StrText = m_StrText.Left(kMaxTextLength);
