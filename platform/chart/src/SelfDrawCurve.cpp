@@ -344,11 +344,16 @@ bool BuildShapes(const CChartRegion& region, const CSelfDrawNode& n, std::vector
     CPoint ra, rb;
     if (Ray(a, b, r, both, ra, rb)) line(ra, rb, dot);
   };
+  std::vector<int> labelRows;  // a label only where it does not cover another
   auto hline = [&](int x0, float price, const CString& label) {
     int y = 0;
     if (!m.Y(price, y)) return;
     line(CPoint(x0, y), CPoint(r.right - 1, y));
-    if (!label.IsEmpty()) text(CPoint(x0 + 2, y - 14), label);
+    if (label.IsEmpty()) return;
+    for (int used : labelRows)
+      if (std::abs(used - y) < 13) return;
+    labelRows.push_back(y);
+    text(CPoint(x0 + 2, y - 14), label);
   };
   const double pos1 = m.PosOfTime(n.m_iTime1), pos2 = anchors >= 2 ? m.PosOfTime(n.m_iTime2) : pos1;
   switch (n.m_eType) {
