@@ -25,6 +25,12 @@ CChartRegion::CChartRegion(CRegionViewParam* pViewParam, CChartRegion** pOwnerSl
 CChartRegion::~CChartRegion() { Destruct(); }
 
 void CChartRegion::Destruct() {
+  EndDrag();
+  m_pHoverCurve = nullptr;
+  if (CRegionViewParam* vp = GetViewParam(); vp && vp->GetMovingRegion() == this) {
+    vp->SetMovingSelfDraw(nullptr, nullptr);
+    vp->SetStateWord(vp->GetStateWord() & ~CHART_STATE_PLACING);
+  }
   for (CChartCurve* c : m_aCurves) delete c;
   m_aCurves.clear();
   for (CSelfDrawCurve* d : m_aSelfDraws) delete d;
@@ -53,6 +59,10 @@ bool CChartRegion::RemoveCurve(CChartCurve* pCurve) {
   auto it = std::find(m_aCurves.begin(), m_aCurves.end(), pCurve);
   if (it == m_aCurves.end()) return false;
   m_aCurves.erase(it);
+  // nothing keeps pointing at it
+  if (m_pDragCurve == pCurve) EndDrag();
+  if (m_pHoverCurve == pCurve) m_pHoverCurve = nullptr;
+  if (IChartRegionData* data = GetChartData(); data && data->m_pCurvePick == pCurve) data->m_pCurvePick = nullptr;
   delete pCurve;
   return true;
 }
@@ -256,6 +266,13 @@ bool CChartRegion::RemoveSelfDrawCurve(CSelfDrawCurve* pCurve) {
   auto it = std::find(m_aSelfDraws.begin(), m_aSelfDraws.end(), pCurve);
   if (it == m_aSelfDraws.end()) return false;
   m_aSelfDraws.erase(it);
+  if (m_pDragSelfDraw == pCurve) EndDrag();
+  if (IChartRegionData* data = GetChartData(); data && data->GetSelectedDrawing() == pCurve)
+    data->SetSelectedDrawing(nullptr);
+  if (CRegionViewParam* vp = GetViewParam(); vp && vp->GetMovingSelfDraw() == pCurve) {
+    vp->SetMovingSelfDraw(nullptr, nullptr);
+    vp->SetStateWord(vp->GetStateWord() & ~CHART_STATE_PLACING);
+  }
   delete pCurve;
   return true;
 }

@@ -308,6 +308,14 @@ TEST(ChartInteraction, CurveMenusAndACurveDraggedToAnotherRegion) {
   EXPECT_TRUE(c.Key(VK_DELETE));
   ASSERT_EQ(c.k.vp.drops.size(), 3u);
   EXPECT_EQ(c.k.vp.drops[2], std::make_pair(c.ma5, static_cast<CChartRegion*>(nullptr)));
+  // the view deletes it: the chart keeps no pointer to it
+  c.k.main->LButtonDown(MK_LBUTTON, ma);
+  EXPECT_EQ(c.data.m_pCurvePick, c.ma5);
+  ASSERT_TRUE(c.k.main->RemoveCurve(c.ma5));
+  EXPECT_EQ(c.data.m_pCurvePick, nullptr);
+  c.k.main->MouseMove(MK_LBUTTON, into);
+  c.k.main->LButtonUp(0, into);
+  EXPECT_EQ(c.k.vp.drops.size(), 3u);
 }
 
 TEST(ChartInteraction, PanAndZoomMoveTheShownWindow) {
