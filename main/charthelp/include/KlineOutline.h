@@ -32,7 +32,8 @@ class CKlineOutline {
   CKlineOutline(const CKlineOutline&) = delete;
   CKlineOutline& operator=(const CKlineOutline&) = delete;
 
-  void Init(HWND hWnd, bool bShowButton, int iSkinType);
+  // The chart views also pass a bar limit, which the strip does not need.
+  void Init(HWND hWnd, bool bShowButton, int iSkinType, int iMaxBars = 0);
   void SetSkinType(int iSkinType) { m_iSkinType = iSkinType; }
   void SetShowButton(bool bShow) { m_bShowButton = bShow; }
   int AddObserver(CKlineOutlineObs* pObs);

@@ -59,7 +59,7 @@ CKlineOutline::CKlineOutline() {
   }
 }
 
-void CKlineOutline::Init(HWND hWnd, bool bShowButton, int iSkinType) {
+void CKlineOutline::Init(HWND hWnd, bool bShowButton, int iSkinType, int iMaxBars) {
   m_hWnd = hWnd;
   m_bShowButton = bShowButton;
   m_iSkinType = iSkinType;

@@ -212,6 +212,7 @@ class CChartRegion : public CRegion {
   bool OnRButtonUp(UINT nFlags, CPoint pt) override;
   bool OnMouseMove(UINT nFlags, CPoint pt) override;
   bool OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  void OnMouseOut() override;
 
  private:
   struct T_Btn {

@@ -209,6 +209,9 @@ class CRegion {
   virtual bool OnRButtonDown(UINT nFlags, CPoint pt) { return false; }
   virtual bool OnRButtonUp(UINT nFlags, CPoint pt) { return false; }
   virtual bool OnMouseMove(UINT nFlags, CPoint pt) { return false; }
+  // The mouse moved to a point outside every region (the view sends (-1, -1)
+  // when it leaves the window).
+  virtual void OnMouseOut() {}
   virtual bool OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) { return false; }
   virtual bool OnTimer(UINT_PTR nIDEvent) { return false; }
 

@@ -513,6 +513,15 @@ bool CChartRegion::OnMouseMove(UINT nFlags, CPoint pt) {
   return false;
 }
 
+void CChartRegion::OnMouseOut() {
+  HideTip();
+  if (m_pHoverCurve || m_iHoverPos >= 0) {
+    m_pHoverCurve = nullptr;
+    m_iHoverPos = -1;
+    if (CChartRegionViewParam* vp = GetChartViewParam()) vp->OnGetNodeTips(nullptr, nullptr, nullptr, CPoint(-1, -1));
+  }
+}
+
 bool CChartRegion::OnLButtonUp(UINT nFlags, CPoint pt) {
   const E_DragMode mode = m_eDrag;
   CChartCurve* curve = m_pDragCurve;

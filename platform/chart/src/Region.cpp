@@ -453,7 +453,13 @@ bool CRegion::MouseMove(UINT nFlags, CPoint pt) {
   }
   if (CRegion* cap = root->m_pCapture) return cap->OnMouseMove(nFlags, pt);
   CRegion* r = root->RegionFromPoint(pt);
-  return r && r->OnMouseMove(nFlags, pt);
+  if (!r) {
+    CArray<CRegion*> all;
+    root->GetAllRegions(all);
+    for (CRegion* each : all) each->OnMouseOut();
+    return false;
+  }
+  return r->OnMouseMove(nFlags, pt);
 }
 
 bool CRegion::LButtonUp(UINT nFlags, CPoint pt) {

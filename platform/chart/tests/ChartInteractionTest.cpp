@@ -422,6 +422,13 @@ TEST(ChartInteraction, TipsOfTheViewAndOfTheNodeUnderTheMouse) {
   c.Draw();
   EXPECT_NE(c.window.Copy(), withTip);  // the box went
   EXPECT_LT(CountIn(c.window, box, c.k.vp.view.GetIoViewColor(ECCText)), 20);
+  // leaving the window (the view sends a move to (-1, -1)) takes tips away
+  c.k.main->MouseMove(0, CPoint(main.left + 120, main.top + 40));
+  c.k.main->MouseMove(0, c.NodeClose(c.ma5, 40));
+  ASSERT_TRUE(c.k.main->GetTip(title, body, at) || c.k.vp.nodeTips.back() == c.ma5);
+  c.k.main->MouseMove(0, CPoint(-1, -1));
+  EXPECT_FALSE(c.k.main->GetTip(title, body, at));
+  EXPECT_EQ(c.k.vp.nodeTips.back(), nullptr);
 }
 
 TEST(ChartInteraction, VolumesAndAxesCarryUnitsAndNoMinusZero) {
