@@ -4,7 +4,9 @@
 
 #include <tinyxml.h>
 
+#include <cmath>
 #include <cstdint>
+#include <vector>
 #include <cstdlib>
 #include <string>
 
@@ -22,10 +24,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (node.m_eType < 0 || node.m_eType >= ESDTCount) std::abort();
     if (node.m_siLineThick < 1 || node.m_siLineThick > 3 || node.m_siLineStyle < 0 || node.m_siLineStyle > 1)
       std::abort();
+    for (float p : {node.m_fPrice1, node.m_fPrice2, node.m_fPrice3})
+      if (!std::isfinite(p) || std::fabs(p) > CSelfDrawNode::kMaxPrice) std::abort();
+    if (node.m_StrText.GetLength() > CSelfDrawNode::kMaxTextLength || node.m_iExtend < 0 || node.m_iExtend > 3)
+      std::abort();
     TiXmlElement out("SelfDraw");
     node._ToXml(&out);
     CSelfDrawNode back;
     if (!back._FromXml(&out) || back.m_eType != node.m_eType || back.m_iTime1 != node.m_iTime1) std::abort();
   }
+  // a whole element's drawings: never more than the limit
+  std::vector<CSelfDrawNode> nodes;
+  if (const TiXmlElement* root = doc.RootElement()) ReadSelfDrawNodes(root, nodes);
+  if (nodes.size() > CHART_SELFDRAW_MAX_NODES) std::abort();
   return 0;
 }

@@ -283,7 +283,8 @@ void BM_QPainterSameShapes(benchmark::State& state) {
     auto lines = [&](const std::vector<std::vector<float>>& ls, const QRect& rc, int count) {
       float a, b;
       range(ls, a, b);
-      auto y = [&](float v) { return rc.top() + 16 + int((b - v) * (rc.height() - 18) / (b - a)); };
+      // returned to the caller: holds copies, not references to these locals
+      auto y = [a, b, top = rc.top(), h = rc.height()](float v) { return top + 16 + int((b - v) * (h - 18) / (b - a)); };
       static const QColor colors[3] = {Qt::white, Qt::yellow, Qt::magenta};
       for (int l = 0; l < count; ++l) {
         QPolygon poly;

@@ -6,8 +6,10 @@
 #include "AxisNode.h"
 #include "ChartCurve.h"
 #include "Region.h"
+#include "SelfDrawCurve.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 class CMerch;
@@ -92,8 +94,24 @@ class CChartRegion : public CRegion {
   void ActiveCross(bool bActive);
   bool IsActiveCross() const { return m_bActiveCross; }
   // Moves the cross to a client point; false when refused (inactive cross, or
-  // the point outside the curves' rectangle).
+  // the point outside the curves' rectangle). The titles of every region of
+  // the nest follow to the node under the point; the other regions' crosses
+  // keep only their vertical line there.
   bool FlyCross(CPoint pt, bool bNotify = true);
+  // Every region of the nest that can show a cross (CHART_REGION_CROSS) is
+  // activated or released; a release tells the view (OnCrossCursorMove with
+  // bShow false) and gives the titles the last nodes again.
+  void ActiveCrossAll(bool bActive);
+  // The cross on shown node iPos at the dependent curve's close (the crosses
+  // of the nest activated when needed); false without such a node.
+  bool FlyCrossToNode(int iPos, bool bNotify = true);
+  // The node under the cross (-1 when the cross is not on a node).
+  int GetCrossNodePos() const;
+  // The cross iStep nodes on (negative: left); past either end the shown
+  // window pages through the chart data (DragMoveKLine) when the view allows
+  // it (OnCanPanLeft/Right) and the cross stays on the end node. A first move
+  // puts it on the last node (left) or the first (right).
+  bool MoveCross(int iStep);
   void DrawCross(CDC* pDC);
   CPoint GetPtCross() const { return m_PtCross; }
   void SetCrossColor(COLORREF clr) { m_clrCross = clr; }
@@ -145,6 +163,35 @@ class CChartRegion : public CRegion {
   // Keeps the mouse inside the curves' rectangle (false: frees it).
   bool ClipSelfDrawCursor(bool bClip = true);
 
+  // ---- picking and interaction ----
+  // The curve drawn nearest a client point within iTolerance pixels (lines by
+  // their segments, sticks and bars by their extent), with its node under the
+  // point; null when none is that near.
+  static constexpr int kPickTolerance = 4;
+  CChartCurve* PickCurve(CPoint pt, int* pNodePos = nullptr, int iTolerance = kPickTolerance) const;
+  // The user drawing under a client point (the last drawn first) and where it
+  // was hit (CSelfDrawCurve::E_HitTest).
+  CSelfDrawCurve* PickSelfDraw(CPoint pt, int* pHit = nullptr) const;
+  // What a press in the curves' rectangle started.
+  enum E_DragMode {
+    EDMNone = 0,
+    EDMClick,         // no move yet: a click toggles the cross
+    EDMPan,           // the shown window follows the mouse
+    EDMRect,          // a rectangle (Ctrl: zoom to it, Shift: its statistics)
+    EDMCurve,         // an indicator curve carried to another region
+    EDMSelfDrawNew,   // a new user drawing
+    EDMSelfDrawMove,  // a user drawing moved by its body or a handle
+  };
+  int GetDragMode() const { return m_eDrag; }
+  // The rectangle being drawn (client coordinates, normalised).
+  CRect GetDragRect() const;
+  // The tip shown on the overlay (false when none).
+  bool GetTip(CString& StrTitle, CString& StrBody, CPoint& pt) const;
+  void HideTip();
+  // The chart data of the view (the brige's, else the one given with the
+  // drawing tool).
+  IChartRegionData* GetChartData() const;
+
   // ---- drawing ----
   void PrepareDraw(CDC* pDC) override;
   void Draw(CDC* pDC) override;
@@ -159,6 +206,13 @@ class CChartRegion : public CRegion {
 
  protected:
   bool OnLButtonDown(UINT nFlags, CPoint pt) override;
+  bool OnLButtonUp(UINT nFlags, CPoint pt) override;
+  bool OnLButtonDblClk(UINT nFlags, CPoint pt) override;
+  bool OnRButtonDown(UINT nFlags, CPoint pt) override;
+  bool OnRButtonUp(UINT nFlags, CPoint pt) override;
+  bool OnMouseMove(UINT nFlags, CPoint pt) override;
+  bool OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  void OnMouseOut() override;
 
  private:
   struct T_Btn {
@@ -169,6 +223,17 @@ class CChartRegion : public CRegion {
   };
   bool IsAxisRegion() const;
   CChartRegion* AxisSource() const;
+  // The chart regions of the nest that hold curves (no axes).
+  void GetCurveRegions(std::vector<CChartRegion*>& aOut) const;
+  // Rectangles of the cross's value and time labels on the axes.
+  void CrossLabelRects(std::vector<std::pair<CChartRegion*, CRect>>& aOut) const;
+  void DrawCrossLabels(CDC* pDC);
+  void DrawDragAndTip(CDC* pDC);
+  void HoverTips(CPoint pt);
+  bool PanBy(int iBars);
+  void EndDrag();
+  void RedrawNest();
+  CChartRegion* DropTarget(CPoint pt) const;
   void DrawAxisTexts(CDC* pDC);
   void DrawTitle(CDC* pDC);
   IIoViewBase* ViewBase() const;
@@ -186,6 +251,22 @@ class CChartRegion : public CRegion {
   int m_iTitleShownPos = -2;
   bool NeedTitle() const { return !m_bTitleValid || m_iTitleShownPos != m_iTitlePos; }
   std::vector<CSelfDrawCurve*> m_aSelfDraws;
+  // interaction
+  E_DragMode m_eDrag = EDMNone;
+  CPoint m_PtDown{-1, -1};
+  CPoint m_PtDrag{-1, -1};
+  UINT m_nDownFlags = 0;
+  int m_iPanned = 0;         // nodes paged by this pan so far
+  CChartCurve* m_pDragCurve = nullptr;
+  CSelfDrawCurve* m_pDragSelfDraw = nullptr;
+  int m_iDragHit = 0;
+  CSelfDrawNode m_DragStartNode;
+  bool m_bTip = false;
+  CPoint m_PtTip{-1, -1};
+  CString m_StrTipTitle, m_StrTipBody;
+  CChartCurve* m_pHoverCurve = nullptr;
+  int m_iHoverPos = -1;
+  int m_iCrossAfterDraw = -1;  // node the cross goes to once the axis is laid out
 
  private:
   std::vector<CChartCurve*> m_aCurves;

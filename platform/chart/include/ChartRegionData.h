@@ -27,14 +27,32 @@ struct T_SubRegion {
 
 #define CHART_MAX_SUBREGIONS 6
 
+// What the library's rectangle statistics found over a range of shown nodes.
+struct T_RectStatistics {
+  bool m_bValid = false;
+  int m_iBegin = 0;          // first and last node (display bar indices)
+  int m_iEnd = 0;
+  int m_iCount = 0;
+  float m_fOpen = 0.f;       // open of the first node, close of the last
+  float m_fClose = 0.f;
+  float m_fHigh = 0.f;
+  float m_fLow = 0.f;
+  float m_fVolume = 0.f;     // sums
+  float m_fAmount = 0.f;
+};
+
 class IChartRegionData {
  public:
   IChartRegionData() = default;
   virtual ~IChartRegionData() = default;
 
   // ---- operations, in slot order; the bodies are the chart's defaults ----
-  virtual void OnRectIntervalStatistics(int iNodeBegin, int iNodeEnd) {}
-  virtual void OnRectZoomOut(int iNodeBegin, int iNodeEnd) {}
+  // A rectangle drawn over display bars [iNodeBegin, iNodeEnd] of the main
+  // merch node: the default keeps their statistics (m_RectStatistics), which
+  // the main region shows until the next press.
+  virtual void OnRectIntervalStatistics(int iNodeBegin, int iNodeEnd);
+  // The default shows exactly those bars (UpdateShowData of the main node).
+  virtual void OnRectZoomOut(int iNodeBegin, int iNodeEnd);
   virtual bool GetShowSaneIndexFlag() { return m_bShowSaneIndex; }
   virtual void SetShowSaneIndexFlag(bool bShow) { m_bShowSaneIndex = bShow; }
   // Shown node range of the main merch node; false without one.
@@ -70,7 +88,9 @@ class IChartRegionData {
     m_hDrawCursor = hCursor;
     return hOld;
   }
-  virtual bool DragMoveKLine(int iNodeOffset) { return false; }
+  // The shown window iNodeOffset bars back (older; negative: forward); the
+  // default moves the main merch node's window, false when nothing moved.
+  virtual bool DragMoveKLine(int iNodeOffset);
   virtual int GetRegionDataWord() { return m_iRegionDataWord; }
   virtual void SetRegionDataWord(int iWord) { m_iRegionDataWord = iWord; }
 
@@ -100,4 +120,5 @@ class IChartRegionData {
   int m_iRegionDataWord = 0;
   CGmtTime m_TimeIntervalBegin{-1};
   CGmtTime m_TimeIntervalEnd{-1};
+  T_RectStatistics m_RectStatistics;
 };

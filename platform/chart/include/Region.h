@@ -193,6 +193,10 @@ class CRegion {
   bool Timer(UINT_PTR nIDEvent);
   // The region whose bottom edge is being dragged (null when none).
   CRegion* GetTrackingRegion() const { return m_pTracking; }
+  // While a region holds the input capture (kept on the root), mouse moves
+  // and the left button's release go to it wherever the mouse is.
+  void SetInputCapture(CRegion* pRegion) { GetRoot()->m_pCapture = pRegion; }
+  CRegion* GetInputCapture() { return GetRoot()->m_pCapture; }
   // Within this many pixels of a draggable bottom edge a press starts a drag.
   static constexpr int kDragMargin = 3;
   // A region keeps at least this height while an edge is dragged.
@@ -205,6 +209,9 @@ class CRegion {
   virtual bool OnRButtonDown(UINT nFlags, CPoint pt) { return false; }
   virtual bool OnRButtonUp(UINT nFlags, CPoint pt) { return false; }
   virtual bool OnMouseMove(UINT nFlags, CPoint pt) { return false; }
+  // The mouse moved to a point outside every region (the view sends (-1, -1)
+  // when it leaves the window).
+  virtual void OnMouseOut() {}
   virtual bool OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) { return false; }
   virtual bool OnTimer(UINT_PTR nIDEvent) { return false; }
 
@@ -247,6 +254,7 @@ class CRegion {
   std::vector<T_DrawNotify> m_aNotifies;
   // splitter tracking (kept on the root)
   CRegion* m_pTracking = nullptr;
+  CRegion* m_pCapture = nullptr;
   int m_iTrackOffset = 0;
   // overlay rectangles of the last pass and what it showed (kept on the root)
   std::vector<CRect> m_aPrevOverlay;

@@ -55,6 +55,18 @@ class CRegionViewParam {
   }
   bool GetShowViewToolBar(bool bTop = true) const { return bTop ? m_bShowTopToolBar : m_bShowBottomToolBar; }
 
+  // The view's state word; CHART_STATE_PLACING while a copied user drawing
+  // follows the mouse until a click places it.
+  uint32_t GetStateWord() const { return m_uiStateWord; }
+  void SetStateWord(uint32_t uiWord) { m_uiStateWord = uiWord; }
+  // The user drawing being placed and its region.
+  void SetMovingSelfDraw(CSelfDrawCurve* pCurve, CChartRegion* pRegion) {
+    m_pMovingSelfDraw = pCurve;
+    m_pMovingRegion = pRegion;
+  }
+  CSelfDrawCurve* GetMovingSelfDraw() const { return m_pMovingSelfDraw; }
+  CChartRegion* GetMovingRegion() const { return m_pMovingRegion; }
+
  protected:
   CWnd* m_pParentWnd;
 
@@ -72,7 +84,12 @@ class CRegionViewParam {
   int m_iViewToolBarHeight = 0;
   bool m_bShowTopToolBar = false;
   bool m_bShowBottomToolBar = false;
+  uint32_t m_uiStateWord = 0;
+  CSelfDrawCurve* m_pMovingSelfDraw = nullptr;
+  CChartRegion* m_pMovingRegion = nullptr;
 };
+
+#define CHART_STATE_PLACING 0x00100000u
 
 // What GetChartBrige answers: the view window and its two chart interfaces.
 struct _IChartBrige {

@@ -542,8 +542,13 @@ void CIndexDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
         else
           text = texts.GetSize() > 0 ? texts[0] : CString();
         if (text.IsEmpty()) continue;
+        // kept inside the curve rectangle: a text at the first or last bar
+        // would be cut by the clip otherwise
         const CSize size = pDC->GetTextExtent(text);
-        pDC->TextOut(g.X(i) - size.cx / 2, y - size.cy, text);
+        const CRect& r = g.Rect();
+        const int tx = std::max(int(r.left), std::min(int(g.X(i) - size.cx / 2), int(r.right - size.cx)));
+        const int ty = std::max(int(r.top), std::min(int(y - size.cy), int(r.bottom - size.cy)));
+        pDC->TextOut(tx, ty, text);
       }
       if (oldFont) pDC->SelectObject(oldFont);
       break;

@@ -9,6 +9,7 @@
 #include "NodeSequence.h"
 #include "RegionViewParam.h"
 #include "SelfDrawCurve.h"
+#include "FloatFormat.h"
 
 #include <tinyxml.h>
 
@@ -24,6 +25,12 @@ CChartRegion::CChartRegion(CRegionViewParam* pViewParam, CChartRegion** pOwnerSl
 CChartRegion::~CChartRegion() { Destruct(); }
 
 void CChartRegion::Destruct() {
+  EndDrag();
+  m_pHoverCurve = nullptr;
+  if (CRegionViewParam* vp = GetViewParam(); vp && vp->GetMovingRegion() == this) {
+    vp->SetMovingSelfDraw(nullptr, nullptr);
+    vp->SetStateWord(vp->GetStateWord() & ~CHART_STATE_PLACING);
+  }
   for (CChartCurve* c : m_aCurves) delete c;
   m_aCurves.clear();
   for (CSelfDrawCurve* d : m_aSelfDraws) delete d;
@@ -52,6 +59,10 @@ bool CChartRegion::RemoveCurve(CChartCurve* pCurve) {
   auto it = std::find(m_aCurves.begin(), m_aCurves.end(), pCurve);
   if (it == m_aCurves.end()) return false;
   m_aCurves.erase(it);
+  // nothing keeps pointing at it
+  if (m_pDragCurve == pCurve) EndDrag();
+  if (m_pHoverCurve == pCurve) m_pHoverCurve = nullptr;
+  if (IChartRegionData* data = GetChartData(); data && data->m_pCurvePick == pCurve) data->m_pCurvePick = nullptr;
   delete pCurve;
   return true;
 }
@@ -142,32 +153,6 @@ void CChartRegion::ActiveCross(bool bActive) {
     m_PtCross = CPoint(-1, -1);
     m_iTitlePos = -1;
   }
-}
-
-bool CChartRegion::FlyCross(CPoint pt, bool bNotify) {
-  if (!m_bActiveCross) return false;
-  const CRect c = GetRectCurves();
-  if (!c.PtInRect(pt)) return false;
-  m_PtCross = pt;
-  int titlePos = -1;
-  m_iTitlePos = RegionXToNodePos(ClientXToRegion(pt.x), titlePos) ? titlePos : -1;
-  if (bNotify) {
-    if (CChartRegionViewParam* vp = GetChartViewParam()) {
-      CChartCurve* dep = GetDependentCurve();
-      int pos = -1;
-      float value = 0.f;
-      CNodeData node;
-      CNodeData* pNode = nullptr;
-      if (dep) {
-        dep->RegionYToAxisY(ClientYToRegion(pt.y), value);
-        if (dep->RegionXToNodePos(ClientXToRegion(pt.x), pos) && dep->GetNodes() &&
-            dep->GetNodes()->GetAt(pos, node))
-          pNode = &node;
-      }
-      vp->OnCrossCursorMove(this, pos, pNode, value, true);
-    }
-  }
-  return true;
 }
 
 void CChartRegion::SetSelfDrawType(int iType, IChartRegionData* pData) {
@@ -264,15 +249,6 @@ bool CChartRegion::GetBtnRect(int iBtnId, CRect& Rect) const {
   return false;
 }
 
-bool CChartRegion::OnLButtonDown(UINT nFlags, CPoint pt) {
-  CChartCurve* curve = nullptr;
-  const int id = BtnFromPoint(pt, &curve);
-  if (!id) return false;
-  if (!curve) curve = GetDependentCurve();
-  if (CChartRegionViewParam* vp = GetChartViewParam()) vp->OnRegionIndexButton(this, curve, id);
-  return true;
-}
-
 void CChartRegion::SkinNotifyUpdate() {
   CArray<CRegion*> all;
   GetRoot()->GetAllRegions(all);
@@ -290,6 +266,13 @@ bool CChartRegion::RemoveSelfDrawCurve(CSelfDrawCurve* pCurve) {
   auto it = std::find(m_aSelfDraws.begin(), m_aSelfDraws.end(), pCurve);
   if (it == m_aSelfDraws.end()) return false;
   m_aSelfDraws.erase(it);
+  if (m_pDragSelfDraw == pCurve) EndDrag();
+  if (IChartRegionData* data = GetChartData(); data && data->GetSelectedDrawing() == pCurve)
+    data->SetSelectedDrawing(nullptr);
+  if (CRegionViewParam* vp = GetViewParam(); vp && vp->GetMovingSelfDraw() == pCurve) {
+    vp->SetMovingSelfDraw(nullptr, nullptr);
+    vp->SetStateWord(vp->GetStateWord() & ~CHART_STATE_PLACING);
+  }
   delete pCurve;
   return true;
 }
@@ -305,12 +288,14 @@ CString CChartRegion::GetSelfDrawXmlString() const {
       if (T_MerchNodeUserData* user = seq->GetUserData()) merch = user->m_pMerchNode;
   std::string out;
   for (const CSelfDrawCurve* d : m_aSelfDraws) {
-    TiXmlElement e("SelfDrawLine");
-    d->GetNode()._ToXml(&e);
-    if (merch) {
-      e.SetAttribute("market", merch->m_iMarketId);
-      e.SetAttribute("code", qtstr::ToUtf8(merch->m_StrMerchCode).c_str());
+    TiXmlElement e(CHART_SELFDRAW_ELEMENT);
+    CSelfDrawNode node = d->GetNode();
+    // the drawing's own merch, else the region's
+    if (const CMerch* own = node.m_pMerch ? node.m_pMerch : merch; own && node.m_iMarketId < 0) {
+      node.m_iMarketId = own->m_iMarketId;
+      node.m_StrMerchCode = own->m_StrMerchCode;
     }
+    node._ToXml(&e);
     TiXmlPrinter printer;
     printer.SetIndent("");
     printer.SetLineBreak("");
@@ -383,6 +368,11 @@ void CChartRegion::PrepareDraw(CDC* pDC) {
   vp->OnCalcYAxis(this, pDC, ydiv);
   if (ydiv.GetSize() == 0) CalcDefaultAxisY(ydiv);
   SetAxisYDivides(ydiv);
+  if (m_iCrossAfterDraw >= 0) {
+    const int pos = m_iCrossAfterDraw;
+    m_iCrossAfterDraw = -1;
+    FlyCrossToNode(pos, false);
+  }
 }
 
 bool CChartRegion::CalcDefaultAxisY(CArray<CAxisDivide>& aDivides) const {
@@ -407,7 +397,13 @@ bool CChartRegion::CalcDefaultAxisY(CArray<CAxisDivide>& aDivides) const {
   float base = 0.f;
   const bool hasBase = dep->GetEffectivePriceBaseY(base) && base > 0.f;
   const int decimals = step >= 1.0 ? 0 : std::min(6, int(std::ceil(-std::log10(step))));
+  // large values (volumes, amounts) in 万 or 亿, one unit for the whole axis
+  const double top = std::max(std::fabs(double(lo)), std::fabs(double(hi)));
+  const double unit = percent ? 1.0 : top >= 1e8 ? 1e8 : top >= 1e4 ? 1e4 : 1.0;
+  const CString unitWord = unit > 1.0 ? Float2String(float(unit * 10), 0, 1).Right(1) : CString();
+  const int unitDecimals = unit > 1.0 ? std::clamp(int(std::ceil(-std::log10(step / unit) - 1e-9)), 0, 2) : 0;
   for (double v = std::ceil(lo / step) * step; v <= hi + step * 1e-6; v += step) {
+    if (std::fabs(v) < step * 1e-6) v = 0.0;  // no "-0" from the stepping
     int y = 0;
     if (!dep->AxisYToRegionY(float(v), y)) continue;
     CAxisDivide d;
@@ -419,7 +415,15 @@ bool CChartRegion::CalcDefaultAxisY(CArray<CAxisDivide>& aDivides) const {
     if (percent) dep->AxisYToPriceY(float(v), price);
     // left: the price; right: the change from the base in percent
     const int pd = percent ? 2 : decimals;
-    d.m_DivideText1.m_StrText.Format(u"%.*f", pd, double(price));
+    if (unit > 1.0 && price == 0.f)
+      d.m_DivideText1.m_StrText = u"0";
+    else if (unit > 1.0)
+      d.m_DivideText1.m_StrText.Format(u"%.*f%s", unitDecimals, double(price) / unit, unitWord.GetString());
+    else
+      d.m_DivideText1.m_StrText.Format(u"%.*f", pd, double(price));
+    if (d.m_DivideText1.m_StrText.Left(1) == u"-" && d.m_DivideText1.m_StrText.SpanIncluding(u"-0.") ==
+                                                          d.m_DivideText1.m_StrText)
+      d.m_DivideText1.m_StrText.Delete(0);
     if (percent || hasBase) {
       double pc = percent ? v * 100.0 : (double(price) - base) * 100.0 / base;
       if (std::fabs(pc) < 0.005) pc = 0.0;
@@ -484,6 +488,9 @@ void CChartRegion::Draw(CDC* pDC) {
   const int saved = pDC->SaveDC();
   pDC->IntersectClipRect(&c);
   for (CChartCurve* curve : m_aCurves) curve->Draw(pDC);
+  IChartRegionData* data = GetChartData();
+  CSelfDrawCurve* selected = data ? data->GetSelectedDrawing() : nullptr;
+  for (CSelfDrawCurve* d : m_aSelfDraws) d->Draw(pDC, d == selected);
   pDC->RestoreDC(saved);
 }
 
@@ -605,6 +612,7 @@ void CChartRegion::DrawTitle(CDC* pDC) {
         int decimals = 2;
         if (T_MerchNodeUserData* user = seq->GetUserData())
           if (user->m_pMerchNode && !index) decimals = user->m_pMerchNode->m_iSaveDec;
+        if (index && index->GetDrawStyle() == EIDSVolStick) decimals = 0;  // volumes are whole numbers
         text += u":";
         text += vp ? vp->OnGetValueText(node.m_fClose, decimals, 0) : CString();
       } else if (m_iTitlePos >= 0) {
@@ -625,55 +633,3 @@ void CChartRegion::DrawTitle(CDC* pDC) {
   if (oldFont) pDC->SelectObject(oldFont);
 }
 
-void CChartRegion::DrawCross(CDC* pDC) {
-  if (!pDC || !m_bActiveCross || m_PtCross.x < 0) return;
-  const CRect c = GetRectCurves();
-  if (!c.PtInRect(m_PtCross)) return;
-  pDC->FillSolidRect(c.left, m_PtCross.y, c.Width(), 1, m_clrCross);
-  CArray<CRegion*> all;
-  GetRoot()->GetAllRegions(all);
-  for (CRegion* r : all) {
-    auto* cr = dynamic_cast<CChartRegion*>(r);
-    if (!cr || cr->IsAxisRegion()) continue;
-    const CRect rc = cr->GetRectCurves();
-    if (m_PtCross.x < rc.left || m_PtCross.x >= rc.right || rc.IsRectEmpty()) continue;
-    const int saved = pDC->SaveDC();
-    pDC->SelectClipRgn(nullptr);  // the vertical line crosses the other regions
-    pDC->FillSolidRect(m_PtCross.x, rc.top, 1, rc.Height(), m_clrCross);
-    pDC->RestoreDC(saved);
-  }
-}
-
-void CChartRegion::DrawOverlay(CDC* pDC) {
-  if (!pDC || IsAxisRegion()) return;
-  if (m_bTitleDue) {
-    DrawTitle(pDC);
-    m_bTitleValid = true;
-    m_iTitleShownPos = m_iTitlePos;
-    m_bTitleDue = false;
-  }
-  DrawCross(pDC);
-}
-
-void CChartRegion::GetOverlayRects(std::vector<CRect>& aRects, std::vector<CRect>& aMoving) {
-  if (IsAxisRegion()) return;
-  const CRect title = GetRectTitle();
-  m_bTitleDue = !title.IsRectEmpty() && NeedTitle();
-  if (m_bTitleDue) aRects.push_back(title);
-  if (!m_bActiveCross || m_PtCross.x < 0) return;
-  const CRect c = GetRectCurves();
-  if (!c.PtInRect(m_PtCross)) return;
-  aRects.push_back(CRect(c.left, m_PtCross.y, c.right, m_PtCross.y + 1));
-  aMoving.push_back(aRects.back());
-  CArray<CRegion*> all;
-  GetRoot()->GetAllRegions(all);
-  for (CRegion* r : all) {
-    auto* cr = dynamic_cast<CChartRegion*>(r);
-    if (!cr || cr->IsAxisRegion()) continue;
-    const CRect rc = cr->GetRectCurves();
-    if (m_PtCross.x >= rc.left && m_PtCross.x < rc.right && !rc.IsRectEmpty()) {
-      aRects.push_back(CRect(m_PtCross.x, rc.top, m_PtCross.x + 1, rc.bottom));
-      aMoving.push_back(aRects.back());
-    }
-  }
-}

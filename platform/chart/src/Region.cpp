@@ -163,6 +163,7 @@ void CRegion::ReSizeAll() {
 }
 
 void CRegion::FreeAll() {
+  GetRoot()->m_pCapture = nullptr;  // it may be one of the regions freed
   std::vector<CRegion*> children;
   children.swap(m_aSplits);
   for (CRegion* c : children) {
@@ -193,6 +194,7 @@ void CRegion::Delete() {
     }
     CRegion* root = parent->GetRoot();
     if (root->m_pTracking == this) root->m_pTracking = nullptr;
+    if (root->m_pCapture == this) root->m_pCapture = nullptr;
   } else {
     for (CRegion* c : children) c->m_pParent = nullptr;
   }
@@ -449,8 +451,15 @@ bool CRegion::MouseMove(UINT nFlags, CPoint pt) {
     root->m_uiDrawFlag |= CHART_DRAW_ALL;
     return true;
   }
+  if (CRegion* cap = root->m_pCapture) return cap->OnMouseMove(nFlags, pt);
   CRegion* r = root->RegionFromPoint(pt);
-  return r && r->OnMouseMove(nFlags, pt);
+  if (!r) {
+    CArray<CRegion*> all;
+    root->GetAllRegions(all);
+    for (CRegion* each : all) each->OnMouseOut();
+    return false;
+  }
+  return r->OnMouseMove(nFlags, pt);
 }
 
 bool CRegion::LButtonUp(UINT nFlags, CPoint pt) {
@@ -458,6 +467,10 @@ bool CRegion::LButtonUp(UINT nFlags, CPoint pt) {
   if (root->m_pTracking) {
     root->m_pTracking = nullptr;
     return true;
+  }
+  if (CRegion* cap = root->m_pCapture) {
+    root->m_pCapture = nullptr;
+    return cap->OnLButtonUp(nFlags, pt);
   }
   CRegion* r = root->RegionFromPoint(pt);
   return r && r->OnLButtonUp(nFlags, pt);

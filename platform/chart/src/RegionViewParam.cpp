@@ -4,7 +4,10 @@
 #include "ChartRegion.h"
 #include "NodeSequence.h"
 
+#include "FloatFormat.h"
+
 #include <algorithm>
+#include <cmath>
 
 CRegionViewParam::CRegionViewParam(CWnd* pParentWnd) : m_pParentWnd(pParentWnd) {}
 
@@ -106,6 +109,8 @@ CString CChartRegionViewParam::OnGetValueText(float fValue, int iDecimals, int i
 }
 
 CString CChartRegionViewParam::GetValueText(float fValue, int iDecimals, int iWidth) {
+  // large values (volumes, amounts) with the 万 and 亿 units
+  if (std::fabs(fValue) >= 1e5f) return Float2String(fValue, 2, 1);
   CString s;
   s.Format(u"%.*f", std::clamp(iDecimals, 0, 8), double(fValue));
   return s;

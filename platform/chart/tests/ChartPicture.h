@@ -7,6 +7,8 @@
 #include "ChartCurve.h"
 #include "ChartDrawer.h"
 #include "ChartRegion.h"
+#include "ChartRegionData.h"
+#include "FloatFormat.h"
 #include "GoldenImage.h"
 #include "IIoViewBase.h"
 #include "KLine.h"
@@ -184,10 +186,11 @@ class KLineViewParam : public CChartRegionViewParam {
   CRect rect;
   int calcX = 0;
   int calcY = 0;
+  IChartRegionData* data = nullptr;  // the view's chart data, when a test gives one
 
   explicit KLineViewParam(CWnd* parent = nullptr) : CChartRegionViewParam(parent) {}
   CRect GetViewRegionRect() override { return rect.IsRectEmpty() ? CChartRegionViewParam::GetViewRegionRect() : rect; }
-  _IChartBrige GetChartBrige() override { return _IChartBrige{m_pParentWnd, &view, nullptr}; }
+  _IChartBrige GetChartBrige() override { return _IChartBrige{m_pParentWnd, &view, data}; }
 
   void OnCalcXAxis(CChartRegion* region, CArray<CAxisNode>& nodes, CArray<CAxisDivide>& divides) override {
     ++calcX;
@@ -225,5 +228,163 @@ class KLineViewParam : public CChartRegionViewParam {
   }
   void OnCalcYAxis(CChartRegion*, CDC*, CArray<CAxisDivide>&) override { ++calcY; }
 };
+
+constexpr int kAxisWidth = 64;
+
+// A K-line chart as a chart view builds it: the main region with an X axis
+// below and a Y axis on the right, sub-regions between them.
+template <class VP = KLineViewParam>
+struct KChartOf {
+  CWnd wnd;
+  VP vp;
+  CChartRegion* main = nullptr;
+  CChartRegion* xaxis = nullptr;
+  CChartRegion* corner = nullptr;
+  CChartRegion* ymain = nullptr;
+  CChartRegion* yleft = nullptr;
+  std::vector<CChartRegion*> subs;
+  std::vector<CChartRegion*> suby;
+  std::vector<CKLine> bars;
+  T_MerchNodeUserData user;
+  CChartCurve* price = nullptr;
+
+  // With a window the view has its memory and overlay DCs; without, the
+  // chart draws straight onto the target.
+  KChartOf(int w, int h, bool window, int nSubs, int subHeight, bool leftAxis = false) {
+    SetLanguageType(true);  // units as a simplified-Chinese terminal writes them
+    if (window) {
+      EXPECT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), u"chart", WS_POPUP, 0, 0, w, h, nullptr, nullptr));
+      vp.SetParentWnd(&wnd);
+      vp.UpdateGDIObject();
+    } else {
+      vp.rect = CRect(0, 0, w, h);
+    }
+    new CChartRegion(&vp, &main, u"Main", CHART_REGION_CROSS | CHART_REGION_CURVES | CHART_REGION_TITLE);
+    main->SetRectRegion(CRect(0, 0, w, h));
+    new CChartRegion(&vp, &xaxis, u"XAxis", CHART_REGION_AXIS);
+    EXPECT_TRUE(main->SplitRegion(xaxis, CRegion::EDBottom, 1, 18));
+    subs.resize(size_t(nSubs));
+    suby.resize(size_t(nSubs));
+    for (int i = nSubs - 1; i >= 0; --i) {
+      new CChartRegion(&vp, &subs[size_t(i)], u"Sub", CHART_REGION_CROSS | CHART_REGION_CURVES | CHART_REGION_TITLE);
+      EXPECT_TRUE(main->SplitRegion(subs[size_t(i)], CRegion::EDBottom, 1, subHeight));
+      new CChartRegion(&vp, &suby[size_t(i)], u"SubY", CHART_REGION_AXIS);
+      EXPECT_TRUE(subs[size_t(i)]->SplitRegion(suby[size_t(i)], CRegion::EDRight, kAxisWidth, 1));
+      if (leftAxis) {
+        CChartRegion* l = nullptr;
+        new CChartRegion(&vp, &l, u"SubYLeft", CHART_REGION_AXIS);
+        EXPECT_TRUE(subs[size_t(i)]->SplitRegion(l, CRegion::EDLeft, kAxisWidth, 1));
+        l->SetDataSourceRegion(subs[size_t(i)]);
+      }
+      subs[size_t(i)]->SetTopSkip(16);
+      suby[size_t(i)]->SetDataSourceRegion(subs[size_t(i)]);
+    }
+    new CChartRegion(&vp, &ymain, u"MainY", CHART_REGION_AXIS);
+    EXPECT_TRUE(main->SplitRegion(ymain, CRegion::EDRight, kAxisWidth, 1));
+    if (leftAxis) {
+      new CChartRegion(&vp, &yleft, u"MainYLeft", CHART_REGION_AXIS);
+      EXPECT_TRUE(main->SplitRegion(yleft, CRegion::EDLeft, kAxisWidth, 1));
+      yleft->SetDataSourceRegion(main);
+      CChartRegion* l = nullptr;
+      new CChartRegion(&vp, &l, u"LeftCorner", CHART_REGION_AXIS);
+      EXPECT_TRUE(xaxis->SplitRegion(l, CRegion::EDLeft, kAxisWidth, 1));
+    }
+    new CChartRegion(&vp, &corner, u"Corner", CHART_REGION_AXIS);
+    EXPECT_TRUE(xaxis->SplitRegion(corner, CRegion::EDRight, kAxisWidth, 1));
+    ymain->SetDataSourceRegion(main);
+    xaxis->SetDataSourceRegion(main);
+    main->SetTopSkip(18);
+    main->SetBottomSkip(2);
+    main->NestSizeAll();
+  }
+  ~KChartOf() {
+    main->FreeAll();
+    delete main;
+    vp.ReleaseMemDC();
+    if (::IsWindow(wnd.GetSafeHwnd())) wnd.DestroyWindow();
+  }
+
+  CNodeSequence* Nodes() {
+    CNodeSequence* s = vp.CreateNodes();
+    s->SetUserData(&user);
+    return s;
+  }
+
+  void SetBars(const std::vector<CKLine>& b) {
+    bars = b;
+    user.m_aKLinesShow.RemoveAll();
+    for (const CKLine& k : bars) user.m_aKLinesShow.Add(k);
+  }
+
+  // The price curve of the bars in a price style.
+  CChartCurve* AddPrice(int style) {
+    price = main->CreateCurve(CHART_CURVE_AXIS | CHART_CURVE_PRICE);
+    price->AttatchDrawer(new CChartDrawer(&vp.view, style));
+    CNodeSequence* s = Nodes();
+    for (const CKLine& k : bars) {
+      CNodeData n;
+      KLine2NodeData(k, n);
+      if (style == CChartDrawer::EKDSTick) {
+        n.m_iClrMode = 1;
+        n.m_clrNode = k.m_fPriceClose > k.m_fPriceOpen   ? CHART_CLR_RISE
+                      : k.m_fPriceClose < k.m_fPriceOpen ? CHART_CLR_FALL
+                                                         : CHART_CLR_KEEP;
+      }
+      s->Add(n);
+    }
+    price->AttatchNodes(s);
+    return price;
+  }
+
+  // An indicator line in a region, as the curve builder makes it.
+  CChartCurve* AddIndex(CChartRegion* region, const char16_t* name, int style, const std::vector<float>& v,
+                        const std::vector<float>* second = nullptr, long p1 = -1, long p2 = 0xFF000000, int ex = 0,
+                        int barStyle = 0, const char16_t* group = nullptr) {
+    CChartCurve* c = region->CreateCurve(group ? CHART_CURVE_TITLE : 0);
+    if (group) c->SetGroupTitle(group);
+    c->AttatchDrawer(new CIndexDrawer(&vp.view, style, ex, p1, p2, barStyle));
+    CNodeSequence* s = Nodes();
+    FillIndexNodes(*s, bars, v, second);
+    s->SetName(name);
+    c->AttatchNodes(s);
+    return c;
+  }
+
+  void FlagAll(uint32_t flag = CHART_DRAW_ALL) {
+    CArray<CRegion*> all;
+    main->GetAllRegions(all);
+    for (CRegion* r : all) r->SetDrawFlag(flag);
+  }
+};
+
+using KChart = KChartOf<>;
+
+// The 250-bar chart of a trader's screen: candles with MA5/10/20/60, volume
+// sticks with two averages, MACD(12,26,9).
+template <class K>
+void BuildTradersChart(K& k) {
+  k.SetBars(MakeBars(250));
+  k.main->SetTitle(u"云帆科技 日线");
+  k.AddPrice(CChartDrawer::EKDSNormal);
+  const std::vector<float> close = Closes(k.bars);
+  const int periods[] = {5, 10, 20, 60};
+  const char16_t* names[] = {u"MA5", u"MA10", u"MA20", u"MA60"};
+  for (int i = 0; i < 4; ++i)
+    k.AddIndex(k.main, names[i], EIDSLine, MovingAverage(close, periods[i]), nullptr, -1, 0, 0, 0,
+               i == 0 ? u"MA(5,10,20,60)" : nullptr);
+  const std::vector<float> vol = Volumes(k.bars);
+  CChartCurve* v = k.AddIndex(k.subs[0], u"VOLUME", EIDSVolStick, vol, nullptr, -1, 0, 0, 0, u"VOL(5,10)");
+  v->SetUserPriceMinMaxBaseValue(0.f, -FLT_MAX);
+  k.AddIndex(k.subs[0], u"MAVOL1", EIDSLine, MovingAverage(vol, 5));
+  k.AddIndex(k.subs[0], u"MAVOL2", EIDSLine, MovingAverage(vol, 10));
+  const std::vector<float> e12 = Ema(close, 12), e26 = Ema(close, 26);
+  std::vector<float> dif(close.size()), macd(close.size());
+  for (size_t i = 0; i < close.size(); ++i) dif[i] = e12[i] - e26[i];
+  const std::vector<float> dea = Ema(dif, 9);
+  for (size_t i = 0; i < close.size(); ++i) macd[i] = 2 * (dif[i] - dea[i]);
+  k.AddIndex(k.subs[1], u"DIF", EIDSLine, dif, nullptr, -1, 0, 0, 0, u"MACD(12,26,9)");
+  k.AddIndex(k.subs[1], u"DEA", EIDSLine, dea);
+  k.AddIndex(k.subs[1], u"MACD", EIDSColorStick, macd);
+}
 
 }  // namespace ctest
