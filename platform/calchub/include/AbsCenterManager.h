@@ -21,6 +21,7 @@
 #include "afxbase.h"
 
 class CMerch;
+struct T_GeneralNormal;
 class CMerchManager;
 class COffLineDataNotify;
 struct T_OffLineDownloadReq;
@@ -197,6 +198,8 @@ class CAbsCenterManager {
   virtual BOOL FindBrokerByNumber(int iBrokerNo, CBrokerInfo& Broker) = 0;
   virtual BOOL FindBrokerByName(const CString& StrName, CBrokerInfo& Broker) = 0;
   virtual const CFundHoldMap& GetFundHoldMap() = 0;
+  // The general figures of one of the two big indices, one record per minute in time order; empty for others.
+  virtual void GetGeneralNormals(CMerch* pMerch, CArray<T_GeneralNormal, const T_GeneralNormal&>& aOut) = 0;
   virtual void GetVcmAttendMerchs(CVcmAttendMap& mapOut) = 0;
   virtual void SetVcmAttendMerchState(CMerch* pMerch, int iState) = 0;
   virtual void AddVcmAttendMerch(CMerch* pMerch) = 0;
