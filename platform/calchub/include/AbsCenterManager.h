@@ -89,8 +89,11 @@ struct T_ServerSettings {
   CProxyInfo m_Proxy;
 };
 
-// The VCM watch list: merch -> state.
-typedef std::map<CMerch*, int> CVcmAttendMap;
+// The VCM watch list: merch -> state (non-zero enabled), ordered by merch code; a null merch sorts last.
+struct CVcmMerchLess {
+  bool operator()(const CMerch* a, const CMerch* b) const;
+};
+typedef std::map<CMerch*, int, CVcmMerchLess> CVcmAttendMap;
 
 // The second object: a placeholder that the log-in binder deletes and
 // replaces with its own sign-on object.

@@ -223,11 +223,6 @@ BOOL CCenterManager::FindBrokerByName(const CString& StrName, CBrokerInfo& Broke
   });
 }
 const CFundHoldMap& CCenterManager::GetFundHoldMap() { return m_mapFundHold; }
-void CCenterManager::GetVcmAttendMerchs(CVcmAttendMap& mapOut) { mapOut.clear(); }
-void CCenterManager::SetVcmAttendMerchState(CMerch*, int) {}
-void CCenterManager::AddVcmAttendMerch(CMerch*) {}
-void CCenterManager::RemoveVcmAttendMerch(CMerch*) {}
-void CCenterManager::SaveVcmAttendMerchs() {}
 void CCenterManager::NotifyWeightModeChanged() { DispatchDataNotify(EDNKWeightMode, nullptr, 0); }
 
 CAbsDataManager* CCenterManager::GetDataManager() { return m_pDataManager.get(); }

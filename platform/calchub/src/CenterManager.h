@@ -405,6 +405,16 @@ class CCenterManager : public CAbsCenterManager {
   CMerchManager m_MerchManager;
   CFundHoldMap m_mapFundHold;
   std::map<CMerch*, std::vector<T_GeneralNormal>> m_mapGeneralNormals;  // big index -> its records by time
+  // ---- the VCM watch list of the user (CenterVcm.cpp), UI thread ----
+  struct T_VcmEntry {
+    CMerchKey key;
+    int iState = 1;
+  };
+  std::vector<T_VcmEntry> m_aVcm;  // in the file's order
+  CString m_StrVcmUser;            // whose list it is
+  bool m_bVcmRead = false;
+  // Reads the user's list the first time, and again for another user.
+  void EnsureVcmList();
   std::unique_ptr<CAbsDataManager> m_pDataManager;
   std::unique_ptr<CCenterPlaceholder> m_pSecond;
   CSignonGateHelper* m_pSignonHelper = nullptr;

@@ -12,11 +12,13 @@
 #include "CalchubHarness.h"
 #include "Clock.h"
 #include "MerchTimeSales.h"
+#include "FileSystem.h"
 #include "Market.h"
 #include "MmiReqExtend.h"
 #include "MmiRespIndex.h"
 #include "MmiReqQuote.h"
 #include "QuoteServer.h"
+#include "PathFactory.h"
 #include "QuoteSessionTest.h"
 #include "TempInstall.h"
 
@@ -245,6 +247,38 @@ TEST_F(AttendRoad, AMarketsGeneralFiguresAreKeptWithItsBigIndexAndToldWithIt) {
   c.GetGeneralNormals(other, figures);
   EXPECT_TRUE(figures.IsEmpty());
   c.RemoveViewListener(&view);
+}
+
+TEST_F(AttendRoad, TheVcmWatchListIsTheUsersOrderedByCodeAndKeptAcrossSessions) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  const auto sh = server.Market().MerchsOf(0);
+  {
+    CAbsCenterManager& c = Center();
+    CVcmAttendMap watched;
+    c.GetVcmAttendMerchs(watched);
+    EXPECT_TRUE(watched.empty());  // the system merchs are not in this tree
+    for (size_t i : {3u, 1u, 2u}) c.AddVcmAttendMerch(Merch(c, *sh[i]));
+    c.AddVcmAttendMerch(Merch(c, *sh[1]));  // once
+    c.AddVcmAttendMerch(nullptr);
+    c.SetVcmAttendMerchState(Merch(c, *sh[2]), 0);
+    c.RemoveVcmAttendMerch(Merch(c, *sh[3]));
+    c.SaveVcmAttendMerchs();
+  }
+  // the next session of the user reads it back
+  frame.reset();
+  harness.reset();
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  CAbsCenterManager& c = Center();
+  CVcmAttendMap watched;
+  c.GetVcmAttendMerchs(watched);
+  std::vector<std::pair<CString, int>> got;
+  for (const auto& [m, state] : watched) got.emplace_back(m->m_StrMerchCode, state);
+  const std::vector<std::pair<CString, int>> want = {{FromUtf8(sh[1]->code), 1}, {FromUtf8(sh[2]->code), 0}};
+  EXPECT_EQ(got, want);
+  // the system merchs stay in the file though this tree lacks them
+  const std::string bytes = qtest::ReadFile(qtsys::NativePath(CPathFactory::GetVcmMerchPath(c.GetUserName()).GetString()));
+  EXPECT_NE(bytes.find("code=\"HSICC\""), std::string::npos);
+  EXPECT_NE(bytes.find("code=\"HHICC\""), std::string::npos);
 }
 
 TEST_F(AttendRoad, PushesReachOnlyTheViewsAttendingThemOnTheUiThread) {
