@@ -696,7 +696,7 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
         Registry& reg = registry_[r.connection];
         for (size_t at = 0; at + 19 <= r.body.size(); at += 19) {
           const SimMerch* m = merchAt(r.body, at, 16);
-          const uint8_t kinds = static_cast<uint8_t>(r.body[at + 18]);
+          const uint8_t kinds = cancelWhole_ ? 0xFF : static_cast<uint8_t>(r.body[at + 18]);
           if (!m) continue;
           if (kinds & 2) reg.price.erase(m->index);
           if (kinds & 1) reg.tick.erase(m->index);

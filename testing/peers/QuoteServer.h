@@ -74,6 +74,8 @@ class QuoteServer : public LoopbackServer {
   void SetCalendarAhead(int days) { calendarAhead_ = days; }
   // Answers with a body go zlib-compressed.
   void SetCompress(bool on) { compress_ = on; }
+  // A cancellation drops every kind of the merchs it names, whatever kinds it gives.
+  void SetCancelWholeMerch(bool on) { cancelWhole_ = on; }
   // Requests of this command get no answer at all.
   void IgnoreCommand(uint16_t command, bool ignore = true);
   // Replaces the built-in answer of a request when it returns true (called on
@@ -133,6 +135,7 @@ class QuoteServer : public LoopbackServer {
   std::atomic<int> authMode_{0};
   std::atomic<uint32_t> authWord_{0};
   std::atomic<bool> compress_{false};
+  std::atomic<bool> cancelWhole_{false};
   std::atomic<int> calendarAhead_{0};
   std::set<uint16_t> ignored_;
   Responder responder_;

@@ -5,6 +5,7 @@
 #include "AfxString.h"
 #include "Containers.h"
 #include "GmtTime.h"
+#include "LandMine.h"
 #include "MarketIOCTimeInfo.h"
 #include "MerchInfo.h"
 #include "MerchRecords.h"
@@ -92,6 +93,8 @@ class CMerch : public CMerchInfo {
   CString m_StrFreeText;
   CString m_StrSummary;
   CArray<T_BrokerIOItem> m_aBrokerInOut;
+  // News-landmine titles by their time ("%04d-%02d-%02d %02d:%02d:%02d", UTC+8), filled by the data centre.
+  std::multimap<CString, CLandMineTitle> m_mapLandMine;
   CMarket* m_pMarket;
   CString m_StrMerchExtra;
   DWORD m_uiMerchExtra1;

@@ -70,6 +70,10 @@ class OFFLINESTORE_EXPORT COfflineDataManager : public CAbsOfflineDataManager {
   unsigned long GetOfflineTicksSnapshot(long iMarketId, const CString& StrMerchCode, CGmtTime& TimeStart,
                                         CGmtTime& TimeEnd, long& lCount) override;
   void WriteOfflineTicks(long iMarketId, const CString& StrMerchCode, const CArray<CTick>& aTicks) override;
+  // Hands ticks to the writer thread, which merges and saves them as WriteOfflineTicks would.
+  void QueueOfflineTicks(long iMarketId, const CString& StrMerchCode, CArray<CTick>&& aTicks);
+  // Merges and saves every tick block queued so far, on the calling thread.
+  void FlushQueuedTicks();
   void ReadOfflineTicks(long iMarketId, const CString& StrMerchCode, const CGmtTime& Time, long lCount,
                         CArray<CTick>& aTicks) override;
   void ReadOfflineTicks(long iMarketId, const CString& StrMerchCode, const CGmtTime& TimeBegin,
@@ -82,6 +86,11 @@ class OFFLINESTORE_EXPORT COfflineDataManager : public CAbsOfflineDataManager {
 
   unsigned long GetPublishFilePath(E_PublicFileType eType, long iMarketId, const CString& StrMerchCode,
                                    CString& StrPath) override;
+  // Hands a public file's bytes to the writer thread, which writes them to the file's path
+  // (replacing the old file whole); false for a kind or key without a path.
+  bool QueuePublicFile(E_PublicFileType eType, long iMarketId, const CString& StrMerchCode, std::string bytes);
+  // Writes every public file queued so far, on the calling thread.
+  void FlushQueuedPublicFiles();
 
   // The trading calendar of a market (sessions and trading days), by which a
   // block after closed market time counts as following the stored bars. A
@@ -107,8 +116,15 @@ class OFFLINESTORE_EXPORT COfflineDataManager : public CAbsOfflineDataManager {
     E_OffKLineType eRoot;
     CArray<CKLine> aKLines;
   };
+  struct T_QueuedTicks {
+    long iMarketId;
+    CString StrMerchCode;
+    CArray<CTick> aTicks;
+  };
   // Saves the prices queued so far.
   void WriterPass();
+  // Merges the queued tick blocks; the caller holds m_LockTick.
+  void MergeQueuedTicks();
   // Merges the queued K-line blocks; the caller holds m_LockKLine.
   void MergeQueuedKLines();
 
@@ -129,6 +145,9 @@ class OFFLINESTORE_EXPORT COfflineDataManager : public CAbsOfflineDataManager {
   std::unordered_map<std::pair<long, std::u16string>, size_t, T_QueueKeyHash> m_mapQueued;
   std::vector<CRealtimePrice> m_aWriting;  // the writer's pass; both keep their capacity
   std::vector<T_QueuedKLines> m_aKLineQueue;  // under m_LockQueue
+  std::vector<T_QueuedTicks> m_aTickQueue;    // under m_LockQueue
+  std::vector<std::pair<CString, std::string>> m_aPublicQueue;  // path, bytes; under m_LockQueue
+  std::mutex m_LockPublic;  // one writer of the public files at a time
 
   std::atomic<bool> m_bStop{false};
   std::mutex m_LockWake;  // only for the writer's pause

@@ -65,5 +65,7 @@ bool LoadRealtimeFile(const CString& StrPath, CRealtimePrice& price);
 bool SaveKLineFile(const CString& StrPath, const CArray<CKLine>& aKLines);
 bool SaveTickFile(const CString& StrPath, const CArray<CTick>& aTicks);
 bool SaveRealtimeFile(const CString& StrPath, const CRealtimePrice& price);
+// A public file's bytes as the server sent them.
+bool SavePublicFile(const CString& StrPath, const std::string& bytes);
 
 }  // namespace offlinestore

@@ -82,6 +82,8 @@ void COfflineDataManager::Writer::Run() {
   for (;;) {
     const bool stop = m.m_bStop.load();
     m.FlushQueuedKLines();
+    m.FlushQueuedTicks();
+    m.FlushQueuedPublicFiles();
     m.WriterPass();
     if (stop) return;
     std::unique_lock<std::mutex> lock(m.m_LockWake);
@@ -100,6 +102,8 @@ COfflineDataManager::~COfflineDataManager() {
   if (m_bStarted) m_Thread.Join();
   if (!m_bStarted) {  // nothing ran the queues
     FlushQueuedKLines();
+    FlushQueuedTicks();
+    FlushQueuedPublicFiles();
     WriterPass();
   }
   DeleteAll(m_aKLineBuffers);
@@ -272,6 +276,7 @@ unsigned long COfflineDataManager::GetOfflineTicksSnapshot(long m, const CString
   first = last = 0;
   count = 0;
   std::lock_guard<std::mutex> lock(m_LockTick);
+  MergeQueuedTicks();
   const CArray<CTick>& ticks = GetTickBuffer(m, code)->m_aTicks;
   if (ticks.GetSize() <= 0) return 0;
   first = ticks[0].m_TimeCurrent.m_time;
@@ -280,9 +285,44 @@ unsigned long COfflineDataManager::GetOfflineTicksSnapshot(long m, const CString
   return 1;
 }
 
+void COfflineDataManager::QueueOfflineTicks(long m, const CString& code, CArray<CTick>&& block) {
+  if (block.IsEmpty()) return;
+  T_QueuedTicks q{m, code, std::move(block)};
+  std::lock_guard<std::mutex> lock(m_LockQueue);
+  m_aTickQueue.push_back(std::move(q));
+}
+
+void COfflineDataManager::FlushQueuedTicks() {
+  std::lock_guard<std::mutex> lock(m_LockTick);
+  MergeQueuedTicks();
+}
+
+void COfflineDataManager::MergeQueuedTicks() {
+  std::vector<T_QueuedTicks> queued;
+  {
+    std::lock_guard<std::mutex> lock(m_LockQueue);
+    queued.swap(m_aTickQueue);
+  }
+  // blocks of one merch in a row are merged first and saved once
+  bool changed = false;
+  for (size_t i = 0; i < queued.size(); ++i) {
+    const T_QueuedTicks& q = queued[i];
+    const std::shared_ptr<const COfflineCalendar> calendar = CalendarOf(q.iMarketId);
+    COfflineTickFileBuffer* b = GetTickBuffer(q.iMarketId, q.StrMerchCode);
+    b->m_dwLastUse = timeGetTime();
+    changed = MergeTicks(b->m_aTicks, q.aTicks, calendar.get()) || changed;
+    const bool sameNext = i + 1 < queued.size() && queued[i + 1].iMarketId == q.iMarketId &&
+                          queued[i + 1].StrMerchCode.CompareNoCase(q.StrMerchCode) == 0;
+    if (sameNext) continue;
+    if (changed) b->Save();
+    changed = false;
+  }
+}
+
 void COfflineDataManager::WriteOfflineTicks(long m, const CString& code, const CArray<CTick>& block) {
   const std::shared_ptr<const COfflineCalendar> calendar = CalendarOf(m);
   std::lock_guard<std::mutex> lock(m_LockTick);
+  MergeQueuedTicks();
   COfflineTickFileBuffer* b = GetTickBuffer(m, code);
   b->m_dwLastUse = timeGetTime();
   if (MergeTicks(b->m_aTicks, block, calendar.get())) b->Save();
@@ -291,6 +331,7 @@ void COfflineDataManager::WriteOfflineTicks(long m, const CString& code, const C
 void COfflineDataManager::ReadOfflineTicks(long m, const CString& code, const CGmtTime& t, long lCount,
                                            CArray<CTick>& out) {
   std::lock_guard<std::mutex> lock(m_LockTick);
+  MergeQueuedTicks();
   const CArray<CTick>& ticks = GetTickBuffer(m, code)->m_aTicks;
   const CMsTime at(t);
   CopyNear(
@@ -301,6 +342,7 @@ void COfflineDataManager::ReadOfflineTicks(long m, const CString& code, const CG
 void COfflineDataManager::ReadOfflineTicks(long m, const CString& code, const CGmtTime& begin, const CGmtTime& end,
                                            CArray<CTick>& out) {
   std::lock_guard<std::mutex> lock(m_LockTick);
+  MergeQueuedTicks();
   const CArray<CTick>& ticks = GetTickBuffer(m, code)->m_aTicks;
   CopyRange(ticks, CMerchTimeSales::QuickFindTickWithBigOrEqualReferTime(ticks, CMsTime(begin)),
             CMerchTimeSales::QuickFindTickWithSmallOrEqualReferTime(ticks, CMsTime(end)), out);
@@ -308,6 +350,7 @@ void COfflineDataManager::ReadOfflineTicks(long m, const CString& code, const CG
 
 void COfflineDataManager::ReadOfflineTicks(long m, const CString& code, CArray<CTick>& out) {
   std::lock_guard<std::mutex> lock(m_LockTick);
+  MergeQueuedTicks();
   out.Copy(GetTickBuffer(m, code)->m_aTicks);
 }
 
@@ -368,6 +411,30 @@ void COfflineDataManager::WriterPass() {
 }
 
 // ---- public files ----
+
+bool COfflineDataManager::QueuePublicFile(E_PublicFileType type, long m, const CString& code, std::string bytes) {
+  if (type != EPFTWeight && type != EPFTFinance) return false;
+  CString path = PublicFilePath(type, m, code);
+  if (path.IsEmpty()) return false;
+  std::lock_guard<std::mutex> lock(m_LockQueue);
+  for (auto& [queuedPath, queuedBytes] : m_aPublicQueue)
+    if (queuedPath == path) {
+      queuedBytes = std::move(bytes);  // only the last one is written
+      return true;
+    }
+  m_aPublicQueue.emplace_back(std::move(path), std::move(bytes));
+  return true;
+}
+
+void COfflineDataManager::FlushQueuedPublicFiles() {
+  std::lock_guard<std::mutex> writing(m_LockPublic);
+  std::vector<std::pair<CString, std::string>> queued;
+  {
+    std::lock_guard<std::mutex> lock(m_LockQueue);
+    queued.swap(m_aPublicQueue);
+  }
+  for (const auto& [path, bytes] : queued) SavePublicFile(path, bytes);
+}
 
 unsigned long COfflineDataManager::GetPublishFilePath(E_PublicFileType type, long m, const CString& code,
                                                       CString& path) {

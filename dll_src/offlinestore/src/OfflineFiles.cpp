@@ -371,6 +371,8 @@ bool SaveKLineFile(const CString& path, const CArray<CKLine>& a) {
 
 bool SaveTickFile(const CString& path, const CArray<CTick>& a) { return path.IsEmpty() || Save(path, EncodeTickFile(a)); }
 
+bool SavePublicFile(const CString& path, const std::string& bytes) { return path.IsEmpty() || Save(path, bytes); }
+
 bool SaveRealtimeFile(const CString& path, const CRealtimePrice& price) {
   if (path.IsEmpty()) return true;
   std::string bytes(KRealtimeRecordSize, '\0');

@@ -352,6 +352,7 @@ void CCommunication::OnSocketRecvOneOrMore() {
   }
   if ((broken || !queued || m_bDecodeError) && !IsStopping()) {
     wirelog::Log(u"###C %d OnSocketRecvOneOrMore() ERROR 4 -> 出错了, 重连下一台服务器", Id());
+    DrainUnPack();  // the whole packets before the fault reach the host first
     StopService();
     OnSocketError();
   }

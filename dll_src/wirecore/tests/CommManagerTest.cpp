@@ -702,6 +702,18 @@ TEST_F(EngineTest, SplitAndCoalescedAnswersAreAllDecoded) {
   EXPECT_EQ(1, Comm(1)->IsConnected());
 }
 
+TEST_F(EngineTest, WholePacketsBeforeADamagedHeaderReachTheHostBeforeTheClose) {
+  StartAuthed(1);
+  const int before = host.CountType(ECTRespAuth);
+  std::string bytes;
+  for (uint32_t i = 0; i < 18; ++i)
+    bytes += QuoteServer::Packet(2, 100 + i, 1, peers::QuoteBody().U32(99).Zero(8).Str());
+  bytes += QuoteServer::Header(0x0041, 0, 16, 0, 61, 4, 1, 1);  // not a packet tag
+  servers[0]->PushRaw(bytes);
+  ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Disconnected, 1) == 1; }));
+  EXPECT_EQ(before + 18, host.CountType(ECTRespAuth));
+}
+
 std::mutex g_logLock;
 std::vector<CString> g_logLines;
 

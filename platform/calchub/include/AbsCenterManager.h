@@ -21,6 +21,7 @@
 #include "afxbase.h"
 
 class CMerch;
+struct T_GeneralNormal;
 class CMerchManager;
 class COffLineDataNotify;
 struct T_OffLineDownloadReq;
@@ -88,8 +89,11 @@ struct T_ServerSettings {
   CProxyInfo m_Proxy;
 };
 
-// The VCM watch list: merch -> state.
-typedef std::map<CMerch*, int> CVcmAttendMap;
+// The VCM watch list: merch -> state (non-zero enabled), ordered by merch code; a null merch sorts last.
+struct CVcmMerchLess {
+  bool operator()(const CMerch* a, const CMerch* b) const;
+};
+typedef std::map<CMerch*, int, CVcmMerchLess> CVcmAttendMap;
 
 // The second object: a placeholder that the log-in binder deletes and
 // replaces with its own sign-on object.
@@ -197,6 +201,8 @@ class CAbsCenterManager {
   virtual BOOL FindBrokerByNumber(int iBrokerNo, CBrokerInfo& Broker) = 0;
   virtual BOOL FindBrokerByName(const CString& StrName, CBrokerInfo& Broker) = 0;
   virtual const CFundHoldMap& GetFundHoldMap() = 0;
+  // The general figures of one of the two big indices, one record per minute in time order; empty for others.
+  virtual void GetGeneralNormals(CMerch* pMerch, CArray<T_GeneralNormal, const T_GeneralNormal&>& aOut) = 0;
   virtual void GetVcmAttendMerchs(CVcmAttendMap& mapOut) = 0;
   virtual void SetVcmAttendMerchState(CMerch* pMerch, int iState) = 0;
   virtual void AddVcmAttendMerch(CMerch* pMerch) = 0;

@@ -7,6 +7,7 @@
 
 #include "GmtTime.h"
 #include "KLine.h"
+#include "Tick.h"
 #include "MmiCommBase.h"
 #include "afxbase.h"
 
@@ -60,6 +61,8 @@ class CAbsDataManager {
   virtual bool ReadOfflineKLines(int iMarketId, const CString& StrCode, int iBaseType, int iKind, uint32_t uiEnd,
                                  int iCount, CArray<CKLine, CKLine>& aKLines) = 0;
   virtual bool ReadOfflineRealtimePrice(int iMarketId, const CString& StrCode, CRealtimePrice& Price) = 0;
+  // The ticks kept for offline use; false when there are none.
+  virtual bool ReadOfflineTicks(int iMarketId, const CString& StrCode, CArray<CTick>& aTicks) = 0;
   virtual bool WriteOfflineRealtimePrice(const CRealtimePrice& Price) = 0;
   virtual CString GetPublishFilePath(int iFileType, int iMarketId, const CString& StrCode) = 0;
 

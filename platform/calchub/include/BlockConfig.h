@@ -115,6 +115,8 @@ class CBlockConfig {
 
   bool IsInitialized() const { return m_bInitialized; }
   CBlockLikeMarket* FindBlock(int iBlockId) const;
+  // The first block of that name, in collection order; null for none.
+  CBlockLikeMarket* FindBlock(const CString& StrBlockName) const;
   void GetBlocksByMerch(const CMerch* pMerch, CArray<CBlockLikeMarket*, CBlockLikeMarket*>& aBlocks) const;
   void GetBlocksByName(const CString& StrName, CArray<CBlockLikeMarket*, CBlockLikeMarket*>& aBlocks) const;
   bool IsUserBlock(int iBlockId) const;
@@ -130,7 +132,10 @@ class CBlockConfig {
   int GetDefaultMarketClassBlockId() const;
   int GetDefaultMarketlClassBlockPseudoId() const;
   CBlockLikeMarket* GetHKMarketClassBlock() const;
+  // The name of the system-defined group.
   CString GetSysDefineBlockGroupName() const;
+  // A group's display name; bSystem is set when it is the system-defined group.
+  CString GetSysDefineBlockGroupName(const CString& StrGroupName, bool& bSystem) const;
   CString GetBlockName(int iBlockId) const;
   void BuildHotKeyList(CArray<CHotKey, CHotKey&>& aHotKeys) const;
   bool IsUserCollection(int iCollectionId) const;

@@ -49,6 +49,29 @@ struct T_HeadInfo {
 
 typedef CArray<T_HeadInfo, T_HeadInfo&> CHeadInfoArray;
 
+// One head (the columns of a report type) as the column-settings dialog edits it.
+struct T_HeadNode {
+  T_HeadNode() = default;
+  T_HeadNode(const T_HeadNode& other) { *this = other; }
+  T_HeadNode& operator=(const T_HeadNode& other) {
+    if (this == &other) return *this;
+    m_aHeadInfos.Copy(other.m_aHeadInfos);
+    m_iFixedCols = other.m_iFixedCols;
+    m_iProtected = other.m_iProtected;
+    m_iFlag = other.m_iFlag;
+    m_iReportType = other.m_iReportType;
+    m_StrHeadName = other.m_StrHeadName;
+    return *this;
+  }
+
+  CHeadInfoArray m_aHeadInfos;  // in display order
+  int32_t m_iFixedCols = 0;
+  int32_t m_iProtected = 1;  // non-zero: not to be deleted
+  int32_t m_iFlag = 1;
+  int32_t m_iReportType = 14;
+  CString m_StrHeadName;
+};
+
 class CReportSchemeNotify {
  public:
   // The scheme changed; two spellings of one notice.
@@ -61,7 +84,7 @@ class CReportSchemeNotify {
 
 class CReportScheme {
  public:
-  enum { kReportTypeCount = 22, kFixedColumns = 3 };
+  enum { kReportTypeCount = 22, kFixedColumns = 3, kMaxFixedColumns = 67, kMaxUserHeads = 256 };
 
   static CReportScheme* Instance();  // never null
   // Reads the user's grid_head.xml; the defaults where it is missing or
@@ -91,12 +114,19 @@ class CReportScheme {
   void GetValiateReportHeads(int iReportType, CHeadInfoArray& aHeads);
   CString GetReportTypeCnName(int iReportType);
   void GetAllReportHeadData(std::map<int, CHeadInfoArray>& mapOut, int iFlag = 0);
+  // Every head by its name: the report types' own (protected) and the user's (types from kReportTypeCount on).
+  void GetAllReportHeadData(std::map<CString, T_HeadNode>& mapOut, int iFlag = 0);
+  // The names of the heads, in report type order.
   void GetAllHeadNames(CArray<CString, const CString&>& aNames);
   // The names of the kinds not among the shown ones (bShown false), or the
   // shown ones that are valid kinds.
   void GetHead(bool bShown, CHeadInfoArray& aHeads);
   void GetHead(const CArray<CString, const CString&>& aShown, CArray<CString, const CString&>& aOthers);
+  // The columns of the report types given (their fixed counts kept, within the new columns).
   void ReSetAllReportHeadData(const std::map<int, CHeadInfoArray>& mapIn);
+  // Every head as the column-settings dialog left it: the report types' heads given are replaced,
+  // the user's heads become those given (one left out is deleted); saved and told.
+  void ReSetAllReportHeadData(const std::map<CString, T_HeadNode>& mapIn);
   bool IsExportNeedNegativeSign(E_ReportHeader eKind);
   void AddNotify(CReportSchemeNotify* pNotify);
   void DelNotify(CReportSchemeNotify* pNotify);
@@ -108,5 +138,9 @@ class CReportScheme {
   CString m_StrPath;
   std::map<int, CHeadInfoArray> m_mapHeads;
   std::map<int, int> m_mapFixed;
+  std::map<int, CString> m_mapUserHeadNames;  // the user's heads: type -> name
+  CString HeadName(int iType) const;
+  // The valid columns of a head, each kind once.
+  void ValidColumns(const CHeadInfoArray& aHeads, CHeadInfoArray& aValid);
   CArray<CReportSchemeNotify*, CReportSchemeNotify*> m_aNotifies;
 };

@@ -108,6 +108,14 @@ void CBlockConfig::Done() {
     if (std::find(m_aListeners.begin(), m_aListeners.end(), p) != m_aListeners.end()) p->OnBlockConfigInit(1);
 }
 
+CBlockLikeMarket* CBlockConfig::FindBlock(const CString& StrBlockName) const {
+  if (StrBlockName.IsEmpty()) return nullptr;
+  for (CBlockCollection* c : m_aCollections)
+    for (CBlockLikeMarket* b : c->m_aBlocks)
+      if (b && b->m_blockInfo.m_StrBlockName == StrBlockName) return b;
+  return nullptr;
+}
+
 CBlockLikeMarket* CBlockConfig::FindBlock(int iBlockId) const {
   for (CBlockCollection* c : m_aCollections)
     if (CBlockLikeMarket* b = c->FindBlock(iBlockId)) return b;
@@ -196,6 +204,11 @@ CBlockLikeMarket* CBlockConfig::GetHKMarketClassBlock() const {
 }
 
 CString CBlockConfig::GetSysDefineBlockGroupName() const { return CString(u"系统板块"); }
+
+CString CBlockConfig::GetSysDefineBlockGroupName(const CString& StrGroupName, bool& bSystem) const {
+  bSystem = StrGroupName == GetSysDefineBlockGroupName();
+  return StrGroupName;
+}
 
 CString CBlockConfig::GetBlockName(int iBlockId) const {
   CBlockLikeMarket* b = FindBlock(iBlockId);

@@ -283,7 +283,8 @@ bool CUserBlockManager::ResetUserBolckHeader(const T_Block& Block, bool bSave, b
   b.m_StrHotKey = Block.m_StrHotKey;
   b.m_clrBlock = Block.m_clrBlock;
   b.m_iHead = Block.m_iHead;
-  b.m_iServer = Block.m_iServer;
+  // the header only: a block kept in step with the server stays so (and undeletable)
+  if (!IsServerBlock(b)) b.m_iServer = Block.m_iServer;
   return Changed(EUBUBlock, bSave, bNotify);
 }
 

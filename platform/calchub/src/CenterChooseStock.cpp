@@ -37,6 +37,7 @@ void CCenterManager::CollectChsStkAnswer(long lSerial, const CMmiCommBase& Msg) 
     std::lock_guard<std::mutex> g(m_lockChsStk);
     if (!m_setChsStkSerials.erase(lSerial) || !m_pIndexChsStkReceiver) return;
     ++m_iChsStkReceived;
+    if (m_setChsStkAnswered.size() < kMaxCollected) m_setChsStkAnswered.insert(lSerial);
     if (m_aChsStkResps.size() >= kMaxCollected) return;
     auto* copy = new CMmiRespMerchKLine();
     copy->m_MerchKLineNode = resp.m_MerchKLineNode;
@@ -57,6 +58,7 @@ void CCenterManager::SetIndexChsStkReceiver(CIndexChsStkMideCore* pReceiver) {
     // a new receiver starts from nothing; what the old one did not take goes
     m_pIndexChsStkReceiver = pReceiver;
     m_setChsStkSerials.clear();
+    m_setChsStkAnswered.clear();
     dropped.swap(m_aChsStkResps);
     m_iChsStkExpected = 0;
     m_iChsStkReceived = 0;
@@ -87,4 +89,12 @@ void CCenterManager::TakeIndexChsStkResps(CArray<CMmiCommBase*, CMmiCommBase*>& 
 bool CCenterManager::IsIndexChsStkAllRecved() {
   std::lock_guard<std::mutex> g(m_lockChsStk);
   return m_pIndexChsStkReceiver && m_iChsStkReceived >= m_iChsStkExpected;
+}
+
+// The frame's 0xBC3: the receiver the merch goes to, and whether the serial is one answered for it.
+void* CCenterManager::GetNewsReceiver() { return GetIndexChsStkReceiver(); }
+
+bool CCenterManager::GetNewsReceiverFlag(LPARAM lParam) {
+  std::lock_guard<std::mutex> g(m_lockChsStk);
+  return m_pIndexChsStkReceiver && m_setChsStkAnswered.count(static_cast<long>(lParam)) != 0;
 }

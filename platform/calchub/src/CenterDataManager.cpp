@@ -28,6 +28,10 @@ bool CCenterDataManager::ReadOfflineRealtimePrice(int iMarketId, const CString& 
   return m_Center.OfflineStore().ReadPrice(iMarketId, StrCode, Price);
 }
 
+bool CCenterDataManager::ReadOfflineTicks(int iMarketId, const CString& StrCode, CArray<CTick>& aTicks) {
+  return m_Center.OfflineStore().ReadTicks(iMarketId, StrCode, aTicks);
+}
+
 bool CCenterDataManager::WriteOfflineRealtimePrice(const CRealtimePrice& Price) {
   COfflineLink& store = m_Center.OfflineStore();
   if (!store.IsReady()) return false;

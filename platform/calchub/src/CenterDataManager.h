@@ -17,6 +17,7 @@ class CCenterDataManager : public CAbsDataManager {
   bool ReadOfflineKLines(int iMarketId, const CString& StrCode, int iBaseType, int iKind, uint32_t uiEnd, int iCount,
                          CArray<CKLine, CKLine>& aKLines) override;
   bool ReadOfflineRealtimePrice(int iMarketId, const CString& StrCode, CRealtimePrice& Price) override;
+  bool ReadOfflineTicks(int iMarketId, const CString& StrCode, CArray<CTick>& aTicks) override;
   bool WriteOfflineRealtimePrice(const CRealtimePrice& Price) override;
   CString GetPublishFilePath(int iFileType, int iMarketId, const CString& StrCode) override;
 

@@ -7,7 +7,10 @@
 #include "CenterDataManager.h"
 #include "Library.h"
 #include "Breed.h"
+#include "Market.h"
+#include "MarketIOCTimeInfo.h"
 #include "Merch.h"
+#include "PinYin.h"
 #include "RealtimePrice.h"
 #include "Payload.h"
 
@@ -132,12 +135,48 @@ void CCenterManager::SetOfflineMode(int iOn) { m_iOfflineMode = iOn ? 1 : 0; }
 
 // ---- the user: no user before the session part signs one on ----
 bool CCenterManager::IsGuestLogin() { return m_bGuest; }
-// Offline completeness comes with the offline part.
-bool CCenterManager::IsLocalDataComplete(int, int) { return false; }
+// The bars of a period (kind 1: days) kept offline reach the markets' latest trading day.
+bool CCenterManager::IsLocalDataComplete(int iKind, int) {
+  CheckUiThread("IsLocalDataComplete");
+  if (iKind < EKTBMinute || iKind > EKTBMonth) return false;
+  CGmtTime local = GetLocalOffLineTime(iKind);
+  if (local.GetTime() == 0) return false;
+  const CGmtTime now = GetServerTime();
+  for (CBreed* breed : m_MerchManager.m_BreedListPtr)
+    for (CMarket* market : breed->m_MarketListPtr) {
+      if (!market || market->m_MerchsPtr.IsEmpty() || !market->m_MerchsPtr[0]) continue;
+      const CMerch& merch = *market->m_MerchsPtr[0];
+      CMarketIOCTimeInfo day;
+      if (!market->GetRecentTradingDay(now, day, merch)) continue;
+      // a day's bars are final once it closed: before that the day before is the last one
+      if (now.GetTime() <= day.m_TimeClose.m_time.GetTime() &&
+          !market->GetRecentTradingDay(CGmtTime(day.m_TimeInit.m_time.GetTime() - 1), day, merch))
+        continue;
+      CGmtTime latest = day.m_TimeInit.m_time;
+      SaveDay(latest);
+      SaveDay(local);
+      return local.GetTime() >= latest.GetTime();
+    }
+  return false;  // no market to judge by
+}
 // Every view type until rights are known.
 DWORD CCenterManager::GetViewTypeMask() { return 0xFFFFFFFFu; }
-// Merch hot keys come with the synchronised tree (session part).
-void CCenterManager::BuildMerchHotKeys(CArray<CHotKey, CHotKey&>&) {}
+// One entry per merch of the tree: typed as its code or its name's initials.
+void CCenterManager::BuildMerchHotKeys(CArray<CHotKey, CHotKey&>& aHotKeys) {
+  CheckUiThread("BuildMerchHotKeys");
+  for (CBreed* breed : m_MerchManager.m_BreedListPtr)
+    for (CMarket* market : breed->m_MarketListPtr)
+      for (CMerch* m : market->m_MerchsPtr) {
+        if (!m) continue;
+        CHotKey k;
+        k.m_eHotKeyType = EHKTMerch;
+        k.m_StrKey = m->m_StrMerchCode;
+        k.m_StrName = m->m_StrMerchName;
+        k.m_StrPinyin = ConvertHZToPY(m->m_StrMerchName);
+        k.m_iParam1 = m->m_iMarketId;
+        aHotKeys.Add(k);
+      }
+}
 bool CCenterManager::IsConnectTextOff() { return false; }
 void* CCenterManager::GetStatusEntryObject() { return nullptr; }
 
@@ -184,11 +223,6 @@ BOOL CCenterManager::FindBrokerByName(const CString& StrName, CBrokerInfo& Broke
   });
 }
 const CFundHoldMap& CCenterManager::GetFundHoldMap() { return m_mapFundHold; }
-void CCenterManager::GetVcmAttendMerchs(CVcmAttendMap& mapOut) { mapOut.clear(); }
-void CCenterManager::SetVcmAttendMerchState(CMerch*, int) {}
-void CCenterManager::AddVcmAttendMerch(CMerch*) {}
-void CCenterManager::RemoveVcmAttendMerch(CMerch*) {}
-void CCenterManager::SaveVcmAttendMerchs() {}
 void CCenterManager::NotifyWeightModeChanged() { DispatchDataNotify(EDNKWeightMode, nullptr, 0); }
 
 CAbsDataManager* CCenterManager::GetDataManager() { return m_pDataManager.get(); }
@@ -220,5 +254,3 @@ void CCenterManager::RemoveViewNewsListner(CViewNewsListner* p) {
   m_NewsListeners.Remove(p);
 }
 
-void* CCenterManager::GetNewsReceiver() { return nullptr; }
-bool CCenterManager::GetNewsReceiverFlag(LPARAM) { return false; }

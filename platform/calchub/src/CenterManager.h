@@ -18,6 +18,7 @@
 #include "MerchManager.h"
 #include "MmiRespHongKong.h"
 #include "MmiMerchKey.h"
+#include "MmiRespIndex.h"
 #include "SignonGateHelper.h"
 #include "UiHop.h"
 #include "ViewDataListner.h"
@@ -53,6 +54,7 @@ void SetThreadCheck(bool bOn);
 // Created and destroyed on the UI thread; the destructor releases the
 // sign-on client and stops the engines before the tree goes.
 class CMmiNewsRespNode;
+class CMmiNewsRespLandMine;
 
 class CCenterManager : public CAbsCenterManager {
  public:
@@ -164,6 +166,7 @@ class CCenterManager : public CAbsCenterManager {
   BOOL FindBrokerByNumber(int iBrokerNo, CBrokerInfo& Broker) override;
   BOOL FindBrokerByName(const CString& StrName, CBrokerInfo& Broker) override;
   const CFundHoldMap& GetFundHoldMap() override;
+  void GetGeneralNormals(CMerch* pMerch, CArray<T_GeneralNormal, const T_GeneralNormal&>& aOut) override;
   void GetVcmAttendMerchs(CVcmAttendMap& mapOut) override;
   void SetVcmAttendMerchState(CMerch* pMerch, int iState) override;
   void AddVcmAttendMerch(CMerch* pMerch) override;
@@ -344,6 +347,11 @@ class CCenterManager : public CAbsCenterManager {
   void MergeReport(const CMmiCommBase& Msg);
   void MergeSnapshots(const CMmiRespMarketSnapshot& Resp);
   void MergeQuoteExtras(const CMmiCommBase& Msg);
+  // The big index whose general figures a market's answers carry; null for other markets.
+  CMerch* GeneralIndexMerch(int32_t iMarketId);
+  enum : size_t { kMaxGeneralNormals = 2880 };
+  static void MergeGeneralNormals(std::vector<T_GeneralNormal>& aList,
+                                  const CArray<T_GeneralNormal, const T_GeneralNormal&>& aNew, bool bPush);
   void RoutePlugIn(const CMmiCommBase& Msg);
   // The merchs of keys the tree knows, in order.
   void MerchsOfKeys(const CArray<CMerchKey, const CMerchKey&>& aKeys, CArray<CMerch*, CMerch*>& aOut);
@@ -362,6 +370,7 @@ class CCenterManager : public CAbsCenterManager {
   void OnSignonLogin(bool bOk, const CString& StrText);
   void OnSignonSessionInvalid(const CString& StrText);
   void OnPrivateDataAddress();
+  void OnEconomicCalendar(const CString& StrText);
 
   // ---- offline download (CenterDownload.cpp), UI thread ----
   struct T_Download {
@@ -397,6 +406,17 @@ class CCenterManager : public CAbsCenterManager {
   CListenerRegistry<CViewNewsListner> m_NewsListeners;
   CMerchManager m_MerchManager;
   CFundHoldMap m_mapFundHold;
+  std::map<CMerch*, std::vector<T_GeneralNormal>> m_mapGeneralNormals;  // big index -> its records by time
+  // ---- the VCM watch list of the user (CenterVcm.cpp), UI thread ----
+  struct T_VcmEntry {
+    CMerchKey key;
+    int iState = 1;
+  };
+  std::vector<T_VcmEntry> m_aVcm;  // in the file's order
+  CString m_StrVcmUser;            // whose list it is
+  bool m_bVcmRead = false;
+  // Reads the user's list the first time, and again for another user.
+  void EnsureVcmList();
   std::unique_ptr<CAbsDataManager> m_pDataManager;
   std::unique_ptr<CCenterPlaceholder> m_pSecond;
   CSignonGateHelper* m_pSignonHelper = nullptr;
@@ -410,6 +430,7 @@ class CCenterManager : public CAbsCenterManager {
   std::mutex m_lockChsStk;
   CIndexChsStkMideCore* m_pIndexChsStkReceiver = nullptr;
   std::set<long> m_setChsStkSerials;          // asked for the receiver, not yet answered
+  std::set<long> m_setChsStkAnswered;         // answered and collected for it (0xBC3's serials)
   std::vector<CMmiCommBase*> m_aChsStkResps;  // collected copies, owned until taken
   std::set<CMerchKey> m_setChsStkKeys;        // what 0xBC3 points at (UI thread), kept for the data centre's life
   int m_iChsStkExpected = 0;
@@ -455,6 +476,7 @@ class CCenterManager : public CAbsCenterManager {
   long m_lSyncServer = -1;
   std::set<long> m_setSyncSerials;
   bool m_bInitialized = false;
+  bool m_bNewDaySync = false;  // this synchronisation is for a new trading day
   std::vector<BYTE> m_aLogicBlockFile;
   CString m_StrBlocksUser;  // whose block files are loaded
   bool m_bBlocksLoaded = false;
@@ -504,6 +526,8 @@ class CCenterManager : public CAbsCenterManager {
   std::map<int, std::deque<CMerch*>> m_mapNewsMerchs;  // answer type -> merchs of the requests asked, oldest first
   void DrainNews();
   void HandleNews(const CMmiNewsRespNode& Node);
+  // Keeps the new titles of a landmine answer in their merch (the one asked for when the answer names none).
+  void MergeLandMines(const CMmiNewsRespLandMine& Resp, CMerch* pAsked);
   // Tells the frame (0x61F-0x621) what the views were told.
   void PostNewsToFrame(UINT uiMsg, WPARAM wParam, void* pPayload, bool bInLParam);
   bool m_bTextNewsVisible = false;  // a text news view is visible (the frame says)

@@ -112,14 +112,16 @@ void CCenterManager::MergePushedTicks(const CMmiPushTick& Push) {
     merch->m_pMerchTimeSales->m_iMarketId = merch->m_iMarketId;
     merch->m_pMerchTimeSales->m_StrMerchCode = merch->m_StrMerchCode;
   }
-  bool added = false;
+  CArray<CTick> added;
   for (const CTick& t : Push.m_aTicks) {
     if (!merch->m_pMerchTimeSales->ProcessRealtimeTick(t)) continue;  // faulty, or older than the series
     if (!merch->m_pRealtimeTick) merch->m_pRealtimeTick = new CTick();
     *merch->m_pRealtimeTick = t;
-    added = true;
+    added.Add(t);
   }
-  if (added) PostDataNotify(EDNKMerchTimeSales, merch, 1);
+  if (added.IsEmpty()) return;
+  if (m_pOffline) m_pOffline->WriteTicks(merch->m_iMarketId, merch->m_StrMerchCode, std::move(added));
+  PostDataNotify(EDNKMerchTimeSales, merch, 1);
 }
 
 // ---- reports and snapshots ----------------------------------------------------------------
@@ -216,8 +218,19 @@ void CCenterManager::MergeQuoteExtras(const CMmiCommBase& Msg) {
       break;
     }
     case ECTRespGeneralNormal:
-    case ECTPushGeneralNormal: PostDataNotify(EDNKGeneralNormal, nullptr, 0); break;
-    case ECTRespGeneralFinance: PostDataNotify(EDNKGeneralFinance, nullptr, 0); break;
+    case ECTPushGeneralNormal: {
+      const auto& r = static_cast<const CMmiRespGeneralNormal&>(Msg);
+      CMerch* m = GeneralIndexMerch(r.m_iMarketId);
+      if (!m) break;
+      MergeGeneralNormals(m_mapGeneralNormals[m], r.m_aGeneralNormals, Msg.m_eCommType == ECTPushGeneralNormal);
+      PostDataNotify(EDNKGeneralNormal, m, 0);
+      break;
+    }
+    case ECTRespGeneralFinance: {
+      const auto& r = static_cast<const CMmiRespGeneralFinance&>(Msg);
+      if (CMerch* m = GeneralIndexMerch(r.m_iMarketId)) PostDataNotify(EDNKGeneralFinance, m, 0);
+      break;
+    }
     case ECTRespMerchTrendIndex:
     case ECTPushMerchTrendIndex: {
       const auto& r = static_cast<const CMmiRespMerchTrendIndex&>(Msg);
@@ -246,6 +259,36 @@ void CCenterManager::MergeQuoteExtras(const CMmiCommBase& Msg) {
     }
     default: break;
   }
+}
+
+CMerch* CCenterManager::GeneralIndexMerch(int32_t iMarketId) {
+  // the market's general figures belong to its big index
+  if (iMarketId == 0) return FindMerch(0, u"000001");
+  if (iMarketId == 1000) return FindMerch(1000, u"399001");
+  return nullptr;
+}
+
+void CCenterManager::MergeGeneralNormals(std::vector<T_GeneralNormal>& aList,
+                                         const CArray<T_GeneralNormal, const T_GeneralNormal&>& aNew, bool bPush) {
+  if (!bPush) aList.clear();
+  auto earlier = [](const T_GeneralNormal& a, const T_GeneralNormal& b) { return a.m_iTime < b.m_iTime; };
+  for (const T_GeneralNormal& g : aNew) {
+    // one record per minute: a later one of the same time replaces it
+    auto at = std::lower_bound(aList.begin(), aList.end(), g, earlier);
+    if (at != aList.end() && at->m_iTime == g.m_iTime)
+      *at = g;
+    else
+      aList.insert(at, g);
+  }
+  if (aList.size() > kMaxGeneralNormals) aList.erase(aList.begin(), aList.end() - kMaxGeneralNormals);
+}
+
+void CCenterManager::GetGeneralNormals(CMerch* pMerch, CArray<T_GeneralNormal, const T_GeneralNormal&>& aOut) {
+  CheckUiThread("GetGeneralNormals");
+  aOut.RemoveAll();
+  auto it = m_mapGeneralNormals.find(pMerch);
+  if (it == m_mapGeneralNormals.end()) return;
+  for (const T_GeneralNormal& g : it->second) aOut.Add(g);
 }
 
 float CCenterManager::GetSpreadPriceStep(int iMarketId, const CString& StrSpreadKey, float fPrice, int iSide) {

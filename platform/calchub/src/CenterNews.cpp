@@ -4,13 +4,17 @@
 // query was asked for) and the views (title lists, pushed titles, contents).
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "AbsNewsManager.h"
 #include "CenterManager.h"
 #include "FileSystem.h"
+#include "LandMineTime.h"
+#include "Merch.h"
 #include "MmiNewsBase.h"
+#include "NewsTableText.h"
 #include "PathFactory.h"
 #include "Payload.h"
 #include "XmlDepth.h"
@@ -23,6 +27,7 @@ namespace {
 
 constexpr int kMaxNewsRows = 10000;
 constexpr size_t kMaxAskedMerchs = 256;  // per answer type, the oldest go first
+constexpr size_t kMaxLandMinesPerMerch = 2000;  // the oldest go first
 
 // The server's field text: the counts of keys, rows and columns, the key
 // names, the column names, the key values, then the rows. The keys and each
@@ -191,6 +196,10 @@ void CCenterManager::HandleNews(const CMmiNewsRespNode& Node) {
     if (p->IsAttendNews(type)) p->OnNewsResponse(Node.m_iSerial, &resp, merch);
   });
 
+  if (type == ENTRespLandMine) {
+    MergeLandMines(static_cast<const CMmiNewsRespLandMine&>(resp), merch);
+    return;
+  }
   std::map<CString, CString> keys;
   std::vector<std::map<CString, CString>> rows;
   if (type == ENTRespTitleList) {
@@ -219,4 +228,28 @@ void CCenterManager::HandleNews(const CMmiNewsRespNode& Node) {
     record->m_StrTimeUpdate = time;
     PostNewsToFrame(kMsgNewsContent, 0, record, false);
   }
+}
+
+void CCenterManager::MergeLandMines(const CMmiNewsRespLandMine& Resp, CMerch* pAsked) {
+  int32_t market = -1;
+  CString code, error;
+  std::vector<CLandMineTitle> titles;
+  CLandMineContent content;
+  if (!ParaseLandMineString(Resp.m_StrContent.GetString(), market, code, titles, content, error) || titles.empty()) return;
+  CMerch* merch = code.IsEmpty() ? pAsked : FindMerch(market, code);
+  if (!merch) return;
+  bool changed = false;
+  for (CLandMineTitle& t : titles) {
+    // keyed by the item's time, which the server writes in the list's own form (UTC+8);
+    // an item without a readable one is not shown
+    CGmtTime at;
+    if (!LandMineString2GmtTime(t.m_StrUpdateTime, at)) continue;
+    const CString& key = t.m_StrUpdateTime;
+    auto [first, last] = merch->m_mapLandMine.equal_range(key);
+    if (std::any_of(first, last, [&](const auto& e) { return e.second == t; })) continue;
+    if (merch->m_mapLandMine.size() >= kMaxLandMinesPerMerch) merch->m_mapLandMine.erase(merch->m_mapLandMine.begin());
+    merch->m_mapLandMine.emplace(key, t);
+    changed = true;
+  }
+  if (changed) DispatchDataNotify(EDNKLandMine, merch, 0);
 }

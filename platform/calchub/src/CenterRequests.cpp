@@ -200,8 +200,18 @@ long CCenterManager::SendPushChange(const T_PushChange& Change, int iServerId) {
       if (m_pComm->RequestCommData(&req, ret, id)) last = ret.m_iSerial;
     }
   }
+  // a server may drop the whole merch at a cancellation: the kinds it keeps go again
+  bool resend[kPushKinds] = {};
+  for (int kind = 0; kind < kPushKinds; ++kind) {
+    resend[kind] = Change.bChanged[kind];
+    const std::vector<CMerchKey>& set = m_aPushKeys[kind];
+    for (size_t i = 0; i < cancels.size() && !resend[kind] && last >= 0; ++i)
+      resend[kind] = std::any_of(set.begin(), set.end(), [&](const CMerchKey& k) {
+        return SameMerch(k, cancels[i].m_iMarketId, cancels[i].m_StrMerchCode);
+      });
+  }
   for (int kind = 0; kind < kPushKinds; ++kind)
-    if (Change.bChanged[kind])
+    if (resend[kind])
       if (const long serial = SendPushRegistration(kind, iServerId); serial >= 0) last = serial;
   return last;
 }
@@ -360,6 +370,11 @@ void CCenterManager::MergeTicks(const CMerchTimeSales& Block) {
     merch->m_pMerchTimeSales->m_StrMerchCode = merch->m_StrMerchCode;
   }
   merch->m_pMerchTimeSales->ProcessTimesSaleData(Block);
+  if (m_pOffline) {
+    CArray<CTick> ticks;
+    ticks.Copy(Block.m_Ticks);
+    m_pOffline->WriteTicks(merch->m_iMarketId, merch->m_StrMerchCode, std::move(ticks));
+  }
   DispatchDataNotify(EDNKMerchTimeSales, merch, 0);
 }
 

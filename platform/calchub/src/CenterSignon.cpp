@@ -4,7 +4,10 @@
 // 0x629 failed, 0x62C after the window took the authentication, 0x62D once
 // the configuration answers are in, and 0x63D when the private-data address
 // came.
+#include <vector>
+
 #include "CenterManager.h"
+#include "CodePage.h"
 #include "PluginFuncRight.h"
 #include "SignonGateHelper.h"
 
@@ -41,7 +44,16 @@ class CCenterManager::CSignonNotify final : public auth::iSignonGateNotify {
     m_owner.m_Hop.RunOnUi([this, text] { m_owner.OnSignonSessionInvalid(text); });
   }
   void OnQueryUserStock(bool, const WCHAR*) override {}
-  void OnRequestUrl(const char*) override {}
+  // The economic calendar's answer (GBK): every view hears its text.
+  void OnRequestUrl(const char* gbkAnswer) override {
+    if (!gbkAnswer) return;
+    const int n = MultiByteToWideChar(936, 0, gbkAnswer, -1, nullptr, 0);
+    if (n <= 0) return;
+    std::vector<WCHAR> wide(static_cast<size_t>(n));
+    MultiByteToWideChar(936, 0, gbkAnswer, -1, wide.data(), n);
+    const CString text(wide.data());
+    m_owner.m_Hop.RunOnUi([this, text] { m_owner.OnEconomicCalendar(text); });
+  }
   void OnStrategyRoute(const char*) override {}
   void OnQueryChooseModes(const char*) override {}
   void OnQueryChooseResult(const char*, const char*) override {}
@@ -161,4 +173,9 @@ void CCenterManager::OnPrivateDataAddress() {
   // only the log-in window fetches the private data
   const HWND login = m_hLogin.load();
   if (login && IsWindow(login)) PostMessageW(login, kMsgPrivateDataReady, 0, 0);
+}
+
+void CCenterManager::OnEconomicCalendar(const CString& StrText) {
+  CheckUiThread("OnEconomicCalendar");
+  m_ViewListeners.ForEach([&](CIoViewListner* p) { p->OnVDataEconomicCalendarUpdate(StrText); });
 }

@@ -178,6 +178,10 @@ void CCenterManager::FinishSync() {
   ConnectConfiguredNewsServers();
   if (!m_uiDayTimer) m_uiDayTimer = SetTimer(m_Hop.OwnWindow(), kDayTimerId, kDayTimerMs, nullptr);
   PostMarketsReady();
+  if (m_bNewDaySync) {
+    m_bNewDaySync = false;
+    PostDataNotify(EDNKTradingDay, nullptr, 0);  // the views take the new day's sessions
+  }
   RestorePushRegistrations(m_lSyncServer);
   SendWaiting();
 }
@@ -298,6 +302,8 @@ void CCenterManager::OnPublicFile(const CMmiRespPublicFile& File) {
   } else {
     return;
   }
+  // kept at the file's path, where the views and the offline start read it
+  if (m_pOffline) m_pOffline->WritePublicFile(File.m_iFileKind, merch->m_iMarketId, merch->m_StrMerchCode, std::string(data, static_cast<size_t>(len)));
   if (m_bInitialized) DispatchDataNotify(EDNKPublicFile, merch, File.m_iFileKind);
 }
 
@@ -320,5 +326,6 @@ void CCenterManager::CheckNewTradingDay() {
   if (server < 0) return;
   m_bInitialized = false;
   m_bCommReady.store(false);
+  m_bNewDaySync = true;
   StartSync(server);
 }

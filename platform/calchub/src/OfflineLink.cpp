@@ -54,3 +54,19 @@ CString COfflineLink::PublicFilePath(int iKind, long lMarketId, const CString& S
   m_pStore->GetPublishFilePath(static_cast<E_PublicFileType>(iKind), lMarketId, StrCode, path);
   return path;
 }
+
+void COfflineLink::WriteTicks(long lMarketId, const CString& StrCode, CArray<CTick>&& aTicks) {
+  if (m_bReady && !aTicks.IsEmpty()) m_pStore->QueueOfflineTicks(lMarketId, StrCode, std::move(aTicks));
+}
+
+bool COfflineLink::ReadTicks(long lMarketId, const CString& StrCode, CArray<CTick>& aTicks) {
+  aTicks.RemoveAll();
+  if (!m_bReady) return false;
+  m_pStore->ReadOfflineTicks(lMarketId, StrCode, aTicks);
+  return !aTicks.IsEmpty();
+}
+
+void COfflineLink::WritePublicFile(int iKind, long lMarketId, const CString& StrCode, std::string bytes) {
+  if (m_bReady && (iKind == EPFTWeight || iKind == EPFTFinance))
+    m_pStore->QueuePublicFile(static_cast<E_PublicFileType>(iKind), lMarketId, StrCode, std::move(bytes));
+}

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "GmtTime.h"
 #include "KLine.h"
+#include "Tick.h"
 #include "afxbase.h"
 
 class CRealtimePrice;
@@ -32,6 +34,11 @@ class COfflineLink {
   // All bars (uiEnd 0, iCount -1), or up to iCount bars ending at uiEnd.
   bool ReadKLines(long lMarketId, const CString& StrCode, E_KLineTypeBase eBase, uint32_t uiEnd, int iCount,
                   CArray<CKLine, CKLine>& aBars);
+  // Ticks kept for offline use, merged on the store's writer thread.
+  void WriteTicks(long lMarketId, const CString& StrCode, CArray<CTick>&& aTicks);
+  bool ReadTicks(long lMarketId, const CString& StrCode, CArray<CTick>& aTicks);
+  // A public file (0 ex-rights, 1 finance) as the server sent it, written to its path on the writer thread.
+  void WritePublicFile(int iKind, long lMarketId, const CString& StrCode, std::string bytes);
   // A market's calendar, for the store's gap rules.
   void SetMarketInfo(const CMarketInfo& Info);
   // The path of a merch's public file (0 ex-rights, 1 finance); empty for another kind.

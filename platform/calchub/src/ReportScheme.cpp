@@ -4,6 +4,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <set>
 #include <iterator>
 #include <cstdlib>
 #include <filesystem>
@@ -130,6 +131,7 @@ void CReportScheme::GetDefaultHeads(int iReportType, CHeadInfoArray& aHeads) {
 void CReportScheme::ResetToDefaults() {
   m_mapHeads.clear();
   m_mapFixed.clear();
+  m_mapUserHeadNames.clear();
   for (int t = 0; t < kReportTypeCount; ++t) {
     GetDefaultHeads(t, m_mapHeads[t]);
     m_mapFixed[t] = kFixedColumns;
@@ -144,9 +146,16 @@ bool CReportScheme::LoadFromBytes(const std::string& bytes) {
   if (!root || std::string(root->Value()) != GetXmlRootElement()) return false;
   std::map<int, CHeadInfoArray> heads;
   std::map<int, int> fixed;
+  std::map<int, CString> userNames;
   for (const TiXmlElement* r = root->FirstChildElement("report"); r; r = r->NextSiblingElement("report")) {
-    const long long t = Number(r, "type", -1, 0, kReportTypeCount - 1);
+    const long long t = Number(r, "type", -1, 0, kReportTypeCount + kMaxUserHeads - 1);
     if (t < 0 || heads.count(static_cast<int>(t))) continue;
+    if (t >= kReportTypeCount) {
+      // a user's head has its own name
+      const char* name = r->Attribute("name");
+      if (!name || !*name) continue;
+      userNames[static_cast<int>(t)] = qtstr::FromUtf8(name);
+    }
     CHeadInfoArray& a = heads[static_cast<int>(t)];
     for (const TiXmlElement* h = r->FirstChildElement("head"); h; h = h->NextSiblingElement("head")) {
       const char* name = h->Attribute("name");
@@ -166,6 +175,7 @@ bool CReportScheme::LoadFromBytes(const std::string& bytes) {
     m_mapHeads[t].Copy(a);
     m_mapFixed[t] = fixed[t];
   }
+  m_mapUserHeadNames = std::move(userNames);
   return true;
 }
 
@@ -193,6 +203,7 @@ bool CReportScheme::SaveDataToXml() {
   for (const auto& [t, a] : m_mapHeads) {
     auto* r = new TiXmlElement("report");
     r->SetAttribute("type", t);
+    if (t >= kReportTypeCount) r->SetAttribute("name", qtstr::ToUtf8(HeadName(t)));
     r->SetAttribute("fixed", m_mapFixed[t]);
     for (const T_HeadInfo& h : a) {
       auto* e = new TiXmlElement("head");
@@ -209,7 +220,7 @@ bool CReportScheme::SaveDataToXml() {
 }
 
 void CReportScheme::GetReportHeadInfoList(int iReportType, CHeadInfoArray& aHeads, int& iFixedCols) {
-  const int t = ClampType(iReportType);
+  const int t = m_mapUserHeadNames.count(iReportType) ? iReportType : ClampType(iReportType);
   aHeads.Copy(m_mapHeads[t]);
   iFixedCols = std::min<int>(m_mapFixed[t], static_cast<int>(aHeads.GetSize()));
 }
@@ -262,9 +273,73 @@ void CReportScheme::GetAllReportHeadData(std::map<int, CHeadInfoArray>& mapOut, 
   for (const auto& [t, a] : m_mapHeads) mapOut[t].Copy(a);
 }
 
+CString CReportScheme::HeadName(int iType) const {
+  if (iType >= 0 && iType < kReportTypeCount) return CString(kTypeNames[iType]);
+  auto it = m_mapUserHeadNames.find(iType);
+  return it == m_mapUserHeadNames.end() ? CString() : it->second;
+}
+
 void CReportScheme::GetAllHeadNames(CArray<CString, const CString&>& aNames) {
   aNames.RemoveAll();
-  for (const T_Kind& k : kKinds) aNames.Add(CString(k.name));
+  for (const auto& [t, a] : m_mapHeads)
+    if (const CString name = HeadName(t); !name.IsEmpty()) aNames.Add(name);
+}
+
+void CReportScheme::GetAllReportHeadData(std::map<CString, T_HeadNode>& mapOut, int) {
+  mapOut.clear();
+  for (const auto& [t, a] : m_mapHeads) {
+    const CString name = HeadName(t);
+    if (name.IsEmpty()) continue;
+    T_HeadNode& n = mapOut[name];
+    n.m_aHeadInfos.Copy(a);
+    n.m_iFixedCols = std::min<int>(m_mapFixed[t], static_cast<int>(a.GetSize()));
+    n.m_iProtected = t < kReportTypeCount ? 1 : 0;
+    n.m_iFlag = 1;
+    n.m_iReportType = t;
+    n.m_StrHeadName = name;
+  }
+}
+
+void CReportScheme::ValidColumns(const CHeadInfoArray& aHeads, CHeadInfoArray& valid) {
+  valid.RemoveAll();
+  std::set<int> seen;
+  for (const T_HeadInfo& h : aHeads) {
+    E_ReportHeader k = GetReportHeaderEType(h.m_StrHeadName);
+    if (k == ERHCount || !seen.insert(k).second) continue;
+    T_HeadInfo c = Head(k, h.m_iHeadWidth > 0 ? h.m_iHeadWidth : kKinds[k].width);
+    valid.Add(c);
+  }
+}
+
+void CReportScheme::ReSetAllReportHeadData(const std::map<CString, T_HeadNode>& mapIn) {
+  std::map<int, CString> userNames;
+  std::map<int, CHeadInfoArray> heads;
+  std::map<int, int> fixed;
+  for (const auto& [name, node] : mapIn) {
+    const int t = node.m_iReportType;
+    if (t < 0 || t >= kReportTypeCount + kMaxUserHeads || heads.count(t)) continue;
+    if (t >= kReportTypeCount) {
+      if (name.IsEmpty()) continue;
+      userNames[t] = name;
+    }
+    ValidColumns(node.m_aHeadInfos, heads[t]);
+    fixed[t] = std::clamp<int>(node.m_iFixedCols, 0, std::min<int>(kMaxFixedColumns, heads[t].GetSize()));
+  }
+  // the user's heads not given were deleted
+  for (auto it = m_mapHeads.begin(); it != m_mapHeads.end();)
+    if (it->first >= kReportTypeCount && !userNames.count(it->first)) {
+      m_mapFixed.erase(it->first);
+      it = m_mapHeads.erase(it);
+    } else {
+      ++it;
+    }
+  for (auto& [t, a] : heads) {
+    m_mapHeads[t].Copy(a);
+    m_mapFixed[t] = fixed[t];
+  }
+  m_mapUserHeadNames = std::move(userNames);
+  SaveDataToXml();
+  NotifyAll();
 }
 
 void CReportScheme::GetHead(bool, CHeadInfoArray& aHeads) {
@@ -287,14 +362,12 @@ void CReportScheme::ReSetAllReportHeadData(const std::map<int, CHeadInfoArray>& 
   for (const auto& [t, a] : mapIn) {
     if (t < 0 || t >= kReportTypeCount) continue;
     CHeadInfoArray valid;
-    for (const T_HeadInfo& h : a) {
-      E_ReportHeader k = GetReportHeaderEType(h.m_StrHeadName);
-      if (k == ERHCount) continue;
-      T_HeadInfo c = Head(k, h.m_iHeadWidth > 0 ? h.m_iHeadWidth : kKinds[k].width);
-      valid.Add(c);
-    }
+    ValidColumns(a, valid);
     m_mapHeads[t].Copy(valid);
-    m_mapFixed[t] = std::min<int>(kFixedColumns, static_cast<int>(valid.GetSize()));
+    // the head keeps its fixed count as far as its new columns go
+    auto kept = m_mapFixed.find(t);
+    const int fixed = kept == m_mapFixed.end() ? kFixedColumns : kept->second;
+    m_mapFixed[t] = std::min<int>(fixed, static_cast<int>(valid.GetSize()));
   }
   SaveDataToXml();
   NotifyAll();

@@ -12,9 +12,13 @@
 #include "CalchubHarness.h"
 #include "Clock.h"
 #include "MerchTimeSales.h"
+#include "FileSystem.h"
+#include "Market.h"
 #include "MmiReqExtend.h"
+#include "MmiRespIndex.h"
 #include "MmiReqQuote.h"
 #include "QuoteServer.h"
+#include "PathFactory.h"
 #include "QuoteSessionTest.h"
 #include "TempInstall.h"
 #include "TestWaits.h"
@@ -167,6 +171,116 @@ TEST_F(AttendRoad, TheReadyViewsAndOwnListsMakeTheRegistrationsAtEachCommit) {
   c.RemoveViewListener(&hidden);
 }
 
+TEST_F(AttendRoad, AnEntryThatNarrowsItsKindsKeepsTheRestWhicheverWayTheServerCancels) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  CAbsCenterManager& c = Center();
+  const auto sh = server.Market().MerchsOf(0);
+  CAttendingView view;
+  view.Attend(Merch(c, *sh[1]), EDKFRealtimePrice | EDKFTimeSales);
+  c.AddViewListener(&view);
+  int cancels = 0;
+  for (const bool whole : {false, true}) {
+    SCOPED_TRACE(whole ? "the server drops the whole merch" : "the server drops the named kinds");
+    server.SetCancelWholeMerch(whole);
+    view.entries[0].m_uiDataKinds = EDKFRealtimePrice | EDKFTimeSales;
+    c.CommitRequests();
+    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return server.TickRegistrations(0) == Indices({sh[1]}); }, kWait));
+    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return server.PriceRegistrations(0) == Indices({sh[1]}); }, kWait));
+
+    view.entries[0].m_uiDataKinds = EDKFRealtimePrice;  // the ticks leave
+    c.CommitRequests();
+    ++cancels;
+    ASSERT_TRUE(CCalchubHarness::PumpUntil(
+        [&] { return server.RequestCount(205) == cancels && server.TickRegistrations(0).empty(); }, kWait));
+    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return server.PriceRegistrations(0) == Indices({sh[1]}); }, kWait));
+  }
+  c.RemoveViewListener(&view);
+}
+
+TEST_F(AttendRoad, AMarketsGeneralFiguresAreKeptWithItsBigIndexAndToldWithIt) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  CAbsCenterManager& c = Center();
+  CMarket* sh = nullptr;
+  ASSERT_TRUE(c.GetMerchManager().FindMarket(0, sh));
+  CMerchInfo info;
+  info.m_iMarketId = 0;
+  info.m_StrMerchCode = u"000001";
+  info.m_StrMerchName = u"东湾综指";
+  sh->AddMerch(info);
+  CMerch* index = nullptr;
+  ASSERT_TRUE(c.GetMerchManager().FindMerch(u"000001", 0, index));
+  struct CGeneralView : calchubtest::CEveryMerchListener {
+    std::vector<CMerch*> heard;
+    void OnVDataGeneralNormalUpdate(CMerch* m) override { heard.push_back(m); }
+  } view;
+  c.AddViewListener(&view);
+
+  CMmiReqGeneralNormal req;
+  req.m_iMarketId = 0;
+  ASSERT_TRUE(c.RequestViewData(&req));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !view.heard.empty(); }, kWait));
+  EXPECT_EQ(view.heard, std::vector<CMerch*>{index});
+  CArray<T_GeneralNormal, const T_GeneralNormal&> figures;
+  c.GetGeneralNormals(index, figures);
+  ASSERT_EQ(figures.GetSize(), 2);
+  const int32_t last = figures[1].m_iTime;
+  EXPECT_EQ(figures[0].m_iTime, last - 60);
+
+  // a push: the minute it repeats is replaced, a later one appended
+  peers::QuoteBody b;
+  b.U16(0).U16(2).U16(48);
+  for (const int32_t t : {last, last + 60}) {
+    b.U32(static_cast<uint32_t>(t));
+    for (int v = 0; v < 5; ++v) b.F32(50.f + v);
+    for (int v = 0; v < 4; ++v) b.U16(7);
+    for (int v = 0; v < 4; ++v) b.F32(0.f);
+  }
+  server.Push(peers::QuoteServer::Packet(2004, 0, 2, b.Str()));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view.heard.size() == 2; }, kWait));
+  EXPECT_EQ(view.heard[1], index);
+  c.GetGeneralNormals(index, figures);
+  ASSERT_EQ(figures.GetSize(), 3);
+  EXPECT_EQ(figures[1].m_iTime, last);
+  EXPECT_EQ(figures[1].m_afValues1[0], 50.f);
+  EXPECT_EQ(figures[2].m_iTime, last + 60);
+  CMerch* other = Merch(c, *server.Market().MerchsOf(0)[0]);
+  c.GetGeneralNormals(other, figures);
+  EXPECT_TRUE(figures.IsEmpty());
+  c.RemoveViewListener(&view);
+}
+
+TEST_F(AttendRoad, TheVcmWatchListIsTheUsersOrderedByCodeAndKeptAcrossSessions) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  const auto sh = server.Market().MerchsOf(0);
+  {
+    CAbsCenterManager& c = Center();
+    CVcmAttendMap watched;
+    c.GetVcmAttendMerchs(watched);
+    EXPECT_TRUE(watched.empty());  // the system merchs are not in this tree
+    for (size_t i : {3u, 1u, 2u}) c.AddVcmAttendMerch(Merch(c, *sh[i]));
+    c.AddVcmAttendMerch(Merch(c, *sh[1]));  // once
+    c.AddVcmAttendMerch(nullptr);
+    c.SetVcmAttendMerchState(Merch(c, *sh[2]), 0);
+    c.RemoveVcmAttendMerch(Merch(c, *sh[3]));
+    c.SaveVcmAttendMerchs();
+  }
+  // the next session of the user reads it back
+  frame.reset();
+  harness.reset();
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  CAbsCenterManager& c = Center();
+  CVcmAttendMap watched;
+  c.GetVcmAttendMerchs(watched);
+  std::vector<std::pair<CString, int>> got;
+  for (const auto& [m, state] : watched) got.emplace_back(m->m_StrMerchCode, state);
+  const std::vector<std::pair<CString, int>> want = {{FromUtf8(sh[1]->code), 1}, {FromUtf8(sh[2]->code), 0}};
+  EXPECT_EQ(got, want);
+  // the system merchs stay in the file though this tree lacks them
+  const std::string bytes = qtest::ReadFile(qtsys::NativePath(CPathFactory::GetVcmMerchPath(c.GetUserName()).GetString()));
+  EXPECT_NE(bytes.find("code=\"HSICC\""), std::string::npos);
+  EXPECT_NE(bytes.find("code=\"HHICC\""), std::string::npos);
+}
+
 TEST_F(AttendRoad, PushesReachOnlyTheViewsAttendingThemOnTheUiThread) {
   ASSERT_NO_FATAL_FAILURE(LogIn());
   CAbsCenterManager& c = Center();
@@ -225,6 +339,10 @@ TEST_F(AttendRoad, PushesReachOnlyTheViewsAttendingThemOnTheUiThread) {
     // and the partial quotes that came first have their prices
     ASSERT_NE(m->m_pRealtimePrice, nullptr);
     EXPECT_FLOAT_EQ(m->m_pRealtimePrice->m_fPriceNew, server.Market().Quote(sz[i]->index).last) << i;
+    // the pushed ticks are kept for offline use too
+    CArray<CTick> stored;
+    ASSERT_TRUE(c.GetDataManager()->ReadOfflineTicks(m->m_iMarketId, m->m_StrMerchCode, stored)) << i;
+    EXPECT_EQ(stored[stored.GetSize() - 1], last) << i;
   }
   for (CAttendingView* v : {&first, &second, &none}) c.RemoveViewListener(v);
 }

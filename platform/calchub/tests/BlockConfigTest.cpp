@@ -88,6 +88,15 @@ TEST_F(BlockConfig, LookupsFollowTheCollections) {
   EXPECT_EQ(cfg->FindBlock(1001)->m_pCollection, cfg->GetBlockCollectionById(10));
   EXPECT_EQ(cfg->FindBlock(1001)->m_blockInfo.FindMerchByCnName(u"甲乙科技"), &a.merch);
   EXPECT_EQ(cfg->FindBlock(4242), nullptr);
+  EXPECT_EQ(cfg->FindBlock(CString(u"电子元件")), cfg->FindBlock(1002));
+  EXPECT_EQ(cfg->FindBlock(CString(u"观察")), cfg->FindBlock(3001));
+  EXPECT_EQ(cfg->FindBlock(CString(u"无此板块")), nullptr);
+  EXPECT_EQ(cfg->FindBlock(CString()), nullptr);
+  bool system = true;
+  EXPECT_EQ(cfg->GetSysDefineBlockGroupName(u"行业板块", system), CString(u"行业板块"));
+  EXPECT_FALSE(system);
+  EXPECT_EQ(cfg->GetSysDefineBlockGroupName(cfg->GetSysDefineBlockGroupName(), system), CString(u"系统板块"));
+  EXPECT_TRUE(system);
   T_Block record;
   cfg->FindBlock(1001)->m_blockInfo.FillBlock(record);
   EXPECT_EQ(record.m_aMerchs.GetSize(), 2);

@@ -96,8 +96,14 @@ TEST_F(ChooseStock, AWorkersRequestsOfTheCollectingModeReachTheReceiverAndTheFra
       told.insert(static_cast<int32_t>(m.lParam));
     }
   EXPECT_EQ(told, serials);
+  // the frame hands each on to the receiver, which takes the serials asked for it
+  EXPECT_EQ(c.GetNewsReceiver(), static_cast<void*>(&receiver));
+  for (int32_t serial : serials) EXPECT_TRUE(c.GetNewsReceiverFlag(serial)) << serial;
+  EXPECT_FALSE(c.GetNewsReceiverFlag(plain));
   c.SetIndexChsStkReceiver(nullptr);
   EXPECT_FALSE(c.IsIndexChsStkAllRecved());
+  EXPECT_EQ(c.GetNewsReceiver(), nullptr);
+  for (int32_t serial : serials) EXPECT_FALSE(c.GetNewsReceiverFlag(serial)) << serial;
 }
 
 }  // namespace

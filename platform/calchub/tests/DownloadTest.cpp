@@ -8,6 +8,7 @@
 
 #include "AbsDataManager.h"
 #include "CalchubHarness.h"
+#include "Clock.h"
 #include "QuoteServer.h"
 #include "TempInstall.h"
 #include "TestWaits.h"
@@ -51,6 +52,10 @@ class CDownloadEvents : public COffLineDataNotify {
 
 class DownloadTest : public qtest::TempInstallTest {
  protected:
+  void TearDown() override {
+    qtclock::Reset();
+    TempInstallTest::TearDown();
+  }
   void LogIn(CAbsCenterManager& c, peers::QuoteServer& s, CFrameStandIn& frame) {
     CArray<_ServerInfo, _ServerInfo&> list;
     _ServerInfo e = QuoteServerEntry(s.Port());
@@ -87,6 +92,7 @@ TEST_F(DownloadTest, TodaysQuotesThenASpanOfDayBarsReachTheStoreMerchByMerch) {
     c.SetOffLineDownloading(false);
     c.SetOffLineDataNotify(&events);
     EXPECT_EQ(c.GetLocalOffLineTime(1).GetTime(), 0);  // nothing downloaded yet
+    EXPECT_FALSE(c.IsLocalDataComplete(1));
     const std::vector<CMerch*> merchs = Stocks(c, server, 6);
     ASSERT_EQ(merchs.size(), 6u);
 
@@ -137,6 +143,13 @@ TEST_F(DownloadTest, TodaysQuotesThenASpanOfDayBarsReachTheStoreMerchByMerch) {
     }
     EXPECT_EQ(c.GetLocalOffLineTime(1).GetTime(), newest);
     EXPECT_EQ(c.GetLocalOffLineTime(0).GetTime(), 0);
+    // the day bars up to the last closed trading day are complete while today trades (09:30),
+    // no longer once today has closed; no minute bars were kept
+    EXPECT_TRUE(c.IsLocalDataComplete(1));
+    EXPECT_FALSE(c.IsLocalDataComplete(0));
+    qtclock::Advance(6ull * 3600 * 1000);
+    EXPECT_FALSE(c.IsLocalDataComplete(1));
+    qtclock::Reset();
   }
   // the newest local day is known to the next session, before any connection
   CCalchubHarness h;

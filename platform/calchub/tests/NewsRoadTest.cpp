@@ -136,6 +136,44 @@ TEST_F(NewsRoad, AnswersAndPushesReachTheViewsAndTheNewsListenersOnTheUiThread) 
   EXPECT_EQ(frame->Count(kMsgNewsContent), 1u);
 }
 
+TEST_F(NewsRoad, LandMineTitlesAreKeptInTheirMerchAndToldOnceWhenNew) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  CAbsCenterManager& c = Center();
+  struct CMineView : CIoViewListner {
+    std::vector<CMerch*> heard;
+    void OnVDataLandMineUpdate(CMerch* m) override { heard.push_back(m); }
+  } view;
+  CNewsAnswers answers;  // heard before the titles are kept, in the same call
+  c.AddViewListener(&view);
+  c.AddViewNewsListner(&answers);
+  ASSERT_NO_FATAL_FAILURE(ConnectNews());
+  const peers::SimMerch& sm = *server.Market().MerchsOf(0)[1];
+  CMerch* merch = nullptr;
+  ASSERT_TRUE(c.GetMerchManager().FindMerch(qtstr::FromUtf8(sm.code), sm.market, merch));
+  CMmiNewsReqLandMine mine;
+  mine.m_iMarketId = sm.market;
+  mine.m_StrMerchCode = qtstr::FromUtf8(sm.code);
+  mine.m_iInfoIndex = 4;
+  mine.m_iCount = 20;
+  ASSERT_TRUE(c.RequestNews(&mine));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !view.heard.empty(); }, kWait));
+  EXPECT_EQ(view.heard, std::vector<CMerch*>{merch});
+  ASSERT_EQ(merch->m_mapLandMine.size(), 2u);
+  const auto first = merch->m_mapLandMine.begin();
+  EXPECT_EQ(first->first, CString(u"2024-01-02 10:31:00"));
+  EXPECT_EQ(first->second.m_StrContent, qtstr::FromUtf8(sm.code) + u" 业绩预告");
+  EXPECT_EQ(first->second.m_iInfoIndex, 9001);
+  EXPECT_EQ(std::next(first)->first, CString(u"2024-01-02 13:05:00"));
+
+  // the same titles again: nothing new, no notice
+  ASSERT_TRUE(c.RequestNews(&mine));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return answers.answers.size() == 2; }, kWait));
+  EXPECT_EQ(view.heard.size(), 1u);
+  EXPECT_EQ(merch->m_mapLandMine.size(), 2u);
+  c.RemoveViewListener(&view);
+  c.RemoveViewNewsListner(&answers);
+}
+
 TEST_F(NewsRoad, TheFrameIsToldWhatTheViewsWereToldAndFreesIt) {
   ASSERT_NO_FATAL_FAILURE(LogIn());
   CAbsCenterManager& c = Center();

@@ -36,9 +36,65 @@ TEST_F(ReportSchemes, NamesAndKindsAreABijection) {
   }
   EXPECT_EQ(scheme->GetReportHeaderEType(u"没有这一列"), ERHCount);
   EXPECT_TRUE(scheme->GetReportHeaderCnName(ERHCount).IsEmpty());
-  CArray<CString, const CString&> all;
-  scheme->GetAllHeadNames(all);
+  CArray<CString, const CString&> none, all;
+  scheme->GetHead(none, all);  // no column shown: every column offered
   EXPECT_EQ(all.GetSize(), ERHCount);
+}
+
+TEST_F(ReportSchemes, TheColumnSettingsRoadKeepsFixedCountsAndTheUsersOwnHeads) {
+  ASSERT_TRUE(scheme->Construct(u"wangwu"));
+  CArray<CString, const CString&> names;
+  scheme->GetAllHeadNames(names);
+  ASSERT_EQ(names.GetSize(), CReportScheme::kReportTypeCount);
+  EXPECT_EQ(names[1], scheme->GetReportTypeCnName(1));
+  std::map<CString, T_HeadNode> heads;
+  scheme->GetAllReportHeadData(heads, 0);
+  ASSERT_EQ(heads.size(), static_cast<size_t>(CReportScheme::kReportTypeCount));
+  T_HeadNode& stocks = heads[scheme->GetReportTypeCnName(1)];
+  EXPECT_EQ(stocks.m_iReportType, 1);
+  EXPECT_EQ(stocks.m_iProtected, 1);
+  EXPECT_EQ(stocks.m_iFixedCols, 3);
+  stocks.m_aHeadInfos.RemoveAt(3, stocks.m_aHeadInfos.GetSize() - 5);  // five columns left
+  stocks.m_iFixedCols = 1;
+  T_HeadNode mine;
+  mine.m_StrHeadName = u"短线表头";
+  mine.m_iReportType = CReportScheme::kReportTypeCount + 1;
+  mine.m_iProtected = 0;
+  mine.m_iFixedCols = 3;  // more than its columns
+  for (int k : {1, 2}) {
+    T_HeadInfo h;
+    h.m_StrHeadName = scheme->GetReportHeaderCnName(static_cast<E_ReportHeader>(k));
+    h.m_iHeadWidth = 77;
+    mine.m_aHeadInfos.Add(h);
+  }
+  heads[mine.m_StrHeadName] = mine;
+  scheme->ReSetAllReportHeadData(heads);
+
+  // as a fresh read of the file sees it
+  scheme->ResetToDefaults();
+  ASSERT_TRUE(scheme->Construct(u"wangwu"));
+  CHeadInfoArray columns;
+  int fixed = -1;
+  scheme->GetReportHeadInfoList(1, columns, fixed);
+  EXPECT_EQ(columns.GetSize(), 5);
+  EXPECT_EQ(fixed, 1);
+  scheme->GetReportHeadInfoList(mine.m_iReportType, columns, fixed);
+  ASSERT_EQ(columns.GetSize(), 2);
+  EXPECT_EQ(columns[1].m_eReportHeader, ERHMerchName);
+  EXPECT_EQ(columns[1].m_iHeadWidth, 77);
+  EXPECT_EQ(fixed, 2);
+  scheme->GetAllReportHeadData(heads, 0);
+  ASSERT_EQ(heads.count(u"短线表头"), 1u);
+  EXPECT_EQ(heads[u"短线表头"].m_iProtected, 0);
+
+  // a user's head left out is deleted; the report types' heads stay
+  heads.erase(u"短线表头");
+  heads.erase(scheme->GetReportTypeCnName(2));
+  scheme->ReSetAllReportHeadData(heads);
+  scheme->GetAllHeadNames(names);
+  EXPECT_EQ(names.GetSize(), CReportScheme::kReportTypeCount);
+  scheme->GetReportHeadInfoList(2, columns, fixed);
+  EXPECT_FALSE(columns.IsEmpty());
 }
 
 TEST_F(ReportSchemes, EachReportTypeHasItsDefaultColumns) {

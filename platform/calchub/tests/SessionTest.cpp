@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "CalchubHarness.h"
+#include "AbsDataManager.h"
 #include "Clock.h"
+#include "FileSystem.h"
 #include "FinanceData.h"
 #include "MerchClientTradeTimeInfo.h"
 #include "MerchManager.h"
@@ -98,6 +100,22 @@ TEST_F(SessionTest, AFullLogInReportsEachStepAndBuildsTheSimulatedMarket) {
     }
   }
   EXPECT_TRUE(tree.IsInitializedAll());
+  // one keyboard-spirit entry per merch, found by its code and by its name's initials
+  CArray<CHotKey, CHotKey&> keys;
+  c.BuildMerchHotKeys(keys);
+  ASSERT_EQ(keys.GetSize(), static_cast<INT_PTR>(sim.Merchs().size()));
+  for (const peers::SimMerch& s : sim.Merchs()) {
+    const CString code = FromUtf8(s.code), name = FromUtf8(s.name);
+    const auto it = std::find_if(keys.begin(), keys.end(), [&](const CHotKey& k) {
+      return k.m_StrKey == code && k.m_iParam1 == s.market;
+    });
+    ASSERT_NE(it, keys.end()) << s.code;
+    EXPECT_EQ(it->m_eHotKeyType, EHKTMerch);
+    EXPECT_EQ(it->m_StrName, name) << s.code;
+    DWORD exact = 0;
+    EXPECT_TRUE(it->IsMatch(code, exact)) << s.code;
+    if (name.Find(u"松禾") == 0) EXPECT_TRUE(it->IsMatch(u"sh", exact)) << s.code;  // song he
+  }
   // the Hong Kong breed's broker seats, found by number and by name
   CBreed* hk = nullptr;
   long index = 0;
@@ -128,6 +146,23 @@ TEST_F(SessionTest, AFullLogInReportsEachStepAndBuildsTheSimulatedMarket) {
     EXPECT_EQ(merch->m_pFinanceDataNew->GetCirculatingShares(), f.circulatingShares) << s->code;
     EXPECT_EQ(merch->m_pFinanceDataNew->GetNetAssetsPerShare(), f.netAssetsPerShare) << s->code;
     EXPECT_FALSE(merch->m_aWeightDatas.IsEmpty()) << s->code;
+  }
+  // the ex-rights and finance files are kept at their paths as the server sent them
+  const peers::SimMerch& first = *sim.MerchsOf(0)[0];
+  CMerch* stock = nullptr;
+  ASSERT_TRUE(tree.FindMerch(FromUtf8(first.code), 0, stock));
+  for (const int kind : {0, 1}) {
+    const CString path = c.GetDataManager()->GetPublishFilePath(kind, 0, stock->m_StrMerchCode);
+    ASSERT_FALSE(path.IsEmpty()) << kind;
+    std::string bytes;
+    ASSERT_TRUE(CCalchubHarness::PumpUntil(
+        [&] { return qtsys::ReadWholeFile(qtsys::NativePath(path.GetString()), &bytes) && !bytes.empty(); }, kWait))
+        << kind;
+    if (kind == 0) {
+      CArray<CWeightData> weights;
+      CMerch::ReadWeightDatasFromBuffer(bytes.data(), static_cast<long>(bytes.size()), weights);
+      EXPECT_EQ(weights.GetSize(), stock->m_aWeightDatas.GetSize());
+    }
   }
   // trade times: the futures merchs name the server's timetable 7
   EXPECT_NE(CMerchClientTradeTimeInfo::FindTradeTimeInfo(7), nullptr);
@@ -328,11 +363,17 @@ TEST_F(SessionTest, ANewTradingDayOnTheClockSynchronisesAgain) {
   CAbsCenterManager& c = h.Center();
   CFrameStandIn frame(c);
   c.SetMainWnd(frame.Handle());
+  struct CDayView : CIoViewListner {
+    int days = 0;
+    void OnVDataTradingDayUpdate(CMerch*) override { ++days; }
+  } view;
+  c.AddViewListener(&view);
   LogIn(c, {&server});
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
   const int64_t before = c.GetServerTime().GetTime();
   CCalchubHarness::PumpUntil([] { return false; }, 200);  // no new day yet: nothing happens
   EXPECT_EQ(server.RequestCount(50), 1);
+  EXPECT_EQ(view.days, 0);
 
   qtclock::Advance(24ull * 3600 * 1000);
   EXPECT_GE(c.GetServerTime().GetTime(), before + 86400);
@@ -341,6 +382,9 @@ TEST_F(SessionTest, ANewTradingDayOnTheClockSynchronisesAgain) {
   CMarket* market = nullptr;
   ASSERT_TRUE(c.GetMerchManager().FindMarket(0, market));
   EXPECT_FALSE(market->DoesNeedInitialize(c.GetServerTime()));
+  // the views hear of the new day once
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view.days == 1; }, kWait));
+  c.RemoveViewListener(&view);
 }
 
 // A market first known from the stored tree takes the server's name at the log-in.

@@ -160,6 +160,33 @@ TEST_F(SignonLogIn, AuthenticationConfigurationAndMarketsComeInTheDialogsOrder) 
   EXPECT_EQ(login.Count(kMsgRequestConfig), 1u);
 }
 
+TEST_F(SignonLogIn, TheEconomicCalendarsAnswerReachesEveryViewOnTheUiThread) {
+  const std::string calendar = R"({"code":0,"data":[{"Country":"甲国","Importance":"高","NewTime":"10:30:00"}]})";
+  peer.SetAnswer("/calendar/day", {200, calendar});
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  struct CCalendarView : CIoViewListner {
+    std::vector<CString> texts;
+    std::vector<DWORD> threads;
+    void OnVDataEconomicCalendarUpdate(const CString& t) override {
+      texts.push_back(t);
+      threads.push_back(GetCurrentThreadId());
+    }
+  } first, second;
+  c.AddViewListener(&first);
+  c.AddViewListener(&second);
+  auth::iSignonGate* gate = c.GetSignonHelper()->GetInterface();
+  ASSERT_NE(gate, nullptr);
+  ASSERT_TRUE(gate->Init(W(peer.BaseUrl()).c_str(), {}));
+  ASSERT_TRUE(gate->RequestUrl(W(peer.BaseUrl() + "/calendar/day").c_str(), "2024-1-2"));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !first.texts.empty() && !second.texts.empty(); }, kWait));
+  EXPECT_EQ(first.texts, std::vector<CString>{qtstr::FromUtf8(calendar)});
+  EXPECT_EQ(second.texts, first.texts);
+  EXPECT_EQ(first.threads, std::vector<DWORD>{h.UiThread()});
+  c.RemoveViewListener(&first);
+  c.RemoveViewListener(&second);
+}
+
 TEST_F(SignonLogIn, AFailedSignOnGivesItsReasonAndRetriesOnlyAnUnreachableService) {
   struct Case {
     const char* name;

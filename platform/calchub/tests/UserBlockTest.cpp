@@ -120,6 +120,18 @@ TEST_F(UserBlocks, MissingFileGetsTheDefaultBytes) {
   EXPECT_EQ(Reread(), std::vector<std::string>{"我的自选|wdzx|11755318|20:"});
 }
 
+TEST_F(UserBlocks, ANewHeaderForTheDefaultBlockKeepsItsServerMark) {
+  ASSERT_TRUE(mgr->ResetUserBolckHeader(Header(u"我的自选", u"zx", 7)));  // a fresh record: no mark of its own
+  const T_Block* b = mgr->GetUserOptionsBlock();
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->m_StrHotKey, CString(u"zx"));
+  EXPECT_EQ(b->m_iHead, 7);
+  EXPECT_TRUE(mgr->IsServerBlock(*b));
+  EXPECT_TRUE(mgr->IsServerBlock(u"我的自选"));
+  EXPECT_EQ(Reread(), std::vector<std::string>{"我的自选|zx|11755318|7:"});  // and so it is written
+  EXPECT_TRUE(mgr->IsServerBlock(u"我的自选"));
+}
+
 TEST_F(UserBlocks, ChangesRoundTripThroughTheFileAndNotifyAtOnce) {
   struct Step {
     const char* what;
