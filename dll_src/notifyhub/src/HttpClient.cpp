@@ -62,9 +62,9 @@ std::string Styled(const Json::Value& v) {
 }
 #pragma GCC diagnostic pop
 
+// The engine's running notes are traces: the log's, only while tracing is on.
 void Say(const char* line) {
-  std::fputs(line, stdout);
-  std::fflush(stdout);
+  if (qtafx::TraceEnabled()) qtafx::TraceText(std::string(line));
 }
 
 }  // namespace

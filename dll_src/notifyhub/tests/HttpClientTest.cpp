@@ -4,6 +4,7 @@
 #include <json/json.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -171,18 +172,40 @@ TEST_F(MessageCentreTest, GarbageDropsTheConnectionAndItComesBack) {
   EXPECT_EQ(0u, Bodies());
 }
 
-TEST_F(MessageCentreTest, TokenNeverReachesTheOutput) {
-  testing::internal::CaptureStdout();
-  Connect();
-  qtclock::SetSpeed(1000);
-  ASSERT_TRUE(LoopbackServer::WaitFor([&] { return peer.Count("001") >= 3; }));
-  client->QueryInfoContent("007", "1");
-  peer.CloseClients();
-  ASSERT_TRUE(LoopbackServer::WaitFor([&] { return g_success == 2; }));
-  client.reset();
-  std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(std::string::npos, out.find("心跳包"));
-  EXPECT_EQ(std::string::npos, out.find("SECRET"));
+// The engine's running notes (heartbeats, the reconnection watch): traces on
+// standard error while tracing is on, never the token; nothing at all without.
+TEST_F(MessageCentreTest, RunningNotesAreTracesOnlyAndNeverCarryTheToken) {
+  for (bool tracing : {true, false}) {
+    SCOPED_TRACE(tracing ? "tracing" : "not tracing");
+    if (tracing) ::setenv("QTERM_TRACE", "1", 1);
+    else ::unsetenv("QTERM_TRACE");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    g_success = 0;
+    if (!client) {
+      client = std::make_unique<CHttpClient>();
+      client->SetCallHttpData(&OnData);
+      client->SetCallHttpConn(&OnConn);
+      ASSERT_EQ(1u, client->Construct());
+      client->SetTokenAndUserID("tok-SECRET-42", "007");
+    }
+    const size_t before = peer.Count("001");
+    client->ConnectServer(u"127.0.0.1", peer.Port());
+    ASSERT_TRUE(LoopbackServer::WaitFor([&] { return g_success == 1; }));
+    qtclock::SetSpeed(1000);
+    ASSERT_TRUE(LoopbackServer::WaitFor([&] { return peer.Count("001") >= before + 3; }));
+    client->QueryInfoContent("007", "1");
+    peer.CloseClients();
+    ASSERT_TRUE(LoopbackServer::WaitFor([&] { return g_success == 2; }));
+    client.reset();
+    qtclock::Reset();
+    const std::string out = testing::internal::GetCapturedStdout(), err = testing::internal::GetCapturedStderr();
+    ::unsetenv("QTERM_TRACE");
+    EXPECT_EQ("", out);
+    if (tracing) EXPECT_NE(std::string::npos, err.find("心跳包")) << err;
+    else EXPECT_EQ(std::string::npos, err.find("心跳包")) << err;
+    EXPECT_EQ(std::string::npos, err.find("SECRET"));
+  }
 }
 
 TEST(MessageCentreFraming, Messages) {

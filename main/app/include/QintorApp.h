@@ -89,3 +89,6 @@ bool GetChineseFlag();
 bool SpawnProgramAlone(const std::string& StrPath);
 // Deletes a folder with its contents without following symbolic links.
 void RemoveFolderNoFollow(const std::string& StrFolder);
+// Start-up's look at the installation's configuration: a folder that cannot be
+// written is reported, a damaged sys_config.xml or user_info.xml kept aside.
+void ReportDamagedStartFiles();

@@ -130,6 +130,18 @@ void Handler(int sig, siginfo_t* info, void*) {
         ::close(maps);
       }
       ::close(fd);
+      // where it went, for whoever reads the program's error output
+      Buf note;
+      note.Str("quoteterm: "), note.Str(SignalName(sig)), note.Str(", crash report written to ");
+      WriteAll(2, note.data, note.len);
+      WriteAll(2, name.data, std::strlen(name.data));
+      WriteAll(2, "\n", 1);
+    } else {
+      Buf note;
+      note.Str("quoteterm: "), note.Str(SignalName(sig)), note.Str(", the crash report could not be written to ");
+      WriteAll(2, note.data, note.len);
+      WriteAll(2, g_folder, std::strlen(g_folder));
+      WriteAll(2, "\n", 1);
     }
   }
   // the system's own handling follows
@@ -147,6 +159,11 @@ std::string MakeDumpFileName(int y, int mo, int d, int h, int mi, int s, int ms,
 void InstallCrashDumpHandler(const std::string& StrFolder) {
   std::string folder = StrFolder;
   if (!folder.empty() && folder.back() != '/') folder += '/';
+  // a whole path, so the note on a crash names the file wherever the reader stands
+  if (folder.empty() || folder[0] != '/') {
+    char cwd[768];
+    if (::getcwd(cwd, sizeof cwd)) folder = std::string(cwd) + "/" + folder;
+  }
   std::strncpy(g_folder, folder.c_str(), sizeof g_folder - 1);
   time_t now = time(nullptr);
   tm local{};

@@ -14,12 +14,14 @@
 #include "AfxDialog.h"
 #include "CloseWatch.h"
 #include "CrashDump.h"
+#include "DamagedConfig.h"
 #include "DocTemplate.h"
 #include "EtcXmlConfig.h"
 #include "FloatFormat.h"
 #include "FolderOps.h"
 #include "RichEdit.h"
 #include "FaceScheme.h"
+#include "FileSystem.h"
 #include "FormulaLib.h"
 #include "GdiPlus.h"
 #include "GuiTabWnd.h"
@@ -118,6 +120,13 @@ CKeySpiritEnabler::~CKeySpiritEnabler() {
   if (g_pQintorApp) --g_pQintorApp->m_iKeySpiritDialogs;
 }
 
+void ReportDamagedStartFiles() {
+  const std::string config = qtsys::NativePath(u"./CONFIG");
+  ReportUnwritableConfigFolder(config);
+  KeepDamagedConfigFiles({qtsys::NativePath(CPathFactory::GetSysConfigFilePath().GetString()),
+                          qtsys::NativePath(CPathFactory::GetUserInfoPath().GetString())});
+}
+
 bool CQintorApp::SetWorkDirToModuleDir() {
   WCHAR path[260] = {0};
   if (GetModuleFileNameW(nullptr, path, 260) == 0) return false;
@@ -140,6 +149,7 @@ BOOL CQintorApp::InitInstance() {
   _tcheck_if_mkdir(u"dump/");
   InstallCrashDumpHandler("dump");
   RemoveFolderNoFollow("vipdata");
+  ReportDamagedStartFiles();
 
   Gdiplus::GdiplusStartupInput input;
   if (Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr) != Gdiplus::Ok) return FALSE;

@@ -95,6 +95,31 @@ TEST_F(ProgramTest, ReachesTheLogInStepAndClosesCleanly) {
   ::close(fd);
 }
 
+// A cut-off configuration file is kept aside and said so; the start goes on
+// from the defaults (the program's own name, no remembered user).
+TEST_F(ProgramTest, DamagedConfigurationFilesAreKeptAsideAndReported) {
+  const fs::path dir = root / "damaged";
+  MakeInstallation(dir, quotes.Port());
+  const std::string cut = "<XMLDATA><APP appname=\"Ironbark\"/><CustomCfg defus";
+  ASSERT_TRUE(qtest::WriteFile(dir / "config/sys_config.xml", cut));
+  ASSERT_TRUE(qtest::WriteFile(dir / "config/user_info.xml", ""));
+  CProgram program(dir);
+  ASSERT_TRUE(program.WaitFor("log-in dialog shown")) << program.Log();
+  const std::string log = program.Log();
+  for (const char* name : {"sys_config.xml", "user_info.xml"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(log.find(std::string("config/") + name + " cannot be read ("), std::string::npos) << log;
+    EXPECT_NE(log.find("going on from the defaults"), std::string::npos) << log;
+    std::vector<fs::path> kept;
+    for (const auto& e : fs::directory_iterator(dir / "config"))
+      if (e.path().filename().string().rfind(std::string(name) + ".damaged-", 0) == 0) kept.push_back(e.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(qtest::ReadFile(kept[0]), std::string(name) == "sys_config.xml" ? cut : "");
+  }
+  EXPECT_FALSE(fs::exists(dir / "config/sys_config.xml"));
+  EXPECT_EQ(program.Close(), 0) << program.Log();
+}
+
 TEST_F(ProgramTest, OneInstancePerFolder) {
   const fs::path first = root / "first", second = root / "second";
   MakeInstallation(first, quotes.Port());
@@ -122,7 +147,7 @@ TEST(CrashDump, OneDumpPerCrash) {
         volatile uintptr_t where = 8;
         *reinterpret_cast<volatile int*>(where) = 1;
       },
-      ::testing::KilledBySignal(SIGSEGV), "");
+      ::testing::KilledBySignal(SIGSEGV), "quoteterm: SIGSEGV, crash report written to /.*/dump/[0-9-]+\\.dmp");
   std::vector<fs::path> files;
   for (const auto& e : fs::directory_iterator(dumps)) files.push_back(e.path());
   ASSERT_EQ(files.size(), 1u);

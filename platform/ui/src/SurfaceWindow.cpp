@@ -54,6 +54,20 @@ class SurfaceWindow : public QWindow {
     requestActivate();
   }
 
+  // The layer's own geometry and minimised state: what the window system
+  // reports back of these is no news either.
+  void PlaceAsAsked(const QRect& geo) {
+    requested_ = geo;
+    setGeometry(geo);
+  }
+  void ShowAsAsked(bool minimized) {
+    minimizedAsked_ = minimized;
+    if (minimized) showMinimized();
+    else if (windowStates() & Qt::WindowMinimized) showNormal();
+    else show();
+  }
+  bool MinimizedAsked() const { return minimizedAsked_; }
+
  protected:
   bool event(QEvent* e) override {
     HWND top = Top();
@@ -172,6 +186,26 @@ class SurfaceWindow : public QWindow {
         Flush(QRegion(QRect(QPoint(0, 0), size())));
         return true;
       }
+      case QEvent::Move:
+      case QEvent::Resize: {
+        bool done = QWindow::event(e);
+        NoteOutsidePlacement(top);
+        return done;
+      }
+      case QEvent::WindowStateChange: {
+        bool done = QWindow::event(e);
+        // the window manager iconified or restored it (its button, a task bar, a key)
+        const bool minimized = (windowStates() & Qt::WindowMinimized) != 0;
+        if (minimized != minimizedAsked_) {
+          minimizedAsked_ = minimized;
+          RawInput in;
+          in.kind = RawInput::Iconify;
+          in.top = top;
+          in.down = minimized;
+          QueueRawInput(std::move(in));
+        }
+        return done;
+      }
       default:
         return QWindow::event(e);
     }
@@ -192,9 +226,27 @@ class SurfaceWindow : public QWindow {
     return v;
   }
 
+  // A size or place the window system gave (a drag of the border, the window
+  // manager's placement) becomes the layer's, as a move or size from outside.
+  void NoteOutsidePlacement(HWND top) {
+    if (!isVisible() || minimizedAsked_ || (windowStates() & Qt::WindowMinimized)) return;
+    const QRect g = geometry();
+    if (g == requested_ || g.isEmpty()) return;
+    const RECT r = WindowRectScreen(top);
+    if (QRect(r.left, r.top, r.right - r.left, r.bottom - r.top) == g) return;
+    requested_ = g;
+    RawInput in;
+    in.kind = RawInput::Placed;
+    in.top = top;
+    in.rect = RECT{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+    QueueRawInput(std::move(in));
+  }
+
   std::weak_ptr<Surface> surface_;
   QBackingStore store_;
   bool activationRequested_ = false;
+  bool minimizedAsked_ = false;
+  QRect requested_;
 };
 
 void ApplyOpacity(HWND top);
@@ -225,8 +277,9 @@ void EnsureSurface(HWND top) {
   EnsureGuiApp();
   RunOnQtThreadNow([s] {
     if (!s->top || s->window) return;
-    s->window = new SurfaceWindow(s);
-    s->window->setGeometry(GeometryOf(s->top));
+    auto* w = new SurfaceWindow(s);
+    s->window = w;
+    w->PlaceAsAsked(GeometryOf(s->top));
   });
   ApplyOpacity(top);
 }
@@ -266,8 +319,8 @@ void SyncSurfaceWindow(HWND top) {
   WinPtr st = State(top);
   if (!st) return;
   SurfacePtr s;
-  bool visible = (Style(top) & WS_VISIBLE) && !(Style(top) & WS_MINIMIZE);
-  bool minimized = (Style(top) & WS_MINIMIZE) != 0;
+  const bool shown = (Style(top) & WS_VISIBLE) != 0;
+  const bool minimized = (Style(top) & WS_MINIMIZE) != 0;
   QRegion mask;  // the window region shapes the Qt window (empty: none)
   {
     QTUI_LOCK;
@@ -277,13 +330,18 @@ void SyncSurfaceWindow(HWND top) {
   }
   if (!s) return;
   QRect geo = GeometryOf(top);
-  RunOnQtThreadNow([s, geo, visible, minimized, mask] {
-    if (!s->window) return;
-    if (s->window->mask() != mask) s->window->setMask(mask);
-    if (s->window->geometry() != geo && !minimized) s->window->setGeometry(geo);
-    if (visible && !s->window->isVisible()) s->window->show();
-    else if (minimized && s->window->isVisible()) s->window->hide();
-    else if (!visible && s->window->isVisible()) s->window->hide();
+  RunOnQtThreadNow([s, geo, shown, minimized, mask] {
+    auto* w = static_cast<SurfaceWindow*>(s->window);
+    if (!w) return;
+    if (w->mask() != mask) w->setMask(mask);
+    // a minimised window keeps its place on screen: the window manager iconifies it
+    if (w->geometry() != geo && !minimized) w->PlaceAsAsked(geo);
+    const bool iconic = (w->windowStates() & Qt::WindowMinimized) != 0;
+    if (!shown) {
+      if (w->isVisible()) w->hide();
+    } else if (minimized != iconic || minimized != w->MinimizedAsked() || !w->isVisible()) {
+      w->ShowAsAsked(minimized);
+    }
   });
 }
 
@@ -331,6 +389,16 @@ void PresentWindow(HWND h) {
     s = ts->surface;
   }
   if (s) Present(s, QRegion(s->image.rect()));
+}
+
+void FollowWindowSystemPlacement(HWND top, const RECT& rc) {
+  if (!IsWindow(top) || IsIconic(top)) return;
+  const RECT cur = WindowRectScreen(top);
+  if (EqualRect(&cur, &rc)) return;
+  const bool sized = (cur.right - cur.left) != (rc.right - rc.left) || (cur.bottom - cur.top) != (rc.bottom - rc.top);
+  // sized from outside, a maximised window is a normal one of that size
+  if (sized && IsZoomed(top)) ChangeStyleBits(top, 0, WS_MAXIMIZE);
+  SetWindowPos(top, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void RequestSurfaceActivation(HWND top) {

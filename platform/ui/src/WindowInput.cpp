@@ -474,6 +474,14 @@ bool FeedOneInput() {
     case RawInput::Close:
       if (IsWindow(in.top)) PostMessageW(in.top, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;
+    case RawInput::Placed:
+      FollowWindowSystemPlacement(in.top, in.rect);
+      break;
+    case RawInput::Iconify:
+      // as the system's own minimise and restore: a command the window may handle
+      if (IsWindow(in.top) && (IsIconic(in.top) != 0) != in.down)
+        PostMessageW(in.top, WM_SYSCOMMAND, in.down ? SC_MINIMIZE : SC_RESTORE, 0);
+      break;
   }
   return true;
 }

@@ -167,7 +167,9 @@ void GetMaximizedRect(HWND h, RECT* rc, MINMAXINFO* mmi);
 
 // ---- input (WindowInput.cpp) ---------------------------------------------------------------------
 struct RawInput {
-  enum Kind { Mouse, Wheel, Leave, Key, Ime, Activate, Close } kind = Mouse;
+  // Placed: the window system moved or sized the window (rect); Iconify: it
+  // minimised (down) or restored it
+  enum Kind { Mouse, Wheel, Leave, Key, Ime, Activate, Close, Placed, Iconify } kind = Mouse;
   HWND top = nullptr;
   UINT message = 0;       // mouse: WM_MOUSEMOVE, WM_xBUTTONDOWN/UP
   POINT pt{0, 0};         // screen
@@ -178,10 +180,13 @@ struct RawInput {
   UINT vk = 0;
   bool down = false, autoRepeat = false, keypad = false, right = false;
   std::u16string text;
+  RECT rect{0, 0, 0, 0};  // Placed: screen
 };
 // Queues an input event for the thread that owns `top` (or holds the
 // capture) and wakes it. Any thread.
 void QueueRawInput(RawInput in);
+// The layer's side of a move or size the window system made (UI thread).
+void FollowWindowSystemPlacement(HWND top, const RECT& rc);
 // Feeds the calling thread's next event into its queue; true when one was.
 bool FeedOneInput();
 bool HasRawInput(DWORD tid);

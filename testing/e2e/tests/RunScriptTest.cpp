@@ -12,8 +12,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -119,6 +122,9 @@ TEST(RunScript, RunsTheTerminalAgainstTheLoopbackServersAndLeavesNothing) {
   const std::string output = qtest::ReadFile(log), trace = qtest::ReadFile(home / "quoteterm.log");
   ASSERT_EQ(status, 0) << output;
   EXPECT_NE(output.find("servers: quote 127.0.0.1:"), std::string::npos) << output;
+  // the engines' running notes go to the log, not the console
+  EXPECT_EQ(output.find("心跳包"), std::string::npos) << output;
+  EXPECT_EQ(output.find("m_hSocket"), std::string::npos) << output;
 
   // logged in as the demo guest, synchronised, the main frame up
   EXPECT_NE(trace.find("main frame shown"), std::string::npos) << trace;
@@ -160,6 +166,125 @@ TEST(RunScript, RunsTheTerminalAgainstTheLoopbackServersAndLeavesNothing) {
   const std::vector<int> ports = ServerPorts(qtest::ReadFile(home / "config/loopback_servers.txt"));
   ASSERT_EQ(ports.size(), 4u);  // quote, news, message centre, sign-on
   for (int port : ports) EXPECT_FALSE(Listening(port)) << port;
+}
+
+// scripts/run started in the background for a test (offscreen, no build).
+std::unique_ptr<qtest::ChildProgram> StartRun(const std::vector<std::string>& options, const fs::path& log) {
+  std::vector<std::string> args{"/bin/bash", (qtest::SourceDir() / "scripts/run").string()};
+  args.insert(args.end(), options.begin(), options.end());
+  return std::make_unique<qtest::ChildProgram>(
+      args,
+      std::vector<std::string>{"QTERM_NO_BUILD=1", "QTERM_BUILD_DIR=" + qtest::ProgramDir().parent_path().string(),
+                               "QTERM_TRACE=1", "DISPLAY=", "WAYLAND_DISPLAY="},
+      log, qtest::ChildProgram::Output::StdoutAndStderr);
+}
+
+bool WaitForFile(const fs::path& file, const std::string& text, qtest::ChildProgram& run) {
+  for (int i = 0; i < 1200; ++i) {
+    if (qtest::ReadFile(file).find(text) != std::string::npos) return true;
+    if (run.Exited()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+// Mistakes in the command line or the home are said plainly, with the usage
+// where the command line was wrong, and nothing is started.
+TEST(RunScript, BadArgumentsAndHomesGetAClearMessage) {
+  qtest::TempDir dir;
+  ASSERT_TRUE(qtest::WriteFile(dir / "a-file", "x"));
+  struct T_Case {
+    std::vector<std::string> options;
+    int status;
+    std::string said;
+  };
+  // clang-format off
+  const T_Case cases[] = {
+      {{"--home"}, 2, "--home needs a value"},
+      {{"--shots"}, 2, "--shots needs a value"},
+      {{"--for", "ten"}, 2, "not a whole number"},
+      {{"--step-ms", "0"}, 2, "--step-ms must be more than 0"},
+      {{"--colour"}, 2, "unknown option --colour"},
+      {{"--home", (dir / "a-file").string()}, 1, "is not a folder"},
+      {{"--home", (dir / "no/such/home").string()}, 1, "does not exist"},
+  };
+  // clang-format on
+  for (const T_Case& c : cases) {
+    SCOPED_TRACE(c.options[0] + (c.options.size() > 1 ? " " + c.options[1] : ""));
+    const fs::path log = dir / "run.log";
+    auto run = StartRun(c.options, log);
+    EXPECT_EQ(run->Wait(), c.status);
+    const std::string out = qtest::ReadFile(log);
+    EXPECT_EQ(out.rfind("scripts/run: ", 0), 0u) << out;
+    EXPECT_NE(out.find(c.said), std::string::npos) << out;
+    EXPECT_EQ(c.status == 2, out.find("usage: scripts/run") != std::string::npos) << out;
+    for (const char* raw : {"unbound variable", "Permission denied", "No such file", "line "})
+      EXPECT_EQ(out.find(raw), std::string::npos) << out;
+    EXPECT_EQ(out.find("servers:"), std::string::npos) << out;
+  }
+}
+
+// A second run in a home in use is refused before it changes anything: the
+// running one keeps its server list and its log.
+TEST(RunScript, RefusesASecondRunInAHomeInUse) {
+  qtest::TempDir dir;
+  const fs::path home = dir / "home";
+  auto first = StartRun({"--home", home.string(), "--for", "240", "--step-ms", "300"}, dir / "first.log");
+  ASSERT_TRUE(WaitForFile(home / "quoteterm.log", "main frame shown", *first)) << qtest::ReadFile(dir / "first.log");
+  const std::string servers = qtest::ReadFile(home / "config/server_info.xml");
+  const auto logSize = fs::file_size(home / "quoteterm.log");
+
+  auto second = StartRun({"--home", home.string(), "--for", "30"}, dir / "second.log");
+  EXPECT_EQ(second->Wait(), 1);
+  const std::string out = qtest::ReadFile(dir / "second.log");
+  EXPECT_NE(out.find("is in use by another quoteterm"), std::string::npos) << out;
+  EXPECT_EQ(out.find("servers:"), std::string::npos) << out;
+  EXPECT_EQ(qtest::ReadFile(home / "config/server_info.xml"), servers);
+  EXPECT_GE(fs::file_size(home / "quoteterm.log"), logSize);
+  EXPECT_FALSE(first->Exited());
+
+  // stopped (a TERM every half second), the first takes everything with it
+  first->Terminate();
+  EXPECT_TRUE(ProcessesIn(home).empty());
+}
+
+// Start-up trouble a user meets is reported where they look: a cut-off
+// configuration file is kept and the run still logs in from the defaults; a
+// crash says where its report was written.
+TEST(RunScript, DamagedConfigurationIsKeptAndACrashNamesItsReport) {
+  qtest::TempDir dir;
+  const fs::path home = dir / "home", log = dir / "run.log";
+  const std::string cut = "<?xml version=\"1.0\"?>\n<XMLDATA><APP appname=\"quoteterm\"/><CustomCfg defuser=";
+  ASSERT_TRUE(qtest::WriteFile(home / "config/sys_config.xml", cut));
+  ASSERT_TRUE(qtest::WriteFile(home / "config/user_info.xml", "<?xml version=\"1.0\"?>\n<XMLDATA><UserInfo><Us"));
+  auto run = StartRun({"--home", home.string(), "--for", "240", "--step-ms", "300"}, log);
+  ASSERT_TRUE(WaitForFile(home / "quoteterm.log", "main frame shown", *run)) << qtest::ReadFile(log);
+  const std::string out = qtest::ReadFile(log);
+  for (const char* name : {"sys_config", "user_info"}) {
+    SCOPED_TRACE(name);
+    std::smatch m;
+    const std::regex said(std::string("scripts/run: config/") + name +
+                          R"(\.xml was damaged; kept as (config/[a-z_]+\.xml\.damaged-[0-9-]+), writing the defaults)");
+    ASSERT_TRUE(std::regex_search(out, m, said)) << out;
+    EXPECT_TRUE(fs::exists(home / m[1].str())) << m[1];
+    if (std::string(name) == "sys_config") EXPECT_EQ(qtest::ReadFile(home / m[1].str()), cut);
+  }
+  EXPECT_EQ(qtest::ReadFile(home / "config/sys_config.xml").find("defuser=\"demo.guest\"") != std::string::npos, true);
+
+  // a crash: the handler writes its report, the run says where
+  std::vector<std::string> programs = ProcessesIn(home);
+  ASSERT_EQ(programs.size(), 1u);
+  ASSERT_EQ(::kill(std::atoi(programs[0].c_str()), SIGSEGV), 0);
+  EXPECT_EQ(run->Wait(), 128 + SIGSEGV);
+  const std::string end = qtest::ReadFile(log);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(end, m, std::regex(R"(scripts/run: quoteterm crashed \(SIGSEGV\); crash report: (\S+\.dmp);)")))
+      << end;
+  const std::string report = m[1].str();
+  EXPECT_EQ(report.rfind((home / "dump/").string(), 0), 0u) << report;
+  EXPECT_NE(qtest::ReadFile(report).find("quoteterm crash\nsignal 11 SIGSEGV"), std::string::npos) << report;
+  EXPECT_NE(qtest::ReadFile(home / "quoteterm.log").find("crash report written to " + report), std::string::npos);
+  EXPECT_EQ(end.find("Segmentation fault"), std::string::npos) << end;
 }
 
 }  // namespace

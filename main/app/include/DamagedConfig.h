@@ -1,0 +1,22 @@
+// The installation's configuration files that start-up reads before the log-in
+// (sys_config.xml, user_info.xml): one that cannot be read as XML (a cut-off
+// write, a stray edit) is moved aside under a new name, reported, and start-up
+// goes on from the defaults as if it were missing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct T_DamagedConfig {
+  std::string m_StrFile;   // the file as it was named (UTF-8)
+  std::string m_StrKept;   // where it is kept now ("" when it could not be moved)
+  std::string m_StrError;  // why it could not be read
+};
+
+// Looks at each file; the damaged ones are moved to "<name>.damaged-<YYYYmmdd-HHMMSS>"
+// and each is written as one line on standard error.
+std::vector<T_DamagedConfig> KeepDamagedConfigFiles(const std::vector<std::string>& aFiles);
+
+// Whether the folder can be written; when it cannot, says so on standard error
+// (settings changed in this run will not be kept).
+bool ReportUnwritableConfigFolder(const std::string& StrFolder);

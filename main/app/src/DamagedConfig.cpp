@@ -1,0 +1,79 @@
+#include "DamagedConfig.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <tinyxml.h>
+
+namespace {
+// far beyond any real configuration file; a larger one is not read whole
+constexpr std::uintmax_t kMaxConfigBytes = 16u << 20;
+
+// Why the file cannot be read as an XML document ("" when it can).
+std::string ReadProblem(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec) return "";  // missing or unreadable: not ours to judge
+  if (size == 0) return "the file is empty";
+  if (size > kMaxConfigBytes) return "the file is too large";
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return "";
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  TiXmlDocument doc;
+  doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  if (doc.Error()) return std::string(doc.ErrorDesc() ? doc.ErrorDesc() : "not XML") + " (row " +
+                          std::to_string(doc.ErrorRow()) + ")";
+  if (!doc.RootElement()) return "no root element";
+  return "";
+}
+
+std::string Stamp() {
+  const time_t now = time(nullptr);
+  tm local{};
+  localtime_r(&now, &local);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+  return buf;
+}
+}  // namespace
+
+std::vector<T_DamagedConfig> KeepDamagedConfigFiles(const std::vector<std::string>& aFiles) {
+  std::vector<T_DamagedConfig> damaged;
+  for (const std::string& name : aFiles) {
+    const std::filesystem::path file(name);
+    const std::string problem = ReadProblem(file);
+    if (problem.empty()) continue;
+    T_DamagedConfig d{name, "", problem};
+    std::filesystem::path kept = file;
+    kept += ".damaged-" + Stamp();
+    for (int n = 2; std::filesystem::exists(kept) && n < 100; ++n) {
+      kept = file;
+      kept += ".damaged-" + Stamp() + "-" + std::to_string(n);
+    }
+    std::error_code ec;
+    std::filesystem::rename(file, kept, ec);
+    if (!ec) d.m_StrKept = kept.string();
+    if (d.m_StrKept.empty())
+      std::fprintf(stderr, "quoteterm: %s cannot be read (%s) and cannot be moved aside (%s); it is left out\n",
+                   name.c_str(), problem.c_str(), ec.message().c_str());
+    else
+      std::fprintf(stderr, "quoteterm: %s cannot be read (%s); kept as %s, going on from the defaults\n",
+                   name.c_str(), problem.c_str(), d.m_StrKept.c_str());
+    std::fflush(stderr);
+    damaged.push_back(d);
+  }
+  return damaged;
+}
+
+bool ReportUnwritableConfigFolder(const std::string& StrFolder) {
+  if (!std::filesystem::is_directory(StrFolder) || ::access(StrFolder.c_str(), W_OK | X_OK) == 0) return true;
+  std::fprintf(stderr, "quoteterm: the configuration folder %s cannot be written; settings changed now will not be kept\n",
+               StrFolder.c_str());
+  std::fflush(stderr);
+  return false;
+}

@@ -1,0 +1,89 @@
+// A real X display for a test: Xvfb with the openbox window manager, the
+// screen's pixels read from Xvfb's frame-buffer file, the X tools (xdotool,
+// xprop) run against it, and quoteterm started there by scripts/run.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ChildProgram.h"
+#include "GoldenImage.h"
+
+namespace e2e {
+
+// Polls a condition every 100 ms until it holds or the limit (seconds) passes.
+bool WaitUntil(const std::function<bool()>& condition, int seconds = 60);
+
+struct T_Geometry {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+class RealDisplay {
+ public:
+  explicit RealDisplay(const std::filesystem::path& folder);
+  ~RealDisplay();
+
+  // The server and the window manager up, or a reason why not.
+  bool Start(std::string* why);
+  const std::string& Name() const { return m_name; }
+  // larger than the main frame's smallest size (1366 x 768), so it can be sized from outside
+  int Width() const { return 1600; }
+  int Height() const { return 1000; }
+
+  // Runs a shell command against the display: its output (stdout and stderr).
+  std::string Run(const std::string& command, int* status = nullptr) const;
+  // The whole screen as it is now.
+  bool Screen(qtest::RgbaImage* image) const;
+  // The screen saved as a PNG (for a person to look at) and returned.
+  qtest::RgbaImage Shot(const std::filesystem::path& file) const;
+
+  // Mapped top-level windows of the program class, and their geometry.
+  std::vector<unsigned long> VisibleWindows(const std::string& wmClass) const;
+  bool Geometry(unsigned long window, T_Geometry* g) const;
+  // "Normal", "Iconic", "Withdrawn" (WM_STATE, as the window manager keeps it), or "".
+  std::string WmState(unsigned long window) const;
+  // The largest mapped window of the class (0: none).
+  unsigned long MainWindow(const std::string& wmClass) const;
+
+  void Click(int x, int y, int button = 1) const;
+  void DoubleClick(int x, int y) const;
+  void Key(const std::string& keys) const;
+
+ private:
+  std::filesystem::path m_folder;
+  std::string m_name;
+  std::unique_ptr<qtest::ChildProgram> m_server, m_manager;
+};
+
+// The terminal under scripts/run on a display, with a kept installation.
+class TerminalRun {
+ public:
+  TerminalRun(const RealDisplay& display, const std::filesystem::path& home, const std::filesystem::path& log);
+  // Ends scripts/run (and with it the terminal and the servers) when still running.
+  ~TerminalRun();
+  std::string Output() const;
+  std::string Trace() const;
+  // The main frame up with the report's first tab filled.
+  bool WaitForMainFrame();
+  bool Exited() { return m_run->Exited(); }
+  int Wait() { return m_run->Wait(); }
+  int Terminate() { return m_run->Terminate(); }
+  // The terminal's process (0 when it is not running).
+  int ProgramPid() const;
+
+ private:
+  std::filesystem::path m_home;
+  std::unique_ptr<qtest::ChildProgram> m_run;
+};
+
+// Differing pixels in a rectangle of two pictures of the same size (-1: sizes differ).
+int ChangedPixels(const qtest::RgbaImage& a, const qtest::RgbaImage& b, int left, int top, int right, int bottom);
+// Pixels in a rectangle that differ from the colour at its top-left corner (text, lines, pictures).
+int DrawnPixels(const qtest::RgbaImage& image, int left, int top, int right, int bottom);
+// The part of a picture.
+qtest::RgbaImage Crop(const qtest::RgbaImage& image, int left, int top, int right, int bottom);
+
+}  // namespace e2e
