@@ -8,7 +8,7 @@
 #include "BlockManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > 65536) return 0;
+  if (size > (size_t(1) << 20)) return 0;
   CCustomBlockManager* mgr = CCustomBlockManager::Instance();
   mgr->Reset();
   T_Block kept;

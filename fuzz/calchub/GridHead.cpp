@@ -8,7 +8,7 @@
 #include "ReportScheme.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > 65536) return 0;
+  if (size > (size_t(1) << 20)) return 0;
   CReportScheme* scheme = CReportScheme::Instance();
   scheme->ResetToDefaults();
   scheme->LoadFromBytes(std::string(reinterpret_cast<const char*>(data), size));

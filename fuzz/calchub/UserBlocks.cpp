@@ -9,7 +9,7 @@
 #include "MerchManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > 65536) return 0;
+  if (size > (size_t(1) << 20)) return 0;
   static CMerchManager tree;  // empty: every member stays unresolved
   CUserBlockManager* mgr = CUserBlockManager::Instance();
   mgr->Reset();

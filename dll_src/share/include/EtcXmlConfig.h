@@ -8,6 +8,7 @@
 #include "AfxString.h"
 #include "GmtTime.h"
 #include "WinDef.h"
+#include "XmlReader.h"
 
 #include <tinyxml.h>
 
@@ -29,17 +30,9 @@ const char* GetXmlRootElementAttrData();       // "data"
 const char* GetXmlRootElementAttrCodeType();   // "codetype"
 const char* GetXmlRootElementAttrReadOnly();   // "readonly"
 
-// The deepest element nesting any XML reader of the system accepts; deeper
-// documents are refused before they are parsed (the parser recurses per level).
-inline constexpr size_t kMaxXmlNesting = 256;
-// The deepest element nesting of an XML text, found by a scan that knows
-// comments, CDATA sections, processing instructions, declarations and quoted
-// attribute values (a "/>" or "<" inside any of them counts for nothing). The
-// scan stops once the depth passes `limit` and then returns limit + 1.
-size_t XmlNestingDepth(const char* text, size_t length, size_t limit = kMaxXmlNesting);
-
-// False for a missing file, a document TinyXML cannot read, or one nested
-// deeper than kMaxXmlNesting (left unparsed; the document is then empty).
+// Reads a file through ReadXmlFile (XmlReader.h) with the default bounds:
+// false for a missing file, one past the bounds (left unparsed) or a
+// document TinyXML cannot read; the document is then empty.
 bool LoadTiXmlDoc(TiXmlDocument& doc, const WCHAR* pszPath, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
 // Writes the whole document with CR LF line ends, replacing the file in one
 // step (a failed save leaves the old file); false when it cannot be written.

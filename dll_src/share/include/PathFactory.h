@@ -157,4 +157,10 @@ class CPathFactory {
   static void FileCopyTo(CString StrSrcFolder, CString StrDstFolder, CString StrPattern, int bFailIfExists);
   // The absolute form of a "./" path ("" for any other form).
   static CString ComPathToAbsPath(const CString& StrPath);
+  // True for one plain file name: not empty, not "." or "..", without "/",
+  // "\", ":" or a control character, so it names an entry of its folder.
+  static bool IsPlainFileName(const CString& StrFileName);
+  // A file in a folder, for names read from files and folder listings: the
+  // folder (a "/" put between) and the name, or "" when the name is not plain.
+  static CString MakeFilePathIn(const CString& StrFolder, const CString& StrFileName);
 };

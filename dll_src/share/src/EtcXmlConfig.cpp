@@ -58,98 +58,13 @@ TiXmlElement* ConstructQintorAppXmlDocHeader(TiXmlDocument& doc, const char* psz
 
 // ---- files ---------------------------------------------------------------------------------
 
-size_t XmlNestingDepth(const char* text, size_t length, size_t limit) {
-  if (!text) return 0;
-  const std::string_view s(text, length);
-  size_t depth = 0, deepest = 0;
-  // past the end of `close` after pos, or the end of the text
-  auto after = [&](size_t pos, std::string_view close) {
-    size_t at = s.find(close, pos);
-    return at == std::string_view::npos ? s.size() : at + close.size();
-  };
-  size_t i = 0;
-  while (i < s.size()) {
-    i = s.find('<', i);
-    if (i == std::string_view::npos) break;
-    const std::string_view rest = s.substr(i);
-    if (rest.substr(0, 4) == "<!--") {
-      i = after(i + 4, "-->");
-    } else if (rest.substr(0, 9) == "<![CDATA[") {
-      i = after(i + 9, "]]>");
-    } else if (rest.substr(0, 2) == "<?") {
-      i = after(i + 2, "?>");
-    } else if (rest.substr(0, 2) == "<!") {
-      // a declaration, with an internal subset in brackets and quoted literals
-      size_t j = i + 2;
-      int brackets = 0;
-      char quote = 0;
-      for (; j < s.size(); ++j) {
-        const char c = s[j];
-        if (quote) {
-          if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-          quote = c;
-        } else if (c == '[') {
-          ++brackets;
-        } else if (c == ']') {
-          if (brackets > 0) --brackets;
-        } else if (c == '>' && brackets == 0) {
-          break;
-        }
-      }
-      i = j + 1;
-    } else if (rest.substr(0, 2) == "</") {
-      if (depth > 0) --depth;
-      i = after(i + 2, ">");
-    } else {
-      // a start tag: up to the first '>' outside quotes; "/>" closes it at once
-      size_t j = i + 1;
-      char quote = 0;
-      for (; j < s.size(); ++j) {
-        const char c = s[j];
-        if (quote) {
-          if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-          quote = c;
-        } else if (c == '>') {
-          break;
-        }
-      }
-      const bool empty = j < s.size() && s[j - 1] == '/';
-      if (!empty && ++depth > deepest) {
-        deepest = depth;
-        if (deepest > limit) return limit + 1;
-      }
-      i = j + 1;
-    }
-  }
-  return deepest;
-}
-
-namespace {
-constexpr size_t kTiXmlReadPadding = 8;
-}  // namespace
-
 bool LoadTiXmlDoc(TiXmlDocument& doc, const WCHAR* pszPath, TiXmlEncoding encoding) {
   if (Empty(pszPath)) return false;
-  std::string bytes;
-  if (!qtsys::ReadWholeFile(qtsys::NativePath(pszPath), &bytes)) return false;
-  if (XmlNestingDepth(bytes.data(), bytes.size()) > kMaxXmlNesting) {
-    doc.Clear();
-    OutputDebugStringA(("LoadTiXmlDoc: " + qtstr::ToUtf8(CString(pszPath)) + ": nested deeper than " +
-                        std::to_string(kMaxXmlNesting) + " levels, refused\n")
-                           .c_str());
-    return false;
-  }
-  // TinyXML parses the bytes just checked, not the file again. Its UTF-8
-  // reading can step up to three bytes past the end of a text cut inside a
-  // character: the NULs after the text stop it there (it reads to the first NUL).
-  bytes.append(kTiXmlReadPadding, '\0');
-  FILE* fp = fmemopen(bytes.data(), bytes.size(), "rb");
-  if (!fp) return false;
-  bool ok = doc.LoadFile(fp, encoding);
-  std::fclose(fp);
-  return ok;
+  const XmlReadResult r = ReadXmlFile(doc, CString(pszPath), encoding);
+  if (r == XmlReadResult::TooDeep || r == XmlReadResult::TooLarge)
+    OutputDebugStringA(
+        ("LoadTiXmlDoc: " + qtstr::ToUtf8(CString(pszPath)) + ": " + XmlReadResultText(r) + ", refused\n").c_str());
+  return r == XmlReadResult::Ok;
 }
 
 bool SaveTiXmlDoc(const TiXmlDocument& doc, const WCHAR* pszPath) {

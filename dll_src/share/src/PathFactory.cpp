@@ -285,3 +285,19 @@ CString CPathFactory::ComPathToAbsPath(const CString& StrPath) {
   }
   return rest.IsEmpty() ? dir : dir + u"/" + rest;
 }
+
+bool CPathFactory::IsPlainFileName(const CString& StrFileName) {
+  const std::u16string& name = StrFileName.Str();
+  if (name.empty() || name == u"." || name == u"..") return false;
+  for (char16_t c : name)
+    if (c == u'/' || c == u'\\' || c == u':' || IsControl(c)) return false;
+  return true;
+}
+
+CString CPathFactory::MakeFilePathIn(const CString& StrFolder, const CString& StrFileName) {
+  if (!IsPlainFileName(StrFileName)) return CString();
+  CString folder = StrFolder;
+  if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != u'/' && folder[folder.GetLength() - 1] != u'\\')
+    folder += u"/";
+  return folder + StrFileName;
+}

@@ -69,6 +69,29 @@ TEST_F(PathFactoryTest, PrivateFolderNamesCannotEscape) {
   EXPECT_FALSE(fs::exists("evil"));
 }
 
+TEST_F(PathFactoryTest, FileNamesFromListingsStayInTheirFolder) {
+  struct Case {
+    const char16_t* name;
+    const char16_t* path;  // "" when refused
+  } cases[] = {
+      {u"行情.pgf", u"./workspace/行情.pgf"},
+      {u"a..b.pgu", u"./workspace/a..b.pgu"},
+      {u"..", u""},
+      {u".", u""},
+      {u"", u""},
+      {u"..\\..\\workspace\\行情.pgf", u""},
+      {u"../x.pgf", u""},
+      {u"a/b", u""},
+      {u"c:x", u""},
+      {u"a\nb", u""},
+      {u".hidden", u"./workspace/.hidden"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CPathFactory::MakeFilePathIn(u"./workspace/", c.name), CString(c.path)) << CString(c.name);
+  // a folder without its last "/" gets one
+  EXPECT_EQ(CPathFactory::MakeFilePathIn(u"./workspace", u"a.pgf"), CString(u"./workspace/a.pgf"));
+}
+
 TEST_F(PathFactoryTest, ExistAndSaveRules) {
   CString found = u"untouched";
   EXPECT_FALSE(CPathFactory::GetExistConfigFileName(found, u"", u"abc"));

@@ -629,6 +629,7 @@ class CGridCtrl : public CWnd {
   int draggedColumn = -1;
   std::vector<int> rowOrder, columnOrder;
   BYTE dragMovesRows = 1;
+  BYTE dropMovedRows = 0;  // the last drop moved rows of this grid
   int draggedRow = -1;
   PVIRTUALCOMPARE virtualCompare = nullptr;
   BYTE destroying = 0;

@@ -191,8 +191,11 @@ void CGridCtrl::StartDrag() {
   SendNotifyToParent(GetSelectedCellRange().GetMinRow(), GetSelectedCellRange().GetMinCol(), LVN_BEGINDRAG);
   mouseMode = 12;
   leftButtonDown = FALSE;
+  dropMovedRows = 0;
   const DROPEFFECT effect = source->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);
-  if (effect & DROPEFFECT_MOVE) EmptySelectedCells();
+  // rows moved inside this grid took their cells along: nothing to empty
+  if ((effect & DROPEFFECT_MOVE) && !dropMovedRows) EmptySelectedCells();
+  dropMovedRows = 0;
   delete source;
   if (mouseMode == 12) mouseMode = 0;
 }
@@ -278,10 +281,13 @@ BOOL CGridCtrl::DropData(COleDataObject* pDataObject, DROPEFFECT, CPoint) {
   } else if (!dragMovesRows) {
     return PasteFromDataObject(dragOverCell.row, dragOverCell.col, pDataObject, FALSE);
   } else {
-    // only an order with one entry per row can move a row
-    if (static_cast<int>(rowOrder.size()) == rowCount && draggedRow >= 0 && draggedRow < rowCount &&
-        IsValidCell(dragOverCell))
-      MoveRowOrder(draggedRow, dragOverCell.row);
+    // only an order with one entry per row can move a row; a drop that
+    // moves nothing says so, so the source keeps its cells
+    if (static_cast<int>(rowOrder.size()) != rowCount || draggedRow < 0 || draggedRow >= rowCount ||
+        !IsValidCell(dragOverCell))
+      return FALSE;
+    MoveRowOrder(draggedRow, dragOverCell.row);
+    dropMovedRows = 1;
   }
   topLeftCell.col = -1;
   Invalidate();

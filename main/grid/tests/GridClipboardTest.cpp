@@ -98,6 +98,42 @@ TEST(GridClipboardTest, DraggingAHeaderReordersColumns) {
   EXPECT_EQ(-1, h.grid.GetDraggedColumn());
 }
 
+// Drags from cell (row, col) to row toRow of the same column with the mouse.
+void DragCell(Hosted<CGridCtrl>& h, int row, int col, int toRow) {
+  CPoint from(col * 60 + 30, row * 20 + 10), to(col * 60 + 30, toRow * 20 + 10);
+  h.grid.ClientToScreen(&from);
+  h.grid.ClientToScreen(&to);
+  QtInjectMouse(h.host, WM_MOUSEMOVE, from);
+  QtInjectMouse(h.host, WM_LBUTTONDOWN, from);
+  QtInjectMouse(h.host, WM_MOUSEMOVE, CPoint(from.x, from.y + 6));
+  QtInjectMouse(h.host, WM_MOUSEMOVE, to);
+  QtInjectMouse(h.host, WM_LBUTTONUP, to);
+  Pump();
+}
+
+TEST(GridClipboardTest, DraggingSelectedCellsInsideTheGridLosesNothing) {
+  // a plain editable grid: rows can move only with a row order, which it has not
+  Hosted<CGridCtrl> h(6, 3, 1, 0);
+  MakeEditable(h.grid);
+  h.grid.SetDragAndDrop(TRUE);
+  const char16_t* texts[] = {u"甲", u"乙", u"丙", u"丁", u"戊", u"己"};
+  for (int r = 1; r <= 2; ++r)
+    for (int c = 0; c < 3; ++c) h.grid.SetItemText(r, c, texts[(r - 1) * 3 + c]);
+  Pump();
+  h.grid.SetSelectedRange(1, 0, 1, 2);
+  DragCell(h, 1, 1, 4);
+  for (int r = 1; r <= 2; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(h.grid.GetItemText(r, c), CString(texts[(r - 1) * 3 + c])) << r << "," << c;
+
+  // with a row order the row moves, and its cells go with it
+  h.grid.ResetRowOrder();
+  h.grid.SetSelectedRange(1, 0, 1, 2);
+  DragCell(h, 1, 2, 4);  // another column: no double click
+  EXPECT_EQ(h.grid.GetRowOrder(), (std::vector<int>{0, 2, 3, 4, 1, 5}));
+  for (int r = 1; r <= 2; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(h.grid.GetItemText(r, c), CString(texts[(r - 1) * 3 + c])) << r << "," << c;
+}
+
 TEST(GridClipboardTest, DropTargetServesOnlyItsGrid) {
   Hosted<CGridCtrl> h(4, 4, 1, 1);
   CGridDropTarget target;

@@ -198,6 +198,9 @@ class CIoViewManager : public CControlBase, public CGuiTabWndCB, public IUiNotif
   void OpenAddViewMenu();
   CMPIChildFrame* GetChildFrame() const;
   CString TopBarToXml() const;
+  // Takes a view element the program cannot show as a kept pane in a new
+  // last tab; false when its window cannot be made.
+  bool AddKeptView(const TiXmlElement& Element, const CString& StrName, const CString& StrTab, const CString& StrTrad);
 
   CArray<CIoViewBase*> m_IoViewsPtr;
   int m_iTabPosition = 0;  // 0 none, 1 left, 2 right, 3 top, 4 bottom

@@ -137,7 +137,16 @@ class CPgfManager {
   // when the root's data kind is "ChildFrame" (any case); for a system page
   // (or a copy) whose own file is missing, the system file's. False when no
   // element was found; pDoc holds what was read.
+  // A page over its bounds (see IsPageWithinBounds) is refused with a
+  // message; when it is the user's copy of a system page, the copy is kept
+  // beside (".bak") and the system page's element is given instead.
   bool LoadPgfElement(const CString& StrName, TiXmlDocument& Doc, TiXmlElement*& pElement);
+  // At most kMaxPageViews "IoView", kMaxPageTabs "TabItem" and kMaxPagePanes
+  // "QintorView" elements below the page's element.
+  static bool IsPageWithinBounds(const TiXmlElement* pElement);
+  static constexpr int kMaxPageViews = 256;
+  static constexpr int kMaxPageTabs = 64;
+  static constexpr int kMaxPagePanes = 128;
   // The main frame's creation of a page's child frame: a hidden frame of the
   // template (resource nIdResource) restored from the page's element, or from
   // a new page's element when the file is missing, unreadable or of another
@@ -173,6 +182,10 @@ class CPgfManager {
     bool bFromSystemAttr = false, bNeedReloadAttr = false;
   };
   static void ParseRoot(const CString& StrPath, T_Parsed& Parsed);
+  enum class EPageRead { Ok, Missing, Unreadable, OtherKind, TooLarge };
+  static EPageRead ReadPageElement(const CString& StrPath, TiXmlDocument& Doc, TiXmlElement*& pElement);
+  // Copies the file to the same name with ".bak" added.
+  static bool KeepAside(const CString& StrPath);
   static bool ApplyParsed(const CString& StrPath, const T_Parsed& Parsed, T_PgfFileInfo& Info, bool bPublic,
                           const PgfFileMap* pSysMap);
   bool ReadCached(const CString& StrPath, uint64_t uiSize, uint64_t uiTime, T_PgfFileInfo& Info, bool bPublic,
@@ -180,6 +193,9 @@ class CPgfManager {
   void ScanFolder(const CString& StrFolder, const char16_t* pszExt,
                   const std::function<void(const CString& StrPath, uint64_t, uint64_t)>& fn);
   CMDIFrameWnd* Frame();
+  // The page file of that name in the user's private folder; "" for a name
+  // that is no plain file name.
+  CString PrivatePgfPath(const CString& StrFileName) const;
 
   CString m_StrUser;
   std::map<CString, CString> m_mapUserDefault;

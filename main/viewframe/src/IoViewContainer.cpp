@@ -1,10 +1,13 @@
 #include "IoViewContainer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "FaceScheme.h"
+#include "IoViewKept.h"
 #include "IoViewObject.h"
 #include "MPIChildFrame.h"
 #include "NewMenu.h"
@@ -179,7 +182,11 @@ bool CIoViewContainer::ReadCell(TiXmlElement* pElement, T_Cell& Cell) {
   if (const char* v = pElement->Attribute("trad_name")) Cell.StrTradName = W(v);
   for (const CString& s : SplitList(W(pElement->Attribute("vspace")))) Cell.aVSpace.Add(_wtoi(s));
   for (const CString& s : SplitList(W(pElement->Attribute("hspace")))) Cell.aHSpace.Add(_wtoi(s));
-  for (const CString& s : SplitList(W(pElement->Attribute("percent")))) Cell.aPercent.Add(static_cast<float>(_wtof(s)));
+  // a fraction of the cell: 0..1, whatever the file holds (1e30, nan)
+  for (const CString& s : SplitList(W(pElement->Attribute("percent")))) {
+    const double f = _wtof(s);
+    Cell.aPercent.Add(std::isfinite(f) ? static_cast<float>(std::clamp(f, 0.0, 1.0)) : 0.0f);
+  }
   if (Cell.aVSpace.GetSize() != Cell.aHSpace.GetSize() || Cell.aVSpace.GetSize() != Cell.aPercent.GetSize())
     return false;
   CMPIChildFrame* frame = GetParentChildFrame();
@@ -187,19 +194,28 @@ bool CIoViewContainer::ReadCell(TiXmlElement* pElement, T_Cell& Cell) {
     if (std::strcmp(c->Value(), GetXmlElementValue()) != 0) continue;
     const char* type = c->Attribute(GetXmlElmAttrIoViewType());
     const T_IoViewObject* t = type ? CFaceScheme::FindIoViewObjectByXmlName(W(type)) : nullptr;
-    if (!t || !t->m_pRuntimeClass || !t->m_pRuntimeClass->IsDerivedFrom(RUNTIME_CLASS(CIoViewBase))) return false;
+    // a type not known or not built yet is kept as read
+    const bool bKept = !t || !t->m_pRuntimeClass || !t->m_pRuntimeClass->IsDerivedFrom(RUNTIME_CLASS(CIoViewBase));
     const char* tab = c->Attribute(GetXmlElmAttrTabName());
     const char* trad = c->Attribute(GetXmlElmAttrTabTradName());
     if (!frame) return false;
     CWnd* host = frame->CreateWrapView(++m_nNextChildId);
     if (!host) return false;
     host->SetParent(this);
-    auto* v = static_cast<CIoViewBase*>(t->m_pRuntimeClass->CreateObject());
+    const CString StrName = t ? t->m_StrSimpName : type && *type ? W(type) : CString(u"IoView");
+    CIoViewBase* v = nullptr;
+    if (bKept) {
+      auto* k = new CIoViewKept;
+      k->Keep(*c, StrName);
+      v = k;
+    } else {
+      v = static_cast<CIoViewBase*>(t->m_pRuntimeClass->CreateObject());
+    }
     if (!v) {
       host->DestroyWindow();
       return false;
     }
-    v->SetCenterManager(GetCenterManager());
+    if (!bKept) v->SetCenterManager(GetCenterManager());
     v->SetOwnerManager(GetOwnerManager());
     const CRect rc(0, 0, 0, 0);
     if (!v->Create(WS_CHILD | SS_NOTIFY, host, &rc, ++m_nNextChildId)) {
@@ -207,8 +223,8 @@ bool CIoViewContainer::ReadCell(TiXmlElement* pElement, T_Cell& Cell) {
       host->DestroyWindow();
       return false;
     }
-    v->m_StrTabShowName = tab ? W(tab) : t->m_StrSimpName;
-    v->m_StrTabShowTradName = trad ? W(trad) : t->m_StrTradName;
+    v->m_StrTabShowName = tab ? W(tab) : StrName;
+    v->m_StrTabShowTradName = trad ? W(trad) : t ? t->m_StrTradName : StrName;
     Cell.aViews.Add(v);  // owned by the cell from here, also when reading it fails
     if (!v->FromXml(c)) return false;
   }

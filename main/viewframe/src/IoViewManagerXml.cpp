@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "IoViewBase.h"
+#include "IoViewKept.h"
 #include "IoViewManager.h"
 #include "IoViewTypeLookup.h"
 #include "View.h"
@@ -95,22 +96,20 @@ BOOL CIoViewManager::FromXml(TiXmlElement* pElement) {
   for (TiXmlElement* c = pElement->FirstChildElement(); c; c = c->NextSiblingElement()) {
     if (std::strcmp(c->Value(), CIoViewBase::GetXmlElementValue()) != 0) continue;
     const char* type = c->Attribute(CIoViewBase::GetXmlElmAttrIoViewType());
-    if (!type) return FALSE;
-    const T_IoViewObject* row = FindIoViewTypeInfoByXmlName(qtstr::FromUtf8(type));
-    if (!row || !row->m_pRuntimeClass) return FALSE;
+    const T_IoViewObject* row = type ? FindIoViewTypeInfoByXmlName(qtstr::FromUtf8(type)) : nullptr;
     const char* tabName = c->Attribute(CIoViewBase::GetXmlElmAttrTabName());
     const char* tradName = c->Attribute(CIoViewBase::GetXmlElmAttrTabTradName());
-    const CString StrTab = tabName && *tabName ? qtstr::FromUtf8(tabName) : row->m_StrSimpName;
-    const CString StrTrad = tradName && *tradName ? qtstr::FromUtf8(tradName) : row->m_StrTradName;
-    CObject* o = row->m_pRuntimeClass->CreateObject();
+    const CString StrTypeText = type && *type ? qtstr::FromUtf8(type) : CString(u"IoView");
+    const CString StrTab = tabName && *tabName ? qtstr::FromUtf8(tabName) : row ? row->m_StrSimpName : StrTypeText;
+    const CString StrTrad = tradName && *tradName ? qtstr::FromUtf8(tradName) : row ? row->m_StrTradName : StrTab;
+    CObject* o = row && row->m_pRuntimeClass ? row->m_pRuntimeClass->CreateObject() : nullptr;
     auto* v = o && o->IsKindOf(RUNTIME_CLASS(CIoViewBase)) ? static_cast<CIoViewBase*>(o) : nullptr;
     if (!v) {
-      // a view type whose row still names a stand-in that is no data view
-      // (not built yet) is left out; the page keeps its other views
-      const bool bStandIn = o && o->IsKindOf(RUNTIME_CLASS(CView));
+      // a type not known, or one whose row still names a stand-in (not built
+      // yet): its element is kept as read and written back unchanged
       delete o;
-      if (bStandIn) continue;
-      return FALSE;
+      if (!AddKeptView(*c, row ? row->m_StrSimpName : StrTypeText, StrTab, StrTrad)) return FALSE;
+      continue;
     }
     v->SetCenterManager(pCenter);
     v->SetOwnerManager(this);
@@ -146,6 +145,24 @@ BOOL CIoViewManager::FromXml(TiXmlElement* pElement) {
     RecalcLayout(rc);
   }
   return TRUE;
+}
+
+bool CIoViewManager::AddKeptView(const TiXmlElement& Element, const CString& StrName, const CString& StrTab,
+                                 const CString& StrTrad) {
+  auto* v = new CIoViewKept;
+  v->Keep(Element, StrName);
+  v->SetOwnerManager(this);
+  const CRect rc(0, 0, 0, 0);
+  if (!v->Create(0x40000100, this, &rc, kViewId)) {
+    delete v;
+    return false;
+  }
+  v->m_StrTabShowName = StrTab;
+  v->m_StrTabShowTradName = StrTrad;
+  m_IoViewsPtr.Add(v);
+  m_GuiTabWnd.Addtab(StrTab, StrTrad, StrTab, StrName, CString());
+  m_GuiTabWnd.SetTabIcon(m_GuiTabWnd.GetCount() - 1, 0);
+  return true;
 }
 
 CString CIoViewManager::GetDefaultXml(int iGroupId, bool bWithoutView, CIoViewBase* pView) {

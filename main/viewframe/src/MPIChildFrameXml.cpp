@@ -1,5 +1,7 @@
 // The "ChildFrame" element: placement, link group and locks, the page's face
 // per skin and one layout element whose leaves are "QintorView" elements.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -180,6 +182,8 @@ int CMPIChildFrame::LoadBiSplitFromXml(TiXmlElement* pElement, CWnd* pParent, in
   auto* s = new CBiSplitterWnd;
   s->SetAutoDelete(TRUE);
   s->SetSplitterParam(right, top, drag);
+  // a share in percent: a value from a file is held to 0..100
+  scale = std::isfinite(scale) ? std::clamp(scale, 0.0, 100.0) : 50.0;
   if (!s->Create(pOn, (isH ? 2u : 1u) | 0x10u, nId)) {
     delete s;
     return 0;

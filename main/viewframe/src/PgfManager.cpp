@@ -102,6 +102,11 @@ CPgfManager::~CPgfManager() { SaveUserDefaultPgfs(); }
 
 // ---- files ----
 
+CString CPgfManager::PrivatePgfPath(const CString& StrFileName) const {
+  const CString path = CPathFactory::MakeFilePathIn(CPathFactory::GetPrivateWorkspacePath(m_StrUser), StrFileName);
+  return path.IsEmpty() ? CString() : MakeAbsolutePgfPath(path);
+}
+
 CString CPgfManager::MakeAbsolutePgfPath(const CString& StrPath) {
   if (StrPath.IsEmpty()) return CString();
   CString s = Slashes(StrPath);
@@ -161,8 +166,9 @@ bool CPgfManager::ApplyParsed(const CString& StrPath, const T_Parsed& p, T_PgfFi
   if (bPublic) {
     Info.bSystem = 1, Info.bUserFile = 0, Info.bFromSystem = 1;
   } else {
-    const CString pub = MakeAbsolutePgfPath(CPathFactory::GetPublicWorkspacePath() + Info.strFileName);
-    if (FileExists(pub)) {
+    const CString pub =
+        MakeAbsolutePgfPath(CPathFactory::MakeFilePathIn(CPathFactory::GetPublicWorkspacePath(), Info.strFileName));
+    if (!pub.IsEmpty() && FileExists(pub)) {
       Info.bSystem = 1, Info.bFromSystem = 1;
       if (pub == Info.strPath) Info.bUserFile = 0;
     }
@@ -218,10 +224,13 @@ void CPgfManager::ScanFolder(const CString& StrFolder, const char16_t* pszExt,
     const CString name(fd.cFileName);
     // the pattern's extension exactly, without regard to case (".pgfx" is no page)
     if (name.GetLength() < ext.GetLength() || name.Right(ext.GetLength()).CompareNoCase(ext) != 0) continue;
+    // a listed name that is no plain file name ("..\\x.pgf") names no page of this folder
+    const CString path = CPathFactory::MakeFilePathIn(abs, name);
+    if (path.IsEmpty()) continue;
     const uint64_t size = (static_cast<uint64_t>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
     const uint64_t time =
         (static_cast<uint64_t>(fd.ftLastWriteTime.dwHighDateTime) << 32) | fd.ftLastWriteTime.dwLowDateTime;
-    fn(abs + u"/" + name, size, time);
+    fn(path, size, time);
   } while (FindNextFileW(h, &fd));
   FindClose(h);
 }
@@ -329,7 +338,8 @@ bool CPgfManager::CreateUserPgf(const CString& StrName, int bPgu) {
     if (u.strFileName.CompareNoCase(info.strFileName) == 0) return false;
   info.strVersion = u"1.0.0.1";
   info.bUserFile = 1;
-  info.strPath = MakeAbsolutePgfPath(CPathFactory::GetPrivateWorkspacePath(m_StrUser) + info.strFileName);
+  info.strPath = PrivatePgfPath(info.strFileName);
+  if (info.strPath.IsEmpty()) return false;
   RecordUserPgf(StrName, info);
   return true;
 }
@@ -461,21 +471,66 @@ int CPgfManager::MarkShownIoViews(CMPIChildFrame* pFrame) {
   return static_cast<int>(views.size());
 }
 
+bool CPgfManager::IsPageWithinBounds(const TiXmlElement* pElement) {
+  int views = 0, tabs = 0, panes = 0;
+  std::vector<const TiXmlElement*> todo;
+  if (pElement) todo.push_back(pElement);
+  while (!todo.empty()) {
+    const TiXmlElement* e = todo.back();
+    todo.pop_back();
+    const char* v = e->Value();
+    views += std::strcmp(v, "IoView") == 0;
+    tabs += std::strcmp(v, "TabItem") == 0;
+    panes += std::strcmp(v, "QintorView") == 0;
+    if (views > kMaxPageViews || tabs > kMaxPageTabs || panes > kMaxPagePanes) return false;
+    for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) todo.push_back(c);
+  }
+  return true;
+}
+
+CPgfManager::EPageRead CPgfManager::ReadPageElement(const CString& StrPath, TiXmlDocument& Doc,
+                                                    TiXmlElement*& pElement) {
+  pElement = nullptr;
+  if (StrPath.IsEmpty() || !FileExists(StrPath)) return EPageRead::Missing;
+  if (!LoadTiXmlDoc(Doc, StrPath, TIXML_ENCODING_UTF8)) return EPageRead::Unreadable;
+  TiXmlElement* root = Doc.RootElement();
+  const char* kind = root ? root->Attribute(GetXmlRootElementAttrData()) : nullptr;
+  if (!kind || CString(W(kind)).CompareNoCase(u"ChildFrame") != 0) return EPageRead::OtherKind;
+  TiXmlElement* e = root->FirstChildElement();
+  if (!e) return EPageRead::OtherKind;
+  if (!IsPageWithinBounds(e)) return EPageRead::TooLarge;
+  pElement = e;
+  return EPageRead::Ok;
+}
+
+bool CPgfManager::KeepAside(const CString& StrPath) {
+  const CString copy = StrPath + u".bak";
+  return ::CopyFileW(StrPath, copy, FALSE) != FALSE;
+}
+
 bool CPgfManager::LoadPgfElement(const CString& StrName, TiXmlDocument& Doc, TiXmlElement*& pElement) {
   pElement = nullptr;
   T_PgfFileInfo info;
   if (!QueryPgf(StrName, &info)) return false;
+  T_PgfFileInfo sys;
+  const bool bSystemFile = (info.bSystem || info.bFromSystem) && QuerySysPgf(StrName, &sys);
   CString path = info.strPath;
-  if (!FileExists(path) && (info.bSystem || info.bFromSystem)) {
-    T_PgfFileInfo sys;
-    if (QuerySysPgf(StrName, &sys)) path = sys.strPath;
-  }
-  if (path.IsEmpty() || !LoadTiXmlDoc(Doc, path, TIXML_ENCODING_UTF8)) return false;
-  TiXmlElement* root = Doc.RootElement();
-  const char* kind = root ? root->Attribute(GetXmlRootElementAttrData()) : nullptr;
-  if (!kind || CString(W(kind)).CompareNoCase(u"ChildFrame") != 0) return false;
-  pElement = root->FirstChildElement();
-  return pElement != nullptr;
+  if (!FileExists(path) && bSystemFile) path = sys.strPath;
+  const EPageRead r = ReadPageElement(path, Doc, pElement);
+  if (r == EPageRead::Ok) return true;
+  if (r != EPageRead::TooLarge) return false;
+  // too many views, tabs or panes to open: the user's file is kept beside
+  // and the shipped page opens instead (else a new one)
+  const bool bOwn = info.bUserFile && path == info.strPath;
+  if (bOwn) KeepAside(path);
+  CString text;
+  text.Format(u"版面“%s”中的视图、标签或窗格过多，无法打开。%s", StrName.GetString(),
+              bOwn && bSystemFile ? u"已打开系统提供的版面，原文件另存为“.bak”。" : u"");
+  CMDIFrameWnd* f = Frame();
+  ::MessageBoxW(f ? f->m_hWnd : nullptr, text, AfxGetAppName(), MB_ICONWARNING);
+  if (!bOwn || !bSystemFile || sys.strPath == path) return false;
+  Doc.Clear();
+  return ReadPageElement(sys.strPath, Doc, pElement) == EPageRead::Ok;
 }
 
 CMPIChildFrame* CPgfManager::BuildChildFrame(CMPIDocTemplate* pTemplate, UINT nIdResource, const CString& StrName,
@@ -525,10 +580,10 @@ bool CPgfManager::SavePgf(const CString& StrName, CMPIChildFrame* pFrame) {
     if (!CreateUserPgf(StrName, 1) || !QueryPgf(StrName, &info)) return false;
   }
   if (StrName.IsEmpty() || info.bReadOnly) return false;
-  if (!info.bUserFile) {
-    info.strPath = MakeAbsolutePgfPath(CPathFactory::GetPrivateWorkspacePath(m_StrUser) + info.strFileName);
-    info.bUserFile = 1;
-  }
+  // written only into the user's own folder, whatever path the record holds
+  info.strPath = PrivatePgfPath(info.strFileName);
+  if (info.strPath.IsEmpty()) return false;
+  info.bUserFile = 1;
   const CString text = pFrame->ToXml(0, nullptr);
   if (text.IsEmpty()) return false;
   TiXmlDocument doc;
@@ -546,6 +601,12 @@ bool CPgfManager::SavePgf(const CString& StrName, CMPIChildFrame* pFrame) {
   root->SetAttribute("system", info.nSystem);
   root->SetAttribute("fromSystem", info.bFromSystem ? "1" : "0");
   _tcheck_if_mkdir(CPathFactory::GetPrivateWorkspacePath(m_StrUser));
+  // a file there that no longer reads as a page (cut, damaged) is kept beside
+  if (FileExists(info.strPath)) {
+    T_Parsed old;
+    ParseRoot(info.strPath, old);
+    if (!old.bRoot) KeepAside(info.strPath);
+  }
   if (!SaveTiXmlDoc(doc, info.strPath)) return false;
   RecordUserPgf(StrName, info);
   if (IsDefaultPgfName(StrName)) m_DefaultPgf = info;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "IoViewContainer.h"
+#include "IoViewKept.h"
 #include "ViewFrameTestSupport.h"
 
 namespace {
@@ -212,6 +213,52 @@ TEST_F(Container, LinkedContainersFollowEachOtherAndALoopEnds) {
   CIoViewContainer::SetRightCheck([](const CString& code) { return code != u"Y"; });
   EXPECT_FALSE(pa->ShowCell(1));
   EXPECT_EQ(pa->GetCurrentLayoutId(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Container, FractionsFromTheFileAreHeldToTheCell) {
+  // 1e30 and nan would place the panes at INT_MIN
+  const std::string body = "<Tab>" + Cell(0, "甲", "va", "", kThreeViews, "1e30,nan,-5") + "</Tab>";
+  auto cs = PageWith({ContainerXml(body)});
+  ASSERT_EQ(cs.size(), 1u);
+  CIoViewContainer* c = cs[0];
+  ASSERT_EQ(c->GetCellCount(), 1);
+  EXPECT_FLOAT_EQ(c->GetCell(0).aPercent[0], 1.0f);
+  EXPECT_FLOAT_EQ(c->GetCell(0).aPercent[1], 0.0f);
+  EXPECT_FLOAT_EQ(c->GetCell(0).aPercent[2], 0.0f);
+  c->MoveWindow(0, 0, 600, 320);
+  Pump();
+  CRect client;
+  c->GetClientRect(&client);
+  for (int i = 0; i < 3; ++i) {
+    CRect r;
+    c->GetCell(0).aViews[i]->GetWindowRect(&r);
+    c->ScreenToClient(&r);
+    EXPECT_GE(r.left, client.left) << i;
+    EXPECT_LE(r.right, client.right) << i;
+  }
+}
+
+TEST_F(Container, ViewsOfUnknownTypesAreKeptAsRead) {
+  const char* views =
+      "<IoView IoViewType=\"IoViewPlace\" TABNAME=\"一\"/>"
+      "<IoView IoViewType=\"IoViewNotThere\" TABNAME=\"外\" Odd=\"&lt;1&gt;\"><Sub k=\"v\"/></IoView>";
+  const std::string body = "<Tab>" + Cell(0, "甲", "va", "", views, "0.5,0.5", "0,0") + "</Tab>";
+  auto cs = PageWith({ContainerXml(body)});
+  ASSERT_EQ(cs.size(), 1u);
+  ASSERT_EQ(cs[0]->GetCellCount(), 1);
+  ASSERT_EQ(cs[0]->GetCell(0).aViews.GetSize(), 2);
+  auto* kept = DYNAMIC_DOWNCAST(CIoViewKept, cs[0]->GetCell(0).aViews[1]);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->m_StrTabShowName, CString(u"外"));
+  std::string xml = qtstr::ToUtf8(cs[0]->ToXml());
+  std::erase(xml, '\n');
+  EXPECT_NE(xml.find("<IoView IoViewType=\"IoViewNotThere\" TABNAME=\"外\" Odd=\"&lt;1&gt;\"><Sub k=\"v\" /></IoView>"),
+            std::string::npos)
+      << xml;
 }
 
 }  // namespace

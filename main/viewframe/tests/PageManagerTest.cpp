@@ -3,6 +3,10 @@
 // of the test desk, the page history and the default page table.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "IoViewKept.h"
+#include "MessageBox.h"
 #include "PathFactory.h"
 #include "PgfManager.h"
 #include "ViewFrameTestSupport.h"
@@ -282,6 +286,176 @@ TEST_F(PageManager, TheDefaultPageTableIsKeptPerUser) {
   const CString nobody = u"wu.ming";
   ASSERT_TRUE(m->FindUserDefaultPgf(info, &nobody));  // the common entry
   EXPECT_EQ(info.strName, CString(u"行情"));
+}
+
+// A registry row whose class is a stand-in (a plain view, not a data view),
+// as the rows of the views not built yet are.
+class CTestStandIn : public CView {
+  DECLARE_DYNCREATE(CTestStandIn)
+
+ public:
+  void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(CTestStandIn, CView)
+
+const T_IoViewObject kKeptTypes[] = {
+    T_IoViewObject(33352, 0, 0, u"占位视图", u"佔位視圖", u"占位视图", u"ZW", u"", u"IoViewPlace", 1,
+                   RUNTIME_CLASS(CPlaceView), 1, -1),
+    T_IoViewObject(33390, 0, 0, u"未建图表", u"未建圖表", u"未建图表", u"WJ", u"", u"IoViewStandIn", 1,
+                   RUNTIME_CLASS(CTestStandIn), 1, -1),
+};
+
+std::string Printed(const TiXmlElement& e) {
+  TiXmlPrinter p;
+  p.SetIndent("");
+  e.Accept(&p);
+  return p.CStr();
+}
+
+// The "IoView" elements of a page file, printed, in order.
+std::vector<std::string> ViewElements(const std::filesystem::path& file) {
+  TiXmlDocument doc;
+  std::vector<std::string> out;
+  if (!doc.LoadFile(file.string().c_str(), TIXML_ENCODING_UTF8)) return out;
+  std::vector<const TiXmlElement*> todo{doc.RootElement()};
+  while (!todo.empty()) {
+    const TiXmlElement* e = todo.back();
+    todo.pop_back();
+    if (!e) continue;
+    if (std::string(e->Value()) == "IoView") out.push_back(Printed(*e));
+    std::vector<const TiXmlElement*> kids;
+    for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) kids.push_back(c);
+    todo.insert(todo.end(), kids.rbegin(), kids.rend());
+  }
+  return out;
+}
+
+std::string PageWithViews(const std::string& views) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\" ?>\n"
+         "<XMLDATA version=\"1.0.0.1\" app=\"qintor\" data=\"ChildFrame\">"
+         "<ChildFrame name=\"页\" GroupId=\"1\" showCmd=\"3\" lockSplit=\"0\" lockGroupId=\"1\">"
+         "<QintorView><IoViewManager GroupId=\"1\" ViewTab=\"bottom\">" +
+         views + "</IoViewManager></QintorView></ChildFrame></XMLDATA>";
+}
+
+TEST_F(PageManager, ListedNamesThatLeaveThePrivateFolderNameNoPage) {
+  const std::string original = PageFile("");
+  ASSERT_TRUE(qtest::WriteFile(Public("甲页.pgf"), original));
+  // a name made of "..\" parts: read with "\" as a separator it is the public page
+  ASSERT_TRUE(qtest::WriteFile(Private("..\\..\\..\\workspace\\甲页.pgf"), PageFile("", "ChildFrame", "恶")));
+  CPgfManager* m = Manager();
+  m->SetUser(kUser);
+  T_PgfFileInfo info;
+  ASSERT_TRUE(m->QueryPgf(u"甲页", &info));
+  EXPECT_EQ(info.bUserFile, 0);
+  CMPIChildFrame* f = m->OpenPgf(u"甲页", 0, 0, u"", 0);
+  ASSERT_NE(f, nullptr);
+  Pump();
+  EXPECT_EQ(FirstTabOf(f), CString(u"甲"));
+  // the exit saves every named page: only into the user's own folder
+  ASSERT_TRUE(m->SavePgf(u"甲页", f));
+  EXPECT_EQ(qtest::ReadFile(Public("甲页.pgf")), original);
+  EXPECT_TRUE(std::filesystem::exists(Private("甲页.pgf")));
+}
+
+TEST_F(PageManager, ViewsOfUnknownAndUnbuiltTypesAreKeptAndWrittenBackUnchanged) {
+  CFaceScheme::SetIoViewObjects(2, kKeptTypes);
+  const std::string views =
+      "<IoView IoViewType=\"IoViewPlace\" TABNAME=\"甲\" MerchCode=\"600001\" MakretId=\"0\"/>"
+      "<IoView IoViewType=\"IoViewStandIn\" MerchCode=\"600001\" MakretId=\"0\" KLineCycle=\"5\" "
+      "Formula=\"MA&amp;VOL\"/>"
+      "<IoView IoViewType=\"IoViewFromLater\" TABNAME=\"后来\" Odd=\"&lt;x&gt;\"><Curve n=\"1\"><P "
+      "v=\"2\"/></Curve></IoView>";
+  ASSERT_TRUE(qtest::WriteFile(Public("甲页.pgf"), PageWithViews(views)));
+  const std::vector<std::string> read = ViewElements(Public("甲页.pgf"));
+  ASSERT_EQ(read.size(), 3u);
+  CPgfManager* m = Manager();
+  m->SetUser(kUser);
+  CMPIChildFrame* f = m->OpenPgf(u"甲页", 0, 0, u"", 0);
+  ASSERT_NE(f, nullptr);
+  Pump();
+  auto* q = DYNAMIC_DOWNCAST(CQintorView, f->GetDlgItem(AFX_IDW_PANE_FIRST));
+  ASSERT_NE(q, nullptr);
+  CIoViewManager& mgr = q->GetManager();
+  ASSERT_EQ(mgr.GetViewCount(), 3);
+  ASSERT_EQ(mgr.GetTabCount(), 3);
+  auto* standIn = DYNAMIC_DOWNCAST(CIoViewKept, mgr.GetView(1));
+  auto* unknown = DYNAMIC_DOWNCAST(CIoViewKept, mgr.GetView(2));
+  ASSERT_TRUE(standIn && unknown);
+  EXPECT_EQ(standIn->GetKeptName(), CString(u"未建图表"));
+  EXPECT_EQ(standIn->m_StrTabShowName, CString(u"未建图表"));
+  EXPECT_EQ(unknown->GetKeptName(), CString(u"IoViewFromLater"));
+  EXPECT_EQ(unknown->m_StrTabShowName, CString(u"后来"));
+  // the user's copy written at exit holds them as they were read
+  ASSERT_TRUE(m->SavePgf(u"甲页", f));
+  const std::vector<std::string> saved = ViewElements(Private("甲页.pgf"));
+  ASSERT_EQ(saved.size(), 3u);
+  EXPECT_EQ(saved[1], read[1]);
+  EXPECT_EQ(saved[2], read[2]);
+  // and the copy opens with all three again
+  CMPIChildFrame* g = m->OpenPgf(u"甲页", 1, 0, u"", 0);
+  ASSERT_NE(g, nullptr);
+  Pump();
+  auto* q2 = DYNAMIC_DOWNCAST(CQintorView, g->GetDlgItem(AFX_IDW_PANE_FIRST));
+  ASSERT_NE(q2, nullptr);
+  EXPECT_EQ(q2->GetManager().GetViewCount(), 3);
+}
+
+TEST_F(PageManager, PageBoundsCountViewsTabsAndPanes) {
+  auto many = [](const char* element, int n) {
+    std::string s = "<ChildFrame>";
+    for (int i = 0; i < n; ++i) s += std::string("<") + element + "/>";
+    return s + "</ChildFrame>";
+  };
+  // clang-format off
+  struct Case { const char* element; int n; bool within; } cases[] = {
+    {"IoView", CPgfManager::kMaxPageViews, true},     {"IoView", CPgfManager::kMaxPageViews + 1, false},
+    {"TabItem", CPgfManager::kMaxPageTabs, true},     {"TabItem", CPgfManager::kMaxPageTabs + 1, false},
+    {"QintorView", CPgfManager::kMaxPagePanes, true}, {"QintorView", CPgfManager::kMaxPagePanes + 1, false},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    TiXmlDocument d;
+    d.Parse(many(c.element, c.n).c_str());
+    EXPECT_EQ(CPgfManager::IsPageWithinBounds(d.RootElement()), c.within) << c.element << " " << c.n;
+  }
+}
+
+TEST_F(PageManager, ACopyOverItsBoundsIsKeptBesideAndTheShippedPageOpens) {
+  ASSERT_TRUE(qtest::WriteFile(Public("甲页.pgf"), PageFile("", "ChildFrame", "系")));
+  std::string views;
+  for (int i = 0; i <= CPgfManager::kMaxPageViews; ++i) views += "<IoView IoViewType=\"IoViewPlace\" TABNAME=\"多\"/>";
+  const std::string huge = PageWithViews(views);
+  ASSERT_TRUE(qtest::WriteFile(Private("甲页.pgf"), huge));
+  QtClearMessageBoxLog();
+  QtScriptMessageBox(IDOK, u"过多");
+  CPgfManager* m = Manager();
+  m->SetUser(kUser);
+  CMPIChildFrame* f = m->OpenPgf(u"甲页", 0, 0, u"", 0);
+  ASSERT_NE(f, nullptr);
+  Pump();
+  EXPECT_EQ(FirstTabOf(f), CString(u"系"));
+  const auto boxes = QtMessageBoxLog();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].scripted);
+  EXPECT_NE(boxes[0].text.find(u"甲页"), std::u16string::npos);
+  EXPECT_EQ(qtest::ReadFile(Private("甲页.pgf.bak")), huge);
+  QtClearMessageBoxScript();
+}
+
+TEST_F(PageManager, ACutCopyIsKeptBesideBeforeItIsRewritten) {
+  ASSERT_TRUE(qtest::WriteFile(Public("甲页.pgf"), PageFile("", "ChildFrame", "系")));
+  const std::string cut = PageFile("", "ChildFrame", "改").substr(0, 150);
+  ASSERT_TRUE(qtest::WriteFile(Private("甲页.pgf"), cut));
+  CPgfManager* m = Manager();
+  m->SetUser(kUser);
+  CMPIChildFrame* f = m->OpenPgf(u"甲页", 0, 0, u"", 0);
+  ASSERT_NE(f, nullptr);
+  Pump();
+  EXPECT_EQ(FirstTabOf(f), CString(u"系"));
+  ASSERT_TRUE(m->SavePgf(u"甲页", f));
+  EXPECT_EQ(qtest::ReadFile(Private("甲页.pgf.bak")), cut);
+  EXPECT_EQ(ViewElements(Private("甲页.pgf")).size(), 1u);
 }
 
 TEST_F(PageManager, PathsAndSystemNames) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "GoldenImage.h"
+#include "IoViewKept.h"
 #include "IoViewTypeLookup.h"
 #include "ViewFrameTestSupport.h"
 #include "WindowInput.h"
@@ -189,14 +190,16 @@ TEST_F(ViewManager, LoadingRules) {
   EXPECT_FALSE(m.GetTabWnd().IsWindowVisible());
   EXPECT_EQ(m.GetActiveIoView(), m.GetIoView(0));
 
-  // an unknown type fails; the views before it stay, with their tabs
-  EXPECT_FALSE(
+  // an unknown type is kept as read in a tab of its own; the page loses no view
+  EXPECT_TRUE(
       Load("<IoViewManager ViewTab=\"left\"><IoView IoViewType=\"IoViewKLine\"/>"
            "<IoView IoViewType=\"IoViewNoSuch\"/><IoView IoViewType=\"IoViewTrend\"/></IoViewManager>"));
-  EXPECT_EQ(Types(m), "IoViewKLine");
-  EXPECT_EQ(m.GetTabCount(), 1);
+  EXPECT_EQ(Types(m), "IoViewKLine,,IoViewTrend");
+  EXPECT_EQ(m.GetTabCount(), 3);
+  EXPECT_NE(DYNAMIC_DOWNCAST(CIoViewKept, m.GetIoView(1)), nullptr);
 
   // a view refusing its element is destroyed, not left as a hidden child
+  ASSERT_TRUE(Load("<IoViewManager><IoView IoViewType=\"IoViewTrend\"/></IoViewManager>"));
   const int children = [&] {
     int n = 0;
     for (HWND h = ::GetWindow(m.m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) ++n;

@@ -1,5 +1,6 @@
 // The block lists and the user blocks with their file.
 #include "BlockManager.h"
+#include "XmlReader.h"
 
 #include <tinyxml.h>
 
@@ -13,7 +14,6 @@
 #include "Merch.h"
 #include "MerchManager.h"
 #include "PathFactory.h"
-#include "XmlDepth.h"
 
 namespace {
 
@@ -143,10 +143,10 @@ namespace {
 // The block elements of a block file; false when the text is not one.
 bool ParseBlocks(const std::string& bytes, const CMerchManager* pMerchs, CArray<T_Block, T_Block&>& blocks,
                  std::map<CString, std::vector<std::pair<int32_t, CString>>>& unresolved) {
-  if (bytes.size() > kMaxFileBytes || !calchub::XmlTextSafe(bytes)) return false;
   TiXmlDocument doc;
-  doc.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  if (doc.Error()) return false;
+  if (ReadXmlText(doc, bytes, TIXML_ENCODING_UTF8, XmlReadBounds{kMaxFileBytes, kMaxXmlNesting, true}) !=
+      XmlReadResult::Ok)
+    return false;
   const TiXmlElement* root = doc.RootElement();
   if (!root || std::string(root->Value()) != kRoot) return false;
   for (const TiXmlElement* e = root->FirstChildElement(kBlock); e; e = e->NextSiblingElement(kBlock)) {

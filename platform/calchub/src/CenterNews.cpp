@@ -17,7 +17,7 @@
 #include "NewsTableText.h"
 #include "PathFactory.h"
 #include "Payload.h"
-#include "XmlDepth.h"
+#include "XmlReader.h"
 
 void CCenterManager::OnNewsQueued() {
   if (!m_bNewsDrainPosted.exchange(true)) m_Hop.RunLater([this] { DrainNews(); });
@@ -97,10 +97,10 @@ void ReadNewsServers(CArray<_ServerInfo, _ServerInfo&>& aOut) {
   const CString path = CPathFactory::GetServerInfoPath();
   std::string bytes;
   if (path.IsEmpty() || !qtsys::ReadWholeFile(qtsys::NativePath(path.GetString()), &bytes)) return;
-  if (bytes.size() > kMaxServerListBytes || !calchub::XmlIsUtf8(bytes) || !calchub::XmlNestingWithin(bytes)) return;
   TiXmlDocument doc;
-  doc.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  const TiXmlElement* root = doc.Error() ? nullptr : doc.RootElement();
+  const bool read = ReadXmlText(doc, bytes, TIXML_ENCODING_UTF8,
+                                XmlReadBounds{kMaxServerListBytes, kMaxXmlNesting, true}) == XmlReadResult::Ok;
+  const TiXmlElement* root = read ? doc.RootElement() : nullptr;
   const TiXmlElement* news = root ? root->FirstChildElement("NewsInfo") : nullptr;
   if (!news) return;
   for (const TiXmlElement* e = news->FirstChildElement("Server"); e && aOut.GetSize() < kMaxNewsServers;

@@ -1,5 +1,6 @@
 // The report column catalogue, the per-type defaults and grid_head.xml.
 #include "ReportScheme.h"
+#include "XmlReader.h"
 
 #include <tinyxml.h>
 
@@ -15,7 +16,6 @@
 #include "Market.h"
 #include "Merch.h"
 #include "PathFactory.h"
-#include "XmlDepth.h"
 
 namespace {
 
@@ -139,10 +139,10 @@ void CReportScheme::ResetToDefaults() {
 }
 
 bool CReportScheme::LoadFromBytes(const std::string& bytes) {
-  if (bytes.size() > (16u << 20) || !calchub::XmlTextSafe(bytes)) return false;
   TiXmlDocument doc;
-  doc.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  const TiXmlElement* root = doc.Error() ? nullptr : doc.RootElement();
+  const bool read =
+      ReadXmlText(doc, bytes, TIXML_ENCODING_UTF8, XmlReadBounds{16u << 20, kMaxXmlNesting, true}) == XmlReadResult::Ok;
+  const TiXmlElement* root = read ? doc.RootElement() : nullptr;
   if (!root || std::string(root->Value()) != GetXmlRootElement()) return false;
   std::map<int, CHeadInfoArray> heads;
   std::map<int, int> fixed;

@@ -168,6 +168,12 @@ TEST_F(ReportSchemes, GridHeadFileKeepsWidthsAndColumns) {
   EXPECT_EQ(fixed, 3);
 }
 
+TEST_F(ReportSchemes, DeeplyNestedTextsAreRefused) {
+  std::string slashes = "<XMLDATA>";
+  for (int i = 0; i < 40000; ++i) slashes += "<report b=\"/>\">";
+  EXPECT_FALSE(scheme->LoadFromBytes(slashes));
+}
+
 TEST_F(ReportSchemes, BrokenGridHeadFileGivesTheDefaults) {
   const std::string path = qtsys::NativePath(CPathFactory::GetGridHeadFilePath(u"lisi").GetString());
   ASSERT_TRUE(qtest::WriteFile(path, "<XMLDATA><report type='1'>"));

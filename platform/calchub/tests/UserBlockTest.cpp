@@ -256,6 +256,19 @@ TEST_F(UserBlocks, BrokenFileIsKeptAsideAndTheDefaultUsed) {
   EXPECT_EQ(mgr->GetUserOptionsBlockName(), CString(u"我的自选"));
 }
 
+TEST_F(UserBlocks, DeeplyNestedTextsAreRefusedWhereverTheMarkupHides) {
+  // deep only as the parser reads them: a "/>" in a value, a "<?" ending at its '>'
+  std::string slashes = "<XMLDATA>", pi = "<XMLDATA><?x >";
+  for (int i = 0; i < 40000; ++i) slashes += "<a b=\"/>\">", pi += "<a>";
+  pi += "?></XMLDATA>";
+  const int before = mgr->GetBlockCount();
+  for (const std::string* text : {&slashes, &pi}) {
+    EXPECT_FALSE(mgr->LoadFromBytes(*text, &tree.tree));
+    EXPECT_EQ(mgr->GetBlockCount(), before);  // a refused text changes nothing
+    EXPECT_FALSE(CCustomBlockManager::Instance()->LoadFromBytes(*text, &tree.tree));
+  }
+}
+
 TEST_F(UserBlocks, SystemBlocksComeFromTheirFileAndTheirNamesAreNotTaken) {
   ASSERT_TRUE(qtest::WriteFile(qtsys::NativePath(CPathFactory::GetSysBlocksFileFullName().GetString()),
                                "<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='qintor' "

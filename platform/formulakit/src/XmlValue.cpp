@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "FileSystem.h"
+#include "XmlReader.h"
 
 #include <tinyxml.h>
 
@@ -11,63 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-// TinyXML parses nested elements recursively: refuse what could exhaust the
-// stack. Follows the markup itself (comments, CDATA, declarations and
-// processing instructions skipped, quoted attribute values read whole), so a
-// "/>" or "<" inside a value or a text does not count.
-constexpr int kMaxXmlDepth = 256;
-
-bool NestingWithinLimit(const std::string& bytes) {
-  int depth = 0;
-  const size_t n = bytes.size();
-  auto skipTo = [&](size_t from, const char* end) {
-    const size_t at = bytes.find(end, from);
-    return at == std::string::npos ? n : at + std::strlen(end);
-  };
-  size_t i = 0;
-  while (i < n) {
-    if (bytes[i] != '<') {
-      ++i;
-      continue;
-    }
-    if (bytes.compare(i, 4, "<!--") == 0) {
-      i = skipTo(i + 4, "-->");
-    } else if (bytes.compare(i, 9, "<![CDATA[") == 0) {
-      i = skipTo(i + 9, "]]>");
-    } else if (bytes.compare(i, 2, "<?") == 0) {
-      i = skipTo(i + 2, "?>");
-    } else if (bytes.compare(i, 2, "<!") == 0) {
-      i = skipTo(i + 2, ">");
-    } else if (bytes.compare(i, 2, "</") == 0) {
-      --depth;
-      i = skipTo(i + 2, ">");
-    } else {
-      // a start tag: up to its '>' outside quoted values
-      char quote = 0, last = 0;
-      size_t j = i + 1;
-      for (; j < n; ++j) {
-        const char c = bytes[j];
-        if (quote) {
-          if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-          quote = c;
-        } else if (c == '>') {
-          break;
-        } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
-          last = c;
-        }
-      }
-      if (j < n && last != '/' && ++depth > kMaxXmlDepth) return false;
-      i = j < n ? j + 1 : n;
-    }
-  }
-  return true;
-}
-
-}  // namespace
-
 bool LoadXmlFile(TiXmlDocument& doc, const CString& StrPath, CString& StrError) {
   std::string bytes;
   if (StrPath.IsEmpty() || !qtsys::ReadWholeFile(qtsys::NativePath(StrPath.GetString()), &bytes)) {
@@ -75,20 +19,15 @@ bool LoadXmlFile(TiXmlDocument& doc, const CString& StrPath, CString& StrError) 
     return false;
   }
   if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-  if (bytes.find('\0') != std::string::npos || !qtsys::IsValidUtf8(bytes)) {
-    StrError = u"not UTF-8 text";
-    return false;
+  XmlReadBounds bounds;
+  bounds.utf8Only = true;
+  switch (ReadXmlText(doc, bytes, TIXML_ENCODING_UTF8, bounds)) {
+    case XmlReadResult::Ok: return true;
+    case XmlReadResult::NotUtf8: StrError = u"not UTF-8 text"; return false;
+    case XmlReadResult::TooDeep: StrError = u"elements nested too deep"; return false;
+    case XmlReadResult::TooLarge: StrError = u"file too large"; return false;
+    default: StrError = qtstr::FromUtf8(doc.ErrorDesc()); return false;
   }
-  if (!NestingWithinLimit(bytes)) {
-    StrError = u"elements nested too deep";
-    return false;
-  }
-  doc.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  if (doc.Error()) {
-    StrError = qtstr::FromUtf8(doc.ErrorDesc());
-    return false;
-  }
-  return true;
 }
 
 std::string FormatXmlFloat(float f) {

@@ -19,6 +19,7 @@
 #include "CodePage.h"
 #include "EtcXmlConfig.h"
 #include "FileSystem.h"
+#include "XmlReader.h"
 
 namespace xlsx {
 
@@ -222,10 +223,10 @@ std::string KeepTextWhitespace(const std::string& xml) {
 }
 
 bool ParseXml(const std::string& text, TiXmlDocument& doc) {
-  if (XmlNestingDepth(text.data(), text.size()) > kMaxXmlNesting) return false;
-  const std::string kept = KeepTextWhitespace(text);
-  doc.Parse(kept.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  return !doc.Error() && doc.RootElement();
+  XmlReadBounds bounds;
+  bounds.utf8Only = true;
+  return ReadXmlText(doc, KeepTextWhitespace(text), TIXML_ENCODING_UTF8, bounds) == XmlReadResult::Ok &&
+         doc.RootElement();
 }
 
 // The local part of an element name ("x:c" -> "c").
