@@ -88,6 +88,13 @@ void DrawArrowButton(CDC* pDC, int left, int top, int right, int bottom, BOOL bL
 void GridSetKeyboardSpirit(bool on);
 bool GridKeyboardSpirit();
 
+// The header text of the numbering column, which a sort on a header click
+// leaves out and numbers again ("序号" until the application installs the
+// report scheme's name; null puts that back).
+typedef CString (*PFN_GridNumberingHeader)();
+void GridSetNumberingHeaderSource(PFN_GridNumberingHeader pfn);
+CString GridNumberingHeader();
+
 class CGridCtrl : public CWnd {
   DECLARE_DYNCREATE(CGridCtrl)
 
@@ -496,6 +503,9 @@ class CGridCtrl : public CWnd {
   void SelectRangeRows(int r1, int r2);
   int SumWidths(int from, int to) const;  // [from, to)
   int SumHeights(int from, int to) const;
+  // Scrolls vertically in one step so that the row shows whole (visible: the
+  // fully visible range before), telling the callback owner once.
+  void ScrollRowIntoView(int nRow, const CCellRange& visible);
   void SortRowsQuick(PFNLVCOMPARE_GRID pfn, int nCol, BOOL bAscending, LPARAM data, int lo, int hi);
   void DrawVisitedCell(CDC* pDC, int nRow, int nCol, CRect rect);
   void InvertBand(const CRect& r);

@@ -3,6 +3,8 @@
 
 #include "GridCtrl.h"
 
+#include <algorithm>
+
 bool CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bEraseBkgnd) {
   if (!IsShown() && !IsMerged()) return true;
   CGridCtrl* grid = GetGrid();
@@ -88,7 +90,13 @@ bool CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bEraseBk
   CFont* font = GetFontObject();
   CFont* oldFont = font ? pDC->SelectObject(font) : nullptr;
   const int margin = static_cast<int>(GetMargin());
-  rect.DeflateRect(margin, margin);
+  // the vertical margin gives way before the text is clipped (a 12-px font
+  // in a 22-px row keeps its strokes); glyphs may ink a pixel beyond the
+  // font's line on either side
+  TEXTMETRICW tm{};
+  const int line = pDC->GetTextMetrics(&tm) ? static_cast<int>(tm.tmHeight) : pDC->GetTextExtent(CString(u"代")).cy;
+  const int vMargin = std::clamp((rect.Height() + 1 - line - 2) / 2, 0, margin);
+  rect.DeflateRect(margin, vMargin);
   rect.right++;
   rect.bottom++;
   if (CImageList* images = grid->GetImageList(); images && GetImage() >= 0) {

@@ -434,10 +434,7 @@ void CGridCtrl::EnsureVisible(int nRow, int nCol) {
     if (GetColumnWidth(c) > 0) SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
   for (int c = v.GetMinCol() - 1; c >= nCol && c >= fixedColumnCount; --c)
     if (GetColumnWidth(c) > 0) SendMessage(WM_HSCROLL, SB_LINELEFT, 0);
-  for (int r = v.GetMaxRow() + 1; r <= nRow; ++r)
-    if (GetRowHeight(r) > 0) SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
-  for (int r = v.GetMinRow() - 1; r >= nRow && r >= fixedRowCount; --r)
-    if (GetRowHeight(r) > 0) SendMessage(WM_VSCROLL, SB_LINEUP, 0);
+  ScrollRowIntoView(nRow, v);
   CRect rect, client;
   GetClientRect(&client);
   if (GetCellRect(nRow, nCol, &rect)) {

@@ -17,6 +17,16 @@ bool g_keyboardSpiritOn = false;
 void GridSetKeyboardSpirit(bool on) { g_keyboardSpiritOn = on; }
 bool GridKeyboardSpirit() { return g_keyboardSpiritOn; }
 
+namespace {
+CString DefaultNumberingHeader() { return CString(u"序号"); }
+PFN_GridNumberingHeader g_pfnNumberingHeader = &DefaultNumberingHeader;
+}  // namespace
+
+void GridSetNumberingHeaderSource(PFN_GridNumberingHeader pfn) {
+  g_pfnNumberingHeader = pfn ? pfn : &DefaultNumberingHeader;
+}
+CString GridNumberingHeader() { return g_pfnNumberingHeader(); }
+
 void CGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   if (tipWnd && ::IsWindow(tipWnd->GetSafeHwnd())) tipWnd->Hide();
   if (!IsValidCell(focusCell)) focusCell = GetTopLeftNonFixedCell();

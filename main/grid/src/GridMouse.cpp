@@ -384,11 +384,27 @@ void CGridCtrl::OnFixedRowClick(CCellID& cell, CPoint point) {
   if (!IsValidCell(cell)) return;
   if (CGridCellBase* c = GetCell(cell.row, cell.col); c && c->IsKindOf(RUNTIME_CLASS(CGridCellCheck)))
     c->OnClick(ClientToCellPoint(cell.row, cell.col, point));
-  if (headerSort) {
+  const CString numbering = GridNumberingHeader();
+  int numberingColumn = -1;
+  for (int c = 0; c < columnCount && !numbering.IsEmpty(); ++c)
+    if (CGridCellBase* h = GetCell(0, c); h && numbering == h->GetText()) {
+      numberingColumn = c;
+      break;
+    }
+  if (cell.col != numberingColumn && headerSort) {
     ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
     const BOOL ascending = (cell.col == sortColumn) ? !sortAscending : firstSortAscending;
     SortItems(cell.col, ascending, 0);
     Invalidate();
+  }
+  if (numberingColumn >= 0) {
+    // the running numbers stay in order whatever the rows did
+    for (int r = 1; r < rowCount; ++r)
+      if (CGridCellBase* n = GetCell(r, numberingColumn)) {
+        CString text;
+        text.Format(u"%d", r);
+        n->SetText(text);
+      }
   }
 }
 

@@ -111,8 +111,8 @@ bool CGridCellPainted::PaintBase(CDC* pDC, int nRow, int nCol, CRect& rect, bool
 }
 
 COLORREF CGridCellPainted::ContentTextColour() const {
-  if (m_crFgClr != CLR_GRID_DEFAULT) return m_crFgClr;
-  return m_pGrid ? m_pGrid->GetDefaultCell(FALSE, FALSE)->GetTextClr() : 0;
+  // no colour of its own: the scheme's text colour, as the system-style text has
+  return m_crFgClr != CLR_GRID_DEFAULT ? m_crFgClr : SchemeColor(m_nTextColourIndex);
 }
 
 bool CGridCellSelBuy::Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bErase) {

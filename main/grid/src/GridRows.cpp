@@ -2,6 +2,7 @@
 // and replacing cells, the row order of virtual mode; sorting; saving and
 // loading the grid's text; the display modes.
 #include "GridCtrl.h"
+#include "LocaleCompare.h"
 
 #include "TextCoding.h"
 
@@ -394,8 +395,9 @@ int CALLBACK CGridCtrl::CompareCellText(LPARAM lParam1, LPARAM lParam2, LPARAM) 
   auto* a = reinterpret_cast<CGridCellBase*>(lParam1);
   auto* b = reinterpret_cast<CGridCellBase*>(lParam2);
   if (!a || !b) return 0;
-  const int r = ::lstrcmpW(a->GetText(), b->GetText());
-  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+  // the system locale's order: pinyin for Chinese names, not code points
+  const int r = ::CompareStringW(LOCALE_SYSTEM_DEFAULT, 0, a->GetText(), -1, b->GetText(), -1);
+  return r == CSTR_LESS_THAN ? -1 : (r == CSTR_GREATER_THAN ? 1 : 0);
 }
 
 int CALLBACK CGridCtrl::CompareCellValue(LPARAM lParam1, LPARAM lParam2, LPARAM) {

@@ -6,6 +6,8 @@
 #include "XScrollBar.h"
 #include "XTipWnd.h"
 
+#include <algorithm>
+
 int CGridCtrl::GetScrollPos32(int nBar, BOOL bGetTrackPos) {
   if (useOwnScrollBars) {
     if (!::IsWindow(m_hWnd)) return 0;
@@ -105,6 +107,11 @@ void CGridCtrl::ResetScrollBars() {
       vScrollMax = 0;
     }
   }
+  if (!useOwnScrollBars && !(scrollBarAutoHide & 2) && vScrollMax > 0) {
+    // an external bar has no page: its range ends where the last row meets
+    // the window's bottom, not where the last row reaches the top
+    vScrollMax = std::max(0, ch - vh);
+  }
   hScrollMax = std::max(0, hScrollMax);
   vScrollMax = std::max(0, vScrollMax);
   if (useOwnScrollBars) {
@@ -203,6 +210,37 @@ void CGridCtrl::DoVScroll(UINT nSBCode, UINT) {
       break;
     default: break;
   }
+}
+
+void CGridCtrl::ScrollRowIntoView(int nRow, const CCellRange& visible) {
+  if (nRow < fixedRowCount || nRow >= rowCount || rowHeights[nRow] == 0) return;
+  const int pos = GetScrollPos32(SB_VERT);
+  int target = pos;
+  if (nRow < visible.GetMinRow()) {
+    target = SumHeights(fixedRowCount, nRow);
+  } else if (nRow > visible.GetMaxRow()) {
+    // the highest top row that still shows the whole row at the bottom
+    CRect client;
+    GetClientRect(&client);
+    const int room = client.Height() - GetFixedRowHeight();
+    int top = nRow, height = static_cast<int>(rowHeights[nRow]);
+    while (top > fixedRowCount && height + static_cast<int>(rowHeights[top - 1]) <= room)
+      height += static_cast<int>(rowHeights[--top]);
+    target = SumHeights(fixedRowCount, top);
+  }
+  target = std::clamp(target, 0, vScrollMax);
+  if (target == pos) return;
+  // one jump instead of a line scroll per row: the cost follows the screen,
+  // not the distance
+  EndEditing();
+  if (titleTip && ::IsWindow(titleTip->GetSafeHwnd())) titleTip->Hide();
+  if (tipWnd && ::IsWindow(tipWnd->GetSafeHwnd())) tipWnd->Hide();
+  SetScrollPos32(SB_VERT, target);
+  GetTopLeftNonFixedCell(TRUE);
+  CRect client;
+  GetClientRect(&client);
+  InvalidateRect(CRect(client.left, GetFixedRowHeight(), client.right, client.bottom));
+  if (callback) callback->OnVScrolled();
 }
 
 void CGridCtrl::DoHScroll(UINT nSBCode, UINT) {

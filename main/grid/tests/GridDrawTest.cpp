@@ -112,6 +112,51 @@ TEST(GridDrawTest, PercentStylesShowTheirTexts) {
   }
 }
 
+TEST(GridDrawTest, PaintedCellsWithoutAColourTakeTheSchemeText) {
+  LookScope scope;
+  Hosted<CGridCtrlSys> h(3, 2, 1, 0);
+  h.grid.SetFramedCells(FALSE);
+  h.grid.SetCellType(1, 0, RUNTIME_CLASS(CGridCellTick));
+  auto* tick = static_cast<CGridCellTick*>(h.grid.GetCell(1, 0));
+  tick->m_StrLeft = u"09:30";
+  tick->m_StrRight = u"8";
+  h.grid.SetColumnWidth(0, 120);
+  Paint(h.grid);
+  const CRect cell(0, 20, 120, 40);
+  EXPECT_GT(CountColour(h.grid, cell, scope.look.colours.at(1)), 10) << "the scheme's text colour";
+  EXPECT_EQ(0, CountColour(h.grid, cell, RGB(0, 0, 0))) << "no black text on the dark background";
+}
+
+// A plain grid's default rows hold a whole line of its font: the same text
+// shows as many inked pixels in a default row as in a tall one.
+TEST(GridDrawTest, DefaultRowsDoNotClipTheirText) {
+  Hosted<CGridCtrl> h(2, 1, 0, 0, CRect(0, 0, 260, 160));
+  CGridCtrl& grid = h.grid;
+  CHostWnd& host = h.host;
+  grid.SetGridLines(0);
+  grid.SetColumnWidth(0, 200);
+  const int standard = grid.GetDefaultCell(FALSE, FALSE)->GetHeight();
+  grid.SetRowHeight(0, standard);
+  grid.SetRowHeight(1, 60);
+  for (int r = 0; r < 2; ++r) grid.SetItemText(r, 0, u"代码 深证gyp");
+  Paint(grid);
+  auto ink = [&](const CRect& r) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        const COLORREF c = Pixel(grid, x, y);
+        n += GetRValue(c) + GetGValue(c) + GetBValue(c) < 300;
+      }
+    return n;
+  };
+  const auto file = PictureFile("term_grid-default-rows.png");
+  QtSaveWindowImage(host.GetSafeHwnd(), reinterpret_cast<LPCWSTR>(file.u16string().c_str()));
+  const int inDefault = ink(CRect(0, 0, 200, standard));
+  const int inTall = ink(CRect(0, standard, 200, standard + 60));
+  EXPECT_GT(inTall, 50);
+  EXPECT_EQ(inTall, inDefault) << "row height " << standard;
+}
+
 // A quote list as the reports show it: a header row, rising and falling
 // values, a merged cell, a check-box column and a selected row.
 TEST(GridDrawTest, QuoteListPicture) {

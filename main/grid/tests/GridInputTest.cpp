@@ -3,6 +3,7 @@
 #include "GridCtrlSys.h"
 #include "GridTestSupport.h"
 #include "WindowInput.h"
+#include "XScrollBar.h"
 
 using namespace gtest_grid;
 
@@ -206,6 +207,99 @@ TEST(GridInputTest, TypingOpensTheEditorUnlessTheSpiritTakesKeys) {
   EXPECT_TRUE(h.grid.IsItemEditing(2, 1));
   h.grid.EndEditing();
   Pump();
+}
+
+// The report's way: bars outside the grid. Ctrl+End and a jump far down
+// stop where the last row meets the bottom, never past the content.
+TEST(GridInputTest, ExternalBarsStopWithTheLastRowAtTheBottom) {
+  Hosted<CGridCtrl> h(200, 3, 1, 1);
+  CXScrollBar bar;
+  CRect rc(0, 0, 16, 300);
+  h.host.ClientToScreen(&rc);
+  ASSERT_TRUE(bar.Create(0x40000101, &h.host, &rc, 1002));
+  h.grid.SetXScrollBars(nullptr, &bar);
+  CCountingCB cb;
+  h.grid.SetCallBack(&cb);
+  Input in{h.host, h.grid};
+  h.grid.SetFocus();
+  h.grid.SetFocusCellRC(1, 1);
+  CRect client;
+  h.grid.GetClientRect(&client);
+  const int room = client.Height() - 20;
+  const int lastTop = 199 * 20 - room;  // the content's height less the room under the header
+  in.Key(VK_END, VK_CONTROL);
+  EXPECT_EQ(lastTop, h.grid.GetScrollPos32(SB_VERT));
+  EXPECT_TRUE(h.grid.IsCellVisible(199, 2));
+  CCellRange shown = h.grid.GetFullyVisibleNonFixedCellRange(TRUE);
+  EXPECT_EQ(199, shown.GetMaxRow());
+  EXPECT_EQ(199 - room / 20 + 1, shown.GetMinRow()) << "a window full of rows";
+  // a page down at the end and a drag of the bar to its end go no further
+  h.grid.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+  h.grid.SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
+  EXPECT_EQ(lastTop, h.grid.GetScrollPos32(SB_VERT));
+  int lo = 0, hi = 0;
+  bar.GetScrolRange(lo, hi);
+  EXPECT_EQ(lastTop, hi);
+
+  // EnsureVisible jumps in one step: one scroll told to the owner each way
+  h.grid.SendMessage(WM_VSCROLL, SB_TOP, 0);
+  cb.vscrolls = 0;
+  h.grid.EnsureVisible(150, 1);
+  EXPECT_EQ(1, cb.vscrolls);
+  shown = h.grid.GetFullyVisibleNonFixedCellRange(TRUE);
+  EXPECT_EQ(150, shown.GetMaxRow());
+  h.grid.EnsureVisible(150, 1);  // already shown: nothing moves
+  EXPECT_EQ(1, cb.vscrolls);
+  h.grid.EnsureVisible(20, 1);
+  EXPECT_EQ(2, cb.vscrolls);
+  EXPECT_EQ(20, h.grid.GetFullyVisibleNonFixedCellRange(TRUE).GetMinRow());
+  h.grid.SetCallBack(nullptr);
+  h.grid.SetXScrollBars(nullptr, nullptr);
+}
+
+// A grid without a callback owner sorts on a header click itself: names in
+// the pinyin order of the Chinese collation, the numbering column left out
+// of the sort and numbered again.
+TEST(GridInputTest, HeaderClickSortsNamesByPinyinAndRenumbers) {
+  Hosted<CGridCtrl> h(6, 3, 1, 0);
+  const char16_t* head[] = {u"序号", u"名称", u"代码"};
+  // clang-format off
+  const char16_t* rows[5][2] = {
+      {u"北辰食品", u"600102"}, {u"中原港务", u"600105"}, {u"阿尔法科技", u"600101"},
+      {u"东湾证券", u"600104"}, {u"安华医药", u"600103"},
+  };
+  // clang-format on
+  for (int c = 0; c < 3; ++c) h.grid.SetItemText(0, c, head[c]);
+  for (int r = 1; r <= 5; ++r) {
+    h.grid.SetItemText(r, 0, CString(std::to_string(r).c_str()));
+    h.grid.SetItemText(r, 1, rows[r - 1][0]);
+    h.grid.SetItemText(r, 2, rows[r - 1][1]);
+  }
+  h.grid.SetHeaderSort(TRUE);
+  h.grid.SetFirstSortAscending(TRUE);
+  Input in{h.host, h.grid};
+  auto column = [&](int c) {
+    std::string s;
+    for (int r = 1; r <= 5; ++r) s += (r > 1 ? "," : "") + qtstr::ToUtf8(h.grid.GetItemText(r, c));
+    return s;
+  };
+  EXPECT_EQ(-1, h.grid.GetSortColumn());
+  in.Click(CPoint(90, 10));  // 名称
+  EXPECT_TRUE(h.grid.GetSortAscending());
+  EXPECT_EQ("阿尔法科技,安华医药,北辰食品,东湾证券,中原港务", column(1));
+  EXPECT_EQ("600101,600103,600102,600104,600105", column(2)) << "rows move whole";
+  EXPECT_EQ("1,2,3,4,5", column(0));
+  in.Click(CPoint(150, 10));  // 代码
+  EXPECT_EQ("600101,600102,600103,600104,600105", column(2));
+  EXPECT_EQ("1,2,3,4,5", column(0));
+  CCellID name(0, 1);
+  h.grid.OnFixedRowClick(name, CPoint(90, 10));
+  h.grid.OnFixedRowClick(name, CPoint(90, 10));  // the second time the other way
+  EXPECT_EQ("中原港务,东湾证券,北辰食品,安华医药,阿尔法科技", column(1));
+  EXPECT_EQ("1,2,3,4,5", column(0));
+  in.Click(CPoint(30, 10));  // the numbering column itself does not sort
+  EXPECT_EQ("中原港务,东湾证券,北辰食品,安华医药,阿尔法科技", column(1));
+  EXPECT_EQ(1, h.grid.GetSortColumn());
 }
 
 }  // namespace

@@ -78,8 +78,16 @@ IGridViewLook* FindReportLook(CWnd* pWnd) {
 }
 
 // Installs the report's finder in front of whatever was installed.
+CString ReportNumberingHeader() {
+  return CReportScheme::Instance()->GetReportHeaderCnName(static_cast<E_ReportHeader>(0));
+}
+
 struct T_LookInstaller {
-  T_LookInstaller() { SetGridViewFinder(&FindReportLook); }
+  T_LookInstaller() {
+    SetGridViewFinder(&FindReportLook);
+    // the grids' own header sort leaves the scheme's numbering column in place
+    GridSetNumberingHeaderSource(&ReportNumberingHeader);
+  }
 };
 
 // The registry row of the report names this class from now on.
@@ -621,7 +629,7 @@ BOOL CIoViewReport::OnCommand(WPARAM wParam, LPARAM lParam) {
       OnLayoutCommand();
       return TRUE;
     }
-    if (id == 33478 && OnExportUserBlockCommand()) return TRUE;
+    if (OnExcelCommand(id)) return TRUE;
   }
   return CIoViewBase::OnCommand(wParam, lParam);
 }

@@ -1,7 +1,9 @@
 #include "CodePage.h"
 
 #include "LastError.h"
+#include "LocaleCompare.h"
 
+#include <unicode/coll.h>
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
 
@@ -28,6 +30,32 @@ struct HanMap {
 HanMap& Han() {
   static HanMap map;
   return map;
+}
+
+// One collator per thread and script, cloned from one built once (a
+// collator's compare may not run on two threads at once).
+icu::Collator* ThreadCollator(bool traditional, bool ignoreCase) {
+  struct Masters {
+    std::unique_ptr<icu::Collator> simplified, traditional;
+    Masters() {
+      UErrorCode e = U_ZERO_ERROR;
+      simplified.reset(icu::Collator::createInstance(icu::Locale("zh", "CN"), e));
+      if (U_FAILURE(e)) simplified.reset();
+      e = U_ZERO_ERROR;
+      traditional.reset(icu::Collator::createInstance(icu::Locale("zh", "TW"), e));
+      if (U_FAILURE(e)) traditional.reset();
+    }
+  };
+  static const Masters masters;
+  thread_local std::unique_ptr<icu::Collator> mine[2][2];
+  std::unique_ptr<icu::Collator>& slot = mine[traditional][ignoreCase];
+  if (!slot) {
+    const icu::Collator* master = traditional ? masters.traditional.get() : masters.simplified.get();
+    if (!master) return nullptr;
+    slot.reset(master->clone());
+    if (slot) slot->setStrength(ignoreCase ? icu::Collator::SECONDARY : icu::Collator::TERTIARY);
+  }
+  return slot.get();
 }
 
 }  // namespace
@@ -71,4 +99,33 @@ int LCMapStringW(LCID, DWORD flags, LPCWSTR src, int cchSrc, LPWSTR dest, int cc
   }
   mapped.extract(0, len, reinterpret_cast<UChar*>(dest));
   return len;
+}
+
+int CompareStringW(LCID, DWORD flags, LPCWSTR a, int na, LPCWSTR b, int nb) {
+  if (a == nullptr || b == nullptr || na < -1 || nb < -1) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if ((flags & ~static_cast<DWORD>(NORM_IGNORECASE)) != 0) {
+    SetLastError(ERROR_INVALID_FLAGS);
+    return 0;
+  }
+  auto length = [](LPCWSTR s, int n) {
+    if (n != -1) return n;
+    int k = 0;
+    while (s[k] != 0) ++k;
+    return k;
+  };
+  const int la = length(a, na), lb = length(b, nb);
+  icu::Collator* c = ThreadCollator(GetACP() == 950, (flags & NORM_IGNORECASE) != 0);
+  int r;
+  if (c != nullptr) {
+    UErrorCode e = U_ZERO_ERROR;
+    r = c->compare(reinterpret_cast<const UChar*>(a), la, reinterpret_cast<const UChar*>(b), lb, e);
+    if (U_FAILURE(e)) r = 0;
+  } else {
+    r = icu::UnicodeString(false, reinterpret_cast<const UChar*>(a), la)
+            .compare(icu::UnicodeString(false, reinterpret_cast<const UChar*>(b), lb));
+  }
+  return r < 0 ? CSTR_LESS_THAN : (r > 0 ? CSTR_GREATER_THAN : CSTR_EQUAL);
 }
