@@ -116,6 +116,7 @@ TEST(Modules, ProgramAndBuiltinModules) {
   ASSERT_NE(k32, nullptr);
   EXPECT_EQ(GetProcAddress(k32, "wine_get_unix_file_name"), nullptr);
   static int called = 0;
+  called = 0;  // a repeated run counts afresh
   qtsys::RegisterBuiltinProc(u"kernel32", "QtTestEntry", [] { ++called; });
   FARPROC f = GetProcAddress(GetModuleHandleW(u"Kernel32"), "QtTestEntry");
   ASSERT_NE(f, nullptr);
