@@ -60,6 +60,21 @@ std::vector<CKLine> Bars(int n, float base = 10.f) {
   return bars;
 }
 
+// A DC's pixels as a PNG in the test's folder.
+bool SavePng(CDC& dc, int w, int h, const char* name) {
+  qtest::RgbaImage img;
+  img.width = w;
+  img.height = h;
+  img.pixels.resize(size_t(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const COLORREF c = dc.GetPixel(x, y);
+      uint8_t* p = &img.pixels[(size_t(y) * w + x) * 4];
+      p[0] = GetRValue(c), p[1] = GetGValue(c), p[2] = GetBValue(c), p[3] = 255;
+    }
+  return qtest::WritePng(std::filesystem::current_path() / name, img);
+}
+
 float Sum(const std::vector<T_ChouMaPriceSlot>& s) {
   double t = 0;
   for (const auto& x : s) t += x.m_fAmount;
@@ -271,17 +286,7 @@ TEST(KlineOutline, AreaColoursAndPicture) {
   for (int y = 1; y < 39; ++y)
     for (int x = 40; x < 230; ++x) line += GetBValue(dc.GetPixel(x, y)) > 120 ? 1 : 0;
   EXPECT_GT(line, 100);  // the blue price line
-  qtest::RgbaImage img;
-  img.width = 400;
-  img.height = 40;
-  img.pixels.resize(400 * 40 * 4);
-  for (int y = 0; y < 40; ++y)
-    for (int x = 0; x < 400; ++x) {
-      const COLORREF c = dc.GetPixel(x, y);
-      uint8_t* p = &img.pixels[size_t(y * 400 + x) * 4];
-      p[0] = GetRValue(c), p[1] = GetGValue(c), p[2] = GetBValue(c), p[3] = 255;
-    }
-  EXPECT_TRUE(qtest::WritePng(std::filesystem::current_path() / "kline_outline.png", img));
+  EXPECT_TRUE(SavePng(dc, 400, 40, "kline_outline.png"));
   dc.SelectObject(old);
 }
 
@@ -383,17 +388,7 @@ TEST(GraphPainters, BandsDrawTheirPartsAndNothingWithoutData) {
   const int r = count(money.GetCanvas(), red), g = count(money.GetCanvas(), green);
   EXPECT_GT(r, 200);
   EXPECT_GT(g, r);  // a share above 100 draws a full bar
-  qtest::RgbaImage img;
-  img.width = 360;
-  img.height = 200;
-  img.pixels.resize(360 * 200 * 4);
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 360; ++x) {
-      const COLORREF c = money.GetCanvas()->GetPixel(x, y);
-      uint8_t* p = &img.pixels[size_t(y * 360 + x) * 4];
-      p[0] = GetRValue(c), p[1] = GetGValue(c), p[2] = GetBValue(c), p[3] = 255;
-    }
-  EXPECT_TRUE(qtest::WritePng(std::filesystem::current_path() / "graph_dkmoney.png", img));
+  EXPECT_TRUE(SavePng(*money.GetCanvas(), 360, 200, "graph_dkmoney.png"));
   // the market trend band shows the picture of its state, none for an unknown one
   CAnalysisGraph trend(&view);
   Gdiplus::Bitmap pic(40, 30, Gdiplus::PixelFormat32bppARGB);

@@ -21,6 +21,8 @@ struct MenuViewParam : KLineViewParam {
   void OnSelfDrawCurveMenu(CChartRegion*, CSelfDrawCurve* d, int, int) override { menus.push_back(d); }
 };
 
+constexpr COLORREF kInk = RGB(250, 200, 0);
+
 // A chart of 80 daily bars with the chart data of a view.
 struct DrawChart {
   KChartOf<MenuViewParam> k;
@@ -54,9 +56,16 @@ struct DrawChart {
     return p;
   }
   int Count(COLORREF c) { return CountColor(&window.dc, k.main->GetRectCurves(), c); }
+  // A segment in the ink between two client points (null when they do not map).
+  CSelfDrawCurve* Segment(CPoint a, CPoint b) {
+    CSelfDrawNode node;
+    node.m_eType = ESDTLine;
+    node.m_sClrDefault = kInk;
+    auto* d = new CSelfDrawCurve(k.main, node);
+    k.main->AddSelfDrawCurve(d);
+    return d->SetAnchorFromPoint(1, a) && d->SetAnchorFromPoint(2, b) ? d : nullptr;
+  }
 };
-
-constexpr COLORREF kInk = RGB(250, 200, 0);
 
 CSelfDrawNode SampleNode(int type) {
   CSelfDrawNode n;
@@ -163,14 +172,8 @@ TEST(SelfDraw, EveryToolIsDrawnWithTheMouseAndRoundTripsThroughXml) {
 TEST(SelfDraw, HitTestsAndDragsByHandleAndByBody) {
   DrawChart c(600, 360);
   const CRect r = c.k.main->GetRectCurves();
-  CSelfDrawNode node;
-  node.m_eType = ESDTLine;
-  node.m_sClrDefault = kInk;
-  auto* d = new CSelfDrawCurve(c.k.main, node);
-  c.k.main->AddSelfDrawCurve(d);
-  const CPoint a(r.left + 100, r.top + 200), b(r.left + 400, r.top + 60);
-  ASSERT_TRUE(d->SetAnchorFromPoint(1, a));
-  ASSERT_TRUE(d->SetAnchorFromPoint(2, b));
+  CSelfDrawCurve* d = c.Segment(CPoint(r.left + 100, r.top + 200), CPoint(r.left + 400, r.top + 60));
+  ASSERT_NE(d, nullptr);
   CPoint pa, pb;
   ASSERT_TRUE(d->GetAnchorPoint(1, pa));
   ASSERT_TRUE(d->GetAnchorPoint(2, pb));
@@ -214,13 +217,8 @@ TEST(SelfDraw, HitTestsAndDragsByHandleAndByBody) {
 TEST(SelfDraw, StyleColourMenuCopyAndDelete) {
   DrawChart c(600, 360);
   const CRect r = c.k.main->GetRectCurves();
-  CSelfDrawNode node;
-  node.m_eType = ESDTLine;
-  node.m_sClrDefault = kInk;
-  auto* d = new CSelfDrawCurve(c.k.main, node);
-  c.k.main->AddSelfDrawCurve(d);
-  d->SetAnchorFromPoint(1, CPoint(r.left + 60, r.top + 250));
-  d->SetAnchorFromPoint(2, CPoint(r.left + 300, r.top + 250));  // level: easy to count
+  CSelfDrawCurve* d = c.Segment(CPoint(r.left + 60, r.top + 250), CPoint(r.left + 300, r.top + 250));  // level
+  ASSERT_NE(d, nullptr);
   c.Draw();
   const int thin = c.Count(kInk);
   d->GetNode().m_siLineThick = 3;
