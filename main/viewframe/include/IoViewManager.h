@@ -132,6 +132,7 @@ class CIoViewManager : public CControlBase, public CGuiTabWndCB, public IUiNotif
   void OnDeactive() { OnManagerDeactivate(); }
   void NotifyMainFrameActive(bool bActive);
   void DrawBorder(CDC* pDC);
+  void DrawStandInNames(CDC* pDC, const CRect& rc);
   void ApplyTabBarSkin();
 
   // ---- link group ----
@@ -200,6 +201,10 @@ class CIoViewManager : public CControlBase, public CGuiTabWndCB, public IUiNotif
   CString TopBarToXml() const;
 
   CArray<CIoViewBase*> m_IoViewsPtr;
+  // Views of the page whose classes are not built yet: their names, drawn in
+  // the pane while it has no view, and their elements, written back unchanged.
+  CStringArray m_aStandInNames, m_aStandInTradNames;
+  CStringArray m_aStandInXml;
   int m_iTabPosition = 0;  // 0 none, 1 left, 2 right, 3 top, 4 bottom
   int m_bAutoHide = 0;
   CGuiTabWnd m_GuiTabWnd;

@@ -674,7 +674,30 @@ void CIoViewManager::OnPaint() {
     DrawTopBarButtons(&dc);
     dc.FillSolidRect(m_RectTopBar.left, m_RectTopBar.bottom, m_RectTopBar.Width(), 1, m_clrFrame);
   }
+  if (m_IoViewsPtr.GetSize() == 0 && m_aStandInNames.GetSize() > 0) DrawStandInNames(&dc, r);
   DrawBorder(&dc);
+}
+
+void CIoViewManager::DrawStandInNames(CDC* pDC, const CRect& rc) {
+  // "K线分析、分时走势" and, below, that they are not available yet
+  const bool chinese = CLanguage::GetInistance().IsChinese() != 0;
+  const CStringArray& list = chinese ? m_aStandInNames : m_aStandInTradNames;
+  CString names;
+  for (INT_PTR i = 0; i < list.GetSize(); ++i) names += (i ? CString(u"、") : CString()) + list[i];
+  const CString note = chinese ? CString(u"（此视图尚未提供）") : CString(u"（此視圖尚未提供）");
+  CFaceScheme* s = CFaceScheme::Instance();
+  const COLORREF text = s ? s->GetSysColor(ESCText) : RGB(200, 200, 200);
+  const int saved = pDC->SaveDC();
+  pDC->SetBkMode(TRANSPARENT);
+  pDC->SetTextColor(text);
+  CFont font;
+  font.CreatePointFont(120, u"宋体");
+  pDC->SelectObject(&font);
+  CRect upper(rc.left, rc.top, rc.right, rc.CenterPoint().y);
+  CRect lower(rc.left, rc.CenterPoint().y + 4, rc.right, rc.bottom);
+  pDC->DrawText(names, &upper, DT_CENTER | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
+  pDC->DrawText(note, &lower, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+  pDC->RestoreDC(saved);
 }
 
 void CIoViewManager::DrawBorder(CDC* pDC) {

@@ -46,6 +46,7 @@ CString CIoViewManager::ToXml() {
   e.SetAttribute("bIsHasBottomBarByLayout", m_bBottomBarByLayout);
   for (INT_PTR i = 0; i < m_IoViewsPtr.GetSize(); ++i)
     if (m_IoViewsPtr[i]) AppendParsed(e, m_IoViewsPtr[i]->ToXml());
+  for (INT_PTR i = 0; i < m_aStandInXml.GetSize(); ++i) AppendParsed(e, m_aStandInXml[i]);
   if (HasTopBarButtons()) AppendParsed(e, TopBarToXml());
   return PrintElement(e) + u"\n";
 }
@@ -58,6 +59,9 @@ BOOL CIoViewManager::FromXml(TiXmlElement* pElement) {
 
   for (INT_PTR i = 0; i < m_IoViewsPtr.GetSize(); ++i) DestroyView(m_IoViewsPtr[i]);
   m_IoViewsPtr.RemoveAll();
+  m_aStandInNames.RemoveAll();
+  m_aStandInTradNames.RemoveAll();
+  m_aStandInXml.RemoveAll();
   m_GuiTabWnd.DeleteAll();
 
   int iPosition = 0;
@@ -109,7 +113,12 @@ BOOL CIoViewManager::FromXml(TiXmlElement* pElement) {
       // (not built yet) is left out; the page keeps its other views
       const bool bStandIn = o && o->IsKindOf(RUNTIME_CLASS(CView));
       delete o;
-      if (bStandIn) continue;
+      if (bStandIn) {
+        m_aStandInNames.Add(StrTab);
+        m_aStandInTradNames.Add(StrTrad);
+        m_aStandInXml.Add(PrintElement(*c));
+        continue;
+      }
       return FALSE;
     }
     v->SetCenterManager(pCenter);
