@@ -80,6 +80,9 @@ class RealDisplayTest : public ::testing::Test {
     T_Geometry g;
     return m_display->Geometry(w, &g) && g.width == width && g.height == height;
   }
+  // The pointer away from the caption and the status bar (the screen's
+  // pictures hold it, and the buttons under it light up).
+  void Park() { m_display->Run("xdotool mousemove --sync 500 750"); }
   qtest::RgbaImage Shot(const std::string& name) { return m_display->Shot(m_pictures / (name + ".png")); }
   qtest::RgbaImage Screen() {
     qtest::RgbaImage image;
@@ -131,6 +134,7 @@ TEST_F(RealDisplayTest, TheWindowSystemMinimisesRestoresAndResizesTheFrame) {
 
   // minimise: the window manager iconifies the window (it does not drop it)
   m_display->Click(full.MinimiseX(), full.CaptionY());
+  Park();
   ASSERT_TRUE(WaitUntil([&] { return m_display->WmState(w) == "Iconic"; }, 30)) << m_display->WmState(w);
   const std::vector<unsigned long> shown = m_display->VisibleWindows(kClass);
   EXPECT_EQ(std::find(shown.begin(), shown.end(), w), shown.end());
@@ -167,11 +171,13 @@ TEST_F(RealDisplayTest, TheWindowSystemMinimisesRestoresAndResizesTheFrame) {
   // maximised and restored with the caption's button, back to the size it had
   const T_FrameLayout normal{GeometryOf(w)};
   m_display->Click(normal.MaximiseX(), normal.CaptionY());
+  Park();
   ASSERT_TRUE(WaitUntil([&] { return IsMaximised(w); }, 30));
   EXPECT_TRUE(WaitForLike(maximised, full.StatusBar(), T_FrameLayout{GeometryOf(w)}.StatusBar()));
   Shot("5-maximised-again");
   const T_FrameLayout again{GeometryOf(w)};
   m_display->Click(again.MaximiseX(), again.CaptionY());
+  Park();
   ASSERT_TRUE(WaitUntil([&] { return HasGeometry(w, normal.g.width, normal.g.height); }, 30));
   Shot("6-restored-size");
 }
