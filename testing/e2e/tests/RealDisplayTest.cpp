@@ -80,6 +80,9 @@ class RealDisplayTest : public ::testing::Test {
     T_Geometry g;
     return m_display->Geometry(w, &g) && g.width == width && g.height == height;
   }
+  // The pointer away from the caption and the status bar (the screen's
+  // pictures hold it, and the buttons under it light up).
+  void Park() { m_display->Run("xdotool mousemove --sync 500 750"); }
   qtest::RgbaImage Shot(const std::string& name) { return m_display->Shot(m_pictures / (name + ".png")); }
   qtest::RgbaImage Screen() {
     qtest::RgbaImage image;
@@ -131,6 +134,7 @@ TEST_F(RealDisplayTest, TheWindowSystemMinimisesRestoresAndResizesTheFrame) {
 
   // minimise: the window manager iconifies the window (it does not drop it)
   m_display->Click(full.MinimiseX(), full.CaptionY());
+  Park();
   ASSERT_TRUE(WaitUntil([&] { return m_display->WmState(w) == "Iconic"; }, 30)) << m_display->WmState(w);
   const std::vector<unsigned long> shown = m_display->VisibleWindows(kClass);
   EXPECT_EQ(std::find(shown.begin(), shown.end(), w), shown.end());
@@ -167,13 +171,255 @@ TEST_F(RealDisplayTest, TheWindowSystemMinimisesRestoresAndResizesTheFrame) {
   // maximised and restored with the caption's button, back to the size it had
   const T_FrameLayout normal{GeometryOf(w)};
   m_display->Click(normal.MaximiseX(), normal.CaptionY());
+  Park();
   ASSERT_TRUE(WaitUntil([&] { return IsMaximised(w); }, 30));
   EXPECT_TRUE(WaitForLike(maximised, full.StatusBar(), T_FrameLayout{GeometryOf(w)}.StatusBar()));
   Shot("5-maximised-again");
   const T_FrameLayout again{GeometryOf(w)};
   m_display->Click(again.MaximiseX(), again.CaptionY());
+  Park();
   ASSERT_TRUE(WaitUntil([&] { return HasGeometry(w, normal.g.width, normal.g.height); }, 30));
   Shot("6-restored-size");
+}
+
+// ---- the main frame's own paths ------------------------------------------------------------------
+// These drive menus, the report and the exit through the real window system;
+// they hold once the frame's menus, tab bar, paging, watch list and exit
+// questions are mended.
+
+// The menu bar's menus (screen places on the maximised frame of a 1600 x 1000 screen).
+struct T_MenuTitle {
+  const char* name;
+  int x;
+};
+const T_MenuTitle kMenus[] = {{"行情", 167}, {"特色功能", 230}, {"资讯", 295}, {"系统设置", 359}, {"帮助", 423}};
+constexpr int kMenuY = 16;
+// the report: its number column, first row and tab bar
+constexpr int kNumberLeft = 9, kNumberRight = 46, kRowsTop = 100, kRowsBottom = 500, kFirstRowY = 123;
+constexpr int kTabBarTop = 514, kTabBarBottom = 532, kSecondMarketTabX = 552;
+
+// Text lines of a column of the screen: runs of rows with ink, as [top, bottom).
+std::vector<std::pair<int, int>> TextLines(const qtest::RgbaImage& image, int left, int right, int top, int bottom) {
+  std::vector<std::pair<int, int>> lines;
+  int start = -1;
+  for (int y = top; y < bottom; ++y) {
+    const bool ink = e2e::DrawnPixels(image, left, y, right, y + 1) > 0;
+    if (ink && start < 0) start = y;
+    if (!ink && start >= 0) lines.emplace_back(start, y), start = -1;
+  }
+  if (start >= 0) lines.emplace_back(start, bottom);
+  return lines;
+}
+
+// Reads the report's row numbers: left-aligned figures of one advance, learnt
+// from the first rows ("1".."9" from rows 1-9, the advance and "0" from rows 10 and 11).
+class RowNumbers {
+ public:
+  bool Learn(const qtest::RgbaImage& image) {
+    m_lines = TextLines(image, kNumberLeft, kNumberRight, kRowsTop + 10, kRowsBottom);
+    if (m_lines.size() < 11) return false;
+    m_x0 = kNumberRight;
+    for (int row = 0; row < 9; ++row) m_x0 = std::min(m_x0, FirstInk(image, row, kNumberLeft));
+    // "11": the second figure's first ink is one advance after the first's
+    const int first = FirstInk(image, 10, kNumberLeft);
+    const int gap = FirstInk(image, 10, first + 1, true);
+    m_advance = FirstInk(image, 10, gap) - first;
+    if (m_advance < 4 || m_advance > 12) return false;
+    for (int row = 0; row < 9; ++row) m_digits[row + 1] = Cell(image, row, 0);
+    m_digits[0] = Cell(image, 9, 1);
+    return true;
+  }
+  size_t Rows() const { return m_lines.size(); }
+  // The number of a shown row (-1: not readable).
+  int Read(const qtest::RgbaImage& image, size_t row) const {
+    if (row >= m_lines.size()) return -1;
+    int n = 0, figures = 0;
+    for (int k = 0; m_x0 + (k + 1) * m_advance <= kNumberRight; ++k) {
+      const std::string cell = Cell(image, row, k);
+      if (cell.find('#') == std::string::npos) break;
+      const auto d = std::find(std::begin(m_digits), std::end(m_digits), cell);
+      if (d == std::end(m_digits)) return -1;
+      n = n * 10 + static_cast<int>(d - std::begin(m_digits));
+      ++figures;
+    }
+    return figures ? n : -1;
+  }
+
+ private:
+  bool Ink(const qtest::RgbaImage& image, int x, int top, int bottom) const {
+    const uint8_t* base = image.At(kNumberLeft, top);
+    for (int y = top; y < bottom; ++y) {
+      const uint8_t* p = image.At(x, y);
+      if (std::abs(p[0] - base[0]) + std::abs(p[1] - base[1]) + std::abs(p[2] - base[2]) > 60) return true;
+    }
+    return false;
+  }
+  // The first column from x with ink (or, with `blank`, without).
+  int FirstInk(const qtest::RgbaImage& image, size_t row, int x, bool blank = false) const {
+    for (; x < kNumberRight; ++x)
+      if (Ink(image, x, m_lines[row].first, m_lines[row].second) != blank) return x;
+    return kNumberRight;
+  }
+  std::string Cell(const qtest::RgbaImage& image, size_t row, int k) const {
+    std::string mask;
+    const uint8_t* base = image.At(kNumberLeft, m_lines[row].first);
+    for (int x = m_x0 + k * m_advance; x < m_x0 + (k + 1) * m_advance; ++x)
+      for (int y = m_lines[row].first; y < m_lines[row].second; ++y) {
+        const uint8_t* p = image.At(x, y);
+        mask += std::abs(p[0] - base[0]) + std::abs(p[1] - base[1]) + std::abs(p[2] - base[2]) > 60 ? '#' : '.';
+      }
+    return mask;
+  }
+
+  std::vector<std::pair<int, int>> m_lines;
+  int m_x0 = 0, m_advance = 0;
+  std::string m_digits[10];
+};
+
+// Each menu of the menu bar opens its pop-up under the title.
+TEST_F(RealDisplayTest, EachMenuOfTheMenuBarOpens) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log");
+  const unsigned long w = MainFrame(run);
+  ASSERT_NE(w, 0u);
+  for (const T_MenuTitle& menu : kMenus) {
+    SCOPED_TRACE(menu.name);
+    const std::vector<unsigned long> before = m_display->VisibleWindows(kClass);
+    m_display->Click(menu.x, kMenuY);
+    unsigned long popup = 0;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          for (unsigned long id : m_display->VisibleWindows(kClass)) {
+            T_Geometry g;
+            if (std::find(before.begin(), before.end(), id) == before.end() && m_display->Geometry(id, &g) &&
+                g.width > 20 && g.height > 20)
+              popup = id;
+          }
+          return popup != 0;
+        },
+        20))
+        << "no menu opened";
+    const qtest::RgbaImage shot = Shot(std::string("menu-") + menu.name);
+    if (popup) {
+      const T_Geometry g = GeometryOf(popup);
+      EXPECT_LT(std::abs(g.x - menu.x), 120) << "the menu opens away from its title";
+      EXPECT_GT(e2e::DrawnPixels(shot, g.x + 2, g.y + 2, g.x + g.width - 2, g.y + g.height - 2), 100) << "an empty menu";
+    }
+    m_display->Key("Escape");
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          for (unsigned long id : m_display->VisibleWindows(kClass)) {
+            T_Geometry g;
+            if (std::find(before.begin(), before.end(), id) == before.end() && m_display->Geometry(id, &g) &&
+                g.width > 20 && g.height > 20)
+              return false;
+          }
+          return true;
+        },
+        20))
+        << "the menu stays after Escape";
+  }
+}
+
+// The report's market tabs and paging: the tab bar stays after a click on a
+// tab, and Page_Down moves by the rows shown.
+TEST_F(RealDisplayTest, ReportTabsStayAndPageDownMovesByTheRowsShown) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log");
+  ASSERT_NE(MainFrame(run), 0u);
+  const qtest::RgbaImage first = Shot("1-report");
+  RowNumbers numbers;
+  ASSERT_TRUE(numbers.Learn(first)) << "the row numbers cannot be read";
+  ASSERT_EQ(numbers.Read(first, 0), 1);
+  const size_t shown = numbers.Rows();
+
+  // Page_Down with the report focused: the next page starts after the last row shown
+  m_display->Click(135, kFirstRowY);
+  m_display->Key("Next");
+  int top = -1;
+  EXPECT_TRUE(WaitUntil([&] { return (top = numbers.Read(Screen(), 0)) > 1; }, 20));
+  Shot("2-page-down");
+  EXPECT_EQ(top, static_cast<int>(shown) + 1) << shown << " rows shown";
+
+  // the second market tab: a tab of its own, and the bar stays
+  const int bar = e2e::DrawnPixels(first, 10, kTabBarTop, 1200, kTabBarBottom);
+  ASSERT_GT(bar, 200);
+  const size_t opened = run.Trace().find("report: tab 4 ");
+  m_display->Click(kSecondMarketTabX, (kTabBarTop + kTabBarBottom) / 2);
+  EXPECT_TRUE(WaitUntil([&] { return run.Trace().find("report: tab 4 ") != opened; }, 30)) << run.Trace();
+  for (int look = 0; look < 2; ++look) {
+    const qtest::RgbaImage shot = Shot("3-second-market-tab-" + std::to_string(look));
+    EXPECT_GT(e2e::DrawnPixels(shot, 10, kTabBarTop, 1200, kTabBarBottom), bar / 2) << "the tab bar went";
+    // the next look after the report has changed again
+    WaitUntil([&] { return e2e::ChangedPixels(shot, Screen(), 0, kRowsTop, 1200, kRowsBottom) > 200; }, 20);
+  }
+}
+
+// The watch list: a stock added with Alt+Z is in the saved list after the exit
+// (through its questions, each legible) and still after the next run.
+TEST_F(RealDisplayTest, TheWatchListIsKeptAcrossARestartAndTheExitQuestionsAreLegible) {
+  const fs::path home = m_dir / "home";
+  auto savedLists = [&] {
+    std::string all;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(home, ec); it != fs::recursive_directory_iterator(); ++it)
+      if (it->path().filename() == "user_blocks.xml") all += qtest::ReadFile(it->path());
+    return all;
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "first run" : "after the restart");
+    TerminalRun run(*m_display, home, m_dir / ("run" + std::to_string(pass) + ".log"));
+    const unsigned long w = MainFrame(run);
+    ASSERT_NE(w, 0u);
+    if (pass == 0) {
+      m_display->Click(135, kFirstRowY);  // 600000 selected
+      m_display->Key("alt+z");
+    }
+    // the exit: each question is a box with its text and buttons, never a black box
+    m_display->Click(T_FrameLayout{GeometryOf(w)}.CloseX(), T_FrameLayout{GeometryOf(w)}.CaptionY());
+    for (int question = 0; question < 2 && !run.Exited(); ++question) {
+      unsigned long box = 0;
+      if (!WaitUntil(
+              [&] {
+                for (unsigned long id : m_display->VisibleWindows(kClass)) {
+                  T_Geometry g;
+                  if (id != w && m_display->Geometry(id, &g) && g.width > 100 && g.height > 60) box = id;
+                }
+                return box != 0 || run.Exited();
+              },
+              15) ||
+          !box)
+        break;
+      WaitUntil([&] { return e2e::DrawnPixels(Screen(), GeometryOf(box).x + 8, GeometryOf(box).y + 30,
+                                              GeometryOf(box).x + GeometryOf(box).width - 8,
+                                              GeometryOf(box).y + GeometryOf(box).height - 8) > 300; },
+                10);
+      const qtest::RgbaImage shot = Shot("exit-question-" + std::to_string(pass) + "-" + std::to_string(question));
+      const T_Geometry g = GeometryOf(box);
+      int dark = 0;
+      for (int y = g.y; y < g.y + g.height; ++y)
+        for (int x = g.x; x < g.x + g.width; ++x) {
+          const uint8_t* p = shot.At(std::clamp(x, 0, shot.width - 1), std::clamp(y, 0, shot.height - 1));
+          dark += p[0] + p[1] + p[2] < 60;
+        }
+      EXPECT_LT(dark, g.width * g.height / 2) << "a black box";
+      // its text between the caption and the buttons, its buttons in the last third
+      const int textTop = g.y + g.height * 3 / 10, buttonsTop = g.y + g.height * 62 / 100;
+      EXPECT_GT(e2e::DrawnPixels(shot, g.x + 8, textTop, g.x + g.width - 8, buttonsTop), 80) << "no text";
+      EXPECT_GT(e2e::DrawnPixels(shot, g.x + 8, buttonsTop, g.x + g.width - 8, g.y + g.height - 4), 100)
+          << "no buttons";
+      // 退出, the middle of three; then 否 of the two (no offline download now)
+      const int buttonY = g.y + g.height * 82 / 100;
+      m_display->Click(question == 0 ? g.x + g.width / 2 : g.x + g.width * 62 / 100, buttonY);
+      WaitUntil(
+          [&] {
+            const auto shown = m_display->VisibleWindows(kClass);
+            return run.Exited() || std::find(shown.begin(), shown.end(), box) == shown.end();
+          },
+          15);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return run.Exited(); }, 40)) << "the terminal did not exit";
+    if (!run.Exited()) break;
+    EXPECT_NE(savedLists().find("600000"), std::string::npos) << savedLists();
+  }
 }
 
 }  // namespace

@@ -295,7 +295,9 @@ bool Draw(const std::string& name, const Palette& p, const fs::path& file) {
     case Kind::Logo: {
       LinearGradientBrush brush(all, p.accent, p.faceBase, LinearGradientModeHorizontal);
       g.FillRectangle(&brush, RectF(0, 4, REAL(look.h) - 8, REAL(look.h) - 8));
-      Text(g, look.text, RectF(REAL(look.h) - 4, 0, REAL(look.w - look.h) + 4, REAL(look.h)), p.ink, 15, FontStyleBold);
+      // one picture for both skins: a mid blue reads on the black caption and on the white one
+      Text(g, look.text, RectF(REAL(look.h) - 4, 0, REAL(look.w - look.h) + 4, REAL(look.h)), Color(255, 72, 140, 232),
+           15, FontStyleBold);
       break;
     }
     case Kind::Background: {
