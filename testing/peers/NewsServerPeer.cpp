@@ -149,12 +149,14 @@ std::u16string NewsServerPeer::ContentText(int infoIndex) {
                     u"6", u"2", U16("标题 ") + Num(infoIndex), U16("正文 ") + Num(infoIndex) + U16("：市场平稳。")});
 }
 
+// clang-format off
 std::u16string NewsServerPeer::LandMineTitlesText(const std::u16string& market, const std::u16string& code) {
   return FieldText({u"3", u"2", u"5", u"InfoIndex", u"Market", u"Code", u"InfoIndex", u"InfoType", u"Content",
                     u"UpdateTime", u"CRC32", u"4", market, code, u"9001", u"4", code + U16(" 业绩预告"),
                     u"2024-01-02 10:31:00", u"A1", u"9002", u"4", code + U16(" 股东大会"), u"2024-01-02 13:05:00",
                     u"B2"});
 }
+// clang-format on
 
 std::vector<NewsAnswer> NewsServerPeer::DefaultAnswers(const NewsRequest& r, bool errors) {
   switch (r.command) {

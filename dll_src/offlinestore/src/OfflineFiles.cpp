@@ -377,8 +377,9 @@ bool SaveRealtimeFile(const CString& path, const CRealtimePrice& price) {
   if (path.IsEmpty()) return true;
   std::string bytes(KRealtimeRecordSize, '\0');
   EncodeRealtimePrice(price, reinterpret_cast<uint8_t*>(bytes.data()));
-  // at most once per writer pass (100 ms) for a merch; on the disk when written
-  return Save(path, bytes);
+  // at most once per writer pass (100 ms) for a merch: replaced whole by the rename, not synced
+  // (the next session asks the quote again; a sync per merch and pass would flood the disk)
+  return Save(path, bytes, false);
 }
 
 }  // namespace offlinestore

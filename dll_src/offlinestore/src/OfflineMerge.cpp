@@ -157,6 +157,10 @@ bool MergeKLines(CArray<CKLine>& series, const CArray<CKLine>& block, E_KLineTyp
     }
     const long d = CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(series, nf);
     const long e = CMerchKLineNode::QuickFindKLineWithSmallOrEqualReferTime(series, nl);
+    // the same bars again (a refresh): nothing to merge, nothing to save
+    if (d >= 0 && e - d + 1 == n &&
+        std::memcmp(static_cast<const void*>(series.GetData() + d), block.GetData(), (size_t)n * sizeof(CKLine)) == 0)
+      return false;
     Splice(series, d < 0 ? s : (INT_PTR)d, (INT_PTR)e + 1, block);
     return true;
   }

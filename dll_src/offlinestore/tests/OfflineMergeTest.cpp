@@ -157,6 +157,11 @@ TEST(OfflineMergeTest, OverlapReplacesAndSameBlockChangesNothing) {
   ASSERT_EQ(series.GetSize(), 10);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(series[i].m_fPriceClose, i >= 2 && i <= 4 ? 11.f : 10.f) << i;
   EXPECT_FALSE(MergeKLines(series, block, EKTBMinute, EOKTIndexData, nullptr));
+  // offlinedata likewise: the same bars again are no change (and no rewrite of the file)
+  CArray<CKLine> kept = BarRun(At(0, 9, 31), 60, 10, 10.f);
+  ASSERT_TRUE(MergeKLines(kept, block, EKTBMinute, EOKTOfflineData, nullptr));
+  EXPECT_FALSE(MergeKLines(kept, block, EKTBMinute, EOKTOfflineData, nullptr));
+  EXPECT_EQ(kept.GetSize(), 10);
 
   // vipdata: the second write finds the series a bar short and rewrites it
   CArray<CKLine> vip;

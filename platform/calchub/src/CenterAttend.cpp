@@ -41,6 +41,7 @@ bool CCenterManager::IsRoutedKind(int iKind) {
 
 void CCenterManager::RefreshAttends() {
   CheckUiThread("RefreshAttends");
+  m_ullRoutesRemovals = m_ViewListeners.Removals();
   m_mapAttends.clear();
   m_mapRoutes.clear();
   m_aOpenListeners.clear();
@@ -79,15 +80,24 @@ void CCenterManager::ReadAttends(CIoViewListner* p) {
 
 template <class F>
 void CCenterManager::ForEachRouted(int iKind, CMerch* pMerch, F&& f) {
-  // copied: a listener may add or remove listeners, or commit, from its call
-  std::vector<T_Route> targets;
-  if (auto it = m_mapRoutes.find(pMerch); it != m_mapRoutes.end()) targets = it->second;
+  // copied: a listener may add or remove listeners, or commit, from its call; the outermost
+  // dispatch copies into a buffer it keeps, a nested one into its own
+  std::vector<T_Route> nested;
+  std::vector<T_Route>& targets = m_iRoutingDepth == 0 ? m_aRouteScratch : nested;
+  struct Depth {
+    int& d;
+    ~Depth() { --d; }
+  } depth{++m_iRoutingDepth};
+  targets.clear();
+  if (auto it = m_mapRoutes.find(pMerch); it != m_mapRoutes.end())
+    targets.insert(targets.end(), it->second.begin(), it->second.end());
   const size_t routed = targets.size();
   targets.insert(targets.end(), m_aOpenListeners.begin(), m_aOpenListeners.end());
   const DWORD asked = AskedKindOf(iKind);
   for (size_t i = 0; i < targets.size(); ++i) {
     const T_Route& r = targets[i];
-    if (!m_ViewListeners.IsCurrent(r.p, r.ullSerial)) continue;
+    // the routes were read from the listeners registered then: without a removal since, all are current
+    if (m_ViewListeners.Removals() != m_ullRoutesRemovals && !m_ViewListeners.IsCurrent(r.p, r.ullSerial)) continue;
     if (r.iTag != -1 && !(static_cast<DWORD>(r.iTag) & asked)) continue;  // not a kind it listens to
     if (i >= routed && r.iKeys >= 0 && r.iKeys < static_cast<int>(m_aOpenKeys.size())) {
       const std::vector<T_AttendMerchKey>& keys = m_aOpenKeys[static_cast<size_t>(r.iKeys)];

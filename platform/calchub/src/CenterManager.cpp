@@ -253,4 +253,3 @@ void CCenterManager::RemoveViewNewsListner(CViewNewsListner* p) {
   CheckUiThread("RemoveViewNewsListner");
   m_NewsListeners.Remove(p);
 }
-

@@ -495,6 +495,9 @@ class CCenterManager : public CAbsCenterManager {
   std::unordered_map<CMerch*, std::vector<T_Route>> m_mapRoutes;  // merch -> listeners attending it
   std::vector<std::vector<T_AttendMerchKey>> m_aOpenKeys;         // the markets open listeners attend
   std::vector<T_Route> m_aOpenListeners;                          // listing nothing: asked per notice
+  uint64_t m_ullRoutesRemovals = 0;                               // the registry's removals when the routes were read
+  std::vector<T_Route> m_aRouteScratch;                           // the outermost dispatch's copy of its routes
+  int m_iRoutingDepth = 0;
   std::unordered_set<CMerch*> m_setPricePosted;                   // 0x617 on its way
   std::unordered_set<CMerch*> m_setPushPosted;                    // 0x613 on its way
   std::unordered_set<CMerch*> m_setFullQuote;                     // merchs whose quote came whole once

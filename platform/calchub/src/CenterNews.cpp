@@ -235,7 +235,8 @@ void CCenterManager::MergeLandMines(const CMmiNewsRespLandMine& Resp, CMerch* pA
   CString code, error;
   std::vector<CLandMineTitle> titles;
   CLandMineContent content;
-  if (!ParaseLandMineString(Resp.m_StrContent.GetString(), market, code, titles, content, error) || titles.empty()) return;
+  if (!ParaseLandMineString(Resp.m_StrContent.GetString(), market, code, titles, content, error) || titles.empty())
+    return;
   CMerch* merch = code.IsEmpty() ? pAsked : FindMerch(market, code);
   if (!merch) return;
   bool changed = false;

@@ -303,7 +303,9 @@ void CCenterManager::OnPublicFile(const CMmiRespPublicFile& File) {
     return;
   }
   // kept at the file's path, where the views and the offline start read it
-  if (m_pOffline) m_pOffline->WritePublicFile(File.m_iFileKind, merch->m_iMarketId, merch->m_StrMerchCode, std::string(data, static_cast<size_t>(len)));
+  if (m_pOffline)
+    m_pOffline->WritePublicFile(File.m_iFileKind, merch->m_iMarketId, merch->m_StrMerchCode,
+                                std::string(data, static_cast<size_t>(len)));
   if (m_bInitialized) DispatchDataNotify(EDNKPublicFile, merch, File.m_iFileKind);
 }
 

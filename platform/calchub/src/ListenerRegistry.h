@@ -26,6 +26,7 @@ class CListenerRegistry {
     auto it = m_mapSerial.find(p);
     if (it == m_mapSerial.end()) return false;
     m_mapSerial.erase(it);
+    ++m_uiRemovals;
     for (size_t i = 0; i < m_aEntries.size(); ++i)
       if (m_aEntries[i].p == p) {
         m_aEntries.erase(m_aEntries.begin() + static_cast<std::ptrdiff_t>(i));
@@ -48,6 +49,8 @@ class CListenerRegistry {
     auto it = m_mapSerial.find(p);
     return it != m_mapSerial.end() && it->second == serial;
   }
+  // Counts the removals: entries read while it stays the same are all still current.
+  uint64_t Removals() const { return m_uiRemovals; }
   size_t Size() const { return m_aEntries.size(); }
   const CArray<T*, T*>& Array() const { return m_aMirror; }
 
@@ -72,4 +75,5 @@ class CListenerRegistry {
   std::unordered_map<T*, uint64_t> m_mapSerial;
   CArray<T*, T*> m_aMirror;
   uint64_t m_uiNext = 0;
+  uint64_t m_uiRemovals = 0;
 };

@@ -276,7 +276,8 @@ TEST_F(AttendRoad, TheVcmWatchListIsTheUsersOrderedByCodeAndKeptAcrossSessions) 
   const std::vector<std::pair<CString, int>> want = {{FromUtf8(sh[1]->code), 1}, {FromUtf8(sh[2]->code), 0}};
   EXPECT_EQ(got, want);
   // the system merchs stay in the file though this tree lacks them
-  const std::string bytes = qtest::ReadFile(qtsys::NativePath(CPathFactory::GetVcmMerchPath(c.GetUserName()).GetString()));
+  const std::string bytes =
+      qtest::ReadFile(qtsys::NativePath(CPathFactory::GetVcmMerchPath(c.GetUserName()).GetString()));
   EXPECT_NE(bytes.find("code=\"HSICC\""), std::string::npos);
   EXPECT_NE(bytes.find("code=\"HHICC\""), std::string::npos);
 }

@@ -106,9 +106,8 @@ TEST_F(SessionTest, AFullLogInReportsEachStepAndBuildsTheSimulatedMarket) {
   ASSERT_EQ(keys.GetSize(), static_cast<INT_PTR>(sim.Merchs().size()));
   for (const peers::SimMerch& s : sim.Merchs()) {
     const CString code = FromUtf8(s.code), name = FromUtf8(s.name);
-    const auto it = std::find_if(keys.begin(), keys.end(), [&](const CHotKey& k) {
-      return k.m_StrKey == code && k.m_iParam1 == s.market;
-    });
+    const auto it = std::find_if(keys.begin(), keys.end(),
+                                 [&](const CHotKey& k) { return k.m_StrKey == code && k.m_iParam1 == s.market; });
     ASSERT_NE(it, keys.end()) << s.code;
     EXPECT_EQ(it->m_eHotKeyType, EHKTMerch);
     EXPECT_EQ(it->m_StrName, name) << s.code;
