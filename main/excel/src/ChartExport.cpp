@@ -73,9 +73,11 @@ int FirstExportedBar(int iCount, int iBaseInterval) {
   return std::max(first, 0);
 }
 
+// Figures go as numbers in the decimals they are shown with, so the sheet
+// can sum and chart them; times and headers stay texts.
 void WriteRow(excel::Range& cells, long row, std::initializer_list<CString> texts) {
   long column = 1;
-  for (const CString& t : texts) cells.SetItem(V(row), V(column++), COleVariant(t));
+  for (const CString& t : texts) excelx::WriteShownValue(cells, row, column++, t);
 }
 
 }  // namespace

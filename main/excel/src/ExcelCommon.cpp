@@ -1,6 +1,8 @@
 #include "ExcelCommon.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "AbsCenterManager.h"
 #include "AfxTime.h"
@@ -148,6 +150,51 @@ void SchemeRiseFall(COLORREF& clrRise, COLORREF& clrFall) {
     clrFall = CellColour(scheme->GetSysColor(ESCFall));
   }
 }
+
+bool ParseShownNumber(const CString& StrText, double& dValue, CString& StrFormat) {
+  const std::u16string_view t(StrText.GetString(), static_cast<size_t>(StrText.GetLength()));
+  size_t i = 0;
+  bool negative = false;
+  if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) negative = t[i++] == u'-';
+  const size_t intStart = i;
+  while (i < t.size() && t[i] >= u'0' && t[i] <= u'9') ++i;
+  const size_t intDigits = i - intStart;
+  if (intDigits == 0 || (intDigits > 1 && t[intStart] == u'0') || intDigits > 15) return false;
+  size_t decimals = 0;
+  if (i < t.size() && t[i] == u'.') {
+    ++i;
+    while (i < t.size() && t[i] >= u'0' && t[i] <= u'9') ++i, ++decimals;
+    if (decimals == 0 || decimals > 10) return false;
+  }
+  const bool percent = i < t.size() && t[i] == u'%';
+  if (percent) ++i;
+  if (i != t.size()) return false;
+  std::string ascii;
+  for (size_t k = intStart; k < t.size() - (percent ? 1 : 0); ++k) ascii.push_back(static_cast<char>(t[k]));
+  double v = std::strtod(ascii.c_str(), nullptr);
+  if (negative) v = -v;
+  dValue = percent ? v / 100 : v;
+  StrFormat = u"0";
+  if (decimals > 0) StrFormat += u"." + CString(u'0', static_cast<int>(decimals));
+  if (percent) StrFormat += u"%";
+  return true;
+}
+
+bool WriteShownValue(excel::Range& cells, long iRow, long iColumn, const CString& StrText) {
+  double value = 0;
+  CString format;
+  if (!ParseShownNumber(StrText, value, format)) {
+    cells.SetItem(V(iRow), V(iColumn), COleVariant(StrText));
+    return false;
+  }
+  cells.SetItem(V(iRow), V(iColumn), COleVariant(value));
+  CString at;
+  at.Format(u"%s%d", GetExcelColumn(static_cast<int>(iColumn - 1)).GetString(), static_cast<int>(iRow));
+  cells.GetRange(COleVariant(at), COleVariant(at)).SetNumberFormat(COleVariant(format));
+  return true;
+}
+
+bool ShowsFigure(CGridCellBase* pCell) { return pCell && (pCell->GetFormat() & DT_RIGHT) != 0; }
 
 void SetCellFontColour(excel::Range& cells, long iRow, long iColumn, COLORREF clr) {
   CString at;

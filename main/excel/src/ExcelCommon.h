@@ -55,6 +55,17 @@ inline COleVariant V(long n) { return COleVariant(n); }
 // Every cell as text, and the export's head row: the name in A1, the notes in B1 and C1.
 void WriteTextSheetHead(excel::Range& cells, const CString& StrName, const CString& StrNoteB,
                         const CString& StrNoteC);
+// A shown figure as a workbook number: a sign, digits (no leading zero
+// before another digit, so codes stay texts), an optional point and
+// decimals, an optional "%". The format shows the same decimals ("0.00",
+// "0.00%"). False for any other text.
+bool ParseShownNumber(const CString& StrText, double& dValue, CString& StrFormat);
+// Writes the text as a number in its shown format when it is one, else as
+// a text; answers whether a number was written.
+bool WriteShownValue(excel::Range& cells, long iRow, long iColumn, const CString& StrText);
+// Whether a grid cell shows a figure (right-aligned, as the grids draw
+// values; codes and names are left-aligned).
+bool ShowsFigure(CGridCellBase* pCell);
 // Sets the font colour of one cell by its address.
 void SetCellFontColour(excel::Range& cells, long iRow, long iColumn, COLORREF clr);
 

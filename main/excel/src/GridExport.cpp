@@ -41,7 +41,10 @@ int ExportTable(excel::Range& cells, CGridCtrl* pGrid, long iHeaderRow, bool bVi
         else if (text.Left(1) == u"+")
           colour = clrRise;
       }
-      cells.SetItem(V(sheetRow), V(sheetColumn), COleVariant(text));
+      if (excelx::ShowsFigure(cell))
+        excelx::WriteShownValue(cells, sheetRow, sheetColumn, text);
+      else
+        cells.SetItem(V(sheetRow), V(sheetColumn), COleVariant(text));
       excelx::SetCellFontColour(cells, sheetRow, sheetColumn, colour);
     }
   }

@@ -52,8 +52,11 @@ TEST_F(ChartExportTest, DailyBarsExportTheLast200WithRiseAndFallFills) {
   EXPECT_NE(std::string::npos, raw.Text("C1").find("K线"));
   for (auto [at, text] : {std::pair{"A2", "时间"}, {"E2", "收盘价"}, {"F2", "成交量"}, {"G2", "成交额"}})
     EXPECT_EQ(text, raw.Text(at)) << at;
-  EXPECT_EQ("29.00", raw.Text("B3")) << "bar 2800";
-  EXPECT_EQ("30.99", raw.Text("B202")) << "bar 2999";
+  const xlsx::Sheet figures = Read(path);
+  EXPECT_EQ("29.00", Figure(figures, 3, 2)) << "bar 2800, a number a sheet can sum";
+  EXPECT_EQ("30.99", Figure(figures, 202, 2)) << "bar 2999";
+  EXPECT_EQ("1000.00", Figure(figures, 4, 6)) << "a volume, as the chart writes it";
+  EXPECT_EQ(xlsx::Cell::Kind::Text, figures.Find(3, 1)->kind) << "the time stays a text";
   EXPECT_EQ(202, raw.LastRow());
   EXPECT_EQ("-", raw.Text("F3")) << "a zero volume";
   EXPECT_FALSE(raw.Text("A3").empty());
@@ -73,7 +76,7 @@ TEST_F(ChartExportTest, MinuteBarsExportTheLast1500AndReportType2StopsAtTheClose
   Fill(5000, 60);
   auto path = Export(Merch(1, u"600000"), ENTIMinute, ENTIMinute, 1, "minute.xlsx");
   xlsxtest::RawSheet raw(path.string());
-  EXPECT_EQ("36.00", raw.Text("B3")) << "bar 3500";
+  EXPECT_EQ("36.00", Figure(Read(path), 3, 2)) << "bar 3500";
   EXPECT_EQ(1502, raw.LastRow());
 
   Fill(10, 86400);
@@ -87,7 +90,7 @@ TEST_F(ChartExportTest, MinuteBarsExportTheLast1500AndReportType2StopsAtTheClose
   path = Export(Merch(1, u"600000"), ENTIMinute, ENTIMinute, 0, "trend.xlsx");
   xlsxtest::RawSheet trend(path.string());
   EXPECT_EQ("价格", trend.Text("B2"));
-  EXPECT_EQ("0.50", trend.Text("B3")) << "the point's price is its close";
+  EXPECT_EQ("0.50", Figure(Read(path), 3, 2)) << "the point's price is its close";
   EXPECT_EQ(12, trend.LastRow());
 
   path = Export(Merch(1, u"600000"), ENTIMinute, ENTIMinute, 3, "history.xlsx");
@@ -153,7 +156,7 @@ TEST_F(TickExportTest, TicksCarryTheirNatureMarkAndTheFileItsStampedName) {
   EXPECT_FALSE(raw.Has("A6"));
   EXPECT_EQ("14:05", raw.Text("A7"));
   EXPECT_EQ("center", raw.At("A3").horizontal);
-  EXPECT_EQ("10.50", Text(Read(path), 3, 3));
+  EXPECT_EQ("10.50", Figure(Read(path), 3, 3));
 
   Answer(QtCommonDialogKind::Save, path = Dir() / "share.xlsx");
   ExportTicksToExcel(&share, &ticks, &day, 0);

@@ -153,6 +153,23 @@ class ExcelTest : public qtest::TempInstallTest {
     return c ? qtsys::WideToUtf8(c->text) : std::string();
   }
 
+  // A figure as a spreadsheet shows it: a number cell in its format's
+  // decimals ("29.00"); anything else comes back marked ("text:29.00").
+  static std::string Figure(const xlsx::Sheet& s, long row, long column) {
+    const xlsx::Cell* c = s.Find(row, column);
+    if (!c) return "none";
+    if (c->kind != xlsx::Cell::Kind::Number) return "text:" + qtsys::WideToUtf8(c->text);
+    const std::u16string format = s.EffectiveStyle(row, column).numberFormat.value_or(u"General");
+    const size_t point = format.find(u'.');
+    int decimals = 0;
+    if (point != std::u16string::npos)
+      while (point + 1 + decimals < format.size() && format[point + 1 + decimals] == u'0') ++decimals;
+    const bool percent = format.find(u'%') != std::u16string::npos;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f%s", decimals, percent ? c->number * 100 : c->number, percent ? "%" : "");
+    return buf;
+  }
+
   // "FFRRGGBB" of a colour value, as the file holds it
   static std::string Argb(COLORREF c) {
     char buf[16];

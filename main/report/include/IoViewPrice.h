@@ -194,6 +194,12 @@ class CIoViewPrice : public CIoViewBase, public CGridCtrlCB {
   int m_bShowBuySellMarket = 0;
   int m_iShowBuySellLevels = 1;
   int m_iRowHeight = -1;
+  // The table was built for a pane narrower than the panel's own width (the
+  // cells then take the small font).
+  bool m_bNarrowTable = false;
+  bool IsNarrowPane();
+  // The room the widest label of a label column needs.
+  int LabelWidth(int iCol);
   int m_iBidAskBarRowHeight = -1;
   CRect m_RectGridArea{0, 0, 0, 0};
   int m_iTableReportType = 1;

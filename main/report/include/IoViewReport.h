@@ -236,6 +236,7 @@ class CIoViewReport : public CIoViewBase,
   bool ShowBlockEx(const T_BlockDesc& Desc, int iSortType, int iUnused);
   bool ShowBlock(const T_BlockDesc& Desc, int iSortType) { return ShowBlockEx(Desc, iSortType, 1); }
   bool SelectTabByName(const CString& StrName, bool bNotifySelection);
+  void OnActivateWithTab(const CString& StrTabText) override;
   bool SelectTabByKind(int iKind);
   bool SelectTabOfKind(int iKind) { return SelectTabByKind(iKind); }
   bool SelectTabById(int iId);
@@ -332,6 +333,12 @@ class CIoViewReport : public CIoViewBase,
   static bool IsExportedHeader(int iKind);
   // The context menu's export when the current tab shows a user block; false otherwise.
   bool OnExportUserBlockCommand();
+  // Commands 33478-33481: the export of the tab (its user block, or the
+  // shown rows of the grids) and the workbook kept in step with the shown
+  // rows; true for every id of the range.
+  bool OnExcelCommand(UINT nId);
+  // The link's sheet name of the current tab (its block's name); empty without a tab.
+  CString GetExcelSheetName();
   // The sign rule: the colour follows the leading sign (fall, rise, black),
   // then the leading "+" go, and the "-" too unless the kind keeps them.
   static CString ApplyExportSign(CString StrText, bool bKeepNegative, COLORREF clrRise, COLORREF clrFall,

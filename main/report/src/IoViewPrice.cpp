@@ -158,7 +158,8 @@ BOOL CIoViewPrice::RebuildTable() {
     if (CGridCellBase* c = m_GridCtrl.GetCell(r, 0)) c->SetTextPadding(5, 0, 0, 0);
     if (CGridCellBase* c = m_GridCtrl.GetCell(r, cols - 1)) c->SetTextPadding(0, 0, 5, 0);
   }
-  if (m_iScreenHeight < 900) {
+  m_bNarrowTable = IsNarrowPane();
+  if (m_iScreenHeight < 900 || m_bNarrowTable) {
     const LOGFONT* small = GetIoViewFont(1);
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < cols; ++c)
@@ -197,6 +198,32 @@ CSize CIoViewPrice::GetPreferredSize(float* pCharWidth) {
   return CSize(static_cast<int>(w * 4 * 1.15), cy);
 }
 
+int CIoViewPrice::LabelWidth(int iCol) {
+  int widest = 0;
+  CClientDC dc(&m_GridCtrl);
+  for (int r = 0; r < m_GridCtrl.GetRowCount(); ++r) {
+    CGridCellBase* cell = m_GridCtrl.GetCell(r, iCol);
+    if (!cell) continue;
+    const CString text = CString(cell->GetText()).Trim();
+    if (text.IsEmpty()) continue;
+    CFont* font = cell->GetFontObject();
+    CFont* old = font ? dc.SelectObject(font) : nullptr;
+    const CRect pad = cell->GetTextPadding();
+    widest = std::max<int>(
+        widest, dc.GetTextExtent(text).cx + pad.left + pad.right + 2 * static_cast<int>(cell->GetMargin()) + 2);
+    if (old) dc.SelectObject(old);
+  }
+  return widest;
+}
+
+bool CIoViewPrice::IsNarrowPane() {
+  if (!m_hWnd) return false;
+  CRect c;
+  GetClientRect(&c);
+  const int own = static_cast<int>(TextWidth(this, GetIoViewFontObject(0), u"一二三") * 4 * 1.15);
+  return c.Width() > 0 && c.Width() < own;
+}
+
 bool CIoViewPrice::IsBidAskBarMerch() {
   const int rt = GetIoViewMerch() ? GetMerchReportType(GetIoViewMerch()) : -1;
   return rt == 2 || rt == 9;
@@ -208,13 +235,17 @@ void CIoViewPrice::RecalcLayout() {
   GetClientRect(&c);
   float cw = 0;
   const CSize pref = GetPreferredSize(&cw);
-  const int W = std::max<int>(pref.cx, c.Width());
+  // the columns share the pane's width: none runs past its right edge
+  const int W = c.Width() > 0 ? c.Width() : pref.cx;
   if (m_GridCtrl.GetColumnCount() == 2) {
     m_GridCtrl.SetColumnWidth(0, W / 2);
     m_GridCtrl.SetColumnWidth(1, W - W / 2);
   } else if (m_GridCtrl.GetColumnCount() == 4) {
     const int h = W / 2;
-    const int c0 = static_cast<int>(h / 2.0 - cw / 2.0), c2 = static_cast<int>((W - h) / 2.0 - cw / 2.0);
+    int c0 = static_cast<int>(h / 2.0 - cw / 2.0), c2 = static_cast<int>((W - h) / 2.0 - cw / 2.0);
+    // a label column is never narrower than its widest label (收益㈠ in a narrow pane)
+    c0 = std::clamp(std::max(c0, LabelWidth(0)), 0, std::max(0, h - h / 3));
+    c2 = std::clamp(std::max(c2, LabelWidth(2)), 0, std::max(0, (W - h) - (W - h) / 3));
     m_GridCtrl.SetColumnWidth(0, c0);
     m_GridCtrl.SetColumnWidth(1, h - c0);
     m_GridCtrl.SetColumnWidth(2, c2);
@@ -231,13 +262,29 @@ void CIoViewPrice::RecalcLayout() {
     m_RectSellBar.SetRectEmpty();
     m_RectBuyBar.SetRectEmpty();
   }
-  const int height = std::max(0, std::min<int>(m_GridCtrl.GetRowCount() * m_iRowHeight, c.bottom - top));
+  // a short pane gives every row less height, down to a line of the small font
+  const int rows = m_GridCtrl.GetRowCount(), room = c.bottom - top;
+  int rowHeight = m_iRowHeight;
+  if (rows > 0 && room > 0 && rows * rowHeight > room) {
+    int line = 0;
+    TextWidth(this, GetIoViewFontObject(m_bNarrowTable || m_iScreenHeight < 900 ? 1 : 3), u"一二三四", &line);
+    rowHeight = std::max(line + 2, room / rows);
+  }
+  for (int r = 0; r < rows; ++r)
+    if (m_GridCtrl.GetRowHeight(r) != rowHeight) m_GridCtrl.SetRowHeight(r, rowHeight);
+  const int height = std::max(0, std::min<int>(rows * rowHeight, room));
   m_GridCtrl.MoveWindow(c.left, top, c.Width(), height);
   m_RectGridArea.SetRect(c.left, c.top, c.left + c.Width() + 1, top + height);
 }
 
 void CIoViewPrice::OnSize(UINT nType, int cx, int cy) {
   CIoViewBase::OnSize(nType, cx, cy);
+  if (m_GridCtrl.GetSafeHwnd() && m_GridCtrl.GetRowCount() > 0 && IsNarrowPane() != m_bNarrowTable) {
+    // the table is built again in the font that fits, with its figures
+    RebuildTable();
+    OnVDataRealtimePriceUpdate(GetIoViewMerch());
+    return;
+  }
   RecalcLayout();
 }
 

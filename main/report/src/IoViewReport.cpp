@@ -200,6 +200,10 @@ int CIoViewReport::OnCreate(LPCREATESTRUCT lpcs) {
   m_GridCtrlCustom.GetDefaultCell(FALSE, FALSE)->SetBackClr(0);
   m_GridCtrl.SetXScrollBars(&m_XSBHorz, &m_XSBVert);
   m_GridCtrlCustom.SetXScrollBars(&m_XSBCustomHorz, &m_XSBCustomVert);
+  // the row the page's other views follow stays drawn selected while the
+  // focus is elsewhere (the panel, a chart, the main frame)
+  m_GridCtrl.SetKeepSelectionLook(TRUE);
+  m_GridCtrlCustom.SetKeepSelectionLook(TRUE);
   m_XSBHorz.AddMsgListener(m_hWnd);
   m_XSBVertPage.AddMsgListener(m_hWnd);
   m_XSBCustomHorz.AddMsgListener(m_hWnd);

@@ -6,6 +6,7 @@
 
 #include "AbsCenterManager.h"
 #include "EtcXmlConfig.h"
+#include "ExcelExchange.h"
 #include "IoViewReport.h"
 #include "Language.h"
 #include "Market.h"
@@ -619,7 +620,16 @@ void CIoViewReport::OnTimer(UINT_PTR nIDEvent) {
       KillTimer(kTimerReport);
       RequestReportData(true);
       break;
-    case kTimerExcel: KillTimer(kTimerExcel); return;
+    case kTimerExcel: {
+      const CString sheet = GetExcelSheetName();
+      if (sheet.IsEmpty() || !IsGridLinkedToExcel(sheet)) {
+        KillTimer(kTimerExcel);
+        return;
+      }
+      OnExcelMirrorTimer(m_hWnd, nIDEvent, &m_GridCtrl, sheet, GetIoViewColor(ESCRise), GetIoViewColor(ESCFall),
+                         GetIoViewColor(ESCKeep));
+      break;
+    }
     case kTimerAttend:
       RefreshAttendMerchs();
       RequestRealtimeData();

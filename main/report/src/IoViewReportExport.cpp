@@ -10,6 +10,7 @@
 #include "IoViewReport.h"
 #include "Language.h"
 #include "Merch.h"
+#include "MessageBoxFront.h"
 #include "ReportRowInputs.h"
 #include "UtilTool.h"
 
@@ -138,6 +139,39 @@ void CIoViewReport::ExportUserBlockToExcel(CString StrBlockName, CString StrNote
   for (int k = 0; k < columns; ++k) header.Add(LgConvertTS(heads[k].m_StrHeadName));
   CUserBlockRows rows(*this, StrBlockName, heads, columns);
   ExportRowsToExcel(name, StrNoteB, StrNoteC, header, rows);
+}
+
+CString CIoViewReport::GetExcelSheetName() {
+  T_BlockDesc* desc = GetCurrentTabBlock();
+  return desc ? desc->m_StrBlockName : CString();
+}
+
+bool CIoViewReport::OnExcelCommand(UINT nId) {
+  if (nId < 33478 || nId > 33481) return false;
+  T_BlockDesc* desc = GetCurrentTabBlock();
+  if (!desc) return true;
+  if (nId == 33478) {
+    if (OnExportUserBlockCommand()) return true;
+    ExportGridToExcel(&m_GridCtrl, m_bShowCustomGrid ? &m_GridCtrlCustom : nullptr,
+                      CLanguage::GetInistance().TranslateText(u"IoViewReport_6526_0", u"报价表"), desc->m_StrBlockName,
+                      CString(), CString(), 1, 0);
+  } else if (nId == 33479) {
+    // the shown rows of the tab kept in a workbook of the tab's name; the
+    // refresh after each fill rewrites it
+    const CString name = desc->m_StrBlockName;
+    const bool had = IsGridLinkedToExcel(name);
+    LinkGridToExcel(&m_GridCtrl, name);
+    if (!IsGridLinkedToExcel(name)) return true;
+    SyncGridToExcel(&m_GridCtrl, name, nullptr, -1, GetIoViewColor(ESCRise), GetIoViewColor(ESCFall),
+                    GetIoViewColor(ESCKeep));
+    if (!had) {
+      CString text;
+      text.Format(CLanguage::GetInistance().TranslateText(u"IoViewReport_1539_1", u"已同步到Excel文件:\n%s"),
+                  GetExcelLinkPath(name).GetString());
+      LgPromptBox(text, MB_OK | MB_ICONINFORMATION);
+    }
+  }
+  return true;
 }
 
 bool CIoViewReport::OnExportUserBlockCommand() {

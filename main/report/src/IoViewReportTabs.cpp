@@ -562,6 +562,11 @@ bool CIoViewReport::SelectTabByName(const CString& StrName, bool bNotifySelectio
   return false;
 }
 
+void CIoViewReport::OnActivateWithTab(const CString& StrTabText) {
+  if (!StrTabText.IsEmpty() && !SelectTabByName(StrTabText, true) && m_aTabInfos.GetSize() > 0) SelectTab(0, false);
+  if (CMerch* m = GetCurrentMerch()) SelectMerchRow(m);
+}
+
 bool CIoViewReport::SelectTabByKind(int iKind) {
   for (int i = 0; i < m_aTabInfos.GetSize(); ++i)
     if (m_aTabInfos[i].m_BlockDesc.m_eType == iKind) {

@@ -648,6 +648,48 @@ TEST_F(PriceMarketTest, AStockPanelFromTheSimulatedMarket) {
   Save("price-stock");
 }
 
+// The default page gives the panel a narrow, short pane: every figure keeps
+// its sign, every label its text and every row its place.
+TEST_F(PriceMarketTest, ANarrowShortPaneShowsTheWholePanel) {
+  Trade("600003", 0, 12);
+  CMerch* m = Find(0, u"600003");
+  ASSERT_NE(m, nullptr);
+  CIoViewPrice& p = Panel(215, 400);
+  p.OnVDataMerchChanged(0, u"600003", m);
+  p.RequestViewData();
+  const peers::SimQuote q = m_pServer->Market().Quote(m_pServer->Market().Find(0, "600003")->index);
+  ASSERT_TRUE(PumpUntil([&] { return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fVolumeTotal == q.volumeTotal; }));
+  ASSERT_TRUE(PumpUntil([&] { return m->m_pFinanceDataNew != nullptr; }));
+  p.OnVDataRealtimePriceUpdate(m);
+  CGridCtrl& g = p.GetGrid();
+  CRect client, grid;
+  p.GetClientRect(&client);
+  g.GetWindowRect(&grid);
+  p.ScreenToClient(&grid);
+  EXPECT_LE(grid.bottom, client.bottom);
+  int width = 0;
+  for (int c = 0; c < g.GetColumnCount(); ++c) width += g.GetColumnWidth(c);
+  EXPECT_LE(width, client.Width()) << "no column runs past the pane";
+  int height = 0;
+  for (int r = 0; r < g.GetRowCount(); ++r) height += g.GetRowHeight(r);
+  EXPECT_LE(height, grid.Height()) << "every row inside the pane";
+  // each text fits its column
+  CClientDC dc(&g);
+  for (int r = 0; r < g.GetRowCount(); ++r)
+    for (int c = 0; c < g.GetColumnCount(); ++c) {
+      CGridCellBase* cell = g.GetCell(r, c);
+      if (!cell || CString(cell->GetText()).Trim().IsEmpty()) continue;
+      CFont* font = cell->GetFontObject();
+      CFont* old = font ? dc.SelectObject(font) : nullptr;
+      const int text = dc.GetTextExtent(CString(cell->GetText()).Trim()).cx;
+      if (old) dc.SelectObject(old);
+      const CRect pad = cell->GetTextPadding();
+      EXPECT_LE(text + pad.left + pad.right + 2, g.GetColumnWidth(c))
+          << r << "," << c << " " << qtstr::ToUtf8(CString(cell->GetText()));
+    }
+  Save("price-narrow");
+}
+
 TEST_F(PriceMarketTest, AFuturePanelCountsTheDaysTicks) {
   Trade("IF2404", 2000, 30);
   CMerch* m = Find(2000, u"IF2404");

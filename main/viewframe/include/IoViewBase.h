@@ -110,6 +110,9 @@ class CIoViewBase : public CControlBase, public CIoViewListner, public IIoViewBa
   // Quote reports: switches to a tab class of theirs (false for other views,
   // the class already chosen or an unknown one).
   virtual bool SelectTabClass(int iClassId) { return false; }
+  // The view's own step when it is brought forward (ActivateIoView) with a
+  // tab text (a report opens that tab, else its first, and shows its merch).
+  virtual void OnActivateWithTab(const CString& StrTabText) {}
 
   // ---- the data centre's questions and notices ----
   int GetListenerTag() override { return -1; }

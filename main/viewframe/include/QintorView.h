@@ -63,8 +63,19 @@ class CQintorView : public CView {
   afx_msg void OnCloseView();
   afx_msg void OnLayoutDialog();
   afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+  afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnLockChildSize();
+  afx_msg void OnUpdateLockChildSize(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
+ public:
+  // The fixed-size setting and its track sizes (command 46001).
+  BOOL IsFixedSize() const { return m_bMinMax; }
+  const MINMAXINFO& GetTrackSizes() const { return m_mmi; }
+  // The empty pane's menu ("空白视图"): insert content, split, close, layout.
+  static void BuildEmptyPaneMenu(CMenu& Menu, CMenu& Insert, CMenu& Split, bool bSplitLocked);
+
+ protected:
   CIoViewManager m_IoViewManager;
   BOOL m_bEmpty = FALSE;
   BOOL m_bSizing = FALSE;

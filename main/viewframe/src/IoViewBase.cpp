@@ -358,7 +358,7 @@ bool CIoViewBase::IsSplitLocked() {
   return !f || f->IsLockSplit();
 }
 
-void CIoViewBase::ActivateIoView(const CString&) {
+void CIoViewBase::ActivateIoView(const CString& StrTabText) {
   CMPIChildFrame* pFrame = GetParentChildFrame();
   CViewFrameHost* h = CViewFrameHost::Get();
   CMDIFrameWnd* pMain = h ? h->GetMDIFrame() : nullptr;
@@ -372,6 +372,7 @@ void CIoViewBase::ActivateIoView(const CString&) {
     m_pIoViewManager->SetCurTab(i);
     m_pIoViewManager->ShowCurrentTabView();
   }
+  OnActivateWithTab(StrTabText);
   pMain->MDIActivate(pFrame);
   if (pOwn) {
     if (pFrame->IsIconic()) pFrame->ShowWindow(SW_SHOWNA);

@@ -565,8 +565,10 @@ void CIoViewManager::CloseCurrentView() {
   DeleteTab(c);
   const int n = GetIoViewCount();
   if (n > 0 && GetTabCount() > 0) {
-    m_bClosing = 1;
+    // the remaining view is shown (and its pane expanded or given back its
+    // neighbour) before the closing flag holds later layout changes back
     m_GuiTabWnd.SetCurtab(n - 1, false);
+    m_bClosing = 1;
     for (INT_PTR i = 0; i < m_IoViewsPtr.GetSize(); ++i)
       if (CIoViewBase* v = m_IoViewsPtr[i]; v && v->m_hWnd) {
         CRect rc;

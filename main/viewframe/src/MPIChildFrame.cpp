@@ -7,6 +7,7 @@
 
 #include "BiSplitterWnd.h"
 #include "IoViewManager.h"
+#include "Language.h"
 #include "NewMenu.h"
 #include "QintorView.h"
 #include "SkinManager.h"
@@ -410,6 +411,7 @@ int CMPIChildFrame::InsertContent(CView* pView, CRuntimeClass* pNewViewClass, CC
     t->GetTabWnd().Addtab(StrApp, StrApp, StrApp, StrApp, CString());
     const long group = h ? h->GetFreeGroupId() : 0;
     t->AddGroupID(group);
+    t->SetCurGroupID(group);  // the new view's manager takes the new tab's group
     CView* v = makeView(t, static_cast<UINT>(count + 1));
     if (!v) return 0;
     v->ShowWindow(SW_HIDE);
@@ -430,6 +432,9 @@ int CMPIChildFrame::InsertContent(CView* pView, CRuntimeClass* pNewViewClass, CC
   t->GetTabWnd().Addtab(StrApp, StrApp, StrApp, StrApp, CString());
   t->SetActiveChildView(0, pActive);
   t->AddGroupID(m_iGroupId);
+  const long group = h ? h->GetFreeGroupId() : 0;
+  t->AddGroupID(group);
+  t->SetCurGroupID(group);  // the new view's manager takes the second tab's group
   CView* v = makeView(t, 2);
   if (!v) {
     t->DestroyWindow();
@@ -441,11 +446,11 @@ int CMPIChildFrame::InsertContent(CView* pView, CRuntimeClass* pNewViewClass, CC
   pContent->SetDlgCtrlID(1);  // hidden pages carry their number; SetPage(0) shows it
   pContent->ModifyStyleEx(WS_EX_CLIENTEDGE, 0);
   t->GetTabWnd().Addtab(StrApp, StrApp, StrApp, StrApp, CString());
-  t->AddGroupID(h ? h->GetFreeGroupId() : 0);
   t->SetActiveChildView(1, v);
   t->SetDlgCtrlID(AFX_IDW_PANE_FIRST);
   t->GetTabWnd().SetCurtab(0, false);
   t->SetPage(0);
+  t->SetCurGroupID(m_iGroupId);
   RecalcLayout(TRUE);
   t->RecalcLayout();
   return 1;
@@ -500,7 +505,16 @@ int CMPIChildFrame::CloseSplitView(CWnd* pWnd) {
 
 CString CMPIChildFrame::GetMenuItemText(CMenu* pMenu, UINT nPos) {
   CString s;
-  if (pMenu) pMenu->GetMenuString(nPos, s, MF_BYPOSITION);
+  if (!pMenu) return s;
+  // an owner-drawn item keeps its text in its record, not in the menu
+  if (auto* nm = dynamic_cast<CNewMenu*>(pMenu)) {
+    MENUITEMINFOW mii{};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_DATA;
+    if (pMenu->GetMenuItemInfo(nPos, &mii, TRUE))
+      if (CNewMenuItemData* d = nm->CheckMenuItemData(mii.dwItemData)) return d->GetString(nullptr);
+  }
+  pMenu->GetMenuString(nPos, s, MF_BYPOSITION);
   return s;
 }
 
@@ -508,13 +522,16 @@ int CMPIChildFrame::AdjustViewContextMenu(CMenu* pMenu, const std::vector<CStrin
   if (!pMenu || !pMenu->m_hMenu) return 0;
   const int n = pMenu->GetMenuItemCount();
   std::vector<bool> del(static_cast<size_t>(std::max(0, n)), false);
+  CLanguage& lang = CLanguage::GetInistance();
+  const CString split = lang.TranslateText(u"MPIChildFrame_2679_0", u"分割窗口");
+  const CString insert = lang.TranslateText(u"MPIChildFrame_2679_1", u"插入内容");
   for (int i = 0; i < n; ++i) {
     const UINT id = pMenu->GetMenuItemID(i);
     const CString t = GetMenuItemText(pMenu, static_cast<UINT>(i));
     if (m_bLockSplit && (id == 32779 || id == 34012 || id == 34013)) del[i] = true;
-    if (m_bLockSplit && (t == u"分割窗口" || t == u"插入内容")) del[i] = true;
+    if (m_bLockSplit && (t == split || t == insert || t == u"分割窗口" || t == u"插入内容")) del[i] = true;
     for (const CString& h : aHiddenTexts)
-      if (!t.IsEmpty() && t == h) del[i] = true;
+      if (!t.IsEmpty() && (t == h || t == LgConvertTS(h))) del[i] = true;
   }
   bool lastKeptSep = true;  // a separator first among the kept goes too
   for (int i = 0; i < n; ++i) {
@@ -527,6 +544,11 @@ int CMPIChildFrame::AdjustViewContextMenu(CMenu* pMenu, const std::vector<CStrin
   }
   int count = 0;
   for (int i = n - 1; i >= 0; --i)
-    if (del[i] && pMenu->DeleteMenu(static_cast<UINT>(i), MF_BYPOSITION)) ++count;
+    if (del[i]) {
+      auto* nm = dynamic_cast<CNewMenu*>(pMenu);
+      if (nm ? nm->DeleteMenu(static_cast<UINT>(i), MF_BYPOSITION)
+             : pMenu->DeleteMenu(static_cast<UINT>(i), MF_BYPOSITION))
+        ++count;
+    }
   return count;
 }

@@ -7,6 +7,7 @@
 #include "AdjustViewLayoutDlg.h"
 #include "IoViewBase.h"
 #include "IoViewObject.h"
+#include "Language.h"
 #include "MPIChildFrame.h"
 #include "Merch.h"
 #include "MessageBox.h"
@@ -23,6 +24,9 @@ ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_WM_SETFOCUS()
 ON_WM_GETMINMAXINFO()
+ON_WM_RBUTTONUP()
+ON_COMMAND(46001, OnLockChildSize)
+ON_UPDATE_COMMAND_UI(46001, OnUpdateLockChildSize)
 ON_COMMAND_RANGE(32773, 32777, OnSplitCommand)
 ON_COMMAND(32778, OnCloseView)
 ON_COMMAND(32779, OnLayoutDialog)
@@ -152,10 +156,72 @@ void CQintorView::OnCloseView() {
 
 void CQintorView::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
   CView::OnGetMinMaxInfo(lpMMI);
-  if (!m_bMinMax) return;
+  if (!m_bMinMax || !lpMMI) return;
+  // the shown view may say its own limits; what it changed is kept
+  if (CIoViewBase* v = m_IoViewManager.GetActiveIoView(); v && v->m_hWnd) {
+    const MINMAXINFO before = *lpMMI;
+    v->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(lpMMI));
+    if (std::memcmp(&before, lpMMI, sizeof(MINMAXINFO)) != 0) {
+      m_mmi = *lpMMI;
+      return;
+    }
+  }
   lpMMI->ptMinTrackSize = m_mmi.ptMinTrackSize;
   if (m_mmi.ptMaxTrackSize.x > 0) lpMMI->ptMaxTrackSize.x = m_mmi.ptMaxTrackSize.x;
   if (m_mmi.ptMaxTrackSize.y > 0) lpMMI->ptMaxTrackSize.y = m_mmi.ptMaxTrackSize.y;
+}
+
+void CQintorView::OnLockChildSize() {
+  m_bMinMax = !m_bMinMax;
+  if (!m_bMinMax) {
+    m_mmi = MINMAXINFO{};
+    return;
+  }
+  CRect rc;
+  GetWindowRect(&rc);
+  m_mmi.ptMinTrackSize = CPoint(rc.Width(), rc.Height());
+  if (CMPIChildFrame* f = GetChildFrame()) f->StartRelayoutTimer();
+}
+
+void CQintorView::OnUpdateLockChildSize(CCmdUI* pCmdUI) {
+  if (!pCmdUI) return;
+  pCmdUI->SetCheck(m_bMinMax ? 1 : 0);
+  pCmdUI->Enable(m_bMinMax || (IsLayoutLocked() && !IsF9MaxView()));
+}
+
+void CQintorView::BuildEmptyPaneMenu(CMenu& Menu, CMenu& Insert, CMenu& Split, bool bSplitLocked) {
+  CLanguage& lang = CLanguage::GetInistance();
+  Menu.CreatePopupMenu();
+  Insert.CreatePopupMenu();
+  Split.CreatePopupMenu();
+  if (CViewFrameHost* h = CViewFrameHost::Get()) h->AppendViewTypeMenu(&Insert, bSplitLocked);
+  Split.AppendMenu(MF_STRING, 34008, lang.TranslateText(u"IoViewBase_1930_0", u"添加上视图"));
+  Split.AppendMenu(MF_STRING, 34009, lang.TranslateText(u"IoViewBase_1931_0", u"添加下视图"));
+  Split.AppendMenu(MF_STRING, 34010, lang.TranslateText(u"IoViewBase_1932_0", u"添加左视图"));
+  Split.AppendMenu(MF_STRING, 34011, lang.TranslateText(u"IoViewBase_1933_0", u"添加右视图"));
+  Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(Insert.Detach()),
+                  lang.TranslateText(u"IoViewBase_1907_0", u"插入内容"));
+  Menu.AppendMenu(MF_SEPARATOR, 0, static_cast<LPCTSTR>(nullptr));
+  Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(Split.Detach()),
+                  lang.TranslateText(u"IoViewBase_1928_0", u"分割窗口"));
+  Menu.AppendMenu(MF_STRING, 34012, lang.TranslateText(u"IoViewBase_1937_0", u"关闭窗口"));
+  Menu.AppendMenu(MF_SEPARATOR, 0, static_cast<LPCTSTR>(nullptr));
+  Menu.AppendMenu(MF_STRING, 32779, lang.TranslateText(u"IoViewBase_1945_0", u"版面布局"));
+}
+
+void CQintorView::OnRButtonUp(UINT nFlags, CPoint point) {
+  if (!IsEmpty() || IsLayoutLocked()) {
+    CView::OnRButtonUp(nFlags, point);
+    return;
+  }
+  CViewFrameHost* h = CViewFrameHost::Get();
+  CMDIFrameWnd* main = h ? h->GetMDIFrame() : nullptr;
+  if (h) h->SetLastActiveIoView(this);
+  CMenu menu, insert, split;
+  BuildEmptyPaneMenu(menu, insert, split, false);
+  CPoint at;
+  ::GetCursorPos(&at);
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_VERTICAL, at.x, at.y, main ? static_cast<CWnd*>(main) : this);
 }
 
 LRESULT CQintorView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

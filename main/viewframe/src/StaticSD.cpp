@@ -86,26 +86,34 @@ void CStaticSD::OnPaint() {
     const CSize cc = dc.GetTextExtent(StrChange), cr = dc.GetTextExtent(StrRatio);
     const int col = std::max(cc.cx, cr.cx);
     const int top = rc.top + (rc.Height() - cc.cy - cr.cy - 2) / 2;
-    CRect rChange(rc.right - 20 - col, top, rc.right - 20, top + cc.cy);
-    CRect rRatio(rc.right - 20 - col, top + cc.cy + 2, rc.right - 20, top + cc.cy + 2 + cr.cy);
-    CRect rPrice(rc.left, rc.top, rChange.left - 20, rc.bottom);
-    // the name and the price share one smaller size when both do not fit at the full one
+    // a narrow pane keeps its room for the texts
+    const bool narrow = rc.Width() < 260;
+    const int gap = narrow ? 6 : 20, left = narrow ? 4 : 10;
+    CRect rChange(rc.right - gap - col, top, rc.right - gap, top + cc.cy);
+    CRect rRatio(rc.right - gap - col, top + cc.cy + 2, rc.right - gap, top + cc.cy + 2 + cr.cy);
+    CRect rPrice(rc.left, rc.top, rChange.left - gap, rc.bottom);
+    // the name, its code and the price share one smaller size when they do
+    // not fit at the full one (the code shrinks with them, so it stays)
     int nameEnd = 0, headW = 0;
     for (int size = kBigHeight; size >= kSmallestBigHeight; size -= 2) {
       if (size != kBigHeight) {
-        dc.SelectObject(&small);
+        dc.SelectObject(&side);
         big.DeleteObject();
         price.DeleteObject();
+        small.DeleteObject();
         MakeFont(big, size, 700);
         MakeFont(price, size, 700);
+        MakeFont(small, std::max(12, size * 2 / 3), 700);
       }
       dc.SelectObject(&price);
       nameEnd = rPrice.right - dc.GetTextExtent(StrPrice).cx;
+      dc.SelectObject(&small);
+      const int codeW = dc.GetTextExtent(tail).cx + 2;
       dc.SelectObject(&big);
       headW = dc.GetTextExtent(head).cx;
-      if (rc.left + 10 + headW <= nameEnd - 4) break;
+      if (rc.left + left + headW + codeW <= nameEnd - 4) break;
     }
-    CRect rHead(rc.left + 10, rc.top, rc.left + 10 + headW, rc.bottom);
+    CRect rHead(rc.left + left, rc.top, rc.left + left + headW, rc.bottom);
     UINT headFormat = DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
     if (rHead.right > nameEnd) {
       rHead.right = std::max<int>(rHead.left, nameEnd - 4);

@@ -43,6 +43,21 @@ TEST_F(ChildFrame, SplitTypesGiveTheirTreesAndIds) {
       EXPECT_NE(DYNAMIC_DOWNCAST(CQintorView, t->GetDlgItem(2)), nullptr);
       EXPECT_EQ(t->GetGroupIDOf(0), f->GetGroupId());
       EXPECT_EQ(t->GetGroupIDOf(1), 7);
+      // the new pane links in its tab's group; the shown page keeps the frame's
+      auto* inserted = DYNAMIC_DOWNCAST(CQintorView, t->GetDlgItem(2));
+      ASSERT_NE(inserted, nullptr);
+      ASSERT_NE(f->GetGroupId(), 7);
+      EXPECT_EQ(inserted->GetManager().GetGroupId(), 7);
+      EXPECT_EQ(first->GetManager().GetGroupId(), f->GetGroupId());
+      EXPECT_EQ(t->GetGroupID(), f->GetGroupId());
+      // inserting again on the page with tabs: the third tab's own group, not the shown one's
+      ASSERT_EQ(first->SplitView(0, 0.5), 1);
+      Pump();
+      ASSERT_EQ(t->GetTabWnd().GetCount(), 3);
+      EXPECT_EQ(t->GetGroupIDOf(2), 7);
+      auto* third = DYNAMIC_DOWNCAST(CQintorView, t->GetActiveChildView(2));
+      ASSERT_NE(third, nullptr);
+      EXPECT_EQ(third->GetManager().GetGroupId(), 7);
     }
     f->DestroyWindow();
     Pump();

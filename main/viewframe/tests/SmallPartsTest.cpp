@@ -126,7 +126,7 @@ TEST_F(SmallParts, ThePriceTitleColoursTheValuesBySign) {
   }
 }
 
-TEST_F(SmallParts, TheNameAndCodeOfANarrowPriceTitleGiveWayToThePrice) {
+TEST_F(SmallParts, TheNameAndCodeOfANarrowPriceTitleShrinkBeforeThePrice) {
   CMPIChildFrame* f = OpenPage();
   CQintorView* pane = PaneWithViews(f, {u"甲"});
   CPlaceView* v = static_cast<CPlaceView*>(pane->GetManager().GetView(0));
@@ -164,7 +164,7 @@ TEST_F(SmallParts, TheNameAndCodeOfANarrowPriceTitleGiveWayToThePrice) {
     EXPECT_LT(nameRight, priceLeft) << width;
     if (width == 420) EXPECT_GT(code, 20) << "room for the code";
     if (width == 200) {
-      EXPECT_EQ(code, 0) << "the code gives way first";
+      EXPECT_GT(code, 20) << "the code stays, smaller with the name";
       EXPECT_GT(nameRight, 60) << "the whole name, smaller";
     }
   }

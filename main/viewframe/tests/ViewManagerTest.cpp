@@ -435,6 +435,30 @@ TEST_F(ViewManager, ExpandModesFollowTheSplit) {
   }
 }
 
+TEST_F(ViewManager, ClosingTheViewThatExpandedItsPaneShowsTheOtherPaneAgain) {
+  CMPIChildFrame* f = OpenPage();
+  ASSERT_NE(f, nullptr);
+  CQintorView* pane = PaneWithViews(f, {});
+  ASSERT_EQ(pane->SplitView(2, 0.5), 1);
+  Pump();
+  auto* s = DYNAMIC_DOWNCAST(CBiSplitterWnd, f->GetDlgItem(AFX_IDW_PANE_FIRST));
+  ASSERT_NE(s, nullptr);
+  m_pPane = DYNAMIC_DOWNCAST(CQintorView, s->GetPaneView(0));
+  ASSERT_NE(m_pPane, nullptr);
+  ASSERT_TRUE(
+      Load("<IoViewManager CurView=\"1\"><IoView IoViewType=\"IoViewTrend\"/>"
+           "<IoView IoViewType=\"IoViewAlways\"/></IoViewManager>"));
+  ASSERT_TRUE(Manager().IsExpanded());
+  ASSERT_FALSE(s->IsPaneVisible(1));
+  Manager().SendMessage(UM_VIEWMANAGER_COMMAND, WPARAM(-4), 0);
+  Pump();
+  EXPECT_EQ(Types(Manager()), "IoViewTrend");
+  EXPECT_FALSE(Manager().IsExpanded());
+  EXPECT_TRUE(s->IsPaneVisible(1));
+  f->DestroyWindow();
+  Pump();
+}
+
 // ---- the top bar ----
 
 const char* const kBar =

@@ -74,6 +74,9 @@ class CTabSplitWnd : public CSplitterWnd, public CGuiTabWndCB {
   void AddGroupID(long lId);
   void DelGroupID(long lIndex);
   long GetGroupID() const { return m_lCurGroupId; }
+  // The group a view made under this window takes (the page's own group
+  // again once the page is shown).
+  void SetCurGroupID(long lId) { m_lCurGroupId = lId; }
   int GetGroupCount() const { return static_cast<int>(m_aGroupIds.GetSize()); }
   long GetGroupIDOf(int iPage) const;
 

@@ -1,0 +1,168 @@
+// The report's workbook commands on a market tab: the export of the shown
+// rows (figures as numbers) and the workbook kept in step with them by the
+// quiet timer after each fill.
+#include <filesystem>
+
+#include "AfxTime.h"
+#include "CodePage.h"
+#include "CommonDialogs.h"
+#include "ExcelAutomation.h"
+#include "ExcelExchange.h"
+#include "Language.h"
+#include "Market.h"
+#include "Merch.h"
+#include "MessageBoxFront.h"
+#include "ReportTestSupport.h"
+#include "XlsxBook.h"
+
+using namespace rtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::u16string>& Boxes() {
+  static std::vector<std::u16string> boxes;
+  return boxes;
+}
+int RecordBox(const CString& text, const CString&, UINT, int) {
+  Boxes().push_back(text.GetString());
+  return IDOK;
+}
+CTime ExportTime() { return CTime(2025, 3, 3, 9, 5, 0); }
+
+class ReportExcel : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    QtSetExcelAvailable(true);
+    QtClearCommonDialogScript();
+    QtClearCommonDialogLog();
+    SetExcelCenterManager(&m_pHarness->Center());
+    SetExcelNowSource(&ExportTime);
+    SetMessageBoxFront(&RecordBox);
+    Boxes().clear();
+    m_iLanguage = CLanguage::GetInistance().m_iLanguageId;
+    CLanguage::GetInistance().m_iLanguageId = 2052;
+  }
+  void TearDown() override {
+    // the user closes the linked workbook: the next refresh ends its instance
+    QtCloseExcelWindows();
+    if (m_pReport) {
+      const CString sheet = m_pReport->GetExcelSheetName();
+      SyncGridToExcel(&m_pReport->GetGrid(), sheet, nullptr, -1, 0, 0, 0);
+      EXPECT_FALSE(IsGridLinkedToExcel(sheet));
+    }
+    EXPECT_EQ(0, QtRunningExcelCount());
+    SetMessageBoxFront(nullptr);
+    SetExcelNowSource(nullptr);
+    SetExcelCenterManager(nullptr);
+    QtClearCommonDialogScript();
+    CLanguage::GetInistance().m_iLanguageId = m_iLanguage;
+    ReportTest::TearDown();
+  }
+  // A market tab of the quote server's market whose first rows carry prices.
+  CIoViewReport* MarketReport(peers::QuoteServer& server) {
+    LogIn(server);
+    CMarket* market = Market(0);
+    if (!market || market->m_MerchsPtr.GetSize() < 3) return nullptr;
+    for (INT_PTR i = 0; i < market->m_MerchsPtr.GetSize(); ++i) {
+      CMerch* m = market->m_MerchsPtr[i];
+      m->m_iSaveDec = 2;
+      if (!m->m_pRealtimePrice) m->m_pRealtimePrice = new CRealtimePrice;
+      m->m_pRealtimePrice->m_fPricePrevClose = 10.0f;
+      m->m_pRealtimePrice->m_fPriceNew = 10.0f + static_cast<float>(i % 3 - 1) * 0.25f;
+    }
+    std::map<int, CHeadInfoArray> heads;
+    heads[market->m_MarketInfo.m_iMarketType].Copy(HeadsOf({0, 1, 2, 6, 14}));
+    CReportScheme::Instance()->ReSetAllReportHeadData(heads);
+    m_pReport = MakeReport(900, 400);
+    if (!m_pReport || !ShowMarket(m_pReport, 0)) return nullptr;
+    m_pReport->UpdateTableContent(true, nullptr, false, nullptr);
+    return m_pReport;
+  }
+  void Answer(const fs::path& path, bool ok = true) {
+    QtCommonDialogAnswer a;
+    a.ok = ok;
+    if (ok) a.names.push_back(qtsys::Utf8ToWide(path.string()));
+    QtScriptCommonDialog(QtCommonDialogKind::Save, a);
+  }
+  static xlsx::Sheet Read(const std::string& path) {
+    xlsx::Book book;
+    std::string error;
+    EXPECT_EQ(xlsx::ReadResult::Ok, xlsx::ReadXlsxFile(path, &book, &error)) << error;
+    return book.sheets.empty() ? xlsx::Sheet() : book.sheets[0];
+  }
+  CIoViewReport* m_pReport = nullptr;
+  int m_iLanguage = 0;
+};
+
+TEST_F(ReportExcel, ExportingAMarketTabWritesItsShownRowsWithFiguresAsNumbers) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CIoViewReport* r = MarketReport(server);
+  ASSERT_NE(r, nullptr);
+  CGridCtrl& g = r->GetGrid();
+  ASSERT_GE(g.GetRowCount(), 4);
+  const int price = ColumnOf(r, 6), code = ColumnOf(r, 1);
+  ASSERT_GE(price, 0);
+  ASSERT_GE(code, 0);
+  const fs::path path = InstallDir() / "market.xlsx";
+  Answer(path);
+  r->SendMessage(WM_COMMAND, 33478, 0);
+  EXPECT_EQ(std::vector<std::u16string>{u"导出EXCEL成功."}, Boxes());
+  ASSERT_TRUE(fs::exists(path));
+  EXPECT_EQ(0, QtRunningExcelCount());
+  const xlsx::Sheet s = Read(path.string());
+  ASSERT_NE(s.Find(1, 1), nullptr);
+  EXPECT_EQ(std::u16string(r->GetExcelSheetName().GetString()), s.Find(1, 1)->text) << "the tab's name";
+  ASSERT_NE(s.Find(2, price + 1), nullptr);
+  EXPECT_EQ(std::u16string(g.GetItemText(0, price).GetString()), s.Find(2, price + 1)->text);
+  // a price goes as a number in the decimals the grid shows; a code stays a text
+  const xlsx::Cell* p = s.Find(3, price + 1);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(xlsx::Cell::Kind::Number, p->kind) << qtstr::ToUtf8(g.GetItemText(1, price));
+  EXPECT_NEAR(std::stod(qtstr::ToUtf8(g.GetItemText(1, price)).c_str() + (g.GetItemText(1, price)[0] == u'+')),
+              p->number, 1e-9);
+  EXPECT_EQ(u"0.00", s.EffectiveStyle(3, price + 1).numberFormat.value_or(u""));
+  const xlsx::Cell* c = s.Find(3, code + 1);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(xlsx::Cell::Kind::Text, c->kind);
+  EXPECT_EQ(std::u16string(g.GetItemText(1, code).GetString()), c->text);
+}
+
+TEST_F(ReportExcel, SynchronisingKeepsAWorkbookOfTheShownRowsThatEachFillRewrites) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CIoViewReport* r = MarketReport(server);
+  ASSERT_NE(r, nullptr);
+  CGridCtrl& g = r->GetGrid();
+  const int price = ColumnOf(r, 6);
+  ASSERT_GE(price, 0);
+  const CString sheet = r->GetExcelSheetName();
+  ASSERT_FALSE(sheet.IsEmpty());
+  r->SendMessage(WM_COMMAND, 33479, 0);
+  ASSERT_TRUE(IsGridLinkedToExcel(sheet));
+  const std::string path = qtsys::NativePath(std::u16string_view(GetExcelLinkPath(sheet).GetString()));
+  ASSERT_TRUE(fs::exists(path));
+  ASSERT_EQ(1u, Boxes().size()) << "the user is told where the workbook is";
+  EXPECT_NE(std::u16string::npos, Boxes()[0].find(GetExcelLinkPath(sheet).GetString()));
+  xlsx::Sheet s = Read(path);
+  ASSERT_NE(s.Find(2, price + 1), nullptr) << "the shown rows at once";
+  EXPECT_EQ(xlsx::Cell::Kind::Number, s.Find(2, price + 1)->kind);
+
+  // a new price, a fill, and the quiet timer: the workbook follows
+  CMerch* first = reinterpret_cast<CMerch*>(g.GetItemData(1, 0));
+  ASSERT_NE(first, nullptr);
+  first->m_pRealtimePrice->m_fPriceNew = 12.34f;
+  r->UpdateTableContent(true, nullptr, false, nullptr);
+  r->SendMessage(WM_TIMER, CIoViewReport::kTimerExcel, 0);
+  s = Read(path);
+  ASSERT_NE(s.Find(2, price + 1), nullptr);
+  EXPECT_NEAR(12.34, s.Find(2, price + 1)->number, 1e-9);
+  // asking again keeps the one link and says nothing more
+  r->SendMessage(WM_COMMAND, 33479, 0);
+  EXPECT_EQ(1u, Boxes().size());
+  EXPECT_EQ(1, QtRunningExcelCount());
+}
+
+}  // namespace
