@@ -247,27 +247,6 @@ inline bool Window(const Arg& x, int i, int n) {
   return true;
 }
 
-// Totals since the first bar, written at every bar: aux[0] the sum of the
-// values of X, aux[1] their count. A window [i-N+1, i] sums by difference.
-void Running(const Arg& x, Slot& s, int i) {
-  double sum = 0, cnt = 0;
-  if (i > 0) sum = s.aux[0][static_cast<size_t>(i - 1)], cnt = s.aux[1][static_cast<size_t>(i - 1)];
-  const float v = x.at(i);
-  if (!Bad(v)) sum += v, cnt += 1;
-  s.aux[0][static_cast<size_t>(i)] = sum;
-  s.aux[1][static_cast<size_t>(i)] = cnt;
-}
-// The sum of the window of n bars ending at i from the running totals; false
-// when it leaves the series or holds an empty value.
-inline bool RunningWindow(const Slot& s, int i, int n, double& sum) {
-  if (n <= 0 || i - n + 1 < 0) return false;
-  const size_t u = static_cast<size_t>(i);
-  double cnt = s.aux[1][u];
-  sum = s.aux[0][u];
-  if (i - n >= 0) cnt -= s.aux[1][u - static_cast<size_t>(n)], sum -= s.aux[0][u - static_cast<size_t>(n)];
-  return cnt == n;
-}
-
 // The sum of X over [i-n+1, i], false when the window leaves the series or
 // holds an empty value (one pass).
 inline bool WindowSum(const Arg& x, int i, int n, double& sum) {
@@ -287,32 +266,35 @@ inline bool WindowSum(const Arg& x, int i, int n, double& sum) {
   return true;
 }
 
-void KMa(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int to) {
+// MA and SUM: the running totals kept in registers, the window by difference
+// (the same additions as one bar at a time, so an update equals a recompute).
+template <bool Mean>
+void KWindowTotal(const Arg* a, Slot& s, int from, int to) {
   float* out = s.v.data();
+  double* ps = s.aux[0].data();
+  double* pc = s.aux[1].data();
+  double sum = from > 0 ? ps[from - 1] : 0.0, cnt = from > 0 ? pc[from - 1] : 0.0;
+  const bool fixed = a[1].constant();
+  const int n0 = fixed ? Count(a[1].at(0)) : 0;
   for (int i = from; i <= to; ++i) {
-    Running(a[0], s, i);
-    const int n = Count(a[1].at(i));
-    double sum;
+    const float v = a[0].at(i);
+    if (!Bad(v)) sum += v, cnt += 1;
+    ps[i] = sum, pc[i] = cnt;
+    const int n = fixed ? n0 : Count(a[1].at(i));
     if (n == 0) {
-      const double cnt = s.aux[1][static_cast<size_t>(i)];
-      out[i] = cnt > 0 ? Val(s.aux[0][static_cast<size_t>(i)] / cnt) : kEmpty;
+      out[i] = cnt > 0 ? Val(Mean ? sum / cnt : sum) : kEmpty;
+    } else if (n < 0 || i - n + 1 < 0) {
+      out[i] = kEmpty;
     } else {
-      out[i] = RunningWindow(s, i, n, sum) ? Val(sum / n) : kEmpty;
+      const double ws = i - n >= 0 ? sum - ps[i - n] : sum, wc = i - n >= 0 ? cnt - pc[i - n] : cnt;
+      out[i] = wc == n ? Val(Mean ? ws / n : ws) : kEmpty;
     }
   }
 }
 
+void KMa(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int to) { KWindowTotal<true>(a, s, from, to); }
 void KSum(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int to) {
-  float* out = s.v.data();
-  for (int i = from; i <= to; ++i) {
-    Running(a[0], s, i);
-    const int n = Count(a[1].at(i));
-    double sum;
-    if (n == 0)
-      out[i] = s.aux[1][static_cast<size_t>(i)] > 0 ? Val(s.aux[0][static_cast<size_t>(i)]) : kEmpty;
-    else
-      out[i] = RunningWindow(s, i, n, sum) ? Val(sum) : kEmpty;
-  }
+  KWindowTotal<false>(a, s, from, to);
 }
 
 // COUNT, EVERY, EXIST: how many bars of the window hold a true value.
