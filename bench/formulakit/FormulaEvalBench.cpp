@@ -188,7 +188,49 @@ void HandSinceFirst(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kAllBars) * ComputedInstructionsOf(kSinceFirst));
 }
 
+// MACD and KDJ as one fused loop each: the tightest baseline.
+void FusedMacd(benchmark::State& state) {
+  const std::vector<Kline>& b = Bars();
+  std::vector<float> dif(kBars), dea(kBars), macd(kBars);
+  for (auto _ : state) {
+    float e12 = b[0].close, e26 = b[0].close, d = 0;
+    for (int i = 0; i < kBars; ++i) {
+      const float c = b[i].close;
+      if (i) e12 = Ema(c, e12, 12), e26 = Ema(c, e26, 26);
+      dif[i] = e12 - e26;
+      d = i ? Ema(dif[i], d, 9) : dif[i];
+      dea[i] = d;
+      macd[i] = (dif[i] - d) * 2;
+    }
+    benchmark::DoNotOptimize(macd.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kBars) * ComputedInstructionsOf(kMacd));
+}
+
+void FusedKdj(benchmark::State& state) {
+  const std::vector<Kline>& b = Bars();
+  std::vector<float> k(kBars), d(kBars), j(kBars);
+  for (auto _ : state) {
+    float kp = FLT_MAX, dp = FLT_MAX;
+    for (int i = 0; i < kBars; ++i) {
+      float rsv = FLT_MAX;
+      if (i >= 8) {
+        float hh = b[i].high, ll = b[i].low;
+        for (int t = i - 8; t < i; ++t) hh = std::max(hh, b[t].high), ll = std::min(ll, b[t].low);
+        if (hh != ll) rsv = (b[i].close - ll) / (hh - ll) * 100;
+      }
+      kp = rsv == FLT_MAX ? FLT_MAX : kp == FLT_MAX ? rsv : Sma(rsv, kp, 3, 1);
+      dp = kp == FLT_MAX ? FLT_MAX : dp == FLT_MAX ? kp : Sma(kp, dp, 3, 1);
+      k[i] = kp, d[i] = dp, j[i] = kp == FLT_MAX ? FLT_MAX : 3 * kp - 2 * dp;
+    }
+    benchmark::DoNotOptimize(j.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kBars) * ComputedInstructionsOf(kKdj));
+}
+
 void BM_Macd(benchmark::State& state) { RunEngine(state, kMacd); }
+void BM_MacdFusedLoop(benchmark::State& state) { FusedMacd(state); }
+void BM_KdjFusedLoop(benchmark::State& state) { FusedKdj(state); }
 void BM_Ma(benchmark::State& state) { RunEngine(state, kMa); }
 void BM_MaHandLoop(benchmark::State& state) { HandMa(state); }
 void BM_SinceFirst(benchmark::State& state) { RunEngine(state, kSinceFirst, kAllBars); }
@@ -230,8 +272,10 @@ void BM_MacdLastBarHandLoop(benchmark::State& state) {
 
 BENCHMARK(BM_Macd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MacdHandLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MacdFusedLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Kdj)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KdjHandLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KdjFusedLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Boll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BollHandLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ma)->Unit(benchmark::kMillisecond);

@@ -330,6 +330,29 @@ void KCountT(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, i
 template <bool High, bool Bars>
 void KExtreme(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int to) {
   float* out = s.v.data();
+  const int fixed = a[1].constant() ? Count(a[1].at(0)) : 0;
+  if (fixed > 0 && !a[0].constant() && to - from >= fixed) {
+    // a fixed window over many bars: candidates in a monotonic queue, the
+    // newest of equal values kept
+    std::vector<int> q(static_cast<size_t>(to - from + fixed + 1));
+    size_t head = 0, tail = 0;
+    int lastBad = -1;
+    for (int i = std::max(0, from - fixed + 1); i <= to; ++i) {
+      const float v = a[0].at(i);
+      if (Bad(v)) {
+        lastBad = i, head = tail = 0;
+      } else {
+        while (tail > head && (High ? a[0].at(q[tail - 1]) <= v : a[0].at(q[tail - 1]) >= v)) --tail;
+        q[tail++] = i;
+        while (q[head] <= i - fixed) ++head;
+      }
+      if (i < from) continue;
+      out[i] = i - fixed + 1 < 0 || lastBad > i - fixed ? kEmpty
+               : Bars                                  ? static_cast<float>(i - q[head])
+                                                       : a[0].at(q[head]);
+    }
+    return;
+  }
   for (int i = from; i <= to; ++i) {
     const size_t u = static_cast<size_t>(i);
     double best = i > 0 ? s.aux[0][u - 1] : 0.0, where = i > 0 ? s.aux[1][u - 1] : -1.0;

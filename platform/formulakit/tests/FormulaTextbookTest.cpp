@@ -251,8 +251,27 @@ TEST(FormulaTextbookTest, WindowsSinceTheFirstBarAreRunningValues) {
 // against plain loops.
 TEST(FormulaTextbookTest, SlidingWindowsFollowAPerBarLengthAndEmptyValues) {
   const std::vector<Kline> bars = TbWalk(150, 17);
-  TbRun r(u"X:IF(MOD(BARPOS,23)=0,DRAWNULL,C);N:=MOD(BARPOS,9)+1;A:MA(X,N);B:SUM(X,N);K:COUNT(X>O,N);", bars);
-  const std::vector<float> x = r.Line(0), ma = r.Line(1), sum = r.Line(2), count = r.Line(3);
+  TbRun r(u"X:IF(MOD(BARPOS,23)=0,DRAWNULL,C);N:=MOD(BARPOS,9)+1;A:MA(X,N);B:SUM(X,N);K:COUNT(X>O,N);"
+          u"H5:HHV(X,5);L4:LLVBARS(X,4);",
+          bars);
+  const std::vector<float> x = r.Line(0), ma = r.Line(1), sum = r.Line(2), count = r.Line(3), h5 = r.Line(4),
+                           l4 = r.Line(5);
+  for (int i = 0; i < r.n; ++i) {
+    SCOPED_TRACE(i);
+    float hi = kTbEmpty, lo = kTbEmpty;
+    int loAt = -1;
+    bool okH = i >= 4, okL = i >= 3;
+    for (int j = std::max(0, i - 4); j <= i; ++j) {
+      const float v = x[static_cast<size_t>(j)];
+      if (v == kTbEmpty) okH = false;
+      else if (hi == kTbEmpty || v > hi) hi = v;
+      if (j < i - 3) continue;
+      if (v == kTbEmpty) okL = false;
+      else if (loAt < 0 || v <= lo) lo = v, loAt = j;
+    }
+    EXPECT_EQ(h5[i], okH ? hi : kTbEmpty);
+    EXPECT_EQ(l4[i], okL ? static_cast<float>(i - loAt) : kTbEmpty);
+  }
   for (int i = 0; i < r.n; ++i) {
     SCOPED_TRACE(i);
     const int n = (i + 1) % 9 + 1;
@@ -309,3 +328,4 @@ TEST(FormulaTextbookTest, NewestBarUpdatesEqualAFullRecompute) {
 }
 
 }  // namespace
+
