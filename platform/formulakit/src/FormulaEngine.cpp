@@ -441,7 +441,23 @@ void Recur(const Arg* a, Slot& s, int from, int to, Ok ok, F step) {
   }
 }
 
+// Y = kx X + ky Y' with fixed weights, restarting after an empty X.
+void FixedRecur(const Arg& x, Slot& s, int from, int to, double kx, double ky) {
+  float* out = s.v.data();
+  float prev = from > 0 ? out[from - 1] : kEmpty;
+  for (int i = from; i <= to; ++i) {
+    const float v = x.at(i);
+    prev = Bad(v) ? kEmpty : Bad(prev) ? v : Val(kx * v + ky * prev);
+    out[i] = prev;
+  }
+}
+
 void KEma(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int to) {
+  if (a[1].constant() && !Bad(a[1].at(0)) && a[1].at(0) >= 0) {
+    // a fixed N: the weights once, the recursion a multiply-add per bar
+    const double n = a[1].at(0);
+    return FixedRecur(a[0], s, from, to, 2.0 / (n + 1.0), (n - 1.0) / (n + 1.0));
+  }
   Recur(
       a, s, from, to, [a](int i) { return !Bad(a[1].at(i)) && a[1].at(i) >= 0; },
       [a](int i, float x, float y) {
@@ -451,6 +467,10 @@ void KEma(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int 
 }
 
 void KSma(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int to) {
+  if (a[1].constant() && a[2].constant() && !Bad(a[1].at(0)) && !Bad(a[2].at(0)) && a[1].at(0) > 0) {
+    const double n = a[1].at(0), m = a[2].at(0);
+    return FixedRecur(a[0], s, from, to, m / n, (n - m) / n);
+  }
   Recur(
       a, s, from, to, [a](int i) { return !Bad(a[1].at(i)) && !Bad(a[2].at(i)) && a[1].at(i) > 0; },
       [a](int i, float x, float y) {
