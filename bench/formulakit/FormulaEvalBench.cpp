@@ -1,4 +1,4 @@
-// The evaluator over 1,000,000 bars: MACD, KDJ and BOLL in primitive steps a
+// The evaluator over 1,000,000 bars: MACD, KDJ, BOLL and MA in primitive steps a
 // second (bars x the formula's computed instructions), each beside a
 // hand-written loop of the same recursion in the same run; and the update of
 // MACD's newest bar after a push.
@@ -38,6 +38,10 @@ const std::vector<Kline>& Bars() {
 const char16_t kMacd[] = u"DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2,COLORSTICK;";
 const char16_t kKdj[] = u"RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100;K:SMA(RSV,3,1);D:SMA(K,3,1);J:3*K-2*D;";
 const char16_t kBoll[] = u"BOLL:MA(CLOSE,20);UB:BOLL+2*STD(CLOSE,20);LB:BOLL-2*STD(CLOSE,20);";
+const char16_t kMa[] = u"MA5:MA(CLOSE,5);MA10:MA(CLOSE,10);MA20:MA(CLOSE,20);MA60:MA(CLOSE,60);";
+// since the first bar: over fewer bars, as a window growing per bar must stay linear
+constexpr int kAllBars = 20000;
+const char16_t kSinceFirst[] = u"A:HHV(HIGH,0);B:LLV(LOW,0);N:COUNT(CLOSE>OPEN,0);";
 
 int ComputedInstructions(const CFormulaEngine& e) {
   int n = 0;
@@ -51,16 +55,16 @@ int ComputedInstructionsOf(const char16_t* text) {
   return ComputedInstructions(e);
 }
 
-void RunEngine(benchmark::State& state, const char16_t* text) {
+void RunEngine(benchmark::State& state, const char16_t* text, int bars = kBars) {
   CFormulaEngine e;
   if (!e.Compile(text, {})) return state.SkipWithError("does not compile");
   const std::vector<Kline>& b = Bars();
-  e.Compute(b.data(), kBars);  // the series' memory is taken once, as a chart keeps its engine
+  e.Compute(b.data(), bars);  // the series' memory is taken once, as a chart keeps its engine
   for (auto _ : state) {
-    e.Compute(b.data(), kBars);
+    e.Compute(b.data(), bars);
     benchmark::DoNotOptimize(e.GetOutputValues(0));
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kBars) * ComputedInstructions(e));
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(bars) * ComputedInstructions(e));
   state.counters["steps_per_bar"] = ComputedInstructions(e);
 }
 
@@ -145,7 +149,92 @@ void HandBoll(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kBars) * ComputedInstructionsOf(kBoll));
 }
 
+// Four MAs by sliding sums, one array per line.
+void HandMa(benchmark::State& state) {
+  const std::vector<Kline>& b = Bars();
+  const int periods[] = {5, 10, 20, 60};
+  std::vector<float> c(kBars), out[4];
+  for (auto& o : out) o.resize(kBars);
+  for (auto _ : state) {
+    for (int i = 0; i < kBars; ++i) c[i] = b[i].close;
+    for (int k = 0; k < 4; ++k) {
+      const int n = periods[k];
+      double s = 0;
+      for (int i = 0; i < kBars; ++i) {
+        s += c[i];
+        if (i >= n) s -= c[i - n];
+        out[k][i] = i >= n - 1 ? static_cast<float>(s / n) : FLT_MAX;
+      }
+      benchmark::DoNotOptimize(out[k].data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kBars) * ComputedInstructionsOf(kMa));
+}
+
+// Running extremes and a running count since the first bar.
+void HandSinceFirst(benchmark::State& state) {
+  const std::vector<Kline>& b = Bars();
+  std::vector<float> h(kAllBars), l(kAllBars), up(kAllBars), hh(kAllBars), ll(kAllBars), n(kAllBars);
+  for (auto _ : state) {
+    for (int i = 0; i < kAllBars; ++i) h[i] = b[i].high, l[i] = b[i].low;
+    for (int i = 0; i < kAllBars; ++i) up[i] = b[i].close > b[i].open ? 1.f : 0.f;
+    for (int i = 0; i < kAllBars; ++i) hh[i] = i ? std::max(hh[i - 1], h[i]) : h[i];
+    for (int i = 0; i < kAllBars; ++i) ll[i] = i ? std::min(ll[i - 1], l[i]) : l[i];
+    for (int i = 0; i < kAllBars; ++i) n[i] = (i ? n[i - 1] : 0.f) + up[i];
+    benchmark::DoNotOptimize(hh.data());
+    benchmark::DoNotOptimize(ll.data());
+    benchmark::DoNotOptimize(n.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kAllBars) * ComputedInstructionsOf(kSinceFirst));
+}
+
+// MACD and KDJ as one fused loop each: the tightest baseline.
+void FusedMacd(benchmark::State& state) {
+  const std::vector<Kline>& b = Bars();
+  std::vector<float> dif(kBars), dea(kBars), macd(kBars);
+  for (auto _ : state) {
+    float e12 = b[0].close, e26 = b[0].close, d = 0;
+    for (int i = 0; i < kBars; ++i) {
+      const float c = b[i].close;
+      if (i) e12 = Ema(c, e12, 12), e26 = Ema(c, e26, 26);
+      dif[i] = e12 - e26;
+      d = i ? Ema(dif[i], d, 9) : dif[i];
+      dea[i] = d;
+      macd[i] = (dif[i] - d) * 2;
+    }
+    benchmark::DoNotOptimize(macd.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kBars) * ComputedInstructionsOf(kMacd));
+}
+
+void FusedKdj(benchmark::State& state) {
+  const std::vector<Kline>& b = Bars();
+  std::vector<float> k(kBars), d(kBars), j(kBars);
+  for (auto _ : state) {
+    float kp = FLT_MAX, dp = FLT_MAX;
+    for (int i = 0; i < kBars; ++i) {
+      float rsv = FLT_MAX;
+      if (i >= 8) {
+        float hh = b[i].high, ll = b[i].low;
+        for (int t = i - 8; t < i; ++t) hh = std::max(hh, b[t].high), ll = std::min(ll, b[t].low);
+        if (hh != ll) rsv = (b[i].close - ll) / (hh - ll) * 100;
+      }
+      kp = rsv == FLT_MAX ? FLT_MAX : kp == FLT_MAX ? rsv : Sma(rsv, kp, 3, 1);
+      dp = kp == FLT_MAX ? FLT_MAX : dp == FLT_MAX ? kp : Sma(kp, dp, 3, 1);
+      k[i] = kp, d[i] = dp, j[i] = kp == FLT_MAX ? FLT_MAX : 3 * kp - 2 * dp;
+    }
+    benchmark::DoNotOptimize(j.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kBars) * ComputedInstructionsOf(kKdj));
+}
+
 void BM_Macd(benchmark::State& state) { RunEngine(state, kMacd); }
+void BM_MacdFusedLoop(benchmark::State& state) { FusedMacd(state); }
+void BM_KdjFusedLoop(benchmark::State& state) { FusedKdj(state); }
+void BM_Ma(benchmark::State& state) { RunEngine(state, kMa); }
+void BM_MaHandLoop(benchmark::State& state) { HandMa(state); }
+void BM_SinceFirst(benchmark::State& state) { RunEngine(state, kSinceFirst, kAllBars); }
+void BM_SinceFirstHandLoop(benchmark::State& state) { HandSinceFirst(state); }
 void BM_Kdj(benchmark::State& state) { RunEngine(state, kKdj); }
 void BM_Boll(benchmark::State& state) { RunEngine(state, kBoll); }
 void BM_MacdHandLoop(benchmark::State& state) { HandMacd(state); }
@@ -183,9 +272,15 @@ void BM_MacdLastBarHandLoop(benchmark::State& state) {
 
 BENCHMARK(BM_Macd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MacdHandLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MacdFusedLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Kdj)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KdjHandLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KdjFusedLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Boll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BollHandLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ma)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaHandLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SinceFirst)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SinceFirstHandLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MacdLastBarUpdate);
 BENCHMARK(BM_MacdLastBarHandLoop);

@@ -247,20 +247,6 @@ inline bool Window(const Arg& x, int i, int n) {
   return true;
 }
 
-// Running totals since the first bar (N = 0): aux[0] the sum of X, aux[1] the
-// count of values, aux[2] the sum of squares.
-void Running(const Arg& x, Slot& s, int i) {
-  double sum = 0, cnt = 0, sq = 0;
-  if (i > 0)
-    sum = s.aux[0][static_cast<size_t>(i - 1)], cnt = s.aux[1][static_cast<size_t>(i - 1)],
-    sq = s.aux[2][static_cast<size_t>(i - 1)];
-  const float v = x.at(i);
-  if (!Bad(v)) sum += v, cnt += 1, sq += static_cast<double>(v) * v;
-  s.aux[0][static_cast<size_t>(i)] = sum;
-  s.aux[1][static_cast<size_t>(i)] = cnt;
-  s.aux[2][static_cast<size_t>(i)] = sq;
-}
-
 // The sum of X over [i-n+1, i], false when the window leaves the series or
 // holds an empty value (one pass).
 inline bool WindowSum(const Arg& x, int i, int n, double& sum) {
@@ -280,40 +266,47 @@ inline bool WindowSum(const Arg& x, int i, int n, double& sum) {
   return true;
 }
 
-void KMa(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int to) {
+// MA and SUM: the running totals kept in registers, the window by difference
+// (the same additions as one bar at a time, so an update equals a recompute).
+template <bool Mean>
+void KWindowTotal(const Arg* a, Slot& s, int from, int to) {
   float* out = s.v.data();
+  double* ps = s.aux[0].data();
+  double* pc = s.aux[1].data();
+  double sum = from > 0 ? ps[from - 1] : 0.0, cnt = from > 0 ? pc[from - 1] : 0.0;
+  const bool fixed = a[1].constant();
+  const int n0 = fixed ? Count(a[1].at(0)) : 0;
   for (int i = from; i <= to; ++i) {
-    const int n = Count(a[1].at(i));
-    double sum;
+    const float v = a[0].at(i);
+    if (!Bad(v)) sum += v, cnt += 1;
+    ps[i] = sum, pc[i] = cnt;
+    const int n = fixed ? n0 : Count(a[1].at(i));
     if (n == 0) {
-      Running(a[0], s, i);
-      const double cnt = s.aux[1][static_cast<size_t>(i)];
-      out[i] = cnt > 0 ? Val(s.aux[0][static_cast<size_t>(i)] / cnt) : kEmpty;
+      out[i] = cnt > 0 ? Val(Mean ? sum / cnt : sum) : kEmpty;
+    } else if (n < 0 || i - n + 1 < 0) {
+      out[i] = kEmpty;
     } else {
-      out[i] = WindowSum(a[0], i, n, sum) ? Val(sum / n) : kEmpty;
+      const double ws = i - n >= 0 ? sum - ps[i - n] : sum, wc = i - n >= 0 ? cnt - pc[i - n] : cnt;
+      out[i] = wc == n ? Val(Mean ? ws / n : ws) : kEmpty;
     }
   }
 }
 
+void KMa(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int to) { KWindowTotal<true>(a, s, from, to); }
 void KSum(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int to) {
-  float* out = s.v.data();
-  for (int i = from; i <= to; ++i) {
-    const int n = Count(a[1].at(i));
-    double sum;
-    if (n == 0) {
-      Running(a[0], s, i);
-      out[i] = s.aux[1][static_cast<size_t>(i)] > 0 ? Val(s.aux[0][static_cast<size_t>(i)]) : kEmpty;
-    } else {
-      out[i] = WindowSum(a[0], i, n, sum) ? Val(sum) : kEmpty;
-    }
-  }
+  KWindowTotal<false>(a, s, from, to);
 }
 
 // COUNT, EVERY, EXIST: how many bars of the window hold a true value.
+// aux[0] and aux[1] count the true and the empty values since the first bar.
 template <int Mode>  // 0 count, 1 every, 2 exist
 void KCountT(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int to) {
   float* out = s.v.data();
   for (int i = from; i <= to; ++i) {
+    const size_t u = static_cast<size_t>(i);
+    const float x = a[0].at(i);
+    s.aux[0][u] = (i > 0 ? s.aux[0][u - 1] : 0.0) + (True(x) ? 1 : 0);
+    s.aux[1][u] = (i > 0 ? s.aux[1][u - 1] : 0.0) + (Bad(x) ? 1 : 0);
     int n = Count(a[1].at(i));
     int lo = i - n + 1;
     if (n == 0) lo = 0, n = i + 1;
@@ -321,15 +314,9 @@ void KCountT(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, i
       out[i] = kEmpty;
       continue;
     }
-    int cnt = 0;
-    bool bad = false;
-    for (int j = lo; j <= i; ++j) {
-      const float v = a[0].at(j);
-      if (Bad(v))
-        bad = true;
-      else if (v != 0.f)
-        ++cnt;
-    }
+    const size_t before = static_cast<size_t>(lo);
+    const int cnt = static_cast<int>(s.aux[0][u] - (lo > 0 ? s.aux[0][before - 1] : 0.0));
+    const bool bad = s.aux[1][u] - (lo > 0 ? s.aux[1][before - 1] : 0.0) > 0;
     if (bad && Mode == 0 && a[1].at(i) != 0.f) {
       out[i] = kEmpty;
       continue;
@@ -339,30 +326,60 @@ void KCountT(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, i
 }
 
 // HHV, LLV and their bar distances (the newest bar holding the extreme).
+// aux[0] and aux[1]: the extreme since the first bar and its bar (-1 none).
 template <bool High, bool Bars>
 void KExtreme(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int to) {
   float* out = s.v.data();
+  const int fixed = a[1].constant() ? Count(a[1].at(0)) : 0;
+  if (fixed > 0 && !a[0].constant() && to - from >= fixed) {
+    // a fixed window over many bars: candidates in a monotonic queue, the
+    // newest of equal values kept
+    std::vector<int> q(static_cast<size_t>(to - from + fixed + 1));
+    size_t head = 0, tail = 0;
+    int lastBad = -1;
+    for (int i = std::max(0, from - fixed + 1); i <= to; ++i) {
+      const float v = a[0].at(i);
+      if (Bad(v)) {
+        lastBad = i, head = tail = 0;
+      } else {
+        while (tail > head && (High ? a[0].at(q[tail - 1]) <= v : a[0].at(q[tail - 1]) >= v)) --tail;
+        q[tail++] = i;
+        while (q[head] <= i - fixed) ++head;
+      }
+      if (i < from) continue;
+      out[i] = i - fixed + 1 < 0 || lastBad > i - fixed ? kEmpty
+               : Bars                                  ? static_cast<float>(i - q[head])
+                                                       : a[0].at(q[head]);
+    }
+    return;
+  }
   for (int i = from; i <= to; ++i) {
+    const size_t u = static_cast<size_t>(i);
+    double best = i > 0 ? s.aux[0][u - 1] : 0.0, where = i > 0 ? s.aux[1][u - 1] : -1.0;
+    const float x = a[0].at(i);
+    if (!Bad(x) && (where < 0 || (High ? x >= best : x <= best))) best = x, where = i;
+    s.aux[0][u] = best, s.aux[1][u] = where;
     const int n = Count(a[1].at(i));
-    const bool all = n == 0;
-    if (n < 0 || (!all && i - n + 1 < 0)) {
+    if (n == 0) {
+      out[i] = where < 0 ? kEmpty : Bars ? static_cast<float>(i - where) : static_cast<float>(best);
+      continue;
+    }
+    if (n < 0 || i - n + 1 < 0) {
       out[i] = kEmpty;
       continue;
     }
-    const int lo = all ? 0 : i - n + 1;
-    float best = 0;
+    float top = 0;
     int at = -1;
     bool bad = false;
-    for (int j = i; j >= lo; --j) {
+    for (int j = i; j >= i - n + 1; --j) {
       const float v = a[0].at(j);
       if (Bad(v)) {
         bad = true;
-        if (!all) break;
-        continue;
+        break;
       }
-      if (at < 0 || (High ? v > best : v < best)) best = v, at = j;
+      if (at < 0 || (High ? v > top : v < top)) top = v, at = j;
     }
-    out[i] = at < 0 || (bad && !all) ? kEmpty : Bars ? static_cast<float>(i - at) : best;
+    out[i] = at < 0 || bad ? kEmpty : Bars ? static_cast<float>(i - at) : top;
   }
 }
 
@@ -407,63 +424,85 @@ void KConst(CFormulaEngine::Impl& e, int, const Arg* a, int, Slot& s, int from, 
 }
 
 // ---- recursions ----
-// Y = f(X, Y'): the first value of X starts the recursion; an empty X keeps Y.
-template <class F>
-void Recur(const Arg* a, Slot& s, int from, int to, F step) {
+// Y = f(X, Y'): empty where X or a parameter is (ok(i) false); the first
+// value after an empty one starts the recursion again.
+template <class Ok, class F>
+void Recur(const Arg* a, Slot& s, int from, int to, Ok ok, F step) {
   float* out = s.v.data();
   for (int i = from; i <= to; ++i) {
     const float prev = i > 0 ? out[i - 1] : kEmpty;
     const float x = a[0].at(i);
-    if (Bad(x)) {
-      out[i] = prev;
-    } else if (Bad(prev)) {
+    if (Bad(x) || !ok(i))
+      out[i] = kEmpty;
+    else if (Bad(prev))
       out[i] = x;
-    } else {
-      const float r = step(i, x, prev);
-      out[i] = Bad(r) ? prev : r;
-    }
+    else
+      out[i] = step(i, x, prev);
+  }
+}
+
+// Y = kx X + ky Y' with fixed weights, restarting after an empty X.
+void FixedRecur(const Arg& x, Slot& s, int from, int to, double kx, double ky) {
+  float* out = s.v.data();
+  float prev = from > 0 ? out[from - 1] : kEmpty;
+  for (int i = from; i <= to; ++i) {
+    const float v = x.at(i);
+    prev = Bad(v) ? kEmpty : Bad(prev) ? v : Val(kx * v + ky * prev);
+    out[i] = prev;
   }
 }
 
 void KEma(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int to) {
-  Recur(a, s, from, to, [a](int i, float x, float y) {
-    const float n = a[1].at(i);
-    if (Bad(n) || n < 0) return kEmpty;
-    return Val((2.0 * x + (n - 1.0) * y) / (n + 1.0));
-  });
+  if (a[1].constant() && !Bad(a[1].at(0)) && a[1].at(0) >= 0) {
+    // a fixed N: the weights once, the recursion a multiply-add per bar
+    const double n = a[1].at(0);
+    return FixedRecur(a[0], s, from, to, 2.0 / (n + 1.0), (n - 1.0) / (n + 1.0));
+  }
+  Recur(
+      a, s, from, to, [a](int i) { return !Bad(a[1].at(i)) && a[1].at(i) >= 0; },
+      [a](int i, float x, float y) {
+        const float n = a[1].at(i);
+        return Val((2.0 * x + (n - 1.0) * y) / (n + 1.0));
+      });
 }
 
 void KSma(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int to) {
-  Recur(a, s, from, to, [a](int i, float x, float y) {
-    const float n = a[1].at(i), m = a[2].at(i);
-    if (Bad(n) || Bad(m) || n <= 0) return kEmpty;
-    return Val((static_cast<double>(m) * x + (static_cast<double>(n) - m) * y) / n);
-  });
+  if (a[1].constant() && a[2].constant() && !Bad(a[1].at(0)) && !Bad(a[2].at(0)) && a[1].at(0) > 0) {
+    const double n = a[1].at(0), m = a[2].at(0);
+    return FixedRecur(a[0], s, from, to, m / n, (n - m) / n);
+  }
+  Recur(
+      a, s, from, to, [a](int i) { return !Bad(a[1].at(i)) && !Bad(a[2].at(i)) && a[1].at(i) > 0; },
+      [a](int i, float x, float y) {
+        const float n = a[1].at(i), m = a[2].at(i);
+        return Val((static_cast<double>(m) * x + (static_cast<double>(n) - m) * y) / n);
+      });
 }
 
 void KMema(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int to) {
-  Recur(a, s, from, to, [a](int i, float x, float y) {
-    const float n = a[1].at(i);
-    if (Bad(n) || n <= 0) return kEmpty;
-    return Val((static_cast<double>(x) + (n - 1.0) * y) / n);
-  });
+  Recur(
+      a, s, from, to, [a](int i) { return !Bad(a[1].at(i)) && a[1].at(i) > 0; },
+      [a](int i, float x, float y) {
+        const float n = a[1].at(i);
+        return Val((static_cast<double>(x) + (n - 1.0) * y) / n);
+      });
 }
 
 void KDma(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int to) {
-  Recur(a, s, from, to, [a](int i, float x, float y) {
-    const float w = a[1].at(i);
-    if (Bad(w)) return kEmpty;
-    const double aw = std::clamp(static_cast<double>(w), 0.0, 1.0);
-    return Val(aw * x + (1.0 - aw) * y);
-  });
+  Recur(
+      a, s, from, to, [a](int i) { return !Bad(a[1].at(i)); },
+      [a](int i, float x, float y) {
+        const double aw = std::clamp(static_cast<double>(a[1].at(i)), 0.0, 1.0);
+        return Val(aw * x + (1.0 - aw) * y);
+      });
 }
 
 void KTma(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int to) {
-  Recur(a, s, from, to, [a](int i, float x, float y) {
-    const float p = a[1].at(i), q = a[2].at(i);
-    if (Bad(p) || Bad(q)) return kEmpty;
-    return Val(static_cast<double>(p) * y + static_cast<double>(q) * x);
-  });
+  Recur(
+      a, s, from, to, [a](int i) { return !Bad(a[1].at(i)) && !Bad(a[2].at(i)); },
+      [a](int i, float x, float y) {
+        return Val(static_cast<double>(a[1].at(i)) * y + static_cast<double>(a[2].at(i)) * x);
+      });
 }
 
 // EXPMEMA: an EMA that starts from MA(X,N) at the first full window.
@@ -476,7 +515,7 @@ void KExpMema(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, 
     if (n <= 0) {
       out[i] = kEmpty;
     } else if (!Bad(prev)) {
-      out[i] = Bad(x) ? prev : Val((2.0 * x + (n - 1.0) * prev) / (n + 1.0));
+      out[i] = Bad(x) ? kEmpty : Val((2.0 * x + (n - 1.0) * prev) / (n + 1.0));
     } else if (Window(a[0], i, n)) {
       double sum = 0;
       for (int j = i - n + 1; j <= i; ++j) sum += a[0].at(j);
@@ -722,6 +761,25 @@ void KStat(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int
   }
 }
 
+// CORREL(X,Y,N): the correlation coefficient of X and Y over N bars.
+void KCorrel(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int to) {
+  for (int i = from; i <= to; ++i) {
+    const int n = Count(a[2].at(i));
+    double sx, sy;
+    if (!WindowSum(a[0], i, n, sx) || !WindowSum(a[1], i, n, sy)) {
+      s.v[static_cast<size_t>(i)] = kEmpty;
+      continue;
+    }
+    const double mx = sx / n, my = sy / n;
+    double sxy = 0, sxx = 0, syy = 0;
+    for (int j = i - n + 1; j <= i; ++j) {
+      const double dx = a[0].at(j) - mx, dy = a[1].at(j) - my;
+      sxy += dx * dy, sxx += dx * dx, syy += dy * dy;
+    }
+    s.v[static_cast<size_t>(i)] = sxx > 0 && syy > 0 ? Val(sxy / std::sqrt(sxx * syy)) : kEmpty;
+  }
+}
+
 // VALUEAVERAGE(PRICE,VOL,PERCENT): the price below which PERCENT% of the
 // volume of the last 250 bars was traded.
 void KValueAverage(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int to) {
@@ -799,19 +857,35 @@ std::vector<Turn> ZigTurns(const Arg& x, int n, double pct) {
   return turns;
 }
 
+// The first argument of ZIG and its family: a series, or 0-3 for the bars'
+// open, high, low or close.
+Arg ZigSeries(CFormulaEngine::Impl& e, const Arg& x, std::vector<float>& keep) {
+  if (!x.constant()) return x;
+  const float k = x.at(0);
+  if (k != 0.f && k != 1.f && k != 2.f && k != 3.f) return x;
+  keep.resize(static_cast<size_t>(e.n));
+  for (int i = 0; i < e.n; ++i) {
+    const Kline& b = e.bars[i];
+    keep[static_cast<size_t>(i)] = k == 0.f ? b.open : k == 1.f ? b.high : k == 2.f ? b.low : b.close;
+  }
+  return Arg{keep.data(), 1};
+}
+
 void KZig(CFormulaEngine::Impl& e, int, const Arg* a, int, Slot& s, int, int) {
   std::fill(s.v.begin(), s.v.end(), kEmpty);
   const float pct = e.n ? a[1].at(e.n - 1) : kEmpty;
   if (Bad(pct) || pct <= 0) return;
-  std::vector<Turn> t = ZigTurns(a[0], e.n, pct);
+  std::vector<float> keep;
+  const Arg x = ZigSeries(e, a[0], keep);
+  std::vector<Turn> t = ZigTurns(x, e.n, pct);
   int last = e.n - 1;
-  while (last >= 0 && Bad(a[0].at(last))) --last;
+  while (last >= 0 && Bad(x.at(last))) --last;
   if (t.empty()) return;
   if (t.back().at != last) t.push_back({last, false});
-  s.v[static_cast<size_t>(t[0].at)] = a[0].at(t[0].at);
+  s.v[static_cast<size_t>(t[0].at)] = x.at(t[0].at);
   for (size_t k = 1; k < t.size(); ++k) {
     const int p = t[k - 1].at, q = t[k].at;
-    const double vp = a[0].at(p), vq = a[0].at(q);
+    const double vp = x.at(p), vq = x.at(q);
     for (int j = p + 1; j <= q; ++j) s.v[static_cast<size_t>(j)] = Val(vp + (vq - vp) * (j - p) / (q - p));
   }
 }
@@ -824,15 +898,19 @@ void KTurn(CFormulaEngine::Impl& e, int, const Arg* a, int, Slot& s, int, int) {
   const float pct = e.n ? a[1].at(e.n - 1) : kEmpty;
   const int m = e.n ? Count(a[2].at(e.n - 1)) : -1;
   if (Bad(pct) || pct <= 0 || m < 1) return;
-  std::vector<Turn> t = ZigTurns(a[0], e.n, pct);
-  t.erase(std::remove_if(t.begin(), t.end(), [](const Turn& x) { return x.peak != Peak; }), t.end());
-  // only turning points that are one (the first bar is none)
+  std::vector<float> keep;
+  const Arg x = ZigSeries(e, a[0], keep);
+  std::vector<Turn> t = ZigTurns(x, e.n, pct);
+  // only turning points that are one: the first bar only starts the line
+  const int first = t.empty() ? -1 : t.front().at;
+  t.erase(std::remove_if(t.begin(), t.end(), [first](const Turn& p) { return p.peak != Peak || p.at == first; }),
+          t.end());
   size_t k = 0;
   for (int i = 0; i < e.n; ++i) {
     while (k < t.size() && t[k].at <= i) ++k;
     if (k >= static_cast<size_t>(m)) {
       const Turn& p = t[k - static_cast<size_t>(m)];
-      s.v[static_cast<size_t>(i)] = Bars ? static_cast<float>(i - p.at) : a[0].at(p.at);
+      s.v[static_cast<size_t>(i)] = Bars ? static_cast<float>(i - p.at) : x.at(p.at);
     }
   }
 }
@@ -869,14 +947,15 @@ void KSar(CFormulaEngine::Impl& e, int, const Arg* a, int, Slot& s, int from, in
     if (dir > 0) {
       sar = std::min<double>(sar, std::min(e.bars[i - 1].low, i >= 2 ? e.bars[i - 2].low : e.bars[i - 1].low));
       if (b.low < sar) {
-        dir = -1, sar = ep, ep = b.low, af = af0, turned = -1.f;
+        // the new stop lies above this bar and the one before it
+        dir = -1, sar = std::max<double>({ep, b.high, e.bars[i - 1].high}), ep = b.low, af = af0, turned = -1.f;
       } else if (b.high > ep) {
         ep = b.high, af = std::min(af + af0, afMax);
       }
     } else {
       sar = std::max<double>(sar, std::max(e.bars[i - 1].high, i >= 2 ? e.bars[i - 2].high : e.bars[i - 1].high));
       if (b.high > sar) {
-        dir = 1, sar = ep, ep = b.high, af = af0, turned = 1.f;
+        dir = 1, sar = std::min<double>({ep, b.low, e.bars[i - 1].low}), ep = b.high, af = af0, turned = 1.f;
       } else if (b.low < ep) {
         ep = b.low, af = std::min(af + af0, afMax);
       }
@@ -1134,7 +1213,7 @@ const Binding kBindings[] = {
     {u"IF", KIf},
     {u"AVEDEV", KStat<SAvedev>}, {u"DEVSQ", KStat<SDevsq>}, {u"FORCAST", KStat<SForcast>}, {u"STD", KStat<SStd>},
     {u"STDP", KStat<SStdp>}, {u"SLOPE", KStat<SSlope>}, {u"VAR", KStat<SVar>}, {u"VARP", KStat<SVarp>},
-    {u"VALUEAVERAGE", KValueAverage},
+    {u"VALUEAVERAGE", KValueAverage}, {u"CORREL", KCorrel},
     {u"COST", KWinner<45>}, {u"WINNER", KWinner<21>}, {u"WINNERTYPE", KWinner<46>},
     {u"DOWNWARD", KRun<false>}, {u"UPWARD", KRun<true>}, {u"PEAK", KTurn<true, false>},
     {u"PEAKBARS", KTurn<true, true>}, {u"TROUGH", KTurn<false, false>}, {u"TROUGHBARS", KTurn<false, true>},
@@ -1315,7 +1394,9 @@ bool CFormulaEngine::Compile(const CString& StrText, const std::vector<std::pair
     if (in.m_eOp == EFOFunc) {
       const T_FormulaFunctionInfo& f = GetFormulaFunctionInfo(in.m_iIndex);
       const CString& name = f.m_StrName;
-      m_pImpl->slots[i].state = name == u"MA" || name == u"SUM" || name == u"SAR" || name == u"SARTURN";
+      m_pImpl->slots[i].state = name == u"MA" || name == u"SUM" || name == u"SAR" || name == u"SARTURN" ||
+                                name == u"HHV" || name == u"LLV" || name == u"HHVBARS" || name == u"LLVBARS" ||
+                                name == u"COUNT" || name == u"EVERY" || name == u"EXIST";
       m_pImpl->slots[i].drawing = f.m_eKind == EFFKDrawing || name == u"SARTURN";
     }
   }
@@ -1371,8 +1452,9 @@ bool CFormulaEngine::Compute(const Kline* pBars, int iCount) {
     } else {
       // every bar is written by the computation: no fill needed
       s.v.resize(n);
+      // state is written at every bar before it is read
       if (s.state)
-        for (auto& x : s.aux) x.assign(n, 0.0);
+        for (auto& x : s.aux) x.resize(n);
       if (s.drawing)
         for (auto& x : s.extra) x.assign(n, kNone);
     }

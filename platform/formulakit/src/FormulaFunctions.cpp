@@ -222,6 +222,7 @@ const Extra kExtras[] = {
     {u"DYNAINFO", 1, 1, EFFKValue, WH},  // the item is read at the newest bar
     {u"FINANCE", 1, 1, EFFKValue, WH},
     {u"RGB", 3, 3, EFFKValue, 0},
+    {u"CORREL", 3, 3, EFFKValue, 0},
     {u"DRAWBAND", 4, 4, EFFKDrawing, 0},
     {u"DRAWNUMBER", 3, 3, EFFKDrawing, 0},
     {u"VERTLINE", 1, 2, EFFKDrawing, 0},

@@ -94,6 +94,10 @@ const ColourWord kColours[] = {
     {u"colorlightmagenta", 0xFF80FF}, {u"colorlightcyan", 0xFFFF80},  {u"colorlightyellow", 0x80FFFF},
     {u"colordarkgray", 0x404040},   {u"colordarkgrey", 0x404040},     {u"colordarkred", 0x000080},
     {u"colordarkgreen", 0x008000},  {u"colordarkblue", 0x800000},
+    // the short spellings formulas also use
+    {u"colorlired", 0x8080FF},      {u"colorligreen", 0x80FF80},      {u"colorliblue", 0xFFC080},
+    {u"colorligray", 0xC0C0C0},     {u"colorligrey", 0xC0C0C0},       {u"colorlicyan", 0xFFFF80},
+    {u"colorlimagenta", 0xFF80FF},  {u"colorliyellow", 0x80FFFF},
 };
 // clang-format on
 

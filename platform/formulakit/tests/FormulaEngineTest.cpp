@@ -144,12 +144,12 @@ V Ref(const V& x, int n) {
   for (size_t i = static_cast<size_t>(n); i < x.size(); ++i) r[i] = x[i - static_cast<size_t>(n)];
   return r;
 }
-// Y = (w X + (d - w) Y') / d from the first value of X; no X keeps Y.
+// Y = (w X + (d - w) Y') / d from the first value of X; no X, no Y.
 V Smooth(const V& x, double d, double w) {
   V r(x.size(), NA);
   for (size_t i = 0; i < x.size(); ++i) {
     const double prev = i ? r[i - 1] : NA;
-    r[i] = !Ok(x[i]) ? prev : !Ok(prev) ? x[i] : (w * x[i] + (d - w) * prev) / d;
+    r[i] = !Ok(x[i]) ? NA : !Ok(prev) ? x[i] : (w * x[i] + (d - w) * prev) / d;
   }
   return r;
 }
