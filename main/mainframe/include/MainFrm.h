@@ -312,6 +312,7 @@ class CMainFrame : public CNewMDIFrameWnd,
   CIoViewBase* GetKeySpiritTarget() override;
   void CloseViewOwnedWindows(CIoViewBase* pView) override {}
   void AppendViewTypeMenu(CMenu* pMenu, bool bSplitLocked) override;
+  void OnViewMerchCommand(CIoViewBase* pView, UINT nId) override;
 
   // ---- the user-block observer and the server optimiser ----
   void OnUserBlockUpdate(CSubjectUserBlock::E_UserBlockUpdate) override {}
@@ -413,12 +414,14 @@ class CMainFrame : public CNewMDIFrameWnd,
   void ShowNewsTab(const CString& StrTitle, const CString& StrAddress);
   LRESULT OnRightMissingMsg(void* pRecord);
   // user pages and log-out
-  void ToggleUserDetailPopup();
-  void ShowPersonalCentre();
-  void ShowUserDetailPage();
+  virtual void ToggleUserDetailPopup();
+  virtual void ShowPersonalCentre();
+  virtual void ShowUserDetailPage();
   CString GetCompleteProfileUrl();
-  void ShowCompleteProfilePage();
-  void ShowOnlineService();
+  virtual void ShowCompleteProfilePage();
+  virtual void ShowOnlineService();
+  // The user caption button (49007): the profile page, or by the configured show type.
+  void OnUserButton();
   void SetUserButtonCaption(const CString& StrNickName, const CString& StrMobile);
   LRESULT OnUserInfoChangedMsg();
   void Logout();
@@ -794,6 +797,7 @@ class CMainFrame : public CNewMDIFrameWnd,
   std::vector<CNCButton*> m_aPullDownButtons;
   std::vector<CNCButton*> m_aLastSubButtons;
   std::map<int, CString> m_mapShownMenus;
+  int m_iOpenPullDown = -1;  // the caption menu the pull-down shows now, -1 none
   InputAsker m_fnInputAsker;
   TradeSettingDialog m_fnTradeSetting;
   OverwriteQuestion m_fnOverwrite;

@@ -51,6 +51,11 @@ CMainFrame::CMainFrame() {
   FillViewNumberPool();
   m_bApplyPlacement = 1;
   LoadMainMenuImages();
+  // the first log-in switches starting with the system on; later ones read the entry back
+  if (CSysConfig* config = CSysConfig::Instance(); config && config->m_bStartWithSystem != 0)
+    SetAutoStart(true);
+  else
+    CheckAutoStart();
   if (GetDocument()) {
     m_hWorkerThread = nullptr;
     m_bStopWorker = 0;
@@ -134,6 +139,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   hwnd.Format(u"%d", static_cast<int>(reinterpret_cast<intptr_t>(m_hWnd)));
   WritePrivateProfileStringW(u"TRACE2", u"HWND", hwnd.GetString(), u"./trace.ini");
   CViewFrameHost::Set(this);
+  // the language commands 2520.. come from the language list
+  CLanguage::GetInistance().List(nullptr);
   SetTimer(kClockTimer, 1000, nullptr);
   return 0;
 }

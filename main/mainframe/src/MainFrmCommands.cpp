@@ -462,7 +462,10 @@ bool CMainFrame::CheckIndexRight(const CString& StrName, bool bPrompt) {
 
 bool CMainFrame::HasMenuItemRight(int iCommandId) {
   if (iCommandId < 2300 || iCommandId > 2549) return true;
-  return true;  // no caption-menu group holds the id in this build
+  if (m_mapMenuGroups.empty()) BuildCaptionMenus();
+  T_MenuItem item;
+  if (!GetMenuItem(iCommandId, item) || item.m_StrRightCode.IsEmpty()) return true;
+  return HasFuncRight(item.m_StrRightCode, true);
 }
 
 void CMainFrame::PromptMissingRight(int iState) {

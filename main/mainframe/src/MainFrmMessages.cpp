@@ -106,7 +106,13 @@ bool CMainFrame::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam
   switch (message) {
     case UM_KEYSPIRIT_RESULT: lResult = OnKeySpiritResult(reinterpret_cast<CHotKey*>(wParam), lParam); return true;
     case 0x601: lResult = 1; return true;
-    case 0x603: delete reinterpret_cast<CString*>(wParam); return true;
+    case 0x603:
+      if (auto* text = reinterpret_cast<CString*>(wParam)) {
+        const CString notice = *text;
+        delete text;
+        RestartToLogin(notice, true);
+      }
+      return true;
     case 0x605: BroadcastGlobalRefresh(static_cast<int>(wParam)); return true;
     case 0x60C:
       if (center) center->OnServiceMsg60C(wParam);
