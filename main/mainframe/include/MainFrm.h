@@ -41,6 +41,7 @@ class CSignonGateHelper;
 class CWebPageWindow;
 struct T_IoViewObject;
 struct T_LoginUserInfo;
+class CDlgNetFlow;
 struct T_PhaseSortParam;
 struct T_PushMessageRecord;
 struct T_WebCallParam;
@@ -420,6 +421,9 @@ class CMainFrame : public CNewMDIFrameWnd,
   CString GetCompleteProfileUrl();
   virtual void ShowCompleteProfilePage();
   virtual void ShowOnlineService();
+  // The network flow window (35142), made on first use.
+  void ShowNetFlow();
+  CDlgNetFlow* GetNetFlowDlg() const { return m_pNetFlowDlg; }
   // The user caption button (49007): the profile page, or by the configured show type.
   void OnUserButton();
   void SetUserButtonCaption(const CString& StrNickName, const CString& StrMobile);
@@ -614,7 +618,7 @@ class CMainFrame : public CNewMDIFrameWnd,
   CWnd* m_pKeySpiritTarget = nullptr;
   int m_nKeySpiritKind = 6;
   CWnd* m_pRecentMerchDlg = nullptr;
-  CWnd* m_pNetFlowDlg = nullptr;
+  CDlgNetFlow* m_pNetFlowDlg = nullptr;
   CWnd* m_pF10Wnd = nullptr;
   CWnd* m_pBuySellBrokerDlg = nullptr;
   CWnd* m_pDetailInfoDlg = nullptr;

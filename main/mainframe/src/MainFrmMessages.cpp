@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AbsCenterManager.h"
+#include "DlgManual.h"
 #include "FaceScheme.h"
 #include "HotKey.h"
 #include "IoViewBase.h"
@@ -111,6 +112,14 @@ bool CMainFrame::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam
         const CString notice = *text;
         delete text;
         RestartToLogin(notice, true);
+      }
+      return true;
+    case 0x604:
+      // the optimiser asks the user to choose a server from its states
+      if (auto* states = reinterpret_cast<CArray<CServerState, CServerState&>*>(lParam)) {
+        CDlgManual dlg(this);
+        dlg.SetServers(*states);
+        RunPageDialog(dlg);
       }
       return true;
     case 0x605: BroadcastGlobalRefresh(static_cast<int>(wParam)); return true;

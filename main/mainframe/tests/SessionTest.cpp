@@ -645,6 +645,16 @@ TEST_F(Session, EachCaptionButtonDoesItsJobWhenClicked) {
   config->m_StrUserInfoUrl.Empty();
 }
 
+TEST_F(Session, AliasesComeFromTheInstallationsAliasFile) {
+  ASSERT_TRUE(qtest::WriteFile(InstallDir() / "config" / "urlconfig.xml",
+                               "<?xml version=\"1.0\" encoding=\"utf-8\"?><XMLDATA><UrlAlias>"
+                               "<Item Name=\"helpCentreTest\" Url=\"https://help.lanmu.test/\"/>"
+                               "<Item Name=\"noAddress\"/></UrlAlias></XMLDATA>"));
+  EXPECT_EQ(CWebUrl(u"alias://helpCentreTest").GetUrl(), CString(u"https://help.lanmu.test/"));
+  EXPECT_TRUE(CWebUrl(u"alias://noAddress").GetUrl().IsEmpty());
+  CUrlAliasConfig::Instance().Clear();
+}
+
 TEST_F(Session, ServiceAddressesOpenOnlyWhenTheyAreWebAddresses) {
   std::vector<std::string> opened;
   QtSetShellOpener([&](const CString&, const CString& file, const CString&, int) {
