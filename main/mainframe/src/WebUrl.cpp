@@ -4,6 +4,7 @@
 
 #include <tinyxml.h>
 
+#include "FileSystem.h"
 #include "PathFactory.h"
 
 CUrlAliasConfig& CUrlAliasConfig::Instance() {
@@ -15,7 +16,7 @@ CUrlAliasConfig& CUrlAliasConfig::Instance() {
 bool CUrlAliasConfig::Load() {
   if (m_bLoaded) return true;
   TiXmlDocument doc;
-  const std::string path = qtstr::ToUtf8(CPathFactory::GetPublicConfigPath() + u"urlconfig.xml");
+  const std::string path = qtsys::NativePath((CPathFactory::GetPublicConfigPath() + u"urlconfig.xml").GetString());
   if (!doc.LoadFile(path.c_str(), TIXML_ENCODING_UTF8) || !doc.RootElement()) return false;
   m_bLoaded = true;
   const TiXmlElement* list = doc.RootElement()->FirstChildElement();

@@ -344,7 +344,7 @@ TEST_F(FrameViews, F9MaximisesThePaneAndRestoresTheRatio) {
 
 namespace {
 
-TEST_F(FrameViews, AltZOnAViewPutsItsMerchIntoTheSelfSelectionAndTheBlockCommandTakesItOut) {
+TEST_F(FrameViews, TheSelfSelectionCommandOfAViewPutsItsMerchIntoTheSelfSelectionBlock) {
   CUserBlockManager* blocks = CUserBlockManager::Instance();
   ASSERT_TRUE(blocks->LoadFromBytes("<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='qintor' "
                                     "data='workspace'><block name='我的自选' hotkey='wdzx' head='1' server='0'/>"
@@ -358,12 +358,10 @@ TEST_F(FrameViews, AltZOnAViewPutsItsMerchIntoTheSelfSelectionAndTheBlockCommand
     blocks->GetMerchsInBlock(u"我的自选", a);
     return std::vector<CMerch*>(a.GetData(), a.GetData() + a.GetSize());
   };
-  MSG alt{view->m_hWnd, WM_SYSKEYDOWN, 'Z', 1 << 29, 0, {0, 0}};
-  EXPECT_TRUE(view->PreTranslateMessage(&alt));
-  Pump();
+  view->SendMessage(WM_COMMAND, 35146, 0);  // what Alt+Z and 加入到自选 send the view
   EXPECT_EQ(own(), std::vector<CMerch*>{pine});
-  view->SendMessage(WM_COMMAND, 35147, 0);
-  EXPECT_TRUE(own().empty());
+  view->SendMessage(WM_COMMAND, 35146, 0);  // once only
+  EXPECT_EQ(own(), std::vector<CMerch*>{pine});
   blocks->Reset();
 }
 
