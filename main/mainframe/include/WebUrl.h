@@ -17,6 +17,11 @@ class CUrlAliasConfig {
   CString GetUrl(const CString& StrName) const;
   void SetUrl(const CString& StrName, const CString& StrUrl);
   void Clear() { m_map.clear(); }
+  // Empty and unread: the next Instance() reads the file again.
+  void Reset() {
+    m_map.clear();
+    m_bLoaded = false;
+  }
 
  private:
   std::map<CString, CString> m_map;

@@ -646,13 +646,14 @@ TEST_F(Session, EachCaptionButtonDoesItsJobWhenClicked) {
 }
 
 TEST_F(Session, AliasesComeFromTheInstallationsAliasFile) {
+  CUrlAliasConfig::Instance().Reset();
   ASSERT_TRUE(qtest::WriteFile(InstallDir() / "config" / "urlconfig.xml",
                                "<?xml version=\"1.0\" encoding=\"utf-8\"?><XMLDATA><UrlAlias>"
                                "<Item Name=\"helpCentreTest\" Url=\"https://help.lanmu.test/\"/>"
                                "<Item Name=\"noAddress\"/></UrlAlias></XMLDATA>"));
   EXPECT_EQ(CWebUrl(u"alias://helpCentreTest").GetUrl(), CString(u"https://help.lanmu.test/"));
   EXPECT_TRUE(CWebUrl(u"alias://noAddress").GetUrl().IsEmpty());
-  CUrlAliasConfig::Instance().Clear();
+  CUrlAliasConfig::Instance().Reset();
 }
 
 TEST_F(Session, ServiceAddressesOpenOnlyWhenTheyAreWebAddresses) {
