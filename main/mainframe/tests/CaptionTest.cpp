@@ -545,6 +545,7 @@ TEST_F(Caption, ALanguageSwitchRewritesTheViewTypeTexts) {
   const T_IoViewObject* table = GetIoViewTypeTable();
   SetIoViewTypeTable(KIoViewTypeCount, g_aIoViewTypes);
   CLanguage& l = CLanguage::GetInistance();
+  l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;  // the list numbers its commands from the first id
   l.Initialize(nullptr);
   l.InitLanguageList();
   ASSERT_TRUE(CreateFrame());
@@ -575,6 +576,7 @@ TEST_F(Caption, ALanguageSwitchRewritesTheViewTypeTexts) {
   l.m_StrLanguageFile.Empty();
   l.m_aMenuEntry.clear();
   l.m_aLanguageList.clear();
+  l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;
   SetLanguageType(true);
   ApplyIoViewLanguage(true);
   SetIoViewTypeTable(count, table);
