@@ -182,6 +182,7 @@ BOOL CQintorApp::InitInstance() {
   CNCButton::SetLanguageStatus(chinese);
   SetLanguageType(chinese);
   CGuiTabWnd::SetLanguageStatus(chinese);
+  ApplyIoViewLanguage(chinese);
   CNewMenu::SetSelectDisableMode(GetProfileInt(u"NewMenu", u"Selection", 1));
 
   // the one document: made and given its new-document step here, kept by the template

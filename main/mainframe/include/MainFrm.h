@@ -43,6 +43,7 @@ class CSignonGateHelper;
 class CWebPageWindow;
 struct T_IoViewObject;
 struct T_LoginUserInfo;
+class CDlgNetFlow;
 struct T_PhaseSortParam;
 struct T_PushMessageRecord;
 struct T_WebCallParam;
@@ -314,6 +315,7 @@ class CMainFrame : public CNewMDIFrameWnd,
   CIoViewBase* GetKeySpiritTarget() override;
   void CloseViewOwnedWindows(CIoViewBase* pView) override {}
   void AppendViewTypeMenu(CMenu* pMenu, bool bSplitLocked) override;
+  void OnViewMerchCommand(CIoViewBase* pView, UINT nId) override;
 
   // ---- the user-block observer and the server optimiser ----
   void OnUserBlockUpdate(CSubjectUserBlock::E_UserBlockUpdate) override {}
@@ -415,12 +417,17 @@ class CMainFrame : public CNewMDIFrameWnd,
   void ShowNewsTab(const CString& StrTitle, const CString& StrAddress);
   LRESULT OnRightMissingMsg(void* pRecord);
   // user pages and log-out
-  void ToggleUserDetailPopup();
-  void ShowPersonalCentre();
-  void ShowUserDetailPage();
+  virtual void ToggleUserDetailPopup();
+  virtual void ShowPersonalCentre();
+  virtual void ShowUserDetailPage();
   CString GetCompleteProfileUrl();
-  void ShowCompleteProfilePage();
-  void ShowOnlineService();
+  virtual void ShowCompleteProfilePage();
+  virtual void ShowOnlineService();
+  // The network flow window (35142), made on first use.
+  void ShowNetFlow();
+  CDlgNetFlow* GetNetFlowDlg() const { return m_pNetFlowDlg; }
+  // The user caption button (49007): the profile page, or by the configured show type.
+  void OnUserButton();
   void SetUserButtonCaption(const CString& StrNickName, const CString& StrMobile);
   LRESULT OnUserInfoChangedMsg();
   void Logout();
@@ -613,7 +620,7 @@ class CMainFrame : public CNewMDIFrameWnd,
   CWnd* m_pKeySpiritTarget = nullptr;
   int m_nKeySpiritKind = 6;
   CWnd* m_pRecentMerchDlg = nullptr;
-  CWnd* m_pNetFlowDlg = nullptr;
+  CDlgNetFlow* m_pNetFlowDlg = nullptr;
   CWnd* m_pF10Wnd = nullptr;
   CWnd* m_pBuySellBrokerDlg = nullptr;
   CWnd* m_pDetailInfoDlg = nullptr;
@@ -801,6 +808,7 @@ class CMainFrame : public CNewMDIFrameWnd,
   std::vector<CNCButton*> m_aPullDownButtons;
   std::vector<CNCButton*> m_aLastSubButtons;
   std::map<int, CString> m_mapShownMenus;
+  int m_iOpenPullDown = -1;  // the caption menu the pull-down shows now, -1 none
   InputAsker m_fnInputAsker;
   TradeSettingDialog m_fnTradeSetting;
   OverwriteQuestion m_fnOverwrite;

@@ -9,13 +9,23 @@
 
 class CUrlAliasConfig {
  public:
+  // The process-wide table; each call reads the installation's alias file
+  // (config/urlconfig.xml) until it has been read once.
   static CUrlAliasConfig& Instance();
+  // False while the file cannot be read (the next Instance() tries again).
+  bool Load();
   CString GetUrl(const CString& StrName) const;
   void SetUrl(const CString& StrName, const CString& StrUrl);
   void Clear() { m_map.clear(); }
+  // Empty and unread: the next Instance() reads the file again.
+  void Reset() {
+    m_map.clear();
+    m_bLoaded = false;
+  }
 
  private:
   std::map<CString, CString> m_map;
+  bool m_bLoaded = false;
 };
 
 class CWebUrl {

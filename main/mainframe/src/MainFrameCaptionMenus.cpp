@@ -248,6 +248,7 @@ void CMainFrame::HideCaptionMenus() {
   for (auto& sub : m_aSubMenus)
     if (sub->m_hWnd && sub->IsWindowVisible()) sub->ShowWindow(SW_HIDE);
   if (m_pPullDownDlg && m_pPullDownDlg->m_hWnd && m_pPullDownDlg->IsWindowVisible()) m_pPullDownDlg->ShowWindow(SW_HIDE);
+  m_iOpenPullDown = -1;
 }
 
 void CMainFrame::RefreshSubMenuChecks(CWnd* pSubMenu, int iGroup) {
@@ -280,10 +281,14 @@ void CMainFrame::ShowCaptionMenu(const T_CaptionMenu& Menu) {
     m_pPullDownDlg = std::move(dlg);
   }
   auto* pull = static_cast<CDlgPullDown*>(m_pPullDownDlg.get());
+  // a second click on the open menu's button closes it; another button's opens that one instead
   if (pull->IsWindowVisible()) {
+    const bool same = m_iOpenPullDown == Menu.m_iPullDownIndex;
     HideCaptionMenus();
-    return;
+    if (same) return;
   }
+  const std::vector<T_MenuItem>* items = GetMenuGroup(Menu.m_iGroup);
+  if (!items || items->empty()) return;  // a menu without items shows nothing
   const bool shownBefore = m_mapShownMenus.count(Menu.m_iPullDownIndex) != 0;
   m_mapPullDownButtons.clear();
   m_aPullDownButtons.clear();
@@ -305,8 +310,7 @@ void CMainFrame::ShowCaptionMenu(const T_CaptionMenu& Menu) {
 
   int y = 0, width = 0;
   std::vector<CNCButton> made;
-  const std::vector<T_MenuItem>* items = GetMenuGroup(Menu.m_iGroup);
-  const size_t count = items ? items->size() : 0;
+  const size_t count = items->size();
   for (size_t k = 0; k < count; ++k) {
     const T_MenuItem& item = (*items)[k];
     Gdiplus::Image* image = GetPullDownImage(item.m_iImageType);
@@ -369,6 +373,7 @@ void CMainFrame::ShowCaptionMenu(const T_CaptionMenu& Menu) {
   for (CNCButton* b : m_aPullDownButtons) m_mapPullDownButtons[b->GetControlId()] = b;
   place(pull, rcPull);
   m_mapShownMenus[Menu.m_iPullDownIndex] = Menu.m_bSimplified ? Menu.m_StrSimple : Menu.m_StrTraditional;
+  m_iOpenPullDown = Menu.m_iPullDownIndex;
   pull->ShowWindow(SW_SHOWNOACTIVATE);
   pull->Invalidate(FALSE);
 }

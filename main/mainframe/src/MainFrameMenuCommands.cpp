@@ -14,8 +14,10 @@
 #include "BlockManager.h"
 #include "EtcXmlConfig.h"
 #include "FaceScheme.h"
+#include "FloatFormat.h"
 #include "GuiTabWnd.h"
 #include "IoViewBase.h"
+#include "IoViewTypes.h"
 #include "Language.h"
 #include "LoginFiles.h"
 #include "MPIChildFrame.h"
@@ -25,10 +27,14 @@
 #include "MessageBoxFront.h"
 #include "PgfManager.h"
 #include "PluginFuncRight.h"
+#include "QintorApp.h"
 #include "QintorDoc.h"
 #include "SkinManager.h"
 #include "SysConfig.h"
 #include "UiNotifyCenter.h"
+#include "ServiceDispose.h"
+#include "WebLink.h"
+#include "WebUrl.h"
 
 namespace {
 
@@ -113,10 +119,34 @@ bool CMainFrame::HandleCaptionCommand(UINT nId) {
           ConnectNewsServer();
         return true;
       case 49009: ShowRegisterPage(); return true;
-      default: break;  // log-in, user, notice and online service belong to the session
+      case 49008:
+        if (GetQintorApp()) RestartToLogin(CString(), false);
+        return true;
+      case 49011:
+        if (const CString address = CWebUrl(u"alias://appsub_url").GetUrl(); !address.IsEmpty())
+          OpenWebLink(address.GetString());
+        return true;
+      case 49093: ShowOnlineService(); return true;
+      case 49007: OnUserButton(); return true;
+      default: break;
     }
   }
   return RouteMenuCommand(nId);
+}
+
+void CMainFrame::OnUserButton() {
+  T_LoginUserInfo user;
+  GetLoginUserInfo(user);
+  if (user.loginName.empty()) {
+    ShowCompleteProfilePage();
+    return;
+  }
+  switch (CSysConfig::Instance()->m_iUserInfoShowType) {
+    case 0: ToggleUserDetailPopup(); break;
+    case 1: ShowPersonalCentre(); break;
+    case 2: ShowUserDetailPage(); break;
+    default: break;
+  }
 }
 
 // ---- the menu commands ----
@@ -190,7 +220,10 @@ bool CMainFrame::RouteMenuCommand(UINT nId) {
       l.Set(nullptr, nId);
       const bool chinese = l.IsChinese() != 0;
       CNCButton::SetLanguageStatus(chinese);
+      SetLanguageType(chinese);
       CGuiTabWnd::SetLanguageStatus(chinese);
+      SetChineseFlag(chinese);
+      ApplyIoViewLanguage(chinese);
       RepaintCaption();
       CUiNotifyCenter::GetInistance().SendUiUpdateMsg();
       return true;

@@ -53,6 +53,11 @@ CMainFrame::CMainFrame() {
   FillViewNumberPool();
   m_bApplyPlacement = 1;
   LoadMainMenuImages();
+  // the first log-in switches starting with the system on; later ones read the entry back
+  if (CSysConfig* config = CSysConfig::Instance(); config && config->m_bStartWithSystem != 0)
+    SetAutoStart(true);
+  else
+    CheckAutoStart();
   if (GetDocument()) {
     m_hWorkerThread = nullptr;
     m_bStopWorker = 0;
@@ -138,6 +143,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   CViewFrameHost::Set(this);
   m_pLoginLink = std::make_unique<CMainFrameLoginLink>(*this);
   SetLoginFrameLink(m_pLoginLink.get());
+  // the language commands 2520.. come from the language list
+  CLanguage::GetInistance().List(nullptr);
   SetTimer(kClockTimer, 1000, nullptr);
   return 0;
 }

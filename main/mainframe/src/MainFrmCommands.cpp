@@ -6,6 +6,7 @@
 
 #include "AbsCenterManager.h"
 #include "BlockDesc.h"
+#include "DlgNetFlow.h"
 #include "FormulaLib.h"
 #include "EtcXmlConfig.h"
 #include "IoViewBase.h"
@@ -90,6 +91,7 @@ const T_CommandRow kCommandRows[] = {
   {63046, 63068, [](CMainFrame& f, UINT id) { f.OnUserMenuCommand(id); }},
   {63085, 63091, [](CMainFrame& f, UINT id) { f.OnUserMenuCommand(id); }},
   {33476, 33476, [](CMainFrame& f, UINT) { f.LoadNewsUrl(); }},
+  {35142, 35142, [](CMainFrame& f, UINT) { f.ShowNetFlow(); }},
   {33471, 33473, [](CMainFrame& f, UINT id) { f.OpenBourseNotification(static_cast<int>(id - 33471)); }},
   {33529, 33529, [](CMainFrame&, UINT) { StartNamedProgram(u"CALC.EXE", {}); }},
   {33495, 33495, [](CMainFrame& f, UINT) { f.ToggleDrawLineBar(); }},
@@ -462,7 +464,10 @@ bool CMainFrame::CheckIndexRight(const CString& StrName, bool bPrompt) {
 
 bool CMainFrame::HasMenuItemRight(int iCommandId) {
   if (iCommandId < 2300 || iCommandId > 2549) return true;
-  return true;  // no caption-menu group holds the id in this build
+  if (m_mapMenuGroups.empty()) BuildCaptionMenus();
+  T_MenuItem item;
+  if (!GetMenuItem(iCommandId, item) || item.m_StrRightCode.IsEmpty()) return true;
+  return HasFuncRight(item.m_StrRightCode, true);
 }
 
 void CMainFrame::PromptMissingRight(int iState) {
@@ -470,6 +475,20 @@ void CMainFrame::PromptMissingRight(int iState) {
     ShowSubscribePage();
   else if (iState == 2)
     ShowRegisterPage();
+}
+
+void CMainFrame::ShowNetFlow() {
+  if (!IsLive(m_pNetFlowDlg)) {
+    auto* dlg = new CDlgNetFlow(this);
+    dlg->m_ppSlot = &m_pNetFlowDlg;
+    // a failed creation has destroyed (and so deleted) the window object
+    if (!dlg->Create(this)) {
+      m_pNetFlowDlg = nullptr;
+      return;
+    }
+    m_pNetFlowDlg = dlg;
+  }
+  m_pNetFlowDlg->ShowWindow(SW_SHOW);
 }
 
 // ---- frame services ----

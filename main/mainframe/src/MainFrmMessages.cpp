@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AbsCenterManager.h"
+#include "DlgManual.h"
 #include "FaceScheme.h"
 #include "HotKey.h"
 #include "IoViewBase.h"
@@ -106,7 +107,21 @@ bool CMainFrame::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam
   switch (message) {
     case UM_KEYSPIRIT_RESULT: lResult = OnKeySpiritResult(reinterpret_cast<CHotKey*>(wParam), lParam); return true;
     case 0x601: lResult = 1; return true;
-    case 0x603: delete reinterpret_cast<CString*>(wParam); return true;
+    case 0x603:
+      if (auto* text = reinterpret_cast<CString*>(wParam)) {
+        const CString notice = *text;
+        delete text;
+        RestartToLogin(notice, true);
+      }
+      return true;
+    case 0x604:
+      // the optimiser asks the user to choose a server from its states
+      if (auto* states = reinterpret_cast<CArray<CServerState, CServerState&>*>(lParam)) {
+        CDlgManual dlg(this);
+        dlg.SetServers(*states);
+        RunPageDialog(dlg);
+      }
+      return true;
     case 0x605: BroadcastGlobalRefresh(static_cast<int>(wParam)); return true;
     case 0x60C:
       if (center) center->OnServiceMsg60C(wParam);

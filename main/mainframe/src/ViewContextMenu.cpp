@@ -313,3 +313,7 @@ int EnableRule(CIoViewBase* pView, UINT nId) {
 void CMainFrame::AppendViewTypeMenu(CMenu* pMenu, bool bSplitLocked) {
   viewmenu::AppendViewTypeMenu(pMenu, bSplitLocked);
 }
+
+void CMainFrame::OnViewMerchCommand(CIoViewBase* pView, UINT nId) {
+  if (!viewmenu::OnBlockCommand(pView, nId)) viewmenu::OnMerchCommand(pView, nId);
+}

@@ -2,9 +2,31 @@
 
 #include <string>
 
+#include <tinyxml.h>
+
+#include "FileSystem.h"
+#include "PathFactory.h"
+
 CUrlAliasConfig& CUrlAliasConfig::Instance() {
   static CUrlAliasConfig s_table;
+  s_table.Load();
   return s_table;
+}
+
+bool CUrlAliasConfig::Load() {
+  if (m_bLoaded) return true;
+  TiXmlDocument doc;
+  const std::string path = qtsys::NativePath((CPathFactory::GetPublicConfigPath() + u"urlconfig.xml").GetString());
+  if (!doc.LoadFile(path.c_str(), TIXML_ENCODING_UTF8) || !doc.RootElement()) return false;
+  m_bLoaded = true;
+  const TiXmlElement* list = doc.RootElement()->FirstChildElement();
+  if (!list || std::string(list->Value()) != "UrlAlias") return true;
+  for (const TiXmlElement* e = list->FirstChildElement(); e; e = e->NextSiblingElement()) {
+    const char* name = e->Attribute("Name");
+    const char* url = e->Attribute("Url");
+    if (name && url) m_map[qtstr::FromUtf8(name)] = qtstr::FromUtf8(url);
+  }
+  return true;
 }
 
 CString CUrlAliasConfig::GetUrl(const CString& StrName) const {

@@ -10,7 +10,9 @@
 #include "DlgPullDown.h"
 #include "EtcXmlConfig.h"
 #include "FeatureNameTable.h"
+#include "FloatFormat.h"
 #include "GoldenImage.h"
+#include "IoViewTypes.h"
 #include "Language.h"
 #include "MainFrameTestSupport.h"
 #include "MessageBoxFront.h"
@@ -58,6 +60,17 @@ class Caption : public MainFrameTest {
     return CPoint(wr.left + ptWindow.x, wr.top + ptWindow.y);
   }
   LPARAM At(CPoint ptScreen) { return MAKELPARAM(ptScreen.x, ptScreen.y); }
+  // A click on a caption button where the caption painted it.
+  void ClickCaption(UINT nId) {
+    m_pFrame->DrawCaption();
+    CNCButton* b = m_pFrame->FindCaptionButton(nId);
+    ASSERT_NE(b, nullptr) << nId;
+    const CPoint at = ScreenOf(b->GetRect().CenterPoint());
+    m_pFrame->SendMessage(WM_NCMOUSEMOVE, HTCAPTION, At(at));
+    m_pFrame->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, At(at));
+    m_pFrame->SendMessage(WM_NCLBUTTONUP, HTCAPTION, At(at));
+    qtest::PumpMessages(20);
+  }
   CDlgPullDown* SubMenu(const char16_t* pszCaption) {
     return static_cast<CDlgPullDown*>(m_pFrame->FindSubMenu(pszCaption, true));
   }
@@ -267,6 +280,34 @@ TEST_F(Caption, CheckMarksFollowSkinLanguageAutoLoginAndConnection) {
   EXPECT_EQ(m_pDoc->m_bAutoLogin, 0);
 }
 
+TEST_F(Caption, AClickOnEachMenuButtonOpensItsOwnMenuWhicheverWasOpen) {
+  CSysConfig::Instance()->m_aQuoteMenus = {Entry(u"行情", 0), Entry(u"报价列表", 0)};
+  ASSERT_TRUE(CreateFrame());
+  m_pFrame->BuildCaptionMenus();
+  auto shows = [&](UINT nFirstItem) {
+    auto* pull = static_cast<CDlgPullDown*>(m_pFrame->GetCaptionPullDown());
+    if (!pull || !pull->IsWindowVisible()) return false;
+    return m_pFrame->FindMenuButton(m_pFrame->GetPullDownButtons(), nFirstItem).GetControlId() == nFirstItem;
+  };
+  struct Case {
+    UINT button, firstItem;
+  };
+  const Case cases[] = {{2001, 2100}, {2005, 2501}, {2002, 2300}, {2004, 2401}, {2006, 2551}, {2001, 2100}};
+  for (const Case& c : cases) {
+    ClickCaption(c.button);
+    EXPECT_TRUE(shows(c.firstItem)) << c.button;
+  }
+  ClickCaption(2001);  // the open menu's own button closes it
+  EXPECT_FALSE(m_pFrame->GetCaptionPullDown()->IsWindowVisible());
+  // an empty menu shows nothing, and the next button still opens its menu
+  CSysConfig::Instance()->m_aQuoteMenus.clear();
+  m_pFrame->BuildCaptionMenus();
+  ClickCaption(2001);
+  EXPECT_FALSE(m_pFrame->GetCaptionPullDown()->IsWindowVisible());
+  ClickCaption(2005);
+  EXPECT_TRUE(shows(2501));
+}
+
 TEST_F(Caption, ASubMenuItemClickedReachesTheFrameAndClosesTheMenus) {
   ASSERT_TRUE(CreateFrame());
   m_pFrame->BuildCaptionMenus();
@@ -462,6 +503,83 @@ TEST_F(Caption, AStartWithTheSystemEntryAppearsAndGoes) {
     ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
   else
     ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(Caption, TheFirstLogInSwitchesStartingWithTheSystemOnAndLaterOnesReadItBack) {
+  const fs::path config = InstallDir() / "xdg-config";
+  const char* before = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = before ? before : "";
+  ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  const fs::path entry(qtstr::ToUtf8(CMainFrame::GetAutoStartEntryPath()));
+  CSysConfig* sys = CSysConfig::Instance();
+  const int32_t first = sys->m_bStartWithSystem;
+  struct Case {
+    int32_t firstLogin;
+    bool entryBefore;
+    bool entryAfter;
+    int32_t flag;
+  };
+  const Case cases[] = {{1, false, true, 1}, {0, true, true, 1}, {0, false, false, 0}};
+  for (const Case& c : cases) {
+    std::error_code ec;
+    if (!c.entryBefore) fs::remove(entry, ec);
+    sys->m_bStartWithSystem = c.firstLogin;
+    m_pDoc->m_bMenuFlag = 0;
+    { CMainFrame frame; }
+    EXPECT_EQ(fs::exists(entry), c.entryAfter) << c.firstLogin << c.entryBefore;
+    EXPECT_EQ(m_pDoc->m_bMenuFlag, c.flag) << c.firstLogin << c.entryBefore;
+  }
+  sys->m_bStartWithSystem = first;
+  if (before)
+    ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(Caption, ALanguageSwitchRewritesTheViewTypeTexts) {
+  fs::copy_file(qtest::ProgramDir() / "language" / "LanguageSetup.xml", InstallDir() / "config" / "LanguageSetup.xml");
+  std::error_code ec;
+  fs::copy(qtest::ProgramDir() / "language", InstallDir() / "language", fs::copy_options::recursive, ec);
+  // the program's own registry, as the running terminal has it
+  const int count = GetIoViewTypeCount();
+  const T_IoViewObject* table = GetIoViewTypeTable();
+  SetIoViewTypeTable(KIoViewTypeCount, g_aIoViewTypes);
+  CLanguage& l = CLanguage::GetInistance();
+  l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;  // the list numbers its commands from the first id
+  l.Initialize(nullptr);
+  l.InitLanguageList();
+  ASSERT_TRUE(CreateFrame());
+  auto insertText = [&](UINT nId) {
+    CMenu menu;
+    menu.CreatePopupMenu();
+    m_pFrame->AppendViewTypeMenu(&menu, false);
+    CString s;
+    menu.GetMenuString(nId, s, MF_BYCOMMAND);
+    menu.DestroyMenu();
+    return s;
+  };
+  auto registryText = [](int iId) {
+    const T_IoViewObject* row = FindIoViewTypeInfoById(iId);
+    return row ? row->m_StrMenuText : CString();
+  };
+  m_pFrame->SendMessage(WM_COMMAND, 2520, 0);
+  EXPECT_FALSE(l.IsChinese());
+  EXPECT_EQ(insertText(33351), CString(u"分時走勢"));
+  EXPECT_EQ(registryText(33364), CString(u"國際期貨"));
+  m_pFrame->SendMessage(WM_COMMAND, 2521, 0);
+  EXPECT_TRUE(l.IsChinese());
+  EXPECT_EQ(insertText(33351), CString(u"分时走势"));
+  EXPECT_EQ(registryText(33364), CString(u"国际期货"));
+  l.Clear();
+  l.m_xmlSetup.Clear();
+  l.m_iLanguageId = -1;
+  l.m_StrLanguageFile.Empty();
+  l.m_aMenuEntry.clear();
+  l.m_aLanguageList.clear();
+  l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;
+  SetLanguageType(true);
+  ApplyIoViewLanguage(true);
+  SetIoViewTypeTable(count, table);
 }
 
 TEST_F(Caption, TradeProgramFailuresAreReportedAndClearTheSetting) {

@@ -100,7 +100,8 @@ TEST_F(FrameSignon, MissingRightsOpenTheirPages) {
                              R"({"market":[],"zx":[],"fun":[)"
                              R"({"subscribe":"0","code":"HX","name":"画线","endDate":"2030-01-01"},)"
                              R"({"subscribe":"2","code":"ZB","name":"指标","endDate":"2030-01-01"},)"
-                             R"({"subscribe":"1","code":"JY","name":"交易","endDate":"2030-01-01"}]})")});
+                             R"({"subscribe":"1","code":"JY","name":"交易","endDate":"2030-01-01"},)"
+                             R"({"subscribe":"2","code":"JDPH","name":"阶段排行","endDate":"2030-01-01"}]})")});
   ASSERT_TRUE(m_gate->QuerySubscribe());
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return m_sink.subscribes.load() > 0; }, 30000));
   struct Case {
@@ -126,6 +127,17 @@ TEST_F(FrameSignon, MissingRightsOpenTheirPages) {
   EXPECT_EQ(m_frame->ToggleDrawLineBar(), 0);
   EXPECT_EQ(m_frame->pages, std::vector<std::string>{"subscribe"});
   EXPECT_TRUE(m_frame->HasMenuItemRight(2299));
+  // caption-menu items ask for their code column: 阶段排行 carries "JDPH", 公式管理 its pinyin "GSGL"
+  m_frame->pages.clear();
+  EXPECT_FALSE(m_frame->HasMenuItemRight(2301));
+  EXPECT_EQ(m_frame->pages, std::vector<std::string>{"register"});
+  m_frame->pages.clear();
+  EXPECT_TRUE(m_frame->HasMenuItemRight(2300));
+  EXPECT_TRUE(m_frame->pages.empty());
+  // the refused item's command stops at the check
+  m_frame->pages.clear();
+  m_frame->SendMessage(WM_COMMAND, 2301, 0);
+  EXPECT_EQ(m_frame->pages, std::vector<std::string>{"register"});
 }
 
 TEST_F(FrameSignon, TimedMessagesAtTheFirstAndFifteenthTick) {

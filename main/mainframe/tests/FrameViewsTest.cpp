@@ -2,12 +2,24 @@
 // creation, the command relays and the views' context menus.
 #include "BiSplitterWnd.h"
 #include "BlockDesc.h"
+#include "BlockManager.h"
 #include "Language.h"
 #include "MainFrameTestSupport.h"
 #include "Merch.h"
 #include "MessageBoxFront.h"
 #include "SysConfig.h"
 #include "ViewContextMenu.h"
+
+namespace mftest {
+// A view that leaves its commands to the view base's own handlers.
+class CBaseCommandView : public CTestView {
+  DECLARE_DYNCREATE(CBaseCommandView)
+
+ public:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override { return CIoViewBase::OnCommand(wParam, lParam); }
+};
+IMPLEMENT_DYNCREATE(CBaseCommandView, CTestView)
+}  // namespace mftest
 
 using namespace mftest;
 
@@ -326,6 +338,31 @@ TEST_F(FrameViews, F9MaximisesThePaneAndRestoresTheRatio) {
   ASSERT_TRUE(m_pFrame->SetF9MaxView(top));
   EXPECT_FALSE(m_pFrame->IsF9Maximized(top));
   EXPECT_DOUBLE_EQ(split->GetRatio(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameViews, TheSelfSelectionCommandOfAViewPutsItsMerchIntoTheSelfSelectionBlock) {
+  CUserBlockManager* blocks = CUserBlockManager::Instance();
+  ASSERT_TRUE(blocks->LoadFromBytes("<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='qintor' "
+                                    "data='workspace'><block name='我的自选' hotkey='wdzx' head='1' server='0'/>"
+                                    "</XMLDATA>",
+                                    nullptr));
+  CTestView* view = AddView(PaneOf(OpenPage(1)), RUNTIME_CLASS(CBaseCommandView));
+  CMerch* pine = Loose(u"600101", u"松林纸业");
+  view->OnVDataMerchChanged(7001, u"600101", pine);
+  auto own = [&] {
+    CArray<CMerch*, CMerch*> a;
+    blocks->GetMerchsInBlock(u"我的自选", a);
+    return std::vector<CMerch*>(a.GetData(), a.GetData() + a.GetSize());
+  };
+  view->SendMessage(WM_COMMAND, 35146, 0);  // what Alt+Z and 加入到自选 send the view
+  EXPECT_EQ(own(), std::vector<CMerch*>{pine});
+  view->SendMessage(WM_COMMAND, 35146, 0);  // once only
+  EXPECT_EQ(own(), std::vector<CMerch*>{pine});
+  blocks->Reset();
 }
 
 }  // namespace

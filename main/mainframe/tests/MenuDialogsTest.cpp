@@ -13,6 +13,8 @@
 #include "DlgWelcome.h"
 #include "Language.h"
 #include "MainFrameTestSupport.h"
+#include "DlgNetFlow.h"
+#include "DlgManual.h"
 #include "MessageBoxFront.h"
 
 using namespace mftest;
@@ -116,6 +118,30 @@ TEST_F(MenuDialogs, TheUserBlockCommandNeedsAMerchInAUserBlock) {
   Pump(20);
   EXPECT_TRUE(view->commands.empty());
   view->OnVDataMerchChanged(0, CString(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuDialogs, TheServerChoiceAndTheNetworkFlowWindowOpenFromTheFrame) {
+  ASSERT_TRUE(CreateFrame());
+  CArray<CServerState, CServerState&> states;
+  CServerState one;
+  states.Add(one);
+  m_pFrame->SendMessage(0x604, 0, reinterpret_cast<LPARAM>(&states));
+  EXPECT_EQ(m_seen, std::vector<std::string>{typeid(CDlgManual).name()});
+  m_pFrame->SendMessage(0x604, 0, 0);  // no list: nothing to choose from
+  EXPECT_EQ(m_seen.size(), 1u);
+  m_pFrame->SendMessage(WM_COMMAND, 35142, 0);
+  CDlgNetFlow* flow = m_pFrame->GetNetFlowDlg();
+  ASSERT_NE(flow, nullptr);
+  EXPECT_TRUE(flow->IsWindowVisible());
+  m_pFrame->SendMessage(WM_COMMAND, 35142, 0);  // the same window again
+  EXPECT_EQ(m_pFrame->GetNetFlowDlg(), flow);
+  flow->SendMessage(WM_CLOSE);
+  Pump();
+  EXPECT_EQ(m_pFrame->GetNetFlowDlg(), nullptr);
 }
 
 }  // namespace

@@ -585,6 +585,77 @@ TEST_F(Session, AGuestsMissingRightOpensTheRegistrationPageOnce) {
   CSysConfig::Instance()->m_StrRegUrl.Empty();
 }
 
+TEST_F(Session, EachCaptionButtonDoesItsJobWhenClicked) {
+  std::vector<std::string> opened;
+  QtSetShellOpener([&](const CString&, const CString& file, const CString&, int) {
+    opened.push_back(qtstr::ToUtf8(file));
+    return true;
+  });
+  CSysConfig* config = CSysConfig::Instance();
+  config->m_bMember = 1;
+  config->m_iUserInfoShowType = 2;
+  config->m_StrAppSubName = u"今日公告";
+  config->m_StrUserInfoUrl = u"https://pages.lanmu.test/user";
+  CUrlAliasConfig& aliases = CUrlAliasConfig::Instance();
+  aliases.SetUrl(u"appsub_url", u"https://pages.lanmu.test/sub");
+  aliases.SetUrl(u"onlineIm", u"https://pages.lanmu.test/im");
+  std::error_code ec;
+  fs::copy(fs::path(qtest::ProgramDir()) / "image", InstallDir() / "image", fs::copy_options::recursive, ec);
+  m_pFrame->LoadMainMenuImages();
+  m_pFrame->StartSession();
+  m_pFrame->CreateCaptionButtons(true);
+  auto click = [&](UINT nId) {
+    m_pFrame->DrawCaption();
+    CNCButton* b = m_pFrame->FindCaptionButton(nId);
+    ASSERT_NE(b, nullptr) << nId;
+    ASSERT_FALSE(b->GetRect().IsRectEmpty()) << nId;
+    CRect wr;
+    m_pFrame->GetWindowRect(&wr);
+    const CPoint at = b->GetRect().CenterPoint() + wr.TopLeft();
+    m_pFrame->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+    m_pFrame->SendMessage(WM_NCLBUTTONUP, HTCAPTION, MAKELPARAM(at.x, at.y));
+    mftest::Pump(30);
+  };
+  auto windowAt = [](const char16_t* pszAddress) {
+    for (CWebPageWindow* w : CWebPageWindow::OpenWindows())
+      if (w->GetAddress().Left(CString(pszAddress).GetLength()) == pszAddress) return true;
+    return false;
+  };
+  click(49007);  // the user button, show type 2: the user's detail page
+  EXPECT_TRUE(Pumped([&] { return windowAt(u"https://pages.lanmu.test/user"); }));
+  click(49011);  // the caption notice: its page in the browser
+  EXPECT_EQ(opened, std::vector<std::string>{"https://pages.lanmu.test/sub"});
+  click(49093);  // on-line service
+  EXPECT_TRUE(Pumped([&] { return windowAt(u"https://pages.lanmu.test/im?deviceid="); }));
+  // a guest's log-in button closes the frame for a new log-in
+  m_pHarness->Center().SetGuestLogin(true);
+  const HWND frame = m_pFrame->m_hWnd;
+  click(49008);
+  EXPECT_EQ(m_pApp->m_bRestart, 1);
+  EXPECT_TRUE(Pumped([&] { return !::IsWindow(frame); }));
+  if (!::IsWindow(frame)) {
+    m_pFrame = nullptr;
+    m_pApp->m_pMainWnd = nullptr;
+  }
+  m_pApp->m_bRestart = 0;
+  aliases.Clear();
+  config->m_bMember = 1;
+  config->m_iUserInfoShowType = 0;
+  config->m_StrAppSubName.Empty();
+  config->m_StrUserInfoUrl.Empty();
+}
+
+TEST_F(Session, AliasesComeFromTheInstallationsAliasFile) {
+  CUrlAliasConfig::Instance().Reset();
+  ASSERT_TRUE(qtest::WriteFile(InstallDir() / "config" / "urlconfig.xml",
+                               "<?xml version=\"1.0\" encoding=\"utf-8\"?><XMLDATA><UrlAlias>"
+                               "<Item Name=\"helpCentreTest\" Url=\"https://help.lanmu.test/\"/>"
+                               "<Item Name=\"noAddress\"/></UrlAlias></XMLDATA>"));
+  EXPECT_EQ(CWebUrl(u"alias://helpCentreTest").GetUrl(), CString(u"https://help.lanmu.test/"));
+  EXPECT_TRUE(CWebUrl(u"alias://noAddress").GetUrl().IsEmpty());
+  CUrlAliasConfig::Instance().Reset();
+}
+
 TEST_F(Session, ServiceAddressesOpenOnlyWhenTheyAreWebAddresses) {
   std::vector<std::string> opened;
   QtSetShellOpener([&](const CString&, const CString& file, const CString&, int) {

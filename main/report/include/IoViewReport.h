@@ -210,6 +210,8 @@ class CIoViewReport : public CIoViewBase,
   void SetMyStockLayout();
   void ToggleGridLines();
   void ResetGridHeights();
+  // The data rows the grid shows whole below its header row.
+  int WholeVisibleGridRows();
   void UpdatePageScrollBar(bool bGoToStart);
   void OnPageScrollBarKey(UINT nKey);
   bool GoToPageStart(int iStart);

@@ -295,10 +295,7 @@ void CIoViewReport::RecalcLayout() {
   }
   m_XSBHorz.SetSBRect(&HS);
   m_XSBHorz.ShowWindow(SW_SHOW);
-  const int h = m_GridCtrl.GetDefCellHeight();
-  CRect rg;
-  m_GridCtrl.GetClientRect(&rg);
-  m_iMaxGridVisibleRow = h > 0 ? rg.Height() / h : 0;
+  m_iMaxGridVisibleRow = WholeVisibleGridRows();
   if (m_bShowCustomGrid) {
     CRect rc;
     m_GridCtrlCustom.GetClientRect(&rc);
@@ -413,11 +410,24 @@ void CIoViewReport::OnDestroy() {
   CIoViewBase::OnDestroy();
 }
 
+namespace {
+constexpr int kHeaderRowHeight = 40;
+}
+
 void CIoViewReport::ResetGridHeights() {
   m_GridCtrl.SetDefCellHeight(28);
   m_GridCtrl.AutoSize();
   m_GridCtrlCustom.AutoSizeRows();
-  if (m_GridCtrl.GetFixedRowCount() > 0 && m_GridCtrl.GetRowCount() > 0) m_GridCtrl.SetRowHeight(0, 40);
+  if (m_GridCtrl.GetFixedRowCount() > 0 && m_GridCtrl.GetRowCount() > 0) m_GridCtrl.SetRowHeight(0, kHeaderRowHeight);
+}
+
+int CIoViewReport::WholeVisibleGridRows() {
+  const int h = m_GridCtrl.GetDefCellHeight();
+  CRect rg;
+  m_GridCtrl.GetClientRect(&rg);
+  // the header row takes its own height before the data rows
+  const int body = rg.Height() - (m_GridCtrl.GetFixedRowCount() > 0 ? kHeaderRowHeight : 0);
+  return h > 0 && body > 0 ? body / h : 0;
 }
 
 void CIoViewReport::ToggleGridLines() {
@@ -766,10 +776,7 @@ void CIoViewReport::OnReportSchemeChanged() { OpenCurrentTab(); }
 
 LRESULT CIoViewReport::OnRelayout(WPARAM, LPARAM) {
   BuildHeaderRow();
-  const int h = m_GridCtrl.GetDefCellHeight();
-  CRect rg;
-  m_GridCtrl.GetClientRect(&rg);
-  m_iMaxGridVisibleRow = h > 0 ? rg.Height() / h : 0;
+  m_iMaxGridVisibleRow = WholeVisibleGridRows();
   FillTabRows();
   if (m_bReportRefresh) {
     DelayRequestReportData();
@@ -1234,6 +1241,8 @@ void CIoViewReport::BuildContextMenu(CMenu& Menu, int iRow) {
 void CIoViewReport::OnGridRButtonDown(NMHDR* pNotify, LRESULT* pResult) {
   m_bFocusCustomGrid = InCustomGrid();
   const auto* gv = reinterpret_cast<const NM_GRIDVIEW*>(pNotify);
+  // the row under the click is the merch the linked views show, as with a left click
+  if (gv && !m_bFocusCustomGrid) OnGridSelChanged(gv->iRow);
   CMenu menu;
   BuildContextMenu(menu, gv ? gv->iRow : -1);
   POINT pt;

@@ -702,6 +702,8 @@ void CIoViewReport::OnPageKey(short nDelta, BOOL bMainOnly) {
     m_GridCtrl.SetFocusCell(CCellID(1, std::max(focus.col, 0)));
     m_GridCtrl.SelectRow(1);
   }
+  // the linked views follow the selected row of the new page
+  LinkSelectedMerch();
 }
 
 void CIoViewReport::OnCustomPageKey(short nDelta) {

@@ -291,6 +291,8 @@ class CIoViewBase : public CControlBase, public CIoViewListner, public IIoViewBa
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg LRESULT OnReloadMessage(WPARAM wParam, LPARAM lParam);
   afx_msg void OnFrameCommand(UINT nID);
+  // The merch and block commands (user blocks, marks, self-selection) go to the frame's handlers.
+  afx_msg void OnMerchBlockCommand(UINT nID);
   void PostNcDestroy() override;
   DECLARE_MESSAGE_MAP()
 

@@ -94,6 +94,9 @@ class CViewFrameHost {
   virtual void CloseViewOwnedWindows(CIoViewBase* pView) {}
   // Fills a view menu's "插入内容" list with the view types it can switch to.
   virtual void AppendViewTypeMenu(CMenu* pMenu, bool bSplitLocked) {}
+  // A view's merch and block commands (62000-63000, 46012-46020, 46074, 46075,
+  // 35146-35149) for the view's selected merchs.
+  virtual void OnViewMerchCommand(CIoViewBase* pView, UINT nId) {}
 
  private:
   static inline CViewFrameHost* s_pHost = nullptr;

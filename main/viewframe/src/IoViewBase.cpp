@@ -26,6 +26,10 @@ ON_WM_TIMER()
 ON_COMMAND_RANGE(33351, 33430, OnFrameCommand)
 ON_COMMAND_RANGE(46900, 47900, OnFrameCommand)
 ON_COMMAND_RANGE(34000, 34017, OnFrameCommand)
+ON_COMMAND_RANGE(62000, 63000, OnMerchBlockCommand)
+ON_COMMAND_RANGE(46012, 46020, OnMerchBlockCommand)
+ON_COMMAND_RANGE(46074, 46075, OnMerchBlockCommand)
+ON_COMMAND_RANGE(35146, 35149, OnMerchBlockCommand)
 ON_MESSAGE(UM_IOVIEW_RELOAD, OnReloadMessage)
 END_MESSAGE_MAP()
 
@@ -269,6 +273,10 @@ void CIoViewBase::OnFrameCommand(UINT nID) {
 }
 
 void CIoViewBase::PostToFrame(UINT nCommand) { OnFrameCommand(nCommand); }
+
+void CIoViewBase::OnMerchBlockCommand(UINT nID) {
+  if (CViewFrameHost* h = CViewFrameHost::Get()) h->OnViewMerchCommand(this, nID);
+}
 
 void CIoViewBase::PostNcDestroy() {
   if (CViewFrameHost* h = CViewFrameHost::Get()) {

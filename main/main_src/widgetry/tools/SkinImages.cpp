@@ -443,6 +443,38 @@ int DrawCaptionPictures(const fs::path& skin, const Palette& p) {
 
 }  // namespace
 
+// The exit question's pictures: the question itself in both scripts, the
+// title icon and the three states of its close button, on the white body.
+int DrawExitPictures(const fs::path& image) {
+  int written = 0;
+  const Color ink(255, 64, 64, 64), accent(255, 0, 112, 255);
+  for (auto [name, text] : {std::pair{"Slogan.png", u"您确定要退出系统吗？"},
+                            std::pair{"SloganTraditional.png", u"您確定要退出系統嗎？"}}) {
+    Canvas c(360, 110);
+    c.G().Clear(Color(255, 255, 255, 255));
+    Text(c.G(), text, RectF(0, 0, 360, 110), ink, 18);
+    written += c.Save(image / name);
+  }
+  {
+    Canvas c(18, 18);
+    LinearGradientBrush brush(RectF(0, 0, 18, 18), accent, Color(255, 24, 48, 120), LinearGradientModeHorizontal);
+    c.G().FillRectangle(&brush, RectF(1, 1, 16, 16));
+    written += c.Save(image / "loginLogo.png");
+  }
+  {
+    Canvas c(20, 60);
+    States(20, 60, [&](const RectF& r, int state) {
+      if (state > 0) {
+        SolidBrush face(Color(255, 216, 216, 216));
+        c.G().FillRectangle(&face, r);
+      }
+      Text(c.G(), u"×", r, state == 0 ? Color(255, 220, 220, 220) : ink, 16);
+    });
+    written += c.Save(image / "exit.png");
+  }
+  return written;
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: qterm-skin-images <program folder>\n");
@@ -472,6 +504,7 @@ int main(int argc, char** argv) {
   }
   written += DrawCaptionPictures(root / "image" / "SkinBlack", kBlack);
   written += DrawCaptionPictures(root / "image" / "SkinWhite", kWhite);
+  written += DrawExitPictures(root / "image");
   std::printf("%d skin pictures under %s\n", written, (root / "image").c_str());
   return written > 0 ? 0 : 1;
 }
