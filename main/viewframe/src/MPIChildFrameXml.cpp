@@ -25,7 +25,7 @@ std::string U8(const CString& s) { return qtstr::ToUtf8(s); }
 bool Named(TiXmlElement* e, const char* name) { return e && e->Value() && std::strcmp(e->Value(), name) == 0; }
 
 template <class T>
-T* As(HWND h) {
+T* XmlAs(HWND h) {
   CWnd* w = h ? CWnd::FromHandlePermanent(h) : nullptr;
   return w && w->IsKindOf(T::GetThisClass()) ? static_cast<T*>(w) : nullptr;
 }
@@ -74,11 +74,11 @@ CString CMPIChildFrame::ToXml(int iZIndex, const char* pszFilePath) {
   bool any = false;
   for (HWND c = ::GetWindow(m_hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
     CString StrChild;
-    if (auto* t = As<CTabSplitWnd>(c))
+    if (auto* t = XmlAs<CTabSplitWnd>(c))
       StrChild = t->ToXml();
-    else if (auto* s = As<CBiSplitterWnd>(c))
+    else if (auto* s = XmlAs<CBiSplitterWnd>(c))
       StrChild = s->ToXml(pActive);
-    else if (auto* q = As<CQintorView>(c))
+    else if (auto* q = XmlAs<CQintorView>(c))
       StrChild = q->ToXml(pActive);
     if (StrChild.IsEmpty() || !AppendParsed(e, StrChild)) {
       ::MessageBoxW(m_hWnd, u"很抱歉,保存版面失败，请恢复屏幕设置！", nullptr, 0);
