@@ -224,9 +224,11 @@ struct T_TradeCancelStopReq {
 };
 
 struct T_TradeChangePwdReq {
-  CString text1;
-  CString text2 = u"0";
-  CString text3, text4, text5, text6, text7;
+  CString account;
+  CString passwordKind = u"0";
+  CString oldPassword;  // never logged
+  CString newPassword;
+  CString sessionText1, sessionText2, counterpartId;
 };
 
 struct T_TradeStopOrderRequest {
