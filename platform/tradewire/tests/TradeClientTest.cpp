@@ -230,3 +230,121 @@ TEST_F(TradeClientTest, RequestsFromThreeThreadsAreEachAnsweredOnce) {
   EXPECT_EQ(server.Simulator().PositionDetails(kCliAcct).size(), static_cast<size_t>(3 * kPerThread));
   EXPECT_EQ(rec.Count("status"), 0);
 }
+
+TEST_F(TradeClientTest, SlowAndPartialAnswersLoseNothing) {
+  struct Case {
+    const char* what;
+    int delayMs;
+    size_t splitChunk;
+  };
+  const Case cases[] = {{"slow answers", 150, 0}, {"answers in 3-byte pieces", 0, 3}, {"both", 40, 7}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    server.SetDelayMs(k.delayMs);
+    server.SetSplit(k.splitChunk, k.splitChunk ? 1 : 0);
+    TradeCliRecorder rec;
+    TradeCliPtr c = Connected(rec);
+    LogInAndLoad(*c, rec);
+    EXPECT_EQ(rec.Get([&] { return rec.commodities.size(); }), 2u);
+    EXPECT_EQ(rec.Get([&] { return rec.commodities[1].commodityName; }), u"Cuprum Larkspur");
+    const size_t before = server.Simulator().PositionDetails(kCliAcct).size();
+    T_TradeOpenOrderRequest o = rec.Get([&] { return Order(rec, u"CUX", 2); });
+    ASSERT_NE(c->SubmitOrder(&o), 0);
+    ASSERT_TRUE(rec.WaitCount("order", 1));
+    EXPECT_EQ(rec.Get([&] { return rec.orders[0].code; }), 0);
+    EXPECT_EQ(server.Simulator().PositionDetails(kCliAcct).size(), before + 1);
+    EXPECT_EQ(rec.Count("status"), 0);
+    EXPECT_EQ(rec.Count("disconnected"), 0);
+  }
+}
+
+TEST_F(TradeClientTest, AnOrderSentOnceIsFilledOnceThoughTheConnectionDrops) {
+  TradeCliRecorder rec;
+  TradeCliPtr c = Connected(rec);
+  LogInAndLoad(*c, rec);
+  server.SetDropAfterNextOrder(true);
+  T_TradeOpenOrderRequest o = rec.Get([&] { return Order(rec, u"AGX", 3); });
+  ASSERT_NE(c->SubmitOrder(&o), 0);
+  ASSERT_TRUE(rec.WaitCount("disconnected", 1));
+  EXPECT_EQ(rec.Count("order"), 0);
+  EXPECT_EQ(c->SubmitOrder(&o), 0);  // not sent while disconnected
+  // a new connection finds the one position the order opened
+  ASSERT_NE(c->Connect(u"127.0.0.1", server.Port(), false, nullptr), 0);
+  ASSERT_TRUE(rec.WaitCount("connected", 2));
+  LogInAndLoad(*c, rec);
+  auto details = rec.Get([&] { return rec.details; });
+  ASSERT_EQ(details.size(), 1u);
+  EXPECT_EQ(details[0].quantity, 3);
+  EXPECT_EQ(rec.Count("disconnected"), 1);
+}
+
+TEST_F(TradeClientTest, AStopFiredTwiceClosesOnce) {
+  TradeCliRecorder rec;
+  TradeCliPtr c = Connected(rec);
+  LogInAndLoad(*c, rec);
+  T_TradeOpenOrderRequest o = rec.Get([&] { return Order(rec, u"AGX", 2); });
+  o.stopLossPrice = 5.10;
+  ASSERT_NE(c->SubmitOrder(&o), 0);
+  ASSERT_TRUE(rec.WaitCount("order", 1));
+  const auto pos = server.Simulator().PositionDetails(kCliAcct);
+  ASSERT_EQ(pos.size(), 1u);
+  T_TradeOpenOrderRequest stop = rec.Get([&] { return Order(rec, u"AGX", 2); });
+  stop.orderCode = u"S";
+  stop.kindText2 = u"2";
+  stop.price = u"5.10";
+  stop.priceValue = 5.10;
+  stop.spreadPoints = 50;
+  stop.closePositionId = pos[0].positionId;
+  ASSERT_NE(c->SubmitOrder(&stop), 0);
+  ASSERT_NE(c->SubmitOrder(&stop), 0);
+  ASSERT_TRUE(rec.WaitCount("order", 3));
+  auto results = rec.Get([&] { return rec.orders; });
+  EXPECT_EQ(results[1].code, 0);
+  EXPECT_NE(results[2].code, 0);
+  EXPECT_FALSE(results[2].text.IsEmpty());
+  EXPECT_EQ(server.Simulator().ClosedOrders(kCliAcct).size(), 1u);
+  EXPECT_TRUE(server.Simulator().PositionDetails(kCliAcct).empty());
+}
+
+TEST_F(TradeClientTest, NoticesAndDropsReachTheSinkOnce) {
+  TradeCliRecorder rec;
+  TradeCliPtr c = Connected(rec);
+  LogInAndLoad(*c, rec);
+  server.SendNotice(0, u"账户在别处登录，强制退出");
+  ASSERT_TRUE(rec.WaitCount("notice", 1));
+  EXPECT_EQ(rec.Get([&] { return rec.notice.text; }), u"账户在别处登录，强制退出");
+  server.SendNotice(-1, u"");
+  ASSERT_TRUE(rec.WaitCount("notice", 2));
+  EXPECT_EQ(rec.Get([&] { return rec.notice.code; }), -1);
+  server.CloseClients();
+  ASSERT_TRUE(rec.WaitCount("disconnected", 1));
+  // a drop on accept is a disconnection too
+  server.SetDropOnAccept(true);
+  ASSERT_NE(c->Connect(u"127.0.0.1", server.Port(), false, nullptr), 0);
+  ASSERT_TRUE(rec.WaitCount("disconnected", 2));
+  server.SetDropOnAccept(false);
+  const int connects = rec.Count("connected");  // the dropped connection may have counted one
+  ASSERT_NE(c->Connect(u"127.0.0.1", server.Port(), false, nullptr), 0);
+  ASSERT_TRUE(rec.WaitCount("connected", connects + 1));
+  LogInAndLoad(*c, rec);
+}
+
+TEST_F(TradeClientTest, GarbageFromTheServerIsAClearErrorNotACrash) {
+  TradeCliRecorder rec;
+  TradeCliPtr c = Connected(rec);
+  server.SetGarbage(true);
+  T_TradeLoginReq login;
+  login.account = kCliAcct;
+  login.password = kCliPwd;
+  ASSERT_NE(c->Login(&login), 0);
+  ASSERT_TRUE(rec.WaitCount("status", 1));
+  EXPECT_EQ(rec.Get([&] { return rec.status.value1; }), -1);
+  EXPECT_FALSE(rec.Get([&] { return rec.status.text1.IsEmpty(); }));
+  ASSERT_TRUE(rec.WaitCount("disconnected", 1));
+  EXPECT_EQ(rec.Count("login"), 0);
+  server.SetGarbage(false);
+  ASSERT_NE(c->Connect(u"127.0.0.1", server.Port(), false, nullptr), 0);
+  ASSERT_TRUE(rec.WaitCount("connected", 2));
+  LogInAndLoad(*c, rec);
+  EXPECT_EQ(rec.Count("disconnected"), 1);
+}
