@@ -83,7 +83,7 @@ void TradeServer::SendNotice(int code, const CString& text) {
 }
 
 void TradeServer::Serve(Connection& c) {
-  CTradeService service(sim_, &users_);
+  CTradeService service(sim_, anyAccount_ ? nullptr : &users_);
   while (!Stopping() && c.Open()) {
     std::string head;
     if (!c.ReadExact(4, head)) return;

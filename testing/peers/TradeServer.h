@@ -24,6 +24,9 @@ class TradeServer : public LoopbackServer {
   CTradeUserTable& Users() { return users_; }
 
   void SetRefuseLogin(bool on) { refuseLogin_ = on; }
+  // Any account logs in, as the in-process mode does (the local demo, whose
+  // terminal user the server cannot know); off: only the user table's.
+  void SetAnyAccount(bool on) { anyAccount_ = on; }
   // Closes the connection after handling the next order, before its answer.
   void SetDropAfterNextOrder(bool on) { dropAfterOrder_ = on; }
   // Pushes a notice to every connection.
@@ -39,6 +42,7 @@ class TradeServer : public LoopbackServer {
   CTradeUserTable users_;
   std::atomic<bool> refuseLogin_{false};
   std::atomic<bool> dropAfterOrder_{false};
+  std::atomic<bool> anyAccount_{false};
   std::atomic<int> handled_{0};
 };
 

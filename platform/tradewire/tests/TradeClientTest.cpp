@@ -348,3 +348,20 @@ TEST_F(TradeClientTest, GarbageFromTheServerIsAClearErrorNotACrash) {
   LogInAndLoad(*c, rec);
   EXPECT_EQ(rec.Count("disconnected"), 1);
 }
+
+TEST_F(TradeClientTest, TheDemoSwitchLetsAnyAccountLogIn) {
+  TradeCliRecorder rec;
+  TradeCliPtr c = Connected(rec);
+  T_TradeLoginReq login;
+  login.account = u"rook.pemberton";
+  login.password = u"whatever-he-typed";
+  ASSERT_NE(c->Login(&login), 0);
+  ASSERT_TRUE(rec.WaitCount("login", 1));
+  EXPECT_EQ(rec.Get([&] { return rec.login.sessionId; }), 0);
+  server.SetAnyAccount(true);
+  TradeCliPtr d = Connected(rec);  // the switch holds from the next connection on
+  ASSERT_NE(d->Login(&login), 0);
+  ASSERT_TRUE(rec.WaitCount("login", 2));
+  EXPECT_GT(rec.Get([&] { return rec.login.sessionId; }), 0);
+  EXPECT_TRUE(server.Simulator().HasAccount(u"rook.pemberton"));
+}
