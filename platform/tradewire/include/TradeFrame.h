@@ -27,16 +27,43 @@ constexpr uint16_t kAnswerBase = 0x100;
 
 // Request kinds (the client's slots).
 enum : uint16_t {
-  kReqCounterpart = 3, kReqLogin = 4, kReqLogout = 5, kReqAccount = 6, kReqCommodity = 7, kReqSubmit = 8,
-  kReqCancelLimit = 9, kReqLimitOrders = 10, kReqLimitOrdersEx = 11, kReqClosedOrders = 12, kReqDetails = 13,
-  kReqSummary = 14, kReqQuotes = 15, kReqModifyStop = 16, kReqCancelStop = 17, kReqChangePwd = 18,
+  kReqCounterpart = 3,
+  kReqLogin = 4,
+  kReqLogout = 5,
+  kReqAccount = 6,
+  kReqCommodity = 7,
+  kReqSubmit = 8,
+  kReqCancelLimit = 9,
+  kReqLimitOrders = 10,
+  kReqLimitOrdersEx = 11,
+  kReqClosedOrders = 12,
+  kReqDetails = 13,
+  kReqSummary = 14,
+  kReqQuotes = 15,
+  kReqModifyStop = 16,
+  kReqCancelStop = 17,
+  kReqChangePwd = 18,
 };
 // Answer events (kAnswerBase + event).
 enum : uint16_t {
-  kEvtStatus = 2, kEvtLogin = 3, kEvtLogout = 4, kEvtAccount = 5, kEvtCommodities = 6, kEvtOrder = 7,
-  kEvtCancelLimit = 8, kEvtLimitOrders = 9, kEvtLimitOrdersEx = 10, kEvtClosed = 11, kEvtDetails = 12,
-  kEvtSummary = 13, kEvtCounterpart = 14, kEvtQuotes = 15, kEvtModifyStop = 16, kEvtCancelStop = 17,
-  kEvtChangePwd = 18, kEvtNotice = 19,
+  kEvtStatus = 2,
+  kEvtLogin = 3,
+  kEvtLogout = 4,
+  kEvtAccount = 5,
+  kEvtCommodities = 6,
+  kEvtOrder = 7,
+  kEvtCancelLimit = 8,
+  kEvtLimitOrders = 9,
+  kEvtLimitOrdersEx = 10,
+  kEvtClosed = 11,
+  kEvtDetails = 12,
+  kEvtSummary = 13,
+  kEvtCounterpart = 14,
+  kEvtQuotes = 15,
+  kEvtModifyStop = 16,
+  kEvtCancelStop = 17,
+  kEvtChangePwd = 18,
+  kEvtNotice = 19,
 };
 
 class Writer {
@@ -77,7 +104,7 @@ enum class Cut { Whole, Partial, Bad };
 Cut CutFrame(const std::string& buf, size_t& frameSize, uint16_t& kind, uint32_t& serial);
 
 // One record's fields, the same list for writing and reading.
-#define TRADEFRAME_RECORD(T) \
+#define TRADEFRAME_RECORD(T)       \
   void Put(Writer& w, const T& r); \
   bool Get(Reader& rd, T& r);
 TRADEFRAME_RECORD(T_TradeResult)

@@ -17,8 +17,8 @@ struct TradePrices {
 bool TradeIsZero(double v);  // strictly inside (-1e-6, 1e-6)
 
 // Buy and sell price of a commodity (code matched ignoring case).
-TradePrices LookupTradePrices(const std::vector<T_TradeCommodity>& commodities,
-                              const std::vector<T_TradeQuote>& quotes, const CString& code, bool simulated);
+TradePrices LookupTradePrices(const std::vector<T_TradeCommodity>& commodities, const std::vector<T_TradeQuote>& quotes,
+                              const CString& code, bool simulated);
 
 double DetailFloatingProfit(const T_TradePositionDetail& d, const TradePrices& p);
 double SummaryFloatingProfit(const T_TradePositionSummary& s, const TradePrices& p);

@@ -195,18 +195,27 @@ class TradeClientImpl final : public CTradeClient, public CSocketNotify {
     using R = T_TradeResult;
     switch (kind - kAnswerBase) {
       case kEvtStatus: return DecodeRec<T_TradeStatusInfo>(rd, [](CTradeNotify& n, auto& r) { n.OnRespStatusInfo(r); });
-      case kEvtLogin: return DecodeRec<T_TradeLoginAnswer>(rd, [](CTradeNotify& n, auto& r) { n.OnRespLoginAnswer(r); });
+      case kEvtLogin:
+        return DecodeRec<T_TradeLoginAnswer>(rd, [](CTradeNotify& n, auto& r) { n.OnRespLoginAnswer(r); });
       case kEvtLogout: return DecodeRec<R>(rd, [](CTradeNotify& n, auto& r) { n.OnRespLogoutAnswer(r); });
-      case kEvtAccount: return DecodeRec<T_TradeAccountInfo>(rd, [](CTradeNotify& n, auto& r) { n.OnRespAccountInfo(r); });
-      case kEvtCommodities: return DecodeList<T_TradeCommodity>(rd, [](CTradeNotify& n, auto& l) { n.OnRespCommodities(l); });
+      case kEvtAccount:
+        return DecodeRec<T_TradeAccountInfo>(rd, [](CTradeNotify& n, auto& r) { n.OnRespAccountInfo(r); });
+      case kEvtCommodities:
+        return DecodeList<T_TradeCommodity>(rd, [](CTradeNotify& n, auto& l) { n.OnRespCommodities(l); });
       case kEvtOrder: return DecodeRec<R>(rd, [](CTradeNotify& n, auto& r) { n.OnRespOrderResult(r); });
       case kEvtCancelLimit: return DecodeRec<R>(rd, [](CTradeNotify& n, auto& r) { n.OnRespCancelLimit(r); });
-      case kEvtLimitOrders: return DecodeList<T_TradeLimitOrder>(rd, [](CTradeNotify& n, auto& l) { n.OnRespLimitOrders(l); });
-      case kEvtLimitOrdersEx: return DecodeList<T_TradeLimitOrder>(rd, [](CTradeNotify& n, auto& l) { n.OnRespLimitOrdersEx(l); });
-      case kEvtClosed: return DecodeList<T_TradeClosedOrder>(rd, [](CTradeNotify& n, auto& l) { n.OnRespClosedOrders(l); });
-      case kEvtDetails: return DecodeList<T_TradePositionDetail>(rd, [](CTradeNotify& n, auto& l) { n.OnRespPositionDetails(l); });
-      case kEvtSummary: return DecodeList<T_TradePositionSummary>(rd, [](CTradeNotify& n, auto& l) { n.OnRespPositionSummary(l); });
-      case kEvtCounterpart: return DecodeList<T_TradeCounterpartId>(rd, [](CTradeNotify& n, auto& l) { n.OnRespCounterpartIds(l); });
+      case kEvtLimitOrders:
+        return DecodeList<T_TradeLimitOrder>(rd, [](CTradeNotify& n, auto& l) { n.OnRespLimitOrders(l); });
+      case kEvtLimitOrdersEx:
+        return DecodeList<T_TradeLimitOrder>(rd, [](CTradeNotify& n, auto& l) { n.OnRespLimitOrdersEx(l); });
+      case kEvtClosed:
+        return DecodeList<T_TradeClosedOrder>(rd, [](CTradeNotify& n, auto& l) { n.OnRespClosedOrders(l); });
+      case kEvtDetails:
+        return DecodeList<T_TradePositionDetail>(rd, [](CTradeNotify& n, auto& l) { n.OnRespPositionDetails(l); });
+      case kEvtSummary:
+        return DecodeList<T_TradePositionSummary>(rd, [](CTradeNotify& n, auto& l) { n.OnRespPositionSummary(l); });
+      case kEvtCounterpart:
+        return DecodeList<T_TradeCounterpartId>(rd, [](CTradeNotify& n, auto& l) { n.OnRespCounterpartIds(l); });
       case kEvtQuotes: return DecodeList<T_TradeQuote>(rd, [](CTradeNotify& n, auto& l) { n.OnRespQuotes(l); });
       case kEvtModifyStop: return DecodeRec<R>(rd, [](CTradeNotify& n, auto& r) { n.OnRespModifyStop(r); });
       case kEvtCancelStop: return DecodeRec<R>(rd, [](CTradeNotify& n, auto& r) { n.OnRespCancelStop(r); });

@@ -142,15 +142,15 @@ struct TradeFrameGetV {
 
 }  // namespace
 
-#define TRADEFRAME_FIELDS(T, ...)                 \
-  void Put(Writer& w, const T& r) {               \
-    TradeFramePutV v{w};                          \
-    __VA_ARGS__                                   \
-  }                                               \
-  bool Get(Reader& rd, T& r) {                    \
-    TradeFrameGetV v{rd};                         \
-    __VA_ARGS__                                   \
-    return rd.Ok();                               \
+#define TRADEFRAME_FIELDS(T, ...)   \
+  void Put(Writer& w, const T& r) { \
+    TradeFramePutV v{w};            \
+    __VA_ARGS__                     \
+  }                                 \
+  bool Get(Reader& rd, T& r) {      \
+    TradeFrameGetV v{rd};           \
+    __VA_ARGS__                     \
+    return rd.Ok();                 \
   }
 
 // clang-format off

@@ -37,8 +37,7 @@ bool CTradeUserTable::Check(const CString& account, const CString& password) con
   return diff == 0 && d.size() == it->second.digest.size();
 }
 
-bool CTradeUserTable::ChangePassword(const CString& account, const CString& oldPassword,
-                                     const CString& newPassword) {
+bool CTradeUserTable::ChangePassword(const CString& account, const CString& oldPassword, const CString& newPassword) {
   if (!Check(account, oldPassword)) return false;
   AddUser(account, newPassword);
   return true;
@@ -80,8 +79,14 @@ std::string TradeSvcList(uint16_t evt, uint32_t serial, const std::vector<T>& li
 std::vector<std::string> CTradeService::Handle(uint16_t kind, uint32_t serial, const char* body, size_t size) {
   Reader rd(body, size);
   std::vector<std::string> out;
-  auto bad = [&] { out.push_back(Status(serial, kind, u"请求格式错误")); return out; };
-  auto noSession = [&] { out.push_back(Status(serial, kind, u"未登录")); return out; };
+  auto bad = [&] {
+    out.push_back(Status(serial, kind, u"请求格式错误"));
+    return out;
+  };
+  auto noSession = [&] {
+    out.push_back(Status(serial, kind, u"未登录"));
+    return out;
+  };
   switch (kind) {
     case kReqLogin: {
       T_TradeLoginReq r;
@@ -198,15 +203,13 @@ std::vector<std::string> CTradeService::Handle(uint16_t kind, uint32_t serial, c
       if (!Get(rd, r)) return bad();
       if (!SessionOk(r.account, r.sessionText1)) return noSession();
       T_TradeResult res;
-      const bool ok = !r.newPassword.IsEmpty() &&
-                      (!m_users || m_users->ChangePassword(r.account, r.oldPassword, r.newPassword));
+      const bool ok =
+          !r.newPassword.IsEmpty() && (!m_users || m_users->ChangePassword(r.account, r.oldPassword, r.newPassword));
       res.code = ok ? 0 : 1;
       res.text = ok ? u"密码修改成功" : u"原密码错误";
       out.push_back(TradeSvcAnswer(kEvtChangePwd, serial, res));
       return out;
     }
-    default:
-      out.push_back(Status(serial, kind, u"未知请求"));
-      return out;
+    default: out.push_back(Status(serial, kind, u"未知请求")); return out;
   }
 }

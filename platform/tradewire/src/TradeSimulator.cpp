@@ -129,8 +129,8 @@ void CTradeSimulator::Recompute(Account& a) const {
     i.frozenMargin += l.frozenMargin;
     i.frozenFee += l.frozenFee;
   }
-  i.availableBase = i.openingEquity + i.dayInOut + i.dayClosedProfit - i.dayFee - i.occupiedMargin - i.frozenMargin -
-                    i.frozenFee;
+  i.availableBase =
+      i.openingEquity + i.dayInOut + i.dayClosedProfit - i.dayFee - i.occupiedMargin - i.frozenMargin - i.frozenFee;
 }
 
 T_TradeResult CTradeSimulator::OpenLocked(Account& a, const T_TradeCommodity& c, const CString& side, int lots,
@@ -170,8 +170,7 @@ T_TradeResult CTradeSimulator::OpenLocked(Account& a, const T_TradeCommodity& c,
 T_TradeResult CTradeSimulator::CloseLocked(Account& a, const T_TradeCommodity& c, const T_TradeOpenOrderRequest& r) {
   auto it = a.positions.begin();
   while (it != a.positions.end() && it->detail.positionId != r.closePositionId) ++it;
-  if (it == a.positions.end() || it->detail.commodityCode != c.commodityCode)
-    return TradeSimResult(6, u"持仓不存在");
+  if (it == a.positions.end() || it->detail.commodityCode != c.commodityCode) return TradeSimResult(6, u"持仓不存在");
   auto& d = it->detail;
   if (r.lots > d.quantity) return TradeSimResult(7, u"平仓数量超过持仓");
   const int lots = r.lots;

@@ -34,8 +34,8 @@ CString TradeValPriceText(double v) {
 
 }  // namespace
 
-TradePrices LookupTradePrices(const std::vector<T_TradeCommodity>& commodities,
-                              const std::vector<T_TradeQuote>& quotes, const CString& code, bool simulated) {
+TradePrices LookupTradePrices(const std::vector<T_TradeCommodity>& commodities, const std::vector<T_TradeQuote>& quotes,
+                              const CString& code, bool simulated) {
   TradePrices p;
   T_TradeCommodity c;
   for (const auto& rec : commodities) {
@@ -147,8 +147,8 @@ TradeFiredOrders CollectLocalTriggers(const T_TradeQuote& quote, const TradePric
     }
     const double p = it->orderPrice;
     const CString& k = it->direction;
-    const bool fire = (k == u"C" && p >= buy) || (k == u"E" && p <= buy) || (k == u"D" && p >= sell) ||
-                      (k == u"F" && p <= sell);
+    const bool fire =
+        (k == u"C" && p >= buy) || (k == u"E" && p <= buy) || (k == u"D" && p >= sell) || (k == u"F" && p <= sell);
     if (!fire) {
       ++it;
       continue;

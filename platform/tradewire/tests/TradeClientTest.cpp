@@ -36,19 +36,41 @@ class TradeCliRecorder : public CTradeNotify {
 
   void OnRespConnected() override { Hit("connected"); }
   void OnRespDisconnected() override { Hit("disconnected"); }
-  void OnRespStatusInfo(const T_TradeStatusInfo& s) override { Hit("status", [&] { status = s; }); }
-  void OnRespLoginAnswer(const T_TradeLoginAnswer& a) override { Hit("login", [&] { login = a; }); }
-  void OnRespAccountInfo(const T_TradeAccountInfo& a) override { Hit("account", [&] { account = a; }); }
-  void OnRespCommodities(const std::vector<T_TradeCommodity>& l) override { Hit("commodities", [&] { commodities = l; }); }
-  void OnRespOrderResult(const T_TradeResult& r) override { Hit("order", [&] { orders.push_back(r); }); }
+  void OnRespStatusInfo(const T_TradeStatusInfo& s) override {
+    Hit("status", [&] { status = s; });
+  }
+  void OnRespLoginAnswer(const T_TradeLoginAnswer& a) override {
+    Hit("login", [&] { login = a; });
+  }
+  void OnRespAccountInfo(const T_TradeAccountInfo& a) override {
+    Hit("account", [&] { account = a; });
+  }
+  void OnRespCommodities(const std::vector<T_TradeCommodity>& l) override {
+    Hit("commodities", [&] { commodities = l; });
+  }
+  void OnRespOrderResult(const T_TradeResult& r) override {
+    Hit("order", [&] { orders.push_back(r); });
+  }
   void OnRespLimitOrdersEx(const std::vector<T_TradeLimitOrder>&) override { Hit("limitsEx"); }
-  void OnRespClosedOrders(const std::vector<T_TradeClosedOrder>& l) override { Hit("closed", [&] { closed = l; }); }
-  void OnRespPositionDetails(const std::vector<T_TradePositionDetail>& l) override { Hit("details", [&] { details = l; }); }
+  void OnRespClosedOrders(const std::vector<T_TradeClosedOrder>& l) override {
+    Hit("closed", [&] { closed = l; });
+  }
+  void OnRespPositionDetails(const std::vector<T_TradePositionDetail>& l) override {
+    Hit("details", [&] { details = l; });
+  }
   void OnRespPositionSummary(const std::vector<T_TradePositionSummary>&) override { Hit("summary"); }
   void OnRespCounterpartIds(const std::vector<T_TradeCounterpartId>&) override { Hit("counterparts"); }
-  void OnRespQuotes(const std::vector<T_TradeQuote>& l) override { Hit("quotes", [&] { quotes = l; }); }
-  void OnRespChangePwd(const T_TradeResult& r) override { Hit("changePwd", [&] { pwd = r; }); }
-  void OnRespServerNotice(const T_TradeResult* r) override { Hit("notice", [&] { if (r) notice = *r; }); }
+  void OnRespQuotes(const std::vector<T_TradeQuote>& l) override {
+    Hit("quotes", [&] { quotes = l; });
+  }
+  void OnRespChangePwd(const T_TradeResult& r) override {
+    Hit("changePwd", [&] { pwd = r; });
+  }
+  void OnRespServerNotice(const T_TradeResult* r) override {
+    Hit("notice", [&] {
+      if (r) notice = *r;
+    });
+  }
 
   std::mutex m;
   std::condition_variable cv;

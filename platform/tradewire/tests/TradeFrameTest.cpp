@@ -38,8 +38,7 @@ TEST(TradeFrame, RecordsRoundTripInOrder) {
   EXPECT_EQ(back.counterpartId, u"柜台甲");
   EXPECT_EQ(back.reverseLots, 2);
   // every proper prefix is partial, never a frame
-  for (size_t n = 0; n < f.size(); ++n)
-    EXPECT_EQ(CutFrame(f.substr(0, n), size, kind, serial), Cut::Partial) << n;
+  for (size_t n = 0; n < f.size(); ++n) EXPECT_EQ(CutFrame(f.substr(0, n), size, kind, serial), Cut::Partial) << n;
 }
 
 TEST(TradeFrame, ReadersRefuseWhatIsOutOfBounds) {

@@ -186,8 +186,9 @@ TEST(TradeSimulator, RefusalsLeaveTheAccountAsItWas) {
   unknown.commodityCode = u"NOPE";
   T_TradeOpenOrderRequest stranger = SimOpen(u"B", 1);
   stranger.account = u"nobody";
-  const T_TradeOpenOrderRequest refused[] = {SimOpen(u"B", 0), SimOpen(u"B", 51), SimOpen(u"B", 6),
-                                             SimOpen(u"B", 5) /* margin 500 + fee: fine */, unknown, stranger};
+  const T_TradeOpenOrderRequest refused[] = {SimOpen(u"B", 0), SimOpen(u"B", 51),
+                                             SimOpen(u"B", 6), SimOpen(u"B", 5) /* margin 500 + fee: fine */,
+                                             unknown,          stranger};
   EXPECT_NE(sim.SubmitOrder(refused[0]).code, 0);
   EXPECT_NE(sim.SubmitOrder(refused[1]).code, 0);
   EXPECT_NE(sim.SubmitOrder(refused[2]).code, 0);
