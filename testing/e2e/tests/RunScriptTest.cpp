@@ -164,7 +164,7 @@ TEST(RunScript, RunsTheTerminalAgainstTheLoopbackServersAndLeavesNothing) {
   // everything it started has gone: no program of the installation, no server port open
   EXPECT_TRUE(ProcessesIn(home).empty());
   const std::vector<int> ports = ServerPorts(qtest::ReadFile(home / "config/loopback_servers.txt"));
-  ASSERT_EQ(ports.size(), 4u);  // quote, news, message centre, sign-on
+  ASSERT_EQ(ports.size(), 5u);  // quote, news, message centre, sign-on, trade
   for (int port : ports) EXPECT_FALSE(Listening(port)) << port;
 }
 

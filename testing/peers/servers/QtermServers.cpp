@@ -1,7 +1,7 @@
 // qterm-servers: the loopback servers that stand in for the outside services
 // when the terminal runs on one machine — the quote server with its simulated
 // market, the news server, the message centre and the sign-on/configuration
-// HTTP service. Each listens on 127.0.0.1 on a free port. Once all are up the
+// HTTP service, the trade server. Each listens on 127.0.0.1 on a free port. Once all are up the
 // program prints their addresses (and writes them to --addresses FILE), then
 // moves the market one step every --step-ms, pushing prices, ticks and level-2
 // queues to the registered terminals, until SIGINT or SIGTERM, or until the
@@ -27,6 +27,7 @@
 #include "MessageCentrePeer.h"
 #include "NewsServerPeer.h"
 #include "QuoteServer.h"
+#include "TradeServer.h"
 
 namespace {
 
@@ -109,13 +110,17 @@ int main(int argc, char** argv) {
   peers::MessageCentrePeer centre;
   peers::HttpServicePeer signon;
   for (const auto& [name, file] : accounts) signon.AddAccount(name, [file = file] { return FirstLine(file); });
-  if (!quotes.Start() || !news.Start() || !centre.Start() || !signon.Start()) {
+  peers::TradeServer trade;
+  peers::TradeServer::SeedCommodities(trade.Simulator());
+  trade.SetAnyAccount(true);
+  if (!quotes.Start() || !news.Start() || !centre.Start() || !signon.Start() || !trade.Start()) {
     std::fprintf(stderr, "qterm-servers: cannot listen on 127.0.0.1\n");
     return 1;
   }
   const std::string text =
       "quote=127.0.0.1:" + std::to_string(quotes.Port()) + "\nnews=127.0.0.1:" + std::to_string(news.Port()) +
-      "\ncentre=127.0.0.1:" + std::to_string(centre.Port()) + "\nsignon=" + signon.BaseUrl() + "\n";
+      "\ncentre=127.0.0.1:" + std::to_string(centre.Port()) + "\nsignon=" + signon.BaseUrl() +
+      "\ntrade=127.0.0.1:" + std::to_string(trade.Port()) + "\n";
   if (!addressFile.empty() && !WriteAtomically(addressFile, text)) {
     std::fprintf(stderr, "qterm-servers: cannot write %s\n", addressFile.c_str());
     return 1;
@@ -135,6 +140,7 @@ int main(int argc, char** argv) {
                                                                                 std::chrono::milliseconds(50)));
     if (!g_stop) quotes.StepMarket();
   }
+  trade.Stop();
   signon.Stop();
   centre.Stop();
   news.Stop();

@@ -1,0 +1,117 @@
+#include "TradeServer.h"
+
+#include <cstring>
+
+#include "TradeFrame.h"
+
+namespace peers {
+
+TradeServer::TradeServer() = default;
+
+TradeServer::~TradeServer() { Stop(); }
+
+void TradeServer::SeedCommodities(CTradeSimulator& sim) {
+  T_TradeCommodity c;
+  c.commodityCode = u"AGX";
+  c.commodityName = u"Argent Fenwick";
+  c.unitText = u"1000";
+  c.tickSize = 0.01;
+  c.marginAlgorithm = 1;
+  c.marginRatio = 0.1;
+  c.feeAlgorithm = 1;
+  c.feeRatio = 0.0008;
+  c.feeCollection = 3;
+  c.deferralAlgorithm = 1;
+  c.status = 1;
+  c.maxLotsPerOrder = 20;
+  c.minLotsPerOrder = 1;
+  c.maxHolding = 100;
+  c.buySpread = 2;
+  c.sellSpread = -2;
+  c.stopDistance1 = 10;
+  c.stopDistance2 = 20;
+  c.limitOffsetBuy = 5;
+  c.limitOffsetSell = 5;
+  c.defaultSpread = 50;
+  c.unitTextAlt = u"1000";
+  c.fallbackLast = 5.20;
+  c.fallbackBuy = 5.21;
+  c.fallbackSell = 5.19;
+  c.stopRule = u"1";
+  c.priceMode = u"1";
+  sim.AddCommodity(c);
+  T_TradeCommodity d = c;
+  d.commodityCode = u"CUX";
+  d.commodityName = u"Cuprum Larkspur";
+  d.unitText = u"10";
+  d.tickSize = 1;
+  d.marginAlgorithm = 2;
+  d.marginRatio = 500;
+  d.feeAlgorithm = 2;
+  d.feeRatio = 2;
+  d.feeCollection = 1;
+  d.fallbackLast = 61200;
+  d.fallbackBuy = 61210;
+  d.fallbackSell = 61190;
+  d.priceMode = u"0";
+  sim.AddCommodity(d);
+  T_TradeQuote q;
+  q.commodityCode = u"AGX";
+  q.lastPrice = 5.20;
+  q.buyPrice = 5.21;
+  q.sellPrice = 5.19;
+  q.highPrice = 5.30;
+  q.lowPrice = 5.10;
+  sim.SetQuote(q);
+  q.commodityCode = u"CUX";
+  q.lastPrice = 61200;
+  q.buyPrice = 61210;
+  q.sellPrice = 61190;
+  q.highPrice = 61500;
+  q.lowPrice = 60900;
+  sim.SetQuote(q);
+}
+
+void TradeServer::SendNotice(int code, const CString& text) {
+  T_TradeResult r;
+  r.code = code;
+  r.text = text;
+  tradeframe::Writer w;
+  tradeframe::Put(w, r);
+  const std::string frame = w.Finish(tradeframe::kAnswerBase + tradeframe::kEvtNotice, 0);
+  ForEachConnection([&](Connection& c) { c.SendRaw(frame); });
+}
+
+void TradeServer::Serve(Connection& c) {
+  CTradeService service(sim_, anyAccount_ ? nullptr : &users_);
+  while (!Stopping() && c.Open()) {
+    std::string head;
+    if (!c.ReadExact(4, head)) return;
+    uint32_t len = 0;
+    for (int i = 3; i >= 0; --i) len = (len << 8) | static_cast<unsigned char>(head[i]);
+    if (len < 6 || len > tradeframe::kMaxFrame) return;  // not our protocol: drop the connection
+    std::string rest;
+    if (!c.ReadExact(len, rest)) return;
+    const std::string frame = head + rest;
+    size_t size = 0;
+    uint16_t kind = 0;
+    uint32_t serial = 0;
+    if (tradeframe::CutFrame(frame, size, kind, serial) != tradeframe::Cut::Whole) return;
+    service.SetRefuseLogin(refuseLogin_);
+    auto answers = service.Handle(kind, serial, frame.data() + tradeframe::kHeadSize, size - tradeframe::kHeadSize);
+    ++handled_;
+    if (kind == tradeframe::kReqSubmit && dropAfterOrder_.exchange(false)) {
+      c.Close();
+      return;
+    }
+    for (const auto& a : answers) {
+      if (Garbage()) {
+        if (!c.Send(GarbageBytes(a.size()))) return;
+      } else if (!c.Send(a)) {
+        return;
+      }
+    }
+  }
+}
+
+}  // namespace peers
