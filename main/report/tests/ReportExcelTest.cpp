@@ -20,15 +20,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::u16string>& Boxes() {
+std::vector<std::u16string>& ExcelBoxes() {
   static std::vector<std::u16string> boxes;
   return boxes;
 }
-int RecordBox(const CString& text, const CString&, UINT, int) {
-  Boxes().push_back(text.GetString());
+int RecordExcelBox(const CString& text, const CString&, UINT, int) {
+  ExcelBoxes().push_back(text.GetString());
   return IDOK;
 }
-CTime ExportTime() { return CTime(2025, 3, 3, 9, 5, 0); }
+CTime ExcelExportTime() { return CTime(2025, 3, 3, 9, 5, 0); }
 
 class ReportExcel : public ReportTest {
  protected:
@@ -38,9 +38,9 @@ class ReportExcel : public ReportTest {
     QtClearCommonDialogScript();
     QtClearCommonDialogLog();
     SetExcelCenterManager(&m_pHarness->Center());
-    SetExcelNowSource(&ExportTime);
-    SetMessageBoxFront(&RecordBox);
-    Boxes().clear();
+    SetExcelNowSource(&ExcelExportTime);
+    SetMessageBoxFront(&RecordExcelBox);
+    ExcelBoxes().clear();
     m_iLanguage = CLanguage::GetInistance().m_iLanguageId;
     CLanguage::GetInistance().m_iLanguageId = 2052;
   }
@@ -109,7 +109,7 @@ TEST_F(ReportExcel, ExportingAMarketTabWritesItsShownRowsWithFiguresAsNumbers) {
   const fs::path path = InstallDir() / "market.xlsx";
   Answer(path);
   r->SendMessage(WM_COMMAND, 33478, 0);
-  EXPECT_EQ(std::vector<std::u16string>{u"导出EXCEL成功."}, Boxes());
+  EXPECT_EQ(std::vector<std::u16string>{u"导出EXCEL成功."}, ExcelBoxes());
   ASSERT_TRUE(fs::exists(path));
   EXPECT_EQ(0, QtRunningExcelCount());
   const xlsx::Sheet s = Read(path.string());
@@ -144,8 +144,8 @@ TEST_F(ReportExcel, SynchronisingKeepsAWorkbookOfTheShownRowsThatEachFillRewrite
   ASSERT_TRUE(IsGridLinkedToExcel(sheet));
   const std::string path = qtsys::NativePath(std::u16string_view(GetExcelLinkPath(sheet).GetString()));
   ASSERT_TRUE(fs::exists(path));
-  ASSERT_EQ(1u, Boxes().size()) << "the user is told where the workbook is";
-  EXPECT_NE(std::u16string::npos, Boxes()[0].find(GetExcelLinkPath(sheet).GetString()));
+  ASSERT_EQ(1u, ExcelBoxes().size()) << "the user is told where the workbook is";
+  EXPECT_NE(std::u16string::npos, ExcelBoxes()[0].find(GetExcelLinkPath(sheet).GetString()));
   xlsx::Sheet s = Read(path);
   ASSERT_NE(s.Find(2, price + 1), nullptr) << "the shown rows at once";
   EXPECT_EQ(xlsx::Cell::Kind::Number, s.Find(2, price + 1)->kind);
@@ -161,7 +161,7 @@ TEST_F(ReportExcel, SynchronisingKeepsAWorkbookOfTheShownRowsThatEachFillRewrite
   EXPECT_NEAR(12.34, s.Find(2, price + 1)->number, 1e-9);
   // asking again keeps the one link and says nothing more
   r->SendMessage(WM_COMMAND, 33479, 0);
-  EXPECT_EQ(1u, Boxes().size());
+  EXPECT_EQ(1u, ExcelBoxes().size());
   EXPECT_EQ(1, QtRunningExcelCount());
 }
 
