@@ -142,11 +142,12 @@ TEST_F(Registry, ProcessesSharingTheStoreLoseNoWrites) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   bool inChild = child == 0;
-  const char16_t* prefix = inChild ? u"c" : u"p";
+  const char16_t prefix = inChild ? u'c' : u'p';
   HKEY mine = nullptr;
   RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Shared", 0, KEY_ALL_ACCESS, &mine);
   for (DWORD i = 0; i < 40; ++i) {
-    std::u16string name = std::u16string(prefix) + static_cast<char16_t>(u'0' + i / 10) + static_cast<char16_t>(u'0' + i % 10);
+    // three characters, not a string sum: GCC 12 sees an overflow in that once inlined (unity batches)
+    const std::u16string name{prefix, static_cast<char16_t>(u'0' + i / 10), static_cast<char16_t>(u'0' + i % 10)};
     if (SetDword(mine, name.c_str(), i) != ERROR_SUCCESS && inChild) _exit(1);
   }
   RegCloseKey(mine);
