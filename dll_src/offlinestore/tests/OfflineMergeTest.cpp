@@ -158,7 +158,7 @@ TEST(OfflineMergeTest, OverlapReplacesAndSameBlockChangesNothing) {
   for (int i = 0; i < 10; ++i) EXPECT_EQ(series[i].m_fPriceClose, i >= 2 && i <= 4 ? 11.f : 10.f) << i;
   EXPECT_FALSE(MergeKLines(series, block, EKTBMinute, EOKTIndexData, nullptr));
   // offlinedata likewise: the same bars again are no change (and no rewrite of the file)
-  CArray<CKLine> kept = BarRun(At(0, 9, 31), 60, 10, 10.f);
+  CArray<CKLine> kept = BarRun(MergeAt(0, 9, 31), 60, 10, 10.f);
   ASSERT_TRUE(MergeKLines(kept, block, EKTBMinute, EOKTOfflineData, nullptr));
   EXPECT_FALSE(MergeKLines(kept, block, EKTBMinute, EOKTOfflineData, nullptr));
   EXPECT_EQ(kept.GetSize(), 10);

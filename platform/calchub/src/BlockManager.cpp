@@ -1,6 +1,5 @@
 // The block lists and the user blocks with their file.
 #include "BlockManager.h"
-#include "XmlReader.h"
 
 #include <tinyxml.h>
 
@@ -14,6 +13,7 @@
 #include "Merch.h"
 #include "MerchManager.h"
 #include "PathFactory.h"
+#include "XmlReader.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 // The report column catalogue, the per-type defaults and grid_head.xml.
 #include "ReportScheme.h"
-#include "XmlReader.h"
 
 #include <tinyxml.h>
 
@@ -16,6 +15,7 @@
 #include "Market.h"
 #include "Merch.h"
 #include "PathFactory.h"
+#include "XmlReader.h"
 
 namespace {
 
@@ -302,10 +302,9 @@ void CReportScheme::GetAllReportHeadData(std::map<CString, T_HeadNode>& mapOut, 
 
 void CReportScheme::ValidColumns(const CHeadInfoArray& aHeads, CHeadInfoArray& valid) {
   valid.RemoveAll();
-  std::set<int> seen;
   for (const T_HeadInfo& h : aHeads) {
     E_ReportHeader k = GetReportHeaderEType(h.m_StrHeadName);
-    if (k == ERHCount || !seen.insert(k).second) continue;
+    if (k == ERHCount) continue;
     T_HeadInfo c = Head(k, h.m_iHeadWidth > 0 ? h.m_iHeadWidth : kKinds[k].width);
     valid.Add(c);
   }
