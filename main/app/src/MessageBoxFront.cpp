@@ -2,10 +2,16 @@
 
 #include "Language.h"
 #include "MessageBox.h"
+#include "Wnd.h"
 
 namespace {
+// owned by the active window, else the main window, as the class library's
+// boxes are: it stays above the frame and the frame takes no clicks meanwhile
 int LayerBox(const CString& text, const CString& caption, UINT type, int) {
-  return MessageBoxW(nullptr, text.GetString(), caption.GetString(), type);
+  HWND owner = nullptr;
+  CWnd::GetSafeOwner(nullptr, &owner);
+  if (HWND active = GetActiveWindow()) owner = active;
+  return MessageBoxW(owner, text.GetString(), caption.GetString(), type);
 }
 PFN_MessageBoxFront g_pfnShow = LayerBox;
 // every question is traced, whichever front end shows it

@@ -166,7 +166,9 @@ class TradeClientImpl final : public CTradeClient, public CSocketNotify {
         info.value1 = -1;
         info.text1 = u"交易服务器应答格式错误";
         Raise([&](CTradeNotify& n) { n.OnRespStatusInfo(info); });
-        if (m_socket) m_socket->TryToDisConnect();
+        // DisConnect, not TryToDisConnect: after the stop flags alone the socket's main
+        // thread finds its read/write thread ended and reports the connection again
+        if (m_socket) m_socket->DisConnect();
         Lost();
         return;
       }

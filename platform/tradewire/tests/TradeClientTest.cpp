@@ -364,11 +364,15 @@ TEST_F(TradeClientTest, GarbageFromTheServerIsAClearErrorNotACrash) {
   EXPECT_FALSE(rec.Get([&] { return rec.status.text1.IsEmpty(); }));
   ASSERT_TRUE(rec.WaitCount("disconnected", 1));
   EXPECT_EQ(rec.Count("login"), 0);
+  // room for a late report of the dropped connection before the next one
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(rec.Count("connected"), 1) << "the dropped connection was reported connected again";
   server.SetGarbage(false);
   ASSERT_NE(c->Connect(u"127.0.0.1", server.Port(), false, nullptr), 0);
   ASSERT_TRUE(rec.WaitCount("connected", 2));
   LogInAndLoad(*c, rec);
   EXPECT_EQ(rec.Count("disconnected"), 1);
+  EXPECT_EQ(rec.Count("connected"), 2) << "the dropped connection was reported connected again";
 }
 
 TEST_F(TradeClientTest, TheDemoSwitchLetsAnyAccountLogIn) {

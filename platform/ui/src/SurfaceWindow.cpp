@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include <cstring>
+#include <string_view>
 
 namespace qtui {
 
@@ -274,11 +275,26 @@ void EnsureSurface(HWND top) {
     s->image.fill(ToQRgb(GetSysColor(COLOR_3DFACE)));
     st->surface = s;
   }
+  // an owned window stays above its owner, as on Windows: the window system
+  // learns the owner as the transient parent
+  // (a dialog: menus and tips stay plain windows that never take the focus)
+  SurfacePtr ownerSurface;
+  char16_t cls[16] = {};
+  const bool dialog = GetClassNameW(top, cls, 16) > 0 && std::u16string_view(cls) == u"#32770";
+  if (HWND owner = dialog ? GetWindow(top, GW_OWNER) : nullptr)
+    if (WinPtr os = State(TopLevelOf(owner))) {
+      QTUI_LOCK;
+      ownerSurface = os->surface;
+    }
   EnsureGuiApp();
-  RunOnQtThreadNow([s] {
+  RunOnQtThreadNow([s, ownerSurface] {
     if (!s->top || s->window) return;
     auto* w = new SurfaceWindow(s);
     s->window = w;
+    if (ownerSurface && ownerSurface->window && ownerSurface != s) {
+      w->setFlags(Qt::Dialog | Qt::FramelessWindowHint);
+      w->setTransientParent(ownerSurface->window);
+    }
     w->PlaceAsAsked(GeometryOf(s->top));
   });
   ApplyOpacity(top);

@@ -892,3 +892,36 @@ TEST(MenuWindow, AWindowRegionClipsHitTestsAndPainting) {
     DestroyWindow(h);
   }
 }
+
+// An owned dialog stays above its owner on the screen: the window system
+// knows the owner as its transient parent (an unowned window has none).
+TEST(MenuWindow, AnOwnedDialogIsTransientForItsOwner) {
+  WindowGuard guard;
+  HWND owner = guard(MakeTop(100, 100, 400, 300));
+  QtDialogTemplate t;
+  t.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
+  t.cx = 120;
+  t.cy = 60;
+  std::vector<BYTE> bytes = QtBuildDialogTemplate(t);
+  HWND owned = guard(CreateDialogIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()), owner,
+                                                nullptr, 0));
+  ASSERT_NE(owned, nullptr);
+  SetWindowPos(owned, nullptr, 150, 150, 220, 120, SWP_NOZORDER | SWP_NOACTIVATE);
+  HWND alone = guard(MakeTop(600, 100, 200, 100));
+  ASSERT_EQ(GetWindow(owned, GW_OWNER), owner);
+  Pump();
+  auto shownAt = [](const QRect& r) -> QWindow* {
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+      if (w->isVisible() && w->geometry() == r) return w;
+    return nullptr;
+  };
+  QWindow* ownerWindow = shownAt(QRect(100, 100, 400, 300));
+  QWindow* ownedWindow = shownAt(QRect(150, 150, 220, 120));
+  QWindow* aloneWindow = shownAt(QRect(600, 100, 200, 100));
+  ASSERT_TRUE(ownerWindow && ownedWindow && aloneWindow);
+  EXPECT_EQ(ownedWindow->transientParent(), ownerWindow);
+  EXPECT_EQ(aloneWindow->transientParent(), nullptr);
+  DestroyWindow(owned);
+  DestroyWindow(alone);
+  DestroyWindow(owner);
+}

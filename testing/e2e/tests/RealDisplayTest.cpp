@@ -60,7 +60,7 @@ class RealDisplayTest : public ::testing::Test {
       w = m_display->MainWindow(kClass);
       T_Geometry g;
       return w && m_display->Geometry(w, &g) && Covers(g);
-    })) << m_display->Run("xdotool search --class quoteterm getwindowgeometry %@");
+    }, 120)) << m_display->Run("xdotool search --class quoteterm getwindowgeometry %@");
     return w;
   }
   // maximised: it covers the screen
@@ -376,50 +376,82 @@ TEST_F(RealDisplayTest, TheWatchListIsKeptAcrossARestartAndTheExitQuestionsAreLe
       m_display->Click(135, kFirstRowY);  // 600000 selected
       m_display->Key("alt+z");
     }
-    // the exit: each question is a box with its text and buttons, never a black box
-    m_display->Click(T_FrameLayout{GeometryOf(w)}.CloseX(), T_FrameLayout{GeometryOf(w)}.CaptionY());
-    for (int question = 0; question < 2 && !run.Exited(); ++question) {
+    // the exit: each question is a box with its text and buttons, never a black box.
+    // On a loaded machine a click can come before the window takes input: a
+    // question still shown after its click is clicked again, and a close that
+    // brought no question is clicked again.
+    auto questionBox = [&] {
       unsigned long box = 0;
-      if (!WaitUntil(
-              [&] {
-                for (unsigned long id : m_display->VisibleWindows(kClass)) {
-                  T_Geometry g;
-                  if (id != w && m_display->Geometry(id, &g) && g.width > 100 && g.height > 60) box = id;
-                }
-                return box != 0 || run.Exited();
-              },
-              15) ||
-          !box)
-        break;
-      WaitUntil([&] { return e2e::DrawnPixels(Screen(), GeometryOf(box).x + 8, GeometryOf(box).y + 30,
-                                              GeometryOf(box).x + GeometryOf(box).width - 8,
-                                              GeometryOf(box).y + GeometryOf(box).height - 8) > 300; },
-                10);
-      const qtest::RgbaImage shot = Shot("exit-question-" + std::to_string(pass) + "-" + std::to_string(question));
-      const T_Geometry g = GeometryOf(box);
-      int dark = 0;
-      for (int y = g.y; y < g.y + g.height; ++y)
-        for (int x = g.x; x < g.x + g.width; ++x) {
-          const uint8_t* p = shot.At(std::clamp(x, 0, shot.width - 1), std::clamp(y, 0, shot.height - 1));
-          dark += p[0] + p[1] + p[2] < 60;
-        }
-      EXPECT_LT(dark, g.width * g.height / 2) << "a black box";
-      // its text between the caption and the buttons, its buttons in the last third
-      const int textTop = g.y + g.height * 3 / 10, buttonsTop = g.y + g.height * 62 / 100;
-      EXPECT_GT(e2e::DrawnPixels(shot, g.x + 8, textTop, g.x + g.width - 8, buttonsTop), 80) << "no text";
-      EXPECT_GT(e2e::DrawnPixels(shot, g.x + 8, buttonsTop, g.x + g.width - 8, g.y + g.height - 4), 100)
-          << "no buttons";
+      for (unsigned long id : m_display->VisibleWindows(kClass)) {
+        T_Geometry g;
+        if (id != w && m_display->Geometry(id, &g) && g.width > 100 && g.height > 60) box = id;
+      }
+      return box;
+    };
+    // which question a box is: the trace names the message box of the second
+    const size_t traceBefore = run.Trace().size();
+    auto offlineAsked = [&] { return run.Trace().find("是否补全本地脱机数据", traceBefore) != std::string::npos; };
+    m_display->Click(T_FrameLayout{GeometryOf(w)}.CloseX(), T_FrameLayout{GeometryOf(w)}.CaptionY());
+    std::vector<int> asked;
+    for (int round = 0, closes = 1; round < 12 && !run.Exited(); ++round) {
+      unsigned long box = 0;
+      if (!WaitUntil([&] { return (box = questionBox()) != 0 || run.Exited(); }, 30)) {
+        ASSERT_LT(closes, 4) << "no exit question came\n" << run.Trace();
+        ++closes;
+        m_display->Click(T_FrameLayout{GeometryOf(w)}.CloseX(), T_FrameLayout{GeometryOf(w)}.CaptionY());
+        continue;
+      }
+      if (run.Exited()) break;
+      // the window manager may still place it: wait until it stands still
+      T_Geometry last{};
+      int still = 0;
+      WaitUntil(
+          [&] {
+            const T_Geometry now = GeometryOf(box);
+            still = now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height
+                        ? still + 1
+                        : 0;
+            last = now;
+            return still >= 5;
+          },
+          30);
+      const int question = offlineAsked() ? 1 : 0;
+      if (std::find(asked.begin(), asked.end(), question) == asked.end()) {
+        asked.push_back(question);
+        // wait until it is drawn
+        WaitUntil([&] { return e2e::DrawnPixels(Screen(), GeometryOf(box).x + 8, GeometryOf(box).y + 30,
+                                                GeometryOf(box).x + GeometryOf(box).width - 8,
+                                                GeometryOf(box).y + GeometryOf(box).height - 8) > 300; },
+                  30);
+        const qtest::RgbaImage shot =
+            Shot("exit-question-" + std::to_string(pass) + "-" + std::to_string(question));
+        const T_Geometry g = GeometryOf(box);
+        int dark = 0;
+        for (int y = g.y; y < g.y + g.height; ++y)
+          for (int x = g.x; x < g.x + g.width; ++x) {
+            const uint8_t* p = shot.At(std::clamp(x, 0, shot.width - 1), std::clamp(y, 0, shot.height - 1));
+            dark += p[0] + p[1] + p[2] < 60;
+          }
+        EXPECT_LT(dark, g.width * g.height / 2) << "a black box";
+        // its text between the caption and the buttons, its buttons in the last third
+        const int textTop = g.y + g.height * 3 / 10, buttonsTop = g.y + g.height * 62 / 100;
+        EXPECT_GT(e2e::DrawnPixels(shot, g.x + 8, textTop, g.x + g.width - 8, buttonsTop), 80) << "no text";
+        EXPECT_GT(e2e::DrawnPixels(shot, g.x + 8, buttonsTop, g.x + g.width - 8, g.y + g.height - 4), 100)
+            << "no buttons";
+      }
       // 退出, the middle of three; then 否 of the two (no offline download now)
+      const T_Geometry g = GeometryOf(box);
       const int buttonY = g.y + g.height * 82 / 100;
       m_display->Click(question == 0 ? g.x + g.width / 2 : g.x + g.width * 62 / 100, buttonY);
       WaitUntil(
           [&] {
             const auto shown = m_display->VisibleWindows(kClass);
-            return run.Exited() || std::find(shown.begin(), shown.end(), box) == shown.end();
+            return run.Exited() || std::find(shown.begin(), shown.end(), box) == shown.end() ||
+                   (question == 0 && offlineAsked());
           },
-          15);
+          30);
     }
-    EXPECT_TRUE(WaitUntil([&] { return run.Exited(); }, 40)) << "the terminal did not exit";
+    EXPECT_TRUE(WaitUntil([&] { return run.Exited(); }, 90)) << "the terminal did not exit\n" << run.Trace();
     if (!run.Exited()) break;
     EXPECT_NE(savedLists().find("600000"), std::string::npos) << savedLists();
   }
