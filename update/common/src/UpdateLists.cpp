@@ -313,7 +313,7 @@ bool ApplyCoverFileList(const CString& listPath, HWND owner) {
       if (!FileExists(fullSrc)) break;  // applied before
       CreateFolders(fullDest);
       if (CopyFileForced(fullSrc, fullDest)) {
-        DeleteFileForced(src);
+        DeleteFileForced(fullSrc);
         if (impact != 0) BackupPrivateCopies(dest, true, timeText);
         break;
       }
