@@ -37,7 +37,7 @@ class UpdateServerPeer {
   // The address of the list (what UpdateAddr.xml names).
   std::string ListUrl() const;
   std::string BaseUrl() const;
-  // The public key (PEM) for the installation's "patcher\UpdateKey.pem".
+  // The public key (PEM) for the installation's "patcher.d\UpdateKey.pem".
   std::string PublicKeyPem() const;
 
   void SetUpdateTime(const std::string& t) { updateTime_ = t; }

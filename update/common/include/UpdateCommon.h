@@ -34,6 +34,9 @@ CString GetProgramPath();
 CString GetProgramFolder();
 void GetProgramFolder(char16_t* buffer, int capacity);
 bool SetProgramFolderCurrent();
+// Tests run a program's window in a temporary installation: the folder that
+// GetProgramFolder answers (empty: the program's own).
+void SetProgramFolderForTest(const CString& folder);
 std::u16string Utf8ToWide(const std::string& text);
 std::string WideToUtf8(const CString& text);
 CString Utf8ToCString(const char* text);

@@ -3,7 +3,7 @@
 //
 // Safety: a list is taken only with a valid Ed25519 signature (the list's URL
 // with ".sig" before the query) by the installation's pinned key
-// ".\patcher\UpdateKey.pem"; every listed file carries its SHA-256, checked
+// ".\patcher.d\UpdateKey.pem"; every listed file carries its SHA-256, checked
 // with the size and the CRC-16 before the file is used; addresses are https,
 // or http to this machine only (the loopback servers).
 #pragma once
@@ -64,15 +64,15 @@ struct T_SpeedTestResult {
 
 // Orders the servers by a timed test download (the layer's clock); at least
 // two entries. The log goes to logPath.
-T_SpeedTestResult SortServersBySpeed(std::vector<CString>& servers, const CString& patcherFolder = u".\\patcher\\");
+T_SpeedTestResult SortServersBySpeed(std::vector<CString>& servers, const CString& patcherFolder = u".\\patcher.d\\");
 
 enum class ListFetch { Ok, NoServer, BadSignature };
 // Fetches the list and its signature from the first server that delivers
 // both; the list is written to ".\patcher\UpdateFileList.xml" only when its
 // signature is good.
-ListFetch FetchUpdateList(const std::vector<CString>& servers, const CString& patcherFolder = u".\\patcher\\");
+ListFetch FetchUpdateList(const std::vector<CString>& servers, const CString& patcherFolder = u".\\patcher.d\\");
 
 // Downloads the entries into ".\patcher\DownLoad\" with their checks; the
 // first failure shows its box (owned by owner) and ends the run with false.
 bool DownloadUpdateFiles(HWND owner, const std::vector<T_UpdateFile>& list, CGetFileCallback* page,
-                         CBindStatusCB* sink);
+                         CBindStatusCB* sink, const UpdateBoxFn& box = UpdateBoxFn());

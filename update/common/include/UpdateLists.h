@@ -1,11 +1,12 @@
-// The update chain's files below ".\patcher\": the settings (UpdateAddr.xml,
+// The update chain's files below its state folder ".\patcher.d\" (the program
+// "patcher" stands beside it, and a Linux folder cannot share its name): the settings (UpdateAddr.xml,
 // AppVersion.xml, UpdateCfg.xml), the update list and its evaluation, the
 // cover lists and the sync-folder list, and the appliers.
 //
 // Paths from lists are outside input: a path that is empty, absolute, has a
 // drive or a ".." part, or leads out of the program folder is refused, and a
 // sync folder must be one the program owns (not "private", "update_backup"
-// or "patcher").
+// or "patcher.d").
 #pragma once
 
 #include <functional>
@@ -47,10 +48,10 @@ struct T_SyncDir {
 // Reads UpdateCfg.xml, AppVersion.xml and UpdateAddr.xml below folder
 // (".\patcher\" by default); server entries get the time query.
 void LoadUpdateConfig(T_UpdateConfig& config, CString* installedVersion, const CString& stamp,
-                      const CString& folder = u".\\patcher\\");
+                      const CString& folder = u".\\patcher.d\\");
 // "?%04d%02d%02d%02d%02d%02d" of the local time now.
 CString ServerTimeQuery();
-bool SaveUpdateCfg(const T_UpdateConfig& config, const CString& path = u".\\patcher\\UpdateCfg.xml");
+bool SaveUpdateCfg(const T_UpdateConfig& config, const CString& path = u".\\patcher.d\\UpdateCfg.xml");
 
 // ---- path rules ---------------------------------------------------------------------------------------
 // A relative path of the installation: not empty, not absolute, no drive,
@@ -86,7 +87,9 @@ bool WriteSyncDirFileList(const std::vector<T_SyncDir>& list, const CString& upd
 
 // Copies the files of a cover list into place (Retry/Cancel box owned by
 // owner on a failed copy); false when the list is unreadable or cancelled.
-bool ApplyCoverFileList(const CString& listPath, HWND owner);
+// A message box of the chain; empty: the layer's MessageBoxW on this thread.
+using UpdateBoxFn = std::function<int(HWND, const CString&, const CString&, UINT)>;
+bool ApplyCoverFileList(const CString& listPath, HWND owner, const UpdateBoxFn& box = UpdateBoxFn());
 // Moves users' private copies of a replaced file aside; a copy is deleted
 // only after its backup was made (or when no backup is asked for).
 void BackupPrivateCopies(const CString& path, bool backup, const CString& timeText);

@@ -176,7 +176,24 @@ CString GetProgramPath() {
   return CString(path);
 }
 
+namespace {
+CString& UpdFolderOverride() {
+  static CString folder;
+  return folder;
+}
+}  // namespace
+
+void SetProgramFolderForTest(const CString& folder) {
+  std::lock_guard<std::mutex> g(g_updCmdLock);
+  UpdFolderOverride() = folder;
+  if (!folder.IsEmpty() && !UpdIsSep(folder[folder.GetLength() - 1])) UpdFolderOverride() += u"/";
+}
+
 CString GetProgramFolder() {
+  {
+    std::lock_guard<std::mutex> g(g_updCmdLock);
+    if (!UpdFolderOverride().IsEmpty()) return UpdFolderOverride();
+  }
   CString path = GetProgramPath();
   const std::u16string s = path.Str();
   const size_t sep = s.find_last_of(u"\\/");

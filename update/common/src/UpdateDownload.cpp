@@ -188,14 +188,20 @@ ListFetch FetchUpdateList(const std::vector<CString>& servers, const CString& pa
 }
 
 bool DownloadUpdateFiles(HWND owner, const std::vector<T_UpdateFile>& list, CGetFileCallback* page,
-                         CBindStatusCB* sink) {
+                         CBindStatusCB* sink, const UpdateBoxFn& box) {
+  auto show = [&](const CString& text) {
+    if (box)
+      box(owner, text, u"错误", MB_ICONERROR | MB_OK);
+    else
+      MessageBoxW(owner, text.GetString(), u"错误", MB_ICONERROR | MB_OK);
+  };
   if (page) page->SetTotal(static_cast<int>(list.size()));
   for (const T_UpdateFile& e : list) {
-    const CString local = CString(u".\\patcher\\DownLoad\\") + e.m_StrPath;
+    const CString local = CString(u".\\patcher.d\\DownLoad\\") + e.m_StrPath;
     CString text;
     if (!IsSafeListPath(e.m_StrPath)) {
       text.Format(u"文件[%s]路径错误", e.m_StrPath.GetString());
-      MessageBoxW(owner, text.GetString(), u"错误", MB_ICONERROR | MB_OK);
+      show(text);
       return false;
     }
     CreateFolders(local);
@@ -220,7 +226,7 @@ bool DownloadUpdateFiles(HWND owner, const std::vector<T_UpdateFile>& list, CGet
       text.Format(u"文件[%s]校验错误, 请检查网络 ", e.m_StrURL.GetString());
     if (!text.IsEmpty()) {
       DeleteFileForced(local);  // a file that failed its checks is never applied
-      MessageBoxW(owner, text.GetString(), u"错误", MB_ICONERROR | MB_OK);
+      show(text);
       return false;
     }
   }

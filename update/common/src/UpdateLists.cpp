@@ -112,7 +112,7 @@ bool IsSafeSyncDir(const CString& path) {
   while (i < parts.size() && (parts[i].empty() || parts[i] == u".")) ++i;
   if (i >= parts.size()) return false;  // the program folder itself
   const CString first(parts[i].c_str());
-  for (const char16_t* owned : {u"private", u"update_backup", u"patcher"})
+  for (const char16_t* owned : {u"private", u"update_backup", u"patcher.d"})
     if (first.CompareNoCase(owned) == 0) return false;
   return true;
 }
@@ -252,7 +252,7 @@ bool WriteCoverFileList(const std::vector<T_UpdateFile>& list, const CString& up
   buf.Append(UlListHeader(updateTime));
   for (const T_UpdateFile& e : list) {
     std::string b = "<File>\r\n";
-    b += std::string(kUlTabs6) + "<Src>./patcher/DownLoad/" + UlEsc(e.m_StrPath) + "</Src>\r\n";
+    b += std::string(kUlTabs6) + "<Src>./patcher.d/DownLoad/" + UlEsc(e.m_StrPath) + "</Src>\r\n";
     b += std::string(kUlTabs6) + "<Dest>" + UlEsc(e.m_StrPath) + "</Dest>\r\n";
     b += std::string(kUlTabs6) + "<NewVersion>" + UlEsc(e.m_StrVersion) + "</NewVersion>\r\n";
     b += std::string(kUlTabs6) + "<OldVersion>" + UlEsc(e.m_StrLastVersion) + "</OldVersion>\r\n";
@@ -285,7 +285,7 @@ bool WriteSyncDirFileList(const std::vector<T_SyncDir>& list, const CString& upd
 
 // ---- the appliers ---------------------------------------------------------------------------------------------
 
-bool ApplyCoverFileList(const CString& listPath, HWND owner) {
+bool ApplyCoverFileList(const CString& listPath, HWND owner, const UpdateBoxFn& box) {
   CString folder = GetProgramFolder();
   AppendSlash(folder);
   TiXmlDocument doc;
@@ -305,7 +305,7 @@ bool ApplyCoverFileList(const CString& listPath, HWND owner) {
     CString srcNorm = src;
     ReplaceChar(srcNorm, u'\\', u'/');
     if (srcNorm.Left(2) == u"./") srcNorm = srcNorm.Mid(2);
-    if (!IsSafeListPath(src) || !IsSafeListPath(dest) || !UlStartsNoCase(srcNorm, u"patcher/DownLoad/") ||
+    if (!IsSafeListPath(src) || !IsSafeListPath(dest) || !UlStartsNoCase(srcNorm, u"patcher.d/DownLoad/") ||
         !StaysInsideFolder(folder, folder + src) || !StaysInsideFolder(folder, folder + dest))
       continue;
     const CString fullSrc = folder + src, fullDest = folder + dest;
@@ -319,7 +319,9 @@ bool ApplyCoverFileList(const CString& listPath, HWND owner) {
       }
       CString text;
       text.Format(u"文件[%s%s]无法替换, 你可能需要重新启动电脑", folder.GetString(), src.GetString());
-      if (MessageBoxW(owner, text.GetString(), u"提示", MB_RETRYCANCEL) != IDRETRY) return false;
+      const int answer =
+          box ? box(owner, text, u"提示", MB_RETRYCANCEL) : MessageBoxW(owner, text.GetString(), u"提示", MB_RETRYCANCEL);
+      if (answer != IDRETRY) return false;
     }
   }
   return true;

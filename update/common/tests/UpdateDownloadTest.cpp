@@ -17,7 +17,7 @@ class UpdateDownloadTest : public qtest::TempInstallTest {
   void SetUp() override {
     qtest::TempInstallTest::SetUp();
     ASSERT_TRUE(m_server.Start());
-    qtest::WriteFile(InstallDir() / "patcher/UpdateKey.pem", m_server.PublicKeyPem());
+    qtest::WriteFile(InstallDir() / "patcher.d/UpdateKey.pem", m_server.PublicKeyPem());
   }
   void TearDown() override {
     m_server.Stop();
@@ -28,7 +28,7 @@ class UpdateDownloadTest : public qtest::TempInstallTest {
   std::vector<T_UpdateFile> Evaluate() {
     T_UpdateEvaluation ev;
     EXPECT_EQ(FetchUpdateList({qtstr::FromUtf8(m_server.ListUrl() + "?20261201080000")}), ListFetch::Ok);
-    EXPECT_TRUE(EvaluateUpdateList(u"patcher\\UpdateFileList.xml", qtstr::FromUtf8(InstallDir().string()), u"", false,
+    EXPECT_TRUE(EvaluateUpdateList(u"patcher.d\\UpdateFileList.xml", qtstr::FromUtf8(InstallDir().string()), u"", false,
                                    [](WPARAM) {}, &ev));
     return ev.m_aMain;
   }
@@ -79,9 +79,9 @@ TEST_F(UpdateDownloadTest, SignedListAndCheckedFilesArrive) {
   ASSERT_TRUE(DownloadUpdateFiles(nullptr, list, &page, nullptr));
   EXPECT_EQ(page.total, 2);
   EXPECT_EQ(page.done, 2);
-  EXPECT_EQ(qtest::ReadFile(InstallDir() / "patcher/DownLoad/bin/汇 智.dat"), "first body");
+  EXPECT_EQ(qtest::ReadFile(InstallDir() / "patcher.d/DownLoad/bin/汇 智.dat"), "first body");
   bool ok = false;
-  qtest::ReadFile(InstallDir() / "patcher/DownLoad/empty.dat", &ok);
+  qtest::ReadFile(InstallDir() / "patcher.d/DownLoad/empty.dat", &ok);
   EXPECT_TRUE(ok) << "an empty listed file arrives";
   EXPECT_TRUE(QtMessageBoxLog().empty());
 }
@@ -98,12 +98,12 @@ TEST_F(UpdateDownloadTest, FilesThatFailTheirChecksAreRefused) {
   for (const Case& c : cases) {
     peers::UpdateServerPeer server;
     ASSERT_TRUE(server.Start());
-    qtest::WriteFile(InstallDir() / "patcher/UpdateKey.pem", server.PublicKeyPem());
+    qtest::WriteFile(InstallDir() / "patcher.d/UpdateKey.pem", server.PublicKeyPem());
     server.AddFile(c.spec);
     server.Publish();
     ASSERT_EQ(FetchUpdateList({qtstr::FromUtf8(server.ListUrl())}), ListFetch::Ok);
     T_UpdateEvaluation ev;
-    ASSERT_TRUE(EvaluateUpdateList(u"patcher\\UpdateFileList.xml", qtstr::FromUtf8(InstallDir().string()), u"", false,
+    ASSERT_TRUE(EvaluateUpdateList(u"patcher.d\\UpdateFileList.xml", qtstr::FromUtf8(InstallDir().string()), u"", false,
                                    [](WPARAM) {}, &ev));
     QtClearMessageBoxLog();
     QtScriptMessageBox(IDOK);
@@ -111,7 +111,7 @@ TEST_F(UpdateDownloadTest, FilesThatFailTheirChecksAreRefused) {
     const auto log = QtMessageBoxLog();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].text.find(c.message), std::u16string::npos) << CString(log[0].text.c_str());
-    EXPECT_FALSE(std::filesystem::exists(InstallDir() / "patcher/DownLoad/a.dat"));
+    EXPECT_FALSE(std::filesystem::exists(InstallDir() / "patcher.d/DownLoad/a.dat"));
   }
 }
 
@@ -122,10 +122,10 @@ TEST_F(UpdateDownloadTest, ForgedOrUnsignedListsAreRefused) {
   forged.replace(forged.find("a.dat"), 5, "b.dat");
   m_server.ServeForgedList(forged);
   EXPECT_EQ(FetchUpdateList({qtstr::FromUtf8(m_server.ListUrl())}), ListFetch::BadSignature);
-  EXPECT_FALSE(std::filesystem::exists(InstallDir() / "patcher/UpdateFileList.xml"));
+  EXPECT_FALSE(std::filesystem::exists(InstallDir() / "patcher.d/UpdateFileList.xml"));
   // a key the installation does not trust
   peers::UpdateServerPeer other;
-  qtest::WriteFile(InstallDir() / "patcher/UpdateKey.pem", other.PublicKeyPem());
+  qtest::WriteFile(InstallDir() / "patcher.d/UpdateKey.pem", other.PublicKeyPem());
   m_server.Publish();
   EXPECT_EQ(FetchUpdateList({qtstr::FromUtf8(m_server.ListUrl())}), ListFetch::BadSignature);
   EXPECT_EQ(FetchUpdateList({u"http://upd.example.test/l.xml"}), ListFetch::NoServer);
@@ -148,14 +148,14 @@ TEST_F(UpdateDownloadTest, SpeedTestPutsTheFastestFirst) {
   EXPECT_EQ(servers[0], second);
   ASSERT_EQ(r.m_aLines.size(), 4u);
   EXPECT_EQ(r.m_aLines[3], "选择最快服务器: " + qtstr::ToUtf8(second));
-  const std::string log = qtest::ReadFile(InstallDir() / "patcher/SortServerResult.txt");
+  const std::string log = qtest::ReadFile(InstallDir() / "patcher.d/SortServerResult.txt");
   EXPECT_NE(log.find("测速运行结果: " + qtstr::ToUtf8(servers[1])), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(InstallDir() / "patcher/ServerTest.txt"));
+  EXPECT_FALSE(std::filesystem::exists(InstallDir() / "patcher.d/ServerTest.txt"));
   // one entry: no test, no log
-  std::filesystem::remove(InstallDir() / "patcher/SortServerResult.txt");
+  std::filesystem::remove(InstallDir() / "patcher.d/SortServerResult.txt");
   std::vector<CString> one{second};
   EXPECT_EQ(SortServersBySpeed(one).m_nBest, -1);
-  EXPECT_FALSE(std::filesystem::exists(InstallDir() / "patcher/SortServerResult.txt"));
+  EXPECT_FALSE(std::filesystem::exists(InstallDir() / "patcher.d/SortServerResult.txt"));
 }
 
 }  // namespace

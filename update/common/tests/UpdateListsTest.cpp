@@ -14,7 +14,12 @@ namespace {
 
 class UpdateListsTest : public qtest::TempInstallTest {
  protected:
+  void SetUp() override {
+    qtest::TempInstallTest::SetUp();
+    SetProgramFolderForTest(qtstr::FromUtf8(InstallDir().string()));
+  }
   void TearDown() override {
+    SetProgramFolderForTest(CString());
     QtClearMessageBoxScript();
     QtClearMessageBoxLog();
     qtest::TempInstallTest::TearDown();
@@ -22,7 +27,7 @@ class UpdateListsTest : public qtest::TempInstallTest {
   // Writes an update list of raw File entries.
   void WriteList(const std::string& files, const std::string& attrs = "ForceUpdate=\"0\"",
                  const std::string& more = "") {
-    qtest::WriteFile(InstallDir() / "patcher/UpdateFileList.xml",
+    qtest::WriteFile(InstallDir() / "patcher.d/UpdateFileList.xml",
                      "<XMLDATA><UPGRADE UpdateTime=\"T2\" URL=\"https://upd.example.test/f\" " + attrs + ">" +
                          files + more + "</UPGRADE></XMLDATA>");
   }
@@ -45,7 +50,7 @@ TEST_F(UpdateListsTest, EvaluationDecidesFileByFile) {
   qtest::WriteFile(InstallDir() / "data/lead.dat", body);
   std::vector<WPARAM> signals;
   T_UpdateEvaluation ev;
-  ASSERT_TRUE(EvaluateUpdateList(u"patcher\\UpdateFileList.xml", Folder(), u"", true,
+  ASSERT_TRUE(EvaluateUpdateList(u"patcher.d\\UpdateFileList.xml", Folder(), u"", true,
                                  [&](WPARAM w) { signals.push_back(w); }, &ev));
   EXPECT_EQ(ev.m_StrBaseURL, u"https://upd.example.test/f\\");
   // same CRC (also with a leading zero) and a newer local file: kept
@@ -68,7 +73,7 @@ TEST_F(UpdateListsTest, ForcedListTellsTheLoaderToWaitAndCollectsSyncFolders) {
             "<SyncDir><Path>..\\up</Path></SyncDir>");
   std::vector<WPARAM> signals;
   T_UpdateEvaluation ev;
-  ASSERT_TRUE(EvaluateUpdateList(u"patcher\\UpdateFileList.xml", Folder(), u"T1", true,
+  ASSERT_TRUE(EvaluateUpdateList(u"patcher.d\\UpdateFileList.xml", Folder(), u"T1", true,
                                  [&](WPARAM w) { signals.push_back(w); }, &ev));
   EXPECT_EQ(signals, std::vector<WPARAM>{1});
   ASSERT_EQ(ev.m_aSync.size(), 1u);
@@ -80,15 +85,15 @@ TEST_F(UpdateListsTest, UnchangedListWithNewTimeStillSyncs) {
   WriteList("", "ForceUpdate=\"0\"", "<SyncDir><Path>skin</Path></SyncDir>");
   T_UpdateEvaluation ev;
   std::vector<WPARAM> signals;
-  ASSERT_TRUE(EvaluateUpdateList(u"patcher\\UpdateFileList.xml", Folder(), u"t1", true,
+  ASSERT_TRUE(EvaluateUpdateList(u"patcher.d\\UpdateFileList.xml", Folder(), u"t1", true,
                                  [&](WPARAM w) { signals.push_back(w); }, &ev));
   EXPECT_TRUE(ev.m_bChanges);
   EXPECT_EQ(ev.m_aSync.size(), 1u);
-  ASSERT_TRUE(EvaluateUpdateList(u"patcher\\UpdateFileList.xml", Folder(), u"t2", true, [](WPARAM) {}, &ev));
+  ASSERT_TRUE(EvaluateUpdateList(u"patcher.d\\UpdateFileList.xml", Folder(), u"t2", true, [](WPARAM) {}, &ev));
   EXPECT_TRUE(ev.m_bChanges == false || ev.m_StrListTime.CompareNoCase(u"t2") != 0);
   EXPECT_EQ(signals, std::vector<WPARAM>{0});
-  qtest::WriteFile(InstallDir() / "patcher/UpdateFileList.xml", "<XMLDATA><OTHER/></XMLDATA>");
-  EXPECT_FALSE(EvaluateUpdateList(u"patcher\\UpdateFileList.xml", Folder(), u"", true, [](WPARAM) {}, &ev));
+  qtest::WriteFile(InstallDir() / "patcher.d/UpdateFileList.xml", "<XMLDATA><OTHER/></XMLDATA>");
+  EXPECT_FALSE(EvaluateUpdateList(u"patcher.d\\UpdateFileList.xml", Folder(), u"", true, [](WPARAM) {}, &ev));
 }
 
 TEST_F(UpdateListsTest, CoverListRoundTripAndApply) {
@@ -96,22 +101,22 @@ TEST_F(UpdateListsTest, CoverListRoundTripAndApply) {
   const CString folder = GetProgramFolder();
   const std::filesystem::path root = qtstr::ToUtf8(folder);
   const std::string dir = "upd_apply_" + std::to_string(::getpid());
-  qtest::WriteFile(root / "patcher/DownLoad" / dir / "新 文件.txt", "new & <fresh>");
+  qtest::WriteFile(root / "patcher.d/DownLoad" / dir / "新 文件.txt", "new & <fresh>");
   std::vector<T_UpdateFile> list(1);
   list[0].m_StrPath = qtstr::FromUtf8(dir + "\\新 文件.txt");
   list[0].m_StrVersion = u"1.0 & \"x\"";
-  const CString cover = folder + u"patcher\\" + qtstr::FromUtf8(dir) + u"Cover.xml";
+  const CString cover = folder + u"patcher.d\\" + qtstr::FromUtf8(dir) + u"Cover.xml";
   ASSERT_TRUE(WriteCoverFileList(list, u"2026-12-01 08:00:00", cover));
   const std::string text = qtest::ReadFile(qtsys::NativePath(cover.Str()));
   EXPECT_NE(text.find("<Dest>" + dir + "\\新 文件.txt</Dest>"), std::string::npos);
   EXPECT_NE(text.find("1.0 &amp; &quot;x&quot;"), std::string::npos);
   EXPECT_TRUE(ApplyCoverFileList(cover, nullptr));
   EXPECT_EQ(qtest::ReadFile(root / dir / "新 文件.txt"), "new & <fresh>");
-  EXPECT_FALSE(std::filesystem::exists(root / "patcher/DownLoad" / dir / "新 文件.txt"));
+  EXPECT_FALSE(std::filesystem::exists(root / "patcher.d/DownLoad" / dir / "新 文件.txt"));
   // all sources gone: true and nothing changes
   EXPECT_TRUE(ApplyCoverFileList(cover, nullptr));
   std::filesystem::remove_all(root / dir);
-  std::filesystem::remove_all(root / "patcher/DownLoad" / dir);
+  std::filesystem::remove_all(root / "patcher.d/DownLoad" / dir);
   std::filesystem::remove(qtsys::NativePath(cover.Str()));
 }
 
@@ -119,15 +124,15 @@ TEST_F(UpdateListsTest, CoverListRefusesForeignPathsAndAsksOnFailedCopies) {
   const CString folder = GetProgramFolder();
   const std::filesystem::path root = qtstr::ToUtf8(folder);
   const std::string dir = "upd_refuse_" + std::to_string(::getpid());
-  qtest::WriteFile(root / "patcher/DownLoad" / dir / "f.txt", "payload");
+  qtest::WriteFile(root / "patcher.d/DownLoad" / dir / "f.txt", "payload");
   qtest::WriteFile(InstallDir() / "victim.txt", "keep");
   const std::string victim = (InstallDir() / "victim.txt").string();
   const std::string entries =
-      "<File><Src>./patcher/DownLoad/" + dir + "/f.txt</Src><Dest>../" + dir + "_out.txt</Dest></File>" +
-      "<File><Src>./patcher/DownLoad/" + dir + "/f.txt</Src><Dest>" + victim + "</Dest></File>" +
+      "<File><Src>./patcher.d/DownLoad/" + dir + "/f.txt</Src><Dest>../" + dir + "_out.txt</Dest></File>" +
+      "<File><Src>./patcher.d/DownLoad/" + dir + "/f.txt</Src><Dest>" + victim + "</Dest></File>" +
       "<File><Src>" + victim + "</Src><Dest>" + dir + "/stolen.txt</Dest></File>" +
-      "<File><Src>./patcher/DownLoad/" + dir + "/f.txt</Src><Dest>" + dir + "/ro/f.txt</Dest></File>";
-  const CString cover = folder + u"patcher\\" + qtstr::FromUtf8(dir) + u"Cover.xml";
+      "<File><Src>./patcher.d/DownLoad/" + dir + "/f.txt</Src><Dest>" + dir + "/ro/f.txt</Dest></File>";
+  const CString cover = folder + u"patcher.d\\" + qtstr::FromUtf8(dir) + u"Cover.xml";
   qtest::WriteFile(qtsys::NativePath(cover.Str()), "<XMLDATA><UPGRADE UpdateTime=\"t\">" + entries + "</UPGRADE></XMLDATA>");
   // the last target cannot be written: Retry once, then Cancel
   std::filesystem::create_directories(root / dir / "ro");
@@ -144,7 +149,7 @@ TEST_F(UpdateListsTest, CoverListRefusesForeignPathsAndAsksOnFailedCopies) {
   EXPECT_FALSE(std::filesystem::exists(root / (dir + "_out.txt")));
   EXPECT_FALSE(std::filesystem::exists(root / dir / "stolen.txt"));
   std::filesystem::remove_all(root / dir);
-  std::filesystem::remove_all(root / "patcher/DownLoad" / dir);
+  std::filesystem::remove_all(root / "patcher.d/DownLoad" / dir);
   std::filesystem::remove(qtsys::NativePath(cover.Str()));
 }
 
@@ -179,7 +184,8 @@ TEST(UpdatePathRules, Table) {
     {u"private", true, false},
     {u"PRIVATE\\alice", true, false},
     {u"update_backup", true, false},
-    {u"patcher", true, false},
+    {u"patcher.d", true, false},
+    {u"patcher", true, true},
     {u".", true, false},
   };
   // clang-format on
@@ -190,11 +196,11 @@ TEST(UpdatePathRules, Table) {
 }
 
 TEST_F(UpdateListsTest, SettingsReadAndWritten) {
-  qtest::WriteFile(InstallDir() / "patcher/UpdateAddr.xml",
+  qtest::WriteFile(InstallDir() / "patcher.d/UpdateAddr.xml",
                    "<XMLDATA><UpdateCfg><AppTitle>汇智终端</AppTitle><WaitApp>quoteterm</WaitApp></UpdateCfg>"
                    "<UPGRADEADDR><URL>https://a.example.test/l.xml</URL><URL>https://b.example.test/l.xml</URL>"
                    "</UPGRADEADDR></XMLDATA>");
-  qtest::WriteFile(InstallDir() / "patcher/AppVersion.xml", "<XMLDATA><Version>6.1.0.2</Version></XMLDATA>");
+  qtest::WriteFile(InstallDir() / "patcher.d/AppVersion.xml", "<XMLDATA><Version>6.1.0.2</Version></XMLDATA>");
   T_UpdateConfig cfg;
   cfg.m_StrUpdateTime = u"a<b";
   cfg.m_nTipTime = -5;

@@ -1,0 +1,105 @@
+// The update chain as the user meets it: the real programs loader, patcher
+// and selfpatch copied into a temporary installation, the update server on
+// loopback, and a stand-in terminal that writes down how it was started.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "TempInstall.h"
+#include "TestWaits.h"
+#include "UpdateCommon.h"
+#include "UpdateServerPeer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class UpdateChainTest : public qtest::TempInstallTest {
+ protected:
+  void SetUp() override {
+    qtest::TempInstallTest::SetUp();
+    for (const char* p : {"loader", "patcher", "selfpatch"})
+      fs::copy_file(qtest::ProgramDir() / p, InstallDir() / p, fs::copy_options::overwrite_existing);
+    // the stand-in terminal appends its arguments to a file
+    qtest::WriteFile(InstallDir() / "quoteterm", "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/started.txt\"\n");
+    ::chmod((InstallDir() / "quoteterm").c_str(), 0755);
+    qtest::WriteFile(InstallDir() / "LoaderCfg.xml", "<LoaderCfg><quoteterm>quoteterm</quoteterm></LoaderCfg>");
+    ASSERT_TRUE(m_server.Start());
+    qtest::WriteFile(InstallDir() / "patcher.d/UpdateKey.pem", m_server.PublicKeyPem());
+    qtest::WriteFile(InstallDir() / "patcher.d/UpdateAddr.xml",
+                     "<XMLDATA><UpdateCfg><AppTitle>汇智终端</AppTitle></UpdateCfg><UPGRADEADDR><URL>" +
+                         m_server.ListUrl() + "</URL></UPGRADEADDR></XMLDATA>");
+  }
+  void TearDown() override {
+    // the programs of this installation end before it goes
+    WaitFor([&] { return Running("patcher") + Running("loader") + Running("selfpatch") == 0; });
+    m_server.Stop();
+    qtest::TempInstallTest::TearDown();
+  }
+  int Running(const char* name) { return CountProcessesUsing(qtstr::FromUtf8((InstallDir() / name).string())); }
+  template <class Pred>
+  bool WaitFor(Pred pred, int ms = kWait) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!pred() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return pred();
+  }
+  std::string Started() { return qtest::ReadFile(InstallDir() / "started.txt"); }
+  bool StartLoader(const CString& args = CString()) {
+    return StartProgram(qtstr::FromUtf8((InstallDir() / "loader").string()), args);
+  }
+  peers::UpdateServerPeer m_server;
+};
+
+TEST_F(UpdateChainTest, ForcedBackgroundUpdateRestartsTheLoader) {
+  m_server.AddFile({"data\\行情.dat", "fresh quotes", "", 1});
+  m_server.AddFile({"skin\\a.png", "skin a", "", 0});
+  m_server.AddSyncDir("skin");
+  m_server.SetForceUpdate(true);
+  m_server.Publish();
+  qtest::WriteFile(InstallDir() / "skin/old.png", "stale");
+  qtest::WriteFile(InstallDir() / "run.fail.loader", "");
+  ASSERT_TRUE(StartLoader());
+  // the terminal starts once, after the update, from the loader that patcher started again
+  ASSERT_TRUE(WaitFor([&] { return !Started().empty(); })) << "the terminal never started";
+  EXPECT_EQ(Started(), "Loader\n");
+  EXPECT_EQ(qtest::ReadFile(InstallDir() / "data/行情.dat"), "fresh quotes");
+  // the loader's own list was applied by that second loader: file in place, stale one gone
+  EXPECT_TRUE(WaitFor([&] { return fs::exists(InstallDir() / "skin/a.png"); }));
+  EXPECT_FALSE(fs::exists(InstallDir() / "skin/old.png"));
+  EXPECT_FALSE(fs::exists(InstallDir() / "run.fail.loader"));
+  EXPECT_FALSE(fs::exists(InstallDir() / "patcher.d/LoaderCoverFileList.xml"));
+  EXPECT_NE(qtest::ReadFile(InstallDir() / "patcher.d/UpdateCfg.xml").find("2026-12-01 08:00:00"), std::string::npos);
+}
+
+TEST_F(UpdateChainTest, SelfpatchReplacesPatchersOwnFiles) {
+  m_server.AddFile({"patcher.d\\patcher.res", "patcher's own", "", 2});
+  m_server.AddFile({"data\\b.dat", "main file", "", 1});
+  m_server.SetForceUpdate(true);
+  m_server.Publish();
+  ASSERT_TRUE(StartLoader());
+  ASSERT_TRUE(WaitFor([&] { return !Started().empty(); })) << "the terminal never started";
+  EXPECT_EQ(qtest::ReadFile(InstallDir() / "patcher.d/patcher.res"), "patcher's own");
+  EXPECT_EQ(qtest::ReadFile(InstallDir() / "data/b.dat"), "main file");
+  EXPECT_FALSE(fs::exists(InstallDir() / "patcher.d/UpCoverFileList.xml"));
+  EXPECT_EQ(Started(), "Loader\n");
+}
+
+TEST_F(UpdateChainTest, SecondLoaderLeavesTheMarkerAndNoUpdateStartsTheTerminal) {
+  m_server.Publish();  // nothing to update
+  ASSERT_TRUE(StartLoader());
+  ASSERT_TRUE(WaitFor([&] { return !Started().empty(); }));
+  EXPECT_EQ(Started(), "Loader\n");
+  // the terminal "runs" on: a loader started meanwhile is refused
+  ASSERT_TRUE(WaitFor([&] { return Running("loader") == 0 && Running("patcher") == 0; }));
+  fs::remove(InstallDir() / "started.txt");
+  ASSERT_TRUE(LockSingleInstance("LoaderSer.lock"));  // this process holds the loader's lock now
+  ASSERT_TRUE(StartLoader());
+  EXPECT_TRUE(WaitFor([&] { return fs::exists(InstallDir() / "run.fail.loader"); }));
+  EXPECT_TRUE(WaitFor([&] { return Running("loader") == 0; }));
+  EXPECT_FALSE(fs::exists(InstallDir() / "started.txt"));
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include "PatcherDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Clock.h"
+#include "MessageBox.h"
+#include "TempInstall.h"
+#include "TestWaits.h"
+#include "UiPump.h"
+#include "UpdateCommon.h"
+#include "UpdateServerPeer.h"
+
+namespace {
+
+class PatcherDlgTest : public qtest::TempInstallTest {
+ protected:
+  void SetUp() override {
+    qtest::TempInstallTest::SetUp();
+    ASSERT_TRUE(m_server.Start());
+    Prepare(InstallDir());
+    CpatcherDlg::s_nOfferDelayMs = 0;
+  }
+  // An installation folder for one patcher run (each holds its own lock).
+  void Prepare(const std::filesystem::path& dir) {
+    SetProgramFolderForTest(qtstr::FromUtf8(dir.string()));
+    qtest::WriteFile(dir / "patcher.d/UpdateKey.pem", m_server.PublicKeyPem());
+    qtest::WriteFile(dir / "patcher.d/UpdateAddr.xml",
+                     "<XMLDATA><UpdateCfg><AppTitle>汇智终端</AppTitle></UpdateCfg><UPGRADEADDR><URL>" +
+                         m_server.ListUrl() + "</URL></UPGRADEADDR></XMLDATA>");
+  }
+  void TearDown() override {
+    if (m_dlg) {
+      if (m_dlg->GetSafeHwnd()) m_dlg->DestroyWindow();
+      m_dlg.reset();
+    }
+    m_server.Stop();
+    SetProgramFolderForTest(CString());
+    SetOwnCommandLine(0, nullptr);
+    QtClearMessageBoxScript();
+    QtClearMessageBoxLog();
+    CpatcherDlg::s_nOfferDelayMs = 200;
+    qtest::TempInstallTest::TearDown();
+  }
+  void Run(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    args.insert(args.begin(), (InstallDir() / "patcher").string());
+    for (std::string& a : args) argv.push_back(a.data());
+    SetOwnCommandLine(static_cast<int>(argv.size()), argv.data());
+    m_dlg = std::make_unique<CpatcherDlg>();
+    ASSERT_TRUE(m_dlg->CreateModeless());
+  }
+  template <class Pred>
+  bool PumpUntil(Pred pred) {
+    const uint64_t end = qtclock::NowMs() + kWait;
+    while (!pred() && qtclock::NowMs() < end) {
+      qtest::PumpMessages(20);
+      qtclock::SleepMs(5);
+    }
+    return pred();
+  }
+  CString Text(CWnd& page, int id) {
+    char16_t buf[512] = {};
+    ::GetDlgItemTextW(page.GetSafeHwnd(), id, buf, 512);
+    return CString(buf);
+  }
+  peers::UpdateServerPeer m_server;
+  std::unique_ptr<CpatcherDlg> m_dlg;
+};
+
+TEST_F(PatcherDlgTest, CommandLineModes) {
+  struct Case {
+    std::vector<std::string> args;
+    bool manual;
+    const char16_t* loader;
+    bool afterSelfpatch;
+  };
+  const Case cases[] = {
+      {{}, true, u"", false},
+      {{"qintor"}, true, u"", false},
+      {{"loader=loader.exe"}, false, u"loader.exe", false},
+      {{"BackMode"}, false, u"", false},
+      {{"Loader=loader", "SELFPATCH"}, false, u"loader", true},
+  };
+  m_server.Publish();
+  int n = 0;
+  for (const Case& c : cases) {
+    Prepare(InstallDir() / ("run" + std::to_string(++n)));
+    Run(c.args);
+    EXPECT_EQ(m_dlg->m_bManual, c.manual);
+    EXPECT_EQ(m_dlg->m_StrLoaderName, c.loader);
+    EXPECT_EQ(m_dlg->m_bAfterSelfpatch, c.afterSelfpatch);
+    EXPECT_TRUE(m_dlg->m_bTrayIcon);
+    EXPECT_EQ(m_dlg->m_StrTrayTip, u"汇智终端 - 自动升级");
+    PumpUntil([&] { return m_dlg->m_bQuit || m_dlg->m_pageResult.IsWindowVisible(); });
+    m_dlg->DestroyWindow();
+    m_dlg.reset();
+  }
+  // a second patcher of one installation ends at once
+  Run({});
+  EXPECT_TRUE(m_dlg->m_bQuit);
+}
+
+TEST_F(PatcherDlgTest, ManualRunWithoutUpdatesSaysSoAndCountsDown) {
+  m_server.Publish();  // no files at all
+  qtclock::SetSpeed(1);
+  Run({});
+  ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_pageResult.IsWindowVisible(); }));
+  EXPECT_EQ(Text(m_dlg->m_pageResult, 1000), u"你所用的程序已是最新版本.");
+  EXPECT_EQ(Text(m_dlg->m_pageResult, 1), u"确定(10)");
+  // the countdown on the layer's clock: fast here
+  qtclock::SetSpeed(200);
+  ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_bQuit; }));
+  qtclock::Reset();
+  EXPECT_EQ(m_dlg->m_nExitCode, 0);
+}
+
+TEST_F(PatcherDlgTest, OfferShownAndDeclineStoresTheReminder) {
+  m_server.AddFile({"data\\a.dat", "alpha", "", 1});
+  m_server.AddDesc("修正了行情显示");
+  m_server.Publish();
+  qtest::WriteFile(InstallDir() / "patcher.d/AppVersion.xml", "<XMLDATA><Version>6.1.0.2</Version></XMLDATA>");
+  Run({});
+  ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_pageOffer.IsWindowVisible(); }));
+  EXPECT_EQ(Text(m_dlg->m_pageOffer, 1006), u"当前版本: 6.1.0.2");
+  EXPECT_EQ(Text(m_dlg->m_pageOffer, 1008), u"升级内容:\r\n修正了行情显示\r\n");
+  EXPECT_EQ(m_dlg->m_aMain.size(), 1u);
+}
+
+TEST_F(PatcherDlgTest, AcceptedUpdateIsAppliedAndRecorded) {
+  m_server.AddFile({"data\\a.dat", "alpha", "", 1});
+  m_server.AddFile({"skin\\l.png", "loader's", "", 0});
+  m_server.AddSyncDir("skin");
+  m_server.Publish();
+  Run({});
+  ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_pageOffer.IsWindowVisible(); }));
+  m_dlg->m_pageOffer.OnOK();
+  ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_pageResult.IsWindowVisible(); }));
+  EXPECT_EQ(Text(m_dlg->m_pageResult, 1000), u"更新已经完成, 下次启动客户端将会生效.");
+  EXPECT_EQ(qtest::ReadFile(InstallDir() / "data/a.dat"), "alpha");
+  EXPECT_FALSE(std::filesystem::exists(InstallDir() / "patcher.d/UpdateCoverFileList.xml"));
+  // the loader's file waits for the loader
+  EXPECT_FALSE(std::filesystem::exists(InstallDir() / "skin/l.png"));
+  EXPECT_TRUE(std::filesystem::exists(InstallDir() / "patcher.d/LoaderCoverFileList.xml"));
+  EXPECT_TRUE(std::filesystem::exists(InstallDir() / "patcher.d/LoaderSyncDirFileList.xml"));
+  EXPECT_NE(qtest::ReadFile(InstallDir() / "patcher.d/UpdateCfg.xml").find("<UpdateTime>2026-12-01 08:00:00</UpdateTime>"),
+            std::string::npos);
+}
+
+TEST_F(PatcherDlgTest, ForgedListEndsOnTheErrorPage) {
+  m_server.AddFile({"data\\a.dat", "alpha", "", 1});
+  m_server.Publish();
+  m_server.ServeForgedList("<XMLDATA><UPGRADE UpdateTime=\"x\" URL=\"http://127.0.0.1:1/\"/></XMLDATA>");
+  Run({});
+  ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_pageResult.IsWindowVisible(); }));
+  EXPECT_EQ(Text(m_dlg->m_pageResult, 1000), u"更新列表签名错误, 请检查网络或重新安装本程序.");
+  EXPECT_FALSE(std::filesystem::exists(InstallDir() / "data/a.dat"));
+}
+
+}  // namespace
