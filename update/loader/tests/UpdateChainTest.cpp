@@ -2,6 +2,7 @@
 // and selfpatch copied into a temporary installation, the update server on
 // loopback, and a stand-in terminal that writes down how it was started.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -34,10 +35,23 @@ class UpdateChainTest : public qtest::TempInstallTest {
                          m_server.ListUrl() + "</URL></UPGRADEADDR></XMLDATA>");
   }
   void TearDown() override {
-    // the programs of this installation end before it goes
+    // the programs this test started in its installation end before it goes
+    // (a patcher after its own update stays on its status page until closed)
+    EndInstallationPrograms();
     WaitFor([&] { return Running("patcher") + Running("loader") + Running("selfpatch") == 0; });
     m_server.Stop();
     qtest::TempInstallTest::TearDown();
+  }
+  void EndInstallationPrograms() {
+    std::error_code ec;
+    const std::string dir = fs::weakly_canonical(InstallDir(), ec).string() + "/";
+    for (const auto& e : fs::directory_iterator("/proc", ec)) {
+      const std::string pid = e.path().filename().string();
+      if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+      std::error_code ec2;
+      const std::string exe = fs::read_symlink(e.path() / "exe", ec2).string();
+      if (!ec2 && exe.compare(0, dir.size(), dir) == 0) ::kill(std::stoi(pid), SIGTERM);
+    }
   }
   int Running(const char* name) { return CountProcessesUsing(qtstr::FromUtf8((InstallDir() / name).string())); }
   template <class Pred>
