@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -114,6 +115,61 @@ TEST_F(UpdateChainTest, SecondLoaderLeavesTheMarkerAndNoUpdateStartsTheTerminal)
   EXPECT_TRUE(WaitFor([&] { return fs::exists(InstallDir() / "run.fail.loader"); }));
   EXPECT_TRUE(WaitFor([&] { return Running("loader") == 0; }));
   EXPECT_FALSE(fs::exists(InstallDir() / "started.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UpdateChainTest, TheTerminalsStartsOfPatcher) {
+  m_server.AddFile({"data\\c.dat", "offered", "", 1});
+  m_server.Publish();
+  const CString patcher = qtstr::FromUtf8((InstallDir() / "patcher").string());
+  // in the background with the reminder a day ahead: nothing is shown, it ends
+  qtest::WriteFile(InstallDir() / "patcher.d/UpdateCfg.xml",
+                   "<XMLDATA><UpdateTime></UpdateTime><TipTime>" + std::to_string(std::time(nullptr) + 86400) +
+                       "</TipTime></XMLDATA>");
+  ASSERT_TRUE(StartProgram(patcher, u"BackMode"));
+  ASSERT_TRUE(WaitFor([&] { return m_server.Http().Count("/FileList/UpdateFileList.xml") == 1; }));
+  EXPECT_TRUE(WaitFor([&] { return Running("patcher") == 0; })) << "a background run before the reminder time ends";
+  EXPECT_FALSE(fs::exists(InstallDir() / "data/c.dat"));
+  // the manual check from the menu waits for the user's answer to the offer
+  ASSERT_TRUE(StartProgram(patcher, u"Qintor"));
+  ASSERT_TRUE(WaitFor([&] { return m_server.Http().Count("/FileList/UpdateFileList.xml") == 2; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(Running("patcher"), 1);
+  EXPECT_FALSE(fs::exists(InstallDir() / "data/c.dat"));
+  // a manual run clears the reminder time
+  EXPECT_NE(qtest::ReadFile(InstallDir() / "patcher.d/UpdateCfg.xml").find("<TipTime>0</TipTime>"), std::string::npos);
+}
+
+TEST_F(UpdateChainTest, SelfpatchWithoutArgumentDoesNothing) {
+  qtest::WriteFile(InstallDir() / "patcher.d/DownLoad/x.dat", "x");
+  qtest::WriteFile(InstallDir() / "patcher.d/UpCoverFileList.xml",
+                   "<XMLDATA><UPGRADE UpdateTime=\"t\"><File><Src>./patcher.d/DownLoad/x.dat</Src><Dest>x.dat</Dest>"
+                   "</File></UPGRADE></XMLDATA>");
+  ASSERT_TRUE(StartProgram(qtstr::FromUtf8((InstallDir() / "selfpatch").string()), u""));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(WaitFor([&] { return Running("selfpatch") == 0; }));
+  EXPECT_FALSE(fs::exists(InstallDir() / "x.dat"));
+  EXPECT_TRUE(fs::exists(InstallDir() / "patcher.d/UpCoverFileList.xml"));
+}
+
+TEST_F(UpdateChainTest, InstallationMarkerMovesThePrivateFolderAside) {
+  m_server.Publish();
+  qtest::WriteFile(InstallDir() / "install.vemp", "");
+  qtest::WriteFile(InstallDir() / "private/alice/cfg.xml", "alice");
+  // the loader starts patcher and the terminal; the folder name carries the time
+  qtest::WriteFile(InstallDir() / "LoaderCfg.xml",
+                   "<LoaderCfg><quoteterm>quoteterm</quoteterm><LoadMainAtOnce>1</LoadMainAtOnce></LoaderCfg>");
+  ASSERT_TRUE(StartLoader());
+  ASSERT_TRUE(WaitFor([&] { return !Started().empty(); }));
+  EXPECT_FALSE(fs::exists(InstallDir() / "install.vemp"));
+  EXPECT_FALSE(fs::exists(InstallDir() / "private"));
+  int moved = 0;
+  for (const auto& e : fs::directory_iterator(InstallDir()))
+    if (e.path().filename().string().rfind("private_", 0) == 0 && fs::exists(e.path() / "alice/cfg.xml")) ++moved;
+  EXPECT_EQ(moved, 1);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 
 #include "Clock.h"
+#include "GoldenImage.h"
+#include "WindowPaint.h"
 #include "MessageBox.h"
 #include "TempInstall.h"
 #include "TestWaits.h"
@@ -116,7 +119,7 @@ TEST_F(PatcherDlgTest, ManualRunWithoutUpdatesSaysSoAndCountsDown) {
   EXPECT_EQ(m_dlg->m_nExitCode, 0);
 }
 
-TEST_F(PatcherDlgTest, OfferShownAndDeclineStoresTheReminder) {
+TEST_F(PatcherDlgTest, OfferShowsTheVersionAndTheChanges) {
   m_server.AddFile({"data\\a.dat", "alpha", "", 1});
   m_server.AddDesc("修正了行情显示");
   m_server.Publish();
@@ -156,6 +159,96 @@ TEST_F(PatcherDlgTest, ForgedListEndsOnTheErrorPage) {
   ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_pageResult.IsWindowVisible(); }));
   EXPECT_EQ(Text(m_dlg->m_pageResult, 1000), u"更新列表签名错误, 请检查网络或重新安装本程序.");
   EXPECT_FALSE(std::filesystem::exists(InstallDir() / "data/a.dat"));
+}
+
+}  // namespace
+
+namespace {
+
+std::filesystem::path PatcherPictureFile(const char* name) {
+  const std::filesystem::path dir = qtest::ProgramDir().parent_path() / "pictures" / "update";
+  std::filesystem::create_directories(dir);
+  return dir / name;
+}
+
+TEST_F(PatcherDlgTest, PicturesOfTheOfferAndResultPages) {
+  m_server.AddFile({"data\\a.dat", "alpha", "", 1});
+  m_server.AddDesc("新增沪深港通资金流向");
+  m_server.AddDesc("修正分时图成交量显示");
+  m_server.Publish();
+  qtest::WriteFile(InstallDir() / "patcher.d/AppVersion.xml", "<XMLDATA><Version>6.1.0.2</Version></XMLDATA>");
+  Run({});
+  ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_pageOffer.IsWindowVisible(); }));
+  qtest::PumpMessages(20);
+  const auto offer = PatcherPictureFile("patcher_offer.png");
+  ASSERT_TRUE(QtSaveWindowImage(m_dlg->GetSafeHwnd(), offer.u16string().c_str()));
+  EXPECT_TRUE(qtest::MatchesGolden(offer, "update_patcher/offer", {24, 300}));
+  m_dlg->ShowResult(u"你所用的程序已是最新版本.", u"没有更新", 10);
+  qtest::PumpMessages(20);
+  const auto result = PatcherPictureFile("patcher_result.png");
+  ASSERT_TRUE(QtSaveWindowImage(m_dlg->GetSafeHwnd(), result.u16string().c_str()));
+  EXPECT_TRUE(qtest::MatchesGolden(result, "update_patcher/result", {24, 300}));
+  m_dlg->ShowPage(&m_dlg->m_pageDownload);
+  m_dlg->m_pageDownload.SetTotal(3);
+  m_dlg->m_pageDownload.OnFileStart(100);
+  m_dlg->m_pageDownload.OnProgress(100, 40);
+  qtest::PumpMessages(20);
+  const auto download = PatcherPictureFile("patcher_download.png");
+  ASSERT_TRUE(QtSaveWindowImage(m_dlg->GetSafeHwnd(), download.u16string().c_str()));
+  EXPECT_TRUE(qtest::MatchesGolden(download, "update_patcher/download", {24, 300}));
+}
+
+}  // namespace
+
+namespace {
+
+// The reminder dialog's answer, given from a thread timer while it runs modally.
+const char16_t* g_ptTipDays = nullptr;
+int g_ptTipButton = IDOK;
+void CALLBACK PtAnswerTipDialog(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND active = ::GetActiveWindow();
+  if (!active || !::GetDlgItem(active, 1004)) return;
+  ::KillTimer(nullptr, id);
+  if (g_ptTipDays) ::SetDlgItemTextW(active, 1004, g_ptTipDays);
+  ::PostMessageW(active, WM_COMMAND, g_ptTipButton, 0);
+}
+
+TEST_F(PatcherDlgTest, DeclineStoresTheReminderTime) {
+  struct Case {
+    const char16_t* days;
+    int button;
+    int64_t offset;  // expected TipTime - now, -1: 0 expected
+  };
+  const Case cases[] = {{u"7", IDOK, 7 * 86400}, {u"", IDOK, 0}, {u"30", IDCANCEL, -1}};
+  m_server.AddFile({"data\\a.dat", "alpha", "", 1});
+  m_server.Publish();
+  int n = 0;
+  for (const Case& c : cases) {
+    Prepare(InstallDir() / ("decline" + std::to_string(++n)));
+    qtest::WriteFile(InstallDir() / ("decline" + std::to_string(n)) / "patcher.d/UpdateCfg.xml",
+                     "<XMLDATA><UpdateTime>earlier</UpdateTime><TipTime>0</TipTime></XMLDATA>");
+    Run({});
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_pageOffer.IsWindowVisible(); }));
+    g_ptTipDays = c.days;
+    g_ptTipButton = c.button;
+    ::SetTimer(nullptr, 0, 20, PtAnswerTipDialog);
+    const int64_t before = std::time(nullptr);
+    m_dlg->m_pageOffer.OnCancel();
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_bQuit; }));
+    const int64_t after = std::time(nullptr);
+    T_UpdateConfig cfg;
+    LoadUpdateConfig(cfg, nullptr, u"");
+    EXPECT_EQ(cfg.m_StrUpdateTime, u"earlier");
+    if (c.offset < 0) {
+      EXPECT_EQ(cfg.m_nTipTime, 0);
+    } else {
+      EXPECT_GE(cfg.m_nTipTime, before + c.offset);
+      EXPECT_LE(cfg.m_nTipTime, after + c.offset);
+    }
+    EXPECT_FALSE(std::filesystem::exists(InstallDir() / ("decline" + std::to_string(n)) / "data/a.dat"));
+    m_dlg->DestroyWindow();
+    m_dlg.reset();
+  }
 }
 
 }  // namespace
