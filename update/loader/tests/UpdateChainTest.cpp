@@ -173,3 +173,26 @@ TEST_F(UpdateChainTest, InstallationMarkerMovesThePrivateFolderAside) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UpdateChainTest, SelfpatchWaitsUntilPatcherHasEnded) {
+  // a program named patcher that runs for a while
+  fs::remove(InstallDir() / "patcher");
+  fs::copy_file("/bin/sleep", InstallDir() / "patcher");
+  qtest::WriteFile(InstallDir() / "patcher.d/DownLoad/own.res", "new own file");
+  qtest::WriteFile(InstallDir() / "patcher.d/UpCoverFileList.xml",
+                   "<XMLDATA><UPGRADE UpdateTime=\"t\"><File><Src>./patcher.d/DownLoad/own.res</Src>"
+                   "<Dest>own.res</Dest></File></UPGRADE></XMLDATA>");
+  const CString fake = qtstr::FromUtf8((InstallDir() / "patcher").string());
+  ASSERT_TRUE(StartProgram(fake, u"3"));
+  ASSERT_TRUE(WaitFor([&] { return Running("patcher") == 1; }));
+  ASSERT_TRUE(StartProgram(qtstr::FromUtf8((InstallDir() / "selfpatch").string()), u"Loader=loader"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  if (Running("patcher") == 1) EXPECT_FALSE(fs::exists(InstallDir() / "own.res")) << "copied while patcher runs";
+  EXPECT_TRUE(WaitFor([&] { return fs::exists(InstallDir() / "own.res"); }));
+  EXPECT_EQ(qtest::ReadFile(InstallDir() / "own.res"), "new own file");
+  EXPECT_TRUE(WaitFor([&] { return !fs::exists(InstallDir() / "patcher.d/UpCoverFileList.xml"); }));
+}
+
+}  // namespace
