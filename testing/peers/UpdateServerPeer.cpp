@@ -27,11 +27,16 @@ std::string UspEncodePath(const std::string& listPath) {
 std::string UspEsc(const std::string& s) {
   std::string o;
   for (char c : s) {
-    if (c == '&') o += "&amp;";
-    else if (c == '<') o += "&lt;";
-    else if (c == '>') o += "&gt;";
-    else if (c == '"') o += "&quot;";
-    else o += c;
+    if (c == '&')
+      o += "&amp;";
+    else if (c == '<')
+      o += "&lt;";
+    else if (c == '>')
+      o += "&gt;";
+    else if (c == '"')
+      o += "&quot;";
+    else
+      o += c;
   }
   return o;
 }
@@ -127,7 +132,8 @@ void UpdateServerPeer::Publish() {
   list_ = x;
   http_.SetAnswer("/FileList/UpdateFileList.xml", {200, x, "text/xml"});
   http_.SetAnswer("/FileList/UpdateFileList.xml.sig", {200, Sign(x), "application/octet-stream"});
-  http_.SetAnswer("/FileList/UpdateFileList.xml//FileList//ServerTest.txt", {200, std::string(2048, 't'), "text/plain"});
+  http_.SetAnswer("/FileList/UpdateFileList.xml//FileList//ServerTest.txt",
+                  {200, std::string(2048, 't'), "text/plain"});
 }
 
 void UpdateServerPeer::ServeForgedList(const std::string& xml) {

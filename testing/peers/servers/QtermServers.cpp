@@ -41,7 +41,7 @@ void Usage() {
                "  --step-ms N       real milliseconds per market step of 3 s (default 1000; 0: the market stands)\n"
                "  --seed N          the simulated market's seed\n"
                "  --addresses FILE  also write the addresses there, as name=value lines\n"
-               "  --update-key FILE the update server's public key (PEM), for the installation's patcher.d\\UpdateKey.pem\n"
+               "  --update-key FILE write the update server's public key (PEM) there\n"
                "  --account NAME=FILE  a sign-on account whose password is the first line of FILE\n"
                "                    (read at each log-in; other names log in with any password)\n");
 }

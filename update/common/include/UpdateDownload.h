@@ -74,5 +74,5 @@ ListFetch FetchUpdateList(const std::vector<CString>& servers, const CString& pa
 
 // Downloads the entries into ".\patcher\DownLoad\" with their checks; the
 // first failure shows its box (owned by owner) and ends the run with false.
-bool DownloadUpdateFiles(HWND owner, const std::vector<T_UpdateFile>& list, CGetFileCallback* page,
-                         CBindStatusCB* sink, const UpdateBoxFn& box = UpdateBoxFn());
+bool DownloadUpdateFiles(HWND owner, const std::vector<T_UpdateFile>& list, CGetFileCallback* page, CBindStatusCB* sink,
+                         const UpdateBoxFn& box = UpdateBoxFn());

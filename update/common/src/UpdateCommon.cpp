@@ -200,7 +200,9 @@ CString GetProgramFolder() {
   return sep == std::u16string::npos ? CString() : CString(s.substr(0, sep + 1).c_str());
 }
 
-void GetProgramFolder(char16_t* buffer, int capacity) { CopyTextSafe(buffer, capacity, GetProgramFolder().GetString()); }
+void GetProgramFolder(char16_t* buffer, int capacity) {
+  CopyTextSafe(buffer, capacity, GetProgramFolder().GetString());
+}
 
 bool SetProgramFolderCurrent() {
   const CString folder = GetProgramFolder();
@@ -485,7 +487,8 @@ const std::array<uint16_t, 256>& UpdCrc16Table() {
     std::array<uint16_t, 256> t{};
     for (uint32_t i = 0; i < 256; ++i) {
       uint16_t c = static_cast<uint16_t>(i);
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? static_cast<uint16_t>(0x8408 ^ (c >> 1)) : static_cast<uint16_t>(c >> 1);
+      for (int k = 0; k < 8; ++k)
+        c = (c & 1) ? static_cast<uint16_t>(0x8408 ^ (c >> 1)) : static_cast<uint16_t>(c >> 1);
       t[i] = c;
     }
     return t;

@@ -113,7 +113,7 @@ bool VerifyListSignature(const std::string& listBytes, const std::string& signat
   std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), BIO_free);
   if (!bio) return false;
   std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr),
-                                                           EVP_PKEY_free);
+                                                          EVP_PKEY_free);
   if (!key || EVP_PKEY_id(key.get()) != EVP_PKEY_ED25519) return false;
   std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
   if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1) return false;
@@ -187,8 +187,8 @@ ListFetch FetchUpdateList(const std::vector<CString>& servers, const CString& pa
   return badSignature ? ListFetch::BadSignature : ListFetch::NoServer;
 }
 
-bool DownloadUpdateFiles(HWND owner, const std::vector<T_UpdateFile>& list, CGetFileCallback* page,
-                         CBindStatusCB* sink, const UpdateBoxFn& box) {
+bool DownloadUpdateFiles(HWND owner, const std::vector<T_UpdateFile>& list, CGetFileCallback* page, CBindStatusCB* sink,
+                         const UpdateBoxFn& box) {
   auto show = [&](const CString& text) {
     if (box)
       box(owner, text, u"错误", MB_ICONERROR | MB_OK);
@@ -209,8 +209,7 @@ bool DownloadUpdateFiles(HWND owner, const std::vector<T_UpdateFile>& list, CGet
     AfxBindStatusCallback callback(sink);
     int result = -1;
     if (IsAllowedUpdateUrl(e.m_StrURL) &&
-        URLDownloadToFileW(nullptr, PercentEncodeUrl(e.m_StrURL).GetString(), local.GetString(), 0, &callback) ==
-            S_OK)
+        URLDownloadToFileW(nullptr, PercentEncodeUrl(e.m_StrURL).GetString(), local.GetString(), 0, &callback) == S_OK)
       result = FileExists(local) ? static_cast<int>(GetFileLength(local)) : 0;
     if (page) page->OnFileEnd(e.m_nFileSize, result);
     std::string sha;

@@ -274,8 +274,7 @@ bool WriteSyncDirFileList(const std::vector<T_SyncDir>& list, const CString& upd
   buf.Append(UlListHeader(updateTime));
   for (const T_SyncDir& d : list) {
     std::string b = "<SyncDir Path=\"" + UlEsc(d.m_StrPath) + "\">\r\n";
-    for (const std::u16string& f : d.m_aFiles)
-      b += "\t<File><Path>" + UlEsc(CString(f.c_str())) + "</Path></File>\r\n";
+    for (const std::u16string& f : d.m_aFiles) b += "\t<File><Path>" + UlEsc(CString(f.c_str())) + "</Path></File>\r\n";
     b += "</SyncDir>\r\n";
     buf.Append(b);
   }
@@ -319,8 +318,8 @@ bool ApplyCoverFileList(const CString& listPath, HWND owner, const UpdateBoxFn& 
       }
       CString text;
       text.Format(u"文件[%s%s]无法替换, 你可能需要重新启动电脑", folder.GetString(), src.GetString());
-      const int answer =
-          box ? box(owner, text, u"提示", MB_RETRYCANCEL) : MessageBoxW(owner, text.GetString(), u"提示", MB_RETRYCANCEL);
+      const int answer = box ? box(owner, text, u"提示", MB_RETRYCANCEL)
+                             : MessageBoxW(owner, text.GetString(), u"提示", MB_RETRYCANCEL);
       if (answer != IDRETRY) return false;
     }
   }

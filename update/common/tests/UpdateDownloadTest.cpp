@@ -28,8 +28,8 @@ class UpdateDownloadTest : public qtest::TempInstallTest {
   std::vector<T_UpdateFile> Evaluate() {
     T_UpdateEvaluation ev;
     EXPECT_EQ(FetchUpdateList({qtstr::FromUtf8(m_server.ListUrl() + "?20261201080000")}), ListFetch::Ok);
-    EXPECT_TRUE(EvaluateUpdateList(u"patcher.d\\UpdateFileList.xml", qtstr::FromUtf8(InstallDir().string()), u"", false,
-                                   [](WPARAM) {}, &ev));
+    EXPECT_TRUE(EvaluateUpdateList(
+        u"patcher.d\\UpdateFileList.xml", qtstr::FromUtf8(InstallDir().string()), u"", false, [](WPARAM) {}, &ev));
     return ev.m_aMain;
   }
   peers::UpdateServerPeer m_server;
@@ -103,8 +103,8 @@ TEST_F(UpdateDownloadTest, FilesThatFailTheirChecksAreRefused) {
     server.Publish();
     ASSERT_EQ(FetchUpdateList({qtstr::FromUtf8(server.ListUrl())}), ListFetch::Ok);
     T_UpdateEvaluation ev;
-    ASSERT_TRUE(EvaluateUpdateList(u"patcher.d\\UpdateFileList.xml", qtstr::FromUtf8(InstallDir().string()), u"", false,
-                                   [](WPARAM) {}, &ev));
+    ASSERT_TRUE(EvaluateUpdateList(
+        u"patcher.d\\UpdateFileList.xml", qtstr::FromUtf8(InstallDir().string()), u"", false, [](WPARAM) {}, &ev));
     QtClearMessageBoxLog();
     QtScriptMessageBox(IDOK);
     EXPECT_FALSE(DownloadUpdateFiles(nullptr, ev.m_aMain, nullptr, nullptr));

@@ -28,8 +28,8 @@ class UpdateListsTest : public qtest::TempInstallTest {
   void WriteList(const std::string& files, const std::string& attrs = "ForceUpdate=\"0\"",
                  const std::string& more = "") {
     qtest::WriteFile(InstallDir() / "patcher.d/UpdateFileList.xml",
-                     "<XMLDATA><UPGRADE UpdateTime=\"T2\" URL=\"https://upd.example.test/f\" " + attrs + ">" +
-                         files + more + "</UPGRADE></XMLDATA>");
+                     "<XMLDATA><UPGRADE UpdateTime=\"T2\" URL=\"https://upd.example.test/f\" " + attrs + ">" + files +
+                         more + "</UPGRADE></XMLDATA>");
   }
   static std::string Entry(const std::string& path, const std::string& version, int cover = 1) {
     return "<File><Path>" + path + "</Path><Version>" + version + "</Version><CoverType>" + std::to_string(cover) +
@@ -45,13 +45,14 @@ TEST_F(UpdateListsTest, EvaluationDecidesFileByFile) {
   qtest::WriteFile(InstallDir() / "cfg/old.ini", "[FileVersion]\nVersion=4.0.9.0\n");
   const uint32_t crc = Crc32(body.data(), body.size());
   WriteList(Entry("data\\same.dat", std::to_string(crc)) + Entry("data\\lead.dat", "0" + std::to_string(crc)) +
-            Entry("cfg\\new.ini", "1.0.0.8") + Entry("cfg\\old.ini", "4.0.10.0", 0) + Entry("bin\\missing.so", "1.0", 2) +
-            Entry("..\\outside.dat", "1") + Entry("/abs/x.dat", "1") + Entry("C:\\x.dat", "1"));
+            Entry("cfg\\new.ini", "1.0.0.8") + Entry("cfg\\old.ini", "4.0.10.0", 0) +
+            Entry("bin\\missing.so", "1.0", 2) + Entry("..\\outside.dat", "1") + Entry("/abs/x.dat", "1") +
+            Entry("C:\\x.dat", "1"));
   qtest::WriteFile(InstallDir() / "data/lead.dat", body);
   std::vector<WPARAM> signals;
   T_UpdateEvaluation ev;
-  ASSERT_TRUE(EvaluateUpdateList(u"patcher.d\\UpdateFileList.xml", Folder(), u"", true,
-                                 [&](WPARAM w) { signals.push_back(w); }, &ev));
+  ASSERT_TRUE(EvaluateUpdateList(
+      u"patcher.d\\UpdateFileList.xml", Folder(), u"", true, [&](WPARAM w) { signals.push_back(w); }, &ev));
   EXPECT_EQ(ev.m_StrBaseURL, u"https://upd.example.test/f\\");
   // same CRC (also with a leading zero) and a newer local file: kept
   ASSERT_EQ(ev.m_aMain.size(), 0u);
@@ -66,15 +67,15 @@ TEST_F(UpdateListsTest, EvaluationDecidesFileByFile) {
 TEST_F(UpdateListsTest, ForcedListTellsTheLoaderToWaitAndCollectsSyncFolders) {
   qtest::WriteFile(InstallDir() / "skin/a.png", "png");
   const uint32_t crc = Crc32("png", 3);
-  WriteList(Entry("skin\\a.png", std::to_string(crc), 0) + Entry("skin\\dark\\b.png", "1", 0) +
-                Entry("skins\\c.png", "1", 0),
-            "ForceUpdate=\"1\"",
-            "<SyncDir><Path>skin</Path></SyncDir><SyncDir><Path>private</Path></SyncDir>"
-            "<SyncDir><Path>..\\up</Path></SyncDir>");
+  WriteList(
+      Entry("skin\\a.png", std::to_string(crc), 0) + Entry("skin\\dark\\b.png", "1", 0) + Entry("skins\\c.png", "1", 0),
+      "ForceUpdate=\"1\"",
+      "<SyncDir><Path>skin</Path></SyncDir><SyncDir><Path>private</Path></SyncDir>"
+      "<SyncDir><Path>..\\up</Path></SyncDir>");
   std::vector<WPARAM> signals;
   T_UpdateEvaluation ev;
-  ASSERT_TRUE(EvaluateUpdateList(u"patcher.d\\UpdateFileList.xml", Folder(), u"T1", true,
-                                 [&](WPARAM w) { signals.push_back(w); }, &ev));
+  ASSERT_TRUE(EvaluateUpdateList(
+      u"patcher.d\\UpdateFileList.xml", Folder(), u"T1", true, [&](WPARAM w) { signals.push_back(w); }, &ev));
   EXPECT_EQ(signals, std::vector<WPARAM>{1});
   ASSERT_EQ(ev.m_aSync.size(), 1u);
   EXPECT_EQ(ev.m_aSync[0].m_aFiles, (std::set<std::u16string>{u"skin\\a.png", u"skin\\dark\\b.png"}));
@@ -85,15 +86,17 @@ TEST_F(UpdateListsTest, UnchangedListWithNewTimeStillSyncs) {
   WriteList("", "ForceUpdate=\"0\"", "<SyncDir><Path>skin</Path></SyncDir>");
   T_UpdateEvaluation ev;
   std::vector<WPARAM> signals;
-  ASSERT_TRUE(EvaluateUpdateList(u"patcher.d\\UpdateFileList.xml", Folder(), u"t1", true,
-                                 [&](WPARAM w) { signals.push_back(w); }, &ev));
+  ASSERT_TRUE(EvaluateUpdateList(
+      u"patcher.d\\UpdateFileList.xml", Folder(), u"t1", true, [&](WPARAM w) { signals.push_back(w); }, &ev));
   EXPECT_TRUE(ev.m_bChanges);
   EXPECT_EQ(ev.m_aSync.size(), 1u);
-  ASSERT_TRUE(EvaluateUpdateList(u"patcher.d\\UpdateFileList.xml", Folder(), u"t2", true, [](WPARAM) {}, &ev));
+  ASSERT_TRUE(EvaluateUpdateList(
+      u"patcher.d\\UpdateFileList.xml", Folder(), u"t2", true, [](WPARAM) {}, &ev));
   EXPECT_TRUE(ev.m_bChanges == false || ev.m_StrListTime.CompareNoCase(u"t2") != 0);
   EXPECT_EQ(signals, std::vector<WPARAM>{0});
   qtest::WriteFile(InstallDir() / "patcher.d/UpdateFileList.xml", "<XMLDATA><OTHER/></XMLDATA>");
-  EXPECT_FALSE(EvaluateUpdateList(u"patcher.d\\UpdateFileList.xml", Folder(), u"", true, [](WPARAM) {}, &ev));
+  EXPECT_FALSE(EvaluateUpdateList(
+      u"patcher.d\\UpdateFileList.xml", Folder(), u"", true, [](WPARAM) {}, &ev));
 }
 
 TEST_F(UpdateListsTest, CoverListRoundTripAndApply) {
@@ -127,13 +130,14 @@ TEST_F(UpdateListsTest, CoverListRefusesForeignPathsAndAsksOnFailedCopies) {
   qtest::WriteFile(root / "patcher.d/DownLoad" / dir / "f.txt", "payload");
   qtest::WriteFile(InstallDir() / "victim.txt", "keep");
   const std::string victim = (InstallDir() / "victim.txt").string();
-  const std::string entries =
-      "<File><Src>./patcher.d/DownLoad/" + dir + "/f.txt</Src><Dest>../" + dir + "_out.txt</Dest></File>" +
-      "<File><Src>./patcher.d/DownLoad/" + dir + "/f.txt</Src><Dest>" + victim + "</Dest></File>" +
-      "<File><Src>" + victim + "</Src><Dest>" + dir + "/stolen.txt</Dest></File>" +
-      "<File><Src>./patcher.d/DownLoad/" + dir + "/f.txt</Src><Dest>" + dir + "/ro/f.txt</Dest></File>";
+  const std::string entries = "<File><Src>./patcher.d/DownLoad/" + dir + "/f.txt</Src><Dest>../" + dir +
+                              "_out.txt</Dest></File>" + "<File><Src>./patcher.d/DownLoad/" + dir +
+                              "/f.txt</Src><Dest>" + victim + "</Dest></File>" + "<File><Src>" + victim +
+                              "</Src><Dest>" + dir + "/stolen.txt</Dest></File>" + "<File><Src>./patcher.d/DownLoad/" +
+                              dir + "/f.txt</Src><Dest>" + dir + "/ro/f.txt</Dest></File>";
   const CString cover = folder + u"patcher.d\\" + qtstr::FromUtf8(dir) + u"Cover.xml";
-  qtest::WriteFile(qtsys::NativePath(cover.Str()), "<XMLDATA><UPGRADE UpdateTime=\"t\">" + entries + "</UPGRADE></XMLDATA>");
+  qtest::WriteFile(qtsys::NativePath(cover.Str()),
+                   "<XMLDATA><UPGRADE UpdateTime=\"t\">" + entries + "</UPGRADE></XMLDATA>");
   // the last target cannot be written: Retry once, then Cancel
   std::filesystem::create_directories(root / dir / "ro");
   ::chmod((root / dir / "ro").c_str(), 0500);

@@ -60,10 +60,14 @@ bool ReadMachineList(std::list<T_MachineRecord>& list, const CString& path) {
     for (TiXmlElement* c = m->FirstChildElement(); c; c = c->NextSiblingElement()) {
       const std::string tag = c->Value();
       const CString text = FrAnsi(c->GetText());
-      if (tag == "URL") r.URL = text;
-      else if (tag == "COPYFLE") r.COPYFLE = text;
-      else if (tag == "CmpVer") r.CmpVer = text;
-      else if (tag == "SHA256") r.SHA256 = text;
+      if (tag == "URL")
+        r.URL = text;
+      else if (tag == "COPYFLE")
+        r.COPYFLE = text;
+      else if (tag == "CmpVer")
+        r.CmpVer = text;
+      else if (tag == "SHA256")
+        r.SHA256 = text;
     }
     list.push_back(r);
   }
@@ -91,8 +95,8 @@ CString MakeUniqueTempName(const CString& path) {
 
 CHttpSession::CHttpSession() {
   // no redirect is followed (the layer hands a 3xx answer over as it is)
-  m_hSession = WinHttpOpen(u"Mozilla/5.0", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
-                           WINHTTP_NO_PROXY_BYPASS, 0);
+  m_hSession =
+      WinHttpOpen(u"Mozilla/5.0", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
 }
 
 CHttpSession::~CHttpSession() {
@@ -123,9 +127,9 @@ int DownloadToFile(CHttpSession& session, const CString& url, const CString& tar
   if (!IsAllowedUpdateUrl(url)) return 6;
   FrHandle connect{WinHttpConnect(session.m_hSession, host.GetString(), port, 0)};
   if (!connect.h) return 2;
-  FrHandle request{WinHttpOpenRequest(connect.h, u"GET", path.GetString(), nullptr, WINHTTP_NO_REFERER,
-                                      WINHTTP_DEFAULT_ACCEPT_TYPES,
-                                      WINHTTP_FLAG_REFRESH | (scheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0))};
+  FrHandle request{
+      WinHttpOpenRequest(connect.h, u"GET", path.GetString(), nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                         WINHTTP_FLAG_REFRESH | (scheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0))};
   if (!request.h) return 2;
   if (!WinHttpSendRequest(request.h, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
       !WinHttpReceiveResponse(request.h, nullptr))

@@ -38,8 +38,7 @@ class FileRelayTest : public qtest::TempInstallTest {
     GetMachineList().clear();
     qtest::TempInstallTest::TearDown();
   }
-  std::string Machine(const std::string& url, const std::string& file, const std::string& ver,
-                      const std::string& sha) {
+  std::string Machine(const std::string& url, const std::string& file, const std::string& ver, const std::string& sha) {
     return "<Machine><URL>" + url + "</URL><COPYFLE>" + file + "</COPYFLE><CmpVer>" + ver + "</CmpVer><SHA256>" + sha +
            "</SHA256></Machine>";
   }
@@ -47,8 +46,9 @@ class FileRelayTest : public qtest::TempInstallTest {
 };
 
 TEST_F(FileRelayTest, ListReadingRule) {
-  qtest::WriteFile(InstallDir() / "patcher.d/filerelayAddr.xml",
-                   "<R><!-- note --><Machine><CmpVer>1</CmpVer><CmpVer>2</CmpVer></Machine><Other><URL>u</URL></Other></R>");
+  qtest::WriteFile(
+      InstallDir() / "patcher.d/filerelayAddr.xml",
+      "<R><!-- note --><Machine><CmpVer>1</CmpVer><CmpVer>2</CmpVer></Machine><Other><URL>u</URL></Other></R>");
   std::list<T_MachineRecord> list;
   ASSERT_TRUE(ReadMachineList(list));
   ASSERT_EQ(list.size(), 2u);
@@ -72,18 +72,17 @@ TEST_F(FileRelayTest, NewerFilesOnlyWithTheirDigest) {
   const std::string base = http.BaseUrl() + "/relay/";
   const std::string sha = peers::UpdateServerPeer::Sha256Hex(fresh);
   qtest::WriteFile(InstallDir() / "patcher.d/filerelayAddr.xml",
-                   "<L>" + Machine(base + "fresh", "bin/a", "4.0.10.0", sha) +         // numerically newer: copied
-                       Machine(base + "fresh", "bin/b", "4.0.9.0", sha) +            // already new enough
-                       Machine(base + "missing", "bin/c", "4.0.10.0", sha) +         // 404 page: not copied
+                   "<L>" + Machine(base + "fresh", "bin/a", "4.0.10.0", sha) +  // numerically newer: copied
+                       Machine(base + "fresh", "bin/b", "4.0.9.0", sha) +       // already new enough
+                       Machine(base + "missing", "bin/c", "4.0.10.0", sha) +    // 404 page: not copied
                        Machine(base + "fresh", "bin/d", "4.0.10.0", "00" + sha.substr(2)) +  // wrong digest
-                       Machine(base + "fresh", "../e", "4.0.10.0", sha) +            // leaves the folder
-                       Machine("http://upd.example.test/x", "bin/e", "4.0.10.0", sha) +  // not https
+                       Machine(base + "fresh", "../e", "4.0.10.0", sha) +                    // leaves the folder
+                       Machine("http://upd.example.test/x", "bin/e", "4.0.10.0", sha) +      // not https
                        "</L>");
   ASSERT_TRUE(ReadMachineList(GetMachineList()));
   const std::vector<RelayOutcome> got = RelayFiles();
-  const std::vector<RelayOutcome> want = {RelayOutcome::Copied,  RelayOutcome::UpToDate,
-                                          RelayOutcome::DownloadFailed, RelayOutcome::Refused,
-                                          RelayOutcome::Refused, RelayOutcome::DownloadFailed};
+  const std::vector<RelayOutcome> want = {RelayOutcome::Copied,  RelayOutcome::UpToDate, RelayOutcome::DownloadFailed,
+                                          RelayOutcome::Refused, RelayOutcome::Refused,  RelayOutcome::DownloadFailed};
   EXPECT_EQ(got, want);
   EXPECT_EQ(GetFileVersionText(qtstr::FromUtf8((InstallDir() / "bin/a").string())), u"4.0.10.0");
   for (const char* name : {"bin/b", "bin/c", "bin/d", "bin/e"})

@@ -41,8 +41,8 @@ CLoaderDlg::CLoaderDlg() : CDialog() {}
 CLoaderDlg::~CLoaderDlg() { m_listener.Stop(); }
 
 INT_PTR CLoaderDlg::DoModal() {
-  m_aTemplate = BuildUpdateDialogTemplate(u"更新应用", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE |
-                                                          DS_CENTER,
+  m_aTemplate = BuildUpdateDialogTemplate(u"更新应用",
+                                          WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE | DS_CENTER,
                                           210, 90, kLoaderItems, std::size(kLoaderItems));
   InitModalIndirect(reinterpret_cast<const DLGTEMPLATE*>(m_aTemplate.data()), nullptr);
   return CDialog::DoModal();

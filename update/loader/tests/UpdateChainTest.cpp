@@ -58,7 +58,8 @@ class UpdateChainTest : public qtest::TempInstallTest {
   template <class Pred>
   bool WaitFor(Pred pred, int ms = kWait) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!pred() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (!pred() && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return pred();
   }
   std::string Started() { return qtest::ReadFile(InstallDir() / "started.txt"); }
@@ -126,9 +127,9 @@ TEST_F(UpdateChainTest, TheTerminalsStartsOfPatcher) {
   m_server.Publish();
   const CString patcher = qtstr::FromUtf8((InstallDir() / "patcher").string());
   // in the background with the reminder a day ahead: nothing is shown, it ends
-  qtest::WriteFile(InstallDir() / "patcher.d/UpdateCfg.xml",
-                   "<XMLDATA><UpdateTime></UpdateTime><TipTime>" + std::to_string(std::time(nullptr) + 86400) +
-                       "</TipTime></XMLDATA>");
+  qtest::WriteFile(InstallDir() / "patcher.d/UpdateCfg.xml", "<XMLDATA><UpdateTime></UpdateTime><TipTime>" +
+                                                                 std::to_string(std::time(nullptr) + 86400) +
+                                                                 "</TipTime></XMLDATA>");
   ASSERT_TRUE(StartProgram(patcher, u"BackMode"));
   ASSERT_TRUE(WaitFor([&] { return m_server.Http().Count("/FileList/UpdateFileList.xml") == 1; }));
   EXPECT_TRUE(WaitFor([&] { return Running("patcher") == 0; })) << "a background run before the reminder time ends";

@@ -229,7 +229,7 @@ int CpatcherDlg::UpdateCheckThread(CpatcherDlg* dlg) {
     dlg->RunOnUi([dlg, fetched] {
       dlg->ShowWindow(SW_SHOWNORMAL);
       dlg->ShowError(fetched == ListFetch::BadSignature ? u"更新列表签名错误, 请检查网络或重新安装本程序."
-                                                         : u"下载更新列表失败, 请检查网络或重新安装本程序.",
+                                                        : u"下载更新列表失败, 请检查网络或重新安装本程序.",
                      u"错误", 10);
     });
     return -1;
@@ -237,9 +237,9 @@ int CpatcherDlg::UpdateCheckThread(CpatcherDlg* dlg) {
   dlg->RunOnUi([dlg] { dlg->SetStatusText(u"正在解析更新列表.."); });
   T_UpdateEvaluation ev;
   const bool canForce = dlg->m_nLoaderMsg != 0 && !dlg->m_StrLoaderName.IsEmpty();
-  const bool ok = EvaluateUpdateList(u".\\patcher.d\\UpdateFileList.xml", GetProgramFolder(),
-                                     dlg->m_config.m_StrUpdateTime, canForce,
-                                     [dlg](WPARAM w) { dlg->SignalLoader(w); }, &ev);
+  const bool ok = EvaluateUpdateList(
+      u".\\patcher.d\\UpdateFileList.xml", GetProgramFolder(), dlg->m_config.m_StrUpdateTime, canForce,
+      [dlg](WPARAM w) { dlg->SignalLoader(w); }, &ev);
   if (!ok) {
     dlg->RunOnUi([dlg] { dlg->ShowError(u"解析更新列表失败.", u"错误", 10); });
     return -1;

@@ -149,8 +149,8 @@ void CDlgDownLoad::OnOK() {
 }
 
 INT_PTR CDlgTipTime::DoModal() {
-  m_aTemplate = BuildUpdateDialogTemplate(u"是否不再提示?", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME |
-                                                                DS_CENTER | WS_VISIBLE,
+  m_aTemplate = BuildUpdateDialogTemplate(u"是否不再提示?",
+                                          WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | WS_VISIBLE,
                                           225, 90, kTipItems, std::size(kTipItems));
   InitModalIndirect(reinterpret_cast<const DLGTEMPLATE*>(m_aTemplate.data()), m_pParentWnd);
   return CDialog::DoModal();

@@ -147,8 +147,9 @@ TEST_F(PatcherDlgTest, AcceptedUpdateIsAppliedAndRecorded) {
   EXPECT_FALSE(std::filesystem::exists(InstallDir() / "skin/l.png"));
   EXPECT_TRUE(std::filesystem::exists(InstallDir() / "patcher.d/LoaderCoverFileList.xml"));
   EXPECT_TRUE(std::filesystem::exists(InstallDir() / "patcher.d/LoaderSyncDirFileList.xml"));
-  EXPECT_NE(qtest::ReadFile(InstallDir() / "patcher.d/UpdateCfg.xml").find("<UpdateTime>2026-12-01 08:00:00</UpdateTime>"),
-            std::string::npos);
+  EXPECT_NE(
+      qtest::ReadFile(InstallDir() / "patcher.d/UpdateCfg.xml").find("<UpdateTime>2026-12-01 08:00:00</UpdateTime>"),
+      std::string::npos);
 }
 
 TEST_F(PatcherDlgTest, ForgedListEndsOnTheErrorPage) {

@@ -20,8 +20,8 @@ ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 INT_PTR CselfpatchDlg::DoModal() {
-  m_aTemplate = BuildUpdateDialogTemplate(u"更新更新程序", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX |
-                                                               WS_VISIBLE | DS_CENTER,
+  m_aTemplate = BuildUpdateDialogTemplate(u"更新更新程序",
+                                          WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE | DS_CENTER,
                                           210, 90, kSelfpatchItems, std::size(kSelfpatchItems));
   InitModalIndirect(reinterpret_cast<const DLGTEMPLATE*>(m_aTemplate.data()), nullptr);
   return CDialog::DoModal();
