@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <tinyxml.h>
 
+#include <filesystem>
 #include <string>
 
 #include "TempInstall.h"
@@ -138,11 +139,24 @@ TEST(UpdateCommonVersions, ProgramFilesCarryTheirVersionRecord) {
   int n[4];
   ParseVersion(v, n);
   EXPECT_GE(n[0] + n[1] + n[2] + n[3], 1);
+  CString bare;
+  ASSERT_TRUE(GetLocalFileVersion(GetProgramPath(), &bare));  // Linux programs have no extension
+  EXPECT_EQ(bare, v);
   CModuleVersion mv;
   ASSERT_TRUE(mv.LoadVersionInfo(GetProgramPath()));
   EXPECT_EQ(mv.dwSignature, 0xFEEF04BDu);
   EXPECT_EQ(HIWORD(mv.dwFileVersionMS), n[0]);
   EXPECT_EQ(LOWORD(mv.dwFileVersionLS), n[3]);
+}
+
+TEST_F(UpdateFilesTest, ProgramWithoutRecordHasNoVersion) {
+  // an ELF file of another maker: no record, so the list's CRC decides
+  std::filesystem::copy_file("/bin/sleep", InstallDir() / "tool");
+  CString v;
+  EXPECT_FALSE(GetLocalFileVersion(u"tool", &v));
+  EXPECT_FALSE(GetLocalFileVersion(u"tool.exe", &v));
+  uint32_t crc = 0;
+  EXPECT_TRUE(FileCrc32(u"tool", &crc));
 }
 
 TEST_F(UpdateFilesTest, WholeFilesAndFolders) {

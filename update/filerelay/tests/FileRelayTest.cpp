@@ -14,7 +14,10 @@ namespace {
 // A program file of the build whose version record says v0.v1.v2.v3.
 std::string ProgramWithVersion(int v0, int v1, int v2, int v3) {
   std::string bytes = qtest::ReadFile(qtest::ProgramDir() / "loader");
-  const size_t at = bytes.find("QTVERREC");
+  // the record: its magic followed by the fixed record's signature
+  size_t at = bytes.find("QTVERREC");
+  while (at != std::string::npos && bytes.compare(at + 8, 4, std::string("\xBD\x04\xEF\xFE", 4)) != 0)
+    at = bytes.find("QTVERREC", at + 1);
   if (at == std::string::npos) return std::string();
   uint32_t fixed[13];
   std::memcpy(fixed, bytes.data() + at + 8, sizeof fixed);

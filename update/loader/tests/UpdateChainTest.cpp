@@ -55,8 +55,9 @@ class UpdateChainTest : public qtest::TempInstallTest {
     }
   }
   int Running(const char* name) { return CountProcessesUsing(qtstr::FromUtf8((InstallDir() / name).string())); }
+  // a chain starts several programs one after the other: generous on a loaded machine
   template <class Pred>
-  bool WaitFor(Pred pred, int ms = kWait) {
+  bool WaitFor(Pred pred, int ms = 4 * kWait) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!pred() && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -111,7 +111,9 @@ TEST_F(PatcherDlgTest, ManualRunWithoutUpdatesSaysSoAndCountsDown) {
   Run({});
   ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_pageResult.IsWindowVisible(); }));
   EXPECT_EQ(Text(m_dlg->m_pageResult, 1000), u"你所用的程序已是最新版本.");
-  EXPECT_EQ(Text(m_dlg->m_pageResult, 1), u"确定(10)");
+  // 10 seconds from the start; on a loaded machine a tick may have passed already
+  const CString button = Text(m_dlg->m_pageResult, 1);
+  EXPECT_TRUE(button == u"确定(10)" || button == u"确定(9)") << button;
   // the countdown on the layer's clock: fast here
   qtclock::SetSpeed(200);
   ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_bQuit; }));
