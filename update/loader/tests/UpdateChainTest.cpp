@@ -187,7 +187,7 @@ TEST_F(UpdateChainTest, SelfpatchWaitsUntilPatcherHasEnded) {
                    "<XMLDATA><UPGRADE UpdateTime=\"t\"><File><Src>./patcher.d/DownLoad/own.res</Src>"
                    "<Dest>own.res</Dest></File></UPGRADE></XMLDATA>");
   const CString fake = qtstr::FromUtf8((InstallDir() / "patcher").string());
-  ASSERT_TRUE(StartProgram(fake, u"3"));
+  ASSERT_TRUE(StartProgram(fake, u"8"));
   ASSERT_TRUE(WaitFor([&] { return Running("patcher") == 1; }));
   ASSERT_TRUE(StartProgram(qtstr::FromUtf8((InstallDir() / "selfpatch").string()), u"Loader=loader"));
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
