@@ -188,8 +188,8 @@ bool EvaluateUpdateList(const CString& listPath, const CString& programFolder, c
       CString localVersion;
       uint32_t crc = 0;
       if (GetLocalFileVersion(local, &localVersion)) {
-        // a newer installed file is kept: the list never downgrades it
-        e.m_bNeedUpdate = CompareVersion(localVersion, e.m_StrVersion) < 0;
+        // the signed list is the version wanted: a newer installed file is replaced too
+        e.m_bNeedUpdate = CompareVersion(localVersion, e.m_StrVersion) != 0;
       } else if (FileCrc32(local, &crc)) {
         e.m_bNeedUpdate = std::strtoul(qtstr::ToUtf8(e.m_StrVersion).c_str(), nullptr, 10) != crc;
       } else {

@@ -54,8 +54,9 @@ TEST_F(UpdateListsTest, EvaluationDecidesFileByFile) {
   ASSERT_TRUE(EvaluateUpdateList(
       u"patcher.d\\UpdateFileList.xml", Folder(), u"", true, [&](WPARAM w) { signals.push_back(w); }, &ev));
   EXPECT_EQ(ev.m_StrBaseURL, u"https://upd.example.test/f\\");
-  // same CRC (also with a leading zero) and a newer local file: kept
-  ASSERT_EQ(ev.m_aMain.size(), 0u);
+  // same CRC (also with a leading zero): kept; a newer local file goes back to the list's version
+  ASSERT_EQ(ev.m_aMain.size(), 1u);
+  EXPECT_EQ(ev.m_aMain[0].m_StrPath, u"cfg\\new.ini");
   ASSERT_EQ(ev.m_aLoader.size(), 1u);
   EXPECT_EQ(ev.m_aLoader[0].m_StrPath, u"cfg\\old.ini");  // 4.0.9.0 < 4.0.10.0, numerically
   ASSERT_EQ(ev.m_aOwn.size(), 1u);
