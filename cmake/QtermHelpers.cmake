@@ -124,3 +124,19 @@ set(QTERM_SHUFFLE_SEED 4242 CACHE STRING "Seed of the shuffled test program runs
 set(QTERM_FONTS_CONF ${CMAKE_BINARY_DIR}/fonts/fonts.conf)
 configure_file(${CMAKE_SOURCE_DIR}/resources/fonts/fonts.conf.in ${QTERM_FONTS_CONF} @ONLY)
 set(QTERM_TEST_LAUNCHER ${CMAKE_SOURCE_DIR}/testing/support/run-test)
+
+# qterm_version_record(<target>): the program carries a version record (the
+# fixed file-version record and its "FileVersion" text in the ELF section
+# ".qtversion"), which the update chain reads to compare installed programs.
+set(QTERM_FILE_VERSION "1.0.0.1" CACHE STRING "Version record of the programs (four numbers)")
+function(qterm_version_record target)
+  string(REPLACE "." ";" parts "${QTERM_FILE_VERSION}")
+  list(GET parts 0 v0)
+  list(GET parts 1 v1)
+  list(GET parts 2 v2)
+  list(GET parts 3 v3)
+  set(src ${CMAKE_SOURCE_DIR}/update/common/record/VersionRecord.cpp)
+  target_sources(${target} PRIVATE ${src})
+  set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  target_compile_definitions(${target} PRIVATE QT_VER0=${v0} QT_VER1=${v1} QT_VER2=${v2} QT_VER3=${v3})
+endfunction()

@@ -28,6 +28,7 @@
 #include "NewsServerPeer.h"
 #include "QuoteServer.h"
 #include "TradeServer.h"
+#include "UpdateServerPeer.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void Usage() {
                "  --step-ms N       real milliseconds per market step of 3 s (default 1000; 0: the market stands)\n"
                "  --seed N          the simulated market's seed\n"
                "  --addresses FILE  also write the addresses there, as name=value lines\n"
+               "  --update-key FILE write the update server's public key (PEM) there\n"
                "  --account NAME=FILE  a sign-on account whose password is the first line of FILE\n"
                "                    (read at each log-in; other names log in with any password)\n");
 }
@@ -75,7 +77,7 @@ std::string FirstLine(const std::string& file) {
 
 int main(int argc, char** argv) {
   unsigned long long stepMs = 1000, seed = peers::QuoteMarket::kDefaultSeed;
-  std::string addressFile;
+  std::string addressFile, updateKeyFile;
   std::vector<std::pair<std::string, std::string>> accounts;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -84,6 +86,8 @@ int main(int argc, char** argv) {
       ++i;
     } else if (a == "--seed" && hasValue && ParseNumber(argv[i + 1], seed)) {
       ++i;
+    } else if (a == "--update-key" && hasValue) {
+      updateKeyFile = argv[++i];
     } else if (a == "--addresses" && hasValue) {
       addressFile = argv[++i];
     } else if (a == "--account" && hasValue && std::strchr(argv[i + 1], '=')) {
@@ -113,14 +117,20 @@ int main(int argc, char** argv) {
   peers::TradeServer trade;
   peers::TradeServer::SeedCommodities(trade.Simulator());
   trade.SetAnyAccount(true);
-  if (!quotes.Start() || !news.Start() || !centre.Start() || !signon.Start() || !trade.Start()) {
+  peers::UpdateServerPeer update;  // an empty signed list: nothing to update
+  if (!quotes.Start() || !news.Start() || !centre.Start() || !signon.Start() || !trade.Start() || !update.Start()) {
     std::fprintf(stderr, "qterm-servers: cannot listen on 127.0.0.1\n");
     return 1;
   }
   const std::string text =
       "quote=127.0.0.1:" + std::to_string(quotes.Port()) + "\nnews=127.0.0.1:" + std::to_string(news.Port()) +
       "\ncentre=127.0.0.1:" + std::to_string(centre.Port()) + "\nsignon=" + signon.BaseUrl() +
-      "\ntrade=127.0.0.1:" + std::to_string(trade.Port()) + "\n";
+      "\ntrade=127.0.0.1:" + std::to_string(trade.Port()) + "\nupdate=" + update.ListUrl() + "\n";
+  update.Publish();
+  if (!updateKeyFile.empty() && !WriteAtomically(updateKeyFile, update.PublicKeyPem())) {
+    std::fprintf(stderr, "qterm-servers: cannot write %s\n", updateKeyFile.c_str());
+    return 1;
+  }
   if (!addressFile.empty() && !WriteAtomically(addressFile, text)) {
     std::fprintf(stderr, "qterm-servers: cannot write %s\n", addressFile.c_str());
     return 1;
