@@ -1,4 +1,4 @@
-// The signal index ("Vanto指标"): a fast and a slow exponential average of the
+// The signal index: a fast and a slow exponential average of the
 // close, a position that opens and closes on their crossings (and closes on a
 // stop below or above the slow line), one node per bar. Bars oldest first.
 // Pure functions over the caller's arrays; any thread.
