@@ -165,6 +165,12 @@ class CArbitrageManage {
  public:
   static CArbitrageManage* Instance();
   static void DelInstance();
+  // The manager when one was made, else null (nothing is made).
+  static CArbitrageManage* Existing();
+  // The alarm centre goes: the manager forgets it.
+  void DetachAlarmCenter(const CAlarmCenterNew* pAlarmCenter) {
+    if (m_pAlarmCenter == pAlarmCenter) m_pAlarmCenter = nullptr;
+  }
 
   // Binds the data centre (merchs of the files, the user of the private file)
   // and the alarm centre (arbitrage alarms follow deleted and changed models),

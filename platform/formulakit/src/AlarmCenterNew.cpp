@@ -122,6 +122,7 @@ CAlarmCenterNew::CAlarmCenterNew(CAbsCenterManager* pCenter) : m_pCenter(pCenter
 }
 
 CAlarmCenterNew::~CAlarmCenterNew() {
+  if (CArbitrageManage* m = CArbitrageManage::Existing()) m->DetachAlarmCenter(this);
   if (m_pCenter) m_pCenter->RemoveViewListener(m_pListener.get());
   for (auto& [arb, c] : m_mapArbitrageAlarms) delete arb;
 }

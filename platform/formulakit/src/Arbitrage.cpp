@@ -261,6 +261,8 @@ CArbitrageManage* CArbitrageManage::Instance() {
   return s_pManage;
 }
 
+CArbitrageManage* CArbitrageManage::Existing() { return s_pManage; }
+
 void CArbitrageManage::DelInstance() {
   delete s_pManage;
   s_pManage = nullptr;

@@ -216,6 +216,10 @@ TEST_F(AlarmCentre, ArbitrageAlarmsWatchTheSpreadAndFollowTheModels) {
   EXPECT_TRUE(centre->GetArbitrageMap().empty());
   ASSERT_FALSE(rec.states.empty());
   EXPECT_EQ(rec.states.back(), std::make_pair(subject, static_cast<int>(EASKArbitrageRemoved)));
+  // the alarm centre goes before the manager: later changes do not reach it
+  centre.reset();
+  EXPECT_TRUE(mgr->AddArbitrage(arb));
+  EXPECT_TRUE(mgr->DelArbitrage(arb));
 }
 
 CFormularContent AlarmFormula(const char16_t* name, const char16_t* text) {

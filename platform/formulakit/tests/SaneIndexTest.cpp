@@ -251,7 +251,13 @@ TEST(ExpertTrade, RulesBuyOnKnownBars) {
   again.UpdateAll(SaneBars(std::vector<float>(c.begin(), c.end() - 5)));
   again.UpdateAll(SaneBars(c));
   fresh.UpdateAll(SaneBars(c));
-  EXPECT_EQ(again.GetTradePoint().GetSize(), fresh.GetTradePoint().GetSize());
+  for (int type = 1; type <= 5; ++type) {
+    again.UpdateAll(type);
+    fresh.UpdateAll(type);
+    ASSERT_EQ(again.GetTradePoint().GetSize(), fresh.GetTradePoint().GetSize()) << type;
+    for (INT_PTR i = 0; i < fresh.GetTradePoint().GetSize(); ++i)
+      EXPECT_EQ(again.GetTradePoint()[i], fresh.GetTradePoint()[i]) << type;
+  }
 
   EXPECT_EQ(CExpertTrade(9, 0.f).GetTradeType(), 1);
   for (int t = 1; t <= 5; ++t) EXPECT_FALSE(CExpertTrade::GetTradeString(t).IsEmpty());
