@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "AbsCenterManager.h"
@@ -17,8 +18,6 @@
 #include "XmlValue.h"
 
 #include <tinyxml.h>
-
-#include <cstring>
 
 // ---- the formula ----
 
