@@ -16,7 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!parses && (f.GetErrorPos() < 0 || f.GetErrorPos() > text.GetLength() || f.GetLastErrorText().IsEmpty()))
     std::abort();
   float v = 0.f;
-  const bool any = f.Calc([](const CString&, float& x) { x = 2.f; return true; }, v);
+  const bool any = f.Calc(
+      [](const CString&, float& x) {
+        x = 2.f;
+        return true;
+      },
+      v);
   if (any && !parses) std::abort();
   CArbitrageFormula::VariableMap vars;
   if (f.GetUnInitializedVariables(vars) != parses) std::abort();

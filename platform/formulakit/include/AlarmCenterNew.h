@@ -61,11 +61,11 @@ typedef std::multimap<T_Block*, T_AlarmFormularCdts> CAlarmFormularMap;
 
 // Kinds of OnAlarmStateChanged.
 enum E_AlarmStateKind {
-  EASKFlags = 1,           // the switches or the alarm type changed (subject 0)
-  EASKMerchRemoved = 2,    // subject: the CMerch* whose alarm went
-  EASKAllCleared = 3,      // every merch alarm went (subject 0)
-  EASKMerchChanged = 4,    // subject: the CMerch* whose alarm was added or changed
-  EASKFormular = 5,        // the formula alarms changed (subject 0)
+  EASKFlags = 1,             // the switches or the alarm type changed (subject 0)
+  EASKMerchRemoved = 2,      // subject: the CMerch* whose alarm went
+  EASKAllCleared = 3,        // every merch alarm went (subject 0)
+  EASKMerchChanged = 4,      // subject: the CMerch* whose alarm was added or changed
+  EASKFormular = 5,          // the formula alarms changed (subject 0)
   EASKArbitrageRemoved = 6,  // subject: the CArbitrage* whose alarm went (no longer valid)
 };
 
@@ -173,7 +173,7 @@ class CAlarmCenterNew {
   std::vector<CAlarmNotify*> m_aNotifies;
   std::map<CMerch*, CAlarmConditions> m_mapMerchAlarms;
   std::map<CArbitrage*, CAlarmConditions> m_mapArbitrageAlarms;  // keys owned
-  CAlarmFormularMap m_mapFormularAlarms;  // keys: the centre's own copies of the blocks
+  CAlarmFormularMap m_mapFormularAlarms;                         // keys: the centre's own copies of the blocks
   std::vector<std::unique_ptr<T_Block>> m_aBlocks;
   // what each condition was at the last update, so that it fires per crossing
   std::map<const void*, std::map<int, int>> m_mapStates;

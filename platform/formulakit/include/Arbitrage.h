@@ -86,17 +86,17 @@ enum E_ArbPrice { EAPDiv = 0, EAPDiff = 1 };
 // enters with its formula's value when it has one.
 enum E_ArbitrageHead {
   EAHName = 0,
-  EAHCounterSpread = 1,    // the long legs at their ask, the short leg at its bid
-  EAHQuoteSpread = 2,      // the long legs at their bid, the short leg at its ask
+  EAHCounterSpread = 1,  // the long legs at their ask, the short leg at its bid
+  EAHQuoteSpread = 2,    // the long legs at their bid, the short leg at its ask
   EAHLatestSpread = 3,
-  EAHSpreadChange = 4,     // latest less previous close spread
-  EAHPriceA = 5,           // a leg's own latest price
+  EAHSpreadChange = 4,  // latest less previous close spread
+  EAHPriceA = 5,        // a leg's own latest price
   EAHPriceB = 6,
   EAHPriceC = 7,
   EAHOpenSpread = 8,
   EAHPreCloseSpread = 9,
   EAHPreSettleSpread = 10,
-  EAHSettleSpread = 11,    // of the legs' day averages
+  EAHSettleSpread = 11,  // of the legs' day averages
   EAHCount = 12,
 };
 

@@ -31,8 +31,7 @@ bool CAlarmConditions::operator==(const CAlarmConditions& o) const {
 }
 
 bool CAlarmConditions::IsEmpty() const {
-  return m_fPriceUp == 0.f && m_fPriceDown == 0.f && m_fRiseRate == 0.f && m_fChangeHand == 0.f &&
-         m_fTrendCross == 0.f;
+  return m_fPriceUp == 0.f && m_fPriceDown == 0.f && m_fRiseRate == 0.f && m_fChangeHand == 0.f && m_fTrendCross == 0.f;
 }
 
 bool T_FormularNameLess::operator()(const CFormularContent* a, const CFormularContent* b) const {
@@ -334,8 +333,9 @@ bool CAlarmCenterNew::BeFormularCdtExsit(T_Block* pBlock, const T_AlarmFormularC
                                          const CFormularContent* pFormular) const {
   if (!pBlock || !pFormular) return false;
   T_AlarmFormularCdts switched = Cdts;
-  auto it = std::find_if(switched.m_aFormulars.begin(), switched.m_aFormulars.end(),
-                         [&](const CFormularContent* f) { return f->m_StrName.CompareNoCase(pFormular->m_StrName) == 0; });
+  auto it = std::find_if(switched.m_aFormulars.begin(), switched.m_aFormulars.end(), [&](const CFormularContent* f) {
+    return f->m_StrName.CompareNoCase(pFormular->m_StrName) == 0;
+  });
   if (it != switched.m_aFormulars.end()) {
     delete *it;
     switched.m_aFormulars.erase(it);
@@ -401,8 +401,7 @@ void CAlarmCenterNew::OnMerchPriceUpdate(CMerch* pMerch) {
       if (Edge(pMerch, 3, rise >= c.m_fRiseRate)) texts.push_back(u"涨幅超过 " + AlarmNumber(c.m_fRiseRate, 2) + u"%");
     }
     const float shares = pMerch->m_pFinanceDataNew ? pMerch->m_pFinanceDataNew->GetCirculatingShares() : 0.f;
-    if (c.m_fChangeHand > 0.f && shares > 0.f &&
-        Edge(pMerch, 4, q.m_fVolumeTotal / shares * 100.f >= c.m_fChangeHand))
+    if (c.m_fChangeHand > 0.f && shares > 0.f && Edge(pMerch, 4, q.m_fVolumeTotal / shares * 100.f >= c.m_fChangeHand))
       texts.push_back(u"换手率达到 " + AlarmNumber(c.m_fChangeHand, 2) + u"%");
     if (c.m_fTrendCross == 1.f && q.m_fPriceAvg > 0.f && price != q.m_fPriceAvg) {
       int& side = m_mapStates[pMerch][5];

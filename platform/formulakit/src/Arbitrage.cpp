@@ -352,13 +352,19 @@ bool CArbitrage::CalcSpread(const float* pfLegs, float& fOut) const {
   double v;
   if (IsNeedCMerch()) {
     const float c = pfLegs[2];
-    if (m_eArbPrice == EAPDiff) v = static_cast<double>(a) - 2.0 * b + c;
-    else if (b == 0.f) return false;
-    else v = (static_cast<double>(a) + c) / (2.0 * b);
+    if (m_eArbPrice == EAPDiff)
+      v = static_cast<double>(a) - 2.0 * b + c;
+    else if (b == 0.f)
+      return false;
+    else
+      v = (static_cast<double>(a) + c) / (2.0 * b);
   } else {
-    if (m_eArbPrice == EAPDiff) v = static_cast<double>(a) - b;
-    else if (b == 0.f) return false;
-    else v = static_cast<double>(a) / b;
+    if (m_eArbPrice == EAPDiff)
+      v = static_cast<double>(a) - b;
+    else if (b == 0.f)
+      return false;
+    else
+      v = static_cast<double>(a) / b;
   }
   fOut = static_cast<float>(v);
   return std::isfinite(fOut);
@@ -592,9 +598,8 @@ bool ArbitrageBarsAscending(const CArray<CKLine>& bars) {
 }  // namespace
 
 bool CArbitrageManage::CombineArbitrageKLine(const CArbitrage& Arbitrage,
-                                             const std::map<CMerch*, CArray<CKLine>>& mapKLines,
-                                             CArray<CKLine>& aOut1, CArray<CKLine>& aOut2,
-                                             CArray<CKLine>& aOut3) const {
+                                             const std::map<CMerch*, CArray<CKLine>>& mapKLines, CArray<CKLine>& aOut1,
+                                             CArray<CKLine>& aOut2, CArray<CKLine>& aOut3) const {
   aOut1.RemoveAll();
   aOut2.RemoveAll();
   aOut3.RemoveAll();

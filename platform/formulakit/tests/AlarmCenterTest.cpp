@@ -75,8 +75,7 @@ TEST_F(AlarmCentre, ConditionKindsFireOncePerCrossing) {
   };
   auto cond = [](float up, float down, float rise, float turnover, float cross) {
     CAlarmConditions c;
-    c.m_fPriceUp = up, c.m_fPriceDown = down, c.m_fRiseRate = rise, c.m_fChangeHand = turnover,
-    c.m_fTrendCross = cross;
+    c.m_fPriceUp = up, c.m_fPriceDown = down, c.m_fRiseRate = rise, c.m_fChangeHand = turnover, c.m_fTrendCross = cross;
     return c;
   };
   // previous close 10, circulating shares 1,000,000
@@ -195,7 +194,7 @@ TEST_F(AlarmCentre, ArbitrageAlarmsWatchTheSpreadAndFollowTheModels) {
   EXPECT_FALSE(centre->AddArbitrageAlarms(arb, c));
   Price(0, 100.f);  // leg B has no quote: no spread, no alarm
   EXPECT_TRUE(rec.arbAlarms.empty());
-  Price(2, 96.f);  // 4
+  Price(2, 96.f);   // 4
   Price(0, 101.f);  // 5: up-break
   Price(2, 95.f);   // 6: still above
   Price(2, 107.f);  // -6: down-break
@@ -360,8 +359,8 @@ TEST_F(AlarmCentre, AlarmsAreSavedAndReadBack) {
   EXPECT_EQ((*f.m_aFormulars.begin())->m_StrFormular, CString(u"close>10"));
 
   // bad files: nothing read, the alarms held stay
-  for (const std::string& text : {std::string(), std::string("<XMLDATA><Merch market=\"100\""),
-                                  std::string("<?xml version=\"1.0\"?><Other/>")}) {
+  for (const std::string& text :
+       {std::string(), std::string("<XMLDATA><Merch market=\"100\""), std::string("<?xml version=\"1.0\"?><Other/>")}) {
     ASSERT_TRUE(qtest::WriteFile(InstallDir() / "bad.xml", text));
     EXPECT_FALSE(back.FromXml(Path("bad.xml")));
     EXPECT_EQ(back.GetAlarmMap().size(), 2u);

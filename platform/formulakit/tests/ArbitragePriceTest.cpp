@@ -133,9 +133,12 @@ TEST_F(ArbitragePrices, LegFormulasConvertTheLegsPrice) {
   };
   // clang-format on
   const CArbitrageFormula::ValueLookup lookup = [](const CString& name, float& v) {
-    if (name == u"x") v = 4.f;
-    else if (name == u"y") v = 1.f;
-    else return false;
+    if (name == u"x")
+      v = 4.f;
+    else if (name == u"y")
+      v = 1.f;
+    else
+      return false;
     return true;
   };
   for (const Case& c : cases) {
@@ -179,9 +182,9 @@ TEST_F(ArbitragePrices, CombinedBarsLeaveOutTimesALegMisses) {
   EXPECT_FLOAT_EQ(spread[0].m_fPriceClose, 1.f);
   EXPECT_FLOAT_EQ(spread[1].m_fPriceClose, 3.f);
   EXPECT_FLOAT_EQ(spread[2].m_fPriceClose, 7.f);
-  EXPECT_FLOAT_EQ(spread[2].m_fPriceOpen, 7.f);   // 13 - 6
+  EXPECT_FLOAT_EQ(spread[2].m_fPriceOpen, 7.f);  // 13 - 6
   EXPECT_FLOAT_EQ(spread[2].m_fPriceAvg, 7.f);
-  EXPECT_FLOAT_EQ(spread[2].m_fVolume, 70.f);     // the smaller leg volume
+  EXPECT_FLOAT_EQ(spread[2].m_fVolume, 70.f);  // the smaller leg volume
   EXPECT_FLOAT_EQ(spread[2].m_fAmount, 2.f);
   ASSERT_EQ(a.GetSize(), 3);
   ASSERT_EQ(b.GetSize(), 3);
@@ -191,7 +194,8 @@ TEST_F(ArbitragePrices, CombinedBarsLeaveOutTimesALegMisses) {
   ASSERT_TRUE(mgr->CombineArbitrageKLine(Model(0, EAPDiv), legs, a, b, spread));
   ASSERT_EQ(spread.GetSize(), 3);
   EXPECT_FLOAT_EQ(spread[2].m_fPriceClose, 2.f);
-  EXPECT_FLOAT_EQ(spread[0].m_fPriceHigh, std::max({spread[0].m_fPriceOpen, spread[0].m_fPriceClose, spread[0].m_fPriceAvg}));
+  EXPECT_FLOAT_EQ(spread[0].m_fPriceHigh,
+                  std::max({spread[0].m_fPriceOpen, spread[0].m_fPriceClose, spread[0].m_fPriceAvg}));
 
   // the butterfly needs its third leg's series
   EXPECT_FALSE(mgr->CombineArbitrageKLine(Model(1, EAPDiff), legs, a, b, spread));
@@ -287,8 +291,9 @@ TEST_F(ArbitrageFiles, HostileFilesAreRefused) {
   kept.m_MerchB.m_pMerch = m.Merch(1);
   ASSERT_TRUE(mgr->AddArbitrage(kept));
   const std::string head = "<?xml version=\"1.0\" encoding=\"utf-8\"?><XMLDATA version=\"1.0.0.1\" app=\"qintor\">";
-  const std::string good = "<Arbitrage model=\"0\" spread=\"1\" precision=\"2\"><LegA market=\"100\" code=\"600101\"/>"
-                           "<LegB market=\"200\" code=\"000201\"/></Arbitrage>";
+  const std::string good =
+      "<Arbitrage model=\"0\" spread=\"1\" precision=\"2\"><LegA market=\"100\" code=\"600101\"/>"
+      "<LegB market=\"200\" code=\"000201\"/></Arbitrage>";
   std::string deep = head;
   for (int i = 0; i < 5000; ++i) deep += "<a>";
   std::string manyOthers = "<Arbitrage model=\"0\" spread=\"0\" precision=\"2\"><LegA market=\"100\" code=\"600101\">";
@@ -296,7 +301,11 @@ TEST_F(ArbitrageFiles, HostileFilesAreRefused) {
   manyOthers += "</LegA><LegB market=\"200\" code=\"000201\"/></Arbitrage>";
   // whole files refused: the models held stay
   const std::vector<std::string> refused = {
-      "", "not xml at all", head, deep, "<?xml version=\"1.0\"?><Other>" + good + "</Other>",
+      "",
+      "not xml at all",
+      head,
+      deep,
+      "<?xml version=\"1.0\"?><Other>" + good + "</Other>",
       std::string("\xff\xfe<XMLDATA/>", 12),
   };
   for (const std::string& text : refused) {
@@ -308,15 +317,24 @@ TEST_F(ArbitrageFiles, HostileFilesAreRefused) {
   }
   // entries refused one by one: only the good one is read
   const std::vector<std::string> entries = {
-      "<Arbitrage model=\"7\" spread=\"0\" precision=\"2\"><LegA market=\"100\" code=\"600101\"/><LegB market=\"200\" code=\"000201\"/></Arbitrage>",
-      "<Arbitrage model=\"0\" spread=\"3\" precision=\"2\"><LegA market=\"100\" code=\"600101\"/><LegB market=\"200\" code=\"000201\"/></Arbitrage>",
-      "<Arbitrage model=\"0\" spread=\"0\" precision=\"9\"><LegA market=\"100\" code=\"600101\"/><LegB market=\"200\" code=\"000201\"/></Arbitrage>",
-      "<Arbitrage model=\"0\" spread=\"0\" precision=\"2\"><LegA market=\"100\" code=\"600101\"/><LegB market=\"100\" code=\"600101\"/></Arbitrage>",
-      "<Arbitrage model=\"1\" spread=\"0\" precision=\"2\"><LegA market=\"100\" code=\"600101\"/><LegB market=\"200\" code=\"000201\"/></Arbitrage>",
-      "<Arbitrage model=\"0\" spread=\"0\" precision=\"2\"><LegA market=\"100\" code=\"999999\"/><LegB market=\"200\" code=\"000201\"/></Arbitrage>",
-      "<Arbitrage model=\"0\" spread=\"0\" precision=\"2\"><LegA market=\"100\" code=\"600101\" formula=\"((1\"/><LegB market=\"200\" code=\"000201\"/></Arbitrage>",
-      "<Arbitrage model=\"0\" spread=\"0\" precision=\"2\"><LegA market=\"100\" code=\"600101\" formula=\"" + std::string(3000, '1') + "\"/><LegB market=\"200\" code=\"000201\"/></Arbitrage>",
-      "<Arbitrage spread=\"0\" precision=\"2\"><LegA market=\"100\" code=\"600101\"/><LegB market=\"200\" code=\"000201\"/></Arbitrage>",
+      "<Arbitrage model=\"7\" spread=\"0\" precision=\"2\"><LegA market=\"100\" code=\"600101\"/><LegB market=\"200\" "
+      "code=\"000201\"/></Arbitrage>",
+      "<Arbitrage model=\"0\" spread=\"3\" precision=\"2\"><LegA market=\"100\" code=\"600101\"/><LegB market=\"200\" "
+      "code=\"000201\"/></Arbitrage>",
+      "<Arbitrage model=\"0\" spread=\"0\" precision=\"9\"><LegA market=\"100\" code=\"600101\"/><LegB market=\"200\" "
+      "code=\"000201\"/></Arbitrage>",
+      "<Arbitrage model=\"0\" spread=\"0\" precision=\"2\"><LegA market=\"100\" code=\"600101\"/><LegB market=\"100\" "
+      "code=\"600101\"/></Arbitrage>",
+      "<Arbitrage model=\"1\" spread=\"0\" precision=\"2\"><LegA market=\"100\" code=\"600101\"/><LegB market=\"200\" "
+      "code=\"000201\"/></Arbitrage>",
+      "<Arbitrage model=\"0\" spread=\"0\" precision=\"2\"><LegA market=\"100\" code=\"999999\"/><LegB market=\"200\" "
+      "code=\"000201\"/></Arbitrage>",
+      "<Arbitrage model=\"0\" spread=\"0\" precision=\"2\"><LegA market=\"100\" code=\"600101\" formula=\"((1\"/><LegB "
+      "market=\"200\" code=\"000201\"/></Arbitrage>",
+      "<Arbitrage model=\"0\" spread=\"0\" precision=\"2\"><LegA market=\"100\" code=\"600101\" formula=\"" +
+          std::string(3000, '1') + "\"/><LegB market=\"200\" code=\"000201\"/></Arbitrage>",
+      "<Arbitrage spread=\"0\" precision=\"2\"><LegA market=\"100\" code=\"600101\"/><LegB market=\"200\" "
+      "code=\"000201\"/></Arbitrage>",
       manyOthers,
   };
   std::string file = head;

@@ -29,7 +29,9 @@ class CKitMarket {
     const struct {
       int market;
       const char16_t *code, *name;
-    } kMerchs[] = {{100, u"600101", u"Halvor"}, {100, u"600102", u"Ormand"}, {200, u"000201", u"Quillby"},
+    } kMerchs[] = {{100, u"600101", u"Halvor"},
+                   {100, u"600102", u"Ormand"},
+                   {200, u"000201", u"Quillby"},
                    {200, u"000202", u"Marrow"}};
     for (const auto& m : kMerchs) {
       long index = -1;
