@@ -154,10 +154,13 @@ class CAlarmCenterNew {
 
   static constexpr int KMaxFormularAlarmBlocks = 10;
   static constexpr size_t KMaxAlarms = 2000;
+  // The data centre's owner list of the merchs whose prices the alarms need.
+  static constexpr int KAlarmAttendOwner = 6;
 
  private:
   class CListener;
   void Notify(long lSubject, int iKind, bool bListChanged);
+  void SyncAttends();
   void FireMerch(CMerch* pMerch, const CString& StrText);
   void FireArbitrage(CArbitrage* pArbitrage, const CString& StrText);
   T_Block* FindBlock(const CString& StrName) const;  // among the centre's blocks

@@ -89,27 +89,18 @@ class CAlarmCenterNew::CListener : public CIoViewListner {
       arb->GetOtherMerchs(merchs, true);
       if (std::find(merchs.begin(), merchs.end(), pMerch) != merchs.end()) return true;
     }
-    for (const auto& [block, cdts] : m_owner.m_mapFormularAlarms)
-      if (cdts.m_bOn && std::find(block->m_aMerchs.begin(), block->m_aMerchs.end(), pMerch) != block->m_aMerchs.end())
-        return true;
+    for (const auto& [block, cdts] : m_owner.m_mapFormularAlarms) {
+      if (!cdts.m_bOn) continue;
+      const T_Block* current = CUserBlockManager::Instance()->GetBlock(block->m_StrName);
+      for (const T_Block* b : {static_cast<const T_Block*>(block), current})
+        if (b && std::find(b->m_aMerchs.begin(), b->m_aMerchs.end(), pMerch) != b->m_aMerchs.end()) return true;
+    }
     return false;
   }
   bool IsAttendMerchPush(CMerch* pMerch) override { return IsAttendMerchData(pMerch, 0); }
-  void GetSmartAttendMerchs(CArray<CSmartAttendMerch, CSmartAttendMerch&>& aOut) override {
-    aOut.RemoveAll();
-    auto add = [&](CMerch* m) {
-      CSmartAttendMerch a;
-      a.m_pMerch = m;
-      a.m_uiDataKinds = 8;  // realtime prices
-      aOut.Add(a);
-    };
-    for (const auto& [m, c] : m_owner.m_mapMerchAlarms) add(m);
-    for (const auto& [arb, c] : m_owner.m_mapArbitrageAlarms) {
-      std::vector<CMerch*> merchs;
-      arb->GetOtherMerchs(merchs, true);
-      for (CMerch* m : merchs) add(m);
-    }
-  }
+  // No list of its own: it is asked about every merch (IsAttendMerchData), so
+  // that it hears of alarms added later; the pushes come through the owner
+  // list (SyncAttends).
 
  private:
   CAlarmCenterNew& m_owner;
@@ -122,13 +113,35 @@ CAlarmCenterNew::CAlarmCenterNew(CAbsCenterManager* pCenter) : m_pCenter(pCenter
 
 CAlarmCenterNew::~CAlarmCenterNew() {
   if (CArbitrageManage* m = CArbitrageManage::Existing()) m->DetachAlarmCenter(this);
-  if (m_pCenter) m_pCenter->RemoveViewListener(m_pListener.get());
+  if (m_pCenter) {
+    m_pCenter->RemoveSmartAttendMerchs(KAlarmAttendOwner);
+    m_pCenter->RemoveViewListener(m_pListener.get());
+  }
   for (auto& [arb, c] : m_mapArbitrageAlarms) delete arb;
 }
 
 // ---- switches and receivers ----
 
+void CAlarmCenterNew::SyncAttends() {
+  if (!m_pCenter) return;
+  m_pCenter->RemoveSmartAttendMerchs(KAlarmAttendOwner);
+  std::set<CMerch*> merchs;
+  for (const auto& [m, c] : m_mapMerchAlarms) merchs.insert(m);
+  for (const auto& [arb, c] : m_mapArbitrageAlarms) {
+    std::vector<CMerch*> legs;
+    arb->GetOtherMerchs(legs, true);
+    merchs.insert(legs.begin(), legs.end());
+  }
+  for (CMerch* m : merchs) {
+    CSmartAttendMerch a;
+    a.m_pMerch = m;
+    a.m_uiDataKinds = 8;  // realtime prices
+    m_pCenter->AddSmartAttendMerch(a, KAlarmAttendOwner);
+  }
+}
+
 void CAlarmCenterNew::Notify(long lSubject, int iKind, bool bListChanged) {
+  if (bListChanged) SyncAttends();
   const std::vector<CAlarmNotify*> notifies = m_aNotifies;
   for (CAlarmNotify* n : notifies) {
     if (std::find(m_aNotifies.begin(), m_aNotifies.end(), n) == m_aNotifies.end()) continue;  // gone meanwhile

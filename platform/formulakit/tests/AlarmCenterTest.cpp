@@ -49,6 +49,7 @@ class AlarmCentre : public qtest::TempInstallTest {
   }
   // A new quote of merch i, told to the views as the data centre tells them.
   void Price(int i, float price, float avg = 0.f, float volume = 0.f) {
+    market->Harness().PumpPending();
     CRealtimePrice& q = market->Quote(i);
     q.m_fPriceNew = price;
     q.m_fPriceAvg = avg;
@@ -264,7 +265,11 @@ TEST_F(AlarmCentre, FormulaAlarmsOfABlockFireWhenTheirConditionTurnsTrue) {
   ASSERT_NE(held, nullptr);
   EXPECT_EQ(held->m_bOn, 0);
 
-  auto kline = [&](int i) { market->Center().DispatchDataNotify(EDNKMerchKLine, market->Merch(i), 0); };
+  auto kline = [&](int i) {
+    // the data centre's own steps first (its attends read again after a change)
+    market->Harness().PumpPending();
+    market->Center().DispatchDataNotify(EDNKMerchKLine, market->Merch(i), 0);
+  };
   AlarmDayBars(market->Merch(0), {11, 13});
   kline(0);
   EXPECT_TRUE(rec.merchAlarms.empty());  // switched off
