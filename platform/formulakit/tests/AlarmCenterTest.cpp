@@ -98,7 +98,7 @@ TEST_F(AlarmCentre, ConditionKindsFireOncePerCrossing) {
   // clang-format on
   CMerch* merch = market->Merch(0);
   market->Quote(0).m_fPricePrevClose = 10.f;
-  merch->m_pFinanceDataNew = new CFinanceDataNew;
+  if (!merch->m_pFinanceDataNew) merch->m_pFinanceDataNew = new CFinanceDataNew;
   merch->m_pFinanceDataNew->m_fCirculatingShares = 1000000.f;
   for (const Case& c : cases) {
     ASSERT_TRUE(centre->AddMerchAlarms(merch, c.c)) << c.name;
