@@ -4,12 +4,25 @@
 // only: the manager calls its receivers on the thread that changed it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <vector>
 
 #include "AfxString.h"
+#include "Containers.h"
+#include "KLine.h"
 
+class CAbsCenterManager;
+class CAlarmCenterNew;
 class CMerch;
+class TiXmlElement;
+
+// No price (FLT_MIN).
+constexpr float KArbitragePriceNone = 1.17549435e-38f;
+constexpr int KMaxArbitrageOtherMerchs = 16;
+constexpr int KMaxArbitrageFormulaLength = 1024;
+constexpr int KMaxArbitrages = 500;
+inline constexpr const char* KArbitrageXmlElement = "Arbitrage";
 
 // One variable of a leg formula as the formula test reads it.
 class CArbitrageFormulaVariableAbs {
@@ -33,6 +46,8 @@ class CArbitrageFormulaVariableAbs {
 class CArbitrageFormula {
  public:
   using VariableMap = std::map<CString, CArbitrageFormulaVariableAbs*>;
+  // The value of a variable name; false when it has none.
+  using ValueLookup = std::function<bool(const CString& StrName, float& fValue)>;
 
   void SetFormula(const CString& StrFormula) { m_StrFormula = StrFormula; }
   const CString& GetFormula() const { return m_StrFormula; }
@@ -46,6 +61,9 @@ class CArbitrageFormula {
   // The names the formula uses, each with a null value (names bound before
   // keep theirs); false when the formula does not parse.
   bool GetUnInitializedVariables(VariableMap& mapOut);
+  // The formula's value; false when it does not parse, a name has no value
+  // or it divides by zero.
+  bool Calc(const ValueLookup& Lookup, float& fOut) const;
   const CString& GetLastErrorText() const { return m_StrError; }
   int GetErrorPos() const { return m_iErrorPos; }
 
@@ -62,6 +80,25 @@ class CArbitrageFormula {
 
 enum E_Arbitrage { EABTwoMerch = 0, EABThreeMerch = 1 };
 enum E_ArbPrice { EAPDiv = 0, EAPDiff = 1 };
+
+// The prices of a model, from the legs' quotes. A spread is A / B or A - B;
+// a butterfly's (A + C) / 2B or A - 2B + C (A and C long, B short). Each leg
+// enters with its formula's value when it has one.
+enum E_ArbitrageHead {
+  EAHName = 0,
+  EAHCounterSpread = 1,  // the long legs at their ask, the short leg at its bid
+  EAHQuoteSpread = 2,    // the long legs at their bid, the short leg at its ask
+  EAHLatestSpread = 3,
+  EAHSpreadChange = 4,  // latest less previous close spread
+  EAHPriceA = 5,        // a leg's own latest price
+  EAHPriceB = 6,
+  EAHPriceC = 7,
+  EAHOpenSpread = 8,
+  EAHPreCloseSpread = 9,
+  EAHPreSettleSpread = 10,
+  EAHSettleSpread = 11,  // of the legs' day averages
+  EAHCount = 12,
+};
 
 struct T_ArbitrageMerch {
   CMerch* m_pMerch = nullptr;
@@ -81,8 +118,27 @@ class CArbitrage {
   bool IsNeedCMerch() const { return m_eArbitrage == EABThreeMerch; }
   // The leg names joined by the spread's sign ("/" ratio, "-" difference).
   CString GetShowName() const;
-  // Every merch the legs' formulas name, each once.
-  void GetOtherMerchs(std::vector<CMerch*>& aOut) const;
+  // Every merch the legs' formulas name, each once; with bIncludeLegs the
+  // model's legs come first (A, B, and C for a butterfly).
+  void GetOtherMerchs(std::vector<CMerch*>& aOut, bool bIncludeLegs = false) const;
+  // A price of the model (E_ArbitrageHead 1-11) from the legs' quotes;
+  // KArbitragePriceNone when a leg has no quote, a price of 0, a formula
+  // without value, or the spread divides by zero.
+  float GetPrice(int iHead) const;
+  // A spread of leg values (two or three, by the model).
+  bool CalcSpread(const float* pfLegs, float& fOut) const;
+  // The value of a leg: its formula over the variables (the leg's and the
+  // formula merchs' names, ignoring case) or the leg's own value; false when
+  // a value is missing.
+  bool CalcLegValue(int iLeg, const std::function<bool(CMerch*, float&)>& Value, float& fOut) const;
+
+  // The model as an "Arbitrage" element (UTF-16 XML text), and back: legs by
+  // market id and code, found in the data centre's merchs. FromXml refuses a
+  // model with a leg it cannot find, two equal legs, an unknown model or
+  // spread kind, a precision outside 1-4, a formula that does not parse or
+  // more than KMaxArbitrageOtherMerchs formula merchs.
+  CString ToXml() const;
+  bool FromXml(const TiXmlElement* pElement, CAbsCenterManager* pCenter);
   // The legs in order A, B, C.
   T_ArbitrageMerch& Leg(int i) { return i == 0 ? m_MerchA : i == 1 ? m_MerchB : m_MerchC; }
   const T_ArbitrageMerch& Leg(int i) const { return i == 0 ? m_MerchA : i == 1 ? m_MerchB : m_MerchC; }
@@ -109,6 +165,26 @@ class CArbitrageManage {
  public:
   static CArbitrageManage* Instance();
   static void DelInstance();
+  // The manager when one was made, else null (nothing is made).
+  static CArbitrageManage* Existing();
+  // The alarm centre goes: the manager forgets it.
+  void DetachAlarmCenter(const CAlarmCenterNew* pAlarmCenter) {
+    if (m_pAlarmCenter == pAlarmCenter) m_pAlarmCenter = nullptr;
+  }
+
+  // Binds the data centre (merchs of the files, the user of the private file)
+  // and the alarm centre (arbitrage alarms follow deleted and changed models),
+  // and reads the models: the user's Arbitrage.xml, else the public one.
+  void Initialize(CAbsCenterManager* pCenter, CAlarmCenterNew* pAlarmCenter);
+  // Reads models from a file in place of those held (no notices); false, the
+  // models held kept, for a missing or refused file. Models the file holds
+  // that cannot be read are skipped.
+  bool LoadArbitrageFile(const CString& StrPath);
+  // Writes the models held (temporary file, then renamed into place).
+  bool SaveArbitrageFile(const CString& StrPath) const;
+  // Where changes are saved: the user's file once Initialize knew the user.
+  const CString& GetSavePath() const { return m_StrSavePath; }
+  void SetSavePath(const CString& StrPath) { m_StrSavePath = StrPath; }
 
   // False for a model the manager holds already (or, when modifying, for a
   // model it does not hold).
@@ -123,10 +199,25 @@ class CArbitrageManage {
   void AddNotify(CArbitrageNotify* pNotify);
   void DelNotify(CArbitrageNotify* pNotify);
 
+  // The model's bars from its merchs' bars (each ascending in time): a bar for
+  // every time of leg A's series at which every merch the model needs has a
+  // bar (a time missing in one is left out, never filled from an older bar).
+  // Out 1 and 2 are legs A and B (their formula values), out 3 the spread:
+  // open, close and average of the legs' open, close and average, high and
+  // low their extremes, the smallest leg volume and hold, the summed amount.
+  // False for an incomplete model, a needed merch without a series, or a
+  // series out of time order.
+  bool CombineArbitrageKLine(const CArbitrage& Arbitrage, const std::map<CMerch*, CArray<CKLine>>& mapKLines,
+                             CArray<CKLine>& aOut1, CArray<CKLine>& aOut2, CArray<CKLine>& aOut3) const;
+
  private:
   CArbitrageManage() = default;
   int Find(const CArbitrage& Arbitrage) const;
+  void SaveChanges() const;
 
   std::vector<CArbitrage> m_aArbitrages;
   std::vector<CArbitrageNotify*> m_aNotifies;
+  CAbsCenterManager* m_pCenter = nullptr;
+  CAlarmCenterNew* m_pAlarmCenter = nullptr;
+  CString m_StrSavePath;
 };
