@@ -16,7 +16,6 @@ const char kUlDecl[] = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"ye
 const char kUlTabs5[] = "\t\t\t\t\t ";
 const char kUlTabs6[] = "\t\t\t\t\t\t ";
 
-std::string UlUtf8(const CString& s) { return qtstr::ToUtf8(s); }
 std::string UlEsc(const CString& s) { return EscapeXml(qtstr::ToUtf8(s)); }
 CString UlWide(const std::string& s) { return qtstr::FromUtf8(s); }
 int UlNumber(const std::string& s) { return static_cast<int>(std::strtol(s.c_str(), nullptr, 10)); }

@@ -128,7 +128,9 @@ TEST_F(UpdateFilesTest, LocalFileVersionTable) {
   for (const Case& c : cases) {
     CString v;
     EXPECT_EQ(GetLocalFileVersion(c.path, &v), c.ok) << CString(c.path);
-    if (c.ok) EXPECT_EQ(v, c.text) << CString(c.path);
+    if (c.ok) {
+      EXPECT_EQ(v, c.text) << CString(c.path);
+    }
   }
 }
 

@@ -191,9 +191,12 @@ TEST_F(UpdateChainTest, SelfpatchWaitsUntilPatcherHasEnded) {
   ASSERT_TRUE(WaitFor([&] { return Running("patcher") == 1; }));
   ASSERT_TRUE(StartProgram(qtstr::FromUtf8((InstallDir() / "selfpatch").string()), u"Loader=loader"));
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  if (Running("patcher") == 1) EXPECT_FALSE(fs::exists(InstallDir() / "own.res")) << "copied while patcher runs";
-  EXPECT_TRUE(WaitFor([&] { return fs::exists(InstallDir() / "own.res"); }));
-  EXPECT_EQ(qtest::ReadFile(InstallDir() / "own.res"), "new own file");
+  if (Running("patcher") == 1) {
+    EXPECT_FALSE(fs::exists(InstallDir() / "own.res")) << "copied while patcher runs";
+  }
+  // the copy may be under way when the file appears
+  EXPECT_TRUE(WaitFor([&] { return qtest::ReadFile(InstallDir() / "own.res") == "new own file"; }))
+      << qtest::ReadFile(InstallDir() / "own.res");
   EXPECT_TRUE(WaitFor([&] { return !fs::exists(InstallDir() / "patcher.d/UpCoverFileList.xml"); }));
 }
 
