@@ -7,7 +7,8 @@
 // RemoveProcessor on the owner's (UI) thread; PostJob on any thread; the
 // workers call OnDispatchJob(true, job) with no lock held. m_lockProcessors
 // guards the processor list and the running-job table, m_lockJobs the job
-// list; they are never held together. RemoveProcessor returns only when no
+// list; a worker taking a job holds m_lockJobs, then m_lockProcessors (the
+// only nesting), so a job is either queued or marked running. RemoveProcessor returns only when no
 // job of that processor runs on a worker (other than the caller's own), and
 // hands back the processor's jobs still queued with run = false, so a
 // processor may be destroyed right after it.
@@ -73,6 +74,7 @@ class CExportDispatcher {
   bool PushJob(const Pair& job);
   bool PopJob(Pair& job);
   bool DispatchJob(const Pair& job, bool bRun);
+  void RunTakenJob(const Pair& job);
   static unsigned WorkerProc(CExportDispatcher* pThis);
 
   std::atomic<bool> m_bStop{false};
@@ -88,7 +90,7 @@ class CExportDispatcher {
   std::atomic<HANDLE> m_hSemaphore{nullptr};
 };
 
-// A message-only window on the UI thread: message 0x500 runs a callback there.
+// A hidden window on the UI thread: message 0x500 runs a callback there.
 class CExportMainThreadWnd : public CWnd {
   DECLARE_DYNAMIC(CExportMainThreadWnd)
 

@@ -55,18 +55,8 @@ void CExportDispatcher::AddProcessor(iExportMT2DispatchThreadProcessor* pProcess
 
 void CExportDispatcher::RemoveProcessor(iExportMT2DispatchThreadProcessor* pProcessor) {
   const std::thread::id self = std::this_thread::get_id();
-  {
-    std::unique_lock<std::mutex> hold(m_lockProcessors);
-    auto it = std::find(m_aProcessors.begin(), m_aProcessors.end(), pProcessor);
-    if (it == m_aProcessors.end()) return;
-    m_aProcessors.erase(it);
-    // wait for the processor's jobs running on other threads
-    m_cvIdle.wait(hold, [&] {
-      auto range = m_mapRunning.equal_range(pProcessor);
-      return std::all_of(range.first, range.second, [&](const auto& e) { return e.second == self; });
-    });
-  }
-  // its queued jobs go back to it unrun, oldest first
+  // its queued jobs come out first: a worker that takes one before this finds
+  // the processor still registered and is waited for below
   std::vector<Pair> mine;
   {
     std::lock_guard<std::mutex> hold(m_lockJobs);
@@ -79,6 +69,17 @@ void CExportDispatcher::RemoveProcessor(iExportMT2DispatchThreadProcessor* pProc
       }
     }
   }
+  {
+    std::unique_lock<std::mutex> hold(m_lockProcessors);
+    auto it = std::find(m_aProcessors.begin(), m_aProcessors.end(), pProcessor);
+    if (it != m_aProcessors.end()) m_aProcessors.erase(it);
+    // wait for the processor's jobs running on other threads
+    m_cvIdle.wait(hold, [&] {
+      auto range = m_mapRunning.equal_range(pProcessor);
+      return std::all_of(range.first, range.second, [&](const auto& e) { return e.second == self; });
+    });
+  }
+  // they go back to it unrun, oldest first
   for (const Pair& p : mine) p.first->OnDispatchJob(false, p.second);
 }
 
@@ -112,7 +113,29 @@ bool CExportDispatcher::PopJob(Pair& job) {
   if (m_aJobs.empty()) return false;
   job = m_aJobs.front();
   m_aJobs.pop_front();
+  // taken and marked running in one step, so a removal either finds the job
+  // queued or waits for it
+  std::lock_guard<std::mutex> holdProcessors(m_lockProcessors);
+  if (!job.first || std::find(m_aProcessors.begin(), m_aProcessors.end(), job.first) == m_aProcessors.end()) {
+    job = Pair();
+    return false;
+  }
+  m_mapRunning.emplace(job.first, std::this_thread::get_id());
   return true;
+}
+
+void CExportDispatcher::RunTakenJob(const Pair& job) {
+  job.first->OnDispatchJob(true, job.second);
+  {
+    std::lock_guard<std::mutex> hold(m_lockProcessors);
+    auto range = m_mapRunning.equal_range(job.first);
+    for (auto it = range.first; it != range.second; ++it)
+      if (it->second == std::this_thread::get_id()) {
+        m_mapRunning.erase(it);
+        break;
+      }
+  }
+  m_cvIdle.notify_all();
 }
 
 size_t CExportDispatcher::GetPendingCount() {
@@ -141,7 +164,7 @@ bool CExportDispatcher::DispatchJob(const Pair& job, bool bRun) {
 unsigned CExportDispatcher::WorkerProc(CExportDispatcher* pThis) {
   while (!pThis->m_bStop) {
     Pair job;
-    if (pThis->PopJob(job)) pThis->DispatchJob(job, true);
+    if (pThis->PopJob(job)) pThis->RunTakenJob(job);
   }
   return 0;
 }
@@ -159,8 +182,8 @@ CExportMainThreadWnd::~CExportMainThreadWnd() { DestroyMsgWnd(); }
 
 bool CExportMainThreadWnd::CreateMsgWnd() {
   if (::IsWindow(m_hWnd)) return true;
-  return CreateEx(0, AfxRegisterWndClass(0), u"CExportMainThreadWnd", WS_CHILD, CRect(0, 0, 0, 0),
-                  CWnd::FromHandle(HWND_MESSAGE), 0x1234) != FALSE;
+  // a hidden pop-up: the layer's message-only windows carry no class-library object
+  return CreateEx(0, AfxRegisterWndClass(0), u"CExportMainThreadWnd", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr) != FALSE;
 }
 
 void CExportMainThreadWnd::DestroyMsgWnd() {
