@@ -101,6 +101,7 @@ class CTradeContainerWnd : public CRectButtonWndSimpleImpl, public iTradeLogin, 
   CDlgTradeLogin* GetLoginPage() const { return m_pDlgLogin.get(); }
   CDlgTradeBidContainer* GetBidContainer() const { return m_pDlgBidContainer.get(); }
   CTradeClient* GetTradeClient() const { return m_pTradeClient; }
+  CRespTradeNotify* GetSink() const { return m_pSink.get(); }
 
   // ---- panel size (the container bar when the parent is one) ----
   BOOL Maximize();
