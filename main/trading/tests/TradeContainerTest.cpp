@@ -238,7 +238,8 @@ TEST_F(TradeContainer, ANewLoginStartsWithoutTheOldPositionSummary) {
 }
 
 TEST_F(TradeContainer, ServerNoticesAfterTheLogin) {
-  CTradeContainerWnd& c = Make(kTradeModeSimulated);
+  // real mode: a simulated page would log in again at once after the exit
+  CTradeContainerWnd& c = Make(kTradeModeReal);
   ASSERT_TRUE(LogIn(c));
   m_server.SendNotice(-1, CString());
   ASSERT_TRUE(PumpUntil([&] { return m_page.Count("disconnected") == 1; }));
