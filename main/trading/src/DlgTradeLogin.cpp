@@ -82,8 +82,12 @@ BOOL CDlgTradeLogin::OnInitDialog() {
   SetButtonColours(IDC_TRADE_BTN_LOGIN, RGB(34, 124, 237), RGB(50, 124, 200), RGB(34, 124, 237));
   AddButton(IDC_TRADE_BTN_REMEMBER, u"", CRect(295, 57, 313, 75));
   AddButton(IDC_TRADE_BTN_PROTECT, u"", CRect(295, 102, 313, 120));
-  for (UINT id : {IDC_TRADE_BTN_REMEMBER, IDC_TRADE_BTN_PROTECT})
-    SetButtonColours(id, RGB(255, 255, 255), RGB(235, 242, 252), RGB(235, 242, 252));
+  for (UINT id : {IDC_TRADE_BTN_REMEMBER, IDC_TRADE_BTN_PROTECT}) {
+    CNCButton* b = GetButton(id);
+    b->SetTextBkgColor(RGB(255, 255, 255), RGB(235, 242, 252), RGB(235, 242, 252));
+    b->SetTextFrameColor(RGB(190, 190, 190), RGB(21, 131, 221), RGB(21, 131, 221));
+    b->SetTextColor(RGB(34, 124, 237), RGB(34, 124, 237), RGB(34, 124, 237));
+  }
 
   m_editAccount.SubclassDlgItem(IDC_TRADE_ACCOUNT, this);
   m_editPassword.SubclassDlgItem(IDC_TRADE_PASSWORD, this);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "Clock.h"
+#include "Language.h"
 
 namespace tradetest {
 
@@ -33,7 +34,8 @@ void TradingTest::SetUp() {
   BoxAnswer() = IDOK;
   TipAnswer() = IDOK;
   SetMessageBoxFront([](const CString& text, const CString& caption, UINT, int) -> int {
-    Boxes().push_back(caption + u"|" + text);
+    // the box sees the language's form; the tests compare the simplified one
+    Boxes().push_back(CLanguage::GetInistance().ConvertTS(caption + u"|" + text, true));
     return BoxAnswer();
   });
   CDlgTip::SetRunner([](CDlgTip& tip) -> INT_PTR {
