@@ -31,7 +31,7 @@ BOOL CDlgChangePwd::OnInitDialog() {
   m_labels[0].Create(labels[0], WS_CHILD | WS_VISIBLE | SS_CENTER, none, this, labelIds[0]);
   m_comboKind.Create(0x50000013, CRect(0, 0, 0, 200), this, IDC_PWD_KIND);
   for (const char16_t* kind : {u"交易密码", u"电话密码", u"资金密码"})
-    m_comboKind.AddItemEx(kind, CString(), CString(), RGB(255, 255, 255));
+    m_comboKind.AddItemEx(kind, CString(), CString(), RGB(77, 77, 77));  // legible on the light face
   m_comboKind.SetCurSel(0);
   for (int i = 0; i < 3; ++i) {
     m_labels[i + 1].Create(labels[i + 1], WS_CHILD | WS_VISIBLE | SS_CENTER, none, this, labelIds[i + 1]);
@@ -52,11 +52,11 @@ void CDlgChangePwd::RecalcLayout() {
   if (!::IsWindow(m_comboKind.m_hWnd)) return;
   CRect c;
   GetClientRect(&c);
-  m_labels[0].MoveWindow(c.left + 30, c.top + 35, 70, 25);
+  m_labels[0].MoveWindow(c.left + 24, c.top + 35, 84, 25);
   m_comboKind.MoveWindow(c.left + 110, c.top + 30, std::max(0, c.right - 30 - (c.left + 110)), 30);
   int top = c.top + 75;
   for (int i = 0; i < 3; ++i, top += 40) {
-    m_labels[i + 1].MoveWindow(c.left + 30, top, 70, 25);
+    m_labels[i + 1].MoveWindow(c.left + 24, top, 84, 25);
     const CRect frame(c.left + 110, top - 5, std::max(c.left + 110, c.right - 30), top + 25);
     m_frames[i].MoveWindow(&frame);
     CRect edit(frame);

@@ -116,7 +116,8 @@ void CDlgTradeBidContainer::LayoutPages() {
     refresh = r;
     right = r.left - 15;
   }
-  CRect home(c.left + 3, c.top + 9, c.left + 35, c.top + 25);
+  // the home button follows the title (its caption is text, not a 16-pixel icon)
+  CRect home(20 + t.Width() + 10, c.top + 9, 20 + t.Width() + 42, c.top + 25);
   if (CNCButton* b = GetButton(IDC_BID_HOME)) b->SetRect(&home);
   // the account pairs, right to left from the refresh button
   int edge = refresh.left - 15;

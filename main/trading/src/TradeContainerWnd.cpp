@@ -353,7 +353,11 @@ void CTradeContainerWnd::TogglePanelSize() {
   if (!bar) return;
   const CSize def = bar->GetSizeDefault();
   if (m_bPanelExpanded) {
-    m_szSavedBar = bar->GetCurrentSize();
+    // the bar's outer size: GetCurrentSize answers the client area, SetNewSize
+    // takes the whole bar, so restoring the client size would shrink it
+    CRect outer;
+    bar->GetWindowRect(&outer);
+    m_szSavedBar = ::IsWindow(bar->m_hWnd) ? outer.Size() : bar->GetCurrentSize();
     m_bPanelExpanded = 0;
     bar->SetFixedHeight(true, kTradeCollapsedHeight);
     bar->SetNewSize(CSize(def.cx, kTradeCollapsedHeight));
