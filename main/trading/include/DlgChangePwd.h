@@ -41,6 +41,9 @@ class CDlgChangePwd : public CTradePanelDialog, public CTradeBidNotifyBase {
   static CString CheckInput(const CString& StrOld, const CString& StrNew, const CString& StrConfirm);
   // Confirm (command 1205).
   void OnConfirm();
+  // The request of the entered texts; false (nothing built) when unbound or
+  // when a rule is broken (its text in StrProblem).
+  bool BuildRequest(T_TradeChangePwdReq& req, CString& StrProblem);
   void SetPasswordKind(int iIndex);
   void SetTexts(const CString& StrOld, const CString& StrNew, const CString& StrConfirm);
   void RecalcLayout();

@@ -45,6 +45,7 @@ class CDlgTip : public CTradePanelDialog {
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void PaintFace(CDC& dc, const CRect& rc) override;
+  void PaintOver(CDC& dc, const CRect& rc) override;
   int DragBandHeight() const override { return 35; }
   void CentreOnOwner();
 
@@ -72,6 +73,7 @@ class CDlgCloseTradeTip : public CTradePanelDialog {
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void PaintFace(CDC& dc, const CRect& rc) override;
+  void PaintOver(CDC& dc, const CRect& rc) override;
   int DragBandHeight() const override { return 35; }
 
   CBeautifulStatic m_staticMsg;
@@ -79,3 +81,4 @@ class CDlgCloseTradeTip : public CTradePanelDialog {
 
 // Draws the title band, the bottom band and the frame of the panel's boxes.
 void DrawTradeTipFace(CDC& dc, const CRect& rc, const CString& StrTitle, int iBottomBand);
+void DrawTipCross(CDC& dc, const CRect& rc);

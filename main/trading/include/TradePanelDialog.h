@@ -20,6 +20,8 @@ class CTradePanelDialog : public CDialog {
  protected:
   // Paints the face under the buttons into the memory DC.
   virtual void PaintFace(CDC& dc, const CRect& rcClient) = 0;
+  // Paints over the buttons (the boxes' close cross).
+  virtual void PaintOver(CDC&, const CRect&) {}
   // The height of the band a press drags the window by (0: none).
   virtual int DragBandHeight() const { return 0; }
 

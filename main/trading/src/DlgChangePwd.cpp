@@ -92,18 +92,16 @@ void CDlgChangePwd::ShowTip(int iKind, const CString& StrText) {
   tip.DoModal();
 }
 
-void CDlgChangePwd::OnConfirm() {
-  if (!m_pTradeBid || !m_pLoginParam) return;
+bool CDlgChangePwd::BuildRequest(T_TradeChangePwdReq& req, CString& StrProblem) {
+  StrProblem.Empty();
+  if (!m_pTradeBid || !m_pLoginParam) return false;
   CString old, fresh, confirm;
   m_edits[0].GetWindowText(old);
   m_edits[1].GetWindowText(fresh);
   m_edits[2].GetWindowText(confirm);
-  const CString problem = CheckInput(old, fresh, confirm);
-  if (!problem.IsEmpty()) {
-    ShowTip(2, problem);
-    return;
-  }
-  T_TradeChangePwdReq req;
+  StrProblem = CheckInput(old, fresh, confirm);
+  if (!StrProblem.IsEmpty()) return false;
+  req = T_TradeChangePwdReq();
   req.account = m_pLoginParam->account;
   req.passwordKind.Format(u"%d", std::max(0, m_comboKind.GetCurSel()));
   req.oldPassword = old;
@@ -111,6 +109,16 @@ void CDlgChangePwd::OnConfirm() {
   req.sessionText1 = m_pLoginParam->sessionText1;
   req.sessionText2 = m_pLoginParam->sessionText2;
   req.counterpartId = m_AccountInfo.counterpartId;
+  return true;
+}
+
+void CDlgChangePwd::OnConfirm() {
+  T_TradeChangePwdReq req;
+  CString problem;
+  if (!BuildRequest(req, problem)) {
+    if (!problem.IsEmpty()) ShowTip(2, problem);
+    return;
+  }
   CString msg;
   const int sent = m_pTradeBid->ChangePassword(&req, &msg);
   req.oldPassword.Empty();

@@ -20,13 +20,26 @@ constexpr COLORREF kTipBand = RGB(226, 234, 244);
 constexpr COLORREF kTipFrame = RGB(217, 211, 194);
 constexpr COLORREF kTipTitle = RGB(75, 89, 107);
 
-void MakeCloseGlyph(CTradePanelDialog& dlg, CNCButton& b) {
+void MakeCloseGlyph(CTradePanelDialog&, CNCButton& b) {
+  b.SetCaption(CString(), FALSE);  // the face draws the cross
   b.SetTextColor(RGB(75, 89, 107), RGB(201, 19, 31), RGB(201, 19, 31));
   b.SetTextBkgColor(kTipBand, kTipBand, kTipBand);
   b.SetTextFrameColor(kTipBand, kTipBand, kTipBand);
 }
 
 }  // namespace
+
+// The close cross of a box, centred in its button.
+void DrawTipCross(CDC& dc, const CRect& rc) {
+  CPen pen(PS_SOLID, 2, kTipTitle);
+  CPen* old = dc.SelectObject(&pen);
+  const CPoint c = rc.CenterPoint();
+  dc.MoveTo(c.x - 5, c.y - 5);
+  dc.LineTo(c.x + 5, c.y + 5);
+  dc.MoveTo(c.x + 5, c.y - 5);
+  dc.LineTo(c.x - 5, c.y + 5);
+  dc.SelectObject(old);
+}
 
 void DrawTradeTipFace(CDC& dc, const CRect& rc, const CString& StrTitle, int iBottomBand) {
   dc.FillSolidRect(&rc, RGB(255, 255, 255));
@@ -105,7 +118,7 @@ void CDlgTip::LayoutControls() {
   const int w = client.Width() / 2;
   CRect okRect((client.Width() - w) / 2, top, (client.Width() - w) / 2 + w, top + 30);
   if (CNCButton* ok = GetButton(IDOK)) ok->SetRect(&okRect);
-  CRect close(client.right - 26, (35 - 16) / 2, client.right - 10, (35 - 16) / 2 + 16);
+  CRect close(client.right - 28, (35 - 20) / 2, client.right - 8, (35 - 20) / 2 + 20);
   if (CNCButton* c = GetButton(IDCANCEL)) c->SetRect(&close);
   CRect wnd;
   GetWindowRect(&wnd);
@@ -147,6 +160,10 @@ BOOL CDlgTip::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CDlgTip::PaintFace(CDC& dc, const CRect& rc) {
   const CNCButton* ok = GetButton(IDOK);
   DrawTradeTipFace(dc, rc, WindowTitle(), ok ? ok->GetRect().Height() + 20 : 0);
+}
+
+void CDlgTip::PaintOver(CDC& dc, const CRect&) {
+  if (const CNCButton* close = GetButton(IDCANCEL)) DrawTipCross(dc, close->GetRect());
 }
 
 // ---- CDlgCloseTradeTip ----
@@ -215,4 +232,8 @@ BOOL CDlgCloseTradeTip::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CDlgCloseTradeTip::PaintFace(CDC& dc, const CRect& rc) {
   const CNCButton* b = GetButton(IDC_TIP_RELOGIN);
   DrawTradeTipFace(dc, rc, u"提示", b ? b->GetRect().Height() + 20 : 0);
+}
+
+void CDlgCloseTradeTip::PaintOver(CDC& dc, const CRect&) {
+  if (const CNCButton* close = GetButton(IDC_CLOSE_TIP_CLOSE)) DrawTipCross(dc, close->GetRect());
 }

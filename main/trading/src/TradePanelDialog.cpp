@@ -47,6 +47,7 @@ void CTradePanelDialog::PaintAll() {
     Gdiplus::Graphics g(mem.GetSafeHdc());
     for (auto& [id, b] : m_mapButtons) b.DrawButton(&g);
   }
+  PaintOver(mem, client);
   dc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
   mem.SelectObject(old);
 }
