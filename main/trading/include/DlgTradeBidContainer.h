@@ -13,6 +13,7 @@
 
 #include "BeautifulStatic.h"
 #include "DlgChangePwd.h"
+#include "SimulationHomePage.h"
 #include "TradeInterfaces.h"
 #include "TradePanelDialog.h"
 
@@ -56,6 +57,7 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
   void OnCollapse();
   bool IsPanelShown() const { return m_bPanelShown != 0; }
   CDlgChangePwd& GetPasswordPage() { return m_dlgChangePwd; }
+  CSimulationHomePage& GetHomePage() { return m_homePage; }
   int GetMode() const { return m_iMode; }
 
   // ---- the query page's part ----
@@ -79,6 +81,7 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
   iTradeBid* m_pTradeBid = nullptr;
   T_TradeLoginParam* m_pLoginParam = nullptr;
   CDlgChangePwd m_dlgChangePwd;
+  CSimulationHomePage m_homePage;  // simulated trading: the home page's account strip
   CBeautifulStatic m_staticTexts[7];  // title, three labels, three values
   int m_bPanelShown = 1;
   int m_iTreeStyle = 0;

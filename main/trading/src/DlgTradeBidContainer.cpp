@@ -64,6 +64,11 @@ BOOL CDlgTradeBidContainer::OnInitDialog() {
   if (CNCButton* home = GetButton(IDC_BID_HOME)) home->SetVisiable(m_iMode == kTradeModeSimulated);
   m_dlgChangePwd.Create(this);
   m_dlgChangePwd.ShowWindow(SW_SHOW);
+  if (m_iMode == kTradeModeSimulated) {
+    m_homePage.SetLoginParam(m_pLoginParam);
+    m_homePage.Create(this);
+    m_homePage.ShowWindow(SW_SHOW);
+  }
   UpdateAccountHeader(u"-", u"-", u"0.00");
   LayoutPages();
   return TRUE;
@@ -133,11 +138,16 @@ void CDlgTradeBidContainer::LayoutPages() {
     value.ShowWindow(fits ? SW_SHOW : SW_HIDE);
     edge = edge - v.Width() - l.Width() - 15;
   }
-  if (::IsWindow(m_dlgChangePwd.m_hWnd)) {
-    const int left = kBidLeftBand + 18;
-    m_dlgChangePwd.MoveWindow(left, kBidHeaderHeight, std::max(0, std::min(c.right - 18, left + 420) - left),
-                              std::max(0, std::min(c.bottom - 5 - kBidHeaderHeight, 260)));
+  const int left = kBidLeftBand + 18;
+  int top = kBidHeaderHeight;
+  if (::IsWindow(m_homePage.m_hWnd)) {
+    m_homePage.MoveWindow(left, top, std::max(0, c.right - 18 - left), 36);
+    m_homePage.RecalcLayout();
+    top += 36 + 8;
   }
+  if (::IsWindow(m_dlgChangePwd.m_hWnd))
+    m_dlgChangePwd.MoveWindow(left, top, std::max(0, std::min(c.right - 18, left + 420) - left),
+                              std::max(0, std::min(c.bottom - 5 - top, 260)));
 }
 
 void CDlgTradeBidContainer::OnExitTrading() {
@@ -195,6 +205,14 @@ BOOL CDlgTradeBidContainer::LoadTradeData(CString& StrError) {
 void CDlgTradeBidContainer::OnAccountInfoChanged() {
   const T_TradeAccountInfo* a = m_pTradeBid ? m_pTradeBid->GetAccountInfo() : nullptr;
   if (!a) return;
+  // the query page's account rows come with that page; until then the strip
+  // gets the figures the account record holds
+  CSimulationHomePage::AccountTexts rows(15);
+  rows[5] = {u"可用保证金", Float2String(static_cast<float>(a->availableBase), 2)};
+  rows[6] = {u"期初权益", Float2String(static_cast<float>(a->openingEquity), 2)};
+  rows[8] = {u"占用保证金", Float2String(static_cast<float>(a->occupiedMargin), 2)};
+  rows[13] = {u"风险率", u"-"};
+  if (::IsWindow(m_homePage.m_hWnd)) m_homePage.SetAccountTexts(rows);
   UpdateAccountHeader(Float2String(static_cast<float>(a->availableBase), 2),
                       Float2String(static_cast<float>(a->openingEquity + a->dayInOut + a->dayClosedProfit - a->dayFee), 2),
                       u"0.00");

@@ -174,6 +174,7 @@ TEST_F(TradeLogin, PictureOfTheRealPage) {
   CDlgTradeLogin& page = Page(kTradeModeReal);
   page.SetAccountText(u"张三");
   page.SetPasswordText(u"口令");
+  page.GetDlgItem(IDC_TRADE_FOCUS_SINK)->SetFocus();  // no caret in the picture
   m_parent.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   qtest::PumpMessages(30);
   const std::filesystem::path png = InstallDir() / "trade_login_real.png";
@@ -181,7 +182,7 @@ TEST_F(TradeLogin, PictureOfTheRealPage) {
   const char* keep = std::getenv("QTERM_TRADE_PICTURES");
   if (keep) std::filesystem::copy_file(png, std::filesystem::path(keep) / png.filename(),
                                        std::filesystem::copy_options::overwrite_existing);
-  EXPECT_TRUE(std::filesystem::file_size(png) > 1000);
+  EXPECT_TRUE(qtest::MatchesGolden(png, "term_trading/trade-login-real"));
 }
 
 }  // namespace

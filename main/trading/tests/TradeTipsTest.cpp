@@ -5,6 +5,8 @@
 #include "DlgChangePwd.h"
 #include "DlgTip.h"
 #include "DlgTradeBidContainer.h"
+#include "GoldenImage.h"
+#include "SimulationHomePage.h"
 #include "TradeContainerWnd.h"
 #include "TradingTestSupport.h"
 #include "WindowPaint.h"
@@ -67,6 +69,7 @@ TEST_F(TradeTipWindows, ALongMessageGrowsTheBoxDownwards) {
   if (const char* keep = std::getenv("QTERM_TRADE_PICTURES"))
     std::filesystem::copy_file(png, std::filesystem::path(keep) / png.filename(),
                                std::filesystem::copy_options::overwrite_existing);
+  EXPECT_TRUE(qtest::MatchesGolden(png, "term_trading/trade-tip-long"));
   shortTip.DestroyWindow();
   longTip.DestroyWindow();
 
@@ -157,6 +160,44 @@ TEST_F(TradePasswordPage, AChangeGoesToTheServerAndItsAnswerIsShown) {
   page.OnConfirm();
   ASSERT_EQ(Tips().size(), 2u);
   EXPECT_EQ(Tips()[1], u"错误|确认密码不正确");
+}
+
+}  // namespace
+
+namespace {
+
+class TradeHomePage : public tradetest::TradingTest {};
+
+TEST_F(TradeHomePage, EachValueStartsFivePixelsRightOfItsLabel) {
+  tradetest::CCommandParent parent;
+  ASSERT_TRUE(parent.Make());
+  {
+    CSimulationHomePage page;
+    ASSERT_TRUE(page.Create(&parent));
+    page.MoveWindow(0, 0, 860, 36);
+    CSimulationHomePage::AccountTexts rows(15);
+    rows[6].second = u"1000000.00";
+    rows[13].second = u"12.5%";
+    rows[5].second = u"";  // an empty value shrinks to nothing, its label stays
+    rows[8].second = u"3000.00";
+    page.SetAccountTexts(rows);
+    for (auto [label, value] : {std::pair{1567u, 1568u}, {1573u, 1574u}, {1575u, 1576u}, {1587u, 1588u}}) {
+      CRect l, v;
+      page.Text(label).GetWindowRect(&l);
+      page.Text(value).GetWindowRect(&v);
+      EXPECT_EQ(v.left, l.right + 5) << label;
+      EXPECT_GT(l.Width(), 0) << label;
+    }
+    CRect empty;
+    page.Text(1576).GetWindowRect(&empty);
+    EXPECT_EQ(empty.Width(), 0);
+    CString text;
+    page.Text(1574).GetWindowText(text);
+    EXPECT_EQ(text, u"12.5%");
+    EXPECT_FALSE(page.Text(1570).IsWindowVisible());
+    page.DestroyWindow();
+  }
+  parent.DestroyWindow();
 }
 
 }  // namespace
