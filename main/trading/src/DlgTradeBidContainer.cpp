@@ -109,8 +109,7 @@ void CDlgTradeBidContainer::LayoutPages() {
   if (!::IsWindow(m_staticTexts[0].m_hWnd)) return;
   CRect c;
   GetClientRect(&c);
-  CRect t = m_staticTexts[0].AdjustStaticSize();
-  ScreenToClient(&t);
+  const CRect t = m_staticTexts[0].AdjustStaticSize();
   m_staticTexts[0].MoveWindow(20, c.top + (kBidHeaderHeight - t.Height()) / 2, t.Width(), t.Height());
   // buttons, right to left
   int right = c.right - 18;

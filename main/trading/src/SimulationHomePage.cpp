@@ -20,6 +20,12 @@ BOOL CSimulationHomePage::OnInitDialog() {
     Text(id).SetTextColor(RGB(77, 77, 77));
   }
   for (UINT id : {1572u, 1580u, 1582u, 1586u}) Text(id).SetTextColor(RGB(201, 19, 31));
+  // only the four pairs of the row show
+  for (UINT id = IDC_HOME_FIRST; id <= IDC_HOME_LAST; ++id) Text(id).ShowWindow(SW_HIDE);
+  for (const auto& p : kHomePairs) {
+    Text(p.label).ShowWindow(SW_SHOW);
+    Text(p.value).ShowWindow(SW_SHOW);
+  }
   return TRUE;
 }
 
@@ -37,10 +43,9 @@ void CSimulationHomePage::RecalcLayout() {
     CBeautifulStatic& label = Text(p.label);
     CBeautifulStatic& value = Text(p.value);
     if (!::IsWindow(label.m_hWnd) || !::IsWindow(value.m_hWnd)) continue;
+    // both in this page's client coordinates
     CRect l = label.AdjustStaticSize();
-    ScreenToClient(&l);
     CRect v = value.AdjustStaticSize();
-    ScreenToClient(&v);
     const int lTop = client.top + (client.Height() - l.Height()) / 2;
     label.MoveWindow(l.left, lTop, l.Width(), l.Height());
     CString text;

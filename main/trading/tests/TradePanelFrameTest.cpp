@@ -7,6 +7,7 @@
 
 #include "DlgTradeBidContainer.h"
 #include "DlgTradeLogin.h"
+#include "SimulationHomePage.h"
 #include "HttpServicePeer.h"
 #include "MainFrameTestSupport.h"
 #include "MyControlBar.h"
@@ -100,6 +101,20 @@ TEST_F(TradePanelFrame, TheSimulatedPanelLogsInAsTheSignedOnUserFromItsCommand) 
   EXPECT_TRUE(bar->IsWindowVisible());
   EXPECT_EQ(m_pFrame->GetTradeContainer(1), panel);  // made once
 
+  // the home page's strip shows the account's figures
+  CSimulationHomePage& home = panel->GetBidContainer()->GetHomePage();
+  ASSERT_TRUE(::IsWindow(home.m_hWnd));
+  EXPECT_TRUE(home.Text(1567).IsWindowVisible());
+  CString equity;
+  home.Text(1568).GetWindowText(equity);
+  EXPECT_FALSE(equity.IsEmpty());
+  CRect label;
+  home.Text(1567).GetWindowRect(&label);
+  home.ScreenToClient(&label);
+  CRect strip;
+  home.GetClientRect(&strip);
+  EXPECT_GT(label.Width(), 0);
+  EXPECT_TRUE(strip.PtInRect(label.CenterPoint())) << label.left << "," << label.top;
   m_pFrame->RecalcLayout();
   m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Pump(50);

@@ -195,6 +195,15 @@ TEST_F(TradeHomePage, EachValueStartsFivePixelsRightOfItsLabel) {
     page.Text(1574).GetWindowText(text);
     EXPECT_EQ(text, u"12.5%");
     EXPECT_FALSE(page.Text(1570).IsWindowVisible());
+    page.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(page.Text(1567).IsWindowVisible());
+    parent.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    qtest::PumpMessages(20);
+    const std::filesystem::path png = InstallDir() / "trade_home_strip.png";
+    ASSERT_TRUE(QtSaveWindowImage(parent.m_hWnd, png.u16string().c_str()));
+    if (const char* keep = std::getenv("QTERM_TRADE_PICTURES"))
+      std::filesystem::copy_file(png, std::filesystem::path(keep) / png.filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
     page.DestroyWindow();
   }
   parent.DestroyWindow();
