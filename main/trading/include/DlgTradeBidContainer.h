@@ -81,7 +81,7 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
   iTradeBid* m_pTradeBid = nullptr;
   T_TradeLoginParam* m_pLoginParam = nullptr;
   CDlgChangePwd m_dlgChangePwd;
-  CSimulationHomePage m_homePage;  // simulated trading: the home page's account strip
+  CSimulationHomePage m_homePage;     // simulated trading: the home page's account strip
   CBeautifulStatic m_staticTexts[7];  // title, three labels, three values
   int m_bPanelShown = 1;
   int m_iTreeStyle = 0;

@@ -18,12 +18,12 @@
 
 // Window messages of the trading panel.
 enum : UINT {
-  kMsgTradeEvent = 2029,       // sink to container: wParam the event 1-19
-  kMsgTradeMinimize = 2028,    // to the container: minimise the panel
+  kMsgTradeEvent = 2029,     // sink to container: wParam the event 1-19
+  kMsgTradeMinimize = 2028,  // to the container: minimise the panel
   kMsgTradeClosePosition = 2024,
   kMsgTradeSelectChanged = 2025,
-  kMsgTradeHideQuick = 2026,   // also after a forced exit
-  kCmdRealTradePanel = 3000,   // WM_COMMAND of the main frame
+  kMsgTradeHideQuick = 2026,  // also after a forced exit
+  kCmdRealTradePanel = 3000,  // WM_COMMAND of the main frame
   kCmdSimTradePanel = 3001,
 };
 

@@ -54,8 +54,8 @@ BOOL CDlgTradeBidContainer::OnInitDialog() {
   struct {
     UINT id;
     const char16_t* caption;
-  } const buttons[] = {{IDC_BID_REFRESH, u"刷新"}, {IDC_BID_COLLAPSE, u"收起"}, {IDC_BID_EXIT, u"退出"},
-                       {IDC_BID_HOME, u"首页"}};
+  } const buttons[] = {
+      {IDC_BID_REFRESH, u"刷新"}, {IDC_BID_COLLAPSE, u"收起"}, {IDC_BID_EXIT, u"退出"}, {IDC_BID_HOME, u"首页"}};
   for (const auto& b : buttons) {
     CNCButton& btn = AddButton(b.id, b.caption, CRect());
     btn.SetTextColor(RGB(77, 77, 77), RGB(34, 124, 237), RGB(34, 124, 237));
@@ -212,9 +212,9 @@ void CDlgTradeBidContainer::OnAccountInfoChanged() {
   rows[8] = {u"占用保证金", Float2String(static_cast<float>(a->occupiedMargin), 2)};
   rows[13] = {u"风险率", u"-"};
   if (::IsWindow(m_homePage.m_hWnd)) m_homePage.SetAccountTexts(rows);
-  UpdateAccountHeader(Float2String(static_cast<float>(a->availableBase), 2),
-                      Float2String(static_cast<float>(a->openingEquity + a->dayInOut + a->dayClosedProfit - a->dayFee), 2),
-                      u"0.00");
+  UpdateAccountHeader(
+      Float2String(static_cast<float>(a->availableBase), 2),
+      Float2String(static_cast<float>(a->openingEquity + a->dayInOut + a->dayClosedProfit - a->dayFee), 2), u"0.00");
 }
 
 BOOL CDlgTradeBidContainer::OnCommand(WPARAM wParam, LPARAM lParam) {

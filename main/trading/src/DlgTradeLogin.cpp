@@ -74,7 +74,8 @@ BOOL CDlgTradeLogin::OnInitDialog() {
   CNCButton& close = AddButton(IDC_TRADE_BTN_CLOSE, u"×", CRect(kTradeLoginWidth - 25, 5, kTradeLoginWidth - 5, 25));
   close.SetTextColor(RGB(255, 255, 255), RGB(255, 230, 120), RGB(255, 230, 120));
   SetButtonColours(IDC_TRADE_BTN_CLOSE, kLoginCaption, kLoginCaption, kLoginCaption);
-  CNCButton& set = AddButton(IDC_TRADE_BTN_SETTINGS, u"设置", CRect(kTradeLoginWidth - 65, 5, kTradeLoginWidth - 30, 25));
+  CNCButton& set =
+      AddButton(IDC_TRADE_BTN_SETTINGS, u"设置", CRect(kTradeLoginWidth - 65, 5, kTradeLoginWidth - 30, 25));
   set.SetTextColor(RGB(255, 255, 255), RGB(255, 230, 120), RGB(255, 230, 120));
   SetButtonColours(IDC_TRADE_BTN_SETTINGS, kLoginCaption, kLoginCaption, kLoginCaption);
   CNCButton& login = AddButton(IDC_TRADE_BTN_LOGIN, u"登 录", CRect(25, 190, 280, 225));
@@ -136,8 +137,8 @@ void CDlgTradeLogin::CenterIn(const CRect& rcContainer) {
 
 void CDlgTradeLogin::ApplyMode() {
   const bool real = m_LoginParam.mode != kTradeModeSimulated;
-  for (UINT id : {IDC_TRADE_REMEMBER_TEXT, IDC_TRADE_PROTECT_TEXT, IDC_TRADE_ACCOUNT, IDC_TRADE_PASSWORD,
-                  IDC_TRADE_OPEN_ACCOUNT})
+  for (UINT id :
+       {IDC_TRADE_REMEMBER_TEXT, IDC_TRADE_PROTECT_TEXT, IDC_TRADE_ACCOUNT, IDC_TRADE_PASSWORD, IDC_TRADE_OPEN_ACCOUNT})
     if (CWnd* w = GetDlgItem(id)) w->ShowWindow(real ? SW_SHOW : SW_HIDE);
   for (UINT id : {IDC_TRADE_BTN_REMEMBER, IDC_TRADE_BTN_PROTECT, IDC_TRADE_BTN_SETTINGS})
     if (CNCButton* b = GetButton(id)) b->SetVisiable(real);

@@ -40,9 +40,7 @@ void CRespTradeNotify::OnRespCommodities(const std::vector<T_TradeCommodity>& li
   Push(m_qCommodities, list, ETE_Commodities);
 }
 void CRespTradeNotify::OnRespOrderResult(const T_TradeResult& result) { Push(m_qOrder, result, ETE_OrderResult); }
-void CRespTradeNotify::OnRespCancelLimit(const T_TradeResult& result) {
-  Push(m_qCancelLimit, result, ETE_CancelLimit);
-}
+void CRespTradeNotify::OnRespCancelLimit(const T_TradeResult& result) { Push(m_qCancelLimit, result, ETE_CancelLimit); }
 void CRespTradeNotify::OnRespLimitOrders(const std::vector<T_TradeLimitOrder>& list) {
   Push(m_qLimitOrders, list, ETE_LimitOrders);
 }

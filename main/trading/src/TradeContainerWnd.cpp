@@ -45,8 +45,7 @@ CTradeContainerWnd::~CTradeContainerWnd() {
   m_pDlgBidContainer.reset();
 }
 
-BOOL CTradeContainerWnd::Create(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
-                                UINT nID) {
+BOOL CTradeContainerWnd::Create(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
   WNDCLASSW wc{};
   if (!::GetClassInfoW(AfxGetInstanceHandle(), u"TradeContainer", &wc)) {
     wc.style = CS_DBLCLKS;
@@ -67,9 +66,7 @@ LRESULT CTradeContainerWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
       if (r == -1) return -1;
       return OnCreateParts();
     }
-    case WM_DESTROY:
-      OnDestroyParts();
-      break;
+    case WM_DESTROY: OnDestroyParts(); break;
     case WM_LBUTTONDBLCLK: {
       TOOLINFO ti{};
       if (OnToolHitTest(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), &ti) == -1) {

@@ -245,7 +245,12 @@ TEST(ExportMainThreadWnd, ACallFromAWorkerRunsOnTheUiThread) {
 TEST(ExportModule, StartWhileStartedStartsAgainAndAFailedCalculatorLeavesNothingRunning) {
   int starts = 0, stops = 0;
   bool calcOk = true;
-  CExportModule::SetCalculator([&] { ++starts; return calcOk; }, [&] { ++stops; });
+  CExportModule::SetCalculator(
+      [&] {
+        ++starts;
+        return calcOk;
+      },
+      [&] { ++stops; });
   CExportModule& m = CExportModule::Instance();
   EXPECT_TRUE(m.Start());
   EXPECT_TRUE(CExportDispatcher::Instance().IsRunning());

@@ -61,8 +61,12 @@ class TradeContainer : public TradingTest {
 TEST_F(TradeContainer, ASimulatedLoginCompletesOnTheSixthCountedAnswerWithItsTextsInOrder) {
   CTradeContainerWnd& c = Make(kTradeModeSimulated);
   ASSERT_TRUE(LogIn(c));
-  const std::vector<CString> want = {u"开始登录...",         u"正在加载账户信息......", u"正在加载商品信息......",
-                                     u"正在加载持仓明细......", u"正在加载持仓汇总......", u"正在加载指价委托单......",
+  const std::vector<CString> want = {u"开始登录...",
+                                     u"正在加载账户信息......",
+                                     u"正在加载商品信息......",
+                                     u"正在加载持仓明细......",
+                                     u"正在加载持仓汇总......",
+                                     u"正在加载指价委托单......",
                                      u"正在加载平仓单......"};
   EXPECT_EQ(Statuses(), want);
   EXPECT_EQ(m_login.Count(u"code:"), 0);
@@ -80,9 +84,8 @@ TEST_F(TradeContainer, ASimulatedLoginCompletesOnTheSixthCountedAnswerWithItsTex
   EXPECT_EQ(c.GetCommodities()->size(), 2u);
   EXPECT_EQ(c.GetTradeCode(nullptr), c.GetCommodities()->front().commodityCode);
   EXPECT_FALSE(c.GetAccountInfo()->counterpartId.IsEmpty() && c.GetAccountInfo()->openingEquity == 0);
-  ASSERT_TRUE(PumpUntil([&] {
-    return std::count(m_parent.commands.begin(), m_parent.commands.end(), kCmdSimTradePanel) == 1;
-  }));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return std::count(m_parent.commands.begin(), m_parent.commands.end(), kCmdSimTradePanel) == 1; }));
   // the order container is the current page now
   EXPECT_TRUE(c.GetBidContainer()->IsWindowVisible());
   // the login answer record is never the answer itself
@@ -168,7 +171,7 @@ TEST_F(TradeContainer, QueriesRefusedDuringTheLoginTellThePageOnlyWhenNotSilent)
 TEST_F(TradeContainer, PagesAreRegisteredOnceAndIdleAnswersLeaveTheListsEmpty) {
   CTradeContainerWnd& c = Make(kTradeModeReal);
   CPageRecorder other;
-  c.AddNotify(&m_page);  // already there
+  c.AddNotify(&m_page);    // already there
   c.RemoveNotify(&other);  // never there
   c.AddNotify(&other);
   CRespTradeNotify* sink = c.GetSink();

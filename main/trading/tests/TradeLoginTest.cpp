@@ -134,9 +134,10 @@ TEST_F(TradeLogin, AFailureTheContainerReportsReturnsThePageToIdle) {
 
 TEST_F(TradeLogin, ServerSettingsOfBothModes) {
   const std::string port = std::to_string(m_server.Port());
-  WriteServerInfo("<TradeInfo><Server Name=\"甲\" IP=\"10.0.0.1\" Port=\"1\"/><Server Name=\"乙\" IP=\"127.0.0.1\" Port=\"" +
-                  port + "\" selected=\"1\"/></TradeInfo><STradeInfo><Server Name=\"模拟\" IP=\"127.0.0.2\" Port=\"7\"/>"
-                  "</STradeInfo>");
+  WriteServerInfo(
+      "<TradeInfo><Server Name=\"甲\" IP=\"10.0.0.1\" Port=\"1\"/><Server Name=\"乙\" IP=\"127.0.0.1\" Port=\"" + port +
+      "\" selected=\"1\"/></TradeInfo><STradeInfo><Server Name=\"模拟\" IP=\"127.0.0.2\" Port=\"7\"/>"
+      "</STradeInfo>");
   CDlgTradeLogin& real = Page(kTradeModeReal);
   EXPECT_EQ(real.GetLoginParam().serverName, u"乙");
   EXPECT_EQ(real.GetLoginParam().serverAddress, u"127.0.0.1");
@@ -180,8 +181,9 @@ TEST_F(TradeLogin, PictureOfTheRealPage) {
   const std::filesystem::path png = InstallDir() / "trade_login_real.png";
   ASSERT_TRUE(QtSaveWindowImage(m_parent.m_hWnd, png.u16string().c_str()));
   const char* keep = std::getenv("QTERM_TRADE_PICTURES");
-  if (keep) std::filesystem::copy_file(png, std::filesystem::path(keep) / png.filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
+  if (keep)
+    std::filesystem::copy_file(png, std::filesystem::path(keep) / png.filename(),
+                               std::filesystem::copy_options::overwrite_existing);
   EXPECT_TRUE(qtest::MatchesGolden(png, "term_trading/trade-login-real"));
 }
 

@@ -44,8 +44,8 @@ class TradePanelFrame : public MainFrameTest {
     std::ofstream f(InstallDir() / "config" / "server_info.xml", std::ios::binary | std::ios::trunc);
     f << "<?xml version=\"1.0\" encoding=\"utf-8\"?><XMLDATA><QuoteInfo/><TradeInfo><Server Name=\"本机实盘\" "
          "IP=\"127.0.0.1\" Port=\""
-      << port << "\" selected=\"1\"/></TradeInfo><STradeInfo><Server Name=\"本机模拟\" IP=\"127.0.0.1\" Port=\""
-      << port << "\"/></STradeInfo></XMLDATA>";
+      << port << "\" selected=\"1\"/></TradeInfo><STradeInfo><Server Name=\"本机模拟\" IP=\"127.0.0.1\" Port=\"" << port
+      << "\"/></STradeInfo></XMLDATA>";
     f.close();
     ASSERT_TRUE(CreateFrame());
   }

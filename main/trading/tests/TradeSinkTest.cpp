@@ -35,26 +35,17 @@ TEST(TradeSink, EachCallbackPostsItsEvent) {
     std::function<void()> call;
     WPARAM event;
   } const cases[] = {
-      {[&] { sink.OnRespConnected(); }, 1},
-      {[&] { sink.OnRespDisconnected(); }, 2},
-      {[&] { sink.OnRespStatusInfo(status); }, 3},
-      {[&] { sink.OnRespLoginAnswer(answer); }, 4},
-      {[&] { sink.OnRespLogoutAnswer(r); }, 5},
-      {[&] { sink.OnRespAccountInfo(account); }, 6},
-      {[&] { sink.OnRespCommodities({}); }, 7},
-      {[&] { sink.OnRespOrderResult(r); }, 8},
-      {[&] { sink.OnRespCancelLimit(r); }, 9},
-      {[&] { sink.OnRespLimitOrders({}); }, 10},
-      {[&] { sink.OnRespLimitOrdersEx({}); }, 10},
-      {[&] { sink.OnRespClosedOrders({}); }, 11},
-      {[&] { sink.OnRespPositionDetails({}); }, 12},
-      {[&] { sink.OnRespPositionSummary({}); }, 13},
+      {[&] { sink.OnRespConnected(); }, 1},          {[&] { sink.OnRespDisconnected(); }, 2},
+      {[&] { sink.OnRespStatusInfo(status); }, 3},   {[&] { sink.OnRespLoginAnswer(answer); }, 4},
+      {[&] { sink.OnRespLogoutAnswer(r); }, 5},      {[&] { sink.OnRespAccountInfo(account); }, 6},
+      {[&] { sink.OnRespCommodities({}); }, 7},      {[&] { sink.OnRespOrderResult(r); }, 8},
+      {[&] { sink.OnRespCancelLimit(r); }, 9},       {[&] { sink.OnRespLimitOrders({}); }, 10},
+      {[&] { sink.OnRespLimitOrdersEx({}); }, 10},   {[&] { sink.OnRespClosedOrders({}); }, 11},
+      {[&] { sink.OnRespPositionDetails({}); }, 12}, {[&] { sink.OnRespPositionSummary({}); }, 13},
       {[&] { sink.OnRespCounterpartIds({}); }, 15},  // callback 14 posts event 15
-      {[&] { sink.OnRespQuotes({}); }, 14},          // callback 15 posts event 14
-      {[&] { sink.OnRespModifyStop(r); }, 16},
-      {[&] { sink.OnRespCancelStop(r); }, 17},
-      {[&] { sink.OnRespChangePwd(r); }, 18},
-      {[&] { sink.OnRespServerNotice(&r); }, 19},
+      {[&] { sink.OnRespQuotes({}); }, 14},  // callback 15 posts event 14
+      {[&] { sink.OnRespModifyStop(r); }, 16},       {[&] { sink.OnRespCancelStop(r); }, 17},
+      {[&] { sink.OnRespChangePwd(r); }, 18},        {[&] { sink.OnRespServerNotice(&r); }, 19},
   };
   std::vector<WPARAM> want;
   // from another thread, as the client calls it

@@ -20,8 +20,8 @@ TEST(TradeTips, TheWindowTitleFollowsTheKind) {
     int kind;
     const char16_t* title;
     const char16_t* want;
-  } const cases[] = {{1, u"", u"提示"},       {2, u"", u"错误"}, {3, u"", u"提示"},
-                     {3, u"程序关闭", u"程序关闭"}, {4, u"", u"提示"}, {0, u"任意", u""}};
+  } const cases[] = {{1, u"", u"提示"}, {2, u"", u"错误"}, {3, u"", u"提示"}, {3, u"程序关闭", u"程序关闭"},
+                     {4, u"", u"提示"}, {0, u"任意", u""}};
   for (const auto& k : cases) {
     CDlgTip tip;
     tip.SetKind(k.kind);
@@ -75,7 +75,8 @@ TEST_F(TradeTipWindows, ALongMessageGrowsTheBoxDownwards) {
 
   CDlgCloseTradeTip lost, lostLong;
   lost.m_StrMsg = u"与交易服务器的连接已断开";
-  lostLong.m_StrMsg = CString(u"与交易服务器的连接已断开，") + u"请检查网络连接是否正常，然后选择重新登录或者注销本次交易登录。";
+  lostLong.m_StrMsg =
+      CString(u"与交易服务器的连接已断开，") + u"请检查网络连接是否正常，然后选择重新登录或者注销本次交易登录。";
   EXPECT_GT(HeightOf(lostLong, IDD_CLOSE_TRADE_TIP), HeightOf(lost, IDD_CLOSE_TRADE_TIP));
   CRect again = lostLong.GetButton(IDC_TIP_RELOGIN)->GetRect(), off = lostLong.GetButton(IDC_TIP_LOGOFF)->GetRect();
   EXPECT_EQ(off.left - again.left, 130);
@@ -116,8 +117,8 @@ TEST_F(TradePasswordPage, TheFirstBrokenRuleIsTold) {
   struct {
     const char16_t *old, *fresh, *confirm, *want;
   } const cases[] = {
-      {u"", u"", u"", u"请输入旧的密码"},          {u"", u"新", u"新", u"请输入旧的密码"},
-      {u"旧", u"", u"", u"请输入新的密码"},        {u"旧", u"新", u"", u"请输入确认密码"},
+      {u"", u"", u"", u"请输入旧的密码"},         {u"", u"新", u"新", u"请输入旧的密码"},
+      {u"旧", u"", u"", u"请输入新的密码"},       {u"旧", u"新", u"", u"请输入确认密码"},
       {u"旧", u"Abc", u"abc", u"确认密码不正确"}, {u"旧", u"新", u"新", u""},
   };
   for (const auto& k : cases) EXPECT_EQ(CDlgChangePwd::CheckInput(k.old, k.fresh, k.confirm), CString(k.want));
