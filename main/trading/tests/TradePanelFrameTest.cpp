@@ -9,6 +9,7 @@
 #include "DlgTradeLogin.h"
 #include "SimulationHomePage.h"
 #include "HttpServicePeer.h"
+#include "LoginFiles.h"
 #include "MainFrameTestSupport.h"
 #include "MyControlBar.h"
 #include "ServiceDispose.h"
@@ -167,6 +168,59 @@ TEST_F(TradePanelFrame, TheRealCommandShowsTheLoginPageAndHidesItAgain) {
   EXPECT_NE(m_pFrame->GetTradeContainer(1), nullptr);
   EXPECT_NE(m_pFrame->GetTradeContainer(1), panel);
   EXPECT_EQ(bar->GetCurWin(), m_pFrame->GetTradeContainer(1));
+}
+
+}  // namespace
+
+namespace {
+
+// The item with the id anywhere under the menu; its text.
+bool FindMenuItem(HMENU menu, UINT id, CString& StrText) {
+  for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+    if (HMENU sub = ::GetSubMenu(menu, i)) {
+      if (FindMenuItem(sub, id, StrText)) return true;
+    } else if (::GetMenuItemID(menu, i) == id) {
+      char16_t buf[64] = {};
+      ::GetMenuStringW(menu, i, buf, 63, MF_BYPOSITION);
+      StrText = buf;
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(TradePanelFrame, TheTradeMenuCarriesBothPanelsAndTheProxyIsTheSignedOnUsers) {
+  HMENU menu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(128));
+  ASSERT_NE(menu, nullptr);
+  CString real, simulated;
+  EXPECT_TRUE(FindMenuItem(menu, kCmdRealTradePanel, real));
+  EXPECT_TRUE(FindMenuItem(menu, kCmdSimTradePanel, simulated));
+  EXPECT_EQ(real, u"实盘交易");
+  EXPECT_EQ(simulated, u"模拟交易");
+  ::DestroyMenu(menu);
+
+  // the network settings edit the signed-on user's proxy file: the log-in reads
+  // that one, whatever account is typed
+  const CString user = m_pHarness->Center().GetUserName();
+  T_ProxySetting proxy;
+  proxy.m_iKind = 1;
+  proxy.m_StrAddress = u"proxy.lanmu.test";
+  proxy.m_iPort = 8080;
+  ASSERT_TRUE(SaveProxyFile(user, 1, proxy, 0));
+  Command(kCmdRealTradePanel);
+  CTradeContainerWnd* panel = m_pFrame->GetTradeContainer(0);
+  ASSERT_NE(panel, nullptr);
+  CDlgTradeLogin* page = panel->GetLoginPage();
+  page->SetAccountText(u"../../etc");
+  page->ReadProxySettings();
+  EXPECT_EQ(page->GetLoginParam().proxy.m_iProxyType, 1);
+  EXPECT_EQ(page->GetLoginParam().proxy.m_StrProxyHost, u"proxy.lanmu.test");
+  EXPECT_EQ(page->GetLoginParam().proxy.m_iProxyPort, 8080);
+  // a disabled proxy clears the fields
+  ASSERT_TRUE(SaveProxyFile(user, 0, proxy, 0));
+  page->ReadProxySettings();
+  EXPECT_EQ(page->GetLoginParam().proxy.m_iProxyType, 0);
+  EXPECT_TRUE(page->GetLoginParam().proxy.m_StrProxyHost.IsEmpty());
 }
 
 }  // namespace
