@@ -40,6 +40,7 @@ class CQintorDoc;
 class CQintorView;
 class CPushMessageWnd;
 class CSignonGateHelper;
+class CTradeContainerWnd;
 class CWebPageWindow;
 struct T_IoViewObject;
 struct T_LoginUserInfo;
@@ -846,11 +847,35 @@ class CMainFrame : public CNewMDIFrameWnd,
   // Docks or floats the bar while it shows a window; that window.
   CWnd* ToggleContainerDock();
   CMyContainerBar* GetContainerBar() const { return m_pContainerBar.get(); }
-  // The simulated-trading panel: nothing in this program fills its slots.
   void TradeMerch(int, CMerch*, int) {}
+
+  // ---- trading panels (MainFrameTradePanels.cpp) ----
+  // What the frame asks of the trading panels; the trading library installs
+  // it. Without one, commands 3000 and 3001 do nothing.
+  struct ITradePanelPort {
+    virtual ~ITradePanelPort() = default;
+    // The panel of a mode (0 real, 1 simulated), made in the container bar.
+    virtual CTradeContainerWnd* CreatePanel(CMainFrame& frame, int iMode) = 0;
+    virtual void DestroyPanel(CTradeContainerWnd* pPanel) = 0;
+    virtual CWnd* PanelWindow(CTradeContainerWnd* pPanel) = 0;
+    virtual bool IsPanelMinimized(CTradeContainerWnd* pPanel) = 0;
+    virtual int GetPanelLoginState(CTradeContainerWnd* pPanel) = 0;
+    virtual void ShowTradePage(CTradeContainerWnd* pPanel) = 0;
+    virtual void RestorePanel(CTradeContainerWnd* pPanel) = 0;
+    virtual void OnMerchRealtimePrice(CTradeContainerWnd* pPanel, CMerch* pMerch) = 0;
+  };
+  static void SetTradePanelPort(ITradePanelPort* pPort);
+  static ITradePanelPort* GetTradePanelPort();
+  // Commands 3000 (real) and 3001 (simulated): make the panel on first use,
+  // then show it (or hide it when it is shown, not minimised and not logged in).
+  void OnTradePanelCommand(int iMode);
+  CTradeContainerWnd* GetTradeContainer(int iMode) const { return m_pTradeContainer[iMode ? 1 : 0]; }
+  void DestroyTradePanels();
+  void TradePanelsRealtimePrice(CMerch* pMerch);
 
  private:
   std::unique_ptr<CMyContainerBar> m_pContainerBar;
+  CTradeContainerWnd* m_pTradeContainer[2] = {nullptr, nullptr};
   // ---- end of container bar and docking ----
 
   // ---- arbitrage and phase-sort views (MainFrameArbitrage.cpp) ----

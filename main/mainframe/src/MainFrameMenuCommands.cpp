@@ -269,6 +269,8 @@ bool CMainFrame::RouteMenuCommand(UINT nId) {
       if (HasRight(*this, u"视频直播")) OpenPage(u"直播大厅");
       return true;
     case 46912: StartTradeProgram(); return true;
+    case 3000: OnTradePanelCommand(0); return true;
+    case 3001: OnTradePanelCommand(1); return true;
     case 46913:
       if (m_fnTradeSetting) m_fnTradeSetting();
       return true;

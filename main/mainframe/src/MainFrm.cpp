@@ -207,6 +207,7 @@ void CMainFrame::OnDestroy() {
   if (m_pKLineFilesDlg && m_pKLineFilesDlg->GetSafeHwnd()) m_pKLineFilesDlg->DestroyWindow();
   if (m_pLoginLink && GetLoginFrameLink() == m_pLoginLink.get()) SetLoginFrameLink(nullptr);
   EndSessionWork();
+  DestroyTradePanels();
   CNewMDIFrameWnd::OnDestroy();
 }
 

@@ -62,6 +62,7 @@ void CMainFrame::ForwardDataNotify(int iKind, CMerch* pMerch, int iParam) {
 
 LRESULT CMainFrame::OnRealtimePriceMsg(CMerch* pMerch, int iParam) {
   if (pMerch) ForwardDataNotify(11, pMerch, iParam);
+  TradePanelsRealtimePrice(pMerch);
   if (pMerch && m_pRecentMerchDlg && ::IsWindow(m_pRecentMerchDlg->m_hWnd))
     for (INT_PTR i = 0; i < m_recentMerchs.GetSize(); ++i) {
       CMerch* r = m_recentMerchs[i].m_pMerch;
@@ -79,8 +80,10 @@ LRESULT CMainFrame::OnRealtimePriceMsg(CMerch* pMerch, int iParam) {
     if (merch && seen.insert(merch).second) kept.push_back(m);
   }
   const size_t now = std::min<size_t>(kept.size(), kForwardLimit);
-  for (size_t i = 0; i < now; ++i)
+  for (size_t i = 0; i < now; ++i) {
     ForwardDataNotify(11, reinterpret_cast<CMerch*>(kept[i].wParam), static_cast<int>(kept[i].lParam));
+    TradePanelsRealtimePrice(reinterpret_cast<CMerch*>(kept[i].wParam));
+  }
   for (size_t i = now; i < kept.size(); ++i) ::PostMessageW(m_hWnd, kept[i].message, kept[i].wParam, kept[i].lParam);
   return 0;
 }

@@ -1,0 +1,39 @@
+// What the trading panel's own dialogs share: windowless buttons (CNCButton)
+// that the dialog tracks with the mouse and draws over its face into a memory
+// bitmap, and a drag from the title band. UI thread only.
+#pragma once
+
+#include <map>
+
+#include "AfxDialog.h"
+#include "GdiPlus.h"
+#include "NCButton.h"
+
+class CTradePanelDialog : public CDialog {
+ public:
+  CTradePanelDialog(UINT nIDTemplate, CWnd* pParent) : CDialog(nIDTemplate, pParent) {}
+
+  CNCButton* GetButton(UINT nId);
+  // The windowless button under a client point, null when none.
+  CNCButton* ButtonAt(CPoint point);
+
+ protected:
+  // Paints the face under the buttons into the memory DC.
+  virtual void PaintFace(CDC& dc, const CRect& rcClient) = 0;
+  // Paints over the buttons (the boxes' close cross).
+  virtual void PaintOver(CDC&, const CRect&) {}
+  // The height of the band a press drags the window by (0: none).
+  virtual int DragBandHeight() const { return 0; }
+
+  CNCButton& AddButton(UINT nId, const CString& StrCaption, const CRect& rc);
+  void SetButtonColours(UINT nId, COLORREF normal, COLORREF hot, COLORREF pressed);
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void PaintAll();
+
+  std::map<UINT, CNCButton> m_mapButtons;
+  CNCButton* m_pHover = nullptr;
+};
+
+// The face of the panel's dialogs: "微软雅黑" when installed, else "宋体".
+CString TradeFaceName();

@@ -1,0 +1,89 @@
+#include "TradePanelDialog.h"
+
+#include "FontFactory.h"
+
+CString TradeFaceName() {
+  CFontFactory factory;
+  return CString(factory.GetExistFontName(u"微软雅黑"));
+}
+
+CNCButton* CTradePanelDialog::GetButton(UINT nId) {
+  auto it = m_mapButtons.find(nId);
+  return it == m_mapButtons.end() ? nullptr : &it->second;
+}
+
+CNCButton* CTradePanelDialog::ButtonAt(CPoint point) {
+  for (auto& [id, b] : m_mapButtons)
+    if (b.PtInButton(point)) return &b;
+  return nullptr;
+}
+
+CNCButton& CTradePanelDialog::AddButton(UINT nId, const CString& StrCaption, const CRect& rc) {
+  CNCButton& b = m_mapButtons[nId];
+  CRect r(rc);
+  b.CreateButton(StrCaption.GetString(), &r, this, nullptr, 3, nId);
+  b.SetParentFocus(FALSE);
+  return b;
+}
+
+void CTradePanelDialog::SetButtonColours(UINT nId, COLORREF normal, COLORREF hot, COLORREF pressed) {
+  if (CNCButton* b = GetButton(nId)) {
+    b->SetTextBkgColor(normal, hot, pressed);
+    b->SetTextFrameColor(normal, hot, pressed);
+  }
+}
+
+void CTradePanelDialog::PaintAll() {
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  CDC mem;
+  mem.CreateCompatibleDC(&dc);
+  CBitmap bm;
+  bm.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
+  CBitmap* old = mem.SelectObject(&bm);
+  PaintFace(mem, client);
+  {
+    Gdiplus::Graphics g(mem.GetSafeHdc());
+    for (auto& [id, b] : m_mapButtons) b.DrawButton(&g);
+  }
+  PaintOver(mem, client);
+  dc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
+  mem.SelectObject(old);
+}
+
+LRESULT CTradePanelDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+  switch (message) {
+    case WM_PAINT: PaintAll(); return 0;
+    case WM_ERASEBKGND: return TRUE;
+    case WM_MOUSEMOVE: {
+      CNCButton* hit = ButtonAt(pt);
+      if (hit != m_pHover) {
+        if (m_pHover) m_pHover->MouseLeave();
+        if (hit) hit->MouseHover();
+        m_pHover = hit;
+      }
+      TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, m_hWnd, 0};
+      ::TrackMouseEvent(&tme);
+      break;
+    }
+    case WM_MOUSELEAVE:
+      if (m_pHover) m_pHover->MouseLeave();
+      m_pHover = nullptr;
+      break;
+    case WM_LBUTTONDOWN:
+      if (CNCButton* b = ButtonAt(pt)) {
+        b->LButtonDown();
+      } else if (pt.y < DragBandHeight()) {
+        PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, lParam);
+        return 0;
+      }
+      break;
+    case WM_LBUTTONUP:
+      if (CNCButton* b = ButtonAt(pt)) b->LButtonUp();
+      break;
+    default: break;
+  }
+  return CDialog::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,45 @@
+// The main frame's trading-panel port: the frame makes one container per mode
+// in its container bar through it. Installed when the library loads.
+#include "MainFrm.h"
+#include "MyControlBar.h"
+#include "TradeContainerWnd.h"
+
+namespace {
+
+class CTradePanelPort : public CMainFrame::ITradePanelPort {
+ public:
+  CTradeContainerWnd* CreatePanel(CMainFrame& frame, int iMode) override {
+    CMyContainerBar* bar = frame.GetContainerBar();
+    if (!bar || !::IsWindow(bar->m_hWnd)) return nullptr;
+    auto* panel = new CTradeContainerWnd(iMode);
+    CRect rc;
+    bar->GetClientRect(&rc);
+    if (!panel->Create(iMode ? u"模拟交易" : u"实盘交易", WS_CHILD | WS_CLIPCHILDREN, rc, bar,
+                       iMode ? kCmdSimTradePanel : kCmdRealTradePanel)) {
+      delete panel;
+      return nullptr;
+    }
+    frame.AddToContainerBar(panel);
+    return panel;
+  }
+  void DestroyPanel(CTradeContainerWnd* pPanel) override { delete pPanel; }
+  CWnd* PanelWindow(CTradeContainerWnd* pPanel) override { return pPanel; }
+  bool IsPanelMinimized(CTradeContainerWnd* pPanel) override { return pPanel->IsMinimized() != FALSE; }
+  int GetPanelLoginState(CTradeContainerWnd* pPanel) override { return pPanel->GetLoginState(); }
+  void ShowTradePage(CTradeContainerWnd* pPanel) override { pPanel->ShowTradePage(); }
+  void RestorePanel(CTradeContainerWnd* pPanel) override { pPanel->RestoreSize(); }
+  void OnMerchRealtimePrice(CTradeContainerWnd* pPanel, CMerch* pMerch) override {
+    pPanel->OnMerchRealtimePrice(pMerch);
+  }
+};
+
+CTradePanelPort g_tradePanelPort;
+
+struct CTradePanelPortInstaller {
+  CTradePanelPortInstaller() { CMainFrame::SetTradePanelPort(&g_tradePanelPort); }
+  ~CTradePanelPortInstaller() {
+    if (CMainFrame::GetTradePanelPort() == &g_tradePanelPort) CMainFrame::SetTradePanelPort(nullptr);
+  }
+} g_tradePanelPortInstaller;
+
+}  // namespace

@@ -1,0 +1,226 @@
+// The trading panels in the running frame: commands 3000 and 3001 make them
+// in the container bar, the simulated panel logs in on the loopback trade
+// server as the signed-on user (with the sign-on service's session code, not
+// the terminal's password), and the panel's bar collapses and comes back.
+#include <filesystem>
+#include <fstream>
+
+#include "DlgTradeBidContainer.h"
+#include "DlgTradeLogin.h"
+#include "SimulationHomePage.h"
+#include "HttpServicePeer.h"
+#include "LoginFiles.h"
+#include "MainFrameTestSupport.h"
+#include "MyControlBar.h"
+#include "ServiceDispose.h"
+#include "SignonGate.h"
+#include "SignonGateHelper.h"
+#include "TradeContainerWnd.h"
+#include "TradingTestSupport.h"
+#include "WindowPaint.h"
+
+using namespace mftest;
+
+namespace {
+
+class TradePanelFrame : public MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    CDlgTip::SetRunner([](CDlgTip&) -> INT_PTR { return IDOK; });
+    ASSERT_TRUE(m_signon.Start());
+    CAbsCenterManager& c = m_pHarness->Center();
+    CSignonGateHelper* helper = c.GetSignonHelper();
+    ASSERT_NE(helper, nullptr);
+    auth::iSignonGate* gate = helper->GetInterface();
+    ASSERT_NE(gate, nullptr);
+    ASSERT_TRUE(gate->Init(qtstr::FromUtf8(m_signon.BaseUrl()).GetString(), {}));
+    ASSERT_TRUE(gate->Login(u"zhao.mingyue", u"终端口令-77", u"ORG9", u"", u"channel-3", u"1.0.0.1"));
+    ASSERT_TRUE(tradetest::PumpUntil([&] { return c.GetLoginUserInfo() != nullptr; }));
+    m_pDoc->m_pSignonHelper = helper;
+
+    peers::TradeServer::SeedCommodities(m_trade.Simulator());
+    ASSERT_TRUE(m_trade.Start());
+    const std::string port = std::to_string(m_trade.Port());
+    std::ofstream f(InstallDir() / "config" / "server_info.xml", std::ios::binary | std::ios::trunc);
+    f << "<?xml version=\"1.0\" encoding=\"utf-8\"?><XMLDATA><QuoteInfo/><TradeInfo><Server Name=\"本机实盘\" "
+         "IP=\"127.0.0.1\" Port=\""
+      << port << "\" selected=\"1\"/></TradeInfo><STradeInfo><Server Name=\"本机模拟\" IP=\"127.0.0.1\" Port=\"" << port
+      << "\"/></STradeInfo></XMLDATA>";
+    f.close();
+    ASSERT_TRUE(CreateFrame());
+  }
+  void TearDown() override {
+    if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
+    m_pFrame = nullptr;
+    if (m_pDoc) m_pDoc->m_pSignonHelper = nullptr;
+    qtest::PumpMessages(50);
+    m_trade.Stop();
+    CDlgTip::SetRunner(nullptr);
+    MainFrameTest::TearDown();
+  }
+  void Command(UINT id) {
+    m_pFrame->SendMessage(WM_COMMAND, id, 0);
+    Pump(50);
+  }
+
+  peers::HttpServicePeer m_signon;
+  peers::TradeServer m_trade;
+};
+
+TEST_F(TradePanelFrame, TheSimulatedPanelLogsInAsTheSignedOnUserFromItsCommand) {
+  CAbsCenterManager& c = m_pHarness->Center();
+  const CString user = c.GetUserName();
+  ASSERT_FALSE(user.IsEmpty());
+  auth::iServiceDispose* service = c.GetServiceDispose();
+  ASSERT_NE(service, nullptr);
+  const std::string code = service->GetSessionCodeUtf8();
+  ASSERT_FALSE(code.empty());
+  // the server knows the user by the session code only: the terminal's
+  // password would be refused
+  m_trade.Users().AddUser(user, qtstr::FromUtf8(code));
+
+  ASSERT_EQ(m_pFrame->GetTradeContainer(1), nullptr);
+  Command(kCmdSimTradePanel);
+  CTradeContainerWnd* panel = m_pFrame->GetTradeContainer(1);
+  ASSERT_NE(panel, nullptr);
+  CMyContainerBar* bar = m_pFrame->GetContainerBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(panel->GetParent(), bar);
+  EXPECT_EQ(bar->GetCurWin(), panel);
+  EXPECT_TRUE(bar->IsWindowVisible());
+  ASSERT_TRUE(tradetest::PumpUntil([&] { return panel->GetLoginState() == kTradeLoggedIn; }));
+  EXPECT_EQ(panel->GetLoginParam().loginName, user);
+  EXPECT_TRUE(panel->GetLoginParam().password.IsEmpty());
+  EXPECT_TRUE(panel->GetLoginPage()->GetLoginParam().password.IsEmpty());
+  EXPECT_TRUE(panel->GetBidContainer()->IsWindowVisible());
+  EXPECT_FALSE(panel->GetLoginPage()->IsWindowVisible());
+  // the command posted after the load shows the panel again, it does not hide it
+  Pump(50);
+  EXPECT_TRUE(bar->IsWindowVisible());
+  Command(kCmdSimTradePanel);
+  EXPECT_TRUE(bar->IsWindowVisible());
+  EXPECT_EQ(m_pFrame->GetTradeContainer(1), panel);  // made once
+
+  // the home page's strip shows the account's figures
+  CSimulationHomePage& home = panel->GetBidContainer()->GetHomePage();
+  ASSERT_TRUE(::IsWindow(home.m_hWnd));
+  EXPECT_TRUE(home.Text(1567).IsWindowVisible());
+  CString equity;
+  home.Text(1568).GetWindowText(equity);
+  EXPECT_FALSE(equity.IsEmpty());
+  CRect label;
+  home.Text(1567).GetWindowRect(&label);
+  home.ScreenToClient(&label);
+  CRect strip;
+  home.GetClientRect(&strip);
+  EXPECT_GT(label.Width(), 0);
+  EXPECT_TRUE(strip.PtInRect(label.CenterPoint())) << label.left << "," << label.top;
+  m_pFrame->RecalcLayout();
+  m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Pump(50);
+  const std::filesystem::path png = InstallDir() / "trade_panel_simulated.png";
+  ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, png.u16string().c_str()));
+  if (const char* keep = std::getenv("QTERM_TRADE_PICTURES"))
+    std::filesystem::copy_file(png, std::filesystem::path(keep) / png.filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST_F(TradePanelFrame, TogglePanelSizeTwiceGivesTheBarItsSizeBack) {
+  Command(kCmdRealTradePanel);
+  CTradeContainerWnd* panel = m_pFrame->GetTradeContainer(0);
+  ASSERT_NE(panel, nullptr);
+  CMyContainerBar* bar = m_pFrame->GetContainerBar();
+  m_pFrame->RecalcLayout();
+  Pump(30);
+  const CSize before = bar->GetCurrentSize();
+  ASSERT_GT(before.cy, 35);
+  panel->TogglePanelSize();
+  m_pFrame->RecalcLayout();
+  Pump(30);
+  EXPECT_EQ(panel->IsPanelExpanded(), 0);
+  CRect strip;
+  bar->GetWindowRect(&strip);
+  EXPECT_EQ(strip.Height(), 35);
+  panel->TogglePanelSize();
+  m_pFrame->RecalcLayout();
+  Pump(30);
+  EXPECT_EQ(panel->IsPanelExpanded(), 1);
+  EXPECT_EQ(bar->GetCurrentSize(), before);
+}
+
+TEST_F(TradePanelFrame, TheRealCommandShowsTheLoginPageAndHidesItAgain) {
+  Command(kCmdRealTradePanel);
+  CTradeContainerWnd* panel = m_pFrame->GetTradeContainer(0);
+  ASSERT_NE(panel, nullptr);
+  CMyContainerBar* bar = m_pFrame->GetContainerBar();
+  EXPECT_TRUE(bar->IsWindowVisible());
+  EXPECT_TRUE(panel->GetLoginPage()->IsWindowVisible());
+  EXPECT_EQ(panel->GetLoginPage()->GetTitle(), u"实盘交易");
+  EXPECT_EQ(panel->GetLoginState(), kTradeIdle);  // a real log-in waits for the user
+  // shown, not logged in: the command hides it
+  Command(kCmdRealTradePanel);
+  m_pFrame->RecalcLayout();
+  Pump(30);
+  EXPECT_FALSE(bar->IsWindowVisible());
+  // the two modes have their own panels
+  Command(kCmdSimTradePanel);
+  EXPECT_NE(m_pFrame->GetTradeContainer(1), nullptr);
+  EXPECT_NE(m_pFrame->GetTradeContainer(1), panel);
+  EXPECT_EQ(bar->GetCurWin(), m_pFrame->GetTradeContainer(1));
+}
+
+}  // namespace
+
+namespace {
+
+// The item with the id anywhere under the menu; its text.
+bool FindMenuItem(HMENU menu, UINT id, CString& StrText) {
+  for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+    if (HMENU sub = ::GetSubMenu(menu, i)) {
+      if (FindMenuItem(sub, id, StrText)) return true;
+    } else if (::GetMenuItemID(menu, i) == id) {
+      char16_t buf[64] = {};
+      ::GetMenuStringW(menu, i, buf, 63, MF_BYPOSITION);
+      StrText = buf;
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(TradePanelFrame, TheTradeMenuCarriesBothPanelsAndTheProxyIsTheSignedOnUsers) {
+  HMENU menu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(128));
+  ASSERT_NE(menu, nullptr);
+  CString real, simulated;
+  EXPECT_TRUE(FindMenuItem(menu, kCmdRealTradePanel, real));
+  EXPECT_TRUE(FindMenuItem(menu, kCmdSimTradePanel, simulated));
+  EXPECT_EQ(real, u"实盘交易");
+  EXPECT_EQ(simulated, u"模拟交易");
+  ::DestroyMenu(menu);
+
+  // the network settings edit the signed-on user's proxy file: the log-in reads
+  // that one, whatever account is typed
+  const CString user = m_pHarness->Center().GetUserName();
+  T_ProxySetting proxy;
+  proxy.m_iKind = 1;
+  proxy.m_StrAddress = u"proxy.lanmu.test";
+  proxy.m_iPort = 8080;
+  ASSERT_TRUE(SaveProxyFile(user, 1, proxy, 0));
+  Command(kCmdRealTradePanel);
+  CTradeContainerWnd* panel = m_pFrame->GetTradeContainer(0);
+  ASSERT_NE(panel, nullptr);
+  CDlgTradeLogin* page = panel->GetLoginPage();
+  page->SetAccountText(u"../../etc");
+  page->ReadProxySettings();
+  EXPECT_EQ(page->GetLoginParam().proxy.m_iProxyType, 1);
+  EXPECT_EQ(page->GetLoginParam().proxy.m_StrProxyHost, u"proxy.lanmu.test");
+  EXPECT_EQ(page->GetLoginParam().proxy.m_iProxyPort, 8080);
+  // a disabled proxy clears the fields
+  ASSERT_TRUE(SaveProxyFile(user, 0, proxy, 0));
+  page->ReadProxySettings();
+  EXPECT_EQ(page->GetLoginParam().proxy.m_iProxyType, 0);
+  EXPECT_TRUE(page->GetLoginParam().proxy.m_StrProxyHost.IsEmpty());
+}
+
+}  // namespace
