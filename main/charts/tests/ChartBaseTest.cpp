@@ -404,3 +404,34 @@ TEST_F(ChartLive, ADoubleClickOnTheTopBarDoesNotReachTheChart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChartBase, TheDataWindowsDefaultPlaceIsBelowTheTopBar) {
+  CTestChart* c = MakeChart(ECKKLine, 600, 400);
+  ASSERT_NE(c, nullptr);
+  CGridCtrlSys& g = c->GetDataWindow();
+  ASSERT_TRUE(::IsWindow(g.m_hWnd));
+  EXPECT_FALSE(g.IsWindowVisible());  // hidden at creation
+  EXPECT_EQ(g.GetDlgCtrlID(), 20219);
+  EXPECT_EQ(g.GetColumnCount(), 2);
+  g.SetRowCount(4);
+  c->m_bShowTopToolBar = 1;
+  c->PlaceDataWindow();
+  CRect rc;
+  g.GetWindowRect(&rc);
+  c->ScreenToClient(&rc);
+  EXPECT_EQ(rc.top, 44);
+  EXPECT_EQ(rc.left, 0);
+  EXPECT_EQ(rc.Height(), 4 * g.GetRowHeight(0));
+  c->m_bShowTopToolBar = 0;
+  c->PlaceDataWindow();
+  g.GetWindowRect(&rc);
+  c->ScreenToClient(&rc);
+  EXPECT_EQ(rc.top, 36);
+  // the user moves it: the place is kept
+  c->OnDataWindowMoved(70, 80);
+  EXPECT_EQ(c->m_PtDataWindow, CPoint(70, 80));
+}
+
+}  // namespace
