@@ -505,5 +505,6 @@ class CIoViewChart : public CIoViewBase,
   CMerch* MerchListStep(CMerch* pFrom, bool bPrevious);
   CMerch* FindMerchByCodeAndMarket(int iMarketId, const CString& StrCode);
   bool ArmLeaveTracking();
+  void FreeLooseSubAxes();
   bool IsActiveInManager();
 };

@@ -86,6 +86,7 @@ CIoViewChart::~CIoViewChart() {
   }
   m_MerchParamArray.RemoveAll();
   if (m_pRegionMain) {
+    FreeLooseSubAxes();
     m_pRegionMain->FreeAll();
     delete m_pRegionMain;
     m_pRegionMain = nullptr;
@@ -142,6 +143,7 @@ void CIoViewChart::OnDestroy() {
     while (m_MerchParamArray.GetSize() > 0) {
       if (!RemoveMerchNode(0)) m_MerchParamArray.RemoveAt(0);
     }
+    FreeLooseSubAxes();
     m_pRegionMain->FreeAll();
     delete m_pRegionMain;
     m_pRegionMain = nullptr;
@@ -152,6 +154,30 @@ void CIoViewChart::OnDestroy() {
     m_pCurvePick = nullptr;
   }
   CIoViewBase::OnDestroy();
+}
+
+void CIoViewChart::FreeLooseSubAxes() {
+  // axis regions that were never split into the nest (the left axes of the
+  // sub-regions outside minute-trend charts) are the chart's to delete
+  for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i)
+    for (CChartRegion** pp : {&m_SubRegions[i].m_pSubRegionYLeft, &m_SubRegions[i].m_pSubRegionYRight})
+      if (*pp && !(*pp)->GetParent()) {
+        if (m_SubRegions[i].m_pSubRegionMain) m_SubRegions[i].m_pSubRegionMain->RemoveYDependentRegion(*pp);
+        (*pp)->Destruct();
+        delete *pp;
+        *pp = nullptr;
+      }
+  // and the fixed regions before the first split put them into it
+  auto loose = [this](auto*& p) {
+    if (!p || static_cast<CRegion*>(p) == m_pRegionMain || p->GetParent()) return;
+    if (auto* c = dynamic_cast<CChartRegion*>(static_cast<CRegion*>(p)); c && m_pRegionMain)
+      m_pRegionMain->RemoveYDependentRegion(c);
+    p->Destruct();
+    delete p;
+    p = nullptr;
+  };
+  loose(m_pRegionXBottom), loose(m_pRegionYLeft), loose(m_pRegionYRight), loose(m_pRegionLeftBottom);
+  loose(m_pRegionRightBottom), loose(m_pRegionSeparator);
 }
 
 // ---- the merch change ----
