@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Utf8(const CString& s) { return qtstr::ToUtf8(s); }
+std::string KLineChartUtf8(const CString& s) { return qtstr::ToUtf8(s); }
 
 bool IsKLineView(const CObject* p) {
   for (const CRuntimeClass* c = p ? p->GetRuntimeClass() : nullptr; c; c = c->m_pBaseClass)
@@ -59,7 +59,7 @@ bool CMainFrame::ListKLineChartFiles(std::map<CString, CString>& mapOut) {
   CString folder = GetKLineChartFolder();
   folder.Replace(u"\\", u"/");
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(fs::path(Utf8(folder)), ec)) {
+  for (const auto& e : fs::directory_iterator(fs::path(KLineChartUtf8(folder)), ec)) {
     if (!e.is_regular_file(ec) || e.path().extension() != ".cht") continue;
     mapOut[qtstr::FromUtf8(e.path().stem().string())] = qtstr::FromUtf8(e.path().string());
   }
@@ -93,9 +93,9 @@ bool CMainFrame::ExportKLineChart(const CString& StrName) {
     if (!m_fnOverwrite || !m_fnOverwrite(StrName)) return false;
   }
   std::error_code ec;
-  fs::create_directories(fs::path(Utf8(folder)), ec);
+  fs::create_directories(fs::path(KLineChartUtf8(folder)), ec);
   // the new file replaces the old one in one step
-  return SaveUtf8TextFile(Utf8(file).c_str(), view->ToXml());
+  return SaveUtf8TextFile(KLineChartUtf8(file).c_str(), view->ToXml());
 }
 
 bool CMainFrame::OpenKLineChartFile(const CString& StrName) {
@@ -103,7 +103,7 @@ bool CMainFrame::OpenKLineChartFile(const CString& StrName) {
   ListKLineChartFiles(charts);
   auto it = charts.find(StrName);
   if (it == charts.end()) return false;
-  const fs::path path(Utf8(it->second));
+  const fs::path path(KLineChartUtf8(it->second));
   std::error_code ec;
   const std::uintmax_t size = fs::file_size(path, ec);
   if (ec || size > kMaxChartBytes) return false;
@@ -127,7 +127,7 @@ bool CMainFrame::DeleteKLineChartFile(const CString& StrName) {
   auto it = charts.find(StrName);
   if (it == charts.end()) return false;
   std::error_code ec;
-  fs::remove(fs::path(Utf8(it->second)), ec);
+  fs::remove(fs::path(KLineChartUtf8(it->second)), ec);
   return true;
 }
 
@@ -139,7 +139,7 @@ void CMainFrame::LoadPendingView() {
   if (!manager)
     if (auto* q = dynamic_cast<CQintorView*>(GetActiveQintorView())) manager = &q->GetManager();
   if (!manager) return;
-  const std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\" ?> \n" + Utf8(m_StrPendingViewXml);
+  const std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\" ?> \n" + KLineChartUtf8(m_StrPendingViewXml);
   TiXmlDocument doc;
   doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
   if (doc.Error() || !doc.RootElement()) return;

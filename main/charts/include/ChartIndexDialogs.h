@@ -1,0 +1,36 @@
+// The two modal dialogs the chart's indicator actions open: the formula
+// editor (in its indicator-edit mode) and the indicator parameters dialog.
+// Neither is built yet (the formula editor belongs to the screening dialogs,
+// the parameters dialog to the chart's own later issue): this is the smallest
+// stand-in with their real inputs and results. Without a handler installed
+// both answer as a cancelled dialog, so the actions change nothing.
+#pragma once
+
+class CFormularContent;
+
+class CChartIndexDialogs {
+ public:
+  // The editor on a copy of the formula; bSystem disables the formula-text
+  // controls. True on OK, with the two change marks the editor reports.
+  using PFN_EditFormula = bool (*)(CFormularContent& Content, bool bSystem, bool& bTextChanged, bool& bParamsChanged);
+  // The parameters dialog on the library's formula and the indicator's own
+  // copy: 0 cancelled, 1 this indicator's parameters changed, 2 the formula's
+  // defaults changed.
+  using PFN_AdjustParams = int (*)(CFormularContent& LibContent, CFormularContent& OwnContent);
+
+  static void SetHandlers(PFN_EditFormula pfnEdit, PFN_AdjustParams pfnParams) {
+    s_pfnEdit = pfnEdit;
+    s_pfnParams = pfnParams;
+  }
+  static bool EditFormula(CFormularContent& Content, bool bSystem, bool& bTextChanged, bool& bParamsChanged) {
+    bTextChanged = bParamsChanged = false;
+    return s_pfnEdit && s_pfnEdit(Content, bSystem, bTextChanged, bParamsChanged);
+  }
+  static int AdjustParams(CFormularContent& LibContent, CFormularContent& OwnContent) {
+    return s_pfnParams ? s_pfnParams(LibContent, OwnContent) : 0;
+  }
+
+ private:
+  static inline PFN_EditFormula s_pfnEdit = nullptr;
+  static inline PFN_AdjustParams s_pfnParams = nullptr;
+};

@@ -1,0 +1,510 @@
+// The chart view base: what every chart view of the terminal shares (the
+// K-line, minute-trend, tick, index trend and arbitrage chart views derive
+// from it). It owns the merch nodes whose data the chart shows, the fixed
+// regions of the chart library (main chart, X axis, Y axes, the corners) and
+// up to six sub-regions below the main chart, the floating data window, the
+// button bars, the K-line outline strip, the redraw timers and the dispatch of
+// mouse, wheel and keys into the chart library's regions.
+//
+// A derived view's constructor sets the chart kind, the attend kinds and the
+// two pointers to its own view-parameter and draw-notify sub-objects, and its
+// CreateRegions makes the region objects (CreateStandardRegions does the
+// usual set); the base lays them out, keeps the nodes and indicators and
+// turns the many redraw requests into few paints (DelayRedraw).
+//
+// Threads: UI thread only. Data-centre callbacks, timers, window messages and
+// commands all arrive there; nothing is locked. A data callback never paints:
+// it restarts the 3 ms redraw timer.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "ChartRegionData.h"
+#include "GridCtrlCB.h"
+#include "GridCtrlSys.h"
+#include "IndexCurves.h"
+#include "IoViewBase.h"
+#include "KLineBParam.h"
+#include "KeyRepeatLimiter.h"
+#include "KlineOutline.h"
+#include "MerchNodeUserData.h"
+#include "NCButton.h"
+#include "PolygonButton.h"
+#include "SelfDrawCurve.h"
+#include "XTipWnd.h"
+
+class CChartCurve;
+class CChartRegion;
+class CDlgPullDown;
+class CFormularContent;
+class CMemDCEx;
+class CNewMenu;
+class CNodeSequence;
+class CRegion;
+class TiXmlElement;
+struct T_IndexParam;
+struct T_KeySpiritCommand;
+
+namespace Gdiplus {
+class Image;
+}
+
+// The kind of a chart view, fixed by the derived constructor.
+enum E_ChartKind {
+  ECKTrend = 0,
+  ECKKLine = 1,
+  ECKTick = 2,
+  ECKExpTrend = 3,
+  ECKKLineArbitrage = 4,
+  ECKTrendArbitrage = 5,
+};
+
+// A special-merch button of the top bar's merch-list group.
+struct T_SpecialMerchBtn {
+  CString m_StrCaption;
+  CString m_StrMerchCode;
+  int32_t m_iMarketId = -1;
+};
+
+// A merch of the browse list handed over from a report.
+struct T_LimitMerch {
+  CString m_StrName;
+  CString m_StrMerchCode;
+  int32_t m_iMarketId = -1;
+};
+
+// A bottom-bar button with a look of its own.
+struct T_IndexBtnStyle {
+  CString m_StrName;
+  int32_t m_iWidth = 0;
+  int32_t m_iTextSize = 0;
+  int32_t m_iOpenPgf = 0;
+  CString m_StrDefName;
+  COLORREF m_clrNormalText = 0, m_clrNormalBk = 0, m_clrHotText = 0, m_clrHotBk = 0, m_clrPressText = 0,
+           m_clrPressBk = 0;
+  bool m_bBold = false;
+};
+
+// The chart's road to the main frame, installed by the charts library with a
+// body that goes through the view framework's host and the frame's chart side
+// (ChartFrameSide.h); tests install their own.
+class CChartFrameLink {
+ public:
+  virtual ~CChartFrameLink() = default;
+  static CChartFrameLink* Get() { return s_pLink; }
+  static void Set(CChartFrameLink* p) { s_pLink = p; }
+
+  // Merch change for a link group (0 or 1..16), the view excluded.
+  virtual void OnGroupMerchChanged(int iGroupId, CMerch* pMerch, CIoViewBase* pSource) {}
+  // Sets the merch on the view or on every view of its group.
+  virtual void ChangeGroupMerch(CIoViewBase* pView, CMerch* pMerch) {}
+  virtual void NotifyViewMerchChanged(CIoViewBase* pView, CMerch* pMerch) {}
+  // Tells every view that a formula changed (kinds 0-2) or went (3).
+  virtual void NotifyFormulaChanged(int iKind, const CString& StrName) {}
+  // Drops an overlaid merch from the view, or from its link group's views.
+  virtual void RemoveGroupOverlayMerch(CIoViewBase* pView, CMerch* pMerch) {}
+  // The frame is applying its placement or building a child frame from XML.
+  virtual bool IsFrameLoading() { return false; }
+  // The frame's options window (command 32779); null when there is none.
+  virtual HWND GetOptionsWindow() { return nullptr; }
+  // Message 1606 to every window under the main frame.
+  virtual void BroadcastToFrame(UINT uiMsg) {}
+  // The data export of a node sequence (file name, workbook); false when not done.
+  virtual bool ExportNodeData(T_MerchNodeUserData* pNode, CNodeSequence* pNodes, int iChartKind) { return false; }
+  // The main frame's advertisement pop-up: its owner chart and its show and hide.
+  virtual void* GetAdvertiseOwner() { return m_pAdvertiseOwner; }
+  virtual void SetAdvertiseOwner(void* pChart) { m_pAdvertiseOwner = pChart; }
+  virtual void SetAdvertiseFont(const LOGFONT& lf) {}
+  virtual void HideAdvertise() {}
+  virtual void ShowAdvertise() {}
+
+ private:
+  void* m_pAdvertiseOwner = nullptr;
+  static inline CChartFrameLink* s_pLink = nullptr;
+};
+
+// The running program's link (the one installed when the library loads).
+CChartFrameLink* GetChartHostLink();
+
+class CIoViewChart : public CIoViewBase,
+                     public CGridCtrlCB,
+                     public CUpdateShowDataChangeListener,
+                     public IChartRegionData,
+                     public klineOutline::CKlineOutlineObs,
+                     public CIndexCurveHost {
+  DECLARE_DYNAMIC(CIoViewChart)
+
+ public:
+  // ---- state flags (m_uiChartFlag) ----
+  static constexpr uint32_t kFlagRegionsCreated = 1;
+  static constexpr uint32_t kFlagSplitDone = 2;
+  static constexpr uint32_t kFlagRegionsInited = 8;
+  static constexpr uint32_t kFlagKLinePending = 16;
+  static constexpr uint32_t kFlagTickPending = 32;
+
+  // ---- timers and ids ----
+  static constexpr UINT_PTR kTimerResize = 101;
+  static constexpr UINT kTimerResizePeriod = 100;
+  static constexpr UINT_PTR kTimerDelayRedraw = 102;
+  static constexpr UINT kTimerDelayRedrawPeriod = 3;
+  static constexpr UINT_PTR kTimerLeave = 505;
+  static constexpr UINT_PTR kTimerSubMerchs = 45535;
+  static constexpr UINT_PTR kTimerAutoOverlay = 45536;
+  static constexpr UINT_PTR kTimerKLine = 489667;
+  static constexpr UINT kDataWindowId = 20219;
+  static constexpr int kMaxSubRegions = 6;
+  static constexpr uint32_t kDrawAll = 0x70000000u;
+  static constexpr uint32_t kDrawCurvesAndLines = 0x60000000u;
+  static constexpr uint32_t kDrawMerchChanged = 0x40000000u;
+  static constexpr UINT kMsgTitleButton = 0x640;
+  static constexpr UINT kMsgSetSelfDrawColor = 0x900;
+  static constexpr UINT kMsgVolColorChanged = 0x646;
+
+  CIoViewChart();
+  ~CIoViewChart() override;
+
+  // ---- view-base operations ----
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  BOOL TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
+  void OnFormulaChanged(int iKind, const CString& StrName) override;
+  bool AddCompareMerch(CMerch* pMerch) override;
+  void RemoveCompareMerch(CMerch* pMerch) override;
+  void ClearCompareMerchs() override;
+  bool FromXml(TiXmlElement* pElement) override;
+  CString ToXml() override;
+  CString GetDefaultXml() override;
+  void UpdateFrameTitle() override {}
+  void OnIoViewActive() override;
+  void OnIoViewDeactive() override;
+  bool FilterKeyMessage(MSG* pMsg) override;
+  void RedrawAll() override;
+  void SetStyleIndex(int iIndex) override;
+  bool IsChartView() override { return true; }
+  bool IsCrossCursorShown() override;
+
+  // ---- IIoViewBase ----
+  int GetIoViewKind() override { return m_eChartKind; }
+  bool IsKindOfIoViewChart() override { return true; }
+  E_ChartKind GetChartKind() const { return static_cast<E_ChartKind>(m_eChartKind); }
+
+  // ---- CGridCtrlCB ----
+  void OnFixedRowClick(CCellID*) override {}
+  void OnFixedColumnClick(CCellID*) override {}
+  void OnHScrolled() override {}
+  void OnVScrolled() override {}
+  void OnGridMoved(int32_t x, int32_t y) override { OnDataWindowMoved(x, y); }
+  BOOL OnEndEditValidate(int, int, const CString*, CString*) override { return TRUE; }
+
+  // ---- CUpdateShowDataChangeListener, the outline observer ----
+  void OnShowDataChanged(T_MerchNodeUserData*) override {}
+  void OnOutlineRangeChange(const CArray<CKLine>&, int, int) override {}
+  void OnOutlineLoadMore() override {}
+
+  // ---- IChartRegionData ----
+  bool GetMainNodeRange(int& iBegin, int& iEnd) override;
+  T_IndexParam* FindIndexParamOfCurve(CChartCurve* pCurve, T_MerchNodeUserData** ppNode = nullptr) override;
+  void GetIndexCurves(T_IndexParam* pParam, CArray<CChartCurve*>& aCurves) override;
+  bool GetXAxisCursorText(CString& StrText, const CString& StrCursor) override;
+  bool IsTopBarShown() override { return m_bShowTopToolBar != 0; }
+  HCURSOR ExchangeDrawCursor(HCURSOR hCursor) override;
+
+  // ---- CIndexCurveHost ----
+  IIoViewBase* GetIndexCurveView() override { return this; }
+  CChartRegion* GetMainRegion() override { return m_pRegionMain; }
+
+  // ---- the chart's own virtual operations (base bodies) ----
+  virtual bool FromXmlExtra(TiXmlElement* pElement) { return true; }
+  virtual CString GetXmlExtraAttributes() { return CString(); }
+  virtual CString GetXmlExtraText() { return CString(); }
+  virtual CString GetXmlExtraElements() { return CString(); }
+  virtual void OnStyleChanged() {}
+  virtual void OnSpareHook(int) {}
+  virtual void PaintChart();
+  virtual void CreateRegions() { m_uiChartFlag |= kFlagRegionsCreated; }
+  virtual void InitRegions();
+  virtual bool AddSubRegion(bool bRestoring, bool bWarn);
+  virtual bool DeleteSubRegion(CRegion* pRegion, bool bUseCurrent);
+  virtual T_IndexParam* AddIndexToRegion(CRegion* pRegion, const CString& StrName, long lMainIndex);
+  virtual void AdjustRegionLayout(bool bDelayRedraw);
+  virtual void RestoreRegionLayout();
+  virtual void InitNodeCount() {}
+  virtual void UpdateSavedViewState() {}
+  virtual void UpdateMerchTitle(T_MerchNodeUserData*) {}
+  virtual void ChangeMainChartIndex(const CString&) {}
+  virtual void ShowDataWindow(CGridCtrl*) {}
+  virtual void SetDataWindowValue(CGridCtrl*, float, int) {}
+  virtual void FillDataWindow(CNodeData) {}
+  virtual void SetDataWindowClipRect(const CRect&) {}
+  virtual void OnSpareHook2(int) {}
+  virtual void DrawIndexReferLines(CMemDCEx* pDC, CChartRegion* pRegion, CFormularContent* pContent);
+  virtual void DrawMainRegionExtra(CDC*) {}
+  virtual void OnKeyHome() {}
+  virtual void OnKeyEnd() {}
+  virtual void OnKeyUp() {}
+  virtual void OnKeyDown() {}
+  virtual void OnKeyLeft() {}
+  virtual void OnKeyRight() {}
+  virtual void OnKeyCtrlLeft(int iRepeat) { OnKeyCtrlLeftOnce(); }
+  virtual void OnKeyCtrlLeftOnce() {}
+  virtual bool OnKeyCtrlRight(int iRepeat) { return OnKeyCtrlRightOnce(); }
+  virtual bool OnKeyCtrlRightOnce() { return false; }
+  virtual void OnKeySpace();
+  virtual void ApplyIndexGroup(const CString&) {}
+  virtual void SetIndexGroupName(const CString& StrName) { m_StrIndexGroupName = StrName; }
+  virtual int GetExtraItemCount() { return 0; }
+  virtual const T_KeySpiritCommand* GetExtraItem(int) { return nullptr; }
+  virtual int GetValueTextMaxLength(int iReduce) { return 7 - iReduce < 0 ? 0 : 7 - iReduce; }
+  virtual bool AddSubMerch(CMerch*, bool, bool) { return false; }
+  virtual void RemoveSubMerch(CMerch*) {}
+  virtual void RemoveAllSubMerchs() {}
+  virtual bool GetPopupRect(int, int, CRect&) { return false; }
+  virtual bool CanShowPopup() { return false; }
+  virtual void OnTrendCommand() {}
+  virtual void SetTrendDays(int, bool, bool) {}
+  virtual int GetTrendDays() { return 1; }
+  virtual void RemoveRegionIndexes(CRegion*, bool) {}
+  virtual bool AddIndex(const CString&, bool, bool, int) { return true; }
+  virtual void OnXmlLoaded() {}
+  virtual void OnStrategyButton(int) {}
+  virtual void OnStrategyButtonEx(int) {}
+  virtual bool QueryViewFlag() { return false; }
+  virtual void ClearMerchNodeData(bool) {}
+  virtual void ShowTimeRange(CGmtTime*, CGmtTime*) {}
+  virtual CFormularContent* GetMainIndexContent() { return nullptr; }
+
+  // ---- redraw (Part 16.103) ----
+  void DelayRedraw();
+  bool IsRegionsInited() const { return (m_uiChartFlag & kFlagRegionsInited) != 0; }
+  void PlaceDataWindow();
+  void ResizeDataWindow();
+  void OnDataWindowMoved(int x, int y);
+  CGridCtrlSys& GetDataWindow() { return m_GridDataWindow; }
+  // The top of the data window at its default place (client coordinates).
+  int GetDataWindowDefaultTop() const;
+
+  // ---- layout helpers for derived views ----
+  // The usual region objects: main, separator, X axis with its corners, the
+  // Y axes (the left ones in minute-trend charts only).
+  void CreateStandardRegions(uint32_t uiMainFlags);
+  // The height the X axis' texts need and the width a Y axis' texts need.
+  virtual int GetXAxisTextHeight();
+  virtual int GetYAxisTextWidth(CChartRegion* pAxis);
+  // The view's client height, or its owner window's while that is empty.
+  int GetClientHeightForLayout();
+  int GetSubRegionCount() const { return static_cast<int>(m_SubRegions.GetSize()); }
+  // The sub-region record of a region (-1 when none).
+  int FindSubRegion(const CRegion* pRegion) const;
+
+  // ---- indicators (Parts 16.105, 16.112) ----
+  void RecomputeIndex(const CString& StrName);
+  void ReloadIndexContent(const CString& StrName);
+  void RemoveIndexByName(const CString& StrName);
+  void EditCurveFormula();
+  void AdjustCurveIndexParams();
+  void ShowIndexHelp();
+  CString FormatValueText(float fValue, bool bDashForZero, bool bLimit);
+  int AddMerchToUserBlock(const CString& StrBlockName);
+  void AlignKLinesToMain(CArray<CKLine>& aSeries, bool bCopyOnly);
+  T_IndexParam* FindIndexParamByName(const CString& StrName);
+  bool RemoveIndexParam(T_IndexParam* pParam);
+  void ClearIndexNodes(T_MerchNodeUserData* pNode);
+  bool DeleteCurve(CChartCurve* pCurve);
+  // Repeats DeleteCurve on the region's first curve while it has curves; a
+  // refused curve is removed directly, and the loop never runs more times
+  // than the region had curves (plus one).
+  int DeleteRegionCurves(CChartRegion* pRegion);
+  void MoveIndexToRegion(CChartCurve* pCurve, CChartRegion* pRegion);
+  void DrawRegionReferLines(CMemDCEx* pDC, CChartRegion* pRegion);
+  void UpdateIndexValuesAtCursor();
+  bool GetRegionKey(CString& StrKey, CChartRegion* pRegion);
+  void ShowIndexCurveMenu(CChartRegion* pRegion, CChartCurve* pCurve, int x, int y);
+  // The items of the indicator curve menu (command, text), as the menu shows them.
+  static void BuildIndexCurveMenu(CNewMenu& Menu);
+  void OnRegionIndexButton(CChartRegion* pRegion, CChartCurve* pCurve, int iButtonId);
+  void OnIndexCurvesChanged() {}
+  void GetRegionIndexNames(CRegion* pRegion, CStringArray& aNames);
+  static void ExcludeNames(CStringArray& aNames, const CStringArray& aDrop);
+  static bool ContainsName(const CString& StrName, const CStringArray& aNames);
+  static void MoveVolIndexesToEnd(CStringArray& aNames, int& iFirstVol);
+  static void SortNames(CStringArray& aNames);
+
+  // ---- merch nodes (Part 16.111) ----
+  T_MerchNodeUserData* AddMerchNodeData(CMerch* pMerch, bool bMain, bool& bReused);
+  bool RemoveMerchNode(int iIndex);
+  bool RemoveOverlayCurve(CChartCurve* pCurve);
+  int FindAttendMerchIndex(CMerch* pMerch);
+  void UpdateLatestPrice(CMerch* pMerch);
+  void ScheduleSubMerchUpdate();
+  void UpdateSubMerchsNow();
+  void ProcessSubMerchUpdates();
+  int RemovePendingSubMerch(CMerch* pMerch);
+  bool SetAutoOverlayIndex(bool bOn, bool bAsk);
+  T_MerchNodeUserData* GetMainNode();
+  const std::vector<CMerch*>& GetPendingSubMerchs() const { return m_aPendingOverlays; }
+
+  // ---- input (Part 16.104) ----
+  void BrowseMerchByWheel(short zDelta);
+  int HideAllTips();
+
+  // ---- interval marks, axis options, helpers (Part 16.114) ----
+  void MarkIntervalNode(const CGmtTime& Time);
+  void SetInterval(const CGmtTime& Begin, const CGmtTime& End);
+  void SetIntervalBegin(const CGmtTime& Time);
+  void SetIntervalEnd(const CGmtTime& Time);
+  void ClearIntervalMark();
+  void DrawIntervalMarks(CMemDCEx* pDC, CChartRegion* pRegion);
+  void SetAxisYType(int iType);
+  void SetEnableRightY(bool bOn);
+  void DrawAxisFrames(CDC* pDC);
+  void DrawXAxisTopLine(CDC*) {}
+  bool OffsetNodeId(uint32_t& iId, int iOffset);
+  static bool IsShowVolBuySellColor();
+  static void SetShowVolBuySellColor(bool bOn);
+  static int CountDigits(int n);
+  static int RoundToHalfMagnitude(int n);
+  static int CeilToMagnitude(int v, int r);
+  // The main merch node's own sequence goes to the exporter with its node
+  // and the chart kind; false (and no export) without them.
+  bool ExportDataToExcel();
+  // The sequence ExportDataToExcel hands over (null when it cannot).
+  CNodeSequence* GetExportSequence(T_MerchNodeUserData** ppNode = nullptr);
+  void AttachAdvertiseDlg(CIoViewChart* pChart);
+  void SetAdvertiseDlgFont(const LOGFONT& lf);
+  void HideAdvertiseDlg();
+  void ShowAdvertiseDlg();
+  void OnAdvertiseParentHidden();
+  // Runs step until done holds, a step changes nothing (step answers false)
+  // or maxSteps steps ran; the number of steps run. The derived views' repeat
+  // loops (zoom out until a range shows, and the like) go through it.
+  static int RunBoundedSteps(const std::function<bool()>& done, const std::function<bool()>& step, int maxSteps);
+
+  // ---- the browse list (Part 16.125, its part the wheel needs) ----
+  virtual bool CheckMerchInList(CMerch* pMerch);
+  void SetBrowseList(const std::vector<T_LimitMerch>& aList) { m_aLimitMerchs = aList; }
+  CMerch* BrowseListStep(CMerch* pFrom, bool bPrevious);
+
+  // ---- region data kept beside the chart library's ----
+  int m_iRegionBtnStyle = 0;
+  BYTE m_bNoBars = 0;
+  CXTipWnd m_TipWnd;
+  CPoint m_PtDataWindow{1, 1};
+  int m_iAttendKinds = 0;
+  CStringArray m_aMenuTexts;
+  float m_fPrevClose = 0.f;
+  int m_iStoredSubRegionCount = 0;
+  CStringArray m_aStoredIndexNames;
+  CArray<long> m_aStoredIndexRegions;
+  CArray<long> m_aStoredRegionHeights;
+  CArray<double> m_aStoredRegionRatios;
+  CArray<long> m_aStoredMainIndexFlags;
+  std::vector<std::vector<CSelfDrawNode>> m_aPendingSelfDraws;
+  int m_bShowTopToolBar = 1;
+  int m_bShowIndexToolBar = 1;
+  int m_iHelpButtons = 0;
+  int m_bShowExpBtn = 0;
+  int m_bShowTopMerchBar = 0;
+  int m_bShowKlineOutline = 0;
+  int m_aSavedViewState[7] = {-1, 0, 0, -1, 0, 3, 10};
+  int m_bTrackingLeave = 0;
+  int m_bDataWindowSetUp = 0;
+  std::vector<CMerch*> m_aPendingOverlays;
+  int m_bAutoAddExpCmp = 0;
+  int m_bEnableRightY = 1;
+  int m_bFirstLayoutPending = 1;
+  CString m_StrPendingIndex;
+  CRegion* m_pPendingIndexRegion = nullptr;
+  int m_iPendingIndexMark = -1;
+  int m_iKLineKeyWord = 0;
+  int m_iCursorWord = 0;
+  int m_bOwnAdvertise = 0, m_bViewShown = 1, m_bWantAdvertise = 0;
+  std::map<int, CNCButton> m_mapBtnGeneral, m_mapBtnSecond, m_mapBtnKLine, m_mapBtnTrend, m_mapBtnMerchList;
+  std::map<int, CPolygonButton> m_mapBottomBtn;
+  // hovered ids: general, second, K-line, trend, bottom bar, merch list
+  enum E_HoverGroup { EHGGeneral = 0, EHGSecond, EHGKLine, EHGTrend, EHGBottom, EHGMerchList, EHGCount };
+  int m_aHoverIds[EHGCount] = {-1, -1, -1, -1, -1, -1};
+  int m_iGeneralEnd = 0, m_iBarLayoutWord = 0;
+  CStringArray m_aDefaultIndexNames;
+  int m_iTrendDays = 1;
+  CString m_StrMainIndexName;
+  int m_iSignalCount1 = 0, m_iSignalCount2 = 0;
+  float m_fSignalValue1 = 0.f, m_fSignalValue2 = 0.f, m_fSignalValue3 = 0.f;
+
+  // ---- own members ----
+  CStringArray m_aMenuNames;
+  std::vector<T_SpecialMerchBtn> m_aSpecialMerchs;
+  std::vector<T_LimitMerch> m_aLimitMerchs;
+  CDlgPullDown* m_pDlgPullDown = nullptr;
+  std::vector<CNCButton> m_aPullDownBtns, m_aMorePeriodItems;
+  CKLineBParam m_KLineParam;
+  int m_iTopBarOffset = 0, m_iTopBarHeight = 24, m_iOutlineHeight = 40, m_iBarValue1 = 0, m_iBarValue2 = 1,
+      m_iBarValue3 = 0;
+  klineOutline::CKlineOutline m_Outline;
+  std::map<int, T_IndexBtnStyle> m_mapIndexBtnStyle;
+  CPoint m_PtMenu{-1, -1};
+  CGridCtrlSys m_GridDataWindow;
+  int m_iDerivedWord1 = 0, m_iDerivedWord2 = 0;
+  CKeyRepeatLimiter m_KeyLimiter;
+  int m_iFirstTab = 0;
+  CNCButton m_BtnTabLeft, m_BtnTabRight;
+  Gdiplus::Image* m_apBarImages[5] = {};
+  int m_iTabScrollRequest = 0;
+  int m_bMerchReportType14 = 0;
+  CString m_StrIndexGroupName;
+  BYTE m_bDropBrowseList = 1;
+  // The nearest two-pane splitter is dragged (told to the regions on paint).
+  int m_iSplitterTracking = 0;
+  // The last AdjustRegionLayout changed a height or width.
+  bool m_bLayoutChanged = false;
+  // Paints so far (PaintChart), for the tests of the redraw timers.
+  int m_iPaintCount = 0;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnPaint();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnDestroy();
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint pt);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint pt);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint pt);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint pt);
+  afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+  afx_msg void OnRButtonDblClk(UINT nFlags, CPoint pt);
+  afx_msg void OnRButtonDown(UINT nFlags, CPoint pt);
+  afx_msg void OnRButtonUp(UINT nFlags, CPoint pt);
+  afx_msg void OnMouseLeave();
+  afx_msg LRESULT OnSetSelfDrawColor(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnShowOptions();
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  DECLARE_MESSAGE_MAP()
+
+  // The skin values of Part 16.103 given to one region.
+  void ApplySkinToRegion(CRegion* pRegion);
+  // Bar hooks of the top and bottom bars (Parts 16.121, 16.122); empty here.
+  virtual void CreateTopBar() {}
+  virtual void CreateBottomBar() {}
+  virtual void LayoutBars() {}
+  virtual void DrawTopBar(CDC*) {}
+  virtual void DrawBottomBar(CDC*) {}
+  // The chart's regions and their axes: main, both Y axes, sub-regions with theirs.
+  void ForEachChartRegion(const std::function<void(CChartRegion*)>& f);
+  void SetDrawFlagAll(uint32_t uiFlag);
+  void RecreateIndexCurves(T_IndexParam* pParam, T_MerchNodeUserData* pNode);
+
+ private:
+  bool DispatchBarsDown(CPoint pt);
+  bool DispatchBarsUp(CPoint pt);
+  void HoverBars(CPoint pt);
+  void LeaveBars();
+  bool IsInertKLineId(int iId) const;
+  CMerch* MerchListStep(CMerch* pFrom, bool bPrevious);
+  CMerch* FindMerchByCodeAndMarket(int iMarketId, const CString& StrCode);
+  bool ArmLeaveTracking();
+  void FreeLooseSubAxes();
+  bool IsActiveInManager();
+};

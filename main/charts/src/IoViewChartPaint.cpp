@@ -1,0 +1,165 @@
+// The chart's painting: the coalescing redraw timer, the resize timer that
+// waits for the mouse button, WM_PAINT with the skin applied to every region,
+// the timers of the view and the floating data window.
+#include "BiSplitterWnd.h"
+#include "ChartRegion.h"
+#include "IoViewChart.h"
+#include "MPIChildFrame.h"
+#include "RegionViewParam.h"
+#include "SkinManager.h"
+
+void CIoViewChart::DelayRedraw() {
+  if (!m_hWnd) return;
+  KillTimer(kTimerDelayRedraw);
+  SetTimer(kTimerDelayRedraw, kTimerDelayRedrawPeriod, nullptr);
+}
+
+void CIoViewChart::OnTimer(UINT_PTR nIDEvent) {
+  m_Outline.OnTimer(nIDEvent);
+  if (nIDEvent == kTimerResize || nIDEvent == kTimerDelayRedraw) {
+    if (!m_pRegionMain) return;
+    if (nIDEvent == kTimerResize) {
+      if (::GetKeyState(VK_LBUTTON) < 0) return;  // the repaint waits for the button
+      KillTimer(kTimerResize);
+      SetDrawFlagAll(kDrawAll);
+      PostMessage(WM_PAINT, 0, 0);
+      Invalidate(FALSE);
+    } else {
+      KillTimer(kTimerDelayRedraw);
+      AdjustRegionLayout(false);
+      SetDrawFlagAll(kDrawAll);
+      Invalidate(TRUE);
+    }
+    return;
+  }
+  if (nIDEvent == kTimerLeave) {
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    CRect rc;
+    const bool bShown = ::IsWindow(m_GridDataWindow.m_hWnd) && m_GridDataWindow.IsWindowVisible();
+    if (bShown) m_GridDataWindow.GetWindowRect(&rc);
+    if (!bShown || (!rc.PtInRect(pt) && ::GetCapture() != m_GridDataWindow.m_hWnd)) {
+      if (!m_bTrackingLeave) ArmLeaveTracking();
+      if (m_bTrackingLeave) KillTimer(kTimerLeave);
+    }
+  } else if (nIDEvent == kTimerSubMerchs) {
+    KillTimer(kTimerSubMerchs);
+    ProcessSubMerchUpdates();
+  } else if (nIDEvent == kTimerAutoOverlay) {
+    KillTimer(kTimerAutoOverlay);
+    if (CMerch* idx = m_pMerchXml ? GetMarketIndexMerch(m_pMerchXml) : nullptr) AddSubMerch(idx, false, true);
+  }
+  if (m_pRegionMain) m_pRegionMain->Timer(nIDEvent);
+  CIoViewBase::OnTimer(nIDEvent);
+}
+
+void CIoViewChart::OnPaint() {
+  CPaintDC dc(this);
+  if (!IsWindowVisible()) return;
+  if (IsInViewSizing() || m_bLockRedraw) {
+    LockRedraw();
+    return;
+  }
+  UnlockRedraw();
+  if (CMPIChildFrame* f = GetParentChildFrame();
+      f && f->IsLoading() && m_pRegionMain && m_pRegionMain->GetDrawFlag() != 0) {
+    m_pRegionMain->SetDrawFlag(0x30000000u);
+    DelayRedraw();
+  }
+  PaintChart();
+}
+
+void CIoViewChart::ApplySkinToRegion(CRegion* pRegion) {
+  // the chart library draws each region with the view's colours and font 1
+  // (ECCBackground, ECCText, ECCAxisLine, ECCFall of the view, read through
+  // IIoViewBase); a region only needs to be told that the face changed
+  if (auto* r = dynamic_cast<CChartRegion*>(pRegion)) r->InvalidateOverlay();
+}
+
+void CIoViewChart::PaintChart() {
+  CClientDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  if (m_pRegionMain && (m_uiChartFlag & kFlagSplitDone)) {
+    ApplySkinToRegion(m_pRegionMain);
+    for (CRegion* r : {static_cast<CRegion*>(m_pRegionXBottom), static_cast<CRegion*>(m_pRegionLeftBottom),
+                       static_cast<CRegion*>(m_pRegionRightBottom), static_cast<CRegion*>(m_pRegionYLeft),
+                       static_cast<CRegion*>(m_pRegionYRight)})
+      if (r) ApplySkinToRegion(r);
+    for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i) {
+      const T_SubRegion& s = m_SubRegions[i];
+      for (CChartRegion* r : {s.m_pSubRegionMain, s.m_pSubRegionYLeft, s.m_pSubRegionYRight})
+        if (r) ApplySkinToRegion(r);
+    }
+    // the nearest two-pane splitter's drag
+    int iTracking = 0;
+    for (CWnd* p = GetParent(); p; p = p->GetParent())
+      if (auto* s = dynamic_cast<CBiSplitterWnd*>(p)) {
+        iTracking = s->BeTracking() ? 1 : 0;
+        break;
+      }
+    m_iSplitterTracking = iTracking;
+    ApplyAxisYType(0);
+    if (m_pRegionViewData) m_pRegionViewData->UpdateGDIObject();
+    m_pRegionMain->ReDrawAll(&dc);
+    // the axes are measured by the texts this drawing computed: when they
+    // need another width the nest is laid out and drawn once more (once)
+    CIoViewChart::AdjustRegionLayout(false);
+    if (m_bLayoutChanged) {
+      SetDrawFlagAll(kDrawAll);
+      m_pRegionMain->ReDrawAll(&dc);
+    }
+    DrawMainRegionExtra(&dc);
+    if (::IsWindow(m_GridDataWindow.m_hWnd) && m_GridDataWindow.IsWindowVisible()) m_GridDataWindow.RedrawWindow();
+  } else {
+    dc.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
+  }
+  if (GetChartKind() != ECKTick) {
+    if (m_bShowIndexToolBar && GetChartKind() != ECKTrend) DrawBottomBar(&dc);
+    if (m_bShowTopToolBar) DrawTopBar(&dc);
+    if (m_bShowKlineOutline) m_Outline.Paint(&dc);
+  }
+  ++m_iPaintCount;
+}
+
+int CIoViewChart::GetDataWindowDefaultTop() const {
+  return (m_bShowTopToolBar ? m_iTopBarOffset + m_iTopBarHeight : 16) + 20;
+}
+
+void CIoViewChart::PlaceDataWindow() {
+  if (!::IsWindow(m_GridDataWindow.m_hWnd)) return;
+  const int rows = m_GridDataWindow.GetRowCount(), cols = m_GridDataWindow.GetColumnCount();
+  if (rows <= 0 || cols <= 0) return;
+  const int w = m_GridDataWindow.GetColumnWidth(0) + (cols > 1 ? m_GridDataWindow.GetColumnWidth(1) : 0);
+  const int h = rows * m_GridDataWindow.GetRowHeight(0);
+  CRect rc;
+  GetClientRect(&rc);
+  m_PtDataWindow = CPoint(rc.left, rc.top + GetDataWindowDefaultTop());
+  m_GridDataWindow.MoveWindow(m_PtDataWindow.x, m_PtDataWindow.y, w, h);
+  m_GridDataWindow.RedrawWindow();
+}
+
+void CIoViewChart::ResizeDataWindow() {
+  if (!::IsWindow(m_GridDataWindow.m_hWnd)) return;
+  const int rows = m_GridDataWindow.GetRowCount(), cols = m_GridDataWindow.GetColumnCount();
+  if (rows <= 0 || cols <= 0) return;
+  CRect now;
+  m_GridDataWindow.GetWindowRect(&now);
+  if (now.IsRectEmpty()) {
+    PlaceDataWindow();
+    return;
+  }
+  ScreenToClient(&now);
+  const int w = m_GridDataWindow.GetColumnWidth(0) + (cols > 1 ? m_GridDataWindow.GetColumnWidth(1) : 0);
+  const int h = rows * m_GridDataWindow.GetRowHeight(0);
+  m_GridDataWindow.MoveWindow(now.left, now.top, w, h);
+}
+
+void CIoViewChart::OnDataWindowMoved(int x, int y) {
+  m_PtDataWindow = CPoint(x, y);
+  if (!::IsWindow(m_GridDataWindow.m_hWnd)) return;
+  CRect rc;
+  m_GridDataWindow.GetClientRect(&rc);
+  rc.OffsetRect(m_PtDataWindow);
+  SetDataWindowClipRect(rc);
+}

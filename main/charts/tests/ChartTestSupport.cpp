@@ -1,0 +1,338 @@
+#include "ChartTestSupport.h"
+
+#include <filesystem>
+
+#include "AbsCenterManager.h"
+#include "BlockManager.h"
+#include "ChartCurve.h"
+#include "ChartDrawer.h"
+#include "Clock.h"
+#include "FloatFormat.h"
+#include "PathFactory.h"
+#include "FormulaLib.h"
+#include "IndexParam.h"
+#include "IoViewTypes.h"
+#include "Market.h"
+#include "Merch.h"
+#include "MerchKLineNode.h"
+#include "MerchManager.h"
+#include "MessageBoxFront.h"
+#include "MmiReqQuote.h"
+#include "NodeSequence.h"
+#include "SkinManager.h"
+#include "StringHelper.h"
+#include "UiPump.h"
+
+namespace chtest {
+
+void Pump(int rounds) { qtest::PumpMessages(rounds); }
+
+void SetKeyDown(int vk, bool bDown) {
+  BYTE keys[256] = {};
+  ::GetKeyboardState(keys);
+  keys[vk] = bDown ? 0x80 : 0;
+  ::SetKeyboardState(keys);
+}
+
+// ---- the view parameter ----
+
+_IChartBrige CTestChartParam::GetChartBrige() { return _IChartBrige{m_pChart, m_pChart, m_pChart}; }
+
+void CTestChartParam::OnCalcXAxis(CChartRegion* pRegion, CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& aDivides) {
+  T_MerchNodeUserData* p = m_pChart ? m_pChart->GetMainNode() : nullptr;
+  if (!p || !p->m_pKLinesShow) return;
+  const CArray<CNodeData>& src = p->m_pKLinesShow->GetNodes();
+  const int n = static_cast<int>(src.GetSize());
+  const CRect c = pRegion->GetRectCurves();
+  if (n == 0 || c.Width() <= 0) return;
+  const double col = double(c.Width()) / n;
+  int prevMonth = -1;
+  for (int i = 0; i < n; ++i) {
+    CAxisNode a;
+    a.m_iStartPixel = c.left + int(i * col);
+    a.m_iEndPixel = c.left + int((i + 1) * col) - 1;
+    a.m_iCenterPixel = c.left + int((i + 0.5) * col);
+    int w = std::max(1, int(col * 0.7));
+    if (w > 2 && w % 2 == 0) --w;
+    a.m_iWidth = w;
+    a.m_iTimeId = src[i].m_iID;
+    aNodes.Add(a);
+    CGmtTime t(int64_t(src[i].m_iID));
+    if (t.GetMonth() != prevMonth) {
+      if (prevMonth >= 0) {
+        CAxisDivide d;
+        d.m_iPosPixel = pRegion->ClientXToRegion(a.m_iStartPixel);
+        d.m_eLineStyle = EADLineDot;
+        d.m_DivideText1.m_StrText.Format(u"%04d/%02d", t.GetYear(), t.GetMonth());
+        d.m_DivideText1.m_lTextColor = m_pChart->GetIoViewColor(ESCText);
+        aDivides.Add(d);
+      }
+      prevMonth = t.GetMonth();
+    }
+  }
+}
+
+void CTestChartParam::OnCalcYAxis(CChartRegion* pRegion, CDC*, CArray<CAxisDivide>& aDivides) {
+  pRegion->CalcDefaultAxisY(aDivides);
+  // the derived views write their axis texts in the text colour
+  for (INT_PTR i = 0; i < aDivides.GetSize(); ++i)
+    aDivides[i].m_DivideText1.m_lTextColor = aDivides[i].m_DivideText2.m_lTextColor = m_pChart->GetIoViewColor(ESCText);
+}
+
+void CTestChartParam::OnIndexCurveMenu(CChartRegion* pRegion, CChartCurve* pCurve, int x, int y) {
+  if (m_pChart) m_pChart->ShowIndexCurveMenu(pRegion, pCurve, x, y);
+}
+
+void CTestChartParam::OnRegionIndexButton(CChartRegion* pRegion, CChartCurve* pCurve, int iButtonId) {
+  if (m_pChart) m_pChart->OnRegionIndexButton(pRegion, pCurve, iButtonId);
+}
+
+bool CTestChartParam::GetRegionKey(CString& StrKey, CChartRegion* pRegion) {
+  return m_pChart && m_pChart->GetRegionKey(StrKey, pRegion);
+}
+
+bool CTestChartParam::OffsetNodeId(uint32_t& iTimeId, int iOffset) {
+  return m_pChart && m_pChart->OffsetNodeId(iTimeId, iOffset);
+}
+
+// ---- the test chart ----
+
+CTestChart::CTestChart(int iKind, bool bNoBars) {
+  m_eChartKind = iKind;
+  m_iAttendKinds = iKind == ECKKLine ? 11 : 10;
+  m_pRegionViewData = &m_Param;
+  m_Param.m_pChart = this;
+  m_bNoBars = bNoBars ? 1 : 0;
+  if (iKind == ECKTrend) m_iAxisYType = 1;
+}
+
+CTestChart::~CTestChart() {
+  if (::IsWindow(m_hWnd)) DestroyWindow();
+  m_Param.ReleaseMemDC();
+}
+
+void CTestChart::CreateRegions() {
+  CreateStandardRegions(CHART_REGION_CROSS | CHART_REGION_CURVES | CHART_REGION_TITLE);
+  m_pRegionMain->SetBottomSkip(2);
+}
+
+void CTestChart::AdjustRegionLayout(bool bDelayRedraw) {
+  ++m_iLayouts;
+  CIoViewChart::AdjustRegionLayout(bDelayRedraw);
+}
+
+void CTestChart::OnVDataMerchChanged(int iMarketId, const CString& StrCode, CMerch* pMerch) {
+  if (!pMerch || pMerch == m_pMerchXml) return;
+  CIoViewChart::OnVDataMerchChanged(iMarketId, StrCode, pMerch);
+  if (m_pMerchXml != pMerch) return;
+  bool bReused = false;
+  T_MerchNodeUserData* p = AddMerchNodeData(pMerch, true, bReused);
+  if (!p) return;
+  p->m_eTimeIntervalFull = ENTIDay;
+  p->m_eTimeIntervalCompare = ENTIDay;
+  if (!p->m_pKLinesShow) {
+    p->m_pKLinesShow = m_Param.CreateNodes();
+    p->m_pKLinesShow->SetUserData(p);
+  }
+  if (m_hWnd) RequestDayBars();
+  DelayRedraw();
+}
+
+void CTestChart::RequestDayBars() {
+  CMerch* m = m_pMerchXml;
+  if (!m || !m_pCenterManager) return;
+  CMmiReqMerchKLine req;
+  req.m_iMarketId = m->m_iMarketId;
+  req.m_StrMerchCode = m->m_StrMerchCode;
+  req.m_eKLineType = EKTBDay;
+  req.m_eReqTimeType = ERTYCountBefore;
+  req.m_TimeSpecify = m_pCenterManager->GetServerTime();
+  req.m_iCount = 200;
+  DoRequestViewData(&req, true);
+}
+
+void CTestChart::ShowLast(int iCount) {
+  T_MerchNodeUserData* p = GetMainNode();
+  if (!p) return;
+  const int n = static_cast<int>(p->m_aKLinesCompare.GetSize());
+  const int count = std::min(n, iCount);
+  p->UpdateShowData(n - count, count);
+  p->m_iShowPosInFullList = n - count;
+  p->m_iShowCountInFullList = count;
+}
+
+void CTestChart::OnVDataMerchKLineUpdate(CMerch* pMerch, int) {
+  ++m_iKLineUpdates;
+  m_aKLineUpdateMerchs.push_back(pMerch);
+  T_MerchNodeUserData* p = GetMainNode();
+  if (!p || pMerch != p->m_pMerchNode) return;
+  long index = -1;
+  CMerchKLineNode* node = nullptr;
+  if (!pMerch->FindMerchKLineNode(EKTBDay, index, node) || !node || node->m_KLines.GetSize() == 0) return;
+  p->m_aKLinesFull.Copy(node->m_KLines);
+  p->m_aKLinesCompare.Copy(node->m_KLines);
+  ShowLast(m_iShown);
+  if (!m_pPrice && m_pRegionMain) {
+    m_pPrice = m_pRegionMain->CreateCurve(CHART_CURVE_AXIS | CHART_CURVE_PRICE | CHART_CURVE_TITLE);
+    m_pPrice->AttatchDrawer(
+        new CChartDrawer(this, GetChartKind() == ECKTrend ? CChartDrawer::EKDSTrendPrice : CChartDrawer::EKDSNormal));
+    m_pPrice->AttatchNodes(p->m_pKLinesShow);
+    m_pPrice->SetGroupTitle(pMerch->m_StrMerchName.IsEmpty() ? pMerch->m_StrMerchCode : pMerch->m_StrMerchName);
+  }
+  for (INT_PTR i = 0; i < p->aIndexs.GetSize(); ++i) RecreateIndexCurves(p->aIndexs[i], p);
+  UpdateLatestPrice(pMerch);
+  DelayRedraw();
+}
+
+bool CTestChart::AddSubMerch(CMerch* pMerch, bool, bool) {
+  bool bReused = false;
+  if (!AddMerchNodeData(pMerch, false, bReused)) return false;
+  AddCompareMerch(pMerch);
+  return true;
+}
+
+void CTestChart::RemoveAllSubMerchs() {
+  for (INT_PTR i = m_MerchParamArray.GetSize() - 1; i >= 0; --i)
+    if (m_MerchParamArray[i] && !m_MerchParamArray[i]->IsMainNode())
+      RemoveCompareMerch(m_MerchParamArray[i]->m_pMerchNode);
+}
+
+CMerch* CTestChart::GetMarketIndexMerch(CMerch* pMerch) {
+  if (CMerch* p = CIoViewChart::GetMarketIndexMerch(pMerch)) return p;
+  if (!pMerch || !m_pCenterManager) return nullptr;
+  CMarket* market = nullptr;
+  if (!m_pCenterManager->GetMerchManager().FindMarket(5, market) || !market || market->m_MerchsPtr.GetSize() == 0)
+    return nullptr;
+  return market->m_MerchsPtr[0];
+}
+
+// ---- the host window ----
+
+BEGIN_MESSAGE_MAP(CChartHost, CWnd)
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+CChartHost::~CChartHost() {
+  if (m_pChart && ::IsWindow(m_pChart->m_hWnd)) m_pChart->DestroyWindow();
+  if (::IsWindow(m_hWnd)) DestroyWindow();
+  delete m_pChart;
+}
+
+BOOL CChartHost::Make(int w, int h) {
+  LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursorW(nullptr, IDC_ARROW), nullptr);
+  return CreateEx(0, cls, u"图表", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, w, h, nullptr, nullptr);
+}
+
+void CChartHost::OnSize(UINT, int cx, int cy) {
+  if (m_pChart && m_pChart->m_hWnd) m_pChart->MoveWindow(0, 0, cx, cy);
+}
+
+// ---- the fixture ----
+
+void ChartTest::SetUp() {
+  m_SysIndex = std::filesystem::absolute(qtest::SourceDir() / "platform/formulakit/data/sys_index.xml");
+  TempInstallTest::SetUp();
+  std::filesystem::create_directories(InstallDir() / "config");
+  qtclock::Reset();
+  m_pApp = std::make_unique<CWinApp>(u"图表测试");
+  CSkinManager::Purge();
+  CSkinManager::Ins().Initialize();
+  CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+  m_pScheme = std::make_unique<CFaceScheme>();
+  m_pScheme->Contruct(u"chart");
+  unsigned long colors[ESCCount];
+  for (int i = 0; i < ESCCount; ++i) colors[i] = m_pScheme->GetSysColor(E_SysColor(i));
+  m_pScheme->SetNowUseColors(colors);
+  m_pHarness = std::make_unique<calchubtest::CCalchubHarness>();
+  m_pFrame = std::make_unique<calchubtest::CFrameStandIn>(m_pHarness->Center());
+  CUserBlockManager::Instance()->Reset();
+  LoadFormulas();
+  SetLanguageType(true);
+  m_pOldLink = CChartFrameLink::Get();
+  CChartFrameLink::Set(&m_Link);
+}
+
+void ChartTest::TearDown() {
+  DestroyChart();
+  Pump();
+  CChartFrameLink::Set(m_pOldLink);
+  CUserBlockManager::Instance()->Reset();
+  m_pHarness->Center().SetMainWnd(nullptr);
+  m_pFrame.reset();
+  m_pHarness.reset();
+  CFormulaLib::DelInstance();
+  m_pScheme.reset();
+  CFaceScheme::SetIoViewObjects(0, nullptr);
+  CSkinManager::Purge();
+  m_pApp.reset();
+  qtclock::Reset();
+  TempInstallTest::TearDown();
+}
+
+void ChartTest::DestroyChart() { m_pHost.reset(); }
+
+void ChartTest::LogIn(peers::QuoteServer& server) {
+  ASSERT_TRUE(calchubtest::LogInToQuoteServers(m_pHarness->Center(), {&server}, *m_pFrame));
+}
+
+void ChartTest::LoadFormulas() {
+  // the shipped formulas as the installation's system store
+  const std::filesystem::path to = qtstr::ToUtf8(CPathFactory::GetSysIndexFileFullName());
+  std::filesystem::create_directories(to.parent_path());
+  std::filesystem::copy_file(m_SysIndex, to, std::filesystem::copy_options::overwrite_existing);
+  CFormulaLib::DelInstance();
+  CFormulaLib::instance();  // reads the installation's stores
+}
+
+CTestChart* ChartTest::MakeChart(int iKind, int w, int h, bool bNoBars) {
+  m_pHost = std::make_unique<CChartHost>();
+  if (!m_pHost->Make(w, h)) return nullptr;
+  auto* c = new CTestChart(iKind, bNoBars);
+  m_pHost->m_pChart = c;
+  c->SetCenterManager(&m_pHarness->Center());
+  const CRect rc(0, 0, w, h);
+  if (!c->Create(WS_CHILD | WS_VISIBLE, m_pHost.get(), &rc, 1001)) return nullptr;
+  c->MoveWindow(0, 0, w, h);
+  Pump();
+  return c;
+}
+
+CMerch* ChartTest::Merch(int iMarket, const std::string& code) {
+  CMerch* p = nullptr;
+  return m_pHarness->Center().GetMerchManager().FindMerch(qtstr::FromUtf8(code), iMarket, p) ? p : nullptr;
+}
+
+bool ChartTest::WaitForBars(CTestChart* c, uint32_t timeoutMs) {
+  return calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        T_MerchNodeUserData* p = c->GetMainNode();
+        return p && p->m_aKLinesFull.GetSize() > 0;
+      },
+      timeoutMs);
+}
+
+// ---- message boxes ----
+
+namespace {
+int g_iAnswer = IDOK;
+int RecordBox(const CString& StrText, const CString& StrCaption, UINT, int) {
+  CMessageBoxRecorder::Shown().emplace_back(StrText, StrCaption);
+  return g_iAnswer;
+}
+}  // namespace
+
+CMessageBoxRecorder::CMessageBoxRecorder(int answer) {
+  g_iAnswer = answer;
+  Shown().clear();
+  SetMessageBoxFront(&RecordBox);
+}
+
+CMessageBoxRecorder::~CMessageBoxRecorder() { SetMessageBoxFront(nullptr); }
+
+std::vector<std::pair<CString, CString>>& CMessageBoxRecorder::Shown() {
+  static std::vector<std::pair<CString, CString>> s;
+  return s;
+}
+
+}  // namespace chtest
