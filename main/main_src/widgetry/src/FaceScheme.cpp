@@ -22,7 +22,7 @@ T_SysColorObject s_aSysColors[ESCCount] = {
     {u"背景", ESCBackground, 0x282223, CString(), u"ESCBackground"},
     {u"文字", ESCText, 0xC7C1BB, CString(), u"ESCText"},
     {u"坐标轴", ESCChartAxisLine, 0x323232, CString(), u"ESCChartAxisLine"},
-    {u"阳线", ESCKLineRise, 0xFF3232, CString(), u"ESCKLineRise"},
+    {u"阳线", ESCKLineRise, 0x3232FF, CString(), u"ESCKLineRise"},  // RGB(255, 50, 50): rising candles are red
     {u"平盘线", ESCKLineKeep, 0xFFFFFF, CString(), u"ESCKLineKeep"},
     {u"阴线", ESCKLineFall, 0xFFFF54, CString(), u"ESCKLineFall"},
     {u"列表上涨字", ESCRise, 0x3D3DFF, CString(), u"ESCRise"},
