@@ -42,6 +42,9 @@ class CRealtimeLevel2;
 namespace calchub {
 // Aborts on market-tree and registry access off the UI thread (tests switch it on).
 void SetThreadCheck(bool bOn);
+// A copy of a caller's request, the plug-in requests the message table leaves out included
+// (main-force holdings, capital-flow history); null for a request that is never copied.
+CMmiCommBase* CopyRequest(const CMmiCommBase* pReq);
 }  // namespace calchub
 
 // Thread contract.
@@ -518,7 +521,7 @@ class CCenterManager : public CAbsCenterManager {
     explicit CNewsNotify(CCenterManager& owner) : m_owner(owner) {}
     void OnNewsResponse() override { m_owner.OnNewsQueued(); }
     void OnNewsServerConnected(long) override {}
-    void OnNewsServerDisconnected(long) override {}
+    void OnNewsServerDisconnected(long) override { m_owner.OnNewsServerLost(); }
 
    private:
     CCenterManager& m_owner;
@@ -526,7 +529,12 @@ class CCenterManager : public CAbsCenterManager {
   std::unique_ptr<CNewsNotify> m_pNewsNotify;
   void OnNewsQueued();
   std::atomic<bool> m_bNewsDrainPosted{false};         // set by the engine's threads, cleared on the UI thread
-  std::map<int, std::deque<CMerch*>> m_mapNewsMerchs;  // answer type -> merchs of the requests asked, oldest first
+  // answer type -> (ask number, merch) of the requests asked, oldest first
+  std::map<int, std::deque<std::pair<uint64_t, CMerch*>>> m_mapNewsMerchs;
+  std::atomic<uint64_t> m_ullNewsAsked{0};  // ask numbers given so far (set on the UI thread, read by the engine's)
+  // A news connection went (engine thread): the questions asked until now will not be answered,
+  // so their merchs no longer wait for answers (on the UI thread, after what was answered before).
+  void OnNewsServerLost();
   void DrainNews();
   void HandleNews(const CMmiNewsRespNode& Node);
   // Keeps the new titles of a landmine answer in their merch (the one asked for when the answer names none).
