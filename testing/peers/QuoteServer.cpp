@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace peers {
@@ -849,7 +850,7 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
     case 3000: {
       in.U16();
       const uint32_t value = in.U32();
-      const std::string data = "fund-" + std::to_string(value);
+      const std::string data = FundHoldFile();
       reply(3000, QuoteBody().Zero(2).U32(value).U32(static_cast<uint32_t>(data.size())).Bytes(data).Str());
       return true;
     }
@@ -999,6 +1000,25 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
   }
   reply(300, ErrorBody(2, "请求无法处理"));
   return true;
+}
+
+std::string QuoteServer::FundHoldFile() const {
+  static const char* const kFunds[] = {"松禾成长", "青岚价值", "澄湖稳健", "蓝屿优选", "禾川红利", "墨溪精选",
+                                       "岭望动力", "云栖蓝筹", "星澜回报", "石泉均衡", "松禾远见", "青岚领航"};
+  std::string text;
+  for (const SimMerch& m : market_->Merchs()) {
+    if (m.kind != SimKind::Stock || m.index % 5 != 0) continue;
+    const int funds = 1 + static_cast<int>(m.index / 5 % 12);
+    for (int f = 0; f < funds; ++f) {
+      char line[160];
+      const double hold = 1e6 * (funds - f) + 1000.0 * static_cast<double>(m.index % 97);
+      std::snprintf(line, sizeof line, "%u,%s,%s基金,%.0f,%.4f,%.4f,%.0f,%.4f\n", m.market, m.code.c_str(),
+                    kFunds[(m.index + f) % 12], hold, 0.001 * (f + 1), 0.002 * (funds - f), hold * 0.9,
+                    (funds - f) / (funds * (funds + 1) / 2.0));
+      text += line;
+    }
+  }
+  return ToGbk(text);
 }
 
 float QuoteServer::PlugInFigure(size_t merch, int k) {

@@ -122,6 +122,9 @@ class QuoteServer : public LoopbackServer {
   std::string KLineBody(const std::string& request) const;
   // The logic-block file (GBK): in the exchange layout the market classes (collection 2) come first.
   std::string LogicBlockFile() const;
+  // The fund holdings of every fifth stock (GBK lines "market,code,fund,hold,company ratio,fund ratio,
+  // previous hold,listed share"): 1 to 12 funds each, listed shares summing to 1.
+  std::string FundHoldFile() const;
   // The figures of the plug-in answers of a merch (index into Market().Merchs()): main-force
   // holdings group g = figures 3g (float), 3g+1 (times 100, as an integer), 3g+2 (float);
   // capital flow value v (0-5) = figure 20+v, negative for odd v.

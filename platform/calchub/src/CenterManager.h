@@ -34,6 +34,7 @@ class CMmiRespBroker;
 class CMmiRespPublicFile;
 class CMmiPushTick;
 class CMmiRespMarketSnapshot;
+class CMmiRespFundHold;
 
 class CMerchKLineNode;
 class CMerchTimeSales;
@@ -356,6 +357,9 @@ class CCenterManager : public CAbsCenterManager {
   static void MergeGeneralNormals(std::vector<T_GeneralNormal>& aList,
                                   const CArray<T_GeneralNormal, const T_GeneralNormal&>& aNew, bool bPush);
   void RoutePlugIn(const CMmiCommBase& Msg);
+  // Replaces the fund holdings with those of the answer's file (CenterFundHold.cpp); false, and nothing
+  // changed, for a file that is not one.
+  bool MergeFundHolds(const CMmiRespFundHold& Resp);
   // The merchs of keys the tree knows, in order.
   void MerchsOfKeys(const CArray<CMerchKey, const CMerchKey&>& aKeys, CArray<CMerch*, CMerch*>& aOut);
   CMerch* FindMerch(int32_t iMarketId, const CString& StrCode);

@@ -15,6 +15,7 @@
 #include "Merch.h"
 #include "MerchKLineNode.h"
 #include "MerchTimeSales.h"
+#include "FundHold.h"
 #include "MmiReqExtend.h"
 #include "MmiReqPlugIn.h"
 #include "MmiReqQuote.h"
@@ -79,6 +80,7 @@ class COpsView : public CIoViewListner {
   void OnVDataMerchTrendIndexUpdate(CMerch* m) override { Note("MerchTrendIndex", m); }
   void OnVDataMerchAuctionUpdate(CMerch* m) override { Note("MerchAuction", m); }
   void OnVDataMinuteBSUpdate(CMerch* m) override { Note("MinuteBS", m); }
+  void OnVDataMerchDataUpdate(CMerch* m, int kind) override { Note("MerchData", m, kind); }
   // the market and block pages are told under both spellings; these hear the second
   void OnVDataMarketReportUpdate(int id, int, BOOL, int, int, const CArray<CMerch*, CMerch*>& a) override {
     Note("MarketReport", nullptr, id, &a);
@@ -391,6 +393,66 @@ TEST_F(ListenerOps, MainForceAndCapitalFlowRequestsReachTheServerAndTheirRecords
   ASSERT_TRUE(Center().RequestViewData(&force));
   Center().CommitRequests();
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return exchange.RequestCount(1035) == 2; }));
+  Center().RemoveViewListener(&view);
+}
+
+TEST_F(ListenerOps, TheFundHoldingsFileFillsTheMapAndABrokenOneChangesNothing) {
+  LogInToExchange();
+  COpsView view;
+  Center().AddViewListener(&view);
+  const peers::QuoteMarket& mk = exchange.Market();
+  CMmiReqFundHold req;
+  ASSERT_TRUE(Center().RequestViewData(&req));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !Center().GetFundHoldMap().empty(); }));
+  // every fifth stock, with 1 + (index / 5) % 12 funds whose listed shares make the whole
+  size_t held = 0;
+  for (const peers::SimMerch& sm : mk.Merchs()) {
+    if (sm.kind != peers::SimKind::Stock || sm.index % 5 != 0) continue;
+    ++held;
+    CMerch* m = Merch(sm.market, sm.code.c_str());
+    ASSERT_NE(m, nullptr);
+    auto it = Center().GetFundHoldMap().find(m);
+    ASSERT_NE(it, Center().GetFundHoldMap().end()) << sm.code;
+    ASSERT_EQ(it->second.GetSize(), static_cast<INT_PTR>(1 + sm.index / 5 % 12)) << sm.code;
+    float shares = 0;
+    for (const T_FundHold& h : it->second) shares += h.m_fListedShare;
+    EXPECT_NEAR(shares, 1.f, 0.01f) << sm.code;
+    EXPECT_TRUE(it->second[0].m_StrFundName.Right(2) == u"基金");
+    EXPECT_GT(it->second[0].m_fHold, it->second[0].m_fPrevHold);
+  }
+  EXPECT_EQ(Center().GetFundHoldMap().size(), held);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+    size_t n = 0;
+    for (const COpsView::T_Op& o : view.ops) n += o.name == "MerchData" && o.iValue == ECTRespFundHold;
+    return n == held;
+  })) << "each merch with holdings is told once";
+  for (const COpsView::T_Op& o : view.ops) EXPECT_EQ(o.dwThread, UiThread());
+
+  // files that are not one: a line short of fields, a negative holding, a name past its bound
+  for (const std::string& bad : {std::string("1,600000,甲基金,1,2,3\n"), std::string("1,600000,甲基金,-1,0,0,0,0\n"),
+                                 "1,600000," + std::string(200, 'x') + ",1,0,0,0,0\n"}) {
+    exchange.SetResponder([&](const peers::QuoteRequest& r, std::vector<std::string>& packets) {
+      if (r.command != 3000) return false;
+      const std::string file = peers::QuoteServer::ToGbk(bad);
+      packets.push_back(peers::QuoteServer::Packet(
+          3000, r.serial, 1,
+          peers::QuoteBody().Zero(2).U32(0).U32(static_cast<uint32_t>(file.size())).Bytes(file).Str()));
+      return true;
+    });
+    view.ops.clear();
+    const int before = exchange.RequestCount(3000);
+    ASSERT_TRUE(Center().RequestViewData(&req));
+    Center().CommitRequests();
+    // a quote asked after it is answered after it, on the same connection
+    std::unique_ptr<CMmiCommBase> price = OfMerch<CMmiReqRealtimePrice>(1, "600003");
+    ASSERT_TRUE(Center().RequestViewData(price.get()));
+    Center().CommitRequests();
+    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view.Find("RealtimePrice") != nullptr; }));
+    EXPECT_EQ(exchange.RequestCount(3000), before + 1);
+    EXPECT_EQ(Center().GetFundHoldMap().size(), held) << bad;
+    EXPECT_EQ(view.Find("MerchData"), nullptr) << bad;
+  }
+  exchange.SetResponder(nullptr);
   Center().RemoveViewListener(&view);
 }
 
