@@ -424,6 +424,10 @@ class CCenterManager : public CAbsCenterManager {
   bool m_bVcmRead = false;
   // Reads the user's list the first time, and again for another user.
   void EnsureVcmList();
+  // ---- related merchs of the installation (CenterRelatives.cpp), UI thread ----
+  std::vector<CRelativeMerchNode> m_aRelativeGroups;
+  bool m_bRelativesRead = false;
+  void EnsureRelativeGroups();
   std::unique_ptr<CAbsDataManager> m_pDataManager;
   std::unique_ptr<CCenterPlaceholder> m_pSecond;
   CSignonGateHelper* m_pSignonHelper = nullptr;

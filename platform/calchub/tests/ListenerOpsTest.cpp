@@ -5,6 +5,8 @@
 // capital-flow history reach the server and their records the listeners.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -454,6 +456,49 @@ TEST_F(ListenerOps, TheFundHoldingsFileFillsTheMapAndABrokenOneChangesNothing) {
   }
   exchange.SetResponder(nullptr);
   Center().RemoveViewListener(&view);
+}
+
+TEST_F(ListenerOps, RelatedMerchsAndTheAHPairComeFromTheInstallationsFile) {
+  std::filesystem::create_directories(InstallDir() / "config");
+  std::ofstream(InstallDir() / "config" / "relative_merchs.xml")
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XMLDATA data=\"relative_merchs\">"
+         "<group name=\"AH\" text=\"两地上市\"><merch market=\"1\" code=\"600000\"/>"
+         "<merch market=\"2002\" code=\"00001\"/></group>"
+         "<group text=\"无名\"><merch market=\"1\" code=\"600000\"/></group>"
+         "<group name=\"同业\"><merch market=\"1\" code=\"600001\"/><merch market=\"1\" code=\"600000\"/>"
+         "<merch code=\"000002\"/><merch market=\"9\" code=\"NONE\"/></group>"
+         "<group name=\"空组\"></group></XMLDATA>\n";
+  LogInToExchange();
+  CMerch* a = Merch(1, "600000");
+  CMerch* h = Merch(2002, "00001");
+  CMerch* other = Merch(1, "600001");
+  ASSERT_TRUE(a && h && other);
+  CArray<CRelativeMerchNode, CRelativeMerchNode&> groups;
+  Center().GetRelativeMerchs(a, groups);
+  ASSERT_EQ(groups.GetSize(), 2);  // the unnamed and the empty groups are left out
+  EXPECT_EQ(groups[0].m_StrGroupName, CString(u"AH"));
+  EXPECT_EQ(groups[0].m_StrGroupText, CString(u"两地上市"));
+  EXPECT_EQ(groups[1].m_StrGroupName, CString(u"同业"));
+  ASSERT_EQ(groups[1].m_aSiblingMerchs.GetSize(), 3);  // a member without a market is left out; one the tree lacks kept
+  EXPECT_EQ(groups[1].m_aSiblingMerchs[2].m_iMarketId, 9);
+  Center().GetRelativeMerchs(other, groups);
+  EXPECT_EQ(groups.GetSize(), 1);
+  Center().GetRelativeMerchs(Merch(1, "600002"), groups);
+  EXPECT_EQ(groups.GetSize(), 0);
+  EXPECT_EQ(Center().GetAHPairMerch(a), h);
+  EXPECT_EQ(Center().GetAHPairMerch(h), a);
+  EXPECT_EQ(Center().GetAHPairMerch(other), nullptr);
+  EXPECT_EQ(Center().GetAHPairMerch(nullptr), nullptr);
+
+  // a broken file gives none, to a data centre that reads it afresh
+  std::ofstream(InstallDir() / "config" / "relative_merchs.xml", std::ios::trunc)
+      << "<XMLDATA><group name=\"AH\"><merch market=\"1\" code=\"600000\"/>";
+  CCalchubHarness fresh;
+  calchubtest::T_LooseMerch loose;
+  loose.merch.m_iMarketId = 1;
+  loose.merch.m_StrMerchCode = u"600000";
+  fresh.Center().GetRelativeMerchs(&loose.merch, groups);
+  EXPECT_EQ(groups.GetSize(), 0);
 }
 
 }  // namespace
