@@ -253,6 +253,10 @@ void NewsServerPeer::Serve(Connection& c) {
     std::vector<NewsAnswer> answers = responder ? responder(r) : DefaultAnswers(r, errors_);
     for (auto& a : answers) {
       std::string p = Garbage() ? GarbageBytes(40) : Packet(a.command, r.serial, a.body ? encoding_.load() : 0, a.text, key, a.body);
+      if (!a.raw.empty()) {
+        p = a.raw;
+        for (int k = 0; k < 4 && p.size() >= 16; ++k) p[12 + k] = static_cast<char>((r.serial >> (8 * k)) & 0xFF);
+      }
       if (!c.Send(p)) break;
     }
   }

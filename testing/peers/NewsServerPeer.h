@@ -27,6 +27,8 @@ struct NewsAnswer {
   uint16_t command = 0;
   std::u16string text;  // field text; empty with body=false gives a header-only packet
   bool body = true;
+  // When set, sent as they stand in place of the packet (a broken answer); {serial} bytes 12-15 are the request's.
+  std::string raw;
 };
 
 class NewsServerPeer : public LoopbackServer {

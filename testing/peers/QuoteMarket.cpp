@@ -43,7 +43,13 @@ const char* const kEnTail[] = {"Bank", "Sec", "Tech", "Energy", "Power", "Estate
 
 }  // namespace
 
-QuoteMarket::QuoteMarket(uint64_t seed) : seed_(seed), state_(SplitMix(seed ^ 0x5157ull)) { Build(); }
+QuoteMarket::QuoteMarket(uint64_t seed, Layout layout)
+    : seed_(seed), layout_(layout), state_(SplitMix(seed ^ 0x5157ull)) {
+  if (layout_ == Layout::Exchange)
+    BuildExchange();
+  else
+    Build();
+}
 
 uint64_t QuoteMarket::Hash(uint64_t a, uint64_t b, uint64_t c) const {
   return SplitMix(SplitMix(SplitMix(seed_ ^ a) ^ b) ^ c);
@@ -117,6 +123,128 @@ void QuoteMarket::Build() {
     std::snprintf(code, sizeof code, "%05d", 1 + i);
     add(3000, code, SimKind::HongKong, 3, 5.f + static_cast<float>(Hash(6, i) % 8000) / 100.f, i + 89);
   }
+
+  now_ = kToday + 34200;  // 09:30:00
+  live_.resize(merchs_.size());
+  for (size_t i = 0; i < merchs_.size(); ++i) InitLive(i);
+}
+
+void QuoteMarket::BuildExchange() {
+  auto market = [&](uint16_t id, const char* code, const char* en, const char* name, uint8_t rt, uint32_t dayStart,
+                    uint32_t dayEnd, uint16_t unit, float tick, std::vector<SimSession> sessions) {
+    SimMarket m;
+    m.id = id;
+    m.code = code;
+    m.enName = en;
+    m.name = name;
+    m.reportType = rt;
+    m.dayStart = dayStart;
+    m.dayEnd = dayEnd;
+    m.volumeUnit = unit;
+    m.tick = tick;
+    m.sessions = std::move(sessions);
+    markets_.push_back(m);
+  };
+  const std::vector<SimSession> stock = {{34200, 41400}, {46800, 54000}};
+  const std::vector<SimSession> hk = {{34200, 43200}, {46800, 57600}};
+  const std::vector<SimSession> futures = {{32400, 36900}, {37800, 41400}, {48600, 54000}};
+  // clang-format off
+  market(0, "SHI", "Eastbay Index", "东湾指数", 3, 32400, 55800, 100, 0.01f, stock);
+  market(1, "SHA", "Eastbay A", "东湾A股", 1, 32400, 55800, 100, 0.01f, stock);
+  market(2, "SHB", "Eastbay B", "东湾B股", 1, 32400, 55800, 100, 0.001f, stock);
+  market(3, "STAR", "Eastbay Science", "东湾科创", 1, 32400, 55800, 100, 0.01f, stock);
+  market(4, "SHF", "Eastbay Funds", "东湾基金", 4, 32400, 55800, 100, 0.001f, stock);
+  market(5, "SHD", "Eastbay Bonds", "东湾债券", 11, 32400, 55800, 10, 0.001f, stock);
+  market(1000, "SZI", "Southshore Index", "南岸指数", 3, 32400, 55800, 100, 0.01f, stock);
+  market(1001, "SZA", "Southshore A", "南岸A股", 1, 32400, 55800, 100, 0.01f, stock);
+  market(1002, "SZB", "Southshore B", "南岸B股", 1, 32400, 55800, 100, 0.01f, stock);
+  market(1004, "SME", "Southshore SME", "南岸中小", 1, 32400, 55800, 100, 0.01f, stock);
+  market(1006, "SZD", "Southshore Bonds", "南岸债券", 11, 32400, 55800, 10, 0.001f, stock);
+  market(1008, "GEM", "Southshore Growth", "南岸创业", 1, 32400, 55800, 100, 0.01f, stock);
+  market(1009, "SZF", "Southshore Funds", "南岸基金", 4, 32400, 55800, 100, 0.001f, stock);
+  market(2000, "HKF", "Harbour Futures", "港期指数", 2, 32400, 59400, 1, 1.f, hk);
+  market(2002, "HKM", "Harbour Main", "港股主板", 6, 32400, 59400, 1, 0.01f, hk);
+  market(2003, "HKG", "Harbour Growth", "港股创业", 6, 32400, 59400, 1, 0.01f, hk);
+  market(2004, "HKW", "Harbour Warrants", "港股权证", 6, 32400, 59400, 1, 0.001f, hk);
+  market(2006, "HKI", "Harbour Index", "港股指数", 7, 32400, 59400, 1, 0.01f, hk);
+  market(2007, "HKC", "Harbour CBBC", "港股牛熊", 6, 32400, 59400, 1, 0.001f, hk);
+  market(2018, "HKE", "Harbour ETF", "港股基金", 6, 32400, 59400, 1, 0.01f, hk);
+  market(4000, "CFF", "Financial Futures", "金融期货", 2, 32400, 54000, 1, 0.2f, futures);
+  market(4001, "CMF", "Commodity Futures", "商品期货", 0, 75600, 54000, 1, 1.f,
+         {{75600, 9000}, {32400, 36900}, {37800, 41400}, {48600, 54000}});
+  // clang-format on
+
+  auto add = [&](uint16_t mk, const std::string& code, SimKind kind, uint8_t dec, float base, size_t nameIndex) {
+    SimMerch m;
+    m.index = merchs_.size();
+    m.market = mk;
+    m.code = code;
+    m.kind = kind;
+    m.decimals = dec;
+    const size_t h = nameIndex % 10, t = (nameIndex / 10) % 10, round = nameIndex / 100;
+    m.name = std::string(kNameHead[h]) + kNameTail[t] + (round ? std::to_string(round) : "");
+    m.shortName = std::string(kNameHead[h]) + (round ? std::to_string(round) : "");
+    m.enName = std::string(kEnHead[h]) + " " + kEnTail[t] + (round ? " " + std::to_string(round) : "");
+    m.basePrice = base;
+    merchs_.push_back(m);
+  };
+  // a run of codes: printf format, first number, count, kind, decimals, price range
+  auto run = [&](uint16_t mk, const char* format, int first, int count, SimKind kind, uint8_t dec, float low,
+                 float span, size_t names, const char* suffix = "") {
+    char code[16];
+    for (int i = 0; i < count; ++i) {
+      std::snprintf(code, sizeof code, format, first + i);
+      add(mk, code, kind, dec, low + static_cast<float>(Hash(mk + 7, i) % 1000) / 1000.f * span, names + i);
+      merchs_.back().name += suffix;
+    }
+  };
+  auto named = [&](uint16_t mk, const char* code, const char* name, SimKind kind, float base) {
+    add(mk, code, kind, 2, base, 0);
+    merchs_.back().name = name;
+    merchs_.back().shortName = name;
+    merchs_.back().enName = code;
+  };
+  named(0, "000001", "东湾综指", SimKind::Index, 3050.f);
+  named(0, "000002", "东湾A指", SimKind::Index, 3190.f);
+  named(0, "000003", "东湾B指", SimKind::Index, 250.f);
+  named(0, "000016", "东湾五十", SimKind::Index, 2400.f);
+  named(0, "000300", "东南三百", SimKind::Index, 3600.f);
+  run(1, "%06d", 600000, 60, SimKind::Stock, 2, 4.f, 40.f, 0);
+  run(2, "%06d", 900901, 12, SimKind::Stock, 3, 0.3f, 1.5f, 13, "B");
+  run(3, "%06d", 688001, 16, SimKind::Stock, 2, 20.f, 120.f, 29);
+  run(4, "%06d", 510050, 10, SimKind::Stock, 3, 0.8f, 4.f, 41, "基金");
+  run(5, "%06d", 10107, 10, SimKind::Stock, 3, 95.f, 10.f, 53, "债");
+  named(1000, "399001", "南岸成指", SimKind::Index, 9500.f);
+  named(1000, "399006", "南岸创指", SimKind::Index, 1850.f);
+  named(1000, "399101", "南岸中小指", SimKind::Index, 6100.f);
+  named(1000, "399102", "南岸创综", SimKind::Index, 2200.f);
+  run(1001, "%06d", 1, 60, SimKind::Stock, 2, 3.f, 30.f, 37);
+  run(1002, "%06d", 200011, 12, SimKind::Stock, 2, 2.f, 10.f, 63, "B");
+  run(1004, "%06d", 2001, 20, SimKind::Stock, 2, 5.f, 40.f, 71);
+  run(1006, "%06d", 100213, 10, SimKind::Stock, 3, 95.f, 10.f, 83, "债");
+  run(1008, "%06d", 300001, 20, SimKind::Stock, 2, 8.f, 60.f, 91);
+  run(1009, "%06d", 159901, 10, SimKind::Stock, 3, 0.8f, 4.f, 103, "基金");
+  run(2000, "HSF%04d", 2403, 4, SimKind::Future, 0, 16000.f, 2000.f, 0);
+  for (int i = 0; i < 4; ++i) merchs_[merchs_.size() - 4 + i].name = "港期" + std::to_string(2403 + i);
+  run(2002, "%05d", 1, 40, SimKind::HongKong, 3, 5.f, 80.f, 89);
+  run(2003, "%05d", 8001, 12, SimKind::HongKong, 3, 0.2f, 3.f, 111);
+  run(2004, "%05d", 10001, 12, SimKind::Warrant, 3, 0.05f, 1.f, 123, "购");
+  named(2006, "HSI", "港联指数", SimKind::Index, 16500.f);
+  named(2006, "HSCEI", "港企指数", SimKind::Index, 5600.f);
+  named(2006, "HSICC", "港联综合", SimKind::Index, 3400.f);
+  named(2006, "HHICC", "港企综合", SimKind::Index, 2100.f);
+  run(2007, "%05d", 60001, 12, SimKind::Warrant, 3, 0.05f, 0.5f, 135, "牛");
+  run(2018, "%05d", 2800, 8, SimKind::HongKong, 3, 10.f, 20.f, 147, "ETF");
+  const char* const financial[] = {"IF", "IC", "IH"};
+  const char* const commodity[] = {"CU", "AL", "RB"};
+  char code[16];
+  for (int p = 0; p < 3; ++p)
+    for (int m = 0; m < 3; ++m) {
+      std::snprintf(code, sizeof code, "%s%d", financial[p], 2403 + m);
+      add(4000, code, SimKind::Future, 1, 3000.f + static_cast<float>(Hash(5, p * 3 + m) % 2000), p * 3 + m + 71);
+      std::snprintf(code, sizeof code, "%s%d", commodity[p], 2403 + m);
+      add(4001, code, SimKind::Future, 0, 4000.f + static_cast<float>(Hash(8, p * 3 + m) % 60000), p * 3 + m + 81);
+    }
 
   now_ = kToday + 34200;  // 09:30:00
   live_.resize(merchs_.size());
@@ -349,7 +477,7 @@ std::vector<SimBroker> QuoteMarket::Brokers(uint16_t breed) const {
                                           {"禾川金融", "Hechuan Financial"},   {"墨溪证券", "Moxi Securities"},
                                           {"岭望资本", "Lingwang Capital"},     {"云栖经纪", "Yunqi Brokers"}};
   std::vector<SimBroker> v;
-  if (breed != 3) return v;
+  if (breed != HongKongBreed()) return v;
   for (size_t i = 0; i < std::size(kNames); ++i)
     v.push_back({static_cast<uint16_t>(1001 + i * 1111), kNames[i][0], kNames[i][1]});
   return v;

@@ -106,14 +106,25 @@ struct SimQueueItem {
 
 class QuoteMarket {
  public:
+  // Small: a handful of markets (ids 0, 1000, 5, 6, 2000, 3000) that the tests were written against.
+  // Exchange: the markets of a full installation, each with codes in its usual range:
+  //   0 index, 1 A, 2 B, 3 science board, 4 funds, 5 bonds (the first exchange);
+  //   1000 index, 1001 A, 1002 B, 1004 small and medium, 1006 bonds, 1008 growth, 1009 funds (the second);
+  //   2000 futures, 2002 main board, 2003 growth board, 2004 warrants, 2006 indexes (HSICC and HHICC among
+  //   them), 2007 bull and bear certificates, 2018 exchange-traded funds (Hong Kong);
+  //   4000 financial and 4001 commodity futures. Its logic-block file holds the market classes (collection 2).
+  enum class Layout { Small, Exchange };
   static constexpr uint64_t kDefaultSeed = 20240304;
   // The simulated trading day: Monday 2024-03-04.
   static constexpr uint32_t kToday = 1709510400;
   static constexpr uint32_t kStepSeconds = 3;
 
-  explicit QuoteMarket(uint64_t seed = kDefaultSeed);
+  explicit QuoteMarket(uint64_t seed = kDefaultSeed, Layout layout = Layout::Small);
 
   uint64_t Seed() const { return seed_; }
+  Layout GetLayout() const { return layout_; }
+  // The breed (market id / 1000) of the Hong Kong markets: 3 in the small layout, 2 in the exchange.
+  uint16_t HongKongBreed() const { return layout_ == Layout::Exchange ? 2 : 3; }
   const std::vector<SimMarket>& Markets() const { return markets_; }
   const std::vector<SimMerch>& Merchs() const { return merchs_; }
   const SimMarket* FindMarket(uint16_t id) const;
@@ -165,11 +176,13 @@ class QuoteMarket {
     uint32_t steps = 0;
   };
   void Build();
+  void BuildExchange();
   void InitLive(size_t i);
   const std::vector<SimBar>& History(size_t merch) const;
   uint64_t Hash(uint64_t a, uint64_t b = 0, uint64_t c = 0) const;
 
   uint64_t seed_;
+  Layout layout_;
   uint64_t state_;  // generator of the realtime steps
   std::vector<SimMarket> markets_;
   std::vector<SimMerch> merchs_;

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace peers {
@@ -168,7 +169,47 @@ std::string QuoteServer::KickOutBody(uint32_t user, uint32_t session, uint32_t p
 
 // ---- server ----
 
-QuoteServer::QuoteServer(uint64_t seed) : market_(new QuoteMarket(seed)) {}
+QuoteServer::QuoteServer(uint64_t seed, QuoteMarket::Layout layout) : market_(new QuoteMarket(seed, layout)) {}
+
+std::string QuoteServer::LogicBlockFile() const {
+  if (market_->GetLayout() != QuoteMarket::Layout::Exchange)
+    // collections with ids, blocks with and without, a merch in two blocks, a code of no market
+    return ToGbk(
+        "[行业板块|801]\n"
+        "金融|8101=0:600000,0:600001,1000:000001\n"
+        "制造|8102=0:600001,0:600002,0:999999\n"
+        "[概念板块|802]\n"
+        "新材料=1000:000002,0:600003\n");
+  auto codes = [&](std::initializer_list<uint16_t> markets) {
+    std::string list;
+    for (uint16_t id : markets)
+      for (const SimMerch* m : market_->MerchsOf(id))
+        list += (list.empty() ? "" : ",") + std::to_string(id) + ":" + m->code;
+    return list;
+  };
+  std::string text = "[市场分类|2]\n";
+  // clang-format off
+  const struct { const char* name; int id; std::initializer_list<uint16_t> markets; } classes[] = {
+    {"东南A股", 2000, {1, 3, 1001, 1004, 1008}}, {"东湾B股", 2001, {2}},   {"港股主板", 2002, {2002}},
+    {"东湾A股", 2003, {1}},                      {"南岸A股", 2004, {1001}}, {"南岸中小", 2005, {1004}},
+    {"南岸创业", 2006, {1008}},                  {"东南B股", 2007, {2, 1002}}, {"港股权证", 2010, {2004, 2007}},
+    {"南岸B股", 2012, {1002}},                   {"东南债券", 2018, {5, 1006}}, {"东南基金", 2019, {4, 1009}},
+    {"东湾科创", 2020, {3}},
+  };
+  // clang-format on
+  for (const auto& c : classes)
+    text += std::string(c.name) + "|" + std::to_string(c.id) + "=" + codes(c.markets) + "\n";
+  const std::vector<const SimMerch*> a = market_->MerchsOf(1), b = market_->MerchsOf(1001);
+  auto pick = [&](size_t from, size_t step) {
+    std::string list;
+    for (size_t i = from; i < a.size() && i < b.size(); i += step)
+      list += (list.empty() ? "" : ",") + std::string("1:") + a[i]->code + ",1001:" + b[i]->code;
+    return list;
+  };
+  text += "[行业板块|801]\n金融|8101=" + pick(0, 7) + "\n制造|8102=" + pick(1, 5) + "\n能源|8103=" + pick(3, 9) + "\n";
+  text += "[概念板块|802]\n新材料|8201=" + pick(2, 6) + "\n数字经济|8202=" + pick(4, 8) + "\n";
+  return ToGbk(text);
+}
 
 void QuoteServer::IgnoreCommand(uint16_t command, bool ignore) {
   std::lock_guard<std::mutex> g(state_);
@@ -584,13 +625,7 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       return true;
     }
     case 54: {
-      // collections with ids, blocks with and without, a merch in two blocks, a code of no market
-      const std::string file = ToGbk(
-          "[行业板块|801]\n"
-          "金融|8101=0:600000,0:600001,1000:000001\n"
-          "制造|8102=0:600001,0:600002,0:999999\n"
-          "[概念板块|802]\n"
-          "新材料=1000:000002,0:600003\n");
+      const std::string file = LogicBlockFile();
       reply(54, QuoteBody().U32(0).U32(static_cast<uint32_t>(file.size())).Bytes(file).Str());
       return true;
     }
@@ -815,7 +850,7 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
     case 3000: {
       in.U16();
       const uint32_t value = in.U32();
-      const std::string data = "fund-" + std::to_string(value);
+      const std::string data = FundHoldFile();
       reply(3000, QuoteBody().Zero(2).U32(value).U32(static_cast<uint32_t>(data.size())).Bytes(data).Str());
       return true;
     }
@@ -831,6 +866,27 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
         for (int v = 0; v < 26; ++v) b.F32(Figure(market * 131 + at, v));
       }
       reply(1000, b.Str());
+      return true;
+    }
+    case 1035:
+    case 1036: {
+      // main-force holdings (five groups of float, int, float) or six capital-flow values per merch asked
+      QuoteBody b;
+      for (size_t at = 0; at + 12 <= r.body.size(); at += 12) {
+        const uint16_t market = Le16(r.body.data() + at);
+        const std::string code = FieldText(r.body.data() + at + 2, 10);
+        const SimMerch* m = mk.Find(market, code);
+        const size_t merch = m ? m->index : SIZE_MAX;
+        b.Zero(2).U16(market).Field(code, 10);
+        if (c == 1035)
+          for (int g = 0; g < 5; ++g)
+            b.F32(PlugInFigure(merch, 3 * g))
+                .U32(static_cast<uint32_t>(PlugInFigure(merch, 3 * g + 1) * 100.f))
+                .F32(PlugInFigure(merch, 3 * g + 2));
+        else
+          for (int v = 0; v < 6; ++v) b.F32(v % 2 ? -PlugInFigure(merch, 20 + v) : PlugInFigure(merch, 20 + v));
+      }
+      reply(c, b.Str());
       return true;
     }
     case 1001: {
@@ -944,6 +1000,30 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
   }
   reply(300, ErrorBody(2, "请求无法处理"));
   return true;
+}
+
+std::string QuoteServer::FundHoldFile() const {
+  static const char* const kFunds[] = {"松禾成长", "青岚价值", "澄湖稳健", "蓝屿优选", "禾川红利", "墨溪精选",
+                                       "岭望动力", "云栖蓝筹", "星澜回报", "石泉均衡", "松禾远见", "青岚领航"};
+  std::string text;
+  for (const SimMerch& m : market_->Merchs()) {
+    if (m.kind != SimKind::Stock || m.index % 5 != 0) continue;
+    const int funds = 1 + static_cast<int>(m.index / 5 % 12);
+    for (int f = 0; f < funds; ++f) {
+      char line[160];
+      const double hold = 1e6 * (funds - f) + 1000.0 * static_cast<double>(m.index % 97);
+      std::snprintf(line, sizeof line, "%u,%s,%s基金,%.0f,%.4f,%.4f,%.0f,%.4f\n", m.market, m.code.c_str(),
+                    kFunds[(m.index + f) % 12], hold, 0.001 * (f + 1), 0.002 * (funds - f), hold * 0.9,
+                    (funds - f) / (funds * (funds + 1) / 2.0));
+      text += line;
+    }
+  }
+  return ToGbk(text);
+}
+
+float QuoteServer::PlugInFigure(size_t merch, int k) {
+  const uint64_t h = (static_cast<uint64_t>(merch) + 1) * 0x9E3779B97F4A7C15ull;
+  return static_cast<float>((h >> (k % 40)) % 10000) / 100.f;
 }
 
 std::vector<size_t> QuoteServer::StepMarket() {

@@ -61,7 +61,8 @@ class QuoteServer : public LoopbackServer {
   enum class AuthMode { Accept, Error30, Silent };
   static constexpr uint32_t kSession = 0x5E551011;
 
-  explicit QuoteServer(uint64_t seed = QuoteMarket::kDefaultSeed);
+  explicit QuoteServer(uint64_t seed = QuoteMarket::kDefaultSeed,
+                       QuoteMarket::Layout layout = QuoteMarket::Layout::Small);
   ~QuoteServer() override { Stop(); }
 
   QuoteMarket& Market() { return *market_; }
@@ -119,6 +120,15 @@ class QuoteServer : public LoopbackServer {
   // A price record of a merch: full (kind 1) or partial (kind 0) with the fields that move.
   std::string PriceRecord(size_t merch, bool full) const;
   std::string KLineBody(const std::string& request) const;
+  // The logic-block file (GBK): in the exchange layout the market classes (collection 2) come first.
+  std::string LogicBlockFile() const;
+  // The fund holdings of every fifth stock (GBK lines "market,code,fund,hold,company ratio,fund ratio,
+  // previous hold,listed share"): 1 to 12 funds each, listed shares summing to 1.
+  std::string FundHoldFile() const;
+  // The figures of the plug-in answers of a merch (index into Market().Merchs()): main-force
+  // holdings group g = figures 3g (float), 3g+1 (times 100, as an integer), 3g+2 (float);
+  // capital flow value v (0-5) = figure 20+v, negative for odd v.
+  static float PlugInFigure(size_t merch, int k);
 
  protected:
   void Serve(Connection& c) override;

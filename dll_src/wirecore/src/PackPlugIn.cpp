@@ -1,5 +1,6 @@
 // Plug-in request bodies (message type 72, by plug-in type) and the monitor
-// request (type 2030).
+// request (type 2030). Main-force holdings go as command 1035, the capital-flow
+// history as 1036 (each a list of merch records).
 #include "Merch.h"
 #include "MmiReqExtend.h"
 #include "MmiReqPlugIn.h"
@@ -19,6 +20,19 @@ bool MerchIndex(long serial, const CMmiCommBasePlugIn* base, Bytes& out) {
   const auto* req = As<CMmiReqMerchIndex>(base);
   if (!req) return false;
   BeginPacket(out, 1000, serial);
+  wire::Writer w(out);
+  if (!Code10(w, req->m_iMarketId, req->m_StrMerchCode)) return false;
+  for (const CMerchKey& k : req->m_aAttachMerchs)
+    if (!Code10(w, k.m_iMarketId, k.m_StrMerchCode)) return false;
+  return true;
+}
+
+// The second range's merch-list requests: main-force holdings (10014) and capital-flow history (10018).
+template <class T>
+bool MerchList(long serial, const CMmiCommBasePlugIn* base, uint16_t command, Bytes& out) {
+  const auto* req = As<T>(base);
+  if (!req) return false;
+  BeginPacket(out, command, serial);
   wire::Writer w(out);
   if (!Code10(w, req->m_iMarketId, req->m_StrMerchCode)) return false;
   for (const CMerchKey& k : req->m_aAttachMerchs)
@@ -298,6 +312,8 @@ bool PackPlugInRequest(long serial, const CMmiCommBase* base, Bytes& out) {
     case ECTPIReqBlockHLMerchs: return BlockHLMerchs(serial, req, out);
     case ECTPIReqPeriodTickEx: return PeriodTickEx(serial, req, out);
     case ECTPIReqPeriodMerchSort: return PeriodMerchSort(serial, req, out);
+    case ECTPIReqMainMasukura: return MerchList<CMmiReqMainMasukura>(serial, req, 1035, out);
+    case ECTPIReqHistoryMerchCapitalFlow: return MerchList<CMmiReqHistoryMerchCapitalFlow>(serial, req, 1036, out);
     default: return false;
   }
 }

@@ -1,6 +1,6 @@
 // Plug-in data: merch index values, logic blocks, main-force monitor,
-// extended ticks, market state, push flags, bar selection, block overview and
-// monitor (alarm) answers.
+// extended ticks, market state, push flags, bar selection, block overview,
+// main-force holdings, capital-flow history and monitor (alarm) answers.
 #include <cstring>
 #include <new>
 
@@ -15,6 +15,11 @@ constexpr size_t kIndexRecord = 120;
 constexpr size_t kLogicRecord = 60;
 constexpr size_t kTickExRecord = 126;
 constexpr size_t kOverViewRecord = 30;
+constexpr size_t kMasukuraRecord = 74;     // 2 spare, market, code[10], five (float, int, float) groups
+constexpr size_t kCapitalFlowRecord = 38;  // 2 spare, market, code[10], six floats
+// The plug-in types a pushed main-force or capital-flow record carries.
+constexpr int kPushMainMasukura = 10017;
+constexpr int kPushHistoryCapitalFlow = 10021;
 
 Message UnpackRespMerchIndex(const Packet& p) {
   std::unique_ptr<CMmiRespMerchIndex> m(new CMmiRespMerchIndex());
@@ -31,6 +36,45 @@ Message UnpackRespMerchIndex(const Packet& p) {
     e.m_iAttr2 = f[15];
     for (int i = 0; i < 26; ++i) e.m_afIndex[i] = wire::GetFloat(f + 16 + 4 * i);  // kept bit for bit
     m->m_aIndexData.Add(e);
+  }
+  return Message(m.release());
+}
+
+Message UnpackRespMainMasukura(const Packet& p) {
+  std::unique_ptr<CMmiRespMainMasukura> m(new CMmiRespMainMasukura());
+  if (p.IsPush()) m->m_eCommTypePlugIn = static_cast<E_CommTypePlugIn>(kPushMainMasukura);
+  wire::Reader r = p.Body();
+  m->m_aMasukura.SetSize(0, static_cast<INT_PTR>(r.Remaining() / kMasukuraRecord + 1));
+  while (!r.Empty()) {
+    const uint8_t* f;
+    if (!r.Take(kMasukuraRecord, f)) return nullptr;
+    T_RespMainMasukura e;
+    e.m_iMarketId = wire::Get16(f + 2);
+    if (!p.Text(f + 4, 10, e.m_StrMerchCode)) return nullptr;
+    for (int g = 0; g < 5; ++g) {
+      const uint8_t* at = f + 14 + 12 * g;
+      e.m_aGroups[g].m_fValue1 = wire::GetFloat(at);
+      e.m_aGroups[g].m_iValue2 = static_cast<int32_t>(wire::Get32(at + 4));
+      e.m_aGroups[g].m_fValue3 = wire::GetFloat(at + 8);
+    }
+    m->m_aMasukura.Add(e);
+  }
+  return Message(m.release());
+}
+
+Message UnpackRespHistoryCapitalFlow(const Packet& p) {
+  std::unique_ptr<CMmiRespHistoryMerchCapitalFlow> m(new CMmiRespHistoryMerchCapitalFlow());
+  if (p.IsPush()) m->m_eCommTypePlugIn = static_cast<E_CommTypePlugIn>(kPushHistoryCapitalFlow);
+  wire::Reader r = p.Body();
+  m->m_aCapitalFlow.SetSize(0, static_cast<INT_PTR>(r.Remaining() / kCapitalFlowRecord + 1));
+  while (!r.Empty()) {
+    const uint8_t* f;
+    if (!r.Take(kCapitalFlowRecord, f)) return nullptr;
+    T_RespHistoryCapitalFlow e;
+    e.m_iMarketId = wire::Get16(f + 2);
+    if (!p.Text(f + 4, 10, e.m_StrMerchCode)) return nullptr;
+    for (int i = 0; i < 6; ++i) e.m_afValues[i] = wire::GetFloat(f + 14 + 4 * i);
+    m->m_aCapitalFlow.Add(e);
   }
   return Message(m.release());
 }
@@ -213,6 +257,8 @@ CommandTable PlugInCommands() {
     Answers(1026, 1034, UnpackRespPlugInPushFlag),
     Answers(2004, 2009, UnpackRespPlugInPushFlag),
     Answers(2011, 2013, UnpackRespPlugInPushFlag),
+    Answer(1035, UnpackRespMainMasukura),
+    Answer(1036, UnpackRespHistoryCapitalFlow),
     Answer(4000, UnpackRespMerchBss),
     Answer(4001, UnpackRespBlockOverView),
     Answers(5000, 5004, UnpackRespMonitor),
@@ -223,6 +269,8 @@ CommandTable PlugInCommands() {
     Push(1026, UnpackPushPeriodTickEx),
     Push(1027, UnpackPushPeriodTickEx),
     Push(1028, UnpackPushPeriodTickEx),
+    Push(1037, UnpackRespMainMasukura),
+    Push(1038, UnpackRespHistoryCapitalFlow),
   };
   // clang-format on
   return kCommands;

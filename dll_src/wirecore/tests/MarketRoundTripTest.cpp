@@ -357,6 +357,13 @@ TEST_F(MarketTest, EveryRequestBodyIsAnsweredAndDecoded) {
       {[] { return new CMmiReqAddPushGeneralNormal(); }, ECTRespPlugIn, ECTPIRespPushFlag},
       {[&] { return merch(new CMmiReqAddPushMinuteBS()); }, ECTRespPlugIn, ECTPIRespPushFlag},
       {[&] { return merch(new CMmiReqMerchIndex()); }, ECTRespPlugIn, ECTPIRespMerchIndex},
+      {[&] { return merch(new CMmiReqMainMasukura()); }, ECTRespPlugIn, ECTPIRespMainMasukura},
+      {[&] {
+         auto* r = merch(new CMmiReqHistoryMerchCapitalFlow());
+         r->m_aAttachMerchs.Add(CMerchKey(1000, u"000002"));
+         return r;
+       },
+       ECTRespPlugIn, ECTPIRespHistoryMerchCapitalFlow},
       {[] {
          auto* r = new CMmiReqLogicBlock();
          r->m_aBlockIds.Add(5);
@@ -381,7 +388,8 @@ TEST_F(MarketTest, EveryRequestBodyIsAnsweredAndDecoded) {
       {[&] { return merch(new CMmiReqHistoryTickEx()); }, ECTRespPlugIn, ECTPIRespHistoryTickEx},
       {[] { return new CMmiReqChooseStock(); }, ECTRespPlugIn, ECTPIRespChooseStock},
       {[] { return new CMmiReqDapanState(); }, ECTRespPlugIn, ECTPIRespDapanState},
-      {[&] { return plug(merch(new CMmiReqPushPlugInMerchData()), ECTPIReqPushTickEx); }, ECTRespPlugIn, ECTPIRespPushFlag},
+      {[&] { return plug(merch(new CMmiReqPushPlugInMerchData()), ECTPIReqPushTickEx); }, ECTRespPlugIn,
+       ECTPIRespPushFlag},
       {[] {
          auto* r = new CMmiReqRemovePushPlugInMerchData();
          r->m_iPushKind = 1;

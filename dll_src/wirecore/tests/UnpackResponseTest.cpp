@@ -114,10 +114,10 @@ TEST(UnpackDispatch, EveryCommandHasExactlyOneDecoder) {
   const Run expected[] = {
       {false, 1, 2},       {false, 61, 61},     {false, 254, 254},   {false, 300, 300},   {false, 350, 353},
       {false, 400, 400},   {false, 50, 57},     {false, 59, 59},     {false, 150, 157},   {false, 200, 210},
-      {false, 1000, 1034}, {false, 2000, 2013}, {false, 3000, 3000}, {false, 4000, 4002}, {false, 5000, 5004},
+      {false, 1000, 1036}, {false, 2000, 2013}, {false, 3000, 3000}, {false, 4000, 4002}, {false, 5000, 5004},
       {true, 250, 253},    {true, 255, 255},    {true, 1009, 1009},  {true, 1011, 1011},  {true, 1013, 1013},
-      {true, 1015, 1015},  {true, 1017, 1017},  {true, 1026, 1028},  {true, 2004, 2004},  {true, 2007, 2007},
-      {true, 2011, 2011},
+      {true, 1015, 1015},  {true, 1017, 1017},  {true, 1026, 1028},  {true, 1037, 1038},  {true, 2004, 2004},
+      {true, 2007, 2007},  {true, 2011, 2011},
   };
   size_t listed = 0;
   for (const Run& r : expected)
@@ -662,6 +662,44 @@ TEST(UnpackPlugIn, PlugInBodies) {
   QuoteBody over;
   over.U8(0).U16(7).U32(1).U32(2).U32(3).F32(1).F32(2).F32(3).F32(4);
   EXPECT_EQ(7, Answer(4001, over.Str()).At<CMmiRespBlockOverView>()->m_aOverView[0].m_iBlockId);
+}
+
+TEST(UnpackPlugIn, MainForceAndCapitalFlowRecords) {
+  auto masukura = [](const char* code) {
+    QuoteBody b;
+    b.Zero(2).U16(1000).Bytes(Code(code, 10));
+    for (int g = 0; g < 5; ++g) b.F32(1.5f + g).U32(static_cast<uint32_t>(-7 - g)).F32(-2.25f - g);
+    return b.Str();
+  };
+  auto flow = [](const char* code) {
+    QuoteBody b;
+    b.Zero(2).U16(0).Bytes(Code(code, 10));
+    for (int v = 0; v < 6; ++v) b.F32(v % 2 ? -0.5f * v : 0.5f * v);
+    return b.Str();
+  };
+  Decoded mf = Answer(1035, masukura("000001") + masukura("000002"));
+  auto* m = mf.At<CMmiRespMainMasukura>();
+  ASSERT_NE(nullptr, m);
+  EXPECT_EQ(ECTPIRespMainMasukura, m->m_eCommTypePlugIn);
+  ASSERT_EQ(2, m->m_aMasukura.GetSize());
+  EXPECT_EQ(1000, m->m_aMasukura[1].m_iMarketId);
+  EXPECT_TRUE(m->m_aMasukura[1].m_StrMerchCode == u"000002");
+  EXPECT_EQ(5.5f, m->m_aMasukura[0].m_aGroups[4].m_fValue1);
+  EXPECT_EQ(-11, m->m_aMasukura[0].m_aGroups[4].m_iValue2);
+  EXPECT_EQ(-6.25f, m->m_aMasukura[0].m_aGroups[4].m_fValue3);
+  EXPECT_EQ(10017, static_cast<int>(PushOf(1037, masukura("X")).At<CMmiRespMainMasukura>()->m_eCommTypePlugIn));
+
+  Decoded cf = Answer(1036, flow("600000"));
+  auto* c = cf.At<CMmiRespHistoryMerchCapitalFlow>();
+  ASSERT_NE(nullptr, c);
+  EXPECT_EQ(ECTPIRespHistoryMerchCapitalFlow, c->m_eCommTypePlugIn);
+  ASSERT_EQ(1, c->m_aCapitalFlow.GetSize());
+  EXPECT_EQ(-2.5f, c->m_aCapitalFlow[0].m_afValues[5]);
+  EXPECT_EQ(10021, static_cast<int>(PushOf(1038, flow("X")).At<CMmiRespHistoryMerchCapitalFlow>()->m_eCommTypePlugIn));
+  // a record cut short refuses the whole answer; an empty one is an empty list
+  EXPECT_EQ(EUPUnknown, Answer(1035, masukura("A").substr(0, 73)).result);
+  EXPECT_EQ(EUPUnknown, Answer(1036, flow("A") + flow("B").substr(0, 20)).result);
+  EXPECT_EQ(0, Answer(1036, "").At<CMmiRespHistoryMerchCapitalFlow>()->m_aCapitalFlow.GetSize());
 }
 
 TEST(UnpackSessionAnswers, ErrorsKickOutsAndData) {

@@ -118,12 +118,18 @@ class CIoViewListner {
   virtual void OnVDataNewsTitleUpdate(const CArray<T_NewsInfo, const T_NewsInfo&>& aNews) {}
   virtual void OnVDataNewsContentUpdate(int iNewsId, const CString& StrContent, const CString& StrTime) {}
   // Reports: (market or block id, sort field, descending, start, count, merchs).
+  // A block's page; its default passes it on as a report in a block.
   virtual void OnVDataBlockReportUpdate(int iBlockId, int iSortField, BOOL bDescending, int iStart, int iCount,
-                                        const CArray<CMerch*, CMerch*>& aMerchs) {}
+                                        const CArray<CMerch*, CMerch*>& aMerchs) {
+    OnVDataReportInBlockUpdate(iBlockId, iSortField, bDescending, iStart, iCount, aMerchs);
+  }
   virtual void OnVDataMarketReportUpdate(int iMarketId, int iSortField, BOOL bDescending, int iStart, int iCount,
                                          const CArray<CMerch*, CMerch*>& aMerchs) {}
+  // A market's page; its default passes it on as a market report.
   virtual void OnVDataReportUpdate(int iMarketId, int iSortField, BOOL bDescending, int iStart, int iCount,
-                                   const CArray<CMerch*, CMerch*>& aMerchs) {}
+                                   const CArray<CMerch*, CMerch*>& aMerchs) {
+    OnVDataMarketReportUpdate(iMarketId, iSortField, bDescending, iStart, iCount, aMerchs);
+  }
   virtual void OnVDataReportInBlockUpdate(int iBlockId, int iSortField, BOOL bDescending, int iStart, int iCount,
                                           const CArray<CMerch*, CMerch*>& aMerchs) {}
   virtual void OnVDataMerchSortUpdate(int iMarketId, int iSortField, BOOL bDescending, int iStart, int iCount,

@@ -185,12 +185,6 @@ CMerchManager& CCenterManager::GetMerchManager() {
   CheckUiThread("GetMerchManager");
   return m_MerchManager;
 }
-// Related merchs, A/H pairs, brokers, fund holdings and VCM lists come with
-// the extras part; they answer empty until then.
-void CCenterManager::GetRelativeMerchs(CMerch*, CArray<CRelativeMerchNode, CRelativeMerchNode&>& aGroups) {
-  aGroups.RemoveAll();
-}
-CMerch* CCenterManager::GetAHPairMerch(CMerch*) { return nullptr; }
 namespace {
 // The first broker of any breed that pred accepts, as a broker record.
 template <class Pred>

@@ -34,6 +34,7 @@ class CMmiRespBroker;
 class CMmiRespPublicFile;
 class CMmiPushTick;
 class CMmiRespMarketSnapshot;
+class CMmiRespFundHold;
 
 class CMerchKLineNode;
 class CMerchTimeSales;
@@ -42,6 +43,9 @@ class CRealtimeLevel2;
 namespace calchub {
 // Aborts on market-tree and registry access off the UI thread (tests switch it on).
 void SetThreadCheck(bool bOn);
+// A copy of a caller's request, the plug-in requests the message table leaves out included
+// (main-force holdings, capital-flow history); null for a request that is never copied.
+CMmiCommBase* CopyRequest(const CMmiCommBase* pReq);
 }  // namespace calchub
 
 // Thread contract.
@@ -353,6 +357,9 @@ class CCenterManager : public CAbsCenterManager {
   static void MergeGeneralNormals(std::vector<T_GeneralNormal>& aList,
                                   const CArray<T_GeneralNormal, const T_GeneralNormal&>& aNew, bool bPush);
   void RoutePlugIn(const CMmiCommBase& Msg);
+  // Replaces the fund holdings with those of the answer's file (CenterFundHold.cpp); false, and nothing
+  // changed, for a file that is not one.
+  bool MergeFundHolds(const CMmiRespFundHold& Resp);
   // The merchs of keys the tree knows, in order.
   void MerchsOfKeys(const CArray<CMerchKey, const CMerchKey&>& aKeys, CArray<CMerch*, CMerch*>& aOut);
   CMerch* FindMerch(int32_t iMarketId, const CString& StrCode);
@@ -417,6 +424,10 @@ class CCenterManager : public CAbsCenterManager {
   bool m_bVcmRead = false;
   // Reads the user's list the first time, and again for another user.
   void EnsureVcmList();
+  // ---- related merchs of the installation (CenterRelatives.cpp), UI thread ----
+  std::vector<CRelativeMerchNode> m_aRelativeGroups;
+  bool m_bRelativesRead = false;
+  void EnsureRelativeGroups();
   std::unique_ptr<CAbsDataManager> m_pDataManager;
   std::unique_ptr<CCenterPlaceholder> m_pSecond;
   CSignonGateHelper* m_pSignonHelper = nullptr;
@@ -518,7 +529,7 @@ class CCenterManager : public CAbsCenterManager {
     explicit CNewsNotify(CCenterManager& owner) : m_owner(owner) {}
     void OnNewsResponse() override { m_owner.OnNewsQueued(); }
     void OnNewsServerConnected(long) override {}
-    void OnNewsServerDisconnected(long) override {}
+    void OnNewsServerDisconnected(long) override { m_owner.OnNewsServerLost(); }
 
    private:
     CCenterManager& m_owner;
@@ -526,7 +537,12 @@ class CCenterManager : public CAbsCenterManager {
   std::unique_ptr<CNewsNotify> m_pNewsNotify;
   void OnNewsQueued();
   std::atomic<bool> m_bNewsDrainPosted{false};         // set by the engine's threads, cleared on the UI thread
-  std::map<int, std::deque<CMerch*>> m_mapNewsMerchs;  // answer type -> merchs of the requests asked, oldest first
+  // answer type -> (ask number, merch) of the requests asked, oldest first
+  std::map<int, std::deque<std::pair<uint64_t, CMerch*>>> m_mapNewsMerchs;
+  std::atomic<uint64_t> m_ullNewsAsked{0};  // ask numbers given so far (set on the UI thread, read by the engine's)
+  // A news connection went (engine thread): the questions asked until now will not be answered,
+  // so their merchs no longer wait for answers (on the UI thread, after what was answered before).
+  void OnNewsServerLost();
   void DrainNews();
   void HandleNews(const CMmiNewsRespNode& Node);
   // Keeps the new titles of a landmine answer in their merch (the one asked for when the answer names none).

@@ -319,6 +319,24 @@ void CCenterManager::RoutePlugIn(const CMmiCommBase& Msg) {
     if (p->IsAttendPlugInData() || p->IsPlugInDataView() || (choosing && p->IsStockSelectView()))
       p->OnVDataPlugInResp(&Msg);
   });
+  // a ranking is also told as merchs of the tree, in its order
+  const auto* sort = plugIn && plugIn->m_eCommTypePlugIn == ECTPIRespMerchSort
+                         ? dynamic_cast<const CMmiRespMerchSort*>(plugIn)
+                         : nullptr;
+  const auto* periodSort = plugIn && plugIn->m_eCommTypePlugIn == ECTPIRespPeriodMerchSort
+                               ? dynamic_cast<const CMmiRespPeriodMerchSort*>(plugIn)
+                               : nullptr;
+  if (sort || periodSort) {
+    CArray<CMerch*, CMerch*> merchs;
+    MerchsOfKeys(sort ? sort->m_aMerchKeys : periodSort->m_aMerchKeys, merchs);
+    const int market = sort ? sort->m_iMarketId : periodSort->m_iMarketId;
+    const int type = sort ? sort->m_iSortType : periodSort->m_iSortType;
+    const BOOL desc = sort ? sort->m_bDescending : periodSort->m_bDescending;
+    const int start = sort ? sort->m_iBeginPos : periodSort->m_iBeginPos;
+    const int count = static_cast<int>(merchs.GetSize());
+    m_ViewListeners.ForEach(
+        [&](CIoViewListner* p) { p->OnVDataMerchSortUpdate(market, type, desc, start, count, merchs); });
+  }
   // the frame hands a condition-selection result to the stock-selection views
   const auto* result = choosing ? dynamic_cast<const CMmiRespChooseStock*>(&Msg) : nullptr;
   const HWND main = m_Hop.GetMainWnd();

@@ -23,6 +23,16 @@ void CCenterManager::OnNewsQueued() {
   if (!m_bNewsDrainPosted.exchange(true)) m_Hop.RunLater([this] { DrainNews(); });
 }
 
+void CCenterManager::OnNewsServerLost() {
+  const uint64_t asked = m_ullNewsAsked.load();
+  m_Hop.RunLater([this, asked] {
+    // what the lost connection answered before it went was drained first: the hop keeps the order
+    DrainNews();
+    for (auto& [type, merchs] : m_mapNewsMerchs)
+      while (!merchs.empty() && merchs.front().first <= asked) merchs.pop_front();
+  });
+}
+
 namespace {
 
 constexpr int kMaxNewsRows = 10000;
@@ -167,8 +177,8 @@ bool CCenterManager::RequestNews(CMmiNewsBase* pReq, int iServerId) {
       const auto& r = static_cast<const CMmiNewsReqLandMine&>(*pReq);
       m_MerchManager.FindMerch(r.m_StrMerchCode, r.m_iMarketId, merch);
     }
-    std::deque<CMerch*>& asked = m_mapNewsMerchs[answer];
-    asked.push_back(merch);
+    auto& asked = m_mapNewsMerchs[answer];
+    asked.emplace_back(m_ullNewsAsked.fetch_add(1) + 1, merch);
     if (asked.size() > kMaxAskedMerchs) asked.pop_front();
   }
   return true;
@@ -189,7 +199,7 @@ void CCenterManager::HandleNews(const CMmiNewsRespNode& Node) {
   const int type = resp.m_eNewsType;
   CMerch* merch = nullptr;
   if (auto it = m_mapNewsMerchs.find(type); it != m_mapNewsMerchs.end() && !it->second.empty()) {
-    merch = it->second.front();  // one server answers in the order asked
+    merch = it->second.front().second;  // one server answers in the order asked
     it->second.pop_front();
   }
   m_NewsListeners.ForEach([&](CViewNewsListner* p) {
@@ -252,5 +262,7 @@ void CCenterManager::MergeLandMines(const CMmiNewsRespLandMine& Resp, CMerch* pA
     merch->m_mapLandMine.emplace(key, t);
     changed = true;
   }
-  if (changed) DispatchDataNotify(EDNKLandMine, merch, 0);
+  if (!changed) return;
+  DispatchDataNotify(EDNKLandMine, merch, 0);
+  DispatchDataNotify(EDNKInfoMines, merch, 0);
 }

@@ -17,17 +17,40 @@
 #include "Merch.h"
 #include "MerchKLineNode.h"
 #include "MerchTimeSales.h"
+#include "MmiReqPlugIn.h"
 #include "MmiReqPush.h"
 #include "MmiRespQuote.h"
 #include "OfflineLink.h"
 #include "RealtimeLevel2.h"
+
+// ---- copies of the callers' requests ----------------------------------------------------
+
+namespace calchub {
+CMmiCommBase* CopyRequest(const CMmiCommBase* pReq) {
+  if (CMmiCommBase* copy = NewCopyCommReqObject(pReq)) return copy;
+  // the plug-in table copies none of the second range; the merch-list requests are copied here
+  const auto* plugIn =
+      pReq && pReq->m_eCommType == ECTReqPlugIn ? dynamic_cast<const CMmiCommBasePlugIn*>(pReq) : nullptr;
+  if (!plugIn) return nullptr;
+  switch (plugIn->m_eCommTypePlugIn) {
+    case ECTPIReqMainMasukura:
+      if (const auto* r = dynamic_cast<const CMmiReqMainMasukura*>(plugIn)) return new CMmiReqMainMasukura(*r);
+      return nullptr;
+    case ECTPIReqHistoryMerchCapitalFlow:
+      if (const auto* r = dynamic_cast<const CMmiReqHistoryMerchCapitalFlow*>(plugIn))
+        return new CMmiReqHistoryMerchCapitalFlow(*r);
+      return nullptr;
+    default: return nullptr;
+  }
+}
+}  // namespace calchub
 
 // ---- the batch ------------------------------------------------------------------------
 
 bool CCenterManager::RequestData(CMmiCommBase* pReq, int iServerId, int) {
   CheckUiThread("RequestData");
   if (!pReq) return false;
-  std::unique_ptr<CMmiCommBase> clone(NewCopyCommReqObject(pReq));
+  std::unique_ptr<CMmiCommBase> clone(calchub::CopyRequest(pReq));
   if (!clone) return false;
   // one on the wire that covers it now answers it, even when that answer is handled before the commit
   const bool covered = m_pComm && m_bInitialized && !IsPushChange(clone->m_eCommType) && CoveringRequest(*clone) >= 0;
@@ -84,7 +107,7 @@ void CCenterManager::CommitRequests() {
 long CCenterManager::RequestSerial(CMmiCommBase* pReq, int iServerId) {
   CheckUiThread("RequestData");
   if (!pReq) return -1;
-  std::unique_ptr<CMmiCommBase> clone(NewCopyCommReqObject(pReq));
+  std::unique_ptr<CMmiCommBase> clone(calchub::CopyRequest(pReq));
   if (!clone) return -1;
   T_PushChange change;
   if (NotePushChange(*clone, change)) {
@@ -295,7 +318,7 @@ void CCenterManager::KeepStanding(const CMmiCommBase& Req) {
     else
       ++it;
   }
-  if (std::unique_ptr<CMmiCommBase> copy{NewCopyCommReqObject(&Req)}) m_aStanding.push_back(std::move(copy));
+  if (std::unique_ptr<CMmiCommBase> copy{calchub::CopyRequest(&Req)}) m_aStanding.push_back(std::move(copy));
   if (m_aStanding.size() > kMaxStanding) m_aStanding.erase(m_aStanding.begin());  // the oldest goes
 }
 

@@ -15,6 +15,7 @@
 #include "TextCoding.h"
 #include "CenterDataManager.h"
 #include "CenterManager.h"
+#include "MmiRespIndex.h"
 #include "AbsNewsManager.h"
 #include "Clock.h"
 #include "Library.h"
@@ -361,6 +362,7 @@ void CCenterManager::HandleResponse(long lSerial, long lServerId, CMmiCommBase* 
     case ECTRespLinkMainMerch: MergeReport(*pMsg); break;
     case ECTRespMarketSnapshot: MergeSnapshots(*static_cast<CMmiRespMarketSnapshot*>(pMsg)); break;
     case ECTRespPlugIn: RoutePlugIn(*pMsg); break;
+    case ECTRespFundHold: MergeFundHolds(*static_cast<CMmiRespFundHold*>(pMsg)); break;
     case ECTRespRealtimeLevel2: MergeLevel2(static_cast<CMmiRespRealtimeLevel2*>(pMsg)->m_RealtimeLevel2, false); break;
     case ECTPushLevel2: MergeLevel2(static_cast<CMmiPushLevel2*>(pMsg)->m_RealtimeLevel2, true); break;
     default: MergeQuoteExtras(*pMsg); break;

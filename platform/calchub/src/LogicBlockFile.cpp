@@ -13,6 +13,7 @@ namespace {
 constexpr size_t kMaxFileBytes = 8u << 20;
 constexpr int kMaxBlocks = 20000;
 constexpr int kMaxMerchsPerBlock = 20000;
+constexpr int kMarketClassCollectionId = 2;
 constexpr int kFirstCollectionId = 1000;  // ids of sections that name none
 constexpr int kFirstBlockId = 100000;     // ids of blocks that name none
 
@@ -123,7 +124,8 @@ int CBlockConfig::LoadLogicBlocks(const std::string& bytes, const CMerchManager&
       while (GetBlockCollectionById(nextCollection)) ++nextCollection;
       id = nextCollection++;
     }
-    AddCollection(id, c.StrName);
+    // collection 2 holds the market classes (the report's first tab, the rankings' default block)
+    AddCollection(id, c.StrName, false, id == kMarketClassCollectionId);
     GetBlockCollectionById(id)->m_bLogic = true;
     for (T_ReadBlock& b : c.aBlocks) {
       int blockId = b.iId;
@@ -131,7 +133,8 @@ int CBlockConfig::LoadLogicBlocks(const std::string& bytes, const CMerchManager&
         while (FindBlock(nextBlock)) ++nextBlock;
         blockId = nextBlock++;
       }
-      if (AddBlock(id, blockId, b.StrName, CBlockInfo::EBTLogic, b.aMerchs)) ++added;
+      const auto type = id == kMarketClassCollectionId ? CBlockInfo::EBTMarketClass : CBlockInfo::EBTLogic;
+      if (AddBlock(id, blockId, b.StrName, type, b.aMerchs)) ++added;
     }
   }
   return added;

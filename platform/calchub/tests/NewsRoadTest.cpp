@@ -3,6 +3,7 @@
 // merch an information query was asked for, on the UI thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -261,6 +262,91 @@ TEST_F(NewsRoad, ABrokenServerListConnectsNoNewsServer) {
     CCalchubHarness h;
     EXPECT_FALSE(h.Center().ConnectConfiguredNewsServers()) << text;
   }
+}
+
+TEST_F(NewsRoad, HostileAnswersAreRefusedAndNothingAfterThemIsLostOrMisplaced) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  CAbsCenterManager& c = Center();
+  const std::vector<const peers::SimMerch*> merchs = server.Market().MerchsOf(0);
+  const std::u16string codeA = peers::U16(merchs[3]->code), codeB = peers::U16(merchs[4]->code);
+  // a title list asked for one row claims a billion; one asked for two is cut short; an
+  // F10 query of the first merch gets a packet whose body cannot be decoded
+  news.SetResponder([&](const peers::NewsRequest& r) -> std::vector<peers::NewsAnswer> {
+    const std::u16string count = r.Key(u"Count");
+    if (r.command == 51 && !r.fields.empty() && r.fields[0] == u"3" && count == u"1") {
+      std::vector<std::u16string> f = {u"1",        u"999999999", u"5",     u"InfoIndex",  u"InfoType",
+                                       u"DataType", u"InfoIndex", u"Title", u"UpdateTime", u"3",
+                                       u"6",        u"1",         u"1001"};
+      return {{51, peers::NewsServerPeer::FieldText(f)}};
+    }
+    if (r.command == 51 && !r.fields.empty() && r.fields[0] == u"3" && count == u"2") {
+      std::u16string text = peers::NewsServerPeer::TitleListText(3, 0, 2);
+      return {{51, text.substr(0, text.rfind(u'\x01', text.rfind(u'\x01') - 1))}};
+    }
+    if (r.command == 51 && r.Key(u"Code") == codeA) {
+      peers::NewsAnswer broken;
+      broken.raw = std::string(22, '\0') + "\x13\x37garbage";
+      broken.raw[0] = 0x2A;
+      broken.raw[1] = 1;
+      broken.raw[2] = 9;      // body length
+      broken.raw[6] = 100;    // expanded length
+      broken.raw[10] = 51;    // command
+      broken.raw[16] = 0x01;  // zlib
+      return {broken};
+    }
+    return peers::NewsServerPeer::DefaultAnswers(r, false);
+  });
+  CNewsView view;
+  CNewsAnswers answers;
+  c.AddViewListener(&view);
+  c.AddViewNewsListner(&answers);
+  ASSERT_NO_FATAL_FAILURE(ConnectNews());
+
+  for (int count : {1, 2}) {
+    SCOPED_TRACE(count);
+    CMmiNewsReqTitleList titles;
+    titles.m_iCount = count;
+    const size_t before = answers.answers.size();
+    ASSERT_TRUE(c.RequestNews(&titles));
+    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return answers.answers.size() == before + 1; }, kWait));
+    EXPECT_TRUE(view.titles.empty()) << "a refused list told no view";
+  }
+  CMmiNewsReqTitleList good;
+  good.m_iCount = 4;
+  ASSERT_TRUE(c.RequestNews(&good));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view.titles.size() == 4; }, kWait));
+  std::vector<WPARAM> lists;
+  for (const calchubtest::T_Recorded& r : frame->Messages())
+    if (r.uiMsg == kMsgNewsList) lists.push_back(r.wParam);
+  EXPECT_EQ(lists, std::vector<WPARAM>{3}) << "only the good list reached the frame";
+
+  // the broken answer costs its connection; the engine connects again and the next
+  // merch's answer is told with that merch, not with the one whose answer was lost
+  CMerch* a = nullptr;
+  CMerch* b = nullptr;
+  ASSERT_TRUE(c.GetMerchManager().FindMerch(qtstr::FromUtf8(merchs[3]->code), 0, a));
+  ASSERT_TRUE(c.GetMerchManager().FindMerch(qtstr::FromUtf8(merchs[4]->code), 0, b));
+  CMmiNewsReqF10 f10;
+  f10.m_iMarketId = 0;
+  f10.m_StrMerchCode = qtstr::FromUtf8(merchs[3]->code);
+  f10.m_iInfoIndex = 2;
+  ASSERT_TRUE(c.RequestNews(&f10));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] { return news.Accepted() >= 2 && news.OpenConnections() == 1 && calchubtest::NewsEngineConnected(c); },
+      kWait));
+  f10.m_StrMerchCode = qtstr::FromUtf8(merchs[4]->code);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return c.RequestNews(&f10); }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        return std::any_of(answers.answers.begin(), answers.answers.end(),
+                           [](const std::pair<int, CMerch*>& x) { return x.first == ENTRespF10; });
+      },
+      kWait));
+  for (const auto& [type, merch] : answers.answers)
+    if (type == ENTRespF10) EXPECT_EQ(merch, b);
+  for (DWORD t : view.threads) EXPECT_EQ(t, UiThread());
+  c.RemoveViewListener(&view);
+  c.RemoveViewNewsListner(&answers);
 }
 
 }  // namespace

@@ -37,9 +37,11 @@ void OnSignal(int) { g_stop = 1; }
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: qterm-servers [--step-ms N] [--seed N] [--addresses FILE]\n"
+               "usage: qterm-servers [--step-ms N] [--seed N] [--layout exchange|small] [--addresses FILE]\n"
                "  --step-ms N       real milliseconds per market step of 3 s (default 1000; 0: the market stands)\n"
                "  --seed N          the simulated market's seed\n"
+               "  --layout L        the simulated market's markets: every market of an installation (exchange,\n"
+               "                    the default) or the few the tests use (small)\n"
                "  --addresses FILE  also write the addresses there, as name=value lines\n"
                "  --update-key FILE write the update server's public key (PEM) there\n"
                "  --account NAME=FILE  a sign-on account whose password is the first line of FILE\n"
@@ -78,6 +80,7 @@ std::string FirstLine(const std::string& file) {
 int main(int argc, char** argv) {
   unsigned long long stepMs = 1000, seed = peers::QuoteMarket::kDefaultSeed;
   std::string addressFile, updateKeyFile;
+  peers::QuoteMarket::Layout layout = peers::QuoteMarket::Layout::Exchange;
   std::vector<std::pair<std::string, std::string>> accounts;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -88,6 +91,10 @@ int main(int argc, char** argv) {
       ++i;
     } else if (a == "--update-key" && hasValue) {
       updateKeyFile = argv[++i];
+    } else if (a == "--layout" && hasValue &&
+               (std::strcmp(argv[i + 1], "exchange") == 0 || std::strcmp(argv[i + 1], "small") == 0)) {
+      layout = std::strcmp(argv[++i], "small") == 0 ? peers::QuoteMarket::Layout::Small
+                                                    : peers::QuoteMarket::Layout::Exchange;
     } else if (a == "--addresses" && hasValue) {
       addressFile = argv[++i];
     } else if (a == "--account" && hasValue && std::strchr(argv[i + 1], '=')) {
@@ -109,7 +116,7 @@ int main(int argc, char** argv) {
   ::sigaction(SIGTERM, &sa, nullptr);
   ::signal(SIGPIPE, SIG_IGN);
 
-  peers::QuoteServer quotes(seed);
+  peers::QuoteServer quotes(seed, layout);
   peers::NewsServerPeer news;
   peers::MessageCentrePeer centre;
   peers::HttpServicePeer signon;
