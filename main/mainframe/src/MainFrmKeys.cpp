@@ -42,6 +42,12 @@ bool IsExcludedKey(int vk) {
 
 void CMainFrame::SetKeySpiritMaker(KeySpiritMaker maker) { Maker() = std::move(maker); }
 
+void CMainFrame::ForgetKeySpiritDlg(CWnd* pDlg) {
+  if (!pDlg) return;
+  if (m_pKeySpiritDlg == pDlg) m_pKeySpiritDlg = nullptr;
+  if (m_pOldKeySpiritDlg == pDlg) m_pOldKeySpiritDlg = nullptr;
+}
+
 CArray<CHotKey, CHotKey&>& CMainFrame::GetHotKeys() {
   CQintorDoc* doc = GetDocument();
   return doc ? doc->GetHotKeys() : m_hotKeys;
@@ -166,7 +172,7 @@ LRESULT CMainFrame::OnKeySpiritResult(CHotKey* pEntry, LPARAM) {
   const CHotKey entry = *pEntry;
   delete pEntry;
   switch (static_cast<int>(entry.m_eHotKeyType)) {
-    case 0: ShowMerchByCode(entry.m_iParam1, entry.m_StrKey, -1); break;
+    case 0: OnSelectMerch(entry.m_iParam1, entry.m_StrKey); break;
     case 2: ShowBlockByName(entry.m_StrName, entry.m_iParam1); break;
     case 3: ShowIndicatorHotKey(entry); break;
     case 4: ShowBlockById(entry); break;
