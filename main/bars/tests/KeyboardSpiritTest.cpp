@@ -1,0 +1,324 @@
+// The keyboard spirit: its matching and ordering over the data centre's merchs
+// and invented entries, its cache and its 60 rows, and the road of a typed
+// code in the running frame: keys open it, Enter hands the merch to the
+// frame, which selects it; Escape closes it and empties the entry field.
+#include "BarsTestSupport.h"
+#include "KeyBoardDlg.h"
+#include "Merch.h"
+#include "NoKeySpiritEdit.h"
+#include "PinYin.h"
+#include "StatusBarEx.h"
+
+using namespace barstest;
+using mftest::Pump;
+using mftest::CIoViewTrend;
+
+namespace {
+
+class KeyboardSpirit : public BarsFrameTest {
+ protected:
+  CKeyBoardDlg* OpenByKeys(const std::vector<UINT>& keys) {
+    for (UINT k : keys) {
+      HWND to = ::GetFocus() ? ::GetFocus() : m_pFrame->m_hWnd;
+      if (CWnd* dlg = m_pFrame->GetKeySpiritDlg()) to = static_cast<CKeyBoardDlg*>(dlg)->GetEdit().m_hWnd;
+      ::PostMessageW(to, WM_KEYDOWN, k, 1);
+      Pump();
+    }
+    return dynamic_cast<CKeyBoardDlg*>(m_pFrame->GetKeySpiritDlg());
+  }
+  static CString EditText(CKeyBoardDlg* dlg) {
+    CString s;
+    dlg->GetEdit().GetWindowText(s);
+    return s;
+  }
+  std::vector<CString> Keys(const CKeyBoardDlg& dlg, const std::vector<int>& found) {
+    std::vector<CString> out;
+    for (int i : found) out.push_back(dlg.GetCandidates()[i].m_StrKey);
+    return out;
+  }
+};
+
+// A window that takes a spirit's results as a target does: it keeps and deletes them.
+class CResultTarget : public CWnd {
+ public:
+  std::vector<CHotKey> results;
+
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+    if (msg == WM_KEYSPIRIT_CHOSEN) {
+      auto* k = reinterpret_cast<CHotKey*>(wp);
+      results.push_back(*k);
+      delete k;
+      return 1;
+    }
+    return CWnd::WindowProc(msg, wp, lp);
+  }
+};
+
+TEST_F(KeyboardSpirit, OneDigitPutsTheZeroFilledCodeFirstAmongTheStockMarkets) {
+  ASSERT_TRUE(StartFrame());
+  CArray<CHotKey, CHotKey&> stocks;
+  for (INT_PTR i = 0; i < m_pFrame->GetHotKeys().GetSize(); ++i)
+    if (m_pFrame->GetHotKeys()[i].m_iParam1 == 0 || m_pFrame->GetHotKeys()[i].m_iParam1 == 1000)
+      stocks.Add(m_pFrame->GetHotKeys()[i]);
+  CKeyBoardDlg dlg(stocks, m_pFrame, 0);
+  for (const CString typed : {u"1", u"000001", u"0001"}) {
+    const std::vector<int> found = dlg.FindMatches(typed);
+    ASSERT_FALSE(found.empty()) << typed;
+    EXPECT_EQ(dlg.GetCandidates()[found[0]].m_StrKey, u"000001") << typed;
+    EXPECT_EQ(dlg.GetCandidates()[found[0]].m_iParam1, 1000) << typed;
+  }
+}
+
+TEST_F(KeyboardSpirit, ResultOrderExactMerchsThenCommandsThenMerchsByPlace) {
+  CArray<CHotKey, CHotKey&> src;
+  // clang-format off
+  const CHotKey keys[] = {
+    MakeHotKey(EHKTMerch, u"216000", u"东篱制造", u"DLZZ", 0, 1),
+    MakeHotKey(EHKTShortCut, u"60", u"六十日均线", {}),
+    MakeHotKey(EHKTMerch, u"600160", u"北辰电气", u"BCDQ", 0, 1),
+    MakeHotKey(EHKTMerch, u"000060", u"南溪矿业", u"NXKY", 0, 3),
+    MakeHotKey(EHKTShortCut, u"608", u"涨幅排名", {}),
+    MakeHotKey(EHKTMerch, u"060", u"西岭港口", u"XLGK", 0, 2),
+    MakeHotKey(EHKTMerch, u"316000", u"东篱制造二", u"DLZZ", 0, 1),
+    MakeHotKey(EHKTMerch, u"216000", u"东篱制造乙", u"DLZZ", 5, 1),
+  };
+  // clang-format on
+  for (CHotKey k : keys) src.Add(k);
+  CKeyBoardDlg dlg(src, nullptr, 6);
+  const std::vector<int> found = dlg.FindMatches(u"60");
+  // exact merchs (ascending show order), the exact command, the other
+  // command, then merchs by where "60" lies in the code, ties in scan order
+  const std::vector<CString> expected = {u"060",    u"000060", u"60",    u"608",
+                                         u"600160", u"216000", u"216000", u"316000"};
+  ASSERT_EQ(Keys(dlg, found), expected);
+  // the two that tie on place, show order and code keep their scan order
+  EXPECT_EQ(dlg.GetCandidates()[found[5]].m_iParam1, 0);
+  EXPECT_EQ(dlg.GetCandidates()[found[6]].m_iParam1, 5);
+}
+
+TEST_F(KeyboardSpirit, LowerCaseInitialsRankByTheirPlaceAsUpperCase) {
+  CArray<CHotKey, CHotKey&> src;
+  CHotKey a = MakeHotKey(EHKTMerch, u"600001", u"青峰银行", u"qpfy");
+  CHotKey b = MakeHotKey(EHKTMerch, u"600002", u"浦峰银行", u"pfyh");
+  src.Add(a);
+  src.Add(b);
+  CKeyBoardDlg dlg(src, nullptr, 6);
+  for (const CString typed : {u"pf", u"PF"}) {
+    const std::vector<CString> expected = {u"600002", u"600001"};
+    EXPECT_EQ(Keys(dlg, dlg.FindMatches(typed)), expected) << typed;
+  }
+}
+
+TEST_F(KeyboardSpirit, OneAndTwoCharacterResultsAreCachedAndReused) {
+  ASSERT_TRUE(StartFrame());
+  CKeyBoardDlg dlg(m_pFrame->GetHotKeys(), m_pFrame, 6);
+  const std::vector<int> one = dlg.FindMatches(u"6");
+  const std::vector<int> two = dlg.FindMatches(u"60");
+  EXPECT_EQ(dlg.GetCacheSize(), 2u);
+  EXPECT_EQ(dlg.FindMatches(u" 6 "), one);
+  EXPECT_EQ(dlg.FindMatches(u"60"), two);
+  const std::vector<int> longer = dlg.FindMatches(u"60001");
+  EXPECT_EQ(dlg.GetCacheSize(), 2u);  // longer texts are not kept
+  ASSERT_FALSE(longer.empty());
+  for (int i : longer) EXPECT_NE(std::find(two.begin(), two.end(), i), two.end());
+  EXPECT_EQ(dlg.GetCandidates()[longer[0]].m_StrKey, u"600010");
+}
+
+TEST_F(KeyboardSpirit, KindsFilterTheCandidates) {
+  CArray<CHotKey, CHotKey&> src;
+  for (CHotKey k : {MakeHotKey(EHKTMerch, u"600001", u"甲"), MakeHotKey(EHKTShortCut, u"61", u"乙"),
+                    MakeHotKey(EHKTIndex, u"MA", u"丙"), MakeHotKey(EHKTBlock, u"6板", u"丁")})
+    src.Add(k);
+  // clang-format off
+  struct { int kind; int count; } const cases[] = {{0, 1}, {1, 1}, {3, 1}, {6, 4}, {9, 4}, {-1, 0}};
+  // clang-format on
+  for (const auto& c : cases) {
+    CKeyBoardDlg dlg(src, nullptr, c.kind);
+    EXPECT_EQ(dlg.GetCandidates().GetSize(), c.count) << c.kind;
+  }
+}
+
+TEST_F(KeyboardSpirit, TypingInTheFrameOpensItAndEnterSelectsTheMerchThroughTheFrame) {
+  ASSERT_TRUE(StartFrame());
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  auto* view = static_cast<mftest::CTestView*>(AddView(PaneOf(page), RUNTIME_CLASS(CIoViewTrend), u"分时"));
+  ASSERT_NE(view, nullptr);
+  m_pFrame->SetFocus();
+  CMessageRecorder frameMessages;
+  frameMessages.HookWindow(m_pFrame->m_hWnd);
+
+  CKeyBoardDlg* dlg = OpenByKeys({'6'});
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_TRUE(dlg->IsWindowVisible());
+  EXPECT_EQ(EditText(dlg), u"6");  // the opening key is the first character
+  OpenByKeys({'0', '0', '0', '0', '0'});
+  EXPECT_EQ(EditText(dlg), u"600000");
+  ASSERT_GT(dlg->GetShownEntries().GetSize(), 0);
+  EXPECT_EQ(dlg->GetShownEntries()[0].m_StrKey, u"600000");
+  EXPECT_EQ(dlg->GetList().GetCount(), dlg->GetShownEntries().GetSize());
+  CString row;
+  dlg->GetList().GetText(0, row);
+  EXPECT_EQ(row.Left(6), u"600000");
+
+  const size_t before = view->merchs.size();
+  OpenByKeys({VK_RETURN});
+  // the result went to the frame, the spirit closed and told its parent
+  EXPECT_EQ(frameMessages.Count(WM_KEYSPIRIT_CHOSEN), 1u);
+  EXPECT_EQ(frameMessages.Count(WM_KEYSPIRIT_CLOSED), 1u);
+  EXPECT_EQ(m_pFrame->GetKeySpiritDlg(), nullptr);
+  ASSERT_GT(view->merchs.size(), before);
+  EXPECT_EQ(view->merchs.back(), FindMerch(0, u"600000"));
+  frameMessages.HookWindow(nullptr);
+}
+
+TEST_F(KeyboardSpirit, PinyinInitialsTypedInTheFrameListTheMerch) {
+  ASSERT_TRUE(StartFrame());
+  CMerch* m = FindMerch(1000, u"000001");
+  ASSERT_NE(m, nullptr);
+  const CString initials = ConvertHZToPY(m->m_StrMerchName);
+  ASSERT_GE(initials.GetLength(), 2);
+  m_pFrame->SetFocus();
+  CKeyBoardDlg* dlg = OpenByKeys({static_cast<UINT>(initials[0]), static_cast<UINT>(initials[1])});
+  ASSERT_NE(dlg, nullptr);
+  bool listed = false;
+  for (INT_PTR i = 0; i < dlg->GetShownEntries().GetSize(); ++i)
+    listed = listed || dlg->GetShownEntries()[i].m_StrKey == u"000001";
+  EXPECT_TRUE(listed);
+}
+
+TEST_F(KeyboardSpirit, SixtyRowsAtMostAndTheSelectionStopsAtBothEnds) {
+  ASSERT_TRUE(StartFrame());
+  m_pFrame->SetFocus();
+  CKeyBoardDlg* dlg = OpenByKeys({'6'});
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(dlg->GetShownEntries().GetSize(), CKeyBoardDlg::kMaxRows);
+  EXPECT_EQ(dlg->GetList().GetCount(), CKeyBoardDlg::kMaxRows);
+  EXPECT_EQ(dlg->GetList().GetCurSel(), 0);
+  dlg->MoveSelection(TRUE);
+  EXPECT_EQ(dlg->GetList().GetCurSel(), 0);
+  for (int i = 0; i < 70; ++i) dlg->MoveSelection(FALSE);
+  EXPECT_EQ(dlg->GetList().GetCurSel(), CKeyBoardDlg::kMaxRows - 1);
+  m_pFrame->CloseKeySpirit();
+  EXPECT_EQ(m_pFrame->GetKeySpiritDlg(), nullptr);
+}
+
+TEST_F(KeyboardSpirit, EscapePostsTheClosingNoticeAndEmptiesTheEntryField) {
+  ASSERT_TRUE(StartFrame());
+  auto* bar = dynamic_cast<CStatusBarEx*>(&m_pFrame->GetStatusBar());
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->GetEntryField().GetSafeHwnd());
+  // a code typed into the entry field first
+  bar->GetEntryField().SetWindowText(u"600");
+  Pump();
+  EXPECT_EQ(m_pFrame->GetKeySpiritDlg(), nullptr);
+  CMessageRecorder frameMessages;
+  frameMessages.HookWindow(m_pFrame->m_hWnd);
+  bar->SendMessage(UM_STATUS_OPEN_SPIRIT);
+  auto* dlg = dynamic_cast<CKeyBoardDlg*>(m_pFrame->GetKeySpiritDlg());
+  ASSERT_NE(dlg, nullptr);
+  // the spirit rises out of the entry field
+  CRect field, spirit;
+  bar->GetEditRect(field);
+  bar->ClientToScreen(&field);
+  dlg->GetWindowRect(&spirit);
+  EXPECT_EQ(spirit.left, field.left);
+  EXPECT_EQ(spirit.bottom, field.bottom);
+  dlg->SetSearchText(u"600");
+  EXPECT_GT(dlg->GetShownEntries().GetSize(), 0);
+  ::PostMessageW(dlg->GetEdit().m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1);
+  Pump();
+  EXPECT_EQ(m_pFrame->GetKeySpiritDlg(), nullptr);
+  EXPECT_EQ(frameMessages.Count(WM_KEYSPIRIT_CLOSED), 1u);
+  EXPECT_EQ(frameMessages.Count(WM_KEYSPIRIT_CHOSEN), 0u);
+  CString text;
+  bar->GetEntryField().GetWindowText(text);
+  EXPECT_TRUE(text.IsEmpty());
+  frameMessages.HookWindow(nullptr);
+}
+
+TEST_F(KeyboardSpirit, AcceptingPostsACopyTheTargetDeletesAndKeepsTheRowsWhenItStaysOpen) {
+  ASSERT_TRUE(StartFrame());
+  CResultTarget target;
+  ASSERT_TRUE(target.CreateEx(0, u"STATIC", u"目标", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+  T_KeySpiritRequest r;
+  r.m_rc = CRect(100, 100, 330, 400);
+  r.m_pTarget = &target;
+  r.m_iKind = 0;
+  m_pFrame->ShowKeySpiritEx(r);
+  auto* dlg = dynamic_cast<CKeyBoardDlg*>(m_pFrame->GetKeySpiritDlg());
+  ASSERT_NE(dlg, nullptr);
+  dlg->SetCloseOnAccept(FALSE);
+  dlg->SetSearchText(u"60000");
+  const INT_PTR rows = dlg->GetShownEntries().GetSize();
+  ASSERT_GT(rows, 1);
+  dlg->GetList().SetCurSel(1);
+  const CString chosen = dlg->GetShownEntries()[1].m_StrKey;
+  EXPECT_TRUE(dlg->SendSelectedHotKey());
+  Pump();
+  ASSERT_EQ(target.results.size(), 1u);
+  EXPECT_EQ(target.results[0].m_StrKey, chosen);
+  EXPECT_EQ(target.results[0].m_eHotKeyType, EHKTMerch);
+  // the edit is cleared without a search: the rows stay, another row can go at once
+  EXPECT_TRUE(EditText(dlg).IsEmpty());
+  EXPECT_EQ(dlg->GetShownEntries().GetSize(), rows);
+  EXPECT_TRUE(dlg->SendSelectedHotKey());
+  Pump();
+  EXPECT_EQ(target.results.size(), 2u);
+  // an empty text lists nothing and delivers nothing
+  dlg->SetSearchText(u"  ");
+  EXPECT_EQ(dlg->GetList().GetCount(), 0);
+  EXPECT_FALSE(dlg->SendSelectedHotKey());
+  m_pFrame->CloseKeySpirit();
+  target.DestroyWindow();
+}
+
+TEST_F(KeyboardSpirit, AResultForAGoneTargetIsNotPosted) {
+  ASSERT_TRUE(StartFrame());
+  // a target whose window went behind its object's back
+  CWnd stale;
+  ASSERT_TRUE(stale.CreateEx(0, u"STATIC", u"旧", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+  const HWND h = stale.Detach();
+  ::DestroyWindow(h);
+  stale.m_hWnd = h;
+  m_pFrame->SetKeySpiritTarget(&stale, 0);
+  auto* dlg = new CKeyBoardDlg(m_pFrame->GetHotKeys(), m_pFrame, 0);
+  ASSERT_TRUE(dlg->Create(CKeyBoardDlg::kTemplateId, m_pFrame));
+  m_pFrame->AdoptKeySpiritDlg(dlg);
+  dlg->SetCloseOnAccept(FALSE);
+  dlg->SetSearchText(u"600001");
+  ASSERT_GT(dlg->GetShownEntries().GetSize(), 0);
+  EXPECT_TRUE(dlg->SendSelectedHotKey());  // the copy is freed when the post fails (the leak check sees it)
+  stale.m_hWnd = nullptr;
+  m_pFrame->SetKeySpiritTarget(static_cast<CWnd*>(nullptr), 6);
+  m_pFrame->CloseKeySpirit();
+  EXPECT_EQ(m_pFrame->GetKeySpiritDlg(), nullptr);
+}
+
+// ---- the spirit flag edit ----
+
+TEST_F(KeyboardSpirit, FlagEditRecordsTheAllowedFlagOnFocusAndRestoresOnLoss) {
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 60), nullptr, 0));
+  CNoKeySpiritEdit edit, other;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 90, 20), &host, 1));
+  ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, CRect(100, 0, 190, 20), &host, 2));
+  m_pApp->m_bKeySpiritAllowed = 0;
+  EXPECT_FALSE(edit.IsHolding());
+  edit.SetFocus();
+  EXPECT_TRUE(edit.IsHolding());
+  EXPECT_FALSE(edit.GetSavedFlag());
+  m_pApp->m_bKeySpiritAllowed = 1;
+  other.SetFocus();
+  EXPECT_FALSE(edit.IsHolding());
+  EXPECT_TRUE(other.IsHolding());
+  EXPECT_TRUE(other.GetSavedFlag());
+  // no step of the edit changes the application's flag
+  EXPECT_EQ(m_pApp->m_bKeySpiritAllowed, 1);
+  edit.DestroyWindow();
+  other.DestroyWindow();
+  host.DestroyWindow();
+}
+
+}  // namespace
