@@ -34,11 +34,11 @@ class CKeyBoardOldDlg : public CDialog {
 
   void OnOK() override;
   void OnCancel() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
   void PostNcDestroy() override;
 
   afx_msg void OnClose();
