@@ -13,7 +13,9 @@
 #include "KeyBoardDlg.h"
 #include "Language.h"
 #include "Merch.h"
+#include "IoViewListner.h"
 #include "MerchManager.h"
+#include "MmiReqQuote.h"
 #include "PathFactory.h"
 #include "QintorDoc.h"
 #include "RealtimePrice.h"
@@ -333,10 +335,13 @@ void CStatusBarEx::DrawTicker(CDC& dc, const T_BarCell& c) {
   CFont* old = dc.SelectObject(&bold);
   COLORREF state = SbSchemeColor(ESCKeep, RGB(220, 220, 220));
   bool fall = false, rise = false;
-  if (c.m_StrChange.Find(u'-') >= 0 && c.m_StrChange.GetLength() >= 2) {
+  // judged without blanks: a zero change is " -", which is flat, not a fall
+  CString changeText = c.m_StrChange;
+  changeText.Trim();
+  if (changeText.Find(u'-') >= 0 && changeText.GetLength() >= 2) {
     state = SbSchemeColor(ESCFall, RGB(0, 200, 0));
     fall = true;
-  } else if (c.m_StrChange.Find(u'+') >= 0) {
+  } else if (changeText.Find(u'+') >= 0) {
     state = SbSchemeColor(ESCRise, RGB(255, 60, 60));
     rise = true;
   }
@@ -435,7 +440,11 @@ void CStatusBarEx::OnTimer(UINT_PTR nIDEvent) {
 void CStatusBarEx::OnRepaintTick() {
   CAbsCenterManager* c = Center();
   if (!c || !c->IsOfflineMode()) {
-    if (m_uiTicks % 11 == 0) m_iSignalLevel = 3;
+    if (m_uiTicks % 11 == 0) {
+      m_iSignalLevel = 3;
+      // nothing posts the frame its ticker notice: the bar takes the new prices itself
+      UpdateTickerValues();
+    }
     if (m_uiTicks % 31 == 0) BuildConnectionText();
     ++m_uiTicks;
   }
@@ -481,13 +490,24 @@ void CStatusBarEx::AttendTickerMerchs(const std::vector<CMerch*>& aMerchs) {
   CAbsCenterManager* c = Center();
   if (!c) return;
   c->RemoveSmartAttendMerchs(kSbOwner);
+  CMmiReqRealtimePrice req;
+  bool first = true;
   for (CMerch* m : aMerchs) {
     if (!m) continue;
     CSmartAttendMerch a;
     a.m_pMerch = m;
-    a.m_uiDataKinds = 8;
+    a.m_uiDataKinds = EDKFRealtimePrice;
     c->AddSmartAttendMerch(a, kSbOwner);
+    // the first prices; the pushes follow
+    if (first) {
+      req.m_iMarketId = m->m_iMarketId;
+      req.m_StrMerchCode = m->m_StrMerchCode;
+      first = false;
+    } else {
+      req.m_aAttachMerchs.Add(CMerchKey(m->m_iMarketId, m->m_StrMerchCode));
+    }
   }
+  if (!first) c->RequestData(&req);
   c->CommitRequests();
 }
 

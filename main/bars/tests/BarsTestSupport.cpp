@@ -5,6 +5,7 @@
 #include "Merch.h"
 #include "MerchManager.h"
 #include "StatusBarEx.h"
+#include "TextCoding.h"
 
 namespace barstest {
 
@@ -57,6 +58,8 @@ CMerch* BarsFrameTest::FindMerch(int iMarket, const CString& StrCode) {
   CMerch* m = nullptr;
   return m_pHarness->Center().GetMerchManager().FindMerch(StrCode, iMarket, m) ? m : nullptr;
 }
+
+std::string U8(const CString& s) { return _UnicodeToUtf8(s.GetString()); }
 
 CHotKey MakeHotKey(E_HotKeyType eType, const CString& StrKey, const CString& StrName, const CString& StrPinyin,
                    int iMarket, int iShowId) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "MainFrameTestSupport.h"
@@ -39,6 +40,8 @@ class BarsFrameTest : public mftest::MainFrameTest {
   std::unique_ptr<peers::QuoteServer> m_pQuotes;
   std::unique_ptr<calchubtest::CFrameStandIn> m_pStandIn;
 };
+
+std::string U8(const CString& s);
 
 CHotKey MakeHotKey(E_HotKeyType eType, const CString& StrKey, const CString& StrName, const CString& StrPinyin = {},
                    int iMarket = 0, int iShowId = 1);
