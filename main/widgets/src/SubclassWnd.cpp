@@ -96,7 +96,7 @@ LRESULT CSubclassWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT CSubclassWnd::Default() {
   const MSG* current = AfxGetCurrentMessage();
-  return WindowProc(current->message, current->wParam, current->lParam);
+  return CSubclassWnd::WindowProc(current->message, current->wParam, current->lParam);
 }
 
 // ---- pop-up text -------------------------------------------------------------------------------------------
