@@ -2,7 +2,11 @@
 // and invented entries, its cache and its 60 rows, and the road of a typed
 // code in the running frame: keys open it, Enter hands the merch to the
 // frame, which selects it; Escape closes it and empties the entry field.
+#include <filesystem>
+
 #include "BarsTestSupport.h"
+#include "GoldenImage.h"
+#include "Language.h"
 #include "KeyBoardDlg.h"
 #include "Merch.h"
 #include "NoKeySpiritEdit.h"
@@ -319,6 +323,41 @@ TEST_F(KeyboardSpirit, FlagEditRecordsTheAllowedFlagOnFocusAndRestoresOnLoss) {
   edit.DestroyWindow();
   other.DestroyWindow();
   host.DestroyWindow();
+}
+
+
+TEST_F(KeyboardSpirit, PictureOfTheListWithMerchsAndACommand) {
+  ASSERT_TRUE(StartFrame({MakeHotKey(EHKTShortCut, u"60", u"六十分钟线"), MakeHotKey(EHKTBlock, u"600", u"沪市六百")}));
+  m_pFrame->SetFocus();
+  CKeyBoardDlg* dlg = OpenByKeys({'6', '0'});
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(dlg->GetShownEntries().GetSize(), CKeyBoardDlg::kMaxRows);
+  dlg->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Pump();
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  ASSERT_TRUE(QtSaveWindowImage(dlg->m_hWnd, (out / "keyboard_spirit.png").u16string().c_str()));
+  EXPECT_TRUE(qtest::MatchesGolden(out / "keyboard_spirit.png", "term_bars/keyboard-spirit", {16, 200}));
+  m_pFrame->CloseKeySpirit();
+}
+
+TEST_F(KeyboardSpirit, LanguageChangeRefillsTheListAndOnlyASkinChangeTakesNewColours) {
+  ASSERT_TRUE(StartFrame());
+  m_pFrame->SetFocus();
+  CKeyBoardDlg* dlg = OpenByKeys({'6', '0', '0', '0', '0', '1'});
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_GT(dlg->GetList().GetCount(), 0);
+  dlg->GetList().ResetContent();
+  CUiNotifyCenter::GetInistance().SendUiUpdateMsg();
+  EXPECT_GT(dlg->GetList().GetCount(), 0);  // searched again from the edit's text
+  EXPECT_EQ(dlg->GetShownEntries()[0].m_StrKey, u"600001");
+  const CListBoxEx::T_ItemColor* before = dlg->GetList().GetItemColor(0);
+  ASSERT_NE(before, nullptr);
+  const COLORREF text = before->clrText;
+  CUiNotifyCenter::GetInistance().SendSkinUpdateMsg(static_cast<E_SkinFaceUpdate>(1));
+  EXPECT_EQ(m_pFrame->GetKeySpiritDlg(), dlg);
+  EXPECT_EQ(dlg->GetList().GetItemColor(0)->clrText, text);
+  m_pFrame->CloseKeySpirit();
 }
 
 }  // namespace
