@@ -24,8 +24,8 @@ class IBarAlarmCenter {
   virtual void AddNotify(IBarAlarmNotify* pNotify) = 0;
   virtual void DelNotify(IBarAlarmNotify* pNotify) = 0;
   virtual bool GetAlarmFlag() = 0;
-  virtual bool GetPromptFlag() = 0;    // true: no pop-up for merch alarms
-  virtual DWORD GetAlarmtType() = 0;   // bit value 16: balloon notices
+  virtual bool GetPromptFlag() = 0;   // true: no pop-up for merch alarms
+  virtual DWORD GetAlarmtType() = 0;  // bit value 16: balloon notices
 };
 
 // The alarm centre of the UI thread, null while there is none.

@@ -31,10 +31,7 @@ struct T_NewsConnState {
   unsigned m_uiSeconds = 0;
 };
 
-class CStatusBarEx : public CStatusBar,
-                     public CMainFrame::IStatusBarPort,
-                     public IBarAlarmNotify,
-                     public IUiNotifyMsg {
+class CStatusBarEx : public CStatusBar, public CMainFrame::IStatusBarPort, public IBarAlarmNotify, public IUiNotifyMsg {
   DECLARE_DYNAMIC(CStatusBarEx)
 
  public:

@@ -108,7 +108,7 @@ void CNumberEditEx::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
     accept = text.Find(u'-') < 0 && (m_iMode == kSignedInt || m_iMode == kSignedDecimal) && start == 0;
   } else if (nChar >= '0' && nChar <= '9') {
     const int point = text.Find(u'.');
-    if (point >= 0 && point < end && static_cast<unsigned>(end - point) > m_uiMaxDecimals) {
+    if (point >= 0 && point<end&& static_cast<unsigned>(end - point)> m_uiMaxDecimals) {
       LgMessageBox(u"小数超过3位数!", u"提示", MB_OK);
       return;
     }

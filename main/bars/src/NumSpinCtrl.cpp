@@ -84,7 +84,8 @@ CString CNumSpinCtrl::FormatValue(double dValue) const {
       rest = text.Mid(e);
     }
     if (mantissa.Find(m_chDecimal) >= 0) {
-      while (!mantissa.IsEmpty() && mantissa[mantissa.GetLength() - 1] == u'0') mantissa.Truncate(mantissa.GetLength() - 1);
+      while (!mantissa.IsEmpty() && mantissa[mantissa.GetLength() - 1] == u'0')
+        mantissa.Truncate(mantissa.GetLength() - 1);
       if (!mantissa.IsEmpty() && mantissa[mantissa.GetLength() - 1] == m_chDecimal)
         mantissa.Truncate(mantissa.GetLength() - 1);
     }

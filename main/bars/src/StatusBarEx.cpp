@@ -194,8 +194,7 @@ int CStatusBarEx::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     }
   CUiNotifyCenter::GetInistance().Register(this);
   if (!Center()) return 0;
-  if (!m_Edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_MULTILINE, m_rcEdit, this, kEditId))
-    return 0;
+  if (!m_Edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_MULTILINE, m_rcEdit, this, kEditId)) return 0;
   m_Edit.SetImage(m_pEntryPicture);
   m_Edit.SetButtonClickedMessageId(UM_STATUS_OPEN_SPIRIT);
   m_Edit.SetOwner(this);
@@ -302,7 +301,8 @@ void CStatusBarEx::OnPaint() {
     }
     if (m_cellAlarm.m_pOwner && Center() && GetBarAlarmCenter())
       DrawIcon(dc, m_cellAlarm, m_pAlarmOn, GetBarAlarmCenter()->GetAlarmFlag() ? m_pAlarmOn : m_pAlarmOff);
-    if (m_cellRecent.m_pOwner && !m_cellRecent.m_rect.IsRectEmpty()) DrawIcon(dc, m_cellRecent, m_pNetLevel[0], m_pRecent);
+    if (m_cellRecent.m_pOwner && !m_cellRecent.m_rect.IsRectEmpty())
+      DrawIcon(dc, m_cellRecent, m_pNetLevel[0], m_pRecent);
     CPen top(PS_SOLID, 1, SbSkinColor(37, RGB(60, 60, 66)));
     CPen below(PS_SOLID, 1, SbSkinColor(38, RGB(16, 16, 18)));
     CPen* oldPen = dc.SelectObject(&top);

@@ -51,7 +51,8 @@ void RegisterStatusBarPictures() {
       RegisterDrawnPicture(alarmOff[s], 16, 16, [dim](Gdiplus::Graphics& g) { SbpBell(g, dim, true); });
       for (int l = 0; l < 4; ++l) {
         const Gdiplus::Color lit = SbpRgb(40, 200, 80);
-        RegisterDrawnPicture(levels[l][s], 20, 18, [l, lit, dim](Gdiplus::Graphics& g) { SbpBars(g, l + 1, lit, dim); });
+        RegisterDrawnPicture(levels[l][s], 20, 18,
+                             [l, lit, dim](Gdiplus::Graphics& g) { SbpBars(g, l + 1, lit, dim); });
       }
       RegisterDrawnPicture(down[s], 20, 18, [dim](Gdiplus::Graphics& g) {
         SbpBars(g, 0, dim, dim);

@@ -38,12 +38,12 @@ class ConnectionState : public BarsFrameTest {
     return bar;
   }
   void SetConnections(std::vector<CServerState> quotes, std::vector<T_NewsConnState> news) {
-    CStatusBarEx::SetConnectionSource([quotes, news](CAbsCenterManager*, CArray<CServerState, CServerState&>& q,
-                                                      std::vector<T_NewsConnState>& n) {
-      for (CServerState s : quotes) q.Add(s);
-      n = news;
-      return true;
-    });
+    CStatusBarEx::SetConnectionSource(
+        [quotes, news](CAbsCenterManager*, CArray<CServerState, CServerState&>& q, std::vector<T_NewsConnState>& n) {
+          for (CServerState s : quotes) q.Add(s);
+          n = news;
+          return true;
+        });
   }
   static CServerState Quote(int connected, int auth, unsigned seconds, const CString& addr = u"10.1.2.3",
                             int port = 8800) {
@@ -188,7 +188,9 @@ class CTestAlarmCenter : public IBarAlarmCenter {
   bool alarm = true, prompt = false;
   DWORD type = 16;
   void AddNotify(IBarAlarmNotify* p) override { notifies.push_back(p); }
-  void DelNotify(IBarAlarmNotify* p) override { notifies.erase(std::remove(notifies.begin(), notifies.end(), p), notifies.end()); }
+  void DelNotify(IBarAlarmNotify* p) override {
+    notifies.erase(std::remove(notifies.begin(), notifies.end(), p), notifies.end());
+  }
   bool GetAlarmFlag() override { return alarm; }
   bool GetPromptFlag() override { return prompt; }
   DWORD GetAlarmtType() override { return type; }

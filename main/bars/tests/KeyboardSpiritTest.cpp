@@ -14,8 +14,8 @@
 #include "StatusBarEx.h"
 
 using namespace barstest;
-using mftest::Pump;
 using mftest::CIoViewTrend;
+using mftest::Pump;
 
 namespace {
 
@@ -93,8 +93,7 @@ TEST_F(KeyboardSpirit, ResultOrderExactMerchsThenCommandsThenMerchsByPlace) {
   const std::vector<int> found = dlg.FindMatches(u"60");
   // exact merchs (ascending show order), the exact command, the other
   // command, then merchs by where "60" lies in the code, ties in scan order
-  const std::vector<CString> expected = {u"060",    u"000060", u"60",    u"608",
-                                         u"600160", u"216000", u"216000", u"316000"};
+  const std::vector<CString> expected = {u"060", u"000060", u"60", u"608", u"600160", u"216000", u"216000", u"316000"};
   ASSERT_EQ(Keys(dlg, found), expected);
   // the two that tie on place, show order and code keep their scan order
   EXPECT_EQ(dlg.GetCandidates()[found[5]].m_iParam1, 0);
@@ -324,7 +323,6 @@ TEST_F(KeyboardSpirit, FlagEditRecordsTheAllowedFlagOnFocusAndRestoresOnLoss) {
   other.DestroyWindow();
   host.DestroyWindow();
 }
-
 
 TEST_F(KeyboardSpirit, PictureOfTheListWithMerchsAndACommand) {
   ASSERT_TRUE(StartFrame({MakeHotKey(EHKTShortCut, u"60", u"六十分钟线"), MakeHotKey(EHKTBlock, u"600", u"沪市六百")}));

@@ -113,7 +113,7 @@ TEST_F(ListSpirit, HoldsTwoHundredAndOneShowsSixty) {
   CKeyBoardOldDlg* dlg = Open(&driver);
   ASSERT_NE(dlg, nullptr);
   EXPECT_FALSE(dlg->IsWindowVisible() && ::GetActiveWindow() == dlg->m_hWnd);  // shown without activation
-  dlg->SetSearchText(u"0");  // every stock code holds a 0
+  dlg->SetSearchText(u"0");                                                    // every stock code holds a 0
   EXPECT_EQ(dlg->GetShownEntries().GetSize(), CKeyBoardOldDlg::kMaxHeld + 1);
   EXPECT_EQ(dlg->GetList().GetCount(), CKeyBoardOldDlg::kMaxRows);
   // blanks only empty the list and keep it open; an empty text closes it

@@ -306,8 +306,8 @@ TEST_F(PopupText, HidesWithinTheMouseCheckOnTheTestClock) {
   EXPECT_TRUE(popup.IsWindowVisible());
   // over a third window: gone within one check, and cancelled
   CWnd third;
-  ASSERT_TRUE(third.CreateEx(0, AfxRegisterWndClass(0), u"", WS_POPUP | WS_VISIBLE, CRect(700, 100, 800, 200),
-                             nullptr, 0));
+  ASSERT_TRUE(
+      third.CreateEx(0, AfxRegisterWndClass(0), u"", WS_POPUP | WS_VISIBLE, CRect(700, 100, 800, 200), nullptr, 0));
   ::SetCursorPos(750, 150);
   for (int i = 0; i < 3 && popup.IsWindowVisible(); ++i) {
     qtclock::Advance(100);

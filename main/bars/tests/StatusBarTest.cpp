@@ -22,8 +22,7 @@ class StatusBar : public BarsFrameTest {
  protected:
   CStatusBarEx* Bar() { return dynamic_cast<CStatusBarEx*>(&m_pFrame->GetStatusBar()); }
   std::filesystem::path TickerFile() {
-    const CString p =
-        CPathFactory::GetSaveConfigFileName(u"StatusBarMerch.xml", m_pHarness->Center().GetUserName());
+    const CString p = CPathFactory::GetSaveConfigFileName(u"StatusBarMerch.xml", m_pHarness->Center().GetUserName());
     std::filesystem::path path(U8(p));
     std::filesystem::create_directories(path.parent_path());
     return path;
@@ -31,7 +30,8 @@ class StatusBar : public BarsFrameTest {
   void WriteTickerFile(const std::string& body) {
     std::ofstream(TickerFile()) << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n" << body;
   }
-  static CStatusBarEx::T_TickerMerch Ticker(int iMarket, const CString& StrCode, const CString& StrName, int iHide = 0) {
+  static CStatusBarEx::T_TickerMerch Ticker(int iMarket, const CString& StrCode, const CString& StrName,
+                                            int iHide = 0) {
     CStatusBarEx::T_TickerMerch t;
     t.m_iMarket = iMarket;
     t.m_StrCode = StrCode;
@@ -169,7 +169,7 @@ TEST_F(StatusBar, TheTickerFileKeepsItsRules) {
   EXPECT_EQ(bar->GetRotateInterval(), 5);
   EXPECT_EQ(bar->GetTicker(0).m_StrCode, u"600006");  // a later element of the same order wins
   EXPECT_EQ(bar->GetTicker(0).m_pMerch, FindMerch(0, u"600006"));
-  EXPECT_EQ(bar->GetTicker(1).m_StrCode, u"00001");   // the default stays
+  EXPECT_EQ(bar->GetTicker(1).m_StrCode, u"00001");  // the default stays
   EXPECT_EQ(bar->GetTicker(1).m_iMarket, 2002);
   EXPECT_EQ(bar->GetTicker(4).m_iHide, 1);
   EXPECT_EQ(bar->GetTicker(4).m_iMarket, 1000);
@@ -236,8 +236,7 @@ TEST_F(StatusBar, RotationSkipsHiddenGroupsAndRestsWhileTheMouseIsOverATicker) {
   };
   // clang-format on
   for (const auto& c : cases) {
-    for (int g = 0; g < 4; ++g)
-      bar->SetTickerEntry(g * 4, Ticker(0, u"600000", u"浦江", c.hidden[g] ? 1 : 0));
+    for (int g = 0; g < 4; ++g) bar->SetTickerEntry(g * 4, Ticker(0, u"600000", u"浦江", c.hidden[g] ? 1 : 0));
     bar->SetCurrentGroup(c.from);
     bar->Rotate();
     EXPECT_EQ(bar->GetCurrentGroup(), c.to) << c.from;
