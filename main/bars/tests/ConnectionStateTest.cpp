@@ -240,4 +240,27 @@ TEST_F(ConnectionState, AlarmBalloonsFollowThePromptFlagByKind) {
   EXPECT_TRUE(alarms.notifies.empty());  // the bar unregisters when it goes
 }
 
+
+TEST_F(ConnectionState, HoverOverTheNetworkIconShowsTheConnectionText) {
+  CStatusBarEx* bar = StartBar();
+  ASSERT_NE(bar, nullptr);
+  SetConnections({Quote(1, 0, 61)}, {});
+  bar->BuildConnectionText();
+  balloons.clear();
+  const CPoint inNet = bar->GetNetworkCell().m_rect.CenterPoint();
+  const CPoint inTicker = bar->GetCell(0).m_rect.CenterPoint();
+  bar->SendMessage(WM_MOUSEHOVER, 0, MAKELPARAM(inTicker.x, inTicker.y));
+  EXPECT_TRUE(balloons.empty());
+  bar->SendMessage(WM_MOUSEHOVER, 0, MAKELPARAM(inNet.x, inNet.y));
+  ASSERT_EQ(balloons.size(), 1u);
+  EXPECT_EQ(balloons[0].kind, 1);
+  EXPECT_EQ(balloons[0].title, u"网络连接");
+  EXPECT_EQ(balloons[0].text, bar->GetConnectionText());
+  // a minimised main window shows none
+  m_pFrame->ShowWindow(SW_MINIMIZE);
+  bar->SendMessage(WM_MOUSEHOVER, 0, MAKELPARAM(inNet.x, inNet.y));
+  EXPECT_EQ(balloons.size(), 1u);
+  m_pFrame->ShowWindow(SW_RESTORE);
+}
+
 }  // namespace

@@ -309,10 +309,8 @@ TEST_F(PopupText, HidesWithinTheMouseCheckOnTheTestClock) {
   ASSERT_TRUE(
       third.CreateEx(0, AfxRegisterWndClass(0), u"", WS_POPUP | WS_VISIBLE, CRect(700, 100, 800, 200), nullptr, 0));
   ::SetCursorPos(750, 150);
-  for (int i = 0; i < 3 && popup.IsWindowVisible(); ++i) {
-    qtclock::Advance(100);
-    ScPump();
-  }
+  qtclock::Advance(CPopupText::kMouseCheckMs);
+  ScPump();
   EXPECT_FALSE(popup.IsWindowVisible());
   EXPECT_TRUE(popup.IsCancelled());
   // a delayed show cancelled before its time never shows
