@@ -42,6 +42,8 @@ class KeyboardSpirit : public BarsFrameTest {
   }
 };
 
+using HotKeyMatch = KeyboardSpirit;
+
 // A window that takes a spirit's results as a target does: it keeps and deletes them.
 class CResultTarget : public CWnd {
  public:
@@ -59,7 +61,7 @@ class CResultTarget : public CWnd {
   }
 };
 
-TEST_F(KeyboardSpirit, OneDigitPutsTheZeroFilledCodeFirstAmongTheStockMarkets) {
+TEST_F(HotKeyMatch, OneDigitPutsTheZeroFilledCodeFirstAmongTheStockMarkets) {
   ASSERT_TRUE(StartFrame());
   CArray<CHotKey, CHotKey&> stocks;
   for (INT_PTR i = 0; i < m_pFrame->GetHotKeys().GetSize(); ++i)
@@ -74,7 +76,7 @@ TEST_F(KeyboardSpirit, OneDigitPutsTheZeroFilledCodeFirstAmongTheStockMarkets) {
   }
 }
 
-TEST_F(KeyboardSpirit, ResultOrderExactMerchsThenCommandsThenMerchsByPlace) {
+TEST_F(HotKeyMatch, ResultOrderExactMerchsThenCommandsThenMerchsByPlace) {
   CArray<CHotKey, CHotKey&> src;
   // clang-format off
   const CHotKey keys[] = {
@@ -100,7 +102,7 @@ TEST_F(KeyboardSpirit, ResultOrderExactMerchsThenCommandsThenMerchsByPlace) {
   EXPECT_EQ(dlg.GetCandidates()[found[6]].m_iParam1, 5);
 }
 
-TEST_F(KeyboardSpirit, LowerCaseInitialsRankByTheirPlaceAsUpperCase) {
+TEST_F(HotKeyMatch, LowerCaseInitialsRankByTheirPlaceAsUpperCase) {
   CArray<CHotKey, CHotKey&> src;
   CHotKey a = MakeHotKey(EHKTMerch, u"600001", u"青峰银行", u"qpfy");
   CHotKey b = MakeHotKey(EHKTMerch, u"600002", u"浦峰银行", u"pfyh");
@@ -113,7 +115,7 @@ TEST_F(KeyboardSpirit, LowerCaseInitialsRankByTheirPlaceAsUpperCase) {
   }
 }
 
-TEST_F(KeyboardSpirit, OneAndTwoCharacterResultsAreCachedAndReused) {
+TEST_F(HotKeyMatch, OneAndTwoCharacterResultsAreCachedAndReused) {
   ASSERT_TRUE(StartFrame());
   CKeyBoardDlg dlg(m_pFrame->GetHotKeys(), m_pFrame, 6);
   const std::vector<int> one = dlg.FindMatches(u"6");
@@ -128,7 +130,7 @@ TEST_F(KeyboardSpirit, OneAndTwoCharacterResultsAreCachedAndReused) {
   EXPECT_EQ(dlg.GetCandidates()[longer[0]].m_StrKey, u"600010");
 }
 
-TEST_F(KeyboardSpirit, KindsFilterTheCandidates) {
+TEST_F(HotKeyMatch, KindsFilterTheCandidates) {
   CArray<CHotKey, CHotKey&> src;
   for (CHotKey k : {MakeHotKey(EHKTMerch, u"600001", u"甲"), MakeHotKey(EHKTShortCut, u"61", u"乙"),
                     MakeHotKey(EHKTIndex, u"MA", u"丙"), MakeHotKey(EHKTBlock, u"6板", u"丁")})
