@@ -21,7 +21,11 @@ CWnd* BarsMakeSpirit(int iWindowKind, CWnd* pTarget, int iKind, const MSG* pMsg,
   auto* dlg = new CKeyBoardDlg(iKind, pTarget);
   if (pMsg) dlg->SetFirstKey(*pMsg);
   dlg->SetPlaceRect(rcPlace);
+  // recorded before it is made: its edit takes the focus while it is made
+  CMainFrame* frame = CMainFrame::GetInstance();
+  if (frame) frame->AdoptKeySpiritDlg(dlg);
   if (!dlg->Create(CKeyBoardDlg::kTemplateId, pTarget)) {
+    if (frame) frame->ForgetKeySpiritDlg(dlg);
     delete dlg;
     return nullptr;
   }

@@ -754,11 +754,12 @@ void CStatusBarEx::OpenKeySpirit() {
   if (frame->GetKeySpiritDlg()) return;
   frame->SetKeySpiritTarget(static_cast<CWnd*>(nullptr), 6);
   auto* dlg = new CKeyBoardDlg(frame->GetHotKeys(), frame, 6);
+  frame->AdoptKeySpiritDlg(dlg);
   if (!dlg->Create(CKeyBoardDlg::kTemplateId, frame)) {
+    frame->ForgetKeySpiritDlg(dlg);
     delete dlg;
     return;
   }
-  frame->AdoptKeySpiritDlg(dlg);
   CRect w;
   dlg->GetWindowRect(&w);
   CRect field = m_rcEdit;

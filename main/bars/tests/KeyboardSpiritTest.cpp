@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "BarsTestSupport.h"
+#include "BindKeySpiritEdit.h"
 #include "GoldenImage.h"
 #include "Language.h"
 #include "KeyBoardDlg.h"
@@ -358,6 +359,42 @@ TEST_F(KeyboardSpirit, LanguageChangeRefillsTheListAndOnlyASkinChangeTakesNewCol
   EXPECT_EQ(m_pFrame->GetKeySpiritDlg(), dlg);
   EXPECT_EQ(dlg->GetList().GetItemColor(0)->clrText, text);
   m_pFrame->CloseKeySpirit();
+}
+
+
+TEST_F(KeyboardSpirit, ABoundEditOpensItBelowItselfAsTargetOfMerchs) {
+  ASSERT_TRUE(StartFrame());
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), u"选股", WS_POPUP | WS_VISIBLE, CRect(100, 100, 400, 300),
+                            m_pFrame, 0));
+  CBindKeySpiritEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 110, 30), &host, 1200));
+  edit.SetFocus();
+  ::PostMessageW(edit.m_hWnd, WM_KEYDOWN, '6', 1);
+  Pump();
+  auto* dlg = dynamic_cast<CKeyBoardDlg*>(m_pFrame->GetKeySpiritDlg());
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(m_pFrame->GetKeySpiritTargetWnd(), &edit);
+  EXPECT_EQ(m_pFrame->GetKeySpiritKind(), 0);
+  CRect er, sr;
+  edit.GetWindowRect(&er);
+  dlg->GetWindowRect(&sr);
+  EXPECT_EQ(sr.left, er.left);
+  EXPECT_EQ(sr.top, er.bottom);
+  EXPECT_EQ(sr.Width(), CBindKeySpiritEdit::kSpiritMinWidth);
+  for (INT_PTR i = 0; i < dlg->GetCandidates().GetSize(); ++i)
+    EXPECT_EQ(dlg->GetCandidates()[i].m_eHotKeyType, EHKTMerch);
+  // the focus going into the spirit keeps it open; going elsewhere closes it
+  dlg->FocusEdit();
+  Pump();
+  EXPECT_EQ(m_pFrame->GetKeySpiritDlg(), dlg);
+  edit.SetFocus();
+  m_pFrame->SetFocus();
+  Pump();
+  EXPECT_EQ(m_pFrame->GetKeySpiritDlg(), nullptr);
+  EXPECT_EQ(m_pFrame->GetKeySpiritTargetWnd(), m_pFrame);
+  edit.DestroyWindow();
+  host.DestroyWindow();
 }
 
 }  // namespace

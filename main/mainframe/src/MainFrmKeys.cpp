@@ -14,6 +14,7 @@
 #include "Breed.h"
 #include "Market.h"
 #include "LiveWnd.h"
+#include "NoKeySpiritEdit.h"
 
 namespace {
 CMainFrame::KeySpiritMaker& Maker() {
@@ -127,6 +128,8 @@ void CMainFrame::ProcessKeySpiritKey(MSG* pMsg) {
   if (GetKeyState(VK_CONTROL) < 0) return;
   if (m_pKeySpiritDlg) return;
   if (IsExcludedKey(static_cast<int>(pMsg->wParam))) return;
+  // keys typed into an edit that drives or holds back the spirit are that edit's
+  if (DYNAMIC_DOWNCAST(CNoKeySpiritEdit, CWnd::FromHandlePermanent(pMsg->hwnd))) return;
   ShowKeySpirit(pMsg, m_pKeySpiritTarget, m_nKeySpiritKind);
 }
 

@@ -31,7 +31,10 @@ LRESULT CBindKeySpiritEdit::OnSelectAll(WPARAM, LPARAM) {
 void CBindKeySpiritEdit::OnKillFocus(CWnd* pNewWnd) {
   IKeySpiritHost* host = GetKeySpiritHost();
   IKeySpirit* spirit = host ? host->GetOpenKeySpirit() : nullptr;
-  if (spirit && pNewWnd && pNewWnd->GetSafeHwnd() == spirit->GetSpiritHwnd()) return;  // into the spirit itself
+  // into the spirit itself or its edit
+  if (spirit && pNewWnd && (pNewWnd->GetSafeHwnd() == spirit->GetSpiritHwnd() ||
+                            ::IsChild(spirit->GetSpiritHwnd(), pNewWnd->GetSafeHwnd())))
+    return;
   if (host) {
     host->SetKeySpiritTarget(nullptr, 6);
     if (spirit) ::PostMessageW(spirit->GetSpiritHwnd(), WM_CLOSE, 0, 0);
