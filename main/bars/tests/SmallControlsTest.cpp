@@ -5,6 +5,7 @@
 #include "NumSpinCtrl.h"
 #include "SplitterControl.h"
 #include "SubclassWnd.h"
+#include "SwitchEx.h"
 #include "TempInstall.h"
 #include "UiPump.h"
 #include "Language.h"
@@ -399,6 +400,22 @@ TEST_F(SplitterBar, TakesItsOrientationFromItsShapeAndClampsTheDrag) {
   EXPECT_EQ(l, CRect(-10, 5, 110, 105));
   left.DestroyWindow();
   bar.DestroyWindow();
+}
+
+
+TEST_F(SubclassHook, SwitchWindowIsAChildOfItsOwnClass) {
+  CSwitchEx sw;
+  ASSERT_TRUE(sw.Create(u"", WS_VISIBLE, CRect(5, 5, 45, 25), &m_host, 400));
+  char16_t cls[32] = {};
+  ::GetClassNameW(sw.m_hWnd, cls, 32);
+  EXPECT_EQ(std::u16string(cls), u"SwitchEx");
+  EXPECT_EQ(sw.GetValue(), 1349);
+  EXPECT_EQ(::GetParent(sw.m_hWnd), m_host.m_hWnd);
+  CSwitchEx second;  // the class is registered once
+  ASSERT_TRUE(second.Create(u"", WS_VISIBLE, CRect(50, 5, 90, 25), &m_host, 401, 7));
+  EXPECT_EQ(second.GetValue(), 7);
+  sw.DestroyWindow();
+  second.DestroyWindow();
 }
 
 }  // namespace
