@@ -283,10 +283,10 @@ TEST_F(KeyboardSpirit, AcceptingPostsACopyTheTargetDeletesAndKeepsTheRowsWhenItS
 TEST_F(KeyboardSpirit, AResultForAGoneTargetIsNotPosted) {
   ASSERT_TRUE(StartFrame());
   // a target whose window went behind its object's back
-  CWnd stale;
-  ASSERT_TRUE(stale.CreateEx(0, u"STATIC", u"旧", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
-  const HWND h = stale.Detach();
+  const HWND h = ::CreateWindowExW(0, u"STATIC", u"旧", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(h);
   ::DestroyWindow(h);
+  CWnd stale;
   stale.m_hWnd = h;
   m_pFrame->SetKeySpiritTarget(&stale, 0);
   auto* dlg = new CKeyBoardDlg(m_pFrame->GetHotKeys(), m_pFrame, 0);
