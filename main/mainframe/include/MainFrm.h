@@ -168,6 +168,26 @@ class CMainFrame : public CNewMDIFrameWnd,
   using KeySpiritMaker =
       std::function<CWnd*(int iWindowKind, CWnd* pTarget, int iKind, const MSG* pMsg, const CRect& rcPlace)>;
   static void SetKeySpiritMaker(KeySpiritMaker maker);
+  // A spirit window of either form that goes tells the frame.
+  void ForgetKeySpiritDlg(CWnd* pDlg);
+  // A spirit window an opener made itself (the status bar's entry field).
+  void AdoptKeySpiritDlg(CWnd* pDlg) { m_pKeySpiritDlg = pDlg; }
+
+  // The status bar of the bar library when one is installed (made with the
+  // frame, owned by it), else the frame's plain one.
+  class IStatusBarPort {
+   public:
+    virtual ~IStatusBarPort() = default;
+    virtual CStatusBar& GetBar() = 0;
+    virtual void OnStart() = 0;
+    virtual void OnStop() = 0;
+    virtual void UpdateTickerValues() = 0;
+    virtual void ShowSlowServerNotice(bool bShow) = 0;
+    virtual void ShowUnstableNetworkNotice(bool bShow) = 0;
+  };
+  using StatusBarMaker = std::function<IStatusBarPort*(CMainFrame* pFrame, UINT nId)>;
+  static void SetStatusBarMaker(StatusBarMaker maker);
+  IStatusBarPort* GetStatusBarPort() const { return m_pStatusPort.get(); }
 
   // ---- the active view and F9 ----
   static CQintorView* FindQintorView(CWnd* pRoot, CWnd* pTarget);
@@ -272,7 +292,7 @@ class CMainFrame : public CNewMDIFrameWnd,
   void ShowImmediateMonitoring();
   CIoViewBase* FindQuoteReportContainer(CMPIChildFrame* pFrame);
   bool IsActiveFrameGroupLocked();
-  CStatusBar& GetStatusBar() { return m_wndStatusBar; }
+  CStatusBar& GetStatusBar() { return m_pStatusPort ? m_pStatusPort->GetBar() : m_wndStatusBar; }
   CToolBar& GetTopToolBar() { return m_wndTopToolBar; }
 
   // ---- the main-frame interface of the hot-key table ----
@@ -615,6 +635,7 @@ class CMainFrame : public CNewMDIFrameWnd,
   CReBar m_wndReBar;
   CToolBar m_wndTopToolBar;
   CStatusBar m_wndStatusBar;
+  std::unique_ptr<IStatusBarPort> m_pStatusPort;
   CCommentStatusBar m_wndCommentBar;
   CWnd* m_pKeySpiritDlg = nullptr;
   CWnd* m_pOldKeySpiritDlg = nullptr;

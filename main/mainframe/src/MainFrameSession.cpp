@@ -242,6 +242,7 @@ void CMainFrame::StartSession(const CString& StrUserName) {
     s_bFirstSession = false;
   }
   center->SetSessionState(1);
+  if (m_pStatusPort) m_pStatusPort->OnStart();
 }
 
 void CMainFrame::ShowWelcome() {

@@ -337,6 +337,7 @@ void CMainFrame::Logout() {
   CQintorDoc* doc = GetDocument();
   CAbsCenterManager* center = GetCenterManager();
   if (!app || !doc || !center) return;
+  if (m_pStatusPort) m_pStatusPort->OnStop();
   CNativeCallDispatcher::ClearInstance();
   KillTimer(kMarketDataTimer);
   StopRightsRefresh();

@@ -38,6 +38,10 @@ namespace {
 // The application creates this frame instead of its minimal one.
 CFrameWnd* MakeMainFrame() { return new CMainFrame(); }
 const bool g_bFactory = (SetMainFrameFactory(&MakeMainFrame), true);
+CMainFrame::StatusBarMaker& StatusBarMakerSlot() {
+  static CMainFrame::StatusBarMaker maker;
+  return maker;
+}
 
 constexpr UINT kStatusBarId = 59393;
 constexpr UINT kReBarId = 59396;
@@ -68,6 +72,8 @@ CMainFrame::CMainFrame() {
   localtime_r(&now, &lt);
   m_strClock.Format(u"%02d:%02d:%02d", lt.tm_hour, lt.tm_min, lt.tm_sec);
 }
+
+void CMainFrame::SetStatusBarMaker(StatusBarMaker maker) { StatusBarMakerSlot() = std::move(maker); }
 
 CMainFrame::~CMainFrame() {
   EndSessionWork();
@@ -154,10 +160,12 @@ bool CMainFrame::CreateBars() {
   const LONG style = GetStyle();
   ModifyStyle(WS_THICKFRAME, 0);
   static const UINT kIndicators[] = {0, 59137, 59138, 59139};
-  bool ok = m_wndStatusBar.Create(this, 0x50008200, kStatusBarId) && m_wndStatusBar.SetIndicators(kIndicators, 4);
+  if (StatusBarMakerSlot()) m_pStatusPort.reset(StatusBarMakerSlot()(this, kStatusBarId));
+  bool ok = m_pStatusPort != nullptr;
+  if (!ok) ok = m_wndStatusBar.Create(this, 0x50008200, kStatusBarId) && m_wndStatusBar.SetIndicators(kIndicators, 4);
   if (style & WS_THICKFRAME) ModifyStyle(0, WS_THICKFRAME);
   if (!ok) return false;
-  m_wndStatusBar.SetPaneText(0, u"就绪");
+  if (m_wndStatusBar.m_hWnd) m_wndStatusBar.SetPaneText(0, u"就绪");
   if (m_wndCommentBar.Create(this, 0x50008200, kStatusBarId)) {
     static const UINT kOne[] = {0};
     m_wndCommentBar.SetIndicators(kOne, 1);

@@ -124,7 +124,7 @@ bool CMainFrame::RouteCommand(UINT nId) {
 int CMainFrame::CommandEnableRule(UINT nId, bool& bCheck) {
   bCheck = false;
   switch (nId) {
-    case 59393: bCheck = m_wndStatusBar.m_hWnd && m_wndStatusBar.IsWindowVisible(); return 1;
+    case 59393: bCheck = GetStatusBar().m_hWnd && GetStatusBar().IsWindowVisible(); return 1;
     case 46853: bCheck = m_wndCommentBar.m_hWnd && m_wndCommentBar.IsWindowVisible(); return 1;
     case 34501: {
       CMPIChildFrame* f = GetActiveChildFrame();
@@ -403,7 +403,7 @@ void CMainFrame::ToggleGroupLink() {
 }
 
 void CMainFrame::ToggleStatusBar() {
-  if (m_wndStatusBar.m_hWnd) ShowControlBar(&m_wndStatusBar, !m_wndStatusBar.IsWindowVisible(), FALSE);
+  if (CStatusBar& bar = GetStatusBar(); bar.m_hWnd) ShowControlBar(&bar, !bar.IsWindowVisible(), FALSE);
 }
 
 void CMainFrame::ToggleCommentBar() {

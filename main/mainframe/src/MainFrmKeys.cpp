@@ -14,6 +14,7 @@
 #include "Breed.h"
 #include "Market.h"
 #include "LiveWnd.h"
+#include "NoKeySpiritEdit.h"
 
 namespace {
 CMainFrame::KeySpiritMaker& Maker() {
@@ -41,6 +42,12 @@ bool IsExcludedKey(int vk) {
 }  // namespace
 
 void CMainFrame::SetKeySpiritMaker(KeySpiritMaker maker) { Maker() = std::move(maker); }
+
+void CMainFrame::ForgetKeySpiritDlg(CWnd* pDlg) {
+  if (!pDlg) return;
+  if (m_pKeySpiritDlg == pDlg) m_pKeySpiritDlg = nullptr;
+  if (m_pOldKeySpiritDlg == pDlg) m_pOldKeySpiritDlg = nullptr;
+}
 
 CArray<CHotKey, CHotKey&>& CMainFrame::GetHotKeys() {
   CQintorDoc* doc = GetDocument();
@@ -121,6 +128,8 @@ void CMainFrame::ProcessKeySpiritKey(MSG* pMsg) {
   if (GetKeyState(VK_CONTROL) < 0) return;
   if (m_pKeySpiritDlg) return;
   if (IsExcludedKey(static_cast<int>(pMsg->wParam))) return;
+  // keys typed into an edit that drives or holds back the spirit are that edit's
+  if (DYNAMIC_DOWNCAST(CNoKeySpiritEdit, CWnd::FromHandlePermanent(pMsg->hwnd))) return;
   ShowKeySpirit(pMsg, m_pKeySpiritTarget, m_nKeySpiritKind);
 }
 
@@ -166,7 +175,7 @@ LRESULT CMainFrame::OnKeySpiritResult(CHotKey* pEntry, LPARAM) {
   const CHotKey entry = *pEntry;
   delete pEntry;
   switch (static_cast<int>(entry.m_eHotKeyType)) {
-    case 0: ShowMerchByCode(entry.m_iParam1, entry.m_StrKey, -1); break;
+    case 0: OnSelectMerch(entry.m_iParam1, entry.m_StrKey); break;
     case 2: ShowBlockByName(entry.m_StrName, entry.m_iParam1); break;
     case 3: ShowIndicatorHotKey(entry); break;
     case 4: ShowBlockById(entry); break;

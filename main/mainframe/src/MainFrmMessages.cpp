@@ -109,7 +109,10 @@ bool CMainFrame::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam
   CAbsCenterManager* center = GetCenterManager();
   switch (message) {
     case UM_KEYSPIRIT_RESULT: lResult = OnKeySpiritResult(reinterpret_cast<CHotKey*>(wParam), lParam); return true;
-    case 0x601: lResult = 1; return true;
+    case 0x601:
+      if (m_pStatusPort) m_pStatusPort->UpdateTickerValues();
+      lResult = 1;
+      return true;
     case 0x603:
       if (auto* text = reinterpret_cast<CString*>(wParam)) {
         const CString notice = *text;
@@ -155,7 +158,7 @@ bool CMainFrame::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam
       lResult = OnRealtimePriceMsg(reinterpret_cast<CMerch*>(wParam), static_cast<int>(lParam));
       return true;
     case 0x622:
-      if (m_wndStatusBar.m_hWnd) m_wndStatusBar.Invalidate(FALSE);
+      if (GetStatusBar().m_hWnd) GetStatusBar().Invalidate(FALSE);
       ForwardDataNotify(17, reinterpret_cast<CMerch*>(wParam), static_cast<int>(lParam));
       return true;
     case 0x63C:
@@ -171,8 +174,14 @@ bool CMainFrame::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam
     }
     case 0x647:
     case 0x648:
-      if (m_wndStatusBar.m_hWnd)
+      if (m_pStatusPort) {
+        if (message == 0x647)
+          m_pStatusPort->ShowSlowServerNotice(true);
+        else
+          m_pStatusPort->ShowUnstableNetworkNotice(true);
+      } else if (m_wndStatusBar.m_hWnd) {
         m_wndStatusBar.SetPaneText(0, message == 0x647 ? u"与服务器连接不流畅!" : u"网络状况不稳定");
+      }
       return true;
     case 0x64A: lResult = OnUserActionMsg(reinterpret_cast<CString*>(wParam)); return true;
     case 0x702: {

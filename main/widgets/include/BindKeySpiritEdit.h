@@ -4,8 +4,9 @@
 #pragma once
 
 #include "KeySpiritLink.h"
+#include "NoKeySpiritEdit.h"
 
-class CBindKeySpiritEdit : public CEdit {
+class CBindKeySpiritEdit : public CNoKeySpiritEdit {
   DECLARE_DYNCREATE(CBindKeySpiritEdit)
 
  public:
@@ -15,8 +16,8 @@ class CBindKeySpiritEdit : public CEdit {
   BOOL PreTranslateMessage(MSG* pMsg) override;
   void OpenKeySpirit(BOOL bPushText);
   void UpdateKeySpiritText();
-  // The keyboard-spirit step of losing the focus; nothing to restore here.
-  virtual void RestoreKeySpirit() {}
+  // The keyboard-spirit step of losing the focus: the base's restore step.
+  virtual void RestoreKeySpirit() { RestoreSpiritFlag(); }
 
  protected:
   afx_msg void OnSetFocus(CWnd* pOldWnd);

@@ -7,9 +7,9 @@ IKeySpiritHost* g_host = nullptr;
 void SetKeySpiritHost(IKeySpiritHost* pHost) { g_host = pHost; }
 IKeySpiritHost* GetKeySpiritHost() { return g_host; }
 
-IMPLEMENT_DYNCREATE(CBindKeySpiritEdit, CEdit)
+IMPLEMENT_DYNCREATE(CBindKeySpiritEdit, CNoKeySpiritEdit)
 
-BEGIN_MESSAGE_MAP(CBindKeySpiritEdit, CEdit)
+BEGIN_MESSAGE_MAP(CBindKeySpiritEdit, CNoKeySpiritEdit)
 ON_WM_SETFOCUS()
 ON_WM_KILLFOCUS()
 ON_MESSAGE(WM_BINDEDIT_SELECTALL, OnSelectAll)
@@ -19,7 +19,7 @@ ON_CONTROL_REFLECT_EX(EN_CHANGE, OnChange)
 END_MESSAGE_MAP()
 
 void CBindKeySpiritEdit::OnSetFocus(CWnd* pOldWnd) {
-  CEdit::OnSetFocus(pOldWnd);
+  CNoKeySpiritEdit::OnSetFocus(pOldWnd);
   PostMessage(WM_BINDEDIT_SELECTALL);
 }
 
@@ -31,13 +31,15 @@ LRESULT CBindKeySpiritEdit::OnSelectAll(WPARAM, LPARAM) {
 void CBindKeySpiritEdit::OnKillFocus(CWnd* pNewWnd) {
   IKeySpiritHost* host = GetKeySpiritHost();
   IKeySpirit* spirit = host ? host->GetOpenKeySpirit() : nullptr;
-  if (spirit && pNewWnd && pNewWnd->GetSafeHwnd() == spirit->GetSpiritHwnd()) return;  // into the spirit itself
+  // into the spirit itself or its edit
+  if (spirit && pNewWnd && (pNewWnd->GetSafeHwnd() == spirit->GetSpiritHwnd() ||
+                            ::IsChild(spirit->GetSpiritHwnd(), pNewWnd->GetSafeHwnd())))
+    return;
   if (host) {
     host->SetKeySpiritTarget(nullptr, 6);
     if (spirit) ::PostMessageW(spirit->GetSpiritHwnd(), WM_CLOSE, 0, 0);
   }
-  RestoreKeySpirit();
-  CEdit::OnKillFocus(pNewWnd);
+  CNoKeySpiritEdit::OnKillFocus(pNewWnd);
 }
 
 BOOL CBindKeySpiritEdit::PreTranslateMessage(MSG* pMsg) {
@@ -51,7 +53,7 @@ BOOL CBindKeySpiritEdit::PreTranslateMessage(MSG* pMsg) {
   } else if (pMsg->message == WM_CHAR) {
     OpenKeySpirit(FALSE);
   }
-  return CEdit::PreTranslateMessage(pMsg);
+  return CNoKeySpiritEdit::PreTranslateMessage(pMsg);
 }
 
 void CBindKeySpiritEdit::OpenKeySpirit(BOOL bPushText) {

@@ -1,61 +1,74 @@
 #include "SubclassWnd.h"
 
-#include <map>
+IMPLEMENT_DYNAMIC(CSubclassWnd, CObject)
 
-class CSubclassWndMap {
- public:
-  static std::map<HWND, CSubclassWnd*>& Map() {
-    static auto* m = new std::map<HWND, CSubclassWnd*>;
-    return *m;
+CSubclassWndMap& CSubclassWndMap::GetHookMap() {
+  static auto* map = new CSubclassWndMap;  // lives to the end of the program
+  return *map;
+}
+
+CSubclassWnd* CSubclassWndMap::Lookup(HWND hwnd) const {
+  auto it = m_map.find(hwnd);
+  return it == m_map.end() ? nullptr : it->second;
+}
+
+void CSubclassWndMap::Add(HWND hwnd, CSubclassWnd* pHook) {
+  CSubclassWnd* newest = Lookup(hwnd);
+  pHook->m_pNext = newest;
+  if (newest) {
+    pHook->m_pOldWndProc = newest->m_pOldWndProc;
+  } else {
+    pHook->m_pOldWndProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HookWndProc)));
   }
-  static LRESULT CALLBACK HookProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    auto it = Map().find(hwnd);
-    if (it == Map().end()) return DefWindowProcW(hwnd, msg, wp, lp);
-    CSubclassWnd* first = it->second;
-    if (msg == WM_NCDESTROY) {
-      WNDPROC saved = nullptr;
-      for (CSubclassWnd* h = first; h; h = h->m_pNext) saved = h->m_pOldWndProc;
-      while (Map().count(hwnd)) Map()[hwnd]->HookWindow(nullptr);
-      return saved ? CallWindowProcW(saved, hwnd, msg, wp, lp) : 0;
-    }
-    return first->WindowProc(msg, wp, lp);
-  }
-  static void Add(HWND hwnd, CSubclassWnd* hook) {
-    auto it = Map().find(hwnd);
-    if (it == Map().end()) {
-      hook->m_pNext = nullptr;
-      hook->m_pOldWndProc = reinterpret_cast<WNDPROC>(
-          SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CSubclassWndMap::HookProc)));
-    } else {
-      hook->m_pNext = it->second;
-      hook->m_pOldWndProc = it->second->m_pOldWndProc;
-    }
-    Map()[hwnd] = hook;
-  }
-  static void Remove(CSubclassWnd* hook) {
-    auto it = Map().find(hook->m_hWnd);
-    if (it == Map().end()) return;
-    if (it->second == hook) {
-      if (hook->m_pNext) {
-        it->second = hook->m_pNext;
-      } else {
-        if (IsWindow(hook->m_hWnd))
-          SetWindowLongPtrW(hook->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hook->m_pOldWndProc));
-        Map().erase(it);
+  m_map[hwnd] = pHook;
+}
+
+void CSubclassWndMap::Remove(CSubclassWnd* pHook) {
+  auto it = m_map.find(pHook->m_hWnd);
+  if (it == m_map.end()) return;
+  if (it->second != pHook) {
+    for (CSubclassWnd* h = it->second; h; h = h->m_pNext)
+      if (h->m_pNext == pHook) {
+        h->m_pNext = pHook->m_pNext;
+        break;
       }
-    } else {
-      for (CSubclassWnd* h = it->second; h; h = h->m_pNext)
-        if (h->m_pNext == hook) {
-          h->m_pNext = hook->m_pNext;
-          break;
-        }
-    }
-    hook->m_pNext = nullptr;
+  } else if (pHook->m_pNext) {
+    it->second = pHook->m_pNext;
+  } else {
+    if (IsWindow(pHook->m_hWnd))
+      SetWindowLongPtrW(pHook->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pHook->m_pOldWndProc));
+    m_map.erase(it);
   }
-};
+  pHook->m_pNext = nullptr;
+}
 
-namespace {
-MSG g_current{};
+void CSubclassWndMap::RemoveAll(HWND hwnd) {
+  while (CSubclassWnd* h = Lookup(hwnd)) h->HookWindow(nullptr);
+}
+
+LRESULT CALLBACK HookWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  // the class library's record of the current message, for Default()
+  auto* current = const_cast<MSG*>(AfxGetCurrentMessage());
+  const MSG saved = *current;
+  current->hwnd = hwnd;
+  current->message = msg;
+  current->wParam = wp;
+  current->lParam = lp;
+  CSubclassWndMap& map = CSubclassWndMap::GetHookMap();
+  CSubclassWnd* hook = map.Lookup(hwnd);
+  LRESULT r = 0;
+  if (!hook) {
+    r = DefWindowProcW(hwnd, msg, wp, lp);
+  } else if (msg == WM_NCDESTROY) {
+    const WNDPROC own = hook->m_pOldWndProc;
+    map.RemoveAll(hwnd);
+    r = own ? CallWindowProcW(own, hwnd, msg, wp, lp) : 0;
+  } else {
+    r = hook->WindowProc(msg, wp, lp);
+  }
+  *current = saved;
+  return r;
 }
 
 CSubclassWnd::CSubclassWnd() = default;
@@ -67,61 +80,69 @@ CSubclassWnd::~CSubclassWnd() {
 BOOL CSubclassWnd::HookWindow(HWND hwnd) {
   if (hwnd) {
     if (m_hWnd) HookWindow(nullptr);
-    m_hWnd = hwnd;
-    CSubclassWndMap::Add(hwnd, this);
+    CSubclassWndMap::GetHookMap().Add(hwnd, this);
   } else if (m_hWnd) {
-    CSubclassWndMap::Remove(this);
+    CSubclassWndMap::GetHookMap().Remove(this);
     m_pOldWndProc = nullptr;
-    m_hWnd = nullptr;
   }
+  m_hWnd = hwnd;
   return TRUE;
 }
 
 LRESULT CSubclassWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
-  const MSG previous = g_current;
-  g_current = MSG{m_hWnd, msg, wp, lp, 0, {0, 0}};
-  LRESULT r = 0;
-  if (m_pNext)
-    r = m_pNext->WindowProc(msg, wp, lp);
-  else if (m_pOldWndProc)
-    r = CallWindowProcW(m_pOldWndProc, m_hWnd, msg, wp, lp);
-  g_current = previous;
-  return r;
+  if (m_pNext) return m_pNext->WindowProc(msg, wp, lp);
+  return m_pOldWndProc ? CallWindowProcW(m_pOldWndProc, m_hWnd, msg, wp, lp) : 0;
 }
 
 LRESULT CSubclassWnd::Default() {
-  return CSubclassWnd::WindowProc(g_current.message, g_current.wParam, g_current.lParam);
+  const MSG* current = AfxGetCurrentMessage();
+  return CSubclassWnd::WindowProc(current->message, current->wParam, current->lParam);
 }
 
 // ---- pop-up text -------------------------------------------------------------------------------------------
+IMPLEMENT_DYNAMIC(CPopupText, CWnd)
+
 BEGIN_MESSAGE_MAP(CPopupText, CWnd)
 ON_WM_PAINT()
 ON_WM_TIMER()
 ON_WM_LBUTTONDOWN()
+ON_WM_RBUTTONDOWN()
+ON_WM_MBUTTONDOWN()
+ON_WM_MOUSEACTIVATE()
 ON_MESSAGE(WM_SETTEXT, OnSetTextMsg)
 END_MESSAGE_MAP()
 
-BOOL CPopupText::Create(CPoint pt, CWnd* pParentWnd, UINT nStyle, UINT) {
+CPopupText::CPopupText() {
   NONCLIENTMETRICSW ncm{};
   ncm.cbSize = sizeof(ncm);
   SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0);
   m_font.CreateFontIndirect(&ncm.lfStatusFont);
-  LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursorW(nullptr, IDC_ARROW), ::GetSysColorBrush(COLOR_INFOBK));
-  return CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, cls, u"", WS_POPUP | WS_BORDER | nStyle, pt.x, pt.y, 10, 10,
-                  pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, nullptr);
 }
 
-void CPopupText::SetText(const CString& StrText) { SetWindowText(StrText); }
+BOOL CPopupText::Create(CPoint pt, CWnd* pParentWnd, UINT nStyle, UINT) {
+  m_nStyle = nStyle;
+  m_hOwner = pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr;
+  static LPCTSTR cls = AfxRegisterWndClass(0, nullptr, nullptr, nullptr);
+  return CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, cls, u"", WS_POPUP | WS_BORDER, pt.x, pt.y, 0, 0, m_hOwner,
+                  nullptr);
+}
 
 LRESULT CPopupText::OnSetTextMsg(WPARAM, LPARAM lParam) {
-  const LRESULT r = Default();
-  CClientDC dc(this);
-  CFont* old = dc.SelectObject(&m_font);
-  CString text(reinterpret_cast<LPCTSTR>(lParam));
-  CSize s = dc.GetTextExtent(text);
-  dc.SelectObject(old);
-  SetWindowPos(nullptr, 0, 0, s.cx + 8, s.cy + 8, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  return r;
+  CRect window;
+  GetWindowRect(&window);
+  const int anchor = (m_nStyle & JUSTIFYRIGHT) ? window.right : window.left;
+  CRect rc(0, 0, 0, 0);
+  {
+    CClientDC dc(this);
+    CFont* old = dc.SelectObject(&m_font);
+    const auto* text = reinterpret_cast<LPCTSTR>(lParam);
+    dc.DrawText(text ? text : u"", -1, &rc, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    dc.SelectObject(old);
+  }
+  rc.InflateRect(m_szMargins.cx, m_szMargins.cy);
+  const int left = (m_nStyle & JUSTIFYRIGHT) ? anchor - rc.Width() : anchor;
+  SetWindowPos(nullptr, left, window.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  return Default();
 }
 
 void CPopupText::OnPaint() {
@@ -139,35 +160,58 @@ void CPopupText::OnPaint() {
 }
 
 void CPopupText::ShowDelayed(int nMs) {
-  KillTimer(2);
-  SetTimer(2, 200, nullptr);
+  if (m_idMouseTimer) KillTimer(m_idMouseTimer);
+  m_idMouseTimer = SetTimer(kMouseTimer, kMouseCheckMs, nullptr);
   m_bCancel = FALSE;
-  if (nMs <= 0) {
-    ShowWindow(SW_SHOWNOACTIVATE);
-  } else {
-    SetTimer(1, static_cast<UINT>(nMs), nullptr);
-  }
+  if (nMs > 0)
+    m_idShowTimer = SetTimer(kShowTimer, static_cast<UINT>(nMs), nullptr);
+  else
+    ShowNow();
+}
+
+void CPopupText::ShowNow() {
+  ShowWindow(SW_SHOWNA);
+  Invalidate();
+  UpdateWindow();
 }
 
 void CPopupText::Cancel() {
-  KillTimer(1);
-  KillTimer(2);
-  ShowWindow(SW_HIDE);
+  if (m_idShowTimer) KillTimer(m_idShowTimer);
+  if (m_idMouseTimer) KillTimer(m_idMouseTimer);
+  m_idShowTimer = m_idMouseTimer = 0;
+  if (m_hWnd) ShowWindow(SW_HIDE);
 }
 
 void CPopupText::OnTimer(UINT_PTR nIDEvent) {
-  if (nIDEvent == 1) {
-    KillTimer(1);
-    ShowWindow(SW_SHOWNOACTIVATE);
-  } else if (nIDEvent == 2) {
+  CWnd::OnTimer(nIDEvent);
+  if (nIDEvent == kShowTimer) {
+    ShowNow();
+    KillTimer(kShowTimer);
+    m_idShowTimer = 0;
+  } else if (nIDEvent == kMouseTimer && m_hOwner) {
     POINT p;
     ::GetCursorPos(&p);
     HWND under = ::WindowFromPoint(p);
-    if (under != m_hWnd && under != ::GetParent(m_hWnd)) {
-      ShowWindow(SW_HIDE);
+    if (under && under != m_hWnd && under != m_hOwner) {
       m_bCancel = TRUE;
+      Cancel();
     }
   }
 }
 
-void CPopupText::OnLButtonDown(UINT, CPoint) { Cancel(); }
+void CPopupText::OnLButtonDown(UINT nFlags, CPoint point) {
+  Cancel();
+  CWnd::OnLButtonDown(nFlags, point);
+}
+
+void CPopupText::OnRButtonDown(UINT nFlags, CPoint point) {
+  Cancel();
+  CWnd::OnRButtonDown(nFlags, point);
+}
+
+void CPopupText::OnMButtonDown(UINT nFlags, CPoint point) {
+  Cancel();
+  CWnd::OnMButtonDown(nFlags, point);
+}
+
+int CPopupText::OnMouseActivate(CWnd*, UINT, UINT) { return MA_NOACTIVATE; }

@@ -1,0 +1,110 @@
+// The keyboard spirit: a modeless finder of one edit over one list. Every
+// change of the edit searches the hot-key entries it was given (codes, pinyin
+// initials, names, short keys) and lists the best 60; accepting a row posts a
+// heap copy of its entry to the main frame's spirit target (0x600, the
+// receiver deletes it) and, by default, closes. A closing spirit posts 0x63E
+// to its parent. The object deletes itself when its window goes. UI thread.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "DialogEx.h"
+#include "HotKey.h"
+#include "KeySpiritLink.h"
+#include "ListBoxEx.h"
+#include "UiNotifyCenter.h"
+
+#define UM_KEYSPIRIT_DELIVER 0x50F
+
+// The sort record of a merch that matches not exactly.
+struct T_HotKeyMatch {
+  int32_t m_iPos = 0;
+  int32_t m_bAllDigits = 0;
+  CHotKey m_HotKey;
+  int32_t m_iIndex = 0;  // the candidate's index
+  int32_t m_iSeq = 0;
+  bool operator<(const T_HotKeyMatch& o) const;
+};
+
+class CKeyBoardDlg : public CDialogEx, public IUiNotifyMsg, public IKeySpirit {
+ public:
+  static constexpr UINT kTemplateId = 146;
+  static constexpr int kEditId = 1009;
+  static constexpr int kListId = 1091;
+  static constexpr int kMaxRows = 60;
+
+  // Candidates: every source entry for kind 6 or more, else those of that type.
+  CKeyBoardDlg(const CArray<CHotKey, CHotKey&>& aSource, CWnd* pParent, int iKind);
+  // The main frame's hot keys (only with the application's document).
+  CKeyBoardDlg(int iKind, CWnd* pParent);
+  ~CKeyBoardDlg() override;
+
+  void SetFirstKey(const MSG& Msg) { m_msgFirstKey = Msg; }
+  void SetPlaceRect(const CRect& rc) { m_rcPlace = rc; }
+  void SetCloseOnAccept(BOOL bClose) { m_bCloseOnAccept = bClose; }
+  // Sets the edit's text; no search follows.
+  void SetEditText(const CString& StrText);
+  void SetSearchText(const CString& StrText);
+  void MoveSelection(BOOL bUp) override;
+  void FocusEdit();
+  BOOL SendSelectedHotKey();
+
+  // The ordered candidate indices that match the text (and the cache it fills).
+  std::vector<int> FindMatches(const CString& StrText);
+  const CArray<CHotKey, CHotKey&>& GetCandidates() const { return m_aCandidates; }
+  const CArray<CHotKey, CHotKey&>& GetShownEntries() const { return m_aShown; }
+  size_t GetCacheSize() const { return m_cache.size(); }
+  CListBoxEx& GetList() { return m_List; }
+  CEdit& GetEdit() { return m_Edit; }
+
+  // IKeySpirit (the bound edit's link)
+  HWND GetSpiritHwnd() override { return m_hWnd; }
+  void SetInputText(const CString& StrText) override { SetSearchText(StrText); }
+  void SetCloseOnChoose(BOOL bClose) override { m_bCloseOnAccept = bClose; }
+
+  // IUiNotifyMsg
+  bool UiNotifyUpdate() override;
+  void SkinNotifyUpdate(const E_SkinFaceUpdate& eKind) override;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  void PostNcDestroy() override;
+  void OnOK() override;
+  void OnCancel() override;
+
+  afx_msg void OnClose();
+  afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+  afx_msg void OnEditChange();
+  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+  afx_msg LRESULT OnDeliver(WPARAM, LPARAM);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnNcCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnKillFocus(CWnd* pNewWnd);
+  DECLARE_MESSAGE_MAP()
+
+  void RunSearch(const CString& StrText);
+  void PlaceWindow();
+  void TakeColors();
+  void Unregister();
+  CBrush& BackBrush();
+
+  MSG m_msgFirstKey{};
+  BOOL m_bCloseOnAccept = TRUE;
+  CRect m_rcPlace{0, 0, 0, 0};
+  CArray<CHotKey, CHotKey&> m_aShown;
+  CArray<CHotKey, CHotKey&> m_aCandidates;
+  std::map<std::u16string, std::vector<int>> m_cache;
+  CEdit m_Edit;
+  CListBoxEx m_List;
+  CString m_StrText;
+  COLORREF m_clrText = RGB(255, 255, 255);
+  COLORREF m_clrBk = RGB(0, 0, 0);
+  CBrush m_brBk;
+  bool m_bSettingText = false;  // our own text change runs no search
+  bool m_bClosing = false;
+};

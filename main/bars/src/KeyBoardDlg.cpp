@@ -1,0 +1,425 @@
+#include "KeyBoardDlg.h"
+
+#include <algorithm>
+#include <set>
+
+#include "AbsCenterManager.h"
+#include "FaceScheme.h"
+#include "Language.h"
+#include "MainFrm.h"
+#include "Market.h"
+#include "Merch.h"
+#include "MerchManager.h"
+#include "QintorDoc.h"
+#include "SkinManager.h"
+#include "StatusBarEx.h"
+
+namespace {
+
+std::u16string KbdKey(const CString& s) { return std::u16string(s.GetString(), static_cast<size_t>(s.GetLength())); }
+
+bool KbdAllDigits(const CString& s) {
+  for (int i = 0; i < s.GetLength(); ++i)
+    if (s[i] < u'0' || s[i] > u'9') return false;
+  return true;
+}
+
+CMainFrame* KbdFrame() { return CMainFrame::GetInstance(); }
+
+}  // namespace
+
+bool T_HotKeyMatch::operator<(const T_HotKeyMatch& o) const {
+  if (m_iPos != o.m_iPos) return m_iPos < o.m_iPos;
+  if (m_HotKey.m_iShowId != o.m_HotKey.m_iShowId) return m_HotKey.m_iShowId < o.m_HotKey.m_iShowId;
+  const LONG c = m_HotKey.CompareNoCase(o.m_HotKey);
+  if (c != 0) return c < 0;
+  return m_iSeq < o.m_iSeq;
+}
+
+BEGIN_MESSAGE_MAP(CKeyBoardDlg, CDialogEx)
+ON_WM_CLOSE()
+ON_WM_ACTIVATE()
+ON_EN_CHANGE(CKeyBoardDlg::kEditId, OnEditChange)
+ON_WM_CTLCOLOR()
+ON_MESSAGE(UM_KEYSPIRIT_DELIVER, OnDeliver)
+ON_WM_PAINT()
+ON_WM_NCCREATE()
+ON_WM_KILLFOCUS()
+END_MESSAGE_MAP()
+
+CKeyBoardDlg::CKeyBoardDlg(const CArray<CHotKey, CHotKey&>& aSource, CWnd* pParent, int iKind)
+    : CDialogEx(kTemplateId, pParent) {
+  if (iKind < 0) return;
+  for (INT_PTR i = 0; i < aSource.GetSize(); ++i)
+    if (iKind >= 6 || static_cast<int>(aSource[i].m_eHotKeyType) == iKind) {
+      CHotKey k = aSource[i];
+      m_aCandidates.Add(k);
+    }
+}
+
+CKeyBoardDlg::CKeyBoardDlg(int iKind, CWnd* pParent) : CDialogEx(kTemplateId, pParent) {
+  CMainFrame* frame = KbdFrame();
+  if (!frame || !GetAppDocument()) return;
+  const CArray<CHotKey, CHotKey&>& source = frame->GetHotKeys();
+  const bool all = iKind < 0 || iKind > 5;
+  for (INT_PTR i = 0; i < source.GetSize(); ++i)
+    if (all || static_cast<int>(source[i].m_eHotKeyType) == iKind) {
+      CHotKey k = source[i];
+      m_aCandidates.Add(k);
+    }
+}
+
+CKeyBoardDlg::~CKeyBoardDlg() { Unregister(); }
+
+void CKeyBoardDlg::Unregister() { CUiNotifyCenter::GetInistance().UnRegister(this); }
+
+void CKeyBoardDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialogEx::DoDataExchange(pDX);
+  DDX_Control(pDX, kEditId, m_Edit);
+  DDX_Control(pDX, kListId, m_List);
+}
+
+CBrush& CKeyBoardDlg::BackBrush() {
+  if (!m_brBk.GetSafeHandle()) m_brBk.CreateSolidBrush(m_clrBk);
+  return m_brBk;
+}
+
+void CKeyBoardDlg::TakeColors() {
+  if (CFaceScheme* f = CFaceScheme::Instance()) {
+    m_clrText = f->GetSysColor(ESCText);
+    m_clrBk = f->GetSysColor(ESCBackground);
+  }
+}
+
+BOOL CKeyBoardDlg::OnNcCreate(LPCREATESTRUCT lpCreateStruct) {
+  TakeColors();
+  return CDialogEx::OnNcCreate(lpCreateStruct);
+}
+
+BOOL CKeyBoardDlg::OnInitDialog() {
+  CDialogEx::OnInitDialog();
+  CLanguage::GetInistance().TranslateDialog(m_hWnd, u"146");
+  PlaceWindow();
+  if (m_msgFirstKey.hwnd && m_Edit.m_hWnd)
+    m_Edit.PostMessage(m_msgFirstKey.message, m_msgFirstKey.wParam, m_msgFirstKey.lParam);
+  if (m_Edit.m_hWnd) {
+    CRect rc;
+    m_Edit.GetRect(&rc);
+    if (rc.Width() > 20 && rc.Height() > 20) {
+      rc.DeflateRect(8, 5);
+      m_Edit.SetRect(&rc);
+    }
+    m_Edit.SetFocus();
+  }
+  if (m_List.m_hWnd) m_List.SendMessage(LB_SETITEMHEIGHT, 0, 18);
+  CUiNotifyCenter::GetInistance().Register(this);
+  return TRUE;
+}
+
+void CKeyBoardDlg::PlaceWindow() {
+  CRect client;
+  GetClientRect(&client);
+  CRect rc;
+  if (m_rcPlace.IsRectEmpty()) {
+    CMainFrame* frame = KbdFrame();
+    auto* bar = frame ? dynamic_cast<CStatusBarEx*>(&frame->GetStatusBar()) : nullptr;
+    CRect field;
+    if (bar && bar->GetSafeHwnd()) {
+      bar->GetEditRect(field);
+      bar->ClientToScreen(&field);
+    } else if (frame && frame->GetSafeHwnd()) {
+      frame->GetWindowRect(&field);
+      field.top = field.bottom = field.bottom - 30;
+    }
+    CRect window;
+    GetWindowRect(&window);
+    rc.left = field.left;
+    rc.bottom = field.bottom;
+    rc.right = rc.left + window.Width();
+    rc.top = rc.bottom - window.Height();
+  } else {
+    rc = m_rcPlace;
+    const int screen = ::GetSystemMetrics(SM_CYFULLSCREEN);
+    if (rc.bottom > screen && screen > rc.Height()) rc.OffsetRect(0, screen - rc.bottom);
+  }
+  MoveWindow(&rc, TRUE);
+}
+
+void CKeyBoardDlg::SetEditText(const CString& StrText) {
+  if (!m_Edit.m_hWnd) return;
+  m_bSettingText = true;
+  m_Edit.SetWindowText(StrText);
+  m_bSettingText = false;
+}
+
+void CKeyBoardDlg::SetSearchText(const CString& StrText) { RunSearch(StrText); }
+
+void CKeyBoardDlg::OnEditChange() {
+  if (m_bSettingText || !m_Edit.m_hWnd) return;
+  CString text;
+  m_Edit.GetWindowText(text);
+  RunSearch(text);
+}
+
+void CKeyBoardDlg::RunSearch(const CString& StrText) {
+  m_StrText = StrText;
+  m_aShown.RemoveAll();
+  CString text = StrText;
+  text.Trim();
+  text = CLanguage::GetInistance().ConvertTS(text, true);
+  m_StrText = text;
+  if (m_List.m_hWnd) m_List.ResetContent();
+  if (text.IsEmpty()) return;
+  const std::vector<int> found = FindMatches(text);
+  CMainFrame* frame = KbdFrame();
+  CAbsCenterManager* center = frame ? frame->GetCenterManager() : nullptr;
+  if (m_List.m_hWnd) m_List.SetRedraw(FALSE);
+  int row = 0;
+  for (int index : found) {
+    if (row >= kMaxRows) break;
+    CHotKey entry = m_aCandidates[index];
+    m_aShown.Add(entry);
+    CString padded = entry.m_StrKey;
+    while (padded.GetLength() < 6) padded += u' ';
+    CString line;
+    const int type = static_cast<int>(entry.m_eHotKeyType);
+    if (type == EHKTLogicBlock) {
+      line = entry.m_StrName;
+    } else if (type != EHKTMerch) {
+      line = padded + u"    " + entry.m_StrName;
+    } else if (!frame) {
+      line = padded + u"    " + entry.m_StrName;
+    } else {
+      CMerch* merch = nullptr;
+      if (center && center->GetMerchManager().FindMerch(entry.m_StrKey, entry.m_iParam1, merch) && merch) {
+        line = padded + u"    " + entry.m_StrName + u"    ";
+        if (merch->m_pMarket) line += merch->m_pMarket->m_MarketInfo.m_StrCnName;
+      }
+    }
+    if (m_List.m_hWnd) {
+      m_List.InsertString(row, LgConvertTS(line));
+      if (type >= 0 && type <= 4) m_List.SetItemColor(row, m_clrText, m_clrBk, static_cast<E_HotKeyType>(type));
+    }
+    ++row;
+  }
+  if (m_List.m_hWnd) {
+    m_List.SetRedraw(TRUE);
+    m_List.Invalidate();
+    m_List.SetCurSel(0);
+  }
+}
+
+std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText) {
+  CString text = StrText;
+  text.Trim();
+  text.MakeUpper();
+  std::vector<int> result;
+  if (text.IsEmpty()) return result;
+  const std::vector<int>* scan = nullptr;
+  if (text.GetLength() > 1) {
+    auto two = m_cache.find(KbdKey(text.Left(2)));
+    if (two != m_cache.end()) {
+      if (text.GetLength() == 2) return two->second;
+      scan = &two->second;
+    }
+  }
+  if (!scan) {
+    auto one = m_cache.find(KbdKey(text.Left(1)));
+    if (one != m_cache.end()) {
+      if (text.GetLength() == 1) return one->second;
+      scan = &one->second;
+    }
+  }
+  std::vector<int> every;
+  if (!scan) {
+    every.resize(static_cast<size_t>(m_aCandidates.GetSize()));
+    for (size_t i = 0; i < every.size(); ++i) every[i] = static_cast<int>(i);
+    scan = &every;
+  }
+  const bool digits = KbdAllDigits(text);
+  std::vector<int> front;  // exact non-merchs, latest first
+  std::vector<int> back;   // other non-merchs, in scan order
+  std::vector<std::pair<CHotKey, int>> exactMerchs;
+  std::set<T_HotKeyMatch> others;
+  int seq = 1;
+  for (int index : *scan) {
+    if (index < 0 || index >= m_aCandidates.GetSize()) continue;
+    const CHotKey& entry = m_aCandidates[index];
+    DWORD exact = 0;
+    if (!entry.IsMatchEx(text, exact)) continue;
+    const bool merch = entry.m_eHotKeyType == EHKTMerch;
+    if (!merch) {
+      if (exact)
+        front.insert(front.begin(), index);
+      else
+        back.push_back(index);
+      continue;
+    }
+    if (exact) {
+      exactMerchs.emplace_back(entry, index);
+      continue;
+    }
+    T_HotKeyMatch m;
+    m.m_bAllDigits = digits ? 1 : 0;
+    m.m_HotKey = entry;
+    m.m_iIndex = index;
+    // the initials are searched upper-cased, as the match itself does
+    CString where = digits ? entry.m_StrKey : entry.m_StrPinyin;
+    where.MakeUpper();
+    const int pos = where.Find(text);
+    m.m_iPos = pos < 0 ? 100000 : pos;
+    if (others.count(m)) m.m_iSeq = seq++;
+    while (others.count(m)) m.m_iSeq = seq++;
+    others.insert(m);
+  }
+  std::stable_sort(exactMerchs.begin(), exactMerchs.end(),
+                   [](const auto& a, const auto& b) { return CompShowId(a.first, b.first); });
+  for (const auto& e : exactMerchs) result.insert(result.begin(), e.second);
+  result.insert(result.end(), front.begin(), front.end());
+  result.insert(result.end(), back.begin(), back.end());
+  for (const T_HotKeyMatch& m : others) result.push_back(m.m_iIndex);
+  if (text.GetLength() <= 2) m_cache[KbdKey(text)] = result;
+  return result;
+}
+
+void CKeyBoardDlg::MoveSelection(BOOL bUp) {
+  if (!m_List.m_hWnd) return;
+  const int sel = m_List.GetCurSel();
+  if (bUp) {
+    if (sel > 0) m_List.SetCurSel(sel - 1);
+  } else if (sel + 1 < m_List.GetCount()) {
+    m_List.SetCurSel(sel + 1);
+  }
+}
+
+void CKeyBoardDlg::FocusEdit() {
+  if (m_hWnd && IsWindowVisible() && m_Edit.m_hWnd) m_Edit.SetFocus();
+}
+
+BOOL CKeyBoardDlg::SendSelectedHotKey() {
+  CMainFrame* frame = KbdFrame();
+  CWnd* target = frame ? frame->GetKeySpiritTargetWnd() : nullptr;
+  if (!frame || !target || !target->GetSafeHwnd()) return FALSE;
+  const int sel = m_List.m_hWnd ? m_List.GetCurSel() : -1;
+  if (sel < 0 || sel >= m_aShown.GetSize()) return FALSE;
+  SetEditText(CString());
+  auto* copy = new CHotKey(m_aShown[sel]);
+  // a post that cannot be made leaves the copy with us
+  if (!::PostMessageW(target->GetSafeHwnd(), WM_KEYSPIRIT_CHOSEN, reinterpret_cast<WPARAM>(copy), 0)) delete copy;
+  if (m_bCloseOnAccept) SendMessage(WM_CLOSE);
+  return TRUE;
+}
+
+LRESULT CKeyBoardDlg::OnDeliver(WPARAM, LPARAM) {
+  if (m_hWnd) SendSelectedHotKey();
+  return 0;
+}
+
+BOOL CKeyBoardDlg::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN) {
+    switch (pMsg->wParam) {
+      case VK_UP:
+        MoveSelection(TRUE);
+        if (m_Edit.m_hWnd) m_Edit.PostMessage(WM_KEYDOWN, VK_RIGHT, 0);
+        break;
+      case VK_ESCAPE:
+        SendMessage(WM_CLOSE);
+        if (CWnd* main = AfxGetMainWnd()) main->SetFocus();
+        return TRUE;
+      case VK_DOWN: MoveSelection(FALSE); break;
+      case VK_RETURN:
+        if (SendSelectedHotKey()) return TRUE;
+        // nothing to deliver: the dialog's OK closes it
+        PostMessage(WM_COMMAND, IDOK, 0);
+        return TRUE;
+      default: break;
+    }
+  } else if (pMsg->message == WM_MOUSEWHEEL) {
+    MoveSelection(static_cast<short>(HIWORD(pMsg->wParam)) < 0 ? FALSE : TRUE);
+  } else if (pMsg->message == WM_LBUTTONDBLCLK && m_List.m_hWnd && pMsg->hwnd == m_List.m_hWnd) {
+    if (SendSelectedHotKey()) return TRUE;
+  }
+  return CDialogEx::PreTranslateMessage(pMsg);
+}
+
+void CKeyBoardDlg::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
+  CDialogEx::OnActivate(nState, pWndOther, bMinimized);
+  if (nState == WA_INACTIVE && m_hWnd && !m_bClosing) PostMessage(WM_CLOSE);
+}
+
+void CKeyBoardDlg::OnKillFocus(CWnd* pNewWnd) {
+  CDialogEx::OnKillFocus(pNewWnd);
+  if (m_hWnd && !m_bClosing) PostMessage(WM_CLOSE);
+}
+
+void CKeyBoardDlg::OnClose() {
+  if (m_bClosing || !m_hWnd) return;
+  m_bClosing = true;
+  Unregister();
+  m_cache.clear();
+  CMainFrame* frame = KbdFrame();
+  if (frame) {
+    frame->ForgetKeySpiritDlg(this);
+    if (auto* bar = dynamic_cast<CStatusBarEx*>(&frame->GetStatusBar()); bar && bar->GetSafeHwnd())
+      bar->SetEditText(CString());
+  }
+  if (m_pParentWnd && m_pParentWnd->GetSafeHwnd()) m_pParentWnd->PostMessage(WM_KEYSPIRIT_CLOSED, 0, 0);
+  SetEditText(CString());
+  if (m_List.m_hWnd) m_List.ResetContent();
+  m_aShown.RemoveAll();
+  DestroyWindow();
+}
+
+void CKeyBoardDlg::OnOK() {
+  Unregister();
+  m_bClosing = true;
+  SendSelectedHotKey();
+  if (m_hWnd) DestroyWindow();
+}
+
+void CKeyBoardDlg::OnCancel() {
+  Unregister();
+  m_bClosing = true;
+  if (m_hWnd) DestroyWindow();
+}
+
+void CKeyBoardDlg::PostNcDestroy() {
+  Unregister();
+  if (CMainFrame* frame = KbdFrame()) frame->ForgetKeySpiritDlg(this);
+  CDialogEx::PostNcDestroy();
+  delete this;
+}
+
+HBRUSH CKeyBoardDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+  CDialogEx::OnCtlColor(pDC, pWnd, nCtlColor);
+  if (pDC) {
+    pDC->SetTextColor(m_clrText);
+    pDC->SetBkColor(m_clrBk);
+  }
+  return static_cast<HBRUSH>(BackBrush().GetSafeHandle());
+}
+
+void CKeyBoardDlg::OnPaint() {
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  unsigned long clr = m_clrBk;
+  CSkinManager::Ins().GetOneColor(static_cast<E_SkinOneColor>(10), clr);
+  dc.FillSolidRect(rc, clr);
+}
+
+bool CKeyBoardDlg::UiNotifyUpdate() {
+  if (!m_hWnd) return true;
+  CLanguage::GetInistance().TranslateDialog(m_hWnd, u"146");
+  OnEditChange();
+  return true;
+}
+
+void CKeyBoardDlg::SkinNotifyUpdate(const E_SkinFaceUpdate& eKind) {
+  if (static_cast<int>(eKind) != 2 || !m_hWnd) return;
+  TakeColors();
+  if (m_brBk.GetSafeHandle()) m_brBk.DeleteObject();
+  BackBrush();
+  Invalidate();
+  ResetSkin(0);
+}

@@ -1,0 +1,400 @@
+// The keyboard spirit: its matching and ordering over the data centre's merchs
+// and invented entries, its cache and its 60 rows, and the road of a typed
+// code in the running frame: keys open it, Enter hands the merch to the
+// frame, which selects it; Escape closes it and empties the entry field.
+#include <filesystem>
+
+#include "BarsTestSupport.h"
+#include "BindKeySpiritEdit.h"
+#include "GoldenImage.h"
+#include "Language.h"
+#include "KeyBoardDlg.h"
+#include "Merch.h"
+#include "NoKeySpiritEdit.h"
+#include "PinYin.h"
+#include "StatusBarEx.h"
+
+using namespace barstest;
+using mftest::CIoViewTrend;
+using mftest::Pump;
+
+namespace {
+
+class KeyboardSpirit : public BarsFrameTest {
+ protected:
+  CKeyBoardDlg* OpenByKeys(const std::vector<UINT>& keys) {
+    for (UINT k : keys) {
+      HWND to = ::GetFocus() ? ::GetFocus() : m_pFrame->m_hWnd;
+      if (CWnd* dlg = m_pFrame->GetKeySpiritDlg()) to = static_cast<CKeyBoardDlg*>(dlg)->GetEdit().m_hWnd;
+      ::PostMessageW(to, WM_KEYDOWN, k, 1);
+      Pump();
+    }
+    return dynamic_cast<CKeyBoardDlg*>(m_pFrame->GetKeySpiritDlg());
+  }
+  static CString EditText(CKeyBoardDlg* dlg) {
+    CString s;
+    dlg->GetEdit().GetWindowText(s);
+    return s;
+  }
+  std::vector<CString> Keys(const CKeyBoardDlg& dlg, const std::vector<int>& found) {
+    std::vector<CString> out;
+    for (int i : found) out.push_back(dlg.GetCandidates()[i].m_StrKey);
+    return out;
+  }
+};
+
+using HotKeyMatch = KeyboardSpirit;
+
+// A window that takes a spirit's results as a target does: it keeps and deletes them.
+class CResultTarget : public CWnd {
+ public:
+  std::vector<CHotKey> results;
+
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+    if (msg == WM_KEYSPIRIT_CHOSEN) {
+      auto* k = reinterpret_cast<CHotKey*>(wp);
+      results.push_back(*k);
+      delete k;
+      return 1;
+    }
+    return CWnd::WindowProc(msg, wp, lp);
+  }
+};
+
+TEST_F(HotKeyMatch, OneDigitPutsTheZeroFilledCodeFirstAmongTheStockMarkets) {
+  ASSERT_TRUE(StartFrame());
+  CArray<CHotKey, CHotKey&> stocks;
+  for (INT_PTR i = 0; i < m_pFrame->GetHotKeys().GetSize(); ++i)
+    if (m_pFrame->GetHotKeys()[i].m_iParam1 == 0 || m_pFrame->GetHotKeys()[i].m_iParam1 == 1000)
+      stocks.Add(m_pFrame->GetHotKeys()[i]);
+  CKeyBoardDlg dlg(stocks, m_pFrame, 0);
+  for (const CString typed : {u"1", u"000001", u"0001"}) {
+    const std::vector<int> found = dlg.FindMatches(typed);
+    ASSERT_FALSE(found.empty()) << typed;
+    EXPECT_EQ(dlg.GetCandidates()[found[0]].m_StrKey, u"000001") << typed;
+    EXPECT_EQ(dlg.GetCandidates()[found[0]].m_iParam1, 1000) << typed;
+  }
+}
+
+TEST_F(HotKeyMatch, ResultOrderExactMerchsThenCommandsThenMerchsByPlace) {
+  CArray<CHotKey, CHotKey&> src;
+  // clang-format off
+  const CHotKey keys[] = {
+    MakeHotKey(EHKTMerch, u"216000", u"东篱制造", u"DLZZ", 0, 1),
+    MakeHotKey(EHKTShortCut, u"60", u"六十日均线", {}),
+    MakeHotKey(EHKTMerch, u"600160", u"北辰电气", u"BCDQ", 0, 1),
+    MakeHotKey(EHKTMerch, u"000060", u"南溪矿业", u"NXKY", 0, 3),
+    MakeHotKey(EHKTShortCut, u"608", u"涨幅排名", {}),
+    MakeHotKey(EHKTMerch, u"060", u"西岭港口", u"XLGK", 0, 2),
+    MakeHotKey(EHKTMerch, u"316000", u"东篱制造二", u"DLZZ", 0, 1),
+    MakeHotKey(EHKTMerch, u"216000", u"东篱制造乙", u"DLZZ", 5, 1),
+  };
+  // clang-format on
+  for (CHotKey k : keys) src.Add(k);
+  CKeyBoardDlg dlg(src, nullptr, 6);
+  const std::vector<int> found = dlg.FindMatches(u"60");
+  // exact merchs (ascending show order), the exact command, the other
+  // command, then merchs by where "60" lies in the code, ties in scan order
+  const std::vector<CString> expected = {u"060", u"000060", u"60", u"608", u"600160", u"216000", u"216000", u"316000"};
+  ASSERT_EQ(Keys(dlg, found), expected);
+  // the two that tie on place, show order and code keep their scan order
+  EXPECT_EQ(dlg.GetCandidates()[found[5]].m_iParam1, 0);
+  EXPECT_EQ(dlg.GetCandidates()[found[6]].m_iParam1, 5);
+}
+
+TEST_F(HotKeyMatch, LowerCaseInitialsRankByTheirPlaceAsUpperCase) {
+  CArray<CHotKey, CHotKey&> src;
+  CHotKey a = MakeHotKey(EHKTMerch, u"600001", u"青峰银行", u"qpfy");
+  CHotKey b = MakeHotKey(EHKTMerch, u"600002", u"浦峰银行", u"pfyh");
+  src.Add(a);
+  src.Add(b);
+  CKeyBoardDlg dlg(src, nullptr, 6);
+  for (const CString typed : {u"pf", u"PF"}) {
+    const std::vector<CString> expected = {u"600002", u"600001"};
+    EXPECT_EQ(Keys(dlg, dlg.FindMatches(typed)), expected) << typed;
+  }
+}
+
+TEST_F(HotKeyMatch, OneAndTwoCharacterResultsAreCachedAndReused) {
+  ASSERT_TRUE(StartFrame());
+  CKeyBoardDlg dlg(m_pFrame->GetHotKeys(), m_pFrame, 6);
+  const std::vector<int> one = dlg.FindMatches(u"6");
+  const std::vector<int> two = dlg.FindMatches(u"60");
+  EXPECT_EQ(dlg.GetCacheSize(), 2u);
+  EXPECT_EQ(dlg.FindMatches(u" 6 "), one);
+  EXPECT_EQ(dlg.FindMatches(u"60"), two);
+  const std::vector<int> longer = dlg.FindMatches(u"60001");
+  EXPECT_EQ(dlg.GetCacheSize(), 2u);  // longer texts are not kept
+  ASSERT_FALSE(longer.empty());
+  for (int i : longer) EXPECT_NE(std::find(two.begin(), two.end(), i), two.end());
+  EXPECT_EQ(dlg.GetCandidates()[longer[0]].m_StrKey, u"600010");
+}
+
+TEST_F(HotKeyMatch, KindsFilterTheCandidates) {
+  CArray<CHotKey, CHotKey&> src;
+  for (CHotKey k : {MakeHotKey(EHKTMerch, u"600001", u"甲"), MakeHotKey(EHKTShortCut, u"61", u"乙"),
+                    MakeHotKey(EHKTIndex, u"MA", u"丙"), MakeHotKey(EHKTBlock, u"6板", u"丁")})
+    src.Add(k);
+  // clang-format off
+  struct { int kind; int count; } const cases[] = {{0, 1}, {1, 1}, {3, 1}, {6, 4}, {9, 4}, {-1, 0}};
+  // clang-format on
+  for (const auto& c : cases) {
+    CKeyBoardDlg dlg(src, nullptr, c.kind);
+    EXPECT_EQ(dlg.GetCandidates().GetSize(), c.count) << c.kind;
+  }
+}
+
+TEST_F(KeyboardSpirit, TypingInTheFrameOpensItAndEnterSelectsTheMerchThroughTheFrame) {
+  ASSERT_TRUE(StartFrame());
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  auto* view = static_cast<mftest::CTestView*>(AddView(PaneOf(page), RUNTIME_CLASS(CIoViewTrend), u"分时"));
+  ASSERT_NE(view, nullptr);
+  m_pFrame->SetFocus();
+  CMessageRecorder frameMessages;
+  frameMessages.HookWindow(m_pFrame->m_hWnd);
+
+  CKeyBoardDlg* dlg = OpenByKeys({'6'});
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_TRUE(dlg->IsWindowVisible());
+  EXPECT_EQ(EditText(dlg), u"6");  // the opening key is the first character
+  OpenByKeys({'0', '0', '0', '0', '0'});
+  EXPECT_EQ(EditText(dlg), u"600000");
+  ASSERT_GT(dlg->GetShownEntries().GetSize(), 0);
+  EXPECT_EQ(dlg->GetShownEntries()[0].m_StrKey, u"600000");
+  EXPECT_EQ(dlg->GetList().GetCount(), dlg->GetShownEntries().GetSize());
+  CString row;
+  dlg->GetList().GetText(0, row);
+  EXPECT_EQ(row.Left(6), u"600000");
+
+  const size_t before = view->merchs.size();
+  OpenByKeys({VK_RETURN});
+  // the result went to the frame, the spirit closed and told its parent
+  EXPECT_EQ(frameMessages.Count(WM_KEYSPIRIT_CHOSEN), 1u);
+  EXPECT_EQ(frameMessages.Count(WM_KEYSPIRIT_CLOSED), 1u);
+  EXPECT_EQ(m_pFrame->GetKeySpiritDlg(), nullptr);
+  ASSERT_GT(view->merchs.size(), before);
+  EXPECT_EQ(view->merchs.back(), FindMerch(0, u"600000"));
+  frameMessages.HookWindow(nullptr);
+}
+
+TEST_F(KeyboardSpirit, PinyinInitialsTypedInTheFrameListTheMerch) {
+  ASSERT_TRUE(StartFrame());
+  CMerch* m = FindMerch(1000, u"000001");
+  ASSERT_NE(m, nullptr);
+  const CString initials = ConvertHZToPY(m->m_StrMerchName);
+  ASSERT_GE(initials.GetLength(), 2);
+  m_pFrame->SetFocus();
+  CKeyBoardDlg* dlg = OpenByKeys({static_cast<UINT>(initials[0]), static_cast<UINT>(initials[1])});
+  ASSERT_NE(dlg, nullptr);
+  bool listed = false;
+  for (INT_PTR i = 0; i < dlg->GetShownEntries().GetSize(); ++i)
+    listed = listed || dlg->GetShownEntries()[i].m_StrKey == u"000001";
+  EXPECT_TRUE(listed);
+}
+
+TEST_F(KeyboardSpirit, SixtyRowsAtMostAndTheSelectionStopsAtBothEnds) {
+  ASSERT_TRUE(StartFrame());
+  m_pFrame->SetFocus();
+  CKeyBoardDlg* dlg = OpenByKeys({'6'});
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(dlg->GetShownEntries().GetSize(), CKeyBoardDlg::kMaxRows);
+  EXPECT_EQ(dlg->GetList().GetCount(), CKeyBoardDlg::kMaxRows);
+  EXPECT_EQ(dlg->GetList().GetCurSel(), 0);
+  dlg->MoveSelection(TRUE);
+  EXPECT_EQ(dlg->GetList().GetCurSel(), 0);
+  for (int i = 0; i < 70; ++i) dlg->MoveSelection(FALSE);
+  EXPECT_EQ(dlg->GetList().GetCurSel(), CKeyBoardDlg::kMaxRows - 1);
+  m_pFrame->CloseKeySpirit();
+  EXPECT_EQ(m_pFrame->GetKeySpiritDlg(), nullptr);
+}
+
+TEST_F(KeyboardSpirit, EscapePostsTheClosingNoticeAndEmptiesTheEntryField) {
+  ASSERT_TRUE(StartFrame());
+  auto* bar = dynamic_cast<CStatusBarEx*>(&m_pFrame->GetStatusBar());
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->GetEntryField().GetSafeHwnd());
+  // a code typed into the entry field first
+  bar->GetEntryField().SetWindowText(u"600");
+  Pump();
+  EXPECT_EQ(m_pFrame->GetKeySpiritDlg(), nullptr);
+  CMessageRecorder frameMessages;
+  frameMessages.HookWindow(m_pFrame->m_hWnd);
+  bar->SendMessage(UM_STATUS_OPEN_SPIRIT);
+  auto* dlg = dynamic_cast<CKeyBoardDlg*>(m_pFrame->GetKeySpiritDlg());
+  ASSERT_NE(dlg, nullptr);
+  // the spirit rises out of the entry field
+  CRect field, spirit;
+  bar->GetEditRect(field);
+  bar->ClientToScreen(&field);
+  dlg->GetWindowRect(&spirit);
+  EXPECT_EQ(spirit.left, field.left);
+  EXPECT_EQ(spirit.bottom, field.bottom);
+  dlg->SetSearchText(u"600");
+  EXPECT_GT(dlg->GetShownEntries().GetSize(), 0);
+  ::PostMessageW(dlg->GetEdit().m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1);
+  Pump();
+  EXPECT_EQ(m_pFrame->GetKeySpiritDlg(), nullptr);
+  EXPECT_EQ(frameMessages.Count(WM_KEYSPIRIT_CLOSED), 1u);
+  EXPECT_EQ(frameMessages.Count(WM_KEYSPIRIT_CHOSEN), 0u);
+  CString text;
+  bar->GetEntryField().GetWindowText(text);
+  EXPECT_TRUE(text.IsEmpty());
+  frameMessages.HookWindow(nullptr);
+}
+
+TEST_F(KeyboardSpirit, AcceptingPostsACopyTheTargetDeletesAndKeepsTheRowsWhenItStaysOpen) {
+  ASSERT_TRUE(StartFrame());
+  CResultTarget target;
+  ASSERT_TRUE(target.CreateEx(0, u"STATIC", u"目标", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+  T_KeySpiritRequest r;
+  r.m_rc = CRect(100, 100, 330, 400);
+  r.m_pTarget = &target;
+  r.m_iKind = 0;
+  m_pFrame->ShowKeySpiritEx(r);
+  auto* dlg = dynamic_cast<CKeyBoardDlg*>(m_pFrame->GetKeySpiritDlg());
+  ASSERT_NE(dlg, nullptr);
+  dlg->SetCloseOnAccept(FALSE);
+  dlg->SetSearchText(u"60000");
+  const INT_PTR rows = dlg->GetShownEntries().GetSize();
+  ASSERT_GT(rows, 1);
+  dlg->GetList().SetCurSel(1);
+  const CString chosen = dlg->GetShownEntries()[1].m_StrKey;
+  EXPECT_TRUE(dlg->SendSelectedHotKey());
+  Pump();
+  ASSERT_EQ(target.results.size(), 1u);
+  EXPECT_EQ(target.results[0].m_StrKey, chosen);
+  EXPECT_EQ(target.results[0].m_eHotKeyType, EHKTMerch);
+  // the edit is cleared without a search: the rows stay, another row can go at once
+  EXPECT_TRUE(EditText(dlg).IsEmpty());
+  EXPECT_EQ(dlg->GetShownEntries().GetSize(), rows);
+  EXPECT_TRUE(dlg->SendSelectedHotKey());
+  Pump();
+  EXPECT_EQ(target.results.size(), 2u);
+  // an empty text lists nothing and delivers nothing
+  dlg->SetSearchText(u"  ");
+  EXPECT_EQ(dlg->GetList().GetCount(), 0);
+  EXPECT_FALSE(dlg->SendSelectedHotKey());
+  m_pFrame->CloseKeySpirit();
+  target.DestroyWindow();
+}
+
+TEST_F(KeyboardSpirit, AResultForAGoneTargetIsNotPosted) {
+  ASSERT_TRUE(StartFrame());
+  // a target whose window went behind its object's back
+  const HWND h = ::CreateWindowExW(0, u"STATIC", u"旧", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(h);
+  ::DestroyWindow(h);
+  CWnd stale;
+  stale.m_hWnd = h;
+  m_pFrame->SetKeySpiritTarget(&stale, 0);
+  auto* dlg = new CKeyBoardDlg(m_pFrame->GetHotKeys(), m_pFrame, 0);
+  ASSERT_TRUE(dlg->Create(CKeyBoardDlg::kTemplateId, m_pFrame));
+  m_pFrame->AdoptKeySpiritDlg(dlg);
+  dlg->SetCloseOnAccept(FALSE);
+  dlg->SetSearchText(u"600001");
+  ASSERT_GT(dlg->GetShownEntries().GetSize(), 0);
+  EXPECT_TRUE(dlg->SendSelectedHotKey());  // the copy is freed when the post fails (the leak check sees it)
+  stale.m_hWnd = nullptr;
+  m_pFrame->SetKeySpiritTarget(static_cast<CWnd*>(nullptr), 6);
+  m_pFrame->CloseKeySpirit();
+  EXPECT_EQ(m_pFrame->GetKeySpiritDlg(), nullptr);
+}
+
+// ---- the spirit flag edit ----
+
+TEST_F(KeyboardSpirit, FlagEditRecordsTheAllowedFlagOnFocusAndRestoresOnLoss) {
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 60), nullptr, 0));
+  CNoKeySpiritEdit edit, other;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 90, 20), &host, 1));
+  ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, CRect(100, 0, 190, 20), &host, 2));
+  m_pApp->m_bKeySpiritAllowed = 0;
+  EXPECT_FALSE(edit.IsHolding());
+  edit.SetFocus();
+  EXPECT_TRUE(edit.IsHolding());
+  EXPECT_FALSE(edit.GetSavedFlag());
+  m_pApp->m_bKeySpiritAllowed = 1;
+  other.SetFocus();
+  EXPECT_FALSE(edit.IsHolding());
+  EXPECT_TRUE(other.IsHolding());
+  EXPECT_TRUE(other.GetSavedFlag());
+  // no step of the edit changes the application's flag
+  EXPECT_EQ(m_pApp->m_bKeySpiritAllowed, 1);
+  edit.DestroyWindow();
+  other.DestroyWindow();
+  host.DestroyWindow();
+}
+
+TEST_F(KeyboardSpirit, PictureOfTheListWithMerchsAndACommand) {
+  ASSERT_TRUE(StartFrame({MakeHotKey(EHKTShortCut, u"60", u"六十分钟线"), MakeHotKey(EHKTBlock, u"600", u"沪市六百")}));
+  m_pFrame->SetFocus();
+  CKeyBoardDlg* dlg = OpenByKeys({'6', '0'});
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(dlg->GetShownEntries().GetSize(), CKeyBoardDlg::kMaxRows);
+  dlg->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Pump();
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  ASSERT_TRUE(QtSaveWindowImage(dlg->m_hWnd, (out / "keyboard_spirit.png").u16string().c_str()));
+  EXPECT_TRUE(qtest::MatchesGolden(out / "keyboard_spirit.png", "term_bars/keyboard-spirit", {16, 200}));
+  m_pFrame->CloseKeySpirit();
+}
+
+TEST_F(KeyboardSpirit, LanguageChangeRefillsTheListAndOnlyASkinChangeTakesNewColours) {
+  ASSERT_TRUE(StartFrame());
+  m_pFrame->SetFocus();
+  CKeyBoardDlg* dlg = OpenByKeys({'6', '0', '0', '0', '0', '1'});
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_GT(dlg->GetList().GetCount(), 0);
+  dlg->GetList().ResetContent();
+  CUiNotifyCenter::GetInistance().SendUiUpdateMsg();
+  EXPECT_GT(dlg->GetList().GetCount(), 0);  // searched again from the edit's text
+  EXPECT_EQ(dlg->GetShownEntries()[0].m_StrKey, u"600001");
+  const CListBoxEx::T_ItemColor* before = dlg->GetList().GetItemColor(0);
+  ASSERT_NE(before, nullptr);
+  const COLORREF text = before->clrText;
+  CUiNotifyCenter::GetInistance().SendSkinUpdateMsg(static_cast<E_SkinFaceUpdate>(1));
+  EXPECT_EQ(m_pFrame->GetKeySpiritDlg(), dlg);
+  EXPECT_EQ(dlg->GetList().GetItemColor(0)->clrText, text);
+  m_pFrame->CloseKeySpirit();
+}
+
+
+TEST_F(KeyboardSpirit, ABoundEditOpensItBelowItselfAsTargetOfMerchs) {
+  ASSERT_TRUE(StartFrame());
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), u"选股", WS_POPUP | WS_VISIBLE, CRect(100, 100, 400, 300),
+                            m_pFrame, 0));
+  CBindKeySpiritEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 110, 30), &host, 1200));
+  edit.SetFocus();
+  ::PostMessageW(edit.m_hWnd, WM_KEYDOWN, '6', 1);
+  Pump();
+  auto* dlg = dynamic_cast<CKeyBoardDlg*>(m_pFrame->GetKeySpiritDlg());
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(m_pFrame->GetKeySpiritTargetWnd(), &edit);
+  EXPECT_EQ(m_pFrame->GetKeySpiritKind(), 0);
+  CRect er, sr;
+  edit.GetWindowRect(&er);
+  dlg->GetWindowRect(&sr);
+  EXPECT_EQ(sr.left, er.left);
+  EXPECT_EQ(sr.top, er.bottom);
+  EXPECT_EQ(sr.Width(), CBindKeySpiritEdit::kSpiritMinWidth);
+  for (INT_PTR i = 0; i < dlg->GetCandidates().GetSize(); ++i)
+    EXPECT_EQ(dlg->GetCandidates()[i].m_eHotKeyType, EHKTMerch);
+  // the focus going into the spirit keeps it open; going elsewhere closes it
+  dlg->FocusEdit();
+  Pump();
+  EXPECT_EQ(m_pFrame->GetKeySpiritDlg(), dlg);
+  edit.SetFocus();
+  m_pFrame->SetFocus();
+  Pump();
+  EXPECT_EQ(m_pFrame->GetKeySpiritDlg(), nullptr);
+  EXPECT_EQ(m_pFrame->GetKeySpiritTargetWnd(), m_pFrame);
+  edit.DestroyWindow();
+  host.DestroyWindow();
+}
+
+}  // namespace
