@@ -369,3 +369,16 @@ CRecordDataCenter* CreateRecorderIfConfigured(CAbsCenterManager* pCenter) {
   recorder->Start();  // it stays whether or not it starts
   return recorder;
 }
+
+// The main frame reaches the recorder through these.
+namespace {
+void* RecorderHookCreate(CAbsCenterManager* pCenter) { return CreateRecorderIfConfigured(pCenter); }
+void RecorderHookTimer(void* p, UINT_PTR uId) { static_cast<CRecordDataCenter*>(p)->OnTimer(uId); }
+void RecorderHookDestroy(void* p) {
+  auto* recorder = static_cast<CRecordDataCenter*>(p);
+  recorder->Stop();
+  delete recorder;
+}
+[[maybe_unused]] const bool g_bRecorderHooksInstalled =
+    (SetRecorderHooks({&RecorderHookCreate, &RecorderHookTimer, &RecorderHookDestroy}), true);
+}  // namespace

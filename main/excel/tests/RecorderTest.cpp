@@ -19,6 +19,7 @@
 #include "MessageBoxFront.h"
 #include "QuoteServer.h"
 #include "RealtimePrice.h"
+#include "RecorderNames.h"
 #include "TempInstall.h"
 #include "WinApp.h"
 
@@ -393,6 +394,20 @@ TEST_F(RecorderTest, UnreachableDatabaseShowsOneMessageAndStartsNoWorker) {
   const int month = std::stoi(name.substr(10, 2));
   EXPECT_TRUE(month >= 1 && month <= 12) << name;
   m_recorder->Stop();
+}
+
+TEST_F(RecorderTest, TheFramesHooksMakeARecorderOnlyWithItsFile) {
+  BuildTree();
+  const T_RecorderHooks& hooks = GetRecorderHooks();
+  ASSERT_TRUE(hooks.pfnCreate && hooks.pfnTimer && hooks.pfnDestroy);
+  EXPECT_EQ(hooks.pfnCreate(&m_harness->Center()), nullptr);  // no ./sqlconfig.xml
+  MakeDb(KLineTable(1000));
+  WriteConfig(kTreeConfig);
+  void* made = hooks.pfnCreate(&m_harness->Center());
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(static_cast<CRecordDataCenter*>(made)->IsRunning());
+  hooks.pfnTimer(made, 1000);
+  hooks.pfnDestroy(made);
 }
 
 // The loopback quote server's quotes, ticks and day bars reach the tables.

@@ -18,6 +18,7 @@
 #include "QintorApp.h"
 #include "QintorDoc.h"
 #include "QintorView.h"
+#include "RecorderNames.h"
 #include "SkinManager.h"
 #include "SysConfig.h"
 #include "TabSplitWnd.h"
@@ -207,6 +208,8 @@ void CMainFrame::OnDestroy() {
   if (m_pKLineFilesDlg && m_pKLineFilesDlg->GetSafeHwnd()) m_pKLineFilesDlg->DestroyWindow();
   if (m_pLoginLink && GetLoginFrameLink() == m_pLoginLink.get()) SetLoginFrameLink(nullptr);
   EndSessionWork();
+  if (m_pRecorder && GetRecorderHooks().pfnDestroy) GetRecorderHooks().pfnDestroy(m_pRecorder);
+  m_pRecorder = nullptr;
   CNewMDIFrameWnd::OnDestroy();
 }
 
