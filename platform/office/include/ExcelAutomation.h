@@ -309,6 +309,10 @@ constexpr long kMaxColumns = 16384;
 void QtSetExcelAvailable(bool available);
 // The user closes the workbook windows of every visible instance.
 void QtCloseExcelWindows();
+// Every call fails with that code while it is set (0x80010001: the program
+// rejects calls, a dialog is open; 0x800AC472: it is busy editing a cell);
+// 0 ends it.
+void QtSetExcelCallError(SCODE code);
 // Instances started and not yet quit (released without Quit counts: the
 // server would go on running).
 int QtRunningExcelCount();
