@@ -4,6 +4,7 @@
 
 #include "AbsCenterManager.h"
 #include "ExcelExchange.h"
+#include "ExcelSyncHooks.h"
 #include "FinanceData.h"
 #include "FloatFormat.h"
 #include "Market.h"
@@ -568,3 +569,15 @@ CIoViewSyncExcel::T_CellOut CIoViewSyncExcel::MakeCell(int iType, CMerch* pMerch
   }
   return out;
 }
+
+// The main frame reaches the synchronisation through these.
+namespace {
+void SyncHookShowDialog() {
+  if (CIoViewSyncExcel* view = CIoViewSyncExcel::GetInstance()) view->ShowSyncDialog();
+}
+void SyncHookShutdown() {
+  CIoViewSyncExcel::StopSyncThread();
+  CIoViewSyncExcel::DestroyInstance();
+}
+[[maybe_unused]] const bool g_bSyncHooksInstalled = (SetExcelSyncHooks({&SyncHookShowDialog, &SyncHookShutdown}), true);
+}  // namespace

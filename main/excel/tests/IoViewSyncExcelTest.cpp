@@ -3,6 +3,7 @@
 // to the loopback quote server, until the user closes the program.
 #include "IoViewSyncExcel.h"
 
+#include "ExcelSyncHooks.h"
 #include "ExcelTestSupport.h"
 #include "FinanceData.h"
 #include "QuoteServer.h"
@@ -162,6 +163,31 @@ TEST_F(SyncExcelView, ABlockFollowsItsQuotesUntilTheProgramIsClosed) {
       [&] { return view->GetSyncBlocks().IsEmpty() && !CSyncExcelThread::PeekSyncThread(); }, kViewWait));
   EXPECT_EQ(QtRunningExcelCount(), m_running);
   EXPECT_TRUE(Boxes().empty()) << LastText();
+}
+
+T_Block g_editedBlock;
+bool EditToOneBlock(const CArray<T_Block, T_Block&>&, CArray<T_Block, T_Block&>& out) {
+  out.RemoveAll();
+  out.Add(g_editedBlock);
+  return true;
+}
+
+TEST_F(SyncExcelView, TheFramesCommandRunsTheDialogAndItsListIsSynchronised) {
+  g_editedBlock = T_Block();
+  g_editedBlock.m_StrName = u"我的板块";
+  g_editedBlock.m_iHead = 1;
+  g_editedBlock.m_aMerchs.Add(Merch(1, u"600000"));
+  SetSyncBlocksEditor(&EditToOneBlock);
+  ASSERT_TRUE(GetExcelSyncHooks().pfnShowDialog);
+  GetExcelSyncHooks().pfnShowDialog();
+  CIoViewSyncExcel* view = CIoViewSyncExcel::PeekInstance();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view->GetSyncBlocks().GetSize() == 1; }, kViewWait));
+  EXPECT_EQ(Cell(u"我的板块", 1, 1) != "?", true);
+  SetSyncBlocksEditor(nullptr);
+  GetExcelSyncHooks().pfnShutdown();
+  EXPECT_EQ(CIoViewSyncExcel::PeekInstance(), nullptr);
+  EXPECT_EQ(CSyncExcelThread::PeekSyncThread(), nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "AbsCenterManager.h"
 #include "DlgKlineFiles.h"
+#include "ExcelSyncHooks.h"
 #include "GdiPlus.h"
 #include "IoViewBase.h"
 #include "IoViewManager.h"
@@ -209,6 +210,7 @@ void CMainFrame::OnDestroy() {
   if (m_pLoginLink && GetLoginFrameLink() == m_pLoginLink.get()) SetLoginFrameLink(nullptr);
   EndSessionWork();
   if (m_pRecorder && GetRecorderHooks().pfnDestroy) GetRecorderHooks().pfnDestroy(m_pRecorder);
+  if (auto shutdown = GetExcelSyncHooks().pfnShutdown) shutdown();
   m_pRecorder = nullptr;
   CNewMDIFrameWnd::OnDestroy();
 }

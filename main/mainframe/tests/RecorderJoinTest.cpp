@@ -4,6 +4,7 @@
 // stand-in of them here, since the frame does not link that library).
 #include "MainFrameTestSupport.h"
 #include "MainFrm.h"
+#include "ExcelSyncHooks.h"
 #include "RecorderNames.h"
 
 using namespace mftest;
@@ -70,6 +71,23 @@ TEST_F(RecorderJoin, WithoutAConfigurationNoneIsMade) {
   m_pFrame->DestroyWindow();
   m_pFrame = nullptr;
   EXPECT_EQ(g_recorderJoin.gone, 0);
+}
+
+int g_syncDialogs = 0, g_syncShutdowns = 0;
+void SyncJoinDialog() { ++g_syncDialogs; }
+void SyncJoinShutdown() { ++g_syncShutdowns; }
+
+TEST_F(RecorderJoin, TheSynchronisationCommandOpensItsDialogAndTheFrameEndsIt) {
+  const T_ExcelSyncHooks saved = GetExcelSyncHooks();
+  g_syncDialogs = g_syncShutdowns = 0;
+  SetExcelSyncHooks({&SyncJoinDialog, &SyncJoinShutdown});
+  ASSERT_TRUE(CreateFrame());
+  m_pFrame->SendMessage(WM_COMMAND, 35101, 0);
+  EXPECT_EQ(g_syncDialogs, 1);
+  m_pFrame->DestroyWindow();
+  m_pFrame = nullptr;
+  EXPECT_EQ(g_syncShutdowns, 1);
+  SetExcelSyncHooks(saved);
 }
 
 }  // namespace
