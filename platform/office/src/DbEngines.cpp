@@ -259,9 +259,10 @@ class PostgresEngine : public Engine {
   void Close() override {
     if (m_conn) PQfinish(m_conn);
     m_conn = nullptr;
+    m_lost = false;
   }
   bool IsOpen() override { return m_conn != nullptr; }
-  bool IsLost() override { return !m_conn || PQstatus(m_conn) != CONNECTION_OK; }
+  bool IsLost() override { return !m_conn || m_lost || PQstatus(m_conn) != CONNECTION_OK; }
   const char* RowIdColumn() const override { return "ctid"; }
 
   bool Run(const std::string& sql, const std::vector<Value>& params, std::vector<std::shared_ptr<Rows>>* out,
@@ -303,6 +304,10 @@ class PostgresEngine : public Engine {
                                formats.data(), 0);
     const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
     if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
+      // no state from the server (the client's own failure), a connection
+      // failure or the server shutting down: the connection is gone
+      const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+      if (!state || std::strncmp(state, "08", 2) == 0 || std::strncmp(state, "57P", 3) == 0) m_lost = true;
       f->hr = IsLost() ? E_FAIL : DB_E_ERRORSINCOMMAND;
       f->why = DbTrim(r ? PQresultErrorMessage(r) : PQerrorMessage(m_conn));
       if (r) PQclear(r);
@@ -360,6 +365,7 @@ class PostgresEngine : public Engine {
 
  private:
   PGconn* m_conn = nullptr;
+  bool m_lost = false;
 };
 
 }  // namespace
