@@ -16,6 +16,7 @@
 #include "CodePage.h"
 #include "Language.h"
 #include "Market.h"
+#include "MerchTimeSales.h"
 #include "MessageBoxFront.h"
 #include "QuoteServer.h"
 #include "RealtimePrice.h"
@@ -446,6 +447,19 @@ TEST_F(RecorderTest, LoggedInRecorderWritesQuotesTicksAndBars) {
   for (const std::string& r : Rows("SELECT holddif, property FROM Ticks WHERE market = '2000'"))
     EXPECT_NE(r.find('|'), std::string::npos) << r;
   EXPECT_FALSE(Rows("SELECT property FROM Ticks").empty());
+  // every tick the stock's series holds is a row, its first one too; a holding that did not move is "-"
+  CMerch* stock = nullptr;
+  ASSERT_TRUE(c.GetMerchManager().FindMerch(u"600000", 0, stock) && stock && stock->m_pMerchTimeSales);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+    return m_recorder->IsIdle() &&
+           Count("Ticks WHERE market = '0'") == static_cast<int>(stock->m_pMerchTimeSales->m_Ticks.GetSize());
+  }, kRecWait)) << Count("Ticks WHERE market = '0'") << " of " << stock->m_pMerchTimeSales->m_Ticks.GetSize();
+  EXPECT_EQ(Rows("SELECT DISTINCT holddif FROM Ticks WHERE market = '0'"), std::vector<std::string>{"-"});
+  for (const std::string& r : Rows("SELECT priceclose, volumecur FROM Ticks WHERE market = '0'")) {
+    const size_t bar = r.find('|');
+    EXPECT_EQ(r.size() - r.rfind('.'), 3u) << r;  // two decimals, the volume too
+    EXPECT_EQ(bar - r.find('.'), 3u) << r;
+  }
   // day bars with their averages; MA2 of 0 writes 0; the fifteen-minute table is not filled from base bars
   for (const std::string& r : Rows("SELECT ma1, ma2, ma3 FROM KLine1000 WHERE market = '0' LIMIT 5")) {
     EXPECT_NE(r.find("|0.00|"), std::string::npos) << r;
