@@ -93,9 +93,9 @@ class CRecordDataCenter : public CViewDataListner {
   bool IsAttendCommType(E_CommType eType) override;
   int RecordTimedKLines();
   // Saves bars of one merch (market, code, name, decimals) into a table.
-  int SaveKLines(int iMarketId, const CString& StrCode, const CString& StrName, int iDecimals,
-                 const CString& StrTable, const CKLine* pBars, int iCount, const float* pMA1, const float* pMA2,
-                 const float* pMA3, bool bRowByRow);
+  int SaveKLines(int iMarketId, const CString& StrCode, const CString& StrName, int iDecimals, const CString& StrTable,
+                 const CKLine* pBars, int iCount, const float* pMA1, const float* pMA2, const float* pMA3,
+                 bool bRowByRow);
   static int CalcMA(const CKLine* pBars, int iCount, int iParam, float* pOut);
   bool TruncateKLineTable(const CString& StrTable);
   static CString FormatDbTime(const CGmtTime& Time);
@@ -156,7 +156,7 @@ class CRecordDataCenter : public CViewDataListner {
   std::vector<CMmiReqMerchKLine> m_aTemplates;
   std::map<E_KLineTypeBase, int> m_mapBarsNeeded;
   std::map<CMerch*, std::deque<CMmiReqMerchKLine>> m_mapPending;
-  std::map<CMerch*, std::pair<int, CString>> m_mapMerchKeys;  // market and code, read off the UI thread
+  std::map<CMerch*, std::pair<int, CString>> m_mapMerchKeys;   // market and code, read off the UI thread
   std::map<CMerch*, std::pair<CString, int>> m_mapMerchNames;  // name and decimals
   CMerch* m_pPendingMerch = nullptr;
 

@@ -57,10 +57,10 @@ enum : UINT {
   kMsgSyncFlushCells = 1319,
   kMsgSyncClearSheet = 1320,
   kMsgSyncShowExcel = 1321,
-  kMsgSyncDropSheet = 1322,   // to the owner, sent: wParam the sheet name
-  kMsgSyncReset = 1323,       // to the owner, posted
-  kMsgSyncExcelReady = 1324,  // to the owner, posted: wParam 1 ready, 0 failed
-  kMsgSyncRunOnWorker = 1325, // tests: run a function on the worker (synchronous)
+  kMsgSyncDropSheet = 1322,    // to the owner, sent: wParam the sheet name
+  kMsgSyncReset = 1323,        // to the owner, posted
+  kMsgSyncExcelReady = 1324,   // to the owner, posted: wParam 1 ready, 0 failed
+  kMsgSyncRunOnWorker = 1325,  // tests: run a function on the worker (synchronous)
 };
 
 class CSyncExcelThread : public CWinThread {

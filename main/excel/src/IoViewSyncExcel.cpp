@@ -392,8 +392,7 @@ bool CIoViewSyncExcel::WriteMerchRow(const T_Block& Block, CMerch* pMerch, bool 
   return true;
 }
 
-CIoViewSyncExcel::T_CellOut CIoViewSyncExcel::MakeCell(int iType, CMerch* pMerch, int iRowIndex,
-                                                        bool bFirstOfMerch) {
+CIoViewSyncExcel::T_CellOut CIoViewSyncExcel::MakeCell(int iType, CMerch* pMerch, int iRowIndex, bool bFirstOfMerch) {
   T_CellOut out;
   const CRealtimePrice p = *pMerch->m_pRealtimePrice;
   CFinanceDataNew fin;
@@ -428,23 +427,55 @@ CIoViewSyncExcel::T_CellOut CIoViewSyncExcel::MakeCell(int iType, CMerch* pMerch
       // the first of several rows of one merch shows the name
       s = bFirstOfMerch || pMerch->m_StrMerchDispName.IsEmpty() ? pMerch->m_StrMerchName : pMerch->m_StrMerchDispName;
       break;
-    case 3: s = Float2SymbolString(p.m_fPricePrevClose, p.m_fPricePrevClose, dec, 0, 1); role = SyncRole::Price; break;
+    case 3:
+      s = Float2SymbolString(p.m_fPricePrevClose, p.m_fPricePrevClose, dec, 0, 1);
+      role = SyncRole::Price;
+      break;
     case 4:
       s = future ? Float2SymbolString(p.m_fPricePrevSettle, p.m_fPricePrevSettle, dec, 0, 1) : CString(u"-");
       break;
-    case 5: s = price(p.m_fPriceOpen); role = SyncRole::Price; break;
-    case 6: s = price(p.m_fPriceNew); role = SyncRole::Price; break;
-    case 7: s = price(p.m_fPriceAvg); role = SyncRole::Price; break;
-    case 8: s = price(p.m_fPriceHigh); role = SyncRole::Price; break;
-    case 9: s = price(p.m_fPriceLow); role = SyncRole::Price; break;
-    case 10: s = integer(p.m_fVolumeCur, true, false); role = SyncRole::Volume; break;
-    case 11: s = integer(p.m_fVolumeTotal, false, false); role = SyncRole::Volume; break;
-    case 12: s = integer(p.m_fAmountTotal, false, false); role = SyncRole::Volume; break;
-    case 13:
-      if (future) s = integer(p.m_fHoldCur, false, false), role = SyncRole::Volume;
-      else s = u"-";
+    case 5:
+      s = price(p.m_fPriceOpen);
+      role = SyncRole::Price;
       break;
-    case 14: s = Float2SymbolString(p.m_fPriceNew - ref, 0, dec, 0, 1); role = SyncRole::Signed; break;
+    case 6:
+      s = price(p.m_fPriceNew);
+      role = SyncRole::Price;
+      break;
+    case 7:
+      s = price(p.m_fPriceAvg);
+      role = SyncRole::Price;
+      break;
+    case 8:
+      s = price(p.m_fPriceHigh);
+      role = SyncRole::Price;
+      break;
+    case 9:
+      s = price(p.m_fPriceLow);
+      role = SyncRole::Price;
+      break;
+    case 10:
+      s = integer(p.m_fVolumeCur, true, false);
+      role = SyncRole::Volume;
+      break;
+    case 11:
+      s = integer(p.m_fVolumeTotal, false, false);
+      role = SyncRole::Volume;
+      break;
+    case 12:
+      s = integer(p.m_fAmountTotal, false, false);
+      role = SyncRole::Volume;
+      break;
+    case 13:
+      if (future)
+        s = integer(p.m_fHoldCur, false, false), role = SyncRole::Volume;
+      else
+        s = u"-";
+      break;
+    case 14:
+      s = Float2SymbolString(p.m_fPriceNew - ref, 0, dec, 0, 1);
+      role = SyncRole::Signed;
+      break;
     case 15:
       if (p.m_fPriceNew != 0 && ref != 0) s = signedForm((p.m_fPriceNew - ref) / ref * 100.f), role = SyncRole::Signed;
       break;
@@ -474,8 +505,14 @@ CIoViewSyncExcel::T_CellOut CIoViewSyncExcel::MakeCell(int iType, CMerch* pMerch
     case 25: s = signedForm(p.m_afExtValues[7]); break;
     case 26: s = twoDec(p.m_afExtValues[6], false); break;
     case 27: s = twoDec(p.m_afExtValues[5], false); break;
-    case 28: s = price(p.m_astBuyLevels[0].m_fPrice); role = SyncRole::Price; break;
-    case 29: s = price(p.m_astSellLevels[0].m_fPrice); role = SyncRole::Price; break;
+    case 28:
+      s = price(p.m_astBuyLevels[0].m_fPrice);
+      role = SyncRole::Price;
+      break;
+    case 29:
+      s = price(p.m_astSellLevels[0].m_fPrice);
+      role = SyncRole::Price;
+      break;
     case 30: s = integer(p.m_astBuyLevels[0].m_fVolume, true, true); break;
     case 31: s = integer(p.m_astSellLevels[0].m_fVolume, true, true); break;
     case 32:
@@ -500,8 +537,10 @@ CIoViewSyncExcel::T_CellOut CIoViewSyncExcel::MakeCell(int iType, CMerch* pMerch
     case 71: s = integer(p.m_fVolumeExtra2, false, false); break;
     case 73:
     case 74: {
-      static const struct { const char16_t* text; COLORREF clr; } kStates[4] = {
-          {u"▲", 0x0000FA}, {u"▲", 0x00FF00}, {u"●", 0x00FFFF}, {u"■", 0xFF0000}};
+      static const struct {
+        const char16_t* text;
+        COLORREF clr;
+      } kStates[4] = {{u"▲", 0x0000FA}, {u"▲", 0x00FF00}, {u"●", 0x00FFFF}, {u"■", 0xFF0000}};
       const int state = index ? (iType == 73 ? index->m_iAttr1 : index->m_iAttr2) : -1;
       if (state >= 0 && state <= 3) {
         s = kStates[state].text;
@@ -510,7 +549,10 @@ CIoViewSyncExcel::T_CellOut CIoViewSyncExcel::MakeCell(int iType, CMerch* pMerch
       }
       return out;
     }
-    case 75: s = signedForm(p.m_afExtValues[8]); role = SyncRole::Signed; break;
+    case 75:
+      s = signedForm(p.m_afExtValues[8]);
+      role = SyncRole::Signed;
+      break;
     case 76: s = twoDec(field(11) / 10000, true); break;
     case 77: s = twoDec(field(12) / 10000, true); break;
     case 78: s = twoDec(field(13) / 10000, true); break;

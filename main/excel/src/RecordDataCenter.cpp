@@ -40,9 +40,7 @@ constexpr size_t kRecorderMaxJobs = 200000;
 constexpr uint32_t kRecorderRequestTimeoutMs = 120000;
 constexpr int kRecorderOwner = 3;
 
-CString RecorderPath() {
-  return g_StrRecorderConfigPath.IsEmpty() ? g_StrRecorderConfigFile : g_StrRecorderConfigPath;
-}
+CString RecorderPath() { return g_StrRecorderConfigPath.IsEmpty() ? g_StrRecorderConfigFile : g_StrRecorderConfigPath; }
 
 CString RecorderUtf8Attr(const TiXmlElement* e, const char* name) {
   const char* v = e ? e->Attribute(name) : nullptr;
@@ -248,7 +246,10 @@ int CRecordDataCenter::BuildRequestSequence() {
       case 2000: interval = ENTIWeek; break;
       case 3000: interval = ENTIMonth; break;
       case 4000: interval = ENTIYear; break;
-      default: interval = ENTIMinuteUser; minutes = c.m_iCircle; break;
+      default:
+        interval = ENTIMinuteUser;
+        minutes = c.m_iCircle;
+        break;
     }
     E_NodeTimeInterval base = ENTIMinute;
     E_KLineTypeBase type = EKTBMinute;
@@ -482,8 +483,8 @@ int CRecordDataCenter::Start() {
     return 0;
   }
   if (m_StrProvider == u"postgresql") {
-    m_pDataBase->SetConnectInfo(m_StrServer.GetString(), nullptr, static_cast<WORD>(m_iPort),
-                                m_StrDatabase.GetString(), m_StrUser.GetString(), nullptr);
+    m_pDataBase->SetConnectInfo(m_StrServer.GetString(), nullptr, static_cast<WORD>(m_iPort), m_StrDatabase.GetString(),
+                                m_StrUser.GetString(), nullptr);
   } else {
     // the file beside the configuration
     CString dir = RecorderPath();

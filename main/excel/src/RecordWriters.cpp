@@ -18,7 +18,6 @@
 #include "RecorderNames.h"
 #include "Tick.h"
 
-
 namespace {
 
 CString WriterNum(float f, int decimals) { return Float2String(f, decimals >= 0 && decimals <= 5 ? decimals : 0); }
@@ -159,8 +158,8 @@ void CRecordDataCenter::OnRealtimeTick(const CMmiPushTick& Push, long) {
     }
     const CTick& tick = ticks[i];
     // the first tick of the day counts from the opening holding
-    const float prevHold = i > 0 ? ticks[i - 1].m_fHold : (merch->m_pRealtimePrice ? merch->m_pRealtimePrice->m_fHoldPrev
-                                                                                   : tick.m_fHold);
+    const float prevHold =
+        i > 0 ? ticks[i - 1].m_fHold : (merch->m_pRealtimePrice ? merch->m_pRealtimePrice->m_fHoldPrev : tick.m_fHold);
     const float d = tick.m_fHold - prevHold;
     Job job;
     job.kind = Job::Kind::Tick;
@@ -250,9 +249,9 @@ int CRecordDataCenter::SaveKLines(int iMarketId, const CString& StrCode, const C
                                       WriterNum(pMA2[j], iDecimals),        WriterNum(pMA3[j], iDecimals)};
     CRecordSet rs;
     const bool queried =
-        bRowByRow && m_pDataBase->Execute((u"SELECT code FROM " + StrTable + u" WHERE market = ? AND code = ? AND time = ?")
-                                              .GetString(),
-                                          std::vector<CString>{market, StrCode, time}, &rs);
+        bRowByRow && m_pDataBase->Execute(
+                         (u"SELECT code FROM " + StrTable + u" WHERE market = ? AND code = ? AND time = ?").GetString(),
+                         std::vector<CString>{market, StrCode, time}, &rs);
     if (queried && rs.GetRecordCount() > 0) {
       std::vector<CString> v = values;
       v.insert(v.begin(), StrName);
@@ -310,8 +309,8 @@ void CRecordDataCenter::SaveAnsweredNode() {
       WriteLog(u"周期%d 需要合并基本周期的K 线, 不记录", c.m_iCircle);
       continue;
     }
-    SaveKLines(node.m_iMarketId, node.m_StrMerchCode, name.first, name.second, c.m_StrTableName, bars, n,
-               ma[0].data(), ma[1].data(), ma[2].data(), true);
+    SaveKLines(node.m_iMarketId, node.m_StrMerchCode, name.first, name.second, c.m_StrTableName, bars, n, ma[0].data(),
+               ma[1].data(), ma[2].data(), true);
   }
 }
 

@@ -147,8 +147,8 @@ void CSyncExcelThread::RunOnWorker(const std::function<void()>& f) {
   SendThreadMessage(kMsgSyncRunOnWorker, reinterpret_cast<WPARAM>(&f), 0);
 }
 
-void CSyncExcelThread::QueueCell(const CString& StrSheet, int iRow, int iCol, const CString& StrText,
-                                 BOOL bHasColor, COLORREF clr, BOOL bForce) {
+void CSyncExcelThread::QueueCell(const CString& StrSheet, int iRow, int iCol, const CString& StrText, BOOL bHasColor,
+                                 COLORREF clr, BOOL bForce) {
   T_SyncCell cell;
   cell.m_StrSheet = StrSheet;
   cell.m_usRow = static_cast<uint16_t>(iRow > 0 && iRow <= 65535 ? iRow : 0);
@@ -301,8 +301,8 @@ bool CSyncExcelThread::InitExcel() {
   return m_sheets.IsAttached();
 }
 
-bool CSyncExcelThread::FindOrCreateSheet(const CString& StrName, excel::_Worksheet& Sheet, bool bCreate,
-                                         bool& bCreated, SCODE& scError) {
+bool CSyncExcelThread::FindOrCreateSheet(const CString& StrName, excel::_Worksheet& Sheet, bool bCreate, bool& bCreated,
+                                         SCODE& scError) {
   bCreated = false;
   scError = 0;
   if (StrName.IsEmpty() || !m_sheets.IsAttached()) return false;
@@ -495,8 +495,8 @@ bool CSyncExcelThread::CheckSheets() {
         pending = !m_mapPending.empty();
       }
       MSG msg;
-      if (pending && !::PeekMessageW(&msg, reinterpret_cast<HWND>(-1), kMsgSyncFlushCells, kMsgSyncFlushCells,
-                                     PM_NOREMOVE))
+      if (pending &&
+          !::PeekMessageW(&msg, reinterpret_cast<HWND>(-1), kMsgSyncFlushCells, kMsgSyncFlushCells, PM_NOREMOVE))
         PostThreadMessage(kMsgSyncFlushCells, 0, 0);
       SaveWorkbook(true);
     } else if (!names.empty() && (!m_app.IsAttached() || !m_app.GetVisible())) {

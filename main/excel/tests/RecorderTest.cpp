@@ -113,7 +113,8 @@ class RecorderTest : public qtest::TempInstallTest {
     return r.empty() ? -1 : std::stoi(r[0]);
   }
   void WriteConfig(const std::string& body) {
-    ASSERT_TRUE(qtest::WriteFile(InstallDir() / "sqlconfig.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + body));
+    ASSERT_TRUE(
+        qtest::WriteFile(InstallDir() / "sqlconfig.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + body));
   }
   std::string Config() { return qtest::ReadFile(InstallDir() / "sqlconfig.xml"); }
   bool Logged(const std::string& text) {
@@ -215,8 +216,10 @@ TEST_F(RecorderTest, ConfigurationFileIsReadAndItsRequestTimesReset) {
   Price(1, u"600000", 10.f, CGmtTime(2020, 1, 1, 0, 0, 0).GetTime());
   WriteConfig(
       "<sql><DataBase provider=\"postgresql\" address=\"db.local\" dbname=\"quotes\" username=\"rec\"/>"
-      "<Merchs><m code=\"600000\" id=\"1\"/><m code=\"600000\" id=\"1\"/><m code=\"NOPE\" id=\"1\"/><m code=\"\"/></Merchs>"
-      "<Circles><c value=\"60\" reqtime=\"0\"/><c value=\"1\" reqtime=\"20110318112630\"/><c value=\"501\" reqtime=\"0\"/>"
+      "<Merchs><m code=\"600000\" id=\"1\"/><m code=\"600000\" id=\"1\"/><m code=\"NOPE\" id=\"1\"/><m "
+      "code=\"\"/></Merchs>"
+      "<Circles><c value=\"60\" reqtime=\"0\"/><c value=\"1\" reqtime=\"20110318112630\"/><c value=\"501\" "
+      "reqtime=\"0\"/>"
       "<c value=\"1000\" reqtime=\" -1\"/><c value=\"1000\" reqtime=\"-1\"/><c value=\"1000\" reqtime=\"-1\"/>"
       "<c value=\"1000\" reqtime=\"0\"/></Circles>"
       "<MA><a value=\"500\"/><a value=\"-3\"/><a/><a value=\"7\"/></MA></sql>");
@@ -239,7 +242,7 @@ TEST_F(RecorderTest, ConfigurationFileIsReadAndItsRequestTimesReset) {
   EXPECT_EQ(m_recorder->GetMA(3), 0);  // the fourth child is not read
   const std::string file = Config();
   EXPECT_NE(file.find("value=\"501\" reqtime=\"0\""), std::string::npos);  // not valid, left as it was
-  EXPECT_NE(file.find("reqtime=\" -1\""), std::string::npos);               // a rejected time keeps its text
+  EXPECT_NE(file.find("reqtime=\" -1\""), std::string::npos);              // a rejected time keeps its text
   EXPECT_EQ(file.find("20110318112630"), std::string::npos);
   EXPECT_EQ(file.find("reqtime=\"-1\""), std::string::npos);
   ASSERT_EQ(m_recorder->BuildRequestSequence(), 1);
@@ -284,9 +287,9 @@ TEST_F(RecorderTest, RequestSequenceKeepsOneTemplatePerBase) {
   struct Case {
     const char* circles;
     const char* ma;
-    int type;           // the one template's base
-    int64_t time;       // its time
-    int bars;           // bars needed for the base
+    int type;      // the one template's base
+    int64_t time;  // its time
+    int bars;      // bars needed for the base
   };
   const int64_t instant = CGmtTime(2011, 3, 18, 3, 26, 30).GetTime();
   // clang-format off
@@ -301,8 +304,9 @@ TEST_F(RecorderTest, RequestSequenceKeepsOneTemplatePerBase) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    WriteConfig(std::string("<sql><DataBase dbname=\"quotes.db\"/><Merchs><m code=\"600000\" id=\"1\"/></Merchs><Circles>") +
-                c.circles + "</Circles><MA>" + c.ma + "</MA></sql>");
+    WriteConfig(
+        std::string("<sql><DataBase dbname=\"quotes.db\"/><Merchs><m code=\"600000\" id=\"1\"/></Merchs><Circles>") +
+        c.circles + "</Circles><MA>" + c.ma + "</MA></sql>");
     CRecordDataCenter recorder(&m_harness->Center());
     ASSERT_EQ(recorder.ReadConfig(), 1) << c.circles;
     ASSERT_EQ(recorder.BuildRequestSequence(), 1) << c.circles;
@@ -450,10 +454,13 @@ TEST_F(RecorderTest, LoggedInRecorderWritesQuotesTicksAndBars) {
   // every tick the stock's series holds is a row, its first one too; a holding that did not move is "-"
   CMerch* stock = nullptr;
   ASSERT_TRUE(c.GetMerchManager().FindMerch(u"600000", 0, stock) && stock && stock->m_pMerchTimeSales);
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
-    return m_recorder->IsIdle() &&
-           Count("Ticks WHERE market = '0'") == static_cast<int>(stock->m_pMerchTimeSales->m_Ticks.GetSize());
-  }, kRecWait)) << Count("Ticks WHERE market = '0'") << " of " << stock->m_pMerchTimeSales->m_Ticks.GetSize();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        return m_recorder->IsIdle() &&
+               Count("Ticks WHERE market = '0'") == static_cast<int>(stock->m_pMerchTimeSales->m_Ticks.GetSize());
+      },
+      kRecWait))
+      << Count("Ticks WHERE market = '0'") << " of " << stock->m_pMerchTimeSales->m_Ticks.GetSize();
   EXPECT_EQ(Rows("SELECT DISTINCT holddif FROM Ticks WHERE market = '0'"), std::vector<std::string>{"-"});
   for (const std::string& r : Rows("SELECT priceclose, volumecur FROM Ticks WHERE market = '0'")) {
     const size_t bar = r.find('|');

@@ -171,7 +171,7 @@ TEST_F(SyncExcelWorker, ADeletedSheetIsDroppedAndAClosedProgramResetsEverything)
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return m_owner->Count(kMsgSyncReset) == 1; }, kSyncWait));
   bool registered = true;
   m_thread->RunOnWorker([&] { registered = m_thread->CheckSheets() == false; });
-  EXPECT_FALSE(registered);  // none is registered: nothing failed
+  EXPECT_FALSE(registered);                                   // none is registered: nothing failed
   m_thread->QueueCell(u"留下", 3, 1, u"x", FALSE, 0, FALSE);  // nothing is registered now
   Settle();
   EXPECT_EQ(QtRunningExcelCount(), m_running);  // the instance ended

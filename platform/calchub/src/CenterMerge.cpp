@@ -58,7 +58,8 @@ void CCenterManager::OnRealtimePrices(const CArray<CRealtimePrice*, CRealtimePri
       MergePrice(*merch, *p);
       PostPriceNotice(merch, bPushed);
       if (merch->m_pRealtimePrice && m_setFullQuote.count(merch))
-        m_DataListeners.ForEach([&](CViewDataListner* l) { l->OnRealtimePrice(*merch->m_pRealtimePrice, 0, 0, bPushed); });
+        m_DataListeners.ForEach(
+            [&](CViewDataListner* l) { l->OnRealtimePrice(*merch->m_pRealtimePrice, 0, 0, bPushed); });
     }
   }
 }

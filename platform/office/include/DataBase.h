@@ -43,10 +43,23 @@
 #endif
 
 // Directions and types of a command parameter, as the original's.
-enum ParameterDirectionEnum { adParamUnknown = 0, adParamInput = 1, adParamOutput = 2, adParamInputOutput = 3,
-                              adParamReturnValue = 4 };
-enum DataTypeEnum { adInteger = 3, adDouble = 5, adBSTR = 8, adBoolean = 11, adDecimal = 14, adBigInt = 20,
-                    adVarWChar = 202, adLongVarBinary = 205 };
+enum ParameterDirectionEnum {
+  adParamUnknown = 0,
+  adParamInput = 1,
+  adParamOutput = 2,
+  adParamInputOutput = 3,
+  adParamReturnValue = 4
+};
+enum DataTypeEnum {
+  adInteger = 3,
+  adDouble = 5,
+  adBSTR = 8,
+  adBoolean = 11,
+  adDecimal = 14,
+  adBigInt = 20,
+  adVarWChar = 202,
+  adLongVarBinary = 205
+};
 enum ObjectStateEnum { adStateClosed = 0, adStateOpen = 1 };
 
 // A decimal number: 96-bit magnitude, a scale (digits after the point, 0-28)
@@ -95,8 +108,8 @@ class CDataBase {
                             const COleVariant& Value);
   virtual void AddDecimalParameter(LPCTSTR lpszName, ParameterDirectionEnum eDirection, const DECIMAL& Value,
                                    BYTE bPrecision, BYTE bScale);
-  virtual void AddDoubleParameter(LPCTSTR lpszName, ParameterDirectionEnum eDirection, double dValue,
-                                  BYTE bPrecision, BYTE bScale);
+  virtual void AddDoubleParameter(LPCTSTR lpszName, ParameterDirectionEnum eDirection, double dValue, BYTE bPrecision,
+                                  BYTE bScale);
   virtual long ResetParameters();
   virtual void GetParameterValue(LPCTSTR lpszName, COleVariant& Out);
   virtual long GetReturnValue();

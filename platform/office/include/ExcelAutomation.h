@@ -29,8 +29,20 @@
 typedef unsigned short VARTYPE;
 typedef LONG SCODE;
 enum : VARTYPE {
-  VT_EMPTY = 0, VT_NULL = 1, VT_I2 = 2, VT_I4 = 3, VT_R4 = 4, VT_R8 = 5, VT_DATE = 7, VT_BSTR = 8,
-  VT_ERROR = 10, VT_BOOL = 11, VT_DECIMAL = 14, VT_UI1 = 17, VT_I8 = 20, VT_INT = 22
+  VT_EMPTY = 0,
+  VT_NULL = 1,
+  VT_I2 = 2,
+  VT_I4 = 3,
+  VT_R4 = 4,
+  VT_R8 = 5,
+  VT_DATE = 7,
+  VT_BSTR = 8,
+  VT_ERROR = 10,
+  VT_BOOL = 11,
+  VT_DECIMAL = 14,
+  VT_UI1 = 17,
+  VT_I8 = 20,
+  VT_INT = 22
 };
 #define DISP_E_PARAMNOTFOUND 0x80020004L
 #define DISP_E_EXCEPTION 0x80020009L

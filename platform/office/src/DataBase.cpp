@@ -29,14 +29,23 @@ Value DbVariantValue(const COleVariant& var) {
     case VT_EMPTY:
     case VT_NULL:
     case VT_ERROR: break;
-    case VT_BOOL: v.kind = Value::Kind::Bool; v.i = var.lVal != 0; break;
+    case VT_BOOL:
+      v.kind = Value::Kind::Bool;
+      v.i = var.lVal != 0;
+      break;
     case VT_I2:
     case VT_I4:
     case VT_INT:
-    case VT_UI1: v.kind = Value::Kind::Int; v.i = var.lVal; break;
+    case VT_UI1:
+      v.kind = Value::Kind::Int;
+      v.i = var.lVal;
+      break;
     case VT_R4:
     case VT_R8:
-    case VT_DECIMAL: v.kind = Value::Kind::Real; v.d = var.dblVal; break;
+    case VT_DECIMAL:
+      v.kind = Value::Kind::Real;
+      v.d = var.dblVal;
+      break;
     default: v = DbTextValue(var.ToText()); break;
   }
   return v;
@@ -154,10 +163,10 @@ bool CDataBase::SetConnectInfo(LPCTSTR lpszServer, LPCTSTR lpszInstance, WORD wP
   std::string source = u8(lpszServer);
   if (lpszInstance && *lpszInstance) source += "\\" + u8(lpszInstance);
   source += "," + std::to_string(wPort);
-  const std::string text = "Provider=PostgreSQL;Persist Security Info=False;User ID=" +
-                           dbdetail::QuoteConnectValue(u8(lpszUser)) +
-                           ";Initial Catalog=" + dbdetail::QuoteConnectValue(u8(lpszDatabase)) +
-                           ";Data Source=" + dbdetail::QuoteConnectValue(source) + ";";
+  const std::string text =
+      "Provider=PostgreSQL;Persist Security Info=False;User ID=" + dbdetail::QuoteConnectValue(u8(lpszUser)) +
+      ";Initial Catalog=" + dbdetail::QuoteConnectValue(u8(lpszDatabase)) +
+      ";Data Source=" + dbdetail::QuoteConnectValue(source) + ";";
   m_strConnect = FromUtf8(text.substr(0, std::min<size_t>(text.size(), 4096)));
   m_strPassword = lpszPassword ? lpszPassword : u"";
   return true;
@@ -178,8 +187,8 @@ void CDataBase::AddParameter(LPCTSTR lpszName, ParameterDirectionEnum eDirection
   m_aParams.push_back(p);
 }
 
-void CDataBase::AddDecimalParameter(LPCTSTR lpszName, ParameterDirectionEnum eDirection, const DECIMAL& Value,
-                                    BYTE, BYTE) {
+void CDataBase::AddDecimalParameter(LPCTSTR lpszName, ParameterDirectionEnum eDirection, const DECIMAL& Value, BYTE,
+                                    BYTE) {
   double d = 0;
   VarR8FromDec(&Value, &d);
   COleVariant v(d);
@@ -187,8 +196,8 @@ void CDataBase::AddDecimalParameter(LPCTSTR lpszName, ParameterDirectionEnum eDi
   AddParameter(lpszName, eDirection, adDecimal, 16, v);
 }
 
-void CDataBase::AddDoubleParameter(LPCTSTR lpszName, ParameterDirectionEnum eDirection, double dValue,
-                                   BYTE bPrecision, BYTE bScale) {
+void CDataBase::AddDoubleParameter(LPCTSTR lpszName, ParameterDirectionEnum eDirection, double dValue, BYTE bPrecision,
+                                   BYTE bScale) {
   DECIMAL dec;
   if (VarDecFromR8(dValue, &dec) != S_OK) return;
   AddDecimalParameter(lpszName, eDirection, dec, bPrecision, bScale);
@@ -282,8 +291,8 @@ bool CDataBase::WriteBlob(LPCTSTR lpszSql, LPCTSTR lpszField, const BYTE* pBytes
   if (!DbIsIdentifier(table) || !DbIsIdentifier(field)) return false;
   std::string rest = sql.substr(te);
   const std::string id = m_engine->RowIdColumn();
-  const std::string stmt = "UPDATE " + table + " SET " + field + " = ? WHERE " + id + " = (SELECT " + id +
-                           " FROM " + table + rest + " LIMIT 1)";
+  const std::string stmt = "UPDATE " + table + " SET " + field + " = ? WHERE " + id + " = (SELECT " + id + " FROM " +
+                           table + rest + " LIMIT 1)";
   Value blob;
   blob.kind = Value::Kind::Blob;
   if (lCount > 0) blob.s.assign(reinterpret_cast<const char*>(pBytes), static_cast<size_t>(lCount));

@@ -49,8 +49,8 @@ class Engine {
   virtual bool IsLost() = 0;
   // Runs the statements of the text; with out, each statement that gives
   // rows adds a result set. Bounded by kDbMaxRows / kDbMaxResultBytes.
-  virtual bool Run(const std::string& sql, const std::vector<Value>& params,
-                   std::vector<std::shared_ptr<Rows>>* out, Failure* f) = 0;
+  virtual bool Run(const std::string& sql, const std::vector<Value>& params, std::vector<std::shared_ptr<Rows>>* out,
+                   Failure* f) = 0;
   // The row identity column of the engine ("rowid", "ctid").
   virtual const char* RowIdColumn() const = 0;
 };

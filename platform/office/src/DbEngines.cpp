@@ -300,8 +300,7 @@ class PostgresEngine : public Engine {
       values[i] = texts[i].data();
       lengths[i] = static_cast<int>(texts[i].size());
     }
-    PGresult* r = PQexecParams(m_conn, text.c_str(), count, nullptr, values.data(), lengths.data(),
-                               formats.data(), 0);
+    PGresult* r = PQexecParams(m_conn, text.c_str(), count, nullptr, values.data(), lengths.data(), formats.data(), 0);
     const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
     if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
       // no state from the server (the client's own failure), a connection
@@ -331,10 +330,28 @@ class PostgresEngine : public Engine {
           if (PQgetisnull(r, i, c)) continue;
           const char* t = PQgetvalue(r, i, c);
           switch (PQftype(r, c)) {
-            case 20: case 21: case 23: v.kind = Value::Kind::Int; v.i = std::strtoll(t, nullptr, 10); break;
-            case 700: case 701: case 1700: v.kind = Value::Kind::Real; v.d = std::strtod(t, nullptr); break;
-            case 16: v.kind = Value::Kind::Bool; v.i = t[0] == 't'; break;
-            case 1082: case 1114: case 1184: v.kind = Value::Kind::Date; v.s = t; break;
+            case 20:
+            case 21:
+            case 23:
+              v.kind = Value::Kind::Int;
+              v.i = std::strtoll(t, nullptr, 10);
+              break;
+            case 700:
+            case 701:
+            case 1700:
+              v.kind = Value::Kind::Real;
+              v.d = std::strtod(t, nullptr);
+              break;
+            case 16:
+              v.kind = Value::Kind::Bool;
+              v.i = t[0] == 't';
+              break;
+            case 1082:
+            case 1114:
+            case 1184:
+              v.kind = Value::Kind::Date;
+              v.s = t;
+              break;
             case 17: {
               size_t len = 0;
               unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(t), &len);
@@ -345,7 +362,10 @@ class PostgresEngine : public Engine {
               }
               break;
             }
-            default: v.kind = Value::Kind::Text; v.s.assign(t, static_cast<size_t>(PQgetlength(r, i, c))); break;
+            default:
+              v.kind = Value::Kind::Text;
+              v.s.assign(t, static_cast<size_t>(PQgetlength(r, i, c)));
+              break;
           }
           bytes += DbValueBytes(v);
         }

@@ -92,8 +92,8 @@ std::vector<std::shared_ptr<AppState>> g_apps;  // until Quit
 void CheckCallError() {
   const SCODE code = g_callError.load();
   if (!code) return;
-  auto* e = new COleDispatchException(code == static_cast<SCODE>(0x80010001L) ? u"被呼叫方拒绝接收呼叫。" : u"Excel 正忙。",
-                                      code);
+  auto* e = new COleDispatchException(
+      code == static_cast<SCODE>(0x80010001L) ? u"被呼叫方拒绝接收呼叫。" : u"Excel 正忙。", code);
   throw e;
 }
 
