@@ -1,6 +1,7 @@
 #include "IoViewSyncExcel.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "AbsCenterManager.h"
 #include "ExcelExchange.h"
@@ -373,8 +374,15 @@ bool CIoViewSyncExcel::WriteMerchRow(const T_Block& Block, CMerch* pMerch, bool 
   int occurrences = 0;
   for (int i = 0; i < count; ++i) occurrences += SameMerch(Block.m_aMerchs[i], pMerch) ? 1 : 0;
   const bool several = occurrences > 1;
-  if (iRowIndex == -1) iRowIndex = first;
-  if (iRowIndex < 0 || iRowIndex >= count) return false;
+  // -1: every row of the merch (a merch listed twice keeps both rows current)
+  std::vector<int> rows;
+  if (iRowIndex == -1) {
+    for (int i = 0; i < count; ++i)
+      if (SameMerch(Block.m_aMerchs[i], pMerch)) rows.push_back(i);
+  } else if (iRowIndex >= 0 && iRowIndex < count) {
+    rows.push_back(iRowIndex);
+  }
+  if (rows.empty()) return false;
   std::map<CMerch*, CRealtimePrice>& last = m_mapLastQuotes[Block.m_StrName];
   auto it = last.find(pMerch);
   if (!bForce && it != last.end() && it->second == *pMerch->m_pRealtimePrice) return true;
@@ -382,12 +390,12 @@ bool CIoViewSyncExcel::WriteMerchRow(const T_Block& Block, CMerch* pMerch, bool 
   if (GetBlockHeadNames(&names, Block.m_iHead) <= 0) return false;
   CSyncExcelThread* t = CSyncExcelThread::GetSyncThread();
   if (!t) return false;
-  for (INT_PTR i = 0; i < names.GetSize(); ++i) {
-    const int type = CReportScheme::Instance()->GetReportHeaderEType(names[i]);
-    const T_CellOut cell = MakeCell(type, pMerch, iRowIndex, iRowIndex == first && several);
-    t->QueueCell(Block.m_StrName, iRowIndex + 2, static_cast<int>(i) + 1, cell.StrText, cell.bHasColor, cell.clr,
-                 FALSE);
-  }
+  for (int row : rows)
+    for (INT_PTR i = 0; i < names.GetSize(); ++i) {
+      const int type = CReportScheme::Instance()->GetReportHeaderEType(names[i]);
+      const T_CellOut cell = MakeCell(type, pMerch, row, row == first && several);
+      t->QueueCell(Block.m_StrName, row + 2, static_cast<int>(i) + 1, cell.StrText, cell.bHasColor, cell.clr, FALSE);
+    }
   last[pMerch] = *pMerch->m_pRealtimePrice;
   return true;
 }

@@ -7,6 +7,7 @@
 #include "ExcelTestSupport.h"
 #include "FinanceData.h"
 #include "QuoteServer.h"
+#include "ReportScheme.h"
 #include "SyncExcelThread.h"
 
 namespace {
@@ -156,6 +157,38 @@ TEST_F(SyncExcelView, ABlockFollowsItsQuotesUntilTheProgramIsClosed) {
   view->AddSyncBlock(block);
   EXPECT_EQ(view->GetSyncBlocks()[0].m_aMerchs.GetSize(), 3);
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return Cell(u"自选股", 4, 2) == "600002"; }, kViewWait));
+  // a merch listed twice: a new quote rewrites both of its rows
+  T_Block twice;
+  twice.m_StrName = u"两次";
+  twice.m_iHead = 1;
+  twice.m_aMerchs.Add(a);
+  twice.m_aMerchs.Add(b);
+  twice.m_aMerchs.Add(a);
+  view->AddSyncBlock(twice);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return Cell(u"两次", 4, 2) == "600000"; }, kViewWait));
+  int priceColumn = 0;
+  for (INT_PTR i = 0; i < names.GetSize() && !priceColumn; ++i)
+    if (CReportScheme::Instance()->GetReportHeaderEType(names[i]) == 6) priceColumn = static_cast<int>(i) + 1;
+  ASSERT_GT(priceColumn, 0);
+  CSyncExcelThread::PeekSyncThread()->RunOnWorker([&] {
+    bool created = false;
+    SCODE code = 0;
+    excel::_Worksheet s;
+    CString address;
+    GetSheetCellName(4, priceColumn, address);
+    if (CSyncExcelThread::PeekSyncThread()->FindOrCreateSheet(u"两次", s, false, created, code))
+      s.GetRange(COleVariant(address)).SetValue2(COleVariant(u"typed"));
+  });
+  const float before = a->m_pRealtimePrice ? a->m_pRealtimePrice->m_fPriceNew : 0.f;
+  int steps = 0;
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        if (++steps % 20 == 0) quotes.StepMarket();
+        return a->m_pRealtimePrice && a->m_pRealtimePrice->m_fPriceNew != before &&
+               Cell(u"两次", 4, priceColumn) != "typed";
+      },
+      kViewWait));
+  EXPECT_EQ(Cell(u"两次", 4, priceColumn), Cell(u"两次", 2, priceColumn));
   // the user closes the program: the next check empties the synchronisation and the worker ends
   CSyncExcelThread::PeekSyncThread()->RunOnWorker([] { QtCloseExcelWindows(); });
   CSyncExcelThread::PeekSyncThread()->PostCheckSheets();
