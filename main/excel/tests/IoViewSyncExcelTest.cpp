@@ -43,7 +43,7 @@ TEST_F(SyncExcelLayout, CellsByColumnType) {
   p.SetExtIntValue(2);  // the report quarter
   *future->m_pRealtimePrice = p;
   future->m_pRealtimePrice->m_fHoldCur = 120.f;
-  stock->m_pFinanceDataNew = new CFinanceDataNew();
+  *stock->m_pFinanceDataNew = CFinanceDataNew();  // all zero
   struct Case {
     CMerch* merch;
     int type;
