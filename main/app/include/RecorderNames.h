@@ -3,6 +3,9 @@
 #pragma once
 
 #include "AfxString.h"
+#include "WinDef.h"
+
+class CAbsCenterManager;
 
 extern const CString g_StrRecorderConfigFile;  // "./sqlconfig.xml"
 extern const CString g_StrTableTicks, g_StrTableReport, g_StrTableKLine;
@@ -18,3 +21,14 @@ enum { KTickColumnCount = 8, KReportColumnCount = 18, KKLineColumnCount = 13 };
 extern const CString* const g_apTickColumns[KTickColumnCount];
 extern const CString* const g_apReportColumns[KReportColumnCount];
 extern const CString* const g_apKLineColumns[KKLineColumnCount];
+
+// The recorder the main frame owns, made by term_excel (which installs the
+// hooks when it loads). Create answers null when "./sqlconfig.xml" is not
+// there; Destroy stops the recorder and deletes it. UI thread only.
+struct T_RecorderHooks {
+  void* (*pfnCreate)(CAbsCenterManager* pCenter) = nullptr;
+  void (*pfnTimer)(void* pRecorder, UINT_PTR uId) = nullptr;
+  void (*pfnDestroy)(void* pRecorder) = nullptr;
+};
+void SetRecorderHooks(const T_RecorderHooks& Hooks);
+const T_RecorderHooks& GetRecorderHooks();

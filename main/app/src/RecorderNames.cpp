@@ -46,3 +46,10 @@ const CString* const g_apKLineColumns[KKLineColumnCount] = {
   &g_StrColCode, &g_StrColName, &g_StrColTime, &g_StrColPriceOpen, &g_StrColPriceHigh, &g_StrColPriceLow,
   &g_StrColPriceClose, &g_StrColPriceAvg, &g_StrColVolume, &g_StrColHold, &g_StrColMa1, &g_StrColMa2, &g_StrColMa3};
 // clang-format on
+
+namespace {
+T_RecorderHooks g_RecorderHooks;
+}  // namespace
+
+void SetRecorderHooks(const T_RecorderHooks& Hooks) { g_RecorderHooks = Hooks; }
+const T_RecorderHooks& GetRecorderHooks() { return g_RecorderHooks; }

@@ -835,6 +835,11 @@ class CMainFrame : public CNewMDIFrameWnd,
   TradeSettingDialog m_fnTradeSetting;
   OverwriteQuestion m_fnOverwrite;
   CDlgKlineFiles* m_pKLineFilesDlg = nullptr;  // deletes itself with its window
+  void* m_pRecorder = nullptr;                  // the market-data recorder (GetRecorderHooks), once made
+ public:
+  void* GetRecorder() const { return m_pRecorder; }
+
+ private:
   // what the log-in folder's dialogs reach the frame by, registered while the window lives
   std::unique_ptr<CMainFrameLoginLink> m_pLoginLink;
   static inline IKLineIndicatorPort* s_pIndicatorPort = nullptr;

@@ -21,6 +21,7 @@
 #include "Language.h"
 #include "LoginUserInfo.h"
 #include "MainFrm.h"
+#include "RecorderNames.h"
 #include "MerchManager.h"
 #include "MessageBoxFront.h"
 #include "NativeCallDispatcher.h"
@@ -300,6 +301,8 @@ LRESULT CMainFrame::OnMarketsSynchronized(WPARAM, LPARAM) {
   }
   SetBlockMenuInfos(menu);
   center->OnMarketsReady();
+  // the recorder: once, and only with its configuration file
+  if (!m_pRecorder && GetRecorderHooks().pfnCreate) m_pRecorder = GetRecorderHooks().pfnCreate(center);
   SetFrameTimer(kBackUpdateTimer, 5000);
   SetFrameTimer(kMarketStateTimer, 1000);
   SetFrameTimer(kSessionTimer, 60000);

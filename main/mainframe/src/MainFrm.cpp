@@ -5,6 +5,7 @@
 
 #include "AbsCenterManager.h"
 #include "DlgKlineFiles.h"
+#include "ExcelSyncHooks.h"
 #include "GdiPlus.h"
 #include "IoViewBase.h"
 #include "IoViewManager.h"
@@ -18,6 +19,7 @@
 #include "QintorApp.h"
 #include "QintorDoc.h"
 #include "QintorView.h"
+#include "RecorderNames.h"
 #include "SkinManager.h"
 #include "SysConfig.h"
 #include "TabSplitWnd.h"
@@ -216,6 +218,9 @@ void CMainFrame::OnDestroy() {
   if (m_pLoginLink && GetLoginFrameLink() == m_pLoginLink.get()) SetLoginFrameLink(nullptr);
   EndSessionWork();
   DestroyTradePanels();
+  if (m_pRecorder && GetRecorderHooks().pfnDestroy) GetRecorderHooks().pfnDestroy(m_pRecorder);
+  if (auto shutdown = GetExcelSyncHooks().pfnShutdown) shutdown();
+  m_pRecorder = nullptr;
   CNewMDIFrameWnd::OnDestroy();
 }
 

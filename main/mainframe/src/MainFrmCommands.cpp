@@ -27,6 +27,7 @@
 #include "RightsTable.h"
 #include "ServiceDispose.h"
 #include "SignonGate.h"
+#include "ExcelSyncHooks.h"
 #include "SignonGateHelper.h"
 #include "Shell.h"
 #include "ViewKinds.h"
@@ -55,6 +56,7 @@ const T_CommandRow kCommandRows[] = {
      static const UINT kAlias[] = {34012, 34008, 34009, 34010, 34011};
      f.OnActiveViewCommand(kAlias[id - 33566]); }},
   {34501, 34501, [](CMainFrame& f, UINT) { f.OnClosePage(); }},
+  {35101, 35101, [](CMainFrame&, UINT) { if (auto show = GetExcelSyncHooks().pfnShowDialog) show(); }},
   {35103, 35105, [](CMainFrame& f, UINT id) { f.OnColorKLineCommand(id); }},
   {63070, 63070, [](CMainFrame& f, UINT) { f.OnTimeSaleFilter(); }},
   {62000, 63000, [](CMainFrame& f, UINT id) { f.OnActiveViewCommand(id); }},

@@ -13,6 +13,7 @@
 #include "SignonGate.h"
 #include "SignonGateHelper.h"
 #include "MainFrmTimerIds.h"
+#include "RecorderNames.h"
 
 namespace {
 constexpr UINT_PTR kRecorderTimer = 1000;
@@ -40,8 +41,10 @@ void CMainFrame::OnTimerTick(UINT_PTR nIDEvent) {
   CAbsCenterManager* center = GetCenterManager();
   switch (nIDEvent) {
     case kRecorderTimer:
+      if (m_pRecorder && GetRecorderHooks().pfnTimer) GetRecorderHooks().pfnTimer(m_pRecorder, nIDEvent);
+      return;
     case kMarketDataTimer:
-      // the recorder and the background download are not part of this build
+      // the background download is not part of this build
       return;
     case kOptimiserTimer: COptimizeServer::Instance()->OnMyTimer(nIDEvent); return;
     case kNewsCheckTimer: {

@@ -10,6 +10,7 @@ class CMerch;
 class CRealtimePrice;
 class CMmiRespMerchKLine;
 class CMmiRespMerchTimeSales;
+class CMmiPushTick;
 
 class CViewDataListner {
  public:
@@ -23,6 +24,8 @@ class CViewDataListner {
   virtual void OnRealtimePrice(const CRealtimePrice& Price, long lParam1, long lParam2, bool bFlag) {}
   virtual void OnRealtimePriceGroup(long lKind, long lSerial, const CArray<CMerch*, CMerch*>& aMerchs) {}
   virtual void OnVDataPublicFileUpdate(int iSerial, CMerch* pMerch, E_PublicFileType eType) {}
+  // Pushed ticks, after they joined the merch's time-and-sales.
+  virtual void OnRealtimeTick(const CMmiPushTick& Push, long lParam) {}
   // Whether the listener takes messages of that type.
   virtual bool IsAttendCommType(E_CommType eType) { return false; }
   virtual void OnDataServiceConnected(long lServiceId) {}

@@ -57,6 +57,9 @@ void CCenterManager::OnRealtimePrices(const CArray<CRealtimePrice*, CRealtimePri
     if (CMerch* merch = FindMerch(p->m_iMarketId, p->m_StrMerchCode)) {
       MergePrice(*merch, *p);
       PostPriceNotice(merch, bPushed);
+      if (merch->m_pRealtimePrice && m_setFullQuote.count(merch))
+        m_DataListeners.ForEach(
+            [&](CViewDataListner* l) { l->OnRealtimePrice(*merch->m_pRealtimePrice, 0, 0, bPushed); });
     }
   }
 }
@@ -120,6 +123,7 @@ void CCenterManager::MergePushedTicks(const CMmiPushTick& Push) {
     added.Add(t);
   }
   if (added.IsEmpty()) return;
+  m_DataListeners.ForEach([&](CViewDataListner* l) { l->OnRealtimeTick(Push, 0); });
   if (m_pOffline) m_pOffline->WriteTicks(merch->m_iMarketId, merch->m_StrMerchCode, std::move(added));
   PostDataNotify(EDNKMerchTimeSales, merch, 1);
 }

@@ -28,7 +28,22 @@
 // ---- variants ----------------------------------------------------------------------------------------------
 typedef unsigned short VARTYPE;
 typedef LONG SCODE;
-enum : VARTYPE { VT_EMPTY = 0, VT_I4 = 3, VT_R8 = 5, VT_BSTR = 8, VT_ERROR = 10, VT_BOOL = 11 };
+enum : VARTYPE {
+  VT_EMPTY = 0,
+  VT_NULL = 1,
+  VT_I2 = 2,
+  VT_I4 = 3,
+  VT_R4 = 4,
+  VT_R8 = 5,
+  VT_DATE = 7,
+  VT_BSTR = 8,
+  VT_ERROR = 10,
+  VT_BOOL = 11,
+  VT_DECIMAL = 14,
+  VT_UI1 = 17,
+  VT_I8 = 20,
+  VT_INT = 22
+};
 #define DISP_E_PARAMNOTFOUND 0x80020004L
 #define DISP_E_EXCEPTION 0x80020009L
 
@@ -306,6 +321,10 @@ constexpr long kMaxColumns = 16384;
 void QtSetExcelAvailable(bool available);
 // The user closes the workbook windows of every visible instance.
 void QtCloseExcelWindows();
+// Every call fails with that code while it is set (0x80010001: the program
+// rejects calls, a dialog is open; 0x800AC472: it is busy editing a cell);
+// 0 ends it.
+void QtSetExcelCallError(SCODE code);
 // Instances started and not yet quit (released without Quit counts: the
 // server would go on running).
 int QtRunningExcelCount();

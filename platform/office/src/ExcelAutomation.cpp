@@ -1,6 +1,7 @@
 #include "ExcelAutomation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -82,20 +83,32 @@ using detail::BookState;
 using detail::SheetState;
 
 bool g_available = true;
+std::atomic<SCODE> g_callError{0};  // the code every call fails with while set
 long g_nextHwnd = 0x7E10;
 std::vector<std::shared_ptr<AppState>> g_apps;  // until Quit
 
 [[noreturn]] void Fail(const CString& text) { AfxThrowOleDispatchException(0, text); }
 
+void CheckCallError() {
+  const SCODE code = g_callError.load();
+  if (!code) return;
+  auto* e = new COleDispatchException(
+      code == static_cast<SCODE>(0x80010001L) ? u"被呼叫方拒绝接收呼叫。" : u"Excel 正忙。", code);
+  throw e;
+}
+
 void CheckApp(const std::shared_ptr<AppState>& app) {
+  CheckCallError();
   if (!app) Fail(u"对象未连接到服务器。");
   if (!app->running) Fail(u"远程过程调用失败：Excel 已退出。");
 }
 void CheckBook(const std::shared_ptr<BookState>& book) {
+  CheckCallError();
   if (!book) Fail(u"对象未连接到服务器。");
   if (!book->open) Fail(u"工作簿已关闭。");
 }
 void CheckSheet(const std::shared_ptr<SheetState>& sheet) {
+  CheckCallError();
   if (!sheet) Fail(u"对象未连接到服务器。");
   if (sheet->gone) Fail(u"工作表已不存在。");
 }
@@ -815,7 +828,10 @@ void QtCloseExcelWindows() {
     if (app->running && app->visible) {
       for (auto& b : app->books) excel::CloseBook(*b);
       app->books.clear();
+      app->visible = false;  // the instance runs on without a window
     }
 }
+
+void QtSetExcelCallError(SCODE code) { excel::g_callError = code; }
 
 int QtRunningExcelCount() { return static_cast<int>(excel::g_apps.size()); }

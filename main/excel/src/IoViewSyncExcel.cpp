@@ -1,0 +1,633 @@
+#include "IoViewSyncExcel.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "AbsCenterManager.h"
+#include "ExcelExchange.h"
+#include "ExcelSyncHooks.h"
+#include "FinanceData.h"
+#include "FloatFormat.h"
+#include "Market.h"
+#include "Merch.h"
+#include "MerchManager.h"
+#include "MessageBoxFront.h"
+#include "MmiReqPlugIn.h"
+#include "MmiReqQuote.h"
+#include "ReportScheme.h"
+#include "SyncExcelThread.h"
+
+IMPLEMENT_DYNCREATE(CIoViewSyncExcel, CIoViewBase)
+
+BEGIN_MESSAGE_MAP(CIoViewSyncExcel, CIoViewBase)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_WM_TIMER()
+ON_MESSAGE(kMsgSyncDropSheet, OnDropSheet)
+ON_MESSAGE(kMsgSyncReset, OnResetSync)
+ON_MESSAGE(kMsgSyncExcelReady, OnExcelReady)
+END_MESSAGE_MAP()
+
+namespace {
+
+CIoViewSyncExcel* g_pSyncView = nullptr;
+PFN_EditSyncBlocks g_pfnEditSyncBlocks = nullptr;
+constexpr UINT_PTR kSyncCheckTimer = 100006;
+
+constexpr COLORREF kSyncRise = 0x0000E1, kSyncFall = 0x007F00, kSyncFlat = 0x7F7F7F, kSyncVolume = 0x008080;
+
+enum class SyncRole { None, Price, Signed, Volume, State };
+
+}  // namespace
+
+void SetSyncBlocksEditor(PFN_EditSyncBlocks pfn) { g_pfnEditSyncBlocks = pfn; }
+
+CIoViewSyncExcel::CIoViewSyncExcel() = default;
+CIoViewSyncExcel::~CIoViewSyncExcel() {
+  if (g_pSyncView == this) g_pSyncView = nullptr;
+}
+
+CIoViewSyncExcel* CIoViewSyncExcel::PeekInstance() { return g_pSyncView; }
+
+CIoViewSyncExcel* CIoViewSyncExcel::GetInstance() {
+  if (!g_pSyncView) g_pSyncView = new CIoViewSyncExcel();
+  if (!g_pSyncView->GetSafeHwnd()) {
+    const CRect rc(0, 0, 0, 0);
+    g_pSyncView->Create(WS_CHILD | WS_VISIBLE, AfxGetMainWnd(), &rc, static_cast<UINT>(-1));
+  }
+  if (!g_pSyncView->GetCenterManager()) g_pSyncView->SetCenterManager(GetExcelCenterManager());
+  return g_pSyncView;
+}
+
+void CIoViewSyncExcel::DestroyInstance() {
+  CIoViewSyncExcel* view = g_pSyncView;
+  if (!view) return;
+  g_pSyncView = nullptr;
+  if (view->GetSafeHwnd()) view->DestroyWindow();
+  delete view;
+}
+
+void CIoViewSyncExcel::StopSyncThread() {
+  if (CSyncExcelThread* t = CSyncExcelThread::PeekSyncThread()) t->StopThread();
+}
+
+BOOL CIoViewSyncExcel::PreTranslateMessage(MSG* pMsg) { return CIoViewBase::PreTranslateMessage(pMsg); }
+
+int CIoViewSyncExcel::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CIoViewBase::OnCreate(lpcs) == -1) return -1;
+  LoadFaceFromScheme(this);
+  SetTimer(kSyncCheckTimer, 20000, nullptr);
+  MoveWindow(0, 0, 0, 0);
+  return 0;
+}
+
+void CIoViewSyncExcel::OnSize(UINT nType, int cx, int cy) {
+  CIoViewBase::OnSize(nType, cx, cy);
+  if (cx > 0 && cy > 0) MoveWindow(0, 0, 0, 0);
+}
+
+void CIoViewSyncExcel::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kSyncCheckTimer) return CIoViewBase::OnTimer(nIDEvent);
+  if (CSyncExcelThread* t = CSyncExcelThread::GetSyncThread()) t->PostCheckSheets();
+}
+
+LRESULT CIoViewSyncExcel::OnDropSheet(WPARAM wParam, LPARAM) {
+  const auto* name = reinterpret_cast<const char16_t*>(wParam);
+  if (name && *name) RemoveSyncBlock(name);
+  return 1;
+}
+
+LRESULT CIoViewSyncExcel::OnResetSync(WPARAM, LPARAM) {
+  RemoveAllSyncBlocks();
+  StopSyncThread();
+  return 1;
+}
+
+LRESULT CIoViewSyncExcel::OnExcelReady(WPARAM wParam, LPARAM) {
+  CArray<T_Block, T_Block&> failed;
+  CSyncExcelThread* t = wParam ? CSyncExcelThread::GetSyncThread() : nullptr;
+  // a copy: a sheet dropped while preparing changes the lists
+  CArray<T_Block, T_Block&> pending;
+  pending.Copy(m_aPendingBlocks);
+  m_aPendingBlocks.RemoveAll();
+  for (INT_PTR i = 0; i < pending.GetSize(); ++i) {
+    T_Block& b = pending[i];
+    if (t && t->PrepareSheet(b.m_StrName) && InitBlockSheet(b)) {
+      m_aSyncBlocks.Add(b);
+      AttendSyncMerchs(b.m_aMerchs, true);
+    } else {
+      failed.Add(b);
+    }
+  }
+  if (!failed.IsEmpty()) {
+    CString text = u"同步板块添加失败:\r\n";
+    for (INT_PTR i = 0; i < failed.GetSize(); ++i) text += u"    " + failed[i].m_StrName;
+    LgMessageBox(text, u"同步失败", 48);
+  }
+  return 1;
+}
+
+// ---- the blocks ---------------------------------------------------------------------------------
+
+bool CIoViewSyncExcel::SameMerch(const CMerch* a, const CMerch* b) {
+  return a == b || (a && b && a->m_iMarketId == b->m_iMarketId && a->m_StrMerchCode == b->m_StrMerchCode);
+}
+
+void CIoViewSyncExcel::ShowSyncDialog() {
+  CArray<T_Block, T_Block&> list;
+  if (g_pfnEditSyncBlocks && g_pfnEditSyncBlocks(m_aSyncBlocks, list)) SetSyncBlocks(list);
+}
+
+void CIoViewSyncExcel::AddSyncBlock(const T_Block& Block) {
+  CSyncExcelThread* t = CSyncExcelThread::GetSyncThread();
+  if (!t) return;
+  if (!t->FindSheet(Block.m_StrName)) RemoveSyncBlock(Block.m_StrName);
+  for (INT_PTR i = 0; i < m_aSyncBlocks.GetSize(); ++i) {
+    T_Block& kept = m_aSyncBlocks[i];
+    if (kept.m_StrName != Block.m_StrName) continue;
+    CArray<CMerch*, CMerch*> added;
+    for (CMerch* m : Block.m_aMerchs) {
+      bool have = false;
+      for (CMerch* k : kept.m_aMerchs) have = have || SameMerch(k, m);
+      for (CMerch* k : added) have = have || SameMerch(k, m);
+      if (m && !have) added.Add(m);
+    }
+    if (added.IsEmpty()) return;
+    if (AppendSyncMerchs(kept, added)) {
+      kept.m_aMerchs.Append(added);
+      AttendSyncMerchs(added, true);
+    } else {
+      LgMessageBox(u"添加同步板块[" + Block.m_StrName + u"]失败！", u"同步失败", 48);
+    }
+    return;
+  }
+  t->SetOwner(GetSafeHwnd(), kMsgSyncDropSheet, kMsgSyncReset);
+  for (INT_PTR i = 0; i < m_aPendingBlocks.GetSize(); ++i) {
+    T_Block& p = m_aPendingBlocks[i];
+    if (p.m_StrName != Block.m_StrName) continue;
+    for (CMerch* m : Block.m_aMerchs) {
+      bool have = false;
+      for (CMerch* k : p.m_aMerchs) have = have || SameMerch(k, m);
+      if (!have) p.m_aMerchs.Add(m);
+    }
+    return;
+  }
+  T_Block copy = Block;
+  m_aPendingBlocks.Add(copy);
+}
+
+bool CIoViewSyncExcel::AppendSyncMerchs(T_Block& Block, const CArray<CMerch*, CMerch*>& aNew) {
+  T_Block copy = Block;
+  const int existing = static_cast<int>(copy.m_aMerchs.GetSize());
+  copy.m_aMerchs.Append(aNew);
+  for (INT_PTR i = 0; i < aNew.GetSize(); ++i) WriteMerchRow(copy, aNew[i], true, existing + static_cast<int>(i));
+  CSyncExcelThread* t = CSyncExcelThread::GetSyncThread();
+  if (!t) return false;
+  const int columns = GetBlockHeadNames(nullptr, copy.m_iHead);
+  for (int c = 0; c < columns; ++c)
+    t->QueueCell(copy.m_StrName, static_cast<int>(copy.m_aMerchs.GetSize()) + 2, c + 1, CString(), FALSE, 0, FALSE);
+  t->PostShowExcel();
+  return true;
+}
+
+void CIoViewSyncExcel::ClearBlockSheet(const T_Block& Block) {
+  if (CSyncExcelThread* t = CSyncExcelThread::GetSyncThread())
+    t->PostClearSheet(Block.m_StrName, static_cast<int>(Block.m_aMerchs.GetSize()) + 2,
+                      GetBlockHeadNames(nullptr, Block.m_iHead));
+}
+
+bool CIoViewSyncExcel::InitBlockSheet(const T_Block& Block) {
+  ClearBlockSheet(Block);
+  if (!WriteBlockHead(Block)) return false;
+  for (INT_PTR i = 0; i < Block.m_aMerchs.GetSize(); ++i)
+    if (Block.m_aMerchs[i]) WriteMerchRow(Block, Block.m_aMerchs[i], true, static_cast<int>(i));
+  return true;
+}
+
+void CIoViewSyncExcel::RemoveSyncBlock(const CString& StrName) {
+  for (INT_PTR i = 0; i < m_aSyncBlocks.GetSize(); ++i) {
+    if (m_aSyncBlocks[i].m_StrName != StrName) continue;
+    m_aSyncBlocks.RemoveAt(i);
+    m_mapLastQuotes.erase(StrName);
+    ClearAttendMerchs();
+    for (INT_PTR j = 0; j < m_aSyncBlocks.GetSize(); ++j) AttendSyncMerchs(m_aSyncBlocks[j].m_aMerchs, false);
+    return;
+  }
+}
+
+void CIoViewSyncExcel::RemoveAllSyncBlocks() {
+  while (!m_aSyncBlocks.IsEmpty()) RemoveSyncBlock(m_aSyncBlocks[0].m_StrName);
+}
+
+void CIoViewSyncExcel::SetSyncBlocks(const CArray<T_Block, T_Block&>& aBlocks) {
+  m_aPendingBlocks.RemoveAll();
+  for (INT_PTR i = 0; i < m_aSyncBlocks.GetSize(); ++i)
+    for (INT_PTR j = 0; j < aBlocks.GetSize(); ++j)
+      if (aBlocks[j].m_StrName == m_aSyncBlocks[i].m_StrName) ClearBlockSheet(m_aSyncBlocks[i]);
+  RemoveAllSyncBlocks();
+  for (INT_PTR j = 0; j < aBlocks.GetSize(); ++j) AddSyncBlock(aBlocks[j]);
+}
+
+bool CIoViewSyncExcel::IsAttended(CMerch* pMerch) const {
+  const auto& attended = GetAttendMerchs();
+  for (INT_PTR i = 0; i < attended.GetSize(); ++i)
+    if (SameMerch(attended[i].m_pMerch, pMerch)) return true;
+  return false;
+}
+
+void CIoViewSyncExcel::AttendSyncMerchs(const CArray<CMerch*, CMerch*>& aMerchs, bool bRequest) {
+  bool finance = false;
+  for (INT_PTR i = 0; i < m_aSyncBlocks.GetSize(); ++i) finance = finance || HasFinanceColumn(m_aSyncBlocks[i]);
+  const DWORD kinds = EDKFRealtimePrice;
+  CArray<CSmartAttendMerch, CSmartAttendMerch&> added;
+  for (CMerch* m : aMerchs) {
+    if (!m || IsAttended(m)) continue;
+    bool twice = false;
+    for (INT_PTR i = 0; i < added.GetSize(); ++i) twice = twice || SameMerch(added[i].m_pMerch, m);
+    if (twice) continue;
+    CSmartAttendMerch e;
+    e.m_pMerch = m;
+    e.m_uiDataKinds = kinds;
+    added.Add(e);
+  }
+  if (added.IsEmpty()) return;
+  for (INT_PTR i = 0; i < added.GetSize(); ++i) AddAttendMerch(added[i]);
+  if (bRequest) RequestSyncMerchs(added);
+}
+
+void CIoViewSyncExcel::RequestSyncMerchs(const CArray<CSmartAttendMerch, CSmartAttendMerch&>& aEntries) {
+  CAbsCenterManager* center = GetCenterManager();
+  if (!center || aEntries.IsEmpty()) return;
+  CMmiReqRealtimePrice price;
+  CMmiReqMerchIndex index;
+  for (INT_PTR i = 0; i < aEntries.GetSize(); ++i) {
+    CMerch* m = aEntries[i].m_pMerch;
+    if (i == 0) {
+      price.m_iMarketId = index.m_iMarketId = m->m_iMarketId;
+      price.m_StrMerchCode = index.m_StrMerchCode = m->m_StrMerchCode;
+    } else {
+      price.m_aAttachMerchs.Add(CMerchKey(m->m_iMarketId, m->m_StrMerchCode));
+      index.m_aAttachMerchs.Add(CMerchKey(m->m_iMarketId, m->m_StrMerchCode));
+    }
+  }
+  center->RequestData(&price, -1, 0);
+  bool indexColumn = false, finance = false;
+  for (INT_PTR i = 0; i < m_aSyncBlocks.GetSize(); ++i) {
+    indexColumn = indexColumn || HasIndexColumn(m_aSyncBlocks[i]);
+    finance = finance || HasFinanceColumn(m_aSyncBlocks[i]);
+  }
+  if (indexColumn) center->RequestData(&index, -1, 0);
+  if (finance)
+    for (INT_PTR i = 0; i < aEntries.GetSize(); ++i) {
+      CMmiReqPublicFile file;
+      file.m_iMarketId = aEntries[i].m_pMerch->m_iMarketId;
+      file.m_StrMerchCode = aEntries[i].m_pMerch->m_StrMerchCode;
+      file.m_ePublicFileType = EPFTFinance;
+      center->RequestData(&file, -1, 0);
+    }
+}
+
+void CIoViewSyncExcel::RequestViewData() {
+  ClearAttendMerchs();
+  for (INT_PTR i = 0; i < m_aSyncBlocks.GetSize(); ++i) AttendSyncMerchs(m_aSyncBlocks[i].m_aMerchs, false);
+  CArray<CSmartAttendMerch, CSmartAttendMerch&> all;
+  all.Copy(GetAttendMerchs());
+  RequestSyncMerchs(all);
+}
+
+void CIoViewSyncExcel::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
+  if (pMerch == m_pMerchXml) return;
+  m_pMerchXml = pMerch;  // plays no part in the synchronisation
+}
+
+void CIoViewSyncExcel::OnGlobalRefresh(int iFlag) {
+  for (INT_PTR i = 0; i < m_aSyncBlocks.GetSize(); ++i)
+    if (m_aSyncBlocks[i].m_iHead == iFlag) InitBlockSheet(m_aSyncBlocks[i]);
+}
+
+void CIoViewSyncExcel::OnVDataPublicFileUpdate(CMerch* pMerch, int iFileType) {
+  if (iFileType != 1) return;
+  for (INT_PTR i = 0; i < m_aSyncBlocks.GetSize(); ++i)
+    if (HasFinanceColumn(m_aSyncBlocks[i])) WriteMerchRow(m_aSyncBlocks[i], pMerch, true, -1);
+}
+
+void CIoViewSyncExcel::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
+  if (!pMerch || !pMerch->m_pRealtimePrice) return;
+  for (INT_PTR i = 0; i < m_aSyncBlocks.GetSize(); ++i) WriteMerchRow(m_aSyncBlocks[i], pMerch, false, -1);
+}
+
+void CIoViewSyncExcel::OnVDataPlugInResp(const CMmiCommBase* pResp) {
+  const auto* resp = dynamic_cast<const CMmiRespMerchIndex*>(pResp);
+  CAbsCenterManager* center = GetCenterManager();
+  if (!resp || !center) return;
+  for (const T_RespMerchIndex& item : resp->m_aIndexData) {
+    CMerch* merch = nullptr;
+    if (!center->GetMerchManager().FindMerch(item.m_StrMerchCode, item.m_iMarketId, merch) || !merch) continue;
+    m_mapMerchIndex[merch] = item;
+    for (INT_PTR i = 0; i < m_aSyncBlocks.GetSize(); ++i)
+      if (HasIndexColumn(m_aSyncBlocks[i])) WriteMerchRow(m_aSyncBlocks[i], merch, true, -1);
+  }
+}
+
+// ---- the layout ---------------------------------------------------------------------------------
+
+int CIoViewSyncExcel::GetBlockHeadNames(CArray<CString, CString&>* pNames, int iReportType) {
+  CHeadInfoArray heads;
+  int fixed = 0;
+  CReportScheme::Instance()->GetReportHeadInfoList(iReportType, heads, fixed);
+  if (pNames) {
+    pNames->RemoveAll();
+    for (INT_PTR i = 0; i < heads.GetSize(); ++i) pNames->Add(heads[i].m_StrHeadName);
+  }
+  return static_cast<int>(heads.GetSize());
+}
+
+static bool SyncHasColumn(const T_Block& Block, int lo, int hi) {
+  CArray<CString, CString&> names;
+  CIoViewSyncExcel::GetBlockHeadNames(&names, Block.m_iHead);
+  for (INT_PTR i = 0; i < names.GetSize(); ++i) {
+    const int t = CReportScheme::Instance()->GetReportHeaderEType(names[i]);
+    if (t >= lo && t <= hi) return true;
+  }
+  return false;
+}
+
+bool CIoViewSyncExcel::HasFinanceColumn(const T_Block& Block) { return SyncHasColumn(Block, 76, 88); }
+bool CIoViewSyncExcel::HasIndexColumn(const T_Block& Block) { return SyncHasColumn(Block, 73, 74); }
+
+bool CIoViewSyncExcel::WriteBlockHead(const T_Block& Block) {
+  CArray<CString, CString&> names;
+  if (GetBlockHeadNames(&names, Block.m_iHead) <= 0) return false;
+  CSyncExcelThread* t = CSyncExcelThread::GetSyncThread();
+  if (!t) return false;
+  for (INT_PTR i = 0; i < names.GetSize(); ++i)
+    t->QueueCell(Block.m_StrName, 1, static_cast<int>(i) + 1, names[i], FALSE, 0, TRUE);
+  return true;
+}
+
+bool CIoViewSyncExcel::WriteMerchRow(const T_Block& Block, CMerch* pMerch, bool bForce, int iRowIndex) {
+  if (!pMerch || !pMerch->m_pRealtimePrice) return false;
+  const int count = static_cast<int>(Block.m_aMerchs.GetSize());
+  int first = -1;
+  for (int i = 0; i < count && first < 0; ++i)
+    if (SameMerch(Block.m_aMerchs[i], pMerch)) first = i;
+  int occurrences = 0;
+  for (int i = 0; i < count; ++i) occurrences += SameMerch(Block.m_aMerchs[i], pMerch) ? 1 : 0;
+  const bool several = occurrences > 1;
+  // -1: every row of the merch (a merch listed twice keeps both rows current)
+  std::vector<int> rows;
+  if (iRowIndex == -1) {
+    for (int i = 0; i < count; ++i)
+      if (SameMerch(Block.m_aMerchs[i], pMerch)) rows.push_back(i);
+  } else if (iRowIndex >= 0 && iRowIndex < count) {
+    rows.push_back(iRowIndex);
+  }
+  if (rows.empty()) return false;
+  std::map<CMerch*, CRealtimePrice>& last = m_mapLastQuotes[Block.m_StrName];
+  auto it = last.find(pMerch);
+  if (!bForce && it != last.end() && it->second == *pMerch->m_pRealtimePrice) return true;
+  CArray<CString, CString&> names;
+  if (GetBlockHeadNames(&names, Block.m_iHead) <= 0) return false;
+  CSyncExcelThread* t = CSyncExcelThread::GetSyncThread();
+  if (!t) return false;
+  for (int row : rows)
+    for (INT_PTR i = 0; i < names.GetSize(); ++i) {
+      const int type = CReportScheme::Instance()->GetReportHeaderEType(names[i]);
+      const T_CellOut cell = MakeCell(type, pMerch, row, row == first && several);
+      t->QueueCell(Block.m_StrName, row + 2, static_cast<int>(i) + 1, cell.StrText, cell.bHasColor, cell.clr, FALSE);
+    }
+  last[pMerch] = *pMerch->m_pRealtimePrice;
+  return true;
+}
+
+CIoViewSyncExcel::T_CellOut CIoViewSyncExcel::MakeCell(int iType, CMerch* pMerch, int iRowIndex, bool bFirstOfMerch) {
+  T_CellOut out;
+  const CRealtimePrice p = *pMerch->m_pRealtimePrice;
+  CFinanceDataNew fin;
+  if (pMerch->m_pFinanceDataNew) fin = *pMerch->m_pFinanceDataNew;
+  auto field = [&](int n) { return pMerch->m_pFinanceDataNew ? fin.GetSlotFloat(n - 3) : 0.f; };
+  const T_RespMerchIndex* index = nullptr;
+  if (auto idx = m_mapMerchIndex.find(pMerch); idx != m_mapMerchIndex.end()) index = &idx->second;
+  const int reportType = GetMerchReportType(pMerch);
+  const bool hk = CReportScheme::IsHKMerch(reportType), future = CReportScheme::IsFuture(reportType);
+  const int dec = pMerch->m_iSaveDec;
+  // a market that quotes against the settlement (report type 0) takes it as the reference
+  const float ref = reportType == 0 ? p.GetPreSettle() : p.m_fPricePrevClose;
+  const DWORD compact = hk ? static_cast<DWORD>(m_iStyleIndex) : 0;
+
+  auto price = [&](float v) { return Float2SymbolString(v, ref, dec, 0, 1); };
+  auto signedForm = [&](float v) { return Float2SymbolString(v, 0, 2, 0, 1); };
+  auto integer = [&](float v, bool zeroAsZero, bool volume) {
+    if (!hk) return Float2String(v, 0, 0, 1);
+    return volume ? Float2MorvaneString(compact, v, 0, zeroAsZero ? 0 : 1)
+                  : Float2MorvaneString2(compact, v, 0, zeroAsZero ? 0 : 1, 0);
+  };
+  auto twoDec = [&](float v, bool hkCompact) {
+    return hk && hkCompact ? Float2MorvaneString2(compact, v, 2, 1, 0) : Float2String(v, 2, 0, 1);
+  };
+  SyncRole role = SyncRole::None;
+  CString& s = out.StrText;
+  const float volDiffHold = p.m_fHoldCur - p.m_fHoldPrev;
+  switch (iType) {
+    case 0: s.Format(u"%d", iRowIndex + 1); break;
+    case 1: s = pMerch->m_StrMerchCode; break;
+    case 2:
+      // the first of several rows of one merch shows the name
+      s = bFirstOfMerch || pMerch->m_StrMerchDispName.IsEmpty() ? pMerch->m_StrMerchName : pMerch->m_StrMerchDispName;
+      break;
+    case 3:
+      s = Float2SymbolString(p.m_fPricePrevClose, p.m_fPricePrevClose, dec, 0, 1);
+      role = SyncRole::Price;
+      break;
+    case 4:
+      s = future ? Float2SymbolString(p.m_fPricePrevSettle, p.m_fPricePrevSettle, dec, 0, 1) : CString(u"-");
+      break;
+    case 5:
+      s = price(p.m_fPriceOpen);
+      role = SyncRole::Price;
+      break;
+    case 6:
+      s = price(p.m_fPriceNew);
+      role = SyncRole::Price;
+      break;
+    case 7:
+      s = price(p.m_fPriceAvg);
+      role = SyncRole::Price;
+      break;
+    case 8:
+      s = price(p.m_fPriceHigh);
+      role = SyncRole::Price;
+      break;
+    case 9:
+      s = price(p.m_fPriceLow);
+      role = SyncRole::Price;
+      break;
+    case 10:
+      s = integer(p.m_fVolumeCur, true, false);
+      role = SyncRole::Volume;
+      break;
+    case 11:
+      s = integer(p.m_fVolumeTotal, false, false);
+      role = SyncRole::Volume;
+      break;
+    case 12:
+      s = integer(p.m_fAmountTotal, false, false);
+      role = SyncRole::Volume;
+      break;
+    case 13:
+      if (future)
+        s = integer(p.m_fHoldCur, false, false), role = SyncRole::Volume;
+      else
+        s = u"-";
+      break;
+    case 14:
+      s = Float2SymbolString(p.m_fPriceNew - ref, 0, dec, 0, 1);
+      role = SyncRole::Signed;
+      break;
+    case 15:
+      if (p.m_fPriceNew != 0 && ref != 0) s = signedForm((p.m_fPriceNew - ref) / ref * 100.f), role = SyncRole::Signed;
+      break;
+    case 16:
+      if (p.m_fPriceHigh != 0 && p.m_fPriceLow != 0 && ref != 0) {
+        const float v = (p.m_fPriceHigh - p.m_fPriceLow) * 100.f / ref;
+        s = Float2SymbolString(v, v, 2, 0, 1);
+        role = SyncRole::Price;
+      }
+      break;
+    case 17: {
+      // the sign compares with 0, as for any change: a ratio below 1 is no fall
+      s = Float2String(p.m_fQuoteValue2, 2, 0, 1);
+      break;
+    }
+    case 18: s = u" -"; break;  // the data centre gives no per-merch ratio here
+    case 24: {
+      float b = 0, a = 0;
+      for (int l = 0; l < 5; ++l) {
+        b += static_cast<float>(static_cast<int64_t>(p.m_astBuyLevels[l].m_fVolume));
+        a += static_cast<float>(static_cast<int64_t>(p.m_astSellLevels[l].m_fVolume));
+      }
+      s = signedForm(b + a != 0 ? (b - a) * 100.f / (b + a) : 0.f);
+      role = SyncRole::Signed;
+      break;
+    }
+    case 25: s = signedForm(p.m_afExtValues[7]); break;
+    case 26: s = twoDec(p.m_afExtValues[6], false); break;
+    case 27: s = twoDec(p.m_afExtValues[5], false); break;
+    case 28:
+      s = price(p.m_astBuyLevels[0].m_fPrice);
+      role = SyncRole::Price;
+      break;
+    case 29:
+      s = price(p.m_astSellLevels[0].m_fPrice);
+      role = SyncRole::Price;
+      break;
+    case 30: s = integer(p.m_astBuyLevels[0].m_fVolume, true, true); break;
+    case 31: s = integer(p.m_astSellLevels[0].m_fVolume, true, true); break;
+    case 32:
+      if (future) {
+        s = Float2String(volDiffHold, 0, 0, 1);
+        role = SyncRole::Volume;
+      } else {
+        s = u"-";
+      }
+      break;
+    case 33: {
+      CTime local(p.m_TimeCurrent.m_time.GetTime());
+      s.Format(u"%02d:%02d:%02d", local.GetHour(), local.GetMinute(), local.GetSecond());
+      break;
+    }
+    case 65: s = future ? integer((p.m_fVolumeTotal + volDiffHold) / 2, false, false) : CString(u"-"); break;
+    case 66: s = future ? integer((p.m_fVolumeTotal - volDiffHold) / 2, false, false) : CString(u"-"); break;
+    case 67: s = future ? integer((p.m_fVolumeCur + p.m_fQuoteValue1) / 2, false, false) : CString(u"-"); break;
+    case 68: s = future ? integer((p.m_fVolumeCur - p.m_fQuoteValue1) / 2, false, false) : CString(u"-"); break;
+    case 69: s = future ? integer(p.m_fQuoteValue1, false, false) : CString(u"-"); break;
+    case 70: s = integer(p.m_fVolumeTotal - p.m_fVolumeExtra2, false, false); break;
+    case 71: s = integer(p.m_fVolumeExtra2, false, false); break;
+    case 73:
+    case 74: {
+      static const struct {
+        const char16_t* text;
+        COLORREF clr;
+      } kStates[4] = {{u"▲", 0x0000FA}, {u"▲", 0x00FF00}, {u"●", 0x00FFFF}, {u"■", 0xFF0000}};
+      const int state = index ? (iType == 73 ? index->m_iAttr1 : index->m_iAttr2) : -1;
+      if (state >= 0 && state <= 3) {
+        s = kStates[state].text;
+        out.bHasColor = true;
+        out.clr = kStates[state].clr;
+      }
+      return out;
+    }
+    case 75:
+      s = signedForm(p.m_afExtValues[8]);
+      role = SyncRole::Signed;
+      break;
+    case 76: s = twoDec(field(11) / 10000, true); break;
+    case 77: s = twoDec(field(12) / 10000, true); break;
+    case 78: s = twoDec(field(13) / 10000, true); break;
+    case 79: s = twoDec(field(14) / 10000, false); break;
+    case 80: s = twoDec(field(15), false); break;
+    case 81: s = twoDec(field(16) / 10000, false); break;
+    case 82: s = twoDec(field(17), false); break;
+    case 83: {
+      s = twoDec(field(18), false);
+      const int quarter = p.GetExtIntValue();
+      if (quarter >= 0 && quarter <= 3) s += static_cast<char16_t>(0x3220 + quarter);
+      break;
+    }
+    case 84: s = twoDec(field(19), false); break;
+    case 85: s = Float2String(field(20), 2, 0, 0); break;
+    case 86: s = twoDec(field(21), false); break;
+    case 87: s = twoDec(p.m_fPriceNew * field(12) / 10000, true); break;
+    case 88: s = twoDec(p.m_fPriceNew * field(11) / 10000, true); break;
+    case 89: s = twoDec(p.m_fVolumeExtra2 != 0 ? p.m_fVolumeExtra1 / p.m_fVolumeExtra2 : 0.f, false); break;
+    default:
+      if (iType >= 90 && iType <= 94) {
+        s = price(p.m_astSellLevels[94 - iType].m_fPrice);
+        role = SyncRole::Price;
+      } else if (iType >= 95 && iType <= 99) {
+        s = integer(p.m_astSellLevels[99 - iType].m_fVolume, true, true);
+        role = SyncRole::Volume;
+      } else if (iType >= 100 && iType <= 104) {
+        s = price(p.m_astBuyLevels[104 - iType].m_fPrice);
+        role = SyncRole::Price;
+      } else if (iType >= 105 && iType <= 109) {
+        s = integer(p.m_astBuyLevels[109 - iType].m_fVolume, true, true);
+        role = SyncRole::Volume;
+      } else {
+        s = u" -";
+      }
+      break;
+  }
+  if (role == SyncRole::None) return out;
+  out.bHasColor = true;
+  out.clr = role == SyncRole::Volume ? kSyncVolume : 0;
+  if (s.GetLength() <= 1) return out;
+  auto stripSigns = [&] {
+    int i = 0;
+    while (i < s.GetLength() && (s[i] == u' ' || s[i] == u'+' || s[i] == u'-')) ++i;
+    s = s.Mid(i);
+  };
+  if (s[0] == u'+') {
+    out.clr = kSyncRise;
+    stripSigns();
+  } else if (s[0] == u'-') {
+    out.clr = kSyncFall;
+    if (role == SyncRole::Price) stripSigns();
+  } else {
+    if (out.clr != kSyncVolume) out.clr = kSyncFlat;
+    if (role == SyncRole::Price) stripSigns();
+  }
+  return out;
+}
+
+// The main frame reaches the synchronisation through these.
+namespace {
+void SyncHookShowDialog() {
+  if (CIoViewSyncExcel* view = CIoViewSyncExcel::GetInstance()) view->ShowSyncDialog();
+}
+void SyncHookShutdown() {
+  CIoViewSyncExcel::StopSyncThread();
+  CIoViewSyncExcel::DestroyInstance();
+}
+[[maybe_unused]] const bool g_bSyncHooksInstalled = (SetExcelSyncHooks({&SyncHookShowDialog, &SyncHookShutdown}), true);
+}  // namespace

@@ -1,0 +1,483 @@
+// The market-data recorder against a real SQLite file in a temporary
+// installation and the real data centre: the configuration file, the
+// request sequence, the tables written from the loopback quote server's
+// quotes, ticks and K-lines, and the start that fails.
+#include "RecordDataCenter.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Breed.h"
+#include "CalchubHarness.h"
+#include "CodePage.h"
+#include "Language.h"
+#include "Market.h"
+#include "MerchTimeSales.h"
+#include "MessageBoxFront.h"
+#include "QuoteServer.h"
+#include "RealtimePrice.h"
+#include "RecorderNames.h"
+#include "TempInstall.h"
+#include "WinApp.h"
+
+namespace {
+
+using calchubtest::CCalchubHarness;
+
+constexpr uint32_t kRecWait = 60000;
+
+const char* const kRecorderTables =
+    "CREATE TABLE Report (market TEXT, name TEXT, code TEXT, priceopen TEXT, pricehigh TEXT, pricelow TEXT,"
+    " priceclose TEXT, volume TEXT, hold TEXT, pricepreclose TEXT, priceavg TEXT, pricepreavg TEXT, volumecur TEXT,"
+    " holddif TEXT, buyprice1 TEXT, sellprice1 TEXT, buyvolume1 TEXT, sellvolume1 TEXT, time TEXT);"
+    "CREATE TABLE Ticks (market TEXT, name TEXT, code TEXT, priceclose TEXT, priceavg TEXT, volumecur TEXT,"
+    " holddif TEXT, property TEXT, time TEXT);";
+
+std::string KLineTable(int code) {
+  return "CREATE TABLE KLine" + std::to_string(code) +
+         " (market TEXT, code TEXT, name TEXT, time TEXT, priceopen TEXT, pricehigh TEXT, pricelow TEXT,"
+         " priceclose TEXT, priceavg TEXT, volume TEXT, hold TEXT, ma1 TEXT, ma2 TEXT, ma3 TEXT);";
+}
+
+struct RecBox {
+  std::u16string text, caption;
+};
+std::vector<RecBox>& RecBoxes() {
+  static std::vector<RecBox> boxes;
+  return boxes;
+}
+int RecRecordBox(const CString& text, const CString& caption, UINT, int) {
+  RecBoxes().push_back({text.GetString(), caption.GetString()});
+  return IDOK;
+}
+
+class RecorderTest : public qtest::TempInstallTest {
+ protected:
+  void SetUp() override {
+    TempInstallTest::SetUp();
+    m_app = std::make_unique<CWinApp>(u"看盘测试");
+    m_language = CLanguage::GetInistance().m_iLanguageId;
+    CLanguage::GetInistance().m_iLanguageId = 2052;
+    m_harness = std::make_unique<calchubtest::CCalchubHarness>();
+    SetMessageBoxFront(&RecRecordBox);
+    RecBoxes().clear();
+    m_log.clear();
+    CRecordDataCenter::SetLogSink([this](const CString& s) {
+      std::lock_guard<std::mutex> g(m_logLock);
+      m_log.push_back(qtsys::WideToUtf8(std::u16string_view(s.GetString())));
+    });
+  }
+  void TearDown() override {
+    m_recorder.reset();
+    CRecordDataCenter::SetLogSink(nullptr);
+    CRecordDataCenter::SetConfigPath(CString());
+    SetMessageBoxFront(nullptr);
+    m_harness.reset();
+    CLanguage::GetInistance().m_iLanguageId = m_language;
+    m_app.reset();
+    TempInstallTest::TearDown();
+  }
+
+  void MakeDb(const std::string& extra) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((InstallDir() / "quotes.db").string().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, (std::string(kRecorderTables) + extra).c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  // The rows of a query, each row's columns joined with "|".
+  std::vector<std::string> Rows(const std::string& sql) {
+    std::vector<std::string> out;
+    sqlite3* db = nullptr;
+    sqlite3_open((InstallDir() / "quotes.db").string().c_str(), &db);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        std::string row;
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+          const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+          row += (c ? "|" : "") + std::string(t ? t : "");
+        }
+        out.push_back(row);
+      }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+  }
+  int Count(const std::string& table) {
+    auto r = Rows("SELECT count(*) FROM " + table);
+    return r.empty() ? -1 : std::stoi(r[0]);
+  }
+  void WriteConfig(const std::string& body) {
+    ASSERT_TRUE(
+        qtest::WriteFile(InstallDir() / "sqlconfig.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + body));
+  }
+  std::string Config() { return qtest::ReadFile(InstallDir() / "sqlconfig.xml"); }
+  bool Logged(const std::string& text) {
+    std::lock_guard<std::mutex> g(m_logLock);
+    for (const std::string& l : m_log)
+      if (l.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  // A hand-made tree: code 600000 in two markets, a future.
+  void BuildTree() {
+    CMerchManager& merchs = m_harness->Center().GetMerchManager();
+    auto* b = new CBreed;
+    b->m_iBreedId = 1;
+    b->m_StrBreedCnName = u"股票";
+    merchs.AddBreed(b);
+    for (int id : {1, 2}) {
+      auto* m = new CMarket(*b);
+      m->m_MarketInfo.m_iMarketId = id;
+      b->AddMarket(m);
+      CMerchInfo info;
+      info.m_iMarketId = id;
+      info.m_StrMerchCode = u"600000";
+      info.m_StrMerchName = id == 1 ? u"远山实业" : u"青禾电子";
+      info.m_iSaveDec = 2;
+      m->AddMerch(info);
+      info.m_StrMerchCode = u"600001";
+      info.m_StrMerchName = u"甲乙科技";
+      m->AddMerch(info);
+    }
+  }
+  void Price(int market, const char16_t* code, float price, int64_t gmt) {
+    CRealtimePrice p;
+    p.m_iMarketId = market;
+    p.m_StrMerchCode = code;
+    p.m_fPriceNew = price;
+    p.m_fPriceOpen = price;
+    p.m_fPricePrevClose = 10.f;
+    p.m_fVolumeTotal = 300.f;
+    p.m_TimeCurrent = CMsTime(CGmtTime(gmt));
+    static_cast<CAbsCenterManager&>(m_harness->Center()).UpdateRealtimePrice(p);
+  }
+  CMerch* Merch(int market, const char16_t* code) {
+    CMerch* p = nullptr;
+    return m_harness->Center().GetMerchManager().FindMerch(code, market, p) ? p : nullptr;
+  }
+  bool WaitIdle() {
+    return CCalchubHarness::PumpUntil([&] { return m_recorder->IsIdle(); }, kRecWait);
+  }
+
+  std::unique_ptr<CWinApp> m_app;
+  std::unique_ptr<calchubtest::CCalchubHarness> m_harness;
+  std::unique_ptr<CRecordDataCenter> m_recorder;
+  std::mutex m_logLock;
+  std::vector<std::string> m_log;
+  int m_language = -1;
+};
+
+const char* const kTreeConfig =
+    "<sql><DataBase dbname=\"quotes.db\"/>"
+    "<Merchs><m code=\"600000\" id=\"1\"/><m code=\"600000\" id=\"2\"/><m code=\"600000\" id=\"1\"/>"
+    "<m code=\"999999\" id=\"1\"/></Merchs>"
+    "<Circles><c value=\"1000\" reqtime=\"0\"/></Circles><MA><a value=\"5\"/></MA></sql>";
+
+TEST_F(RecorderTest, RequestTimesAndPeriodCodes) {
+  BuildTree();
+  Price(1, u"600000", 10.f, CGmtTime(2020, 1, 1, 0, 0, 0).GetTime());  // the server time
+  m_recorder = std::make_unique<CRecordDataCenter>(&m_harness->Center());
+  struct Case {
+    const char16_t* text;
+    int ok;
+    int64_t time;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {u"0", 1, 0}, {u"-1", 1, -1},
+    {u" -1", 0, 0}, {u"+", 0, 0}, {u"/", 0, 0}, {u"-5", 0, 0}, {u"", 0, 0},
+    {u"20110318112630", 1, CGmtTime(2011, 3, 18, 3, 26, 30).GetTime()},
+    {u"20110230000000", 0, 0}, {u"20111301000000", 0, 0}, {u"20110318240000", 0, 0},
+    {u"2011031811263", 0, 0}, {u"2011-3-18 11:2", 0, 0}, {u"29990101000000", 0, 0},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    T_RecordCircle circle;
+    EXPECT_EQ(m_recorder->ParseRequestTime(circle, c.text), c.ok) << qtsys::WideToUtf8(c.text);
+    EXPECT_EQ(circle.m_TimeReq.GetTime(), c.time) << qtsys::WideToUtf8(c.text);
+  }
+  EXPECT_TRUE(Logged("时间 2011031811263 格式非法"));
+  for (int code : {1, 2, 60, 500, 1000, 2000, 3000, 4000}) EXPECT_TRUE(CRecordDataCenter::IsValidCircle(code)) << code;
+  for (int code : {0, -1, 501, 999, 1001, 5000}) EXPECT_FALSE(CRecordDataCenter::IsValidCircle(code)) << code;
+  for (auto [in, out] : std::vector<std::pair<int, int>>{{500, 200}, {-3, 0}, {20, 20}}) {
+    CRecordDataCenter::ClampMAParam(in);
+    EXPECT_EQ(in, out);
+  }
+}
+
+TEST_F(RecorderTest, ConfigurationFileIsReadAndItsRequestTimesReset) {
+  BuildTree();
+  Price(1, u"600000", 10.f, CGmtTime(2020, 1, 1, 0, 0, 0).GetTime());
+  WriteConfig(
+      "<sql><DataBase provider=\"postgresql\" address=\"db.local\" dbname=\"quotes\" username=\"rec\"/>"
+      "<Merchs><m code=\"600000\" id=\"1\"/><m code=\"600000\" id=\"1\"/><m code=\"NOPE\" id=\"1\"/><m "
+      "code=\"\"/></Merchs>"
+      "<Circles><c value=\"60\" reqtime=\"0\"/><c value=\"1\" reqtime=\"20110318112630\"/><c value=\"501\" "
+      "reqtime=\"0\"/>"
+      "<c value=\"1000\" reqtime=\" -1\"/><c value=\"1000\" reqtime=\"-1\"/><c value=\"1000\" reqtime=\"-1\"/>"
+      "<c value=\"1000\" reqtime=\"0\"/></Circles>"
+      "<MA><a value=\"500\"/><a value=\"-3\"/><a/><a value=\"7\"/></MA></sql>");
+  CRecordDataCenter::SetConfigPath(qtsys::Utf8ToWide((InstallDir() / "sqlconfig.xml").string()).c_str());
+  m_recorder = std::make_unique<CRecordDataCenter>(&m_harness->Center());
+  ASSERT_EQ(m_recorder->ReadConfig(), 1);
+  EXPECT_EQ(m_recorder->GetPort(), 5432);  // no dbport: the server's own
+  EXPECT_EQ(m_recorder->GetServer(), CString(u"db.local"));
+  EXPECT_TRUE(Logged("重复商品 600000, 过滤"));
+  EXPECT_TRUE(Logged("NOPE 商品没有找到, 忽略..."));
+  EXPECT_TRUE(Logged("周期非法: 501"));
+  EXPECT_TRUE(m_recorder->HasOneMinute());
+  std::vector<std::pair<int, CString>> got;
+  for (const T_RecordCircle& c : m_recorder->GetCircles()) got.emplace_back(c.m_iCircle, c.m_StrTableName);
+  const std::vector<std::pair<int, CString>> want{
+      {1, u"KLine1"}, {60, u"KLine60"}, {1000, u"KLine1000"}, {1000, u"KLine1000"}};
+  EXPECT_EQ(got, want);  // two 1000s: -1 once, and 0
+  EXPECT_EQ(m_recorder->GetMA(1), 200);
+  EXPECT_EQ(m_recorder->GetMA(2), 0);
+  EXPECT_EQ(m_recorder->GetMA(3), 0);  // the fourth child is not read
+  const std::string file = Config();
+  EXPECT_NE(file.find("value=\"501\" reqtime=\"0\""), std::string::npos);  // not valid, left as it was
+  EXPECT_NE(file.find("reqtime=\" -1\""), std::string::npos);              // a rejected time keeps its text
+  EXPECT_EQ(file.find("20110318112630"), std::string::npos);
+  EXPECT_EQ(file.find("reqtime=\"-1\""), std::string::npos);
+  ASSERT_EQ(m_recorder->BuildRequestSequence(), 1);
+  for (const T_RecordCircle& c : m_recorder->GetCircles())
+    if (c.m_iCircle == 60) {
+      EXPECT_EQ(static_cast<int>(c.m_eInterval), 6);
+      EXPECT_EQ(c.m_iMultiple, 1);  // an hour, one bar of its base
+    }
+}
+
+TEST_F(RecorderTest, ConfigurationsThatAreRefused) {
+  BuildTree();
+  const char* const bodies[] = {
+      "<sql/>",
+      "<sql><DataBase dbname=\"\"/><Merchs/><Circles/><MA/></sql>",
+      "<sql><DataBase dbname=\"quotes.db\" password=\"qwerty\"/><Merchs/><Circles/><MA/></sql>",
+      "<sql><DataBase dbname=\"../elsewhere.db\"/><Merchs/><Circles/><MA/></sql>",
+      "<sql><DataBase provider=\"postgresql\" dbname=\"q\" username=\"rec\"/><Merchs/><Circles/><MA/></sql>",
+      "<sql><DataBase provider=\"odbc\" dbname=\"q\"/><Merchs/><Circles/><MA/></sql>",
+      "<sql><DataBase dbname=\"quotes.db\"/><Merchs/><Circles/></sql>",
+      "<sql><DataBase dbname=\"quotes.db\"/><Merchs/><Circles/><MA/>",
+  };
+  for (const char* body : bodies) {
+    WriteConfig(body);
+    const std::string before = Config();
+    CRecordDataCenter recorder(&m_harness->Center());
+    EXPECT_EQ(recorder.ReadConfig(), 0) << body;
+    EXPECT_EQ(Config(), before) << "not written back: " << body;
+  }
+  // without a file nothing is read, and no start
+  std::filesystem::remove(InstallDir() / "sqlconfig.xml");
+  CRecordDataCenter recorder(&m_harness->Center());
+  EXPECT_EQ(recorder.Start(), 0);
+  EXPECT_TRUE(Logged("读取配置文件失败"));
+  EXPECT_FALSE(recorder.IsRunning());
+  EXPECT_EQ(CreateRecorderIfConfigured(&m_harness->Center()), nullptr);
+}
+
+TEST_F(RecorderTest, RequestSequenceKeepsOneTemplatePerBase) {
+  BuildTree();
+  Price(1, u"600000", 10.f, CGmtTime(2020, 1, 1, 0, 0, 0).GetTime());
+  struct Case {
+    const char* circles;
+    const char* ma;
+    int type;      // the one template's base
+    int64_t time;  // its time
+    int bars;      // bars needed for the base
+  };
+  const int64_t instant = CGmtTime(2011, 3, 18, 3, 26, 30).GetTime();
+  // clang-format off
+  const Case cases[] = {
+    {"<c value=\"5\" reqtime=\"0\"/><c value=\"15\" reqtime=\"0\"/>", "<a value=\"5\"/><a value=\"10\"/><a value=\"20\"/>",
+     EKTB5Min, 0, 60},
+    {"<c value=\"1000\" reqtime=\"-1\"/><c value=\"2000\" reqtime=\"20110318112630\"/>", "<a value=\"5\"/>",
+     EKTBDay, -1, 30},  // a week is six days: the later period's count
+    {"<c value=\"1000\" reqtime=\"0\"/><c value=\"2000\" reqtime=\"20110318112630\"/>", "<a value=\"5\"/>",
+     EKTBDay, instant, 30},
+    {"<c value=\"1000\" reqtime=\"0\"/>", "<a value=\"0\"/>", EKTBDay, 0, 1},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    WriteConfig(
+        std::string("<sql><DataBase dbname=\"quotes.db\"/><Merchs><m code=\"600000\" id=\"1\"/></Merchs><Circles>") +
+        c.circles + "</Circles><MA>" + c.ma + "</MA></sql>");
+    CRecordDataCenter recorder(&m_harness->Center());
+    ASSERT_EQ(recorder.ReadConfig(), 1) << c.circles;
+    ASSERT_EQ(recorder.BuildRequestSequence(), 1) << c.circles;
+    ASSERT_EQ(recorder.GetTemplates().size(), 1u) << c.circles;
+    EXPECT_EQ(static_cast<int>(recorder.GetTemplates()[0].m_eKLineType), c.type) << c.circles;
+    EXPECT_EQ(recorder.GetTemplates()[0].m_TimeSpecify.GetTime(), c.time) << c.circles;
+    EXPECT_EQ(recorder.GetBarsNeeded().at(static_cast<E_KLineTypeBase>(c.type)), c.bars) << c.circles;
+  }
+  // three merchs, two bases: six requests, a merch's requests together
+  WriteConfig(
+      "<sql><DataBase dbname=\"quotes.db\"/><Merchs><m code=\"600000\" id=\"1\"/><m code=\"600001\" id=\"1\"/>"
+      "<m code=\"600000\" id=\"2\"/></Merchs><Circles><c value=\"1\" reqtime=\"0\"/><c value=\"1000\" reqtime=\"0\"/>"
+      "</Circles><MA/></sql>");
+  CRecordDataCenter recorder(&m_harness->Center());
+  ASSERT_EQ(recorder.ReadConfig(), 1);
+  ASSERT_EQ(recorder.BuildRequestSequence(), 1);
+  EXPECT_EQ(recorder.GetPendingRequestCount(), 6u);
+  std::vector<std::string> order;
+  CMerch* merch = nullptr;
+  CMmiReqMerchKLine req;
+  while (recorder.TakeNextRequest(merch, req) == 0)
+    order.push_back(std::to_string(req.m_iMarketId) + ":" + qtsys::WideToUtf8(req.m_StrMerchCode.GetString()) + ":" +
+                    std::to_string(req.m_eKLineType) + ":" + std::to_string(req.m_iCount));
+  const std::vector<std::string> want{"1:600000:0:1", "1:600000:1:1", "1:600001:0:1",
+                                      "1:600001:1:1", "2:600000:0:1", "2:600000:1:1"};
+  EXPECT_EQ(order, want);
+  // no period at all: no sequence
+  WriteConfig("<sql><DataBase dbname=\"quotes.db\"/><Merchs/><Circles/><MA/></sql>");
+  CRecordDataCenter empty(&m_harness->Center());
+  ASSERT_EQ(empty.ReadConfig(), 1);
+  EXPECT_EQ(empty.BuildRequestSequence(), 0);
+  EXPECT_TRUE(Logged("生成请求失败"));
+}
+
+TEST(RecorderFigures, MovingAverageAndDatabaseTime) {
+  CKLine bars[4];
+  for (int i = 0; i < 4; ++i) bars[i].m_fPriceClose = static_cast<float>(i + 1);
+  float out[4] = {};
+  ASSERT_EQ(CRecordDataCenter::CalcMA(bars, 4, 3, out), 1);
+  EXPECT_FLOAT_EQ(out[0], 1.f);
+  EXPECT_FLOAT_EQ(out[1], 1.5f);
+  EXPECT_FLOAT_EQ(out[2], 2.f);
+  EXPECT_FLOAT_EQ(out[3], 3.f);
+  EXPECT_EQ(CRecordDataCenter::CalcMA(bars, 0, 3, out), 0);
+  EXPECT_EQ(CRecordDataCenter::CalcMA(bars, 4, 0, out), 0);
+  EXPECT_EQ(CRecordDataCenter::CalcMA(nullptr, 4, 3, out), 0);
+  EXPECT_EQ(CRecordDataCenter::FormatDbTime(CGmtTime(2011, 3, 18, 17, 30, 0)), CString(u"2011-03-19 01:30:00"));
+  EXPECT_EQ(CRecordDataCenter::FormatDbTime(CGmtTime(2011, 12, 31, 16, 0, 5)), CString(u"2012-01-01 00:00:05"));
+}
+
+TEST_F(RecorderTest, ReportRowsAreKeyedByMarketAndCodeAndFollowARename) {
+  BuildTree();
+  MakeDb(KLineTable(1000));
+  WriteConfig(kTreeConfig);
+  m_recorder = std::make_unique<CRecordDataCenter>(&m_harness->Center());
+  ASSERT_EQ(m_recorder->Start(), 1) << (RecBoxes().empty() ? "" : qtsys::WideToUtf8(RecBoxes()[0].text));
+  const int64_t t = CGmtTime(2011, 3, 18, 17, 30, 0).GetTime();
+  Price(1, u"600000", 10.5f, t);
+  Price(2, u"600000", 20.f, t);
+  Price(1, u"600001", 9.f, t);  // not recorded
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(Rows("SELECT market, name, code, priceclose, volume, time FROM Report ORDER BY market"),
+            (std::vector<std::string>{"1|远山实业|600000|10.50|300.00|2011-03-19 01:30:00",
+                                      "2|青禾电子|600000|20.00|300.00|2011-03-19 01:30:00"}));
+  // a later quote updates its row, also after the merch was renamed
+  Merch(1, u"600000")->m_StrMerchName = u"远山新材";
+  Price(1, u"600000", 11.f, t + 60);
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(Rows("SELECT market, name, priceclose FROM Report ORDER BY market"),
+            (std::vector<std::string>{"1|远山新材|11.00", "2|青禾电子|20.00"}));
+  m_recorder->Stop();
+  m_recorder->Stop();  // a second stop finds nothing to do
+  EXPECT_FALSE(m_recorder->IsRunning());
+}
+
+TEST_F(RecorderTest, UnreachableDatabaseShowsOneMessageAndStartsNoWorker) {
+  BuildTree();
+  WriteConfig(kTreeConfig);  // quotes.db is not there
+  m_recorder = std::make_unique<CRecordDataCenter>(&m_harness->Center());
+  EXPECT_EQ(m_recorder->Start(), 0);
+  ASSERT_EQ(RecBoxes().size(), 1u);
+  EXPECT_EQ(RecBoxes()[0].caption, u"财富Kestrum");
+  EXPECT_EQ(qtsys::WideToUtf8(RecBoxes()[0].text).rfind("ADO 错误：0x80004005，", 0), 0u);
+  EXPECT_FALSE(m_recorder->IsRunning());
+  EXPECT_TRUE(Logged("数据库初始化失败"));
+  // the log file is there (empty), named with the month 01-12
+  const std::string name = qtsys::WideToUtf8(m_recorder->GetLogFileName().GetString());
+  EXPECT_EQ(name.rfind("DbLog_", 0), 0u);
+  EXPECT_TRUE(std::filesystem::exists(InstallDir() / name));
+  const int month = std::stoi(name.substr(10, 2));
+  EXPECT_TRUE(month >= 1 && month <= 12) << name;
+  m_recorder->Stop();
+}
+
+TEST_F(RecorderTest, TheFramesHooksMakeARecorderOnlyWithItsFile) {
+  BuildTree();
+  const T_RecorderHooks& hooks = GetRecorderHooks();
+  ASSERT_TRUE(hooks.pfnCreate && hooks.pfnTimer && hooks.pfnDestroy);
+  EXPECT_EQ(hooks.pfnCreate(&m_harness->Center()), nullptr);  // no ./sqlconfig.xml
+  MakeDb(KLineTable(1000));
+  WriteConfig(kTreeConfig);
+  void* made = hooks.pfnCreate(&m_harness->Center());
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(static_cast<CRecordDataCenter*>(made)->IsRunning());
+  hooks.pfnTimer(made, 1000);
+  hooks.pfnDestroy(made);
+}
+
+// The loopback quote server's quotes, ticks and day bars reach the tables.
+TEST_F(RecorderTest, LoggedInRecorderWritesQuotesTicksAndBars) {
+  peers::QuoteServer quotes;
+  ASSERT_TRUE(quotes.Start());
+  CCenterManager& c = m_harness->Center();
+  calchubtest::CFrameStandIn frame(c);
+  ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
+  const peers::SimMerch* future = quotes.Market().MerchsOf(2000).front();
+  MakeDb(KLineTable(1000) + KLineTable(15) + "INSERT INTO KLine1000 (code) VALUES ('stale');");
+  WriteConfig("<sql><DataBase dbname=\"quotes.db\"/><Merchs><m code=\"600000\" id=\"0\"/><m code=\"" + future->code +
+              "\" id=\"2000\"/></Merchs><Circles><c value=\"1000\" reqtime=\"-1\"/><c value=\"15\" reqtime=\"0\"/>"
+              "</Circles><MA><a value=\"5\"/><a value=\"0\"/><a value=\"20\"/></MA></sql>");
+  m_recorder = std::make_unique<CRecordDataCenter>(&c);
+  ASSERT_EQ(m_recorder->Start(), 1);
+  EXPECT_EQ(Count("KLine1000"), 0);  // request time -1 empties the table first
+  int calls = 0;
+  auto drive = [&] {
+    if (++calls % 20 == 0) {
+      m_recorder->OnTimer(1000);
+      quotes.StepMarket();
+    }
+  };
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        drive();
+        return Count("Report") == 2 && Count("Ticks") >= 4 && Count("KLine1000") > 20 && m_recorder->IsIdle();
+      },
+      kRecWait))
+      << Count("Report") << " " << Count("Ticks") << " " << Count("KLine1000") << " " << m_recorder->IsIdle();
+  // one Report row per merch and market, however many quotes came
+  EXPECT_EQ(Rows("SELECT market, code FROM Report ORDER BY market"),
+            (std::vector<std::string>{"0|600000", "2000|" + future->code}));
+  // ticks carry a nature and a holding change; the future's have a holding
+  for (const std::string& r : Rows("SELECT holddif, property FROM Ticks WHERE market = '2000'"))
+    EXPECT_NE(r.find('|'), std::string::npos) << r;
+  EXPECT_FALSE(Rows("SELECT property FROM Ticks").empty());
+  // every tick the stock's series holds is a row, its first one too; a holding that did not move is "-"
+  CMerch* stock = nullptr;
+  ASSERT_TRUE(c.GetMerchManager().FindMerch(u"600000", 0, stock) && stock && stock->m_pMerchTimeSales);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        return m_recorder->IsIdle() &&
+               Count("Ticks WHERE market = '0'") == static_cast<int>(stock->m_pMerchTimeSales->m_Ticks.GetSize());
+      },
+      kRecWait))
+      << Count("Ticks WHERE market = '0'") << " of " << stock->m_pMerchTimeSales->m_Ticks.GetSize();
+  EXPECT_EQ(Rows("SELECT DISTINCT holddif FROM Ticks WHERE market = '0'"), std::vector<std::string>{"-"});
+  for (const std::string& r : Rows("SELECT priceclose, volumecur FROM Ticks WHERE market = '0'")) {
+    const size_t bar = r.find('|');
+    EXPECT_EQ(r.size() - r.rfind('.'), 3u) << r;  // two decimals, the volume too
+    EXPECT_EQ(bar - r.find('.'), 3u) << r;
+  }
+  // day bars with their averages; MA2 of 0 writes 0; the fifteen-minute table is not filled from base bars
+  for (const std::string& r : Rows("SELECT ma1, ma2, ma3 FROM KLine1000 WHERE market = '0' LIMIT 5")) {
+    EXPECT_NE(r.find("|0.00|"), std::string::npos) << r;
+  }
+  EXPECT_EQ(Count("KLine15"), 0);
+  EXPECT_TRUE(Logged("周期15 需要合并基本周期的K 线, 不记录"));
+  // a bar saved twice stays one row
+  const int bars = Count("KLine1000");
+  const auto times = Rows("SELECT count(*) FROM (SELECT DISTINCT market, code, time FROM KLine1000)");
+  EXPECT_EQ(times, (std::vector<std::string>{std::to_string(bars)}));
+  m_recorder->Stop();
+}
+
+}  // namespace
