@@ -275,7 +275,7 @@ class CIoViewChart : public CIoViewBase,
   virtual void ShowTimeRange(CGmtTime*, CGmtTime*) {}
   virtual CFormularContent* GetMainIndexContent() { return nullptr; }
 
-  // ---- redraw (Part 16.103) ----
+  // ---- redraw ----
   void DelayRedraw();
   bool IsRegionsInited() const { return (m_uiChartFlag & kFlagRegionsInited) != 0; }
   void PlaceDataWindow();
@@ -298,7 +298,7 @@ class CIoViewChart : public CIoViewBase,
   // The sub-region record of a region (-1 when none).
   int FindSubRegion(const CRegion* pRegion) const;
 
-  // ---- indicators (Parts 16.105, 16.112) ----
+  // ---- indicators ----
   void RecomputeIndex(const CString& StrName);
   void ReloadIndexContent(const CString& StrName);
   void RemoveIndexByName(const CString& StrName);
@@ -331,7 +331,7 @@ class CIoViewChart : public CIoViewBase,
   static void MoveVolIndexesToEnd(CStringArray& aNames, int& iFirstVol);
   static void SortNames(CStringArray& aNames);
 
-  // ---- merch nodes (Part 16.111) ----
+  // ---- merch nodes ----
   T_MerchNodeUserData* AddMerchNodeData(CMerch* pMerch, bool bMain, bool& bReused);
   bool RemoveMerchNode(int iIndex);
   bool RemoveOverlayCurve(CChartCurve* pCurve);
@@ -345,11 +345,11 @@ class CIoViewChart : public CIoViewBase,
   T_MerchNodeUserData* GetMainNode();
   const std::vector<CMerch*>& GetPendingSubMerchs() const { return m_aPendingOverlays; }
 
-  // ---- input (Part 16.104) ----
+  // ---- input ----
   void BrowseMerchByWheel(short zDelta);
   int HideAllTips();
 
-  // ---- interval marks, axis options, helpers (Part 16.114) ----
+  // ---- interval marks, axis options, helpers ----
   void MarkIntervalNode(const CGmtTime& Time);
   void SetInterval(const CGmtTime& Begin, const CGmtTime& End);
   void SetIntervalBegin(const CGmtTime& Time);
@@ -381,7 +381,7 @@ class CIoViewChart : public CIoViewBase,
   // loops (zoom out until a range shows, and the like) go through it.
   static int RunBoundedSteps(const std::function<bool()>& done, const std::function<bool()>& step, int maxSteps);
 
-  // ---- the browse list (Part 16.125, its part the wheel needs) ----
+  // ---- the browse list (what the wheel needs of it) ----
   virtual bool CheckMerchInList(CMerch* pMerch);
   void SetBrowseList(const std::vector<T_LimitMerch>& aList) { m_aLimitMerchs = aList; }
   CMerch* BrowseListStep(CMerch* pFrom, bool bPrevious);
@@ -483,9 +483,9 @@ class CIoViewChart : public CIoViewBase,
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
 
-  // The skin values of Part 16.103 given to one region.
+  // The skin values given to one region.
   void ApplySkinToRegion(CRegion* pRegion);
-  // Bar hooks of the top and bottom bars (Parts 16.121, 16.122); empty here.
+  // Bar hooks of the top and bottom bars; empty here.
   virtual void CreateTopBar() {}
   virtual void CreateBottomBar() {}
   virtual void LayoutBars() {}

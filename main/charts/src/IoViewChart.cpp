@@ -350,7 +350,7 @@ CString CIoViewChart::ToXml() {
 
 CString CIoViewChart::GetDefaultXml() { return CString(u"<IoView IoViewType=\"") + GetXmlTypeName() + u"\" />"; }
 
-// ---- commands (those the Parts of the base name) ----
+// ---- commands of the base ----
 
 BOOL CIoViewChart::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);

@@ -179,7 +179,7 @@ void CIoViewChart::OnRButtonDblClk(UINT nFlags, CPoint pt) {
 
 void CIoViewChart::OnRButtonUp(UINT nFlags, CPoint pt) {
   if (m_pRegionMain) m_pRegionMain->RButtonUp(nFlags, pt);
-  // the bottom tab's menu of replacement indicators belongs to the bottom bar (Part 16.122)
+  // the bottom tab's menu of replacement indicators belongs to the bottom bar
 }
 
 bool CIoViewChart::ArmLeaveTracking() {

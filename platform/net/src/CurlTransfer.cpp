@@ -220,6 +220,13 @@ bool CurlTransfer::PumpUntil(Stage stage, DWORD* error) {
       }
     }
     if (done_ && result_ != CURLE_OK) {
+      // a request sent whole whose peer then closed without an answer was sent: its
+      // failure belongs to the receive (the progress report may not have seen the upload)
+      if (stage == Stage::Sent && !cancel.load() && (result_ == CURLE_GOT_NOTHING || result_ == CURLE_RECV_ERROR)) {
+        curl_off_t up = 0;
+        curl_easy_getinfo(easy_, CURLINFO_SIZE_UPLOAD_T, &up);
+        if (Connected() && up >= uploadSize_) return true;
+      }
       Fail(cancel.load() ? ERROR_WINHTTP_OPERATION_CANCELLED : CurlToWinHttpError(result_), error);
       return false;
     }
