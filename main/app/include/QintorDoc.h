@@ -21,6 +21,7 @@ class CHttpClient;
 }
 class TiXmlElement;
 class CAbsLoginDialog;
+class CAlarmCenterNew;
 
 struct T_HostInfo {
   CString m_StrName;
@@ -48,6 +49,13 @@ class CQintorDoc : public CDocument, public CAbsLoginDlgObserver {
   static CString GetMacAddress();
   // Releases the message-centre client (the data centre hears it first).
   void ReleaseNotifyClient();
+  // Once per data centre: the alarm centre over it, the user's alarms read,
+  // the arbitrage manager bound to both and the status bar told. True when
+  // it was made now.
+  bool StartAlarmCenter();
+  // The arbitrage manager and the status bar forget the alarm centre, then it
+  // is deleted; done before the data centre goes.
+  void ReleaseAlarmCenter();
 
   void SetMessageServerAddress(const CString& StrAddress);
   const CString& GetMessageServerAddress() const { return m_StrMessageAddress; }
@@ -70,7 +78,7 @@ class CQintorDoc : public CDocument, public CAbsLoginDlgObserver {
   int32_t m_bCalendarTipSet = 0;
   int32_t m_bMessageAddressSet = 0;
   CObject* m_pOldAlarm = nullptr;
-  CObject* m_pAlarmCenter = nullptr;
+  CAlarmCenterNew* m_pAlarmCenter = nullptr;
   http_client::CHttpClient* m_pNotifyClient = nullptr;
   CAbsCenterManager* m_pAbsCenterManager = nullptr;
   CAbsDataManager* m_pFirstObject = nullptr;

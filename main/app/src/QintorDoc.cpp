@@ -7,6 +7,9 @@
 #include <fstream>
 #include <vector>
 
+#include "AlarmCenterHooks.h"
+#include "AlarmCenterNew.h"
+#include "Arbitrage.h"
 #include "EtcXmlConfig.h"
 #include "HttpClient.h"
 #include "LoginDialog.h"
@@ -25,8 +28,7 @@ CQintorDoc::~CQintorDoc() {
   m_aHotKeys.RemoveAll();
   delete m_pOldAlarm;
   m_pOldAlarm = nullptr;
-  delete m_pAlarmCenter;
-  m_pAlarmCenter = nullptr;
+  ReleaseAlarmCenter();
   ReleaseNotifyClient();
   delete m_pAbsCenterManager;
   m_pAbsCenterManager = nullptr;
@@ -36,6 +38,23 @@ void CQintorDoc::ReleaseNotifyClient() {
   if (m_pAbsCenterManager) m_pAbsCenterManager->NotifyClientReleasing();
   delete m_pNotifyClient;
   m_pNotifyClient = nullptr;
+}
+
+bool CQintorDoc::StartAlarmCenter() {
+  if (m_pAlarmCenter || !m_pAbsCenterManager) return false;
+  m_pAlarmCenter = new CAlarmCenterNew(m_pAbsCenterManager);
+  m_pAlarmCenter->FromXml();
+  CArbitrageManage::Instance()->Initialize(m_pAbsCenterManager, m_pAlarmCenter);
+  if (auto installed = GetAlarmCenterHooks().pfnInstalled) installed(m_pAlarmCenter);
+  return true;
+}
+
+void CQintorDoc::ReleaseAlarmCenter() {
+  if (!m_pAlarmCenter) return;
+  if (auto removing = GetAlarmCenterHooks().pfnRemoving) removing(m_pAlarmCenter);
+  if (CArbitrageManage* arbitrage = CArbitrageManage::Existing()) arbitrage->DetachAlarmCenter(m_pAlarmCenter);
+  delete m_pAlarmCenter;
+  m_pAlarmCenter = nullptr;
 }
 
 std::vector<std::pair<CString, CString>> GetAdvertImageList(const CSysConfig& Config) {
@@ -57,6 +76,7 @@ int CQintorDoc::CreateDataCenter() {
   ReleaseNotifyClient();
   CAbsCenterManager* center = GetCenterManagerObj(1);
   // a second call releases the first data centre instead of leaking it
+  ReleaseAlarmCenter();
   delete m_pAbsCenterManager;
   m_pAbsCenterManager = center;
   m_pFirstObject = nullptr;

@@ -1,5 +1,8 @@
 // Loading the library gives the main frame its keyboard-spirit windows, the
-// bound edits their keyboard-spirit host and the frame its status bar.
+// bound edits their keyboard-spirit host, the frame its status bar and the
+// document's alarm centre its way to the status bar.
+#include "AlarmCenterHooks.h"
+#include "BarAlarmAdapter.h"
 #include "KeyBoardDlg.h"
 #include "KeyBoardOldDlg.h"
 #include "MainFrm.h"
@@ -68,6 +71,7 @@ void BarsInstall() {
   CMainFrame::SetKeySpiritMaker(&BarsMakeSpirit);
   CMainFrame::SetStatusBarMaker(&BarsMakeStatusBar);
   SetKeySpiritHost(&host);
+  SetAlarmCenterHooks({&CBarAlarmAdapter::Install, &CBarAlarmAdapter::Remove});
 }
 
 const bool g_barsInstalled = (BarsInstall(), true);

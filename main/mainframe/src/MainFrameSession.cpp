@@ -301,6 +301,8 @@ LRESULT CMainFrame::OnMarketsSynchronized(WPARAM, LPARAM) {
   }
   SetBlockMenuInfos(menu);
   center->OnMarketsReady();
+  // the alarm centre and the arbitrage manager over it: once a session
+  doc->StartAlarmCenter();
   // the recorder: once, and only with its configuration file
   if (!m_pRecorder && GetRecorderHooks().pfnCreate) m_pRecorder = GetRecorderHooks().pfnCreate(center);
   SetFrameTimer(kBackUpdateTimer, 5000);

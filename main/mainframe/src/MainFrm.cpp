@@ -221,6 +221,8 @@ void CMainFrame::OnDestroy() {
   if (m_pRecorder && GetRecorderHooks().pfnDestroy) GetRecorderHooks().pfnDestroy(m_pRecorder);
   if (auto shutdown = GetExcelSyncHooks().pfnShutdown) shutdown();
   m_pRecorder = nullptr;
+  // the alarm centre follows the data centre: it goes with the session
+  if (CQintorDoc* doc = GetDocument()) doc->ReleaseAlarmCenter();
   CNewMDIFrameWnd::OnDestroy();
 }
 
