@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <tinyxml.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -470,18 +471,6 @@ void CByteBuffer::Free() {
 // ---- integrity, identity and locking -------------------------------------------------------------------
 
 namespace {
-const std::array<uint32_t, 256>& UpdCrc32Table() {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  return table;
-}
 const std::array<uint16_t, 256>& UpdCrc16Table() {
   static const std::array<uint16_t, 256> table = [] {
     std::array<uint16_t, 256> t{};
@@ -499,11 +488,7 @@ const std::array<uint16_t, 256>& UpdCrc16Table() {
 
 uint32_t Crc32(const void* block, size_t length) {
   if (!block || length == 0) return 0;
-  const auto& t = UpdCrc32Table();
-  const BYTE* p = static_cast<const BYTE*>(block);
-  uint32_t c = 0xFFFFFFFFu;
-  for (size_t i = 0; i < length; ++i) c = t[(c ^ p[i]) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
+  return static_cast<uint32_t>(::crc32_z(0L, static_cast<const Bytef*>(block), length));
 }
 
 bool FileCrc32(const CString& path, uint32_t* value) {
