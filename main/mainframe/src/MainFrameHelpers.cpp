@@ -1,20 +1,15 @@
 #include "MainFrameHelpers.h"
 
-#include <fcntl.h>
 #include <cerrno>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <thread>
 
 #include "AfxString.h"
-
-extern char** environ;
+#include "Process.h"
 
 namespace {
 std::mutex g_lock;
@@ -164,32 +159,8 @@ int StartProgramAt(const CString& StrPath, const std::vector<CString>& aArgs, co
   const std::string exe = Utf8(StrPath);
   if (exe.empty() || exe[0] != '/') return ENOENT;
   if (::access(exe.c_str(), X_OK) != 0) return errno;
-  std::vector<std::string> args{exe};
+  std::vector<std::string> args;
   for (const CString& a : aArgs) args.push_back(Utf8(a));
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  const std::string folder = Utf8(StrFolder);
-  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  std::error_code ec;
-  std::vector<int> fds;
-  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
-    const int fd = std::atoi(e.path().filename().c_str());
-    if (fd > 2) fds.push_back(fd);
-  }
-  for (int fd : fds)
-    if (::fcntl(fd, F_GETFD) != -1 && !(::fcntl(fd, F_GETFD) & FD_CLOEXEC))
-      posix_spawn_file_actions_addclose(&actions, fd);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return rc;
   // the program runs on alone; its exit status is collected so it leaves no zombie
-  std::thread([pid] {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-  }).detach();
-  return 0;
+  return qtbase::SpawnDetached(exe, args, Utf8(StrFolder));
 }

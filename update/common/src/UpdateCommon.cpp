@@ -1,11 +1,8 @@
 #include "UpdateCommon.h"
 
 #include <elf.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <tinyxml.h>
 #include <zlib.h>
@@ -17,14 +14,13 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <thread>
 
 #include "FileSystem.h"
 #include "Library.h"
 #include "MessageCore.h"
+#include "Process.h"
 #include "Profile.h"
 
-extern char** environ;
 
 namespace {
 
@@ -339,35 +335,14 @@ bool StartProgram(const CString& programPath, const CString& arguments) {
   SplitPath(programPath, &folder, nullptr, nullptr);
   std::string dir = folder.IsEmpty() ? std::string() : UpdNative(folder);
   // the arguments as the program will cut them: token 1 onwards
-  std::vector<std::string> args{exe};
+  std::vector<std::string> args;
   for (int i = 1;; ++i) {
     bool found = false;
     CString t = GetCommandLineToken(line, i, &found);
     if (!found) break;
     args.push_back(qtstr::ToUtf8(t));
   }
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  // no handle inheritance: every descriptor above the standard ones is closed
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
-    const int fd = std::atoi(e.path().filename().c_str());
-    if (fd > 2 && ::fcntl(fd, F_GETFD) != -1 && !(::fcntl(fd, F_GETFD) & FD_CLOEXEC))
-      posix_spawn_file_actions_addclose(&actions, fd);
-  }
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return false;
-  std::thread([pid] {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-  }).detach();
-  return true;
+  return qtbase::SpawnDetached(exe, args, dir) == 0;
 }
 
 int CountProcessesUsing(const CString& fullPath) {
