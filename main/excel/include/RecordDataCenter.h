@@ -125,6 +125,8 @@ class CRecordDataCenter : public CViewDataListner {
  private:
   struct Job;  // one statement for the save worker
   void QueueJob(Job&& job);
+  // The recorded merch of a code and market, null when it is not one of ours.
+  CMerch* RecordedMerch(const CString& StrCode, int iMarketId) const;
   void RunJob(const Job& job);
   void SaveAnsweredNode();
   void RequestWorker();

@@ -93,13 +93,18 @@ bool CRecordDataCenter::TruncateKLineTable(const CString& StrTable) {
   return ExecLocked(u"DELETE FROM " + StrTable, {}, nullptr);
 }
 
+CMerch* CRecordDataCenter::RecordedMerch(const CString& StrCode, int iMarketId) const {
+  CMerch* merch = nullptr;
+  if (!m_pCenter->GetMerchManager().FindMerch(StrCode, iMarketId, merch) || !merch) return nullptr;
+  return std::find(m_aMerchs.begin(), m_aMerchs.end(), merch) != m_aMerchs.end() ? merch : nullptr;
+}
+
 // ---- quotes -------------------------------------------------------------------------------------
 
 void CRecordDataCenter::OnRealtimePrice(const CRealtimePrice& Price, long, long, bool) {
   if (!m_pCenter || !m_bRunning) return;
-  CMerch* merch = nullptr;
-  if (!m_pCenter->GetMerchManager().FindMerch(Price.m_StrMerchCode, Price.m_iMarketId, merch) || !merch) return;
-  if (std::find(m_aMerchs.begin(), m_aMerchs.end(), merch) == m_aMerchs.end() || !merch->m_pRealtimePrice) return;
+  CMerch* merch = RecordedMerch(Price.m_StrMerchCode, Price.m_iMarketId);
+  if (!merch || !merch->m_pRealtimePrice) return;
   const CRealtimePrice& p = *merch->m_pRealtimePrice;
   const int dec = merch->m_iSaveDec;
   Job job;
@@ -144,9 +149,8 @@ void CRecordDataCenter::OnRealtimePrice(const CRealtimePrice& Price, long, long,
 
 void CRecordDataCenter::OnRealtimeTick(const CMmiPushTick& Push, long) {
   if (!m_pCenter || !m_bRunning) return;
-  CMerch* merch = nullptr;
-  if (!m_pCenter->GetMerchManager().FindMerch(Push.m_StrMerchCode, Push.m_iMarketId, merch) || !merch) return;
-  if (!merch->m_pMerchTimeSales || std::find(m_aMerchs.begin(), m_aMerchs.end(), merch) == m_aMerchs.end()) return;
+  CMerch* merch = RecordedMerch(Push.m_StrMerchCode, Push.m_iMarketId);
+  if (!merch || !merch->m_pMerchTimeSales) return;
   const CArray<CTick>& ticks = merch->m_pMerchTimeSales->m_Ticks;
   const int dec = merch->m_iSaveDec;
   for (const CTick& pushed : Push.m_aTicks) {
