@@ -249,25 +249,24 @@ bool CIoViewChart::AddSubRegion(bool bRestoring, bool bWarn) {
     sub.m_pSubRegionMain->AddDrawNotify(m_pRegionDrawNotify, CHART_DRAW_NOTIFY_BEFORE | CHART_DRAW_NOTIFY_AFTER);
   m_pRegionSeparator->SplitRegion(sub.m_pSubRegionMain, CRegion::EDTop, 1, 1);
 
-  StrName.Format(u"LeftYSub%d", iCount);
-  new CChartRegion(m_pRegionViewData, &sub.m_pSubRegionYLeft, StrName, kSubAxisFlags);
-  sub.m_pSubRegionYLeft->SetTopSkip(18);
-  sub.m_pSubRegionYLeft->SetBottomSkip(0);
-  sub.m_pSubRegionMain->AddYDependentRegion(sub.m_pSubRegionYLeft);
-  if (m_pRegionDrawNotify) sub.m_pSubRegionYLeft->AddDrawNotify(m_pRegionDrawNotify, CHART_DRAW_NOTIFY_BEFORE);
-  sub.m_pSubRegionYLeft->SetDataSourceRegion(sub.m_pSubRegionMain);
+  // an axis of the sub-region: its Y values and data come from the sub-region
+  auto makeAxis = [&](const char16_t* format, CChartRegion** ppAxis) {
+    StrName.Format(format, iCount);
+    new CChartRegion(m_pRegionViewData, ppAxis, StrName, kSubAxisFlags);
+    CChartRegion* axis = *ppAxis;
+    axis->SetTopSkip(18);
+    axis->SetBottomSkip(0);
+    sub.m_pSubRegionMain->AddYDependentRegion(axis);
+    if (m_pRegionDrawNotify) axis->AddDrawNotify(m_pRegionDrawNotify, CHART_DRAW_NOTIFY_BEFORE);
+    axis->SetDataSourceRegion(sub.m_pSubRegionMain);
+  };
+  makeAxis(u"LeftYSub%d", &sub.m_pSubRegionYLeft);
   if (bTrend) {
     const int lw = m_pRegionYLeft ? std::max(28, m_pRegionYLeft->GetRectRegion().Width()) : 28;
     sub.m_pSubRegionMain->SplitRegion(sub.m_pSubRegionYLeft, CRegion::EDLeft, lw, 1);
   }
 
-  StrName.Format(u"RightYSub%d", iCount);
-  new CChartRegion(m_pRegionViewData, &sub.m_pSubRegionYRight, StrName, kSubAxisFlags);
-  sub.m_pSubRegionYRight->SetTopSkip(18);
-  sub.m_pSubRegionYRight->SetBottomSkip(0);
-  sub.m_pSubRegionMain->AddYDependentRegion(sub.m_pSubRegionYRight);
-  if (m_pRegionDrawNotify) sub.m_pSubRegionYRight->AddDrawNotify(m_pRegionDrawNotify, CHART_DRAW_NOTIFY_BEFORE);
-  sub.m_pSubRegionYRight->SetDataSourceRegion(sub.m_pSubRegionMain);
+  makeAxis(u"RightYSub%d", &sub.m_pSubRegionYRight);
   const int rw = m_pRegionYRight ? m_pRegionYRight->GetRectRegion().Width() : 0;
   sub.m_pSubRegionMain->SplitRegion(sub.m_pSubRegionYRight, CRegion::EDRight, std::max(0, rw), 1);
 
