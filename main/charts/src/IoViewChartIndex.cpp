@@ -40,6 +40,8 @@ void CIoViewChart::RecreateIndexCurves(T_IndexParam* pParam, T_MerchNodeUserData
   GetMainNodeRange(b, e);
   CreateIndexCurves(this, dynamic_cast<CChartRegionViewParam*>(m_pRegionViewData), pParam->pRegion, pNode, pParam, b,
                     e);
+  // the new curves join the value ranges (a drawn chart does not measure them again by itself)
+  CalcYRange(false);
 }
 
 T_IndexParam* CIoViewChart::AddIndexToRegion(CRegion* pRegion, const CString& StrName, long lMainIndex) {

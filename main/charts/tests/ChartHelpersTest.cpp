@@ -291,6 +291,22 @@ TEST_F(ChartHelpers, TheRiseFlagFollowsTheLatestPrice) {
             stocks[0]->m_pRealtimePrice->m_fPriceNew > stocks[0]->m_pRealtimePrice->m_fPricePrevClose ? 1 : 0);
 }
 
+// An indicator added to a chart already drawn takes part in the value range
+// and is drawn.
+TEST_F(ChartHelpers, AnIndicatorAddedToADrawnChartJoinsTheValueRange) {
+  CTestChart* c = ChartWithBars();
+  ASSERT_NE(c, nullptr);
+  ASSERT_NE(c->AddIndexToRegion(c->m_pRegionMain, u"MA", 0), nullptr);
+  c->RedrawAll();
+  c->UpdateWindow();
+  Pump();
+  ASSERT_GT(c->m_pRegionMain->GetCurveNum(), 1);
+  for (int i = 0; i < c->m_pRegionMain->GetCurveNum(); ++i) {
+    float lo = 0.f, hi = 0.f;
+    EXPECT_TRUE(c->m_pRegionMain->GetCurve(i)->GetYMinMax(lo, hi)) << "curve " << i << " has no value range";
+  }
+}
+
 // ---- pictures ----
 
 std::filesystem::path PictureDir() {
