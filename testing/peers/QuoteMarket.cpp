@@ -55,21 +55,49 @@ uint64_t QuoteMarket::Hash(uint64_t a, uint64_t b, uint64_t c) const {
   return SplitMix(SplitMix(SplitMix(seed_ ^ a) ^ b) ^ c);
 }
 
+void QuoteMarket::AddMarket(uint16_t id, const char* code, const char* en, const char* name, uint8_t rt,
+                            uint32_t dayStart, uint32_t dayEnd, uint16_t unit, float tick,
+                            std::vector<SimSession> sessions) {
+  SimMarket m;
+  m.id = id;
+  m.code = code;
+  m.enName = en;
+  m.name = name;
+  m.reportType = rt;
+  m.dayStart = dayStart;
+  m.dayEnd = dayEnd;
+  m.volumeUnit = unit;
+  m.tick = tick;
+  m.sessions = std::move(sessions);
+  markets_.push_back(m);
+}
+
+void QuoteMarket::AddMerch(uint16_t mk, const std::string& code, SimKind kind, uint8_t dec, float base,
+                           size_t nameIndex) {
+  SimMerch m;
+  m.index = merchs_.size();
+  m.market = mk;
+  m.code = code;
+  m.kind = kind;
+  m.decimals = dec;
+  const size_t h = nameIndex % 10, t = (nameIndex / 10) % 10, round = nameIndex / 100;
+  m.name = std::string(kNameHead[h]) + kNameTail[t] + (round ? std::to_string(round) : "");
+  m.shortName = std::string(kNameHead[h]) + (round ? std::to_string(round) : "");
+  m.enName = std::string(kEnHead[h]) + " " + kEnTail[t] + (round ? " " + std::to_string(round) : "");
+  m.basePrice = base;
+  merchs_.push_back(m);
+}
+
+void QuoteMarket::StartTheDay() {
+  now_ = kToday + 34200;  // 09:30:00
+  live_.resize(merchs_.size());
+  for (size_t i = 0; i < merchs_.size(); ++i) InitLive(i);
+}
+
 void QuoteMarket::Build() {
   auto market = [&](uint16_t id, const char* code, const char* en, const char* name, uint8_t rt, uint32_t dayStart,
                     uint32_t dayEnd, uint16_t unit, float tick, std::vector<SimSession> sessions) {
-    SimMarket m;
-    m.id = id;
-    m.code = code;
-    m.enName = en;
-    m.name = name;
-    m.reportType = rt;
-    m.dayStart = dayStart;
-    m.dayEnd = dayEnd;
-    m.volumeUnit = unit;
-    m.tick = tick;
-    m.sessions = std::move(sessions);
-    markets_.push_back(m);
+    AddMarket(id, code, en, name, rt, dayStart, dayEnd, unit, tick, std::move(sessions));
   };
   const std::vector<SimSession> stock = {{34200, 41400}, {46800, 54000}};
   market(0, "SH", "Eastbay", "东湾证券", 1, 32400, 55800, 100, 0.01f, stock);
@@ -81,18 +109,7 @@ void QuoteMarket::Build() {
   market(3000, "HK", "Hong Kong", "港股", 9, 32400, 59400, 1, 0.05f, {{34200, 43200}, {46800, 57600}});
 
   auto add = [&](uint16_t mk, const std::string& code, SimKind kind, uint8_t dec, float base, size_t nameIndex) {
-    SimMerch m;
-    m.index = merchs_.size();
-    m.market = mk;
-    m.code = code;
-    m.kind = kind;
-    m.decimals = dec;
-    const size_t h = nameIndex % 10, t = (nameIndex / 10) % 10, round = nameIndex / 100;
-    m.name = std::string(kNameHead[h]) + kNameTail[t] + (round ? std::to_string(round) : "");
-    m.shortName = std::string(kNameHead[h]) + (round ? std::to_string(round) : "");
-    m.enName = std::string(kEnHead[h]) + " " + kEnTail[t] + (round ? " " + std::to_string(round) : "");
-    m.basePrice = base;
-    merchs_.push_back(m);
+    AddMerch(mk, code, kind, dec, base, nameIndex);
   };
   char code[16];
   for (int i = 0; i < 120; ++i) {
@@ -124,26 +141,13 @@ void QuoteMarket::Build() {
     add(3000, code, SimKind::HongKong, 3, 5.f + static_cast<float>(Hash(6, i) % 8000) / 100.f, i + 89);
   }
 
-  now_ = kToday + 34200;  // 09:30:00
-  live_.resize(merchs_.size());
-  for (size_t i = 0; i < merchs_.size(); ++i) InitLive(i);
+  StartTheDay();
 }
 
 void QuoteMarket::BuildExchange() {
   auto market = [&](uint16_t id, const char* code, const char* en, const char* name, uint8_t rt, uint32_t dayStart,
                     uint32_t dayEnd, uint16_t unit, float tick, std::vector<SimSession> sessions) {
-    SimMarket m;
-    m.id = id;
-    m.code = code;
-    m.enName = en;
-    m.name = name;
-    m.reportType = rt;
-    m.dayStart = dayStart;
-    m.dayEnd = dayEnd;
-    m.volumeUnit = unit;
-    m.tick = tick;
-    m.sessions = std::move(sessions);
-    markets_.push_back(m);
+    AddMarket(id, code, en, name, rt, dayStart, dayEnd, unit, tick, std::move(sessions));
   };
   const std::vector<SimSession> stock = {{34200, 41400}, {46800, 54000}};
   const std::vector<SimSession> hk = {{34200, 43200}, {46800, 57600}};
@@ -175,18 +179,7 @@ void QuoteMarket::BuildExchange() {
   // clang-format on
 
   auto add = [&](uint16_t mk, const std::string& code, SimKind kind, uint8_t dec, float base, size_t nameIndex) {
-    SimMerch m;
-    m.index = merchs_.size();
-    m.market = mk;
-    m.code = code;
-    m.kind = kind;
-    m.decimals = dec;
-    const size_t h = nameIndex % 10, t = (nameIndex / 10) % 10, round = nameIndex / 100;
-    m.name = std::string(kNameHead[h]) + kNameTail[t] + (round ? std::to_string(round) : "");
-    m.shortName = std::string(kNameHead[h]) + (round ? std::to_string(round) : "");
-    m.enName = std::string(kEnHead[h]) + " " + kEnTail[t] + (round ? " " + std::to_string(round) : "");
-    m.basePrice = base;
-    merchs_.push_back(m);
+    AddMerch(mk, code, kind, dec, base, nameIndex);
   };
   // a run of codes: printf format, first number, count, kind, decimals, price range
   auto run = [&](uint16_t mk, const char* format, int first, int count, SimKind kind, uint8_t dec, float low,
@@ -246,9 +239,7 @@ void QuoteMarket::BuildExchange() {
       add(4001, code, SimKind::Future, 0, 4000.f + static_cast<float>(Hash(8, p * 3 + m) % 60000), p * 3 + m + 81);
     }
 
-  now_ = kToday + 34200;  // 09:30:00
-  live_.resize(merchs_.size());
-  for (size_t i = 0; i < merchs_.size(); ++i) InitLive(i);
+  StartTheDay();
 }
 
 const SimMarket* QuoteMarket::FindMarket(uint16_t id) const {

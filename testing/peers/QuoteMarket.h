@@ -177,6 +177,11 @@ class QuoteMarket {
   };
   void Build();
   void BuildExchange();
+  // the steps both layouts build with
+  void AddMarket(uint16_t id, const char* code, const char* en, const char* name, uint8_t rt, uint32_t dayStart,
+                 uint32_t dayEnd, uint16_t unit, float tick, std::vector<SimSession> sessions);
+  void AddMerch(uint16_t mk, const std::string& code, SimKind kind, uint8_t dec, float base, size_t nameIndex);
+  void StartTheDay();  // the clock at the open, every merch's live state from its base
   void InitLive(size_t i);
   const std::vector<SimBar>& History(size_t merch) const;
   uint64_t Hash(uint64_t a, uint64_t b = 0, uint64_t c = 0) const;
