@@ -97,8 +97,3 @@ class CIoViewSyncExcel : public CIoViewBase {
   std::map<CMerch*, T_RespMerchIndex> m_mapMerchIndex;
 };
 
-// The block dialog's part the view needs (the dialog is not built yet):
-// (current blocks, out edited list) -> true when the user confirmed a
-// changed list. Without a runner set nothing changes.
-typedef bool (*PFN_EditSyncBlocks)(const CArray<T_Block, T_Block&>& aCurrent, CArray<T_Block, T_Block&>& aOut);
-void SetSyncBlocksEditor(PFN_EditSyncBlocks pfn);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AbsCenterManager.h"
+#include "DlgSyncExcel.h"
 #include "ExcelExchange.h"
 #include "ExcelSyncHooks.h"
 #include "FinanceData.h"
@@ -31,7 +32,6 @@ END_MESSAGE_MAP()
 namespace {
 
 CIoViewSyncExcel* g_pSyncView = nullptr;
-PFN_EditSyncBlocks g_pfnEditSyncBlocks = nullptr;
 constexpr UINT_PTR kSyncCheckTimer = 100006;
 
 constexpr COLORREF kSyncRise = 0x0000E1, kSyncFall = 0x007F00, kSyncFlat = 0x7F7F7F, kSyncVolume = 0x008080;
@@ -39,8 +39,6 @@ constexpr COLORREF kSyncRise = 0x0000E1, kSyncFall = 0x007F00, kSyncFlat = 0x7F7
 enum class SyncRole { None, Price, Signed, Volume, State };
 
 }  // namespace
-
-void SetSyncBlocksEditor(PFN_EditSyncBlocks pfn) { g_pfnEditSyncBlocks = pfn; }
 
 CIoViewSyncExcel::CIoViewSyncExcel() = default;
 CIoViewSyncExcel::~CIoViewSyncExcel() {
@@ -129,13 +127,12 @@ LRESULT CIoViewSyncExcel::OnExcelReady(WPARAM wParam, LPARAM) {
 
 // ---- the blocks ---------------------------------------------------------------------------------
 
-bool CIoViewSyncExcel::SameMerch(const CMerch* a, const CMerch* b) {
-  return a == b || (a && b && a->m_iMarketId == b->m_iMarketId && a->m_StrMerchCode == b->m_StrMerchCode);
-}
+bool CIoViewSyncExcel::SameMerch(const CMerch* a, const CMerch* b) { return CDlgSyncExcel::SameMerch(a, b); }
 
 void CIoViewSyncExcel::ShowSyncDialog() {
+  CDlgSyncExcel dlg(AfxGetMainWnd());
   CArray<T_Block, T_Block&> list;
-  if (g_pfnEditSyncBlocks && g_pfnEditSyncBlocks(m_aSyncBlocks, list)) SetSyncBlocks(list);
+  if (dlg.EditSyncBlocks(m_aSyncBlocks, list)) SetSyncBlocks(list);
 }
 
 void CIoViewSyncExcel::AddSyncBlock(const T_Block& Block) {

@@ -3,9 +3,15 @@
 // to the loopback quote server, until the user closes the program.
 #include "IoViewSyncExcel.h"
 
+#include <filesystem>
+
+#include "DlgSyncExcel.h"
 #include "ExcelSyncHooks.h"
 #include "ExcelTestSupport.h"
 #include "FinanceData.h"
+#include "GoldenImage.h"
+#include "Market.h"
+#include "Merch.h"
 #include "QuoteServer.h"
 #include "ReportScheme.h"
 #include "SyncExcelThread.h"
@@ -198,29 +204,200 @@ TEST_F(SyncExcelView, ABlockFollowsItsQuotesUntilTheProgramIsClosed) {
   EXPECT_TRUE(Boxes().empty()) << LastText();
 }
 
-T_Block g_editedBlock;
-bool EditToOneBlock(const CArray<T_Block, T_Block&>&, CArray<T_Block, T_Block&>& out) {
-  out.RemoveAll();
-  out.Add(g_editedBlock);
-  return true;
+// The dialog as a user meets it: what it shows when it comes up, then a right
+// click on an item, the menu's one entry chosen or the menu left by Escape, and
+// OK or Cancel.
+struct T_DialogScript {
+  int item = 0;        // 0: none; 1: the first block's first merch; 2: the second block; -1: empty space
+  bool choose = true;  // the menu's entry, else Escape
+  bool ok = true;
+  std::vector<CString> titles;  // on arrival, after the click
+  std::vector<CString> items;   // the tree on arrival, "  " before a merch
+  const char* picture = nullptr;  // saved after the click
+} g_script;
+HHOOK g_dialogHook = nullptr;
+
+void ListTree(CTreeCtrl& tree, std::vector<CString>& out) {
+  for (HTREEITEM b = tree.GetRootItem(); b; b = tree.GetNextSiblingItem(b)) {
+    out.push_back(tree.GetItemText(b));
+    for (HTREEITEM m = tree.GetChildItem(b); m; m = tree.GetNextSiblingItem(m))
+      out.push_back(u"  " + tree.GetItemText(m));
+  }
 }
 
-TEST_F(SyncExcelView, TheFramesCommandRunsTheDialogAndItsListIsSynchronised) {
-  g_editedBlock = T_Block();
-  g_editedBlock.m_StrName = u"我的板块";
-  g_editedBlock.m_iHead = 1;
-  g_editedBlock.m_aMerchs.Add(Merch(1, u"600000"));
-  SetSyncBlocksEditor(&EditToOneBlock);
-  ASSERT_TRUE(GetExcelSyncHooks().pfnShowDialog);
-  GetExcelSyncHooks().pfnShowDialog();
-  CIoViewSyncExcel* view = CIoViewSyncExcel::PeekInstance();
+LRESULT CALLBACK ScriptSyncDialog(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE) {
+    const HWND h = reinterpret_cast<HWND>(wParam);
+    auto* dlg = dynamic_cast<CDlgSyncExcel*>(CWnd::FromHandlePermanent(h));
+    if (dlg && g_script.titles.empty()) {
+      CString title;
+      dlg->GetWindowText(title);
+      g_script.titles.push_back(title);
+      CTreeCtrl& tree = dlg->GetTree();
+      ListTree(tree, g_script.items);
+      HTREEITEM target = nullptr;
+      if (g_script.item == 1) {
+        tree.Expand(tree.GetRootItem(), TVE_EXPAND);  // the user opens the block first
+        target = tree.GetChildItem(tree.GetRootItem());
+      }
+      if (g_script.item == 2) target = tree.GetNextSiblingItem(tree.GetRootItem());
+      CRect rc;
+      tree.GetClientRect(&rc);
+      CPoint at(rc.right - 4, rc.bottom - 4);  // below the items
+      if (target && tree.GetItemRect(target, &rc, TRUE)) at = rc.CenterPoint();
+      if (g_script.item != 0) {
+        CPoint screen = at;
+        tree.ClientToScreen(&screen);
+        ::SetCursorPos(screen.x, screen.y);
+        // the queue runs them after the dialog's start: the click opens the
+        // menu, whose loop takes the keys
+        ::PostMessage(tree.m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+        ::PostMessage(tree.m_hWnd, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        if (g_script.choose) {
+          ::PostMessage(h, WM_KEYDOWN, VK_DOWN, 0);
+          ::PostMessage(h, WM_KEYDOWN, VK_RETURN, 0);
+        } else {
+          ::PostMessage(h, WM_KEYDOWN, VK_ESCAPE, 0);
+        }
+      }
+      ::PostMessage(h, WM_APP + 77, 0, 0);  // marks the point after the click
+      ::PostMessage(h, WM_COMMAND, g_script.ok ? IDOK : IDCANCEL, 0);
+    }
+  }
+  return ::CallNextHookEx(g_dialogHook, code, wParam, lParam);
+}
+
+HHOOK g_filterHook = nullptr;
+LRESULT CALLBACK NoteTitleAfterClick(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* m = reinterpret_cast<const MSG*>(lParam);
+  if (code == HC_ACTION && wParam == PM_REMOVE && m && m->message == WM_APP + 77) {
+    CString title;
+    CWnd* dlg = CWnd::FromHandle(m->hwnd);
+    dlg->GetWindowText(title);
+    g_script.titles.push_back(title);
+    if (g_script.picture) {
+      const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+      std::filesystem::create_directories(out);
+      dlg->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      EXPECT_TRUE(QtSaveWindowImage(m->hwnd, (out / g_script.picture).u16string().c_str()));
+      EXPECT_TRUE(qtest::MatchesGolden(out / g_script.picture, "term_excel/sync-dialog", {16, 120}));
+    }
+  }
+  return ::CallNextHookEx(g_filterHook, code, wParam, lParam);
+}
+
+TEST_F(SyncExcelView, TheFramesCommandShowsTheBlocksAndARightClickRemovesAMerchOrABlock) {
+  peers::QuoteServer quotes;
+  ASSERT_TRUE(quotes.Start());
+  CCenterManager& c = m_harness->Center();
+  calchubtest::CFrameStandIn frame(c);
+  ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
+  CMerch* a = Merch(0, u"600000");
+  CMerch* b = Merch(0, u"600001");
+  ASSERT_TRUE(a && b);
+  CIoViewSyncExcel* view = CIoViewSyncExcel::GetInstance();
   ASSERT_NE(view, nullptr);
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view->GetSyncBlocks().GetSize() == 1; }, kViewWait));
-  EXPECT_EQ(Cell(u"我的板块", 1, 1) != "?", true);
-  SetSyncBlocksEditor(nullptr);
+  T_Block mine, other;
+  mine.m_StrName = u"我的板块";
+  mine.m_iHead = 1;
+  mine.m_aMerchs.Add(a);
+  mine.m_aMerchs.Add(b);
+  other.m_StrName = u"另一板块";
+  other.m_iHead = 1;
+  other.m_aMerchs.Add(b);
+  view->AddSyncBlock(mine);
+  view->AddSyncBlock(other);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view->GetSyncBlocks().GetSize() == 2; }, kViewWait));
+  auto names = [&] {
+    std::vector<CString> out;
+    for (INT_PTR i = 0; i < view->GetSyncBlocks().GetSize(); ++i) {
+      const T_Block& k = view->GetSyncBlocks()[i];
+      out.push_back(k.m_StrName);
+      for (CMerch* m : k.m_aMerchs) out.push_back(u"  " + m->m_StrMerchCode);
+    }
+    return out;
+  };
+  const std::vector<CString> before = names();
+  g_dialogHook = ::SetWindowsHookEx(WH_CBT, ScriptSyncDialog, nullptr, 0);
+  g_filterHook = ::SetWindowsHookEx(WH_GETMESSAGE, NoteTitleAfterClick, nullptr, 0);
+  struct T_Case {
+    int item;
+    bool choose, ok;
+    const char16_t* after;  // the title after the click
+    std::vector<CString> kept;
+  };
+  // clang-format off
+  const T_Case cases[] = {
+    {-1, true, true, u"Excel同步管理(2-3)", before},         // empty space: nothing
+    {1, false, true, u"Excel同步管理(2-3)", before},         // the menu left: nothing
+    {1, true, false, u"Excel同步管理(2-2)", before},         // removed, then cancelled
+    {0, true, true, u"Excel同步管理(2-3)", before},          // OK without a change
+    {1, true, true, u"Excel同步管理(2-2)", {u"我的板块", u"  600001", u"另一板块", u"  600001"}},
+    {2, true, true, u"Excel同步管理(1-1)", {u"我的板块", u"  600001"}},
+  };
+  // clang-format on
+  T_DialogScript first;
+  for (const T_Case& t : cases) {
+    if (&t == &cases[1]) first = g_script;
+    g_script = T_DialogScript();
+    g_script.item = t.item;
+    g_script.choose = t.choose;
+    g_script.ok = t.ok;
+    if (t.item == 1 && !t.ok) g_script.picture = "excel_sync_dialog.png";
+    GetExcelSyncHooks().pfnShowDialog();
+    ASSERT_EQ(g_script.titles.size(), 2u) << t.item;
+    EXPECT_EQ(exceltest::U8(g_script.titles[1]), qtsys::WideToUtf8(t.after)) << t.item << t.choose << t.ok;
+    // a changed list is laid out again once the program has the sheets
+    CCalchubHarness::PumpUntil([&] { return names() == t.kept && view->GetPendingBlocks().IsEmpty(); }, kViewWait);
+    EXPECT_EQ(names(), t.kept) << t.item << t.choose << t.ok;
+  }
+  ::UnhookWindowsHookEx(g_filterHook);
+  ::UnhookWindowsHookEx(g_dialogHook);
+  // what the dialog shows on arrival: blocks and the merchs' names, counts in the title
+  ASSERT_FALSE(first.titles.empty());
+  EXPECT_EQ(exceltest::U8(first.titles[0]), "Excel同步管理(2-3)");
+  ASSERT_EQ(first.items.size(), 5u);
+  EXPECT_EQ(first.items[0], CString(u"我的板块"));
+  EXPECT_EQ(first.items[1], u"  " + a->m_StrMerchName);
+  // a block left out is laid out afresh when it comes back; the kept one keeps its rows
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return Cell(u"我的板块", 2, 2) == "600001"; }, kViewWait));
   GetExcelSyncHooks().pfnShutdown();
   EXPECT_EQ(CIoViewSyncExcel::PeekInstance(), nullptr);
   EXPECT_EQ(CSyncExcelThread::PeekSyncThread(), nullptr);
+}
+
+TEST(DlgSyncExcel, AChoiceChangesWhenABlockOrAMerchDiffersNotWithItsOrder) {
+  CBreed breed;
+  CMarket market(breed);
+  CMerch x(market), y(market), yCopy(market);  // yCopy: another object of the same merch
+  x.m_StrMerchCode = u"600000";
+  y.m_StrMerchCode = u"600001";
+  yCopy.m_StrMerchCode = u"600001";
+  auto block = [](const char16_t* name, std::initializer_list<CMerch*> merchs) {
+    T_Block b;
+    b.m_StrName = name;
+    for (CMerch* m : merchs) b.m_aMerchs.Add(m);
+    return b;
+  };
+  auto list = [](std::initializer_list<T_Block> blocks) {
+    CArray<T_Block, T_Block&> out;
+    for (T_Block b : blocks) out.Add(b);
+    return out;
+  };
+  struct T_Case {
+    CArray<T_Block, T_Block&> now, before;
+    bool changed;
+  };
+  T_Case cases[] = {
+      {list({}), list({}), false},
+      {list({block(u"A", {&x, &y})}), list({block(u"A", {&y, &x})}), false},
+      {list({block(u"A", {&x, &yCopy})}), list({block(u"A", {&x, &y})}), false},
+      {list({block(u"A", {&x})}), list({block(u"A", {&x, &y})}), true},
+      {list({block(u"B", {&x})}), list({block(u"A", {&x})}), true},
+      {list({block(u"A", {&x})}), list({block(u"A", {&x}), block(u"B", {&y})}), true},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(CDlgSyncExcel::IsChoiceChanged(cases[i].now, cases[i].before), cases[i].changed) << i;
 }
 
 }  // namespace

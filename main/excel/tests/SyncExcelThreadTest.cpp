@@ -164,7 +164,8 @@ TEST_F(SyncExcelWorker, ADeletedSheetIsDroppedAndAClosedProgramResetsEverything)
   Settle();
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !m_dropped.empty(); }, kSyncWait));
   EXPECT_EQ(m_dropped, std::vector<std::u16string>{u"删掉"});
-  EXPECT_EQ(Cell(u"留下", u"A2"), "1");
+  // the two cells may come in two flushes: the drop can be told before the second
+  EXPECT_TRUE(CCalchubHarness::PumpUntil([&] { return Cell(u"留下", u"A2") == "1"; }, kSyncWait));
   // the user closes the program's window: the next check resets and tells the owner
   m_thread->RunOnWorker([] { QtCloseExcelWindows(); });
   m_thread->PostCheckSheets();

@@ -8,6 +8,7 @@
 #include "FaceScheme.h"
 #include "GridCtrl.h"
 #include "IoViewReport.h"
+#include "IoViewSyncExcel.h"
 #include "Language.h"
 #include "Merch.h"
 #include "MessageBoxFront.h"
@@ -156,20 +157,15 @@ bool CIoViewReport::OnExcelCommand(UINT nId) {
                       CLanguage::GetInistance().TranslateText(u"IoViewReport_6526_0", u"报价表"), desc->m_StrBlockName,
                       CString(), CString(), 1, 0);
   } else if (nId == 33479) {
-    // the shown rows of the tab kept in a workbook of the tab's name; the
-    // refresh after each fill rewrites it
-    const CString name = desc->m_StrBlockName;
-    const bool had = IsGridLinkedToExcel(name);
-    LinkGridToExcel(&m_GridCtrl, name);
-    if (!IsGridLinkedToExcel(name)) return true;
-    SyncGridToExcel(&m_GridCtrl, name, nullptr, -1, GetIoViewColor(ESCRise), GetIoViewColor(ESCFall),
-                    GetIoViewColor(ESCKeep));
-    if (!had) {
-      CString text;
-      text.Format(CLanguage::GetInistance().TranslateText(u"IoViewReport_1539_1", u"已同步到Excel文件:\n%s"),
-                  GetExcelLinkPath(name).GetString());
-      LgPromptBox(text, MB_OK | MB_ICONINFORMATION);
-    }
+    // the rows on screen kept in step in a sheet of the tab's name
+    T_Block block;
+    block.m_StrName = desc->m_StrBlockName;
+    block.m_iHead = m_eReportType;
+    const auto& attended = GetAttendMerchs();
+    for (INT_PTR i = 0; i < attended.GetSize(); ++i)
+      if (attended[i].m_pMerch) block.m_aMerchs.Add(attended[i].m_pMerch);
+    if (block.m_aMerchs.IsEmpty()) return true;
+    if (CIoViewSyncExcel* sync = CIoViewSyncExcel::GetInstance()) sync->AddSyncBlock(block);
   }
   return true;
 }

@@ -1,6 +1,6 @@
 // The report's workbook commands on a market tab: the export of the shown
-// rows (figures as numbers) and the workbook kept in step with them by the
-// quiet timer after each fill.
+// rows (figures as numbers), their hand-over to the Excel synchronisation,
+// and a linked grid's workbook kept in step by the quiet timer after each fill.
 #include <filesystem>
 
 #include "AfxTime.h"
@@ -8,6 +8,7 @@
 #include "CommonDialogs.h"
 #include "ExcelAutomation.h"
 #include "ExcelExchange.h"
+#include "IoViewSyncExcel.h"
 #include "Language.h"
 #include "Market.h"
 #include "Merch.h"
@@ -130,7 +131,36 @@ TEST_F(ReportExcel, ExportingAMarketTabWritesItsShownRowsWithFiguresAsNumbers) {
   EXPECT_EQ(std::u16string(g.GetItemText(1, code).GetString()), c->text);
 }
 
-TEST_F(ReportExcel, SynchronisingKeepsAWorkbookOfTheShownRowsThatEachFillRewrites) {
+TEST_F(ReportExcel, SynchronisingHandsTheShownRowsToTheExcelSynchronisation) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CIoViewReport* r = MarketReport(server);
+  ASSERT_NE(r, nullptr);
+  const CString sheet = r->GetExcelSheetName();
+  ASSERT_FALSE(sheet.IsEmpty());
+  // the rows on screen are the ones the report attends
+  r->GetParent()->ShowWindow(SW_SHOW);
+  r->RefreshAttendMerchs();
+  const auto& attended = r->GetAttendMerchs();
+  ASSERT_GT(attended.GetSize(), 0);
+  r->SendMessage(WM_COMMAND, 33479, 0);
+  CIoViewSyncExcel* sync = CIoViewSyncExcel::PeekInstance();
+  ASSERT_NE(sync, nullptr);
+  // before the program is ready the block waits; afterwards it is synchronised
+  const T_Block* block = nullptr;
+  for (const auto* list : {&sync->GetPendingBlocks(), &sync->GetSyncBlocks()})
+    for (INT_PTR i = 0; i < list->GetSize() && !block; ++i)
+      if ((*list)[i].m_StrName == sheet) block = &(*list)[i];
+  ASSERT_NE(block, nullptr) << "a block named after the tab";
+  EXPECT_EQ(block->m_iHead, r->m_eReportType);
+  ASSERT_EQ(block->m_aMerchs.GetSize(), attended.GetSize());
+  for (INT_PTR i = 0; i < attended.GetSize(); ++i) EXPECT_EQ(block->m_aMerchs[i], attended[i].m_pMerch);
+  EXPECT_FALSE(IsGridLinkedToExcel(sheet)) << "no grid mirror of its own";
+  CIoViewSyncExcel::StopSyncThread();
+  CIoViewSyncExcel::DestroyInstance();
+}
+
+TEST_F(ReportExcel, ALinkedGridKeepsAWorkbookOfTheShownRowsThatEachFillRewrites) {
   peers::QuoteServer server;
   ASSERT_TRUE(server.Start());
   CIoViewReport* r = MarketReport(server);
@@ -140,15 +170,10 @@ TEST_F(ReportExcel, SynchronisingKeepsAWorkbookOfTheShownRowsThatEachFillRewrite
   ASSERT_GE(price, 0);
   const CString sheet = r->GetExcelSheetName();
   ASSERT_FALSE(sheet.IsEmpty());
-  r->SendMessage(WM_COMMAND, 33479, 0);
+  LinkGridToExcel(&g, sheet);
   ASSERT_TRUE(IsGridLinkedToExcel(sheet));
   const std::string path = qtsys::NativePath(std::u16string_view(GetExcelLinkPath(sheet).GetString()));
   ASSERT_TRUE(fs::exists(path));
-  ASSERT_EQ(1u, ExcelBoxes().size()) << "the user is told where the workbook is";
-  EXPECT_NE(std::u16string::npos, ExcelBoxes()[0].find(GetExcelLinkPath(sheet).GetString()));
-  xlsx::Sheet s = Read(path);
-  ASSERT_NE(s.Find(2, price + 1), nullptr) << "the shown rows at once";
-  EXPECT_EQ(xlsx::Cell::Kind::Number, s.Find(2, price + 1)->kind);
 
   // a new price, a fill, and the quiet timer: the workbook follows
   CMerch* first = reinterpret_cast<CMerch*>(g.GetItemData(1, 0));
@@ -156,13 +181,14 @@ TEST_F(ReportExcel, SynchronisingKeepsAWorkbookOfTheShownRowsThatEachFillRewrite
   first->m_pRealtimePrice->m_fPriceNew = 12.34f;
   r->UpdateTableContent(true, nullptr, false, nullptr);
   r->SendMessage(WM_TIMER, CIoViewReport::kTimerExcel, 0);
-  s = Read(path);
+  xlsx::Sheet s = Read(path);
   ASSERT_NE(s.Find(2, price + 1), nullptr);
+  EXPECT_EQ(xlsx::Cell::Kind::Number, s.Find(2, price + 1)->kind);
   EXPECT_NEAR(12.34, s.Find(2, price + 1)->number, 1e-9);
-  // asking again keeps the one link and says nothing more
-  r->SendMessage(WM_COMMAND, 33479, 0);
-  EXPECT_EQ(1u, ExcelBoxes().size());
+  // linking again keeps the one link
+  LinkGridToExcel(&g, sheet);
   EXPECT_EQ(1, QtRunningExcelCount());
+  EXPECT_TRUE(ExcelBoxes().empty());
 }
 
 }  // namespace
