@@ -163,6 +163,7 @@ TEST(ChartInteraction, CrossCursorByKeysWalksTheBarsAndEveryTitleFollows) {
   EXPECT_GT(CountIn(c.window, c.k.ymain->GetRectRegion(), cross), 40);
   EXPECT_GT(CountIn(c.window, c.k.xaxis->GetRectRegion(), cross), 40);
   ASSERT_TRUE(c.window.Save(PictureFile("chart_cross_by_keys.png")));
+  EXPECT_TRUE(qtest::MatchesGolden(PictureFile("chart_cross_by_keys.png"), "chart/cross-by-keys", {8, 20}));
   // Home goes to the first bar; Escape releases the cross and tells the view
   c.Key(VK_HOME);
   EXPECT_EQ(c.k.main->GetCrossNodePos(), 0);
@@ -196,6 +197,7 @@ TEST(ChartInteraction, CrossCursorByMouseMovesBetweenRegions) {
   EXPECT_NE(c.window.Pixel(main.left + 5, p.y), cross);  // the old line went
   EXPECT_GT(CountIn(c.window, c.k.suby[1]->GetRectRegion(), cross), 40);
   ASSERT_TRUE(c.window.Save(PictureFile("chart_cross_by_mouse.png")));
+  EXPECT_TRUE(qtest::MatchesGolden(PictureFile("chart_cross_by_mouse.png"), "chart/cross-by-mouse", {8, 20}));
   // a second click switches it off
   c.k.main->LButtonDown(MK_LBUTTON, q);
   c.k.main->LButtonUp(0, q);
@@ -390,6 +392,7 @@ TEST(ChartInteraction, RectanglesZoomOrCountTheirBars) {
   const COLORREF text = c.k.vp.view.GetIoViewColor(ECCText);
   EXPECT_GT(CountIn(c.window, CRect(main.left + 4, main.top + 4, main.left + 200, main.top + 120), text), 200);
   ASSERT_TRUE(c.window.Save(PictureFile("chart_rect_statistics.png")));
+  EXPECT_TRUE(qtest::MatchesGolden(PictureFile("chart_rect_statistics.png"), "chart/rect-statistics", {8, 20}));
   // the next press takes the box away; Ctrl zooms to the bars
   c.k.main->LButtonDown(MK_LBUTTON | MK_CONTROL, a);
   EXPECT_FALSE(c.data.m_RectStatistics.m_bValid);
@@ -416,6 +419,7 @@ TEST(ChartInteraction, TipsOfTheViewAndOfTheNodeUnderTheMouse) {
   const CRect box(at.x + 12, at.y + 16, at.x + 100, at.y + 60);
   EXPECT_GT(CountIn(c.window, box, c.k.vp.view.GetIoViewColor(ECCText)), 60);
   ASSERT_TRUE(c.window.Save(PictureFile("chart_tip.png")));
+  EXPECT_TRUE(qtest::MatchesGolden(PictureFile("chart_tip.png"), "chart/tip", {8, 20}));
   const std::vector<uint32_t> withTip = c.window.Copy();
   c.k.main->MouseMove(0, CPoint(main.left + 400, main.bottom - 3));
   EXPECT_FALSE(c.k.main->GetTip(title, body, at));

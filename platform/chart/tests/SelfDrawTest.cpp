@@ -167,6 +167,7 @@ TEST(SelfDraw, EveryToolIsDrawnWithTheMouseAndRoundTripsThroughXml) {
   }
   CSelfDrawCurve::s_clrDefault = RGB(255, 255, 0);
   EXPECT_TRUE(qtest::WritePng(PictureFile("chart_selfdraw_tools.png"), mosaic));
+  EXPECT_TRUE(qtest::MatchesGolden(PictureFile("chart_selfdraw_tools.png"), "chart/selfdraw-tools", {8, 20}));
 }
 
 TEST(SelfDraw, HitTestsAndDragsByHandleAndByBody) {
@@ -212,6 +213,7 @@ TEST(SelfDraw, HitTestsAndDragsByHandleAndByBody) {
   ASSERT_TRUE(d->GetAnchorPoint(1, pa));
   EXPECT_EQ(CountColor(&c.window.dc, CRect(pa.x - 3, pa.y - 3, pa.x + 4, pa.y + 4), kInk), 49);
   ASSERT_TRUE(c.window.Save(PictureFile("chart_selfdraw_selected.png")));
+  EXPECT_TRUE(qtest::MatchesGolden(PictureFile("chart_selfdraw_selected.png"), "chart/selfdraw-selected", {8, 20}));
 }
 
 TEST(SelfDraw, StyleColourMenuCopyAndDelete) {
