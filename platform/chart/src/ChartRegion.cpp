@@ -548,6 +548,13 @@ void CChartRegion::DrawAxisTexts(CDC* pDC) {
   if (oldFont) pDC->SelectObject(oldFont);
 }
 
+CPoint CChartRegion::TitlePoint() const {
+  const CRect c = GetRectCurves();
+  int x = 0;
+  if (m_iTitlePos >= 0 && NodePosToRegionX(m_iTitlePos, x)) return CPoint(RegionXToClient(x), (c.top + c.bottom) / 2);
+  return CPoint(c.right - 1, (c.top + c.bottom) / 2);
+}
+
 void CChartRegion::DrawTitle(CDC* pDC) {
   m_aBtns.clear();
   const CRect title = GetRectTitle();
@@ -598,7 +605,10 @@ void CChartRegion::DrawTitle(CDC* pDC) {
       if (index->GetDrawStyle() == EIDSNoTitle) continue;
     }
     CString text = seq->GetNamePrefix() + seq->GetName();
-    if (!index || !(index->GetDrawStyleEx() & EIDSENoText)) {
+    CString postfix;
+    if (vp && vp->OnGetCurveTitlePostfixString(c, TitlePoint(), m_iTitlePos < 0, postfix)) {
+      text += postfix;
+    } else if (!index || !(index->GetDrawStyleEx() & EIDSENoText)) {
       CNodeData node;
       bool have = false;
       if (m_iTitlePos >= 0) {

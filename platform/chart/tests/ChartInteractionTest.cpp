@@ -50,6 +50,15 @@ struct RecordingViewParam : KLineViewParam {
     menuDrawing = d;
   }
   void OnGetNodeTips(CChartCurve* c, CNodeSequence*, CNodeData*, CPoint) override { nodeTips.push_back(c); }
+  // the postfix of one curve's title, and where the chart asked for it
+  CChartCurve* postfixCurve = nullptr;
+  std::vector<std::pair<CPoint, bool>> postfixAsks;
+  bool OnGetCurveTitlePostfixString(CChartCurve* c, CPoint pt, bool last, CString& text) override {
+    if (c != postfixCurve) return false;
+    postfixAsks.emplace_back(pt, last);
+    text = u":量比很高";
+    return true;
+  }
   bool GetTips(CPoint pt, CString& body, CString& title) override {
     if (!tipZone.PtInRect(pt)) return false;
     title = u"除权";
@@ -493,4 +502,43 @@ TEST(ChartInteraction, DrawNumberTextAtTheFirstBarStaysWhole) {
   ASSERT_GT(middle.first, 20);
   EXPECT_EQ(first.first, middle.first);
   EXPECT_GE(first.second, 0);
+}
+
+TEST(ChartInteraction, TheViewsPutTheCrossOnAColumnAndGiveTitleTexts) {
+  LiveChart c;
+  const int x = c.NodeClose(c.k.price, 50).x;
+  EXPECT_FALSE(c.k.main->DrawCross(nullptr, x, 0, 2)) << "no cross yet";
+  ASSERT_TRUE(c.Key(VK_RIGHT));
+  const int row = c.k.main->GetPtCross().y;
+  // mode 2 moves the column only; every title follows; the overlay shows it
+  c.k.main->BeginOverlay(nullptr);
+  ASSERT_TRUE(c.k.main->DrawCross(nullptr, x, 0, 2));
+  c.k.main->EndOverlay(&c.window.dc);
+  EXPECT_EQ(c.k.main->GetCrossNodePos(), 50);
+  EXPECT_EQ(c.k.main->GetPtCross(), CPoint(x, row));
+  for (CChartRegion* r : {c.k.subs[0], c.k.subs[1]}) EXPECT_EQ(r->GetTitleNodePos(), 50);
+  const COLORREF cross = c.k.main->GetCrossColor();
+  EXPECT_EQ(c.window.Pixel(x, c.k.subs[1]->GetRectCurves().top + 10), cross);
+  EXPECT_EQ(c.window.Pixel(c.k.main->GetRectCurves().left + 3, row), cross);
+  // a curve's title takes the view's text: asked at the node under the cross,
+  // then for the last node once the cross goes
+  CChartCurve* dif = c.k.subs[1]->GetCurve(0);
+  const CRect title = c.k.subs[1]->GetRectTitle();
+  const std::vector<uint32_t> before = c.window.Copy();
+  c.k.vp.postfixCurve = dif;
+  c.k.subs[1]->InvalidateOverlay();
+  c.Draw();
+  ASSERT_FALSE(c.k.vp.postfixAsks.empty());
+  EXPECT_EQ(c.k.vp.postfixAsks.back().first.x, x);
+  EXPECT_FALSE(c.k.vp.postfixAsks.back().second);
+  const std::vector<uint32_t> after = c.window.Copy();
+  int changed = 0;
+  for (int y = title.top; y < title.bottom; ++y)
+    for (int px = title.left; px < title.right; ++px)
+      if (before[size_t(y) * 900 + px] != after[size_t(y) * 900 + px]) ++changed;
+  EXPECT_GT(changed, 20) << "the title shows the view's text";
+  ASSERT_TRUE(c.Key(VK_ESCAPE));
+  c.Draw();
+  EXPECT_TRUE(c.k.vp.postfixAsks.back().second);
+  EXPECT_FALSE(c.k.main->DrawCross(nullptr, x, 0, 2));
 }
