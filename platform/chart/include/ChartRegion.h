@@ -164,6 +164,10 @@ class CChartRegion : public CRegion {
   // The drawings as XML elements, each with the market id and code of the
   // region's merch.
   CString GetSelfDrawXmlString() const;
+  // Adds the drawings of such a text (read through the shared bounded
+  // reader); the number added, -1 when the text is refused (pStrError says
+  // why, and how many drawings were left out).
+  int AddSelfDrawXmlString(const CString& StrXml, CString* pStrError = nullptr);
   // A copy of a drawing, added to this region.
   CSelfDrawCurve* CopySelfDrawCurve(const CSelfDrawCurve* pCurve);
   // Keeps the mouse inside the curves' rectangle (false: frees it).
