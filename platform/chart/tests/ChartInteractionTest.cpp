@@ -451,6 +451,9 @@ TEST(ChartInteraction, VolumesAndAxesCarryUnitsAndNoMinusZero) {
   EXPECT_EQ(vp.OnGetValueText(3.2e8f, 0, 0), u"3.20亿");
   EXPECT_EQ(vp.OnGetValueText(5000.f, 0, 0), u"5000");
   EXPECT_EQ(vp.OnGetValueText(12.5f, 2, 0), u"12.50");
+  EXPECT_EQ(vp.OnGetValueText(-0.001f, 2, 0), u"0.00");  // the cross's label just below a zero line
+  EXPECT_EQ(vp.OnGetValueText(-0.4f, 0, 0), u"0");
+  EXPECT_EQ(vp.OnGetValueText(-0.006f, 2, 0), u"-0.01");
   LiveChart c;
   // the volume axis: every label in 万, none with more than two decimals
   const CArray<CAxisDivide>& vol = c.k.subs[0]->GetAxisYDivides();
