@@ -1,5 +1,6 @@
 // User drawings read back from workspace XML: any element either gives a node
-// within its ranges or leaves the node as it was.
+// within its ranges or leaves the node as it was; a region's drawings text
+// gives at most the limit of drawings, each within its ranges.
 #include "SelfDrawCurve.h"
 
 #include <tinyxml.h>
@@ -37,5 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<CSelfDrawNode> nodes;
   if (const TiXmlElement* root = doc.RootElement()) ReadSelfDrawNodes(root, nodes);
   if (nodes.size() > CHART_SELFDRAW_MAX_NODES) std::abort();
+  // the same bytes as a region's drawings text, through the bounded reader
+  std::vector<CSelfDrawNode> fromText;
+  if (!ReadSelfDrawXmlString(qtstr::FromUtf8(text.c_str()), fromText) && !fromText.empty()) std::abort();
+  if (fromText.size() > CHART_SELFDRAW_MAX_NODES) std::abort();
+  for (const CSelfDrawNode& n : fromText)
+    if (n.m_eType < 0 || n.m_eType >= ESDTCount || !std::isfinite(n.m_fPrice1)) std::abort();
   return 0;
 }

@@ -82,6 +82,8 @@ class CKLineBParamMgr {
   // document, data centre or path.
   bool SaveToFile();
   bool LoadFromFile();
+  // At most this many items are read from a file.
+  static constexpr int kMaxItems = 20000;
   // The same with a given file (UTF-8 path).
   bool SaveToFile(const char* pszPath) const;
   bool LoadFromFile(const char* pszPath);

@@ -8,8 +8,12 @@
 
 #include <tinyxml.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -69,8 +73,10 @@ void CKLineBParam::FromXmlItem(const TiXmlElement* e) {
   auto integer = [&](const char* name, int32_t& out) {
     if (const char* v = e->Attribute(name)) out = int32_t(std::strtol(v, nullptr, 10));
   };
+  // a value that is not a finite number leaves the default
   auto real = [&](const char* name, float& out) {
-    if (const char* v = e->Attribute(name)) out = std::strtof(v, nullptr);
+    if (const char* v = e->Attribute(name))
+      if (const float f = std::strtof(v, nullptr); std::isfinite(f)) out = f;
   };
   auto truncated = [&](const char* name, int32_t& out) {
     if (const char* v = e->Attribute(name)) out = int32_t(std::strtod(v, nullptr));
@@ -164,11 +170,20 @@ bool CKLineBParamMgr::LoadFromFile(const char* pszPath) {
   m_aParams.clear();
   const TiXmlElement* root = doc.RootElement();
   if (!root) return false;
+  // as SetParam item by item (a later equal key replaces the entry in its
+  // place), through an index of the keys; items past the bound are left out
+  std::map<std::pair<int32_t, std::u16string>, size_t> index;
+  int items = 0;
   if (const TiXmlElement* group = root->FirstChildElement(kGroup))
-    for (const TiXmlElement* e = group->FirstChildElement(kItem); e; e = e->NextSiblingElement(kItem)) {
+    for (const TiXmlElement* e = group->FirstChildElement(kItem); e && items < kMaxItems;
+         e = e->NextSiblingElement(kItem), ++items) {
       CKLineBParam p;
       p.FromXmlItem(e);
-      SetParam(p);
+      const auto [at, added] =
+          index.try_emplace({p.iMarketId, std::u16string(p.MerchCode.GetString(), size_t(p.MerchCode.GetLength()))}, m_aParams.size());
+      if (added) m_aParams.emplace_back();
+      m_aParams[at->second] = p;
+      m_bModified = true;
     }
   m_bLoaded = true;
   return true;

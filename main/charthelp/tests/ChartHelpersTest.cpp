@@ -165,12 +165,32 @@ TEST(KLineBParam, FileTextAndReadingBack) {
   EXPECT_EQ(r.GetAt(0).UseDefYMaxTop, FLT_MAX);
   EXPECT_EQ(r.GetAt(1).UseRightSpace, 0);  // the later item replaced the whole record
   EXPECT_EQ(r.GetAt(1).UseYClip, 2);
+  // values that are not numbers keep their defaults; a huge count is read up
+  // to the bound, equal keys kept once in the place of their first item
+  std::string many = "<XMLDATA><KLine_Param_Item_Group><KLine_Param_Item iMarketId=\"1\" MerchCode=\"n\" "
+                     "UseDefYMaxTop=\"nan\" UseDefYMinLow=\"-inf\" UseDefYClip=\"1e999\" UseDefXRightSpace=\"7\"/>"
+                     "<KLine_Param_Item iMarketId=\"2\" MerchCode=\"c0\" UseDefXRightSpace=\"3\"/>";
+  const int limit = CKLineBParamMgr::kMaxItems;
+  for (int i = 0; i < limit + 50; ++i)
+    many += "<KLine_Param_Item iMarketId=\"2\" MerchCode=\"c" + std::to_string(i) + "\"/>";
+  many += "</KLine_Param_Item_Group></XMLDATA>";
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << many;
+  ASSERT_TRUE(r.LoadFromFile(file.c_str()));
+  ASSERT_EQ(r.GetCount(), limit - 1);
+  EXPECT_EQ(r.GetAt(0).UseDefYMaxTop, FLT_MAX);
+  EXPECT_EQ(r.GetAt(0).UseDefYMinLow, FLT_MIN);
+  EXPECT_EQ(r.GetAt(0).UseDefYClip, 0.f);
+  EXPECT_EQ(r.GetAt(0).UseDefXRightSpace, 7.f);
+  EXPECT_EQ(r.GetAt(1).MerchCode, u"c0");
+  EXPECT_EQ(r.GetAt(1).UseDefXRightSpace, 5.f);  // the later item replaced it in its place
+  EXPECT_EQ(r.GetAt(limit - 2).MerchCode, qtstr::FromUtf8(("c" + std::to_string(limit - 3)).c_str()));
+  EXPECT_EQ(r.FindParam(2, u"c500"), 501);
   // unreadable or nested too deep: refused, entries kept
   std::string deep = "<XMLDATA>";
   for (int i = 0; i < 3000; ++i) deep += "<a>";
   std::ofstream(file, std::ios::binary) << deep;
   EXPECT_FALSE(r.LoadFromFile(file.c_str()));
-  EXPECT_EQ(r.GetCount(), 2);
+  EXPECT_EQ(r.GetCount(), limit - 1);
   EXPECT_FALSE(r.LoadFromFile((dir.path() / "none.xml").string().c_str()));
   // without a document there is no user file
   EXPECT_FALSE(r.SaveToFile());

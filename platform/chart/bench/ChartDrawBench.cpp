@@ -3,7 +3,9 @@
 // three oscillator lines), redrawn whole through the chart's memory and
 // overlay DCs; beside it the baseline, a plain loop of QPainter calls drawing
 // the same shapes on a QImage; and a cross-cursor move, which draws the
-// overlay only.
+// overlay only. With QTERM_BENCH_PICTURES set to a folder, each case saves
+// the picture it drew there (chart-redraw.png, qpainter-baseline.png,
+// chart-cross.png) for a person to compare.
 #include "ChartCurve.h"
 #include "ChartDrawer.h"
 #include "ChartRegion.h"
@@ -19,6 +21,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -208,26 +211,47 @@ struct Chart {
   }
 };
 
-// The window's DC stand-in.
+// The window's DC stand-in: a 32-bit top-down DIB.
 struct Target {
   CDC dc;
-  CBitmap bm;
-  explicit Target(CWnd* wnd) {
-    CClientDC screen(wnd);
-    dc.CreateCompatibleDC(&screen);
-    bm.CreateCompatibleBitmap(&screen, kW, kH);
-    dc.SelectObject(&bm);
+  HBITMAP bm = nullptr;
+  HGDIOBJ old = nullptr;
+  uint8_t* bits = nullptr;
+  Target() {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = kW;
+    bi.bmiHeader.biHeight = -kH;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bm = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+    dc.CreateCompatibleDC(nullptr);
+    old = ::SelectObject(dc.GetSafeHdc(), bm);
+  }
+  ~Target() {
+    ::SelectObject(dc.GetSafeHdc(), old);
+    dc.DeleteDC();
+    ::DeleteObject(bm);
+  }
+  void Save(const char* name) {
+    ::GdiFlush();
+    if (bits) SavePicture(QImage(bits, kW, kH, kW * 4, QImage::Format_RGB32), name);
+  }
+  static void SavePicture(const QImage& image, const char* name) {
+    const char* dir = std::getenv("QTERM_BENCH_PICTURES");
+    if (dir && *dir) image.save(QString::fromUtf8((std::string(dir) + "/" + name).c_str()));
   }
 };
 
 void BM_ChartRedrawAll(benchmark::State& state) {
   Chart chart;
-  Target target(&chart.wnd);
+  Target target;
   for (auto _ : state) {
     chart.FlagAll();
     chart.main->ReDrawAll(&target.dc);
     GdiFlush();
   }
+  target.Save("chart-redraw.png");
   state.SetItemsProcessed(state.iterations() * kBars);
 }
 BENCHMARK(BM_ChartRedrawAll)->Unit(benchmark::kMillisecond);
@@ -309,6 +333,7 @@ void BM_QPainterSameShapes(benchmark::State& state) {
     p.end();
     benchmark::DoNotOptimize(image.constBits());
   }
+  Target::SavePicture(image, "qpainter-baseline.png");
   state.SetItemsProcessed(state.iterations() * kBars);
 }
 BENCHMARK(BM_QPainterSameShapes)->Unit(benchmark::kMillisecond);
@@ -316,7 +341,7 @@ BENCHMARK(BM_QPainterSameShapes)->Unit(benchmark::kMillisecond);
 // A cross-cursor move over a drawn chart: the overlay only.
 void BM_ChartCrossMove(benchmark::State& state) {
   Chart chart;
-  Target target(&chart.wnd);
+  Target target;
   chart.main->ReDrawAll(&target.dc);
   chart.main->ActiveCross(true);
   const CRect c = chart.main->GetRectCurves();
@@ -327,6 +352,7 @@ void BM_ChartCrossMove(benchmark::State& state) {
     GdiFlush();
     ++i;
   }
+  target.Save("chart-cross.png");
 }
 BENCHMARK(BM_ChartCrossMove)->Unit(benchmark::kMicrosecond);
 

@@ -113,6 +113,12 @@ class CChartRegion : public CRegion {
   // puts it on the last node (left) or the first (right).
   bool MoveCross(int iStep);
   void DrawCross(CDC* pDC);
+  // The views' form: the cross to client column x (iMode 2: the column only,
+  // on the cross's row, or on the close of the node there when the cross has
+  // no row in this region; other modes: to (x, y)), without telling the view.
+  // The overlay shows it with the next EndOverlay or ReDrawAll (pDC is not
+  // drawn on). False when refused as FlyCross refuses.
+  bool DrawCross(CDC* pDC, int x, int y, int iMode);
   CPoint GetPtCross() const { return m_PtCross; }
   void SetCrossColor(COLORREF clr) { m_clrCross = clr; }
   COLORREF GetCrossColor() const { return m_clrCross; }
@@ -158,6 +164,10 @@ class CChartRegion : public CRegion {
   // The drawings as XML elements, each with the market id and code of the
   // region's merch.
   CString GetSelfDrawXmlString() const;
+  // Adds the drawings of such a text (read through the shared bounded
+  // reader); the number added, -1 when the text is refused (pStrError says
+  // why, and how many drawings were left out).
+  int AddSelfDrawXmlString(const CString& StrXml, CString* pStrError = nullptr);
   // A copy of a drawing, added to this region.
   CSelfDrawCurve* CopySelfDrawCurve(const CSelfDrawCurve* pCurve);
   // Keeps the mouse inside the curves' rectangle (false: frees it).
@@ -236,6 +246,8 @@ class CChartRegion : public CRegion {
   CChartRegion* DropTarget(CPoint pt) const;
   void DrawAxisTexts(CDC* pDC);
   void DrawTitle(CDC* pDC);
+  // The client point of the node the title shows (the right end for the last).
+  CPoint TitlePoint() const;
   IIoViewBase* ViewBase() const;
   COLORREF Color(int iIndex) const;
 

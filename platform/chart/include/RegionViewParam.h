@@ -136,6 +136,14 @@ class CChartRegionViewParam : public CRegionViewParam {
   }
   virtual bool OffsetNodeId(uint32_t& iTimeId, int iOffset) { return false; }
   virtual CString OnGetCurveTitlePostfixString(CChartCurve* pCurve, CPoint pt, bool bHasData) { return CString(); }
+  // Asked for every named curve when its region's title is drawn: pt is the
+  // client point of the node the title shows, bLastNode set when it shows
+  // the last nodes. True: StrText follows the curve's name instead of the
+  // chart's value text. The default takes the text of the form above.
+  virtual bool OnGetCurveTitlePostfixString(CChartCurve* pCurve, CPoint pt, bool bLastNode, CString& StrText) {
+    StrText = OnGetCurveTitlePostfixString(pCurve, pt, bLastNode);
+    return !StrText.IsEmpty();
+  }
   virtual bool GetTips(CPoint pt, CString& StrBody, CString& StrTitle) { return false; }
 
   // ---- the K-line views' spellings of the same slots ----

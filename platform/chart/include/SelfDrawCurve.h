@@ -124,4 +124,8 @@ int ReadSelfDrawNodes(const TiXmlElement* pParent, std::vector<CSelfDrawNode>& a
 // be read or is nested too deep is refused (false, nodes empty, pStrError
 // says why); drawings past the limit or out of range are left out.
 bool LoadSelfDrawFile(const CString& StrPath, std::vector<CSelfDrawNode>& aNodes, CString* pStrError = nullptr);
+// The drawings of a region's text (CChartRegion::GetSelfDrawXmlString), read
+// through the shared bounded reader as the file is: false (nodes empty) when
+// the text is refused; drawings past the limit or out of range left out.
+bool ReadSelfDrawXmlString(const CString& StrXml, std::vector<CSelfDrawNode>& aNodes, CString* pStrError = nullptr);
 bool SaveSelfDrawFile(const CString& StrPath, const std::vector<CSelfDrawNode>& aNodes);

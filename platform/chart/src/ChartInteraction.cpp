@@ -163,6 +163,25 @@ bool CChartRegion::FlyCrossToNode(int iPos, bool bNotify) {
   return FlyCross(CPoint(RegionXToClient(x), y), bNotify);
 }
 
+bool CChartRegion::DrawCross(CDC* pDC, int x, int y, int iMode) {
+  if (!m_bActiveCross) return false;
+  const CRect c = GetRectCurves();
+  if (iMode == 2) {
+    y = m_PtCross.y;
+    if (y < c.top || y >= c.bottom) {
+      CChartCurve* dep = GetDependentCurve();
+      CNodeData node;
+      int pos = -1, row = 0;
+      if (dep && dep->GetNodes() && RegionXToNodePos(ClientXToRegion(x), pos) && dep->GetNodes()->GetAt(pos, node) &&
+          node.IsValid() && dep->PriceYToRegionY(node.m_fClose, row, true))
+        y = std::clamp(RegionYToClient(row), int(c.top), int(c.bottom) - 1);
+      else
+        y = (c.top + c.bottom) / 2;
+    }
+  }
+  return FlyCross(CPoint(x, y), false);
+}
+
 int CChartRegion::GetCrossNodePos() const {
   if (!m_bActiveCross || !GetRectCurves().PtInRect(m_PtCross)) return -1;
   int pos = -1;

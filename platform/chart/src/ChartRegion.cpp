@@ -305,6 +305,25 @@ CString CChartRegion::GetSelfDrawXmlString() const {
   return qtstr::FromUtf8(out.c_str());
 }
 
+int CChartRegion::AddSelfDrawXmlString(const CString& StrXml, CString* pStrError) {
+  std::vector<CSelfDrawNode> nodes;
+  if (!ReadSelfDrawXmlString(StrXml, nodes, pStrError)) return -1;
+  CMerch* merch = nullptr;
+  if (CChartCurve* dep = GetDependentCurve())
+    if (CNodeSequence* seq = dep->GetNodes())
+      if (T_MerchNodeUserData* user = seq->GetUserData()) merch = user->m_pMerchNode;
+  int added = 0;
+  for (CSelfDrawNode& n : nodes) {
+    if (m_aSelfDraws.size() >= CHART_SELFDRAW_MAX_NODES) break;  // a region holds no more than a file
+    // drawn on the region's merch when stored with it
+    if (merch && n.m_iMarketId == merch->m_iMarketId && n.m_StrMerchCode == merch->m_StrMerchCode) n.m_pMerch = merch;
+    AddSelfDrawCurve(new CSelfDrawCurve(this, n));
+    ++added;
+  }
+  AddDrawFlag(CHART_DRAW_CURVES);
+  return added;
+}
+
 CSelfDrawCurve* CChartRegion::CopySelfDrawCurve(const CSelfDrawCurve* pCurve) {
   if (!pCurve) return nullptr;
   auto* copy = new CSelfDrawCurve(this, pCurve->GetNode());
@@ -548,6 +567,13 @@ void CChartRegion::DrawAxisTexts(CDC* pDC) {
   if (oldFont) pDC->SelectObject(oldFont);
 }
 
+CPoint CChartRegion::TitlePoint() const {
+  const CRect c = GetRectCurves();
+  int x = 0;
+  if (m_iTitlePos >= 0 && NodePosToRegionX(m_iTitlePos, x)) return CPoint(RegionXToClient(x), (c.top + c.bottom) / 2);
+  return CPoint(c.right - 1, (c.top + c.bottom) / 2);
+}
+
 void CChartRegion::DrawTitle(CDC* pDC) {
   m_aBtns.clear();
   const CRect title = GetRectTitle();
@@ -598,7 +624,10 @@ void CChartRegion::DrawTitle(CDC* pDC) {
       if (index->GetDrawStyle() == EIDSNoTitle) continue;
     }
     CString text = seq->GetNamePrefix() + seq->GetName();
-    if (!index || !(index->GetDrawStyleEx() & EIDSENoText)) {
+    CString postfix;
+    if (vp && vp->OnGetCurveTitlePostfixString(c, TitlePoint(), m_iTitlePos < 0, postfix)) {
+      text += postfix;
+    } else if (!index || !(index->GetDrawStyleEx() & EIDSENoText)) {
       CNodeData node;
       bool have = false;
       if (m_iTitlePos >= 0) {

@@ -113,6 +113,8 @@ CString CChartRegionViewParam::GetValueText(float fValue, int iDecimals, int iWi
   if (std::fabs(fValue) >= 1e5f) return Float2String(fValue, 2, 1);
   CString s;
   s.Format(u"%.*f", std::clamp(iDecimals, 0, 8), double(fValue));
+  // a value that rounds to zero is written without a sign ("-0.00" -> "0.00")
+  if (s.Left(1) == u"-" && s.SpanIncluding(u"-0.") == s) s.Delete(0);
   return s;
 }
 

@@ -5,6 +5,7 @@
 #include "ChartRegion.h"
 #include "EtcXmlConfig.h"
 #include "NodeSequence.h"
+#include "XmlReader.h"
 
 #include <tinyxml.h>
 
@@ -134,16 +135,18 @@ int ReadSelfDrawNodes(const TiXmlElement* pParent, std::vector<CSelfDrawNode>& a
   return skipped;
 }
 
-bool LoadSelfDrawFile(const CString& StrPath, std::vector<CSelfDrawNode>& aNodes, CString* pStrError) {
-  aNodes.clear();
-  TiXmlDocument doc;
-  if (!LoadTiXmlDoc(doc, StrPath.GetString(), TIXML_ENCODING_UTF8)) {
-    if (pStrError) *pStrError = u"the drawings file cannot be read or is nested too deep";
-    return false;
-  }
-  const TiXmlElement* root = doc.RootElement();
+namespace {
+
+// The largest drawings text read: far above CHART_SELFDRAW_MAX_NODES lines.
+constexpr size_t kMaxSelfDrawBytes = size_t(8) << 20;
+
+bool ReadDrawings(TiXmlDocument& doc, XmlReadResult r, const char16_t* pszWhat, std::vector<CSelfDrawNode>& aNodes,
+                  CString* pStrError) {
+  const TiXmlElement* root = r == XmlReadResult::Ok ? doc.RootElement() : nullptr;
   if (!root) {
-    if (pStrError) *pStrError = u"the drawings file has no root element";
+    if (pStrError)
+      pStrError->Format(u"%s refused: %s", pszWhat,
+                        r == XmlReadResult::Ok ? u"no root element" : qtstr::FromUtf8(XmlReadResultText(r)).GetString());
     return false;
   }
   const int skipped = ReadSelfDrawNodes(root, aNodes);
@@ -152,6 +155,27 @@ bool LoadSelfDrawFile(const CString& StrPath, std::vector<CSelfDrawNode>& aNodes
     if (skipped > 0) pStrError->Format(u"%d drawings left out", skipped);
   }
   return true;
+}
+
+}  // namespace
+
+bool LoadSelfDrawFile(const CString& StrPath, std::vector<CSelfDrawNode>& aNodes, CString* pStrError) {
+  aNodes.clear();
+  TiXmlDocument doc;
+  XmlReadBounds bounds;
+  bounds.maxBytes = kMaxSelfDrawBytes;
+  const XmlReadResult r = ReadXmlFile(doc, StrPath, TIXML_ENCODING_UTF8, bounds);
+  return ReadDrawings(doc, r, u"the drawings file", aNodes, pStrError);
+}
+
+bool ReadSelfDrawXmlString(const CString& StrXml, std::vector<CSelfDrawNode>& aNodes, CString* pStrError) {
+  aNodes.clear();
+  TiXmlDocument doc;
+  XmlReadBounds bounds;
+  bounds.maxBytes = kMaxSelfDrawBytes;
+  const std::string text = "<SelfDraws>" + qtstr::ToUtf8(StrXml) + "</SelfDraws>";
+  const XmlReadResult r = ReadXmlText(doc, text, TIXML_ENCODING_UTF8, bounds);
+  return ReadDrawings(doc, r, u"the drawings text", aNodes, pStrError);
 }
 
 bool SaveSelfDrawFile(const CString& StrPath, const std::vector<CSelfDrawNode>& aNodes) {

@@ -50,6 +50,15 @@ struct RecordingViewParam : KLineViewParam {
     menuDrawing = d;
   }
   void OnGetNodeTips(CChartCurve* c, CNodeSequence*, CNodeData*, CPoint) override { nodeTips.push_back(c); }
+  // the postfix of one curve's title, and where the chart asked for it
+  CChartCurve* postfixCurve = nullptr;
+  std::vector<std::pair<CPoint, bool>> postfixAsks;
+  bool OnGetCurveTitlePostfixString(CChartCurve* c, CPoint pt, bool last, CString& text) override {
+    if (c != postfixCurve) return false;
+    postfixAsks.emplace_back(pt, last);
+    text = u":量比很高";
+    return true;
+  }
   bool GetTips(CPoint pt, CString& body, CString& title) override {
     if (!tipZone.PtInRect(pt)) return false;
     title = u"除权";
@@ -163,6 +172,7 @@ TEST(ChartInteraction, CrossCursorByKeysWalksTheBarsAndEveryTitleFollows) {
   EXPECT_GT(CountIn(c.window, c.k.ymain->GetRectRegion(), cross), 40);
   EXPECT_GT(CountIn(c.window, c.k.xaxis->GetRectRegion(), cross), 40);
   ASSERT_TRUE(c.window.Save(PictureFile("chart_cross_by_keys.png")));
+  EXPECT_TRUE(qtest::MatchesGolden(PictureFile("chart_cross_by_keys.png"), "chart/cross-by-keys", {8, 20}));
   // Home goes to the first bar; Escape releases the cross and tells the view
   c.Key(VK_HOME);
   EXPECT_EQ(c.k.main->GetCrossNodePos(), 0);
@@ -196,6 +206,7 @@ TEST(ChartInteraction, CrossCursorByMouseMovesBetweenRegions) {
   EXPECT_NE(c.window.Pixel(main.left + 5, p.y), cross);  // the old line went
   EXPECT_GT(CountIn(c.window, c.k.suby[1]->GetRectRegion(), cross), 40);
   ASSERT_TRUE(c.window.Save(PictureFile("chart_cross_by_mouse.png")));
+  EXPECT_TRUE(qtest::MatchesGolden(PictureFile("chart_cross_by_mouse.png"), "chart/cross-by-mouse", {8, 20}));
   // a second click switches it off
   c.k.main->LButtonDown(MK_LBUTTON, q);
   c.k.main->LButtonUp(0, q);
@@ -390,6 +401,7 @@ TEST(ChartInteraction, RectanglesZoomOrCountTheirBars) {
   const COLORREF text = c.k.vp.view.GetIoViewColor(ECCText);
   EXPECT_GT(CountIn(c.window, CRect(main.left + 4, main.top + 4, main.left + 200, main.top + 120), text), 200);
   ASSERT_TRUE(c.window.Save(PictureFile("chart_rect_statistics.png")));
+  EXPECT_TRUE(qtest::MatchesGolden(PictureFile("chart_rect_statistics.png"), "chart/rect-statistics", {8, 20}));
   // the next press takes the box away; Ctrl zooms to the bars
   c.k.main->LButtonDown(MK_LBUTTON | MK_CONTROL, a);
   EXPECT_FALSE(c.data.m_RectStatistics.m_bValid);
@@ -416,6 +428,7 @@ TEST(ChartInteraction, TipsOfTheViewAndOfTheNodeUnderTheMouse) {
   const CRect box(at.x + 12, at.y + 16, at.x + 100, at.y + 60);
   EXPECT_GT(CountIn(c.window, box, c.k.vp.view.GetIoViewColor(ECCText)), 60);
   ASSERT_TRUE(c.window.Save(PictureFile("chart_tip.png")));
+  EXPECT_TRUE(qtest::MatchesGolden(PictureFile("chart_tip.png"), "chart/tip", {8, 20}));
   const std::vector<uint32_t> withTip = c.window.Copy();
   c.k.main->MouseMove(0, CPoint(main.left + 400, main.bottom - 3));
   EXPECT_FALSE(c.k.main->GetTip(title, body, at));
@@ -438,6 +451,9 @@ TEST(ChartInteraction, VolumesAndAxesCarryUnitsAndNoMinusZero) {
   EXPECT_EQ(vp.OnGetValueText(3.2e8f, 0, 0), u"3.20亿");
   EXPECT_EQ(vp.OnGetValueText(5000.f, 0, 0), u"5000");
   EXPECT_EQ(vp.OnGetValueText(12.5f, 2, 0), u"12.50");
+  EXPECT_EQ(vp.OnGetValueText(-0.001f, 2, 0), u"0.00");  // the cross's label just below a zero line
+  EXPECT_EQ(vp.OnGetValueText(-0.4f, 0, 0), u"0");
+  EXPECT_EQ(vp.OnGetValueText(-0.006f, 2, 0), u"-0.01");
   LiveChart c;
   // the volume axis: every label in 万, none with more than two decimals
   const CArray<CAxisDivide>& vol = c.k.subs[0]->GetAxisYDivides();
@@ -489,4 +505,43 @@ TEST(ChartInteraction, DrawNumberTextAtTheFirstBarStaysWhole) {
   ASSERT_GT(middle.first, 20);
   EXPECT_EQ(first.first, middle.first);
   EXPECT_GE(first.second, 0);
+}
+
+TEST(ChartInteraction, TheViewsPutTheCrossOnAColumnAndGiveTitleTexts) {
+  LiveChart c;
+  const int x = c.NodeClose(c.k.price, 50).x;
+  EXPECT_FALSE(c.k.main->DrawCross(nullptr, x, 0, 2)) << "no cross yet";
+  ASSERT_TRUE(c.Key(VK_RIGHT));
+  const int row = c.k.main->GetPtCross().y;
+  // mode 2 moves the column only; every title follows; the overlay shows it
+  c.k.main->BeginOverlay(nullptr);
+  ASSERT_TRUE(c.k.main->DrawCross(nullptr, x, 0, 2));
+  c.k.main->EndOverlay(&c.window.dc);
+  EXPECT_EQ(c.k.main->GetCrossNodePos(), 50);
+  EXPECT_EQ(c.k.main->GetPtCross(), CPoint(x, row));
+  for (CChartRegion* r : {c.k.subs[0], c.k.subs[1]}) EXPECT_EQ(r->GetTitleNodePos(), 50);
+  const COLORREF cross = c.k.main->GetCrossColor();
+  EXPECT_EQ(c.window.Pixel(x, c.k.subs[1]->GetRectCurves().top + 10), cross);
+  EXPECT_EQ(c.window.Pixel(c.k.main->GetRectCurves().left + 3, row), cross);
+  // a curve's title takes the view's text: asked at the node under the cross,
+  // then for the last node once the cross goes
+  CChartCurve* dif = c.k.subs[1]->GetCurve(0);
+  const CRect title = c.k.subs[1]->GetRectTitle();
+  const std::vector<uint32_t> before = c.window.Copy();
+  c.k.vp.postfixCurve = dif;
+  c.k.subs[1]->InvalidateOverlay();
+  c.Draw();
+  ASSERT_FALSE(c.k.vp.postfixAsks.empty());
+  EXPECT_EQ(c.k.vp.postfixAsks.back().first.x, x);
+  EXPECT_FALSE(c.k.vp.postfixAsks.back().second);
+  const std::vector<uint32_t> after = c.window.Copy();
+  int changed = 0;
+  for (int y = title.top; y < title.bottom; ++y)
+    for (int px = title.left; px < title.right; ++px)
+      if (before[size_t(y) * 900 + px] != after[size_t(y) * 900 + px]) ++changed;
+  EXPECT_GT(changed, 20) << "the title shows the view's text";
+  ASSERT_TRUE(c.Key(VK_ESCAPE));
+  c.Draw();
+  EXPECT_TRUE(c.k.vp.postfixAsks.back().second);
+  EXPECT_FALSE(c.k.main->DrawCross(nullptr, x, 0, 2));
 }

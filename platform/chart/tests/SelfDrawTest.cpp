@@ -167,6 +167,7 @@ TEST(SelfDraw, EveryToolIsDrawnWithTheMouseAndRoundTripsThroughXml) {
   }
   CSelfDrawCurve::s_clrDefault = RGB(255, 255, 0);
   EXPECT_TRUE(qtest::WritePng(PictureFile("chart_selfdraw_tools.png"), mosaic));
+  EXPECT_TRUE(qtest::MatchesGolden(PictureFile("chart_selfdraw_tools.png"), "chart/selfdraw-tools", {8, 20}));
 }
 
 TEST(SelfDraw, HitTestsAndDragsByHandleAndByBody) {
@@ -212,6 +213,7 @@ TEST(SelfDraw, HitTestsAndDragsByHandleAndByBody) {
   ASSERT_TRUE(d->GetAnchorPoint(1, pa));
   EXPECT_EQ(CountColor(&c.window.dc, CRect(pa.x - 3, pa.y - 3, pa.x + 4, pa.y + 4), kInk), 49);
   ASSERT_TRUE(c.window.Save(PictureFile("chart_selfdraw_selected.png")));
+  EXPECT_TRUE(qtest::MatchesGolden(PictureFile("chart_selfdraw_selected.png"), "chart/selfdraw-selected", {8, 20}));
 }
 
 TEST(SelfDraw, StyleColourMenuCopyAndDelete) {
@@ -354,4 +356,52 @@ TEST(SelfDraw, DrawingsFilesRoundTripAndHostileOnesAreRefusedOrClamped) {
   // missing and broken files
   EXPECT_FALSE(LoadSelfDrawFile(qtstr::FromUtf8((base + "/none.xml").c_str()), back, &error));
   EXPECT_FALSE(LoadSelfDrawFile(write("broken.xml", head + "<SelfDrawLine"), back, &error));
+}
+
+TEST(SelfDraw, ARegionsDrawingsTextRoundTripsAndHostileTextsAreRefusedOrClamped) {
+  // every tool through one region's text into another region
+  DrawChart from(400, 240), to(400, 240);
+  for (int t = 0; t < ESDTCount; ++t) from.k.main->AddSelfDrawCurve(new CSelfDrawCurve(from.k.main, SampleNode(t)));
+  const CString text = from.k.main->GetSelfDrawXmlString();
+  CString error;
+  ASSERT_EQ(to.k.main->AddSelfDrawXmlString(text, &error), ESDTCount);
+  EXPECT_TRUE(error.IsEmpty());
+  ASSERT_EQ(to.k.main->GetSelfDrawCurveNum(), ESDTCount);
+  for (int t = 0; t < ESDTCount; ++t) ExpectSame(to.k.main->GetSelfDrawCurve(t)->GetNode(), SampleNode(t));
+  to.Draw();  // and they draw
+  // hostile texts: nesting past the reader's bound is refused whole, values
+  // that are not numbers leave their drawing out, a huge count is cut
+  const std::string line = "<SelfDrawLine type=\"0\" time1=\"1767571200\" price1=\"12.5\" time2=\"1767830400\" price2=\"13\"/>";
+  std::string deep;
+  for (int i = 0; i < 2000; ++i) deep += "<a>";
+  for (int i = 0; i < 2000; ++i) deep += "</a>";
+  struct Case {
+    const char* what;
+    std::string text;
+    int added;
+    const char16_t* error;
+  } cases[] = {
+      {"nested deep", line + deep, -1, nullptr},
+      {"not XML", line + "<SelfDrawLine type=", -1, nullptr},
+      {"NaN and infinite anchors", line + "<SelfDrawLine type=\"0\" time1=\"1\" price1=\"nan\"/>" +
+                                       "<SelfDrawLine type=\"1\" time1=\"1\" price1=\"1\" price2=\"-inf\"/>",
+       1, u"2 drawings left out"},
+      {"empty", "", 0, u""},
+  };
+  for (const Case& c : cases) {
+    DrawChart chart(300, 200);
+    CString why;
+    EXPECT_EQ(chart.k.main->AddSelfDrawXmlString(qtstr::FromUtf8(c.text.c_str()), &why), c.added) << c.what;
+    if (c.error)
+      EXPECT_EQ(why, c.error) << c.what;
+    else
+      EXPECT_EQ(why.Left(26), u"the drawings text refused:") << c.what << ": " << qtstr::ToUtf8(why);
+    EXPECT_EQ(chart.k.main->GetSelfDrawCurveNum(), std::max(0, c.added)) << c.what;
+  }
+  std::string many;
+  for (int i = 0; i < CHART_SELFDRAW_MAX_NODES + 20; ++i) many += line;
+  DrawChart chart(300, 200);
+  ASSERT_EQ(chart.k.main->AddSelfDrawXmlString(qtstr::FromUtf8(many.c_str()), &error), CHART_SELFDRAW_MAX_NODES);
+  EXPECT_EQ(error, u"20 drawings left out");
+  EXPECT_EQ(chart.k.main->AddSelfDrawXmlString(qtstr::FromUtf8(line.c_str())), 0) << "the region is full";
 }

@@ -126,9 +126,12 @@ void FillSurface(DcObj& dc, const QRect& r, BrushObj* brush, DWORD rop) {
   Pattern pat = MakePattern(dc, brush);
   const bool opaqueDst = dc.surface->format() == QImage::Format_RGB32;
   const uint32_t keep = opaqueDst ? 0xFF000000u : 0;
+  // rows through one detached pointer (scanLine checks sharing on each call)
+  uchar* const bits = dc.surface->bits();
+  const qsizetype bpl = dc.surface->bytesPerLine();
   for (const QRect& q : area) {
     for (int y = q.top(); y <= q.bottom(); ++y) {
-      QRgb* row = reinterpret_cast<QRgb*>(dc.surface->scanLine(y));
+      QRgb* row = reinterpret_cast<QRgb*>(bits + y * bpl);
       if (code == 0xF0 && pat.solid) {
         QRgb c = pat.color;
         for (int x = q.left(); x <= q.right(); ++x) row[x] = c;
@@ -261,6 +264,34 @@ bool Transfer(DcObj& d, const Source& src, const Mapping& m, bool nearestOnly, O
   return true;
 }
 
+// An unscaled, unmirrored SRCCOPY: the pixels Transfer would pick (with one
+// source pixel per destination pixel floor(s0 + n + 0.5) = floor(s0 + 0.5) + n),
+// a row at a time.
+void CopyRows(DcObj& d, const Source& src, const Mapping& m, uint32_t keep) {
+  QRegion area = d.clipSurf.intersected(m.dst);
+  if (area.isEmpty()) return;
+  SurfaceAccess acc(d, area.boundingRect());
+  const QImage& si = *src.p;
+  const int sw = si.width(), sh = si.height();
+  const int dx = int(std::floor(m.sx0 + 0.5)) - m.dst.left() - src.off.x();
+  const int dy = int(std::floor(m.sy0 + 0.5)) - m.dst.top() - src.off.y();
+  uchar* const bits = d.surface->bits();
+  const qsizetype bpl = d.surface->bytesPerLine();
+  const uchar* const sbits = si.constBits();
+  const qsizetype sbpl = si.bytesPerLine();
+  for (const QRect& q : area) {
+    const int xl = std::max(q.left(), -dx), xr = std::min(q.right(), sw - 1 - dx);
+    if (xl > xr) continue;
+    for (int y = q.top(); y <= q.bottom(); ++y) {
+      const int sy = y + dy;
+      if (sy < 0 || sy >= sh) continue;
+      const QRgb* srow = reinterpret_cast<const QRgb*>(sbits + sy * sbpl) + dx;
+      QRgb* drow = reinterpret_cast<QRgb*>(bits + y * bpl);
+      for (int x = xl; x <= xr; ++x) drow[x] = srow[x] | keep;
+    }
+  }
+}
+
 // A smoothly scaled copy of the source area for HALFTONE stretching.
 bool SmoothSource(DcObj& d, DcObj& s, Mapping& m, Source& src) {
   if (s.derived != s.serial) s.Derive();
@@ -317,6 +348,10 @@ BOOL DoBlt(HDC hdcDest, int xd, int yd, int wd, int hd, HDC hdcSrc, int xs, int 
   bool stretched = m.fx != 1.0 || m.fy != 1.0;
   if (stretched && d->a.stretch == HALFTONE && !SmoothSource(*d, *s, m, src)) return FALSE;
   const uint32_t keep = d->surface->format() == QImage::Format_RGB32 ? 0xFF000000u : 0;
+  if (code == 0xCC && m.fx == 1.0 && m.fy == 1.0) {
+    CopyRows(*d, src, m, keep);
+    return TRUE;
+  }
   if (code == 0xCC) {
     Transfer(*d, src, m, true, [keep](QRgb& D, QRgb S, int, int) { D = S | keep; });
     return TRUE;

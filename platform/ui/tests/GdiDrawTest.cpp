@@ -237,6 +237,30 @@ TEST(GdiDraw, BitBltCopiesPixelsAndHandlesOverlap) {
   for (int x = 2; x < 10; ++x) EXPECT_EQ(c.At(x, 1), RGB((x - 2) * 20, 0, 0)) << x;
 }
 
+TEST(GdiDraw, UnscaledCopiesKeepTheClipTheOriginAndTheSourceEdges) {
+  Canvas src(8, 6);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) SetPixel(src.dc(), x, y, RGB(x * 30, y * 40, 7));
+  const COLORREF back = RGB(1, 2, 3);
+  Canvas dst(10, 8, back);
+  // two clip rectangles, a moved origin, and a source that runs past the
+  // bitmap's right and bottom edges
+  HRGN clip = CreateRectRgn(0, 0, 4, 8), right = CreateRectRgn(6, 2, 10, 5);
+  CombineRgn(clip, clip, right, RGN_OR);
+  SelectClipRgn(dst.dc(), clip);
+  SetViewportOrgEx(dst.dc(), 1, 1, nullptr);
+  BitBlt(dst.dc(), 0, 0, 9, 7, src.dc(), 2, 1, SRCCOPY);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 10; ++x) {
+      const bool clipped = x < 4 || (x >= 6 && y >= 2 && y < 5);
+      const int sx = x - 1 + 2, sy = y - 1 + 1;
+      const bool copied = clipped && x >= 1 && y >= 1 && sx < 8 && sy < 6;
+      EXPECT_EQ(dst.At(x, y), copied ? RGB(sx * 30, sy * 40, 7) : back) << x << "," << y;
+    }
+  DeleteObject(clip);
+  DeleteObject(right);
+}
+
 TEST(GdiDraw, MonochromeMasksUseTextAndBackColours) {
   // Colour -> mono: the source's back colour becomes white (1).
   Canvas color(4, 1, RGB(255, 0, 255));
