@@ -272,7 +272,7 @@ TEST_F(TimeSale, AHistoryDayKeepsTheViewOnThatDay) {
   const int64_t start = v->GetTradingDayInfo().m_MarketIOCTime.m_TimeInit.m_time.GetTime();
   EXPECT_LT(start, static_cast<int64_t>(days.back()));
   v->RequestViewData();
-  Pump(50);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return m_pServer->RequestCount(151) > 0; }, kWaitMs));
   // the request names the history day's end, and no roll-over moves it to today
   const TickAsk ask = LastTickAsk(*m_pServer);
   EXPECT_EQ(static_cast<int64_t>(ask.first), v->GetTradingDayInfo().m_MarketIOCTime.m_TimeEnd.m_time.GetTime());
