@@ -304,7 +304,7 @@ int CIoViewTimeSale::MeasureText(int* pHeight) {
 }
 
 bool CIoViewTimeSale::IsVolumeHidden() {
-  if (!m_bMultiColumn && !m_GridPage.GetSafeHwnd()) return false;
+  if (!m_bMultiColumn) return false;
   if (GetMerchReportType(m_pMerchXml) != 2) return false;
   return CSysConfig::Instance()->m_bNewVolume == 0;
 }
@@ -337,12 +337,10 @@ void CIoViewTimeSale::SetMultiColumn(int bMulti) {
   if (bMulti && m_GridList.GetSafeHwnd()) {
     CRect list;
     m_GridList.GetClientRect(&list);
+    // a view narrower than half the main window stays a list
     CWnd* main = AfxGetMainWnd();
     CRect frame;
-    if (main && main->m_hWnd && main != GetTopLevelParent()) {
-      main->GetClientRect(&frame);
-      if (list.Width() < frame.Width() / 2) bMulti = 0;
-    } else if (main && main->m_hWnd) {
+    if (main && main->m_hWnd) {
       main->GetClientRect(&frame);
       if (list.Width() < frame.Width() / 2) bMulti = 0;
     }
