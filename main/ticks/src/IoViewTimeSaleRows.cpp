@@ -9,6 +9,7 @@
 #include "GridCellSys.h"
 #include "GridQuoteCells.h"
 #include "IoViewTimeSale.h"
+#include "IoViewTimeSaleRank.h"
 #include "Language.h"
 #include "TicksGridLook.h"
 
@@ -25,7 +26,9 @@ CGridCellSys* SysCell(CGridCtrl& g, int r, int c) { return dynamic_cast<CGridCel
 }  // namespace
 
 namespace ticks {
-bool IsTicksView(CWnd* pWnd) { return pWnd && pWnd->IsKindOf(RUNTIME_CLASS(CIoViewTimeSale)); }
+bool IsTicksView(CWnd* pWnd) {
+  return pWnd && (pWnd->IsKindOf(RUNTIME_CLASS(CIoViewTimeSale)) || pWnd->IsKindOf(RUNTIME_CLASS(CIoViewTimeSaleRank)));
+}
 }  // namespace ticks
 
 // ---- the row record ----

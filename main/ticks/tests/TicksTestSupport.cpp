@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "IoViewTypes.h"
+#include "Language.h"
 #include "MerchManager.h"
 #include "SkinManager.h"
 #include "TextCoding.h"
@@ -40,6 +41,8 @@ void TicksTest::SetUp() {
   TempInstallTest::SetUp();
   std::filesystem::create_directories(InstallDir() / "config");
   qtclock::Reset();
+  m_iLanguage = CLanguage::GetInistance().m_iLanguageId;
+  CLanguage::GetInistance().m_iLanguageId = 2052;  // simplified captions
   m_pApp = std::make_unique<CWinApp>(u"分笔测试");
   CSkinManager::Purge();
   CSkinManager::Ins().Initialize();
@@ -65,6 +68,7 @@ void TicksTest::TearDown() {
   CFaceScheme::SetIoViewObjects(0, nullptr);
   CSkinManager::Purge();
   m_pApp.reset();
+  CLanguage::GetInistance().m_iLanguageId = m_iLanguage;
   qtclock::Reset();
   TempInstallTest::TearDown();
 }

@@ -64,6 +64,7 @@ class TicksTest : public qtest::TempInstallTest {
   std::unique_ptr<calchubtest::CFrameStandIn> m_pFrame;
   std::unique_ptr<peers::QuoteServer> m_pServer;
   std::unique_ptr<CViewHost> m_pHost;
+  int m_iLanguage = -1;
 };
 
 }  // namespace tickstest
