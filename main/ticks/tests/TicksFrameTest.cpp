@@ -8,6 +8,7 @@
 #include "Clock.h"
 #include "GoldenImage.h"
 #include "IoViewTimeSale.h"
+#include "IoViewTimeSaleRank.h"
 #include "IoViewTypes.h"
 #include "MainFrameTestSupport.h"
 #include "Merch.h"
@@ -103,6 +104,29 @@ TEST_F(TicksFrame, TheViewCommandOpensTheTimeSalesInThePageAndKeysActOncePerPres
   const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
   std::filesystem::create_directories(out);
   ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, (out / "ticks_frame_time_sale.png").u16string().c_str()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TicksFrame, TheBigOrderRankingCommandOpensTheRankingViewInThePage) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  CQintorView* pane = PaneOf(page);
+  ASSERT_NE(pane, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33386, 0);
+  mftest::Pump();
+  CIoViewTimeSaleRank* v = nullptr;
+  CIoViewManager& m = pane->GetManager();
+  for (int i = 0; i < m.GetViewCount(); ++i)
+    if (auto* r = dynamic_cast<CIoViewTimeSaleRank*>(m.GetView(i))) v = r;
+  ASSERT_NE(v, nullptr) << "command 33386 made no ranking view";
+  // its rankings are asked (the timer and forced updates ask again)
+  const int asked = m_server.RequestCount(1025);
+  v->OnVDataForceUpdate();
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return m_server.RequestCount(1025) >= asked + 8; }, 30000));
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return v->GetTab(7).m_aMerchs.GetSize() == 10; }, 30000));
 }
 
 }  // namespace
