@@ -383,6 +383,11 @@ uint32_t QuoteMarket::Now() const {
   return now_;
 }
 
+void QuoteMarket::SetTradeSideByMove(bool on) {
+  std::lock_guard<std::mutex> g(lock_);
+  sideByMove_ = on;
+}
+
 std::vector<size_t> QuoteMarket::Step() {
   std::lock_guard<std::mutex> g(lock_);
   now_ += kStepSeconds;
@@ -422,7 +427,7 @@ std::vector<size_t> QuoteMarket::Step() {
     t.volume = q.volumeCur;
     t.amount = std::round(q.volumeCur * q.last);
     t.hold = q.hold;
-    t.direction = move >= 0 ? 1 : 2;
+    t.direction = sideByMove_ ? (move > 0 ? 2 : move < 0 ? 1 : 0) : (move >= 0 ? 1 : 2);
     l.ticks.push_back(t);
     ++l.steps;
   }

@@ -133,6 +133,9 @@ class QuoteMarket {
   // Gives a market another report type (before the market is served): the
   // futures market as the domestic commodity futures (0) of the views.
   void SetReportType(uint16_t market, uint8_t reportType);
+  // Off by default: a trade's direction follows the quote's move the other way round (up at 1).
+  // On: a rise trades at the ask (2), a fall at the bid (1), an unchanged price without direction (0).
+  void SetTradeSideByMove(bool on);
 
   // The trading calendar: the 12 trading days up to and including today.
   std::vector<uint32_t> RecentTradingDays() const;
@@ -195,6 +198,7 @@ class QuoteMarket {
   mutable std::map<size_t, std::vector<SimBar>> history_;
   std::vector<Live> live_;
   uint32_t now_ = 0;
+  bool sideByMove_ = false;
 };
 
 }  // namespace peers

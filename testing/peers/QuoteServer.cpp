@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -699,7 +700,9 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       const uint8_t period = in.U8();
       QuoteBody b;
       b.U16(market).U8(sort).U8(desc).U32(start).U32(count).U8(period);
-      const std::vector<const SimMerch*> ranked = mk.Ranked(market, sort, desc != 0);
+      const std::vector<const SimMerch*> ranked = periodFigures_ && sort >= 101 && sort <= 134
+                                                      ? PeriodRanked(sort, period, desc != 0)
+                                                      : mk.Ranked(market, sort, desc != 0);
       for (size_t i = start; i < ranked.size() && i < start + static_cast<size_t>(count); ++i) PutKey(b, *ranked[i]);
       reply(c, b.Str());
       return true;
@@ -952,9 +955,16 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       QuoteBody b;
       b.U8(r.body.size() >= 13 ? static_cast<uint8_t>(r.body[12]) : 0);
       for (size_t at = 0; at + 13 <= r.body.size(); at += 13) {
-        b.Zero(2).U16(Le16(r.body.data() + at)).Field(FieldText(r.body.data() + at + 2, 10), 10);
-        for (int v = 0; v < 26; ++v) b.F32(static_cast<float>(v));
-        b.U32(27).F32(28.f);
+        const uint16_t market = Le16(r.body.data() + at);
+        const std::string code = FieldText(r.body.data() + at + 2, 10);
+        b.Zero(2).U16(market).Field(code, 10);
+        const SimMerch* m = periodFigures_ ? mk.Find(market, code) : nullptr;
+        const int period = static_cast<uint8_t>(r.body[at + 12]);
+        for (int v = 0; v < 26; ++v) b.F32(m ? PeriodFigure(m->index, period, v) : static_cast<float>(v));
+        if (m)
+          b.U32(static_cast<uint32_t>(PeriodFigure(m->index, period, 26))).F32(PeriodFigure(m->index, period, 27));
+        else
+          b.U32(27).F32(28.f);
       }
       reply(1024, b.Str());
       return true;
@@ -1019,6 +1029,46 @@ std::string QuoteServer::FundHoldFile() const {
     }
   }
   return ToGbk(text);
+}
+
+float QuoteServer::PeriodFigure(size_t merch, int period, int k) {
+  const uint64_t h =
+      ((static_cast<uint64_t>(merch) + 1) * 0x9E3779B97F4A7C15ull) ^ (static_cast<uint64_t>(k) * 0xC2B2AE3D27D4EB4Full);
+  const float unit = static_cast<float>((h >> 11) % 1000) / 1000.f;  // 0 .. 1
+  const float days = static_cast<float>(period > 0 ? period : 1);
+  if (k < 10) return std::round(unit * 200000.f * days / (1 + k / 2)) * 100.f;
+  if (k < 18) return std::round(unit * 5e6f * days / (1 + (k - 10) / 2));
+  if (k < 20) return std::round(unit * 2e7f * days);
+  if (k == 20) return std::round(unit * 200000.f);
+  if (k == 21) return std::round(unit * 20000.f);
+  if (k == 22) return 0.f;
+  if (k < 26) return unit * 0.05f;
+  if (k == 26) return std::round(unit * 5000.f * days);
+  return unit;
+}
+
+std::vector<const SimMerch*> QuoteServer::PeriodRanked(int sort, int period, bool descending) const {
+  auto key = [&](size_t m) -> float {
+    auto f = [&](int k) { return PeriodFigure(m, period, k); };
+    if (sort >= 101 && sort <= 110) return f(sort - 101);
+    if (sort >= 111 && sort <= 118) return f(sort - 101);
+    if (sort >= 119 && sort <= 122) return f(10 + 2 * (sort - 119)) - f(11 + 2 * (sort - 119));
+    if (sort == 123 || sort == 124) return f(sort - 105);
+    if (sort >= 125 && sort <= 127) return f(sort - 102);
+    if (sort == 128) return f(26);
+    if (sort == 129 || sort == 130) return f(sort - 109);
+    if (sort == 131) return f(27);
+    if (sort == 134) return f(0) - f(1);
+    return 0.f;
+  };
+  std::vector<const SimMerch*> v;
+  for (const SimMerch& m : market_->Merchs()) v.push_back(&m);
+  std::stable_sort(v.begin(), v.end(), [&](const SimMerch* a, const SimMerch* b) {
+    const float ka = key(a->index), kb = key(b->index);
+    if (ka != kb) return descending ? ka > kb : ka < kb;
+    return a->index < b->index;
+  });
+  return v;
 }
 
 float QuoteServer::PlugInFigure(size_t merch, int k) {

@@ -129,6 +129,13 @@ class QuoteServer : public LoopbackServer {
   // holdings group g = figures 3g (float), 3g+1 (times 100, as an integer), 3g+2 (float);
   // capital flow value v (0-5) = figure 20+v, negative for odd v.
   static float PlugInFigure(size_t merch, int k);
+  // Off by default. On: the period figure answers (1024) carry figures of each merch and period
+  // (PeriodFigure), and the period rankings (1025) by fields 101-134 rank every merch by them.
+  void SetPeriodFigures(bool on) { periodFigures_ = on; }
+  // Figure k of a merch over a period: 0-9 volumes (shares), 10-21 amounts (yuan; 18, 19 the totals,
+  // 20 amount per trade, 21 shares per trade), 22 unused, 23-25 turnover rates (fractions),
+  // 26 the trade count, 27 the buy ratio (fraction).
+  static float PeriodFigure(size_t merch, int period, int k);
 
  protected:
   void Serve(Connection& c) override;
@@ -140,6 +147,7 @@ class QuoteServer : public LoopbackServer {
   std::string Answered(uint16_t command, uint32_t serial, const std::string& body) const;
   bool Answer(const QuoteRequest& r, std::vector<std::string>& out);
   std::vector<size_t> MerchList(const std::string& body, size_t recordSize) const;
+  std::vector<const SimMerch*> PeriodRanked(int sort, int period, bool descending) const;
 
   std::unique_ptr<QuoteMarket> market_;
   std::atomic<int> authMode_{0};
@@ -147,6 +155,7 @@ class QuoteServer : public LoopbackServer {
   std::atomic<bool> compress_{false};
   std::atomic<bool> cancelWhole_{false};
   std::atomic<int> calendarAhead_{0};
+  std::atomic<bool> periodFigures_{false};
   std::set<uint16_t> ignored_;
   Responder responder_;
   std::vector<QuoteRequest> requests_;

@@ -27,7 +27,7 @@ QT_PLACEHOLDER_VIEW(CIoViewTrend, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewKLine, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewTick, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewPricePlaceholder, CIoViewPlaceholder)  // until the report library loads
-QT_PLACEHOLDER_VIEW(CIoViewTimeSale, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewTimeSalePlaceholder, CIoViewPlaceholder)  // until the ticks library loads
 QT_PLACEHOLDER_VIEW(CIoViewNews, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewDetail, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewReportPlaceholder, CIoViewPlaceholder)
@@ -56,7 +56,7 @@ QT_PLACEHOLDER_VIEW(CIoViewMainCost, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewSuggestPosition, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewWebCapitalFlow, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewAddUserBlock, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewTimeSaleRank, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewTimeSaleRankPlaceholder, CIoViewPlaceholder)  // until the ticks library loads
 QT_PLACEHOLDER_VIEW(CIoViewTimeSaleStatistic, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewSmartChooseStockPlaceholder, CIoViewPlaceholder)  // until the report library loads
 QT_PLACEHOLDER_VIEW(CIoViewUserBlockManager, CIoViewPlaceholder)

@@ -16,6 +16,8 @@ class IGridViewLook {
 // Answers the view behind a window (the grid's parent), or null.
 using GridViewFinder = IGridViewLook* (*)(CWnd* pWnd);
 void SetGridViewFinder(GridViewFinder fn);
+// The finder installed now (a view family puts its own in front and asks it next).
+GridViewFinder GetGridViewFinder();
 IGridViewLook* GridFindView(CWnd* pWnd);
 
 // A view under pWnd, or a face scheme, to take colours from.

@@ -8,6 +8,7 @@ GridViewFinder g_finder = nullptr;
 }
 
 void SetGridViewFinder(GridViewFinder fn) { g_finder = fn; }
+GridViewFinder GetGridViewFinder() { return g_finder; }
 
 IGridViewLook* GridFindView(CWnd* pWnd) { return (pWnd && g_finder) ? g_finder(pWnd) : nullptr; }
 

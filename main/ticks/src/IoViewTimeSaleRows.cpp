@@ -1,0 +1,295 @@
+// The rows of the time-and-sales view: the row record and the futures nature,
+// the headers of the two modes, one row's cells, and the fills of the list and
+// the page form.
+#include <algorithm>
+#include <cmath>
+
+#include "FloatFormat.h"
+#include "FontFactory.h"
+#include "GridCellSys.h"
+#include "GridQuoteCells.h"
+#include "IoViewTimeSale.h"
+#include "IoViewTimeSaleRank.h"
+#include "Language.h"
+#include "TicksGridLook.h"
+
+namespace {
+
+constexpr UINT kLeft = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+constexpr UINT kRight = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+constexpr UINT kHeadLeft = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
+constexpr UINT kHeadRight = DT_RIGHT | DT_VCENTER | DT_SINGLELINE;
+constexpr DWORD kBorderBottom = 0x80, kBorderRight = 8;
+
+CGridCellSys* SysCell(CGridCtrl& g, int r, int c) { return dynamic_cast<CGridCellSys*>(g.GetCell(r, c)); }
+
+}  // namespace
+
+namespace ticks {
+bool IsTicksView(CWnd* pWnd) {
+  return pWnd && (pWnd->IsKindOf(RUNTIME_CLASS(CIoViewTimeSale)) || pWnd->IsKindOf(RUNTIME_CLASS(CIoViewTimeSaleRank)));
+}
+}  // namespace ticks
+
+// ---- the row record ----
+
+T_TimeSaleRow::T_TimeSaleRow() : m_StrNature(u"-") {}
+
+T_TimeSaleRow& T_TimeSaleRow::operator=(const CTick& Tick) {
+  m_Tick = Tick;
+  m_fPrevHold = m_fPrevPrice = 0.f;
+  m_StrNature = u"-";
+  return *this;
+}
+
+void T_TimeSaleRow::ClassifyNature() {
+  const float d = m_Tick.m_fHold - m_fPrevHold, v = m_Tick.m_fVolume;
+  const int dir = m_Tick.m_eTradeDirection;
+  const bool buy = dir == 2, sell = dir == 1;
+  auto t = [](const char16_t* key, const char16_t* text) { return LgTranslateText(key, text); };
+  if (d == 0) {
+    if (buy) m_StrNature = t(u"IoViewTimeSale_81_0", u"多换");
+    if (sell) m_StrNature = t(u"IoViewTimeSale_85_0", u"空换");
+  } else if (d == v) {
+    m_StrNature = t(u"IoViewTimeSale_90_0", u"双开");
+  } else if (d == -v) {
+    m_StrNature = t(u"IoViewTimeSale_94_0", u"双平");
+  } else if (d > 0 && d < v) {
+    if (buy) m_StrNature = t(u"IoViewTimeSale_102_0", u"多开");
+    if (sell) m_StrNature = t(u"IoViewTimeSale_106_0", u"空开");
+  } else if (d < 0) {
+    if (buy) m_StrNature = t(u"IoViewTimeSale_113_0", u"空平");
+    if (sell) m_StrNature = t(u"IoViewTimeSale_117_0", u"多平");
+  }
+}
+
+// ---- headers ----
+
+void CIoViewTimeSale::BuildHeaders(int iMode) {
+  if (m_bMultiColumn) {
+    if (m_iGroupCount <= 1) return;
+    const int k = iMode == 1 ? 5 : (IsVolumeHidden() ? 2 : 3);
+    struct T_Head {
+      const char16_t* key;
+      const char16_t* text;
+      UINT format;
+    };
+    const T_Head heads[] = {{u"IoViewTimeSale_618_0", u"(时间)", kHeadLeft},
+                            {u"IoViewTimeSale_622_0", u"价格", kHeadLeft},
+                            {u"IoViewTimeSale_680_0", u"现手", kHeadRight},
+                            {u"IoViewTimeSale_670_0", u"仓差", kHeadRight},
+                            {u"IoViewTimeSale_675_0", u"性质", kHeadRight}};
+    for (int g = 0; g < m_iGroupCount; ++g)
+      for (int i = 0; i < k; ++i) {
+        const int c = g * k + i;
+        if (c >= m_GridPage.GetColumnCount() || m_GridPage.GetRowCount() < 1) continue;
+        m_GridPage.SetItemText(0, c, LgTranslateText(heads[i].key, heads[i].text));
+        m_GridPage.SetItemTextFormat(0, c, heads[i].format);
+        if (CGridCellSys* cell = SysCell(m_GridPage, 0, c)) {
+          cell->SetBorderFlags(kBorderBottom, false);
+          cell->SetTextColourIndex(ESCVolumn2);
+        }
+      }
+    m_GridPage.ExpandColumnsToFit();
+  } else if (m_GridList.GetSafeHwnd() && (iMode == 0 || iMode == 1)) {
+    m_GridList.DeleteAllItems();
+    m_GridList.SetFixedRowCount(0);
+    m_GridList.SetColumnCount(iMode == 1 ? 5 : 3);
+  }
+  m_iMode = iMode;
+}
+
+// ---- one row ----
+
+void CIoViewTimeSale::SetRowData(const T_TimeSaleRow& Row, int iRow, int iGroup, COLORREF clrRise, COLORREF clrFall,
+                                 COLORREF clrKeep, COLORREF clrVolumn2) {
+  if (IsInViewSizing() || m_bLockRedraw) {
+    LockRedraw();
+    return;
+  }
+  CGridCtrlNormalSys& g = m_bMultiColumn ? m_GridPage : m_GridList;
+  if (!g.GetSafeHwnd()) return;
+  if (m_bMultiColumn) {
+    if (iGroup < 0 || iGroup >= m_iGroupCount) return;
+  } else if (iRow < 1 || iRow >= g.GetRowCount() || iGroup != 0) {
+    return;
+  }
+  const int k = m_iMode == 1 ? 5 : (m_bMultiColumn && IsVolumeHidden() ? 2 : 3);
+  const int base = iGroup * k;
+  if (iRow < 0 || iRow >= g.GetRowCount() || base + k > g.GetColumnCount()) return;
+  const int cols = g.GetColumnCount();
+  for (int r = 0; r < g.GetRowCount(); ++r) {
+    if (CGridCellBase* c = g.GetCell(r, 0)) c->SetTextPadding(5, 0, 0, 0);
+    if (CGridCellBase* c = g.GetCell(r, cols - 1)) c->SetTextPadding(0, 0, 5, 0);
+  }
+  const int dir = Row.m_Tick.m_eTradeDirection;
+  const COLORREF dirColour = dir == 2 ? clrRise : dir == 1 ? clrFall : clrKeep;
+  const CString arrow = dir == 2 ? u"↑" : dir == 1 ? u"↓" : u"";
+  LOGFONTW lf{};
+  if (const LOGFONT* f = GetIoViewFont(3)) {
+    lf = *f;
+  } else {
+    lf.lfHeight = -14;
+    lf.lfWeight = 560;
+    const CString face = gFontFactory.GetExistFontName(u"Arial");
+    std::char_traits<char16_t>::copy(lf.lfFaceName, face, std::min<int>(face.GetLength(), LF_FACESIZE - 1));
+  }
+  const CGmtTime& t = Row.m_Tick.m_TimeCurrent.m_time;
+  CString text;
+  if (m_iMode == 1)
+    text.Format(u"%02d:%02d", t.GetHour(), t.GetMinute());
+  else
+    text.Format(u"%02d:%02d:%02d", t.GetHour(), t.GetMinute(), t.GetSecond());
+  g.SetItemText(iRow, base, text);
+  g.SetItemTextFormat(iRow, base, kLeft);
+  g.SetItemFont(iRow, base, &lf);
+
+  g.SetCellType(iRow, base + 1, RUNTIME_CLASS(CGridCellSymbol));
+  if (auto* sym = dynamic_cast<CGridCellSymbol*>(g.GetCell(iRow, base + 1))) sym->SetSignFlags(0);
+  const float price = Row.m_Tick.m_fPriceNew;
+  CString priceText = Float2SymbolString(price, Row.m_fPrevPrice, m_iSaveDec, 0, 1, 0);
+  if (priceText == u"-")
+    priceText.Empty();
+  else if (std::fabs(price - Row.m_fPrevPrice) > 0.000001f)
+    priceText += arrow;
+  g.SetItemText(iRow, base + 1, priceText);
+  g.SetItemTextFormat(iRow, base + 1, kLeft);
+  g.SetItemFont(iRow, base + 1, &lf);
+
+  if (k >= 3) {
+    CString vol = Float2String(Row.m_Tick.m_fVolume, 0, 1, 1, 0);
+    if (m_iMode == 1 && vol == u"-") vol = u" ";
+    g.SetItemText(iRow, base + 2, vol);
+    g.SetItemTextFormat(iRow, base + 2, kRight);
+    g.SetItemFgColour(iRow, base + 2, dirColour);
+    g.SetItemFont(iRow, base + 2, &lf);
+  }
+  if (m_iMode == 1) {
+    g.SetItemText(iRow, base + 3, Float2String(Row.m_Tick.m_fHold - Row.m_fPrevHold, 0, 0, 0, 0));
+    g.SetItemTextFormat(iRow, base + 3, kRight);
+    g.SetItemFgColour(iRow, base + 3, clrVolumn2);
+    g.SetItemFont(iRow, base + 3, &lf);
+    g.SetItemText(iRow, base + 4, Row.m_StrNature + u" ");
+    g.SetItemTextFormat(iRow, base + 4, kRight);
+    g.SetItemFgColour(iRow, base + 4, dirColour);
+    g.SetItemFont(iRow, base + 4, &lf);
+  }
+}
+
+// ---- fills ----
+
+void CIoViewTimeSale::ClearTable() {
+  CGridCtrlNormalSys& g = m_bMultiColumn ? m_GridPage : m_GridList;
+  if (g.GetSafeHwnd()) {
+    g.DeleteNonFixedRows();
+    g.SetScrollPos32(SB_VERT, 0);
+  }
+  SetRowHeights();
+  if (m_hWnd) Invalidate();
+}
+
+bool CIoViewTimeSale::IsPageRangeValid(int n) const {
+  if (m_iFirstShown < 0 || m_iFirstShown >= n || m_iLastShown < 0 || m_iLastShown >= n) return false;
+  if (m_iLastShown < m_iFirstShown) return false;
+  return n < m_iPageCapacity || m_iLastShown - m_iFirstShown + 1 == m_iPageCapacity;
+}
+
+void CIoViewTimeSale::MarkActiveCell() {
+  CGridCtrlNormalSys& g = m_bMultiColumn ? m_GridPage : m_GridList;
+  if (!g.GetSafeHwnd() || g.GetRowCount() < 1 || g.GetColumnCount() < 1) return;
+  const int row = m_bMultiColumn ? 0 : g.GetRowCount() - 1;
+  if (CGridCellSys* c = SysCell(g, row, 0)) c->SetDrawOffset(0, 0, static_cast<int>(m_bActive ? 1 : 0));
+}
+
+void CIoViewTimeSale::FillTable() {
+  if (m_bLockRedraw || IsInViewSizing()) {
+    LockRedraw();
+    return;
+  }
+  UnlockRedraw();
+  if (!m_GridList.GetSafeHwnd()) return;
+  const COLORREF rise = GetIoViewColor(ESCRise), fall = GetIoViewColor(ESCFall), keep = GetIoViewColor(ESCKeep),
+                 vol2 = GetIoViewColor(ESCVolumn2);
+  const int n = static_cast<int>(m_aTicks.GetSize());
+  auto rowOf = [&](int i) {
+    T_TimeSaleRow row;
+    row = m_aTicks[i];
+    if (i == 0) {
+      row.m_fPrevHold = m_TradingDayInfo.GetPrevHold();
+      row.m_fPrevPrice = m_TradingDayInfo.GetPrevReferPrice();
+    } else {
+      row.m_fPrevHold = m_aTicks[i - 1].m_fHold;
+      row.m_fPrevPrice = m_aTicks[i - 1].m_fPriceNew;
+    }
+    if (m_iMode == 1) row.ClassifyNature();
+    return row;
+  };
+  if (!m_bMultiColumn) {
+    if (m_XSBVert.GetSafeHwnd() && m_XSBVert.IsWindowVisible()) m_XSBVert.ShowWindow(SW_HIDE);
+    m_GridList.DeleteNonFixedRows();
+    if (n > 0) {
+      const int shown = std::min(kListTicks, n);
+      m_GridList.SetRowCount(shown + 1);
+      const int cols = m_GridList.GetColumnCount();
+      for (int i = 0; i < shown; ++i) {
+        SetRowData(rowOf(n - shown + i), i + 1, 0, rise, fall, keep, vol2);
+        for (int r = 0; r < m_GridList.GetRowCount(); ++r) {
+          if (CGridCellBase* c = m_GridList.GetCell(r, 0)) c->SetTextPadding(15, 0, 0, 0);
+          if (CGridCellBase* c = m_GridList.GetCell(r, cols - 1)) c->SetTextPadding(0, 0, 15, 0);
+        }
+      }
+      m_GridList.DeleteRow(0);
+    }
+    m_GridList.ExpandColumnsToFit();
+    SetRowHeights();
+    if (m_GridList.GetRowCount() > 0)
+      m_GridList.ScrollToCell(m_GridList.GetRowCount() - 1, m_GridList.GetColumnCount() - 1);
+    m_GridList.Refresh();
+  } else {
+    m_GridPage.DeleteNonFixedRows();
+    if (m_iRowCount > 0 && m_iColumnCount > 0) {
+      m_GridPage.SetRowCount(m_iRowCount);
+      m_GridPage.SetColumnCount(m_iColumnCount);
+    }
+    const int rowsPerGroup = m_iRowCount - 1;
+    bool valid = rowsPerGroup > 0 && m_iGroupCount > 0;
+    if (valid && n > 0) {
+      if (n < m_iPageCapacity) {
+        m_iFirstShown = 0;
+        m_iLastShown = n - 1;
+        m_bFollowNewest = 1;
+        valid = IsPageRangeValid(n);
+        for (int i = m_iFirstShown, r = 1, g = 0; valid && i <= m_iLastShown && g < m_iGroupCount; ++i) {
+          SetRowData(rowOf(i), r, g, rise, fall, keep, vol2);
+          if (++r > rowsPerGroup) r = 1, ++g;
+        }
+      } else {
+        if (m_iFirstShown == -1 || m_iLastShown == -1 || m_bFollowNewest) {
+          m_iLastShown = n - 1;
+          m_iFirstShown = m_iLastShown - m_iPageCapacity + 1;
+          m_bFollowNewest = 1;
+        }
+        valid = IsPageRangeValid(n);
+        for (int i = m_iLastShown, r = rowsPerGroup, g = m_iGroupCount - 1; valid && i >= m_iFirstShown && g >= 0;
+             --i) {
+          SetRowData(rowOf(i), r, g, rise, fall, keep, vol2);
+          if (--r < 1) r = rowsPerGroup, --g;
+        }
+      }
+    }
+    const int cols = m_GridPage.GetColumnCount();
+    const int per = m_iGroupCount > 0 ? cols / m_iGroupCount : 0;
+    for (int r = 0; r < m_GridPage.GetRowCount(); ++r)
+      for (int c = 0; c < cols; ++c)
+        if (CGridCellSys* cell = SysCell(m_GridPage, r, c)) {
+          if (r == m_GridPage.GetRowCount() - 1) cell->SetBorderFlags(kBorderBottom, false);
+          if (r != 0 && per > 0 && (c + 1) % per == 0) cell->SetBorderFlags(kBorderRight, false);
+        }
+    m_GridPage.ExpandColumnsToFit();
+    m_GridPage.Refresh();
+    m_GridPage.Invalidate();
+    SetRowHeights();
+  }
+  MarkActiveCell();
+  Invalidate();
+}

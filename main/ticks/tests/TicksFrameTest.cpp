@@ -1,0 +1,132 @@
+// The time-and-sales view in the running frame: the frame's view command
+// 33355 opens it in the active page with the registry's class, the data
+// centre logged in to the loopback quote server fills it, and Home and End
+// act once per press although the page's view manager offers each key again.
+#include <filesystem>
+
+#include "CalchubHarness.h"
+#include "Clock.h"
+#include "GoldenImage.h"
+#include "IoViewTimeSale.h"
+#include "IoViewTimeSaleRank.h"
+#include "IoViewTypes.h"
+#include "MainFrameTestSupport.h"
+#include "Merch.h"
+#include "MerchManager.h"
+#include "QuoteServer.h"
+#include "TextCoding.h"
+#include "UiPump.h"
+#include "WindowPaint.h"
+
+namespace {
+
+class TicksFrame : public mftest::MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+    m_server.Market().SetTradeSideByMove(true);
+    ASSERT_TRUE(m_server.Start());
+    const peers::SimMerch* m = m_server.Market().Find(0, "600010");
+    ASSERT_NE(m, nullptr);
+    for (int i = 0; i < 100000 && m_server.Market().Ticks(m->index).size() < 400; ++i) m_server.StepMarket();
+    CCenterManager& c = m_pHarness->Center();
+    m_pStandIn = std::make_unique<calchubtest::CFrameStandIn>(c);
+    ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&m_server}, *m_pStandIn));
+    ASSERT_TRUE(CreateFrame());
+    c.SetMainWnd(m_pFrame->m_hWnd);
+  }
+  void TearDown() override {
+    if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
+    mftest::Pump();
+    m_pFrame = nullptr;
+    m_pStandIn.reset();
+    MainFrameTest::TearDown();
+  }
+  CIoViewTimeSale* FindTimeSale(CQintorView* pane) {
+    CIoViewManager& m = pane->GetManager();
+    for (int i = 0; i < m.GetViewCount(); ++i)
+      if (auto* v = dynamic_cast<CIoViewTimeSale*>(m.GetView(i))) return v;
+    return nullptr;
+  }
+  void Press(CWnd* target, UINT key) {
+    // a new press each time: the clock moves on
+    qtclock::Advance(50);
+    target->PostMessage(WM_KEYDOWN, key, 1 | (0x47u << 16));
+    mftest::Pump(30);
+  }
+
+  peers::QuoteServer m_server;
+  std::unique_ptr<calchubtest::CFrameStandIn> m_pStandIn;
+};
+
+TEST_F(TicksFrame, TheViewCommandOpensTheTimeSalesInThePageAndKeysActOncePerPress) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  CQintorView* pane = PaneOf(page);
+  ASSERT_NE(pane, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33355, 0);
+  mftest::Pump();
+  CIoViewTimeSale* v = FindTimeSale(pane);
+  ASSERT_NE(v, nullptr) << "command 33355 made no time-and-sales view";
+  CMerch* m = nullptr;
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600010", 0, m));
+  const size_t want = m_server.Market().Ticks(m_server.Market().Find(0, "600010")->index).size();
+  v->OnVDataMerchChanged(0, m->m_StrMerchCode, m);
+  v->RequestViewData();
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] { return static_cast<size_t>(v->GetTicks().GetSize()) >= want && !v->IsRefreshPending(); }, 30000));
+  ASSERT_EQ(v->IsMultiColumn(), 1) << "the page is wide enough for column groups";
+  mftest::Pump();
+  EXPECT_EQ(v->IsFollowNewest(), 1);
+  const int p = v->GetPageCapacity();
+  ASSERT_GT(static_cast<int>(want), 2 * p);
+
+  // each press acts once: Home, End, Home, End alternate the first and the newest page
+  CWnd* grid = &v->GetPageGrid();
+  grid->SetFocus();
+  for (int round = 0; round < 2; ++round) {
+    Press(grid, VK_HOME);
+    EXPECT_EQ(v->GetFirstShown(), 0) << round;
+    EXPECT_EQ(v->IsFollowNewest(), 0) << round;
+    Press(grid, VK_END);
+    EXPECT_EQ(v->GetLastShown(), static_cast<int>(v->GetTicks().GetSize()) - 1) << round;
+    EXPECT_EQ(v->IsFollowNewest(), 1) << round;
+  }
+  // the arrow keys page by three pages
+  const int n = static_cast<int>(v->GetTicks().GetSize());
+  Press(grid, VK_LEFT);
+  EXPECT_EQ(v->GetFirstShown(), std::max(0, n - p - 3 * p));
+  EXPECT_EQ(v->IsFollowNewest(), 0);
+
+  page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, (out / "ticks_frame_time_sale.png").u16string().c_str()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TicksFrame, TheBigOrderRankingCommandOpensTheRankingViewInThePage) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  CQintorView* pane = PaneOf(page);
+  ASSERT_NE(pane, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33386, 0);
+  mftest::Pump();
+  CIoViewTimeSaleRank* v = nullptr;
+  CIoViewManager& m = pane->GetManager();
+  for (int i = 0; i < m.GetViewCount(); ++i)
+    if (auto* r = dynamic_cast<CIoViewTimeSaleRank*>(m.GetView(i))) v = r;
+  ASSERT_NE(v, nullptr) << "command 33386 made no ranking view";
+  // its rankings are asked (the timer and forced updates ask again)
+  const int asked = m_server.RequestCount(1025);
+  v->OnVDataForceUpdate();
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return m_server.RequestCount(1025) >= asked + 8; }, 30000));
+  EXPECT_EQ(v->GetPeriodDays(), 1);
+}
+
+}  // namespace
