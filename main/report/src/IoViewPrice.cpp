@@ -62,7 +62,13 @@ class CViewLook : public IGridViewLook {
   CIoViewBase* m_pView;
 };
 
+GridViewFinder g_pFinderBefore = nullptr;
+
+// The finders installed before keep their views; any other view's grid takes
+// that view's look.
 IGridViewLook* FindViewLook(CWnd* pWnd) {
+  if (g_pFinderBefore)
+    if (IGridViewLook* look = g_pFinderBefore(pWnd)) return look;
   CWnd* w = pWnd ? CWnd::FromHandlePermanent(pWnd->m_hWnd) : nullptr;
   if (!w || !w->IsKindOf(RUNTIME_CLASS(CIoViewBase))) return nullptr;
   static CViewLook s_Look(nullptr);
@@ -120,7 +126,13 @@ CIoViewPrice::~CIoViewPrice() = default;
 int CIoViewPrice::OnCreate(LPCREATESTRUCT lpcs) {
   if (!m_pCenterManager) return -1;
   if (CIoViewBase::OnCreate(lpcs) == -1) return -1;
-  if (!GridFindView(this)) SetGridViewFinder(&FindViewLook);
+  // once: each finder keeps the one it was put in front of, so the chain has no loop
+  static bool s_bLookInstalled = false;
+  if (!s_bLookInstalled) {
+    s_bLookInstalled = true;
+    g_pFinderBefore = GetGridViewFinder();
+    SetGridViewFinder(&FindViewLook);
+  }
   LoadFaceFromScheme(this);
   LOGFONTW lf{};
   lf.lfHeight = -20;

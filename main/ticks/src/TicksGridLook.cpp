@@ -31,7 +31,10 @@ IGridViewLook* FindTicksLook(CWnd* pWnd) {
 }  // namespace
 
 void InstallGridLook() {
-  if (GetGridViewFinder() == &FindTicksLook) return;
+  // once: each finder keeps the one it was put in front of, so the chain has no loop
+  static bool s_bInstalled = false;
+  if (s_bInstalled) return;
+  s_bInstalled = true;
   g_pNext = GetGridViewFinder();
   SetGridViewFinder(&FindTicksLook);
 }
