@@ -264,6 +264,9 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   void BuildSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide>& aDivides);
   void DrawVolumeProfile(CDC* pDC);
   bool ApplyWindow(T_MerchNodeUserData* pNode, int iFirst, int iCount, bool bAdjust);
+  int PageStep(int iRepeat);
+  // The K-line request of an overlaid or index merch (the overlay Part's).
+  void RequestOverlayKLines(CMerch* pMerch);
   void CrossTo(int iPos);
   bool EnsureCross();
   int CurveNodeCount();

@@ -409,10 +409,12 @@ void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
 }
 
 void CIoViewKLine::UpdateIndexOverlay(CMerch* pNewMerch) {
-  // the automatic market-index overlay follows the merch (the chart base
-  // keeps it while it is switched on); the timer adds the new index
-  if (m_hWnd && m_bAutoAddExpCmp) SetTimer(kTimerAutoOverlay, 50, nullptr);
-  (void)pNewMerch;
+  // the market index follows the merch: the old one's overlay goes, the
+  // timer brings the new one's
+  CMerch* pOld = m_pMerchXml && m_pMerchXml != pNewMerch ? GetMarketIndexMerch(m_pMerchXml) : nullptr;
+  CMerch* pNew = pNewMerch ? GetMarketIndexMerch(pNewMerch) : nullptr;
+  if (pOld && pOld != pNew) RemoveSubMerch(pOld);
+  if (m_hWnd) SetTimer(kTimerAutoOverlay, 50, nullptr);
 }
 
 void CIoViewKLine::ResetSaneIndexState(bool bKeepMerchs) {
@@ -592,11 +594,17 @@ void CIoViewKLine::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent == kTimerAutoOverlay) {
     KillTimer(kTimerAutoOverlay);
     CMerch* idx = m_pMerchXml ? GetMarketIndexMerch(m_pMerchXml) : nullptr;
-    if (!idx || idx == m_pMerchXml) return;
+    if (!idx) return;
     for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i)
       if (m_MerchParamArray[i] && m_MerchParamArray[i]->m_pMerchNode == idx) return;
-    if (m_bAutoAddExpCmp) AddSubMerch(idx, false, true);
-    return;
+    if (FindAttendMerchIndex(idx) < 0) {
+      CSmartAttendMerch a;
+      a.m_pMerch = idx;
+      a.m_uiDataKinds = static_cast<DWORD>(m_iAttendKinds);
+      a.m_uiAttendParam = 1;
+      AddAttendMerch(a);
+    }
+    RequestOverlayKLines(idx);
   }
   CIoViewChart::OnTimer(nIDEvent);
 }

@@ -110,6 +110,24 @@ void CIoViewKLine::RequestViewData() {
   if (GetWeightMode() != 2) RequestWeightFiles();
 }
 
+void CIoViewKLine::RequestOverlayKLines(CMerch* pMerch) {
+  T_MerchNodeUserData* main = GetMainNode();
+  if (!pMerch || !main) return;
+  int base = 1;
+  E_KLineTypeBase type = EKTBDay;
+  long m = 1;
+  if (!GetIntervalInfo(main->m_eTimeIntervalCompare, base, type, m)) return;
+  CMmiReqMerchKLine req;
+  req.m_iMarketId = pMerch->m_iMarketId;
+  req.m_StrMerchCode = pMerch->m_StrMerchCode;
+  req.m_eKLineType = type;
+  req.m_eReqTimeType = ERTYCountBefore;
+  req.m_TimeSpecify = ServerTime(m_pCenterManager);
+  req.m_iCount = static_cast<int32_t>(std::max(long(kMinRequestBars) * m, long(m_iNodeCountPerScreen) * m) * 2);
+  DoRequestViewData(&req, false, true);
+  LogSent(ESKBars, pMerch, req.m_iCount);
+}
+
 void CIoViewKLine::RequestWeightFiles() {
   for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i) {
     T_MerchNodeUserData* p = m_MerchParamArray[i];

@@ -167,15 +167,20 @@ void CIoViewKLine::OnKeyDown() {
   if (ZoomOut()) SetDrawFlagAll(kDrawAll);
 }
 
+int CIoViewKLine::PageStep(int iRepeat) {
+  // nodes narrower than a pixel page by as many nodes as share one
+  const int k = std::max(1, iRepeat);
+  const int width = m_pRegionMain ? static_cast<int>(m_pRegionMain->GetRectCurves().Width()) - 2 : 0;
+  if (width <= 0) return k;
+  const double nodeWidth = double(width) / std::max(1, m_iNodeCountPerScreen);
+  const int per = nodeWidth > 0.0 ? static_cast<int>(std::floor(1.0 / nodeWidth)) : 1;
+  return per > 1 ? k * per : k;
+}
+
 void CIoViewKLine::OnKeyCtrlLeft(int iRepeat) {
   T_MerchNodeUserData* p = GetMainNode();
   if (!p || p->m_aKLinesCompare.GetSize() == 0) return;
-  const int k = std::max(1, iRepeat);
-  int step = k;
-  if (m_pRegionMain && m_pRegionMain->GetAxisNodes().GetSize() > 0) {
-    const int w = m_pRegionMain->GetAxisNodes()[0].m_iEndPixel - m_pRegionMain->GetAxisNodes()[0].m_iStartPixel + 1;
-    (void)w;
-  }
+  const int step = PageStep(iRepeat);
   const int first = p->m_iShowPosInFullList, count = p->m_iShowCountInFullList;
   if (first <= 0) return;
   if (ApplyWindow(p, std::max(first - step, 0), count, true)) {
@@ -190,7 +195,7 @@ bool CIoViewKLine::OnKeyCtrlRight(int iRepeat) {
   const int S = static_cast<int>(p->m_aKLinesCompare.GetSize());
   const int first = p->m_iShowPosInFullList, count = p->m_iShowCountInFullList;
   if (first + count >= S) return false;
-  const int to = std::min(first + std::max(1, iRepeat), S - count);
+  const int to = std::min(first + PageStep(iRepeat), S - count);
   if (!ApplyWindow(p, to, count, true)) return false;
   SetDrawFlagAll(kDrawAll);
   if (m_hWnd) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);

@@ -650,6 +650,79 @@ TEST_F(KLineTest, PicturesOfTheEmptyViewAndOfTheCrossWithItsDataWindow) {
   EXPECT_TRUE(qtest::MatchesGolden(shot, "term_charts/kline_cross", {16, 1500}));
 }
 
+TEST_F(KLineTest, TheOutlineTheTimeRangeAndTheSmallCallbacks) {
+  ASSERT_TRUE(StartServer());
+  CTestKLine* k = MakeKLine();
+  ASSERT_NE(k, nullptr);
+  CMerch* m = Stock(11);
+  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  k->RequestViewData();
+  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  T_MerchNodeUserData* p = k->GetMainNode();
+
+  // a selection of two bars changes nothing; three show exactly those
+  CArray<CKLine> two;
+  two.Add(p->m_aKLinesCompare[10]);
+  two.Add(p->m_aKLinesCompare[11]);
+  const long first = p->m_iShowPosInFullList;
+  k->OnOutlineRangeChanged(two, 10, 12);
+  EXPECT_EQ(p->m_iShowPosInFullList, first);
+  two.Add(p->m_aKLinesCompare[12]);
+  k->OnOutlineRangeChanged(two, 10, 13);
+  EXPECT_EQ(p->m_iShowPosInFullList, 10);
+  EXPECT_EQ(p->m_iShowCountInFullList, 3);
+
+  // history: bars up to the oldest held; the land-mine news once for those days
+  size_t mark = k->m_aSentLog.size();
+  k->OnOutlineNeedsHistory();
+  k->OnOutlineNeedsHistory();
+  EXPECT_EQ(Sent(k, m, CIoViewKLine::ESKBars, mark), std::vector<int>({300, 300}));
+  EXPECT_EQ(Sent(k, m, CIoViewKLine::ESKHistoryMine, mark).size(), 1u);
+
+  // a time range is brought into view by zooming out, boundedly
+  ASSERT_TRUE(p->UpdateShowData(400, 200));
+  CGmtTime b = p->m_aKLinesCompare[5].m_TimeCurrent, e = p->m_aKLinesCompare[590].m_TimeCurrent;
+  k->ShowTimeRange(&b, &e);
+  EXPECT_LE(p->m_iShowPosInFullList, 5);
+  EXPECT_GE(p->m_iShowPosInFullList + p->m_iShowCountInFullList - 1, 590);
+  EXPECT_EQ(k->m_TimeIntervalBegin, b);
+  EXPECT_EQ(k->m_TimeIntervalEnd, e);
+  CGmtTime none(int64_t(12345));
+  k->ShowTimeRange(&none, &e);  // no such bar: nothing
+
+  // DragMoveKLine(0) changes nothing; a drag pages back
+  ASSERT_TRUE(p->UpdateShowData(300, 200));
+  EXPECT_FALSE(k->DragMoveKLine(0));
+  EXPECT_EQ(p->m_iShowPosInFullList, 300);
+  EXPECT_TRUE(k->DragMoveKLine(7));
+  EXPECT_EQ(p->m_iShowPosInFullList, 293);
+
+  // the X-axis cursor text of a day chart and of a 30-minute chart
+  k->RedrawAll();
+  k->UpdateWindow();
+  Pump();
+  ASSERT_TRUE(k->m_pRegionMain->FlyCrossToNode(3));
+  CString text;
+  ASSERT_TRUE(k->GetXAxisCursorText(text, CString()));
+  const CTime day(p->m_pKLinesShow->GetNodes()[3].m_iID);
+  CString want;
+  want.Format(u"%04d/%02d/%02d", day.GetYear(), day.GetMonth(), day.GetDay());
+  EXPECT_EQ(text.Left(10), want);
+  EXPECT_EQ(text.Find(u"("), 10);
+  p->m_eTimeIntervalCompare = ENTI30Min;
+  ASSERT_TRUE(k->GetXAxisCursorText(text, CString()));
+  EXPECT_EQ(text.GetLength(), 11);  // like 03/07 10:30
+  p->m_eTimeIntervalCompare = ENTIDay;
+
+  // the drawing area leaves the bars' room when they are shown
+  CRect client;
+  k->GetClientRect(&client);
+  EXPECT_EQ(k->GetViewRegionRect(), client);
+  k->m_bNoBars = 0;
+  EXPECT_EQ(k->GetViewRegionRect().bottom, client.bottom - 23);
+  k->m_bNoBars = 1;
+}
+
 TEST_F(KLineTest, PriceAdjustmentKeysToggleTheModeAndRetitleTheNodes) {
   ASSERT_TRUE(StartServer());
   CTestKLine* k = MakeKLine();
