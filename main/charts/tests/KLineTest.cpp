@@ -18,7 +18,9 @@
 #include "GridCellBase.h"
 #include "IoViewBase.h"
 #include "IoViewKLine.h"
+#include "FinanceData.h"
 #include "Merch.h"
+#include "WeightData.h"
 #include "ReportScheme.h"
 #include "MerchKLineNode.h"
 #include "NodeSequence.h"
@@ -721,6 +723,79 @@ TEST_F(KLineTest, TheOutlineTheTimeRangeAndTheSmallCallbacks) {
   k->m_bNoBars = 0;
   EXPECT_EQ(k->GetViewRegionRect().bottom, client.bottom - 23);
   k->m_bNoBars = 1;
+}
+
+TEST_F(KLineTest, TurnoverTakesTheShareCountInForceOnTheBarsDay) {
+  ASSERT_TRUE(StartServer());
+  CTestKLine* k = MakeKLine();
+  ASSERT_NE(k, nullptr);
+  CMerch* m = Stock(12);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        return m->m_pFinanceDataNew != nullptr;
+      },
+      20000));
+  m->m_pFinanceDataNew->m_fCirculatingShares = 5e8f;
+  const int64_t d1 = 1700006400, d2 = d1 + 30 * 86400;  // two ex-rights days (midnight)
+  CWeightData w1, w2;
+  w1.m_Time = CGmtTime(d1);
+  w1.m_fBonusShares = 10000.f;  // 0.1 bonus share per share
+  w1.m_uiValue7 = 30000;        // in ten-thousands of shares
+  w2.m_Time = CGmtTime(d2);
+  w2.m_uiValue7 = 40000;
+  m->m_aWeightDatas.RemoveAll();
+  m->m_aWeightDatas.Add(w1);
+  m->m_aWeightDatas.Add(w2);
+  struct Case {
+    int64_t t;
+    float shares;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {d1 + 3600, 3e8f / 1.1f},       // on the first record's day: that record divided back
+    {d1 - 86400, 3e8f / 1.1f},      // before it: the same
+    {d1 + 86400, 3e8f},             // after the first, before the last
+    {d2 + 3600, 3e8f},              // on the last record's day: the record before it
+    {d2 + 86400, 5e8f},             // after the last: the finance value
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    float shares = 0.f;
+    EXPECT_TRUE(k->GetCirculatingShares(m, Bar(c.t, 10.f), shares));
+    EXPECT_NEAR(shares, c.shares, c.shares * 1e-5f) << c.t;
+  }
+  float shares = 1.f;
+  EXPECT_FALSE(k->GetCirculatingShares(Merch(5, "IX0001"), Bar(d1, 10.f), shares));  // an index
+  EXPECT_EQ(shares, 0.f);
+  m->m_aWeightDatas.RemoveAll();
+
+  // the user cycles keep to 1..720 minutes and 1..365 days
+  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  T_MerchNodeUserData* p = k->GetMainNode();
+  ASSERT_NE(p, nullptr);
+  k->SetUserCycle(7, 365);
+  EXPECT_EQ(p->m_iTimeUserMultipleDays, 365);
+  k->SetUserCycle(7, 366);
+  EXPECT_EQ(p->m_iTimeUserMultipleDays, 365);
+  k->SetUserCycle(6, 720);
+  EXPECT_EQ(p->m_iTimeUserMultipleMinutes, 720);
+  k->SetUserCycle(6, 0);
+  k->SetUserCycle(6, 721);
+  EXPECT_EQ(p->m_iTimeUserMultipleMinutes, 720);
+  // the period commands store their length for the frame; the quarter leaves it
+  CIoViewKLine::s_iLastPeriodMinutes = 0;
+  k->OnPeriodCommand(32801);
+  EXPECT_EQ(CIoViewKLine::s_iLastPeriodMinutes, 525600);
+  EXPECT_EQ(k->GetKLineInterval(), ENTIYear);
+  k->OnPeriodCommand(32800);
+  EXPECT_EQ(CIoViewKLine::s_iLastPeriodMinutes, 525600);
+  k->OnPeriodCommand(32803);
+  EXPECT_EQ(CIoViewKLine::s_iLastPeriodMinutes, 240);
+  EXPECT_EQ(static_cast<int>(k->GetKLineInterval()), 13);
+  EXPECT_NE(p->m_pKLinesShow->GetName().Find(u"240分钟"), -1);
+  k->OnPeriodCommand(32804);  // not a period: nothing
+  EXPECT_EQ(static_cast<int>(k->GetKLineInterval()), 13);
 }
 
 TEST_F(KLineTest, PriceAdjustmentKeysToggleTheModeAndRetitleTheNodes) {
