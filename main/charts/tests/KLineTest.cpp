@@ -312,14 +312,18 @@ TEST_F(KLineTest, TheFirstPassAsksForSixHundredDayBarsAndTheChartShowsTheLastTwo
   EXPECT_FALSE(Sent(k, m, CIoViewKLine::ESKFinance).empty());
   EXPECT_TRUE(Sent(k, m, CIoViewKLine::ESKWeight).empty());
   // the land-mine news of the main merch was asked for, once per 5 minutes
+  // (the entry is moved back instead of the clock forward: the quote
+  // server's answers set the server time)
   ASSERT_EQ(k->m_mapLandMineRequest.count(m), 1u);
-  const int64_t first = k->m_mapLandMineRequest[m].GetTime();
-  qtclock::Advance(299 * 1000);
+  EXPECT_EQ(Sent(k, m, CIoViewKLine::ESKLandMine).size(), 1u);
+  const int64_t now = m_pHarness->Center().GetServerTime().GetTime();
+  k->m_mapLandMineRequest[m] = CGmtTime(now - 240);
   k->RequestViewData();
-  EXPECT_EQ(k->m_mapLandMineRequest[m].GetTime(), first);
-  qtclock::Advance(2 * 1000);
+  EXPECT_EQ(Sent(k, m, CIoViewKLine::ESKLandMine).size(), 1u);
+  k->m_mapLandMineRequest[m] = CGmtTime(now - 400);
   k->RequestViewData();
-  EXPECT_GT(k->m_mapLandMineRequest[m].GetTime(), first);
+  EXPECT_EQ(Sent(k, m, CIoViewKLine::ESKLandMine).size(), 2u);
+  EXPECT_GE(k->m_mapLandMineRequest[m].GetTime(), now);
 
   // the picture of the chart with data
   k->RedrawAll();
