@@ -8,10 +8,10 @@
 namespace {
 
 // A view class the table does not name, derived from a registered one.
-class CTestDerivedKLine : public CIoViewKLine {
+class CTestDerivedKLine : public CIoViewKLinePlaceholder {
   DECLARE_DYNCREATE(CTestDerivedKLine)
 };
-IMPLEMENT_DYNCREATE(CTestDerivedKLine, CIoViewKLine)
+IMPLEMENT_DYNCREATE(CTestDerivedKLine, CIoViewKLinePlaceholder)
 
 TEST(IoViewTypes, SixtyTwoRowsInTableOrder) {
   // clang-format off

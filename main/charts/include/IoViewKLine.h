@@ -1,0 +1,281 @@
+// The candlestick (K-line) chart view: the bars of one main merch in one
+// period, merged from the base series the data centre stores, price-adjusted
+// by the process-wide mode, with overlaid merchs following the main node's
+// shown time range.
+//
+// Road of the data: RequestViewData asks the data centre for enough base bars
+// (at least 300), the quote, the finance and ex-rights files and the land-mine
+// news; the data centre answers through the listener callbacks, which rebuild
+// the node's series (UpdateMainMerchKLine / UpdateSubMerchKLine) and ask for a
+// delayed repaint. The chart library draws the regions and calls the view back
+// through its view parameter (axes, texts, the cross cursor) and its draw
+// notify.
+//
+// Threads: UI thread only. Data-centre callbacks, timers, window messages and
+// commands all arrive there; nothing is locked. The cursor-link records posted
+// to the view's own window are the view's until its handler or OnDestroy
+// frees them; the handler takes only records this view made.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+
+#include "IoViewChart.h"
+#include "LandMine.h"
+#include "Region.h"
+#include "RegionViewParam.h"
+
+class CChartCurve;
+class CPriceToAxisYObject;
+
+// The record of message 0x505 (the cursor link of the chip-distribution views).
+struct T_KLineCursorLink {
+  CIoViewBase* pView = nullptr;
+  int iKind = 0;  // 0 active, 1 price scale changed, 2 cursor on a bar, 3 rebuilt, 4 cursor left
+  float fPrice = 0.f;
+  int iTime = 0;  // bar time, seconds
+};
+
+class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public CRegionDrawNotify {
+  DECLARE_DYNCREATE(CIoViewKLine)
+
+ public:
+  static constexpr UINT kMsgCursorLink = 0x505;
+  static constexpr int kDefaultNodeCount = 200;
+  static constexpr int kMinNodeCount = 10;
+  static constexpr int kMaxNodeCount = 10000;
+  static constexpr int kMinRequestBars = 300;
+  static constexpr int kFullWindowBars = 10000;
+  // Most marks a price axis gets from a step (the rest is left out).
+  static constexpr int kMaxAxisMarks = 200;
+
+  CIoViewKLine();
+  ~CIoViewKLine() override;
+
+  // ---- IIoViewBase ----
+  bool IsKindOfIoViewKLine() override { return true; }
+
+  // ---- view base and chart base operations ----
+  BOOL TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
+  void OnFormulaChanged(int iKind, const CString& StrName) override;
+  bool AddCompareMerch(CMerch*) override { return true; }
+  void UpdateFrameTitle() override {}
+  void OnIoViewActive() override;
+  void OnIoViewDeactive() override;
+  void OnPeriodCommand(UINT nCommand) override;
+  void RequestViewData() override;
+  void OnStyleChanged() override;
+  void CreateRegions() override;
+  void InitRegions() override;
+  void InitNodeCount() override;
+  void UpdateSavedViewState() override;
+  void UpdateMerchTitle(T_MerchNodeUserData* pNode) override;
+  void ShowDataWindow(CGridCtrl* pGrid) override;
+  void SetDataWindowValue(CGridCtrl* pGrid, float fValue, int iDecimals) override;
+  void SetDataWindowClipRect(const CRect& rc) override;
+  void OnKeyHome() override;
+  void OnKeyEnd() override;
+  void OnKeyUp() override;
+  void OnKeyDown() override;
+  void OnKeyLeft() override;
+  void OnKeyRight() override;
+  void OnKeyCtrlLeft(int iRepeat) override;
+  void OnKeyCtrlLeftOnce() override { OnKeyCtrlLeft(1); }
+  bool OnKeyCtrlRight(int iRepeat) override;
+  bool OnKeyCtrlRightOnce() override { return OnKeyCtrlRight(1); }
+  void OnKeySpace() override;
+  int GetExtraItemCount() override { return 2; }
+  const T_KeySpiritCommand* GetExtraItem(int iIndex) override;
+  bool QueryViewFlag() override { return true; }
+  void ClearMerchNodeData(bool bAll) override;
+  void ShowTimeRange(CGmtTime* pBegin, CGmtTime* pEnd) override;
+  bool GetPopupRect(int iWidth, int iHeight, CRect& rc) override;
+  bool CanShowPopup() override;
+
+  // ---- listener ----
+  void OnVDataPublicFileUpdate(CMerch* pMerch, int iFileType) override;
+  void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
+  void OnVDataMerchKLineUpdate(CMerch* pMerch, int iFlag) override;
+  void OnVDataForceUpdate() override;
+  void OnWeightModeChanged() override;
+
+  // ---- IChartRegionData ----
+  void OnRectIntervalStatistics(int iNodeBegin, int iNodeEnd) override;
+  void OnRectZoomOut(int iNodeBegin, int iNodeEnd) override;
+  bool GetShowSaneIndexFlag() override { return m_bShowSaneIndex; }
+  void SetShowSaneIndexFlag(bool bShow) override { m_bShowSaneIndex = bShow; }
+  bool GetXAxisCursorText(CString& StrText, const CString& StrCursor) override;
+  bool DragMoveKLine(int iNodeOffset) override;
+  void ApplyAxisYType(int iValue) override;
+  bool CalcYRange(bool bMainOnly) override;
+
+  // ---- CChartRegionViewParam ----
+  CRect GetViewRegionRect() override;
+  void ShowNodeTips(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence* pNodes, CNodeData* pNode) override;
+  void OnSelfDrawCurveMenu(CChartRegion* pRegion, CSelfDrawCurve* pCurve, int x, int y) override;
+  void OnIndexCurveMenu(CChartRegion* pRegion, CChartCurve* pCurve, int x, int y) override;
+  void OnRegionIndexButton(CChartRegion* pRegion, CChartCurve* pCurve, int iButtonId) override;
+  void OnCrossNotify(CChartRegion* pRegion, CNodeData* pNode, float fPrevClose, float fValue, bool bShow) override;
+  void SetDataWindowTitle(const CString& StrText, bool bShow) override;
+  _IChartBrige GetChartBrige() override;
+  bool GetNodeTimeText(CString& StrText, uint32_t iTimeId) override;
+  CString GetValueText(float fValue, int iDecimals, int iWidth) override;
+  void GetXAxisDivide(CChartRegion* pRegion, CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& aDivides) override;
+  void GetYAxisDivide(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide>& aDivides) override;
+  bool GetRegionKey(CString& StrKey, CChartRegion* pRegion) override;
+  bool OffsetNodeId(uint32_t& iTimeId, int iOffset) override;
+  bool OnCanPanLeft(CChartRegion* pRegion, CNodeSequence* pNodes, uint32_t iTimeId, int iCount) override;
+  bool OnCanPanRight(CChartRegion* pRegion, CNodeSequence* pNodes, uint32_t iTimeId, int iCount) override;
+
+  // ---- CRegionDrawNotify ----
+  void OnRegionDraw(CDC* pDC, CRegion* pRegion, int iKind) override;
+
+  // ---- the outline ----
+  void OnOutlineRangeChange(const CArray<CKLine>& aShown, int iFirst, int iEnd) override {
+    OnOutlineRangeChanged(aShown, iFirst, iEnd);
+  }
+  void OnOutlineLoadMore() override { OnOutlineNeedsHistory(); }
+  void OnOutlineRangeChanged(const CArray<CKLine>& aShown, int iFirst, int iEnd);
+  void OnOutlineNeedsHistory();
+  bool ApplyShownRange(T_MerchNodeUserData* pNode, int iFirst, int iCount, bool bWasLatest, const CGmtTime& OldFirst,
+                       const CGmtTime& OldLast, bool bAdjust);
+
+  // ---- periods ----
+  E_NodeTimeInterval GetKLineInterval();
+  bool GetIntervalInfo(int iPeriod, int& iBasePeriod, E_KLineTypeBase& eType, long& lMultiple);
+  void SetMerchNodeInterval(T_MerchNodeUserData* pNode, int iPeriod);
+  void ApplyMerchNodeInterval(T_MerchNodeUserData* pNode, int iPeriod, int iBasePeriod);
+  void SetUserCycle(int iType, int iValue);
+  void SetAllNodesPeriod(int iPeriod);
+  void StepPeriod();
+  static int NextPeriodOfF8(int iPeriod);
+  // The main frame's period length in minutes of a period command (0: none).
+  static int PeriodMinutes(int iPeriod);
+  // The length in minutes of the last period chosen through a command (the
+  // main frame's value; kept here until the frame holds it).
+  static inline int s_iLastPeriodMinutes = 0;
+
+  // ---- series ----
+  bool UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce);
+  bool UpdateSubMerchKLine(T_MerchNodeUserData* pNode, bool bForce);
+  bool GetShownTimeRange(CGmtTime& First, CGmtTime& Last);
+  static int CompareKLineSeries(const CArray<CKLine>& aOld, const CArray<CKLine>& aNew);
+  // Merges adjusted base bars into the node's period (false: no such period).
+  bool MergeByPeriod(T_MerchNodeUserData* pNode, const CArray<CKLine>& aBars, CArray<CKLine>& aOut);
+  void RequestWeightFiles();
+  // The market's most recent trading day for the server time is known.
+  virtual bool IsTradingDayKnown(CMerch* pMerch);
+  void ResetSaneIndexState(bool bKeepMerchs);
+  void UpdateIndexOverlay(CMerch* pNewMerch);
+
+  // ---- price axis steps ----
+  static float CalcNiceStep(float fRange);
+  static bool CalcAlignedRange(float fMin, float fMax, float& fLow, float& fHigh);
+  static bool CalcAxisMarks(float fMin, float fMax, CArray<float>& aValues);
+  bool CalcFixedStepMarks(float fStart, float fUpper, CArray<float>& aValues);
+  void CalcRegionYRange(CChartRegion* pRegion, bool bMain);
+
+  // ---- navigation ----
+  bool ZoomIn();
+  bool ZoomOut();
+  // The window [first, count] placed around the cross (bars S, count N).
+  static void PlaceWindowAroundIndex(int iCenter, int iBars, int& iCount, int& iFirst, bool bZoomIn);
+
+  // ---- the cross cursor and the data window ----
+  void InitDataWindow(CGridCtrl* pGrid);
+  void SetDataWindowRows();
+  struct T_DataWindowValues {
+    CKLine Bar;
+    float fPrevClose = 0.f;
+    float fCursorValue = 0.f;
+    CString StrDate, StrTime;
+    int iDecimals = 2;
+  };
+  void FillDataWindow(const T_DataWindowValues& r);
+  void GetCrossBar(CKLine& Bar) const;
+  bool GetCirculatingShares(CMerch* pMerch, const CKLine& Bar, float& fShares);
+
+  // ---- the cursor link ----
+  void PostCursorLink(int iKind, float fPrice, int iTime);
+  void SyncCursorLink();
+  // Where the records go (the chip-distribution views); a test or their
+  // library installs it. The record stays the caller's.
+  using CursorLinkSink = std::function<void(const T_KLineCursorLink&)>;
+  static void SetCursorLinkSink(CursorLinkSink sink);
+  size_t GetPendingCursorLinks() const { return m_setCursorLinks.size(); }
+
+  // ---- members ----
+  int m_bShowVolumeProfile = 0;
+  CKLine m_KLineCross;
+  int m_iNodeCountPerScreen = kDefaultNodeCount;
+  int m_bForceUpdate = 0;
+  int m_bLatestLabelMoved = 0;
+  int m_bDrawTrendIndex = 0;
+  int m_bSaneRecompute = 0;
+  float m_fAxisTop = 3.4028235e38f;
+  float m_fAxisBottom = 1.1754944e-38f;
+  int m_iPickSubRegion = 0;
+  int m_iDrawStyle = 0;
+  uint32_t m_clrDrawLine = 0xFF000000u;
+  int m_bBarCloseTimer = 0;
+  CGmtTime m_TimeCheck{int64_t(-1)};
+  CArray<CMerch*> m_aAlertedMerchs;
+  CArray<CKLine> m_aIntervalBars;
+  float m_fIntervalPrevClose = 0.f;
+  std::multimap<CString, CLandMineTitle> m_mapLandMine;
+  std::map<CMerch*, CGmtTime> m_mapLandMineRequest;
+  CString m_StrPendingColorFormula;
+  CRect m_RectLastMainCurve;
+  float m_aLastAxisParam[3] = {0.f, 0.f, 0.f};
+  CGridCellBase* m_pCellRow7Caption = nullptr;
+  int m_bDataWindowBuilt = 0;
+  // Merchs whose local ex-rights file was read and its check value.
+  std::map<CMerch*, DWORD> m_mapWeightRead;
+  // What the request passes handed to the data centre, newest last (at most
+  // kSentLogSize entries): the kind, the merch, the bar count or file kind.
+  enum E_SentKind { ESKBars = 0, ESKPrice, ESKFinance, ESKWeight, ESKLandMine, ESKHistoryMine };
+  struct T_SentRequest {
+    E_SentKind eKind;
+    CMerch* pMerch;
+    int iValue;
+  };
+  static constexpr size_t kSentLogSize = 256;
+  std::vector<T_SentRequest> m_aSentLog;
+  // Rebuilds that merged a series (the tests count them).
+  int m_iFullRebuilds = 0;
+  int m_iIntervalDialogs = 0;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint pt);
+  afx_msg void OnKLineCommand(UINT nId);
+  afx_msg void OnWeightCommand(UINT nId);
+  afx_msg LRESULT OnCursorLink(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnTitleButton(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void BuildXAxis(CChartRegion* pRegion, CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& aDivides);
+  void BuildMainYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide>& aDivides);
+  void BuildSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide>& aDivides);
+  void DrawVolumeProfile(CDC* pDC);
+  bool ApplyWindow(T_MerchNodeUserData* pNode, int iFirst, int iCount, bool bAdjust);
+  int PageStep(int iRepeat);
+  // The K-line request of an overlaid or index merch (the overlay Part's).
+  void RequestOverlayKLines(CMerch* pMerch);
+  void CrossTo(int iPos);
+  bool EnsureCross();
+  int CurveNodeCount();
+  CMerch* MainMerch();
+  bool IsFutureMerch(CMerch* pMerch);
+  void RebuildAllNodes(bool bForceSubs);
+  void ChangePeriodOfAllNodes(int iPeriod, bool bFromCommand);
+  void FreeCursorLinks();
+  void LogSent(E_SentKind eKind, CMerch* pMerch, int iValue);
+
+  std::set<T_KLineCursorLink*> m_setCursorLinks;
+};

@@ -1,0 +1,486 @@
+// The K-line view's axes and region drawing: the price-axis scale steps, the
+// Y range of a region, the X divisions of the bar dates, the Y divisions of
+// the main chart and of the sub-regions, and the draw notification.
+#include <algorithm>
+#include <cmath>
+
+#include "ChartCurve.h"
+#include "ChartRegion.h"
+#include "FloatFormat.h"
+#include "IoViewKLine.h"
+#include "IoViewShare.h"
+#include "Language.h"
+#include "MemDCEx.h"
+#include "Merch.h"
+#include "MPIChildFrame.h"
+#include "NodeSequence.h"
+#include "ReportScheme.h"
+
+// ---- scale steps ----
+
+float CIoViewKLine::CalcNiceStep(float fRange) {
+  if (fRange < 0.001f) return 0.0001f;
+  if (fRange < 0.01f) return 0.001f;
+  if (fRange < 0.3f) return 0.01f;
+  if (fRange < 1.5f) return 0.05f;
+  if (fRange < 3.f) return 0.1f;
+  if (fRange < 7.5f) return 0.25f;
+  if (fRange < 15.f) return 0.5f;
+  if (fRange < 30.f) return 1.f;
+  if (fRange < 150.f) return 5.f;
+  if (fRange < 300.f) return 10.f;
+  if (fRange < 1500.f) return 50.f;
+  if (fRange < 3000.f) return 100.f;
+  if (fRange < 6000.f) return 200.f;
+  if (fRange < 15000.f) return 500.f;
+  if (fRange < 25000.f) return 1000.f;
+  return fRange / 10.f;
+}
+
+bool CIoViewKLine::CalcAlignedRange(float fMin, float fMax, float& fLow, float& fHigh) {
+  if (!(fMax > 0.f) || !(fMin > 0.f)) return false;
+  const float step = CalcNiceStep(fMax - fMin);
+  if (!(step > 0.f)) return false;
+  float low = step * std::trunc(fMin / step);
+  // whole steps up, at most a few (the truncation is off by one at most)
+  for (int k = 0; k < 4 && fMin >= low + step; ++k) low += step;
+  float high = step * std::trunc(fMax / step);
+  if (fMax > high) high += step;
+  fLow = low;
+  fHigh = high;
+  return true;
+}
+
+bool CIoViewKLine::CalcAxisMarks(float fMin, float fMax, CArray<float>& aValues) {
+  aValues.RemoveAll();
+  if (!(fMin > 0.f) || !(fMin < fMax)) return false;
+  const float step = CalcNiceStep(fMax - fMin);
+  float low = 0.f, high = 0.f;
+  if (!CalcAlignedRange(fMin, fMax, low, high)) return false;
+  // each value from the start and its index, so a step below the float
+  // resolution of the values cannot stall the loop; the count is capped
+  const float limit = high + step / 2.f;
+  for (int k = 0; k < kMaxAxisMarks; ++k) {
+    const float v = fMin + float(k) * step;
+    if (v > limit) break;
+    if (k > 0 && v == aValues[aValues.GetSize() - 1]) break;  // no progress left
+    aValues.Add(v);
+  }
+  return true;
+}
+
+bool CIoViewKLine::CalcFixedStepMarks(float fStart, float fUpper, CArray<float>& aValues) {
+  const float inc = m_KLineParam.UseDefYClip;
+  if (!m_KLineParam.UseYClip || !(inc > 0.f)) return false;
+  aValues.RemoveAll();
+  const bool bottomGiven = m_KLineParam.UseMinLow && m_KLineParam.UseDefYMinLow != 1.1754944e-38f;
+  const bool topGiven = m_KLineParam.UseMaxTop && m_KLineParam.UseDefYMaxTop != 3.4028235e38f;
+  float v = fStart;
+  if (bottomGiven && fStart > m_KLineParam.UseDefYMinLow) {
+    aValues.Add(m_KLineParam.UseDefYMinLow);
+    aValues.Add(fStart);
+  } else if (bottomGiven) {
+    v = m_KLineParam.UseDefYMinLow;
+    aValues.Add(v);
+  } else {
+    aValues.Add(fStart);
+  }
+  if (topGiven && m_KLineParam.UseDefYMaxTop < fUpper) fUpper = m_KLineParam.UseDefYMaxTop;
+  // start + k * increment, k capped: an increment below the float step of the
+  // values never advances by addition
+  const float from = v;
+  for (int k = 1; k <= kMaxAxisMarks; ++k) {
+    const float x = from + float(k) * inc;
+    if (!(x < fUpper) || x == aValues[aValues.GetSize() - 1]) break;
+    aValues.Add(x);
+  }
+  aValues.Add(topGiven ? m_KLineParam.UseDefYMaxTop : fUpper);
+  return true;
+}
+
+// ---- Y ranges ----
+
+void CIoViewKLine::CalcRegionYRange(CChartRegion* pRegion, bool bMain) {
+  if (!pRegion) return;
+  float lo = 0.f, hi = 0.f;
+  bool any = false;
+  bool special = false;
+  for (int i = 0; i < pRegion->GetCurveNum(); ++i) {
+    CChartCurve* c = pRegion->GetCurve(i);
+    if (!c || c->BeNoDraw()) continue;
+    if (c->GetAxisYType() != EAYTNormal) special = true;
+    float a = 0.f, b = 0.f;
+    if (!c->CalcY(a, b)) continue;
+    if (!any) {
+      lo = a, hi = b;
+      any = true;
+    } else {
+      lo = std::min(lo, a), hi = std::max(hi, b);
+    }
+  }
+  if (!any) return;
+  if (bMain && !special) {
+    float a = 0.f, b = 0.f;
+    if (CalcAlignedRange(lo, hi, a, b)) lo = a, hi = b;
+    const bool overlaid = m_MerchParamArray.GetSize() > 1;
+    if (m_KLineParam.UseMaxTop && !overlaid) hi = m_KLineParam.UseDefYMaxTop;
+    if (m_KLineParam.UseMinLow && !overlaid) lo = m_KLineParam.UseDefYMinLow;
+  }
+  if (bMain) {
+    m_fAxisTop = hi;
+    m_fAxisBottom = lo;
+  }
+  for (int i = 0; i < pRegion->GetCurveNum(); ++i)
+    if (CChartCurve* c = pRegion->GetCurve(i)) c->SetYMinMax(lo, hi, true);
+}
+
+bool CIoViewKLine::CalcYRange(bool bMainOnly) {
+  ApplyAxisYType(bMainOnly ? 1 : 0);
+  return true;
+}
+
+void CIoViewKLine::ApplyAxisYType(int iValue) {
+  if (m_MerchParamArray.GetSize() == 0 || !m_pRegionMain) return;
+  CChartCurve* dep = m_pRegionMain->GetDependentCurve();
+  if (dep) {
+    const int type = m_iAxisYType == 1 ? 1 : 0;
+    float base = CChartCurve::GetInvalidPriceBaseYValue();
+    T_MerchNodeUserData* p = m_MerchParamArray[0];
+    if (p && p->m_aKLinesShow.GetSize() > 0) base = p->m_aKLinesShow[0].m_fPriceClose;
+    if (type == 0 || base > 0.f)
+      for (int i = 0; i < m_pRegionMain->GetCurveNum(); ++i) {
+        CChartCurve* c = m_pRegionMain->GetCurve(i);
+        c->SetAxisYType(type);
+        if (!c->CheckFlag(CHART_CURVE_OWNBASE)) c->SetPriceBaseY(base, base > 0.f);
+      }
+    CalcRegionYRange(m_pRegionMain, true);
+  }
+  if (iValue == 1) return;
+  for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i) CalcRegionYRange(m_SubRegions[i].m_pSubRegionMain, false);
+}
+
+// ---- X axis ----
+
+void CIoViewKLine::GetXAxisDivide(CChartRegion* pRegion, CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& aDivides) {
+  if (pRegion == m_pRegionMain) {
+    BuildXAxis(pRegion, aNodes, aDivides);
+    SyncCursorLink();
+    return;
+  }
+  if (m_pRegionMain) {
+    aNodes.Copy(m_pRegionMain->GetAxisNodes());
+    aDivides.Copy(m_pRegionMain->GetAxisXDivides());
+  }
+}
+
+void CIoViewKLine::BuildXAxis(CChartRegion* pRegion, CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& aDivides) {
+  aNodes.RemoveAll();
+  aDivides.RemoveAll();
+  T_MerchNodeUserData* p = GetMainNode();
+  if (!p) return;
+  const int period = p->m_eTimeIntervalCompare;
+  int group = -1;  // 0 minute periods (day labels), 1 day periods (month labels), 2 major only, 3 first only
+  switch (period) {
+    case 0:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 12:
+    case 13: group = 0; break;
+    case 1:
+    case 7:
+    case 8: group = 1; break;
+    case 9:
+    case 10: group = 2; break;
+    case 11: group = 3; break;
+    default: return;
+  }
+  CRect rc = pRegion->GetRectCurves();
+  rc.DeflateRect(2, 1, 1, 1);
+  const int n = std::max(1, m_iNodeCountPerScreen);
+  double q = double(rc.Width() - 2) / n;
+  if (q >= 3.0) q = std::floor(q);
+  const CArray<CNodeData>* nodes = p->m_pKLinesShow ? &p->m_pKLinesShow->GetNodes() : nullptr;
+  const int shown = nodes ? static_cast<int>(nodes->GetSize()) : 0;
+  const COLORREF text = GetIoViewColor(ESCText);
+  int prevRight = rc.left - 1;
+  CGmtTime prev(int64_t(-1));
+  for (int i = 0; i < n; ++i) {
+    CAxisNode a;
+    a.m_iStartPixel = (i == 0) ? rc.left : prevRight + 1;
+    a.m_iEndPixel = rc.left + int(std::floor((i + 1) * q + 0.5)) - 1;
+    if (a.m_iStartPixel > a.m_iEndPixel) a.m_iStartPixel = a.m_iEndPixel;
+    a.m_iCenterPixel = (a.m_iStartPixel + a.m_iEndPixel) / 2;
+    int w = std::max(1, int(q * 0.7));
+    if (w > 2 && w % 2 == 0) --w;
+    a.m_iWidth = w;
+    prevRight = a.m_iEndPixel;
+    if (i < shown) a.m_iTimeId = (*nodes)[i].m_iID;
+    aNodes.Add(a);
+    if (i >= shown) continue;
+    const CGmtTime t(int64_t((*nodes)[i].m_iID));
+    const CTime local(t.GetTime());
+    const CTime prevLocal(prev.GetTime());
+    const bool first = i == 0;
+    const bool yearChanged = !first && local.GetYear() != prevLocal.GetYear();
+    CAxisDivide d;
+    d.m_iPosPixel = pRegion->ClientXToRegion(a.m_iCenterPixel);
+    d.m_eLineStyle = EADLineNone;
+    d.m_DivideText1.m_uiTextAlign = d.m_DivideText2.m_uiTextAlign = DT_SINGLELINE | DT_VCENTER;
+    d.m_DivideText1.m_lTextColor = d.m_DivideText2.m_lTextColor = text;
+    if (first || (group != 3 && yearChanged)) {
+      d.m_eLevelLine = EADLOne;
+      d.m_DivideText1.m_StrText.Format(u"%04d/%02d/%02d(%s)", local.GetYear(), local.GetMonth(), local.GetDay(),
+                                       GetWeekdayText(local).GetString());
+      aDivides.Add(d);
+    } else if ((group == 0 && local.GetDay() != prevLocal.GetDay()) ||
+               (group == 1 && local.GetMonth() != prevLocal.GetMonth())) {
+      d.m_eLevelLine = EADLThree;
+      d.m_DivideText1.m_StrText.Format(u"%02d", group == 0 ? local.GetDay() : local.GetMonth());
+      aDivides.Add(d);
+    }
+    prev = t;
+  }
+  // major labels first, each into a free stretch of the axis; what fits
+  // nowhere keeps its tick but shows no text
+  CWindowDC dc(m_hWnd ? this : nullptr);
+  CFont* font = GetIoViewFontObject(0);
+  CFont* old = font ? dc.SelectObject(font) : nullptr;
+  std::vector<INT_PTR> order;
+  for (INT_PTR i = 0; i < aDivides.GetSize(); ++i) order.push_back(i);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](INT_PTR a, INT_PTR b) { return aDivides[a].m_eLevelLine < aDivides[b].m_eLevelLine; });
+  std::vector<std::pair<int, int>> free{
+      {int(pRegion->GetRectRegion().left) - 5, int(pRegion->GetRectRegion().right) + 5}};
+  for (INT_PTR k : order) {
+    CAxisDivide& d = aDivides[k];
+    const int x = pRegion->RegionXToClient(d.m_iPosPixel);
+    const int w = int(dc.GetTextExtent(d.m_DivideText1.m_StrText).cx) + 10;
+    const int left = x - 5, right = left + w;
+    bool placed = false;
+    for (size_t f = 0; f < free.size() && !placed; ++f) {
+      if (free[f].first > left || free[f].second < right) continue;
+      const std::pair<int, int> was = free[f];
+      free.erase(free.begin() + long(f));
+      if (right + 1 < was.second && was.second - right > 10)
+        free.insert(free.begin() + long(f), {right + 1, was.second});
+      if (left - 1 > was.first && left - was.first > 10) free.insert(free.begin() + long(f), {was.first, left - 1});
+      placed = true;
+    }
+    d.m_bShowText = placed ? 1 : 0;
+  }
+  if (old) dc.SelectObject(old);
+}
+
+bool CIoViewKLine::GetNodeTimeText(CString& StrText, uint32_t iTimeId) {
+  T_MerchNodeUserData* p = GetMainNode();
+  StrText = FormatKLineTimeText(CGmtTime(int64_t(iTimeId)), p ? p->m_eTimeIntervalCompare : 0, FALSE, FALSE);
+  return true;
+}
+
+CString CIoViewKLine::GetValueText(float fValue, int iDecimals, int iWidth) {
+  return CChartRegionViewParam::GetValueText(fValue, iDecimals, iWidth);
+}
+
+bool CIoViewKLine::GetRegionKey(CString& StrKey, CChartRegion* pRegion) {
+  return CIoViewChart::GetRegionKey(StrKey, pRegion);
+}
+
+bool CIoViewKLine::OffsetNodeId(uint32_t& iTimeId, int iOffset) { return CIoViewChart::OffsetNodeId(iTimeId, iOffset); }
+
+// ---- Y axes ----
+
+void CIoViewKLine::GetYAxisDivide(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide>& aDivides) {
+  aDivides.RemoveAll();
+  if (pRegion == m_pRegionMain)
+    BuildMainYAxis(pRegion, pDC, aDivides);
+  else
+    BuildSubYAxis(pRegion, pDC, aDivides);
+}
+
+namespace {
+
+CAxisDivide MakeYDivide(int y, const CString& StrText, COLORREF clr) {
+  CAxisDivide d;
+  d.m_iPosPixel = y;
+  d.m_eLevelLine = EADLOne;
+  d.m_eLineStyle = EADLineDot;
+  d.m_DivideText1.m_StrText = d.m_DivideText2.m_StrText = StrText;
+  d.m_DivideText1.m_uiTextAlign = DT_SINGLELINE | DT_VCENTER | DT_RIGHT;
+  d.m_DivideText2.m_uiTextAlign = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
+  d.m_DivideText1.m_lTextColor = d.m_DivideText2.m_lTextColor = clr;
+  return d;
+}
+
+int SampleHeight(CDC* pDC) {
+  if (!pDC) return 24;
+  const CString s = CLanguage::GetInistance().TranslateText(u"IoViewKLine_7774_0", u"测试值");
+  return int(pDC->GetTextExtent(s).cy) + 12;
+}
+
+// n + 1 equal steps from lo to hi, the last exactly hi.
+void EqualSteps(float lo, float hi, int n, CArray<float>& aOut) {
+  aOut.RemoveAll();
+  for (int k = 0; k <= n; ++k) aOut.Add(k == n ? hi : lo + (hi - lo) * float(k) / float(n));
+}
+
+}  // namespace
+
+void CIoViewKLine::BuildMainYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide>& aDivides) {
+  CChartCurve* dep = pRegion->GetDependentCurve();
+  float lo = 0.f, hi = 0.f;
+  if (!dep || !dep->GetYMinMax(lo, hi) || !(hi > lo)) return;
+  CMerch* merch = MainMerch();
+  const int d = merch ? merch->m_iSaveDec : 2;
+  const int T = SampleHeight(pDC);
+  const CRect c = pRegion->GetRectCurves();
+  const COLORREF clr = GetIoViewColor(ESCText);
+  const int maxLen = std::max(1, GetValueTextMaxLength(0) - 1);
+  auto text = [&](float v) {
+    CString s;
+    Float2StringLimitMaxLength(s, v, d, maxLen, 1, 0, 0);
+    return s;
+  };
+  if (dep->GetAxisYType() == EAYTPercent) {
+    float base = 0.f;
+    if (!dep->GetAxisBaseY(base)) return;
+    const int m = std::max(1, c.Height() / 2 / T + 1);
+    const float s = std::max(1.f, std::floor((hi - lo) / float(m) * 100.f + 0.5f)) / 100.f;
+    int y = 0;
+    for (int k = 0; k <= kMaxAxisMarks && base + float(k) * s <= hi; ++k) {
+      const float v = base + float(k) * s;
+      if (!dep->AxisYToRegionY(v, y)) break;
+      CString t;
+      t.Format(u"%0.0f%%", double(v - base) * 100.0);
+      aDivides.Add(MakeYDivide(y, t, clr));
+    }
+    for (int k = 1; k <= kMaxAxisMarks && base - float(k) * s >= lo; ++k) {
+      const float v = base - float(k) * s;
+      if (!dep->AxisYToRegionY(v, y)) break;
+      CString t;
+      t.Format(u"%0.0f%%", double(v - base) * 100.0);
+      aDivides.Add(MakeYDivide(y, t, clr));
+    }
+  } else {
+    CArray<float> values;
+    if (m_KLineParam.UseYClip) {
+      float a = lo, b = hi;
+      CalcFixedStepMarks(a, b, values);
+    } else {
+      CalcAxisMarks(lo, hi, values);
+    }
+    // values outside the drawn range fall off the axis
+    CArray<float> inside;
+    for (INT_PTR i = 0; i < values.GetSize(); ++i)
+      if (values[i] >= lo && values[i] <= hi) inside.Add(values[i]);
+    if (inside.GetSize() == 0) {
+      const int n = std::clamp(c.Height() / std::max(1, T) + 1, 2, 3);
+      EqualSteps(lo, hi, n, inside);
+    }
+    int lastY = INT32_MIN;
+    for (INT_PTR i = 0; i < inside.GetSize(); ++i) {
+      int y = 0;
+      if (!dep->AxisYToRegionY(inside[i], y)) break;
+      const bool last = i == inside.GetSize() - 1;
+      if (lastY != INT32_MIN && std::abs(y - lastY) < 40) {
+        if (!last) continue;
+        aDivides.RemoveAt(aDivides.GetSize() - 1);
+      }
+      aDivides.Add(MakeYDivide(y, text(inside[i]), clr));
+      lastY = y;
+    }
+  }
+  // a changed price scale lets the chip-distribution views follow
+  CPriceToAxisYObject obj;
+  dep->GetAxisYCalcObject(obj);
+  const float param[3] = {obj.GetAxisMin(), obj.GetAxisMax(), obj.GetBase()};
+  if (c != m_RectLastMainCurve || !std::equal(param, param + 3, m_aLastAxisParam)) {
+    m_RectLastMainCurve = c;
+    std::copy(param, param + 3, m_aLastAxisParam);
+    PostCursorLink(1, 0.f, 0);
+  }
+}
+
+void CIoViewKLine::BuildSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide>& aDivides) {
+  if (!pRegion) return;
+  CChartCurve* dep = pRegion->GetDependentCurve();
+  float lo = 0.f, hi = 0.f;
+  if (!dep || !dep->GetYMinMax(lo, hi) || !(hi > lo)) return;
+  CMerch* merch = MainMerch();
+  const int d = merch ? merch->m_iSaveDec : 2;
+  const int T = SampleHeight(pDC);
+  const int n = std::clamp(pRegion->GetRectCurves().Height() / std::max(1, T) + 1, 2, 3);
+  CArray<float> values;
+  EqualSteps(lo, hi, n, values);
+  bool whole = false;
+  for (INT_PTR i = 0; i < values.GetSize(); ++i) {
+    int y = 0;
+    if (!dep->AxisYToRegionY(values[i], y)) break;
+    if (std::fabs(values[i]) >= 1000.f) whole = true;
+    CString s;
+    if (std::fabs(values[i]) >= 1e5f)
+      s = Float2String(values[i], 2, 1);
+    else
+      s.Format(u"%.*f", whole ? 0 : d, double(values[i]));
+    aDivides.Add(MakeYDivide(y, s, GetIoViewColor(ESCText)));
+  }
+}
+
+// ---- the draw notification ----
+
+void CIoViewKLine::OnRegionDraw(CDC* pDC, CRegion* pRegion, int iKind) {
+  if (!pDC || !pRegion || iKind != CHART_DRAW_NOTIFY_AFTER) return;
+  CFont* font = GetIoViewFontObject(1);
+  CFont* oldFont = font ? pDC->SelectObject(font) : nullptr;
+  if (pRegion == m_pRegionMain) {
+    if (auto* mem = dynamic_cast<CMemDCEx*>(pDC)) DrawIntervalMarks(mem, m_pRegionMain);
+    if (m_bShowVolumeProfile) DrawVolumeProfile(pDC);
+  }
+  const int sub = FindSubRegion(pRegion);
+  if (sub >= 0 && m_pRegionPick == pRegion) {
+    // the current sub-region: a filled triangle in its bottom-right corner
+    const CRect r = pRegion->GetRectRegion();
+    CBrush brush(0xFF9B4F);
+    CPen pen(PS_SOLID, 1, 0xFF9B4F);
+    CBrush* ob = pDC->SelectObject(&brush);
+    CPen* op = pDC->SelectObject(&pen);
+    POINT pts[3] = {{r.right - 2, r.bottom - 14}, {r.right - 2, r.bottom - 2}, {r.right - 14, r.bottom - 2}};
+    pDC->Polygon(pts, 3);
+    pDC->SelectObject(ob);
+    pDC->SelectObject(op);
+  }
+  if (oldFont) pDC->SelectObject(oldFont);
+}
+
+void CIoViewKLine::DrawVolumeProfile(CDC* pDC) {
+  T_MerchNodeUserData* p = GetMainNode();
+  if (!p || !m_pRegionMain || !p->m_pKLinesShow) return;
+  const CRect c = m_pRegionMain->GetRectCurves();
+  if (c.Height() < 1 || c.Height() > 1023) return;
+  CChartCurve* dep = m_pRegionMain->GetDependentCurve();
+  float lo = 0.f, hi = 0.f;
+  if (!dep || !dep->GetYMinMax(lo, hi) || !(hi > lo)) return;
+  if (!GetParentChildFrame()) return;
+  std::vector<double> rows(size_t(c.Height()), 0.0);
+  const double perPixel = double(hi - lo) / c.Height();
+  for (const CNodeData& n : p->m_pKLinesShow->GetNodes()) {
+    int yl = 0, yh = 0;
+    if (!dep->PriceYToRegionY(n.m_fLow, yl, true) || !dep->PriceYToRegionY(n.m_fHigh, yh, true)) continue;
+    const int top = std::clamp(std::min(yl, yh) - (c.top - m_pRegionMain->GetRectRegion().top), 0, c.Height() - 1);
+    const int bottom = std::clamp(std::max(yl, yh) - (c.top - m_pRegionMain->GetRectRegion().top), 0, c.Height() - 1);
+    for (int y = top; y <= bottom; ++y) rows[size_t(y)] += n.m_fVolume / perPixel;
+  }
+  const double most = *std::max_element(rows.begin(), rows.end());
+  if (most < 1.0) return;
+  CPen pen(PS_SOLID, 1, 0xFFFF80);
+  CPen* old = pDC->SelectObject(&pen);
+  for (int y = 0; y < c.Height(); ++y) {
+    const int len = int(rows[size_t(y)] / most * c.Width() * 2 / 3);
+    if (len <= 0) continue;
+    pDC->MoveTo(c.right, c.top + y);
+    pDC->LineTo(c.right - len, c.top + y);
+  }
+  pDC->SelectObject(old);
+}

@@ -1,0 +1,370 @@
+// The K-line view's data: the request pass, the ex-rights files, the series
+// comparison and the rebuild of a merch node's shown series from the merch's
+// base bars (copy, price adjustment, period merge, shown range).
+#include <algorithm>
+#include <cstring>
+
+#include "AbsCenterManager.h"
+#include "ChartRegion.h"
+#include "IoViewKLine.h"
+#include "IoViewShare.h"
+#include "Market.h"
+#include "MarketIOCTimeInfo.h"
+#include "Merch.h"
+#include "MerchKLineNode.h"
+#include "MmiNewsBase.h"
+#include "MmiReqQuote.h"
+#include "NodeSequence.h"
+#include "ViewScopes.h"
+#include "WeightData.h"
+
+namespace {
+
+bool SameBars(const CKLine* a, const CKLine* b, INT_PTR n) {
+  return n <= 0 || std::memcmp(a, b, size_t(n) * sizeof(CKLine)) == 0;
+}
+
+CGmtTime ServerTime(CAbsCenterManager* p) { return p ? p->GetServerTime() : CGmtTime(int64_t(0)); }
+
+}  // namespace
+
+// ---- the request pass ----
+
+void CIoViewKLine::LogSent(E_SentKind eKind, CMerch* pMerch, int iValue) {
+  if (m_aSentLog.size() >= kSentLogSize) m_aSentLog.erase(m_aSentLog.begin());
+  m_aSentLog.push_back({eKind, pMerch, iValue});
+}
+
+void CIoViewKLine::RequestViewData() {
+  if (m_MerchParamArray.GetSize() == 0) return;
+  for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i) {
+    T_MerchNodeUserData* p = m_MerchParamArray[i];
+    if (!p || !p->m_pMerchNode) continue;
+    CMerch* merch = p->m_pMerchNode;
+    int base = 1;
+    E_KLineTypeBase type = EKTBDay;
+    long m = 1;
+    if (!GetIntervalInfo(p->m_eTimeIntervalCompare, base, type, m)) return;
+    if (base != p->m_eTimeIntervalFull) p->m_eTimeIntervalFull = static_cast<E_NodeTimeInterval>(base);
+
+    CGmtTime start = ServerTime(m_pCenterManager);
+    if (p->m_aKLinesCompare.GetSize() > 0) start = p->m_aKLinesCompare[p->m_aKLinesCompare.GetSize() - 1].m_TimeCurrent;
+    const long n = std::max(1, m_iNodeCountPerScreen);
+    const long wanted = std::max(long(kMinRequestBars) * m, n * m);
+    long missing = wanted - long(p->m_aKLinesFull.GetSize());
+    long amount = 0;
+    // a forced pass refreshes the newest W bars of a node that holds some; a
+    // node that holds none (a page just opened, which the frame always shows
+    // through the forced update) is asked for as at a first show
+    if (m_bForceUpdate && p->m_aKLinesFull.GetSize() > 0) {
+      amount = wanted;
+    } else if (missing > 0) {
+      const int shown = p->m_pKLinesShow ? p->m_pKLinesShow->GetSize() : 0;
+      if (p->m_aKLinesFull.GetSize() < shown) return;
+      if (missing < 2 * n * m) missing *= 2;
+      if (shown > 0 && p->m_aKLinesFull.GetSize() > 0) start = p->m_aKLinesFull[0].m_TimeCurrent;
+      amount = missing;
+    }
+    if (amount > 0) {
+      CMmiReqMerchKLine req;
+      req.m_iMarketId = merch->m_iMarketId;
+      req.m_StrMerchCode = merch->m_StrMerchCode;
+      req.m_eKLineType = type;
+      req.m_eReqTimeType = ERTYCountBefore;
+      req.m_TimeSpecify = start;
+      req.m_iCount = static_cast<int32_t>(std::max(amount, long(kMinRequestBars)));
+      DoRequestViewData(&req, false, true);
+      LogSent(ESKBars, merch, req.m_iCount);
+    }
+    CMmiReqRealtimePrice price;
+    price.m_iMarketId = merch->m_iMarketId;
+    price.m_StrMerchCode = merch->m_StrMerchCode;
+    DoRequestViewData(&price, false, true);
+    LogSent(ESKPrice, merch, 0);
+
+    if (IsFutureMerch(merch)) continue;
+    CMmiReqPublicFile finance;
+    finance.m_iMarketId = merch->m_iMarketId;
+    finance.m_StrMerchCode = merch->m_StrMerchCode;
+    finance.m_ePublicFileType = EPFTFinance;
+    finance.m_uiFileParam = 0;
+    DoRequestViewData(&finance, false, true);
+    LogSent(ESKFinance, merch, 1);
+
+    if (!p->IsMainNode() || !m_pCenterManager) continue;
+    const CGmtTime now = ServerTime(m_pCenterManager);
+    auto it = m_mapLandMineRequest.find(merch);
+    if (it != m_mapLandMineRequest.end() && now.GetTime() <= it->second.GetTime() + 5 * 60) continue;
+    CMmiNewsReqLandMine mine;
+    mine.m_iMarketId = merch->m_iMarketId;
+    mine.m_StrMerchCode = merch->m_StrMerchCode;
+    mine.m_iInfoIndex = 4;
+    mine.m_iCount = 200;
+    mine.m_iTimeType = 2;
+    const CGmtTime next(now.GetTime() + 86400);
+    mine.m_StrTime1.Format(u"%04d-%02d-%02d 00:00:00", next.GetYear(), next.GetMonth(), next.GetDay());
+    m_pCenterManager->RequestNews(&mine, -1);
+    LogSent(ESKLandMine, merch, mine.m_iCount);
+    m_mapLandMineRequest[merch] = ServerTime(m_pCenterManager);
+  }
+  if (GetWeightMode() != 2) RequestWeightFiles();
+}
+
+void CIoViewKLine::RequestOverlayKLines(CMerch* pMerch) {
+  T_MerchNodeUserData* main = GetMainNode();
+  if (!pMerch || !main) return;
+  int base = 1;
+  E_KLineTypeBase type = EKTBDay;
+  long m = 1;
+  if (!GetIntervalInfo(main->m_eTimeIntervalCompare, base, type, m)) return;
+  CMmiReqMerchKLine req;
+  req.m_iMarketId = pMerch->m_iMarketId;
+  req.m_StrMerchCode = pMerch->m_StrMerchCode;
+  req.m_eKLineType = type;
+  req.m_eReqTimeType = ERTYCountBefore;
+  req.m_TimeSpecify = ServerTime(m_pCenterManager);
+  req.m_iCount = static_cast<int32_t>(std::max(long(kMinRequestBars) * m, long(m_iNodeCountPerScreen) * m) * 2);
+  DoRequestViewData(&req, false, true);
+  LogSent(ESKBars, pMerch, req.m_iCount);
+}
+
+void CIoViewKLine::RequestWeightFiles() {
+  for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i) {
+    T_MerchNodeUserData* p = m_MerchParamArray[i];
+    if (!p || !p->m_pMerchNode || IsFutureMerch(p->m_pMerchNode)) continue;
+    CMerch* merch = p->m_pMerchNode;
+    UpdateMerchTitle(p);
+    if (m_mapWeightRead.find(merch) == m_mapWeightRead.end()) {
+      CArray<CWeightData> weights;
+      DWORD crc = 0;
+      if (ReadMerchWeightFile(merch, weights, crc)) {
+        m_mapWeightRead[merch] = crc;
+        merch->m_aWeightDatas.Copy(weights);
+      }
+    }
+    CMmiReqPublicFile req;
+    req.m_iMarketId = merch->m_iMarketId;
+    req.m_StrMerchCode = merch->m_StrMerchCode;
+    req.m_ePublicFileType = EPFTWeight;
+    auto it = m_mapWeightRead.find(merch);
+    req.m_uiFileParam = it != m_mapWeightRead.end() ? it->second : 0;
+    DoRequestViewData(&req, false, true);
+    LogSent(ESKWeight, merch, 0);
+  }
+}
+
+// ---- the series comparison ----
+
+int CIoViewKLine::CompareKLineSeries(const CArray<CKLine>& aOld, const CArray<CKLine>& aNew) {
+  const INT_PTR o = aOld.GetSize(), n = aNew.GetSize();
+  if (o == 0 || n == 0) return 3;
+  const CKLine* a = aOld.GetData();
+  const CKLine* b = aNew.GetData();
+  if (o == n && o == kFullWindowBars) {
+    if (SameBars(a, b, o)) return 0;
+    return SameBars(a + 1, b, o - 1) ? 1 : 3;
+  }
+  if (o == n) {
+    if (SameBars(a, b, o)) return 0;
+    return SameBars(a, b, o - 1) ? 1 : 3;
+  }
+  if (n == o + 1) return SameBars(a, b, o) ? 2 : 3;
+  return 3;
+}
+
+// ---- the rebuild ----
+
+bool CIoViewKLine::IsTradingDayKnown(CMerch* pMerch) {
+  if (!pMerch || !pMerch->m_pMarket || !m_pCenterManager) return false;
+  CMarketIOCTimeInfo info;
+  return pMerch->m_pMarket->GetRecentTradingDay(ServerTime(m_pCenterManager), info, *pMerch) != 0;
+}
+
+bool CIoViewKLine::MergeByPeriod(T_MerchNodeUserData* pNode, const CArray<CKLine>& aBars, CArray<CKLine>& aOut) {
+  aOut.RemoveAll();
+  CMerch* merch = pNode->m_pMerchNode;
+  switch (static_cast<int>(pNode->m_eTimeIntervalCompare)) {
+    case 0:
+    case 1:
+    case 2:
+    case 5:
+    case 9: aOut.Copy(aBars); return true;
+    case 3: CMerchKLineNode::CombinMinuteN(merch, 15, aBars, aOut); return true;
+    case 4: CMerchKLineNode::CombinMinuteN(merch, 30, aBars, aOut); return true;
+    case 6: CMerchKLineNode::CombinMinuteN(merch, pNode->m_iTimeUserMultipleMinutes, aBars, aOut); return true;
+    case 7: CMerchKLineNode::CombinDayN(aBars, pNode->m_iTimeUserMultipleDays, aOut); return true;
+    case 8: CMerchKLineNode::CombinWeek(aBars, aOut); return true;
+    case 10: CMerchKLineNode::CombinMonthN(aBars, 3, aOut); return true;
+    case 11: CMerchKLineNode::CombinMonthN(aBars, 12, aOut); return true;
+    case 12: CMerchKLineNode::CombinMinuteN(merch, 180, aBars, aOut); return true;
+    case 13: CMerchKLineNode::CombinMinuteN(merch, 240, aBars, aOut); return true;
+    default: return false;
+  }
+}
+
+bool CIoViewKLine::GetShownTimeRange(CGmtTime& First, CGmtTime& Last) {
+  First = CGmtTime(int64_t(0));
+  Last = CGmtTime(int64_t(0));
+  T_MerchNodeUserData* p = m_MerchParamArray.GetSize() > 0 ? m_MerchParamArray[0] : nullptr;
+  if (!p) return true;
+  const long f = p->m_iShowPosInFullList;
+  const long l = f + p->m_iShowCountInFullList - 1;
+  const long count = static_cast<long>(p->m_aKLinesCompare.GetSize());
+  if (l < f || f < 0 || f >= count || l >= count) return true;
+  First = p->m_aKLinesCompare[f].m_TimeCurrent;
+  Last = p->m_aKLinesCompare[l].m_TimeCurrent;
+  return l == count - 1;
+}
+
+bool CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce) {
+  if (!pNode || m_MerchParamArray.GetSize() == 0 || m_MerchParamArray[0] != pNode) return false;
+  int base = 1;
+  E_KLineTypeBase type = EKTBDay;
+  long multiple = 1;
+  if (!GetIntervalInfo(pNode->m_eTimeIntervalFull, base, type, multiple)) return false;
+  CMerch* merch = pNode->m_pMerchNode;
+  if (!merch) return false;
+  CNodeRangeWatch watch(this, pNode);
+
+  CGmtTime firstTime, lastTime;
+  const bool atEnd = GetShownTimeRange(firstTime, lastTime);
+
+  long index = -1;
+  CMerchKLineNode* series = nullptr;
+  if (!merch->FindMerchKLineNode(type, index, series) || !series || series->m_KLines.GetSize() == 0) {
+    pNode->m_aKLinesFull.RemoveAll();
+    pNode->m_aKLinesCompare.RemoveAll();
+    if (pNode->m_pKLinesShow) pNode->m_pKLinesShow->RemoveAll();
+    return true;
+  }
+  const CArray<CKLine>& S = series->m_KLines;
+  const CArray<CKLine>& R = pNode->m_aKLinesFull;
+  const INT_PTR s = S.GetSize(), r = R.GetSize();
+  if (r > 1 && s - r >= 0 && s - r < 3 && SameBars(R.GetData(), S.GetData(), r - 1)) {
+    const bool lastDiffers = !SameBars(&R[r - 1], &S[r - 1], 1);
+    const bool appended = s != r;
+    if (!lastDiffers && !appended && !m_bSaneRecompute && !bForce) return true;
+  }
+
+  // the price adjustment and the trading-day check come first: the raw bars
+  // are committed only when the rebuild can finish, so a failed pass is tried
+  // again by the next update instead of finding an equal head
+  CArray<CKLine> work;
+  work.Copy(S);
+  const int mode = GetWeightMode();
+  if (mode == 0 || mode == 1) {
+    CArray<CKLine> adjusted;
+    if (CMerchKLineNode::WeightKLine(work, merch->m_aWeightDatas, mode == 0 ? 1 : 0, adjusted, 1)) work.Copy(adjusted);
+  }
+  if (!IsTradingDayKnown(merch)) return false;
+  CArray<CKLine> combined;
+  MergeByPeriod(pNode, work, combined);
+
+  CArray<CKLine> oldCombined;
+  oldCombined.Copy(pNode->m_aKLinesCompare);
+  ClearMerchNodeData(false);
+  pNode->m_aKLinesFull.Copy(S);
+  pNode->m_aKLinesCompare.Copy(combined);
+  ++m_iFullRebuilds;
+
+  const int n = std::max(1, m_iNodeCountPerScreen);
+  const int count = static_cast<int>(combined.GetSize());
+  int first = 0, shown = 0;
+  auto rightAlign = [&] {
+    if (count <= n) {
+      first = 0;
+      shown = count;
+    } else {
+      first = count - n;
+      shown = n;
+    }
+  };
+  if (atEnd) {
+    if (count == 0) return true;
+    rightAlign();
+  } else {
+    const long i = CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(combined, firstTime);
+    if (i >= 0 && i < count && count - i > n) {
+      first = static_cast<int>(i);
+      shown = n;
+    } else {
+      if (count == 0) return true;
+      rightAlign();
+    }
+  }
+
+  // indicators over the new window
+  for (INT_PTR k = 0; k < pNode->aIndexs.GetSize(); ++k)
+    if (pNode->aIndexs[k]) RecreateIndexCurves(pNode->aIndexs[k], pNode);
+
+  const bool ok = pNode->UpdateShowData(first, shown);
+  if (ok) {
+    pNode->m_iShowPosInFullList = first;
+    pNode->m_iShowCountInFullList = shown;
+  }
+  m_Outline.SetKLineData(pNode->m_aKLinesShow, pNode->m_aKLinesCompare);
+  ApplyAxisYType(0);
+  if (!ok) return false;
+  PostCursorLink(3, 0.f, 0);
+  (void)oldCombined;
+  return true;
+}
+
+bool CIoViewKLine::UpdateSubMerchKLine(T_MerchNodeUserData* pNode, bool bForce) {
+  if (m_MerchParamArray.GetSize() == 0 || !pNode || m_MerchParamArray[0] == pNode || !pNode->m_pMerchNode) return false;
+  CMerch* merch = pNode->m_pMerchNode;
+  RemovePendingSubMerch(merch);
+  int base = 1;
+  E_KLineTypeBase type = EKTBDay;
+  long multiple = 1;
+  if (!GetIntervalInfo(pNode->m_eTimeIntervalFull, base, type, multiple)) return false;
+  CGmtTime firstTime, lastTime;
+  GetShownTimeRange(firstTime, lastTime);
+  const long oldFirst = pNode->m_iShowPosInFullList, oldCount = pNode->m_iShowCountInFullList;
+
+  long index = -1;
+  CMerchKLineNode* series = nullptr;
+  if (!merch->FindMerchKLineNode(type, index, series) || !series || series->m_KLines.GetSize() == 0) {
+    pNode->m_aKLinesFull.RemoveAll();
+    pNode->m_aKLinesCompare.RemoveAll();
+    if (pNode->m_pKLinesShow) pNode->m_pKLinesShow->RemoveAll();
+    pNode->m_iShowPosInFullList = pNode->m_iShowCountInFullList = 0;
+    return true;
+  }
+  const int changed = bForce ? 1 : CompareKLineSeries(series->m_KLines, pNode->m_aKLinesFull);
+  bool replaced = false;
+  if (changed) {
+    CArray<CKLine> work;
+    work.Copy(series->m_KLines);
+    const int mode = GetWeightMode();
+    if (mode == 0 || mode == 1) {
+      CArray<CKLine> adjusted;
+      if (CMerchKLineNode::WeightKLine(work, merch->m_aWeightDatas, mode == 0 ? 1 : 0, adjusted, 0))
+        work.Copy(adjusted);
+    }
+    // as for the main node: nothing is committed before the check passes
+    if (!IsTradingDayKnown(merch)) return false;
+    CArray<CKLine> merged;
+    MergeByPeriod(pNode, work, merged);
+    pNode->m_aKLinesFull.Copy(series->m_KLines);
+    if (CompareKLineSeries(merged, pNode->m_aKLinesCompare) != 0) {
+      pNode->m_aKLinesCompare.Copy(merged);
+      replaced = true;
+    }
+  }
+  const CArray<CKLine>& C = pNode->m_aKLinesCompare;
+  const long i1 = CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(C, firstTime);
+  const long i2 = CMerchKLineNode::QuickFindKLineWithSmallOrEqualReferTime(C, lastTime);
+  if (i1 >= 0 && i2 >= i1 && i2 < C.GetSize()) {
+    const long count = i2 - i1 + 1;
+    if (replaced || i1 != oldFirst || count != oldCount) {
+      pNode->UpdateShowData(static_cast<int>(i1), static_cast<int>(count));
+      pNode->m_iShowPosInFullList = i1;
+      pNode->m_iShowCountInFullList = count;
+    }
+    return true;
+  }
+  if (pNode->m_pKLinesShow) pNode->m_pKLinesShow->RemoveAll();
+  pNode->m_iShowPosInFullList = pNode->m_iShowCountInFullList = 0;
+  return false;
+}

@@ -1,0 +1,835 @@
+// The K-line view against the real data centre logged in to the loopback
+// quote server: periods, the request pass, the series comparison and
+// rebuild, the price-axis steps, zoom and F8, the data window and the cursor
+// link.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "AbsCenterManager.h"
+#include "ChartCurve.h"
+#include "ChartRegion.h"
+#include "ChartTestSupport.h"
+#include "Clock.h"
+#include "GoldenImage.h"
+#include "GridCellBase.h"
+#include "IoViewBase.h"
+#include "IoViewKLine.h"
+#include "FinanceData.h"
+#include "Merch.h"
+#include "WeightData.h"
+#include "ReportScheme.h"
+#include "MerchKLineNode.h"
+#include "NodeSequence.h"
+#include "TempInstall.h"
+#include "ViewTables.h"
+#include "WindowPaint.h"
+#include "StringHelper.h"
+
+namespace klinetest {
+
+using chtest::Pump;
+
+std::filesystem::path KLinePictureDir() {
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  return out;
+}
+
+CKLine Bar(int64_t t, float close) {
+  CKLine k;
+  k.m_TimeCurrent = CGmtTime(t);
+  k.m_fPriceOpen = close - 0.1f;
+  k.m_fPriceClose = close;
+  k.m_fPriceHigh = close + 0.2f;
+  k.m_fPriceLow = close - 0.2f;
+  k.m_fVolume = 1000.f;
+  k.m_fAmount = 10000.f;
+  return k;
+}
+
+CArray<CKLine> Series(int n, int64_t from = 1700000000, float base = 10.f) {
+  CArray<CKLine> a;
+  for (int i = 0; i < n; ++i) a.Add(Bar(from + i * 86400, base + float(i % 50) / 10.f));
+  return a;
+}
+
+// A K-line view whose trading-day answer a test can switch off.
+class CTestKLine : public CIoViewKLine {
+ public:
+  bool m_bTradingDayKnown = true;
+  bool IsTradingDayKnown(CMerch* pMerch) override {
+    return m_bTradingDayKnown && CIoViewKLine::IsTradingDayKnown(pMerch);
+  }
+};
+
+// Records the cursor links the handler passes on.
+std::vector<T_KLineCursorLink>& Links() {
+  static std::vector<T_KLineCursorLink> v;
+  return v;
+}
+
+class KLineTest : public chtest::ChartTest {
+ protected:
+  void SetUp() override {
+    ChartTest::SetUp();
+    SetWeightMode(2);
+    Links().clear();
+    CIoViewKLine::SetCursorLinkSink([](const T_KLineCursorLink& r) { Links().push_back(r); });
+  }
+  void TearDown() override {
+    CIoViewKLine::SetCursorLinkSink(nullptr);
+    SetWeightMode(2);
+    ChartTest::TearDown();
+  }
+
+  CTestKLine* MakeKLine(int w = 800, int h = 500) {
+    m_pHost = std::make_unique<chtest::CChartHost>();
+    if (!m_pHost->Make(w, h)) return nullptr;
+    auto* k = new CTestKLine;
+    m_pHost->m_pChart = k;
+    k->m_bNoBars = 1;
+    k->SetCenterManager(&m_pHarness->Center());
+    const CRect rc(0, 0, w, h);
+    if (!k->Create(WS_CHILD | WS_VISIBLE, m_pHost.get(), &rc, 1001)) return nullptr;
+    k->MoveWindow(0, 0, w, h);
+    Pump();
+    return k;
+  }
+
+  bool StartServer(peers::QuoteMarket::Layout eLayout = peers::QuoteMarket::Layout::Small) {
+    m_pServer = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed, eLayout);
+    if (!m_pServer->Start()) return false;
+    LogIn(*m_pServer);
+    return !HasFatalFailure();
+  }
+
+  // K-line requests on the wire: (count, period) of each.
+  std::vector<std::pair<uint32_t, uint16_t>> KLineRequests() {
+    std::vector<std::pair<uint32_t, uint16_t>> out;
+    for (const peers::QuoteRequest& r : m_pServer->RequestsOf(152)) {
+      if (r.body.size() < 29) continue;
+      uint16_t period = 0;
+      uint32_t count = 0;
+      std::memcpy(&period, r.body.data(), 2);
+      std::memcpy(&count, r.body.data() + 25, 4);
+      out.emplace_back(count, period);
+    }
+    return out;
+  }
+  bool WaitForKLineBars(CIoViewKLine* k, INT_PTR n, uint32_t ms = 20000) {
+    return calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          Pump(5);
+          T_MerchNodeUserData* p = k->GetMainNode();
+          return p && p->m_aKLinesFull.GetSize() >= n;
+        },
+        ms);
+  }
+
+  CMerch* Stock(int i = 0) { return Merch(0, std::to_string(600000 + i)); }
+
+  // What the view handed to the data centre for a merch, by kind.
+  static std::vector<int> Sent(CIoViewKLine* k, CMerch* m, CIoViewKLine::E_SentKind e, size_t from = 0) {
+    std::vector<int> out;
+    for (size_t i = from; i < k->m_aSentLog.size(); ++i)
+      if (k->m_aSentLog[i].pMerch == m && k->m_aSentLog[i].eKind == e) out.push_back(k->m_aSentLog[i].iValue);
+    return out;
+  }
+
+  std::unique_ptr<peers::QuoteServer> m_pServer;
+};
+
+// ---- tables ----
+
+TEST(KLinePeriods, EachPeriodMapsToItsBaseSeriesAndMultiple) {
+  CIoViewKLine k;
+  // no node: the user periods fail with base 1 and multiple 1
+  int base = -5;
+  E_KLineTypeBase type = EKTBHour;
+  long m = -5;
+  EXPECT_FALSE(k.GetIntervalInfo(6, base, type, m));
+  EXPECT_EQ(base, 1);
+  EXPECT_EQ(m, 1);
+  EXPECT_EQ(type, EKTBHour);
+  auto* node = new T_MerchNodeUserData(nullptr);
+  node->m_bMainMerch = 1;
+  k.m_MerchParamArray.Add(node);
+  struct Case {
+    int period;
+    long userMinutes;
+    bool ok;
+    int base;
+    E_KLineTypeBase type;
+    long multiple;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {0, 1, true, 0, EKTBMinute, 1}, {1, 1, true, 1, EKTBDay, 1}, {3, 1, true, 2, EKTB5Min, 3},
+    {4, 1, true, 2, EKTB5Min, 6}, {5, 1, true, 5, EKTBHour, 1}, {8, 1, true, 1, EKTBDay, 6},
+    {10, 1, true, 9, EKTBMonth, 3}, {11, 1, true, 9, EKTBMonth, 12}, {12, 1, true, 5, EKTBHour, 3},
+    {13, 1, true, 5, EKTBHour, 4}, {6, 120, true, 5, EKTBHour, 2}, {6, 7, true, 0, EKTBMinute, 7},
+    {6, 25, true, 2, EKTB5Min, 5}, {6, 0, false, 1, EKTBDay, 1}, {14, 1, false, 1, EKTBDay, 1},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    node->m_iTimeUserMultipleMinutes = c.userMinutes;
+    type = EKTBDay;
+    EXPECT_EQ(k.GetIntervalInfo(c.period, base, type, m), c.ok) << c.period << "/" << c.userMinutes;
+    EXPECT_EQ(base, c.base) << c.period;
+    EXPECT_EQ(type, c.type) << c.period;
+    EXPECT_EQ(m, c.multiple) << c.period;
+  }
+  // F8 goes day -> user minutes -> 1 minute and round the minute periods
+  EXPECT_EQ(CIoViewKLine::NextPeriodOfF8(1), 6);
+  EXPECT_EQ(CIoViewKLine::NextPeriodOfF8(6), 0);
+  EXPECT_EQ(CIoViewKLine::NextPeriodOfF8(5), 12);
+  EXPECT_EQ(CIoViewKLine::NextPeriodOfF8(13), 1);
+  EXPECT_EQ(CIoViewKLine::NextPeriodOfF8(11), 7);
+  EXPECT_EQ(CIoViewKLine::PeriodMinutes(11), 525600);
+  EXPECT_EQ(CIoViewKLine::PeriodMinutes(10), 0);
+  EXPECT_EQ(k.GetExtraItemCount(), 2);
+  ASSERT_NE(k.GetExtraItem(0), nullptr);
+  EXPECT_EQ(k.GetExtraItem(0)->m_iId, -9);
+  EXPECT_EQ(k.GetExtraItem(1)->m_iId, -6);
+  EXPECT_EQ(k.GetExtraItem(2), nullptr);
+}
+
+TEST(KLineSeries, CompareTellsEqualLastChangedAppendedAndOther) {
+  const CArray<CKLine> a = Series(20);
+  CArray<CKLine> lastChanged;
+  lastChanged.Copy(a);
+  lastChanged[19].m_fPriceClose += 1.f;
+  CArray<CKLine> appended;
+  appended.Copy(a);
+  appended.Add(Bar(1700000000 + 20 * 86400, 11.f));
+  CArray<CKLine> headChanged;
+  headChanged.Copy(a);
+  headChanged[0].m_usExtra1 = 7;  // every field counts
+  CArray<CKLine> twoMore;
+  twoMore.Copy(appended);
+  twoMore.Add(Bar(1700000000 + 21 * 86400, 11.f));
+  const CArray<CKLine> empty;
+  EXPECT_EQ(CIoViewKLine::CompareKLineSeries(a, a), 0);
+  EXPECT_EQ(CIoViewKLine::CompareKLineSeries(a, lastChanged), 1);
+  EXPECT_EQ(CIoViewKLine::CompareKLineSeries(a, appended), 2);
+  EXPECT_EQ(CIoViewKLine::CompareKLineSeries(a, headChanged), 3);
+  EXPECT_EQ(CIoViewKLine::CompareKLineSeries(a, twoMore), 3);
+  EXPECT_EQ(CIoViewKLine::CompareKLineSeries(empty, empty), 3);
+  EXPECT_EQ(CIoViewKLine::CompareKLineSeries(a, empty), 3);
+
+  // a full window of 10000 bars that moved by one bar
+  const CArray<CKLine> full = Series(10001);
+  CArray<CKLine> before, after;
+  for (int i = 0; i < 10000; ++i) before.Add(full[i]);
+  for (int i = 1; i < 10001; ++i) after.Add(full[i]);
+  EXPECT_EQ(CIoViewKLine::CompareKLineSeries(before, before), 0);
+  after[9999].m_fPriceClose += 3.f;  // the newest differs too: still only the last bar
+  EXPECT_EQ(CIoViewKLine::CompareKLineSeries(before, after), 1);
+  after[5000].m_fPriceClose += 3.f;
+  EXPECT_EQ(CIoViewKLine::CompareKLineSeries(before, after), 3);
+}
+
+TEST(KLineAxis, StepsAlignedRangesAndMarks) {
+  struct Step {
+    float range, step;
+  };
+  for (const Step& s : {Step{15000.f, 1000.f}, Step{14999.9f, 500.f}, Step{25000.f, 2500.f}, Step{0.0005f, 0.0001f},
+                        Step{1.4f, 0.05f}, Step{7.5f, 0.5f}})
+    EXPECT_FLOAT_EQ(CIoViewKLine::CalcNiceStep(s.range), s.step) << s.range;
+  float lo = 0.f, hi = 0.f;
+  ASSERT_TRUE(CIoViewKLine::CalcAlignedRange(10.31f, 11.72f, lo, hi));
+  EXPECT_NEAR(lo, 10.3f, 1e-4);
+  EXPECT_NEAR(hi, 11.75f, 1e-4);
+  ASSERT_TRUE(CIoViewKLine::CalcAlignedRange(10.3f, 11.7f, lo, hi));
+  EXPECT_NEAR(lo, 10.3f, 1e-4);
+  EXPECT_NEAR(hi, 11.7f, 1e-4);
+  EXPECT_FALSE(CIoViewKLine::CalcAlignedRange(0.f, 11.7f, lo, hi));
+  CArray<float> v;
+  v.Add(1.f);
+  EXPECT_FALSE(CIoViewKLine::CalcAxisMarks(0.f, 10.f, v));
+  EXPECT_EQ(v.GetSize(), 0);
+  EXPECT_FALSE(CIoViewKLine::CalcAxisMarks(10.f, 10.f, v));
+  ASSERT_TRUE(CIoViewKLine::CalcAxisMarks(10.31f, 11.72f, v));
+  EXPECT_FLOAT_EQ(v[0], 10.31f);
+  EXPECT_LE(v[v.GetSize() - 1], 11.75f + 0.025f);
+
+  CIoViewKLine k;
+  EXPECT_FALSE(k.CalcFixedStepMarks(10.f, 12.f, v));  // fixed increment off
+  k.m_KLineParam.UseYClip = 1;
+  k.m_KLineParam.UseDefYClip = 0.5f;
+  ASSERT_TRUE(k.CalcFixedStepMarks(10.f, 12.f, v));
+  ASSERT_EQ(v.GetSize(), 5);
+  for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(v[i], 10.f + 0.5f * float(i));
+  k.m_KLineParam.UseMinLow = 1;
+  k.m_KLineParam.UseDefYMinLow = 9.f;
+  ASSERT_TRUE(k.CalcFixedStepMarks(10.f, 12.f, v));
+  ASSERT_GE(v.GetSize(), 3);
+  EXPECT_FLOAT_EQ(v[0], 9.f);
+  EXPECT_FLOAT_EQ(v[1], 10.f);
+  EXPECT_FLOAT_EQ(v[2], 10.5f);
+  // an increment below the float step of the values (0.008 at 100000) and a
+  // tiny one over a wide range: bounded, never a stalled or endless loop
+  k.m_KLineParam.UseMinLow = 0;
+  k.m_KLineParam.UseDefYClip = 0.001f;
+  ASSERT_TRUE(k.CalcFixedStepMarks(100000.f, 100010.f, v));
+  EXPECT_LE(v.GetSize(), CIoViewKLine::kMaxAxisMarks + 2);
+  EXPECT_FLOAT_EQ(v[v.GetSize() - 1], 100010.f);
+  k.m_KLineParam.UseDefYClip = 1e-6f;
+  ASSERT_TRUE(k.CalcFixedStepMarks(1.f, 1000.f, v));
+  EXPECT_LE(v.GetSize(), CIoViewKLine::kMaxAxisMarks + 2);
+}
+
+// ---- against the quote server ----
+
+TEST_F(KLineTest, TheFirstPassAsksForSixHundredDayBarsAndTheChartShowsTheLastTwoHundred) {
+  ASSERT_TRUE(StartServer());
+  CTestKLine* k = MakeKLine();
+  ASSERT_NE(k, nullptr);
+  CMerch* m = Stock();
+  ASSERT_NE(m, nullptr);
+  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  k->RequestViewData();
+  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  const auto reqs = KLineRequests();
+  ASSERT_FALSE(reqs.empty());
+  EXPECT_EQ(reqs[0].first, 600u);
+  EXPECT_EQ(reqs[0].second, 10);  // day bars
+  T_MerchNodeUserData* p = k->GetMainNode();
+  EXPECT_EQ(p->m_aKLinesFull.GetSize(), 600);
+  EXPECT_EQ(p->m_aKLinesCompare.GetSize(), 600);
+  EXPECT_EQ(p->m_iShowCountInFullList, 200);
+  EXPECT_EQ(p->m_iShowPosInFullList, 400);
+  EXPECT_EQ(p->m_pKLinesShow->GetSize(), 200);
+  // the title names the merch and the period
+  EXPECT_NE(p->m_pKLinesShow->GetName().Find(u"日线"), -1);
+  // a stock gets its quote and finance file asked for, no ex-rights file
+  // without adjustment
+  EXPECT_FALSE(Sent(k, m, CIoViewKLine::ESKPrice).empty());
+  EXPECT_FALSE(Sent(k, m, CIoViewKLine::ESKFinance).empty());
+  EXPECT_TRUE(Sent(k, m, CIoViewKLine::ESKWeight).empty());
+  // the land-mine news of the main merch was asked for, once per 5 minutes
+  // (the entry is moved back instead of the clock forward: the quote
+  // server's answers set the server time)
+  ASSERT_EQ(k->m_mapLandMineRequest.count(m), 1u);
+  EXPECT_EQ(Sent(k, m, CIoViewKLine::ESKLandMine).size(), 1u);
+  const int64_t now = m_pHarness->Center().GetServerTime().GetTime();
+  k->m_mapLandMineRequest[m] = CGmtTime(now - 240);
+  k->RequestViewData();
+  EXPECT_EQ(Sent(k, m, CIoViewKLine::ESKLandMine).size(), 1u);
+  k->m_mapLandMineRequest[m] = CGmtTime(now - 400);
+  k->RequestViewData();
+  EXPECT_EQ(Sent(k, m, CIoViewKLine::ESKLandMine).size(), 2u);
+  EXPECT_GE(k->m_mapLandMineRequest[m].GetTime(), now);
+
+  // the picture of the chart with data
+  k->RedrawAll();
+  k->UpdateWindow();
+  Pump();
+  const auto shot = KLinePictureDir() / ("kline_day_" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, shot.u16string().c_str()));
+  EXPECT_TRUE(qtest::MatchesGolden(shot, "term_charts/kline_day", {16, 1500}));
+}
+
+TEST_F(KLineTest, WeekChartsForcedPassesAndFuturesAskForTheirOwnAmounts) {
+  ASSERT_TRUE(StartServer());
+  CTestKLine* k = MakeKLine();
+  ASSERT_NE(k, nullptr);
+  CMerch* m = Stock(1);
+  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  k->SetMerchNodeInterval(k->GetMainNode(), 8);  // week: 6 day bars a bar
+  k->RequestViewData();
+  ASSERT_TRUE(WaitForKLineBars(k, 1));  // the simulated history holds fewer
+  EXPECT_EQ(KLineRequests().back().first, 3600u);
+  // a forced pass asks for exactly max(300, node count) x 6, never doubled
+  size_t mark = k->m_aSentLog.size();
+  k->OnVDataForceUpdate();
+  EXPECT_EQ(Sent(k, m, CIoViewKLine::ESKBars, mark), std::vector<int>({1800}));
+  // a few missing bars are still asked for as 300 at least
+  T_MerchNodeUserData* p = k->GetMainNode();
+  k->SetMerchNodeInterval(p, 1);
+  p->m_aKLinesFull.SetSize(590);
+  p->m_pKLinesShow->RemoveAll();
+  k->m_iNodeCountPerScreen = 600;  // 10 missing, doubled to 20
+  mark = k->m_aSentLog.size();
+  k->RequestViewData();
+  EXPECT_EQ(Sent(k, m, CIoViewKLine::ESKBars, mark), std::vector<int>({300}));
+  // holding fewer bars than the chart shows ends the pass
+  ASSERT_TRUE(p->UpdateShowData(0, std::min<int>(p->m_aKLinesCompare.GetSize(), 200)));
+  p->m_aKLinesFull.SetSize(5);
+  mark = k->m_aSentLog.size();
+  k->RequestViewData();
+  EXPECT_EQ(k->m_aSentLog.size(), mark);
+}
+
+TEST_F(KLineTest, FuturesGetBarsAndQuotesButNoFilesOrLandMines) {
+  ASSERT_TRUE(StartServer(peers::QuoteMarket::Layout::Exchange));
+  SetWeightMode(0);
+  CTestKLine* k = MakeKLine();
+  ASSERT_NE(k, nullptr);
+  CMerch* f = Merch(4000, "IF2403");
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(CReportScheme::IsFuture(GetMerchReportType(f)));
+  k->OnVDataMerchChanged(f->m_iMarketId, f->m_StrMerchCode, f);
+  k->RequestViewData();
+  ASSERT_TRUE(WaitForKLineBars(k, 300));
+  EXPECT_EQ(Sent(k, f, CIoViewKLine::ESKBars).front(), 600);
+  EXPECT_FALSE(Sent(k, f, CIoViewKLine::ESKPrice).empty());
+  EXPECT_TRUE(Sent(k, f, CIoViewKLine::ESKFinance).empty());
+  EXPECT_TRUE(Sent(k, f, CIoViewKLine::ESKWeight).empty());
+  EXPECT_TRUE(Sent(k, f, CIoViewKLine::ESKLandMine).empty());
+  EXPECT_EQ(k->m_mapLandMineRequest.count(f), 0u);
+  // and its title carries no adjustment text
+  EXPECT_TRUE(k->GetMainNode()->m_pKLinesShow->GetWeightName().IsEmpty());
+  // the data window names open interest
+  CIoViewKLine::T_DataWindowValues v;
+  v.Bar = Bar(1700000000, 3000.f);
+  v.fPrevClose = 2990.f;
+  k->FillDataWindow(v);
+  EXPECT_EQ(CString(k->GetDataWindow().GetCell(7, 0)->GetText()), CString(u" 持仓量"));
+}
+
+TEST_F(KLineTest, RebuildsDoNoWorkForUnchangedBarsAndKeepAScrolledStart) {
+  ASSERT_TRUE(StartServer());
+  CTestKLine* k = MakeKLine();
+  ASSERT_NE(k, nullptr);
+  CMerch* m = Stock(2);
+  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  k->RequestViewData();
+  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  T_MerchNodeUserData* p = k->GetMainNode();
+  long index = -1;
+  CMerchKLineNode* series = nullptr;
+  ASSERT_TRUE(m->FindMerchKLineNode(EKTBDay, index, series));
+
+  const int rebuilds = k->m_iFullRebuilds;
+  EXPECT_TRUE(k->UpdateMainMerchKLine(p, false));
+  EXPECT_EQ(k->m_iFullRebuilds, rebuilds);  // same bars: nothing done
+
+  // scrolled back so that 300 bars remain from the first shown bar
+  ASSERT_TRUE(p->UpdateShowData(300, 200));
+  const CGmtTime start = p->m_aKLinesCompare[300].m_TimeCurrent;
+  const int64_t last = series->m_KLines[series->m_KLines.GetSize() - 1].m_TimeCurrent.GetTime();
+  series->m_KLines.Add(Bar(last + 86400, 12.f));
+  EXPECT_TRUE(k->UpdateMainMerchKLine(p, false));
+  EXPECT_EQ(k->m_iFullRebuilds, rebuilds + 1);
+  EXPECT_EQ(p->m_aKLinesCompare[p->m_iShowPosInFullList].m_TimeCurrent, start);
+  EXPECT_EQ(p->m_iShowCountInFullList, 200);
+
+  // three bars appended at once: no head match, a full rebuild shown at the end
+  ASSERT_TRUE(p->UpdateShowData(p->m_aKLinesCompare.GetSize() - 200, 200));
+  for (int i = 2; i <= 4; ++i) series->m_KLines.Add(Bar(last + i * 86400, 12.f));
+  EXPECT_TRUE(k->UpdateMainMerchKLine(p, false));
+  EXPECT_EQ(k->m_iFullRebuilds, rebuilds + 2);
+  EXPECT_EQ(p->m_aKLinesFull.GetSize(), series->m_KLines.GetSize());
+  EXPECT_EQ(p->m_iShowPosInFullList + p->m_iShowCountInFullList, p->m_aKLinesCompare.GetSize());
+
+  // the view scrolled so that 100 bars remain: the rebuild shows the last 200
+  ASSERT_TRUE(p->UpdateShowData(p->m_aKLinesCompare.GetSize() - 100 - 1, 100));
+  series->m_KLines.Add(Bar(last + 5 * 86400, 12.f));
+  EXPECT_TRUE(k->UpdateMainMerchKLine(p, false));
+  EXPECT_EQ(p->m_iShowCountInFullList, 200);
+  EXPECT_EQ(p->m_iShowPosInFullList + 200, p->m_aKLinesCompare.GetSize());
+}
+
+TEST_F(KLineTest, AFailedRebuildKeepsNoRawBarsSoTheNextUpdateBuildsTheChart) {
+  ASSERT_TRUE(StartServer());
+  CTestKLine* k = MakeKLine();
+  ASSERT_NE(k, nullptr);
+  CMerch* m = Stock(3);
+  k->m_bTradingDayKnown = false;
+  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  k->RequestViewData();
+  long index = -1;
+  CMerchKLineNode* series = nullptr;
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        return m->FindMerchKLineNode(EKTBDay, index, series) && series && series->m_KLines.GetSize() >= 600;
+      },
+      20000));
+  T_MerchNodeUserData* p = k->GetMainNode();
+  EXPECT_FALSE(k->UpdateMainMerchKLine(p, false));
+  // nothing committed: the raw bars do not claim to hold what failed
+  EXPECT_EQ(p->m_aKLinesFull.GetSize(), 0);
+  EXPECT_EQ(p->m_aKLinesCompare.GetSize(), 0);
+  // once the trading day is known the same bars build the chart
+  k->m_bTradingDayKnown = true;
+  k->OnVDataMerchKLineUpdate(m, 0);
+  EXPECT_EQ(p->m_aKLinesFull.GetSize(), series->m_KLines.GetSize());
+  EXPECT_EQ(p->m_iShowCountInFullList, 200);
+
+  // an overlay the same way
+  CMerch* o = Stock(4);
+  bool reused = false;
+  T_MerchNodeUserData* sub = k->AddMerchNodeData(o, false, reused);
+  ASSERT_NE(sub, nullptr);
+  sub->m_eTimeIntervalCompare = ENTIDay;
+  sub->m_eTimeIntervalFull = ENTIDay;
+  k->RequestViewData();
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        CMerchKLineNode* s2 = nullptr;
+        return o->FindMerchKLineNode(EKTBDay, index, s2) && s2 && s2->m_KLines.GetSize() > 0;
+      },
+      20000));
+  k->m_bTradingDayKnown = false;
+  EXPECT_FALSE(k->UpdateSubMerchKLine(sub, false));
+  EXPECT_EQ(sub->m_aKLinesFull.GetSize(), 0);
+  k->m_bTradingDayKnown = true;
+  EXPECT_TRUE(k->UpdateSubMerchKLine(sub, false));
+  EXPECT_GT(sub->m_aKLinesFull.GetSize(), 0);
+  EXPECT_EQ(sub->m_aKLinesShow[0].m_TimeCurrent, p->m_aKLinesShow[0].m_TimeCurrent);
+}
+
+TEST_F(KLineTest, ZoomStepsAndF8CyclesThePeriods) {
+  ASSERT_TRUE(StartServer());
+  CTestKLine* k = MakeKLine();
+  ASSERT_NE(k, nullptr);
+  CMerch* m = Stock(5);
+  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  k->RequestViewData();
+  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  T_MerchNodeUserData* p = k->GetMainNode();
+  EXPECT_EQ(k->m_iNodeCountPerScreen, 200);
+  ASSERT_TRUE(k->ZoomOut());
+  EXPECT_EQ(k->m_iNodeCountPerScreen, 267);
+  ASSERT_TRUE(k->ZoomOut());
+  EXPECT_EQ(k->m_iNodeCountPerScreen, 356);
+  // zooming out while the newest bar shows keeps it at the right edge
+  EXPECT_EQ(p->m_iShowPosInFullList + p->m_iShowCountInFullList, p->m_aKLinesCompare.GetSize());
+  k->m_iNodeCountPerScreen = 2000;
+  ASSERT_TRUE(k->ZoomOut());
+  EXPECT_EQ(k->m_iNodeCountPerScreen, 2500);
+  k->m_iNodeCountPerScreen = 10000;
+  EXPECT_FALSE(k->ZoomOut());
+  // zoom in from the shown nodes, never below 10
+  k->m_iNodeCountPerScreen = 200;
+  ASSERT_TRUE(p->UpdateShowData(p->m_aKLinesCompare.GetSize() - 200, 200));
+  ASSERT_TRUE(k->ZoomIn());
+  EXPECT_EQ(k->m_iNodeCountPerScreen, 150);
+  ASSERT_TRUE(p->UpdateShowData(p->m_aKLinesCompare.GetSize() - 12, 12));
+  ASSERT_TRUE(k->ZoomIn());
+  EXPECT_EQ(k->m_iNodeCountPerScreen, 10);
+  ASSERT_TRUE(p->UpdateShowData(p->m_aKLinesCompare.GetSize() - 10, 10));
+  EXPECT_FALSE(k->ZoomIn());
+
+  // paging: Ctrl+Left at the oldest bar does nothing, Ctrl+Right stops at the newest
+  k->m_iNodeCountPerScreen = 200;
+  ASSERT_TRUE(p->UpdateShowData(0, 200));
+  k->OnKeyCtrlLeft(5);
+  EXPECT_EQ(p->m_iShowPosInFullList, 0);
+  ASSERT_TRUE(p->UpdateShowData(p->m_aKLinesCompare.GetSize() - 203, 200));
+  EXPECT_TRUE(k->OnKeyCtrlRight(10));
+  EXPECT_EQ(p->m_iShowPosInFullList + 200, p->m_aKLinesCompare.GetSize());
+  EXPECT_FALSE(k->OnKeyCtrlRight(1));
+
+  // F8: day -> user minutes -> 1 minute
+  EXPECT_EQ(k->GetKLineInterval(), ENTIDay);
+  k->TestKeyDown(VK_F8, 1, 0);
+  EXPECT_EQ(static_cast<int>(k->GetKLineInterval()), 6);
+  k->TestKeyDown(VK_F8, 1, 0);
+  EXPECT_EQ(k->GetKLineInterval(), ENTIMinute);
+  EXPECT_NE(p->m_pKLinesShow->GetName().Find(u"1分钟"), -1);
+
+  // the workspace's node number
+  k->m_aSavedViewState[4] = 3;
+  k->InitNodeCount();
+  EXPECT_EQ(k->m_iNodeCountPerScreen, 200);
+  k->m_aSavedViewState[4] = 300;
+  k->InitNodeCount();
+  EXPECT_EQ(k->m_iNodeCountPerScreen, 304);
+  // a merch change lowers a large node count to 450
+  k->m_iNodeCountPerScreen = 1000;
+  CMerch* other = Stock(6);
+  k->OnVDataMerchChanged(other->m_iMarketId, other->m_StrMerchCode, other);
+  EXPECT_EQ(k->m_iNodeCountPerScreen, 450);
+}
+
+TEST_F(KLineTest, TheDataWindowShowsTheCrossBarAndDashesWhatItCannotCompute) {
+  ASSERT_TRUE(StartServer());
+  CTestKLine* k = MakeKLine();
+  ASSERT_NE(k, nullptr);
+  CMerch* m = Stock(7);
+  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  k->RequestViewData();
+  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  CGridCtrlSys& g = k->GetDataWindow();
+  CIoViewKLine::T_DataWindowValues v;
+  v.Bar = Bar(1700000000, 10.5f);
+  v.fPrevClose = 0.f;
+  v.fCursorValue = 10.5f;
+  v.StrDate = u"2023/11/14";
+  k->FillDataWindow(v);
+  ASSERT_TRUE(g.IsWindowVisible());
+  EXPECT_EQ(g.GetRowCount(), 11);  // a stock: with turnover
+  EXPECT_EQ(g.GetCell(8, 1)->GetText(), CString(u" -"));
+  EXPECT_EQ(g.GetCell(9, 1)->GetText(), CString(u" -"));
+  EXPECT_EQ(g.GetCell(7, 0)->GetText(), CString(u" 成交额"));
+  v.fPrevClose = 10.f;
+  k->FillDataWindow(v);
+  EXPECT_NE(CString(g.GetCell(8, 1)->GetText()).Find(u"5.00"), -1);
+  EXPECT_NE(CString(g.GetCell(9, 1)->GetText()).Find(u"4.00"), -1);
+
+  // an index shows no turnover
+  CMerch* idx = Merch(5, "IX0001");
+  ASSERT_NE(idx, nullptr);
+  k->OnVDataMerchChanged(idx->m_iMarketId, idx->m_StrMerchCode, idx);
+  k->FillDataWindow(v);
+  EXPECT_EQ(g.GetRowCount(), 10);
+
+  // the cross reports its bar; releasing it hides the window
+  k->OnCrossNotify(k->m_pRegionMain, nullptr, 0.f, 0.f, false);
+  EXPECT_FALSE(g.IsWindowVisible());
+  // a sub-region value of 0 or less leaves row 1 alone
+  const CString row1(g.GetCell(1, 1)->GetText());
+  k->OnCrossNotify(nullptr, nullptr, 0.f, -1.f, true);
+  EXPECT_EQ(g.GetCell(1, 1)->GetText(), row1);
+}
+
+TEST_F(KLineTest, CursorLinksAreFreedByTheHandlerOrAtDestroyAndStrayOnesIgnored) {
+  ASSERT_TRUE(StartServer());
+  CTestKLine* k = MakeKLine();
+  ASSERT_NE(k, nullptr);
+  CMerch* m = Stock(8);
+  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  Pump();
+  Links().clear();
+  k->PostCursorLink(2, 10.5f, 1700000000);
+  EXPECT_EQ(k->GetPendingCursorLinks(), 1u);
+  Pump();
+  EXPECT_EQ(k->GetPendingCursorLinks(), 0u);
+  ASSERT_FALSE(Links().empty());
+  EXPECT_EQ(Links().back().iKind, 2);
+  EXPECT_FLOAT_EQ(Links().back().fPrice, 10.5f);
+  // a record the view did not post is neither read nor freed
+  T_KLineCursorLink foreign{k, 1, 0.f, 0};
+  Links().clear();
+  EXPECT_EQ(::SendMessage(k->m_hWnd, CIoViewKLine::kMsgCursorLink, reinterpret_cast<WPARAM>(&foreign), 0), 0);
+  EXPECT_TRUE(Links().empty());
+  // records still queued when the window goes are freed (the asan run checks)
+  for (int i = 0; i < 5; ++i) k->PostCursorLink(3, 0.f, 0);
+  EXPECT_EQ(k->GetPendingCursorLinks(), 5u);
+  k->DestroyWindow();
+  EXPECT_EQ(k->GetPendingCursorLinks(), 0u);
+  Pump();
+}
+
+TEST_F(KLineTest, PicturesOfTheEmptyViewAndOfTheCrossWithItsDataWindow) {
+  ASSERT_TRUE(StartServer());
+  CTestKLine* k = MakeKLine();
+  ASSERT_NE(k, nullptr);
+  k->RedrawAll();
+  k->UpdateWindow();
+  Pump();
+  const auto empty = KLinePictureDir() / ("kline_empty_" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, empty.u16string().c_str()));
+  EXPECT_TRUE(qtest::MatchesGolden(empty, "term_charts/kline_empty", {16, 200}));
+
+  CMerch* m = Stock(10);
+  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  k->RequestViewData();
+  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  k->RedrawAll();
+  k->UpdateWindow();
+  Pump();
+  // Left first puts the cross on the newest bar; the data window shows it
+  k->OnKeyLeft();
+  Pump();
+  T_MerchNodeUserData* p = k->GetMainNode();
+  ASSERT_TRUE(k->m_pRegionMain->IsActiveCross());
+  EXPECT_EQ(k->m_pRegionMain->GetCrossNodePos(), p->m_pKLinesShow->GetSize() - 1);
+  CKLine cross;
+  k->GetCrossBar(cross);
+  EXPECT_EQ(cross.m_TimeCurrent, p->m_aKLinesShow[p->m_aKLinesShow.GetSize() - 1].m_TimeCurrent);
+  EXPECT_TRUE(k->GetDataWindow().IsWindowVisible());
+  k->OnKeyLeft();
+  EXPECT_EQ(k->m_pRegionMain->GetCrossNodePos(), p->m_pKLinesShow->GetSize() - 2);
+  k->UpdateWindow();
+  Pump();
+  const auto shot = KLinePictureDir() / ("kline_cross_" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, shot.u16string().c_str()));
+  EXPECT_TRUE(qtest::MatchesGolden(shot, "term_charts/kline_cross", {16, 1500}));
+}
+
+TEST_F(KLineTest, TheOutlineTheTimeRangeAndTheSmallCallbacks) {
+  ASSERT_TRUE(StartServer());
+  CTestKLine* k = MakeKLine();
+  ASSERT_NE(k, nullptr);
+  CMerch* m = Stock(11);
+  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  k->RequestViewData();
+  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  T_MerchNodeUserData* p = k->GetMainNode();
+
+  // a selection of two bars changes nothing; three show exactly those
+  CArray<CKLine> two;
+  two.Add(p->m_aKLinesCompare[10]);
+  two.Add(p->m_aKLinesCompare[11]);
+  const long first = p->m_iShowPosInFullList;
+  k->OnOutlineRangeChanged(two, 10, 12);
+  EXPECT_EQ(p->m_iShowPosInFullList, first);
+  two.Add(p->m_aKLinesCompare[12]);
+  k->OnOutlineRangeChanged(two, 10, 13);
+  EXPECT_EQ(p->m_iShowPosInFullList, 10);
+  EXPECT_EQ(p->m_iShowCountInFullList, 3);
+
+  // history: bars up to the oldest held; the land-mine news once for those days
+  size_t mark = k->m_aSentLog.size();
+  k->OnOutlineNeedsHistory();
+  k->OnOutlineNeedsHistory();
+  EXPECT_EQ(Sent(k, m, CIoViewKLine::ESKBars, mark), std::vector<int>({300, 300}));
+  EXPECT_EQ(Sent(k, m, CIoViewKLine::ESKHistoryMine, mark).size(), 1u);
+
+  // a time range is brought into view by zooming out, boundedly
+  ASSERT_TRUE(p->UpdateShowData(400, 200));
+  CGmtTime b = p->m_aKLinesCompare[5].m_TimeCurrent, e = p->m_aKLinesCompare[590].m_TimeCurrent;
+  k->ShowTimeRange(&b, &e);
+  EXPECT_LE(p->m_iShowPosInFullList, 5);
+  EXPECT_GE(p->m_iShowPosInFullList + p->m_iShowCountInFullList - 1, 590);
+  EXPECT_EQ(k->m_TimeIntervalBegin, b);
+  EXPECT_EQ(k->m_TimeIntervalEnd, e);
+  CGmtTime none(int64_t(12345));
+  k->ShowTimeRange(&none, &e);  // no such bar: nothing
+
+  // DragMoveKLine(0) changes nothing; a drag pages back
+  ASSERT_TRUE(p->UpdateShowData(300, 200));
+  EXPECT_FALSE(k->DragMoveKLine(0));
+  EXPECT_EQ(p->m_iShowPosInFullList, 300);
+  EXPECT_TRUE(k->DragMoveKLine(7));
+  EXPECT_EQ(p->m_iShowPosInFullList, 293);
+
+  // the X-axis cursor text of a day chart and of a 30-minute chart
+  k->RedrawAll();
+  k->UpdateWindow();
+  Pump();
+  ASSERT_TRUE(k->m_pRegionMain->FlyCrossToNode(3));
+  CString text;
+  ASSERT_TRUE(k->GetXAxisCursorText(text, CString()));
+  const CTime day(p->m_pKLinesShow->GetNodes()[3].m_iID);
+  CString want;
+  want.Format(u"%04d/%02d/%02d", day.GetYear(), day.GetMonth(), day.GetDay());
+  EXPECT_EQ(text.Left(10), want);
+  EXPECT_EQ(text.Find(u"("), 10);
+  p->m_eTimeIntervalCompare = ENTI30Min;
+  ASSERT_TRUE(k->GetXAxisCursorText(text, CString()));
+  EXPECT_EQ(text.GetLength(), 11);  // like 03/07 10:30
+  p->m_eTimeIntervalCompare = ENTIDay;
+
+  // the drawing area leaves the bars' room when they are shown
+  CRect client;
+  k->GetClientRect(&client);
+  EXPECT_EQ(k->GetViewRegionRect(), client);
+  k->m_bNoBars = 0;
+  EXPECT_EQ(k->GetViewRegionRect().bottom, client.bottom - 23);
+  k->m_bNoBars = 1;
+}
+
+TEST_F(KLineTest, TurnoverTakesTheShareCountInForceOnTheBarsDay) {
+  ASSERT_TRUE(StartServer());
+  CTestKLine* k = MakeKLine();
+  ASSERT_NE(k, nullptr);
+  CMerch* m = Stock(12);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        return m->m_pFinanceDataNew != nullptr;
+      },
+      20000));
+  m->m_pFinanceDataNew->m_fCirculatingShares = 5e8f;
+  const int64_t d1 = 1700006400, d2 = d1 + 30 * 86400;  // two ex-rights days (midnight)
+  CWeightData w1, w2;
+  w1.m_Time = CGmtTime(d1);
+  w1.m_fBonusShares = 10000.f;  // 0.1 bonus share per share
+  w1.m_uiValue7 = 30000;        // in ten-thousands of shares
+  w2.m_Time = CGmtTime(d2);
+  w2.m_uiValue7 = 40000;
+  m->m_aWeightDatas.RemoveAll();
+  m->m_aWeightDatas.Add(w1);
+  m->m_aWeightDatas.Add(w2);
+  struct Case {
+    int64_t t;
+    float shares;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {d1 + 3600, 3e8f / 1.1f},       // on the first record's day: that record divided back
+    {d1 - 86400, 3e8f / 1.1f},      // before it: the same
+    {d1 + 86400, 3e8f},             // after the first, before the last
+    {d2 + 3600, 3e8f},              // on the last record's day: the record before it
+    {d2 + 86400, 5e8f},             // after the last: the finance value
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    float shares = 0.f;
+    EXPECT_TRUE(k->GetCirculatingShares(m, Bar(c.t, 10.f), shares));
+    EXPECT_NEAR(shares, c.shares, c.shares * 1e-5f) << c.t;
+  }
+  float shares = 1.f;
+  EXPECT_FALSE(k->GetCirculatingShares(Merch(5, "IX0001"), Bar(d1, 10.f), shares));  // an index
+  EXPECT_EQ(shares, 0.f);
+  m->m_aWeightDatas.RemoveAll();
+
+  // the user cycles keep to 1..720 minutes and 1..365 days
+  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  T_MerchNodeUserData* p = k->GetMainNode();
+  ASSERT_NE(p, nullptr);
+  k->SetUserCycle(7, 365);
+  EXPECT_EQ(p->m_iTimeUserMultipleDays, 365);
+  k->SetUserCycle(7, 366);
+  EXPECT_EQ(p->m_iTimeUserMultipleDays, 365);
+  k->SetUserCycle(6, 720);
+  EXPECT_EQ(p->m_iTimeUserMultipleMinutes, 720);
+  k->SetUserCycle(6, 0);
+  k->SetUserCycle(6, 721);
+  EXPECT_EQ(p->m_iTimeUserMultipleMinutes, 720);
+  // the period commands store their length for the frame; the quarter leaves it
+  CIoViewKLine::s_iLastPeriodMinutes = 0;
+  k->OnPeriodCommand(32801);
+  EXPECT_EQ(CIoViewKLine::s_iLastPeriodMinutes, 525600);
+  EXPECT_EQ(k->GetKLineInterval(), ENTIYear);
+  k->OnPeriodCommand(32800);
+  EXPECT_EQ(CIoViewKLine::s_iLastPeriodMinutes, 525600);
+  k->OnPeriodCommand(32803);
+  EXPECT_EQ(CIoViewKLine::s_iLastPeriodMinutes, 240);
+  EXPECT_EQ(static_cast<int>(k->GetKLineInterval()), 13);
+  EXPECT_NE(p->m_pKLinesShow->GetName().Find(u"240分钟"), -1);
+  k->OnPeriodCommand(32804);  // not a period: nothing
+  EXPECT_EQ(static_cast<int>(k->GetKLineInterval()), 13);
+}
+
+TEST_F(KLineTest, PriceAdjustmentKeysToggleTheModeAndRetitleTheNodes) {
+  ASSERT_TRUE(StartServer());
+  CTestKLine* k = MakeKLine();
+  ASSERT_NE(k, nullptr);
+  CMerch* m = Stock(9);
+  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  k->RequestViewData();
+  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  T_MerchNodeUserData* p = k->GetMainNode();
+  chtest::SetKeyDown(VK_CONTROL, true);
+  k->TestKeyDown('V', 1, 0);
+  EXPECT_EQ(GetWeightMode(), 0);
+  EXPECT_EQ(p->m_pKLinesShow->GetWeightName(), CString(u" (前复权) "));
+  k->TestKeyDown('V', 1, 0);
+  EXPECT_EQ(GetWeightMode(), 2);
+  EXPECT_TRUE(p->m_pKLinesShow->GetWeightName().IsEmpty());
+  k->TestKeyDown('V', 1, 0);
+  k->TestKeyDown('B', 1, 0);  // forward on: switches to backward
+  EXPECT_EQ(GetWeightMode(), 1);
+  chtest::SetKeyDown(VK_CONTROL, false);
+  // the adjustment asked for the ex-rights file
+  EXPECT_FALSE(Sent(k, m, CIoViewKLine::ESKWeight).empty());
+  // panning checks against the raw bars
+  EXPECT_FALSE(k->OnCanPanLeft(k->m_pRegionMain, nullptr, uint32_t(p->m_aKLinesFull[1].m_TimeCurrent.GetTime()), 1));
+  EXPECT_TRUE(k->OnCanPanLeft(k->m_pRegionMain, nullptr, uint32_t(p->m_aKLinesFull[2].m_TimeCurrent.GetTime()), 1));
+  EXPECT_FALSE(k->OnCanPanRight(k->m_pRegionMain, nullptr,
+                                uint32_t(p->m_aKLinesFull[p->m_aKLinesFull.GetSize() - 1].m_TimeCurrent.GetTime()), 1));
+  EXPECT_FALSE(k->OnCanPanLeft(k->m_pRegionYRight, nullptr, uint32_t(p->m_aKLinesFull[5].m_TimeCurrent.GetTime()), 1));
+}
+
+}  // namespace klinetest
