@@ -37,7 +37,7 @@ void CALLBACK RadarWake(ULONG_PTR) {}
 std::string RadarUtf8(const CString& s) { return _UnicodeToUtf8(s.GetString()); }
 
 bool ReadKey(const char16_t* key, CString& out) {
-  return CEtcXmlConfig::Instance().ReadEtcConfig(kRadarSection, key, u"", out) != 0;
+  return CEtcXmlConfig::Instance().ReadEtcConfig(kRadarSection, key, nullptr, out) != 0;
 }
 void ReadFloatKey(const char16_t* key, float& v) {
   CString s;
@@ -511,10 +511,11 @@ void CMarketRadarCalc::OnRealtimePrice(const CRealtimePrice& Price, long, long, 
 void CMarketRadarCalc::OnDataRespMerchTimeSales(int, const CMmiRespMerchTimeSales* pResp) {
   if (!pResp || !m_pCenter) return;
   CMerch* merch = FindMerch(pResp->m_MerchTimeSales.m_iMarketId, pResp->m_MerchTimeSales.m_StrMerchCode);
-  if (!merch || !merch->m_pMerchTimeSales || !merch->m_pMarket) return;
+  if (!merch || !merch->m_pMarket) return;
   CMarketIOCTimeInfo info;
   if (!merch->m_pMarket->GetRecentTradingDay(m_pCenter->GetServerTime(), info, *merch)) return;
-  const CArray<CTick>& all = merch->m_pMerchTimeSales->m_Ticks;
+  // the answer's own ticks: the listeners hear an answer before it joins the merch's store
+  const CArray<CTick>& all = pResp->m_MerchTimeSales.m_Ticks;
   const long first = CMerchTimeSales::QuickFindTickWithBigOrEqualReferTime(all, info.m_TimeInit);
   const long last = CMerchTimeSales::QuickFindTickWithSmallOrEqualReferTime(all, info.m_TimeEnd);
   CArray<CTick> ticks;
