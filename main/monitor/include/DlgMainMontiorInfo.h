@@ -17,7 +17,6 @@ class CAbsCenterManager;
 class CMerch;
 class TiXmlElement;
 
-
 struct T_MMRecord {
   CMerch* m_pMerch = nullptr;
   int32_t m_iTime = 0;

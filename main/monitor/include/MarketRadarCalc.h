@@ -85,9 +85,7 @@ class CMarketRadarCalc : public CViewDataListner, public CBlockConfigListener {
     bool m_bPrice = false;
     CArray<CTick> m_aTicks;
     CGmtTime m_TimeTradeDay;
-    bool IsComplete() const {
-      return m_aTicks.GetSize() > 0 && m_Price.m_fPriceOpen > 0 && m_Price.m_fVolumeTotal > 0;
-    }
+    bool IsComplete() const { return m_aTicks.GetSize() > 0 && m_Price.m_fPriceOpen > 0 && m_Price.m_fVolumeTotal > 0; }
   };
   typedef std::map<CMerch*, T_CalcMerchData> CMRadarMap;
 

@@ -5,8 +5,8 @@
 #include "KLine.h"
 
 // Bars of a base type from the offline store (end 0 and count -1: all), oldest first.
-inline bool ReadOfflineBars(CAbsDataManager& Data, int iMarketId, const CString& StrCode, int iBaseType,
-                            uint32_t uiEnd, int iCount, CArray<CKLine>& aOut) {
+inline bool ReadOfflineBars(CAbsDataManager& Data, int iMarketId, const CString& StrCode, int iBaseType, uint32_t uiEnd,
+                            int iCount, CArray<CKLine>& aOut) {
   CArray<CKLine, CKLine> read;
   aOut.RemoveAll();
   if (!Data.ReadOfflineKLines(iMarketId, StrCode, iBaseType, 2, uiEnd, iCount, read)) return false;

@@ -312,8 +312,8 @@ bool CBarSelectStock::GetItemValue(int iId, CMerch* m, bool bPrevious, float& v)
       return nd > 2 && ratio((dayClose(2) - dayClose(3)) * 100.f, dayClose(3));
     case 36:
       if (!bPrevious) return ratio((q.m_fPriceHigh - q.m_fPriceLow) * 100.f, q.m_fPriceLow);
-      return nd >= 2 && ratio(((*days)[nd - 2].m_fPriceHigh - (*days)[nd - 2].m_fPriceLow) * 100.f,
-                              (*days)[nd - 2].m_fPriceLow);
+      return nd >= 2 &&
+             ratio(((*days)[nd - 2].m_fPriceHigh - (*days)[nd - 2].m_fPriceLow) * 100.f, (*days)[nd - 2].m_fPriceLow);
     case 38:
     case 39: {
       if (bPrevious) return false;
@@ -364,9 +364,12 @@ bool CBarSelectStock::GetItemValue(int iId, CMerch* m, bool bPrevious, float& v)
     return true;
   }
   if (item.m_iKind == 2 && !bPrevious && m->m_pFinanceDataNew) {
-    if (item.m_eSource == EBSFinanceTotalShares) v = m->m_pFinanceDataNew->m_fTotalShares;
-    else if (item.m_eSource == EBSFinanceNetAssetsPerShare) v = m->m_pFinanceDataNew->m_fNetAssetsPerShare;
-    else return false;
+    if (item.m_eSource == EBSFinanceTotalShares)
+      v = m->m_pFinanceDataNew->m_fTotalShares;
+    else if (item.m_eSource == EBSFinanceNetAssetsPerShare)
+      v = m->m_pFinanceDataNew->m_fNetAssetsPerShare;
+    else
+      return false;
     return std::fabs(v) > 1e-7f;
   }
   return false;
@@ -395,8 +398,8 @@ void CBarSelectStock::Evaluate() {
           case 4: ok = l <= r; break;
           case 5:
           case 6: {
-            const bool prev = GetItemValue(c.m_iLeft, m, true, pl) &&
-                              (c.m_iRight == -1 || GetItemValue(c.m_iRight, m, true, pr));
+            const bool prev =
+                GetItemValue(c.m_iLeft, m, true, pl) && (c.m_iRight == -1 || GetItemValue(c.m_iRight, m, true, pr));
             ok = prev && (c.m_iCompare == 5 ? (pl <= pr && l > r) : (pl >= pr && l < r));
             break;
           }

@@ -220,8 +220,8 @@ void CDlgMainMontiorInfo::FromXml(TiXmlElement* e) {
         const char* name;
         CString* text;
       };
-      const Field fields[] = {{"time", &row.m_StrTime}, {"code", &row.m_StrCode},       {"name", &row.m_StrName},
-                              {"new", &row.m_StrNew},   {"rise", &row.m_StrRise},       {"rise_per", &row.m_StrRisePer},
+      const Field fields[] = {{"time", &row.m_StrTime}, {"code", &row.m_StrCode}, {"name", &row.m_StrName},
+                              {"new", &row.m_StrNew},   {"rise", &row.m_StrRise}, {"rise_per", &row.m_StrRisePer},
                               {"dir", &row.m_StrDir},   {"vol", &row.m_StrVol}};
       for (const Field& f : fields)
         if (const char* v = r->Attribute(f.name)) *f.text = MmFromUtf8(v);

@@ -87,7 +87,8 @@ long CMarketData::ParseDayFileName(const CString& StrName) {
   if (name.size() != 12 || name.compare(8, 4, ".dat") != 0) return -1;
   for (int i = 0; i < 8; ++i)
     if (name[i] < '0' || name[i] > '9') return -1;
-  const int year = std::stoi(name.substr(0, 4)), month = std::stoi(name.substr(4, 2)), day = std::stoi(name.substr(6, 2));
+  const int year = std::stoi(name.substr(0, 4)), month = std::stoi(name.substr(4, 2)),
+            day = std::stoi(name.substr(6, 2));
   if (year < 1990 || year > 2100 || month < 1 || month > 12 || day < 1) return -1;
   static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -189,8 +190,7 @@ BOOL CMarketData::GetMonthData(const CGmtTime& Month, CDayStatMap& mapOut) {
   std::lock_guard<std::mutex> g(m_lockData);
   for (const auto& [day, records] : m_mapDays) {
     const CGmtTime t(static_cast<int64_t>(day));
-    if (t.GetYear() == Month.GetYear() && t.GetMonth() == Month.GetMonth() && !records.empty())
-      mapOut[day] = records;
+    if (t.GetYear() == Month.GetYear() && t.GetMonth() == Month.GetMonth() && !records.empty()) mapOut[day] = records;
   }
   return mapOut.empty() ? FALSE : TRUE;
 }
@@ -232,8 +232,7 @@ bool CMarketData::DownloadWithRetries(const CString& StrName, const CString& Str
     // a published file is taken only whole: bounded and with its CRC-32
     std::string bytes;
     const bool read = ReadBounded(MdUtf8(StrPath), bytes);
-    const bool good =
-        read && (!checkCrc || CCodeFile::crc_32(bytes.data(), static_cast<int>(bytes.size())) == uiCrc);
+    const bool good = read && (!checkCrc || CCodeFile::crc_32(bytes.data(), static_cast<int>(bytes.size())) == uiCrc);
     if (good) return true;
     std::error_code ec;
     std::filesystem::remove(MdUtf8(StrPath), ec);

@@ -48,7 +48,9 @@ void ReadIntKey(const char16_t* key, int32_t& v) {
   CString s;
   if (ReadKey(key, s)) v = static_cast<int32_t>(strtol(RadarUtf8(s).c_str(), nullptr, 10));
 }
-void WriteKey(const char16_t* key, const CString& v) { CEtcXmlConfig::Instance().WriteEtcConfig(kRadarSection, key, v); }
+void WriteKey(const char16_t* key, const CString& v) {
+  CEtcXmlConfig::Instance().WriteEtcConfig(kRadarSection, key, v);
+}
 void WriteFloatKey(const char16_t* key, float v) {
   CString s;
   s.Format(u"%f", v);
@@ -266,7 +268,8 @@ void CMarketRadarCalc::BuildRange() {
   }
   if (kind == 0) {
     range.RemoveAll();
-    if (CBlockLikeMarket* b = CBlockConfig::Instance()->GetHKMarketClassBlock()) range.Copy(b->m_blockInfo.m_aSubMerchs);
+    if (CBlockLikeMarket* b = CBlockConfig::Instance()->GetHKMarketClassBlock())
+      range.Copy(b->m_blockInfo.m_aSubMerchs);
   } else if (kind == 1) {
     range.RemoveAll();
     if (T_Block* b = CUserBlockManager::Instance()->GetUserOptionsBlock()) range.Copy(b->m_aMerchs);
@@ -417,9 +420,9 @@ bool CMarketRadarCalc::FullPass() {
           if (range[k] == m) return true;
         return false;
       };
-      m_aRequestQueue.erase(std::remove_if(m_aRequestQueue.begin(), m_aRequestQueue.end(),
-                                           [&](CMerch* m) { return !inRange(m); }),
-                            m_aRequestQueue.end());
+      m_aRequestQueue.erase(
+          std::remove_if(m_aRequestQueue.begin(), m_aRequestQueue.end(), [&](CMerch* m) { return !inRange(m); }),
+          m_aRequestQueue.end());
       for (INT_PTR k = 0; k < range.GetSize(); ++k)
         if (std::find(m_aRequestQueue.begin(), m_aRequestQueue.end(), range[k]) == m_aRequestQueue.end())
           m_aRequestQueue.push_back(range[k]);
@@ -593,9 +596,9 @@ void CMarketRadarCalc::OnBlockConfigChanged(int iBlockId, int iChange) {
     added = !fresh.empty();
     range.Copy(watch->m_aMerchs);
     if (added) {
-      m_aRequestQueue.erase(std::remove_if(m_aRequestQueue.begin(), m_aRequestQueue.end(),
-                                           [&](CMerch* m) { return !has(range, m); }),
-                            m_aRequestQueue.end());
+      m_aRequestQueue.erase(
+          std::remove_if(m_aRequestQueue.begin(), m_aRequestQueue.end(), [&](CMerch* m) { return !has(range, m); }),
+          m_aRequestQueue.end());
       for (CMerch* m : fresh) m_aRequestQueue.push_back(m);
     }
   }

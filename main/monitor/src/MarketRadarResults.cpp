@@ -145,8 +145,8 @@ void CMarketRadarCalc::PublishResults(const CMRadarResultMap& mapBatch) {
   CMRadarResultMap fresh, repeat;
   for (const auto& [merch, r] : mapBatch) {
     auto it = m_mapResults.find(merch);
-    const bool same = it != m_mapResults.end() && it->second.m_uiType == r.m_uiType &&
-                      it->second.m_iDirection == r.m_iDirection;
+    const bool same =
+        it != m_mapResults.end() && it->second.m_uiType == r.m_uiType && it->second.m_iDirection == r.m_iDirection;
     (same ? repeat : fresh)[merch] = r;
     m_mapResults[merch] = r;
   }

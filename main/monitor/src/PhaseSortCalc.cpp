@@ -162,8 +162,7 @@ DWORD WINAPI PhaseSortWorker(LPVOID arg) {
         p->m_AskData = data;
         DWORD_PTR answer = 0;
         if (!SendMessageTimeoutW(p->m_hWndNotify, p->m_uiMsgBase + 3, reinterpret_cast<WPARAM>(p),
-                                 reinterpret_cast<LPARAM>(&p->m_AskData), SMTO_ABORTIFHUNG, kOwnerAnswerMs,
-                                 &answer)) {
+                                 reinterpret_cast<LPARAM>(&p->m_AskData), SMTO_ABORTIFHUNG, kOwnerAnswerMs, &answer)) {
           status = T_PhaseSortCalcParam::kOwnerTimedOut;
           ++i;
           break;

@@ -56,8 +56,7 @@ bool LastLineValue(CMerch* merch, const char16_t* formula, const char16_t* line,
 // ---- parameters and texts ----
 
 bool T_ChooseStockParam::IsValid() const {
-  if (m_setMerchs.empty() || m_mapFormulas.empty() || m_iBarCount < 1 || m_iPeriod < 0 || m_iPeriod > 13)
-    return false;
+  if (m_setMerchs.empty() || m_mapFormulas.empty() || m_iBarCount < 1 || m_iPeriod < 0 || m_iPeriod > 13) return false;
   if (m_bDateRange)
     return m_TimeStart.GetTime() > 0 && m_TimeEnd.GetTime() > 0 && m_TimeStart.GetTime() <= m_TimeEnd.GetTime();
   return true;
@@ -73,11 +72,25 @@ CString T_CustomSelectItem::GetName() const {
 
 CString T_CustomSelectItem::GetUnit() const {
   switch (m_iId) {
-    case 3: case 5: case 6: case 8: case 9: case 12: case 80: case 82: case 83: case 84: case 85: return u"元";
+    case 3:
+    case 5:
+    case 6:
+    case 8:
+    case 9:
+    case 12:
+    case 80:
+    case 82:
+    case 83:
+    case 84:
+    case 85: return u"元";
     case 11: return u"手";
-    case 15: case 16: return u"%";
-    case 76: case 77: return g_StrUnit7677;
-    case 78: case 79: case 81: return g_StrUnit787981;
+    case 15:
+    case 16: return u"%";
+    case 76:
+    case 77: return g_StrUnit7677;
+    case 78:
+    case 79:
+    case 81: return g_StrUnit787981;
     default: return CString();
   }
 }
@@ -96,7 +109,8 @@ void InitCustomSelectUnits() {
 
 // ---- the centre ----
 
-CSelectStockCenter::CSelectStockCenter(HWND hNotify, CAbsCenterManager* pCenter) : m_hNotify(hNotify), m_pCenter(pCenter) {
+CSelectStockCenter::CSelectStockCenter(HWND hNotify, CAbsCenterManager* pCenter)
+    : m_hNotify(hNotify), m_pCenter(pCenter) {
   if (!m_pCenter)
     if (CQintorDoc* doc = GetAppDocument()) m_pCenter = doc->m_pAbsCenterManager;
 }
@@ -251,13 +265,34 @@ void CSelectStockCenter::RunValue(std::set<CMerch*>& out) {
       bool valid = false;
       const float prev = q.m_fPricePrevClose, latest = q.m_fPriceNew;
       switch (item.m_iId) {
-        case 3: v = prev; valid = v != 0; break;
-        case 5: v = q.m_fPriceOpen; valid = v != 0; break;
-        case 6: v = latest; valid = v != 0; break;
-        case 8: v = q.m_fPriceHigh; valid = v != 0; break;
-        case 9: v = q.m_fPriceLow; valid = v != 0; break;
-        case 11: v = q.m_fVolumeTotal; valid = v != 0; break;
-        case 12: v = q.m_fAmountTotal; valid = v != 0; break;
+        case 3:
+          v = prev;
+          valid = v != 0;
+          break;
+        case 5:
+          v = q.m_fPriceOpen;
+          valid = v != 0;
+          break;
+        case 6:
+          v = latest;
+          valid = v != 0;
+          break;
+        case 8:
+          v = q.m_fPriceHigh;
+          valid = v != 0;
+          break;
+        case 9:
+          v = q.m_fPriceLow;
+          valid = v != 0;
+          break;
+        case 11:
+          v = q.m_fVolumeTotal;
+          valid = v != 0;
+          break;
+        case 12:
+          v = q.m_fAmountTotal;
+          valid = v != 0;
+          break;
         case 15:
           valid = prev != 0 && latest != 0;
           if (valid) v = (latest - prev) * 100.f / prev;
@@ -266,9 +301,18 @@ void CSelectStockCenter::RunValue(std::set<CMerch*>& out) {
           valid = prev != 0 && q.m_fPriceHigh != 0;
           if (valid) v = (q.m_fPriceHigh - q.m_fPriceLow) * 100.f / prev;
           break;
-        case 17: v = q.m_fQuoteValue2; valid = v != 0; break;
-        case 26: v = q.m_afExtValues[CRealtimePrice::ExtValueBit(7) - ERPBExtValueFirst]; valid = v != 0; break;
-        case 27: v = q.m_afExtValues[CRealtimePrice::ExtValueBit(6) - ERPBExtValueFirst]; valid = v != 0; break;
+        case 17:
+          v = q.m_fQuoteValue2;
+          valid = v != 0;
+          break;
+        case 26:
+          v = q.m_afExtValues[CRealtimePrice::ExtValueBit(7) - ERPBExtValueFirst];
+          valid = v != 0;
+          break;
+        case 27:
+          v = q.m_afExtValues[CRealtimePrice::ExtValueBit(6) - ERPBExtValueFirst];
+          valid = v != 0;
+          break;
         case 1000: valid = LastLineValue(in.pMerch, u"KDJ", u"J", days, v); break;
         case 1001: valid = LastLineValue(in.pMerch, u"RSI", u"RSI2", days, v); break;
         case 1002: valid = LastLineValue(in.pMerch, u"DMI", u"ADX", days, v); break;
@@ -279,9 +323,9 @@ void CSelectStockCenter::RunValue(std::set<CMerch*>& out) {
             valid = true;
           }
       }
-      const bool holds = valid && ((item.m_iCompare == -1 && v < item.m_fValue) ||
-                                   (item.m_iCompare == 0 && v == item.m_fValue) ||
-                                   (item.m_iCompare == 1 && v > item.m_fValue));
+      const bool holds =
+          valid && ((item.m_iCompare == -1 && v < item.m_fValue) || (item.m_iCompare == 0 && v == item.m_fValue) ||
+                    (item.m_iCompare == 1 && v > item.m_fValue));
       if (k == 0) {
         outcome = holds;
       } else if (p.m_bAnd) {

@@ -80,7 +80,8 @@ class MarketDataWeb : public qtest::TempInstallTest {
     m_peer.SetAnswer("/md/20240105.dat", {200, m_jan5, "application/octet-stream"});
     m_peer.SetAnswer("/md/20240106.dat", {200, m_jan6, "application/octet-stream"});
     m_peer.SetAnswer("/md/20240210.dat", {200, m_feb, "application/octet-stream"});
-    CUrlAliasConfig::Instance().SetUrl(u"marketData", CString(_Utf8ToUnicode((m_peer.BaseUrl() + "/md").c_str()).c_str()));
+    CUrlAliasConfig::Instance().SetUrl(u"marketData",
+                                       CString(_Utf8ToUnicode((m_peer.BaseUrl() + "/md").c_str()).c_str()));
     CSysConfig* config = CSysConfig::Instance();
     m_saved[0] = config->m_iMarketDataBegin;
     m_saved[1] = config->m_iMarketDataEnd;

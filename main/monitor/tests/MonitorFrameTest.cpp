@@ -164,7 +164,7 @@ TEST_F(MonitorFrameTest, RadarPassesAskEighteenAtATimeAndEachMerchOncePerMinute)
   EXPECT_EQ(radar.QueuedRequests(), 22u);
   EXPECT_TRUE(radar.RequestPass());  // 18
   EXPECT_EQ(radar.QueuedRequests(), 4u);
-  EXPECT_TRUE(radar.RequestPass());  // 4 of 4: still work
+  EXPECT_TRUE(radar.RequestPass());   // 4 of 4: still work
   EXPECT_FALSE(radar.RequestPass());  // the queue is empty: the scheduler waits 60 s
   // half a minute later every merch is walked but none is chosen
   qtclock::Advance(30000);

@@ -245,7 +245,8 @@ TEST(RadarNames, SortingByTimeKeepsEqualTimesInMapOrder) {
   calchubtest::T_LooseMerch m[4];
   CMRadarResultMap map;
   const int64_t times[] = {30, 10, 20, 10};
-  for (int i = 0; i < 4; ++i) map[&m[i].merch] = T_MarketRadarResult{&m[i].merch, CTick(), CGmtTime(times[i]), {}, 0, 1};
+  for (int i = 0; i < 4; ++i)
+    map[&m[i].merch] = T_MarketRadarResult{&m[i].merch, CTick(), CGmtTime(times[i]), {}, 0, 1};
   CArray<T_MarketRadarResult> sorted;
   CMarketRadarCalc::SortResultsByTime(map, sorted);
   ASSERT_EQ(sorted.GetSize(), 4);

@@ -372,7 +372,8 @@ void CCenterManager::NoteAnsweredGroup(long lSerial, CMmiCommBase& Msg) {
     auto& file = static_cast<CMmiRespPublicFile&>(Msg);
     if (!m_MerchManager.FindMerch(file.m_StrMerchCode, file.m_iMarketId, merch) || !merch) return;
     const auto kind = static_cast<E_PublicFileType>(file.m_iFileKind);
-    m_DataListeners.ForEach([&](CViewDataListner* p) { p->OnVDataPublicFileUpdate(static_cast<int>(lSerial), merch, kind); });
+    m_DataListeners.ForEach(
+        [&](CViewDataListner* p) { p->OnVDataPublicFileUpdate(static_cast<int>(lSerial), merch, kind); });
     return;
   }
   CArray<CMerch*, CMerch*> merchs;
