@@ -34,6 +34,10 @@ constexpr uint32_t kRangeRecordSize = 36;
 
 void CALLBACK RadarWake(ULONG_PTR) {}
 
+// False once the instance goes (at the process's end): its own alarm's
+// destructor must not reach it then.
+std::atomic<bool> g_bRadarAlive{false};
+
 std::string RadarUtf8(const CString& s) { return _UnicodeToUtf8(s.GetString()); }
 
 bool ReadKey(const char16_t* key, CString& out) {
@@ -80,7 +84,9 @@ bool SameDecision(const T_MarketRadarCalcParam& a, const T_MarketRadarCalcParam&
 
 // ---- listeners ----
 
-CMarketRadarListener::~CMarketRadarListener() { CMarketRadarCalc::Instance().RemoveListener(this); }
+CMarketRadarListener::~CMarketRadarListener() {
+  if (g_bRadarAlive) CMarketRadarCalc::Instance().RemoveListener(this);
+}
 
 void CMarketRadarAlarm::OnRadarResults(const CMRadarResultMap& mapResults, int iRepeat) {
   if (mapResults.empty() || iRepeat != 0 || !m_hFrame) return;
@@ -95,9 +101,13 @@ CMarketRadarCalc& CMarketRadarCalc::Instance() {
   return s_calc;
 }
 
-CMarketRadarCalc::CMarketRadarCalc() { m_hQueueEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr); }
+CMarketRadarCalc::CMarketRadarCalc() {
+  m_hQueueEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  g_bRadarAlive = true;
+}
 
 CMarketRadarCalc::~CMarketRadarCalc() {
+  g_bRadarAlive = false;
   m_lRunning = 0;
   if (m_hQueueEvent) CloseHandle(m_hQueueEvent);
 }
@@ -335,6 +345,7 @@ void CMarketRadarCalc::StopCalc() {
     CloseHandle(*h);
     *h = nullptr;
   }
+  m_pHop.reset();  // made again by the next start, on the UI thread
   RemoveListener(&m_Alarm);
   if (m_bDataListener && m_pCenter) m_pCenter->RemoveViewDataListner(this);
   m_bDataListener = false;

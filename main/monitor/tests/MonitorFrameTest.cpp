@@ -13,6 +13,9 @@
 #include "MerchManager.h"
 #include "MmiRespQuote.h"
 #include "MonitorInstall.h"
+#include "PathFactory.h"
+#include "TempInstall.h"
+#include "TextCoding.h"
 #include "WindowManager.h"
 
 namespace monitortest {
@@ -200,6 +203,58 @@ TEST_F(MonitorFrameTest, StopEndsTheScheduler_sWaitAtOnceAndStaleResultsGo) {
   radar.StopCalc();
   EXPECT_LT(qtclock::NowMs() - before, 5000u);
   EXPECT_FALSE(radar.IsRunning());
+}
+
+}  // namespace
+
+namespace {
+
+using monitortest::MonitorFrameTest;
+
+TEST_F(MonitorFrameTest, TheRangeFileAndTheParametersRoundTrip) {
+  ASSERT_TRUE(StartFrame());
+  CMarketRadarCalc& radar = CMarketRadarCalc::Instance();
+  radar.SetCenter(m_pFrame->GetCenterManager());
+  const std::vector<CMerch*> merchs = Merchs(3);
+  CArray<CMerch*, CMerch*> range, back;
+  for (CMerch* m : merchs) range.Add(m);
+  radar.SaveMerchRange(range);
+  radar.LoadMerchRange(back);
+  ASSERT_EQ(back.GetSize(), 3);
+  for (INT_PTR i = 0; i < 3; ++i) EXPECT_EQ(back[i], range[i]);
+  // a file whose first word is not 36 gives an empty range
+  const CString user = m_pFrame->GetCenterManager()->GetUserName();
+  const std::string path = _UnicodeToUtf8(CPathFactory::GetSaveConfigFileName(u"MerchRange.dat", user).GetString());
+  std::string bytes = qtest::ReadFile(path);
+  ASSERT_GE(bytes.size(), 4u);
+  bytes[0] = 40;
+  ASSERT_TRUE(qtest::WriteFile(path, bytes));
+  radar.LoadMerchRange(back);
+  EXPECT_EQ(back.GetSize(), 0);
+  // the parameters are saved and read back; a change of the voice alone keeps a running radar running
+  T_MarketRadarCalcParam p = radar.GetParameter();
+  p.m_iMerchRange = 2;
+  p.m_aMerchs.Copy(range);
+  p.m_fRiseOverValue = 0.07f;
+  p.m_iBigVolOverCount = 9;
+  ASSERT_TRUE(radar.SetParameter(p));
+  ASSERT_TRUE(radar.StartCalc());
+  p.m_iVoiceType = 2;
+  p.m_StrVoiceFilePath = u"a.wav";
+  radar.SetParameter(p);
+  EXPECT_TRUE(radar.IsRunning());
+  radar.StopCalc();
+  T_MarketRadarCalcParam loaded;
+  radar.LoadParameter();
+  loaded = radar.GetParameter();
+  EXPECT_FLOAT_EQ(loaded.m_fRiseOverValue, 0.07f);
+  EXPECT_EQ(loaded.m_iBigVolOverCount, 9);
+  EXPECT_EQ(loaded.m_iVoiceType, 2);
+  EXPECT_EQ(loaded.m_StrVoiceFilePath, u"a.wav");
+  EXPECT_EQ(loaded.m_aMerchs.GetSize(), 3);
+  // "Start" was saved while it ran: the next log-in's Initialize starts it again
+  EXPECT_TRUE(radar.IsRunning());
+  radar.StopCalc();
 }
 
 }  // namespace
