@@ -132,7 +132,9 @@ class CMarketRadarCalc : public CViewDataListner, public CBlockConfigListener {
   // One evaluator pass over the queue (evaluator thread; tests).
   void EvaluatePass(const T_MarketRadarParameter& Param);
   CGmtTime GetRadarTime();
-  void SetCenter(CAbsCenterManager* pCenter) { m_pCenter = pCenter; }
+  // Another data centre (a new session) forgets every merch of the old tree:
+  // entries, requests, the range and the results.
+  void SetCenter(CAbsCenterManager* pCenter);
   CAbsCenterManager* GetCenter() const { return m_pCenter; }
   size_t QueuedRequests();
   size_t QueuedEntries();

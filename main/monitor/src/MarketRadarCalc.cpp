@@ -114,12 +114,30 @@ CMarketRadarCalc::~CMarketRadarCalc() {
 
 void CMarketRadarCalc::TakeCenter() {
   if (m_pCenter) return;
-  if (CQintorDoc* doc = GetAppDocument()) m_pCenter = doc->m_pAbsCenterManager;
+  if (CQintorDoc* doc = GetAppDocument(); doc && doc->m_pAbsCenterManager) SetCenter(doc->m_pAbsCenterManager);
+}
+
+void CMarketRadarCalc::SetCenter(CAbsCenterManager* pCenter) {
+  if (pCenter == m_pCenter) return;
+  {
+    std::lock_guard<std::mutex> g(m_lockData);
+    m_mapCollect.clear();
+    m_mapQueue.clear();
+    if (m_hQueueEvent) ResetEvent(m_hQueueEvent);
+  }
+  {
+    std::lock_guard<std::mutex> g(m_lockRequest);
+    m_aRequestQueue.clear();
+    m_mapLastRequest.clear();
+    m_Param.m_aMerchs.RemoveAll();
+  }
+  if (m_pCenter) ClearResults(nullptr);
+  m_pCenter = pCenter;
 }
 
 BOOL CMarketRadarCalc::Initialize(HWND hFrame) {
   // a new session may bring a new data centre
-  if (CQintorDoc* doc = GetAppDocument(); doc && doc->m_pAbsCenterManager) m_pCenter = doc->m_pAbsCenterManager;
+  if (CQintorDoc* doc = GetAppDocument(); doc && doc->m_pAbsCenterManager) SetCenter(doc->m_pAbsCenterManager);
   m_Alarm.m_hFrame = hFrame;
   LoadParameter();
   if (m_lRunning.load()) return StartCalc();
