@@ -35,6 +35,8 @@ void MonitorFrameTest::TearDown() {
   CMarketRadarCalc& radar = CMarketRadarCalc::Instance();
   radar.StopCalc();
   radar.ClearResults(nullptr);
+  radar.SetParameter(T_MarketRadarCalcParam());  // the defaults, for the next test
+  radar.StopCalc();
   radar.SetCenter(nullptr);
   CMarketData::Instance().Stop();
   SetRadarListOpener({});

@@ -89,13 +89,15 @@ TEST_F(MainForce, ConditionsOfDirectionItemAndThreshold) {
   finance.m_fTotalShares = 10;
   CRealtimePrice price;
   price.m_fPriceNew = 10;
+  CFinanceDataNew* ownFinance = a.merch.m_pFinanceDataNew;
+  CRealtimePrice* ownPrice = a.merch.m_pRealtimePrice;
   a.merch.m_pFinanceDataNew = &finance;
   a.merch.m_pRealtimePrice = &price;
   EXPECT_TRUE(info.MatchesCondition(Rec(1, 2, 49)));
   info.m_iConditionIndex = 1;
   EXPECT_FALSE(info.MatchesCondition(Rec(1, 2, 49)));
-  a.merch.m_pFinanceDataNew = nullptr;
-  a.merch.m_pRealtimePrice = nullptr;
+  a.merch.m_pFinanceDataNew = ownFinance;
+  a.merch.m_pRealtimePrice = ownPrice;
 }
 
 TEST_F(MainForce, TheStoreKeepsAtMost499AfterAnInsertion) {
