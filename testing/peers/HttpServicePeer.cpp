@@ -320,6 +320,11 @@ std::string HttpServicePeer::ConfigBody(int status, const std::string& msg, cons
          ",\"data\":" + (dataJson.empty() ? "null" : dataJson) + "}";
 }
 
+void HttpServicePeer::FailNext(const std::string& path, int count) {
+  std::lock_guard<std::mutex> g(mutex_);
+  failNext_[path] = count;
+}
+
 void HttpServicePeer::Hold(const std::string& pathOrKind) {
   std::lock_guard<std::mutex> g(mutex_);
   held_.insert(pathOrKind);
@@ -358,6 +363,10 @@ HttpAnswer HttpServicePeer::AnswerFor(const HttpRequest& r, bool* closeWithout) 
   if (f == Fault::ErrorStatus) return {500, "<html><body>Internal Server Error</body></html>", "text/html"};
   if (f == Fault::EmptyBody) return {200, "", "application/json;charset=UTF-8"};
   std::lock_guard<std::mutex> g(mutex_);
+  if (auto failing = failNext_.find(r.path); failing != failNext_.end() && failing->second > 0) {
+    --failing->second;
+    return {500, "<html><body>Internal Server Error</body></html>", "text/html"};
+  }
   const std::string kind = r.ConfigKind();
   if (!sessionInvalidFor_.empty() && (sessionInvalidFor_ == r.path || sessionInvalidFor_ == kind))
     return {200, SignonBody(3011, "会话已失效，请重新登录", "")};

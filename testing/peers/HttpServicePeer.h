@@ -100,6 +100,8 @@ class HttpServicePeer : public LoopbackServer {
     tricklePauseMs_ = pauseMs;
     tricklePiece_ = piece;
   }
+  // The next `count` requests of this path are answered 500 (then as before).
+  void FailNext(const std::string& path, int count);
   // Answers to this path (or "md/fc" kind) wait until Release.
   void Hold(const std::string& pathOrKind);
   void Release(const std::string& pathOrKind);
@@ -123,6 +125,7 @@ class HttpServicePeer : public LoopbackServer {
   std::string sessionInvalidFor_;
   std::vector<HttpRequest> requests_;
   std::set<std::string> held_;
+  std::map<std::string, int> failNext_;
   std::condition_variable heldCv_;
   std::atomic<Fault> fault_{Fault::None};
   std::atomic<bool> chunked_{false};

@@ -22,6 +22,7 @@
 #include "LoginUserInfo.h"
 #include "MainFrm.h"
 #include "RecorderNames.h"
+#include "MonitorHooks.h"
 #include "MerchManager.h"
 #include "MessageBoxFront.h"
 #include "NativeCallDispatcher.h"
@@ -305,6 +306,8 @@ LRESULT CMainFrame::OnMarketsSynchronized(WPARAM, LPARAM) {
   doc->StartAlarmCenter();
   // the recorder: once, and only with its configuration file
   if (!m_pRecorder && GetRecorderHooks().pfnCreate) m_pRecorder = GetRecorderHooks().pfnCreate(center);
+  // the market statistics download and the radar
+  if (auto ready = GetMonitorHooks().pfnMarketsReady) ready(m_hWnd);
   SetFrameTimer(kBackUpdateTimer, 5000);
   SetFrameTimer(kMarketStateTimer, 1000);
   SetFrameTimer(kSessionTimer, 60000);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "AbsCenterManager.h"
+#include "MonitorHooks.h"
 #include "GdiPlus.h"
 #include "HttpClient.h"
 #include "IoViewBase.h"
@@ -340,6 +341,7 @@ void CMainFrame::Logout() {
   if (m_pStatusPort) m_pStatusPort->OnStop();
   CNativeCallDispatcher::ClearInstance();
   KillTimer(kMarketDataTimer);
+  if (auto stop = GetMonitorHooks().pfnStop) stop();
   StopRightsRefresh();
   StopWorkerThread();
   for (UINT_PTR id : {kClockTimer, kSessionTimer, kTimedMsgTimer, kUsageTimer}) KillTimer(id);

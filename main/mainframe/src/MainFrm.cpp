@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "AbsCenterManager.h"
+#include "MonitorHooks.h"
 #include "DlgKlineFiles.h"
 #include "ExcelSyncHooks.h"
 #include "GdiPlus.h"
@@ -217,6 +218,8 @@ void CMainFrame::OnDestroy() {
   if (m_pKLineFilesDlg && m_pKLineFilesDlg->GetSafeHwnd()) m_pKLineFilesDlg->DestroyWindow();
   if (m_pLoginLink && GetLoginFrameLink() == m_pLoginLink.get()) SetLoginFrameLink(nullptr);
   EndSessionWork();
+  // the calculators stop before the data centre can go
+  if (auto stop = GetMonitorHooks().pfnStop) stop();
   DestroyTradePanels();
   if (m_pRecorder && GetRecorderHooks().pfnDestroy) GetRecorderHooks().pfnDestroy(m_pRecorder);
   if (auto shutdown = GetExcelSyncHooks().pfnShutdown) shutdown();

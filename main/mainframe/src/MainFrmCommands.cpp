@@ -18,6 +18,7 @@
 #include "MainFrm.h"
 #include "Merch.h"
 #include "MerchManager.h"
+#include "MonitorHooks.h"
 #include "MessageBoxFront.h"
 #include "PathFactory.h"
 #include "QintorApp.h"
@@ -120,6 +121,8 @@ bool CMainFrame::RouteCommand(UINT nId) {
       row.handler(*this, nId);
       return true;
     }
+  // the radar's commands (46021, 46022) and the other calculators'
+  if (auto command = GetMonitorHooks().pfnCommand) return command(m_hWnd, nId);
   return false;
 }
 

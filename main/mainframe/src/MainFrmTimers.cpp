@@ -14,6 +14,7 @@
 #include "SignonGateHelper.h"
 #include "MainFrmTimerIds.h"
 #include "RecorderNames.h"
+#include "MonitorHooks.h"
 
 namespace {
 constexpr UINT_PTR kRecorderTimer = 1000;
@@ -44,7 +45,7 @@ void CMainFrame::OnTimerTick(UINT_PTR nIDEvent) {
       if (m_pRecorder && GetRecorderHooks().pfnTimer) GetRecorderHooks().pfnTimer(m_pRecorder, nIDEvent);
       return;
     case kMarketDataTimer:
-      // the background download is not part of this build
+      if (auto timer = GetMonitorHooks().pfnTimer) timer(nIDEvent);
       return;
     case kOptimiserTimer: COptimizeServer::Instance()->OnMyTimer(nIDEvent); return;
     case kNewsCheckTimer: {

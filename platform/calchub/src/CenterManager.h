@@ -281,6 +281,8 @@ class CCenterManager : public CAbsCenterManager {
   void RequeueFromServer(long lServerId);
   void SendWaiting();
   void NoteAnswered(long lSerial, CMmiCommBase& Msg);
+  // Realtime and public-file answers to the data service: the serial's listeners hear them.
+  void NoteAnsweredGroup(long lSerial, CMmiCommBase& Msg);
   // Takes the block's bars over (for the offline store).
   void MergeKLines(CMerchKLineNode& Block);
   void MergeTicks(const CMerchTimeSales& Block);

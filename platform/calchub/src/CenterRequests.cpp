@@ -19,6 +19,7 @@
 #include "MerchTimeSales.h"
 #include "MmiReqPlugIn.h"
 #include "MmiReqPush.h"
+#include "MmiRespMarket.h"
 #include "MmiRespQuote.h"
 #include "OfflineLink.h"
 #include "RealtimeLevel2.h"
@@ -351,6 +352,10 @@ void CCenterManager::NoteAnswered(long lSerial, CMmiCommBase& Msg) {
   if (!m_mapPending.erase(lSerial)) return;
   // the data service's callers match the answers by serial
   const E_CommType type = Msg.m_eCommType;
+  if (type == ECTRespRealtimePrice || type == ECTRespPublicFile) {
+    NoteAnsweredGroup(lSerial, Msg);
+    return;
+  }
   if (type != ECTRespMerchKLine && type != ECTRespMerchTimeSales) return;
   m_DataListeners.ForEach([&](CViewDataListner* p) {
     if (!p->IsAttendCommType(type)) return;
@@ -359,6 +364,22 @@ void CCenterManager::NoteAnswered(long lSerial, CMmiCommBase& Msg) {
     else
       p->OnDataRespMerchTimeSales(static_cast<int>(lSerial), static_cast<CMmiRespMerchTimeSales*>(&Msg));
   });
+}
+
+void CCenterManager::NoteAnsweredGroup(long lSerial, CMmiCommBase& Msg) {
+  CMerch* merch = nullptr;
+  if (Msg.m_eCommType == ECTRespPublicFile) {
+    auto& file = static_cast<CMmiRespPublicFile&>(Msg);
+    if (!m_MerchManager.FindMerch(file.m_StrMerchCode, file.m_iMarketId, merch) || !merch) return;
+    const auto kind = static_cast<E_PublicFileType>(file.m_iFileKind);
+    m_DataListeners.ForEach(
+        [&](CViewDataListner* p) { p->OnVDataPublicFileUpdate(static_cast<int>(lSerial), merch, kind); });
+    return;
+  }
+  CArray<CMerch*, CMerch*> merchs;
+  for (CRealtimePrice* price : static_cast<CMmiRespRealtimePrice&>(Msg).m_aRealtimePrices)
+    if (price && m_MerchManager.FindMerch(price->m_StrMerchCode, price->m_iMarketId, merch) && merch) merchs.Add(merch);
+  m_DataListeners.ForEach([&](CViewDataListner* p) { p->OnRealtimePriceGroup(ECTRespRealtimePrice, lSerial, merchs); });
 }
 
 void CCenterManager::MergeKLines(CMerchKLineNode& Block) {
