@@ -1,18 +1,17 @@
 // The order container: the body of the trading panel after a log-in. Its
 // header shows the trade kind, three account figures and the refresh,
 // collapse, exit and (simulated trading) home-page buttons; below it the
-// current page.
+// current page: the query page, or the password page.
 //
-// The query, open, close and quick-order pages are not built yet: until they
-// are, the container itself plays the query page's part of the log-in (it
-// sends the first account query and the bulk load's queries, and keeps the
-// silent-order counter) and shows the password page. UI thread only.
+// The open, close and quick-order pages are not built yet; messages 2024 and
+// 2025 from the query page are taken and dropped until they are. UI thread only.
 #pragma once
 
 #include <memory>
 
 #include "BeautifulStatic.h"
 #include "DlgChangePwd.h"
+#include "DlgTradeQuery.h"
 #include "SimulationHomePage.h"
 #include "TradeInterfaces.h"
 #include "TradePanelDialog.h"
@@ -45,10 +44,10 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
   void Logout(int iKind);
 
   // Orders the system submits on its own (a local trigger, a reverse opening)
-  // are counted here; their results are announced without a prompt.
-  void AddSilentOrder() { ++m_iSilentOrders; }
-  bool ConsumeSilentOrder();
-  int GetSilentOrders() const { return m_iSilentOrders; }
+  // are counted by the query page; their results are announced without a prompt.
+  void AddSilentOrder() { m_dlgTradeQuery.AddSilentOrder(); }
+  bool ConsumeSilentOrder() { return m_dlgTradeQuery.ConsumeSilentOrder(); }
+  int GetSilentOrders() const { return m_dlgTradeQuery.GetSilentOrders(); }
 
   // The three header figures.
   void UpdateAccountHeader(const CString& StrAvailable, const CString& StrEquity, const CString& StrFloating);
@@ -57,13 +56,13 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
   void OnCollapse();
   bool IsPanelShown() const { return m_bPanelShown != 0; }
   CDlgChangePwd& GetPasswordPage() { return m_dlgChangePwd; }
-  CSimulationHomePage& GetHomePage() { return m_homePage; }
+  CDlgTradeQuery& GetQueryPage() { return m_dlgTradeQuery; }
+  CSimulationHomePage& GetHomePage() { return m_dlgTradeQuery.GetHomePage(); }
+  // The page below the header: the query page (0) or the password page (1).
+  void ShowOrderPage(int iPage);
+  int GetOrderPage() const { return m_iOrderPage; }
   int GetMode() const { return m_iMode; }
 
-  // ---- the query page's part ----
-  BOOL LoadAccountInfo(CString& StrError) override;
-  BOOL LoadTradeData(CString& StrError) override;
-  void OnAccountInfoChanged() override;
 
   void OnOK() override {}
   void OnCancel() override {}
@@ -80,10 +79,10 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
   const int m_iMode;
   iTradeBid* m_pTradeBid = nullptr;
   T_TradeLoginParam* m_pLoginParam = nullptr;
+  CDlgTradeQuery m_dlgTradeQuery;
   CDlgChangePwd m_dlgChangePwd;
-  CSimulationHomePage m_homePage;     // simulated trading: the home page's account strip
   CBeautifulStatic m_staticTexts[7];  // title, three labels, three values
   int m_bPanelShown = 1;
   int m_iTreeStyle = 0;
-  int m_iSilentOrders = 0;
+  int m_iOrderPage = 0;
 };

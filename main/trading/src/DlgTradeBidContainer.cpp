@@ -21,6 +21,7 @@ CDlgTradeBidContainer::CDlgTradeBidContainer(CTradeContainerWnd* pOwner, int iMo
 CDlgTradeBidContainer::~CDlgTradeBidContainer() {
   if (m_pTradeBid) m_pTradeBid->RemoveNotify(this);
   m_dlgChangePwd.SetTradeBid(nullptr);
+  m_dlgTradeQuery.SetTradeBid(nullptr);
   if (::IsWindow(m_hWnd)) DestroyWindow();
 }
 
@@ -31,12 +32,14 @@ BOOL CDlgTradeBidContainer::Create(CWnd* pParent) {
 void CDlgTradeBidContainer::SetLoginParam(T_TradeLoginParam* pParam) {
   m_pLoginParam = pParam;
   m_dlgChangePwd.SetLoginParam(pParam);
+  m_dlgTradeQuery.SetLoginParam(pParam);
 }
 
 void CDlgTradeBidContainer::AttachTradeBid(iTradeBid* pBid) {
   if (m_pTradeBid) m_pTradeBid->RemoveNotify(this);
   m_pTradeBid = pBid;
   if (m_pTradeBid) m_pTradeBid->AddNotify(this);
+  m_dlgTradeQuery.SetTradeBid(pBid);
   m_dlgChangePwd.SetTradeBid(pBid);
 }
 
@@ -62,31 +65,30 @@ BOOL CDlgTradeBidContainer::OnInitDialog() {
     SetButtonColours(b.id, kBidFace, kBidFace, kBidFace);
   }
   if (CNCButton* home = GetButton(IDC_BID_HOME)) home->SetVisiable(m_iMode == kTradeModeSimulated);
+  m_dlgTradeQuery.SetAccountTextsSink([this](const CSimulationHomePage::AccountTexts& rows, double fFloating) {
+    // the header: available margin, current equity and the floating profit
+    if (rows.size() >= 15) UpdateAccountHeader(rows[5].second, rows[9].second, Float2String(static_cast<float>(fFloating), 2));
+  });
+  m_dlgTradeQuery.Create(this);
   m_dlgChangePwd.Create(this);
-  m_dlgChangePwd.ShowWindow(SW_SHOW);
-  if (m_iMode == kTradeModeSimulated) {
-    m_homePage.SetLoginParam(m_pLoginParam);
-    m_homePage.Create(this);
-    m_homePage.ShowWindow(SW_SHOW);
-  }
+  ShowOrderPage(0);
   UpdateAccountHeader(u"-", u"-", u"0.00");
   LayoutPages();
   return TRUE;
 }
 
 void CDlgTradeBidContainer::ApplyModeColours() {
+  m_dlgTradeQuery.ApplyModeColours();
   if (::IsWindow(m_hWnd)) Invalidate();
 }
 
-void CDlgTradeBidContainer::Logout(int) {
-  // the query page's leave-trading step (cancelling local triggers) comes with
-  // that page; nothing of it runs here
-}
+void CDlgTradeBidContainer::Logout(int iKind) { m_dlgTradeQuery.Logout(iKind); }
 
-bool CDlgTradeBidContainer::ConsumeSilentOrder() {
-  if (m_iSilentOrders <= 0) return false;
-  --m_iSilentOrders;
-  return true;
+void CDlgTradeBidContainer::ShowOrderPage(int iPage) {
+  m_iOrderPage = iPage;
+  if (::IsWindow(m_dlgTradeQuery.m_hWnd)) m_dlgTradeQuery.ShowWindow(iPage == 0 ? SW_SHOW : SW_HIDE);
+  if (::IsWindow(m_dlgChangePwd.m_hWnd)) m_dlgChangePwd.ShowWindow(iPage == 1 ? SW_SHOW : SW_HIDE);
+  LayoutPages();
 }
 
 void CDlgTradeBidContainer::UpdateAccountHeader(const CString& StrAvailable, const CString& StrEquity,
@@ -138,11 +140,10 @@ void CDlgTradeBidContainer::LayoutPages() {
     edge = edge - v.Width() - l.Width() - 15;
   }
   const int left = kBidLeftBand + 18;
-  int top = kBidHeaderHeight;
-  if (::IsWindow(m_homePage.m_hWnd)) {
-    m_homePage.MoveWindow(left, top, std::max(0, c.right - 18 - left), 36);
-    m_homePage.RecalcLayout();
-    top += 36 + 8;
+  const int top = kBidHeaderHeight + 5;
+  if (::IsWindow(m_dlgTradeQuery.m_hWnd)) {
+    m_dlgTradeQuery.MoveWindow(left, top, std::max(0, c.right - 5 - left), std::max(0, c.bottom - 5 - top));
+    m_dlgTradeQuery.RecalcLayout(true);
   }
   if (::IsWindow(m_dlgChangePwd.m_hWnd))
     m_dlgChangePwd.MoveWindow(left, top, std::max(0, std::min(c.right - 18, left + 420) - left),
@@ -167,63 +168,11 @@ void CDlgTradeBidContainer::OnCollapse() {
   Invalidate();
 }
 
-BOOL CDlgTradeBidContainer::LoadAccountInfo(CString& StrError) {
-  if (!m_pTradeBid || !m_pLoginParam) return TRUE;
-  T_TradeAccountReq req;
-  req.account = m_pLoginParam->account;
-  req.sessionText1 = m_pLoginParam->sessionText1;
-  req.sessionText2 = m_pLoginParam->sessionText2;
-  return m_pTradeBid->QueryAccountInfo(&req, &StrError) ? TRUE : FALSE;
-}
-
-BOOL CDlgTradeBidContainer::LoadTradeData(CString& StrError) {
-  if (!m_pTradeBid || !m_pLoginParam) return TRUE;
-  const T_TradeLoginParam& p = *m_pLoginParam;
-  const CString counterpart = m_pTradeBid->GetAccountInfo() ? m_pTradeBid->GetAccountInfo()->counterpartId : CString();
-  T_TradeCommodityReq commodities{p.account, p.sessionText1, p.sessionText2, counterpart, CString()};
-  if (!m_pTradeBid->QueryCommodityInfo(&commodities, &StrError)) return FALSE;
-  T_TradePositionReq details;
-  details.account = p.account;
-  details.sessionText1 = p.sessionText1;
-  details.sessionText2 = p.sessionText2;
-  details.counterpartId = counterpart;
-  if (!m_pTradeBid->QueryPositionDetails(&details, &StrError)) return FALSE;
-  T_TradePositionSummaryReq summary;
-  static_cast<T_TradePositionReq&>(summary) = details;
-  if (!m_pTradeBid->QueryPositionSummary(&summary, &StrError)) return FALSE;
-  T_TradeOrderListReq orders = details;
-  const int sent = m_iMode == kTradeModeSimulated ? m_pTradeBid->QueryLimitOrdersEx(&orders, &StrError)
-                                                  : m_pTradeBid->QueryLimitOrders(&orders, &StrError);
-  if (!sent) return FALSE;
-  T_TradeClosedOrderReq closed{p.account, p.sessionText1, p.sessionText2, counterpart};
-  if (!m_pTradeBid->QueryClosedOrders(&closed, &StrError)) return FALSE;
-  T_TradeCounterpartReq counterparts{p.account, p.sessionText1, p.sessionText2, counterpart};
-  return m_pTradeBid->QueryCounterpartIds(&counterparts, &StrError) ? TRUE : FALSE;
-}
-
-void CDlgTradeBidContainer::OnAccountInfoChanged() {
-  const T_TradeAccountInfo* a = m_pTradeBid ? m_pTradeBid->GetAccountInfo() : nullptr;
-  if (!a) return;
-  // the query page's account rows come with that page; until then the strip
-  // gets the figures the account record holds
-  CSimulationHomePage::AccountTexts rows(15);
-  rows[5] = {u"可用保证金", Float2String(static_cast<float>(a->availableBase), 2)};
-  rows[6] = {u"期初权益", Float2String(static_cast<float>(a->openingEquity), 2)};
-  rows[8] = {u"占用保证金", Float2String(static_cast<float>(a->occupiedMargin), 2)};
-  rows[13] = {u"风险率", u"-"};
-  if (::IsWindow(m_homePage.m_hWnd)) m_homePage.SetAccountTexts(rows);
-  UpdateAccountHeader(
-      Float2String(static_cast<float>(a->availableBase), 2),
-      Float2String(static_cast<float>(a->openingEquity + a->dayInOut + a->dayClosedProfit - a->dayFee), 2), u"0.00");
-}
-
 BOOL CDlgTradeBidContainer::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (LOWORD(wParam)) {
     case IDC_BID_REFRESH:
-      if (m_pTradeBid) {
-        CString error;
-        LoadAccountInfo(error);
-      }
+      m_dlgTradeQuery.RequestPageAsync(kQueryPageAccount);
+      m_dlgTradeQuery.RefreshCurrentPage();
       return TRUE;
     case IDC_BID_COLLAPSE: OnCollapse(); return TRUE;
     case IDC_BID_EXIT: OnExitTrading(); return TRUE;
@@ -248,7 +197,7 @@ LRESULT CDlgTradeBidContainer::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     return r;
   }
   if (message == kMsgTradeHideQuick || message == kMsgTradeSelectChanged || message == kMsgTradeClosePosition)
-    return 0;  // the quick-order, open and close pages are not there yet
+    return 0;  // the quick-order, open and close pages are not built yet
   return CTradePanelDialog::WindowProc(message, wParam, lParam);
 }
 

@@ -28,6 +28,7 @@ class TradePanelFrame : public MainFrameTest {
   void SetUp() override {
     MainFrameTest::SetUp();
     CDlgTip::SetRunner([](CDlgTip&) -> INT_PTR { return IDOK; });
+    CDlgCloseTradeTip::SetRunner([](CDlgCloseTradeTip&) -> INT_PTR { return IDOK; });
     ASSERT_TRUE(m_signon.Start());
     CAbsCenterManager& c = m_pHarness->Center();
     CSignonGateHelper* helper = c.GetSignonHelper();
@@ -57,6 +58,7 @@ class TradePanelFrame : public MainFrameTest {
     qtest::PumpMessages(50);
     m_trade.Stop();
     CDlgTip::SetRunner(nullptr);
+    CDlgCloseTradeTip::SetRunner(nullptr);
     MainFrameTest::TearDown();
   }
   void Command(UINT id) {
