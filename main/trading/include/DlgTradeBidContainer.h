@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "BeautifulStatic.h"
+#include "BeautifulTree.h"
+#include "GuiTabWnd.h"
 #include "DlgChangePwd.h"
 #include "DlgTradeQuery.h"
 #include "SimulationHomePage.h"
@@ -25,7 +27,11 @@ enum : UINT {
   IDC_BID_COLLAPSE = 1133,
   IDC_BID_EXIT = 1136,
   IDC_BID_HOME = 1137,
+  IDC_BID_TREE = 1135,
+  IDC_BID_TABS = 39321,
 };
+// Page modes: the tabs above the page area.
+enum : int { kBidModeOpen = 0, kBidModeClose = 1, kBidModeQuery = 2, kBidModeNone = 3 };
 constexpr int kBidHeaderHeight = 35;
 constexpr int kBidLeftBand = 180;
 
@@ -58,6 +64,20 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
   CDlgChangePwd& GetPasswordPage() { return m_dlgChangePwd; }
   CDlgTradeQuery& GetQueryPage() { return m_dlgTradeQuery; }
   CSimulationHomePage& GetHomePage() { return m_dlgTradeQuery.GetHomePage(); }
+  // ---- navigation: the tree on the left, the tabs above the page ----
+  void ShowQueryView(int iView);
+  void ShowOpenPage();
+  void ShowClosePage(int iCloseMode);
+  // A click on the tree item whose data is n, as the mouse does it.
+  void OnTreeItem(int iData);
+  void OnTabChange();
+  int GetPageMode() const { return m_iPageMode; }
+  CBeautifulTree* GetTree() { return m_pTree.get(); }
+  CGuiTabWnd& GetTabs() { return m_tabs; }
+  // The close page's request (message 2024): the position id and the close mode.
+  CString GetCloseRequestId() const { return m_StrCloseId; }
+  int GetCloseRequestMode() const { return m_iCloseMode; }
+
   // The page below the header: the query page (0) or the password page (1).
   void ShowOrderPage(int iPage);
   int GetOrderPage() const { return m_iOrderPage; }
@@ -85,4 +105,12 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
   int m_bPanelShown = 1;
   int m_iTreeStyle = 0;
   int m_iOrderPage = 0;
+  void BuildTree();
+  void BuildTabs(int iMode);
+  void OnTreeClick();
+  std::unique_ptr<CBeautifulTree> m_pTree;
+  CGuiTabWnd m_tabs;
+  int m_iPageMode = kBidModeNone;
+  CString m_StrCloseId;
+  int m_iCloseMode = 0;
 };
