@@ -313,6 +313,7 @@ TEST_F(TradeGrids, CommodityAndAccountPagesAndTheirPicture) {
   qtest::PumpMessages(50);
   const std::filesystem::path png = InstallDir() / "trade_query_account.png";
   ASSERT_TRUE(QtSaveWindowImage(m_parent.m_hWnd, png.u16string().c_str()));
+  EXPECT_TRUE(qtest::MatchesGolden(png, "term_trading/trade-query-account"));
   if (const char* keep = std::getenv("QTERM_TRADE_PICTURES"))
     std::filesystem::copy_file(png, std::filesystem::path(keep) / png.filename(),
                                std::filesystem::copy_options::overwrite_existing);
