@@ -334,3 +334,29 @@ TEST_F(TradeQuery, ALostConnectionIsToldOnceAndLeavesTrading) {
 }
 
 }  // namespace
+
+namespace {
+
+// Leaving simulated trading tells the order container, cancels every limit
+// order and stop on the peer, and then leaves through the container.
+TEST_F(TradeQuery, ASimulatedLogoutCancelsEveryLimitOrderAndStopOnThePeer) {
+  CTradeContainerWnd& c = Make(kTradeModeSimulated);
+  ASSERT_TRUE(LogIn(c));
+  T_TradeOpenOrderRequest limit = Order(u"AGX", u"C", 1);
+  limit.limitFlag = u"1";
+  limit.price = u"5.00";
+  ASSERT_EQ(Sim().SubmitOrder(limit).code, 0);
+  T_TradeOpenOrderRequest open = Order(u"AGX", u"B", 1);
+  open.stopLossPrice = 5.00;
+  open.takeProfitPrice = 5.50;
+  ASSERT_EQ(Sim().SubmitOrder(open).code, 0);
+  Query().Logout(1);
+  ASSERT_TRUE(PumpUntil([&] { return Sim().LimitOrders(kAccount).empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return Sim().PositionDetails(kAccount)[0].stopLossPrice == 0; }));
+  EXPECT_EQ(Sim().PositionDetails(kAccount)[0].takeProfitPrice, 0);
+  EXPECT_EQ(c.GetLoginState(), kTradeIdle);
+  EXPECT_FALSE(Query().IsTimerRunning(kTimerTradePolling));
+  EXPECT_EQ(Query().GetSilentOrders(), 0);
+}
+
+}  // namespace
