@@ -74,6 +74,8 @@ class CDlgTradeQuery : public CTradePanelDialog,
   ~CDlgTradeQuery() override;
 
   BOOL Create(CWnd* pParent);
+  // Leaves the dispatcher, once no job of this page runs; before the bid goes.
+  void StopJobs();
   void SetTradeBid(iTradeBid* pBid);
   void SetLoginState(int iState) { m_iLoginState = iState; }
   int GetLoginState() const { return m_iLoginState.load(); }

@@ -21,6 +21,7 @@ CDlgTradeBidContainer::CDlgTradeBidContainer(CTradeContainerWnd* pOwner, int iMo
 CDlgTradeBidContainer::~CDlgTradeBidContainer() {
   if (m_pTradeBid) m_pTradeBid->RemoveNotify(this);
   m_dlgChangePwd.SetTradeBid(nullptr);
+  m_dlgTradeQuery.StopJobs();  // no worker uses the bid after this
   m_dlgTradeQuery.SetTradeBid(nullptr);
   if (::IsWindow(m_hWnd)) DestroyWindow();
 }

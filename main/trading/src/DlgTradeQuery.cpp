@@ -82,10 +82,15 @@ CDlgTradeQuery::CDlgTradeQuery(CWnd* pParent) : CTradePanelDialog(IDD_TRADE_QUER
 }
 
 CDlgTradeQuery::~CDlgTradeQuery() {
-  // waits for this page's running jobs and hands back the queued ones
-  if (m_bProcessorAdded) CExportDispatcher::Instance().RemoveProcessor(this);
+  StopJobs();
   if (m_pTradeBid) m_pTradeBid->RemoveNotify(this);
   if (::IsWindow(m_hWnd)) DestroyWindow();
+}
+
+void CDlgTradeQuery::StopJobs() {
+  // waits for this page's running jobs and hands back the queued ones
+  if (m_bProcessorAdded) CExportDispatcher::Instance().RemoveProcessor(this);
+  m_bProcessorAdded = false;
 }
 
 BOOL CDlgTradeQuery::Create(CWnd* pParent) { return CTradePanelDialog::Create(IDD_TRADE_QUERY, pParent); }
