@@ -1,18 +1,19 @@
 // The order container: the body of the trading panel after a log-in. Its
 // header shows the trade kind, three account figures and the refresh,
 // collapse, exit and (simulated trading) home-page buttons; below it the
-// current page.
+// current page: the query page, or the password page.
 //
-// The query, open, close and quick-order pages are not built yet: until they
-// are, the container itself plays the query page's part of the log-in (it
-// sends the first account query and the bulk load's queries, and keeps the
-// silent-order counter) and shows the password page. UI thread only.
+// The open, close and quick-order pages are not built yet; messages 2024 and
+// 2025 from the query page are taken and dropped until they are. UI thread only.
 #pragma once
 
 #include <memory>
 
 #include "BeautifulStatic.h"
+#include "BeautifulTree.h"
+#include "GuiTabWnd.h"
 #include "DlgChangePwd.h"
+#include "DlgTradeQuery.h"
 #include "SimulationHomePage.h"
 #include "TradeInterfaces.h"
 #include "TradePanelDialog.h"
@@ -26,7 +27,11 @@ enum : UINT {
   IDC_BID_COLLAPSE = 1133,
   IDC_BID_EXIT = 1136,
   IDC_BID_HOME = 1137,
+  IDC_BID_TREE = 1135,
+  IDC_BID_TABS = 39321,
 };
+// Page modes: the tabs above the page area.
+enum : int { kBidModeOpen = 0, kBidModeClose = 1, kBidModeQuery = 2, kBidModeNone = 3 };
 constexpr int kBidHeaderHeight = 35;
 constexpr int kBidLeftBand = 180;
 
@@ -45,10 +50,10 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
   void Logout(int iKind);
 
   // Orders the system submits on its own (a local trigger, a reverse opening)
-  // are counted here; their results are announced without a prompt.
-  void AddSilentOrder() { ++m_iSilentOrders; }
-  bool ConsumeSilentOrder();
-  int GetSilentOrders() const { return m_iSilentOrders; }
+  // are counted by the query page; their results are announced without a prompt.
+  void AddSilentOrder() { m_dlgTradeQuery.AddSilentOrder(); }
+  bool ConsumeSilentOrder() { return m_dlgTradeQuery.ConsumeSilentOrder(); }
+  int GetSilentOrders() const { return m_dlgTradeQuery.GetSilentOrders(); }
 
   // The three header figures.
   void UpdateAccountHeader(const CString& StrAvailable, const CString& StrEquity, const CString& StrFloating);
@@ -57,13 +62,27 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
   void OnCollapse();
   bool IsPanelShown() const { return m_bPanelShown != 0; }
   CDlgChangePwd& GetPasswordPage() { return m_dlgChangePwd; }
-  CSimulationHomePage& GetHomePage() { return m_homePage; }
+  CDlgTradeQuery& GetQueryPage() { return m_dlgTradeQuery; }
+  CSimulationHomePage& GetHomePage() { return m_dlgTradeQuery.GetHomePage(); }
+  // ---- navigation: the tree on the left, the tabs above the page ----
+  void ShowQueryView(int iView);
+  void ShowOpenPage();
+  void ShowClosePage(int iCloseMode);
+  // A click on the tree item whose data is n, as the mouse does it.
+  void OnTreeItem(int iData);
+  void OnTabChange();
+  int GetPageMode() const { return m_iPageMode; }
+  CBeautifulTree* GetTree() { return m_pTree.get(); }
+  CGuiTabWnd& GetTabs() { return m_tabs; }
+  // The close page's request (message 2024): the position id and the close mode.
+  CString GetCloseRequestId() const { return m_StrCloseId; }
+  int GetCloseRequestMode() const { return m_iCloseMode; }
+
+  // The page below the header: the query page (0) or the password page (1).
+  void ShowOrderPage(int iPage);
+  int GetOrderPage() const { return m_iOrderPage; }
   int GetMode() const { return m_iMode; }
 
-  // ---- the query page's part ----
-  BOOL LoadAccountInfo(CString& StrError) override;
-  BOOL LoadTradeData(CString& StrError) override;
-  void OnAccountInfoChanged() override;
 
   void OnOK() override {}
   void OnCancel() override {}
@@ -80,10 +99,18 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
   const int m_iMode;
   iTradeBid* m_pTradeBid = nullptr;
   T_TradeLoginParam* m_pLoginParam = nullptr;
+  CDlgTradeQuery m_dlgTradeQuery;
   CDlgChangePwd m_dlgChangePwd;
-  CSimulationHomePage m_homePage;     // simulated trading: the home page's account strip
   CBeautifulStatic m_staticTexts[7];  // title, three labels, three values
   int m_bPanelShown = 1;
   int m_iTreeStyle = 0;
-  int m_iSilentOrders = 0;
+  int m_iOrderPage = 0;
+  void BuildTree();
+  void BuildTabs(int iMode);
+  void OnTreeClick();
+  std::unique_ptr<CBeautifulTree> m_pTree;
+  CGuiTabWnd m_tabs;
+  int m_iPageMode = kBidModeNone;
+  CString m_StrCloseId;
+  int m_iCloseMode = 0;
 };

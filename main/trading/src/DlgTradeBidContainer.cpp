@@ -21,6 +21,8 @@ CDlgTradeBidContainer::CDlgTradeBidContainer(CTradeContainerWnd* pOwner, int iMo
 CDlgTradeBidContainer::~CDlgTradeBidContainer() {
   if (m_pTradeBid) m_pTradeBid->RemoveNotify(this);
   m_dlgChangePwd.SetTradeBid(nullptr);
+  m_dlgTradeQuery.StopJobs();  // no worker uses the bid after this
+  m_dlgTradeQuery.SetTradeBid(nullptr);
   if (::IsWindow(m_hWnd)) DestroyWindow();
 }
 
@@ -31,12 +33,14 @@ BOOL CDlgTradeBidContainer::Create(CWnd* pParent) {
 void CDlgTradeBidContainer::SetLoginParam(T_TradeLoginParam* pParam) {
   m_pLoginParam = pParam;
   m_dlgChangePwd.SetLoginParam(pParam);
+  m_dlgTradeQuery.SetLoginParam(pParam);
 }
 
 void CDlgTradeBidContainer::AttachTradeBid(iTradeBid* pBid) {
   if (m_pTradeBid) m_pTradeBid->RemoveNotify(this);
   m_pTradeBid = pBid;
   if (m_pTradeBid) m_pTradeBid->AddNotify(this);
+  m_dlgTradeQuery.SetTradeBid(pBid);
   m_dlgChangePwd.SetTradeBid(pBid);
 }
 
@@ -62,31 +66,158 @@ BOOL CDlgTradeBidContainer::OnInitDialog() {
     SetButtonColours(b.id, kBidFace, kBidFace, kBidFace);
   }
   if (CNCButton* home = GetButton(IDC_BID_HOME)) home->SetVisiable(m_iMode == kTradeModeSimulated);
+  m_dlgTradeQuery.SetAccountTextsSink([this](const CSimulationHomePage::AccountTexts& rows, double fFloating) {
+    // the header: available margin, current equity and the floating profit
+    if (rows.size() >= 15) UpdateAccountHeader(rows[5].second, rows[9].second, Float2String(static_cast<float>(fFloating), 2));
+  });
+  m_dlgTradeQuery.Create(this);
   m_dlgChangePwd.Create(this);
-  m_dlgChangePwd.ShowWindow(SW_SHOW);
-  if (m_iMode == kTradeModeSimulated) {
-    m_homePage.SetLoginParam(m_pLoginParam);
-    m_homePage.Create(this);
-    m_homePage.ShowWindow(SW_SHOW);
-  }
+  m_tabs.Create(WS_CHILD | WS_VISIBLE, CRect(), this, IDC_BID_TABS);
+  m_tabs.ShowWindow(SW_HIDE);
+  m_tabs.SetALingTabs(CGuiTabWnd::ALN_TOP);
+  m_tabs.SetTabTextColor(RGB(77, 77, 77), RGB(34, 124, 237));
+  m_tabs.SetTabBkColor(kBidFace, kBidFace);
+  m_tabs.SetFontByName(TradeFaceName(), 134);
+  m_tabs.SetFontHeight(-16);
+  BuildTree();
+  ShowOrderPage(0);
   UpdateAccountHeader(u"-", u"-", u"0.00");
   LayoutPages();
   return TRUE;
 }
 
 void CDlgTradeBidContainer::ApplyModeColours() {
+  m_dlgTradeQuery.ApplyModeColours();
   if (::IsWindow(m_hWnd)) Invalidate();
 }
 
-void CDlgTradeBidContainer::Logout(int) {
-  // the query page's leave-trading step (cancelling local triggers) comes with
-  // that page; nothing of it runs here
+void CDlgTradeBidContainer::Logout(int iKind) { m_dlgTradeQuery.Logout(iKind); }
+
+namespace {
+
+struct BidTreeItem {
+  const char16_t* text;
+  UINT normal, selected;
+  int parent;  // data of the parent item, -1: root
+};
+// clang-format off
+const BidTreeItem kBidTree[] = {
+    {u"建仓", 644, 645, -1},   {u"平仓", 635, 636, -1},     {u"撤单", 637, 638, -1},   {u"查询", 639, 646, -1},
+    {u"查持仓单", 0, 0, 3},    {u"查持仓汇总", 0, 0, 3},    {u"查指价单", 0, 0, 3},    {u"查平仓单", 0, 0, 3},
+    {u"账户信息", 647, 648, -1}, {u"商品信息", 649, 650, -1},
+};
+const int kBidQueryViews[4] = {kQueryPageDetail, kQueryPageSummary, kQueryPageLimits, kQueryPageClosed};
+// clang-format on
+
+}  // namespace
+
+void CDlgTradeBidContainer::BuildTree() {
+  m_pTree = std::make_unique<CBeautifulTree>();
+  m_pTree->Create(WS_CHILD | WS_VISIBLE | TVS_FULLROWSELECT, CRect(), this, IDC_BID_TREE);
+  m_pTree->SetItemHeight(27);
+  HTREEITEM items[10] = {};
+  for (int i = 0; i < 10; ++i) {
+    const BidTreeItem& t = kBidTree[i];
+    items[i] = m_pTree->InsertItem(t.text, t.normal, t.selected, t.parent < 0 ? TVI_ROOT : items[t.parent]);
+    m_pTree->SetItemData(items[i], static_cast<DWORD_PTR>(i));
+  }
+  m_pTree->ExpandAllNode();
+  m_pTree->SetTreeStyle(m_iMode);
 }
 
-bool CDlgTradeBidContainer::ConsumeSilentOrder() {
-  if (m_iSilentOrders <= 0) return false;
-  --m_iSilentOrders;
-  return true;
+void CDlgTradeBidContainer::BuildTabs(int iMode) {
+  m_tabs.DeleteAll();
+  static const char16_t* const kTitles[3][4][2] = {
+      {{u"市价建仓", u"市價建倉"}, {u"指价建仓", u"指價建倉"}},
+      {{u"市价平仓", u"市價平倉"}, {u"指价平仓", u"指價平倉"}},
+      {{u"查持仓单", u"查持倉單"}, {u"查持仓汇总", u"查持倉匯總"}, {u"查指价单", u"查指價單"}, {u"查平仓单", u"查平倉單"}}};
+  if (iMode < 0 || iMode > 2) return;
+  const bool simulated = m_iMode == kTradeModeSimulated;
+  if (iMode == kBidModeQuery) {
+    m_tabs.SetTabSpace(10);
+    m_tabs.SetTabBkColor(simulated ? RGB(236, 239, 243) : RGB(217, 215, 210), RGB(243, 241, 235));
+  } else {
+    m_tabs.SetTabSpace(0);
+    const COLORREF bk = simulated ? RGB(236, 239, 243) : RGB(242, 240, 235);
+    m_tabs.SetTabBkColor(bk, bk);
+  }
+  m_tabs.SetTabFrameColor(RGB(230, 230, 230));
+  for (int i = 0; i < (iMode == kBidModeQuery ? 4 : 2); ++i)
+    m_tabs.Addtab(kTitles[iMode][i][0], kTitles[iMode][i][1], kTitles[iMode][i][0], CString(), CString());
+}
+
+void CDlgTradeBidContainer::ShowQueryView(int iView) {
+  const int* tab = std::find(std::begin(kBidQueryViews), std::end(kBidQueryViews), iView);
+  const bool queryTabs = tab != std::end(kBidQueryViews);
+  if (queryTabs && m_iPageMode != kBidModeQuery) BuildTabs(kBidModeQuery);
+  m_iPageMode = queryTabs ? kBidModeQuery : kBidModeNone;
+  ShowOrderPage(0);
+  if (queryTabs) {
+    m_tabs.SetCurtab(static_cast<int>(tab - std::begin(kBidQueryViews)), true);
+    m_tabs.ShowWindow(SW_SHOW);
+  } else {
+    m_tabs.ShowWindow(SW_HIDE);
+  }
+  m_dlgTradeQuery.ShowPage(iView);
+  LayoutPages();
+}
+
+void CDlgTradeBidContainer::ShowOpenPage() {
+  // the open page is not built yet: its tree item leaves the pages as they are
+  if (!m_pLoginParam || m_iPageMode == kBidModeOpen) return;
+}
+
+void CDlgTradeBidContainer::ShowClosePage(int iCloseMode) {
+  // the close page is not built yet: the request is kept by position id
+  if (!m_pLoginParam) return;
+  m_iCloseMode = iCloseMode;
+  m_StrCloseId = m_dlgTradeQuery.GetClosePositionId();
+  if (m_StrCloseId.IsEmpty())
+    if (const T_TradePositionDetail* d = m_dlgTradeQuery.GetSelectedPositionDetail()) m_StrCloseId = d->positionId;
+  if (m_pTree) m_pTree->SelectItem(1);
+}
+
+void CDlgTradeBidContainer::OnTreeItem(int iData) {
+  switch (iData) {
+    case 0: ShowOpenPage(); break;
+    case 1: ShowClosePage(m_iCloseMode); break;
+    case 2: ShowQueryView(kQueryPageLimitsOp); break;
+    case 4:
+    case 5:
+    case 6:
+    case 7: ShowQueryView(kBidQueryViews[iData - 4]); break;
+    case 8: ShowQueryView(kQueryPageAccount); break;
+    case 9: ShowQueryView(kQueryPageCommodity); break;
+    default: break;  // "查询" only expands or collapses
+  }
+  LayoutPages();
+}
+
+void CDlgTradeBidContainer::OnTreeClick() {
+  if (!m_pTree) return;
+  const DWORD pos = ::GetMessagePos();
+  CPoint pt(static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos)));
+  m_pTree->ScreenToClient(&pt);
+  HTREEITEM item = m_pTree->HitTest(pt);
+  if (!item) return;
+  m_pTree->CTreeCtrl::SelectItem(item);
+  m_pTree->ToggleNode();
+  OnTreeItem(static_cast<int>(m_pTree->GetItemData(item)));
+}
+
+void CDlgTradeBidContainer::OnTabChange() {
+  const int tab = m_tabs.GetCurtab();
+  if (m_iPageMode != kBidModeQuery || tab < 0 || tab > 3) return;
+  m_dlgTradeQuery.ShowPage(kBidQueryViews[tab]);
+  if (m_pTree) m_pTree->SelectItem(4 + tab);
+  LayoutPages();
+}
+
+void CDlgTradeBidContainer::ShowOrderPage(int iPage) {
+  m_iOrderPage = iPage;
+  if (::IsWindow(m_dlgTradeQuery.m_hWnd)) m_dlgTradeQuery.ShowWindow(iPage == 0 ? SW_SHOW : SW_HIDE);
+  if (::IsWindow(m_dlgChangePwd.m_hWnd)) m_dlgChangePwd.ShowWindow(iPage == 1 ? SW_SHOW : SW_HIDE);
+  LayoutPages();
 }
 
 void CDlgTradeBidContainer::UpdateAccountHeader(const CString& StrAvailable, const CString& StrEquity,
@@ -138,11 +269,13 @@ void CDlgTradeBidContainer::LayoutPages() {
     edge = edge - v.Width() - l.Width() - 15;
   }
   const int left = kBidLeftBand + 18;
-  int top = kBidHeaderHeight;
-  if (::IsWindow(m_homePage.m_hWnd)) {
-    m_homePage.MoveWindow(left, top, std::max(0, c.right - 18 - left), 36);
-    m_homePage.RecalcLayout();
-    top += 36 + 8;
+  if (m_pTree && ::IsWindow(m_pTree->m_hWnd))
+    m_pTree->MoveWindow(c.left, c.top + 36, kBidLeftBand, std::max(0, c.bottom - 1 - (c.top + 36)));
+  const int top = m_tabs.IsWindowVisible() ? c.top + 36 + 4 : kBidHeaderHeight + 5;
+  if (::IsWindow(m_tabs.m_hWnd) && m_tabs.IsWindowVisible()) m_tabs.MoveWindow(left, c.top + 5, 480, 31);
+  if (::IsWindow(m_dlgTradeQuery.m_hWnd)) {
+    m_dlgTradeQuery.MoveWindow(left, top, std::max(0, c.right - 18 - left), std::max(0, c.bottom - 5 - top));
+    m_dlgTradeQuery.RecalcLayout(true);
   }
   if (::IsWindow(m_dlgChangePwd.m_hWnd))
     m_dlgChangePwd.MoveWindow(left, top, std::max(0, std::min(c.right - 18, left + 420) - left),
@@ -156,7 +289,10 @@ void CDlgTradeBidContainer::OnExitTrading() {
   tip.SetMessage(m_iMode == kTradeModeSimulated ? u"确定是否退出模拟交易？" : u"确定是否退出交易？");
   tip.SetOwner(this);
   if (tip.DoModal() != IDOK) return;
-  if (m_pTradeBid) m_pTradeBid->ExitTrade(2);
+  BuildTree();
+  ShowQueryView(kQueryPageHome);
+  LayoutPages();
+  m_dlgTradeQuery.Logout(2);
 }
 
 void CDlgTradeBidContainer::OnCollapse() {
@@ -167,63 +303,11 @@ void CDlgTradeBidContainer::OnCollapse() {
   Invalidate();
 }
 
-BOOL CDlgTradeBidContainer::LoadAccountInfo(CString& StrError) {
-  if (!m_pTradeBid || !m_pLoginParam) return TRUE;
-  T_TradeAccountReq req;
-  req.account = m_pLoginParam->account;
-  req.sessionText1 = m_pLoginParam->sessionText1;
-  req.sessionText2 = m_pLoginParam->sessionText2;
-  return m_pTradeBid->QueryAccountInfo(&req, &StrError) ? TRUE : FALSE;
-}
-
-BOOL CDlgTradeBidContainer::LoadTradeData(CString& StrError) {
-  if (!m_pTradeBid || !m_pLoginParam) return TRUE;
-  const T_TradeLoginParam& p = *m_pLoginParam;
-  const CString counterpart = m_pTradeBid->GetAccountInfo() ? m_pTradeBid->GetAccountInfo()->counterpartId : CString();
-  T_TradeCommodityReq commodities{p.account, p.sessionText1, p.sessionText2, counterpart, CString()};
-  if (!m_pTradeBid->QueryCommodityInfo(&commodities, &StrError)) return FALSE;
-  T_TradePositionReq details;
-  details.account = p.account;
-  details.sessionText1 = p.sessionText1;
-  details.sessionText2 = p.sessionText2;
-  details.counterpartId = counterpart;
-  if (!m_pTradeBid->QueryPositionDetails(&details, &StrError)) return FALSE;
-  T_TradePositionSummaryReq summary;
-  static_cast<T_TradePositionReq&>(summary) = details;
-  if (!m_pTradeBid->QueryPositionSummary(&summary, &StrError)) return FALSE;
-  T_TradeOrderListReq orders = details;
-  const int sent = m_iMode == kTradeModeSimulated ? m_pTradeBid->QueryLimitOrdersEx(&orders, &StrError)
-                                                  : m_pTradeBid->QueryLimitOrders(&orders, &StrError);
-  if (!sent) return FALSE;
-  T_TradeClosedOrderReq closed{p.account, p.sessionText1, p.sessionText2, counterpart};
-  if (!m_pTradeBid->QueryClosedOrders(&closed, &StrError)) return FALSE;
-  T_TradeCounterpartReq counterparts{p.account, p.sessionText1, p.sessionText2, counterpart};
-  return m_pTradeBid->QueryCounterpartIds(&counterparts, &StrError) ? TRUE : FALSE;
-}
-
-void CDlgTradeBidContainer::OnAccountInfoChanged() {
-  const T_TradeAccountInfo* a = m_pTradeBid ? m_pTradeBid->GetAccountInfo() : nullptr;
-  if (!a) return;
-  // the query page's account rows come with that page; until then the strip
-  // gets the figures the account record holds
-  CSimulationHomePage::AccountTexts rows(15);
-  rows[5] = {u"可用保证金", Float2String(static_cast<float>(a->availableBase), 2)};
-  rows[6] = {u"期初权益", Float2String(static_cast<float>(a->openingEquity), 2)};
-  rows[8] = {u"占用保证金", Float2String(static_cast<float>(a->occupiedMargin), 2)};
-  rows[13] = {u"风险率", u"-"};
-  if (::IsWindow(m_homePage.m_hWnd)) m_homePage.SetAccountTexts(rows);
-  UpdateAccountHeader(
-      Float2String(static_cast<float>(a->availableBase), 2),
-      Float2String(static_cast<float>(a->openingEquity + a->dayInOut + a->dayClosedProfit - a->dayFee), 2), u"0.00");
-}
-
 BOOL CDlgTradeBidContainer::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (LOWORD(wParam)) {
     case IDC_BID_REFRESH:
-      if (m_pTradeBid) {
-        CString error;
-        LoadAccountInfo(error);
-      }
+      m_dlgTradeQuery.RequestPageAsync(kQueryPageAccount);
+      m_dlgTradeQuery.RefreshCurrentPage();
       return TRUE;
     case IDC_BID_COLLAPSE: OnCollapse(); return TRUE;
     case IDC_BID_EXIT: OnExitTrading(); return TRUE;
@@ -247,8 +331,24 @@ LRESULT CDlgTradeBidContainer::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     LayoutPages();
     return r;
   }
-  if (message == kMsgTradeHideQuick || message == kMsgTradeSelectChanged || message == kMsgTradeClosePosition)
-    return 0;  // the quick-order, open and close pages are not there yet
+  if (message == kMsgTradeClosePosition) {
+    ShowClosePage(static_cast<int>(lParam));
+    LayoutPages();
+    return 0;
+  }
+  if (message == WM_NOTIFY) {
+    const NMHDR* h = reinterpret_cast<const NMHDR*>(lParam);
+    if (h && h->idFrom == IDC_BID_TREE && h->code == static_cast<UINT>(NM_CLICK)) {
+      OnTreeClick();
+      return 0;
+    }
+    if (h && h->idFrom == IDC_BID_TABS && static_cast<int>(h->code) == kGuiTabSelChange) {
+      OnTabChange();
+      return 0;
+    }
+  }
+  if (message == kMsgTradeHideQuick || message == kMsgTradeSelectChanged)
+    return 0;  // the quick-order, open and close pages are not built yet
   return CTradePanelDialog::WindowProc(message, wParam, lParam);
 }
 

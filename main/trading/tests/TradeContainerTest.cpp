@@ -65,6 +65,7 @@ TEST_F(TradeContainer, ASimulatedLoginCompletesOnTheSixthCountedAnswerWithItsTex
                                      u"正在加载账户信息......",
                                      u"正在加载商品信息......",
                                      u"正在加载持仓明细......",
+                                     u"正在加载对方交易员ID......",
                                      u"正在加载持仓汇总......",
                                      u"正在加载指价委托单......",
                                      u"正在加载平仓单......"};
@@ -244,6 +245,8 @@ TEST_F(TradeContainer, ServerNoticesAfterTheLogin) {
   // real mode: a simulated page would log in again at once after the exit
   CTradeContainerWnd& c = Make(kTradeModeReal);
   ASSERT_TRUE(LogIn(c));
+  // the container's own handling: the query page's disconnect prompt is tested with that page
+  c.GetBidContainer()->GetQueryPage().SetTradeBid(nullptr);
   m_server.SendNotice(-1, CString());
   ASSERT_TRUE(PumpUntil([&] { return m_page.Count("disconnected") == 1; }));
   EXPECT_EQ(c.GetServerNotice()->code, 0);

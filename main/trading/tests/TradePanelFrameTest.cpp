@@ -17,6 +17,8 @@
 #include "SignonGateHelper.h"
 #include "TradeContainerWnd.h"
 #include "TradingTestSupport.h"
+#include "GoldenImage.h"
+#include "WindowInput.h"
 #include "WindowPaint.h"
 
 using namespace mftest;
@@ -28,6 +30,7 @@ class TradePanelFrame : public MainFrameTest {
   void SetUp() override {
     MainFrameTest::SetUp();
     CDlgTip::SetRunner([](CDlgTip&) -> INT_PTR { return IDOK; });
+    CDlgCloseTradeTip::SetRunner([](CDlgCloseTradeTip&) -> INT_PTR { return IDOK; });
     ASSERT_TRUE(m_signon.Start());
     CAbsCenterManager& c = m_pHarness->Center();
     CSignonGateHelper* helper = c.GetSignonHelper();
@@ -57,6 +60,7 @@ class TradePanelFrame : public MainFrameTest {
     qtest::PumpMessages(50);
     m_trade.Stop();
     CDlgTip::SetRunner(nullptr);
+    CDlgCloseTradeTip::SetRunner(nullptr);
     MainFrameTest::TearDown();
   }
   void Command(UINT id) {
@@ -120,6 +124,110 @@ TEST_F(TradePanelFrame, TheSimulatedPanelLogsInAsTheSignedOnUserFromItsCommand) 
   m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Pump(50);
   const std::filesystem::path png = InstallDir() / "trade_panel_simulated.png";
+  ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, png.u16string().c_str()));
+  if (const char* keep = std::getenv("QTERM_TRADE_PICTURES"))
+    std::filesystem::copy_file(png, std::filesystem::path(keep) / png.filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+// From the trade menu's command to the order pages: the simulated log-in,
+// then the navigation tree and the query tabs lead to the query page's views,
+// which show an order placed on the loopback trade server.
+TEST_F(TradePanelFrame, TheOrderPagesAreReachedFromTheSimulatedPanelsTree) {
+  CAbsCenterManager& c = m_pHarness->Center();
+  const CString user = c.GetUserName();
+  m_trade.Users().AddUser(user, qtstr::FromUtf8(c.GetServiceDispose()->GetSessionCodeUtf8()));
+  Command(kCmdSimTradePanel);
+  CTradeContainerWnd* panel = m_pFrame->GetTradeContainer(1);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(tradetest::PumpUntil([&] { return panel->GetLoginState() == kTradeLoggedIn; }));
+  CDlgTradeBidContainer* bids = panel->GetBidContainer();
+  CDlgTradeQuery& query = bids->GetQueryPage();
+  ASSERT_TRUE(query.IsWindowVisible());
+  EXPECT_EQ(query.GetCurrentPage(), kQueryPageHome);
+  EXPECT_EQ(query.GetLoginState(), kTradeLoggedIn);
+  ASSERT_NE(bids->GetTree(), nullptr);
+  EXPECT_EQ(bids->GetTree()->GetCount(), 10u);
+
+  // an order through the query page, filled by the peer
+  T_TradeOpenOrderRequest o;
+  o.account = panel->GetLoginParam().account;
+  o.sessionText1 = panel->GetLoginParam().sessionText1;
+  o.sessionText2 = panel->GetLoginParam().sessionText2;
+  o.commodityCode = u"AGX";
+  o.orderCode = u"B";
+  o.lots = 2;
+  o.kindText1 = u"0";
+  o.kindText2 = u"0";
+  o.limitFlag = u"0";
+  CString error;
+  ASSERT_GT(query.SubmitOrder(&o, &error), 0);
+  ASSERT_TRUE(tradetest::PumpUntil([&] { return m_trade.Simulator().PositionDetails(user).size() == 1; }));
+
+  // a real click on "账户信息" in the tree shows the account view, without tabs
+  m_pFrame->RecalcLayout();
+  Pump(30);
+  CBeautifulTree& tree = *bids->GetTree();
+  auto clickItem = [&](int data) {
+    HTREEITEM found = nullptr;
+    for (HTREEITEM i = tree.GetFirstVisibleItem(); i && !found; i = tree.GetNextVisibleItem(i))
+      if (static_cast<int>(tree.GetItemData(i)) == data) found = i;
+    std::string seen;
+    for (HTREEITEM i = tree.GetFirstVisibleItem(); i; i = tree.GetNextVisibleItem(i))
+      seen += std::to_string(tree.GetItemData(i)) + " ";
+    ASSERT_NE(found, nullptr) << data << " among " << seen;
+    CRect r;
+    tree.GetItemRect(found, &r, FALSE);
+    CPoint p = r.CenterPoint();
+    tree.ClientToScreen(&p);
+    QtInjectMouse(m_pFrame->m_hWnd, WM_MOUSEMOVE, p);
+    QtInjectMouse(m_pFrame->m_hWnd, WM_LBUTTONDOWN, p);
+    QtInjectMouse(m_pFrame->m_hWnd, WM_LBUTTONUP, p);
+    Pump(30);
+  };
+  clickItem(8);
+  EXPECT_EQ(query.GetCurrentPage(), kQueryPageAccount);
+  EXPECT_EQ(bids->GetPageMode(), kBidModeNone);
+  EXPECT_FALSE(bids->GetTabs().IsWindowVisible());
+  // "查询" only expands or collapses; its child "查持仓单" brings the four query tabs
+  HTREEITEM node = nullptr;
+  for (HTREEITEM i = tree.GetRootItem(); i && !node; i = tree.GetNextSiblingItem(i))
+    if (tree.GetItemData(i) == 3) node = i;
+  ASSERT_NE(node, nullptr);
+  const bool expanded = (tree.GetItemState(node, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+  clickItem(3);
+  EXPECT_EQ(query.GetCurrentPage(), kQueryPageAccount);
+  EXPECT_NE((tree.GetItemState(node, TVIS_EXPANDED) & TVIS_EXPANDED) != 0, expanded);
+  tree.Expand(node, TVE_EXPAND);
+  Pump(30);
+  clickItem(4);
+  EXPECT_EQ(query.GetCurrentPage(), kQueryPageDetail);
+  EXPECT_EQ(bids->GetPageMode(), kBidModeQuery);
+  ASSERT_TRUE(bids->GetTabs().IsWindowVisible());
+  EXPECT_EQ(bids->GetTabs().GetCount(), 4);
+  EXPECT_EQ(bids->GetTabs().GetCurtab(), 0);
+  ASSERT_TRUE(tradetest::PumpUntil([&] { return query.GetGrid(IDC_GRID_DETAIL).GetRowCount() == 2; }));
+  EXPECT_EQ(query.GetGrid(IDC_GRID_DETAIL).GetItemText(1, 1), u"Argent Fenwick");
+  // the third tab: the limit orders, without the operation column
+  bids->GetTabs().SetCurtab(2);
+  EXPECT_EQ(query.GetCurrentPage(), kQueryPageLimits);
+  // "撤单": the limit orders with their operation column and the hint
+  bids->OnTreeItem(2);
+  EXPECT_EQ(query.GetCurrentPage(), kQueryPageLimitsOp);
+  EXPECT_EQ(bids->GetPageMode(), kBidModeNone);
+  // the detail menu's close request goes to the container by position id
+  bids->OnTreeItem(4);
+  CGridCtrlNormal& details = query.GetGrid(IDC_GRID_DETAIL);
+  details.SetSelectedRange(1, 0, 1, details.GetColumnCount() - 1);
+  ASSERT_NE(query.GetSelectedPositionDetail(), nullptr);
+  query.RequestClosePosition(1);
+  Pump(30);
+  EXPECT_EQ(bids->GetCloseRequestId(), m_trade.Simulator().PositionDetails(user)[0].positionId);
+  EXPECT_EQ(bids->GetCloseRequestMode(), 1);
+
+  m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Pump(50);
+  const std::filesystem::path png = InstallDir() / "trade_order_pages.png";
   ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, png.u16string().c_str()));
   if (const char* keep = std::getenv("QTERM_TRADE_PICTURES"))
     std::filesystem::copy_file(png, std::filesystem::path(keep) / png.filename(),

@@ -42,6 +42,10 @@ void TradingTest::SetUp() {
     Tips().push_back(tip.WindowTitle() + u"|" + tip.GetMessage());
     return TipAnswer();
   });
+  CDlgCloseTradeTip::SetRunner([](CDlgCloseTradeTip& tip) -> INT_PTR {
+    Tips().push_back(CString(u"close|") + tip.m_StrMsg);
+    return TipAnswer();
+  });
   peers::TradeServer::SeedCommodities(m_server.Simulator());
   m_server.SetAnyAccount(true);
   ASSERT_TRUE(m_server.Start());
@@ -52,6 +56,7 @@ void TradingTest::TearDown() {
   qtest::PumpMessages(50);
   m_server.Stop();
   CDlgTip::SetRunner(nullptr);
+  CDlgCloseTradeTip::SetRunner(nullptr);
   SetMessageBoxFront(nullptr);
   qtclock::Reset();
   TempInstallTest::TearDown();

@@ -28,6 +28,7 @@ class CTradeSimulator {
   bool HasAccount(const CString& account) const;
 
   T_TradeResult SubmitOrder(const T_TradeOpenOrderRequest& r);
+  // Order id "0": every limit order; position id "0": every stop (the page's leave-trading step).
   T_TradeResult CancelLimitOrder(const CString& account, const CString& orderId);
   T_TradeResult ModifyStopOrder(const T_TradeStopOrderRequest& r);
   T_TradeResult CancelStopOrder(const T_TradeCancelStopReq& r);

@@ -251,6 +251,11 @@ T_TradeResult CTradeSimulator::CancelLimitOrder(const CString& account, const CS
   auto ai = m_accounts.find(account);
   if (ai == m_accounts.end()) return TradeSimResult(1, u"账户不存在");
   auto& l = ai->second.limits;
+  if (orderId == u"0") {  // every limit order of the account
+    l.clear();
+    Recompute(ai->second);
+    return TradeSimResult(0, u"撤单成功");
+  }
   for (auto it = l.begin(); it != l.end(); ++it) {
     if (it->orderId == orderId) {
       l.erase(it);
@@ -285,9 +290,10 @@ T_TradeResult CTradeSimulator::CancelStopOrder(const T_TradeCancelStopReq& r) {
   std::lock_guard<std::mutex> g(m_lock);
   auto ai = m_accounts.find(r.account);
   if (ai == m_accounts.end()) return TradeSimResult(1, u"账户不存在");
+  const bool all = r.positionId == u"0";  // every stop of the account
   for (auto& p : ai->second.positions) {
     auto& d = p.detail;
-    if (d.positionId != r.positionId) continue;
+    if (!all && d.positionId != r.positionId) continue;
     if (r.stopKind != u"2") {
       d.stopLossPrice = 0;
       d.stopLossOrderId.Empty();
@@ -296,9 +302,9 @@ T_TradeResult CTradeSimulator::CancelStopOrder(const T_TradeCancelStopReq& r) {
       d.takeProfitPrice = 0;
       d.takeProfitOrderId.Empty();
     }
-    return TradeSimResult(0, u"撤销成功");
+    if (!all) return TradeSimResult(0, u"撤销成功");
   }
-  return TradeSimResult(6, u"持仓不存在");
+  return all ? TradeSimResult(0, u"撤销成功") : TradeSimResult(6, u"持仓不存在");
 }
 
 T_TradeAccountInfo CTradeSimulator::AccountInfo(const CString& account) const {

@@ -26,13 +26,37 @@ double TradeValUnit(const CString& text) {
   return end == s.c_str() ? 0 : v;
 }
 
-CString TradeValPriceText(double v) {
+}  // namespace
+
+int TradePriceDecimals(double tick) {
   CString s;
-  s.Format(u"%.2f", v);
+  s.Format(u"%f", tick);
+  const int dot = s.Find(u'.');
+  if (dot < 0) return 0;
+  int end = s.GetLength();
+  while (end > dot + 1 && s[end - 1] == u'0') --end;
+  return end - dot - 1;
+}
+
+CString TradePriceText(double price, double tick) {
+  CString s;
+  s.Format(u"%.*f", tick > 0 ? TradePriceDecimals(tick) : 2, price);
   return s;
 }
 
-}  // namespace
+void TradeFiredMemory::ForgetDroppedPositions(const std::vector<T_TradePositionDetail>& fresh) {
+  std::set<CString> still;
+  for (const auto& d : fresh)
+    if (positions.count(d.positionId)) still.insert(d.positionId);
+  positions.swap(still);
+}
+
+void TradeFiredMemory::ForgetDroppedLimits(const std::vector<T_TradeLimitOrder>& fresh) {
+  std::set<CString> still;
+  for (const auto& l : fresh)
+    if (limits.count(l.orderId)) still.insert(l.orderId);
+  limits.swap(still);
+}
 
 TradePrices LookupTradePrices(const std::vector<T_TradeCommodity>& commodities, const std::vector<T_TradeQuote>& quotes,
                               const CString& code, bool simulated) {
@@ -46,6 +70,7 @@ TradePrices LookupTradePrices(const std::vector<T_TradeCommodity>& commodities, 
   }
   p.unitText = c.unitText.IsEmpty() ? c.unitTextAlt : c.unitText;
   p.marginRatio = c.marginRatio;
+  p.tickSize = c.tickSize;
   const bool lastMode = c.priceMode == u"1";
   for (const auto& q : quotes) {
     if (!TradeValSameCodeNoCase(q.commodityCode, code)) continue;
@@ -100,11 +125,12 @@ void ClosedTotals(const std::vector<T_TradeClosedOrder>& closed, double& profit,
 
 TradeFiredOrders CollectLocalTriggers(const T_TradeQuote& quote, const TradePrices& prices,
                                       std::vector<T_TradePositionDetail>& positions,
-                                      std::vector<T_TradeLimitOrder>& limits, const TradeSessionTexts& session) {
+                                      std::vector<T_TradeLimitOrder>& limits, const TradeSessionTexts& session,
+                                      TradeFiredMemory* memory) {
   TradeFiredOrders out;
   const double buy = prices.buy, sell = prices.sell;
   for (auto it = positions.begin(); it != positions.end();) {
-    if (it->commodityCode != quote.commodityCode) {
+    if (it->commodityCode != quote.commodityCode || (memory && memory->positions.count(it->positionId))) {
       ++it;
       continue;
     }
@@ -125,7 +151,7 @@ TradeFiredOrders CollectLocalTriggers(const T_TradeQuote& quote, const TradePric
     T_TradeOpenOrderRequest r;
     r.account = session.account;
     r.commodityCode = it->commodityCode;
-    r.price = TradeValPriceText(fire);
+    r.price = TradePriceText(fire, prices.tickSize);
     r.lots = it->quantity;
     r.orderCode = it->direction == u"B" ? u"S" : u"B";
     r.kindText1 = u"0";
@@ -138,10 +164,11 @@ TradeFiredOrders CollectLocalTriggers(const T_TradeQuote& quote, const TradePric
     r.sessionText2 = session.sessionText2;
     r.counterpartId = session.counterpartId;
     out.orders.push_back(r);
+    if (memory) memory->positions.insert(it->positionId);
     it = positions.erase(it);
   }
   for (auto it = limits.begin(); it != limits.end();) {
-    if (it->commodityCode != quote.commodityCode) {
+    if (it->commodityCode != quote.commodityCode || (memory && memory->limits.count(it->orderId))) {
       ++it;
       continue;
     }
@@ -156,7 +183,7 @@ TradeFiredOrders CollectLocalTriggers(const T_TradeQuote& quote, const TradePric
     T_TradeOpenOrderRequest r;
     r.account = session.account;
     r.commodityCode = it->commodityCode;
-    r.price = TradeValPriceText(p);
+    r.price = TradePriceText(p, prices.tickSize);
     r.lots = it->quantity;
     r.orderCode = k;
     r.kindText1 = u"0";
@@ -169,6 +196,7 @@ TradeFiredOrders CollectLocalTriggers(const T_TradeQuote& quote, const TradePric
     r.counterpartId = session.counterpartId;
     out.orders.push_back(r);
     out.cancelLimitIds.push_back(it->orderId);
+    if (memory) memory->limits.insert(it->orderId);
     it = limits.erase(it);
   }
   return out;

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "ProxyPeer.h"
 #include "TradeServer.h"
 #include "TradeSimulator.h"
 
@@ -390,4 +391,87 @@ TEST_F(TradeClientTest, TheDemoSwitchLetsAnyAccountLogIn) {
   ASSERT_TRUE(rec.WaitCount("login", 2));
   EXPECT_GT(rec.Get([&] { return rec.login.sessionId; }), 0);
   EXPECT_TRUE(server.Simulator().HasAccount(u"rook.pemberton"));
+}
+
+// The client goes to the address it is given, through the proxy only when told
+// to; a bad address connects nowhere.
+TEST_F(TradeClientTest, TheConnectionGoesOnlyToTheConfiguredAddress) {
+  peers::ProxyPeer proxy(peers::ProxyPeer::Kind::Socks5);
+  ASSERT_TRUE(proxy.Start());
+  CProxyInfo info;
+  info.m_iProxyType = CProxyInfo::EPTSock5;
+  info.m_StrProxyHost = u"127.0.0.1";
+  info.m_iProxyPort = proxy.Port();
+  struct Case {
+    const char* what;
+    const char16_t* address;
+    int port;  // 0: the server's
+    bool useProxy;
+    int connects;
+    bool direct;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"direct, a proxy given but not used", u"127.0.0.1", 0,     false, 1, true},
+      {"through the proxy",                  u"127.0.0.1", 0,     true,  1, false},
+      {"no address",                         u"",          0,     false, 0, false},
+      {"port 0",                             u"127.0.0.1", -1,    false, 0, false},
+      {"port out of range",                  u"127.0.0.1", 70000, false, 0, false},
+  };
+  // clang-format on
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    const int accepted = server.Accepted(), handshakes = proxy.Handshakes();
+    TradeCliRecorder rec;
+    TradeCliPtr c(CreateTradeClient());
+    c->SetNotifyer(&rec);
+    const int port = k.port == 0 ? server.Port() : k.port < 0 ? 0 : k.port;
+    ASSERT_EQ(c->Connect(k.address, port, k.useProxy, &info) != 0, k.connects == 1);
+    if (!k.connects) {
+      EXPECT_EQ(c->QueryAccountInfo(nullptr), 0);
+      T_TradeLoginReq login;
+      EXPECT_EQ(c->Login(&login), 0);
+      EXPECT_EQ(server.Accepted(), accepted);
+      EXPECT_EQ(proxy.Handshakes(), handshakes);
+      continue;
+    }
+    ASSERT_TRUE(rec.WaitCount("connected", 1));
+    LogInAndLoad(*c, rec);
+    EXPECT_EQ(server.Accepted(), accepted + 1);
+    EXPECT_EQ(proxy.Handshakes(), handshakes + (k.direct ? 0 : 1));
+    if (!k.direct) EXPECT_EQ(proxy.LastDestination(), "127.0.0.1:" + std::to_string(server.Port()));
+  }
+}
+
+// With tracing on, neither the log-in nor a password change writes a password
+// to the program's output; the server keeps digests only.
+TEST_F(TradeClientTest, PasswordsNeverReachTheTrace) {
+  ::setenv("QTERM_TRACE", "1", 1);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  {
+    TradeCliRecorder rec;
+    TradeCliPtr c = Connected(rec);
+    T_TradeLoginReq wrong;
+    wrong.account = kCliAcct;
+    wrong.password = u"Wrong-Guess-11";
+    ASSERT_NE(c->Login(&wrong), 0);
+    ASSERT_TRUE(rec.WaitCount("login", 1));
+    LogInAndLoad(*c, rec);
+    T_TradeChangePwdReq r;
+    r.account = kCliAcct;
+    r.oldPassword = kCliPwd;
+    r.newPassword = u"Fresh-Ink-3391";
+    r.sessionText1 = rec.Get([&] { return rec.login.sessionText1; });
+    r.sessionText2 = rec.Get([&] { return rec.login.sessionText2; });
+    ASSERT_NE(c->ChangePassword(&r), 0);
+    ASSERT_TRUE(rec.WaitCount("changePwd", 1));
+    EXPECT_EQ(rec.Get([&] { return rec.pwd.code; }), 0);
+  }
+  EXPECT_TRUE(server.Users().Check(kCliAcct, u"Fresh-Ink-3391"));
+  EXPECT_FALSE(server.Users().Check(kCliAcct, kCliPwd));
+  const std::string out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+  ::unsetenv("QTERM_TRACE");
+  for (const char* secret : {"Quill-7204", "Wrong-Guess-11", "Fresh-Ink-3391"})
+    EXPECT_EQ(out.find(secret), std::string::npos) << secret;
 }

@@ -240,3 +240,30 @@ TEST(TradeSimulator, StopLevelsChangeAndCancel) {
   m.positionId = u"P404";
   EXPECT_NE(sim.ModifyStopOrder(m).code, 0);
 }
+
+TEST(TradeSimulator, IdZeroCancelsEveryLimitOrderAndStop) {
+  CTradeSimulator sim;
+  sim.AddCommodity(SimCommodity(1));
+  sim.OpenAccount(kSimAcct, 100000);
+  SimQuote(sim, 100, 99);
+  T_TradeOpenOrderRequest lim = SimOpen(u"C", 1);
+  lim.limitFlag = u"1";
+  lim.price = u"90";
+  ASSERT_EQ(sim.SubmitOrder(lim).code, 0);
+  ASSERT_EQ(sim.SubmitOrder(lim).code, 0);
+  T_TradeOpenOrderRequest open = SimOpen(u"B", 1);
+  open.stopLossPrice = 95;
+  ASSERT_EQ(sim.SubmitOrder(open).code, 0);
+  ASSERT_EQ(sim.SubmitOrder(open).code, 0);
+  EXPECT_EQ(sim.CancelLimitOrder(kSimAcct, u"0").code, 0);
+  EXPECT_TRUE(sim.LimitOrders(kSimAcct).empty());
+  EXPECT_NEAR(sim.AccountInfo(kSimAcct).frozenMargin, 0, 1e-9);
+  T_TradeCancelStopReq all;
+  all.account = kSimAcct;
+  all.positionId = u"0";
+  EXPECT_EQ(sim.CancelStopOrder(all).code, 0);
+  for (const auto& d : sim.PositionDetails(kSimAcct)) {
+    EXPECT_EQ(d.stopLossPrice, 0);
+    EXPECT_TRUE(d.stopLossOrderId.IsEmpty());
+  }
+}

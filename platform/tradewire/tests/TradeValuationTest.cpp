@@ -181,3 +181,59 @@ TEST(TradeValuation, LimitKindsAndExactCodeMatch) {
   EXPECT_TRUE(CollectLocalTriggers(ValQuote(u"agx", 9.1, 9.0), p, positions, none, {}).orders.empty());
   EXPECT_EQ(positions.size(), 1u);
 }
+
+// The monitor fires a position or a limit order once, also when a later answer
+// still lists it (the close not yet done), and writes its price at the tick's
+// decimals; an id the server has dropped is forgotten.
+TEST(LocalTriggers, FireOnceAlsoAfterARefillAtTheTicksDecimals) {
+  struct Case {
+    double tick;
+    const char16_t* priceText;
+  };
+  for (const Case& c : {Case{0.0001, u"10.1235"}, Case{0.01, u"10.12"}, Case{1, u"10"}, Case{0, u"10.12"}}) {
+    SCOPED_TRACE(testing::Message() << "tick " << c.tick);
+    const std::vector<T_TradePositionDetail> answer{ValPosition(u"P9", u"B", 2, 10.1235, 0)};
+    T_TradeLimitOrder l;
+    l.commodityCode = u"AGX";
+    l.orderId = u"L4";
+    l.direction = u"C";
+    l.orderPrice = 10.1235;
+    l.quantity = 1;
+    const std::vector<T_TradeLimitOrder> limitAnswer{l};
+    std::vector<T_TradePositionDetail> positions = answer;
+    std::vector<T_TradeLimitOrder> limits = limitAnswer;
+    TradePrices p;
+    p.buy = 10.0;
+    p.sell = 9.9;
+    p.tickSize = c.tick;
+    TradeFiredMemory memory;
+    TradeFiredOrders f = CollectLocalTriggers(ValQuote(u"AGX", 10.0, 9.9), p, positions, limits, {}, &memory);
+    ASSERT_EQ(f.orders.size(), 2u);
+    EXPECT_EQ(f.orders[0].price, c.priceText);
+    EXPECT_EQ(f.orders[1].price, c.priceText);
+    // the next detail answer still lists both: nothing fires again
+    for (int refill = 0; refill < 2; ++refill) {
+      positions = answer;
+      limits = limitAnswer;
+      memory.ForgetDroppedPositions(positions);
+      memory.ForgetDroppedLimits(limits);
+      f = CollectLocalTriggers(ValQuote(u"AGX", 10.0, 9.9), p, positions, limits, {}, &memory);
+      EXPECT_TRUE(f.orders.empty());
+      EXPECT_EQ(positions.size(), 1u);
+    }
+    // the server drops them: forgotten, so a new position of the same id would fire again
+    memory.ForgetDroppedPositions({});
+    memory.ForgetDroppedLimits({});
+    EXPECT_TRUE(memory.positions.empty());
+    EXPECT_TRUE(memory.limits.empty());
+  }
+}
+
+TEST(LocalTriggers, LookupCarriesTheTick) {
+  std::vector<T_TradeCommodity> cs{ValCommodity(u"AGX", u"10")};
+  cs[0].tickSize = 0.0001;
+  EXPECT_EQ(LookupTradePrices(cs, {}, u"AGX", true).tickSize, 0.0001);
+  EXPECT_EQ(LookupTradePrices(cs, {}, u"CUX", true).tickSize, 0);
+  EXPECT_EQ(TradePriceDecimals(0.0001), 4);
+  EXPECT_EQ(TradePriceText(5, 0.5), u"5.0");
+}

@@ -165,6 +165,14 @@ TEST(RunScript, RunsTheTerminalAgainstTheLoopbackServersAndLeavesNothing) {
   EXPECT_TRUE(ProcessesIn(home).empty());
   const std::vector<int> ports = ServerPorts(qtest::ReadFile(home / "config/loopback_servers.txt"));
   ASSERT_EQ(ports.size(), 5u);  // quote, news, message centre, sign-on, trade
+  // the installation names the trade server for real and simulated trading
+  const std::string serverInfo = qtest::ReadFile(home / "config/server_info.xml");
+  const std::string tradePort = "Port=\"" + std::to_string(ports[4]) + "\"";
+  for (const char* kind : {"<TradeInfo>", "<STradeInfo>"}) {
+    const size_t at = serverInfo.find(kind);
+    ASSERT_NE(at, std::string::npos) << kind << serverInfo;
+    EXPECT_LT(serverInfo.find(tradePort, at), serverInfo.find("</", at)) << kind << serverInfo;
+  }
   for (int port : ports) EXPECT_FALSE(Listening(port)) << port;
 }
 

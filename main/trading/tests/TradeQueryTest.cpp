@@ -1,0 +1,362 @@
+// The query page inside the real trading container, logged in on the loopback
+// trade server: its pages, timers, counters and local triggers, and its grids.
+#include <filesystem>
+
+#include "DlgTradeBidContainer.h"
+#include "GoldenImage.h"
+#include "RespTradeNotify.h"
+#include "TradeContainerWnd.h"
+#include "TradingTestSupport.h"
+#include "WindowPaint.h"
+
+using namespace tradetest;
+
+namespace {
+
+class TradeQueryFixture : public TradingTest {
+ protected:
+  void SetUp() override {
+    TradingTest::SetUp();
+    ASSERT_TRUE(m_parent.Make());
+  }
+  void TearDown() override {
+    m_pContainer.reset();
+    if (::IsWindow(m_parent.m_hWnd)) m_parent.DestroyWindow();
+    TradingTest::TearDown();
+  }
+  CTradeContainerWnd& Make(int iMode) {
+    m_pContainer = std::make_unique<CTradeContainerWnd>(iMode);
+    EXPECT_TRUE(m_pContainer->Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 420), &m_parent, 77));
+    m_pContainer->AddNotify(&m_page);
+    return *m_pContainer;
+  }
+  bool LogIn(CTradeContainerWnd& c) {
+    T_TradeLoginParam p;
+    p.serverAddress = u"127.0.0.1";
+    p.serverPort = m_server.Port();
+    p.account = kAccount;
+    p.password = u"不用的口令";
+    if (!c.Login(p, &m_login)) return false;
+    return PumpUntil([&] { return c.GetLoginState() == kTradeLoggedIn; });
+  }
+  CDlgTradeQuery& Query() { return m_pContainer->GetBidContainer()->GetQueryPage(); }
+  CTradeSimulator& Sim() { return m_server.Simulator(); }
+  // Asks for the position detail and waits for the page's list to have n records.
+  bool DetailsBecome(size_t n) {
+    Query().RequestPageAsync(kQueryPageDetail);
+    return PumpUntil([&] { return m_pContainer->GetPositionDetails()->size() == n; });
+  }
+  void SetQuote(const char16_t* code, double buy, double sell) {
+    T_TradeQuote q;
+    q.commodityCode = code;
+    q.buyPrice = buy;
+    q.sellPrice = sell;
+    q.lastPrice = (buy + sell) / 2;
+    Sim().SetQuote(q);
+  }
+  // The quote list of the server, answered to the page.
+  bool QuotesArrive() {
+    const size_t before = m_page.Count("quotes");
+    if (Query().QueryQuotes(Query().CurrentTexts()) <= 0) return false;
+    return PumpUntil([&] { return static_cast<size_t>(m_page.Count("quotes")) > before; });
+  }
+  T_TradeOpenOrderRequest Order(const char16_t* code, const char16_t* side, int lots) {
+    const T_TradeLoginParam& p = m_pContainer->GetLoginParam();
+    T_TradeOpenOrderRequest r;
+    r.account = p.account;
+    r.sessionText1 = p.sessionText1;
+    r.sessionText2 = p.sessionText2;
+    r.commodityCode = code;
+    r.orderCode = side;
+    r.lots = lots;
+    r.kindText1 = u"0";
+    r.kindText2 = u"0";
+    r.limitFlag = u"0";
+    return r;
+  }
+
+  static constexpr const char16_t* kAccount = u"林一";
+  CCommandParent m_parent;
+  CLoginRecorder m_login;
+  CPageRecorder m_page;
+  std::unique_ptr<CTradeContainerWnd> m_pContainer;
+};
+
+using TradeQuery = TradeQueryFixture;
+using TradeGrids = TradeQueryFixture;
+
+TEST_F(TradeQuery, PagesShowTheirGroupsAndTheTwoLimitPagesDifferInTheOperationColumn) {
+  Make(kTradeModeSimulated);
+  CDlgTradeQuery& q = Query();
+  EXPECT_EQ(q.GetCurrentPage(), kQueryPageHome);
+  EXPECT_TRUE(q.GetHomePage().IsWindowVisible() || !q.IsWindowVisible());
+  q.ShowPage(kQueryPageLimits);
+  EXPECT_EQ(q.GetGrid(IDC_GRID_LIMITS).GetColumnWidth(0), 0);
+  EXPECT_FALSE(q.GetHintLabel().GetStyle() & WS_VISIBLE);
+  EXPECT_TRUE(q.GetGrid(IDC_GRID_LIMITS).GetStyle() & WS_VISIBLE);
+  EXPECT_FALSE(q.GetGrid(IDC_GRID_DETAIL).GetStyle() & WS_VISIBLE);
+  q.ShowPage(kQueryPageLimitsOp);
+  EXPECT_EQ(q.GetGrid(IDC_GRID_LIMITS).GetColumnWidth(0), CDlgTradeQuery::kOperationColumnWidth);
+  EXPECT_TRUE(q.GetHintLabel().GetStyle() & WS_VISIBLE);
+  CRect grid;
+  q.GetGrid(IDC_GRID_LIMITS).GetWindowRect(&grid);
+  q.ScreenToClient(&grid);
+  EXPECT_EQ(grid.top, 32);  // below the hint label
+  // an id without a page hides the home strip and changes nothing else
+  q.ShowPage(kQueryPageHome);
+  q.ShowPage(kQueryReqQuotes);
+  EXPECT_EQ(q.GetCurrentPage(), kQueryPageHome);
+  EXPECT_FALSE(q.GetHomePage().GetStyle() & WS_VISIBLE);
+  EXPECT_TRUE(q.GetGrid(IDC_GRID_DETAIL).GetStyle() & WS_VISIBLE);
+  q.ShowPage(kQueryPageCommodity);
+  EXPECT_TRUE(q.GetSelector().GetStyle() & WS_VISIBLE);
+  EXPECT_FALSE(q.GetGrid(IDC_GRID_DETAIL).GetStyle() & WS_VISIBLE);
+}
+
+TEST_F(TradeQuery, ARequestWhileLoggedOutSendsNothingAndTheCounterReturnsToZero) {
+  Make(kTradeModeSimulated);
+  const int handled = m_server.Handled();
+  EXPECT_TRUE(Query().RequestPageAsync(kQueryPageDetail));
+  EXPECT_TRUE(Query().RequestPageAsync(kQueryPageAccount));
+  ASSERT_TRUE(PumpUntil([&] { return Query().GetPendingJobs() == 0; }));
+  EXPECT_EQ(m_server.Handled(), handled);
+}
+
+TEST_F(TradeQuery, QuotePushOneKillsTheQuoteTimerAtItsFirstTick) {
+  CTradeContainerWnd& c = Make(kTradeModeSimulated);
+  ASSERT_TRUE(LogIn(c));
+  CDlgTradeQuery& q = Query();
+  ASSERT_EQ(c.GetLoginParam().quotePush, u"1");
+  EXPECT_TRUE(q.IsTimerRunning(kTimerTradeQuotes));
+  EXPECT_TRUE(q.IsTimerRunning(kTimerTradePolling));
+  const int quotes = m_page.Count("quotes");
+  q.SendMessage(WM_TIMER, kTimerTradeQuotes, 0);
+  EXPECT_FALSE(q.IsTimerRunning(kTimerTradeQuotes));
+  EXPECT_TRUE(q.IsTimerRunning(kTimerTradePolling));
+  ASSERT_TRUE(PumpUntil([&] { return q.GetPendingJobs() == 0; }));
+  qtest::PumpMessages(100);
+  EXPECT_EQ(m_page.Count("quotes"), quotes);
+  // prices polled from the trade server: the tick asks for the quote list
+  const_cast<T_TradeLoginParam&>(c.GetLoginParam()).quotePush = u"0";
+  q.SendMessage(WM_TIMER, kTimerTradeQuotes, 0);
+  ASSERT_TRUE(PumpUntil([&] { return m_page.Count("quotes") > quotes; }));
+}
+
+TEST_F(TradeQuery, ASuppressedCancelResultShowsNoTipAndStillRefreshes) {
+  CTradeContainerWnd& c = Make(kTradeModeSimulated);
+  ASSERT_TRUE(LogIn(c));
+  CDlgTradeQuery& q = Query();
+  for (int i = 0; i < 2; ++i) {
+    T_TradeOpenOrderRequest limit = Order(u"AGX", u"C", 1);
+    limit.limitFlag = u"1";
+    limit.price = u"5.00";
+    ASSERT_EQ(Sim().SubmitOrder(limit).code, 0);
+  }
+  const auto limits = Sim().LimitOrders(kAccount);
+  ASSERT_EQ(limits.size(), 2u);
+  q.SetTipSuppression(2);
+  Tips().clear();
+  int accounts = m_page.Count("account");
+  ASSERT_GT(q.CancelLimitOrderByNumber(limits[0].orderId), 0);
+  ASSERT_TRUE(PumpUntil([&] { return q.GetTipSuppression() == 1; }));
+  EXPECT_TRUE(Tips().empty());
+  // the account is asked for all the same
+  ASSERT_TRUE(PumpUntil([&] { return m_page.Count("account") > accounts; }));
+  q.SetTipSuppression(0);
+  ASSERT_GT(q.CancelLimitOrderByNumber(limits[1].orderId), 0);
+  ASSERT_TRUE(PumpUntil([&] { return Tips().size() == 1; }));
+  EXPECT_NE(Tips()[0].Find(u"撤单成功"), -1);
+  EXPECT_TRUE(Sim().LimitOrders(kAccount).empty());
+}
+
+// On the peer: a market open, a close with reverse lots, a stop and a limit
+// order fired by the page itself, each once.
+TEST_F(TradeQuery, OnThePeerOpenCloseWithReverseLotsStopAndLimitFire) {
+  CTradeContainerWnd& c = Make(kTradeModeSimulated);
+  ASSERT_TRUE(LogIn(c));
+  CDlgTradeQuery& q = Query();
+  CString error;
+  T_TradeOpenOrderRequest open = Order(u"AGX", u"B", 3);
+  ASSERT_GT(q.SubmitOrder(&open, &error), 0);
+  ASSERT_TRUE(DetailsBecome(1));
+  const T_TradePositionDetail held = c.GetPositionDetails()->front();
+  EXPECT_EQ(held.quantity, 3);
+  // close 2 of 3 and open 1 the other way
+  T_TradeOpenOrderRequest close = Order(u"AGX", u"S", 2);
+  close.kindText2 = u"2";
+  close.closePositionId = held.positionId;
+  close.reverseLots = 1;
+  ASSERT_GT(q.SubmitOrder(&close, &error), 0);
+  ASSERT_TRUE(DetailsBecome(2));
+  EXPECT_EQ(Sim().ClosedOrders(kAccount).size(), 1u);
+  const auto after = *c.GetPositionDetails();
+  EXPECT_EQ(after[0].quantity, 1);
+  EXPECT_EQ(after[1].direction, u"S");
+  EXPECT_EQ(after[1].quantity, 1);
+
+  // a stop-loss on the short position, hit by the next quote: closed once
+  T_TradeStopOrderRequest stop;
+  stop.account = kAccount;
+  stop.positionId = after[1].positionId;
+  stop.stopLossPrice = 5.25;
+  stop.orderKind = u"2";
+  stop.sessionText1 = c.GetLoginParam().sessionText1;
+  ASSERT_GT(q.ModifyStopLevels(&stop, &error), 0);
+  ASSERT_TRUE(PumpUntil([&] { return Sim().PositionDetails(kAccount)[1].stopLossPrice == 5.25; }));
+  ASSERT_TRUE(DetailsBecome(2));
+  // the details answered after the change: the page sees the stop
+  Query().RequestPageAsync(kQueryPageDetail);
+  ASSERT_TRUE(PumpUntil([&] { return c.GetPositionDetails()->size() == 2 && (*c.GetPositionDetails())[1].stopLossPrice == 5.25; }));
+  SetQuote(u"AGX", 5.30, 5.28);
+  const int silentResults = m_page.Count("orderSilent");
+  ASSERT_TRUE(QuotesArrive());
+  ASSERT_TRUE(PumpUntil([&] { return Sim().ClosedOrders(kAccount).size() == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return m_page.Count("orderSilent") == silentResults + 1; }));
+  EXPECT_EQ(m_page.Count("order"), 2);  // the user's own two orders were announced
+  // the stale list still holds the short position: another quote fires nothing
+  ASSERT_TRUE(QuotesArrive());
+  qtest::PumpMessages(150);
+  EXPECT_EQ(Sim().ClosedOrders(kAccount).size(), 2u);
+  ASSERT_TRUE(DetailsBecome(1));
+  EXPECT_TRUE(q.GetFiredMemory().positions.empty());  // forgotten once the server dropped it
+
+  // a buy limit order "C" at 5.00 fires when the buy price falls to it
+  T_TradeOpenOrderRequest limit = Order(u"AGX", u"C", 2);
+  limit.limitFlag = u"1";
+  limit.price = u"5.00";
+  ASSERT_GT(q.SubmitOrder(&limit, &error), 0);
+  ASSERT_TRUE(PumpUntil([&] { return Sim().LimitOrders(kAccount).size() == 1; }));
+  q.RequestPageAsync(kQueryPageLimits);
+  ASSERT_TRUE(PumpUntil([&] { return c.GetLimitOrders()->size() == 1; }));
+  SetQuote(u"AGX", 4.99, 4.97);
+  ASSERT_TRUE(QuotesArrive());
+  ASSERT_TRUE(PumpUntil([&] { return Sim().LimitOrders(kAccount).empty(); }));
+  ASSERT_TRUE(DetailsBecome(2));
+  EXPECT_EQ(c.GetPositionDetails()->back().quantity, 2);
+  EXPECT_EQ(c.GetPositionDetails()->back().direction, u"B");
+  // the cancel of the fired order showed no tip
+  qtest::PumpMessages(100);
+  EXPECT_EQ(q.GetTipSuppression(), 0);
+}
+
+TEST_F(TradeGrids, DetailRowsNewestFirstAtTheTicksDecimalsAndTheSelectionFollowsTheRecord) {
+  CTradeContainerWnd& c = Make(kTradeModeSimulated);
+  ASSERT_TRUE(LogIn(c));
+  CDlgTradeQuery& q = Query();
+  CString error;
+  T_TradeOpenOrderRequest silver = Order(u"AGX", u"B", 2);
+  T_TradeOpenOrderRequest copper = Order(u"CUX", u"S", 1);
+  ASSERT_GT(q.SubmitOrder(&silver, &error), 0);
+  ASSERT_TRUE(DetailsBecome(1));
+  ASSERT_GT(q.SubmitOrder(&copper, &error), 0);
+  ASSERT_TRUE(DetailsBecome(2));
+  ASSERT_TRUE(QuotesArrive());
+  CGridCtrlNormal& g = q.GetGrid(IDC_GRID_DETAIL);
+  ASSERT_EQ(g.GetRowCount(), 3);
+  // the newest (copper, tick 1) in row 1; the price columns at each tick's decimals
+  EXPECT_EQ(g.GetItemText(1, 1), u"Cuprum Larkspur");
+  EXPECT_EQ(g.GetItemText(1, 2), u"卖出");
+  EXPECT_EQ(g.GetItemText(1, 6), u"61188");  // sold at the bid less two ticks
+  EXPECT_EQ(g.GetItemText(2, 1), u"Argent Fenwick");
+  EXPECT_EQ(g.GetItemText(2, 5), u"5.22");  // bought at the last price and two ticks
+  EXPECT_EQ(g.GetItemText(2, 7), u"5.19");  // closing a long position sells
+  EXPECT_EQ(g.GetItemText(2, 4), u"-60.00");  // (5.19 - 5.22) x 1000 x 2
+  EXPECT_EQ(g.GetItemFgColour(2, 4), RGB(0, 128, 0));
+  EXPECT_EQ(g.GetItemFgColour(2, 2), RGB(255, 0, 0));
+  // the second row added: the grid went to its top and selected row 1
+  const T_TradePositionDetail* sel = q.GetSelectedPositionDetail();
+  ASSERT_NE(sel, nullptr);
+  EXPECT_EQ(sel->commodityCode, u"CUX");
+  // a refill with as many rows keeps the user's selection
+  g.SetSelectedRange(2, 0, 2, g.GetColumnCount() - 1);
+  ASSERT_TRUE(DetailsBecome(2));
+  q.FillPositionDetailGrid();
+  sel = q.GetSelectedPositionDetail();
+  ASSERT_NE(sel, nullptr);
+  EXPECT_EQ(sel->commodityCode, u"AGX");
+  // the summary and the account
+  q.RequestPageAsync(kQueryPageSummary);
+  ASSERT_TRUE(PumpUntil([&] { return q.GetGrid(IDC_GRID_SUMMARY).GetRowCount() == 3; }));
+  EXPECT_EQ(q.GetGrid(IDC_GRID_SUMMARY).GetItemText(1, 1), u"买入");
+  CGridCtrlNormal& a = q.GetGrid(IDC_GRID_ACCOUNT);
+  ASSERT_EQ(a.GetRowCount(), 6);
+  EXPECT_EQ(a.GetItemText(1, 0), u"账户名称");
+  EXPECT_EQ(a.GetItemText(2, 1), kAccount);
+  EXPECT_EQ(a.GetItemText(1, 5), u"-280.00");  // and (61188 - 61210) x 10 on the short
+  EXPECT_EQ(a.GetItemBkColour(2, 0), RGB(242, 240, 235));
+}
+
+TEST_F(TradeGrids, CommodityAndAccountPagesAndTheirPicture) {
+  CTradeContainerWnd& c = Make(kTradeModeSimulated);
+  ASSERT_TRUE(LogIn(c));
+  CDlgTradeQuery& q = Query();
+  // no position: the risk rate is 0.00%
+  CGridCtrlNormal& a = q.GetGrid(IDC_GRID_ACCOUNT);
+  ASSERT_TRUE(PumpUntil([&] { return a.GetRowCount() == 6; }));
+  EXPECT_EQ(a.GetItemText(5, 3), u"0.00%");
+  EXPECT_EQ(a.GetItemText(3, 1), u"1000000.00");
+  q.ShowPage(kQueryPageCommodity);
+  ASSERT_TRUE(PumpUntil([&] { return q.GetGrid(IDC_GRID_COMMODITY).GetRowCount() == 6; }));
+  CGridCtrlNormal& g = q.GetGrid(IDC_GRID_COMMODITY);
+  EXPECT_EQ(g.GetItemText(1, 0), u" 商品代码");
+  EXPECT_EQ(g.GetItemText(1, 1), u"AGX");
+  EXPECT_EQ(g.GetItemText(4, 3), u"0.0100");
+  EXPECT_EQ(q.GetCommodityIndexMap().Size(), 3);
+  // the second commodity from the selector
+  q.GetSelector().SetCurSel(1);
+  q.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QUERY_SELECTOR, CBN_SELCHANGE), 0);
+  EXPECT_EQ(g.GetItemText(1, 1), u"CUX");
+  EXPECT_EQ(g.GetItemText(2, 5), u"2.0000");
+  // the account page, drawn
+  q.ShowPage(kQueryPageAccount);
+  m_parent.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  qtest::PumpMessages(50);
+  const std::filesystem::path png = InstallDir() / "trade_query_account.png";
+  ASSERT_TRUE(QtSaveWindowImage(m_parent.m_hWnd, png.u16string().c_str()));
+  EXPECT_TRUE(qtest::MatchesGolden(png, "term_trading/trade-query-account"));
+  if (const char* keep = std::getenv("QTERM_TRADE_PICTURES"))
+    std::filesystem::copy_file(png, std::filesystem::path(keep) / png.filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST_F(TradeQuery, ALostConnectionIsToldOnceAndLeavesTrading) {
+  CTradeContainerWnd& c = Make(kTradeModeReal);
+  ASSERT_TRUE(LogIn(c));
+  Tips().clear();
+  m_server.CloseClients();
+  ASSERT_TRUE(PumpUntil([&] { return c.GetLoginState() == kTradeIdle; }));
+  ASSERT_TRUE(PumpUntil([&] { return !Tips().empty(); }));
+  EXPECT_EQ(Tips()[0], u"close|与服务器连接断开");
+  EXPECT_EQ(Query().GetLoginState(), kTradeIdle);
+  EXPECT_FALSE(Query().IsTimerRunning(kTimerTradePolling));
+  qtest::PumpMessages(100);
+  EXPECT_EQ(Tips().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Leaving simulated trading tells the order container, cancels every limit
+// order and stop on the peer, and then leaves through the container.
+TEST_F(TradeQuery, ASimulatedLogoutCancelsEveryLimitOrderAndStopOnThePeer) {
+  CTradeContainerWnd& c = Make(kTradeModeSimulated);
+  ASSERT_TRUE(LogIn(c));
+  T_TradeOpenOrderRequest limit = Order(u"AGX", u"C", 1);
+  limit.limitFlag = u"1";
+  limit.price = u"5.00";
+  ASSERT_EQ(Sim().SubmitOrder(limit).code, 0);
+  T_TradeOpenOrderRequest open = Order(u"AGX", u"B", 1);
+  open.stopLossPrice = 5.00;
+  open.takeProfitPrice = 5.50;
+  ASSERT_EQ(Sim().SubmitOrder(open).code, 0);
+  Query().Logout(1);
+  ASSERT_TRUE(PumpUntil([&] { return Sim().LimitOrders(kAccount).empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return Sim().PositionDetails(kAccount)[0].stopLossPrice == 0; }));
+  EXPECT_EQ(Sim().PositionDetails(kAccount)[0].takeProfitPrice, 0);
+  EXPECT_EQ(c.GetLoginState(), kTradeIdle);
+  EXPECT_FALSE(Query().IsTimerRunning(kTimerTradePolling));
+  EXPECT_EQ(Query().GetSilentOrders(), 0);
+}
+
+}  // namespace
