@@ -210,6 +210,10 @@ class CIoViewTrend : public CIoViewChart, public CChartRegionViewParam, public C
   bool FindTradingDay(CMerch* pMerch, const CGmtTime& Time, CMarketIOCTimeInfo& Info);
   void ExtendDayList(CMerch* pMerch, int k, int lower, CGmtTime* pBegin);
 
+  // The average-price curve's nodes: the main nodes with the average as
+  // their value, so its title shows the average under its own name.
+  void SyncAverageNodes(T_MerchNodeUserData* pNode);
+  CNodeSequence* m_pAvgNodes = nullptr;
   std::map<const T_MerchNodeUserData*, std::vector<uint32_t>> m_mapMinuteFlags;
   bool m_bDataWindowInited = false;
   CGridCellBase* m_pLastLabelCell = nullptr;

@@ -156,7 +156,8 @@ void CIoViewTrend::InitRegions() {
 CRect CIoViewTrend::GetViewRegionRect() {
   CRect rc;
   if (m_hWnd) GetClientRect(&rc);
-  if (CIoViewChart::m_bShowTopToolBar && !m_bNoBars) rc.top += m_iTopBarOffset + m_iTopBarHeight;
+  // the top bar's height parts: the view manager's buttons (set by the layout restore)
+  if (CIoViewChart::m_bShowTopToolBar && !m_bNoBars && GetShowViewToolBar()) rc.top += GetViewToolBarHeight();
   if (rc.bottom < rc.top) rc.bottom = rc.top;
   return rc;
 }
@@ -275,7 +276,10 @@ void CIoViewTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
       CChartCurve* avg = m_pRegionMain->CreateCurve(0x300400);
       avg->SetTitle(TrendText(u"IoViewTrend_89_0", u"均线"));
       avg->AttatchDrawer(new CChartDrawer(this, CChartDrawer::EKDSAvgPrice));
-      avg->AttatchNodes(pNode->m_pKLinesShow);
+      if (!m_pAvgNodes) m_pAvgNodes = CreateNodes();
+      m_pAvgNodes->SetUserData(pNode);
+      m_pAvgNodes->SetName(TrendText(u"IoViewTrend_89_0", u"均线"));
+      avg->AttatchNodes(m_pAvgNodes);
     }
     if (m_iPendingIndexMark >= 0 && m_pPendingIndexRegion) {
       m_iPendingIndexMark = -1;

@@ -655,6 +655,7 @@ bool CIoViewTrend::UpdateMainMerchTrend(T_MerchNodeUserData* pNode) {
     pNode->m_aKLinesCompare.RemoveAll();
     pNode->m_aKLinesShow.RemoveAll();
     if (pNode->m_pKLinesShow) pNode->m_pKLinesShow->RemoveAll();
+    if (m_pAvgNodes) m_pAvgNodes->RemoveAll();
   };
   if (!m->FindMerchKLineNode(EKTBMinute, index, node) || !node || node->m_KLines.GetSize() == 0) {
     emptyAll();
@@ -688,6 +689,7 @@ bool CIoViewTrend::UpdateMainMerchTrend(T_MerchNodeUserData* pNode) {
       CreateIndexCurves(this, this, x->pRegion, pNode, x, 0, n);
   if (!pNode->UpdateShowData(0, n)) return false;
   ApplyMinuteFlags(pNode);
+  SyncAverageNodes(pNode);
   ColourVolumes(pNode);
   if (pNode->m_aKLinesFull.GetSize() != copied) HideFlatIndexValues();
   MarkAllRegions();
@@ -787,8 +789,16 @@ void CIoViewTrend::ClearMerchNodeData(bool bAll) {
     p->m_aKLinesShow.RemoveAll();
     m_mapMinuteFlags.erase(p);
     if (p->m_pKLinesShow) p->m_pKLinesShow->RemoveAll();
+    if (p->IsMainNode() && m_pAvgNodes) m_pAvgNodes->RemoveAll();
     ClearIndexNodes(p);
   }
+}
+
+void CIoViewTrend::SyncAverageNodes(T_MerchNodeUserData* pNode) {
+  if (!m_pAvgNodes || !pNode || !pNode->m_pKLinesShow) return;
+  CArray<CNodeData>& avg = m_pAvgNodes->GetNodes();
+  avg.Copy(pNode->m_pKLinesShow->GetNodes());
+  for (CNodeData& d : avg) d.m_fOpen = d.m_fClose = d.m_fHigh = d.m_fLow = d.m_fAvg;
 }
 
 void CIoViewTrend::OnUpdateShowDataChange(T_MerchNodeUserData* pNode) {
@@ -842,6 +852,7 @@ void CIoViewTrend::FillFlatMinutes() {
   for (INT_PTR i = 0; i < p->aIndexs.GetSize(); ++i)
     if (T_IndexParam* x = p->aIndexs[i]) CreateIndexCurves(this, this, x->pRegion, p, x, 0, n);
   if (!p->UpdateShowData(0, n)) return;
+  SyncAverageNodes(p);
   for (INT_PTR i = 0; i < p->aIndexs.GetSize(); ++i)
     if (T_IndexParam* x = p->aIndexs[i])
       for (INT_PTR k = 0; k < x->aIndexLines.GetSize(); ++k)
@@ -1051,6 +1062,7 @@ void CIoViewTrend::OnRegionDraw(CDC* pDC, CRegion* pRegion, int iKind) {
         s.Format(u"%02d/%02d/%02d", open.GetYear() % 100, open.GetMonth(), open.GetDay());
         pDC->SetBkMode(TRANSPARENT);
         pDC->SetTextColor(kDateTextColor);
+        if (CFont* small = GetIoViewFontObject(ESFSmall)) pDC->SelectObject(small);
         CRect rc = chart->GetRectCurves();
         pDC->DrawText(s, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
       }
@@ -1077,9 +1089,10 @@ void CIoViewTrend::DrawLatestPriceLine(CDC* pDC, CChartRegion* pRegion) {
   T_MerchNodeUserData* p = GetMainNode();
   CChartCurve* dep = pRegion ? pRegion->GetDependentCurve() : nullptr;
   if (!pDC || !m || !m->m_pRealtimePrice || !(m->m_pRealtimePrice->m_fPriceNew > 0.f) || !dep || !p) return;
+  // the last node that has a point on the time axis
+  const int pos = std::min(dep->GetNodes() ? dep->GetNodes()->GetSize() : 0, int(pRegion->GetAxisNodes().GetSize())) - 1;
   CNodeData last;
-  if (!dep->GetValidBackNode(0, last)) return;
-  const int pos = dep->GetNodes() ? dep->GetNodes()->GetSize() - 1 : -1;
+  if (pos < 0 || !dep->GetNodes()->GetAt(pos, last) || !last.IsValid()) return;
   int rx = 0, ry = 0;
   if (!pRegion->NodePosToRegionX(pos, rx) || !dep->PriceYToRegionY(last.m_fClose, ry)) return;
   const float b = GetReferPrice();
@@ -1129,8 +1142,10 @@ void CIoViewTrend::DrawLatestPriceLine(CDC* pDC, CChartRegion* pRegion) {
 void CIoViewTrend::DrawLatestPriceAxisBoxes(CDC* pDC, CChartRegion* pRegion) {
   if (!m_bPriceBoxesOnAxis || !pDC || !pRegion || !m_pRegionMain || !m_pMerchXml) return;
   CChartCurve* dep = m_pRegionMain->GetDependentCurve();
+  const int pos =
+      std::min(dep && dep->GetNodes() ? dep->GetNodes()->GetSize() : 0, int(m_pRegionMain->GetAxisNodes().GetSize())) - 1;
   CNodeData last;
-  if (!dep || !dep->GetValidBackNode(0, last)) return;
+  if (pos < 0 || !dep->GetNodes()->GetAt(pos, last) || !last.IsValid()) return;
   int ry = 0;
   if (!dep->PriceYToRegionY(last.m_fClose, ry)) return;
   const int y = m_pRegionMain->RegionYToClient(ry);

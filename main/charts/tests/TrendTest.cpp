@@ -381,11 +381,11 @@ TEST_F(TrendTest, AWorkspaceElementRestoresItsSubRegionsAndKeepsNamesWhole) {
       "<TrendMerchType type=\"3\" IndexName=\"A&quot;&lt;&amp;B\" />"
       "<TrendMerchType BtnIndex=\"5\" />"
       "<TrendRegions>"
-      "<TrendRegion id=\"1\" ratio=\"0.200000000000000\" />"
-      "<TrendRegion id=\"2\" ratio=\"0.150000000000000\" />"
-      "<TrendRegion ratio=\"0.1\" />"
-      "<TrendRegion id=\"4\" ratio=\"1.0\" />"
-      "<TrendRegion id=\"5\" ratio=\"-0.2\" />"
+      "<TrendRegion RegionId=\"1\" RegionHeightRatio=\"0.200000000000000\" />"
+      "<TrendRegion RegionId=\"2\" RegionHeightRatio=\"0.150000000000000\" />"
+      "<TrendRegion RegionHeightRatio=\"0.1\" />"
+      "<TrendRegion RegionId=\"4\" RegionHeightRatio=\"1.0\" />"
+      "<TrendRegion RegionId=\"5\" RegionHeightRatio=\"-0.2\" />"
       "</TrendRegions></IoView>";
   TiXmlDocument doc;
   doc.Parse(kXml);
@@ -428,8 +428,10 @@ TEST_F(TrendTest, AWorkspaceElementRestoresItsSubRegionsAndKeepsNamesWhole) {
   int count = 0;
   for (TiXmlElement* r = regions->FirstChildElement("TrendRegion"); r; r = r->NextSiblingElement("TrendRegion")) {
     ++count;
-    EXPECT_EQ(std::atoi(r->Attribute("id")), count);
-    EXPECT_NEAR(std::atof(r->Attribute("ratio")), count == 1 ? 0.2 : 0.15, 0.01);
+    ASSERT_NE(r->Attribute("RegionId"), nullptr);
+    ASSERT_NE(r->Attribute("RegionHeightRatio"), nullptr);
+    EXPECT_EQ(std::atoi(r->Attribute("RegionId")), count);
+    EXPECT_NEAR(std::atof(r->Attribute("RegionHeightRatio")), count == 1 ? 0.2 : 0.15, 0.01);
   }
   EXPECT_EQ(count, 2);
   // reading again forgets earlier choices
