@@ -68,6 +68,8 @@ class CIoViewTrend : public CIoViewChart, public CChartRegionViewParam, public C
   void RestoreRegionLayout() override;
   void UpdateSavedViewState() override { ResetKLineSettings(); }
   void ResetKLineSettings();
+  // The axis labels stand 10 pixels in from the chart side.
+  int GetYAxisTextWidth(CChartRegion* pAxis) override { return CIoViewChart::GetYAxisTextWidth(pAxis) + 10; }
   void UpdateMerchTitle(T_MerchNodeUserData* pNode) override;
   void OnKeyHome() override;
   void OnKeyEnd() override;

@@ -969,9 +969,9 @@ void CIoViewTrend::DrawYAxisLabels(CDC* pDC, CChartRegion* pAxis, const CArray<C
     const int y = src->RegionYToClient(d.m_iPosPixel);
     CRect rc = A;
     if (bLeft)
-      rc.right -= 10 - 6;
+      rc.right -= 10;
     else
-      rc.left += 10 - 6;
+      rc.left += 10;
     if (vflags & DT_VCENTER)
       rc.top = y - h / 2, rc.bottom = y + h / 2 + 1;
     else if (vflags & DT_BOTTOM)

@@ -31,7 +31,6 @@ bool RequestEconomicCalendar(CMainFrame* f) {
 
 // The frame owns the poll, so it outlives every trend view that asked for it.
 constexpr UINT_PTR kEconomicCalendarTimer = 10027;
-HWND g_hCalendarFrame = nullptr;
 
 void CALLBACK OnEconomicCalendarTimer(HWND hWnd, UINT, UINT_PTR, DWORD) {
   if (CMainFrame* f = CMainFrame::GetInstance(); f && f->m_hWnd == hWnd) RequestEconomicCalendar(f);
@@ -64,11 +63,12 @@ class CMainFrameChartSide : public CChartFrameSide {
   }
   bool StartEconomicCalendarPoll() override {
     CMainFrame* f = CMainFrame::GetInstance();
-    if (!f || !::IsWindow(f->m_hWnd) || g_hCalendarFrame == f->m_hWnd) return false;
-    g_hCalendarFrame = f->m_hWnd;
-    RequestEconomicCalendar(f);
+    if (!f || !::IsWindow(f->m_hWnd)) return false;
+    // the frame's timer is the mark: a running poll goes on as it was
+    const bool bRunning = ::KillTimer(f->m_hWnd, kEconomicCalendarTimer) != FALSE;
+    if (!bRunning) RequestEconomicCalendar(f);
     ::SetTimer(f->m_hWnd, kEconomicCalendarTimer, 30000, &OnEconomicCalendarTimer);
-    return true;
+    return !bRunning;
   }
   void SendToDescendants(UINT uiMsg) override {
     if (CMainFrame* f = CMainFrame::GetInstance(); f && ::IsWindow(f->m_hWnd))
