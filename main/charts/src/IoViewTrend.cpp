@@ -45,7 +45,9 @@ END_MESSAGE_MAP()
 
 namespace {
 
-CString TrendText(const char16_t* key, const char16_t* def) { return CLanguage::GetInistance().TranslateText(key, def); }
+CString TrendText(const char16_t* key, const char16_t* def) {
+  return CLanguage::GetInistance().TranslateText(key, def);
+}
 
 // The row of the registry: the trend view replaces its stand-in when the
 // library loads, and becomes the default view class.
@@ -128,7 +130,8 @@ void CIoViewTrend::CreateRegions() {
   m_pRegionXBottom->SetDataSourceRegion(m_pRegionMain);
   m_pRegionSeparator = new CRegion(vp, u"split", 0x8);
   m_pRegionSeparator->AddDrawNotify(this, CHART_DRAW_NOTIFY_AFTER);
-  for (auto [pp, name, flag] : {std::tuple{&m_pRegionYLeft, u"左y轴", 0x11204u}, {&m_pRegionYRight, u"右y轴", 0x10204u}}) {
+  for (auto [pp, name, flag] :
+       {std::tuple{&m_pRegionYLeft, u"左y轴", 0x11204u}, {&m_pRegionYRight, u"右y轴", 0x10204u}}) {
     new CChartRegion(vp, pp, name, flag);
     (*pp)->SetTopSkip(18);
     (*pp)->SetBottomSkip(0);
@@ -501,10 +504,10 @@ CString CIoViewTrend::GetHistoryTitle(const CGmtTime& Day) {
   const CString StrName =
       p && p->m_pMerchNode ? CUtilTool::GetInistance().GetMerchNameUseLanguage(*p->m_pMerchNode) : CString();
   CString StrTitle;
-  StrTitle.Format(TrendText(u"IoViewTrend_3678_0",
-                            u"历史分时: %s(%s) %d年%d月%d日 星期%s  PageUp/Down键查看前后一天分时"),
-                  StrName.GetString(), m_StrMerchCodeXml.GetString(), Day.GetYear(), Day.GetMonth(), Day.GetDay(),
-                  TrendText(kKeys[w], kDays[w]).GetString());
+  StrTitle.Format(
+      TrendText(u"IoViewTrend_3678_0", u"历史分时: %s(%s) %d年%d月%d日 星期%s  PageUp/Down键查看前后一天分时"),
+      StrName.GetString(), m_StrMerchCodeXml.GetString(), Day.GetYear(), Day.GetMonth(), Day.GetDay(),
+      TrendText(kKeys[w], kDays[w]).GetString());
   return StrTitle;
 }
 
@@ -735,9 +738,12 @@ void CIoViewTrend::InitDataWindow() {
   g.SetColumnCount(2);
   const bool future = m_pMerchXml && CReportScheme::IsFuture(m_pMerchXml);
   const CString labels[7] = {
-      TrendText(u"IoViewTrend_247_0", u" 时间"),  TrendText(u"IoViewTrend_248_0", u" 价格"),
-      TrendText(u"IoViewTrend_253_0", u" 均价"),  TrendText(u"IoViewTrend_258_0", u" 涨跌"),
-      TrendText(u"IoViewTrend_263_0", u" 涨幅"),  TrendText(u"IoViewTrend_268_0", u" 成交量"),
+      TrendText(u"IoViewTrend_247_0", u" 时间"),
+      TrendText(u"IoViewTrend_248_0", u" 价格"),
+      TrendText(u"IoViewTrend_253_0", u" 均价"),
+      TrendText(u"IoViewTrend_258_0", u" 涨跌"),
+      TrendText(u"IoViewTrend_263_0", u" 涨幅"),
+      TrendText(u"IoViewTrend_268_0", u" 成交量"),
       m_pMerchXml ? (future ? TrendText(u"IoViewTrend_279_0", u" 持仓") : TrendText(u"IoViewTrend_283_0", u" 成交额"))
                   : TrendText(u"IoViewTrend_273_0", u" 成交额")};
   for (int r = 0; r < 7; ++r) {
@@ -897,7 +903,8 @@ bool CIoViewTrend::FromXmlChildren(TiXmlElement* pElement) {
   if (!pElement) return true;
   m_mapMerchTypeBtn.clear();
   m_mapMerchTypeIndex.clear();
-  for (TiXmlElement* e = pElement->FirstChildElement("TrendMerchType"); e; e = e->NextSiblingElement("TrendMerchType")) {
+  for (TiXmlElement* e = pElement->FirstChildElement("TrendMerchType"); e;
+       e = e->NextSiblingElement("TrendMerchType")) {
     const char* type = e->Attribute("type");
     if (!type) continue;
     const int t = static_cast<int>(std::atol(type));

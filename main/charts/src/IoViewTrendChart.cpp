@@ -36,7 +36,7 @@ CString HourMinute(int64_t t) {
 // One point of the time axis: its minute and where it stands.
 struct T_TrendPoint {
   int64_t time = 0;
-  int day = 0;                // 0 = newest
+  int day = 0;  // 0 = newest
   int session = 0;
   bool sessionFirst = false;  // the first point of its session
   int64_t sessionOpen = 0;
@@ -156,7 +156,7 @@ bool CIoViewTrend::CalcTimeAxis(CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& 
     a.m_iStartPixel = i == 0 ? R.left : aNodes[i - 1].m_iEndPixel + 1;
     a.m_iEndPixel = i == count - 1 ? R.right : int((i + 0.5) * w + 0.5) + R.left;
     if (a.m_iEndPixel < a.m_iStartPixel) a.m_iStartPixel = a.m_iEndPixel;
-    a.m_iCenterPixel = i == 0 ? a.m_iStartPixel
+    a.m_iCenterPixel = i == 0           ? a.m_iStartPixel
                        : i == count - 1 ? a.m_iEndPixel
                                         : (a.m_iStartPixel + a.m_iEndPixel) / 2;
     a.m_iWidth = a.m_iEndPixel - a.m_iStartPixel + 1;
@@ -570,7 +570,7 @@ bool CIoViewTrend::FillMinuteSeries(T_MerchNodeUserData* pNode, const CGmtTime& 
   preset.m_fPriceOpen = preset.m_fPriceClose = preset.m_fPriceAvg = preset.m_fPriceHigh = preset.m_fPriceLow =
       q ? q->m_fPriceOpen : 0.f;
   preset.m_fHold = pNode->m_TrendTradingDayInfo.GetPrevHold() > 0.f ? pNode->m_TrendTradingDayInfo.GetPrevHold()
-                                                                     : pKLines[0].m_fHold;
+                                                                    : pKLines[0].m_fHold;
   const bool several = m_aTrendDays.GetSize() > 1;
   int filled = 0, raw = 0;
   bool consumed = false;
@@ -617,8 +617,8 @@ bool CIoViewTrend::FillMinuteSeries(T_MerchNodeUserData* pNode, const CGmtTime& 
     if (days.empty()) days.push_back(&own);
     for (size_t d = 0; d < days.size(); ++d) {
       const auto s = Sessions(*days[d]);
-      for (size_t k = 0; k < s.size(); ++k) walkSession(k == 0 ? s[k].first : s[k].first + kMinute, s[k].second,
-                                                        k == 0 && d > 0);
+      for (size_t k = 0; k < s.size(); ++k)
+        walkSession(k == 0 ? s[k].first : s[k].first + kMinute, s[k].second, k == 0 && d > 0);
       if (d + 1 < days.size() && several && consumed && filled > 0) flags[size_t(filled - 1)] |= kMinuteDayEnd;
     }
   }
@@ -685,8 +685,7 @@ bool CIoViewTrend::UpdateMainMerchTrend(T_MerchNodeUserData* pNode) {
   FillMinuteSeries(pNode, GetServerTimeNow(), pNode->m_aKLinesFull.GetData(), int(pNode->m_aKLinesFull.GetSize()));
   const int n = int(pNode->m_aKLinesCompare.GetSize());
   for (INT_PTR i = 0; i < pNode->aIndexs.GetSize(); ++i)
-    if (T_IndexParam* x = pNode->aIndexs[i])
-      CreateIndexCurves(this, this, x->pRegion, pNode, x, 0, n);
+    if (T_IndexParam* x = pNode->aIndexs[i]) CreateIndexCurves(this, this, x->pRegion, pNode, x, 0, n);
   if (!pNode->UpdateShowData(0, n)) return false;
   ApplyMinuteFlags(pNode);
   SyncAverageNodes(pNode);
@@ -890,7 +889,8 @@ void CIoViewTrend::DrawVerticalGrid(CDC* pDC, const CRect& R, int iTop) {
   const COLORREF axis = GetIoViewColor(ESCChartAxisLine);
   const CArray<CAxisDivide>& xd = m_pRegionMain ? m_pRegionMain->GetAxisXDivides() : CArray<CAxisDivide>();
   if (xd.GetSize() == 0) {
-    for (int x : {int(R.left), int((R.left + R.right) / 2), int(R.right - 1)}) SolidLine(pDC, x, iTop, x, R.bottom, axis);
+    for (int x : {int(R.left), int((R.left + R.right) / 2), int(R.right - 1)})
+      SolidLine(pDC, x, iTop, x, R.bottom, axis);
     return;
   }
   const bool oneDay = m_aTrendDays.GetSize() < 2;
@@ -1046,8 +1046,8 @@ void CIoViewTrend::OnRegionDraw(CDC* pDC, CRegion* pRegion, int iKind) {
       const bool left = pRegion == m_pRegionYLeft;
       const CRect& r = pRegion->GetRectRegion();
       SolidLine(pDC, left ? r.right - 1 : r.left, r.top, left ? r.right - 1 : r.left, r.bottom, axis);
-      const CArray<CAxisDivide>& yd = m_pRegionMain->GetAxisYDivides().GetSize() ? m_pRegionMain->GetAxisYDivides()
-                                                                                 : m_aMainYDivides;
+      const CArray<CAxisDivide>& yd =
+          m_pRegionMain->GetAxisYDivides().GetSize() ? m_pRegionMain->GetAxisYDivides() : m_aMainYDivides;
       DrawYAxisLabels(pDC, chart, yd, left, !left, false);
       if (!left) DrawLatestPriceAxisBoxes(pDC, chart);
     } else if (pRegion == m_pRegionXBottom) {
@@ -1090,7 +1090,8 @@ void CIoViewTrend::DrawLatestPriceLine(CDC* pDC, CChartRegion* pRegion) {
   CChartCurve* dep = pRegion ? pRegion->GetDependentCurve() : nullptr;
   if (!pDC || !m || !m->m_pRealtimePrice || !(m->m_pRealtimePrice->m_fPriceNew > 0.f) || !dep || !p) return;
   // the last node that has a point on the time axis
-  const int pos = std::min(dep->GetNodes() ? dep->GetNodes()->GetSize() : 0, int(pRegion->GetAxisNodes().GetSize())) - 1;
+  const int pos =
+      std::min(dep->GetNodes() ? dep->GetNodes()->GetSize() : 0, int(pRegion->GetAxisNodes().GetSize())) - 1;
   CNodeData last;
   if (pos < 0 || !dep->GetNodes()->GetAt(pos, last) || !last.IsValid()) return;
   int rx = 0, ry = 0;
@@ -1112,7 +1113,8 @@ void CIoViewTrend::DrawLatestPriceLine(CDC* pDC, CChartRegion* pRegion) {
   pDC->SelectObject(oldPen);
   const CString s1 = OnGetValueText(v, m->m_iSaveDec, 0);
   CString s2;
-  if (b != 0.f) Float2StringLimitMaxLength(s2, (v - b) * 100.f / b, 2, std::max(1, GetValueTextMaxLength(0) - 1), 1, 0, 0, 1);
+  if (b != 0.f)
+    Float2StringLimitMaxLength(s2, (v - b) * 100.f / b, 2, std::max(1, GetValueTextMaxLength(0) - 1), 1, 0, 0, 1);
   const int W = int(std::max(pDC->GetTextExtent(s1).cx, pDC->GetTextExtent(s2).cx)) + 5;
   const int th = pDC->GetTextExtent(CString(u"123")).cy + 2;
   if (x + 10 >= R.right - W) {
@@ -1143,7 +1145,8 @@ void CIoViewTrend::DrawLatestPriceAxisBoxes(CDC* pDC, CChartRegion* pRegion) {
   if (!m_bPriceBoxesOnAxis || !pDC || !pRegion || !m_pRegionMain || !m_pMerchXml) return;
   CChartCurve* dep = m_pRegionMain->GetDependentCurve();
   const int pos =
-      std::min(dep && dep->GetNodes() ? dep->GetNodes()->GetSize() : 0, int(m_pRegionMain->GetAxisNodes().GetSize())) - 1;
+      std::min(dep && dep->GetNodes() ? dep->GetNodes()->GetSize() : 0, int(m_pRegionMain->GetAxisNodes().GetSize())) -
+      1;
   CNodeData last;
   if (pos < 0 || !dep->GetNodes()->GetAt(pos, last) || !last.IsValid()) return;
   int ry = 0;
@@ -1153,7 +1156,8 @@ void CIoViewTrend::DrawLatestPriceAxisBoxes(CDC* pDC, CChartRegion* pRegion) {
   const COLORREF c = b == v ? GetIoViewColor(ESCKeep) : b > v ? GetIoViewColor(ESCFall) : GetIoViewColor(ESCRise);
   const CString s1 = OnGetValueText(v, m_pMerchXml->m_iSaveDec, 0);
   CString s2;
-  if (b != 0.f) Float2StringLimitMaxLength(s2, (v - b) * 100.f / b, 2, std::max(1, GetValueTextMaxLength(0) - 1), 1, 0, 0, 1);
+  if (b != 0.f)
+    Float2StringLimitMaxLength(s2, (v - b) * 100.f / b, 2, std::max(1, GetValueTextMaxLength(0) - 1), 1, 0, 0, 1);
   const CRect& A = pRegion->GetRectRegion();
   const int th = pDC->GetTextExtent(CString(u"123")).cy + 2;
   CRect b1(A.left, y - th, A.right, y), b2(A.left, y, A.right, y + th);

@@ -112,7 +112,10 @@ class TrendTest : public ChartTest {
                     << (p ? p->m_aKLinesFull.GetSize() : -1) << " minutes " << (node ? node->m_KLines.GetSize() : -1)
                     << " server " << v->GetServerTimeNow().GetTime() << " days " << v->GetTrendDayList().GetSize()
                     << " open " << (p ? p->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeOpen.m_time.GetTime() : 0)
-                    << " last " << (node && node->m_KLines.GetSize() ? node->m_KLines[node->m_KLines.GetSize() - 1].m_TimeCurrent.GetTime() : 0);
+                    << " last "
+                    << (node && node->m_KLines.GetSize()
+                            ? node->m_KLines[node->m_KLines.GetSize() - 1].m_TimeCurrent.GetTime()
+                            : 0);
     }
     return ok;
   }
@@ -139,7 +142,7 @@ TEST_F(TrendTest, ATwoSessionDayHas242PointsLabelledEveryHalfHour) {
   ASSERT_TRUE(v->CalcTimeAxis(nodes, divides));
   ASSERT_EQ(nodes.GetSize(), 242);
   EXPECT_EQ(nodes[0].m_iTimeId, kOpen);
-  EXPECT_EQ(nodes[121].m_iTimeId, kOpen + 7260);  // the break point 11:31
+  EXPECT_EQ(nodes[121].m_iTimeId, kOpen + 7260);   // the break point 11:31
   EXPECT_EQ(nodes[122].m_iTimeId, kOpen + 12660);  // 13:01
   EXPECT_EQ(nodes[241].m_iTimeId, kOpen + 19800);  // 15:00
   EXPECT_EQ(nodes[0].m_iCenterPixel, v->GetTimeAxisRect().left);
@@ -293,9 +296,15 @@ TEST_F(TrendTest, AltThreeAsksFourDayBarsAndShowsThreeDaysCtrlUpStopsAtTen) {
     return !r.empty();
   }));
   EXPECT_EQ(DayBarRequests().front().second, 4u);
+  // the two older days' minutes come in answers of their own
+  auto dayEnds = [&] {
+    int n = 0;
+    for (uint32_t f : v->GetMinuteFlags(v->GetMainNode())) n += (f & CIoViewTrend::kMinuteDayEnd) ? 1 : 0;
+    return n;
+  };
   ASSERT_TRUE(WaitFor([&] {
     v->OnVDataMerchKLineUpdate(m, 0);
-    return v->GetTrendDayList().GetSize() == 3 && v->GetMainNode()->m_aKLinesCompare.GetSize() > 484;
+    return v->GetTrendDayList().GetSize() == 3 && v->GetMainNode()->m_aKLinesCompare.GetSize() > 484 && dayEnds() == 2;
   }));
   // the last minute of each older day is flagged, the newest day's is not
   const std::vector<uint32_t>& flags = v->GetMinuteFlags(v->GetMainNode());
@@ -483,8 +492,11 @@ TEST_F(TrendTest, TheSessionClockCountsTheClosingMinuteAndNightSessions) {
     int64_t t;
     bool in;
   };
-  const Case kCases[] = {{day + 14 * 3600 + 59 * 60, true}, {day + 15 * 3600, true}, {day + 15 * 3600 + 60, false},
-                         {day + 12 * 3600, false},           {day + 9 * 3600 + 30 * 60, true}};
+  const Case kCases[] = {{day + 14 * 3600 + 59 * 60, true},
+                         {day + 15 * 3600, true},
+                         {day + 15 * 3600 + 60, false},
+                         {day + 12 * 3600, false},
+                         {day + 9 * 3600 + 30 * 60, true}};
   for (const Case& c : kCases) EXPECT_EQ(CIoViewTrend::IsInTradingSession(m, CGmtTime(c.t)), c.in) << c.t;
   EXPECT_FALSE(CIoViewTrend::IsInTradingSession(nullptr, CGmtTime(day)));
   // the futures market trades through midnight
