@@ -270,6 +270,14 @@ TEST_F(TrendTest, LimitPricesHoldForStocksAndNamesMarkedNOrST) {
     }
   }
   m->m_StrMerchName = name;
+  // a warrant (report type 4) has them
+  CMerch* warrant = Merch(6, m_Server.Market().MerchsOf(6)[0]->code);
+  ASSERT_NE(warrant, nullptr);
+  ASSERT_TRUE(ShowMerch(v, warrant, 0));
+  {
+    float rise = 0.f, fall = 0.f;
+    EXPECT_TRUE(v->CalcRiseFallMaxPrice(rise, fall));
+  }
   // an index has no limit prices
   CMerch* index = Merch(5, "IX0001");
   ASSERT_NE(index, nullptr);
@@ -505,6 +513,34 @@ TEST_F(TrendTest, TheSessionClockCountsTheClosingMinuteAndNightSessions) {
   EXPECT_TRUE(CIoViewTrend::IsInTradingSession(f, CGmtTime(day + 23 * 3600)));
   EXPECT_TRUE(CIoViewTrend::IsInTradingSession(f, CGmtTime(day + 3600)));
   EXPECT_FALSE(CIoViewTrend::IsInTradingSession(f, CGmtTime(day + 4 * 3600)));
+}
+
+TEST_F(TrendTest, TheSessionModeShowsTheRunningSessionAndTheHistoryTitleItsDay) {
+  LogInAt(m_Server, kOpen + 16200);  // 14:00
+  CIoViewTrend* v = MakeTrend(800, 500);
+  ASSERT_NE(v, nullptr);
+  CMerch* m = Stock();
+  ASSERT_TRUE(ShowMerch(v, m, 10));
+  v->SetTrendDays(3, true, false);
+  v->SetSessionMode(true);
+  EXPECT_EQ(v->GetSessionMode(), 1);
+  EXPECT_EQ(v->GetTrendDays(), 1);
+  CArray<CAxisNode> nodes;
+  CArray<CAxisDivide> divides;
+  ASSERT_TRUE(v->CalcTimeAxis(nodes, divides));
+  ASSERT_EQ(nodes.GetSize(), 121);
+  EXPECT_EQ(nodes[0].m_iTimeId, kOpen + 12600);  // 13:00
+  EXPECT_EQ(nodes[120].m_iTimeId, kOpen + 19800);  // 15:00
+  EXPECT_NE(v->m_pRegionMain->GetTitle().Find(u"13:00--15:00"), -1);
+  // any change of the day count ends it
+  MSG alt2{v->m_hWnd, WM_SYSCHAR, '2', 0};
+  EXPECT_TRUE(v->PreTranslateMessage(&alt2));
+  EXPECT_EQ(v->GetSessionMode(), 0);
+  EXPECT_EQ(v->GetTrendDays(), 2);
+  // the title of a past day: the weekday's own text (2024-03-03 was a Sunday)
+  const CString title = v->GetHistoryTitle(CGmtTime(int64_t(peers::QuoteMarket::kToday - 86400)));
+  EXPECT_NE(title.Find(u"2024年3月3日 星期日"), -1) << qtstr::ToUtf8(title);
+  EXPECT_NE(title.Find(m->m_StrMerchCode), -1);
 }
 
 TEST_F(TrendTest, AOneDayTrendLooksLikeItsReference) {
