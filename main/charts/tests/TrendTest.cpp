@@ -547,11 +547,26 @@ TEST_F(TrendTest, AOneDayTrendLooksLikeItsReference) {
   LogInAt(m_Server, kOpen + 21600);
   CIoViewTrend* v = MakeTrend(800, 520);
   ASSERT_NE(v, nullptr);
-  ASSERT_TRUE(ShowMerch(v, Stock(1), 240));
+  CMerch* m = Stock(1);
+  ASSERT_TRUE(ShowMerch(v, m, 240));
+  // everything in: the day bars (the reference price), the quote and the volume sticks
+  ASSERT_TRUE(WaitFor([&] {
+    long index = -1;
+    CMerchKLineNode* days = nullptr;
+    T_IndexParam* vol = v->FindIndexParamByName(u"VOLFS");
+    v->OnVDataMerchKLineUpdate(m, 0);
+    return m->FindMerchKLineNode(EKTBDay, index, days) && days && days->m_KLines.GetSize() > 0 && vol &&
+           vol->aIndexLines.GetSize() > 0 && vol->aIndexLines[0]->m_pNodes &&
+           vol->aIndexLines[0]->m_pNodes->GetSize() > 200;
+  }));
+  v->OnVDataMerchKLineUpdate(m, 0);
   qtclock::Advance(500);
   Pump();
-  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  Pump();
+  for (int i = 0; i < 2; ++i) {  // the axes take their widths from the first drawing
+    v->RedrawAll();
+    v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+  }
   const auto file = std::filesystem::current_path() / "term_charts_trend_one_day.png";
   ASSERT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, file.u16string().c_str()));
   if (const char* dir = std::getenv("QTERM_PICTURE_DIR"))
