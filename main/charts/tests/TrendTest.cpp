@@ -437,7 +437,9 @@ TEST_F(TrendTest, AWorkspaceElementRestoresItsSubRegionsAndKeepsNamesWhole) {
   int types = 0;
   for (TiXmlElement* c = e->FirstChildElement("TrendMerchType"); c; c = c->NextSiblingElement("TrendMerchType")) {
     ++types;
-    if (const char* n = c->Attribute("IndexName")) EXPECT_STREQ(n, "A\"<&B");
+    if (const char* n = c->Attribute("IndexName")) {
+      EXPECT_STREQ(n, "A\"<&B");
+    }
   }
   EXPECT_EQ(types, 2);
   TiXmlElement* regions = e->FirstChildElement("TrendRegions");
