@@ -348,6 +348,11 @@ std::vector<SimBar> QuoteMarket::MinuteBars(size_t merch, uint32_t time, uint32_
       }
     }
   }
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    if (merch < live_.size())
+      bars.insert(bars.end(), live_[merch].todayMinutes.begin(), live_[merch].todayMinutes.end());
+  }
   std::sort(bars.begin(), bars.end(), [](const SimBar& a, const SimBar& b) { return a.time < b.time; });
   auto end = std::upper_bound(bars.begin(), bars.end(), time, [](uint32_t t, const SimBar& b) { return t < b.time; });
   const size_t n = std::min<size_t>(count, static_cast<size_t>(end - bars.begin()));
@@ -433,6 +438,54 @@ std::vector<size_t> QuoteMarket::Step() {
   }
   state_ = rng.s;
   return moved;
+}
+
+void QuoteMarket::RunTodayTo(uint32_t time, bool trade) {
+  std::lock_guard<std::mutex> g(lock_);
+  if (time <= now_) return;
+  now_ = time;
+  for (size_t i = 0; i < merchs_.size(); ++i) {
+    if (!trade) {
+      live_[i].quote.time = time;
+      continue;
+    }
+    const SimMarket& mk = *FindMarket(merchs_[i].market);
+    Live& l = live_[i];
+    SimQuote& q = l.quote;
+    Rng rng{Hash(0x544D, i, kToday)};
+    l.todayMinutes.clear();
+    double price = q.open;
+    float volume = 0, amount = 0, high = q.open, low = q.open;
+    for (const SimSession& s : mk.sessions) {
+      if (s.close <= s.open) continue;  // the night session stays out of today's minutes
+      for (uint32_t t = kToday + s.open; t < kToday + s.close && t + 60 <= time; t += 60) {
+        SimBar b;
+        b.time = t;
+        b.open = RoundTo(price, mk.tick);
+        price = price * (1.0 + (rng.Unit() - 0.5) * 0.004);
+        b.close = RoundTo(price, mk.tick);
+        b.high = std::max(b.open, b.close);
+        b.low = std::min(b.open, b.close);
+        b.volume = static_cast<float>(mk.volumeUnit * (1 + rng.Below(100)));
+        volume += b.volume;
+        amount += std::round(b.volume * b.close);
+        b.amount = std::round(b.volume * b.close);
+        b.avg = RoundTo(amount / volume, mk.tick);
+        b.hold = q.hold;
+        high = std::max(high, b.high);
+        low = std::min(low, b.low);
+        l.todayMinutes.push_back(b);
+      }
+    }
+    q.time = time;
+    if (l.todayMinutes.empty()) continue;
+    q.last = l.todayMinutes.back().close;
+    q.high = high;
+    q.low = low;
+    q.volumeTotal = volume;
+    q.amount = amount;
+    q.avg = l.todayMinutes.back().avg;
+  }
 }
 
 SimQuote QuoteMarket::Quote(size_t merch) const {

@@ -153,6 +153,12 @@ class QuoteMarket {
   // their indices.
   uint32_t Now() const;
   std::vector<size_t> Step();
+  // Moves the clock of today on to `time` (not back) with every merch having
+  // traded each whole minute before it: today's one-minute bars (stamped
+  // with each minute's start) join MinuteBars, and each quote takes their
+  // last price, high, low, volume and amount. Until it is called today has no
+  // minute bars. With trade false only the clock moves (nothing trades).
+  void RunTodayTo(uint32_t time, bool trade = true);
   SimQuote Quote(size_t merch) const;
   std::vector<SimTick> Ticks(size_t merch) const;  // today's, oldest first
   // Level-2 queue of a side (0 bid, 1 ask): brokers of levels 1-3, each level
@@ -177,6 +183,7 @@ class QuoteMarket {
     SimQuote quote;
     std::vector<SimTick> ticks;
     uint32_t steps = 0;
+    std::vector<SimBar> todayMinutes;  // filled by RunTodayTo
   };
   void Build();
   void BuildExchange();

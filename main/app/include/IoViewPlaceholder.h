@@ -23,7 +23,7 @@ class CIoViewPlaceholder : public CView {
   };
 
 // clang-format off
-QT_PLACEHOLDER_VIEW(CIoViewTrend, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewTrendPlaceholder, CIoViewPlaceholder)  // until the charts library loads
 QT_PLACEHOLDER_VIEW(CIoViewKLinePlaceholder, CIoViewPlaceholder)  // until the charts library loads
 QT_PLACEHOLDER_VIEW(CIoViewTick, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewPricePlaceholder, CIoViewPlaceholder)  // until the report library loads

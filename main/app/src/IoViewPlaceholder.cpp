@@ -23,7 +23,7 @@ void CIoViewPlaceholder::OnDraw(CDC* pDC) {
 
 // clang-format off
 #define QT_IMPLEMENT_PLACEHOLDER(class_name, base_name) IMPLEMENT_DYNCREATE(class_name, base_name)
-QT_IMPLEMENT_PLACEHOLDER(CIoViewTrend, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewTrendPlaceholder, CIoViewPlaceholder)
 QT_IMPLEMENT_PLACEHOLDER(CIoViewKLinePlaceholder, CIoViewPlaceholder)
 QT_IMPLEMENT_PLACEHOLDER(CIoViewTick, CIoViewPlaceholder)
 QT_IMPLEMENT_PLACEHOLDER(CIoViewPricePlaceholder, CIoViewPlaceholder)

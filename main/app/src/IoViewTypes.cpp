@@ -15,7 +15,7 @@ T_IoViewObject Row(int id, int expand, int report, const char16_t* simp, const c
 
 // clang-format off
 T_IoViewObject g_aIoViewTypes[KIoViewTypeCount] = {
-  R(33351, u"分时走势", u"分時走勢", u"分", u"", u"IoViewTrend", 1, CIoViewTrend, 0, 0, 0, -1),
+  R(33351, u"分时走势", u"分時走勢", u"分", u"", u"IoViewTrend", 1, CIoViewTrendPlaceholder, 0, 0, 0, -1),
   R(33352, u"Ｋ线分析", u"Ｋ線分析", u"K", u"", u"IoViewKLine", 1, CIoViewKLinePlaceholder, 0, 0, 0, -1),
   R(33353, u"闪电图", u"閃電圖", u"闪", u"", u"IoViewTick", 1, CIoViewTick, 0, 0, 0, -1),
   R(33354, u"买卖盘", u"買賣盤", u"盘", u"", u"IoViewPrice", 3, CIoViewPricePlaceholder, 0, 0, 0, -1),
@@ -87,7 +87,7 @@ T_IoViewGroup g_aIoViewGroups[KIoViewGroupCount] = {
 };
 // clang-format on
 
-CRuntimeClass* g_pDefaultIoViewClass = RUNTIME_CLASS(CIoViewTrend);
+CRuntimeClass* g_pDefaultIoViewClass = RUNTIME_CLASS(CIoViewTrendPlaceholder);
 
 bool SetIoViewTypeClass(int iId, CRuntimeClass* pClass) {
   bool found = false;

@@ -30,7 +30,7 @@ TEST(IoViewTypes, SixtyTwoRowsInTableOrder) {
     EXPECT_EQ(row->m_StrMenuText, i == 52 ? CString(u"期货") : row->m_StrSimpName) << "row " << i;
     ASSERT_NE(row->m_pRuntimeClass, nullptr);
   }
-  EXPECT_EQ(g_pDefaultIoViewClass, RUNTIME_CLASS(CIoViewTrend));
+  EXPECT_EQ(g_pDefaultIoViewClass, RUNTIME_CLASS(CIoViewTrendPlaceholder));
   EXPECT_EQ(g_aIoViewGroups[3].m_StrShortName, CString(u"资"));
 }
 

@@ -24,6 +24,8 @@ class CChartFrameSide {
   virtual bool IsFrameLoading() = 0;
   // Sends the message (both parameters 0) to every window under the frame.
   virtual void SendToDescendants(UINT uiMsg) = 0;
+  // Starts the frame's own economic-calendar poll once; true when started now.
+  virtual bool StartEconomicCalendarPoll() { return false; }
 
  private:
   static inline CChartFrameSide* s_pSide = nullptr;

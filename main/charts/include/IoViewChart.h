@@ -119,6 +119,10 @@ class CChartFrameLink {
   virtual void SetAdvertiseFont(const LOGFONT& lf) {}
   virtual void HideAdvertise() {}
   virtual void ShowAdvertise() {}
+  // The economic-calendar poll of the main frame: asked by every trend view
+  // that is made; the frame starts it once and keeps it running whatever
+  // views come and go. True when this call started it.
+  virtual bool StartEconomicCalendarPoll() { return false; }
 
  private:
   void* m_pAdvertiseOwner = nullptr;

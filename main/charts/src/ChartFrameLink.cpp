@@ -41,6 +41,10 @@ class CChartHostLink : public CChartFrameLink {
   void BroadcastToFrame(UINT uiMsg) override {
     if (CChartFrameSide* s = CChartFrameSide::Get()) s->SendToDescendants(uiMsg);
   }
+  bool StartEconomicCalendarPoll() override {
+    CChartFrameSide* s = CChartFrameSide::Get();
+    return s && s->StartEconomicCalendarPoll();
+  }
   bool ExportNodeData(T_MerchNodeUserData* pNode, CNodeSequence* pNodes, int iChartKind) override {
     if (!pNode || !pNodes) return false;
     ExportNodeSequenceToExcel(pNode, pNodes, iChartKind);

@@ -100,7 +100,7 @@ void CIoViewChart::DrawAxisFrames(CDC* pDC) {
   if (m_pRegionLeftBottom) {
     CRect r = m_pRegionLeftBottom->GetRectRegion();
     r.left -= 1;
-    CBrush* pOldBrush = static_cast<CBrush*>(pDC->SelectStockObject(NULL_BRUSH));
+    CGdiObject* pOldBrush = pDC->SelectStockObject(NULL_BRUSH);
     pDC->Rectangle(&r);
     pDC->SelectObject(pOldBrush);
   }

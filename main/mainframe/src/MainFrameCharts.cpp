@@ -3,11 +3,38 @@
 // merch from a view or its whole link group, the frame's loading mark and a
 // message to every window under the frame. Installed when the library loads
 // (the charts library is not linked; its header is).
+#include <ctime>
+
 #include "ChartFrameSide.h"
 #include "IoViewBase.h"
 #include "MainFrm.h"
+#include "QintorDoc.h"
+#include "SignonGate.h"
+#include "SignonGateHelper.h"
 
 namespace {
+
+// The economic calendar of today, asked of the sign-on service with the
+// document's address; false when there is no service or address.
+bool RequestEconomicCalendar(CMainFrame* f) {
+  CQintorDoc* doc = f ? f->GetDocument() : nullptr;
+  if (!doc || !doc->m_pSignonHelper || !doc->m_pSignonHelper->GetInterface() || !doc->IsCalendarTipAddressSet())
+    return false;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char date[32];
+  std::snprintf(date, sizeof date, "%d-%d-%d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  const CString StrUrl = qtstr::FromUtf8(doc->GetCalendarTipAddress());
+  return doc->m_pSignonHelper->GetInterface()->RequestUrl(StrUrl.GetString(), date);
+}
+
+// The frame owns the poll, so it outlives every trend view that asked for it.
+constexpr UINT_PTR kEconomicCalendarTimer = 10027;
+
+void CALLBACK OnEconomicCalendarTimer(HWND hWnd, UINT, UINT_PTR, DWORD) {
+  if (CMainFrame* f = CMainFrame::GetInstance(); f && f->m_hWnd == hWnd) RequestEconomicCalendar(f);
+}
 
 class CMainFrameChartSide : public CChartFrameSide {
  public:
@@ -33,6 +60,15 @@ class CMainFrameChartSide : public CChartFrameSide {
   bool IsFrameLoading() override {
     CMainFrame* f = CMainFrame::GetInstance();
     return f && f->IsLoadingWorkspace();
+  }
+  bool StartEconomicCalendarPoll() override {
+    CMainFrame* f = CMainFrame::GetInstance();
+    if (!f || !::IsWindow(f->m_hWnd)) return false;
+    // the frame's timer is the mark: a running poll goes on as it was
+    const bool bRunning = ::KillTimer(f->m_hWnd, kEconomicCalendarTimer) != FALSE;
+    if (!bRunning) RequestEconomicCalendar(f);
+    ::SetTimer(f->m_hWnd, kEconomicCalendarTimer, 30000, &OnEconomicCalendarTimer);
+    return !bRunning;
   }
   void SendToDescendants(UINT uiMsg) override {
     if (CMainFrame* f = CMainFrame::GetInstance(); f && ::IsWindow(f->m_hWnd))

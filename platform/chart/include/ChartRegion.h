@@ -213,6 +213,10 @@ class CChartRegion : public CRegion {
   bool CalcDefaultAxisY(CArray<CAxisDivide>& aDivides) const;
   // The rectangle of the title line (empty without a top skip).
   CRect GetRectTitle() const;
+  // The view draws the background, the grid and (of an axis) the texts in
+  // its before-notify; the region then draws only its frame and curves.
+  void SetViewDrawsGrid(bool bOn) { m_bViewDrawsGrid = bOn; }
+  bool IsViewDrawsGrid() const { return m_bViewDrawsGrid; }
 
  protected:
   bool OnLButtonDown(UINT nFlags, CPoint pt) override;
@@ -294,4 +298,5 @@ class CChartRegion : public CRegion {
   COLORREF m_clrCross = RGB(255, 255, 255);
   int m_iSelfDrawType = CHART_SELFDRAW_NONE;
   IChartRegionData* m_pSelfDrawData = nullptr;
+  bool m_bViewDrawsGrid = false;
 };

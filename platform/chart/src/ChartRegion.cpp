@@ -483,9 +483,9 @@ void CChartRegion::Draw(CDC* pDC) {
   if (!pDC) return;
   m_bTitleValid = false;  // the overlay is taken from this picture again
   const CRect& r = GetRectRegion();
-  pDC->FillSolidRect(&r, Color(ECCBackground));
+  if (!m_bViewDrawsGrid) pDC->FillSolidRect(&r, Color(ECCBackground));
   if (IsAxisRegion()) {
-    DrawAxisTexts(pDC);
+    if (!m_bViewDrawsGrid) DrawAxisTexts(pDC);
     return;
   }
   const COLORREF axis = Color(ECCAxisLine);
@@ -493,11 +493,13 @@ void CChartRegion::Draw(CDC* pDC) {
   // grid: Y divisions across, X divisions down the curves' rectangle
   for (const CAxisDivide& d : m_aAxisYDivides) {
     const int y = RegionYToClient(d.m_iPosPixel);
-    if (y > c.top && y < c.bottom - 1) GridLine(pDC, CPoint(c.left, y), CPoint(c.right, y), axis, d.m_eLineStyle);
+    if (!m_bViewDrawsGrid && y > c.top && y < c.bottom - 1)
+      GridLine(pDC, CPoint(c.left, y), CPoint(c.right, y), axis, d.m_eLineStyle);
   }
   for (const CAxisDivide& d : GetAxisXDivides()) {
     const int x = RegionXToClient(d.m_iPosPixel);
-    if (x > c.left && x < c.right - 1) GridLine(pDC, CPoint(x, c.top), CPoint(x, c.bottom), axis, d.m_eLineStyle);
+    if (!m_bViewDrawsGrid && x > c.left && x < c.right - 1)
+      GridLine(pDC, CPoint(x, c.top), CPoint(x, c.bottom), axis, d.m_eLineStyle);
   }
   // frame: top, left and right edges (the region below draws the bottom)
   pDC->FillSolidRect(r.left, r.top, r.Width(), 1, axis);

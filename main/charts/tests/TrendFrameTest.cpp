@@ -1,0 +1,117 @@
+// The minute-trend view in the running terminal: the main frame logged in to
+// the loopback quote server opens the shipped trend page for a merch, the
+// page's view is the real trend view with the day's minutes, Alt+3 reaches it
+// through the message pump, and the frame keeps the economic-calendar poll
+// when the page goes.
+#include <filesystem>
+
+#include "ChartFrameSide.h"
+#include "FormulaLib.h"
+#include "PathFactory.h"
+#include "IoViewChart.h"
+#include "IoViewTrend.h"
+#include "IoViewTypes.h"
+#include "MainFrameTestSupport.h"
+#include "Merch.h"
+#include "MerchManager.h"
+#include "PgfManager.h"
+#include "QuoteServer.h"
+#include "WindowPaint.h"
+
+namespace {
+
+class TrendFrame : public mftest::MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    CPgfManager::DestroyInstance();
+    const auto page = qtest::SourceDir() / "resources/workspace" / u8"分时走势.pgf";
+    std::filesystem::create_directories(InstallDir() / "workspace");
+    std::filesystem::copy_file(page, InstallDir() / "workspace" / u8"分时走势.pgf",
+                               std::filesystem::copy_options::overwrite_existing);
+    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);  // the program's own views
+    // the shipped formulas as the installation's system store (the volume indicator)
+    const std::filesystem::path index = qtstr::ToUtf8(CPathFactory::GetSysIndexFileFullName());
+    std::filesystem::create_directories(index.parent_path());
+    std::filesystem::copy_file(qtest::SourceDir() / "platform/formulakit/data/sys_index.xml", index,
+                               std::filesystem::copy_options::overwrite_existing);
+    CFormulaLib::DelInstance();
+    CFormulaLib::instance();
+    m_Quotes.Market().RunTodayTo(peers::QuoteMarket::kToday + 34200 + 21600);  // 15:30, the day traded
+    ASSERT_TRUE(m_Quotes.Start());
+    CCenterManager& c = m_pHarness->Center();
+    m_pStandIn = std::make_unique<calchubtest::CFrameStandIn>(c);
+    ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&m_Quotes}, *m_pStandIn));
+    ASSERT_TRUE(CreateFrame());
+    c.SetMainWnd(m_pFrame->m_hWnd);
+  }
+  void TearDown() override {
+    if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
+    mftest::Pump();
+    m_pFrame = nullptr;
+    m_pStandIn.reset();
+    CPgfManager::DestroyInstance();
+    CFormulaLib::DelInstance();
+    MainFrameTest::TearDown();
+  }
+  ::CIoViewTrend* FindTrend() {
+    const CArray<CIoViewBase*>& views = m_pFrame->GetIoViews();
+    for (INT_PTR i = 0; i < views.GetSize(); ++i)
+      if (auto* t = dynamic_cast<::CIoViewTrend*>(views[i])) return t;
+    return nullptr;
+  }
+  bool WaitFor(const std::function<bool()>& f) {
+    return calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          mftest::Pump(5);
+          return f();
+        },
+        20000);
+  }
+
+  peers::QuoteServer m_Quotes;
+  std::unique_ptr<calchubtest::CFrameStandIn> m_pStandIn;
+};
+
+TEST_F(TrendFrame, TheTrendPageShowsTheMerchsDayAndTakesAltThree) {
+  const std::string code = m_Quotes.Market().MerchsOf(0)[1]->code;
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33351, qtstr::FromUtf8(code), 0));
+  ::CIoViewTrend* v = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (v = FindTrend()) != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] {
+    v = FindTrend();
+    T_MerchNodeUserData* p = v ? v->GetMainNode() : nullptr;
+    return p && p->m_pMerchNode && p->m_pMerchNode->m_StrMerchCode == qtstr::FromUtf8(code) &&
+           p->m_aKLinesCompare.GetSize() >= 240;
+  }));
+  EXPECT_TRUE(v->IsWindowVisible());
+  EXPECT_EQ(v->GetXmlTypeName(), CString(u"IoViewTrend"));
+  ASSERT_TRUE(WaitFor([&] { return v->FindIndexParamByName(u"VOLFS") != nullptr; }));  // volume sticks below
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  mftest::Pump();
+  const auto file = std::filesystem::current_path() / "term_charts_trend_in_frame.png";
+  ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, file.u16string().c_str()));
+  if (const char* dir = std::getenv("QTERM_PICTURE_DIR"))
+    std::filesystem::copy_file(file, std::filesystem::path(dir) / file.filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+
+  // Alt+3 through the thread's message pump: three days
+  v->SetFocus();
+  ::PostMessage(v->m_hWnd, WM_SYSCHAR, '3', 1 << 29);
+  // (the program's pump: the view sees the key before it is dispatched)
+  for (int i = 0; i < 50 && v->GetTrendDays() != 3; ++i) mftest::Pump();
+  ASSERT_EQ(v->GetTrendDays(), 3);
+
+  // the calendar poll was started by the first trend view and belongs to the frame
+  CChartFrameSide* side = CChartFrameSide::Get();
+  ASSERT_NE(side, nullptr);
+  EXPECT_FALSE(side->StartEconomicCalendarPoll());
+  CMPIChildFrame* page = v->GetParentChildFrame();
+  ASSERT_NE(page, nullptr);
+  page->DestroyWindow();
+  mftest::Pump();
+  EXPECT_EQ(FindTrend(), nullptr);
+  EXPECT_TRUE(::KillTimer(m_pFrame->m_hWnd, 10027));  // the frame's timer outlived the view
+}
+
+}  // namespace

@@ -1,0 +1,580 @@
+// The minute-trend view in a real window offscreen against the real data
+// centre logged in to the loopback quote server: its time axis, the minute
+// series and where it ends, the symmetric price range, the day keys, the
+// flat minutes before the first trade, the workspace element and a picture
+// of a one-day trend.
+#include <tinyxml.h>
+
+#include <cstring>
+#include <mutex>
+
+#include "ChartCurve.h"
+#include "ChartTestSupport.h"
+#include "Clock.h"
+#include "IndexParam.h"
+#include "IoViewTrend.h"
+#include "Merch.h"
+#include "MerchKLineNode.h"
+#include "QuoteMarket.h"
+#include "RealtimePrice.h"
+#include "StringHelper.h"
+#include "GoldenImage.h"
+#include "MmiReqQuote.h"
+#include "ViewTables.h"
+#include "WindowPaint.h"
+
+using namespace chtest;
+
+namespace {
+
+constexpr uint32_t kOpen = peers::QuoteMarket::kToday + 34200;  // 09:30 of the simulated day
+
+CString Hm(uint32_t t) {
+  CString s;
+  s.Format(u"%02d:%02d", int(t / 3600 % 24), int(t / 60 % 60));
+  return s;
+}
+
+class TrendTest : public ChartTest {
+ protected:
+  void SetUp() override {
+    ChartTest::SetUp();
+    m_Server.SetResponder([this](const peers::QuoteRequest& r, std::vector<std::string>&) {
+      if (r.command == 152 && r.body.size() >= 29) {
+        uint16_t period = 0;
+        uint32_t count = 0;
+        std::memcpy(&period, r.body.data(), 2);
+        std::memcpy(&count, r.body.data() + 25, 4);
+        std::lock_guard<std::mutex> g(m_Lock);
+        m_aKLineRequests.emplace_back(period, count);
+      }
+      return false;  // the server answers as usual
+    });
+    ASSERT_TRUE(m_Server.Start());
+  }
+  void TearDown() override {
+    DestroyChart();
+    ChartTest::TearDown();
+  }
+  // A trend view of w x h pixels in its own window (created before the log-in
+  // when asked, so that the workspace element can be read first).
+  CIoViewTrend* MakeTrend(int w, int h, TiXmlElement* pElement = nullptr) {
+    m_pHost = std::make_unique<CChartHost>();
+    if (!m_pHost->Make(w, h)) return nullptr;
+    auto* v = new CIoViewTrend;
+    m_pHost->m_pChart = v;
+    v->SetCenterManager(&m_pHarness->Center());
+    if (pElement && !v->FromXml(pElement)) return nullptr;
+    const CRect rc(0, 0, w, h);
+    if (!v->Create(WS_CHILD | WS_VISIBLE, m_pHost.get(), &rc, 1001)) return nullptr;
+    v->MoveWindow(0, 0, w, h);
+    Pump();
+    return v;
+  }
+  CMerch* Stock(int i = 1) { return Merch(0, m_Server.Market().MerchsOf(0)[size_t(i)]->code); }
+  // Logs in to the server whose day has run to `t` and waits until the data
+  // centre's server time is there.
+  void LogInAt(peers::QuoteServer& server, uint32_t t, bool trade = true) {
+    server.Market().RunTodayTo(t, trade);
+    LogIn(server);
+    SyncServerTime(server, t);
+  }
+  void SyncServerTime(peers::QuoteServer& server, uint32_t t) {
+    CMmiReqRealtimePrice req;
+    req.m_iMarketId = 0;
+    req.m_StrMerchCode = qtstr::FromUtf8(server.Market().MerchsOf(0)[0]->code);
+    m_pHarness->Center().RequestData(&req, -1, 0);
+    ASSERT_TRUE(WaitFor([&] { return m_pHarness->Center().GetServerTime().GetTime() >= t; }));
+  }
+  bool WaitFor(const std::function<bool()>& f) {
+    return calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          Pump(5);
+          return f();
+        },
+        20000);
+  }
+  // The merch set and its minute bars of the shown days answered.
+  bool ShowMerch(CIoViewTrend* v, CMerch* m, size_t minBars = 1) {
+    v->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+    v->RefreshOrMarkPending();  // what the frame does after a merch change
+    const bool ok = WaitFor([&] {
+      T_MerchNodeUserData* p = v->GetMainNode();
+      if (p && p->m_aKLinesCompare.GetSize() < INT_PTR(minBars)) v->OnVDataMerchKLineUpdate(m, 0);
+      return p && p->m_aKLinesCompare.GetSize() >= INT_PTR(minBars) && m->m_pRealtimePrice;
+    });
+    if (!ok) {
+      T_MerchNodeUserData* p = v->GetMainNode();
+      long index = -1;
+      CMerchKLineNode* node = nullptr;
+      m->FindMerchKLineNode(EKTBMinute, index, node);
+      ADD_FAILURE() << "node " << (p != nullptr) << " day " << (p && p->m_TrendTradingDayInfo.IsInit()) << " raw "
+                    << (p ? p->m_aKLinesFull.GetSize() : -1) << " minutes " << (node ? node->m_KLines.GetSize() : -1)
+                    << " server " << v->GetServerTimeNow().GetTime() << " days " << v->GetTrendDayList().GetSize()
+                    << " open " << (p ? p->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeOpen.m_time.GetTime() : 0)
+                    << " last "
+                    << (node && node->m_KLines.GetSize()
+                            ? node->m_KLines[node->m_KLines.GetSize() - 1].m_TimeCurrent.GetTime()
+                            : 0);
+    }
+    return ok;
+  }
+  std::vector<std::pair<uint16_t, uint32_t>> DayBarRequests() {
+    std::lock_guard<std::mutex> g(m_Lock);
+    std::vector<std::pair<uint16_t, uint32_t>> out;
+    for (const auto& r : m_aKLineRequests)
+      if (r.first == 10) out.push_back(r);
+    return out;
+  }
+
+  peers::QuoteServer m_Server;
+  std::mutex m_Lock;
+  std::vector<std::pair<uint16_t, uint32_t>> m_aKLineRequests;
+};
+
+TEST_F(TrendTest, ATwoSessionDayHas242PointsLabelledEveryHalfHour) {
+  LogInAt(m_Server, kOpen + 3600);
+  CIoViewTrend* v = MakeTrend(800, 500);
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(ShowMerch(v, Stock()));
+  CArray<CAxisNode> nodes;
+  CArray<CAxisDivide> divides;
+  ASSERT_TRUE(v->CalcTimeAxis(nodes, divides));
+  ASSERT_EQ(nodes.GetSize(), 242);
+  EXPECT_EQ(nodes[0].m_iTimeId, kOpen);
+  EXPECT_EQ(nodes[121].m_iTimeId, kOpen + 7260);   // the break point 11:31
+  EXPECT_EQ(nodes[122].m_iTimeId, kOpen + 12660);  // 13:01
+  EXPECT_EQ(nodes[241].m_iTimeId, kOpen + 19800);  // 15:00
+  EXPECT_EQ(nodes[0].m_iCenterPixel, v->GetTimeAxisRect().left);
+  EXPECT_EQ(nodes[241].m_iCenterPixel, v->GetTimeAxisRect().right);
+  struct Label {
+    const char16_t* text;
+    int style, level;
+    UINT align;
+  };
+  // clang-format off
+  const Label kLabels[] = {
+    {u"09:30", 1, 1, 36}, {u"10:00", 1, 7, 37}, {u"10:30", 4, 15, 37}, {u"11:00", 1, 7, 37}, {u"11:30", 4, 15, 37},
+    {u"13:30", 4, 15, 37}, {u"14:00", 1, 7, 37}, {u"14:30", 4, 15, 37}, {u"15:00", 1, 1, 38},
+  };
+  // clang-format on
+  ASSERT_EQ(divides.GetSize(), INT_PTR(std::size(kLabels)));
+  for (size_t i = 0; i < std::size(kLabels); ++i) {
+    const CAxisDivide& d = divides[INT_PTR(i)];
+    EXPECT_EQ(d.m_DivideText1.m_StrText, CString(kLabels[i].text)) << i;
+    EXPECT_EQ(d.m_eLineStyle, kLabels[i].style) << i;
+    EXPECT_EQ(d.m_eLevelLine, kLabels[i].level) << i;
+    EXPECT_EQ(d.m_DivideText1.m_uiTextAlign, kLabels[i].align) << i;
+    EXPECT_EQ(d.m_DivideText2.m_StrText, d.m_DivideText1.m_StrText);
+  }
+}
+
+TEST_F(TrendTest, TheSeriesEndsAMinuteAfterTheServerTimeOrAfterTheClose) {
+  struct Case {
+    uint32_t now;
+    uint32_t last;  // time of the last filled minute
+  };
+  const Case kCases[] = {{kOpen + 2700, kOpen + 2760}, {kOpen + 21600, kOpen + 19860}};  // 10:15, 15:30
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(qtstr::ToUtf8(Hm(c.now)));
+    peers::QuoteServer server;
+    ASSERT_TRUE(server.Start());
+    m_pFrame.reset();
+    m_pHarness = std::make_unique<calchubtest::CCalchubHarness>();
+    m_pFrame = std::make_unique<calchubtest::CFrameStandIn>(m_pHarness->Center());
+    qtclock::SetSpeed(0.0001);
+    LogInAt(server, c.now);
+    CIoViewTrend* v = MakeTrend(800, 500);
+    ASSERT_NE(v, nullptr);
+    CMerch* m = Stock();
+    ASSERT_TRUE(ShowMerch(v, m, 10));
+    ASSERT_TRUE(WaitFor([&] {
+      const CArray<CKLine>& s = v->GetMainNode()->m_aKLinesCompare;
+      return s.GetSize() > 0 && s[s.GetSize() - 1].m_TimeCurrent.GetTime() == c.last;
+    }));
+    const CArray<CKLine>& s = v->GetMainNode()->m_aKLinesCompare;
+    EXPECT_EQ(s[0].m_TimeCurrent.GetTime(), kOpen);
+    // one bar a minute, the lunch break left out
+    for (INT_PTR i = 1; i < s.GetSize(); ++i) {
+      const int64_t step = s[i].m_TimeCurrent.GetTime() - s[i - 1].m_TimeCurrent.GetTime();
+      EXPECT_TRUE(step == 60 || (s[i - 1].m_TimeCurrent.GetTime() == kOpen + 7260 && step == 5400)) << i;
+    }
+    DestroyChart();
+    m_pFrame.reset();
+    m_pHarness.reset();
+  }
+  m_pFrame.reset();
+  m_pHarness = std::make_unique<calchubtest::CCalchubHarness>();
+  m_pFrame = std::make_unique<calchubtest::CFrameStandIn>(m_pHarness->Center());
+}
+
+TEST_F(TrendTest, ThePriceRangeIsSymmetricAboutThePreviousCloseAndAtLeastOneTickPerRow) {
+  LogInAt(m_Server, kOpen + 5400);
+  CIoViewTrend* v = MakeTrend(800, 500);
+  ASSERT_NE(v, nullptr);
+  CMerch* m = Stock(3);
+  ASSERT_TRUE(ShowMerch(v, m, 10));
+  Pump();
+  ASSERT_TRUE(v->CalcYRange(false));
+  CChartCurve* price = v->m_pRegionMain->GetDependentCurve();
+  ASSERT_NE(price, nullptr);
+  float lo = 0.f, hi = 0.f;
+  ASSERT_TRUE(price->GetYMinMax(lo, hi));
+  EXPECT_FLOAT_EQ(lo, -hi);
+  float base = 0.f;
+  ASSERT_TRUE(v->GetCurvePriceBase(price, base));
+  EXPECT_FLOAT_EQ(base, v->GetReferPrice());
+  // the day's highest and lowest minutes lie inside the range
+  const CArray<CKLine>& s = v->GetMainNode()->m_aKLinesCompare;
+  for (INT_PTR i = 0; i < s.GetSize(); ++i) {
+    EXPECT_LE((s[i].m_fPriceClose - base) / base, hi + 1e-6f) << i;
+    EXPECT_GE((s[i].m_fPriceClose - base) / base, lo - 1e-6f) << i;
+  }
+  // at least half the rows' worth of ticks each way
+  const int q = v->m_pRegionMain->GetRectCurves().Height() / v->GetRowSpacing();
+  const int rows = (q + 1) % 2 == 0 ? q + 1 : q;
+  EXPECT_GE(hi * base, float(rows / 2) * 0.01f - 1e-4f);
+  // the axis: the middle division at the previous close, rise above, fall below
+  CArray<CAxisDivide> divides;
+  v->CalcMainYAxis(nullptr, divides);
+  ASSERT_EQ(divides.GetSize(), rows + 1);
+  const CAxisDivide& mid = divides[rows / 2];
+  EXPECT_EQ(mid.m_eLineStyle, 2);
+  EXPECT_EQ(mid.m_DivideText1.m_lTextColor, v->GetIoViewColor(ESCKeep));
+  EXPECT_EQ(divides[0].m_DivideText1.m_lTextColor, v->GetIoViewColor(ESCFall));
+  EXPECT_EQ(divides[rows].m_DivideText1.m_lTextColor, v->GetIoViewColor(ESCRise));
+  for (INT_PTR i = 0; i < divides.GetSize(); ++i) EXPECT_NE(divides[i].m_DivideText2.m_StrText.Left(1), CString(u"-"));
+}
+
+TEST_F(TrendTest, LimitPricesHoldForStocksAndNamesMarkedNOrST) {
+  LogInAt(m_Server, kOpen);
+  CIoViewTrend* v = MakeTrend(600, 400);
+  ASSERT_NE(v, nullptr);
+  CMerch* m = Stock(2);
+  ASSERT_TRUE(ShowMerch(v, m, 0));
+  const float p = m->m_pRealtimePrice->m_fPricePrevClose;
+  const CString name = m->m_StrMerchName;
+  struct Case {
+    CString name;
+    bool has;
+    float ratio;
+  };
+  const Case kCases[] = {{name, true, 0.1f}, {u"*ST" + name, true, 0.05f}, {u"N" + name, false, 0.f}};
+  for (const Case& c : kCases) {
+    m->m_StrMerchName = c.name;
+    float rise = 0.f, fall = 0.f;
+    EXPECT_EQ(v->CalcRiseFallMaxPrice(rise, fall), c.has) << qtstr::ToUtf8(c.name);
+    if (c.has) {
+      EXPECT_FLOAT_EQ(rise, p + p * c.ratio);
+      EXPECT_FLOAT_EQ(fall, p - p * c.ratio);
+    }
+  }
+  m->m_StrMerchName = name;
+  // a warrant (report type 4) has them
+  CMerch* warrant = Merch(6, m_Server.Market().MerchsOf(6)[0]->code);
+  ASSERT_NE(warrant, nullptr);
+  ASSERT_TRUE(ShowMerch(v, warrant, 0));
+  {
+    float rise = 0.f, fall = 0.f;
+    EXPECT_TRUE(v->CalcRiseFallMaxPrice(rise, fall));
+  }
+  // an index has no limit prices
+  CMerch* index = Merch(5, "IX0001");
+  ASSERT_NE(index, nullptr);
+  ASSERT_TRUE(ShowMerch(v, index, 0));
+  float rise = 0.f, fall = 0.f;
+  EXPECT_FALSE(v->CalcRiseFallMaxPrice(rise, fall));
+}
+
+TEST_F(TrendTest, AltThreeAsksFourDayBarsAndShowsThreeDaysCtrlUpStopsAtTen) {
+  LogInAt(m_Server, kOpen + 3600);
+  CIoViewTrend* v = MakeTrend(900, 500);
+  ASSERT_NE(v, nullptr);
+  CMerch* m = Stock();
+  ASSERT_TRUE(ShowMerch(v, m, 10));
+  {
+    std::lock_guard<std::mutex> g(m_Lock);
+    m_aKLineRequests.clear();
+  }
+  MSG msg{v->m_hWnd, WM_SYSCHAR, '3', 0};
+  EXPECT_TRUE(v->PreTranslateMessage(&msg));
+  EXPECT_EQ(v->GetTrendDays(), 3);
+  ASSERT_TRUE(WaitFor([&] {
+    const auto r = DayBarRequests();
+    return !r.empty();
+  }));
+  EXPECT_EQ(DayBarRequests().front().second, 4u);
+  // the two older days' minutes come in answers of their own
+  auto dayEnds = [&] {
+    int n = 0;
+    for (uint32_t f : v->GetMinuteFlags(v->GetMainNode())) n += (f & CIoViewTrend::kMinuteDayEnd) ? 1 : 0;
+    return n;
+  };
+  ASSERT_TRUE(WaitFor([&] {
+    v->OnVDataMerchKLineUpdate(m, 0);
+    return v->GetTrendDayList().GetSize() == 3 && v->GetMainNode()->m_aKLinesCompare.GetSize() > 484 && dayEnds() == 2;
+  }));
+  // the last minute of each older day is flagged, the newest day's is not
+  const std::vector<uint32_t>& flags = v->GetMinuteFlags(v->GetMainNode());
+  const CArray<CKLine>& s = v->GetMainNode()->m_aKLinesCompare;
+  ASSERT_EQ(flags.size(), size_t(s.GetSize()));
+  std::vector<int64_t> ends;
+  for (size_t i = 0; i < flags.size(); ++i)
+    if (flags[i] & CIoViewTrend::kMinuteDayEnd) ends.push_back(s[INT_PTR(i)].m_TimeCurrent.GetTime());
+  ASSERT_EQ(ends.size(), 2u);
+  for (int64_t t : ends) EXPECT_EQ(t % 86400, 34200 + 19860) << t;  // 15:01 of the older days
+  EXPECT_LT(ends[1], int64_t(peers::QuoteMarket::kToday));
+  CArray<CAxisNode> nodes;
+  CArray<CAxisDivide> divides;
+  ASSERT_TRUE(v->CalcTimeAxis(nodes, divides));
+  EXPECT_EQ(nodes.GetSize(), 3 * 242);
+  ASSERT_GE(divides.GetSize(), 3);
+  EXPECT_EQ(divides[0].m_eLevelLine, 1);  // the oldest day's date
+  EXPECT_NE(divides[0].m_DivideText1.m_StrText.Find(u"[前2 天]"), -1);
+
+  // Alt+0 is ten days; Ctrl+Up stops there and is still taken, Ctrl+Down at one day too
+  MSG alt0{v->m_hWnd, WM_SYSCHAR, '0', 0};
+  EXPECT_TRUE(v->PreTranslateMessage(&alt0));
+  EXPECT_EQ(v->GetTrendDays(), 10);
+  SetKeyDown(VK_CONTROL, true);
+  MSG up{v->m_hWnd, WM_KEYDOWN, VK_UP, 0};
+  EXPECT_TRUE(v->PreTranslateMessage(&up));
+  EXPECT_EQ(v->GetTrendDays(), 10);
+  v->SetTrendDays(1, true, false);
+  MSG down{v->m_hWnd, WM_KEYDOWN, VK_DOWN, 0};
+  EXPECT_TRUE(v->PreTranslateMessage(&down));
+  EXPECT_EQ(v->GetTrendDays(), 1);
+  SetKeyDown(VK_CONTROL, false);
+  // out-of-range counts change nothing
+  v->SetTrendDays(21, true, false);
+  v->SetTrendDays(0, true, false);
+  EXPECT_EQ(v->GetTrendDays(), 1);
+  v->OnKeyUp();
+  EXPECT_EQ(v->GetTrendDays(), 2);
+  v->OnKeyDown();
+  v->OnKeyDown();
+  EXPECT_EQ(v->GetTrendDays(), 1);
+}
+
+TEST_F(TrendTest, FlatMinutesStartAMinuteAfterTheOpenWhileNothingTraded) {
+  qtclock::SetSpeed(0.0001);
+  LogInAt(m_Server, kOpen + 59, false);  // 09:30:59 and nothing traded yet
+  CIoViewTrend* v = MakeTrend(800, 500);
+  ASSERT_NE(v, nullptr);
+  CMerch* m = Stock();
+  ASSERT_TRUE(ShowMerch(v, m, 0));
+  ASSERT_NE(m->m_pRealtimePrice, nullptr);
+  ASSERT_GT(v->GetReferPrice(), 0.f);
+  EXPECT_FALSE(v->NeedFlatMinutes());
+  v->OnVDataMerchKLineUpdate(m, 0);
+  EXPECT_EQ(v->GetMainNode()->m_aKLinesCompare.GetSize(), 0);
+  m_Server.Market().RunTodayTo(kOpen + 60, false);  // 09:31:00
+  SyncServerTime(m_Server, kOpen + 60);
+  EXPECT_TRUE(v->NeedFlatMinutes());
+  v->OnVDataMerchKLineUpdate(m, 0);
+  const CArray<CKLine>& s = v->GetMainNode()->m_aKLinesCompare;
+  ASSERT_GE(s.GetSize(), 2);
+  EXPECT_EQ(s[0].m_TimeCurrent.GetTime(), kOpen);
+  for (INT_PTR i = 0; i < s.GetSize(); ++i) {
+    EXPECT_FLOAT_EQ(s[i].m_fPriceClose, v->GetReferPrice()) << i;
+    EXPECT_FLOAT_EQ(s[i].m_fPriceAvg, v->GetReferPrice()) << i;
+    EXPECT_EQ(s[i].m_fVolume, 0.f) << i;
+  }
+  EXPECT_LE(s[s.GetSize() - 1].m_TimeCurrent.GetTime(), kOpen + 120);
+  // the volume indicator shows no values over the flat minutes
+  T_IndexParam* vol = v->FindIndexParamByName(u"VOLFS");
+  ASSERT_NE(vol, nullptr);
+  ASSERT_GT(vol->aIndexLines.GetSize(), 0);
+  for (const CNodeData& n : vol->aIndexLines[0]->m_pNodes->GetNodes()) EXPECT_FALSE(n.IsValid());
+  // the history trend never fills flat minutes
+  v->SetHistoryDay(CGmtTime(int64_t(peers::QuoteMarket::kToday)));
+  EXPECT_FALSE(v->NeedFlatMinutes());
+}
+
+TEST_F(TrendTest, AWorkspaceElementRestoresItsSubRegionsAndKeepsNamesWhole) {
+  const char* kXml =
+      "<IoView IoViewType=\"IoViewTrend\">"
+      "<TrendMerchType type=\"1\" BtnIndex=\"2\" />"
+      "<TrendMerchType type=\"3\" IndexName=\"A&quot;&lt;&amp;B\" />"
+      "<TrendMerchType BtnIndex=\"5\" />"
+      "<TrendRegions>"
+      "<TrendRegion RegionId=\"1\" RegionHeightRatio=\"0.200000000000000\" />"
+      "<TrendRegion RegionId=\"2\" RegionHeightRatio=\"0.150000000000000\" />"
+      "<TrendRegion RegionHeightRatio=\"0.1\" />"
+      "<TrendRegion RegionId=\"4\" RegionHeightRatio=\"1.0\" />"
+      "<TrendRegion RegionId=\"5\" RegionHeightRatio=\"-0.2\" />"
+      "</TrendRegions></IoView>";
+  TiXmlDocument doc;
+  doc.Parse(kXml);
+  ASSERT_NE(doc.RootElement(), nullptr);
+  LogInAt(m_Server, kOpen);
+  CIoViewTrend* v = MakeTrend(800, 600, doc.RootElement());
+  ASSERT_NE(v, nullptr);
+  // two sub-regions of the stored heights; their volume indicator waits for a merch
+  ASSERT_EQ(v->GetSubRegionCount(), 2);
+  CRect rc;
+  v->GetClientRect(&rc);
+  EXPECT_NEAR(v->m_SubRegions[0].m_pSubRegionMain->GetRectRegion().Height(), 0.2 * rc.Height(), 3);
+  EXPECT_NEAR(v->m_SubRegions[1].m_pSubRegionMain->GetRectRegion().Height(), 0.15 * rc.Height(), 3);
+  EXPECT_EQ(v->m_iPendingIndexMark, 0);
+  EXPECT_EQ(v->m_StrPendingIndex, CString(u"VOLFS"));
+  EXPECT_EQ(v->FindIndexParamByName(u"VOLFS"), nullptr);
+  CMerch* m = Stock();
+  ASSERT_TRUE(ShowMerch(v, m, 0));
+  EXPECT_EQ(v->m_iPendingIndexMark, -1);
+  T_IndexParam* vol = v->FindIndexParamByName(u"VOLFS");
+  ASSERT_NE(vol, nullptr);
+  EXPECT_EQ(vol->pRegion, v->m_SubRegions[0].m_pSubRegionMain);
+
+  // written back: the kinds' choices and the ratios, a name with a quote,
+  // "<" and "&" read back whole
+  const CString StrXml = v->ToXml();
+  TiXmlDocument back;
+  back.Parse(qtstr::ToUtf8(StrXml).c_str());
+  ASSERT_FALSE(back.Error()) << back.ErrorDesc();
+  TiXmlElement* e = back.RootElement();
+  ASSERT_NE(e, nullptr);
+  int types = 0;
+  for (TiXmlElement* c = e->FirstChildElement("TrendMerchType"); c; c = c->NextSiblingElement("TrendMerchType")) {
+    ++types;
+    if (const char* n = c->Attribute("IndexName")) {
+      EXPECT_STREQ(n, "A\"<&B");
+    }
+  }
+  EXPECT_EQ(types, 2);
+  TiXmlElement* regions = e->FirstChildElement("TrendRegions");
+  ASSERT_NE(regions, nullptr);
+  int count = 0;
+  for (TiXmlElement* r = regions->FirstChildElement("TrendRegion"); r; r = r->NextSiblingElement("TrendRegion")) {
+    ++count;
+    ASSERT_NE(r->Attribute("RegionId"), nullptr);
+    ASSERT_NE(r->Attribute("RegionHeightRatio"), nullptr);
+    EXPECT_EQ(std::atoi(r->Attribute("RegionId")), count);
+    EXPECT_NEAR(std::atof(r->Attribute("RegionHeightRatio")), count == 1 ? 0.2 : 0.15, 0.01);
+  }
+  EXPECT_EQ(count, 2);
+  // reading again forgets earlier choices
+  TiXmlDocument empty;
+  empty.Parse("<IoView IoViewType=\"IoViewTrend\" />");
+  EXPECT_TRUE(v->FromXmlChildren(empty.RootElement()));
+  EXPECT_TRUE(v->m_mapMerchTypeBtn.empty());
+  EXPECT_TRUE(v->m_mapMerchTypeIndex.empty());
+}
+
+TEST_F(TrendTest, KeysMoveTheCrossMinuteByMinuteAndWrapAround) {
+  LogInAt(m_Server, kOpen + 1800);
+  CIoViewTrend* v = MakeTrend(800, 500);
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(ShowMerch(v, Stock(), 10));
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  Pump();
+  const int n = v->m_pRegionMain->GetDependentCurve()->GetNodes()->GetSize();
+  ASSERT_GT(n, 10);
+  v->OnKeyLeft();  // the cross comes up on the last node
+  EXPECT_TRUE(v->m_pRegionMain->IsActiveCross());
+  EXPECT_EQ(v->m_pRegionMain->GetCrossNodePos(), n - 1);
+  v->OnKeyRight();  // past the end: the first
+  EXPECT_EQ(v->m_pRegionMain->GetCrossNodePos(), 0);
+  v->OnKeyLeft();  // before the first: the last
+  EXPECT_EQ(v->m_pRegionMain->GetCrossNodePos(), n - 1);
+  v->OnKeyHome();
+  EXPECT_EQ(v->m_pRegionMain->GetCrossNodePos(), 0);
+  v->OnKeyRight();
+  EXPECT_EQ(v->m_pRegionMain->GetCrossNodePos(), 1);
+  // the data window shows the minute under the cross
+  Pump();
+  EXPECT_TRUE(v->GetDataWindow().IsWindowVisible());
+  const CKLine& bar = v->GetMainNode()->m_aKLinesCompare[1];
+  EXPECT_NE(v->GetDataWindow().GetItemText(0, 1).Find(Hm(uint32_t(bar.m_TimeCurrent.GetTime()))), -1);
+  // the keyboard spirit offers exactly "+" and "×"
+  ASSERT_EQ(v->GetKeySpiritCommandCount(), 2);
+  EXPECT_EQ(v->GetKeySpiritCommand(0)->m_StrKey, CString(u"+"));
+  EXPECT_EQ(v->GetKeySpiritCommand(1)->m_StrKey, CString(u"×"));
+  EXPECT_EQ(v->GetKeySpiritCommand(2), nullptr);
+}
+
+TEST_F(TrendTest, TheSessionClockCountsTheClosingMinuteAndNightSessions) {
+  LogIn(m_Server);
+  CMerch* m = Stock();
+  ASSERT_NE(m, nullptr);
+  const int64_t day = peers::QuoteMarket::kToday;
+  struct Case {
+    int64_t t;
+    bool in;
+  };
+  const Case kCases[] = {{day + 14 * 3600 + 59 * 60, true},
+                         {day + 15 * 3600, true},
+                         {day + 15 * 3600 + 60, false},
+                         {day + 12 * 3600, false},
+                         {day + 9 * 3600 + 30 * 60, true}};
+  for (const Case& c : kCases) EXPECT_EQ(CIoViewTrend::IsInTradingSession(m, CGmtTime(c.t)), c.in) << c.t;
+  EXPECT_FALSE(CIoViewTrend::IsInTradingSession(nullptr, CGmtTime(day)));
+  // the futures market trades through midnight
+  CMerch* f = Merch(2000, "IF2403");
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(CIoViewTrend::IsInTradingSession(f, CGmtTime(day + 23 * 3600)));
+  EXPECT_TRUE(CIoViewTrend::IsInTradingSession(f, CGmtTime(day + 3600)));
+  EXPECT_FALSE(CIoViewTrend::IsInTradingSession(f, CGmtTime(day + 4 * 3600)));
+}
+
+TEST_F(TrendTest, TheSessionModeShowsTheRunningSessionAndTheHistoryTitleItsDay) {
+  LogInAt(m_Server, kOpen + 16200);  // 14:00
+  CIoViewTrend* v = MakeTrend(800, 500);
+  ASSERT_NE(v, nullptr);
+  CMerch* m = Stock();
+  ASSERT_TRUE(ShowMerch(v, m, 10));
+  v->SetTrendDays(3, true, false);
+  v->SetSessionMode(true);
+  EXPECT_EQ(v->GetSessionMode(), 1);
+  EXPECT_EQ(v->GetTrendDays(), 1);
+  CArray<CAxisNode> nodes;
+  CArray<CAxisDivide> divides;
+  ASSERT_TRUE(v->CalcTimeAxis(nodes, divides));
+  ASSERT_EQ(nodes.GetSize(), 121);
+  EXPECT_EQ(nodes[0].m_iTimeId, kOpen + 12600);  // 13:00
+  EXPECT_EQ(nodes[120].m_iTimeId, kOpen + 19800);  // 15:00
+  EXPECT_NE(v->m_pRegionMain->GetTitle().Find(u"13:00--15:00"), -1);
+  // any change of the day count ends it
+  MSG alt2{v->m_hWnd, WM_SYSCHAR, '2', 0};
+  EXPECT_TRUE(v->PreTranslateMessage(&alt2));
+  EXPECT_EQ(v->GetSessionMode(), 0);
+  EXPECT_EQ(v->GetTrendDays(), 2);
+  // the title of a past day: the weekday's own text (2024-03-03 was a Sunday)
+  const CString title = v->GetHistoryTitle(CGmtTime(int64_t(peers::QuoteMarket::kToday - 86400)));
+  EXPECT_NE(title.Find(u"2024年3月3日 星期日"), -1) << qtstr::ToUtf8(title);
+  EXPECT_NE(title.Find(m->m_StrMerchCode), -1);
+}
+
+TEST_F(TrendTest, AOneDayTrendLooksLikeItsReference) {
+  LogInAt(m_Server, kOpen + 21600);
+  CIoViewTrend* v = MakeTrend(800, 520);
+  ASSERT_NE(v, nullptr);
+  CMerch* m = Stock(1);
+  ASSERT_TRUE(ShowMerch(v, m, 240));
+  // everything in: the day bars (the reference price), the quote and the volume sticks
+  ASSERT_TRUE(WaitFor([&] {
+    long index = -1;
+    CMerchKLineNode* days = nullptr;
+    T_IndexParam* vol = v->FindIndexParamByName(u"VOLFS");
+    v->OnVDataMerchKLineUpdate(m, 0);
+    return m->FindMerchKLineNode(EKTBDay, index, days) && days && days->m_KLines.GetSize() > 0 && vol &&
+           vol->aIndexLines.GetSize() > 0 && vol->aIndexLines[0]->m_pNodes &&
+           vol->aIndexLines[0]->m_pNodes->GetSize() > 200;
+  }));
+  v->OnVDataMerchKLineUpdate(m, 0);
+  qtclock::Advance(500);
+  Pump();
+  for (int i = 0; i < 2; ++i) {  // the axes take their widths from the first drawing
+    v->RedrawAll();
+    v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+  }
+  const auto file = std::filesystem::current_path() / "term_charts_trend_one_day.png";
+  ASSERT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, file.u16string().c_str()));
+  if (const char* dir = std::getenv("QTERM_PICTURE_DIR"))
+    std::filesystem::copy_file(file, std::filesystem::path(dir) / file.filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+  EXPECT_TRUE(qtest::MatchesGolden(file, "term_charts/trend-one-day", {16, 300}));
+}
+
+}  // namespace
