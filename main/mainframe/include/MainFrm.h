@@ -583,7 +583,7 @@ class CMainFrame : public CNewMDIFrameWnd,
   bool SaveCurrentWorkspace(CString StrShowName, CString StrVersion, const char* pszPathUtf8 = nullptr);
   bool IsLoadingWorkspace() const { return m_bLoadingWorkspace != 0; }
   // ---- workspace and page commands (MainFramePagesCommands.cpp) ----
-  // 32902-32907 and 33477; false for another id.
+  // 32902-32907, 33477 and 35165-35167; false for another id.
   bool OnWorkspacePageCommand(UINT nId);
   void OnWorkspaceSettings();
   void OnNewWorkspace();
