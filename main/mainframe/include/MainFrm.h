@@ -419,6 +419,8 @@ class CMainFrame : public CNewMDIFrameWnd,
   LRESULT OnMarketsSynchronized(WPARAM wParam, LPARAM lParam);
   void OnPushMessage(const std::string& strJson);
   void PlacePushMessageWindow(const T_PushMessageRecord& Record);
+  // A shown push-message window keeps to the frame's bottom right as it moves and sizes.
+  void PlaceShownPushMessageWindow();
   CPushMessageWnd* GetPushMessageWnd() const { return m_pPushMessageWnd; }
   void BuildKeySpiritEntries();
   // service messages and notices
