@@ -377,6 +377,22 @@ TEST_F(Caption, FaceChangesReachTheViewsOfTheRange) {
     }
     EXPECT_EQ(scheme->m_iFaceEffectRange, 0);  // back to the stored range
   }
+  // range 1 on a report-group view stores the face of every class of the group, open or not
+  {
+    CFontNode changed[ESFCount];
+    std::copy(std::begin(fonts), std::end(fonts), changed);
+    changed[0].m_stLogfont.lfHeight = base - 30;
+    scheme->SetNowUseFonts(changed);
+    scheme->m_iFaceEffectRange = 1;
+    m_pFrame->SendMessage(0x606, reinterpret_cast<WPARAM>(sort2), 0);
+    for (const char* name : {"CIoViewBlockReport", "CIoViewPhaseSort", "CIoViewAddUserBlock", "CIoViewAHReport"}) {
+      CRuntimeClass* c = CRuntimeClass::FromName(name);
+      ASSERT_NE(c, nullptr) << name;
+      T_IoViewTypeFaceObject face;
+      ASSERT_TRUE(scheme->GetIoViewTypeFaceObject(c, face)) << name;
+      EXPECT_EQ(face.m_aFonts[0].m_stLogfont.lfHeight, base - 30) << name;
+    }
+  }
   // range 2 for a view without a link group changes none, not even the view
   CMPIChildFrame* none = OpenPage(0);
   CTestView* lone = AddView(PaneOf(none), RUNTIME_CLASS(CIoViewKLine));
