@@ -159,7 +159,10 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
   }
   if (vk == 'F' && alt) return TRUE;  // formula management belongs to the formula dialogs
   if (vk == VK_ESCAPE) {
-    if (IsLive(m_pKeySpiritDlg))
+    // an open caption menu shows without taking the keys: Escape closes it
+    if (m_pPullDownDlg && m_pPullDownDlg->m_hWnd && m_pPullDownDlg->IsWindowVisible())
+      HideCaptionMenus();
+    else if (IsLive(m_pKeySpiritDlg))
       m_pKeySpiritDlg->PostMessage(WM_CLOSE);
     else
       PostBackCommand();

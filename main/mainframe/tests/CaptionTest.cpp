@@ -308,6 +308,26 @@ TEST_F(Caption, AClickOnEachMenuButtonOpensItsOwnMenuWhicheverWasOpen) {
   EXPECT_TRUE(shows(2501));
 }
 
+// Escape with a caption menu open (the menu shows without taking the keys,
+// so the frame sees them) closes the menu, and does nothing else.
+TEST_F(Caption, EscapeClosesAnOpenMenuAndOnlyThat) {
+  ASSERT_TRUE(CreateFrame());
+  m_pFrame->BuildCaptionMenus();
+  ClickCaption(2005);
+  ASSERT_TRUE(m_pFrame->GetCaptionPullDown()->IsWindowVisible());
+  MSG m{};
+  m.hwnd = m_pFrame->m_hWnd;
+  m.message = WM_KEYDOWN;
+  m.wParam = VK_ESCAPE;
+  EXPECT_TRUE(m_pFrame->PreTranslateMessage(&m));
+  qtest::PumpMessages(20);
+  EXPECT_FALSE(m_pFrame->GetCaptionPullDown()->IsWindowVisible());
+  EXPECT_TRUE(g_captionBoxes.empty());  // not the back command too
+  // the next click opens the menu again
+  ClickCaption(2005);
+  EXPECT_TRUE(m_pFrame->GetCaptionPullDown()->IsWindowVisible());
+}
+
 TEST_F(Caption, ASubMenuItemClickedReachesTheFrameAndClosesTheMenus) {
   ASSERT_TRUE(CreateFrame());
   m_pFrame->BuildCaptionMenus();
