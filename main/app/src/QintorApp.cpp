@@ -268,6 +268,8 @@ BOOL CQintorApp::OnIdle(LONG lCount) {
 }
 
 BOOL CQintorApp::PreTranslateMessage(MSG* pMsg) {
+  if (m_pMainWnd)
+    if (CAbsMainFrame* frame = GetAbsMainFrame(); frame && frame->TakeKeyBeforeFocus(pMsg)) return TRUE;
   if (m_bKeySpiritAllowed && m_iKeySpiritDialogs > 0 && m_pMainWnd)
     if (CAbsMainFrame* frame = GetAbsMainFrame()) frame->ProcessKeySpiritKey(pMsg);
   return CWinApp::PreTranslateMessage(pMsg);

@@ -313,13 +313,16 @@ TEST_F(Caption, AClickOnEachMenuButtonOpensItsOwnMenuWhicheverWasOpen) {
 TEST_F(Caption, EscapeClosesAnOpenMenuAndOnlyThat) {
   ASSERT_TRUE(CreateFrame());
   m_pFrame->BuildCaptionMenus();
+  CTestView* view = AddView(PaneOf(OpenPage(1)), RUNTIME_CLASS(CIoViewKLine));
+  ASSERT_NE(view, nullptr);
   ClickCaption(2005);
   ASSERT_TRUE(m_pFrame->GetCaptionPullDown()->IsWindowVisible());
+  // the key as the application sees it, the view having the focus
   MSG m{};
-  m.hwnd = m_pFrame->m_hWnd;
+  m.hwnd = view->m_hWnd;
   m.message = WM_KEYDOWN;
   m.wParam = VK_ESCAPE;
-  EXPECT_TRUE(m_pFrame->PreTranslateMessage(&m));
+  EXPECT_TRUE(m_pApp->PreTranslateMessage(&m));
   qtest::PumpMessages(20);
   EXPECT_FALSE(m_pFrame->GetCaptionPullDown()->IsWindowVisible());
   EXPECT_TRUE(g_captionBoxes.empty());  // not the back command too
