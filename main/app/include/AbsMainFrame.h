@@ -31,6 +31,9 @@ class CAbsMainFrame {
   virtual void ShowReportRankForBlock(int iBlockId) = 0;
   // The application's look at a key for the keyboard spirit.
   virtual void ProcessKeySpiritKey(MSG* pMsg) {}
+  // A key the frame takes before the window that has the focus (an open
+  // caption menu's Escape); TRUE when it took it.
+  virtual BOOL TakeKeyBeforeFocus(MSG* pMsg) { return FALSE; }
   // The signed-in user's session begins (the frame is shown): its pages open.
   virtual void OnSessionStart(const CString& StrUserName) {}
 

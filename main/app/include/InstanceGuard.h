@@ -16,8 +16,12 @@ class CInstanceMutex {
   // The fixed prefix, "," and "%08X" of the CRC-32 of the folder's UTF-16LE
   // units and one NUL unit (a path without separator: of zero bytes).
   static CString MakeName(const CString& StrModulePath);
-  // Takes the guard of the program's folder; false when another process holds it.
-  bool Acquire();
+  enum class AcquireResult { Taken, HeldByAnother, CannotWrite };
+  // Takes the guard of the program's folder. CannotWrite: its lock file
+  // cannot be made there (a read-only installation); errno says why.
+  AcquireResult Acquire();
+  // The folder the guard's lock file lies in (UTF-8).
+  const std::string& GetFolder() const { return m_StrFolder; }
   // Lets it go (before a restart); Acquire may take it again.
   void Release();
   const CString& GetName() const { return m_StrName; }

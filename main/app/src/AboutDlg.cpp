@@ -102,5 +102,7 @@ void CQintorApp::OnAppAbout() {
   dlg.DoModal();
 }
 
-// The disclaimer dialog belongs to the log-in dialogs; nothing to show until they land.
-void CQintorApp::OnResponsibility() {}
+// The disclaimer dialog belongs to the log-in dialogs: the main frame runs it (its command 2551).
+void CQintorApp::OnResponsibility() {
+  if (m_pMainWnd && ::IsWindow(m_pMainWnd->m_hWnd)) m_pMainWnd->SendMessage(WM_COMMAND, 2551, 0);
+}

@@ -52,16 +52,16 @@ std::string CInstanceMutex::LockFilePath(const std::string& StrFolder, const CSt
   return StrFolder + "/." + _Unicode2MultiChar(StrName.GetString(), 65001) + ".lock";
 }
 
-bool CInstanceMutex::Acquire() {
-  if (m_fd >= 0) return true;
+CInstanceMutex::AcquireResult CInstanceMutex::Acquire() {
+  if (m_fd >= 0) return AcquireResult::Taken;
   int fd = ::open(LockFilePath(m_StrFolder, m_StrName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return false;
+  if (fd < 0) return AcquireResult::CannotWrite;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
-    return false;
+    return AcquireResult::HeldByAnother;
   }
   m_fd = fd;
-  return true;
+  return AcquireResult::Taken;
 }
 
 void CInstanceMutex::Release() {

@@ -4,6 +4,9 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -142,9 +145,21 @@ bool CQintorApp::SetWorkDirToModuleDir() {
 
 BOOL CQintorApp::InitInstance() {
   SetWorkDirToModuleDir();
-  if (!m_InstanceMutex.Acquire()) {
-    LgMessageBoxOwner(nullptr, u"很抱歉,程序正在退出中！您也可以在任务管理器中关闭它！", u"Vanto", MB_ICONEXCLAMATION);
-    return FALSE;
+  switch (m_InstanceMutex.Acquire()) {
+    case CInstanceMutex::AcquireResult::Taken: break;
+    case CInstanceMutex::AcquireResult::HeldByAnother:
+      LgMessageBoxOwner(nullptr, u"很抱歉,程序正在退出中！您也可以在任务管理器中关闭它！", u"Vanto", MB_ICONEXCLAMATION);
+      return FALSE;
+    case CInstanceMutex::AcquireResult::CannotWrite: {
+      // a read-only installation: say so and where, not that another one is running
+      const std::string why = std::strerror(errno), folder = m_InstanceMutex.GetFolder();
+      std::fprintf(stderr, "quoteterm: the installation folder %s cannot be written (%s)\n", folder.c_str(), why.c_str());
+      CString text;
+      text.Format(u"很抱歉,程序所在的文件夹无法写入:\r\n%s\r\n请确认该文件夹可以写入后再启动程序。",
+                  qtstr::FromUtf8(folder).GetString());
+      LgMessageBoxOwner(nullptr, text, u"Vanto", MB_ICONEXCLAMATION);
+      return FALSE;
+    }
   }
   _tcheck_if_mkdir(u"dump/");
   InstallCrashDumpHandler("dump");
@@ -253,6 +268,8 @@ BOOL CQintorApp::OnIdle(LONG lCount) {
 }
 
 BOOL CQintorApp::PreTranslateMessage(MSG* pMsg) {
+  if (m_pMainWnd)
+    if (CAbsMainFrame* frame = GetAbsMainFrame(); frame && frame->TakeKeyBeforeFocus(pMsg)) return TRUE;
   if (m_bKeySpiritAllowed && m_iKeySpiritDialogs > 0 && m_pMainWnd)
     if (CAbsMainFrame* frame = GetAbsMainFrame()) frame->ProcessKeySpiritKey(pMsg);
   return CWinApp::PreTranslateMessage(pMsg);

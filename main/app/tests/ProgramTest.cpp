@@ -136,6 +136,26 @@ TEST_F(ProgramTest, OneInstancePerFolder) {
   EXPECT_EQ(a.Close(), 0);
 }
 
+// An installation the program cannot write in (its guard's lock file cannot
+// be made) is said to be one, with its folder; it is not taken for a second
+// instance, and the start ends.
+TEST_F(ProgramTest, AnInstallationThatCannotBeWrittenIsSaidToBeOne) {
+  const fs::path dir = root / "unwritable";
+  MakeInstallation(dir, quotes.Port());
+  // (the tests may run as root, whom a read-only folder does not stop: a folder where the lock file goes)
+  const CString name = CInstanceMutex::MakeName(CString((dir / "quoteterm").u16string().c_str()));
+  fs::create_directories(CInstanceMutex::LockFilePath(dir.string(), name));
+  CProgram program(dir);
+  // (before the language is read the box's text is in traditional characters)
+  ASSERT_TRUE(program.WaitFor("message box: 很抱歉,程序所在的文件")) << program.Log();
+  const std::string log = program.Log();
+  EXPECT_NE(log.find("the installation folder " + dir.string() + " cannot be written"), std::string::npos) << log;
+  EXPECT_NE(log.find(dir.string(), log.find("message box:")), std::string::npos) << log;
+  EXPECT_EQ(log.find("正在退出中"), std::string::npos) << log;
+  EXPECT_EQ(program.Close(), 0);
+  EXPECT_EQ(program.Log().find("log-in"), std::string::npos);
+}
+
 TEST(CrashDump, OneDumpPerCrash) {
   qtest::TempDir dir;
   const fs::path dumps = dir / "dump";

@@ -107,6 +107,7 @@ class CMainFrame : public CNewMDIFrameWnd,
   // ---- creation and the window base ----
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  BOOL TakeKeyBeforeFocus(MSG* pMsg) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -419,6 +420,8 @@ class CMainFrame : public CNewMDIFrameWnd,
   LRESULT OnMarketsSynchronized(WPARAM wParam, LPARAM lParam);
   void OnPushMessage(const std::string& strJson);
   void PlacePushMessageWindow(const T_PushMessageRecord& Record);
+  // A shown push-message window keeps to the frame's bottom right as it moves and sizes.
+  void PlaceShownPushMessageWindow();
   CPushMessageWnd* GetPushMessageWnd() const { return m_pPushMessageWnd; }
   void BuildKeySpiritEntries();
   // service messages and notices
@@ -583,7 +586,7 @@ class CMainFrame : public CNewMDIFrameWnd,
   bool SaveCurrentWorkspace(CString StrShowName, CString StrVersion, const char* pszPathUtf8 = nullptr);
   bool IsLoadingWorkspace() const { return m_bLoadingWorkspace != 0; }
   // ---- workspace and page commands (MainFramePagesCommands.cpp) ----
-  // 32902-32907 and 33477; false for another id.
+  // 32902-32907, 33477 and 35165-35167; false for another id.
   bool OnWorkspacePageCommand(UINT nId);
   void OnWorkspaceSettings();
   void OnNewWorkspace();

@@ -37,7 +37,18 @@ class CWebUrl {
   void SetParam(const CString& StrName, const CString& StrValue);
   // Empty when the address is not valid (an unknown alias).
   CString GetUrl() const { return m_StrUrl; }
+  // The text after "?" (empty without one).
+  CString GetQuery() const;
+  // Replaces the query, or with bAppend adds the text after an "&" (none
+  // when the query is empty).
+  void SetQuery(const CString& StrText, BOOL bAppend);
 
  private:
   CString m_StrUrl;
 };
+
+// The query with the signed-on user's codes: "orgcode" (with bDigest its
+// SHA-1 digest in 40 upper-case hexadecimal digits) and "webcode", each only
+// when the query has none. Without a document or sign-on service the query
+// stays as it was.
+CString AddOrgWebCodeParams(const CString& StrQuery, BOOL bDigest);

@@ -458,6 +458,7 @@ void CMainFrame::PlaceCompanions(bool bSize) {
     m_pF10Wnd->SetWindowPos(nullptr, rc.left, rc.top + kCaptionHeight, rc.Width(), rc.Height() - kCaptionHeight,
                             SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  PlaceShownPushMessageWindow();
 }
 
 // ---- the non-client messages ----
@@ -618,6 +619,10 @@ bool CMainFrame::HandleFrameChrome(UINT message, WPARAM wParam, LPARAM lParam, L
       if (lParam) m_rcLastWindow = *reinterpret_cast<RECT*>(lParam);
       return true;
     }
+    case WM_MOVE:
+      // a move the window system made (no move loop, so no WM_MOVING): the push window follows too
+      PlaceShownPushMessageWindow();
+      return false;
     case WM_GETMINMAXINFO: {
       lResult = CNewMDIFrameWnd::WindowProc(message, wParam, lParam);
       auto* mmi = reinterpret_cast<MINMAXINFO*>(lParam);

@@ -60,6 +60,10 @@ void CMainFrame::ApplyFaceChange(BOOL bFonts, CIoViewBase* pView) {
     case 1: {
       std::vector<CRuntimeClass*> classes;
       if (InReportGroup(pView)) {
+        // every class of the report group, whether a view of it is open or not
+        for (const char* name : kReportGroup)
+          if (CRuntimeClass* c = CRuntimeClass::FromName(name); c && std::find(classes.begin(), classes.end(), c) == classes.end())
+            classes.push_back(c);
         for (int i = 0; i < m_ioViews.GetSize(); ++i)
           if (InReportGroup(m_ioViews[i])) {
             CRuntimeClass* c = m_ioViews[i]->GetRuntimeClass();

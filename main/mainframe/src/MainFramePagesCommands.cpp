@@ -56,6 +56,9 @@ bool CMainFrame::OnWorkspacePageCommand(UINT nId) {
     case 32906: OnOpenPage(); return true;
     case 32907: OnSavePageAs(); return true;
     case 33477: OnSaveWorkspace(); return true;
+    case 35165: OnSavePage(); return true;
+    case 35166: OnToggleLockPage(); return true;
+    case 35167: CloseOtherPages(); return true;
     default: return false;
   }
 }

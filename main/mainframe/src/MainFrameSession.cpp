@@ -375,6 +375,13 @@ void CMainFrame::PlacePushMessageWindow(const T_PushMessageRecord& Record) {
   m_pPushMessageWnd->ShowWindow(SW_SHOWNOACTIVATE);
 }
 
+void CMainFrame::PlaceShownPushMessageWindow() {
+  if (!m_pPushMessageWnd || !::IsWindow(m_pPushMessageWnd->m_hWnd) || !m_pPushMessageWnd->IsWindowVisible()) return;
+  CRect rc;
+  GetWindowRect(&rc);
+  m_pPushMessageWnd->SetWindowPos(nullptr, rc.right - 325, rc.bottom - 200, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // ---- the session's messages ----
 
 bool CMainFrame::HandleSessionMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult) {

@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "AbsCenterManager.h"
+#include "CommentStatusBar.h"
+#include "Digests.h"
 #include "MonitorHooks.h"
 #include "GdiPlus.h"
 #include "HttpClient.h"
@@ -26,6 +28,7 @@
 #include "RightsTable.h"
 #include "ServiceDispose.h"
 #include "SessionWindows.h"
+#include "SignonGateHelper.h"
 #include "WebLink.h"
 #include "SignonGate.h"
 #include "SysConfig.h"
@@ -62,6 +65,27 @@ T_Size LookUpSize(const CString& StrKey, int iWidth, int iHeight, bool bBrowserO
 
 CString AliasUrl(const CString& StrName) { return CUrlAliasConfig::Instance().GetUrl(StrName); }
 
+bool QueryHasParam(const CString& StrQuery, const CString& StrName) {
+  int start = 0;
+  while (start <= StrQuery.GetLength()) {
+    int amp = StrQuery.Find(u'&', start);
+    if (amp < 0) amp = StrQuery.GetLength();
+    const CString part = StrQuery.Mid(start, amp - start);
+    const int eq = part.Find(u'=');
+    if ((eq >= 0 ? part.Left(eq) : part).CompareNoCase(StrName) == 0) return true;
+    start = amp + 1;
+  }
+  return false;
+}
+
+// The scrolling news bar's page: the alias with the user's codes.
+CString NewsBarAddress() {
+  CWebUrl url(u"alias://webnewsscroll");
+  url.SetQuery(AddOrgWebCodeParams(url.GetQuery(), TRUE), FALSE);
+  return url.GetUrl();
+}
+[[maybe_unused]] const bool g_bNewsBarAddress = (CCommentStatusBar::SetAddressResolver(&NewsBarAddress), true);
+
 struct T_InfoPage {
   UINT id;
   const char16_t* alias;
@@ -77,6 +101,26 @@ const T_InfoPage kInfoPages[] = {
 };
 // clang-format on
 }  // namespace
+
+CString AddOrgWebCodeParams(const CString& StrQuery, BOOL bDigest) {
+  auto* app = dynamic_cast<CQintorApp*>(AfxGetApp());
+  CQintorDoc* doc = app ? app->m_pDocument : nullptr;
+  auth::iSignonGate* gate = doc && doc->m_pSignonHelper ? doc->m_pSignonHelper->GetInterface() : nullptr;
+  auth::iServiceDispose* answers = gate ? gate->GetServiceDispose() : nullptr;
+  if (!answers) return StrQuery;
+  CString query = StrQuery;
+  auto add = [&query](const CString& StrName, const CString& StrValue) {
+    if (!query.IsEmpty()) query += u"&";
+    query += StrName + u"=" + StrValue;
+  };
+  if (!QueryHasParam(query, u"orgcode")) {
+    const CString org(answers->GetOrgCode().c_str());
+    if (!org.IsEmpty())
+      add(u"orgcode", bDigest ? qtstr::FromUtf8(Sha1HexDigest(qtstr::ToUtf8(org).c_str())) : org);
+  }
+  if (!QueryHasParam(query, u"webcode")) add(u"webcode", CString(answers->GetPlatformCode().c_str()));
+  return query;
+}
 
 // ---- windows ----
 

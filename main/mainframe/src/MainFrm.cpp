@@ -189,6 +189,12 @@ bool CMainFrame::CreateBars() {
     for (size_t i = 0; i < std::size(kButtons); ++i)
       m_wndTopToolBar.SetButtonText(static_cast<int>(i), kButtons[i].text);
     m_wndReBar.AddBar(&m_wndTopToolBar, 0, 0x000000FF, nullptr, RBBS_NOGRIPPER);
+    // the tool bar covers its whole band: no header strip where the band's own colour would show
+    REBARBANDINFO header{};
+    header.cbSize = sizeof header;
+    header.fMask = RBBIM_HEADERSIZE;
+    header.cxHeader = 0;
+    m_wndReBar.GetReBarCtrl().SetBandInfo(0, &header);
     m_wndReBar.SetBarStyle(m_wndReBar.GetBarStyle() & ~CBRS_BORDER_TOP);
   }
   RecalcLayout();

@@ -52,6 +52,7 @@ const T_CommandRow kCommandRows[] = {
   {57648, 57648, [](CMainFrame& f, UINT) { f.OnWindowNew(); }},
   {32902, 32907, [](CMainFrame& f, UINT id) { f.OnWorkspacePageCommand(id); }},
   {33477, 33477, [](CMainFrame& f, UINT id) { f.OnWorkspacePageCommand(id); }},
+  {35165, 35167, [](CMainFrame& f, UINT id) { f.OnWorkspacePageCommand(id); }},
   {33351, 33430, [](CMainFrame& f, UINT id) { f.OnViewCommand(id); }},
   {33566, 33570, [](CMainFrame& f, UINT id) {
      static const UINT kAlias[] = {34012, 34008, 34009, 34010, 34011};
@@ -135,7 +136,16 @@ int CMainFrame::CommandEnableRule(UINT nId, bool& bCheck) {
       CMPIChildFrame* f = GetActiveChildFrame();
       return f && !IsResidentPageFrame(f) ? 1 : 0;
     }
+    case 35165:
+    case 32907: return GetActiveChildFrame() ? 1 : 0;
+    case 35166: return 1;
     default: break;
+  }
+  // the layout commands: only on a page whose layout is not locked
+  if ((nId >= 33566 && nId <= 33570) || (nId >= 34008 && nId <= 34013) || (nId >= 32773 && nId <= 32776) ||
+      nId == 32778) {
+    CMPIChildFrame* f = GetActiveChildFrame();
+    return f && !f->IsLockSplit() ? 1 : 0;
   }
   if (nId >= 33351 && nId <= 33430) return 1;
   for (const T_CommandRow& row : kCommandRows)

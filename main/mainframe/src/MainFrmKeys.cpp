@@ -140,6 +140,15 @@ BOOL CMainFrame::RunHotKeyAction(int iVirtualKey) {
   return TRUE;
 }
 
+BOOL CMainFrame::TakeKeyBeforeFocus(MSG* pMsg) {
+  // an open caption menu shows without taking the keys: Escape closes it,
+  // whichever window has the focus
+  if (!pMsg || pMsg->message != WM_KEYDOWN || pMsg->wParam != VK_ESCAPE) return FALSE;
+  if (!m_pPullDownDlg || !m_pPullDownDlg->m_hWnd || !m_pPullDownDlg->IsWindowVisible()) return FALSE;
+  HideCaptionMenus();
+  return TRUE;
+}
+
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN) return CNewMDIFrameWnd::PreTranslateMessage(pMsg);
   const int vk = static_cast<int>(pMsg->wParam);
@@ -159,6 +168,7 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
   }
   if (vk == 'F' && alt) return TRUE;  // formula management belongs to the formula dialogs
   if (vk == VK_ESCAPE) {
+    if (TakeKeyBeforeFocus(pMsg)) return TRUE;
     if (IsLive(m_pKeySpiritDlg))
       m_pKeySpiritDlg->PostMessage(WM_CLOSE);
     else

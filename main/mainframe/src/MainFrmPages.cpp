@@ -300,7 +300,7 @@ void CMainFrame::OnSavePage() {
     m->SaveActivePgf();
     CString text;
     text.Format(u"屏幕文件[%s]已经储存成功", f->GetPgfName().GetString());
-    ::MessageBoxW(m_hWnd, text, u"", 0);
+    LgMessageBox(text, CString(), 0);
   } else {
     OnSavePageAs();
   }

@@ -392,7 +392,8 @@ CIoViewBase* FindOfKind(const CArray<CIoViewBase*>& views, CMPIChildFrame* frame
   for (INT_PTR k = 0; k < n; ++k) {
     CIoViewBase* v = views[backwards ? n - 1 - k : k];
     if (!IsLive(v) || !IsKindOfName(v, kind)) continue;
-    (void)skipLocked;  // a report's "Lock" is its own; the report family answers it
+    // a report locked in its saved element is not reused (the reports' port knows its lock)
+    if (skipLocked && CReportPort::Get() && CReportPort::Get()->IsLocked(v)) continue;
     if (activeOnly && v->GetParentFrame() != frame) continue;
     considered.push_back(v);
   }

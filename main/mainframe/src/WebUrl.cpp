@@ -99,3 +99,18 @@ void CWebUrl::SetParam(const CString& StrName, const CString& StrValue) {
   if (!replaced) rebuilt += (rebuilt.IsEmpty() ? u"" : u"&") + pair;
   m_StrUrl = head + rebuilt;
 }
+
+CString CWebUrl::GetQuery() const {
+  const int q = m_StrUrl.Find(u'?');
+  return q < 0 ? CString() : m_StrUrl.Mid(q + 1);
+}
+
+void CWebUrl::SetQuery(const CString& StrText, BOOL bAppend) {
+  if (m_StrUrl.IsEmpty()) return;
+  const int q = m_StrUrl.Find(u'?');
+  const CString head = q < 0 ? m_StrUrl : m_StrUrl.Left(q);
+  CString query = bAppend ? GetQuery() : CString();
+  if (bAppend && !query.IsEmpty() && !StrText.IsEmpty()) query += u"&";
+  query += StrText;
+  m_StrUrl = query.IsEmpty() ? head : head + u"?" + query;
+}

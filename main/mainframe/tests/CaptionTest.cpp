@@ -308,6 +308,29 @@ TEST_F(Caption, AClickOnEachMenuButtonOpensItsOwnMenuWhicheverWasOpen) {
   EXPECT_TRUE(shows(2501));
 }
 
+// Escape with a caption menu open (the menu shows without taking the keys,
+// so the frame sees them) closes the menu, and does nothing else.
+TEST_F(Caption, EscapeClosesAnOpenMenuAndOnlyThat) {
+  ASSERT_TRUE(CreateFrame());
+  m_pFrame->BuildCaptionMenus();
+  CTestView* view = AddView(PaneOf(OpenPage(1)), RUNTIME_CLASS(CIoViewKLine));
+  ASSERT_NE(view, nullptr);
+  ClickCaption(2005);
+  ASSERT_TRUE(m_pFrame->GetCaptionPullDown()->IsWindowVisible());
+  // the key as the application sees it, the view having the focus
+  MSG m{};
+  m.hwnd = view->m_hWnd;
+  m.message = WM_KEYDOWN;
+  m.wParam = VK_ESCAPE;
+  EXPECT_TRUE(m_pApp->PreTranslateMessage(&m));
+  qtest::PumpMessages(20);
+  EXPECT_FALSE(m_pFrame->GetCaptionPullDown()->IsWindowVisible());
+  EXPECT_TRUE(g_captionBoxes.empty());  // not the back command too
+  // the next click opens the menu again
+  ClickCaption(2005);
+  EXPECT_TRUE(m_pFrame->GetCaptionPullDown()->IsWindowVisible());
+}
+
 TEST_F(Caption, ASubMenuItemClickedReachesTheFrameAndClosesTheMenus) {
   ASSERT_TRUE(CreateFrame());
   m_pFrame->BuildCaptionMenus();
@@ -376,6 +399,22 @@ TEST_F(Caption, FaceChangesReachTheViewsOfTheRange) {
           << "range " << c.range << " view " << v->GetRuntimeClass()->m_lpszClassName;
     }
     EXPECT_EQ(scheme->m_iFaceEffectRange, 0);  // back to the stored range
+  }
+  // range 1 on a report-group view stores the face of every class of the group, open or not
+  {
+    CFontNode changed[ESFCount];
+    std::copy(std::begin(fonts), std::end(fonts), changed);
+    changed[0].m_stLogfont.lfHeight = base - 30;
+    scheme->SetNowUseFonts(changed);
+    scheme->m_iFaceEffectRange = 1;
+    m_pFrame->SendMessage(0x606, reinterpret_cast<WPARAM>(sort2), 0);
+    for (const char* name : {"CIoViewBlockReport", "CIoViewPhaseSort", "CIoViewAddUserBlock", "CIoViewAHReport"}) {
+      CRuntimeClass* c = CRuntimeClass::FromName(name);
+      ASSERT_NE(c, nullptr) << name;
+      T_IoViewTypeFaceObject face;
+      ASSERT_TRUE(scheme->GetIoViewTypeFaceObject(c, face)) << name;
+      EXPECT_EQ(face.m_aFonts[0].m_stLogfont.lfHeight, base - 30) << name;
+    }
   }
   // range 2 for a view without a link group changes none, not even the view
   CMPIChildFrame* none = OpenPage(0);

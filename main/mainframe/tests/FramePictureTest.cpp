@@ -34,6 +34,18 @@ TEST_F(FramePicture, MenuToolBarStatusBarAndAnEmptyPage) {
   std::filesystem::create_directories(out);
   ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, (out / "main_frame.png").u16string().c_str()));
   EXPECT_TRUE(qtest::MatchesGolden(out / "main_frame.png", "term_mainframe/main-frame", {16, 200}));
+  // the tool bar covers its rebar band: none of the band's own red shows at its ends
+  CRect frame;
+  m_pFrame->GetWindowRect(&frame);
+  qtest::RgbaImage shot;
+  ASSERT_TRUE(qtest::ReadPng(out / "main_frame.png", &shot));
+  int red = 0;
+  for (int y = bar.top - frame.top; y < bar.bottom - frame.top; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      const uint8_t* p = shot.At(x, y);
+      red += p[0] > 200 && p[1] < 60 && p[2] < 60;
+    }
+  EXPECT_EQ(red, 0);
 }
 
 }  // namespace

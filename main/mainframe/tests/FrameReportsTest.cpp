@@ -1,6 +1,7 @@
 // The frame's market and block reports through the reports' port (a port of
 // the test's own over the test views named as reports), and the frame side
 // the reports ask for their charts' index merch.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -29,7 +30,8 @@ class CPortStandIn : public CReportPort {
  public:
   std::vector<T_Shown> shown;
   bool IsReport(CIoViewBase* p) override { return p && p->IsKindOf(RUNTIME_CLASS(CIoViewReport)); }
-  bool IsLocked(CIoViewBase*) override { return false; }
+  std::vector<CIoViewBase*> locked;  // reports locked in their saved element
+  bool IsLocked(CIoViewBase* p) override { return std::find(locked.begin(), locked.end(), p) != locked.end(); }
   bool ShowBlockEx(CIoViewBase* p, const T_BlockDesc& d, int iSort, int) override {
     shown.push_back({p, d.m_eType, d.m_iMarketId, iSort, d.m_aMerchs.GetSize()});
     names.push_back(d.m_StrBlockName);
@@ -197,6 +199,21 @@ TEST_F(FrameReports, ReportMenuCommandsPickATabClassOrOpenTheBoundSet) {
   AddView(PaneOf(locked), RUNTIME_CLASS(CIoViewKLine));
   locked->SetLockSplit(TRUE);
   m_pFrame->SendMessage(WM_COMMAND, 46082, 0);
+  EXPECT_EQ(m_pFrame->FindReportView(true), nullptr);
+}
+
+// A report locked in its saved element is never the one found for another
+// set: the other report of the page is, and with only locked ones, none.
+TEST_F(FrameReports, ALockedReportIsNotFoundForReuse) {
+  CMPIChildFrame* page = OpenPage(1);
+  CIoViewBase* first = AddView(PaneOf(page), RUNTIME_CLASS(CIoViewReport));
+  CIoViewBase* second = AddView(PaneOf(page), RUNTIME_CLASS(CIoViewReport));
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(m_pFrame->FindReportView(true), second);  // the last made comes first
+  m_Port.locked = {second};
+  EXPECT_EQ(m_pFrame->FindReportView(true), first);
+  EXPECT_EQ(m_pFrame->FindReportView(false), first);
+  m_Port.locked = {first, second};
   EXPECT_EQ(m_pFrame->FindReportView(true), nullptr);
 }
 

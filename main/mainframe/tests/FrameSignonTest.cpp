@@ -4,10 +4,13 @@
 #include <atomic>
 
 #include "AfxString.h"
+#include "CommentStatusBar.h"
+#include "Digests.h"
 #include "HttpServicePeer.h"
 #include "MainFrameTestSupport.h"
 #include "SignonGate.h"
 #include "SignonGateHelper.h"
+#include "WebUrl.h"
 
 using namespace mftest;
 
@@ -66,6 +69,7 @@ class FrameSignon : public MainFrameTest {
     m_gate->Login(u"13900001111", u"pw-4410", u"ORG9", u"dev", u"7", u"1.0");
     ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return m_sink.logins.load() > 0; }, 30000));
     m_pDoc->m_pSignonHelper = &m_helper;
+    CUrlAliasConfig::Instance().SetUrl(u"webnewsscroll", u"http://127.0.0.1:9/scroll?lang=s");
     m_frame = new CRightsFrame;
     ASSERT_TRUE(m_frame->Create(nullptr, u"看盘测试", 0x00CF8000));
     m_pFrame = m_frame;
@@ -80,6 +84,7 @@ class FrameSignon : public MainFrameTest {
       m_gate->Stop();
     }
     m_helper.Unload();
+    CUrlAliasConfig::Instance().Reset();
     MainFrameTest::TearDown();
   }
   bool WaitRequests(const std::string& path, int n) {
@@ -92,6 +97,20 @@ class FrameSignon : public MainFrameTest {
   CSink m_sink;
   CRightsFrame* m_frame = nullptr;
 };
+
+// The scrolling news bar's page: its alias with the signed-on user's
+// organisation code (as its digest) and web code.
+TEST_F(FrameSignon, TheNewsBarsPageCarriesTheUsersCodes) {
+  auth::iServiceDispose* answers = m_gate->GetServiceDispose();
+  ASSERT_NE(answers, nullptr);
+  const std::string org = qtstr::ToUtf8(CString(answers->GetOrgCode().c_str()));
+  ASSERT_FALSE(org.empty());
+  const std::string want = "http://127.0.0.1:9/scroll?lang=s&orgcode=" + Sha1HexDigest(org.c_str()) +
+                           "&webcode=" + qtstr::ToUtf8(CString(answers->GetPlatformCode().c_str()));
+  EXPECT_EQ(qtstr::ToUtf8(m_frame->GetCommentBar().GetPageAddress()), want);
+  // codes the query already carries stay as they are
+  EXPECT_EQ(AddOrgWebCodeParams(u"orgcode=A1&webcode=W2", TRUE), CString(u"orgcode=A1&webcode=W2"));
+}
 
 TEST_F(FrameSignon, MissingRightsOpenTheirPages) {
   m_peer.SetAnswer("/customer/query_subscribe",

@@ -61,7 +61,7 @@ TEST_F(MenuDialogs, EachCommandOpensItsDialog) {
     {2517, typeid(CDlgRestoreWkSpace).name()}, {46845, typeid(CDlgRestoreWkSpace).name()},
     {35145, typeid(CDlgConnectSet).name()},    {2551, typeid(CDlgResponsibility).name()},
     {2552, typeid(CDlgPermissions).name()},    {2554, typeid(CAboutDlg).name()},
-    {32780, typeid(CDlgSystemSetting).name()},
+    {32780, typeid(CDlgSystemSetting).name()}, {34812, typeid(CDlgResponsibility).name()},
   };
   // clang-format on
   for (const Case& c : cases) {

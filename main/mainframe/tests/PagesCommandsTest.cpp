@@ -41,6 +41,10 @@ class PageCommands : public MainFrameTest {
     CPgfManager::DestroyInstance();
     for (const char* name : {"行情", "甲页", "乙页"})
       ASSERT_TRUE(qtest::WriteFile(InstallDir() / "workspace" / (std::string(name) + ".pgf"), kPage));
+    // a page whose file locks its layout
+    std::string locked = kPage;
+    locked.replace(locked.find("data=\"ChildFrame\""), 0, "lockSplit=\"1\" ");
+    ASSERT_TRUE(qtest::WriteFile(InstallDir() / "workspace" / "丙页.pgf", locked));
     s_prompts.clear();
     s_answer = IDYES;
     SetMessageBoxFront([](const CString& text, const CString&, UINT, int) {
@@ -162,6 +166,62 @@ TEST_F(PageCommands, OpeningAnOpenPageAsksAndNoOnlyActivatesIt) {
   EXPECT_EQ(s_prompts.size(), 2u);
   ASSERT_NE(m_pFrame->GetActiveChildFrame(), nullptr);
   EXPECT_EQ(m_pFrame->GetActiveChildFrame()->GetPgfName(), CString(u"甲页"));
+}
+
+// The state a menu item would take from the frame's update step.
+struct T_ItemState : CCmdUI {
+  BOOL enabled = -1;
+  int checked = -1;
+  void Enable(BOOL bOn) override { enabled = bOn; }
+  void SetCheck(int nCheck) override { checked = nCheck; }
+};
+T_ItemState StateOf(CMainFrame& frame, UINT id) {
+  T_ItemState ui;
+  ui.m_nID = id;
+  frame.OnCmdMsg(id, static_cast<int>(CN_UPDATE_COMMAND_UI), &ui, nullptr);
+  return ui;
+}
+
+// 保存工作页面 saves the page and says so, 锁定页面设置 locks the layout (the
+// layout commands grey out) unless the page file locks it, and 35167 closes
+// every page but the resident one.
+TEST_F(PageCommands, SaveLockAndCloseOtherPagesActOnTheActivePage) {
+  CMPIChildFrame* jia = m_pFrame->OpenPage(u"甲页");
+  ASSERT_NE(jia, nullptr);
+  Pump();
+  m_pFrame->SendMessage(WM_COMMAND, 35165, 0);
+  ASSERT_EQ(s_prompts.size(), 1u);
+  EXPECT_EQ(s_prompts[0], CString(u"屏幕文件[甲页]已经储存成功"));
+  const auto priv = InstallDir() / qtstr::ToUtf8(CPathFactory::GetPrivateWorkspacePath(u"lin.mo")).substr(2);
+  EXPECT_TRUE(fs::exists(priv / "甲页.pgf"));
+
+  const UINT layout[] = {33567, 33570, 34008, 34012, 34013, 32773, 32776, 32778};
+  for (UINT id : {35165u, 32907u, 35166u}) EXPECT_EQ(StateOf(*m_pFrame, id).enabled, TRUE) << id;
+  for (UINT id : layout) EXPECT_EQ(StateOf(*m_pFrame, id).enabled, TRUE) << id;
+  m_pFrame->SendMessage(WM_COMMAND, 35166, 0);
+  EXPECT_TRUE(jia->IsLockSplit());
+  for (UINT id : layout) EXPECT_EQ(StateOf(*m_pFrame, id).enabled, FALSE) << id;
+  EXPECT_EQ(StateOf(*m_pFrame, 35166).enabled, TRUE);
+  EXPECT_EQ(StateOf(*m_pFrame, 35166).checked, 0);
+  m_pFrame->SendMessage(WM_COMMAND, 35166, 0);
+  EXPECT_FALSE(jia->IsLockSplit());
+  for (UINT id : layout) EXPECT_EQ(StateOf(*m_pFrame, id).enabled, TRUE) << id;
+
+  // a page whose file locks its layout stays locked
+  CMPIChildFrame* bing = m_pFrame->OpenPage(u"丙页");
+  ASSERT_NE(bing, nullptr);
+  Pump();
+  const BOOL was = bing->IsLockSplit();
+  m_pFrame->SendMessage(WM_COMMAND, 35166, 0);
+  EXPECT_EQ(bing->IsLockSplit(), was);
+
+  ASSERT_NE(m_pFrame->OpenPage(u"乙页"), nullptr);
+  Pump();
+  ASSERT_GE(Frames(), 4);
+  m_pFrame->SendMessage(WM_COMMAND, 35167, 0);
+  Pump();
+  EXPECT_EQ(Frames(), 1);
+  EXPECT_TRUE(fs::exists(priv / "乙页.pgf"));  // saved on its way out
 }
 
 TEST(PageViews, TheContainerRowsHoldTheViewContainer) {

@@ -200,6 +200,14 @@ TEST_F(Session, TheMessageCentreGetsTheTokenAndUserAndInformationNoticesShow) {
   const int border = ::GetSystemMetrics(SM_CYFRAME);
   EXPECT_EQ(placed.Size(), CSize(300, 200));
   EXPECT_EQ(placed.BottomRight(), CPoint(frame.right - border, frame.bottom - border));
+  // it keeps to the frame's bottom right when the frame is sized and when it is moved
+  for (const CRect& to : {CRect(40, 30, 1460, 850), CRect(90, 70, 1510, 890)}) {
+    m_pFrame->SetWindowPos(nullptr, to.left, to.top, to.Width(), to.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pFrame->GetWindowRect(&frame);
+    box->GetWindowRect(&placed);
+    EXPECT_EQ(placed.TopLeft(), CPoint(frame.right - 325, frame.bottom - 200)) << frame.left << "," << frame.top;
+    EXPECT_EQ(placed.BottomRight(), CPoint(frame.right - 25, frame.bottom)) << frame.left << "," << frame.top;
+  }
 }
 
 TEST_F(Session, AnUntrustedPageGetsNothingAndATrustedOneGetsTheUserWithoutTheSessionCode) {

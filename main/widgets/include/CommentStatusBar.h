@@ -32,8 +32,11 @@ class CCommentStatusBar : public CStatusBar {
   void OnNewsContent(int iNewsId, const CString& StrContent, const CString& StrTime);
   CString GetPageAddress() const { return m_StrUrl; }
   CBrowserPlaceholderWnd& GetBrowser() { return m_wndBrowser; }
-  // The page address of the alias; empty while there is no alias table.
+  // The page address of the alias; empty while no resolver is installed.
   static CString ResolvePageAddress();
+  // The frame's resolver (the alias table and the signed-on user's codes).
+  using PFN_ResolveAddress = CString (*)();
+  static void SetAddressResolver(PFN_ResolveAddress pfn) { s_pfnResolve = pfn; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -44,4 +47,5 @@ class CCommentStatusBar : public CStatusBar {
 
   CString m_StrUrl;
   CBrowserPlaceholderWnd m_wndBrowser;
+  static inline PFN_ResolveAddress s_pfnResolve = nullptr;
 };

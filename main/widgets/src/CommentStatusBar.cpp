@@ -31,7 +31,7 @@ ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
-CString CCommentStatusBar::ResolvePageAddress() { return CString(); }
+CString CCommentStatusBar::ResolvePageAddress() { return s_pfnResolve ? s_pfnResolve() : CString(); }
 
 int CCommentStatusBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CStatusBar::OnCreate(lpCreateStruct) == -1) return -1;
