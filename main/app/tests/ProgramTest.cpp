@@ -17,6 +17,7 @@
 #include "ChildProgram.h"
 #include "CodeFile.h"
 #include "CrashDump.h"
+#include "DamagedConfig.h"
 #include "InstanceGuard.h"
 #include "QintorApp.h"
 #include "QuoteServer.h"
@@ -141,6 +142,23 @@ TEST_F(ProgramTest, AScrambledUsersFileIsKeptByTheStart) {
   for (const auto& e : fs::directory_iterator(dir / "config"))
     EXPECT_EQ(e.path().filename().string().find(".damaged-"), std::string::npos) << e.path();
   EXPECT_EQ(program.Close(), 0) << program.Log();
+}
+
+// A configuration file nested deeper than any reader takes is kept aside as
+// damaged, never handed to TinyXML's recursion.
+TEST(DamagedConfig, ADeeplyNestedFileIsKeptAside) {
+  qtest::TempDir dir;
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "<a b=\"/>\">";
+  const fs::path file = dir / "sys_config.xml";
+  ASSERT_TRUE(qtest::WriteFile(file, "<?x >" + deep + "?>"));
+  testing::internal::CaptureStderr();
+  const std::vector<T_DamagedConfig> damaged = KeepDamagedConfigFiles({file.string()});
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(damaged.size(), 1u) << said;
+  EXPECT_EQ(damaged[0].m_StrError, "nested too deeply");
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(qtest::ReadFile(damaged[0].m_StrKept), "<?x >" + deep + "?>");
 }
 
 TEST_F(ProgramTest, OneInstancePerFolder) {
