@@ -1,5 +1,5 @@
 // Loading many pages behind one tab bar: each added tab lays the bar out and
-// repaints it, so the cost of one paint over all tabs is paid once per page.
+// the bar is painted once after the load (a paint per page made it quadratic).
 // The bar drawn from its strip pictures (as the tab-split window sets it up)
 // is compared with the same bar drawn flat, in the same run ("ratio").
 #include "GuiTabWnd.h"
@@ -44,7 +44,11 @@ double LoadTabs(int n, bool pictures) {
   if (pictures) bar.SetBkGround(TRUE, 0, 6123, 6125, 1, 0);
   bar.SetALingTabs(CGuiTabWnd::ALN_BOTTOM);
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < n; ++i) bar.Addtab(u"页面", u"頁面", u"页", u"页面", u"");
+  for (int i = 0; i < n; ++i) {
+    bar.Addtab(u"页面", u"頁面", u"页", u"页面", u"");
+    bar.SetCurtab(0, false);
+  }
+  bar.UpdateWindow();  // the paint after the load
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   bar.DestroyWindow();
   return s;
@@ -61,6 +65,11 @@ void BM_TabPagesPicturesOverFlatRatio(benchmark::State& state) {
   state.counters["ms_pictures"] = 1000 * pictures / static_cast<double>(state.iterations());
   state.counters["ms_flat"] = 1000 * flat / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_TabPagesPicturesOverFlatRatio)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TabPagesPicturesOverFlatRatio)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 }  // namespace

@@ -210,12 +210,19 @@ unsigned long CMerchKLineNode::WeightKLine(const CArray<CKLine>& src, const CArr
   for (long k = 0; k < count; ++k) steps.emplace_back(recs[k]);
   auto run = std::make_unique<CWeightRun>(steps, forward);
   long i = 0;  // backward: records dated on or before the bar (bars ascend)
+  long first = 0;  // forward: the first record dated after the bar's day
+  unsigned lastDay = 0;
   for (long k = 0; k < n; ++k) {
     CKLine& bar = out[k];
     const unsigned day = (unsigned)bar.m_TimeCurrent.GetTime() / 86400u;
     if (forward) {
-      // every record dated after the bar's day, oldest first
-      const long first = (long)(std::upper_bound(days.begin(), days.end(), day) - days.begin());
+      // every record dated after the bar's day, oldest first: walked along with
+      // the bars, searched again only for a bar older than the one before
+      if (day < lastDay)
+        first = (long)(std::upper_bound(days.begin(), days.end(), day) - days.begin());
+      else
+        while (first < count && days[(size_t)first] <= day) ++first;
+      lastDay = day;
       run->Select(first, count);
     } else {
       while (i < count && days[(size_t)i] <= day) ++i;

@@ -152,6 +152,23 @@ TEST(WeightKLineTest, TheArrayGivesWhatEachBarGivesAlone) {
   }
 }
 
+// Bars out of time order are adjusted as each bar alone would be (the forward
+// walk along the records starts again for a bar older than the one before).
+TEST(WeightKLineTest, ForwardBarsOutOfOrderGiveWhatEachBarGivesAlone) {
+  CArray<CWeightData> records;
+  for (int k = 0; k < 6; ++k) records.Add(Record(Gmt(2020, 2 + k, 10), 1000u * (k + 1), 200u * k, 0, 4500));
+  CArray<CKLine> bars;
+  for (int m : {1, 8, 5, 5, 12, 3, 7, 2, 9}) bars.Add(Bar(Gmt(2020, m, 10), 10.f + (float)m, 1000.f, 11000.f));
+  CArray<CKLine> dst;
+  ASSERT_EQ(CMerchKLineNode::WeightKLine(bars, records, 1, dst, 1), 1u);
+  ASSERT_EQ(dst.GetSize(), bars.GetSize());
+  for (long k = 0; k < bars.GetSize(); ++k) {
+    CKLine one = bars[k];
+    CMerchKLineNode::DoWeight(one, records.GetData(), 1, records.GetSize(), 1, 1);
+    EXPECT_EQ(std::memcmp(&one, &dst[k], sizeof one), 0) << "bar " << k;
+  }
+}
+
 TEST(WeightKLineTest, NothingToAdjust) {
   CArray<CWeightData> records, none;
   records.Add(Record(Gmt(2024, 3, 5), 100000));

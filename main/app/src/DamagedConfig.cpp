@@ -10,6 +10,8 @@
 
 #include <tinyxml.h>
 
+#include "XmlReader.h"
+
 namespace {
 // far beyond any real configuration file; a larger one is not read whole
 constexpr std::uintmax_t kMaxConfigBytes = 16u << 20;
@@ -25,9 +27,10 @@ std::string ReadProblem(const std::filesystem::path& file) {
   if (!in) return "";
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   TiXmlDocument doc;
-  doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  if (doc.Error()) return std::string(doc.ErrorDesc() ? doc.ErrorDesc() : "not XML") + " (row " +
-                          std::to_string(doc.ErrorRow()) + ")";
+  XmlReadBounds bounds;
+  bounds.maxBytes = kMaxConfigBytes;
+  const XmlReadResult r = ReadXmlText(doc, text, TIXML_ENCODING_UTF8, bounds);
+  if (r != XmlReadResult::Ok) return XmlReadResultText(r);
   if (!doc.RootElement()) return "no root element";
   return "";
 }

@@ -16,6 +16,7 @@
 #include "AbsCenterManager.h"
 #include "AfxDialog.h"
 #include "CloseWatch.h"
+#include "CodeFile.h"
 #include "CrashDump.h"
 #include "DamagedConfig.h"
 #include "DocTemplate.h"
@@ -126,20 +127,33 @@ CKeySpiritEnabler::~CKeySpiritEnabler() {
 void ReportDamagedStartFiles() {
   const std::string config = qtsys::NativePath(u"./CONFIG");
   ReportUnwritableConfigFolder(config);
-  KeepDamagedConfigFiles({qtsys::NativePath(CPathFactory::GetSysConfigFilePath().GetString()),
-                          qtsys::NativePath(CPathFactory::GetUserInfoPath().GetString())});
+  // the remembered users are scrambled at rest: judged as they read, then scrambled again
+  const CString users = CPathFactory::GetUserInfoPath();
+  const bool scrambled = CCodeFile::DeCodeFile(users, ECFTScrambledFile) == 1;
+  KeepDamagedConfigFiles(
+      {qtsys::NativePath(CPathFactory::GetSysConfigFilePath().GetString()), qtsys::NativePath(users.GetString())});
+  if (scrambled && GetFileAttributesW(users.GetString()) != INVALID_FILE_ATTRIBUTES)
+    CCodeFile::EnCodeFile(users, ECFTScrambledFile);
 }
 
 bool CQintorApp::SetWorkDirToModuleDir() {
-  WCHAR path[260] = {0};
-  if (GetModuleFileNameW(nullptr, path, 260) == 0) return false;
-  CString folder = path;
+  // the whole path, however long; folders that differ only in case are other folders
+  std::vector<WCHAR> path(1024);
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return false;
+    if (n < path.size() - 1) break;
+    if (path.size() >= (1u << 20)) return false;
+    path.resize(path.size() * 2);
+  }
+  CString folder = path.data();
   int cut = std::max(folder.ReverseFind(u'/'), folder.ReverseFind(u'\\'));
   if (cut < 0) return false;
   folder = folder.Left(cut);
-  WCHAR current[1024] = {0};
-  GetCurrentDirectoryW(1024, current);
-  if (folder.CompareNoCase(current) != 0) SetCurrentDirectoryW(folder.GetString());
+  std::vector<WCHAR> current(1024);
+  for (DWORD need; (need = GetCurrentDirectoryW(static_cast<DWORD>(current.size()), current.data())) >= current.size();)
+    current.resize(need + 1);
+  if (folder.Compare(current.data()) != 0) return SetCurrentDirectoryW(folder.GetString()) != FALSE;
   return true;
 }
 

@@ -10,11 +10,14 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <thread>
 
 #include "ChildProgram.h"
+#include "CodeFile.h"
 #include "CrashDump.h"
+#include "DamagedConfig.h"
 #include "InstanceGuard.h"
 #include "QintorApp.h"
 #include "QuoteServer.h"
@@ -120,6 +123,44 @@ TEST_F(ProgramTest, DamagedConfigurationFilesAreKeptAsideAndReported) {
   EXPECT_EQ(program.Close(), 0) << program.Log();
 }
 
+// A remembered users file is scrambled at rest: a start keeps it as it is.
+TEST_F(ProgramTest, AScrambledUsersFileIsKeptByTheStart) {
+  const fs::path dir = root / "users";
+  MakeInstallation(dir, quotes.Port());
+  const fs::path users = dir / "config/user_info.xml";
+  ASSERT_TRUE(qtest::WriteFile(users,
+                               "<XMLDATA><UserInfo><User UserName=\"Ann Finch\" bLastUser=\"1\"/>"
+                               "<User UserName=\"Bo Lindqvist\"/></UserInfo></XMLDATA>"));
+  CCodeFile::SetScrambleKey(CCodeFile::kDefaultScrambleKey);
+  ASSERT_EQ(CCodeFile::EnCodeFile(CString(users.u16string().c_str()), ECFTScrambledFile), 1u);
+  CCodeFile::ClearScrambleKey();
+  const std::string scrambled = qtest::ReadFile(users);
+  CProgram program(dir);
+  ASSERT_TRUE(program.WaitFor("log-in dialog shown")) << program.Log();
+  EXPECT_EQ(program.Log().find("cannot be read"), std::string::npos) << program.Log();
+  EXPECT_EQ(qtest::ReadFile(users), scrambled);
+  for (const auto& e : fs::directory_iterator(dir / "config"))
+    EXPECT_EQ(e.path().filename().string().find(".damaged-"), std::string::npos) << e.path();
+  EXPECT_EQ(program.Close(), 0) << program.Log();
+}
+
+// A configuration file nested deeper than any reader takes is kept aside as
+// damaged, never handed to TinyXML's recursion.
+TEST(DamagedConfig, ADeeplyNestedFileIsKeptAside) {
+  qtest::TempDir dir;
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "<a b=\"/>\">";
+  const fs::path file = dir / "sys_config.xml";
+  ASSERT_TRUE(qtest::WriteFile(file, "<?x >" + deep + "?>"));
+  testing::internal::CaptureStderr();
+  const std::vector<T_DamagedConfig> damaged = KeepDamagedConfigFiles({file.string()});
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(damaged.size(), 1u) << said;
+  EXPECT_EQ(damaged[0].m_StrError, "nested too deeply");
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(qtest::ReadFile(damaged[0].m_StrKept), "<?x >" + deep + "?>");
+}
+
 TEST_F(ProgramTest, OneInstancePerFolder) {
   const fs::path first = root / "first", second = root / "second";
   MakeInstallation(first, quotes.Port());
@@ -154,6 +195,53 @@ TEST_F(ProgramTest, AnInstallationThatCannotBeWrittenIsSaidToBeOne) {
   EXPECT_EQ(log.find("正在退出中"), std::string::npos) << log;
   EXPECT_EQ(program.Close(), 0);
   EXPECT_EQ(program.Log().find("log-in"), std::string::npos);
+}
+
+// The test's current folder for the time of one start (the program inherits it).
+class CStartedFrom {
+ public:
+  explicit CStartedFrom(const fs::path& folder) : m_old(fs::current_path()) { fs::current_path(folder); }
+  ~CStartedFrom() { fs::current_path(m_old); }
+
+ private:
+  fs::path m_old;
+};
+
+// The program works in its own folder whatever folder it is started from: a
+// folder whose name differs only in case is another folder, and a path of any
+// length is taken whole (the vipdata of the folder it works in goes).
+TEST_F(ProgramTest, WorksInItsOwnFolderWhereverItIsStartedFrom) {
+  struct Case {
+    const char* label;
+    fs::path dir, from;
+  };
+  fs::path deep = root / "deep";
+  for (int i = 0; i < 3; ++i) deep /= std::string(100, static_cast<char>('a' + i));
+  const std::vector<Case> cases = {{"other case", root / "Inst", root / "INST"},
+                                   {"long path", deep / "inst", root.path()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    MakeInstallation(c.dir, quotes.Port());
+    ASSERT_TRUE(qtest::WriteFile(c.dir / "vipdata/old.dat", "x"));
+    // every other folder on the way keeps its own
+    std::vector<fs::path> others = {c.from};
+    for (fs::path p = c.dir.parent_path(); p != root.path() && p.has_relative_path(); p = p.parent_path())
+      others.push_back(p);
+    for (const fs::path& o : others) ASSERT_TRUE(qtest::WriteFile(o / "vipdata/keep.dat", "kept")) << o;
+    std::unique_ptr<CProgram> program;
+    {
+      CStartedFrom here(c.from);
+      program = std::make_unique<CProgram>(c.dir);
+    }
+    ASSERT_TRUE(program->WaitFor("log-in dialog shown")) << program->Log();
+    EXPECT_FALSE(fs::exists(c.dir / "vipdata"));
+    EXPECT_TRUE(fs::is_directory(c.dir / "dump"));
+    for (const fs::path& o : others) {
+      EXPECT_EQ(qtest::ReadFile(o / "vipdata/keep.dat"), "kept") << o;
+      EXPECT_FALSE(fs::exists(o / "dump")) << o;
+    }
+    EXPECT_EQ(program->Close(), 0) << program->Log();
+  }
 }
 
 TEST(CrashDump, OneDumpPerCrash) {

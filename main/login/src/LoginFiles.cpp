@@ -22,9 +22,11 @@
 #include <tinyxml.h>
 
 #include "CodeFile.h"
+#include "DamagedConfig.h"
 #include "DataProtect.h"
 #include "Digests.h"
 #include "EtcXmlConfig.h"
+#include "FileSystem.h"
 #include "FolderOps.h"
 #include "PathFactory.h"
 #include "TextCoding.h"
@@ -60,8 +62,13 @@ class CUsersFileAccess {
       CCodeFile::EnCodeFile(m_StrPath, ECFTScrambledFile);
   }
   const CString& Path() const { return m_StrPath; }
+  // A file there that does not read is kept beside under a name of its own (and
+  // said so), so the next save starts a new file instead of writing over it.
   bool Load(TiXmlDocument& doc) const {
-    return !m_StrPath.IsEmpty() && LoadTiXmlDoc(doc, m_StrPath.GetString(), TIXML_ENCODING_UTF8);
+    if (m_StrPath.IsEmpty()) return false;
+    if (LoadTiXmlDoc(doc, m_StrPath.GetString(), TIXML_ENCODING_UTF8)) return true;
+    KeepDamagedConfigFiles({qtsys::NativePath(m_StrPath.GetString())});
+    return false;
   }
   bool Save(const TiXmlDocument& doc) const {
     return !m_StrPath.IsEmpty() && MakeFoldersFor(m_StrPath) && SaveTiXmlDoc(doc, m_StrPath.GetString());

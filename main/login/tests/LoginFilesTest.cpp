@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <vector>
 
 #include "CodeFile.h"
 #include "DataProtect.h"
@@ -184,6 +186,40 @@ TEST_F(LoginFiles, APlainOldUsersFileIsStillRead) {
   ASSERT_EQ(users[0].m_aRights.size(), 1u);
   EXPECT_EQ(users[0].m_aRights[0].funId, 12);
   EXPECT_EQ(UsersAtRest().find("XMLDATA"), std::string::npos);  // scrambled after the read
+}
+
+// A users file that no longer reads is kept beside under a name of its own and
+// said so before a new file takes its place; the next stores add to the new one.
+TEST_F(LoginFiles, AnUnreadableUsersFileIsKeptBesideBeforeANewOneIsWritten) {
+  const std::string cut = "<XMLDATA><UserInfo><User UserName=\"Ann\" bSave=\"1\"/><User UserName=\"Bo";
+  const std::filesystem::path file = Path(CPathFactory::GetUserInfoPath());
+  ASSERT_TRUE(qtest::WriteFile(file, cut));
+  T_UsersInfo cid;
+  cid.m_StrUserName = u"Cid Marsh";
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(StoreUserToFile(cid, 1), 1);
+  const std::string said = testing::internal::GetCapturedStderr();
+  auto keptCopies = [&] {
+    std::vector<std::filesystem::path> kept;
+    for (const auto& e : std::filesystem::directory_iterator(RealPath(CPathFactory::GetUserInfoPath()).parent_path()))
+      if (e.path().filename().string().rfind("user_info.xml.damaged-", 0) == 0) kept.push_back(e.path());
+    return kept;
+  };
+  const std::vector<std::filesystem::path> kept = keptCopies();
+  ASSERT_EQ(kept.size(), 1u) << said;
+  EXPECT_EQ(qtest::ReadFile(kept[0]), cut);
+  EXPECT_NE(said.find("user_info.xml cannot be read"), std::string::npos) << said;
+  EXPECT_NE(said.find(kept[0].filename().string()), std::string::npos) << said;
+  // the new file holds the account stored, and a second one is added to it
+  T_UsersInfo dee;
+  dee.m_StrUserName = u"Dee Holm";
+  ASSERT_EQ(StoreUserToFile(dee, 1), 1);
+  CArray<T_UsersInfo, T_UsersInfo&> users;
+  ASSERT_EQ(ReadUsersFile(users), 1);
+  ASSERT_EQ(users.GetSize(), 2);
+  EXPECT_EQ(users[0].m_StrUserName, cid.m_StrUserName);
+  EXPECT_EQ(users[1].m_StrUserName, dee.m_StrUserName);
+  EXPECT_EQ(keptCopies().size(), 1u);
 }
 
 TEST_F(LoginFiles, TheProxyFileLayoutWithAProtectedPasswordAndAPlainOneStillRead) {

@@ -579,7 +579,8 @@ class CMainFrame : public CNewMDIFrameWnd,
   static inline bool s_bOfflineLogin = false;
   // ---- workspaces ----
   static CString GetDefaultWorkspaceXml();
-  CString SaveWorkspace(const char* pszPathUtf8, CString StrShowName, CString StrVersion);
+  // The text of the workspace; *pbWritten (when given) tells whether the file was written.
+  CString SaveWorkspace(const char* pszPathUtf8, CString StrShowName, CString StrVersion, bool* pbWritten = nullptr);
   int LoadWorkspaceXml(const char* pszPathUtf8);
   // Writes the pages into the workspace file of the path (the application's
   // current one when empty); false when it is read-only or cannot be written.
@@ -591,8 +592,9 @@ class CMainFrame : public CNewMDIFrameWnd,
   void OnWorkspaceSettings();
   void OnNewWorkspace();
   void OnSaveWorkspaceAs();
-  // 33477: the current workspace under its own show name.
-  void OnSaveWorkspace() { SaveCurrentWorkspace(CString(), CString()); }
+  // 33477: the current workspace under its own show name ("工作区文件保存失败!" when
+  // a file that is not read-only could not be written).
+  void OnSaveWorkspace();
   void OnOpenPage();
   void RefreshWorkspaceList();
   CString GetPrivateWorkspaceFolder();

@@ -20,6 +20,7 @@
 #include "QintorView.h"
 #include "TabSplitWnd.h"
 #include "WorkspaceFile.h"
+#include "XmlReader.h"
 #include "LiveWnd.h"
 
 namespace {
@@ -141,8 +142,7 @@ void CMainFrame::LoadPendingView() {
   if (!manager) return;
   const std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\" ?> \n" + KLineChartUtf8(m_StrPendingViewXml);
   TiXmlDocument doc;
-  doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  if (doc.Error() || !doc.RootElement()) return;
+  if (ReadXmlText(doc, text, TIXML_ENCODING_UTF8) != XmlReadResult::Ok || !doc.RootElement()) return;
   CreateIoViewFromXml(m_iPendingViewCmd, manager, doc.RootElement());
 }
 

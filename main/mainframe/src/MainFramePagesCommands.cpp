@@ -119,6 +119,13 @@ void CMainFrame::OnNewWorkspace() {
   PostMessage(WM_COMMAND, 57648, 0);
 }
 
+void CMainFrame::OnSaveWorkspace() {
+  CQintorApp* app = GetQintorApp();
+  if (SaveCurrentWorkspace(CString(), CString()) || !app || app->m_StrCurWorkspacePath.IsEmpty()) return;
+  if (!IsWorkspaceReadOnly(qtstr::ToUtf8(app->m_StrCurWorkspacePath).c_str()))
+    LgMessageBox(u"工作区文件保存失败!", AfxGetAppName(), MB_ICONEXCLAMATION);
+}
+
 void CMainFrame::OnSaveWorkspaceAs() {
   CQintorApp* app = GetQintorApp();
   if (!app || !GetCenterManager()) return;
@@ -134,9 +141,10 @@ void CMainFrame::OnSaveWorkspaceAs() {
       dlg.m_StrResultPath.IsEmpty() ? GetPrivateWorkspaceFolder() + dlg.m_StrName + u".wsp" : dlg.m_StrResultPath;
   MakeFolderOf(target);
   // written beside the old file and renamed over it: nothing is deleted first
-  const CString text = SaveWorkspace(qtstr::ToUtf8(target).c_str(), dlg.m_StrName, version);
+  bool written = false;
+  SaveWorkspace(qtstr::ToUtf8(target).c_str(), dlg.m_StrName, version, &written);
   std::error_code ec;
-  if (text.IsEmpty() || !fs::exists(qtstr::ToUtf8(target), ec)) {
+  if (!written) {
     LgMessageBox(u"工作区文件保存失败!", AfxGetAppName(), MB_ICONEXCLAMATION);
   } else {
     const CString path = RenameToKindExtension(target, 2);

@@ -24,6 +24,7 @@
 #include "IoViewObject.h"
 #include "IoViewTypeLookup.h"
 #include "PathFactory.h"
+#include "XmlReader.h"
 
 namespace {
 
@@ -97,8 +98,7 @@ bool ReadFirstUserBlockName(const CString& StrUser, CString& StrName) {
   std::string bytes;
   if (ec || size > kMaxBytes || !qtsys::ReadWholeFile(path, &bytes)) return false;
   TiXmlDocument doc;
-  doc.Parse(bytes.c_str());
-  const TiXmlElement* root = doc.Error() ? nullptr : doc.RootElement();
+  const TiXmlElement* root = ReadXmlText(doc, bytes) == XmlReadResult::Ok ? doc.RootElement() : nullptr;
   const TiXmlElement* first = root ? root->FirstChildElement() : nullptr;
   const char* name = first && first->ValueStr() == "block" ? first->Attribute("name") : nullptr;
   if (!name) return false;

@@ -14,7 +14,7 @@ CString CMainFrame::GetDefaultWorkspaceXml() {
   return CWorkspaceFile::GetDefaultText(CMPIChildFrame::MakeNewChildFrameXml(0, 0, 0));
 }
 
-CString CMainFrame::SaveWorkspace(const char* pszPathUtf8, CString StrShowName, CString StrVersion) {
+CString CMainFrame::SaveWorkspace(const char* pszPathUtf8, CString StrShowName, CString StrVersion, bool* pbWritten) {
   if (CMPIChildFrame* f = GetActiveChildFrame()) m_pPendingActiveView = f->GetActiveView();
   CString show = AfxGetAppName() ? CString(AfxGetAppName()) : CString();
   if (!StrShowName.IsEmpty()) show = StrShowName;
@@ -28,7 +28,9 @@ CString CMainFrame::SaveWorkspace(const char* pszPathUtf8, CString StrShowName, 
   CFaceScheme* face = CFaceScheme::Instance();
   const int range = face ? face->m_iFaceEffectRange : 0;
   CString text;
-  CWorkspaceFile::Save(pszPathUtf8, this, show, StrVersion, readOnly, face ? &range : nullptr, &text);
+  const CWorkspaceFile::ESave saved =
+      CWorkspaceFile::Save(pszPathUtf8, this, show, StrVersion, readOnly, face ? &range : nullptr, &text);
+  if (pbWritten) *pbWritten = saved == CWorkspaceFile::ESave::Written;
   m_pPendingActiveView = nullptr;
   return text;
 }
@@ -65,6 +67,7 @@ bool CMainFrame::SaveCurrentWorkspace(CString StrShowName, CString StrVersion, c
   if (StrShowName.IsEmpty())
     if (CQintorApp* app = GetQintorApp())
       if (T_WspFileInfo* info = app->FindWorkspaceFile(pszPathUtf8)) StrShowName = info->m_StrShowName;
-  return !SaveWorkspace(pszPathUtf8, StrShowName, StrVersion).IsEmpty() &&
-         GetWorkspaceShowName(pszPathUtf8).GetLength() >= 0;
+  bool written = false;
+  SaveWorkspace(pszPathUtf8, StrShowName, StrVersion, &written);
+  return written;
 }

@@ -4,6 +4,7 @@
 
 #include <tinyxml.h>
 
+#include "EtcXmlConfig.h"
 #include "FileSystem.h"
 #include "PathFactory.h"
 
@@ -16,8 +17,8 @@ CUrlAliasConfig& CUrlAliasConfig::Instance() {
 bool CUrlAliasConfig::Load() {
   if (m_bLoaded) return true;
   TiXmlDocument doc;
-  const std::string path = qtsys::NativePath((CPathFactory::GetPublicConfigPath() + u"urlconfig.xml").GetString());
-  if (!doc.LoadFile(path.c_str(), TIXML_ENCODING_UTF8) || !doc.RootElement()) return false;
+  const CString path = CPathFactory::GetPublicConfigPath() + u"urlconfig.xml";
+  if (!LoadTiXmlDoc(doc, path.GetString(), TIXML_ENCODING_UTF8) || !doc.RootElement()) return false;
   m_bLoaded = true;
   const TiXmlElement* list = doc.RootElement()->FirstChildElement();
   if (!list || std::string(list->Value()) != "UrlAlias") return true;

@@ -687,6 +687,15 @@ TEST_F(Caption, SavedKLineChartsRoundTrip) {
   EXPECT_TRUE(opened->IsKindOf(RUNTIME_CLASS(CIoViewKLine)));
   EXPECT_EQ(opened->GetOwnerManager()->GetViewCount(), before);  // it replaced the old one
   EXPECT_FALSE(m_pFrame->OpenKLineChartFile(u"没有这个"));
+  // a chart nested deeper than any reader takes opens nothing (and never reaches TinyXML's recursion)
+  const fs::path deepFile = fs::path(qtstr::ToUtf8(charts.begin()->second)).parent_path() / "深层.cht";
+  std::string deep = "<IoView>";
+  for (int i = 0; i < 100000; ++i) deep += "<a b=\"/>\">";
+  std::ofstream(deepFile, std::ios::binary) << "<?x >" << deep << "?>";
+  m_pFrame->OpenKLineChartFile(u"深层");
+  Pump();
+  EXPECT_EQ(m_pFrame->GetActiveIoView(), opened);
+  fs::remove(deepFile);
   EXPECT_TRUE(m_pFrame->DeleteKLineChartFile(u"周线.复盘"));
   m_pFrame->ListKLineChartFiles(charts);
   EXPECT_TRUE(charts.empty());

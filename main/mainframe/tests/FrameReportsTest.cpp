@@ -224,11 +224,14 @@ TEST_F(FrameReports, TheUserBlockReportShowsTheReportsTabOrTheFirstBlockOfTheFil
       qtsys::NativePath(CPathFactory::GetUserBlocksFileFullName(m_pHarness->Center().GetUserName()).GetString());
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   auto write = [&](const char* text) { std::ofstream(path, std::ios::binary) << text; };
-  // a file that starts with something else, then a broken one: nothing shown
-  for (const char* text : {"<XMLDATA><merch name=\"甲\"/><block name=\"乙\"/></XMLDATA>", "<XMLDATA><block name="}) {
-    write(text);
+  // a file that starts with something else, a broken one, one nested too deep: nothing shown
+  std::string deep = "<XMLDATA><block name=\"深\">";
+  for (int i = 0; i < 100000; ++i) deep += "<a b=\"/>\">";
+  for (const std::string& text : {std::string("<XMLDATA><merch name=\"甲\"/><block name=\"乙\"/></XMLDATA>"),
+                                  std::string("<XMLDATA><block name="), "<?x >" + deep + "?>", deep}) {
+    write(text.c_str());
     m_pFrame->OpenUserBlockReport();
-    EXPECT_TRUE(m_Port.shown.empty()) << text;
+    EXPECT_TRUE(m_Port.shown.empty()) << text.substr(0, 60);
   }
   write(
       "<XMLDATA><block name=\"青禾自选\"><merch market=\"31\" code=\"B0001\"/></block><block name=\"丙\"/></XMLDATA>");

@@ -112,6 +112,30 @@ TEST_F(PageCommands, SavingAsANewWorkspaceKeepsThePagesAndSwitchesToTheNewFile) 
   EXPECT_TRUE(s_prompts.empty());
 }
 
+// 33477 over a current workspace that cannot be written says so; a current file
+// that no longer reads is kept beside before the pages are written over it.
+TEST_F(PageCommands, AWorkspaceThatCannotBeWrittenSaysSoAndACutOneIsKeptBeside) {
+  const fs::path blocked = PrivateFile(u"晚间");
+  fs::create_directories(blocked);  // a folder where the file should go
+  m_pApp->m_StrCurWorkspacePath = qtstr::FromUtf8(blocked.string());
+  EXPECT_FALSE(m_pFrame->SaveCurrentWorkspace(u"晚间", u""));
+  m_pFrame->SendMessage(WM_COMMAND, 33477, 0);
+  ASSERT_EQ(s_prompts.size(), 1u);
+  EXPECT_EQ(s_prompts[0], CString(u"工作区文件保存失败!"));
+
+  s_prompts.clear();
+  const fs::path cut = PrivateFile(u"夜间");
+  const std::string text = "<?xml version=\"1.0\"?><XMLDATA data=\"WorkSpace\"><MainFrame WindowCounts=\"1\"";
+  ASSERT_TRUE(qtest::WriteFile(cut, text));
+  m_pApp->m_StrCurWorkspacePath = qtstr::FromUtf8(cut.string());
+  m_pFrame->SendMessage(WM_COMMAND, 33477, 0);
+  EXPECT_TRUE(s_prompts.empty());
+  EXPECT_EQ(qtest::ReadFile(fs::path(cut.string() + ".bak")), text);
+  TiXmlDocument doc;
+  T_WorkspaceContent content;
+  EXPECT_TRUE(CWorkspaceFile::Read(cut.string().c_str(), doc, content));
+}
+
 TEST_F(PageCommands, ANewWorkspaceClosesAllButTheResidentPageAndOpensOneEmptyPage) {
   ASSERT_NE(m_pFrame->OpenPage(u"甲页"), nullptr);
   ASSERT_NE(m_pFrame->OpenPage(u"乙页"), nullptr);

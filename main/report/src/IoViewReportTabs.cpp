@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "AbsCenterManager.h"
+#include "EtcXmlConfig.h"
 #include "IoViewManager.h"
 #include "IoViewReport.h"
 #include "Language.h"
@@ -112,7 +113,7 @@ bool CIoViewReport::TabInfoFromXml(TiXmlElement* pElement, T_SimpleTabInfo& Info
 
 bool CIoViewReport::LoadTabClassFile(std::map<int, T_SimpleTabClass>& mapClasses, const CString& StrPath) {
   TiXmlDocument doc;
-  if (!doc.LoadFile(qtstr::ToUtf8(StrPath).c_str(), TIXML_ENCODING_UTF8)) return false;
+  if (!LoadTiXmlDoc(doc, StrPath.GetString(), TIXML_ENCODING_UTF8)) return false;
   TiXmlElement* root = doc.RootElement();
   if (!root) return false;
   for (TiXmlElement* c = root->FirstChildElement("class"); c; c = c->NextSiblingElement("class")) {

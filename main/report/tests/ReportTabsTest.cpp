@@ -53,6 +53,18 @@ TEST_F(ReportTabs, ClassFilePositionsGiveSlotsAndBadEntriesAreSkipped) {
   EXPECT_FALSE(r->SelectTabClass(123456));
 }
 
+// A class file nested deeper than any reader takes is refused, however its
+// markup hides the depth (TinyXML would recurse once per level).
+TEST_F(ReportTabs, ADeeplyNestedClassFileIsRefused) {
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "<a b=\"/>\">";
+  for (const std::string& body : {"<?x >" + deep + "?>", deep}) {
+    std::map<int, T_SimpleTabClass> map;
+    EXPECT_FALSE(CIoViewReport::LoadTabClassFile(map, qtstr::FromUtf8(WriteClassFile(body).string())));
+    EXPECT_TRUE(map.empty());
+  }
+}
+
 TEST_F(ReportTabs, SixteenEntriesShowMoreOnTabFourteenAndTabSeventeenShowsItsRows) {
   peers::QuoteServer server;
   ASSERT_TRUE(server.Start());

@@ -148,6 +148,12 @@ CWorkspaceFile::ESave CWorkspaceFile::Save(const char* pszPathUtf8, CMDIFrameWnd
   }
   const CString text = BuildText(StrVersion, StrShowName, bReadOnly, p, pFaceEffectRange, frames);
   if (pText) *pText = text;
+  // a file there that no longer reads is kept beside before it is written over
+  TiXmlDocument old;
+  const CString path = qtstr::FromUtf8(pszPathUtf8);
+  if (GetFileAttributesW(path.GetString()) != INVALID_FILE_ATTRIBUTES && !LoadRoot(pszPathUtf8, old) &&
+      !::CopyFileW(path.GetString(), (path + u".bak").GetString(), FALSE))
+    return ESave::Failed;
   return SaveUtf8TextFile(pszPathUtf8, text) ? ESave::Written : ESave::Failed;
 }
 

@@ -120,6 +120,8 @@ class CGuiTabWnd : public CWnd {
 
   // ---- geometry
   void RecalLayout();
+  // RecalLayout, the paint left to the next paint unless bPaintNow.
+  void LayOutTabs(bool bPaintNow);
   virtual void AjustTabs(CRect rcArea);
   int GetTabRect(CRect& rc, long lTab) const;
   CPoint GetLeftTopPoint(long lTab) const;

@@ -11,6 +11,7 @@
 
 #include <tinyxml.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -108,8 +109,11 @@ CString CFaceScheme::IoViewFaceObjectToXml() {
   }
   xml += u"</XMLDATA>";
   // a new user's private folder may not exist yet
-  if (!path.IsEmpty() && _tcheck_if_mkdir(path)) SaveXmlFile(qtstr::ToUtf8(path).c_str(), xml);
-  return xml;
+  if (!path.IsEmpty() && _tcheck_if_mkdir(path) && SaveXmlFile(qtstr::ToUtf8(path).c_str(), xml)) return xml;
+  std::fprintf(stderr, "quoteterm: the face file %s cannot be written; colour and font changes are not kept\n",
+               path.IsEmpty() ? "(no path for this user)" : qtstr::ToUtf8(path).c_str());
+  std::fflush(stderr);
+  return CString();
 }
 
 unsigned long CFaceScheme::IoViewFaceObjectFromXml() {

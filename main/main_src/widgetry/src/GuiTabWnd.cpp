@@ -166,7 +166,9 @@ void CGuiTabWnd::Addtab(const CString& StrTitle, const CString& StrTitleTrad, co
   m_pArray.Add(new CGuiTab(StrTitle, StrTitleTrad, StrShort, StrTip, StrValue));
   m_iCurTab = m_eAlign != ALN_TOP ? 0 : m_iNumTabs;
   ++m_iNumTabs;
-  RecalLayout();
+  // painted with the next paint (as a new current tab is): a page of many tabs
+  // paints the bar once after its load
+  LayOutTabs(false);
 }
 
 void CGuiTabWnd::DeleteTab(int iTab) {
@@ -224,7 +226,7 @@ void CGuiTabWnd::SetTabIcon(int iTab, UINT nIcon) {
 void CGuiTabWnd::SetCurtab(int iTab, bool bSilent) {
   m_iCurTab = m_iHotTab = iTab;
   if (!bSilent && iTab >= 0 && iTab < m_iNumTabs) Notify(kGuiTabSelChange);
-  RecalLayout();
+  LayOutTabs(false);
 }
 
 void CGuiTabWnd::Notify(int iCode) {
@@ -244,12 +246,14 @@ BOOL CGuiTabWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 
 // ---- layout -------------------------------------------------------------------------------------------------
 
-void CGuiTabWnd::RecalLayout() {
+void CGuiTabWnd::RecalLayout() { LayOutTabs(true); }
+
+void CGuiTabWnd::LayOutTabs(bool bPaintNow) {
   if (!m_hWnd) return;
   GetClientRect(&m_rectClient);
   m_rectTab = m_rectClient;
   AjustTabs(m_rectTab);
-  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | (bPaintNow ? RDW_UPDATENOW : 0));
 }
 
 void CGuiTabWnd::OnSize(UINT nType, int cx, int cy) {

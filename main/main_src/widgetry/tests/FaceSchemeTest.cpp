@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -156,6 +157,25 @@ TEST_F(FaceSchemeTest, TheFaceFileRoundTripsAndAMissingColourEndsTheRead) {
   text.erase(at, std::string(" ESCText_Black=\"BBC1C7\" ").size());
   qtest::WriteFile(path, text);
   EXPECT_EQ(back.IoViewFaceObjectFromXml(), 0u);
+}
+
+// A face file that cannot be written is told, and no text says it was.
+TEST_F(FaceSchemeTest, AFaceFileThatCannotBeWrittenIsToldAndGivesNoText) {
+  CSkinManager::Ins().Initialize();
+  CFaceScheme scheme;
+  scheme.Contruct(u"ava");
+  const std::string path = qtstr::ToUtf8(CSkinManager::Ins().GetIoViewFacePath(u"ava"));
+  ASSERT_FALSE(path.empty());
+  std::filesystem::create_directories(path);  // a folder where the file should go
+  testing::internal::CaptureStderr();
+  const CString xml = scheme.IoViewFaceObjectToXml();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(xml.IsEmpty());
+  EXPECT_NE(said.find("IoViewFace_Black.xml cannot be written"), std::string::npos) << said;
+  // written again once the place is free
+  std::filesystem::remove(path);
+  EXPECT_FALSE(scheme.IoViewFaceObjectToXml().IsEmpty());
+  EXPECT_TRUE(std::filesystem::is_regular_file(path));
 }
 
 TEST_F(FaceSchemeTest, StyleElementsReplaceByNameAppendNewOnesAndSkipBadOnes) {

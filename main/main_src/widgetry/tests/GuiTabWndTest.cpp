@@ -69,6 +69,37 @@ struct TabBarFixture : ::testing::Test {
   }
 };
 
+// A tab bar that counts its paints.
+class CCountingTabBar : public CGuiTabWnd {
+ public:
+  int paints = 0;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_PAINT) ++paints;
+    return CGuiTabWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+// Loading a page of many tabs paints the bar once after the load, not once per
+// tab (each paint draws every tab, so a paint per tab made the load quadratic).
+TEST(TabBarLoad, ManyAddedTabsArePaintedOnceAfterTheLoad) {
+  CTopWnd parent;
+  ASSERT_TRUE(parent.Make(30, 30, 520, 120));
+  CCountingTabBar bar;
+  ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 500, 24), &parent, 0xE901));
+  Pump();
+  bar.paints = 0;
+  for (int i = 0; i < 200; ++i) {
+    bar.Addtab(u"页面", u"頁面", u"页", u"页面", u"");
+    bar.SetCurtab(0, false);  // as a tab-split window's page load does
+  }
+  EXPECT_EQ(bar.paints, 0);
+  bar.UpdateWindow();
+  Pump();
+  EXPECT_EQ(bar.paints, 1);
+  EXPECT_EQ(bar.GetCount(), 200);
+  EXPECT_EQ(bar.GetCurtab(), 0);
+}
+
 TEST_F(TabBarFixture, EqualShareLayoutGivesTheLostPixelsToTheFirstTabs) {
   bar.SetALingTabs(CGuiTabWnd::ALN_BOTTOM);
   AddThree();
