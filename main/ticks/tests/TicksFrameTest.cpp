@@ -115,6 +115,7 @@ TEST_F(TicksFrame, TheBigOrderRankingCommandOpensTheRankingViewInThePage) {
   ASSERT_NE(page, nullptr);
   CQintorView* pane = PaneOf(page);
   ASSERT_NE(pane, nullptr);
+  const int before = m_server.RequestCount(1025);
   m_pFrame->SendMessage(WM_COMMAND, 33386, 0);
   mftest::Pump();
   CIoViewTimeSaleRank* v = nullptr;
@@ -122,10 +123,14 @@ TEST_F(TicksFrame, TheBigOrderRankingCommandOpensTheRankingViewInThePage) {
   for (int i = 0; i < m.GetViewCount(); ++i)
     if (auto* r = dynamic_cast<CIoViewTimeSaleRank*>(m.GetView(i))) v = r;
   ASSERT_NE(v, nullptr) << "command 33386 made no ranking view";
-  // its rankings are asked (the timer and forced updates ask again)
+  // its eight rankings are asked when it is made; once those are on the server a
+  // forced update asks them again (asked while the first were pending, the data
+  // centre would count them as covered)
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return m_server.RequestCount(1025) >= before + 8; }, 60000));
   const int asked = m_server.RequestCount(1025);
+  calchubtest::CCalchubHarness::PumpUntil([&] { return false; }, 500);  // the answers come back
   v->OnVDataForceUpdate();
-  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return m_server.RequestCount(1025) >= asked + 8; }, 30000));
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return m_server.RequestCount(1025) >= asked + 8; }, 60000));
   EXPECT_EQ(v->GetPeriodDays(), 1);
 }
 
