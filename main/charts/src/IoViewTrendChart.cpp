@@ -52,6 +52,20 @@ std::vector<std::pair<int64_t, int64_t>> Sessions(const CMarketIOCTimeInfo& Day)
   return out;
 }
 
+// The session a time lies in: from its start (the day's first time for the
+// first session) up to the next session's open; -1 before the first.
+int SessionAt(const CMarketIOCTimeInfo& Day, const std::vector<std::pair<int64_t, int64_t>>& s, int64_t now,
+              int64_t& start) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    const int64_t from = i == 0 ? Day.m_TimeInit.m_time.GetTime() : s[i].first;
+    if (from <= now && (i + 1 == s.size() || now < s[i + 1].first)) {
+      start = from;
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
 // The minute points of a day: (close - open) / 60 + 1 per session.
 long TrendUnitCount(const CMarketIOCTimeInfo& Day) {
   long n = 0;
@@ -484,63 +498,43 @@ bool CIoViewTrend::GetTrendTimeRange(CGmtTime& Begin, CGmtTime& End) {
     }
     return true;
   }
-  const int64_t now = GetServerTimeNow().GetTime();
   const auto s = Sessions(day);
-  for (size_t i = 0; i < s.size(); ++i) {
-    const int64_t start = i == 0 ? day.m_TimeInit.m_time.GetTime() : s[i].first;
-    if (i + 1 < s.size()) {
-      if (start <= now && now < s[i + 1].first) {
-        Begin = CGmtTime(start), End = CGmtTime(s[i + 1].first);
-        return true;
-      }
-    } else if (start <= now) {
-      Begin = CGmtTime(start), End = day.m_TimeEnd.m_time;
-      return true;
-    }
-  }
-  return false;
+  int64_t start = 0;
+  const int i = SessionAt(day, s, GetServerTimeNow().GetTime(), start);
+  if (i < 0) return false;
+  Begin = CGmtTime(start);
+  End = size_t(i) + 1 < s.size() ? CGmtTime(s[i + 1].first) : day.m_TimeEnd.m_time;
+  return true;
 }
 
 bool CIoViewTrend::GetSessionTrimRange(CGmtTime& Begin, CGmtTime& End) {
   T_MerchNodeUserData* p = GetMainNode();
   if (!p || !p->m_TrendTradingDayInfo.IsInit()) return false;
   const CMarketIOCTimeInfo& day = p->m_TrendTradingDayInfo.m_MarketIOCTime;
-  const auto sessions = Sessions(day);
+  const auto s = Sessions(day);
   if (!m_iSessionMode) {
     Begin = day.m_TimeOpen.m_time;
-    End = sessions.empty() ? day.m_TimeClose.m_time : CGmtTime(sessions.back().second);
+    End = s.empty() ? day.m_TimeClose.m_time : CGmtTime(s.back().second);
     return true;
   }
-  const int64_t now = GetServerTimeNow().GetTime();
-  const auto s = Sessions(day);
-  for (size_t i = 0; i < s.size(); ++i) {
-    const int64_t start = i == 0 ? day.m_TimeInit.m_time.GetTime() : s[i].first;
-    if (i + 1 < s.size() && start <= now && now < s[i + 1].first) {
-      Begin = CGmtTime(start), End = CGmtTime(s[i + 1].first);
-      return true;
-    }
-    if (i + 1 == s.size() && start <= now) {
-      Begin = CGmtTime(start), End = CGmtTime(s[i].second);
-      return true;
-    }
-  }
-  return false;
+  int64_t start = 0;
+  const int i = SessionAt(day, s, GetServerTimeNow().GetTime(), start);
+  if (i < 0) return false;
+  Begin = CGmtTime(start);
+  End = CGmtTime(size_t(i) + 1 < s.size() ? s[i + 1].first : s[i].second);
+  return true;
 }
 
 bool CIoViewTrend::GetCurrentSessionRange(CGmtTime& Open, CGmtTime& Close) {
   T_MerchNodeUserData* p = GetMainNode();
   if (!p || !p->m_TrendTradingDayInfo.IsInit()) return false;
   const CMarketIOCTimeInfo& day = p->m_TrendTradingDayInfo.m_MarketIOCTime;
-  const int64_t now = GetServerTimeNow().GetTime();
   const auto s = Sessions(day);
-  for (size_t i = 0; i < s.size(); ++i) {
-    const int64_t start = i == 0 ? day.m_TimeInit.m_time.GetTime() : s[i].first;
-    if (start <= now && (i + 1 == s.size() || now < s[i + 1].first)) {
-      Open = CGmtTime(s[i].first), Close = CGmtTime(s[i].second);
-      return true;
-    }
-  }
-  return false;
+  int64_t start = 0;
+  const int i = SessionAt(day, s, GetServerTimeNow().GetTime(), start);
+  if (i < 0) return false;
+  Open = CGmtTime(s[i].first), Close = CGmtTime(s[i].second);
+  return true;
 }
 
 const std::vector<uint32_t>& CIoViewTrend::GetMinuteFlags(const T_MerchNodeUserData* pNode) {
