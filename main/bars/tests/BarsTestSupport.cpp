@@ -34,7 +34,6 @@ void BarsFrameTest::TearDown() {
   CStatusBarEx::SetConnectionSource({});
   SetBarAlarmCenter(nullptr);
   InstallBarsLinks();
-  m_pStandIn.reset();
   MainFrameTest::TearDown();
   m_pQuotes.reset();
 }
@@ -42,11 +41,8 @@ void BarsFrameTest::TearDown() {
 bool BarsFrameTest::StartFrame(const std::vector<CHotKey>& extra) {
   m_pQuotes = std::make_unique<peers::QuoteServer>();
   if (!m_pQuotes->Start()) return false;
+  if (!CreateLoggedInFrame(*m_pQuotes)) return false;
   CCenterManager& c = m_pHarness->Center();
-  m_pStandIn = std::make_unique<calchubtest::CFrameStandIn>(c);
-  if (!calchubtest::LogInToQuoteServers(c, {m_pQuotes.get()}, *m_pStandIn)) return false;
-  if (!CreateFrame()) return false;
-  c.SetMainWnd(m_pFrame->m_hWnd);
   CArray<CHotKey, CHotKey&>& keys = m_pFrame->GetHotKeys();
   keys.RemoveAll();
   c.BuildMerchHotKeys(keys);

@@ -38,7 +38,6 @@ class BarsFrameTest : public mftest::MainFrameTest {
   CMerch* FindMerch(int iMarket, const CString& StrCode);
 
   std::unique_ptr<peers::QuoteServer> m_pQuotes;
-  std::unique_ptr<calchubtest::CFrameStandIn> m_pStandIn;
 };
 
 std::string U8(const CString& s);

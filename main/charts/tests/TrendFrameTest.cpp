@@ -39,17 +39,12 @@ class TrendFrame : public mftest::MainFrameTest {
     CFormulaLib::instance();
     m_Quotes.Market().RunTodayTo(peers::QuoteMarket::kToday + 34200 + 21600);  // 15:30, the day traded
     ASSERT_TRUE(m_Quotes.Start());
-    CCenterManager& c = m_pHarness->Center();
-    m_pStandIn = std::make_unique<calchubtest::CFrameStandIn>(c);
-    ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&m_Quotes}, *m_pStandIn));
-    ASSERT_TRUE(CreateFrame());
-    c.SetMainWnd(m_pFrame->m_hWnd);
+    ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
   }
   void TearDown() override {
     if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
     mftest::Pump();
     m_pFrame = nullptr;
-    m_pStandIn.reset();
     CPgfManager::DestroyInstance();
     CFormulaLib::DelInstance();
     MainFrameTest::TearDown();
@@ -70,7 +65,6 @@ class TrendFrame : public mftest::MainFrameTest {
   }
 
   peers::QuoteServer m_Quotes;
-  std::unique_ptr<calchubtest::CFrameStandIn> m_pStandIn;
 };
 
 TEST_F(TrendFrame, TheTrendPageShowsTheMerchsDayAndTakesAltThree) {

@@ -7,6 +7,7 @@
 #include "MainFrameFactory.h"
 #include "MessageBoxFront.h"
 #include "SkinManager.h"
+#include "QuoteServer.h"
 #include "TabSplitWnd.h"
 #include "ViewFrameHost.h"
 #include "UiPump.h"
@@ -70,6 +71,7 @@ void MainFrameTest::TearDown() {
   if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
   Pump();
   m_pFrame = nullptr;
+  m_pLogInStandIn.reset();
   if (m_pApp) m_pApp->m_pMainWnd = nullptr;
   if (m_pPageDoc && m_pTemplate) m_pTemplate->RemoveDocument(m_pPageDoc);
   delete m_pPageDoc;
@@ -103,6 +105,14 @@ bool MainFrameTest::CreateFrame() {
   frame->SetWindowPos(nullptr, 0, 0, 1024, 700, SWP_NOZORDER);
   frame->ShowWindow(SW_SHOW);
   Pump();
+  return true;
+}
+
+bool MainFrameTest::CreateLoggedInFrame(peers::QuoteServer& Quotes) {
+  CCenterManager& c = m_pHarness->Center();
+  m_pLogInStandIn = std::make_unique<calchubtest::CFrameStandIn>(c);
+  if (!calchubtest::LogInToQuoteServers(c, {&Quotes}, *m_pLogInStandIn) || !CreateFrame()) return false;
+  c.SetMainWnd(m_pFrame->m_hWnd);
   return true;
 }
 

@@ -85,6 +85,9 @@ class MainFrameTest : public qtest::TempInstallTest {
 
   // The frame created as the program creates it; false when creation failed.
   bool CreateFrame();
+  // The frame over the data centre logged in to a loopback quote server, as
+  // the program's log-in leaves it; false on a failure.
+  bool CreateLoggedInFrame(peers::QuoteServer& Quotes);
   // A page (child frame) with one pane of the given link group.
   CMPIChildFrame* OpenPage(int iGroupId = 1);
   CQintorView* PaneOf(CMPIChildFrame* pFrame);
@@ -94,6 +97,7 @@ class MainFrameTest : public qtest::TempInstallTest {
   CQintorView* SplitPane(CQintorView* pPane, int iGroupId);
 
   std::unique_ptr<calchubtest::CCalchubHarness> m_pHarness;
+  std::unique_ptr<calchubtest::CFrameStandIn> m_pLogInStandIn;  // the log-in window's part
   std::unique_ptr<CQintorApp> m_pApp;
   std::unique_ptr<CFaceScheme> m_pScheme;
   CQintorDoc* m_pDoc = nullptr;

@@ -40,7 +40,6 @@ void MonitorFrameTest::TearDown() {
   radar.SetCenter(nullptr);
   CMarketData::Instance().Stop();
   SetRadarListOpener({});
-  m_pStandIn.reset();
   MainFrameTest::TearDown();
   m_pQuotes.reset();
 }
@@ -48,12 +47,7 @@ void MonitorFrameTest::TearDown() {
 bool MonitorFrameTest::StartFrame() {
   m_pQuotes = std::make_unique<peers::QuoteServer>();
   if (!m_pQuotes->Start()) return false;
-  CCenterManager& c = m_pHarness->Center();
-  m_pStandIn = std::make_unique<calchubtest::CFrameStandIn>(c);
-  if (!calchubtest::LogInToQuoteServers(c, {m_pQuotes.get()}, *m_pStandIn)) return false;
-  if (!CreateFrame()) return false;
-  c.SetMainWnd(m_pFrame->m_hWnd);
-  return true;
+  return CreateLoggedInFrame(*m_pQuotes);
 }
 
 std::vector<CMerch*> MonitorFrameTest::Merchs(size_t count) {

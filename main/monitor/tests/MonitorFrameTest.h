@@ -19,7 +19,6 @@ class MonitorFrameTest : public mftest::MainFrameTest {
   std::vector<CMerch*> Merchs(size_t count);
 
   std::unique_ptr<peers::QuoteServer> m_pQuotes;
-  std::unique_ptr<calchubtest::CFrameStandIn> m_pStandIn;
 };
 
 }  // namespace monitortest

@@ -30,18 +30,7 @@ class TicksFrame : public mftest::MainFrameTest {
     const peers::SimMerch* m = m_server.Market().Find(0, "600010");
     ASSERT_NE(m, nullptr);
     for (int i = 0; i < 100000 && m_server.Market().Ticks(m->index).size() < 400; ++i) m_server.StepMarket();
-    CCenterManager& c = m_pHarness->Center();
-    m_pStandIn = std::make_unique<calchubtest::CFrameStandIn>(c);
-    ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&m_server}, *m_pStandIn));
-    ASSERT_TRUE(CreateFrame());
-    c.SetMainWnd(m_pFrame->m_hWnd);
-  }
-  void TearDown() override {
-    if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
-    mftest::Pump();
-    m_pFrame = nullptr;
-    m_pStandIn.reset();
-    MainFrameTest::TearDown();
+    ASSERT_TRUE(CreateLoggedInFrame(m_server));
   }
   CIoViewTimeSale* FindTimeSale(CQintorView* pane) {
     CIoViewManager& m = pane->GetManager();
@@ -57,7 +46,6 @@ class TicksFrame : public mftest::MainFrameTest {
   }
 
   peers::QuoteServer m_server;
-  std::unique_ptr<calchubtest::CFrameStandIn> m_pStandIn;
 };
 
 TEST_F(TicksFrame, TheViewCommandOpensTheTimeSalesInThePageAndKeysActOncePerPress) {

@@ -35,23 +35,14 @@ class KLineFrame : public mftest::MainFrameTest {
     SetWeightMode(2);
     m_pQuotes = std::make_unique<peers::QuoteServer>();
     ASSERT_TRUE(m_pQuotes->Start());
-    CCenterManager& c = m_pHarness->Center();
-    m_pStandIn = std::make_unique<calchubtest::CFrameStandIn>(c);
-    ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {m_pQuotes.get()}, *m_pStandIn));
-    ASSERT_TRUE(CreateFrame());
-    c.SetMainWnd(m_pFrame->m_hWnd);
+    ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
   }
   void TearDown() override {
-    if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
-    mftest::Pump();
-    m_pFrame = nullptr;
-    m_pStandIn.reset();
     MainFrameTest::TearDown();
     m_pQuotes.reset();
   }
   CIoViewKLine* ActiveKLine() { return dynamic_cast<CIoViewKLine*>(m_pFrame->GetPageActiveIoView(nullptr)); }
   std::unique_ptr<peers::QuoteServer> m_pQuotes;
-  std::unique_ptr<calchubtest::CFrameStandIn> m_pStandIn;
 };
 
 TEST_F(KLineFrame, TheKLinePageOfTheQuotePeerShowsSixHundredBarsAndF8StepsThePeriod) {
