@@ -435,9 +435,12 @@ void CSyncExcelThread::FlushCells() {
   if (wrote) {
     m_bBusy = FALSE;
     SaveWorkbook(false);
-  } else {
+  } else if (last == kSyncCallRejected || last == kSyncExcelBusy) {
     m_bBusy = TRUE;
     m_dwBusyTime = timeGetTime();
+  } else {
+    // only dropped sheets: the program answered, so the next flush is not held back
+    m_bBusy = FALSE;
   }
 }
 
