@@ -140,3 +140,49 @@ function(qterm_version_record target)
   set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_compile_definitions(${target} PRIVATE QT_VER0=${v0} QT_VER1=${v1} QT_VER2=${v2} QT_VER3=${v3})
 endfunction()
+
+# qterm_bench(<lib> SOURCES ... [LIBS ...]): benchmarks of <lib>. All of a
+# library's benchmarks, wherever their sources lie, build as one program
+# bench_<lib> (built with the rest, run on demand: `bench_<lib>
+# --benchmark_filter=<name>` runs some), which links <lib>, the benchmark
+# library's main and every call's LIBS. Each source compiles alone (benchmark
+# files keep their helpers file-local under the same names).
+function(qterm_bench lib)
+  if(NOT benchmark_FOUND)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  set(t bench_${lib})
+  if(NOT TARGET ${t})
+    add_executable(${t})
+    target_link_libraries(${t} PRIVATE benchmark::benchmark_main ${lib})
+    set_target_properties(${t} PROPERTIES UNITY_BUILD OFF)
+    # the precompiled headers are chosen once every call has named its
+    # libraries, at the end of the top folder
+    get_property(programs GLOBAL PROPERTY QTERM_BENCH_PROGRAMS)
+    if(NOT programs)
+      cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL qterm_bench_finish)
+    endif()
+    set_property(GLOBAL APPEND PROPERTY QTERM_BENCH_PROGRAMS ${t})
+  endif()
+  target_sources(${t} PRIVATE ${A_SOURCES})
+  target_link_libraries(${t} PRIVATE ${A_LIBS})
+endfunction()
+
+# A benchmark program reuses the test programs' precompiled header unless it
+# links Qt itself (Qt's targets make their users position-independent code).
+function(qterm_bench_finish)
+  if(NOT QTERM_PCH)
+    return()
+  endif()
+  get_property(programs GLOBAL PROPERTY QTERM_BENCH_PROGRAMS)
+  foreach(t ${programs})
+    get_target_property(libs ${t} LINK_LIBRARIES)
+    list(FILTER libs INCLUDE REGEX "^Qt6::")
+    if(NOT libs)
+      # with the test framework's definitions, as the header was made
+      target_precompile_headers(${t} REUSE_FROM qterm_pch_tests)
+      target_compile_options(${t} PRIVATE $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_OPTIONS>)
+    endif()
+  endforeach()
+endfunction()

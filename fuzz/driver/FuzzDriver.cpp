@@ -1,13 +1,17 @@
-// Runs a fuzz target without libFuzzer: every seed of the corpus folder given
-// on the command line, then QTERM_FUZZ_RUNS deterministic mutations of them
-// (bit flips, byte changes, truncations, insertions, splices).
+// Runs a fuzz target without libFuzzer: `program <target> <corpus>...` runs
+// every seed of the corpus folders (or files) given, then QTERM_FUZZ_RUNS
+// deterministic mutations of them (bit flips, byte changes, truncations,
+// insertions, splices). The target is one of the program's table (FuzzTargets.h).
 // QTERM_FUZZ_SLOWEST=N prints the N slowest inputs' times at the end and, with
 // QTERM_FUZZ_SLOW_DIR set, writes them there (for finding what a run spends).
 // QTERM_FUZZ_LAST=FILE writes each input there before it runs, so a crash
 // leaves the input that made it.
+#include "FuzzTargets.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,9 +21,9 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-
 namespace {
+
+int (*g_target)(const uint8_t* data, size_t size) = nullptr;
 
 struct Timed {
   double seconds;
@@ -36,7 +40,7 @@ void Run(const std::vector<uint8_t>& in, long index) {
   // a copy of exactly the input's size, so reads past the end are caught by ASan
   std::vector<uint8_t> buf(in);
   const auto start = std::chrono::steady_clock::now();
-  LLVMFuzzerTestOneInput(buf.empty() ? nullptr : buf.data(), buf.size());
+  g_target(buf.empty() ? nullptr : buf.data(), buf.size());
   if (!g_keepSlowest) return;
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (g_slowest.size() == g_keepSlowest && s <= g_slowest.back().seconds) return;
@@ -110,8 +114,16 @@ std::vector<uint8_t> Mutate(const std::vector<uint8_t>& seed, const std::vector<
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (const FuzzTarget* t = kFuzzTargets; argc > 1 && t->name; ++t)
+    if (std::strcmp(t->name, argv[1]) == 0) g_target = t->run;
+  if (!g_target) {
+    std::fprintf(stderr, "usage: %s <target> <corpus>...; targets:", argv[0]);
+    for (const FuzzTarget* t = kFuzzTargets; t->name; ++t) std::fprintf(stderr, " %s", t->name);
+    std::fprintf(stderr, "\n");
+    return 2;
+  }
   std::vector<std::vector<uint8_t>> seeds;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 2; i < argc; ++i) {
     std::filesystem::path p(argv[i]);
     std::vector<std::filesystem::path> files;
     if (std::filesystem::is_directory(p)) {
