@@ -5,8 +5,11 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <vector>
 #include <system_error>
 #include <thread>
 
@@ -29,6 +32,7 @@ class ThreadObject : public KernelObject {
   DWORD exitCode = STILL_ACTIVE;
   int suspendCount = 0;
   int priority = THREAD_PRIORITY_NORMAL;
+  bool reaped = false;  // started by the layer: signalled by the reaper once joined
   std::condition_variable gate;  // start-up hand-shake and the suspended start
 };
 
@@ -50,14 +54,86 @@ void ThreadObjectExit(ThreadRecord& rec) {
     std::lock_guard<std::mutex> g(KernelLock());
     obj = std::move(rec.object);
     if (obj && !obj->ended) {
-      obj->ended = true;
       if (!obj->terminated) obj->exitCode = rec.exitCode;
-      obj->WakeWaiters();
+      if (!obj->reaped) {
+        obj->ended = true;
+        obj->WakeWaiters();
+      }
     }
   }
 }
 
 namespace {
+
+// The threads the layer starts are joined by one reaper thread, which signals
+// a thread's handle only once the thread is wholly gone: after its body, its
+// thread-local destructors and the libraries' per-thread teardown (Qt's font
+// caches, for one). Whoever waits on a thread handle may then tear down what
+// that teardown still uses, as at the end of a process.
+//
+// Thread contract: Adopt is called by the starting thread, Finished by the
+// ending thread at the end of its body; the reaper thread joins and signals.
+// Members under m_lock. Never destroyed (it runs to the process's end).
+class Reaper {
+ public:
+  static Reaper& Get() {
+    static std::mutex made;
+    static Reaper* r = nullptr;
+    std::lock_guard<std::mutex> g(made);
+    if (!r || r->m_pid != ::getpid()) r = new Reaper;  // a forked child has no reaper thread
+    return *r;
+  }
+  void Adopt(ThreadObject* obj, std::thread t) {
+    std::lock_guard<std::mutex> g(m_lock);
+    m_threads.emplace(obj, std::move(t));
+    m_cv.notify_one();
+  }
+  void Finished(std::shared_ptr<ThreadObject> obj, HANDLE closeAfter) {
+    std::lock_guard<std::mutex> g(m_lock);
+    m_finished.push_back({std::move(obj), closeAfter});
+    m_cv.notify_one();
+  }
+
+ private:
+  struct T_Done {
+    std::shared_ptr<ThreadObject> obj;
+    HANDLE closeAfter;
+  };
+  Reaper() : m_pid(::getpid()) { std::thread([this] { Run(); }).detach(); }
+  void Run() {
+    std::unique_lock<std::mutex> lock(m_lock);
+    for (;;) {
+      m_cv.wait(lock, [&] { return Ready() != m_finished.end(); });
+      auto it = Ready();
+      T_Done done = std::move(*it);
+      m_finished.erase(it);
+      auto t = m_threads.find(done.obj.get());
+      std::thread os = std::move(t->second);
+      m_threads.erase(t);
+      lock.unlock();
+      os.join();
+      {
+        std::lock_guard<std::mutex> g(KernelLock());
+        done.obj->ended = true;
+        done.obj->WakeWaiters();
+      }
+      if (done.closeAfter) CloseHandle(done.closeAfter);
+      done.obj.reset();
+      lock.lock();
+    }
+  }
+  // a finished thread whose std::thread its starter has handed over
+  std::vector<T_Done>::iterator Ready() {
+    return std::find_if(m_finished.begin(), m_finished.end(),
+                        [&](const T_Done& d) { return m_threads.count(d.obj.get()) != 0; });
+  }
+
+  const pid_t m_pid;
+  std::mutex m_lock;
+  std::condition_variable m_cv;
+  std::map<ThreadObject*, std::thread> m_threads;
+  std::vector<T_Done> m_finished;
+};
 
 thread_local bool t_exitCodeSet = false;
 
@@ -77,7 +153,7 @@ struct ThreadEnd {
     ThreadRecord& rec = CurrentThreadRecord();
     if (result && !t_exitCodeSet) rec.exitCode = *result;
     RunThreadExit(rec);
-    if (sb->closeOwnHandle) CloseHandle(sb->handle);
+    Reaper::Get().Finished(std::move(sb->obj), sb->closeOwnHandle ? sb->handle : nullptr);
     delete sb;
   }
 };
@@ -107,10 +183,12 @@ HANDLE StartThread(DWORD (*routine)(void*), void* arg, DWORD flags, DWORD* tidOu
   }
   auto obj = std::make_shared<ThreadObject>();
   obj->suspendCount = (flags & CREATE_SUSPENDED) ? 1 : 0;
+  obj->reaped = true;
   HANDLE h = NewHandle(obj);
   auto* sb = new StartBlock{obj, routine, arg, closeOwnHandle, h};
+  Reaper& reaper = Reaper::Get();
   try {
-    std::thread(ThreadBody, sb).detach();
+    reaper.Adopt(obj.get(), std::thread(ThreadBody, sb));
   } catch (const std::system_error&) {
     delete sb;
     CloseHandle(h);

@@ -114,6 +114,48 @@ TEST(Threads, ExitThreadUnwindsAndSetsTheCode) {
   CloseHandle(h);
 }
 
+// A thread-local whose destructor, at the thread's very end, says it runs
+// and waits to be let go.
+struct Teardown {
+  std::atomic<bool> running{false}, letGo{false}, done{false};
+};
+Teardown* g_teardown = nullptr;
+struct LateTeardown {
+  bool used = false;
+  ~LateTeardown() {
+    g_teardown->running = true;
+    for (int i = 0; i < 600000 && !g_teardown->letGo; ++i) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    g_teardown->done = true;
+  }
+};
+thread_local LateTeardown t_late;
+
+DWORD WINAPI RoutineWithTeardown(LPVOID) {
+  t_late.used = true;  // made on this thread, destroyed as it ends
+  return 5;
+}
+
+TEST(Threads, HandleSignalledOnlyOnceTheThreadsOwnTeardownIsOver) {
+  Teardown t;
+  g_teardown = &t;
+  HANDLE h = CreateThread(nullptr, 0, RoutineWithTeardown, nullptr, 0, nullptr);
+  ASSERT_NE(h, nullptr);
+  for (int i = 0; i < 600000 && !t.running; ++i) std::this_thread::sleep_for(std::chrono::microseconds(100));
+  ASSERT_TRUE(t.running);
+  // its body has returned, its thread-locals are still going: not ended yet
+  EXPECT_EQ(WaitForSingleObject(h, 0), WAIT_TIMEOUT);
+  DWORD code = 0;
+  ASSERT_TRUE(GetExitCodeThread(h, &code));
+  EXPECT_EQ(code, (DWORD)STILL_ACTIVE);
+  t.letGo = true;
+  EXPECT_EQ(WaitForSingleObject(h, 600000), WAIT_OBJECT_0);
+  EXPECT_TRUE(t.done);
+  ASSERT_TRUE(GetExitCodeThread(h, &code));
+  EXPECT_EQ(code, 5u);
+  CloseHandle(h);
+  g_teardown = nullptr;
+}
+
 void __cdecl PlainRoutine(void* p) { static_cast<std::atomic<int>*>(p)->store(1); }
 
 TEST(Threads, BeginThreadClosesItsOwnHandle) {

@@ -13,15 +13,23 @@
 
 namespace wtest {
 
-// The picture saved as a PNG and registered under id; false when saving or
-// registering failed.
+// The PNG ids the running test registered through RegisterPicture: taken
+// away when the test ends (PictureSupport.cpp), so the next test finds the
+// library's own pictures again.
+std::vector<UINT>& TestPngIds();
+
+// The picture saved as a PNG and registered under id for the running test;
+// false when saving or registering failed.
 inline bool RegisterPicture(UINT id, Gdiplus::Bitmap& bm) {
   qtest::TempDir dir;
   const auto file = dir / "picture.png";
   if (bm.Save(file.u16string().c_str()) != Gdiplus::Ok) return false;
   const std::string bytes = qtest::ReadFile(file);
-  return !bytes.empty() &&
-         QtRegisterResource(nullptr, u"PNG", MAKEINTRESOURCEW(id), bytes.data(), static_cast<DWORD>(bytes.size()));
+  if (bytes.empty() ||
+      !QtRegisterResource(nullptr, u"PNG", MAKEINTRESOURCEW(id), bytes.data(), static_cast<DWORD>(bytes.size())))
+    return false;
+  TestPngIds().push_back(id);
+  return true;
 }
 
 // A w x h PNG of colour c (the right half in c2 when c2 is given), registered
