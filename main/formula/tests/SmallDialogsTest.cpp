@@ -33,28 +33,35 @@ TEST_F(SmallDialogsTest, TheUserCycleValueIsClampedAndGoesToAKLineOwner) {
     CIoViewKLine owner;
     CDlgMenuUserCycleSet dlg;
     dlg.SetOwner(&owner, k.kind, 5);
-    ASSERT_TRUE(dlg.Create(CDlgMenuUserCycleSet::IDD, nullptr));
-    EXPECT_EQ(TextOf(dlg.GetDlgItem(CDlgMenuUserCycleSet::kIdCaption)->m_hWnd), k.kind == 7 ? u"多日线:" : u"多分钟:");
-    EXPECT_EQ(TextOf(dlg.GetDlgItem(CDlgMenuUserCycleSet::kIdEdit)->m_hWnd), u"5");
-    dlg.SetDlgItemText(CDlgMenuUserCycleSet::kIdEdit, k.typed);
-    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgMenuUserCycleSet::kIdOk, BN_CLICKED), 0);
+    CString caption, shown;
+    ModalSteps steps({WaitFor(u"自定义周期设置", [&](HWND h) {
+      caption = TextOf(::GetDlgItem(h, CDlgMenuUserCycleSet::kIdCaption));
+      shown = TextOf(::GetDlgItem(h, CDlgMenuUserCycleSet::kIdEdit));
+      ::SetDlgItemTextW(h, CDlgMenuUserCycleSet::kIdEdit, k.typed);
+      ::PostMessageW(h, WM_COMMAND, MAKEWPARAM(CDlgMenuUserCycleSet::kIdOk, BN_CLICKED), 0);
+    })});
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(caption, k.kind == 7 ? u"多日线:" : u"多分钟:");
+    EXPECT_EQ(shown, u"5");
     EXPECT_EQ(dlg.m_uiValue, k.stored);
-    EXPECT_FALSE(dlg.IsWindowVisible()) << "closed with OK";
-    dlg.DestroyWindow();
   }
-  // another owner keeps the dialog open; the same value closes it without the owner
+  // another owner keeps the dialog open; the same value again closes it
   CWnd other;
   CDlgMenuUserCycleSet dlg;
   dlg.SetOwner(&other, 7, 5);
-  ASSERT_TRUE(dlg.Create(CDlgMenuUserCycleSet::IDD, nullptr));
-  dlg.ShowWindow(SW_SHOW);
-  dlg.SetDlgItemText(CDlgMenuUserCycleSet::kIdEdit, u"9");
-  dlg.OnOK();
-  EXPECT_TRUE(dlg.IsWindowVisible());
-  dlg.SetDlgItemText(CDlgMenuUserCycleSet::kIdEdit, u"9");
-  dlg.OnOK();
-  EXPECT_FALSE(dlg.IsWindowVisible());
-  dlg.DestroyWindow();
+  bool open = false;
+  ModalSteps steps({WaitFor(u"自定义周期设置",
+                            [](HWND h) {
+                              ::SetDlgItemTextW(h, CDlgMenuUserCycleSet::kIdEdit, u"9");
+                              ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(CDlgMenuUserCycleSet::kIdOk, BN_CLICKED), 0);
+                            }),
+                    WaitFor(u"自定义周期设置", [&](HWND h) {
+                      open = true;
+                      ::PostMessageW(h, WM_COMMAND, MAKEWPARAM(CDlgMenuUserCycleSet::kIdOk, BN_CLICKED), 0);
+                    })});
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_TRUE(open);
+  EXPECT_EQ(dlg.m_uiValue, 9u);
 }
 
 TEST_F(SmallDialogsTest, ThePickerShowsTheStoredChoiceAndKeepsDaysApartFromMinutes) {
@@ -70,7 +77,7 @@ TEST_F(SmallDialogsTest, ThePickerShowsTheStoredChoiceAndKeepsDaysApartFromMinut
     dlg.DestroyWindow();
   }
   // five user days are kept as their minutes: the picker shows no "5分钟" for them
-  CIoViewKLine owner;
+  CWnd owner;
   CDlgUserCycleSet dlg;
   dlg.m_pOwner = &owner;
   dlg.SetCycleKind(7);
@@ -103,15 +110,13 @@ TEST_F(SmallDialogsTest, TheUsableCyclesKeepHiddenBitsAndDropBit0x800) {
   CDlgSelectZQ dlg;
   dlg.m_dwMask = 0x800 | 0x2 | 0x100;
   ASSERT_TRUE(dlg.Create(CDlgSelectZQ::IDD, nullptr));
-  dlg.ShowWindow(SW_SHOW);
   EXPECT_EQ(dlg.IsDlgButtonChecked(1012), static_cast<UINT>(BST_CHECKED));
   dlg.OnOK();
   EXPECT_EQ(dlg.m_dwMask, 0x2u | 0x100u);
   dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgSelectZQ::kIdNone, BN_CLICKED), 0);
   QtScriptMessageBox(IDOK, u"您必须至少选择一个周期.");
-  dlg.ShowWindow(SW_SHOW);
   dlg.OnOK();
-  EXPECT_TRUE(dlg.IsWindowVisible());
+  EXPECT_EQ(dlg.m_dwMask, 0x2u | 0x100u);
   EXPECT_EQ(QtMessageBoxLog().size(), 1u);
   dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgSelectZQ::kIdAll, BN_CLICKED), 0);
   dlg.OnOK();
