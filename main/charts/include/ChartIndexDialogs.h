@@ -1,5 +1,7 @@
-// The two modal dialogs the chart's indicator actions open: the formula
-// editor (in its indicator-edit mode) and the indicator parameters dialog.
+// The modal dialogs the chart's actions open: the formula editor (in its
+// indicator-edit mode), the indicator parameters dialog and the user cycle
+// dialog of the user-minutes and user-days periods (installed by the formula
+// dialogs' library).
 // Neither is built yet (the formula editor belongs to the screening dialogs,
 // the parameters dialog to the chart's own later issue): this is the smallest
 // stand-in with their real inputs and results. Without a handler installed
@@ -7,6 +9,7 @@
 #pragma once
 
 class CFormularContent;
+class CWnd;
 
 class CChartIndexDialogs {
  public:
@@ -18,6 +21,15 @@ class CChartIndexDialogs {
   // defaults changed.
   using PFN_AdjustParams = int (*)(CFormularContent& LibContent, CFormularContent& OwnContent);
 
+  // The user cycle dialog for kind 6 (minutes) or 7 (days) with the owner's
+  // current value; the dialog hands a new value to the owner itself.
+  using PFN_UserCycle = void (*)(CWnd* pOwner, int iKind, int iValue);
+
+  static void SetUserCycleHandler(PFN_UserCycle pfn) { s_pfnCycle = pfn; }
+  static void AskUserCycle(CWnd* pOwner, int iKind, int iValue) {
+    if (s_pfnCycle) s_pfnCycle(pOwner, iKind, iValue);
+  }
+  static void SetEditHandler(PFN_EditFormula pfnEdit) { s_pfnEdit = pfnEdit; }
   static void SetHandlers(PFN_EditFormula pfnEdit, PFN_AdjustParams pfnParams) {
     s_pfnEdit = pfnEdit;
     s_pfnParams = pfnParams;
@@ -33,4 +45,5 @@ class CChartIndexDialogs {
  private:
   static inline PFN_EditFormula s_pfnEdit = nullptr;
   static inline PFN_AdjustParams s_pfnParams = nullptr;
+  static inline PFN_UserCycle s_pfnCycle = nullptr;
 };

@@ -148,6 +148,8 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   void SetMerchNodeInterval(T_MerchNodeUserData* pNode, int iPeriod);
   void ApplyMerchNodeInterval(T_MerchNodeUserData* pNode, int iPeriod, int iBasePeriod);
   void SetUserCycle(int iType, int iValue);
+  // Every merch node to the period (E_NodeTimeInterval), titles, data and drawing.
+  void ChangeInterval(int iPeriod) { ChangePeriodOfAllNodes(iPeriod, false); }
   void SetAllNodesPeriod(int iPeriod);
   void StepPeriod();
   static int NextPeriodOfF8(int iPeriod);

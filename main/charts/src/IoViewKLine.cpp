@@ -7,6 +7,7 @@
 
 #include "AbsCenterManager.h"
 #include "ChartCurve.h"
+#include "ChartIndexDialogs.h"
 #include "ChartDrawer.h"
 #include "ChartRegion.h"
 #include "EtcXmlConfig.h"
@@ -280,11 +281,16 @@ void CIoViewKLine::StepPeriod() {
 }
 
 void CIoViewKLine::ChangePeriodOfAllNodes(int iPeriod, bool bFromCommand) {
+  // user minutes and user days: the cycle dialog asks for the length first and
+  // hands it to SetUserCycle; cancelled, the nodes' own lengths stand
+  if (bFromCommand && (iPeriod == 6 || iPeriod == 7) && m_MerchParamArray.GetSize() > 0 && m_MerchParamArray[0]) {
+    const T_MerchNodeUserData* main = m_MerchParamArray[0];
+    CChartIndexDialogs::AskUserCycle(this, iPeriod,
+                                     iPeriod == 6 ? main->m_iTimeUserMultipleMinutes : main->m_iTimeUserMultipleDays);
+  }
   for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i) {
     T_MerchNodeUserData* p = m_MerchParamArray[i];
     if (!p) continue;
-    // user minutes and user days: the cycle dialogs (not built yet) would ask
-    // for the length first; until then the node's own length stands
     if (bFromCommand) {
       if (const int minutes = PeriodMinutes(iPeriod)) s_iLastPeriodMinutes = minutes;
     }

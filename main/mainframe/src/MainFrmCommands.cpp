@@ -7,6 +7,7 @@
 #include "AbsCenterManager.h"
 #include "BlockDesc.h"
 #include "DlgNetFlow.h"
+#include "FormulaHooks.h"
 #include "FormulaLib.h"
 #include "EtcXmlConfig.h"
 #include "IoViewBase.h"
@@ -122,6 +123,8 @@ bool CMainFrame::RouteCommand(UINT nId) {
       row.handler(*this, nId);
       return true;
     }
+  // the formula dialogs' commands (32921)
+  if (auto command = GetFormulaHooks().pfnCommand; command && command(m_hWnd, nId)) return true;
   // the radar's commands (46021, 46022) and the other calculators'
   if (auto command = GetMonitorHooks().pfnCommand) return command(m_hWnd, nId);
   return false;
@@ -139,6 +142,7 @@ int CMainFrame::CommandEnableRule(UINT nId, bool& bCheck) {
     case 35165:
     case 32907: return GetActiveChildFrame() ? 1 : 0;
     case 35166: return 1;
+    case 32921: return GetFormulaHooks().pfnCommand ? 1 : 0;
     default: break;
   }
   // the layout commands: only on a page whose layout is not locked

@@ -166,7 +166,10 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
     ShowKeySpirit(pMsg, this, 6);
     return TRUE;
   }
-  if (vk == 'F' && alt) return TRUE;  // formula management belongs to the formula dialogs
+  if (vk == 'F' && alt) {
+    PostMessage(WM_COMMAND, 32921);  // the formula manager
+    return TRUE;
+  }
   if (vk == VK_ESCAPE) {
     if (TakeKeyBeforeFocus(pMsg)) return TRUE;
     if (IsLive(m_pKeySpiritDlg))

@@ -1,0 +1,58 @@
+// What the formula dialogs' tests share: the application and skin of the
+// main-frame fixture, a formula library over files in the temporary
+// installation, the notices the manager sends, and steps run from a thread
+// timer inside modal loops.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "FormulaLib.h"
+#include "IndexContentXml.h"
+#include "MainFrameTestSupport.h"
+
+namespace formulatest {
+
+// Runs each step with the active dialog (null while none is up) from a
+// thread timer until it returns true, then the next.
+class ModalSteps {
+ public:
+  using Step = std::function<bool(HWND hDlg)>;
+  explicit ModalSteps(std::vector<Step> steps);
+  ~ModalSteps();
+  bool Done() const { return m_next >= m_steps.size(); }
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
+  std::vector<Step> m_steps;
+  size_t m_next = 0;
+  UINT_PTR m_timer = 0;
+  bool m_busy = false;
+};
+
+// The caption of a window.
+CString TextOf(HWND h);
+// A step that waits for a dialog whose caption holds the text.
+ModalSteps::Step WaitFor(const CString& StrCaption, std::function<void(HWND)> act);
+
+CFormularContent MakeFormula(const char16_t* pszName, E_FormularType eType, DWORD dwFlag,
+                             const char16_t* pszText = u"X1:MA(CLOSE,N);");
+
+class FormulaTest : public mftest::MainFrameTest {
+ public:
+  static std::vector<std::pair<int, CString>>& Notices();
+
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  CString Path(const char* name) const;
+  void LoadLibrary();
+  CFormulaLib& Lib() { return *CFormulaLib::instance(); }
+  bool SavePicture(HWND h, const std::string& name);
+
+  std::filesystem::path m_shots;
+};
+
+}  // namespace formulatest
