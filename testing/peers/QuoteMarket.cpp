@@ -500,16 +500,66 @@ std::vector<SimTick> QuoteMarket::Ticks(size_t merch) const {
 
 std::vector<SimQueueItem> QuoteMarket::Level2(size_t merch, int side) const {
   std::lock_guard<std::mutex> g(lock_);
-  const uint32_t steps = live_.at(merch).steps;
+  return Level2Locked(merch, side);
+}
+
+std::vector<SimQueueItem> QuoteMarket::Level2Locked(size_t merch, int side) const {
+  const Live& live = live_.at(merch);
+  if (!live.fixedQueue[side ? 1 : 0].empty()) return live.fixedQueue[side ? 1 : 0];
+  const uint32_t steps = live.steps;
+  // Hong Kong queues hold the seats of the broker table, so the broker views can name them
+  const bool seats = merchs_.at(merch).kind == SimKind::HongKong;
   std::vector<SimQueueItem> items;
   for (uint16_t level = 1; level <= 3; ++level) {
     const uint64_t h = Hash(0x4C32, merch * 4 + static_cast<uint64_t>(side), steps * 8 + level);
     const int brokers = 1 + static_cast<int>(h % 3);
-    for (int b = 0; b < brokers; ++b)
-      items.push_back({static_cast<uint16_t>(1000 + (h >> (8 + 12 * b)) % 9000), 0});
+    for (int b = 0; b < brokers; ++b) {
+      const uint64_t pick = h >> (8 + 12 * b);
+      items.push_back({static_cast<uint16_t>(seats ? 1001 + (pick % 8) * 1111 : 1000 + pick % 9000), 0});
+    }
     items.push_back({level, 1});
   }
   return items;
+}
+
+void QuoteMarket::SetLevel2(size_t merch, int side, std::vector<SimQueueItem> items) {
+  std::lock_guard<std::mutex> g(lock_);
+  live_.at(merch).fixedQueue[side ? 1 : 0] = std::move(items);
+}
+
+void QuoteMarket::SetBrokerInOut(size_t merch, std::vector<SimBrokerGroup> groups) {
+  std::lock_guard<std::mutex> g(lock_);
+  live_.at(merch).fixedInOut = std::move(groups);
+}
+
+std::vector<QuoteMarket::SimBrokerGroup> QuoteMarket::BrokerInOut(size_t merch) const {
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    if (!live_.at(merch).fixedInOut.empty()) return live_.at(merch).fixedInOut;
+  }
+  std::vector<SimBrokerGroup> groups;
+  for (uint8_t k = 1; k <= 2; ++k) {
+    SimBrokerGroup grp;
+    grp.kind = k;
+    for (uint16_t n : BrokerQueue(merch, k - 1))
+      grp.items.push_back({n, static_cast<float>(n % 100) * 1000.f, static_cast<float>(n % 7) * 500.f});
+    groups.push_back(std::move(grp));
+  }
+  return groups;
+}
+
+std::vector<std::pair<const SimMerch*, int>> QuoteMarket::BrokerStocks(uint16_t broker, uint16_t market,
+                                                                        int side) const {
+  std::vector<std::pair<const SimMerch*, int>> v;
+  std::lock_guard<std::mutex> g(lock_);
+  for (const SimMerch& m : merchs_) {
+    if (m.market != market || m.kind != SimKind::HongKong) continue;
+    int n = 0;
+    for (const SimQueueItem& it : Level2Locked(m.index, side))
+      if (it.kind == 0 && it.broker == broker) ++n;
+    if (n > 0) v.emplace_back(&m, n);
+  }
+  return v;
 }
 
 std::vector<uint16_t> QuoteMarket::BrokerQueue(size_t merch, int side) const {

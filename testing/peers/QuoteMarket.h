@@ -166,6 +166,22 @@ class QuoteMarket {
   std::vector<SimQueueItem> Level2(size_t merch, int side) const;
   // Broker numbers queued on the buy and sell side.
   std::vector<uint16_t> BrokerQueue(size_t merch, int side) const;
+  // Hong Kong broker views: a fixed queue of a side, and fixed in/out groups,
+  // instead of the generated ones (an empty list goes back to generating).
+  struct SimBrokerIO {
+    uint16_t broker = 0;
+    float bought = 0.f, sold = 0.f;
+  };
+  struct SimBrokerGroup {
+    uint8_t kind = 0;
+    std::vector<SimBrokerIO> items;
+  };
+  void SetLevel2(size_t merch, int side, std::vector<SimQueueItem> items);
+  void SetBrokerInOut(size_t merch, std::vector<SimBrokerGroup> groups);
+  std::vector<SimBrokerGroup> BrokerInOut(size_t merch) const;
+  // The stocks a broker stands in (side 0 bid, 1 ask) among the Hong Kong
+  // merchs of a market: the merch and how often the broker is queued there.
+  std::vector<std::pair<const SimMerch*, int>> BrokerStocks(uint16_t broker, uint16_t market, int side) const;
 
   // The broker list of a breed (market id / 1000): the Hong Kong breed's seats, none elsewhere.
   std::vector<SimBroker> Brokers(uint16_t breed) const;
@@ -184,7 +200,10 @@ class QuoteMarket {
     std::vector<SimTick> ticks;
     uint32_t steps = 0;
     std::vector<SimBar> todayMinutes;  // filled by RunTodayTo
+    std::vector<SimQueueItem> fixedQueue[2];
+    std::vector<SimBrokerGroup> fixedInOut;
   };
+  std::vector<SimQueueItem> Level2Locked(size_t merch, int side) const;
   void Build();
   void BuildExchange();
   // the steps both layouts build with

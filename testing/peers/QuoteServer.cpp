@@ -356,7 +356,9 @@ std::string QuoteServer::MerchInfoBody(const std::vector<uint16_t>& ids) const {
                             (1u << 20) | (1u << 21);
       QuoteBody f;
       f.Field(m->code, 16).Gbk(m->name, 20).Gbk(m->shortName, 20).Field(m->enName, 20).U8(m->decimals);
-      f.U32(static_cast<uint32_t>(m->kind)).U32(static_cast<uint32_t>(m->basePrice * 10000.f + 0.5f));
+      // bit 256: a Hong Kong merch with level-2 broker queues
+      const uint32_t kind = static_cast<uint32_t>(m->kind) | (m->kind == SimKind::HongKong ? 256u : 0u);
+      f.U32(kind).U32(static_cast<uint32_t>(m->basePrice * 10000.f + 0.5f));
       f.U32(m->kind == SimKind::Future ? 7 : 0).U16(m->kind == SimKind::Future ? 1 : 0);
       QuoteBody rec;
       rec.U16(static_cast<uint16_t>(30 + f.Size())).U16(30).U16(m->market).Field(m->code, 16).U32(mask).U32(0);
@@ -784,37 +786,33 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       if (!m) break;
       QuoteBody b;
       PutKey(b, *m);
-      b.Zero(16).U8(2);
-      for (uint8_t g = 1; g <= 2; ++g) {
-        std::vector<uint16_t> brokers = mk.BrokerQueue(m->index, g - 1);
-        b.Zero(2).U8(g).U16(static_cast<uint16_t>(brokers.size())).Zero(16);
-        for (uint16_t n : brokers) b.U16(n).F32(static_cast<float>(n % 100) * 1000.f).F32(static_cast<float>(n % 7) * 500.f);
+      const std::vector<QuoteMarket::SimBrokerGroup> groups = mk.BrokerInOut(m->index);
+      b.Zero(16).U8(static_cast<uint8_t>(groups.size()));
+      for (const QuoteMarket::SimBrokerGroup& g : groups) {
+        b.Zero(2).U8(g.kind).U16(static_cast<uint16_t>(g.items.size())).Zero(16);
+        for (const QuoteMarket::SimBrokerIO& it : g.items) b.U16(it.broker).F32(it.bought).F32(it.sold);
       }
       reply(209, b.Str());
       return true;
     }
     case 210: {
+      // the brokers asked, then the markets; the answer lists the stocks of the
+      // first broker in the first market (2002 when none is named), bid side first
       in.Skip(16);
       const uint8_t n1 = in.U8(), n2 = in.U8();
       std::vector<uint16_t> first, second;
       for (uint8_t i = 0; i < n1; ++i) first.push_back(in.U16());
       for (uint8_t i = 0; i < n2; ++i) second.push_back(in.U16());
+      const uint16_t broker = first.empty() ? 0 : first[0];
+      const uint16_t market = second.empty() ? 2002 : second[0];
       QuoteBody items;
-      auto rows = [&](const std::vector<uint16_t>& ids) {
-        uint16_t n = 0;
-        for (uint16_t id : ids) {
-          items.U8(1).U8(2).U16(0).Zero(16);
-          for (int k = 0; k < 2; ++k) {
-            const SimMerch& m = mk.Merchs()[(id + k) % mk.Merchs().size()];
-            items.U8(0).U8(0).U16(m.market).Field(m.code, 16);
-          }
-          n += 3;
+      uint16_t rows[2] = {0, 0};
+      for (int side = 0; side < 2; ++side)
+        for (const auto& [m, n] : mk.BrokerStocks(broker, market, side)) {
+          items.U8(0).U8(static_cast<uint8_t>(n)).U16(m->market).Field(m->code, 16);
+          ++rows[side];
         }
-        return n;
-      };
-      const uint16_t rows1 = rows(first);
-      const uint16_t rows2 = rows(second);
-      reply(210, QuoteBody().U16(n1).U16(n2).Zero(16).U16(rows1).U16(rows2).Bytes(items.Str()).Str());
+      reply(210, QuoteBody().U16(broker).U16(market).Zero(16).U16(rows[0]).U16(rows[1]).Bytes(items.Str()).Str());
       return true;
     }
     case 2000: {

@@ -286,7 +286,41 @@ class CMainFrame : public CNewMDIFrameWnd,
   virtual void ShowSubscribePage();
   virtual void ShowRegisterPage();
 
+  // ---- the broker windows (MainFrameBrokers.cpp) ----
+  // What the frame asks of the Hong Kong broker views; their library
+  // installs it. Without one the broker windows are not made.
+  struct IBrokerWindowsPort {
+    virtual ~IBrokerWindowsPort() = default;
+    // The broker buy/sell window (764), modeless over the frame; null on a failure.
+    virtual CWnd* CreateBuySellBrokerDlg(CMainFrame& frame) = 0;
+    // Command 63046 for the broker window's view (shown windows only).
+    virtual void ToggleBrokerWindowNames(CWnd* pDlg) = 0;
+    // The broker watch window (307), modeless over the frame; null on a failure.
+    virtual CWnd* CreateBrokerWatchDlg(CMainFrame& frame) = 0;
+  };
+  static void SetBrokerWindowsPort(IBrokerWindowsPort* pPort) { s_pBrokerPort = pPort; }
+  static IBrokerWindowsPort* GetBrokerWindowsPort() { return s_pBrokerPort; }
+  // The broker of the last broker-cell menu, by display name (empty for none).
+  void SetMenuBrokerName(const CString& StrName) { m_StrMenuBrokerName = StrName; }
+  const CString& GetMenuBrokerName() const { return m_StrMenuBrokerName; }
+  // 63046: the broker window's view and the active broker view flip numbers and names.
+  void OnShowBrokerName();
+  // 33528: the broker watch window, one at a time.
+  void OnBrokerWatch();
+  CWnd* GetBrokerWatchDlg() const { return m_pBrokerWatchDlg; }
+  // The watch window closes: the frame forgets it.
+  void ForgetBrokerWatchDlg(CWnd* pDlg) {
+    if (m_pBrokerWatchDlg == pDlg) m_pBrokerWatchDlg = nullptr;
+  }
+
+ private:
+  static inline IBrokerWindowsPort* s_pBrokerPort = nullptr;
+  CString m_StrMenuBrokerName;
+  CWnd* m_pBrokerWatchDlg = nullptr;
+
+ public:
   // ---- frame services ----
+  // The broker buy/sell window, made on first use (null without the broker views).
   CWnd* GetBuySellBrokerDlg();
   CWnd* GetDetailInfoDlg();
   CWnd* GetImmediateMonitoringDlg();

@@ -99,6 +99,7 @@ const T_CommandRow kCommandRows[] = {
   {35142, 35142, [](CMainFrame& f, UINT) { f.ShowNetFlow(); }},
   {33471, 33473, [](CMainFrame& f, UINT id) { f.OpenBourseNotification(static_cast<int>(id - 33471)); }},
   {33529, 33529, [](CMainFrame&, UINT) { StartNamedProgram(u"CALC.EXE", {}); }},
+  {33528, 33528, [](CMainFrame& f, UINT) { f.OnBrokerWatch(); }},
   {33495, 33495, [](CMainFrame& f, UINT) { f.ToggleDrawLineBar(); }},
   {59393, 59393, [](CMainFrame& f, UINT) { f.ToggleStatusBar(); }},
   {46853, 46853, [](CMainFrame& f, UINT) { f.ToggleCommentBar(); }},
@@ -357,9 +358,7 @@ void CMainFrame::OnClosePage() {
 void CMainFrame::OnUserMenuCommand(UINT nCommandId) {
   CIoViewBase* v = GetActiveIoView();
   if (nCommandId == 63046) {
-    if (v && (IsKindOfName(v, "CIoViewSingleReportEx") || IsKindOfName(v, "CIoViewBigLucky") ||
-              IsKindOfName(v, "CIoViewSmLucky") || IsKindOfName(v, "CIoViewHKBuySellInfo")))
-      RelayCommand(v, nCommandId);
+    OnShowBrokerName();
     return;
   }
   if (nCommandId >= 63047 && nCommandId <= 63068) {
@@ -512,7 +511,6 @@ void CMainFrame::ShowNetFlow() {
 
 // ---- frame services ----
 
-CWnd* CMainFrame::GetBuySellBrokerDlg() { return m_pBuySellBrokerDlg; }
 CWnd* CMainFrame::GetDetailInfoDlg() { return m_pDetailInfoDlg; }
 CWnd* CMainFrame::GetImmediateMonitoringDlg() { return m_pImmediateMonitoringDlg; }
 

@@ -206,7 +206,14 @@ BOOL FindBroker(const CMerchManager& tree, CBrokerInfo& Broker, Pred pred) {
 BOOL CCenterManager::FindBrokerByNumber(int iBrokerNo, CBrokerInfo& Broker) {
   CheckUiThread("FindBrokerByNumber");
   if (iBrokerNo <= 0) return FALSE;
-  return FindBroker(m_MerchManager, Broker, [&](const CBroker& b) { return _ttoi(b.m_StrBrokerCode) == iBrokerNo; });
+  if (!FindBroker(m_MerchManager, Broker, [&](const CBroker& b) { return _ttoi(b.m_StrBrokerCode) == iBrokerNo; }))
+    return FALSE;
+  auto it = m_mapBrokerStocks.find(iBrokerNo);
+  if (it != m_mapBrokerStocks.end()) {
+    for (const T_BrokerBSItem& i : it->second.first) Broker.m_aBuyItems.Add(i);
+    for (const T_BrokerBSItem& i : it->second.second) Broker.m_aSellItems.Add(i);
+  }
+  return TRUE;
 }
 
 BOOL CCenterManager::FindBrokerByName(const CString& StrName, CBrokerInfo& Broker) {

@@ -516,6 +516,8 @@ class CCenterManager : public CAbsCenterManager {
   std::unordered_set<CMerch*> m_setFullQuote;                     // merchs whose quote came whole once
   std::vector<std::unique_ptr<CMmiCommBase>> m_aStanding;         // asked again after a fail-over
   std::map<int, std::vector<T_SpreatTable>> m_mapSpreadTables;    // market -> its spread tables
+  // broker number -> the stocks it was last answered to stand in (bid side, ask side)
+  std::map<int, std::pair<std::vector<T_BrokerBSItem>, std::vector<T_BrokerBSItem>>> m_mapBrokerStocks;
   std::vector<T_Batched> m_aBatch;
   bool m_bCommitPosted = false;
   std::vector<std::unique_ptr<CMmiCommBase>> m_aWaiting;

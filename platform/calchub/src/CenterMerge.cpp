@@ -217,7 +217,14 @@ void CCenterManager::MergeQuoteExtras(const CMmiCommBase& Msg) {
       break;
     }
     case ECTRespBrokerBuySell: {
+      // the answer names the broker in its first head value; its lists are
+      // read back through FindBrokerByNumber
       const auto& r = static_cast<const CMmiRespBrokerBuySell&>(Msg);
+      if (r.m_iHeadValue1 > 0) {
+        auto& lists = m_mapBrokerStocks[r.m_iHeadValue1];
+        lists.first.assign(r.m_aBuyItems.begin(), r.m_aBuyItems.end());
+        lists.second.assign(r.m_aSellItems.begin(), r.m_aSellItems.end());
+      }
       PostDataNotify(EDNKBrokerBuySell, reinterpret_cast<CMerch*>(static_cast<intptr_t>(r.m_iHeadValue1)), 0);
       break;
     }

@@ -242,10 +242,25 @@ TEST_F(ListenerOps, EachAnswerIsMergedAndToldThroughItsOperationOnTheUiThread) {
      }},
     {"BrokerBuySell", [] {
        auto r = std::make_unique<CMmiReqBrokerBuySell>();
-       r->m_aFirstIds.Add(3);
+       r->m_aFirstIds.Add(1001);
+       r->m_aSecondIds.Add(2002);
        return r;
      },
-     [](const COpsView::T_Op&) {}},
+     [&](const COpsView::T_Op& o) {
+       // the broker is named, and its stocks are read back with the broker
+       EXPECT_EQ(o.iValue, 1001);
+       CBrokerInfo b;
+       ASSERT_TRUE(Center().FindBrokerByNumber(1001, b));
+       const auto bid = mk.BrokerStocks(1001, 2002, 0), ask = mk.BrokerStocks(1001, 2002, 1);
+       ASSERT_EQ(b.m_aBuyItems.GetSize(), static_cast<INT_PTR>(bid.size()));
+       ASSERT_EQ(b.m_aSellItems.GetSize(), static_cast<INT_PTR>(ask.size()));
+       EXPECT_GT(bid.size() + ask.size(), 0u);
+       for (size_t i = 0; i < bid.size(); ++i) {
+         EXPECT_EQ(b.m_aBuyItems[i].m_StrMerchCode, FromUtf8(bid[i].first->code));
+         EXPECT_EQ(b.m_aBuyItems[i].m_iCount, bid[i].second);
+         EXPECT_EQ(b.m_aBuyItems[i].m_iMarketId, 2002);
+       }
+     }},
     {"MarketSnapshot", [] {
        auto r = std::make_unique<CMmiReqMarketSnapshot>();
        r->m_iMarketId = 1001;

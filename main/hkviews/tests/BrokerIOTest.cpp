@@ -1,0 +1,207 @@
+// The broker in/out view and its windows in the running frame over the
+// loopback quote server: the groups and their totals, the 15-second
+// requests, the rise and fall against the last shown figures, the search
+// box's keyboard-spirit result, F1 once per press, the watch window of
+// command 33528 and the favourite-broker dialog.
+#include <cmath>
+
+#include "Clock.h"
+#include "CommonDialogs.h"
+#include "DlgBrokerIO.h"
+#include "DlgFavBroker.h"
+#include "FavBrokerManager.h"
+#include "HKTestSupport.h"
+#include "HotKey.h"
+#include "IoViewBrokerIO.h"
+#include "KeySpiritLink.h"
+#include "Merch.h"
+
+namespace {
+
+using Group = peers::QuoteMarket::SimBrokerGroup;
+
+class BrokerIO : public hktest::HKFrame {
+ protected:
+  static Group MakeGroup(uint8_t kind, int n, float base) {
+    Group g;
+    g.kind = kind;
+    for (int i = 0; i < n; ++i)
+      g.items.push_back({static_cast<uint16_t>(1001 + (i % 8) * 1111), base + 10.5f * static_cast<float>(i), base / 2});
+    return g;
+  }
+  CIoViewBrokerIO* View() {
+    auto* v = OpenByCommand<CIoViewBrokerIO>(33381);
+    if (!v) return nullptr;
+    v->OnVDataMerchChanged(2002, u"00001", Merch(u"00001"));
+    return v;
+  }
+};
+
+TEST_F(BrokerIO, ThreeGroupsFillTheTableTheirTotalsAndAreAskedAgainEvery15Seconds) {
+  const size_t hk = SimIndex("00001");
+  m_server.Market().SetBrokerInOut(hk, {MakeGroup(1, 5, 100.f), MakeGroup(2, 8, 40.f), MakeGroup(3, 2, 7.f)});
+  qtclock::SetSpeed(0.0001);
+  const int tables = m_server.RequestCount(52), inouts = m_server.RequestCount(209);
+  CIoViewBrokerIO* v = View();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(Until([&] { return v->GetRowCount() == 8; }));
+  EXPECT_EQ(v->GetGrid().GetRowCount(), 9);
+  EXPECT_EQ(v->GetGrid().GetItemText(0, 0), u"  劵商名称");
+  EXPECT_EQ(v->GetGrid().GetItemText(0, 4), u"买进");
+  EXPECT_EQ(v->GetGrid().GetItemText(1, 0), u"  1001松禾证券");
+  EXPECT_EQ(v->GetGrid().GetItemText(8, 3).IsEmpty(), false);
+  EXPECT_TRUE(v->GetGrid().GetItemText(6, 0).IsEmpty()) << "a shorter group leaves its lower cells empty";
+  EXPECT_TRUE(v->GetGrid().GetItemText(3, 6).IsEmpty());
+  // the wire carries whole figures (rounded by the data centre)
+  float bought = 0.f;
+  for (int i = 0; i < 5; ++i) bought += static_cast<float>(std::lround(100.f + 10.5f * static_cast<float>(i)));
+  EXPECT_EQ(v->GetTotal(0).m_fBought, bought);
+  EXPECT_EQ(v->GetTotal(1).m_fSold, 8 * 20.f);
+  EXPECT_EQ(v->GetTotal(2).m_iKind, 3);
+  EXPECT_GE(m_server.RequestCount(52), tables + 1);
+  EXPECT_GE(m_server.RequestCount(209), inouts + 1);
+  const int t1 = m_server.RequestCount(52), i1 = m_server.RequestCount(209);
+  qtclock::Advance(15100);
+  ASSERT_TRUE(Until([&] { return m_server.RequestCount(52) > t1 && m_server.RequestCount(209) > i1; }));
+  EXPECT_EQ(v->GetTitle(), CString(u"券商进出 ") + Merch(u"00001")->m_StrMerchName);
+  SavePicture(v, "hkviews_broker_io.png");
+}
+
+TEST_F(BrokerIO, ARiseOrAFallShowsAgainstTheLastShownFiguresOfTheSameMerch) {
+  const size_t hk = SimIndex("00001");
+  m_server.Market().SetBrokerInOut(hk, {MakeGroup(1, 2, 100.f)});
+  CIoViewBrokerIO* v = View();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(Until([&] { return v->GetRowCount() == 2; }));
+  // first answer: nothing shown before, so no sign
+  EXPECT_EQ(v->GetGrid().GetItemText(1, 1).Left(1), u" ");
+  Group g = MakeGroup(1, 2, 100.f);
+  g.items[0].bought = 150.f;
+  g.items[1].bought = 50.f;
+  m_server.Market().SetBrokerInOut(hk, {g});
+  v->OnVDataForceUpdate();
+  ASSERT_TRUE(Until([&] { return v->GetGrid().GetItemText(1, 1).Left(1) == u"+"; }));
+  EXPECT_EQ(v->GetGrid().GetItemText(2, 1).Left(1), u"-");
+  EXPECT_EQ(v->GetGrid().GetItemText(1, 2).Left(1), u" ") << "an unchanged figure";
+}
+
+TEST_F(BrokerIO, TheSearchBoxTakesTheSpiritsChoiceAndOneF1PressActsOnce) {
+  CIoViewBrokerIO* v = View();
+  ASSERT_NE(v, nullptr);
+  CMerch* two = Merch(u"00002");
+  ASSERT_NE(two, nullptr);
+  auto* key = new CHotKey();
+  key->m_StrKey = u"00002";
+  key->m_iParam1 = 2002;
+  EXPECT_EQ(v->SendMessage(WM_KEYSPIRIT_CHOSEN, reinterpret_cast<WPARAM>(key), 0), 1);
+  EXPECT_EQ(v->GetCurrentMerch(), two);
+  EXPECT_EQ(v->GetSearchEdit().GetTipText(), two->m_StrMerchName);
+  auto* none = new CHotKey();
+  none->m_StrKey = u"NOSUCH";
+  none->m_iParam1 = 2002;
+  EXPECT_EQ(v->SendMessage(WM_KEYSPIRIT_CHOSEN, reinterpret_cast<WPARAM>(none), 0), 0);
+  EXPECT_EQ(v->GetCurrentMerch(), two);
+  // the search box sits at the top centre
+  CRect rc;
+  v->GetClientRect(&rc);
+  EXPECT_EQ(v->GetSearchRect(), CRect((rc.Width() - 200) / 2, 15, (rc.Width() - 200) / 2 + 200, 41));
+
+  CMPIChildFrame* page = v->GetParentChildFrame();
+  ASSERT_NE(page, nullptr);
+  for (int press = 0; press < 2; ++press) {
+    qtclock::Advance(50);
+    v->GetGrid().PostMessage(WM_KEYDOWN, VK_F1, 1 | (0x3Bu << 16));
+    mftest::Pump(30);
+    EXPECT_EQ(page->IsF9Max() != FALSE, press == 0) << "press " << press;
+  }
+}
+
+TEST_F(BrokerIO, TheWatchWindowIsOpenedOnceByItsCommandAndClosedByEscape) {
+  m_pFrame->SendMessage(WM_COMMAND, 33528, 0);
+  mftest::Pump();
+  CWnd* first = m_pFrame->GetBrokerWatchDlg();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->IsWindowVisible());
+  auto* watch = dynamic_cast<CDlgBrokerWatch*>(first);
+  ASSERT_NE(watch, nullptr);
+  EXPECT_EQ(watch->GetBrokerGrid().GetItemText(0, 0), u"经纪");
+  EXPECT_EQ(watch->GetQueueGrid().GetItemText(0, 1), u"卖盘信息(20)");
+  SavePicture(first, "hkviews_broker_watch.png");
+  m_pFrame->SendMessage(WM_COMMAND, 33528, 0);
+  EXPECT_EQ(m_pFrame->GetBrokerWatchDlg(), first);
+  MSG esc{};
+  esc.hwnd = first->m_hWnd;
+  esc.message = WM_KEYDOWN;
+  esc.wParam = VK_ESCAPE;
+  first->PreTranslateMessage(&esc);
+  ASSERT_TRUE(Until([&] { return m_pFrame->GetBrokerWatchDlg() == nullptr; }));
+  m_pFrame->SendMessage(WM_COMMAND, 33528, 0);
+  ASSERT_NE(m_pFrame->GetBrokerWatchDlg(), nullptr);
+}
+
+INT_PTR RunWithoutLoop(CDlgBrokerIO& dlg) {
+  if (!dlg.Create(CDlgBrokerIO::IDD, AfxGetMainWnd())) return IDCANCEL;
+  CIoViewBrokerIO* v = dlg.GetView();
+  const bool ok = v && v->GetCurrentMerch() && v->GetCurrentMerch()->m_StrMerchCode == u"00001";
+  dlg.DestroyWindow();
+  return ok ? IDOK : IDABORT;
+}
+
+TEST_F(BrokerIO, TheInOutWindowShows00001ForNoMerchOrOneOfAnotherMarket) {
+  SetBrokerIODialogRunner(RunWithoutLoop);
+  EXPECT_EQ(ShowBrokerIODialog(nullptr), IDOK);
+  EXPECT_EQ(ShowBrokerIODialog(Merch(u"600000", 1)), IDOK);
+  SetBrokerIODialogRunner(nullptr);
+}
+
+TEST_F(BrokerIO, TheFavouriteDialogRecoloursAndDeletesAndCancelKeepsTheColour) {
+  CMerch* a = Merch(u"00001");
+  ASSERT_NE(a, nullptr);
+  T_FavBroker f;
+  f.m_pMerch = a;
+  f.m_StrBrokerName = u"松禾证券";
+  f.m_clrBroker = CFavBrokerManager::kDefaultColor;
+  CFavBrokerManager::Instance()->AddFavBroker(f);
+  f.m_StrBrokerName = u"青岚资本";
+  CFavBrokerManager::Instance()->AddFavBroker(f);
+  CDlgFavBroker dlg(m_pFrame);
+  ASSERT_TRUE(dlg.Create(CDlgFavBroker::IDD, m_pFrame));
+  CGridCtrl& g = dlg.GetGrid();
+  ASSERT_EQ(g.GetRowCount(), 3);
+  EXPECT_EQ(g.GetItemText(0, 3), u"删除");
+  EXPECT_EQ(g.GetItemText(1, 0), u"00001");
+  EXPECT_EQ(g.GetItemText(1, 1), u"松禾证券");
+  EXPECT_EQ(g.GetItemText(1, 3), u"×");
+  auto click = [&](int row, int col) {
+    NM_GRIDVIEW nm{};
+    nm.hdr.hwndFrom = g.m_hWnd;
+    nm.hdr.idFrom = CDlgFavBroker::kGridId;
+    nm.hdr.code = LVN_ITEMCHANGING;
+    nm.iRow = row;
+    nm.iColumn = col;
+    dlg.SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+  };
+  QtCommonDialogAnswer cancel;
+  cancel.ok = false;
+  QtScriptCommonDialog(QtCommonDialogKind::Color, cancel);
+  click(1, 2);
+  EXPECT_EQ(CFavBrokerManager::Instance()->GetBrokerColors(a)[u"松禾证券"], CFavBrokerManager::kDefaultColor);
+  QtCommonDialogAnswer pick;
+  pick.color = RGB(10, 200, 30);
+  QtScriptCommonDialog(QtCommonDialogKind::Color, pick);
+  click(1, 2);
+  EXPECT_EQ(CFavBrokerManager::Instance()->GetBrokerColors(a)[u"松禾证券"], RGB(10, 200, 30));
+  EXPECT_EQ(g.GetItemBkColour(1, 2), RGB(10, 200, 30));
+  click(0, 3);  // the header row does nothing
+  click(1, 0);  // nor does column 0
+  EXPECT_EQ(g.GetRowCount(), 3);
+  SavePicture(&dlg, "hkviews_fav_broker_dialog.png");
+  click(2, 3);
+  click(1, 3);
+  EXPECT_EQ(g.GetRowCount(), 1) << "only the header row is left";
+  EXPECT_EQ(FavFileText().find("<Merch"), std::string::npos);
+  QtClearCommonDialogScript();
+  dlg.DestroyWindow();
+}
+
+}  // namespace

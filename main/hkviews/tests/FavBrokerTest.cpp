@@ -1,0 +1,140 @@
+// The favourite-broker store over the real data centre: the file's lines,
+// escaping, the load point that keeps what was stored, the listeners, and a
+// failed write that is tried again.
+#include <filesystem>
+#include <fstream>
+
+#include "FavBrokerManager.h"
+#include "HKTestSupport.h"
+#include "Merch.h"
+
+namespace {
+
+class FavBroker : public hktest::HKFrame {
+ protected:
+  T_FavBroker Fav(CMerch* m, const char16_t* name, COLORREF clr = CFavBrokerManager::kDefaultColor) {
+    T_FavBroker f;
+    f.m_pMerch = m;
+    f.m_StrBrokerName = name;
+    f.m_clrBroker = clr;
+    return f;
+  }
+  void WriteFile(const std::string& text) {
+    std::filesystem::create_directories(FavFilePath().parent_path());
+    std::ofstream(FavFilePath(), std::ios::binary) << text;
+  }
+  CFavBrokerManager& Store() { return *CFavBrokerManager::Instance(); }
+};
+
+// A listener that reads the file when it is called.
+struct CFileListener : CBrokerFollowNotify {
+  std::function<std::string()> read;
+  std::vector<std::string> seen;
+  void OnBrokerFollowChanged() override { seen.push_back(read()); }
+};
+
+constexpr const char* kHead =
+    "<?xml version =\"1.0\" encoding=\"utf-8\" ?> \n"
+    "<XMLDATA version=\"1.0.1.0\" app = \"qintor\" data = \"favbroker\" >\n";
+
+TEST_F(FavBroker, ChangesWriteTheExactLinesThenTellEveryListenerOnce) {
+  CMerch* a = Merch(u"00001");
+  ASSERT_NE(a, nullptr);
+  CFileListener one, two;
+  one.read = two.read = [&] { return FavFileText(); };
+  Store().AddNotify(&one);
+  Store().AddNotify(&two);
+  Store().AddNotify(&one);  // once only
+
+  Store().AddFavBroker(Fav(a, u"青岚资本", 0x00112233));
+  Store().AddFavBroker(Fav(a, u"松禾证券"));
+  const std::string want = std::string(kHead) + "<Merch c=\"00001\" m=\"2002\">\n" +
+                           "  <Broker n=\"松禾证券\"  clr=\"11755318\" />\n" +
+                           "  <Broker n=\"青岚资本\"  clr=\"1122867\" />\n" + "</Merch>\n</XMLDATA>\n";
+  EXPECT_EQ(FavFileText(), want);
+  ASSERT_EQ(one.seen.size(), 2u);
+  ASSERT_EQ(two.seen.size(), 2u);
+  EXPECT_EQ(one.seen[1], want) << "listeners run after the file is written";
+
+  // re-adding keeps the colour, writes nothing and tells nobody
+  std::filesystem::remove(FavFilePath());
+  Store().AddFavBroker(Fav(a, u"松禾证券", 0x00FFFFFF));
+  EXPECT_FALSE(std::filesystem::exists(FavFilePath()));
+  EXPECT_EQ(one.seen.size(), 2u);
+  EXPECT_EQ(Store().GetBrokerColors(a)[u"松禾证券"], CFavBrokerManager::kDefaultColor);
+
+  // a null merch changes nothing; a name in another case finds nothing
+  Store().AddFavBroker(Fav(nullptr, u"松禾证券"));
+  Store().RemoveFavBroker(Fav(nullptr, u"松禾证券"));
+  EXPECT_EQ(one.seen.size(), 2u);
+  T_FavBroker out;
+  EXPECT_FALSE(Store().FindFavBroker(a, u"songhe securities", out));
+  EXPECT_TRUE(Store().GetBrokerColors(Merch(u"00002")).empty());
+
+  // removing the last favourites of the merch leaves the frame lines only
+  Store().RemoveFavBroker(Fav(a, u"松禾证券"));
+  Store().RemoveFavBroker(Fav(a, u"青岚资本"));
+  EXPECT_EQ(FavFileText(), std::string(kHead) + "</XMLDATA>\n");
+  EXPECT_EQ(one.seen.size(), 4u);
+  Store().RemoveNotify(&one);
+  Store().RemoveNotify(&two);
+}
+
+TEST_F(FavBroker, FavouritesAreKeyedByBrokerNumberNotByTheNameOfOneLanguage) {
+  CMerch* a = Merch(u"00001");
+  ASSERT_NE(a, nullptr);
+  Store().AddFavBroker(Fav(a, u"松禾证券"));
+  // the same seat named in English is the same favourite, not a second one
+  Store().AddFavBroker(Fav(a, u"Songhe Securities", 0x00FF0000));
+  const auto all = Store().GetAllFavBrokers();
+  ASSERT_EQ(all.at(a).size(), 1u);
+  EXPECT_EQ(all.at(a).begin()->first, 1001);
+  Store().SetFavBrokerColor(Fav(a, u"Songhe Securities"), 0x00010203);
+  EXPECT_EQ(Store().GetBrokerColors(a)[u"松禾证券"], 0x00010203u);
+}
+
+TEST_F(FavBroker, TheStoredFileIsReadBeforeTheFirstChangeAndNothingItHoldsIsLost) {
+  // a favourite of a known merch, one of a merch the tree lacks, one of an
+  // unknown broker whose name needs escaping, one without a colour, one with
+  // a colour that is no number
+  WriteFile(std::string(kHead) +
+            "<Merch c=\"00002\" m=\"2002\">\n  <Broker n=\"青岚资本\"  clr=\"255\" />\n"
+            "  <Broker n=\"澄湖经纪\" />\n  <Broker n=\"蓝屿证券\"  clr=\"abc\" />\n</Merch>\n"
+            "<Merch c=\"99999\" m=\"2002\">\n  <Broker n=\"松禾证券\"  clr=\"7\" />\n</Merch>\n"
+            "<Merch c=\"00003\" m=\"2002\">\n  <Broker n=\"A&amp;B &quot;东&quot; &lt;x&gt;\"  clr=\"9\" />\n</Merch>\n"
+            "</XMLDATA>\n");
+  CMerch* a = Merch(u"00001");
+  CMerch* b = Merch(u"00002");
+  ASSERT_TRUE(a && b);
+  EXPECT_FALSE(Store().IsLoaded());
+  // the first change after start-up: the stored favourites stay
+  Store().AddFavBroker(Fav(a, u"松禾证券"));
+  EXPECT_TRUE(Store().IsLoaded());
+  auto colours = Store().GetBrokerColors(b);
+  EXPECT_EQ(colours[u"青岚资本"], 255u);
+  EXPECT_EQ(colours[u"蓝屿证券"], 0u) << "a colour that is no number reads as 0";
+  EXPECT_EQ(colours.count(u"澄湖经纪"), 0u) << "a broker without a colour is dropped";
+  const std::string text = FavFileText();
+  EXPECT_NE(text.find("<Merch c=\"00001\" m=\"2002\">\n  <Broker n=\"松禾证券\"  clr=\"11755318\" />"), std::string::npos);
+  EXPECT_NE(text.find("<Merch c=\"99999\" m=\"2002\">\n  <Broker n=\"松禾证券\"  clr=\"7\" />"), std::string::npos)
+      << "a merch the tree does not know yet is kept\n" << text;
+  EXPECT_NE(text.find("  <Broker n=\"A&amp;B &quot;东&quot; &lt;x&gt;\"  clr=\"9\" />"), std::string::npos)
+      << "an unknown broker is kept, its name read back and escaped again\n" << text;
+}
+
+TEST_F(FavBroker, AWriteThatFailsIsToldAndTriedAgainAtTheNextUse) {
+  CMerch* a = Merch(u"00001");
+  ASSERT_NE(a, nullptr);
+  Store().EnsureLoaded();
+  // a folder in the file's place: the write cannot replace it
+  std::filesystem::create_directories(FavFilePath());
+  Store().AddFavBroker(Fav(a, u"松禾证券"));
+  EXPECT_TRUE(Store().HasPendingSave());
+  EXPECT_EQ(Store().GetBrokerColors(a).size(), 1u) << "the change itself stays";
+  std::filesystem::remove_all(FavFilePath());
+  Store().GetBrokerColors(a);
+  EXPECT_FALSE(Store().HasPendingSave());
+  EXPECT_NE(FavFileText().find("松禾证券"), std::string::npos);
+}
+
+}  // namespace

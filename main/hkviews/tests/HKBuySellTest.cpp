@@ -1,0 +1,238 @@
+// The broker queue panel and the broker buy/sell data view in the running
+// frame over the loopback quote server: their cells, the update throttle on
+// the layer's clock, the broker menu and its commands, the broker window and
+// the number/name toggle, and the data view's broker mode.
+#include "BrokerQueue.h"
+#include "Clock.h"
+#include "DlgBuySellBrokerData.h"
+#include "FavBrokerManager.h"
+#include "GridCtrl.h"
+#include "HKTestSupport.h"
+#include "IoViewHKBuySellData.h"
+#include "IoViewHKBuySellInfo.h"
+#include "Merch.h"
+#include "RealtimeLevel2.h"
+
+namespace {
+
+using peers::SimQueueItem;
+
+class HKBuySell : public hktest::HKFrame {
+ protected:
+  void TearDown() override {
+    hkbroker::SetMenuRunner(nullptr);
+    hkbroker::SetDialogRunner(nullptr);
+    HKFrame::TearDown();
+  }
+  // The panel over 00001 once its queue holds the given bid side.
+  CIoViewHKBuySellInfo* Panel(const std::vector<SimQueueItem>& bid) {
+    m_server.Market().SetLevel2(SimIndex("00001"), 0, bid);
+    auto* v = OpenByCommand<CIoViewHKBuySellInfo>(33365);
+    if (!v) return nullptr;
+    CMerch* m = Merch(u"00001");
+    if (!Until([&] { return v->GetCurrentMerch() == m; })) return nullptr;
+    v->RequestViewData();
+    const int first = bid.empty() ? 0 : (bid[0].kind ? -1 : bid[0].broker);
+    if (!Until([&] { return v->GetBrokerGrid().GetItemData(0, 0) == first && v->GetPriceGrid().GetItemText(0, 2) != u""; }))
+      return nullptr;
+    return v;
+  }
+  // Right-clicks a cell; the menu's texts, and the command the runner answers.
+  std::vector<CString> RightClick(CIoViewBase* v, CGridCtrl& grid, int row, int col, UINT answer) {
+    std::vector<CString> texts;
+    hkbroker::SetMenuRunner([&](CMenu& menu, CPoint, CWnd*) {
+      for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
+        CString s;
+        menu.GetMenuString(i, s, MF_BYPOSITION);
+        texts.push_back(s);
+        if (CMenu* sub = menu.GetSubMenu(static_cast<int>(i)))
+          for (UINT k = 0; k < sub->GetMenuItemCount(); ++k) {
+            sub->GetMenuString(k, s, MF_BYPOSITION);
+            texts.push_back(s);
+          }
+      }
+      return answer;
+    });
+    CRect rc;
+    grid.GetCellRect(row, col, &rc);
+    MSG msg{};
+    msg.hwnd = grid.m_hWnd;
+    msg.message = WM_RBUTTONDOWN;
+    msg.lParam = MAKELPARAM(rc.left + 3, rc.top + 3);
+    EXPECT_TRUE(v->PreTranslateMessage(&msg));
+    mftest::Pump(20);
+    hkbroker::SetMenuRunner(nullptr);
+    return texts;
+  }
+  static bool Has(const std::vector<CString>& v, const CString& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+};
+
+TEST_F(HKBuySell, ThePanelShowsBrokerNumbersSpreadMarkersAndEmptiedCells) {
+  CIoViewHKBuySellInfo* v = Panel({{1234, 0}, {5678, 0}, {9, 0}, {1, 1}});
+  ASSERT_NE(v, nullptr);
+  CGridCtrl& g = v->GetBrokerGrid();
+  const struct {
+    int row, col;
+    const char16_t* text;
+    LPARAM data;
+  } cells[] = {{0, 0, u"1234", 1234}, {1, 0, u"5678", 5678}, {2, 0, u"0009", 9}, {3, 0, u"-1s", -1},
+               {4, 0, u"", 0},        {0, 1, u"", 0},        {4, 1, u"", 0}};
+  for (const auto& c : cells) {
+    EXPECT_EQ(g.GetItemText(c.row, c.col), c.text) << c.row << "," << c.col;
+    EXPECT_EQ(g.GetItemData(c.row, c.col), c.data) << c.row << "," << c.col;
+  }
+  // the ask side carries two blanks after its texts
+  const CString ask = g.GetItemText(0, 2);
+  EXPECT_EQ(ask.Right(2), u"  ");
+  // the levels: their numbers and their volumes
+  EXPECT_EQ(v->GetPriceGrid().GetItemText(0, 0), u"1");
+  EXPECT_EQ(v->GetPriceGrid().GetItemText(9, 3), u"10");
+  // order counts: three digits as soon as one count passes 99
+  EXPECT_EQ(CIoViewHKBuySellInfo::FormatOrderCount(5, 3), u"     5");
+  EXPECT_EQ(CIoViewHKBuySellInfo::FormatOrderCount(5, 2), u"   5");
+  EXPECT_EQ(CIoViewHKBuySellInfo::FormatOrderCount(100, 3), u" 100");
+  EXPECT_EQ(CIoViewHKBuySellInfo::FormatOrderCount(0, 2), u"     ");
+  EXPECT_EQ(CIoViewHKBuySellInfo::FormatOrderCount(0, 3), u"       ");
+  EXPECT_EQ(CIoViewHKBuySellInfo::FormatOrderCount(-4, 4), u"");
+  SavePicture(v, "hkviews_buy_sell_info.png");
+}
+
+TEST_F(HKBuySell, PushesInABurstRefreshAtOnceAndOnceMoreAQuarterSecondLater) {
+  CIoViewHKBuySellInfo* v = Panel({{1001, 0}, {1, 1}});
+  ASSERT_NE(v, nullptr);
+  qtclock::SetSpeed(0.0001);  // time moves only as the test moves it
+  CMerch* m = Merch(u"00001");
+  const int before = v->GetPriceFills();
+  v->OnVDataRealtimePricePush(m, nullptr);
+  EXPECT_EQ(v->GetPriceFills(), before + 1);
+  qtclock::Advance(100);
+  v->OnVDataRealtimePricePush(m, nullptr);
+  EXPECT_EQ(v->GetPriceFills(), before + 1);
+  EXPECT_TRUE(v->IsPriceDeferralPending());
+  qtclock::Advance(50);
+  v->OnVDataRealtimePricePush(m, nullptr);  // arms nothing new
+  qtclock::Advance(120);
+  mftest::Pump(10);
+  EXPECT_EQ(v->GetPriceFills(), before + 1) << "the replay waits its 250 ms";
+  qtclock::Advance(200);
+  ASSERT_TRUE(Until([&] { return v->GetPriceFills() == before + 2; }, 20000));
+  EXPECT_FALSE(v->IsPriceDeferralPending());
+}
+
+TEST_F(HKBuySell, TheBrokerMenuFollowsAndUnfollowsAndColoursTheCells) {
+  CIoViewHKBuySellInfo* v = Panel({{1001, 0}, {2112, 0}, {1, 1}});
+  ASSERT_NE(v, nullptr);
+  CMerch* a = Merch(u"00001");
+  CGridCtrl& g = v->GetBrokerGrid();
+
+  std::vector<CString> texts = RightClick(v, g, 4, 1, 0);
+  EXPECT_TRUE(Has(texts, u"关注[_]")) << "an empty cell's menu";
+  EXPECT_TRUE(Has(texts, u"显示经纪名称(&K)"));
+  EXPECT_TRUE(Has(texts, u"颜色"));
+  // choosing it for an empty cell does nothing
+  RightClick(v, g, 4, 1, hkbroker::kFollowCommand);
+  EXPECT_TRUE(CFavBrokerManager::Instance()->GetAllFavBrokers().empty());
+
+  texts = RightClick(v, g, 0, 0, hkbroker::kFollowCommand);
+  EXPECT_TRUE(Has(texts, u"关注[松禾证券]"));
+  T_FavBroker fav;
+  ASSERT_TRUE(CFavBrokerManager::Instance()->FindFavBroker(a, u"松禾证券", fav));
+  EXPECT_EQ(fav.m_clrBroker, 0x00B35F36u);
+  EXPECT_EQ(g.GetItemBkColour(0, 0), 0x00B35F36u);
+  EXPECT_NE(g.GetItemBkColour(1, 0), 0x00B35F36u);
+  // not marked on another merch
+  EXPECT_TRUE(CFavBrokerManager::Instance()->GetBrokerColors(Merch(u"00002")).empty());
+
+  texts = RightClick(v, g, 0, 0, hkbroker::kFollowCommand);
+  EXPECT_TRUE(Has(texts, u"取消关注[松禾证券]"));
+  EXPECT_FALSE(CFavBrokerManager::Instance()->FindFavBroker(a, u"松禾证券", fav));
+  EXPECT_NE(g.GetItemBkColour(0, 0), 0x00B35F36u);
+
+  // the colour entry opens the favourite-broker dialog
+  int dialogs = 0;
+  hkbroker::SetDialogRunner([&](CDialog&) {
+    ++dialogs;
+    return static_cast<INT_PTR>(IDCANCEL);
+  });
+  RightClick(v, g, 0, 0, hkbroker::kColourCommand);
+  EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(HKBuySell, TheBrokerWindowOpensOverTheFrameAndTheNameCommandFlipsBothViews) {
+  CIoViewHKBuySellInfo* v = Panel({{1001, 0}, {1, 1}});
+  ASSERT_NE(v, nullptr);
+  // a frame less than 800 high and 1400 wide
+  EXPECT_EQ(CIoViewHKBuySellInfo::BrokerWindowRect(CRect(0, 0, 1200, 700)), CRect(200, 200, 1100, 650));
+  EXPECT_EQ(CIoViewHKBuySellInfo::BrokerWindowRect(CRect(0, 0, 1600, 900)), CRect(100, 300, 1000, 1200));
+  v->SendMessage(WM_COMMAND, CIoViewHKBuySellInfo::kButtonId, 0);
+  mftest::Pump();
+  auto* dlg = dynamic_cast<CDlgBuySellBrokerData*>(m_pFrame->GetBuySellBrokerDlg());
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_TRUE(dlg->IsWindowVisible());
+  CIoViewHKBuySellData* data = dlg->GetView();
+  ASSERT_NE(data, nullptr);
+  ASSERT_TRUE(Until([&] { return data->GetCurrentMerch() == Merch(u"00001") && data->GetQueueGrid().GetItemText(0, 0) == u"1001"; }));
+  CRect client, view;
+  dlg->GetClientRect(&client);
+  data->GetWindowRect(&view);
+  EXPECT_EQ(view.Width(), client.Width()) << "the view fills the window";
+
+  // 63046 with the panel active and the window shown flips both
+  ASSERT_EQ(m_pFrame->GetActiveIoView(), v);
+  m_pFrame->SendMessage(WM_COMMAND, hkbroker::kShowNameCommand, 0);
+  mftest::Pump();
+  EXPECT_EQ(v->IsShowBrokerNumber(), 0);
+  EXPECT_EQ(data->IsShowBrokerNumber(), 0);
+  EXPECT_EQ(v->GetBrokerGrid().GetItemText(0, 0), u"松禾证券");
+  EXPECT_EQ(data->GetQueueGrid().GetItemText(0, 0), u"松禾证券");
+  EXPECT_EQ(v->GetBrokerGrid().GetCell(0, 0)->GetTipText(), CString(u"1001"));
+  SavePicture(dlg, "hkviews_broker_window.png");
+}
+
+TEST_F(HKBuySell, TheDataViewFillsFortyPlacesAndListsABrokersStocksByPolling) {
+  std::vector<SimQueueItem> bid;
+  for (int i = 0; i < 25; ++i) bid.push_back({static_cast<uint16_t>(1001 + (i % 8) * 1111), 0});
+  m_server.Market().SetLevel2(SimIndex("00001"), 0, bid);
+  // broker 3223 stands three times in the bid queue of 00007
+  m_server.Market().SetLevel2(SimIndex("00007"), 0, {{3223, 0}, {3223, 0}, {1, 1}, {3223, 0}});
+  auto* v = OpenByCommand<CIoViewHKBuySellData>(33418);
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(Until([&] { return v->GetCurrentMerch() == Merch(u"00001"); }));
+  v->RequestViewData();
+  CGridCtrl& q = v->GetQueueGrid();
+  ASSERT_TRUE(Until([&] { return q.GetItemData(4, 1) == 1001 + (24 % 8) * 1111; }));
+  for (int r = 0; r < 20; ++r) EXPECT_EQ(q.GetItemData(r, 0), 1001 + (r % 8) * 1111) << r;
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(q.GetItemData(r, 1), 1001 + ((20 + r) % 8) * 1111) << r;
+  EXPECT_EQ(q.GetItemText(5, 1), u"");
+  EXPECT_EQ(q.GetItemData(5, 1), 0);
+  EXPECT_EQ(v->GetTitleText().Left(1), u"[");
+
+  // broker mode polls every 3 s, only while it lasts
+  qtclock::SetSpeed(0.0001);
+  const int before = m_server.RequestCount(210);
+  v->ShowBrokerStocks(3223);
+  ASSERT_TRUE(Until([&] { return v->GetBuyStockGrid().GetItemText(0, 0) != u""; }));
+  EXPECT_EQ(v->GetBrokerMode(), 1);
+  EXPECT_EQ(v->GetBuyStockGrid().GetItemText(0, 0), u"00007-3");
+  EXPECT_EQ(v->GetTitleText(), u"[3223 - 澄湖经纪]");
+  qtclock::Advance(3100);
+  ASSERT_TRUE(Until([&] { return m_server.RequestCount(210) >= before + 2; }));
+  SavePicture(v, "hkviews_buy_sell_data_broker.png");
+
+  // a double click on the stock goes back to its queues (the code, not the text with its count)
+  NM_GRIDVIEW nm{};
+  nm.hdr.hwndFrom = v->GetBuyStockGrid().m_hWnd;
+  nm.hdr.idFrom = CIoViewHKBuySellData::kBuyStockGridId;
+  nm.hdr.code = NM_DBLCLK;
+  nm.iRow = 0;
+  nm.iColumn = 0;
+  v->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+  EXPECT_EQ(v->GetBrokerMode(), 0);
+  EXPECT_EQ(v->GetCurrentMerch(), Merch(u"00007"));
+  const int after = m_server.RequestCount(210);
+  qtclock::Advance(7000);
+  mftest::Pump(50);
+  EXPECT_EQ(m_server.RequestCount(210), after) << "no polling outside broker mode";
+}
+
+}  // namespace

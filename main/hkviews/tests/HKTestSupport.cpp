@@ -1,0 +1,65 @@
+#include "HKTestSupport.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "FavBrokerManager.h"
+#include "IoViewTypes.h"
+#include "Merch.h"
+#include "MerchManager.h"
+#include "PathFactory.h"
+#include "TextCoding.h"
+#include "WindowPaint.h"
+
+namespace hktest {
+
+void HKFrame::SetUp() {
+  MainFrameTest::SetUp();
+  CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+  CFavBrokerManager::Instance()->ResetForTest();
+  ASSERT_TRUE(m_server.Start());
+  ASSERT_TRUE(CreateLoggedInFrame(m_server));
+}
+
+void HKFrame::TearDown() {
+  CFavBrokerManager::Instance()->ResetForTest();
+  MainFrameTest::TearDown();
+}
+
+CMerch* HKFrame::Merch(const char16_t* code, int market) {
+  CMerch* m = nullptr;
+  return m_pHarness->Center().GetMerchManager().FindMerch(code, market, m) ? m : nullptr;
+}
+
+size_t HKFrame::SimIndex(const char* code, uint16_t market) {
+  const peers::SimMerch* m = m_server.Market().Find(market, code);
+  return m ? m->index : 0;
+}
+
+std::filesystem::path HKFrame::FavFilePath() {
+  const CString p = CPathFactory::GetFavBrokerPath(m_pHarness->Center().GetUserName());
+  return std::filesystem::path(_UnicodeToUtf8(p.GetString()));
+}
+
+std::string HKFrame::FavFileText() {
+  std::ifstream f(FavFilePath(), std::ios::binary);
+  if (!f) return std::string();
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::filesystem::path HKFrame::PictureDir() {
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  return out;
+}
+
+void HKFrame::SavePicture(CWnd* pWnd, const char* name) {
+  if (!pWnd || !pWnd->GetSafeHwnd()) return;
+  pWnd->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump(50);
+  QtSaveWindowImage(pWnd->m_hWnd, (PictureDir() / name).u16string().c_str());
+}
+
+}  // namespace hktest

@@ -1,0 +1,51 @@
+// What the broker views' tests share: the main frame over the real data
+// centre logged in to a loopback quote server with the markets of a full
+// installation (the Hong Kong main board 2002 among them), the registry's
+// view types, an empty favourite store per test, and helpers for views in
+// a page and for pictures.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "CalchubHarness.h"
+#include "IoViewBase.h"
+#include "MainFrameTestSupport.h"
+#include "QuoteServer.h"
+
+namespace hktest {
+
+class HKFrame : public mftest::MainFrameTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  CMerch* Merch(const char16_t* code, int market = 2002);
+  size_t SimIndex(const char* code, uint16_t market = 2002);
+  // A view of a registry class made by the frame's view command in a new page.
+  template <class T>
+  T* OpenByCommand(UINT nCommand) {
+    CMPIChildFrame* page = OpenPage(1);
+    if (!page) return nullptr;
+    m_pFrame->SendMessage(WM_COMMAND, nCommand, 0);
+    mftest::Pump();
+    CQintorView* pane = PaneOf(page);
+    if (!pane) return nullptr;
+    CIoViewManager& m = pane->GetManager();
+    for (int i = 0; i < m.GetViewCount(); ++i)
+      if (auto* v = dynamic_cast<T*>(m.GetView(i))) return v;
+    return nullptr;
+  }
+  // The user's favourite file as it stands ("" when there is none).
+  std::string FavFileText();
+  std::filesystem::path FavFilePath();
+  static bool Until(const std::function<bool()>& pred, uint32_t ms = 30000) {
+    return calchubtest::CCalchubHarness::PumpUntil(pred, ms);
+  }
+  static std::filesystem::path PictureDir();
+  void SavePicture(CWnd* pWnd, const char* name);
+
+  peers::QuoteServer m_server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange};
+};
+
+}  // namespace hktest
