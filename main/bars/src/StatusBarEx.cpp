@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "SelectionHooks.h"
 #include "AbsCenterManager.h"
 #include "BalloonMsg.h"
 #include "CenterConnections.h"
@@ -638,6 +639,7 @@ void CStatusBarEx::OnLButtonDown(UINT nFlags, CPoint point) {
     (void)frame;
     if (m_cellNetwork.m_rect.PtInRect(point)) {
     } else if (m_cellRecent.m_rect.PtInRect(point)) {
+      frame->PostMessage(WM_COMMAND, kCmdShowRecentMerch, 0);
     } else if (m_cellAlarm.m_rect.PtInRect(point)) {
       ShowAlarmDialog(true);
     } else if (m_cellChat.m_rect.PtInRect(point)) {
@@ -651,6 +653,13 @@ void CStatusBarEx::OnLButtonDown(UINT nFlags, CPoint point) {
 void CStatusBarEx::OnRButtonDown(UINT nFlags, CPoint point) {
   m_Tip.Hide();
   CStatusBar::OnRButtonDown(nFlags, point);
+  // a right click on the tickers opens their settings
+  for (int k = 0; k < 4; ++k)
+    if (m_cells[k].m_rect.PtInRect(point) ||
+        (m_iGroup >= 0 && m_iGroup <= 3 && m_cells[m_iGroup * 4 + k].m_rect.PtInRect(point))) {
+      if (auto settings = GetSelectionHooks().pfnStatusSettings) settings(this);
+      return;
+    }
 }
 
 void CStatusBarEx::OnLButtonDblClk(UINT nFlags, CPoint point) {

@@ -13,10 +13,13 @@
 class CMerch;
 class CMerchManager;
 
-enum : UINT { IDD_CHOOSE_STOCK = 512, UM_KEYSPIRIT_RESULT = 0x600 };
+enum : UINT { IDD_CHOOSE_STOCK = 512 };
 
 class CDlgChooseStockVar : public CDialogEx {
  public:
+  // the keyboard spirit's result (the main frame's UM_KEYSPIRIT_RESULT)
+  static constexpr UINT kMsgKeySpiritResult = 0x600;
+
   // The merchs come from the tree given, else the document's data centre's.
   explicit CDlgChooseStockVar(CWnd* pParent = nullptr, CMerchManager* pMerchs = nullptr);
 

@@ -37,7 +37,7 @@ BEGIN_MESSAGE_MAP(CDlgChooseStockVar, CDialogEx)
   ON_NOTIFY(NM_CUSTOMDRAW, kMerchs, OnCustomDrawMerchs)
   ON_BN_CLICKED(kSelectAll, OnSelectAll)
   ON_EN_CHANGE(kCode, OnCodeChanged)
-  ON_MESSAGE(UM_KEYSPIRIT_RESULT, OnKeySpiritResult)
+  ON_MESSAGE(CDlgChooseStockVar::kMsgKeySpiritResult, OnKeySpiritResult)
 END_MESSAGE_MAP()
 // clang-format on
 

@@ -20,6 +20,7 @@
 #include "Merch.h"
 #include "MerchManager.h"
 #include "MonitorHooks.h"
+#include "SelectionHooks.h"
 #include "MessageBoxFront.h"
 #include "PathFactory.h"
 #include "QintorApp.h"
@@ -126,6 +127,13 @@ bool CMainFrame::RouteCommand(UINT nId) {
     }
   // the formula dialogs' commands (32921)
   if (auto command = GetFormulaHooks().pfnCommand; command && command(m_hWnd, nId)) return true;
+  // the block and merch dialogs (the user-block manager, the column settings, the recent merchs)
+  const T_SelectionHooks& selection = GetSelectionHooks();
+  if (nId == kCmdShowRecentMerch) {
+    if (selection.pfnShowRecent) selection.pfnShowRecent(this, &m_pRecentMerchDlg);
+    return true;
+  }
+  if (selection.pfnFrameCommand && selection.pfnFrameCommand(m_hWnd, nId)) return true;
   // the radar's commands (46021, 46022) and the other calculators'
   if (auto command = GetMonitorHooks().pfnCommand) return command(m_hWnd, nId);
   return false;

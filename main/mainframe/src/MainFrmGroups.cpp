@@ -8,6 +8,7 @@
 #include "IoViewManager.h"
 #include "MPIChildFrame.h"
 #include "MainFrm.h"
+#include "SelectionHooks.h"
 #include "Merch.h"
 #include "MessageBoxFront.h"
 #include "QintorView.h"
@@ -225,7 +226,12 @@ void CMainFrame::AddRecentMerch(CMerch* pMerch) {
   entry.m_pMerch = pMerch;
   m_recentMerchs.InsertAt(0, entry);
   while (m_recentMerchs.GetSize() > 10) m_recentMerchs.RemoveAt(10);
-  if (m_pRecentMerchDlg && IsLive(m_pRecentMerchDlg)) m_pRecentMerchDlg->Invalidate();
+  if (m_pRecentMerchDlg && IsLive(m_pRecentMerchDlg)) {
+    if (auto changed = GetSelectionHooks().pfnRecentChanged)
+      changed(m_pRecentMerchDlg);
+    else
+      m_pRecentMerchDlg->Invalidate();
+  }
 }
 
 void CMainFrame::GetRecentMerchs(CArray<T_RecentMerch>& aOut) {

@@ -8,6 +8,7 @@
 #include "Language.h"
 #include "MPIChildFrame.h"
 #include "MainFrm.h"
+#include "SelectionHooks.h"
 #include "Merch.h"
 #include "MessageBoxFront.h"
 #include "UtilTool.h"
@@ -286,6 +287,9 @@ bool OnBlockCommand(CIoViewBase* pView, UINT nId) {
   if (!last) return true;
   CArray<CMerch*, CMerch*> merchs;
   for (INT_PTR i = 0; i < selected.GetSize(); ++i) merchs.Add(selected[i]);
+  // the block choice and the removal from blocks are the block dialogs'
+  if (nId == 35148 || nId == 35149)
+    if (auto command = GetSelectionHooks().pfnMerchsCommand; command && command(nId, merchs, pView)) return true;
   CUserBlockManager* blocks = CUserBlockManager::Instance();
   const CString name = CUtilTool::GetInistance().GetMerchNameUseLanguage(*last);
   CString message;

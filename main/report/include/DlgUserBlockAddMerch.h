@@ -27,6 +27,7 @@ class CDlgUserBlockAddMerch : public CDialog {
 
   void FillMerchList();
   CListCtrl& GetList() { return m_List; }
+  HWND GetOpenedSpirit() const { return m_hSpirit; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -46,6 +47,7 @@ class CDlgUserBlockAddMerch : public CDialog {
 
   CString m_StrBlockName;
   CMerchManager* m_pMerchs = nullptr;
+  HWND m_hSpirit = nullptr;  // the spirit "添加" opened
   CImageList m_Images;
   CListCtrl m_List;
 };

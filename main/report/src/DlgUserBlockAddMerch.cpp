@@ -73,7 +73,11 @@ void CDlgUserBlockAddMerch::OnAddMerch() {
   GetClientRect(&client);
   ClientToScreen(&client);
   host->ShowKeySpirit(CRect(client.right - 1, client.bottom + 1, client.right - 1, client.bottom + 1), nullptr, this, 0);
-  if (IKeySpirit* spirit = host->GetOpenKeySpirit()) spirit->SetCloseOnChoose(FALSE);
+  m_hSpirit = nullptr;
+  if (IKeySpirit* spirit = host->GetOpenKeySpirit()) {
+    spirit->SetCloseOnChoose(FALSE);
+    m_hSpirit = spirit->GetSpiritHwnd();
+  }
   host->SetKeySpiritTarget(this, 6);
 }
 
@@ -112,7 +116,12 @@ void CDlgUserBlockAddMerch::OnDeleteMerch() {
     if (auto* m = reinterpret_cast<CMerch*>(m_List.GetItemData(i))) merchs.Add(m);
   }
   if (rows.empty()) return;
-  if (merchs.GetSize() > 0) CUserBlockManager::Instance()->DelMerchFromUserBlock(merchs, m_StrBlockName, 1, true, true);
+  // refused: the list shows the block as the block services keep it
+  if (merchs.GetSize() > 0 &&
+      !CUserBlockManager::Instance()->DelMerchFromUserBlock(merchs, m_StrBlockName, 1, true, true)) {
+    FillMerchList();
+    return;
+  }
   const int last = rows.back();
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) m_List.DeleteItem(*it);
   if (m_List.GetItemCount() > 0) SelectRow(std::min(last, m_List.GetItemCount() - 1));
@@ -131,10 +140,13 @@ void CDlgUserBlockAddMerch::Move(bool bUp) {
   }
   const CString text = m_List.GetItemText(row, 0);
   auto* merch = reinterpret_cast<CMerch*>(m_List.GetItemData(row));
+  if (!CUserBlockManager::Instance()->ChangeOwnMerchPosition(bUp, m_StrBlockName, merch, true, true, true)) {
+    FillMerchList();
+    return;
+  }
   m_List.DeleteItem(row);
   const int to = m_List.InsertItem(bUp ? row - 1 : row + 1, LgConvertTS(text), kMerchImage);
   m_List.SetItemData(to, reinterpret_cast<DWORD_PTR>(merch));
-  CUserBlockManager::Instance()->ChangeOwnMerchPosition(bUp, m_StrBlockName, merch, true, true, true);
   SelectRow(to);
 }
 
@@ -158,6 +170,12 @@ BOOL CDlgUserBlockAddMerch::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pRes
 }
 
 void CDlgUserBlockAddMerch::OnDestroy() {
+  // the spirit "添加" opened goes with the dialog
+  if (IKeySpiritHost* host = GetKeySpiritHost()) {
+    IKeySpirit* spirit = host->GetOpenKeySpirit();
+    if (m_hSpirit && spirit && spirit->GetSpiritHwnd() == m_hSpirit) ::SendMessageW(m_hSpirit, WM_CLOSE, 0, 0);
+  }
+  m_hSpirit = nullptr;
   if (IKeySpiritHost* host = GetKeySpiritHost()) host->SetKeySpiritTarget(nullptr, 6);
   CDialog::OnDestroy();
 }

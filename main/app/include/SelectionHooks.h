@@ -1,0 +1,29 @@
+// The block and merch dialogs as the main frame and its bars reach them:
+// term_selection installs the hooks when it loads; without them the
+// commands do nothing. UI thread only.
+#pragma once
+
+#include "Containers.h"
+#include "WinDef.h"
+
+class CMerch;
+class CWnd;
+
+struct T_SelectionHooks {
+  // A frame command the frame does not know (the user-block manager 32901,
+  // the column settings 32881): true when taken.
+  bool (*pfnFrameCommand)(HWND hFrame, UINT nId) = nullptr;
+  // The views' "加入自选板块" (35149) and "从板块中删除" (35148) on the merchs
+  // selected in a view: true when taken.
+  bool (*pfnMerchsCommand)(UINT nId, const CArray<CMerch*, CMerch*>& aMerchs, CWnd* pParent) = nullptr;
+  // The frame's recent-merch list changed; pRecent is the open recent window.
+  void (*pfnRecentChanged)(CWnd* pRecent) = nullptr;
+  // The frame's command kCmdShowRecentMerch (the status bar's recent-merch
+  // cell): the recent window opens into *ppSlot when it holds none.
+  void (*pfnShowRecent)(CWnd* pFrame, CWnd** ppSlot) = nullptr;
+  // The status bar's ticker settings, for the bar given.
+  void (*pfnStatusSettings)(CWnd* pStatusBar) = nullptr;
+};
+enum : UINT { kCmdShowRecentMerch = 35171 };
+void SetSelectionHooks(const T_SelectionHooks& Hooks);
+const T_SelectionHooks& GetSelectionHooks();

@@ -1,0 +1,123 @@
+#include "DlgBlockSet.h"
+
+#include "BlockConfig.h"
+#include "BlockManager.h"
+#include "CommonDialogs.h"
+#include "Language.h"
+#include "MessageBoxFront.h"
+#include "PinYin.h"
+#include "ReportScheme.h"
+#include "SelectionCommon.h"
+
+// clang-format off
+BEGIN_MESSAGE_MAP(CDlgBlockSet, CDialogEx)
+  ON_EN_CHANGE(CDlgBlockSet::kIdName, OnNameChanged)
+  ON_BN_CLICKED(CDlgBlockSet::kIdShowColor, OnShowColor)
+  ON_BN_CLICKED(CDlgBlockSet::kIdColor, OnPickColor)
+  ON_WM_DRAWITEM()
+END_MESSAGE_MAP()
+// clang-format on
+
+CDlgBlockSet::CDlgBlockSet(CWnd* pParent) : CDialogEx(IDD, pParent) {}
+
+BOOL CDlgBlockSet::OnInitDialog() {
+  CDialogEx::OnInitDialog();
+  CLanguage::GetInistance().TranslateDialog(m_hWnd, u"171");
+  m_StrOldName = m_StrName;
+  m_bSettingHotKey = true;
+  SetDlgItemText(kIdName, m_StrName);
+  SetDlgItemText(kIdHotKey, m_StrHotKey);
+  m_bSettingHotKey = false;
+  m_clrPicked = m_clrBlock == kNoColor ? 11755318u : m_clrBlock;
+  CheckDlgButton(kIdShowColor, m_clrBlock == kNoColor ? BST_UNCHECKED : BST_CHECKED);
+  ShowColorState();
+  if (auto* heads = static_cast<CListBox*>(GetDlgItem(kIdHeads))) {
+    CReportScheme* scheme = CReportScheme::Instance();
+    for (int i = 0; i < scheme->GetValiateReportHeads(); ++i) heads->AddString(LgConvertTS(scheme->GetReportTypeCnName(i)));
+    heads->SetCurSel(m_iHead >= 0 && m_iHead < heads->GetCount() ? m_iHead : 0);
+  }
+  return TRUE;
+}
+
+void CDlgBlockSet::ShowColorState() {
+  if (CWnd* swatch = GetDlgItem(kIdColor)) {
+    swatch->EnableWindow(IsDlgButtonChecked(kIdShowColor) == BST_CHECKED);
+    swatch->Invalidate();
+  }
+}
+
+void CDlgBlockSet::OnShowColor() { ShowColorState(); }
+
+void CDlgBlockSet::OnPickColor() {
+  CColorDialog dlg(m_clrPicked, CC_FULLOPEN, this);
+  if (dlg.DoModal() != IDOK) return;
+  m_clrPicked = dlg.GetColor() & 0xFFFFFF;
+  ShowColorState();
+}
+
+void CDlgBlockSet::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {
+  if (nIDCtl != static_cast<int>(kIdColor) || !lpDrawItemStruct) {
+    CDialogEx::OnDrawItem(nIDCtl, lpDrawItemStruct);
+    return;
+  }
+  CDC* dc = CDC::FromHandle(lpDrawItemStruct->hDC);
+  CRect rc(lpDrawItemStruct->rcItem);
+  const bool on = IsDlgButtonChecked(kIdShowColor) == BST_CHECKED;
+  dc->FillSolidRect(&rc, on ? m_clrPicked : GetSysColor(COLOR_BTNFACE));
+  dc->Draw3dRect(&rc, RGB(128, 128, 128), RGB(128, 128, 128));
+}
+
+void CDlgBlockSet::OnNameChanged() {
+  if (m_bSettingHotKey) return;
+  CString name;
+  GetDlgItemText(kIdName, name);
+  CString initials = ConvertHZToPY(name);
+  initials.MakeLower();
+  m_bSettingHotKey = true;
+  SetDlgItemText(kIdHotKey, initials);
+  m_bSettingHotKey = false;
+}
+
+CString CDlgBlockSet::CheckName(const CString& StrName, const CString& StrHotKey) const {
+  CLanguage& lang = CLanguage::GetInistance();
+  if (StrName.IsEmpty() || StrHotKey.IsEmpty())
+    return lang.TranslateText(u"DlgBlockSet_0_0", u"名称或快捷键不能为空.");
+  if (StrName.GetLength() > kMaxNameLength) return lang.TranslateText(u"DlgBlockSet_0_1", u"名称过长");
+  const CString stored = lang.ConvertTS(StrName, true);
+  if (CBlockConfig* config = CBlockConfig::Instance()) {
+    CArray<int, int> ids;
+    config->GetCollectionIdArray(ids);
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+      CBlockCollection* group = config->GetBlockCollectionById(ids[i]);
+      if (!group || group->IsUserBlockCollection()) continue;
+      CArray<CBlockLikeMarket*, CBlockLikeMarket*> blocks;
+      group->GetValidBlocks(blocks);
+      for (INT_PTR b = 0; b < blocks.GetSize(); ++b)
+        if (blocks[b] && blocks[b]->m_blockInfo.m_StrBlockName == stored)
+          return CString(u"与 [") + LgConvertTS(group->m_StrName) + u"] [" + StrName + u"] 重复,不能添加.";
+    }
+  }
+  const bool own = m_bModify && stored == lang.ConvertTS(m_StrOldName, true);
+  if (!own && CUserBlockManager::Instance()->GetBlock(stored))
+    return lang.TranslateText(u"DlgBlockSet_0_2", u"与已有板块名称重复.");
+  return CString();
+}
+
+void CDlgBlockSet::OnOK() {
+  CString name, hotKey;
+  GetDlgItemText(kIdName, name);
+  GetDlgItemText(kIdHotKey, hotKey);
+  const CString refusal = CheckName(name, hotKey);
+  if (!refusal.IsEmpty()) {
+    LgMessageBox(refusal, selection::AppName(), MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  m_StrName = name;
+  m_StrHotKey = hotKey;
+  m_clrBlock = IsDlgButtonChecked(kIdShowColor) == BST_CHECKED ? m_clrPicked : kNoColor;
+  if (auto* heads = static_cast<CListBox*>(GetDlgItem(kIdHeads))) {
+    const int sel = heads->GetCurSel();
+    if (sel >= 0) m_iHead = sel;
+  }
+  CDialogEx::OnOK();
+}

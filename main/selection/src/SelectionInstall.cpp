@@ -1,0 +1,124 @@
+#include "SelectionInstall.h"
+
+#include "BlockManager.h"
+#include "DlgAddToBlock.h"
+#include "DlgRecentMerch.h"
+#include "DlgRemoveFromBlock.h"
+#include "DlgSetMerch.h"
+#include "DlgStatusSetting.h"
+#include "DlgUserBlockManager.h"
+#include "IoViewReport.h"
+#include "Language.h"
+#include "MainFrm.h"
+#include "Merch.h"
+#include "MessageBoxFront.h"
+#include "SelectionHooks.h"
+#include "StatusBarEx.h"
+#include "UtilTool.h"
+
+namespace {
+
+std::function<INT_PTR(CDialog&)>& Runner() {
+  static std::function<INT_PTR(CDialog&)> s_fn;
+  return s_fn;
+}
+
+constexpr UINT kCmdUserBlockManager = 32901;
+constexpr UINT kCmdColumnSettings = 32881;
+constexpr UINT kCmdAddToBlock = 35149;
+constexpr UINT kCmdRemoveFromBlock = 35148;
+
+bool SelectionFrameCommand(HWND hFrame, UINT nId) {
+  if (nId == kCmdUserBlockManager) {
+    CDlgUserBlockManager dlg(CWnd::FromHandle(hFrame));
+    RunSelectionDialog(dlg);
+    return true;
+  }
+  if (nId == kCmdColumnSettings) {
+    CDlgSetMerch dlg(nullptr);
+    RunSelectionDialog(dlg);
+    return true;
+  }
+  return false;
+}
+
+bool SelectionMerchsCommand(UINT nId, const CArray<CMerch*, CMerch*>& aMerchs, CWnd* pParent) {
+  if (nId != kCmdAddToBlock && nId != kCmdRemoveFromBlock) return false;
+  if (aMerchs.GetSize() == 0 || !aMerchs[aMerchs.GetSize() - 1]) return true;
+  CUserBlockManager* blocks = CUserBlockManager::Instance();
+  if (nId == kCmdAddToBlock) {
+    CDlgAddToBlock dlg(pParent);
+    if (RunSelectionDialog(dlg) != IDOK || dlg.m_StrChosen.IsEmpty()) return true;
+    if (blocks->AddMerchsToUserBlock(aMerchs, dlg.m_StrChosen, true, true, true) <= 0) {
+      CString message;
+      message.Format(LgConvertTS(u"添加自选[%s]失败."),
+                     CUtilTool::GetInistance().GetMerchNameUseLanguage(*aMerchs[aMerchs.GetSize() - 1]).GetString());
+      LgPromptBox(message, 0);
+    }
+    return true;
+  }
+  CMerch* merch = aMerchs[aMerchs.GetSize() - 1];
+  CDlgRemoveFromBlock dlg(merch, pParent);
+  if (RunSelectionDialog(dlg) != IDOK) return true;
+  // the stored names: the shown ones do not always convert back
+  for (INT_PTR i = 0; i < dlg.m_aResultStored.GetSize(); ++i)
+    blocks->DelMerchFromUserBlock(merch, dlg.m_aResultStored[i], 1, true, true);
+  return true;
+}
+
+void SelectionRecentChanged(CWnd* pRecent) {
+  if (auto* dlg = dynamic_cast<CDlgRecentMerch*>(pRecent); dlg && ::IsWindow(dlg->m_hWnd)) dlg->FillRows();
+}
+
+void SelectionShowRecent(CWnd* pFrame, CWnd** ppSlot) { CDlgRecentMerch::Open(pFrame, ppSlot); }
+
+void SelectionStatusSettings(CWnd* pStatusBar) {
+  auto* bar = dynamic_cast<CStatusBarEx*>(pStatusBar);
+  if (!bar) return;
+  CStatusBarEx::T_TickerMerch current[CStatusBarEx::kTickerCount], defaults[CStatusBarEx::kTickerCount];
+  for (int i = 0; i < CStatusBarEx::kTickerCount; ++i) current[i] = bar->GetTicker(i);
+  CDlgStatusSetting dlg(nullptr);
+  dlg.SetStatusMerchs(current, defaults, bar->GetRotateInterval());
+  if (RunSelectionDialog(dlg) != IDOK) return;
+  int seconds = 1;
+  dlg.GetStatusMerchs(current, seconds);
+  bar->SetRotateInterval(seconds);
+  for (int i = 0; i < CStatusBarEx::kTickerCount; ++i) bar->SetTickerEntry(i, current[i]);
+  if (bar->GetSafeHwnd() && bar->IsStarted())
+    bar->SetTimer(CStatusBarEx::kRotateTimer, static_cast<UINT>(bar->GetRotateInterval()) * 1000u, nullptr);
+}
+
+// The report's road to the user-block manager.
+class CSelectionReportLink : public CReportHostLink {
+ public:
+  void ShowUserBlockManager() override {
+    if (CMainFrame* frame = CMainFrame::GetInstance(); frame && frame->m_hWnd)
+      SelectionFrameCommand(frame->m_hWnd, kCmdUserBlockManager);
+  }
+};
+
+CSelectionReportLink g_ReportLink;
+
+struct CSelectionInstaller {
+  CSelectionInstaller() { InstallSelectionHooks(); }
+};
+CSelectionInstaller g_SelectionInstaller;
+
+}  // namespace
+
+void InstallSelectionHooks() {
+  T_SelectionHooks hooks;
+  hooks.pfnFrameCommand = &SelectionFrameCommand;
+  hooks.pfnMerchsCommand = &SelectionMerchsCommand;
+  hooks.pfnRecentChanged = &SelectionRecentChanged;
+  hooks.pfnShowRecent = &SelectionShowRecent;
+  hooks.pfnStatusSettings = &SelectionStatusSettings;
+  SetSelectionHooks(hooks);
+  // the report's own link answers everything else
+  CReportFrameLink* link = CReportFrameLink::Get();
+  if (!link || link == &CReportHostLink::Instance()) CReportFrameLink::Set(&g_ReportLink);
+}
+
+void SetSelectionDialogRunner(std::function<INT_PTR(CDialog&)> fnRunner) { Runner() = std::move(fnRunner); }
+
+INT_PTR RunSelectionDialog(CDialog& Dlg) { return Runner() ? Runner()(Dlg) : Dlg.DoModal(); }
