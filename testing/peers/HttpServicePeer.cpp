@@ -470,6 +470,7 @@ void HttpServicePeer::Serve(Connection& c) {
     }
     std::string out = "HTTP/1.1 " + std::to_string(ans.status) + " " + Reason(ans.status) + "\r\n";
     if (!ans.contentType.empty()) out += "Content-Type: " + ans.contentType + "\r\n";
+    for (const auto& [name, value] : ans.headers) out += name + ": " + value + "\r\n";
     if (chunked_) {
       out += "Transfer-Encoding: chunked\r\n\r\n";
       for (size_t off = 0; off < ans.body.size(); off += 700) {

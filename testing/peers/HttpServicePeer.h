@@ -45,6 +45,8 @@ struct HttpAnswer {
   int status = 200;
   std::string body;
   std::string contentType = "application/json;charset=UTF-8";
+  // further header lines (a redirect's Location, say)
+  std::vector<std::pair<std::string, std::string>> headers;
 };
 
 class HttpServicePeer : public LoopbackServer {

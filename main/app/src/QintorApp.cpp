@@ -1,4 +1,5 @@
 #include "QintorApp.h"
+#include "WebHooks.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -251,6 +252,8 @@ BOOL CQintorApp::InitInstance() {
 }
 
 int CQintorApp::ExitInstance() {
+  // the embedded browser goes after the main window, before the document
+  if (auto exit = GetWebHooks().pfnAppExit) exit();
   // a start that ended before the main frame (a second instance, a cancelled
   // log-in) exits with 0, not with whatever the last dialog message carried
   if (m_pMainWnd == nullptr) m_msgCur.wParam = 0;

@@ -123,8 +123,8 @@ bool CMainFrame::HandleCaptionCommand(UINT nId) {
         if (GetQintorApp()) RestartToLogin(CString(), false);
         return true;
       case 49011:
-        if (const CString address = CWebUrl(u"alias://appsub_url").GetUrl(); !address.IsEmpty())
-          OpenWebLink(address.GetString());
+        if (const CWebUrl address(u"alias://appsub_url"); address.IsValid())
+          OpenWebLink(address.GetUrl().GetString());
         return true;
       case 49093: ShowOnlineService(); return true;
       case 49007: OnUserButton(); return true;

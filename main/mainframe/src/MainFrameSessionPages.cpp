@@ -82,7 +82,7 @@ bool QueryHasParam(const CString& StrQuery, const CString& StrName) {
 CString NewsBarAddress() {
   CWebUrl url(u"alias://webnewsscroll");
   url.SetQuery(AddOrgWebCodeParams(url.GetQuery(), TRUE), FALSE);
-  return url.GetUrl();
+  return url.IsValid() ? url.GetUrl() : CString();
 }
 [[maybe_unused]] const bool g_bNewsBarAddress = (CCommentStatusBar::SetAddressResolver(&NewsBarAddress), true);
 
@@ -153,11 +153,11 @@ bool CMainFrame::RouteSessionCommand(UINT nId) {
       return true;
     }
     case 2555: {
-      const CString address = CWebUrl(u"alias://download_teamviewer").GetUrl();
-      if (address.IsEmpty())
+      const CWebUrl address(u"alias://download_teamviewer");
+      if (!address.IsValid() || address.GetHost().IsEmpty())
         LgMessageBox(u"没有配置地址!", u"", MB_OK);
       else
-        OpenExternal(address);
+        OpenExternal(address.GetUrl());
       return true;
     }
     case 2553:
@@ -224,7 +224,7 @@ void CMainFrame::ShowUrlInPage(const CString& StrPageName, const CString& StrAdd
 void CMainFrame::OpenStrategyPage(const CString& StrCode) {
   CWebUrl url(u"alias://lianghua");
   url.SetParam(u"strategy_Code", StrCode);
-  if (!url.GetUrl().IsEmpty()) ShowUrlInPage(u"量化策略", url.GetUrl(), true);
+  if (url.IsValid()) ShowUrlInPage(u"量化策略", url.GetUrl(), true);
 }
 
 void CMainFrame::ShowNewsTab(const CString& StrTitle, const CString& StrAddress) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "WebHooks.h"
+
 namespace {
 std::vector<CWebPageWindow*>& WebWindows() {
   static std::vector<CWebPageWindow*> s_windows;
@@ -33,6 +35,12 @@ CWebPageWindow* CWebPageWindow::Open(CWnd* pParent, const CString& StrTitle, con
   w->SetWindowPos(nullptr, std::max(0, (sx - cx) / 2), std::max(0, (sy - cy) / 2), cx, cy,
                   SWP_NOZORDER | SWP_NOACTIVATE);
   w->ShowWindow(SW_SHOW);
+  // the page itself, when the embedded browser is there
+  if (auto make = GetWebHooks().pfnMakeBrowser) {
+    CRect rc;
+    w->GetClientRect(&rc);
+    make(w->m_hWnd, RECT{rc.left, rc.top, rc.right, rc.bottom}, StrAddress);
+  }
   return w;
 }
 

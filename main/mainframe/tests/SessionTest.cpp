@@ -235,7 +235,8 @@ TEST_F(Session, AnUntrustedPageGetsNothingAndATrustedOneGetsTheUserWithoutTheSes
   bridge.AddPage({6, "https://pages.other.test/b", [&](const std::string& s) { other.push_back(s); }});
   EXPECT_EQ(m_pFrame->OnUserInfoChangedMsg(), 0);
   ASSERT_EQ(trusted.size(), 1u);
-  EXPECT_EQ(trusted[0].rfind("receivedNativeUserInfoC({", 0), 0u);
+  EXPECT_EQ(trusted[0].rfind("executeJS('", 0), 0u);
+  EXPECT_NE(trusted[0].find("receivedNativeUserInfoC"), std::string::npos);
   EXPECT_EQ(trusted[0].find(m_gate->GetServiceDispose()->GetSessionCodeUtf8()), std::string::npos);
   EXPECT_TRUE(other.empty());
 }
@@ -660,7 +661,7 @@ TEST_F(Session, AliasesComeFromTheInstallationsAliasFile) {
                                "<Item Name=\"helpCentreTest\" Url=\"https://help.lanmu.test/\"/>"
                                "<Item Name=\"noAddress\"/></UrlAlias></XMLDATA>"));
   EXPECT_EQ(CWebUrl(u"alias://helpCentreTest").GetUrl(), CString(u"https://help.lanmu.test/"));
-  EXPECT_TRUE(CWebUrl(u"alias://noAddress").GetUrl().IsEmpty());
+  EXPECT_FALSE(CWebUrl(u"alias://noAddress").IsValid());
   CUrlAliasConfig::Instance().Reset();
 }
 

@@ -69,7 +69,8 @@ CMarketData::CMarketData() {
 CMarketData::~CMarketData() { Stop(); }
 
 void CMarketData::ReloadSettings() {
-  m_StrBaseUrl = CWebUrl(u"alias://marketData").GetUrl();
+  const CWebUrl base(u"alias://marketData");
+  m_StrBaseUrl = base.IsValid() ? base.GetUrl() : CString();
   if (!m_StrBaseUrl.IsEmpty() && m_StrBaseUrl.Right(1) != u"/") m_StrBaseUrl += u"/";
   int begin = -1, end = -1, frequency = -1;
   if (CSysConfig* config = CSysConfig::Instance()) {

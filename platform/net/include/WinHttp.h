@@ -14,6 +14,10 @@
 // time-out, and every wait for answer bytes against the receive time-out.
 // Defaults: connect 60 s, send 30 s, receive 30 s; 0 or -1 waits without limit.
 //
+// WINHTTP_ACCESS_TYPE_DEFAULT_PROXY takes the system's proxy settings: the
+// environment's http_proxy, https_proxy (all_proxy) and no_proxy; none set:
+// direct.
+//
 // Not supported: asynchronous use (WINHTTP_FLAG_ASYNC, callbacks), automatic
 // proxy discovery (taken as direct), redirects (an answer 3xx is handed out as
 // it is), authentication schemes other than a proxy's Basic.

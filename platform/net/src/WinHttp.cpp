@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,6 +23,7 @@ namespace {
 struct Settings {
   std::string agent;
   std::string proxy;    // curl form ("http://host:port"), empty: direct
+  std::string proxyHttps;  // for https addresses when not empty (the system's proxy settings)
   std::string noProxy;  // curl form, comma separated
   std::string proxyUser;
   std::string proxyPassword;
@@ -411,6 +414,19 @@ HINTERNET WinHttpOpen(LPCWSTR pszAgentW, DWORD dwAccessType, LPCWSTR pszProxyW, 
   qtnet::EnsureCurl();
   auto s = std::make_shared<NetHandle>(NetHandle::Session);
   s->settings.agent = Utf8(pszAgentW);
+  if (dwAccessType == WINHTTP_ACCESS_TYPE_DEFAULT_PROXY) {
+    // the system's proxy: the environment's settings, as the desktop keeps them
+    auto env = [](std::initializer_list<const char*> names) {
+      for (const char* n : names)
+        if (const char* v = std::getenv(n); v && *v) return std::string(v);
+      return std::string();
+    };
+    s->settings.proxy = env({"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"});
+    s->settings.proxyHttps = env({"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"});
+    // loopback never goes through a proxy
+    const std::string bypass = env({"no_proxy", "NO_PROXY"});
+    s->settings.noProxy = (bypass.empty() ? "" : bypass + ",") + "localhost,127.0.0.1,::1";
+  }
   if (dwAccessType == WINHTTP_ACCESS_TYPE_NAMED_PROXY) {
     s->settings.proxy = ProxyFromList(Utf8(pszProxyW));
     s->settings.noProxy = NoProxyFromList(Utf8(pszProxyBypassW));
@@ -505,6 +521,7 @@ BOOL WinHttpSendRequest(HINTERNET hRequest, LPCWSTR lpszHeaders, DWORD dwHeaders
   t->timeouts = st.timeouts;
   curl_easy_setopt(e, CURLOPT_URL, r->url.c_str());
   if (!st.agent.empty()) curl_easy_setopt(e, CURLOPT_USERAGENT, st.agent.c_str());
+  if (!st.proxyHttps.empty() && r->url.rfind("https://", 0) == 0) st.proxy = st.proxyHttps;
   if (!st.proxy.empty()) {
     curl_easy_setopt(e, CURLOPT_PROXY, st.proxy.c_str());
     if (!st.noProxy.empty()) curl_easy_setopt(e, CURLOPT_NOPROXY, st.noProxy.c_str());

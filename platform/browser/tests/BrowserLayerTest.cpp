@@ -1,0 +1,269 @@
+// The browser layer: its values, and real pages from loopback servers in
+// browsers of an offscreen window (native functions, frames and origins,
+// load errors, unknown schemes, pop-ups).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CefApp.h"
+#include "CefClient.h"
+#include "AfxTime.h"
+#include "Clock.h"
+#include "HttpServicePeer.h"
+#include "MessageCore.h"
+#include "TestWaits.h"
+#include "UiPump.h"
+#include "WindowManager.h"
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& pred) {
+  const uint64_t deadline = qtclock::NowMs() + kWait;
+  for (;;) {
+    qtest::PumpMessages(4);
+    if (pred()) return true;
+    if (qtclock::NowMs() >= deadline) return pred();
+    ::Sleep(5);
+  }
+}
+
+TEST(BrowserValues, ListsMenusOriginsAndCommandLines) {
+  CefRefPtr<CefListValue> l = CefListValue::Create();
+  l->SetString(1, "文本");
+  l->SetInt(2, 7);
+  EXPECT_EQ(l->GetSize(), 3u);
+  EXPECT_EQ(l->GetType(0), VTYPE_NULL);
+  EXPECT_EQ(l->GetString(1).ToString(), "文本");
+  EXPECT_EQ(l->GetInt(1), 0);  // another type gives the empty value
+  EXPECT_EQ(l->GetInt(2), 7);
+  EXPECT_EQ(l->GetType(9), VTYPE_INVALID);
+
+  CefRefPtr<CefMenuModel> m = CefMenuModel::Create();
+  m->AddItem(MENU_ID_BACK, "Back");
+  m->AddSeparator();
+  EXPECT_FALSE(m->SetLabel(MENU_ID_RELOAD, "刷新"));
+  EXPECT_TRUE(m->Remove(MENU_ID_BACK));
+  EXPECT_EQ(m->GetCount(), 1);
+  EXPECT_EQ(m->GetTypeAt(0), MENUITEMTYPE_SEPARATOR);
+
+  const std::pair<const char*, const char*> origins[] = {
+      {"http://Quote.Example.test:80/a?b", "http://quote.example.test"},
+      {"https://127.0.0.1:443", "https://127.0.0.1"},
+      {"https://127.0.0.1:8443/x", "https://127.0.0.1:8443"},
+      {"file:///opt/qterm/html/error.html", "file://"},
+      {"http://user@evil.test/", ""},
+      {"tencent://message/", ""},
+  };
+  for (const auto& [url, origin] : origins) EXPECT_EQ(CefOriginOf(url), origin) << url;
+
+  CefRefPtr<CefCommandLine> c = CefCommandLine::CreateCommandLine();
+  const char* argv[] = {"prog", "--show-devtools", "--lang=zh", "plain"};
+  c->InitFromArgv(4, argv);
+  EXPECT_TRUE(c->HasSwitch("show-devtools"));
+  EXPECT_EQ(c->GetSwitchValue("lang").ToString(), "zh");
+  EXPECT_FALSE(c->HasSwitch("plain"));
+}
+
+TEST(BrowserValues, NoSubprocessSwitchMeansNoSubprocess) {
+  char a0[] = "prog";
+  char* argv[] = {a0, nullptr};
+  EXPECT_LT(CefExecuteProcess(CefMainArgs(1, argv), nullptr, nullptr), 0);
+}
+
+// ---- real pages ----
+
+struct T_Message {
+  std::string name, arg0, frameUrl;
+  bool mainFrame = false;
+};
+
+class RenderSide : public CefApp, public CefRenderProcessHandler {
+ public:
+  class Handler : public CefV8Handler {
+   public:
+    bool Execute(const CefString& name, CefRefPtr<CefV8Value>, const CefV8ValueList& args, CefRefPtr<CefV8Value>&,
+                 CefString&) override {
+      CefRefPtr<CefProcessMessage> m = CefProcessMessage::Create(name);
+      m->GetArgumentList()->SetString(0, args.empty() ? CefString() : args[0]->GetStringValue());
+      CefV8Context::GetCurrentContext()->GetBrowser()->SendProcessMessage(PID_BROWSER, m);
+      return true;
+    }
+    IMPLEMENT_REFCOUNTING(Handler);
+  };
+  CefRefPtr<CefRenderProcessHandler> GetRenderProcessHandler() override { return this; }
+  void OnWebKitInitialized() override {
+    CefRegisterExtension("v8/test", "var probe = {}; probe.ping = function(a) { native function Ping(a); return Ping(a); };",
+                         new Handler());
+  }
+  void OnContextCreated(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, CefRefPtr<CefV8Context> context) override {
+    context->GetGlobal()->SetValue("hello", CefV8Value::CreateFunction("hello", new Handler()),
+                                   V8_PROPERTY_ATTRIBUTE_NONE);
+  }
+  IMPLEMENT_REFCOUNTING(RenderSide);
+};
+
+class RecordingClient : public CefClient, public CefLifeSpanHandler, public CefLoadHandler, public CefRequestHandler {
+ public:
+  CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
+  CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
+  CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
+  bool OnProcessMessageReceived(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame, cef_process_id_t,
+                                CefRefPtr<CefProcessMessage> m) override {
+    messages.push_back({m->GetName().ToString(), m->GetArgumentList()->GetString(0).ToString(),
+                        frame ? frame->GetURL().ToString() : "", frame && frame->IsMain()});
+    return true;
+  }
+  bool OnBeforePopup(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, const CefString& url, const CefString&,
+                     cef_window_open_disposition_t, bool, const CefPopupFeatures&, CefWindowInfo&, CefRefPtr<CefClient>&,
+                     CefBrowserSettings&, bool*) override {
+    popups.push_back(url.ToString());
+    return true;
+  }
+  void OnAfterCreated(CefRefPtr<CefBrowser> b) override { browsers.push_back(b); }
+  void OnBeforeClose(CefRefPtr<CefBrowser>) override { ++closed; }
+  void OnLoadEnd(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, int status) override { loadEnds.push_back(status); }
+  void OnLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame, cef_errorcode_t code, const CefString&,
+                   const CefString& url) override {
+    errors.push_back({code, url.ToString()});
+    errorFrames.push_back(frame->GetURL().ToString());
+  }
+  void OnProtocolExecution(CefRefPtr<CefBrowser>, const CefString& url, bool& allow) override {
+    protocols.push_back(url.ToString());
+    allow = false;
+  }
+  std::vector<T_Message> messages;
+  std::vector<std::string> popups, protocols, errorFrames;
+  std::vector<CefRefPtr<CefBrowser>> browsers;
+  std::vector<int> loadEnds;
+  std::vector<std::pair<int, std::string>> errors;
+  int closed = 0;
+  IMPLEMENT_REFCOUNTING(RecordingClient);
+};
+
+LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return ::DefWindowProcW(h, m, w, l); }
+
+class BrowserPages : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static bool s_started = [] {
+      static CefRefPtr<RenderSide> render = new RenderSide();
+      char a0[] = "test";
+      char a1[] = "--type=renderer";
+      char* argv[] = {a0, a1, nullptr};
+      EXPECT_EQ(CefExecuteProcess(CefMainArgs(2, argv), render.get(), nullptr), 0);
+      CefSettings settings;
+      settings.log_severity = LOGSEVERITY_DISABLE;
+      char* none[] = {a0, nullptr};
+      return CefInitialize(CefMainArgs(1, none), settings, nullptr, nullptr);
+    }();
+    ASSERT_TRUE(s_started || CefIsInitialized());
+  }
+  void SetUp() override {
+    ASSERT_TRUE(m_site.Start());
+    ASSERT_TRUE(m_other.Start());
+    const std::string mine = m_site.BaseUrl();
+    CefSetBridgeOrigins([mine] { return std::vector<std::string>{mine}; });
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = PlainProc;
+    wc.lpszClassName = u"BrowserTestParent";
+    ::RegisterClassW(&wc);
+    m_hParent = ::CreateWindowExW(0, u"BrowserTestParent", u"", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(m_hParent, nullptr);
+    m_client = new RecordingClient();
+  }
+  void TearDown() override {
+    if (m_hParent) ::DestroyWindow(m_hParent);
+    WaitFor([&] { return m_client->closed == static_cast<int>(m_client->browsers.size()); });
+    CefSetBridgeOrigins(nullptr);
+  }
+  void Page(const std::string& path, const std::string& html, peers::HttpServicePeer* peer = nullptr) {
+    peers::HttpAnswer a;
+    a.body = html;
+    a.contentType = "text/html;charset=UTF-8";
+    (peer ? peer : &m_site)->SetAnswer(path, a);
+  }
+  CefRefPtr<CefBrowser> Open(const std::string& url) {
+    CefWindowInfo info;
+    info.SetAsChild(m_hParent, RECT{0, 0, 600, 400});
+    EXPECT_TRUE(CefBrowserHost::CreateBrowser(info, m_client.get(), url, CefBrowserSettings(), nullptr));
+    EXPECT_TRUE(WaitFor([&] { return !m_client->browsers.empty(); }));
+    return m_client->browsers.empty() ? nullptr : m_client->browsers[0];
+  }
+  peers::HttpServicePeer m_site, m_other;
+  HWND m_hParent = nullptr;
+  CefRefPtr<RecordingClient> m_client;
+};
+
+TEST_F(BrowserPages, NativeFunctionsReachTheClientFromOwnFramesOnly) {
+  Page("/top.html",
+       "<html><body><script>"
+       "window.addEventListener('message', function (e) { if (e.data && e.data.report) { hello(e.data.report); setTimeout(function () { hello('end'); }, 0); } });"
+       "hello('top'); probe.ping('extension');"
+       "</script><iframe src='/sub.html'></iframe><iframe src='" + m_other.BaseUrl() + "/foreign.html'></iframe>"
+       "</body></html>");
+  Page("/sub.html", "<html><body><script>hello('sub');</script></body></html>");
+  Page("/foreign.html",
+       "<html><body><script>window.top.postMessage({ report: 'foreign ' + typeof hello + ' ' + typeof probe }, '*');"
+       "if (window.__qtermNative) window.__qtermNative('hello', ['forged']);"
+       "window.top.postMessage({ qtermNative: JSON.stringify({ n: 'hello', a: [{ t: 's', v: 'posted' }] }) }, '*');"
+       "</script></body></html>",
+       &m_other);
+  CefRefPtr<CefBrowser> b = Open(m_site.BaseUrl() + "/top.html");
+  ASSERT_TRUE(b);
+  EXPECT_GT(b->GetIdentifier(), 0);
+  // the top page says "end" after the foreign frame's report and attempts
+  ASSERT_TRUE(WaitFor([&] {
+    return std::any_of(m_client->messages.begin(), m_client->messages.end(), [](const T_Message& m) { return m.arg0 == "end"; });
+  }));
+  std::vector<std::string> seen;
+  for (const T_Message& m : m_client->messages) {
+    seen.push_back(m.name + ":" + m.arg0);
+    if (m.arg0 == "top") EXPECT_TRUE(m.mainFrame);
+    if (m.arg0 == "sub") {
+      EXPECT_FALSE(m.mainFrame);
+      EXPECT_EQ(m.frameUrl, m_site.BaseUrl());
+    }
+  }
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"Ping:extension", "hello:end", "hello:foreign undefined undefined",
+                                            "hello:sub", "hello:top"}));
+}
+
+TEST_F(BrowserPages, LoadErrorsAndUnknownSchemesAreReported) {
+  peers::HttpServicePeer gone;
+  ASSERT_TRUE(gone.Start());
+  const std::string closed = gone.BaseUrl() + "/x.html";
+  gone.Stop();
+  Page("/scheme.html", "<html><body><script>location.href = 'tencent://message/?uin=1';</script></body></html>");
+  CefRefPtr<CefBrowser> b = Open(closed);
+  ASSERT_TRUE(b);
+  ASSERT_TRUE(WaitFor([&] { return !m_client->errors.empty(); }));
+  EXPECT_EQ(m_client->errors[0].first, ERR_CONNECTION_REFUSED);
+  EXPECT_EQ(m_client->errors[0].second, closed);
+
+  m_client->errors.clear();
+  m_client->errorFrames.clear();
+  b->GetMainFrame()->LoadURL(m_site.BaseUrl() + "/scheme.html");
+  ASSERT_TRUE(WaitFor([&] { return !m_client->protocols.empty(); }));
+  EXPECT_EQ(m_client->protocols[0], "tencent://message/?uin=1");
+  ASSERT_TRUE(WaitFor([&] { return !m_client->errors.empty(); }));
+  EXPECT_EQ(m_client->errors[0].first, ERR_UNKNOWN_URL_SCHEME);
+  EXPECT_EQ(m_client->errorFrames[0], "tencent://message/?uin=1");
+}
+
+TEST_F(BrowserPages, APopUpAsksTheClientOnceAndOpensNothingWhenRefused) {
+  Page("/opener.html", "<html><body><script>window.open('" + m_site.BaseUrl() + "/news.html?id=3', 'news');</script></body></html>");
+  Page("/news.html", "<html><body>news</body></html>");
+  CefRefPtr<CefBrowser> b = Open(m_site.BaseUrl() + "/opener.html");
+  ASSERT_TRUE(b);
+  ASSERT_TRUE(WaitFor([&] { return !m_client->popups.empty(); }));
+  EXPECT_EQ(m_client->popups, (std::vector<std::string>{m_site.BaseUrl() + "/news.html?id=3"}));
+  EXPECT_EQ(m_client->browsers.size(), 1u);
+  EXPECT_EQ(m_site.Count("/news.html"), 0);
+}
+
+}  // namespace
