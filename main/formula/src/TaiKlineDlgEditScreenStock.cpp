@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 #include "DialogEDITZBGSHS.h"
@@ -24,7 +25,11 @@ namespace {
 constexpr DWORD kPeriodBits[] = {0x1, 0x2, 0x4, 0x8, 0x10, 0x20, 0x2000, 0x4000, 0x40, 0x80, 0x100, 0x200, 0x400, 0x1000};
 constexpr COLORREF kTokenColours[10] = {0xFF0000, 0x009600, 0x000078, 0x0000FF, 0xFFFF00, 0x780000, 0, 0, 0, 0};
 constexpr const char16_t* kTradeOutputs[] = {u"ENTERLONG", u"EXITLONG", u"ENTERSHORT", u"EXITSHORT"};
-constexpr const char16_t* kOldProcProp = u"FormulaEditOldProc";
+// The rich edits' procedures before the upper-casing one, by window.
+std::map<HWND, WNDPROC>& OldProcs() {
+  static std::map<HWND, WNDPROC> s_procs;
+  return s_procs;
+}
 
 CString NoSpaces(const CString& s) {
   CString t = s;
@@ -197,10 +202,11 @@ CString CTaiKlineDlgEditScreenStock::GetFormulaText() const {
 // ---- opening ----
 
 LRESULT CALLBACK CTaiKlineDlgEditScreenStock::FormulaEditWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-  auto old = reinterpret_cast<WNDPROC>(::GetPropW(hWnd, kOldProcProp));
+  auto it = OldProcs().find(hWnd);
+  const WNDPROC old = it == OldProcs().end() ? nullptr : it->second;
   if (uMsg == WM_CHAR && wParam >= 'a' && wParam <= 'z') wParam = wParam - 'a' + 'A';
   if (uMsg == WM_NCDESTROY) {
-    ::RemovePropW(hWnd, kOldProcProp);
+    OldProcs().erase(hWnd);
     if (old) ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
   }
   return old ? ::CallWindowProcW(old, hWnd, uMsg, wParam, lParam) : ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
@@ -243,10 +249,10 @@ BOOL CTaiKlineDlgEditScreenStock::OnInitDialog() {
   static CFont s_font;
   if (!s_font.GetSafeHandle()) s_font.CreateFontIndirect(&lf);
   m_RichEdit.SetFont(&s_font);
-  if (!::GetPropW(m_RichEdit.m_hWnd, kOldProcProp)) {
+  if (!OldProcs().count(m_RichEdit.m_hWnd)) {
     const LONG_PTR old = ::SetWindowLongPtrW(m_RichEdit.m_hWnd, GWLP_WNDPROC,
                                              reinterpret_cast<LONG_PTR>(&CTaiKlineDlgEditScreenStock::FormulaEditWndProc));
-    ::SetPropW(m_RichEdit.m_hWnd, kOldProcProp, reinterpret_cast<HANDLE>(old));
+    OldProcs()[m_RichEdit.m_hWnd] = reinterpret_cast<WNDPROC>(old);
   }
 
   if (!m_bPagesInserted) {
@@ -467,7 +473,8 @@ BOOL CTaiKlineDlgEditScreenStock::TestFormula(BOOL bShowMessage) {
 
   const CString compiled = Lower(text);
   CFormularCompute compute(0, 0, nullptr, compiled);
-  for (int r = 0; r < kRows; ++r) {
+  // a row the check refused is not handed on: its own error stays
+  for (int r = 0; r < kRows && !code; ++r) {
     if (m_aStrParams[r][0].IsEmpty() || m_aStrParams[r][3].IsEmpty()) continue;
     const int added = compute.AddPara(Lower(m_aStrParams[r][0]), TextToFloat(m_aStrParams[r][3]));
     if (added == 1) fail(2011, r, Tr(u"CTaiKlineDlgEditScreenStock_365_0", u"参数个数太多."));

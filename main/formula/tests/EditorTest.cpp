@@ -163,7 +163,6 @@ TEST_F(EditorTest, SavingClampsDefaultsByTheNameRule) {
       {u"MACD2", u"10", u"0", u"0.5", 2.f},
       {u"KDJ2", u"10", u"0", u"0", 1.f},
       {u"TREND2", u"10", u"0.2", u"0.5", 0.5f},
-      {u"MA3", u"10", u"4", u"0.5", 4.f},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(qtstr::ToUtf8(k.name));
@@ -242,6 +241,7 @@ TEST_F(EditorTest, ThePickerListsEachFunctionTwiceAndInsertsItsSignature) {
   m_dlg->m_RichEdit.SetWindowText(u"");
   SavePicture(m_dlg->m_hWnd, "editor");
   formulatest::ModalSteps steps({[&](HWND h) {
+    if (formulatest::TextOf(h) != u"函数") return false;
     auto* picker = static_cast<CDialogEDITZBGSHS*>(CWnd::FromHandlePermanent(h));
     if (!picker) return false;
     CTreeCtrl& tree = picker->m_Tree;

@@ -4,6 +4,7 @@
 
 #include "CommonDialogs.h"
 #include "DlgFormularManager.h"
+#include "Language.h"
 #include "FormulaInstall.h"
 #include "MessageBoxFront.h"
 #include "TextCoding.h"
@@ -86,6 +87,8 @@ void FormulaTest::SetUp() {
   QtClearCommonDialogScript();
   QtClearCommonDialogLog();
   InstallFormulaHooks();
+  m_iLanguageWas = CLanguage::GetInistance().m_iLanguageId;
+  CLanguage::GetInistance().m_iLanguageId = 2052;  // the texts in simplified characters
   Notices().clear();
   SetFormulaNoticeSink(&RecordNotice);
   // a small system store (written through a user-kind store), a modified copy and one user formula
@@ -113,6 +116,7 @@ void FormulaTest::SetUp() {
 
 void FormulaTest::TearDown() {
   SetFormulaNoticeSink(nullptr);
+  CLanguage::GetInistance().m_iLanguageId = m_iLanguageWas;
   CFormulaLib::DelInstance();
   QtClearMessageBoxScript();
   QtClearCommonDialogScript();

@@ -53,6 +53,7 @@ class FormulaTest : public mftest::MainFrameTest {
   bool SavePicture(HWND h, const std::string& name);
 
   std::filesystem::path m_shots;
+  int m_iLanguageWas = -1;
 };
 
 }  // namespace formulatest

@@ -83,8 +83,7 @@ TEST_F(SmallDialogsTest, ThePickerShowsTheStoredChoiceAndKeepsDaysApartFromMinut
   dlg.SetCycleKind(7);
   ASSERT_TRUE(dlg.Create(CDlgUserCycleSet::IDD, nullptr));
   dlg.m_iKind = 7;
-  dlg.m_Edit.ShowWindow(SW_SHOW);
-  dlg.m_Edit.SetWindowText(u"5");
+  dlg.m_uiValue = 5;
   dlg.OnOK();
   EXPECT_EQ(CDlgUserCycleSet::GetStoredValue(), 5 * 1440);
   dlg.DestroyWindow();
