@@ -270,3 +270,28 @@ TEST_F(WebFrame, CommandTableAnswersTheFramesContentsAndFailsTheOthers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WebFrame, BrowserClientAppStartsOnceWithItsSettingsAndSwitches) {
+  const CefSettings s = ClientApp::MakeSettings();
+  EXPECT_EQ(s.browser_subprocess_path.ToString(), "webhost.exe");
+  EXPECT_EQ(s.no_sandbox, 0);  // the sandbox stays on
+  EXPECT_EQ(s.multi_threaded_message_loop, 1);
+  EXPECT_EQ(s.log_severity, LOGSEVERITY_DISABLE);
+  EXPECT_EQ(s.background_color, 0xFF232228u);
+  CefRefPtr<ClientApp> app = new ClientApp();
+  CefRefPtr<CefCommandLine> line = CefCommandLine::CreateCommandLine();
+  app->OnBeforeCommandLineProcessing("renderer", line);
+  std::vector<std::string> switches;
+  for (const auto& [name, value] : line->GetSwitches()) switches.push_back(name.ToString());
+  EXPECT_EQ(switches, (std::vector<std::string>{"no-proxy-server", "process-per-site", "disable-gpu",
+                                                "disable-gpu-compositing"}));  // no plug-in
+  // a second start in the same process starts nothing and leaves the browser running
+  EXPECT_LT(app->Init(nullptr), 0);
+  EXPECT_TRUE(CefIsInitialized());
+  EXPECT_EQ(CWndCef::BrowserColor(Gdiplus::Color(0x28241E)), 0xFF1E2428u);
+  EXPECT_EQ(CWndCef::BrowserColor(Gdiplus::Color(0xFFFFFF)), 0xFFFFFFFFu);
+}
+
+}  // namespace
