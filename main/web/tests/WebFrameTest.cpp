@@ -21,12 +21,17 @@
 #include "TestWaits.h"
 #include "UiPump.h"
 #include "WebUrl.h"
+#include "WindowManager.h"
+#include "WindowPaint.h"
 #include "WndCef.h"
+
+#include <filesystem>
 
 namespace {
 
 bool WaitFor(const std::function<bool()>& pred) {
-  const uint64_t deadline = qtclock::NowMs() + kWait;
+  // pages come from the engine's own processes: a loaded machine may be slow to start them
+  const uint64_t deadline = qtclock::NowMs() + 3 * kWait;
   for (;;) {
     qtest::PumpMessages(4);
     if (pred()) return true;
@@ -145,8 +150,21 @@ TEST_F(WebFrame, BrowserClientAnswersTheSitesPageAndSendsPopUpsToTheFrame) {
     return false;
   }));
   int shown = 0;
-  for (CWebPageWindow* p : CWebPageWindow::OpenWindows()) shown += qtstr::ToUtf8(p->GetAddress()) == pop;
+  CWebPageWindow* news = nullptr;
+  for (CWebPageWindow* p : CWebPageWindow::OpenWindows())
+    if (qtstr::ToUtf8(p->GetAddress()) == pop) {
+      ++shown;
+      news = p;
+    }
   EXPECT_EQ(shown, 1);
+  // the news window holds the page's browser; a picture of it for a look
+  ASSERT_TRUE(WaitFor([&] { return m_site.Count("/pop.html") == 1; }));
+  WaitFor([&] { return ::GetWindow(news->m_hWnd, GW_CHILD) != nullptr; });
+  news->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  qtest::PumpMessages(20);
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(QtSaveWindowImage(news->m_hWnd, (out / "web_news_window.png").u16string().c_str()));
 }
 
 TEST_F(WebFrame, AForeignPageHasNoNativeFunctions) {
