@@ -456,6 +456,8 @@ void BrowserImpl::OnClosed() {
   if (E().renderApp)
     if (auto rh = E().renderApp->GetRenderProcessHandler()) rh->OnBrowserDestroyed(this);
   if (m_page) {
+    // the page may still report while it goes: nothing reaches this browser
+    QObject::disconnect(m_page, nullptr, m_page, nullptr);
     m_page->m_browser = nullptr;
     m_page->deleteLater();  // the channel and bridge go with it
     m_page = nullptr;
@@ -907,9 +909,10 @@ bool CefBrowserHost::CreateBrowser(const CefWindowInfo& windowInfo, CefRefPtr<Ce
       E().browsers.erase(b->m_id);
       return;
     }
+    // the first address goes first: a load the client asks for once told replaces it
+    b->Load(url.empty() ? CefString("about:blank") : url);
     if (b->m_client)
       if (auto h = b->m_client->GetLifeSpanHandler()) h->OnAfterCreated(b.get());
-    if (!b->m_closed) b->Load(url.empty() ? CefString("about:blank") : url);
   });
 }
 

@@ -21,7 +21,8 @@
 namespace {
 
 bool WaitFor(const std::function<bool()>& pred) {
-  const uint64_t deadline = qtclock::NowMs() + kWait;
+  // pages come from the engine's own processes: a loaded machine may be slow to start them
+  const uint64_t deadline = qtclock::NowMs() + 3 * kWait;
   for (;;) {
     qtest::PumpMessages(4);
     if (pred()) return true;

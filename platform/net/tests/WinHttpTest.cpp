@@ -408,3 +408,24 @@ TEST(WinHttpCrackUrl, SplitsHttpAndHttpsAddresses) {
 }
 
 }  // namespace
+
+TEST_F(WinHttpTest, TheDefaultAccessTakesTheSystemsProxyButNotForLoopback) {
+  HttpServicePeer asProxy, direct;
+  ASSERT_TRUE(asProxy.Start());
+  ASSERT_TRUE(direct.Start());
+  setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(asProxy.Port())).c_str(), 1);
+  auto get = [](const char16_t* host, INTERNET_PORT port) {
+    HINTERNET s = WinHttpOpen(u"agent/1.0", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, nullptr, nullptr, 0);
+    HINTERNET c = WinHttpConnect(s, host, port, 0);
+    HINTERNET r = WinHttpOpenRequest(c, u"GET", u"/quotes", nullptr, nullptr, nullptr, 0);
+    const bool ok = WinHttpSendRequest(r, nullptr, 0, nullptr, 0, 0, 0) && WinHttpReceiveResponse(r, nullptr);
+    for (HINTERNET h : {r, c, s}) WinHttpCloseHandle(h);
+    return ok;
+  };
+  EXPECT_TRUE(get(u"quotes.example.invalid", 80));
+  EXPECT_TRUE(get(u"127.0.0.1", direct.Port()));
+  unsetenv("http_proxy");
+  ASSERT_EQ(asProxy.Requests().size(), 1u);
+  EXPECT_EQ(asProxy.Requests()[0].target, "http://quotes.example.invalid/quotes");
+  EXPECT_EQ(direct.Count("/quotes"), 1);
+}

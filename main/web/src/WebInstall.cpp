@@ -1,0 +1,34 @@
+// Loading the library gives the program its embedded browser: the windows of
+// the frame that show pages get a browser (CWndCef), and the program's exit
+// shuts the browser down.
+#include "ClientApp.h"
+#include "WebHooks.h"
+#include "WndCef.h"
+
+namespace {
+
+// A browser window that deletes itself with its window.
+class CHostedWndCef : public CWndCef {
+ protected:
+  void PostNcDestroy() override { delete this; }
+};
+
+HWND MakeBrowser(HWND hParent, const RECT& rc, const CString& StrUrl) {
+  CWnd* parent = CWnd::FromHandle(hParent);
+  if (!parent) return nullptr;
+  auto* w = new CHostedWndCef;
+  w->SetPendingLoad(false);
+  if (!w->CreateCefWnd(0, parent, CRect(rc), StrUrl)) {
+    delete w;
+    return nullptr;
+  }
+  return w->m_hWnd;
+}
+
+void AppExit() { ClientApp::Shutdown(); }
+
+struct CWebInstaller {
+  CWebInstaller() { SetWebHooks({&AppExit, &MakeBrowser}); }
+} g_webInstaller;
+
+}  // namespace

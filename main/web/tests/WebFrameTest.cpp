@@ -1,0 +1,315 @@
+// The embedded browser in the running terminal: browser windows of the main
+// frame logged in to the loopback quote server, pages of the installation's
+// own site and of a foreign one, the frame's command table over the bridge,
+// pop-ups to the frame, load errors, the context menu and what pages may
+// not do.
+#include <gtest/gtest.h>
+
+#include <json/json.h>
+
+#include "AfxTime.h"
+#include "ClientApp.h"
+#include "ClientHandler.h"
+#include "Clock.h"
+#include "HttpServicePeer.h"
+#include "MainFrameTestSupport.h"
+#include "MainFrm.h"
+#include "NativeCallDispatcher.h"
+#include "QintorApp.h"
+#include "QuoteServer.h"
+#include "SessionWindows.h"
+#include "TestWaits.h"
+#include "UiPump.h"
+#include "WebUrl.h"
+#include "WindowManager.h"
+#include "WindowPaint.h"
+#include "WndCef.h"
+
+#include <filesystem>
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& pred) {
+  // pages come from the engine's own processes: a loaded machine may be slow to start them
+  const uint64_t deadline = qtclock::NowMs() + 3 * kWait;
+  for (;;) {
+    qtest::PumpMessages(4);
+    if (pred()) return true;
+    if (qtclock::NowMs() >= deadline) return pred();
+    ::Sleep(5);
+  }
+}
+
+std::string Decode(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size()) {
+      out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += s[i] == '+' ? ' ' : s[i];
+    }
+  }
+  return out;
+}
+
+class CTestCef : public CWndCef {};
+
+class WebFrame : public mftest::MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    ASSERT_TRUE(m_quotes.Start());
+    ASSERT_TRUE(m_site.Start());
+    ASSERT_TRUE(m_other.Start());
+    ASSERT_TRUE(qtest::WriteFile(InstallDir() / "config" / "urlconfig.xml",
+                                 "<?xml version=\"1.0\" encoding=\"utf-8\"?><XMLDATA><UrlAlias>"
+                                 "<Item Name=\"newsInfo\" Url=\"" + m_site.BaseUrl() + "/news.html\"/>"
+                                 "</UrlAlias></XMLDATA>"));
+    CUrlAliasConfig::Instance().Reset();
+    ASSERT_TRUE(CreateLoggedInFrame(m_quotes));
+    m_pFrame->StartSession();
+    ASSERT_TRUE(EnsureBrowserStarted());
+  }
+  void TearDown() override {
+    for (CWebPageWindow* w : CWebPageWindow::OpenWindows()) w->DestroyWindow();
+    for (auto& w : m_windows)
+      if (w->GetSafeHwnd()) w->DestroyWindow();
+    WaitFor([] { return true; });
+    m_windows.clear();
+    CNativeCallDispatcher::ClearInstance();
+    CUrlAliasConfig::Instance().Reset();
+    MainFrameTest::TearDown();
+  }
+  void Page(peers::HttpServicePeer& peer, const std::string& path, const std::string& body) {
+    peers::HttpAnswer a;
+    a.body = "<html><body>" + body + "</body></html>";
+    a.contentType = "text/html;charset=UTF-8";
+    peer.SetAnswer(path, a);
+  }
+  // A browser window of the frame; nullptr when it made none.
+  CWndCef* Open(const CString& StrUrl, bool bWaitForBrowser = true) {
+    auto w = std::make_unique<CTestCef>();
+    if (!w->CreateCefWnd(4100 + static_cast<UINT>(m_windows.size()), m_pFrame, CRect(0, 0, 500, 300), StrUrl))
+      return nullptr;
+    CWndCef* p = w.get();
+    m_windows.push_back(std::move(w));
+    if (bWaitForBrowser && !WaitFor([&] { return p->GetBrowserId() > 0; })) return nullptr;
+    return p;
+  }
+  // The reports a page sent back (its "/report?r=" requests), decoded.
+  static std::vector<std::string> Reports(const peers::HttpServicePeer& peer) {
+    std::vector<std::string> out;
+    for (const peers::HttpRequest& r : peer.Requests())
+      if (r.path == "/report") out.push_back(Decode(r.target.substr(r.target.find("?r=") + 3)));
+    return out;
+  }
+  static constexpr char kReporter[] =
+      "<script>function report(t) { new Image().src = '/report?r=' + encodeURIComponent(t); }"
+      "function executeJSCallback(reply) { report(reply); }</script>";
+
+  peers::QuoteServer m_quotes;
+  peers::HttpServicePeer m_site, m_other;
+  std::vector<std::unique_ptr<CWndCef>> m_windows;
+};
+
+TEST_F(WebFrame, BrowserClientAnswersTheSitesPageAndSendsPopUpsToTheFrame) {
+  Page(m_site, "/news.html",
+       std::string(kReporter) +
+           "<script>executeNative(JSON.stringify({ id: '7', payload: { command: 'msg', content: 'SkinFaceConfig',"
+           " params: {} } }));"
+           "executeNative(JSON.stringify({ id: '8', payload: { command: 'msg', content: 'GetUser', params: {} } }));"
+           "window.open('/pop.html?id=3', '要闻');</script>");
+  Page(m_site, "/pop.html", "pop");
+  CWndCef* w = Open(u"alias://newsInfo");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(CCefListener::Instance().FindByBrowserId(w->GetBrowserId()), w);
+  ASSERT_TRUE(WaitFor([&] { return Reports(m_site).size() >= 2; })) << [&] {
+    std::string t;
+    for (const peers::HttpRequest& r : m_site.Requests()) t += r.target + "\n";
+    return t + qtstr::ToUtf8(w->GetPageUrl());
+  }();
+  for (const std::string& text : Reports(m_site)) {
+    Json::Value reply;
+    ASSERT_TRUE(Json::Reader().parse(text, reply)) << text;
+    const Json::Value& result = reply["payload"]["result"];
+    EXPECT_EQ(result["code"].asInt(), 0) << text;
+    EXPECT_EQ(result["browerIndentifier"].asInt(), w->GetBrowserId());
+    if (reply["id"].asString() == "7") EXPECT_EQ(result["data"].asString(), GetWebThemeJson());
+    if (reply["id"].asString() == "8") {
+      Json::Value user;
+      ASSERT_TRUE(Json::Reader().parse(result["data"].asString(), user));
+      EXPECT_EQ(user["sessionCode"].asString(), "");  // the session code stays in the terminal
+    }
+  }
+  // the pop-up went to the frame, which showed it once as a news window
+  const std::string pop = m_site.BaseUrl() + "/pop.html?id=3";
+  ASSERT_TRUE(WaitFor([&] {
+    for (CWebPageWindow* p : CWebPageWindow::OpenWindows())
+      if (qtstr::ToUtf8(p->GetAddress()) == pop) return true;
+    return false;
+  }));
+  int shown = 0;
+  CWebPageWindow* news = nullptr;
+  for (CWebPageWindow* p : CWebPageWindow::OpenWindows())
+    if (qtstr::ToUtf8(p->GetAddress()) == pop) {
+      ++shown;
+      news = p;
+    }
+  EXPECT_EQ(shown, 1);
+  // the news window holds the page's browser; a picture of it for a look
+  ASSERT_TRUE(WaitFor([&] { return m_site.Count("/pop.html") == 1; }));
+  WaitFor([&] { return ::GetWindow(news->m_hWnd, GW_CHILD) != nullptr; });
+  news->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  qtest::PumpMessages(20);
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(QtSaveWindowImage(news->m_hWnd, (out / "web_news_window.png").u16string().c_str()));
+}
+
+TEST_F(WebFrame, AForeignPageHasNoNativeFunctions) {
+  Page(m_other, "/ad.html",
+       std::string(kReporter) + "<script>report(typeof executeNative + ' ' + typeof ReLoginPC);</script>");
+  CWndCef* w = Open(qtstr::FromUtf8(m_other.BaseUrl() + "/ad.html"));
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return !Reports(m_other).empty(); }));
+  EXPECT_EQ(Reports(m_other)[0], "undefined undefined");
+  // and the bridge refuses its requests, should one come
+  std::string result;
+  EXPECT_FALSE(CNativeCallDispatcher::Instance().Call(w->GetBrowserId(), m_other.BaseUrl() + "/ad.html", "msg",
+                                                      "SkinFaceConfig", "{}", result));
+}
+
+TEST_F(WebFrame, WndCefLoadsWhatItIsToldAndShowsTheErrorPageOnFailures) {
+  Page(m_site, "/later.html", "later");
+  CWndCef* w = Open(CString(), false);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->GetPageUrl(), CString(u"about:blank"));
+  EXPECT_EQ(w->GetBrowserId(), -1);  // until the browser exists
+  w->SetPendingLoad(true);
+  w->LoadUrl(qtstr::FromUtf8(m_site.BaseUrl() + "/later.html"));
+  ASSERT_TRUE(WaitFor([&] { return m_site.Count("/later.html") == 1; }));
+  EXPECT_GT(w->GetBrowserId(), 0);
+
+  CefRefPtr<ClientHandler> client = w->GetClient();
+  CefRefPtr<CefBrowser> b = client->GetMainBrowser();
+  ASSERT_TRUE(b);
+  const std::string error = ClientHandler::ErrorPageUrl().ToString();
+  client->OnLoadError(b, b->GetMainFrame(), ERR_NAME_NOT_RESOLVED, "net::ERR_NAME_NOT_RESOLVED", "http://gone.invalid/");
+  EXPECT_TRUE(WaitFor([&] { return b->GetMainFrame()->GetURL().ToString() == error; }));
+  w->LoadUrl(qtstr::FromUtf8(m_site.BaseUrl() + "/later.html"));
+  ASSERT_TRUE(WaitFor([&] { return m_site.Count("/later.html") == 2; }));
+  client->OnLoadError(b, b->GetMainFrame(), ERR_ABORTED, "", "");  // an aborted load keeps the page
+  peers::HttpServicePeer gone;
+  ASSERT_TRUE(gone.Start());
+  const std::string closed = gone.BaseUrl() + "/x.html";
+  gone.Stop();
+  w->LoadUrl(qtstr::FromUtf8(closed));
+  EXPECT_TRUE(WaitFor([&] { return b->GetMainFrame()->GetURL().ToString() == error; }));
+}
+
+TEST_F(WebFrame, BrowserClientKeepsPagesFromWhatTheyMayNotDo) {
+  CefRefPtr<ClientHandler> client = new ClientHandler(nullptr);
+  // bridge messages
+  CefRefPtr<CefProcessMessage> empty = CefProcessMessage::Create("executeNative");
+  EXPECT_FALSE(client->OnProcessMessageReceived(nullptr, nullptr, PID_RENDERER, empty));
+  EXPECT_TRUE(client->OnProcessMessageReceived(nullptr, nullptr, PID_RENDERER, CefProcessMessage::Create("TradeLogin")));
+  EXPECT_FALSE(client->OnProcessMessageReceived(nullptr, nullptr, PID_RENDERER, CefProcessMessage::Create("OpenAccount")));
+  // the context menu
+  CefRefPtr<CefMenuModel> model = CefMenuModel::Create();
+  model->AddItem(MENU_ID_BACK, "Back");
+  model->AddItem(MENU_ID_FORWARD, "Forward");
+  model->AddSeparator();
+  model->AddItem(MENU_ID_PRINT, "Print...");
+  model->AddItem(MENU_ID_VIEW_SOURCE, "View Source");
+  client->OnBeforeContextMenu(nullptr, nullptr, CefContextMenuParams::Create(CM_TYPEFLAG_PAGE, 0, 0, ""), model);
+  std::vector<std::string> items;
+  for (int i = 0; i < model->GetCount(); ++i) items.push_back(std::to_string(model->GetCommandIdAt(i)) + model->GetLabelAt(i).ToString());
+  EXPECT_EQ(items, (std::vector<std::string>{"-1", "131打印", "-1", "26503刷新"}));
+  // quota, geolocation, other programs, download names
+  struct CRequestAnswer : CefRequestCallback {
+    void Continue(bool allow) override { answer = allow ? 1 : 0; }
+    void Cancel() override { answer = 0; }
+    int answer = -1;
+    IMPLEMENT_REFCOUNTING(CRequestAnswer);
+  };
+  CefRefPtr<CRequestAnswer> quota = new CRequestAnswer();
+  EXPECT_TRUE(client->OnQuotaRequest(nullptr, "https://x.test", 20971520, quota.get()));
+  EXPECT_EQ(quota->answer, 1);
+  EXPECT_TRUE(client->OnQuotaRequest(nullptr, "https://x.test", 20971521, quota.get()));
+  EXPECT_EQ(quota->answer, 0);
+  struct CGeoAnswer : CefGeolocationCallback {
+    void Continue(bool allow) override { answer = allow ? 1 : 0; }
+    int answer = -1;
+    IMPLEMENT_REFCOUNTING(CGeoAnswer);
+  };
+  CefRefPtr<CGeoAnswer> geo = new CGeoAnswer();
+  EXPECT_TRUE(client->OnRequestGeolocationPermission(nullptr, "https://x.test", 1, geo.get()));
+  EXPECT_EQ(geo->answer, 0);
+  static int s_asked = 0;
+  static bool s_agree = false;
+  ClientHandler::s_pfnConfirmExternal = [](const CefString&) {
+    ++s_asked;
+    return s_agree;
+  };
+  bool allow = true;
+  client->OnProtocolExecution(nullptr, "mailto:a@b.test", allow);
+  EXPECT_FALSE(allow);
+  EXPECT_EQ(s_asked, 0);
+  client->OnProtocolExecution(nullptr, "tencent://message/?uin=1", allow);
+  EXPECT_FALSE(allow);  // the user said no
+  s_agree = true;
+  client->OnProtocolExecution(nullptr, "tencent://message/?uin=1", allow);
+  EXPECT_TRUE(allow);
+  EXPECT_EQ(s_asked, 2);
+  ClientHandler::s_pfnConfirmExternal = nullptr;
+  EXPECT_EQ(ClientHandler::SafeDownloadName(u"../../.config/autostart/x.desktop"), u"x.desktop");
+  EXPECT_EQ(ClientHandler::SafeDownloadName(u"..\\报表.xls"), u"报表.xls");
+  EXPECT_EQ(ClientHandler::SafeDownloadName(u".."), u"download");
+  EXPECT_TRUE(client->OnDragEnter(nullptr, nullptr, DRAG_OPERATION_LINK));
+  EXPECT_FALSE(client->OnDragEnter(nullptr, nullptr, DRAG_OPERATION_COPY));
+}
+
+TEST_F(WebFrame, CommandTableAnswersTheFramesContentsAndFailsTheOthers) {
+  std::vector<std::string> replies;
+  CNativeCallDispatcher& bridge = CNativeCallDispatcher::Instance();
+  bridge.AddPage({21, m_site.BaseUrl() + "/news.html", [&](const std::string& s) { replies.push_back(s); }});
+  const std::string page = m_site.BaseUrl() + "/news.html";
+  bridge.HandleNativeCall("{\"id\":\"1\",\"payload\":{\"command\":\"msg\",\"content\":\"BrowerIdentifier\",\"params\":{}}}", 21, page);
+  bridge.HandleNativeCall("{\"id\":\"2\",\"payload\":{\"command\":\"msg\",\"content\":\"NoSuchThing\",\"params\":{}}}", 21, page);
+  bridge.HandleNativeCall("{\"id\":\"3\",\"payload\":{\"command\":\"msg\",\"content\":\"OpenTrendPgf\",\"params\":{\"merchCode\":5}}}", 21, page);
+  ASSERT_TRUE(WaitFor([&] { return replies.size() == 3; }));
+  EXPECT_NE(replies[0].find("\\\"code\\\":0"), std::string::npos) << replies[0];
+  EXPECT_NE(replies[1].find("\\\"code\\\":-1"), std::string::npos) << replies[1];
+  EXPECT_NE(replies[1].find("处理失败"), std::string::npos);
+  EXPECT_NE(replies[2].find("\\\"code\\\":-1"), std::string::npos);  // a key of the wrong type
+  m_pFrame->StartSession();  // registered again: still one entry
+  EXPECT_TRUE(bridge.IsRegistered("msg", "GetUser"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WebFrame, BrowserClientAppStartsOnceWithItsSettingsAndSwitches) {
+  const CefSettings s = ClientApp::MakeSettings();
+  EXPECT_EQ(s.browser_subprocess_path.ToString(), "webhost.exe");
+  EXPECT_EQ(s.no_sandbox, 0);  // the sandbox stays on
+  EXPECT_EQ(s.multi_threaded_message_loop, 1);
+  EXPECT_EQ(s.log_severity, LOGSEVERITY_DISABLE);
+  EXPECT_EQ(s.background_color, 0xFF232228u);
+  CefRefPtr<ClientApp> app = new ClientApp();
+  CefRefPtr<CefCommandLine> line = CefCommandLine::CreateCommandLine();
+  app->OnBeforeCommandLineProcessing("renderer", line);
+  std::vector<std::string> switches;
+  for (const auto& [name, value] : line->GetSwitches()) switches.push_back(name.ToString());
+  EXPECT_EQ(switches, (std::vector<std::string>{"no-proxy-server", "process-per-site", "disable-gpu",
+                                                "disable-gpu-compositing"}));  // no plug-in
+  // a second start in the same process starts nothing and leaves the browser running
+  EXPECT_LT(app->Init(nullptr), 0);
+  EXPECT_TRUE(CefIsInitialized());
+  EXPECT_EQ(CWndCef::BrowserColor(Gdiplus::Color(0x28241E)), 0xFF1E2428u);
+  EXPECT_EQ(CWndCef::BrowserColor(Gdiplus::Color(0xFFFFFF)), 0xFFFFFFFFu);
+}
+
+}  // namespace
