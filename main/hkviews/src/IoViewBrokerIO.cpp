@@ -422,7 +422,8 @@ BOOL CIoViewBrokerIO::PreTranslateMessage(MSG* pMsg) {
 BOOL CIoViewBrokerIO::TestKeyDown(UINT nChar, UINT, UINT) {
   if (nChar != VK_F1 && nChar != VK_HOME && nChar != VK_END) return FALSE;
   // the view manager offers each key twice: one press acts once
-  const MSG* cur = AfxGetCurrentMessage();
+  const MSG* msg = AfxGetCurrentMessage();
+  const MSG* cur = msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && msg->wParam == nChar ? msg : nullptr;
   if (cur && m_LastKey.valid && cur->wParam == m_LastKey.wParam && cur->lParam == m_LastKey.lParam &&
       static_cast<LONG>(cur->time) == m_LastKey.time)
     return TRUE;

@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <chrono>
+#include <thread>
 
 #include "FavBrokerManager.h"
 #include "IoViewTypes.h"
@@ -47,6 +49,15 @@ std::string HKFrame::FavFileText() {
   std::stringstream s;
   s << f.rdbuf();
   return s.str();
+}
+
+bool HKFrame::Until(const std::function<bool()>& pred) {
+  for (int i = 0; i < 6000; ++i) {
+    if (pred()) return true;
+    mftest::Pump(5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return pred();
 }
 
 std::filesystem::path HKFrame::PictureDir() {
