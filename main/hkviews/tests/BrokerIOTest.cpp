@@ -202,6 +202,7 @@ TEST_F(BrokerIO, TheFavouriteDialogRecoloursAndDeletesAndCancelKeepsTheColour) {
   click(0, 3);  // the header row does nothing
   click(1, 0);  // nor does column 0
   EXPECT_EQ(g.GetRowCount(), 3);
+  dlg.ShowWindow(SW_SHOW);
   SavePicture(&dlg, "hkviews_fav_broker_dialog.png");
   click(2, 3);
   click(1, 3);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "Clock.h"
 #include "FavBrokerManager.h"
 #include "IoViewTypes.h"
 #include "Merch.h"
@@ -68,6 +69,11 @@ std::filesystem::path HKFrame::PictureDir() {
 
 void HKFrame::SavePicture(CWnd* pWnd, const char* name) {
   if (!pWnd || !pWnd->GetSafeHwnd()) return;
+  // the change marks of the last fill fade first
+  for (int i = 0; i < 6; ++i) {
+    qtclock::Advance(1000);
+    mftest::Pump(20);
+  }
   pWnd->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   mftest::Pump(50);
   QtSaveWindowImage(pWnd->m_hWnd, (PictureDir() / name).u16string().c_str());
