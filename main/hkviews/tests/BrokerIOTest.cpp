@@ -10,6 +10,7 @@
 #include "DlgBrokerIO.h"
 #include "DlgFavBroker.h"
 #include "FavBrokerManager.h"
+#include "GoldenImage.h"
 #include "HKTestSupport.h"
 #include "HotKey.h"
 #include "IoViewBrokerIO.h"
@@ -134,6 +135,7 @@ TEST_F(BrokerIO, TheWatchWindowIsOpenedOnceByItsCommandAndClosedByEscape) {
   EXPECT_EQ(watch->GetBrokerGrid().GetItemText(0, 0), u"经纪");
   EXPECT_EQ(watch->GetQueueGrid().GetItemText(0, 1), u"卖盘信息(20)");
   SavePicture(first, "hkviews_broker_watch.png");
+  EXPECT_TRUE(qtest::MatchesGolden(PictureDir() / "hkviews_broker_watch.png", "term_hkviews/broker-watch", {16, 400}));
   m_pFrame->SendMessage(WM_COMMAND, 33528, 0);
   EXPECT_EQ(m_pFrame->GetBrokerWatchDlg(), first);
   MSG esc{};
@@ -204,6 +206,7 @@ TEST_F(BrokerIO, TheFavouriteDialogRecoloursAndDeletesAndCancelKeepsTheColour) {
   EXPECT_EQ(g.GetRowCount(), 3);
   dlg.ShowWindow(SW_SHOW);
   SavePicture(&dlg, "hkviews_fav_broker_dialog.png");
+  EXPECT_TRUE(qtest::MatchesGolden(PictureDir() / "hkviews_fav_broker_dialog.png", "term_hkviews/fav-broker-dialog", {16, 400}));
   click(2, 3);
   click(1, 3);
   EXPECT_EQ(g.GetRowCount(), 1) << "only the header row is left";
