@@ -206,7 +206,8 @@ TEST_F(BrokerIO, TheFavouriteDialogRecoloursAndDeletesAndCancelKeepsTheColour) {
   EXPECT_EQ(g.GetRowCount(), 3);
   dlg.ShowWindow(SW_SHOW);
   SavePicture(&dlg, "hkviews_fav_broker_dialog.png");
-  EXPECT_TRUE(qtest::MatchesGolden(PictureDir() / "hkviews_fav_broker_dialog.png", "term_hkviews/fav-broker-dialog", {16, 400}));
+  EXPECT_TRUE(qtest::MatchesGolden(PictureDir() / "hkviews_fav_broker_dialog.png", "term_hkviews/fav-broker-dialog",
+                                   {16, 400}));
   click(2, 3);
   click(1, 3);
   EXPECT_EQ(g.GetRowCount(), 1) << "only the header row is left";

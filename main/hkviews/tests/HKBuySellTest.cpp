@@ -33,7 +33,9 @@ class HKBuySell : public hktest::HKFrame {
     if (!Until([&] { return v->GetCurrentMerch() == m; })) return nullptr;
     v->RequestViewData();
     const int first = bid.empty() ? 0 : (bid[0].kind ? -1 : bid[0].broker);
-    if (!Until([&] { return v->GetBrokerGrid().GetItemData(0, 0) == first && v->GetPriceGrid().GetItemText(0, 2) != u""; }))
+    if (!Until([&] {
+          return v->GetBrokerGrid().GetItemData(0, 0) == first && v->GetPriceGrid().GetItemText(0, 2) != u"";
+        }))
       return nullptr;
     return v;
   }
@@ -64,7 +66,9 @@ class HKBuySell : public hktest::HKFrame {
     hkbroker::SetMenuRunner(nullptr);
     return texts;
   }
-  static bool Has(const std::vector<CString>& v, const CString& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+  static bool Has(const std::vector<CString>& v, const CString& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+  }
 };
 
 TEST_F(HKBuySell, ThePanelShowsBrokerNumbersSpreadMarkersAndEmptiedCells) {
@@ -173,7 +177,8 @@ TEST_F(HKBuySell, TheBrokerWindowOpensOverTheFrameAndTheNameCommandFlipsBothView
   ASSERT_TRUE(dlg->IsWindowVisible());
   CIoViewHKBuySellData* data = dlg->GetView();
   ASSERT_NE(data, nullptr);
-  ASSERT_TRUE(Until([&] { return data->GetCurrentMerch() == Merch(u"00001") && data->GetQueueGrid().GetItemText(0, 0) == u"1001"; }));
+  ASSERT_TRUE(Until(
+      [&] { return data->GetCurrentMerch() == Merch(u"00001") && data->GetQueueGrid().GetItemText(0, 0) == u"1001"; }));
   CRect client, view;
   dlg->GetClientRect(&client);
   data->GetWindowRect(&view);
