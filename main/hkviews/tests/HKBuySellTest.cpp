@@ -254,6 +254,13 @@ TEST_F(HKBuySell, TheDataViewFillsFortyPlacesAndListsABrokersStocksByPolling) {
   qtclock::Advance(7000);
   mftest::Pump(50);
   EXPECT_EQ(m_server.RequestCount(210), after) << "no polling outside broker mode";
+
+  // a broker the table does not describe: empty lists, and the emptied cells forget their stocks
+  v->ShowBrokerStocks(9999);
+  EXPECT_EQ(buy.GetItemText(row, col), u"");
+  EXPECT_EQ(buy.GetItemData(row, col), 0);
+  v->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+  EXPECT_EQ(v->GetBrokerMode(), 1) << "a double click on an emptied cell does nothing";
 }
 
 }  // namespace
