@@ -549,7 +549,7 @@ std::vector<QuoteMarket::SimBrokerGroup> QuoteMarket::BrokerInOut(size_t merch) 
 }
 
 std::vector<std::pair<const SimMerch*, int>> QuoteMarket::BrokerStocks(uint16_t broker, uint16_t market,
-                                                                        int side) const {
+                                                                       int side) const {
   std::vector<std::pair<const SimMerch*, int>> v;
   std::lock_guard<std::mutex> g(lock_);
   for (const SimMerch& m : merchs_) {

@@ -29,7 +29,7 @@ constexpr UINT kInitMerchMessage = WM_USER + 267;  // 1291
 struct T_QueueLayout {
   int iPositions = 10;
   int iRows = 5;
-  int iFirstColumn = 0;  // of the side
+  int iFirstColumn = 0;        // of the side
   bool bAppendBlanks = false;  // two blanks after the ask side's texts
 };
 

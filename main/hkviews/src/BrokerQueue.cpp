@@ -120,8 +120,8 @@ void CUpdateThrottle::Note(CMerch* pMerch) {
 void SetMenuRunner(MenuRunner f) { Runner() = std::move(f); }
 UINT RunMenu(CMenu& Menu, CPoint ptScreen, CWnd* pOwner) {
   if (Runner()) return Runner()(Menu, ptScreen, pOwner);
-  return static_cast<UINT>(Menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_VERTICAL | TPM_RETURNCMD | TPM_NONOTIFY,
-                                               ptScreen.x, ptScreen.y, pOwner));
+  return static_cast<UINT>(
+      Menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_VERTICAL | TPM_RETURNCMD | TPM_NONOTIFY, ptScreen.x, ptScreen.y, pOwner));
 }
 void SetDialogRunner(DialogRunner f) { DlgRunner() = std::move(f); }
 INT_PTR RunDialog(CDialog& Dialog) { return DlgRunner() ? DlgRunner()(Dialog) : Dialog.DoModal(); }

@@ -51,10 +51,9 @@ BOOL CDlgFavBroker::OnInitDialog() {
   m_Grid.SetColumnCount(4);
   m_Grid.SetFixedRowCount(1);
   m_Grid.SetRowCount(1);
-  const CString heads[4] = {lg.TranslateText(u"IoViewSingleReport_2473_1", u"商品"),
-                            lg.TranslateText(u"IoViewSingleReport_2473_2", u"经纪"),
-                            lg.TranslateText(u"IoViewSingleReport_2473_3", u"颜色"),
-                            lg.TranslateText(u"IoViewSingleReport_2473_4", u"删除")};
+  const CString heads[4] = {
+      lg.TranslateText(u"IoViewSingleReport_2473_1", u"商品"), lg.TranslateText(u"IoViewSingleReport_2473_2", u"经纪"),
+      lg.TranslateText(u"IoViewSingleReport_2473_3", u"颜色"), lg.TranslateText(u"IoViewSingleReport_2473_4", u"删除")};
   for (int c = 0; c < 4; ++c) {
     m_Grid.SetItemText(0, c, heads[c]);
     m_Grid.SetItemFont(0, c, &m_Font);

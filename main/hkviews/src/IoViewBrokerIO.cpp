@@ -152,8 +152,7 @@ void CIoViewBrokerIO::RecalcLayout() {
     m_EditSearch.MoveWindow(&m_RectSearch);
   }
   if (m_Grid.GetSafeHwnd()) m_Grid.MoveWindow(&m_RectGrid);
-  if (m_XSBVert.GetSafeHwnd())
-    m_XSBVert.MoveWindow(m_RectGrid.right, m_RectGrid.top, kBarWidth, m_RectGrid.Height());
+  if (m_XSBVert.GetSafeHwnd()) m_XSBVert.MoveWindow(m_RectGrid.right, m_RectGrid.top, kBarWidth, m_RectGrid.Height());
   Invalidate();
 }
 
@@ -259,7 +258,8 @@ LRESULT CIoViewBrokerIO::OnKeySpiritResult(WPARAM wParam, LPARAM) {
   if (!key) return 0;
   LRESULT found = 0;
   CMerch* merch = nullptr;
-  if (CAbsCenterManager* c = GetCenterManager(); c && c->GetMerchManager().FindMerch(key->m_StrKey, key->m_iParam1, merch) && merch) {
+  if (CAbsCenterManager* c = GetCenterManager();
+      c && c->GetMerchManager().FindMerch(key->m_StrKey, key->m_iParam1, merch) && merch) {
     OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrMerchCode, merch);
     found = 1;
   }
@@ -279,7 +279,8 @@ void CIoViewBrokerIO::RequestViewData() {
   CAbsCenterManager* c = GetCenterManager();
   if (!m || !c) return;
   CMmiReqBroker brokers;
-  brokers.m_iBreedId = m->m_pMarket && m->m_pMarket->m_pBreed ? m->m_pMarket->m_pBreed->m_iBreedId : m->m_iMarketId / 1000;
+  brokers.m_iBreedId =
+      m->m_pMarket && m->m_pMarket->m_pBreed ? m->m_pMarket->m_pBreed->m_iBreedId : m->m_iMarketId / 1000;
   brokers.m_iMarketId = m->m_iMarketId;
   c->RequestData(&brokers, -1, 0);
   CMmiReqBrokerInOut inout;
@@ -422,7 +423,9 @@ BOOL CIoViewBrokerIO::PreTranslateMessage(MSG* pMsg) {
 BOOL CIoViewBrokerIO::TestKeyDown(UINT nChar, UINT, UINT) {
   if (nChar != VK_F1 && nChar != VK_HOME && nChar != VK_END) return FALSE;
   // the view manager offers each key twice: one press acts once
-  const MSG* cur = AfxGetCurrentMessage();
+  const MSG* msg = AfxGetCurrentMessage();
+  const MSG* cur =
+      msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && msg->wParam == nChar ? msg : nullptr;
   if (cur && m_LastKey.valid && cur->wParam == m_LastKey.wParam && cur->lParam == m_LastKey.lParam &&
       static_cast<LONG>(cur->time) == m_LastKey.time)
     return TRUE;

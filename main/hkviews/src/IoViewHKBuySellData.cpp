@@ -202,7 +202,8 @@ void CIoViewHKBuySellData::RecalcLayout() {
 void CIoViewHKBuySellData::SetGridBorders() {
   for (int r = 0; r < m_GridQueue.GetRowCount(); ++r)
     for (int c = 0; c < m_GridQueue.GetColumnCount(); ++c)
-      if (auto* cell = dynamic_cast<CGridCellSys*>(m_GridQueue.GetCell(r, c))) cell->SetBorderFlags(c == 1 ? 8 : 0, c != 1);
+      if (auto* cell = dynamic_cast<CGridCellSys*>(m_GridQueue.GetCell(r, c)))
+        cell->SetBorderFlags(c == 1 ? 8 : 0, c != 1);
 }
 
 void CIoViewHKBuySellData::FitGridRows() {
@@ -261,7 +262,8 @@ void CIoViewHKBuySellData::OnPaint() {
   CPaintDC dc(this);
   if (!IsWindowVisible() || IsInViewSizing()) return;
   for (CGridCtrlSys* g : {&m_GridQueue, &m_GridBuyStock, &m_GridSellStock})
-    if (g->GetSafeHwnd() && g->IsWindowVisible()) g->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+    if (g->GetSafeHwnd() && g->IsWindowVisible())
+      g->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
 }
 
 BOOL CIoViewHKBuySellData::OnEraseBkgnd(CDC* pDC) {
@@ -322,7 +324,8 @@ void CIoViewHKBuySellData::OnVDataMerchChanged(int iMarketId, const CString& Str
   FillBrokerGrid(0, 0);
   RefreshVisibleGrids();
   for (CGridCtrlSys* g : {&m_GridQueue, &m_GridBuyStock, &m_GridSellStock})
-    if (g->GetSafeHwnd() && g->IsWindowVisible()) g->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+    if (g->GetSafeHwnd() && g->IsWindowVisible())
+      g->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
   UpdateFrameTitle();
   Invalidate();
 }
@@ -353,9 +356,8 @@ void CIoViewHKBuySellData::FillBrokerGrid(int bBuySide, int bRedrawNow) {
   layout.iPositions = 40;
   layout.iRows = 20;
   layout.iFirstColumn = bBuySide ? 0 : 2;
-  hkbroker::FillQueueSide(m_GridQueue, GetCenterManager(), m_pMerchXml, bBuySide != 0, layout,
-                          m_bShowBrokerNumber != 0, m_mapFavColors, Colour(ESCBackground),
-                          Colour(bBuySide ? ESCBuyBrokerage : ESCSellBrokerage));
+  hkbroker::FillQueueSide(m_GridQueue, GetCenterManager(), m_pMerchXml, bBuySide != 0, layout, m_bShowBrokerNumber != 0,
+                          m_mapFavColors, Colour(ESCBackground), Colour(bBuySide ? ESCBuyBrokerage : ESCSellBrokerage));
   if (bRedrawNow) m_GridQueue.RedrawCellRange(CCellID(0, 0), CCellID(19, 3), TRUE);
   m_GridQueue.Refresh();
 }

@@ -426,8 +426,7 @@ int CIoViewHKBuySellInfo::FillPriceGrid(int bRedrawNow) {
 }
 
 void CIoViewHKBuySellInfo::FillBrokerGrid(int bBuySide, int bRedrawNow) {
-  if (!m_GridBroker.GetSafeHwnd() || !m_GridBroker.IsWindowVisible() || !m_pMerchXml ||
-      !m_pMerchXml->m_pRealtimeLevel2)
+  if (!m_GridBroker.GetSafeHwnd() || !m_GridBroker.IsWindowVisible() || !m_pMerchXml || !m_pMerchXml->m_pRealtimeLevel2)
     return;
   ResetQueueDeferral();
   hkbroker::T_QueueLayout layout;
@@ -617,7 +616,8 @@ CString CIoViewHKBuySellInfo::ToXml() {
 
 bool CIoViewHKBuySellInfo::FromXml(TiXmlElement* pElement) {
   if (!pElement || std::string(pElement->Value()) != GetXmlElementValue()) return false;
-  if (const char* type = pElement->Attribute(GetXmlElmAttrIoViewType()); type && CString(_Utf8ToUnicode(type).c_str()) != GetXmlTypeName())
+  if (const char* type = pElement->Attribute(GetXmlElmAttrIoViewType());
+      type && CString(_Utf8ToUnicode(type).c_str()) != GetXmlTypeName())
     return false;
   ColorsFromXml(pElement);
   FontsFromXml(pElement);

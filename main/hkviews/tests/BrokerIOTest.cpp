@@ -10,11 +10,13 @@
 #include "DlgBrokerIO.h"
 #include "DlgFavBroker.h"
 #include "FavBrokerManager.h"
+#include "GoldenImage.h"
 #include "HKTestSupport.h"
 #include "HotKey.h"
 #include "IoViewBrokerIO.h"
 #include "KeySpiritLink.h"
 #include "Merch.h"
+#include "UtilTool.h"
 
 namespace {
 
@@ -63,7 +65,8 @@ TEST_F(BrokerIO, ThreeGroupsFillTheTableTheirTotalsAndAreAskedAgainEvery15Second
   const int t1 = m_server.RequestCount(52), i1 = m_server.RequestCount(209);
   qtclock::Advance(15100);
   ASSERT_TRUE(Until([&] { return m_server.RequestCount(52) > t1 && m_server.RequestCount(209) > i1; }));
-  EXPECT_EQ(v->GetTitle(), CString(u"券商进出 ") + Merch(u"00001")->m_StrMerchName);
+  EXPECT_EQ(v->GetTitle(),
+            CString(u"券商进出 ") + CUtilTool::GetInistance().GetMerchNameUseLanguage(*Merch(u"00001"), EGMMDispFirst));
   SavePicture(v, "hkviews_broker_io.png");
 }
 
@@ -85,7 +88,7 @@ TEST_F(BrokerIO, ARiseOrAFallShowsAgainstTheLastShownFiguresOfTheSameMerch) {
   EXPECT_EQ(v->GetGrid().GetItemText(1, 2).Left(1), u" ") << "an unchanged figure";
 }
 
-TEST_F(BrokerIO, TheSearchBoxTakesTheSpiritsChoiceAndOneF1PressActsOnce) {
+TEST_F(BrokerIO, TheSearchBoxTakesTheSpiritsChoiceAndEveryF1PressActs) {
   CIoViewBrokerIO* v = View();
   ASSERT_NE(v, nullptr);
   CMerch* two = Merch(u"00002");
@@ -95,7 +98,7 @@ TEST_F(BrokerIO, TheSearchBoxTakesTheSpiritsChoiceAndOneF1PressActsOnce) {
   key->m_iParam1 = 2002;
   EXPECT_EQ(v->SendMessage(WM_KEYSPIRIT_CHOSEN, reinterpret_cast<WPARAM>(key), 0), 1);
   EXPECT_EQ(v->GetCurrentMerch(), two);
-  EXPECT_EQ(v->GetSearchEdit().GetTipText(), two->m_StrMerchName);
+  EXPECT_EQ(v->GetSearchEdit().GetTipText(), CUtilTool::GetInistance().GetMerchNameUseLanguage(*two, EGMMDispFirst));
   auto* none = new CHotKey();
   none->m_StrKey = u"NOSUCH";
   none->m_iParam1 = 2002;
@@ -106,14 +109,19 @@ TEST_F(BrokerIO, TheSearchBoxTakesTheSpiritsChoiceAndOneF1PressActsOnce) {
   v->GetClientRect(&rc);
   EXPECT_EQ(v->GetSearchRect(), CRect((rc.Width() - 200) / 2, 15, (rc.Width() - 200) / 2 + 200, 41));
 
+  // F1 acts at every press, not at every second one
   CMPIChildFrame* page = v->GetParentChildFrame();
   ASSERT_NE(page, nullptr);
-  for (int press = 0; press < 2; ++press) {
-    qtclock::Advance(50);
-    v->GetGrid().PostMessage(WM_KEYDOWN, VK_F1, 1 | (0x3Bu << 16));
-    mftest::Pump(30);
-    EXPECT_EQ(page->IsF9Max() != FALSE, press == 0) << "press " << press;
-  }
+  ASSERT_NE(SplitPane(v->GetParentQintorView(), 2), nullptr);  // a page of two panes
+  mftest::Pump();
+  EXPECT_TRUE(v->TestKeyDown(VK_F1, 1, 0));
+  mftest::Pump(20);
+  EXPECT_TRUE(page->IsF9Max());
+  EXPECT_TRUE(v->TestKeyDown(VK_F1, 1, 0));
+  mftest::Pump(20);
+  EXPECT_FALSE(page->IsF9Max());
+  EXPECT_TRUE(v->TestKeyDown(VK_HOME, 1, 0));
+  EXPECT_FALSE(v->TestKeyDown(VK_NEXT, 1, 0)) << "PageDown is not this view's";
 }
 
 TEST_F(BrokerIO, TheWatchWindowIsOpenedOnceByItsCommandAndClosedByEscape) {
@@ -127,6 +135,7 @@ TEST_F(BrokerIO, TheWatchWindowIsOpenedOnceByItsCommandAndClosedByEscape) {
   EXPECT_EQ(watch->GetBrokerGrid().GetItemText(0, 0), u"经纪");
   EXPECT_EQ(watch->GetQueueGrid().GetItemText(0, 1), u"卖盘信息(20)");
   SavePicture(first, "hkviews_broker_watch.png");
+  EXPECT_TRUE(qtest::MatchesGolden(PictureDir() / "hkviews_broker_watch.png", "term_hkviews/broker-watch", {16, 400}));
   m_pFrame->SendMessage(WM_COMMAND, 33528, 0);
   EXPECT_EQ(m_pFrame->GetBrokerWatchDlg(), first);
   MSG esc{};
@@ -195,7 +204,10 @@ TEST_F(BrokerIO, TheFavouriteDialogRecoloursAndDeletesAndCancelKeepsTheColour) {
   click(0, 3);  // the header row does nothing
   click(1, 0);  // nor does column 0
   EXPECT_EQ(g.GetRowCount(), 3);
+  dlg.ShowWindow(SW_SHOW);
   SavePicture(&dlg, "hkviews_fav_broker_dialog.png");
+  EXPECT_TRUE(qtest::MatchesGolden(PictureDir() / "hkviews_fav_broker_dialog.png", "term_hkviews/fav-broker-dialog",
+                                   {16, 400}));
   click(2, 3);
   click(1, 3);
   EXPECT_EQ(g.GetRowCount(), 1) << "only the header row is left";

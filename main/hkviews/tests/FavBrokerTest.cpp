@@ -115,11 +115,14 @@ TEST_F(FavBroker, TheStoredFileIsReadBeforeTheFirstChangeAndNothingItHoldsIsLost
   EXPECT_EQ(colours[u"蓝屿证券"], 0u) << "a colour that is no number reads as 0";
   EXPECT_EQ(colours.count(u"澄湖经纪"), 0u) << "a broker without a colour is dropped";
   const std::string text = FavFileText();
-  EXPECT_NE(text.find("<Merch c=\"00001\" m=\"2002\">\n  <Broker n=\"松禾证券\"  clr=\"11755318\" />"), std::string::npos);
+  EXPECT_NE(text.find("<Merch c=\"00001\" m=\"2002\">\n  <Broker n=\"松禾证券\"  clr=\"11755318\" />"),
+            std::string::npos);
   EXPECT_NE(text.find("<Merch c=\"99999\" m=\"2002\">\n  <Broker n=\"松禾证券\"  clr=\"7\" />"), std::string::npos)
-      << "a merch the tree does not know yet is kept\n" << text;
+      << "a merch the tree does not know yet is kept\n"
+      << text;
   EXPECT_NE(text.find("  <Broker n=\"A&amp;B &quot;东&quot; &lt;x&gt;\"  clr=\"9\" />"), std::string::npos)
-      << "an unknown broker is kept, its name read back and escaped again\n" << text;
+      << "an unknown broker is kept, its name read back and escaped again\n"
+      << text;
 }
 
 TEST_F(FavBroker, AWriteThatFailsIsToldAndTriedAgainAtTheNextUse) {

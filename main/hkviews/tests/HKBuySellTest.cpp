@@ -33,7 +33,9 @@ class HKBuySell : public hktest::HKFrame {
     if (!Until([&] { return v->GetCurrentMerch() == m; })) return nullptr;
     v->RequestViewData();
     const int first = bid.empty() ? 0 : (bid[0].kind ? -1 : bid[0].broker);
-    if (!Until([&] { return v->GetBrokerGrid().GetItemData(0, 0) == first && v->GetPriceGrid().GetItemText(0, 2) != u""; }))
+    if (!Until([&] {
+          return v->GetBrokerGrid().GetItemData(0, 0) == first && v->GetPriceGrid().GetItemText(0, 2) != u"";
+        }))
       return nullptr;
     return v;
   }
@@ -64,7 +66,9 @@ class HKBuySell : public hktest::HKFrame {
     hkbroker::SetMenuRunner(nullptr);
     return texts;
   }
-  static bool Has(const std::vector<CString>& v, const CString& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+  static bool Has(const std::vector<CString>& v, const CString& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+  }
 };
 
 TEST_F(HKBuySell, ThePanelShowsBrokerNumbersSpreadMarkersAndEmptiedCells) {
@@ -100,7 +104,9 @@ TEST_F(HKBuySell, ThePanelShowsBrokerNumbersSpreadMarkersAndEmptiedCells) {
 TEST_F(HKBuySell, PushesInABurstRefreshAtOnceAndOnceMoreAQuarterSecondLater) {
   CIoViewHKBuySellInfo* v = Panel({{1001, 0}, {1, 1}});
   ASSERT_NE(v, nullptr);
-  qtclock::SetSpeed(0.0001);  // time moves only as the test moves it
+  // only the test's pushes reach the view, and time moves only as the test moves it
+  m_pHarness->Center().RemoveViewListener(v);
+  qtclock::SetSpeed(0.0001);
   CMerch* m = Merch(u"00001");
   const int before = v->GetPriceFills();
   v->OnVDataRealtimePricePush(m, nullptr);
@@ -115,7 +121,7 @@ TEST_F(HKBuySell, PushesInABurstRefreshAtOnceAndOnceMoreAQuarterSecondLater) {
   mftest::Pump(10);
   EXPECT_EQ(v->GetPriceFills(), before + 1) << "the replay waits its 250 ms";
   qtclock::Advance(200);
-  ASSERT_TRUE(Until([&] { return v->GetPriceFills() == before + 2; }, 20000));
+  ASSERT_TRUE(Until([&] { return v->GetPriceFills() == before + 2; }));
   EXPECT_FALSE(v->IsPriceDeferralPending());
 }
 
@@ -171,7 +177,8 @@ TEST_F(HKBuySell, TheBrokerWindowOpensOverTheFrameAndTheNameCommandFlipsBothView
   ASSERT_TRUE(dlg->IsWindowVisible());
   CIoViewHKBuySellData* data = dlg->GetView();
   ASSERT_NE(data, nullptr);
-  ASSERT_TRUE(Until([&] { return data->GetCurrentMerch() == Merch(u"00001") && data->GetQueueGrid().GetItemText(0, 0) == u"1001"; }));
+  ASSERT_TRUE(Until(
+      [&] { return data->GetCurrentMerch() == Merch(u"00001") && data->GetQueueGrid().GetItemText(0, 0) == u"1001"; }));
   CRect client, view;
   dlg->GetClientRect(&client);
   data->GetWindowRect(&view);
@@ -191,7 +198,8 @@ TEST_F(HKBuySell, TheBrokerWindowOpensOverTheFrameAndTheNameCommandFlipsBothView
 
 TEST_F(HKBuySell, TheDataViewFillsFortyPlacesAndListsABrokersStocksByPolling) {
   std::vector<SimQueueItem> bid;
-  for (int i = 0; i < 25; ++i) bid.push_back({static_cast<uint16_t>(1001 + (i % 8) * 1111), 0});
+  for (int i = 0; i < 25; ++i) bid.push_back({static_cast<uint16_t>(1001 + (i % 2) * 1111), 0});
+  bid.push_back({1, 1});
   m_server.Market().SetLevel2(SimIndex("00001"), 0, bid);
   // broker 3223 stands three times in the bid queue of 00007
   m_server.Market().SetLevel2(SimIndex("00007"), 0, {{3223, 0}, {3223, 0}, {1, 1}, {3223, 0}});
@@ -200,11 +208,13 @@ TEST_F(HKBuySell, TheDataViewFillsFortyPlacesAndListsABrokersStocksByPolling) {
   ASSERT_TRUE(Until([&] { return v->GetCurrentMerch() == Merch(u"00001"); }));
   v->RequestViewData();
   CGridCtrl& q = v->GetQueueGrid();
-  ASSERT_TRUE(Until([&] { return q.GetItemData(4, 1) == 1001 + (24 % 8) * 1111; }));
-  for (int r = 0; r < 20; ++r) EXPECT_EQ(q.GetItemData(r, 0), 1001 + (r % 8) * 1111) << r;
-  for (int r = 0; r < 5; ++r) EXPECT_EQ(q.GetItemData(r, 1), 1001 + ((20 + r) % 8) * 1111) << r;
-  EXPECT_EQ(q.GetItemText(5, 1), u"");
-  EXPECT_EQ(q.GetItemData(5, 1), 0);
+  ASSERT_TRUE(Until([&] { return q.GetItemData(5, 1) == -1; }));
+  for (int r = 0; r < 20; ++r) EXPECT_EQ(q.GetItemData(r, 0), 1001 + (r % 2) * 1111) << r;
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(q.GetItemData(r, 1), 1001 + ((20 + r) % 2) * 1111) << r;
+  EXPECT_EQ(q.GetItemText(5, 1), u"-1s");
+  EXPECT_EQ(q.GetItemText(6, 1), u"");
+  EXPECT_EQ(q.GetItemData(6, 1), 0);
+  EXPECT_EQ(q.GetItemText(0, 2).IsEmpty(), false) << "the ask side is the peer's own";
   EXPECT_EQ(v->GetTitleText().Left(1), u"[");
 
   // broker mode polls every 3 s, only while it lasts
@@ -213,7 +223,18 @@ TEST_F(HKBuySell, TheDataViewFillsFortyPlacesAndListsABrokersStocksByPolling) {
   v->ShowBrokerStocks(3223);
   ASSERT_TRUE(Until([&] { return v->GetBuyStockGrid().GetItemText(0, 0) != u""; }));
   EXPECT_EQ(v->GetBrokerMode(), 1);
-  EXPECT_EQ(v->GetBuyStockGrid().GetItemText(0, 0), u"00007-3");
+  // the stocks whose bid queues hold the broker, 00007 three times among them
+  CGridCtrl& buy = v->GetBuyStockGrid();
+  int row = -1, col = -1;
+  for (int c = 0; c < buy.GetColumnCount() && row < 0; ++c)
+    for (int r = 0; r < buy.GetRowCount(); ++r)
+      if (buy.GetItemText(r, c) == u"00007-3") {
+        row = r;
+        col = c;
+        break;
+      }
+  ASSERT_GE(row, 0) << "00007-3 is listed";
+  EXPECT_EQ(buy.GetItemData(row, col), 2002);
   EXPECT_EQ(v->GetTitleText(), u"[3223 - 澄湖经纪]");
   qtclock::Advance(3100);
   ASSERT_TRUE(Until([&] { return m_server.RequestCount(210) >= before + 2; }));
@@ -224,8 +245,8 @@ TEST_F(HKBuySell, TheDataViewFillsFortyPlacesAndListsABrokersStocksByPolling) {
   nm.hdr.hwndFrom = v->GetBuyStockGrid().m_hWnd;
   nm.hdr.idFrom = CIoViewHKBuySellData::kBuyStockGridId;
   nm.hdr.code = NM_DBLCLK;
-  nm.iRow = 0;
-  nm.iColumn = 0;
+  nm.iRow = row;
+  nm.iColumn = col;
   v->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
   EXPECT_EQ(v->GetBrokerMode(), 0);
   EXPECT_EQ(v->GetCurrentMerch(), Merch(u"00007"));
@@ -233,6 +254,13 @@ TEST_F(HKBuySell, TheDataViewFillsFortyPlacesAndListsABrokersStocksByPolling) {
   qtclock::Advance(7000);
   mftest::Pump(50);
   EXPECT_EQ(m_server.RequestCount(210), after) << "no polling outside broker mode";
+
+  // a broker the table does not describe: empty lists, and the emptied cells forget their stocks
+  v->ShowBrokerStocks(9999);
+  EXPECT_EQ(buy.GetItemText(row, col), u"");
+  EXPECT_EQ(buy.GetItemData(row, col), 0);
+  v->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+  EXPECT_EQ(v->GetBrokerMode(), 1) << "a double click on an emptied cell does nothing";
 }
 
 }  // namespace

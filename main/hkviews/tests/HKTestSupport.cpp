@@ -2,7 +2,10 @@
 
 #include <fstream>
 #include <sstream>
+#include <chrono>
+#include <thread>
 
+#include "Clock.h"
 #include "FavBrokerManager.h"
 #include "IoViewTypes.h"
 #include "Merch.h"
@@ -49,6 +52,15 @@ std::string HKFrame::FavFileText() {
   return s.str();
 }
 
+bool HKFrame::Until(const std::function<bool()>& pred) {
+  for (int i = 0; i < 6000; ++i) {
+    if (pred()) return true;
+    mftest::Pump(5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return pred();
+}
+
 std::filesystem::path HKFrame::PictureDir() {
   const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
   std::filesystem::create_directories(out);
@@ -57,6 +69,11 @@ std::filesystem::path HKFrame::PictureDir() {
 
 void HKFrame::SavePicture(CWnd* pWnd, const char* name) {
   if (!pWnd || !pWnd->GetSafeHwnd()) return;
+  // the change marks of the last fill fade first
+  for (int i = 0; i < 6; ++i) {
+    qtclock::Advance(1000);
+    mftest::Pump(20);
+  }
   pWnd->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   mftest::Pump(50);
   QtSaveWindowImage(pWnd->m_hWnd, (PictureDir() / name).u16string().c_str());

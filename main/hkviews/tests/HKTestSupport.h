@@ -39,9 +39,9 @@ class HKFrame : public mftest::MainFrameTest {
   // The user's favourite file as it stands ("" when there is none).
   std::string FavFileText();
   std::filesystem::path FavFilePath();
-  static bool Until(const std::function<bool()>& pred, uint32_t ms = 30000) {
-    return calchubtest::CCalchubHarness::PumpUntil(pred, ms);
-  }
+  // Pumps until pred holds, for at most about a minute of real time (also
+  // while a test holds the layer's clock nearly still).
+  static bool Until(const std::function<bool()>& pred);
   static std::filesystem::path PictureDir();
   void SavePicture(CWnd* pWnd, const char* name);
 

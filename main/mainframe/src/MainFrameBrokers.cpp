@@ -12,13 +12,15 @@ CWnd* CMainFrame::GetBuySellBrokerDlg() {
     delete m_pBuySellBrokerDlg;
     m_pBuySellBrokerDlg = nullptr;
   }
-  if (!m_pBuySellBrokerDlg && s_pBrokerPort && m_hWnd) m_pBuySellBrokerDlg = s_pBrokerPort->CreateBuySellBrokerDlg(*this);
+  if (!m_pBuySellBrokerDlg && s_pBrokerPort && m_hWnd)
+    m_pBuySellBrokerDlg = s_pBrokerPort->CreateBuySellBrokerDlg(*this);
   return m_pBuySellBrokerDlg;
 }
 
 void CMainFrame::OnShowBrokerName() {
   CWnd* dlg = m_pBuySellBrokerDlg;
-  if (s_pBrokerPort && dlg && ::IsWindow(dlg->m_hWnd) && dlg->IsWindowVisible()) s_pBrokerPort->ToggleBrokerWindowNames(dlg);
+  if (s_pBrokerPort && dlg && ::IsWindow(dlg->m_hWnd) && dlg->IsWindowVisible())
+    s_pBrokerPort->ToggleBrokerWindowNames(dlg);
   CIoViewBase* v = GetActiveIoView();
   if (v && (IsKindOfName(v, "CIoViewSingleReportEx") || IsKindOfName(v, "CIoViewBigLucky") ||
             IsKindOfName(v, "CIoViewSmLucky") || IsKindOfName(v, "CIoViewHKBuySellInfo") ||
