@@ -152,8 +152,8 @@ BOOL CDlgFormularManager::OnInitDialog() {
   ShowView();
   CheckRadioButton(kIdAll, kIdUser, kIdAll);
   if (m_iChooseMode) {
-    for (int id : {kIdNew, kIdModify, kIdDelete, kIdCommon, kIdExport, kIdImport, kIdGrouped, kIdSystem, kIdUser, kIdAll,
-                   1294})
+    for (int id :
+         {kIdNew, kIdModify, kIdDelete, kIdCommon, kIdExport, kIdImport, kIdGrouped, kIdSystem, kIdUser, kIdAll, 1294})
       if (CWnd* w = GetDlgItem(id)) w->ShowWindow(SW_HIDE);
     CRect client, rc;
     GetClientRect(&client);

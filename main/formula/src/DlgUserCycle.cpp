@@ -188,10 +188,22 @@ void CDlgUserCycleSet::InitSelection() {
   if (v == 0) return;
   int selected = 0;
   switch (v) {
-    case 10080: selected = 5011; m_StrLabel = u"本周"; break;
-    case 43200: selected = 5012; m_StrLabel = u"本月"; break;
-    case 525600: selected = 5013; m_StrLabel = u"本年"; break;
-    case 1440: selected = 5010; m_StrLabel = u"本日"; break;
+    case 10080:
+      selected = 5011;
+      m_StrLabel = u"本周";
+      break;
+    case 43200:
+      selected = 5012;
+      m_StrLabel = u"本月";
+      break;
+    case 525600:
+      selected = 5013;
+      m_StrLabel = u"本年";
+      break;
+    case 1440:
+      selected = 5010;
+      m_StrLabel = u"本日";
+      break;
     default: break;
   }
   if (selected) {

@@ -22,7 +22,8 @@ using formuladlg::Tr;
 
 namespace {
 
-constexpr DWORD kPeriodBits[] = {0x1, 0x2, 0x4, 0x8, 0x10, 0x20, 0x2000, 0x4000, 0x40, 0x80, 0x100, 0x200, 0x400, 0x1000};
+constexpr DWORD kPeriodBits[] = {0x1,    0x2,  0x4,  0x8,   0x10,  0x20,  0x2000,
+                                 0x4000, 0x40, 0x80, 0x100, 0x200, 0x400, 0x1000};
 constexpr COLORREF kTokenColours[10] = {0xFF0000, 0x009600, 0x000078, 0x0000FF, 0xFFFF00, 0x780000, 0, 0, 0, 0};
 constexpr const char16_t* kTradeOutputs[] = {u"ENTERLONG", u"EXITLONG", u"ENTERSHORT", u"EXITSHORT"};
 // The rich edits' procedures before the upper-casing one, by window.
@@ -218,16 +219,14 @@ BOOL CTaiKlineDlgEditScreenStock::OnInitDialog() {
   formuladlg::SetSmallIcon(this);
   InstallFunctionTips();
   // caption by kind, new (no name) or existing
-  static const char16_t* const kNew[4][2] = {
-      {u"CTaiKlineDlgEditScreenStock_911_0", u"新建技术指标公式"},
-      {u"CTaiKlineDlgEditScreenStock_944_0", u"新建五彩 K 线公式"},
-      {u"CTaiKlineDlgEditScreenStock_922_0", u"新建条件选股指标公式"},
-      {u"CTaiKlineDlgEditScreenStock_933_0", u"新建交易指标公式"}};
-  static const char16_t* const kOld[4][2] = {
-      {u"CTaiKlineDlgEditScreenStock_915_0", u"技术指标公式[%s]"},
-      {u"CTaiKlineDlgEditScreenStock_948_0", u"五彩 K 线公式[%s]"},
-      {u"CTaiKlineDlgEditScreenStock_926_0", u"条件选股指标公式[%s]"},
-      {u"CTaiKlineDlgEditScreenStock_937_0", u"交易指标公式[%s]"}};
+  static const char16_t* const kNew[4][2] = {{u"CTaiKlineDlgEditScreenStock_911_0", u"新建技术指标公式"},
+                                             {u"CTaiKlineDlgEditScreenStock_944_0", u"新建五彩 K 线公式"},
+                                             {u"CTaiKlineDlgEditScreenStock_922_0", u"新建条件选股指标公式"},
+                                             {u"CTaiKlineDlgEditScreenStock_933_0", u"新建交易指标公式"}};
+  static const char16_t* const kOld[4][2] = {{u"CTaiKlineDlgEditScreenStock_915_0", u"技术指标公式[%s]"},
+                                             {u"CTaiKlineDlgEditScreenStock_948_0", u"五彩 K 线公式[%s]"},
+                                             {u"CTaiKlineDlgEditScreenStock_926_0", u"条件选股指标公式[%s]"},
+                                             {u"CTaiKlineDlgEditScreenStock_937_0", u"交易指标公式[%s]"}};
   const int kind = std::clamp(static_cast<int>(m_pWorking->m_eFormularType), 0, 3);
   CString caption;
   if (m_pWorking->m_StrName.IsEmpty())
@@ -250,8 +249,8 @@ BOOL CTaiKlineDlgEditScreenStock::OnInitDialog() {
   if (!s_font.GetSafeHandle()) s_font.CreateFontIndirect(&lf);
   m_RichEdit.SetFont(&s_font);
   if (!OldProcs().count(m_RichEdit.m_hWnd)) {
-    const LONG_PTR old = ::SetWindowLongPtrW(m_RichEdit.m_hWnd, GWLP_WNDPROC,
-                                             reinterpret_cast<LONG_PTR>(&CTaiKlineDlgEditScreenStock::FormulaEditWndProc));
+    const LONG_PTR old = ::SetWindowLongPtrW(
+        m_RichEdit.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CTaiKlineDlgEditScreenStock::FormulaEditWndProc));
     OldProcs()[m_RichEdit.m_hWnd] = reinterpret_cast<WNDPROC>(old);
   }
 

@@ -5,6 +5,7 @@
 #include "DialogEDITZBGSHS.h"
 #include "FormulaFunctions.h"
 #include "FormulaTestSupport.h"
+#include "GoldenImage.h"
 #include "TaiKlineDlgEditScreenStock.h"
 
 namespace {
@@ -238,8 +239,11 @@ TEST_F(EditorTest, APageAfterARowWithoutNameIsRefusedTheWayBackIsNot) {
 TEST_F(EditorTest, ThePickerListsEachFunctionTwiceAndInsertsItsSignature) {
   EXPECT_EQ(KFormulaFunctionEntries, 157);
   Open(MakeFormula(u"星辰线", EFTNormal, KFormularSubChart));
+  m_dlg->ShowWindow(SW_SHOW);
+  mftest::Pump(50);
+  ASSERT_TRUE(SavePicture(m_dlg->m_hWnd, "editor"));
+  EXPECT_TRUE(qtest::MatchesGolden(m_shots / "editor.png", "term_formula/editor", {8, 300}));
   m_dlg->m_RichEdit.SetWindowText(u"");
-  SavePicture(m_dlg->m_hWnd, "editor");
   formulatest::ModalSteps steps({[&](HWND h) {
     if (formulatest::TextOf(h) != u"函数") return false;
     auto* picker = static_cast<CDialogEDITZBGSHS*>(CWnd::FromHandlePermanent(h));

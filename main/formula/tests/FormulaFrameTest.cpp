@@ -31,14 +31,21 @@ class FormulaFrameTest : public FormulaTest {
 TEST_F(FormulaFrameTest, TheFrameCommandAndAltFOpenTheManager) {
   ASSERT_TRUE(StartFrame());
   int lists = -1;
-  ModalSteps steps({WaitFor(u"公式管理", [&](HWND h) {
+  bool saved = false;
+  int tries = 0;
+  // the picture once the dialog's surface is there (a few ticks on a loaded machine)
+  ModalSteps steps({[&](HWND h) {
+    if (!h || TextOf(h).Find(u"公式管理") < 0) return false;
+    saved = SavePicture(h, "frame-manager");
+    if (!saved && ++tries < 500) return false;
     auto* d = static_cast<CDlgFormularManager*>(CWnd::FromHandlePermanent(h));
     lists = d ? d->m_ListAll.GetItemCount() : -1;
-    SavePicture(h, "frame-manager");
     ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
-  })});
+    return true;
+  }});
   m_pFrame->SendMessage(WM_COMMAND, 32921, 0);
   EXPECT_TRUE(steps.Done());
+  EXPECT_TRUE(saved);
   EXPECT_EQ(lists, 7);  // six system formulas, one of them as its copy, and the user's one
 
   ModalSteps again({WaitFor(u"公式管理", [](HWND h) { ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0); })});

@@ -8,6 +8,7 @@
 #include "CommonDialogs.h"
 #include "DlgFormularManager.h"
 #include "FormulaTestSupport.h"
+#include "GoldenImage.h"
 #include "TaiKlineDlgEditScreenStock.h"
 #include "TextCoding.h"
 
@@ -57,7 +58,10 @@ TEST_F(ManagerTest, AModifiedCopyIsListedOnceAndRestoredOnAYes) {
   EXPECT_EQ(copies, 1);
   const int row = RowOf(d.m_ListAll, u"VOLX[已修改]");
   ASSERT_GE(row, 0);
-  SavePicture(d.m_hWnd, "manager");
+  d.ShowWindow(SW_SHOW);
+  mftest::Pump(50);
+  ASSERT_TRUE(SavePicture(d.m_hWnd, "manager"));
+  EXPECT_TRUE(qtest::MatchesGolden(m_shots / "manager.png", "term_formula/manager", {8, 300}));
   SelectRow(d.m_ListAll, row);
   EXPECT_EQ(ButtonText(CDlgFormularManager::kIdDelete), u"恢复");
   // a system formula without a copy: nothing to delete, but it can be modified
