@@ -239,7 +239,7 @@ TEST_F(BlockDialogs, TheScreeningBlockChoiceNeedsAChoiceAndKeepsServerBlocks) {
     rowsAfterNo = static_cast<int>(::SendMessageW(list, LB_GETCOUNT, 0, 0));
     ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     Click(h, IDOK);
-    openWithoutChoice = ::IsWindowVisible(h);
+    openWithoutChoice = seltest::StillOpen(h);
     ::SendMessageW(list, LB_SETCURSEL, 1, 0);
     Click(h, IDOK);
   });
@@ -274,7 +274,7 @@ TEST_F(BlockDialogs, TheViewsBlockCommandsChooseTheBlocks) {
       driver.Post([&, remove] {
         HWND h = seltest::ShowNow(remove->m_hWnd);
         Click(h, IDOK);
-        openWithoutTick = ::IsWindowVisible(h);
+        openWithoutTick = seltest::StillOpen(h);
         CListCtrl& list = remove->GetList();
         listed = list.GetItemCount();
         list.SetCheck(1, TRUE);

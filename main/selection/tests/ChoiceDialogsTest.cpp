@@ -49,7 +49,7 @@ TEST_F(ChoiceDialogs, TheMerchChoiceNeedsARowTakesTheSpiritsMerchAndPaintsRowZer
     auto* dlg = static_cast<CDlgChooseStockVar*>(CWnd::FromHandlePermanent(h));
     allShown = ::IsWindowVisible(::GetDlgItem(h, 3));
     Click(h, IDOK);
-    openWithoutRow = ::IsWindowVisible(h);
+    openWithoutRow = seltest::StillOpen(h);
     ChooseFirstMarket(h);
     merchRows = dlg->m_ListMerchs.GetItemCount();
     dlg->m_ListMerchs.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -57,13 +57,14 @@ TEST_F(ChoiceDialogs, TheMerchChoiceNeedsARowTakesTheSpiritsMerchAndPaintsRowZer
     CRect r0, r1;
     dlg->m_ListMerchs.GetItemRect(0, &r0, LVIR_BOUNDS);
     dlg->m_ListMerchs.GetItemRect(1, &r1, LVIR_BOUNDS);
-    row0 = QtGetWindowPixel(dlg->m_ListMerchs.m_hWnd, r0.right - 4, r0.top + 1);
-    row1 = QtGetWindowPixel(dlg->m_ListMerchs.m_hWnd, r1.right - 4, r1.top + 1);
+    // beyond the code's text in the first column
+    row0 = QtGetWindowPixel(dlg->m_ListMerchs.m_hWnd, r0.left + 95, r0.top + 3);
+    row1 = QtGetWindowPixel(dlg->m_ListMerchs.m_hWnd, r1.left + 95, r1.top + 3);
     SavePicture(*dlg, "merch-choice.png");
     // some rows selected, and then the spirit's merch: the dialog ends with that one only
     dlg->SelectAll();
     dlg->SendMessage(CDlgChooseStockVar::kMsgKeySpiritResult, reinterpret_cast<WPARAM>(Entry(Merch(4), EHKTBlock)), 0);
-    EXPECT_TRUE(::IsWindowVisible(h)) << "an entry of another kind is ignored";
+    EXPECT_TRUE(seltest::StillOpen(h)) << "an entry of another kind is ignored";
     dlg->SendMessage(CDlgChooseStockVar::kMsgKeySpiritResult, reinterpret_cast<WPARAM>(Entry(Merch(4))), 0);
   });
   EXPECT_EQ(CDlgChooseStockVar::ChooseMerchsByDialog(result, 1, nullptr, m_pFrame), 1);
@@ -98,9 +99,9 @@ TEST_F(ChoiceDialogs, ThePlateChoiceNeedsARowIgnoresEnterAndFindsUserBlocksByThe
       MSG msg{h, WM_KEYDOWN, key, 0};
       static_cast<CWnd&>(dlg).PreTranslateMessage(&msg);
     }
-    openAfterKeys = ::IsWindowVisible(h);
+    openAfterKeys = seltest::StillOpen(h);
     Click(h, IDOK);
-    openWithoutRow = ::IsWindowVisible(h);
+    openWithoutRow = seltest::StillOpen(h);
     dlg.SelectTab(1);
     dlg.m_List.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     Click(h, IDOK);
@@ -131,7 +132,7 @@ TEST_F(ChoiceDialogs, TheNameInputsNeedATextAndTakeItAsTyped) {
       HWND h = seltest::ShowNow(dlg.m_hWnd);
       ::SetDlgItemTextW(h, CDlgName::kIdName, c.typed);
       Click(h, IDOK);
-      open = ::IsWindowVisible(h);
+      open = seltest::StillOpen(h);
       if (open) Click(h, IDCANCEL);
     });
     const INT_PTR r = dlg.DoModal();
@@ -181,7 +182,7 @@ TEST_F(ChoiceDialogs, TheAlarmFieldTakesANumberOrTheSpiritsMerch) {
   m_driver.Post([&] {
     HWND h = seltest::ShowNow(merch.m_hWnd);
     merch.SendMessage(CDlgAlarmField::kMsgKeySpiritResult, reinterpret_cast<WPARAM>(Entry(Merch(2), EHKTBlock)), 0);
-    openAfterOther = ::IsWindowVisible(h);
+    openAfterOther = seltest::StillOpen(h);
     merch.SendMessage(CDlgAlarmField::kMsgKeySpiritResult, reinterpret_cast<WPARAM>(Entry(Merch(2))), 0);
   });
   EXPECT_EQ(merch.DoModal(), IDOK);
@@ -203,7 +204,7 @@ TEST_F(ChoiceDialogs, TheSchemeNameRefusesANameInUseByItsExactText) {
       dlg.GetWindowText(title);
       ::SetDlgItemTextW(h, CDlgAddGroupName::kIdName, typed);
       Click(h, IDOK);
-      open = ::IsWindowVisible(h);
+      open = seltest::StillOpen(h);
       if (open) Click(h, IDCANCEL);
     });
     dlg.DoModal();

@@ -77,6 +77,11 @@ HWND ShowNow(HWND hDlg) {
   return hDlg;
 }
 
+bool StillOpen(HWND hDlg) {
+  CWnd* w = CWnd::FromHandlePermanent(hDlg);
+  return w && ::IsWindow(hDlg) && w->ContinueModal();
+}
+
 CString Said(const char16_t* pszText) { return LgConvertTS(pszText); }
 
 void Click(HWND hDlg, UINT nId) {

@@ -34,6 +34,8 @@ class CModalDriver {
 // loop shows a dialog on its first idle moment.
 HWND FindDialog(const char16_t* pszCaption);
 HWND ShowNow(HWND hDlg);
+// True while the modal dialog has not been ended.
+bool StillOpen(HWND hDlg);
 // A message as the message boxes receive it (in the current script).
 CString Said(const char16_t* pszText);
 // Presses a button of a dialog (BN_CLICKED through WM_COMMAND).

@@ -10,6 +10,8 @@
 #include "DlgStatusSetting.h"
 #include "DlgSyncExcel.h"
 #include "Merch.h"
+#include "RealtimePrice.h"
+#include "TextCoding.h"
 #include "ReportScheme.h"
 #include "SelectionHooks.h"
 #include "SelectionTestSupport.h"
@@ -82,6 +84,7 @@ TEST_F(SettingsDialogs, TheColumnSettingsKeepOneColumnAndMakeNewHeads) {
   seltest::CModalDriver driver;
   driver.Post([&] {
     HWND h = FindDialog(u"栏目名称");
+    if (!h) h = FindDialog(u"组合名称");  // the template's caption
     if (!h) return;
     ::SetDlgItemTextW(h, CDlgAddGroupName::kIdName, u"短线表头");
     Click(h, IDOK);
@@ -120,7 +123,7 @@ TEST_F(SettingsDialogs, TheColumnSettingsNeverCloseOnEnterAndCloseOnEscapeWithou
     HWND h = seltest::ShowNow(dlg.m_hWnd);
     MSG enter{h, WM_KEYDOWN, VK_RETURN, 0};
     static_cast<CWnd*>(CWnd::FromHandlePermanent(h))->PreTranslateMessage(&enter);
-    openAfterEnter = ::IsWindowVisible(h);
+    openAfterEnter = seltest::StillOpen(h);
     MSG escape{h, WM_KEYDOWN, VK_ESCAPE, 0};
     static_cast<CWnd*>(CWnd::FromHandlePermanent(h))->PreTranslateMessage(&escape);
   });
@@ -158,7 +161,7 @@ TEST_F(SettingsDialogs, TheStatusSettingsNeedAGroupAndReplaceAndRestoreSlots) {
       Click(h, CDlgStatusSetting::CheckId(g));
     }
     Click(h, IDOK);
-    openWithoutGroup = ::IsWindowVisible(h);
+    openWithoutGroup = seltest::StillOpen(h);
     // group 2 ticked again; its second slot replaced, the first group's third restored
     ::CheckDlgButton(h, CDlgStatusSetting::CheckId(1), BST_CHECKED);
     Click(h, CDlgStatusSetting::CheckId(1));
@@ -219,6 +222,10 @@ TEST_F(SettingsDialogs, TheRecentListDropsTheOldestAndItsWindowFollowsIt) {
   EXPECT_EQ(grid.GetItemText(1, 0), CUtilTool::GetInistance().GetMerchNameUseLanguage(*Merch(5)));
   m_pFrame->AddRecentMerch(Merch(2));
   EXPECT_EQ(grid.GetItemText(1, 0), CUtilTool::GetInistance().GetMerchNameUseLanguage(*Merch(2))) << "refilled";
+  // the prices asked for arrive and the frame refreshes their rows
+  EXPECT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return grid.GetItemText(1, 2) != CString(u"-"); }, 30000))
+      << "price " << (Merch(2)->m_pRealtimePrice ? Merch(2)->m_pRealtimePrice->m_fPricePrevClose : -1.0f) << " row "
+      << qtstr::ToUtf8(grid.GetItemText(1, 1)) << "/" << qtstr::ToUtf8(grid.GetItemText(1, 2));
   SavePicture(*dlg, "recent-merchs.png");
   dlg->SendMessage(WM_CLOSE);
   mftest::Pump();
