@@ -40,14 +40,7 @@ class BlockDialogs : public seltest::SelectionTest {
     CUserBlockManager::Instance()->GetMerchsInBlock(pszBlock, a);
     return std::vector<CMerch*>(a.GetData(), a.GetData() + a.GetSize());
   }
-  static CHotKey* Entry(CMerch* m, E_HotKeyType eKind = EHKTMerch) {
-    auto* key = new CHotKey;
-    key->m_eHotKeyType = eKind;
-    key->m_StrKey = m->m_StrMerchCode;
-    key->m_iParam1 = m->m_iMarketId;
-    key->m_StrName = m->m_StrMerchName;
-    return key;
-  }
+  static CHotKey* Entry(CMerch* m, E_HotKeyType eKind = EHKTMerch) { return seltest::Entry(m, eKind); }
   static int Selected(CListCtrl& l) { return l.GetNextItem(-1, LVNI_SELECTED); }
   int SpiritCount() const { return m_pApp->m_iKeySpiritDialogs; }
 };

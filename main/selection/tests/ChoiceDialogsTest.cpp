@@ -20,14 +20,7 @@ namespace {
 
 class ChoiceDialogs : public seltest::SelectionTest {
  protected:
-  static CHotKey* Entry(CMerch* m, E_HotKeyType eKind = EHKTMerch) {
-    auto* key = new CHotKey;
-    key->m_eHotKeyType = eKind;
-    key->m_StrKey = m->m_StrMerchCode;
-    key->m_iParam1 = m->m_iMarketId;
-    key->m_StrName = m->m_StrMerchName;
-    return key;
-  }
+  static CHotKey* Entry(CMerch* m, E_HotKeyType eKind = EHKTMerch) { return seltest::Entry(m, eKind); }
   // The market-0 row of the source list selected.
   static void ChooseFirstMarket(HWND hDlg) {
     auto* dlg = static_cast<CDlgChooseStockVar*>(CWnd::FromHandlePermanent(hDlg));

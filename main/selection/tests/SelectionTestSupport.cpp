@@ -8,6 +8,8 @@
 
 #include "BlockManager.h"
 #include "FileSystem.h"
+#include "HotKey.h"
+#include "Merch.h"
 #include "Language.h"
 #include "Market.h"
 #include "MerchManager.h"
@@ -83,6 +85,15 @@ bool StillOpen(HWND hDlg) {
 }
 
 CString Said(const char16_t* pszText) { return LgConvertTS(pszText); }
+
+CHotKey* Entry(CMerch* pMerch, int iKind) {
+  auto* key = new CHotKey;
+  key->m_eHotKeyType = static_cast<E_HotKeyType>(iKind);
+  key->m_StrKey = pMerch->m_StrMerchCode;
+  key->m_iParam1 = pMerch->m_iMarketId;
+  key->m_StrName = pMerch->m_StrMerchName;
+  return key;
+}
 
 void Click(HWND hDlg, UINT nId) {
   HWND button = ::GetDlgItem(hDlg, static_cast<int>(nId));

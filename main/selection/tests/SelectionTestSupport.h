@@ -12,6 +12,7 @@
 #include "MainFrameTestSupport.h"
 #include "QuoteServer.h"
 
+class CHotKey;
 class CMerch;
 
 namespace seltest {
@@ -38,6 +39,8 @@ HWND ShowNow(HWND hDlg);
 bool StillOpen(HWND hDlg);
 // A message as the message boxes receive it (in the current script).
 CString Said(const char16_t* pszText);
+// A keyboard-spirit entry of a merch, as the spirit sends it (the receiver deletes it).
+CHotKey* Entry(CMerch* pMerch, int iKind = 0);
 // Presses a button of a dialog (BN_CLICKED through WM_COMMAND).
 void Click(HWND hDlg, UINT nId);
 
