@@ -76,6 +76,37 @@ TEST_F(ChoiceDialogs, TheMerchChoiceNeedsARowTakesTheSpiritsMerchAndPaintsRowZer
   EXPECT_EQ(result.GetSize(), 0);
 }
 
+TEST_F(ChoiceDialogs, TypingACodeOpensTheListSpiritAboveTheFieldAndEscapeClosesOnlyIt) {
+  CArray<CMerch*, CMerch*> result;
+  bool opened = false, above = false, closedAlone = false;
+  m_driver.Post([&] {
+    HWND h = FindDialog(u"选择品种");
+    if (!h) return;
+    auto* dlg = static_cast<CDlgChooseStockVar*>(CWnd::FromHandlePermanent(h));
+    ::SetDlgItemTextW(h, 845, Merch(3)->m_StrMerchCode.GetString());
+    CWnd* spirit = m_pFrame->GetOldKeySpiritDlg();
+    opened = spirit && ::IsWindow(spirit->m_hWnd);
+    if (opened) {
+      CRect rs, re;
+      spirit->GetWindowRect(&rs);
+      dlg->GetDlgItem(845)->GetWindowRect(&re);
+      above = rs.bottom <= re.top + 1;
+    }
+    MSG escape{h, WM_KEYDOWN, VK_ESCAPE, 0};
+    static_cast<CWnd*>(dlg)->PreTranslateMessage(&escape);
+    mftest::Pump(20);
+    closedAlone = m_pFrame->GetOldKeySpiritDlg() == nullptr && seltest::StillOpen(h);
+    dlg->SendMessage(CDlgChooseStockVar::kMsgKeySpiritResult, reinterpret_cast<WPARAM>(Entry(Merch(3))), 0);
+  });
+  EXPECT_EQ(CDlgChooseStockVar::ChooseMerchsByDialog(result, 0, nullptr, m_pFrame), 1);
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(above);
+  EXPECT_TRUE(closedAlone);
+  ASSERT_EQ(result.GetSize(), 1);
+  EXPECT_EQ(result[0], Merch(3));
+  EXPECT_EQ(m_pFrame->GetKeySpiritTargetWnd(), m_pFrame) << "the frame is the target again";
+}
+
 TEST_F(ChoiceDialogs, ThePlateChoiceNeedsARowIgnoresEnterAndFindsUserBlocksByTheirStoredNames) {
   LoadBlocks("<block name='我的自选' hotkey='wdzx' color='11755318' head='20' server='1'></block>"
              "<block name='长线观察' hotkey='cxgc' color='11755318' head='3' server='0'><merch market='0' code='" +
