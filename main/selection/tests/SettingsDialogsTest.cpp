@@ -14,6 +14,8 @@
 #include "TextCoding.h"
 #include "ReportScheme.h"
 #include "SelectionHooks.h"
+#include "SelectionInstall.h"
+#include "StatusBarEx.h"
 #include "SelectionTestSupport.h"
 #include "UtilTool.h"
 
@@ -196,6 +198,26 @@ TEST_F(SettingsDialogs, TheStatusSettingsNeedAGroupAndReplaceAndRestoreSlots) {
   again.RestoreSlot(1);
   EXPECT_EQ(again.m_aCurrent[4].m_StrName, CString(u"默认4"));
   again.DestroyWindow();
+}
+
+TEST_F(SettingsDialogs, ARightClickOnTheTickersOpensTheirSettingsAndTheIntervalComesBack) {
+  auto* bar = dynamic_cast<CStatusBarEx*>(&m_pFrame->GetStatusBar());
+  ASSERT_NE(bar, nullptr);
+  bar->RecalcLayout();
+  const CRect cell = bar->GetCell(0).m_rect;
+  ASSERT_FALSE(cell.IsRectEmpty());
+  int runs = 0;
+  SetSelectionDialogRunner([&](CDialog& d) -> INT_PTR {
+    auto* settings = dynamic_cast<CDlgStatusSetting*>(&d);
+    if (!settings) return IDCANCEL;
+    ++runs;
+    EXPECT_EQ(settings->m_aCurrent[0].m_StrName, bar->GetTicker(0).m_StrName);
+    settings->m_iInterval = 9;
+    return IDOK;
+  });
+  bar->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(cell.CenterPoint().x, cell.CenterPoint().y));
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(bar->GetRotateInterval(), 9);
 }
 
 TEST_F(SettingsDialogs, TheRecentListDropsTheOldestAndItsWindowFollowsIt) {
