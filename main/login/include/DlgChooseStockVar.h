@@ -18,7 +18,7 @@ enum : UINT { IDD_CHOOSE_STOCK = 512 };
 // The frame's list-style keyboard spirit as the chooser reaches it; the
 // block dialogs' library installs it (without it typing a code only edits).
 struct T_ChooserSpiritLink {
-  CWnd* (*pfnSpirit)() = nullptr;                               // the open spirit, or null
+  CWnd* (*pfnSpirit)() = nullptr;                                   // the open spirit, or null
   void (*pfnOpen)(CWnd* pTarget, const CRect& rcScreen) = nullptr;  // merchs only, closing itself
   void (*pfnSetText)(const CString& StrText) = nullptr;
   void (*pfnMove)(BOOL bUp) = nullptr;

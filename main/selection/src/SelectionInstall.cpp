@@ -128,7 +128,8 @@ T_ChooserSpiritLink ChooserLink() {
   };
   link.pfnReleaseTarget = [](CWnd* pDlg) {
     CMainFrame* frame = CMainFrame::GetInstance();
-    if (frame && pDlg && frame->GetKeySpiritTargetWnd() == pDlg) frame->SetKeySpiritTarget(static_cast<CWnd*>(nullptr), 6);
+    if (frame && pDlg && frame->GetKeySpiritTargetWnd() == pDlg)
+      frame->SetKeySpiritTarget(static_cast<CWnd*>(nullptr), 6);
   };
   return link;
 }

@@ -125,8 +125,8 @@ TEST_F(BlockDialogs, TheManagerKeepsServerBlocksAndMovesAndRemovesMerchs) {
   dlg.SendMessage(CDlgUserBlockManager::kMsgKeySpiritResult, reinterpret_cast<WPARAM>(Entry(Merch(4), EHKTBlock)), 0);
   EXPECT_EQ(list.GetItemCount(), 3);
   EXPECT_TRUE(s_said.size() == 1u) << "a refusal shows nothing";
-  EXPECT_TRUE(qtest::MatchesGolden(SavePicture(dlg, "user-block-manager.png"), "term_selection/user-block-manager",
-                                   {16, 400}));
+  EXPECT_TRUE(
+      qtest::MatchesGolden(SavePicture(dlg, "user-block-manager.png"), "term_selection/user-block-manager", {16, 400}));
   dlg.DestroyWindow();
 }
 

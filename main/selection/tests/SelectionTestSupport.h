@@ -73,9 +73,9 @@ class SelectionTest : public mftest::MainFrameTest {
     s_answers.erase(s_answers.begin());
     return a;
   }
-  static std::vector<CString> s_said;   // the message boxes' texts
-  static std::vector<UINT> s_styles;    // and their styles
-  static std::vector<int> s_answers;    // answers to give, in order (IDOK when none is left)
+  static std::vector<CString> s_said;  // the message boxes' texts
+  static std::vector<UINT> s_styles;   // and their styles
+  static std::vector<int> s_answers;   // answers to give, in order (IDOK when none is left)
 };
 
 }  // namespace seltest

@@ -155,7 +155,8 @@ TEST_F(SettingsDialogs, TheStatusSettingsNeedAGroupAndReplaceAndRestoreSlots) {
   CString field;
   m_driver.Post([&] {
     HWND h = seltest::ShowNow(dlg.m_hWnd);
-    shownInterval = static_cast<int>(::SendMessageW(::GetDlgItem(h, CDlgStatusSetting::kIdInterval), CB_GETCURSEL, 0, 0));
+    shownInterval =
+        static_cast<int>(::SendMessageW(::GetDlgItem(h, CDlgStatusSetting::kIdInterval), CB_GETCURSEL, 0, 0));
     EXPECT_EQ(::IsDlgButtonChecked(h, CDlgStatusSetting::CheckId(1)), static_cast<UINT>(BST_UNCHECKED));
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(h, CDlgStatusSetting::ListId(1))));
     for (int g : {0, 2, 3}) {
