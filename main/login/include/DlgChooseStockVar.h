@@ -15,6 +15,20 @@ class CMerchManager;
 
 enum : UINT { IDD_CHOOSE_STOCK = 512 };
 
+// The frame's list-style keyboard spirit as the chooser reaches it; the
+// block dialogs' library installs it (without it typing a code only edits).
+struct T_ChooserSpiritLink {
+  CWnd* (*pfnSpirit)() = nullptr;                                   // the open spirit, or null
+  void (*pfnOpen)(CWnd* pTarget, const CRect& rcScreen) = nullptr;  // merchs only, closing itself
+  void (*pfnSetText)(const CString& StrText) = nullptr;
+  void (*pfnMove)(BOOL bUp) = nullptr;
+  BOOL (*pfnKey)(MSG* pMsg) = nullptr;  // the spirit's own key handling
+  void (*pfnCommit)() = nullptr;        // its current entry goes to the target (0x600)
+  void (*pfnClose)() = nullptr;
+  void (*pfnReleaseTarget)(CWnd* pDlg) = nullptr;  // the frame is the target again when pDlg was
+};
+void SetChooserSpiritLink(const T_ChooserSpiritLink& Link);
+
 class CDlgChooseStockVar : public CDialogEx {
  public:
   // the keyboard spirit's result (the main frame's UM_KEYSPIRIT_RESULT)
@@ -51,6 +65,9 @@ class CDlgChooseStockVar : public CDialogEx {
   afx_msg void OnCustomDrawMerchs(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnSelectAll() { SelectAll(); }
   afx_msg void OnCodeChanged();
+  afx_msg void OnCodeKillFocus();
+  afx_msg void OnMoving(UINT fwSide, LPRECT pRect);
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   afx_msg LRESULT OnKeySpiritResult(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
@@ -63,6 +80,7 @@ class CDlgChooseStockVar : public CDialogEx {
   CArray<CMerch*, CMerch*> m_aChosen;
   CArray<CMerch*, CMerch*> m_aShown;
   int m_iMulti = 0;
+  int m_bSpiritChose = 0;  // the spirit's entry ended the dialog
   int m_iSystemGroupTab = -1;
   int m_bSourceIsMarkets = 1;
   CImageList m_Images;

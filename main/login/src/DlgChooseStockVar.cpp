@@ -26,7 +26,19 @@ CMerchManager* DocumentMerchs() {
   return doc && doc->m_pAbsCenterManager ? &doc->m_pAbsCenterManager->GetMerchManager() : nullptr;
 }
 
+T_ChooserSpiritLink& SpiritLink() {
+  static T_ChooserSpiritLink s_link;
+  return s_link;
+}
+
+CWnd* OpenSpirit() {
+  CWnd* spirit = SpiritLink().pfnSpirit ? SpiritLink().pfnSpirit() : nullptr;
+  return spirit && ::IsWindow(spirit->m_hWnd) ? spirit : nullptr;
+}
+
 }  // namespace
+
+void SetChooserSpiritLink(const T_ChooserSpiritLink& Link) { SpiritLink() = Link; }
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CDlgChooseStockVar, CDialogEx)
@@ -37,6 +49,8 @@ BEGIN_MESSAGE_MAP(CDlgChooseStockVar, CDialogEx)
   ON_NOTIFY(NM_CUSTOMDRAW, kMerchs, OnCustomDrawMerchs)
   ON_BN_CLICKED(kSelectAll, OnSelectAll)
   ON_EN_CHANGE(kCode, OnCodeChanged)
+  ON_EN_KILLFOCUS(kCode, OnCodeKillFocus)
+  ON_WM_MOVING()
   ON_MESSAGE(CDlgChooseStockVar::kMsgKeySpiritResult, OnKeySpiritResult)
 END_MESSAGE_MAP()
 // clang-format on
@@ -232,6 +246,10 @@ void CDlgChooseStockVar::Collect() {
 }
 
 void CDlgChooseStockVar::OnOK() {
+  // the spirit's highlighted entry comes as 0x600 and ends the dialog with its merch
+  m_bSpiritChose = 0;
+  if (OpenSpirit() && SpiritLink().pfnCommit) SpiritLink().pfnCommit();
+  if (m_bSpiritChose) return;
   Collect();
   if (m_aChosen.GetSize() > 0) CDialogEx::OnOK();
 }
@@ -242,9 +260,51 @@ void CDlgChooseStockVar::OnDblClickMerchs(NMHDR*, LRESULT* pResult) {
   if (m_aChosen.GetSize() > 0) CDialogEx::OnOK();
 }
 
-void CDlgChooseStockVar::OnCodeChanged() { UpdateData(TRUE); }
+void CDlgChooseStockVar::OnCodeChanged() {
+  UpdateData(TRUE);
+  CWnd* edit = GetDlgItem(kCode);
+  const T_ChooserSpiritLink& link = SpiritLink();
+  if (!edit || !link.pfnOpen) return;
+  if (!OpenSpirit()) {
+    CRect r;
+    edit->GetWindowRect(&r);
+    // standing above the edit, as wide as it
+    link.pfnOpen(this, CRect(r.left, r.bottom - 200, r.right, r.top));
+  }
+  if (OpenSpirit() && link.pfnSetText) link.pfnSetText(m_StrCode);
+  edit->SetFocus();
+}
+
+void CDlgChooseStockVar::OnCodeKillFocus() {
+  if (CWnd* spirit = OpenSpirit()) spirit->PostMessage(WM_CLOSE);
+}
+
+void CDlgChooseStockVar::OnMoving(UINT fwSide, LPRECT pRect) {
+  CDialogEx::OnMoving(fwSide, pRect);
+  if (SpiritLink().pfnClose) SpiritLink().pfnClose();
+}
+
+BOOL CDlgChooseStockVar::PreTranslateMessage(MSG* pMsg) {
+  const T_ChooserSpiritLink& link = SpiritLink();
+  if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) && OpenSpirit()) {
+    switch (pMsg->wParam) {
+      case VK_UP:
+      case VK_DOWN:
+        if (link.pfnMove) link.pfnMove(pMsg->wParam == VK_UP);
+        return TRUE;
+      case VK_RETURN: return link.pfnKey ? link.pfnKey(pMsg) : TRUE;
+      case VK_ESCAPE:
+        // Escape closes the spirit, not the dialog
+        if (CWnd* spirit = OpenSpirit()) spirit->SendMessage(WM_CLOSE);
+        return TRUE;
+      default: break;
+    }
+  }
+  return CDialogEx::PreTranslateMessage(pMsg);
+}
 
 LRESULT CDlgChooseStockVar::OnKeySpiritResult(WPARAM wParam, LPARAM) {
+  if (SpiritLink().pfnReleaseTarget) SpiritLink().pfnReleaseTarget(this);
   CHotKey* entry = reinterpret_cast<CHotKey*>(wParam);
   if (!entry) return 0;
   if (entry->m_eHotKeyType != EHKTMerch) {
@@ -258,6 +318,7 @@ LRESULT CDlgChooseStockVar::OnKeySpiritResult(WPARAM wParam, LPARAM) {
   if (m_pMerchs && m_pMerchs->FindMerch(code, market, merch) && merch) {
     m_aChosen.RemoveAll();
     m_aChosen.Add(merch);
+    m_bSpiritChose = 1;
     CDialogEx::OnOK();
   }
   return 0;

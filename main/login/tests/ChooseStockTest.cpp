@@ -182,7 +182,8 @@ TEST_F(ChooseStock, AKeyboardSpiritEntryOfAMerchEndsTheDialogWithThatMerchOnly) 
     EXPECT_TRUE(d.m_ListMerchs.GetStyle() & LVS_SINGLESEL);
     // an entry that is no merch, and a merch the tree does not hold, change nothing
     d.SendMessage(CDlgChooseStockVar::kMsgKeySpiritResult, reinterpret_cast<WPARAM>(Entry(EHKTBlock, u"hygk", 0)), 0);
-    d.SendMessage(CDlgChooseStockVar::kMsgKeySpiritResult, reinterpret_cast<WPARAM>(Entry(EHKTMerch, u"999999", 5200)), 0);
+    d.SendMessage(CDlgChooseStockVar::kMsgKeySpiritResult, reinterpret_cast<WPARAM>(Entry(EHKTMerch, u"999999", 5200)),
+                  0);
     d.PostMessage(WM_COMMAND, IDCANCEL, 0);
   };
   EXPECT_EQ(dropped.DoModal(), IDCANCEL);
@@ -193,7 +194,8 @@ TEST_F(ChooseStock, AKeyboardSpiritEntryOfAMerchEndsTheDialogWithThatMerchOnly) 
   chosen.m_Scene = [](CDlgChooseStockVar& d) {
     SelectSource(d, 0);
     d.SelectAll();  // other rows selected: the entry still wins
-    d.SendMessage(CDlgChooseStockVar::kMsgKeySpiritResult, reinterpret_cast<WPARAM>(Entry(EHKTMerch, u"520001", 5200)), 0);
+    d.SendMessage(CDlgChooseStockVar::kMsgKeySpiritResult, reinterpret_cast<WPARAM>(Entry(EHKTMerch, u"520001", 5200)),
+                  0);
     d.PostMessage(WM_COMMAND, IDCANCEL, 0);
   };
   EXPECT_EQ(chosen.DoModal(), IDOK);

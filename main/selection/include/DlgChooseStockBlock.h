@@ -18,16 +18,16 @@ class CMerch;
 
 // A screening scheme, named by the keys of its file.
 struct T_SelectStockScheme {
-  CString m_StrFormulaNow;      // "fomularnow"
-  int32_t m_iSelCyc = 0;        // "selCyc"
-  int32_t m_iAdvance = 0;       // "advance"
-  int32_t m_iSelCondition = 0;  // "selCondition"
-  int32_t m_iTimeCondition = 0; // "timeCondition"
-  int64_t m_tBegin = -1;        // "begintime"
-  int64_t m_tEnd = -1;          // "endtime"
-  int32_t m_iSignalNums = 5;    // "signalnums"
-  T_Block m_Block;              // its name is "blockname"
-  CString m_StrBlockSrcName;    // "blocksrcname"
+  CString m_StrFormulaNow;       // "fomularnow"
+  int32_t m_iSelCyc = 0;         // "selCyc"
+  int32_t m_iAdvance = 0;        // "advance"
+  int32_t m_iSelCondition = 0;   // "selCondition"
+  int32_t m_iTimeCondition = 0;  // "timeCondition"
+  int64_t m_tBegin = -1;         // "begintime"
+  int64_t m_tEnd = -1;           // "endtime"
+  int32_t m_iSignalNums = 5;     // "signalnums"
+  T_Block m_Block;               // its name is "blockname"
+  CString m_StrBlockSrcName;     // "blocksrcname"
   std::set<CMerch*> m_setMerchs;
   std::map<CString, std::vector<float>> m_mapFormulas;  // "formulars"
 };

@@ -7,11 +7,13 @@
 #include "DialogEx.h"
 #include "GridCtrlSys.h"
 #include "UiNotifyCenter.h"
+#include "ViewDataListner.h"
 #include "XScrollBar.h"
 
+class CAbsCenterManager;
 class CMerch;
 
-class CDlgRecentMerch : public CDialogEx, public IUiNotifyMsg {
+class CDlgRecentMerch : public CDialogEx, public IUiNotifyMsg, public CViewDataListner {
  public:
   enum : UINT { IDD = 319, kIdGrid = 54321, kIdVScroll = 10203, kIdHScroll = 10204, kMsgMerchUpdate = 0x63B };
   static constexpr int kColumns = 4;
@@ -26,6 +28,9 @@ class CDlgRecentMerch : public CDialogEx, public IUiNotifyMsg {
   // Requests prices and fills every row from the frame's recent list.
   void FillRows();
   CGridCtrlSys& GetGrid() { return m_Grid; }
+
+  // CViewDataListner: a price that arrived refreshes its rows (as 0x63B does)
+  void OnRealtimePrice(const CRealtimePrice& Price, long lParam1, long lParam2, bool bFlag) override;
 
   // IUiNotifyMsg
   bool UiNotifyUpdate() override;
@@ -47,8 +52,10 @@ class CDlgRecentMerch : public CDialogEx, public IUiNotifyMsg {
   void CreateGrid();
   void WriteTitles();
   void FillRow(int iRow, CMerch* pMerch);
+  void RefreshMerch(CMerch* pMerch);
 
   CGridCtrlSys m_Grid;
   CXScrollBar m_XSBVert, m_XSBHorz;
   CWnd** m_ppSlot = nullptr;
+  CAbsCenterManager* m_pListened = nullptr;
 };

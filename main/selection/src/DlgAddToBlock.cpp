@@ -2,6 +2,7 @@
 
 #include "BlockManager.h"
 #include "Language.h"
+#include "SelectionCommon.h"
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CDlgAddToBlock, CDialogEx)
@@ -24,13 +25,7 @@ BOOL CDlgAddToBlock::OnInitDialog() {
   CDialogEx::OnInitDialog();
   CLanguage::GetInistance().TranslateDialog(m_hWnd, u"172");
   auto* list = static_cast<CListBox*>(GetDlgItem(kIdBlocks));
-  CArray<T_Block, T_Block&> blocks;
-  CUserBlockManager::Instance()->GetBlocks(blocks);
-  for (INT_PTR i = 0; i < blocks.GetSize(); ++i) {
-    m_aNames.Add(blocks[i].m_StrName);
-    if (list) list->AddString(LgConvertTS(blocks[i].m_StrName));
-  }
-  if (list && list->GetCount() > 0) list->SetCurSel(0);
+  selection::ListUserBlocks(list, m_aNames);
   return TRUE;
 }
 

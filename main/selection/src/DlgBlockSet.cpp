@@ -33,7 +33,8 @@ BOOL CDlgBlockSet::OnInitDialog() {
   ShowColorState();
   if (auto* heads = static_cast<CListBox*>(GetDlgItem(kIdHeads))) {
     CReportScheme* scheme = CReportScheme::Instance();
-    for (int i = 0; i < scheme->GetValiateReportHeads(); ++i) heads->AddString(LgConvertTS(scheme->GetReportTypeCnName(i)));
+    for (int i = 0; i < scheme->GetValiateReportHeads(); ++i)
+      heads->AddString(LgConvertTS(scheme->GetReportTypeCnName(i)));
     heads->SetCurSel(m_iHead >= 0 && m_iHead < heads->GetCount() ? m_iHead : 0);
   }
   return TRUE;
@@ -80,8 +81,7 @@ void CDlgBlockSet::OnNameChanged() {
 
 CString CDlgBlockSet::CheckName(const CString& StrName, const CString& StrHotKey) const {
   CLanguage& lang = CLanguage::GetInistance();
-  if (StrName.IsEmpty() || StrHotKey.IsEmpty())
-    return lang.TranslateText(u"DlgBlockSet_0_0", u"名称或快捷键不能为空.");
+  if (StrName.IsEmpty() || StrHotKey.IsEmpty()) return lang.TranslateText(u"DlgBlockSet_0_0", u"名称或快捷键不能为空.");
   if (StrName.GetLength() > kMaxNameLength) return lang.TranslateText(u"DlgBlockSet_0_1", u"名称过长");
   const CString stored = lang.ConvertTS(StrName, true);
   if (CBlockConfig* config = CBlockConfig::Instance()) {

@@ -27,13 +27,7 @@ BOOL CDlgChooseStockBlock::OnInitDialog() {
   CDialogEx::OnInitDialog();
   CLanguage::GetInistance().TranslateDialog(m_hWnd, u"333");
   CListBox* list = Blocks();
-  CArray<T_Block, T_Block&> blocks;
-  CUserBlockManager::Instance()->GetBlocks(blocks);
-  for (INT_PTR i = 0; i < blocks.GetSize(); ++i) {
-    m_aNames.Add(blocks[i].m_StrName);
-    if (list) list->AddString(LgConvertTS(blocks[i].m_StrName));
-  }
-  if (list && list->GetCount() > 0) list->SetCurSel(0);
+  selection::ListUserBlocks(list, m_aNames);
   UpdateDeleteButton();
   return TRUE;
 }

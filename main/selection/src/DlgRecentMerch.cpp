@@ -53,6 +53,10 @@ CDlgRecentMerch* CDlgRecentMerch::Open(CWnd* pFrame, CWnd** ppSlot) {
 BOOL CDlgRecentMerch::OnInitDialog() {
   CDialogEx::OnInitDialog();
   CenterWindow();
+  if (CQintorDoc* doc = GetAppDocument(); doc && doc->m_pAbsCenterManager) {
+    m_pListened = doc->m_pAbsCenterManager;
+    m_pListened->AddViewDataListner(this);
+  }
   CreateGrid();
   FillRows();
   return TRUE;
@@ -148,20 +152,36 @@ void CDlgRecentMerch::FillRow(int iRow, CMerch* pMerch) {
 }
 
 LRESULT CDlgRecentMerch::OnMerchUpdate(WPARAM wParam, LPARAM) {
+  if (auto* entry = reinterpret_cast<const T_RecentMerch*>(wParam)) RefreshMerch(entry->m_pMerch);
+  return 1;
+}
+
+void CDlgRecentMerch::OnRealtimePrice(const CRealtimePrice& Price, long, long, bool) {
   CMainFrame* frame = selection::Frame();
-  auto* entry = reinterpret_cast<const T_RecentMerch*>(wParam);
-  if (!frame || !entry || !m_Grid.m_hWnd) return 1;
+  if (!frame || !m_Grid.m_hWnd) return;
   CArray<T_RecentMerch> recent;
   frame->GetRecentMerchs(recent);
-  // the entry is the frame's own; its merch names the rows
-  CMerch* merch = nullptr;
-  for (INT_PTR i = 0; i < recent.GetSize(); ++i)
-    if (recent[i].m_pMerch && recent[i].m_pMerch == entry->m_pMerch) merch = entry->m_pMerch;
-  if (!merch) return 1;
+  for (INT_PTR i = 0; i < recent.GetSize(); ++i) {
+    CMerch* m = recent[i].m_pMerch;
+    if (m && m->m_iMarketId == Price.m_iMarketId && m->m_StrMerchCode.CompareNoCase(Price.m_StrMerchCode) == 0) {
+      RefreshMerch(m);
+      return;
+    }
+  }
+}
+
+void CDlgRecentMerch::RefreshMerch(CMerch* pMerch) {
+  CMainFrame* frame = selection::Frame();
+  if (!frame || !pMerch || !m_Grid.m_hWnd) return;
+  CArray<T_RecentMerch> recent;
+  frame->GetRecentMerchs(recent);
+  bool filled = false;
   for (INT_PTR i = 0; i < recent.GetSize() && i + 1 < kRows; ++i)
-    if (recent[i].m_pMerch == merch) FillRow(static_cast<int>(i) + 1, merch);
-  m_Grid.Invalidate();
-  return 1;
+    if (recent[i].m_pMerch == pMerch) {
+      FillRow(static_cast<int>(i) + 1, pMerch);
+      filled = true;
+    }
+  if (filled) m_Grid.Invalidate();
 }
 
 BOOL CDlgRecentMerch::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
@@ -205,6 +225,8 @@ void CDlgRecentMerch::OnOK() { OnClose(); }
 void CDlgRecentMerch::OnCancel() { OnClose(); }
 
 void CDlgRecentMerch::PostNcDestroy() {
+  if (m_pListened) m_pListened->RemoveViewDataListner(this);
+  m_pListened = nullptr;
   if (m_ppSlot && *m_ppSlot == this) *m_ppSlot = nullptr;
   delete this;
 }

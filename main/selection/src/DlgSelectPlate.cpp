@@ -76,8 +76,8 @@ void CDlgSelectPlate::FillList() {
         for (INT_PTR m = 0; breed && m < breed->m_MarketListPtr.GetSize(); ++m) {
           CMarket* market = breed->m_MarketListPtr[m];
           if (!market) continue;
-          const int row =
-              m_List.InsertItem(m_List.GetItemCount(), LgConvertTS(market->m_MarketInfo.m_StrCnName), selection::kFolderImage);
+          const int row = m_List.InsertItem(m_List.GetItemCount(), LgConvertTS(market->m_MarketInfo.m_StrCnName),
+                                            selection::kFolderImage);
           m_List.SetItemData(row, reinterpret_cast<DWORD_PTR>(market));
         }
       }
@@ -87,7 +87,8 @@ void CDlgSelectPlate::FillList() {
     CArray<T_Block, T_Block&> blocks;
     CUserBlockManager::Instance()->GetBlocks(blocks);
     for (INT_PTR i = 0; i < blocks.GetSize(); ++i) {
-      const int row = m_List.InsertItem(m_List.GetItemCount(), LgConvertTS(blocks[i].m_StrName), selection::kFolderImage);
+      const int row =
+          m_List.InsertItem(m_List.GetItemCount(), LgConvertTS(blocks[i].m_StrName), selection::kFolderImage);
       m_mapUserBlockNames[row] = blocks[i].m_StrName;
     }
   } else {
@@ -102,7 +103,8 @@ void CDlgSelectPlate::FillList() {
     group->GetValidBlocks(blocks);
     for (INT_PTR i = 0; i < blocks.GetSize(); ++i) {
       if (!blocks[i]) continue;
-      const int row = m_List.InsertItem(m_List.GetItemCount(), blocks[i]->m_blockInfo.m_StrBlockName, selection::kFolderImage);
+      const int row =
+          m_List.InsertItem(m_List.GetItemCount(), blocks[i]->m_blockInfo.m_StrBlockName, selection::kFolderImage);
       m_List.SetItemData(row, static_cast<DWORD_PTR>(blocks[i]->m_blockInfo.m_iBlockId));
     }
   }

@@ -149,7 +149,8 @@ void CDlgSetMerch::ShowCurrentHead() {
     for (INT_PTR i = 0; i < others.GetSize(); ++i) rest->AddString(Shown(others[i]));
     rest->Invalidate();
   }
-  m_uColumnWidth = node->m_aHeadInfos.GetSize() > 0 ? static_cast<UINT>(node->m_aHeadInfos[0].m_iHeadWidth) : kNoColumnWidth;
+  m_uColumnWidth =
+      node->m_aHeadInfos.GetSize() > 0 ? static_cast<UINT>(node->m_aHeadInfos[0].m_iHeadWidth) : kNoColumnWidth;
   m_iFixedCount = node->m_iFixedCols;
   UpdateData(FALSE);
 }
@@ -199,8 +200,8 @@ void CDlgSetMerch::OnRemove() {
   const std::vector<int> rows = SelectedRows(shown);
   if (rows.empty() || !node || !rest) return;
   if (static_cast<int>(rows.size()) == shown->GetCount()) {
-    LgMessageBox(CLanguage::GetInistance().TranslateText(u"dlgsetmerch_366_0", u"不允许全部删除!"), selection::AppName(),
-                 48);
+    LgMessageBox(CLanguage::GetInistance().TranslateText(u"dlgsetmerch_366_0", u"不允许全部删除!"),
+                 selection::AppName(), 48);
     return;
   }
   for (int row : rows) {

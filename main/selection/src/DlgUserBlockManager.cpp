@@ -134,8 +134,8 @@ void CDlgUserBlockManager::FillMerchList(const CString& StrBlock) {
   m_List.SetTextColor(RGB(0, 0, 0));
   for (INT_PTR i = 0; i < merchs.GetSize(); ++i) {
     if (!merchs[i]) continue;
-    const int row = m_List.InsertItem(m_List.GetItemCount(),
-                                      CUtilTool::GetInistance().GetMerchNameUseLanguage(*merchs[i]), selection::kMerchImage);
+    const int row = m_List.InsertItem(
+        m_List.GetItemCount(), CUtilTool::GetInistance().GetMerchNameUseLanguage(*merchs[i]), selection::kMerchImage);
     m_List.SetItemData(row, reinterpret_cast<DWORD_PTR>(merchs[i]));
   }
 }

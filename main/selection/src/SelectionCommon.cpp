@@ -1,6 +1,8 @@
 #include "SelectionCommon.h"
 
 #include "AbsCenterManager.h"
+#include "BlockManager.h"
+#include "Language.h"
 #include "ImageList.h"
 #include "KeyBoardDlg.h"
 #include "ListView.h"
@@ -71,6 +73,17 @@ void ReleaseSpiritTarget(CWnd* pOwner) {
   CMainFrame* frame = Frame();
   if (frame && pOwner && frame->GetKeySpiritTargetWnd() == pOwner)
     frame->SetKeySpiritTarget(static_cast<CWnd*>(nullptr), 6);
+}
+
+void ListUserBlocks(CListBox* pList, CArray<CString, const CString&>& aStored) {
+  aStored.RemoveAll();
+  CArray<T_Block, T_Block&> blocks;
+  CUserBlockManager::Instance()->GetBlocks(blocks);
+  for (INT_PTR i = 0; i < blocks.GetSize(); ++i) {
+    aStored.Add(blocks[i].m_StrName);
+    if (pList) pList->AddString(LgConvertTS(blocks[i].m_StrName));
+  }
+  if (pList && pList->GetCount() > 0) pList->SetCurSel(0);
 }
 
 void SelectOnlyRow(CListCtrl& List, int iRow) {

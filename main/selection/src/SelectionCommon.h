@@ -10,6 +10,7 @@ class CMainFrame;
 class CImageList;
 class CQintorApp;
 class CListCtrl;
+class CListBox;
 
 namespace selection {
 
@@ -45,6 +46,10 @@ CWnd* OpenMerchSpirit(CWnd* pOwner, bool bLeft, int iGap);
 void CloseMerchSpirit(CWnd* pSpirit);
 // Gives the spirit target back to the frame when pOwner still holds it.
 void ReleaseSpiritTarget(CWnd* pOwner);
+
+// The user blocks' names into a list box (converted for the language) and
+// their stored names by row into aStored; the first row selected.
+void ListUserBlocks(CListBox* pList, CArray<CString, const CString&>& aStored);
 
 // The selected row of a list control (or -1) and a row made the only selected, focused and visible one.
 void SelectOnlyRow(CListCtrl& List, int iRow);

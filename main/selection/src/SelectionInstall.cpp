@@ -2,12 +2,14 @@
 
 #include "BlockManager.h"
 #include "DlgAddToBlock.h"
+#include "DlgChooseStockVar.h"
 #include "DlgRecentMerch.h"
 #include "DlgRemoveFromBlock.h"
 #include "DlgSetMerch.h"
 #include "DlgStatusSetting.h"
 #include "DlgUserBlockManager.h"
 #include "IoViewReport.h"
+#include "KeyBoardOldDlg.h"
 #include "Language.h"
 #include "MainFrm.h"
 #include "Merch.h"
@@ -88,6 +90,50 @@ void SelectionStatusSettings(CWnd* pStatusBar) {
     bar->SetTimer(CStatusBarEx::kRotateTimer, static_cast<UINT>(bar->GetRotateInterval()) * 1000u, nullptr);
 }
 
+// The merch chooser's road to the frame's list-style spirit.
+CKeyBoardOldDlg* ListSpirit() {
+  CMainFrame* frame = CMainFrame::GetInstance();
+  auto* spirit = frame ? dynamic_cast<CKeyBoardOldDlg*>(frame->GetOldKeySpiritDlg()) : nullptr;
+  return spirit && ::IsWindow(spirit->m_hWnd) ? spirit : nullptr;
+}
+
+T_ChooserSpiritLink ChooserLink() {
+  T_ChooserSpiritLink link;
+  link.pfnSpirit = [] { return static_cast<CWnd*>(ListSpirit()); };
+  link.pfnOpen = [](CWnd* pTarget, const CRect& rc) {
+    CMainFrame* frame = CMainFrame::GetInstance();
+    if (!frame) return;
+    T_KeySpiritRequest request;
+    request.m_rc = rc;
+    request.m_pTarget = pTarget;
+    request.m_iKind = 0;
+    frame->ShowOldKeySpirit(request);
+    if (CKeyBoardOldDlg* spirit = ListSpirit()) spirit->SetCloseAfterDeliver(TRUE);
+  };
+  link.pfnSetText = [](const CString& StrText) {
+    if (CKeyBoardOldDlg* spirit = ListSpirit()) spirit->SetSearchText(StrText);
+  };
+  link.pfnMove = [](BOOL bUp) {
+    if (CKeyBoardOldDlg* spirit = ListSpirit()) spirit->MoveSelection(bUp);
+  };
+  link.pfnKey = [](MSG* pMsg) -> BOOL {
+    CKeyBoardOldDlg* spirit = ListSpirit();
+    return spirit ? spirit->PreTranslateMessage(pMsg) : FALSE;
+  };
+  link.pfnCommit = [] {
+    if (CKeyBoardOldDlg* spirit = ListSpirit()) spirit->SendMessage(UM_OLDSPIRIT_DELIVER);
+  };
+  link.pfnClose = [] {
+    if (CMainFrame* frame = CMainFrame::GetInstance()) frame->CloseOldKeySpirit();
+  };
+  link.pfnReleaseTarget = [](CWnd* pDlg) {
+    CMainFrame* frame = CMainFrame::GetInstance();
+    if (frame && pDlg && frame->GetKeySpiritTargetWnd() == pDlg)
+      frame->SetKeySpiritTarget(static_cast<CWnd*>(nullptr), 6);
+  };
+  return link;
+}
+
 // The report's road to the user-block manager.
 class CSelectionReportLink : public CReportHostLink {
  public:
@@ -114,6 +160,7 @@ void InstallSelectionHooks() {
   hooks.pfnShowRecent = &SelectionShowRecent;
   hooks.pfnStatusSettings = &SelectionStatusSettings;
   SetSelectionHooks(hooks);
+  SetChooserSpiritLink(ChooserLink());
   // the report's own link answers everything else
   CReportFrameLink* link = CReportFrameLink::Get();
   if (!link || link == &CReportHostLink::Instance()) CReportFrameLink::Set(&g_ReportLink);

@@ -40,14 +40,7 @@ class BlockDialogs : public seltest::SelectionTest {
     CUserBlockManager::Instance()->GetMerchsInBlock(pszBlock, a);
     return std::vector<CMerch*>(a.GetData(), a.GetData() + a.GetSize());
   }
-  static CHotKey* Entry(CMerch* m, E_HotKeyType eKind = EHKTMerch) {
-    auto* key = new CHotKey;
-    key->m_eHotKeyType = eKind;
-    key->m_StrKey = m->m_StrMerchCode;
-    key->m_iParam1 = m->m_iMarketId;
-    key->m_StrName = m->m_StrMerchName;
-    return key;
-  }
+  static CHotKey* Entry(CMerch* m, E_HotKeyType eKind = EHKTMerch) { return seltest::Entry(m, eKind); }
   static int Selected(CListCtrl& l) { return l.GetNextItem(-1, LVNI_SELECTED); }
   int SpiritCount() const { return m_pApp->m_iKeySpiritDialogs; }
 };
@@ -132,8 +125,8 @@ TEST_F(BlockDialogs, TheManagerKeepsServerBlocksAndMovesAndRemovesMerchs) {
   dlg.SendMessage(CDlgUserBlockManager::kMsgKeySpiritResult, reinterpret_cast<WPARAM>(Entry(Merch(4), EHKTBlock)), 0);
   EXPECT_EQ(list.GetItemCount(), 3);
   EXPECT_TRUE(s_said.size() == 1u) << "a refusal shows nothing";
-  EXPECT_TRUE(qtest::MatchesGolden(SavePicture(dlg, "user-block-manager.png"), "term_selection/user-block-manager",
-                                   {16, 400}));
+  EXPECT_TRUE(
+      qtest::MatchesGolden(SavePicture(dlg, "user-block-manager.png"), "term_selection/user-block-manager", {16, 400}));
   dlg.DestroyWindow();
 }
 
@@ -239,7 +232,7 @@ TEST_F(BlockDialogs, TheScreeningBlockChoiceNeedsAChoiceAndKeepsServerBlocks) {
     rowsAfterNo = static_cast<int>(::SendMessageW(list, LB_GETCOUNT, 0, 0));
     ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     Click(h, IDOK);
-    openWithoutChoice = ::IsWindowVisible(h);
+    openWithoutChoice = seltest::StillOpen(h);
     ::SendMessageW(list, LB_SETCURSEL, 1, 0);
     Click(h, IDOK);
   });
@@ -274,7 +267,7 @@ TEST_F(BlockDialogs, TheViewsBlockCommandsChooseTheBlocks) {
       driver.Post([&, remove] {
         HWND h = seltest::ShowNow(remove->m_hWnd);
         Click(h, IDOK);
-        openWithoutTick = ::IsWindowVisible(h);
+        openWithoutTick = seltest::StillOpen(h);
         CListCtrl& list = remove->GetList();
         listed = list.GetItemCount();
         list.SetCheck(1, TRUE);

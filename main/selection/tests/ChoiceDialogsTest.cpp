@@ -20,14 +20,7 @@ namespace {
 
 class ChoiceDialogs : public seltest::SelectionTest {
  protected:
-  static CHotKey* Entry(CMerch* m, E_HotKeyType eKind = EHKTMerch) {
-    auto* key = new CHotKey;
-    key->m_eHotKeyType = eKind;
-    key->m_StrKey = m->m_StrMerchCode;
-    key->m_iParam1 = m->m_iMarketId;
-    key->m_StrName = m->m_StrMerchName;
-    return key;
-  }
+  static CHotKey* Entry(CMerch* m, E_HotKeyType eKind = EHKTMerch) { return seltest::Entry(m, eKind); }
   // The market-0 row of the source list selected.
   static void ChooseFirstMarket(HWND hDlg) {
     auto* dlg = static_cast<CDlgChooseStockVar*>(CWnd::FromHandlePermanent(hDlg));
@@ -49,7 +42,7 @@ TEST_F(ChoiceDialogs, TheMerchChoiceNeedsARowTakesTheSpiritsMerchAndPaintsRowZer
     auto* dlg = static_cast<CDlgChooseStockVar*>(CWnd::FromHandlePermanent(h));
     allShown = ::IsWindowVisible(::GetDlgItem(h, 3));
     Click(h, IDOK);
-    openWithoutRow = ::IsWindowVisible(h);
+    openWithoutRow = seltest::StillOpen(h);
     ChooseFirstMarket(h);
     merchRows = dlg->m_ListMerchs.GetItemCount();
     dlg->m_ListMerchs.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -57,13 +50,14 @@ TEST_F(ChoiceDialogs, TheMerchChoiceNeedsARowTakesTheSpiritsMerchAndPaintsRowZer
     CRect r0, r1;
     dlg->m_ListMerchs.GetItemRect(0, &r0, LVIR_BOUNDS);
     dlg->m_ListMerchs.GetItemRect(1, &r1, LVIR_BOUNDS);
-    row0 = QtGetWindowPixel(dlg->m_ListMerchs.m_hWnd, r0.right - 4, r0.top + 1);
-    row1 = QtGetWindowPixel(dlg->m_ListMerchs.m_hWnd, r1.right - 4, r1.top + 1);
+    // beyond the code's text in the first column
+    row0 = QtGetWindowPixel(dlg->m_ListMerchs.m_hWnd, r0.left + 95, r0.top + 3);
+    row1 = QtGetWindowPixel(dlg->m_ListMerchs.m_hWnd, r1.left + 95, r1.top + 3);
     SavePicture(*dlg, "merch-choice.png");
     // some rows selected, and then the spirit's merch: the dialog ends with that one only
     dlg->SelectAll();
     dlg->SendMessage(CDlgChooseStockVar::kMsgKeySpiritResult, reinterpret_cast<WPARAM>(Entry(Merch(4), EHKTBlock)), 0);
-    EXPECT_TRUE(::IsWindowVisible(h)) << "an entry of another kind is ignored";
+    EXPECT_TRUE(seltest::StillOpen(h)) << "an entry of another kind is ignored";
     dlg->SendMessage(CDlgChooseStockVar::kMsgKeySpiritResult, reinterpret_cast<WPARAM>(Entry(Merch(4))), 0);
   });
   EXPECT_EQ(CDlgChooseStockVar::ChooseMerchsByDialog(result, 1, nullptr, m_pFrame), 1);
@@ -82,10 +76,42 @@ TEST_F(ChoiceDialogs, TheMerchChoiceNeedsARowTakesTheSpiritsMerchAndPaintsRowZer
   EXPECT_EQ(result.GetSize(), 0);
 }
 
+TEST_F(ChoiceDialogs, TypingACodeOpensTheListSpiritAboveTheFieldAndEscapeClosesOnlyIt) {
+  CArray<CMerch*, CMerch*> result;
+  bool opened = false, above = false, closedAlone = false;
+  m_driver.Post([&] {
+    HWND h = FindDialog(u"选择品种");
+    if (!h) return;
+    auto* dlg = static_cast<CDlgChooseStockVar*>(CWnd::FromHandlePermanent(h));
+    ::SetDlgItemTextW(h, 845, Merch(3)->m_StrMerchCode.GetString());
+    CWnd* spirit = m_pFrame->GetOldKeySpiritDlg();
+    opened = spirit && ::IsWindow(spirit->m_hWnd);
+    if (opened) {
+      CRect rs, re;
+      spirit->GetWindowRect(&rs);
+      dlg->GetDlgItem(845)->GetWindowRect(&re);
+      above = rs.bottom <= re.top + 1;
+    }
+    MSG escape{h, WM_KEYDOWN, VK_ESCAPE, 0};
+    static_cast<CWnd*>(dlg)->PreTranslateMessage(&escape);
+    mftest::Pump(20);
+    closedAlone = m_pFrame->GetOldKeySpiritDlg() == nullptr && seltest::StillOpen(h);
+    dlg->SendMessage(CDlgChooseStockVar::kMsgKeySpiritResult, reinterpret_cast<WPARAM>(Entry(Merch(3))), 0);
+  });
+  EXPECT_EQ(CDlgChooseStockVar::ChooseMerchsByDialog(result, 0, nullptr, m_pFrame), 1);
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(above);
+  EXPECT_TRUE(closedAlone);
+  ASSERT_EQ(result.GetSize(), 1);
+  EXPECT_EQ(result[0], Merch(3));
+  EXPECT_EQ(m_pFrame->GetKeySpiritTargetWnd(), m_pFrame) << "the frame is the target again";
+}
+
 TEST_F(ChoiceDialogs, ThePlateChoiceNeedsARowIgnoresEnterAndFindsUserBlocksByTheirStoredNames) {
-  LoadBlocks("<block name='我的自选' hotkey='wdzx' color='11755318' head='20' server='1'></block>"
-             "<block name='长线观察' hotkey='cxgc' color='11755318' head='3' server='0'><merch market='0' code='" +
-             qtstr::ToUtf8(Merch(1)->m_StrMerchCode) + "'/></block>");
+  LoadBlocks(
+      "<block name='我的自选' hotkey='wdzx' color='11755318' head='20' server='1'></block>"
+      "<block name='长线观察' hotkey='cxgc' color='11755318' head='3' server='0'><merch market='0' code='" +
+      qtstr::ToUtf8(Merch(1)->m_StrMerchCode) + "'/></block>");
   CDlgSelectPlate dlg(nullptr, &m_pHarness->Center().GetMerchManager());
   dlg.m_iResultId = 77;
   dlg.m_StrResultName = u"原来";
@@ -98,9 +124,9 @@ TEST_F(ChoiceDialogs, ThePlateChoiceNeedsARowIgnoresEnterAndFindsUserBlocksByThe
       MSG msg{h, WM_KEYDOWN, key, 0};
       static_cast<CWnd&>(dlg).PreTranslateMessage(&msg);
     }
-    openAfterKeys = ::IsWindowVisible(h);
+    openAfterKeys = seltest::StillOpen(h);
     Click(h, IDOK);
-    openWithoutRow = ::IsWindowVisible(h);
+    openWithoutRow = seltest::StillOpen(h);
     dlg.SelectTab(1);
     dlg.m_List.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     Click(h, IDOK);
@@ -131,7 +157,7 @@ TEST_F(ChoiceDialogs, TheNameInputsNeedATextAndTakeItAsTyped) {
       HWND h = seltest::ShowNow(dlg.m_hWnd);
       ::SetDlgItemTextW(h, CDlgName::kIdName, c.typed);
       Click(h, IDOK);
-      open = ::IsWindowVisible(h);
+      open = seltest::StillOpen(h);
       if (open) Click(h, IDCANCEL);
     });
     const INT_PTR r = dlg.DoModal();
@@ -181,7 +207,7 @@ TEST_F(ChoiceDialogs, TheAlarmFieldTakesANumberOrTheSpiritsMerch) {
   m_driver.Post([&] {
     HWND h = seltest::ShowNow(merch.m_hWnd);
     merch.SendMessage(CDlgAlarmField::kMsgKeySpiritResult, reinterpret_cast<WPARAM>(Entry(Merch(2), EHKTBlock)), 0);
-    openAfterOther = ::IsWindowVisible(h);
+    openAfterOther = seltest::StillOpen(h);
     merch.SendMessage(CDlgAlarmField::kMsgKeySpiritResult, reinterpret_cast<WPARAM>(Entry(Merch(2))), 0);
   });
   EXPECT_EQ(merch.DoModal(), IDOK);
@@ -203,7 +229,7 @@ TEST_F(ChoiceDialogs, TheSchemeNameRefusesANameInUseByItsExactText) {
       dlg.GetWindowText(title);
       ::SetDlgItemTextW(h, CDlgAddGroupName::kIdName, typed);
       Click(h, IDOK);
-      open = ::IsWindowVisible(h);
+      open = seltest::StillOpen(h);
       if (open) Click(h, IDCANCEL);
     });
     dlg.DoModal();

@@ -8,6 +8,8 @@
 
 #include "BlockManager.h"
 #include "FileSystem.h"
+#include "HotKey.h"
+#include "Merch.h"
 #include "Language.h"
 #include "Market.h"
 #include "MerchManager.h"
@@ -77,7 +79,21 @@ HWND ShowNow(HWND hDlg) {
   return hDlg;
 }
 
+bool StillOpen(HWND hDlg) {
+  CWnd* w = CWnd::FromHandlePermanent(hDlg);
+  return w && ::IsWindow(hDlg) && w->ContinueModal();
+}
+
 CString Said(const char16_t* pszText) { return LgConvertTS(pszText); }
+
+CHotKey* Entry(CMerch* pMerch, int iKind) {
+  auto* key = new CHotKey;
+  key->m_eHotKeyType = static_cast<E_HotKeyType>(iKind);
+  key->m_StrKey = pMerch->m_StrMerchCode;
+  key->m_iParam1 = pMerch->m_iMarketId;
+  key->m_StrName = pMerch->m_StrMerchName;
+  return key;
+}
 
 void Click(HWND hDlg, UINT nId) {
   HWND button = ::GetDlgItem(hDlg, static_cast<int>(nId));

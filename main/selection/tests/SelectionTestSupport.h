@@ -12,6 +12,7 @@
 #include "MainFrameTestSupport.h"
 #include "QuoteServer.h"
 
+class CHotKey;
 class CMerch;
 
 namespace seltest {
@@ -34,8 +35,12 @@ class CModalDriver {
 // loop shows a dialog on its first idle moment.
 HWND FindDialog(const char16_t* pszCaption);
 HWND ShowNow(HWND hDlg);
+// True while the modal dialog has not been ended.
+bool StillOpen(HWND hDlg);
 // A message as the message boxes receive it (in the current script).
 CString Said(const char16_t* pszText);
+// A keyboard-spirit entry of a merch, as the spirit sends it (the receiver deletes it).
+CHotKey* Entry(CMerch* pMerch, int iKind = 0);
 // Presses a button of a dialog (BN_CLICKED through WM_COMMAND).
 void Click(HWND hDlg, UINT nId);
 
@@ -68,9 +73,9 @@ class SelectionTest : public mftest::MainFrameTest {
     s_answers.erase(s_answers.begin());
     return a;
   }
-  static std::vector<CString> s_said;   // the message boxes' texts
-  static std::vector<UINT> s_styles;    // and their styles
-  static std::vector<int> s_answers;    // answers to give, in order (IDOK when none is left)
+  static std::vector<CString> s_said;  // the message boxes' texts
+  static std::vector<UINT> s_styles;   // and their styles
+  static std::vector<int> s_answers;   // answers to give, in order (IDOK when none is left)
 };
 
 }  // namespace seltest

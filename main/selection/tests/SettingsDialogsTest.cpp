@@ -10,8 +10,12 @@
 #include "DlgStatusSetting.h"
 #include "DlgSyncExcel.h"
 #include "Merch.h"
+#include "RealtimePrice.h"
+#include "TextCoding.h"
 #include "ReportScheme.h"
 #include "SelectionHooks.h"
+#include "SelectionInstall.h"
+#include "StatusBarEx.h"
 #include "SelectionTestSupport.h"
 #include "UtilTool.h"
 
@@ -82,6 +86,7 @@ TEST_F(SettingsDialogs, TheColumnSettingsKeepOneColumnAndMakeNewHeads) {
   seltest::CModalDriver driver;
   driver.Post([&] {
     HWND h = FindDialog(u"栏目名称");
+    if (!h) h = FindDialog(u"组合名称");  // the template's caption
     if (!h) return;
     ::SetDlgItemTextW(h, CDlgAddGroupName::kIdName, u"短线表头");
     Click(h, IDOK);
@@ -120,7 +125,7 @@ TEST_F(SettingsDialogs, TheColumnSettingsNeverCloseOnEnterAndCloseOnEscapeWithou
     HWND h = seltest::ShowNow(dlg.m_hWnd);
     MSG enter{h, WM_KEYDOWN, VK_RETURN, 0};
     static_cast<CWnd*>(CWnd::FromHandlePermanent(h))->PreTranslateMessage(&enter);
-    openAfterEnter = ::IsWindowVisible(h);
+    openAfterEnter = seltest::StillOpen(h);
     MSG escape{h, WM_KEYDOWN, VK_ESCAPE, 0};
     static_cast<CWnd*>(CWnd::FromHandlePermanent(h))->PreTranslateMessage(&escape);
   });
@@ -150,7 +155,8 @@ TEST_F(SettingsDialogs, TheStatusSettingsNeedAGroupAndReplaceAndRestoreSlots) {
   CString field;
   m_driver.Post([&] {
     HWND h = seltest::ShowNow(dlg.m_hWnd);
-    shownInterval = static_cast<int>(::SendMessageW(::GetDlgItem(h, CDlgStatusSetting::kIdInterval), CB_GETCURSEL, 0, 0));
+    shownInterval =
+        static_cast<int>(::SendMessageW(::GetDlgItem(h, CDlgStatusSetting::kIdInterval), CB_GETCURSEL, 0, 0));
     EXPECT_EQ(::IsDlgButtonChecked(h, CDlgStatusSetting::CheckId(1)), static_cast<UINT>(BST_UNCHECKED));
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(h, CDlgStatusSetting::ListId(1))));
     for (int g : {0, 2, 3}) {
@@ -158,7 +164,7 @@ TEST_F(SettingsDialogs, TheStatusSettingsNeedAGroupAndReplaceAndRestoreSlots) {
       Click(h, CDlgStatusSetting::CheckId(g));
     }
     Click(h, IDOK);
-    openWithoutGroup = ::IsWindowVisible(h);
+    openWithoutGroup = seltest::StillOpen(h);
     // group 2 ticked again; its second slot replaced, the first group's third restored
     ::CheckDlgButton(h, CDlgStatusSetting::CheckId(1), BST_CHECKED);
     Click(h, CDlgStatusSetting::CheckId(1));
@@ -195,6 +201,26 @@ TEST_F(SettingsDialogs, TheStatusSettingsNeedAGroupAndReplaceAndRestoreSlots) {
   again.DestroyWindow();
 }
 
+TEST_F(SettingsDialogs, ARightClickOnTheTickersOpensTheirSettingsAndTheIntervalComesBack) {
+  auto* bar = dynamic_cast<CStatusBarEx*>(&m_pFrame->GetStatusBar());
+  ASSERT_NE(bar, nullptr);
+  bar->RecalcLayout();
+  const CRect cell = bar->GetCell(0).m_rect;
+  ASSERT_FALSE(cell.IsRectEmpty());
+  int runs = 0;
+  SetSelectionDialogRunner([&](CDialog& d) -> INT_PTR {
+    auto* settings = dynamic_cast<CDlgStatusSetting*>(&d);
+    if (!settings) return IDCANCEL;
+    ++runs;
+    EXPECT_EQ(settings->m_aCurrent[0].m_StrName, bar->GetTicker(0).m_StrName);
+    settings->m_iInterval = 9;
+    return IDOK;
+  });
+  bar->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(cell.CenterPoint().x, cell.CenterPoint().y));
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(bar->GetRotateInterval(), 9);
+}
+
 TEST_F(SettingsDialogs, TheRecentListDropsTheOldestAndItsWindowFollowsIt) {
   for (int i = 0; i < 11; ++i) m_pFrame->AddRecentMerch(Merch(i));
   CArray<T_RecentMerch> recent;
@@ -219,6 +245,10 @@ TEST_F(SettingsDialogs, TheRecentListDropsTheOldestAndItsWindowFollowsIt) {
   EXPECT_EQ(grid.GetItemText(1, 0), CUtilTool::GetInistance().GetMerchNameUseLanguage(*Merch(5)));
   m_pFrame->AddRecentMerch(Merch(2));
   EXPECT_EQ(grid.GetItemText(1, 0), CUtilTool::GetInistance().GetMerchNameUseLanguage(*Merch(2))) << "refilled";
+  // the prices asked for arrive and the frame refreshes their rows
+  EXPECT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return grid.GetItemText(1, 2) != CString(u"-"); }, 30000))
+      << "price " << (Merch(2)->m_pRealtimePrice ? Merch(2)->m_pRealtimePrice->m_fPricePrevClose : -1.0f) << " row "
+      << qtstr::ToUtf8(grid.GetItemText(1, 1)) << "/" << qtstr::ToUtf8(grid.GetItemText(1, 2));
   SavePicture(*dlg, "recent-merchs.png");
   dlg->SendMessage(WM_CLOSE);
   mftest::Pump();
