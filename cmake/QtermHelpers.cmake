@@ -114,7 +114,7 @@ function(qterm_tests name)
 endfunction()
 
 # Test programs that do not yet pass whole and shuffled in one process.
-set(QTERM_SHUFFLE_NOT_YET widgetry_tests term_mainframe_tests e2e_tests)
+set(QTERM_SHUFFLE_NOT_YET term_mainframe_tests e2e_tests)
 
 # The seed of the shuffled whole-program runs (gtest's --gtest_random_seed).
 set(QTERM_SHUFFLE_SEED 4242 CACHE STRING "Seed of the shuffled test program runs")

@@ -103,6 +103,28 @@ TEST_F(BlockImportTest, MissingHeadersUnknownCodesAndCancelFailCleanly) {
   EXPECT_EQ(u"", Boxes().back().caption);
 }
 
+TEST_F(BlockImportTest, AWorkbookLargerThanTheImportCanUseIsRefusedAndChangesNothing) {
+  excel::_Application app;
+  ASSERT_TRUE(app.CreateDispatch(u"Excel.Application"));
+  excel::_Workbook book = app.GetWorkbooks().Add();
+  excel::Range cells = book.GetActiveSheet().GetCells();
+  cells.SetItem(COleVariant(1L), COleVariant(1L), COleVariant(u"代码"));
+  cells.SetItem(COleVariant(1L), COleVariant(2L), COleVariant(u"名称"));
+  for (long r = 3; r <= 30000; ++r)
+    for (long c = 1; c <= 10; ++c) cells.SetItem(COleVariant(r), COleVariant(c), COleVariant(c == 1 ? u"000001" : u"x"));
+  const auto path = Dir() / "huge.xlsx";
+  book.Close(OleBool(true), COleVariant(CString(W(path).c_str())));
+  app.Quit();
+  const size_t had = Block().size();
+  Boxes().clear();
+  Answer(QtCommonDialogKind::Open, path);
+  ImportUserBlockFromExcel(CUserBlockManager::GetDefaultUserOptionsBlockName());
+  ASSERT_EQ(1u, Boxes().size());
+  EXPECT_EQ(UINT(MB_OK | MB_ICONERROR), Boxes()[0].type);
+  EXPECT_NE(std::string::npos, LastText().find("too many cells")) << LastText();
+  EXPECT_EQ(had, Block().size());
+}
+
 TEST_F(BlockImportTest, LookupsFollowTheBreedsMarketOrder) {
   CMerch* found = reinterpret_cast<CMerch*>(1);
   EXPECT_EQ(1u, FindMerchInBreed(u"沪深股票", u"600000", found));

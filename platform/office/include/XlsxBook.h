@@ -68,10 +68,21 @@ inline constexpr size_t kMaxUnpackedBytes = 256u << 20;  // all parts read, unpa
 inline constexpr size_t kMaxSheets = 1024;
 inline constexpr size_t kMaxCells = 4u << 20;  // over all sheets
 
+// Bounds a caller that can use less gives the reader (each at most the
+// reader's own above).
+struct ReadBounds {
+  size_t partBytes = kMaxPartBytes;
+  size_t unpackedBytes = kMaxUnpackedBytes;
+  size_t cells = kMaxCells;    // over all sheets
+  size_t strings = kMaxCells;  // shared strings
+};
+
 enum class ReadResult { Ok, NotAWorkbook, Corrupt, TooLarge };
 // The workbook in the bytes of an .xlsx file; on failure `error` says why.
-ReadResult ReadXlsx(const std::string& bytes, Book* out, std::string* error);
-ReadResult ReadXlsxFile(const std::string& nativePath, Book* out, std::string* error);
+// Thread safe: a worker may read while the UI thread goes on.
+ReadResult ReadXlsx(const std::string& bytes, Book* out, std::string* error, const ReadBounds& bounds = {});
+ReadResult ReadXlsxFile(const std::string& nativePath, Book* out, std::string* error,
+                        const ReadBounds& bounds = {});
 
 enum class WriteResult { Ok, BadBook, CannotWrite };
 // Writes the workbook to a temporary file beside `nativePath` and renames it

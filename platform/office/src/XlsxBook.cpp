@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -131,7 +132,8 @@ int ZCALLBACK MemError(voidpf, voidpf) { return 0; }
 
 class Archive {
  public:
-  explicit Archive(const std::string& bytes) {
+  Archive(const std::string& bytes, size_t partBytes, size_t unpackedBytes)
+      : m_partBytes(std::min(partBytes, kMaxPartBytes)), m_unpackedBytes(std::min(unpackedBytes, kMaxUnpackedBytes)) {
     zlib_filefunc64_def io{MemOpen, MemRead,  MemWrite, MemTell,
                            MemSeek, MemClose, MemError, const_cast<std::string*>(&bytes)};
     m_zip = unzOpen2_64("", &io);
@@ -150,7 +152,7 @@ class Archive {
     if (unzLocateFile(m_zip, name.c_str(), 0) != UNZ_OK) return Part::Missing;
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return Part::Corrupt;
-    if (info.uncompressed_size > kMaxPartBytes || m_total + info.uncompressed_size > kMaxUnpackedBytes)
+    if (info.uncompressed_size > m_partBytes || m_total + info.uncompressed_size > m_unpackedBytes)
       return Part::TooLarge;
     if (unzOpenCurrentFile(m_zip) != UNZ_OK) return Part::Corrupt;
     char buf[64 * 1024];
@@ -163,7 +165,7 @@ class Archive {
       }
       if (n == 0) break;
       m_total += static_cast<size_t>(n);
-      if (out->size() + static_cast<size_t>(n) > kMaxPartBytes || m_total > kMaxUnpackedBytes) {
+      if (out->size() + static_cast<size_t>(n) > m_partBytes || m_total > m_unpackedBytes) {
         result = Part::TooLarge;
         break;
       }
@@ -174,6 +176,7 @@ class Archive {
   }
 
  private:
+  const size_t m_partBytes, m_unpackedBytes;
   unzFile m_zip = nullptr;
   size_t m_total = 0;  // bytes unpacked so far, over every part
 };
@@ -562,7 +565,7 @@ bool EndsWith(const std::string& s, const char* tail) {
   return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
-ReadResult ReadXlsxParts(const std::string& bytes, Book* out, std::string* error) {
+ReadResult ReadXlsxParts(const std::string& bytes, Book* out, std::string* error, const ReadBounds& bounds) {
   if (bytes.size() > kMaxFileBytes) {
     *error = "the file is too large";
     return ReadResult::TooLarge;
@@ -571,7 +574,7 @@ ReadResult ReadXlsxParts(const std::string& bytes, Book* out, std::string* error
     *error = "not a workbook (no zip archive)";
     return ReadResult::NotAWorkbook;
   }
-  Archive zip(bytes);
+  Archive zip(bytes, bounds.partBytes, bounds.unpackedBytes);
   if (!zip.IsOpen()) {
     *error = "not a workbook (a damaged zip archive)";
     return ReadResult::NotAWorkbook;
@@ -624,7 +627,7 @@ ReadResult ReadXlsxParts(const std::string& bytes, Book* out, std::string* error
       if (!Is(si, "si")) continue;
       strings.push_back(RichText(si));
       total += strings.back().size();
-      if (strings.size() > kMaxCells || total > kMaxPartBytes) {
+      if (strings.size() > std::min(bounds.strings, kMaxCells) || total > kMaxPartBytes) {
         *error = "too many shared strings";
         return ReadResult::TooLarge;
       }
@@ -644,7 +647,7 @@ ReadResult ReadXlsxParts(const std::string& bytes, Book* out, std::string* error
     return failure;
   }
   const TiXmlElement* sheets = Child(workbook.RootElement(), "sheets");
-  size_t budget = kMaxCells;
+  size_t budget = std::min(bounds.cells, kMaxCells);
   for (const TiXmlElement* s = sheets ? sheets->FirstChildElement() : nullptr; s; s = s->NextSiblingElement()) {
     if (!Is(s, "sheet")) continue;
     if (out->sheets.size() >= kMaxSheets) {
@@ -680,10 +683,10 @@ ReadResult ReadXlsxParts(const std::string& bytes, Book* out, std::string* error
 
 }  // namespace
 
-ReadResult ReadXlsx(const std::string& bytes, Book* out, std::string* error) {
+ReadResult ReadXlsx(const std::string& bytes, Book* out, std::string* error, const ReadBounds& bounds) {
   *out = Book();
   error->clear();
-  const ReadResult r = ReadXlsxParts(bytes, out, error);
+  const ReadResult r = ReadXlsxParts(bytes, out, error, bounds);
   if (r != ReadResult::Ok) {
     *out = Book();  // nothing half-read is handed out
     if (error->empty()) *error = "the workbook cannot be read";
@@ -691,7 +694,7 @@ ReadResult ReadXlsx(const std::string& bytes, Book* out, std::string* error) {
   return r;
 }
 
-ReadResult ReadXlsxFile(const std::string& nativePath, Book* out, std::string* error) {
+ReadResult ReadXlsxFile(const std::string& nativePath, Book* out, std::string* error, const ReadBounds& bounds) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(nativePath, ec);
   if (ec) {
@@ -707,7 +710,7 @@ ReadResult ReadXlsxFile(const std::string& nativePath, Book* out, std::string* e
     *error = "the file cannot be read";
     return ReadResult::NotAWorkbook;
   }
-  return ReadXlsx(bytes, out, error);
+  return ReadXlsx(bytes, out, error, bounds);
 }
 
 // ---- writing -------------------------------------------------------------------------------------------------

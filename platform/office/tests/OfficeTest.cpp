@@ -237,4 +237,37 @@ TEST_F(OfficeTest, ReaderRefusesBrokenWorkbooksClearly) {
   EXPECT_EQ(xlsx::ReadResult::NotAWorkbook, xlsx::ReadXlsx("PK but not a zip", &book, &error));
 }
 
+TEST_F(OfficeTest, ACallersBoundsRefuseWhatItCannotUse) {
+  std::string rows, strings;
+  for (int i = 1; i <= 300; ++i) {
+    rows += "<row r=\"" + std::to_string(i) + "\"><c t=\"s\"><v>" + std::to_string(i - 1) + "</v></c><c><v>1</v></c></row>";
+    strings += "<si><t>代码" + std::to_string(i) + "</t></si>";
+  }
+  const std::string bytes = Zip(dir, {{"xl/workbook.xml", kWorkbook},
+                                      {"xl/_rels/workbook.xml.rels", kRels},
+                                      {"xl/sharedStrings.xml", "<sst>" + strings + "</sst>"},
+                                      {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"}});
+  struct Case {
+    const char* what;
+    xlsx::ReadBounds bounds;
+    xlsx::ReadResult result;
+  };
+  xlsx::ReadBounds cells, strs, part, all;
+  cells.cells = 599;
+  strs.strings = 299;
+  part.partBytes = 1024;
+  all.cells = 600;
+  all.strings = 300;
+  for (const Case& c : std::vector<Case>{{"cells", cells, xlsx::ReadResult::TooLarge},
+                                         {"strings", strs, xlsx::ReadResult::TooLarge},
+                                         {"a part", part, xlsx::ReadResult::TooLarge},
+                                         {"within", all, xlsx::ReadResult::Ok},
+                                         {"the reader's own", {}, xlsx::ReadResult::Ok}}) {
+    xlsx::Book book;
+    std::string error;
+    EXPECT_EQ(c.result, xlsx::ReadXlsx(bytes, &book, &error, c.bounds)) << c.what << ": " << error;
+    EXPECT_EQ(c.result == xlsx::ReadResult::Ok, !book.sheets.empty()) << c.what;
+  }
+}
+
 }  // namespace
