@@ -3,7 +3,8 @@
 // the parsed files of an unchanged folder; and opening a page of 30 views
 // through the page manager (file, element, frame, views) beside building the
 // same frame from an element already in memory (the baseline), and beside
-// reopening a page that is open (the frame is reused).
+// reopening a page that is open (the frame is reused); and applying workspaces
+// of 100, 200 and 400 frames (time per frame).
 // Run with QT_QPA_PLATFORM=offscreen.
 #include <benchmark/benchmark.h>
 
@@ -22,6 +23,7 @@
 #include "PgfManager.h"
 #include "SkinManager.h"
 #include "ViewFrameHost.h"
+#include "WorkspaceFile.h"
 
 namespace {
 
@@ -178,6 +180,38 @@ void BM_ReopenShownPage(benchmark::State& state) {
   Pump();
 }
 
+// A workspace of n frames of one view each applied to the desk (then the
+// frames closed): the time per frame stays the same as n grows.
+void BM_ApplyWorkspace(benchmark::State& state) {
+  World& w = TheWorld();
+  const int n = static_cast<int>(state.range(0));
+  std::vector<CString> frames;
+  for (int i = 0; i < n; ++i) {
+    CString e;
+    e.Format(u"<ChildFrame GroupId=\"1\" zindex=\"%d\"><QintorView><IoViewManager GroupId=\"1\">"
+             u"<IoView IoViewType=\"IoViewBench\"/></IoViewManager></QintorView></ChildFrame>",
+             i);
+    frames.push_back(e);
+  }
+  const std::string path = (w.dir / ("帧" + std::to_string(n) + ".wsp")).string();
+  SaveUtf8TextFile(path.c_str(), CWorkspaceFile::BuildText(u"1", u"帧", false, T_WorkspacePlacement(), nullptr, frames));
+  for (auto _ : state) {
+    int apply = 0, loading = 0;
+    if (!CWorkspaceFile::Apply(path.c_str(), w.desk, w.tmpl, 128, apply, loading, nullptr))
+      state.SkipWithError("apply");
+    Pump();
+    state.PauseTiming();
+    std::vector<HWND> open;
+    for (HWND c = ::GetWindow(w.desk->m_hWndMDIClient, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) open.push_back(c);
+    for (HWND c : open) ::DestroyWindow(c);
+    Pump();
+    state.ResumeTiming();
+  }
+  state.counters["frames"] = n;
+  state.counters["per_frame_us"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ScanReadingEveryFile)->Unit(benchmark::kMillisecond);
@@ -185,3 +219,4 @@ BENCHMARK(BM_ScanKeepingParsedFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildFrameFromElement)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPageOfThirtyViews)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReopenShownPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyWorkspace)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);

@@ -112,5 +112,6 @@ class CIoViewReportSelect : public CIoViewReport, public CStockSelectTypeChanged
   CArray<DWORD, DWORD> m_aWaitTypes;
   std::map<long, CArrayWithCopy> m_mapSelectMerchs;
   int m_bRightPromptShown = 0;
+  DWORD m_dwDroppedShown = 0;  // the condition flags last told as left out
   long m_lForcedTypes = -1;
 };

@@ -6,6 +6,7 @@
 #include "BlockConfig.h"
 #include "Merch.h"
 #include "MerchManager.h"
+#include "MessageBoxFront.h"
 #include "MPIChildFrame.h"
 #include "MmiReqQuote.h"
 #include "MmiRespPlugIn.h"
@@ -136,8 +137,14 @@ void CIoViewReportSelect::RequestViewData() {
     const DWORD mask = ConditionTypesToMask(manager.GetConditionTypes());
     DWORD dropped = 0;
     SplitWaitMasks(mask, m_aWaitTypes, dropped);
-    // the push field has 16 bits: a flag it cannot hold is never answered, so it is not awaited
-    if (dropped) TRACE(u"selection: condition flags 0x%X cannot be registered for pushes; left out\n", dropped);
+    // the push field has 16 bits: a flag it cannot hold is never answered, so it is not awaited;
+    // the user is told once for each set of conditions left out
+    if (dropped && dropped != m_dwDroppedShown) {
+      m_dwDroppedShown = dropped;
+      CString text;
+      text.Format(u"所选的部分条件(0x%X)无法向服务器登记，不参与本次选股。", dropped);
+      LgPromptBox(text, MB_OK | MB_ICONWARNING);
+    }
     for (INT_PTR i = 0; i < m_aWaitTypes.GetSize(); ++i) {
       m_reqChooseStock.m_iStrategyId = static_cast<int32_t>(m_aWaitTypes[i]);
       m_reqPushChooseStock.m_wChooseType = static_cast<uint16_t>(m_aWaitTypes[i]);

@@ -810,9 +810,15 @@ void CIoViewReport::SetHeaderRow(CGridCtrl& Grid, T_BlockDesc& Desc, bool bCusto
     if (!cell) continue;
     if (auto* sys = dynamic_cast<CGridCellSys*>(cell)) sys->SetTextColourIndex(ESCGridLine);
     cell->SetData(cols[i].sort);
-    Grid.SetColumnWidth(col, cols[i].width);
     cell->SetFormat(cols[i].kind <= 2 ? 2084 : 2086);
-    cell->SetText(CLanguage::GetInistance().TranslateText(cols[i].cap, cols[i].cap));
+    const CString cap = CLanguage::GetInistance().TranslateText(cols[i].cap, cols[i].cap);
+    cell->SetText(cap);
+    // a header wider than its column would lose its first characters (the
+    // text is right-aligned): the column is made as wide as its header
+    const int fit = ::IsWindow(Grid.GetSafeHwnd()) && !cap.IsEmpty()
+                        ? cell->GetTextExtent(cap).cx + 2 * static_cast<int>(cell->GetMargin()) + 2
+                        : 0;
+    Grid.SetColumnWidth(col, std::max(cols[i].width, fit));
   }
 }
 

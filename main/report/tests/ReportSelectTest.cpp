@@ -9,6 +9,7 @@
 #include "IoViewReportSelect.h"
 #include "Market.h"
 #include "Merch.h"
+#include "MessageBoxFront.h"
 #include "MmiRespPlugIn.h"
 #include "Payload.h"
 #include "WindowPaint.h"
@@ -20,10 +21,18 @@ using namespace rtest;
 
 namespace {
 
+std::vector<CString> g_selectTold;
+int RecordSelectBox(const CString& StrText, const CString&, UINT, int) {
+  g_selectTold.push_back(StrText);
+  return IDOK;
+}
+
 class ReportSelect : public ReportTest {
  protected:
   void SetUp() override {
     ReportTest::SetUp();
+    g_selectTold.clear();
+    SetMessageBoxFront(RecordSelectBox);  // what the report tells the user is recorded, not shown
     CStockSelectManager::Instance().Reset();
     m_market.m_MarketInfo.m_iMarketId = 77;
     m_market.m_MarketInfo.m_iMarketType = 1;
@@ -42,6 +51,7 @@ class ReportSelect : public ReportTest {
   void TearDown() override {
     m_pHost.reset();
     Pump();
+    SetMessageBoxFront(nullptr);
     CStockSelectManager::Instance().Reset();
     CPluginFuncRight::Instance().Clear();
     auth::CRightsTable::Instance().ClearSubscriptions();
@@ -128,6 +138,41 @@ TEST_F(ReportSelect, ConditionResultsAppearOnlyWhenEveryAwaitedMaskHasCome) {
   // no type chosen: the tab empties
   CStockSelectManager::Instance().SetConditionTypes(0);
   EXPECT_TRUE(Shown(r).empty());
+}
+
+TEST_F(ReportSelect, ConditionsThePushFieldCannotCarryAreToldOnce) {
+  CIoViewReportSelect* r = MakeSelect();
+  ASSERT_NE(r, nullptr);
+  CStockSelectManager::Instance().SetConditionTypes(0x1 | 0x2 | 0x2000);  // 0x40018: 0x40000 left out
+  ASSERT_EQ(2, r->GetWaitTypes().GetSize());
+  ASSERT_EQ(1u, g_selectTold.size());
+  EXPECT_NE(-1, g_selectTold[0].Find(u"0x40000"));
+  r->RequestViewData();  // the same conditions again: nothing more
+  EXPECT_EQ(1u, g_selectTold.size());
+  CStockSelectManager::Instance().SetConditionTypes(0x1);  // all carried: nothing
+  EXPECT_EQ(1u, g_selectTold.size());
+  CStockSelectManager::Instance().SetConditionTypes(0x8000);  // 0x100000, another set
+  EXPECT_EQ(2u, g_selectTold.size());
+}
+
+// A header wider than the width its column is given (right-aligned, it would
+// lose its first characters): the column takes the header's width.
+TEST_F(ReportSelect, AColumnIsNeverNarrowerThanItsHeader) {
+  CIoViewReportSelect* r = MakeSelect();
+  ASSERT_NE(r, nullptr);
+  CGridCtrlSys& g = r->GetGrid();
+  ASSERT_GT(g.GetColumnCount(), 2);
+  CHeadInfoArray heads;
+  int fixed = 0;
+  CReportScheme::Instance()->GetReportHeadInfoList(r->m_eReportType, heads, fixed);
+  ASSERT_GT(heads.GetSize(), 2);
+  const int kept = heads[2].m_iHeadWidth;
+  CReportScheme::Instance()->SaveColumnWidth(r->m_eReportType, 2, 6);
+  r->BuildHeaderRow();
+  const CString cap = g.GetCell(0, 2)->GetText();
+  EXPECT_FALSE(cap.IsEmpty());
+  EXPECT_GE(g.GetColumnWidth(2), g.GetTextExtent(0, 2, cap).cx + 2 * int(g.GetCell(0, 2)->GetMargin()));
+  CReportScheme::Instance()->SaveColumnWidth(r->m_eReportType, 2, kept);
 }
 
 TEST_F(ReportSelect, SortAnswersAreMatchedAndFilteredToTheirFirstRisingMerchs) {

@@ -18,9 +18,14 @@ class CMPIDocTemplate : public CMultiDocTemplate {
   // The template's first document; opens no file and makes no frame.
   CDocument* OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible = TRUE) override;
   CMPIChildFrame* OpenChildFrame(UINT nIDResource);
+  // While many frames are opened in a row (a workspace applied), the
+  // document's frame numbers are counted once by the caller at the end, not
+  // at each new frame (each count visits every frame).
+  void SetDeferFrameCounts(bool bDefer) { m_bDeferFrameCounts = bDefer; }
   int GetLoadedMenuCount() const { return static_cast<int>(m_mapMenus.size()); }
 
  protected:
   std::map<UINT, HMENU> m_mapMenus;
   std::map<UINT, HACCEL> m_mapAccels;
+  bool m_bDeferFrameCounts = false;
 };

@@ -54,7 +54,7 @@ CMPIChildFrame* CMPIDocTemplate::OpenChildFrame(UINT nIDResource) {
   if (!ok) return nullptr;  // a frame that failed to load deletes itself
   char16_t title[256] = {0};
   if (::LoadStringW(hInst, nIDResource, title, 256) > 0) pFrame->SetTitle(title);
-  InitialUpdateFrame(pFrame, pDoc, FALSE);
+  InitialUpdateFrame(pFrame, m_bDeferFrameCounts ? nullptr : pDoc, FALSE);
   pFrame->ShowWindow(SW_HIDE);
   return pFrame;
 }

@@ -180,6 +180,17 @@ int CWorkspaceFile::Apply(const char* pszPathUtf8, CMDIFrameWnd* pFrame, CMPIDoc
     pFrame->SetWindowPlacement(&wp);
     bApplyPlacement = 0;
   }
+  // the frames' numbers are counted once at the end, so applying stays linear in the frames
+  struct Counts {
+    CMPIDocTemplate* t;
+    ~Counts() {
+      if (!t) return;
+      t->SetDeferFrameCounts(false);
+      POSITION pos = t->GetFirstDocPosition();
+      if (CDocument* d = pos ? t->GetNextDoc(pos) : nullptr) d->UpdateFrameCounts();
+    }
+  } counts{pTemplate};
+  if (pTemplate) pTemplate->SetDeferFrameCounts(true);
   for (TiXmlElement* e : c.aChildFrames) {
     CMPIChildFrame* f = pTemplate ? pTemplate->OpenChildFrame(nIdResource) : nullptr;
     if (!f || !f->FromXml(e)) return 0;

@@ -8,6 +8,7 @@
 #include "View.h"
 #include "WinApp.h"
 
+#include <unordered_set>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
@@ -79,12 +80,13 @@ void CDocument::OnChangedViewList() {
 }
 
 void CDocument::UpdateFrameCounts() {
-  std::vector<CFrameWnd*> frames;
+  std::vector<CFrameWnd*> frames;  // in the order of their first views
+  std::unordered_set<CFrameWnd*> seen;
   for (POSITION pos = m_viewList.GetHeadPosition(); pos;) {
     CView* v = static_cast<CView*>(m_viewList.GetNext(pos));
     if (!v->GetSafeHwnd() || !v->IsWindowVisible()) continue;
     CFrameWnd* f = v->GetParentFrame();
-    if (f && std::find(frames.begin(), frames.end(), f) == frames.end()) frames.push_back(f);
+    if (f && seen.insert(f).second) frames.push_back(f);
   }
   int n = 0;
   for (CFrameWnd* f : frames) {
