@@ -15,6 +15,7 @@
 #include "PinYin.h"
 #include "PluginFuncRight.h"
 #include "QintorView.h"
+#include "ReportBlockDesc.h"
 #include "TabSplitWnd.h"
 #include "ViewKinds.h"
 #include "WrapView.h"
