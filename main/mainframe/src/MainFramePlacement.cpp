@@ -65,8 +65,11 @@ bool CMainFrame::RestoreFramePlacement(const CString& StrUserName) {
   WINDOWPLACEMENT wp{};
   wp.length = sizeof wp;
   GetWindowPlacement(&wp);
-  wp.flags = maximised ? WPF_RESTORETOMAXIMIZED : 0;
-  wp.showCmd = maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+  // the restore size first, then maximised over it (a maximised window keeps the size it is restored to)
+  wp.flags = 0;
+  wp.showCmd = SW_SHOWNORMAL;
   wp.rcNormalPosition = rc;
-  return SetWindowPlacement(&wp) != FALSE;
+  if (!SetWindowPlacement(&wp)) return false;
+  if (maximised) ShowWindow(SW_SHOWMAXIMIZED);
+  return true;
 }
