@@ -389,7 +389,10 @@ TEST_F(LoginDialog, AnOfflineLogInSetsTheCommandFlag) {
 }
 
 TEST_F(LoginDialog, WithNoServerAnsweringTheRememberedUsersOfflineLogInIsOffered) {
-  static const auto IsOffer = [](const CString& text) { return text.Find(u"脱机登录") >= 0; };
+  // (the box's text follows the language: either script)
+  static const auto IsOffer = [](const CString& text) {
+    return text.Find(u"脱机登录") >= 0 || text.Find(u"脫機登錄") >= 0;
+  };
   const auto Offers = [] { return static_cast<int>(std::count_if(s_boxes.begin(), s_boxes.end(), IsOffer)); };
   uint16_t dead;
   {
@@ -406,7 +409,7 @@ TEST_F(LoginDialog, WithNoServerAnsweringTheRememberedUsersOfflineLogInIsOffered
     s_answer = answer;
     SetMessageBoxFront([](const CString& text, const CString&, UINT, int) {
       s_boxes.push_back(text);
-      return text.Find(u"脱机登录") >= 0 ? s_answer : IDOK;
+      return IsOffer(text) ? s_answer : IDOK;
     });
     s_boxes.clear();
     g_nLoginCmd1129Flag = 0;
@@ -414,14 +417,17 @@ TEST_F(LoginDialog, WithNoServerAnsweringTheRememberedUsersOfflineLogInIsOffered
     CDlgNewLogin dlg(nullptr, nullptr);
     dlg.SetCenterManager(&h.Center());
     Run(dlg, [&](CDlgNewLogin& d) {
-      Type(d, u"ro.tanager", u"pw-aster-1");
+      // the remembered user's name fills the password from its record: typed after that
+      d.GetDlgItem(1546)->SetWindowText(u"ro.tanager");
+      CCalchubHarness::PumpUntil([] { return false; }, 200);
+      d.GetDlgItem(1547)->SetWindowText(u"pw-aster-1");
       d.DoLogin(false);
       CCalchubHarness::PumpUntil([&] { return Offers() > 0; }, 60000);
       if (d.GetEndCode() < 0) d.PostMessage(WM_COMMAND, MAKEWPARAM(10001, BN_CLICKED), 0);
     });
-    ASSERT_EQ(Offers(), 1);
+    ASSERT_EQ(Offers(), 1) << U8(dlg.GetStatusText());
     const CString offer = *std::find_if(s_boxes.begin(), s_boxes.end(), IsOffer);
-    EXPECT_GE(offer.Find(u"无法连接服务器"), 0) << U8(offer);
+    EXPECT_TRUE(offer.Find(u"无法连接服务器") >= 0 || offer.Find(u"無法連接服務器") >= 0) << U8(offer);
     EXPECT_GE(offer.Find(u"ro.tanager"), 0);
     // taken: the data centre starts from the local data; declined: nothing more happens
     EXPECT_EQ(g_nLoginCmd1129Flag, answer == IDYES ? 1 : 0);
