@@ -19,6 +19,7 @@
 #include "PgfManager.h"
 #include "QuoteServer.h"
 #include "WinApp.h"
+#include "WindowPaint.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -125,6 +126,12 @@ TEST_F(FrameToolBarAndKeys, TheViewButtonsOpenTheirPagesWithTheChosenMerch) {
   Click(33351);
   EXPECT_EQ(ActivePage(), CString(u"分时走势"));
   EXPECT_TRUE(WaitFor([&] { return Shows(Find<CIoViewTrend>(), u"600003"); }));
+  // the trend page as the button shows it, for a person to look at
+  m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  mftest::Pump();
+  const fs::path pictures = qtest::ProgramDir().parent_path() / "test-pictures";
+  fs::create_directories(pictures);
+  EXPECT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, (pictures / "e2e_frame_trend_page.png").u16string().c_str()));
 
   Click(33352);
   EXPECT_EQ(ActivePage(), CString(u"K线分析"));
