@@ -65,6 +65,7 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   void OnIoViewActive() override;
   void OnIoViewDeactive() override;
   void OnPeriodCommand(UINT nCommand) override;
+  void CyclePeriod() override { StepPeriod(); }
   void RequestViewData() override;
   void OnStyleChanged() override;
   void CreateRegions() override;

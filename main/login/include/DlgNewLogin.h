@@ -181,6 +181,9 @@ class CDlgNewLogin : public CDialog, public CAbsLoginDialog {
   void OnUserNameChanged();
   void OfflineLogin();
   void EndAttempt();
+  // After an attempt no server answered: the offline log-in of the remembered
+  // user is offered (when there is one).
+  void OfferOfflineLogin();
   void SayKeyNotice();
   const T_UsersInfo* FirstLastUser() const;
   int HitButton(CPoint pt) const;

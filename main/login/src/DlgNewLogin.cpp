@@ -13,12 +13,15 @@
 #include "PrivateData.h"
 #include "QintorApp.h"
 #include "Shell.h"
+#include "SignonGate.h"
 #include "SignonGateHelper.h"
 #include "SysConfig.h"
 #include "TextCoding.h"
 #include "VersionText.h"
 
 namespace {
+// the plain text of a sign-on no server answered
+constexpr char16_t kNoServerText[] = u"无法连接服务器，请检查网络连接后重试。";
 
 constexpr int kWidth = 800, kHeight = 424, kCaption = 34;
 constexpr UINT kEdits[] = {1546, 1547};
@@ -594,14 +597,25 @@ LRESULT CDlgNewLogin::OnAuthFailed(WPARAM wParam, LPARAM lParam) {
   if (!center || !text) return 0;
   const CString& hint = CSysConfig::Instance()->m_StrLoginError;
   if (!hint.IsEmpty()) SetStatus2(hint);
-  SetStatus(*text);
-  if (lParam == 1) {
-    if (RequestSignon(-1) == 0) EndAttempt();
-  } else {
-    EndAttempt();
-  }
+  // no service answered: said plainly, not as the transfer's failure
+  const bool unreachable = IsSignonExchangeFailure(text->GetString());
+  SetStatus(unreachable ? CString(kNoServerText) : *text);
+  bool ended = true;
+  if (lParam == 1) ended = RequestSignon(-1) == 0;
+  if (ended) EndAttempt();
   center->EndLoginAttempt();
+  if (ended && unreachable) OfferOfflineLogin();
   return 0;
+}
+
+void CDlgNewLogin::OfferOfflineLogin() {
+  CAbsCenterManager* center = GetCenter();
+  const T_UsersInfo* last = FirstLastUser();
+  if (!center || center->IsOfflineMode() || !last || last->m_StrUserName.IsEmpty()) return;
+  CString question;
+  question.Format(u"%s\n是否脱机登录，查看本机保存的数据（用户 %s）？", kNoServerText, last->m_StrUserName.GetString());
+  const CString title = GetQintorApp() && GetQintorApp()->m_pszAppName ? GetQintorApp()->m_pszAppName : u"";
+  if (LgMessageBox(question, title, MB_YESNO | MB_ICONQUESTION) == IDYES) OfflineLogin();
 }
 
 LRESULT CDlgNewLogin::OnProgressText(WPARAM wParam, LPARAM) {

@@ -4,6 +4,7 @@
 // and the pictures of the dialog and of the connection settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -343,7 +344,7 @@ TEST_F(LoginDialog, AFailedSignOnEndsTheAttemptWithItsReason) {
     CString reason;
   } cases[] = {
       {"a wrong password", signon.BaseUrl(), u"pw-aster-2", "", u"账号或密码错误"},
-      {"nobody listens", "http://127.0.0.1:" + std::to_string(dead), u"pw-aster-1", "", kSignonUnreachable},
+      {"nobody listens", "http://127.0.0.1:" + std::to_string(dead), u"pw-aster-1", "", u"无法连接服务器，请检查网络连接后重试。"},
       {"the log-in's session refused", signon.BaseUrl(), u"pw-aster-1", "/customer/login", u"会话已失效，请重新登录"},
       {"a configuration answer's session refused", signon.BaseUrl(), u"pw-aster-1", "/pcinfo/query_banner",
        u"会话已失效，请重新登录"},
@@ -385,6 +386,55 @@ TEST_F(LoginDialog, AnOfflineLogInSetsTheCommandFlag) {
   EXPECT_EQ(g_nLoginCmd1129Flag, 1);
   g_nLoginCmd1129Flag = 0;
   h.Center().SetOfflineMode(0);
+}
+
+TEST_F(LoginDialog, WithNoServerAnsweringTheRememberedUsersOfflineLogInIsOffered) {
+  // (the box's text follows the language: either script)
+  static const auto IsOffer = [](const CString& text) {
+    return text.Find(u"脱机登录") >= 0 || text.Find(u"脫機登錄") >= 0;
+  };
+  const auto Offers = [] { return static_cast<int>(std::count_if(s_boxes.begin(), s_boxes.end(), IsOffer)); };
+  uint16_t dead;
+  {
+    peers::HttpServicePeer gone;
+    ASSERT_TRUE(gone.Start());
+    dead = gone.Port();
+  }
+  WriteServers({{"http://127.0.0.1:" + std::to_string(dead), 1}});
+  ASSERT_TRUE(qtest::WriteFile(U8(CPathFactory::GetUserInfoPath()),
+                               "<XMLDATA><UserInfo><User UserName=\"ro.tanager\" bLastUser=\"1\"/></UserInfo></XMLDATA>"));
+  for (const int answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer == IDYES ? "taken" : "declined");
+    static int s_answer;
+    s_answer = answer;
+    SetMessageBoxFront([](const CString& text, const CString&, UINT, int) {
+      s_boxes.push_back(text);
+      return IsOffer(text) ? s_answer : IDOK;
+    });
+    s_boxes.clear();
+    g_nLoginCmd1129Flag = 0;
+    CCalchubHarness h;
+    CDlgNewLogin dlg(nullptr, nullptr);
+    dlg.SetCenterManager(&h.Center());
+    Run(dlg, [&](CDlgNewLogin& d) {
+      // the remembered user's name fills the password from its record: typed after that
+      d.GetDlgItem(1546)->SetWindowText(u"ro.tanager");
+      CCalchubHarness::PumpUntil([] { return false; }, 200);
+      d.GetDlgItem(1547)->SetWindowText(u"pw-aster-1");
+      d.DoLogin(false);
+      CCalchubHarness::PumpUntil([&] { return Offers() > 0; }, 60000);
+      if (d.GetEndCode() < 0) d.PostMessage(WM_COMMAND, MAKEWPARAM(10001, BN_CLICKED), 0);
+    });
+    ASSERT_EQ(Offers(), 1) << U8(dlg.GetStatusText());
+    const CString offer = *std::find_if(s_boxes.begin(), s_boxes.end(), IsOffer);
+    EXPECT_TRUE(offer.Find(u"无法连接服务器") >= 0 || offer.Find(u"無法連接服務器") >= 0) << U8(offer);
+    EXPECT_GE(offer.Find(u"ro.tanager"), 0);
+    // taken: the data centre starts from the local data; declined: nothing more happens
+    EXPECT_EQ(g_nLoginCmd1129Flag, answer == IDYES ? 1 : 0);
+    EXPECT_EQ(h.Center().IsOfflineMode() != 0, answer == IDYES);
+    h.Center().SetOfflineMode(0);
+  }
+  g_nLoginCmd1129Flag = 0;
 }
 
 TEST_F(LoginDialog, AKeyFileOthersMayReadIsToldOnce) {

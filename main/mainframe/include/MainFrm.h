@@ -30,6 +30,7 @@
 class CAbsCenterManager;
 class CArbitrage;
 class CDlgKlineFiles;
+class CDlgWait;
 class CMainFrameLoginLink;
 class CIoViewBase;
 class CIoViewManager;
@@ -214,9 +215,13 @@ class CMainFrame : public CNewMDIFrameWnd,
   CIoViewBase* FindDuoGuTongLieView(bool bActiveFrameOnly);
   bool IsActivePage(const CString& StrPageName);
   void OnViewCommand(UINT nCommandId);
+  // A view command from the tool bar; false for another command.
+  bool OnToolBarViewCommand(UINT nId);
   // The registry row of a command id and of a view object (the one the
   // application installed in the face scheme).
   static const T_IoViewObject* FindTypeById(int iCommandId);
+  // false while the view of a view command is a stand-in (or it has none)
+  static bool IsViewTypeBuilt(int iCommandId);
   static const T_IoViewObject* FindTypeOfView(const CObject* pView);
 
   // ---- core commands ----
@@ -524,6 +529,11 @@ class CMainFrame : public CNewMDIFrameWnd,
   void ShowWelcome();
   // The next session start is the process's first again (tests).
   static void SetFirstSession(bool bFirst) { s_bFirstSession = bFirst; }
+  // The main window's place and size in the user's private settings: kept at
+  // the exit, given back when the first session starts; false when there is none.
+  static CString FramePlacementFile(const CString& StrUserName);
+  bool SaveFramePlacement(const CString& StrUserName);
+  bool RestoreFramePlacement(const CString& StrUserName);
 
  protected:
   bool HandleSessionMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
@@ -616,6 +626,8 @@ class CMainFrame : public CNewMDIFrameWnd,
   // The text of the workspace; *pbWritten (when given) tells whether the file was written.
   CString SaveWorkspace(const char* pszPathUtf8, CString StrShowName, CString StrVersion, bool* pbWritten = nullptr);
   int LoadWorkspaceXml(const char* pszPathUtf8);
+  void CloseWaitWindow();
+  CDlgWait* GetWaitWindow() const { return m_pWaitDlg; }
   // Writes the pages into the workspace file of the path (the application's
   // current one when empty); false when it is read-only or cannot be written.
   bool SaveCurrentWorkspace(CString StrShowName, CString StrVersion, const char* pszPathUtf8 = nullptr);
@@ -698,6 +710,7 @@ class CMainFrame : public CNewMDIFrameWnd,
   std::vector<CWnd*> m_ownedWindows;
   int m_bLoadingWorkspace = 0;
   int m_bApplyPlacement = 1;
+  CDlgWait* m_pWaitDlg = nullptr;  // shown while a workspace loads; it deletes itself
   CView* m_pPendingActiveView = nullptr;
   HWND m_hLastActiveIoView = nullptr;
   DWORD m_connectFlags = 0xFFFFFFFF;

@@ -47,6 +47,8 @@ void CMainFrame::ShowMerchByCode(int iMarketId, const CString& StrCode, int iIoV
 }
 
 BOOL CMainFrame::ShowIoViewOfCmd(int iViewCommand, int iPageCommand) {
+  // a stand-in view opens no page
+  if (!IsViewTypeBuilt(iViewCommand)) return FALSE;
   CIoViewBase* active = GetActiveIoView();
   CMerch* merch = active ? active->GetIoViewMerch() : nullptr;
   CIoViewBase* view = nullptr;

@@ -238,6 +238,7 @@ void CMainFrame::StartSession(const CString& StrUserName) {
   }
   StartUserPages(name);  // the page manager learns the user and opens the start-up page
   if (s_bFirstSession) {
+    RestoreFramePlacement(name);
     SendMessage(kMsgMarketsSynchronized, 0, 0);
     CSysConfig* config = CSysConfig::Instance();
     if (!config->GetAdvertText(config->GetWelcomAdvs(), 1).IsEmpty()) ShowWelcome();

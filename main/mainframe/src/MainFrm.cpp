@@ -181,7 +181,7 @@ bool CMainFrame::CreateBars() {
       UINT id;
       const char16_t* text;
     };
-    static const Button kButtons[] = {{57648, u"新窗口"}, {33351, u"分时"}, {33352, u"K线"},  {33353, u"报价"},
+    static const Button kButtons[] = {{57648, u"新窗口"}, {33351, u"分时"}, {33352, u"K线"},  {33358, u"报价"},
                                       {46002, u"下载"},   {32921, u"公式"}, {33469, u"升级"}, {34005, u"全屏"}};
     UINT ids[std::size(kButtons)];
     for (size_t i = 0; i < std::size(kButtons); ++i) ids[i] = kButtons[i].id;
@@ -254,8 +254,19 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
   if (HIWORD(wParam) <= 1 && HandleCaptionCommand(id)) return TRUE;
-  if (HIWORD(wParam) <= 1 && lParam == 0 && RouteCommand(id)) return TRUE;
+  // a command comes from a menu or an accelerator (no control) or from a tool-bar button
+  const bool fromToolBar =
+      lParam && DYNAMIC_DOWNCAST(CToolBar, CWnd::FromHandlePermanent(reinterpret_cast<HWND>(lParam))) != nullptr;
+  if (HIWORD(wParam) <= 1 && fromToolBar && OnToolBarViewCommand(id)) return TRUE;
+  if (HIWORD(wParam) <= 1 && (lParam == 0 || fromToolBar) && RouteCommand(id)) return TRUE;
   return CNewMDIFrameWnd::OnCommand(wParam, lParam);
+}
+
+bool CMainFrame::OnToolBarViewCommand(UINT nId) {
+  if (nId < 33351 || nId > 33430) return false;
+  // a view button opens the view's page with the active view's merch
+  if (IsViewTypeBuilt(static_cast<int>(nId))) ShowViewPage(static_cast<int>(nId), nullptr, TRUE);
+  return true;
 }
 
 BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {

@@ -11,6 +11,8 @@
 #include "FormulaLib.h"
 #include "EtcXmlConfig.h"
 #include "IoViewBase.h"
+#include "IoViewObject.h"
+#include "IoViewPlaceholder.h"
 #include "IoViewManager.h"
 #include "Language.h"
 #include "MPIChildFrame.h"
@@ -160,10 +162,16 @@ int CMainFrame::CommandEnableRule(UINT nId, bool& bCheck) {
     CMPIChildFrame* f = GetActiveChildFrame();
     return f && !f->IsLockSplit() ? 1 : 0;
   }
-  if (nId >= 33351 && nId <= 33430) return 1;
+  // a view command is greyed while its view is a stand-in
+  if (nId >= 33351 && nId <= 33430) return IsViewTypeBuilt(static_cast<int>(nId)) ? 1 : 0;
   for (const T_CommandRow& row : kCommandRows)
     if (nId >= row.first && nId <= row.last) return 1;
   return -1;
+}
+
+bool CMainFrame::IsViewTypeBuilt(int iCommandId) {
+  const T_IoViewObject* row = FindTypeById(iCommandId);
+  return row && row->m_pRuntimeClass && !row->m_pRuntimeClass->IsDerivedFrom(RUNTIME_CLASS(CIoViewPlaceholder));
 }
 
 void CMainFrame::RelayCommand(CWnd* pView, UINT nCommandId) {
@@ -556,7 +564,18 @@ bool CMainFrame::IsActiveFrameGroupLocked() {
 // OpenMarketReport and OpenBlockReport: MainFrameReports.cpp
 
 BOOL CMainFrame::SwitchChartPage(CWnd* pWnd) { return SwitchChartPageOf(dynamic_cast<CIoViewBase*>(pWnd)) != 0; }
-void CMainFrame::SwitchKLinePeriod(int) {}
+void CMainFrame::SwitchKLinePeriod(int iCommand) {
+  // the K-line view of the active page, else the one of the K-line page
+  CIoViewBase* view = FindIoViewByCmd(33352, nullptr, false, false, -1);
+  if (!view)
+    if (CMPIChildFrame* page = OpenSysPageByCmd(33352, TRUE, 1)) view = FindIoViewByCmd(33352, page, false, false, -1);
+  if (!IsLive(view)) return;
+  if (iCommand == -1)
+    view->CyclePeriod();
+  else
+    view->PostMessage(WM_COMMAND, static_cast<WPARAM>(iCommand), 0);
+  view->ActivateIoView(CString());
+}
 BOOL CMainFrame::OpenPgfPageByName(const CString& StrName, const CString&, int, int, int) {
   return OpenPage(StrName) != nullptr;
 }
@@ -564,6 +583,9 @@ BOOL CMainFrame::OpenPgfPageByName(const CString& StrName, const CString&, int, 
 // ---- the page side's hooks (their owners override or replace them) ----
 
 CIoViewBase* CMainFrame::OpenViewPage(int iCommandId, CMerch* pMerch, bool bActivate) {
+  // the command's system page when it has one, with the merch
+  if (CMPIChildFrame* page = ShowSysViewPage(iCommandId, pMerch, bActivate ? TRUE : FALSE))
+    if (CIoViewBase* v = FindIoViewByCmd(iCommandId, page, false, false, -1)) return v;
   CIoViewBase* v = CreateIoView(iCommandId, bActivate, nullptr);
   if (v && pMerch) v->OnVDataMerchChanged(pMerch->m_iMarketId, pMerch->m_StrMerchCode, pMerch);
   return v;
@@ -572,7 +594,9 @@ CIoViewBase* CMainFrame::OpenViewPage(int iCommandId, CMerch* pMerch, bool bActi
 BOOL CMainFrame::ShowViewPage(int iCommandId, CMerch* pMerch, BOOL bActivate) {
   // the view's system page when it has one, else the view in the active page
   if (ShowSysViewPage(iCommandId, pMerch, bActivate)) return TRUE;
-  return OpenViewPage(iCommandId, pMerch, bActivate != FALSE) != nullptr;
+  CIoViewBase* v = CreateIoView(iCommandId, bActivate != FALSE, nullptr);
+  if (v && pMerch) v->OnVDataMerchChanged(pMerch->m_iMarketId, pMerch->m_StrMerchCode, pMerch);
+  return v != nullptr;
 }
 
 void CMainFrame::CloseActivePage() { CloseActivePageBack(); }

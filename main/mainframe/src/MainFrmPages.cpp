@@ -485,6 +485,7 @@ void CMainFrame::PrepareExit() {
     }
   }
   if (plan.bSaveSchemesAndPages) {
+    SaveFramePlacement(s.StrUserName);
     if (CFaceScheme* f = CFaceScheme::Instance()) f->IoViewFaceObjectToXml();
     CReportScheme::Instance()->SaveDataToXml();
     CPgfManager* m = CPgfManager::Instance();

@@ -1,6 +1,7 @@
 // The main frame's workspace file: the default text, writing the frames that
 // show no page, and applying a workspace (the placement only the first time).
 // The file itself is CWorkspaceFile's.
+#include "DlgTimeWait.h"
 #include "FaceScheme.h"
 #include "IoViewManager.h"
 #include "MPIChildFrame.h"
@@ -36,10 +37,22 @@ CString CMainFrame::SaveWorkspace(const char* pszPathUtf8, CString StrShowName, 
 }
 
 int CMainFrame::LoadWorkspaceXml(const char* pszPathUtf8) {
-  if (!GetQintorApp()) return 0;
+  // "页面载入中..." while the pages are built
+  if (!m_pWaitDlg && m_hWnd) {
+    auto* wait = new CDlgWait(&m_pWaitDlg);
+    if (wait->Create(this)) {
+      m_pWaitDlg = wait;
+      wait->ShowWindow(SW_SHOW);
+      wait->UpdateWindow();
+    } else {
+      delete wait;
+    }
+  }
   int range = -1;
-  const int done =
-      CWorkspaceFile::Apply(pszPathUtf8, this, GetPageTemplate(), 128, m_bApplyPlacement, m_bLoadingWorkspace, &range);
+  const int done = GetQintorApp() ? CWorkspaceFile::Apply(pszPathUtf8, this, GetPageTemplate(), 128, m_bApplyPlacement,
+                                                          m_bLoadingWorkspace, &range)
+                                  : 0;
+  CloseWaitWindow();
   if (!done) return 0;
   if (range >= 0)
     if (CFaceScheme* face = CFaceScheme::Instance()) face->m_iFaceEffectRange = range;
@@ -53,6 +66,15 @@ int CMainFrame::LoadWorkspaceXml(const char* pszPathUtf8) {
   m_pPendingActiveView = nullptr;
   RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_NOERASE | RDW_INVALIDATE);
   return 1;
+}
+
+void CMainFrame::CloseWaitWindow() {
+  CDlgWait* wait = m_pWaitDlg;
+  m_pWaitDlg = nullptr;
+  if (!wait || !::IsWindow(wait->m_hWnd)) return;
+  wait->MoveWindow(CRect(0, 0, 0, 0));
+  wait->PostMessage(WM_CLOSE);
+  UpdateWindow();
 }
 
 bool CMainFrame::SaveCurrentWorkspace(CString StrShowName, CString StrVersion, const char* pszPathUtf8) {

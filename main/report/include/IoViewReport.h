@@ -225,6 +225,8 @@ class CIoViewReport : public CIoViewBase,
   void RebuildTabs();
   void RebuildTabBar();
   void SelectTab(int iTab, bool bSilent);
+  int GetCurTab() const { return m_iCurTab; }
+  int GetTabCount() const { return static_cast<int>(m_aTabInfos.GetSize()); }
   bool OpenBlock(const T_BlockDesc& Desc);
   bool SetBlock(const T_BlockDesc& Desc) { return OpenBlock(Desc); }
   // The current tab takes a set chosen in the block choice; a new tab shows one.

@@ -91,6 +91,8 @@ class CIoViewBase : public CControlBase, public CIoViewListner, public IIoViewBa
   virtual void LockRedraw();
   virtual void UnlockRedraw();
   virtual void OnPeriodCommand(UINT nCommand) {}
+  // the next period of a view with periods (F8)
+  virtual void CyclePeriod() {}
   virtual void RedrawAll() {}
   virtual void RequestViewData() {}
   virtual bool ShowKeySpirit(const CRect& rcClient);
