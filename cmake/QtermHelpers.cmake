@@ -146,7 +146,9 @@ endfunction()
 # bench_<lib> (built with the rest, run on demand: `bench_<lib>
 # --benchmark_filter=<name>` runs some), which links <lib>, the benchmark
 # library's main and every call's LIBS. Each source compiles alone (benchmark
-# files keep their helpers file-local under the same names).
+# files keep their helpers file-local under the same names) and without a
+# precompiled header (loading the test programs' one costs a benchmark file
+# more than it saves).
 function(qterm_bench lib)
   if(NOT benchmark_FOUND)
     return()
@@ -157,32 +159,7 @@ function(qterm_bench lib)
     add_executable(${t})
     target_link_libraries(${t} PRIVATE benchmark::benchmark_main ${lib})
     set_target_properties(${t} PROPERTIES UNITY_BUILD OFF)
-    # the precompiled headers are chosen once every call has named its
-    # libraries, at the end of the top folder
-    get_property(programs GLOBAL PROPERTY QTERM_BENCH_PROGRAMS)
-    if(NOT programs)
-      cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL qterm_bench_finish)
-    endif()
-    set_property(GLOBAL APPEND PROPERTY QTERM_BENCH_PROGRAMS ${t})
   endif()
   target_sources(${t} PRIVATE ${A_SOURCES})
   target_link_libraries(${t} PRIVATE ${A_LIBS})
-endfunction()
-
-# A benchmark program reuses the test programs' precompiled header unless it
-# links Qt itself (Qt's targets make their users position-independent code).
-function(qterm_bench_finish)
-  if(NOT QTERM_PCH)
-    return()
-  endif()
-  get_property(programs GLOBAL PROPERTY QTERM_BENCH_PROGRAMS)
-  foreach(t ${programs})
-    get_target_property(libs ${t} LINK_LIBRARIES)
-    list(FILTER libs INCLUDE REGEX "^Qt6::")
-    if(NOT libs)
-      # with the test framework's definitions, as the header was made
-      target_precompile_headers(${t} REUSE_FROM qterm_pch_tests)
-      target_compile_options(${t} PRIVATE $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_OPTIONS>)
-    endif()
-  endforeach()
 endfunction()
