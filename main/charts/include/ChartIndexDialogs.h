@@ -1,9 +1,9 @@
 // The two modal dialogs the chart's indicator actions open: the formula
 // editor (in its indicator-edit mode) and the indicator parameters dialog.
-// Neither is built yet (the formula editor belongs to the screening dialogs,
-// the parameters dialog to the chart's own later issue): this is the smallest
-// stand-in with their real inputs and results. Without a handler installed
-// both answer as a cancelled dialog, so the actions change nothing.
+// The parameters dialog (CIndexParamsDialog) installs itself when the charts
+// library loads; the formula editor belongs to the formula dialogs, which
+// install theirs through SetEditHandler. Without a handler a dialog answers
+// as cancelled, so the action changes nothing.
 #pragma once
 
 class CFormularContent;
@@ -22,6 +22,9 @@ class CChartIndexDialogs {
     s_pfnEdit = pfnEdit;
     s_pfnParams = pfnParams;
   }
+  static void SetEditHandler(PFN_EditFormula pfnEdit) { s_pfnEdit = pfnEdit; }
+  static void SetParamsHandler(PFN_AdjustParams pfnParams) { s_pfnParams = pfnParams; }
+  static PFN_AdjustParams GetParamsHandler() { return s_pfnParams; }
   static bool EditFormula(CFormularContent& Content, bool bSystem, bool& bTextChanged, bool& bParamsChanged) {
     bTextChanged = bParamsChanged = false;
     return s_pfnEdit && s_pfnEdit(Content, bSystem, bTextChanged, bParamsChanged);

@@ -15,6 +15,7 @@
 #include "IoViewTrend.h"
 #include "Merch.h"
 #include "MerchKLineNode.h"
+#include "NodeSequence.h"
 #include "QuoteMarket.h"
 #include "RealtimePrice.h"
 #include "StringHelper.h"
