@@ -455,7 +455,7 @@ LRESULT CIoViewChart::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
 // ---- painting the top bar ----
 
 void CIoViewChart::DrawTopBar(CDC* pDC) {
-  if (!pDC || !m_hWnd) return;
+  if (!pDC || !m_hWnd || m_bNoBars || m_mapBtnGeneral.empty()) return;
   CRect client;
   GetClientRect(&client);
   CRect bar = client;
@@ -676,7 +676,7 @@ void CIoViewChart::UpdateIndexTabStates() {
 }
 
 void CIoViewChart::DrawIndexTabBar(CDC* pDC) {
-  if (!pDC || !m_hWnd) return;
+  if (!pDC || !m_hWnd || m_bNoBars) return;
   CRect client;
   GetClientRect(&client);
   CRect bar(client.left, std::max(client.top, client.bottom - 23), client.right, client.bottom);

@@ -144,7 +144,7 @@ void CIoViewExpTrend::CreateRegions() {
   CIoViewChart::CreateRegions();
   UpdateGDIObject();
   CRegionViewParam* vp = this;
-  new CChartRegion(vp, &m_pRegionMain, u"Trend", 0x41);
+  new CChartRegion(vp, &m_pRegionMain, u"Trend", 0x8041);
   m_pRegionMain->SetLevel(1);
   m_pRegionMain->SetTopSkip(18);
   m_pRegionMain->SetBottomSkip(0);

@@ -18,6 +18,7 @@
 #include "IndexParamsDialog.h"
 #include "IoViewKLine.h"
 #include "KLineBParam.h"
+#include "Language.h"
 #include "Merch.h"
 #include "NewMenu.h"
 #include "NodeSequence.h"
@@ -40,7 +41,14 @@ CString Attr(const char16_t* s) { return CString(s); }
 
 class ChartBars : public ChartTest {
  protected:
+  void SetUp() override {
+    ChartTest::SetUp();
+    // simplified Chinese, as the shipped terminal starts
+    m_iOldLanguage = CLanguage::GetInistance().m_iLanguageId;
+    CLanguage::GetInistance().m_iLanguageId = 2052;
+  }
   void TearDown() override {
+    CLanguage::GetInistance().m_iLanguageId = m_iOldLanguage;
     DestroyChart();
     m_pServer.reset();
     ChartTest::TearDown();
@@ -76,6 +84,7 @@ class ChartBars : public ChartTest {
     return rc;
   }
   std::unique_ptr<peers::QuoteServer> m_pServer;
+  int m_iOldLanguage = 0;
 };
 
 TEST_F(ChartBars, TheElementRoundTripsNamesChecksItsTypeAndBoundsItsValues) {
@@ -395,6 +404,9 @@ TEST_F(ChartBars, PictureOfTheKLineViewWithItsBars) {
   k->UpdateWindow();
   Pump();
   k->UpdateTopBarStates(m_pHost.get());
+  k->RedrawAll();
+  k->UpdateWindow();
+  Pump();
   EXPECT_TRUE(k->m_mapBtnGeneral[32791].GetCheck());
   EXPECT_FALSE(k->m_mapBtnGeneral[0].GetCheck());
   EXPECT_GT(k->m_mapBottomBtn.size(), 5u);

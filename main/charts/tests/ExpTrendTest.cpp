@@ -14,6 +14,7 @@
 #include "IoViewExpTrend.h"
 #include "Market.h"
 #include "Merch.h"
+#include "MmiReqQuote.h"
 #include "NodeSequence.h"
 #include "QuoteMarket.h"
 #include "StringHelper.h"
@@ -35,8 +36,21 @@ class ExpTrend : public ChartTest {
     m_pServer = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed,
                                                      peers::QuoteMarket::Layout::Exchange);
     if (!m_pServer->Start()) return false;
+    // the simulated day has run past its close
+    const uint32_t t = peers::QuoteMarket::kToday + 16 * 3600;
+    m_pServer->Market().RunTodayTo(t, true);
     LogIn(*m_pServer);
-    return !HasFatalFailure();
+    if (HasFatalFailure()) return false;
+    CMmiReqRealtimePrice req;
+    req.m_iMarketId = 0;
+    req.m_StrMerchCode = u"000001";
+    m_pHarness->Center().RequestData(&req, -1, 0);
+    return calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          Pump(5);
+          return m_pHarness->Center().GetServerTime().GetTime() >= t;
+        },
+        20000);
   }
   CIoViewExpTrend* Make(int w, int h) {
     m_pHost = std::make_unique<CChartHost>();
@@ -171,6 +185,9 @@ TEST_F(ExpTrend, TheTimeAxisHas242PointsTheKeysWrapAndANewDayClears) {
   EXPECT_TRUE(divides[divides.GetSize() - 1].m_DivideText1.m_uiTextAlign & DT_RIGHT);
 
   // Left from nothing shows the last point; Right on the last wraps to the first
+  v->RedrawAll();
+  v->UpdateWindow();
+  Pump();
   const int n = v->GetMainNode()->m_pKLinesShow->GetSize();
   v->OnKeyLeft();
   EXPECT_EQ(v->m_pRegionMain->GetCrossNodePos(), n - 1);
@@ -207,21 +224,25 @@ TEST_F(ExpTrend, TheIndicatorSwitchStepsThroughTheAllowedNamesAndStopsAtTheEnds)
   ASSERT_EQ(v->m_SubRegions.GetSize(), 1);
   CChartRegion* sub = v->m_SubRegions[0].m_pSubRegionMain;
   CStringArray names;
+  names.RemoveAll();
   v->GetRegionIndexNames(sub, names);
   ASSERT_EQ(names.GetSize(), 1);
   EXPECT_EQ(names[0].CompareNoCase(u"VOLFS"), 0);
   v->m_pRegionPick = sub;
   v->SendMessage(CIoViewChart::kMsgTitleButton, WPARAM(-8), 0);
+  names.RemoveAll();
   v->GetRegionIndexNames(sub, names);
   ASSERT_EQ(names.GetSize(), 1);
   EXPECT_NE(names[0].CompareNoCase(u"VOLFS"), 0);
   const CString next = names[0];
   v->SendMessage(CIoViewChart::kMsgTitleButton, WPARAM(-7), 0);
+  names.RemoveAll();
   v->GetRegionIndexNames(sub, names);
   ASSERT_EQ(names.GetSize(), 1);
   EXPECT_EQ(names[0].CompareNoCase(u"VOLFS"), 0);
   // unknown codes do nothing
   v->SendMessage(CIoViewChart::kMsgTitleButton, WPARAM(-4), 0);
+  names.RemoveAll();
   v->GetRegionIndexNames(sub, names);
   EXPECT_EQ(names[0].CompareNoCase(u"VOLFS"), 0);
   (void)next;
