@@ -317,7 +317,7 @@ TEST_F(ChartBars, MenuLinesCrossColoursDefaultsAndTheGoldenSection) {
       [&] {
         Pump(5);
         T_MerchNodeUserData* p = k->GetMainNode();
-        return p && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() > 10;
+        return p && p->m_aKLinesFull.GetSize() >= 600 && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() > 10;
       },
       20000));
   k->RedrawAll();
@@ -344,6 +344,7 @@ TEST_F(ChartBars, MenuLinesCrossColoursDefaultsAndTheGoldenSection) {
     EXPECT_EQ(last, CString(u"删除[黄金分割线]"));
     menu.DestroyMenu();
   }
+  ASSERT_EQ(k->m_pSelectedSelfDraw, line);
   k->SendMessage(WM_COMMAND, 8801, 0);
   EXPECT_EQ(line->GetNode().m_iExtend, 1);
   EXPECT_EQ(k->m_KLineParam.UseMaxTop, 1);
