@@ -152,9 +152,8 @@ void CIoViewChart::OnSelfDrawCommand(UINT nId) {
       for (int i = 0; i < r->GetSelfDrawCurveNum(); ++i)
         if (r->GetSelfDrawCurve(i) == c) found = true;
       if (found) {
-        r->RemoveSelfDrawCurve(c);
-        delete c;
         m_pSelectedSelfDraw = nullptr;
+        r->RemoveSelfDrawCurve(c);  // the region frees the line
       }
       r->SetDrawFlag(kDrawCurvesAndLines);
       Invalidate();
@@ -276,8 +275,7 @@ void CIoViewChart::ClearRegionSelfDraws(CChartRegion* pRegion) {
   while (pRegion->GetSelfDrawCurveNum() > 0) {
     CSelfDrawCurve* c = pRegion->GetSelfDrawCurve(0);
     if (c == m_pSelectedSelfDraw) m_pSelectedSelfDraw = nullptr;
-    pRegion->RemoveSelfDrawCurve(c);
-    delete c;
+    if (!pRegion->RemoveSelfDrawCurve(c)) break;  // the region frees the line
   }
   pRegion->SetDrawFlag(kDrawCurvesAndLines);
   if (m_hWnd) Invalidate();

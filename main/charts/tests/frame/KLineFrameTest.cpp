@@ -123,8 +123,13 @@ LRESULT CALLBACK WatchMenus(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 TEST_F(KLineFrame, TheBarsRunTheirCommandsALineOpensItsMenuAndThePageKeepsTheElement) {
   ASSERT_TRUE(m_pFrame->ShowMerchPage(33352, u"600010", 0));
-  mftest::Pump();
-  CIoViewKLine* k = ActiveKLine();
+  CIoViewKLine* k = nullptr;
+  calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(5);
+        return (k = ActiveKLine()) != nullptr;
+      },
+      20000);
   ASSERT_NE(k, nullptr);
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
       [&] {
