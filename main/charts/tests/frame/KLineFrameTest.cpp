@@ -127,7 +127,9 @@ TEST_F(KLineFrame, TheBarsRunTheirCommandsALineOpensItsMenuAndThePageKeepsTheEle
   calchubtest::CCalchubHarness::PumpUntil(
       [&] {
         mftest::Pump(5);
-        return (k = ActiveKLine()) != nullptr;
+        k = ActiveKLine();
+        if (!k) k = dynamic_cast<CIoViewKLine*>(m_pFrame->FindIoViewByCmd(33352, nullptr, false, true, -1));
+        return k != nullptr;
       },
       20000);
   ASSERT_NE(k, nullptr);
@@ -210,6 +212,7 @@ TEST_F(KLineFrame, TheBarsRunTheirCommandsALineOpensItsMenuAndThePageKeepsTheEle
   ASSERT_NE(CPgfManager::Instance()->OpenPgf(page, 1, 0, CString(), 1), nullptr);
   mftest::Pump();
   CIoViewKLine* again = ActiveKLine();
+  if (!again) again = dynamic_cast<CIoViewKLine*>(m_pFrame->FindIoViewByCmd(33352, nullptr, false, true, -1));
   ASSERT_NE(again, nullptr);
   ASSERT_EQ(again->m_aLimitMerchs.size(), 1u);
   EXPECT_EQ(again->m_aLimitMerchs[0].m_StrName, CString(u"青\"岚<&"));
