@@ -38,7 +38,7 @@ QT_PLACEHOLDER_VIEW(CIoViewMainTimeSale, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewReportRank, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewDaDanPaiHang, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewValue, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewExpTrend, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewExpTrendPlaceholder, CIoViewPlaceholder)  // until the charts library loads
 QT_PLACEHOLDER_VIEW(CIoViewFenJiaBiao, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewChouMa, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewPhaseSort, CIoViewPlaceholder)

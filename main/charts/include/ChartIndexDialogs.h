@@ -1,11 +1,11 @@
 // The modal dialogs the chart's actions open: the formula editor (in its
 // indicator-edit mode), the indicator parameters dialog and the user cycle
-// dialog of the user-minutes and user-days periods (installed by the formula
-// dialogs' library).
-// Neither is built yet (the formula editor belongs to the screening dialogs,
-// the parameters dialog to the chart's own later issue): this is the smallest
-// stand-in with their real inputs and results. Without a handler installed
-// both answer as a cancelled dialog, so the actions change nothing.
+// dialog of the user-minutes and user-days periods. The parameters dialog
+// (CIndexParamsDialog) installs itself when the charts library loads; the
+// formula editor and the user cycle dialog belong to the formula dialogs,
+// which install theirs through SetEditHandler and SetUserCycleHandler.
+// Without a handler a dialog answers as cancelled, so the action changes
+// nothing.
 #pragma once
 
 class CFormularContent;
@@ -34,6 +34,9 @@ class CChartIndexDialogs {
     s_pfnEdit = pfnEdit;
     s_pfnParams = pfnParams;
   }
+  static void SetEditHandler(PFN_EditFormula pfnEdit) { s_pfnEdit = pfnEdit; }
+  static void SetParamsHandler(PFN_AdjustParams pfnParams) { s_pfnParams = pfnParams; }
+  static PFN_AdjustParams GetParamsHandler() { return s_pfnParams; }
   static bool EditFormula(CFormularContent& Content, bool bSystem, bool& bTextChanged, bool& bParamsChanged) {
     bTextChanged = bParamsChanged = false;
     return s_pfnEdit && s_pfnEdit(Content, bSystem, bTextChanged, bParamsChanged);

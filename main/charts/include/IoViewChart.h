@@ -36,6 +36,7 @@
 #include "XTipWnd.h"
 
 class CChartCurve;
+class CIoViewManager;
 class CChartRegion;
 class CDlgPullDown;
 class CFormularContent;
@@ -75,16 +76,17 @@ struct T_LimitMerch {
   int32_t m_iMarketId = -1;
 };
 
-// A bottom-bar button with a look of its own.
+// A bottom-bar button with a look of its own (the colour texts as read:
+// one leading character, then the hexadecimal colour value).
 struct T_IndexBtnStyle {
   CString m_StrName;
-  int32_t m_iWidth = 0;
-  int32_t m_iTextSize = 0;
   int32_t m_iOpenPgf = 0;
-  CString m_StrDefName;
-  COLORREF m_clrNormalText = 0, m_clrNormalBk = 0, m_clrHotText = 0, m_clrHotBk = 0, m_clrPressText = 0,
-           m_clrPressBk = 0;
+  int32_t m_iWidth = 60;
+  CString m_StrFont = u"Arial";
   bool m_bBold = false;
+  float m_fTextSize = 9.f;
+  CString m_StrDefName;
+  CString m_StrNormalBk, m_StrHotBk, m_StrPressBk, m_StrNormalText, m_StrHotText, m_StrPressText;
 };
 
 // The chart's road to the main frame, installed by the charts library with a
@@ -123,6 +125,21 @@ class CChartFrameLink {
   // that is made; the frame starts it once and keeps it running whatever
   // views come and go. True when this call started it.
   virtual bool StartEconomicCalendarPoll() { return false; }
+  // A feature right of the signed-on user (code such as "HX"); true when
+  // there is no rights table. bPrompt tells the user when it is missing.
+  virtual bool HasFuncRight(const CString& StrCode, bool bPrompt) { return true; }
+  // The drawing-line tool bar of the frame, shown or hidden.
+  virtual void ToggleDrawLineBar() {}
+  // The F9 maximisation of the active pane; whether a pane is maximised now.
+  virtual void ToggleF9MaxView() {}
+  virtual bool IsF9Maximized() { return false; }
+  // The frame shows the merch in the view (or its link group).
+  virtual void ShowMerch(CMerch* pMerch, CIoViewBase* pView) {}
+  virtual void OpenPage(const CString& StrName) {}
+  // A view of a command id made in a view manager (null when none).
+  virtual CIoViewBase* CreateIoView(int iCommandId, CIoViewManager* pManager) { return nullptr; }
+  // The window menus of the frame's commands go to (null when none).
+  virtual CWnd* GetMainFrameWnd() { return nullptr; }
 
  private:
   void* m_pAdvertiseOwner = nullptr;
@@ -390,6 +407,127 @@ class CIoViewChart : public CIoViewBase,
   void SetBrowseList(const std::vector<T_LimitMerch>& aList) { m_aLimitMerchs = aList; }
   CMerch* BrowseListStep(CMerch* pFrom, bool bPrevious);
 
+  // ---- the workspace element ----
+  // Turns the pending stored user drawings into lines of their regions.
+  void AttachLoadedSelfDraws();
+  // The derived view's own child elements, appended to the element.
+  virtual void AppendXmlExtraElements(TiXmlElement&) {}
+
+  // ---- user drawings ----
+  void ShowSelfDrawMenu(CChartRegion* pRegion, CSelfDrawCurve* pCurve, int x, int y);
+  // The items of a drawing's menu, as ShowSelfDrawMenu shows them.
+  static void BuildSelfDrawMenu(CNewMenu& Menu, CSelfDrawCurve* pCurve);
+  void OnSelfDrawCommand(UINT nId);
+  void OnGoldenExtendCommand(UINT nId);
+  void OnSelfDrawStyleCommand(UINT nId);
+  // The Y-axis fit of a golden section's extension (the selected line when
+  // pCurve is null); true when the axis record changed.
+  bool FitGoldenExtension(float fRatio, CSelfDrawCurve* pCurve, bool bForce);
+  CSelfDrawCurve* GetSelectedDrawing() override;
+  void ClearRegionSelfDraws(CChartRegion* pRegion);
+  void ClearAllSelfDraws();
+  // The menu title of a drawing type.
+  static CString GetSelfDrawTitle(int iType);
+  // The drawing-tool right, asked on every road that starts a drawing.
+  bool HasDrawLineRight(bool bPrompt);
+  CChartRegion* m_pSelfDrawMenuRegion = nullptr;
+  CPoint m_PtSelfDrawMenu{-1, -1};
+  // The golden level shown before a level command changed it (-1 outside one).
+  int m_iGoldenLevelShown = -1;
+
+  // ---- commands ----
+  int ExecutePeriodCommand(UINT nId);
+  void ToggleMorePeriodsPullDown();
+  // Shows the page's minute-trend view; false when it cannot.
+  bool SwitchToTrendView();
+  void ToggleMainIndex();
+  void OnFullScreenButton(int iId);
+  void ShowWeightMenu();
+
+  // ---- the top bar ----
+  // The formula library's formula of a name (null when none).
+  static CFormularContent* FindFormula(const CString& StrName);
+  // Merch-list buttons have their own id range, so that no count of them
+  // reaches the user-block button or the tabs.
+  static constexpr int kMerchListFirstId = 4000;
+  static constexpr int kMaxMerchListButtons = 100;
+  // Tab i has id 26 + i; at most 74 tabs, below the scroll buttons' 100.
+  static constexpr int kFirstTabId = 26;
+  static constexpr int kMaxIndexTabs = 74;
+  static constexpr int kUserBlockNotIn = 730;
+  static constexpr int kUserBlockIn = 757;
+  void CreateGeneralGroup();
+  void CreateSecondGroup();
+  void CreateKLineGroup();
+  void CreateTrendGroup();
+  void CreateMerchListGroup();
+  void CreateMorePeriodItems();
+  void AddGeneralButton(LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId, const char16_t* pszCaption,
+                        const char16_t* pszTradCaption);
+  void AddSecondGroupButton(LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId, const char16_t* pszCaption,
+                            const char16_t* pszTradCaption);
+  void AddKLineGroupButton(LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId, const char16_t* pszCaption,
+                           const char16_t* pszTradCaption);
+  void AddTrendGroupButton(LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId, const char16_t* pszCaption,
+                           const char16_t* pszTradCaption);
+  void AddMerchListButton(LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId, const char16_t* pszCaption,
+                          const char16_t* pszTradCaption);
+  void LayoutKLineGroup();
+  void LayoutTrendGroup();
+  void LayoutSecondGroup();
+  void LayoutMerchListGroup();
+  int HitTestGeneralGroup(CPoint pt);
+  int HitTestSecondGroup(CPoint pt);
+  int HitTestKLineGroup(CPoint pt);
+  int HitTestTrendGroup(CPoint pt);
+  int HitTestMerchListGroup(CPoint pt);
+  void UpdateTopBarStates(CWnd* pFrame);
+  void CheckPeriodButton(int iPeriod, int iCount);
+  void SetMerchNameButtonText(const CString& StrText);
+  void ResetTopBar();
+  // The user-block button's picture follows the merch's membership; the id
+  // of the picture it shows after the call.
+  int UpdateUserBlockButton();
+  int m_iUserBlockImage = kUserBlockNotIn;
+  int m_iRightGroupWidth = 0;
+  // The period the K-line views show (code), -1 elsewhere.
+  virtual int GetShownPeriod() { return -1; }
+  // The minute-trend view's call-auction display.
+  virtual bool IsAuctionShown() { return false; }
+
+  // ---- the bottom indicator tabs ----
+  void BuildIndexTabs();
+  void AddIndexTab(LPRECT pRect, UINT nId, const CString& StrCaption, const CString& StrValue);
+  void LayoutIndexTabs();
+  bool UpdateScrollButtons();
+  void ScrollTabsLeft();
+  void ScrollTabsRight();
+  void DrawIndexTabBar(CDC* pDC);
+  int HitTestIndexTabBar(CPoint pt);
+  void UpdateIndexTabStates();
+
+  // ---- skin and language ----
+  bool OnUiUpdateMsg() override;
+  void OnSkinUpdateMsg(int iKind) override;
+  void ApplyBarColors();
+  void LoadBarImages();
+  void UpdateCrossColor();
+  static COLORREF CrossColorOf(COLORREF clrBackground);
+
+  // ---- the indicator menu ----
+  // Fills a pop-up (first item a placeholder) with one pop-up per formula
+  // group; ids 34020 + k, at most kMaxIndexMenuItems items.
+  bool BuildIndexMenu(CNewMenu* pMenu);
+  static CString FormatMenuItemText(const CString& StrName, const CString& StrDescription, bool bPadAlways);
+  static constexpr int kIndexMenuBase = 34020;
+  static constexpr int kMaxIndexMenuItems = 200;
+
+  // ---- the browse list ----
+  void SetBrowseList(const CArray<CMerch*>& aMerchs);
+  bool HasBrowseList() const { return !m_aLimitMerchs.empty(); }
+  bool IsMerchInBrowseList(CMerch* pMerch) const;
+  CMerch* NextBrowseMerch(bool bPrevious);
+
   // ---- region data kept beside the chart library's ----
   int m_iRegionBtnStyle = 0;
   BYTE m_bNoBars = 0;
@@ -411,6 +549,7 @@ class CIoViewChart : public CIoViewBase,
   int m_bShowExpBtn = 0;
   int m_bShowTopMerchBar = 0;
   int m_bShowKlineOutline = 0;
+  int m_iShowAvgNewPrice = 0;
   int m_aSavedViewState[7] = {-1, 0, 0, -1, 0, 3, 10};
   int m_bTrackingLeave = 0;
   int m_bDataWindowSetUp = 0;
@@ -485,16 +624,22 @@ class CIoViewChart : public CIoViewBase,
   afx_msg LRESULT OnSetSelfDrawColor(WPARAM wParam, LPARAM lParam);
   afx_msg void OnShowOptions();
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // The chart's own commands after the bars' (export, the curve actions),
+  // then the message map.
+  BOOL OnChartCommand(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
   // The skin values given to one region.
   void ApplySkinToRegion(CRegion* pRegion);
   // Bar hooks of the top and bottom bars; empty here.
-  virtual void CreateTopBar() {}
-  virtual void CreateBottomBar() {}
-  virtual void LayoutBars() {}
-  virtual void DrawTopBar(CDC*) {}
-  virtual void DrawBottomBar(CDC*) {}
+  virtual void CreateTopBar();
+  virtual void CreateBottomBar();
+  virtual void LayoutBars();
+  virtual void DrawTopBar(CDC* pDC);
+  virtual void DrawBottomBar(CDC* pDC);
+  afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
+  afx_msg LRESULT OnMsg907(WPARAM, LPARAM) { return 1; }
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
   // The chart's regions and their axes: main, both Y axes, sub-regions with theirs.
   void ForEachChartRegion(const std::function<void(CChartRegion*)>& f);
   void SetDrawFlagAll(uint32_t uiFlag);

@@ -71,6 +71,8 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   void CreateRegions() override;
   void InitRegions() override;
   void InitNodeCount() override;
+  void RestoreRegionLayout() override;
+  int GetShownPeriod() override { return static_cast<int>(GetKLineInterval()); }
   void UpdateSavedViewState() override;
   void UpdateMerchTitle(T_MerchNodeUserData* pNode) override;
   void ShowDataWindow(CGridCtrl* pGrid) override;

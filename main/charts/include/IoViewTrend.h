@@ -55,7 +55,7 @@ class CIoViewTrend : public CIoViewChart, public CChartRegionViewParam, public C
   void OnIoViewDeactive() override;
   bool AddCompareMerch(CMerch* pMerch) override { return true; }
   BOOL PreTranslateMessage(MSG* pMsg) override;
-  CString ToXml() override;
+  void AppendXmlExtraElements(TiXmlElement& e) override;
   CString GetDefaultXml() override { return CIoViewChart::GetDefaultXml(); }
   void UpdateFrameTitle() override {}
   bool IsKindOfIoViewTrend() override { return true; }
@@ -101,7 +101,9 @@ class CIoViewTrend : public CIoViewChart, public CChartRegionViewParam, public C
   // ---- view parameter callbacks ----
   CRect GetViewRegionRect() override;
   void OnGetNodeTips(CChartCurve* pCurve, CNodeSequence* pNodes, CNodeData* pNode, CPoint pt) override;
-  void OnSelfDrawCurveMenu(CChartRegion* pRegion, CSelfDrawCurve* pCurve, int x, int y) override {}
+  void OnSelfDrawCurveMenu(CChartRegion* pRegion, CSelfDrawCurve* pCurve, int x, int y) override {
+    ShowSelfDrawMenu(pRegion, pCurve, x, y);
+  }
   void OnIndexCurveMenu(CChartRegion* pRegion, CChartCurve* pCurve, int x, int y) override {
     ShowIndexCurveMenu(pRegion, pCurve, x, y);
   }

@@ -40,6 +40,12 @@ ON_WM_RBUTTONUP()
 ON_COMMAND(32779, OnShowOptions)
 ON_WM_MOUSELEAVE()
 ON_MESSAGE(CIoViewChart::kMsgSetSelfDrawColor, OnSetSelfDrawColor)
+ON_COMMAND_RANGE(33478, 33483, OnSelfDrawCommand)
+ON_COMMAND_RANGE(8801, 8803, OnGoldenExtendCommand)
+ON_COMMAND_RANGE(63080, 63084, OnSelfDrawStyleCommand)
+ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+ON_MESSAGE(0x907, OnMsg907)
+ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -329,47 +335,6 @@ void CIoViewChart::RedrawAll() {
 void CIoViewChart::SetStyleIndex(int iIndex) {
   CIoViewBase::SetStyleIndex(iIndex);
   OnStyleChanged();
-}
-
-// ---- the element (the common part; the chart's own attributes are the
-// workspace element's issue) ----
-
-bool CIoViewChart::FromXml(TiXmlElement* pElement) {
-  if (!CommonFromXml(pElement)) return false;
-  const bool ok = FromXmlExtra(pElement);
-  InitNodeCount();
-  OnXmlLoaded();
-  return ok;
-}
-
-CString CIoViewChart::ToXml() {
-  UpdateSavedViewState();
-  TiXmlElement e = StartXml();
-  return FinishXml(e);
-}
-
-CString CIoViewChart::GetDefaultXml() { return CString(u"<IoView IoViewType=\"") + GetXmlTypeName() + u"\" />"; }
-
-// ---- commands of the base ----
-
-BOOL CIoViewChart::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const UINT id = LOWORD(wParam);
-  switch (id) {
-    case 32781: ExportDataToExcel(); return TRUE;
-    case 32784:
-      if (m_pCurvePick && m_pRegionPick) {
-        DeleteCurve(m_pCurvePick);
-        m_pCurvePick = nullptr;
-        if (m_pRegionMain) m_pRegionMain->SetDrawFlag(kDrawAll);
-        Invalidate();
-      }
-      return TRUE;
-    case 32786: EditCurveFormula(); return TRUE;
-    case 32813: ShowIndexHelp(); return TRUE;
-    case 32814: AdjustCurveIndexParams(); return TRUE;
-    default: break;
-  }
-  return CIoViewBase::OnCommand(wParam, lParam);
 }
 
 void CIoViewChart::OnShowOptions() {

@@ -86,7 +86,8 @@ void CIoViewChart::InitRegions() {
   m_pRegionMain->SetRectRegion(rc);
   if (m_pRegionXBottom) m_pRegionMain->SplitRegion(m_pRegionXBottom, CRegion::EDBottom, 1, 12);
   if (m_pRegionSeparator) m_pRegionMain->SplitRegion(m_pRegionSeparator, CRegion::EDBottom, 1, 0);
-  const bool bTrend = GetChartKind() == ECKTrend;
+  // the minute and index trends have a left axis with its corner
+  const bool bTrend = GetChartKind() == ECKTrend || GetChartKind() == ECKExpTrend;
   if (bTrend && m_pRegionXBottom && m_pRegionLeftBottom)
     m_pRegionXBottom->SplitRegion(m_pRegionLeftBottom, CRegion::EDLeft, 28, 12);
   if (m_pRegionXBottom && m_pRegionRightBottom)
@@ -206,7 +207,8 @@ void CIoViewChart::AdjustRegionLayout(bool bDelayRedraw) {
 bool CIoViewChart::AddSubRegion(bool bRestoring, bool bWarn) {
   if (!m_pRegionMain || !m_pRegionSeparator) return false;
   if (m_SubRegions.GetSize() >= kMaxSubRegions) return false;
-  const bool bTrend = GetChartKind() == ECKTrend;
+  // the minute and index trends have a left axis with its corner
+  const bool bTrend = GetChartKind() == ECKTrend || GetChartKind() == ECKExpTrend;
   const int iMainHeight = m_pRegionMain->GetRectRegion().Height();
   int d = std::min(iMainHeight / 3, bTrend ? 200 : 120);
   const int iCount = static_cast<int>(m_SubRegions.GetSize());

@@ -138,6 +138,11 @@ void CIoViewKLine::CreateRegions() {
   m_uiChartFlag |= kFlagRegionsCreated;
 }
 
+void CIoViewKLine::RestoreRegionLayout() {
+  CIoViewChart::RestoreRegionLayout();
+  AttachLoadedSelfDraws();
+}
+
 void CIoViewKLine::InitRegions() {
   CIoViewChart::InitRegions();
   UpdateGDIObject();

@@ -309,7 +309,9 @@ void CIoViewKLine::ShowNodeTips(CChartRegion*, CChartCurve* pCurve, CNodeSequenc
   m_TipWnd.Show(pt, text.GetString(), pNodes->GetName().GetString(), static_cast<E_ShowTitle>(0), false);
 }
 
-void CIoViewKLine::OnSelfDrawCurveMenu(CChartRegion*, CSelfDrawCurve*, int, int) {}
+void CIoViewKLine::OnSelfDrawCurveMenu(CChartRegion* pRegion, CSelfDrawCurve* pCurve, int x, int y) {
+  ShowSelfDrawMenu(pRegion, pCurve, x, y);
+}
 
 void CIoViewKLine::OnIndexCurveMenu(CChartRegion* pRegion, CChartCurve* pCurve, int x, int y) {
   ShowIndexCurveMenu(pRegion, pCurve, x, y);

@@ -7,6 +7,7 @@
 
 #include "AbsCenterManager.h"
 #include "ChartCurve.h"
+#include "ChartDrawer.h"
 #include "ChartRegion.h"
 #include "IoViewKLine.h"
 #include "IoViewShare.h"

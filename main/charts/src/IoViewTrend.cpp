@@ -160,7 +160,12 @@ CRect CIoViewTrend::GetViewRegionRect() {
   CRect rc;
   if (m_hWnd) GetClientRect(&rc);
   // the top bar's height parts: the view manager's buttons (set by the layout restore)
-  if (CIoViewChart::m_bShowTopToolBar && !m_bNoBars && GetShowViewToolBar()) rc.top += GetViewToolBarHeight();
+  if (CIoViewChart::m_bShowTopToolBar && !m_bNoBars) {
+    // the chart's own top bar when it has one, else the view manager's buttons
+    int h = GetShowViewToolBar() ? GetViewToolBarHeight() : 0;
+    if (!m_mapBtnGeneral.empty()) h = std::max(h, m_iTopBarOffset + m_iTopBarHeight);
+    rc.top += h;
+  }
   if (rc.bottom < rc.top) rc.bottom = rc.top;
   return rc;
 }
@@ -962,12 +967,7 @@ void AppendTrendChildren(CIoViewTrend& v, TiXmlElement& e) {
 
 }  // namespace
 
-CString CIoViewTrend::ToXml() {
-  UpdateSavedViewState();
-  TiXmlElement e = StartXml();
-  AppendTrendChildren(*this, e);
-  return FinishXml(e);
-}
+void CIoViewTrend::AppendXmlExtraElements(TiXmlElement& e) { AppendTrendChildren(*this, e); }
 
 CString CIoViewTrend::GetXmlChildren() {
   TiXmlElement e("x");

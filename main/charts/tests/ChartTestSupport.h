@@ -106,6 +106,8 @@ class CFrameLinkStandIn : public CChartFrameLink {
     pView->OnVDataMerchChanged(pMerch->m_iMarketId, pMerch->m_StrMerchCode, pMerch);
   }
   void NotifyViewMerchChanged(CIoViewBase*, CMerch* pMerch) override { notified.push_back(pMerch); }
+  void ShowMerch(CMerch* pMerch, CIoViewBase*) override { shown.push_back(pMerch); }
+  std::vector<CMerch*> shown;
   void NotifyFormulaChanged(int iKind, const CString& StrName) override { formulas.emplace_back(iKind, StrName); }
   void RemoveGroupOverlayMerch(CIoViewBase* pView, CMerch* pMerch) override {
     overlaysRemoved.push_back(pMerch);

@@ -15,6 +15,7 @@
 #include "IoViewTrend.h"
 #include "Merch.h"
 #include "MerchKLineNode.h"
+#include "NodeSequence.h"
 #include "QuoteMarket.h"
 #include "RealtimePrice.h"
 #include "StringHelper.h"
@@ -410,15 +411,15 @@ TEST_F(TrendTest, AWorkspaceElementRestoresItsSubRegionsAndKeepsNamesWhole) {
   LogInAt(m_Server, kOpen);
   CIoViewTrend* v = MakeTrend(800, 600, doc.RootElement());
   ASSERT_NE(v, nullptr);
-  // two sub-regions of the stored heights; their volume indicator waits for a merch
+  // two sub-regions of the stored heights; the element names no merch, so the
+  // chart takes the first one and its volume indicator is there at once
   ASSERT_EQ(v->GetSubRegionCount(), 2);
   CRect rc;
   v->GetClientRect(&rc);
   EXPECT_NEAR(v->m_SubRegions[0].m_pSubRegionMain->GetRectRegion().Height(), 0.2 * rc.Height(), 3);
   EXPECT_NEAR(v->m_SubRegions[1].m_pSubRegionMain->GetRectRegion().Height(), 0.15 * rc.Height(), 3);
-  EXPECT_EQ(v->m_iPendingIndexMark, 0);
-  EXPECT_EQ(v->m_StrPendingIndex, CString(u"VOLFS"));
-  EXPECT_EQ(v->FindIndexParamByName(u"VOLFS"), nullptr);
+  EXPECT_EQ(v->m_iPendingIndexMark, -1);
+  EXPECT_NE(v->FindIndexParamByName(u"VOLFS"), nullptr);
   CMerch* m = Stock();
   ASSERT_TRUE(ShowMerch(v, m, 0));
   EXPECT_EQ(v->m_iPendingIndexMark, -1);

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "CalchubHarness.h"
@@ -16,7 +17,10 @@
 #include "IoViewKLine.h"
 #include "IoViewTypes.h"
 #include "WinApp.h"
+#include "MPIChildFrame.h"
 #include "MainFrameTestSupport.h"
+#include "PgfManager.h"
+#include "SelfDrawCurve.h"
 #include "Merch.h"
 #include "MerchManager.h"
 #include "NodeSequence.h"
@@ -92,6 +96,127 @@ TEST_F(KLineFrame, TheKLinePageOfTheQuotePeerShowsSixHundredBarsAndF8StepsThePer
   mftest::Pump();
   EXPECT_EQ(k->GetKLineInterval(), ENTIWeek);
   EXPECT_EQ(CIoViewKLine::s_iLastPeriodMinutes, 10080);
+}
+
+}  // namespace klineframe
+
+namespace klineframe {
+
+// The menu texts a window's menu loop showed; the loop is ended at its first idle.
+struct MenuSeen {
+  WNDPROC old = nullptr;
+  std::vector<UINT> ids;
+};
+MenuSeen* g_pMenuSeen = nullptr;
+
+LRESULT CALLBACK WatchMenus(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_INITMENUPOPUP) {
+    HMENU menu = reinterpret_cast<HMENU>(w);
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) g_pMenuSeen->ids.push_back(GetMenuItemID(menu, i));
+  }
+  if (m == WM_ENTERIDLE && w == MSGF_MENU) {
+    EndMenu();
+    return 0;
+  }
+  return CallWindowProcW(g_pMenuSeen->old, h, m, w, l);
+}
+
+TEST_F(KLineFrame, TheBarsRunTheirCommandsALineOpensItsMenuAndThePageKeepsTheElement) {
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33352, u"600010", 0));
+  CIoViewKLine* k = nullptr;
+  calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(5);
+        k = ActiveKLine();
+        if (!k) k = dynamic_cast<CIoViewKLine*>(m_pFrame->FindIoViewByCmd(33352, nullptr, false, true, -1));
+        return k != nullptr;
+      },
+      20000);
+  ASSERT_NE(k, nullptr);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(5);
+        T_MerchNodeUserData* p = k->GetMainNode();
+        return p && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() > 20;
+      },
+      20000));
+  // the shipped page gives the view its bars
+  EXPECT_EQ(k->m_mapBtnGeneral.size(), 15u);
+  if (CIoViewChart::FindFormula(u"MA")) EXPECT_GT(k->m_mapBottomBtn.size(), 5u);
+  k->RedrawAll();
+  k->UpdateWindow();
+  mftest::Pump();
+  const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(dir);
+  const auto shot = dir / ("kline_frame_bars_" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, shot.u16string().c_str()));
+
+  // a click on "周线" of the top bar
+  const CPoint week = k->m_mapBtnGeneral[32798].GetRect().CenterPoint();
+  k->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(week.x, week.y));
+  k->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(week.x, week.y));
+  mftest::Pump();
+  EXPECT_EQ(k->GetKLineInterval(), ENTIWeek);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(5);
+        T_MerchNodeUserData* p = k->GetMainNode();
+        return p && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() > 20;
+      },
+      20000));
+
+  // a right click on a user line opens the line's menu
+  T_MerchNodeUserData* p = k->GetMainNode();
+  CNodeData a, b;
+  ASSERT_TRUE(p->m_pKLinesShow->GetAt(5, a));
+  ASSERT_TRUE(p->m_pKLinesShow->GetAt(15, b));
+  CSelfDrawNode n;
+  n.m_eType = ESDTLine;
+  n.m_iTime1 = a.m_iID, n.m_fPrice1 = a.m_fClose;
+  n.m_iTime2 = b.m_iID, n.m_fPrice2 = b.m_fClose;
+  n.m_pMerch = p->m_pMerchNode;
+  auto* line = new CSelfDrawCurve(k->m_pRegionMain, n);
+  k->m_pRegionMain->AddSelfDrawCurve(line);
+  k->RedrawAll();
+  k->UpdateWindow();
+  mftest::Pump();
+  CPoint at;
+  ASSERT_TRUE(line->GetAnchorPoint(1, at));
+  MenuSeen seen;
+  g_pMenuSeen = &seen;
+  seen.old = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(k->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchMenus)));
+  k->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+  k->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  mftest::Pump();
+  SetWindowLongPtrW(k->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(seen.old));
+  g_pMenuSeen = nullptr;
+  EXPECT_EQ(k->GetSelectedDrawing(), line);
+  // colour, coordinates, the segment's extension and copy, delete
+  for (UINT id : {33478u, 33479u, 33481u, 33482u, 33480u})
+    EXPECT_NE(std::find(seen.ids.begin(), seen.ids.end(), id), seen.ids.end()) << id;
+
+  // the page saved and opened again keeps the chart's element
+  T_LimitMerch l;
+  l.m_StrName = u"青\"岚<&";
+  l.m_iMarketId = p->m_pMerchNode->m_iMarketId;
+  l.m_StrMerchCode = p->m_pMerchNode->m_StrMerchCode;
+  k->m_aLimitMerchs = {l};
+  CMPIChildFrame* f = k->GetParentChildFrame();
+  ASSERT_NE(f, nullptr);
+  const CString page = f->GetPgfName();
+  ASSERT_FALSE(page.IsEmpty());
+  ASSERT_TRUE(CPgfManager::Instance()->SavePgf(page, f));
+  CPgfManager::Instance()->ClosePgfFrames(page, false);
+  mftest::Pump();
+  ASSERT_NE(CPgfManager::Instance()->OpenPgf(page, 1, 0, CString(), 1), nullptr);
+  mftest::Pump();
+  CIoViewKLine* again = ActiveKLine();
+  if (!again) again = dynamic_cast<CIoViewKLine*>(m_pFrame->FindIoViewByCmd(33352, nullptr, false, true, -1));
+  ASSERT_NE(again, nullptr);
+  ASSERT_EQ(again->m_aLimitMerchs.size(), 1u);
+  EXPECT_EQ(again->m_aLimitMerchs[0].m_StrName, CString(u"青\"岚<&"));
+  EXPECT_EQ(again->m_mapBtnGeneral.size(), 15u);
 }
 
 }  // namespace klineframe

@@ -1,0 +1,259 @@
+// The index trend view in a window offscreen against the real data centre
+// logged in to the loopback quote server: the index of a merch, the points
+// built from minute K-lines, the 242 points of the time axis and its labels,
+// the day change, the keys, the element and a picture.
+#include <tinyxml.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "ChartAttributes.h"
+#include "ChartCurve.h"
+#include "ChartTestSupport.h"
+#include "GoldenImage.h"
+#include "IoViewExpTrend.h"
+#include "Market.h"
+#include "Merch.h"
+#include "MmiReqQuote.h"
+#include "NodeSequence.h"
+#include "QuoteMarket.h"
+#include "StringHelper.h"
+#include "TempInstall.h"
+#include "WindowPaint.h"
+
+using namespace chtest;
+
+namespace {
+
+class ExpTrend : public ChartTest {
+ protected:
+  void TearDown() override {
+    DestroyChart();
+    m_pServer.reset();
+    ChartTest::TearDown();
+  }
+  bool Start() {
+    m_pServer = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed,
+                                                     peers::QuoteMarket::Layout::Exchange);
+    if (!m_pServer->Start()) return false;
+    // the simulated day has run past its close
+    const uint32_t t = peers::QuoteMarket::kToday + 16 * 3600;
+    m_pServer->Market().RunTodayTo(t, true);
+    LogIn(*m_pServer);
+    if (HasFatalFailure()) return false;
+    CMmiReqRealtimePrice req;
+    req.m_iMarketId = 0;
+    req.m_StrMerchCode = u"000001";
+    m_pHarness->Center().RequestData(&req, -1, 0);
+    return calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          Pump(5);
+          return m_pHarness->Center().GetServerTime().GetTime() >= t;
+        },
+        20000);
+  }
+  CIoViewExpTrend* Make(int w, int h) {
+    m_pHost = std::make_unique<CChartHost>();
+    if (!m_pHost->Make(w, h)) return nullptr;
+    auto* v = new CIoViewExpTrend;
+    m_pHost->m_pChart = v;
+    v->SetCenterManager(&m_pHarness->Center());
+    const CRect rc(0, 0, w, h);
+    if (!v->Create(WS_CHILD | WS_VISIBLE, m_pHost.get(), &rc, 1001)) return nullptr;
+    v->MoveWindow(0, 0, w, h);
+    Pump();
+    return v;
+  }
+  bool WaitForPoints(CIoViewExpTrend* v, uint32_t ms = 20000) {
+    return calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          Pump(5);
+          T_MerchNodeUserData* p = v->GetMainNode();
+          return p && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() > 0;
+        },
+        ms);
+  }
+  std::unique_ptr<peers::QuoteServer> m_pServer;
+};
+
+TEST_F(ExpTrend, AMerchShowsTheIndexOfItsMarketAndTheSameIndexIsNotRebuilt) {
+  ASSERT_TRUE(Start());
+  CAbsCenterManager* c = &m_pHarness->Center();
+  CMerch* sme = Merch(1004, "002001");
+  CMerch* sz = Merch(1001, "000001");
+  CMerch* sh = Merch(1, "600000");
+  ASSERT_TRUE(sme && sz && sh);
+  ASSERT_EQ(sme->m_pMarket->m_pBreed->m_iBreedId, 1);
+  EXPECT_EQ(CIoViewExpTrend::FindMarketIndexMerchIn(c, sme)->m_StrMerchCode, CString(u"399101"));
+  EXPECT_EQ(CIoViewExpTrend::FindMarketIndexMerchIn(c, sz)->m_StrMerchCode, CString(u"399001"));
+  CMerch* shIndex = CIoViewExpTrend::FindMarketIndexMerchIn(c, sh);
+  EXPECT_EQ(shIndex->m_StrMerchCode, CString(u"000001"));
+  EXPECT_EQ(shIndex->m_iMarketId, 0);
+  EXPECT_EQ(CIoViewExpTrend::FindMarketIndexMerchIn(nullptr, sh), nullptr);
+
+  CIoViewExpTrend* v = Make(900, 500);
+  ASSERT_NE(v, nullptr);
+  v->OnVDataMerchChanged(sz->m_iMarketId, sz->m_StrMerchCode, sz);
+  ASSERT_NE(v->GetMainNode(), nullptr);
+  v->RequestViewData();
+  EXPECT_EQ(v->GetIoViewMerch()->m_StrMerchCode, CString(u"399001"));
+  ASSERT_TRUE(WaitForPoints(v));
+  T_MerchNodeUserData* node = v->GetMainNode();
+  // another stock of the same index changes nothing
+  CMerch* sz2 = Merch(1001, "000002");
+  v->OnVDataMerchChanged(sz2->m_iMarketId, sz2->m_StrMerchCode, sz2);
+  EXPECT_EQ(v->GetMainNode(), node);
+  EXPECT_EQ(v->m_MerchParamArray.GetSize(), 1);
+  // the element carries no K-line settings
+  TiXmlDocument d;
+  d.Parse(qtstr::ToUtf8(v->ToXml()).c_str(), nullptr, TIXML_ENCODING_UTF8);
+  ASSERT_NE(d.RootElement(), nullptr);
+  EXPECT_STREQ(d.RootElement()->Attribute(qtstr::ToUtf8(CString(KIoViewChartKLineInterval)).c_str()), "-1");
+  EXPECT_STREQ(d.RootElement()->Attribute(qtstr::ToUtf8(CString(KIoViewChartKLineDrawType)).c_str()), "-1");
+  EXPECT_STREQ(d.RootElement()->Attribute(qtstr::ToUtf8(CString(KIoViewChartNodeNumber)).c_str()), "0");
+}
+
+TEST_F(ExpTrend, PointsRepeatAMissingMinuteAndStartAtTheReferencePrice) {
+  ASSERT_TRUE(Start());
+  CMerch* idx = Merch(0, "000001");
+  ASSERT_NE(idx, nullptr);
+  T_MerchNodeUserData node(idx);
+  CMarketIOCTimeInfo info;
+  ASSERT_TRUE(idx->m_pMarket->GetRecentTradingDay(m_pHarness->Center().GetServerTime(), info, *idx));
+  node.m_TrendTradingDayInfo.Set(idx, info);
+  node.m_TrendTradingDayInfo.RecalcPrice(idx);
+  const float refer = node.m_TrendTradingDayInfo.GetPrevReferPrice();
+  const int64_t open = info.m_TimeOpen.m_time.GetTime();
+  // bars at the second and fourth minute: the first is the reference, the
+  // third repeats the second with no volume
+  CArray<CKLine> bars;
+  for (int64_t t : {open + 60, open + 180}) {
+    CKLine k;
+    k.m_TimeCurrent = CGmtTime(t);
+    k.m_fPriceOpen = k.m_fPriceClose = k.m_fPriceHigh = k.m_fPriceLow = k.m_fPriceAvg = 3000.f + float(t - open);
+    k.m_fVolume = 500.f;
+    k.m_fAmount = 9000.f;
+    bars.Add(k);
+  }
+  CArray<CKLine> points;
+  const CGmtTime now(open + 240);
+  ASSERT_EQ(CIoViewExpTrend::BuildTrendPoints(&node, now, bars.GetData(), 2, points),
+            CIoViewExpTrend::BuildResult::Done);
+  ASSERT_EQ(points.GetSize(), 5);
+  EXPECT_EQ(points[0].m_fPriceClose, refer);
+  EXPECT_EQ(points[0].m_TimeCurrent.GetTime(), open);
+  EXPECT_EQ(points[1].m_fPriceClose, 3060.f);
+  EXPECT_EQ(points[2].m_fPriceClose, 3060.f);
+  EXPECT_EQ(points[2].m_fVolume, 0.f);
+  EXPECT_EQ(points[2].m_TimeCurrent.GetTime(), open + 120);
+  EXPECT_EQ(points[3].m_fPriceClose, 3180.f);
+  EXPECT_EQ(points[4].m_fVolume, 0.f);
+  // after the close the day is whole: one point per session minute
+  ASSERT_EQ(CIoViewExpTrend::BuildTrendPoints(&node, CGmtTime(info.m_TimeEnd.m_time.GetTime()), bars.GetData(), 2,
+                                              points),
+            CIoViewExpTrend::BuildResult::Done);
+  EXPECT_EQ(points.GetSize(), 242);
+  // no bars: done and empty; no trading day: failed
+  EXPECT_EQ(CIoViewExpTrend::BuildTrendPoints(&node, now, nullptr, 0, points), CIoViewExpTrend::BuildResult::Done);
+  EXPECT_EQ(points.GetSize(), 0);
+  T_MerchNodeUserData bare(idx);
+  EXPECT_EQ(CIoViewExpTrend::BuildTrendPoints(&bare, now, bars.GetData(), 2, points),
+            CIoViewExpTrend::BuildResult::Failed);
+}
+
+TEST_F(ExpTrend, TheTimeAxisHas242PointsTheKeysWrapAndANewDayClears) {
+  ASSERT_TRUE(Start());
+  CIoViewExpTrend* v = Make(900, 500);
+  ASSERT_NE(v, nullptr);
+  CMerch* sh = Merch(1, "600001");
+  v->OnVDataMerchChanged(sh->m_iMarketId, sh->m_StrMerchCode, sh);
+  v->RequestViewData();
+  ASSERT_TRUE(WaitForPoints(v));
+  CArray<CAxisNode> nodes;
+  CArray<CAxisDivide> divides;
+  ASSERT_TRUE(v->CalcTimeAxis(nodes, divides));
+  EXPECT_EQ(nodes.GetSize(), 242);
+  // labels: the opens and the last close first, then hours, then half hours
+  std::vector<std::pair<CString, int>> labels;
+  for (INT_PTR i = 0; i < divides.GetSize(); ++i)
+    labels.emplace_back(divides[i].m_DivideText1.m_StrText, divides[i].m_eLevelLine);
+  const std::vector<std::pair<CString, int>> want = {
+      {u"09:30", 1}, {u"10:00", 7}, {u"10:30", 15}, {u"11:00", 7}, {u"11:30", 15}, {u"13:00", 3},
+      {u"13:30", 15}, {u"14:00", 7}, {u"14:30", 15}, {u"15:00", 1}};
+  EXPECT_EQ(labels, want);
+  EXPECT_TRUE(divides[0].m_DivideText1.m_uiTextAlign & DT_LEFT || divides[0].m_DivideText1.m_uiTextAlign == 0x24);
+  EXPECT_TRUE(divides[divides.GetSize() - 1].m_DivideText1.m_uiTextAlign & DT_RIGHT);
+
+  // Left from nothing shows the last point; Right on the last wraps to the first
+  v->RedrawAll();
+  v->UpdateWindow();
+  Pump();
+  const int n = v->GetMainNode()->m_pKLinesShow->GetSize();
+  v->OnKeyLeft();
+  EXPECT_EQ(v->m_pRegionMain->GetCrossNodePos(), n - 1);
+  v->OnKeyRight();
+  EXPECT_EQ(v->m_pRegionMain->GetCrossNodePos(), 0);
+  v->OnKeyLeft();
+  EXPECT_EQ(v->m_pRegionMain->GetCrossNodePos(), n - 1);
+  // Up, Down and the Ctrl keys change nothing
+  T_MerchNodeUserData* p = v->GetMainNode();
+  const long shown = p->m_iShowCountInFullList;
+  v->OnKeyUp();
+  v->OnKeyDown();
+  v->OnKeyCtrlLeft(3);
+  EXPECT_FALSE(v->OnKeyCtrlRight(3));
+  EXPECT_EQ(p->m_iShowCountInFullList, shown);
+
+  // a day that is over: the forced update clears the points and takes today's
+  const CGmtTime today = p->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeInit.m_time;
+  CMarketIOCTimeInfo old = p->m_TrendTradingDayInfo.m_MarketIOCTime;
+  old.m_TimeInit.m_time = CGmtTime(today.GetTime() - 3 * 86400);
+  p->m_TrendTradingDayInfo.Set(p->m_pMerchNode, old);
+  v->OnVDataForceUpdate();
+  EXPECT_EQ(p->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeInit.m_time, today);
+}
+
+TEST_F(ExpTrend, TheIndicatorSwitchStepsThroughTheAllowedNamesAndStopsAtTheEnds) {
+  ASSERT_TRUE(Start());
+  CIoViewExpTrend* v = Make(900, 500);
+  ASSERT_NE(v, nullptr);
+  CMerch* sh = Merch(1, "600002");
+  v->OnVDataMerchChanged(sh->m_iMarketId, sh->m_StrMerchCode, sh);
+  v->RequestViewData();
+  ASSERT_TRUE(WaitForPoints(v));
+  ASSERT_EQ(v->m_SubRegions.GetSize(), 1);
+  CChartRegion* sub = v->m_SubRegions[0].m_pSubRegionMain;
+  CStringArray names;
+  names.RemoveAll();
+  v->GetRegionIndexNames(sub, names);
+  ASSERT_EQ(names.GetSize(), 1);
+  EXPECT_EQ(names[0].CompareNoCase(u"VOLFS"), 0);
+  v->m_pRegionPick = sub;
+  v->SendMessage(CIoViewChart::kMsgTitleButton, WPARAM(-8), 0);
+  names.RemoveAll();
+  v->GetRegionIndexNames(sub, names);
+  ASSERT_EQ(names.GetSize(), 1);
+  EXPECT_NE(names[0].CompareNoCase(u"VOLFS"), 0);
+  const CString next = names[0];
+  v->SendMessage(CIoViewChart::kMsgTitleButton, WPARAM(-7), 0);
+  names.RemoveAll();
+  v->GetRegionIndexNames(sub, names);
+  ASSERT_EQ(names.GetSize(), 1);
+  EXPECT_EQ(names[0].CompareNoCase(u"VOLFS"), 0);
+  // unknown codes do nothing
+  v->SendMessage(CIoViewChart::kMsgTitleButton, WPARAM(-4), 0);
+  names.RemoveAll();
+  v->GetRegionIndexNames(sub, names);
+  EXPECT_EQ(names[0].CompareNoCase(u"VOLFS"), 0);
+  (void)next;
+
+  v->RedrawAll();
+  v->UpdateWindow();
+  Pump();
+  const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(dir);
+  const auto shot = dir / ("exptrend_" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, shot.u16string().c_str()));
+}
+
+}  // namespace
