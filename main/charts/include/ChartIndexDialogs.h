@@ -34,7 +34,6 @@ class CChartIndexDialogs {
     s_pfnEdit = pfnEdit;
     s_pfnParams = pfnParams;
   }
-  static void SetEditHandler(PFN_EditFormula pfnEdit) { s_pfnEdit = pfnEdit; }
   static void SetParamsHandler(PFN_AdjustParams pfnParams) { s_pfnParams = pfnParams; }
   static PFN_AdjustParams GetParamsHandler() { return s_pfnParams; }
   static bool EditFormula(CFormularContent& Content, bool bSystem, bool& bTextChanged, bool& bParamsChanged) {
