@@ -15,6 +15,7 @@
 #include "MainFrameTestSupport.h"
 #include "MainFrm.h"
 #include "NativeCallDispatcher.h"
+#include "NewStockManager.h"
 #include "QintorApp.h"
 #include "QuoteServer.h"
 #include "SessionWindows.h"
@@ -310,6 +311,20 @@ TEST_F(WebFrame, BrowserClientAppStartsOnceWithItsSettingsAndSwitches) {
   EXPECT_TRUE(CefIsInitialized());
   EXPECT_EQ(CWndCef::BrowserColor(Gdiplus::Color(0x28241E)), 0xFF1E2428u);
   EXPECT_EQ(CWndCef::BrowserColor(Gdiplus::Color(0xFFFFFF)), 0xFFFFFFFFu);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WebFrame, NewShareAnswersReachTheManagerThroughTheFrame) {
+  const char* json = "{\"code\":0,\"message\":\"\",\"result\":{\"records\":[{\"code\":\"301666\",\"stock_name\":\"晨星电子\"}]}}";
+  m_pFrame->SendMessage(0xBCC, reinterpret_cast<WPARAM>(new CStringA(json)), 0);
+  const auto& unlisted = CNewStockManager::Instance().GetList(false);
+  ASSERT_EQ(unlisted.size(), 1u);
+  EXPECT_EQ(unlisted[0].m_StrStockName, CString(u"晨星电子"));
+  m_pFrame->SendMessage(0xBCC, 0, 1);  // no text: nothing happens
+  CNewStockManager::Instance().SetData("", false);
 }
 
 }  // namespace
