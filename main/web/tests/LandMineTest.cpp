@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Language.h"
 #include "NotePadLandMine.h"
 
 namespace {
@@ -89,7 +90,7 @@ TEST_F(LandMineZone, LinesShowLocalDateOrTime) {
     t.m_StrUpdateTime = c.when;
     t.m_StrContent = u"业绩预告";
     t.m_iConLen = 120;
-    EXPECT_EQ(GetLandMineLineText(t, c.all), CString(c.line));
+    EXPECT_EQ(GetLandMineLineText(t, c.all), LgConvertTS(c.line));  // in the interface's script
   }
 }
 
