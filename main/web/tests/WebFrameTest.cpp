@@ -16,6 +16,9 @@
 #include "MainFrm.h"
 #include "NativeCallDispatcher.h"
 #include "NewStockManager.h"
+#include "PathFactory.h"
+#include "UserNoteMap.h"
+#include "AbsCenterManager.h"
 #include "QintorApp.h"
 #include "QuoteServer.h"
 #include "SessionWindows.h"
@@ -325,6 +328,33 @@ TEST_F(WebFrame, NewShareAnswersReachTheManagerThroughTheFrame) {
   EXPECT_EQ(unlisted[0].m_StrStockName, CString(u"晨星电子"));
   m_pFrame->SendMessage(0xBCC, 0, 1);  // no text: nothing happens
   CNewStockManager::Instance().SetData("", false);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WebFrame, NotesGoToTheLoggedInUsersNoteFolder) {
+  CAbsCenterManager* center = m_pFrame->GetCenterManager();
+  ASSERT_NE(center, nullptr);
+  const CString user = center->GetUserName();
+  ASSERT_FALSE(user.IsEmpty());
+  CUserNoteStore& store = CUserNoteStore::Instance();
+  const CString root = store.GetUserNoteRoot();
+  CString expected = CPathFactory::ComPathToAbsPath(CPathFactory::GetUserNoteInfoFilePath(user));
+  expected.TrimRight(u'/');
+  EXPECT_EQ(root, expected + u"/");
+  const CMerchKey key(0, u"600999");
+  std::vector<T_UserNoteInfo> notes;
+  store.QueryNotes(key, notes);
+  T_UserNoteInfo note;
+  note.ResetUserNote();
+  note.m_MerchKey = key;
+  note.m_StrTitle = u"盘后复盘";
+  ASSERT_TRUE(store.AddNote(note));
+  EXPECT_TRUE(std::filesystem::exists(qtstr::ToUtf8(root) + "0/600999/600999.nhd"));
+  store.DeleteNote(note);
+  EXPECT_FALSE(std::filesystem::exists(qtstr::ToUtf8(root) + "0/600999"));
 }
 
 }  // namespace
