@@ -13,6 +13,7 @@
 #include "Merch.h"
 #include "QintorView.h"
 #include "QintorDoc.h"
+#include "WebHooks.h"
 
 namespace {
 enum class When { Always, WParam, WParamAndRange3, BothNonZero, WParamNonNegative };
@@ -213,6 +214,13 @@ bool CMainFrame::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam
     case 0xBC2:
       if (wParam) ProcessKeySpiritKey(reinterpret_cast<MSG*>(wParam));
       return true;
+    case 0xBCC: {
+      // a new-share list answer: a new multi-byte text, lParam the list flag
+      CStringA* text = reinterpret_cast<CStringA*>(wParam);
+      if (text && GetWebHooks().pfnNewStockList) GetWebHooks().pfnNewStockList(text->GetString(), lParam != 0);
+      delete text;
+      return true;
+    }
     case 0x649:
       // the missing-right notice belongs to the web pages; its record is freed here
       CalchubFree(reinterpret_cast<void*>(wParam));

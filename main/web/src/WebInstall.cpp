@@ -2,6 +2,7 @@
 // the frame that show pages get a browser (CWndCef), and the program's exit
 // shuts the browser down.
 #include "ClientApp.h"
+#include "NewStockManager.h"
 #include "WebHooks.h"
 #include "WndCef.h"
 
@@ -27,8 +28,10 @@ HWND MakeBrowser(HWND hParent, const RECT& rc, const CString& StrUrl) {
 
 void AppExit() { ClientApp::Shutdown(); }
 
+void NewStockList(const char* pszJson, bool bListed) { CNewStockManager::Instance().SetData(pszJson, bListed); }
+
 struct CWebInstaller {
-  CWebInstaller() { SetWebHooks({&AppExit, &MakeBrowser}); }
+  CWebInstaller() { SetWebHooks({&AppExit, &MakeBrowser, &NewStockList}); }
 } g_webInstaller;
 
 }  // namespace

@@ -15,6 +15,10 @@
 #include "MainFrameTestSupport.h"
 #include "MainFrm.h"
 #include "NativeCallDispatcher.h"
+#include "NewStockManager.h"
+#include "PathFactory.h"
+#include "UserNoteMap.h"
+#include "AbsCenterManager.h"
 #include "QintorApp.h"
 #include "QuoteServer.h"
 #include "SessionWindows.h"
@@ -310,6 +314,47 @@ TEST_F(WebFrame, BrowserClientAppStartsOnceWithItsSettingsAndSwitches) {
   EXPECT_TRUE(CefIsInitialized());
   EXPECT_EQ(CWndCef::BrowserColor(Gdiplus::Color(0x28241E)), 0xFF1E2428u);
   EXPECT_EQ(CWndCef::BrowserColor(Gdiplus::Color(0xFFFFFF)), 0xFFFFFFFFu);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WebFrame, NewShareAnswersReachTheManagerThroughTheFrame) {
+  const char* json = "{\"code\":0,\"message\":\"\",\"result\":{\"records\":[{\"code\":\"301666\",\"stock_name\":\"晨星电子\"}]}}";
+  m_pFrame->SendMessage(0xBCC, reinterpret_cast<WPARAM>(new CStringA(json)), 0);
+  const auto& unlisted = CNewStockManager::Instance().GetList(false);
+  ASSERT_EQ(unlisted.size(), 1u);
+  EXPECT_EQ(unlisted[0].m_StrStockName, CString(u"晨星电子"));
+  m_pFrame->SendMessage(0xBCC, 0, 1);  // no text: nothing happens
+  CNewStockManager::Instance().SetData("", false);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WebFrame, NotesGoToTheLoggedInUsersNoteFolder) {
+  CAbsCenterManager* center = m_pFrame->GetCenterManager();
+  ASSERT_NE(center, nullptr);
+  const CString user = center->GetUserName();
+  ASSERT_FALSE(user.IsEmpty());
+  CUserNoteStore& store = CUserNoteStore::Instance();
+  const CString root = store.GetUserNoteRoot();
+  CString expected = CPathFactory::ComPathToAbsPath(CPathFactory::GetUserNoteInfoFilePath(user));
+  expected.TrimRight(u'/');
+  EXPECT_EQ(root, expected + u"/");
+  const CMerchKey key(0, u"600999");
+  std::vector<T_UserNoteInfo> notes;
+  store.QueryNotes(key, notes);
+  T_UserNoteInfo note;
+  note.ResetUserNote();
+  note.m_MerchKey = key;
+  note.m_StrTitle = u"盘后复盘";
+  ASSERT_TRUE(store.AddNote(note));
+  EXPECT_TRUE(std::filesystem::exists(qtstr::ToUtf8(root) + "0/600999/600999.nhd"));
+  store.DeleteNote(note);
+  EXPECT_FALSE(std::filesystem::exists(qtstr::ToUtf8(root) + "0/600999"));
 }
 
 }  // namespace
