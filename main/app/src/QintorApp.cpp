@@ -1,5 +1,4 @@
 #include "QintorApp.h"
-#include "WebHooks.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -45,6 +44,7 @@
 #include "SkinManager.h"
 #include "SysConfig.h"
 #include "TextCoding.h"
+#include "WebHooks.h"
 #include "WindowManager.h"
 
 extern char** environ;
