@@ -13,7 +13,7 @@
 #include "GdiPlus.h"
 #include "MainFrm.h"
 #include "ServerInfo.h"
-#include "SpecialCEdit.h"
+#include "CaptionImageEdit.h"
 #include "StatusBar.h"
 #include "UiNotifyCenter.h"
 #include "XTipWnd.h"

@@ -14,7 +14,7 @@
 #include "GridCtrlSys.h"
 #include "IoViewBase.h"
 #include "MerchRecords.h"
-#include "SpecialCEdit.h"
+#include "CaptionImageEdit.h"
 #include "XScrollBar.h"
 
 struct T_BrokerIOTotal {

@@ -33,7 +33,7 @@ class CLibraryGdiplus {
 // GDI+ for the library's pictures, started once.
 void EnsureGdiplus() { static CLibraryGdiplus gdiplus; }
 
-Color Rgb(int r, int g, int b, int a = 255) { return Color(BYTE(a), BYTE(r), BYTE(g), BYTE(b)); }
+Color PictureRgb(int r, int g, int b, int a = 255) { return Color(BYTE(a), BYTE(r), BYTE(g), BYTE(b)); }
 
 // Encodes a w x h picture drawn on a transparent canvas as PNG and registers
 // it under id, unless a PNG of that id exists already.
@@ -44,7 +44,7 @@ void RegisterDrawnImage(UINT id, LPCWSTR type, LPCWSTR mime, int w, int h,
   Gdiplus::Bitmap bitmap(w, h, Gdiplus::PixelFormat32bppARGB);
   {
     Gdiplus::Graphics g(&bitmap);
-    g.Clear(Rgb(0, 0, 0, 0));
+    g.Clear(PictureRgb(0, 0, 0, 0));
     g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     draw(g);
   }
@@ -88,7 +88,7 @@ void Line(Gdiplus::Graphics& g, const Color& c, float width, float x1, float y1,
 // The tree's expand marks, 16 x 16: a right-pointing triangle while
 // collapsed, a down-pointing one while expanded; blue for the selected item.
 void RegisterTreeMarks() {
-  const Color grey = Rgb(120, 120, 120), blue = Rgb(34, 124, 237);
+  const Color grey = PictureRgb(120, 120, 120), blue = PictureRgb(34, 124, 237);
   auto collapsed = [](const Color& c) {
     return [c](Gdiplus::Graphics& g) { Fill(g, c, {{5.5f, 3.5f}, {11.5f, 8.0f}, {5.5f, 12.5f}}); };
   };
@@ -106,44 +106,44 @@ void RegisterTreeMarks() {
 void RegisterListPictures() {
   // a merch: two candles, red and green
   RegisterDrawnPng(6126, 16, 16, [](Gdiplus::Graphics& g) {
-    Line(g, Rgb(240, 70, 60), 1.0f, 5.0f, 1.5f, 5.0f, 13.5f);
-    Box(g, Rgb(240, 70, 60), 3.0f, 4.0f, 4.0f, 7.0f);
-    Line(g, Rgb(60, 200, 100), 1.0f, 11.0f, 3.5f, 11.0f, 15.0f);
-    Box(g, Rgb(60, 200, 100), 9.0f, 6.0f, 4.0f, 6.0f);
+    Line(g, PictureRgb(240, 70, 60), 1.0f, 5.0f, 1.5f, 5.0f, 13.5f);
+    Box(g, PictureRgb(240, 70, 60), 3.0f, 4.0f, 4.0f, 7.0f);
+    Line(g, PictureRgb(60, 200, 100), 1.0f, 11.0f, 3.5f, 11.0f, 15.0f);
+    Box(g, PictureRgb(60, 200, 100), 9.0f, 6.0f, 4.0f, 6.0f);
   });
   // a block: four tiles
   RegisterDrawnPng(6127, 16, 16, [](Gdiplus::Graphics& g) {
-    const Color c[4] = {Rgb(80, 160, 240), Rgb(240, 180, 60), Rgb(240, 180, 60), Rgb(80, 160, 240)};
+    const Color c[4] = {PictureRgb(80, 160, 240), PictureRgb(240, 180, 60), PictureRgb(240, 180, 60), PictureRgb(80, 160, 240)};
     for (int i = 0; i < 4; ++i) Box(g, c[i], 2.0f + 7.0f * float(i % 2), 2.0f + 7.0f * float(i / 2), 5.0f, 5.0f);
   });
   // an indicator: a rising line over an axis
   RegisterDrawnPng(6128, 16, 16, [](Gdiplus::Graphics& g) {
-    Line(g, Rgb(150, 150, 160), 1.0f, 1.5f, 14.5f, 14.5f, 14.5f);
-    Line(g, Rgb(150, 150, 160), 1.0f, 1.5f, 1.5f, 1.5f, 14.5f);
+    Line(g, PictureRgb(150, 150, 160), 1.0f, 1.5f, 14.5f, 14.5f, 14.5f);
+    Line(g, PictureRgb(150, 150, 160), 1.0f, 1.5f, 1.5f, 1.5f, 14.5f);
     const PointF pts[] = {{2.5f, 12.0f}, {6.0f, 7.0f}, {9.0f, 9.5f}, {14.0f, 3.0f}};
-    Gdiplus::Pen pen(Rgb(240, 200, 60), 1.6f);
+    Gdiplus::Pen pen(PictureRgb(240, 200, 60), 1.6f);
     g.DrawLines(&pen, pts, 4);
   });
   // a shortcut: a lightning bolt
   RegisterDrawnPng(6129, 16, 16, [](Gdiplus::Graphics& g) {
-    Fill(g, Rgb(250, 210, 60), {{9.5f, 1.0f}, {3.5f, 9.0f}, {7.5f, 9.0f}, {5.5f, 15.0f}, {12.5f, 6.5f}, {8.5f, 6.5f}});
+    Fill(g, PictureRgb(250, 210, 60), {{9.5f, 1.0f}, {3.5f, 9.0f}, {7.5f, 9.0f}, {5.5f, 15.0f}, {12.5f, 6.5f}, {8.5f, 6.5f}});
   });
   // marker 10: a page
   RegisterDrawnPng(6130, 16, 16, [](Gdiplus::Graphics& g) {
-    Fill(g, Rgb(225, 228, 235), {{3.0f, 1.0f}, {10.0f, 1.0f}, {13.0f, 4.0f}, {13.0f, 15.0f}, {3.0f, 15.0f}});
-    Fill(g, Rgb(150, 155, 165), {{10.0f, 1.0f}, {13.0f, 4.0f}, {10.0f, 4.0f}});
+    Fill(g, PictureRgb(225, 228, 235), {{3.0f, 1.0f}, {10.0f, 1.0f}, {13.0f, 4.0f}, {13.0f, 15.0f}, {3.0f, 15.0f}});
+    Fill(g, PictureRgb(150, 155, 165), {{10.0f, 1.0f}, {13.0f, 4.0f}, {10.0f, 4.0f}});
     for (int i = 0; i < 3; ++i)
-      Line(g, Rgb(90, 120, 170), 1.0f, 5.0f, 7.5f + 2.5f * float(i), 11.0f, 7.5f + 2.5f * float(i));
+      Line(g, PictureRgb(90, 120, 170), 1.0f, 5.0f, 7.5f + 2.5f * float(i), 11.0f, 7.5f + 2.5f * float(i));
   });
   // marker 11: a folder
   RegisterDrawnPng(6131, 16, 16, [](Gdiplus::Graphics& g) {
-    Fill(g, Rgb(205, 150, 50),
+    Fill(g, PictureRgb(205, 150, 50),
          {{1.0f, 3.0f}, {6.0f, 3.0f}, {7.5f, 5.0f}, {15.0f, 5.0f}, {15.0f, 14.0f}, {1.0f, 14.0f}});
-    Box(g, Rgb(245, 195, 80), 1.0f, 7.0f, 14.0f, 7.0f);
+    Box(g, PictureRgb(245, 195, 80), 1.0f, 7.0f, 14.0f, 7.0f);
   });
   // marker 12: a star
   RegisterDrawnPng(6132, 16, 16, [](Gdiplus::Graphics& g) {
-    Fill(g, Rgb(250, 200, 40),
+    Fill(g, PictureRgb(250, 200, 40),
          {{8.0f, 0.5f},
           {10.0f, 5.8f},
           {15.5f, 6.0f},
@@ -166,13 +166,13 @@ void RegisterRadioStrip() {
       Color ring, face;
       bool dot;
     };
-    const Color blue = Rgb(34, 124, 237);
-    const T_Cell cells[6] = {{blue, Rgb(255, 255, 255), true},
-                             {Rgb(140, 140, 140), Rgb(255, 255, 255), false},
-                             {Rgb(20, 100, 210), Rgb(232, 242, 255), true},
-                             {blue, Rgb(232, 242, 255), false},
-                             {Rgb(20, 90, 190), Rgb(205, 222, 245), false},
-                             {Rgb(190, 190, 190), Rgb(236, 236, 236), false}};
+    const Color blue = PictureRgb(34, 124, 237);
+    const T_Cell cells[6] = {{blue, PictureRgb(255, 255, 255), true},
+                             {PictureRgb(140, 140, 140), PictureRgb(255, 255, 255), false},
+                             {PictureRgb(20, 100, 210), PictureRgb(232, 242, 255), true},
+                             {blue, PictureRgb(232, 242, 255), false},
+                             {PictureRgb(20, 90, 190), PictureRgb(205, 222, 245), false},
+                             {PictureRgb(190, 190, 190), PictureRgb(236, 236, 236), false}};
     for (int i = 0; i < 6; ++i) {
       const float x = 18.0f * float(i);
       Gdiplus::SolidBrush face(cells[i].face);
@@ -184,7 +184,7 @@ void RegisterRadioStrip() {
         g.FillEllipse(&dot, x + 5.5f, 5.5f, 7.0f, 7.0f);
       }
     }
-    Gdiplus::SolidBrush dot(Rgb(170, 170, 170));
+    Gdiplus::SolidBrush dot(PictureRgb(170, 170, 170));
     g.FillEllipse(&dot, 6 * 18.0f + 5.5f, 5.5f, 7.0f, 7.0f);
   });
 }
@@ -195,12 +195,12 @@ void RegisterRadioStrip() {
 void RegisterCaptionButtons() {
   for (UINT id : {6116u, 6117u, 6119u}) {
     RegisterDrawnPng(id, 157, 13, [](Gdiplus::Graphics& g) {
-      const Color ink[3] = {Rgb(90, 90, 90), Rgb(255, 255, 255), Rgb(255, 255, 255)};
-      const Color face[3] = {Rgb(0, 0, 0, 0), Rgb(90, 150, 230), Rgb(40, 90, 170)};
+      const Color ink[3] = {PictureRgb(90, 90, 90), PictureRgb(255, 255, 255), PictureRgb(255, 255, 255)};
+      const Color face[3] = {PictureRgb(0, 0, 0, 0), PictureRgb(90, 150, 230), PictureRgb(40, 90, 170)};
       for (int f = 0; f < 12; ++f) {
         const int state = f / 4, glyph = f % 4;
         const float x = 157.0f * float(f) / 12.0f, w = 157.0f / 12.0f;
-        if (state) Box(g, glyph == 3 ? Rgb(state == 1 ? 232 : 180, 60, 50) : face[state], x, 0.0f, w, 13.0f);
+        if (state) Box(g, glyph == 3 ? PictureRgb(state == 1 ? 232 : 180, 60, 50) : face[state], x, 0.0f, w, 13.0f);
         const float l = x + 3.0f, r = x + w - 3.0f;
         switch (glyph) {
           case 0: Line(g, ink[state], 2.0f, l, 9.5f, r, 9.5f); break;
@@ -239,15 +239,15 @@ void RegisterSpinPictures() {
   for (const T_Spin& sp :
        {T_Spin{6120, true, false}, T_Spin{6141, true, true}, T_Spin{6122, false, false}, T_Spin{6142, false, true}}) {
     RegisterDrawnPng(sp.id, 16, 36, [sp](Gdiplus::Graphics& g) {
-      const Color back[3] = {sp.white ? Rgb(242, 242, 242) : Rgb(50, 42, 42),
-                             sp.white ? Rgb(200, 200, 200) : Rgb(30, 24, 24),
-                             sp.white ? Rgb(230, 230, 230) : Rgb(60, 56, 56)};
-      const Color ink[3] = {sp.white ? Rgb(90, 90, 90) : Rgb(200, 200, 200),
-                            sp.white ? Rgb(40, 40, 40) : Rgb(255, 255, 255), Rgb(150, 150, 150)};
+      const Color back[3] = {sp.white ? PictureRgb(242, 242, 242) : PictureRgb(50, 42, 42),
+                             sp.white ? PictureRgb(200, 200, 200) : PictureRgb(30, 24, 24),
+                             sp.white ? PictureRgb(230, 230, 230) : PictureRgb(60, 56, 56)};
+      const Color ink[3] = {sp.white ? PictureRgb(90, 90, 90) : PictureRgb(200, 200, 200),
+                            sp.white ? PictureRgb(40, 40, 40) : PictureRgb(255, 255, 255), PictureRgb(150, 150, 150)};
       for (int st = 0; st < 3; ++st) {
         const float y = 12.0f * float(st);
         Box(g, back[st], 0.0f, y, 16.0f, 12.0f);
-        Line(g, sp.white ? Rgb(200, 200, 200) : Rgb(80, 72, 72), 1.0f, 0.5f, y + 0.5f, 15.5f, y + 0.5f);
+        Line(g, sp.white ? PictureRgb(200, 200, 200) : PictureRgb(80, 72, 72), 1.0f, 0.5f, y + 0.5f, 15.5f, y + 0.5f);
         if (sp.up)
           Fill(g, ink[st], {PointF(4.0f, y + 8.0f), PointF(12.0f, y + 8.0f), PointF(8.0f, y + 4.0f)});
         else
@@ -263,8 +263,8 @@ void RegisterProfileIcons() {
   for (UINT id : {6139u, 6140u}) {
     const bool white = id == 6139;
     RegisterDrawnImage(id, u"BMP", u"image/bmp", 16, 16, [white](Gdiplus::Graphics& g) {
-      Box(g, white ? Rgb(242, 242, 242) : Rgb(30, 24, 24), 0.0f, 0.0f, 16.0f, 16.0f);
-      const Color bar = white ? Rgb(248, 155, 76) : Rgb(81, 124, 213);
+      Box(g, white ? PictureRgb(242, 242, 242) : PictureRgb(30, 24, 24), 0.0f, 0.0f, 16.0f, 16.0f);
+      const Color bar = white ? PictureRgb(248, 155, 76) : PictureRgb(81, 124, 213);
       Box(g, bar, 2.0f, 3.0f, 6.0f, 2.0f);
       Box(g, bar, 2.0f, 7.0f, 12.0f, 2.0f);
       Box(g, bar, 2.0f, 11.0f, 8.0f, 2.0f);

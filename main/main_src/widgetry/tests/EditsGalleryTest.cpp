@@ -12,7 +12,7 @@
 #include "NewSpinButtonCtrl.h"
 #include "OleRichEditCtrl.h"
 #include "SkinManager.h"
-#include "SpecialCEdit.h"
+#include "CaptionImageEdit.h"
 #include "TempInstall.h"
 #include "WidgetTestSupport.h"
 #include "PictureSupport.h"

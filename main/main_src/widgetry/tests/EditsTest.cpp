@@ -2,7 +2,7 @@
 // of the image edit, the flat edit's hint and focus frame.
 #include "EditFlat.h"
 #include "FloatEdit.h"
-#include "SpecialCEdit.h"
+#include "CaptionImageEdit.h"
 #include "WidgetTestSupport.h"
 
 #include <gtest/gtest.h>

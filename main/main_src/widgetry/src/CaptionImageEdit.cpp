@@ -1,4 +1,4 @@
-#include "SpecialCEdit.h"
+#include "CaptionImageEdit.h"
 
 IMPLEMENT_DYNAMIC(CSpecialCEdit, CEdit)
 

@@ -1,3 +1,4 @@
+// CSpecialCEdit (the file is named after what it is, not after the class)
 // An edit drawn over an image with a permanent caption; every left click
 // posts its click message (default 1624) to the parent.
 #pragma once
