@@ -6,6 +6,7 @@
 #include "IoViewObject.h"
 #include "MainFrameFactory.h"
 #include "MessageBoxFront.h"
+#include "PgfManager.h"
 #include "SkinManager.h"
 #include "QuoteServer.h"
 #include "TabSplitWnd.h"
@@ -47,6 +48,10 @@ void MainFrameTest::SetUp() {
   TempInstallTest::SetUp();
   std::filesystem::create_directories(InstallDir() / "config");
   qtclock::Reset();
+  // a container bar of an earlier test zeroes the bars' border sizes for the process
+  afxData = AUX_DATA{};
+  // the page manager knows the pages of the installation folder, which is new for every test
+  CPgfManager::DestroyInstance();
   SetMessageBoxFront(SilentBox);
   m_pHarness = std::make_unique<calchubtest::CCalchubHarness>();
   m_pApp = std::make_unique<CQintorApp>();
@@ -71,6 +76,7 @@ void MainFrameTest::TearDown() {
   if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
   Pump();
   m_pFrame = nullptr;
+  CPgfManager::DestroyInstance();
   m_pLogInStandIn.reset();
   if (m_pApp) m_pApp->m_pMainWnd = nullptr;
   if (m_pPageDoc && m_pTemplate) m_pTemplate->RemoveDocument(m_pPageDoc);
