@@ -113,38 +113,36 @@ void InvalidateCore(HWND h, const std::optional<QRegion>& rgn, UINT flags, std::
   }
 }
 
-void CollectPaintTargets(HWND h, DWORD tid, HWND filter, bool inFilter, HWND* found) {
-  if (*found) return;
-  WinPtr st = State(h);
-  if (!st) return;
-  bool in = inFilter || !filter || h == filter;
-  if (!Drawable(h)) return;
-  bool mine, needs;
-  std::vector<HWND> children;
-  {
-    QTUI_LOCK;
-    mine = st->tid == tid;
-    needs = NeedsPaintLocked(*st);
-    children = st->children;
-  }
-  if (mine && in && needs) {
-    *found = h;
+// Walks under the layer's lock: a child is drawable when its parent is and it
+// is visible with redrawing on, so each window is looked at once.
+void CollectPaintTargetsLocked(const WinState& st, DWORD tid, HWND filter, bool inFilter, HWND* found) {
+  const bool in = inFilter || !filter || st.hwnd == filter;
+  if (st.tid == tid && in && NeedsPaintLocked(st)) {
+    *found = st.hwnd;
     return;
   }
   // lower siblings first, so that upper ones paint over them
-  for (auto it = children.rbegin(); it != children.rend(); ++it) CollectPaintTargets(*it, tid, filter, in, found);
+  for (auto it = st.children.rbegin(); it != st.children.rend() && !*found; ++it) {
+    WinPtr c = State(*it);
+    if (!c || c->noRedraw || !(Style(*it) & WS_VISIBLE)) continue;
+    CollectPaintTargetsLocked(*c, tid, filter, in, found);
+  }
 }
 
 HWND NextPaintWindow(DWORD tid, HWND filter) {
-  std::vector<HWND> tops = TopLevels();
+  QTUI_LOCK;
+  const std::vector<HWND> tops = TopLevels();
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+    WinPtr st = State(*it);
+    if (!st || st->noRedraw) continue;
+    const DWORD style = Style(*it);
+    if (!(style & WS_VISIBLE) || (style & WS_MINIMIZE)) continue;
     HWND found = nullptr;
-    CollectPaintTargets(*it, tid, filter, false, &found);
+    CollectPaintTargetsLocked(*st, tid, filter, false, &found);
     if (found) return found;
   }
   return nullptr;
 }
-
 
 // Sends WM_NCPAINT when the frame needs painting.
 void SendNcPaintIfDirty(HWND h) {
