@@ -465,12 +465,20 @@ bool FeedOneInput() {
     case RawInput::Ime:
       FeedIme(in);
       break;
-    case RawInput::Activate:
-      // a window that never activates (a tip) ignores the window system's focus
-      if (IsWindow(in.top) && GetActiveWindow() != in.top && IsWindowEnabled(in.top) &&
+    case RawInput::Activate: {
+      // a window that never activates (a tip), or one shown without activation
+      // (a drop-down panel), ignores the window system's focus
+      WinPtr st = State(in.top);
+      bool inactive = false;
+      if (st) {
+        QTUI_LOCK;
+        inactive = st->shownInactive;
+      }
+      if (IsWindow(in.top) && GetActiveWindow() != in.top && IsWindowEnabled(in.top) && !inactive &&
           !(ExStyle(in.top) & WS_EX_NOACTIVATE))
         SetActiveWindow(in.top);
       break;
+    }
     case RawInput::Close:
       if (IsWindow(in.top)) PostMessageW(in.top, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;
@@ -849,6 +857,7 @@ HWND ActivateWindow(HWND h, bool click) {
   {
     QTUI_LOCK;
     Mine().active = h;
+    if (WinPtr st = State(h)) st->shownInactive = false;
   }
   if (old && IsWindow(old)) {
     SendWithHooks(old, WM_NCACTIVATE, FALSE, 0);

@@ -72,6 +72,7 @@ struct WinState {
   bool ncDirty = false;
   bool internalPaint = false;
   bool noRedraw = false;
+  bool shownInactive = false;   // shown without activation and not activated since
   bool ncActive = false;        // the caption shows active
   UINT paintCount = 0;
   HRGN windowRgn = nullptr;

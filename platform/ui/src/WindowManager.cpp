@@ -784,7 +784,11 @@ BOOL SetWindowPosCore(HWND h, HWND after, int x, int y, int cx, int cy, UINT fla
     top = parent == nullptr;
     if (!(flags & SWP_NOZORDER)) zChanged = Reorder(st, wp.hwndInsertAfter, flags);
   }
-  if (flags & SWP_SHOWWINDOW) ChangeStyleBits(h, WS_VISIBLE, 0);
+  if (flags & SWP_SHOWWINDOW) {
+    ChangeStyleBits(h, WS_VISIBLE, 0);
+    QTUI_LOCK;
+    st->shownInactive = (flags & SWP_NOACTIVATE) != 0;
+  }
   if (flags & SWP_HIDEWINDOW) ChangeStyleBits(h, 0, WS_VISIBLE);
   bool nowVisible = (Style(h) & WS_VISIBLE) != 0;
   bool shown = nowVisible && !wasVisible;

@@ -278,8 +278,7 @@ class RowNumbers {
 };
 
 // Each menu of the menu bar opens its pop-up under the title.
-// Not run yet: Escape does not yet close an open menu on a real display.
-TEST_F(RealDisplayTest, DISABLED_EachMenuOfTheMenuBarOpens) {
+TEST_F(RealDisplayTest, EachMenuOfTheMenuBarOpens) {
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log");
   const unsigned long w = MainFrame(run);
   ASSERT_NE(w, 0u);
