@@ -163,7 +163,7 @@ void SelectionTest::LoadBlocks(const std::string& StrBlocksXml) {
 std::filesystem::path SelectionTest::SavePicture(CWnd& w, const char* pszName) {
   const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
   std::filesystem::create_directories(out);
-  if (!w.IsWindowVisible()) w.ShowWindow(SW_SHOWNOACTIVATE);
+  if (!w.IsWindowVisible()) w.ShowWindow(SW_SHOW);
   w.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
   mftest::Pump(20);
   EXPECT_TRUE(QtSaveWindowImage(w.m_hWnd, (out / pszName).u16string().c_str()));

@@ -466,8 +466,8 @@ bool FeedOneInput() {
       FeedIme(in);
       break;
     case RawInput::Activate: {
-      // a window that never activates (a tip), or one shown without activation
-      // (a drop-down panel), ignores the window system's focus
+      // a window that never activates (a tip), or one its caller showed without
+      // activation (a drop-down panel), ignores the window system's focus
       WinPtr st = State(in.top);
       bool inactive = false;
       if (st) {
@@ -848,6 +848,10 @@ HWND ActivateWindow(HWND h, bool click) {
     ThreadInput& ti = Mine();
     old = ti.active;
     focus = ti.focus;
+    if (old == h && h) {
+      // asked to be the active window it already is: it stays so for the window system too
+      if (WinPtr st = State(h)) st->shownInactive = false;
+    }
   }
   if (old == h) return old;
   if (h && HasHooks(WH_CBT)) {

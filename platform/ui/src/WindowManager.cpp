@@ -1202,9 +1202,22 @@ BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)
                       SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
 }
 
+namespace {
+// a top-level window its caller shows without activation; the window system's
+// focus does not activate it until the program does
+void MarkShownInactive(HWND h, bool wasVisible) {
+  if (wasVisible || !IsTopLevel(h) || !IsWindowVisible(h)) return;
+  QTUI_LOCK;
+  if (WinPtr st = State(h)) st->shownInactive = true;
+}
+}  // namespace
+
 BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags) {
   if (hWnd == DesktopHwnd()) return FALSE;
-  return SetWindowPosCore(hWnd, hWndInsertAfter, X, Y, cx, cy, uFlags);
+  const bool wasVisible = IsWindowVisible(hWnd);
+  BOOL ok = SetWindowPosCore(hWnd, hWndInsertAfter, X, Y, cx, cy, uFlags);
+  if (ok && (uFlags & SWP_SHOWWINDOW) && (uFlags & SWP_NOACTIVATE)) MarkShownInactive(hWnd, wasVisible);
+  return ok;
 }
 
 BOOL BringWindowToTop(HWND hWnd) {
@@ -1565,6 +1578,7 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
     case SW_SHOWNOACTIVATE:
       notifyShow(TRUE);
       Restore(hWnd, SWP_SHOWWINDOW | noAct);
+      MarkShownInactive(hWnd, wasVisible);
       break;
     case SW_SHOW:
       notifyShow(TRUE);
@@ -1574,6 +1588,7 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
     case SW_SHOWNA:
       notifyShow(TRUE);
       SetWindowPosCore(hWnd, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | noAct);
+      MarkShownInactive(hWnd, wasVisible);
       break;
     case SW_SHOWMAXIMIZED:
       notifyShow(TRUE);

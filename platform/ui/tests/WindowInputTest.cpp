@@ -387,6 +387,32 @@ TEST(WindowInput, FocusAndActivationSendTheirMessages) {
   EXPECT_EQ(rec.Count(one, WM_MOUSEACTIVATE), 1);
 }
 
+// A window shown without activation (a drop-down panel) stays inactive when the
+// window system gives its surface the focus, until the program activates it.
+TEST(WindowInput, AWindowShownWithoutActivationIgnoresTheWindowSystemsFocus) {
+  WindowGuard guard;
+  HWND frame = guard(MakeTop(0, 0, 200, 150));
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), frame);
+  for (int how : {SW_SHOWNOACTIVATE, SW_SHOWNA}) {
+    SCOPED_TRACE(how);
+    HWND panel = guard(MakeTop(20, 20, 80, 60, WS_POPUP | WS_BORDER));
+    ShowWindow(panel, how);
+    Pump();
+    EXPECT_EQ(GetActiveWindow(), frame);
+    SetActiveWindow(panel);
+    EXPECT_EQ(GetActiveWindow(), panel);
+    SetActiveWindow(frame);
+    ShowWindow(panel, SW_HIDE);
+    // shown again with activation, the window system's focus counts again
+    ShowWindow(panel, SW_SHOW);
+    Pump();
+    EXPECT_EQ(GetActiveWindow(), panel);
+    DestroyWindow(panel);
+    SetActiveWindow(frame);
+  }
+}
+
 TEST(WindowInput, TimersFireThroughTheQueueWhileTheThreadWaits) {
   WindowGuard guard;
   Recorder& rec = Recorder::Get();
