@@ -34,9 +34,11 @@ struct T_FrameLayout {
   int MinimiseX() const { return g.x + g.width - 86; }
   int MaximiseX() const { return g.x + g.width - 56; }
   int CloseX() const { return g.x + g.width - 26; }
-  // the caption's right end with its buttons, and the left of the status bar (screen rectangles)
+  // the caption's right end with its buttons, and the status bar's right end
+  // with the spirit's box and the clock (screen rectangles; the tickers at its
+  // left move and take turns)
   T_Rect CaptionButtons() const { return {g.x + g.width - 124, g.y + 4, g.x + g.width - 4, g.y + 40}; }
-  T_Rect StatusBar() const { return {g.x + 4, g.y + g.height - 24, g.x + 204, g.y + g.height - 6}; }
+  T_Rect StatusBar() const { return {g.x + g.width - 236, g.y + g.height - 24, g.x + g.width - 70, g.y + g.height - 6}; }
 };
 
 class RealDisplayTest : public ::testing::Test {
@@ -114,7 +116,10 @@ class RealDisplayTest : public ::testing::Test {
 
 // What the window system does with the frame: the fonts it is drawn with, its
 // minimise, restore and maximise, and sizes given from outside.
-// Not run yet: passes alone; under a full parallel run it has failed once: not run until it waits robustly.
+// Not run yet: a frame sized from outside keeps the maximised place with its
+// borders off the screen (-4, -4), and maximised again with the caption's
+// button the window manager clamps it to (0, 0), so its right and bottom edges
+// fall off the screen.
 TEST_F(RealDisplayTest, DISABLED_TheWindowSystemMinimisesRestoresAndResizesTheFrame) {
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log");
   const unsigned long w = MainFrame(run);
@@ -228,7 +233,9 @@ class RowNumbers {
     if (m_advance < 4 || m_advance > 12) return false;
     for (int row = 0; row < 9; ++row) m_digits[row + 1] = Cell(image, row, 0);
     m_digits[0] = Cell(image, 9, 1);
-    return true;
+    // a line without a readable number below the rows (the scroll bar) is no row
+    while (!m_lines.empty() && Read(image, m_lines.size() - 1) < 0) m_lines.pop_back();
+    return m_lines.size() >= 11;
   }
   size_t Rows() const { return m_lines.size(); }
   // The number of a shown row (-1: not readable).
@@ -323,12 +330,14 @@ TEST_F(RealDisplayTest, EachMenuOfTheMenuBarOpens) {
 
 // The report's market tabs and paging: the tab bar stays after a click on a
 // tab, and Page_Down moves by the rows shown.
-// Not run yet: the market tab bar still disappears after a click on its second tab.
-TEST_F(RealDisplayTest, DISABLED_ReportTabsStayAndPageDownMovesByTheRowsShown) {
+TEST_F(RealDisplayTest, ReportTabsStayAndPageDownMovesByTheRowsShown) {
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log");
   ASSERT_NE(MainFrame(run), 0u);
-  const qtest::RgbaImage first = Shot("1-report");
+  // the report fills after the frame shows
   RowNumbers numbers;
+  qtest::RgbaImage first;
+  EXPECT_TRUE(WaitUntil([&] { return numbers.Learn(first = Screen()); }, 60));
+  first = Shot("1-report");
   ASSERT_TRUE(numbers.Learn(first)) << "the row numbers cannot be read";
   ASSERT_EQ(numbers.Read(first, 0), 1);
   const size_t shown = numbers.Rows();
