@@ -356,8 +356,8 @@ std::string QuoteServer::MerchInfoBody(const std::vector<uint16_t>& ids) const {
                             (1u << 20) | (1u << 21);
       QuoteBody f;
       f.Field(m->code, 16).Gbk(m->name, 20).Gbk(m->shortName, 20).Field(m->enName, 20).U8(m->decimals);
-      // bit 256: a Hong Kong merch with level-2 broker queues
-      const uint32_t kind = static_cast<uint32_t>(m->kind) | (m->kind == SimKind::HongKong ? 256u : 0u);
+      // bits 256, 512, 1024: a Hong Kong merch with broker queues, taking part in VCM, in the closing auction
+      const uint32_t kind = static_cast<uint32_t>(m->kind) | m->flags;
       f.U32(kind).U32(static_cast<uint32_t>(m->basePrice * 10000.f + 0.5f));
       f.U32(m->kind == SimKind::Future ? 7 : 0).U16(m->kind == SimKind::Future ? 1 : 0);
       QuoteBody rec;
@@ -369,7 +369,7 @@ std::string QuoteServer::MerchInfoBody(const std::vector<uint16_t>& ids) const {
 
 namespace {
 
-void PriceField(const SimQuote& q, int bit, QuoteBody& f) {
+void PriceField(const SimQuote& q, const SimCas& cas, const SimVcm& vcm, int bit, QuoteBody& f) {
   if (bit >= 36 && bit < 108) {
     const bool bid = bit < 72;
     const int k = (bit - 36) % 36;
@@ -396,16 +396,36 @@ void PriceField(const SimQuote& q, int bit, QuoteBody& f) {
     case 11: f.F32(q.amount); return;
     case 12: f.F32(q.holdPrev); return;
     case 14: f.F32(q.hold); return;
+    case 16: f.F32(q.innerVolume); return;
+    case 17: f.F32(q.outerVolume); return;
+    case 23: f.F32(q.pe); return;
+    case 24: f.F32(q.turnover); return;
     case 28: f.U8(q.state); return;
+    case 29: f.F32(q.fundFlow); return;
+    case 30: f.F32(q.iep); return;
+    case 31: f.F32(q.iev); return;
+    case 108: f.Field(cas.direction, 4); return;
+    case 109: f.F32(cas.imbalance); return;
+    case 110: f.F32(cas.reference); return;
+    case 111: f.F32(cas.lower); return;
+    case 112: f.F32(cas.upper); return;
+    case 113: f.U64(static_cast<uint64_t>(vcm.start)); return;
+    case 114: f.U64(static_cast<uint64_t>(vcm.end)); return;
+    case 115: f.F32(vcm.reference); return;
+    case 116: f.F32(vcm.lower); return;
+    case 117: f.F32(vcm.upper); return;
     default: f.F32(0.f); return;
   }
 }
 
 }  // namespace
 
-std::string QuoteServer::PriceRecord(size_t merch, bool full) const {
+std::string QuoteServer::PriceRecord(size_t merch, bool full, bool extras) const {
   const SimMerch& m = market_->Merchs()[merch];
   const SimQuote q = market_->Quote(merch);
+  const bool hk = m.kind == SimKind::HongKong;
+  const SimCas cas = hk ? market_->Cas(merch) : SimCas();
+  const SimVcm vcm = hk ? market_->Vcm(merch) : SimVcm();
   uint32_t mask[4] = {};
   auto set = [&](int bit) { mask[bit / 32] |= 1u << (bit % 32); };
   const int fullBits[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 14, 28};
@@ -424,9 +444,20 @@ std::string QuoteServer::PriceRecord(size_t merch, bool full) const {
       set(96 + k);
     }
   }
+  if (hk) {
+    for (int b : {16, 17, 29}) set(b);
+    if (full)
+      for (int b : {23, 24, 30, 31}) set(b);
+    if (full || extras) {
+      if (m.flags & 1024)
+        for (int b = 108; b <= 112; ++b) set(b);
+      if (m.flags & 512)
+        for (int b = 113; b <= 117; ++b) set(b);
+    }
+  }
   QuoteBody f;
   for (int bit = 0; bit < 118; ++bit)
-    if (mask[bit / 32] & (1u << (bit % 32))) PriceField(q, bit, f);
+    if (mask[bit / 32] & (1u << (bit % 32))) PriceField(q, cas, vcm, bit, f);
   QuoteBody r;
   r.U16(static_cast<uint16_t>(46 + f.Size())).U16(46).U32(q.time).U16(q.ms).U16(m.market).Field(m.code, 16);
   r.U16(full ? 1 : 0);
@@ -1076,6 +1107,12 @@ float QuoteServer::PlugInFigure(size_t merch, int k) {
 
 std::vector<size_t> QuoteServer::StepMarket() {
   std::vector<size_t> moved = market_->Step();
+  // a merch whose auction or window changed goes with them, with both
+  const std::vector<size_t> extras = market_->TakeChangedExtras();
+  std::vector<size_t> pushed = moved;
+  pushed.insert(pushed.end(), extras.begin(), extras.end());
+  std::sort(pushed.begin(), pushed.end());
+  pushed.erase(std::unique(pushed.begin(), pushed.end()), pushed.end());
   std::map<int, Registry> registry;
   {
     std::lock_guard<std::mutex> g(state_);
@@ -1086,9 +1123,11 @@ std::vector<size_t> QuoteServer::StepMarket() {
     if (it == registry.end()) return;
     const Registry& reg = it->second;
     std::string prices, ticks, level2;
-    for (size_t i : moved) {
+    for (size_t i : pushed) {
+      const bool extra = std::binary_search(extras.begin(), extras.end(), i);
+      if (reg.price.count(i)) prices += PriceRecord(i, false, extra);
+      if (!std::binary_search(moved.begin(), moved.end(), i)) continue;
       const SimMerch& m = market_->Merchs()[i];
-      if (reg.price.count(i)) prices += PriceRecord(i, false);
       if (reg.tick.count(i)) {
         std::vector<SimTick> all = market_->Ticks(i);
         QuoteBody b;

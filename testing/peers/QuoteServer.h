@@ -118,7 +118,10 @@ class QuoteServer : public LoopbackServer {
   std::string MarketInfoBody(const std::vector<uint16_t>& markets) const;
   std::string MerchInfoBody(const std::vector<uint16_t>& markets) const;
   // A price record of a merch: full (kind 1) or partial (kind 0) with the fields that move.
-  std::string PriceRecord(size_t merch, bool full) const;
+  // A Hong Kong merch's full record also carries its inner and outer volume, P/E, turnover
+  // rate, fund flow, IEP and IEV, and, by its flags, its closing auction and VCM window; its
+  // partial one the volumes and the fund flow, and the auction and window when `extras`.
+  std::string PriceRecord(size_t merch, bool full, bool extras = false) const;
   std::string KLineBody(const std::string& request) const;
   // The logic-block file (GBK): in the exchange layout the market classes (collection 2) come first.
   std::string LogicBlockFile() const;
