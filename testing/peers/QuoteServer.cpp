@@ -921,6 +921,36 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       reply(c, b.Str());
       return true;
     }
+    case 1039: reply(1039, QuoteBody().U32(selectionState_.load()).Str()); return true;
+    case 1040: {
+      // the short-term monitor: up to three events of each merch asked (u16 count, merch)
+      std::vector<std::pair<const SimMerch*, int>> asked;
+      for (size_t at = 0; at + 14 <= r.body.size(); at += 14)
+        if (const SimMerch* m = merchAt(r.body, at + 2, 10)) asked.emplace_back(m, Le16(r.body.data() + at));
+      reply(1040, ShortMonitorBody(asked));
+      return true;
+    }
+    case 1041:
+    case 1042: flag(c); return true;
+    case 1043: {
+      // long and short money, then their shares in percent
+      const SimMerch* m = merchAt(r.body, 0, 10);
+      const float up = PlugInFigure(m ? m->index : SIZE_MAX, 30) * 1e4f,
+                  down = PlugInFigure(m ? m->index : SIZE_MAX, 31) * 1e4f;
+      const float all = up + down > 0 ? up + down : 1.f;
+      reply(1043, QuoteBody().F32(up).F32(down).F32(100.f * up / all).F32(100.f * down / all).Str());
+      return true;
+    }
+    case 1044: {
+      // a strategy's picks: every seventh stock of the first A-share market, shifted by the strategy
+      const uint32_t strategy = in.U32();
+      const std::vector<const SimMerch*> all = mk.MerchsOf(mk.GetLayout() == QuoteMarket::Layout::Exchange ? 1 : 0);
+      QuoteBody keys;
+      uint32_t n = 0;
+      for (size_t i = strategy % 7; i < all.size(); i += 7, ++n) PutKey(keys, *all[i]);
+      reply(1044, QuoteBody().U32(strategy).U32(n).Bytes(keys.Str()).Str());
+      return true;
+    }
     case 1001: {
       in.U16();
       QuoteBody b;
@@ -1098,6 +1128,23 @@ std::vector<const SimMerch*> QuoteServer::PeriodRanked(int sort, int period, boo
     return a->index < b->index;
   });
   return v;
+}
+
+std::string QuoteServer::ShortMonitorBody(const std::vector<std::pair<const SimMerch*, int>>& merchs) const {
+  QuoteBody b;
+  const uint32_t now = market_->Now();
+  for (const auto& [m, wanted] : merchs) {
+    const int n = std::min(wanted, 3);
+    b.U16(m->market).Field(m->code, 10).U16(static_cast<uint16_t>(n));
+    for (int e = 0; e < n; ++e) {
+      const float price = market_->Quote(m->index).last;
+      b.U32(now - 60 * static_cast<uint32_t>(n - e)).F32(price).F32(PlugInFigure(m->index, e) * 1e4f);
+      b.U8(static_cast<uint8_t>(e % 2))
+          .U8(static_cast<uint8_t>(e % 3))
+          .F32(e == 2 ? PlugInFigure(m->index, 9) / 10.f : 0.f);
+    }
+  }
+  return b.Str();
 }
 
 float QuoteServer::PlugInFigure(size_t merch, int k) {

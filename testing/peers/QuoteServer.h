@@ -132,6 +132,14 @@ class QuoteServer : public LoopbackServer {
   // holdings group g = figures 3g (float), 3g+1 (times 100, as an integer), 3g+2 (float);
   // capital flow value v (0-5) = figure 20+v, negative for odd v.
   static float PlugInFigure(size_t merch, int k);
+  // The other plug-in answers of the second range: the selection state (1039) is the word set here
+  // (0 by default); the short-term monitor (1040, and its pushed events 1039) gives each merch asked
+  // min(count, 3) events, event e at a minute apart up to the market's clock, the last price,
+  // volume figure e times 10000, sell flag e % 2, kind e % 3, change figure 9 / 10 for e = 2;
+  // long/short money (1043) is figures 30 and 31 times 10000 and their shares in percent; a
+  // strategy's picks (1044) every seventh merch of the first A-share market from strategy % 7.
+  void SetSelectionState(uint32_t state) { selectionState_ = state; }
+  std::string ShortMonitorBody(const std::vector<std::pair<const SimMerch*, int>>& merchs) const;
   // Off by default. On: the period figure answers (1024) carry figures of each merch and period
   // (PeriodFigure), and the period rankings (1025) by fields 101-134 rank every merch by them.
   void SetPeriodFigures(bool on) { periodFigures_ = on; }
@@ -159,6 +167,7 @@ class QuoteServer : public LoopbackServer {
   std::atomic<bool> cancelWhole_{false};
   std::atomic<int> calendarAhead_{0};
   std::atomic<bool> periodFigures_{false};
+  std::atomic<uint32_t> selectionState_{0};
   std::set<uint16_t> ignored_;
   Responder responder_;
   std::vector<QuoteRequest> requests_;

@@ -348,10 +348,17 @@ void CCenterManager::RoutePlugIn(const CMmiCommBase& Msg) {
     m_ViewListeners.ForEach(
         [&](CIoViewListner* p) { p->OnVDataMerchSortUpdate(market, type, desc, start, count, merchs); });
   }
+  const HWND main = m_Hop.GetMainWnd();
+  if (!main || !IsWindow(main)) return;
+  // the frame keeps the selection state
+  if (plugIn && plugIn->m_eCommTypePlugIn == ECTPIRespChooseStockStatus)
+    if (const auto* status = dynamic_cast<const CMmiRespChooseStockStatus*>(plugIn)) {
+      auto* copy = calchub::NewPayload<CMmiRespChooseStockStatus>(*status);
+      if (!PostMessageW(main, kMsgChooseStockStatus, reinterpret_cast<WPARAM>(copy), 0)) CalchubFree(copy);
+    }
   // the frame hands a condition-selection result to the stock-selection views
   const auto* result = choosing ? dynamic_cast<const CMmiRespChooseStock*>(&Msg) : nullptr;
-  const HWND main = m_Hop.GetMainWnd();
-  if (!result || !main || !IsWindow(main)) return;
+  if (!result) return;
   auto* copy = calchub::NewPayload<CMmiRespChooseStock>(*result);
   if (!PostMessageW(main, kMsgSelectResult, reinterpret_cast<WPARAM>(copy), 0)) CalchubFree(copy);
 }
