@@ -1057,6 +1057,24 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       return true;
     }
     default:
+      if (c >= 2004 && c <= 2013 && c != 2010) {
+        // the extended data's push registrations: a market (index figures) or a merch (its series)
+        std::lock_guard<std::mutex> g(state_);
+        Registry& reg = registry_[r.connection];
+        if (c <= 2006 && r.body.size() >= 2) {
+          const uint16_t market = Le16(r.body.data());
+          if (c == 2006)
+            reg.general.erase(market);
+          else
+            reg.general.insert(market);
+        } else if (const SimMerch* m = merchAt(r.body, 0, 10)) {
+          std::set<size_t>& set = c <= 2009 ? reg.trendIndex : reg.minuteBS;
+          if (c == 2009 || c == 2013)
+            set.erase(m->index);
+          else
+            set.insert(m->index);
+        }
+      }
       if ((c >= 1009 && c <= 1023) || (c >= 1026 && c <= 1034) || (c >= 2004 && c <= 2009) || (c >= 2011 && c <= 2013)) {
         flag(c);
         return true;
@@ -1184,6 +1202,30 @@ std::vector<size_t> QuoteServer::StepMarket() {
       }
       if (reg.level2.count(i))
         level2 += Level2Record(m, market_->Now(), market_->Level2(i, 0), market_->Level2(i, 1));
+    }
+    const uint32_t now = market_->Now();
+    for (uint16_t market : reg.general) {
+      // the minute's index figures of the market
+      QuoteBody b;
+      b.U16(market).U16(1).U16(48).U32(now - now % 60);
+      for (int v = 0; v < 5; ++v) b.F32(static_cast<float>(now % 997 + v));
+      for (int v = 0; v < 4; ++v) b.U16(static_cast<uint16_t>(now % 89 + v));
+      for (int v = 0; v < 4; ++v) b.F32(static_cast<float>(now % 61 + v));
+      c.Send(Packet(2004, 0, 2, b.Str(), compress_));
+    }
+    for (size_t i : moved) {
+      const SimMerch& m = market_->Merchs()[i];
+      const SimQuote q = market_->Quote(i);
+      if (reg.trendIndex.count(i)) {
+        QuoteBody b;
+        b.U16(m.market).Field(m.code, 10).U16(1).Zero(2).U32(now - now % 60).F32(q.last).F32(q.avg).F32(q.volumeTotal);
+        c.Send(Packet(2007, 0, 2, b.Str(), compress_));
+      }
+      if (reg.minuteBS.count(i)) {
+        QuoteBody b;
+        b.U16(m.market).Field(m.code, 10).U16(1).Zero(2).U32(now - now % 60).F32(q.volumeCur).F32(q.volumeTotal);
+        c.Send(Packet(2011, 0, 2, b.Str(), compress_));
+      }
     }
     if (!prices.empty()) c.Send(Packet(251, 0, 2, prices, compress_));
     if (!ticks.empty()) c.Send(Packet(250, 0, 2, ticks, compress_));

@@ -88,7 +88,10 @@ class QuoteServer : public LoopbackServer {
   void Push(const std::string& packet);
   void PushRaw(const std::string& bytes);
   // Moves the market one step and pushes prices, ticks and level-2 queues to
-  // the connections registered for the merchs that traded. Returns them.
+  // the connections registered for the merchs that traded, their intraday
+  // indicator and minute inner/outer records to those registered for them
+  // (2007, 2011), and a market's index figures of the minute to those
+  // registered for the market (2004). Returns the merchs that traded.
   std::vector<size_t> StepMarket();
 
   std::vector<QuoteRequest> Requests() const;
@@ -154,6 +157,8 @@ class QuoteServer : public LoopbackServer {
  private:
   struct Registry {
     std::set<size_t> price, tick, level2;
+    std::set<uint16_t> general;             // markets whose index figures are pushed (2004)
+    std::set<size_t> trendIndex, minuteBS;  // merchs whose series are pushed (2007, 2011)
   };
   std::string Answered(uint16_t command, uint32_t serial, const std::string& body) const;
   bool Answer(const QuoteRequest& r, std::vector<std::string>& out);

@@ -246,7 +246,14 @@ void CCenterManager::MergeQuoteExtras(const CMmiCommBase& Msg) {
     case ECTPushMerchTrendIndex: {
       const auto& r = static_cast<const CMmiRespMerchTrendIndex&>(Msg);
       if (CMerch* m = FindMerch(r.m_iMarketId, r.m_StrMerchCode)) {
-        CopyItems(m->m_aMerchTrendIndexs, r.m_aTrendIndexes);
+        // an answer is the whole series; a push adds its minute (or renews the last)
+        if (Msg.m_eCommType == ECTPushMerchTrendIndex) {
+          CArray<T_MerchTrendIndex> pushed;
+          CopyItems(pushed, r.m_aTrendIndexes);
+          if (!m->OnMerchTrendIndexUpdate(pushed)) break;
+        } else {
+          CopyItems(m->m_aMerchTrendIndexs, r.m_aTrendIndexes);
+        }
         PostDataNotify(EDNKMerchTrendIndex, m, 0);
       }
       break;
@@ -263,7 +270,13 @@ void CCenterManager::MergeQuoteExtras(const CMmiCommBase& Msg) {
     case ECTPushMinuteBS: {
       const auto& r = static_cast<const CMmiRespMinuteBS&>(Msg);
       if (CMerch* m = FindMerch(r.m_iMarketId, r.m_StrMerchCode)) {
-        CopyItems(m->m_aMinuteBS, r.m_aMinuteBSs);
+        if (Msg.m_eCommType == ECTPushMinuteBS) {
+          CArray<T_MinuteBS> pushed;
+          CopyItems(pushed, r.m_aMinuteBSs);
+          if (!m->OnMerchMinuteBSUpdate(pushed)) break;
+        } else {
+          CopyItems(m->m_aMinuteBS, r.m_aMinuteBSs);
+        }
         PostDataNotify(EDNKMinuteBS, m, 0);
       }
       break;

@@ -20,6 +20,7 @@
 #include "FundHold.h"
 #include "MmiReqExtend.h"
 #include "MmiReqPlugIn.h"
+#include "MmiReqPush.h"
 #include "MmiReqQuote.h"
 #include "MmiRespIndex.h"
 #include "MmiRespPlugIn.h"
@@ -554,6 +555,70 @@ TEST_F(ListenerOps, TheOtherPlugInRequestsOfTheSecondRangeReachTheServerAndTheir
   EXPECT_TRUE(static_cast<const CMmiRespShortMonitor&>(*view.FindPlugIn(ECTPIPushShortMonitorReset)->pPlugIn)
                   .m_aEntries.empty());
   frame->SetForward(handBack);
+  Center().RemoveViewListener(&view);
+}
+
+TEST_F(ListenerOps, PushedExtendedDataAddsItsMinuteToWhatTheAnswerBroughtAndIsToldOnTheUiThread) {
+  LogInToExchange();
+  COpsView view;
+  Center().AddViewListener(&view);
+  CMerch* stock = Merch(1, "600000");
+  CMerch* bigIndex = Merch(0, "000001");
+  ASSERT_TRUE(stock && bigIndex);
+  // the answers first: three intraday indicator and inner/outer records, two index figures
+  std::unique_ptr<CMmiCommBase> trend = OfMerch<CMmiReqMerchTrendIndex>(1, "600000");
+  std::unique_ptr<CMmiCommBase> bs = OfMerch<CMmiReqMinuteBS>(1, "600000");
+  CMmiReqGeneralNormal general;
+  general.m_iMarketId = 0;
+  for (CMmiCommBase* r : {trend.get(), bs.get(), static_cast<CMmiCommBase*>(&general)})
+    ASSERT_TRUE(Center().RequestViewData(r));
+  Center().CommitRequests();
+  CArray<T_GeneralNormal, const T_GeneralNormal&> figures;
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+    Center().GetGeneralNormals(bigIndex, figures);
+    return stock->m_aMerchTrendIndexs.GetSize() == 3 && stock->m_aMinuteBS.GetSize() == 3 && figures.GetSize() == 2;
+  }));
+  const T_MerchTrendIndex firstTrend = stock->m_aMerchTrendIndexs[0];
+  const T_MinuteBS firstBS = stock->m_aMinuteBS[0];
+  const int32_t firstFigure = figures[0].m_iTime;
+
+  // then the pushes, registered for the merch and the market
+  std::unique_ptr<CMmiCommBase> pushTrend = OfMerch<CMmiReqAddPushMerchTrendIndex>(1, "600000");
+  std::unique_ptr<CMmiCommBase> pushBS = OfMerch<CMmiReqAddPushMinuteBS>(1, "600000");
+  CMmiReqAddPushGeneralNormal pushGeneral;
+  pushGeneral.m_iMarketId = 0;
+  for (CMmiCommBase* r : {pushTrend.get(), pushBS.get(), static_cast<CMmiCommBase*>(&pushGeneral)})
+    ASSERT_TRUE(Center().RequestViewData(r));
+  Center().CommitRequests();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+    return exchange.RequestCount(2004) == 1 && exchange.RequestCount(2007) == 1 && exchange.RequestCount(2011) == 1;
+  }));
+  const size_t stockIndex = exchange.Market().Find(1, "600000")->index;
+  auto pushed = [&] {
+    Center().GetGeneralNormals(bigIndex, figures);
+    const INT_PTR n = stock->m_aMerchTrendIndexs.GetSize();
+    return n > 0 && stock->m_aMerchTrendIndexs[n - 1].m_fValue1 == exchange.Market().Quote(stockIndex).last &&
+           stock->m_aMinuteBS[stock->m_aMinuteBS.GetSize() - 1].m_fSellValue ==
+               exchange.Market().Quote(stockIndex).volumeTotal &&
+           figures.GetSize() >= 3;
+  };
+  view.ops.clear();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+    if (pushed()) return true;
+    exchange.StepMarket();  // until the merch trades, and a minute's figures go
+    return false;
+  }));
+  // what the answers brought is kept
+  EXPECT_EQ(stock->m_aMerchTrendIndexs[0].m_iTime, firstTrend.m_iTime);
+  EXPECT_GE(stock->m_aMerchTrendIndexs.GetSize(), 3);
+  EXPECT_EQ(stock->m_aMinuteBS[0].m_iTime, firstBS.m_iTime);
+  EXPECT_GE(stock->m_aMinuteBS.GetSize(), 3);
+  EXPECT_EQ(figures[0].m_iTime, firstFigure);
+  for (const char* op : {"MerchTrendIndex", "MinuteBS", "GeneralNormal"}) {
+    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view.Find(op) != nullptr; })) << op;
+    EXPECT_EQ(view.Find(op)->dwThread, UiThread()) << op;
+    EXPECT_EQ(view.Find(op)->pMerch, std::string(op) == "GeneralNormal" ? bigIndex : stock) << op;
+  }
   Center().RemoveViewListener(&view);
 }
 
