@@ -280,13 +280,11 @@ std::vector<uint32_t> QuoteMarket::RecentTradingDays() const {
   return days;
 }
 
-const std::vector<SimBar>& QuoteMarket::History(size_t merch) const {
-  auto it = history_.find(merch);
-  if (it != history_.end()) return it->second;
+template <class OnBar>
+void QuoteMarket::WalkDays(size_t merch, OnBar&& onBar) const {
   const SimMerch& m = merchs_[merch];
   const float tick = FindMarket(m.market)->tick;
   Rng rng{Hash(0x4B4C, merch)};
-  std::vector<SimBar> bars;
   double close = m.basePrice;
   for (uint32_t d = kHistoryStart; d < kToday; d += kDay) {
     if (!IsWeekday(d)) continue;
@@ -307,10 +305,44 @@ const std::vector<SimBar>& QuoteMarket::History(size_t merch) const {
     b.hold = m.kind == SimKind::Future ? static_cast<float>(20000 + rng.Below(5000)) : 0.f;
     b.count1 = static_cast<uint16_t>(rng.Below(5000));
     b.count2 = 0;
-    bars.push_back(b);
+    onBar(b);
     close = b.close;
   }
+}
+
+const std::vector<SimBar>& QuoteMarket::History(size_t merch) const {
+  // built on the first question about a merch's days, never for every merch up front
+  auto it = history_.find(merch);
+  if (it != history_.end()) return it->second;
+  std::vector<SimBar> bars;
+  bars.reserve((kToday - kHistoryStart) / kDay * 5 / 7 + 1);
+  WalkDays(merch, [&](const SimBar& b) { bars.push_back(b); });
   return history_.emplace(merch, std::move(bars)).first->second;
+}
+
+SimBar QuoteMarket::LastDay(size_t merch) const {
+  // the walk's draws in its order, the close and open interest only (the start of every server needs them)
+  const SimMerch& m = merchs_[merch];
+  const float tick = FindMarket(m.market)->tick;
+  Rng rng{Hash(0x4B4C, merch)};
+  double close = m.basePrice;
+  SimBar last;
+  for (uint32_t d = kHistoryStart; d < kToday; d += kDay) {
+    if (!IsWeekday(d)) continue;
+    rng.Next();  // open
+    double next = close * (1.0 + (rng.Unit() - 0.5) * 0.04);
+    if (next < m.basePrice * 0.2) next = m.basePrice * 0.2;
+    if (next > m.basePrice * 5.0) next = m.basePrice * 5.0;
+    last.time = d;
+    last.close = RoundTo(next, tick);
+    rng.Next();  // high
+    rng.Next();  // low
+    rng.Next();  // volume
+    last.hold = m.kind == SimKind::Future ? static_cast<float>(20000 + rng.Below(5000)) : 0.f;
+    rng.Next();  // trade count
+    close = last.close;
+  }
+  return last;
 }
 
 std::vector<SimBar> QuoteMarket::DayBars(size_t merch, uint32_t time, uint32_t count) const {
@@ -368,17 +400,18 @@ std::vector<SimBar> QuoteMarket::MinuteBars(size_t merch, uint32_t time, uint32_
 void QuoteMarket::InitLive(size_t i) {
   const SimMerch& m = merchs_[i];
   const SimMarket& mk = *FindMarket(m.market);
-  const std::vector<SimBar>& h = History(i);
+  // the day before today, without keeping the years before it
+  const SimBar last = LastDay(i);
   Live& l = live_[i];
   SimQuote& q = l.quote;
   q = SimQuote();
   q.time = now_;
-  q.prevClose = h.empty() ? m.basePrice : h.back().close;
+  q.prevClose = last.time ? last.close : m.basePrice;
   q.prevSettle = m.kind == SimKind::Future ? q.prevClose : 0.f;
   Rng rng{Hash(0x4F50, i)};
   q.open = RoundTo(q.prevClose * (1.0 + (rng.Unit() - 0.5) * 0.01), mk.tick);
   q.last = q.high = q.low = q.avg = q.open;
-  q.holdPrev = h.empty() ? 0.f : h.back().hold;
+  q.holdPrev = last.time ? last.hold : 0.f;
   q.hold = q.holdPrev;
   q.state = 1;
   if (m.kind == SimKind::HongKong) {

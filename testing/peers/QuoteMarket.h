@@ -240,6 +240,11 @@ class QuoteMarket {
   void StartTheDay();  // the clock at the open, every merch's live state from its base
   void InitLive(size_t i);
   const std::vector<SimBar>& History(size_t merch) const;
+  // Every day bar of a merch's walk, oldest first, to onBar.
+  template <class OnBar>
+  void WalkDays(size_t merch, OnBar&& onBar) const;
+  // The time, close and open interest of the walk's last day (the rest of the bar is left zero).
+  SimBar LastDay(size_t merch) const;
   uint64_t Hash(uint64_t a, uint64_t b = 0, uint64_t c = 0) const;
 
   uint64_t seed_;
