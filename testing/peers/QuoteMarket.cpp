@@ -254,6 +254,11 @@ const SimMarket* QuoteMarket::FindMarket(uint16_t id) const {
   return nullptr;
 }
 
+void QuoteMarket::RenameMerch(size_t merch, const std::string& name) {
+  merchs_.at(merch).name = name;
+  merchs_.at(merch).shortName = name;
+}
+
 void QuoteMarket::SetReportType(uint16_t market, uint8_t reportType) {
   for (SimMarket& m : markets_)
     if (m.id == market) m.reportType = reportType;

@@ -146,6 +146,8 @@ class QuoteMarket {
   const SimMarket* FindMarket(uint16_t id) const;
   const SimMerch* Find(uint16_t market, const std::string& code) const;
   std::vector<const SimMerch*> MerchsOf(uint16_t market) const;
+  // Gives a merch another name, as a listing changed overnight (while the merch lists are not being served).
+  void RenameMerch(size_t merch, const std::string& name);
   // Gives a market another report type (before the market is served): the
   // futures market as the domestic commodity futures (0) of the views.
   void SetReportType(uint16_t market, uint8_t reportType);

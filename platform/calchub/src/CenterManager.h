@@ -492,6 +492,8 @@ class CCenterManager : public CAbsCenterManager {
   std::set<long> m_setSyncSerials;
   bool m_bInitialized = false;
   bool m_bNewDaySync = false;  // this synchronisation is for a new trading day
+  bool m_bSyncedOnce = false;  // a synchronisation finished before: the next one tells the views to ask again
+  std::vector<CMerch*> m_aChangedMerchs;  // described anew or newly listed by this synchronisation
   std::vector<BYTE> m_aLogicBlockFile;
   CString m_StrBlocksUser;  // whose block files are loaded
   bool m_bBlocksLoaded = false;

@@ -386,6 +386,47 @@ TEST_F(SessionTest, ANewTradingDayOnTheClockSynchronisesAgain) {
   c.RemoveViewListener(&view);
 }
 
+TEST_F(SessionTest, AReSynchronisationTellsOfTheMerchsItDescribesAnewAndHasEveryViewAskAgain) {
+  peers::QuoteServer server;
+  server.SetCalendarAhead(2);
+  ASSERT_TRUE(server.Start());
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CFrameStandIn frame(c);
+  c.SetMainWnd(frame.Handle());
+  struct CUpdateView : CIoViewListner {
+    std::vector<CMerch*> updated;
+    int forced = 0;
+    std::vector<DWORD> threads;
+    void OnVDataMerchUpdate(CMerch* m) override {
+      updated.push_back(m);
+      threads.push_back(GetCurrentThreadId());
+    }
+    void OnVDataForceUpdate() override {
+      ++forced;
+      threads.push_back(GetCurrentThreadId());
+    }
+  } view;
+  c.AddViewListener(&view);
+  LogIn(c, {&server});
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+  CCalchubHarness::PumpPending();
+  EXPECT_TRUE(view.updated.empty()) << "the first synchronisation only builds the tree";
+  EXPECT_EQ(view.forced, 0);
+
+  const peers::SimMerch& renamed = *server.Market().MerchsOf(0)[5];
+  server.Market().RenameMerch(renamed.index, "新名称");
+  qtclock::Advance(24ull * 3600 * 1000);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 2; }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view.forced == 1 && !view.updated.empty(); }, kWait));
+  CMerch* merch = nullptr;
+  ASSERT_TRUE(c.GetMerchManager().FindMerch(FromUtf8(renamed.code), renamed.market, merch));
+  EXPECT_EQ(merch->m_StrMerchName, CString(u"新名称"));
+  EXPECT_EQ(view.updated, std::vector<CMerch*>{merch}) << "only the merch described anew";
+  for (DWORD t : view.threads) EXPECT_EQ(t, h.UiThread());
+  c.RemoveViewListener(&view);
+}
+
 // A market first known from the stored tree takes the server's name at the log-in.
 TEST_F(SessionTest, ALogInAfterAnOfflineStartRenamesTheStoredMarkets) {
   ASSERT_TRUE(qtest::WriteFile(InstallDir() / "offlinedata/market_tree.xml",
