@@ -30,6 +30,18 @@ void CopyItems(CArray<T>& aTo, const CArray<T, const T&>& aFrom) {
   aTo.SetSize(aFrom.GetSize());
   for (INT_PTR i = 0; i < aFrom.GetSize(); ++i) aTo[i] = aFrom[i];
 }
+// An answer is a merch's whole series; a push adds its minute or renews the last (the merch's own
+// rule, `update`). False when nothing changed.
+template <class T, class Update>
+bool MergeSeries(CArray<T>& aSeries, const CArray<T, const T&>& aNew, bool bPush, Update update) {
+  if (!bPush) {
+    CopyItems(aSeries, aNew);
+    return true;
+  }
+  CArray<T> pushed;
+  CopyItems(pushed, aNew);
+  return update(pushed) != 0;
+}
 }  // namespace
 
 CMerch* CCenterManager::FindMerch(int32_t iMarketId, const CString& StrCode) {
@@ -245,17 +257,10 @@ void CCenterManager::MergeQuoteExtras(const CMmiCommBase& Msg) {
     case ECTRespMerchTrendIndex:
     case ECTPushMerchTrendIndex: {
       const auto& r = static_cast<const CMmiRespMerchTrendIndex&>(Msg);
-      if (CMerch* m = FindMerch(r.m_iMarketId, r.m_StrMerchCode)) {
-        // an answer is the whole series; a push adds its minute (or renews the last)
-        if (Msg.m_eCommType == ECTPushMerchTrendIndex) {
-          CArray<T_MerchTrendIndex> pushed;
-          CopyItems(pushed, r.m_aTrendIndexes);
-          if (!m->OnMerchTrendIndexUpdate(pushed)) break;
-        } else {
-          CopyItems(m->m_aMerchTrendIndexs, r.m_aTrendIndexes);
-        }
+      CMerch* m = FindMerch(r.m_iMarketId, r.m_StrMerchCode);
+      if (m && MergeSeries(m->m_aMerchTrendIndexs, r.m_aTrendIndexes, Msg.m_eCommType == ECTPushMerchTrendIndex,
+                           [m](const CArray<T_MerchTrendIndex>& a) { return m->OnMerchTrendIndexUpdate(a); }))
         PostDataNotify(EDNKMerchTrendIndex, m, 0);
-      }
       break;
     }
     case ECTRespMerchAuction: {
@@ -269,16 +274,10 @@ void CCenterManager::MergeQuoteExtras(const CMmiCommBase& Msg) {
     case ECTRespMinuteBS:
     case ECTPushMinuteBS: {
       const auto& r = static_cast<const CMmiRespMinuteBS&>(Msg);
-      if (CMerch* m = FindMerch(r.m_iMarketId, r.m_StrMerchCode)) {
-        if (Msg.m_eCommType == ECTPushMinuteBS) {
-          CArray<T_MinuteBS> pushed;
-          CopyItems(pushed, r.m_aMinuteBSs);
-          if (!m->OnMerchMinuteBSUpdate(pushed)) break;
-        } else {
-          CopyItems(m->m_aMinuteBS, r.m_aMinuteBSs);
-        }
+      CMerch* m = FindMerch(r.m_iMarketId, r.m_StrMerchCode);
+      if (m && MergeSeries(m->m_aMinuteBS, r.m_aMinuteBSs, Msg.m_eCommType == ECTPushMinuteBS,
+                           [m](const CArray<T_MinuteBS>& a) { return m->OnMerchMinuteBSUpdate(a); }))
         PostDataNotify(EDNKMinuteBS, m, 0);
-      }
       break;
     }
     default: break;
