@@ -3,8 +3,8 @@
 // collapse, exit and (simulated trading) home-page buttons; below it the
 // current page: the query page, or the password page.
 //
-// The open, close and quick-order pages are not built yet; messages 2024 and
-// 2025 from the query page are taken and dropped until they are. UI thread only.
+// The open page and the query page share the page column; the query page's
+// selection (message 2025) reaches the open page. UI thread only.
 #pragma once
 
 #include <memory>
@@ -13,6 +13,7 @@
 #include "BeautifulTree.h"
 #include "GuiTabWnd.h"
 #include "DlgChangePwd.h"
+#include "DlgTradeOpen.h"
 #include "DlgTradeQuery.h"
 #include "SimulationHomePage.h"
 #include "TradeInterfaces.h"
@@ -63,6 +64,9 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
   bool IsPanelShown() const { return m_bPanelShown != 0; }
   CDlgChangePwd& GetPasswordPage() { return m_dlgChangePwd; }
   CDlgTradeQuery& GetQueryPage() { return m_dlgTradeQuery; }
+  CDlgTradeOpen& GetOpenPage() { return m_dlgTradeOpen; }
+  // The open page for a commodity (the main frame's order command).
+  void ShowOpenPageFor(const CString& StrCode, bool bFlag);
   CSimulationHomePage& GetHomePage() { return m_dlgTradeQuery.GetHomePage(); }
   // ---- navigation: the tree on the left, the tabs above the page ----
   void ShowQueryView(int iView);
@@ -100,6 +104,7 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
   iTradeBid* m_pTradeBid = nullptr;
   T_TradeLoginParam* m_pLoginParam = nullptr;
   CDlgTradeQuery m_dlgTradeQuery;
+  CDlgTradeOpen m_dlgTradeOpen;
   CDlgChangePwd m_dlgChangePwd;
   CBeautifulStatic m_staticTexts[7];  // title, three labels, three values
   int m_bPanelShown = 1;
@@ -108,6 +113,8 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
   void BuildTree();
   void BuildTabs(int iMode);
   void OnTreeClick();
+  void OnQuerySelectionChanged();
+  bool IsOpenPageShown();
   std::unique_ptr<CBeautifulTree> m_pTree;
   CGuiTabWnd m_tabs;
   int m_iPageMode = kBidModeNone;

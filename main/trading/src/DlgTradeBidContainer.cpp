@@ -21,6 +21,7 @@ CDlgTradeBidContainer::CDlgTradeBidContainer(CTradeContainerWnd* pOwner, int iMo
 CDlgTradeBidContainer::~CDlgTradeBidContainer() {
   if (m_pTradeBid) m_pTradeBid->RemoveNotify(this);
   m_dlgChangePwd.SetTradeBid(nullptr);
+  m_dlgTradeOpen.SetTradeBid(nullptr);
   m_dlgTradeQuery.StopJobs();  // no worker uses the bid after this
   m_dlgTradeQuery.SetTradeBid(nullptr);
   if (::IsWindow(m_hWnd)) DestroyWindow();
@@ -34,6 +35,8 @@ void CDlgTradeBidContainer::SetLoginParam(T_TradeLoginParam* pParam) {
   m_pLoginParam = pParam;
   m_dlgChangePwd.SetLoginParam(pParam);
   m_dlgTradeQuery.SetLoginParam(pParam);
+  m_dlgTradeOpen.SetLoginParam(pParam);
+  m_dlgTradeOpen.SetQuerySibling(&m_dlgTradeQuery);
 }
 
 void CDlgTradeBidContainer::AttachTradeBid(iTradeBid* pBid) {
@@ -41,6 +44,7 @@ void CDlgTradeBidContainer::AttachTradeBid(iTradeBid* pBid) {
   m_pTradeBid = pBid;
   if (m_pTradeBid) m_pTradeBid->AddNotify(this);
   m_dlgTradeQuery.SetTradeBid(pBid);
+  m_dlgTradeOpen.SetTradeBid(pBid);
   m_dlgChangePwd.SetTradeBid(pBid);
 }
 
@@ -71,6 +75,9 @@ BOOL CDlgTradeBidContainer::OnInitDialog() {
     if (rows.size() >= 15) UpdateAccountHeader(rows[5].second, rows[9].second, Float2String(static_cast<float>(fFloating), 2));
   });
   m_dlgTradeQuery.Create(this);
+  m_dlgTradeOpen.SetQuerySibling(&m_dlgTradeQuery);
+  m_dlgTradeOpen.Create(this);
+  m_dlgTradeOpen.ShowWindow(SW_HIDE);
   m_dlgChangePwd.Create(this);
   m_tabs.Create(WS_CHILD | WS_VISIBLE, CRect(), this, IDC_BID_TABS);
   m_tabs.ShowWindow(SW_HIDE);
@@ -151,6 +158,7 @@ void CDlgTradeBidContainer::ShowQueryView(int iView) {
   const bool queryTabs = tab != std::end(kBidQueryViews);
   if (queryTabs && m_iPageMode != kBidModeQuery) BuildTabs(kBidModeQuery);
   m_iPageMode = queryTabs ? kBidModeQuery : kBidModeNone;
+  if (::IsWindow(m_dlgTradeOpen.m_hWnd)) m_dlgTradeOpen.ShowWindow(SW_HIDE);
   ShowOrderPage(0);
   if (queryTabs) {
     m_tabs.SetCurtab(static_cast<int>(tab - std::begin(kBidQueryViews)), true);
@@ -162,9 +170,41 @@ void CDlgTradeBidContainer::ShowQueryView(int iView) {
   LayoutPages();
 }
 
+bool CDlgTradeBidContainer::IsOpenPageShown() {
+  return ::IsWindow(m_dlgTradeOpen.m_hWnd) && (m_dlgTradeOpen.GetStyle() & WS_VISIBLE) != 0;
+}
+
 void CDlgTradeBidContainer::ShowOpenPage() {
-  // the open page is not built yet: its tree item leaves the pages as they are
   if (!m_pLoginParam || m_iPageMode == kBidModeOpen) return;
+  if (!IsOpenPageShown()) {
+    m_iPageMode = kBidModeOpen;
+    BuildTabs(kBidModeOpen);
+    m_tabs.SetCurtab(0, false);
+    m_tabs.ShowWindow(SW_SHOW);
+    ShowOrderPage(0);
+    m_dlgTradeOpen.SetOrderKind(0);
+    m_dlgTradeOpen.SelectCommodity(CString(), true);
+    m_dlgTradeOpen.RefreshPrices(false);
+    m_dlgTradeOpen.ResetLots();
+    m_dlgTradeOpen.ShowWindow(SW_SHOW);
+  }
+  m_dlgTradeQuery.ShowPage(kQueryPageDetail);
+  LayoutPages();
+}
+
+void CDlgTradeBidContainer::ShowOpenPageFor(const CString& StrCode, bool bFlag) {
+  if (!::IsWindow(m_dlgTradeOpen.m_hWnd)) return;
+  if (!IsOpenPageShown()) ShowOpenPage();
+  m_dlgTradeOpen.SelectCommodity(StrCode, bFlag);
+  m_dlgTradeOpen.RefreshPrices(false);
+  m_dlgTradeOpen.ResetLots();
+}
+
+void CDlgTradeBidContainer::OnQuerySelectionChanged() {
+  // the selected record is looked up now, by the id the query page keeps
+  if (m_iPageMode != kBidModeOpen) return;
+  if (const T_TradePositionDetail* d = m_dlgTradeQuery.GetSelectedPositionDetail())
+    m_dlgTradeOpen.SelectCommodity(d->commodityCode, true);
 }
 
 void CDlgTradeBidContainer::ShowClosePage(int iCloseMode) {
@@ -207,6 +247,10 @@ void CDlgTradeBidContainer::OnTreeClick() {
 
 void CDlgTradeBidContainer::OnTabChange() {
   const int tab = m_tabs.GetCurtab();
+  if (m_iPageMode == kBidModeOpen) {
+    m_dlgTradeOpen.SetOrderKind(tab != 0 ? 1 : 0);
+    return;
+  }
   if (m_iPageMode != kBidModeQuery || tab < 0 || tab > 3) return;
   m_dlgTradeQuery.ShowPage(kBidQueryViews[tab]);
   if (m_pTree) m_pTree->SelectItem(4 + tab);
@@ -215,6 +259,7 @@ void CDlgTradeBidContainer::OnTabChange() {
 
 void CDlgTradeBidContainer::ShowOrderPage(int iPage) {
   m_iOrderPage = iPage;
+  if (iPage != 0 && ::IsWindow(m_dlgTradeOpen.m_hWnd)) m_dlgTradeOpen.ShowWindow(SW_HIDE);
   if (::IsWindow(m_dlgTradeQuery.m_hWnd)) m_dlgTradeQuery.ShowWindow(iPage == 0 ? SW_SHOW : SW_HIDE);
   if (::IsWindow(m_dlgChangePwd.m_hWnd)) m_dlgChangePwd.ShowWindow(iPage == 1 ? SW_SHOW : SW_HIDE);
   LayoutPages();
@@ -254,7 +299,10 @@ void CDlgTradeBidContainer::LayoutPages() {
   // the home button follows the title (its caption is text, not a 16-pixel icon)
   CRect home(20 + t.Width() + 10, c.top + 9, 20 + t.Width() + 42, c.top + 25);
   if (CNCButton* b = GetButton(IDC_BID_HOME)) b->SetRect(&home);
-  // the account pairs, right to left from the refresh button
+  // the account pairs, right to left from the refresh button; a pair that
+  // would reach the tab strip (or the tree's band when it is hidden) is hidden
+  const bool tabsShown = ::IsWindow(m_tabs.m_hWnd) && m_tabs.IsWindowVisible();
+  const int threshold = kBidLeftBand + 18 + (tabsShown ? (IsOpenPageShown() ? 340 : 480) + 18 : 18);
   int edge = refresh.left - 15;
   for (int pair = 2; pair >= 0; --pair) {
     CBeautifulStatic& value = m_staticTexts[4 + pair];
@@ -263,7 +311,7 @@ void CDlgTradeBidContainer::LayoutPages() {
     CRect l = label.AdjustStaticSize();
     value.MoveWindow(edge - v.Width(), c.top + (kBidHeaderHeight - v.Height()) / 2, v.Width(), v.Height());
     label.MoveWindow(edge - v.Width() - l.Width(), c.top + (kBidHeaderHeight - l.Height()) / 2, l.Width(), l.Height());
-    const bool fits = edge - v.Width() - l.Width() > kBidLeftBand + 18;
+    const bool fits = edge - v.Width() - l.Width() >= threshold;
     label.ShowWindow(fits ? SW_SHOW : SW_HIDE);
     value.ShowWindow(fits ? SW_SHOW : SW_HIDE);
     edge = edge - v.Width() - l.Width() - 15;
@@ -271,10 +319,18 @@ void CDlgTradeBidContainer::LayoutPages() {
   const int left = kBidLeftBand + 18;
   if (m_pTree && ::IsWindow(m_pTree->m_hWnd))
     m_pTree->MoveWindow(c.left, c.top + 36, kBidLeftBand, std::max(0, c.bottom - 1 - (c.top + 36)));
+  const bool sidePage = IsOpenPageShown();
   const int top = m_tabs.IsWindowVisible() ? c.top + 36 + 4 : kBidHeaderHeight + 5;
-  if (::IsWindow(m_tabs.m_hWnd) && m_tabs.IsWindowVisible()) m_tabs.MoveWindow(left, c.top + 5, 480, 31);
+  if (::IsWindow(m_tabs.m_hWnd) && m_tabs.IsWindowVisible())
+    m_tabs.MoveWindow(left, c.top + 5, sidePage ? 340 : 480, 31);
+  int queryLeft = left;
+  if (sidePage) {
+    // the open page takes 340 pixels of the column, the query page the rest
+    m_dlgTradeOpen.MoveWindow(left, top, 340, std::max(0, c.bottom - 5 - top));
+    queryLeft = left + 340 + 18;
+  }
   if (::IsWindow(m_dlgTradeQuery.m_hWnd)) {
-    m_dlgTradeQuery.MoveWindow(left, top, std::max(0, c.right - 18 - left), std::max(0, c.bottom - 5 - top));
+    m_dlgTradeQuery.MoveWindow(queryLeft, top, std::max(0, c.right - 18 - queryLeft), std::max(0, c.bottom - 5 - top));
     m_dlgTradeQuery.RecalcLayout(true);
   }
   if (::IsWindow(m_dlgChangePwd.m_hWnd))
@@ -347,8 +403,11 @@ LRESULT CDlgTradeBidContainer::WindowProc(UINT message, WPARAM wParam, LPARAM lP
       return 0;
     }
   }
-  if (message == kMsgTradeHideQuick || message == kMsgTradeSelectChanged)
-    return 0;  // the quick-order, open and close pages are not built yet
+  if (message == kMsgTradeSelectChanged) {
+    OnQuerySelectionChanged();
+    return 0;
+  }
+  if (message == kMsgTradeHideQuick) return 0;  // the quick order is not built yet
   return CTradePanelDialog::WindowProc(message, wParam, lParam);
 }
 
