@@ -3,8 +3,9 @@
 // collapse, exit and (simulated trading) home-page buttons; below it the
 // current page: the query page, or the password page.
 //
-// The open page and the query page share the page column; the query page's
-// selection (message 2025) reaches the open page. UI thread only.
+// The open or the close page and the query page share the page column; the
+// query page's close request (2024) and selection (2025) carry no record: the
+// position is looked up by id when they are handled. UI thread only.
 #pragma once
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "BeautifulTree.h"
 #include "GuiTabWnd.h"
 #include "DlgChangePwd.h"
+#include "DlgTradeClose.h"
 #include "DlgTradeOpen.h"
 #include "DlgTradeQuery.h"
 #include "SimulationHomePage.h"
@@ -65,6 +67,7 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
   CDlgChangePwd& GetPasswordPage() { return m_dlgChangePwd; }
   CDlgTradeQuery& GetQueryPage() { return m_dlgTradeQuery; }
   CDlgTradeOpen& GetOpenPage() { return m_dlgTradeOpen; }
+  CDlgTradeClose& GetClosePage() { return m_dlgTradeClose; }
   // The open page for a commodity (the main frame's order command).
   void ShowOpenPageFor(const CString& StrCode, bool bFlag);
   CSimulationHomePage& GetHomePage() { return m_dlgTradeQuery.GetHomePage(); }
@@ -105,6 +108,7 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
   T_TradeLoginParam* m_pLoginParam = nullptr;
   CDlgTradeQuery m_dlgTradeQuery;
   CDlgTradeOpen m_dlgTradeOpen;
+  CDlgTradeClose m_dlgTradeClose;
   CDlgChangePwd m_dlgChangePwd;
   CBeautifulStatic m_staticTexts[7];  // title, three labels, three values
   int m_bPanelShown = 1;
@@ -115,6 +119,7 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
   void OnTreeClick();
   void OnQuerySelectionChanged();
   bool IsOpenPageShown();
+  bool IsClosePageShown();
   std::unique_ptr<CBeautifulTree> m_pTree;
   CGuiTabWnd m_tabs;
   int m_iPageMode = kBidModeNone;

@@ -22,6 +22,7 @@ CDlgTradeBidContainer::~CDlgTradeBidContainer() {
   if (m_pTradeBid) m_pTradeBid->RemoveNotify(this);
   m_dlgChangePwd.SetTradeBid(nullptr);
   m_dlgTradeOpen.SetTradeBid(nullptr);
+  m_dlgTradeClose.SetTradeBid(nullptr);
   m_dlgTradeQuery.StopJobs();  // no worker uses the bid after this
   m_dlgTradeQuery.SetTradeBid(nullptr);
   if (::IsWindow(m_hWnd)) DestroyWindow();
@@ -37,6 +38,8 @@ void CDlgTradeBidContainer::SetLoginParam(T_TradeLoginParam* pParam) {
   m_dlgTradeQuery.SetLoginParam(pParam);
   m_dlgTradeOpen.SetLoginParam(pParam);
   m_dlgTradeOpen.SetQuerySibling(&m_dlgTradeQuery);
+  m_dlgTradeClose.SetLoginParam(pParam);
+  m_dlgTradeClose.SetQuerySibling(&m_dlgTradeQuery);
 }
 
 void CDlgTradeBidContainer::AttachTradeBid(iTradeBid* pBid) {
@@ -45,6 +48,7 @@ void CDlgTradeBidContainer::AttachTradeBid(iTradeBid* pBid) {
   if (m_pTradeBid) m_pTradeBid->AddNotify(this);
   m_dlgTradeQuery.SetTradeBid(pBid);
   m_dlgTradeOpen.SetTradeBid(pBid);
+  m_dlgTradeClose.SetTradeBid(pBid);
   m_dlgChangePwd.SetTradeBid(pBid);
 }
 
@@ -78,6 +82,9 @@ BOOL CDlgTradeBidContainer::OnInitDialog() {
   m_dlgTradeOpen.SetQuerySibling(&m_dlgTradeQuery);
   m_dlgTradeOpen.Create(this);
   m_dlgTradeOpen.ShowWindow(SW_HIDE);
+  m_dlgTradeClose.SetQuerySibling(&m_dlgTradeQuery);
+  m_dlgTradeClose.Create(this);
+  m_dlgTradeClose.ShowWindow(SW_HIDE);
   m_dlgChangePwd.Create(this);
   m_tabs.Create(WS_CHILD | WS_VISIBLE, CRect(), this, IDC_BID_TABS);
   m_tabs.ShowWindow(SW_HIDE);
@@ -159,6 +166,7 @@ void CDlgTradeBidContainer::ShowQueryView(int iView) {
   if (queryTabs && m_iPageMode != kBidModeQuery) BuildTabs(kBidModeQuery);
   m_iPageMode = queryTabs ? kBidModeQuery : kBidModeNone;
   if (::IsWindow(m_dlgTradeOpen.m_hWnd)) m_dlgTradeOpen.ShowWindow(SW_HIDE);
+  if (::IsWindow(m_dlgTradeClose.m_hWnd)) m_dlgTradeClose.ShowWindow(SW_HIDE);
   ShowOrderPage(0);
   if (queryTabs) {
     m_tabs.SetCurtab(static_cast<int>(tab - std::begin(kBidQueryViews)), true);
@@ -174,8 +182,13 @@ bool CDlgTradeBidContainer::IsOpenPageShown() {
   return ::IsWindow(m_dlgTradeOpen.m_hWnd) && (m_dlgTradeOpen.GetStyle() & WS_VISIBLE) != 0;
 }
 
+bool CDlgTradeBidContainer::IsClosePageShown() {
+  return ::IsWindow(m_dlgTradeClose.m_hWnd) && (m_dlgTradeClose.GetStyle() & WS_VISIBLE) != 0;
+}
+
 void CDlgTradeBidContainer::ShowOpenPage() {
   if (!m_pLoginParam || m_iPageMode == kBidModeOpen) return;
+  if (::IsWindow(m_dlgTradeClose.m_hWnd)) m_dlgTradeClose.ShowWindow(SW_HIDE);
   if (!IsOpenPageShown()) {
     m_iPageMode = kBidModeOpen;
     BuildTabs(kBidModeOpen);
@@ -201,26 +214,55 @@ void CDlgTradeBidContainer::ShowOpenPageFor(const CString& StrCode, bool bFlag) 
 }
 
 void CDlgTradeBidContainer::OnQuerySelectionChanged() {
-  // the selected record is looked up now, by the id the query page keeps
-  if (m_iPageMode != kBidModeOpen) return;
-  if (const T_TradePositionDetail* d = m_dlgTradeQuery.GetSelectedPositionDetail())
+  // the selected record is looked up now, in the live list
+  const T_TradePositionDetail* d = m_dlgTradeQuery.GetSelectedPositionDetail();
+  if (!d) return;
+  if (m_iPageMode == kBidModeOpen) {
     m_dlgTradeOpen.SelectCommodity(d->commodityCode, true);
+  } else if (m_iPageMode == kBidModeClose) {
+    m_StrCloseId = d->positionId;
+    m_dlgTradeClose.SetHoldOrder(d);
+    m_dlgTradeClose.SetCloseMode(m_dlgTradeClose.GetCloseMode());
+    m_dlgTradeClose.RefreshRecord();
+  }
 }
 
 void CDlgTradeBidContainer::ShowClosePage(int iCloseMode) {
-  // the close page is not built yet: the request is kept by position id
   if (!m_pLoginParam) return;
+  if (!IsClosePageShown()) {
+    if (::IsWindow(m_dlgTradeOpen.m_hWnd)) m_dlgTradeOpen.ShowWindow(SW_HIDE);
+    m_iPageMode = kBidModeClose;
+    BuildTabs(kBidModeClose);
+    m_tabs.ShowWindow(SW_SHOW);
+    ShowOrderPage(0);
+    m_dlgTradeQuery.ShowPage(kQueryPageDetail);
+  }
   m_iCloseMode = iCloseMode;
+  m_tabs.SetCurtab(iCloseMode != 0 ? 1 : 0, false);
+  // the position by id in the live list: the query page's request or
+  // selection, else the newest position
   m_StrCloseId = m_dlgTradeQuery.GetClosePositionId();
   if (m_StrCloseId.IsEmpty())
     if (const T_TradePositionDetail* d = m_dlgTradeQuery.GetSelectedPositionDetail()) m_StrCloseId = d->positionId;
+  const T_TradePositionDetail* hold = nullptr;
+  if (m_pTradeBid && m_pTradeBid->GetPositionDetails()) {
+    const auto& list = *m_pTradeBid->GetPositionDetails();
+    for (const auto& d : list)
+      if (!m_StrCloseId.IsEmpty() && d.positionId == m_StrCloseId) hold = &d;
+    if (!hold && !list.empty()) hold = &list.back();
+  }
+  m_StrCloseId = hold ? hold->positionId : CString();
+  m_dlgTradeClose.SetHoldOrder(hold);
+  m_dlgTradeClose.SetCloseMode(iCloseMode != 0 ? 1 : 0);
+  m_dlgTradeClose.RefreshRecord();
+  if (!IsClosePageShown()) m_dlgTradeClose.ShowWindow(SW_SHOW);
   if (m_pTree) m_pTree->SelectItem(1);
 }
 
 void CDlgTradeBidContainer::OnTreeItem(int iData) {
   switch (iData) {
     case 0: ShowOpenPage(); break;
-    case 1: ShowClosePage(m_iCloseMode); break;
+    case 1: ShowClosePage(m_dlgTradeClose.GetCloseMode()); break;
     case 2: ShowQueryView(kQueryPageLimitsOp); break;
     case 4:
     case 5:
@@ -251,6 +293,10 @@ void CDlgTradeBidContainer::OnTabChange() {
     m_dlgTradeOpen.SetOrderKind(tab != 0 ? 1 : 0);
     return;
   }
+  if (m_iPageMode == kBidModeClose) {
+    m_dlgTradeClose.OnTabChange(tab != 0 ? 1 : 0);
+    return;
+  }
   if (m_iPageMode != kBidModeQuery || tab < 0 || tab > 3) return;
   m_dlgTradeQuery.ShowPage(kBidQueryViews[tab]);
   if (m_pTree) m_pTree->SelectItem(4 + tab);
@@ -260,6 +306,7 @@ void CDlgTradeBidContainer::OnTabChange() {
 void CDlgTradeBidContainer::ShowOrderPage(int iPage) {
   m_iOrderPage = iPage;
   if (iPage != 0 && ::IsWindow(m_dlgTradeOpen.m_hWnd)) m_dlgTradeOpen.ShowWindow(SW_HIDE);
+  if (iPage != 0 && ::IsWindow(m_dlgTradeClose.m_hWnd)) m_dlgTradeClose.ShowWindow(SW_HIDE);
   if (::IsWindow(m_dlgTradeQuery.m_hWnd)) m_dlgTradeQuery.ShowWindow(iPage == 0 ? SW_SHOW : SW_HIDE);
   if (::IsWindow(m_dlgChangePwd.m_hWnd)) m_dlgChangePwd.ShowWindow(iPage == 1 ? SW_SHOW : SW_HIDE);
   LayoutPages();
@@ -302,7 +349,8 @@ void CDlgTradeBidContainer::LayoutPages() {
   // the account pairs, right to left from the refresh button; a pair that
   // would reach the tab strip (or the tree's band when it is hidden) is hidden
   const bool tabsShown = ::IsWindow(m_tabs.m_hWnd) && m_tabs.IsWindowVisible();
-  const int threshold = kBidLeftBand + 18 + (tabsShown ? (IsOpenPageShown() ? 340 : 480) + 18 : 18);
+  const int threshold =
+      kBidLeftBand + 18 + (tabsShown ? (IsOpenPageShown() || IsClosePageShown() ? 340 : 480) + 18 : 18);
   int edge = refresh.left - 15;
   for (int pair = 2; pair >= 0; --pair) {
     CBeautifulStatic& value = m_staticTexts[4 + pair];
@@ -319,14 +367,16 @@ void CDlgTradeBidContainer::LayoutPages() {
   const int left = kBidLeftBand + 18;
   if (m_pTree && ::IsWindow(m_pTree->m_hWnd))
     m_pTree->MoveWindow(c.left, c.top + 36, kBidLeftBand, std::max(0, c.bottom - 1 - (c.top + 36)));
-  const bool sidePage = IsOpenPageShown();
+  const bool openShown = IsOpenPageShown();
+  const bool sidePage = openShown || IsClosePageShown();
   const int top = m_tabs.IsWindowVisible() ? c.top + 36 + 4 : kBidHeaderHeight + 5;
   if (::IsWindow(m_tabs.m_hWnd) && m_tabs.IsWindowVisible())
     m_tabs.MoveWindow(left, c.top + 5, sidePage ? 340 : 480, 31);
   int queryLeft = left;
   if (sidePage) {
     // the open page takes 340 pixels of the column, the query page the rest
-    m_dlgTradeOpen.MoveWindow(left, top, 340, std::max(0, c.bottom - 5 - top));
+    CDialog& page = openShown ? static_cast<CDialog&>(m_dlgTradeOpen) : static_cast<CDialog&>(m_dlgTradeClose);
+    page.MoveWindow(left, top, 340, std::max(0, c.bottom - 5 - top));
     queryLeft = left + 340 + 18;
   }
   if (::IsWindow(m_dlgTradeQuery.m_hWnd)) {
