@@ -18,6 +18,9 @@ class TradeOpenPage : public PanelOnThePeerTest {
   void SetUp() override {
     PanelOnThePeerTest::SetUp();
     CEtcXmlConfig::Instance().SetUserName(u"建仓测试员");
+    // the settings are the process's: each test starts without the pages' options
+    for (const char16_t* section : {u"TradeOpen", u"TradeClose"})
+      for (const char16_t* key : {u"point", u"check"}) CEtcXmlConfig::Instance().WriteEtcConfig(section, key, u"");
   }
   void TearDown() override {
     PanelOnThePeerTest::TearDown();
