@@ -14,6 +14,7 @@
 #include "BeautifulTree.h"
 #include "GuiTabWnd.h"
 #include "DlgChangePwd.h"
+#include "DlgQuickOrder.h"
 #include "DlgTradeClose.h"
 #include "DlgTradeOpen.h"
 #include "DlgTradeQuery.h"
@@ -68,6 +69,11 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
   CDlgTradeQuery& GetQueryPage() { return m_dlgTradeQuery; }
   CDlgTradeOpen& GetOpenPage() { return m_dlgTradeOpen; }
   CDlgTradeClose& GetClosePage() { return m_dlgTradeClose; }
+  // The quick-order window; the main frame fills it before showing it.
+  CDlgQuickOrder& GetQuickOrder() { return m_dlgQuickOrder; }
+  void ToggleQuickOrder();
+  void HideQuickOrder();
+  bool IsQuickOrderVisible();
   // The open page for a commodity (the main frame's order command).
   void ShowOpenPageFor(const CString& StrCode, bool bFlag);
   CSimulationHomePage& GetHomePage() { return m_dlgTradeQuery.GetHomePage(); }
@@ -109,6 +115,7 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
   CDlgTradeQuery m_dlgTradeQuery;
   CDlgTradeOpen m_dlgTradeOpen;
   CDlgTradeClose m_dlgTradeClose;
+  CDlgQuickOrder m_dlgQuickOrder;
   CDlgChangePwd m_dlgChangePwd;
   CBeautifulStatic m_staticTexts[7];  // title, three labels, three values
   int m_bPanelShown = 1;

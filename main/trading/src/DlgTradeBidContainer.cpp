@@ -23,6 +23,7 @@ CDlgTradeBidContainer::~CDlgTradeBidContainer() {
   m_dlgChangePwd.SetTradeBid(nullptr);
   m_dlgTradeOpen.SetTradeBid(nullptr);
   m_dlgTradeClose.SetTradeBid(nullptr);
+  m_dlgQuickOrder.AttachTradeBid(nullptr);
   m_dlgTradeQuery.StopJobs();  // no worker uses the bid after this
   m_dlgTradeQuery.SetTradeBid(nullptr);
   if (::IsWindow(m_hWnd)) DestroyWindow();
@@ -40,6 +41,8 @@ void CDlgTradeBidContainer::SetLoginParam(T_TradeLoginParam* pParam) {
   m_dlgTradeOpen.SetQuerySibling(&m_dlgTradeQuery);
   m_dlgTradeClose.SetLoginParam(pParam);
   m_dlgTradeClose.SetQuerySibling(&m_dlgTradeQuery);
+  m_dlgQuickOrder.SetLoginParam(pParam);
+  m_dlgQuickOrder.SetQuerySibling(&m_dlgTradeQuery);
 }
 
 void CDlgTradeBidContainer::AttachTradeBid(iTradeBid* pBid) {
@@ -50,6 +53,7 @@ void CDlgTradeBidContainer::AttachTradeBid(iTradeBid* pBid) {
   m_dlgTradeOpen.SetTradeBid(pBid);
   m_dlgTradeClose.SetTradeBid(pBid);
   m_dlgChangePwd.SetTradeBid(pBid);
+  m_dlgQuickOrder.AttachTradeBid(pBid);  // last: the pages before it see its answer's mark
 }
 
 BOOL CDlgTradeBidContainer::OnInitDialog() {
@@ -85,6 +89,9 @@ BOOL CDlgTradeBidContainer::OnInitDialog() {
   m_dlgTradeClose.SetQuerySibling(&m_dlgTradeQuery);
   m_dlgTradeClose.Create(this);
   m_dlgTradeClose.ShowWindow(SW_HIDE);
+  m_dlgQuickOrder.SetQuerySibling(&m_dlgTradeQuery);
+  m_dlgQuickOrder.Create(this);
+  m_dlgQuickOrder.ShowWindow(SW_HIDE);
   m_dlgChangePwd.Create(this);
   m_tabs.Create(WS_CHILD | WS_VISIBLE, CRect(), this, IDC_BID_TABS);
   m_tabs.ShowWindow(SW_HIDE);
@@ -180,6 +187,24 @@ void CDlgTradeBidContainer::ShowQueryView(int iView) {
 
 bool CDlgTradeBidContainer::IsOpenPageShown() {
   return ::IsWindow(m_dlgTradeOpen.m_hWnd) && (m_dlgTradeOpen.GetStyle() & WS_VISIBLE) != 0;
+}
+
+void CDlgTradeBidContainer::ToggleQuickOrder() {
+  if (!::IsWindow(m_dlgQuickOrder.m_hWnd)) return;
+  if (IsQuickOrderVisible()) {
+    HideQuickOrder();
+    return;
+  }
+  m_dlgQuickOrder.PlaceWindow();
+  m_dlgQuickOrder.ShowWindow(SW_SHOW);
+}
+
+void CDlgTradeBidContainer::HideQuickOrder() {
+  if (::IsWindow(m_dlgQuickOrder.m_hWnd)) m_dlgQuickOrder.ShowWindow(SW_HIDE);
+}
+
+bool CDlgTradeBidContainer::IsQuickOrderVisible() {
+  return ::IsWindow(m_dlgQuickOrder.m_hWnd) && (m_dlgQuickOrder.GetStyle() & WS_VISIBLE) != 0;
 }
 
 bool CDlgTradeBidContainer::IsClosePageShown() {
@@ -398,6 +423,7 @@ void CDlgTradeBidContainer::OnExitTrading() {
   BuildTree();
   ShowQueryView(kQueryPageHome);
   LayoutPages();
+  HideQuickOrder();
   m_dlgTradeQuery.Logout(2);
 }
 
@@ -457,7 +483,10 @@ LRESULT CDlgTradeBidContainer::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     OnQuerySelectionChanged();
     return 0;
   }
-  if (message == kMsgTradeHideQuick) return 0;  // the quick order is not built yet
+  if (message == kMsgTradeHideQuick) {
+    HideQuickOrder();
+    return 0;
+  }
   return CTradePanelDialog::WindowProc(message, wParam, lParam);
 }
 

@@ -1,5 +1,6 @@
 #include "TradeSimulator.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "TextCoding.h"
@@ -212,6 +213,30 @@ T_TradeResult CTradeSimulator::CloseLocked(Account& a, const T_TradeCommodity& c
   return TradeSimResult(0, u"成交");
 }
 
+T_TradeResult CTradeSimulator::CloseHeldLocked(Account& a, const T_TradeCommodity& c, const T_TradeOpenOrderRequest& r) {
+  const CString held = TradeSimBuySide(r.orderCode) ? u"S" : u"B";
+  int total = 0;
+  for (const Position& p : a.positions)
+    if (p.detail.commodityCode == c.commodityCode && p.detail.direction == held) total += p.detail.quantity;
+  if (total == 0) return TradeSimResult(6, u"持仓不存在");
+  if (r.lots > total) return TradeSimResult(7, u"平仓数量超过持仓");
+  int left = r.lots;
+  while (left > 0) {
+    auto it = std::find_if(a.positions.begin(), a.positions.end(), [&](const Position& p) {
+      return p.detail.commodityCode == c.commodityCode && p.detail.direction == held;
+    });
+    if (it == a.positions.end()) break;
+    T_TradeOpenOrderRequest one = r;
+    one.closePositionId = it->detail.positionId;
+    one.lots = std::min(left, it->detail.quantity);
+    one.reverseLots = 0;
+    left -= one.lots;
+    const T_TradeResult done = CloseLocked(a, c, one);
+    if (done.code != 0) return done;
+  }
+  return TradeSimResult(0, u"成交");
+}
+
 T_TradeResult CTradeSimulator::SubmitOrder(const T_TradeOpenOrderRequest& r) {
   std::lock_guard<std::mutex> g(m_lock);
   auto ai = m_accounts.find(r.account);
@@ -224,6 +249,7 @@ T_TradeResult CTradeSimulator::SubmitOrder(const T_TradeOpenOrderRequest& r) {
                                    (c->minLotsPerOrder > 0 && r.lots < c->minLotsPerOrder))))
     return TradeSimResult(8, u"委托数量不符合规则");
   if (closing) return CloseLocked(a, *c, r);
+  if (r.kindText2 == u"1") return CloseHeldLocked(a, *c, r);
   const CString side = TradeSimBuySide(r.orderCode) ? u"B" : u"S";
   if (r.limitFlag == u"1") {
     const double price = r.priceValue > 0 ? r.priceValue : TradeSimNumber(r.price);
