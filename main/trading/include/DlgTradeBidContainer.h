@@ -64,6 +64,12 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
   void LayoutPages();
   void OnExitTrading();
   void OnCollapse();
+  // The panel shown again: the refresh button and (unless no tabs) the tab strip.
+  void ShowPanel();
+  // Commands 2024-2124: the trade server at the index becomes the selected one
+  // of server_info.xml's "TradeInfo"; false when the file is left as it was.
+  bool SelectTradeServer(int iIndex);
+  int GetSelectedServer() const { return m_iServerIndex; }
   bool IsPanelShown() const { return m_bPanelShown != 0; }
   CDlgChangePwd& GetPasswordPage() { return m_dlgChangePwd; }
   CDlgTradeQuery& GetQueryPage() { return m_dlgTradeQuery; }
@@ -132,4 +138,5 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
   int m_iPageMode = kBidModeNone;
   CString m_StrCloseId;
   int m_iCloseMode = 0;
+  int m_iServerIndex = 0;
 };

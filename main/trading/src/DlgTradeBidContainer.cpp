@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "EtcXmlConfig.h"
+#include "PathFactory.h"
+#include "tinyxml.h"
+
 #include "DlgTip.h"
 #include "FloatFormat.h"
 #include "TradeContainerWnd.h"
@@ -435,8 +439,34 @@ void CDlgTradeBidContainer::OnCollapse() {
   Invalidate();
 }
 
+void CDlgTradeBidContainer::ShowPanel() {
+  m_bPanelShown = 1;
+  if (CNCButton* b = GetButton(IDC_BID_REFRESH)) b->SetVisiable(TRUE);
+  if (m_iPageMode != kBidModeNone && ::IsWindow(m_tabs.m_hWnd)) m_tabs.ShowWindow(SW_SHOW);
+  if (CNCButton* b = GetButton(IDC_BID_COLLAPSE)) b->SetCaption(u"收起");
+  if (::IsWindow(m_hWnd)) Invalidate();
+}
+
+bool CDlgTradeBidContainer::SelectTradeServer(int iIndex) {
+  m_iServerIndex = iIndex;
+  const CString path = CPathFactory::GetServerInfoPath();
+  TiXmlDocument doc;
+  if (path.IsEmpty() || !LoadTiXmlDoc(doc, path.GetString(), TIXML_ENCODING_UTF8) || !doc.RootElement()) return false;
+  TiXmlElement* info = doc.RootElement()->FirstChildElement("TradeInfo");
+  if (!info) return false;
+  int i = 0;
+  for (TiXmlElement* s = info->FirstChildElement("Server"); s; s = s->NextSiblingElement("Server"), ++i)
+    s->SetAttribute("selected", i == iIndex ? "1" : "0");
+  return SaveTiXmlDoc(doc, path.GetString());
+}
+
 BOOL CDlgTradeBidContainer::OnCommand(WPARAM wParam, LPARAM lParam) {
-  switch (LOWORD(wParam)) {
+  const UINT id = LOWORD(wParam);
+  if (id >= 2024 && id <= 2124 && lParam == 0) {
+    SelectTradeServer(static_cast<int>(id) - 2024);
+    return TRUE;
+  }
+  switch (id) {
     case IDC_BID_REFRESH:
       m_dlgTradeQuery.RequestPageAsync(kQueryPageAccount);
       m_dlgTradeQuery.RefreshCurrentPage();

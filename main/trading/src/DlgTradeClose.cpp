@@ -368,11 +368,10 @@ void CDlgTradeClose::SetCloseMode(int iMode) {
   EnableControls({1249, 1250, 1252, 1253, 1242, 1243, 1245, 1240, 1241, 1244}, false);
   m_fTakeProfit = h.takeProfitPrice;
   m_fStopLoss = h.stopLossPrice;
-  text.Format(u"%.2f", m_fStopLoss);
-  SetControlText(IDC_CLOSE_STOP, text);
-  text.Format(u"%.2f", m_fTakeProfit);
-  SetControlText(IDC_CLOSE_PROFIT, text);
   RefreshRecord();
+  // the position's stop prices at the tick's decimals (a fixed two would change them)
+  SetControlText(IDC_CLOSE_STOP, Float2String(static_cast<float>(m_fStopLoss), m_iDecimals, 0, 0, 0));
+  SetControlText(IDC_CLOSE_PROFIT, Float2String(static_cast<float>(m_fTakeProfit), m_iDecimals, 0, 0, 0));
   m_bLotsEnabled = iMode != 1;
   ShowLimitGroup(iMode == 1);
   ShowMarketGroup(iMode != 1);
