@@ -434,6 +434,7 @@ void CDlgTradeBidContainer::OnExitTrading() {
 void CDlgTradeBidContainer::OnCollapse() {
   m_bPanelShown = !m_bPanelShown;
   if (CNCButton* b = GetButton(IDC_BID_REFRESH)) b->SetVisiable(m_bPanelShown);
+  if (m_iPageMode != kBidModeNone && ::IsWindow(m_tabs.m_hWnd)) m_tabs.ShowWindow(m_bPanelShown ? SW_SHOW : SW_HIDE);
   if (CNCButton* b = GetButton(IDC_BID_COLLAPSE)) b->SetCaption(m_bPanelShown ? u"收起" : u"展开");
   if (m_pTradeBid) m_pTradeBid->TogglePanelSize();
   Invalidate();

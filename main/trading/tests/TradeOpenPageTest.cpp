@@ -156,4 +156,26 @@ TEST_F(TradeOpenPage, TheQuerySelectionChoosesTheOpenPagesCommodity) {
   ASSERT_TRUE(PumpUntil([&] { return open.GetControlText(IDC_OPEN_BUY) == u"61210"; }));
 }
 
+TEST_F(TradeOpenPage, CollapsingHidesTheRefreshButtonAndTheTabsOfAPageModeOnly) {
+  OpenPage();
+  CDlgTradeBidContainer& bid = *m_pContainer->GetBidContainer();
+  struct Case {
+    int view;  // 0: the open page with its tabs
+    bool tabsWhenExpanded;
+  } const cases[] = {{0, true}, {kQueryPageAccount, false}};
+  for (const Case& c : cases) {
+    if (c.view == 0)
+      bid.OnTreeItem(0);
+    else
+      bid.ShowQueryView(c.view);
+    bid.OnCollapse();
+    EXPECT_FALSE(bid.IsPanelShown());
+    EXPECT_FALSE(bid.GetButton(IDC_BID_REFRESH)->IsVisiable());
+    EXPECT_FALSE(bid.GetTabs().IsWindowVisible()) << c.view;
+    bid.OnCollapse();
+    EXPECT_TRUE(bid.GetButton(IDC_BID_REFRESH)->IsVisiable());
+    EXPECT_EQ(bid.GetTabs().IsWindowVisible() != FALSE, c.tabsWhenExpanded) << c.view;
+  }
+}
+
 }  // namespace
