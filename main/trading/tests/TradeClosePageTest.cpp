@@ -159,4 +159,26 @@ TEST_F(TradeClosePage, AStopOrderOnTheLimitTabIsCheckedAgainstItsLimitsAndReache
   EXPECT_EQ(saved, u"0");
 }
 
+TEST_F(TradeClosePage, AWholeTickCommodityIsClosedAtItsOwnDecimals) {
+  CTradeContainerWnd& c = Make(kTradeModeSimulated);
+  ASSERT_TRUE(LogIn(c));
+  CString error;
+  T_TradeOpenOrderRequest copper = Order(u"CUX", u"S", 1);
+  ASSERT_GT(Query().SubmitOrder(&copper, &error), 0);
+  ASSERT_TRUE(DetailsBecome(1));
+  ASSERT_TRUE(QuotesArrive());
+  c.GetBidContainer()->OnTreeItem(1);
+  CDlgTradeClose& close = c.GetBidContainer()->GetClosePage();
+  ASSERT_TRUE(close.GetHoldOrder().has_value());
+  // a sold position closes by buying at the ask; no decimals for a tick of 1
+  EXPECT_EQ(close.GetControlText(IDC_CLOSE_SUBMIT), u"平仓 61210");
+  EXPECT_EQ(close.GetControlText(IDC_CLOSE_STOP), u"0");
+  TipAnswer() = IDCANCEL;
+  close.ClickButton(IDC_CLOSE_SUBMIT);
+  ASSERT_EQ(Tips().size(), 1u);
+  EXPECT_NE(Tips()[0].Find(u"商品价格: 61210 \r\n"), -1) << Utf8(Tips()[0]);
+  qtest::PumpMessages(50);
+  EXPECT_TRUE(Sim().ClosedOrders(kAccount).empty());
+}
+
 }  // namespace
