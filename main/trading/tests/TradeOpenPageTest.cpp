@@ -5,6 +5,7 @@
 
 #include "DlgTradeOpen.h"
 #include "EtcXmlConfig.h"
+#include "GoldenImage.h"
 #include "TextCoding.h"
 #include "TradingTestSupport.h"
 #include "WindowPaint.h"
@@ -46,6 +47,12 @@ class TradeOpenPage : public PanelOnThePeerTest {
       std::filesystem::copy_file(png, std::filesystem::path(keep) / png.filename(),
                                  std::filesystem::copy_options::overwrite_existing);
   }
+  // The page alone against its reference: its layout is fixed in pixels.
+  void CheckPage(CDlgTradeOpen& open, const char* name) {
+    const std::filesystem::path png = InstallDir() / (std::string(name) + ".png");
+    ASSERT_TRUE(QtSaveWindowImage(open.m_hWnd, png.u16string().c_str()));
+    EXPECT_TRUE(qtest::MatchesGolden(png, std::string("term_trading/") + name));
+  }
   static CString Option(const char16_t* key) {
     CString v;
     CEtcXmlConfig::Instance().ReadEtcConfig(u"TradeOpen", key, u"", v);
@@ -72,6 +79,7 @@ TEST_F(TradeOpenPage, AMarketOrderFromTheBigButtonsAfterTheQuestionAndTheOptions
   EXPECT_EQ(pageRect.Width(), 340);
   EXPECT_EQ(queryRect.left, pageRect.right + 18);
   SavePicture("trade_open_market.png");
+  CheckPage(open, "trade-open-market");
 
   // the question declined: nothing goes out
   TipAnswer() = IDCANCEL;
@@ -126,6 +134,7 @@ TEST_F(TradeOpenPage, TheLimitKindFollowsTheDirectionRefusesAPriceBetweenTheSide
   EXPECT_EQ(open.GetControlText(IDC_OPEN_STOP_SIGN), u"<");
   EXPECT_EQ(open.GetControlText(IDC_OPEN_PROFIT_SIGN), u">");
   SavePicture("trade_open_limit.png");
+  CheckPage(open, "trade-open-limit");
 
   open.ClickButton(IDC_OPEN_CONFIRM_BOX);  // no question
   open.SetControlText(IDC_OPEN_PRICE, u"5.20");
