@@ -562,15 +562,14 @@ LRESULT CDlgQuickOrder::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT: {
       CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
-      static CBrush s_face(kQuickFace), s_white(RGB(255, 255, 255));
       if (reinterpret_cast<HWND>(lParam) == m_editLots.m_hWnd) {
         dc->SetBkColor(RGB(255, 255, 255));
         dc->SetTextColor(RGB(77, 77, 77));
-        return reinterpret_cast<LRESULT>(s_white.GetSafeHandle());
+        return reinterpret_cast<LRESULT>(TradeSolidBrush(RGB(255, 255, 255)).GetSafeHandle());
       }
       dc->SetBkMode(TRANSPARENT);
       dc->SetTextColor(RGB(77, 77, 77));
-      return reinterpret_cast<LRESULT>(s_face.GetSafeHandle());
+      return reinterpret_cast<LRESULT>(TradeSolidBrush(kQuickFace).GetSafeHandle());
     }
     default: break;
   }
@@ -605,16 +604,6 @@ void CDlgQuickOrder::PaintOver(CDC& dc, const CRect& rc) {
   if (CNCButton* b = GetButton(IDC_QUICK_CONFIRM)) {
     CRect box = b->GetRect();
     box.right = box.left + box.Height();
-    dc.FillSolidRect(&box, RGB(255, 255, 255));
-    CBrush edge(RGB(150, 160, 175));
-    dc.FrameRect(&box, &edge);
-    if (b->GetCheck()) {
-      CPen pen(PS_SOLID, 2, RGB(34, 124, 237));
-      CPen* old = dc.SelectObject(&pen);
-      dc.MoveTo(box.left + 2, box.top + box.Height() / 2);
-      dc.LineTo(box.left + box.Width() / 2 - 1, box.bottom - 3);
-      dc.LineTo(box.right - 2, box.top + 2);
-      dc.SelectObject(old);
-    }
+    DrawTradeCheckBox(dc, box, b->GetCheck() != FALSE);
   }
 }

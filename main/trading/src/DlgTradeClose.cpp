@@ -46,15 +46,6 @@ bool CloseSameCode(const char* a, const CString& b) {
   return true;
 }
 
-CBrush& CloseBrush(COLORREF clr) {
-  static std::map<COLORREF, CBrush> s_brushes;  // one per colour, for the program's life
-  auto it = s_brushes.find(clr);
-  if (it == s_brushes.end()) {
-    it = s_brushes.try_emplace(clr).first;
-    it->second.CreateSolidBrush(clr);
-  }
-  return it->second;
-}
 
 }  // namespace
 
@@ -965,20 +956,20 @@ LRESULT CDlgTradeClose::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (id == IDC_CLOSE_STOP_LIMIT || id == IDC_CLOSE_PROFIT_LIMIT) {
         dc->SetTextColor(RGB(0, 0, 255));
         dc->SetBkColor(RGB(174, 202, 239));
-        return reinterpret_cast<LRESULT>(CloseBrush(RGB(174, 202, 239)).GetSafeHandle());
+        return reinterpret_cast<LRESULT>(TradeSolidBrush(RGB(174, 202, 239)).GetSafeHandle());
       }
       if (message == WM_CTLCOLOREDIT || (id >= 1223 && id <= 1252 && id != IDC_CLOSE_COMMODITY)) {
         dc->SetTextColor(kCloseText);
         dc->SetBkColor(RGB(255, 255, 255));
-        return reinterpret_cast<LRESULT>(CloseBrush(RGB(255, 255, 255)).GetSafeHandle());
+        return reinterpret_cast<LRESULT>(TradeSolidBrush(RGB(255, 255, 255)).GetSafeHandle());
       }
       if (id >= 1354 && id <= 1361) {
         dc->SetBkColor(kCloseFrame);
-        return reinterpret_cast<LRESULT>(CloseBrush(kCloseFrame).GetSafeHandle());
+        return reinterpret_cast<LRESULT>(TradeSolidBrush(kCloseFrame).GetSafeHandle());
       }
       dc->SetBkMode(TRANSPARENT);
       dc->SetTextColor(id == IDC_CLOSE_HINT || id == 1338 || id == IDC_CLOSE_DETAIL ? kCloseBlue : kCloseText);
-      return reinterpret_cast<LRESULT>(CloseBrush(PageColour()).GetSafeHandle());
+      return reinterpret_cast<LRESULT>(TradeSolidBrush(PageColour()).GetSafeHandle());
     }
     default: break;
   }
@@ -997,17 +988,7 @@ void CDlgTradeClose::PaintOver(CDC& dc, const CRect&) {
     CNCButton* b = GetButton(id);
     if (!b || !b->IsVisiable()) continue;
     CRect r = b->GetRect();
-    if (r.IsRectEmpty()) continue;
     r.DeflateRect(2, 2);
-    dc.FillSolidRect(&r, RGB(255, 255, 255));
-    CBrush edge(RGB(150, 160, 175));
-    dc.FrameRect(&r, &edge);
-    if (!IsBoxChecked(id)) continue;
-    CPen pen(PS_SOLID, 2, kCloseBlue);
-    CPen* old = dc.SelectObject(&pen);
-    dc.MoveTo(r.left + 3, r.top + r.Height() / 2);
-    dc.LineTo(r.left + r.Width() / 2 - 1, r.bottom - 4);
-    dc.LineTo(r.right - 3, r.top + 3);
-    dc.SelectObject(old);
+    DrawTradeCheckBox(dc, r, IsBoxChecked(id) != FALSE);
   }
 }

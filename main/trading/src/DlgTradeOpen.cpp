@@ -34,16 +34,6 @@ const UINT kOpenBoxes[] = {IDC_OPEN_STOP_BOX, IDC_OPEN_PROFIT_BOX, IDC_OPEN_SPRE
 
 bool OpenIsFrame(UINT id) { return id >= 1354 && id <= 1360; }
 
-CBrush& OpenBrush(COLORREF clr) {
-  // made once per colour, kept for the program's life
-  static std::map<COLORREF, CBrush> s_brushes;
-  auto it = s_brushes.find(clr);
-  if (it == s_brushes.end()) {
-    it = s_brushes.try_emplace(clr).first;
-    it->second.CreateSolidBrush(clr);
-  }
-  return it->second;
-}
 
 }  // namespace
 
@@ -720,22 +710,22 @@ LRESULT CDlgTradeOpen::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (id == IDC_OPEN_STOP_BOUND || id == IDC_OPEN_PROFIT_BOUND) {
         dc->SetTextColor(RGB(0, 0, 255));
         dc->SetBkColor(RGB(174, 202, 239));
-        return reinterpret_cast<LRESULT>(OpenBrush(RGB(174, 202, 239)).GetSafeHandle());
+        return reinterpret_cast<LRESULT>(TradeSolidBrush(RGB(174, 202, 239)).GetSafeHandle());
       }
       if (message == WM_CTLCOLOREDIT || id == IDC_OPEN_PRICE || id == IDC_OPEN_STOP || id == IDC_OPEN_PROFIT ||
           id == IDC_OPEN_LOTS || id == IDC_OPEN_SPREAD) {
         dc->SetTextColor(kOpenText);
         dc->SetBkColor(RGB(255, 255, 255));
-        return reinterpret_cast<LRESULT>(OpenBrush(RGB(255, 255, 255)).GetSafeHandle());
+        return reinterpret_cast<LRESULT>(TradeSolidBrush(RGB(255, 255, 255)).GetSafeHandle());
       }
       if (OpenIsFrame(id)) {
         dc->SetBkColor(kOpenFrame);
-        return reinterpret_cast<LRESULT>(OpenBrush(kOpenFrame).GetSafeHandle());
+        return reinterpret_cast<LRESULT>(TradeSolidBrush(kOpenFrame).GetSafeHandle());
       }
       dc->SetBkMode(TRANSPARENT);
       dc->SetTextColor(id == IDC_OPEN_LIMIT_MARGIN || id == IDC_OPEN_MARKET_MARGIN || id == IDC_OPEN_TIP ? kOpenBlue
                                                                                                         : kOpenText);
-      return reinterpret_cast<LRESULT>(OpenBrush(PageColour()).GetSafeHandle());
+      return reinterpret_cast<LRESULT>(TradeSolidBrush(PageColour()).GetSafeHandle());
     }
     default: break;
   }
@@ -756,22 +746,11 @@ void CDlgTradeOpen::PaintFace(CDC& dc, const CRect& rc) {
 }
 
 void CDlgTradeOpen::PaintOver(CDC& dc, const CRect&) {
-  // the check boxes: a white square, ticked when on
   for (UINT id : kOpenBoxes) {
     CNCButton* b = GetButton(id);
     if (!b || !b->IsVisiable()) continue;
     CRect r = b->GetRect();
-    if (r.IsRectEmpty()) continue;
     r.DeflateRect(2, 2);
-    dc.FillSolidRect(&r, b->IsEnable() ? RGB(255, 255, 255) : RGB(240, 240, 240));
-    CBrush edge(RGB(150, 160, 175));
-    dc.FrameRect(&r, &edge);
-    if (!b->GetCheck()) continue;
-    CPen pen(PS_SOLID, 2, kOpenBlue);
-    CPen* old = dc.SelectObject(&pen);
-    dc.MoveTo(r.left + 3, r.top + r.Height() / 2);
-    dc.LineTo(r.left + r.Width() / 2 - 1, r.bottom - 4);
-    dc.LineTo(r.right - 3, r.top + 3);
-    dc.SelectObject(old);
+    DrawTradeCheckBox(dc, r, b->GetCheck() != FALSE, b->IsEnable() != FALSE);
   }
 }
