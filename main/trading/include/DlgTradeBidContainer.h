@@ -136,7 +136,7 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
   std::unique_ptr<CBeautifulTree> m_pTree;
   CGuiTabWnd m_tabs;
   int m_iPageMode = kBidModeNone;
-  CString m_StrCloseId;
+  CString m_StrCloseId, m_StrRequestedCloseId;
   int m_iCloseMode = 0;
   int m_iServerIndex = 0;
 };

@@ -268,9 +268,10 @@ void CDlgTradeBidContainer::ShowClosePage(int iCloseMode) {
   }
   m_iCloseMode = iCloseMode;
   m_tabs.SetCurtab(iCloseMode != 0 ? 1 : 0, false);
-  // the position by id in the live list: the query page's request or
-  // selection, else the newest position
-  m_StrCloseId = m_dlgTradeQuery.GetClosePositionId();
+  // the position by id in the live list: the close request's (message 2024)
+  // or the query page's selection, else the newest position
+  m_StrCloseId = m_StrRequestedCloseId;
+  m_StrRequestedCloseId.Empty();
   if (m_StrCloseId.IsEmpty())
     if (const T_TradePositionDetail* d = m_dlgTradeQuery.GetSelectedPositionDetail()) m_StrCloseId = d->positionId;
   const T_TradePositionDetail* hold = nullptr;
@@ -495,6 +496,7 @@ LRESULT CDlgTradeBidContainer::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     return r;
   }
   if (message == kMsgTradeClosePosition) {
+    m_StrRequestedCloseId = m_dlgTradeQuery.GetClosePositionId();
     ShowClosePage(static_cast<int>(lParam));
     LayoutPages();
     return 0;

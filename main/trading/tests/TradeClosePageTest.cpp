@@ -181,4 +181,28 @@ TEST_F(TradeClosePage, AWholeTickCommodityIsClosedAtItsOwnDecimals) {
   EXPECT_TRUE(Sim().ClosedOrders(kAccount).empty());
 }
 
+TEST_F(TradeClosePage, TheCloseRequestNamesItsPositionAndTheTreeTakesTheSelection) {
+  CDlgTradeClose& close = ClosePage();  // one silver position
+  CString error;
+  T_TradeOpenOrderRequest copper = Order(u"CUX", u"S", 1);
+  ASSERT_GT(Query().SubmitOrder(&copper, &error), 0);
+  ASSERT_TRUE(DetailsBecome(2));
+  CDlgTradeBidContainer& bid = *m_pContainer->GetBidContainer();
+  CGridCtrlNormal& g = Query().GetGrid(IDC_GRID_DETAIL);
+  ASSERT_TRUE(PumpUntil([&] { return g.GetRowCount() == 3; }));
+  const auto list = *m_pContainer->GetPositionDetails();
+  // newest first: row 2 is the silver position; its close request at market
+  g.SetSelectedRange(2, 0, 2, g.GetColumnCount() - 1);
+  Query().RequestClosePosition(0);
+  ASSERT_TRUE(PumpUntil([&] { return close.GetHoldOrder() && close.GetHoldOrder()->positionId == list[0].positionId; }));
+  EXPECT_EQ(close.GetCloseMode(), 0);
+  // later the tree's "平仓" takes the selection, not the old request
+  g.SetSelectedRange(1, 0, 1, g.GetColumnCount() - 1);
+  bid.ShowQueryView(kQueryPageDetail);
+  bid.OnTreeItem(1);
+  ASSERT_TRUE(close.GetHoldOrder().has_value());
+  EXPECT_EQ(close.GetHoldOrder()->positionId, list[1].positionId);
+  EXPECT_EQ(close.GetControlText(IDC_CLOSE_DIRECTION), u"买入");
+}
+
 }  // namespace
