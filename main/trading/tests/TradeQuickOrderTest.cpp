@@ -130,4 +130,17 @@ TEST_F(TradeQuickOrder, OpensAndThenClosesTheHeldLotsOnThePeerAndTellsItsOwnAnsw
   EXPECT_EQ(saved, u"0");
 }
 
+TEST_F(TradeQuickOrder, AnAnswerLostWithTheSessionLeavesTheOtherPagesListening) {
+  CDlgQuickOrder& q = Quick();
+  ASSERT_TRUE(q.SetCommodity(u"AGX"));
+  q.RefreshPrices();
+  q.ClickButton(IDC_QUICK_CONFIRM);
+  m_server.SetDropAfterNextOrder(true);  // the order is taken, its answer never comes
+  q.ClickButton(IDC_QUICK_BUY);
+  EXPECT_TRUE(m_pContainer->m_bQuickOrder);
+  ASSERT_TRUE(PumpUntil([&] { return Sim().PositionDetails(kAccount).size() == 1; }));
+  m_pContainer->ExitTrade(3);
+  EXPECT_FALSE(m_pContainer->m_bQuickOrder);
+}
+
 }  // namespace
