@@ -102,7 +102,6 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
   int GetOrderPage() const { return m_iOrderPage; }
   int GetMode() const { return m_iMode; }
 
-
   void OnOK() override {}
   void OnCancel() override {}
   BOOL PreTranslateMessage(MSG* pMsg) override;

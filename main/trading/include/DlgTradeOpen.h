@@ -73,7 +73,10 @@ class CDlgTradeOpen : public CTradePanelDialog, public iTradeBidNotify {
   // Texts of a control of the page (edits and statics) or a drawn button's caption.
   CString GetControlText(UINT nId);
   void SetControlText(UINT nId, const CString& StrText);
-  BOOL IsBoxChecked(UINT nId) { CNCButton* b = GetButton(nId); return b && b->GetCheck(); }
+  BOOL IsBoxChecked(UINT nId) {
+    CNCButton* b = GetButton(nId);
+    return b && b->GetCheck();
+  }
   // A click on a drawn button, as the mouse gives it.
   void ClickButton(UINT nId);
 

@@ -84,10 +84,12 @@ void CDlgQuickOrder::CreateControls() {
   struct {
     UINT id;
     const char16_t* caption;
-  } const plain[] = {{IDC_QUICK_TITLE_BAND, u""}, {IDC_QUICK_LOGO, u"⚡"}, {IDC_QUICK_TITLE, u"闪电交易"},
-                     {IDC_QUICK_LABEL_NAME, u"商品:"}, {IDC_QUICK_LABEL_LOTS, u"手数:"}, {IDC_QUICK_LOTS_BOX, u""},
-                     {IDC_QUICK_MINUS, u"－"}, {IDC_QUICK_PLUS, u"＋"}, {IDC_QUICK_BUY, u"买入"},
-                     {IDC_QUICK_SELL, u"卖出"}, {IDC_QUICK_OPEN_MODE, u"建仓"}, {IDC_QUICK_CLOSE_MODE, u"平仓"},
+  } const plain[] = {{IDC_QUICK_TITLE_BAND, u""},        {IDC_QUICK_LOGO, u"⚡"},
+                     {IDC_QUICK_TITLE, u"闪电交易"},     {IDC_QUICK_LABEL_NAME, u"商品:"},
+                     {IDC_QUICK_LABEL_LOTS, u"手数:"},   {IDC_QUICK_LOTS_BOX, u""},
+                     {IDC_QUICK_MINUS, u"－"},           {IDC_QUICK_PLUS, u"＋"},
+                     {IDC_QUICK_BUY, u"买入"},           {IDC_QUICK_SELL, u"卖出"},
+                     {IDC_QUICK_OPEN_MODE, u"建仓"},     {IDC_QUICK_CLOSE_MODE, u"平仓"},
                      {IDC_QUICK_CONFIRM, u"下单前确认"}, {IDC_QUICK_CLOSE, u""}};
   for (const auto& p : plain) {
     CNCButton& b = AddButton(p.id, p.caption, none);
@@ -101,12 +103,14 @@ void CDlgQuickOrder::CreateControls() {
   SetButtonColours(IDC_QUICK_CLOSE, RGB(226, 234, 244), RGB(246, 212, 212), RGB(246, 212, 212));
   GetButton(IDC_QUICK_LOGO)->SetTextColor(RGB(237, 124, 34), RGB(237, 124, 34), RGB(237, 124, 34));
   SetButtonColours(IDC_QUICK_LOTS_BOX, RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255));
-  for (UINT id : {IDC_QUICK_MINUS, IDC_QUICK_PLUS}) SetButtonColours(id, RGB(255, 255, 255), RGB(236, 242, 250), RGB(226, 234, 244));
+  for (UINT id : {IDC_QUICK_MINUS, IDC_QUICK_PLUS})
+    SetButtonColours(id, RGB(255, 255, 255), RGB(236, 242, 250), RGB(226, 234, 244));
   // buy red, sell green; the price under the caption
   const struct {
     UINT id;
     COLORREF face, hot;
-  } trade[] = {{IDC_QUICK_BUY, RGB(226, 52, 52), RGB(200, 40, 40)}, {IDC_QUICK_SELL, RGB(36, 150, 60), RGB(30, 128, 50)}};
+  } trade[] = {{IDC_QUICK_BUY, RGB(226, 52, 52), RGB(200, 40, 40)},
+               {IDC_QUICK_SELL, RGB(36, 150, 60), RGB(30, 128, 50)}};
   for (const auto& t : trade) {
     CNCButton* b = GetButton(t.id);
     b->SetSubCaption(u"0.0", FALSE);
@@ -544,9 +548,7 @@ BOOL CDlgQuickOrder::PreTranslateMessage(MSG* pMsg) {
 
 LRESULT CDlgQuickOrder::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case kMsgQuickOrderMode:
-      SetMode(wParam == IDC_QUICK_OPEN_MODE ? 1 : 0);
-      return 0;
+    case kMsgQuickOrderMode: SetMode(wParam == IDC_QUICK_OPEN_MODE ? 1 : 0); return 0;
     case WM_NCHITTEST: {
       CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
       ScreenToClient(&pt);

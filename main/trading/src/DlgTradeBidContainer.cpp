@@ -84,7 +84,8 @@ BOOL CDlgTradeBidContainer::OnInitDialog() {
   if (CNCButton* home = GetButton(IDC_BID_HOME)) home->SetVisiable(m_iMode == kTradeModeSimulated);
   m_dlgTradeQuery.SetAccountTextsSink([this](const CSimulationHomePage::AccountTexts& rows, double fFloating) {
     // the header: available margin, current equity and the floating profit
-    if (rows.size() >= 15) UpdateAccountHeader(rows[5].second, rows[9].second, Float2String(static_cast<float>(fFloating), 2));
+    if (rows.size() >= 15)
+      UpdateAccountHeader(rows[5].second, rows[9].second, Float2String(static_cast<float>(fFloating), 2));
   });
   m_dlgTradeQuery.Create(this);
   m_dlgTradeOpen.SetQuerySibling(&m_dlgTradeQuery);
@@ -152,10 +153,12 @@ void CDlgTradeBidContainer::BuildTree() {
 
 void CDlgTradeBidContainer::BuildTabs(int iMode) {
   m_tabs.DeleteAll();
-  static const char16_t* const kTitles[3][4][2] = {
-      {{u"市价建仓", u"市價建倉"}, {u"指价建仓", u"指價建倉"}},
-      {{u"市价平仓", u"市價平倉"}, {u"指价平仓", u"指價平倉"}},
-      {{u"查持仓单", u"查持倉單"}, {u"查持仓汇总", u"查持倉匯總"}, {u"查指价单", u"查指價單"}, {u"查平仓单", u"查平倉單"}}};
+  static const char16_t* const kTitles[3][4][2] = {{{u"市价建仓", u"市價建倉"}, {u"指价建仓", u"指價建倉"}},
+                                                   {{u"市价平仓", u"市價平倉"}, {u"指价平仓", u"指價平倉"}},
+                                                   {{u"查持仓单", u"查持倉單"},
+                                                    {u"查持仓汇总", u"查持倉匯總"},
+                                                    {u"查指价单", u"查指價單"},
+                                                    {u"查平仓单", u"查平倉單"}}};
   if (iMode < 0 || iMode > 2) return;
   const bool simulated = m_iMode == kTradeModeSimulated;
   if (iMode == kBidModeQuery) {

@@ -23,11 +23,13 @@ struct CloseStatic {
   const char16_t* text;
 };
 const CloseStatic kCloseStatics[21] = {
-    {1325, u"商品:"}, {1337, u"方向:"},     {1326, u"手数:"}, {1338, u"明细:"},     {1254, u""},
-    {1354, u""},      {1355, u""},          {1356, u""},      {1358, u""},          {1359, u""},
-    {1360, u""},      {1361, u""},          {1332, u"<"},     {1333, u">"},         {1374, u"止损"},
-    {1375, u"止盈"},  {1376, u"允许点差"}, {1377, u"下单前确认"}, {1378, u"反手建仓"}, {1334, u""},
-    {1336, u"正在处理，请稍后......"},
+    {1325, u"商品:"},    {1337, u"方向:"},    {1326, u"手数:"},
+    {1338, u"明细:"},    {1254, u""},         {1354, u""},
+    {1355, u""},         {1356, u""},         {1358, u""},
+    {1359, u""},         {1360, u""},         {1361, u""},
+    {1332, u"<"},        {1333, u">"},        {1374, u"止损"},
+    {1375, u"止盈"},     {1376, u"允许点差"}, {1377, u"下单前确认"},
+    {1378, u"反手建仓"}, {1334, u""},         {1336, u"正在处理，请稍后......"},
 };
 const UINT kCloseSpinIds[5] = {IDC_CLOSE_LOTS_SPIN, IDC_CLOSE_SPREAD_SPIN, IDC_CLOSE_REVERSE_SPIN, IDC_CLOSE_STOP_SPIN,
                                IDC_CLOSE_PROFIT_SPIN};
@@ -45,7 +47,6 @@ bool CloseSameCode(const char* a, const CString& b) {
     if (std::tolower(static_cast<unsigned char>(x[i])) != std::tolower(static_cast<unsigned char>(y[i]))) return false;
   return true;
 }
-
 
 }  // namespace
 
@@ -125,7 +126,8 @@ BOOL CDlgTradeClose::OnInitDialog() {
 void CDlgTradeClose::CreateControls() {
   const CString face = TradeFaceName();
   // the layout's 20-pixel rows hold the face's 15-pixel characters
-  m_font.CreateFont(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY, VARIABLE_PITCH | FF_ROMAN, face);
+  m_font.CreateFont(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY, VARIABLE_PITCH | FF_ROMAN,
+                    face);
   m_lineFont.CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY, VARIABLE_PITCH | FF_ROMAN,
                         face);
   const CRect none(0, 0, 0, 0);
@@ -247,7 +249,8 @@ void CDlgTradeClose::RecalcLayout(bool bRedraw) {
     Place(1254, L + 50, T + 69, R - 10, T + 99);
     for (int row = 0; row < 2; ++row) {
       const int d = row * 36;
-      AddNcButton(row ? IDC_CLOSE_PROFIT_BOX : IDC_CLOSE_STOP_BOX, u"", CRect(L + 10, T + 104 + d, L + 28, T + 122 + d));
+      AddNcButton(row ? IDC_CLOSE_PROFIT_BOX : IDC_CLOSE_STOP_BOX, u"",
+                  CRect(L + 10, T + 104 + d, L + 28, T + 122 + d));
       Place(row ? 1375 : 1374, L + 30, T + 104 + d, L + 65, T + 134 + d);
       PlaceFramed(row ? 1360 : 1358, row ? 1242 : 1240, L + 70, T + 99 + d, L + 143, T + 129 + d);
       Place(row ? 1245 : 1244, L + 143, T + 100 + d, L + 158, T + 128 + d);
@@ -268,8 +271,8 @@ void CDlgTradeClose::RecalcLayout(bool bRedraw) {
     b->SetTextColor(kCloseBlue, kCloseBlue, kCloseBlue);
     SetButtonColours(IDC_CLOSE_MAX, RGB(255, 255, 255), RGB(240, 246, 255), RGB(240, 246, 255));
   }
-  for (UINT id : {IDC_CLOSE_STOP_BOX, IDC_CLOSE_PROFIT_BOX, IDC_CLOSE_SPREAD_BOX, IDC_CLOSE_REVERSE_BOX,
-                  IDC_CLOSE_CONFIRM_BOX})
+  for (UINT id :
+       {IDC_CLOSE_STOP_BOX, IDC_CLOSE_PROFIT_BOX, IDC_CLOSE_SPREAD_BOX, IDC_CLOSE_REVERSE_BOX, IDC_CLOSE_CONFIRM_BOX})
     if (CNCButton* b = GetButton(id)) b->SetCheckStatus(IsBoxChecked(id), FALSE);
   UpdateButtons();
   if (bRedraw) Invalidate();
@@ -536,12 +539,14 @@ void CDlgTradeClose::OnSpin(UINT nId, int iDelta) {
     case IDC_CLOSE_PROFIT_SPIN: {
       const bool stop = nId == IDC_CLOSE_STOP_SPIN;
       double& price = stop ? m_fStopLoss : m_fTakeProfit;
-      double v = CloseTiny(price, 1e-6) ? TradeTextToDouble(GetControlText(stop ? IDC_CLOSE_STOP_LIMIT : IDC_CLOSE_PROFIT_LIMIT))
-                                        : price;
+      double v = CloseTiny(price, 1e-6)
+                     ? TradeTextToDouble(GetControlText(stop ? IDC_CLOSE_STOP_LIMIT : IDC_CLOSE_PROFIT_LIMIT))
+                     : price;
       v = up ? v + m_fUnit : v - m_fUnit;
       if (v <= 0) v = 0;
       price = v;
-      SetControlText(stop ? IDC_CLOSE_STOP : IDC_CLOSE_PROFIT, Float2String(static_cast<float>(v), m_iDecimals, 0, 0, 0));
+      SetControlText(stop ? IDC_CLOSE_STOP : IDC_CLOSE_PROFIT,
+                     Float2String(static_cast<float>(v), m_iDecimals, 0, 0, 0));
       CEdit& e = stop ? static_cast<CEdit&>(m_editStop) : static_cast<CEdit&>(m_editProfit);
       e.SetFocus();
       e.SetSel(65535, 65535);
@@ -572,8 +577,7 @@ void CDlgTradeClose::OnEditFocus(UINT nId, bool bGained) {
   CString hint;
   switch (nId) {
     case IDC_CLOSE_LOTS:
-      if (bGained)
-        hint.Format(u"提示：可平仓数量最小%d手、最大%d手 ！", m_iMinLots, m_iMaxLots);
+      if (bGained) hint.Format(u"提示：可平仓数量最小%d手、最大%d手 ！", m_iMinLots, m_iMaxLots);
       SetControlText(IDC_CLOSE_HINT, hint);
       break;
     case IDC_CLOSE_SPREAD:
@@ -665,7 +669,8 @@ int CDlgTradeClose::CheckOrder(CString& StrMessage) {
     }
     const int reverse = TradeTextToInt(GetControlText(IDC_CLOSE_REVERSE));
     if (m_bReverse && (reverse < m_iReverseMin || reverse > m_iReverseMax)) {
-      StrMessage.Format(u"请填写正确反手建仓手数。\r\n可设置反手建仓范围最小%d、最大%d！", m_iReverseMin, m_iReverseMax);
+      StrMessage.Format(u"请填写正确反手建仓手数。\r\n可设置反手建仓范围最小%d、最大%d！", m_iReverseMin,
+                        m_iReverseMax);
       return -1;
     }
     return 0;
@@ -725,7 +730,8 @@ void CDlgTradeClose::SubmitOrder() {
   T_TradeOpenOrderRequest order;
   T_TradeStopOrderRequest stop;
   auto rounded = [this](UINT id) {
-    return TradeTextToDouble(Float2String(static_cast<float>(TradeTextToDouble(GetControlText(id))), m_iDecimals, 0, 0, 0));
+    return TradeTextToDouble(
+        Float2String(static_cast<float>(TradeTextToDouble(GetControlText(id))), m_iDecimals, 0, 0, 0));
   };
   if (m_iCloseMode == 0) {
     order.account = m_pLoginParam->account;
@@ -768,9 +774,10 @@ void CDlgTradeClose::SubmitOrder() {
       ask.Format(u"商品: %s \r\n商品价格: %s \r\n商品数量: %s \r\n买卖方式: %s \r\n\r\n确定下单吗?", name.GetString(),
                  priceText.GetString(), lotsText.GetString(), side.GetString());
     else if (m_bStopLoss && m_bTakeProfit)
-      ask.Format(u"商品: %s \r\n单号: %s \r\n商品数量: %s \r\n买卖方式: %s \r\n止损价: %s \r\n止盈价: %s \r\n\r\n确定下单吗?",
-                 name.GetString(), m_hold->positionId.GetString(), lotsText.GetString(), side.GetString(),
-                 stopText.GetString(), profitText.GetString());
+      ask.Format(
+          u"商品: %s \r\n单号: %s \r\n商品数量: %s \r\n买卖方式: %s \r\n止损价: %s \r\n止盈价: %s \r\n\r\n确定下单吗?",
+          name.GetString(), m_hold->positionId.GetString(), lotsText.GetString(), side.GetString(),
+          stopText.GetString(), profitText.GetString());
     else if (m_bTakeProfit)
       ask.Format(u"商品: %s \r\n单号: %s \r\n商品数量: %s \r\n买卖方式: %s \r\n止盈价: %s \r\n\r\n确定下单吗?",
                  name.GetString(), m_hold->positionId.GetString(), lotsText.GetString(), side.GetString(),
@@ -983,8 +990,8 @@ void CDlgTradeClose::PaintFace(CDC& dc, const CRect& rc) {
 }
 
 void CDlgTradeClose::PaintOver(CDC& dc, const CRect&) {
-  for (UINT id : {IDC_CLOSE_STOP_BOX, IDC_CLOSE_PROFIT_BOX, IDC_CLOSE_SPREAD_BOX, IDC_CLOSE_REVERSE_BOX,
-                  IDC_CLOSE_CONFIRM_BOX}) {
+  for (UINT id :
+       {IDC_CLOSE_STOP_BOX, IDC_CLOSE_PROFIT_BOX, IDC_CLOSE_SPREAD_BOX, IDC_CLOSE_REVERSE_BOX, IDC_CLOSE_CONFIRM_BOX}) {
     CNCButton* b = GetButton(id);
     if (!b || !b->IsVisiable()) continue;
     CRect r = b->GetRect();

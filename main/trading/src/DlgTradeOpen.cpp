@@ -19,10 +19,10 @@ struct OpenStatic {
 };
 // labels, frames, signs and lines, in the order of m_statics
 const OpenStatic kOpenStatics[20] = {
-    {1325, u"商 品:"}, {1326, u"手 数:"}, {1337, u"方 向:"}, {1330, u"价 格:"},     {1374, u"止损"},
-    {1375, u"止盈"},   {1376, u"允许点差"}, {1377, u"下单前确认"}, {1354, u""},     {1355, u""},
-    {1356, u""},       {1357, u""},       {1358, u""},       {1359, u""},           {1360, u""},
-    {1332, u"<"},      {1333, u">"},      {1331, u""},       {1335, u""},           {1334, u""},
+    {1325, u"商 品:"}, {1326, u"手 数:"},   {1337, u"方 向:"},     {1330, u"价 格:"}, {1374, u"止损"},
+    {1375, u"止盈"},   {1376, u"允许点差"}, {1377, u"下单前确认"}, {1354, u""},       {1355, u""},
+    {1356, u""},       {1357, u""},         {1358, u""},           {1359, u""},       {1360, u""},
+    {1332, u"<"},      {1333, u">"},        {1331, u""},           {1335, u""},       {1334, u""},
 };
 const UINT kOpenSpinIds[5] = {IDC_OPEN_LOTS_SPIN, IDC_OPEN_PRICE_SPIN, IDC_OPEN_STOP_SPIN, IDC_OPEN_PROFIT_SPIN,
                               IDC_OPEN_SPREAD_SPIN};
@@ -33,7 +33,6 @@ const UINT kOpenLimitButtons[] = {IDC_OPEN_BUY_TOGGLE, IDC_OPEN_SELL_TOGGLE, IDC
 const UINT kOpenBoxes[] = {IDC_OPEN_STOP_BOX, IDC_OPEN_PROFIT_BOX, IDC_OPEN_SPREAD_BOX, IDC_OPEN_CONFIRM_BOX};
 
 bool OpenIsFrame(UINT id) { return id >= 1354 && id <= 1360; }
-
 
 }  // namespace
 
@@ -87,7 +86,8 @@ BOOL CDlgTradeOpen::OnInitDialog() {
 void CDlgTradeOpen::CreateControls() {
   const CString face = TradeFaceName();
   // the layout's cells of 20 pixels hold the face's 15-pixel characters
-  m_font.CreateFont(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY, VARIABLE_PITCH | FF_ROMAN, face);
+  m_font.CreateFont(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY, VARIABLE_PITCH | FF_ROMAN,
+                    face);
   m_fieldFont.CreateFont(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY, VARIABLE_PITCH | FF_ROMAN,
                          face);
   m_lineFont.CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY, VARIABLE_PITCH | FF_ROMAN,
@@ -179,7 +179,8 @@ void CDlgTradeOpen::ReadOptions() {
   CString value;
   m_rules.allowSpread = 1;
   m_bConfirm = 1;
-  if (cfg.ReadEtcConfig(u"TradeOpen", u"point", u"", value) && !value.IsEmpty()) m_rules.allowSpread = _ttoi(value) != 0;
+  if (cfg.ReadEtcConfig(u"TradeOpen", u"point", u"", value) && !value.IsEmpty())
+    m_rules.allowSpread = _ttoi(value) != 0;
   value.Empty();
   if (cfg.ReadEtcConfig(u"TradeOpen", u"check", u"", value) && !value.IsEmpty()) m_bConfirm = _ttoi(value) != 0;
   EnableStopRows();
@@ -417,11 +418,23 @@ void CDlgTradeOpen::OnSpin(UINT nId, int iDelta) {
   PullFields();
   CEdit* focus = nullptr;
   switch (nId) {
-    case IDC_OPEN_LOTS_SPIN: m_rules.StepLots(up); focus = &m_editLots; break;
+    case IDC_OPEN_LOTS_SPIN:
+      m_rules.StepLots(up);
+      focus = &m_editLots;
+      break;
     case IDC_OPEN_SPREAD_SPIN: m_rules.StepSpread(up); break;
-    case IDC_OPEN_PRICE_SPIN: m_rules.StepPrice(up); focus = &m_editPrice; break;
-    case IDC_OPEN_STOP_SPIN: m_rules.StepStopLoss(up); focus = &m_editStop; break;
-    case IDC_OPEN_PROFIT_SPIN: m_rules.StepTakeProfit(up); focus = &m_editProfit; break;
+    case IDC_OPEN_PRICE_SPIN:
+      m_rules.StepPrice(up);
+      focus = &m_editPrice;
+      break;
+    case IDC_OPEN_STOP_SPIN:
+      m_rules.StepStopLoss(up);
+      focus = &m_editStop;
+      break;
+    case IDC_OPEN_PROFIT_SPIN:
+      m_rules.StepTakeProfit(up);
+      focus = &m_editProfit;
+      break;
     default: return;
   }
   PushFields();
@@ -724,7 +737,7 @@ LRESULT CDlgTradeOpen::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       dc->SetBkMode(TRANSPARENT);
       dc->SetTextColor(id == IDC_OPEN_LIMIT_MARGIN || id == IDC_OPEN_MARKET_MARGIN || id == IDC_OPEN_TIP ? kOpenBlue
-                                                                                                        : kOpenText);
+                                                                                                         : kOpenText);
       return reinterpret_cast<LRESULT>(TradeSolidBrush(PageColour()).GetSafeHandle());
     }
     default: break;
@@ -739,8 +752,8 @@ void CDlgTradeOpen::PaintFace(CDC& dc, const CRect& rc) {
   // the chosen direction's toggle is filled
   for (UINT id : {IDC_OPEN_BUY_TOGGLE, IDC_OPEN_SELL_TOGGLE})
     if (CNCButton* b = GetButton(id)) {
-      const COLORREF fill = b->GetCheck() ? (id == IDC_OPEN_BUY_TOGGLE ? RGB(226, 232, 252) : RGB(226, 245, 228))
-                                          : RGB(255, 255, 255);
+      const COLORREF fill =
+          b->GetCheck() ? (id == IDC_OPEN_BUY_TOGGLE ? RGB(226, 232, 252) : RGB(226, 245, 228)) : RGB(255, 255, 255);
       SetButtonColours(id, fill, fill, fill);
     }
 }

@@ -98,9 +98,11 @@ TEST_F(TradeClosePage, AMarketCloseWithAReverseOpeningOnThePeerAndOneAnswerTold)
   ASSERT_TRUE(close.IsBoxChecked(IDC_CLOSE_REVERSE_BOX));
   close.ClickButton(IDC_CLOSE_SUBMIT);
   ASSERT_EQ(Tips().size(), 1u);
-  EXPECT_EQ(Utf8(Tips()[0]), "订单信息|商品: Argent Fenwick \r\n商品价格:5.19 \r\n商品数量: 2 \r\n买卖方式: 平仓卖出 \r\n"
-                             "反手建仓数量: 1 \r\n\r\n确定下单吗?");
-  ASSERT_TRUE(PumpUntil([&] { return Sim().ClosedOrders(kAccount).size() == 1 && Sim().PositionDetails(kAccount).size() == 2; }));
+  EXPECT_EQ(Utf8(Tips()[0]),
+            "订单信息|商品: Argent Fenwick \r\n商品价格:5.19 \r\n商品数量: 2 \r\n买卖方式: 平仓卖出 \r\n"
+            "反手建仓数量: 1 \r\n\r\n确定下单吗?");
+  ASSERT_TRUE(PumpUntil(
+      [&] { return Sim().ClosedOrders(kAccount).size() == 1 && Sim().PositionDetails(kAccount).size() == 2; }));
   const auto held = Sim().PositionDetails(kAccount);
   EXPECT_EQ(held[0].quantity, 1);
   EXPECT_EQ(held[1].direction, u"S");
@@ -194,7 +196,8 @@ TEST_F(TradeClosePage, TheCloseRequestNamesItsPositionAndTheTreeTakesTheSelectio
   // newest first: row 2 is the silver position; its close request at market
   g.SetSelectedRange(2, 0, 2, g.GetColumnCount() - 1);
   Query().RequestClosePosition(0);
-  ASSERT_TRUE(PumpUntil([&] { return close.GetHoldOrder() && close.GetHoldOrder()->positionId == list[0].positionId; }));
+  ASSERT_TRUE(
+      PumpUntil([&] { return close.GetHoldOrder() && close.GetHoldOrder()->positionId == list[0].positionId; }));
   EXPECT_EQ(close.GetCloseMode(), 0);
   // later the tree's "平仓" takes the selection, not the old request
   g.SetSelectedRange(1, 0, 1, g.GetColumnCount() - 1);

@@ -85,7 +85,8 @@ TEST_F(TradeOpenPage, AMarketOrderFromTheBigButtonsAfterTheQuestionAndTheOptions
   TipAnswer() = IDCANCEL;
   open.ClickButton(IDC_OPEN_BUY);
   ASSERT_EQ(Tips().size(), 1u);
-  EXPECT_TRUE(Tips()[0].Find(u"订单信息|商品: Argent Fenwick \r\n商品价格: 5.21 \r\n商品数量: 1 \r\n买卖方式: 建仓买入") == 0)
+  EXPECT_TRUE(
+      Tips()[0].Find(u"订单信息|商品: Argent Fenwick \r\n商品价格: 5.21 \r\n商品数量: 1 \r\n买卖方式: 建仓买入") == 0)
       << _UnicodeToUtf8(Tips()[0].GetString());
   qtest::PumpMessages(100);
   EXPECT_TRUE(Sim().PositionDetails(kAccount).empty());

@@ -94,8 +94,9 @@ TEST_F(TradeQuickOrder, OpensAndThenClosesTheHeldLotsOnThePeerAndTellsItsOwnAnsw
   ASSERT_TRUE(q.IsConfirmChecked());
   q.ClickButton(IDC_QUICK_BUY);
   ASSERT_EQ(Tips().size(), 1u);
-  EXPECT_EQ(_UnicodeToUtf8(Tips()[0].GetString()),
-            "提示|\r\n商品: Argent Fenwick \r\n商品价格: 5.22 \r\n商品数量: 2 \r\n买卖方式: 建仓买入 \r\n\r\n确定下单吗?");
+  EXPECT_EQ(
+      _UnicodeToUtf8(Tips()[0].GetString()),
+      "提示|\r\n商品: Argent Fenwick \r\n商品价格: 5.22 \r\n商品数量: 2 \r\n买卖方式: 建仓买入 \r\n\r\n确定下单吗?");
   ASSERT_TRUE(PumpUntil([&] { return Sim().PositionDetails(kAccount).size() == 1; }));
   EXPECT_EQ(Sim().PositionDetails(kAccount)[0].quantity, 2);
   // its answer is the quick order's: told once, and the window goes with its boxes saved
