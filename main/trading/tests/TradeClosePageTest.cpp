@@ -5,6 +5,7 @@
 
 #include "DlgTradeClose.h"
 #include "EtcXmlConfig.h"
+#include "GoldenImage.h"
 #include "TextCoding.h"
 #include "TradingTestSupport.h"
 #include "WindowPaint.h"
@@ -134,6 +135,13 @@ TEST_F(TradeClosePage, AStopOrderOnTheLimitTabIsCheckedAgainstItsLimitsAndReache
   EXPECT_EQ(close.GetControlText(IDC_CLOSE_PROFIT_LIMIT), u"5.01");
   EXPECT_EQ(close.GetControlText(IDC_CLOSE_STOP_SIGN), u">");
   EXPECT_EQ(close.GetControlText(IDC_CLOSE_PROFIT_SIGN), u"<");
+  {  // the page alone against its reference: its layout is fixed in pixels
+    const std::filesystem::path png = InstallDir() / "trade-close-limit.png";
+    close.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    qtest::PumpMessages(50);
+    ASSERT_TRUE(QtSaveWindowImage(close.m_hWnd, png.u16string().c_str()));
+    EXPECT_TRUE(qtest::MatchesGolden(png, "term_trading/trade-close-limit"));
+  }
   // neither price on
   close.ClickButton(IDC_CLOSE_CONFIRM_BOX);
   ASSERT_FALSE(close.IsBoxChecked(IDC_CLOSE_CONFIRM_BOX));
