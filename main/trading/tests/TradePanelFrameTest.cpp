@@ -218,13 +218,29 @@ TEST_F(TradePanelFrame, TheOrderPagesAreReachedFromTheSimulatedPanelsTree) {
   bids->OnTreeItem(2);
   EXPECT_EQ(query.GetCurrentPage(), kQueryPageLimitsOp);
   EXPECT_EQ(bids->GetPageMode(), kBidModeNone);
-  // the detail menu's close request goes to the container by position id
+  // a real right click on the position's row: its menu's "指价平仓单" sends the
+  // close request to the container by position id
   bids->OnTreeItem(4);
   CGridCtrlNormal& details = query.GetGrid(IDC_GRID_DETAIL);
   details.SetSelectedRange(1, 0, 1, details.GetColumnCount() - 1);
   ASSERT_NE(query.GetSelectedPositionDetail(), nullptr);
-  query.RequestClosePosition(1);
+  m_pFrame->RecalcLayout();
   Pump(30);
+  int menus = 0;
+  CDlgTradeQuery::SetMenuRunner([&](CMenu& menu, CPoint) -> UINT {
+    ++menus;
+    return ::GetMenuItemID(menu.m_hMenu, 1) == 10 ? 10 : 0;
+  });
+  CRect cell;
+  ASSERT_TRUE(details.GetCellRect(1, 1, &cell));
+  CPoint onRow = cell.CenterPoint();
+  details.ClientToScreen(&onRow);
+  QtInjectMouse(m_pFrame->m_hWnd, WM_MOUSEMOVE, onRow);
+  QtInjectMouse(m_pFrame->m_hWnd, WM_RBUTTONDOWN, onRow);
+  QtInjectMouse(m_pFrame->m_hWnd, WM_RBUTTONUP, onRow);
+  Pump(30);
+  CDlgTradeQuery::SetMenuRunner(nullptr);
+  EXPECT_EQ(menus, 1);
   EXPECT_EQ(bids->GetCloseRequestId(), m_trade.Simulator().PositionDetails(user)[0].positionId);
   EXPECT_EQ(bids->GetCloseRequestMode(), 1);
   // it shows the close page on its limit tab with a copy of that position

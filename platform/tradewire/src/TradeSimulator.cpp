@@ -213,7 +213,8 @@ T_TradeResult CTradeSimulator::CloseLocked(Account& a, const T_TradeCommodity& c
   return TradeSimResult(0, u"成交");
 }
 
-T_TradeResult CTradeSimulator::CloseHeldLocked(Account& a, const T_TradeCommodity& c, const T_TradeOpenOrderRequest& r) {
+T_TradeResult CTradeSimulator::CloseHeldLocked(Account& a, const T_TradeCommodity& c,
+                                               const T_TradeOpenOrderRequest& r) {
   const CString held = TradeSimBuySide(r.orderCode) ? u"S" : u"B";
   int total = 0;
   for (const Position& p : a.positions)
@@ -299,14 +300,13 @@ T_TradeResult CTradeSimulator::ModifyStopOrder(const T_TradeStopOrderRequest& r)
   for (auto& p : ai->second.positions) {
     auto& d = p.detail;
     if (d.positionId != r.positionId) continue;
-    if (r.stopLossPrice > 0) {
-      d.stopLossPrice = r.stopLossPrice;
-      d.stopLossOrderId = NextId(u"SL");
-    }
-    if (r.takeProfitPrice > 0) {
-      d.takeProfitPrice = r.takeProfitPrice;
-      d.takeProfitOrderId = NextId(u"TP");
-    }
+    // the request carries both levels: 0 is none (the query page cancels one
+    // level by sending the other as it is)
+    if (r.stopLossPrice < 0 || r.takeProfitPrice < 0) return TradeSimResult(9, u"价格无效");
+    if (r.stopLossPrice != d.stopLossPrice) d.stopLossOrderId = r.stopLossPrice > 0 ? NextId(u"SL") : CString();
+    if (r.takeProfitPrice != d.takeProfitPrice) d.takeProfitOrderId = r.takeProfitPrice > 0 ? NextId(u"TP") : CString();
+    d.stopLossPrice = r.stopLossPrice;
+    d.takeProfitPrice = r.takeProfitPrice;
     return TradeSimResult(0, u"设置成功");
   }
   return TradeSimResult(6, u"持仓不存在");

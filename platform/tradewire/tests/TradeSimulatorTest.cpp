@@ -222,12 +222,22 @@ TEST(TradeSimulator, StopLevelsChangeAndCancel) {
   EXPECT_EQ(d.takeProfitPrice, 90);
   EXPECT_EQ(d.stopLossPrice, 0);
   EXPECT_FALSE(d.takeProfitOrderId.IsEmpty());
+  // a request carries both levels: the take-profit sent as it is stays
   m.stopLossPrice = 105;
-  m.takeProfitPrice = 0;
   ASSERT_EQ(sim.ModifyStopOrder(m).code, 0);
   d = sim.PositionDetails(kSimAcct)[0];
   EXPECT_EQ(d.stopLossPrice, 105);
-  EXPECT_EQ(d.takeProfitPrice, 90);  // untouched
+  EXPECT_EQ(d.takeProfitPrice, 90);
+  const CString takeProfitOrder = d.takeProfitOrderId;
+  // and a level sent as 0 goes (the query page's cancel of one level)
+  m.stopLossPrice = 0;
+  ASSERT_EQ(sim.ModifyStopOrder(m).code, 0);
+  d = sim.PositionDetails(kSimAcct)[0];
+  EXPECT_EQ(d.stopLossPrice, 0);
+  EXPECT_TRUE(d.stopLossOrderId.IsEmpty());
+  EXPECT_EQ(d.takeProfitOrderId, takeProfitOrder);
+  m.stopLossPrice = 105;
+  ASSERT_EQ(sim.ModifyStopOrder(m).code, 0);
   T_TradeCancelStopReq c;
   c.account = kSimAcct;
   c.positionId = id;
