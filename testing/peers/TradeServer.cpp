@@ -98,6 +98,7 @@ void TradeServer::Serve(Connection& c) {
     uint32_t serial = 0;
     if (tradeframe::CutFrame(frame, size, kind, serial) != tradeframe::Cut::Whole) return;
     service.SetRefuseLogin(refuseLogin_);
+    service.SetQuotePush(quotesFromServer_ ? u"0" : u"1");
     auto answers = service.Handle(kind, serial, frame.data() + tradeframe::kHeadSize, size - tradeframe::kHeadSize);
     ++handled_;
     if (kind == tradeframe::kReqSubmit && dropAfterOrder_.exchange(false)) {

@@ -27,6 +27,10 @@ class TradeServer : public LoopbackServer {
   // Any account logs in, as the in-process mode does (the local demo, whose
   // terminal user the server cannot know); off: only the user table's.
   void SetAnyAccount(bool on) { anyAccount_ = on; }
+  // The log-in answer sends the terminal to this server's quote list for the
+  // commodities' prices (the quote peer's market carries no trade codes);
+  // off: to the market data centre.
+  void SetQuotesFromServer(bool on) { quotesFromServer_ = on; }
   // Closes the connection after handling the next order, before its answer.
   void SetDropAfterNextOrder(bool on) { dropAfterOrder_ = on; }
   // Pushes a notice to every connection.
@@ -43,6 +47,7 @@ class TradeServer : public LoopbackServer {
   std::atomic<bool> refuseLogin_{false};
   std::atomic<bool> dropAfterOrder_{false};
   std::atomic<bool> anyAccount_{false};
+  std::atomic<bool> quotesFromServer_{false};
   std::atomic<int> handled_{0};
 };
 

@@ -3,8 +3,9 @@
 // collapse, exit and (simulated trading) home-page buttons; below it the
 // current page: the query page, or the password page.
 //
-// The open, close and quick-order pages are not built yet; messages 2024 and
-// 2025 from the query page are taken and dropped until they are. UI thread only.
+// The open or the close page and the query page share the page column; the
+// query page's close request (2024) and selection (2025) carry no record: the
+// position is looked up by id when they are handled. UI thread only.
 #pragma once
 
 #include <memory>
@@ -13,6 +14,9 @@
 #include "BeautifulTree.h"
 #include "GuiTabWnd.h"
 #include "DlgChangePwd.h"
+#include "DlgQuickOrder.h"
+#include "DlgTradeClose.h"
+#include "DlgTradeOpen.h"
 #include "DlgTradeQuery.h"
 #include "SimulationHomePage.h"
 #include "TradeInterfaces.h"
@@ -60,9 +64,24 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
   void LayoutPages();
   void OnExitTrading();
   void OnCollapse();
+  // The panel shown again: the refresh button and (unless no tabs) the tab strip.
+  void ShowPanel();
+  // Commands 2024-2124: the trade server at the index becomes the selected one
+  // of server_info.xml's "TradeInfo"; false when the file is left as it was.
+  bool SelectTradeServer(int iIndex);
+  int GetSelectedServer() const { return m_iServerIndex; }
   bool IsPanelShown() const { return m_bPanelShown != 0; }
   CDlgChangePwd& GetPasswordPage() { return m_dlgChangePwd; }
   CDlgTradeQuery& GetQueryPage() { return m_dlgTradeQuery; }
+  CDlgTradeOpen& GetOpenPage() { return m_dlgTradeOpen; }
+  CDlgTradeClose& GetClosePage() { return m_dlgTradeClose; }
+  // The quick-order window; the main frame fills it before showing it.
+  CDlgQuickOrder& GetQuickOrder() { return m_dlgQuickOrder; }
+  void ToggleQuickOrder();
+  void HideQuickOrder();
+  bool IsQuickOrderVisible();
+  // The open page for a commodity (the main frame's order command).
+  void ShowOpenPageFor(const CString& StrCode, bool bFlag);
   CSimulationHomePage& GetHomePage() { return m_dlgTradeQuery.GetHomePage(); }
   // ---- navigation: the tree on the left, the tabs above the page ----
   void ShowQueryView(int iView);
@@ -83,7 +102,6 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
   int GetOrderPage() const { return m_iOrderPage; }
   int GetMode() const { return m_iMode; }
 
-
   void OnOK() override {}
   void OnCancel() override {}
   BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -100,6 +118,9 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
   iTradeBid* m_pTradeBid = nullptr;
   T_TradeLoginParam* m_pLoginParam = nullptr;
   CDlgTradeQuery m_dlgTradeQuery;
+  CDlgTradeOpen m_dlgTradeOpen;
+  CDlgTradeClose m_dlgTradeClose;
+  CDlgQuickOrder m_dlgQuickOrder;
   CDlgChangePwd m_dlgChangePwd;
   CBeautifulStatic m_staticTexts[7];  // title, three labels, three values
   int m_bPanelShown = 1;
@@ -108,9 +129,13 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
   void BuildTree();
   void BuildTabs(int iMode);
   void OnTreeClick();
+  void OnQuerySelectionChanged();
+  bool IsOpenPageShown();
+  bool IsClosePageShown();
   std::unique_ptr<CBeautifulTree> m_pTree;
   CGuiTabWnd m_tabs;
   int m_iPageMode = kBidModeNone;
-  CString m_StrCloseId;
+  CString m_StrCloseId, m_StrRequestedCloseId;
   int m_iCloseMode = 0;
+  int m_iServerIndex = 0;
 };

@@ -63,9 +63,7 @@ enum : UINT {
   kMsgQueryDetailRefused = 4036,  // a worker's refused detail query; lParam a CString* with the error
 };
 
-class CDlgTradeQuery : public CTradePanelDialog,
-                       public iTradeBidNotify,
-                       public iExportMT2DispatchThreadProcessor {
+class CDlgTradeQuery : public CTradePanelDialog, public iTradeBidNotify, public iExportMT2DispatchThreadProcessor {
  public:
   static constexpr double kDefaultFeeRate = 0.0005;
   static constexpr int kOperationColumnWidth = 50;
@@ -123,6 +121,16 @@ class CDlgTradeQuery : public CTradePanelDialog,
   const T_TradePositionDetail* GetSelectedPositionDetail();
   const T_TradePositionSummary* GetSelectedPositionSummary();
   const T_TradeLimitOrder* GetSelectedLimitOrder();
+  // The context menu of a grid (right click): limit orders, position detail
+  // and summary; the record under the selection is looked up again by its id
+  // once the menu has returned (an answer may replace the list meanwhile).
+  void OnGridMenu(UINT nGrid);
+  // Double click on the limit orders: the question, then the cancel.
+  void OnLimitDoubleClick();
+  // Tests answer the menus without a menu loop: the runner sees the built
+  // menu and gives the chosen command (0: none). Null: the menu runs.
+  using MenuRunner = std::function<UINT(CMenu&, CPoint)>;
+  static void SetMenuRunner(MenuRunner f);
   // The position id that message 2024 asks to close.
   CString GetClosePositionId() const { return m_StrClosePositionId; }
   void RequestClosePosition(int iWithLimitPrice);
@@ -197,6 +205,10 @@ class CDlgTradeQuery : public CTradePanelDialog,
   void FillDisplayGrid(CGridCtrlNormal& grid, const std::vector<T_TradeDisplayRow>& rows);
   int SelectedRow(CGridCtrlNormal& grid) const;
   void SelectionChanged(UINT nGrid);
+  bool Ask(const CString& StrQuestion);
+  // Selects the row of the record with the id again; false when it is gone.
+  bool ReselectPosition(const CString& StrId);
+  bool ReselectLimitOrder(const CString& StrId);
 
   iTradeBid* m_pTradeBid = nullptr;
   std::atomic<int> m_iLoginState{kTradeIdle};

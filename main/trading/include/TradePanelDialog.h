@@ -37,3 +37,7 @@ class CTradePanelDialog : public CDialog {
 
 // The face of the panel's dialogs: "微软雅黑" when installed, else "宋体".
 CString TradeFaceName();
+// A solid brush of the colour, made once and kept for the program's life.
+CBrush& TradeSolidBrush(COLORREF clr);
+// The pages' drawn check box: a white square in the rectangle, ticked when on.
+void DrawTradeCheckBox(CDC& dc, CRect rc, bool bChecked, bool bEnabled = true);

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "EtcXmlConfig.h"
+#include "PathFactory.h"
+#include "tinyxml.h"
+
 #include "DlgTip.h"
 #include "FloatFormat.h"
 #include "TradeContainerWnd.h"
@@ -21,6 +25,9 @@ CDlgTradeBidContainer::CDlgTradeBidContainer(CTradeContainerWnd* pOwner, int iMo
 CDlgTradeBidContainer::~CDlgTradeBidContainer() {
   if (m_pTradeBid) m_pTradeBid->RemoveNotify(this);
   m_dlgChangePwd.SetTradeBid(nullptr);
+  m_dlgTradeOpen.SetTradeBid(nullptr);
+  m_dlgTradeClose.SetTradeBid(nullptr);
+  m_dlgQuickOrder.AttachTradeBid(nullptr);
   m_dlgTradeQuery.StopJobs();  // no worker uses the bid after this
   m_dlgTradeQuery.SetTradeBid(nullptr);
   if (::IsWindow(m_hWnd)) DestroyWindow();
@@ -34,6 +41,12 @@ void CDlgTradeBidContainer::SetLoginParam(T_TradeLoginParam* pParam) {
   m_pLoginParam = pParam;
   m_dlgChangePwd.SetLoginParam(pParam);
   m_dlgTradeQuery.SetLoginParam(pParam);
+  m_dlgTradeOpen.SetLoginParam(pParam);
+  m_dlgTradeOpen.SetQuerySibling(&m_dlgTradeQuery);
+  m_dlgTradeClose.SetLoginParam(pParam);
+  m_dlgTradeClose.SetQuerySibling(&m_dlgTradeQuery);
+  m_dlgQuickOrder.SetLoginParam(pParam);
+  m_dlgQuickOrder.SetQuerySibling(&m_dlgTradeQuery);
 }
 
 void CDlgTradeBidContainer::AttachTradeBid(iTradeBid* pBid) {
@@ -41,7 +54,10 @@ void CDlgTradeBidContainer::AttachTradeBid(iTradeBid* pBid) {
   m_pTradeBid = pBid;
   if (m_pTradeBid) m_pTradeBid->AddNotify(this);
   m_dlgTradeQuery.SetTradeBid(pBid);
+  m_dlgTradeOpen.SetTradeBid(pBid);
+  m_dlgTradeClose.SetTradeBid(pBid);
   m_dlgChangePwd.SetTradeBid(pBid);
+  m_dlgQuickOrder.AttachTradeBid(pBid);  // last: the pages before it see its answer's mark
 }
 
 BOOL CDlgTradeBidContainer::OnInitDialog() {
@@ -68,9 +84,19 @@ BOOL CDlgTradeBidContainer::OnInitDialog() {
   if (CNCButton* home = GetButton(IDC_BID_HOME)) home->SetVisiable(m_iMode == kTradeModeSimulated);
   m_dlgTradeQuery.SetAccountTextsSink([this](const CSimulationHomePage::AccountTexts& rows, double fFloating) {
     // the header: available margin, current equity and the floating profit
-    if (rows.size() >= 15) UpdateAccountHeader(rows[5].second, rows[9].second, Float2String(static_cast<float>(fFloating), 2));
+    if (rows.size() >= 15)
+      UpdateAccountHeader(rows[5].second, rows[9].second, Float2String(static_cast<float>(fFloating), 2));
   });
   m_dlgTradeQuery.Create(this);
+  m_dlgTradeOpen.SetQuerySibling(&m_dlgTradeQuery);
+  m_dlgTradeOpen.Create(this);
+  m_dlgTradeOpen.ShowWindow(SW_HIDE);
+  m_dlgTradeClose.SetQuerySibling(&m_dlgTradeQuery);
+  m_dlgTradeClose.Create(this);
+  m_dlgTradeClose.ShowWindow(SW_HIDE);
+  m_dlgQuickOrder.SetQuerySibling(&m_dlgTradeQuery);
+  m_dlgQuickOrder.Create(this);
+  m_dlgQuickOrder.ShowWindow(SW_HIDE);
   m_dlgChangePwd.Create(this);
   m_tabs.Create(WS_CHILD | WS_VISIBLE, CRect(), this, IDC_BID_TABS);
   m_tabs.ShowWindow(SW_HIDE);
@@ -127,10 +153,12 @@ void CDlgTradeBidContainer::BuildTree() {
 
 void CDlgTradeBidContainer::BuildTabs(int iMode) {
   m_tabs.DeleteAll();
-  static const char16_t* const kTitles[3][4][2] = {
-      {{u"市价建仓", u"市價建倉"}, {u"指价建仓", u"指價建倉"}},
-      {{u"市价平仓", u"市價平倉"}, {u"指价平仓", u"指價平倉"}},
-      {{u"查持仓单", u"查持倉單"}, {u"查持仓汇总", u"查持倉匯總"}, {u"查指价单", u"查指價單"}, {u"查平仓单", u"查平倉單"}}};
+  static const char16_t* const kTitles[3][4][2] = {{{u"市价建仓", u"市價建倉"}, {u"指价建仓", u"指價建倉"}},
+                                                   {{u"市价平仓", u"市價平倉"}, {u"指价平仓", u"指價平倉"}},
+                                                   {{u"查持仓单", u"查持倉單"},
+                                                    {u"查持仓汇总", u"查持倉匯總"},
+                                                    {u"查指价单", u"查指價單"},
+                                                    {u"查平仓单", u"查平倉單"}}};
   if (iMode < 0 || iMode > 2) return;
   const bool simulated = m_iMode == kTradeModeSimulated;
   if (iMode == kBidModeQuery) {
@@ -151,6 +179,8 @@ void CDlgTradeBidContainer::ShowQueryView(int iView) {
   const bool queryTabs = tab != std::end(kBidQueryViews);
   if (queryTabs && m_iPageMode != kBidModeQuery) BuildTabs(kBidModeQuery);
   m_iPageMode = queryTabs ? kBidModeQuery : kBidModeNone;
+  if (::IsWindow(m_dlgTradeOpen.m_hWnd)) m_dlgTradeOpen.ShowWindow(SW_HIDE);
+  if (::IsWindow(m_dlgTradeClose.m_hWnd)) m_dlgTradeClose.ShowWindow(SW_HIDE);
   ShowOrderPage(0);
   if (queryTabs) {
     m_tabs.SetCurtab(static_cast<int>(tab - std::begin(kBidQueryViews)), true);
@@ -162,25 +192,110 @@ void CDlgTradeBidContainer::ShowQueryView(int iView) {
   LayoutPages();
 }
 
+bool CDlgTradeBidContainer::IsOpenPageShown() {
+  return ::IsWindow(m_dlgTradeOpen.m_hWnd) && (m_dlgTradeOpen.GetStyle() & WS_VISIBLE) != 0;
+}
+
+void CDlgTradeBidContainer::ToggleQuickOrder() {
+  if (!::IsWindow(m_dlgQuickOrder.m_hWnd)) return;
+  if (IsQuickOrderVisible()) {
+    HideQuickOrder();
+    return;
+  }
+  m_dlgQuickOrder.PlaceWindow();
+  m_dlgQuickOrder.ShowWindow(SW_SHOW);
+}
+
+void CDlgTradeBidContainer::HideQuickOrder() {
+  if (::IsWindow(m_dlgQuickOrder.m_hWnd)) m_dlgQuickOrder.ShowWindow(SW_HIDE);
+}
+
+bool CDlgTradeBidContainer::IsQuickOrderVisible() {
+  return ::IsWindow(m_dlgQuickOrder.m_hWnd) && (m_dlgQuickOrder.GetStyle() & WS_VISIBLE) != 0;
+}
+
+bool CDlgTradeBidContainer::IsClosePageShown() {
+  return ::IsWindow(m_dlgTradeClose.m_hWnd) && (m_dlgTradeClose.GetStyle() & WS_VISIBLE) != 0;
+}
+
 void CDlgTradeBidContainer::ShowOpenPage() {
-  // the open page is not built yet: its tree item leaves the pages as they are
   if (!m_pLoginParam || m_iPageMode == kBidModeOpen) return;
+  if (::IsWindow(m_dlgTradeClose.m_hWnd)) m_dlgTradeClose.ShowWindow(SW_HIDE);
+  if (!IsOpenPageShown()) {
+    m_iPageMode = kBidModeOpen;
+    BuildTabs(kBidModeOpen);
+    m_tabs.SetCurtab(0, false);
+    m_tabs.ShowWindow(SW_SHOW);
+    ShowOrderPage(0);
+    m_dlgTradeOpen.SetOrderKind(0);
+    m_dlgTradeOpen.SelectCommodity(CString(), true);
+    m_dlgTradeOpen.RefreshPrices(false);
+    m_dlgTradeOpen.ResetLots();
+    m_dlgTradeOpen.ShowWindow(SW_SHOW);
+  }
+  m_dlgTradeQuery.ShowPage(kQueryPageDetail);
+  LayoutPages();
+}
+
+void CDlgTradeBidContainer::ShowOpenPageFor(const CString& StrCode, bool bFlag) {
+  if (!::IsWindow(m_dlgTradeOpen.m_hWnd)) return;
+  if (!IsOpenPageShown()) ShowOpenPage();
+  m_dlgTradeOpen.SelectCommodity(StrCode, bFlag);
+  m_dlgTradeOpen.RefreshPrices(false);
+  m_dlgTradeOpen.ResetLots();
+}
+
+void CDlgTradeBidContainer::OnQuerySelectionChanged() {
+  // the selected record is looked up now, in the live list
+  const T_TradePositionDetail* d = m_dlgTradeQuery.GetSelectedPositionDetail();
+  if (!d) return;
+  if (m_iPageMode == kBidModeOpen) {
+    m_dlgTradeOpen.SelectCommodity(d->commodityCode, true);
+  } else if (m_iPageMode == kBidModeClose) {
+    m_StrCloseId = d->positionId;
+    m_dlgTradeClose.SetHoldOrder(d);
+    m_dlgTradeClose.SetCloseMode(m_dlgTradeClose.GetCloseMode());
+    m_dlgTradeClose.RefreshRecord();
+  }
 }
 
 void CDlgTradeBidContainer::ShowClosePage(int iCloseMode) {
-  // the close page is not built yet: the request is kept by position id
   if (!m_pLoginParam) return;
+  if (!IsClosePageShown()) {
+    if (::IsWindow(m_dlgTradeOpen.m_hWnd)) m_dlgTradeOpen.ShowWindow(SW_HIDE);
+    m_iPageMode = kBidModeClose;
+    BuildTabs(kBidModeClose);
+    m_tabs.ShowWindow(SW_SHOW);
+    ShowOrderPage(0);
+    m_dlgTradeQuery.ShowPage(kQueryPageDetail);
+  }
   m_iCloseMode = iCloseMode;
-  m_StrCloseId = m_dlgTradeQuery.GetClosePositionId();
+  m_tabs.SetCurtab(iCloseMode != 0 ? 1 : 0, false);
+  // the position by id in the live list: the close request's (message 2024)
+  // or the query page's selection, else the newest position
+  m_StrCloseId = m_StrRequestedCloseId;
+  m_StrRequestedCloseId.Empty();
   if (m_StrCloseId.IsEmpty())
     if (const T_TradePositionDetail* d = m_dlgTradeQuery.GetSelectedPositionDetail()) m_StrCloseId = d->positionId;
+  const T_TradePositionDetail* hold = nullptr;
+  if (m_pTradeBid && m_pTradeBid->GetPositionDetails()) {
+    const auto& list = *m_pTradeBid->GetPositionDetails();
+    for (const auto& d : list)
+      if (!m_StrCloseId.IsEmpty() && d.positionId == m_StrCloseId) hold = &d;
+    if (!hold && !list.empty()) hold = &list.back();
+  }
+  m_StrCloseId = hold ? hold->positionId : CString();
+  m_dlgTradeClose.SetHoldOrder(hold);
+  m_dlgTradeClose.SetCloseMode(iCloseMode != 0 ? 1 : 0);
+  m_dlgTradeClose.RefreshRecord();
+  if (!IsClosePageShown()) m_dlgTradeClose.ShowWindow(SW_SHOW);
   if (m_pTree) m_pTree->SelectItem(1);
 }
 
 void CDlgTradeBidContainer::OnTreeItem(int iData) {
   switch (iData) {
     case 0: ShowOpenPage(); break;
-    case 1: ShowClosePage(m_iCloseMode); break;
+    case 1: ShowClosePage(m_dlgTradeClose.GetCloseMode()); break;
     case 2: ShowQueryView(kQueryPageLimitsOp); break;
     case 4:
     case 5:
@@ -207,6 +322,14 @@ void CDlgTradeBidContainer::OnTreeClick() {
 
 void CDlgTradeBidContainer::OnTabChange() {
   const int tab = m_tabs.GetCurtab();
+  if (m_iPageMode == kBidModeOpen) {
+    m_dlgTradeOpen.SetOrderKind(tab != 0 ? 1 : 0);
+    return;
+  }
+  if (m_iPageMode == kBidModeClose) {
+    m_dlgTradeClose.OnTabChange(tab != 0 ? 1 : 0);
+    return;
+  }
   if (m_iPageMode != kBidModeQuery || tab < 0 || tab > 3) return;
   m_dlgTradeQuery.ShowPage(kBidQueryViews[tab]);
   if (m_pTree) m_pTree->SelectItem(4 + tab);
@@ -215,6 +338,8 @@ void CDlgTradeBidContainer::OnTabChange() {
 
 void CDlgTradeBidContainer::ShowOrderPage(int iPage) {
   m_iOrderPage = iPage;
+  if (iPage != 0 && ::IsWindow(m_dlgTradeOpen.m_hWnd)) m_dlgTradeOpen.ShowWindow(SW_HIDE);
+  if (iPage != 0 && ::IsWindow(m_dlgTradeClose.m_hWnd)) m_dlgTradeClose.ShowWindow(SW_HIDE);
   if (::IsWindow(m_dlgTradeQuery.m_hWnd)) m_dlgTradeQuery.ShowWindow(iPage == 0 ? SW_SHOW : SW_HIDE);
   if (::IsWindow(m_dlgChangePwd.m_hWnd)) m_dlgChangePwd.ShowWindow(iPage == 1 ? SW_SHOW : SW_HIDE);
   LayoutPages();
@@ -254,7 +379,11 @@ void CDlgTradeBidContainer::LayoutPages() {
   // the home button follows the title (its caption is text, not a 16-pixel icon)
   CRect home(20 + t.Width() + 10, c.top + 9, 20 + t.Width() + 42, c.top + 25);
   if (CNCButton* b = GetButton(IDC_BID_HOME)) b->SetRect(&home);
-  // the account pairs, right to left from the refresh button
+  // the account pairs, right to left from the refresh button; a pair that
+  // would reach the tab strip (or the tree's band when it is hidden) is hidden
+  const bool tabsShown = ::IsWindow(m_tabs.m_hWnd) && m_tabs.IsWindowVisible();
+  const int threshold =
+      kBidLeftBand + 18 + (tabsShown ? (IsOpenPageShown() || IsClosePageShown() ? 340 : 480) + 18 : 18);
   int edge = refresh.left - 15;
   for (int pair = 2; pair >= 0; --pair) {
     CBeautifulStatic& value = m_staticTexts[4 + pair];
@@ -263,7 +392,7 @@ void CDlgTradeBidContainer::LayoutPages() {
     CRect l = label.AdjustStaticSize();
     value.MoveWindow(edge - v.Width(), c.top + (kBidHeaderHeight - v.Height()) / 2, v.Width(), v.Height());
     label.MoveWindow(edge - v.Width() - l.Width(), c.top + (kBidHeaderHeight - l.Height()) / 2, l.Width(), l.Height());
-    const bool fits = edge - v.Width() - l.Width() > kBidLeftBand + 18;
+    const bool fits = edge - v.Width() - l.Width() >= threshold;
     label.ShowWindow(fits ? SW_SHOW : SW_HIDE);
     value.ShowWindow(fits ? SW_SHOW : SW_HIDE);
     edge = edge - v.Width() - l.Width() - 15;
@@ -271,10 +400,20 @@ void CDlgTradeBidContainer::LayoutPages() {
   const int left = kBidLeftBand + 18;
   if (m_pTree && ::IsWindow(m_pTree->m_hWnd))
     m_pTree->MoveWindow(c.left, c.top + 36, kBidLeftBand, std::max(0, c.bottom - 1 - (c.top + 36)));
+  const bool openShown = IsOpenPageShown();
+  const bool sidePage = openShown || IsClosePageShown();
   const int top = m_tabs.IsWindowVisible() ? c.top + 36 + 4 : kBidHeaderHeight + 5;
-  if (::IsWindow(m_tabs.m_hWnd) && m_tabs.IsWindowVisible()) m_tabs.MoveWindow(left, c.top + 5, 480, 31);
+  if (::IsWindow(m_tabs.m_hWnd) && m_tabs.IsWindowVisible())
+    m_tabs.MoveWindow(left, c.top + 5, sidePage ? 340 : 480, 31);
+  int queryLeft = left;
+  if (sidePage) {
+    // the open page takes 340 pixels of the column, the query page the rest
+    CDialog& page = openShown ? static_cast<CDialog&>(m_dlgTradeOpen) : static_cast<CDialog&>(m_dlgTradeClose);
+    page.MoveWindow(left, top, 340, std::max(0, c.bottom - 5 - top));
+    queryLeft = left + 340 + 18;
+  }
   if (::IsWindow(m_dlgTradeQuery.m_hWnd)) {
-    m_dlgTradeQuery.MoveWindow(left, top, std::max(0, c.right - 18 - left), std::max(0, c.bottom - 5 - top));
+    m_dlgTradeQuery.MoveWindow(queryLeft, top, std::max(0, c.right - 18 - queryLeft), std::max(0, c.bottom - 5 - top));
     m_dlgTradeQuery.RecalcLayout(true);
   }
   if (::IsWindow(m_dlgChangePwd.m_hWnd))
@@ -292,19 +431,47 @@ void CDlgTradeBidContainer::OnExitTrading() {
   BuildTree();
   ShowQueryView(kQueryPageHome);
   LayoutPages();
+  HideQuickOrder();
   m_dlgTradeQuery.Logout(2);
 }
 
 void CDlgTradeBidContainer::OnCollapse() {
   m_bPanelShown = !m_bPanelShown;
   if (CNCButton* b = GetButton(IDC_BID_REFRESH)) b->SetVisiable(m_bPanelShown);
+  if (m_iPageMode != kBidModeNone && ::IsWindow(m_tabs.m_hWnd)) m_tabs.ShowWindow(m_bPanelShown ? SW_SHOW : SW_HIDE);
   if (CNCButton* b = GetButton(IDC_BID_COLLAPSE)) b->SetCaption(m_bPanelShown ? u"收起" : u"展开");
   if (m_pTradeBid) m_pTradeBid->TogglePanelSize();
   Invalidate();
 }
 
+void CDlgTradeBidContainer::ShowPanel() {
+  m_bPanelShown = 1;
+  if (CNCButton* b = GetButton(IDC_BID_REFRESH)) b->SetVisiable(TRUE);
+  if (m_iPageMode != kBidModeNone && ::IsWindow(m_tabs.m_hWnd)) m_tabs.ShowWindow(SW_SHOW);
+  if (CNCButton* b = GetButton(IDC_BID_COLLAPSE)) b->SetCaption(u"收起");
+  if (::IsWindow(m_hWnd)) Invalidate();
+}
+
+bool CDlgTradeBidContainer::SelectTradeServer(int iIndex) {
+  m_iServerIndex = iIndex;
+  const CString path = CPathFactory::GetServerInfoPath();
+  TiXmlDocument doc;
+  if (path.IsEmpty() || !LoadTiXmlDoc(doc, path.GetString(), TIXML_ENCODING_UTF8) || !doc.RootElement()) return false;
+  TiXmlElement* info = doc.RootElement()->FirstChildElement("TradeInfo");
+  if (!info) return false;
+  int i = 0;
+  for (TiXmlElement* s = info->FirstChildElement("Server"); s; s = s->NextSiblingElement("Server"), ++i)
+    s->SetAttribute("selected", i == iIndex ? "1" : "0");
+  return SaveTiXmlDoc(doc, path.GetString());
+}
+
 BOOL CDlgTradeBidContainer::OnCommand(WPARAM wParam, LPARAM lParam) {
-  switch (LOWORD(wParam)) {
+  const UINT id = LOWORD(wParam);
+  if (id >= 2024 && id <= 2124 && lParam == 0) {
+    SelectTradeServer(static_cast<int>(id) - 2024);
+    return TRUE;
+  }
+  switch (id) {
     case IDC_BID_REFRESH:
       m_dlgTradeQuery.RequestPageAsync(kQueryPageAccount);
       m_dlgTradeQuery.RefreshCurrentPage();
@@ -332,6 +499,7 @@ LRESULT CDlgTradeBidContainer::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     return r;
   }
   if (message == kMsgTradeClosePosition) {
+    m_StrRequestedCloseId = m_dlgTradeQuery.GetClosePositionId();
     ShowClosePage(static_cast<int>(lParam));
     LayoutPages();
     return 0;
@@ -347,8 +515,14 @@ LRESULT CDlgTradeBidContainer::WindowProc(UINT message, WPARAM wParam, LPARAM lP
       return 0;
     }
   }
-  if (message == kMsgTradeHideQuick || message == kMsgTradeSelectChanged)
-    return 0;  // the quick-order, open and close pages are not built yet
+  if (message == kMsgTradeSelectChanged) {
+    OnQuerySelectionChanged();
+    return 0;
+  }
+  if (message == kMsgTradeHideQuick) {
+    HideQuickOrder();
+    return 0;
+  }
   return CTradePanelDialog::WindowProc(message, wParam, lParam);
 }
 

@@ -165,8 +165,8 @@ CGridCtrlNormal& CDlgTradeQuery::GetGrid(UINT nId) {
 
 void CDlgTradeQuery::ApplyModeColours() {
   const COLORREF header = IsSimulated() ? RGB(236, 239, 243) : RGB(243, 241, 235);
-  for (UINT id : {IDC_GRID_LIMITS, IDC_GRID_CLOSED, IDC_GRID_DETAIL, IDC_GRID_SUMMARY, IDC_GRID_COMMODITY,
-                  IDC_GRID_ACCOUNT}) {
+  for (UINT id :
+       {IDC_GRID_LIMITS, IDC_GRID_CLOSED, IDC_GRID_DETAIL, IDC_GRID_SUMMARY, IDC_GRID_COMMODITY, IDC_GRID_ACCOUNT}) {
     CGridCtrlNormal& g = GetGrid(id);
     if (!::IsWindow(g.m_hWnd)) continue;
     g.SetFixedBkColor(header);
@@ -180,8 +180,8 @@ void CDlgTradeQuery::ApplyModeColours() {
 void CDlgTradeQuery::ShowPage(int iPage) {
   if (iPage == m_iCurPage) return;
   if (::IsWindow(m_homePage.m_hWnd)) m_homePage.ShowWindow(SW_HIDE);
-  static const int kPages[] = {kQueryPageDetail, kQueryPageSummary, kQueryPageLimits,   kQueryPageClosed,
-                               kQueryPageAccount, kQueryPageCommodity, kQueryPageHome, kQueryPageLimitsOp};
+  static const int kPages[] = {kQueryPageDetail,  kQueryPageSummary,   kQueryPageLimits, kQueryPageClosed,
+                               kQueryPageAccount, kQueryPageCommodity, kQueryPageHome,   kQueryPageLimitsOp};
   if (std::find(std::begin(kPages), std::end(kPages), iPage) == std::end(kPages)) return;
   auto show = [](CWnd& w, bool on) {
     if (!::IsWindow(w.m_hWnd)) return;
@@ -485,7 +485,8 @@ BOOL CDlgTradeQuery::LoadTradeData(CString& StrError) {
 }
 
 void CDlgTradeQuery::OnPositionDetailChanged() {
-  if (m_pTradeBid && m_pTradeBid->GetPositionDetails()) m_fired.ForgetDroppedPositions(*m_pTradeBid->GetPositionDetails());
+  if (m_pTradeBid && m_pTradeBid->GetPositionDetails())
+    m_fired.ForgetDroppedPositions(*m_pTradeBid->GetPositionDetails());
   FillPositionDetailGrid();
 }
 
@@ -521,6 +522,111 @@ void CDlgTradeQuery::OnDetailRefused(const CString& StrError) {
   tip.m_StrMsg = StrError;
   const INT_PTR r = tip.DoModal();
   if (::IsWindow(m_hWnd)) PostMessage(kMsgQueryLogout, r == IDOK ? 0 : 1, 0);
+}
+
+namespace {
+CDlgTradeQuery::MenuRunner& QueryMenuRunner() {
+  static CDlgTradeQuery::MenuRunner s_runner;
+  return s_runner;
+}
+}  // namespace
+
+void CDlgTradeQuery::SetMenuRunner(MenuRunner f) { QueryMenuRunner() = std::move(f); }
+
+bool CDlgTradeQuery::Ask(const CString& StrQuestion) {
+  CDlgTip tip;
+  tip.SetKind(3);
+  tip.SetMessage(StrQuestion);
+  tip.SetOwner(GetParent());
+  return tip.DoModal() == IDOK;
+}
+
+bool CDlgTradeQuery::ReselectPosition(const CString& StrId) {
+  const auto* list = m_pTradeBid ? m_pTradeBid->GetPositionDetails() : nullptr;
+  if (!list || StrId.IsEmpty()) return false;
+  if (const T_TradePositionDetail* d = GetSelectedPositionDetail(); d && d->positionId == StrId) return true;
+  for (size_t k = 0; k < list->size(); ++k) {
+    if ((*list)[k].positionId != StrId) continue;
+    const int row = IsSimulated() ? static_cast<int>(list->size() - k) : static_cast<int>(k) + 1;
+    if (row >= m_gridDetail.GetRowCount()) return false;
+    m_gridDetail.SetSelectedRange(row, 0, row, m_gridDetail.GetColumnCount() - 1);
+    return true;
+  }
+  return false;
+}
+
+bool CDlgTradeQuery::ReselectLimitOrder(const CString& StrId) {
+  const auto* list = m_pTradeBid ? m_pTradeBid->GetLimitOrders() : nullptr;
+  if (!list || StrId.IsEmpty()) return false;
+  if (const T_TradeLimitOrder* l = GetSelectedLimitOrder(); l && l->orderId == StrId) return true;
+  for (size_t k = 0; k < list->size(); ++k) {
+    if ((*list)[k].orderId != StrId) continue;
+    const int row = IsSimulated() ? static_cast<int>(list->size() - k) : static_cast<int>(k) + 1;
+    if (row >= m_gridLimits.GetRowCount()) return false;
+    m_gridLimits.SetSelectedRange(row, 0, row, m_gridLimits.GetColumnCount() - 1);
+    return true;
+  }
+  return false;
+}
+
+void CDlgTradeQuery::OnGridMenu(UINT nGrid) {
+  if (!m_pTradeBid) return;
+  CMenu menu;
+  menu.CreatePopupMenu();
+  CString positionId, orderId;
+  if (nGrid == IDC_GRID_LIMITS) {
+    const T_TradeLimitOrder* l = GetSelectedLimitOrder();
+    if (l) orderId = l->orderId;
+    menu.AppendMenu(MF_STRING | (l ? 0 : MF_GRAYED), 2, u"撤销指价单");
+    menu.AppendMenu(MF_SEPARATOR, 0, u"");
+    menu.AppendMenu(MF_STRING, 1, u"刷新");
+  } else if (nGrid == IDC_GRID_DETAIL) {
+    const T_TradePositionDetail* d = GetSelectedPositionDetail();
+    auto none = [](double v) { return v > -1e-6 && v < 1e-6; };
+    const UINT off = d ? 0 : MF_GRAYED;
+    if (d) positionId = d->positionId;
+    menu.AppendMenu(MF_STRING | off, 9, u"市价平仓单");
+    menu.AppendMenu(MF_STRING | off, 10, u"指价平仓单");
+    menu.AppendMenu(MF_SEPARATOR, 0, u"");
+    menu.AppendMenu(MF_STRING | (d && !none(d->stopLossPrice) ? 0 : MF_GRAYED), 7, u"撤销止损单");
+    menu.AppendMenu(MF_STRING | (d && !none(d->takeProfitPrice) ? 0 : MF_GRAYED), 8, u"撤销止盈单");
+    menu.AppendMenu(MF_SEPARATOR, 0, u"");
+    menu.AppendMenu(MF_STRING, 1, u"刷新");
+  } else if (nGrid == IDC_GRID_SUMMARY) {
+    menu.AppendMenu(MF_STRING, 1, u"刷新");
+  } else {
+    return;
+  }
+  CPoint pt;
+  ::GetCursorPos(&pt);
+  const UINT cmd = QueryMenuRunner()
+                       ? QueryMenuRunner()(menu, pt)
+                       : static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY, pt.x, pt.y, this));
+  // the menu's loop may have handled answers: the records are found again by id
+  switch (cmd) {
+    case 1: RefreshCurrentPage(); break;
+    case 2:
+      if (Ask(u"确定撤销指价单吗？") && ReselectLimitOrder(orderId)) CancelSelectedLimitOrder();
+      break;
+    case 7:
+      if (Ask(u"确定撤销止损单吗？") && ReselectPosition(positionId)) CancelStopLevel(0);
+      break;
+    case 8:
+      if (Ask(u"确定撤销止盈单吗？") && ReselectPosition(positionId)) CancelStopLevel(1);
+      break;
+    case 9:
+    case 10:
+      if (ReselectPosition(positionId)) RequestClosePosition(cmd == 10 ? 1 : 0);
+      break;
+    default: break;
+  }
+}
+
+void CDlgTradeQuery::OnLimitDoubleClick() {
+  if (!m_pTradeBid) return;
+  const T_TradeLimitOrder* l = GetSelectedLimitOrder();
+  const CString id = l ? l->orderId : CString();
+  if (Ask(u"确定撤销指价单吗？") && ReselectLimitOrder(id)) CancelSelectedLimitOrder();
 }
 
 void CDlgTradeQuery::ShowTip(int iKind, const CString& StrText) {
@@ -615,8 +721,8 @@ void CDlgTradeQuery::CheckLocalTriggers() {
 
 int CDlgTradeQuery::CancelLimitOrderByNumber(const CString& StrOrderId) {
   if (!m_pTradeBid || !m_pLoginParam) return -1;
-  T_TradeCancelLimitReq r{m_pLoginParam->account, StrOrderId, m_pLoginParam->sessionText1,
-                          m_pLoginParam->sessionText2, m_StrCounterpartId};
+  T_TradeCancelLimitReq r{m_pLoginParam->account, StrOrderId, m_pLoginParam->sessionText1, m_pLoginParam->sessionText2,
+                          m_StrCounterpartId};
   CString error;
   return m_pTradeBid->CancelLimitOrder(&r, &error);
 }
@@ -664,8 +770,8 @@ int CDlgTradeQuery::CancelSelectedLimitOrder() {
   if (!m_pTradeBid || !m_pLoginParam) return -1;
   const T_TradeLimitOrder* l = GetSelectedLimitOrder();
   if (!l) return -1;
-  T_TradeCancelLimitReq r{m_pLoginParam->account, l->orderId, m_pLoginParam->sessionText1,
-                          m_pLoginParam->sessionText2, m_StrCounterpartId};
+  T_TradeCancelLimitReq r{m_pLoginParam->account, l->orderId, m_pLoginParam->sessionText1, m_pLoginParam->sessionText2,
+                          m_StrCounterpartId};
   CString error;
   const int result = m_pTradeBid->CancelLimitOrder(&r, &error);
   if (result == 0) ShowTip(2, error);
@@ -962,13 +1068,12 @@ void CDlgTradeQuery::FillAccountGrid() {
   const CString equity = v(f + a.availableBase + a.occupiedMargin + a.frozenMargin);
   CString risk;
   const double occupied = a.occupiedMargin;
-  risk.Format(u"%.2f%s", occupied > -1e-7 && occupied < 1e-7 ? 0.0 : TradeTextToDouble(equity) / occupied * 100,
-              u"%");
+  risk.Format(u"%.2f%s", occupied > -1e-7 && occupied < 1e-7 ? 0.0 : TradeTextToDouble(equity) / occupied * 100, u"%");
   const std::vector<T_TradeDisplayRow> rows = {
-      {u"账户名称", a.accountName.IsEmpty() ? CString(u"-") : a.accountName, u"当日出入金", v(a.dayInOut),
-       u"浮动盈亏", v(f)},
-      {u"登录账号", m_pLoginParam ? m_pLoginParam->loginName : CString(), u"当日平仓盈亏合计", v(profit),
-       u"可用保证金", v(f + a.availableBase)},
+      {u"账户名称", a.accountName.IsEmpty() ? CString(u"-") : a.accountName, u"当日出入金", v(a.dayInOut), u"浮动盈亏",
+       v(f)},
+      {u"登录账号", m_pLoginParam ? m_pLoginParam->loginName : CString(), u"当日平仓盈亏合计", v(profit), u"可用保证金",
+       v(f + a.availableBase)},
       {u"期初权益", v(a.openingEquity), u"当日手续费合计", v(fee), u"占用保证金", v(a.occupiedMargin)},
       {u"当前权益", equity, u"上日延期费", v(a.prevDeferralFee), u"冻结保证金", v(a.frozenMargin)},
       {u"账号状态", GetAccountStatusText(a.accountStatus), u"风险率", risk, u"冻结手续费", v(a.frozenFee)},
@@ -1092,6 +1197,14 @@ LRESULT CDlgTradeQuery::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NOTIFY: {
       const NMHDR* h = reinterpret_cast<const NMHDR*>(lParam);
       if (h && static_cast<int>(h->code) == -101) SelectionChanged(static_cast<UINT>(h->idFrom));
+      if (h && h->code == static_cast<UINT>(NM_RCLICK) && m_pTradeBid) {
+        OnGridMenu(static_cast<UINT>(h->idFrom));
+        return 1;
+      }
+      if (h && h->code == static_cast<UINT>(NM_DBLCLK) && h->idFrom == IDC_GRID_LIMITS && m_pTradeBid) {
+        OnLimitDoubleClick();
+        return 1;
+      }
       break;
     }
     default: break;

@@ -403,6 +403,7 @@ void CTradeContainerWnd::ShowCurrentPage() {
 void CTradeContainerWnd::ResetTrade() {
   m_bLoggedIn = false;
   m_iLoginState = kTradeIdle;
+  m_bQuickOrder = false;  // an answer still out is lost with the session: the pages hear the next ones
   m_aPositionDetails.clear();
   m_aPositionSummary.clear();  // a new log-in (perhaps another account) shows none of the old ones
   m_aLimitOrders.clear();

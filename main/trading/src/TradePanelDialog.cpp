@@ -7,6 +7,30 @@ CString TradeFaceName() {
   return CString(factory.GetExistFontName(u"微软雅黑"));
 }
 
+CBrush& TradeSolidBrush(COLORREF clr) {
+  static std::map<COLORREF, CBrush> s_brushes;
+  auto it = s_brushes.find(clr);
+  if (it == s_brushes.end()) {
+    it = s_brushes.try_emplace(clr).first;
+    it->second.CreateSolidBrush(clr);
+  }
+  return it->second;
+}
+
+void DrawTradeCheckBox(CDC& dc, CRect rc, bool bChecked, bool bEnabled) {
+  if (rc.IsRectEmpty()) return;
+  dc.FillSolidRect(&rc, bEnabled ? RGB(255, 255, 255) : RGB(240, 240, 240));
+  CBrush edge(RGB(150, 160, 175));
+  dc.FrameRect(&rc, &edge);
+  if (!bChecked) return;
+  CPen pen(PS_SOLID, 2, RGB(34, 124, 237));
+  CPen* old = dc.SelectObject(&pen);
+  dc.MoveTo(rc.left + 3, rc.top + rc.Height() / 2);
+  dc.LineTo(rc.left + rc.Width() / 2 - 1, rc.bottom - 4);
+  dc.LineTo(rc.right - 3, rc.top + 3);
+  dc.SelectObject(old);
+}
+
 CNCButton* CTradePanelDialog::GetButton(UINT nId) {
   auto it = m_mapButtons.find(nId);
   return it == m_mapButtons.end() ? nullptr : &it->second;

@@ -2,6 +2,8 @@
 // sequence and its failures, the answers' caches, the server's notices, the
 // prices of the trade commodities and the panel operations without a bar.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "CalchubHarness.h"
 #include "DlgTradeBidContainer.h"
@@ -10,6 +12,7 @@
 #include "RespTradeNotify.h"
 #include "TradeContainerWnd.h"
 #include "TradingTestSupport.h"
+#include "tinyxml.h"
 
 using namespace tradetest;
 
@@ -340,6 +343,38 @@ TEST_F(TradeContainer, ExtendWindowEdgeMovesOneEdge) {
     EXPECT_EQ(rc, k.want) << k.side;
   }
   ExtendWindowEdge(nullptr, 10, 3);
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+TEST_F(TradeContainer, AServerEntryCommandMarksThatTradeServerSelectedAndABrokenFileStaysAsItWas) {
+  WriteServerInfo(
+      "<TradeInfo><Server Name=\"甲站\" IP=\"127.0.0.1\" Port=\"1\" selected=\"1\"/><Server Name=\"乙站\" "
+      "IP=\"127.0.0.1\" Port=\"2\"/><Server Name=\"丙站\" IP=\"127.0.0.1\" Port=\"3\"/></TradeInfo>");
+  Make(kTradeModeReal);
+  CDlgTradeBidContainer& bid = *m_pContainer->GetBidContainer();
+  bid.SendMessage(WM_COMMAND, 2024 + 2, 0);
+  EXPECT_EQ(bid.GetSelectedServer(), 2);
+  TiXmlDocument doc;
+  ASSERT_TRUE(doc.LoadFile((InstallDir() / "config" / "server_info.xml").string().c_str()));
+  std::vector<std::string> selected;
+  for (const TiXmlElement* s = doc.RootElement()->FirstChildElement("TradeInfo")->FirstChildElement("Server"); s;
+       s = s->NextSiblingElement("Server"))
+    selected.push_back(s->Attribute("selected") ? s->Attribute("selected") : "");
+  EXPECT_EQ(selected, (std::vector<std::string>{"0", "0", "1"}));
+  // a file that does not parse is not rewritten
+  const std::filesystem::path file = InstallDir() / "config" / "server_info.xml";
+  { std::ofstream(file, std::ios::binary | std::ios::trunc) << "<XMLDATA><TradeInfo><Server"; }
+  const std::string broken = ReadFile(file);
+  EXPECT_FALSE(bid.SelectTradeServer(0));
+  EXPECT_EQ(ReadFile(file), broken);
 }
 
 }  // namespace

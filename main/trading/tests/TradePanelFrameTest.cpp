@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "DlgTradeBidContainer.h"
+#include "DlgTradeClose.h"
+#include "DlgTradeOpen.h"
 #include "DlgTradeLogin.h"
 #include "SimulationHomePage.h"
 #include "HttpServicePeer.h"
@@ -43,6 +45,7 @@ class TradePanelFrame : public MainFrameTest {
     m_pDoc->m_pSignonHelper = helper;
 
     peers::TradeServer::SeedCommodities(m_trade.Simulator());
+    m_trade.SetQuotesFromServer(true);  // as qterm-servers runs it
     ASSERT_TRUE(m_trade.Start());
     const std::string port = std::to_string(m_trade.Port());
     std::ofstream f(InstallDir() / "config" / "server_info.xml", std::ios::binary | std::ios::trunc);
@@ -215,15 +218,55 @@ TEST_F(TradePanelFrame, TheOrderPagesAreReachedFromTheSimulatedPanelsTree) {
   bids->OnTreeItem(2);
   EXPECT_EQ(query.GetCurrentPage(), kQueryPageLimitsOp);
   EXPECT_EQ(bids->GetPageMode(), kBidModeNone);
-  // the detail menu's close request goes to the container by position id
+  // a real right click on the position's row: its menu's "指价平仓单" sends the
+  // close request to the container by position id
   bids->OnTreeItem(4);
   CGridCtrlNormal& details = query.GetGrid(IDC_GRID_DETAIL);
   details.SetSelectedRange(1, 0, 1, details.GetColumnCount() - 1);
   ASSERT_NE(query.GetSelectedPositionDetail(), nullptr);
-  query.RequestClosePosition(1);
+  m_pFrame->RecalcLayout();
   Pump(30);
+  int menus = 0;
+  CDlgTradeQuery::SetMenuRunner([&](CMenu& menu, CPoint) -> UINT {
+    ++menus;
+    return ::GetMenuItemID(menu.m_hMenu, 1) == 10 ? 10 : 0;
+  });
+  CRect cell;
+  ASSERT_TRUE(details.GetCellRect(1, 1, &cell));
+  CPoint onRow = cell.CenterPoint();
+  details.ClientToScreen(&onRow);
+  QtInjectMouse(m_pFrame->m_hWnd, WM_MOUSEMOVE, onRow);
+  QtInjectMouse(m_pFrame->m_hWnd, WM_RBUTTONDOWN, onRow);
+  QtInjectMouse(m_pFrame->m_hWnd, WM_RBUTTONUP, onRow);
+  Pump(30);
+  CDlgTradeQuery::SetMenuRunner(nullptr);
+  EXPECT_EQ(menus, 1);
   EXPECT_EQ(bids->GetCloseRequestId(), m_trade.Simulator().PositionDetails(user)[0].positionId);
   EXPECT_EQ(bids->GetCloseRequestMode(), 1);
+  // it shows the close page on its limit tab with a copy of that position
+  CDlgTradeClose& close = bids->GetClosePage();
+  EXPECT_EQ(bids->GetPageMode(), kBidModeClose);
+  EXPECT_TRUE(close.IsWindowVisible());
+  EXPECT_EQ(bids->GetTabs().GetCurtab(), 1);
+  EXPECT_EQ(close.GetCloseMode(), 1);
+  ASSERT_TRUE(close.GetHoldOrder().has_value());
+  EXPECT_EQ(close.GetHoldOrder()->positionId, bids->GetCloseRequestId());
+
+  // "建仓" by a real click: the open page; its big buy button by a real click
+  clickItem(0);
+  EXPECT_EQ(bids->GetPageMode(), kBidModeOpen);
+  CDlgTradeOpen& open = bids->GetOpenPage();
+  ASSERT_TRUE(open.IsWindowVisible());
+  EXPECT_FALSE(close.IsWindowVisible());
+  ASSERT_TRUE(tradetest::PumpUntil([&] { return open.GetControlText(IDC_OPEN_BUY) != u"-"; }));
+  CNCButton* buy = open.GetButton(IDC_OPEN_BUY);
+  ASSERT_NE(buy, nullptr);
+  CPoint at = buy->GetRect().CenterPoint();
+  open.ClientToScreen(&at);
+  QtInjectMouse(m_pFrame->m_hWnd, WM_MOUSEMOVE, at);
+  QtInjectMouse(m_pFrame->m_hWnd, WM_LBUTTONDOWN, at);
+  QtInjectMouse(m_pFrame->m_hWnd, WM_LBUTTONUP, at);
+  ASSERT_TRUE(tradetest::PumpUntil([&] { return m_trade.Simulator().PositionDetails(user).size() == 2; }));
 
   m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Pump(50);

@@ -5,6 +5,7 @@
 #include "DlgTradeBidContainer.h"
 #include "GoldenImage.h"
 #include "RespTradeNotify.h"
+#include "TextCoding.h"
 #include "TradeContainerWnd.h"
 #include "TradingTestSupport.h"
 #include "WindowPaint.h"
@@ -13,74 +14,7 @@ using namespace tradetest;
 
 namespace {
 
-class TradeQueryFixture : public TradingTest {
- protected:
-  void SetUp() override {
-    TradingTest::SetUp();
-    ASSERT_TRUE(m_parent.Make());
-  }
-  void TearDown() override {
-    m_pContainer.reset();
-    if (::IsWindow(m_parent.m_hWnd)) m_parent.DestroyWindow();
-    TradingTest::TearDown();
-  }
-  CTradeContainerWnd& Make(int iMode) {
-    m_pContainer = std::make_unique<CTradeContainerWnd>(iMode);
-    EXPECT_TRUE(m_pContainer->Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 420), &m_parent, 77));
-    m_pContainer->AddNotify(&m_page);
-    return *m_pContainer;
-  }
-  bool LogIn(CTradeContainerWnd& c) {
-    T_TradeLoginParam p;
-    p.serverAddress = u"127.0.0.1";
-    p.serverPort = m_server.Port();
-    p.account = kAccount;
-    p.password = u"不用的口令";
-    if (!c.Login(p, &m_login)) return false;
-    return PumpUntil([&] { return c.GetLoginState() == kTradeLoggedIn; });
-  }
-  CDlgTradeQuery& Query() { return m_pContainer->GetBidContainer()->GetQueryPage(); }
-  CTradeSimulator& Sim() { return m_server.Simulator(); }
-  // Asks for the position detail and waits for the page's list to have n records.
-  bool DetailsBecome(size_t n) {
-    Query().RequestPageAsync(kQueryPageDetail);
-    return PumpUntil([&] { return m_pContainer->GetPositionDetails()->size() == n; });
-  }
-  void SetQuote(const char16_t* code, double buy, double sell) {
-    T_TradeQuote q;
-    q.commodityCode = code;
-    q.buyPrice = buy;
-    q.sellPrice = sell;
-    q.lastPrice = (buy + sell) / 2;
-    Sim().SetQuote(q);
-  }
-  // The quote list of the server, answered to the page.
-  bool QuotesArrive() {
-    const size_t before = m_page.Count("quotes");
-    if (Query().QueryQuotes(Query().CurrentTexts()) <= 0) return false;
-    return PumpUntil([&] { return static_cast<size_t>(m_page.Count("quotes")) > before; });
-  }
-  T_TradeOpenOrderRequest Order(const char16_t* code, const char16_t* side, int lots) {
-    const T_TradeLoginParam& p = m_pContainer->GetLoginParam();
-    T_TradeOpenOrderRequest r;
-    r.account = p.account;
-    r.sessionText1 = p.sessionText1;
-    r.sessionText2 = p.sessionText2;
-    r.commodityCode = code;
-    r.orderCode = side;
-    r.lots = lots;
-    r.kindText1 = u"0";
-    r.kindText2 = u"0";
-    r.limitFlag = u"0";
-    return r;
-  }
-
-  static constexpr const char16_t* kAccount = u"林一";
-  CCommandParent m_parent;
-  CLoginRecorder m_login;
-  CPageRecorder m_page;
-  std::unique_ptr<CTradeContainerWnd> m_pContainer;
-};
+using TradeQueryFixture = PanelOnThePeerTest;
 
 using TradeQuery = TradeQueryFixture;
 using TradeGrids = TradeQueryFixture;
@@ -206,7 +140,8 @@ TEST_F(TradeQuery, OnThePeerOpenCloseWithReverseLotsStopAndLimitFire) {
   ASSERT_TRUE(DetailsBecome(2));
   // the details answered after the change: the page sees the stop
   Query().RequestPageAsync(kQueryPageDetail);
-  ASSERT_TRUE(PumpUntil([&] { return c.GetPositionDetails()->size() == 2 && (*c.GetPositionDetails())[1].stopLossPrice == 5.25; }));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return c.GetPositionDetails()->size() == 2 && (*c.GetPositionDetails())[1].stopLossPrice == 5.25; }));
   SetQuote(u"AGX", 5.30, 5.28);
   const int silentResults = m_page.Count("orderSilent");
   ASSERT_TRUE(QuotesArrive());
@@ -239,6 +174,86 @@ TEST_F(TradeQuery, OnThePeerOpenCloseWithReverseLotsStopAndLimitFire) {
   EXPECT_EQ(q.GetTipSuppression(), 0);
 }
 
+// The items of a menu as "id:text" with "-" for a greyed one.
+std::vector<std::string> MenuItems(CMenu& menu) {
+  std::vector<std::string> out;
+  for (int i = 0; i < ::GetMenuItemCount(menu.m_hMenu); ++i) {
+    const UINT id = ::GetMenuItemID(menu.m_hMenu, i);
+    if (id == 0) continue;  // separator
+    char16_t text[64] = {};
+    ::GetMenuStringW(menu.m_hMenu, id, text, 63, MF_BYCOMMAND);
+    const bool grey = (::GetMenuState(menu.m_hMenu, id, MF_BYCOMMAND) & MF_GRAYED) != 0;
+    out.push_back(std::string(grey ? "-" : "") + std::to_string(id) + ":" + _UnicodeToUtf8(text));
+  }
+  return out;
+}
+
+TEST_F(TradeGrids, TheDetailMenuActsOnThePositionItWasOpenedFor) {
+  CTradeContainerWnd& c = Make(kTradeModeSimulated);
+  ASSERT_TRUE(LogIn(c));
+  CDlgTradeQuery& q = Query();
+  std::vector<std::string> items;
+  UINT choice = 0;
+  std::function<void()> during;
+  CDlgTradeQuery::SetMenuRunner([&](CMenu& menu, CPoint) -> UINT {
+    items = MenuItems(menu);
+    if (during) during();
+    return choice;
+  });
+  // nothing selected: the order items greyed, "刷新" not
+  q.ShowPage(kQueryPageDetail);
+  q.OnGridMenu(IDC_GRID_DETAIL);
+  EXPECT_EQ(items,
+            (std::vector<std::string>{"-9:市价平仓单", "-10:指价平仓单", "-7:撤销止损单", "-8:撤销止盈单", "1:刷新"}));
+
+  CString error;
+  T_TradeOpenOrderRequest silver = Order(u"AGX", u"B", 1), copper = Order(u"CUX", u"S", 1);
+  silver.stopLossPrice = 5.00;
+  ASSERT_GT(q.SubmitOrder(&silver, &error), 0);
+  ASSERT_TRUE(DetailsBecome(1));
+  ASSERT_GT(q.SubmitOrder(&copper, &error), 0);
+  ASSERT_TRUE(DetailsBecome(2));
+  CGridCtrlNormal& g = q.GetGrid(IDC_GRID_DETAIL);
+  ASSERT_TRUE(PumpUntil([&] { return g.GetRowCount() == 3; }));
+  const CString silverId = (*c.GetPositionDetails())[0].positionId;
+  // newest first: row 2 is the silver position with its stop-loss
+  g.SetSelectedRange(2, 0, 2, g.GetColumnCount() - 1);
+  q.OnGridMenu(IDC_GRID_DETAIL);
+  EXPECT_EQ(items,
+            (std::vector<std::string>{"9:市价平仓单", "10:指价平仓单", "7:撤销止损单", "-8:撤销止盈单", "1:刷新"}));
+
+  // the position goes on the server while the menu is open; the answer
+  // refills the grid, and the close that was chosen for it asks for nothing
+  during = [&] {
+    T_TradeOpenOrderRequest close = Order(u"AGX", u"S", 1);
+    close.kindText2 = u"2";
+    close.closePositionId = silverId;
+    ASSERT_EQ(Sim().SubmitOrder(close).code, 0);
+    ASSERT_TRUE(DetailsBecome(1));
+  };
+  choice = 9;
+  q.OnGridMenu(IDC_GRID_DETAIL);
+  qtest::PumpMessages(50);
+  EXPECT_NE(c.GetBidContainer()->GetPageMode(), kBidModeClose);
+  EXPECT_FALSE(c.GetBidContainer()->GetClosePage().IsWindowVisible());
+
+  // the stop-loss cancel on a live position, after the question
+  during = nullptr;
+  T_TradeOpenOrderRequest again = Order(u"AGX", u"B", 1);
+  again.stopLossPrice = 5.00;
+  ASSERT_GT(q.SubmitOrder(&again, &error), 0);
+  ASSERT_TRUE(DetailsBecome(2));
+  ASSERT_TRUE(PumpUntil([&] { return g.GetRowCount() == 3; }));
+  g.SetSelectedRange(1, 0, 1, g.GetColumnCount() - 1);  // the newest: silver again
+  ASSERT_EQ(q.GetSelectedPositionDetail()->commodityCode, u"AGX");
+  choice = 7;
+  q.OnGridMenu(IDC_GRID_DETAIL);
+  ASSERT_FALSE(Tips().empty());
+  EXPECT_EQ(Tips().front(), u"提示|确定撤销止损单吗？");
+  ASSERT_TRUE(PumpUntil([&] { return Sim().PositionDetails(kAccount).back().stopLossPrice == 0; }));
+  CDlgTradeQuery::SetMenuRunner(nullptr);
+}
+
 TEST_F(TradeGrids, DetailRowsNewestFirstAtTheTicksDecimalsAndTheSelectionFollowsTheRecord) {
   CTradeContainerWnd& c = Make(kTradeModeSimulated);
   ASSERT_TRUE(LogIn(c));
@@ -258,8 +273,8 @@ TEST_F(TradeGrids, DetailRowsNewestFirstAtTheTicksDecimalsAndTheSelectionFollows
   EXPECT_EQ(g.GetItemText(1, 2), u"卖出");
   EXPECT_EQ(g.GetItemText(1, 6), u"61188");  // sold at the bid less two ticks
   EXPECT_EQ(g.GetItemText(2, 1), u"Argent Fenwick");
-  EXPECT_EQ(g.GetItemText(2, 5), u"5.22");  // bought at the last price and two ticks
-  EXPECT_EQ(g.GetItemText(2, 7), u"5.19");  // closing a long position sells
+  EXPECT_EQ(g.GetItemText(2, 5), u"5.22");    // bought at the last price and two ticks
+  EXPECT_EQ(g.GetItemText(2, 7), u"5.19");    // closing a long position sells
   EXPECT_EQ(g.GetItemText(2, 4), u"-60.00");  // (5.19 - 5.22) x 1000 x 2
   EXPECT_EQ(g.GetItemFgColour(2, 4), RGB(0, 128, 0));
   EXPECT_EQ(g.GetItemFgColour(2, 2), RGB(255, 0, 0));

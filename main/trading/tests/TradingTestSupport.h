@@ -14,6 +14,8 @@
 
 #include "AfxWin.h"
 #include "DlgTip.h"
+#include "DlgTradeBidContainer.h"
+#include "TradeContainerWnd.h"
 #include "MessageBoxFront.h"
 #include "TempInstall.h"
 #include "TestWaits.h"
@@ -115,6 +117,77 @@ class TradingTest : public qtest::TempInstallTest {
   static INT_PTR& TipAnswer();
 
   peers::TradeServer m_server;
+};
+
+// The real trading container under a parent window, logged in to the loopback
+// trade server on demand, with a page recorder among its pages.
+class PanelOnThePeerTest : public TradingTest {
+ protected:
+  void SetUp() override {
+    TradingTest::SetUp();
+    ASSERT_TRUE(m_parent.Make());
+  }
+  void TearDown() override {
+    m_pContainer.reset();
+    if (::IsWindow(m_parent.m_hWnd)) m_parent.DestroyWindow();
+    TradingTest::TearDown();
+  }
+  CTradeContainerWnd& Make(int iMode) {
+    m_pContainer = std::make_unique<CTradeContainerWnd>(iMode);
+    EXPECT_TRUE(m_pContainer->Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 420), &m_parent, 77));
+    m_pContainer->AddNotify(&m_page);
+    return *m_pContainer;
+  }
+  bool LogIn(CTradeContainerWnd& c) {
+    T_TradeLoginParam p;
+    p.serverAddress = u"127.0.0.1";
+    p.serverPort = m_server.Port();
+    p.account = kAccount;
+    p.password = u"不用的口令";
+    if (!c.Login(p, &m_login)) return false;
+    return PumpUntil([&] { return c.GetLoginState() == kTradeLoggedIn; });
+  }
+  CDlgTradeQuery& Query() { return m_pContainer->GetBidContainer()->GetQueryPage(); }
+  CTradeSimulator& Sim() { return m_server.Simulator(); }
+  // Asks for the position detail and waits for the page's list to have n records.
+  bool DetailsBecome(size_t n) {
+    Query().RequestPageAsync(kQueryPageDetail);
+    return PumpUntil([&] { return m_pContainer->GetPositionDetails()->size() == n; });
+  }
+  void SetQuote(const char16_t* code, double buy, double sell) {
+    T_TradeQuote q;
+    q.commodityCode = code;
+    q.buyPrice = buy;
+    q.sellPrice = sell;
+    q.lastPrice = (buy + sell) / 2;
+    Sim().SetQuote(q);
+  }
+  // The quote list of the server, answered to the page.
+  bool QuotesArrive() {
+    const size_t before = m_page.Count("quotes");
+    if (Query().QueryQuotes(Query().CurrentTexts()) <= 0) return false;
+    return PumpUntil([&] { return static_cast<size_t>(m_page.Count("quotes")) > before; });
+  }
+  T_TradeOpenOrderRequest Order(const char16_t* code, const char16_t* side, int lots) {
+    const T_TradeLoginParam& p = m_pContainer->GetLoginParam();
+    T_TradeOpenOrderRequest r;
+    r.account = p.account;
+    r.sessionText1 = p.sessionText1;
+    r.sessionText2 = p.sessionText2;
+    r.commodityCode = code;
+    r.orderCode = side;
+    r.lots = lots;
+    r.kindText1 = u"0";
+    r.kindText2 = u"0";
+    r.limitFlag = u"0";
+    return r;
+  }
+
+  static constexpr const char16_t* kAccount = u"林一";
+  CCommandParent m_parent;
+  CLoginRecorder m_login;
+  CPageRecorder m_page;
+  std::unique_ptr<CTradeContainerWnd> m_pContainer;
 };
 
 }  // namespace tradetest

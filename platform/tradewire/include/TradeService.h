@@ -39,6 +39,9 @@ class CTradeService {
 
   // Fault switches the loopback server turns.
   void SetRefuseLogin(bool on) { m_refuseLogin = on; }
+  // Where the log-in answer says the prices come from: "1" the market data
+  // centre (the default), "0" this server's quote list.
+  void SetQuotePush(const CString& StrPush) { m_StrQuotePush = StrPush; }
 
   // Answers one request frame (kind, serial, body); frames to send back. A body
   // that does not decode gets a status answer saying so.
@@ -55,5 +58,6 @@ class CTradeService {
   int m_sessionId = 0;
   CString m_account;
   CString m_sessionText;
+  CString m_StrQuotePush = u"1";
   static std::atomic<int> s_nextSession;
 };

@@ -62,6 +62,9 @@ class CTradeSimulator {
   void FillPrices(const T_TradeCommodity& c, double& buy, double& sell) const;
   T_TradeResult OpenLocked(Account& a, const T_TradeCommodity& c, const CString& side, int lots, double sl, double tp);
   T_TradeResult CloseLocked(Account& a, const T_TradeCommodity& c, const T_TradeOpenOrderRequest& r);
+  // A close without a position id (open/close text "1"): a buy buys back the
+  // commodity's sold lots, a sell sells its bought ones, oldest first.
+  T_TradeResult CloseHeldLocked(Account& a, const T_TradeCommodity& c, const T_TradeOpenOrderRequest& r);
   void Recompute(Account& a) const;
   CString NextId(const char16_t* prefix);
 

@@ -102,7 +102,7 @@ std::vector<std::string> CTradeService::Handle(uint16_t kind, uint32_t serial, c
         a.sessionId = m_sessionId;
         a.sessionText1 = m_sessionText;
         a.sessionText2 = u"0";
-        a.quotePush = u"1";
+        a.quotePush = m_StrQuotePush;
         a.answerText = u"登录成功";
       } else {
         a.answerText = u"账号或密码错误";

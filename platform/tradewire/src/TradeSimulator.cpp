@@ -1,5 +1,6 @@
 #include "TradeSimulator.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "TextCoding.h"
@@ -212,6 +213,31 @@ T_TradeResult CTradeSimulator::CloseLocked(Account& a, const T_TradeCommodity& c
   return TradeSimResult(0, u"成交");
 }
 
+T_TradeResult CTradeSimulator::CloseHeldLocked(Account& a, const T_TradeCommodity& c,
+                                               const T_TradeOpenOrderRequest& r) {
+  const CString held = TradeSimBuySide(r.orderCode) ? u"S" : u"B";
+  int total = 0;
+  for (const Position& p : a.positions)
+    if (p.detail.commodityCode == c.commodityCode && p.detail.direction == held) total += p.detail.quantity;
+  if (total == 0) return TradeSimResult(6, u"持仓不存在");
+  if (r.lots > total) return TradeSimResult(7, u"平仓数量超过持仓");
+  int left = r.lots;
+  while (left > 0) {
+    auto it = std::find_if(a.positions.begin(), a.positions.end(), [&](const Position& p) {
+      return p.detail.commodityCode == c.commodityCode && p.detail.direction == held;
+    });
+    if (it == a.positions.end()) break;
+    T_TradeOpenOrderRequest one = r;
+    one.closePositionId = it->detail.positionId;
+    one.lots = std::min(left, it->detail.quantity);
+    one.reverseLots = 0;
+    left -= one.lots;
+    const T_TradeResult done = CloseLocked(a, c, one);
+    if (done.code != 0) return done;
+  }
+  return TradeSimResult(0, u"成交");
+}
+
 T_TradeResult CTradeSimulator::SubmitOrder(const T_TradeOpenOrderRequest& r) {
   std::lock_guard<std::mutex> g(m_lock);
   auto ai = m_accounts.find(r.account);
@@ -224,6 +250,7 @@ T_TradeResult CTradeSimulator::SubmitOrder(const T_TradeOpenOrderRequest& r) {
                                    (c->minLotsPerOrder > 0 && r.lots < c->minLotsPerOrder))))
     return TradeSimResult(8, u"委托数量不符合规则");
   if (closing) return CloseLocked(a, *c, r);
+  if (r.kindText2 == u"1") return CloseHeldLocked(a, *c, r);
   const CString side = TradeSimBuySide(r.orderCode) ? u"B" : u"S";
   if (r.limitFlag == u"1") {
     const double price = r.priceValue > 0 ? r.priceValue : TradeSimNumber(r.price);
@@ -273,14 +300,13 @@ T_TradeResult CTradeSimulator::ModifyStopOrder(const T_TradeStopOrderRequest& r)
   for (auto& p : ai->second.positions) {
     auto& d = p.detail;
     if (d.positionId != r.positionId) continue;
-    if (r.stopLossPrice > 0) {
-      d.stopLossPrice = r.stopLossPrice;
-      d.stopLossOrderId = NextId(u"SL");
-    }
-    if (r.takeProfitPrice > 0) {
-      d.takeProfitPrice = r.takeProfitPrice;
-      d.takeProfitOrderId = NextId(u"TP");
-    }
+    // the request carries both levels: 0 is none (the query page cancels one
+    // level by sending the other as it is)
+    if (r.stopLossPrice < 0 || r.takeProfitPrice < 0) return TradeSimResult(9, u"价格无效");
+    if (r.stopLossPrice != d.stopLossPrice) d.stopLossOrderId = r.stopLossPrice > 0 ? NextId(u"SL") : CString();
+    if (r.takeProfitPrice != d.takeProfitPrice) d.takeProfitOrderId = r.takeProfitPrice > 0 ? NextId(u"TP") : CString();
+    d.stopLossPrice = r.stopLossPrice;
+    d.takeProfitPrice = r.takeProfitPrice;
     return TradeSimResult(0, u"设置成功");
   }
   return TradeSimResult(6, u"持仓不存在");

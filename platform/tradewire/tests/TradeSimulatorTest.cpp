@@ -222,12 +222,22 @@ TEST(TradeSimulator, StopLevelsChangeAndCancel) {
   EXPECT_EQ(d.takeProfitPrice, 90);
   EXPECT_EQ(d.stopLossPrice, 0);
   EXPECT_FALSE(d.takeProfitOrderId.IsEmpty());
+  // a request carries both levels: the take-profit sent as it is stays
   m.stopLossPrice = 105;
-  m.takeProfitPrice = 0;
   ASSERT_EQ(sim.ModifyStopOrder(m).code, 0);
   d = sim.PositionDetails(kSimAcct)[0];
   EXPECT_EQ(d.stopLossPrice, 105);
-  EXPECT_EQ(d.takeProfitPrice, 90);  // untouched
+  EXPECT_EQ(d.takeProfitPrice, 90);
+  const CString takeProfitOrder = d.takeProfitOrderId;
+  // and a level sent as 0 goes (the query page's cancel of one level)
+  m.stopLossPrice = 0;
+  ASSERT_EQ(sim.ModifyStopOrder(m).code, 0);
+  d = sim.PositionDetails(kSimAcct)[0];
+  EXPECT_EQ(d.stopLossPrice, 0);
+  EXPECT_TRUE(d.stopLossOrderId.IsEmpty());
+  EXPECT_EQ(d.takeProfitOrderId, takeProfitOrder);
+  m.stopLossPrice = 105;
+  ASSERT_EQ(sim.ModifyStopOrder(m).code, 0);
   T_TradeCancelStopReq c;
   c.account = kSimAcct;
   c.positionId = id;
@@ -266,4 +276,35 @@ TEST(TradeSimulator, IdZeroCancelsEveryLimitOrderAndStop) {
     EXPECT_EQ(d.stopLossPrice, 0);
     EXPECT_TRUE(d.stopLossOrderId.IsEmpty());
   }
+}
+
+TEST(TradeSimulator, ACloseWithoutAnIdTakesTheHeldSideOldestFirst) {
+  CTradeSimulator sim;
+  sim.AddCommodity(SimCommodity(3));
+  sim.OpenAccount(kSimAcct, 100000);
+  SimQuote(sim, 100, 99);
+  ASSERT_EQ(sim.SubmitOrder(SimOpen(u"B", 2)).code, 0);
+  ASSERT_EQ(sim.SubmitOrder(SimOpen(u"S", 1)).code, 0);
+  ASSERT_EQ(sim.SubmitOrder(SimOpen(u"B", 2)).code, 0);
+  T_TradeOpenOrderRequest sell = SimOpen(u"S", 3);
+  sell.kindText2 = u"1";
+  // more than is held on that side: refused, nothing closed
+  sell.lots = 5;
+  EXPECT_NE(sim.SubmitOrder(sell).code, 0);
+  EXPECT_TRUE(sim.ClosedOrders(kSimAcct).empty());
+  // a sell closes bought lots, oldest first, and leaves the sold position alone
+  sell.lots = 3;
+  ASSERT_EQ(sim.SubmitOrder(sell).code, 0);
+  const auto pos = sim.PositionDetails(kSimAcct);
+  ASSERT_EQ(pos.size(), 2u);
+  EXPECT_EQ(pos[0].direction, u"S");
+  EXPECT_EQ(pos[1].direction, u"B");
+  EXPECT_EQ(pos[1].quantity, 1);
+  EXPECT_EQ(sim.ClosedOrders(kSimAcct).size(), 2u);
+  // a buy buys back the sold lot
+  T_TradeOpenOrderRequest buy = SimOpen(u"B", 1);
+  buy.kindText2 = u"1";
+  ASSERT_EQ(sim.SubmitOrder(buy).code, 0);
+  ASSERT_EQ(sim.PositionDetails(kSimAcct).size(), 1u);
+  EXPECT_EQ(sim.PositionDetails(kSimAcct)[0].direction, u"B");
 }

@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
   peers::TradeServer trade;
   peers::TradeServer::SeedCommodities(trade.Simulator());
   trade.SetAnyAccount(true);
+  trade.SetQuotesFromServer(true);  // the quote peer's market has no trade codes
   peers::UpdateServerPeer update;  // an empty signed list: nothing to update
   if (!quotes.Start() || !news.Start() || !centre.Start() || !signon.Start() || !trade.Start() || !update.Start()) {
     std::fprintf(stderr, "qterm-servers: cannot listen on 127.0.0.1\n");
