@@ -19,14 +19,18 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 
+#include "ExpertTrade.h"
+#include "IndexOutArray.h"
 #include "IoViewChart.h"
 #include "LandMine.h"
 #include "Region.h"
 #include "RegionViewParam.h"
 
 class CChartCurve;
+class CNewMenu;
 class CPriceToAxisYObject;
 
 // The record of message 0x505 (the cursor link of the chip-distribution views).
@@ -202,6 +206,50 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   void GetCrossBar(CKLine& Bar) const;
   bool GetCirculatingShares(CMerch* pMerch, const CKLine& Bar, float& fShares);
 
+  // ---- indicators: placement and the hints ----
+  // True when an indicator or a hint was placed (false when refused, or when
+  // the choice removed the one shown).
+  bool AddIndex(const CString& StrName, bool bReplaceMain, bool bFollowMerch, int iPrompt) override;
+  void ChangeIndex(const CString& StrOld, const CString& StrNew, bool bReplaceMain, bool bFollowMerch, bool bKeepKind);
+  void ChangeMainChartIndex(const CString& StrName) override;
+  void AddSubRegionIndex(const CString& StrName, bool bAllowDuplicate, int iSubRegion);
+  void ReplaceRegionIndex(const CString& StrName, CRegion* pRegion);
+  bool IsIndexShown(const CString& StrName);
+  void DeleteIndexByName(const CString& StrName);
+  int ClearRegionIndexes(CRegion* pRegion, bool bClearHints, bool bAll);
+  void ClearCurrentRegion();
+  void OverlayMainIndexByDialog();
+  // Adds a main-chart overlay indicator (true) or removes the shown one.
+  bool ToggleMainOverlayIndex(const CString& StrName);
+  int AddSubRegionWithDefaultIndex();
+  void ChooseColorFormula();
+  void ChooseTradeSystem();
+  void SetColorFormula(CFormularContent* pFormula);
+  void SetColorFormulaByName(const CString& StrName);
+  void SetTradeSystem(CFormularContent* pFormula);
+  void ClearTradeSystem();
+  void ClearColorFormula();
+  void ClearAllHints();
+  void ApplyPendingColorFormula();
+  bool HasMainForceWarning(T_MerchNodeUserData* pNode);
+  // Indicators of the main node named so (any name when empty) in the
+  // region, or outside it with bOtherRegions (anywhere without a region).
+  int CountIndexes(const CString& StrName, CRegion* pRegion, bool bOtherRegions);
+  // The formula chooser (formula manager in its choose mode): kind -1 any
+  // indicator, 1 colour formulas, 3 trading systems; null when cancelled.
+  // The formula dialogs install it; without it the choices change nothing.
+  using PFN_ChooseFormula = CFormularContent* (*)(CWnd* pOwner, int iKind);
+  static inline PFN_ChooseFormula s_pfnChooseFormula = nullptr;
+
+  // ---- indicator menus ----
+  void GetAllowedIndexNames(CRegion* pRegion, CStringArray& aNames, bool bExcludeShown);
+  int BuildCommonIndexMenu(CNewMenu* pMenu);
+  int BuildKestrumIndexMenu(CNewMenu* pMenu);
+  bool BuildAllIndexMenu(CNewMenu* pMenu);
+  CString GetSaneIndexMenuText();
+  // Items of the last indicator menu the title buttons showed (tests read it).
+  static inline int s_iLastMenuItems = -1;
+
   // ---- the cursor link ----
   void PostCursorLink(int iKind, float fPrice, int iTime);
   void SyncCursorLink();
@@ -236,6 +284,14 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   float m_aLastAxisParam[3] = {0.f, 0.f, 0.f};
   CGridCellBase* m_pCellRow7Caption = nullptr;
   int m_bDataWindowBuilt = 0;
+  // the indicator lists of the menus (entry k: command 34221 + k)
+  CStringArray m_aAllowNames;
+  CFormularContent* m_pColorFormula = nullptr;
+  std::unique_ptr<T_IndexOutArray> m_pColorResult;
+  CFormularContent* m_pTradeFormula = nullptr;
+  std::unique_ptr<T_IndexOutArray> m_pTradeResult;
+  std::unique_ptr<CExpertTrade> m_pExpertTrade;
+  CArray<unsigned long> m_aMainForceValues;
   // Merchs whose local ex-rights file was read and its check value.
   std::map<CMerch*, DWORD> m_mapWeightRead;
   // What the request passes handed to the data centre, newest last (at most
@@ -261,6 +317,10 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   afx_msg void OnWeightCommand(UINT nId);
   afx_msg LRESULT OnCursorLink(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnTitleButton(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnSignalCommand(UINT nId);
+  afx_msg void OnExpertTradeCommand(UINT nId);
+  afx_msg void OnAllIndexMenuCommand(UINT nId);
+  afx_msg void OnCommonIndexMenuCommand(UINT nId);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -281,6 +341,14 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   void ChangePeriodOfAllNodes(int iPeriod, bool bFromCommand);
   void FreeCursorLinks();
   void LogSent(E_SentKind eKind, CMerch* pMerch, int iValue);
+  int StockTypeOfView();
+  bool FitsMerch(const CFormularContent* pFormula);
+  void RemoveOneIndex(T_IndexParam* pParam);
+  void RedrawAfterIndexChange(bool bFull);
+  bool RefuseFourthMainIndex();
+  bool OverlayMainIndex(const CString& StrName);
+  void ShowSaneIndex();
+  void ShowIndexMenuAtCursor(CNewMenu& Menu);
 
   std::set<T_KLineCursorLink*> m_setCursorLinks;
 };

@@ -59,6 +59,10 @@ ON_WM_DESTROY()
 ON_WM_TIMER()
 ON_WM_MOUSEMOVE()
 ON_COMMAND_RANGE(32790, 32803, OnKLineCommand)
+ON_COMMAND_RANGE(34020, 34220, OnAllIndexMenuCommand)
+ON_COMMAND_RANGE(34221, 34421, OnCommonIndexMenuCommand)
+ON_COMMAND_RANGE(34422, 34425, OnSignalCommand)
+ON_COMMAND_RANGE(34426, 34500, OnExpertTradeCommand)
 ON_COMMAND_RANGE(34807, 34809, OnWeightCommand)
 ON_MESSAGE(0x640, OnTitleButton)
 ON_MESSAGE(CIoViewKLine::kMsgCursorLink, OnCursorLink)
@@ -592,8 +596,9 @@ BOOL CIoViewKLine::TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     return TRUE;
   }
   if (bCtrl && (nChar == 'K' || nChar == 'E' || nChar == 'H')) {
-    // the colour formula, the trading system and the hints: the indicator
-    // placement's commands (not built yet) take them
+    if (nChar == 'K') ChooseColorFormula();
+    if (nChar == 'E') ChooseTradeSystem();
+    if (nChar == 'H') ClearAllHints();
     return TRUE;
   }
   return CIoViewChart::TestKeyDown(nChar, nRepCnt, nFlags);
@@ -618,13 +623,6 @@ void CIoViewKLine::OnTimer(UINT_PTR nIDEvent) {
     RequestOverlayKLines(idx);
   }
   CIoViewChart::OnTimer(nIDEvent);
-}
-
-LRESULT CIoViewKLine::OnTitleButton(WPARAM wParam, LPARAM) {
-  // -6 drops the current sub-region; the other codes belong to the indicator menus
-  if (static_cast<int>(wParam) == -6 && m_pRegionPick && m_pRegionPick != m_pRegionMain)
-    DeleteSubRegion(m_pRegionPick, true);
-  return 0;
 }
 
 // ---- activation ----

@@ -266,6 +266,7 @@ bool CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce)
   pNode->m_aKLinesFull.Copy(S);
   pNode->m_aKLinesCompare.Copy(combined);
   ++m_iFullRebuilds;
+  if (m_pExpertTrade) m_pExpertTrade->UpdateAll(pNode->m_aKLinesCompare);
 
   const int n = std::max(1, m_iNodeCountPerScreen);
   const int count = static_cast<int>(combined.GetSize());
