@@ -128,7 +128,6 @@ TEST_F(KLineFrame, TheBarsRunTheirCommandsALineOpensItsMenuAndThePageKeepsTheEle
       [&] {
         mftest::Pump(5);
         k = ActiveKLine();
-        if (!k) k = dynamic_cast<CIoViewKLine*>(m_pFrame->FindIoViewByCmd(33352, nullptr, false, true, -1));
         return k != nullptr;
       },
       20000);
