@@ -250,6 +250,39 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   // Items of the last indicator menu the title buttons showed (tests read it).
   static inline int s_iLastMenuItems = -1;
 
+  // ---- overlaid merchs and the Y-axis settings ----
+  bool AddSubMerch(CMerch* pMerch, bool bAsk, bool bRequestNow) override {
+    return AddOverlayMerch(pMerch, bAsk, bRequestNow, 0);
+  }
+  virtual bool AddOverlayMerch(CMerch* pMerch, bool bAsk, bool bRequestNow, int iReserved);
+  void RemoveSubMerch(CMerch* pMerch) override;
+  void RemoveAllSubMerchs() override;
+  void OnShowDataChanged(T_MerchNodeUserData* pNode) override;
+  // The base price of a curve for the percentage and logarithmic axes.
+  bool GetPercentBaseValue(CChartCurve* pCurve, float* pBase);
+  // Entry 0: the main merch; entry n: the overlay in merch node n.
+  struct T_OverlayEntry {
+    float fBase = 0.f;
+    bool bInUse = false;
+    CChartCurve* pCurve = nullptr;
+  };
+  static constexpr int kOverlaySlots = 10;
+  T_OverlayEntry m_aOverlays[kOverlaySlots];
+  // What the value dialog of a Y-axis command shows and answers.
+  struct T_AxisValueAsk {
+    CString StrTitle, StrDescription, StrRange;
+    float fBound = 0.f;
+    bool bAtLeast = true;  // the value must be at least the bound (else at most)
+    bool bChecked = false;
+    float fValue = 0.f;
+  };
+  // The value dialog ("设置值"): true on OK with the value and the check box.
+  // Its dialog installs it; without it the commands that ask change nothing.
+  using PFN_AskAxisValue = bool (*)(CWnd* pOwner, T_AxisValueAsk& Ask);
+  static inline PFN_AskAxisValue s_pfnAskAxisValue = nullptr;
+  void StoreKLineParam();
+  float m_fWorkingClip = 0.f;
+
   // ---- the cursor link ----
   void PostCursorLink(int iKind, float fPrice, int iTime);
   void SyncCursorLink();
@@ -321,6 +354,7 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   afx_msg void OnExpertTradeCommand(UINT nId);
   afx_msg void OnAllIndexMenuCommand(UINT nId);
   afx_msg void OnCommonIndexMenuCommand(UINT nId);
+  afx_msg void OnYAxisCommand(UINT nId);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -349,6 +383,7 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   bool OverlayMainIndex(const CString& StrName);
   void ShowSaneIndex();
   void ShowIndexMenuAtCursor(CNewMenu& Menu);
+  void RemoveOverlayNode(INT_PTR iNode);
 
   std::set<T_KLineCursorLink*> m_setCursorLinks;
 };

@@ -151,7 +151,14 @@ void CIoViewKLine::ApplyAxisYType(int iValue) {
       for (int i = 0; i < m_pRegionMain->GetCurveNum(); ++i) {
         CChartCurve* c = m_pRegionMain->GetCurve(i);
         c->SetAxisYType(type);
-        if (!c->CheckFlag(CHART_CURVE_OWNBASE)) c->SetPriceBaseY(base, base > 0.f);
+        if (!c->CheckFlag(CHART_CURVE_OWNBASE)) {
+          c->SetPriceBaseY(base, base > 0.f);
+        } else {
+          // an overlaid merch is measured from its own base
+          float own = CChartCurve::GetInvalidPriceBaseYValue();
+          const bool ok = GetPercentBaseValue(c, &own) && own > 0.f;
+          c->SetPriceBaseY(ok ? own : CChartCurve::GetInvalidPriceBaseYValue(), ok);
+        }
       }
     CalcRegionYRange(m_pRegionMain, true);
   }
