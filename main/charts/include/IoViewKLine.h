@@ -25,6 +25,7 @@
 #include "ExpertTrade.h"
 #include "IndexOutArray.h"
 #include "IoViewChart.h"
+#include "KLineStrategyRecords.h"
 #include "LandMine.h"
 #include "Region.h"
 #include "RegionViewParam.h"
@@ -283,6 +284,19 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   void StoreKLineParam();
   float m_fWorkingClip = 0.f;
 
+  // ---- strategy trades ----
+  // The records of the answer older than five days (throws on a malformed one).
+  CStrategyRecordMap GetFiveAgoStrategyRecords(const char* pszJson);
+  void OnStrategyTradeRecords(const char* pszJson) override;
+  void RequestStrategyRecords();
+  // A click on a mark of several trades opens the strategy information.
+  bool OpenStrategyMarkAt(CPoint pt);
+  // The strategy information dialog (the formula dialogs install it).
+  using PFN_ShowStrategyInfo = void (*)(int64_t iTime, const CStrategyRecordMap& Records);
+  static inline PFN_ShowStrategyInfo s_pfnShowStrategyInfo = nullptr;
+  CStrategyRecordMap m_mapStrategyRecords;
+  std::map<int64_t, CRect> m_mapStrategyMarks;
+
   // ---- the cursor link ----
   void PostCursorLink(int iKind, float fPrice, int iTime);
   void SyncCursorLink();
@@ -355,6 +369,7 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   afx_msg void OnAllIndexMenuCommand(UINT nId);
   afx_msg void OnCommonIndexMenuCommand(UINT nId);
   afx_msg void OnYAxisCommand(UINT nId);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint pt);
   DECLARE_MESSAGE_MAP()
 
  private:
