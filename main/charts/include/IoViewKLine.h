@@ -297,6 +297,22 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   CStrategyRecordMap m_mapStrategyRecords;
   std::map<int64_t, CRect> m_mapStrategyMarks;
 
+  // ---- marks at single bars of the main chart ----
+  enum E_MarkKind { EMKEnter = 0, EMKExit, EMKExpert, EMKBuy, EMKSell, EMKSeveral };
+  struct T_ChartMark {
+    CRect rc;  // client coordinates
+    E_MarkKind eKind;
+    CString StrText;
+  };
+  // Places the marks of the shown bars (false when the axis is not laid out
+  // for them yet); DrawChartMarks draws what it placed.
+  bool BuildChartMarks();
+  void DrawChartMarks(CDC* pDC);
+  static bool IsSameDay(int64_t a, int64_t b);
+  bool GetBarRows(int iPos, int& x, int& yLow, int& yHigh);
+  std::vector<T_ChartMark> m_aChartMarks;
+  bool m_bMarksRebuilt = false;
+
   // ---- the cursor link ----
   void PostCursorLink(int iKind, float fPrice, int iTime);
   void SyncCursorLink();

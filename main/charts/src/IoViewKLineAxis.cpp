@@ -444,6 +444,7 @@ void CIoViewKLine::OnRegionDraw(CDC* pDC, CRegion* pRegion, int iKind) {
   if (pRegion == m_pRegionMain) {
     if (auto* mem = dynamic_cast<CMemDCEx*>(pDC)) DrawIntervalMarks(mem, m_pRegionMain);
     if (m_bShowVolumeProfile) DrawVolumeProfile(pDC);
+    DrawChartMarks(pDC);
   }
   const int sub = FindSubRegion(pRegion);
   if (sub >= 0 && m_pRegionPick == pRegion) {

@@ -267,6 +267,11 @@ bool CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce)
   pNode->m_aKLinesCompare.Copy(combined);
   ++m_iFullRebuilds;
   if (m_pExpertTrade) m_pExpertTrade->UpdateAll(pNode->m_aKLinesCompare);
+  // the trading system's and the colour formula's outputs over the series
+  m_pTradeResult.reset(m_pTradeFormula ? formula_index(merch, m_pTradeFormula, pNode->m_aKLinesCompare, nullptr)
+                                       : nullptr);
+  m_pColorResult.reset(m_pColorFormula ? formula_index(merch, m_pColorFormula, pNode->m_aKLinesCompare, nullptr)
+                                       : nullptr);
 
   const int n = std::max(1, m_iNodeCountPerScreen);
   const int count = static_cast<int>(combined.GetSize());
