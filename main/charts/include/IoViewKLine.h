@@ -32,6 +32,7 @@
 
 class CChartCurve;
 class CNewMenu;
+class CWeightData;
 class CPriceToAxisYObject;
 
 // The record of message 0x505 (the cursor link of the chip-distribution views).
@@ -312,6 +313,19 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   bool GetBarRows(int iPos, int& x, int& yLow, int& yHigh);
   std::vector<T_ChartMark> m_aChartMarks;
   bool m_bMarksRebuilt = false;
+
+  // ---- marks of other information, the latest-price line, the tips ----
+  void DrawWeightMarks(CDC* pDC);
+  void DrawInfoMineMarks(CDC* pDC);
+  void DrawLatestPriceLine(CDC* pDC);
+  void OnInfoMinesChanged(CMerch* pMerch) override;
+  bool GetTips(CPoint pt, CString& StrBody, CString& StrTitle) override;
+  static bool IsValidWeightRecord(const CWeightData& Weight);
+  // A main node with its merch, axis nodes for every curve node.
+  bool IsMarkAxisReady();
+  CRect MarkCellOf(int iAxisNode);
+  CArray<CRect> m_aWeightMarkRects;  // index: the merch's ex-rights record
+  std::map<CString, CRect> m_mapMineMarks;
 
   // ---- the cursor link ----
   void PostCursorLink(int iKind, float fPrice, int iTime);

@@ -444,6 +444,9 @@ void CIoViewKLine::OnRegionDraw(CDC* pDC, CRegion* pRegion, int iKind) {
   if (pRegion == m_pRegionMain) {
     if (auto* mem = dynamic_cast<CMemDCEx*>(pDC)) DrawIntervalMarks(mem, m_pRegionMain);
     if (m_bShowVolumeProfile) DrawVolumeProfile(pDC);
+    DrawWeightMarks(pDC);
+    DrawInfoMineMarks(pDC);
+    DrawLatestPriceLine(pDC);
     DrawChartMarks(pDC);
   }
   const int sub = FindSubRegion(pRegion);

@@ -6,7 +6,10 @@
 #include "ChartCurve.h"
 #include "ChartRegion.h"
 #include "KLineTestSupport.h"
+#include "Language.h"
 #include "Merch.h"
+#include "StringHelper.h"
+#include "WeightData.h"
 #include "NodeSequence.h"
 #include "WindowPaint.h"
 
@@ -122,6 +125,87 @@ TEST_F(KLineMarksTest, AnAxisBehindTheNodesRebuildsOnceAndThenWaits) {
   // the layout catches up and the marks are placed again
   Paint(k);
   EXPECT_TRUE(k->BuildChartMarks());
+}
+
+}  // namespace klinetest
+
+namespace klinetest {
+
+TEST_F(KLineMarksTest, ExRightsAndInformationMineMarksAnswerTheirTips) {
+  CTestKLine* k = Shown();
+  ASSERT_NE(k, nullptr);
+  T_MerchNodeUserData* p = k->GetMainNode();
+  CMerch* m = k->m_pMerchXml;
+  const CArray<CNodeData>& bars = p->m_pKLinesShow->GetNodes();
+  ASSERT_GT(bars.GetSize(), 60);
+  // a bar followed by a gap of days (a weekend)
+  int gap = -1;
+  for (int i = 20; i + 1 < bars.GetSize() && gap < 0; ++i)
+    if (bars[i + 1].m_iID - bars[i].m_iID > 86400) gap = i;
+  ASSERT_GE(gap, 0);
+  CWeightData cash, nothing, weekend;
+  cash.m_Time = CGmtTime(int64_t(bars[10].m_iID) + 3600);
+  cash.m_fCashDividend = 1500.f;
+  nothing.m_Time = CGmtTime(int64_t(bars[15].m_iID));
+  weekend.m_Time = CGmtTime(int64_t(bars[gap].m_iID) + 86400 + 3600);
+  weekend.m_fBonusShares = 20000.f;
+  m->m_aWeightDatas.RemoveAll();
+  m->m_aWeightDatas.Add(cash);
+  m->m_aWeightDatas.Add(nothing);
+  m->m_aWeightDatas.Add(weekend);
+
+  // information mines: one item on bar 30, two on bar 40
+  auto key = [](int64_t t, int h) {
+    const std::time_t v = static_cast<std::time_t>(t);
+    std::tm lt{};
+    localtime_r(&v, &lt);
+    CString s;
+    s.Format(u"%04d-%02d-%02d %02d:%02d:%02d", lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, h, 0, 0);
+    return s;
+  };
+  CLandMineTitle a, b, c;
+  a.m_StrContent = u"青岚发布年报";
+  b.m_StrContent = u"松禾回购股份";
+  c.m_StrContent = u"松禾增持公告";
+  k->m_mapLandMine.emplace(key(bars[30].m_iID, 9), a);
+  k->m_mapLandMine.emplace(key(bars[40].m_iID, 10), b);
+  k->m_mapLandMine.emplace(key(bars[40].m_iID, 10), c);
+  Paint(k);
+
+  const auto shot = KLinePictureDir() / ("kline_info_marks_" + std::to_string(::getpid()) + ".png");
+  EXPECT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, shot.u16string().c_str()));
+  ASSERT_EQ(k->m_aWeightMarkRects.GetSize(), 3);
+  EXPECT_TRUE(k->m_aWeightMarkRects[1].IsRectEmpty());  // all values 0: no mark
+  int x = 0, lo = 0, hi = 0;
+  ASSERT_TRUE(k->GetBarRows(10, x, lo, hi));
+  EXPECT_EQ(k->m_aWeightMarkRects[0].CenterPoint().x, x);
+  ASSERT_TRUE(k->GetBarRows(gap, x, lo, hi));
+  EXPECT_EQ(k->m_aWeightMarkRects[2].CenterPoint().x, x);  // the last bar before the day off
+
+  CLanguage& lg = CLanguage::GetInistance();
+  CString body, title;
+  ASSERT_TRUE(k->GetTips(k->m_aWeightMarkRects[0].CenterPoint(), body, title));
+  CString line;
+  line.Format(lg.TranslateText(u"IoViewKLine_2685_0", u"每10股派现 %.2f 元"), 1.50);
+  EXPECT_NE(body.Find(line), -1) << qtstr::ToUtf8(body);
+  EXPECT_EQ(body.Find(u"\r\n"), body.GetLength() - 2 - line.GetLength() - 2) << qtstr::ToUtf8(body);
+  EXPECT_EQ(title, lg.TranslateText(u"IoViewKLine_2674_0", u"权息资料变动"));
+
+  ASSERT_EQ(k->m_mapMineMarks.size(), 2u);
+  const CRect one = k->m_mapMineMarks.begin()->second, two = std::prev(k->m_mapMineMarks.end())->second;
+  ASSERT_TRUE(k->GetTips(two.CenterPoint(), body, title));
+  // the records of a key come newest-inserted first
+  EXPECT_EQ(body, c.m_StrContent + u"\r\n" + b.m_StrContent + u"\r\n");
+  title.Empty();
+  ASSERT_TRUE(k->GetTips(one.CenterPoint(), body, title));
+  EXPECT_EQ(body, a.m_StrContent + u"\r\n");
+  title.Empty();
+  EXPECT_FALSE(k->GetTips(CPoint(2, 2), body, title));
+
+  // on a week chart no information-mine marks are placed
+  k->ChangeInterval(ENTIWeek);
+  Paint(k);
+  EXPECT_TRUE(k->m_mapMineMarks.empty());
 }
 
 }  // namespace klinetest
