@@ -29,6 +29,7 @@
 #include "LandMine.h"
 #include "Region.h"
 #include "RegionViewParam.h"
+#include "SaneIndex.h"
 
 class CChartCurve;
 class CNewMenu;
@@ -327,6 +328,21 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   CArray<CRect> m_aWeightMarkRects;  // index: the merch's ex-rights record
   std::map<CString, CRect> m_mapMineMarks;
 
+  // ---- the sane index and the bar-close signal ----
+  void RebuildSaneIndex(T_MerchNodeUserData* pNode);
+  bool GetSaneIndexNode(int iPos, CNodeData& Node) override;
+  void ArmBarCloseTimer();
+  void OnBarCloseTimer();
+  void DrawSaneIndex(CDC* pDC);
+  // The trading day of the merch's market ended a minute ago or more.
+  bool IsAfterMarketClose(CMerch* pMerch);
+  // The newest node at the time; true on a signal.
+  bool ComputeLatestSaneNode(const CGmtTime& Now);
+  std::unique_ptr<T_IndexOutArray> m_pSaneOutputs;
+  CArray<T_SaneIndexNode> m_aSaneNodes;
+  std::vector<std::pair<CRect, int>> m_aSaneEventRects;
+  int m_iLatestSaneComputes = 0;
+
   // ---- the cursor link ----
   void PostCursorLink(int iKind, float fPrice, int iTime);
   void SyncCursorLink();
@@ -432,3 +448,10 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
 
   std::set<T_KLineCursorLink*> m_setCursorLinks;
 };
+
+class CAbsCenterManager;
+// The check time of a bar: 10 seconds before its close (the close itself when
+// exact); bClosesToday false when the bar of a week, month, quarter or year
+// does not close on the bar's day; bPassed when the server time reached it.
+bool CalcKLineCloseCheckTime(CMerch* pMerch, CAbsCenterManager* pCenter, const CGmtTime& Bar, int iPeriod,
+                             long lUserMinutes, bool& bClosesToday, CGmtTime& Check, bool& bPassed, bool bExact);

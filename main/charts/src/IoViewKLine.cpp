@@ -441,6 +441,7 @@ void CIoViewKLine::ResetSaneIndexState(bool bKeepMerchs) {
   m_TimeCheck = CGmtTime(int64_t(-1));
   m_iSignalCount1 = 0;
   m_fSignalValue1 = m_fSignalValue2 = 0.f;
+  m_aSaneNodes.RemoveAll();
 }
 
 void CIoViewKLine::UpdateMerchTitle(T_MerchNodeUserData* pNode) {
@@ -609,6 +610,10 @@ BOOL CIoViewKLine::TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 // ---- timers ----
 
 void CIoViewKLine::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == kTimerKLine) {
+    OnBarCloseTimer();
+    return;
+  }
   if (nIDEvent == kTimerAutoOverlay) {
     KillTimer(kTimerAutoOverlay);
     CMerch* idx = m_pMerchXml ? GetMarketIndexMerch(m_pMerchXml) : nullptr;

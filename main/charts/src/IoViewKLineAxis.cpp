@@ -447,6 +447,7 @@ void CIoViewKLine::OnRegionDraw(CDC* pDC, CRegion* pRegion, int iKind) {
     DrawWeightMarks(pDC);
     DrawInfoMineMarks(pDC);
     DrawLatestPriceLine(pDC);
+    DrawSaneIndex(pDC);
     DrawChartMarks(pDC);
   }
   const int sub = FindSubRegion(pRegion);

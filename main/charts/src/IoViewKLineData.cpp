@@ -272,6 +272,7 @@ bool CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce)
                                        : nullptr);
   m_pColorResult.reset(m_pColorFormula ? formula_index(merch, m_pColorFormula, pNode->m_aKLinesCompare, nullptr)
                                        : nullptr);
+  RebuildSaneIndex(pNode);
 
   const int n = std::max(1, m_iNodeCountPerScreen);
   const int count = static_cast<int>(combined.GetSize());
