@@ -300,15 +300,15 @@ bool CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce)
     }
   }
 
-  // indicators over the new window
-  for (INT_PTR k = 0; k < pNode->aIndexs.GetSize(); ++k)
-    if (pNode->aIndexs[k]) RecreateIndexCurves(pNode->aIndexs[k], pNode);
-
   const bool ok = pNode->UpdateShowData(first, shown);
   if (ok) {
     pNode->m_iShowPosInFullList = first;
     pNode->m_iShowCountInFullList = shown;
   }
+  // indicators over the new window (computed once the window is in place: an
+  // indicator added before the first bars came is computed over them)
+  for (INT_PTR k = 0; k < pNode->aIndexs.GetSize(); ++k)
+    if (pNode->aIndexs[k]) RecreateIndexCurves(pNode->aIndexs[k], pNode);
   m_Outline.SetKLineData(pNode->m_aKLinesShow, pNode->m_aKLinesCompare);
   ApplyAxisYType(0);
   if (!ok) return false;
