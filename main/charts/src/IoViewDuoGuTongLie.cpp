@@ -202,6 +202,11 @@ void CIoViewDuoGuTongLie::OnSize(UINT nType, int cx, int cy) {
 
 void CIoViewDuoGuTongLie::OnPaint() {
   CPaintDC dc(this);
+  if (IsInViewSizing() || IsFrozen()) {
+    LockRedraw();
+    return;
+  }
+  UnlockRedraw();
   CRect rc;
   GetClientRect(&rc);
   dc.FillSolidRect(rc, GetIoViewColor(ESCBackground));
