@@ -114,9 +114,7 @@ function(qterm_tests name)
 endfunction()
 
 # Test programs that do not yet pass whole and shuffled in one process.
-# term_charts_frame_tests: a K-line frame test finds no K-line view when it runs
-# after the other K-line frame test in the same process (cause not found yet)
-set(QTERM_SHUFFLE_NOT_YET e2e_tests term_charts_frame_tests)
+set(QTERM_SHUFFLE_NOT_YET e2e_tests)
 
 # The seed of the shuffled whole-program runs (gtest's --gtest_random_seed).
 set(QTERM_SHUFFLE_SEED 4242 CACHE STRING "Seed of the shuffled test program runs")

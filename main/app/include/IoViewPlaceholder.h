@@ -42,7 +42,7 @@ QT_PLACEHOLDER_VIEW(CIoViewExpTrendPlaceholder, CIoViewPlaceholder)  // until th
 QT_PLACEHOLDER_VIEW(CIoViewFenJiaBiao, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewChouMa, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewPhaseSort, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewDuoGuTongLie, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewDuoGuTongLiePlaceholder, CIoViewPlaceholder)  // until the charts library loads
 QT_PLACEHOLDER_VIEW(CIoViewKLineArbitrage, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewTrendArbitrage, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewReportArbitrage, CIoViewPlaceholder)

@@ -19,14 +19,21 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 
+#include "ExpertTrade.h"
+#include "IndexOutArray.h"
 #include "IoViewChart.h"
+#include "KLineStrategyRecords.h"
 #include "LandMine.h"
 #include "Region.h"
 #include "RegionViewParam.h"
+#include "SaneIndex.h"
 
 class CChartCurve;
+class CNewMenu;
+class CWeightData;
 class CPriceToAxisYObject;
 
 // The record of message 0x505 (the cursor link of the chip-distribution views).
@@ -202,6 +209,140 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   void GetCrossBar(CKLine& Bar) const;
   bool GetCirculatingShares(CMerch* pMerch, const CKLine& Bar, float& fShares);
 
+  // ---- indicators: placement and the hints ----
+  // True when an indicator or a hint was placed (false when refused, or when
+  // the choice removed the one shown).
+  bool AddIndex(const CString& StrName, bool bReplaceMain, bool bFollowMerch, int iPrompt) override;
+  void ChangeIndex(const CString& StrOld, const CString& StrNew, bool bReplaceMain, bool bFollowMerch, bool bKeepKind);
+  void ChangeMainChartIndex(const CString& StrName) override;
+  void AddSubRegionIndex(const CString& StrName, bool bAllowDuplicate, int iSubRegion);
+  void ReplaceRegionIndex(const CString& StrName, CRegion* pRegion);
+  bool IsIndexShown(const CString& StrName);
+  void DeleteIndexByName(const CString& StrName);
+  int ClearRegionIndexes(CRegion* pRegion, bool bClearHints, bool bAll);
+  void ClearCurrentRegion();
+  void OverlayMainIndexByDialog();
+  // Adds a main-chart overlay indicator (true) or removes the shown one.
+  bool ToggleMainOverlayIndex(const CString& StrName);
+  int AddSubRegionWithDefaultIndex();
+  void ChooseColorFormula();
+  void ChooseTradeSystem();
+  void SetColorFormula(CFormularContent* pFormula);
+  void SetColorFormulaByName(const CString& StrName);
+  void SetTradeSystem(CFormularContent* pFormula);
+  void ClearTradeSystem();
+  void ClearColorFormula();
+  void ClearAllHints();
+  void ApplyPendingColorFormula();
+  bool HasMainForceWarning(T_MerchNodeUserData* pNode);
+  // Indicators of the main node named so (any name when empty) in the
+  // region, or outside it with bOtherRegions (anywhere without a region).
+  int CountIndexes(const CString& StrName, CRegion* pRegion, bool bOtherRegions);
+  // The formula chooser (formula manager in its choose mode): kind -1 any
+  // indicator, 1 colour formulas, 3 trading systems; null when cancelled.
+  // The formula dialogs install it; without it the choices change nothing.
+  using PFN_ChooseFormula = CFormularContent* (*)(CWnd* pOwner, int iKind);
+  static inline PFN_ChooseFormula s_pfnChooseFormula = nullptr;
+
+  // ---- indicator menus ----
+  void GetAllowedIndexNames(CRegion* pRegion, CStringArray& aNames, bool bExcludeShown);
+  int BuildCommonIndexMenu(CNewMenu* pMenu);
+  int BuildKestrumIndexMenu(CNewMenu* pMenu);
+  bool BuildAllIndexMenu(CNewMenu* pMenu);
+  CString GetSaneIndexMenuText();
+  // Items of the last indicator menu the title buttons showed (tests read it).
+  static inline int s_iLastMenuItems = -1;
+
+  // ---- overlaid merchs and the Y-axis settings ----
+  bool AddSubMerch(CMerch* pMerch, bool bAsk, bool bRequestNow) override {
+    return AddOverlayMerch(pMerch, bAsk, bRequestNow, 0);
+  }
+  virtual bool AddOverlayMerch(CMerch* pMerch, bool bAsk, bool bRequestNow, int iReserved);
+  void RemoveSubMerch(CMerch* pMerch) override;
+  void RemoveAllSubMerchs() override;
+  void OnShowDataChanged(T_MerchNodeUserData* pNode) override;
+  // The base price of a curve for the percentage and logarithmic axes.
+  bool GetPercentBaseValue(CChartCurve* pCurve, float* pBase);
+  // Entry 0: the main merch; entry n: the overlay in merch node n.
+  struct T_OverlayEntry {
+    float fBase = 0.f;
+    bool bInUse = false;
+    CChartCurve* pCurve = nullptr;
+  };
+  static constexpr int kOverlaySlots = 10;
+  T_OverlayEntry m_aOverlays[kOverlaySlots];
+  // What the value dialog of a Y-axis command shows and answers.
+  struct T_AxisValueAsk {
+    CString StrTitle, StrDescription, StrRange;
+    float fBound = 0.f;
+    bool bAtLeast = true;  // the value must be at least the bound (else at most)
+    bool bChecked = false;
+    float fValue = 0.f;
+  };
+  // The value dialog ("设置值"): true on OK with the value and the check box.
+  // Its dialog installs it; without it the commands that ask change nothing.
+  using PFN_AskAxisValue = bool (*)(CWnd* pOwner, T_AxisValueAsk& Ask);
+  static inline PFN_AskAxisValue s_pfnAskAxisValue = nullptr;
+  void StoreKLineParam();
+  float m_fWorkingClip = 0.f;
+
+  // ---- strategy trades ----
+  // The records of the answer older than five days (throws on a malformed one).
+  CStrategyRecordMap GetFiveAgoStrategyRecords(const char* pszJson);
+  void OnStrategyTradeRecords(const char* pszJson) override;
+  void RequestStrategyRecords();
+  // A click on a mark of several trades opens the strategy information.
+  bool OpenStrategyMarkAt(CPoint pt);
+  // The strategy information dialog (the formula dialogs install it).
+  using PFN_ShowStrategyInfo = void (*)(int64_t iTime, const CStrategyRecordMap& Records);
+  static inline PFN_ShowStrategyInfo s_pfnShowStrategyInfo = nullptr;
+  CStrategyRecordMap m_mapStrategyRecords;
+  std::map<int64_t, CRect> m_mapStrategyMarks;
+
+  // ---- marks at single bars of the main chart ----
+  enum E_MarkKind { EMKEnter = 0, EMKExit, EMKExpert, EMKBuy, EMKSell, EMKSeveral };
+  struct T_ChartMark {
+    CRect rc;  // client coordinates
+    E_MarkKind eKind;
+    CString StrText;
+  };
+  // Places the marks of the shown bars (false when the axis is not laid out
+  // for them yet); DrawChartMarks draws what it placed.
+  bool BuildChartMarks();
+  void DrawChartMarks(CDC* pDC);
+  static bool IsSameDay(int64_t a, int64_t b);
+  bool GetBarRows(int iPos, int& x, int& yLow, int& yHigh);
+  std::vector<T_ChartMark> m_aChartMarks;
+  bool m_bMarksRebuilt = false;
+
+  // ---- marks of other information, the latest-price line, the tips ----
+  void DrawWeightMarks(CDC* pDC);
+  void DrawInfoMineMarks(CDC* pDC);
+  void DrawLatestPriceLine(CDC* pDC);
+  void OnInfoMinesChanged(CMerch* pMerch) override;
+  bool GetTips(CPoint pt, CString& StrBody, CString& StrTitle) override;
+  static bool IsValidWeightRecord(const CWeightData& Weight);
+  // A main node with its merch, axis nodes for every curve node.
+  bool IsMarkAxisReady();
+  CRect MarkCellOf(int iAxisNode);
+  CArray<CRect> m_aWeightMarkRects;  // index: the merch's ex-rights record
+  std::map<CString, CRect> m_mapMineMarks;
+
+  // ---- the sane index and the bar-close signal ----
+  void RebuildSaneIndex(T_MerchNodeUserData* pNode);
+  bool GetSaneIndexNode(int iPos, CNodeData& Node) override;
+  void ArmBarCloseTimer();
+  void OnBarCloseTimer();
+  void DrawSaneIndex(CDC* pDC);
+  // The trading day of the merch's market ended a minute ago or more.
+  bool IsAfterMarketClose(CMerch* pMerch);
+  // The newest node at the time; true on a signal.
+  bool ComputeLatestSaneNode(const CGmtTime& Now);
+  std::unique_ptr<T_IndexOutArray> m_pSaneOutputs;
+  CArray<T_SaneIndexNode> m_aSaneNodes;
+  std::vector<std::pair<CRect, int>> m_aSaneEventRects;
+  int m_iLatestSaneComputes = 0;
+
   // ---- the cursor link ----
   void PostCursorLink(int iKind, float fPrice, int iTime);
   void SyncCursorLink();
@@ -236,6 +377,14 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   float m_aLastAxisParam[3] = {0.f, 0.f, 0.f};
   CGridCellBase* m_pCellRow7Caption = nullptr;
   int m_bDataWindowBuilt = 0;
+  // the indicator lists of the menus (entry k: command 34221 + k)
+  CStringArray m_aAllowNames;
+  CFormularContent* m_pColorFormula = nullptr;
+  std::unique_ptr<T_IndexOutArray> m_pColorResult;
+  CFormularContent* m_pTradeFormula = nullptr;
+  std::unique_ptr<T_IndexOutArray> m_pTradeResult;
+  std::unique_ptr<CExpertTrade> m_pExpertTrade;
+  CArray<unsigned long> m_aMainForceValues;
   // Merchs whose local ex-rights file was read and its check value.
   std::map<CMerch*, DWORD> m_mapWeightRead;
   // What the request passes handed to the data centre, newest last (at most
@@ -261,6 +410,12 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   afx_msg void OnWeightCommand(UINT nId);
   afx_msg LRESULT OnCursorLink(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnTitleButton(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnSignalCommand(UINT nId);
+  afx_msg void OnExpertTradeCommand(UINT nId);
+  afx_msg void OnAllIndexMenuCommand(UINT nId);
+  afx_msg void OnCommonIndexMenuCommand(UINT nId);
+  afx_msg void OnYAxisCommand(UINT nId);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint pt);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -281,6 +436,22 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   void ChangePeriodOfAllNodes(int iPeriod, bool bFromCommand);
   void FreeCursorLinks();
   void LogSent(E_SentKind eKind, CMerch* pMerch, int iValue);
+  int StockTypeOfView();
+  bool FitsMerch(const CFormularContent* pFormula);
+  void RemoveOneIndex(T_IndexParam* pParam);
+  void RedrawAfterIndexChange(bool bFull);
+  bool RefuseFourthMainIndex();
+  bool OverlayMainIndex(const CString& StrName);
+  void ShowSaneIndex();
+  void ShowIndexMenuAtCursor(CNewMenu& Menu);
+  void RemoveOverlayNode(INT_PTR iNode);
 
   std::set<T_KLineCursorLink*> m_setCursorLinks;
 };
+
+class CAbsCenterManager;
+// The check time of a bar: 10 seconds before its close (the close itself when
+// exact); bClosesToday false when the bar of a week, month, quarter or year
+// does not close on the bar's day; bPassed when the server time reached it.
+bool CalcKLineCloseCheckTime(CMerch* pMerch, CAbsCenterManager* pCenter, const CGmtTime& Bar, int iPeriod,
+                             long lUserMinutes, bool& bClosesToday, CGmtTime& Check, bool& bPassed, bool bExact);

@@ -58,8 +58,14 @@ ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_TIMER()
 ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
 ON_COMMAND_RANGE(32790, 32803, OnKLineCommand)
+ON_COMMAND_RANGE(34020, 34220, OnAllIndexMenuCommand)
+ON_COMMAND_RANGE(34221, 34421, OnCommonIndexMenuCommand)
+ON_COMMAND_RANGE(34422, 34425, OnSignalCommand)
+ON_COMMAND_RANGE(34426, 34500, OnExpertTradeCommand)
 ON_COMMAND_RANGE(34807, 34809, OnWeightCommand)
+ON_COMMAND_RANGE(63085, 63091, OnYAxisCommand)
 ON_MESSAGE(0x640, OnTitleButton)
 ON_MESSAGE(CIoViewKLine::kMsgCursorLink, OnCursorLink)
 END_MESSAGE_MAP()
@@ -435,6 +441,7 @@ void CIoViewKLine::ResetSaneIndexState(bool bKeepMerchs) {
   m_TimeCheck = CGmtTime(int64_t(-1));
   m_iSignalCount1 = 0;
   m_fSignalValue1 = m_fSignalValue2 = 0.f;
+  m_aSaneNodes.RemoveAll();
 }
 
 void CIoViewKLine::UpdateMerchTitle(T_MerchNodeUserData* pNode) {
@@ -592,8 +599,9 @@ BOOL CIoViewKLine::TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     return TRUE;
   }
   if (bCtrl && (nChar == 'K' || nChar == 'E' || nChar == 'H')) {
-    // the colour formula, the trading system and the hints: the indicator
-    // placement's commands (not built yet) take them
+    if (nChar == 'K') ChooseColorFormula();
+    if (nChar == 'E') ChooseTradeSystem();
+    if (nChar == 'H') ClearAllHints();
     return TRUE;
   }
   return CIoViewChart::TestKeyDown(nChar, nRepCnt, nFlags);
@@ -602,6 +610,10 @@ BOOL CIoViewKLine::TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 // ---- timers ----
 
 void CIoViewKLine::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == kTimerKLine) {
+    OnBarCloseTimer();
+    return;
+  }
   if (nIDEvent == kTimerAutoOverlay) {
     KillTimer(kTimerAutoOverlay);
     CMerch* idx = m_pMerchXml ? GetMarketIndexMerch(m_pMerchXml) : nullptr;
@@ -618,13 +630,6 @@ void CIoViewKLine::OnTimer(UINT_PTR nIDEvent) {
     RequestOverlayKLines(idx);
   }
   CIoViewChart::OnTimer(nIDEvent);
-}
-
-LRESULT CIoViewKLine::OnTitleButton(WPARAM wParam, LPARAM) {
-  // -6 drops the current sub-region; the other codes belong to the indicator menus
-  if (static_cast<int>(wParam) == -6 && m_pRegionPick && m_pRegionPick != m_pRegionMain)
-    DeleteSubRegion(m_pRegionPick, true);
-  return 0;
 }
 
 // ---- activation ----

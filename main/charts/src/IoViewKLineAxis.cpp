@@ -151,7 +151,14 @@ void CIoViewKLine::ApplyAxisYType(int iValue) {
       for (int i = 0; i < m_pRegionMain->GetCurveNum(); ++i) {
         CChartCurve* c = m_pRegionMain->GetCurve(i);
         c->SetAxisYType(type);
-        if (!c->CheckFlag(CHART_CURVE_OWNBASE)) c->SetPriceBaseY(base, base > 0.f);
+        if (!c->CheckFlag(CHART_CURVE_OWNBASE)) {
+          c->SetPriceBaseY(base, base > 0.f);
+        } else {
+          // an overlaid merch is measured from its own base
+          float own = CChartCurve::GetInvalidPriceBaseYValue();
+          const bool ok = GetPercentBaseValue(c, &own) && own > 0.f;
+          c->SetPriceBaseY(ok ? own : CChartCurve::GetInvalidPriceBaseYValue(), ok);
+        }
       }
     CalcRegionYRange(m_pRegionMain, true);
   }
@@ -437,6 +444,11 @@ void CIoViewKLine::OnRegionDraw(CDC* pDC, CRegion* pRegion, int iKind) {
   if (pRegion == m_pRegionMain) {
     if (auto* mem = dynamic_cast<CMemDCEx*>(pDC)) DrawIntervalMarks(mem, m_pRegionMain);
     if (m_bShowVolumeProfile) DrawVolumeProfile(pDC);
+    DrawWeightMarks(pDC);
+    DrawInfoMineMarks(pDC);
+    DrawLatestPriceLine(pDC);
+    DrawSaneIndex(pDC);
+    DrawChartMarks(pDC);
   }
   const int sub = FindSubRegion(pRegion);
   if (sub >= 0 && m_pRegionPick == pRegion) {

@@ -266,6 +266,13 @@ bool CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce)
   pNode->m_aKLinesFull.Copy(S);
   pNode->m_aKLinesCompare.Copy(combined);
   ++m_iFullRebuilds;
+  if (m_pExpertTrade) m_pExpertTrade->UpdateAll(pNode->m_aKLinesCompare);
+  // the trading system's and the colour formula's outputs over the series
+  m_pTradeResult.reset(m_pTradeFormula ? formula_index(merch, m_pTradeFormula, pNode->m_aKLinesCompare, nullptr)
+                                       : nullptr);
+  m_pColorResult.reset(m_pColorFormula ? formula_index(merch, m_pColorFormula, pNode->m_aKLinesCompare, nullptr)
+                                       : nullptr);
+  RebuildSaneIndex(pNode);
 
   const int n = std::max(1, m_iNodeCountPerScreen);
   const int count = static_cast<int>(combined.GetSize());
@@ -293,15 +300,15 @@ bool CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce)
     }
   }
 
-  // indicators over the new window
-  for (INT_PTR k = 0; k < pNode->aIndexs.GetSize(); ++k)
-    if (pNode->aIndexs[k]) RecreateIndexCurves(pNode->aIndexs[k], pNode);
-
   const bool ok = pNode->UpdateShowData(first, shown);
   if (ok) {
     pNode->m_iShowPosInFullList = first;
     pNode->m_iShowCountInFullList = shown;
   }
+  // indicators over the new window (computed once the window is in place: an
+  // indicator added before the first bars came is computed over them)
+  for (INT_PTR k = 0; k < pNode->aIndexs.GetSize(); ++k)
+    if (pNode->aIndexs[k]) RecreateIndexCurves(pNode->aIndexs[k], pNode);
   m_Outline.SetKLineData(pNode->m_aKLinesShow, pNode->m_aKLinesCompare);
   ApplyAxisYType(0);
   if (!ok) return false;

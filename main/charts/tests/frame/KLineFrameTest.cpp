@@ -13,8 +13,13 @@
 #include "ChartCurve.h"
 #include "ChartRegion.h"
 #include "FaceScheme.h"
+#include "FormulaLib.h"
+#include "PathFactory.h"
+#include "StringHelper.h"
 #include "GoldenImage.h"
+#include "IoViewDuoGuTongLie.h"
 #include "IoViewKLine.h"
+#include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
 #include "WinApp.h"
 #include "MPIChildFrame.h"
@@ -37,6 +42,13 @@ class KLineFrame : public mftest::MainFrameTest {
     // the program's own view registry, where the charts library put the view
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
     SetWeightMode(2);
+    // the shipped formulas as the installation's system store
+    const std::filesystem::path index = qtstr::ToUtf8(CPathFactory::GetSysIndexFileFullName());
+    std::filesystem::create_directories(index.parent_path());
+    std::filesystem::copy_file(qtest::SourceDir() / "platform/formulakit/data/sys_index.xml", index,
+                               std::filesystem::copy_options::overwrite_existing);
+    CFormulaLib::DelInstance();
+    CFormulaLib::instance();
     m_pQuotes = std::make_unique<peers::QuoteServer>();
     ASSERT_TRUE(m_pQuotes->Start());
     ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
@@ -44,6 +56,7 @@ class KLineFrame : public mftest::MainFrameTest {
   void TearDown() override {
     MainFrameTest::TearDown();
     m_pQuotes.reset();
+    CFormulaLib::DelInstance();
   }
   CIoViewKLine* ActiveKLine() { return dynamic_cast<CIoViewKLine*>(m_pFrame->GetPageActiveIoView(nullptr)); }
   std::unique_ptr<peers::QuoteServer> m_pQuotes;
@@ -128,7 +141,6 @@ TEST_F(KLineFrame, TheBarsRunTheirCommandsALineOpensItsMenuAndThePageKeepsTheEle
       [&] {
         mftest::Pump(5);
         k = ActiveKLine();
-        if (!k) k = dynamic_cast<CIoViewKLine*>(m_pFrame->FindIoViewByCmd(33352, nullptr, false, true, -1));
         return k != nullptr;
       },
       20000);
@@ -217,6 +229,76 @@ TEST_F(KLineFrame, TheBarsRunTheirCommandsALineOpensItsMenuAndThePageKeepsTheEle
   ASSERT_EQ(again->m_aLimitMerchs.size(), 1u);
   EXPECT_EQ(again->m_aLimitMerchs[0].m_StrName, CString(u"青\"岚<&"));
   EXPECT_EQ(again->m_mapBtnGeneral.size(), 15u);
+}
+
+}  // namespace klineframe
+
+namespace klineframe {
+
+// The indicator commands of the K-line page through the frame's view: a new
+// sub-region with its default indicator, the main-chart toggle, the expert
+// trade, and a fourth main-chart overlay refused.
+TEST_F(KLineFrame, TheKLinePagesIndicatorCommandsPlaceAndRefuseIndicators) {
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33352, u"600012", 0));
+  CIoViewKLine* k = nullptr;
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(5);
+        k = ActiveKLine();
+        T_MerchNodeUserData* p = k ? k->GetMainNode() : nullptr;
+        return p && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() > 20;
+      },
+      20000));
+  const int subs = k->GetSubRegionCount();
+  k->SendMessage(CIoViewChart::kMsgTitleButton, static_cast<WPARAM>(-5), 0);
+  mftest::Pump();
+  ASSERT_EQ(k->GetSubRegionCount(), subs + 1);
+  EXPECT_GT(k->m_SubRegions[subs].m_pSubRegionMain->GetCurveNum(), 0);
+  k->SendMessage(WM_COMMAND, 34428, 0);
+  ASSERT_NE(k->m_pExpertTrade, nullptr);
+  k->ClearRegionIndexes(k->m_pRegionMain, false, true);
+  for (const char16_t* name : {u"MA", u"BOLL", u"三线出击"}) EXPECT_TRUE(k->ToggleMainOverlayIndex(name));
+  EXPECT_FALSE(k->ToggleMainOverlayIndex(u"短线操盘"));
+  EXPECT_EQ(k->CountIndexes(CString(), k->m_pRegionMain, false), 3);
+  k->RedrawAll();
+  k->UpdateWindow();
+  mftest::Pump();
+  const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(dir);
+  const auto shot = dir / ("kline_frame_indicators_" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, shot.u16string().c_str()));
+}
+
+// The multi-stock view opened by its command in the running frame, with a
+// K-line grid from the main tool bar's layout.
+TEST_F(KLineFrame, TheMultiStockViewOpensByItsCommandAndShowsItsGrid) {
+  ASSERT_EQ(FindIoViewTypeInfoById(33398)->m_pRuntimeClass, RUNTIME_CLASS(CIoViewDuoGuTongLie));
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33398, u"600020", 0));
+  CIoViewDuoGuTongLie* v = nullptr;
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(5);
+        v = dynamic_cast<CIoViewDuoGuTongLie*>(m_pFrame->FindIoViewByCmd(33398, nullptr, false, true, -1));
+        return v != nullptr;
+      },
+      20000));
+  v->SetSubViewLayout(0, 2, 2);
+  ASSERT_EQ(v->GetCells().size(), 4u);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(5);
+        for (CIoViewKLine* c : v->m_aKLines)
+          if (!c->GetMainNode() || c->GetMainNode()->m_aKLinesShow.GetSize() == 0) return false;
+        return true;
+      },
+      20000));
+  EXPECT_EQ(v->GetCells()[0]->m_pMerchXml->m_StrMerchCode, CString(u"600020"));
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  mftest::Pump();
+  const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(dir);
+  const auto shot = dir / ("duogu_frame_" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, shot.u16string().c_str()));
 }
 
 }  // namespace klineframe

@@ -1,0 +1,201 @@
+// The K-line view's sane index ("Vanto指标"): its history computed with the
+// series rebuild, the line drawn in the colour of its trend state, and the
+// bar-close signal: shortly before the current bar closes a 500 ms timer
+// computes the newest node once per merch.
+#include <algorithm>
+#include <ctime>
+
+#include "AbsCenterManager.h"
+#include "ChartCurve.h"
+#include "ChartRegion.h"
+#include "ExpertTrade.h"
+#include "IoViewKLine.h"
+#include "Market.h"
+#include "Merch.h"
+#include "MerchKLineNode.h"
+#include "NodeSequence.h"
+#include "ReportScheme.h"
+#include "SaneIndex.h"
+
+namespace {
+
+constexpr UINT kBarCloseTimerPeriod = 500;
+
+CGmtTime ServerTimeOf(CAbsCenterManager* p) { return p ? p->GetServerTime() : CGmtTime(int64_t(0)); }
+
+}  // namespace
+
+bool CalcKLineCloseCheckTime(CMerch* pMerch, CAbsCenterManager* pCenter, const CGmtTime& Bar, int iPeriod,
+                             long lUserMinutes, bool& bClosesToday, CGmtTime& Check, bool& bPassed, bool bExact) {
+  bClosesToday = true;
+  Check = CGmtTime(int64_t(0));
+  bPassed = false;
+  if (!pMerch || !pCenter || !pMerch->m_pMarket) return false;
+  CMarketIOCTimeInfo day;
+  if (!pMerch->m_pMarket->GetRecentTradingDay(Bar, day, *pMerch)) return false;
+  const int64_t close = day.m_TimeClose.m_time.GetTime();
+  const int64_t less = bExact ? 0 : 10;
+  long minutes = 0;
+  switch (iPeriod) {
+    case ENTIMinute: minutes = 1; break;
+    case ENTI5Min: minutes = 5; break;
+    case 3: minutes = 15; break;
+    case 4: minutes = 30; break;
+    case 5: minutes = 60; break;
+    case 6: minutes = lUserMinutes; break;
+    case 12: minutes = 180; break;
+    case 13: minutes = 240; break;
+    default: break;
+  }
+  if (minutes > 0) {
+    unsigned int start = 0, end = 0;
+    if (!CMerchKLineNode::GetKLineTimeByMinute(pMerch, static_cast<unsigned int>(Bar.GetTime()), minutes, start, end))
+      return false;
+    Check = CGmtTime(int64_t(end) + 60 - less);
+  } else {
+    Check = CGmtTime(close - less);
+    const std::time_t v = static_cast<std::time_t>(Bar.GetTime());
+    std::tm lt{};
+    localtime_r(&v, &lt);
+    switch (iPeriod) {
+      case ENTIDay: break;
+      case ENTIWeek: bClosesToday = lt.tm_wday == 5; break;  // the week's last day, Friday
+      case ENTIMonth: bClosesToday = BeLastTradeDayInaMounth(Bar, pMerch) != FALSE; break;
+      case 10: bClosesToday = BeLastTradeDayInaQuarter(Bar, pMerch) != FALSE; break;
+      case 11: bClosesToday = BeLastTradeDayInaYear(Bar, pMerch) != FALSE; break;
+      default: return false;  // user days
+    }
+  }
+  bPassed = ServerTimeOf(pCenter).GetTime() >= Check.GetTime();
+  return true;
+}
+
+bool CIoViewKLine::IsAfterMarketClose(CMerch* pMerch) {
+  if (!pMerch || !pMerch->m_pMarket || !m_pCenterManager) return false;
+  const CGmtTime now = ServerTimeOf(m_pCenterManager);
+  CMarketIOCTimeInfo day;
+  if (!pMerch->m_pMarket->GetRecentTradingDay(now, day, *pMerch)) return false;
+  return now.GetTime() >= day.m_TimeClose.m_time.GetTime() + 60;
+}
+
+void CIoViewKLine::RebuildSaneIndex(T_MerchNodeUserData* pNode) {
+  if (!m_bShowSaneIndex || !pNode || !pNode->m_pMerchNode) return;
+  const bool future = CReportScheme::IsFuture(pNode->m_pMerchNode);
+  m_pSaneOutputs.reset(CalcIndexEMAForSane(pNode->m_aKLinesCompare));
+  CArray<T_SaneIndexNode> nodes;
+  if (m_pSaneOutputs && CalcHistorySaneIndex(future, true, m_pSaneOutputs.get(), pNode->m_aKLinesCompare, nodes))
+    m_aSaneNodes.Copy(nodes);
+  else
+    m_aSaneNodes.RemoveAll();
+  m_bSaneRecompute = 0;
+  ArmBarCloseTimer();
+}
+
+bool CIoViewKLine::GetSaneIndexNode(int iPos, CNodeData& Node) {
+  if (iPos < 0 || iPos >= m_aSaneNodes.GetSize()) return false;
+  const T_SaneIndexNode& s = m_aSaneNodes[iPos];
+  Node.m_iID = static_cast<uint32_t>(s.m_TimeKLine.GetTime());
+  Node.m_fClose = s.m_fLineValue;
+  Node.m_fOpen = s.m_fPrice;
+  return true;
+}
+
+void CIoViewKLine::ArmBarCloseTimer() {
+  T_MerchNodeUserData* p = GetMainNode();
+  const int64_t newest = p && p->m_aKLinesCompare.GetSize() > 0
+                             ? p->m_aKLinesCompare[p->m_aKLinesCompare.GetSize() - 1].m_TimeCurrent.GetTime()
+                             : 0;
+  if (!m_bShowSaneIndex || !p || !p->m_pMerchNode || newest <= 0) {
+    m_bBarCloseTimer = 0;
+    m_TimeCheck = CGmtTime(int64_t(-1));
+    return;
+  }
+  if (m_hWnd) KillTimer(kTimerKLine);
+  if (IsAfterMarketClose(p->m_pMerchNode)) {
+    m_bBarCloseTimer = 0;
+    m_TimeCheck = CGmtTime(int64_t(-1));
+    return;
+  }
+  bool today = false, passed = false;
+  CGmtTime check;
+  if (!CalcKLineCloseCheckTime(p->m_pMerchNode, m_pCenterManager, CGmtTime(newest), p->m_eTimeIntervalCompare,
+                               p->m_iTimeUserMultipleMinutes, today, check, passed, false))
+    return;
+  m_TimeCheck = check;
+  m_bBarCloseTimer = today ? 1 : 0;
+  if (today && m_hWnd) SetTimer(kTimerKLine, kBarCloseTimerPeriod, nullptr);
+}
+
+bool CIoViewKLine::ComputeLatestSaneNode(const CGmtTime& Now) {
+  T_MerchNodeUserData* p = GetMainNode();
+  if (!p || !p->m_pMerchNode) return false;
+  ++m_iLatestSaneComputes;
+  bool signal = false;
+  CalcLatestSaneIndex(0, CReportScheme::IsFuture(p->m_pMerchNode), m_pSaneOutputs.get(), p->m_aKLinesCompare,
+                      m_aSaneNodes, Now, signal);
+  return signal;
+}
+
+void CIoViewKLine::OnBarCloseTimer() {
+  T_MerchNodeUserData* p = GetMainNode();
+  if (!p || !p->m_pMerchNode) return;
+  const CGmtTime now = ServerTimeOf(m_pCenterManager);
+  CMerch* merch = p->m_pMerchNode;
+  if (IsAfterMarketClose(merch)) {
+    const bool signal = ComputeLatestSaneNode(now);
+    DelayRedraw();
+    if (signal && m_hWnd) KillTimer(kTimerKLine);
+    return;
+  }
+  const int64_t s = now.GetTime(), c = m_TimeCheck.GetTime();
+  if (c >= 0 && s >= c && s <= c + 10) {
+    // one computation per merch in the window
+    for (INT_PTR i = 0; i < m_aAlertedMerchs.GetSize(); ++i)
+      if (m_aAlertedMerchs[i] == merch) return;
+    if (ComputeLatestSaneNode(now)) {
+      if (m_hWnd) KillTimer(kTimerKLine);
+      m_aAlertedMerchs.Add(merch);
+      DelayRedraw();
+    }
+  } else if (c >= 0 && s > c + 10) {
+    if (m_hWnd) KillTimer(kTimerKLine);
+    ArmBarCloseTimer();
+  }
+}
+
+void CIoViewKLine::DrawSaneIndex(CDC* pDC) {
+  CChartCurve* dep = m_pRegionMain ? m_pRegionMain->GetDependentCurve() : nullptr;
+  T_MerchNodeUserData* p = GetMainNode();
+  if (!m_bShowSaneIndex || !pDC || !dep || !dep->GetNodes() || !p) return;
+  const int n = static_cast<int>(dep->GetNodes()->GetNodes().GetSize());
+  if (m_aSaneNodes.GetSize() == 0 || m_aSaneNodes.GetSize() < n || n == 0) return;
+  if (m_pRegionMain->GetAxisNodes().GetSize() < n) return;  // the layout catches up first
+  const long first = p->m_iShowPosInFullList;
+  static const COLORREF kPens[4] = {0x0000FF, 0xFF0000, 0x00FF00, 0x00FFFF};
+  std::vector<POINT> line;
+  auto flush = [&](int state) {
+    if (line.size() >= 2) {
+      CPen pen(PS_SOLID, 2, kPens[std::clamp(state, 0, 3)]);
+      CPen* old = pDC->SelectObject(&pen);
+      pDC->Polyline(line.data(), static_cast<int>(line.size()));
+      pDC->SelectObject(old);
+    }
+  };
+  m_aSaneEventRects.clear();
+  int state = 0;
+  for (int k = 0; k < n; ++k) {
+    if (first + k >= m_aSaneNodes.GetSize()) break;
+    const T_SaneIndexNode& s = m_aSaneNodes[first + k];
+    state = s.m_eSaneTrendState;
+    int x = 0, ry = 0;
+    if (m_pRegionMain->NodePosToRegionX(k, x) && dep->PriceYToRegionY(s.m_fLineValue, ry, true)) {
+      line.push_back({m_pRegionMain->RegionXToClient(x), m_pRegionMain->RegionYToClient(ry)});
+      if (first + k + 1 < m_aSaneNodes.GetSize() && m_aSaneNodes[first + k + 1].m_eSaneTrendState != state) {
+        flush(state);
+        const POINT last = line.back();
+        line.assign(1, last);
+      }
+    }
+  }
+  flush(state);
+}

@@ -1,0 +1,249 @@
+// The K-line view's indicators against the real data centre and the shipped
+// formulas: the main-chart toggle and its limit of three, the sub-region
+// defaults, the merch an indicator asks for, the expert trade, the menus and
+// the title buttons.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ChartRegion.h"
+#include "FormulaLib.h"
+#include "FormularContent.h"
+#include "IndexParam.h"
+#include "IoViewShare.h"
+#include "Language.h"
+#include "KLineTestSupport.h"
+#include "Merch.h"
+#include "NewMenu.h"
+#include "PathFactory.h"
+#include "StringHelper.h"
+#include "WindowPaint.h"
+
+namespace klinetest {
+
+class KLineIndexTest : public KLineTest {
+ protected:
+  // A K-line view on a merch of the exchange layout, with its bars.
+  CTestKLine* ViewOn(int iMarket, const char* code) {
+    if (!StartServer(peers::QuoteMarket::Layout::Exchange)) return nullptr;
+    CTestKLine* k = MakeKLine(900, 600);
+    if (!k) return nullptr;
+    CMerch* m = Merch(iMarket, code);
+    if (!m) return nullptr;
+    k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+    k->RequestViewData();
+    if (!WaitForKLineBars(k, 100)) return nullptr;
+    return k;
+  }
+  static CString SubIndexName(CIoViewKLine* k, int iSub) {
+    T_MerchNodeUserData* p = k->GetMainNode();
+    CChartRegion* r = k->m_SubRegions[iSub].m_pSubRegionMain;
+    for (INT_PTR i = 0; p && i < p->aIndexs.GetSize(); ++i)
+      if (p->aIndexs[i]->pRegion == r) return p->aIndexs[i]->GetName();
+    return CString();
+  }
+  static std::vector<UINT> MenuIds(CMenu& m) {
+    std::vector<UINT> ids;
+    for (int i = 0; i < m.GetMenuItemCount(); ++i) ids.push_back(m.GetMenuItemID(i));
+    return ids;
+  }
+};
+
+TEST_F(KLineIndexTest, TheMainChartIndicatorTogglesAndAFourthOverlayIsRefused) {
+  CTestKLine* k = ViewOn(1, "600000");
+  ASSERT_NE(k, nullptr);
+  CChartRegion* main = k->m_pRegionMain;
+  // clear what the default layout put on the main chart
+  k->ClearRegionIndexes(main, true, true);
+  ASSERT_EQ(k->CountIndexes(CString(), main, false), 0);
+
+  k->ChangeMainChartIndex(u"MA");
+  EXPECT_TRUE(k->IsIndexShown(u"MA"));
+  EXPECT_EQ(k->m_StrMainIndexName, CString(u"MA"));
+  k->ChangeMainChartIndex(u"MA");  // the shown one again: removed
+  EXPECT_FALSE(k->IsIndexShown(u"MA"));
+
+  // a placement answers whether something was placed
+  EXPECT_TRUE(k->AddIndex(u"MA", false, false, 0));
+  EXPECT_FALSE(k->AddIndex(u"MA", false, false, 0));
+  EXPECT_EQ(k->CountIndexes(u"MA", main, false), 1);
+  EXPECT_FALSE(k->AddIndex(u"没有这个指标", false, false, 0));
+
+  EXPECT_TRUE(k->ToggleMainOverlayIndex(u"BOLL"));
+  EXPECT_TRUE(k->ToggleMainOverlayIndex(u"三线出击"));
+  EXPECT_EQ(k->CountIndexes(CString(), main, false), 3);
+  {
+    chtest::CMessageBoxRecorder boxes;
+    EXPECT_FALSE(k->ToggleMainOverlayIndex(u"短线操盘"));
+    ASSERT_EQ(chtest::CMessageBoxRecorder::Shown().size(), 1u);
+    EXPECT_EQ(chtest::CMessageBoxRecorder::Shown()[0].first, LgConvertTS(u"最多叠加3个主图指标"));
+  }
+  EXPECT_FALSE(k->IsIndexShown(u"短线操盘"));
+  EXPECT_EQ(k->CountIndexes(CString(), main, false), 3);
+  // a shown overlay toggles off
+  EXPECT_FALSE(k->ToggleMainOverlayIndex(u"BOLL"));
+  EXPECT_EQ(k->CountIndexes(CString(), main, false), 2);
+
+  // the top bar's main-indicator button takes the main-chart indicator away
+  k->m_pRegionPick = main;
+  k->ClearCurrentRegion();
+  EXPECT_EQ(k->CountIndexes(CString(), main, false), 0);
+}
+
+TEST_F(KLineIndexTest, NewSubRegionsTakeMacdThenKdjThenTheFirstFreeNameAndPaint) {
+  CTestKLine* k = ViewOn(1, "600001");
+  ASSERT_NE(k, nullptr);
+  while (k->GetSubRegionCount() > 0) k->DeleteSubRegion(k->m_SubRegions[0].m_pSubRegionMain, false);
+  ASSERT_EQ(k->GetSubRegionCount(), 0);
+
+  ASSERT_EQ(k->AddSubRegionWithDefaultIndex(), 1);
+  EXPECT_EQ(SubIndexName(k, 0), CString(u"MACD"));
+  EXPECT_EQ(k->m_iPickSubRegion, 0);
+  // the title button -5 through the view's message
+  k->SendMessage(CIoViewChart::kMsgTitleButton, static_cast<WPARAM>(-5), 0);
+  ASSERT_EQ(k->GetSubRegionCount(), 2);
+  EXPECT_EQ(SubIndexName(k, 1), CString(u"KDJ"));
+  ASSERT_EQ(k->AddSubRegionWithDefaultIndex(), 1);
+  // the first allowed name that no sub-region shows
+  CStringArray allowed;
+  T_MerchNodeUserData* p = k->GetMainNode();
+  CFormulaLib::instance()->GetAllowNames(NodeIntervalToFlag(p->m_eTimeIntervalCompare) | 0x200000, allowed, 2);
+  CString expect;
+  for (INT_PTR i = 0; i < allowed.GetSize() && expect.IsEmpty(); ++i)
+    if (allowed[i] != u"MACD" && allowed[i] != u"KDJ") expect = allowed[i];
+  EXPECT_EQ(SubIndexName(k, 2), expect);
+
+  k->ChangeMainChartIndex(u"MA");
+  k->RedrawAll();
+  k->UpdateWindow();
+  Pump();
+  const auto shot = KLinePictureDir() / ("kline_indicators_" + std::to_string(::getpid()) + ".png");
+  EXPECT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, shot.u16string().c_str()));
+
+  // the sub-region's own indicator again empties it
+  k->ReplaceRegionIndex(u"MACD", k->m_SubRegions[0].m_pSubRegionMain);
+  EXPECT_TRUE(SubIndexName(k, 0).IsEmpty());
+  // a sub-region indicator through AddIndex goes to the picked sub-region
+  k->m_iPickSubRegion = 0;
+  EXPECT_TRUE(k->AddIndex(u"RSI", false, false, 0));
+  EXPECT_EQ(SubIndexName(k, 0), CString(u"RSI"));
+  // deleting by name takes it from every region
+  k->DeleteIndexByName(u"KDJ");
+  EXPECT_FALSE(k->IsIndexShown(u"KDJ"));
+}
+
+TEST_F(KLineIndexTest, FollowingTheMerchSwitchesToTheIndexOrToTheStock) {
+  CTestKLine* k = ViewOn(1, "600002");
+  ASSERT_NE(k, nullptr);
+  CFormularContent* ma = CIoViewChart::FindFormula(u"MA");
+  CFormularContent* rsi = CIoViewChart::FindFormula(u"RSI");
+  ASSERT_TRUE(ma && rsi);
+  ma->m_byteIndexStockType = 1;  // for index merchs only
+  rsi->m_byteIndexStockType = 2;  // for stocks only
+  struct Case {
+    const char16_t* name;
+    bool follow;
+    const char* code;  // the merch asked for (null: none)
+    int market;
+  };
+  const Case cases[] = {
+      {u"MA", false, nullptr, 0},   // not asked to follow: the stock stays
+      {u"MA", true, "000001", 0},   // an index formula on a stock: the composite index
+      {u"RSI", true, "600000", 1},  // a stock formula on the index: the first stock
+      {u"RSI", true, nullptr, 0},   // now on a stock: nothing to switch
+  };
+  for (const Case& c : cases) {
+    const size_t before = m_Link.changed.size();
+    k->AddIndex(c.name, false, c.follow, 0);
+    if (!c.code) {
+      EXPECT_EQ(m_Link.changed.size(), before) << qtstr::ToUtf8(CString(c.name));
+      continue;
+    }
+    ASSERT_EQ(m_Link.changed.size(), before + 1) << c.code;
+    EXPECT_EQ(m_Link.changed.back()->m_StrMerchCode, CString(qtstr::FromUtf8(c.code)));
+    EXPECT_EQ(m_Link.changed.back()->m_iMarketId, c.market);
+    EXPECT_EQ(k->m_pMerchXml, m_Link.changed.back());
+  }
+}
+
+TEST_F(KLineIndexTest, AnExpertTradeCommandTwiceMakesOneHintAndAnotherTypeRetypesIt) {
+  CTestKLine* k = ViewOn(1, "600003");
+  ASSERT_NE(k, nullptr);
+  k->SendMessage(WM_COMMAND, 34428, 0);
+  ASSERT_NE(k->m_pExpertTrade, nullptr);
+  EXPECT_EQ(k->m_pExpertTrade->GetTradeType(), 2);
+  const CExpertTrade* first = k->m_pExpertTrade.get();
+  const int rebuilds = k->m_iFullRebuilds;
+  k->SendMessage(WM_COMMAND, 34428, 0);
+  EXPECT_EQ(k->m_pExpertTrade.get(), first);
+  EXPECT_EQ(k->m_iFullRebuilds, rebuilds);
+  k->SendMessage(WM_COMMAND, 34429, 0);
+  EXPECT_EQ(k->m_pExpertTrade.get(), first);
+  EXPECT_EQ(k->m_pExpertTrade->GetTradeType(), 3);
+  // deleting by its text and Ctrl+H both drop it
+  k->DeleteIndexByName(CExpertTrade::GetTradeString(3));
+  EXPECT_EQ(k->m_pExpertTrade, nullptr);
+  k->SendMessage(WM_COMMAND, 34427, 0);
+  ASSERT_NE(k->m_pExpertTrade, nullptr);
+  k->ClearAllHints();
+  EXPECT_EQ(k->m_pExpertTrade, nullptr);
+}
+
+TEST_F(KLineIndexTest, TheMenusOfferTheSignalsFirstAndAtMostTwoHundredIndicators) {
+  // a user store of 250 sub-region indicators beside the shipped ones
+  const auto user = InstallDir() / "many_user_index.xml";
+  {
+    std::ofstream o(user);
+    o << "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\" ?>\n"
+         "<XMLDATA version=\"1.0.0.1\" app=\"qintor\" data=\"index\" readonly=\"0\">\n"
+         "<group1 name=\"用户指标\" type=\"0\"><group2 name=\"试验\">\n";
+    for (int i = 0; i < 250; ++i)
+      o << "<index name=\"QX" << 100 + i << "\" desc=\"试验" << i
+        << "\" type=\"0\" flag=\"2127871\" stock=\"0\" text=\"A:CLOSE;\" />\n";
+    o << "</group2></group1></XMLDATA>\n";
+  }
+  CTestKLine* k = ViewOn(1, "600004");
+  ASSERT_NE(k, nullptr);
+  CFormulaLib::instance()->LoadFrom(CPathFactory::GetSysIndexFileFullName(), CString(), CString(), CString(),
+                                    qtstr::FromUtf8(user.string()), CString(), CString());
+  ASSERT_NE(CIoViewChart::FindFormula(u"QX349"), nullptr);
+
+  k->m_pRegionPick = k->m_pRegionMain;
+  k->m_iPickSubRegion = 3;
+  CNewMenu menu;
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  EXPECT_GT(k->BuildCommonIndexMenu(&menu), 200);
+  std::vector<UINT> ids = MenuIds(menu);
+  ASSERT_FALSE(ids.empty());
+  EXPECT_EQ(ids.front(), 34424u);
+  EXPECT_EQ(k->m_iPickSubRegion, 0);
+  EXPECT_GT(k->m_aAllowNames.GetSize(), 250);
+  UINT top = 0;
+  for (UINT id : ids)
+    if (id != 34424u && id != 0) top = std::max(top, id);
+  EXPECT_LE(top, 34420u);
+  EXPECT_GE(top, 34221u);
+
+  // choosing an entry places it; the signals entry shows the trading signals
+  const UINT pick = ids[1] != 0 ? ids[1] : ids[2];
+  const CString name = k->m_aAllowNames[pick - 34221];
+  k->SendMessage(WM_COMMAND, pick, 0);
+  EXPECT_TRUE(k->IsIndexShown(name)) << qtstr::ToUtf8(name);
+  k->SendMessage(WM_COMMAND, 34424, 0);
+  EXPECT_TRUE(k->GetShowSaneIndexFlag());
+  EXPECT_EQ(k->m_StrMainIndexName, CString(u"Vanto指标"));
+  CNewMenu again;
+  ASSERT_TRUE(again.CreatePopupMenu());
+  k->BuildCommonIndexMenu(&again);
+  ids = MenuIds(again);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 34424u), 0);
+
+  // the all-indicators menu keeps to its own range too
+  CNewMenu all;
+  ASSERT_TRUE(all.CreatePopupMenu());
+  all.AppendMenu(MF_STRING, 1, u"-");
+  ASSERT_TRUE(k->BuildAllIndexMenu(&all));
+  EXPECT_LE(k->m_aMenuNames.GetSize(), 200);
+}
+
+}  // namespace klinetest

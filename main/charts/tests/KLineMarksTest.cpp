@@ -1,0 +1,211 @@
+// The K-line view's marks at single bars against the real data centre: the
+// trading system's signals (only exactly 1.0, stacked), the strategy trades
+// and their count, and an axis that lags the nodes (one rebuild, no more).
+#include <gtest/gtest.h>
+
+#include "ChartCurve.h"
+#include "ChartRegion.h"
+#include "KLineTestSupport.h"
+#include "Language.h"
+#include "Merch.h"
+#include "StringHelper.h"
+#include "WeightData.h"
+#include "NodeSequence.h"
+#include "WindowPaint.h"
+
+namespace klinetest {
+
+class KLineMarksTest : public KLineTest {
+ protected:
+  CTestKLine* Shown() {
+    if (!StartServer()) return nullptr;
+    CTestKLine* k = MakeKLine(900, 520);
+    if (!k) return nullptr;
+    CMerch* m = Stock(12);
+    k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+    k->RequestViewData();
+    if (!WaitForKLineBars(k, 100)) return nullptr;
+    Paint(k);
+    return k;
+  }
+  void Paint(CIoViewKLine* k) {
+    k->RedrawAll();
+    k->UpdateWindow();
+    Pump();
+  }
+  static std::vector<CIoViewKLine::T_ChartMark> Of(CIoViewKLine* k, CIoViewKLine::E_MarkKind e) {
+    std::vector<CIoViewKLine::T_ChartMark> v;
+    for (const auto& m : k->m_aChartMarks)
+      if (m.eKind == e) v.push_back(m);
+    return v;
+  }
+  static void SetLine(T_IndexOut& o, const char16_t* name, int n) {
+    o.StrName = name;
+    o.iPointNum = n;
+    o.pPoint = new float[size_t(n)];
+    for (int i = 0; i < n; ++i) o.pPoint[i] = 0.f;
+  }
+};
+
+TEST_F(KLineMarksTest, SignalsAtExactlyOneStackAndStrategyTradesShowTheirCount) {
+  CTestKLine* k = Shown();
+  ASSERT_NE(k, nullptr);
+  T_MerchNodeUserData* p = k->GetMainNode();
+  CFormularContent* system = CIoViewChart::FindFormula(u"均线交易系统");
+  ASSERT_NE(system, nullptr);
+  k->m_pTradeFormula = system;
+  const int n = static_cast<int>(p->m_aKLinesCompare.GetSize());
+  const long first = p->m_iShowPosInFullList;
+  auto* out = new T_IndexOutArray;
+  out->iIndexNum = 3;
+  SetLine(out->index[0], u"ENTERLONG", n);
+  SetLine(out->index[1], u"exitshort", n);
+  SetLine(out->index[2], u"EXITLONG", n);
+  out->index[0].pPoint[first + 10] = 1.f;
+  out->index[1].pPoint[first + 10] = 1.f;
+  out->index[2].pPoint[first + 20] = 0.999f;
+  out->index[2].pPoint[first + 30] = 1.f;
+  k->m_pTradeResult.reset(out);
+  ASSERT_TRUE(k->BuildChartMarks());
+  const auto under = Of(k, CIoViewKLine::EMKEnter);
+  ASSERT_EQ(under.size(), 2u);
+  EXPECT_EQ(under[1].rc.top, under[0].rc.top + 16);
+  EXPECT_EQ(under[0].rc.CenterPoint().x, under[1].rc.CenterPoint().x);
+  int x = 0, lo = 0, hi = 0;
+  ASSERT_TRUE(k->GetBarRows(10, x, lo, hi));
+  EXPECT_EQ(under[0].rc.top, lo);
+  // 0.999 draws nothing; the 1.0 over bar 30 sits on its high
+  const auto over = Of(k, CIoViewKLine::EMKExit);
+  ASSERT_EQ(over.size(), 1u);
+  ASSERT_TRUE(k->GetBarRows(30, x, lo, hi));
+  EXPECT_EQ(over[0].rc.bottom, hi);
+  EXPECT_EQ(over[0].rc.CenterPoint().x, x);
+
+  // three trades at one bar's time show "3"; a lone one its direction
+  CNodeData bar, other;
+  ASSERT_TRUE(p->m_pKLinesShow->GetAt(40, bar));
+  ASSERT_TRUE(p->m_pKLinesShow->GetAt(60, other));
+  T_StrategyTradeRecord r;
+  r.StrStrategyName = u"青岚一号";
+  r.StrMerchCode = k->m_pMerchXml->m_StrMerchCode;
+  r.iTime = bar.m_iID;
+  for (int i = 0; i < 3; ++i) k->m_mapStrategyRecords.emplace(r.iTime, r);
+  r.iTime = other.m_iID;
+  r.iDirection = 0;
+  k->m_mapStrategyRecords.emplace(r.iTime, r);
+  ASSERT_TRUE(k->BuildChartMarks());
+  const auto several = Of(k, CIoViewKLine::EMKSeveral);
+  ASSERT_EQ(several.size(), 1u);
+  EXPECT_EQ(several[0].StrText, CString(u"3"));
+  const auto sell = Of(k, CIoViewKLine::EMKSell);
+  ASSERT_EQ(sell.size(), 1u);
+  EXPECT_EQ(sell[0].StrText, CString(u"S"));
+  ASSERT_TRUE(k->GetBarRows(60, x, lo, hi));
+  EXPECT_EQ(sell[0].rc.bottom, hi - 1);
+  EXPECT_EQ(k->m_mapStrategyMarks.size(), 2u);
+
+  // the real trading system over the bars, and the picture
+  k->SetTradeSystem(system);
+  ASSERT_NE(k->m_pTradeResult, nullptr);
+  Paint(k);
+  EXPECT_FALSE(Of(k, CIoViewKLine::EMKEnter).empty());
+  const auto shot = KLinePictureDir() / ("kline_marks_" + std::to_string(::getpid()) + ".png");
+  EXPECT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, shot.u16string().c_str()));
+}
+
+TEST_F(KLineMarksTest, AnAxisBehindTheNodesRebuildsOnceAndThenWaits) {
+  CTestKLine* k = Shown();
+  ASSERT_NE(k, nullptr);
+  ASSERT_TRUE(k->BuildChartMarks());
+  const int rebuilds = k->m_iFullRebuilds;
+  // the axis loses its nodes, as before the next layout
+  k->m_pRegionMain->SetAxisX(CArray<CAxisNode>(), CArray<CAxisDivide>());
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(k->BuildChartMarks());
+  EXPECT_EQ(k->m_iFullRebuilds, rebuilds + 1);
+  // the layout catches up and the marks are placed again
+  Paint(k);
+  EXPECT_TRUE(k->BuildChartMarks());
+}
+
+}  // namespace klinetest
+
+namespace klinetest {
+
+TEST_F(KLineMarksTest, ExRightsAndInformationMineMarksAnswerTheirTips) {
+  CTestKLine* k = Shown();
+  ASSERT_NE(k, nullptr);
+  T_MerchNodeUserData* p = k->GetMainNode();
+  CMerch* m = k->m_pMerchXml;
+  const CArray<CNodeData>& bars = p->m_pKLinesShow->GetNodes();
+  ASSERT_GT(bars.GetSize(), 60);
+  // a bar followed by a gap of days (a weekend)
+  int gap = -1;
+  for (int i = 20; i + 1 < bars.GetSize() && gap < 0; ++i)
+    if (bars[i + 1].m_iID - bars[i].m_iID > 86400) gap = i;
+  ASSERT_GE(gap, 0);
+  CWeightData cash, nothing, weekend;
+  cash.m_Time = CGmtTime(int64_t(bars[10].m_iID) + 3600);
+  cash.m_fCashDividend = 1500.f;
+  nothing.m_Time = CGmtTime(int64_t(bars[15].m_iID));
+  weekend.m_Time = CGmtTime(int64_t(bars[gap].m_iID) + 86400 + 3600);
+  weekend.m_fBonusShares = 20000.f;
+  m->m_aWeightDatas.RemoveAll();
+  m->m_aWeightDatas.Add(cash);
+  m->m_aWeightDatas.Add(nothing);
+  m->m_aWeightDatas.Add(weekend);
+
+  // information mines: one item on bar 30, two on bar 40
+  auto key = [](int64_t t, int h) {
+    const std::time_t v = static_cast<std::time_t>(t);
+    std::tm lt{};
+    localtime_r(&v, &lt);
+    CString s;
+    s.Format(u"%04d-%02d-%02d %02d:%02d:%02d", lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, h, 0, 0);
+    return s;
+  };
+  CLandMineTitle a, b, c;
+  a.m_StrContent = u"青岚发布年报";
+  b.m_StrContent = u"松禾回购股份";
+  c.m_StrContent = u"松禾增持公告";
+  k->m_mapLandMine.emplace(key(bars[30].m_iID, 9), a);
+  k->m_mapLandMine.emplace(key(bars[40].m_iID, 10), b);
+  k->m_mapLandMine.emplace(key(bars[40].m_iID, 10), c);
+  Paint(k);
+
+  const auto shot = KLinePictureDir() / ("kline_info_marks_" + std::to_string(::getpid()) + ".png");
+  EXPECT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, shot.u16string().c_str()));
+  ASSERT_EQ(k->m_aWeightMarkRects.GetSize(), 3);
+  EXPECT_TRUE(k->m_aWeightMarkRects[1].IsRectEmpty());  // all values 0: no mark
+  int x = 0, lo = 0, hi = 0;
+  ASSERT_TRUE(k->GetBarRows(10, x, lo, hi));
+  EXPECT_EQ(k->m_aWeightMarkRects[0].CenterPoint().x, x);
+  ASSERT_TRUE(k->GetBarRows(gap, x, lo, hi));
+  EXPECT_EQ(k->m_aWeightMarkRects[2].CenterPoint().x, x);  // the last bar before the day off
+
+  CLanguage& lg = CLanguage::GetInistance();
+  CString body, title;
+  ASSERT_TRUE(k->GetTips(k->m_aWeightMarkRects[0].CenterPoint(), body, title));
+  CString line;
+  line.Format(lg.TranslateText(u"IoViewKLine_2685_0", u"每10股派现 %.2f 元"), 1.50);
+  EXPECT_NE(body.Find(line), -1) << qtstr::ToUtf8(body);
+  EXPECT_EQ(body.Find(u"\r\n"), body.GetLength() - 2 - line.GetLength() - 2) << qtstr::ToUtf8(body);
+  EXPECT_EQ(title, lg.TranslateText(u"IoViewKLine_2674_0", u"权息资料变动"));
+
+  ASSERT_EQ(k->m_mapMineMarks.size(), 2u);
+  const CRect one = k->m_mapMineMarks.begin()->second, two = std::prev(k->m_mapMineMarks.end())->second;
+  ASSERT_TRUE(k->GetTips(two.CenterPoint(), body, title));
+  // the records of a key come newest-inserted first
+  EXPECT_EQ(body, c.m_StrContent + u"\r\n" + b.m_StrContent + u"\r\n");
+  title.Empty();
+  ASSERT_TRUE(k->GetTips(one.CenterPoint(), body, title));
+  EXPECT_EQ(body, a.m_StrContent + u"\r\n");
+  title.Empty();
+  EXPECT_FALSE(k->GetTips(CPoint(2, 2), body, title));
+
+  // on a week chart no information-mine marks are placed
+  k->ChangeInterval(ENTIWeek);
+  Paint(k);
+  EXPECT_TRUE(k->m_mapMineMarks.empty());
+}
+
+}  // namespace klinetest
