@@ -13,6 +13,7 @@
 #include "Merch.h"
 #include "QintorView.h"
 #include "QintorDoc.h"
+#include "SelectionHooks.h"
 #include "WebHooks.h"
 
 namespace {
@@ -229,6 +230,14 @@ bool CMainFrame::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam
       // no indicator table of rights in this build: the indicator may be used
       CalchubFree(reinterpret_cast<void*>(wParam));
       lResult = 1;
+      return true;
+    case 0xBC7:
+    case 0xBC9:
+    case 0xBCA:
+      // the platform's stock-selection answers go to the smart-model store, then are freed
+      if (auto answer = GetSelectionHooks().pfnChooseAnswer) answer(message, wParam, lParam);
+      CalchubFree(reinterpret_cast<void*>(wParam));
+      CalchubFree(reinterpret_cast<void*>(lParam));
       return true;
     default: break;
   }

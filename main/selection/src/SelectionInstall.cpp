@@ -2,6 +2,7 @@
 
 #include "BlockManager.h"
 #include "DlgAddToBlock.h"
+#include "DlgBelongBlock.h"
 #include "DlgChooseStockVar.h"
 #include "DlgRecentMerch.h"
 #include "DlgRemoveFromBlock.h"
@@ -15,8 +16,12 @@
 #include "Merch.h"
 #include "MessageBoxFront.h"
 #include "SelectionHooks.h"
+#include "SmartStockModelManager.h"
 #include "StatusBarEx.h"
 #include "UtilTool.h"
+#include "WebUrl.h"
+
+#include <exception>
 
 namespace {
 
@@ -29,11 +34,19 @@ constexpr UINT kCmdUserBlockManager = 32901;
 constexpr UINT kCmdColumnSettings = 32881;
 constexpr UINT kCmdAddToBlock = 35149;
 constexpr UINT kCmdRemoveFromBlock = 35148;
+constexpr UINT kCmdBelongBlock = 35141;
+
+// The open membership window (the frame's one).
+CWnd* g_pBelongBlock = nullptr;
 
 bool SelectionFrameCommand(HWND hFrame, UINT nId) {
   if (nId == kCmdUserBlockManager) {
     CDlgUserBlockManager dlg(CWnd::FromHandle(hFrame));
     RunSelectionDialog(dlg);
+    return true;
+  }
+  if (nId == kCmdBelongBlock) {
+    CDlgBelongBlock::Open(CWnd::FromHandle(hFrame), &g_pBelongBlock);
     return true;
   }
   if (nId == kCmdColumnSettings) {
@@ -88,6 +101,49 @@ void SelectionStatusSettings(CWnd* pStatusBar) {
   for (int i = 0; i < CStatusBarEx::kTickerCount; ++i) bar->SetTickerEntry(i, current[i]);
   if (bar->GetSafeHwnd() && bar->IsStarted())
     bar->SetTimer(CStatusBarEx::kRotateTimer, static_cast<UINT>(bar->GetRotateInterval()) * 1000u, nullptr);
+}
+
+// The platform's selection answers into the model store; a failed parse is dropped.
+void SelectionChooseAnswer(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  const auto* text = reinterpret_cast<const CStringA*>(wParam);
+  if (!text) return;
+  CSmartStockModelManager& models = CSmartStockModelManager::Instance();
+  try {
+    if (uMsg == 0xBC9) {
+      if (models.AnalysisStockModeType(text->GetString())) models.QueryModes(CString());
+    } else if (uMsg == 0xBC7) {
+      CString type;
+      if (models.AnalysisModleInfo(text->GetString(), type)) models.QueryChooseConfigOfType(type);
+    } else if (uMsg == 0xBCA) {
+      const auto* code = reinterpret_cast<const CStringA*>(lParam);
+      models.AnalysisSubscriber(text->GetString(), code ? code->GetString() : "");
+    }
+  } catch (const std::exception&) {
+  }
+}
+
+// A page asks for a model (or a type's first model, or "?" the advert page).
+void SelectionStockModel(const CString& StrCode) {
+  CMainFrame* frame = CMainFrame::GetInstance();
+  if (!frame) return;
+  if (StrCode == u"?") {
+    CWebUrl url(u"alias://customStockModle");
+    if (url.IsValid()) frame->ShowUrlInPage(u"广告", url.GetUrl(), true);
+    return;
+  }
+  CSmartStockModelManager& models = CSmartStockModelManager::Instance();
+  CString type, model;
+  if (models.IsTypeCode(StrCode)) {
+    T_SmartStockModel first;
+    if (!models.GetFirstModel(StrCode, first)) return;
+    type = StrCode;
+    model = first.modeCode;
+  } else {
+    type = models.GetTypeCodeOf(StrCode);
+    model = StrCode;
+  }
+  const CString address = models.MakeModelUrl(type, model);
+  if (!address.IsEmpty()) frame->ShowUrlInPage(u"智能选股", address, true);
 }
 
 // The merch chooser's road to the frame's list-style spirit.
@@ -159,6 +215,8 @@ void InstallSelectionHooks() {
   hooks.pfnRecentChanged = &SelectionRecentChanged;
   hooks.pfnShowRecent = &SelectionShowRecent;
   hooks.pfnStatusSettings = &SelectionStatusSettings;
+  hooks.pfnChooseAnswer = &SelectionChooseAnswer;
+  hooks.pfnStockModel = &SelectionStockModel;
   SetSelectionHooks(hooks);
   SetChooserSpiritLink(ChooserLink());
   // the report's own link answers everything else
