@@ -60,6 +60,7 @@ CDlgBelongBlock* CDlgBelongBlock::Open(CWnd* pFrame, CWnd** ppSlot) {
 BOOL CDlgBelongBlock::OnInitDialog() {
   CDialogEx::OnInitDialog();
   CLanguage::GetInistance().TranslateDialog(m_hWnd, u"499");
+  selection::ConvertChildTexts(this);
   SetDlgItemText(kIdFollow, BelongText(u"DlgBelongBlock_1328_0", u"随个股联动。"));
   SetDlgItemText(kIdHint, BelongText(u"DlgBelongBlock_1329_0", u"请双击查看并定位个股。"));
   m_List.SubclassDlgItem(kIdBlocks, this);

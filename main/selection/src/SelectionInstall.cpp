@@ -3,6 +3,7 @@
 #include "BlockManager.h"
 #include "DlgAddToBlock.h"
 #include "DlgBelongBlock.h"
+#include "DlgChooseStock.h"
 #include "DlgChooseStockVar.h"
 #include "DlgRecentMerch.h"
 #include "DlgRemoveFromBlock.h"
@@ -35,6 +36,8 @@ constexpr UINT kCmdColumnSettings = 32881;
 constexpr UINT kCmdAddToBlock = 35149;
 constexpr UINT kCmdRemoveFromBlock = 35148;
 constexpr UINT kCmdBelongBlock = 35141;
+constexpr UINT kCmdChooseStock = 33539;
+constexpr UINT kCmdChooseStockBar = 2306;
 
 // The open membership window (the frame's one).
 CWnd* g_pBelongBlock = nullptr;
@@ -42,6 +45,11 @@ CWnd* g_pBelongBlock = nullptr;
 bool SelectionFrameCommand(HWND hFrame, UINT nId) {
   if (nId == kCmdUserBlockManager) {
     CDlgUserBlockManager dlg(CWnd::FromHandle(hFrame));
+    RunSelectionDialog(dlg);
+    return true;
+  }
+  if (nId == kCmdChooseStock || nId == kCmdChooseStockBar) {
+    CDlgChooseStock dlg(nullptr);
     RunSelectionDialog(dlg);
     return true;
   }
