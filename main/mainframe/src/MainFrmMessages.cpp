@@ -7,6 +7,7 @@
 #include "AbsCenterManager.h"
 #include "DlgManual.h"
 #include "FaceScheme.h"
+#include "FormulaHooks.h"
 #include "HotKey.h"
 #include "IoViewBase.h"
 #include "MainFrm.h"
@@ -230,6 +231,10 @@ bool CMainFrame::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam
       // no indicator table of rights in this build: the indicator may be used
       CalchubFree(reinterpret_cast<void*>(wParam));
       lResult = 1;
+      return true;
+    case 0xBC3:
+      // an answered indicator-selection request, for the engine that waits for it
+      if (auto answer = GetFormulaHooks().pfnSelectionAnswer) answer(wParam, lParam);
       return true;
     case 0xBC7:
     case 0xBC9:
