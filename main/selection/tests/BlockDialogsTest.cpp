@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "BlockManager.h"
+#include "Breed.h"
+#include "Market.h"
+#include "MerchManager.h"
 #include "DlgAddToBlock.h"
 #include "DlgBlockSet.h"
 #include "DlgChooseStockBlock.h"
@@ -198,11 +201,26 @@ TEST_F(BlockDialogs, TheBlockSettingsCheckTheNameAndProposeItsInitials) {
     {u"", u"ab", u"名称或快捷键不能为空."},
     {u"长线", u"", u"名称或快捷键不能为空."},
     {u"一二三四五六七八九十一二三四五六七八九十一", u"a", u"名称过长"},
+    {u"一二三四五六七八九十一二三四五六七八九十", u"a", u""},
     {u"短线观察", u"dxgc", u"与已有板块名称重复."},
     {u"长线观察", u"cxgc", u""},
   };
   // clang-format on
   for (const Case& c : cases) EXPECT_EQ(dlg.CheckName(c.name, c.hotKey), CString(c.refusal)) << qtstr::ToUtf8(c.name);
+  // a market's name in another letter case clashes, with its breed in the message
+  CMarket* market = Merch(0)->m_pMarket;
+  ASSERT_NE(market, nullptr);
+  CString lower = market->m_MarketInfo.m_StrCnName + u"ab", upper = market->m_MarketInfo.m_StrCnName + u"AB";
+  market->m_MarketInfo.m_StrCnName = lower;
+  CBreed* breed = nullptr;
+  CMerchManager& mm = m_pHarness->Center().GetMerchManager();
+  for (INT_PTR b = 0; b < mm.m_BreedListPtr.GetSize(); ++b)
+    for (INT_PTR m = 0; m < mm.m_BreedListPtr[b]->m_MarketListPtr.GetSize(); ++m)
+      if (mm.m_BreedListPtr[b]->m_MarketListPtr[m] == market) breed = mm.m_BreedListPtr[b];
+  ASSERT_NE(breed, nullptr);
+  EXPECT_EQ(dlg.CheckName(upper, u"a"),
+            CString(u"与 [") + LgConvertTS(breed->m_StrBreedCnName) + u"] [" + upper + u"] 重复,不能添加.");
+  market->m_MarketInfo.m_StrCnName = lower.Left(lower.GetLength() - 2);
   dlg.DestroyWindow();
   CDlgBlockSet edit(m_pFrame);
   edit.m_bModify = 1;
