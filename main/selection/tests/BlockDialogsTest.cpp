@@ -230,6 +230,45 @@ TEST_F(BlockDialogs, TheBlockSettingsCheckTheNameAndProposeItsInitials) {
   edit.DestroyWindow();
 }
 
+TEST_F(BlockDialogs, TheBlockChoiceKeepsASingleOrProtectedBlockAndChoosesOnlyASelectedOne) {
+  LoadBlocks("<block name='我的自选' hotkey='wdzx' color='11755318' head='20' server='0'></block>");
+  const struct {
+    std::string blocks;
+    bool protectFirst;
+    bool deletable;
+  } cases[] = {
+      {"", false, false},  // the only block
+      {"<block name='短线观察' hotkey='dxgc' color='11755318' head='3' server='0'></block>", true, false},
+      {"<block name='短线观察' hotkey='dxgc' color='11755318' head='3' server='0'></block>", false, true},
+  };
+  for (const auto& c : cases) {
+    LoadBlocks("<block name='我的自选' hotkey='wdzx' color='11755318' head='20' server='0'></block>" + c.blocks);
+    CUserBlockManager::Instance()->GetBlock(u"我的自选")->m_iReserved = c.protectFirst ? 1 : 0;
+    CDlgAddToBlock dlg(m_pFrame);
+    ASSERT_TRUE(dlg.Create(CDlgAddToBlock::IDD, m_pFrame));
+    EXPECT_EQ(Selected(dlg.GetList()), 0);
+    EXPECT_EQ(dlg.GetDlgItem(CDlgAddToBlock::kIdDeleteBlock)->IsWindowEnabled() != FALSE, c.deletable) << c.blocks;
+    if (c.deletable) {
+      // a deletion asks, and the first row is chosen afterwards
+      s_answers = {IDYES};
+      dlg.GetList().SetItemState(0, 0, LVIS_SELECTED | LVIS_FOCUSED);
+      dlg.GetList().SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+      dlg.OnDeleteBlock();
+      EXPECT_EQ(s_said.back(), seltest::Said(u"您确认删除板块[短线观察]？"));
+      EXPECT_EQ(CUserBlockManager::Instance()->GetBlockCount(), 1);
+      EXPECT_EQ(Selected(dlg.GetList()), 0);
+      SavePicture(dlg, "add-to-block.png");
+    }
+    // no row selected: OK does nothing
+    dlg.GetList().SetItemState(0, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    dlg.SendMessage(WM_COMMAND, IDOK);
+    EXPECT_TRUE(::IsWindow(dlg.m_hWnd));
+    EXPECT_TRUE(dlg.m_StrChosen.IsEmpty());
+    dlg.DestroyWindow();
+  }
+  CUserBlockManager::Instance()->GetBlock(u"我的自选")->m_iReserved = 0;
+}
+
 TEST_F(BlockDialogs, TheScreeningBlockChoiceNeedsAChoiceAndKeepsServerBlocks) {
   TwoBlocks();
   CDlgChooseStockBlock dlg(m_pFrame);
@@ -276,9 +315,12 @@ TEST_F(BlockDialogs, TheViewsBlockCommandsChooseTheBlocks) {
     ++runs;
     if (dynamic_cast<CDlgAddToBlock*>(&d)) {
       driver.Post([&] {
-        HWND h = FindDialog(u"加入到板块");
-        if (!h) return;
-        ::SendMessageW(::GetDlgItem(h, CDlgAddToBlock::kIdBlocks), LB_SETCURSEL, 1, 0);
+        HWND h = FindDialog(u"加入自选/板块");
+        auto* choice = dynamic_cast<CDlgAddToBlock*>(CWnd::FromHandlePermanent(h));
+        if (!choice) return;
+        CListCtrl& list = choice->GetList();
+        list.SetItemState(0, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         Click(h, IDOK);
       });
     } else if (auto* remove = dynamic_cast<CDlgRemoveFromBlock*>(&d)) {
