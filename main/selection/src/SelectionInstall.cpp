@@ -18,6 +18,7 @@
 #include "MessageBoxFront.h"
 #include "SelectionHooks.h"
 #include "SmartStockModelManager.h"
+#include "StockSelectManager.h"
 #include "StatusBarEx.h"
 #include "UtilTool.h"
 #include "WebUrl.h"
@@ -51,6 +52,16 @@ bool SelectionFrameCommand(HWND hFrame, UINT nId) {
   if (nId == kCmdChooseStock || nId == kCmdChooseStockBar) {
     CDlgChooseStock dlg(nullptr);
     RunSelectionDialog(dlg);
+    return true;
+  }
+  if (nId >= 35125 && nId <= 35138) {
+    // the selection menu: the page of the selection result report, then its types
+    if (CMainFrame* frame = CMainFrame::GetInstance()) frame->OpenPgfPageByName(u"智能选股", CString(), 0, 0, 0);
+    DWORD bits = 8;
+    CStockSelectManager::GetSelectTypeByCommand(nId, bits);
+    CStockSelectManager& manager = CStockSelectManager::Instance();
+    manager.SetSelectType(bits, false, false);
+    manager.SetSelectMode(0, false, false);
     return true;
   }
   if (nId == kCmdBelongBlock) {

@@ -65,7 +65,9 @@ TEST(SmartModels, AnswersFillTheStoreAsTheTableSays) {
       got = -1;
     }
     EXPECT_EQ(got, c.result);
-    if (!c.types && c.result == 1) EXPECT_EQ(qtstr::ToUtf8(type), c.type);
+    if (!c.types && c.result == 1) {
+      EXPECT_EQ(qtstr::ToUtf8(type), c.type);
+    }
   }
   std::vector<std::string> store;
   for (const std::string& row : Store(m))
