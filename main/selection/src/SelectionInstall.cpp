@@ -4,12 +4,15 @@
 #include "DlgAddToBlock.h"
 #include "DlgBelongBlock.h"
 #include "DlgChooseStock.h"
+#include "DlgMarkText.h"
+#include "MerchMarkManager.h"
 #include "DlgChooseStockVar.h"
 #include "DlgRecentMerch.h"
 #include "DlgRemoveFromBlock.h"
 #include "DlgSetMerch.h"
 #include "DlgStatusSetting.h"
 #include "DlgUserBlockManager.h"
+#include "IoViewBase.h"
 #include "IoViewReport.h"
 #include "KeyBoardOldDlg.h"
 #include "Language.h"
@@ -76,7 +79,33 @@ bool SelectionFrameCommand(HWND hFrame, UINT nId) {
   return false;
 }
 
+// The mark commands of a view's merch: remove, text, the six symbols, the manager.
+bool MarkCommand(UINT nId, CMerch* pMerch, CWnd* pParent) {
+  if (nId < 46012 || nId > 46020) return false;
+  if (nId == 46020) {
+    CDlgMarkManager dlg(pParent);
+    RunSelectionDialog(dlg);
+    return true;
+  }
+  if (!pMerch) return true;
+  CMerchMarkManager& store = CMerchMarkManager::Instance();
+  if (nId == 46012) {
+    store.RemoveMark(pMerch);
+  } else if (nId == 46013) {
+    CDlgMarkText dlg(pParent);
+    dlg.SetMerch(pMerch);
+    RunSelectionDialog(dlg);
+  } else {
+    store.SetMarkType(pMerch, static_cast<int>(nId - 46013));
+  }
+  if (pParent && ::IsWindow(pParent->m_hWnd)) pParent->Invalidate();
+  return true;
+}
+
+bool MarkLookup(CMerch* pMerch, T_MarkData& Mark) { return CMerchMarkManager::Instance().QueryMark(pMerch, Mark); }
+
 bool SelectionMerchsCommand(UINT nId, const CArray<CMerch*, CMerch*>& aMerchs, CWnd* pParent) {
+  if (MarkCommand(nId, aMerchs.GetSize() ? aMerchs[aMerchs.GetSize() - 1] : nullptr, pParent)) return true;
   if (nId != kCmdAddToBlock && nId != kCmdRemoveFromBlock) return false;
   if (aMerchs.GetSize() == 0 || !aMerchs[aMerchs.GetSize() - 1]) return true;
   CUserBlockManager* blocks = CUserBlockManager::Instance();
@@ -237,6 +266,7 @@ void InstallSelectionHooks() {
   hooks.pfnChooseAnswer = &SelectionChooseAnswer;
   hooks.pfnStockModel = &SelectionStockModel;
   SetSelectionHooks(hooks);
+  CIoViewBase::SetMarkLookup(&MarkLookup);
   SetChooserSpiritLink(ChooserLink());
   // the report's own link answers everything else
   CReportFrameLink* link = CReportFrameLink::Get();
