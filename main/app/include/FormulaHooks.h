@@ -9,6 +9,9 @@ struct T_FormulaHooks {
   // A command the frame's tables do not hold (the formula manager's 32921);
   // true when taken.
   bool (*pfnCommand)(HWND hFrame, UINT nId) = nullptr;
+  // The data centre's 0xBC3: one answered indicator-selection request
+  // (wParam the merch's key, owned by the data centre; lParam the serial).
+  void (*pfnSelectionAnswer)(WPARAM wParam, LPARAM lParam) = nullptr;
 };
 void SetFormulaHooks(const T_FormulaHooks& Hooks);
 const T_FormulaHooks& GetFormulaHooks();

@@ -3,6 +3,7 @@
 // commands do nothing. UI thread only.
 #pragma once
 
+#include "AfxString.h"
 #include "Containers.h"
 #include "WinDef.h"
 
@@ -23,6 +24,12 @@ struct T_SelectionHooks {
   void (*pfnShowRecent)(CWnd* pFrame, CWnd** ppSlot) = nullptr;
   // The status bar's ticker settings, for the bar given.
   void (*pfnStatusSettings)(CWnd* pStatusBar) = nullptr;
+  // The platform's stock-selection answers (0xBC9 type list, 0xBC7 models of
+  // a type, 0xBCA subscription), each a CStringA* of UTF-8 JSON (0xBCA: two);
+  // the frame frees them after the call.
+  void (*pfnChooseAnswer)(UINT uMsg, WPARAM wParam, LPARAM lParam) = nullptr;
+  // A page's "ChangeStockModle" with its code.
+  void (*pfnStockModel)(const CString& StrCode) = nullptr;
 };
 enum : UINT { kCmdShowRecentMerch = 35171 };
 void SetSelectionHooks(const T_SelectionHooks& Hooks);

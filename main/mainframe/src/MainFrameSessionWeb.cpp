@@ -16,6 +16,7 @@
 #include "MainFrm.h"
 #include "Merch.h"
 #include "NativeCallDispatcher.h"
+#include "SelectionHooks.h"
 #include "PgfManager.h"
 #include "QintorApp.h"
 #include "QintorDoc.h"
@@ -283,6 +284,8 @@ LRESULT CMainFrame::OnWebCommand(WPARAM, LPARAM lParam) {
     RefreshUserInfo(r);
   } else if (f == "NativeOpenPgf") {
     OpenWebPgfPage(r);
+  } else if (f == "ChangeStockModle") {
+    if (auto model = GetSelectionHooks().pfnStockModel) model(r.m_StrStockModelCode);
   }
   // the stock-model, stock-decision and trade-download pages come with
   // their views and dialogs

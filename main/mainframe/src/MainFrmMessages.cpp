@@ -7,12 +7,14 @@
 #include "AbsCenterManager.h"
 #include "DlgManual.h"
 #include "FaceScheme.h"
+#include "FormulaHooks.h"
 #include "HotKey.h"
 #include "IoViewBase.h"
 #include "MainFrm.h"
 #include "Merch.h"
 #include "QintorView.h"
 #include "QintorDoc.h"
+#include "SelectionHooks.h"
 #include "WebHooks.h"
 
 namespace {
@@ -229,6 +231,18 @@ bool CMainFrame::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam
       // no indicator table of rights in this build: the indicator may be used
       CalchubFree(reinterpret_cast<void*>(wParam));
       lResult = 1;
+      return true;
+    case 0xBC3:
+      // an answered indicator-selection request, for the engine that waits for it
+      if (auto answer = GetFormulaHooks().pfnSelectionAnswer) answer(wParam, lParam);
+      return true;
+    case 0xBC7:
+    case 0xBC9:
+    case 0xBCA:
+      // the platform's stock-selection answers go to the smart-model store, then are freed
+      if (auto answer = GetSelectionHooks().pfnChooseAnswer) answer(message, wParam, lParam);
+      CalchubFree(reinterpret_cast<void*>(wParam));
+      CalchubFree(reinterpret_cast<void*>(lParam));
       return true;
     default: break;
   }

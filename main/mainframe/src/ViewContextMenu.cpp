@@ -272,7 +272,13 @@ bool OnMerchCommand(CIoViewBase* pView, UINT nId) {
       CUserBlockManager::Instance()->AddMerchToUserBlock(merch, blocks[index].m_StrName, 1, true);
     return true;
   }
-  if (nId >= 46012 && nId <= 46020) return true;  // the mark store belongs to the radar's marks
+  if (nId >= 46012 && nId <= 46020) {
+    // the marks are the block dialogs' library's: the view's merch goes there
+    CArray<CMerch*, CMerch*> merchs;
+    if (CMerch* merch = pView ? pView->GetIoViewMerch() : nullptr) merchs.Add(merch);
+    if (auto command = GetSelectionHooks().pfnMerchsCommand) command(nId, merchs, pView);
+    return true;
+  }
   if (nId == 46074 || nId == 46075) return true;
   return false;
 }

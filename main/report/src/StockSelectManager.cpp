@@ -4,9 +4,107 @@
 
 #include "PluginFuncRight.h"
 
+namespace {
+
+struct T_TypeRight {
+  int iMode;
+  DWORD dwBit;
+  int iRight;
+};
+// checked in this order
+constexpr T_TypeRight kTypeRights[] = {
+    {0, 0x1, 7},    {0, 0x2, 8},    {0, 0x4, 9},    {0, 0x8, 15},   {0, 0x10, 16},  {0, 0x20, 17}, {0, 0x40, 18},
+    {0, 0x80, 19},  {0, 0x100, 20}, {0, 0x200, 21}, {0, 0x400, 22}, {1, 0x1, 12},   {1, 0x2, 13},  {1, 0x4, 14},
+};
+
+}  // namespace
+
 CStockSelectManager& CStockSelectManager::Instance() {
   static CStockSelectManager manager;
+  if (!manager.m_bSortDefaulted && manager.m_dwPlugInTypes == 0 && CheckRights(1, 0x1)) {
+    manager.m_bSortDefaulted = true;
+    manager.SetSortType(0x1, false, false);
+  }
+  if (!manager.m_bSelectDefaulted && manager.m_dwConditionTypes == 0 && CheckRights(0, 0x1)) {
+    manager.m_bSelectDefaulted = true;
+    manager.SetSelectType(0x2000, false, false);
+  }
   return manager;
+}
+
+int CStockSelectManager::CheckRights(int iMode, DWORD dwTypes, int* piMissing) {
+  if (dwTypes == 0) return 1;
+  if (piMissing) *piMissing = 0x7FFFF;
+  for (const T_TypeRight& r : kTypeRights)
+    if (r.iMode == iMode && (dwTypes & r.dwBit) && !CPluginFuncRight::Instance().IsUserHasRight(r.iRight, false)) {
+      if (piMissing) *piMissing = r.iRight;
+      return 0;
+    }
+  return 1;
+}
+
+int CStockSelectManager::CheckRightOfMode(int iMode, int& iMissing) const {
+  return CheckRights(iMode, iMode == 1 ? m_dwPlugInTypes : m_dwConditionTypes, &iMissing);
+}
+
+int CStockSelectManager::SetSelectType(DWORD dwTypes, bool bPrompt, bool bForce) {
+  if (dwTypes >= 0x50000) dwTypes = (dwTypes & 0xFF) | 0x30000;
+  int missing = 0;
+  if (!CheckRights(0, dwTypes, &missing)) {
+    if (bPrompt) ShowRightPrompt(missing);
+    return 0;
+  }
+  if (bForce || dwTypes != m_dwConditionTypes) {
+    m_dwConditionTypes = dwTypes;
+    Notify();
+  }
+  return 1;
+}
+
+int CStockSelectManager::SetSortType(DWORD dwTypes, bool bPrompt, bool bForce) {
+  int missing = 0;
+  if (!CheckRights(1, dwTypes, &missing)) {
+    if (bPrompt) ShowRightPrompt(missing);
+    return 0;
+  }
+  if (bForce || dwTypes != m_dwPlugInTypes) {
+    m_dwPlugInTypes = dwTypes;
+    Notify();
+  }
+  return 1;
+}
+
+int CStockSelectManager::SetSelectMode(int iMode, bool bPrompt, bool bForce) {
+  if (iMode < 0 || iMode > 1) iMode = 0;
+  int missing = 0;
+  if (!CheckRightOfMode(iMode, missing)) {
+    if (bPrompt) ShowRightPrompt(missing);
+    return 0;
+  }
+  const int before = m_iSelectKind;
+  if (m_iSelectKind < 0 || m_iSelectKind > 1) m_iSelectKind = 0;
+  if (bForce || iMode != before) {
+    m_iSelectKind = iMode;
+    Notify();
+  }
+  return 1;
+}
+
+int CStockSelectManager::NotifyListeners() {
+  Notify();
+  return static_cast<int>(m_aListeners.size());
+}
+
+int CStockSelectManager::GetSelectTypeByCommand(UINT nCommand, DWORD& dwBits) {
+  static const std::map<UINT, DWORD> s_commands = {
+      {35125, 0x8},     {35126, 0x10},  {35127, 0x20},   {35128, 0x40},   {35129, 0x80},
+      {35130, 0x10000}, {35131, 0x8000}, {35132, 0x800}, {35133, 0x400},  {35134, 0x1000},
+      {35135, 0x4000},  {35136, 0x2000}, {35137, 0x200},
+  };
+  auto it = s_commands.find(nCommand);
+  if (it == s_commands.end()) return 0;
+  dwBits = it->second;
+  return 1;
 }
 
 void CStockSelectManager::SetSelectKind(int iKind) {

@@ -1,6 +1,8 @@
 #include "DlgBlockSet.h"
 
-#include "BlockConfig.h"
+#include "Breed.h"
+#include "Market.h"
+#include "MerchManager.h"
 #include "BlockManager.h"
 #include "CommonDialogs.h"
 #include "Language.h"
@@ -84,19 +86,17 @@ CString CDlgBlockSet::CheckName(const CString& StrName, const CString& StrHotKey
   if (StrName.IsEmpty() || StrHotKey.IsEmpty()) return lang.TranslateText(u"DlgBlockSet_0_0", u"名称或快捷键不能为空.");
   if (StrName.GetLength() > kMaxNameLength) return lang.TranslateText(u"DlgBlockSet_0_1", u"名称过长");
   const CString stored = lang.ConvertTS(StrName, true);
-  if (CBlockConfig* config = CBlockConfig::Instance()) {
-    CArray<int, int> ids;
-    config->GetCollectionIdArray(ids);
-    for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
-      CBlockCollection* group = config->GetBlockCollectionById(ids[i]);
-      if (!group || group->IsUserBlockCollection()) continue;
-      CArray<CBlockLikeMarket*, CBlockLikeMarket*> blocks;
-      group->GetValidBlocks(blocks);
-      for (INT_PTR b = 0; b < blocks.GetSize(); ++b)
-        if (blocks[b] && blocks[b]->m_blockInfo.m_StrBlockName == stored)
-          return CString(u"与 [") + LgConvertTS(group->m_StrName) + u"] [" + StrName + u"] 重复,不能添加.";
+  // a market's name, whatever its letter case, is no block name
+  if (CMerchManager* merchs = selection::DocumentMerchs())
+    for (INT_PTR b = 0; b < merchs->m_BreedListPtr.GetSize(); ++b) {
+      CBreed* breed = merchs->m_BreedListPtr[b];
+      for (INT_PTR m = 0; breed && m < breed->m_MarketListPtr.GetSize(); ++m) {
+        CMarket* market = breed->m_MarketListPtr[m];
+        if (market && (market->m_MarketInfo.m_StrCnName.CompareNoCase(stored) == 0 ||
+                       market->m_MarketInfo.m_StrCnName.CompareNoCase(StrName) == 0))
+          return CString(u"与 [") + LgConvertTS(breed->m_StrBreedCnName) + u"] [" + StrName + u"] 重复,不能添加.";
+      }
     }
-  }
   const bool own = m_bModify && stored == lang.ConvertTS(m_StrOldName, true);
   if (!own && CUserBlockManager::Instance()->GetBlock(stored))
     return lang.TranslateText(u"DlgBlockSet_0_2", u"与已有板块名称重复.");
@@ -109,7 +109,11 @@ void CDlgBlockSet::OnOK() {
   GetDlgItemText(kIdHotKey, hotKey);
   const CString refusal = CheckName(name, hotKey);
   if (!refusal.IsEmpty()) {
-    LgMessageBox(refusal, selection::AppName(), MB_OK | MB_ICONEXCLAMATION);
+    // the market clash is a plain box without caption
+    if (refusal.Left(3) == u"与 [")
+      LgMessageBox(refusal, CString(), MB_OK);
+    else
+      LgMessageBox(refusal, selection::AppName(), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   m_StrName = name;

@@ -94,4 +94,18 @@ void SelectOnlyRow(CListCtrl& List, int iRow) {
   List.EnsureVisible(iRow, FALSE);
 }
 
+void ConvertChildTexts(CWnd* pDlg) {
+  if (!pDlg || !pDlg->m_hWnd) return;
+  for (HWND h = ::GetWindow(pDlg->m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    char16_t cls[32] = {};
+    ::GetClassNameW(h, cls, 32);
+    const CString name(cls);
+    if (name.CompareNoCase(u"Static") != 0 && name.CompareNoCase(u"Button") != 0) continue;
+    CWnd* w = CWnd::FromHandle(h);
+    CString text;
+    w->GetWindowText(text);
+    if (!text.IsEmpty()) w->SetWindowText(LgConvertTS(text));
+  }
+}
+
 }  // namespace selection

@@ -54,4 +54,7 @@ void ListUserBlocks(CListBox* pList, CArray<CString, const CString&>& aStored);
 // The selected row of a list control (or -1) and a row made the only selected, focused and visible one.
 void SelectOnlyRow(CListCtrl& List, int iRow);
 
+// The template texts of a dialog's statics and buttons in the current script.
+void ConvertChildTexts(CWnd* pDlg);
+
 }  // namespace selection

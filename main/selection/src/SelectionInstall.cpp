@@ -2,12 +2,17 @@
 
 #include "BlockManager.h"
 #include "DlgAddToBlock.h"
+#include "DlgBelongBlock.h"
+#include "DlgChooseStock.h"
+#include "DlgMarkText.h"
+#include "MerchMarkManager.h"
 #include "DlgChooseStockVar.h"
 #include "DlgRecentMerch.h"
 #include "DlgRemoveFromBlock.h"
 #include "DlgSetMerch.h"
 #include "DlgStatusSetting.h"
 #include "DlgUserBlockManager.h"
+#include "IoViewBase.h"
 #include "IoViewReport.h"
 #include "KeyBoardOldDlg.h"
 #include "Language.h"
@@ -15,8 +20,13 @@
 #include "Merch.h"
 #include "MessageBoxFront.h"
 #include "SelectionHooks.h"
+#include "SmartStockModelManager.h"
+#include "StockSelectManager.h"
 #include "StatusBarEx.h"
 #include "UtilTool.h"
+#include "WebUrl.h"
+
+#include <exception>
 
 namespace {
 
@@ -29,11 +39,36 @@ constexpr UINT kCmdUserBlockManager = 32901;
 constexpr UINT kCmdColumnSettings = 32881;
 constexpr UINT kCmdAddToBlock = 35149;
 constexpr UINT kCmdRemoveFromBlock = 35148;
+constexpr UINT kCmdBelongBlock = 35141;
+constexpr UINT kCmdChooseStock = 33539;
+constexpr UINT kCmdChooseStockBar = 2306;
+
+// The open membership window (the frame's one).
+CWnd* g_pBelongBlock = nullptr;
 
 bool SelectionFrameCommand(HWND hFrame, UINT nId) {
   if (nId == kCmdUserBlockManager) {
     CDlgUserBlockManager dlg(CWnd::FromHandle(hFrame));
     RunSelectionDialog(dlg);
+    return true;
+  }
+  if (nId == kCmdChooseStock || nId == kCmdChooseStockBar) {
+    CDlgChooseStock dlg(nullptr);
+    RunSelectionDialog(dlg);
+    return true;
+  }
+  if (nId >= 35125 && nId <= 35138) {
+    // the selection menu: the page of the selection result report, then its types
+    if (CMainFrame* frame = CMainFrame::GetInstance()) frame->OpenPgfPageByName(u"智能选股", CString(), 0, 0, 0);
+    DWORD bits = 8;
+    CStockSelectManager::GetSelectTypeByCommand(nId, bits);
+    CStockSelectManager& manager = CStockSelectManager::Instance();
+    manager.SetSelectType(bits, false, false);
+    manager.SetSelectMode(0, false, false);
+    return true;
+  }
+  if (nId == kCmdBelongBlock) {
+    CDlgBelongBlock::Open(CWnd::FromHandle(hFrame), &g_pBelongBlock);
     return true;
   }
   if (nId == kCmdColumnSettings) {
@@ -44,7 +79,33 @@ bool SelectionFrameCommand(HWND hFrame, UINT nId) {
   return false;
 }
 
+// The mark commands of a view's merch: remove, text, the six symbols, the manager.
+bool MarkCommand(UINT nId, CMerch* pMerch, CWnd* pParent) {
+  if (nId < 46012 || nId > 46020) return false;
+  if (nId == 46020) {
+    CDlgMarkManager dlg(pParent);
+    RunSelectionDialog(dlg);
+    return true;
+  }
+  if (!pMerch) return true;
+  CMerchMarkManager& store = CMerchMarkManager::Instance();
+  if (nId == 46012) {
+    store.RemoveMark(pMerch);
+  } else if (nId == 46013) {
+    CDlgMarkText dlg(pParent);
+    dlg.SetMerch(pMerch);
+    RunSelectionDialog(dlg);
+  } else {
+    store.SetMarkType(pMerch, static_cast<int>(nId - 46013));
+  }
+  if (pParent && ::IsWindow(pParent->m_hWnd)) pParent->Invalidate();
+  return true;
+}
+
+bool MarkLookup(CMerch* pMerch, T_MarkData& Mark) { return CMerchMarkManager::Instance().QueryMark(pMerch, Mark); }
+
 bool SelectionMerchsCommand(UINT nId, const CArray<CMerch*, CMerch*>& aMerchs, CWnd* pParent) {
+  if (MarkCommand(nId, aMerchs.GetSize() ? aMerchs[aMerchs.GetSize() - 1] : nullptr, pParent)) return true;
   if (nId != kCmdAddToBlock && nId != kCmdRemoveFromBlock) return false;
   if (aMerchs.GetSize() == 0 || !aMerchs[aMerchs.GetSize() - 1]) return true;
   CUserBlockManager* blocks = CUserBlockManager::Instance();
@@ -88,6 +149,49 @@ void SelectionStatusSettings(CWnd* pStatusBar) {
   for (int i = 0; i < CStatusBarEx::kTickerCount; ++i) bar->SetTickerEntry(i, current[i]);
   if (bar->GetSafeHwnd() && bar->IsStarted())
     bar->SetTimer(CStatusBarEx::kRotateTimer, static_cast<UINT>(bar->GetRotateInterval()) * 1000u, nullptr);
+}
+
+// The platform's selection answers into the model store; a failed parse is dropped.
+void SelectionChooseAnswer(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  const auto* text = reinterpret_cast<const CStringA*>(wParam);
+  if (!text) return;
+  CSmartStockModelManager& models = CSmartStockModelManager::Instance();
+  try {
+    if (uMsg == 0xBC9) {
+      if (models.AnalysisStockModeType(text->GetString())) models.QueryModes(CString());
+    } else if (uMsg == 0xBC7) {
+      CString type;
+      if (models.AnalysisModleInfo(text->GetString(), type)) models.QueryChooseConfigOfType(type);
+    } else if (uMsg == 0xBCA) {
+      const auto* code = reinterpret_cast<const CStringA*>(lParam);
+      models.AnalysisSubscriber(text->GetString(), code ? code->GetString() : "");
+    }
+  } catch (const std::exception&) {
+  }
+}
+
+// A page asks for a model (or a type's first model, or "?" the advert page).
+void SelectionStockModel(const CString& StrCode) {
+  CMainFrame* frame = CMainFrame::GetInstance();
+  if (!frame) return;
+  if (StrCode == u"?") {
+    CWebUrl url(u"alias://customStockModle");
+    if (url.IsValid()) frame->ShowUrlInPage(u"广告", url.GetUrl(), true);
+    return;
+  }
+  CSmartStockModelManager& models = CSmartStockModelManager::Instance();
+  CString type, model;
+  if (models.IsTypeCode(StrCode)) {
+    T_SmartStockModel first;
+    if (!models.GetFirstModel(StrCode, first)) return;
+    type = StrCode;
+    model = first.modeCode;
+  } else {
+    type = models.GetTypeCodeOf(StrCode);
+    model = StrCode;
+  }
+  const CString address = models.MakeModelUrl(type, model);
+  if (!address.IsEmpty()) frame->ShowUrlInPage(u"智能选股", address, true);
 }
 
 // The merch chooser's road to the frame's list-style spirit.
@@ -159,7 +263,10 @@ void InstallSelectionHooks() {
   hooks.pfnRecentChanged = &SelectionRecentChanged;
   hooks.pfnShowRecent = &SelectionShowRecent;
   hooks.pfnStatusSettings = &SelectionStatusSettings;
+  hooks.pfnChooseAnswer = &SelectionChooseAnswer;
+  hooks.pfnStockModel = &SelectionStockModel;
   SetSelectionHooks(hooks);
+  CIoViewBase::SetMarkLookup(&MarkLookup);
   SetChooserSpiritLink(ChooserLink());
   // the report's own link answers everything else
   CReportFrameLink* link = CReportFrameLink::Get();

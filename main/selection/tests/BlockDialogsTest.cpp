@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "BlockManager.h"
+#include "Breed.h"
+#include "Market.h"
+#include "MerchManager.h"
 #include "DlgAddToBlock.h"
 #include "DlgBlockSet.h"
 #include "DlgChooseStockBlock.h"
@@ -198,11 +201,26 @@ TEST_F(BlockDialogs, TheBlockSettingsCheckTheNameAndProposeItsInitials) {
     {u"", u"ab", u"名称或快捷键不能为空."},
     {u"长线", u"", u"名称或快捷键不能为空."},
     {u"一二三四五六七八九十一二三四五六七八九十一", u"a", u"名称过长"},
+    {u"一二三四五六七八九十一二三四五六七八九十", u"a", u""},
     {u"短线观察", u"dxgc", u"与已有板块名称重复."},
     {u"长线观察", u"cxgc", u""},
   };
   // clang-format on
   for (const Case& c : cases) EXPECT_EQ(dlg.CheckName(c.name, c.hotKey), CString(c.refusal)) << qtstr::ToUtf8(c.name);
+  // a market's name in another letter case clashes, with its breed in the message
+  CMarket* market = Merch(0)->m_pMarket;
+  ASSERT_NE(market, nullptr);
+  CString lower = market->m_MarketInfo.m_StrCnName + u"ab", upper = market->m_MarketInfo.m_StrCnName + u"AB";
+  market->m_MarketInfo.m_StrCnName = lower;
+  CBreed* breed = nullptr;
+  CMerchManager& mm = m_pHarness->Center().GetMerchManager();
+  for (INT_PTR b = 0; b < mm.m_BreedListPtr.GetSize(); ++b)
+    for (INT_PTR m = 0; m < mm.m_BreedListPtr[b]->m_MarketListPtr.GetSize(); ++m)
+      if (mm.m_BreedListPtr[b]->m_MarketListPtr[m] == market) breed = mm.m_BreedListPtr[b];
+  ASSERT_NE(breed, nullptr);
+  EXPECT_EQ(dlg.CheckName(upper, u"a"),
+            CString(u"与 [") + LgConvertTS(breed->m_StrBreedCnName) + u"] [" + upper + u"] 重复,不能添加.");
+  market->m_MarketInfo.m_StrCnName = lower.Left(lower.GetLength() - 2);
   dlg.DestroyWindow();
   CDlgBlockSet edit(m_pFrame);
   edit.m_bModify = 1;
@@ -210,6 +228,45 @@ TEST_F(BlockDialogs, TheBlockSettingsCheckTheNameAndProposeItsInitials) {
   ASSERT_TRUE(edit.Create(CDlgBlockSet::IDD, m_pFrame));
   EXPECT_EQ(edit.CheckName(u"短线观察", u"dxgc"), CString()) << "its own name does not clash";
   edit.DestroyWindow();
+}
+
+TEST_F(BlockDialogs, TheBlockChoiceKeepsASingleOrProtectedBlockAndChoosesOnlyASelectedOne) {
+  LoadBlocks("<block name='我的自选' hotkey='wdzx' color='11755318' head='20' server='0'></block>");
+  const struct {
+    std::string blocks;
+    bool protectFirst;
+    bool deletable;
+  } cases[] = {
+      {"", false, false},  // the only block
+      {"<block name='短线观察' hotkey='dxgc' color='11755318' head='3' server='0'></block>", true, false},
+      {"<block name='短线观察' hotkey='dxgc' color='11755318' head='3' server='0'></block>", false, true},
+  };
+  for (const auto& c : cases) {
+    LoadBlocks("<block name='我的自选' hotkey='wdzx' color='11755318' head='20' server='0'></block>" + c.blocks);
+    CUserBlockManager::Instance()->GetBlock(u"我的自选")->m_iReserved = c.protectFirst ? 1 : 0;
+    CDlgAddToBlock dlg(m_pFrame);
+    ASSERT_TRUE(dlg.Create(CDlgAddToBlock::IDD, m_pFrame));
+    EXPECT_EQ(Selected(dlg.GetList()), 0);
+    EXPECT_EQ(dlg.GetDlgItem(CDlgAddToBlock::kIdDeleteBlock)->IsWindowEnabled() != FALSE, c.deletable) << c.blocks;
+    if (c.deletable) {
+      // a deletion asks, and the first row is chosen afterwards
+      s_answers = {IDYES};
+      dlg.GetList().SetItemState(0, 0, LVIS_SELECTED | LVIS_FOCUSED);
+      dlg.GetList().SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+      dlg.OnDeleteBlock();
+      EXPECT_EQ(s_said.back(), seltest::Said(u"您确认删除板块[短线观察]？"));
+      EXPECT_EQ(CUserBlockManager::Instance()->GetBlockCount(), 1);
+      EXPECT_EQ(Selected(dlg.GetList()), 0);
+      SavePicture(dlg, "add-to-block.png");
+    }
+    // no row selected: OK does nothing
+    dlg.GetList().SetItemState(0, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    dlg.SendMessage(WM_COMMAND, IDOK);
+    EXPECT_TRUE(::IsWindow(dlg.m_hWnd));
+    EXPECT_TRUE(dlg.m_StrChosen.IsEmpty());
+    dlg.DestroyWindow();
+  }
+  CUserBlockManager::Instance()->GetBlock(u"我的自选")->m_iReserved = 0;
 }
 
 TEST_F(BlockDialogs, TheScreeningBlockChoiceNeedsAChoiceAndKeepsServerBlocks) {
@@ -258,9 +315,12 @@ TEST_F(BlockDialogs, TheViewsBlockCommandsChooseTheBlocks) {
     ++runs;
     if (dynamic_cast<CDlgAddToBlock*>(&d)) {
       driver.Post([&] {
-        HWND h = FindDialog(u"加入到板块");
-        if (!h) return;
-        ::SendMessageW(::GetDlgItem(h, CDlgAddToBlock::kIdBlocks), LB_SETCURSEL, 1, 0);
+        HWND h = FindDialog(u"加入自选/板块");
+        auto* choice = dynamic_cast<CDlgAddToBlock*>(CWnd::FromHandlePermanent(h));
+        if (!choice) return;
+        CListCtrl& list = choice->GetList();
+        list.SetItemState(0, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         Click(h, IDOK);
       });
     } else if (auto* remove = dynamic_cast<CDlgRemoveFromBlock*>(&d)) {

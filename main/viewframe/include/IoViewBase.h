@@ -49,10 +49,19 @@ struct T_MarkDisplay {
   COLORREF m_clr = 0xff000000;
   CString m_StrText;
 };
-// A mark of the mark store: type 0 text mark, 1-6 numbered.
+// A mark of the mark store: type 0 text mark, 1-6 numbered ("①"-"⑥"), 7 none.
 struct T_MarkData {
-  int m_iMarkType = 0;
+  int m_iMarkType = 7;
   CString m_StrTip;
+  T_MarkData() = default;
+  // Kinds 1-6 with their symbol, 0 and 7 without text, anything else 7.
+  explicit T_MarkData(int iKind) {
+    static const char16_t* const kSymbols[6] = {u"①", u"②", u"③", u"④", u"⑤", u"⑥"};
+    m_iMarkType = iKind >= 0 && iKind <= 7 ? iKind : 7;
+    if (m_iMarkType >= 1 && m_iMarkType <= 6) m_StrTip = kSymbols[m_iMarkType - 1];
+  }
+  bool operator==(const T_MarkData& o) const { return m_iMarkType == o.m_iMarkType && m_StrTip == o.m_StrTip; }
+  bool operator!=(const T_MarkData& o) const { return !(*this == o); }
 };
 
 class CIoViewBase : public CControlBase, public CIoViewListner, public IIoViewBase, public IUiNotifyMsg {

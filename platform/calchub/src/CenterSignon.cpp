@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CenterManager.h"
+#include "Payload.h"
 #include "CodePage.h"
 #include "PluginFuncRight.h"
 #include "SignonGateHelper.h"
@@ -55,14 +56,24 @@ class CCenterManager::CSignonNotify final : public auth::iSignonGateNotify {
     m_owner.m_Hop.RunOnUi([this, text] { m_owner.OnEconomicCalendar(text); });
   }
   void OnStrategyRoute(const char*) override {}
-  void OnQueryChooseModes(const char*) override {}
+  // The platform's stock-selection answers go to the frame as they came (UTF-8 JSON).
+  void OnQueryChooseModes(const char* answer) override { PostChoose(0xBC7, answer, nullptr); }
   void OnQueryChooseResult(const char*, const char*) override {}
-  void OnQueryChooseConfig(const char*, const char*) override {}
-  void OnQueryAllChooseTypes(const char*) override {}
+  void OnQueryChooseConfig(const char* answer, const char* code) override { PostChoose(0xBCA, answer, code); }
+  void OnQueryAllChooseTypes(const char* answer) override { PostChoose(0xBC9, answer, nullptr); }
   void OnQueryStockList(const char*, bool) override {}
   void OnCheckSession(const char*) override {}
 
  private:
+  void PostChoose(UINT uiMsg, const char* answer, const char* second) {
+    if (!answer) return;
+    auto* text = calchub::NewPayload<CStringA>(answer);
+    CStringA* extra = second ? calchub::NewPayload<CStringA>(second) : nullptr;
+    if (!m_owner.PostServiceMsg(uiMsg, reinterpret_cast<WPARAM>(text), reinterpret_cast<LPARAM>(extra))) {
+      CalchubFree(text);
+      CalchubFree(extra);
+    }
+  }
   void Answered() {
     m_owner.m_Hop.RunOnUi([this] { m_owner.OnConfigAnswer(); });
   }

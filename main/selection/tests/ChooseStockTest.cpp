@@ -1,0 +1,360 @@
+// Condition screening over the real data centre logged in to the loopback
+// quote server, with day bars the server sent kept in the offline store: the
+// validation order, the pending parameter values, runs combined by AND and
+// OR, a stop that still offers its results, the schemes' file, and the
+// frame's commands that open the dialog.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "AbsDataManager.h"
+#include "BlockManager.h"
+#include "DlgChooseStock.h"
+#include "FormulaLib.h"
+#include "FormularContent.h"
+#include "KLine.h"
+#include "Merch.h"
+#include "MmiReqQuote.h"
+#include "OfflineBars.h"
+#include "PathFactory.h"
+#include "SelStockScheme.h"
+#include "SelectionTestSupport.h"
+#include "TextCoding.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Conditions whose outcome does not depend on the market: always, never, and one with four parameters.
+constexpr const char* kFormulas =
+    R"(<?xml version="1.0" encoding="utf-8" ?>
+<XMLDATA version="1.0.0.1" app="qintor" data="index" readonly="0">
+  <group1 name="条件选股" type="2">
+    <group2 name="测试条件">
+      <index name="收阳" desc="价在零上" type="2" flag="2127871" stock="0" often="0" rename="0" text="CLOSE&gt;N;" explain="收盘价高于N。">
+        <para name="n" desc="下限" note="元" max="100000" min="0" default="0" v4="0" />
+      </index>
+      <index name="负价" desc="价在零下" type="2" flag="2127871" stock="0" often="0" rename="0" text="CLOSE&lt;N;" explain="">
+        <para name="n" desc="上限" note="" max="100000" min="0" default="0" v4="0" />
+      </index>
+      <index name="四参" desc="四个参数" type="2" flag="2127871" stock="0" often="0" rename="0" text="CLOSE&gt;A+B+C+D;" explain="">
+        <para name="a" desc="甲" note="" max="10" min="0" default="1" v4="0" />
+        <para name="b" desc="乙" note="" max="10" min="0" default="2" v4="0" />
+        <para name="c" desc="丙" note="" max="10" min="0" default="3" v4="0" />
+        <para name="d" desc="丁" note="" max="10" min="0" default="4" v4="0" />
+      </index>
+    </group2>
+  </group1>
+</XMLDATA>)";
+
+class ChooseStock : public seltest::SelectionTest {
+ protected:
+  void SetUp() override {
+    SelectionTest::SetUp();
+    const fs::path sys = InstallDir() / "screen-sys.xml";
+    std::ofstream(sys, std::ios::binary) << kFormulas;
+    CFormulaLib::DelInstance();
+    CFormulaLib::instance()->LoadFrom(qtstr::FromUtf8(sys.string()), CString(), CString(), CString(), CString(),
+                                      CString(), CString());
+    LoadBlocks("<block name='我的自选' hotkey='wdzx' color='11755318' head='20' server='0'>" + MerchXml(Merch(0)) +
+               MerchXml(Merch(1)) + "</block><block name='短线观察' hotkey='dxgc' color='11755318' head='3' server='0'></block>");
+  }
+  void TearDown() override {
+    for (auto& d : m_dialogs)
+      if (d->m_hWnd) d->DestroyWindow();
+    m_dialogs.clear();
+    CFormulaLib::DelInstance();
+    SelectionTest::TearDown();
+  }
+  static std::string MerchXml(CMerch* m) {
+    return "<merch market='" + std::to_string(m->m_iMarketId) + "' code='" + qtstr::ToUtf8(m->m_StrMerchCode) + "'/>";
+  }
+  CDlgChooseStock& Open() {
+    m_dialogs.push_back(std::make_unique<CDlgChooseStock>(nullptr));
+    CDlgChooseStock& d = *m_dialogs.back();
+    EXPECT_TRUE(d.Create(CDlgChooseStock::IDD, m_pFrame));
+    return d;
+  }
+  // The formula of that name chosen in the list, as a click chooses it.
+  static void Pick(CDlgChooseStock& d, const char16_t* pszName) {
+    auto* list = static_cast<CComboBox*>(d.GetDlgItem(CDlgChooseStock::kIdFormulas));
+    for (int r = 0; r < list->GetCount(); ++r)
+      if (static_cast<CFormularContent*>(list->GetItemDataPtr(r))->m_StrName == pszName) list->SetCurSel(r);
+    d.OnFormulaChanged();
+  }
+  static void Type(CDlgChooseStock& d, UINT nId, const char16_t* pszText) { d.SetDlgItemText(nId, pszText); }
+  static CArray<CMerch*, CMerch*> Both(CMerch* a, CMerch* b) {
+    CArray<CMerch*, CMerch*> m;
+    m.Add(a);
+    m.Add(b);
+    return m;
+  }
+  static T_Block Block(const char16_t* pszName) { return *CUserBlockManager::Instance()->GetBlock(pszName); }
+  // Day bars of a merch asked from the server until the offline store holds them.
+  bool StoredBars(CMerch* m) {
+    CAbsCenterManager& c = m_pHarness->Center();
+    CMmiReqMerchKLine req;
+    req.m_iMarketId = m->m_iMarketId;
+    req.m_StrMerchCode = m->m_StrMerchCode;
+    req.m_eKLineType = EKTBDay;
+    req.m_eReqTimeType = ERTYCountBefore;
+    req.m_TimeSpecify = c.GetServerTime();
+    req.m_iCount = 30;
+    c.RequestData(&req);
+    c.CommitRequests();
+    CArray<CKLine> bars;
+    return calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          mftest::Pump(2);
+          return ReadOfflineBars(*c.GetDataManager(), m->m_iMarketId, m->m_StrMerchCode, EKTBDay, 0, -1, bars) &&
+                 bars.GetSize() >= 10;
+        },
+        60000);
+  }
+  // The last message shown, empty for none.
+  static CString LastSaid() { return s_said.empty() ? CString() : s_said.back(); }
+  // Runs and answers the download question (when asked) with No.
+  void Run(CDlgChooseStock& d) {
+    const size_t before = s_said.size();
+    s_answers = {IDNO};
+    d.OnRun();
+    const bool asked = s_said.size() > before && s_said[before].Find(seltest::Said(u"是否下载")) >= 0;
+    if (!asked) s_answers.clear();
+  }
+  bool WaitIdle(CDlgChooseStock& d) {
+    return calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          mftest::Pump(2);
+          return !d.IsRunning();
+        },
+        60000);
+  }
+  std::string SchemeFileBytes() {
+    const char* path = CPathFactory::GetSelectStockPath(m_pHarness->Center().GetUserName());
+    std::ifstream in(path ? path : "", std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  std::vector<std::unique_ptr<CDlgChooseStock>> m_dialogs;
+};
+
+TEST_F(ChooseStock, TheEarliestRefusalReportsAndPendingValuesAreChecked) {
+  CDlgChooseStock& d = Open();
+  ASSERT_EQ(d.GetPeriodIndex(), 0) << "reading the schemes resets the period index";
+  auto* periods = static_cast<CComboBox*>(d.GetDlgItem(CDlgChooseStock::kIdPeriod));
+  EXPECT_EQ(periods->GetCurSel(), 1) << "a period index 0 selects the day line";
+
+  // a value outside its range at index 3 is reported as the 4th; a typed 0 changes nothing
+  Pick(d, u"四参");
+  Type(d, 1223, u"0");
+  Type(d, 1260, u"11");
+  d.OnAddCondition();
+  EXPECT_EQ(LastSaid(), seltest::Said(u"第4 个参数非法"));
+  EXPECT_TRUE(d.GetConditions().empty());
+  Type(d, 1260, u"7");
+  d.OnAddCondition();
+  ASSERT_EQ(d.GetConditions().size(), 1u);
+  EXPECT_EQ(d.GetConditions()[0]->m_aParams[0].m_fDefault, 1.f);
+  EXPECT_EQ(d.GetConditions()[0]->m_aParams[3].m_fDefault, 7.f);
+  EXPECT_EQ(CFormulaLib::instance()->GetFomular(u"四参")->m_aParams[3].m_fDefault, 4.f) << "only the copy changes";
+
+  // the validation order: conditions, range, dates, N, target block
+  d.OnDeleteCondition();
+  auto* list = static_cast<CListBox*>(d.GetDlgItem(CDlgChooseStock::kIdConditions));
+  list->SetCurSel(0);
+  d.OnDeleteCondition();
+  ASSERT_TRUE(d.GetConditions().empty());
+  d.CheckDlgButton(CDlgChooseStock::kIdAdvanced, BST_CHECKED);
+  d.OnAdvanced();
+  d.OnDateMode();
+  const CTime later(2031, 5, 20, 12, 0, 0), earlier(2031, 5, 10, 12, 0, 0);
+  static_cast<CDateTimeCtrl*>(d.GetDlgItem(CDlgChooseStock::kIdBegin))->SetTime(&later);
+  static_cast<CDateTimeCtrl*>(d.GetDlgItem(CDlgChooseStock::kIdEnd))->SetTime(&earlier);
+  Type(d, CDlgChooseStock::kIdSignalCount, u"0");
+  const struct {
+    std::function<void()> step;
+    const char16_t* refusal;
+  } steps[] = {
+      {[] {}, u"请设置选股条件."},
+      {[&] {
+         Pick(d, u"收阳");
+         d.OnAddCondition();
+       },
+       u"请设置选股商品."},
+      {[&] { d.SetRange(u"我的自选", -2, Both(Merch(0), Merch(1))); }, u"请设置正确的时间."},
+      {[&] { static_cast<CDateTimeCtrl*>(d.GetDlgItem(CDlgChooseStock::kIdEnd))->SetTime(&later); },
+       u"最近发出信号K 线根数非法"},
+      {[&] { Type(d, CDlgChooseStock::kIdSignalCount, u"5"); }, u"请设置选股入板块!"},
+  };
+  for (const auto& s : steps) {
+    s.step();
+    Run(d);
+    EXPECT_EQ(LastSaid(), seltest::Said(s.refusal));
+    EXPECT_FALSE(d.IsRunning());
+  }
+}
+
+TEST_F(ChooseStock, RunsCombineByAndOrOrAndOfferTheirResults) {
+  ASSERT_TRUE(StoredBars(Merch(0)));
+  ASSERT_TRUE(StoredBars(Merch(1)));
+  const struct {
+    int bAnd;
+    int iSelected;
+  } cases[] = {{1, 0}, {0, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bAnd ? "AND" : "OR");
+    CDlgChooseStock& d = Open();
+    Pick(d, u"收阳");
+    d.OnAddCondition();
+    Pick(d, u"负价");
+    d.OnAddCondition();
+    d.CheckRadioButton(CDlgChooseStock::kIdAnd, CDlgChooseStock::kIdOr,
+                       c.bAnd ? CDlgChooseStock::kIdAnd : CDlgChooseStock::kIdOr);
+    c.bAnd ? d.OnAnd() : d.OnOr();
+    d.SetRange(u"我的自选", -2, Both(Merch(0), Merch(1)));
+    d.SetTarget(Block(u"短线观察"));
+    const size_t said = s_said.size();
+    Run(d);
+    EXPECT_TRUE(d.IsRunning());
+    EXPECT_FALSE(d.GetDlgItem(CDlgChooseStock::kIdDeleteCondition)->IsWindowEnabled())
+        << "the worker reads the conditions";
+    EXPECT_FALSE(d.GetDlgItem(CDlgChooseStock::kIdLoadScheme)->IsWindowEnabled());
+    EXPECT_TRUE(d.GetDlgItem(CDlgChooseStock::kIdSaveSchemeAs)->IsWindowEnabled());
+    s_answers = {IDYES};
+    ASSERT_TRUE(WaitIdle(d));
+    EXPECT_EQ(d.GetSelectedCount(), c.iSelected);
+    EXPECT_TRUE(d.GetDlgItem(CDlgChooseStock::kIdDeleteCondition)->IsWindowEnabled());
+    std::vector<CString> asked(s_said.begin() + static_cast<long>(said), s_said.end());
+    if (c.iSelected == 0) {
+      for (const CString& a : asked) EXPECT_EQ(a.Find(seltest::Said(u"本次筛选结果数")), -1) << "nothing is offered";
+      SavePicture(d, "choose-stock-run.png");
+    } else {
+      ASSERT_FALSE(asked.empty());
+      EXPECT_EQ(asked.back(), seltest::Said(u"本次筛选结果数2个商品，是否收入到板块【短线观察】中?"));
+      CArray<CMerch*, CMerch*> members;
+      CUserBlockManager::Instance()->GetMerchsInBlock(u"短线观察", members);
+      EXPECT_EQ(members.GetSize(), 2);
+    }
+  }
+}
+
+TEST_F(ChooseStock, AStoppedRunStillEndsWithItsOfferAndTheDialogStaysOpen) {
+  CDlgChooseStock& d = Open();
+  Pick(d, u"收阳");
+  d.OnAddCondition();
+  d.SetRange(u"我的自选", -2, Both(Merch(0), Merch(1)));
+  d.SetTarget(Block(u"短线观察"));
+  Run(d);
+  ASSERT_TRUE(d.IsRunning());
+  // close during the run, answering Yes: the worker stops, the dialog waits for the completion
+  s_answers = {IDYES};
+  d.SendMessage(WM_CLOSE);
+  EXPECT_TRUE(::IsWindow(d.m_hWnd));
+  ASSERT_TRUE(WaitIdle(d));
+  CString run;
+  d.GetDlgItemText(CDlgChooseStock::kIdRun, run);
+  EXPECT_EQ(run, seltest::Said(u"执行选股"));
+  EXPECT_TRUE(::IsWindow(d.m_hWnd));
+}
+
+TEST_F(ChooseStock, TheSchemeFileIsWrittenExactlyAndReadBack) {
+  // the file form, byte for byte, with the escapes and a time past 2038
+  CSelStockSchemeMap map;
+  T_SelStockScheme& s = map[u"甲&<乙>\"'"];
+  s.m_StrFormulaName = u"收阳";
+  s.m_iPeriodRow = 1;
+  s.m_iAnd = 1;
+  s.m_Target.m_StrName = u"短线观察";
+  s.m_StrRangeName = u"我的自选";
+  s.m_Begin = CGmtTime(int64_t{2208988800});
+  s.m_End = CGmtTime(int64_t{2209075200});
+  s.m_iSignalCount = 5;
+  CFormularContent* f = CFormulaLib::instance()->GetFomular(u"收阳")->Clone();
+  f->m_aParams[0].m_fDefault = 12.5f;
+  s.m_aConditions.push_back(f);
+  const std::string want =
+      "<?xml version =\"1.0\" encoding=\"utf-8\" ?> \n"
+      "<XMLDATA version=\"1.0.1.0\" app = \"qintor\" data = \"selstock\" >\n"
+      "<project prjname = \"甲&amp;&lt;乙&gt;&quot;&apos;\" prjsel = \"1\" >\n"
+      "<flags fomularnow = \"收阳\" selCyc = \"1\" selCondition = \"1\" blockname = \"短线观察\" blocksrcname = "
+      "\"我的自选\" advance = \"0\" timeCondition = \"0\" begintime = \"2208988800\" endtime = \"2209075200\" "
+      "signalnums = \"5\"/>\n"
+      "<selstockcondition>\n"
+      "<formulars name = \"收阳\">\n"
+      "<Params name = \"n\" value = \"12.5\"/>\n"
+      "</formulars>\n"
+      "</selstockcondition>\n"
+      "</project>\n"
+      "</XMLDATA>";
+  EXPECT_EQ(qtstr::ToUtf8(selstock::WriteSchemes(map, u"甲&<乙>\"'")), want);
+  CSelStockSchemeMap back;
+  ASSERT_TRUE(selstock::ReadSchemes(want, back, CFormulaLib::instance(), &m_pHarness->Center().GetMerchManager()));
+  ASSERT_EQ(back.count(u"甲&<乙>\"'"), 1u);
+  const T_SelStockScheme& r = back[u"甲&<乙>\"'"];
+  EXPECT_EQ(r.m_Begin.GetTime(), 2208988800);
+  EXPECT_EQ(r.m_setRange, (std::set<CMerch*>{Merch(0), Merch(1)}));
+  ASSERT_EQ(r.m_aConditions.size(), 1u);
+  EXPECT_EQ(r.m_aConditions[0]->m_aParams[0].m_fDefault, 12.5f);
+  selstock::FreeSchemes(map);
+  selstock::FreeSchemes(back);
+
+  // times of an older file kept in 32 bits read back the same moment
+  const struct {
+    const char* text;
+    int64_t seconds;
+  } times[] = {{"100", 100}, {"-2085978496", 2208988800}, {"2208988800", 2208988800}, {"", 0}};
+  for (const auto& t : times) EXPECT_EQ(selstock::ParseTime(t.text), t.seconds) << t.text;
+
+  // one dialog saves (twice under one name), the next reads and applies it
+  {
+    CDlgChooseStock& d = Open();
+    Pick(d, u"四参");
+    Type(d, 1254, u"9");
+    d.OnAddCondition();
+    d.SetRange(u"我的自选", -2, Both(Merch(0), Merch(1)));
+    d.SetTarget(Block(u"短线观察"));
+    d.OnOr();
+    d.SaveSchemeUnder(u"早盘<试>");
+    Type(d, CDlgChooseStock::kIdSignalCount, u"8");
+    d.SaveSchemeUnder(u"早盘<试>");
+    d.SaveSchemeUnder(u"");
+    EXPECT_EQ(LastSaid(), seltest::Said(u"方案名称不能为空"));
+    EXPECT_EQ(d.GetSchemes().size(), 1u);
+    EXPECT_NE(SchemeFileBytes().find("prjname = \"早盘&lt;试&gt;\""), std::string::npos);
+  }
+  CDlgChooseStock& next = Open();
+  ASSERT_EQ(next.GetSchemes().size(), 1u);
+  next.ApplyScheme(u"早盘<试>");
+  EXPECT_EQ(next.GetCurrentScheme(), CString(u"早盘<试>"));
+  ASSERT_EQ(next.GetConditions().size(), 1u);
+  EXPECT_EQ(next.GetConditions()[0]->m_aParams[1].m_fDefault, 9.f);
+  EXPECT_EQ(next.GetSignalCount(), 8);
+  EXPECT_EQ(next.GetAndFlag(), 0);
+  EXPECT_EQ(next.GetRange().size(), 2u);
+  EXPECT_EQ(next.GetTargetName(), CString(u"短线观察"));
+  EXPECT_FALSE(next.DeleteScheme(u"早盘<试>"));
+  EXPECT_EQ(LastSaid(), seltest::Said(u"不能删除当前方案"));
+  SavePicture(next, "choose-stock-scheme.png");
+}
+
+TEST_F(ChooseStock, TheFramesCommandsOpenTheDialog) {
+  for (UINT command : {33539u, 2306u}) {
+    SCOPED_TRACE(command);
+    seltest::CModalDriver driver;
+    bool seen = false;
+    driver.Post([&] {
+      HWND h = seltest::FindDialog(u"条件选股");
+      seen = h != nullptr;
+      if (!h) return;
+      if (command == 33539u) SavePicture(*CWnd::FromHandle(h), "choose-stock.png");
+      ::SendMessageW(h, WM_CLOSE, 0, 0);
+    });
+    m_pFrame->SendMessage(WM_COMMAND, command, 0);
+    EXPECT_TRUE(seen);
+  }
+}
+
+}  // namespace

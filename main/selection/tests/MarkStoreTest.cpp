@@ -1,0 +1,176 @@
+// The merch marks of the logged-in user over the real data centre: the
+// store's changes and its file, the reading rules, and the two mark dialogs.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "DlgMarkText.h"
+#include "Merch.h"
+#include "MerchMarkManager.h"
+#include "SelectionTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CRecordingListener : public CMerchMarkChangeListener {
+ public:
+  std::vector<int> previous;
+  void OnMerchMarkChanged(int32_t, const CString&, const T_MarkData& Previous) override {
+    previous.push_back(Previous.m_iMarkType);
+  }
+};
+
+class MarkStore : public seltest::SelectionTest {
+ protected:
+  void SetUp() override {
+    SelectionTest::SetUp();
+    fs::remove(Path());
+    ASSERT_TRUE(Store().Load());
+  }
+  static CMerchMarkManager& Store() { return CMerchMarkManager::Instance(); }
+  static fs::path Path() { return qtstr::ToUtf8(Store().GetFilePath()); }
+  static std::string Bytes() {
+    std::ifstream in(Path(), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static std::string Key(CMerch* m) { return qtstr::ToUtf8(CMerchMarkManager::MakeMarkKey(m->m_iMarketId, m->m_StrMerchCode)); }
+};
+
+TEST_F(MarkStore, ChangesGoToTheFileAndTheListenersOnlyWhenTheyChangeSomething) {
+  CMerch* m = Merch(0);
+  CRecordingListener listener;
+  Store().AddListener(&listener);
+  Store().AddListener(&listener);
+  ASSERT_TRUE(Store().SetMarkType(m, 3));
+  EXPECT_EQ(listener.previous, std::vector<int>{7}) << "one call for a listener added twice";
+  EXPECT_NE(Bytes().find("<mark merchId=\"" + Key(m) + "\" markType=\"3\" />"), std::string::npos) << Bytes();
+  EXPECT_EQ(Key(m).substr(0, 8), std::string(8 - std::to_string(m->m_iMarketId).size(), '0') + std::to_string(m->m_iMarketId));
+
+  // an equal mark rewrites nothing and tells nobody
+  fs::remove(Path());
+  EXPECT_TRUE(Store().SetMarkType(m, 3));
+  EXPECT_FALSE(fs::exists(Path()));
+  EXPECT_EQ(listener.previous.size(), 1u);
+
+  // refused: kind 7 and more, odd kinds, an empty text
+  T_MarkData empty(0);
+  for (const T_MarkData& refused : {T_MarkData(7), T_MarkData(9), T_MarkData(-1), empty})
+    EXPECT_FALSE(Store().SetMark(m, refused)) << refused.m_iMarkType;
+  T_MarkData now;
+  ASSERT_TRUE(Store().QueryMark(m, now));
+  EXPECT_EQ(now, T_MarkData(3));
+
+  // a symbol turned into a text keeps its element and gains the text; back again loses it
+  ASSERT_TRUE(Store().SetMarkType(Merch(1), 1));
+  T_MarkData text(0);
+  text.m_StrTip = u"留意<量>&价";
+  ASSERT_TRUE(Store().SetMark(m, text));
+  const std::string withText = Bytes();
+  EXPECT_LT(withText.find(Key(m)), withText.find(Key(Merch(1)))) << withText;
+  EXPECT_NE(withText.find("markTip=\"留意&lt;量&gt;&amp;价\""), std::string::npos) << withText;
+  ASSERT_TRUE(Store().SetMarkType(m, 2));
+  EXPECT_EQ(Bytes().find("markTip"), std::string::npos);
+
+  // removing an unmarked merch still writes the file and tells nobody
+  const size_t told = listener.previous.size();
+  fs::remove(Path());
+  Store().RemoveMark(Merch(2));
+  EXPECT_TRUE(fs::exists(Path()));
+  EXPECT_EQ(listener.previous.size(), told);
+  Store().RemoveMark(m);
+  EXPECT_EQ(listener.previous.back(), 2);
+  EXPECT_FALSE(Store().QueryMark(m, now));
+  Store().RemoveListener(&listener);
+}
+
+TEST_F(MarkStore, ReadingSkipsBadElementsAndKeepsUnknownMerchsByKey) {
+  const std::string known = Key(Merch(0)), second = Key(Merch(1));
+  std::ofstream(Path(), std::ios::binary)
+      << "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\" ?>\n<XMLDATA version=\"1.0.0.1\" app=\"qintor\" "
+         "data=\"markData\" readonly=\"0\">"
+      << "<mark merchId=\"" << known << "\" markType=\"4\" />"
+      << "<mark merchId=\"" << known << "\" markType=\"5\" />"             // the second of a key
+      << "<mark merchId=\"" << second << "\" markType=\"0\" markTip=\"\" />"  // an empty text
+      << "<mark merchId=\"" << second << "\" markType=\"9\" />"             // a kind out of range
+      << "<mark merchId=\"00000077\" markType=\"1\" />"                     // no code
+      << "<mark merchId=\"00000077ZZ9999\" markType=\"0\" markTip=\"远帆\" />"  // a merch the tree lacks
+      << "</XMLDATA>";
+  ASSERT_TRUE(Store().Load());
+  T_MarkData mark;
+  ASSERT_TRUE(Store().QueryMark(Merch(0), mark));
+  EXPECT_EQ(mark, T_MarkData(4));
+  EXPECT_FALSE(Store().QueryMark(Merch(1), mark));
+  ASSERT_TRUE(Store().QueryMarkByKey(77, u"ZZ9999", mark));
+  EXPECT_EQ(mark.m_StrTip, CString(u"远帆"));
+  EXPECT_EQ(Store().GetMerchMarks().size(), 1u) << "only merchs the tree knows";
+
+  // a file that is no XML: an empty store, written at the first change
+  std::ofstream(Path(), std::ios::binary) << "<XMLDATA><mark";
+  ASSERT_TRUE(Store().Load());
+  EXPECT_FALSE(Store().QueryMark(Merch(0), mark));
+  ASSERT_TRUE(Store().SetMarkType(Merch(0), 6));
+  EXPECT_NE(Bytes().find("data=\"markData\""), std::string::npos) << Bytes();
+}
+
+TEST_F(MarkStore, TheTextDialogBoundsItsTextAndTheManagerListsByKind) {
+  CDlgMarkText none(m_pFrame);
+  EXPECT_EQ(none.DoModal(), IDCANCEL) << "no merch: closed at once";
+
+  const struct {
+    int length;
+    bool stored;
+  } texts[] = {{0, false}, {2049, false}, {2048, true}};
+  for (const auto& t : texts) {
+    CDlgMarkText dlg(m_pFrame);
+    dlg.SetMerch(Merch(0));
+    ASSERT_TRUE(dlg.Create(CDlgMarkText::IDD, m_pFrame));
+    CString text;
+    for (int i = 0; i < t.length; ++i) text += u'字';
+    dlg.SetDlgItemText(CDlgMarkText::kIdText, text);
+    const size_t said = s_said.size();
+    dlg.SendMessage(WM_COMMAND, IDOK);
+    T_MarkData mark;
+    EXPECT_EQ(Store().QueryMark(Merch(0), mark) && mark.m_iMarkType == 0, t.stored) << t.length;
+    EXPECT_EQ(s_said.size() > said, t.length > 2048) << "only an overlong text is said";
+    if (t.stored) {
+      EXPECT_TRUE(dlg.HasTextMark());
+      EXPECT_EQ(mark.m_StrTip.GetLength(), 2048);
+    }
+    dlg.DestroyWindow();
+  }
+
+  ASSERT_TRUE(Store().SetMarkType(Merch(1), 1));
+  ASSERT_TRUE(Store().SetMarkType(Merch(2), 2));
+  CDlgMarkManager manager(m_pFrame);
+  ASSERT_TRUE(manager.Create(CDlgMarkManager::IDD, m_pFrame));
+  CListCtrl& list = manager.GetList();
+  auto tick = [&](int kind, bool on) {
+    manager.CheckDlgButton(CDlgMarkManager::kKindBoxes[kind], on ? BST_CHECKED : BST_UNCHECKED);
+    seltest::Click(manager.m_hWnd, CDlgMarkManager::kKindBoxes[kind]);
+  };
+  tick(1, true);
+  tick(2, true);
+  tick(0, true);
+  EXPECT_EQ(list.GetItemCount(), 3);
+  tick(1, false);
+  EXPECT_EQ(list.GetItemCount(), 2) << "only the rows of kind 1 go";
+  // nothing ticked: the block choice is not opened
+  manager.OnAddToBlock();
+  EXPECT_EQ(s_said.back(), seltest::Said(u"请勾选要加入板块的商品！"));
+  // the ticked rows turned into ③ stay, though kind 3 is not listed
+  manager.OnTickAll();
+  manager.ChangeTicked(46016);
+  ASSERT_EQ(list.GetItemCount(), 2);
+  for (int r = 0; r < 2; ++r) EXPECT_EQ(list.GetItemText(r, 2), CString(u"③"));
+  SavePicture(manager, "mark-manager.png");
+  manager.ChangeTicked(46012);
+  EXPECT_EQ(list.GetItemCount(), 0);
+  EXPECT_EQ(Store().GetMerchMarks().size(), 1u);
+  EXPECT_EQ(Store().GetMerchMarks().count(Merch(1)), 1u) << "the unticked ① stays";
+  manager.DestroyWindow();
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// The selection-type store the selection reports follow: the rights of the
+// set bits in table order, the normalisation of large types, the listeners,
+// and the frame's selection commands.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "PluginFuncRight.h"
+#include "RightsTable.h"
+#include "StockSelectManager.h"
+
+namespace {
+
+// A rights table that refuses the codes given.
+class CRefusingRights : public auth::IRightsTable {
+ public:
+  std::set<std::u16string> refused;
+  bool IsCodeRightAllowed(const std::u16string& c) override { return !refused.count(c); }
+  bool IsMarketRightAllowed(int32_t) override { return true; }
+  bool IsOtherMarketRightAllowed(int32_t) override { return true; }
+  int32_t GetCodeRightState(const std::u16string& c) override { return refused.count(c) ? 1 : 0; }
+  int32_t GetMarketRightState(int32_t) override { return 0; }
+  int32_t GetOtherMarketRightState(int32_t) override { return 0; }
+  void GetFunRightList(std::vector<auth::T_RightItem>&) override {}
+  void GetZxRightList(std::vector<auth::T_RightItem>&) override {}
+  void GetMarketRightList(std::vector<auth::T_RightItem>&) override {}
+  void GetOtherMarketRightList(std::vector<auth::T_RightItem>&) override {}
+  void ClearSubscriptions() override {}
+};
+
+class CCounting : public CStockSelectTypeChanged {
+ public:
+  int calls = 0;
+  void OnStockSelectTypeChanged() override { ++calls; }
+};
+
+class StockSelectManager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CStockSelectManager::Instance().Reset();
+    CPluginFuncRight::Instance().SetRightsTable(&m_rights);
+  }
+  void TearDown() override {
+    CPluginFuncRight::Instance().SetRightsTable(nullptr);
+    CStockSelectManager::Instance().Reset();
+  }
+  CRefusingRights m_rights;
+};
+
+TEST_F(StockSelectManager, RightsAreCheckedInTableOrder) {
+  const struct {
+    std::set<std::u16string> refused;
+    int mode;
+    DWORD types;
+    int held;
+    int missing;
+  } cases[] = {
+      {{u"15", u"17"}, 0, 0x28, 0, 15},  // 0x8 (15) before 0x20 (17)
+      {{u"17"}, 0, 0x28, 0, 17},
+      {{u"7"}, 0, 0x2000 | 0x10000, 1, 0x7FFFF},  // bits above 0x400 need no right
+      {{u"12"}, 1, 0x1, 0, 12},
+      {{u"12"}, 0, 0x1, 1, 0x7FFFF},  // another mode's right
+      {{u"7"}, 5, 0x1, 1, 0x7FFFF},   // a mode without rights
+  };
+  for (const auto& c : cases) {
+    m_rights.refused = c.refused;
+    int missing = -5;
+    EXPECT_EQ(CStockSelectManager::CheckRights(c.mode, c.types, &missing), c.held) << c.types;
+    EXPECT_EQ(missing, c.missing) << c.types;
+  }
+  int untouched = -5;
+  EXPECT_EQ(CStockSelectManager::CheckRights(0, 0, &untouched), 1);
+  EXPECT_EQ(untouched, -5);
+}
+
+TEST_F(StockSelectManager, TypesAreNormalisedAndListenersHearOnlyChanges) {
+  CStockSelectManager& m = CStockSelectManager::Instance();
+  CCounting listener;
+  const struct {
+    DWORD given;
+    DWORD stored;
+  } types[] = {{0x50000, 0x30000}, {0x512AB, 0x300AB}, {0x4FFFF, 0x4FFFF}};
+  for (const auto& t : types) {
+    EXPECT_EQ(m.SetSelectType(t.given, false, false), 1);
+    EXPECT_EQ(m.GetSelectType(), t.stored);
+  }
+  const int before = listener.calls;
+  EXPECT_EQ(m.SetSelectType(0x4FFFF, false, false), 1);
+  EXPECT_EQ(listener.calls, before) << "the same value without force";
+  EXPECT_EQ(m.SetSelectType(0x4FFFF, false, true), 1);
+  EXPECT_EQ(listener.calls, before + 1);
+  // refused: nothing changes
+  m_rights.refused = {u"8"};
+  EXPECT_EQ(m.SetSelectType(0x2, false, false), 0);
+  EXPECT_EQ(m.GetSelectType(), 0x4FFFFu);
+  // mode 5 acts as mode 0; mode 1 needs the sort rights
+  m_rights.refused.clear();
+  EXPECT_NE(m.SetSelectMode(5, false, false), 0);
+  EXPECT_EQ(m.GetSelectMode(), 0);
+  m.SetSortType(0x4, false, false);
+  m_rights.refused = {u"14"};
+  EXPECT_EQ(m.SetSelectMode(1, false, false), 0);
+  EXPECT_EQ(m.GetSelectMode(), 0);
+  // one entry per listener
+  m.AddListener(&listener);
+  EXPECT_EQ(m.NotifyListeners(), 1);
+  m.RemoveListener(nullptr);
+  CCounting other;
+  m.RemoveListener(&other);
+  m.AddListener(&other);
+  EXPECT_EQ(m.NotifyListeners(), 2);
+}
+
+TEST_F(StockSelectManager, CommandsMapToTheirTypes) {
+  const struct {
+    UINT command;
+    int known;
+    DWORD bits;
+  } cases[] = {{35125, 1, 0x8}, {35130, 1, 0x10000}, {35136, 1, 0x2000}, {35137, 1, 0x200}, {35138, 0, 0x77}};
+  for (const auto& c : cases) {
+    DWORD bits = 0x77;
+    EXPECT_EQ(CStockSelectManager::GetSelectTypeByCommand(c.command, bits), c.known) << c.command;
+    EXPECT_EQ(bits, c.bits) << c.command;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The screening and block windows in the running terminal: the main frame
+// logged in to the loopback quote server with the shipped pages and the
+// program's own views; the frame's commands reach the condition screening
+// dialog and the block membership window of the chosen merch.
+#include <filesystem>
+#include <functional>
+
+#include "DlgBelongBlock.h"
+#include "DlgChooseStock.h"
+#include "FaceScheme.h"
+#include "FormulaLib.h"
+#include "IoViewReport.h"
+#include "IoViewTypes.h"
+#include "MainFrameTestSupport.h"
+#include "Merch.h"
+#include "MerchManager.h"
+#include "PathFactory.h"
+#include "PgfManager.h"
+#include "QuoteServer.h"
+#include "SelectionInstall.h"
+#include "WindowPaint.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class FrameScreening : public mftest::MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    CPgfManager::DestroyInstance();
+    fs::create_directories(InstallDir() / "workspace");
+    for (const auto& e : fs::directory_iterator(qtest::SourceDir() / "resources/workspace"))
+      if (e.path().extension() == ".pgf")
+        fs::copy_file(e.path(), InstallDir() / "workspace" / e.path().filename(), fs::copy_options::overwrite_existing);
+    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+    const fs::path index = qtstr::ToUtf8(CPathFactory::GetSysIndexFileFullName());
+    fs::create_directories(index.parent_path());
+    fs::copy_file(qtest::SourceDir() / "platform/formulakit/data/sys_index.xml", index,
+                  fs::copy_options::overwrite_existing);
+    CFormulaLib::DelInstance();
+    CFormulaLib::instance();
+    m_Quotes.Market().RunTodayTo(peers::QuoteMarket::kToday + 34200 + 3600);
+    ASSERT_TRUE(m_Quotes.Start());
+    ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
+    ASSERT_NE(m_pFrame->StartUserPages(m_pHarness->Center().GetUserName()), nullptr);
+    mftest::Pump();
+  }
+  void TearDown() override {
+    SetSelectionDialogRunner(nullptr);
+    for (CDlgBelongBlock* w : Membership()) w->SendMessage(WM_CLOSE);
+    mftest::Pump(20);
+    if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
+    mftest::Pump();
+    m_pFrame = nullptr;
+    CPgfManager::DestroyInstance();
+    CFormulaLib::DelInstance();
+    MainFrameTest::TearDown();
+  }
+  bool WaitFor(const std::function<bool()>& f) {
+    return calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          mftest::Pump(5);
+          return f();
+        },
+        30000);
+  }
+  static std::vector<CDlgBelongBlock*> Membership() {
+    std::vector<CDlgBelongBlock*> out;
+    ::EnumWindows(
+        [](HWND h, LPARAM p) -> BOOL {
+          if (auto* d = dynamic_cast<CDlgBelongBlock*>(CWnd::FromHandlePermanent(h)))
+            reinterpret_cast<std::vector<CDlgBelongBlock*>*>(p)->push_back(d);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&out));
+    return out;
+  }
+  static fs::path Picture(const char* pszName) {
+    const fs::path pictures = qtest::ProgramDir().parent_path() / "test-pictures";
+    fs::create_directories(pictures);
+    return pictures / pszName;
+  }
+
+  peers::QuoteServer m_Quotes{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange};
+};
+
+TEST_F(FrameScreening, TheMenuCommandsOpenTheScreeningDialog) {
+  for (UINT command : {33539u, 2306u}) {
+    SCOPED_TRACE(command);
+    bool opened = false;
+    SetSelectionDialogRunner([&](CDialog& dlg) -> INT_PTR {
+      auto* screening = dynamic_cast<CDlgChooseStock*>(&dlg);
+      if (!screening || !screening->Create(CDlgChooseStock::IDD, nullptr)) return IDCANCEL;
+      opened = true;
+      screening->ShowWindow(SW_SHOW);
+      screening->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+      mftest::Pump(10);
+      if (command == 33539u)
+        EXPECT_TRUE(QtSaveWindowImage(screening->m_hWnd, Picture("e2e_frame_choose_stock.png").u16string().c_str()));
+      screening->DestroyWindow();
+      return IDCANCEL;
+    });
+    m_pFrame->SendMessage(WM_COMMAND, command, 0);
+    EXPECT_TRUE(opened);
+  }
+}
+
+TEST_F(FrameScreening, TheMembershipWindowShowsTheActiveViewsMerch) {
+  CIoViewBase* report = m_pFrame->FindReportView(true);
+  ASSERT_NE(report, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return report->GetIoViewMerch() != nullptr; }));
+  report->ActivateIoView(CString());
+  mftest::Pump();
+  CIoViewBase* active = m_pFrame->GetActiveIoView();
+  ASSERT_NE(active, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 35141, 0);
+  ASSERT_TRUE(WaitFor([&] { return Membership().size() == 1; }));
+  CDlgBelongBlock* w = Membership()[0];
+  EXPECT_TRUE(WaitFor([&] { return w->GetShownMerch() == active->GetCurrentMerch(); }));
+  w->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+  mftest::Pump(10);
+  EXPECT_TRUE(QtSaveWindowImage(w->m_hWnd, Picture("e2e_frame_belong_block.png").u16string().c_str()));
+  m_pFrame->SendMessage(WM_COMMAND, 35141, 0);
+  mftest::Pump(10);
+  EXPECT_EQ(Membership().size(), 1u) << "a second command brings the same window up";
+}
+
+}  // namespace
