@@ -37,7 +37,7 @@ QT_PLACEHOLDER_VIEW(CIoViewBlockReport, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMainTimeSale, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewReportRank, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewDaDanPaiHang, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewValue, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewValuePlaceholder, CIoViewPlaceholder)  // until the monitor library loads
 QT_PLACEHOLDER_VIEW(CIoViewExpTrendPlaceholder, CIoViewPlaceholder)  // until the charts library loads
 QT_PLACEHOLDER_VIEW(CIoViewFenJiaBiao, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewChouMa, CIoViewPlaceholder)
@@ -51,7 +51,7 @@ QT_PLACEHOLDER_VIEW(CIoViewDuanXianJianKong, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMultiCycleKline, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewPositions, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewTrendAnalysis, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewDKMoney, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewDKMoneyPlaceholder, CIoViewPlaceholder)  // until the monitor library loads
 QT_PLACEHOLDER_VIEW(CIoViewMainCost, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewSuggestPosition, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewWebCapitalFlow, CIoViewPlaceholder)
@@ -85,5 +85,5 @@ QT_PLACEHOLDER_VIEW(CIoViewContainer_DPBJ, CIoViewContainer)
 QT_PLACEHOLDER_VIEW(CIoViewMostLucky, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMainWarrantsReport, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewAHReport, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewMainMonitoring, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewMainMonitoringPlaceholder, CIoViewPlaceholder)  // until the monitor library loads
 // clang-format on

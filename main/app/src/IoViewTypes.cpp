@@ -29,7 +29,7 @@ T_IoViewObject g_aIoViewTypes[KIoViewTypeCount] = {
   R(33370, u"主力监控", u"主力監控", u"主", u"主力监控", u"IoViewMainTimeSale", 4, CIoViewMainTimeSale, 2, 0, 0, 1),
   R(33369, u"报价排行", u"報價排行", u"排", u"报价排行", u"IoViewReportRank", 4, CIoViewReportRank, 0, 0, 0, 1),
   R(33371, u"大单组合", u"大單組合", u"单", u"大单组合", u"IoViewDaDanPaiHang", 4, CIoViewDaDanPaiHang, 0, 1, 0, 1),
-  R(33372, u"相关数值", u"相關數值", u"值", u"相关数值", u"IoViewValue", 4, CIoViewValue, 2, 0, 0, 1),
+  R(33372, u"相关数值", u"相關數值", u"值", u"相关数值", u"IoViewValue", 4, CIoViewValuePlaceholder, 2, 0, 0, 1),
   R(33397, u"指数走势", u"指數走勢", u"指", u"商品对应指数走势分析", u"IoViewExpTrend", 4, CIoViewExpTrendPlaceholder, 0, 0, 0, 1),
   R(33373, u"量价图", u"量價圖", u"价", u"量价图", u"IoViewFenJiaBiao", 4, CIoViewFenJiaBiao, 2, 0, 0, -1),
   R(33375, u"筹码分布", u"籌碼分佈", u"筹", u"筹码分布", u"IoViewChouMa", 4, CIoViewChouMa, 2, 0, 0, -1),
@@ -44,7 +44,7 @@ T_IoViewObject g_aIoViewTypes[KIoViewTypeCount] = {
   R(33402, u"多周期同列", u"多周期同列", u"列", u"多周期同列", u"IoViewMultiCycleKline", 4, CIoViewMultiCycleKline, 0, 0, 0, -1),
   R(33403, u"持仓仓位", u"持倉倉位", u"持", u"持仓仓位", u"IoViewPositions", 4, CIoViewPositions, 0, 0, 0, 1),
   R(33396, u"大势研判", u"大勢研判", u"势", u"大势研判", u"IoViewTrendAnalysis", 4, CIoViewTrendAnalysis, 0, 0, 0, 1),
-  R(33408, u"多空资金", u"多空資金", u"空", u"多空资金", u"IoViewDKMoney", 4, CIoViewDKMoney, 0, 0, 0, 1),
+  R(33408, u"多空资金", u"多空資金", u"空", u"多空资金", u"IoViewDKMoney", 4, CIoViewDKMoneyPlaceholder, 0, 0, 0, 1),
   R(33409, u"主力成本", u"主力成本", u"主", u"主力成本", u"IoViewMainCost", 4, CIoViewMainCost, 0, 0, 0, 1),
   R(33410, u"建议仓位", u"建議倉位", u"仓", u"建议仓位", u"IoViewSuggestPosition", 4, CIoViewSuggestPosition, 0, 0, 0, 1),
   R(33411, u"资金流向", u"資金流向", u"流", u"web资金流向", u"IoViewWebCapitalFlow", 4, CIoViewWebCapitalFlow, 2, 0, 0, 1),
@@ -76,7 +76,7 @@ T_IoViewObject g_aIoViewTypes[KIoViewTypeCount] = {
   R(33420, u"大吉大利", u"大吉大利", u"大", u"大吉大利", u"IoViewMostLucky", 0, CIoViewMostLucky, 0, 0, 0, -1),
   R(33387, u"认股证主商品", u"認股證主商品", u"认", u"认股证主商品", u"IoViewMainWarrantsReport", 2, CIoViewMainWarrantsReport, 0, 1, 0, -1),
   R(33421, u"AH行情", u"AH行情", u"A", u"AH行情", u"IoViewAHReport", 2, CIoViewAHReport, 0, 1, 0, -1),
-  R(33422, u"即时监察", u"即時監察", u"即", u"即时监察", u"IoViewMainMonitoring", 4, CIoViewMainMonitoring, 0, 0, 0, 1),
+  R(33422, u"即时监察", u"即時監察", u"即", u"即时监察", u"IoViewMainMonitoring", 4, CIoViewMainMonitoringPlaceholder, 0, 0, 0, 1),
 };
 
 T_IoViewGroup g_aIoViewGroups[KIoViewGroupCount] = {
