@@ -28,11 +28,11 @@ namespace {
 
 const bool s_bDKMoneyRegistered = SetIoViewTypeClass(33408, RUNTIME_CLASS(CIoViewDKMoney));
 
-constexpr COLORREF kLabelColor = RGB(220, 220, 220);
-constexpr COLORREF kBaseLine = RGB(48, 48, 54);
+constexpr COLORREF kDkLabelColor = RGB(220, 220, 220);
+constexpr COLORREF kDkBaseLine = RGB(48, 48, 54);
 constexpr COLORREF kLegendLong = RGB(230, 70, 70), kLegendShort = RGB(51, 204, 102);
 
-void MakeArial(CFont& font, int iWeight) {
+void DkMakeArial(CFont& font, int iWeight) {
   LOGFONTW lf{};
   lf.lfHeight = -14;
   lf.lfWeight = iWeight;
@@ -45,7 +45,7 @@ void MakeArial(CFont& font, int iWeight) {
   font.CreateFontIndirect(&lf);
 }
 
-CSize MeasureChar(CDC& dc, CFont* pFont) {
+CSize DkMeasureChar(CDC& dc, CFont* pFont) {
   CFont* old = pFont ? dc.SelectObject(pFont) : nullptr;
   const CSize s = dc.GetTextExtent(CString(u"字"));
   if (old) dc.SelectObject(old);
@@ -55,8 +55,8 @@ CSize MeasureChar(CDC& dc, CFont* pFont) {
 }  // namespace
 
 CIoViewDKMoney::CIoViewDKMoney() {
-  MakeArial(m_FontPlain, FW_NORMAL);
-  MakeArial(m_FontBold, FW_BOLD);
+  DkMakeArial(m_FontPlain, FW_NORMAL);
+  DkMakeArial(m_FontBold, FW_BOLD);
 }
 
 CIoViewDKMoney::~CIoViewDKMoney() {
@@ -191,7 +191,7 @@ void CIoViewDKMoney::RecalcLayout() {
   GetClientRect(&r);
   r.DeflateRect(10, 10);
   CClientDC dc(this);
-  const CSize ch = MeasureChar(dc, GetIoViewFontObject(0));
+  const CSize ch = DkMeasureChar(dc, GetIoViewFontObject(0));
   m_RectLegend = r;
   m_RectLegend.top = r.bottom - 2 * ch.cy - 4;
   CRect m = r;
@@ -252,7 +252,7 @@ void CIoViewDKMoney::DrawBar(CDC& dc, const CRect& rcBar, float fPercent, CRect&
     dc.FillSolidRect(f.left, row, f.Width(), 1, c);
   }
   CFont* old = dc.SelectObject(&m_FontBold);
-  dc.SetTextColor(kLabelColor);
+  dc.SetTextColor(kDkLabelColor);
   const CString text = PercentText(fPercent);
   dc.DrawText(text, &rcLabel, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
   dc.SelectObject(old);
@@ -260,7 +260,7 @@ void CIoViewDKMoney::DrawBar(CDC& dc, const CRect& rcBar, float fPercent, CRect&
 
 void CIoViewDKMoney::DrawLegend(CDC& dc) {
   CFont* small = GetIoViewFontObject(1);
-  const CSize ch = MeasureChar(dc, small);
+  const CSize ch = DkMeasureChar(dc, small);
   const int cx12 = static_cast<int>(1.2 * ch.cx);
   const int itemW = static_cast<int>(3 * 1.2 * ch.cx + 10);
   struct Item {
@@ -270,7 +270,7 @@ void CIoViewDKMoney::DrawLegend(CDC& dc) {
   };
   const Item items[] = {{&m_RectLong, u"多方", kLegendLong}, {&m_RectShort, u"空方", kLegendShort}};
   CFont* old = small ? dc.SelectObject(small) : nullptr;
-  dc.SetTextColor(kLabelColor);
+  dc.SetTextColor(kDkLabelColor);
   CRect longText;
   for (int k = 0; k < 2; ++k) {
     const Item& it = items[k];
@@ -321,7 +321,7 @@ void CIoViewDKMoney::OnPaint() {
     mem.DrawText(text, &t, DT_CENTER | DT_WORDBREAK);
     if (old) mem.SelectObject(old);
   } else if (m_pMerchXml) {
-    const CSize ch = MeasureChar(mem, &m_FontBold);
+    const CSize ch = DkMeasureChar(mem, &m_FontBold);
     auto label = [&](const CRect& bar, float p, bool bLong) {
       CRect l;
       const int bottom = bar.bottom - FillHeight(bar.Height(), p);
@@ -340,7 +340,7 @@ void CIoViewDKMoney::OnPaint() {
     m_RectShortLabel = label(m_RectShort, m_afValues[3], false);
     DrawBar(mem, m_RectLong, m_afValues[2], m_RectLongLabel, kLongBottom, kLongTop);
     DrawBar(mem, m_RectShort, m_afValues[3], m_RectShortLabel, kShortBottom, kShortTop);
-    CPen pen(PS_SOLID, 1, kBaseLine);
+    CPen pen(PS_SOLID, 1, kDkBaseLine);
     CPen* op = mem.SelectObject(&pen);
     const int tenth = rc.Width() / 10;
     mem.MoveTo(tenth, m_RectLong.bottom);
