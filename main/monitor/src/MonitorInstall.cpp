@@ -1,5 +1,6 @@
 #include "MonitorInstall.h"
 
+#include "IoViewMainMonitoring.h"
 #include "MarketData.h"
 #include "MarketRadarCalc.h"
 #include "MessageCore.h"
@@ -48,6 +49,15 @@ bool MonitorCommand(HWND hFrame, UINT nId) {
   return false;
 }
 
+CWnd* MakeImmediateMonitoring(CWnd* pFrame) {
+  auto* dlg = new CDlgImmediateMonitoring(pFrame);
+  if (!dlg->CreateWindowOnce(pFrame)) {
+    delete dlg;
+    return nullptr;
+  }
+  return dlg;
+}
+
 struct CMonitorInstaller {
   CMonitorInstaller() { InstallMonitorHooks(); }
 };
@@ -55,6 +65,6 @@ CMonitorInstaller g_monitorInstaller;
 
 }  // namespace
 
-void InstallMonitorHooks() { SetMonitorHooks({&MonitorMarketsReady, &MonitorStop, &MonitorTimer, &MonitorCommand}); }
+void InstallMonitorHooks() { SetMonitorHooks({&MonitorMarketsReady, &MonitorStop, &MonitorTimer, &MonitorCommand, &MakeImmediateMonitoring}); }
 void SetRadarListOpener(std::function<void(HWND)> fn) { ListOpener() = std::move(fn); }
 void SetRadarSoundPlayer(std::function<void(const CString&)> fn) { SoundPlayer() = std::move(fn); }
