@@ -82,7 +82,7 @@ QT_PLACEHOLDER_VIEW(CIoViewHKPrice, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewContainer, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewHKBuySellDataPlaceholder, CIoViewPlaceholder)  // until the hkviews library loads
 QT_PLACEHOLDER_VIEW(CIoViewContainer_DPBJ, CIoViewContainer)
-QT_PLACEHOLDER_VIEW(CIoViewMostLucky, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewMostLuckyPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMainWarrantsReport, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewAHReport, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMainMonitoringPlaceholder, CIoViewPlaceholder)  // until the monitor library loads

@@ -73,7 +73,7 @@ T_IoViewObject g_aIoViewTypes[KIoViewTypeCount] = {
   R(33417, u"视图容器", u"視圖容器", u"容", u"视图容器", u"IoViewViewContainer", 0, CIoViewContainer, 0, 0, 0, -1),
   R(33418, u"买卖经纪", u"買賣經紀", u"BSD", u"买卖经纪", u"IoViewHKBuySellData", 0, CIoViewHKBuySellDataPlaceholder, 0, 0, 0, -1),
   R(33419, u"视图容器-大盘报价", u"視圖容器-大盤報價", u"BSD", u"", u"IoViewContainer_DPBJ", 0, CIoViewContainer_DPBJ, 0, 0, 0, -1),
-  R(33420, u"大吉大利", u"大吉大利", u"大", u"大吉大利", u"IoViewMostLucky", 0, CIoViewMostLucky, 0, 0, 0, -1),
+  R(33420, u"大吉大利", u"大吉大利", u"大", u"大吉大利", u"IoViewMostLucky", 0, CIoViewMostLuckyPlaceholder, 0, 0, 0, -1),
   R(33387, u"认股证主商品", u"認股證主商品", u"认", u"认股证主商品", u"IoViewMainWarrantsReport", 2, CIoViewMainWarrantsReport, 0, 1, 0, -1),
   R(33421, u"AH行情", u"AH行情", u"A", u"AH行情", u"IoViewAHReport", 2, CIoViewAHReport, 0, 1, 0, -1),
   R(33422, u"即时监察", u"即時監察", u"即", u"即时监察", u"IoViewMainMonitoring", 4, CIoViewMainMonitoringPlaceholder, 0, 0, 0, 1),
