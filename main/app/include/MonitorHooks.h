@@ -17,6 +17,9 @@ struct T_MonitorHooks {
   // The immediate-monitoring window (command 2321), made on first use; the
   // frame keeps and deletes it. Null: the command shows nothing.
   CWnd* (*pfnMakeImmediateMonitoring)(CWnd* pFrame) = nullptr;
+  // The detail window of GetDetailInfoDlg, made on first use; the frame keeps
+  // and deletes it.
+  CWnd* (*pfnMakeDetailInfo)(CWnd* pFrame) = nullptr;
 };
 void SetMonitorHooks(const T_MonitorHooks& Hooks);
 const T_MonitorHooks& GetMonitorHooks();

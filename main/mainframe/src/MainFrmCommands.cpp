@@ -527,7 +527,14 @@ void CMainFrame::ShowNetFlow() {
 
 // ---- frame services ----
 
-CWnd* CMainFrame::GetDetailInfoDlg() { return m_pDetailInfoDlg; }
+CWnd* CMainFrame::GetDetailInfoDlg() {
+  if (!IsLive(m_pDetailInfoDlg))
+    if (auto make = GetMonitorHooks().pfnMakeDetailInfo) {
+      delete m_pDetailInfoDlg;
+      m_pDetailInfoDlg = make(this);
+    }
+  return m_pDetailInfoDlg;
+}
 CWnd* CMainFrame::GetImmediateMonitoringDlg() { return m_pImmediateMonitoringDlg; }
 
 void CMainFrame::ShowImmediateMonitoring() {

@@ -1,5 +1,6 @@
 #include "MonitorInstall.h"
 
+#include "DlgShowDetailInfo.h"
 #include "IoViewMainMonitoring.h"
 #include "MarketData.h"
 #include "MarketRadarCalc.h"
@@ -58,6 +59,15 @@ CWnd* MakeImmediateMonitoring(CWnd* pFrame) {
   return dlg;
 }
 
+CWnd* MakeDetailInfo(CWnd* pFrame) {
+  auto* dlg = new CDlgShowDetailInfo(pFrame);
+  if (!dlg->CreateWindowOnce(pFrame)) {
+    delete dlg;
+    return nullptr;
+  }
+  return dlg;
+}
+
 struct CMonitorInstaller {
   CMonitorInstaller() { InstallMonitorHooks(); }
 };
@@ -65,6 +75,6 @@ CMonitorInstaller g_monitorInstaller;
 
 }  // namespace
 
-void InstallMonitorHooks() { SetMonitorHooks({&MonitorMarketsReady, &MonitorStop, &MonitorTimer, &MonitorCommand, &MakeImmediateMonitoring}); }
+void InstallMonitorHooks() { SetMonitorHooks({&MonitorMarketsReady, &MonitorStop, &MonitorTimer, &MonitorCommand, &MakeImmediateMonitoring, &MakeDetailInfo}); }
 void SetRadarListOpener(std::function<void(HWND)> fn) { ListOpener() = std::move(fn); }
 void SetRadarSoundPlayer(std::function<void(const CString&)> fn) { SoundPlayer() = std::move(fn); }
