@@ -53,7 +53,7 @@ QT_PLACEHOLDER_VIEW(CIoViewPositions, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewTrendAnalysis, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewDKMoneyPlaceholder, CIoViewPlaceholder)  // until the monitor library loads
 QT_PLACEHOLDER_VIEW(CIoViewMainCost, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewSuggestPosition, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewSuggestPositionPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewWebCapitalFlow, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewAddUserBlock, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewTimeSaleRankPlaceholder, CIoViewPlaceholder)  // until the ticks library loads
