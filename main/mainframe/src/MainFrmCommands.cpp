@@ -527,10 +527,22 @@ void CMainFrame::ShowNetFlow() {
 
 // ---- frame services ----
 
-CWnd* CMainFrame::GetDetailInfoDlg() { return m_pDetailInfoDlg; }
+CWnd* CMainFrame::GetDetailInfoDlg() {
+  if (!IsLive(m_pDetailInfoDlg))
+    if (auto make = GetMonitorHooks().pfnMakeDetailInfo) {
+      delete m_pDetailInfoDlg;
+      m_pDetailInfoDlg = make(this);
+    }
+  return m_pDetailInfoDlg;
+}
 CWnd* CMainFrame::GetImmediateMonitoringDlg() { return m_pImmediateMonitoringDlg; }
 
 void CMainFrame::ShowImmediateMonitoring() {
+  if (!IsLive(m_pImmediateMonitoringDlg))
+    if (auto make = GetMonitorHooks().pfnMakeImmediateMonitoring) {
+      delete m_pImmediateMonitoringDlg;
+      m_pImmediateMonitoringDlg = make(this);
+    }
   CWnd* w = GetImmediateMonitoringDlg();
   CRect rc(100, 300, 1000, 1200);
   CRect frame;

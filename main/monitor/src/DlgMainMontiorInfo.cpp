@@ -5,6 +5,17 @@
 #include <ctime>
 
 #include "AbsCenterManager.h"
+#include "DlgSelectPlate.h"
+#include "SelectionInstall.h"
+#include "FloatFormat.h"
+#include "GridCellSys.h"
+#include "GridQuoteCells.h"
+#include "IoViewMainMonitoring.h"
+#include "MessageBoxFront.h"
+#include "MmiReqPlugIn.h"
+#include "MmiReqQuote.h"
+#include "MmiRespPlugIn.h"
+#include "UtilTool.h"
 #include "BlockConfig.h"
 #include "BlockManager.h"
 #include "Breed.h"
@@ -18,7 +29,18 @@
 #include "RealtimePrice.h"
 #include "TextCoding.h"
 
+BEGIN_MESSAGE_MAP(CDlgMainMontiorInfo, CResizingDialog)
+ON_WM_SIZE()
+ON_WM_TIMER()
+ON_WM_ERASEBKGND()
+ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
 namespace {
+T_MainMonitorAlerts& MmAlerts() {
+  static T_MainMonitorAlerts s_alerts;
+  return s_alerts;
+}
 CString MmFromUtf8(const char* s) { return s ? CString(_Utf8ToUnicode(s).c_str()) : CString(); }
 int MmInt(const char* s) { return s ? static_cast<int>(strtol(s, nullptr, 10)) : 0; }
 void MmAttribute(CString& out, const char* name, const CString& value) {
@@ -36,10 +58,17 @@ bool T_MMRecordLess::operator()(const T_MMRecord& a, const T_MMRecord& b) const 
   return a.m_pMerch->m_StrMerchCode.CompareNoCase(b.m_pMerch->m_StrMerchCode) < 0;
 }
 
-CDlgMainMontiorInfo::CDlgMainMontiorInfo(CAbsCenterManager* pCenter) : m_pCenter(pCenter) {
+void SetMainMonitorAlerts(const T_MainMonitorAlerts& Alerts) { MmAlerts() = Alerts; }
+
+CDlgMainMontiorInfo::CDlgMainMontiorInfo(CAbsCenterManager* pCenter)
+    : CResizingDialog(IDD, nullptr), m_pCenter(pCenter), m_Grid(0, 0, 0, 0) {
   if (!m_pCenter)
     if (CQintorDoc* doc = GetAppDocument()) m_pCenter = doc->m_pAbsCenterManager;
   BuildChoiceLists();
+}
+
+CDlgMainMontiorInfo::~CDlgMainMontiorInfo() {
+  if (m_hWnd && ::IsWindow(m_hWnd)) DestroyWindow();
 }
 
 void CDlgMainMontiorInfo::BuildChoiceLists() {
@@ -102,17 +131,13 @@ bool CDlgMainMontiorInfo::AddRecord(CMerch* pMerch, const T_MMRecord& Record, bo
   m_setRecords.insert(r);
   if (m_setRecords.size() >= kStoreLimit) m_setRecords.erase(std::prev(m_setRecords.end()));
   if (!bLive) return false;
-  T_MMdataXml row;
-  const time_t t = static_cast<time_t>(r.m_iTime);
-  struct tm lt {};
-  localtime_r(&t, &lt);
-  row.m_StrTime.Format(u"%02d:%02d", lt.tm_hour, lt.tm_min);
-  row.m_StrCode = pMerch->m_StrMerchCode;
-  row.m_StrName = pMerch->m_StrMerchName;
-  row.m_StrNew.Format(u"%.2f", r.m_fPrice);
-  row.m_StrDir = r.m_cDirection == 'A' ? u"A" : (r.m_cDirection == 'B' ? u"B" : u"X");
-  row.m_StrVol.Format(u"%.0f", r.m_fVolume);
-  m_aListRows.insert(m_aListRows.begin(), row);
+  // the newest push on top, directly under the header
+  m_aListRows.insert(m_aListRows.begin(), MakeRow(pMerch, r));
+  if (m_Grid.m_hWnd) {
+    const int at = m_Grid.GetRowCount() > 1 ? 1 : -1;
+    const int row = m_Grid.InsertRow(u"", at);
+    if (row >= 0) FillGridRow(row, m_aListRows.front());
+  }
   return true;
 }
 
@@ -120,7 +145,10 @@ void CDlgMainMontiorInfo::TrimRecords(bool bList) {
   while (m_setRecords.size() > kStoreLimit) m_setRecords.erase(std::prev(m_setRecords.end()));
   // the list's limit counts its header row
   if (bList)
-    while (m_aListRows.size() + 1 > kStoreLimit) m_aListRows.pop_back();
+    while (m_aListRows.size() + 1 > kStoreLimit) {
+      m_aListRows.pop_back();
+      if (m_Grid.m_hWnd && m_Grid.GetRowCount() > 1) m_Grid.DeleteRow(m_Grid.GetRowCount() - 1);
+    }
 }
 
 bool CDlgMainMontiorInfo::LoadRange() {
@@ -228,6 +256,588 @@ void CDlgMainMontiorInfo::FromXml(TiXmlElement* e) {
       m_aSavedRows.Add(row);
     }
     m_aListRows.assign(m_aSavedRows.GetData(), m_aSavedRows.GetData() + m_aSavedRows.GetSize());
+    for (T_MMdataXml& r : m_aListRows) r.m_bSaved = true;
+  }
+  if (m_pOwner && m_hWnd) {
+    FillSavedRows();
+    WriteControls();
+    UpdateRunState();
+    ToggleMonitoring();
   }
   m_bLoading = false;
+}
+
+// ---- the panel window ----
+
+namespace {
+
+struct T_MmColumn {
+  int kind;
+  const char16_t* key;
+  const char16_t* text;
+  int width;
+};
+// clang-format off
+const T_MmColumn kMmColumns[8] = {
+  {0, u"DlgMainMontiorInfo_58_0", u"时间", 50},      {1, u"DlgMainMontiorInfo_66_0", u"代码", 80},
+  {2, u"DlgMainMontiorInfo_59_0", u"商品", 150},     {3, u"DlgMainMontiorInfo_60_0", u"最新价格", 70},
+  {4, u"DlgMainMontiorInfo_61_0", u"涨跌", 70},      {5, u"DlgMainMontiorInfo_62_0", u"涨幅", 70},
+  {8, u"DlgMainMontiorInfo_65_0", u"方向", 50},      {7, u"DlgMainMontiorInfo_64_0", u"成交量", 120},
+};
+// clang-format on
+constexpr UINT kMmCellFormat = 2086, kMmHeadFormat = 38;
+constexpr COLORREF kMmSavedBack = 12829635;
+
+}  // namespace
+
+COLORREF CDlgMainMontiorInfo::Color(int iIndex) const {
+  if (m_pOwner) return m_pOwner->GetIoViewColor(iIndex);
+  return iIndex == ESCBackground ? RGB(0, 0, 0) : RGB(200, 200, 200);
+}
+
+const LOGFONT* CDlgMainMontiorInfo::SmallFont() const { return m_pOwner ? m_pOwner->GetIoViewFont(1) : nullptr; }
+
+CString CDlgMainMontiorInfo::ColumnHeader(int iColumn) const {
+  if (iColumn < 0 || iColumn >= 8) return CString();
+  if (iColumn == 7 && m_iItemIndex != 0) return LgTranslateText(u"DlgMainMontiorInfo_64_1", u"成交额");
+  return LgTranslateText(kMmColumns[iColumn].key, kMmColumns[iColumn].text);
+}
+
+bool CDlgMainMontiorInfo::CreatePanel(CWnd* pParent) {
+  m_bChild = true;
+  if (!Create(IDD, pParent)) return false;
+  ShowWindow(SW_SHOW);
+  return true;
+}
+
+BOOL CDlgMainMontiorInfo::OnInitDialog() {
+  CResizingDialog::OnInitDialog();
+  CRect bar(0, 0, 0, 0);
+  if (m_VBar.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, this, &bar, kVBarId)) m_VBar.SetScrollRange(0, 10, TRUE);
+  if (m_HBar.Create(WS_CHILD | SBS_HORZ, this, &bar, kHBarId)) m_HBar.SetScrollRange(0, 10, TRUE);
+  LoadRange();
+  InitChoices();
+  SetupGrid();
+  WriteControls();
+  SetTimer(kPushTimer, kPushPeriod, nullptr);
+  RecalcLayout();
+  return TRUE;
+}
+
+void CDlgMainMontiorInfo::InitChoices() {
+  BuildChoiceLists();
+  if (!m_hWnd) return;
+  const struct {
+    UINT id;
+    CArray<T_BssItem>* list;
+  } combos[] = {{kIdDirection, &m_aDirections}, {kIdItem, &m_aItems}, {kIdCondition, &m_aConditions}};
+  for (const auto& c : combos) {
+    SendDlgItemMessage(c.id, CB_RESETCONTENT, 0, 0);
+    for (INT_PTR i = 0; i < c.list->GetSize(); ++i)
+      SendDlgItemMessage(c.id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(c.list->GetAt(i).m_StrName.GetString()));
+  }
+}
+
+void CDlgMainMontiorInfo::WriteControls() {
+  if (!m_hWnd) return;
+  SetDlgItemText(kIdRangeName, m_StrRangeName);
+  SendDlgItemMessage(kIdDirection, CB_SETCURSEL, static_cast<WPARAM>(m_iDirectionIndex), 0);
+  SendDlgItemMessage(kIdItem, CB_SETCURSEL, static_cast<WPARAM>(m_iItemIndex), 0);
+  SendDlgItemMessage(kIdCondition, CB_SETCURSEL, static_cast<WPARAM>(m_iConditionIndex), 0);
+  SetDlgItemText(kIdThreshold, m_StrThreshold);
+  CheckDlgButton(kIdSound, m_iSound ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kIdTipWnd, m_iTipWnd ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void CDlgMainMontiorInfo::ReadControls() {
+  if (!m_hWnd) return;
+  GetDlgItemText(kIdRangeName, m_StrRangeName);
+  auto sel = [&](UINT id, int& out) {
+    const int v = static_cast<int>(SendDlgItemMessage(id, CB_GETCURSEL, 0, 0));
+    if (v >= 0) out = v;
+  };
+  sel(kIdDirection, m_iDirectionIndex);
+  sel(kIdItem, m_iItemIndex);
+  sel(kIdCondition, m_iConditionIndex);
+  GetDlgItemText(kIdThreshold, m_StrThreshold);
+  m_StrThreshold.Trim();
+  m_iTipWnd = IsDlgButtonChecked(kIdTipWnd) == BST_CHECKED ? 1 : 0;
+}
+
+void CDlgMainMontiorInfo::SetupGrid() {
+  if (!m_Grid.m_hWnd) {
+    const CRect empty(0, 0, 0, 0);
+    if (!m_Grid.Create(empty, this, kGridId, WS_CHILD | WS_VISIBLE | WS_TABSTOP)) return;
+  }
+  m_Grid.SetDefCellWidth(50);
+  m_Grid.SetGridBkColor(Color(ESCBackground));
+  for (BOOL fr : {FALSE, TRUE})
+    for (BOOL fc : {FALSE, TRUE}) {
+      CGridDefaultCell* d = m_Grid.GetDefaultCell(fr, fc);
+      d->SetBackClr(Color(ESCBackground));
+      d->SetTextClr(Color(ESCText));
+      d->SetFormat(kMmCellFormat);
+      d->SetFont(SmallFont());
+    }
+  m_Grid.SetXScrollBars(m_HBar.m_hWnd ? &m_HBar : nullptr, m_VBar.m_hWnd ? &m_VBar : nullptr);
+  m_Grid.SetGridLines(0);
+  m_Grid.SetSingleRowSelection(TRUE);
+  m_Grid.SetHeaderSort(FALSE);
+  m_Grid.SetEditable(FALSE);
+  SetupHeader(true);
+}
+
+void CDlgMainMontiorInfo::SetupHeader(bool bStructure) {
+  if (!m_Grid.m_hWnd) return;
+  if (bStructure) {
+    m_Grid.SetColumnCount(8);
+    if (m_Grid.GetRowCount() < 1) m_Grid.SetRowCount(1);
+    m_Grid.SetFixedRowCount(1);
+  }
+  for (int c = 0; c < 8 && c < m_Grid.GetColumnCount(); ++c) {
+    if (bStructure) m_Grid.SetColumnWidth(c, kMmColumns[c].width);
+    m_Grid.SetItemFont(0, c, SmallFont());
+    m_Grid.SetItemBkColour(0, c, Color(ESCBackground));
+    m_Grid.SetItemFgColour(0, c, Color(ESCText));
+    m_Grid.SetItemTextFormat(0, c, kMmHeadFormat);
+    m_Grid.SetItemText(0, c, ColumnHeader(c));
+    m_Grid.SetItemData(0, c, kMmColumns[c].kind);
+    if (auto* cell = dynamic_cast<CGridCellSys*>(m_Grid.GetCell(0, c))) cell->SetBorderFlags(0x80, true);
+  }
+}
+
+T_MMdataXml CDlgMainMontiorInfo::MakeRow(CMerch* pMerch, const T_MMRecord& r) const {
+  T_MMdataXml row;
+  const time_t t = static_cast<time_t>(r.m_iTime);
+  struct tm lt {};
+  localtime_r(&t, &lt);
+  row.m_StrTime.Format(u"%02d:%02d", lt.tm_hour, lt.tm_min);
+  row.m_StrCode = pMerch->m_StrMerchCode;
+  row.m_StrName = CUtilTool::GetInistance().GetMerchNameUseLanguage(*pMerch);
+  row.m_StrNew.Format(u"%0.3f", r.m_fPrice);
+  row.m_StrRise = u" -";
+  row.m_StrRisePer = u" -";
+  const float prev = pMerch->m_pRealtimePrice ? pMerch->m_pRealtimePrice->m_fPricePrevClose : 0.f;
+  if (r.m_fPrice != 0.f && prev != 0.f) {
+    row.m_StrRise = Float2SymbolString(r.m_fPrice - prev, 0.f, pMerch->m_iSaveDec, 0, 0, 0, 0);
+    row.m_StrRisePer = Float2SymbolString((r.m_fPrice - prev) / prev * 100.f, 0.f, 2, 0, 0, 0, 0);
+  }
+  const float value = m_iItemIndex != 0 ? r.m_fVolume * r.m_fPrice : r.m_fVolume;
+  row.m_StrVol = m_bHasOwner ? Float2MorvaneString2(0, value, 2, 0, 0) : CString(u"-");
+  row.m_StrDir = CString(static_cast<char16_t>(static_cast<unsigned char>(r.m_cDirection ? r.m_cDirection : 'X')));
+  return row;
+}
+
+void CDlgMainMontiorInfo::FillGridRow(int iRow, const T_MMdataXml& row) {
+  const CString* texts[8] = {&row.m_StrTime, &row.m_StrCode, &row.m_StrName, &row.m_StrNew,
+                             &row.m_StrRise, &row.m_StrRisePer, &row.m_StrDir, &row.m_StrVol};
+  const COLORREF back = row.m_bSaved ? kMmSavedBack : Color(ESCBackground);
+  for (int c = 0; c < 8; ++c) {
+    const int kind = kMmColumns[c].kind;
+    const bool symbol = !row.m_bSaved && kind >= 3 && kind <= 5;
+    m_Grid.SetCellType(iRow, c, symbol ? RUNTIME_CLASS(CGridCellSymbol) : RUNTIME_CLASS(CGridCellSys));
+    m_Grid.SetItemTextFormat(iRow, c, kMmCellFormat);
+    m_Grid.SetItemBkColour(iRow, c, back);
+    m_Grid.SetItemFont(iRow, c, SmallFont());
+    COLORREF fg = Color(ESCText);
+    if (!row.m_bSaved) {
+      if (kind == 3) fg = Color(ESCLatestPrice);
+      if (kind == 4) fg = Color(ESCChange);
+      if (kind == 5) fg = Color(ESCChangeVolume);
+      if (kind == 7) fg = Color(ESCSingleVolume);
+      if (kind == 8) fg = row.m_StrDir == u"A" ? Color(ESCRise) : row.m_StrDir == u"B" ? Color(ESCFall) : Color(ESCKeep);
+    }
+    m_Grid.SetItemFgColour(iRow, c, fg);
+    if (auto* sym = dynamic_cast<CGridCellSymbol*>(m_Grid.GetCell(iRow, c))) {
+      // the price keeps its own colour; the changes show only a leading "-"
+      sym->SetKeepTextColour(kind == 3);
+      sym->SetSignFlags(kind == 3 ? 0x7 : 0x4);
+    }
+    m_Grid.SetItemText(iRow, c, *texts[c]);
+  }
+}
+
+void CDlgMainMontiorInfo::SyncList() {
+  if (!m_Grid.m_hWnd) return;
+  m_Grid.PrepareRowsChange();
+  m_Grid.SetRowCount(static_cast<int>(m_aListRows.size()) + 1);
+  for (size_t i = 0; i < m_aListRows.size(); ++i) FillGridRow(static_cast<int>(i) + 1, m_aListRows[i]);
+  m_Grid.FinishRowsChange();
+  RecalcLayout();
+  m_Grid.Refresh();
+}
+
+void CDlgMainMontiorInfo::FillSavedRows() {
+  if (!m_pOwner || m_aSavedRows.GetSize() == 0) return;
+  m_aListRows.clear();
+  for (INT_PTR i = 0; i < m_aSavedRows.GetSize(); ++i) {
+    T_MMdataXml row = m_aSavedRows[i];
+    row.m_bSaved = true;
+    m_aListRows.push_back(row);
+  }
+  SyncList();
+}
+
+void CDlgMainMontiorInfo::RebuildRows() {
+  m_bListReady = false;
+  if (!m_bLoading) {
+    m_aListRows.clear();
+    for (const T_MMRecord& r : m_setRecords) {
+      if (m_aListRows.size() + 1 >= kStoreLimit) break;
+      if (IsInRange(r.m_pMerch) && MatchesCondition(r)) m_aListRows.push_back(MakeRow(r.m_pMerch, r));
+    }
+    SetupHeader(m_Grid.m_hWnd && m_Grid.GetRowCount() <= 1);
+    SyncList();
+  }
+  m_bListReady = true;
+}
+
+void CDlgMainMontiorInfo::RecalcLayout() {
+  if (!m_hWnd || !m_Grid.m_hWnd) return;
+  CRect rc;
+  GetClientRect(&rc);
+  int top = 0;
+  if (CWnd* mark = GetDlgItem(kIdListTop)) {
+    CRect m;
+    mark->GetWindowRect(&m);
+    ScreenToClient(&m);
+    top = m.top;
+  }
+  int total = 0;
+  for (int c = 0; c < m_Grid.GetColumnCount(); ++c) total += m_Grid.GetColumnWidth(c);
+  const bool hbar = total > rc.Width();
+  const int bottom = hbar ? rc.bottom - 18 : rc.bottom;
+  m_Grid.MoveWindow(0, top, std::max(0, rc.Width() - 18), std::max(0, bottom - top), TRUE);
+  if (m_VBar.m_hWnd) m_VBar.MoveWindow(rc.right - 18, top, 18, std::max(0, bottom - top), TRUE);
+  if (m_HBar.m_hWnd) {
+    m_HBar.ShowWindow(hbar ? SW_SHOW : SW_HIDE);
+    if (hbar) m_HBar.MoveWindow(0, rc.bottom - 18, rc.Width(), 18, TRUE);
+  }
+}
+
+void CDlgMainMontiorInfo::OnSize(UINT nType, int cx, int cy) {
+  CResizingDialog::OnSize(nType, cx, cy);
+  RecalcLayout();
+}
+
+void CDlgMainMontiorInfo::ShowRefusal(const CString& StrKey, const CString& StrText, bool bOnlyActive) {
+  if (bOnlyActive && !(m_pOwner && m_pOwner->IsActiveIoView())) return;
+  LgMessageBox(LgTranslateText(StrKey, StrText), CString(), MB_OK);
+}
+
+bool CDlgMainMontiorInfo::ToggleMonitoring() {
+  if (m_iRangeId == -2 || m_aRangeMerchs.GetSize() == 0) LoadRange();
+  if (m_aRangeMerchs.GetSize() > 0 && !m_StrThreshold.IsEmpty()) {
+    m_fThreshold = static_cast<float>(_wtof(m_StrThreshold.GetString()));
+    m_setRecords.clear();
+    if (m_pOwner) m_pOwner->ClearAttendMerchs();
+    if (!m_bRunning) {
+      RebuildRows();
+      RegisterPush(m_iRangeId, CString(), true);
+      if (m_pOwner) {
+        m_pOwner->RefreshRangePrices();
+        if (m_iItemIndex == 2)
+          for (INT_PTR i = 0; i < m_aRangeMerchs.GetSize(); ++i) m_pOwner->RequestFinanceFile(m_aRangeMerchs[i]);
+      }
+    }
+    m_bRunning = !m_bRunning;
+    UpdateRunState();
+    if (m_bRunning)
+      RequestMonitorData();
+    else
+      CancelPush();
+    return true;
+  }
+  if (m_aRangeMerchs.GetSize() > 0) {
+    m_bRunning = false;
+    UpdateRunState();
+    ShowRefusal(u"DlgMainMontiorInfo_797_0", u"请输入一个数值!", true);
+    return false;
+  }
+  if (m_iRangeId < 1) {
+    ShowRefusal(u"DlgMainMontiorInfo_800_0", u"当前组合内没有商品!", false);
+  } else {
+    m_bRunning = false;
+    UpdateRunState();
+    ShowRefusal(u"DlgMainMontiorInfo_796_0", u"请选择一个市场或者板块!", true);
+  }
+  return false;
+}
+
+void CDlgMainMontiorInfo::SelectRange() {
+  ReadControls();
+  CDlgSelectPlate dlg(this, m_pCenter ? &m_pCenter->GetMerchManager() : nullptr);
+  dlg.m_iResultTab = m_iRangeKind;
+  dlg.m_iResultId = m_iRangeId;
+  dlg.m_StrResultName = m_StrRangeName;
+  if (RunSelectionDialog(dlg) != IDOK) return;
+  m_iRangeKind = dlg.m_iResultTab == 0 ? 0 : dlg.m_iResultTab == 1 ? 1 : 2;
+  m_iRangeId = dlg.m_iResultId;
+  m_StrRangeName = LgConvertTS(dlg.m_StrResultName);
+  m_aRangeMerchs.Copy(dlg.m_aResultMerchs);
+  WriteControls();
+}
+
+void CDlgMainMontiorInfo::UpdateRunState() {
+  if (!m_hWnd) return;
+  SetDlgItemText(kIdStart, m_bRunning ? LgTranslateText(u"DlgMainMontiorInfo_766_0", u"取消监控")
+                                      : LgTranslateText(u"DlgMainMontiorInfo_765_0", u"执行监控"));
+  for (UINT id : {kIdSelectRange, kIdDirection, kIdItem, kIdCondition, kIdThreshold})
+    if (CWnd* w = GetDlgItem(id)) w->EnableWindow(m_bRunning ? FALSE : TRUE);
+}
+
+// ---- requests ----
+
+void CDlgMainMontiorInfo::RequestMonitorData() {
+  if (!m_pOwner || m_iRangeId == -1 || m_aRangeMerchs.GetSize() == 0) return;
+  CMmiReqMainMonitor req;
+  req.m_iCount = 20;
+  for (INT_PTR i = 0; i < m_aRangeMerchs.GetSize(); ++i) {
+    CMerch* m = m_aRangeMerchs[i];
+    if (!m) continue;
+    if (req.m_StrMerchCode.IsEmpty()) {
+      req.m_iMarketId = m->m_iMarketId;
+      req.m_StrMerchCode = m->m_StrMerchCode;
+      continue;
+    }
+    T_ReqMainMonitor e;
+    e.m_iCount = 20;
+    e.m_iMarketId = m->m_iMarketId;
+    e.m_StrMerchCode = m->m_StrMerchCode;
+    req.m_aMonitorMerchs.Add(e);
+  }
+  m_pOwner->RequestPanelData(&req, true);
+}
+
+void CDlgMainMontiorInfo::RegisterPush(int iMarketId, const CString& StrCode, bool bForce) {
+  if (!m_pOwner || !m_bListReady) return;
+  CMmiReqPushPlugInMerchData req;
+  req.m_eCommTypePlugIn = ECTPIReqPushMainMonitor;
+  req.m_wPushKind = 2;
+  if (iMarketId == -2) {
+    bool first = true;
+    for (INT_PTR i = 0; i < m_aRangeMerchs.GetSize(); ++i) {
+      CMerch* m = m_aRangeMerchs[i];
+      if (!m) continue;
+      if (first) {
+        req.m_iMarketId = m->m_iMarketId;
+        req.m_StrMerchCode = m->m_StrMerchCode;
+        first = false;
+        continue;
+      }
+      T_ReqPushMerchData e;
+      e.m_iMarketId = m->m_iMarketId;
+      e.m_StrMerchCode = m->m_StrMerchCode;
+      e.m_wPushKind = 2;
+      req.m_aPushMerchs.Add(e);
+    }
+  } else {
+    req.m_iMarketId = iMarketId;
+    if (!StrCode.IsEmpty()) req.m_StrMerchCode = StrCode;
+  }
+  m_pOwner->RequestPanelData(&req, bForce);
+}
+
+void CDlgMainMontiorInfo::CancelPush() {
+  // a stopped panel keeps no main-force push of its merchs on the server
+  if (!m_pOwner || m_aRangeMerchs.GetSize() == 0) return;
+  CMmiReqRemovePushPlugInMerchData req;
+  req.m_iPushKind = 2;
+  for (INT_PTR i = 0; i < m_aRangeMerchs.GetSize(); ++i)
+    if (CMerch* m = m_aRangeMerchs[i]) req.m_aMerchKeys.Add(CMerchKey(m->m_iMarketId, m->m_StrMerchCode));
+  m_pOwner->RequestPanelData(&req, true);
+}
+
+void CDlgMainMontiorInfo::RequestRangePrices(int iMarketId, const CString& StrCode) {
+  if (!m_pCenter) return;
+  CMmiReqRealtimePrice req;
+  if (iMarketId <= 0 || StrCode.IsEmpty()) {
+    bool first = true;
+    for (INT_PTR i = 0; i < m_aRangeMerchs.GetSize(); ++i) {
+      CMerch* m = m_aRangeMerchs[i];
+      if (!m) continue;
+      if (first) {
+        req.m_iMarketId = m->m_iMarketId;
+        req.m_StrMerchCode = m->m_StrMerchCode;
+        first = false;
+        continue;
+      }
+      CMerchKey k;
+      k.m_iMarketId = m->m_iMarketId;
+      k.m_StrMerchCode = m->m_StrMerchCode;
+      req.m_aAttachMerchs.Add(k);
+    }
+    if (first) return;
+  } else {
+    req.m_iMarketId = iMarketId;
+    req.m_StrMerchCode = StrCode;
+  }
+  m_pCenter->RequestData(&req, -1);
+}
+
+// ---- answers and pushes ----
+
+void CDlgMainMontiorInfo::OnMonitorData(const CMmiCommBase* pMsg) {
+  if (!m_pOwner || !m_bRunning || !m_pCenter) return;
+  const auto* resp = dynamic_cast<const CMmiRespMainMonitor*>(pMsg);
+  if (!resp) return;
+  const bool push = resp->m_eCommTypePlugIn == ECTPIPushMainMonitor;
+  if (!push && resp->m_eCommTypePlugIn != ECTPIRespMainMonitor) return;
+  if (push && !m_bListReady) return;
+  if (!push) m_setRecords.clear();
+  bool any = false;
+  for (const T_MainMonitorData& group : resp->m_aMonitorData) {
+    CMerch* merch = nullptr;
+    if (!m_pCenter->GetMerchManager().FindMerch(group.m_MerchKey.m_StrMerchCode, group.m_MerchKey.m_iMarketId, merch) ||
+        !merch)
+      continue;
+    for (const T_MainMonitorItem& item : group.m_aItems) {
+      T_MMRecord r;
+      r.m_pMerch = merch;
+      r.m_iTime = item.m_iValue1;
+      r.m_fPrice = item.m_fValue2;
+      r.m_fVolume = item.m_fValue3;
+      r.m_cDirection = static_cast<char>(item.m_ucValue4);
+      if (!AddRecord(merch, r, push) || !push) continue;
+      any = true;
+      ++m_iAlerts;
+      if (m_iSound && MmAlerts().pfnPlaySound) MmAlerts().pfnPlaySound(u".\\Sound\\alarm.wav");
+      if (m_iTipWnd && MmAlerts().pfnAlarmLine) {
+        const float value = m_iItemIndex != 0 ? r.m_fVolume * r.m_fPrice : r.m_fVolume;
+        MmAlerts().pfnAlarmLine(merch, r, r.m_fPrice, value, LgTranslateText(u"DlgMainMontiorInfo_764_0", u"主力监控"));
+      }
+    }
+  }
+  if (!push) return;
+  TrimRecords(true);
+  if (any && m_Grid.m_hWnd) {
+    RecalcLayout();
+    m_Grid.Invalidate();
+  }
+}
+
+// ---- commands, timer, keys ----
+
+BOOL CDlgMainMontiorInfo::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  const UINT code = HIWORD(wParam);
+  if (id == kIdStart && code == BN_CLICKED) {
+    ReadControls();
+    ToggleMonitoring();
+    return TRUE;
+  }
+  if (id == kIdSelectRange && code == BN_CLICKED) {
+    SelectRange();
+    return TRUE;
+  }
+  if (id == kIdSound && code == BN_CLICKED) {
+    m_iSound = IsDlgButtonChecked(kIdSound) == BST_CHECKED ? 1 : 0;
+    return TRUE;
+  }
+  if (id == kIdTipWnd && code == BN_CLICKED) {
+    m_iTipWnd = m_iTipWnd ? 0 : 1;
+    WriteControls();
+    return TRUE;
+  }
+  if (id == kIdItem && code == CBN_SELCHANGE) {
+    const int before = m_iItemIndex;
+    ReadControls();
+    if (before != m_iItemIndex) {
+      SetupHeader(false);
+      m_Grid.Refresh();
+    }
+    return TRUE;
+  }
+  return CResizingDialog::OnCommand(wParam, lParam);
+}
+
+void CDlgMainMontiorInfo::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == kPushTimer && m_bRunning) {
+    RegisterPush(m_iRangeId, CString(), true);
+    if (m_pOwner) m_pOwner->RefreshRangePrices();
+  }
+  CResizingDialog::OnTimer(nIDEvent);
+}
+
+BOOL CDlgMainMontiorInfo::PreTranslateMessage(MSG* pMsg) {
+  if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP) && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN))
+    return TRUE;
+  if (m_pOwner && m_pOwner->PreTranslateMessage(pMsg)) return TRUE;
+  return CResizingDialog::PreTranslateMessage(pMsg);
+}
+
+void CDlgMainMontiorInfo::OnOK() {
+  ReadControls();
+  if (m_bChild) DestroyWindow();
+}
+
+void CDlgMainMontiorInfo::OnCancel() {
+  if (m_bChild) DestroyWindow();
+}
+
+void CDlgMainMontiorInfo::PostNcDestroy() {
+  // the owner view deletes the panel
+}
+
+BOOL CDlgMainMontiorInfo::OnEraseBkgnd(CDC* pDC) {
+  CRect rc;
+  GetClientRect(&rc);
+  pDC->FillSolidRect(&rc, Color(ESCBackground));
+  return TRUE;
+}
+
+HBRUSH CDlgMainMontiorInfo::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+  if (nCtlColor == CTLCOLOR_EDIT || nCtlColor == CTLCOLOR_LISTBOX || nCtlColor == CTLCOLOR_BTN)
+    return CResizingDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+  if (!m_BrushBack.GetSafeHandle()) m_BrushBack.CreateSolidBrush(Color(ESCBackground));
+  pDC->SetBkMode(TRANSPARENT);
+  pDC->SetBkColor(Color(ESCBackground));
+  pDC->SetTextColor(Color(ESCText));
+  return static_cast<HBRUSH>(m_BrushBack.GetSafeHandle());
+}
+
+// ---- face changes ----
+
+void CDlgMainMontiorInfo::RefreshColors() {
+  m_BrushBack.DeleteObject();
+  m_BrushBack.CreateSolidBrush(Color(ESCBackground));
+  SetupHeader(false);
+  if (m_Grid.m_hWnd) {
+    m_Grid.SetGridBkColor(Color(ESCBackground));
+    SyncList();
+  }
+  if (m_hWnd) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+void CDlgMainMontiorInfo::OnFontChanged() {
+  SetupHeader(false);
+  if (m_Grid.m_hWnd) {
+    CClientDC dc(this);
+    CFont font;
+    if (const LOGFONT* lf = SmallFont()) font.CreateFontIndirect(lf);
+    CFont* old = font.GetSafeHandle() ? dc.SelectObject(&font) : nullptr;
+    const int one = std::max(1, static_cast<int>(dc.GetTextExtent(CString(u"一")).cx));
+    if (old) dc.SelectObject(old);
+    for (int c = 0; c < 8 && c < m_Grid.GetColumnCount(); ++c) m_Grid.SetColumnWidth(c, one * kMmColumns[c].width / 13);
+    SyncList();
+    m_Grid.AutoSizeRows();
+  }
+  RecalcLayout();
+}
+
+void CDlgMainMontiorInfo::OnSkinChanged() {
+  m_VBar.InitResurceId();
+  m_HBar.InitResurceId();
+  SyncList();
+  SetupHeader(false);
+  if (m_hWnd) Invalidate();
+}
+
+void CDlgMainMontiorInfo::OnLanguageChanged() {
+  ReadControls();
+  InitChoices();
+  WriteControls();
+  SetupHeader(false);
+  UpdateRunState();
+  if (m_hWnd) Invalidate();
 }

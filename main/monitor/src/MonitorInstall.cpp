@@ -1,5 +1,7 @@
 #include "MonitorInstall.h"
 
+#include "DlgShowDetailInfo.h"
+#include "IoViewMainMonitoring.h"
 #include "MarketData.h"
 #include "MarketRadarCalc.h"
 #include "MessageCore.h"
@@ -48,6 +50,24 @@ bool MonitorCommand(HWND hFrame, UINT nId) {
   return false;
 }
 
+CWnd* MakeImmediateMonitoring(CWnd* pFrame) {
+  auto* dlg = new CDlgImmediateMonitoring(pFrame);
+  if (!dlg->CreateWindowOnce(pFrame)) {
+    delete dlg;
+    return nullptr;
+  }
+  return dlg;
+}
+
+CWnd* MakeDetailInfo(CWnd* pFrame) {
+  auto* dlg = new CDlgShowDetailInfo(pFrame);
+  if (!dlg->CreateWindowOnce(pFrame)) {
+    delete dlg;
+    return nullptr;
+  }
+  return dlg;
+}
+
 struct CMonitorInstaller {
   CMonitorInstaller() { InstallMonitorHooks(); }
 };
@@ -55,6 +75,6 @@ CMonitorInstaller g_monitorInstaller;
 
 }  // namespace
 
-void InstallMonitorHooks() { SetMonitorHooks({&MonitorMarketsReady, &MonitorStop, &MonitorTimer, &MonitorCommand}); }
+void InstallMonitorHooks() { SetMonitorHooks({&MonitorMarketsReady, &MonitorStop, &MonitorTimer, &MonitorCommand, &MakeImmediateMonitoring, &MakeDetailInfo}); }
 void SetRadarListOpener(std::function<void(HWND)> fn) { ListOpener() = std::move(fn); }
 void SetRadarSoundPlayer(std::function<void(const CString&)> fn) { SoundPlayer() = std::move(fn); }

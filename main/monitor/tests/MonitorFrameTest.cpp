@@ -6,6 +6,7 @@
 
 #include "Clock.h"
 #include "EtcXmlConfig.h"
+#include "IoViewTypes.h"
 #include "Market.h"
 #include "MarketData.h"
 #include "MarketRadarCalc.h"
@@ -22,6 +23,8 @@ namespace monitortest {
 
 void MonitorFrameTest::SetUp() {
   MainFrameTest::SetUp();
+  // the view commands find the views of the registry
+  CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
   InstallMonitorHooks();
   CEtcXmlConfig::Instance().SetUserName(u"guest");
   CEtcXmlConfig::Instance().WriteEtcConfig(u"MarketRadar", u"Start", u"0");

@@ -1,0 +1,270 @@
+// The immediate-monitoring view and its floating window.
+#include "IoViewMainMonitoring.h"
+
+#include <cstring>
+
+#include "AbsCenterManager.h"
+#include "DlgMainMontiorInfo.h"
+#include "IoViewTypes.h"
+#include "Language.h"
+#include "Merch.h"
+#include "MmiReqQuote.h"
+#include "MmiRespPlugIn.h"
+#include "QintorDoc.h"
+#include "QintorView.h"
+#include "ViewFrameHost.h"
+
+IMPLEMENT_DYNCREATE(CIoViewMainMonitoring, CIoViewBase)
+
+BEGIN_MESSAGE_MAP(CIoViewMainMonitoring, CIoViewBase)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+namespace {
+const bool s_bMainMonitoringRegistered = SetIoViewTypeClass(33422, RUNTIME_CLASS(CIoViewMainMonitoring));
+}  // namespace
+
+CIoViewMainMonitoring::CIoViewMainMonitoring() = default;
+
+CIoViewMainMonitoring::~CIoViewMainMonitoring() {
+  delete m_pPanel;
+  m_pPanel = nullptr;
+}
+
+bool CIoViewMainMonitoring::HasPanelWindow() const { return m_pPanel && m_pPanel->m_hWnd && ::IsWindow(m_pPanel->m_hWnd); }
+
+int CIoViewMainMonitoring::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CIoViewBase::OnCreate(lpcs) == -1) return -1;
+  LoadFaceFromScheme(this);
+  if (!m_pPanel) m_pPanel = new CDlgMainMontiorInfo(m_pCenterManager);
+  if (!HasPanelWindow()) {
+    m_pPanel->SetOwnerView(this);
+    m_pPanel->CreatePanel(this);
+  }
+  return 0;
+}
+
+void CIoViewMainMonitoring::OnDestroy() {
+  if (HasPanelWindow()) m_pPanel->DestroyWindow();
+  CIoViewBase::OnDestroy();
+}
+
+void CIoViewMainMonitoring::OnSize(UINT nType, int cx, int cy) {
+  CIoViewBase::OnSize(nType, cx, cy);
+  if (HasPanelWindow() && cx > 0 && cy > 0) m_pPanel->MoveWindow(0, 0, cx, cy, TRUE);
+}
+
+void CIoViewMainMonitoring::OnPaint() {
+  CPaintDC dc(this);
+  if (!IsWindowVisible()) return;
+  if (IsInViewSizing() || IsFrozen())
+    LockRedraw();
+  else
+    UnlockRedraw();
+}
+
+BOOL CIoViewMainMonitoring::OnEraseBkgnd(CDC* pDC) {
+  CRect rc;
+  GetClientRect(&rc);
+  pDC->FillSolidRect(&rc, GetIoViewColor(ESCBackground));
+  return FALSE;
+}
+
+// ---- the view ----
+
+BOOL CIoViewMainMonitoring::PreTranslateMessage(MSG* pMsg) { return CIoViewBase::PreTranslateMessage(pMsg); }
+
+BOOL CIoViewMainMonitoring::TestKeyDown(UINT nChar, UINT, UINT) {
+  if (nChar != VK_F7 || !IsWindowVisible()) return FALSE;
+  if (CViewFrameHost* h = CViewFrameHost::Get())
+    if (CQintorView* q = GetParentQintorView()) h->SetF9MaxView(q);
+  return TRUE;
+}
+
+void CIoViewMainMonitoring::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
+  if (pMerch == m_pMerchXml) return;
+  m_pMerchXml = pMerch;
+  m_iMarketIdXml = iMarketId;
+  m_StrMerchCodeXml = StrMerchCode;
+}
+
+CString CIoViewMainMonitoring::BuildXml(bool bWithRows) {
+  TiXmlElement e = StartXml();
+  e.RemoveAttribute(GetXmlElmAttrTabName());
+  e.RemoveAttribute(GetXmlElmAttrTabTradName());
+  if (HasPanelWindow()) {
+    // the panel's settings and rows go through the XML writer: names from
+    // servers and users cannot add attributes or elements
+    const CString settings = u"<x" + m_pPanel->SettingsToXml() + u"/>";
+    TiXmlDocument doc;
+    doc.Parse(qtstr::ToUtf8(settings).c_str());
+    if (TiXmlElement* s = doc.RootElement())
+      for (TiXmlAttribute* a = s->FirstAttribute(); a; a = a->Next()) e.SetAttribute(a->Name(), a->Value());
+    if (bWithRows) {
+      const CString rows = m_pPanel->RowsToXml();
+      if (!rows.IsEmpty()) {
+        TiXmlDocument rd;
+        rd.Parse(qtstr::ToUtf8(rows).c_str());
+        if (rd.RootElement()) e.InsertEndChild(*rd.RootElement());
+      }
+    }
+  }
+  return FinishXml(e) + u"\n";
+}
+
+CString CIoViewMainMonitoring::ToXml() { return BuildXml(true); }
+
+CString CIoViewMainMonitoring::GetDefaultXml() {
+  const CString code = m_StrMerchCodeXml;
+  const int market = m_iMarketIdXml;
+  m_StrMerchCodeXml.Empty();
+  m_iMarketIdXml = -1;
+  const CString xml = BuildXml(false);
+  m_StrMerchCodeXml = code;
+  m_iMarketIdXml = market;
+  return xml;
+}
+
+bool CIoViewMainMonitoring::FromXml(TiXmlElement* pElement) {
+  if (!pElement || std::strcmp(pElement->Value(), GetXmlElementValue()) != 0) return false;
+  if (const char* type = pElement->Attribute(GetXmlElmAttrIoViewType()))
+    if (qtstr::FromUtf8(type) != GetXmlTypeName()) return false;
+  ColorsFromXml(pElement);
+  FontsFromXml(pElement);
+  if (!HasPanelWindow()) return true;
+  m_pPanel->FromXml(pElement);
+  return true;
+}
+
+void CIoViewMainMonitoring::UpdateFrameTitle() {
+  m_StrTitle = u"即时监察";
+  if (const T_IoViewObject* row = GetTypeObject()) m_StrTitle = row->m_StrMenuText;
+  if (m_pMerchXml) m_StrTitle += u" " + m_pMerchXml->m_StrMerchName;
+}
+
+void CIoViewMainMonitoring::OnIoViewActive() {
+  CIoViewBase::OnIoViewActive();
+  UpdateFrameTitle();
+}
+
+void CIoViewMainMonitoring::RequestViewData() {
+  if (HasPanelWindow()) m_pPanel->RequestMonitorData();
+}
+
+bool CIoViewMainMonitoring::OnUiUpdateMsg() {
+  if (!HasPanelWindow()) return false;
+  m_pPanel->OnLanguageChanged();
+  return true;
+}
+
+void CIoViewMainMonitoring::OnSkinUpdateMsg(int iKind) {
+  CIoViewBase::OnSkinUpdateMsg(iKind);
+  if (!HasPanelWindow()) return;
+  if (iKind == 0) m_pPanel->OnFontChanged();
+  if (iKind == 1) m_pPanel->RefreshColors();
+  if (iKind == 2) m_pPanel->OnSkinChanged();
+}
+
+// ---- the data centre ----
+
+void CIoViewMainMonitoring::OnVDataForceUpdate() {
+  if (!HasPanelWindow() || m_bOnce) return;
+  m_bOnce = true;
+  m_pPanel->RefreshColors();
+}
+
+void CIoViewMainMonitoring::OnVDataPlugInResp(const CMmiCommBase* pMsg) {
+  if (!pMsg || pMsg->m_eCommType != ECTRespPlugIn || !HasPanelWindow()) return;
+  const auto* p = dynamic_cast<const CMmiCommBasePlugIn*>(pMsg);
+  if (p && (p->m_eCommTypePlugIn == ECTPIRespMainMonitor || p->m_eCommTypePlugIn == ECTPIPushMainMonitor))
+    m_pPanel->OnMonitorData(pMsg);
+}
+
+bool CIoViewMainMonitoring::RequestPanelData(CMmiCommBase* pReq, bool bForce) {
+  return DoRequestViewData(pReq, bForce, true);
+}
+
+void CIoViewMainMonitoring::RefreshRangePrices() {
+  ClearAttendMerchs();
+  if (HasPanelWindow()) m_pPanel->RequestRangePrices(-1, CString());
+}
+
+void CIoViewMainMonitoring::RequestFinanceFile(CMerch* pMerch) {
+  if (!pMerch) return;
+  CMmiReqPublicFile req;
+  req.m_iMarketId = pMerch->m_iMarketId;
+  req.m_StrMerchCode = pMerch->m_StrMerchCode;
+  req.m_ePublicFileType = EPFTFinance;
+  req.m_uiFileParam = 0;
+  DoRequestViewData(&req, true, true);
+}
+
+// ---- the floating window ----
+
+BEGIN_MESSAGE_MAP(CDlgImmediateMonitoring, CDialog)
+ON_WM_SIZE()
+ON_WM_ERASEBKGND()
+ON_WM_PAINT()
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CDlgImmediateMonitoring::CDlgImmediateMonitoring(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+CDlgImmediateMonitoring::~CDlgImmediateMonitoring() {
+  if (m_hWnd && ::IsWindow(m_hWnd)) DestroyWindow();
+  delete m_pView;
+  m_pView = nullptr;
+}
+
+bool CDlgImmediateMonitoring::CreateWindowOnce(CWnd* pParent) { return m_hWnd || Create(IDD, pParent); }
+
+BOOL CDlgImmediateMonitoring::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_pView = new CIoViewMainMonitoring;
+  if (CQintorDoc* doc = GetAppDocument()) m_pView->SetCenterManager(doc->m_pAbsCenterManager);
+  m_pView->SetDialogMode(1);
+  const CRect empty(0, 0, 0, 0);
+  if (!m_pView->Create(WS_CHILD | WS_VISIBLE, this, &empty, kViewId)) {
+    delete m_pView;
+    m_pView = nullptr;
+  }
+  SetWindowText(LgTranslateText(u"dlgImmediateMonitroing_1", u"即时监察"));
+  ModifyStyle(WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0);
+  SetWindowPos(nullptr, 0, 0, 855, 500, SWP_NOMOVE | SWP_NOZORDER);
+  CenterWindow();
+  CRect rc;
+  GetClientRect(&rc);
+  if (m_pView) m_pView->MoveWindow(&rc);
+  return TRUE;
+}
+
+void CDlgImmediateMonitoring::OnSize(UINT nType, int cx, int cy) {
+  CDialog::OnSize(nType, cx, cy);
+  if (m_pView && m_pView->m_hWnd) m_pView->MoveWindow(0, 0, cx, cy, TRUE);
+  Invalidate();
+}
+
+void CDlgImmediateMonitoring::OnPaint() { CPaintDC dc(this); }
+
+void CDlgImmediateMonitoring::OnDestroy() {
+  if (m_pView && m_pView->m_hWnd) m_pView->DestroyWindow();
+  CDialog::OnDestroy();
+}
+
+BOOL CDlgImmediateMonitoring::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_RBUTTONDOWN) return TRUE;
+  return CDialog::PreTranslateMessage(pMsg);
+}
+
+bool CDlgImmediateMonitoring::UiNotifyUpdate() {
+  if (m_hWnd) SetWindowText(LgTranslateText(u"dlgImmediateMonitroing_1", u"即时监察"));
+  return false;
+}
+
+void CDlgImmediateMonitoring::SkinNotifyUpdate(const E_SkinFaceUpdate& eKind) {
+  if (static_cast<int>(eKind) == 2) UiNotifyUpdate();
+}

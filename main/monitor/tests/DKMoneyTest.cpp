@@ -1,0 +1,154 @@
+// The long/short money view in the running frame: its view command opens it
+// in the page, it asks the data centre for the current merch only while the
+// user holds right 6, and it draws the two shares as bars whose fill, labels
+// and legend follow the answer.
+#include <filesystem>
+
+#include "CalchubHarness.h"
+#include "GoldenImage.h"
+#include "IoViewDKMoney.h"
+#include "Merch.h"
+#include "MmiRespPlugIn.h"
+#include "MonitorFrameTest.h"
+#include "PluginFuncRight.h"
+#include "RightsTable.h"
+#include "WindowPaint.h"
+
+namespace {
+
+using calchubtest::CCalchubHarness;
+using monitortest::MonitorFrameTest;
+
+// A rights table that refuses one right code (state 1) and holds the others.
+class CRefusingRights : public auth::IRightsTable {
+ public:
+  explicit CRefusingRights(std::u16string code) : m_code(std::move(code)) {}
+  bool IsCodeRightAllowed(const std::u16string& c) override { return c != m_code; }
+  bool IsMarketRightAllowed(int32_t) override { return true; }
+  bool IsOtherMarketRightAllowed(int32_t) override { return true; }
+  int32_t GetCodeRightState(const std::u16string& c) override { return c == m_code ? 1 : 0; }
+  int32_t GetMarketRightState(int32_t) override { return 0; }
+  int32_t GetOtherMarketRightState(int32_t) override { return 0; }
+  void GetFunRightList(std::vector<auth::T_RightItem>&) override {}
+  void GetZxRightList(std::vector<auth::T_RightItem>&) override {}
+  void GetMarketRightList(std::vector<auth::T_RightItem>&) override {}
+  void GetOtherMarketRightList(std::vector<auth::T_RightItem>&) override {}
+  void ClearSubscriptions() override {}
+
+ private:
+  std::u16string m_code;
+};
+
+class DKMoney : public MonitorFrameTest {
+ protected:
+  void SetUp() override {
+    MonitorFrameTest::SetUp();
+    ASSERT_TRUE(StartFrame());
+  }
+  void TearDown() override {
+    CPluginFuncRight::Instance().SetRightsTable(nullptr);
+    MonitorFrameTest::TearDown();
+  }
+  CIoViewDKMoney* Open() {
+    CMPIChildFrame* page = OpenPage(1);
+    if (!page) return nullptr;
+    m_pPage = page;
+    m_pFrame->SendMessage(WM_COMMAND, 33408, 0);
+    mftest::Pump();
+    CIoViewManager& m = PaneOf(page)->GetManager();
+    for (int i = 0; i < m.GetViewCount(); ++i)
+      if (auto* v = dynamic_cast<CIoViewDKMoney*>(m.GetView(i))) return v;
+    return nullptr;
+  }
+  static void Answer(CIoViewDKMoney* v, float fLong, float fShort, float pLong, float pShort) {
+    CMmiRespDKMoney r;
+    r.m_eCommType = ECTRespPlugIn;
+    r.m_eCommTypePlugIn = ECTPIRespDKMoney;
+    r.m_afDKMoney[0] = fLong, r.m_afDKMoney[1] = fShort, r.m_afDKMoney[2] = pLong, r.m_afDKMoney[3] = pShort;
+    v->OnVDataPlugInResp(&r);
+  }
+  std::filesystem::path Save(CWnd* w, const char* name) {
+    w->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    mftest::Pump();
+    const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+    std::filesystem::create_directories(out);
+    const auto file = out / name;
+    EXPECT_TRUE(QtSaveWindowImage(w->m_hWnd, file.u16string().c_str()));
+    return file;
+  }
+  CMPIChildFrame* m_pPage = nullptr;
+};
+
+TEST_F(DKMoney, TheViewCommandOpensItAndFiftyPercentFillsHalfTheBarWithTheLabelOnTop) {
+  CIoViewDKMoney* v = Open();
+  ASSERT_NE(v, nullptr) << "command 33408 made no long/short money view";
+  std::vector<CMerch*> merchs = Merchs(1);
+  ASSERT_FALSE(merchs.empty());
+  v->OnVDataMerchChanged(merchs[0]->m_iMarketId, merchs[0]->m_StrMerchCode, merchs[0]);
+  EXPECT_EQ(v->GetCurrentMerch(), merchs[0]);
+  v->MoveWindow(0, 0, 300, 300);
+  mftest::Pump();
+  Save(v, "dkmoney_default.png");
+
+  Answer(v, 6000.f, 4000.f, 50.f, 40.f);
+  EXPECT_FLOAT_EQ(v->GetValues()[2], 50.f);
+  const auto file = Save(v, "dkmoney_answer.png");
+  const CRect bar = v->GetLongBar();
+  ASSERT_GT(bar.Height(), 0);
+  const int fill = CIoViewDKMoney::FillHeight(bar.Height(), 50.f);
+  EXPECT_EQ(fill, bar.Height() / 2);
+  EXPECT_EQ(v->GetLongLabel().bottom, bar.bottom - fill) << "the label stands on the fill's top";
+
+  // the picture: red rows up to the fill's top, background above it
+  qtest::RgbaImage img;
+  ASSERT_TRUE(qtest::ReadPng(file, &img));
+  const int x = bar.CenterPoint().x;
+  auto reddish = [&](int y) {
+    const uint8_t* p = img.At(x, y);
+    return p[0] > 200 && p[1] < 110 && p[2] < 90;
+  };
+  EXPECT_TRUE(reddish(bar.bottom - 2));
+  EXPECT_TRUE(reddish(bar.bottom - fill + 5));
+  EXPECT_FALSE(reddish(bar.bottom - fill - 5));
+
+  // the table of fills on a bar of 200 pixels
+  struct Case {
+    float percent;
+    int filled;
+    const char16_t* label;
+  };
+  const Case cases[] = {{50.f, 100, u"50.00%"}, {150.f, 200, u"100.00%"}, {0.f, 2, u"0.00%"}, {0.5f, 2, u"0.50%"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(CIoViewDKMoney::FillHeight(200, c.percent), c.filled) << c.percent;
+    EXPECT_EQ(CIoViewDKMoney::PercentText(c.percent), CString(c.label)) << c.percent;
+  }
+  // nearly zero on both sides: all four values drop to zero
+  Answer(v, 1e-9f, 0.f, 30.f, 70.f);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(v->GetValues()[i], 0.f) << i;
+}
+
+TEST_F(DKMoney, WithoutRightSixNothingIsAskedAndOnlyTheRightTextIsDrawn) {
+  CRefusingRights rights(u"6");
+  CPluginFuncRight::Instance().SetRightsTable(&rights);
+  CIoViewDKMoney* v = Open();
+  ASSERT_NE(v, nullptr);
+  EXPECT_FALSE(v->HasRight());
+  EXPECT_EQ(v->GetRightText().Find(u"不具备[插件数据]权限, "), 0);
+  v->MoveWindow(0, 0, 300, 300);
+  std::vector<CMerch*> merchs = Merchs(2);
+  ASSERT_EQ(merchs.size(), 2u);
+  v->OnVDataMerchChanged(merchs[1]->m_iMarketId, merchs[1]->m_StrMerchCode, merchs[1]);
+  const auto file = Save(v, "dkmoney_no_right.png");
+  // no bar is painted: no red pixel anywhere
+  qtest::RgbaImage img;
+  ASSERT_TRUE(qtest::ReadPng(file, &img));
+  int red = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      const uint8_t* p = img.At(x, y);
+      red += p[0] > 200 && p[1] < 110 && p[2] < 90;
+    }
+  EXPECT_EQ(red, 0);
+}
+
+}  // namespace

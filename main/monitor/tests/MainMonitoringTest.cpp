@@ -1,0 +1,249 @@
+// Immediate monitoring in the running frame: the view of command 33422 hosts
+// the main-force panel, the panel refuses to start without a range or a
+// value, pushed main-force hits from the loopback quote server reach its list
+// with their alerts, the element keeps outside names from breaking it, and
+// command 2321 places the floating window on the frame.
+#include <filesystem>
+
+#include "CalchubHarness.h"
+#include "DlgMainMontiorInfo.h"
+#include "DlgSelectPlate.h"
+#include "IoViewMainMonitoring.h"
+#include "MessageBoxFront.h"
+#include "Language.h"
+#include "Market.h"
+#include "Merch.h"
+#include "MerchManager.h"
+#include "MonitorFrameTest.h"
+#include "QuoteServer.h"
+#include "SelectionInstall.h"
+#include "WindowPaint.h"
+
+namespace {
+
+using calchubtest::CCalchubHarness;
+using monitortest::MonitorFrameTest;
+
+std::vector<CString> g_sounds;
+std::vector<CString> g_boxes;
+int RecordBox(const CString& StrText, const CString&, UINT, int) {
+  g_boxes.push_back(StrText);
+  return IDOK;
+}
+std::vector<CString> g_lines;
+void RecordSound(const CString& StrFile) { g_sounds.push_back(StrFile); }
+void RecordLine(CMerch* pMerch, const T_MMRecord&, float, float, const CString& StrTitle) {
+  g_lines.push_back(pMerch->m_StrMerchCode + u" " + StrTitle);
+}
+
+class MainMonitoring : public MonitorFrameTest {
+ protected:
+  void SetUp() override {
+    MonitorFrameTest::SetUp();
+    g_sounds.clear();
+    g_lines.clear();
+    SetMainMonitorAlerts({&RecordSound, &RecordLine});
+    ASSERT_TRUE(StartFrame());
+    g_boxes.clear();
+    SetMessageBoxFront(RecordBox);
+  }
+  void TearDown() override {
+    SetMainMonitorAlerts({});
+    MonitorFrameTest::TearDown();
+  }
+  CIoViewMainMonitoring* Open() {
+    CMPIChildFrame* page = OpenPage(1);
+    if (!page) return nullptr;
+    m_pFrame->SendMessage(WM_COMMAND, 33422, 0);
+    mftest::Pump();
+    CIoViewManager& m = PaneOf(page)->GetManager();
+    for (int i = 0; i < m.GetViewCount(); ++i)
+      if (auto* v = dynamic_cast<CIoViewMainMonitoring*>(m.GetView(i))) return v;
+    return nullptr;
+  }
+  static CString LastBox() { return g_boxes.empty() ? CString() : g_boxes.back(); }
+  int MarketOf(CMerch* m) { return m->m_pMarket ? m->m_pMarket->m_MarketInfo.m_iMarketId : m->m_iMarketId; }
+  std::filesystem::path Save(CWnd* w, const char* name) {
+    w->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    mftest::Pump();
+    const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+    std::filesystem::create_directories(out);
+    EXPECT_TRUE(QtSaveWindowImage(w->m_hWnd, (out / name).u16string().c_str()));
+    return out / name;
+  }
+};
+
+TEST_F(MainMonitoring, ThePanelRefusesToStartWithoutARangeOrAValue) {
+  CIoViewMainMonitoring* v = Open();
+  ASSERT_NE(v, nullptr) << "command 33422 made no immediate-monitoring view";
+  CDlgMainMontiorInfo* panel = v->GetPanel();
+  ASSERT_TRUE(v->HasPanelWindow());
+  v->ActivateIoView(CString());
+  mftest::Pump();
+  ASSERT_TRUE(v->IsActiveIoView());
+  CMerch* first = Merchs(1).at(0);
+  struct Case {
+    int kind, id;
+    const char16_t* threshold;
+    const char16_t* box;
+  };
+  const Case cases[] = {
+      {0, -1, u"0", u"当前组合内没有商品!"},        // nothing chosen
+      {1, -2, u"0", u"当前组合内没有商品!"},        // a user block that does not exist
+      {0, 9999, u"0", u"请选择一个市场或者板块!"},  // a market without merchs
+      {0, MarketOf(first), u"", u"请输入一个数值!"},  // merchs but no value
+  };
+  for (const Case& c : cases) {
+    g_boxes.clear();
+    panel->m_iRangeKind = c.kind;
+    panel->m_iRangeId = c.id;
+    panel->m_StrRangeName = u"无此板块";
+    panel->m_aRangeMerchs.RemoveAll();
+    panel->m_StrThreshold = c.threshold;
+    panel->WriteControls();
+    panel->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgMainMontiorInfo::kIdStart, BN_CLICKED), 0);
+    EXPECT_EQ(LastBox(), LgConvertTS(c.box)) << c.id;
+    EXPECT_FALSE(panel->m_bRunning) << c.id;
+  }
+  // the range chosen in the plate choice, and the value "0": it starts, and the button says so
+  SetSelectionDialogRunner([&](CDialog& d) -> INT_PTR {
+    auto* plate = dynamic_cast<CDlgSelectPlate*>(&d);
+    if (!plate) return IDCANCEL;
+    plate->m_iResultTab = 0;
+    plate->m_iResultId = MarketOf(first);
+    plate->m_StrResultName = u"东湾测试";
+    plate->m_aResultMerchs.RemoveAll();
+    plate->m_aResultMerchs.Add(first);
+    return IDOK;
+  });
+  panel->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgMainMontiorInfo::kIdSelectRange, BN_CLICKED), 0);
+  SetSelectionDialogRunner({});
+  EXPECT_EQ(panel->m_iRangeId, MarketOf(first));
+  ASSERT_EQ(panel->m_aRangeMerchs.GetSize(), 1);
+  CString shown;
+  panel->GetDlgItemText(CDlgMainMontiorInfo::kIdRangeName, shown);
+  EXPECT_EQ(shown, LgConvertTS(u"东湾测试"));
+  panel->m_StrThreshold = u"0";
+  panel->WriteControls();
+  g_boxes.clear();
+  panel->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgMainMontiorInfo::kIdStart, BN_CLICKED), 0);
+  EXPECT_TRUE(panel->m_bRunning);
+  EXPECT_TRUE(g_boxes.empty());
+  CString caption;
+  panel->GetDlgItemText(CDlgMainMontiorInfo::kIdStart, caption);
+  EXPECT_EQ(caption, CString(u"取消监控"));
+  EXPECT_FALSE(panel->GetDlgItem(CDlgMainMontiorInfo::kIdThreshold)->IsWindowEnabled());
+}
+
+TEST_F(MainMonitoring, PushedHitsReachTheListWithASoundAndAnAlarmLineEach) {
+  CIoViewMainMonitoring* v = Open();
+  ASSERT_NE(v, nullptr);
+  CDlgMainMontiorInfo* panel = v->GetPanel();
+  std::vector<CMerch*> merchs = Merchs(3);
+  ASSERT_EQ(merchs.size(), 3u);
+  const int market = MarketOf(merchs[0]);
+  panel->m_iRangeKind = 0;
+  panel->m_iRangeId = market;
+  panel->m_iDirectionIndex = 0;  // buys only
+  panel->m_StrThreshold = u"100";
+  panel->m_iSound = 1;
+  panel->m_iTipWnd = 1;
+  panel->WriteControls();
+  panel->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgMainMontiorInfo::kIdStart, BN_CLICKED), 0);
+  ASSERT_TRUE(panel->m_bRunning);
+  ASSERT_TRUE(panel->IsListReady());
+  // the full answer of the start fills the store, not the list
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return m_pQuotes->RequestCount(1004) >= 1; }, 30000));
+
+  // one pushed message: three buys above the value and one sell
+  peers::QuoteBody body;
+  const uint32_t now = static_cast<uint32_t>(time(nullptr));
+  for (size_t i = 0; i < 3; ++i) {
+    const CStringA code(qtstr::ToUtf8(merchs[i]->m_StrMerchCode).c_str());
+    body.U16(static_cast<uint16_t>(market)).Field(qtstr::ToUtf8(merchs[i]->m_StrMerchCode), 10);
+    const uint16_t n = i == 0 ? 2 : 1;
+    body.U16(n);
+    body.U32(now + static_cast<uint32_t>(i)).F32(10.5f).F32(500.f + static_cast<float>(i)).U8('A');
+    if (n == 2) body.U32(now + 9).F32(10.5f).F32(900.f).U8('B');
+  }
+  m_pQuotes->Push(peers::QuoteServer::Packet(1013, 0, 2, body.Str()));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return panel->m_aListRows.size() >= 3; }, 30000))
+      << "the pushed hits did not reach the list";
+  CCalchubHarness::PumpUntil([] { return false; }, 200);
+  EXPECT_EQ(panel->m_aListRows.size(), 3u);
+  EXPECT_EQ(g_sounds.size(), 3u);
+  ASSERT_EQ(g_lines.size(), 3u);
+  EXPECT_EQ(g_lines[0], merchs[0]->m_StrMerchCode + u" 主力监控");
+  EXPECT_EQ(g_sounds[0], CString(u".\\Sound\\alarm.wav"));
+  // the newest on top, directly under the header
+  EXPECT_EQ(panel->m_aListRows.front().m_StrCode, merchs[2]->m_StrMerchCode);
+  EXPECT_EQ(panel->GetGrid().GetItemText(1, 1), merchs[2]->m_StrMerchCode);
+  EXPECT_EQ(panel->GetGrid().GetItemText(1, 3), CString(u"10.500"));
+  EXPECT_EQ(panel->GetGrid().GetItemText(1, 6), CString(u"A"));
+  // changing the item renames column 7 at once
+  panel->SendDlgItemMessage(CDlgMainMontiorInfo::kIdItem, CB_SETCURSEL, 1, 0);
+  panel->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgMainMontiorInfo::kIdItem, CBN_SELCHANGE), 0);
+  EXPECT_EQ(panel->GetGrid().GetItemText(0, 7), CString(u"成交额"));
+
+  v->MoveWindow(0, 0, 760, 320);
+  Save(v, "main_monitoring_hits.png");
+
+  // the element: outside names cannot add attributes; the rows come back grey
+  panel->m_StrRangeName = u"x\" injected=\"1";
+  const CString xml = v->ToXml();
+  TiXmlDocument doc;
+  doc.Parse(qtstr::ToUtf8(xml).c_str());
+  ASSERT_NE(doc.RootElement(), nullptr) << qtstr::ToUtf8(xml);
+  EXPECT_EQ(doc.RootElement()->Attribute("injected"), nullptr);
+  ASSERT_NE(doc.RootElement()->FirstChildElement("MM_Data"), nullptr);
+  // a stop cancels the push of the range's merchs
+  const int cancels = m_pQuotes->RequestCount(1020);
+  panel->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgMainMontiorInfo::kIdStart, BN_CLICKED), 0);
+  EXPECT_FALSE(panel->m_bRunning);
+  EXPECT_TRUE(CCalchubHarness::PumpUntil([&] { return m_pQuotes->RequestCount(1020) > cancels; }, 30000));
+  const CString def = v->GetDefaultXml();
+  EXPECT_GE(def.Find(u"MakretId=\"-1\""), 0);
+  EXPECT_LT(def.Find(u"MM_Data"), 0);
+}
+
+TEST_F(MainMonitoring, Command2321PlacesTheWindowAndShowsTheSameOneAgain) {
+  m_pFrame->ShowWindow(SW_RESTORE);
+  m_pFrame->MoveWindow(0, 0, 1280, 720);
+  mftest::Pump();
+  m_pFrame->SendMessage(WM_COMMAND, 2321, 0);
+  mftest::Pump();
+  CWnd* w = m_pFrame->GetImmediateMonitoringDlg();
+  ASSERT_NE(w, nullptr) << "command 2321 made no window";
+  auto* dlg = dynamic_cast<CDlgImmediateMonitoring*>(w);
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_TRUE(w->IsWindowVisible());
+  // (200, 200)-(1100, 650) before centring on the frame
+  CRect rc, frame;
+  w->GetWindowRect(&rc);
+  m_pFrame->GetWindowRect(&frame);
+
+  EXPECT_EQ(rc.Width(), 900);
+  EXPECT_EQ(rc.Height(), 450);
+  // then centred on the frame, kept inside the work area
+  RECT area;
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  const CRect centre = m_pFrame->IsWindowVisible() ? frame : CRect(area);
+  const int x = std::max<int>(area.left, std::min<int>(centre.CenterPoint().x - 450, area.right - 900));
+  const int y = std::max<int>(area.top, std::min<int>(centre.CenterPoint().y - 225, area.bottom - 450));
+  EXPECT_EQ(rc.TopLeft(), CPoint(x, y));
+  ASSERT_NE(dlg->GetView(), nullptr);
+  ASSERT_TRUE(dlg->GetView()->HasPanelWindow());
+  CString title;
+  w->GetWindowText(title);
+  EXPECT_EQ(title, CString(u"即时监察"));
+  dlg->GetView()->GetPanel()->m_StrThreshold = u"12.5";
+  Save(w, "immediate_monitoring.png");
+  w->ShowWindow(SW_HIDE);
+  m_pFrame->SendMessage(WM_COMMAND, 2321, 0);
+  mftest::Pump();
+  EXPECT_EQ(m_pFrame->GetImmediateMonitoringDlg(), w);
+  EXPECT_TRUE(w->IsWindowVisible());
+  EXPECT_EQ(dlg->GetView()->GetPanel()->m_StrThreshold, CString(u"12.5"));
+}
+
+}  // namespace

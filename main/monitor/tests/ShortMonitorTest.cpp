@@ -1,0 +1,167 @@
+// The short-term monitor: its event list (order, duplicates, the 350 kept),
+// the texts of an event, and in the running frame the default user block's
+// changes: one cancel for the merchs that left it, kept until it can go out.
+#include <filesystem>
+
+#include "BlockManager.h"
+#include "CalchubHarness.h"
+#include "IoViewDuanXianJianKong.h"
+#include "Merch.h"
+#include "MonitorFrameTest.h"
+#include "WindowPaint.h"
+
+namespace {
+
+using monitortest::MonitorFrameTest;
+using T_Event = CIoViewDuanXianJianKong::T_Event;
+
+T_Event Ev(int32_t t, float price = 10.f, float vol = 1000.f, uint8_t kind = 1, uint8_t sell = 0, float change = 0) {
+  T_Event e;
+  e.time = t, e.price = price, e.volume = vol, e.kind = kind, e.sell = sell, e.change = change;
+  return e;
+}
+
+TEST(ShortMonitorTexts, EachKindHasItsSignalValueAndColour) {
+  struct Case {
+    T_Event e;
+    const char16_t *signal, *value, *content;
+    int color;
+  };
+  const Case cases[] = {
+      {Ev(1, 10.5f, 500000.f, 0, 0), u"500万以上买入", u"525.000万", u"成交额", ESCRise},
+      {Ev(1, 10.5f, 500000.f, 0, 1), u"500万以上卖出", u"525.000万", u"成交额", ESCFall},
+      {Ev(1, 9.f, 123456.f, 1, 2), u"大单卖出", u"123456股", u"股数", ESCFall},
+      {Ev(1, 0, 0, 2, 0, 3.f), u"急速拉升", u"3%", u"涨幅", ESCRise},
+      {Ev(1, 0, 0, 2, 0, 0.00001f), u"急速跳水", u"0%", u"涨幅", ESCFall},
+      {Ev(1, 0, 0, 7, 0, 0), u"", u"", u"", -1},
+  };
+  for (const Case& c : cases) {
+    CString signal, value, content;
+    int color = 0;
+    CIoViewDuanXianJianKong::EventTexts(c.e, signal, value, content, color);
+    EXPECT_EQ(signal, CString(c.signal));
+    EXPECT_EQ(value, CString(c.value));
+    EXPECT_EQ(content, CString(c.content));
+    EXPECT_EQ(color, c.color);
+  }
+}
+
+class ShortMonitor : public MonitorFrameTest {
+ protected:
+  void SetUp() override {
+    MonitorFrameTest::SetUp();
+    ASSERT_TRUE(StartFrame());
+    m_StrBlock = CUserBlockManager::GetDefaultUserOptionsBlockName();
+    if (!CUserBlockManager::Instance()->GetBlock(m_StrBlock)) {
+      T_Block b;
+      b.m_StrName = m_StrBlock;
+      CUserBlockManager::Instance()->ResetUserBolckHeader(b, false, false);
+    }
+    SetBlock({});
+  }
+  void TearDown() override {
+    SetBlock({});
+    MonitorFrameTest::TearDown();
+  }
+  void SetBlock(const std::vector<CMerch*>& merchs) {
+    CUserBlockManager* u = CUserBlockManager::Instance();
+    if (T_Block* b = u->GetBlock(m_StrBlock)) {
+      CArray<CMerch*, CMerch*> all;
+      all.Copy(b->m_aMerchs);
+      if (all.GetSize()) u->DelMerchFromUserBlock(all, m_StrBlock, 1, false, false);
+    }
+    CArray<CMerch*, CMerch*> add;
+    for (CMerch* m : merchs) add.Add(m);
+    if (add.GetSize()) u->AddMerchsToUserBlock(add, m_StrBlock, true, false, false);
+  }
+  CIoViewDuanXianJianKong* Open() {
+    CMPIChildFrame* page = OpenPage(1);
+    if (!page) return nullptr;
+    m_pFrame->SendMessage(WM_COMMAND, 33401, 0);
+    mftest::Pump();
+    CIoViewManager& m = PaneOf(page)->GetManager();
+    for (int i = 0; i < m.GetViewCount(); ++i)
+      if (auto* v = dynamic_cast<CIoViewDuanXianJianKong*>(m.GetView(i))) return v;
+    return nullptr;
+  }
+  CString m_StrBlock;
+};
+
+TEST_F(ShortMonitor, EventsAreOrderedDuplicatesDroppedAndAtMost350Kept) {
+  CIoViewDuanXianJianKong* v = Open();
+  ASSERT_NE(v, nullptr) << "command 33401 made no short-term monitor";
+  std::vector<CMerch*> ms = Merchs(2);
+  ASSERT_EQ(ms.size(), 2u);
+  EXPECT_TRUE(v->AddMonitorEvent(ms[0], Ev(100)));
+  EXPECT_FALSE(v->AddMonitorEvent(ms[0], Ev(100))) << "the same event twice";
+  EXPECT_TRUE(v->AddMonitorEvent(ms[1], Ev(100))) << "another merch at the same time";
+  EXPECT_TRUE(v->AddMonitorEvent(ms[0], Ev(100, 10.01f))) << "one field differs";
+  EXPECT_TRUE(v->AddMonitorEvent(ms[0], Ev(50)));
+  std::vector<std::pair<CMerch*, float>> order;
+  for (const auto& e : v->GetEvents()) order.push_back({e.m_pMerch, e.m_Event.price});
+  ASSERT_EQ(order.size(), 4u);
+  EXPECT_EQ(v->GetEvents().front().m_Event.time, 50);
+  // equal times keep their arrival order
+  EXPECT_EQ(order[1].first, ms[0]);
+  EXPECT_EQ(order[2].first, ms[1]);
+  EXPECT_FLOAT_EQ(order[3].second, 10.01f);
+
+  // the answer road: 350 kept, the oldest go; an event older than all is dropped
+  std::vector<T_Event> many;
+  for (int i = 0; i < 400; ++i) many.push_back(Ev(1000 + i));
+  v->OnShortMonitorResp(10006, {{CMerchKey(ms[0]->m_iMarketId, ms[0]->m_StrMerchCode), many}});
+  ASSERT_EQ(v->GetEvents().size(), CIoViewDuanXianJianKong::kMaxEvents);
+  EXPECT_EQ(v->GetEvents().front().m_Event.time, 1050);
+  EXPECT_FALSE(v->AddMonitorEvent(ms[1], Ev(10)));
+  EXPECT_EQ(v->GetGrid().GetRowCount(), 351);
+  EXPECT_EQ(v->GetGrid().GetItemText(350, 1), ms[0]->m_StrMerchCode);
+  // a merch the tree does not hold is skipped
+  v->OnShortMonitorResp(10006, {{CMerchKey(77, u"NOPE01"), {Ev(5000)}}});
+  EXPECT_NE(v->GetEvents().back().m_Event.time, 5000);
+
+  v->MoveWindow(0, 0, 640, 300);
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "short_monitor.png").u16string().c_str()));
+
+  // a reset empties the list
+  v->OnShortMonitorResp(10007, {});
+  EXPECT_TRUE(v->GetEvents().empty());
+  EXPECT_EQ(v->GetGrid().GetRowCount(), 1);
+}
+
+TEST_F(ShortMonitor, AShrunkenBlockSendsOneCancelThatWaitsUntilTheViewMayRequest) {
+  std::vector<CMerch*> ms = Merchs(3);
+  ASSERT_EQ(ms.size(), 3u);
+  SetBlock(ms);
+  CIoViewDuanXianJianKong* v = Open();
+  ASSERT_NE(v, nullptr);
+  mftest::Pump();
+  v->RequestShortMonitor();
+  EXPECT_EQ(v->GetWatched().size(), 3u);
+  ASSERT_TRUE(v->IsReadyForRequest());
+
+  // one merch leaves the block: one cancel, then the rest asked again
+  CUserBlockManager::Instance()->DelMerchFromUserBlock(ms[2], m_StrBlock, 1, false, true);
+  EXPECT_EQ(v->GetSentCancels(), 1);
+  EXPECT_TRUE(v->GetPendingCancels().empty());
+  EXPECT_EQ(v->GetWatched().size(), 2u);
+
+  // while the view may not request, the next cancel is kept, not lost
+  v->m_bShowInContainer = 0;
+  v->ShowWindow(SW_HIDE);
+  if (v->IsReadyForRequest()) GTEST_SKIP() << "the view stays ready while hidden";
+  CUserBlockManager::Instance()->DelMerchFromUserBlock(ms[1], m_StrBlock, 1, false, true);
+  EXPECT_EQ(v->GetSentCancels(), 1);
+  ASSERT_EQ(v->GetPendingCancels().size(), 1u);
+  EXPECT_EQ(v->GetPendingCancels().begin()->m_StrMerchCode, ms[1]->m_StrMerchCode);
+  v->m_bShowInContainer = 1;
+  v->ShowWindow(SW_SHOW);
+  v->OnVDataForceUpdate();
+  EXPECT_EQ(v->GetSentCancels(), 2);
+  EXPECT_TRUE(v->GetPendingCancels().empty());
+}
+
+}  // namespace

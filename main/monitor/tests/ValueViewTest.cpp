@@ -1,0 +1,167 @@
+// The related-values view: its figures (limit prices in single precision,
+// pivots, the long/short balance), and the view in the running frame on its
+// view command, filled from the loopback quote server's day bars, switching
+// its table between a stock and an index.
+#include <filesystem>
+
+#include "CalchubHarness.h"
+#include "FloatFormat.h"
+#include "IoViewValue.h"
+#include "KLine.h"
+#include "Merch.h"
+#include "MerchKLineNode.h"
+#include "MerchManager.h"
+#include "MonitorFrameTest.h"
+#include "RealtimePrice.h"
+#include "WindowPaint.h"
+
+namespace {
+
+using calchubtest::CCalchubHarness;
+using monitortest::MonitorFrameTest;
+
+TEST(ValueFigures, LimitPricesRoundInSinglePrecision) {
+  struct Case {
+    float prev;
+    const char16_t* name;
+    const char16_t* up;
+    const char16_t* down;
+  };
+  const Case cases[] = {
+      {10.00f, u"东湾钢铁", u"11.00", u"9.00"},  {10.00f, u"*ST东湾", u"10.50", u"9.50"},
+      {7.45f, u"东湾钢铁", u"8.20", u"6.70"},    {7.45f, u"ST南岸", u"7.82", u"7.08"},
+      {12.34f, u"N东湾", u"0.00", u"0.00"},      {12.34f, u"st小写", u"13.57", u"11.11"},
+  };
+  for (const Case& c : cases) {
+    float up = -1.f, down = -1.f;
+    ASSERT_TRUE(CIoViewValue::CalcLimitPrices(c.prev, c.name, up, down)) << c.prev;
+    EXPECT_EQ(Float2String(up, 2), CString(c.up)) << c.prev << " " << qtstr::ToUtf8(c.name);
+    EXPECT_EQ(Float2String(down, 2), CString(c.down)) << c.prev << " " << qtstr::ToUtf8(c.name);
+  }
+  float up = 1.f, down = 1.f;
+  EXPECT_FALSE(CIoViewValue::CalcLimitPrices(10.f, u"", up, down));
+  EXPECT_EQ(up, 0.f);
+  EXPECT_EQ(down, 0.f);
+}
+
+TEST(ValueFigures, PivotsAndTheLongShortBalance) {
+  const CIoViewValue::T_Pivots p = CIoViewValue::CalcPivots(12.f, 10.f, 11.f);
+  EXPECT_FLOAT_EQ(p.cdp, 11.f);
+  EXPECT_FLOAT_EQ(p.ah, 13.f);
+  EXPECT_FLOAT_EQ(p.nh, 12.f);
+  EXPECT_FLOAT_EQ(p.nl, 10.f);
+  EXPECT_FLOAT_EQ(p.al, 9.f);
+
+  struct Case {
+    float V, A, v, a;
+    int mode;
+  };
+  // close 10; the buy side's average price against the rest's
+  const Case cases[] = {
+      {1000.f, 1000000.f, 0.f, 0.f, 0},          // no buy side
+      {1000.f, 1000000.f, 1000.f, 1000000.f, 0}, // all of it the buy side
+      {1000.f, 1000000.f, 600.f, 660000.f, 1},   // buy side dearer and larger
+      {1000.f, 1000000.f, 400.f, 360000.f, 2},   // buy side cheaper and smaller
+      {1000.f, 1000000.f, 300.f, 360000.f, 0},   // dearer but smaller
+  };
+  for (const Case& c : cases) {
+    const CIoViewValue::T_LongShort ls = CIoViewValue::CalcLongShort(10.f, c.V, c.A, c.v, c.a);
+    EXPECT_EQ(ls.mode, c.mode) << c.v;
+    if (ls.mode == 0) EXPECT_EQ(ls.balance, 0.f);
+  }
+  const CIoViewValue::T_LongShort one = CIoViewValue::CalcLongShort(10.f, 1000.f, 1000000.f, 600.f, 660000.f);
+  EXPECT_FLOAT_EQ(one.balance, (10.f + 11.f) / 2.f);
+  EXPECT_FLOAT_EQ(one.second, 11.f * 1.015f);
+  EXPECT_FLOAT_EQ(one.third, 8.5f * 0.985f);
+}
+
+class ValueView : public MonitorFrameTest {
+ protected:
+  void SetUp() override {
+    MonitorFrameTest::SetUp();
+    // the exchange's layout has the two index merchs of the market-wide figures
+    m_pQuotes = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange);
+    ASSERT_TRUE(m_pQuotes->Start());
+    ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
+  }
+  CIoViewValue* Open() {
+    CMPIChildFrame* page = OpenPage(1);
+    if (!page) return nullptr;
+    m_pFrame->SendMessage(WM_COMMAND, 33372, 0);
+    mftest::Pump();
+    CIoViewManager& m = PaneOf(page)->GetManager();
+    for (int i = 0; i < m.GetViewCount(); ++i)
+      if (auto* v = dynamic_cast<CIoViewValue*>(m.GetView(i))) return v;
+    return nullptr;
+  }
+  CMerch* Find(const char16_t* code, int market) {
+    CMerch* m = nullptr;
+    m_pHarness->Center().GetMerchManager().FindMerch(code, market, m);
+    return m;
+  }
+  static CString Cell(CIoViewValue* v, int r, int c) { return v->GetGrid().GetItemText(r, c); }
+};
+
+TEST_F(ValueView, TheViewCommandOpensItAndTheDayBarsFillThePivots) {
+  CIoViewValue* v = Open();
+  ASSERT_NE(v, nullptr) << "command 33372 made no related-values view";
+  EXPECT_EQ(v->GetGrid().GetColumnCount(), 4);
+  EXPECT_EQ(v->GetGrid().GetRowCount(), 9);
+  CMerch* m = Find(u"600010", 1);
+  ASSERT_NE(m, nullptr);
+  v->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  v->RequestViewData();
+  auto lastBar = [&](CKLine& out) {
+    long index = -1;
+    CMerchKLineNode* node = nullptr;
+    if (!m->FindMerchKLineNode(EKTBDay, index, node) || !node || node->m_KLines.GetSize() == 0) return false;
+    out = node->m_KLines[node->m_KLines.GetSize() - 1];
+    return true;
+  };
+  CKLine bar;
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return m->m_pRealtimePrice && lastBar(bar) && !Cell(v, 3, 3).IsEmpty(); },
+                                         30000))
+      << "no day bar reached the view";
+  const CIoViewValue::T_Pivots p = CIoViewValue::CalcPivots(bar.m_fPriceHigh, bar.m_fPriceLow, bar.m_fPriceClose);
+  const float prev = m->m_pRealtimePrice->m_fPricePrevClose;
+  EXPECT_EQ(Cell(v, 3, 3), Float2SymbolString(p.cdp, prev, m->m_iSaveDec, 0, 1, 0, 0));
+  EXPECT_EQ(Cell(v, 4, 1), Float2SymbolString(p.ah, prev, m->m_iSaveDec, 0, 1, 0, 0));
+  EXPECT_EQ(Cell(v, 5, 3), Float2SymbolString(p.al, prev, m->m_iSaveDec, 0, 1, 0, 0));
+  EXPECT_EQ(Cell(v, 0, 0), CString(u"涨停价"));
+  EXPECT_EQ(Cell(v, 8, 0), CString(u"多头停损"));
+  EXPECT_FALSE(v->IsFinanceTimerOn());
+
+  v->MoveWindow(0, 0, 420, 360);
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "value_stock.png").u16string().c_str()));
+
+  // an index gets its own table and the five-second refresh; a stock again ends it
+  CMerch* index = Find(u"000001", 0);
+  ASSERT_NE(index, nullptr);
+  v->OnVDataMerchChanged(index->m_iMarketId, index->m_StrMerchCode, index);
+  EXPECT_EQ(v->GetGrid().GetColumnCount(), 2);
+  EXPECT_EQ(v->GetGrid().GetRowCount(), 7);
+  EXPECT_EQ(Cell(v, 0, 0), CString(u"总股本"));
+  EXPECT_TRUE(v->IsFinanceTimerOn());
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "value_index.png").u16string().c_str()));
+  v->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  EXPECT_FALSE(v->IsFinanceTimerOn());
+  EXPECT_EQ(v->GetGrid().GetColumnCount(), 4);
+
+  // the element round trips its merch; a foreign type is refused
+  const CString xml = v->ToXml();
+  EXPECT_GE(xml.Find(u"IoViewType=\"IoViewValue\""), 0);
+  TiXmlDocument doc;
+  doc.Parse(qtstr::ToUtf8(xml).c_str());
+  ASSERT_NE(doc.RootElement(), nullptr);
+  EXPECT_TRUE(v->FromXml(doc.RootElement()));
+  doc.RootElement()->SetAttribute("IoViewType", "IoViewDKMoney");
+  EXPECT_FALSE(v->FromXml(doc.RootElement()));
+}
+
+}  // namespace
