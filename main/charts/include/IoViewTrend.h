@@ -25,6 +25,7 @@
 
 class CMarket;
 class CNewMenu;
+class CPriceToAxisYObject;
 struct T_GeneralNormal;
 struct T_KeySpiritCommand;
 

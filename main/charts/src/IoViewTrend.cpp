@@ -82,7 +82,6 @@ CIoViewTrend::CIoViewTrend() : CChartRegionViewParam(nullptr) {
 CIoViewTrend::~CIoViewTrend() {
   if (::IsWindow(m_hWnd)) DestroyWindow();
   ReleaseMemDC();
-  for (CNodeSequence* p : {m_pAuctionNodes, m_pLeadNodes, m_pBalanceNodes}) delete p;
 }
 
 const T_KeySpiritCommand* CIoViewTrend::GetKeySpiritCommand(int i) {

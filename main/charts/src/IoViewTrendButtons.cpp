@@ -183,8 +183,8 @@ void CIoViewTrend::ToggleCallAuction() {
   };
   if (IsAuctionBtnSelected()) {
     RemoveModeIndicator();
-    Relayout(*this);
     if (!m_aTrendBtns.empty()) select(0);
+    Relayout(*this);  // after the choice, so the auction margin goes too
     return;
   }
   if (i < 0) return;
@@ -312,6 +312,7 @@ BOOL CIoViewTrend::OnCommand(WPARAM wParam, LPARAM lParam) {
       const int i = GetTrendBtnIndexById(int(id));
       if (i != m_iTrendBtnCur) {
         m_iTrendBtnCur = i;
+        for (size_t k = 0; k < m_aTrendBtns.size(); ++k) m_aTrendBtns[k].btn.SetCheckStatus(int(k) == i, FALSE);
         ApplyTrendMode(true);
         PaintTrendButtons();
       }

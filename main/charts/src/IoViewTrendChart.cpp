@@ -328,6 +328,8 @@ bool CIoViewTrend::CalcYRange(bool bMainOnly) {
       if (c->CalcY(a, b)) join(a, b);
     }
     float v1 = 0.f, v2 = 0.f;
+    // the call-auction prices share the axis
+    if (IsAuctionBtnSelected() && !m_aTrendBtns.empty() && CalcAuctionRange(dep, v1, v2)) join(v1, v2);
     float rise = 0.f, fall = 0.f;
     if (m_bRiseFallAxis && CalcRiseFallMaxPrice(rise, fall) &&
         CPriceToAxisYObject::PriceYToAxisYByBase(1, base, rise, v1) &&
@@ -363,6 +365,9 @@ bool CIoViewTrend::CalcYRange(bool bMainOnly) {
       b0 = sub ? std::max(b0, b) : b;
       sub = true;
     }
+    float a = 0.f, b = 0.f;
+    if (s == 0 && sub && IsAuctionBtnSelected() && !m_aTrendBtns.empty() && CalcAuctionVolumeRange(1, a, b))
+      a0 = std::min(a0, a), b0 = std::max(b0, b);
     for (int i = 0; i < r->GetCurveNum(); ++i) r->GetCurve(i)->SetYMinMax(a0, b0, sub);
   }
   return any;
