@@ -7,6 +7,7 @@
 
 #include "ChartCurve.h"
 #include "ChartRegion.h"
+#include "FloatFormat.h"
 #include "LandMineTime.h"
 #include "Language.h"
 #include "MmiRespIndex.h"
