@@ -841,7 +841,11 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       const uint16_t market = in.U16();
       const std::string code = in.Text(10);
       const SimMerch* m = mk.Find(market, code);
-      const float base = m ? m->basePrice : 10.f;
+      float base = m ? m->basePrice : 10.f;  // around the previous close
+      if (m) {
+        const std::vector<SimBar> before = mk.DayBarsBetween(m->index, QuoteMarket::kToday - 30 * 86400, QuoteMarket::kToday - 1);
+        if (!before.empty()) base = before.back().close;
+      }
       const uint32_t open = QuoteMarket::kToday + 34200;
       QuoteBody b;
       b.U16(market).Field(code, 10).U16(32).Zero(2);

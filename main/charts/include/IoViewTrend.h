@@ -276,6 +276,8 @@ class CIoViewTrend : public CIoViewChart, public CChartRegionViewParam, public C
   bool RegisterSpecialPush();
   void UpdateSpecialCurves();
   void RequestMinuteBS();
+  // Every region drawn again at the next delayed paint.
+  void MarkForRedraw();
   void OnVDataGeneralNormalUpdate(CMerch* pMerch) override;
   void OnVDataGeneralFinanceUpdate(CMerch*) override {}
   void OnVDataMerchTrendIndexUpdate(CMerch* pMerch) override;

@@ -171,12 +171,17 @@ void CIoViewTrend::UpdateSpecialCurves() {
 
 // ---- callbacks ----
 
+void CIoViewTrend::MarkForRedraw() {
+  SetDrawFlagAll(kDrawAll);
+  DelayRedraw();
+}
+
 void CIoViewTrend::OnVDataGeneralNormalUpdate(CMerch* pMerch) {
   if (!pMerch || pMerch != m_pMerchXml) return;
   if (IsGeneralIndexMerch(pMerch)) UpdateBalanceCurve();
   if (GetTrendMode() == T_TrendBtn::ETLongShort) UpdateLongShortCurve();
   if (GetTrendMode() == T_TrendBtn::ETRiseFall) UpdateRiseFallCurves();
-  DelayRedraw();
+  MarkForRedraw();
 }
 
 void CIoViewTrend::OnVDataMerchTrendIndexUpdate(CMerch* pMerch) {
@@ -187,14 +192,14 @@ void CIoViewTrend::OnVDataMerchTrendIndexUpdate(CMerch* pMerch) {
     UpdateBuySellCurves();
   else
     return;
-  DelayRedraw();
+  MarkForRedraw();
 }
 
 void CIoViewTrend::OnVDataMerchAuctionUpdate(CMerch* pMerch) {
   if (!pMerch || pMerch != m_pMerchXml || !IsStockReport(GetMerchReportType(pMerch))) return;
   if (GetTrendMode() != T_TrendBtn::ETAuction) return;
   UpdateAuctionNodes();
-  DelayRedraw();
+  MarkForRedraw();
 }
 
 void CIoViewTrend::OnVDataMinuteBSUpdate(CMerch* pMerch) {
