@@ -11,6 +11,7 @@
 #include "LandMineTime.h"
 #include "Language.h"
 #include "MmiRespIndex.h"
+#include "NewMenu.h"
 #include "NodeSequence.h"
 #include "TrendTestSupport.h"
 #include "WindowPaint.h"
@@ -284,6 +285,61 @@ TEST_F(TrendButtons, ThreeOverlaysAtMostInTheirColoursAndARemovedOneIsNoLongerAt
   EXPECT_EQ(v->m_MerchParamArray.GetSize(), 1);
   EXPECT_EQ(attended(Stock(1)), 1);
   EXPECT_EQ(attended(Stock(2)), 0);
+}
+
+}  // namespace
+
+namespace {
+
+bool HasItem(CMenu& m, UINT id) {
+  for (int i = 0; i < m.GetMenuItemCount(); ++i) {
+    if (m.GetMenuItemID(i) == id) return true;
+    if (CMenu* sub = m.GetSubMenu(i); sub && HasItem(*sub, id)) return true;
+  }
+  return false;
+}
+
+TEST_F(TrendButtons, TheContextMenuFollowsTheViewAndTenDaysLeaveTheSessionMode) {
+  LogInAt(m_Server, kOpen + 3600);
+  CIoViewTrend* v = MakeTrend(800, 500);
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(ShowMerch(v, Index(3)));
+  v->m_pRegionPick = v->m_pRegionMain;
+  {
+    CNewMenu menu;
+    menu.CreatePopupMenu();
+    ASSERT_TRUE(v->BuildContextMenu(menu));
+    EXPECT_TRUE(HasItem(menu, 35151));  // two sessions: 半场分时
+    EXPECT_TRUE(HasItem(menu, 46051));  // one day of an index: 分时区间统计
+    EXPECT_TRUE(HasItem(menu, 35161));
+    menu.DestroyMenu();
+  }
+  v->SetSessionMode(true);
+  ASSERT_EQ(v->GetSessionMode(), 1);
+  EXPECT_TRUE(v->HandleTrendCommand(35161));
+  EXPECT_EQ(v->GetTrendDays(), 10);
+  EXPECT_EQ(v->GetSessionMode(), 0);
+  {
+    CNewMenu menu;
+    menu.CreatePopupMenu();
+    ASSERT_TRUE(v->BuildContextMenu(menu));
+    EXPECT_FALSE(HasItem(menu, 46051));  // a multi-day trend has no interval statistics
+    menu.DestroyMenu();
+  }
+  // the indicator ids of the groups menu stay below the allowed list's
+  CNewMenu groups;
+  groups.CreatePopupMenu();
+  v->m_pRegionPick = v->m_SubRegions[0].m_pSubRegionMain;
+  ASSERT_TRUE(v->AppendIndexGroupMenus(&groups));
+  EXPECT_LE(v->m_aIndexMenuNames.GetSize(), CIoViewChart::kMaxIndexMenuItems);
+  EXPECT_FALSE(HasItem(groups, CIoViewTrend::kAllowedIndexMenuFirst));
+  groups.DestroyMenu();
+  // no menu in a history trend
+  v->SetHistoryDay(CGmtTime(int64_t(kOpen - 86400)));
+  CNewMenu none;
+  none.CreatePopupMenu();
+  EXPECT_FALSE(v->BuildContextMenu(none));
+  none.DestroyMenu();
 }
 
 }  // namespace
