@@ -866,7 +866,30 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       reply(2001, b.Str());
       return true;
     }
-    case 2002: case 2003: case 2010: {
+    case 2003: {
+      // the call auction of the day: a record a minute from 09:00 up to the
+      // 09:30 open, and one a second after it (kinds '0', '1', '2' in turn)
+      const uint16_t market = in.U16();
+      const std::string code = in.Text(10);
+      const SimMerch* m = mk.Find(market, code);
+      float base = m ? m->basePrice : 10.f;  // around the previous close
+      if (m) {
+        const std::vector<SimBar> before = mk.DayBarsBetween(m->index, QuoteMarket::kToday - 30 * 86400, QuoteMarket::kToday - 1);
+        if (!before.empty()) base = before.back().close;
+      }
+      const uint32_t open = QuoteMarket::kToday + 34200;
+      QuoteBody b;
+      b.U16(market).Field(code, 10).U16(32).Zero(2);
+      for (uint32_t k = 0; k <= 31; ++k) {
+        const uint32_t t = k <= 30 ? open - 1800 + 60 * k : open + 1;
+        const float wiggle = 0.004f * std::sin(0.35f * static_cast<float>(k)) - 0.002f;
+        b.U32(t).F32(base * (1.f + wiggle)).F32(100.f * static_cast<float>(1000u + (k * 104729u + 7u) % 8000u));
+        b.U8(static_cast<uint8_t>('0' + k % 3));
+      }
+      reply(c, b.Str());
+      return true;
+    }
+    case 2002: case 2010: {
       const uint16_t market = in.U16();
       const std::string code = in.Text(10);
       QuoteBody b;
@@ -874,7 +897,6 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       for (uint32_t k = 0; k < 3; ++k) {
         b.U32(mk.Now() - 60 * (2 - k)).F32(1.5f + k).F32(100.f * k);
         if (c == 2002) b.F32(200.f * k);
-        if (c == 2003) b.U8(static_cast<uint8_t>(k % 2 + 1));
       }
       reply(c, b.Str());
       return true;

@@ -50,7 +50,7 @@ QT_PLACEHOLDER_VIEW(CIoViewMultiRank, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewDuanXianJianKongPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMultiCycleKline, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewPositions, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewTrendAnalysis, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewTrendAnalysisPlaceholder, CIoViewPlaceholder)  // until the charts library loads
 QT_PLACEHOLDER_VIEW(CIoViewDKMoneyPlaceholder, CIoViewPlaceholder)  // until the monitor library loads
 QT_PLACEHOLDER_VIEW(CIoViewMainCost, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewSuggestPositionPlaceholder, CIoViewPlaceholder)

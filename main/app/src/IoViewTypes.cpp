@@ -43,7 +43,7 @@ T_IoViewObject g_aIoViewTypes[KIoViewTypeCount] = {
   R(33401, u"短线监控", u"短線監控", u"监", u"短线监控", u"IoViewDuanXianJianKong", 4, CIoViewDuanXianJianKongPlaceholder, 0, 0, 0, -1),
   R(33402, u"多周期同列", u"多周期同列", u"列", u"多周期同列", u"IoViewMultiCycleKline", 4, CIoViewMultiCycleKline, 0, 0, 0, -1),
   R(33403, u"持仓仓位", u"持倉倉位", u"持", u"持仓仓位", u"IoViewPositions", 4, CIoViewPositions, 0, 0, 0, 1),
-  R(33396, u"大势研判", u"大勢研判", u"势", u"大势研判", u"IoViewTrendAnalysis", 4, CIoViewTrendAnalysis, 0, 0, 0, 1),
+  R(33396, u"大势研判", u"大勢研判", u"势", u"大势研判", u"IoViewTrendAnalysis", 4, CIoViewTrendAnalysisPlaceholder, 0, 0, 0, 1),
   R(33408, u"多空资金", u"多空資金", u"空", u"多空资金", u"IoViewDKMoney", 4, CIoViewDKMoneyPlaceholder, 0, 0, 0, 1),
   R(33409, u"主力成本", u"主力成本", u"主", u"主力成本", u"IoViewMainCost", 4, CIoViewMainCost, 0, 0, 0, 1),
   R(33410, u"建议仓位", u"建議倉位", u"仓", u"建议仓位", u"IoViewSuggestPosition", 4, CIoViewSuggestPositionPlaceholder, 0, 0, 0, 1),

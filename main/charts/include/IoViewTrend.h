@@ -13,6 +13,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "IoViewChart.h"
@@ -20,9 +21,40 @@
 #include "Merch.h"
 #include "Region.h"
 #include "RegionViewParam.h"
+#include "TrendBtn.h"
 
 class CMarket;
+class CNewMenu;
+class CPriceToAxisYObject;
+struct T_GeneralNormal;
 struct T_KeySpiritCommand;
+
+// One drawn time-axis label (client x of its centre) and one event of the
+// economic calendar, a group of events close in time and its mark.
+struct T_AxisTimePos {
+  int x = 0;
+  int top = 30;
+  int hour = 0;
+  int minute = 0;
+};
+struct T_EconomicEvent {
+  BYTE m_bBoth = 0;
+  int m_iId = 0;
+  std::string m_StrTime, m_StrContent, m_StrLastValue, m_StrPredictValue, m_StrPublishValue;
+  std::string m_StrBearish, m_StrBullish, m_StrOther, m_StrCountry, m_StrImportance;
+};
+struct T_EconomicGroup {
+  int m_iSingleCount = 0;
+  int m_iBothCount = 0;
+  std::vector<T_EconomicEvent> m_aEvents;
+};
+struct T_EconomicMark {
+  CRect m_Rect;
+  std::string m_StrKey;
+};
+
+// A text of the trend's language table.
+CString TrendTextOf(const char16_t* pszKey, const char16_t* pszDefault);
 
 class CIoViewTrend : public CIoViewChart, public CChartRegionViewParam, public CRegionDrawNotify {
   DECLARE_DYNCREATE(CIoViewTrend)
@@ -191,10 +223,184 @@ class CIoViewTrend : public CIoViewChart, public CChartRegionViewParam, public C
   // Choice of the trend indicator among the formula library's allowed names.
   void ChooseTrendIndex();
 
+  // ---- the button row (IoViewTrendButtons.cpp) ----
+  static constexpr int kTrendBarHeight = 23;
+  static constexpr int kAuctionAreaWidth = 100;
+  static constexpr UINT kVolIndexMenuFirst = 49900;
+  static constexpr UINT kVolIndexMenuLast = 50900;
+  static constexpr UINT kAllowedIndexMenuFirst = 34221;
+  void BuildTrendButtons();
+  int GetTrendMode() const;
+  void ApplyTrendMode(bool bRequest);
+  bool PickModeIndicator();
+  bool ShowModeIndicator(const CString& StrName, bool bCheckRight);
+  void RemoveModeIndicator();
+  bool AddIndex(const CString& StrName, bool, bool, int iCheckRight) override {
+    return ShowModeIndicator(StrName, iCheckRight != 0);
+  }
+  void ToggleCallAuction();
+  void UpdateAuctionToolButton();
+  bool IsTrendButtonRowShown();
+  void LayoutTrendButtons(bool bResize);
+  void PaintTrendButtons();
+  void DrawTrendButtons(CDC* pDC, const CRect& rcClient);
+  int HitTestTrendBtn(CPoint pt);
+  int GetTrendBtnIndexById(int iId);
+  void ApplyTrendBtnColors();
+  void UpdateTrendBtnCaptions();
+  // The 指标 pop-up: its items (command 49900 + position, "VOL" left out).
+  void BuildVolIndexMenu(CNewMenu& Menu);
+  void ShowVolIndexMenu();
+  void OnVolIndexMenuCommand(UINT nId);
+  // The indicator menus of the context menu: groups (34020 + counter, at most
+  // 200, so they never reach 34221) and the allowed names (34221 + position).
+  bool AppendIndexGroupMenus(CNewMenu* pMenu);
+  int AppendAllowedIndexMenu(CNewMenu* pMenu);
+  void UpdateCurveTitles();
+  void UpdateDataWindowTitles();
+  bool IsAuctionShown() override { return IsAuctionBtnSelected(); }
+  bool OnUiUpdateMsg() override;
+  void OnSkinUpdateMsg(int iKind) override;
+  bool GetAdvertisePopupRect(int w, int h, CRect& rc);
+  bool IsShowAvgPrice() override { return m_iShowAvgNewPrice != 0; }
+  std::vector<T_TrendBtn> m_aTrendBtns;
+  int m_iTrendBtnCur = -1;
+  int m_iTrendBtnHover = -1;
+  CString m_StrVolIndexName;
+  std::map<int, CString> m_mapVolIndexMenu;
+  CStringArray m_aIndexMenuNames;
+
+  // ---- special data and curves (IoViewTrendSpecial.cpp) ----
+  static bool IsGeneralIndexMerch(CMerch* pMerch);
+  bool RequestSpecialData();
+  bool RegisterSpecialPush();
+  void UpdateSpecialCurves();
+  void RequestMinuteBS();
+  // Every region drawn again at the next delayed paint.
+  void MarkForRedraw();
+  void OnVDataGeneralNormalUpdate(CMerch* pMerch) override;
+  void OnVDataGeneralFinanceUpdate(CMerch*) override {}
+  void OnVDataMerchTrendIndexUpdate(CMerch* pMerch) override;
+  void OnVDataMerchAuctionUpdate(CMerch* pMerch) override;
+  void OnVDataMinuteBSUpdate(CMerch* pMerch) override;
+  void OnVDataTradingDayUpdate(CMerch* pMerch) override;
+  int GetTradingTimeInfo(CMarketIOCTimeInfo& Info);
+  void OnMerchReportTypeChanged(int, int) {}
+  static CString GetSpecialCurveName(int iNumber);
+  static int GetSpecialCurveStyle(int iNumber);
+  static std::vector<int> SpecialCurvesOfType(int iType);
+  // (long − short) / (long + short), 0 when both are 0.
+  static float LongShortValue(float fLong, float fShort);
+  // The general data's figures: the lead value, the long and short figures
+  // and the rising and falling counts of a record.
+  static float LeadOf(const T_GeneralNormal& g);
+  static float LongOf(const T_GeneralNormal& g);
+  static float ShortOf(const T_GeneralNormal& g);
+  static float RiseCountOf(const T_GeneralNormal& g);
+  static float FallCountOf(const T_GeneralNormal& g);
+  void CreateSpecialCurves();
+  CChartCurve* FindSpecialCurve(int iNumber);
+  void UpdateLongShortCurve();
+  void UpdateRiseFallCurves();
+  void UpdateVolumeRatioCurve();
+  void UpdateBuySellCurves();
+  int TrimToSession(CNodeSequence* pNodes);
+  void UpdateLeadLine();
+  void ShowLeadLine();
+  void UpdateLeadLineVisibility();
+  bool CreateBalanceCurve();
+  void UpdateBalanceCurve();
+  bool OnGetCurveTitlePostfixString(CChartCurve* pCurve, CPoint pt, bool bLastNode, CString& StrText) override;
+  CString GetSubRegionTitle() override;
+  void OnRectIntervalStatistics(int iNodeBegin, int iNodeEnd) override;
+  void OnIntervalStatisticsCommand();
+  std::map<int, CChartCurve*> m_mapSpecialCurves;
+  CChartCurve* m_pLeadCurve = nullptr;
+  CNodeSequence* m_pLeadNodes = nullptr;
+  CChartCurve* m_pBalanceCurve = nullptr;
+  CNodeSequence* m_pBalanceNodes = nullptr;
+  // What the data centre was asked for (the tests read it).
+  std::vector<int> m_aSpecialRequests;
+  CArray<CKLine> m_aRangeKLines;
+  float m_fRangePrevClose = 0.f;
+  int m_iRangePurpose = 1;
+
+  // ---- call auction (IoViewTrendAuction.cpp) ----
+  bool EnsureAuctionNodes();
+  void UpdateAuctionNodes();
+  bool GetAuctionTimeRange(CGmtTime& Begin, CGmtTime& End);
+  bool IsInAuctionTime(const CGmtTime& Time);
+  bool CalcAuctionRange(CChartCurve* pCurve, float& fMin, float& fMax);
+  bool CalcAuctionVolumeRange(int iFlag, float& fMin, float& fMax);
+  bool GetAuctionAxisY(int iFlag, CPriceToAxisYObject& Obj);
+  void DrawAuctionArea(CDC* pDC, CChartRegion* pRegion);
+  bool IsAuctionBtnSelected();
+  CNodeSequence* m_pAuctionNodes = nullptr;
+
+  // ---- news landmines (IoViewTrendLandMine.cpp) ----
+  void OnVDataLandMineUpdate(CMerch* pMerch) override;
+  static bool SameLandMines(const decltype(CMerch::m_mapLandMine)& a, const decltype(CMerch::m_mapLandMine)& b);
+  void DrawLandMineMarks(CDC* pDC);
+  bool GetTips(CPoint pt, CString& StrBody, CString& StrTitle) override;
+  void OnChartDBClick(CPoint pt, int iBarIndex) override;
+  std::multimap<CString, CRect> m_mapLandMineRects;
+  // The rectangles of the drawn marks (one per mark; the tests read them).
+  std::vector<CRect> m_aLandMineMarks;
+
+  // ---- economic calendar (IoViewTrendCalendar.cpp) ----
+  void OnVDataEconomicCalendarUpdate(const CString& StrText) override;
+  void ParseEconomicCalendar(const std::string& StrText);
+  static void SplitInfluence(const std::string& StrText, std::string& StrBearish, std::string& StrBullish,
+                             std::string& StrOther, BYTE& bBoth);
+  void PlaceEconomicMarks();
+  void AddAxisTimePos(int x, const CString& StrLabel);
+  void DrawEconomicMarks(CDC* pDC);
+  // The events shown in the tip at a point (empty when no mark holds it)
+  // and the tip's height for them in a view of iViewHeight pixels.
+  int TipEventsAt(CPoint pt, std::vector<T_EconomicEvent>& aEvents, int& iHeight);
+  std::string m_StrCalendarText;
+  std::vector<T_AxisTimePos> m_aAxisTimePos;
+  int m_iEconomicMarkSize = 9;
+  std::vector<T_EconomicMark> m_aEconomicMarks;
+  std::map<std::string, T_EconomicGroup> m_mapEconomicGroups;
+  BYTE m_bCalendarReparse = 0;
+  bool m_bTrackingMouse = false, m_bMouseHover = false;
+  CWnd* m_pEconomicTip = nullptr;
+  // The first calendar text any view received (the main frame's copy).
+  static std::string& FrameCalendarText();
+
+  // ---- overlays (IoViewTrendOverlay.cpp) ----
+  bool AddSubMerch(CMerch* pMerch, bool bPrompt, bool bRequest) override;
+  void RemoveSubMerch(CMerch* pMerch) override;
+  void RemoveAllSubMerchs() override;
+  bool RequestSubMerchData(CMerch* pMerch);
+  static COLORREF OverlayColor(int iNodesBefore);
+  template <class F>
+  void KeepAttended(F keep);
+
+  // ---- context menu and commands (IoViewTrendMenu.cpp) ----
+  void OnRegionMenu(CChartRegion* pRegion, CChartCurve* pCurve, float fValue, CNodeData* pNode, int x, int y) override;
+  // Menu 416 as the view would show it (false when no menu is shown).
+  bool BuildContextMenu(CNewMenu& Menu);
+  bool HandleTrendCommand(UINT nId);
+  void OnKeySpace() override;
+  void OpenIntervalDialog();
+  void WholeDayIntervalStatistics();
+  // The interval dialog's runs (the dialog of other pieces is a stand-in).
+  int m_iIntervalDialogs = 0;
+
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint pt);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint pt);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint pt);
+  afx_msg LRESULT OnMouseHover(WPARAM, LPARAM);
+  afx_msg void OnMouseLeave();
+  afx_msg LRESULT OnVolBuySellColorChanged(WPARAM, LPARAM);
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
 
  private:

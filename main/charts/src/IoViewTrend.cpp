@@ -40,6 +40,13 @@ BEGIN_MESSAGE_MAP(CIoViewTrend, CIoViewChart)
 ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_TIMER()
+ON_WM_SIZE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_MESSAGE(WM_MOUSEHOVER, OnMouseHover)
+ON_WM_MOUSELEAVE()
+ON_MESSAGE(CIoViewChart::kMsgVolColorChanged, OnVolBuySellColorChanged)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -166,6 +173,7 @@ CRect CIoViewTrend::GetViewRegionRect() {
     if (!m_mapBtnGeneral.empty()) h = std::max(h, m_iTopBarOffset + m_iTopBarHeight);
     rc.top += h;
   }
+  if (IsTrendButtonRowShown()) rc.bottom -= kTrendBarHeight;
   if (rc.bottom < rc.top) rc.bottom = rc.top;
   return rc;
 }
@@ -184,13 +192,16 @@ void CIoViewTrend::AdjustRegionLayout(bool bDelayRedraw) {
         if (i == 0) r->SetTopSkip(20);
       }
     if (s.m_pSubRegionMain) {
-      s.m_pSubRegionMain->SetLeftSkip(0);
       s.m_pSubRegionMain->AddDrawNotify(this, CHART_DRAW_NOTIFY_BEFORE | CHART_DRAW_NOTIFY_AFTER);
     }
     for (CChartRegion* r : {s.m_pSubRegionYLeft, s.m_pSubRegionYRight})
       if (r) r->AddDrawNotify(this, CHART_DRAW_NOTIFY_BEFORE);
   }
-  m_pRegionMain->SetLeftSkip(0);
+  // the call-auction area stands left of the curves
+  const int left = IsAuctionBtnSelected() && m_pMerchXml && !m_aTrendBtns.empty() ? kAuctionAreaWidth : 0;
+  m_pRegionMain->SetLeftSkip(left);
+  for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i)
+    if (m_SubRegions[i].m_pSubRegionMain) m_SubRegions[i].m_pSubRegionMain->SetLeftSkip(left);
 }
 
 void CIoViewTrend::RestoreRegionLayout() {
@@ -295,6 +306,10 @@ void CIoViewTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
     }
     ChooseTrendIndex();
     UpdateTrendTitle();
+    BuildTrendButtons();
+    UpdateAuctionToolButton();
+    UpdateLeadLineVisibility();
+    ApplyTrendMode(false);
     OnVDataMerchKLineUpdate(pMerch, 0);
     m_mapLandMineCopy = pMerch->m_mapLandMine;
     if (m_hWnd) {
@@ -358,6 +373,8 @@ void CIoViewTrend::RequestViewData() {
     RequestNodeMinuteKLines(p);
     if (p->IsMainNode() && p->m_TrendTradingDayInfo.IsInit()) SendLandMineRequest();
   }
+  RequestSpecialData();
+  RequestMinuteBS();
 }
 
 void CIoViewTrend::SendLandMineRequest() {
@@ -400,7 +417,8 @@ void CIoViewTrend::OnTimer(UINT_PTR nIDEvent) {
       if (m_pMerchXml && m_pRegionMain && main) KillTimer(kTimerApplyMode);
       break;
     case kTimerSpecialData:
-      if (m_pMerchXml && IsMerchInTradingTime(m_pMerchXml, true)) KillTimer(kTimerSpecialData);
+      if (m_pMerchXml && IsMerchInTradingTime(m_pMerchXml, true) && !RegisterSpecialPush())
+        KillTimer(kTimerSpecialData);
       break;
     case kTimerLandMine:
       if (!m_bHistoryTrend && main && main->m_pMerchNode && main->m_TrendTradingDayInfo.IsInit() &&
@@ -452,6 +470,7 @@ void CIoViewTrend::OnVDataMerchKLineUpdate(CMerch* pMerch, int) {
     UpdateMerchTitle(p);
     if (p->IsMainNode()) {
       if (UpdateMainMerchTrend(p)) DelayRedraw();
+      UpdateSpecialCurves();
     } else if (UpdateSubMerchTrend(p)) {
       DelayRedraw();
     }

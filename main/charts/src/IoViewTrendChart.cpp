@@ -328,6 +328,8 @@ bool CIoViewTrend::CalcYRange(bool bMainOnly) {
       if (c->CalcY(a, b)) join(a, b);
     }
     float v1 = 0.f, v2 = 0.f;
+    // the call-auction prices share the axis
+    if (IsAuctionBtnSelected() && !m_aTrendBtns.empty() && CalcAuctionRange(dep, v1, v2)) join(v1, v2);
     float rise = 0.f, fall = 0.f;
     if (m_bRiseFallAxis && CalcRiseFallMaxPrice(rise, fall) &&
         CPriceToAxisYObject::PriceYToAxisYByBase(1, base, rise, v1) &&
@@ -363,6 +365,9 @@ bool CIoViewTrend::CalcYRange(bool bMainOnly) {
       b0 = sub ? std::max(b0, b) : b;
       sub = true;
     }
+    float a = 0.f, b = 0.f;
+    if (s == 0 && sub && IsAuctionBtnSelected() && !m_aTrendBtns.empty() && CalcAuctionVolumeRange(1, a, b))
+      a0 = std::min(a0, a), b0 = std::max(b0, b);
     for (int i = 0; i < r->GetCurveNum(); ++i) r->GetCurve(i)->SetYMinMax(a0, b0, sub);
   }
   return any;
@@ -877,6 +882,7 @@ void CIoViewTrend::PaintChart() {
   if (m_hWnd && !IsWindowVisible()) return;
   CalcYRange(false);
   CIoViewChart::PaintChart();
+  PaintTrendButtons();
 }
 
 void CIoViewTrend::DrawVerticalGrid(CDC* pDC, const CRect& R, int iTop) {
@@ -1006,6 +1012,7 @@ void CIoViewTrend::DrawXAxisLabels(CDC* pDC, CChartRegion* pAxis) {
       pDC->SetTextColor(d.m_DivideText1.m_lTextColor);
       CString s = d.m_DivideText1.m_StrText;
       pDC->DrawText(s, &rc, 37);
+      if (GetMerchReportType(m_pMerchXml) == 2) AddAxisTimePos(rc.left + rc.Width() / 2, s);
       const auto old = spans[k];
       spans.erase(spans.begin() + long(k));
       if (l - 1 - old.first > 10) spans.emplace_back(old.first, l - 1);
@@ -1027,6 +1034,8 @@ void CIoViewTrend::OnRegionDraw(CDC* pDC, CRegion* pRegion, int iKind) {
     if (pRegion == m_pRegionMain) {
       DrawIntervalMarks(dynamic_cast<CMemDCEx*>(pDC), m_pRegionMain);
       DrawLatestPriceLine(pDC, m_pRegionMain);
+      DrawLandMineMarks(pDC);
+      if (GetMerchReportType(m_pMerchXml) == 2) DrawEconomicMarks(pDC);
     } else if (pRegion == m_pRegionLeftBottom || pRegion == m_pRegionRightBottom) {
       DrawAxisFrames(pDC);
     }
@@ -1034,8 +1043,10 @@ void CIoViewTrend::OnRegionDraw(CDC* pDC, CRegion* pRegion, int iKind) {
     pDC->FillSolidRect(&pRegion->GetRectRegion(), GetIoViewColor(ESCBackground));
     if (pRegion == m_pRegionMain) {
       DrawMainGrid(pDC, chart);
+      DrawAuctionArea(pDC, chart);
     } else if (sub >= 0) {
       DrawSubGrid(pDC, chart, sub);
+      if (sub == 0) DrawAuctionArea(pDC, chart);
     } else if (pRegion == m_pRegionYLeft || pRegion == m_pRegionYRight) {
       const bool left = pRegion == m_pRegionYLeft;
       const CRect& r = pRegion->GetRectRegion();
@@ -1047,7 +1058,12 @@ void CIoViewTrend::OnRegionDraw(CDC* pDC, CRegion* pRegion, int iKind) {
     } else if (pRegion == m_pRegionXBottom) {
       const CRect& r = pRegion->GetRectRegion();
       SolidLine(pDC, r.left, r.top, r.right, r.top, axis);
+      m_aAxisTimePos.clear();
       DrawXAxisLabels(pDC, chart);
+      if (m_bCalendarReparse && !m_aAxisTimePos.empty()) {
+        ParseEconomicCalendar(m_StrCalendarText);
+        m_bCalendarReparse = 0;
+      }
     } else if (pRegion == m_pRegionLeftBottom) {
       T_MerchNodeUserData* p = GetMainNode();
       if (m_aTrendDays.GetSize() <= 1 && p && p->m_TrendTradingDayInfo.IsInit()) {

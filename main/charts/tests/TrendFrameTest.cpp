@@ -14,6 +14,7 @@
 #include "MainFrameTestSupport.h"
 #include "Merch.h"
 #include "MerchManager.h"
+#include "NodeSequence.h"
 #include "PgfManager.h"
 #include "QuoteServer.h"
 #include "WindowPaint.h"
@@ -106,6 +107,41 @@ TEST_F(TrendFrame, TheTrendPageShowsTheMerchsDayAndTakesAltThree) {
   mftest::Pump();
   EXPECT_EQ(FindTrend(), nullptr);
   EXPECT_TRUE(::KillTimer(m_pFrame->m_hWnd, 10027));  // the frame's timer outlived the view
+}
+
+TEST_F(TrendFrame, TheButtonRowUnderTheTrendPageTakesAClickOnTheAuctionButton) {
+  const std::string code = m_Quotes.Market().MerchsOf(0)[3]->code;
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33351, qtstr::FromUtf8(code), 0));
+  ::CIoViewTrend* v = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    v = FindTrend();
+    T_MerchNodeUserData* p = v ? v->GetMainNode() : nullptr;
+    return p && p->m_pMerchNode && p->m_pMerchNode->m_StrMerchCode == qtstr::FromUtf8(code) &&
+           p->m_aKLinesCompare.GetSize() >= 240;
+  }));
+  // the stock row is shown along the view's bottom
+  ASSERT_EQ(v->m_aTrendBtns.size(), 6u);
+  ASSERT_TRUE(v->IsTrendButtonRowShown());
+  CRect client, button;
+  v->GetClientRect(&client);
+  v->m_aTrendBtns[4].btn.GetRect(button);
+  ASSERT_EQ(button.bottom, client.bottom);
+  // a click on 竞价图 through the message pump
+  const CPoint at = button.CenterPoint();
+  v->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  v->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  ASSERT_TRUE(WaitFor([&] { return v->GetTrendMode() == T_TrendBtn::ETAuction; }));
+  EXPECT_EQ(v->m_pRegionMain->GetLeftSkip(), ::CIoViewTrend::kAuctionAreaWidth);
+  CMerch* m = v->GetMainNode()->m_pMerchNode;
+  ASSERT_TRUE(WaitFor([&] { return m->m_aMerchAuctions.GetSize() > 0 && v->m_pAuctionNodes &&
+                                   v->m_pAuctionNodes->GetSize() > 0; }));
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  mftest::Pump();
+  const auto file = std::filesystem::current_path() / "term_charts_trend_buttons_in_frame.png";
+  ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, file.u16string().c_str()));
+  if (const char* dir = std::getenv("QTERM_PICTURE_DIR"))
+    std::filesystem::copy_file(file, std::filesystem::path(dir) / file.filename(),
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace

@@ -304,7 +304,7 @@ TEST_F(ListenerOps, EachAnswerIsMergedAndToldThroughItsOperationOnTheUiThread) {
     {"MerchAuction", [] { return OfMerch<CMmiReqMerchAution>(1, "600000"); },
      [&](const COpsView::T_Op& o) {
        EXPECT_EQ(o.pMerch, stock);
-       EXPECT_EQ(stock->m_aMerchAuctions.GetSize(), 3);
+       EXPECT_EQ(stock->m_aMerchAuctions.GetSize(), 32);  // the auction minutes and one after the open
      }},
     {"MinuteBS", [] { return OfMerch<CMmiReqMinuteBS>(1, "600000"); },
      [&](const COpsView::T_Op& o) {

@@ -475,6 +475,31 @@ int DrawExitPictures(const fs::path& image) {
   return written;
 }
 
+// The market-trend judgement's pictures: bull (red, rising), bear (green,
+// falling) and range (yellow, sideways), each a disc with its word.
+int DrawTrendAnalysisPictures(const fs::path& image) {
+  int written = 0;
+  struct Pic {
+    const char* file;
+    const char16_t* word;
+    Color colour;
+    char16_t dir;
+  };
+  for (const Pic& p : {Pic{"niushi.png", u"牛市", Color(255, 230, 48, 40), u'^'},
+                       Pic{"xiongshi.png", u"熊市", Color(255, 24, 170, 72), u'v'},
+                       Pic{"zhengdangshi.png", u"震荡", Color(255, 228, 180, 32), u'>'}}) {
+    Canvas c(160, 160);
+    SolidBrush disc(Color(48, p.colour.GetR(), p.colour.GetG(), p.colour.GetB()));
+    c.G().FillEllipse(&disc, RectF(4, 4, 152, 152));
+    Pen ring(p.colour, 4.f);
+    c.G().DrawEllipse(&ring, RectF(6, 6, 148, 148));
+    Triangle(c.G(), p.dir, RectF(30, 14, 100, 80), p.colour);
+    Text(c.G(), p.word, RectF(0, 88, 160, 48), p.colour, 30, FontStyleBold);
+    written += c.Save(image / "TrendAnalysis" / p.file);
+  }
+  return written;
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: qterm-skin-images <program folder>\n");
@@ -505,6 +530,7 @@ int main(int argc, char** argv) {
   written += DrawCaptionPictures(root / "image" / "SkinBlack", kBlack);
   written += DrawCaptionPictures(root / "image" / "SkinWhite", kWhite);
   written += DrawExitPictures(root / "image");
+  written += DrawTrendAnalysisPictures(root / "image");
   std::printf("%d skin pictures under %s\n", written, (root / "image").c_str());
   return written > 0 ? 0 : 1;
 }

@@ -1,0 +1,153 @@
+// The news landmines of the trend: the view's copy of the merch's items, the
+// small marks above the price curves at the minute of each item, their tips
+// and the double click that opens the note pad.
+//
+// The merch's items are keyed by their publication time written in UTC+8
+// (GmtTime2LandMineString); every key the view compares with them is made by
+// the same function, so the marks stand at the minute of publication.
+#include <algorithm>
+#include <set>
+
+#include "AbsMainFrame.h"
+#include "ChartRegion.h"
+#include "EtcXmlConfig.h"
+#include "FaceScheme.h"
+#include "IoViewTrend.h"
+#include "LandMineTime.h"
+#include "Language.h"
+#include "MerchKLineNode.h"
+
+namespace {
+
+constexpr COLORREF kMineColor = 0xFF00FF;
+
+}  // namespace
+
+bool CIoViewTrend::SameLandMines(const decltype(CMerch::m_mapLandMine)& a, const decltype(CMerch::m_mapLandMine)& b) {
+  if (a.size() != b.size()) return false;
+  for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+    const CLandMineTitle &x = i->second, &y = j->second;
+    if (x.m_iInfoIndex != y.m_iInfoIndex || x.m_StrContent != y.m_StrContent || x.m_StrUpdateTime != y.m_StrUpdateTime ||
+        x.m_iConLen != y.m_iConLen)
+      return false;
+  }
+  return true;
+}
+
+void CIoViewTrend::OnVDataLandMineUpdate(CMerch* pMerch) {
+  if (!pMerch || pMerch != m_pMerchXml) return;
+  if (SameLandMines(m_mapLandMineCopy, pMerch->m_mapLandMine)) return;
+  m_mapLandMineCopy = pMerch->m_mapLandMine;
+  if (m_pRegionMain && GetMainNode()) {
+    m_pRegionMain->SetDrawFlag(kDrawAll);
+    if (m_hWnd) Invalidate();
+  }
+}
+
+void CIoViewTrend::DrawLandMineMarks(CDC* pDC) {
+  m_mapLandMineRects.clear();
+  m_aLandMineMarks.clear();
+  T_MerchNodeUserData* main = GetMainNode();
+  if (!pDC || !main || !main->m_pMerchNode || m_mapLandMineCopy.empty() || !m_pRegionMain) return;
+  const CArray<CAxisNode>& axis = m_pRegionMain->GetAxisNodes();
+  if (axis.GetSize() == 0) return;
+  const CRect curves = m_pRegionMain->GetRectCurves();
+  const int bottom = curves.top - 2, top = bottom - 8;
+  std::vector<std::pair<CString, const CLandMineTitle*>> entries;
+  for (const auto& [k, t] : m_mapLandMineCopy) entries.emplace_back(k, &t);
+  int at = int(entries.size()) - 1;
+  auto skipFrom = [&](const CString& StrBound) {
+    while (at >= 0 && entries[size_t(at)].first >= StrBound) --at;
+  };
+  const int64_t last = int64_t(axis[axis.GetSize() - 1].m_iTimeId) + 59;
+  // items of a later day than the chart
+  const long later =
+      CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(main->m_aKLinesShow, CGmtTime(last));
+  if (later >= 0) {
+    CGmtTime s, e;
+    GetLocalDayGmtRange(main->m_aKLinesShow[later].m_TimeCurrent, s, e);
+    skipFrom(GmtTime2LandMineString(s));
+  }
+  CString StrDay;
+  if (main->m_TrendTradingDayInfo.IsInit()) {
+    const int64_t init = main->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeInit.m_time.GetTime();
+    CGmtTime s, e;
+    GetLocalDayGmtRange(CGmtTime(init - init % 86400), s, e);
+    StrDay = GmtTime2LandMineString(s);
+  }
+  skipFrom(GmtTime2LandMineString(CGmtTime(last)));
+  const int saved = pDC->SaveDC();
+  pDC->SetTextColor(kMineColor);
+  pDC->SetBkMode(TRANSPARENT);
+  CPen pen(PS_SOLID, 0, kMineColor);
+  pDC->SelectObject(&pen);
+  for (INT_PTR p = axis.GetSize() - 1; p >= 0 && at >= 0; --p) {
+    CString K;
+    if (p == 0) {
+      if (!StrDay.IsEmpty()) {
+        K = StrDay;
+      } else {
+        K = GmtTime2LandMineString(CGmtTime(int64_t(axis[0].m_iTimeId))).Left(10);
+      }
+    } else {
+      K = GmtTime2LandMineString(CGmtTime(int64_t(axis[p].m_iTimeId)));
+      if (!StrDay.IsEmpty() && K < StrDay) K = StrDay;
+    }
+    const int x = m_pRegionMain->RegionXToClient(axis[p].m_iCenterPixel);
+    const CRect rc(x - 4, top, x + 4, bottom);
+    int n = 0;
+    while (at >= 0 && entries[size_t(at)].first >= K) {
+      m_mapLandMineRects.emplace(entries[size_t(at)].first, rc);
+      --at;
+      ++n;
+    }
+    if (n == 0) continue;
+    const int size = n > 1 ? 3 : 2;
+    const CPoint c = rc.CenterPoint();
+    CRect mark(c.x - size + 1, c.y - size + 1, c.x + 1, c.y + 1);
+    const int areaLeft = curves.left + 2, areaRight = curves.right - 2;
+    if (mark.left < areaLeft)
+      mark.OffsetRect(areaLeft - mark.left, 0);
+    else if (mark.right > areaRight)
+      mark.OffsetRect(areaRight - mark.right, 0);
+    pDC->FillSolidRect(&mark, kMineColor);
+    for (const CPoint& q : {CPoint(mark.left - 1, mark.top - 1), CPoint(mark.right, mark.top - 1),
+                            CPoint(mark.left - 1, mark.bottom), CPoint(mark.right, mark.bottom)})
+      pDC->SetPixel(q.x, q.y, kMineColor);
+    m_aLandMineMarks.push_back(mark);
+  }
+  pDC->RestoreDC(saved);
+}
+
+bool CIoViewTrend::GetTips(CPoint pt, CString& StrBody, CString& StrTitle) {
+  StrBody.Empty();
+  if (m_mapLandMineRects.empty()) return false;
+  std::set<CString> keys;
+  for (const auto& [k, r] : m_mapLandMineRects)
+    if (r.PtInRect(pt)) keys.insert(k);
+  for (const CString& k : keys) {
+    auto [first, last] = m_mapLandMineCopy.equal_range(k);
+    for (auto it = first; it != last; ++it) {
+      if (StrTitle.IsEmpty()) StrTitle = TrendTextOf(u"IoViewTrend_10750_0", u"实时信息地雷(双击查看)");
+      StrBody.Insert(0, it->second.m_StrContent + u"\r\n");
+    }
+  }
+  return !StrTitle.IsEmpty();
+}
+
+void CIoViewTrend::OnChartDBClick(CPoint pt, int iBarIndex) {
+  T_MerchNodeUserData* main = GetMainNode();
+  if (!main || !main->m_pMerchNode || m_bHistoryTrend || !m_pRegionMain || iBarIndex < 0 ||
+      iBarIndex >= m_pRegionMain->GetAxisNodes().GetSize())
+    return;
+  for (const auto& [k, r] : m_mapLandMineRects) {
+    if (!r.PtInRect(pt)) continue;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    if (std::sscanf(qtstr::ToUtf8(k).c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) == 6) {
+      if (CAbsMainFrame* f = GetAbsMainFrame()) f->ShowNotePadDlg(0);
+      return;
+    }
+    break;
+  }
+  if (CAbsMainFrame* f = GetAbsMainFrame()) f->SwitchChartPage(this);
+}
