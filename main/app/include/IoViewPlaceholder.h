@@ -57,7 +57,7 @@ QT_PLACEHOLDER_VIEW(CIoViewSuggestPosition, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewWebCapitalFlow, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewAddUserBlock, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewTimeSaleRankPlaceholder, CIoViewPlaceholder)  // until the ticks library loads
-QT_PLACEHOLDER_VIEW(CIoViewTimeSaleStatistic, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewTimeSaleStatisticPlaceholder, CIoViewPlaceholder)  // until the ticks library loads
 QT_PLACEHOLDER_VIEW(CIoViewSmartChooseStockPlaceholder, CIoViewPlaceholder)  // until the report library loads
 QT_PLACEHOLDER_VIEW(CIoViewUserBlockManager, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewNewStockReport, CIoViewPlaceholder)

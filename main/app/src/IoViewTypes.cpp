@@ -50,7 +50,7 @@ T_IoViewObject g_aIoViewTypes[KIoViewTypeCount] = {
   R(33411, u"资金流向", u"資金流向", u"流", u"web资金流向", u"IoViewWebCapitalFlow", 4, CIoViewWebCapitalFlow, 2, 0, 0, 1),
   R(33415, u"自选添加", u"自選添加", u"选", u"自选添加", u"IoViewAddUserBlock", 4, CIoViewAddUserBlock, 0, 0, 0, 1),
   R(33386, u"大单排行", u"大單排行", u"排", u"大单排行", u"IoViewTimeSaleRank", 4, CIoViewTimeSaleRankPlaceholder, 0, 0, 0, 1),
-  R(33395, u"大单统计", u"大單統計", u"统", u"大单统计", u"IoViewTimeSaleStatistic", 4, CIoViewTimeSaleStatistic, 0, 0, 0, 1),
+  R(33395, u"大单统计", u"大單統計", u"统", u"大单统计", u"IoViewTimeSaleStatistic", 4, CIoViewTimeSaleStatisticPlaceholder, 0, 0, 0, 1),
   R(33404, u"智能选股", u"智能選股", u"选", u"智能选股", u"IoViewSmartChooseStock", 4, CIoViewSmartChooseStockPlaceholder, 0, 0, 0, -1),
   R(33416, u"自选股管理", u"自選股管理", u"自", u"自选股管理", u"IoViewUserBlockManager", 4, CIoViewUserBlockManager, 0, 0, 0, 1),
   R(33405, u"新股报价表", u"新股報價表", u"新", u"新股报价表", u"IoViewNewStockReport", 4, CIoViewNewStockReport, 0, 0, 0, -1),
