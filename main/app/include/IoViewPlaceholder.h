@@ -54,7 +54,7 @@ QT_PLACEHOLDER_VIEW(CIoViewTrendAnalysis, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewDKMoney, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMainCost, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewSuggestPosition, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewWebCapitalFlow, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewWebCapitalFlowPlaceholder, CIoViewPlaceholder)  // until the ticks library loads
 QT_PLACEHOLDER_VIEW(CIoViewAddUserBlock, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewTimeSaleRankPlaceholder, CIoViewPlaceholder)  // until the ticks library loads
 QT_PLACEHOLDER_VIEW(CIoViewTimeSaleStatisticPlaceholder, CIoViewPlaceholder)  // until the ticks library loads

@@ -10,6 +10,7 @@
 #include "IoViewTimeSale.h"
 #include "IoViewTimeSaleRank.h"
 #include "IoViewTimeSaleStatistic.h"
+#include "IoViewWebCapitalFlow.h"
 #include "IoViewTypes.h"
 #include "MainFrameTestSupport.h"
 #include "Merch.h"
@@ -149,6 +150,27 @@ TEST_F(TicksFrame, TheBigOrderStatisticsCommandOpensTheStatisticsViewInThePage) 
   const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
   std::filesystem::create_directories(out);
   ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, (out / "ticks_frame_statistic.png").u16string().c_str()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TicksFrame, TheCapitalFlowCommandOpensTheWebViewWithItsPageInThePage) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  CQintorView* pane = PaneOf(page);
+  ASSERT_NE(pane, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33411, 0);
+  mftest::Pump();
+  CIoViewWebCapitalFlow* v = nullptr;
+  CIoViewManager& m = pane->GetManager();
+  for (int i = 0; i < m.GetViewCount(); ++i)
+    if (auto* w = dynamic_cast<CIoViewWebCapitalFlow*>(m.GetView(i))) v = w;
+  ASSERT_NE(v, nullptr) << "command 33411 made no capital-flow view";
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return v->GetWebWnd() != nullptr; }, 30000));
+  EXPECT_FALSE(v->GetPageUrl().IsEmpty());
+  EXPECT_EQ(v->GetPageUrl().Find(u"alias://"), -1) << "the alias is resolved";
 }
 
 }  // namespace
