@@ -73,6 +73,9 @@ class CIoViewTimeSaleStatistic : public CIoViewBase, public CGridCtrlCB, public 
   void RequestSort(bool bForce);
   void RequestVisibleData();
   void ShowBlockMenu(int x, int y);
+  // The menu point of message 0x50E's wParam, y in the high half.
+  static WPARAM PackMenuPoint(CPoint pt);
+  static CPoint UnpackMenuPoint(WPARAM wParam);
   // The block menu's items (commands 1, 2, ... for the blocks in order); false without blocks.
   bool BuildBlockMenu(CNewMenu& Menu, CArray<int, int>& aIds);
   void UpdateColumnWidths();

@@ -454,11 +454,19 @@ void CIoViewTimeSaleStatistic::ShowBlockMenu(int x, int y) {
   if (cmd >= 1 && cmd <= ids.GetSize()) LoadBlock(ids[cmd - 1]);
 }
 
+CPoint CIoViewTimeSaleStatistic::UnpackMenuPoint(WPARAM wParam) {
+  // signed halves: a screen left of or above the primary one gives negative values
+  return CPoint(static_cast<int16_t>(wParam & 0xFFFF), static_cast<int16_t>((wParam >> 16) & 0xFFFF));
+}
+
+WPARAM CIoViewTimeSaleStatistic::PackMenuPoint(CPoint pt) {
+  return static_cast<WPARAM>((static_cast<uint32_t>(static_cast<uint16_t>(pt.y)) << 16) |
+                             static_cast<uint16_t>(pt.x));
+}
+
 LRESULT CIoViewTimeSaleStatistic::OnBlockMenu(WPARAM wParam, LPARAM) {
-  // the point is packed signed: a screen left of or above the primary one gives negative values
-  const int x = static_cast<int16_t>(wParam & 0xFFFF);
-  const int y = static_cast<int16_t>((wParam >> 16) & 0xFFFF);
-  ShowBlockMenu(x, y);
+  const CPoint pt = UnpackMenuPoint(wParam);
+  ShowBlockMenu(pt.x, pt.y);
   return 0;
 }
 
@@ -869,7 +877,7 @@ void CIoViewTimeSaleStatistic::OnGridRClick(NMHDR*, LRESULT* pResult) {
   *pResult = 0;
   CPoint pt;
   ::GetCursorPos(&pt);
-  PostMessage(kBlockMenuMessage, static_cast<WPARAM>((static_cast<uint32_t>(pt.y) << 16) | (pt.x & 0xFFFF)), 0);
+  PostMessage(kBlockMenuMessage, PackMenuPoint(pt), 0);
 }
 
 void CIoViewTimeSaleStatistic::OnLButtonDown(UINT nFlags, CPoint pt) {

@@ -202,3 +202,14 @@ TEST_F(TimeSaleStatistic, TheBlockMenuListsCollection76AndAChoiceLoadsThatBlock)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TimeSaleStatisticMenu, TheMenuPointKeepsNegativeCoordinates) {
+  const CPoint cases[] = {{120, 340}, {-200, 15}, {30, -1}, {-1920, -1080}, {0, 0}};
+  for (const CPoint& p : cases)
+    EXPECT_EQ(CIoViewTimeSaleStatistic::UnpackMenuPoint(CIoViewTimeSaleStatistic::PackMenuPoint(p)), p)
+        << p.x << "," << p.y;
+}
+
+}  // namespace
