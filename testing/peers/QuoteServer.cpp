@@ -173,14 +173,24 @@ std::string QuoteServer::KickOutBody(uint32_t user, uint32_t session, uint32_t p
 QuoteServer::QuoteServer(uint64_t seed, QuoteMarket::Layout layout) : market_(new QuoteMarket(seed, layout)) {}
 
 std::string QuoteServer::LogicBlockFile() const {
-  if (market_->GetLayout() != QuoteMarket::Layout::Exchange)
+  if (market_->GetLayout() != QuoteMarket::Layout::Exchange) {
     // collections with ids, blocks with and without, a merch in two blocks, a code of no market
-    return ToGbk(
+    std::string text =
         "[行业板块|801]\n"
         "金融|8101=0:600000,0:600001,1000:000001\n"
         "制造|8102=0:600001,0:600002,0:999999\n"
         "[概念板块|802]\n"
-        "新材料=1000:000002,0:600003\n");
+        "新材料=1000:000002,0:600003\n";
+    if (bigOrderBlocks_) {
+      auto range = [](int from, int to) {
+        std::string list;
+        for (int i = from; i < to; ++i) list += (list.empty() ? "0:" : ",0:") + std::to_string(600000 + i);
+        return list;
+      };
+      text += "[大单板块|76]\n沪市精选|7601=" + range(0, 40) + "\n沪市其他|7602=" + range(40, 60) + "\n";
+    }
+    return ToGbk(text);
+  }
   auto codes = [&](std::initializer_list<uint16_t> markets) {
     std::string list;
     for (uint16_t id : markets)

@@ -54,10 +54,10 @@ QT_PLACEHOLDER_VIEW(CIoViewTrendAnalysisPlaceholder, CIoViewPlaceholder)  // unt
 QT_PLACEHOLDER_VIEW(CIoViewDKMoneyPlaceholder, CIoViewPlaceholder)  // until the monitor library loads
 QT_PLACEHOLDER_VIEW(CIoViewMainCost, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewSuggestPositionPlaceholder, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewWebCapitalFlow, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewWebCapitalFlowPlaceholder, CIoViewPlaceholder)  // until the ticks library loads
 QT_PLACEHOLDER_VIEW(CIoViewAddUserBlock, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewTimeSaleRankPlaceholder, CIoViewPlaceholder)  // until the ticks library loads
-QT_PLACEHOLDER_VIEW(CIoViewTimeSaleStatistic, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewTimeSaleStatisticPlaceholder, CIoViewPlaceholder)  // until the ticks library loads
 QT_PLACEHOLDER_VIEW(CIoViewSmartChooseStockPlaceholder, CIoViewPlaceholder)  // until the report library loads
 QT_PLACEHOLDER_VIEW(CIoViewUserBlockManager, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewNewStockReport, CIoViewPlaceholder)

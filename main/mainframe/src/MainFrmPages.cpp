@@ -246,9 +246,11 @@ BOOL CMainFrame::OpenIoViewByCmd(int iCommandId) {
 void CMainFrame::OnPageEnterKey() {
   CIoViewBase* view = GetActiveIoView();
   if (!view || !(IsKLineView(view) || IsTrendView(view) || IsKindOfName(view, "CIoViewTick"))) return;
-  // a K-line under its cross cursor belongs to the history trend, which
-  // this program does not have: nothing moves
-  if (IsKLineView(view) && view->IsCrossCursorShown()) return;
+  // a K-line under its cross cursor opens the history trend of the bar there
+  if (IsKLineView(view) && view->IsCrossCursorShown()) {
+    if (CViewFrameHost::ViewOpener open = CViewFrameHost::GetHistoryTrendOpener()) open(view);
+    return;
+  }
   SwitchChartPageOf(view);
 }
 

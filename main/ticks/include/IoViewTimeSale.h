@@ -12,21 +12,9 @@
 #include "IoViewBase.h"
 #include "MmiReqQuote.h"
 #include "Tick.h"
+#include "TimeSaleRow.h"
 #include "TrendTradingDayInfo.h"
 #include "XScrollBar.h"
-
-// One row of the view: a tick with the values of the trade before it.
-struct T_TimeSaleRow {
-  T_TimeSaleRow();
-  T_TimeSaleRow& operator=(const CTick& Tick);
-  // The futures nature of the trade ("-" when none fits).
-  void ClassifyNature();
-
-  CTick m_Tick;
-  float m_fPrevHold = 0.f;
-  float m_fPrevPrice = 0.f;
-  CString m_StrNature;
-};
 
 class CIoViewTimeSale : public CIoViewBase {
   DECLARE_DYNCREATE(CIoViewTimeSale)

@@ -9,6 +9,7 @@
 
 #include "AbsCenterManager.h"
 #include "Clock.h"
+#include "DialogExportSaleData.h"
 #include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
 #include "Market.h"
@@ -548,7 +549,15 @@ BOOL CIoViewTimeSale::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
 void CIoViewTimeSale::OnLButtonDblClk(UINT nFlags, CPoint pt) { Default(); }
 
 void CIoViewTimeSale::OnExportData() {
-  if (m_pMerchXml && GetTickExporter()) GetTickExporter()(this, m_pMerchXml);
+  if (!m_pMerchXml) return;
+  if (GetTickExporter()) {
+    GetTickExporter()(this, m_pMerchXml);
+    return;
+  }
+  CDialogExportSaleData dlg;
+  dlg.SetMerch(m_pMerchXml);
+  dlg.SetCenterManager(GetCenterManager());
+  dlg.DoModal();
 }
 
 // ---- history day ----

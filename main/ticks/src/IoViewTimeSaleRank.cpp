@@ -12,7 +12,7 @@
 #include "Language.h"
 #include "Merch.h"
 #include "MmiRespPlugIn.h"
-#include "SkinManager.h"
+#include "PeriodButtons.h"
 #include "TicksGridLook.h"
 #include "ViewFrameHost.h"
 
@@ -50,19 +50,8 @@ constexpr T_Ranking kRankings[CIoViewTimeSaleRank::kTabCount] = {
   {u"每笔股数10强", u"每笔股数(股)", 130},         {u"买入比例10强", u"买入比例(%)", 131},
 };
 // clang-format on
-constexpr int kPeriods[] = {1, 3, 5, 10};
-constexpr const char16_t* kPeriodCaptions[] = {u"单日", u"3日", u"5日", u"10日"};
-
-CString Shown(const CString& text) { return text == u"-" ? CString(u" -") : text; }
-
-COLORREF SkinOne(int i) {
-  unsigned long c = 0;
-  CSkinManager::Ins().GetOneColor(static_cast<E_SkinOneColor>(i), c);
-  return c;
-}
-void SkinThree(int i, unsigned long (&c)[3]) {
-  CSkinManager::Ins().GetThreeColor(static_cast<E_SkinThreeColor>(i), c[0], c[1], c[2]);
-}
+using ticks::kPeriods;
+CString Shown(const CString& text) { return ticks::ShownFigure(text); }
 
 }  // namespace
 
@@ -282,40 +271,12 @@ void CIoViewTimeSaleRank::OnDestroy() {
 }
 
 void CIoViewTimeSaleRank::CreatePeriodButtons() {
-  m_mapButtons.clear();
-  CRect label(500, 4, 564, 36);
-  m_BtnLabel.CreateButton(u"可选周期:", &label, this, nullptr, 1, kLabelId);
-  m_BtnLabel.SetCaption(CLanguage::GetInistance().ConvertTS(u"可选周期:", false), FALSE, FALSE);
-  for (int i = 0; i < 4; ++i) {
-    CRect rc(579 + 79 * i, 4, 643 + 79 * i, 36);
-    CNCButton& b = m_mapButtons[kFirstPeriodId + i];
-    b.CreateButton(kPeriodCaptions[i], &rc, this, nullptr, 1, kFirstPeriodId + i);
-    b.SetCaption(CLanguage::GetInistance().ConvertTS(kPeriodCaptions[i], false), FALSE, FALSE);
-  }
+  ticks::CreatePeriodButtons(this, m_BtnLabel, m_mapButtons, kLabelId, kFirstPeriodId, m_ucPeriodDays);
   ApplyButtonColors();
-  int checked = 0;
-  for (int i = 0; i < 4; ++i)
-    if (kPeriods[i] == m_ucPeriodDays) checked = i;
-  for (auto& [id, b] : m_mapButtons) b.SetCheckStatus(id == kFirstPeriodId + checked ? TRUE : FALSE, FALSE);
 }
 
 void CIoViewTimeSaleRank::ApplyButtonColors() {
-  if (m_mapButtons.empty()) return;
-  unsigned long text[3], back[3];
-  SkinThree(3, text);
-  SkinThree(2, back);
-  const COLORREF frame = SkinOne(22), bk = SkinOne(21);
-  for (auto& [id, b] : m_mapButtons) {
-    b.SetTextColor(text[0], text[1], text[2]);
-    b.SetTextBkgColor(back[0], back[1], back[2]);
-    b.SetTextFrameColor(frame, frame, frame);
-    b.SetBtnBkgColor(bk);
-  }
-  const COLORREF viewBk = GetIoViewColor(ESCBackground);
-  m_BtnLabel.SetTextColor(text[0], text[0], text[0]);
-  m_BtnLabel.SetTextBkgColor(viewBk, viewBk, viewBk);
-  m_BtnLabel.SetTextFrameColor(viewBk, viewBk, viewBk);
-  m_BtnLabel.SetBtnBkgColor(viewBk);
+  ticks::ApplyPeriodButtonColors(m_BtnLabel, m_mapButtons, GetIoViewColor(ESCBackground));
 }
 
 CNCButton* CIoViewTimeSaleRank::GetPeriodButton(UINT nId) {

@@ -1,5 +1,4 @@
-// The rows of the time-and-sales view: the row record and the futures nature,
-// the headers of the two modes, one row's cells, and the fills of the list and
+// The rows of the time-and-sales view: the headers of the two modes, one row's cells, and the fills of the list and
 // the page form.
 #include <algorithm>
 #include <cmath>
@@ -30,38 +29,6 @@ bool IsTicksView(CWnd* pWnd) {
   return pWnd && (pWnd->IsKindOf(RUNTIME_CLASS(CIoViewTimeSale)) || pWnd->IsKindOf(RUNTIME_CLASS(CIoViewTimeSaleRank)));
 }
 }  // namespace ticks
-
-// ---- the row record ----
-
-T_TimeSaleRow::T_TimeSaleRow() : m_StrNature(u"-") {}
-
-T_TimeSaleRow& T_TimeSaleRow::operator=(const CTick& Tick) {
-  m_Tick = Tick;
-  m_fPrevHold = m_fPrevPrice = 0.f;
-  m_StrNature = u"-";
-  return *this;
-}
-
-void T_TimeSaleRow::ClassifyNature() {
-  const float d = m_Tick.m_fHold - m_fPrevHold, v = m_Tick.m_fVolume;
-  const int dir = m_Tick.m_eTradeDirection;
-  const bool buy = dir == 2, sell = dir == 1;
-  auto t = [](const char16_t* key, const char16_t* text) { return LgTranslateText(key, text); };
-  if (d == 0) {
-    if (buy) m_StrNature = t(u"IoViewTimeSale_81_0", u"多换");
-    if (sell) m_StrNature = t(u"IoViewTimeSale_85_0", u"空换");
-  } else if (d == v) {
-    m_StrNature = t(u"IoViewTimeSale_90_0", u"双开");
-  } else if (d == -v) {
-    m_StrNature = t(u"IoViewTimeSale_94_0", u"双平");
-  } else if (d > 0 && d < v) {
-    if (buy) m_StrNature = t(u"IoViewTimeSale_102_0", u"多开");
-    if (sell) m_StrNature = t(u"IoViewTimeSale_106_0", u"空开");
-  } else if (d < 0) {
-    if (buy) m_StrNature = t(u"IoViewTimeSale_113_0", u"空平");
-    if (sell) m_StrNature = t(u"IoViewTimeSale_117_0", u"多平");
-  }
-}
 
 // ---- headers ----
 
@@ -221,7 +188,7 @@ void CIoViewTimeSale::FillTable() {
       row.m_fPrevHold = m_aTicks[i - 1].m_fHold;
       row.m_fPrevPrice = m_aTicks[i - 1].m_fPriceNew;
     }
-    if (m_iMode == 1) row.ClassifyNature();
+    if (m_iMode == 1) row.BuildNatureText();
     return row;
   };
   if (!m_bMultiColumn) {

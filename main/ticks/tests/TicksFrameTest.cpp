@@ -9,6 +9,8 @@
 #include "GoldenImage.h"
 #include "IoViewTimeSale.h"
 #include "IoViewTimeSaleRank.h"
+#include "IoViewTimeSaleStatistic.h"
+#include "IoViewWebCapitalFlow.h"
 #include "IoViewTypes.h"
 #include "MainFrameTestSupport.h"
 #include "Merch.h"
@@ -26,6 +28,7 @@ class TicksFrame : public mftest::MainFrameTest {
     MainFrameTest::SetUp();
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
     m_server.Market().SetTradeSideByMove(true);
+    m_server.SetBigOrderBlocks(true);
     ASSERT_TRUE(m_server.Start());
     const peers::SimMerch* m = m_server.Market().Find(0, "600010");
     ASSERT_NE(m, nullptr);
@@ -120,6 +123,54 @@ TEST_F(TicksFrame, TheBigOrderRankingCommandOpensTheRankingViewInThePage) {
   v->OnVDataForceUpdate();
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return m_server.RequestCount(1025) >= asked + 8; }, 60000));
   EXPECT_EQ(v->GetPeriodDays(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TicksFrame, TheBigOrderStatisticsCommandOpensTheStatisticsViewInThePage) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  CQintorView* pane = PaneOf(page);
+  ASSERT_NE(pane, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33395, 0);
+  mftest::Pump();
+  CIoViewTimeSaleStatistic* v = nullptr;
+  CIoViewManager& m = pane->GetManager();
+  for (int i = 0; i < m.GetViewCount(); ++i)
+    if (auto* s = dynamic_cast<CIoViewTimeSaleStatistic*>(m.GetView(i))) v = s;
+  ASSERT_NE(v, nullptr) << "command 33395 made no statistics view";
+  // the first block of collection 76, ranked by the server
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] { return v->GetTab().m_iBlockId == 7601 && m_server.RequestCount(1025) > 0; }, 60000));
+  EXPECT_EQ(v->GetSortRequest().m_iSortType, 119);
+  page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, (out / "ticks_frame_statistic.png").u16string().c_str()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TicksFrame, TheCapitalFlowCommandOpensTheWebViewWithItsPageInThePage) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  CQintorView* pane = PaneOf(page);
+  ASSERT_NE(pane, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33411, 0);
+  mftest::Pump();
+  CIoViewWebCapitalFlow* v = nullptr;
+  CIoViewManager& m = pane->GetManager();
+  for (int i = 0; i < m.GetViewCount(); ++i)
+    if (auto* w = dynamic_cast<CIoViewWebCapitalFlow*>(m.GetView(i))) v = w;
+  ASSERT_NE(v, nullptr) << "command 33411 made no capital-flow view";
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return v->GetWebWnd() != nullptr; }, 30000));
+  EXPECT_FALSE(v->GetPageUrl().IsEmpty());
+  EXPECT_EQ(v->GetPageUrl().Find(u"alias://"), -1) << "the alias is resolved";
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ TEST_F(TimeSale, FuturesShowFiveColumnsWithHoldingChangeAndNature) {
     T_TimeSaleRow row;
     row = t[i];
     row.m_fPrevHold = i > 0 ? t[i - 1].m_fHold : v->GetTradingDayInfo().GetPrevHold();
-    row.ClassifyNature();
+    row.BuildNatureText();
     EXPECT_EQ(CString(g.GetItemText(r, 4)), row.m_StrNature + u" ") << r;
     EXPECT_EQ(CString(g.GetItemText(r, 3)), Float2String(t[i].m_fHold - row.m_fPrevHold, 0, 0, 0, 0)) << r;
   }
@@ -198,6 +198,7 @@ TEST(TimeSaleRow, TheNatureOfAFuturesTradeFollowsTheHoldingChange) {
       {100, 100, 5, 2, u"多换"}, {100, 100, 5, 1, u"空换"}, {100, 100, 5, 0, u"-"},    {105, 100, 5, 2, u"双开"},
       {105, 100, 5, 0, u"双开"}, {95, 100, 5, 1, u"双平"},  {102, 100, 5, 2, u"多开"}, {102, 100, 5, 1, u"空开"},
       {98, 100, 5, 2, u"空平"},  {98, 100, 5, 1, u"多平"},  {98, 100, 5, 0, u"-"},     {110, 100, 5, 2, u"-"},
+      {95, 100, 0, 2, u"空平"},  {95, 100, 0, 1, u"多平"},  {105, 100, 0, 2, u"-"},
   };
   for (const Case& c : cases) {
     CTick t;
@@ -208,9 +209,33 @@ TEST(TimeSaleRow, TheNatureOfAFuturesTradeFollowsTheHoldingChange) {
     row = t;
     EXPECT_EQ(row.m_StrNature, CString(u"-"));
     row.m_fPrevHold = c.prevHold;
-    row.ClassifyNature();
+    row.BuildNatureText();
     EXPECT_EQ(row.m_StrNature, CString(c.nature)) << c.hold << " " << c.direction;
   }
+  const T_TimeSaleRow fresh;
+  EXPECT_EQ(fresh.m_StrNature, CString(u"-"));
+  EXPECT_EQ(fresh.m_fPrevHold, 0.f);
+}
+
+TEST(TimeSaleRow, TicksOfEqualTimeAreOrderedByTheirFieldsAndNeverEquivalent) {
+  CTick a, b;
+  a.m_TimeCurrent = b.m_TimeCurrent = CMsTime(CGmtTime(1709545800));
+  a.m_fPriceNew = 10.f;
+  b.m_fPriceNew = 10.f;
+  a.m_fVolume = 100.f;
+  b.m_fVolume = 200.f;
+  EXPECT_TRUE(TickOrderLess(a, b));
+  EXPECT_FALSE(TickOrderLess(b, a));
+  EXPECT_FALSE(TickOrderLess(a, a)) << "identical records are equivalent";
+  // the padding words never decide
+  CTick c = a;
+  c.m_uiReserved2 = 7;
+  EXPECT_FALSE(TickOrderLess(a, c));
+  EXPECT_FALSE(TickOrderLess(c, a));
+  // an earlier time first, whatever the fields
+  CTick early = b;
+  early.m_TimeCurrent = CMsTime(CGmtTime(1709545799));
+  EXPECT_TRUE(TickOrderLess(early, a));
 }
 
 TEST_F(TimeSale, ABurstOfUpdatesGivesOneRefillAfterTheFirst) {

@@ -19,6 +19,11 @@ class CViewFrameHost {
   // The one host, null when there is none.
   static CViewFrameHost* Get() { return s_pHost; }
   static void Set(CViewFrameHost* pHost) { s_pHost = pHost; }
+  // What the page's Enter key opens for a K-line view under its cross cursor
+  // (the history trend of the bar there); the library that has it installs it.
+  using ViewOpener = int (*)(CIoViewBase* pView);
+  static void SetHistoryTrendOpener(ViewOpener f) { s_pHistoryTrend = f; }
+  static ViewOpener GetHistoryTrendOpener() { return s_pHistoryTrend; }
 
   // ---- the frame window ----
   virtual CMDIFrameWnd* GetMDIFrame() { return nullptr; }
@@ -100,4 +105,5 @@ class CViewFrameHost {
 
  private:
   static inline CViewFrameHost* s_pHost = nullptr;
+  static inline ViewOpener s_pHistoryTrend = nullptr;
 };

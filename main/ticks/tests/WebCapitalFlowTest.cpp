@@ -1,0 +1,151 @@
+// The capital-flow view against the real data centre and the loopback quote
+// server, with the bridge recording what reaches the view's page: the
+// figures' page call (once per change, UTF-8 JSON), the five-day sums, a merch
+// change that starts from empty figures, and the plug-in right that, missing,
+// asks nothing and says so in the band.
+#include <json/json.h>
+
+#include "CalchubHarness.h"
+#include "GoldenImage.h"
+#include "IoViewWebCapitalFlow.h"
+#include "Merch.h"
+#include "NativeCallDispatcher.h"
+#include "PluginFuncRight.h"
+#include "RightsTable.h"
+#include "TicksTestSupport.h"
+
+using namespace tickstest;
+
+namespace {
+
+constexpr int kPageId = 77;
+constexpr const char* kPage = "https://flow.example.test/capital.html";
+
+// The view with a page known to the bridge under a fixed id (no browser runs in tests).
+class CTestCapitalFlow : public CIoViewWebCapitalFlow {
+ protected:
+  int GetPageBrowserId() override { return GetWebWnd() ? kPageId : -1; }
+};
+
+class WebCapitalFlow : public TicksTest {
+ protected:
+  void SetUp() override {
+    TicksTest::SetUp();
+    CNativeCallDispatcher& b = CNativeCallDispatcher::Instance();
+    b.SetTrustedOrigins({"https://flow.example.test"});
+    b.AddPage({kPageId, kPage, [this](const std::string& s) { m_calls.push_back(s); }});
+  }
+  void TearDown() override {
+    CNativeCallDispatcher::ClearInstance();
+    auth::CRightsTable::Instance().ClearSubscriptions();
+    CPluginFuncRight::Instance().SetRightsTable(nullptr);
+    TicksTest::TearDown();
+  }
+  CTestCapitalFlow* Show(const std::string& code) {
+    StartQuotes();
+    auto* v = MakeView<CTestCapitalFlow>(700, 360);
+    if (!v) return nullptr;
+    TiXmlDocument doc;
+    const std::string xml = "<IoView IoViewType=\"IoViewWebCapitalFlow\" MerchCode=\"" + code + "\" MakretId=\"0\" />";
+    doc.Parse(xml.c_str());
+    if (!v->FromXml(doc.RootElement())) return nullptr;
+    return v;
+  }
+  // The page calls of a function, as their argument objects.
+  std::vector<Json::Value> CallsOf(const std::string& name) {
+    std::vector<Json::Value> out;
+    for (const std::string& s : m_calls) {
+      const size_t a = s.find('{'), z = s.rfind('}');
+      if (a == std::string::npos || z == std::string::npos) continue;
+      std::string text = s.substr(a, z - a + 1);
+      // the script quotes the message: undo the escaping of quotes and backslashes
+      std::string plain;
+      for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) ++i;
+        plain += text[i];
+      }
+      Json::Value v;
+      Json::CharReaderBuilder b;
+      std::string errors;
+      std::unique_ptr<Json::CharReader> r(b.newCharReader());
+      if (!r->parse(plain.data(), plain.data() + plain.size(), &v, &errors)) continue;
+      if (v["payload"]["name"].asString() == name) out.push_back(v["payload"]["params"]);
+    }
+    return out;
+  }
+  std::vector<std::string> m_calls;
+};
+
+TEST_F(WebCapitalFlow, TheDaysFiguresReachThePageOnceAndFiveDaysSumTheSizes) {
+  CTestCapitalFlow* v = Show("600001");
+  ASSERT_NE(v, nullptr);
+  EXPECT_FALSE(v->GetPageUrl().IsEmpty());
+  ASSERT_NE(v->GetWebWnd(), nullptr);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return CallsOf("getCapitalInflowData").size() == 1; },
+                                                      30000));
+  // the peer's day record carries 0, 1, 2 ... in its figures
+  const Json::Value day = CallsOf("getCapitalInflowData")[0];
+  EXPECT_EQ(day["Period"].asString(), "一日");
+  EXPECT_EQ(day["TradeComparison"][0]["BuyAmount"].asString(), "12");  // 0 + 2 + 4 + 6
+  EXPECT_EQ(day["TradeComparison"][0]["SellAmount"].asString(), "16");
+  EXPECT_EQ(day["TradeComparison"][0]["type"].asString(), "股");
+  EXPECT_EQ(day["TransactionDetails"][0]["name"].asString(), "超大单（机构）");
+  EXPECT_EQ(day["TradePureValue"][0]["PositiveNumber"].asInt(), 0);  // 10 - 11
+  EXPECT_EQ(m_pServer->RequestCount(1005), 1);
+  // the same figures again send nothing
+  v->OnVDataForceUpdate();
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return m_pServer->RequestCount(1005) >= 2; }, 30000));
+  calchubtest::CCalchubHarness::PumpUntil([&] { return false; }, 300);
+  EXPECT_EQ(CallsOf("getCapitalInflowData").size(), 1u);
+  ASSERT_TRUE(SavePicture("ticks_web_capital_flow"));
+
+  // five days: the history answer's three days summed by size
+  CRect five = v->GetFiveDayButton().GetRect();
+  ASSERT_FALSE(five.IsRectEmpty());
+  v->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(five.CenterPoint().x, five.CenterPoint().y));
+  EXPECT_EQ(v->GetPeriod(), 1);
+  EXPECT_TRUE(v->GetFiveDayButton().GetCheck());
+  EXPECT_FALSE(v->GetOneDayButton().GetCheck());
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return CallsOf("getCapitalInflowData").size() == 2; },
+                                                      30000));
+  const Json::Value days = CallsOf("getCapitalInflowData")[1];
+  EXPECT_EQ(days["Period"].asString(), "五日");
+  EXPECT_EQ(days["TradeComparison"][0]["BuyAmount"].asString(), "48");  // (0+2+4+6) * 3 + 4 * (0+1+2)
+  EXPECT_EQ(v->GetCurrent().m_afValues[16], 0.f) << "the totals are not summed";
+}
+
+TEST_F(WebCapitalFlow, AnotherMerchStartsFromEmptyFiguresAndNoMerchAsksNothing) {
+  CTestCapitalFlow* v = Show("600001");
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return CallsOf("getCapitalInflowData").size() == 1; },
+                                                      30000));
+  CMerch* other = Merch(0, "600002");
+  ASSERT_NE(other, nullptr);
+  v->OnVDataMerchChanged(0, other->m_StrMerchCode, other);
+  EXPECT_EQ(v->GetCurrent(), T_CapitalFlowStat()) << "the old merch's figures are gone";
+  // the new merch's figures (equal to the old ones in the peer) still reach the page
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return CallsOf("getCapitalInflowData").size() == 2; },
+                                                      30000));
+  const int asked = m_pServer->RequestCount(1005);
+  v->OnVDataMerchChanged(-1, CString(), nullptr);
+  EXPECT_EQ(v->GetCurrent(), T_CapitalFlowStat());
+  v->OnVDataForceUpdate();
+  calchubtest::CCalchubHarness::PumpUntil([&] { return false; }, 300);
+  EXPECT_EQ(m_pServer->RequestCount(1005), asked) << "no merch: the old one is not asked again";
+}
+
+TEST_F(WebCapitalFlow, WithoutThePlugInRightNothingIsAskedAndTheBandSaysSo) {
+  auth::T_SubscriptionSet set;
+  set.fun.push_back({0, u"6", u"插件功能", u"2099-01-01"});  // listed, not subscribed
+  auth::CRightsTable::Instance().ReplaceSubscriptions(set);
+  CPluginFuncRight::Instance().SetRightsTable(&auth::CRightsTable::Instance());
+  ASSERT_FALSE(CPluginFuncRight::Instance().IsUserHasRight(6));
+  CTestCapitalFlow* v = Show("600001");
+  ASSERT_NE(v, nullptr);
+  calchubtest::CCalchubHarness::PumpUntil([&] { return false; }, 500);
+  EXPECT_EQ(m_pServer->RequestCount(1005), 0);
+  EXPECT_TRUE(CallsOf("getCapitalInflowData").empty());
+  ASSERT_TRUE(SavePicture("ticks_web_capital_flow_no_right"));
+}
+
+}  // namespace
