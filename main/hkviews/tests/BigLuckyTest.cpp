@@ -67,8 +67,13 @@ class BigLucky : public hktest::HKFrame {
 };
 
 TEST_F(BigLucky, ThePanelOpensOnAHongKongStockWithItsCaptionsMergesAndCells) {
+  // a morning of trades first
+  for (int i = 0; i < 160; ++i) m_server.StepMarket();
   CIoViewBigLucky* v = Panel();
   ASSERT_NE(v, nullptr);
+  CMerch* m = Merch(u"00001");
+  ASSERT_TRUE(Until([&] { return m->m_pMerchTimeSales && m->m_pMerchTimeSales->m_Ticks.GetSize() > 0; }));
+  ASSERT_TRUE(Until([&] { return !dynamic_cast<CGridCellTick*>(v->GetPageGrid().GetCell(5, 4))->m_StrRight.IsEmpty(); }));
   CGridCtrl& g = v->GetPageGrid();
   EXPECT_EQ(g.GetRowCount(), 31);
   EXPECT_EQ(g.GetColumnCount(), 8);
@@ -106,7 +111,6 @@ TEST_F(BigLucky, ThePanelOpensOnAHongKongStockWithItsCaptionsMergesAndCells) {
   EXPECT_EQ(bold->lfWeight, 800);
   EXPECT_EQ(bold->lfHeight, static_cast<LONG>(v->GetIoViewFont(ESFNormal)->lfHeight * 1.3));
   // the quote's cells, from the server's quote
-  CMerch* m = Merch(u"00001");
   EXPECT_EQ(Text(v, 3, 5), Float2String_Cn(m->m_pRealtimePrice->m_fPriceNew, m->m_iSaveDec, 0, 1, 0));
   EXPECT_EQ(Text(v, 1, 1).Left(5), u"I EP:");
   EXPECT_FALSE(Text(v, 2, 1).IsEmpty());
