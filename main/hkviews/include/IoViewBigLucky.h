@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "FavBrokerManager.h"
 #include "GridCtrlCB.h"
@@ -100,6 +101,8 @@ class CIoViewBigLucky : public CIoViewBase, public CGridCtrlCB, public CBrokerFo
   void PaintCasStrip(CDC* pDC);
   void PaintTrackingHeader(CDC* pDC);
   void FillHiddenBarAreas(CDC* pDC);
+  // "[number - name]" of the tracked broker; a blank without a data centre
+  CString TrackingTitle();
 
   // ---- page layout ----
   void SetPageCaptions();
@@ -154,8 +157,25 @@ class CIoViewBigLucky : public CIoViewBase, public CGridCtrlCB, public CBrokerFo
   // The user's right to the volatility-control and closing-auction data.
   bool HasVcmCasRight();
 
-  // ---- tracking (the page side of it) ----
+  // ---- tracking, clicks, menu and commands ----
+  void EnterBrokerTracking(int iBroker);
   void LeaveBrokerTracking(int iMarketId, const CString& StrMerchCode, int bNotify);
+  void FillTrackingGrid(int bBuy);
+  void RequestBrokerTrack();
+  void SendTrackRequest();
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  int TestKeyDown(UINT, UINT, UINT) { return 0; }
+  void ShowBrokerContextMenu(const CString& StrName);
+  void ToggleBrokerNumbers();
+  void OnBrokerCommand(UINT nId);
+  void OnBrokerMarketCommand(UINT nId);
+  // a warrant of the list, by its place, becomes the merch of the view's group
+  void OpenWarrantItem(int iIndex);
+
+  // ---- language and skin ----
+  bool OnUiUpdateMsg() override;
+  void OnSkinUpdateMsg(int iKind) override;
+  void RefillPage();
 
   // ---- state, for hosts and tests ----
   CGridCtrlSys& GetPageGrid() { return m_GridPage; }
@@ -201,6 +221,11 @@ class CIoViewBigLucky : public CIoViewBase, public CGridCtrlCB, public CBrokerFo
   CFont* GetPanelFont() const { return m_pPanelFont.get(); }
   int GetQuoteFills() const { return m_iQuoteFills; }
   int GetBrokerFills() const { return m_iBrokerFills; }
+  int GetSavedHPos() const { return m_iSavedHPos; }
+  int GetSavedVPos() const { return m_iSavedVPos; }
+  int GetTrackMarket() const { return m_iTrackMarket; }
+  int GetTrackedBroker() const { return m_iTrackedBroker; }
+  int GetTrackRequests() const { return m_iTrackRequests; }
   bool IsRedrawPending() const { return m_bRedrawPending; }
   bool AreVcmLimitsHidden() const { return m_bVcmLimitsHidden; }
   // The limits the view shows: 0 while a new VCM window waits for its fresh quote.
@@ -215,6 +240,9 @@ class CIoViewBigLucky : public CIoViewBase, public CGridCtrlCB, public CBrokerFo
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnDestroy();
   afx_msg LRESULT OnDeferredInit(WPARAM, LPARAM);
+  afx_msg void OnPageSelChanging(NMHDR* pNotify, LRESULT* pResult);
+  afx_msg void OnPageDblClick(NMHDR* pNotify, LRESULT* pResult);
+  afx_msg void OnTrackingDblClick(NMHDR* pNotify, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -270,6 +298,9 @@ class CIoViewBigLucky : public CIoViewBase, public CGridCtrlCB, public CBrokerFo
   // a new VCM window hides the limits until the fresh quote arrives
   bool m_bVcmLimitsHidden = false;
   int m_iGridWidth = 0, m_iGridHeight = 0;
+  // the codes of the tracking cells, apart from their texts with counts
+  std::vector<CString> m_aBuyTrackCodes, m_aSellTrackCodes;
+  int m_iTrackRequests = 0;
   int m_iQuoteFills = 0;
   int m_iBrokerFills = 0;
 };

@@ -33,6 +33,13 @@ ON_WM_ERASEBKGND()
 ON_WM_TIMER()
 ON_WM_DESTROY()
 ON_MESSAGE(CIoViewBigLucky::kDeferredInitMessage, OnDeferredInit)
+ON_NOTIFY(LVN_ITEMCHANGING, CIoViewBigLucky::kPageGridId, OnPageSelChanging)
+ON_NOTIFY(NM_DBLCLK, CIoViewBigLucky::kPageGridId, OnPageDblClick)
+ON_NOTIFY(NM_DBLCLK, CIoViewBigLucky::kBuyTrackGridId, OnTrackingDblClick)
+ON_NOTIFY(NM_DBLCLK, CIoViewBigLucky::kSellTrackGridId, OnTrackingDblClick)
+ON_COMMAND_RANGE(41001, 45000, OnBrokerCommand)
+ON_COMMAND_RANGE(45001, 46000, OnBrokerMarketCommand)
+ON_COMMAND(63046, ToggleBrokerNumbers)
 END_MESSAGE_MAP()
 
 namespace {
@@ -457,12 +464,7 @@ void CIoViewBigLucky::PaintTrackingHeader(CDC* pDC) {
   mem.LineTo(m_rcTrackHeader.right, m_rcTrackHeader.bottom);
   mem.MoveTo(m_rcTrackLeft.right, m_rcTrackLeft.top);
   mem.LineTo(m_rcTrackLeft.right, m_rcTrackLeft.bottom);
-  CString title = u" ";
-  if (CAbsCenterManager* c = GetCenterManager()) {
-    CBrokerInfo b;
-    c->FindBrokerByNumber(m_iTrackedBroker, b);
-    title.Format(u"[%04d - %s]", m_iTrackedBroker, CUtilTool::GetInistance().GetBrokerName(b).GetString());
-  }
+  const CString title = TrackingTitle();
   CRect top(rc.left, rc.top, rc.right, rc.top + m_iRowHeight);
   mem.DrawText(title, &top, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   mem.SelectObject(oldPen);
@@ -470,6 +472,16 @@ void CIoViewBigLucky::PaintTrackingHeader(CDC* pDC) {
   mem.RestoreDC(saved);
   pDC->BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
   mem.SelectObject(oldBmp);
+}
+
+CString CIoViewBigLucky::TrackingTitle() {
+  CString title = u" ";
+  if (CAbsCenterManager* c = GetCenterManager()) {
+    CBrokerInfo b;
+    c->FindBrokerByNumber(m_iTrackedBroker, b);
+    title.Format(u"[%04d - %s]", m_iTrackedBroker, CUtilTool::GetInistance().GetBrokerName(b).GetString());
+  }
+  return title;
 }
 
 void CIoViewBigLucky::FillHiddenBarAreas(CDC* pDC) {
@@ -488,7 +500,10 @@ void CIoViewBigLucky::FillHiddenBarAreas(CDC* pDC) {
 void CIoViewBigLucky::OnTimer(UINT_PTR nIDEvent) {
   switch (nIDEvent) {
     case kTrackTimerId:
-      if (!m_bTracking) KillTimer(kTrackTimerId);
+      if (m_bTracking)
+        SendTrackRequest();
+      else
+        KillTimer(kTrackTimerId);
       break;
     case kCloseTimerId:
       if (m_pMerchXml && !m_bTracking) m_bAfterClose = IsAfterMarketOpen(m_pMerchXml) ? 1 : 0;
@@ -526,8 +541,14 @@ void CIoViewBigLucky::OnTimer(UINT_PTR nIDEvent) {
 // ---- the saved element ----
 
 CString CIoViewBigLucky::ToXml() {
+  // written through the XML library, so a code or a tab name cannot break the file
+  m_StrMerchCodeXml = m_pMerchXml ? m_pMerchXml->m_StrMerchCode : CString();
   TiXmlElement e = StartXml();
-  e.SetAttribute("showname", m_bShowBrokerNumber ? 0 : 1);
+  if (m_pMerchXml)
+    e.SetAttribute(GetXmlElmAttrMarketId(), m_pMerchXml->m_iMarketId);
+  else
+    e.SetAttribute(GetXmlElmAttrMarketId(), "");
+  e.SetAttribute("showname", m_bShowBrokerNumber);
   e.SetAttribute("scrollx", m_XSBPageHorz.GetSafeHwnd() ? m_XSBPageHorz.GetScrollPos() : m_iSavedHPos);
   e.SetAttribute("scrolly", m_XSBPageVert.GetSafeHwnd() ? m_XSBPageVert.GetScrollPos() : m_iSavedVPos);
   return FinishXml(e);
@@ -535,21 +556,36 @@ CString CIoViewBigLucky::ToXml() {
 
 bool CIoViewBigLucky::FromXml(TiXmlElement* pElement) {
   if (!pElement || std::string(pElement->Value()) != GetXmlElementValue()) return false;
-  if (const char* type = pElement->Attribute(GetXmlElmAttrIoViewType());
-      type && CString(_Utf8ToUnicode(type).c_str()) != GetXmlTypeName())
-    return false;
-  ColorsFromXml(pElement);
+  const char* type = pElement->Attribute(GetXmlElmAttrIoViewType());
+  if (!type || CString(_Utf8ToUnicode(type).c_str()) != GetXmlTypeName()) return false;
+  // the element's fonts are this view's own: the scheme's current fonts stay
   FontsFromXml(pElement);
-  int v = 0;
-  if (pElement->QueryIntAttribute("showname", &v) == TIXML_SUCCESS) m_bShowBrokerNumber = v ? 0 : 1;
-  if (pElement->QueryIntAttribute("scrollx", &v) == TIXML_SUCCESS) m_iSavedHPos = v;
-  if (pElement->QueryIntAttribute("scrolly", &v) == TIXML_SUCCESS) m_iSavedVPos = v;
+  ColorsFromXml(pElement);
   const char* market = pElement->Attribute(GetXmlElmAttrMarketId());
   const char* code = pElement->Attribute(GetXmlElmAttrMerchCode());
   const int iMarket = market ? std::atoi(market) : -1;
   const CString StrCode = code ? CString(_Utf8ToUnicode(code).c_str()) : CString();
+  if (const char* v = pElement->Attribute("showname")) m_bShowBrokerNumber = std::atoi(v) ? 1 : 0;
+  if (const char* v = pElement->Attribute("scrollx")) m_iSavedHPos = std::atoi(v);
+  if (const char* v = pElement->Attribute("scrolly")) m_iSavedVPos = std::atoi(v);
+  if (m_XSBPageHorz.GetSafeHwnd()) m_XSBPageHorz.SetScrollPos(m_iSavedHPos, TRUE);
+  if (m_XSBPageVert.GetSafeHwnd()) m_XSBPageVert.SetScrollPos(m_iSavedVPos, TRUE);
   CMerch* merch = nullptr;
-  if (CAbsCenterManager* c = GetCenterManager()) c->GetMerchManager().FindMerch(StrCode, iMarket, merch);
-  if (merch) OnVDataMerchChanged(iMarket, StrCode, merch);
+  if (CAbsCenterManager* c = GetCenterManager())
+    if (!c->GetMerchManager().FindMerch(StrCode, iMarket, merch)) merch = nullptr;
+  m_pMerchXml = merch;
+  m_iMarketIdXml = iMarket;
+  m_StrMerchCodeXml = StrCode;
+  ClearAttendMerchs();
+  if (merch) {
+    CSmartAttendMerch a;
+    a.m_pMerch = merch;
+    a.m_uiDataKinds = 61;
+    AddAttendMerch(a);
+  }
+  AddAttendMerchs();
+  SetColumnWidths(!m_bShowBrokerNumber);
+  CalcRowHeight();
+  RequestPanelData(1);
   return true;
 }

@@ -182,17 +182,6 @@ void CIoViewBigLucky::OnVDataMerchChanged(int iMarketId, const CString& StrMerch
   m_bFirstFill = 0;
 }
 
-void CIoViewBigLucky::LeaveBrokerTracking(int, const CString&, int) {
-  if (!m_bTracking) return;
-  m_bTracking = 0;
-  m_iTrackedBroker = -1;
-  if (GetSafeHwnd()) KillTimer(kTrackTimerId);
-  for (CGridCtrlSys* g : {&m_GridBuyTrack, &m_GridSellTrack})
-    if (g->GetSafeHwnd()) g->ShowWindow(SW_HIDE);
-  if (m_GridPage.GetSafeHwnd()) m_GridPage.ShowWindow(SW_SHOW);
-  RecalcLayout(0);
-}
-
 // ---- realtime ----
 
 void CIoViewBigLucky::OnMerchDataUpdate(CMerch* pMerch, int bPush) {
@@ -292,6 +281,8 @@ void CIoViewBigLucky::OnVDataSpreatTableUpdate(int) {
 
 void CIoViewBigLucky::OnVDataBrokerBuySellUpdate(int iBrokerNo) {
   if (iBrokerNo != m_iTrackedBroker) return;
+  FillTrackingGrid(1);
+  FillTrackingGrid(0);
   m_GridPage.Refresh();
 }
 
