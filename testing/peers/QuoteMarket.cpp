@@ -85,6 +85,12 @@ void QuoteMarket::AddMerch(uint16_t mk, const std::string& code, SimKind kind, u
   m.shortName = std::string(kNameHead[h]) + (round ? std::to_string(round) : "");
   m.enName = std::string(kEnHead[h]) + " " + kEnTail[t] + (round ? " " + std::to_string(round) : "");
   m.basePrice = base;
+  if (kind == SimKind::HongKong) {
+    // every Hong Kong stock queues brokers; some take part in VCM, some in the closing auction
+    m.flags = 256;
+    if (m.index % 3 == 0) m.flags |= 512;
+    if (m.index % 2 == 0) m.flags |= 1024;
+  }
   merchs_.push_back(m);
 }
 
@@ -375,6 +381,20 @@ void QuoteMarket::InitLive(size_t i) {
   q.holdPrev = h.empty() ? 0.f : h.back().hold;
   q.hold = q.holdPrev;
   q.state = 1;
+  if (m.kind == SimKind::HongKong) {
+    const uint64_t h = Hash(0x484B, i);
+    q.pe = RoundTo(5.0 + static_cast<double>(h % 2500) / 100.0, 0.01f);
+    q.turnover = RoundTo(static_cast<double>((h >> 16) % 200) / 100.0, 0.01f);
+    l.cas = SimCas();
+    l.vcm = SimVcm();
+    // some auctions are announced and some windows ran this morning (10:00 to 10:05)
+    if ((m.flags & 1024) && i % 4 == 0)
+      l.cas = {i % 8 == 0 ? "BUY" : "SELL", static_cast<float>(1000 * (1 + i % 7)), q.prevClose,
+               RoundTo(q.prevClose * 0.95, mk.tick), RoundTo(q.prevClose * 1.05, mk.tick)};
+    if ((m.flags & 512) && i % 9 == 0)
+      l.vcm = {static_cast<int64_t>(kToday) + 36000, static_cast<int64_t>(kToday) + 36300, q.prevClose,
+               RoundTo(q.prevClose * 0.9, mk.tick), RoundTo(q.prevClose * 1.1, mk.tick)};
+  }
   for (int k = 0; k < 10; ++k) {
     q.bid[k] = {RoundTo(q.last - (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * mk.volumeUnit),
                 static_cast<uint16_t>(1 + rng.Below(50))};
@@ -415,6 +435,10 @@ std::vector<size_t> QuoteMarket::Step() {
     q.amount += std::round(q.volumeCur * q.last);
     q.avg = RoundTo(q.amount / q.volumeTotal, mk.tick);
     if (merchs_[i].kind == SimKind::Future) q.hold += static_cast<float>(static_cast<int>(rng.Below(21)) - 10);
+    if (merchs_[i].kind == SimKind::HongKong) {
+      (move >= 0 ? q.outerVolume : q.innerVolume) += q.volumeCur;
+      q.fundFlow += (move >= 0 ? 1.f : -1.f) * std::round(q.volumeCur * q.last);
+    }
     q.time = now_;
     q.ms = static_cast<uint16_t>(rng.Below(1000));
     for (int k = 0; k < 10; ++k) {
@@ -485,6 +509,11 @@ void QuoteMarket::RunTodayTo(uint32_t time, bool trade) {
     q.volumeTotal = volume;
     q.amount = amount;
     q.avg = l.todayMinutes.back().avg;
+    if (merchs_[i].kind == SimKind::HongKong) {
+      q.innerVolume = std::round(volume * 0.48f);
+      q.outerVolume = volume - q.innerVolume;
+      q.fundFlow = std::round((q.outerVolume - q.innerVolume) * q.avg);
+    }
   }
 }
 
@@ -525,6 +554,39 @@ std::vector<SimQueueItem> QuoteMarket::Level2Locked(size_t merch, int side) cons
 void QuoteMarket::SetLevel2(size_t merch, int side, std::vector<SimQueueItem> items) {
   std::lock_guard<std::mutex> g(lock_);
   live_.at(merch).fixedQueue[side ? 1 : 0] = std::move(items);
+}
+
+SimCas QuoteMarket::Cas(size_t merch) const {
+  std::lock_guard<std::mutex> g(lock_);
+  return live_.at(merch).cas;
+}
+
+SimVcm QuoteMarket::Vcm(size_t merch) const {
+  std::lock_guard<std::mutex> g(lock_);
+  return live_.at(merch).vcm;
+}
+
+void QuoteMarket::SetCas(size_t merch, const SimCas& cas) {
+  std::lock_guard<std::mutex> g(lock_);
+  live_.at(merch).cas = cas;
+  live_.at(merch).extrasChanged = true;
+}
+
+void QuoteMarket::SetVcm(size_t merch, const SimVcm& vcm) {
+  std::lock_guard<std::mutex> g(lock_);
+  live_.at(merch).vcm = vcm;
+  live_.at(merch).extrasChanged = true;
+}
+
+std::vector<size_t> QuoteMarket::TakeChangedExtras() {
+  std::lock_guard<std::mutex> g(lock_);
+  std::vector<size_t> v;
+  for (size_t i = 0; i < live_.size(); ++i)
+    if (live_[i].extrasChanged) {
+      live_[i].extrasChanged = false;
+      v.push_back(i);
+    }
+  return v;
 }
 
 void QuoteMarket::SetBrokerInOut(size_t merch, std::vector<SimBrokerGroup> groups) {

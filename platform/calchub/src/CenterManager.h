@@ -44,7 +44,9 @@ namespace calchub {
 // Aborts on market-tree and registry access off the UI thread (tests switch it on).
 void SetThreadCheck(bool bOn);
 // A copy of a caller's request, the plug-in requests the message table leaves out included
-// (main-force holdings, capital-flow history); null for a request that is never copied.
+// (the second range: main-force holdings, capital-flow history, selection state, short-term
+// monitor and its push registration, long/short money, strategy picks); null for a request
+// that is never copied.
 CMmiCommBase* CopyRequest(const CMmiCommBase* pReq);
 }  // namespace calchub
 

@@ -246,7 +246,14 @@ void CCenterManager::MergeQuoteExtras(const CMmiCommBase& Msg) {
     case ECTPushMerchTrendIndex: {
       const auto& r = static_cast<const CMmiRespMerchTrendIndex&>(Msg);
       if (CMerch* m = FindMerch(r.m_iMarketId, r.m_StrMerchCode)) {
-        CopyItems(m->m_aMerchTrendIndexs, r.m_aTrendIndexes);
+        // an answer is the whole series; a push adds its minute (or renews the last)
+        if (Msg.m_eCommType == ECTPushMerchTrendIndex) {
+          CArray<T_MerchTrendIndex> pushed;
+          CopyItems(pushed, r.m_aTrendIndexes);
+          if (!m->OnMerchTrendIndexUpdate(pushed)) break;
+        } else {
+          CopyItems(m->m_aMerchTrendIndexs, r.m_aTrendIndexes);
+        }
         PostDataNotify(EDNKMerchTrendIndex, m, 0);
       }
       break;
@@ -263,7 +270,13 @@ void CCenterManager::MergeQuoteExtras(const CMmiCommBase& Msg) {
     case ECTPushMinuteBS: {
       const auto& r = static_cast<const CMmiRespMinuteBS&>(Msg);
       if (CMerch* m = FindMerch(r.m_iMarketId, r.m_StrMerchCode)) {
-        CopyItems(m->m_aMinuteBS, r.m_aMinuteBSs);
+        if (Msg.m_eCommType == ECTPushMinuteBS) {
+          CArray<T_MinuteBS> pushed;
+          CopyItems(pushed, r.m_aMinuteBSs);
+          if (!m->OnMerchMinuteBSUpdate(pushed)) break;
+        } else {
+          CopyItems(m->m_aMinuteBS, r.m_aMinuteBSs);
+        }
         PostDataNotify(EDNKMinuteBS, m, 0);
       }
       break;
@@ -348,10 +361,17 @@ void CCenterManager::RoutePlugIn(const CMmiCommBase& Msg) {
     m_ViewListeners.ForEach(
         [&](CIoViewListner* p) { p->OnVDataMerchSortUpdate(market, type, desc, start, count, merchs); });
   }
+  const HWND main = m_Hop.GetMainWnd();
+  if (!main || !IsWindow(main)) return;
+  // the frame keeps the selection state
+  if (plugIn && plugIn->m_eCommTypePlugIn == ECTPIRespChooseStockStatus)
+    if (const auto* status = dynamic_cast<const CMmiRespChooseStockStatus*>(plugIn)) {
+      auto* copy = calchub::NewPayload<CMmiRespChooseStockStatus>(*status);
+      if (!PostMessageW(main, kMsgChooseStockStatus, reinterpret_cast<WPARAM>(copy), 0)) CalchubFree(copy);
+    }
   // the frame hands a condition-selection result to the stock-selection views
   const auto* result = choosing ? dynamic_cast<const CMmiRespChooseStock*>(&Msg) : nullptr;
-  const HWND main = m_Hop.GetMainWnd();
-  if (!result || !main || !IsWindow(main)) return;
+  if (!result) return;
   auto* copy = calchub::NewPayload<CMmiRespChooseStock>(*result);
   if (!PostMessageW(main, kMsgSelectResult, reinterpret_cast<WPARAM>(copy), 0)) CalchubFree(copy);
 }
