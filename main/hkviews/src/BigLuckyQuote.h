@@ -20,22 +20,22 @@ constexpr DWORD kLeftSolid = 2, kRightDot = 4, kRightSolid = 8, kTopDot = 16, kB
 }
 
 // ---- the quote ----
-inline float InnerVolume(const CRealtimePrice& q) { return q.m_fVolumeExtra1; }
-inline float OuterVolume(const CRealtimePrice& q) { return q.m_fVolumeExtra2; }
-inline float PeRatio(const CRealtimePrice& q) { return q.m_afExtValues[5]; }
-inline float FundFlow(const CRealtimePrice& q) { return q.m_afExtValues[11]; }
-inline float Iep(const CRealtimePrice& q) { return q.m_afExtValues[12]; }
-inline float Iev(const CRealtimePrice& q) { return q.m_afExtValues[13]; }
-inline CString CasDirection(const CRealtimePrice& q) { return q.m_StrQuoteText; }
-inline float CasQuantity(const CRealtimePrice& q) { return q.m_afExtValues2[0]; }
-inline float CasRef(const CRealtimePrice& q) { return q.m_afExtValues2[1]; }
-inline float CasLower(const CRealtimePrice& q) { return q.m_afExtValues2[2]; }
-inline float CasUpper(const CRealtimePrice& q) { return q.m_afExtValues2[3]; }
-inline double VcmStart(const CRealtimePrice& q) { return q.m_dExtValue1; }
-inline double VcmEnd(const CRealtimePrice& q) { return q.m_dExtValue2; }
-inline float VcmRef(const CRealtimePrice& q) { return q.m_afExtValues3[0]; }
-inline float VcmLower(const CRealtimePrice& q) { return q.m_afExtValues3[1]; }
-inline float VcmUpper(const CRealtimePrice& q) { return q.m_afExtValues3[2]; }
+inline float InnerVolume(const CRealtimePrice& q) { return q.GetInnerVolume(); }
+inline float OuterVolume(const CRealtimePrice& q) { return q.GetOuterVolume(); }
+inline float PeRatio(const CRealtimePrice& q) { return q.GetPeRatio(); }
+inline float FundFlow(const CRealtimePrice& q) { return q.GetFundFlow(); }
+inline float Iep(const CRealtimePrice& q) { return q.GetIep(); }
+inline float Iev(const CRealtimePrice& q) { return q.GetIev(); }
+inline CString CasDirection(const CRealtimePrice& q) { return q.GetCasDirection(); }
+inline float CasQuantity(const CRealtimePrice& q) { return q.GetCasImbalance(); }
+inline float CasRef(const CRealtimePrice& q) { return q.GetCasReference(); }
+inline float CasLower(const CRealtimePrice& q) { return q.GetCasLower(); }
+inline float CasUpper(const CRealtimePrice& q) { return q.GetCasUpper(); }
+inline double VcmStart(const CRealtimePrice& q) { return q.GetVcmStart(); }
+inline double VcmEnd(const CRealtimePrice& q) { return q.GetVcmEnd(); }
+inline float VcmRef(const CRealtimePrice& q) { return q.GetVcmReference(); }
+inline float VcmLower(const CRealtimePrice& q) { return q.GetVcmLower(); }
+inline float VcmUpper(const CRealtimePrice& q) { return q.GetVcmUpper(); }
 
 // ---- the merch description ----
 inline int LotSize(const CMerch& m) { return m.m_iMerchParam3; }

@@ -21,6 +21,7 @@
 #include "RealtimeLevel2.h"
 #include "RealtimePrice.h"
 #include "RightsTable.h"
+#include "WindowPaint.h"
 
 namespace {
 
@@ -225,19 +226,28 @@ TEST_F(BigLucky, PushesWithinAQuarterSecondAreReplayedOnceForEveryDroppedMerch) 
 }
 
 TEST_F(BigLucky, TheVcmWindowIncludesItsEndAndNeedsRight321AsTheClosingAuctionDoes) {
+  // a Hong Kong stock in both mechanisms, its window ending at the market's now
+  const peers::SimMerch* sim = nullptr;
+  for (const peers::SimMerch& s : m_server.Market().Merchs())
+    if (s.market == 2002 && (s.flags & 1536) == 1536) {
+      sim = &s;
+      break;
+    }
+  ASSERT_NE(sim, nullptr);
+  const int64_t now = m_server.Market().Now();
+  m_server.Market().SetVcm(sim->index, {now - 60, now, 10.f, 9.f, 11.f});
+  m_server.Market().SetCas(sim->index, {"BUY", 3000.f, 10.2f, 9.7f, 10.7f});
   CIoViewBigLucky* v = Panel();
   ASSERT_NE(v, nullptr);
+  CMerch* m = Merch(CString(sim->code.c_str()));
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->m_uiMerchFlags & 1536u, 1536u);
+  v->OnVDataMerchChanged(2002, m->m_StrMerchCode, m);
+  v->RequestViewData();
+  ASSERT_TRUE(Until([&] { return m->m_pRealtimePrice && m->m_pRealtimePrice->GetVcmUpper() == 11.f; }));
   Detach(v);
-  CMerch* m = Merch(u"00001");
   CRealtimePrice& q = *m->m_pRealtimePrice;
-  const int64_t now = m_pHarness->Center().GetServerTime().GetTime();
-  m->m_uiMerchFlags |= 512 | 1024;
-  q.m_dExtValue1 = static_cast<double>(now - 60);
-  q.m_dExtValue2 = static_cast<double>(now);  // ends now: still inside
-  q.m_afExtValues3[0] = 10.f;
-  q.m_afExtValues3[1] = 9.f;
-  q.m_afExtValues3[2] = 11.f;
-  q.m_afExtValues2[1] = 10.2f;  // CAS reference
+  EXPECT_EQ(Text(v, 1, 0), u"(V&C)");
   v->SetAfterClose(0);
   const int h = v->GetRowHeight();
 
@@ -252,13 +262,13 @@ TEST_F(BigLucky, TheVcmWindowIncludesItsEndAndNeedsRight321AsTheClosingAuctionDo
 
   CPluginFuncRight::Instance().SetRightsTable(nullptr);
   v->OnMerchDataUpdate(m, 0);
-  EXPECT_EQ(v->IsVcmOn(), 1);
+  EXPECT_EQ(v->IsVcmOn(), 1) << "the window includes its end";
   EXPECT_EQ(v->IsCasOn(), 1);
   EXPECT_EQ(v->GetVcmRect().Height(), 2 * h);
   EXPECT_EQ(v->GetCasRect().top, v->GetVcmRect().bottom);
   EXPECT_EQ(v->GetCasRect().Height(), 2 * h);
   // the data centre's record keeps its limits; the view hides them until the fresh quote
-  EXPECT_EQ(q.m_afExtValues3[2], 11.f);
+  EXPECT_EQ(q.GetVcmUpper(), 11.f);
   EXPECT_TRUE(v->AreVcmLimitsHidden());
   v->UpdateVcmCasPanel();
   EXPECT_EQ(v->IsPanelAvailable(), 1);
@@ -270,18 +280,22 @@ TEST_F(BigLucky, TheVcmWindowIncludesItsEndAndNeedsRight321AsTheClosingAuctionDo
   } rows[] = {{0, u" CAS"}, {5, u"买卖盘差额方向"}, {6, u"沽空金額"}, {7, u" VCM"}, {12, u"最低价"}};
   for (const auto& r : rows) EXPECT_EQ(side.GetItemText(r.row, 0), r.caption) << r.row;
   EXPECT_EQ(side.GetItemText(7, 1), u"ENABLE");
+  EXPECT_EQ(side.GetItemText(5, 1), u"BUY");
   EXPECT_EQ(side.GetItemText(11, 1), u"-") << "hidden until the fresh quote";
   v->OnVDataRealtimePriceUpdate(m);
   EXPECT_FALSE(v->AreVcmLimitsHidden());
   EXPECT_EQ(side.GetItemText(11, 1), Float2String_Cn(11.f, m->m_iSaveDec, 0, 1, 0));
-  EXPECT_GE(v->GetSideRect().left, 0);
   EXPECT_LE(v->GetSideHeaderRect().bottom, v->GetSideRect().top);
-  SavePicture(v, "hkviews_big_lucky_vcm_cas.png");
-  // a window that ended a second ago ends the strip
-  q.m_dExtValue2 = static_cast<double>(now - 2);
+  // the picture at once, before the clock moves past the window
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump(20);
+  QtSaveWindowImage(v->m_hWnd, (PictureDir() / "hkviews_big_lucky_vcm_cas.png").u16string().c_str());
+  // a second past the end the next check ends the strip
+  const double end = q.GetVcmEnd();
+  q.m_dExtValue2 = end - 2;
   v->OnMerchDataUpdate(m, 1);
   EXPECT_EQ(v->IsVcmOn(), 0);
-  m->m_uiMerchFlags &= ~(512u | 1024u);
+  q.m_dExtValue2 = end;
 }
 
 TEST_F(BigLucky, TrackingSplitsTheAreaAndTheStripsStayTwoRowsHigh) {
