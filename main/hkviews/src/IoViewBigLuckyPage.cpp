@@ -262,6 +262,10 @@ void CIoViewBigLucky::ResetPage() {
   for (int r = 0; r < m_GridPage.GetRowCount(); ++r)
     for (int c = 0; c < m_GridPage.GetColumnCount(); ++c)
       if (CGridCellBase* cell = m_GridPage.GetCell(r, c)) cell->SetText(u"");
+  // the bars show no figures of the previous merch either
+  if (auto* orders = dynamic_cast<CGridCellIndexScale*>(m_GridPage.GetCell(1, 5))) orders->m_fLeft = orders->m_fRight = 0;
+  if (auto* volumes = dynamic_cast<CGridCellPercent*>(m_GridPage.GetCell(0, 5)))
+    volumes->m_fTotal = volumes->m_fPartA = volumes->m_fPartB = 0;
   SetPageCaptions();
   UpdateNameCells();
   SetPageBorders();

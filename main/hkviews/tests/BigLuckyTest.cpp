@@ -11,6 +11,7 @@
 #include "FaceScheme.h"
 #include "FinanceData.h"
 #include "FloatFormat.h"
+#include "GoldenImage.h"
 #include "GridQuoteCells.h"
 #include "HKTestSupport.h"
 #include "IoViewBigLucky.h"
@@ -116,6 +117,25 @@ TEST_F(BigLucky, ThePanelOpensOnAHongKongStockWithItsCaptionsMergesAndCells) {
   EXPECT_EQ(Text(v, 1, 1).Left(5), u"I EP:");
   EXPECT_FALSE(Text(v, 2, 1).IsEmpty());
   SavePicture(v, "hkviews_big_lucky.png");
+}
+
+TEST_F(BigLucky, WithoutAMerchThePageShowsTheStockLayoutsCaptions) {
+  CIoViewBigLucky* v = Panel();
+  ASSERT_NE(v, nullptr);
+  Detach(v);
+  v->OnVDataMerchChanged(0, u"", nullptr);
+  EXPECT_EQ(v->GetCurrentMerch(), nullptr);
+  EXPECT_EQ(Text(v, 8, 0), u"市盈率");
+  EXPECT_EQ(Text(v, 0, 0), u"");
+  EXPECT_EQ(Text(v, 16, 0), u"");
+  EXPECT_EQ(v->GetPageGrid().GetItemData(16, 0), 0);
+  // the previous merch's order bar is emptied with the page
+  auto* orders = dynamic_cast<CGridCellIndexScale*>(v->GetPageGrid().GetCell(1, 5));
+  ASSERT_NE(orders, nullptr);
+  EXPECT_EQ(orders->m_fLeft + orders->m_fRight, 0.f);
+  SavePicture(v, "hkviews_big_lucky_empty.png");
+  const auto file = PictureDir() / "hkviews_big_lucky_empty.png";
+  EXPECT_TRUE(qtest::MatchesGolden(file, "term_hkviews/big-lucky-empty", {16, 400}));
 }
 
 TEST_F(BigLucky, CountsAndTextsArePaddedToLineUp) {
