@@ -85,10 +85,10 @@ class CIoViewBigLucky : public CIoViewBase, public CGridCtrlCB, public CBrokerFo
   virtual void OnReserved3() {}
   virtual void OnReserved4() {}
   void OnMerchDataUpdate(CMerch* pMerch, int bPush);
-  void RequestIndexQuotes(int bForce);
-  void AddAttendMerchs();
-  void OnIndexMerchUpdate(CMerch* pMerch);
-  void OnFavBrokerChanged();
+  virtual void RequestIndexQuotes(int bForce);
+  virtual void AddAttendMerchs();
+  virtual void OnIndexMerchUpdate(CMerch* pMerch);
+  virtual void OnFavBrokerChanged();
   void OnGridAutoSized();
   void UpdateScrollBarVisibility();
 
@@ -105,16 +105,16 @@ class CIoViewBigLucky : public CIoViewBase, public CGridCtrlCB, public CBrokerFo
   CString TrackingTitle();
 
   // ---- page layout ----
-  void SetPageCaptions();
-  void MergePageCells();
-  void SetPageBorders();
-  void SetColumnWidths(int bFlag);
-  void ResetPage();
+  virtual void SetPageCaptions();
+  virtual void MergePageCells();
+  virtual void SetPageBorders();
+  virtual void SetColumnWidths(int bFlag);
+  virtual void ResetPage();
   void SetVcmCasCaptions();
 
   // ---- helpers ----
   void SetMergedCellText(int iRow, int iCol, const CString& StrText, COLORREF clrText, DWORD dwFormat, int bBold);
-  void CreatePanelFonts();
+  virtual void CreatePanelFonts();
   void CalcRowHeight();
   int IsHKMarketMerch(CMerch* pMerch = nullptr);
   static CString PadCountText(int iCount, int iWidth);
@@ -123,21 +123,21 @@ class CIoViewBigLucky : public CIoViewBase, public CGridCtrlCB, public CBrokerFo
   // ---- warrants ----
   void UpdateLinkedWarrants();
   void TurnWarrantPage(int bBack);
-  void UpdateWarrantPageButtons();
+  virtual void UpdateWarrantPageButtons();
 
   // ---- cells ----
-  void UpdateNameCells();
-  bool UpdateQuoteCells(bool bRedraw, bool bPush);
-  void UpdateSpreadCell(bool bRedraw);
-  void UpdateVolumeBar();
-  void SetValuePaddings();
-  void SetDefaultColumnWidths();
-  void UpdateTradeRecords(bool bRedraw);
-  void UpdateFinanceCells(bool bRedraw);
-  void UpdateAHRow();
-  void Update52WeekStats();
-  void UpdateSummaryLine(bool bRedraw);
-  void UpdateFreeTextLine(bool bRedraw);
+  virtual void UpdateNameCells();
+  virtual bool UpdateQuoteCells(bool bRedraw, bool bPush);
+  virtual void UpdateSpreadCell(bool bRedraw);
+  virtual void UpdateVolumeBar();
+  virtual void SetValuePaddings();
+  virtual void SetDefaultColumnWidths();
+  virtual void UpdateTradeRecords(bool bRedraw);
+  virtual void UpdateFinanceCells(bool bRedraw);
+  virtual void UpdateAHRow();
+  virtual void Update52WeekStats();
+  virtual void UpdateSummaryLine(bool bRedraw);
+  virtual void UpdateFreeTextLine(bool bRedraw);
   void UpdateBrokerQueue(bool bBuy, bool bRedraw);
   void ClearBrokerQueue();
   void ResetWarrantList(bool bKeep);
@@ -165,9 +165,9 @@ class CIoViewBigLucky : public CIoViewBase, public CGridCtrlCB, public CBrokerFo
   void SendTrackRequest();
   BOOL PreTranslateMessage(MSG* pMsg) override;
   int TestKeyDown(UINT, UINT, UINT) { return 0; }
-  void ShowBrokerContextMenu(const CString& StrName);
-  void ToggleBrokerNumbers();
-  void OnBrokerCommand(UINT nId);
+  virtual void ShowBrokerContextMenu(const CString& StrName);
+  virtual void ToggleBrokerNumbers();
+  virtual void OnBrokerCommand(UINT nId);
   void OnBrokerMarketCommand(UINT nId);
   // a warrant of the list, by its place, becomes the merch of the view's group
   void OpenWarrantItem(int iIndex);
@@ -176,6 +176,22 @@ class CIoViewBigLucky : public CIoViewBase, public CGridCtrlCB, public CBrokerFo
   bool OnUiUpdateMsg() override;
   void OnSkinUpdateMsg(int iKind) override;
   void RefillPage();
+
+  // ---- where the page keeps its parts (the detail report's page differs) ----
+  virtual bool IsDetailPage() const { return false; }
+  virtual int PageRows() const { return kPageRows; }
+  virtual int PageCols() const { return kPageCols; }
+  virtual int QueueFirstRow() const { return 16; }
+  virtual int QueueFirstColumn(bool bBuy) const { return bBuy ? 0 : 4; }
+  virtual int WarrantFirstLine() { return 28; }
+  virtual int WarrantPrevRow() { return 29; }
+  virtual int WarrantNextRow() { return 30; }
+  // the page for a new merch: the quote panel resets it; the detail report
+  // rebuilds its merges when the layout variant changes
+  virtual void PreparePageForMerch(bool bVariantChanged) { ResetPage(); }
+  // the detail report's trade/close price caption; nothing in the quote panel
+  virtual void SetPriceCaption() {}
+  UINT_PTR RedrawTimerId() const { return IsDetailPage() ? 12350 : kRedrawTimerId; }
 
   // ---- state, for hosts and tests ----
   CGridCtrlSys& GetPageGrid() { return m_GridPage; }
@@ -245,7 +261,7 @@ class CIoViewBigLucky : public CIoViewBase, public CGridCtrlCB, public CBrokerFo
   afx_msg void OnTrackingDblClick(NMHDR* pNotify, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
 
- private:
+ protected:
   COLORREF Colour(int i) { return GetIoViewColor(i); }
   void CreateGrid(CGridCtrlSys& Grid, UINT nId);
   void SetCaption(int iRow, int iCol, const CString& StrText, DWORD dwFormat, COLORREF clrText);

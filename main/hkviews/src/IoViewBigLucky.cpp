@@ -99,7 +99,7 @@ CMerch* CIoViewBigLucky::FindIndex(const char16_t* code) {
 int CIoViewBigLucky::OnCreate(LPCREATESTRUCT lpcs) {
   if (CControlBase::OnCreate(lpcs) == -1) return -1;
   if (CViewFrameHost* h = CViewFrameHost::Get()) m_iViewNumber = h->TakeViewNumber();
-  if (!GetAppDocument()) return 1;
+  if (!GetAppDocument() && !IsDetailPage()) return 1;
   m_pIndexHsi = FindIndex(u"HSI");
   m_pIndexHscei = FindIndex(u"HSCEI");
   LoadFaceFromScheme(this);
@@ -124,8 +124,8 @@ int CIoViewBigLucky::OnCreate(LPCREATESTRUCT lpcs) {
   m_XSBSideVert.SetFaceChemeColor(bk);
   m_GridSide.SetXScrollBars(nullptr, &m_XSBSideVert);
 
-  m_GridPage.SetRowCount(kPageRows);
-  m_GridPage.SetColumnCount(kPageCols);
+  m_GridPage.SetRowCount(PageRows());
+  m_GridPage.SetColumnCount(PageCols());
   for (CGridCtrlSys* g : {&m_GridBuyTrack, &m_GridSellTrack}) {
     g->SetRowCount(kTrackRows);
     g->SetColumnCount(kTrackCols);
@@ -141,6 +141,7 @@ int CIoViewBigLucky::OnCreate(LPCREATESTRUCT lpcs) {
   // automatic scrolling of the page (both directions go through the bars)
   for (CGridCtrlSys* g : {&m_GridPage, &m_GridBuyTrack, &m_GridSellTrack}) g->SetTitleTipsEnabled(FALSE);
   m_GridPage.SetHandleTabKey(FALSE);
+  if (IsDetailPage()) MergePageCells();
 
   CreatePanelFonts();
   SetPageCaptions();
@@ -148,15 +149,29 @@ int CIoViewBigLucky::OnCreate(LPCREATESTRUCT lpcs) {
   m_iWarrantsPerLine = m_GridPage.GetColumnCount() + 1;
   m_iWarrantPageSize = 3 * m_iWarrantsPerLine;
   SetPageBorders();
-  SetValuePaddings();
+  if (!IsDetailPage()) SetValuePaddings();
   m_GridPage.SetCallBack(this);
   m_GridPage.Refresh();
   for (CXScrollBar* b : {&m_XSBPageVert, &m_XSBPageHorz}) b->SetFaceChemeColor(bk);
 
-  if (CAbsCenterManager* c = GetCenterManager()) {
-    CMerch* m = nullptr;
-    m_pMerchXml = c->GetMerchManager().FindMerch(u"00001", 2002, m) ? m : nullptr;
+  auto defaultMerch = [&] {
+    if (CAbsCenterManager* c = GetCenterManager()) {
+      CMerch* m = nullptr;
+      m_pMerchXml = c->GetMerchManager().FindMerch(u"00001", 2002, m) ? m : nullptr;
+    }
+  };
+  if (IsDetailPage()) {
+    ClearAttendMerchs();
+    AddAttendMerchs();
+    OnIndexMerchUpdate(m_pIndexHsi);
+    PostMessage(kDeferredInitMessage, 0, 0);
+    defaultMerch();
+    SetTimer(kCloseTimerId, 1000, nullptr);
+    m_GridPage.AutoSizeRows();
+    SetValuePaddings();
+    return 1;
   }
+  defaultMerch();
   ClearAttendMerchs();
   AddAttendMerchs();
   UpdateVolumeBar();
@@ -186,7 +201,12 @@ LRESULT CIoViewBigLucky::OnDeferredInit(WPARAM, LPARAM) {
   SetPageCaptions();
   if (kept) OnVDataMerchChanged(kept->m_iMarketId, kept->m_StrMerchCode, kept);
   SetColumnWidths(!m_bShowBrokerNumber);
-  if (m_pMerchXml) FixPageRowHeights();
+  if (m_pMerchXml) {
+    if (IsDetailPage())
+      m_GridPage.AutoSizeRows();
+    else
+      FixPageRowHeights();
+  }
   CalcRowHeight();
   RecalcLayout(0);
   RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
@@ -312,7 +332,9 @@ void CIoViewBigLucky::RecalcLayout(int bKeepPage) {
   }
   COLORREF bk = Colour(ESCBackground);
   for (CXScrollBar* b : {&m_XSBPageVert, &m_XSBPageHorz}) b->SetFaceChemeColor(bk);
-  if (m_GridPage.GetSafeHwnd()) {
+  if (IsDetailPage()) {
+    SetColumnWidths(!m_bShowBrokerNumber);
+  } else if (m_GridPage.GetSafeHwnd()) {
     m_GridPage.FitColumnsToText(20, 20);
     m_GridPage.Refresh();
     FixPageRowHeights();
@@ -498,6 +520,17 @@ void CIoViewBigLucky::FillHiddenBarAreas(CDC* pDC) {
 // ---- timers ----
 
 void CIoViewBigLucky::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == RedrawTimerId()) {
+    CancelRedrawThrottle();
+    // every merch whose push was dropped is shown again, the current one last
+    CArray<CMerch*> dropped;
+    dropped.Copy(m_aDroppedMerchs);
+    m_aDroppedMerchs.RemoveAll();
+    for (int i = 0; i < dropped.GetSize(); ++i)
+      if (dropped[i] != m_pMerchXml) OnMerchDataUpdate(dropped[i], 0);
+    OnMerchDataUpdate(m_pMerchXml, 0);
+    return;
+  }
   switch (nIDEvent) {
     case kTrackTimerId:
       if (m_bTracking)
@@ -506,7 +539,14 @@ void CIoViewBigLucky::OnTimer(UINT_PTR nIDEvent) {
         KillTimer(kTrackTimerId);
       break;
     case kCloseTimerId:
-      if (m_pMerchXml && !m_bTracking) m_bAfterClose = IsAfterMarketOpen(m_pMerchXml) ? 1 : 0;
+      if (m_pMerchXml && !m_bTracking) {
+        const int was = m_bAfterClose;
+        m_bAfterClose = IsAfterMarketOpen(m_pMerchXml) ? 1 : 0;
+        if (IsDetailPage() && was != m_bAfterClose) {
+          SetPriceCaption();
+          m_GridPage.Invalidate();
+        }
+      }
       if (m_bCasOn && !IsCasActive()) {
         m_bCasOn = 0;
         RelayoutAndRedraw();
@@ -518,17 +558,6 @@ void CIoViewBigLucky::OnTimer(UINT_PTR nIDEvent) {
         KillTimer(kVcmTimerId);
       }
       break;
-    case kRedrawTimerId: {
-      CancelRedrawThrottle();
-      // every merch whose push was dropped is shown again, the current one last
-      CArray<CMerch*> dropped;
-      dropped.Copy(m_aDroppedMerchs);
-      m_aDroppedMerchs.RemoveAll();
-      for (int i = 0; i < dropped.GetSize(); ++i)
-        if (dropped[i] != m_pMerchXml) OnMerchDataUpdate(dropped[i], 0);
-      OnMerchDataUpdate(m_pMerchXml, 0);
-      break;
-    }
     case kBrokerTimerId:
       CancelMerchUpdateThrottle();
       OnVDataRealtimeLevel2Update(m_pMerchXml);

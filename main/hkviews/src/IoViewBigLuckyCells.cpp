@@ -486,8 +486,9 @@ void CIoViewBigLucky::UpdateBrokerQueue(bool bBuy, bool bRedraw) {
       bBuy ? m_pMerchXml->m_pRealtimeLevel2->m_aBuyBrokers : m_pMerchXml->m_pRealtimeLevel2->m_aSellBrokers;
   const COLORREF side = Colour(bBuy ? ESCBuyBrokerage : ESCSellBrokerage), back = Colour(ESCBackground);
   CAbsCenterManager* centre = GetCenterManager();
+  const int row0 = QueueFirstRow(), col0 = QueueFirstColumn(bBuy);
   for (int p = 0; p < 40; ++p) {
-    CGridCellBase* cell = m_GridPage.GetCell(16 + p % 10, p / 10 + (bBuy ? 0 : 4));
+    CGridCellBase* cell = m_GridPage.GetCell(row0 + p % 10, col0 + p / 10);
     if (!cell) continue;
     if (p >= queue.GetSize()) {
       cell->SetText(u"");
@@ -522,12 +523,14 @@ void CIoViewBigLucky::UpdateBrokerQueue(bool bBuy, bool bRedraw) {
     cell->SetTipText(tip);
     cell->SetFormat(m_bShowBrokerNumber ? kFmtCentred : kFmtLeft);
   }
-  if (bRedraw) m_GridPage.RedrawCellRange(CCellID(16, 0), CCellID(25, 7), TRUE);
+  if (bRedraw)
+    m_GridPage.RedrawCellRange(CCellID(row0, QueueFirstColumn(true)),
+                               CCellID(row0 + 9, QueueFirstColumn(false) + 3), TRUE);
 }
 
 void CIoViewBigLucky::ClearBrokerQueue() {
-  for (int r = 16; r <= 25; ++r)
-    for (int c = 0; c < m_GridPage.GetColumnCount(); ++c)
+  for (int r = QueueFirstRow(); r <= QueueFirstRow() + 9; ++r)
+    for (int c = QueueFirstColumn(true); c < m_GridPage.GetColumnCount(); ++c)
       if (CGridCellBase* cell = m_GridPage.GetCell(r, c)) {
         cell->SetText(u"");
         cell->SetTipText(u"");
@@ -540,7 +543,7 @@ void CIoViewBigLucky::ClearBrokerQueue() {
 void CIoViewBigLucky::ResetWarrantList(bool bKeep) {
   m_iFirstWarrant = m_iLastWarrant = -1;
   if (!bKeep) m_aWarrants.RemoveAll();
-  for (int r = 28; r < m_GridPage.GetRowCount(); ++r)
+  for (int r = WarrantFirstLine(); r < m_GridPage.GetRowCount(); ++r)
     for (int c = 1; c < m_GridPage.GetColumnCount(); ++c)
       if (CGridCellBase* cell = m_GridPage.GetCell(r, c)) {
         cell->SetText(u"");
@@ -556,7 +559,8 @@ void CIoViewBigLucky::UpdateWarrantList(bool bRedraw) {
     m_iLastWarrant = m_iFirstWarrant + P - 1;
     if (m_iLastWarrant >= n) m_iLastWarrant = n - 1;
   }
-  int r = 28, i = 1;
+  const int firstLine = WarrantFirstLine();
+  int r = firstLine, i = 1;
   CGridCellComplex* line = nullptr;
   for (int j = m_iFirstWarrant; j <= m_iFirstWarrant + P - 1; ++j) {
     if (i > L) {
@@ -588,12 +592,14 @@ void CIoViewBigLucky::UpdateWarrantList(bool bRedraw) {
   auto add = [&](int rr, int cc, DWORD f) {
     if (auto* cell = dynamic_cast<CGridCellSys*>(m_GridPage.GetCell(rr, cc))) cell->SetBorderFlags(f, false);
   };
-  add(28, 1, 8);
-  add(29, 1, 8);
-  add(30, 1, 8 | 128);
+  if (!IsDetailPage()) {
+    add(28, 1, 8);
+    add(29, 1, 8);
+    add(30, 1, 8 | 128);
+  }
   UpdateWarrantPageButtons();
   if (bRedraw)
-    for (int rr = 28; rr <= 30; ++rr) m_GridPage.RedrawCell(rr, 1);
+    for (int rr = firstLine; rr <= r; ++rr) m_GridPage.RedrawCell(rr, 1);
 }
 
 void CIoViewBigLucky::UpdateLinkedWarrants() {
@@ -635,7 +641,7 @@ void CIoViewBigLucky::UpdateLinkedWarrants() {
 
 void CIoViewBigLucky::TurnWarrantPage(int bBack) {
   const int n = static_cast<int>(m_aWarrants.GetSize()), p = m_iWarrantPageSize;
-  if (n <= 0) return;
+  if (n <= 0 && !IsDetailPage()) return;
   if (bBack) {
     m_iFirstWarrant = std::max(0, m_iFirstWarrant - p);
     m_iLastWarrant = m_iFirstWarrant + p - 1;
@@ -654,12 +660,13 @@ void CIoViewBigLucky::TurnWarrantPage(int bBack) {
 void CIoViewBigLucky::UpdateWarrantPageButtons() {
   const int n = static_cast<int>(m_aWarrants.GetSize());
   const COLORREF active = Colour(ESCOtherFilds), grey = ::GetSysColor(COLOR_GRADIENTINACTIVECAPTION);
-  if (CGridCellBase* prev = m_GridPage.GetCell(29, 0)) {
+  const int prevRow = WarrantPrevRow(), nextRow = WarrantNextRow();
+  if (CGridCellBase* prev = m_GridPage.GetCell(prevRow, 0)) {
     prev->SetTextClr(m_iFirstWarrant != 0 ? active : grey);
-    m_GridPage.RedrawCell(29, 0, nullptr, TRUE);
+    m_GridPage.RedrawCell(prevRow, 0, nullptr, TRUE);
   }
-  if (CGridCellBase* next = m_GridPage.GetCell(30, 0)) {
+  if (CGridCellBase* next = m_GridPage.GetCell(nextRow, 0)) {
     next->SetTextClr(m_iLastWarrant < n - 1 ? active : grey);
-    m_GridPage.RedrawCell(30, 0, nullptr, TRUE);
+    m_GridPage.RedrawCell(nextRow, 0, nullptr, TRUE);
   }
 }

@@ -37,7 +37,7 @@ void CIoViewBigLucky::RequestPanelData(int bForce) {
   price.m_StrMerchCode = m->m_StrMerchCode;
   DoRequestViewData(&price, force, true);
   for (CMerch* other : {m_pAShare, m_pRate, m_pUnderlying})
-    if (other) {
+    if (other && !IsDetailPage()) {
       price.m_iMarketId = other->m_iMarketId;
       price.m_StrMerchCode = other->m_StrMerchCode;
       DoRequestViewData(&price, force, true);
@@ -83,9 +83,11 @@ void CIoViewBigLucky::RequestPanelData(int bForce) {
   bars.m_StrMerchCode = m->m_StrMerchCode;
   bars.m_eReqTimeType = ERTYCountBefore;
   bars.m_TimeSpecify = c->GetServerTime();
-  bars.m_eKLineType = EKTBMonth;
-  bars.m_iCount = 2;
-  DoRequestViewData(&bars, force, true);
+  if (!IsDetailPage()) {
+    bars.m_eKLineType = EKTBMonth;
+    bars.m_iCount = 2;
+    DoRequestViewData(&bars, force, true);
+  }
   bars.m_eKLineType = EKTBDay;
   bars.m_iCount = 400;
   DoRequestViewData(&bars, force, true);
@@ -121,6 +123,9 @@ void CIoViewBigLucky::AddAttendMerchs() {
 void CIoViewBigLucky::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
   if (pMerch && !(pMerch->m_uiMerchFlags & kFlagHongKong)) return;
   if (pMerch == m_pMerchXml) return;
+  // the stock layout: no merch, or a merch of market 2000 or 2002
+  auto stock = [](CMerch* m) { return !m || m->m_iMarketId == 2000 || m->m_iMarketId == 2002; };
+  const bool variantChanged = m_pMerchXml ? stock(pMerch) != stock(m_pMerchXml) : !stock(pMerch);
   m_bCasOn = m_bVcmOn = 0;
   m_bVcmLimitsHidden = false;
   RelayoutAndRedraw();
@@ -136,18 +141,18 @@ void CIoViewBigLucky::OnVDataMerchChanged(int iMarketId, const CString& StrMerch
   m_pUnderlying = nullptr;
   m_aDroppedMerchs.RemoveAll();
   CAbsCenterManager* c = GetCenterManager();
-  if (c) m_pAShare = pMerch ? c->GetAHPairMerch(pMerch) : nullptr;
-  m_mapFavColors = CFavBrokerManager::Instance()->GetBrokerColors(pMerch);
-  ResetPage();
+  if (c && !IsDetailPage()) m_pAShare = pMerch ? c->GetAHPairMerch(pMerch) : nullptr;
+  if (!IsDetailPage()) m_mapFavColors = CFavBrokerManager::Instance()->GetBrokerColors(pMerch);
+  PreparePageForMerch(variantChanged);
   ClearAttendMerchs();
   if (pMerch) {
     CSmartAttendMerch a;
     a.m_pMerch = pMerch;
-    a.m_uiDataKinds = 63;
+    a.m_uiDataKinds = IsDetailPage() ? 61 : 63;
     AddAttendMerch(a);
   }
   AddAttendMerchs();
-  if (m_pAShare) {
+  if (m_pAShare && !IsDetailPage()) {
     CSmartAttendMerch a;
     a.m_pMerch = m_pAShare;
     a.m_uiDataKinds = 8;
@@ -161,6 +166,10 @@ void CIoViewBigLucky::OnVDataMerchChanged(int iMarketId, const CString& StrMerch
   }
   if (!m_GridPage.GetSafeHwnd()) return;
   if (CGridCellBase* tip = m_GridPage.GetCell(16, m_GridPage.GetColumnCount() - 1)) tip->SetTipText(u"");
+  if (IsDetailPage()) {
+    CancelRedrawThrottle();
+    CancelMerchUpdateThrottle();
+  }
   ClearBrokerQueue();
   ResetWarrantList(false);
   UpdateNameCells();
@@ -174,8 +183,12 @@ void CIoViewBigLucky::OnVDataMerchChanged(int iMarketId, const CString& StrMerch
   UpdateBrokerQueue(false, false);
   UpdateWarrantList(false);
   Update52WeekStats();
-  UpdateAHRow();
+  if (!IsDetailPage()) UpdateAHRow();
   m_bAfterClose = pMerch && IsAfterMarketOpen(pMerch) ? 1 : 0;
+  if (IsDetailPage()) {
+    SetPriceCaption();
+    SetColumnWidths(!m_bShowBrokerNumber);
+  }
   m_GridPage.Refresh();
   m_GridPage.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   if (m_bPanelOpen) UpdateVcmCasPanel();
@@ -454,8 +467,8 @@ bool CIoViewBigLucky::ThrottleRedraw(CMerch*) {
   if (!m_bRedrawPending) {
     m_bRedrawPending = true;
     if (GetSafeHwnd()) {
-      KillTimer(kRedrawTimerId);
-      SetTimer(kRedrawTimerId, kThrottleMs, nullptr);
+      KillTimer(RedrawTimerId());
+      SetTimer(RedrawTimerId(), kThrottleMs, nullptr);
     }
   }
   return true;
@@ -463,7 +476,7 @@ bool CIoViewBigLucky::ThrottleRedraw(CMerch*) {
 
 void CIoViewBigLucky::CancelRedrawThrottle() {
   if (m_bRedrawPending || m_dwRedrawTime) {
-    if (GetSafeHwnd()) KillTimer(kRedrawTimerId);
+    if (GetSafeHwnd()) KillTimer(RedrawTimerId());
     m_bRedrawPending = false;
     m_dwRedrawTime = 0;
   }

@@ -132,9 +132,9 @@ void CIoViewBigLucky::OnPageSelChanging(NMHDR* pNotify, LRESULT* pResult) {
   if (nm->iRow == 0 || nm->iRow == 1) {
     m_bPanelOpen = m_bPanelOpen ? 0 : 1;
     UpdateVcmCasPanel();
-  } else if (nm->iRow == 29) {
+  } else if (nm->iRow == WarrantPrevRow()) {
     TurnWarrantPage(1);
-  } else if (nm->iRow == 30) {
+  } else if (nm->iRow == WarrantNextRow()) {
     TurnWarrantPage(0);
   }
 }
@@ -143,10 +143,11 @@ void CIoViewBigLucky::OnPageDblClick(NMHDR* pNotify, LRESULT* pResult) {
   if (pResult) *pResult = 0;
   const auto* nm = reinterpret_cast<const NM_GRIDVIEW*>(pNotify);
   if (!nm || !m_GridPage.GetCell(nm->iRow, nm->iColumn)) return;
-  if (nm->iRow >= 16 && nm->iRow <= 25) {
+  const int q = QueueFirstRow(), w = WarrantFirstLine();
+  if (nm->iRow >= q && nm->iRow <= q + 9 && nm->iColumn >= QueueFirstColumn(true)) {
     const LPARAM broker = m_GridPage.GetItemData(nm->iRow, nm->iColumn);
     if (broker > 0) EnterBrokerTracking(static_cast<int>(broker));
-  } else if (nm->iRow >= 28 && nm->iRow <= 30 && nm->iColumn >= 1) {
+  } else if (nm->iRow >= w && nm->iRow <= w + 2 && nm->iColumn >= 1) {
     auto* line = dynamic_cast<CGridCellComplex*>(m_GridPage.GetCell(nm->iRow, 1));
     if (!line) return;
     // the click point relative to the line cell's top-left corner
@@ -182,7 +183,7 @@ void CIoViewBigLucky::OnTrackingDblClick(NMHDR* pNotify, LRESULT* pResult) {
 
 BOOL CIoViewBigLucky::PreTranslateMessage(MSG* pMsg) {
   if (!pMsg) return FALSE;
-  if (pMsg->message == WM_LBUTTONDOWN) {
+  if (pMsg->message == WM_LBUTTONDOWN && !IsDetailPage()) {
     CPoint pt;
     ::GetCursorPos(&pt);
     ScreenToClient(&pt);
@@ -193,9 +194,13 @@ BOOL CIoViewBigLucky::PreTranslateMessage(MSG* pMsg) {
     return FALSE;
   }
   if (pMsg->message == WM_RBUTTONUP) {
+    CString name;
+    if (IsDetailPage()) {
+      ShowBrokerContextMenu(name);
+      return FALSE;
+    }
     SetFocus();
     m_bActive = 1;
-    CString name;
     if (!m_bTracking) {
       if (!m_GridPage.GetSafeHwnd()) return FALSE;
       CPoint pt;
@@ -204,7 +209,7 @@ BOOL CIoViewBigLucky::PreTranslateMessage(MSG* pMsg) {
       m_GridPage.GetWindowRect(&wr);
       pt.Offset(-wr.left, -wr.top);
       bool hit = false;
-      for (int r = 16; r <= 25 && !hit; ++r)
+      for (int r = QueueFirstRow(); r <= QueueFirstRow() + 9 && !hit; ++r)
         for (int c = 0; c < m_GridPage.GetColumnCount() && !hit; ++c) {
           CRect rc;
           if (!m_GridPage.GetCellRect(r, c, &rc) || !rc.PtInRect(pt)) continue;
@@ -233,7 +238,7 @@ BOOL CIoViewBigLucky::PreTranslateMessage(MSG* pMsg) {
 void CIoViewBigLucky::ShowBrokerContextMenu(const CString& StrName) {
   auto* frame = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
   if (!frame) return;
-  frame->SetMenuBrokerName(StrName);
+  if (!IsDetailPage()) frame->SetMenuBrokerName(StrName);
   CLanguage& lg = CLanguage::GetInistance();
   CMenu menu;
   menu.CreatePopupMenu();
@@ -251,7 +256,7 @@ void CIoViewBigLucky::ShowBrokerContextMenu(const CString& StrName) {
       menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(markets.Detach()),
                       lg.TranslateText(u"IoViewSingleReport_2470_1", u"切换品种"));
     }
-  } else {
+  } else if (!IsDetailPage()) {
     CMenu follow;
     if (follow.CreatePopupMenu()) {
       CString text;
