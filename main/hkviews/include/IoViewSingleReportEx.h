@@ -9,6 +9,8 @@
 
 #include "IoViewBigLucky.h"
 
+class CTick;
+
 class CIoViewSingleReportEx : public CIoViewBigLucky {
   DECLARE_DYNCREATE(CIoViewSingleReportEx)
 
@@ -72,6 +74,8 @@ class CIoViewSingleReportEx : public CIoViewBigLucky {
   int WarrantNextRow() override { return IsHKMarketMerch() ? 22 : 21; }
 
  private:
+  void FitAfterFirstQuote();
+  bool m_bQuoteFitted = false;
   void MergedText(int iRow, int iCol, const CString& StrText, COLORREF clr, DWORD dwFormat) {
     SetMergedCellText(iRow, iCol, StrText, clr, dwFormat, 0);
   }

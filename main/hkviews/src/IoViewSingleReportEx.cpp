@@ -324,6 +324,7 @@ void CIoViewSingleReportEx::PreparePageForMerch(bool bVariantChanged) {
     SetPageCaptions();
   }
   ResetPageValues();
+  m_bQuoteFitted = false;
   // the selection cells and the order bar keep no figures of the previous merch
   for (int c : {3, 4})
     if (auto* sel = dynamic_cast<CGridCellSelBuy*>(m_GridPage.GetCell(4, c))) sel->m_StrLower.Empty();
@@ -551,8 +552,10 @@ bool CIoViewSingleReportEx::UpdateQuoteCells(bool bRedraw, bool) {
       m_GridPage.RedrawCellRange(CCellID(2, 4), CCellID(3, 4), TRUE);
       m_GridPage.RedrawCellRange(CCellID(4, 3), CCellID(16, 4), TRUE);
       m_GridPage.RedrawCellRC(3, 5);
+      FitAfterFirstQuote();
       return false;
     }
+    FitAfterFirstQuote();
     return true;
   }
   m_GridPage.RedrawCellRange(CCellID(4, 3), CCellID(4, 4), TRUE);
@@ -568,7 +571,16 @@ bool CIoViewSingleReportEx::UpdateQuoteCells(bool bRedraw, bool) {
     ValueCell(k + 5, 4, t + u"  ", Colour(ESCSellBrokerage), true);
   }
   if (bRedraw) m_GridPage.RedrawCellRange(CCellID(1, 0), CCellID(15, 4), TRUE);
+  FitAfterFirstQuote();
   return true;
+}
+
+void CIoViewSingleReportEx::FitAfterFirstQuote() {
+  // the widths follow the first quote's texts too, so the day figures are not clipped
+  if (m_bQuoteFitted || !m_pMerchXml || !m_pMerchXml->m_pRealtimePrice) return;
+  m_bQuoteFitted = true;
+  SetColumnWidths(!m_bShowBrokerNumber);
+  m_GridPage.Refresh();
 }
 
 void CIoViewSingleReportEx::UpdateSpreadCell(bool bRedraw) {

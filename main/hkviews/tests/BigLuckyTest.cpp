@@ -138,6 +138,24 @@ TEST_F(BigLucky, WithoutAMerchThePageShowsTheStockLayoutsCaptions) {
   EXPECT_TRUE(qtest::MatchesGolden(file, "term_hkviews/big-lucky-empty", {16, 400}));
 }
 
+TEST_F(BigLucky, ALanguageChangeRewritesThePageButNotTheVcmCasCaptions) {
+  CIoViewBigLucky* v = Panel();
+  ASSERT_NE(v, nullptr);
+  Detach(v);
+  v->GetPageGrid().SetItemText(2, 0, u"旧");
+  v->GetSideGrid().SetItemText(1, 0, u"旧");
+  EXPECT_TRUE(v->OnUiUpdateMsg());
+  EXPECT_EQ(Text(v, 2, 0), u"最高");
+  EXPECT_EQ(v->GetSideGrid().GetItemText(1, 0), u"旧") << "until a colour or skin change";
+  v->SetPanelOpen(1);
+  CMerch* m = Merch(u"00001");
+  m->m_uiMerchFlags |= 512;
+  v->UpdateVcmCasPanel();
+  v->OnSkinUpdateMsg(1);
+  EXPECT_EQ(v->GetSideGrid().GetItemText(1, 0), u"参考价");
+  m->m_uiMerchFlags &= ~512u;
+}
+
 TEST_F(BigLucky, CountsAndTextsArePaddedToLineUp) {
   const struct {
     int count, width;

@@ -6,6 +6,7 @@
 
 #include "FaceScheme.h"
 #include "IoViewBigLucky.h"
+#include "IoViewSingleReportEx.h"
 #include "IoViewTypes.h"
 #include "MainFrameTestSupport.h"
 #include "Merch.h"
@@ -70,6 +71,24 @@ TEST_F(FrameHongKongPanel, TheViewCommandOpensThePanelOnAHongKongStock) {
   const fs::path pictures = qtest::ProgramDir().parent_path() / "test-pictures";
   fs::create_directories(pictures);
   EXPECT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, (pictures / "e2e_frame_big_lucky.png").u16string().c_str()));
+}
+
+TEST_F(FrameHongKongPanel, TheDetailReportOpensOnAWarrantWithItsWarrantLayout) {
+  CMerch* w = nullptr;
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"10001", 2004, w) && w);
+  w->m_uiMerchFlags |= 256;  // shown by the Hong Kong views
+  auto* v = dynamic_cast<CIoViewSingleReportEx*>(m_pFrame->OpenViewPage(33361, w, true));
+  ASSERT_NE(v, nullptr);
+  EXPECT_TRUE(WaitFor([&] {
+    return v->GetCurrentMerch() == w && w->m_pRealtimePrice && v->GetPageGrid().GetItemText(5, 2) != u"";
+  }));
+  EXPECT_EQ(v->GetPageGrid().GetItemText(19, 0), u"认股证页:");
+  m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  mftest::Pump();
+  const fs::path pictures = qtest::ProgramDir().parent_path() / "test-pictures";
+  fs::create_directories(pictures);
+  EXPECT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, (pictures / "e2e_frame_single_report_ex.png").u16string().c_str()));
+  w->m_uiMerchFlags &= ~256u;
 }
 
 }  // namespace
