@@ -119,6 +119,11 @@ class CIoViewBigLucky : public CIoViewBase, public CGridCtrlCB, public CBrokerFo
   int IsHKMarketMerch(CMerch* pMerch = nullptr);
   static CString PadCountText(int iCount, int iWidth);
   static CString PadTextToWidth(const CString& StrText, float fWidth);
+  // One order-book level: "v  " without orders, else "v(count) " on the bid
+  // side and "v(count)" on the ask side, which then gets two more blanks.
+  static CString LevelText(const CString& StrVolume, int iCount, int iWidth, bool bBid);
+  // "up/down" of the price steps beside the level-1 bid and ask ("-" for none).
+  CString SpreadStepsText(CMerch* pMerch);
 
   // ---- warrants ----
   void UpdateLinkedWarrants();

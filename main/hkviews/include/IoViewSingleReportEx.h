@@ -74,6 +74,8 @@ class CIoViewSingleReportEx : public CIoViewBigLucky {
   int WarrantNextRow() override { return IsHKMarketMerch() ? 22 : 21; }
 
  private:
+  // the six texts of the index bar from the two index merchs (a missing one keeps its texts)
+  void FillIndexBarTexts();
   void FitAfterFirstQuote();
   bool m_bQuoteFitted = false;
   void MergedText(int iRow, int iCol, const CString& StrText, COLORREF clr, DWORD dwFormat) {

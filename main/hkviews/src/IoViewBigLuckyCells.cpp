@@ -145,20 +145,11 @@ bool CIoViewBigLucky::UpdateQuoteCells(bool bRedraw, bool) {
   for (int k = 1; k <= 10; ++k) {
     const T_RealtimeLevel& bid = P.m_astBuyLevels[k - 1];
     const T_RealtimeLevel& ask = P.m_astSellLevels[k - 1];
-    CString v = Float2MorvaneString(S, bid.m_fVolume, 0, 1), t;
-    if (bid.m_iCount == 0)
-      t.Format(u"%s  ", v.GetString());
-    else
-      t.Format(u"%s(%s) ", v.GetString(), PadCountText(bid.m_iCount, wb).GetString());
-    ValueCell(k + 4, 6, t, Colour(ESCBuyBrokerage), true);
+    ValueCell(k + 4, 6, LevelText(Float2MorvaneString(S, bid.m_fVolume, 0, 1), bid.m_iCount, wb, true),
+              Colour(ESCBuyBrokerage), true);
     B += bid.m_fVolume;
-    v = Float2MorvaneString(S, ask.m_fVolume, 0, 1);
-    if (ask.m_iCount == 0)
-      t.Format(u"%s  ", v.GetString());
-    else
-      t.Format(u"%s(%s)", v.GetString(), PadCountText(ask.m_iCount, wa).GetString());
-    t += u"  ";
-    ValueCell(k + 4, 7, t, Colour(ESCSellBrokerage), true);
+    ValueCell(k + 4, 7, LevelText(Float2MorvaneString(S, ask.m_fVolume, 0, 1), ask.m_iCount, wa, false),
+              Colour(ESCSellBrokerage), true);
     A += ask.m_fVolume;
   }
   if (auto* bar = dynamic_cast<CGridCellIndexScale*>(m_GridPage.GetCell(1, 5))) {
@@ -185,14 +176,12 @@ bool CIoViewBigLucky::UpdateQuoteCells(bool bRedraw, bool) {
   return true;
 }
 
-void CIoViewBigLucky::UpdateSpreadCell(bool bRedraw) {
-  CMerch* m = m_pMerchXml;
-  if (!m || !m->m_pRealtimePrice || !m_GridPage.GetSafeHwnd()) return;
-  const CRealtimePrice q = *m->m_pRealtimePrice;
+CString CIoViewBigLucky::SpreadStepsText(CMerch* pMerch) {
+  const CRealtimePrice q = *pMerch->m_pRealtimePrice;
   float up = 0, down = 0;
   if (CAbsCenterManager* c = GetCenterManager()) {
-    up = c->GetSpreadStep(m->m_iMarketId, biglucky::SpreadKey(*m), q.GetBuyPrice(), 1);
-    down = c->GetSpreadStep(m->m_iMarketId, biglucky::SpreadKey(*m), q.GetSellPrice(), 0);
+    up = c->GetSpreadStep(pMerch->m_iMarketId, biglucky::SpreadKey(*pMerch), q.GetBuyPrice(), 1);
+    down = c->GetSpreadStep(pMerch->m_iMarketId, biglucky::SpreadKey(*pMerch), q.GetSellPrice(), 0);
   }
   auto step = [](float v) {
     CString s;
@@ -202,12 +191,16 @@ void CIoViewBigLucky::UpdateSpreadCell(bool bRedraw) {
       s = u"-";
     return s;
   };
-  CString text;
-  text.Format(u"%s/%s", step(up).GetString(), step(down).GetString());
+  return step(up) + u"/" + step(down);
+}
+
+void CIoViewBigLucky::UpdateSpreadCell(bool bRedraw) {
+  CMerch* m = m_pMerchXml;
+  if (!m || !m->m_pRealtimePrice || !m_GridPage.GetSafeHwnd()) return;
   if (CGridCellBase* cell = m_GridPage.GetCell(7, 1)) {
     cell->SetTextClr(Colour(ESCPriceField));
     cell->SetBackClr(Colour(ESCBackground));
-    cell->SetText(text);
+    cell->SetText(SpreadStepsText(m));
   }
   if (bRedraw) m_GridPage.RedrawCellRC(7, 1);
 }

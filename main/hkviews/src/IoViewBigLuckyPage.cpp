@@ -125,6 +125,15 @@ CString CIoViewBigLucky::PadTextToWidth(const CString& StrText, float fWidth) {
   return out + StrText;
 }
 
+CString CIoViewBigLucky::LevelText(const CString& StrVolume, int iCount, int iWidth, bool bBid) {
+  CString t;
+  if (iCount == 0)
+    t.Format(u"%s  ", StrVolume.GetString());
+  else
+    t.Format(bBid ? u"%s(%s) " : u"%s(%s)", StrVolume.GetString(), PadCountText(iCount, iWidth).GetString());
+  return bBid ? t : t + u"  ";
+}
+
 // ---- captions ----
 
 void CIoViewBigLucky::SetCaption(int iRow, int iCol, const CString& StrText, DWORD dwFormat, COLORREF clrText) {

@@ -65,44 +65,12 @@ void CIoViewBigLucky::LeaveBrokerTracking(int iMarketId, const CString& StrMerch
 }
 
 void CIoViewBigLucky::FillTrackingGrid(int bBuy) {
-  CBrokerInfo b;
-  CAbsCenterManager* c = GetCenterManager();
-  if (!c || !c->FindBrokerByNumber(m_iTrackedBroker, b)) b = CBrokerInfo();
   CGridCtrlSys& grid = bBuy ? m_GridBuyTrack : m_GridSellTrack;
-  const int rows = grid.GetRowCount(), cols = grid.GetColumnCount();
-  if (rows < 1 || cols < 1) return;
-  const CArray<T_BrokerBSItem, const T_BrokerBSItem&>& list = bBuy ? b.m_aBuyItems : b.m_aSellItems;
-  const COLORREF clr = Colour(bBuy ? ESCBuyBrokerage : ESCSellBrokerage);
-  std::vector<CString>& codes = bBuy ? m_aBuyTrackCodes : m_aSellTrackCodes;
-  codes.assign(static_cast<size_t>(rows * cols), CString());
-  for (int p = 0; p < rows * cols; ++p) {
-    CGridCellBase* cell = grid.GetCell(p % rows, p / rows);
-    if (!cell) continue;
-    CString text, tip;
-    if (p < list.GetSize()) {
-      const T_BrokerBSItem& it = list[p];
-      text = it.m_StrMerchCode;
-      if (it.m_iCount > 1) text.Format(u"%s-%d", it.m_StrMerchCode.GetString(), it.m_iCount);
-      if (it.m_iFlag != 0) {
-        cell->SetData(-1);
-        text = CString(bBuy ? u"-" : u"+") + text + u"s";
-      } else {
-        cell->SetData(it.m_iMarketId);
-        // the code kept apart from the text, which may carry a count
-        codes[static_cast<size_t>(p)] = it.m_StrMerchCode;
-        CMerch* m = nullptr;
-        if (c && c->GetMerchManager().FindMerch(it.m_StrMerchCode, it.m_iMarketId, m) && m)
-          tip.Format(u"[%s] %s", it.m_StrMerchCode.GetString(),
-                     CUtilTool::GetInistance().GetMerchNameUseLanguage(*m, EGMMDispFirst).GetString());
-      }
-    } else {
-      cell->SetData(0);  // an emptied cell forgets its stock
-    }
-    cell->SetTextClr(clr);
-    cell->SetText(text);
-    cell->SetTipText(tip);
-    cell->SetFormat(biglucky::kFmtLeft);
-  }
+  const int rows = grid.GetRowCount();
+  if (!hkbroker::FillBrokerStocks(grid, GetCenterManager(), m_iTrackedBroker, bBuy != 0,
+                                  Colour(bBuy ? ESCBuyBrokerage : ESCSellBrokerage),
+                                  bBuy ? m_aBuyTrackCodes : m_aSellTrackCodes))
+    return;
   grid.Refresh();
   for (int r = 0; r < rows; ++r)
     if (grid.GetRowHeight(r) < 10) {

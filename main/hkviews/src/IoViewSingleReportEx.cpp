@@ -504,39 +504,17 @@ bool CIoViewSingleReportEx::UpdateQuoteCells(bool bRedraw, bool) {
   selection(3, P.GetBuyPrice(), Colour(ESCBuyBrokerage));
   selection(4, P.GetSellPrice(), Colour(ESCSellBrokerage));
   if (stockLayout) {
-    if (auto* bar = dynamic_cast<CGridCellIndex*>(m_GridPage.GetCell(2, 5))) {
-      // the index merchs found at creation, the same the view attends
-      CString price, change;
-      if (m_pIndexHsi) {
-        bar->m_aTexts[0] = CUtilTool::GetInistance().GetMerchNameUseLanguage(*m_pIndexHsi, EGMMDispFirst);
-        FormatIndexQuote(m_pIndexHsi, price, change);
-        bar->m_aTexts[1] = price;
-        bar->m_aTexts[2] = change;
-      }
-      if (m_pIndexHscei) {
-        bar->m_aTexts[3] = CUtilTool::GetInistance().GetMerchNameUseLanguage(*m_pIndexHscei, EGMMDispFirst);
-        FormatIndexQuote(m_pIndexHscei, price, change);
-        bar->m_aTexts[4] = price;
-        bar->m_aTexts[5] = change;
-      }
-    }
+    // the index merchs found at creation, the same the view attends; drawn at the next paint
+    FillIndexBarTexts();
     float B = 0, A = 0;
     for (int k = 1; k <= 10; ++k) {
       const T_RealtimeLevel& bid = P.m_astBuyLevels[k - 1];
       const T_RealtimeLevel& ask = P.m_astSellLevels[k - 1];
-      CString v = Float2MorvaneString(S, bid.m_fVolume, 0, 1), t;
-      if (bid.m_iCount == 0)
-        t.Format(u"%s  ", v.GetString());
-      else
-        t.Format(u"%s(%s) ", v.GetString(), PadCountText(bid.m_iCount, wb).GetString());
-      ValueCell(k + 6, 3, t, Colour(ESCBuyBrokerage), true);
+      ValueCell(k + 6, 3, LevelText(Float2MorvaneString(S, bid.m_fVolume, 0, 1), bid.m_iCount, wb, true),
+                Colour(ESCBuyBrokerage), true);
       B += bid.m_fVolume;
-      v = Float2MorvaneString(S, ask.m_fVolume, 0, 1);
-      if (ask.m_iCount == 0)
-        t.Format(u"%s  ", v.GetString());
-      else
-        t.Format(u"%s(%s)", v.GetString(), PadCountText(ask.m_iCount, wa).GetString());
-      ValueCell(k + 6, 4, t + u"  ", Colour(ESCSellBrokerage), true);
+      ValueCell(k + 6, 4, LevelText(Float2MorvaneString(S, ask.m_fVolume, 0, 1), ask.m_iCount, wa, false),
+                Colour(ESCSellBrokerage), true);
       A += ask.m_fVolume;
     }
     MergedText(9, 2, Float2String(biglucky::PeRatio(P), d, 0, 1, 0), Colour(ESCStockMvPE), kFmtRight);
@@ -586,22 +564,8 @@ void CIoViewSingleReportEx::FitAfterFirstQuote() {
 void CIoViewSingleReportEx::UpdateSpreadCell(bool bRedraw) {
   CMerch* m = m_pMerchXml;
   if (!m || !m->m_pRealtimePrice) return;
-  const CRealtimePrice q = *m->m_pRealtimePrice;
-  float up = 0, down = 0;
-  if (CAbsCenterManager* c = GetCenterManager()) {
-    up = c->GetSpreadStep(m->m_iMarketId, biglucky::SpreadKey(*m), q.GetBuyPrice(), 1);
-    down = c->GetSpreadStep(m->m_iMarketId, biglucky::SpreadKey(*m), q.GetSellPrice(), 0);
-  }
-  auto step = [](float v) {
-    CString s;
-    if (v > 0)
-      s.Format(u"%g", static_cast<double>(v));
-    else
-      s = u"-";
-    return s;
-  };
   const int row = IsHKMarketMerch(m) ? 12 : 9;
-  ValueCell(row, 1, step(up) + u"/" + step(down), Colour(ESCPriceField), false);
+  ValueCell(row, 1, SpreadStepsText(m), Colour(ESCPriceField), false);
   if (bRedraw) m_GridPage.RedrawCellRC(row, 1);
 }
 
@@ -841,23 +805,22 @@ void CIoViewSingleReportEx::FormatIndexQuote(CMerch* pMerch, CString& StrPrice, 
   }
 }
 
+void CIoViewSingleReportEx::FillIndexBarTexts() {
+  auto* bar = dynamic_cast<CGridCellIndex*>(m_GridPage.GetCell(2, 5));
+  if (!bar) return;
+  int first = 0;
+  for (CMerch* index : {m_pIndexHsi, m_pIndexHscei}) {
+    if (index) {
+      bar->m_aTexts[first] = CUtilTool::GetInistance().GetMerchNameUseLanguage(*index, EGMMDispFirst);
+      FormatIndexQuote(index, bar->m_aTexts[first + 1], bar->m_aTexts[first + 2]);
+    }
+    first += 3;
+  }
+}
+
 void CIoViewSingleReportEx::UpdateIndexBar() {
   if (!IsHKMarketMerch()) return;
-  if (auto* bar = dynamic_cast<CGridCellIndex*>(m_GridPage.GetCell(2, 5))) {
-    CString price, change;
-    if (m_pIndexHsi) {
-      bar->m_aTexts[0] = CUtilTool::GetInistance().GetMerchNameUseLanguage(*m_pIndexHsi, EGMMDispFirst);
-      FormatIndexQuote(m_pIndexHsi, price, change);
-      bar->m_aTexts[1] = price;
-      bar->m_aTexts[2] = change;
-    }
-    if (m_pIndexHscei) {
-      bar->m_aTexts[3] = CUtilTool::GetInistance().GetMerchNameUseLanguage(*m_pIndexHscei, EGMMDispFirst);
-      FormatIndexQuote(m_pIndexHscei, price, change);
-      bar->m_aTexts[4] = price;
-      bar->m_aTexts[5] = change;
-    }
-  }
+  FillIndexBarTexts();
   m_GridPage.RedrawCellRange(CCellID(2, 5), CCellID(2, 12), TRUE);
 }
 
