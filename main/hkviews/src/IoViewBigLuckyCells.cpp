@@ -508,6 +508,8 @@ void CIoViewBigLucky::UpdateBrokerQueue(bool bBuy, bool bRedraw) {
     } else if (e.m_iKind == T_BrokerNode::KLevelMark) {
       text = hkbroker::SpreadText(bBuy, e.m_iValue);
       cell->SetData(-1);
+    } else {
+      cell->SetData(0);  // an entry that shows nothing names no broker either
     }
     cell->SetTextClr(side);
     auto fav = name.IsEmpty() ? m_mapFavColors.end() : m_mapFavColors.find(name);

@@ -328,6 +328,17 @@ TEST_F(BigLucky, TheVcmWindowIncludesItsEndAndNeedsRight321AsTheClosingAuctionDo
   v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   mftest::Pump(20);
   QtSaveWindowImage(v->m_hWnd, (PictureDir() / "hkviews_big_lucky_vcm_cas.png").u16string().c_str());
+  // a click into the band above the side grid closes the side panel
+  const CRect band = v->GetSideHeaderRect();
+  ASSERT_FALSE(band.IsRectEmpty());
+  CPoint at(band.left + 2, band.top + 1);
+  v->ClientToScreen(&at);
+  ::SetCursorPos(at.x, at.y);
+  MSG click{};
+  click.message = WM_LBUTTONDOWN;
+  EXPECT_FALSE(v->PreTranslateMessage(&click));
+  EXPECT_EQ(v->IsPanelOpen(), 0);
+  EXPECT_FALSE(side.IsWindowVisible());
   // a second past the end the next check ends the strip
   const double end = q.GetVcmEnd();
   q.m_dExtValue2 = end - 2;

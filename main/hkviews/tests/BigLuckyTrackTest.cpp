@@ -10,6 +10,7 @@
 #include "HKTestSupport.h"
 #include "IoViewBigLucky.h"
 #include "Merch.h"
+#include "RealtimeLevel2.h"
 #include "TextCoding.h"
 
 namespace {
@@ -145,6 +146,24 @@ TEST_F(BigLuckyTrack, ADoubleClickOnABrokerTracksItsStocksAndEscReturnsToThePage
   Notify(v, CIoViewBigLucky::kBuyTrackGridId, NM_DBLCLK, row, col);
   EXPECT_EQ(v->IsTracking(), 0);
   ASSERT_TRUE(Until([&] { return v->GetCurrentMerch() == Merch(u"00007"); }));
+}
+
+TEST_F(BigLuckyTrack, AnEntryThatShowsNothingLeavesNoBrokerInItsCell) {
+  CIoViewBigLucky* v = Panel({{1001, 0}, {1, 1}});
+  ASSERT_NE(v, nullptr);
+  m_pHarness->Center().RemoveViewListener(v);
+  CMerch* m = Merch(u"00001");
+  ASSERT_NE(m->m_pRealtimeLevel2, nullptr);
+  CArray<T_BrokerNode>& bid = m->m_pRealtimeLevel2->m_aBuyBrokers;
+  ASSERT_GT(bid.GetSize(), 0);
+  bid[0].m_iKind = 7;  // neither a broker nor a spread marker
+  v->UpdateBrokerQueue(true, true);
+  EXPECT_EQ(v->GetPageGrid().GetItemText(16, 0), u"");
+  EXPECT_EQ(v->GetPageGrid().GetItemData(16, 0), 0);
+  // a double click there tracks nobody
+  Notify(v, CIoViewBigLucky::kPageGridId, NM_DBLCLK, 16, 0);
+  EXPECT_EQ(v->IsTracking(), 0);
+  bid[0].m_iKind = 0;
 }
 
 TEST_F(BigLuckyTrack, TheMenuFollowsABrokerAndTheCodeCellsToggleTheSidePanel) {
