@@ -75,8 +75,13 @@ TEST_F(SingleReportEx, AWarrantRebuildsTheLayoutAndAStockAfterAStockDoesNot) {
   // the borders of the stock layout end at row 17
   EXPECT_NE(Borders(v, 17, 0) & 16u, 0u);
   EXPECT_NE(Borders(v, 16, 5) & 16u, 0u);
-  // a stock after a stock: the merged areas stay
+  // a stock after a stock: the merged areas stay, the figures of rows 18-19 go
+  v->GetPageGrid().SetItemText(18, 2, u"12.34");
+  v->GetPageGrid().SetItemText(19, 11, u"5.6");
   v->OnVDataMerchChanged(2002, u"00005", Merch(u"00005"));
+  EXPECT_EQ(Text(v, 18, 2), u"");
+  EXPECT_NE(Text(v, 19, 11), u"5.6");
+  EXPECT_EQ(Text(v, 18, 0), u"52周高价:");
   EXPECT_TRUE(Merged(v, 2, 12, 2, 5));
   EXPECT_TRUE(Merged(v, 17, 11, 17, 0));
   EXPECT_TRUE(Merged(v, 9, 1, 9, 0));
