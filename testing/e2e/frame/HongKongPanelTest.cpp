@@ -11,6 +11,7 @@
 #include "MainFrameTestSupport.h"
 #include "Merch.h"
 #include "MerchManager.h"
+#include "MPIChildFrame.h"
 #include "PgfManager.h"
 #include "QuoteServer.h"
 #include "RealtimePrice.h"
@@ -71,6 +72,31 @@ TEST_F(FrameHongKongPanel, TheViewCommandOpensThePanelOnAHongKongStock) {
   const fs::path pictures = qtest::ProgramDir().parent_path() / "test-pictures";
   fs::create_directories(pictures);
   EXPECT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, (pictures / "e2e_frame_big_lucky.png").u16string().c_str()));
+}
+
+TEST_F(FrameHongKongPanel, ASavedPageBringsThePanelBackWithItsMerchAndNameSwitch) {
+  CMerch* m = nullptr;
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"00005", 2002, m) && m);
+  auto* v = dynamic_cast<CIoViewBigLucky*>(m_pFrame->OpenViewPage(33379, m, true));
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return v->GetCurrentMerch() == m; }));
+  v->SetShowBrokerNumber(0);
+  CMPIChildFrame* page = v->GetParentChildFrame();
+  ASSERT_NE(page, nullptr);
+  m_pFrame->MDIActivate(page);
+  mftest::Pump();
+  CPgfManager::Instance()->SaveActiveFrameAsPgf(u"港股单页");
+  CMPIChildFrame* again = m_pFrame->CreateChildFrameFromXml(u"港股单页");
+  ASSERT_NE(again, nullptr);
+  CIoViewBigLucky* back = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    const CArray<CIoViewBase*>& views = m_pFrame->GetIoViews();
+    for (INT_PTR i = 0; i < views.GetSize(); ++i)
+      if (auto* b = dynamic_cast<CIoViewBigLucky*>(views[i]); b && b != v && b->GetParentChildFrame() == again)
+        back = b;
+    return back && back->GetCurrentMerch() == m;
+  }));
+  EXPECT_EQ(back->IsShowBrokerNumber(), 0);
 }
 
 TEST_F(FrameHongKongPanel, TheDetailReportOpensOnAWarrantWithItsWarrantLayout) {
