@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "AfxWin.h"
 #include "Menu.h"
@@ -42,6 +43,14 @@ CString BrokerName(CAbsCenterManager* pCenter, int iBrokerNo);
 void FillQueueSide(CGridCtrl& Grid, CAbsCenterManager* pCenter, CMerch* pMerch, bool bBuySide,
                    const T_QueueLayout& Layout, bool bShowNumbers, const std::map<CString, COLORREF>& Favourites,
                    COLORREF clrBack, COLORREF clrText);
+
+// Writes the stocks one broker stands in (its buy or sell list of the data
+// centre's broker record) down the grid's columns: "code-count" texts, spread
+// markers (data word -1), a stock's market id as data word and its name as
+// tip; emptied cells get data word 0. The codes, kept apart from the texts,
+// go to Codes by position. False when the grid has no cells.
+bool FillBrokerStocks(CGridCtrl& Grid, CAbsCenterManager* pCenter, int iBrokerNo, bool bBuySide, COLORREF clrText,
+                      std::vector<CString>& Codes);
 
 // The one-shot coalescing of a burst of updates: the first is shown at once,
 // one more 250 ms after it.

@@ -9,6 +9,7 @@
 #include "Language.h"
 #include "MainFrm.h"
 #include "Merch.h"
+#include "MerchManager.h"
 #include "MmiRespHongKong.h"
 #include "RealtimeLevel2.h"
 #include "UtilTool.h"
@@ -87,6 +88,45 @@ void FillQueueSide(CGridCtrl& Grid, CAbsCenterManager* pCenter, CMerch* pMerch, 
     cell->SetTipText(tip);
     cell->SetFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
+}
+
+bool FillBrokerStocks(CGridCtrl& Grid, CAbsCenterManager* pCenter, int iBrokerNo, bool bBuySide, COLORREF clrText,
+                      std::vector<CString>& Codes) {
+  const int rows = Grid.GetRowCount(), cols = Grid.GetColumnCount();
+  if (rows <= 0 || cols <= 0) return false;
+  CBrokerInfo b;
+  if (!pCenter || !pCenter->FindBrokerByNumber(iBrokerNo, b)) b = CBrokerInfo();
+  const CArray<T_BrokerBSItem, const T_BrokerBSItem&>& list = bBuySide ? b.m_aBuyItems : b.m_aSellItems;
+  Codes.assign(static_cast<size_t>(rows * cols), CString());
+  for (int p = 0; p < rows * cols; ++p) {
+    CGridCellBase* cell = Grid.GetCell(p % rows, p / rows);
+    if (!cell) continue;
+    CString text, tip;
+    if (p < list.GetSize()) {
+      const T_BrokerBSItem& it = list[p];
+      text = it.m_StrMerchCode;
+      if (it.m_iCount > 1) text.Format(u"%s-%d", it.m_StrMerchCode.GetString(), it.m_iCount);
+      if (it.m_iFlag != 0) {
+        cell->SetData(-1);
+        text = CString(bBuySide ? u"-" : u"+") + text + u"s";
+      } else {
+        cell->SetData(it.m_iMarketId);
+        // the code is kept apart from a text that may carry a count
+        Codes[static_cast<size_t>(p)] = it.m_StrMerchCode;
+        CMerch* m = nullptr;
+        if (pCenter && pCenter->GetMerchManager().FindMerch(it.m_StrMerchCode, it.m_iMarketId, m) && m)
+          tip.Format(u"[%s] %s", it.m_StrMerchCode.GetString(),
+                     CUtilTool::GetInistance().GetMerchNameUseLanguage(*m, EGMMDispFirst).GetString());
+      }
+    } else {
+      cell->SetData(0);  // an emptied cell forgets its stock
+    }
+    cell->SetTextClr(clrText);
+    cell->SetText(text);
+    cell->SetTipText(tip);
+    cell->SetFormat(DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
+  return true;
 }
 
 // ---- the throttle ----

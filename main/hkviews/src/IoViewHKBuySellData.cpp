@@ -46,7 +46,6 @@ namespace {
 const bool s_bBuySellDataRegistered = SetIoViewTypeClass(33418, RUNTIME_CLASS(CIoViewHKBuySellData));
 
 constexpr DWORD kCentredText = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
-constexpr DWORD kLeftText = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 constexpr DWORD kHongKongMerch = 256;
 constexpr int kBarSize = 12;
 
@@ -442,44 +441,11 @@ void CIoViewHKBuySellData::OnVDataBrokerBuySellUpdate(int iBrokerNo) {
 
 void CIoViewHKBuySellData::FillStockGrid(int bBuySide) {
   CGridCtrlSys& grid = bBuySide ? m_GridBuyStock : m_GridSellStock;
-  const COLORREF clr = Colour(bBuySide ? ESCBuyBrokerage : ESCSellBrokerage);
-  const int rows = grid.GetRowCount(), cols = grid.GetColumnCount();
-  if (rows <= 0 || cols <= 0) return;
-  CBrokerInfo b;
-  CAbsCenterManager* c = GetCenterManager();
-  if (!c || !c->FindBrokerByNumber(m_iBrokerNumber, b)) b = CBrokerInfo();
-  const CArray<T_BrokerBSItem, const T_BrokerBSItem&>& list = bBuySide ? b.m_aBuyItems : b.m_aSellItems;
-  std::vector<CString>& codes = bBuySide ? m_aBuyCodes : m_aSellCodes;
-  codes.assign(static_cast<size_t>(rows * cols), CString());
-  for (int p = 0; p < rows * cols; ++p) {
-    CGridCellBase* cell = grid.GetCell(p % rows, p / rows);
-    if (!cell) continue;
-    CString text, tip;
-    if (p < list.GetSize()) {
-      const T_BrokerBSItem& it = list[p];
-      text = it.m_StrMerchCode;
-      if (it.m_iCount > 1) text.Format(u"%s-%d", it.m_StrMerchCode.GetString(), it.m_iCount);
-      if (it.m_iFlag != 0) {
-        cell->SetData(-1);
-        text = CString(bBuySide ? u"-" : u"+") + text + u"s";
-      } else {
-        cell->SetData(it.m_iMarketId);
-        // the code is kept apart from a text that may carry a count
-        codes[static_cast<size_t>(p)] = it.m_StrMerchCode;
-        CMerch* m = nullptr;
-        if (c && c->GetMerchManager().FindMerch(it.m_StrMerchCode, it.m_iMarketId, m) && m)
-          tip.Format(u"[%s] %s", it.m_StrMerchCode.GetString(),
-                     CUtilTool::GetInistance().GetMerchNameUseLanguage(*m, EGMMDispFirst).GetString());
-      }
-    } else {
-      // an emptied cell forgets its stock
-      cell->SetData(0);
-    }
-    cell->SetTextClr(clr);
-    cell->SetText(text);
-    cell->SetTipText(tip);
-    cell->SetFormat(kLeftText);
-  }
+  const int rows = grid.GetRowCount();
+  if (!hkbroker::FillBrokerStocks(grid, GetCenterManager(), m_iBrokerNumber, bBuySide != 0,
+                                  Colour(bBuySide ? ESCBuyBrokerage : ESCSellBrokerage),
+                                  bBuySide ? m_aBuyCodes : m_aSellCodes))
+    return;
   grid.Refresh();
   for (int r = 0; r < rows; ++r)
     if (grid.GetRowHeight(r) < 10) {
