@@ -6,10 +6,10 @@
 #include "IoViewTypes.h"
 
 namespace {
-class CBenchDerivedView : public CIoViewMainMonitoring {
+class CBenchDerivedView : public CIoViewMainMonitoringPlaceholder {
   DECLARE_DYNCREATE(CBenchDerivedView)
 };
-IMPLEMENT_DYNCREATE(CBenchDerivedView, CIoViewMainMonitoring)
+IMPLEMENT_DYNCREATE(CBenchDerivedView, CIoViewMainMonitoringPlaceholder)
 
 void BM_Baseline_ScanInts(benchmark::State& state) {
   int ids[KIoViewTypeCount];
@@ -40,7 +40,7 @@ void BM_FindByXmlName_LastRow(benchmark::State& state) {
 BENCHMARK(BM_FindByXmlName_LastRow);
 
 void BM_GetInfo_ExactClass(benchmark::State& state) {
-  CIoViewMainMonitoring view;
+  CIoViewMainMonitoringPlaceholder view;
   for (auto _ : state) benchmark::DoNotOptimize(GetIoViewTypeInfo(&view));
 }
 BENCHMARK(BM_GetInfo_ExactClass);
