@@ -328,6 +328,15 @@ TEST_F(BigLucky, TheVcmWindowIncludesItsEndAndNeedsRight321AsTheClosingAuctionDo
   v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   mftest::Pump(20);
   QtSaveWindowImage(v->m_hWnd, (PictureDir() / "hkviews_big_lucky_vcm_cas.png").u16string().c_str());
+  // the right withdrawn: the side grid's figures go, the CAS strip with them
+  CPluginFuncRight::Instance().SetRightsTable(&table);
+  v->UpdateVcmCasCells(false);
+  EXPECT_EQ(side.GetItemText(1, 1), u"");
+  EXPECT_EQ(side.GetItemText(5, 1), u"");
+  EXPECT_FALSE(v->IsCasActive());
+  CPluginFuncRight::Instance().SetRightsTable(nullptr);
+  v->UpdateVcmCasCells(false);
+  EXPECT_EQ(side.GetItemText(5, 1), u"BUY");
   // a click into the band above the side grid closes the side panel
   const CRect band = v->GetSideHeaderRect();
   ASSERT_FALSE(band.IsRectEmpty());
