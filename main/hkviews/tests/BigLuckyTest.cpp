@@ -374,6 +374,28 @@ TEST_F(BigLucky, TrackingSplitsTheAreaAndTheStripsStayTwoRowsHigh) {
   v->RecalcLayout(0);
 }
 
+TEST_F(BigLucky, TheBarsShowOnlyWhenThePageDoesNotFit) {
+  CIoViewBigLucky* v = Panel();
+  ASSERT_NE(v, nullptr);
+  Detach(v);
+  CGridCtrl& g = v->GetPageGrid();
+  const struct {
+    int width, height;
+    bool vertical, horizontal;
+  } sizes[] = {{3000, 2000, false, false}, {300, 200, true, true}, {3000, 200, true, false}};
+  for (const auto& c : sizes) {
+    v->MoveWindow(0, 0, c.width, c.height);
+    v->RecalcLayout(0);
+    EXPECT_EQ(v->GetPageVBar().IsWindowVisible() != FALSE, c.vertical) << c.width << "x" << c.height;
+    EXPECT_EQ(v->GetPageHBar().IsWindowVisible() != FALSE, c.horizontal) << c.width << "x" << c.height;
+    CRect page;
+    g.GetWindowRect(&page);
+    v->ScreenToClient(&page);
+    EXPECT_EQ(page.left, 1) << "one pixel right of the area's edge";
+    if (!c.vertical) EXPECT_EQ(v->GetPageVBar().GetScrollPos(), 0);
+  }
+}
+
 TEST_F(BigLucky, TradeRecordsShowTheLastTenOfTheTradingDay) {
   CIoViewBigLucky* v = Panel();
   ASSERT_NE(v, nullptr);
