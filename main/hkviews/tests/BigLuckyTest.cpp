@@ -235,6 +235,7 @@ TEST_F(BigLucky, PushesWithinAQuarterSecondAreReplayedOnceForEveryDroppedMerch) 
   CMerch* m = Merch(u"00001");
   CMerch* hsi = v->GetIndexMerch(0);
   ASSERT_NE(hsi, nullptr);
+  v->CancelRedrawThrottle();  // from an idle throttle
   const int before = v->GetQuoteFills();
   v->OnVDataRealtimePricePush(m, nullptr);
   EXPECT_EQ(v->GetQuoteFills(), before + 1);
@@ -261,6 +262,27 @@ TEST_F(BigLucky, PushesWithinAQuarterSecondAreReplayedOnceForEveryDroppedMerch) 
   qtclock::Advance(300);
   v->OnVDataRealtimePricePush(m, nullptr);
   EXPECT_EQ(v->GetQuoteFills(), before + 3);
+}
+
+TEST_F(BigLucky, QueueUpdatesInABurstAreReplayedOnceAQuarterSecondLater) {
+  CIoViewBigLucky* v = Panel();
+  ASSERT_NE(v, nullptr);
+  Detach(v);
+  qtclock::SetSpeed(0.0001);
+  CMerch* m = Merch(u"00001");
+  ASSERT_TRUE(Until([&] { return m->m_pRealtimeLevel2 != nullptr; }));
+  v->CancelMerchUpdateThrottle();  // from an idle throttle
+  const int before = v->GetBrokerFills();
+  v->OnVDataRealtimeLevel2Update(m);
+  EXPECT_EQ(v->GetBrokerFills(), before + 2) << "both sides at once";
+  qtclock::Advance(100);
+  v->OnVDataRealtimeLevel2Update(m);
+  EXPECT_EQ(v->GetBrokerFills(), before + 2);
+  // another merch's update is no current one's: it neither fills nor waits
+  v->OnVDataRealtimeLevel2Update(Merch(u"00002"));
+  EXPECT_EQ(v->GetBrokerFills(), before + 2);
+  qtclock::Advance(260);
+  ASSERT_TRUE(Until([&] { return v->GetBrokerFills() == before + 4; }));
 }
 
 TEST_F(BigLucky, TheVcmWindowIncludesItsEndAndNeedsRight321AsTheClosingAuctionDoes) {
