@@ -61,6 +61,8 @@ class BigLucky : public hktest::HKFrame {
     if (!Until([&] { return v->GetCurrentMerch() == m; })) return nullptr;
     v->RequestViewData();
     if (!Until([&] { return m->m_pRealtimePrice && v->GetPageGrid().GetItemText(3, 5) != u""; })) return nullptr;
+    // and the server's warrants, so that no late answer changes a test's own list
+    if (!Until([&] { return v->GetWarrantList().GetSize() == 3; })) return nullptr;
     return v;
   }
   // From here only the test's calls reach the view.
@@ -76,6 +78,12 @@ TEST_F(BigLucky, ThePanelOpensOnAHongKongStockWithItsCaptionsMergesAndCells) {
   CMerch* m = Merch(u"00001");
   ASSERT_TRUE(Until([&] { return m->m_pMerchTimeSales && m->m_pMerchTimeSales->m_Ticks.GetSize() > 0; }));
   ASSERT_TRUE(Until([&] { return !dynamic_cast<CGridCellTick*>(v->GetPageGrid().GetCell(5, 4))->m_StrRight.IsEmpty(); }));
+  // the server's summary, free text and warrants
+  ASSERT_TRUE(Until([&] { return v->GetWarrantList().GetSize() == 3 && Text(v, 27, 0).Left(3) == u"简介:"; }));
+  EXPECT_EQ(Text(v, 15, 1).Left(3), u"公告:");
+  auto* line = dynamic_cast<CGridCellComplex*>(v->GetPageGrid().GetCell(28, 1));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->GetItems().size(), 3u);
   CGridCtrl& g = v->GetPageGrid();
   EXPECT_EQ(g.GetRowCount(), 31);
   EXPECT_EQ(g.GetColumnCount(), 8);
@@ -495,6 +503,7 @@ TEST_F(BigLucky, WarrantPagesMoveByAPageAndGreyTheirLabelsAtTheEnds) {
   links.Add(Merch(u"00002"));
   for (int i = 0; i < 30; ++i) links.Add(Merch(u"10001", 2004));
   m->m_aLinkMerchs.Copy(links);
+  v->ResetWarrantList(false);  // as a merch change leaves it
   v->OnVDataLinkMerchUpdate(m);
   EXPECT_EQ(v->GetWarrantList().GetSize(), 30) << "the stock is left out";
   EXPECT_EQ(v->GetWarrantPageSize(), 27);
@@ -559,14 +568,15 @@ TEST_F(BigLucky, TheSameMerchOrOneWithoutTheHongKongFlagChangesNothing) {
   CMerch* a = Merch(u"600003", 1);
   ASSERT_NE(a, nullptr);
   mftest::Pump(20);
-  const size_t before = m_server.Requests().size();
+  // the summary and the links are asked by the panel's requests alone
+  const int before = m_server.RequestCount(155) + m_server.RequestCount(157);
   v->OnVDataMerchChanged(1, u"600003", a);
   EXPECT_EQ(v->GetCurrentMerch(), m);
   v->OnVDataMerchChanged(2002, u"00001", m);
   EXPECT_EQ(v->GetCurrentMerch(), m);
   EXPECT_EQ(Text(v, 0, 0), u"1");
   mftest::Pump(20);
-  EXPECT_EQ(m_server.Requests().size(), before) << "nothing is asked";
+  EXPECT_EQ(m_server.RequestCount(155) + m_server.RequestCount(157), before) << "nothing is asked";
 }
 
 }  // namespace
