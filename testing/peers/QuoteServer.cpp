@@ -801,10 +801,16 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       const SimMerch* m = merchAt(r.body, 0, 16);
       if (!m) break;
       std::vector<const SimMerch*> all = mk.MerchsOf(m->market);
+      // a Hong Kong main-board stock links three warrants; a warrant links its stock first
+      std::vector<const SimMerch*> links;
+      const std::vector<const SimMerch*> warrants = mk.MerchsOf(2004), stocks = mk.MerchsOf(2002);
+      const std::vector<const SimMerch*>& from = m->market == 2002 && !warrants.empty() ? warrants : all;
+      if (m->market == 2004 && !stocks.empty()) links.push_back(stocks[m->index % stocks.size()]);
+      for (size_t k = 1; k <= 3; ++k) links.push_back(from[(m->index + k) % from.size()]);
       QuoteBody b;
       PutKey(b, *m);
-      b.Zero(16).U16(3);
-      for (size_t k = 1; k <= 3; ++k) PutKey(b, *all[(m->index + k) % all.size()]);
+      b.Zero(16).U16(static_cast<uint16_t>(links.size()));
+      for (const SimMerch* l : links) PutKey(b, *l);
       reply(155, b.Str());
       return true;
     }

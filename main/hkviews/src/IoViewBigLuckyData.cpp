@@ -418,6 +418,8 @@ CString ClockText(double t) {
 
 void CIoViewBigLucky::UpdateVcmCasCells(bool bClear) {
   if (!(m_bPanelAvailable && m_bPanelOpen)) return;
+  // the VCM and closing-auction figures are shown only under right 321
+  if (!bClear && !HasVcmCasRight()) bClear = true;
   if (bClear) {
     for (int r = 0; r < m_GridSide.GetRowCount(); ++r)
       if (CGridCellBase* cell = m_GridSide.GetCell(r, 1)) cell->SetText(u"");

@@ -316,13 +316,22 @@ bool CIoViewBigLucky::OnUiUpdateMsg() {
 void CIoViewBigLucky::OnSkinUpdateMsg(int iKind) {
   CIoViewBase::OnSkinUpdateMsg(iKind);
   COLORREF bk = Colour(ESCBackground);
+  const bool detail = IsDetailPage();
   if (iKind == 0) {
     SetColumnWidths(!m_bShowBrokerNumber);
     CreatePanelFonts();
     UpdateNameCells();
-    SetPageCaptions();
-    UpdateQuoteCells(true, false);
-    if (m_pMerchXml) FixPageRowHeights();
+    // the detail report keeps its captions and values on a font change
+    if (!detail) {
+      SetPageCaptions();
+      UpdateQuoteCells(true, false);
+    }
+    if (m_pMerchXml) {
+      if (detail)
+        m_GridPage.AutoSizeRows();
+      else
+        FixPageRowHeights();
+    }
     if (m_GridSide.GetSafeHwnd()) {
       m_GridSide.AutoSizeRows();
       m_GridSide.ExpandColumnsToFit(TRUE);
@@ -336,6 +345,7 @@ void CIoViewBigLucky::OnSkinUpdateMsg(int iKind) {
     SetPageCaptions();
     UpdateNameCells();
     RefillPage();
+    if (detail) Update52WeekStats();
     for (CXScrollBar* b : {&m_XSBPageVert, &m_XSBPageHorz}) {
       b->SetFaceChemeColor(bk);
       if (b->GetSafeHwnd()) b->Invalidate();
@@ -350,16 +360,18 @@ void CIoViewBigLucky::OnSkinUpdateMsg(int iKind) {
     SetColumnWidths(!m_bShowBrokerNumber);
     CreatePanelFonts();
     SetPageCaptions();
-    if (m_pMerchXml) FixPageRowHeights();
+    if (m_pMerchXml && !detail) FixPageRowHeights();
     UpdateNameCells();
     RefillPage();
     Update52WeekStats();
+    const bool both = m_XSBPageVert.GetSafeHwnd() && m_XSBPageHorz.GetSafeHwnd();
     for (CXScrollBar* b : {&m_XSBPageVert, &m_XSBPageHorz}) {
       b->SetFaceChemeColor(bk);
-      if (m_XSBPageVert.GetSafeHwnd() && m_XSBPageHorz.GetSafeHwnd()) b->InitResurceId();
-      if (b->GetSafeHwnd()) b->Invalidate();
+      if (both || (detail && b->GetSafeHwnd())) b->InitResurceId();
+      if (b->GetSafeHwnd() && (!detail || both)) b->Invalidate();
     }
     m_GridPage.Refresh();
+    if (detail && m_pMerchXml) m_GridPage.AutoSizeRows();
     if (m_GridSide.GetSafeHwnd() && m_GridSide.IsWindowVisible()) {
       SetVcmCasCaptions();
       m_GridSide.AutoSizeRows();

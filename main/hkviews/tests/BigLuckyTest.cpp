@@ -61,6 +61,8 @@ class BigLucky : public hktest::HKFrame {
     if (!Until([&] { return v->GetCurrentMerch() == m; })) return nullptr;
     v->RequestViewData();
     if (!Until([&] { return m->m_pRealtimePrice && v->GetPageGrid().GetItemText(3, 5) != u""; })) return nullptr;
+    // and the server's warrants, so that no late answer changes a test's own list
+    if (!Until([&] { return v->GetWarrantList().GetSize() == 3; })) return nullptr;
     return v;
   }
   // From here only the test's calls reach the view.
@@ -76,6 +78,12 @@ TEST_F(BigLucky, ThePanelOpensOnAHongKongStockWithItsCaptionsMergesAndCells) {
   CMerch* m = Merch(u"00001");
   ASSERT_TRUE(Until([&] { return m->m_pMerchTimeSales && m->m_pMerchTimeSales->m_Ticks.GetSize() > 0; }));
   ASSERT_TRUE(Until([&] { return !dynamic_cast<CGridCellTick*>(v->GetPageGrid().GetCell(5, 4))->m_StrRight.IsEmpty(); }));
+  // the server's summary, free text and warrants
+  ASSERT_TRUE(Until([&] { return v->GetWarrantList().GetSize() == 3 && Text(v, 27, 0).Left(3) == u"简介:"; }));
+  EXPECT_EQ(Text(v, 15, 1).Left(3), u"公告:");
+  auto* line = dynamic_cast<CGridCellComplex*>(v->GetPageGrid().GetCell(28, 1));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->GetItems().size(), 3u);
   CGridCtrl& g = v->GetPageGrid();
   EXPECT_EQ(g.GetRowCount(), 31);
   EXPECT_EQ(g.GetColumnCount(), 8);
@@ -235,6 +243,7 @@ TEST_F(BigLucky, PushesWithinAQuarterSecondAreReplayedOnceForEveryDroppedMerch) 
   CMerch* m = Merch(u"00001");
   CMerch* hsi = v->GetIndexMerch(0);
   ASSERT_NE(hsi, nullptr);
+  v->CancelRedrawThrottle();  // from an idle throttle
   const int before = v->GetQuoteFills();
   v->OnVDataRealtimePricePush(m, nullptr);
   EXPECT_EQ(v->GetQuoteFills(), before + 1);
@@ -261,6 +270,27 @@ TEST_F(BigLucky, PushesWithinAQuarterSecondAreReplayedOnceForEveryDroppedMerch) 
   qtclock::Advance(300);
   v->OnVDataRealtimePricePush(m, nullptr);
   EXPECT_EQ(v->GetQuoteFills(), before + 3);
+}
+
+TEST_F(BigLucky, QueueUpdatesInABurstAreReplayedOnceAQuarterSecondLater) {
+  CIoViewBigLucky* v = Panel();
+  ASSERT_NE(v, nullptr);
+  Detach(v);
+  qtclock::SetSpeed(0.0001);
+  CMerch* m = Merch(u"00001");
+  ASSERT_TRUE(Until([&] { return m->m_pRealtimeLevel2 != nullptr; }));
+  v->CancelMerchUpdateThrottle();  // from an idle throttle
+  const int before = v->GetBrokerFills();
+  v->OnVDataRealtimeLevel2Update(m);
+  EXPECT_EQ(v->GetBrokerFills(), before + 2) << "both sides at once";
+  qtclock::Advance(100);
+  v->OnVDataRealtimeLevel2Update(m);
+  EXPECT_EQ(v->GetBrokerFills(), before + 2);
+  // another merch's update is no current one's: it neither fills nor waits
+  v->OnVDataRealtimeLevel2Update(Merch(u"00002"));
+  EXPECT_EQ(v->GetBrokerFills(), before + 2);
+  qtclock::Advance(260);
+  ASSERT_TRUE(Until([&] { return v->GetBrokerFills() == before + 4; }));
 }
 
 TEST_F(BigLucky, TheVcmWindowIncludesItsEndAndNeedsRight321AsTheClosingAuctionDoes) {
@@ -328,6 +358,15 @@ TEST_F(BigLucky, TheVcmWindowIncludesItsEndAndNeedsRight321AsTheClosingAuctionDo
   v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   mftest::Pump(20);
   QtSaveWindowImage(v->m_hWnd, (PictureDir() / "hkviews_big_lucky_vcm_cas.png").u16string().c_str());
+  // the right withdrawn: the side grid's figures go, the CAS strip with them
+  CPluginFuncRight::Instance().SetRightsTable(&table);
+  v->UpdateVcmCasCells(false);
+  EXPECT_EQ(side.GetItemText(1, 1), u"");
+  EXPECT_EQ(side.GetItemText(5, 1), u"");
+  EXPECT_FALSE(v->IsCasActive());
+  CPluginFuncRight::Instance().SetRightsTable(nullptr);
+  v->UpdateVcmCasCells(false);
+  EXPECT_EQ(side.GetItemText(5, 1), u"BUY");
   // a click into the band above the side grid closes the side panel
   const CRect band = v->GetSideHeaderRect();
   ASSERT_FALSE(band.IsRectEmpty());
@@ -363,6 +402,28 @@ TEST_F(BigLucky, TrackingSplitsTheAreaAndTheStripsStayTwoRowsHigh) {
   EXPECT_EQ(right.right, rc.right);
   v->SetTracking(0, -1);
   v->RecalcLayout(0);
+}
+
+TEST_F(BigLucky, TheBarsShowOnlyWhenThePageDoesNotFit) {
+  CIoViewBigLucky* v = Panel();
+  ASSERT_NE(v, nullptr);
+  Detach(v);
+  CGridCtrl& g = v->GetPageGrid();
+  const struct {
+    int width, height;
+    bool vertical, horizontal;
+  } sizes[] = {{3000, 2000, false, false}, {300, 200, true, true}, {3000, 200, true, false}};
+  for (const auto& c : sizes) {
+    v->MoveWindow(0, 0, c.width, c.height);
+    v->RecalcLayout(0);
+    EXPECT_EQ(v->GetPageVBar().IsWindowVisible() != FALSE, c.vertical) << c.width << "x" << c.height;
+    EXPECT_EQ(v->GetPageHBar().IsWindowVisible() != FALSE, c.horizontal) << c.width << "x" << c.height;
+    CRect page;
+    g.GetWindowRect(&page);
+    v->ScreenToClient(&page);
+    EXPECT_EQ(page.left, 1) << "one pixel right of the area's edge";
+    if (!c.vertical) EXPECT_EQ(v->GetPageVBar().GetScrollPos(), 0);
+  }
 }
 
 TEST_F(BigLucky, TradeRecordsShowTheLastTenOfTheTradingDay) {
@@ -442,6 +503,7 @@ TEST_F(BigLucky, WarrantPagesMoveByAPageAndGreyTheirLabelsAtTheEnds) {
   links.Add(Merch(u"00002"));
   for (int i = 0; i < 30; ++i) links.Add(Merch(u"10001", 2004));
   m->m_aLinkMerchs.Copy(links);
+  v->ResetWarrantList(false);  // as a merch change leaves it
   v->OnVDataLinkMerchUpdate(m);
   EXPECT_EQ(v->GetWarrantList().GetSize(), 30) << "the stock is left out";
   EXPECT_EQ(v->GetWarrantPageSize(), 27);
@@ -506,14 +568,15 @@ TEST_F(BigLucky, TheSameMerchOrOneWithoutTheHongKongFlagChangesNothing) {
   CMerch* a = Merch(u"600003", 1);
   ASSERT_NE(a, nullptr);
   mftest::Pump(20);
-  const size_t before = m_server.Requests().size();
+  // the summary and the links are asked by the panel's requests alone
+  const int before = m_server.RequestCount(155) + m_server.RequestCount(157);
   v->OnVDataMerchChanged(1, u"600003", a);
   EXPECT_EQ(v->GetCurrentMerch(), m);
   v->OnVDataMerchChanged(2002, u"00001", m);
   EXPECT_EQ(v->GetCurrentMerch(), m);
   EXPECT_EQ(Text(v, 0, 0), u"1");
   mftest::Pump(20);
-  EXPECT_EQ(m_server.Requests().size(), before) << "nothing is asked";
+  EXPECT_EQ(m_server.RequestCount(155) + m_server.RequestCount(157), before) << "nothing is asked";
 }
 
 }  // namespace

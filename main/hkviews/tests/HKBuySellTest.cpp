@@ -108,6 +108,7 @@ TEST_F(HKBuySell, PushesInABurstRefreshAtOnceAndOnceMoreAQuarterSecondLater) {
   m_pHarness->Center().RemoveViewListener(v);
   qtclock::SetSpeed(0.0001);
   CMerch* m = Merch(u"00001");
+  v->ResetPriceDeferral();  // from an idle throttle, whatever the server pushed before
   const int before = v->GetPriceFills();
   v->OnVDataRealtimePricePush(m, nullptr);
   EXPECT_EQ(v->GetPriceFills(), before + 1);

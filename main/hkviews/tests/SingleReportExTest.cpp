@@ -196,6 +196,22 @@ TEST_F(SingleReportEx, TheIndexBarTheTradesTheSummaryAndTheFreeText) {
   EXPECT_EQ(Text(v, 16, 9), u"甲乙丙丁戊己");
 }
 
+TEST_F(SingleReportEx, AFontChangeKeepsTheCaptionsAColourOrSkinChangeRewritesThem) {
+  CIoViewSingleReportEx* v = Report();
+  ASSERT_NE(v, nullptr);
+  Detach(v);
+  const struct {
+    int kind;
+    const char16_t* caption;
+  } cases[] = {{0, u"旧"}, {1, u"今日最高/最低"}, {2, u"今日最高/最低"}};
+  for (const auto& c : cases) {
+    v->GetPageGrid().SetItemText(2, 0, u"旧");
+    v->OnSkinUpdateMsg(c.kind);
+    EXPECT_EQ(Text(v, 2, 0), c.caption) << c.kind;
+    EXPECT_EQ(Text(v, 0, 0), u"1") << c.kind;
+  }
+}
+
 TEST_F(SingleReportEx, TheFirstBlockCommandAddsTheMerchToTheFirstBlock) {
   CIoViewSingleReportEx* v = Report();
   ASSERT_NE(v, nullptr);

@@ -203,11 +203,14 @@ void CCenterManager::MergeQuoteExtras(const CMmiCommBase& Msg) {
     }
     case ECTRespFreeText: {
       const auto& r = static_cast<const CMmiRespFreeText&>(Msg);
+      // the merch keeps its text, for the views to read when they hear of it
+      if (CMerch* m = FindMerch(r.m_iMarketId, r.m_StrMerchCode)) m->OnMerchFreeTextUpdate(r.m_StrFreeText);
       notify(EDNKFreeText, r.m_iMarketId, r.m_StrMerchCode);
       break;
     }
     case ECTRespMerchSummary: {
       const auto& r = static_cast<const CMmiRespMerchSummary&>(Msg);
+      if (CMerch* m = FindMerch(r.m_iMarketId, r.m_StrMerchCode)) m->OnMerchSummaryUpdate(r.m_StrSummary);
       notify(EDNKMerchSummary, r.m_iMarketId, r.m_StrMerchCode);
       break;
     }
