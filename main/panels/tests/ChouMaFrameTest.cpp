@@ -15,6 +15,7 @@
 #include "IoViewManager.h"
 #include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
+#include "QintorView.h"
 #include "MainFrameTestSupport.h"
 #include "MerchNodeUserData.h"
 #include "NodeSequence.h"
@@ -171,6 +172,38 @@ TEST_F(ChipFrame, CostRangesAndMedianStayFiniteOnDegenerateDistributions) {
   const CRect chart(0, 0, 208, 300);
   EXPECT_EQ(CIoViewChouMa::VolumeToX(chart, 5.f, 5.f, 5.f), 0);
   EXPECT_EQ(CIoViewChouMa::VolumeToX(chart, 10.f, 0.f, 10.f), 200);
+}
+
+}  // namespace chipframe
+
+namespace chipframe {
+
+TEST_F(ChipFrame, OnlyChipViewsOfTheKLineFrameAndOfItsOwnGroupFollowIt) {
+  CIoViewChouMa* chip = OpenChipBesideKLine(u"600010");
+  ASSERT_NE(chip, nullptr);
+  const int group = m_pKLine->GetGroupId();
+  ASSERT_GE(group, 0);
+  // a pane of the same frame whose group shares a bit with the K-line's, and
+  // a page of its own in the K-line's group
+  CQintorView* split = SplitPane(m_pKLine->GetParentQintorView(), group | 2);
+  ASSERT_NE(split, nullptr);
+  ASSERT_NE(split->GetManager().GetGroupId(), group);
+  CMPIChildFrame* page = OpenPage(group);
+  ASSERT_NE(page, nullptr);
+  CIoViewChouMa* others[] = {
+      dynamic_cast<CIoViewChouMa*>(m_pFrame->CreateIoView(33375, false, &split->GetManager())),
+      dynamic_cast<CIoViewChouMa*>(m_pFrame->CreateIoView(33375, false, &PaneOf(page)->GetManager())),
+  };
+  for (CIoViewChouMa* o : others) ASSERT_NE(o, nullptr);
+  mftest::Pump();
+  m_pKLine->PostCursorLink(ECNAttach, 0.f, 0);
+  const int older = static_cast<int>(chip->GetBars()[50].m_TimeCurrent.GetTime());
+  m_pKLine->PostCursorLink(ECNCursorMoved, 1.f, older);
+  ASSERT_TRUE(PumpUntil([&] { return chip->GetAnalysedTime() == older; }));
+  for (CIoViewChouMa* o : others) {
+    EXPECT_EQ(o->GetBoundKLine(), nullptr);
+    EXPECT_EQ(o->GetAnalysedTime(), 0);
+  }
 }
 
 }  // namespace chipframe
