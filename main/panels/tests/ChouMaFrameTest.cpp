@@ -15,6 +15,8 @@
 #include "IoViewManager.h"
 #include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
+#include "ChouMaParamFile.h"
+#include "MessageBoxFront.h"
 #include "QintorView.h"
 #include "MainFrameTestSupport.h"
 #include "MerchNodeUserData.h"
@@ -204,6 +206,49 @@ TEST_F(ChipFrame, OnlyChipViewsOfTheKLineFrameAndOfItsOwnGroupFollowIt) {
     EXPECT_EQ(o->GetBoundKLine(), nullptr);
     EXPECT_EQ(o->GetAnalysedTime(), 0);
   }
+}
+
+}  // namespace chipframe
+
+namespace chipframe {
+
+std::vector<CString> g_aPrompts;
+int RecordPrompt(const CString& StrText, const CString&, UINT, int) {
+  g_aPrompts.push_back(StrText);
+  return IDOK;
+}
+
+TEST_F(ChipFrame, ASettingsChangeRecomputesTheViewsAndWritesTheUsersFileOrSaysItCannot) {
+  CIoViewChouMa* chip = OpenChipBesideKLine(u"600010");
+  ASSERT_NE(chip, nullptr);
+  ASSERT_TRUE(PumpUntil([&] {
+    chip->UpdateWindow();
+    return !chip->IsCalcPending() && chip->GetResult().size() == 7u;
+  }));
+  g_aPrompts.clear();
+  SetMessageBoxFront(&RecordPrompt);
+  const T_ChouMaParam saved = GetChouMaParam();
+  T_ChouMaParam p = saved;
+  p.aFarPeriods = {0, 15};
+  SetChouMaParam(p);
+  EXPECT_EQ(chip->GetResult().size(), 2u);
+  const std::string path = GetChouMaParamPath();
+  ASSERT_FALSE(path.empty());
+  T_ChouMaParam back;
+  ASSERT_TRUE(LoadChouMaParam(path, back));
+  EXPECT_EQ(back.aFarPeriods, p.aFarPeriods);
+  EXPECT_TRUE(g_aPrompts.empty());
+  // the file's place taken by a folder: the change still applies, the user is told
+  std::filesystem::remove(path);
+  std::filesystem::create_directories(std::filesystem::path(path) / "x");
+  p.aFarPeriods = {0, 25};
+  SetChouMaParam(p);
+  EXPECT_EQ(chip->GetResult().count(25), 1u);
+  ASSERT_EQ(g_aPrompts.size(), 1u);
+  EXPECT_NE(g_aPrompts[0].Find(u"chouMaParam.xml"), -1);
+  SetMessageBoxFront(nullptr);
+  std::filesystem::remove_all(path);
+  SetChouMaParam(saved);
 }
 
 }  // namespace chipframe
