@@ -40,7 +40,7 @@ QT_PLACEHOLDER_VIEW(CIoViewDaDanPaiHangPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewValuePlaceholder, CIoViewPlaceholder)  // until the monitor library loads
 QT_PLACEHOLDER_VIEW(CIoViewExpTrendPlaceholder, CIoViewPlaceholder)  // until the charts library loads
 QT_PLACEHOLDER_VIEW(CIoViewFenJiaBiao, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewChouMa, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewChouMaPlaceholder, CIoViewPlaceholder)  // until the panels library loads
 QT_PLACEHOLDER_VIEW(CIoViewPhaseSort, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewDuoGuTongLiePlaceholder, CIoViewPlaceholder)  // until the charts library loads
 QT_PLACEHOLDER_VIEW(CIoViewKLineArbitrage, CIoViewPlaceholder)

@@ -21,6 +21,14 @@ struct T_ChouMaParam {
 };
 const T_ChouMaParam& GetChouMaParam();
 void SetChouMaParam(const T_ChouMaParam& Param);
+// Installed by the chip views' library: the one read of the user's file on
+// the first GetChouMaParam, and what follows each SetChouMaParam (the views
+// recompute, the file is written).
+struct T_ChouMaParamHooks {
+  void (*pfnLoad)(T_ChouMaParam& Param) = nullptr;
+  void (*pfnChanged)(const T_ChouMaParam& Param) = nullptr;
+};
+void SetChouMaParamHooks(const T_ChouMaParamHooks& Hooks);
 
 enum : UINT { IDD_CHOUMA_SETTING = 516 };
 

@@ -18,8 +18,24 @@ bool ReadFloat(const CString& StrText, float& fValue) {
 }
 }  // namespace
 
-const T_ChouMaParam& GetChouMaParam() { return Param(); }
-void SetChouMaParam(const T_ChouMaParam& p) { Param() = p; }
+static T_ChouMaParamHooks& Hooks() {
+  static T_ChouMaParamHooks s_hooks;
+  return s_hooks;
+}
+static bool s_bParamRead = false;
+
+const T_ChouMaParam& GetChouMaParam() {
+  if (!s_bParamRead && Hooks().pfnLoad) {
+    s_bParamRead = true;
+    Hooks().pfnLoad(Param());
+  }
+  return Param();
+}
+void SetChouMaParam(const T_ChouMaParam& p) {
+  Param() = p;
+  if (Hooks().pfnChanged) Hooks().pfnChanged(Param());
+}
+void SetChouMaParamHooks(const T_ChouMaParamHooks& h) { Hooks() = h; }
 
 void InsertChouMaPeriod(std::vector<int32_t>& aPeriods, int32_t iPeriod) {
   for (auto it = aPeriods.begin(); it != aPeriods.end(); ++it) {

@@ -1,0 +1,254 @@
+// The chip distribution in the running terminal: the real main frame and view
+// registry, the data centre logged in to the loopback quote server, the
+// K-line page of a merch and a chip view opened beside its K-line view.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "CalchubHarness.h"
+#include "ChartRegion.h"
+#include "FaceScheme.h"
+#include "IoViewChouMa.h"
+#include "IoViewKLine.h"
+#include "IoViewManager.h"
+#include "IoViewTypeLookup.h"
+#include "IoViewTypes.h"
+#include "ChouMaParamFile.h"
+#include "MessageBoxFront.h"
+#include "QintorView.h"
+#include "MainFrameTestSupport.h"
+#include "MerchNodeUserData.h"
+#include "NodeSequence.h"
+#include "StringHelper.h"
+#include <cmath>
+#include <functional>
+#include "QuoteServer.h"
+#include "TempInstall.h"
+#include "WindowPaint.h"
+#include "tinyxml.h"
+
+namespace chipframe {
+
+class ChipFrame : public mftest::MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+    m_pQuotes = std::make_unique<peers::QuoteServer>();
+    ASSERT_TRUE(m_pQuotes->Start());
+    ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
+  }
+  void TearDown() override {
+    MainFrameTest::TearDown();
+    m_pQuotes.reset();
+  }
+  static bool PumpUntil(const std::function<bool()>& f) {
+    return calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          mftest::Pump(5);
+          return f();
+        },
+        30000);
+  }
+  // The K-line page of a merch with its bars in; then a chip view in the
+  // K-line view's manager, brought forward.
+  CIoViewChouMa* OpenChipBesideKLine(const CString& StrCode) {
+    if (!m_pFrame->ShowMerchPage(33352, StrCode, 0)) return nullptr;
+    if (!PumpUntil([&] {
+          m_pKLine = dynamic_cast<CIoViewKLine*>(m_pFrame->GetPageActiveIoView(nullptr));
+          T_MerchNodeUserData* p = m_pKLine ? m_pKLine->GetMainNode() : nullptr;
+          return p && p->m_aKLinesFull.GetSize() >= 600 && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() > 0;
+        }))
+      return nullptr;
+    m_pKLine->RedrawAll();
+    m_pKLine->UpdateWindow();
+    mftest::Pump();
+    auto* chip = dynamic_cast<CIoViewChouMa*>(m_pFrame->CreateIoView(33375, true, m_pKLine->GetOwnerManager()));
+    if (!chip) return nullptr;
+    chip->OnVDataMerchChanged(m_pKLine->GetMainNode()->m_pMerchNode->m_iMarketId,
+                              m_pKLine->GetMainNode()->m_pMerchNode->m_StrMerchCode, m_pKLine->GetMainNode()->m_pMerchNode);
+    CIoViewManager* m = chip->GetOwnerManager();
+    if (m) m->SetCurTab(m->FindView(chip));
+    mftest::Pump();
+    return chip;
+  }
+  std::filesystem::path Shot(const std::string& name) {
+    const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+    std::filesystem::create_directories(dir);
+    return dir / (name + "_" + std::to_string(::getpid()) + ".png");
+  }
+  std::unique_ptr<peers::QuoteServer> m_pQuotes;
+  CIoViewKLine* m_pKLine = nullptr;
+};
+
+TEST_F(ChipFrame, TheChipViewFollowsTheKLineCursorOverTheLastSixHundredBars) {
+  ASSERT_EQ(FindIoViewTypeInfoById(33375)->m_pRuntimeClass, RUNTIME_CLASS(CIoViewChouMa));
+  CIoViewChouMa* chip = OpenChipBesideKLine(u"600010");
+  ASSERT_NE(chip, nullptr);
+  ASSERT_EQ(chip->GetBoundKLine(), m_pKLine);
+  ASSERT_TRUE(PumpUntil([&] {
+    chip->UpdateWindow();
+    auto e = chip->GetResult().find(0);
+    return !chip->IsCalcPending() && e != chip->GetResult().end() && !e->second.empty();
+  })) << "bars " << chip->GetBars().GetSize() << " range " << chip->GetPriceMin() << ".." << chip->GetPriceMax();
+  // the newest bar is analysed, over the last 600 bars at most
+  const CArray<CKLine>& bars = chip->GetBars();
+  ASSERT_GE(bars.GetSize(), 600);
+  EXPECT_EQ(chip->GetAnalysedTime(), static_cast<int>(bars[bars.GetSize() - 1].m_TimeCurrent.GetTime()));
+  EXPECT_EQ(chip->GetUsedBars(), 600);
+  // ECMFar: the far periods besides entry 0
+  EXPECT_EQ(chip->GetMode(), ECMFar);
+  EXPECT_EQ(chip->GetResult().size(), 7u);
+  chip->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  mftest::Pump();
+  ASSERT_GE(chip->GetTextLines().size(), 6u);
+  for (const CString& s : chip->GetTextLines()) EXPECT_EQ(s.Find(u"nan"), -1) << qtstr::ToUtf8(s);
+  ASSERT_TRUE(QtSaveWindowImage(chip->m_hWnd, Shot("chouma_far").u16string().c_str()));
+
+  // the K-line cursor on an older bar: recomputed for that bar, through message 0x505
+  const int older = static_cast<int>(bars[100].m_TimeCurrent.GetTime());
+  m_pKLine->PostCursorLink(ECNCursorMoved, bars[100].m_fPriceClose, older);
+  ASSERT_TRUE(PumpUntil([&] { return chip->GetAnalysedTime() == older; }));
+  EXPECT_EQ(chip->GetUsedBars(), 101);
+  EXPECT_FLOAT_EQ(chip->GetCursorPrice(), bars[100].m_fPriceClose);
+  // back to the newest bar
+  const int newest = static_cast<int>(bars[bars.GetSize() - 1].m_TimeCurrent.GetTime());
+  m_pKLine->PostCursorLink(ECNCursorMoved, 0.f, newest);
+  ASSERT_TRUE(PumpUntil([&] { return chip->GetAnalysedTime() == newest; }));
+  EXPECT_EQ(chip->GetUsedBars(), 600);
+
+  // the buttons: the whole distribution, then the near periods
+  struct Click {
+    int button, mode;
+  };
+  for (const Click c : {Click{0, ECMAll}, Click{2, ECMNear}, Click{0, ECMAll}}) {
+    const CPoint at = chip->GetButtonRect(c.button).CenterPoint();
+    chip->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    chip->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    mftest::Pump();
+    EXPECT_EQ(chip->GetMode(), c.mode);
+  }
+  const CPoint near = chip->GetButtonRect(2).CenterPoint();
+  chip->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(near.x, near.y));
+  mftest::Pump();
+  chip->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  mftest::Pump();
+  EXPECT_EQ(chip->GetMode(), ECMNear);
+  EXPECT_EQ(chip->GetResult().size(), 7u);
+  ASSERT_TRUE(QtSaveWindowImage(chip->m_hWnd, Shot("chouma_near").u16string().c_str()));
+
+  // the element names the view and its merch, never the display mode
+  const CString xml = chip->ToXml();
+  EXPECT_NE(xml.Find(u"IoViewType=\"IoViewChouMa\""), -1);
+  EXPECT_NE(xml.Find(u"MerchCode=\"600010\""), -1);
+  TiXmlDocument doc;
+  doc.Parse(qtstr::ToUtf8(xml).c_str());
+  ASSERT_NE(doc.RootElement(), nullptr);
+  doc.RootElement()->SetAttribute("IoViewType", "IoViewKLine");
+  EXPECT_FALSE(chip->FromXml(doc.RootElement()));
+}
+
+TEST_F(ChipFrame, CostRangesAndMedianStayFiniteOnDegenerateDistributions) {
+  // a table of distributions: empty, all in one slot, spread, zero volume
+  struct Case {
+    std::vector<T_ChouMaPriceSlot> slots;
+    float cursor;
+    float profit;
+  };
+  const Case cases[] = {
+      {{}, 10.f, 0.f},
+      {{{0, 10.f, 0.f}, {1, 10.5f, 0.f}}, 11.f, 0.f},
+      {{{0, 10.f, 500.f}}, 11.f, 1.f},
+      {{{0, 10.f, 100.f}, {1, 11.f, 100.f}, {2, 12.f, 100.f}, {3, 13.f, 100.f}}, 11.f, 0.5f},
+      {{{0, 10.f, 100.f}, {1, 11.f, 100.f}}, 9.f, 0.f},
+  };
+  for (const Case& c : cases) {
+    const auto f = CIoViewChouMa::CalcFigures(c.slots, c.cursor, true);
+    for (float v : {f.fConcentration70, f.fConcentration90, f.fMedian, f.fCursorProfit})
+      EXPECT_TRUE(std::isfinite(v)) << c.slots.size();
+    EXPECT_NEAR(f.fCursorProfit, c.profit, 1e-4);
+  }
+  // an empty volume range puts every x at the left edge instead of dividing by 0
+  const CRect chart(0, 0, 208, 300);
+  EXPECT_EQ(CIoViewChouMa::VolumeToX(chart, 5.f, 5.f, 5.f), 0);
+  EXPECT_EQ(CIoViewChouMa::VolumeToX(chart, 10.f, 0.f, 10.f), 200);
+}
+
+}  // namespace chipframe
+
+namespace chipframe {
+
+TEST_F(ChipFrame, OnlyChipViewsOfTheKLineFrameAndOfItsOwnGroupFollowIt) {
+  CIoViewChouMa* chip = OpenChipBesideKLine(u"600010");
+  ASSERT_NE(chip, nullptr);
+  const int group = m_pKLine->GetGroupId();
+  ASSERT_GE(group, 0);
+  // a pane of the same frame whose group shares a bit with the K-line's, and
+  // a page of its own in the K-line's group
+  CQintorView* split = SplitPane(m_pKLine->GetParentQintorView(), group | 2);
+  ASSERT_NE(split, nullptr);
+  ASSERT_NE(split->GetManager().GetGroupId(), group);
+  CMPIChildFrame* page = OpenPage(group);
+  ASSERT_NE(page, nullptr);
+  CIoViewChouMa* others[] = {
+      dynamic_cast<CIoViewChouMa*>(m_pFrame->CreateIoView(33375, false, &split->GetManager())),
+      dynamic_cast<CIoViewChouMa*>(m_pFrame->CreateIoView(33375, false, &PaneOf(page)->GetManager())),
+  };
+  for (CIoViewChouMa* o : others) ASSERT_NE(o, nullptr);
+  mftest::Pump();
+  m_pKLine->PostCursorLink(ECNAttach, 0.f, 0);
+  const int older = static_cast<int>(chip->GetBars()[50].m_TimeCurrent.GetTime());
+  m_pKLine->PostCursorLink(ECNCursorMoved, 1.f, older);
+  ASSERT_TRUE(PumpUntil([&] { return chip->GetAnalysedTime() == older; }));
+  for (CIoViewChouMa* o : others) {
+    EXPECT_EQ(o->GetBoundKLine(), nullptr);
+    EXPECT_EQ(o->GetAnalysedTime(), 0);
+  }
+}
+
+}  // namespace chipframe
+
+namespace chipframe {
+
+std::vector<CString> g_aPrompts;
+int RecordPrompt(const CString& StrText, const CString&, UINT, int) {
+  g_aPrompts.push_back(StrText);
+  return IDOK;
+}
+
+TEST_F(ChipFrame, ASettingsChangeRecomputesTheViewsAndWritesTheUsersFileOrSaysItCannot) {
+  CIoViewChouMa* chip = OpenChipBesideKLine(u"600010");
+  ASSERT_NE(chip, nullptr);
+  ASSERT_TRUE(PumpUntil([&] {
+    chip->UpdateWindow();
+    return !chip->IsCalcPending() && chip->GetResult().size() == 7u;
+  }));
+  g_aPrompts.clear();
+  SetMessageBoxFront(&RecordPrompt);
+  const T_ChouMaParam saved = GetChouMaParam();
+  T_ChouMaParam p = saved;
+  p.aFarPeriods = {0, 15};
+  SetChouMaParam(p);
+  EXPECT_EQ(chip->GetResult().size(), 2u);
+  const std::string path = GetChouMaParamPath();
+  ASSERT_FALSE(path.empty());
+  T_ChouMaParam back;
+  ASSERT_TRUE(LoadChouMaParam(path, back));
+  EXPECT_EQ(back.aFarPeriods, p.aFarPeriods);
+  EXPECT_TRUE(g_aPrompts.empty());
+  // the file's place taken by a folder: the change still applies, the user is told
+  std::filesystem::remove(path);
+  std::filesystem::create_directories(std::filesystem::path(path) / "x");
+  p.aFarPeriods = {0, 25};
+  SetChouMaParam(p);
+  EXPECT_EQ(chip->GetResult().count(25), 1u);
+  ASSERT_EQ(g_aPrompts.size(), 1u);
+  EXPECT_NE(g_aPrompts[0].Find(u"chouMaParam.xml"), -1);
+  SetMessageBoxFront(nullptr);
+  std::filesystem::remove_all(path);
+  SetChouMaParam(saved);
+}
+
+}  // namespace chipframe
