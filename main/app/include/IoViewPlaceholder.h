@@ -39,7 +39,7 @@ QT_PLACEHOLDER_VIEW(CIoViewReportRank, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewDaDanPaiHang, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewValue, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewExpTrendPlaceholder, CIoViewPlaceholder)  // until the charts library loads
-QT_PLACEHOLDER_VIEW(CIoViewFenJiaBiao, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewFenJiaBiaoPlaceholder, CIoViewPlaceholder)  // until the ticks library loads
 QT_PLACEHOLDER_VIEW(CIoViewChouMa, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewPhaseSort, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewDuoGuTongLie, CIoViewPlaceholder)

@@ -7,6 +7,7 @@
 #include "FontFactory.h"
 #include "GridCellSys.h"
 #include "GridQuoteCells.h"
+#include "IoViewFenJiaBiao.h"
 #include "IoViewTimeSale.h"
 #include "IoViewTimeSaleRank.h"
 #include "Language.h"
@@ -26,7 +27,8 @@ CGridCellSys* SysCell(CGridCtrl& g, int r, int c) { return dynamic_cast<CGridCel
 
 namespace ticks {
 bool IsTicksView(CWnd* pWnd) {
-  return pWnd && (pWnd->IsKindOf(RUNTIME_CLASS(CIoViewTimeSale)) || pWnd->IsKindOf(RUNTIME_CLASS(CIoViewTimeSaleRank)));
+  return pWnd && (pWnd->IsKindOf(RUNTIME_CLASS(CIoViewTimeSale)) || pWnd->IsKindOf(RUNTIME_CLASS(CIoViewTimeSaleRank)) ||
+                  pWnd->IsKindOf(RUNTIME_CLASS(CIoViewFenJiaBiao)));
 }
 }  // namespace ticks
 

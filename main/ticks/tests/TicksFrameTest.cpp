@@ -7,6 +7,7 @@
 #include "CalchubHarness.h"
 #include "Clock.h"
 #include "GoldenImage.h"
+#include "IoViewFenJiaBiao.h"
 #include "IoViewTimeSale.h"
 #include "IoViewTimeSaleRank.h"
 #include "IoViewTimeSaleStatistic.h"
@@ -171,6 +172,33 @@ TEST_F(TicksFrame, TheCapitalFlowCommandOpensTheWebViewWithItsPageInThePage) {
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return v->GetWebWnd() != nullptr; }, 30000));
   EXPECT_FALSE(v->GetPageUrl().IsEmpty());
   EXPECT_EQ(v->GetPageUrl().Find(u"alias://"), -1) << "the alias is resolved";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TicksFrame, TheVolumeByPriceCommandOpensTheViewInThePageAndItFillsForTheMerch) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  CQintorView* pane = PaneOf(page);
+  ASSERT_NE(pane, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33373, 0);
+  mftest::Pump();
+  CIoViewFenJiaBiao* v = nullptr;
+  CIoViewManager& m = pane->GetManager();
+  for (int i = 0; i < m.GetViewCount(); ++i)
+    if (auto* f = dynamic_cast<CIoViewFenJiaBiao*>(m.GetView(i))) v = f;
+  ASSERT_NE(v, nullptr) << "command 33373 made no volume-by-price view";
+  CMerch* merch = nullptr;
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600010", 0, merch));
+  v->OnVDataMerchChanged(0, merch->m_StrMerchCode, merch);
+  v->RequestViewData();
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return v->GetLevels().GetSize() > 0; }, 30000));
+  page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, (out / "ticks_frame_fen_jia_biao.png").u16string().c_str()));
 }
 
 }  // namespace
