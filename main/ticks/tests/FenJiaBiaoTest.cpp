@@ -6,6 +6,7 @@
 
 #include "CalchubHarness.h"
 #include "FloatFormat.h"
+#include "GoldenImage.h"
 #include "IoViewFenJiaBiao.h"
 #include "Merch.h"
 #include "MerchTimeSales.h"
@@ -116,6 +117,8 @@ TEST_F(FenJiaBiao, GroupsReadDownEachGroupOfThePageAndOneGroupHasNoStripOrHeader
   }
   EXPECT_EQ(CString(v->GetGrid().GetItemText(0, 1)), CString(u"成交量"));
   ASSERT_TRUE(SavePicture("ticks_fen_jia_biao_groups"));
+  EXPECT_TRUE(qtest::MatchesGolden(PictureDir() / "ticks_fen_jia_biao_groups.png", "term_ticks/fen-jia-biao-groups",
+                                   {16, 600}));
 
   // one and a half groups: one group, no strip, no header, a row per level
   m_pHost->MoveWindow(0, 0, gw + gw / 2, 600);

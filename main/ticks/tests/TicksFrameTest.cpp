@@ -13,6 +13,7 @@
 #include "IoViewTimeSaleStatistic.h"
 #include "IoViewWebCapitalFlow.h"
 #include "IoViewTypes.h"
+#include "Language.h"
 #include "MainFrameTestSupport.h"
 #include "Merch.h"
 #include "MerchManager.h"
@@ -199,6 +200,43 @@ TEST_F(TicksFrame, TheVolumeByPriceCommandOpensTheViewInThePageAndItFillsForTheM
   mftest::Pump();
   const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
   ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, (out / "ticks_frame_fen_jia_biao.png").u16string().c_str()));
+}
+
+}  // namespace
+
+namespace {
+
+// The export dialog that command 46858 runs modally: noted, then closed from a thread timer inside its loop.
+CString g_exportCaption;
+void CALLBACK CloseExportDialog(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND dlg = ::GetActiveWindow();
+  WCHAR cls[32] = {};
+  if (dlg) ::GetClassNameW(dlg, cls, 32);
+  if (CString(cls) != u"#32770") return;
+  WCHAR text[64] = {};
+  ::GetWindowTextW(dlg, text, 64);
+  g_exportCaption = text;
+  ::KillTimer(nullptr, id);
+  ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST_F(TicksFrame, TheExportCommandOfTheTimeSalesOpensTheTickExportDialog) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  CQintorView* pane = PaneOf(page);
+  ASSERT_NE(pane, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33355, 0);
+  mftest::Pump();
+  CIoViewTimeSale* v = FindTimeSale(pane);
+  ASSERT_NE(v, nullptr);
+  CMerch* m = nullptr;
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600010", 0, m));
+  v->OnVDataMerchChanged(0, m->m_StrMerchCode, m);
+  g_exportCaption.Empty();
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, CloseExportDialog);
+  v->SendMessage(WM_COMMAND, CIoViewTimeSale::kExportCommand, 0);
+  ::KillTimer(nullptr, timer);
+  EXPECT_EQ(g_exportCaption, LgConvertTS(u"分笔数据导出"));
 }
 
 }  // namespace
