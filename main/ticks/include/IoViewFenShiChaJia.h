@@ -60,6 +60,8 @@ class CIoViewFenShiChaJia : public CIoViewBase {
   int ShowMerch(CMerch* pMerch);
   void SetEmbedded(int bEmbedded) { m_bEmbedded = bEmbedded; }
   void ShowFilterDialog();
+  // The grid's context menu ("分笔视图"); false (no menu) in the detail window.
+  bool BuildContextMenu(CMenu& Menu);
   // The filter as the dialog sets it: negative counts as 0; back to the newest page.
   void SetFilterVolume(float fVolume);
   float GetFilterVolume() const { return m_fFilter; }
@@ -102,6 +104,7 @@ class CIoViewFenShiChaJia : public CIoViewBase {
   afx_msg void OnPaint();
   afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
   afx_msg void OnExportData();
+  afx_msg void OnGridRClick(NMHDR* pHdr, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
 
  private:

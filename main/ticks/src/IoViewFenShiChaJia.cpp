@@ -21,12 +21,14 @@
 #include "Merch.h"
 #include "MerchManager.h"
 #include "MerchTimeSales.h"
+#include "MPIChildFrame.h"
 #include "MmiReqExtend.h"
 #include "MmiReqQuote.h"
 #include "RealtimePrice.h"
 #include "SkinManager.h"
 #include "TextCoding.h"
 #include "TicksGridLook.h"
+#include "ViewFrameHost.h"
 
 IMPLEMENT_DYNCREATE(CIoViewFenShiChaJia, CIoViewBase)
 
@@ -36,6 +38,7 @@ ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_MOUSEWHEEL()
 ON_COMMAND(CIoViewFenShiChaJia::kExportCommand, OnExportData)
+ON_NOTIFY(NM_RCLICK, CIoViewFenShiChaJia::kGridId, OnGridRClick)
 END_MESSAGE_MAP()
 
 namespace {
@@ -724,6 +727,63 @@ void CIoViewFenShiChaJia::OnExportData() {
   dlg.SetMerch(m_pMerchXml);
   dlg.SetCenterManager(GetCenterManager());
   dlg.DoModal();
+}
+
+bool CIoViewFenShiChaJia::BuildContextMenu(CMenu& Menu) {
+  if (m_bEmbedded) return false;
+  auto item = [](CMenu& m, UINT id, const char16_t* key, const char16_t* text) {
+    m.AppendMenu(MF_STRING, id, T(key, text));
+  };
+  Menu.CreatePopupMenu();
+  item(Menu, 34015, u"IoViewTimeSale_700_1", u"返回");
+  Menu.AppendMenu(MF_SEPARATOR);
+  item(Menu, 35146, u"IoViewTimeSale_701_1", u"加入到自选    ALT+Z");
+  item(Menu, 35148, u"IoViewTimeSale_702_1", u"从板块中删除  ALT+D");
+  CMenu mark;
+  mark.CreatePopupMenu();
+  item(mark, 46012, u"IoViewTimeSale_703_1", u"取消标记");
+  mark.AppendMenu(MF_SEPARATOR);
+  item(mark, 46013, u"IoViewTimeSale_704_1", u"标记文字    CTRL+Q");
+  const char16_t* marks[6] = {u"标记①", u"标记②", u"标记③", u"标记④", u"标记⑤", u"标记⑥"};
+  for (UINT i = 0; i < 6; ++i) mark.AppendMenu(MF_STRING, 46014 + i, marks[i]);
+  mark.AppendMenu(MF_SEPARATOR);
+  item(mark, 46020, u"IoViewTimeSale_705_1", u"标记管理");
+  Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(mark.Detach()), T(u"IoViewTimeSale_706_1", u"标记当前商品"));
+  Menu.AppendMenu(MF_SEPARATOR);
+  CMenu insert;
+  insert.CreatePopupMenu();
+  CMPIChildFrame* frame = GetParentChildFrame();
+  const bool locked = frame && frame->IsLockSplit();
+  if (CViewFrameHost* h = CViewFrameHost::Get()) h->AppendViewTypeMenu(&insert, locked);
+  Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(insert.Detach()), T(u"IoViewTimeSale_710_0", u"插入内容"));
+  item(Menu, 34013, u"IoViewTimeSale_711_1", u"关闭内容");
+  CMenu split;
+  split.CreatePopupMenu();
+  item(split, 34008, u"IoViewTimeSale_712_1", u"添加上视图");
+  item(split, 34009, u"IoViewTimeSale_713_1", u"添加下视图");
+  item(split, 34010, u"IoViewTimeSale_714_1", u"添加左视图");
+  item(split, 34011, u"IoViewTimeSale_715_1", u"添加右视图");
+  Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(split.Detach()), T(u"IoViewTimeSale_716_1", u"分割窗口"));
+  item(Menu, 34012, u"IoViewTimeSale_717_1", u"关闭窗口");
+  item(Menu, 32779, u"IoViewTimeSale_718_1", u"版面布局");
+  Menu.AppendMenu(MF_SEPARATOR);
+  item(Menu, 32780, u"IoViewTimeSale_719_1", u"风格设置     ");
+  item(Menu, kExportCommand, u"IoViewTimeSale_720_1", u"导出数据");
+  Menu.EnableMenuItem(kExportCommand, MF_BYCOMMAND | MF_GRAYED);
+  if (locked && frame) frame->AdjustViewContextMenu(&Menu, {});
+  return true;
+}
+
+void CIoViewFenShiChaJia::OnGridRClick(NMHDR*, LRESULT* pResult) {
+  if (pResult) *pResult = 0;
+  CMenu menu;
+  if (!BuildContextMenu(menu)) return;
+  CPoint pt;
+  ::GetCursorPos(&pt);
+  CViewFrameHost* h = CViewFrameHost::Get();
+  CWnd* owner = h && h->GetMDIFrame() ? static_cast<CWnd*>(h->GetMDIFrame()) : this;
+  menu.TrackPopupMenu(0x40, pt.x, pt.y, owner);
+  menu.DestroyMenu();
 }
 
 void CIoViewFenShiChaJia::SetStyleIndex(int iIndex) {

@@ -130,3 +130,25 @@ TEST_F(FenShiChaJia, TheElementKeepsTheFilterAndTheTitleAndRefusesAnotherType) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FenShiChaJia, TheContextMenuGreysTheExportAndTheDetailWindowsViewHasNone) {
+  StartQuotes();
+  auto* v = MakeView<CIoViewFenShiChaJia>(600, 300);
+  ASSERT_NE(v, nullptr);
+  CMenu menu;
+  ASSERT_TRUE(v->BuildContextMenu(menu));
+  EXPECT_EQ(menu.GetMenuItemID(0), 34015u);
+  const UINT state = menu.GetMenuState(CIoViewFenShiChaJia::kExportCommand, MF_BYCOMMAND);
+  EXPECT_EQ(state & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
+  CString last;
+  menu.GetMenuString(menu.GetMenuItemCount() - 1, last, MF_BYPOSITION);
+  EXPECT_EQ(last, CString(u"导出数据"));
+  menu.DestroyMenu();
+  v->SetEmbedded(1);
+  CMenu none;
+  EXPECT_FALSE(v->BuildContextMenu(none));
+}
+
+}  // namespace
