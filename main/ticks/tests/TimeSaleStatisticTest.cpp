@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "BlockConfig.h"
+#include "Clock.h"
 #include "CalchubHarness.h"
 #include "FloatFormat.h"
 #include "GoldenImage.h"
@@ -179,6 +180,41 @@ TEST_F(TimeSaleStatistic, TheLatestPriceSortsThroughTheBlockReportAndAPeriodButt
   v->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(e.x, e.y));
   EXPECT_TRUE(three->GetCheck());
   EXPECT_FALSE(exportButton->GetCheck());
+}
+
+TEST_F(TimeSaleStatistic, ScrollNoticesWithinFiftyMillisecondsAskOnceAndOnlyANewFirstRowAsks) {
+  CIoViewTimeSaleStatistic* v = ShowSorted(1400, 400);
+  ASSERT_NE(v, nullptr);
+  const HWND bar = v->GetDlgItem(CIoViewTimeSaleStatistic::kVScrollId)->m_hWnd;
+  auto notices = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      v->SendMessage(CXScrollBar::kMsgChanged, reinterpret_cast<WPARAM>(bar), 0);
+      qtclock::Advance(10);
+      Pump(5);
+    }
+    qtclock::Advance(60);
+    Pump(50);
+  };
+  // the same first row: nothing is asked
+  int asked = v->GetVisibleRequestCount();
+  notices(3);
+  EXPECT_EQ(v->GetVisibleRequestCount(), asked);
+  // a new first row: three notices, one request
+  v->GetGrid().EnsureVisible(35, 0);
+  Pump(20);
+  asked = v->GetVisibleRequestCount();
+  notices(3);
+  EXPECT_EQ(v->GetVisibleRequestCount(), asked + 1);
+  EXPECT_GE(v->GetTab().m_iWindowStart, 0);
+  // a taller view asks for its new rows; a shorter one asks nothing
+  asked = v->GetVisibleRequestCount();
+  m_pHost->MoveWindow(0, 0, 1400, 560);
+  Pump();
+  EXPECT_GT(v->GetVisibleRequestCount(), asked);
+  asked = v->GetVisibleRequestCount();
+  m_pHost->MoveWindow(0, 0, 1400, 300);
+  Pump();
+  EXPECT_EQ(v->GetVisibleRequestCount(), asked);
 }
 
 TEST_F(TimeSaleStatistic, TheBlockMenuListsCollection76AndAChoiceLoadsThatBlock) {
