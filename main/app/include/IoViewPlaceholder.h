@@ -39,7 +39,7 @@ QT_PLACEHOLDER_VIEW(CIoViewReportRank, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewDaDanPaiHangPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewValuePlaceholder, CIoViewPlaceholder)  // until the monitor library loads
 QT_PLACEHOLDER_VIEW(CIoViewExpTrendPlaceholder, CIoViewPlaceholder)  // until the charts library loads
-QT_PLACEHOLDER_VIEW(CIoViewFenJiaBiao, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewFenJiaBiaoPlaceholder, CIoViewPlaceholder)  // until the ticks library loads
 QT_PLACEHOLDER_VIEW(CIoViewChouMaPlaceholder, CIoViewPlaceholder)  // until the panels library loads
 QT_PLACEHOLDER_VIEW(CIoViewPhaseSort, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewDuoGuTongLiePlaceholder, CIoViewPlaceholder)  // until the charts library loads
@@ -74,7 +74,7 @@ QT_PLACEHOLDER_VIEW(CIoViewHourGlass, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewFinanceData, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewBigLucky, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewSingleReportEx, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewFenShiChaJia, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewFenShiChaJiaPlaceholder, CIoViewPlaceholder)  // until the ticks library loads
 QT_PLACEHOLDER_VIEW(CIoViewSort20, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewHKFuturesReport, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewHKBuySellInfoPlaceholder, CIoViewPlaceholder)  // until the hkviews library loads

@@ -129,6 +129,8 @@ class CIoViewTimeSaleStatistic : public CIoViewBase, public CGridCtrlCB, public 
   CGridCtrlNormalSys& GetGrid() { return m_Grid; }
   CNCButton* GetButton(UINT nId);
   int GetVisibleRowCount() const { return m_iVisibleRowCount; }
+  // How often the rows in sight were asked for (figures, pushes, prices).
+  int GetVisibleRequestCount() const { return m_iVisibleRequests; }
   // The merch a grid row shows (null for the header and past the list).
   CMerch* MerchAtRow(int iRow) const;
   // The cell's text as the grid shows it.
@@ -175,6 +177,7 @@ class CIoViewTimeSaleStatistic : public CIoViewBase, public CGridCtrlCB, public 
   CXScrollBar* m_pHScrollBar = nullptr;
   int32_t m_iVisibleRowCount = 0;
   int32_t m_iRequestedFirstRow = 1;
+  int m_iVisibleRequests = 0;
   CTimeSalePeriodData m_Figures;
   T_TimeSaleStatisticTab m_Tab;
   CNCButton m_BtnLabel;

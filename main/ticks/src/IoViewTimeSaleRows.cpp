@@ -7,6 +7,8 @@
 #include "FontFactory.h"
 #include "GridCellSys.h"
 #include "GridQuoteCells.h"
+#include "IoViewFenJiaBiao.h"
+#include "IoViewFenShiChaJia.h"
 #include "IoViewTimeSale.h"
 #include "IoViewTimeSaleRank.h"
 #include "Language.h"
@@ -26,7 +28,8 @@ CGridCellSys* SysCell(CGridCtrl& g, int r, int c) { return dynamic_cast<CGridCel
 
 namespace ticks {
 bool IsTicksView(CWnd* pWnd) {
-  return pWnd && (pWnd->IsKindOf(RUNTIME_CLASS(CIoViewTimeSale)) || pWnd->IsKindOf(RUNTIME_CLASS(CIoViewTimeSaleRank)));
+  return pWnd && (pWnd->IsKindOf(RUNTIME_CLASS(CIoViewTimeSale)) || pWnd->IsKindOf(RUNTIME_CLASS(CIoViewTimeSaleRank)) ||
+                  pWnd->IsKindOf(RUNTIME_CLASS(CIoViewFenJiaBiao)) || pWnd->IsKindOf(RUNTIME_CLASS(CIoViewFenShiChaJia)));
 }
 }  // namespace ticks
 

@@ -669,6 +669,7 @@ void CIoViewTimeSaleStatistic::RequestVisibleData() {
   DoRequestViewData(&figures, false, true);
   DoRequestViewData(&push, false, true);
   DoRequestViewData(&price, false, true);
+  ++m_iVisibleRequests;
 }
 
 void CIoViewTimeSaleStatistic::SetPeriodDays(int iDays) {

@@ -7,11 +7,14 @@
 #include "CalchubHarness.h"
 #include "Clock.h"
 #include "GoldenImage.h"
+#include "IoViewFenJiaBiao.h"
+#include "IoViewFenShiChaJia.h"
 #include "IoViewTimeSale.h"
 #include "IoViewTimeSaleRank.h"
 #include "IoViewTimeSaleStatistic.h"
 #include "IoViewWebCapitalFlow.h"
 #include "IoViewTypes.h"
+#include "Language.h"
 #include "MainFrameTestSupport.h"
 #include "Merch.h"
 #include "MerchManager.h"
@@ -171,6 +174,107 @@ TEST_F(TicksFrame, TheCapitalFlowCommandOpensTheWebViewWithItsPageInThePage) {
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return v->GetWebWnd() != nullptr; }, 30000));
   EXPECT_FALSE(v->GetPageUrl().IsEmpty());
   EXPECT_EQ(v->GetPageUrl().Find(u"alias://"), -1) << "the alias is resolved";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TicksFrame, TheVolumeByPriceCommandOpensTheViewInThePageAndItFillsForTheMerch) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  CQintorView* pane = PaneOf(page);
+  ASSERT_NE(pane, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33373, 0);
+  mftest::Pump();
+  CIoViewFenJiaBiao* v = nullptr;
+  CIoViewManager& m = pane->GetManager();
+  for (int i = 0; i < m.GetViewCount(); ++i)
+    if (auto* f = dynamic_cast<CIoViewFenJiaBiao*>(m.GetView(i))) v = f;
+  ASSERT_NE(v, nullptr) << "command 33373 made no volume-by-price view";
+  CMerch* merch = nullptr;
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600010", 0, merch));
+  v->OnVDataMerchChanged(0, merch->m_StrMerchCode, merch);
+  v->RequestViewData();
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return v->GetLevels().GetSize() > 0; }, 30000));
+  page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, (out / "ticks_frame_fen_jia_biao.png").u16string().c_str()));
+}
+
+}  // namespace
+
+namespace {
+
+// The export dialog that command 46858 runs modally: noted, then closed from a thread timer inside its loop.
+CString g_exportCaption;
+void CALLBACK CloseExportDialog(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND dlg = ::GetActiveWindow();
+  WCHAR cls[32] = {};
+  if (dlg) ::GetClassNameW(dlg, cls, 32);
+  if (CString(cls) != u"#32770") return;
+  WCHAR text[64] = {};
+  ::GetWindowTextW(dlg, text, 64);
+  g_exportCaption = text;
+  ::KillTimer(nullptr, id);
+  ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST_F(TicksFrame, TheExportCommandOfTheTimeSalesOpensTheTickExportDialog) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  CQintorView* pane = PaneOf(page);
+  ASSERT_NE(pane, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33355, 0);
+  mftest::Pump();
+  CIoViewTimeSale* v = FindTimeSale(pane);
+  ASSERT_NE(v, nullptr);
+  CMerch* m = nullptr;
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600010", 0, m));
+  v->OnVDataMerchChanged(0, m->m_StrMerchCode, m);
+  g_exportCaption.Empty();
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, CloseExportDialog);
+  v->SendMessage(WM_COMMAND, CIoViewTimeSale::kExportCommand, 0);
+  ::KillTimer(nullptr, timer);
+  EXPECT_EQ(g_exportCaption, LgConvertTS(u"分笔数据导出"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TicksFrame, ThePriceCheckCommandOpensTheViewInThePageAndHomeActsOncePerPress) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  CQintorView* pane = PaneOf(page);
+  ASSERT_NE(pane, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33362, 0);
+  mftest::Pump();
+  CIoViewFenShiChaJia* v = nullptr;
+  CIoViewManager& m = pane->GetManager();
+  for (int i = 0; i < m.GetViewCount(); ++i)
+    if (auto* f = dynamic_cast<CIoViewFenShiChaJia*>(m.GetView(i))) v = f;
+  ASSERT_NE(v, nullptr) << "command 33362 made no price-check view";
+  CMerch* merch = nullptr;
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600010", 0, merch));
+  v->OnVDataMerchChanged(0, merch->m_StrMerchCode, merch);
+  v->RequestViewData();
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return v->GetDayTicks().GetSize() >= 400; }, 30000));
+  ASSERT_GT(v->GetGroupCount(), 1);
+  CWnd* grid = &v->GetGrid();
+  grid->SetFocus();
+  for (int round = 0; round < 2; ++round) {
+    Press(grid, VK_HOME);
+    EXPECT_EQ(v->GetFirstShown(), 0) << round;
+    EXPECT_EQ(v->IsAtEnd(), 0) << round;
+    Press(grid, VK_END);
+    EXPECT_EQ(v->IsAtEnd(), 1) << round;
+  }
+  page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, (out / "ticks_frame_fen_shi_cha_jia.png").u16string().c_str()));
 }
 
 }  // namespace

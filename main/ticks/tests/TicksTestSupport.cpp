@@ -73,8 +73,8 @@ void TicksTest::TearDown() {
   TempInstallTest::TearDown();
 }
 
-void TicksTest::StartQuotes(const std::function<void(peers::QuoteServer&)>& prepare) {
-  m_pServer = std::make_unique<peers::QuoteServer>();
+void TicksTest::StartQuotes(const std::function<void(peers::QuoteServer&)>& prepare, peers::QuoteMarket::Layout layout) {
+  m_pServer = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed, layout);
   m_pServer->Market().SetTradeSideByMove(true);
   if (prepare) prepare(*m_pServer);
   ASSERT_TRUE(m_pServer->Start());

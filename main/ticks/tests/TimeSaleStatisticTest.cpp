@@ -5,6 +5,10 @@
 #include <algorithm>
 
 #include "BlockConfig.h"
+#include "CommonDialogs.h"
+#include "MessageBoxFront.h"
+#include "XlsxBook.h"
+#include "Clock.h"
 #include "CalchubHarness.h"
 #include "FloatFormat.h"
 #include "GoldenImage.h"
@@ -179,6 +183,71 @@ TEST_F(TimeSaleStatistic, TheLatestPriceSortsThroughTheBlockReportAndAPeriodButt
   v->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(e.x, e.y));
   EXPECT_TRUE(three->GetCheck());
   EXPECT_FALSE(exportButton->GetCheck());
+}
+
+TEST_F(TimeSaleStatistic, ScrollNoticesWithinFiftyMillisecondsAskOnceAndOnlyANewFirstRowAsks) {
+  CIoViewTimeSaleStatistic* v = ShowSorted(1400, 400);
+  ASSERT_NE(v, nullptr);
+  const HWND bar = v->GetDlgItem(CIoViewTimeSaleStatistic::kVScrollId)->m_hWnd;
+  auto notices = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      v->SendMessage(CXScrollBar::kMsgChanged, reinterpret_cast<WPARAM>(bar), 0);
+      qtclock::Advance(10);
+      Pump(5);
+    }
+    qtclock::Advance(60);
+    Pump(50);
+  };
+  // the same first row: nothing is asked
+  int asked = v->GetVisibleRequestCount();
+  notices(3);
+  EXPECT_EQ(v->GetVisibleRequestCount(), asked);
+  // a new first row: three notices, one request
+  v->GetGrid().EnsureVisible(35, 0);
+  Pump(20);
+  asked = v->GetVisibleRequestCount();
+  notices(3);
+  EXPECT_EQ(v->GetVisibleRequestCount(), asked + 1);
+  EXPECT_GE(v->GetTab().m_iWindowStart, 0);
+  // a taller view asks for its new rows; a shorter one asks nothing
+  asked = v->GetVisibleRequestCount();
+  m_pHost->MoveWindow(0, 0, 1400, 560);
+  Pump();
+  EXPECT_GT(v->GetVisibleRequestCount(), asked);
+  asked = v->GetVisibleRequestCount();
+  m_pHost->MoveWindow(0, 0, 1400, 300);
+  Pump();
+  EXPECT_EQ(v->GetVisibleRequestCount(), asked);
+}
+
+int AnswerOk(const CString&, const CString&, UINT, int) { return IDOK; }
+
+TEST_F(TimeSaleStatistic, TheExportButtonWritesTheGridToAWorkbook) {
+  CIoViewTimeSaleStatistic* v = ShowSorted(1400, 600);
+  ASSERT_NE(v, nullptr);
+  SetMessageBoxFront(&AnswerOk);
+  const auto path = InstallDir() / "大单统计.xlsx";
+  QtCommonDialogAnswer answer;
+  answer.names.push_back(path.u16string());
+  QtScriptCommonDialog(QtCommonDialogKind::Save, answer);
+  CNCButton* e = v->GetButton(CIoViewTimeSaleStatistic::kExportId);
+  ASSERT_NE(e, nullptr);
+  const CPoint at = e->GetRect().CenterPoint();
+  v->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  v->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return std::filesystem::exists(path); }, 30000));
+  SetMessageBoxFront(nullptr);
+  xlsx::Book book;
+  std::string error;
+  ASSERT_EQ(xlsx::ReadXlsxFile(path.string(), &book, &error), xlsx::ReadResult::Ok) << error;
+  ASSERT_FALSE(book.sheets.empty());
+  // the name row, then the header and the rows in sight in the shown order
+  const xlsx::Cell* head = book.sheets[0].Find(2, 1);
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->text, u"代码");
+  const xlsx::Cell* first = book.sheets[0].Find(3, 1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->text, std::u16string(v->MerchAtRow(1)->m_StrMerchCode.GetString()));
 }
 
 TEST_F(TimeSaleStatistic, TheBlockMenuListsCollection76AndAChoiceLoadsThatBlock) {

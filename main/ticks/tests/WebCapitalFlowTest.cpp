@@ -98,6 +98,7 @@ TEST_F(WebCapitalFlow, TheDaysFiguresReachThePageOnceAndFiveDaysSumTheSizes) {
   calchubtest::CCalchubHarness::PumpUntil([&] { return false; }, 300);
   EXPECT_EQ(CallsOf("getCapitalInflowData").size(), 1u);
   ASSERT_TRUE(SavePicture("ticks_web_capital_flow"));
+  EXPECT_TRUE(qtest::MatchesGolden(PictureDir() / "ticks_web_capital_flow.png", "term_ticks/web-capital-flow", {16, 600}));
 
   // five days: the history answer's three days summed by size
   CRect five = v->GetFiveDayButton().GetRect();

@@ -1,0 +1,152 @@
+// The volume-by-price view against the real data centre and the loopback
+// quote server: the price levels of the day's ticks against a hand
+// computation, the groups and their reading order, one group without strip
+// and header, and the workspace element.
+#include <map>
+
+#include "CalchubHarness.h"
+#include "FloatFormat.h"
+#include "GoldenImage.h"
+#include "IoViewFenJiaBiao.h"
+#include "Merch.h"
+#include "MerchTimeSales.h"
+#include "TicksTestSupport.h"
+
+using namespace tickstest;
+
+namespace {
+
+class FenJiaBiao : public TicksTest {
+ protected:
+  CIoViewFenJiaBiao* Show(int w, int h) {
+    StartQuotes();
+    TradeUntil(0, "600006", 150);
+    auto* v = MakeView<CIoViewFenJiaBiao>(w, h);
+    if (!v) return nullptr;
+    m_pMerch = Merch(0, "600006");
+    if (!m_pMerch) return nullptr;
+    v->OnVDataMerchChanged(0, m_pMerch->m_StrMerchCode, m_pMerch);
+    v->RequestViewData();
+    const size_t want = m_pServer->Market().Ticks(SimIndex(0, "600006")).size();
+    if (!calchubtest::CCalchubHarness::PumpUntil(
+            [&] { return static_cast<size_t>(v->GetTicks().GetSize()) >= want && v->GetLevels().GetSize() > 0; }, 30000))
+      return nullptr;
+    return v;
+  }
+  CMerch* m_pMerch = nullptr;
+};
+
+TEST_F(FenJiaBiao, TheLevelsAreTheDaysDistinctPricesHighestFirstWithTheirSums) {
+  CIoViewFenJiaBiao* v = Show(900, 500);
+  ASSERT_NE(v, nullptr);
+  // by hand: price -> volume, amount, buy volume, sell volume
+  struct Sums {
+    float volume = 0, amount = 0, buy = 0, sell = 0;
+  };
+  std::map<float, Sums, std::greater<float>> hand;
+  for (const CTick& t : v->GetTicks()) {
+    Sums& s = hand[t.m_fPriceNew];
+    s.volume += t.m_fVolume;
+    s.amount += t.m_fAmount;
+    if (t.m_eTradeDirection == 2) s.buy += t.m_fVolume;
+    if (t.m_eTradeDirection == 1) s.sell += t.m_fVolume;
+  }
+  const CArray<CIoViewFenJiaBiao::T_TickStatistic>& levels = v->GetLevels();
+  ASSERT_EQ(static_cast<size_t>(levels.GetSize()), hand.size());
+  ASSERT_GE(levels.GetSize(), 3);
+  const float refer = v->GetTradingDayInfo().GetPrevReferPrice();
+  ASSERT_NE(refer, 0.f);
+  float max = 0;
+  INT_PTR i = 0;
+  for (const auto& [price, s] : hand) {
+    const CIoViewFenJiaBiao::T_TickStatistic& l = levels[i++];
+    EXPECT_EQ(l.m_fPrice, price);
+    EXPECT_FLOAT_EQ(l.m_fVolume, s.volume) << price;
+    EXPECT_FLOAT_EQ(l.m_fAmount, s.amount) << price;
+    EXPECT_FLOAT_EQ(l.m_fBuyVolume, s.buy) << price;
+    EXPECT_FLOAT_EQ(l.m_fSellVolume, s.sell) << price;
+    EXPECT_LE(l.m_fBuyVolume + l.m_fSellVolume, l.m_fVolume);
+    EXPECT_EQ(l.m_iColor, price > refer ? ESCRise : price < refer ? ESCFall : ESCKeep) << price;
+    max = std::max(max, s.volume);
+  }
+  EXPECT_FLOAT_EQ(v->GetMaxVolume(), max);
+  // the busiest level's bar is full
+  for (int r = v->GetGrid().GetFixedRowCount(); r < v->GetGrid().GetRowCount(); ++r)
+    for (int c = 0; c < v->GetGrid().GetColumnCount(); c += 4) {
+      const int at = v->LevelIndexOf(r, c);
+      if (at >= 0 && at < levels.GetSize() && levels[at].m_fVolume == max)
+        EXPECT_EQ(CString(v->GetGrid().GetItemText(r, c + 2)), CString(u"1.000000"));
+    }
+  ASSERT_TRUE(SavePicture("ticks_fen_jia_biao"));
+  // an unchanged tick window rebuilds nothing
+  const float first = levels[0].m_fVolume;
+  v->OnVDataMerchTimeSalesUpdate(m_pMerch, 0);
+  EXPECT_EQ(v->GetLevels()[0].m_fVolume, first);
+}
+
+TEST_F(FenJiaBiao, GroupsReadDownEachGroupOfThePageAndOneGroupHasNoStripOrHeader) {
+  CIoViewFenJiaBiao* v = Show(900, 600);
+  ASSERT_NE(v, nullptr);
+  int gw = 0;
+  ASSERT_TRUE(v->GetGroupWidth(gw));
+  // three groups, more rows in sight than levels per group
+  m_pHost->MoveWindow(0, 0, 3 * gw + gw / 2, 600);
+  Pump();
+  ASSERT_EQ(v->GetGroupCount(), 3);
+  EXPECT_FALSE(v->GetTitleRect().IsRectEmpty());
+  EXPECT_EQ(v->GetGrid().GetFixedRowCount(), 1);
+  ASSERT_LT(v->GetLevels().GetSize(), 3 * 20);
+  EXPECT_EQ(v->GetGrid().GetRowCount(), 51) << "at least 50 data rows";
+  const CCellRange vis = v->GetGrid().GetVisibleNonFixedCellRange();
+  ASSERT_TRUE(vis.IsValid());
+  const int top = vis.GetMinRow(), rows = vis.GetMaxRow() - vis.GetMinRow() + 1;
+  struct Case {
+    int row, col, level;
+  };
+  const Case cases[] = {{top, 0, 0}, {top + 1, 1, 1}, {top, 4, rows}, {top + 2, 8, 2 * rows + 2}, {top, 11, 2 * rows}};
+  for (const Case& c : cases) EXPECT_EQ(v->LevelIndexOf(c.row, c.col), c.level) << c.row << "," << c.col;
+  // the cells show those levels; past the levels they stay empty
+  const CArray<CIoViewFenJiaBiao::T_TickStatistic>& levels = v->GetLevels();
+  for (const Case& c : cases) {
+    if (c.col % 4 != 0) continue;
+    const CString text(v->GetGrid().GetItemText(c.row, c.col));
+    if (c.level < levels.GetSize())
+      EXPECT_EQ(text, Float2String(levels[c.level].m_fPrice, m_pMerch->m_iSaveDec, 0, 0, 0));
+    else
+      EXPECT_TRUE(text.IsEmpty());
+  }
+  EXPECT_EQ(CString(v->GetGrid().GetItemText(0, 1)), CString(u"成交量"));
+  ASSERT_TRUE(SavePicture("ticks_fen_jia_biao_groups"));
+  EXPECT_TRUE(qtest::MatchesGolden(PictureDir() / "ticks_fen_jia_biao_groups.png", "term_ticks/fen-jia-biao-groups",
+                                   {16, 600}));
+
+  // one and a half groups: one group, no strip, no header, a row per level
+  m_pHost->MoveWindow(0, 0, gw + gw / 2, 600);
+  Pump();
+  EXPECT_EQ(v->GetGroupCount(), 1);
+  EXPECT_TRUE(v->GetTitleRect().IsRectEmpty());
+  EXPECT_EQ(v->GetGrid().GetFixedRowCount(), 0);
+  EXPECT_EQ(v->GetGrid().GetRowCount(), levels.GetSize());
+}
+
+TEST_F(FenJiaBiao, AnElementOfAnotherTypeIsRefusedAndTheOwnReadsTheMerch) {
+  StartQuotes();
+  auto* v = MakeView<CIoViewFenJiaBiao>(500, 300);
+  ASSERT_NE(v, nullptr);
+  const char* cases[] = {"<IoView MerchCode=\"600006\" MakretId=\"0\" />",
+                         "<IoView IoViewType=\"IoViewTimeSale\" MerchCode=\"600006\" MakretId=\"0\" />",
+                         "<Other IoViewType=\"IoViewFenJiaBiao\" />"};
+  for (const char* xml : cases) {
+    TiXmlDocument doc;
+    doc.Parse(xml);
+    EXPECT_FALSE(v->FromXml(doc.RootElement())) << xml;
+  }
+  TiXmlDocument doc;
+  doc.Parse("<IoView IoViewType=\"IoViewFenJiaBiao\" MerchCode=\"600006\" MakretId=\"0\" />");
+  ASSERT_TRUE(v->FromXml(doc.RootElement()));
+  ASSERT_NE(v->GetIoViewMerch(), nullptr);
+  EXPECT_EQ(v->GetIoViewMerch()->m_StrMerchCode, CString(u"600006"));
+  EXPECT_NE(v->ToXml().Find(u"IoViewType=\"IoViewFenJiaBiao\""), -1);
+}
+
+}  // namespace
