@@ -343,6 +343,27 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   std::vector<std::pair<CRect, int>> m_aSaneEventRects;
   int m_iLatestSaneComputes = 0;
 
+  // ---- workspace attributes, draw style, colour formula, picked sub-region ----
+  CString GetXmlExtraAttributes() override;
+  bool FromXmlExtra(TiXmlElement* pElement) override;
+  static int MapKlineDrawStyle(int iStyle);
+  static int GetDefaultKlineDrawStyle();
+  void SetKlineDrawStyle(int iStyle);
+  int BroadcastKlineDrawStyle(int iStyle);
+  void ApplyKlineDrawStyle(int iStyle);
+  int GetKlineDrawStyle() const { return m_iDrawStyle; }
+  int GetChartDrawStyle() const { return MapKlineDrawStyle(m_iDrawStyle); }
+  void ColorBarsByFormula(T_MerchNodeUserData* pNode, int iFirst, int iCount);
+  bool GetShowClrKLineFlag() override;
+  CString GetClrKLineName() override;
+  bool BeSysClrKLine() override;
+  CFormularContent* GetMainIndexContent() override { return m_pColorFormula; }
+  void GetShownIndexNames(CStringArray& aNames);
+  void OnPickChart(CChartRegion* pRegion, int x, int y, int iFlag) override;
+  void CycleSubRegionIndex(bool bBackwards);
+  // The K-line views alive in the process (the draw style goes to all).
+  static std::set<CIoViewKLine*>& LiveKLineViews();
+
   // ---- the cursor link ----
   void PostCursorLink(int iKind, float fPrice, int iTime);
   void SyncCursorLink();

@@ -85,9 +85,11 @@ CIoViewKLine::CIoViewKLine() {
   ResetSaneIndexState(false);
   m_iSignalCount1 = m_iSignalCount2 = 0;
   m_fSignalValue1 = m_fSignalValue2 = m_fSignalValue3 = 0.f;
+  LiveKLineViews().insert(this);
 }
 
 CIoViewKLine::~CIoViewKLine() {
+  LiveKLineViews().erase(this);
   FreeCursorLinks();
   ReleaseMemDC();
 }
@@ -371,6 +373,7 @@ CMerch* CIoViewKLine::MainMerch() {
 
 void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
   if (!pMerch || pMerch == m_pMerchXml) return;
+  ApplyPendingColorFormula();
   if (!CheckMerchInList(pMerch)) return;
   if (m_iNodeCountPerScreen > 450) m_iNodeCountPerScreen = 450;
   m_mapLandMine.clear();

@@ -399,6 +399,7 @@ void CIoViewKLine::SetColorFormulaByName(const CString& StrName) {
 }
 
 void CIoViewKLine::SetColorFormula(CFormularContent* pFormula) {
+  if (m_pColorFormula) ClearColorFormula();
   m_pColorFormula = pFormula;
   if (CChartCurve* c = m_pRegionMain ? m_pRegionMain->GetDependentCurve() : nullptr)
     if (c->GetDrawer()) c->GetDrawer()->SetColorFlag(pFormula != nullptr);

@@ -18,6 +18,10 @@
 #include "PathFactory.h"
 #include "StringHelper.h"
 #include "WindowPaint.h"
+#include <tinyxml.h>
+#include "ChartDrawer.h"
+#include "ChartCurve.h"
+#include "FaceScheme.h"
 
 namespace klinetest {
 
@@ -244,6 +248,92 @@ TEST_F(KLineIndexTest, TheMenusOfferTheSignalsFirstAndAtMostTwoHundredIndicators
   all.AppendMenu(MF_STRING, 1, u"-");
   ASSERT_TRUE(k->BuildAllIndexMenu(&all));
   EXPECT_LE(k->m_aMenuNames.GetSize(), 200);
+}
+
+}  // namespace klinetest
+
+namespace klinetest {
+
+TEST_F(KLineIndexTest, TheElementCarriesTheViewsOwnAttributesEscapedAndReadsThemBack) {
+  CTestKLine* k = ViewOn(1, "600005");
+  ASSERT_NE(k, nullptr);
+  while (k->GetSubRegionCount() > 0) k->DeleteSubRegion(k->m_SubRegions[0].m_pSubRegionMain, false);
+  EXPECT_EQ(k->GetXmlExtraAttributes(), CString(u" KlineDrawLineColor=\"-16777216\" "));
+  ASSERT_EQ(k->AddSubRegionWithDefaultIndex(), 1);
+  k->m_iPickSubRegion = 0;
+  EXPECT_EQ(k->GetXmlExtraAttributes(), CString(u" PickSubRegion=\"0\"  KlineDrawLineColor=\"-16777216\" "));
+
+  // a colour formula whose name holds markup characters
+  CFormularContent own;
+  own.m_StrName = u"青\"岚<&>";
+  own.m_eFormularType = EFTClrKLine;
+  k->m_pColorFormula = &own;
+  const std::string xml = qtstr::ToUtf8(k->ToXml());
+  k->m_pColorFormula = nullptr;
+  TiXmlDocument doc;
+  doc.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  ASSERT_NE(doc.RootElement(), nullptr) << xml;
+  ASSERT_NE(doc.RootElement()->Attribute("COLOR_FOMULAR"), nullptr) << xml;
+  EXPECT_EQ(std::string(doc.RootElement()->Attribute("COLOR_FOMULAR")), qtstr::ToUtf8(own.m_StrName));
+  CIoViewKLine again;
+  ASSERT_TRUE(again.FromXmlExtra(doc.RootElement()));
+  EXPECT_EQ(again.m_StrPendingColorFormula, own.m_StrName);
+  EXPECT_EQ(again.m_iPickSubRegion, 0);
+  EXPECT_EQ(again.m_clrDrawLine, 0xFF000000u);
+  // the draw style read from an element
+  for (const auto& [text, style] : {std::pair{"9", 0}, std::pair{"5", 5}, std::pair{"2", 2}}) {
+    TiXmlElement e("IoView");
+    e.SetAttribute("KlineDrawStyle", text);
+    again.FromXmlExtra(&e);
+    EXPECT_EQ(again.GetKlineDrawStyle(), style) << text;
+  }
+  EXPECT_EQ(CIoViewKLine::MapKlineDrawStyle(5), CIoViewKLine::MapKlineDrawStyle(0));
+}
+
+TEST_F(KLineIndexTest, ColourFormulaLinesColourTheBarsAndTheSubRegionIndicatorCycles) {
+  CTestKLine* k = ViewOn(1, "600006");
+  ASSERT_NE(k, nullptr);
+  T_MerchNodeUserData* p = k->GetMainNode();
+  CFormularContent* colour = CIoViewChart::FindFormula(u"均线多头");
+  ASSERT_NE(colour, nullptr);
+  k->m_pColorFormula = colour;
+  const int n = static_cast<int>(p->m_aKLinesCompare.GetSize());
+  auto* out = new T_IndexOutArray;
+  out->iIndexNum = 2;
+  for (int l = 0; l < 2; ++l) {
+    out->index[l].iPointNum = n;
+    out->index[l].pPoint = new float[size_t(n)]();
+  }
+  out->index[0].dwColor = 0xFFFFFFFFu;  // the rise colour
+  out->index[1].dwColor = 0x00FF8000u;
+  out->index[0].pPoint[1] = 1.f;
+  out->index[0].pPoint[2] = 1.f;
+  out->index[1].pPoint[2] = 1.f;
+  k->m_pColorResult.reset(out);
+  k->ColorBarsByFormula(p, 0, 4);
+  CChartDrawer* d = k->m_pRegionMain->GetDependentCurve()->GetDrawer();
+  ASSERT_EQ(d->GetColors().GetSize(), 4);
+  EXPECT_EQ(d->GetColors()[0], k->GetIoViewColor(ESCKLineFall));
+  EXPECT_EQ(d->GetColors()[1], k->GetIoViewColor(ESCKLineRise));
+  EXPECT_EQ(d->GetColors()[2], COLORREF(0x00FF8000u));
+  EXPECT_TRUE(k->GetShowClrKLineFlag());
+  EXPECT_EQ(k->GetClrKLineName(), colour->m_StrName);
+  k->ClearColorFormula();
+  EXPECT_FALSE(k->GetShowClrKLineFlag());
+
+  // cycling the picked sub-region's indicator over the allowed names, wrapping
+  while (k->GetSubRegionCount() > 0) k->DeleteSubRegion(k->m_SubRegions[0].m_pSubRegionMain, false);
+  ASSERT_EQ(k->AddSubRegionWithDefaultIndex(), 1);
+  CStringArray names;
+  k->GetAllowedIndexNames(k->m_SubRegions[0].m_pSubRegionMain, names, false);
+  ASSERT_GT(names.GetSize(), 2);
+  k->m_iPickSubRegion = 0;
+  k->ReplaceRegionIndex(names[names.GetSize() - 1], k->m_SubRegions[0].m_pSubRegionMain);
+  k->CycleSubRegionIndex(false);
+  EXPECT_TRUE(k->CountIndexes(names[0], k->m_SubRegions[0].m_pSubRegionMain, false) > 0 ||
+              names[0] == u"Seperator");
+  k->CycleSubRegionIndex(true);
+  EXPECT_EQ(k->CountIndexes(names[names.GetSize() - 1], k->m_SubRegions[0].m_pSubRegionMain, false), 1);
 }
 
 }  // namespace klinetest
