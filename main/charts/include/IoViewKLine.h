@@ -364,6 +364,11 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   // The K-line views alive in the process (the draw style goes to all).
   static std::set<CIoViewKLine*>& LiveKLineViews();
 
+  // ---- commands ----
+  void ToggleDisplayFlag();
+  void SyncPriceCurveStyles();
+  int m_iCommandsRun = 0;
+
   // ---- the cursor link ----
   void PostCursorLink(int iKind, float fPrice, int iTime);
   void SyncCursorLink();
@@ -436,6 +441,7 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   afx_msg void OnAllIndexMenuCommand(UINT nId);
   afx_msg void OnCommonIndexMenuCommand(UINT nId);
   afx_msg void OnYAxisCommand(UINT nId);
+  afx_msg void OnDiaryCommand() {}
   afx_msg void OnLButtonDown(UINT nFlags, CPoint pt);
   DECLARE_MESSAGE_MAP()
 

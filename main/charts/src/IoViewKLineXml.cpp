@@ -97,7 +97,8 @@ void CIoViewKLine::ApplyKlineDrawStyle(int iStyle) {
     if (!p || !p->m_pKLinesShow) continue;
     for (int i = 0; i < m_pRegionMain->GetCurveNum(); ++i) {
       CChartCurve* c = m_pRegionMain->GetCurve(i);
-      if (c->GetNodes() == p->m_pKLinesShow && c->CheckFlag(0x100) && c->GetDrawer())
+      if (c->GetNodes() == p->m_pKLinesShow && (c->CheckFlag(0x100) || c->CheckFlag(CHART_CURVE_PRICE)) &&
+          c->GetDrawer())
         c->GetDrawer()->SetDrawStyle(MapKlineDrawStyle(iStyle));
     }
   }

@@ -337,3 +337,58 @@ TEST_F(KLineIndexTest, ColourFormulaLinesColourTheBarsAndTheSubRegionIndicatorCy
 }
 
 }  // namespace klinetest
+
+namespace klinetest {
+
+namespace {
+// A frame link that refuses every right.
+class CNoRightsLink : public chtest::CFrameLinkStandIn {
+ public:
+  bool HasFuncRight(const CString&, bool) override { return false; }
+};
+}  // namespace
+
+TEST_F(KLineIndexTest, TheViewsCommandsActOnRegionsStyleAxisAndTools) {
+  CTestKLine* k = ViewOn(1, "600007");
+  ASSERT_NE(k, nullptr);
+  const int subs = k->GetSubRegionCount();
+  k->SendMessage(WM_COMMAND, 32782, 0);
+  ASSERT_EQ(k->GetSubRegionCount(), subs + 1);
+  k->m_iPickSubRegion = subs;
+  k->SendMessage(WM_COMMAND, 32783, 0);
+  EXPECT_EQ(k->GetSubRegionCount(), subs);
+  k->SendMessage(WM_COMMAND, 32788, 0);
+  EXPECT_EQ(k->m_bShowVolumeProfile, 1);
+  k->SendMessage(WM_COMMAND, 46056, 0);
+  EXPECT_EQ(k->m_iAxisYType, 1);
+  k->SendMessage(WM_COMMAND, 46055, 0);
+  EXPECT_EQ(k->m_iAxisYType, 0);
+  k->SendMessage(WM_COMMAND, 32808, 0);
+  EXPECT_EQ(k->GetKlineDrawStyle(), 1);
+  EXPECT_EQ(k->m_pRegionMain->GetDependentCurve()->GetDrawer()->GetDrawStyle(), CIoViewKLine::MapKlineDrawStyle(1));
+  k->SendMessage(WM_COMMAND, 32807, 0);
+
+  // the interval statistics take the shown bars and the close before them
+  T_MerchNodeUserData* p = k->GetMainNode();
+  k->SendMessage(WM_COMMAND, 46051, 0);
+  ASSERT_EQ(k->m_aIntervalBars.GetSize(), p->m_iShowCountInFullList);
+  EXPECT_FLOAT_EQ(k->m_fIntervalPrevClose, p->m_aKLinesCompare[p->m_iShowPosInFullList - 1].m_fPriceClose);
+  {
+    chtest::CMessageBoxRecorder boxes;
+    k->SendMessage(WM_COMMAND, 46052, 0);
+    ASSERT_EQ(chtest::CMessageBoxRecorder::Shown().size(), 1u);
+    EXPECT_EQ(chtest::CMessageBoxRecorder::Shown()[0].first,
+              LgConvertTS(CLanguage::GetInistance().TranslateText(u"IoViewKLine_2811_0", u"请先切换为短线操盘或中线操盘指标!")));
+  }
+
+  // the drawing tools need the drawing right
+  CNoRightsLink none;
+  CChartFrameLink::Set(&none);
+  k->SendMessage(WM_COMMAND, 33497 + 1, 0);
+  EXPECT_EQ(k->m_pRegionMain->GetSelfDrawValue(), CHART_SELFDRAW_NONE);
+  CChartFrameLink::Set(&m_Link);
+  k->SendMessage(WM_COMMAND, 33497 + 1, 0);
+  EXPECT_EQ(k->m_pRegionMain->GetSelfDrawValue(), 1);
+}
+
+}  // namespace klinetest
