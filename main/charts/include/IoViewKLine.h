@@ -24,6 +24,7 @@
 
 #include "ExpertTrade.h"
 #include "IndexOutArray.h"
+#include "NewMenu.h"
 #include "IoViewChart.h"
 #include "KLineStrategyRecords.h"
 #include "LandMine.h"
@@ -246,8 +247,8 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
 
   // ---- indicator menus ----
   void GetAllowedIndexNames(CRegion* pRegion, CStringArray& aNames, bool bExcludeShown);
-  int BuildCommonIndexMenu(CNewMenu* pMenu);
-  int BuildKestrumIndexMenu(CNewMenu* pMenu);
+  int BuildCommonIndexMenu(CMenu* pMenu);
+  int BuildKestrumIndexMenu(CMenu* pMenu);
   bool BuildAllIndexMenu(CNewMenu* pMenu);
   CString GetSaneIndexMenuText();
   // Items of the last indicator menu the title buttons showed (tests read it).
@@ -368,6 +369,14 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   void ToggleDisplayFlag();
   void SyncPriceCurveStyles();
   int m_iCommandsRun = 0;
+
+  // ---- the region context menu ----
+  void OnRegionMenu(CChartRegion* pRegion, CChartCurve* pCurve, float fValue, CNodeData* pNode, int x,
+                    int y) override;
+  // The K-line menu for the current region (as OnRegionMenu shows it).
+  bool BuildRegionMenu(CNewMenu& Menu);
+  CChartCurve* FindPriceCurve(CChartRegion* pRegion);
+  std::unique_ptr<CNewMenu> m_pRegionMenuAll;
 
   // ---- the cursor link ----
   void PostCursorLink(int iKind, float fPrice, int iTime);

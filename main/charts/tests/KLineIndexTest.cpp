@@ -392,3 +392,58 @@ TEST_F(KLineIndexTest, TheViewsCommandsActOnRegionsStyleAxisAndTools) {
 }
 
 }  // namespace klinetest
+
+namespace klinetest {
+
+namespace {
+void CollectIds(HMENU h, std::vector<UINT>& ids) {
+  for (int i = 0; i < GetMenuItemCount(h); ++i) {
+    if (HMENU sub = GetSubMenu(h, i))
+      CollectIds(sub, ids);
+    else
+      ids.push_back(GetMenuItemID(h, i));
+  }
+}
+bool Has(const std::vector<UINT>& ids, UINT id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+}  // namespace
+
+TEST_F(KLineIndexTest, TheRegionMenuFollowsTheRegionThePeriodAndTheSubRegionCount) {
+  CTestKLine* k = ViewOn(1, "600008");
+  ASSERT_NE(k, nullptr);
+  while (k->GetSubRegionCount() > 0) k->DeleteSubRegion(k->m_SubRegions[0].m_pSubRegionMain, false);
+  ASSERT_EQ(k->AddSubRegionWithDefaultIndex(), 1);
+  struct Case {
+    bool main;
+    int period;
+    int subRegions;
+    std::vector<UINT> present, absent;
+  };
+  const Case cases[] = {
+      {true, ENTIDay, 1, {32790, 32782, 32783, 46053, 46055, 32807, 34427, 34431, 34424, 33497}, {}},
+      {true, ENTI5Min, 1, {46055}, {46053}},
+      {false, ENTIDay, 1, {46053, 32782, 32783}, {46055, 32807}},
+      {false, ENTIDay, 6, {32783}, {32782}},
+  };
+  for (const Case& c : cases) {
+    while (k->GetSubRegionCount() < c.subRegions) ASSERT_TRUE(k->AddSubRegion(false, false));
+    k->ChangeInterval(c.period);
+    k->m_pRegionPick = c.main ? static_cast<CRegion*>(k->m_pRegionMain) : k->m_SubRegions[0].m_pSubRegionMain;
+    CNewMenu menu;
+    ASSERT_TRUE(k->BuildRegionMenu(menu));
+    std::vector<UINT> ids;
+    CollectIds(menu.m_hMenu, ids);
+    for (UINT id : c.present) EXPECT_TRUE(Has(ids, id)) << id << " main " << c.main << " period " << c.period;
+    for (UINT id : c.absent) EXPECT_FALSE(Has(ids, id)) << id << " main " << c.main << " period " << c.period;
+    menu.DestroyMenu();
+  }
+  // the current coordinate type and candle style are checked
+  k->m_pRegionPick = k->m_pRegionMain;
+  k->SetAxisYType(1);
+  CNewMenu menu;
+  ASSERT_TRUE(k->BuildRegionMenu(menu));
+  EXPECT_EQ(GetMenuState(menu.m_hMenu, 46056, MF_BYCOMMAND) & MF_CHECKED, UINT(MF_CHECKED));
+  EXPECT_EQ(GetMenuState(menu.m_hMenu, 46055, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  menu.DestroyMenu();
+}
+
+}  // namespace klinetest
