@@ -251,8 +251,6 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   int BuildKestrumIndexMenu(CMenu* pMenu);
   bool BuildAllIndexMenu(CNewMenu* pMenu);
   CString GetSaneIndexMenuText();
-  // Items of the last indicator menu the title buttons showed (tests read it).
-  static inline int s_iLastMenuItems = -1;
 
   // ---- overlaid merchs and the Y-axis settings ----
   bool AddSubMerch(CMerch* pMerch, bool bAsk, bool bRequestNow) override {
@@ -285,6 +283,7 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   using PFN_AskAxisValue = bool (*)(CWnd* pOwner, T_AxisValueAsk& Ask);
   static inline PFN_AskAxisValue s_pfnAskAxisValue = nullptr;
   void StoreKLineParam();
+  // The increment in use (the axis computes it; the commands reset it).
   float m_fWorkingClip = 0.f;
 
   // ---- strategy trades ----
@@ -341,7 +340,6 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   bool ComputeLatestSaneNode(const CGmtTime& Now);
   std::unique_ptr<T_IndexOutArray> m_pSaneOutputs;
   CArray<T_SaneIndexNode> m_aSaneNodes;
-  std::vector<std::pair<CRect, int>> m_aSaneEventRects;
   int m_iLatestSaneComputes = 0;
 
   // ---- workspace attributes, draw style, colour formula, picked sub-region ----
@@ -368,7 +366,6 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   // ---- commands ----
   void ToggleDisplayFlag();
   void SyncPriceCurveStyles();
-  int m_iCommandsRun = 0;
 
   // ---- the region context menu ----
   void OnRegionMenu(CChartRegion* pRegion, CChartCurve* pCurve, float fValue, CNodeData* pNode, int x,

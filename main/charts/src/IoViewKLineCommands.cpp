@@ -15,7 +15,6 @@
 void CIoViewKLine::OnKLineCommand(UINT nId) {
   CChartCurve* dep = m_pRegionMain ? m_pRegionMain->GetDependentCurve() : nullptr;
   if (!dep || !dep->GetDrawer()) return;
-  ++m_iCommandsRun;
   CLanguage& lg = CLanguage::GetInistance();
   if (nId >= 32790 && nId <= 32803) {
     OnPeriodCommand(nId);

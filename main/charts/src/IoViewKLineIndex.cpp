@@ -624,7 +624,6 @@ void CIoViewKLine::OnCommonIndexMenuCommand(UINT nId) {
 void CIoViewKLine::ShowIndexMenuAtCursor(CNewMenu& Menu) {
   CPoint pt;
   GetCursorPos(&pt);
-  s_iLastMenuItems = Menu.GetMenuItemCount();
   if (Menu.GetMenuItemCount() > 0) Menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, this);
 }
 
