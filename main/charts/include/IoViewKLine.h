@@ -365,6 +365,10 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
 
   // ---- commands ----
   void ToggleDisplayFlag();
+  void OnStrategyButton(int iButtonId) override;
+  void OnStrategyButtonEx(int iButtonId) override;
+  void DeletePickedSubRegion();
+  void DeleteSelectedIndex();
   void SyncPriceCurveStyles();
 
   // ---- the region context menu ----
@@ -448,6 +452,7 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   afx_msg void OnCommonIndexMenuCommand(UINT nId);
   afx_msg void OnYAxisCommand(UINT nId);
   afx_msg void OnDiaryCommand() {}
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   afx_msg void OnLButtonDown(UINT nFlags, CPoint pt);
   DECLARE_MESSAGE_MAP()
 

@@ -673,7 +673,7 @@ LRESULT CIoViewKLine::OnTitleButton(WPARAM wParam, LPARAM) {
     }
     case -5: AddSubRegionWithDefaultIndex(); break;
     case -6:
-      if (m_pRegionPick && m_pRegionPick != m_pRegionMain) DeleteSubRegion(m_pRegionPick, true);
+      if (m_pRegionPick) DeletePickedSubRegion();
       break;
     default: break;
   }

@@ -357,6 +357,23 @@ TEST_F(KLineIndexTest, TheViewsCommandsActOnRegionsStyleAxisAndTools) {
   k->m_iPickSubRegion = subs;
   k->SendMessage(WM_COMMAND, 32783, 0);
   EXPECT_EQ(k->GetSubRegionCount(), subs);
+  // the selected indicator goes, with its sub-region when that is left empty
+  ASSERT_EQ(k->AddSubRegionWithDefaultIndex(), 1);
+  CChartRegion* sub = k->m_SubRegions[k->GetSubRegionCount() - 1].m_pSubRegionMain;
+  ASSERT_GT(sub->GetCurveNum(), 0);
+  k->m_pRegionPick = sub;
+  k->m_pCurvePick = sub->GetCurve(0);
+  k->SendMessage(WM_COMMAND, 32784, 0);
+  EXPECT_EQ(k->GetSubRegionCount(), subs);
+  // deleting the last sub-region leaves the picked index at 0 and no current region
+  while (k->GetSubRegionCount() > 1) k->DeleteSubRegion(k->m_SubRegions[0].m_pSubRegionMain, false);
+  if (k->GetSubRegionCount() == 0) ASSERT_EQ(k->AddSubRegionWithDefaultIndex(), 1);
+  k->m_pRegionPick = k->m_pRegionMain;
+  k->m_iPickSubRegion = 0;
+  k->SendMessage(WM_COMMAND, 32783, 0);
+  EXPECT_EQ(k->GetSubRegionCount(), 0);
+  EXPECT_EQ(k->m_iPickSubRegion, 0);
+  EXPECT_EQ(k->m_pRegionPick, nullptr);
   k->SendMessage(WM_COMMAND, 32788, 0);
   EXPECT_EQ(k->m_bShowVolumeProfile, 1);
   k->SendMessage(WM_COMMAND, 46056, 0);
