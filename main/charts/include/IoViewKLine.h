@@ -24,6 +24,7 @@
 
 #include "ExpertTrade.h"
 #include "IndexOutArray.h"
+#include "NewMenu.h"
 #include "IoViewChart.h"
 #include "KLineStrategyRecords.h"
 #include "LandMine.h"
@@ -246,12 +247,10 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
 
   // ---- indicator menus ----
   void GetAllowedIndexNames(CRegion* pRegion, CStringArray& aNames, bool bExcludeShown);
-  int BuildCommonIndexMenu(CNewMenu* pMenu);
-  int BuildKestrumIndexMenu(CNewMenu* pMenu);
+  int BuildCommonIndexMenu(CMenu* pMenu);
+  int BuildKestrumIndexMenu(CMenu* pMenu);
   bool BuildAllIndexMenu(CNewMenu* pMenu);
   CString GetSaneIndexMenuText();
-  // Items of the last indicator menu the title buttons showed (tests read it).
-  static inline int s_iLastMenuItems = -1;
 
   // ---- overlaid merchs and the Y-axis settings ----
   bool AddSubMerch(CMerch* pMerch, bool bAsk, bool bRequestNow) override {
@@ -284,6 +283,7 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   using PFN_AskAxisValue = bool (*)(CWnd* pOwner, T_AxisValueAsk& Ask);
   static inline PFN_AskAxisValue s_pfnAskAxisValue = nullptr;
   void StoreKLineParam();
+  // The increment in use (the axis computes it; the commands reset it).
   float m_fWorkingClip = 0.f;
 
   // ---- strategy trades ----
@@ -340,8 +340,44 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   bool ComputeLatestSaneNode(const CGmtTime& Now);
   std::unique_ptr<T_IndexOutArray> m_pSaneOutputs;
   CArray<T_SaneIndexNode> m_aSaneNodes;
-  std::vector<std::pair<CRect, int>> m_aSaneEventRects;
   int m_iLatestSaneComputes = 0;
+
+  // ---- workspace attributes, draw style, colour formula, picked sub-region ----
+  CString GetXmlExtraAttributes() override;
+  bool FromXmlExtra(TiXmlElement* pElement) override;
+  static int MapKlineDrawStyle(int iStyle);
+  static int GetDefaultKlineDrawStyle();
+  void SetKlineDrawStyle(int iStyle);
+  int BroadcastKlineDrawStyle(int iStyle);
+  void ApplyKlineDrawStyle(int iStyle);
+  int GetKlineDrawStyle() const { return m_iDrawStyle; }
+  int GetChartDrawStyle() const { return MapKlineDrawStyle(m_iDrawStyle); }
+  void ColorBarsByFormula(T_MerchNodeUserData* pNode, int iFirst, int iCount);
+  bool GetShowClrKLineFlag() override;
+  CString GetClrKLineName() override;
+  bool BeSysClrKLine() override;
+  CFormularContent* GetMainIndexContent() override { return m_pColorFormula; }
+  void GetShownIndexNames(CStringArray& aNames);
+  void OnPickChart(CChartRegion* pRegion, int x, int y, int iFlag) override;
+  void CycleSubRegionIndex(bool bBackwards);
+  // The K-line views alive in the process (the draw style goes to all).
+  static std::set<CIoViewKLine*>& LiveKLineViews();
+
+  // ---- commands ----
+  void ToggleDisplayFlag();
+  void OnStrategyButton(int iButtonId) override;
+  void OnStrategyButtonEx(int iButtonId) override;
+  void DeletePickedSubRegion();
+  void DeleteSelectedIndex();
+  void SyncPriceCurveStyles();
+
+  // ---- the region context menu ----
+  void OnRegionMenu(CChartRegion* pRegion, CChartCurve* pCurve, float fValue, CNodeData* pNode, int x,
+                    int y) override;
+  // The K-line menu for the current region (as OnRegionMenu shows it).
+  bool BuildRegionMenu(CNewMenu& Menu);
+  CChartCurve* FindPriceCurve(CChartRegion* pRegion);
+  std::unique_ptr<CNewMenu> m_pRegionMenuAll;
 
   // ---- the cursor link ----
   void PostCursorLink(int iKind, float fPrice, int iTime);
@@ -415,6 +451,8 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   afx_msg void OnAllIndexMenuCommand(UINT nId);
   afx_msg void OnCommonIndexMenuCommand(UINT nId);
   afx_msg void OnYAxisCommand(UINT nId);
+  afx_msg void OnDiaryCommand() {}
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   afx_msg void OnLButtonDown(UINT nFlags, CPoint pt);
   DECLARE_MESSAGE_MAP()
 

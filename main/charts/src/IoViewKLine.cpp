@@ -59,7 +59,12 @@ ON_WM_DESTROY()
 ON_WM_TIMER()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDOWN()
-ON_COMMAND_RANGE(32790, 32803, OnKLineCommand)
+ON_COMMAND_RANGE(32781, 32880, OnKLineCommand)
+ON_COMMAND_RANGE(46051, 46053, OnKLineCommand)
+ON_COMMAND_RANGE(46055, 46057, OnKLineCommand)
+ON_COMMAND_RANGE(33497, 33527, OnKLineCommand)
+ON_COMMAND(46895, OnDiaryCommand)
+ON_COMMAND_RANGE(46003, 46005, OnKLineCommand)
 ON_COMMAND_RANGE(34020, 34220, OnAllIndexMenuCommand)
 ON_COMMAND_RANGE(34221, 34421, OnCommonIndexMenuCommand)
 ON_COMMAND_RANGE(34422, 34425, OnSignalCommand)
@@ -85,9 +90,11 @@ CIoViewKLine::CIoViewKLine() {
   ResetSaneIndexState(false);
   m_iSignalCount1 = m_iSignalCount2 = 0;
   m_fSignalValue1 = m_fSignalValue2 = m_fSignalValue3 = 0.f;
+  LiveKLineViews().insert(this);
 }
 
 CIoViewKLine::~CIoViewKLine() {
+  LiveKLineViews().erase(this);
   FreeCursorLinks();
   ReleaseMemDC();
 }
@@ -319,7 +326,6 @@ void CIoViewKLine::OnPeriodCommand(UINT nCommand) {
   ChangePeriodOfAllNodes(static_cast<int>(nCommand) - 32790, true);
 }
 
-void CIoViewKLine::OnKLineCommand(UINT nId) { OnPeriodCommand(nId); }
 
 void CIoViewKLine::SetAllNodesPeriod(int iPeriod) {
   for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i)
@@ -351,7 +357,9 @@ void CIoViewKLine::SetUserCycle(int iType, int iValue) {
 
 void CIoViewKLine::OnWeightCommand(UINT nId) {
   if (nId < 34807 || nId > 34809) return;
-  SetWeightMode(static_cast<int>(nId) - 34807);
+  const int mode = static_cast<int>(nId) - 34807;
+  if (mode == GetWeightMode()) return;  // no change: nobody is told
+  SetWeightMode(mode);
   // every view hears of it through the data centre; without one this view only
   if (m_pCenterManager)
     m_pCenterManager->NotifyWeightModeChanged();
@@ -371,6 +379,7 @@ CMerch* CIoViewKLine::MainMerch() {
 
 void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
   if (!pMerch || pMerch == m_pMerchXml) return;
+  ApplyPendingColorFormula();
   if (!CheckMerchInList(pMerch)) return;
   if (m_iNodeCountPerScreen > 450) m_iNodeCountPerScreen = 450;
   m_mapLandMine.clear();

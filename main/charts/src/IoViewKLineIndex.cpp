@@ -399,6 +399,7 @@ void CIoViewKLine::SetColorFormulaByName(const CString& StrName) {
 }
 
 void CIoViewKLine::SetColorFormula(CFormularContent* pFormula) {
+  if (m_pColorFormula) ClearColorFormula();
   m_pColorFormula = pFormula;
   if (CChartCurve* c = m_pRegionMain ? m_pRegionMain->GetDependentCurve() : nullptr)
     if (c->GetDrawer()) c->GetDrawer()->SetColorFlag(pFormula != nullptr);
@@ -547,13 +548,13 @@ bool CIoViewKLine::FitsMerch(const CFormularContent* f) {
   return true;
 }
 
-int CIoViewKLine::BuildCommonIndexMenu(CNewMenu* pMenu) {
+int CIoViewKLine::BuildCommonIndexMenu(CMenu* pMenu) {
   if (!pMenu || !GetMainNode() || !m_pMerchXml) return -1;
   GetAllowedIndexNames(m_pRegionPick, m_aAllowNames, true);
   int looked = 0;
   if (m_pRegionPick && m_pRegionPick == m_pRegionMain) {
     if (!m_bShowSaneIndex) {
-      pMenu->AppendODMenu(GetSaneIndexMenuText(), MF_STRING, kSignalId);
+      pMenu->AppendMenu(MF_STRING, kSignalId, GetSaneIndexMenuText());
       ++looked;
     }
     m_iPickSubRegion = 0;
@@ -564,18 +565,18 @@ int CIoViewKLine::BuildCommonIndexMenu(CNewMenu* pMenu) {
     ++looked;
     const CString& name = m_aAllowNames[k];
     if (name == kSeparator) {
-      pMenu->AppendODMenu(CString(), MF_SEPARATOR, 0);
+      pMenu->AppendMenu(MF_SEPARATOR);
       continue;
     }
     CFormularContent* f = FindFormula(name);
     if (!f || !FitsMerch(f)) continue;
-    pMenu->AppendODMenu(LgConvertTS(FormatMenuItemText(name, f->m_StrDesc, true)), MF_STRING,
-                        static_cast<UINT>(kCommonMenuFirst + k));
+    pMenu->AppendMenu(MF_STRING, static_cast<UINT>(kCommonMenuFirst + k),
+                      LgConvertTS(FormatMenuItemText(name, f->m_StrDesc, true)));
   }
   return looked;
 }
 
-int CIoViewKLine::BuildKestrumIndexMenu(CNewMenu* pMenu) {
+int CIoViewKLine::BuildKestrumIndexMenu(CMenu* pMenu) {
   CFormulaLib* lib = CFormulaLib::instance();
   if (!pMenu || !GetMainNode() || !m_pMerchXml || !lib) return -1;
   m_aAllowNames.RemoveAll();
@@ -584,7 +585,7 @@ int CIoViewKLine::BuildKestrumIndexMenu(CNewMenu* pMenu) {
   GetRegionIndexNames(m_pRegionMain, shown);
   ExcludeNames(m_aAllowNames, shown);
   if (m_pRegionPick && m_pRegionPick == m_pRegionMain && !m_bShowSaneIndex)
-    pMenu->AppendODMenu(GetSaneIndexMenuText(), MF_STRING, kSignalId);
+    pMenu->AppendMenu(MF_STRING, kSignalId, GetSaneIndexMenuText());
   int count = 0;
   const INT_PTR n = std::min<INT_PTR>(m_aAllowNames.GetSize(), kMaxIndexMenuItems);
   for (INT_PTR k = 0; k < n; ++k) {
@@ -592,8 +593,8 @@ int CIoViewKLine::BuildKestrumIndexMenu(CNewMenu* pMenu) {
     if (!f) continue;
     ++count;
     if (!FitsMerch(f)) continue;
-    pMenu->AppendODMenu(FormatMenuItemText(m_aAllowNames[k], f->m_StrDesc, true), MF_STRING,
-                        static_cast<UINT>(kCommonMenuFirst + k));
+    pMenu->AppendMenu(MF_STRING, static_cast<UINT>(kCommonMenuFirst + k),
+                      FormatMenuItemText(m_aAllowNames[k], f->m_StrDesc, true));
   }
   return count;
 }
@@ -623,7 +624,6 @@ void CIoViewKLine::OnCommonIndexMenuCommand(UINT nId) {
 void CIoViewKLine::ShowIndexMenuAtCursor(CNewMenu& Menu) {
   CPoint pt;
   GetCursorPos(&pt);
-  s_iLastMenuItems = Menu.GetMenuItemCount();
   if (Menu.GetMenuItemCount() > 0) Menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, this);
 }
 
@@ -673,7 +673,7 @@ LRESULT CIoViewKLine::OnTitleButton(WPARAM wParam, LPARAM) {
     }
     case -5: AddSubRegionWithDefaultIndex(); break;
     case -6:
-      if (m_pRegionPick && m_pRegionPick != m_pRegionMain) DeleteSubRegion(m_pRegionPick, true);
+      if (m_pRegionPick) DeletePickedSubRegion();
       break;
     default: break;
   }

@@ -181,7 +181,6 @@ void CIoViewKLine::DrawSaneIndex(CDC* pDC) {
       pDC->SelectObject(old);
     }
   };
-  m_aSaneEventRects.clear();
   int state = 0;
   for (int k = 0; k < n; ++k) {
     if (first + k >= m_aSaneNodes.GetSize()) break;

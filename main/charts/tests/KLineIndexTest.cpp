@@ -18,6 +18,10 @@
 #include "PathFactory.h"
 #include "StringHelper.h"
 #include "WindowPaint.h"
+#include <tinyxml.h>
+#include "ChartDrawer.h"
+#include "ChartCurve.h"
+#include "FaceScheme.h"
 
 namespace klinetest {
 
@@ -244,6 +248,219 @@ TEST_F(KLineIndexTest, TheMenusOfferTheSignalsFirstAndAtMostTwoHundredIndicators
   all.AppendMenu(MF_STRING, 1, u"-");
   ASSERT_TRUE(k->BuildAllIndexMenu(&all));
   EXPECT_LE(k->m_aMenuNames.GetSize(), 200);
+}
+
+}  // namespace klinetest
+
+namespace klinetest {
+
+TEST_F(KLineIndexTest, TheElementCarriesTheViewsOwnAttributesEscapedAndReadsThemBack) {
+  CTestKLine* k = ViewOn(1, "600005");
+  ASSERT_NE(k, nullptr);
+  while (k->GetSubRegionCount() > 0) k->DeleteSubRegion(k->m_SubRegions[0].m_pSubRegionMain, false);
+  EXPECT_EQ(k->GetXmlExtraAttributes(), CString(u" KlineDrawLineColor=\"-16777216\" "));
+  ASSERT_EQ(k->AddSubRegionWithDefaultIndex(), 1);
+  k->m_iPickSubRegion = 0;
+  EXPECT_EQ(k->GetXmlExtraAttributes(), CString(u" PickSubRegion=\"0\"  KlineDrawLineColor=\"-16777216\" "));
+
+  // a colour formula whose name holds markup characters
+  CFormularContent own;
+  own.m_StrName = u"青\"岚<&>";
+  own.m_eFormularType = EFTClrKLine;
+  k->m_pColorFormula = &own;
+  const std::string xml = qtstr::ToUtf8(k->ToXml());
+  k->m_pColorFormula = nullptr;
+  TiXmlDocument doc;
+  doc.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  ASSERT_NE(doc.RootElement(), nullptr) << xml;
+  ASSERT_NE(doc.RootElement()->Attribute("COLOR_FOMULAR"), nullptr) << xml;
+  EXPECT_EQ(std::string(doc.RootElement()->Attribute("COLOR_FOMULAR")), qtstr::ToUtf8(own.m_StrName));
+  CIoViewKLine again;
+  ASSERT_TRUE(again.FromXmlExtra(doc.RootElement()));
+  EXPECT_EQ(again.m_StrPendingColorFormula, own.m_StrName);
+  EXPECT_EQ(again.m_iPickSubRegion, 0);
+  EXPECT_EQ(again.m_clrDrawLine, 0xFF000000u);
+  // the draw style read from an element
+  for (const auto& [text, style] : {std::pair{"9", 0}, std::pair{"5", 5}, std::pair{"2", 2}}) {
+    TiXmlElement e("IoView");
+    e.SetAttribute("KlineDrawStyle", text);
+    again.FromXmlExtra(&e);
+    EXPECT_EQ(again.GetKlineDrawStyle(), style) << text;
+  }
+  EXPECT_EQ(CIoViewKLine::MapKlineDrawStyle(5), CIoViewKLine::MapKlineDrawStyle(0));
+}
+
+TEST_F(KLineIndexTest, ColourFormulaLinesColourTheBarsAndTheSubRegionIndicatorCycles) {
+  CTestKLine* k = ViewOn(1, "600006");
+  ASSERT_NE(k, nullptr);
+  T_MerchNodeUserData* p = k->GetMainNode();
+  CFormularContent* colour = CIoViewChart::FindFormula(u"均线多头");
+  ASSERT_NE(colour, nullptr);
+  k->m_pColorFormula = colour;
+  const int n = static_cast<int>(p->m_aKLinesCompare.GetSize());
+  auto* out = new T_IndexOutArray;
+  out->iIndexNum = 2;
+  for (int l = 0; l < 2; ++l) {
+    out->index[l].iPointNum = n;
+    out->index[l].pPoint = new float[size_t(n)]();
+  }
+  out->index[0].dwColor = 0xFFFFFFFFu;  // the rise colour
+  out->index[1].dwColor = 0x00FF8000u;
+  out->index[0].pPoint[1] = 1.f;
+  out->index[0].pPoint[2] = 1.f;
+  out->index[1].pPoint[2] = 1.f;
+  k->m_pColorResult.reset(out);
+  k->ColorBarsByFormula(p, 0, 4);
+  CChartDrawer* d = k->m_pRegionMain->GetDependentCurve()->GetDrawer();
+  ASSERT_EQ(d->GetColors().GetSize(), 4);
+  EXPECT_EQ(d->GetColors()[0], k->GetIoViewColor(ESCKLineFall));
+  EXPECT_EQ(d->GetColors()[1], k->GetIoViewColor(ESCKLineRise));
+  EXPECT_EQ(d->GetColors()[2], COLORREF(0x00FF8000u));
+  EXPECT_TRUE(k->GetShowClrKLineFlag());
+  EXPECT_EQ(k->GetClrKLineName(), colour->m_StrName);
+  k->ClearColorFormula();
+  EXPECT_FALSE(k->GetShowClrKLineFlag());
+
+  // cycling the picked sub-region's indicator over the allowed names, wrapping
+  while (k->GetSubRegionCount() > 0) k->DeleteSubRegion(k->m_SubRegions[0].m_pSubRegionMain, false);
+  ASSERT_EQ(k->AddSubRegionWithDefaultIndex(), 1);
+  CStringArray names;
+  k->GetAllowedIndexNames(k->m_SubRegions[0].m_pSubRegionMain, names, false);
+  ASSERT_GT(names.GetSize(), 2);
+  k->m_iPickSubRegion = 0;
+  k->ReplaceRegionIndex(names[names.GetSize() - 1], k->m_SubRegions[0].m_pSubRegionMain);
+  k->CycleSubRegionIndex(false);
+  EXPECT_TRUE(k->CountIndexes(names[0], k->m_SubRegions[0].m_pSubRegionMain, false) > 0 ||
+              names[0] == u"Seperator");
+  k->CycleSubRegionIndex(true);
+  EXPECT_EQ(k->CountIndexes(names[names.GetSize() - 1], k->m_SubRegions[0].m_pSubRegionMain, false), 1);
+}
+
+}  // namespace klinetest
+
+namespace klinetest {
+
+namespace {
+// A frame link that refuses every right.
+class CNoRightsLink : public chtest::CFrameLinkStandIn {
+ public:
+  bool HasFuncRight(const CString&, bool) override { return false; }
+};
+}  // namespace
+
+TEST_F(KLineIndexTest, TheViewsCommandsActOnRegionsStyleAxisAndTools) {
+  CTestKLine* k = ViewOn(1, "600007");
+  ASSERT_NE(k, nullptr);
+  const int subs = k->GetSubRegionCount();
+  k->SendMessage(WM_COMMAND, 32782, 0);
+  ASSERT_EQ(k->GetSubRegionCount(), subs + 1);
+  k->m_iPickSubRegion = subs;
+  k->SendMessage(WM_COMMAND, 32783, 0);
+  EXPECT_EQ(k->GetSubRegionCount(), subs);
+  // the selected indicator goes, with its sub-region when that is left empty
+  ASSERT_EQ(k->AddSubRegionWithDefaultIndex(), 1);
+  CChartRegion* sub = k->m_SubRegions[k->GetSubRegionCount() - 1].m_pSubRegionMain;
+  ASSERT_GT(sub->GetCurveNum(), 0);
+  k->m_pRegionPick = sub;
+  k->m_pCurvePick = sub->GetCurve(0);
+  k->SendMessage(WM_COMMAND, 32784, 0);
+  EXPECT_EQ(k->GetSubRegionCount(), subs);
+  // deleting the last sub-region leaves the picked index at 0 and no current region
+  while (k->GetSubRegionCount() > 1) k->DeleteSubRegion(k->m_SubRegions[0].m_pSubRegionMain, false);
+  if (k->GetSubRegionCount() == 0) ASSERT_EQ(k->AddSubRegionWithDefaultIndex(), 1);
+  k->m_pRegionPick = k->m_pRegionMain;
+  k->m_iPickSubRegion = 0;
+  k->SendMessage(WM_COMMAND, 32783, 0);
+  EXPECT_EQ(k->GetSubRegionCount(), 0);
+  EXPECT_EQ(k->m_iPickSubRegion, 0);
+  EXPECT_EQ(k->m_pRegionPick, nullptr);
+  k->SendMessage(WM_COMMAND, 32788, 0);
+  EXPECT_EQ(k->m_bShowVolumeProfile, 1);
+  k->SendMessage(WM_COMMAND, 46056, 0);
+  EXPECT_EQ(k->m_iAxisYType, 1);
+  k->SendMessage(WM_COMMAND, 46055, 0);
+  EXPECT_EQ(k->m_iAxisYType, 0);
+  k->SendMessage(WM_COMMAND, 32808, 0);
+  EXPECT_EQ(k->GetKlineDrawStyle(), 1);
+  EXPECT_EQ(k->m_pRegionMain->GetDependentCurve()->GetDrawer()->GetDrawStyle(), CIoViewKLine::MapKlineDrawStyle(1));
+  k->SendMessage(WM_COMMAND, 32807, 0);
+
+  // the interval statistics take the shown bars and the close before them
+  T_MerchNodeUserData* p = k->GetMainNode();
+  k->SendMessage(WM_COMMAND, 46051, 0);
+  ASSERT_EQ(k->m_aIntervalBars.GetSize(), p->m_iShowCountInFullList);
+  EXPECT_FLOAT_EQ(k->m_fIntervalPrevClose, p->m_aKLinesCompare[p->m_iShowPosInFullList - 1].m_fPriceClose);
+  {
+    chtest::CMessageBoxRecorder boxes;
+    k->SendMessage(WM_COMMAND, 46052, 0);
+    ASSERT_EQ(chtest::CMessageBoxRecorder::Shown().size(), 1u);
+    EXPECT_EQ(chtest::CMessageBoxRecorder::Shown()[0].first,
+              LgConvertTS(CLanguage::GetInistance().TranslateText(u"IoViewKLine_2811_0", u"请先切换为短线操盘或中线操盘指标!")));
+  }
+
+  // the drawing tools need the drawing right
+  CNoRightsLink none;
+  CChartFrameLink::Set(&none);
+  k->SendMessage(WM_COMMAND, 33497 + 1, 0);
+  EXPECT_EQ(k->m_pRegionMain->GetSelfDrawValue(), CHART_SELFDRAW_NONE);
+  CChartFrameLink::Set(&m_Link);
+  k->SendMessage(WM_COMMAND, 33497 + 1, 0);
+  EXPECT_EQ(k->m_pRegionMain->GetSelfDrawValue(), 1);
+}
+
+}  // namespace klinetest
+
+namespace klinetest {
+
+namespace {
+void CollectIds(HMENU h, std::vector<UINT>& ids) {
+  for (int i = 0; i < GetMenuItemCount(h); ++i) {
+    if (HMENU sub = GetSubMenu(h, i))
+      CollectIds(sub, ids);
+    else
+      ids.push_back(GetMenuItemID(h, i));
+  }
+}
+bool Has(const std::vector<UINT>& ids, UINT id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+}  // namespace
+
+TEST_F(KLineIndexTest, TheRegionMenuFollowsTheRegionThePeriodAndTheSubRegionCount) {
+  CTestKLine* k = ViewOn(1, "600008");
+  ASSERT_NE(k, nullptr);
+  while (k->GetSubRegionCount() > 0) k->DeleteSubRegion(k->m_SubRegions[0].m_pSubRegionMain, false);
+  ASSERT_EQ(k->AddSubRegionWithDefaultIndex(), 1);
+  struct Case {
+    bool main;
+    int period;
+    int subRegions;
+    std::vector<UINT> present, absent;
+  };
+  const Case cases[] = {
+      {true, ENTIDay, 1, {32790, 32782, 32783, 46053, 46055, 32807, 34427, 34431, 34424, 33497}, {}},
+      {true, ENTI5Min, 1, {46055}, {46053}},
+      {false, ENTIDay, 1, {46053, 32782, 32783}, {46055, 32807}},
+      {false, ENTIDay, 6, {32783}, {32782}},
+  };
+  for (const Case& c : cases) {
+    while (k->GetSubRegionCount() < c.subRegions) ASSERT_TRUE(k->AddSubRegion(false, false));
+    k->ChangeInterval(c.period);
+    k->m_pRegionPick = c.main ? static_cast<CRegion*>(k->m_pRegionMain) : k->m_SubRegions[0].m_pSubRegionMain;
+    CNewMenu menu;
+    ASSERT_TRUE(k->BuildRegionMenu(menu));
+    std::vector<UINT> ids;
+    CollectIds(menu.m_hMenu, ids);
+    for (UINT id : c.present) EXPECT_TRUE(Has(ids, id)) << id << " main " << c.main << " period " << c.period;
+    for (UINT id : c.absent) EXPECT_FALSE(Has(ids, id)) << id << " main " << c.main << " period " << c.period;
+    menu.DestroyMenu();
+  }
+  // the current coordinate type and candle style are checked
+  k->m_pRegionPick = k->m_pRegionMain;
+  k->SetAxisYType(1);
+  CNewMenu menu;
+  ASSERT_TRUE(k->BuildRegionMenu(menu));
+  EXPECT_EQ(GetMenuState(menu.m_hMenu, 46056, MF_BYCOMMAND) & MF_CHECKED, UINT(MF_CHECKED));
+  EXPECT_EQ(GetMenuState(menu.m_hMenu, 46055, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  menu.DestroyMenu();
 }
 
 }  // namespace klinetest

@@ -260,6 +260,19 @@ TEST_F(KLineFrame, TheKLinePagesIndicatorCommandsPlaceAndRefuseIndicators) {
   for (const char16_t* name : {u"MA", u"BOLL", u"三线出击"}) EXPECT_TRUE(k->ToggleMainOverlayIndex(name));
   EXPECT_FALSE(k->ToggleMainOverlayIndex(u"短线操盘"));
   EXPECT_EQ(k->CountIndexes(CString(), k->m_pRegionMain, false), 3);
+  // the region's context menu opens over the main region
+  MenuSeen seen;
+  g_pMenuSeen = &seen;
+  seen.old = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(k->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchMenus)));
+  const CPoint at = k->m_pRegionMain->GetRectCurves().CenterPoint();
+  k->OnRegionMenu(k->m_pRegionMain, nullptr, 0.f, nullptr, at.x, at.y);
+  mftest::Pump();
+  SetWindowLongPtrW(k->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(seen.old));
+  g_pMenuSeen = nullptr;
+  for (UINT id : {32781u, 32782u, 32815u, 32819u, 46051u})
+    EXPECT_NE(std::find(seen.ids.begin(), seen.ids.end(), id), seen.ids.end()) << id;
+
   k->RedrawAll();
   k->UpdateWindow();
   mftest::Pump();

@@ -1,0 +1,201 @@
+// The K-line view's commands: sub-regions and indicators, the candle style,
+// the drawing tools (each behind the drawing right), overlays, the axis
+// coordinate types, the interval statistics' bars and the display toggle.
+#include <algorithm>
+
+#include "ChartCurve.h"
+#include "ChartDrawer.h"
+#include "AbsCenterManager.h"
+#include "ChartRegion.h"
+#include "IndexParam.h"
+#include "Merch.h"
+#include "MerchManager.h"
+#include "PluginFuncRight.h"
+#include "IoViewKLine.h"
+#include "Language.h"
+#include "MessageBoxFront.h"
+#include "NodeSequence.h"
+#include "SelfDrawCurve.h"
+
+void CIoViewKLine::OnKLineCommand(UINT nId) {
+  CChartCurve* dep = m_pRegionMain ? m_pRegionMain->GetDependentCurve() : nullptr;
+  if (!dep || !dep->GetDrawer()) return;
+  CLanguage& lg = CLanguage::GetInistance();
+  if (nId >= 32790 && nId <= 32803) {
+    OnPeriodCommand(nId);
+    return;
+  }
+  if (nId >= 33497 && nId <= 33526) {
+    // every road to a drawing tool asks for the right
+    if (!HasDrawLineRight(true)) return;
+    if (nId == 33526)
+      ClearAllSelfDraws();
+    else if (nId != 33525)
+      m_pRegionMain->SetSelfDrawType(static_cast<int>(nId) - 33497, this);
+    return;
+  }
+  if (nId >= 46055 && nId <= 46057) {
+    SetAxisYType(static_cast<int>(nId) - 46055);
+    ApplyAxisYType(0);
+    return;
+  }
+  if (nId >= 32807 && nId <= 32811) {
+    SetKlineDrawStyle(static_cast<int>(nId) - 32807);
+    if (nId >= 32810) SyncPriceCurveStyles();
+    m_pRegionMain->SetDrawFlag(kDrawAll);
+    if (m_hWnd) Invalidate();
+    return;
+  }
+  switch (nId) {
+    case 32782: AddSubRegionWithDefaultIndex(); break;
+    case 32783: DeletePickedSubRegion(); break;
+    case 32788: ToggleDisplayFlag(); break;
+    case 32815: ClearCurrentRegion(); break;
+    case 32819: OverlayMainIndexByDialog(); break;
+    case 46005:
+      SetAutoOverlayIndex(false, false);
+      RemoveAllSubMerchs();
+      break;
+    case 46051: {
+      // the shown bars and the close before them, for the interval statistics
+      m_aIntervalBars.RemoveAll();
+      int first = 0, end = 0;
+      T_MerchNodeUserData* p = GetMainNode();
+      if (p && GetMainNodeRange(first, end) && first < end && p->m_aKLinesCompare.GetSize() > 0) {
+        end = std::min<int>(end, static_cast<int>(p->m_aKLinesCompare.GetSize()));
+        for (int i = first; i < end; ++i) m_aIntervalBars.Add(p->m_aKLinesCompare[i]);
+        m_fIntervalPrevClose = p->m_aKLinesCompare[first > 0 ? first - 1 : 0].m_fPriceClose;
+      }
+      ++m_iIntervalDialogs;
+      break;
+    }
+    case 46052: {
+      const CString shortName = lg.TranslateText(u"IoViewKLine_2809_0", u"短线操盘");
+      const CString midName = lg.TranslateText(u"IoViewKLine_2810_0", u"中线操盘");
+      const CString caption = lg.TranslateText(u"IoViewKLine_2812_1", u"提示");
+      if (!IsIndexShown(shortName) && !IsIndexShown(midName)) {
+        LgMessageBox(lg.TranslateText(u"IoViewKLine_2811_0", u"请先切换为短线操盘或中线操盘指标!"), caption, MB_OK);
+        break;
+      }
+      if (GetKLineInterval() != ENTIDay) {
+        LgMessageBox(lg.TranslateText(u"IoViewKLine_2812_0", u"目前仅支持日线统计!"), caption, MB_OK);
+        break;
+      }
+      m_aIntervalBars.RemoveAll();
+      int first = 0, end = 0;
+      T_MerchNodeUserData* p = GetMainNode();
+      if (p && GetMainNodeRange(first, end) && first < end)
+        for (int i = first; i < std::min<int>(end, static_cast<int>(p->m_aKLinesCompare.GetSize())); ++i)
+          m_aIntervalBars.Add(p->m_aKLinesCompare[i]);
+      ++m_iIntervalDialogs;
+      break;
+    }
+    default: break;  // the other routed ids do nothing here
+  }
+}
+
+void CIoViewKLine::ToggleDisplayFlag() {
+  m_bShowVolumeProfile = m_bShowVolumeProfile ? 0 : 1;
+  DelayRedraw();
+}
+
+void CIoViewKLine::SyncPriceCurveStyles() {
+  CChartCurve* dep = m_pRegionMain ? m_pRegionMain->GetDependentCurve() : nullptr;
+  if (!dep || !dep->GetDrawer()) return;
+  const int style = dep->GetDrawer()->GetDrawStyle();
+  for (int i = 0; i < m_pRegionMain->GetCurveNum(); ++i)
+    if (CChartCurve* c = m_pRegionMain->GetCurve(i); c->CheckFlag(0x100) && c->GetDrawer())
+      c->GetDrawer()->SetDrawStyle(style);
+}
+
+// ---- title buttons and curve commands ----
+
+void CIoViewKLine::OnStrategyButton(int iButtonId) {
+  T_MerchNodeUserData* p = GetMainNode();
+  if (!m_pMerchXml || !p || !m_pRegionMain) return;
+  const char16_t* text = iButtonId == 8890 ? u"大盘战略抄底" : iButtonId == 8891 ? u"大盘战略逃顶" : nullptr;
+  if (!text) return;
+  const CString name = LgConvertTS(text);
+  if (!CPluginFuncRight::Instance().IsUserHasRight(name, true, false)) return;
+  bool shown = false;
+  for (INT_PTR i = 0; i < p->aIndexs.GetSize() && !shown; ++i) shown = p->aIndexs[i] && p->aIndexs[i]->GetName() == name;
+  if (!shown) {
+    if (AddIndexToRegion(m_pRegionMain, name, 0)) m_pRegionMain->CheckParticularBtnState(iButtonId, true);
+  } else {
+    RemoveIndexByName(name);
+    m_pRegionMain->CheckParticularBtnState(iButtonId, false);
+  }
+  m_pRegionMain->SetDrawFlag(kDrawAll);
+  if (m_hWnd) Invalidate();
+}
+
+void CIoViewKLine::OnStrategyButtonEx(int iButtonId) {
+  if (!m_pRegionMain) return;
+  const auto& overlays = m_pRegionMain->GetExOverlayMerchInfo();
+  auto it = overlays.find(iButtonId);
+  if (it == overlays.end() || !m_pCenterManager) return;
+  CMerch* m = nullptr;
+  if (!m_pCenterManager->GetMerchManager().FindMerch(it->second.m_StrMerchCode, it->second.m_iMarketId, m) || !m)
+    return;
+  INT_PTR shownAt = -1;
+  for (INT_PTR i = 0; i < m_MerchParamArray.GetSize() && shownAt < 0; ++i)
+    if (m_MerchParamArray[i] && m_MerchParamArray[i]->m_pMerchNode == m) shownAt = i;
+  if (shownAt < 0)
+    AddOverlayMerch(m, true, true, 1);
+  else if (!m_MerchParamArray[shownAt]->IsMainNode())
+    RemoveSubMerch(m);  // the main merch itself stays
+  m_pRegionMain->SetDrawFlag(kDrawAll);
+  if (m_hWnd) Invalidate();
+}
+
+void CIoViewKLine::DeletePickedSubRegion() {
+  if (!m_pRegionPick || FindSubRegion(m_pRegionPick) < 0) {
+    if (m_iPickSubRegion < 0 || m_iPickSubRegion >= GetSubRegionCount()) return;
+    m_pRegionPick = m_SubRegions[m_iPickSubRegion].m_pSubRegionMain;
+  }
+  auto* region = dynamic_cast<CChartRegion*>(m_pRegionPick);
+  if (!region || FindSubRegion(region) < 0) return;
+  DeleteRegionCurves(region);
+  if (m_pPendingIndexRegion == region) {
+    m_pPendingIndexRegion = nullptr;
+    m_iPendingIndexMark = -1;
+  }
+  DeleteSubRegion(region, false);  // the curves' removal may have moved the current region
+  m_pRegionPick = nullptr;
+  const int n = GetSubRegionCount();
+  if (m_iPickSubRegion < 0 || n == 0) {
+    m_iPickSubRegion = 0;
+    if (n > 0) m_pRegionPick = m_SubRegions[0].m_pSubRegionMain;
+  } else {
+    if (m_iPickSubRegion >= n) m_iPickSubRegion = n - 1;
+    m_pRegionPick = m_SubRegions[m_iPickSubRegion].m_pSubRegionMain;
+  }
+  if (T_MerchNodeUserData* p = GetMainNode(); p && HasMainForceWarning(p))
+    UpdateMainMerchKLine(p, false);
+  else
+    m_aMainForceValues.RemoveAll();
+  if (m_pRegionMain) m_pRegionMain->SetDrawFlag(kDrawAll);
+  if (m_hWnd) RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+}
+
+void CIoViewKLine::DeleteSelectedIndex() {
+  if (!m_pCurvePick || !m_pRegionPick) return;
+  CChartRegion* region = &m_pCurvePick->GetChartRegion();
+  DeleteCurve(m_pCurvePick);
+  m_pCurvePick = nullptr;
+  if (FindSubRegion(region) >= 0 && region->GetCurveNum() == 0) {
+    if (m_pRegionPick == region) m_pRegionPick = nullptr;
+    DeleteSubRegion(region, false);
+  }
+  if (m_pRegionMain) m_pRegionMain->SetDrawFlag(kDrawAll);
+  if (m_hWnd) Invalidate();
+}
+
+BOOL CIoViewKLine::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // the selected indicator goes with its sub-region when that is left empty
+  if (LOWORD(wParam) == 32784 && lParam == 0) {
+    DeleteSelectedIndex();
+    return TRUE;
+  }
+  return CIoViewChart::OnCommand(wParam, lParam);
+}
