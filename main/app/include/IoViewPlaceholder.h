@@ -35,7 +35,7 @@ QT_PLACEHOLDER_VIEW(CIoViewStarry, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewCapitalFlowPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewBlockReport, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMainTimeSale, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewReportRank, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewReportRankPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewDaDanPaiHangPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewValuePlaceholder, CIoViewPlaceholder)  // until the monitor library loads
 QT_PLACEHOLDER_VIEW(CIoViewExpTrendPlaceholder, CIoViewPlaceholder)  // until the charts library loads

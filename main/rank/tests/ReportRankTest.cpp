@@ -1,0 +1,139 @@
+// The ranking board in the running frame: its view command opens it, the
+// loopback quote server's block report fills it, only the answer to its last
+// request counts, and a taller board asks again for more rows.
+#include <filesystem>
+
+#include "CalchubHarness.h"
+#include "Clock.h"
+#include "IoViewReportRank.h"
+#include "IoViewTypes.h"
+#include "MainFrameTestSupport.h"
+#include "Breed.h"
+#include "Market.h"
+#include "Merch.h"
+#include "MerchManager.h"
+#include "QuoteServer.h"
+#include "RealtimePrice.h"
+#include "WindowPaint.h"
+
+namespace {
+
+using calchubtest::CCalchubHarness;
+
+class ReportRank : public mftest::MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+    ASSERT_TRUE(m_server.Start());
+    ASSERT_TRUE(CreateLoggedInFrame(m_server));
+    // a market class of every merch of the tree, the boards' default block
+    CArray<CMerch*, CMerch*> all;
+    for (CBreed* breed : m_pHarness->Center().GetMerchManager().m_BreedListPtr)
+      for (CMarket* market : breed ? breed->m_MarketListPtr : CArray<CMarket*>())
+        for (INT_PTR i = 0; market && i < market->m_MerchsPtr.GetSize(); ++i) all.Add(market->m_MerchsPtr[i]);
+    CBlockConfig* bc = CBlockConfig::Instance();
+    ASSERT_TRUE(bc->AddCollection(2, u"市场分类", false, true));
+    ASSERT_TRUE(bc->AddBlock(2, 2001, u"全部行情", CBlockInfo::EBTMarketClass, all));
+  }
+  void TearDown() override {
+    MainFrameTest::TearDown();
+    CBlockConfig::Instance()->Clear();
+  }
+  CIoViewReportRank* Open() {
+    CMPIChildFrame* page = OpenPage(1);
+    if (!page) return nullptr;
+    m_pFrame->SendMessage(WM_COMMAND, 33369, 0);
+    mftest::Pump();
+    CIoViewManager& m = PaneOf(page)->GetManager();
+    for (int i = 0; i < m.GetViewCount(); ++i)
+      if (auto* v = dynamic_cast<CIoViewReportRank*>(m.GetView(i))) return v;
+    return nullptr;
+  }
+  peers::QuoteServer m_server;
+};
+
+TEST(ReportRankCells, TheRankedValuesOfAQuote) {
+  CRealtimePrice q;
+  EXPECT_EQ(CIoViewReportRank::PriceText(q), CString(u" -"));
+  EXPECT_EQ(CIoViewReportRank::RankedText(0, q), CString(u" -")) << "no previous close";
+  q.m_fPricePrevClose = 10.f;
+  q.m_fPriceNew = 11.f;
+  q.m_fPriceHigh = 11.5f;
+  q.m_fPriceLow = 9.5f;
+  EXPECT_EQ(CIoViewReportRank::RankedText(0, q), CString(u"+10.00"));
+  EXPECT_EQ(CIoViewReportRank::RankedText(15, q), CString(u"+20.00"));
+  EXPECT_EQ(CIoViewReportRank::RankedText(17, q), CString(u" -")) << "no bid or ask volume";
+  q.m_astBuyLevels[0].m_fVolume = 300.9f;
+  q.m_astSellLevels[0].m_fVolume = 100.f;
+  EXPECT_EQ(CIoViewReportRank::RankedText(17, q), CString(u"+50.00"));
+  EXPECT_EQ(CIoViewReportRank::RankedText(99, q), CString(u" -"));
+  const CArray<CIoViewReportRank::T_Header>& t = CIoViewReportRank::GetHeaders();
+  ASSERT_EQ(t.GetSize(), 9);
+  EXPECT_EQ(t[7].m_StrTitle, CString(u"今日委比后排名"));
+  EXPECT_EQ(t[7].m_iSortField, 17);
+  EXPECT_EQ(t[7].m_bDescending, 0);
+}
+
+TEST_F(ReportRank, TheServerFillsItOnlyTheLastRequestCountsAndGrowingAsksAgain) {
+  CIoViewReportRank* v = Open();
+  ASSERT_NE(v, nullptr) << "command 33369 made no ranking board";
+  v->MoveWindow(0, 0, 300, 200);
+  mftest::Pump();
+  ASSERT_GT(v->GetVisibleRows(), 0);
+  v->RequestRankData(true);
+  // the answer for this height: at most visible rows + 1
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+    return v->GetShown().GetSize() > 0 && v->GetShown().GetSize() <= v->GetVisibleRows() + 1;
+  }, 30000)) << "no ranking came";
+  EXPECT_EQ(v->GetGrid().GetRowCount(), static_cast<int>(v->GetShown().GetSize()));
+  EXPECT_NE(v->GetSelectedMerch(), nullptr) << "row 0 is selected";
+
+  // an answer that is not to the last request is dropped
+  const CMmiReqBlockReport& last = v->GetLastRequest();
+  CArray<CMerch*, CMerch*> one;
+  one.Add(v->GetShown()[0]);
+  const INT_PTR before = v->GetShown().GetSize();
+  v->OnVDataBlockReportUpdate(last.m_iMarketId, last.m_eSortField + 1, last.m_bDescending, 0, last.m_iCount, one);
+  v->OnVDataBlockReportUpdate(last.m_iMarketId, last.m_eSortField, last.m_bDescending, 0, last.m_iCount - 1, one);
+  EXPECT_EQ(v->GetShown().GetSize(), before);
+  // the matching one is taken, at most visible rows + 1
+  CArray<CMerch*, CMerch*> many;
+  for (int i = 0; i < v->GetVisibleRows() + 5; ++i) many.Add(v->GetShown()[i % before]);
+  v->OnVDataBlockReportUpdate(last.m_iMarketId, last.m_eSortField, last.m_bDescending, 0, last.m_iCount, many);
+  EXPECT_EQ(v->GetShown().GetSize(), v->GetVisibleRows() + 1);
+
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "report_rank.png").u16string().c_str()));
+
+  // taller: the count grows and a new request follows the 50 ms timer
+  const int rows = v->GetVisibleRows();
+  v->MoveWindow(0, 0, 300, 400);
+  EXPECT_GT(v->GetVisibleRows(), rows);
+  EXPECT_LT(v->GetLastRequest().m_iCount, v->GetVisibleRows());
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+    qtclock::Advance(60);
+    return v->GetLastRequest().m_iCount == v->GetVisibleRows();
+  }, 30000)) << "no request after growing";
+  // shorter: no new request
+  v->MoveWindow(0, 0, 300, 150);
+  EXPECT_LT(v->GetVisibleRows(), v->GetLastRequest().m_iCount);
+
+  // the element keeps block and ranking; an unknown field leaves the header
+  EXPECT_TRUE(v->SetHeaderByIndex(7));
+  EXPECT_FALSE(v->SetHeaderByIndex(9));
+  const CString xml = v->ToXml();
+  EXPECT_GE(xml.Find(u"RANKFIELD=\"17\""), 0);
+  EXPECT_GE(xml.Find(u"RANKDESC=\"0\""), 0);
+  TiXmlDocument doc;
+  doc.Parse(qtstr::ToUtf8(xml).c_str());
+  ASSERT_NE(doc.RootElement(), nullptr);
+  doc.RootElement()->SetAttribute("RANKFIELD", 3);
+  ASSERT_TRUE(v->FromXml(doc.RootElement()));
+  EXPECT_EQ(v->GetHeader().m_StrTitle, CString(u"今日委比后排名"));
+}
+
+}  // namespace
