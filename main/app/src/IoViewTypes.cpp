@@ -39,7 +39,7 @@ T_IoViewObject g_aIoViewTypes[KIoViewTypeCount] = {
   R(33400, u"套利分时图", u"套利分時圖", u"利", u"", u"IoViewTrendArbitrage", 4, CIoViewTrendArbitrage, 0, 0, 0, -1),
   R(33399, u"套利报价表", u"套利報價表", u"利", u"", u"IoViewReportArbitrage", 4, CIoViewReportArbitrage, 0, 1, 0, -1),
   R(33413, u"网页", u"網頁", u"网", u"", u"IoViewNews", 4, CIoViewNews, 0, 1, 0, -1),
-  R(33378, u"多排名同列", u"多排名同列", u"名", u"多排名同列", u"IoViewMultiRank", 4, CIoViewMultiRank, 0, 0, 0, -1),
+  R(33378, u"多排名同列", u"多排名同列", u"名", u"多排名同列", u"IoViewMultiRank", 4, CIoViewMultiRankPlaceholder, 0, 0, 0, -1),
   R(33401, u"短线监控", u"短線監控", u"监", u"短线监控", u"IoViewDuanXianJianKong", 4, CIoViewDuanXianJianKongPlaceholder, 0, 0, 0, -1),
   R(33402, u"多周期同列", u"多周期同列", u"列", u"多周期同列", u"IoViewMultiCycleKline", 4, CIoViewMultiCycleKline, 0, 0, 0, -1),
   R(33403, u"持仓仓位", u"持倉倉位", u"持", u"持仓仓位", u"IoViewPositions", 4, CIoViewPositions, 0, 0, 0, 1),

@@ -137,3 +137,66 @@ TEST_F(ReportRank, TheServerFillsItOnlyTheLastRequestCountsAndGrowingAsksAgain) 
 }
 
 }  // namespace
+
+#include "IoViewMultiRank.h"
+
+namespace {
+
+TEST_F(ReportRank, TheComprehensiveViewMakesNineBoardsOnceAndSwitchesTheirBlock) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33378, 0);
+  mftest::Pump();
+  CIoViewMultiRank* v = nullptr;
+  CIoViewManager& m = PaneOf(page)->GetManager();
+  for (int i = 0; i < m.GetViewCount(); ++i)
+    if (auto* r = dynamic_cast<CIoViewMultiRank*>(m.GetView(i))) v = r;
+  ASSERT_NE(v, nullptr) << "command 33378 made no comprehensive ranking view";
+  EXPECT_TRUE(v->GetBoards().empty());
+  TiXmlDocument doc;
+  doc.Parse("<IoView IoViewType=\"IoViewMultiRank\"/>");
+  ASSERT_TRUE(v->FromXml(doc.RootElement()));
+  ASSERT_TRUE(v->FromXml(doc.RootElement()));
+  ASSERT_EQ(v->GetBoards().size(), 9u) << "a second element adds no boards";
+  const CArray<CIoViewReportRank::T_Header>& t = CIoViewReportRank::GetHeaders();
+  for (int b = 0; b < 9; ++b)
+    EXPECT_EQ(v->GetBoards()[b]->GetHeader().m_StrTitle, t[CIoViewMultiRank::kOrder[b]].m_StrTitle) << b;
+  EXPECT_EQ(v->GetTitleText(), CString(u"综合排名 - 全部行情"));
+
+  // three equal columns for a width of 3w + 2; the remainder to the right-hand one
+  v->MoveWindow(0, 0, 3 * 200 + 2 + 5, 600);
+  CRect r0, r2;
+  v->GetBoards()[0]->GetWindowRect(&r0);
+  v->GetBoards()[2]->GetWindowRect(&r2);
+  EXPECT_EQ(r0.Width(), 200 + 1);
+  EXPECT_EQ(r2.Width(), 607 - 2 * (201 + 1));
+
+  v->MoveWindow(0, 0, 900, 600);
+  for (const auto& b : v->GetBoards()) b->RequestRankData(true);
+  EXPECT_TRUE(CCalchubHarness::PumpUntil([&] { return v->GetBoards()[8]->GetShown().GetSize() > 0; }, 30000));
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "multi_rank.png").u16string().c_str()));
+
+  // another market class: offered, not the shown one; every board asks again
+  CArray<CMerch*, CMerch*> few;
+  few.Add(v->GetBoards()[0]->GetShown().GetSize() ? v->GetBoards()[0]->GetShown()[0] : nullptr);
+  ASSERT_TRUE(CBlockConfig::Instance()->AddBlock(2, 2002, u"精选行情", CBlockInfo::EBTMarketClass, few));
+  CArray<CBlockLikeMarket*, CBlockLikeMarket*> offered;
+  v->GetOfferedBlocks(offered);
+  ASSERT_EQ(offered.GetSize(), 1);
+  EXPECT_EQ(offered[0]->m_blockInfo.m_iBlockId, 2002);
+  const int before = m_server.RequestCount(154);
+  ASSERT_TRUE(v->SelectBlock(2002));
+  EXPECT_EQ(v->GetTitleText(), CString(u"综合排名 - 精选行情"));
+  for (const auto& b : v->GetBoards()) EXPECT_EQ(b->GetBlockId(), 2002);
+  EXPECT_TRUE(CCalchubHarness::PumpUntil([&] { return m_server.RequestCount(154) >= before + 9; }, 30000));
+  v->GetOfferedBlocks(offered);
+  ASSERT_EQ(offered.GetSize(), 1);
+  EXPECT_EQ(offered[0]->m_blockInfo.m_iBlockId, 2001);
+  EXPECT_FALSE(v->SelectBlock(99999));
+}
+
+}  // namespace
