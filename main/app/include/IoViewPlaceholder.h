@@ -59,7 +59,7 @@ QT_PLACEHOLDER_VIEW(CIoViewAddUserBlock, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewTimeSaleRankPlaceholder, CIoViewPlaceholder)  // until the ticks library loads
 QT_PLACEHOLDER_VIEW(CIoViewTimeSaleStatistic, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewSmartChooseStockPlaceholder, CIoViewPlaceholder)  // until the report library loads
-QT_PLACEHOLDER_VIEW(CIoViewUserBlockManager, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewUserBlockManagerPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewNewStockReport, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewGraph, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMarketProfile, CIoViewPlaceholder)

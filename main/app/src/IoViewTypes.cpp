@@ -52,7 +52,7 @@ T_IoViewObject g_aIoViewTypes[KIoViewTypeCount] = {
   R(33386, u"大单排行", u"大單排行", u"排", u"大单排行", u"IoViewTimeSaleRank", 4, CIoViewTimeSaleRankPlaceholder, 0, 0, 0, 1),
   R(33395, u"大单统计", u"大單統計", u"统", u"大单统计", u"IoViewTimeSaleStatistic", 4, CIoViewTimeSaleStatistic, 0, 0, 0, 1),
   R(33404, u"智能选股", u"智能選股", u"选", u"智能选股", u"IoViewSmartChooseStock", 4, CIoViewSmartChooseStockPlaceholder, 0, 0, 0, -1),
-  R(33416, u"自选股管理", u"自選股管理", u"自", u"自选股管理", u"IoViewUserBlockManager", 4, CIoViewUserBlockManager, 0, 0, 0, 1),
+  R(33416, u"自选股管理", u"自選股管理", u"自", u"自选股管理", u"IoViewUserBlockManager", 4, CIoViewUserBlockManagerPlaceholder, 0, 0, 0, 1),
   R(33405, u"新股报价表", u"新股報價表", u"新", u"新股报价表", u"IoViewNewStockReport", 4, CIoViewNewStockReport, 0, 0, 0, -1),
   R(33406, u"图表管理", u"圖表管理", u"图", u"图表管理", u"IoViewGraph", 4, CIoViewGraph, 2, 0, 0, -1),
   R(33384, u"四度空间", u"四度空間", u"廓", u"四度空间", u"IoViewMarketProfile", 0, CIoViewMarketProfile, 0, 0, 0, -1),

@@ -200,3 +200,59 @@ TEST_F(ReportRank, TheComprehensiveViewMakesNineBoardsOnceAndSwitchesTheirBlock)
 }
 
 }  // namespace
+
+#include "BlockManager.h"
+#include "IoViewUserBlockManager.h"
+
+namespace {
+
+TEST_F(ReportRank, TheUserBlockViewShowsThePanelWhenTheLastMerchGoes) {
+  const CString name = CUserBlockManager::GetDefaultUserOptionsBlockName();
+  CUserBlockManager* u = CUserBlockManager::Instance();
+  if (!u->GetBlock(name)) {
+    T_Block b;
+    b.m_StrName = name;
+    u->ResetUserBolckHeader(b, false, false);
+  }
+  CArray<CMerch*, CMerch*> old;
+  u->GetMerchsInBlock(name, old);
+  if (old.GetSize()) u->DelMerchFromUserBlock(old, name, 1, false, false);
+  CMerch* m = nullptr;
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600010", 0, m));
+  u->AddMerchToUserBlock(m, name, 1, false, false);
+
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33416, 0);
+  mftest::Pump();
+  CIoViewUserBlockManager* v = nullptr;
+  CIoViewManager& mgr = PaneOf(page)->GetManager();
+  for (int i = 0; i < mgr.GetViewCount(); ++i)
+    if (auto* r = dynamic_cast<CIoViewUserBlockManager*>(mgr.GetView(i))) v = r;
+  ASSERT_NE(v, nullptr) << "command 33416 made no self-selected block view";
+  v->MoveWindow(0, 0, 600, 300);
+  EXPECT_EQ(v->GetShownView(), &v->GetReport());
+  // the last merch goes: the add-stocks panel; one comes back: the report
+  u->DelMerchFromUserBlock(m, name, 1, false, true);
+  EXPECT_EQ(v->GetShownView(), v->GetPanel());
+  EXPECT_FALSE(v->GetReport().IsWindowVisible());
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "user_block_empty.png").u16string().c_str()));
+  u->AddMerchToUserBlock(m, name, 1, false, true);
+  EXPECT_EQ(v->GetShownView(), &v->GetReport());
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "user_block_report.png").u16string().c_str()));
+
+  TiXmlDocument doc;
+  doc.Parse("<IoView IoViewType=\"IoViewUserBlockManager\" DBClickNewChart=\"5\" tabClassId=\"-1\"/>");
+  ASSERT_TRUE(v->FromXml(doc.RootElement()));
+  EXPECT_EQ(v->GetDoubleClickNewChart(), 1);
+  EXPECT_GE(v->ToXml().Find(u"DBClickNewChart=\"1\""), 0);
+  u->DelMerchFromUserBlock(m, name, 1, false, false);
+}
+
+}  // namespace
