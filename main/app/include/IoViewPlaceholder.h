@@ -75,7 +75,7 @@ QT_PLACEHOLDER_VIEW(CIoViewFinanceData, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewBigLucky, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewSingleReportEx, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewFenShiChaJia, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewSort20, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewSort20Placeholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewHKFuturesReport, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewHKBuySellInfoPlaceholder, CIoViewPlaceholder)  // until the hkviews library loads
 QT_PLACEHOLDER_VIEW(CIoViewHKPrice, CIoViewPlaceholder)

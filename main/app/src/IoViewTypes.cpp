@@ -66,7 +66,7 @@ T_IoViewObject g_aIoViewTypes[KIoViewTypeCount] = {
   R(33379, u"大利市", u"大利市", u"利", u"利", u"IoViewBigLucky", 0, CIoViewBigLucky, 0, 0, 0, -1),
   R(33361, u"新大利市", u"新大利市", u"新", u"新大利市", u"IoViewSingleReportEx", 4, CIoViewSingleReportEx, 0, 0, 0, -1),
   R(33362, u"分时查价", u"分時查價", u"查", u"分时查价", u"IoViewFenShiChaJia", 4, CIoViewFenShiChaJia, 0, 0, 0, -1),
-  R(33363, u"排行表", u"排行表", u"排", u"排行表", u"IoViewSort20", 2, CIoViewSort20, 0, 1, 0, -1),
+  R(33363, u"排行表", u"排行表", u"排", u"排行表", u"IoViewSort20", 2, CIoViewSort20Placeholder, 0, 1, 0, -1),
   Row(33364, 0, 1, u"国际期货", u"國際期貨", u"期货", u"期", u"期货", u"IoViewHKFuturesReport", 2, RUNTIME_CLASS(CIoViewHKFuturesReport), 0, -1),
   R(33365, u"买卖信息", u"買賣信息", u"BSI", u"买卖信息", u"IoViewHKBuySellInfo", 0, CIoViewHKBuySellInfoPlaceholder, 0, 1, 0, -1),
   R(33366, u"最新报价", u"最新報價", u"ZXBJ", u"最新报价", u"IoViewHKPrice", 3, CIoViewHKPrice, 0, 1, 0, -1),

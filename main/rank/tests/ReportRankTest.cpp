@@ -256,3 +256,104 @@ TEST_F(ReportRank, TheUserBlockViewShowsThePanelWhenTheLastMerchGoes) {
 }
 
 }  // namespace
+
+#include "IoViewSort20.h"
+
+namespace {
+
+TEST(Sort20Boards, EachBoardsColumnsSortAndRows) {
+  struct Case {
+    int board;
+    int sort, desc, count, fifth, columns;
+  };
+  const Case cases[] = {
+      {0, 0, 1, 50, 15, 16}, {4, 71, 0, 50, 49, 18}, {5, 70, 1, 50, 60, 18},
+      {7, 9, 1, 50, 11, 16}, {22, 9, 1, 100, 15, 16}, {30, 0, 1, 50, 178, 17},
+  };
+  for (const Case& c : cases) {
+    CArray<int> cols;
+    int sort = -1, count = -1;
+    BOOL desc = -1;
+    CIoViewSort20::BoardColumns(c.board, cols, sort, desc, count);
+    EXPECT_EQ(sort, c.sort) << c.board;
+    EXPECT_EQ(desc, c.desc) << c.board;
+    EXPECT_EQ(count, c.count) << c.board;
+    ASSERT_GE(cols.GetSize(), 5) << c.board;
+    EXPECT_EQ(cols[4], c.fifth) << c.board;
+    EXPECT_EQ(cols.GetSize(), c.columns) << c.board;
+  }
+  CArray<int> cols;
+  int sort = 0, count = 0;
+  BOOL desc = 0;
+  CIoViewSort20::BoardColumns(0, cols, sort, desc, count);
+  const int board0[16] = {0, 33, 1, 2, 15, 6, 28, 29, 5, 8, 9, 3, 14, 11, 12, 10};
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(cols[i], board0[i]) << i;
+  CIoViewSort20::BoardColumns(22, cols, sort, desc, count);
+  EXPECT_EQ(cols[5], 11);
+}
+
+class Sort20 : public mftest::MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+    m_pServer = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange);
+    ASSERT_TRUE(m_pServer->Start());
+    ASSERT_TRUE(CreateLoggedInFrame(*m_pServer));
+  }
+  std::unique_ptr<peers::QuoteServer> m_pServer;
+};
+
+TEST_F(Sort20, TheBoardsFillFromTheServerLatePagesAreDroppedAndTheSelectionHasRisersOnly) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33363, 0);
+  mftest::Pump();
+  CIoViewSort20* v = nullptr;
+  CIoViewManager& m = PaneOf(page)->GetManager();
+  for (int i = 0; i < m.GetViewCount(); ++i)
+    if (auto* s = dynamic_cast<CIoViewSort20*>(m.GetView(i))) v = s;
+  ASSERT_NE(v, nullptr) << "command 33363 made no top-fifty view";
+  EXPECT_EQ(v->GetBoard(), 0);
+  EXPECT_EQ(v->GetRequest().m_iMarketId, 2002);
+  v->RequestBoardData(true);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return v->GetRowMerchs().GetSize() > 0; }, 30000)) << "no page came";
+  EXPECT_LE(v->GetRowMerchs().GetSize(), 50);
+
+  // a page for another order is dropped
+  const INT_PTR before = v->GetRowMerchs().GetSize();
+  CArray<CMerch*, CMerch*> one;
+  one.Add(v->GetRowMerchs()[0]);
+  v->OnVDataMarketReportUpdate(2002, 0, FALSE, 0, 50, one);
+  EXPECT_EQ(v->GetRowMerchs().GetSize(), before);
+
+  v->MoveWindow(0, 0, 1100, 420);
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "sort20_board0.png").u16string().c_str()));
+
+  // the selection board: once every merch of its page has a quote, the risers alone, largest first
+  v->SetBoard(CIoViewSort20::kSelectionBoard);
+  EXPECT_EQ(v->GetRequest().m_iCount, 100);
+  const int built = v->GetSelectionsBuilt();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+    qtclock::Advance(100);
+    return v->GetSelectionsBuilt() > built;
+  }, 60000)) << "the selection was not built";
+  EXPECT_LE(v->GetRowMerchs().GetSize(), 50);
+  EXPECT_EQ(v->GetGrid().GetRowCount(), v->GetRowMerchs().GetSize() + 1);
+  const CArray<CMerch*>& rows = v->GetRowMerchs();
+  float last = 1e30f;
+  for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+    const CRealtimePrice& q = *rows[i]->m_pRealtimePrice;
+    EXPECT_GT(q.m_fPriceNew - q.m_fPricePrevClose, 0.f) << i;
+    const float change = (q.m_fPriceNew - q.m_fPricePrevClose) / q.m_fPricePrevClose;
+    EXPECT_LE(change, last) << i;
+    last = change;
+  }
+  EXPECT_GE(v->ToXml().Find(u"sortype=\"22\""), 0);
+}
+
+}  // namespace
