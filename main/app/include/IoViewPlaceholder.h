@@ -41,7 +41,7 @@ QT_PLACEHOLDER_VIEW(CIoViewValuePlaceholder, CIoViewPlaceholder)  // until the m
 QT_PLACEHOLDER_VIEW(CIoViewExpTrendPlaceholder, CIoViewPlaceholder)  // until the charts library loads
 QT_PLACEHOLDER_VIEW(CIoViewFenJiaBiao, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewChouMa, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewPhaseSort, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewPhaseSortPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewDuoGuTongLie, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewKLineArbitrage, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewTrendArbitrage, CIoViewPlaceholder)

@@ -33,7 +33,7 @@ T_IoViewObject g_aIoViewTypes[KIoViewTypeCount] = {
   R(33397, u"指数走势", u"指數走勢", u"指", u"商品对应指数走势分析", u"IoViewExpTrend", 4, CIoViewExpTrendPlaceholder, 0, 0, 0, 1),
   R(33373, u"量价图", u"量價圖", u"价", u"量价图", u"IoViewFenJiaBiao", 4, CIoViewFenJiaBiao, 2, 0, 0, -1),
   R(33375, u"筹码分布", u"籌碼分佈", u"筹", u"筹码分布", u"IoViewChouMa", 4, CIoViewChouMa, 2, 0, 0, -1),
-  R(33376, u"阶段排行", u"階段排行", u"阶", u"", u"IoViewPhaseSort", 4, CIoViewPhaseSort, 0, 0, 0, -1),
+  R(33376, u"阶段排行", u"階段排行", u"阶", u"", u"IoViewPhaseSort", 4, CIoViewPhaseSortPlaceholder, 0, 0, 0, -1),
   R(33398, u"多合约同列", u"多合約同列", u"股", u"", u"IoViewDuoGuTongLie", 4, CIoViewDuoGuTongLie, 0, 0, 0, -1),
   R(33377, u"套利K线图", u"套利K線圖", u"利", u"", u"IoViewKLineArbitrage", 4, CIoViewKLineArbitrage, 0, 0, 0, -1),
   R(33400, u"套利分时图", u"套利分時圖", u"利", u"", u"IoViewTrendArbitrage", 4, CIoViewTrendArbitrage, 0, 0, 0, -1),

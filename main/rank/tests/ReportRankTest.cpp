@@ -357,3 +357,141 @@ TEST_F(Sort20, TheBoardsFillFromTheServerLatePagesAreDroppedAndTheSelectionHasRi
 }
 
 }  // namespace
+
+#include "DlgTimeWait.h"
+#include "Language.h"
+#include "IoViewPhaseSort.h"
+#include "MessageBoxFront.h"
+#include "OfflineBars.h"
+
+namespace {
+
+std::vector<CString> g_psBoxes;
+int PsBox(const CString& StrText, const CString&, UINT, int) {
+  g_psBoxes.push_back(StrText);
+  return IDOK;
+}
+
+class PhaseSort : public ReportRank {
+ protected:
+  void SetUp() override {
+    ReportRank::SetUp();
+    g_psBoxes.clear();
+    SetMessageBoxFront(PsBox);
+    // three stocks of market 0 with their day bars in the offline store
+    CArray<CMerch*, CMerch*> three;
+    CAbsCenterManager& c = m_pHarness->Center();
+    for (CBreed* breed : c.GetMerchManager().m_BreedListPtr)
+      for (CMarket* market : breed ? breed->m_MarketListPtr : CArray<CMarket*>())
+        for (INT_PTR i = 0; market && market->m_MarketInfo.m_iMarketId == 0 && i < market->m_MerchsPtr.GetSize() && three.GetSize() < 3; ++i)
+          three.Add(market->m_MerchsPtr[i]);
+    ASSERT_EQ(three.GetSize(), 3);
+    for (INT_PTR i = 0; i < three.GetSize(); ++i) {
+      CMmiReqMerchKLine req;
+      req.m_iMarketId = three[i]->m_iMarketId;
+      req.m_StrMerchCode = three[i]->m_StrMerchCode;
+      req.m_eKLineType = EKTBDay;
+      req.m_eReqTimeType = ERTYCountBefore;
+      req.m_TimeSpecify = c.GetServerTime();
+      req.m_iCount = 30;
+      c.RequestData(&req);
+    }
+    c.CommitRequests();
+    CArray<CKLine> bars;
+    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+      for (INT_PTR i = 0; i < three.GetSize(); ++i)
+        if (!ReadOfflineBars(*c.GetDataManager(), three[i]->m_iMarketId, three[i]->m_StrMerchCode, EKTBDay, 0, -1, bars) || bars.GetSize() < 10)
+          return false;
+      return true;
+    }, 30000));
+    m_tStart = bars[bars.GetSize() - 10].m_TimeCurrent;
+    m_tEnd = bars[bars.GetSize() - 1].m_TimeCurrent;
+    ASSERT_TRUE(CBlockConfig::Instance()->AddBlock(2, 2010, u"三只股票", CBlockInfo::EBTMarketClass, three));
+  }
+  void TearDown() override {
+    CIoViewPhaseSort::SetWaitScript({});
+    ReportRank::TearDown();
+  }
+  CIoViewPhaseSort* Open() {
+    CMPIChildFrame* page = OpenPage(1);
+    m_pPage = page;
+    if (!page) return nullptr;
+    CIoViewBase* v = m_pFrame->CreateIoView(33376, true, nullptr);
+    mftest::Pump();
+    return dynamic_cast<CIoViewPhaseSort*>(v);
+  }
+  T_PhaseSortParam Param() const {
+    T_PhaseSortParam p;
+    p.m_iBlockId = 2010;
+    p.m_TimeStart = m_tStart;
+    p.m_TimeEnd = m_tEnd;
+    p.m_eSortType = 0;
+    return p;
+  }
+  CGmtTime m_tStart, m_tEnd;
+  CMPIChildFrame* m_pPage = nullptr;
+};
+
+TEST_F(PhaseSort, ACancelledRefreshStillCalculatesAndASecondCancelKeepsPartialResults) {
+  CIoViewPhaseSort* v = Open();
+  ASSERT_NE(v, nullptr) << "no phase-sort view";
+  // F8 before any run does nothing
+  MSG f8{v->m_hWnd, WM_KEYDOWN, VK_F8, 0, 0, {0, 0}};
+  EXPECT_TRUE(v->PreTranslateMessage(&f8));
+  EXPECT_EQ(v->GetQuoteRequests(), 0);
+  T_PhaseSortParam bad = Param();
+  bad.m_eSortType = -1;
+  EXPECT_EQ(v->DoPhaseSort(bad, true, false), 0) << "a negative sort type is refused";
+
+  // cancel the refresh; the calculation window follows and runs to its end
+  std::vector<CString> titles;
+  CIoViewPhaseSort::SetWaitScript([&](CIoViewPhaseSort* view, const CString& title) {
+    titles.push_back(title);
+    if (titles.size() == 1) view->GetWaitWindow()->CloseWait(IDCANCEL);
+  });
+  ASSERT_EQ(v->DoPhaseSort(Param(), true, false), 1);
+  ASSERT_GE(titles.size(), 2u);
+  EXPECT_EQ(titles[0], CString(u"刷新行情数据..."));
+  EXPECT_EQ(titles[1], CString(u"开始计算..."));
+  EXPECT_EQ(v->GetRunState(), CIoViewPhaseSort::kIdle);
+  EXPECT_EQ(v->GetLastStatus(), T_PhaseSortCalcParam::kComplete);
+  EXPECT_EQ(v->GetDisplayedJob().m_aMerchs.GetSize(), 3);
+  EXPECT_TRUE(g_psBoxes.empty());
+
+  // the same run without force asks for nothing
+  const int asked = v->GetQuoteRequests();
+  EXPECT_EQ(v->DoPhaseSort(Param(), false, false), 1);
+  EXPECT_EQ(v->GetQuoteRequests(), asked);
+
+  v->MoveWindow(0, 0, 700, 200);
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "phase_sort.png").u16string().c_str()));
+}
+
+TEST_F(PhaseSort, CancellingBothWindowsShowsTheMessageAndClosingDuringARunIsSafe) {
+  CIoViewPhaseSort* v = Open();
+  ASSERT_NE(v, nullptr);
+  // every window cancelled at once: partial results and the message
+  CIoViewPhaseSort::SetWaitScript([&](CIoViewPhaseSort* view, const CString&) { view->GetWaitWindow()->CloseWait(IDCANCEL); });
+  T_PhaseSortParam p = Param();
+  p.m_bDoPreWeight = 0;
+  ASSERT_EQ(v->DoPhaseSort(p, true, false), 1);
+  if (v->GetLastStatus() == T_PhaseSortCalcParam::kStopped) {
+    ASSERT_EQ(g_psBoxes.size(), 1u);
+    EXPECT_EQ(g_psBoxes[0], LgConvertTS(u"用户取消计算，部分数据没有计算！"));
+  }
+  // the quotes are fresh now: the next run starts its worker without a window,
+  // and the view goes while it may still run
+  CIoViewPhaseSort::SetWaitScript({});
+  p.m_bDoPreWeight = 1;
+  ASSERT_EQ(v->DoPhaseSort(p, true, false), 1);
+  ASSERT_NE(m_pPage, nullptr);
+  m_pPage->DestroyWindow();
+  mftest::Pump();
+  SUCCEED();
+}
+
+}  // namespace
