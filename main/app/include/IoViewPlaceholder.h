@@ -66,7 +66,7 @@ QT_PLACEHOLDER_VIEW(CIoViewMarketProfile, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewBrokerIOPlaceholder, CIoViewPlaceholder)  // until the hkviews library loads
 QT_PLACEHOLDER_VIEW(CIoViewOptionsReport, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewWarrantsReport, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewSmLucky, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewSmLuckyPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMarketData, CIoViewPlaceholder)
 namespace hourclass {
 QT_PLACEHOLDER_VIEW(CIoViewHourGlass, CIoViewPlaceholder)

@@ -66,7 +66,7 @@ QT_IMPLEMENT_PLACEHOLDER(CIoViewMarketProfile, CIoViewPlaceholder)
 QT_IMPLEMENT_PLACEHOLDER(CIoViewBrokerIOPlaceholder, CIoViewPlaceholder)
 QT_IMPLEMENT_PLACEHOLDER(CIoViewOptionsReport, CIoViewPlaceholder)
 QT_IMPLEMENT_PLACEHOLDER(CIoViewWarrantsReport, CIoViewPlaceholder)
-QT_IMPLEMENT_PLACEHOLDER(CIoViewSmLucky, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewSmLuckyPlaceholder, CIoViewPlaceholder)
 QT_IMPLEMENT_PLACEHOLDER(CIoViewMarketData, CIoViewPlaceholder)
 namespace hourclass {
 QT_IMPLEMENT_PLACEHOLDER(CIoViewHourGlass, CIoViewPlaceholder)

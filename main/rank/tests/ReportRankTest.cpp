@@ -495,3 +495,73 @@ TEST_F(PhaseSort, CancellingBothWindowsShowsTheMessageAndClosingDuringARunIsSafe
 }
 
 }  // namespace
+
+#include "IoViewSmLucky.h"
+#include "RealtimeLevel2.h"
+
+namespace {
+
+TEST(SmLuckyCells, CodeMarksAndOrderCounts) {
+  struct Code {
+    const char16_t* code;
+    DWORD flags;
+    const char16_t* shown;
+  };
+  const Code codes[] = {{u"00005", 0x100 | 0x200 | 0x400, u"5(V&C)"},
+                        {u"00700", 0x200, u"700(V)"},
+                        {u"01299", 0x400, u"1299(C)"},
+                        {u"02800", 0x100, u"2800"}};
+  for (const Code& c : codes) EXPECT_EQ(CIoViewSmLucky::CodeText(c.code, c.flags), CString(c.shown)) << qtstr::ToUtf8(c.code);
+  struct Count {
+    int count, width;
+    const char16_t* shown;
+  };
+  const Count counts[] = {{7, 2, u"   7"}, {42, 2, u" 42"}, {7, 3, u"     7"}, {123, 3, u" 123"}, {-1, 2, u"     "},
+                          {-1, 3, u"       "}, {1234, 3, u"1234"}};
+  for (const Count& c : counts)
+    EXPECT_EQ(CIoViewSmLucky::FormatOrderCount(c.count, c.width), CString(c.shown)) << c.count << " " << c.width;
+  T_RealtimeLevel levels[5];
+  EXPECT_EQ(CIoViewSmLucky::CountWidth(levels), 2);
+  levels[4].m_iCount = 100;
+  EXPECT_EQ(CIoViewSmLucky::CountWidth(levels), 3);
+}
+
+TEST_F(Sort20, TheSmallPanelShowsAHongKongMerchAndItsBrokerQueueToggles) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33380, 0);
+  mftest::Pump();
+  CIoViewSmLucky* v = nullptr;
+  CIoViewManager& m = PaneOf(page)->GetManager();
+  for (int i = 0; i < m.GetViewCount(); ++i)
+    if (auto* s = dynamic_cast<CIoViewSmLucky*>(m.GetView(i))) v = s;
+  ASSERT_NE(v, nullptr) << "command 33380 made no small quote panel";
+  CMerch* hk = nullptr;
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"00001", 2002, hk));
+  hk->m_uiMerchFlags |= 0x100;
+  v->OnVDataMerchChanged(hk->m_iMarketId, hk->m_StrMerchCode, hk);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return hk->m_pRealtimePrice != nullptr; }, 30000));
+  v->UpdateValues();
+  EXPECT_EQ(v->GetGrid().GetItemText(0, 0), CString(u"1"));
+  EXPECT_EQ(v->GetGrid().GetItemText(3, 0), CString(u"开市"));
+  EXPECT_EQ(v->GetGrid().GetItemText(10, 0), CString(u"均价")) << "a Hong Kong market merch";
+  // the broker queue, names or numbers
+  CCalchubHarness::PumpUntil([&] { return hk->m_pRealtimeLevel2 && hk->m_pRealtimeLevel2->m_aBuyBrokers.GetSize() > 0; }, 10000);
+  if (hk->m_pRealtimeLevel2 && hk->m_pRealtimeLevel2->m_aBuyBrokers.GetSize() > 0) {
+    v->UpdateBrokerQueue(true);
+    const CString before = v->GetGrid().GetItemText(17, 0);
+    v->ToggleBrokerNames();
+    EXPECT_EQ(v->IsBrokerNumbers(), 1);
+    v->ToggleBrokerNames();
+    EXPECT_EQ(v->GetGrid().GetItemText(17, 0), before) << "two toggles give the first display back";
+  }
+  v->MoveWindow(0, 0, 330, 620);
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "sm_lucky.png").u16string().c_str()));
+  hk->m_uiMerchFlags &= ~0x100u;
+}
+
+}  // namespace
