@@ -104,7 +104,7 @@ class CIoViewPhaseSort : public CIoViewBase, public CBlockConfigListener {
   CArray<CMerch*> m_aPending;
   CPhaseSortSupply m_Supply;
   std::unique_ptr<CDlgTimeWait> m_pWait;
-  CString m_StrWaitTitle;
+  CString m_StrWaitTitle, m_StrShownTitle;
   int m_iQuoteRequests = 0;
   CGridCtrlSys m_Grid;
 };

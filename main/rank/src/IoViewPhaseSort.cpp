@@ -249,13 +249,14 @@ int CIoViewPhaseSort::DoPhaseSort(const T_PhaseSortParam& P, bool bForce, bool b
 
 INT_PTR CIoViewPhaseSort::ShowWait(const CString& StrTitle, const CString& StrPrompt) {
   if (!m_pWait) m_pWait = std::make_unique<CDlgTimeWait>(this);
-  m_StrWaitTitle = StrTitle;
+  m_StrWaitTitle = m_StrShownTitle = StrTitle;
   PostMessage(kMsgWaitShown, 0, 0);
   return m_pWait->DoModalWait(false, 0, true, StrTitle, StrPrompt);
 }
 
 LRESULT CIoViewPhaseSort::OnWaitShown(WPARAM, LPARAM) {
-  if (WaitScript()) WaitScript()(this, m_StrWaitTitle);
+  // the title the window opened with (the worker may have renamed it since)
+  if (WaitScript()) WaitScript()(this, m_StrShownTitle);
   return 0;
 }
 
