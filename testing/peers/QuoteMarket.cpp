@@ -437,9 +437,13 @@ void QuoteMarket::InitLive(size_t i) {
     l.cas = SimCas();
     l.vcm = SimVcm();
     // some auctions are announced and some windows ran this morning (10:00 to 10:05)
-    if ((m.flags & 1024) && i % 4 == 0)
+    if ((m.flags & 1024) && i % 4 == 0) {
       l.cas = {i % 8 == 0 ? "BUY" : "SELL", static_cast<float>(1000 * (1 + i % 7)), q.prevClose,
                RoundTo(q.prevClose * 0.95, mk.tick), RoundTo(q.prevClose * 1.05, mk.tick)};
+      // an auction announced: its indicative price and volume
+      q.iep = q.prevClose;
+      q.iev = static_cast<float>(10000 * (1 + i % 5));
+    }
     if ((m.flags & 512) && i % 9 == 0)
       l.vcm = {static_cast<int64_t>(kToday) + 36000, static_cast<int64_t>(kToday) + 36300, q.prevClose,
                RoundTo(q.prevClose * 0.9, mk.tick), RoundTo(q.prevClose * 1.1, mk.tick)};
