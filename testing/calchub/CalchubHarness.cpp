@@ -70,7 +70,8 @@ LRESULT CALLBACK CRecordingWindow::WndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case kMsgNewsList:
     case kMsgNewsItem: CalchubFree(reinterpret_cast<void*>(l)); break;
     case kMsgNewsContent:
-    case kMsgSelectResult: CalchubFree(reinterpret_cast<void*>(w)); break;
+    case kMsgSelectResult:
+    case kMsgChooseStockStatus: CalchubFree(reinterpret_cast<void*>(w)); break;
     default: break;
   }
   return 0;

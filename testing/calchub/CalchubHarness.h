@@ -49,8 +49,9 @@ class CRecordingWindow {
   size_t Count(UINT uiMsg) const;
   void Clear();
   // Called on the window's thread after recording, before the news and
-  // selection payloads (0x61F-0x621, 0xBBD) are freed.
+  // selection payloads (0x61F-0x621, 0xBBD, 0xBBF) are freed.
   void SetForward(std::function<void(const T_Recorded&)> f) { m_Forward = std::move(f); }
+  const std::function<void(const T_Recorded&)>& Forward() const { return m_Forward; }
 
  private:
   static LRESULT CALLBACK WndProc(HWND, UINT, WPARAM, LPARAM);

@@ -85,6 +85,12 @@ void QuoteMarket::AddMerch(uint16_t mk, const std::string& code, SimKind kind, u
   m.shortName = std::string(kNameHead[h]) + (round ? std::to_string(round) : "");
   m.enName = std::string(kEnHead[h]) + " " + kEnTail[t] + (round ? " " + std::to_string(round) : "");
   m.basePrice = base;
+  if (kind == SimKind::HongKong) {
+    // every Hong Kong stock queues brokers; some take part in VCM, some in the closing auction
+    m.flags = 256;
+    if (m.index % 3 == 0) m.flags |= 512;
+    if (m.index % 2 == 0) m.flags |= 1024;
+  }
   merchs_.push_back(m);
 }
 
@@ -218,7 +224,10 @@ void QuoteMarket::BuildExchange() {
   run(1008, "%06d", 300001, 20, SimKind::Stock, 2, 8.f, 60.f, 91);
   run(1009, "%06d", 159901, 10, SimKind::Stock, 3, 0.8f, 4.f, 103, "基金");
   run(2000, "HSF%04d", 2403, 4, SimKind::Future, 0, 16000.f, 2000.f, 0);
-  for (int i = 0; i < 4; ++i) merchs_[merchs_.size() - 4 + i].name = "港期" + std::to_string(2403 + i);
+  for (int i = 0; i < 4; ++i) {
+    SimMerch& f = merchs_[merchs_.size() - 4 + i];
+    f.name = f.shortName = "港期" + std::to_string(2403 + i);
+  }
   run(2002, "%05d", 1, 40, SimKind::HongKong, 3, 5.f, 80.f, 89);
   run(2003, "%05d", 8001, 12, SimKind::HongKong, 3, 0.2f, 3.f, 111);
   run(2004, "%05d", 10001, 12, SimKind::Warrant, 3, 0.05f, 1.f, 123, "购");
@@ -230,13 +239,21 @@ void QuoteMarket::BuildExchange() {
   run(2018, "%05d", 2800, 8, SimKind::HongKong, 3, 10.f, 20.f, 147, "ETF");
   const char* const financial[] = {"IF", "IC", "IH"};
   const char* const commodity[] = {"CU", "AL", "RB"};
+  // futures are named after what they trade and their month
+  const char* const financialNames[] = {"三百期指", "五百期指", "五十期指"};
+  const char* const commodityNames[] = {"铜", "铝", "螺纹"};
+  auto monthly = [&](const char* what, int month) {
+    merchs_.back().name = merchs_.back().shortName = std::string(what) + std::to_string(month);
+  };
   char code[16];
   for (int p = 0; p < 3; ++p)
     for (int m = 0; m < 3; ++m) {
       std::snprintf(code, sizeof code, "%s%d", financial[p], 2403 + m);
       add(4000, code, SimKind::Future, 1, 3000.f + static_cast<float>(Hash(5, p * 3 + m) % 2000), p * 3 + m + 71);
+      monthly(financialNames[p], 2403 + m);
       std::snprintf(code, sizeof code, "%s%d", commodity[p], 2403 + m);
       add(4001, code, SimKind::Future, 0, 4000.f + static_cast<float>(Hash(8, p * 3 + m) % 60000), p * 3 + m + 81);
+      monthly(commodityNames[p], 2403 + m);
     }
 
   StartTheDay();
@@ -246,6 +263,11 @@ const SimMarket* QuoteMarket::FindMarket(uint16_t id) const {
   for (const SimMarket& m : markets_)
     if (m.id == id) return &m;
   return nullptr;
+}
+
+void QuoteMarket::RenameMerch(size_t merch, const std::string& name) {
+  merchs_.at(merch).name = name;
+  merchs_.at(merch).shortName = name;
 }
 
 void QuoteMarket::SetReportType(uint16_t market, uint8_t reportType) {
@@ -274,13 +296,11 @@ std::vector<uint32_t> QuoteMarket::RecentTradingDays() const {
   return days;
 }
 
-const std::vector<SimBar>& QuoteMarket::History(size_t merch) const {
-  auto it = history_.find(merch);
-  if (it != history_.end()) return it->second;
+template <class OnBar>
+void QuoteMarket::WalkDays(size_t merch, OnBar&& onBar) const {
   const SimMerch& m = merchs_[merch];
   const float tick = FindMarket(m.market)->tick;
   Rng rng{Hash(0x4B4C, merch)};
-  std::vector<SimBar> bars;
   double close = m.basePrice;
   for (uint32_t d = kHistoryStart; d < kToday; d += kDay) {
     if (!IsWeekday(d)) continue;
@@ -301,10 +321,44 @@ const std::vector<SimBar>& QuoteMarket::History(size_t merch) const {
     b.hold = m.kind == SimKind::Future ? static_cast<float>(20000 + rng.Below(5000)) : 0.f;
     b.count1 = static_cast<uint16_t>(rng.Below(5000));
     b.count2 = 0;
-    bars.push_back(b);
+    onBar(b);
     close = b.close;
   }
+}
+
+const std::vector<SimBar>& QuoteMarket::History(size_t merch) const {
+  // built on the first question about a merch's days, never for every merch up front
+  auto it = history_.find(merch);
+  if (it != history_.end()) return it->second;
+  std::vector<SimBar> bars;
+  bars.reserve((kToday - kHistoryStart) / kDay * 5 / 7 + 1);
+  WalkDays(merch, [&](const SimBar& b) { bars.push_back(b); });
   return history_.emplace(merch, std::move(bars)).first->second;
+}
+
+SimBar QuoteMarket::LastDay(size_t merch) const {
+  // the walk's draws in its order, the close and open interest only (the start of every server needs them)
+  const SimMerch& m = merchs_[merch];
+  const float tick = FindMarket(m.market)->tick;
+  Rng rng{Hash(0x4B4C, merch)};
+  double close = m.basePrice;
+  SimBar last;
+  for (uint32_t d = kHistoryStart; d < kToday; d += kDay) {
+    if (!IsWeekday(d)) continue;
+    rng.Next();  // open
+    double next = close * (1.0 + (rng.Unit() - 0.5) * 0.04);
+    if (next < m.basePrice * 0.2) next = m.basePrice * 0.2;
+    if (next > m.basePrice * 5.0) next = m.basePrice * 5.0;
+    last.time = d;
+    last.close = RoundTo(next, tick);
+    rng.Next();  // high
+    rng.Next();  // low
+    rng.Next();  // volume
+    last.hold = m.kind == SimKind::Future ? static_cast<float>(20000 + rng.Below(5000)) : 0.f;
+    rng.Next();  // trade count
+    close = last.close;
+  }
+  return last;
 }
 
 std::vector<SimBar> QuoteMarket::DayBars(size_t merch, uint32_t time, uint32_t count) const {
@@ -362,19 +416,38 @@ std::vector<SimBar> QuoteMarket::MinuteBars(size_t merch, uint32_t time, uint32_
 void QuoteMarket::InitLive(size_t i) {
   const SimMerch& m = merchs_[i];
   const SimMarket& mk = *FindMarket(m.market);
-  const std::vector<SimBar>& h = History(i);
+  // the day before today, without keeping the years before it
+  const SimBar last = LastDay(i);
   Live& l = live_[i];
   SimQuote& q = l.quote;
   q = SimQuote();
   q.time = now_;
-  q.prevClose = h.empty() ? m.basePrice : h.back().close;
+  q.prevClose = last.time ? last.close : m.basePrice;
   q.prevSettle = m.kind == SimKind::Future ? q.prevClose : 0.f;
   Rng rng{Hash(0x4F50, i)};
   q.open = RoundTo(q.prevClose * (1.0 + (rng.Unit() - 0.5) * 0.01), mk.tick);
   q.last = q.high = q.low = q.avg = q.open;
-  q.holdPrev = h.empty() ? 0.f : h.back().hold;
+  q.holdPrev = last.time ? last.hold : 0.f;
   q.hold = q.holdPrev;
   q.state = 1;
+  if (m.kind == SimKind::HongKong) {
+    const uint64_t h = Hash(0x484B, i);
+    q.pe = RoundTo(5.0 + static_cast<double>(h % 2500) / 100.0, 0.01f);
+    q.turnover = RoundTo(static_cast<double>((h >> 16) % 200) / 100.0, 0.01f);
+    l.cas = SimCas();
+    l.vcm = SimVcm();
+    // some auctions are announced and some windows ran this morning (10:00 to 10:05)
+    if ((m.flags & 1024) && i % 4 == 0) {
+      l.cas = {i % 8 == 0 ? "BUY" : "SELL", static_cast<float>(1000 * (1 + i % 7)), q.prevClose,
+               RoundTo(q.prevClose * 0.95, mk.tick), RoundTo(q.prevClose * 1.05, mk.tick)};
+      // an auction announced: its indicative price and volume
+      q.iep = q.prevClose;
+      q.iev = static_cast<float>(10000 * (1 + i % 5));
+    }
+    if ((m.flags & 512) && i % 9 == 0)
+      l.vcm = {static_cast<int64_t>(kToday) + 36000, static_cast<int64_t>(kToday) + 36300, q.prevClose,
+               RoundTo(q.prevClose * 0.9, mk.tick), RoundTo(q.prevClose * 1.1, mk.tick)};
+  }
   for (int k = 0; k < 10; ++k) {
     q.bid[k] = {RoundTo(q.last - (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * mk.volumeUnit),
                 static_cast<uint16_t>(1 + rng.Below(50))};
@@ -415,6 +488,10 @@ std::vector<size_t> QuoteMarket::Step() {
     q.amount += std::round(q.volumeCur * q.last);
     q.avg = RoundTo(q.amount / q.volumeTotal, mk.tick);
     if (merchs_[i].kind == SimKind::Future) q.hold += static_cast<float>(static_cast<int>(rng.Below(21)) - 10);
+    if (merchs_[i].kind == SimKind::HongKong) {
+      (move >= 0 ? q.outerVolume : q.innerVolume) += q.volumeCur;
+      q.fundFlow += (move >= 0 ? 1.f : -1.f) * std::round(q.volumeCur * q.last);
+    }
     q.time = now_;
     q.ms = static_cast<uint16_t>(rng.Below(1000));
     for (int k = 0; k < 10; ++k) {
@@ -485,6 +562,11 @@ void QuoteMarket::RunTodayTo(uint32_t time, bool trade) {
     q.volumeTotal = volume;
     q.amount = amount;
     q.avg = l.todayMinutes.back().avg;
+    if (merchs_[i].kind == SimKind::HongKong) {
+      q.innerVolume = std::round(volume * 0.48f);
+      q.outerVolume = volume - q.innerVolume;
+      q.fundFlow = std::round((q.outerVolume - q.innerVolume) * q.avg);
+    }
   }
 }
 
@@ -525,6 +607,39 @@ std::vector<SimQueueItem> QuoteMarket::Level2Locked(size_t merch, int side) cons
 void QuoteMarket::SetLevel2(size_t merch, int side, std::vector<SimQueueItem> items) {
   std::lock_guard<std::mutex> g(lock_);
   live_.at(merch).fixedQueue[side ? 1 : 0] = std::move(items);
+}
+
+SimCas QuoteMarket::Cas(size_t merch) const {
+  std::lock_guard<std::mutex> g(lock_);
+  return live_.at(merch).cas;
+}
+
+SimVcm QuoteMarket::Vcm(size_t merch) const {
+  std::lock_guard<std::mutex> g(lock_);
+  return live_.at(merch).vcm;
+}
+
+void QuoteMarket::SetCas(size_t merch, const SimCas& cas) {
+  std::lock_guard<std::mutex> g(lock_);
+  live_.at(merch).cas = cas;
+  live_.at(merch).extrasChanged = true;
+}
+
+void QuoteMarket::SetVcm(size_t merch, const SimVcm& vcm) {
+  std::lock_guard<std::mutex> g(lock_);
+  live_.at(merch).vcm = vcm;
+  live_.at(merch).extrasChanged = true;
+}
+
+std::vector<size_t> QuoteMarket::TakeChangedExtras() {
+  std::lock_guard<std::mutex> g(lock_);
+  std::vector<size_t> v;
+  for (size_t i = 0; i < live_.size(); ++i)
+    if (live_[i].extrasChanged) {
+      live_[i].extrasChanged = false;
+      v.push_back(i);
+    }
+  return v;
 }
 
 void QuoteMarket::SetBrokerInOut(size_t merch, std::vector<SimBrokerGroup> groups) {

@@ -49,6 +49,7 @@ struct SimMerch {
   SimKind kind = SimKind::Stock;
   uint8_t decimals = 2;
   float basePrice = 10.f;
+  uint32_t flags = 0;  // merch flags beyond the kind: 256 broker queues, 512 VCM, 1024 CAS
 };
 
 // One bar; the same fields as the quote protocol's bar record.
@@ -82,6 +83,21 @@ struct SimQuote {
   float prevClose = 0, prevSettle = 0, volumeCur = 0, volumeTotal = 0, amount = 0;
   float holdPrev = 0, hold = 0;
   std::array<SimLevel, 10> bid{}, ask{};
+  // Hong Kong figures: inner and outer volume, P/E, turnover rate, fund flow,
+  // indicative equilibrium price and volume (-1 for none; set where an auction was announced)
+  float innerVolume = 0, outerVolume = 0, pe = 0, turnover = 0, fundFlow = 0, iep = -1, iev = -1;
+};
+
+// The closing auction of a Hong Kong merch (merch flag 1024).
+struct SimCas {
+  std::string direction;  // up to four ASCII letters
+  float imbalance = 0, reference = 0, lower = 0, upper = 0;
+};
+
+// The latest volatility-control window of a Hong Kong merch (merch flag 512).
+struct SimVcm {
+  int64_t start = 0, end = 0;  // seconds since 1970
+  float reference = 0, lower = 0, upper = 0;
 };
 
 // A broker (seat) of a breed's broker list.
@@ -130,6 +146,8 @@ class QuoteMarket {
   const SimMarket* FindMarket(uint16_t id) const;
   const SimMerch* Find(uint16_t market, const std::string& code) const;
   std::vector<const SimMerch*> MerchsOf(uint16_t market) const;
+  // Gives a merch another name, as a listing changed overnight (while the merch lists are not being served).
+  void RenameMerch(size_t merch, const std::string& name);
   // Gives a market another report type (before the market is served): the
   // futures market as the domestic commodity futures (0) of the views.
   void SetReportType(uint16_t market, uint8_t reportType);
@@ -177,6 +195,14 @@ class QuoteMarket {
     std::vector<SimBrokerIO> items;
   };
   void SetLevel2(size_t merch, int side, std::vector<SimQueueItem> items);
+  // The closing auction and the volatility-control window of a Hong Kong merch
+  // (zero when it has none); setting one makes the merch's next step push them.
+  SimCas Cas(size_t merch) const;
+  SimVcm Vcm(size_t merch) const;
+  void SetCas(size_t merch, const SimCas& cas);
+  void SetVcm(size_t merch, const SimVcm& vcm);
+  // Merchs whose auction or window was set since the last call.
+  std::vector<size_t> TakeChangedExtras();
   void SetBrokerInOut(size_t merch, std::vector<SimBrokerGroup> groups);
   std::vector<SimBrokerGroup> BrokerInOut(size_t merch) const;
   // The stocks a broker stands in (side 0 bid, 1 ask) among the Hong Kong
@@ -202,6 +228,9 @@ class QuoteMarket {
     std::vector<SimBar> todayMinutes;  // filled by RunTodayTo
     std::vector<SimQueueItem> fixedQueue[2];
     std::vector<SimBrokerGroup> fixedInOut;
+    SimCas cas;
+    SimVcm vcm;
+    bool extrasChanged = false;
   };
   std::vector<SimQueueItem> Level2Locked(size_t merch, int side) const;
   void Build();
@@ -213,6 +242,11 @@ class QuoteMarket {
   void StartTheDay();  // the clock at the open, every merch's live state from its base
   void InitLive(size_t i);
   const std::vector<SimBar>& History(size_t merch) const;
+  // Every day bar of a merch's walk, oldest first, to onBar.
+  template <class OnBar>
+  void WalkDays(size_t merch, OnBar&& onBar) const;
+  // The time, close and open interest of the walk's last day (the rest of the bar is left zero).
+  SimBar LastDay(size_t merch) const;
   uint64_t Hash(uint64_t a, uint64_t b = 0, uint64_t c = 0) const;
 
   uint64_t seed_;

@@ -356,8 +356,8 @@ std::string QuoteServer::MerchInfoBody(const std::vector<uint16_t>& ids) const {
                             (1u << 20) | (1u << 21);
       QuoteBody f;
       f.Field(m->code, 16).Gbk(m->name, 20).Gbk(m->shortName, 20).Field(m->enName, 20).U8(m->decimals);
-      // bit 256: a Hong Kong merch with level-2 broker queues
-      const uint32_t kind = static_cast<uint32_t>(m->kind) | (m->kind == SimKind::HongKong ? 256u : 0u);
+      // bits 256, 512, 1024: a Hong Kong merch with broker queues, taking part in VCM, in the closing auction
+      const uint32_t kind = static_cast<uint32_t>(m->kind) | m->flags;
       f.U32(kind).U32(static_cast<uint32_t>(m->basePrice * 10000.f + 0.5f));
       f.U32(m->kind == SimKind::Future ? 7 : 0).U16(m->kind == SimKind::Future ? 1 : 0);
       QuoteBody rec;
@@ -369,7 +369,7 @@ std::string QuoteServer::MerchInfoBody(const std::vector<uint16_t>& ids) const {
 
 namespace {
 
-void PriceField(const SimQuote& q, int bit, QuoteBody& f) {
+void PriceField(const SimQuote& q, const SimCas& cas, const SimVcm& vcm, int bit, QuoteBody& f) {
   if (bit >= 36 && bit < 108) {
     const bool bid = bit < 72;
     const int k = (bit - 36) % 36;
@@ -396,16 +396,36 @@ void PriceField(const SimQuote& q, int bit, QuoteBody& f) {
     case 11: f.F32(q.amount); return;
     case 12: f.F32(q.holdPrev); return;
     case 14: f.F32(q.hold); return;
+    case 16: f.F32(q.innerVolume); return;
+    case 17: f.F32(q.outerVolume); return;
+    case 23: f.F32(q.pe); return;
+    case 24: f.F32(q.turnover); return;
     case 28: f.U8(q.state); return;
+    case 29: f.F32(q.fundFlow); return;
+    case 30: f.F32(q.iep); return;
+    case 31: f.F32(q.iev); return;
+    case 108: f.Field(cas.direction, 4); return;
+    case 109: f.F32(cas.imbalance); return;
+    case 110: f.F32(cas.reference); return;
+    case 111: f.F32(cas.lower); return;
+    case 112: f.F32(cas.upper); return;
+    case 113: f.U64(static_cast<uint64_t>(vcm.start)); return;
+    case 114: f.U64(static_cast<uint64_t>(vcm.end)); return;
+    case 115: f.F32(vcm.reference); return;
+    case 116: f.F32(vcm.lower); return;
+    case 117: f.F32(vcm.upper); return;
     default: f.F32(0.f); return;
   }
 }
 
 }  // namespace
 
-std::string QuoteServer::PriceRecord(size_t merch, bool full) const {
+std::string QuoteServer::PriceRecord(size_t merch, bool full, bool extras) const {
   const SimMerch& m = market_->Merchs()[merch];
   const SimQuote q = market_->Quote(merch);
+  const bool hk = m.kind == SimKind::HongKong;
+  const SimCas cas = hk ? market_->Cas(merch) : SimCas();
+  const SimVcm vcm = hk ? market_->Vcm(merch) : SimVcm();
   uint32_t mask[4] = {};
   auto set = [&](int bit) { mask[bit / 32] |= 1u << (bit % 32); };
   const int fullBits[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 14, 28};
@@ -424,9 +444,20 @@ std::string QuoteServer::PriceRecord(size_t merch, bool full) const {
       set(96 + k);
     }
   }
+  if (hk) {
+    for (int b : {16, 17, 29}) set(b);
+    if (full)
+      for (int b : {23, 24, 30, 31}) set(b);
+    if (full || extras) {
+      if (m.flags & 1024)
+        for (int b = 108; b <= 112; ++b) set(b);
+      if (m.flags & 512)
+        for (int b = 113; b <= 117; ++b) set(b);
+    }
+  }
   QuoteBody f;
   for (int bit = 0; bit < 118; ++bit)
-    if (mask[bit / 32] & (1u << (bit % 32))) PriceField(q, bit, f);
+    if (mask[bit / 32] & (1u << (bit % 32))) PriceField(q, cas, vcm, bit, f);
   QuoteBody r;
   r.U16(static_cast<uint16_t>(46 + f.Size())).U16(46).U32(q.time).U16(q.ms).U16(m.market).Field(m.code, 16);
   r.U16(full ? 1 : 0);
@@ -890,6 +921,36 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       reply(c, b.Str());
       return true;
     }
+    case 1039: reply(1039, QuoteBody().U32(selectionState_.load()).Str()); return true;
+    case 1040: {
+      // the short-term monitor: up to three events of each merch asked (u16 count, merch)
+      std::vector<std::pair<const SimMerch*, int>> asked;
+      for (size_t at = 0; at + 14 <= r.body.size(); at += 14)
+        if (const SimMerch* m = merchAt(r.body, at + 2, 10)) asked.emplace_back(m, Le16(r.body.data() + at));
+      reply(1040, ShortMonitorBody(asked));
+      return true;
+    }
+    case 1041:
+    case 1042: flag(c); return true;
+    case 1043: {
+      // long and short money, then their shares in percent
+      const SimMerch* m = merchAt(r.body, 0, 10);
+      const float up = PlugInFigure(m ? m->index : SIZE_MAX, 30) * 1e4f,
+                  down = PlugInFigure(m ? m->index : SIZE_MAX, 31) * 1e4f;
+      const float all = up + down > 0 ? up + down : 1.f;
+      reply(1043, QuoteBody().F32(up).F32(down).F32(100.f * up / all).F32(100.f * down / all).Str());
+      return true;
+    }
+    case 1044: {
+      // a strategy's picks: every seventh stock of the first A-share market, shifted by the strategy
+      const uint32_t strategy = in.U32();
+      const std::vector<const SimMerch*> all = mk.MerchsOf(mk.GetLayout() == QuoteMarket::Layout::Exchange ? 1 : 0);
+      QuoteBody keys;
+      uint32_t n = 0;
+      for (size_t i = strategy % 7; i < all.size(); i += 7, ++n) PutKey(keys, *all[i]);
+      reply(1044, QuoteBody().U32(strategy).U32(n).Bytes(keys.Str()).Str());
+      return true;
+    }
     case 1001: {
       in.U16();
       QuoteBody b;
@@ -996,6 +1057,24 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       return true;
     }
     default:
+      if (c >= 2004 && c <= 2013 && c != 2010) {
+        // the extended data's push registrations: a market (index figures) or a merch (its series)
+        std::lock_guard<std::mutex> g(state_);
+        Registry& reg = registry_[r.connection];
+        if (c <= 2006 && r.body.size() >= 2) {
+          const uint16_t market = Le16(r.body.data());
+          if (c == 2006)
+            reg.general.erase(market);
+          else
+            reg.general.insert(market);
+        } else if (const SimMerch* m = merchAt(r.body, 0, 10)) {
+          std::set<size_t>& set = c <= 2009 ? reg.trendIndex : reg.minuteBS;
+          if (c == 2009 || c == 2013)
+            set.erase(m->index);
+          else
+            set.insert(m->index);
+        }
+      }
       if ((c >= 1009 && c <= 1023) || (c >= 1026 && c <= 1034) || (c >= 2004 && c <= 2009) || (c >= 2011 && c <= 2013)) {
         flag(c);
         return true;
@@ -1069,6 +1148,23 @@ std::vector<const SimMerch*> QuoteServer::PeriodRanked(int sort, int period, boo
   return v;
 }
 
+std::string QuoteServer::ShortMonitorBody(const std::vector<std::pair<const SimMerch*, int>>& merchs) const {
+  QuoteBody b;
+  const uint32_t now = market_->Now();
+  for (const auto& [m, wanted] : merchs) {
+    const int n = std::min(wanted, 3);
+    b.U16(m->market).Field(m->code, 10).U16(static_cast<uint16_t>(n));
+    for (int e = 0; e < n; ++e) {
+      const float price = market_->Quote(m->index).last;
+      b.U32(now - 60 * static_cast<uint32_t>(n - e)).F32(price).F32(PlugInFigure(m->index, e) * 1e4f);
+      b.U8(static_cast<uint8_t>(e % 2))
+          .U8(static_cast<uint8_t>(e % 3))
+          .F32(e == 2 ? PlugInFigure(m->index, 9) / 10.f : 0.f);
+    }
+  }
+  return b.Str();
+}
+
 float QuoteServer::PlugInFigure(size_t merch, int k) {
   const uint64_t h = (static_cast<uint64_t>(merch) + 1) * 0x9E3779B97F4A7C15ull;
   return static_cast<float>((h >> (k % 40)) % 10000) / 100.f;
@@ -1076,6 +1172,12 @@ float QuoteServer::PlugInFigure(size_t merch, int k) {
 
 std::vector<size_t> QuoteServer::StepMarket() {
   std::vector<size_t> moved = market_->Step();
+  // a merch whose auction or window changed goes with them, with both
+  const std::vector<size_t> extras = market_->TakeChangedExtras();
+  std::vector<size_t> pushed = moved;
+  pushed.insert(pushed.end(), extras.begin(), extras.end());
+  std::sort(pushed.begin(), pushed.end());
+  pushed.erase(std::unique(pushed.begin(), pushed.end()), pushed.end());
   std::map<int, Registry> registry;
   {
     std::lock_guard<std::mutex> g(state_);
@@ -1086,9 +1188,11 @@ std::vector<size_t> QuoteServer::StepMarket() {
     if (it == registry.end()) return;
     const Registry& reg = it->second;
     std::string prices, ticks, level2;
-    for (size_t i : moved) {
+    for (size_t i : pushed) {
+      const bool extra = std::binary_search(extras.begin(), extras.end(), i);
+      if (reg.price.count(i)) prices += PriceRecord(i, false, extra);
+      if (!std::binary_search(moved.begin(), moved.end(), i)) continue;
       const SimMerch& m = market_->Merchs()[i];
-      if (reg.price.count(i)) prices += PriceRecord(i, false);
       if (reg.tick.count(i)) {
         std::vector<SimTick> all = market_->Ticks(i);
         QuoteBody b;
@@ -1098,6 +1202,30 @@ std::vector<size_t> QuoteServer::StepMarket() {
       }
       if (reg.level2.count(i))
         level2 += Level2Record(m, market_->Now(), market_->Level2(i, 0), market_->Level2(i, 1));
+    }
+    const uint32_t now = market_->Now();
+    for (uint16_t market : reg.general) {
+      // the minute's index figures of the market
+      QuoteBody b;
+      b.U16(market).U16(1).U16(48).U32(now - now % 60);
+      for (int v = 0; v < 5; ++v) b.F32(static_cast<float>(now % 997 + v));
+      for (int v = 0; v < 4; ++v) b.U16(static_cast<uint16_t>(now % 89 + v));
+      for (int v = 0; v < 4; ++v) b.F32(static_cast<float>(now % 61 + v));
+      c.Send(Packet(2004, 0, 2, b.Str(), compress_));
+    }
+    for (size_t i : moved) {
+      const SimMerch& m = market_->Merchs()[i];
+      const SimQuote q = market_->Quote(i);
+      if (reg.trendIndex.count(i)) {
+        QuoteBody b;
+        b.U16(m.market).Field(m.code, 10).U16(1).Zero(2).U32(now - now % 60).F32(q.last).F32(q.avg).F32(q.volumeTotal);
+        c.Send(Packet(2007, 0, 2, b.Str(), compress_));
+      }
+      if (reg.minuteBS.count(i)) {
+        QuoteBody b;
+        b.U16(m.market).Field(m.code, 10).U16(1).Zero(2).U32(now - now % 60).F32(q.volumeCur).F32(q.volumeTotal);
+        c.Send(Packet(2011, 0, 2, b.Str(), compress_));
+      }
     }
     if (!prices.empty()) c.Send(Packet(251, 0, 2, prices, compress_));
     if (!ticks.empty()) c.Send(Packet(250, 0, 2, ticks, compress_));

@@ -88,7 +88,10 @@ class QuoteServer : public LoopbackServer {
   void Push(const std::string& packet);
   void PushRaw(const std::string& bytes);
   // Moves the market one step and pushes prices, ticks and level-2 queues to
-  // the connections registered for the merchs that traded. Returns them.
+  // the connections registered for the merchs that traded, their intraday
+  // indicator and minute inner/outer records to those registered for them
+  // (2007, 2011), and a market's index figures of the minute to those
+  // registered for the market (2004). Returns the merchs that traded.
   std::vector<size_t> StepMarket();
 
   std::vector<QuoteRequest> Requests() const;
@@ -118,7 +121,10 @@ class QuoteServer : public LoopbackServer {
   std::string MarketInfoBody(const std::vector<uint16_t>& markets) const;
   std::string MerchInfoBody(const std::vector<uint16_t>& markets) const;
   // A price record of a merch: full (kind 1) or partial (kind 0) with the fields that move.
-  std::string PriceRecord(size_t merch, bool full) const;
+  // A Hong Kong merch's full record also carries its inner and outer volume, P/E, turnover
+  // rate, fund flow, IEP and IEV, and, by its flags, its closing auction and VCM window; its
+  // partial one the volumes and the fund flow, and the auction and window when `extras`.
+  std::string PriceRecord(size_t merch, bool full, bool extras = false) const;
   std::string KLineBody(const std::string& request) const;
   // The logic-block file (GBK): in the exchange layout the market classes (collection 2) come first.
   std::string LogicBlockFile() const;
@@ -129,6 +135,14 @@ class QuoteServer : public LoopbackServer {
   // holdings group g = figures 3g (float), 3g+1 (times 100, as an integer), 3g+2 (float);
   // capital flow value v (0-5) = figure 20+v, negative for odd v.
   static float PlugInFigure(size_t merch, int k);
+  // The other plug-in answers of the second range: the selection state (1039) is the word set here
+  // (0 by default); the short-term monitor (1040, and its pushed events 1039) gives each merch asked
+  // min(count, 3) events, event e at a minute apart up to the market's clock, the last price,
+  // volume figure e times 10000, sell flag e % 2, kind e % 3, change figure 9 / 10 for e = 2;
+  // long/short money (1043) is figures 30 and 31 times 10000 and their shares in percent; a
+  // strategy's picks (1044) every seventh merch of the first A-share market from strategy % 7.
+  void SetSelectionState(uint32_t state) { selectionState_ = state; }
+  std::string ShortMonitorBody(const std::vector<std::pair<const SimMerch*, int>>& merchs) const;
   // Off by default. On: the period figure answers (1024) carry figures of each merch and period
   // (PeriodFigure), and the period rankings (1025) by fields 101-134 rank every merch by them.
   void SetPeriodFigures(bool on) { periodFigures_ = on; }
@@ -143,6 +157,8 @@ class QuoteServer : public LoopbackServer {
  private:
   struct Registry {
     std::set<size_t> price, tick, level2;
+    std::set<uint16_t> general;             // markets whose index figures are pushed (2004)
+    std::set<size_t> trendIndex, minuteBS;  // merchs whose series are pushed (2007, 2011)
   };
   std::string Answered(uint16_t command, uint32_t serial, const std::string& body) const;
   bool Answer(const QuoteRequest& r, std::vector<std::string>& out);
@@ -156,6 +172,7 @@ class QuoteServer : public LoopbackServer {
   std::atomic<bool> cancelWhole_{false};
   std::atomic<int> calendarAhead_{0};
   std::atomic<bool> periodFigures_{false};
+  std::atomic<uint32_t> selectionState_{0};
   std::set<uint16_t> ignored_;
   Responder responder_;
   std::vector<QuoteRequest> requests_;

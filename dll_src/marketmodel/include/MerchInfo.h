@@ -4,6 +4,13 @@
 #include "WinDef.h"
 #include "AfxString.h"
 
+// Bits of CMerchInfo::m_uiMerchFlags that the Hong Kong views read.
+enum E_MerchFlag : DWORD {
+  EMFBrokerQueue = 256,  // level-2 broker queues
+  EMFVcm = 512,          // takes part in the volatility control mechanism
+  EMFCas = 1024,         // takes part in the closing auction
+};
+
 class CMerchInfo {
  public:
   CMerchInfo() = default;

@@ -68,6 +68,8 @@ enum E_CommTypePlugIn : int32_t {
   ECTPIReqShortMonitor = 10003,
   ECTPIRespShortMonitor = 10004,
   ECTPIReqPushShortMonitor = 10005,  // CMmiReqPushPlugInMerchData
+  ECTPIPushShortMonitor = 10006,     // CMmiRespShortMonitor: new events
+  ECTPIPushShortMonitorReset = 10007,  // CMmiRespShortMonitor: start again, no entries
   ECTPIReqDKMoney = 10008,
   ECTPIRespDKMoney = 10009,
   ECTPIReqCRTEStategyChooseStock = 10010,

@@ -100,6 +100,23 @@ struct T_ShortMonitorItem {
   int32_t m_iValue4 = 0;
 };
 
+// One event of a short-term monitor as the service delivers it.
+struct T_ShortMonitorEvent {
+  int64_t m_llTime = 0;  // seconds since 1970
+  float m_fPrice = 0;
+  float m_fVolume = 0;   // shares
+  uint8_t m_ucSell = 0;  // 0 buy, any other value sell
+  uint8_t m_ucKind = 0;  // 0 trade of five million or more, 1 big order, 2 rapid move
+  float m_fChange = 0;   // percent (kind 2)
+  bool operator==(const T_ShortMonitorEvent&) const = default;
+};
+
+// The events of one merch.
+struct T_ShortMonitorEntry {
+  CMerchKey m_MerchKey;
+  std::vector<T_ShortMonitorEvent> m_aEvents;
+};
+
 // Declares a response class: default constructor (message type 73 and the
 // plug-in type), copy constructor, assignment (own fields unless noted),
 // destructor and the empty summary.
@@ -166,9 +183,11 @@ class CMmiRespMainMonitor : public CMmiCommBasePlugIn {
   std::vector<T_MainMonitorData> m_aMonitorData;
 };
 
+// The answer (10004), a push of new events (10006) or a reset (10007, no entries).
 class CMmiRespShortMonitor : public CMmiCommBasePlugIn {
   MMI_PLUGIN_RESP_MEMBERS(CMmiRespShortMonitor)
   std::vector<T_ShortMonitorItem> m_aMonitorData;
+  std::vector<T_ShortMonitorEntry> m_aEntries;  // by merch, in the server's order
 };
 
 class CMmiRespTickEx : public CMmiCommBasePlugIn {

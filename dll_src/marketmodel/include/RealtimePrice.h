@@ -81,6 +81,24 @@ enum E_RealtimePriceBit {
   ERPBExtDouble2 = 114,
   ERPBExtValue3First = 115,  // m_afExtValues3 1..3
   ERPBLastUsed = 117,
+  // what some of them carry
+  ERPBInnerVolume = ERPBVolumeExtra1,
+  ERPBOuterVolume = ERPBVolumeExtra2,
+  ERPBPeRatio = 23,       // value 6
+  ERPBTurnoverRate = 24,  // value 7
+  ERPBFundFlow = 29,      // value 12
+  ERPBIep = 30,           // value 13, -1 for none
+  ERPBIev = 31,           // value 14, -1 for none
+  ERPBCasDirection = ERPBQuoteText,
+  ERPBCasImbalance = 109,
+  ERPBCasReference = 110,
+  ERPBCasLower = 111,
+  ERPBCasUpper = 112,
+  ERPBVcmStart = ERPBExtDouble1,
+  ERPBVcmEnd = ERPBExtDouble2,
+  ERPBVcmReference = 115,
+  ERPBVcmLower = 116,
+  ERPBVcmUpper = 117,
 };
 
 class CRealtimePrice {
@@ -114,6 +132,30 @@ class CRealtimePrice {
 
   // The bit of further value v (1..18).
   static int ExtValueBit(int v);
+
+  // The fields the Hong Kong panels name: inner and outer (active-buy) volume,
+  // P/E, turnover rate, fund flow, the indicative equilibrium price and volume;
+  // the closing auction (imbalance direction as sent, imbalance quantity,
+  // reference, lower and upper price) and the latest volatility-control
+  // window (start and end in seconds since 1970, reference, lower and upper
+  // price). Zero when the server sent none (the IEP and IEV then read -1).
+  float GetInnerVolume() const { return m_fVolumeExtra1; }
+  float GetOuterVolume() const { return m_fVolumeExtra2; }
+  float GetPeRatio() const { return m_afExtValues[5]; }
+  float GetTurnoverRate() const { return m_afExtValues[6]; }
+  float GetFundFlow() const { return m_afExtValues[11]; }
+  float GetIep() const { return m_afExtValues[12]; }
+  float GetIev() const { return m_afExtValues[13]; }
+  const CString& GetCasDirection() const { return m_StrQuoteText; }
+  float GetCasImbalance() const { return m_afExtValues2[0]; }
+  float GetCasReference() const { return m_afExtValues2[1]; }
+  float GetCasLower() const { return m_afExtValues2[2]; }
+  float GetCasUpper() const { return m_afExtValues2[3]; }
+  double GetVcmStart() const { return m_dExtValue1; }
+  double GetVcmEnd() const { return m_dExtValue2; }
+  float GetVcmReference() const { return m_afExtValues3[0]; }
+  float GetVcmLower() const { return m_afExtValues3[1]; }
+  float GetVcmUpper() const { return m_afExtValues3[2]; }
 
   DWORD m_uiTradeFlag;
   DWORD m_uiPartial;

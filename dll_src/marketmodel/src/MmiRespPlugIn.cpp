@@ -65,7 +65,8 @@ MMI_PLUGIN_RESP(CMmiRespBlockSort, ECTPIRespBlockSort, kOwnFields,
                  dst.m_iBeginPos = src.m_iBeginPos, dst.m_iCount = src.m_iCount, dst.m_iSortType = src.m_iSortType,
                  dst.m_aBlockIds.Copy(src.m_aBlockIds)))
 MMI_PLUGIN_RESP(CMmiRespMainMonitor, ECTPIRespMainMonitor, kOwnFields, dst.m_aMonitorData = src.m_aMonitorData)
-MMI_PLUGIN_RESP(CMmiRespShortMonitor, ECTPIRespShortMonitor, kOwnFields, dst.m_aMonitorData = src.m_aMonitorData)
+MMI_PLUGIN_RESP(CMmiRespShortMonitor, ECTPIRespShortMonitor, kOwnFields,
+                (dst.m_aMonitorData = src.m_aMonitorData, dst.m_aEntries = src.m_aEntries))
 MMI_PLUGIN_RESP(CMmiRespTickEx, ECTPIRespTickEx, kOwnFields, dst.m_aTickEx.Copy(src.m_aTickEx))
 MMI_PLUGIN_RESP(CMmiRespHistoryTickEx, ECTPIRespHistoryTickEx, kOwnFields, dst.m_aTickEx.Copy(src.m_aTickEx))
 MMI_PLUGIN_RESP(CMmiRespPeriodTickEx, ECTPIRespPeriodTickEx, kOwnFields,

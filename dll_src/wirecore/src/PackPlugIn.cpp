@@ -1,6 +1,10 @@
 // Plug-in request bodies (message type 72, by plug-in type) and the monitor
-// request (type 2030). Main-force holdings go as command 1035, the capital-flow
-// history as 1036 (each a list of merch records).
+// request (type 2030). The second range goes as commands of its own: main-force
+// holdings 1035 and the capital-flow history 1036 (each a list of merch
+// records), the selection state 1039 (header only), the short-term monitor
+// 1040 (as the main-force monitor), its push registration 1041 (as the other
+// merch-data pushes) and cancellation 1042, long/short money 1043 (merch and
+// kind) and strategy picks 1044 (the strategy).
 #include "Merch.h"
 #include "MmiReqExtend.h"
 #include "MmiReqPlugIn.h"
@@ -88,10 +92,10 @@ bool PeriodMerchSort(long serial, const CMmiCommBasePlugIn* base, Bytes& out) {
   return true;
 }
 
-bool MainMonitor(long serial, const CMmiCommBasePlugIn* base, Bytes& out) {
+bool MainMonitor(long serial, const CMmiCommBasePlugIn* base, uint16_t command, Bytes& out) {
   const auto* req = As<CMmiReqMainMonitor>(base);
   if (!req) return false;
-  BeginPacket(out, 1004, serial);
+  BeginPacket(out, command, serial);
   wire::Writer w(out);
   w.U16(static_cast<uint16_t>(req->m_iCount));
   if (!Code10(w, req->m_iMarketId, req->m_StrMerchCode)) return false;
@@ -155,6 +159,7 @@ bool PushMerchData(long serial, const CMmiCommBasePlugIn* base, Bytes& out) {
     case ECTPIReqPushPeriodTickEx3: command = 1026; break;
     case ECTPIReqPushPeriodTickEx5: command = 1027; break;
     case ECTPIReqPushPeriodTickEx10: command = 1028; break;
+    case ECTPIReqPushShortMonitor: command = 1041; break;
     default: return false;
   }
   BeginPacket(out, command, serial);
@@ -217,6 +222,7 @@ bool RemovePushMerchData(long serial, const CMmiCommBasePlugIn* base, Bytes& out
     case 1: command = 1019; break;
     case 2: command = 1020; break;
     case 4: command = 1021; break;
+    case 0x10000: command = 1042; break;  // the short-term monitor's
     default: return false;
   }
   BeginPacket(out, command, serial);
@@ -258,6 +264,30 @@ bool BlockHLMerchs(long serial, const CMmiCommBasePlugIn* base, Bytes& out) {
   return true;
 }
 
+bool ChooseStockStatus(long serial, const CMmiCommBasePlugIn* base, Bytes& out) {
+  if (!As<CMmiReqChooseStockStatus>(base)) return false;
+  BeginPacket(out, 1039, serial);
+  return true;
+}
+
+bool DKMoney(long serial, const CMmiCommBasePlugIn* base, Bytes& out) {
+  const auto* req = As<CMmiReqDKMoney>(base);
+  if (!req) return false;
+  BeginPacket(out, 1043, serial);
+  wire::Writer w(out);
+  if (!Code10(w, req->m_iMarketId, req->m_StrMerchCode)) return false;
+  w.U16(req->m_wDKType);
+  return true;
+}
+
+bool StrategyPicks(long serial, const CMmiCommBasePlugIn* base, Bytes& out) {
+  const auto* req = As<CMmiReqCRTEStategyChooseStock>(base);
+  if (!req) return false;
+  BeginPacket(out, 1044, serial);
+  wire::Writer(out).U32(static_cast<uint32_t>(req->m_iStrategyId));
+  return true;
+}
+
 bool PeriodTickEx(long serial, const CMmiCommBasePlugIn* base, Bytes& out) {
   const auto* req = As<CMmiReqPeriodTickEx>(base);
   if (!req) return false;
@@ -282,7 +312,7 @@ bool PackPlugInRequest(long serial, const CMmiCommBase* base, Bytes& out) {
     case ECTPIReqLogicBlock: return LogicBlock(serial, req, out);
     case ECTPIReqMerchSort: return MerchSort(serial, req, out);
     case ECTPIReqBlockSort: return BlockSort(serial, req, out);
-    case ECTPIReqMainMonitor: return MainMonitor(serial, req, out);
+    case ECTPIReqMainMonitor: return MainMonitor(serial, req, 1004, out);
     case ECTPIReqTickEx: return TickEx(serial, req, out);
     case ECTPIReqHistoryTickEx: return HistoryTickEx(serial, req, out);
     case ECTPIReqChooseStock: return ChooseValue<CMmiReqChooseStock>(serial, req, 1007, out);
@@ -293,7 +323,7 @@ bool PackPlugInRequest(long serial, const CMmiCommBase* base, Bytes& out) {
     case ECTPIReqPushPeriodTickEx3:
     case ECTPIReqPushPeriodTickEx5:
     case ECTPIReqPushPeriodTickEx10:
-      return PushMerchData(serial, req, out);
+    case ECTPIReqPushShortMonitor: return PushMerchData(serial, req, out);
     case ECTPIReqUpdatePushMerchIndex:
     case ECTPIReqUpdatePushTickEx:
     case ECTPIReqUpdatePushMainMonitor:
@@ -314,6 +344,10 @@ bool PackPlugInRequest(long serial, const CMmiCommBase* base, Bytes& out) {
     case ECTPIReqPeriodMerchSort: return PeriodMerchSort(serial, req, out);
     case ECTPIReqMainMasukura: return MerchList<CMmiReqMainMasukura>(serial, req, 1035, out);
     case ECTPIReqHistoryMerchCapitalFlow: return MerchList<CMmiReqHistoryMerchCapitalFlow>(serial, req, 1036, out);
+    case ECTPIReqChooseStockStatus: return ChooseStockStatus(serial, req, out);
+    case ECTPIReqShortMonitor: return MainMonitor(serial, req, 1040, out);
+    case ECTPIReqDKMoney: return DKMoney(serial, req, out);
+    case ECTPIReqCRTEStategyChooseStock: return StrategyPicks(serial, req, out);
     default: return false;
   }
 }

@@ -1,6 +1,8 @@
 // Plug-in data: merch index values, logic blocks, main-force monitor,
 // extended ticks, market state, push flags, bar selection, block overview,
-// main-force holdings, capital-flow history and monitor (alarm) answers.
+// main-force holdings, capital-flow history, the selection state, the
+// short-term monitor, long/short money, strategy picks and monitor (alarm)
+// answers.
 #include <cstring>
 #include <new>
 
@@ -20,6 +22,7 @@ constexpr size_t kCapitalFlowRecord = 38;  // 2 spare, market, code[10], six flo
 // The plug-in types a pushed main-force or capital-flow record carries.
 constexpr int kPushMainMasukura = 10017;
 constexpr int kPushHistoryCapitalFlow = 10021;
+constexpr size_t kShortEventRecord = 18;  // time, price, volume, sell flag, kind, change
 
 Message UnpackRespMerchIndex(const Packet& p) {
   std::unique_ptr<CMmiRespMerchIndex> m(new CMmiRespMerchIndex());
@@ -238,6 +241,66 @@ Message UnpackRespMonitor(const Packet& p) {
   return Message(m.release());
 }
 
+Message UnpackRespChooseStockStatus(const Packet& p) {
+  uint32_t v;
+  wire::Reader r = p.Body();
+  if (!r.U32(v)) return nullptr;
+  auto* m = new CMmiRespChooseStockStatus();
+  m->m_iStatus = static_cast<int32_t>(v);
+  return Message(m);
+}
+
+// The answer and the pushed events: per merch a key, a count and its event records;
+// the reset push carries none.
+Message UnpackRespShortMonitor(const Packet& p) {
+  std::unique_ptr<CMmiRespShortMonitor> m(new CMmiRespShortMonitor());
+  if (p.IsPush()) m->m_eCommTypePlugIn = p.Command() == 1040 ? ECTPIPushShortMonitorReset : ECTPIPushShortMonitor;
+  if (m->m_eCommTypePlugIn == ECTPIPushShortMonitorReset) return Message(m.release());
+  wire::Reader r = p.Body();
+  while (!r.Empty()) {
+    T_ShortMonitorEntry entry;
+    uint16_t events;
+    if (!ReadMerchKey(p, r, entry.m_MerchKey, 10) || !r.U16(events)) return nullptr;
+    const uint8_t* f;
+    if (!r.Take(kShortEventRecord * events, f)) return nullptr;  // a count beyond the body fails the message
+    entry.m_aEvents.resize(events);
+    for (uint16_t i = 0; i < events; ++i, f += kShortEventRecord) {
+      T_ShortMonitorEvent& e = entry.m_aEvents[i];
+      e.m_llTime = wire::Get32(f);
+      e.m_fPrice = wire::GetFloat(f + 4);
+      e.m_fVolume = wire::GetFloat(f + 8);
+      e.m_ucSell = f[12];
+      e.m_ucKind = f[13];
+      e.m_fChange = wire::GetFloat(f + 14);
+    }
+    m->m_aEntries.push_back(std::move(entry));
+  }
+  return Message(m.release());
+}
+
+Message UnpackRespDKMoney(const Packet& p) {
+  const uint8_t* f;
+  wire::Reader r = p.Body();
+  if (!r.Take(16, f)) return nullptr;
+  auto* m = new CMmiRespDKMoney();
+  for (int i = 0; i < 4; ++i) m->m_afDKMoney[i] = wire::GetFloat(f + 4 * i);
+  return Message(m);
+}
+
+Message UnpackRespStrategyPicks(const Packet& p) {
+  wire::Reader r = p.Body();
+  uint32_t strategy, count;
+  if (!r.U32(strategy) || !r.U32(count)) return nullptr;
+  std::unique_ptr<CMmiRespCRTEStategyChooseStock> m(new CMmiRespCRTEStategyChooseStock());
+  m->m_iStrategyId = static_cast<int32_t>(strategy);
+  for (uint32_t i = 0; i < count && !r.Empty(); ++i) {
+    CMerchKey k;
+    if (!ReadMerchKey(p, r, k)) return nullptr;
+    m->m_aMerchKeys.Add(k);
+  }
+  return Message(m.release());
+}
+
 // The period pushes carry the answer's body.
 Message UnpackPushPeriodTickEx(const Packet& p) { return UnpackRespPeriodTickEx(p); }
 
@@ -259,6 +322,11 @@ CommandTable PlugInCommands() {
     Answers(2011, 2013, UnpackRespPlugInPushFlag),
     Answer(1035, UnpackRespMainMasukura),
     Answer(1036, UnpackRespHistoryCapitalFlow),
+    Answer(1039, UnpackRespChooseStockStatus),
+    Answer(1040, UnpackRespShortMonitor),
+    Answers(1041, 1042, UnpackRespPlugInPushFlag),
+    Answer(1043, UnpackRespDKMoney),
+    Answer(1044, UnpackRespStrategyPicks),
     Answer(4000, UnpackRespMerchBss),
     Answer(4001, UnpackRespBlockOverView),
     Answers(5000, 5004, UnpackRespMonitor),
@@ -271,6 +339,8 @@ CommandTable PlugInCommands() {
     Push(1028, UnpackPushPeriodTickEx),
     Push(1037, UnpackRespMainMasukura),
     Push(1038, UnpackRespHistoryCapitalFlow),
+    Push(1039, UnpackRespShortMonitor),
+    Push(1040, UnpackRespShortMonitor),
   };
   // clang-format on
   return kCommands;

@@ -445,3 +445,21 @@ TEST_F(MarketTest, EveryRequestBodyIsAnsweredAndDecoded) {
 }
 
 }  // namespace
+
+namespace {
+
+// The market opens each quote from the last day of its walk, which it does not
+// keep: the day bars asked for later end with that very day.
+TEST(SimulatedMarket, EveryQuoteOpensFromTheLastDayBarOfItsHistory) {
+  for (QuoteMarket::Layout layout : {QuoteMarket::Layout::Small, QuoteMarket::Layout::Exchange}) {
+    const QuoteMarket m(QuoteMarket::kDefaultSeed, layout);
+    for (const peers::SimMerch& s : m.Merchs()) {
+      const std::vector<SimBar> last = m.DayBars(s.index, QuoteMarket::kToday - 1, 1);
+      ASSERT_EQ(1u, last.size()) << s.code;
+      EXPECT_EQ(last[0].close, m.Quote(s.index).prevClose) << s.code;
+      EXPECT_EQ(last[0].hold, m.Quote(s.index).holdPrev) << s.code;
+    }
+  }
+}
+
+}  // namespace

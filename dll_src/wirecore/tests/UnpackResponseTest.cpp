@@ -114,10 +114,10 @@ TEST(UnpackDispatch, EveryCommandHasExactlyOneDecoder) {
   const Run expected[] = {
       {false, 1, 2},       {false, 61, 61},     {false, 254, 254},   {false, 300, 300},   {false, 350, 353},
       {false, 400, 400},   {false, 50, 57},     {false, 59, 59},     {false, 150, 157},   {false, 200, 210},
-      {false, 1000, 1036}, {false, 2000, 2013}, {false, 3000, 3000}, {false, 4000, 4002}, {false, 5000, 5004},
-      {true, 250, 253},    {true, 255, 255},    {true, 1009, 1009},  {true, 1011, 1011},  {true, 1013, 1013},
-      {true, 1015, 1015},  {true, 1017, 1017},  {true, 1026, 1028},  {true, 1037, 1038},  {true, 2004, 2004},
-      {true, 2007, 2007},  {true, 2011, 2011},
+      {false, 1000, 1036}, {false, 1039, 1044}, {false, 2000, 2013}, {false, 3000, 3000}, {false, 4000, 4002},
+      {false, 5000, 5004}, {true, 250, 253},    {true, 255, 255},    {true, 1009, 1009},  {true, 1011, 1011},
+      {true, 1013, 1013},  {true, 1015, 1015},  {true, 1017, 1017},  {true, 1026, 1028},  {true, 1037, 1040},
+      {true, 2004, 2004},  {true, 2007, 2007},  {true, 2011, 2011},
   };
   size_t listed = 0;
   for (const Run& r : expected)
@@ -700,6 +700,54 @@ TEST(UnpackPlugIn, MainForceAndCapitalFlowRecords) {
   EXPECT_EQ(EUPUnknown, Answer(1035, masukura("A").substr(0, 73)).result);
   EXPECT_EQ(EUPUnknown, Answer(1036, flow("A") + flow("B").substr(0, 20)).result);
   EXPECT_EQ(0, Answer(1036, "").At<CMmiRespHistoryMerchCapitalFlow>()->m_aCapitalFlow.GetSize());
+}
+
+TEST(UnpackPlugIn, SelectionStateShortMonitorMoneyAndStrategyPicks) {
+  Decoded st = Answer(1039, QuoteBody().U32(0x15).Str());
+  auto* status = st.At<CMmiRespChooseStockStatus>();
+  ASSERT_NE(nullptr, status);
+  EXPECT_EQ(0x15, status->m_iStatus);
+
+  QuoteBody events;
+  events.U16(1).Bytes(Code("600000", 10)).U16(2);
+  events.U32(1000).F32(9.5f).F32(1e5f).U8(1).U8(2).F32(3.25f);
+  events.U32(1060).F32(9.6f).F32(2e5f).U8(0).U8(0).F32(0.f);
+  events.U16(1001).Bytes(Code("000002", 10)).U16(0);
+  Decoded monitor = Answer(1040, events.Str());
+  auto* m = monitor.At<CMmiRespShortMonitor>();
+  ASSERT_NE(nullptr, m);
+  EXPECT_EQ(ECTPIRespShortMonitor, m->m_eCommTypePlugIn);
+  ASSERT_EQ(2u, m->m_aEntries.size());
+  EXPECT_TRUE(m->m_aEntries[0].m_MerchKey.m_StrMerchCode == u"600000");
+  ASSERT_EQ(2u, m->m_aEntries[0].m_aEvents.size());
+  EXPECT_EQ((T_ShortMonitorEvent{1000, 9.5f, 1e5f, 1, 2, 3.25f}), m->m_aEntries[0].m_aEvents[0]);
+  EXPECT_EQ(1060, m->m_aEntries[0].m_aEvents[1].m_llTime);
+  EXPECT_EQ(1001, m->m_aEntries[1].m_MerchKey.m_iMarketId);
+  EXPECT_TRUE(m->m_aEntries[1].m_aEvents.empty());
+  EXPECT_EQ(ECTPIPushShortMonitor, PushOf(1039, events.Str()).At<CMmiRespShortMonitor>()->m_eCommTypePlugIn);
+  Decoded rs = PushOf(1040, "");
+  auto* reset = rs.At<CMmiRespShortMonitor>();
+  ASSERT_NE(nullptr, reset);
+  EXPECT_EQ(ECTPIPushShortMonitorReset, reset->m_eCommTypePlugIn);
+  // a count of events beyond the body refuses the whole answer
+  EXPECT_EQ(EUPUnknown, Answer(1040, QuoteBody().U16(1).Bytes(Code("X", 10)).U16(60000).Str()).result);
+
+  for (uint16_t c : {1041, 1042})
+    EXPECT_EQ(1, Answer(c, QuoteBody().U8(1).Str()).At<CMmiRespPlugInPushFlag>()->m_iPushFlag);
+  Decoded dk = Answer(1043, QuoteBody().F32(1.f).F32(3.f).F32(25.f).F32(75.f).Str());
+  auto* money = dk.At<CMmiRespDKMoney>();
+  ASSERT_NE(nullptr, money);
+  EXPECT_EQ(75.f, money->m_afDKMoney[3]);
+  EXPECT_EQ(EUPUnknown, Answer(1043, QuoteBody().F32(1.f).Str()).result);
+
+  QuoteBody picks;
+  picks.U32(3).U32(2).U16(1).Bytes(Code("600003")).U16(1).Bytes(Code("600010"));
+  Decoded pk = Answer(1044, picks.Str());
+  auto* p = pk.At<CMmiRespCRTEStategyChooseStock>();
+  ASSERT_NE(nullptr, p);
+  EXPECT_EQ(3, p->m_iStrategyId);
+  ASSERT_EQ(2, p->m_aMerchKeys.GetSize());
+  EXPECT_TRUE(p->m_aMerchKeys[1].m_StrMerchCode == u"600010");
 }
 
 TEST(UnpackSessionAnswers, ErrorsKickOutsAndData) {

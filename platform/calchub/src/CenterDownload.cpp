@@ -106,6 +106,8 @@ bool CCenterManager::DownloadAnswered(long lSerial, CMmiCommBase* pMsg) {
     const CMerchKLineNode& node = static_cast<CMmiRespMerchKLine*>(pMsg)->m_MerchKLineNode;
     m_pOffline->WriteKLines(merch->m_iMarketId, merch->m_StrMerchCode, d.eBase, node.m_KLines);
     for (const CKLine& k : node.m_KLines) d.llNewest = std::max<int64_t>(d.llNewest, k.m_TimeCurrent.GetTime());
+    // the merch's stored bars changed: views of its history may read them again
+    if (!node.m_KLines.IsEmpty()) PostDataNotify(EDNKMerchRefresh, merch, 0);
   }
   // realtime answers were written through with every price
   const int type = d.iType;

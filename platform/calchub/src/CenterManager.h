@@ -44,7 +44,9 @@ namespace calchub {
 // Aborts on market-tree and registry access off the UI thread (tests switch it on).
 void SetThreadCheck(bool bOn);
 // A copy of a caller's request, the plug-in requests the message table leaves out included
-// (main-force holdings, capital-flow history); null for a request that is never copied.
+// (the second range: main-force holdings, capital-flow history, selection state, short-term
+// monitor and its push registration, long/short money, strategy picks); null for a request
+// that is never copied.
 CMmiCommBase* CopyRequest(const CMmiCommBase* pReq);
 }  // namespace calchub
 
@@ -490,6 +492,8 @@ class CCenterManager : public CAbsCenterManager {
   std::set<long> m_setSyncSerials;
   bool m_bInitialized = false;
   bool m_bNewDaySync = false;  // this synchronisation is for a new trading day
+  bool m_bSyncedOnce = false;  // a synchronisation finished before: the next one tells the views to ask again
+  std::vector<CMerch*> m_aChangedMerchs;  // described anew or newly listed by this synchronisation
   std::vector<BYTE> m_aLogicBlockFile;
   CString m_StrBlocksUser;  // whose block files are loaded
   bool m_bBlocksLoaded = false;

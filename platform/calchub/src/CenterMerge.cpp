@@ -30,6 +30,18 @@ void CopyItems(CArray<T>& aTo, const CArray<T, const T&>& aFrom) {
   aTo.SetSize(aFrom.GetSize());
   for (INT_PTR i = 0; i < aFrom.GetSize(); ++i) aTo[i] = aFrom[i];
 }
+// An answer is a merch's whole series; a push adds its minute or renews the last (the merch's own
+// rule, `update`). False when nothing changed.
+template <class T, class Update>
+bool MergeSeries(CArray<T>& aSeries, const CArray<T, const T&>& aNew, bool bPush, Update update) {
+  if (!bPush) {
+    CopyItems(aSeries, aNew);
+    return true;
+  }
+  CArray<T> pushed;
+  CopyItems(pushed, aNew);
+  return update(pushed) != 0;
+}
 }  // namespace
 
 CMerch* CCenterManager::FindMerch(int32_t iMarketId, const CString& StrCode) {
@@ -245,10 +257,10 @@ void CCenterManager::MergeQuoteExtras(const CMmiCommBase& Msg) {
     case ECTRespMerchTrendIndex:
     case ECTPushMerchTrendIndex: {
       const auto& r = static_cast<const CMmiRespMerchTrendIndex&>(Msg);
-      if (CMerch* m = FindMerch(r.m_iMarketId, r.m_StrMerchCode)) {
-        CopyItems(m->m_aMerchTrendIndexs, r.m_aTrendIndexes);
+      CMerch* m = FindMerch(r.m_iMarketId, r.m_StrMerchCode);
+      if (m && MergeSeries(m->m_aMerchTrendIndexs, r.m_aTrendIndexes, Msg.m_eCommType == ECTPushMerchTrendIndex,
+                           [m](const CArray<T_MerchTrendIndex>& a) { return m->OnMerchTrendIndexUpdate(a); }))
         PostDataNotify(EDNKMerchTrendIndex, m, 0);
-      }
       break;
     }
     case ECTRespMerchAuction: {
@@ -262,10 +274,10 @@ void CCenterManager::MergeQuoteExtras(const CMmiCommBase& Msg) {
     case ECTRespMinuteBS:
     case ECTPushMinuteBS: {
       const auto& r = static_cast<const CMmiRespMinuteBS&>(Msg);
-      if (CMerch* m = FindMerch(r.m_iMarketId, r.m_StrMerchCode)) {
-        CopyItems(m->m_aMinuteBS, r.m_aMinuteBSs);
+      CMerch* m = FindMerch(r.m_iMarketId, r.m_StrMerchCode);
+      if (m && MergeSeries(m->m_aMinuteBS, r.m_aMinuteBSs, Msg.m_eCommType == ECTPushMinuteBS,
+                           [m](const CArray<T_MinuteBS>& a) { return m->OnMerchMinuteBSUpdate(a); }))
         PostDataNotify(EDNKMinuteBS, m, 0);
-      }
       break;
     }
     default: break;
@@ -348,10 +360,17 @@ void CCenterManager::RoutePlugIn(const CMmiCommBase& Msg) {
     m_ViewListeners.ForEach(
         [&](CIoViewListner* p) { p->OnVDataMerchSortUpdate(market, type, desc, start, count, merchs); });
   }
+  const HWND main = m_Hop.GetMainWnd();
+  if (!main || !IsWindow(main)) return;
+  // the frame keeps the selection state
+  if (plugIn && plugIn->m_eCommTypePlugIn == ECTPIRespChooseStockStatus)
+    if (const auto* status = dynamic_cast<const CMmiRespChooseStockStatus*>(plugIn)) {
+      auto* copy = calchub::NewPayload<CMmiRespChooseStockStatus>(*status);
+      if (!PostMessageW(main, kMsgChooseStockStatus, reinterpret_cast<WPARAM>(copy), 0)) CalchubFree(copy);
+    }
   // the frame hands a condition-selection result to the stock-selection views
   const auto* result = choosing ? dynamic_cast<const CMmiRespChooseStock*>(&Msg) : nullptr;
-  const HWND main = m_Hop.GetMainWnd();
-  if (!result || !main || !IsWindow(main)) return;
+  if (!result) return;
   auto* copy = calchub::NewPayload<CMmiRespChooseStock>(*result);
   if (!PostMessageW(main, kMsgSelectResult, reinterpret_cast<WPARAM>(copy), 0)) CalchubFree(copy);
 }

@@ -27,20 +27,32 @@
 // ---- copies of the callers' requests ----------------------------------------------------
 
 namespace calchub {
+namespace {
+// A copy of a request of the second range, with the source's plug-in type.
+template <class T>
+CMmiCommBase* CopyAs(const CMmiCommBasePlugIn* pReq) {
+  const auto* r = dynamic_cast<const T*>(pReq);
+  if (!r) return nullptr;
+  T* copy = new T(*r);
+  copy->m_eCommTypePlugIn = r->m_eCommTypePlugIn;
+  return copy;
+}
+}  // namespace
+
 CMmiCommBase* CopyRequest(const CMmiCommBase* pReq) {
   if (CMmiCommBase* copy = NewCopyCommReqObject(pReq)) return copy;
-  // the plug-in table copies none of the second range; the merch-list requests are copied here
+  // the plug-in table copies none of the second range; its requests are copied here
   const auto* plugIn =
       pReq && pReq->m_eCommType == ECTReqPlugIn ? dynamic_cast<const CMmiCommBasePlugIn*>(pReq) : nullptr;
   if (!plugIn) return nullptr;
   switch (plugIn->m_eCommTypePlugIn) {
-    case ECTPIReqMainMasukura:
-      if (const auto* r = dynamic_cast<const CMmiReqMainMasukura*>(plugIn)) return new CMmiReqMainMasukura(*r);
-      return nullptr;
-    case ECTPIReqHistoryMerchCapitalFlow:
-      if (const auto* r = dynamic_cast<const CMmiReqHistoryMerchCapitalFlow*>(plugIn))
-        return new CMmiReqHistoryMerchCapitalFlow(*r);
-      return nullptr;
+    case ECTPIReqMainMasukura: return CopyAs<CMmiReqMainMasukura>(plugIn);
+    case ECTPIReqHistoryMerchCapitalFlow: return CopyAs<CMmiReqHistoryMerchCapitalFlow>(plugIn);
+    case ECTPIReqChooseStockStatus: return CopyAs<CMmiReqChooseStockStatus>(plugIn);
+    case ECTPIReqShortMonitor: return CopyAs<CMmiReqShortMonitor>(plugIn);
+    case ECTPIReqPushShortMonitor: return CopyAs<CMmiReqPushPlugInMerchData>(plugIn);
+    case ECTPIReqDKMoney: return CopyAs<CMmiReqDKMoney>(plugIn);
+    case ECTPIReqCRTEStategyChooseStock: return CopyAs<CMmiReqCRTEStategyChooseStock>(plugIn);
     default: return nullptr;
   }
 }

@@ -3,6 +3,8 @@
 //
 // Thread contract: everything here runs on the UI thread (the thread that made
 // the data centre), which alone touches the market tree.
+#include <algorithm>
+
 #include "Breed.h"
 #include "CenterManager.h"
 #include "CommManager.h"
@@ -34,6 +36,7 @@ void CCenterManager::StartSync(long lServerId) {
   m_lSyncServer = lServerId;
   m_eSync = SyncStep::Markets;
   m_setSyncSerials.clear();
+  m_aChangedMerchs.clear();
   SendSyncStep();
 }
 
@@ -182,6 +185,14 @@ void CCenterManager::FinishSync() {
     m_bNewDaySync = false;
     PostDataNotify(EDNKTradingDay, nullptr, 0);  // the views take the new day's sessions
   }
+  // merchs described anew, then (after a re-synchronisation) every view asks again
+  std::vector<CMerch*> changed;
+  changed.swap(m_aChangedMerchs);
+  std::sort(changed.begin(), changed.end());
+  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+  for (CMerch* merch : changed) PostDataNotify(EDNKMerchUpdate, merch, 0);
+  if (m_bSyncedOnce) PostDataNotify(EDNKForceUpdate, nullptr, 0);
+  m_bSyncedOnce = true;
   RestorePushRegistrations(m_lSyncServer);
   SendWaiting();
 }
@@ -224,6 +235,18 @@ void CCenterManager::BuildMarkets(const CMmiRespMarketInfo& Resp) {
   }
 }
 
+namespace {
+// What the views show of a merch's description.
+bool SameDescription(const CMerchInfo& a, const CMerchInfo& b) {
+  return a.m_StrMerchName == b.m_StrMerchName && a.m_StrMerchDispName == b.m_StrMerchDispName &&
+         a.m_StrMerchNameEn == b.m_StrMerchNameEn && a.m_StrMerchDispNameEn == b.m_StrMerchDispNameEn &&
+         a.m_StrMerchNameTc == b.m_StrMerchNameTc && a.m_StrMerchDispNameTc == b.m_StrMerchDispNameTc &&
+         a.m_StrTradeCode == b.m_StrTradeCode && a.m_iSaveDec == b.m_iSaveDec && a.m_uiMerchFlags == b.m_uiMerchFlags &&
+         a.m_fMerchValue == b.m_fMerchValue && a.m_iTradeTimeId == b.m_iTradeTimeId &&
+         a.m_iTradeTimeMode == b.m_iTradeTimeMode;
+}
+}  // namespace
+
 void CCenterManager::AddMerchs(const CMmiRespMerchInfo& Resp) {
   CheckUiThread("AddMerchs");
   for (CMerchInfo* info : Resp.m_aMerchInfos) {
@@ -233,10 +256,15 @@ void CCenterManager::AddMerchs(const CMmiRespMerchInfo& Resp) {
     long index = 0;
     CMerch* merch = nullptr;
     if (market->FindMerch(info->m_StrMerchCode, index, merch) && merch) {
+      const bool changed = !SameDescription(*merch, *info);
       static_cast<CMerchInfo&>(*merch) = *info;
+      if (changed) m_aChangedMerchs.push_back(merch);
       continue;
     }
     market->AddMerch(*info);
+    // a merch listed after the first synchronisation is news to the views
+    if (m_bSyncedOnce && market->FindMerch(info->m_StrMerchCode, index, merch) && merch)
+      m_aChangedMerchs.push_back(merch);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <set>
 
 #include "AbsDataManager.h"
 #include "CalchubHarness.h"
@@ -120,6 +121,15 @@ TEST_F(DownloadTest, TodaysQuotesThenASpanOfDayBarsReachTheStoreMerchByMerch) {
     EXPECT_EQ(server.RequestCount(207), static_cast<int>(merchs.size()) + 1);  // + the clock's quote
 
     events.Clear();
+    struct CRefreshView : CIoViewListner {
+      std::set<CMerch*> refreshed;
+      std::vector<DWORD> threads;
+      void OnVDataMerchRefresh(CMerch* m) override {
+        refreshed.insert(m);
+        threads.push_back(GetCurrentThreadId());
+      }
+    } view;
+    c.AddViewListener(&view);
     T_OffLineDownloadReq bars;
     bars.m_iType = T_OffLineDownloadReq::kKLine;
     bars.m_aMerchs = merchs;
@@ -143,6 +153,11 @@ TEST_F(DownloadTest, TodaysQuotesThenASpanOfDayBarsReachTheStoreMerchByMerch) {
     }
     EXPECT_EQ(c.GetLocalOffLineTime(1).GetTime(), newest);
     EXPECT_EQ(c.GetLocalOffLineTime(0).GetTime(), 0);
+    // each merch whose stored bars changed is told to the views
+    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view.refreshed.size() == merchs.size(); }, kWait));
+    EXPECT_EQ(view.refreshed, std::set<CMerch*>(merchs.begin(), merchs.end()));
+    for (DWORD t : view.threads) EXPECT_EQ(t, h.UiThread());
+    c.RemoveViewListener(&view);
     // the day bars up to the last closed trading day are complete while today trades (09:30),
     // no longer once today has closed; no minute bars were kept
     EXPECT_TRUE(c.IsLocalDataComplete(1));

@@ -20,6 +20,7 @@
 #include "FundHold.h"
 #include "MmiReqExtend.h"
 #include "MmiReqPlugIn.h"
+#include "MmiReqPush.h"
 #include "MmiReqQuote.h"
 #include "MmiRespIndex.h"
 #include "MmiRespPlugIn.h"
@@ -59,7 +60,8 @@ class COpsView : public CIoViewListner {
     return nullptr;
   }
 
-  bool IsAttendMerchData(CMerch*, DWORD) override { return true; }
+  bool attendAll = true;  // off: a view of plug-in data only (the tree's files are not asked for)
+  bool IsAttendMerchData(CMerch*, DWORD) override { return attendAll; }
   bool IsReadyForRequest() override { return true; }
   bool IsAttendPlugInResp() override { return true; }
 
@@ -104,8 +106,18 @@ class COpsView : public CIoViewListner {
       ops.back().pPlugIn.reset(new CMmiRespMainMasukura(*r));
     if (const auto* r = dynamic_cast<const CMmiRespHistoryMerchCapitalFlow*>(p))
       ops.back().pPlugIn.reset(new CMmiRespHistoryMerchCapitalFlow(*r));
-    if (const auto* r = dynamic_cast<const CMmiRespMerchIndex*>(p))
-      ops.back().pPlugIn.reset(new CMmiRespMerchIndex(*r));
+    KeepCopy<CMmiRespMerchIndex, CMmiRespChooseStockStatus, CMmiRespShortMonitor, CMmiRespDKMoney,
+             CMmiRespCRTEStategyChooseStock, CMmiRespPlugInPushFlag>(p);
+  }
+  template <class... T>
+  void KeepCopy(const CMmiCommBase* p) {
+    (..., [&] {
+      if (const auto* r = dynamic_cast<const T*>(p)) {
+        ops.back().pPlugIn.reset(new T(*r));
+        // the copy keeps the plug-in type of a push
+        static_cast<CMmiCommBasePlugIn&>(*ops.back().pPlugIn).m_eCommTypePlugIn = r->m_eCommTypePlugIn;
+      }
+    }());
   }
 
  private:
@@ -410,6 +422,203 @@ TEST_F(ListenerOps, MainForceAndCapitalFlowRequestsReachTheServerAndTheirRecords
   ASSERT_TRUE(Center().RequestViewData(&force));
   Center().CommitRequests();
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return exchange.RequestCount(1035) == 2; }));
+  Center().RemoveViewListener(&view);
+}
+
+struct T_PlugInCase {
+  const char* name;
+  uint16_t command;  // on the wire
+  int answer;        // the plug-in type the listeners hear
+  std::function<std::unique_ptr<CMmiCommBase>()> make;
+  std::function<void(const CMmiCommBase&)> check;
+};
+
+TEST_F(ListenerOps, TheOtherPlugInRequestsOfTheSecondRangeReachTheServerAndTheirAnswersTheListeners) {
+  LogInToExchange();
+  COpsView view;
+  view.attendAll = false;
+  Center().AddViewListener(&view);
+  const peers::QuoteMarket& mk = exchange.Market();
+  const peers::SimMerch& first = *mk.Find(1, "600001");
+  const peers::SimMerch& second = *mk.Find(1001, "000002");
+  exchange.SetSelectionState(0x15);
+  std::vector<int32_t> framed;  // the selection states the frame was handed
+  const auto handBack = frame->Forward();
+  frame->SetForward([&](const calchubtest::T_Recorded& r) {
+    handBack(r);
+    if (r.uiMsg == kMsgChooseStockStatus)
+      framed.push_back(reinterpret_cast<const CMmiRespChooseStockStatus*>(r.wParam)->m_iStatus);
+  });
+  auto events = [&](const T_ShortMonitorEntry& e, const peers::SimMerch& m, size_t n) {
+    EXPECT_EQ(e.m_MerchKey.m_iMarketId, m.market);
+    EXPECT_TRUE(e.m_MerchKey.m_StrMerchCode == FromUtf8(m.code));
+    ASSERT_EQ(e.m_aEvents.size(), n);
+    for (size_t k = 0; k < n; ++k) {
+      EXPECT_EQ(e.m_aEvents[k].m_fVolume, peers::QuoteServer::PlugInFigure(m.index, static_cast<int>(k)) * 1e4f);
+      EXPECT_EQ(e.m_aEvents[k].m_ucSell, k % 2);
+      EXPECT_EQ(e.m_aEvents[k].m_ucKind, k % 3);
+      EXPECT_EQ(e.m_aEvents[k].m_fPrice, mk.Quote(m.index).last);
+    }
+    if (n > 1) EXPECT_LT(e.m_aEvents[0].m_llTime, e.m_aEvents[n - 1].m_llTime);
+  };
+  // clang-format off
+  const std::vector<T_PlugInCase> cases = {
+    {"selection state", 1039, ECTPIRespChooseStockStatus, [] { return std::make_unique<CMmiReqChooseStockStatus>(); },
+     [&](const CMmiCommBase& m) {
+       EXPECT_EQ(static_cast<const CMmiRespChooseStockStatus&>(m).m_iStatus, 0x15);
+       ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !framed.empty(); })) << "the frame keeps the state";
+       EXPECT_EQ(framed, std::vector<int32_t>{0x15});
+     }},
+    {"short-term monitor", 1040, ECTPIRespShortMonitor, [] {
+       auto r = std::make_unique<CMmiReqShortMonitor>();
+       r->m_iCount = 10;
+       r->m_iMarketId = 1;
+       r->m_StrMerchCode = u"600001";
+       r->m_aMonitorMerchs.Add(T_ReqMainMonitor{2, 1001, u"000002"});
+       return r;
+     },
+     [&](const CMmiCommBase& m) {
+       const auto& entries = static_cast<const CMmiRespShortMonitor&>(m).m_aEntries;
+       ASSERT_EQ(entries.size(), 2u);
+       events(entries[0], first, 3);
+       events(entries[1], second, 2);
+     }},
+    {"short-term monitor push registration", 1041, ECTPIRespPushFlag, [] {
+       auto r = std::make_unique<CMmiReqPushPlugInMerchData>();
+       r->m_eCommTypePlugIn = ECTPIReqPushShortMonitor;
+       r->m_iMarketId = 1;
+       r->m_StrMerchCode = u"600001";
+       r->m_wPushKind = 2;
+       return r;
+     },
+     [&](const CMmiCommBase& m) { EXPECT_EQ(static_cast<const CMmiRespPlugInPushFlag&>(m).m_iPushFlag, 1); }},
+    {"short-term monitor push cancellation", 1042, ECTPIRespPushFlag, [] {
+       auto r = std::make_unique<CMmiReqRemovePushPlugInMerchData>();
+       r->m_iPushKind = 0x10000;
+       r->m_aMerchKeys.Add(CMerchKey(1, u"600001"));
+       return r;
+     },
+     [&](const CMmiCommBase& m) { EXPECT_EQ(static_cast<const CMmiRespPlugInPushFlag&>(m).m_iPushFlag, 1); }},
+    {"long/short money", 1043, ECTPIRespDKMoney, [] {
+       auto r = std::make_unique<CMmiReqDKMoney>();
+       r->m_iMarketId = 1;
+       r->m_StrMerchCode = u"600001";
+       r->m_wDKType = 2;
+       return r;
+     },
+     [&](const CMmiCommBase& m) {
+       const float* v = static_cast<const CMmiRespDKMoney&>(m).m_afDKMoney;
+       EXPECT_EQ(v[0], peers::QuoteServer::PlugInFigure(first.index, 30) * 1e4f);
+       EXPECT_EQ(v[1], peers::QuoteServer::PlugInFigure(first.index, 31) * 1e4f);
+       EXPECT_NEAR(v[2] + v[3], 100.f, 0.01f);
+     }},
+    {"strategy picks", 1044, ECTPIRespCRTEStategyChooseStock, [] {
+       auto r = std::make_unique<CMmiReqCRTEStategyChooseStock>();
+       r->m_iStrategyId = 3;
+       return r;
+     },
+     [&](const CMmiCommBase& m) {
+       const auto& picks = static_cast<const CMmiRespCRTEStategyChooseStock&>(m);
+       EXPECT_EQ(picks.m_iStrategyId, 3);
+       const std::vector<const peers::SimMerch*> all = mk.MerchsOf(1);
+       ASSERT_EQ(picks.m_aMerchKeys.GetSize(), static_cast<INT_PTR>((all.size() - 3 + 6) / 7));
+       for (INT_PTR i = 0; i < picks.m_aMerchKeys.GetSize(); ++i)
+         EXPECT_TRUE(picks.m_aMerchKeys[i].m_StrMerchCode == FromUtf8(all[3 + 7 * i]->code)) << i;
+     }},
+  };
+  // clang-format on
+  for (const T_PlugInCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    view.ops.clear();
+    std::unique_ptr<CMmiCommBase> req = c.make();
+    const int before = exchange.RequestCount(c.command);
+    ASSERT_TRUE(Center().RequestViewData(req.get()));
+    Center().CommitRequests();
+    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view.FindPlugIn(c.answer) != nullptr; }))
+        << "never told; asked " << exchange.RequestCount(c.command) - before;
+    EXPECT_EQ(exchange.RequestCount(c.command), before + 1);
+    const COpsView::T_Op& op = *view.FindPlugIn(c.answer);
+    EXPECT_EQ(op.dwThread, UiThread());
+    c.check(*op.pPlugIn);
+  }
+
+  // pushed events, then a reset
+  view.ops.clear();
+  exchange.Push(peers::QuoteServer::Packet(1039, 0, 2, exchange.ShortMonitorBody({{&second, 1}})));
+  exchange.Push(peers::QuoteServer::Packet(1040, 0, 2, std::string()));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view.FindPlugIn(ECTPIPushShortMonitorReset) != nullptr; }));
+  const COpsView::T_Op* pushed = view.FindPlugIn(ECTPIPushShortMonitor);
+  ASSERT_NE(pushed, nullptr);
+  EXPECT_EQ(pushed->dwThread, UiThread());
+  ASSERT_EQ(static_cast<const CMmiRespShortMonitor&>(*pushed->pPlugIn).m_aEntries.size(), 1u);
+  events(static_cast<const CMmiRespShortMonitor&>(*pushed->pPlugIn).m_aEntries[0], second, 1);
+  EXPECT_TRUE(static_cast<const CMmiRespShortMonitor&>(*view.FindPlugIn(ECTPIPushShortMonitorReset)->pPlugIn)
+                  .m_aEntries.empty());
+  frame->SetForward(handBack);
+  Center().RemoveViewListener(&view);
+}
+
+TEST_F(ListenerOps, PushedExtendedDataAddsItsMinuteToWhatTheAnswerBroughtAndIsToldOnTheUiThread) {
+  LogInToExchange();
+  COpsView view;
+  Center().AddViewListener(&view);
+  CMerch* stock = Merch(1, "600000");
+  CMerch* bigIndex = Merch(0, "000001");
+  ASSERT_TRUE(stock && bigIndex);
+  // the answers first: three intraday indicator and inner/outer records, two index figures
+  std::unique_ptr<CMmiCommBase> trend = OfMerch<CMmiReqMerchTrendIndex>(1, "600000");
+  std::unique_ptr<CMmiCommBase> bs = OfMerch<CMmiReqMinuteBS>(1, "600000");
+  CMmiReqGeneralNormal general;
+  general.m_iMarketId = 0;
+  for (CMmiCommBase* r : {trend.get(), bs.get(), static_cast<CMmiCommBase*>(&general)})
+    ASSERT_TRUE(Center().RequestViewData(r));
+  Center().CommitRequests();
+  CArray<T_GeneralNormal, const T_GeneralNormal&> figures;
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+    Center().GetGeneralNormals(bigIndex, figures);
+    return stock->m_aMerchTrendIndexs.GetSize() == 3 && stock->m_aMinuteBS.GetSize() == 3 && figures.GetSize() == 2;
+  }));
+  const T_MerchTrendIndex firstTrend = stock->m_aMerchTrendIndexs[0];
+  const T_MinuteBS firstBS = stock->m_aMinuteBS[0];
+  const int32_t firstFigure = figures[0].m_iTime;
+
+  // then the pushes, registered for the merch and the market
+  std::unique_ptr<CMmiCommBase> pushTrend = OfMerch<CMmiReqAddPushMerchTrendIndex>(1, "600000");
+  std::unique_ptr<CMmiCommBase> pushBS = OfMerch<CMmiReqAddPushMinuteBS>(1, "600000");
+  CMmiReqAddPushGeneralNormal pushGeneral;
+  pushGeneral.m_iMarketId = 0;
+  for (CMmiCommBase* r : {pushTrend.get(), pushBS.get(), static_cast<CMmiCommBase*>(&pushGeneral)})
+    ASSERT_TRUE(Center().RequestViewData(r));
+  Center().CommitRequests();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+    return exchange.RequestCount(2004) == 1 && exchange.RequestCount(2007) == 1 && exchange.RequestCount(2011) == 1;
+  }));
+  const size_t stockIndex = exchange.Market().Find(1, "600000")->index;
+  auto pushed = [&] {
+    Center().GetGeneralNormals(bigIndex, figures);
+    const INT_PTR n = stock->m_aMerchTrendIndexs.GetSize();
+    return n > 0 && stock->m_aMerchTrendIndexs[n - 1].m_fValue1 == exchange.Market().Quote(stockIndex).last &&
+           stock->m_aMinuteBS[stock->m_aMinuteBS.GetSize() - 1].m_fSellValue ==
+               exchange.Market().Quote(stockIndex).volumeTotal &&
+           figures.GetSize() >= 3;
+  };
+  view.ops.clear();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+    if (pushed()) return true;
+    exchange.StepMarket();  // until the merch trades, and a minute's figures go
+    return false;
+  }));
+  // what the answers brought is kept
+  EXPECT_EQ(stock->m_aMerchTrendIndexs[0].m_iTime, firstTrend.m_iTime);
+  EXPECT_GE(stock->m_aMerchTrendIndexs.GetSize(), 3);
+  EXPECT_EQ(stock->m_aMinuteBS[0].m_iTime, firstBS.m_iTime);
+  EXPECT_GE(stock->m_aMinuteBS.GetSize(), 3);
+  EXPECT_EQ(figures[0].m_iTime, firstFigure);
+  for (const char* op : {"MerchTrendIndex", "MinuteBS", "GeneralNormal"}) {
+    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view.Find(op) != nullptr; })) << op;
+    EXPECT_EQ(view.Find(op)->dwThread, UiThread()) << op;
+    EXPECT_EQ(view.Find(op)->pMerch, std::string(op) == "GeneralNormal" ? bigIndex : stock) << op;
+  }
   Center().RemoveViewListener(&view);
 }
 

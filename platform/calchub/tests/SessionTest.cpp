@@ -354,6 +354,7 @@ INSTANTIATE_TEST_SUITE_P(Words, QuoteServiceKind,
                                            T_ServiceCase{"UnknownIsRealtime", 7, EQSKRealtime}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The new day's synchronisation also tells of the merchs it describes anew and has every view ask again.
 TEST_F(SessionTest, ANewTradingDayOnTheClockSynchronisesAgain) {
   peers::QuoteServer server;
   server.SetCalendarAhead(2);
@@ -363,8 +364,18 @@ TEST_F(SessionTest, ANewTradingDayOnTheClockSynchronisesAgain) {
   CFrameStandIn frame(c);
   c.SetMainWnd(frame.Handle());
   struct CDayView : CIoViewListner {
-    int days = 0;
+    int days = 0, forced = 0;
+    std::vector<CMerch*> updated;
+    std::vector<DWORD> threads;
     void OnVDataTradingDayUpdate(CMerch*) override { ++days; }
+    void OnVDataMerchUpdate(CMerch* m) override {
+      updated.push_back(m);
+      threads.push_back(GetCurrentThreadId());
+    }
+    void OnVDataForceUpdate() override {
+      ++forced;
+      threads.push_back(GetCurrentThreadId());
+    }
   } view;
   c.AddViewListener(&view);
   LogIn(c, {&server});
@@ -373,7 +384,11 @@ TEST_F(SessionTest, ANewTradingDayOnTheClockSynchronisesAgain) {
   CCalchubHarness::PumpUntil([] { return false; }, 200);  // no new day yet: nothing happens
   EXPECT_EQ(server.RequestCount(50), 1);
   EXPECT_EQ(view.days, 0);
+  EXPECT_TRUE(view.updated.empty()) << "the first synchronisation only builds the tree";
+  EXPECT_EQ(view.forced, 0);
 
+  const peers::SimMerch& renamed = *server.Market().MerchsOf(0)[5];
+  server.Market().RenameMerch(renamed.index, "新名称");
   qtclock::Advance(24ull * 3600 * 1000);
   EXPECT_GE(c.GetServerTime().GetTime(), before + 86400);
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 2; }, kWait));
@@ -381,8 +396,13 @@ TEST_F(SessionTest, ANewTradingDayOnTheClockSynchronisesAgain) {
   CMarket* market = nullptr;
   ASSERT_TRUE(c.GetMerchManager().FindMarket(0, market));
   EXPECT_FALSE(market->DoesNeedInitialize(c.GetServerTime()));
-  // the views hear of the new day once
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view.days == 1; }, kWait));
+  // the views hear of the new day once, of the renamed merch alone, and are asked to ask again
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view.days == 1 && view.forced == 1; }, kWait));
+  CMerch* merch = nullptr;
+  ASSERT_TRUE(c.GetMerchManager().FindMerch(FromUtf8(renamed.code), renamed.market, merch));
+  EXPECT_EQ(merch->m_StrMerchName, CString(u"新名称"));
+  EXPECT_EQ(view.updated, std::vector<CMerch*>{merch});
+  for (DWORD t : view.threads) EXPECT_EQ(t, h.UiThread());
   c.RemoveViewListener(&view);
 }
 
