@@ -224,7 +224,10 @@ void QuoteMarket::BuildExchange() {
   run(1008, "%06d", 300001, 20, SimKind::Stock, 2, 8.f, 60.f, 91);
   run(1009, "%06d", 159901, 10, SimKind::Stock, 3, 0.8f, 4.f, 103, "基金");
   run(2000, "HSF%04d", 2403, 4, SimKind::Future, 0, 16000.f, 2000.f, 0);
-  for (int i = 0; i < 4; ++i) merchs_[merchs_.size() - 4 + i].name = "港期" + std::to_string(2403 + i);
+  for (int i = 0; i < 4; ++i) {
+    SimMerch& f = merchs_[merchs_.size() - 4 + i];
+    f.name = f.shortName = "港期" + std::to_string(2403 + i);
+  }
   run(2002, "%05d", 1, 40, SimKind::HongKong, 3, 5.f, 80.f, 89);
   run(2003, "%05d", 8001, 12, SimKind::HongKong, 3, 0.2f, 3.f, 111);
   run(2004, "%05d", 10001, 12, SimKind::Warrant, 3, 0.05f, 1.f, 123, "购");
@@ -236,13 +239,21 @@ void QuoteMarket::BuildExchange() {
   run(2018, "%05d", 2800, 8, SimKind::HongKong, 3, 10.f, 20.f, 147, "ETF");
   const char* const financial[] = {"IF", "IC", "IH"};
   const char* const commodity[] = {"CU", "AL", "RB"};
+  // futures are named after what they trade and their month
+  const char* const financialNames[] = {"三百期指", "五百期指", "五十期指"};
+  const char* const commodityNames[] = {"铜", "铝", "螺纹"};
+  auto monthly = [&](const char* what, int month) {
+    merchs_.back().name = merchs_.back().shortName = std::string(what) + std::to_string(month);
+  };
   char code[16];
   for (int p = 0; p < 3; ++p)
     for (int m = 0; m < 3; ++m) {
       std::snprintf(code, sizeof code, "%s%d", financial[p], 2403 + m);
       add(4000, code, SimKind::Future, 1, 3000.f + static_cast<float>(Hash(5, p * 3 + m) % 2000), p * 3 + m + 71);
+      monthly(financialNames[p], 2403 + m);
       std::snprintf(code, sizeof code, "%s%d", commodity[p], 2403 + m);
       add(4001, code, SimKind::Future, 0, 4000.f + static_cast<float>(Hash(8, p * 3 + m) % 60000), p * 3 + m + 81);
+      monthly(commodityNames[p], 2403 + m);
     }
 
   StartTheDay();
@@ -426,9 +437,13 @@ void QuoteMarket::InitLive(size_t i) {
     l.cas = SimCas();
     l.vcm = SimVcm();
     // some auctions are announced and some windows ran this morning (10:00 to 10:05)
-    if ((m.flags & 1024) && i % 4 == 0)
+    if ((m.flags & 1024) && i % 4 == 0) {
       l.cas = {i % 8 == 0 ? "BUY" : "SELL", static_cast<float>(1000 * (1 + i % 7)), q.prevClose,
                RoundTo(q.prevClose * 0.95, mk.tick), RoundTo(q.prevClose * 1.05, mk.tick)};
+      // an auction announced: its indicative price and volume
+      q.iep = q.prevClose;
+      q.iev = static_cast<float>(10000 * (1 + i % 5));
+    }
     if ((m.flags & 512) && i % 9 == 0)
       l.vcm = {static_cast<int64_t>(kToday) + 36000, static_cast<int64_t>(kToday) + 36300, q.prevClose,
                RoundTo(q.prevClose * 0.9, mk.tick), RoundTo(q.prevClose * 1.1, mk.tick)};

@@ -84,7 +84,7 @@ struct SimQuote {
   float holdPrev = 0, hold = 0;
   std::array<SimLevel, 10> bid{}, ask{};
   // Hong Kong figures: inner and outer volume, P/E, turnover rate, fund flow,
-  // indicative equilibrium price and volume (-1 for none)
+  // indicative equilibrium price and volume (-1 for none; set where an auction was announced)
   float innerVolume = 0, outerVolume = 0, pe = 0, turnover = 0, fundFlow = 0, iep = -1, iev = -1;
 };
 

@@ -35,7 +35,7 @@ QT_PLACEHOLDER_VIEW(CIoViewStarry, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewCapitalFlowPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewBlockReport, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMainTimeSale, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewReportRank, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewReportRankPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewDaDanPaiHangPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewValuePlaceholder, CIoViewPlaceholder)  // until the monitor library loads
 QT_PLACEHOLDER_VIEW(CIoViewExpTrendPlaceholder, CIoViewPlaceholder)  // until the charts library loads
@@ -46,7 +46,7 @@ QT_PLACEHOLDER_VIEW(CIoViewDuoGuTongLiePlaceholder, CIoViewPlaceholder)  // unti
 QT_PLACEHOLDER_VIEW(CIoViewKLineArbitrage, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewTrendArbitrage, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewReportArbitrage, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewMultiRank, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewMultiRankPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewDuanXianJianKongPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMultiCycleKline, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewPositions, CIoViewPlaceholder)
@@ -59,14 +59,14 @@ QT_PLACEHOLDER_VIEW(CIoViewAddUserBlock, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewTimeSaleRankPlaceholder, CIoViewPlaceholder)  // until the ticks library loads
 QT_PLACEHOLDER_VIEW(CIoViewTimeSaleStatisticPlaceholder, CIoViewPlaceholder)  // until the ticks library loads
 QT_PLACEHOLDER_VIEW(CIoViewSmartChooseStockPlaceholder, CIoViewPlaceholder)  // until the report library loads
-QT_PLACEHOLDER_VIEW(CIoViewUserBlockManager, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewUserBlockManagerPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewNewStockReport, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewGraph, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMarketProfile, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewBrokerIOPlaceholder, CIoViewPlaceholder)  // until the hkviews library loads
 QT_PLACEHOLDER_VIEW(CIoViewOptionsReport, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewWarrantsReport, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewSmLucky, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewSmLuckyPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMarketData, CIoViewPlaceholder)
 namespace hourclass {
 QT_PLACEHOLDER_VIEW(CIoViewHourGlass, CIoViewPlaceholder)

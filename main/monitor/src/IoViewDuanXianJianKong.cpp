@@ -265,10 +265,19 @@ void CIoViewDuanXianJianKong::OnVDataPlugInResp(const CMmiCommBase* pMsg) {
   if (!p) return;
   const int command = static_cast<int>(p->m_eCommTypePlugIn);
   if (command != kDxRespAnswer && command != kDxRespPush && command != kDxRespReset) return;
-  // The message object carries no merch per entry yet (nor the sell flag,
-  // kind and change of a record): its entries reach the view once the data
-  // centre decodes them; a reset needs none.
-  OnShortMonitorResp(command, {});
+  std::vector<std::pair<CMerchKey, std::vector<T_Event>>> entries;
+  if (const auto* r = dynamic_cast<const CMmiRespShortMonitor*>(p))
+    for (const T_ShortMonitorEntry& e : r->m_aEntries) {
+      std::vector<T_Event> events;
+      for (const T_ShortMonitorEvent& x : e.m_aEvents) {
+        T_Event ev;
+        ev.time = static_cast<int32_t>(x.m_llTime);
+        ev.price = x.m_fPrice, ev.volume = x.m_fVolume, ev.sell = x.m_ucSell, ev.kind = x.m_ucKind, ev.change = x.m_fChange;
+        events.push_back(ev);
+      }
+      entries.emplace_back(e.m_MerchKey, std::move(events));
+    }
+  OnShortMonitorResp(command, entries);
 }
 
 void CIoViewDuanXianJianKong::OnShortMonitorResp(

@@ -89,6 +89,11 @@ TEST_F(DKMoney, TheViewCommandOpensItAndFiftyPercentFillsHalfTheBarWithTheLabelO
   v->MoveWindow(0, 0, 300, 300);
   mftest::Pump();
   Save(v, "dkmoney_default.png");
+  // the server's long and short money of the merch, and their shares
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return v->GetValues()[2] + v->GetValues()[3] > 99.f; }, 30000))
+      << "no long/short answer came";
+  EXPECT_GT(m_pQuotes->RequestCount(1043), 0);
+  Save(v, "dkmoney_server.png");
 
   Answer(v, 6000.f, 4000.f, 50.f, 40.f);
   EXPECT_FLOAT_EQ(v->GetValues()[2], 50.f);
@@ -137,7 +142,11 @@ TEST_F(DKMoney, WithoutRightSixNothingIsAskedAndOnlyTheRightTextIsDrawn) {
   v->MoveWindow(0, 0, 300, 300);
   std::vector<CMerch*> merchs = Merchs(2);
   ASSERT_EQ(merchs.size(), 2u);
+  const int asked = m_pQuotes->RequestCount(1043);
   v->OnVDataMerchChanged(merchs[1]->m_iMarketId, merchs[1]->m_StrMerchCode, merchs[1]);
+  v->OnVDataForceUpdate();
+  CCalchubHarness::PumpUntil([] { return false; }, 300);
+  EXPECT_EQ(m_pQuotes->RequestCount(1043), asked) << "nothing is asked without right 6";
   const auto file = Save(v, "dkmoney_no_right.png");
   // no bar is painted: no red pixel anywhere
   qtest::RgbaImage img;

@@ -133,6 +133,21 @@ TEST_F(MainMonitoring, ThePanelRefusesToStartWithoutARangeOrAValue) {
   panel->GetDlgItemText(CDlgMainMontiorInfo::kIdStart, caption);
   EXPECT_EQ(caption, CString(u"取消监控"));
   EXPECT_FALSE(panel->GetDlgItem(CDlgMainMontiorInfo::kIdThreshold)->IsWindowEnabled());
+
+  // a default element read back: its panel has no range and says so once
+  panel->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgMainMontiorInfo::kIdStart, BN_CLICKED), 0);
+  panel->m_iRangeId = -1;
+  panel->m_aRangeMerchs.RemoveAll();
+  const CString def = v->GetDefaultXml();
+  EXPECT_LT(def.Find(u"MM_Data"), 0);
+  TiXmlDocument doc;
+  doc.Parse(qtstr::ToUtf8(def).c_str());
+  ASSERT_NE(doc.RootElement(), nullptr);
+  g_boxes.clear();
+  EXPECT_TRUE(v->FromXml(doc.RootElement()));
+  EXPECT_EQ(LastBox(), LgConvertTS(u"当前组合内没有商品!"));
+  doc.RootElement()->SetAttribute("IoViewType", "IoViewOther");
+  EXPECT_FALSE(v->FromXml(doc.RootElement())) << "another view's element";
 }
 
 TEST_F(MainMonitoring, PushedHitsReachTheListWithASoundAndAnAlarmLineEach) {

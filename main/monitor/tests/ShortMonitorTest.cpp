@@ -12,6 +12,7 @@
 
 namespace {
 
+using calchubtest::CCalchubHarness;
 using monitortest::MonitorFrameTest;
 using T_Event = CIoViewDuanXianJianKong::T_Event;
 
@@ -130,6 +131,29 @@ TEST_F(ShortMonitor, EventsAreOrderedDuplicatesDroppedAndAtMost350Kept) {
   v->OnShortMonitorResp(10007, {});
   EXPECT_TRUE(v->GetEvents().empty());
   EXPECT_EQ(v->GetGrid().GetRowCount(), 1);
+}
+
+TEST_F(ShortMonitor, TheServersEventsOfTheDefaultBlockFillTheGrid) {
+  std::vector<CMerch*> ms = Merchs(3);
+  ASSERT_EQ(ms.size(), 3u);
+  SetBlock(ms);
+  CIoViewDuanXianJianKong* v = Open();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !v->GetEvents().empty(); }, 30000)) << "no events came";
+  EXPECT_GT(m_pQuotes->RequestCount(1040), 0);
+  EXPECT_LE(v->GetEvents().size(), 9u) << "three events a merch";
+  int32_t last = 0;
+  for (const auto& e : v->GetEvents()) {
+    EXPECT_GE(e.m_Event.time, last) << "oldest first";
+    last = e.m_Event.time;
+  }
+  EXPECT_EQ(v->GetGrid().GetRowCount(), static_cast<int>(v->GetEvents().size()) + 1);
+  v->MoveWindow(0, 0, 640, 300);
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "short_monitor_server.png").u16string().c_str()));
 }
 
 TEST_F(ShortMonitor, AShrunkenBlockSendsOneCancelThatWaitsUntilTheViewMayRequest) {

@@ -114,8 +114,8 @@ TEST_F(HongKongExtras, AQuoteCarriesThePanelFiguresTheAuctionAndTheWindowAndACha
     EXPECT_EQ(q.GetInnerVolume(), s.innerVolume);
     EXPECT_EQ(q.GetOuterVolume(), s.outerVolume);
     EXPECT_EQ(q.GetFundFlow(), s.fundFlow);
-    EXPECT_EQ(q.GetIep(), -1.f);  // none during continuous trading
-    EXPECT_EQ(q.GetIev(), -1.f);
+    EXPECT_EQ(q.GetIep(), s.iep);  // -1 unless an auction was announced
+    EXPECT_EQ(q.GetIev(), s.iev);
     EXPECT_TRUE(q.GetCasDirection() == u"SELL");
     EXPECT_EQ(q.GetCasImbalance(), 12000.f);
     EXPECT_EQ(q.GetCasReference(), 20.f);

@@ -1,0 +1,486 @@
+// The phase sort: its parameters, the quote refresh, the wait window, the
+// worker's messages and the results grid.
+#include "IoViewPhaseSort.h"
+
+#include <cstring>
+#include <ctime>
+
+#include "AbsCenterManager.h"
+#include "DlgTimeWait.h"
+#include "FloatFormat.h"
+#include "IoViewTypes.h"
+#include "MainFrm.h"
+#include "Language.h"
+#include "MessageBoxFront.h"
+#include "Merch.h"
+#include "MmiReqQuote.h"
+#include "RealtimePrice.h"
+#include "UtilTool.h"
+
+IMPLEMENT_DYNCREATE(CIoViewPhaseSort, CIoViewBase)
+
+namespace {
+constexpr UINT kMsgWaitShown = WM_APP + 0x2A1;
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CIoViewPhaseSort, CIoViewBase)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_SIZE()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_MESSAGE(CIoViewPhaseSort::kMsgReady, OnReady)
+ON_MESSAGE(CIoViewPhaseSort::kMsgQuotesIn, OnQuotesIn)
+ON_MESSAGE(CIoViewPhaseSort::kMsgBase, OnJobStarted)
+ON_MESSAGE(CIoViewPhaseSort::kMsgBase + 1, OnJobProgress)
+ON_MESSAGE(CIoViewPhaseSort::kMsgBase + 2, OnJobEnded)
+ON_MESSAGE(CIoViewPhaseSort::kMsgBase + 3, OnJobAsks)
+ON_MESSAGE(kMsgWaitShown, OnWaitShown)
+END_MESSAGE_MAP()
+
+namespace {
+
+const bool s_bPhaseSortRegistered = SetIoViewTypeClass(33376, RUNTIME_CLASS(CIoViewPhaseSort));
+
+// When any phase-sort view last had a quote of a merch (server time).
+std::map<CMerch*, CGmtTime>& QuoteTimes() {
+  static std::map<CMerch*, CGmtTime> s_map;
+  return s_map;
+}
+
+std::function<void(CIoViewPhaseSort*, const CString&)>& WaitScript() {
+  static std::function<void(CIoViewPhaseSort*, const CString&)> s_fn;
+  return s_fn;
+}
+
+CString PsText(const char16_t* key, const char16_t* text) { return LgTranslateText(key, text); }
+
+// The frame's road to the view (ShowPhaseSort): the parameter dialog is a
+// small stand-in until it is built (it takes the parameters given).
+class CPhaseSortPort : public CMainFrame::IPhaseSortViewPort {
+ public:
+  bool GetPhaseSortParam(CIoViewBase* pView, T_PhaseSortParam& Out) override {
+    auto* v = dynamic_cast<CIoViewPhaseSort*>(pView);
+    if (!v) return false;
+    v->GetPhaseSortParam(Out);
+    return true;
+  }
+  void SetPhaseSortParam(CIoViewBase* pView, const T_PhaseSortParam& Param, bool bForce) override {
+    if (auto* v = dynamic_cast<CIoViewPhaseSort*>(pView)) v->DoPhaseSort(Param, bForce, false);
+  }
+  void SelectBlockTab(CIoViewBase*) override {}
+  bool EditPhaseSortParam(T_PhaseSortParam& Out, const T_PhaseSortParam& In) override {
+    Out = In;
+    return true;
+  }
+};
+CPhaseSortPort g_PhaseSortPort;
+const bool s_bPhaseSortPort = (CMainFrame::SetPhaseSortViewPort(&g_PhaseSortPort), true);
+
+}  // namespace
+
+// ---- parameters ----
+
+CString CIoViewPhaseSort::SortTypeName(int iSortType) {
+  switch (iSortType) {
+    case 0: return PsText(u"IoViewPhaseSort_2618_0", u"涨跌幅度");
+    case 1: return PsText(u"IoViewPhaseSort_2624_0", u"换手率排行");
+    case 2: return PsText(u"IoViewPhaseSort_2626_0", u"量变幅度");
+    case 3: return PsText(u"IoViewPhaseSort_2622_0", u"震荡幅度");
+    default: return CString();
+  }
+}
+
+float CIoViewPhaseSort::ResultValue(const T_PhaseSortCalcReslt& r, int iSortType) {
+  const float pre = r.m_fPreClose;
+  switch (iSortType) {
+    case 0: return pre != 0.f ? (r.m_fClose - pre) / pre * 100.f : 0.f;
+    case 1: return r.m_fTradeRate;
+    case 2: return r.m_fVolumeChange;
+    case 3: return pre != 0.f ? (r.m_fHigh - r.m_fLow) / pre * 100.f : 0.f;
+    default: return 0.f;
+  }
+}
+
+void CIoViewPhaseSort::SetWaitScript(std::function<void(CIoViewPhaseSort*, const CString&)> fn) {
+  WaitScript() = std::move(fn);
+}
+
+CIoViewPhaseSort::CIoViewPhaseSort() {
+  m_Param.m_iBlockId = CBlockInfo::GetInvalidId();
+  m_Param.m_TimeStart = CGmtTime(m_Param.m_TimeEnd.GetTime() + 86400);  // an empty range until the first run
+  m_LastParam.m_iBlockId = CBlockConfig::Instance()->GetDefaultMarketlClassBlockPseudoId();
+  m_Running.m_iStatus = T_PhaseSortCalcParam::kComplete;
+}
+
+CIoViewPhaseSort::~CIoViewPhaseSort() {
+  StopRunningJob();
+  CBlockConfig::Instance()->RemoveListener(this);
+}
+
+void CIoViewPhaseSort::StopRunningJob() {
+  // the one owner of the worker: stopped and waited for, then its handle goes
+  StopPhaseSortThread(&m_Running);
+  CloseJobThreadHandle(&m_Running);
+}
+
+// ---- window ----
+
+int CIoViewPhaseSort::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CIoViewBase::OnCreate(lpcs) == -1) return -1;
+  LoadFaceFromScheme(this);
+  const CRect empty(0, 0, 0, 0);
+  m_Grid.Create(empty, this, kGridId, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+  m_Grid.SetEditable(FALSE);
+  m_Grid.SetGridLines(0);
+  m_Grid.SetSingleRowSelection(TRUE);
+  for (BOOL fr : {FALSE, TRUE})
+    for (BOOL fc : {FALSE, TRUE}) {
+      m_Grid.GetDefaultCell(fr, fc)->SetFont(GetIoViewFont(0));
+      m_Grid.GetDefaultCell(fr, fc)->SetFormat(DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      m_Grid.GetDefaultCell(fr, fc)->SetBackClr(GetIoViewColor(ESCBackground));
+    }
+  CBlockConfig::Instance()->AddListener(this);
+  PostMessage(kMsgReady, 0, 0);
+  return 0;
+}
+
+void CIoViewPhaseSort::OnDestroy() {
+  CBlockConfig::Instance()->RemoveListener(this);
+  // a worker still running is stopped before the window goes
+  StopRunningJob();
+  SetKeySpiritOwner(false, 6);
+  CIoViewBase::OnDestroy();
+}
+
+LRESULT CIoViewPhaseSort::OnReady(WPARAM, LPARAM) {
+  m_bTabsLive = 1;
+  return 0;
+}
+
+void CIoViewPhaseSort::OnSize(UINT nType, int cx, int cy) {
+  CIoViewBase::OnSize(nType, cx, cy);
+  if (m_Grid.m_hWnd) {
+    CRect rc;
+    GetClientRect(&rc);
+    m_Grid.MoveWindow(&rc);
+    m_Grid.ExpandColumnsToFit(TRUE);
+  }
+}
+
+void CIoViewPhaseSort::OnPaint() {
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  dc.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
+}
+
+// ---- a run ----
+
+int CIoViewPhaseSort::DoPhaseSort(const T_PhaseSortParam& P, bool bForce, bool bAsk) {
+  if (!bForce && P.IsSameRun(m_Param)) return 1;
+  CBlockLikeMarket* block = CBlockConfig::Instance()->FindBlock(P.m_iBlockId);
+  // a sort type outside 0..3 (a negative one included) is refused
+  if (!block || P.m_TimeStart.GetTime() > P.m_TimeEnd.GetTime() || P.m_eSortType < 0 || P.m_eSortType >= 4) return 0;
+  StopRunningJob();
+  m_Param = P;
+  m_Param.m_iBlockId = block->m_blockInfo.m_iBlockId;
+  m_LastParam = m_Param;
+  m_Running.m_TimeStart = P.m_TimeStart;
+  m_Running.m_TimeEnd = P.m_TimeEnd;
+  m_Running.m_bPriceAdjust = P.m_bDoPreWeight;
+  m_Running.m_aMerchs.Copy(block->m_blockInfo.m_aSubMerchs);
+  m_Running.m_hWndNotify = m_hWnd;
+  m_Running.m_uiMsgBase = kMsgBase;
+  m_Running.m_pOfflineData = m_pCenterManager ? m_pCenterManager->GetDataManager() : nullptr;
+  m_Displayed.CopyFrom(m_Running);
+  m_Displayed.m_aResults.SetSize(m_Displayed.m_aMerchs.GetSize());
+  for (INT_PTR i = 0; i < m_Displayed.m_aResults.GetSize(); ++i) m_Displayed.m_aResults[i] = T_PhaseSortCalcReslt();
+  ShowResults();
+  m_Supply.BeginJob();
+  if (m_hWnd) RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+  if (m_Running.m_aMerchs.GetSize() == 0) return 1;
+  // the main indices' day bars
+  CArray<CMerch*> indices;
+  GetMarketIndexMerchs(indices);
+  CGmtTime now;
+  GetServerTime(now);
+  for (INT_PTR i = 0; i < indices.GetSize() && i < 4; ++i) {
+    if (!indices[i]) continue;
+    CMmiReqMerchKLine req;
+    req.m_iMarketId = indices[i]->m_iMarketId;
+    req.m_StrMerchCode = indices[i]->m_StrMerchCode;
+    req.m_eKLineType = EKTBDay;
+    req.m_eReqTimeType = ERTYTimeRange;
+    const int64_t s = P.m_TimeStart.GetTime();
+    req.m_TimeStart = CGmtTime(s - s % 86400);
+    req.m_TimeEnd = now;
+    DoRequestViewData(&req, false, true);
+  }
+  const int pending = BuildPendingQuotes();
+  INT_PTR result = IDOK;
+  if (pending == 0) {
+    m_iRunState = kCalculating;
+    SendMessage(kMsgQuotesIn, 0, 0);
+  } else {
+    m_iRunState = kRefreshing;
+    result = ShowWait(PsText(u"IoViewPhaseSort_1986_0", u"刷新行情数据..."), PsText(u"IoViewPhaseSort_1986_1", u"刷新行情数据"));
+  }
+  m_aPending.RemoveAll();
+  ClearAttendMerchs();
+  if (result == IDCANCEL && m_iRunState == kRefreshing) {
+    m_iRunState = kCalculating;
+    SendMessage(kMsgQuotesIn, 0, 0);
+    result = ShowWait(PsText(u"IoViewPhaseSort_2269_0", u"开始计算..."), CString());
+  }
+  const int state = m_iRunState;
+  m_iRunState = kIdle;
+  if (result == IDCANCEL) StopRunningJob();
+  // a worker still running keeps its handle: it is closed once the worker has ended
+  if (state == kRefreshing) return 1;
+  m_iLastStatus = m_Running.m_iStatus;
+  if (m_iLastStatus == T_PhaseSortCalcParam::kStopped)
+    LgMessageBox(PsText(u"IoViewPhaseSort_2014_0", u"用户取消计算，部分数据没有计算！"), PsText(u"IoViewPhaseSort_2014_1", u"提示"), 0);
+  else if (m_iLastStatus == T_PhaseSortCalcParam::kFailed)
+    LgMessageBox(PsText(u"IoViewPhaseSort_2018_0", u"计算出错！！"), PsText(u"IoViewPhaseSort_2014_1", u"提示"), 0);
+  (void)bAsk;
+  return 1;
+}
+
+INT_PTR CIoViewPhaseSort::ShowWait(const CString& StrTitle, const CString& StrPrompt) {
+  if (!m_pWait) m_pWait = std::make_unique<CDlgTimeWait>(this);
+  m_StrWaitTitle = m_StrShownTitle = StrTitle;
+  PostMessage(kMsgWaitShown, 0, 0);
+  return m_pWait->DoModalWait(false, 0, true, StrTitle, StrPrompt);
+}
+
+LRESULT CIoViewPhaseSort::OnWaitShown(WPARAM, LPARAM) {
+  // the title the window opened with (the worker may have renamed it since)
+  if (WaitScript()) WaitScript()(this, m_StrShownTitle);
+  return 0;
+}
+
+int CIoViewPhaseSort::BuildPendingQuotes() {
+  m_aPending.RemoveAll();
+  if (!m_pCenterManager) return 0;
+  CGmtTime now;
+  GetServerTime(now);
+  ClearAttendMerchs();
+  for (INT_PTR i = 0; i < m_Displayed.m_aMerchs.GetSize(); ++i) {
+    CMerch* m = m_Displayed.m_aMerchs[i];
+    if (!m) continue;
+    auto it = QuoteTimes().find(m);
+    if (it == QuoteTimes().end()) {
+      m_aPending.Add(m);
+      continue;
+    }
+    if (now.GetTime() - it->second.GetTime() >= 15 * 60 && IsMerchInTradingTime(m, true)) m_aPending.Add(m);
+  }
+  const int pending = static_cast<int>(m_aPending.GetSize());
+  SendNextBatch(true);
+  return pending;
+}
+
+void CIoViewPhaseSort::SendNextBatch(bool bForce) {
+  if (GetAttendMerchs().GetSize() >= kBatch || m_aPending.GetSize() == 0) return;
+  CMmiReqRealtimePrice req;
+  bool first = true;
+  while (GetAttendMerchs().GetSize() < kBatch && m_aPending.GetSize() > 0) {
+    CMerch* m = m_aPending[m_aPending.GetSize() - 1];
+    m_aPending.RemoveAt(m_aPending.GetSize() - 1);
+    CSmartAttendMerch a;
+    a.m_pMerch = m;
+    a.m_uiDataKinds = 8;
+    AddAttendMerch(a);
+    if (first) {
+      req.m_iMarketId = m->m_iMarketId, req.m_StrMerchCode = m->m_StrMerchCode;
+      first = false;
+    } else {
+      req.m_aAttachMerchs.Add(CMerchKey(m->m_iMarketId, m->m_StrMerchCode));
+    }
+  }
+  if (!first) {
+    ++m_iQuoteRequests;
+    DoRequestViewData(&req, bForce, true);
+  }
+}
+
+void CIoViewPhaseSort::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
+  if (!pMerch || !m_pCenterManager) return;
+  const auto& attends = GetAttendMerchs();
+  INT_PTR at = -1;
+  for (INT_PTR i = 0; i < attends.GetSize(); ++i)
+    if (attends[i].m_pMerch == pMerch) at = i;
+  if (at < 0) return;
+  CGmtTime now;
+  GetServerTime(now);
+  QuoteTimes()[pMerch] = now;
+  CArray<CSmartAttendMerch, CSmartAttendMerch&> rest;
+  for (INT_PTR i = 0; i < attends.GetSize(); ++i)
+    if (i != at) rest.Add(const_cast<CSmartAttendMerch&>(attends[i]));
+  SetAttendMerchs(rest);
+  if (GetAttendMerchs().GetSize() == 0) SendNextBatch(true);
+  if (m_iRunState != kRefreshing) return;
+  const int total = static_cast<int>(m_Displayed.m_aMerchs.GetSize());
+  const int left = static_cast<int>(GetAttendMerchs().GetSize() + m_aPending.GetSize());
+  if (m_pWait && m_pWait->m_hWnd) m_pWait->SetProgress(total - left, total);
+  if (left == 0) {
+    m_iRunState = kCalculating;
+    SendMessage(kMsgQuotesIn, 0, 0);
+  }
+}
+
+void CIoViewPhaseSort::OnVDataForceUpdate() {
+  if (GetAttendMerchs().GetSize() == 0) return;
+  CMmiReqRealtimePrice req;
+  const auto& attends = GetAttendMerchs();
+  for (INT_PTR i = 0; i < attends.GetSize(); ++i) {
+    CMerch* m = attends[i].m_pMerch;
+    if (i == 0)
+      req.m_iMarketId = m->m_iMarketId, req.m_StrMerchCode = m->m_StrMerchCode;
+    else
+      req.m_aAttachMerchs.Add(CMerchKey(m->m_iMarketId, m->m_StrMerchCode));
+  }
+  DoRequestViewData(&req, true, true);
+  SendNextBatch(true);
+}
+
+// ---- the worker's messages ----
+
+LRESULT CIoViewPhaseSort::OnQuotesIn(WPARAM, LPARAM) {
+  if (m_iRunState != kCalculating) return 0;
+  m_Running.m_aRequestData.SetSize(m_Running.m_aMerchs.GetSize());
+  for (INT_PTR i = 0; i < m_Running.m_aMerchs.GetSize(); ++i) {
+    m_Running.m_aRequestData[i] = T_PhaseSortCalcRequestData();
+    m_Running.m_aRequestData[i].m_pMerch = m_Running.m_aMerchs[i];
+    m_Supply.FillCalcRequestData(m_Running.m_aRequestData[i], m_Running, m_Running.m_pOfflineData);
+  }
+  if (StartPhaseSortThread(&m_Running)) {
+    m_StrWaitTitle = PsText(u"IoViewPhaseSort_2269_0", u"开始计算...");
+    if (m_pWait && m_pWait->m_hWnd) {
+      m_pWait->SetTitle(m_StrWaitTitle);
+      m_pWait->SetProgress(0, static_cast<int>(m_Displayed.m_aMerchs.GetSize()) + 1);
+    }
+  } else if (m_pWait && m_pWait->m_hWnd) {
+    m_pWait->CloseWait(IDCANCEL);
+  }
+  return 0;
+}
+
+LRESULT CIoViewPhaseSort::OnJobStarted(WPARAM, LPARAM) {
+  if (m_iRunState != kCalculating) return 0;
+  m_StrWaitTitle = PsText(u"IoViewPhaseSort_2280_0", u"正在计算...");
+  if (m_pWait && m_pWait->m_hWnd) m_pWait->SetTitle(m_StrWaitTitle);
+  return 0;
+}
+
+LRESULT CIoViewPhaseSort::OnJobProgress(WPARAM, LPARAM lParam) {
+  if (m_iRunState != kCalculating) return 0;
+  MSG later;
+  while (::PeekMessageW(&later, m_hWnd, kMsgBase + 1, kMsgBase + 1, PM_REMOVE)) lParam = later.lParam;
+  const int i = static_cast<int>(lParam);
+  const int n = static_cast<int>(m_Running.m_aMerchs.GetSize());
+  if (!m_pWait || !m_pWait->m_hWnd || n == 0) return 0;
+  if (i >= 0 && i < n && m_Running.m_aMerchs[i])
+    m_pWait->SetPromptText(CUtilTool::GetInistance().GetMerchNameUseLanguage(*m_Running.m_aMerchs[i]));
+  const int p = i * 100 / n;
+  CString suffix;
+  suffix.Format(u"%d%%", p);
+  m_pWait->SetTitleSuffix(suffix);
+  m_pWait->SetProgress(p, 100);
+  return 0;
+}
+
+LRESULT CIoViewPhaseSort::OnJobEnded(WPARAM, LPARAM) {
+  if (m_pWait && m_pWait->m_hWnd) m_pWait->CloseWait(IDOK);
+  // the worker has ended: its handle can go
+  CloseJobThreadHandle(&m_Running);
+  m_Displayed.CopyFrom(m_Running);
+  m_iLastStatus = m_Running.m_iStatus;
+  ShowResults();
+  return 0;
+}
+
+LRESULT CIoViewPhaseSort::OnJobAsks(WPARAM wParam, LPARAM lParam) {
+  if (m_iRunState != kCalculating || reinterpret_cast<T_PhaseSortCalcParam*>(wParam) != &m_Running) return 0;
+  auto* data = reinterpret_cast<T_PhaseSortCalcRequestData*>(lParam);
+  if (!data || !data->m_pMerch) return 0;
+  m_Supply.FillCalcRequestData(*data, m_Running, m_Running.m_pOfflineData);
+  return 1;
+}
+
+// ---- the results ----
+
+void CIoViewPhaseSort::ShowResults() {
+  if (!m_Grid.m_hWnd) return;
+  const INT_PTR n = m_Displayed.m_aMerchs.GetSize();
+  m_Grid.SetColumnCount(7);
+  m_Grid.SetRowCount(static_cast<int>(n) + 1);
+  m_Grid.SetFixedRowCount(1);
+  const CString heads[7] = {u"序号", u"代码", u"名称", SortTypeName(m_Param.m_eSortType), SortTypeName((m_Param.m_eSortType + 1) % 4),
+                            SortTypeName((m_Param.m_eSortType + 2) % 4), SortTypeName((m_Param.m_eSortType + 3) % 4)};
+  for (int c = 0; c < 7; ++c) {
+    m_Grid.SetItemText(0, c, heads[c]);
+    m_Grid.SetItemFgColour(0, c, GetIoViewColor(ESCText));
+  }
+  for (INT_PTR i = 0; i < n; ++i) {
+    CMerch* m = m_Displayed.m_aMerchs[i];
+    const int r = static_cast<int>(i) + 1;
+    CString no;
+    no.Format(u"%d", r);
+    m_Grid.SetItemText(r, 0, no);
+    m_Grid.SetItemText(r, 1, m ? m->m_StrMerchCode : CString());
+    m_Grid.SetItemText(r, 2, m ? m->m_StrMerchName : CString());
+    m_Grid.SetItemFgColour(r, 1, GetIoViewColor(ESCProductCode));
+    const T_PhaseSortCalcReslt& res =
+        i < m_Displayed.m_aResults.GetSize() ? m_Displayed.m_aResults[i] : T_PhaseSortCalcReslt();
+    for (int k = 0; k < 4; ++k) {
+      const int type = (m_Param.m_eSortType + k) % 4;
+      const float v = ResultValue(res, type);
+      m_Grid.SetItemText(r, 3 + k, Float2String(v, 2, 0, 1, type != 2 ? 1 : 0));
+      m_Grid.SetItemFgColour(r, 3 + k, type == 0 ? (v > 0 ? GetIoViewColor(ESCRise) : v < 0 ? GetIoViewColor(ESCFall) : GetIoViewColor(ESCKeep)) : GetIoViewColor(ESCText));
+    }
+  }
+  m_Grid.ExpandColumnsToFit(TRUE);
+  m_Grid.Refresh();
+}
+
+// ---- keys and the workspace ----
+
+BOOL CIoViewPhaseSort::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F8) {
+    if (m_Param.m_TimeStart.GetTime() <= m_Param.m_TimeEnd.GetTime()) {
+      const T_PhaseSortParam copy = m_Param;
+      DoPhaseSort(copy, true, false);
+    }
+    return TRUE;
+  }
+  return CIoViewBase::PreTranslateMessage(pMsg);
+}
+
+void CIoViewPhaseSort::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
+  if (pMerch == m_pMerchXml) return;
+  m_pMerchXml = pMerch, m_iMarketIdXml = iMarketId, m_StrMerchCodeXml = StrMerchCode;
+}
+
+bool CIoViewPhaseSort::FromXml(TiXmlElement* e) {
+  if (!e || std::strcmp(e->Value(), GetXmlElementValue()) != 0) return false;
+  const char* type = e->Attribute(GetXmlElmAttrIoViewType());
+  if (!type || qtstr::FromUtf8(type) != GetXmlTypeName()) return false;
+  FontsFromXml(e);
+  ColorsFromXml(e);
+  int v = 0;
+  if (e->QueryIntAttribute("BlockId", &v) == TIXML_SUCCESS) m_LastParam.m_iBlockId = v;
+  // a negative or unknown sort type restores the first one
+  if (e->QueryIntAttribute("SortType", &v) == TIXML_SUCCESS) m_LastParam.m_eSortType = v >= 0 && v < 4 ? v : 0;
+  if (e->QueryIntAttribute("PreWeight", &v) == TIXML_SUCCESS) m_LastParam.m_bDoPreWeight = v ? 1 : 0;
+  return true;
+}
+
+CString CIoViewPhaseSort::ToXml() {
+  TiXmlElement e = StartXml();
+  e.SetAttribute("BlockId", m_LastParam.m_iBlockId);
+  e.SetAttribute("SortType", m_LastParam.m_eSortType);
+  e.SetAttribute("PreWeight", m_LastParam.m_bDoPreWeight ? 1 : 0);
+  return FinishXml(e) + u"\n";
+}

@@ -1,0 +1,567 @@
+// The ranking board in the running frame: its view command opens it, the
+// loopback quote server's block report fills it, only the answer to its last
+// request counts, and a taller board asks again for more rows.
+#include <filesystem>
+
+#include "CalchubHarness.h"
+#include "Clock.h"
+#include "IoViewReportRank.h"
+#include "IoViewTypes.h"
+#include "MainFrameTestSupport.h"
+#include "Breed.h"
+#include "Market.h"
+#include "Merch.h"
+#include "MerchManager.h"
+#include "QuoteServer.h"
+#include "RealtimePrice.h"
+#include "WindowPaint.h"
+
+namespace {
+
+using calchubtest::CCalchubHarness;
+
+class ReportRank : public mftest::MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+    ASSERT_TRUE(m_server.Start());
+    ASSERT_TRUE(CreateLoggedInFrame(m_server));
+    // a market class of every merch of the tree, the boards' default block
+    CArray<CMerch*, CMerch*> all;
+    for (CBreed* breed : m_pHarness->Center().GetMerchManager().m_BreedListPtr)
+      for (CMarket* market : breed ? breed->m_MarketListPtr : CArray<CMarket*>())
+        for (INT_PTR i = 0; market && i < market->m_MerchsPtr.GetSize(); ++i) all.Add(market->m_MerchsPtr[i]);
+    CBlockConfig* bc = CBlockConfig::Instance();
+    ASSERT_TRUE(bc->AddCollection(2, u"市场分类", false, true));
+    ASSERT_TRUE(bc->AddBlock(2, 2001, u"全部行情", CBlockInfo::EBTMarketClass, all));
+  }
+  void TearDown() override {
+    MainFrameTest::TearDown();
+    CBlockConfig::Instance()->Clear();
+  }
+  CIoViewReportRank* Open() {
+    CMPIChildFrame* page = OpenPage(1);
+    if (!page) return nullptr;
+    m_pFrame->SendMessage(WM_COMMAND, 33369, 0);
+    mftest::Pump();
+    CIoViewManager& m = PaneOf(page)->GetManager();
+    for (int i = 0; i < m.GetViewCount(); ++i)
+      if (auto* v = dynamic_cast<CIoViewReportRank*>(m.GetView(i))) return v;
+    return nullptr;
+  }
+  peers::QuoteServer m_server;
+};
+
+TEST(ReportRankCells, TheRankedValuesOfAQuote) {
+  CRealtimePrice q;
+  EXPECT_EQ(CIoViewReportRank::PriceText(q), CString(u" -"));
+  EXPECT_EQ(CIoViewReportRank::RankedText(0, q), CString(u" -")) << "no previous close";
+  q.m_fPricePrevClose = 10.f;
+  q.m_fPriceNew = 11.f;
+  q.m_fPriceHigh = 11.5f;
+  q.m_fPriceLow = 9.5f;
+  EXPECT_EQ(CIoViewReportRank::RankedText(0, q), CString(u"+10.00"));
+  EXPECT_EQ(CIoViewReportRank::RankedText(15, q), CString(u"+20.00"));
+  EXPECT_EQ(CIoViewReportRank::RankedText(17, q), CString(u" -")) << "no bid or ask volume";
+  q.m_astBuyLevels[0].m_fVolume = 300.9f;
+  q.m_astSellLevels[0].m_fVolume = 100.f;
+  EXPECT_EQ(CIoViewReportRank::RankedText(17, q), CString(u"+50.00"));
+  EXPECT_EQ(CIoViewReportRank::RankedText(99, q), CString(u" -"));
+  const CArray<CIoViewReportRank::T_Header>& t = CIoViewReportRank::GetHeaders();
+  ASSERT_EQ(t.GetSize(), 9);
+  EXPECT_EQ(t[7].m_StrTitle, CString(u"今日委比后排名"));
+  EXPECT_EQ(t[7].m_iSortField, 17);
+  EXPECT_EQ(t[7].m_bDescending, 0);
+}
+
+TEST_F(ReportRank, TheServerFillsItOnlyTheLastRequestCountsAndGrowingAsksAgain) {
+  CIoViewReportRank* v = Open();
+  ASSERT_NE(v, nullptr) << "command 33369 made no ranking board";
+  v->MoveWindow(0, 0, 300, 200);
+  mftest::Pump();
+  ASSERT_GT(v->GetVisibleRows(), 0);
+  v->RequestRankData(true);
+  // the answer for this height: at most visible rows + 1
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+    return v->GetShown().GetSize() > 0 && v->GetShown().GetSize() <= v->GetVisibleRows() + 1;
+  }, 30000)) << "no ranking came";
+  EXPECT_EQ(v->GetGrid().GetRowCount(), static_cast<int>(v->GetShown().GetSize()));
+  EXPECT_NE(v->GetSelectedMerch(), nullptr) << "row 0 is selected";
+
+  // an answer that is not to the last request is dropped
+  const CMmiReqBlockReport& last = v->GetLastRequest();
+  CArray<CMerch*, CMerch*> one;
+  one.Add(v->GetShown()[0]);
+  const INT_PTR before = v->GetShown().GetSize();
+  v->OnVDataBlockReportUpdate(last.m_iMarketId, last.m_eSortField + 1, last.m_bDescending, 0, last.m_iCount, one);
+  v->OnVDataBlockReportUpdate(last.m_iMarketId, last.m_eSortField, last.m_bDescending, 0, last.m_iCount - 1, one);
+  EXPECT_EQ(v->GetShown().GetSize(), before);
+  // the matching one is taken, at most visible rows + 1
+  CArray<CMerch*, CMerch*> many;
+  for (int i = 0; i < v->GetVisibleRows() + 5; ++i) many.Add(v->GetShown()[i % before]);
+  v->OnVDataBlockReportUpdate(last.m_iMarketId, last.m_eSortField, last.m_bDescending, 0, last.m_iCount, many);
+  EXPECT_EQ(v->GetShown().GetSize(), v->GetVisibleRows() + 1);
+
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "report_rank.png").u16string().c_str()));
+
+  // taller: the count grows and a new request follows the 50 ms timer
+  const int rows = v->GetVisibleRows();
+  v->MoveWindow(0, 0, 300, 400);
+  EXPECT_GT(v->GetVisibleRows(), rows);
+  EXPECT_LT(v->GetLastRequest().m_iCount, v->GetVisibleRows());
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+    qtclock::Advance(60);
+    return v->GetLastRequest().m_iCount == v->GetVisibleRows();
+  }, 30000)) << "no request after growing";
+  // shorter: no new request
+  v->MoveWindow(0, 0, 300, 150);
+  EXPECT_LT(v->GetVisibleRows(), v->GetLastRequest().m_iCount);
+
+  // the element keeps block and ranking; an unknown field leaves the header
+  EXPECT_TRUE(v->SetHeaderByIndex(7));
+  EXPECT_FALSE(v->SetHeaderByIndex(9));
+  const CString xml = v->ToXml();
+  EXPECT_GE(xml.Find(u"RANKFIELD=\"17\""), 0);
+  EXPECT_GE(xml.Find(u"RANKDESC=\"0\""), 0);
+  TiXmlDocument doc;
+  doc.Parse(qtstr::ToUtf8(xml).c_str());
+  ASSERT_NE(doc.RootElement(), nullptr);
+  doc.RootElement()->SetAttribute("RANKFIELD", 3);
+  ASSERT_TRUE(v->FromXml(doc.RootElement()));
+  EXPECT_EQ(v->GetHeader().m_StrTitle, CString(u"今日委比后排名"));
+}
+
+}  // namespace
+
+#include "IoViewMultiRank.h"
+
+namespace {
+
+TEST_F(ReportRank, TheComprehensiveViewMakesNineBoardsOnceAndSwitchesTheirBlock) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33378, 0);
+  mftest::Pump();
+  CIoViewMultiRank* v = nullptr;
+  CIoViewManager& m = PaneOf(page)->GetManager();
+  for (int i = 0; i < m.GetViewCount(); ++i)
+    if (auto* r = dynamic_cast<CIoViewMultiRank*>(m.GetView(i))) v = r;
+  ASSERT_NE(v, nullptr) << "command 33378 made no comprehensive ranking view";
+  EXPECT_TRUE(v->GetBoards().empty());
+  TiXmlDocument doc;
+  doc.Parse("<IoView IoViewType=\"IoViewMultiRank\"/>");
+  ASSERT_TRUE(v->FromXml(doc.RootElement()));
+  ASSERT_TRUE(v->FromXml(doc.RootElement()));
+  ASSERT_EQ(v->GetBoards().size(), 9u) << "a second element adds no boards";
+  const CArray<CIoViewReportRank::T_Header>& t = CIoViewReportRank::GetHeaders();
+  for (int b = 0; b < 9; ++b)
+    EXPECT_EQ(v->GetBoards()[b]->GetHeader().m_StrTitle, t[CIoViewMultiRank::kOrder[b]].m_StrTitle) << b;
+  EXPECT_EQ(v->GetTitleText(), CString(u"综合排名 - 全部行情"));
+
+  // three equal columns for a width of 3w + 2; the remainder to the right-hand one
+  v->MoveWindow(0, 0, 3 * 200 + 2 + 5, 600);
+  CRect r0, r2;
+  v->GetBoards()[0]->GetWindowRect(&r0);
+  v->GetBoards()[2]->GetWindowRect(&r2);
+  EXPECT_EQ(r0.Width(), 200 + 1);
+  EXPECT_EQ(r2.Width(), 607 - 2 * (201 + 1));
+
+  v->MoveWindow(0, 0, 900, 600);
+  for (const auto& b : v->GetBoards()) b->RequestRankData(true);
+  EXPECT_TRUE(CCalchubHarness::PumpUntil([&] { return v->GetBoards()[8]->GetShown().GetSize() > 0; }, 30000));
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "multi_rank.png").u16string().c_str()));
+
+  // another market class: offered, not the shown one; every board asks again
+  CArray<CMerch*, CMerch*> few;
+  few.Add(v->GetBoards()[0]->GetShown().GetSize() ? v->GetBoards()[0]->GetShown()[0] : nullptr);
+  ASSERT_TRUE(CBlockConfig::Instance()->AddBlock(2, 2002, u"精选行情", CBlockInfo::EBTMarketClass, few));
+  CArray<CBlockLikeMarket*, CBlockLikeMarket*> offered;
+  v->GetOfferedBlocks(offered);
+  ASSERT_EQ(offered.GetSize(), 1);
+  EXPECT_EQ(offered[0]->m_blockInfo.m_iBlockId, 2002);
+  const int before = m_server.RequestCount(154);
+  ASSERT_TRUE(v->SelectBlock(2002));
+  EXPECT_EQ(v->GetTitleText(), CString(u"综合排名 - 精选行情"));
+  for (const auto& b : v->GetBoards()) EXPECT_EQ(b->GetBlockId(), 2002);
+  EXPECT_TRUE(CCalchubHarness::PumpUntil([&] { return m_server.RequestCount(154) >= before + 9; }, 30000));
+  v->GetOfferedBlocks(offered);
+  ASSERT_EQ(offered.GetSize(), 1);
+  EXPECT_EQ(offered[0]->m_blockInfo.m_iBlockId, 2001);
+  EXPECT_FALSE(v->SelectBlock(99999));
+}
+
+}  // namespace
+
+#include "BlockManager.h"
+#include "IoViewUserBlockManager.h"
+
+namespace {
+
+TEST_F(ReportRank, TheUserBlockViewShowsThePanelWhenTheLastMerchGoes) {
+  const CString name = CUserBlockManager::GetDefaultUserOptionsBlockName();
+  CUserBlockManager* u = CUserBlockManager::Instance();
+  if (!u->GetBlock(name)) {
+    T_Block b;
+    b.m_StrName = name;
+    u->ResetUserBolckHeader(b, false, false);
+  }
+  CArray<CMerch*, CMerch*> old;
+  u->GetMerchsInBlock(name, old);
+  if (old.GetSize()) u->DelMerchFromUserBlock(old, name, 1, false, false);
+  CMerch* m = nullptr;
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600010", 0, m));
+  u->AddMerchToUserBlock(m, name, 1, false, false);
+
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33416, 0);
+  mftest::Pump();
+  CIoViewUserBlockManager* v = nullptr;
+  CIoViewManager& mgr = PaneOf(page)->GetManager();
+  for (int i = 0; i < mgr.GetViewCount(); ++i)
+    if (auto* r = dynamic_cast<CIoViewUserBlockManager*>(mgr.GetView(i))) v = r;
+  ASSERT_NE(v, nullptr) << "command 33416 made no self-selected block view";
+  v->MoveWindow(0, 0, 600, 300);
+  EXPECT_EQ(v->GetShownView(), &v->GetReport());
+  // the last merch goes: the add-stocks panel; one comes back: the report
+  u->DelMerchFromUserBlock(m, name, 1, false, true);
+  EXPECT_EQ(v->GetShownView(), v->GetPanel());
+  EXPECT_FALSE(v->GetReport().IsWindowVisible());
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "user_block_empty.png").u16string().c_str()));
+  u->AddMerchToUserBlock(m, name, 1, false, true);
+  EXPECT_EQ(v->GetShownView(), &v->GetReport());
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "user_block_report.png").u16string().c_str()));
+
+  TiXmlDocument doc;
+  doc.Parse("<IoView IoViewType=\"IoViewUserBlockManager\" DBClickNewChart=\"5\" tabClassId=\"-1\"/>");
+  ASSERT_TRUE(v->FromXml(doc.RootElement()));
+  EXPECT_EQ(v->GetDoubleClickNewChart(), 1);
+  EXPECT_GE(v->ToXml().Find(u"DBClickNewChart=\"1\""), 0);
+  u->DelMerchFromUserBlock(m, name, 1, false, false);
+}
+
+}  // namespace
+
+#include "IoViewSort20.h"
+
+namespace {
+
+TEST(Sort20Boards, EachBoardsColumnsSortAndRows) {
+  struct Case {
+    int board;
+    int sort, desc, count, fifth, columns;
+  };
+  const Case cases[] = {
+      {0, 0, 1, 50, 15, 16}, {4, 71, 0, 50, 49, 18}, {5, 70, 1, 50, 60, 18},
+      {7, 9, 1, 50, 11, 16}, {22, 9, 1, 100, 15, 16}, {30, 0, 1, 50, 178, 17},
+  };
+  for (const Case& c : cases) {
+    CArray<int> cols;
+    int sort = -1, count = -1;
+    BOOL desc = -1;
+    CIoViewSort20::BoardColumns(c.board, cols, sort, desc, count);
+    EXPECT_EQ(sort, c.sort) << c.board;
+    EXPECT_EQ(desc, c.desc) << c.board;
+    EXPECT_EQ(count, c.count) << c.board;
+    ASSERT_GE(cols.GetSize(), 5) << c.board;
+    EXPECT_EQ(cols[4], c.fifth) << c.board;
+    EXPECT_EQ(cols.GetSize(), c.columns) << c.board;
+  }
+  CArray<int> cols;
+  int sort = 0, count = 0;
+  BOOL desc = 0;
+  CIoViewSort20::BoardColumns(0, cols, sort, desc, count);
+  const int board0[16] = {0, 33, 1, 2, 15, 6, 28, 29, 5, 8, 9, 3, 14, 11, 12, 10};
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(cols[i], board0[i]) << i;
+  CIoViewSort20::BoardColumns(22, cols, sort, desc, count);
+  EXPECT_EQ(cols[5], 11);
+}
+
+class Sort20 : public mftest::MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+    m_pServer = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange);
+    ASSERT_TRUE(m_pServer->Start());
+    ASSERT_TRUE(CreateLoggedInFrame(*m_pServer));
+  }
+  std::unique_ptr<peers::QuoteServer> m_pServer;
+};
+
+TEST_F(Sort20, TheBoardsFillFromTheServerLatePagesAreDroppedAndTheSelectionHasRisersOnly) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33363, 0);
+  mftest::Pump();
+  CIoViewSort20* v = nullptr;
+  CIoViewManager& m = PaneOf(page)->GetManager();
+  for (int i = 0; i < m.GetViewCount(); ++i)
+    if (auto* s = dynamic_cast<CIoViewSort20*>(m.GetView(i))) v = s;
+  ASSERT_NE(v, nullptr) << "command 33363 made no top-fifty view";
+  EXPECT_EQ(v->GetBoard(), 0);
+  EXPECT_EQ(v->GetRequest().m_iMarketId, 2002);
+  v->RequestBoardData(true);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return v->GetRowMerchs().GetSize() > 0; }, 30000)) << "no page came";
+  EXPECT_LE(v->GetRowMerchs().GetSize(), 50);
+
+  // a page for another order is dropped
+  const INT_PTR before = v->GetRowMerchs().GetSize();
+  CArray<CMerch*, CMerch*> one;
+  one.Add(v->GetRowMerchs()[0]);
+  v->OnVDataMarketReportUpdate(2002, 0, FALSE, 0, 50, one);
+  EXPECT_EQ(v->GetRowMerchs().GetSize(), before);
+
+  v->MoveWindow(0, 0, 1100, 420);
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "sort20_board0.png").u16string().c_str()));
+
+  // the selection board: once every merch of its page has a quote, the risers alone, largest first
+  v->SetBoard(CIoViewSort20::kSelectionBoard);
+  EXPECT_EQ(v->GetRequest().m_iCount, 100);
+  const int built = v->GetSelectionsBuilt();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+    qtclock::Advance(100);
+    return v->GetSelectionsBuilt() > built;
+  }, 60000)) << "the selection was not built";
+  EXPECT_LE(v->GetRowMerchs().GetSize(), 50);
+  EXPECT_EQ(v->GetGrid().GetRowCount(), v->GetRowMerchs().GetSize() + 1);
+  const CArray<CMerch*>& rows = v->GetRowMerchs();
+  float last = 1e30f;
+  for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+    const CRealtimePrice& q = *rows[i]->m_pRealtimePrice;
+    EXPECT_GT(q.m_fPriceNew - q.m_fPricePrevClose, 0.f) << i;
+    const float change = (q.m_fPriceNew - q.m_fPricePrevClose) / q.m_fPricePrevClose;
+    EXPECT_LE(change, last) << i;
+    last = change;
+  }
+  EXPECT_GE(v->ToXml().Find(u"sortype=\"22\""), 0);
+}
+
+}  // namespace
+
+#include "DlgTimeWait.h"
+#include "Language.h"
+#include "IoViewPhaseSort.h"
+#include "MessageBoxFront.h"
+#include "OfflineBars.h"
+
+namespace {
+
+std::vector<CString> g_psBoxes;
+int PsBox(const CString& StrText, const CString&, UINT, int) {
+  g_psBoxes.push_back(StrText);
+  return IDOK;
+}
+
+class PhaseSort : public ReportRank {
+ protected:
+  void SetUp() override {
+    ReportRank::SetUp();
+    g_psBoxes.clear();
+    SetMessageBoxFront(PsBox);
+    // three stocks of market 0 with their day bars in the offline store
+    CArray<CMerch*, CMerch*> three;
+    CAbsCenterManager& c = m_pHarness->Center();
+    for (CBreed* breed : c.GetMerchManager().m_BreedListPtr)
+      for (CMarket* market : breed ? breed->m_MarketListPtr : CArray<CMarket*>())
+        for (INT_PTR i = 0; market && market->m_MarketInfo.m_iMarketId == 0 && i < market->m_MerchsPtr.GetSize() && three.GetSize() < 3; ++i)
+          three.Add(market->m_MerchsPtr[i]);
+    ASSERT_EQ(three.GetSize(), 3);
+    for (INT_PTR i = 0; i < three.GetSize(); ++i) {
+      CMmiReqMerchKLine req;
+      req.m_iMarketId = three[i]->m_iMarketId;
+      req.m_StrMerchCode = three[i]->m_StrMerchCode;
+      req.m_eKLineType = EKTBDay;
+      req.m_eReqTimeType = ERTYCountBefore;
+      req.m_TimeSpecify = c.GetServerTime();
+      req.m_iCount = 30;
+      c.RequestData(&req);
+    }
+    c.CommitRequests();
+    CArray<CKLine> bars;
+    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+      for (INT_PTR i = 0; i < three.GetSize(); ++i)
+        if (!ReadOfflineBars(*c.GetDataManager(), three[i]->m_iMarketId, three[i]->m_StrMerchCode, EKTBDay, 0, -1, bars) || bars.GetSize() < 10)
+          return false;
+      return true;
+    }, 30000));
+    m_tStart = bars[bars.GetSize() - 10].m_TimeCurrent;
+    m_tEnd = bars[bars.GetSize() - 1].m_TimeCurrent;
+    ASSERT_TRUE(CBlockConfig::Instance()->AddBlock(2, 2010, u"三只股票", CBlockInfo::EBTMarketClass, three));
+  }
+  void TearDown() override {
+    CIoViewPhaseSort::SetWaitScript({});
+    ReportRank::TearDown();
+  }
+  CIoViewPhaseSort* Open() {
+    CMPIChildFrame* page = OpenPage(1);
+    m_pPage = page;
+    if (!page) return nullptr;
+    CIoViewBase* v = m_pFrame->CreateIoView(33376, true, nullptr);
+    mftest::Pump();
+    return dynamic_cast<CIoViewPhaseSort*>(v);
+  }
+  T_PhaseSortParam Param() const {
+    T_PhaseSortParam p;
+    p.m_iBlockId = 2010;
+    p.m_TimeStart = m_tStart;
+    p.m_TimeEnd = m_tEnd;
+    p.m_eSortType = 0;
+    return p;
+  }
+  CGmtTime m_tStart, m_tEnd;
+  CMPIChildFrame* m_pPage = nullptr;
+};
+
+TEST_F(PhaseSort, ACancelledRefreshStillCalculatesAndASecondCancelKeepsPartialResults) {
+  CIoViewPhaseSort* v = Open();
+  ASSERT_NE(v, nullptr) << "no phase-sort view";
+  // F8 before any run does nothing
+  MSG f8{v->m_hWnd, WM_KEYDOWN, VK_F8, 0, 0, {0, 0}};
+  EXPECT_TRUE(v->PreTranslateMessage(&f8));
+  EXPECT_EQ(v->GetQuoteRequests(), 0);
+  T_PhaseSortParam bad = Param();
+  bad.m_eSortType = -1;
+  EXPECT_EQ(v->DoPhaseSort(bad, true, false), 0) << "a negative sort type is refused";
+
+  // cancel the refresh; the calculation window follows and runs to its end
+  std::vector<CString> titles;
+  CIoViewPhaseSort::SetWaitScript([&](CIoViewPhaseSort* view, const CString& title) {
+    titles.push_back(title);
+    if (titles.size() == 1) view->GetWaitWindow()->CloseWait(IDCANCEL);
+  });
+  ASSERT_EQ(v->DoPhaseSort(Param(), true, false), 1);
+  ASSERT_GE(titles.size(), 2u);
+  EXPECT_EQ(titles[0], CString(u"刷新行情数据..."));
+  EXPECT_EQ(titles[1], CString(u"开始计算..."));
+  EXPECT_EQ(v->GetRunState(), CIoViewPhaseSort::kIdle);
+  EXPECT_EQ(v->GetLastStatus(), T_PhaseSortCalcParam::kComplete);
+  EXPECT_EQ(v->GetDisplayedJob().m_aMerchs.GetSize(), 3);
+  EXPECT_TRUE(g_psBoxes.empty());
+
+  // the same run without force asks for nothing
+  const int asked = v->GetQuoteRequests();
+  EXPECT_EQ(v->DoPhaseSort(Param(), false, false), 1);
+  EXPECT_EQ(v->GetQuoteRequests(), asked);
+
+  v->MoveWindow(0, 0, 700, 200);
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "phase_sort.png").u16string().c_str()));
+}
+
+TEST_F(PhaseSort, CancellingBothWindowsShowsTheMessageAndClosingDuringARunIsSafe) {
+  CIoViewPhaseSort* v = Open();
+  ASSERT_NE(v, nullptr);
+  // every window cancelled at once: partial results and the message
+  CIoViewPhaseSort::SetWaitScript([&](CIoViewPhaseSort* view, const CString&) { view->GetWaitWindow()->CloseWait(IDCANCEL); });
+  T_PhaseSortParam p = Param();
+  p.m_bDoPreWeight = 0;
+  ASSERT_EQ(v->DoPhaseSort(p, true, false), 1);
+  if (v->GetLastStatus() == T_PhaseSortCalcParam::kStopped) {
+    ASSERT_EQ(g_psBoxes.size(), 1u);
+    EXPECT_EQ(g_psBoxes[0], LgConvertTS(u"用户取消计算，部分数据没有计算！"));
+  }
+  // the quotes are fresh now: the next run starts its worker without a window,
+  // and the view goes while it may still run
+  CIoViewPhaseSort::SetWaitScript({});
+  p.m_bDoPreWeight = 1;
+  ASSERT_EQ(v->DoPhaseSort(p, true, false), 1);
+  ASSERT_NE(m_pPage, nullptr);
+  m_pPage->DestroyWindow();
+  mftest::Pump();
+  SUCCEED();
+}
+
+}  // namespace
+
+#include "IoViewSmLucky.h"
+#include "RealtimeLevel2.h"
+
+namespace {
+
+TEST(SmLuckyCells, CodeMarksAndOrderCounts) {
+  struct Code {
+    const char16_t* code;
+    DWORD flags;
+    const char16_t* shown;
+  };
+  const Code codes[] = {{u"00005", 0x100 | 0x200 | 0x400, u"5(V&C)"},
+                        {u"00700", 0x200, u"700(V)"},
+                        {u"01299", 0x400, u"1299(C)"},
+                        {u"02800", 0x100, u"2800"}};
+  for (const Code& c : codes) EXPECT_EQ(CIoViewSmLucky::CodeText(c.code, c.flags), CString(c.shown)) << qtstr::ToUtf8(c.code);
+  struct Count {
+    int count, width;
+    const char16_t* shown;
+  };
+  const Count counts[] = {{7, 2, u"   7"}, {42, 2, u" 42"}, {7, 3, u"     7"}, {123, 3, u" 123"}, {-1, 2, u"     "},
+                          {-1, 3, u"       "}, {1234, 3, u"1234"}};
+  for (const Count& c : counts)
+    EXPECT_EQ(CIoViewSmLucky::FormatOrderCount(c.count, c.width), CString(c.shown)) << c.count << " " << c.width;
+  T_RealtimeLevel levels[5];
+  EXPECT_EQ(CIoViewSmLucky::CountWidth(levels), 2);
+  levels[4].m_iCount = 100;
+  EXPECT_EQ(CIoViewSmLucky::CountWidth(levels), 3);
+}
+
+TEST_F(Sort20, TheSmallPanelShowsAHongKongMerchAndItsBrokerQueueToggles) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33380, 0);
+  mftest::Pump();
+  CIoViewSmLucky* v = nullptr;
+  CIoViewManager& m = PaneOf(page)->GetManager();
+  for (int i = 0; i < m.GetViewCount(); ++i)
+    if (auto* s = dynamic_cast<CIoViewSmLucky*>(m.GetView(i))) v = s;
+  ASSERT_NE(v, nullptr) << "command 33380 made no small quote panel";
+  CMerch* hk = nullptr;
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"00001", 2002, hk));
+  hk->m_uiMerchFlags |= 0x100;
+  v->OnVDataMerchChanged(hk->m_iMarketId, hk->m_StrMerchCode, hk);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return hk->m_pRealtimePrice != nullptr; }, 30000));
+  v->UpdateValues();
+  EXPECT_EQ(v->GetGrid().GetItemText(0, 0), CString(u"1"));
+  EXPECT_EQ(v->GetGrid().GetItemText(3, 0), CString(u"开市"));
+  EXPECT_EQ(v->GetGrid().GetItemText(10, 0), CString(u"均价")) << "a Hong Kong market merch";
+  // the broker queue, names or numbers
+  CCalchubHarness::PumpUntil([&] { return hk->m_pRealtimeLevel2 && hk->m_pRealtimeLevel2->m_aBuyBrokers.GetSize() > 0; }, 10000);
+  if (hk->m_pRealtimeLevel2 && hk->m_pRealtimeLevel2->m_aBuyBrokers.GetSize() > 0) {
+    v->UpdateBrokerQueue(true);
+    const CString before = v->GetGrid().GetItemText(17, 0);
+    v->ToggleBrokerNames();
+    EXPECT_EQ(v->IsBrokerNumbers(), 1);
+    v->ToggleBrokerNames();
+    EXPECT_EQ(v->GetGrid().GetItemText(17, 0), before) << "two toggles give the first display back";
+  }
+  v->MoveWindow(0, 0, 330, 620);
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "sm_lucky.png").u16string().c_str()));
+  hk->m_uiMerchFlags &= ~0x100u;
+}
+
+}  // namespace
