@@ -4,6 +4,7 @@
 #include "DlgAddToBlock.h"
 #include "DlgBelongBlock.h"
 #include "DlgChooseStock.h"
+#include "DlgCustomSockPt.h"
 #include "DlgMarkText.h"
 #include "MerchMarkManager.h"
 #include "DlgChooseStockVar.h"
@@ -49,6 +50,11 @@ CWnd* g_pBelongBlock = nullptr;
 bool SelectionFrameCommand(HWND hFrame, UINT nId) {
   if (nId == kCmdUserBlockManager) {
     CDlgUserBlockManager dlg(CWnd::FromHandle(hFrame));
+    RunSelectionDialog(dlg);
+    return true;
+  }
+  if (nId == 2307) {
+    CDlgCustomSockPt dlg(nullptr);
     RunSelectionDialog(dlg);
     return true;
   }
