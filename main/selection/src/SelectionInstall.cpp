@@ -6,6 +6,8 @@
 #include "DlgChooseStock.h"
 #include "DlgCustomSockPt.h"
 #include "DlgMarkText.h"
+#include "DlgMarketRadarList.h"
+#include "MonitorInstall.h"
 #include "MerchMarkManager.h"
 #include "DlgChooseStockVar.h"
 #include "DlgRecentMerch.h"
@@ -51,6 +53,10 @@ bool SelectionFrameCommand(HWND hFrame, UINT nId) {
   if (nId == kCmdUserBlockManager) {
     CDlgUserBlockManager dlg(CWnd::FromHandle(hFrame));
     RunSelectionDialog(dlg);
+    return true;
+  }
+  if (nId == 2303) {
+    CDlgMarketRadarList::ShowRadarList();
     return true;
   }
   if (nId == 2307) {
@@ -273,6 +279,7 @@ void InstallSelectionHooks() {
   hooks.pfnStockModel = &SelectionStockModel;
   SetSelectionHooks(hooks);
   CIoViewBase::SetMarkLookup(&MarkLookup);
+  SetRadarListOpener([](HWND) { CDlgMarketRadarList::ShowRadarList(); });
   SetChooserSpiritLink(ChooserLink());
   // the report's own link answers everything else
   CReportFrameLink* link = CReportFrameLink::Get();
