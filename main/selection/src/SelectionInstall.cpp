@@ -5,6 +5,7 @@
 #include "DlgBelongBlock.h"
 #include "DlgChooseStock.h"
 #include "DlgCustomSockPt.h"
+#include "DlgCustomStock.h"
 #include "DlgMarkText.h"
 #include "DlgMarketRadarList.h"
 #include "MonitorInstall.h"
@@ -52,6 +53,11 @@ CWnd* g_pBelongBlock = nullptr;
 bool SelectionFrameCommand(HWND hFrame, UINT nId) {
   if (nId == kCmdUserBlockManager) {
     CDlgUserBlockManager dlg(CWnd::FromHandle(hFrame));
+    RunSelectionDialog(dlg);
+    return true;
+  }
+  if (nId == 46010) {
+    CDlgCustomStock dlg(nullptr);
     RunSelectionDialog(dlg);
     return true;
   }
