@@ -251,8 +251,14 @@ TEST_F(IndexChooseStock, AStopDuringTheRequestsAndAMissingAnswerEndTheRun) {
   EXPECT_FALSE(d->GetEngine().IsBusy());
   EXPECT_EQ(d->GetEngine().GetMode(), CIndexChsStkMideCore::kModeIdle);
 
-  // no K-line answer comes: 120 injected seconds stop the run with what was found
-  m_Quotes.SetResponder([](const peers::QuoteRequest& r, std::vector<std::string>&) { return r.command == 152; });
+  // the futures merch's K-line answer never comes: 120 injected seconds stop the run with what was found
+  ASSERT_TRUE(StoredBars(m_pStock));
+  ASSERT_TRUE(StoredBars(m_pOther));
+  std::string ascii = qtstr::ToUtf8(m_pFuture->m_StrMerchCode), wide;
+  for (char c : ascii) wide += std::string{c, '\0'};
+  m_Quotes.SetResponder([ascii, wide](const peers::QuoteRequest& r, std::vector<std::string>&) {
+    return r.command == 152 && (r.body.find(ascii) != std::string::npos || r.body.find(wide) != std::string::npos);
+  });
   QtClearMessageBoxLog();
   QtScriptMessageBox(IDOK, u"数据下载超时");
   d->OnStart();
@@ -267,7 +273,7 @@ TEST_F(IndexChooseStock, AStopDuringTheRequestsAndAMissingAnswerEndTheRun) {
   bool told = false;
   for (const QtMessageBoxRecord& r : QtMessageBoxLog()) told = told || CString(r.text.c_str()).Find(u"数据下载超时") >= 0;
   EXPECT_TRUE(told);
-  EXPECT_TRUE(d->GetResults().IsEmpty());
+  EXPECT_EQ(Listed(d), (std::set<CMerch*>{m_pStock, m_pOther})) << "the results found before the time-out";
   EXPECT_FALSE(d->GetEngine().IsBusy());
 }
 
