@@ -160,6 +160,8 @@ TEST_F(FrameScreening, TheMembershipWindowShowsTheActiveViewsMerch) {
   ASSERT_TRUE(WaitFor([&] { return Membership().size() == 1; }));
   CDlgBelongBlock* w = Membership()[0];
   EXPECT_TRUE(WaitFor([&] { return w->GetShownMerch() == active->GetCurrentMerch(); }));
+  // the server's sectors of the merch are listed (the seeded market puts the first stocks into "金融")
+  EXPECT_TRUE(WaitFor([&] { return w->GetList().GetItemCount() > 0; }));
   w->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
   mftest::Pump(10);
   EXPECT_TRUE(QtSaveWindowImage(w->m_hWnd, Picture("e2e_frame_belong_block.png").u16string().c_str()));
