@@ -216,7 +216,8 @@ TEST_F(IndexChooseStock, RunsListEachMerchOnceAndAskNoExRightsOfFutures) {
   ASSERT_TRUE(StoredBars(m_pStock));
   ASSERT_TRUE(StoredBars(m_pOther));
   ASSERT_TRUE(StoredBars(m_pFuture));
-  for (int mode : {0, 2}) {
+  // full, incremental (made whole: the store gives no span) and local
+  for (int mode : {0, 1, 2}) {
     SCOPED_TRACE(mode);
     CDlgIndexChooseStock* d = Dialog();
     ASSERT_NE(d, nullptr);
@@ -229,7 +230,7 @@ TEST_F(IndexChooseStock, RunsListEachMerchOnceAndAskNoExRightsOfFutures) {
     // no condition: every merch calculated is listed, each once
     EXPECT_EQ(static_cast<size_t>(d->GetResults().GetSize()), Listed(d).size());
     EXPECT_EQ(Listed(d), (std::set<CMerch*>{m_pStock, m_pOther, m_pFuture}));
-    EXPECT_EQ(m_Quotes.RequestCount(53) - weightsBefore, mode == 0 ? 2 : 0) << "ex-rights of the two stocks only";
+    EXPECT_EQ(m_Quotes.RequestCount(53) - weightsBefore, mode == 2 ? 0 : 2) << "ex-rights of the two stocks only";
     EXPECT_EQ(d->GetGrid().GetRowCount(), 4);
     if (mode == 0) SavePicture(d->m_hWnd, "index-choose-stock-results");
     d->SendMessage(WM_CLOSE);
