@@ -264,6 +264,15 @@ TEST_F(IndexChooseStock, AStopDuringTheRequestsAndAMissingAnswerEndTheRun) {
   QtScriptMessageBox(IDOK, u"数据下载超时");
   d->OnStart();
   ASSERT_TRUE(d->IsRunning());
+  // the stocks' answers come over the network in real time: the clock moves once they are computed
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(2);
+        CArray<T_IndexChsStkResult> so_far;
+        d->GetEngine().GetResults(so_far);
+        return so_far.GetSize() == 2;
+      },
+      60000));
   bool ended = false;
   for (int s = 0; s < 400 && !ended; ++s) {
     qtclock::Advance(1000);
