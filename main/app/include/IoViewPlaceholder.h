@@ -41,7 +41,7 @@ QT_PLACEHOLDER_VIEW(CIoViewValuePlaceholder, CIoViewPlaceholder)  // until the m
 QT_PLACEHOLDER_VIEW(CIoViewExpTrendPlaceholder, CIoViewPlaceholder)  // until the charts library loads
 QT_PLACEHOLDER_VIEW(CIoViewFenJiaBiaoPlaceholder, CIoViewPlaceholder)  // until the ticks library loads
 QT_PLACEHOLDER_VIEW(CIoViewChouMaPlaceholder, CIoViewPlaceholder)  // until the panels library loads
-QT_PLACEHOLDER_VIEW(CIoViewPhaseSort, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewPhaseSortPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewDuoGuTongLiePlaceholder, CIoViewPlaceholder)  // until the charts library loads
 QT_PLACEHOLDER_VIEW(CIoViewKLineArbitrage, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewTrendArbitrage, CIoViewPlaceholder)
@@ -75,7 +75,7 @@ QT_PLACEHOLDER_VIEW(CIoViewFinanceData, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewBigLucky, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewSingleReportEx, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewFenShiChaJiaPlaceholder, CIoViewPlaceholder)  // until the ticks library loads
-QT_PLACEHOLDER_VIEW(CIoViewSort20, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewSort20Placeholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewHKFuturesReport, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewHKBuySellInfoPlaceholder, CIoViewPlaceholder)  // until the hkviews library loads
 QT_PLACEHOLDER_VIEW(CIoViewHKPrice, CIoViewPlaceholder)

@@ -174,7 +174,6 @@ void CDlgIndexChooseStock::CreateGrid() {
   m_Grid.MoveWindow(&rc);
   m_Grid.ShowWindow(SW_SHOW);
   m_Grid.AutoSizeRows();
-  m_Grid.ExpandToFit(TRUE);
 }
 
 void CDlgIndexChooseStock::OnSize(UINT nType, int cx, int cy) {

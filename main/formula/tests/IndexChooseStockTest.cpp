@@ -216,7 +216,8 @@ TEST_F(IndexChooseStock, RunsListEachMerchOnceAndAskNoExRightsOfFutures) {
   ASSERT_TRUE(StoredBars(m_pStock));
   ASSERT_TRUE(StoredBars(m_pOther));
   ASSERT_TRUE(StoredBars(m_pFuture));
-  for (int mode : {0, 2}) {
+  // full, incremental (made whole: the store gives no span) and local
+  for (int mode : {0, 1, 2}) {
     SCOPED_TRACE(mode);
     CDlgIndexChooseStock* d = Dialog();
     ASSERT_NE(d, nullptr);
@@ -229,7 +230,7 @@ TEST_F(IndexChooseStock, RunsListEachMerchOnceAndAskNoExRightsOfFutures) {
     // no condition: every merch calculated is listed, each once
     EXPECT_EQ(static_cast<size_t>(d->GetResults().GetSize()), Listed(d).size());
     EXPECT_EQ(Listed(d), (std::set<CMerch*>{m_pStock, m_pOther, m_pFuture}));
-    EXPECT_EQ(m_Quotes.RequestCount(53) - weightsBefore, mode == 0 ? 2 : 0) << "ex-rights of the two stocks only";
+    EXPECT_EQ(m_Quotes.RequestCount(53) - weightsBefore, mode == 2 ? 0 : 2) << "ex-rights of the two stocks only";
     EXPECT_EQ(d->GetGrid().GetRowCount(), 4);
     if (mode == 0) SavePicture(d->m_hWnd, "index-choose-stock-results");
     d->SendMessage(WM_CLOSE);
@@ -251,12 +252,27 @@ TEST_F(IndexChooseStock, AStopDuringTheRequestsAndAMissingAnswerEndTheRun) {
   EXPECT_FALSE(d->GetEngine().IsBusy());
   EXPECT_EQ(d->GetEngine().GetMode(), CIndexChsStkMideCore::kModeIdle);
 
-  // no K-line answer comes: 120 injected seconds stop the run with what was found
-  m_Quotes.SetResponder([](const peers::QuoteRequest& r, std::vector<std::string>&) { return r.command == 152; });
+  // the futures merch's K-line answer never comes: 120 injected seconds stop the run with what was found
+  ASSERT_TRUE(StoredBars(m_pStock));
+  ASSERT_TRUE(StoredBars(m_pOther));
+  std::string ascii = qtstr::ToUtf8(m_pFuture->m_StrMerchCode), wide;
+  for (char c : ascii) wide += std::string{c, '\0'};
+  m_Quotes.SetResponder([ascii, wide](const peers::QuoteRequest& r, std::vector<std::string>&) {
+    return r.command == 152 && (r.body.find(ascii) != std::string::npos || r.body.find(wide) != std::string::npos);
+  });
   QtClearMessageBoxLog();
   QtScriptMessageBox(IDOK, u"数据下载超时");
   d->OnStart();
   ASSERT_TRUE(d->IsRunning());
+  // the stocks' answers come over the network in real time: the clock moves once they are computed
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(2);
+        CArray<T_IndexChsStkResult> so_far;
+        d->GetEngine().GetResults(so_far);
+        return so_far.GetSize() == 2;
+      },
+      60000));
   bool ended = false;
   for (int s = 0; s < 400 && !ended; ++s) {
     qtclock::Advance(1000);
@@ -267,7 +283,7 @@ TEST_F(IndexChooseStock, AStopDuringTheRequestsAndAMissingAnswerEndTheRun) {
   bool told = false;
   for (const QtMessageBoxRecord& r : QtMessageBoxLog()) told = told || CString(r.text.c_str()).Find(u"数据下载超时") >= 0;
   EXPECT_TRUE(told);
-  EXPECT_TRUE(d->GetResults().IsEmpty());
+  EXPECT_EQ(Listed(d), (std::set<CMerch*>{m_pStock, m_pOther})) << "the results found before the time-out";
   EXPECT_FALSE(d->GetEngine().IsBusy());
 }
 

@@ -10,6 +10,7 @@
 #include "GuiTabWnd.h"
 #include "IoViewBase.h"
 #include "IoViewTimeSaleRank.h"
+#include "IoViewTimeSaleStatistic.h"
 #include "XScrollBar.h"
 
 class CIoViewDaDanPaiHang : public CIoViewBase {
@@ -63,7 +64,7 @@ class CIoViewDaDanPaiHang : public CIoViewBase {
   CXScrollBar m_BarStatistic, m_BarRank;
   CGuiTabWnd m_Tabs;
   int m_iPeriod = 1;
-  std::unique_ptr<CIoViewBase> m_pStatistic;
+  std::unique_ptr<CIoViewTimeSaleStatistic> m_pStatistic;
   CIoViewTimeSaleRank m_Rank;
   CString m_StrTitle;
 };

@@ -23,37 +23,10 @@ namespace {
 const bool s_bDaDanRegistered = SetIoViewTypeClass(33371, RUNTIME_CLASS(CIoViewDaDanPaiHang));
 CSize g_sizeDaDanTabs(-1, -1);  // the tab bar's wish size, taken once
 
-// Stands in for the big-order statistics view until it is built: it follows
-// its merch and draws its name.
-class CStatisticStandIn : public CIoViewBase {
- public:
-  void OnVDataMerchChanged(int iMarketId, const CString& StrCode, CMerch* pMerch) override {
-    m_pMerchXml = pMerch, m_iMarketIdXml = iMarketId, m_StrMerchCodeXml = StrCode;
-  }
-  bool FromXml(TiXmlElement*) override { return false; }
-  CString ToXml() override { return CString(); }
-  CString GetDefaultXml() override { return CString(); }
-  void UpdateFrameTitle() override {}
-
- protected:
-  afx_msg void OnPaint() {
-    CPaintDC dc(this);
-    CRect rc;
-    GetClientRect(&rc);
-    dc.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(GetIoViewColor(ESCText));
-    dc.DrawText(CString(u"大单统计"), &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  }
-  DECLARE_MESSAGE_MAP()
-};
-BEGIN_MESSAGE_MAP(CStatisticStandIn, CIoViewBase)
-ON_WM_PAINT()
-END_MESSAGE_MAP()
 
 }  // namespace
 
-CIoViewDaDanPaiHang::CIoViewDaDanPaiHang() : m_pStatistic(std::make_unique<CStatisticStandIn>()) {}
+CIoViewDaDanPaiHang::CIoViewDaDanPaiHang() : m_pStatistic(std::make_unique<CIoViewTimeSaleStatistic>()) {}
 
 CIoViewDaDanPaiHang::~CIoViewDaDanPaiHang() {
   if (m_Rank.m_hWnd) m_Rank.DestroyWindow();
@@ -80,6 +53,7 @@ int CIoViewDaDanPaiHang::OnCreate(LPCREATESTRUCT lpcs) {
   m_Tabs.Addtab(u"大单排行", LgConvertTS(u"大单排行"), u"大单排行", u"", u"");
   m_pStatistic->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, this, &empty, kStatisticId);
   m_pStatistic->LoadFaceFromScheme(m_pStatistic.get());
+  m_pStatistic->SetHScrollBar(&m_BarStatistic);
   m_Rank.Create(WS_CHILD | SS_NOTIFY, this, &empty, kRankId);
   m_Rank.LoadFaceFromScheme(&m_Rank);
   m_Rank.SetHScrollBar(&m_BarRank);

@@ -1,5 +1,7 @@
 #include "DlgImportUserBlockBySoft.h"
 
+#include <algorithm>
+
 #include "BlockManager.h"
 #include "ExcelExchange.h"
 #include "Language.h"
@@ -175,8 +177,9 @@ void CDlgImportUserBlockBySoft::OnImport() {
       CMerch* merch = nullptr;
       if (FindMerchByCode(item.m_StrCode, merch) && merch) merchs.Add(merch);
     }
-    count += static_cast<int>(merchs.GetSize());
-    if (merchs.GetSize() > 0) CUserBlockManager::Instance()->AddMerchsToUserBlock(merchs, m_StrBlockName, true, true, true);
+    // the count is what the block service took, not what was found
+    if (merchs.GetSize() > 0)
+      count += std::max(0, CUserBlockManager::Instance()->AddMerchsToUserBlock(merchs, m_StrBlockName, true, true, true));
   }
   if (!ticked) {
     LgMessageBox(u"未选择导入内容", CString(), MB_OK);

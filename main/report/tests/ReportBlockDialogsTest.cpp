@@ -221,6 +221,12 @@ TEST_F(ReportBlockDialogs, TheImportFindsTheOtherProgramsListsAndAddsTheTickedOn
   expected.Format(LgConvertTS(u"导入自选股数目：%d"), 3);
   EXPECT_EQ(g_dialogSaid[1], expected);
   EXPECT_EQ(Block().size(), 3u);
+  // a second import finds the same merchs, but the block takes none of them again
+  dlg.OnImport();
+  ASSERT_EQ(g_dialogSaid.size(), 3u);
+  expected.Format(LgConvertTS(u"导入自选股数目：%d"), 0);
+  EXPECT_EQ(g_dialogSaid[2], expected);
+  EXPECT_EQ(Block().size(), 3u);
   // the details window shows a list's merchs
   dlg.GetDetails().SetSoftBlock(&records[1]);
   EXPECT_EQ(dlg.GetDetails().GetList().GetItemCount(), 2);

@@ -15,11 +15,12 @@ CString BelongText(const char16_t* pszKey, const char16_t* pszDefault) {
   return LgConvertTS(CLanguage::GetInistance().TranslateText(pszKey, pszDefault));
 }
 
-// Sectors and the user's own blocks are listed; the market-class lists (a
-// whole market as a block) and the logic blocks are not.
+// Sectors (the server's logic blocks and the block files' ones) and the
+// user's own blocks are listed; the market-class lists (a whole market as a
+// block) are not.
 bool IsListedBlock(const CBlockLikeMarket& Block) {
   const CBlockInfo::E_BlockType t = Block.m_blockInfo.GetBlockType();
-  return t == CBlockInfo::EBTNormal || t == CBlockInfo::EBTUser;
+  return t == CBlockInfo::EBTNormal || t == CBlockInfo::EBTLogic || t == CBlockInfo::EBTUser;
 }
 
 }  // namespace

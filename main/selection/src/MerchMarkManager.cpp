@@ -7,6 +7,7 @@
 
 #include "AbsCenterManager.h"
 #include "EtcXmlConfig.h"
+#include "Language.h"
 #include "Merch.h"
 #include "MerchManager.h"
 #include "MessageBoxFront.h"

@@ -4,7 +4,11 @@
 #include "DlgAddToBlock.h"
 #include "DlgBelongBlock.h"
 #include "DlgChooseStock.h"
+#include "DlgCustomSockPt.h"
+#include "DlgCustomStock.h"
 #include "DlgMarkText.h"
+#include "DlgMarketRadarList.h"
+#include "MonitorInstall.h"
 #include "MerchMarkManager.h"
 #include "DlgChooseStockVar.h"
 #include "DlgRecentMerch.h"
@@ -49,6 +53,20 @@ CWnd* g_pBelongBlock = nullptr;
 bool SelectionFrameCommand(HWND hFrame, UINT nId) {
   if (nId == kCmdUserBlockManager) {
     CDlgUserBlockManager dlg(CWnd::FromHandle(hFrame));
+    RunSelectionDialog(dlg);
+    return true;
+  }
+  if (nId == 46010) {
+    CDlgCustomStock dlg(nullptr);
+    RunSelectionDialog(dlg);
+    return true;
+  }
+  if (nId == 2303) {
+    CDlgMarketRadarList::ShowRadarList();
+    return true;
+  }
+  if (nId == 2307) {
+    CDlgCustomSockPt dlg(nullptr);
     RunSelectionDialog(dlg);
     return true;
   }
@@ -267,6 +285,7 @@ void InstallSelectionHooks() {
   hooks.pfnStockModel = &SelectionStockModel;
   SetSelectionHooks(hooks);
   CIoViewBase::SetMarkLookup(&MarkLookup);
+  SetRadarListOpener([](HWND) { CDlgMarketRadarList::ShowRadarList(); });
   SetChooserSpiritLink(ChooserLink());
   // the report's own link answers everything else
   CReportFrameLink* link = CReportFrameLink::Get();

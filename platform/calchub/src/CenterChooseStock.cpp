@@ -18,10 +18,18 @@ long CCenterManager::RequestForDataManager(CMmiCommBase* pReq, int iMode, int iS
   if (m_Hop.OnUiThread()) {
     serial = RequestSerial(pReq, iServerId);
   } else {
-    // the engine sends from any thread; the road's bookkeeping is the UI thread's
-    std::lock_guard<std::mutex> g(m_lockComm);
-    T_RequestRet ret;
-    if (m_pComm && m_bCommReady.load() && m_pComm->RequestCommData(pReq, ret, iServerId)) serial = ret.m_iSerial;
+    // the engine sends from any thread; the road's bookkeeping is the UI thread's. A collected
+    // request's serial is noted before its answer can be handled (the UI thread waits on the
+    // lock), so a quick answer is not lost. Lock order: m_lockChsStk, then m_lockComm.
+    std::unique_lock<std::mutex> collect(m_lockChsStk, std::defer_lock);
+    if (iMode == kDataManagerCollects) collect.lock();
+    {
+      std::lock_guard<std::mutex> g(m_lockComm);
+      T_RequestRet ret;
+      if (m_pComm && m_bCommReady.load() && m_pComm->RequestCommData(pReq, ret, iServerId)) serial = ret.m_iSerial;
+    }
+    if (serial >= 0 && iMode == kDataManagerCollects) m_setChsStkSerials.insert(serial);
+    return serial;
   }
   if (serial >= 0 && iMode == kDataManagerCollects) {
     std::lock_guard<std::mutex> g(m_lockChsStk);

@@ -7,6 +7,10 @@
 
 #include "DlgBelongBlock.h"
 #include "DlgChooseStock.h"
+#include "DlgCustomSockPt.h"
+#include "DlgIndexChooseStock.h"
+#include "DlgMarketRadarList.h"
+#include "DlgMarkText.h"
 #include "FaceScheme.h"
 #include "FormulaLib.h"
 #include "IoViewReport.h"
@@ -105,6 +109,45 @@ TEST_F(FrameScreening, TheMenuCommandsOpenTheScreeningDialog) {
   }
 }
 
+TEST_F(FrameScreening, TheIndicatorSelectionRadarAndCustomScreeningOpenFromTheFrame) {
+  m_pFrame->SendMessage(WM_COMMAND, 34811, 0);
+  CDlgIndexChooseStock* indicator = nullptr;
+  ::EnumWindows(
+      [](HWND h, LPARAM p) -> BOOL {
+        if (auto* d = dynamic_cast<CDlgIndexChooseStock*>(CWnd::FromHandlePermanent(h)))
+          *reinterpret_cast<CDlgIndexChooseStock**>(p) = d;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&indicator));
+  ASSERT_NE(indicator, nullptr);
+  indicator->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+  mftest::Pump(10);
+  EXPECT_TRUE(QtSaveWindowImage(indicator->m_hWnd, Picture("e2e_frame_index_choose_stock.png").u16string().c_str()));
+  indicator->SendMessage(WM_CLOSE);
+  mftest::Pump(10);
+
+  m_pFrame->SendMessage(WM_COMMAND, 46021, 0);
+  CDlgMarketRadarList& radar = CDlgMarketRadarList::Object();
+  EXPECT_TRUE(radar.m_hWnd && ::IsWindow(radar.m_hWnd));
+  if (radar.m_hWnd) radar.DestroyWindow();
+
+  int custom = 0, marks = 0;
+  SetSelectionDialogRunner([&](CDialog& dlg) -> INT_PTR {
+    custom += dynamic_cast<CDlgCustomSockPt*>(&dlg) != nullptr;
+    marks += dynamic_cast<CDlgMarkManager*>(&dlg) != nullptr;
+    return IDCANCEL;
+  });
+  m_pFrame->SendMessage(WM_COMMAND, 2307, 0);
+  EXPECT_EQ(custom, 1);
+  // the mark manager from the active view's context command
+  CIoViewBase* report = m_pFrame->FindReportView(true);
+  ASSERT_NE(report, nullptr);
+  report->ActivateIoView(CString());
+  mftest::Pump();
+  report->SendMessage(WM_COMMAND, 46020, 0);
+  EXPECT_EQ(marks, 1);
+}
+
 TEST_F(FrameScreening, TheMembershipWindowShowsTheActiveViewsMerch) {
   CIoViewBase* report = m_pFrame->FindReportView(true);
   ASSERT_NE(report, nullptr);
@@ -117,6 +160,8 @@ TEST_F(FrameScreening, TheMembershipWindowShowsTheActiveViewsMerch) {
   ASSERT_TRUE(WaitFor([&] { return Membership().size() == 1; }));
   CDlgBelongBlock* w = Membership()[0];
   EXPECT_TRUE(WaitFor([&] { return w->GetShownMerch() == active->GetCurrentMerch(); }));
+  // the server's sectors of the merch are listed (the seeded market puts the first stocks into "金融")
+  EXPECT_TRUE(WaitFor([&] { return w->GetList().GetItemCount() > 0; }));
   w->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
   mftest::Pump(10);
   EXPECT_TRUE(QtSaveWindowImage(w->m_hWnd, Picture("e2e_frame_belong_block.png").u16string().c_str()));
