@@ -8,6 +8,7 @@
 #include "WinDef.h"
 
 class CMerch;
+class CMerchManager;
 class CWnd;
 
 struct T_SelectionHooks {
@@ -30,6 +31,10 @@ struct T_SelectionHooks {
   void (*pfnChooseAnswer)(UINT uMsg, WPARAM wParam, LPARAM lParam) = nullptr;
   // A page's "ChangeStockModle" with its code.
   void (*pfnStockModel)(const CString& StrCode) = nullptr;
+  // The plate choice (markets, user blocks, block groups) of the monitoring
+  // panels: the current choice in, the chosen one and its merchs out; true on OK.
+  bool (*pfnSelectPlate)(CWnd* pParent, CMerchManager* pMerchs, int& iTab, int& iId, CString& StrName,
+                         CArray<CMerch*, CMerch*>& aMerchs) = nullptr;
 };
 enum : UINT { kCmdShowRecentMerch = 35171 };
 void SetSelectionHooks(const T_SelectionHooks& Hooks);

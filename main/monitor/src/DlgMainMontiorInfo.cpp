@@ -5,8 +5,7 @@
 #include <ctime>
 
 #include "AbsCenterManager.h"
-#include "DlgSelectPlate.h"
-#include "SelectionInstall.h"
+#include "SelectionHooks.h"
 #include "FloatFormat.h"
 #include "GridCellSys.h"
 #include "GridQuoteCells.h"
@@ -566,15 +565,17 @@ bool CDlgMainMontiorInfo::ToggleMonitoring() {
 
 void CDlgMainMontiorInfo::SelectRange() {
   ReadControls();
-  CDlgSelectPlate dlg(this, m_pCenter ? &m_pCenter->GetMerchManager() : nullptr);
-  dlg.m_iResultTab = m_iRangeKind;
-  dlg.m_iResultId = m_iRangeId;
-  dlg.m_StrResultName = m_StrRangeName;
-  if (RunSelectionDialog(dlg) != IDOK) return;
-  m_iRangeKind = dlg.m_iResultTab == 0 ? 0 : dlg.m_iResultTab == 1 ? 1 : 2;
-  m_iRangeId = dlg.m_iResultId;
-  m_StrRangeName = LgConvertTS(dlg.m_StrResultName);
-  m_aRangeMerchs.Copy(dlg.m_aResultMerchs);
+  // the plate choice comes with the selection library
+  auto pfnSelect = GetSelectionHooks().pfnSelectPlate;
+  if (!pfnSelect) return;
+  int iTab = m_iRangeKind, iId = m_iRangeId;
+  CString StrName = m_StrRangeName;
+  CArray<CMerch*, CMerch*> aMerchs;
+  if (!pfnSelect(this, m_pCenter ? &m_pCenter->GetMerchManager() : nullptr, iTab, iId, StrName, aMerchs)) return;
+  m_iRangeKind = iTab == 0 ? 0 : iTab == 1 ? 1 : 2;
+  m_iRangeId = iId;
+  m_StrRangeName = LgConvertTS(StrName);
+  m_aRangeMerchs.Copy(aMerchs);
   WriteControls();
 }
 

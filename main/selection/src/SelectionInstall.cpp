@@ -13,6 +13,7 @@
 #include "DlgChooseStockVar.h"
 #include "DlgRecentMerch.h"
 #include "DlgRemoveFromBlock.h"
+#include "DlgSelectPlate.h"
 #include "DlgSetMerch.h"
 #include "DlgStatusSetting.h"
 #include "DlgUserBlockManager.h"
@@ -267,6 +268,20 @@ class CSelectionReportLink : public CReportHostLink {
 
 CSelectionReportLink g_ReportLink;
 
+bool SelectionSelectPlate(CWnd* pParent, CMerchManager* pMerchs, int& iTab, int& iId, CString& StrName,
+                          CArray<CMerch*, CMerch*>& aMerchs) {
+  CDlgSelectPlate dlg(pParent, pMerchs);
+  dlg.m_iResultTab = iTab;
+  dlg.m_iResultId = iId;
+  dlg.m_StrResultName = StrName;
+  if (RunSelectionDialog(dlg) != IDOK) return false;
+  iTab = dlg.m_iResultTab;
+  iId = dlg.m_iResultId;
+  StrName = dlg.m_StrResultName;
+  aMerchs.Copy(dlg.m_aResultMerchs);
+  return true;
+}
+
 struct CSelectionInstaller {
   CSelectionInstaller() { InstallSelectionHooks(); }
 };
@@ -283,6 +298,7 @@ void InstallSelectionHooks() {
   hooks.pfnStatusSettings = &SelectionStatusSettings;
   hooks.pfnChooseAnswer = &SelectionChooseAnswer;
   hooks.pfnStockModel = &SelectionStockModel;
+  hooks.pfnSelectPlate = &SelectionSelectPlate;
   SetSelectionHooks(hooks);
   CIoViewBase::SetMarkLookup(&MarkLookup);
   SetRadarListOpener([](HWND) { CDlgMarketRadarList::ShowRadarList(); });
