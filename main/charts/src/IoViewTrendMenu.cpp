@@ -4,6 +4,8 @@
 // economic-calendar tip and the button row.
 #include <algorithm>
 
+#include "AbsMainFrame.h"
+
 #include "ChartCurve.h"
 #include "ChartRegion.h"
 #include "EtcXmlConfig.h"
@@ -185,9 +187,13 @@ bool CIoViewTrend::HandleTrendCommand(UINT nId) {
       return true;
     case 46051: WholeDayIntervalStatistics(); return true;
     case 46058:
-      if (m_pMerchXml)
-        if (CChartFrameLink* l = CChartFrameLink::Get())
-          l->OpenPage(CReportScheme::IsHKMerch(m_pMerchXml) ? u"港股闪电图" : u"闪电图");
+      if (m_pMerchXml) {
+        const CString StrPage = CReportScheme::IsHKMerch(m_pMerchXml) ? u"港股闪电图" : u"闪电图";
+        if (CAbsMainFrame* f = GetAbsMainFrame())
+          f->OpenPgfPageByName(StrPage, CString(), 0, 0, 0);
+        else if (CChartFrameLink* l = CChartFrameLink::Get())
+          l->OpenPage(StrPage);
+      }
       return true;
     case 46076: SetShowVolBuySellColor(!IsShowVolBuySellColor()); return true;
     case 46802:
