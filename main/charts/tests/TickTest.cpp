@@ -210,3 +210,40 @@ TEST_F(TickChart, DaysStayBetweenOneAndTenAndTheOldestDayHasALabelOnlyWhenZoomed
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TickChart, AddingASubRegionPicksMacdThenKdjThenTheFirstAllowedIndicator) {
+  TradeAndLogIn(6, 200);
+  CIoViewTick* v = MakeTick(900, 700);
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(ShowTicks(v, Stock(6)));
+  v->m_pRegionPick = v->m_pRegionMain;
+  auto lastIndicator = [&] {
+    CStringArray names;
+    v->GetRegionIndexNames(v->m_SubRegions[v->m_SubRegions.GetSize() - 1].m_pSubRegionMain, names);
+    return names.GetSize() ? names[0] : CString();
+  };
+  v->SendMessage(0x640, WPARAM(-5), 0);
+  ASSERT_EQ(v->GetSubRegionCount(), 2);
+  EXPECT_EQ(lastIndicator(), CString(u"MACD"));
+  v->SendMessage(0x640, WPARAM(-5), 0);
+  ASSERT_EQ(v->GetSubRegionCount(), 3);
+  EXPECT_EQ(lastIndicator(), CString(u"KDJ"));
+  v->SendMessage(0x640, WPARAM(-5), 0);
+  ASSERT_EQ(v->GetSubRegionCount(), 4);
+  CStringArray allowed, used;
+  allowed.Copy(v->m_aMenuNames);
+  used.Add(u"VOLFS");
+  used.Add(u"MACD");
+  used.Add(u"KDJ");
+  CIoViewChart::ExcludeNames(allowed, used);
+  ASSERT_GT(allowed.GetSize(), 0);
+  EXPECT_EQ(lastIndicator(), allowed[0]);
+  // the selected sub-region goes with -6
+  v->m_pRegionPick = v->m_SubRegions[3].m_pSubRegionMain;
+  v->SendMessage(0x640, WPARAM(-6), 0);
+  EXPECT_EQ(v->GetSubRegionCount(), 3);
+}
+
+}  // namespace

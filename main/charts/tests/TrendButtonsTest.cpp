@@ -135,6 +135,15 @@ TEST_F(TrendButtons, TheSpecialFiguresAndTheirTitles) {
   EXPECT_EQ(CIoViewTrend::GetSpecialCurveName(1), CString(u"多空"));
   EXPECT_EQ(CIoViewTrend::GetSpecialCurveStyle(8), 6);
 
+  {
+    // without a main node the trading-time question leaves the caller's info alone
+    CIoViewTrend bare;
+    CMarketIOCTimeInfo info;
+    info.m_TimeInit = CMsTime(CGmtTime(int64_t(kOpen)));
+    EXPECT_EQ(bare.GetTradingTimeInfo(info), 0);
+    EXPECT_EQ(info.m_TimeInit.m_time.GetTime(), int64_t(kOpen));
+    EXPECT_FALSE(bare.RequestSpecialData());
+  }
   // 量比 of a stock from the peer's trend index, its title the last value
   LogInAt(m_Server, kOpen + 3600);
   CIoViewTrend* v = MakeTrend(800, 500);
