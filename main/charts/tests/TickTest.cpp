@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "ChartCurve.h"
+#include "GoldenImage.h"
 #include "ChartRegion.h"
 #include "IoViewTick.h"
 #include "IoViewTypeLookup.h"
@@ -112,6 +113,8 @@ TEST_F(TickChart, KindTwoIsNeverShownAndThePagesGoBackASessionPerAnswerThenStop)
   EXPECT_NEAR(bars[bars.GetSize() - 1].m_fPriceAvg, sum / bars.GetSize(), 1e-3);
   Paint(v);
   Save("term_charts_tick_one_day.png");
+  EXPECT_TRUE(qtest::MatchesGolden(std::filesystem::current_path() / "term_charts_tick_one_day.png",
+                                   "term_charts/tick-one-day", {16, 300}));
 }
 
 TEST_F(TickChart, ZoomStopsAtTwentyNodesAndCtrlLeftAtTheFirstNodePansTwentyFive) {
