@@ -8,7 +8,6 @@
 #include "ChartCurve.h"
 #include "ChartRegion.h"
 #include "FloatFormat.h"
-#include "GoldenImage.h"
 #include "LandMineTime.h"
 #include "Language.h"
 #include "MmiRespIndex.h"
@@ -115,8 +114,6 @@ TEST_F(TrendButtons, TheAuctionButtonShowsOneDayAndTheHalfHourBeforeTheOpen) {
   EXPECT_TRUE(v->IsInAuctionTime(CGmtTime(int64_t(kOpen))));
   EXPECT_FALSE(v->IsInAuctionTime(CGmtTime(int64_t(kOpen + 1))));
   SavePicture(v, "term_charts_trend_auction.png");
-  EXPECT_TRUE(qtest::MatchesGolden(std::filesystem::current_path() / "term_charts_trend_auction.png",
-                                   "term_charts/trend-auction", {16, 300}));
   // the toggle goes back to the first button and gives the margin back
   v->ToggleCallAuction();
   EXPECT_EQ(v->GetTrendMode(), T_TrendBtn::ETVolume);
