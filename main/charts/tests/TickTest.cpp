@@ -11,6 +11,7 @@
 #include "IoViewTypeLookup.h"
 #include "Merch.h"
 #include "MerchTimeSales.h"
+#include "NewMenu.h"
 #include "NodeSequence.h"
 #include "TrendTestSupport.h"
 #include "WindowPaint.h"
@@ -247,6 +248,32 @@ TEST_F(TickChart, AddingASubRegionPicksMacdThenKdjThenTheFirstAllowedIndicator) 
   v->m_pRegionPick = v->m_SubRegions[3].m_pSubRegionMain;
   v->SendMessage(0x640, WPARAM(-6), 0);
   EXPECT_EQ(v->GetSubRegionCount(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TickChart, WithoutAMerchTheTickAndTrendChartsShowTheirFramesAndTitles) {
+  CIoViewTick* v = MakeTick(600, 400);
+  ASSERT_NE(v, nullptr);
+  v->UpdateMainTitle();
+  EXPECT_EQ(v->m_pRegionMain->GetTitle(), CString(u"闪电图"));
+  EXPECT_FALSE(v->ZoomIn());
+  EXPECT_FALSE(v->RequestEarlierTimeSales());
+  CNewMenu menu;
+  menu.CreatePopupMenu();
+  EXPECT_FALSE(v->BuildContextMenu(menu, v->m_pRegionMain));  // no merch: no menu
+  menu.DestroyMenu();
+  Paint(v);
+  Save("term_charts_tick_empty.png");
+  DestroyChart();
+  CIoViewTrend* t = MakeTrend(600, 400);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->m_aTrendBtns.size(), 0u);  // the row comes with the first merch
+  t->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Pump();
+  Save("term_charts_trend_empty.png");
 }
 
 }  // namespace
