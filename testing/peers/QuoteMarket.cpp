@@ -466,6 +466,12 @@ void QuoteMarket::SetTradeSideByMove(bool on) {
   sideByMove_ = on;
 }
 
+void QuoteMarket::SetSpecialTradeEvery(int n, uint8_t kind) {
+  std::lock_guard<std::mutex> g(lock_);
+  specialEvery_ = n;
+  specialKind_ = kind;
+}
+
 std::vector<size_t> QuoteMarket::Step() {
   std::lock_guard<std::mutex> g(lock_);
   now_ += kStepSeconds;
@@ -504,7 +510,7 @@ std::vector<size_t> QuoteMarket::Step() {
     t.time = q.time;
     t.ms = q.ms;
     t.number = static_cast<uint8_t>(l.ticks.size() % 64);
-    t.kind = 0;
+    t.kind = specialEvery_ > 0 && (l.ticks.size() + 1) % size_t(specialEvery_) == 0 ? specialKind_ : 0;
     t.price = q.last;
     t.volume = q.volumeCur;
     t.amount = std::round(q.volumeCur * q.last);

@@ -154,6 +154,8 @@ class QuoteMarket {
   // Off by default: a trade's direction follows the quote's move the other way round (up at 1).
   // On: a rise trades at the ask (2), a fall at the bid (1), an unchanged price without direction (0).
   void SetTradeSideByMove(bool on);
+  // Every n-th trade from then on is of this kind (0 for n: all ordinary).
+  void SetSpecialTradeEvery(int n, uint8_t kind);
 
   // The trading calendar: the 12 trading days up to and including today.
   std::vector<uint32_t> RecentTradingDays() const;
@@ -259,6 +261,8 @@ class QuoteMarket {
   std::vector<Live> live_;
   uint32_t now_ = 0;
   bool sideByMove_ = false;
+  int specialEvery_ = 0;
+  uint8_t specialKind_ = 0;
 };
 
 }  // namespace peers

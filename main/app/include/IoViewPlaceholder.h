@@ -25,7 +25,7 @@ class CIoViewPlaceholder : public CView {
 // clang-format off
 QT_PLACEHOLDER_VIEW(CIoViewTrendPlaceholder, CIoViewPlaceholder)  // until the charts library loads
 QT_PLACEHOLDER_VIEW(CIoViewKLinePlaceholder, CIoViewPlaceholder)  // until the charts library loads
-QT_PLACEHOLDER_VIEW(CIoViewTick, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewTickPlaceholder, CIoViewPlaceholder)  // until the charts library loads
 QT_PLACEHOLDER_VIEW(CIoViewPricePlaceholder, CIoViewPlaceholder)  // until the report library loads
 QT_PLACEHOLDER_VIEW(CIoViewTimeSalePlaceholder, CIoViewPlaceholder)  // until the ticks library loads
 QT_PLACEHOLDER_VIEW(CIoViewNews, CIoViewPlaceholder)

@@ -25,7 +25,7 @@ void CIoViewPlaceholder::OnDraw(CDC* pDC) {
 #define QT_IMPLEMENT_PLACEHOLDER(class_name, base_name) IMPLEMENT_DYNCREATE(class_name, base_name)
 QT_IMPLEMENT_PLACEHOLDER(CIoViewTrendPlaceholder, CIoViewPlaceholder)
 QT_IMPLEMENT_PLACEHOLDER(CIoViewKLinePlaceholder, CIoViewPlaceholder)
-QT_IMPLEMENT_PLACEHOLDER(CIoViewTick, CIoViewPlaceholder)
+QT_IMPLEMENT_PLACEHOLDER(CIoViewTickPlaceholder, CIoViewPlaceholder)
 QT_IMPLEMENT_PLACEHOLDER(CIoViewPricePlaceholder, CIoViewPlaceholder)
 QT_IMPLEMENT_PLACEHOLDER(CIoViewTimeSalePlaceholder, CIoViewPlaceholder)
 QT_IMPLEMENT_PLACEHOLDER(CIoViewNews, CIoViewPlaceholder)

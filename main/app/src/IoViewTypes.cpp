@@ -17,7 +17,7 @@ T_IoViewObject Row(int id, int expand, int report, const char16_t* simp, const c
 T_IoViewObject g_aIoViewTypes[KIoViewTypeCount] = {
   R(33351, u"分时走势", u"分時走勢", u"分", u"", u"IoViewTrend", 1, CIoViewTrendPlaceholder, 0, 0, 0, -1),
   R(33352, u"Ｋ线分析", u"Ｋ線分析", u"K", u"", u"IoViewKLine", 1, CIoViewKLinePlaceholder, 0, 0, 0, -1),
-  R(33353, u"闪电图", u"閃電圖", u"闪", u"", u"IoViewTick", 1, CIoViewTick, 0, 0, 0, -1),
+  R(33353, u"闪电图", u"閃電圖", u"闪", u"", u"IoViewTick", 1, CIoViewTickPlaceholder, 0, 0, 0, -1),
   R(33354, u"买卖盘", u"買賣盤", u"盘", u"", u"IoViewPrice", 3, CIoViewPricePlaceholder, 0, 0, 0, -1),
   R(33355, u"分笔成交", u"分筆成交", u"笔", u"", u"IoViewTimeSale", 4, CIoViewTimeSalePlaceholder, 0, 0, 0, -1),
   R(33356, u"新闻资讯", u"新聞資訊", u"讯", u"", u"IoViewNews", 4, CIoViewNews, 0, 0, 0, -1),

@@ -270,7 +270,7 @@ class CIoViewTrend : public CIoViewChart, public CChartRegionViewParam, public C
   std::map<int, CString> m_mapVolIndexMenu;
   CStringArray m_aIndexMenuNames;
 
-  // ---- special data and curves (IoViewTrendSpecial.cpp) ----
+  // ---- special data and curves (IoViewTrendExtraData.cpp) ----
   static bool IsGeneralIndexMerch(CMerch* pMerch);
   bool RequestSpecialData();
   bool RegisterSpecialPush();

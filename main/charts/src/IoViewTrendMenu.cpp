@@ -4,6 +4,8 @@
 // economic-calendar tip and the button row.
 #include <algorithm>
 
+#include "AbsMainFrame.h"
+
 #include "ChartCurve.h"
 #include "ChartRegion.h"
 #include "EtcXmlConfig.h"
@@ -14,6 +16,7 @@
 #include "RealtimePrice.h"
 #include "ReportScheme.h"
 #include "BlockManager.h"
+#include "StringHelper.h"
 #include "ViewFrameHost.h"
 
 namespace {
@@ -185,9 +188,13 @@ bool CIoViewTrend::HandleTrendCommand(UINT nId) {
       return true;
     case 46051: WholeDayIntervalStatistics(); return true;
     case 46058:
-      if (m_pMerchXml)
-        if (CChartFrameLink* l = CChartFrameLink::Get())
-          l->OpenPage(CReportScheme::IsHKMerch(m_pMerchXml) ? u"港股闪电图" : u"闪电图");
+      if (m_pMerchXml) {
+        const CString StrPage = CReportScheme::IsHKMerch(m_pMerchXml) ? u"港股闪电图" : u"闪电图";
+        if (CAbsMainFrame* f = GetAbsMainFrame())
+          f->OpenPgfPageByName(StrPage, CString(), 0, 0, 0);
+        else if (CChartFrameLink* l = CChartFrameLink::Get())
+          l->OpenPage(StrPage);
+      }
       return true;
     case 46076: SetShowVolBuySellColor(!IsShowVolBuySellColor()); return true;
     case 46802:
@@ -258,6 +265,28 @@ void CIoViewTrend::OnMouseMove(UINT nFlags, CPoint pt) {
     t.hwndTrack = m_hWnd;
     t.dwHoverTime = 1;
     m_bTrackingMouse = ::TrackMouseEvent(&t) != FALSE;
+  }
+  // the calendar tip over a mark (the events' cards as text lines)
+  if (GetMerchReportType(m_pMerchXml) == 2 && !m_aEconomicMarks.empty()) {
+    std::vector<T_EconomicEvent> events;
+    int height = 0;
+    if (TipEventsAt(pt, events, height) > 0) {
+      CString StrText;
+      for (const T_EconomicEvent& e : events) {
+        CString line;
+        line.Format(u"%s %s %s\r\n前值:%s 预期:%s 公布:%s %s%s%s\r\n", qtstr::FromUtf8(e.m_StrTime).GetString(),
+                    qtstr::FromUtf8(e.m_StrCountry).GetString(), qtstr::FromUtf8(e.m_StrContent).GetString(),
+                    qtstr::FromUtf8(e.m_StrLastValue).GetString(), qtstr::FromUtf8(e.m_StrPredictValue).GetString(),
+                    qtstr::FromUtf8(e.m_StrPublishValue).GetString(), qtstr::FromUtf8(e.m_StrBullish).GetString(),
+                    qtstr::FromUtf8(e.m_StrBearish).GetString(), qtstr::FromUtf8(e.m_StrOther).GetString());
+        StrText += line;
+      }
+      CPoint at = pt;
+      ClientToScreen(&at);
+      m_TipWnd.Show(at, StrText, u"财经日历");
+    } else {
+      m_TipWnd.Hide();
+    }
   }
   const int i = HitTestTrendBtn(pt);
   if (i != m_iTrendBtnHover) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "ChartTestSupport.h"
+#include "GoldenImage.h"
 #include "IndexOutArray.h"
 #include "IoViewTrendAnalysis.h"
 #include "IoViewTypeLookup.h"
@@ -138,6 +139,7 @@ TEST_F(TrendAnalysisView, AStockIsJudgedByTheDefaultIndexWhosePictureSitsInTheMi
   if (const char* dir = std::getenv("QTERM_PICTURE_DIR"))
     std::filesystem::copy_file(file, std::filesystem::path(dir) / file.filename(),
                                std::filesystem::copy_options::overwrite_existing);
+  EXPECT_TRUE(qtest::MatchesGolden(file, "term_charts/trend-analysis", {16, 300}));
 }
 
 TEST_F(TrendAnalysisView, TheElementKeepsTheMerchAndAnotherTypeIsRefused) {

@@ -135,6 +135,15 @@ TEST_F(TrendButtons, TheSpecialFiguresAndTheirTitles) {
   EXPECT_EQ(CIoViewTrend::GetSpecialCurveName(1), CString(u"多空"));
   EXPECT_EQ(CIoViewTrend::GetSpecialCurveStyle(8), 6);
 
+  {
+    // without a main node the trading-time question leaves the caller's info alone
+    CIoViewTrend bare;
+    CMarketIOCTimeInfo info;
+    info.m_TimeInit = CMsTime(CGmtTime(int64_t(kOpen)));
+    EXPECT_EQ(bare.GetTradingTimeInfo(info), 0);
+    EXPECT_EQ(info.m_TimeInit.m_time.GetTime(), int64_t(kOpen));
+    EXPECT_FALSE(bare.RequestSpecialData());
+  }
   // 量比 of a stock from the peer's trend index, its title the last value
   LogInAt(m_Server, kOpen + 3600);
   CIoViewTrend* v = MakeTrend(800, 500);
@@ -213,13 +222,13 @@ TEST_F(TrendButtons, CalendarEventsAreGroupedByTenMinutesAndPlacedBetweenLabels)
     v->AddAxisTimePos(x, text);
   v->AddAxisTimePos(300, u"无时间");  // a label without a colon records nothing
   ASSERT_EQ(v->m_aAxisTimePos.size(), 4u);
-  auto answer = [](std::initializer_list<std::pair<const char*, const char*>> events) {
+  auto answer = [](std::initializer_list<std::pair<const char*, const char*>> events, const char* influence = "利多金银,利空原油") {
     std::string s = R"({"code":0,"data":[)";
     int id = 0;
     for (const auto& [time, importance] : events) {
       if (id) s += ",";
       s += R"({"NewID":)" + std::to_string(++id) + R"(,"NewTime":"2024-03-04 )" + time +
-           R"(","Importance":")" + importance + R"(","Country":"北洲","Content":"零售销售","Influence":"利多金银,利空原油"})";
+           R"(","Importance":")" + importance + R"(","Country":"北洲","Content":"零售销售","Influence":")" + influence + R"("})";
     }
     return s + "]}";
   };
@@ -238,6 +247,17 @@ TEST_F(TrendButtons, CalendarEventsAreGroupedByTenMinutesAndPlacedBetweenLabels)
     v->ParseEconomicCalendar(bad);
     EXPECT_EQ(v->m_aEconomicMarks.size(), 1u) << bad;
   }
+  // eight single events in one group, a view 500 pixels high: three cards of 125 fit the 455 pixels
+  v->MoveWindow(0, 0, 800, 500);
+  v->ParseEconomicCalendar(answer({{"10:00:00", "高"}, {"10:01:00", "高"}, {"10:02:00", "高"}, {"10:03:00", "高"},
+                                   {"10:04:00", "高"}, {"10:05:00", "高"}, {"10:06:00", "高"}, {"10:07:00", "高"}},
+                                  "利多黄金"));
+  ASSERT_EQ(v->m_aEconomicMarks.size(), 1u);
+  std::vector<T_EconomicEvent> shown;
+  int height = 0;
+  EXPECT_EQ(v->TipEventsAt(v->m_aEconomicMarks[0].m_Rect.CenterPoint(), shown, height), 3);
+  EXPECT_EQ(height, 375);
+  EXPECT_EQ(shown.back().m_StrTime, "10:07:00");  // the last events of the group
   struct Influence {
     const char* text;
     const char *bear, *bull, *other;

@@ -9,6 +9,7 @@
 #include "FormulaLib.h"
 #include "PathFactory.h"
 #include "IoViewChart.h"
+#include "IoViewTick.h"
 #include "IoViewTrend.h"
 #include "IoViewTypes.h"
 #include "MainFrameTestSupport.h"
@@ -26,10 +27,10 @@ class TrendFrame : public mftest::MainFrameTest {
   void SetUp() override {
     MainFrameTest::SetUp();
     CPgfManager::DestroyInstance();
-    const auto page = qtest::SourceDir() / "resources/workspace" / u8"分时走势.pgf";
     std::filesystem::create_directories(InstallDir() / "workspace");
-    std::filesystem::copy_file(page, InstallDir() / "workspace" / u8"分时走势.pgf",
-                               std::filesystem::copy_options::overwrite_existing);
+    for (const char8_t* name : {u8"分时走势.pgf", u8"闪电图.pgf"})
+      std::filesystem::copy_file(qtest::SourceDir() / "resources/workspace" / name,
+                                 InstallDir() / "workspace" / name, std::filesystem::copy_options::overwrite_existing);
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);  // the program's own views
     // the shipped formulas as the installation's system store (the volume indicator)
     const std::filesystem::path index = qtstr::ToUtf8(CPathFactory::GetSysIndexFileFullName());
@@ -142,6 +143,43 @@ TEST_F(TrendFrame, TheButtonRowUnderTheTrendPageTakesAClickOnTheAuctionButton) {
   if (const char* dir = std::getenv("QTERM_PICTURE_DIR"))
     std::filesystem::copy_file(file, std::filesystem::path(dir) / file.filename(),
                                std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST_F(TrendFrame, TheTickPageShowsTheMerchsTradesAndF8GoesBackToTheTrend) {
+  const peers::SimMerch* sim = m_Quotes.Market().MerchsOf(0)[5];
+  for (int i = 0; i < 200000 && m_Quotes.Market().Ticks(sim->index).size() < 300; ++i) m_Quotes.StepMarket();
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33351, qtstr::FromUtf8(sim->code), 0));
+  ::CIoViewTrend* v = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (v = FindTrend()) != nullptr && v->GetMainNode(); }));
+  ASSERT_NE(v, nullptr);
+  // the tick chart's page through the frame's view command
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33353, qtstr::FromUtf8(sim->code), 0));
+  CIoViewTick* t = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    const CArray<CIoViewBase*>& views = m_pFrame->GetIoViews();
+    for (INT_PTR i = 0; i < views.GetSize() && !t; ++i) t = dynamic_cast<CIoViewTick*>(views[i]);
+    return t && t->GetMainNode() && t->m_aTradeBars.GetSize() >= 300 && t->IsWindowVisible();
+  })) << "tick " << (t != nullptr) << " node " << (t && t->GetMainNode()) << " bars "
+      << (t ? t->m_aTradeBars.GetSize() : -1) << " visible " << (t && t->IsWindowVisible()) << " merch "
+      << (t && t->m_pMerchXml ? qtstr::ToUtf8(t->m_pMerchXml->m_StrMerchCode) : std::string("-")) << " pages "
+      << (t ? t->m_aSentPages.size() : 0) << " ticks "
+      << m_Quotes.Market().Ticks(sim->index).size();
+  EXPECT_EQ(t->GetMainNode()->m_pMerchNode->m_StrMerchCode, qtstr::FromUtf8(sim->code));
+  t->RedrawAll();
+  t->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  mftest::Pump();
+  const auto file = std::filesystem::current_path() / "term_charts_tick_in_frame.png";
+  ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, file.u16string().c_str()));
+  if (const char* dir = std::getenv("QTERM_PICTURE_DIR"))
+    std::filesystem::copy_file(file, std::filesystem::path(dir) / file.filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+  // F8 in the tick chart: the trend page of the merch
+  t->SetFocus();
+  ::PostMessage(t->m_hWnd, WM_KEYDOWN, VK_F8, 1);
+  ASSERT_TRUE(WaitFor([&] {
+    ::CIoViewTrend* back = FindTrend();
+    return back && back->IsWindowVisible();
+  }));
 }
 
 }  // namespace
