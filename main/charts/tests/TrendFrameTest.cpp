@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "ChartFrameSide.h"
+#include "ChartRegion.h"
 #include "FormulaLib.h"
 #include "PathFactory.h"
 #include "IoViewChart.h"
