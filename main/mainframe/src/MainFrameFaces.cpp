@@ -9,6 +9,7 @@
 #include "DlgPullDown.h"
 #include "FaceScheme.h"
 #include "IoViewBase.h"
+#include "IoViewTypes.h"
 #include "Language.h"
 #include "MPIChildFrame.h"
 #include "MainFrm.h"
@@ -28,12 +29,26 @@ const char* const kReportGroup[] = {"CIoViewReport",          "CIoViewBlockRepor
                                     "CIoViewReportSelect",    "CIoViewWarrantsReport", "CIoViewSort20",
                                     "CIoViewAddUserBlock",    "CIoViewAHReport"};
 
+// The group's classes: each by its name, and the class its registry row
+// holds (a stand-in until the view's library loads, then the view).
+std::vector<CRuntimeClass*> ReportGroupClasses() {
+  std::vector<CRuntimeClass*> classes;
+  auto add = [&](CRuntimeClass* c) {
+    if (c && std::find(classes.begin(), classes.end(), c) == classes.end()) classes.push_back(c);
+  };
+  for (const char* name : kReportGroup) {
+    add(CRuntimeClass::FromName(name));
+    const CString StrXml(qtstr::FromUtf8(name + 1));
+    for (const T_IoViewObject& row : g_aIoViewTypes)
+      if (row.m_StrXmlName == StrXml) add(row.m_pRuntimeClass);
+  }
+  return classes;
+}
+
 bool InReportGroup(const CObject* p) {
-  const char* name = p ? p->GetRuntimeClass()->m_lpszClassName : nullptr;
-  if (!name) return false;
-  for (const char* g : kReportGroup)
-    if (std::strcmp(g, name) == 0) return true;
-  return false;
+  if (!p) return false;
+  const std::vector<CRuntimeClass*> classes = ReportGroupClasses();
+  return std::find(classes.begin(), classes.end(), p->GetRuntimeClass()) != classes.end();
 }
 
 
@@ -61,9 +76,7 @@ void CMainFrame::ApplyFaceChange(BOOL bFonts, CIoViewBase* pView) {
       std::vector<CRuntimeClass*> classes;
       if (InReportGroup(pView)) {
         // every class of the report group, whether a view of it is open or not
-        for (const char* name : kReportGroup)
-          if (CRuntimeClass* c = CRuntimeClass::FromName(name); c && std::find(classes.begin(), classes.end(), c) == classes.end())
-            classes.push_back(c);
+        classes = ReportGroupClasses();
         for (int i = 0; i < m_ioViews.GetSize(); ++i)
           if (InReportGroup(m_ioViews[i])) {
             CRuntimeClass* c = m_ioViews[i]->GetRuntimeClass();

@@ -408,12 +408,15 @@ TEST_F(Caption, FaceChangesReachTheViewsOfTheRange) {
     scheme->SetNowUseFonts(changed);
     scheme->m_iFaceEffectRange = 1;
     m_pFrame->SendMessage(0x606, reinterpret_cast<WPARAM>(sort2), 0);
-    for (const char* name : {"CIoViewBlockReport", "CIoViewPhaseSort", "CIoViewAddUserBlock", "CIoViewAHReport"}) {
-      CRuntimeClass* c = CRuntimeClass::FromName(name);
-      ASSERT_NE(c, nullptr) << name;
+    // the classes of the rows (a view library that loads puts its own there)
+    for (const char16_t* name : {u"IoViewBlockReport", u"IoViewPhaseSort", u"IoViewAddUserBlock", u"IoViewAHReport"}) {
+      CRuntimeClass* c = nullptr;
+      for (const T_IoViewObject& row : g_aIoViewTypes)
+        if (row.m_StrXmlName == CString(name)) c = row.m_pRuntimeClass;
+      ASSERT_NE(c, nullptr) << qtstr::ToUtf8(CString(name));
       T_IoViewTypeFaceObject face;
-      ASSERT_TRUE(scheme->GetIoViewTypeFaceObject(c, face)) << name;
-      EXPECT_EQ(face.m_aFonts[0].m_stLogfont.lfHeight, base - 30) << name;
+      ASSERT_TRUE(scheme->GetIoViewTypeFaceObject(c, face)) << qtstr::ToUtf8(CString(name));
+      EXPECT_EQ(face.m_aFonts[0].m_stLogfont.lfHeight, base - 30) << qtstr::ToUtf8(CString(name));
     }
   }
   // range 2 for a view without a link group changes none, not even the view

@@ -11,6 +11,7 @@
 #include "IoViewTrend.h"
 #include "IoViewManager.h"
 #include "IoViewReport.h"
+#include "IoViewTick.h"
 #include "IoViewTypes.h"
 #include "MainFrameTestSupport.h"
 #include "Merch.h"
@@ -169,12 +170,11 @@ TEST_F(FrameToolBarAndKeys, TheFunctionKeysActOnTheChosenMerch) {
     EXPECT_TRUE(sales->IsWindowVisible());
   }
 
-  // F2: its view is not built yet: no page opens
+  // F2: the tick chart of the merch
   ASSERT_TRUE(m_pFrame->OpenDefaultPage());
   report = ChooseInReport(m_pMerch);
-  const int pages = Pages();
   EXPECT_TRUE(Key(report, VK_F2));
-  EXPECT_EQ(Pages(), pages);
+  EXPECT_TRUE(WaitFor([&] { return Shows(Find<CIoViewTick>(), u"600003"); })) << qtstr::ToUtf8(ActivePage());
 
   // F3: the composite index in the trend
   EXPECT_TRUE(Key(report, VK_F3));
