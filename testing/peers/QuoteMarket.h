@@ -209,8 +209,10 @@ class QuoteMarket {
 
   // The broker list of a breed (market id / 1000): the Hong Kong breed's seats, none elsewhere.
   std::vector<SimBroker> Brokers(uint16_t breed) const;
-  // The finance figures of a stock (zero for other kinds).
+  // The finance figures of a stock (zero for other kinds); with Hong Kong
+  // finance on, a Hong Kong share has them too.
   SimFinance Finance(size_t merch) const;
+  void SetHongKongFinance(bool on);
   // Merchs of a market ordered for a report page: sort 0 change ratio, 3 last
   // price, 9 total volume, 132/133 the first/second signal state, anything
   // else by code. Market 0xFFFF ranks the merchs of every market.
@@ -252,6 +254,8 @@ class QuoteMarket {
   std::vector<Live> live_;
   uint32_t now_ = 0;
   bool sideByMove_ = false;
+  bool hkFinance_ = false;
+  bool HongKongFinance() const;
 };
 
 }  // namespace peers

@@ -48,7 +48,7 @@ ON_NOTIFY(NM_RCLICK, CIoViewHKPrice::kGridId, OnGridRClick)
 ON_NOTIFY(LVN_BEGINLABELEDIT, CIoViewHKPrice::kGridId, OnGridBeginEdit)
 END_MESSAGE_MAP()
 
-namespace hkprice {
+namespace {
 
 const bool s_bHKPriceRegistered = SetIoViewTypeClass(33366, RUNTIME_CLASS(CIoViewHKPrice));
 
@@ -65,8 +65,7 @@ float Slot(const CFinanceDataNew* f, int slot) { return f ? f->GetSlotFloat(slot
 
 CString DropFirst(const CString& s) { return s.GetLength() > 0 ? s.Mid(1) : s; }
 
-}  // namespace hkprice
-using namespace hkprice;
+}  // namespace
 
 CIoViewHKPrice::CIoViewHKPrice() { (void)s_bHKPriceRegistered; }
 

@@ -24,6 +24,7 @@ class FrameHongKongQuotePanel : public mftest::MainFrameTest {
     MainFrameTest::SetUp();
     CPgfManager::DestroyInstance();
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+    m_Quotes.Market().SetHongKongFinance(true);
     m_Quotes.Market().RunTodayTo(peers::QuoteMarket::kToday + 34200 + 3600);  // 10:30
     ASSERT_TRUE(m_Quotes.Start());
     ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
@@ -56,8 +57,9 @@ TEST_F(FrameHongKongQuotePanel, TheViewCommandOpensThePanelAndItsButtonExpandsIt
   EXPECT_TRUE(WaitFor([&] {
     return v->GetCurrentMerch() == m && m->m_pRealtimePrice && v->GetGrid().GetItemText(0, 5) != u"0" &&
            v->GetGrid().GetItemText(0, 5) != u"" && v->GetGrid().GetItemText(5, 1) != u"" &&
-           v->GetGrid().GetItemText(6, 3) != u"";
+           m->m_pFinanceDataNew && v->GetGrid().GetItemText(6, 3) != u"0";
   }));
+  EXPECT_NE(v->GetGrid().GetItemText(4, 5), u"-");  // P/B from the net assets per share
   EXPECT_EQ(v->GetGrid().GetItemText(0, 0), u"最高价");
   EXPECT_NE(v->GetTitleMain().Find(u"(00005)"), -1);
   const CPoint centre = v->GetButtonRect().CenterPoint();
