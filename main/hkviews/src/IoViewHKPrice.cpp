@@ -328,7 +328,7 @@ CString CIoViewHKPrice::PerShareRatioText(float fPrice, float fPerShare, int iDe
 }
 
 bool CIoViewHKPrice::IsAttended(CMerch* pMerch) const {
-  const auto& attended = const_cast<CIoViewHKPrice*>(this)->GetAttendMerchs();
+  const auto& attended = GetAttendMerchs();
   for (int i = 0; i < attended.GetSize(); ++i)
     if (attended[i].m_pMerch == pMerch) return true;
   return false;
