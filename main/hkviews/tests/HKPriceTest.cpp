@@ -9,6 +9,7 @@
 #include "HKTestSupport.h"
 #include "IoViewHKPrice.h"
 #include "Merch.h"
+#include "QintorView.h"
 #include "RealtimePrice.h"
 #include "FloatFormat.h"
 #include "TextCoding.h"
@@ -163,6 +164,27 @@ TEST_F(HKPrice, TheButtonFoldsTheGridAndTellsTheContainer) {
   ASSERT_TRUE(Until([&] { return m_Host.m_aStates.size() == 2; }));
   EXPECT_EQ(m_Host.m_aStates, (std::vector<WPARAM>{1, 0}));
   EXPECT_EQ(v->m_iPreferredHeight, 3 * h + 64);
+}
+
+TEST_F(HKPrice, InALockedPaneItsHeightIsFixed) {
+  CIoViewHKPrice* v = Opened();
+  ASSERT_NE(v, nullptr);
+  CQintorView* pane = v->GetParentQintorView();
+  ASSERT_NE(pane, nullptr);
+  auto track = [&] {
+    MINMAXINFO mmi{};
+    mmi.ptMaxTrackSize = CPoint(5000, 5000);
+    v->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    return mmi;
+  };
+  EXPECT_EQ(track().ptMaxTrackSize.y, 5000);
+  pane->OnCmdMsg(46001, CN_COMMAND, nullptr, nullptr);
+  ASSERT_TRUE(pane->IsFixedSize());
+  const CSize min = v->CalcMinSize();
+  const MINMAXINFO locked = track();
+  EXPECT_EQ(locked.ptMinTrackSize, CPoint(min.cx, min.cy + 5));
+  EXPECT_EQ(locked.ptMaxTrackSize.y, min.cy + 5);
+  pane->OnCmdMsg(46001, CN_COMMAND, nullptr, nullptr);
 }
 
 TEST_F(HKPrice, AMerchChangeLeavesNoFiguresOfThePreviousMerch) {
