@@ -461,6 +461,16 @@ uint32_t QuoteMarket::Now() const {
   return now_;
 }
 
+void QuoteMarket::SetHongKongFinance(bool on) {
+  std::lock_guard<std::mutex> g(lock_);
+  hkFinance_ = on;
+}
+
+bool QuoteMarket::HongKongFinance() const {
+  std::lock_guard<std::mutex> g(lock_);
+  return hkFinance_;
+}
+
 void QuoteMarket::SetTradeSideByMove(bool on) {
   std::lock_guard<std::mutex> g(lock_);
   sideByMove_ = on;
@@ -705,7 +715,9 @@ std::vector<SimBroker> QuoteMarket::Brokers(uint16_t breed) const {
 
 SimFinance QuoteMarket::Finance(size_t merch) const {
   SimFinance f;
-  if (merch >= merchs_.size() || merchs_[merch].kind != SimKind::Stock) return f;
+  if (merch >= merchs_.size()) return f;
+  const SimKind kind = merchs_[merch].kind;
+  if (kind != SimKind::Stock && !(kind == SimKind::HongKong && HongKongFinance())) return f;
   const uint64_t h = Hash(0x46494E, merch);
   f.totalShares = static_cast<float>(1e8 + static_cast<double>(h % 9000) * 1e6);
   f.circulatingShares = f.totalShares * (0.4f + static_cast<float>((h >> 16) % 60) / 100.f);

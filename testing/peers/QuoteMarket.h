@@ -213,8 +213,10 @@ class QuoteMarket {
 
   // The broker list of a breed (market id / 1000): the Hong Kong breed's seats, none elsewhere.
   std::vector<SimBroker> Brokers(uint16_t breed) const;
-  // The finance figures of a stock (zero for other kinds).
+  // The finance figures of a stock (zero for other kinds); with Hong Kong
+  // finance on, a Hong Kong share has them too.
   SimFinance Finance(size_t merch) const;
+  void SetHongKongFinance(bool on);
   // Merchs of a market ordered for a report page: sort 0 change ratio, 3 last
   // price, 9 total volume, 132/133 the first/second signal state, anything
   // else by code. Market 0xFFFF ranks the merchs of every market.
@@ -263,6 +265,8 @@ class QuoteMarket {
   bool sideByMove_ = false;
   int specialEvery_ = 0;
   uint8_t specialKind_ = 0;
+  bool hkFinance_ = false;
+  bool HongKongFinance() const;
 };
 
 }  // namespace peers

@@ -78,7 +78,7 @@ QT_PLACEHOLDER_VIEW(CIoViewFenShiChaJiaPlaceholder, CIoViewPlaceholder)  // unti
 QT_PLACEHOLDER_VIEW(CIoViewSort20Placeholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewHKFuturesReport, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewHKBuySellInfoPlaceholder, CIoViewPlaceholder)  // until the hkviews library loads
-QT_PLACEHOLDER_VIEW(CIoViewHKPrice, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewHKPricePlaceholder, CIoViewPlaceholder)  // until the hkviews library loads
 QT_PLACEHOLDER_VIEW(CIoViewContainer, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewHKBuySellDataPlaceholder, CIoViewPlaceholder)  // until the hkviews library loads
 QT_PLACEHOLDER_VIEW(CIoViewContainer_DPBJ, CIoViewContainer)

@@ -69,7 +69,7 @@ T_IoViewObject g_aIoViewTypes[KIoViewTypeCount] = {
   R(33363, u"排行表", u"排行表", u"排", u"排行表", u"IoViewSort20", 2, CIoViewSort20Placeholder, 0, 1, 0, -1),
   Row(33364, 0, 1, u"国际期货", u"國際期貨", u"期货", u"期", u"期货", u"IoViewHKFuturesReport", 2, RUNTIME_CLASS(CIoViewHKFuturesReport), 0, -1),
   R(33365, u"买卖信息", u"買賣信息", u"BSI", u"买卖信息", u"IoViewHKBuySellInfo", 0, CIoViewHKBuySellInfoPlaceholder, 0, 1, 0, -1),
-  R(33366, u"最新报价", u"最新報價", u"ZXBJ", u"最新报价", u"IoViewHKPrice", 3, CIoViewHKPrice, 0, 1, 0, -1),
+  R(33366, u"最新报价", u"最新報價", u"ZXBJ", u"最新报价", u"IoViewHKPrice", 3, CIoViewHKPricePlaceholder, 0, 1, 0, -1),
   R(33417, u"视图容器", u"視圖容器", u"容", u"视图容器", u"IoViewViewContainer", 0, CIoViewContainer, 0, 0, 0, -1),
   R(33418, u"买卖经纪", u"買賣經紀", u"BSD", u"买卖经纪", u"IoViewHKBuySellData", 0, CIoViewHKBuySellDataPlaceholder, 0, 0, 0, -1),
   R(33419, u"视图容器-大盘报价", u"視圖容器-大盤報價", u"BSD", u"", u"IoViewContainer_DPBJ", 0, CIoViewContainer_DPBJ, 0, 0, 0, -1),

@@ -1,0 +1,76 @@
+// The latest-quote panel in the running terminal: the main frame logged in to
+// the loopback quote server during trading, the panel opened by its view
+// command on a Hong Kong stock and expanded by its button.
+#include <filesystem>
+#include <functional>
+
+#include "FaceScheme.h"
+#include "IoViewHKPrice.h"
+#include "IoViewTypes.h"
+#include "MainFrameTestSupport.h"
+#include "Merch.h"
+#include "MerchManager.h"
+#include "PgfManager.h"
+#include "QuoteServer.h"
+#include "RealtimePrice.h"
+#include "WindowPaint.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class FrameHongKongQuotePanel : public mftest::MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    CPgfManager::DestroyInstance();
+    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+    m_Quotes.Market().SetHongKongFinance(true);
+    m_Quotes.Market().RunTodayTo(peers::QuoteMarket::kToday + 34200 + 3600);  // 10:30
+    ASSERT_TRUE(m_Quotes.Start());
+    ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
+    mftest::Pump();
+  }
+  void TearDown() override {
+    if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
+    mftest::Pump();
+    m_pFrame = nullptr;
+    CPgfManager::DestroyInstance();
+    MainFrameTest::TearDown();
+  }
+  bool WaitFor(const std::function<bool()>& f) {
+    return calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          mftest::Pump(5);
+          return f();
+        },
+        30000);
+  }
+
+  peers::QuoteServer m_Quotes{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange};
+};
+
+TEST_F(FrameHongKongQuotePanel, TheViewCommandOpensThePanelAndItsButtonExpandsIt) {
+  CMerch* m = nullptr;
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"00005", 2002, m) && m);
+  auto* v = dynamic_cast<CIoViewHKPrice*>(m_pFrame->OpenViewPage(33366, m, true));
+  ASSERT_NE(v, nullptr);
+  EXPECT_TRUE(WaitFor([&] {
+    return v->GetCurrentMerch() == m && m->m_pRealtimePrice && v->GetGrid().GetItemText(0, 5) != u"0" &&
+           v->GetGrid().GetItemText(0, 5) != u"" && v->GetGrid().GetItemText(5, 1) != u"" &&
+           m->m_pFinanceDataNew && v->GetGrid().GetItemText(6, 3) != u"0";
+  }));
+  EXPECT_NE(v->GetGrid().GetItemText(4, 5), u"-");  // P/B from the net assets per share
+  EXPECT_EQ(v->GetGrid().GetItemText(0, 0), u"最高价");
+  EXPECT_NE(v->GetTitleMain().Find(u"(00005)"), -1);
+  const CPoint centre = v->GetButtonRect().CenterPoint();
+  v->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+  v->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
+  EXPECT_TRUE(WaitFor([&] { return v->IsExpanded(); }));
+  m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  mftest::Pump();
+  const fs::path pictures = qtest::ProgramDir().parent_path() / "test-pictures";
+  fs::create_directories(pictures);
+  EXPECT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, (pictures / "e2e_frame_hk_price.png").u16string().c_str()));
+}
+
+}  // namespace
