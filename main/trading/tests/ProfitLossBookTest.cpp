@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Book {
+struct FileBook {
   CTableTransaction t{Proto<CModleTransaction>()};
   CTableHoldings h{Proto<CModleHoldings>()};
   CTableProfitLoss p{Proto<CModleProfitLoss>()};
@@ -67,7 +67,7 @@ void WriteOldHolding(CFile& f, const char16_t* code, int n, float paid) {
 TEST(ProfitLossBook, ARecordBookReadsBackAndWritesTheSameBytes) {
   qtest::TempDir dir;
   const CString path = Path(dir, "TradeLoacate.plf");
-  Book a;
+  FileBook a;
   a.t.Add(Trade(u"ZQX01(奥林泽)", false, 100, 10.25, 5));
   auto* perLot = Trade(u"ZQX02", true, 3, 8.5, 7.5);
   perLot->FeeMode = true;
@@ -96,7 +96,7 @@ TEST(ProfitLossBook, ARecordBookReadsBackAndWritesTheSameBytes) {
   EXPECT_FALSE(std::filesystem::exists(dir / "TradeLoacate.plf.tmp"));
   const std::string first = qtest::ReadFile(dir / "TradeLoacate.plf");
 
-  Book b;
+  FileBook b;
   E_BookLayout layout = E_BookLayout::Older;
   ASSERT_EQ(ReadBookFile(path, b.Tables(), layout), E_BookRead::Loaded);
   EXPECT_EQ(layout, E_BookLayout::Current);
@@ -118,7 +118,7 @@ TEST(ProfitLossBook, ARecordBookReadsBackAndWritesTheSameBytes) {
 
 TEST(ProfitLossBook, AnEmptyBookIsThreeZeroCounts) {
   qtest::TempDir dir;
-  Book a;
+  FileBook a;
   ASSERT_TRUE(WriteBookFile(Path(dir, "e.plf"), a.Tables()));
   EXPECT_EQ(qtest::ReadFile(dir / "e.plf"), std::string(12, '\0'));
 }
@@ -144,7 +144,7 @@ TEST(ProfitLossBook, AnOlderBookIsReadInTheOlderLayoutThroughout) {
     WriteOldHolding(f, u"ZQX01", -100, -995.f);
     w.Int32(0);
   }
-  Book b;
+  FileBook b;
   E_BookLayout layout = E_BookLayout::Current;
   ASSERT_EQ(ReadBookFile(path, b.Tables(), layout), E_BookRead::Loaded);
   EXPECT_EQ(layout, E_BookLayout::Older);
@@ -173,7 +173,7 @@ TEST(ProfitLossBook, OlderHoldingsWithoutTransactionsAreReadOld) {
     WriteOldHolding(f, u"ZQX07", 300, 2850.f);
     w.Int32(0);
   }
-  Book b;
+  FileBook b;
   E_BookLayout layout = E_BookLayout::Current;
   ASSERT_EQ(ReadBookFile(path, b.Tables(), layout), E_BookRead::Loaded);
   EXPECT_EQ(layout, E_BookLayout::Older);
@@ -190,7 +190,7 @@ struct T_BadBook {
 
 TEST(ProfitLossBook, ABookThatFitsNoLayoutIsRefusedWhole) {
   qtest::TempDir dir;
-  Book a;
+  FileBook a;
   a.t.Add(Trade(u"ZQX01", false, 100, 10, 5));
   a.h.Add(new CModleHoldings);
   ASSERT_TRUE(WriteBookFile(Path(dir, "good.plf"), a.Tables()));
@@ -208,12 +208,12 @@ TEST(ProfitLossBook, ABookThatFitsNoLayoutIsRefusedWhole) {
   for (const T_BadBook& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(qtest::WriteFile(dir / "bad.plf", c.mangle(good)));
-    Book b;
+    FileBook b;
     E_BookLayout layout;
     EXPECT_EQ(ReadBookFile(Path(dir, "bad.plf"), b.Tables(), layout), E_BookRead::Unreadable);
     EXPECT_EQ(b.t.GetModleCount() + b.h.GetModleCount() + b.p.GetModleCount(), 0);
   }
-  Book none;
+  FileBook none;
   E_BookLayout layout;
   EXPECT_EQ(ReadBookFile(Path(dir, "absent.plf"), none.Tables(), layout), E_BookRead::Missing);
 }
@@ -221,7 +221,7 @@ TEST(ProfitLossBook, ABookThatFitsNoLayoutIsRefusedWhole) {
 TEST(ProfitLossBook, AFailedSaveLeavesTheFormerBook) {
   qtest::TempDir dir;
   const CString path = Path(dir, "TradeLoacate.plf");
-  Book a;
+  FileBook a;
   a.t.Add(Trade(u"ZQX01", false, 100, 10, 5));
   ASSERT_TRUE(WriteBookFile(path, a.Tables()));
   const std::string before = qtest::ReadFile(dir / "TradeLoacate.plf");
@@ -247,7 +247,7 @@ TEST(ProfitLossRecords, HeadsAndNewRecords) {
   p.InitHeadInfo();
   ASSERT_EQ(p.HeadInfos.GetSize(), 10);
   EXPECT_EQ(p.HeadInfos[9].Key, CString(u"TrnsID"));
-  CTableHoldings holdings(Book::Proto<CModleHoldings>());
+  CTableHoldings holdings(FileBook::Proto<CModleHoldings>());
   EXPECT_EQ(holdings.GetHeadCount(), 8);
   EXPECT_EQ(holdings.GetHeadAt(8).Width, -1);
   EXPECT_EQ(holdings.Add(nullptr), -1);
