@@ -941,6 +941,10 @@ class CMainFrame : public CNewMDIFrameWnd,
     virtual void ShowTradePage(CTradeContainerWnd* pPanel) = 0;
     virtual void RestorePanel(CTradeContainerWnd* pPanel) = 0;
     virtual void OnMerchRealtimePrice(CTradeContainerWnd* pPanel, CMerch* pMerch) = 0;
+    // Commands 2319 and 11011: the profit/loss book, modal over the frame.
+    virtual void RunProfitLossBook(CMainFrame& frame) {}
+    // Every realtime price the frame hears, for the book while it is open.
+    virtual void OnRealtimePrice(CMerch* pMerch) {}
   };
   static void SetTradePanelPort(ITradePanelPort* pPort);
   static ITradePanelPort* GetTradePanelPort();

@@ -1,5 +1,6 @@
 // The main frame's trading-panel port: the frame makes one container per mode
 // in its container bar through it. Installed when the library loads.
+#include "DlgProfitLoss.h"
 #include "MainFrm.h"
 #include "MyControlBar.h"
 #include "TradeContainerWnd.h"
@@ -31,6 +32,16 @@ class CTradePanelPort : public CMainFrame::ITradePanelPort {
   void OnMerchRealtimePrice(CTradeContainerWnd* pPanel, CMerch* pMerch) override {
     pPanel->OnMerchRealtimePrice(pMerch);
   }
+  void OnRealtimePrice(CMerch* pMerch) override {
+    if (s_pBook && s_pBook->IsAttendTheMerch(pMerch)) s_pBook->OnRealtimePriceUpdate(pMerch);
+  }
+  void RunProfitLossBook(CMainFrame& frame) override {
+    CDlgProfitLoss dlg;
+    s_pBook = &dlg;
+    frame.RunPageDialog(dlg);
+    s_pBook = nullptr;
+  }
+  static inline CDlgProfitLoss* s_pBook = nullptr;
 };
 
 CTradePanelPort g_tradePanelPort;
