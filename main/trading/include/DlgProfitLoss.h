@@ -49,6 +49,7 @@ class CDlgProfitLoss : public CDialogClr, public IRealtimePriceNotifyMsg {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  bool RunEntry(CModleTransaction& Record, bool bNew);
   bool LoadBook();
   bool SaveBook();
   void AttachHoldingMerchs();

@@ -1,6 +1,7 @@
 #include "DlgProfitLoss.h"
 
 #include "AbsCenterManager.h"
+#include "DlgProfitLossAdd.h"
 #include "FileSystem.h"
 #include "FolderOps.h"
 #include "Language.h"
@@ -23,6 +24,15 @@ const UINT kIndicators[] = {ID_SEPARATOR, ID_SEPARATOR, ID_SEPARATOR};
 }  // namespace
 
 CDlgProfitLoss::CDlgProfitLoss(CWnd* pParent) : CDialogClr(IDD, pParent) {}
+
+bool CDlgProfitLoss::RunEntry(CModleTransaction& Record, bool bNew) {
+  if (s_fnEntry) return s_fnEntry(Record, bNew);
+  CDlgProfitLossAdd dlg;
+  dlg.SetTransaction(bNew ? nullptr : &Record);
+  if (dlg.DoModal() != IDOK) return false;
+  if (bNew) dlg.FillTransaction(&Record);
+  return true;
+}
 
 CDlgProfitLoss::~CDlgProfitLoss() = default;
 
@@ -148,7 +158,7 @@ std::set<int> CDlgProfitLoss::SelectedRows() const {
 
 void CDlgProfitLoss::OnInsertRecord() {
   auto record = std::make_unique<CModleTransaction>();
-  if (!s_fnEntry || !s_fnEntry(*record, true)) return;
+  if (!RunEntry(*record, true)) return;
   m_bApplying = true;
   CModleTransaction* r = record.release();
   m_GridTransaction.AddTransaction(r);
@@ -183,7 +193,7 @@ void CDlgProfitLoss::OnModifyRecord() {
   CModleTransaction* r = focus.row > 0 ? m_GridTransaction.GetTransaction(focus.row - 1) : nullptr;
   if (!r) return;
   const CModleTransaction before = *r;
-  if (!s_fnEntry || !s_fnEntry(*r, false)) return;
+  if (!RunEntry(*r, false)) return;
   m_bApplying = true;
   m_GridTransaction.HasTable(r);
   m_GridTransaction.FillRows(focus.row, focus.row);
