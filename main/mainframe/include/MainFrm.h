@@ -945,6 +945,12 @@ class CMainFrame : public CNewMDIFrameWnd,
     virtual void RunProfitLossBook(CMainFrame& frame) {}
     // Every realtime price the frame hears, for the book while it is open.
     virtual void OnRealtimePrice(CMerch* pMerch) {}
+    // Command 46913 without a settings dialog of the frame's own: the
+    // trade-program settings.
+    virtual void RunTradeSettings(CMainFrame& frame) {}
+    // Before the default trade program starts (command 46912): false when
+    // it does not pass the installation's check.
+    virtual bool MayStartTradeProgram(const CString& StrPath) { return true; }
   };
   static void SetTradePanelPort(ITradePanelPort* pPort);
   static ITradePanelPort* GetTradePanelPort();
