@@ -57,8 +57,8 @@ class iExportIndexCalc {
   virtual void UnregisterNotify(iExportIndexCalcNotify* pNotify) = 0;
   virtual void OpenFormulaManager() = 0;
   virtual bool IsFormulaExist(const WCHAR* pszName) = 0;
-  virtual bool CalcIndex(const WCHAR* pszName, const T_ExportKLine* pBars, int32_t iCount,
-                         T_ExportIndexLine** ppLines, int32_t* piLineCount) = 0;
+  virtual bool CalcIndex(const WCHAR* pszName, const T_ExportKLine* pBars, int32_t iCount, T_ExportIndexLine** ppLines,
+                         int32_t* piLineCount) = 0;
   virtual void FreeIndexResult(T_ExportIndexLine* pLines, int32_t iCount) = 0;
 
  protected:

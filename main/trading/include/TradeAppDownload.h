@@ -46,7 +46,7 @@ struct T_TradeDownloadJob {
   CString packageFolder;  // ".\zip\trade\<shortcut>\"
   CString programFolder;  // the program's folder in the user's trade folder
   T_TradeAppInfo app;
-  std::string digest;     // the trusted SHA-256, lower-case hex
+  std::string digest;  // the trusted SHA-256, lower-case hex
   HWND notify = nullptr;
   WPARAM cookie = 0;
 };

@@ -204,9 +204,9 @@ void CDlgProfitLoss::OnModifyRecord() {
 }
 
 void CDlgProfitLoss::OnTidyRecords() {
-  if (LgMessageBox(LgTranslateText(u"DlgProfitLoss_419_0",
-                                   u"确定要重新整理交易记录吗？\r\n系统将删除已平倉的交易记录。"),
-                   AfxGetAppName(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+  if (LgMessageBox(
+          LgTranslateText(u"DlgProfitLoss_419_0", u"确定要重新整理交易记录吗？\r\n系统将删除已平倉的交易记录。"),
+          AfxGetAppName(), MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
   m_bApplying = true;
   if (m_GridHoldings.Tidy()) {
@@ -244,8 +244,7 @@ void CDlgProfitLoss::UpdateToolBarButtons() {
   if (!::IsWindow(m_wndToolBar.m_hWnd)) return;
   const bool selected = m_GridTransaction.GetSelectedCount() > 0;
   CToolBarCtrl& bar = m_wndToolBar.GetToolBarCtrl();
-  for (UINT id : {63017u, 63011u, 63012u, 63013u, 63014u})
-    bar.EnableButton(id, id == 63017 || id == 63011 || selected);
+  for (UINT id : {63017u, 63011u, 63012u, 63013u, 63014u}) bar.EnableButton(id, id == 63017 || id == 63011 || selected);
 }
 
 void CDlgProfitLoss::UpdateMenu(HMENU hMenu) {

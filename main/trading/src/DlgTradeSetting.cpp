@@ -94,7 +94,8 @@ void CDlgTradeSetting::StartDownload(int i) {
 void CDlgTradeSetting::Remove(int i) {
   const CString shortcut = m_pList->Apps()[i].shortcut;
   const bool downloading = m_Downloads.count(shortcut) && m_Downloads[shortcut]->IsRunning();
-  const CString ask = downloading ? u"正在下载或者解压文件...... \n是否取消?" : u"交易程序已经下载， \n是否删除该交易程序?";
+  const CString ask =
+      downloading ? u"正在下载或者解压文件...... \n是否取消?" : u"交易程序已经下载， \n是否删除该交易程序?";
   if (LgPromptBox(ask, 0x31) != IDOK) return;
   m_Downloads.erase(shortcut);  // stops and waits first
   if (downloading) m_iDownloading = -1;

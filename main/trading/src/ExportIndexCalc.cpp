@@ -191,7 +191,8 @@ bool CExportIndexCalc::CalcIndex(const WCHAR* pszName, const T_ExportKLine* pBar
       o.attribute2 = r->m_usAttr2;
       o.name = CopyText(r->m_StrName);
       o.values = new float[(size_t)o.last + 1]();
-      for (int32_t i = o.first; i <= o.last && i < (int32_t)r->m_aValues.size(); ++i) o.values[i] = r->m_aValues[(size_t)i];
+      for (int32_t i = o.first; i <= o.last && i < (int32_t)r->m_aValues.size(); ++i)
+        o.values[i] = r->m_aValues[(size_t)i];
       if (o.count2) {
         o.values2 = new float[o.count2]();
         for (uint16_t i = 0; i < o.count2 && i < r->m_aValues2.size(); ++i) o.values2[i] = r->m_aValues2[i];

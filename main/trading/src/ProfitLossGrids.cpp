@@ -46,8 +46,8 @@ CString NewKeyText() {
   CString s;
   s.Format(u"{%08X-%04X-%04x-%02X%02X-%02X%02X%02X%02X%02X%02X}", (unsigned)(a >> 32), (unsigned)(a >> 16) & 0xFFFF,
            (unsigned)a & 0xFFFF, (unsigned)(b >> 56) & 0xFF, (unsigned)(b >> 48) & 0xFF, (unsigned)(b >> 40) & 0xFF,
-           (unsigned)(b >> 32) & 0xFF, (unsigned)(b >> 24) & 0xFF, (unsigned)(b >> 16) & 0xFF, (unsigned)(b >> 8) & 0xFF,
-           (unsigned)b & 0xFF);
+           (unsigned)(b >> 32) & 0xFF, (unsigned)(b >> 24) & 0xFF, (unsigned)(b >> 16) & 0xFF,
+           (unsigned)(b >> 8) & 0xFF, (unsigned)b & 0xFF);
   return s;
 }
 
@@ -166,9 +166,16 @@ void CGridCtrlTransaction::FillRow(CModleTransaction* r, int nRow) {
   // refilled row keeps nothing of its former record
   CString paid, got;
   if (!r->FeeMode) (r->BuyOrSell ? got : paid) = Fmt(f, r->BuyOrSell ? r->GetValue : r->PayValue);
-  const CString texts[] = {r->ProductCode, r->StrDateTime, side,  Int(r->StickNums),
-                           Fmt(f, r->BuyValue), Fmt(f, r->FeeMode ? r->FeePerLot : r->HandLV),
-                           Fmt(f, r->HandValue), paid, got, r->DesText};
+  const CString texts[] = {r->ProductCode,
+                           r->StrDateTime,
+                           side,
+                           Int(r->StickNums),
+                           Fmt(f, r->BuyValue),
+                           Fmt(f, r->FeeMode ? r->FeePerLot : r->HandLV),
+                           Fmt(f, r->HandValue),
+                           paid,
+                           got,
+                           r->DesText};
   const bool right[] = {false, false, true, true, true, true, true, true, true, false};
   for (int c = 0; c < 10; ++c)
     if (!SetCell(nRow, c, texts[c], right[c])) break;
@@ -180,10 +187,14 @@ CGridCtrlProfitLoss::CGridCtrlProfitLoss() : m_pTable(MakeTable<CTableProfitLoss
 
 void CGridCtrlProfitLoss::FillRow(CModleProfitLoss* r, int nRow) {
   if (!r) return;
-  const CString texts[] = {r->ProductCode,            Int(r->StickNums),
-                           Fmt(u"%.3f", r->PayValue),  Fmt(u"%.2f", r->SellValue),
-                           Fmt(u"%.2f", r->ProfitlossValue), Fmt(u"%.2f", r->BuyHandValue),
-                           Fmt(u"%.2f", r->SellHandValue),   Fmt(u"%.2f", r->FlValue),
+  const CString texts[] = {r->ProductCode,
+                           Int(r->StickNums),
+                           Fmt(u"%.3f", r->PayValue),
+                           Fmt(u"%.2f", r->SellValue),
+                           Fmt(u"%.2f", r->ProfitlossValue),
+                           Fmt(u"%.2f", r->BuyHandValue),
+                           Fmt(u"%.2f", r->SellHandValue),
+                           Fmt(u"%.2f", r->FlValue),
                            r->StrDateTime};
   for (int c = 0; c < 9; ++c)
     if (!SetCell(nRow, c, texts[c], c != 0)) break;
@@ -226,14 +237,10 @@ void CGridCtrlHoldings::FillRow(CModleHoldings* r, int nRow) {
   if (!r) return;
   const CString f = ProfitLossPriceFormat(r->ProductCode);
   const bool perLot = r->FeeMode == 1;
-  const CString texts[] = {r->ProductCode,
-                           Int(r->StickNums, true),
-                           perLot ? CString() : Fmt(f, r->PayValue),
-                           Fmt(f, r->BlanValue),
-                           Fmt(f, r->BuyValue),
-                           perLot || r->StickNums < 0 ? CString() : Fmt(f, r->MarkValue),
-                           Fmt(f, r->WinValue),
-                           Fmt(f, r->BadValue)};
+  const CString texts[] = {
+      r->ProductCode,       Int(r->StickNums, true), perLot ? CString() : Fmt(f, r->PayValue),
+      Fmt(f, r->BlanValue), Fmt(f, r->BuyValue),     perLot || r->StickNums < 0 ? CString() : Fmt(f, r->MarkValue),
+      Fmt(f, r->WinValue),  Fmt(f, r->BadValue)};
   for (int c = 0; c < 8; ++c)
     if (!SetCell(nRow, c, texts[c], c < 6)) break;
 }

@@ -116,11 +116,14 @@ void AddHeads(CModleBase& m, const HeadRow* rows, int n, int flag) {
 }  // namespace
 
 bool CModleHoldings::InitHeadInfo() {
-  static const HeadRow rows[] = {
-      {u"商品代码", u"ModleHoldings_53_0", 100, u"ProductCode"}, {u"现持股数/手数", u"ModleHoldings_58_0", 82, u"StickNums"},
-      {u"实付金额", u"ModleHoldings_63_0", 78, u"PayValue"},     {u"平均成本", u"ModleHoldings_68_0", 80, u"BlanValue"},
-      {u"市场价", u"ModleHoldings_73_0", 80, u"BuyValue"},       {u"市值", u"ModleHoldings_78_0", 80, u"MarkValue"},
-      {u"已实现盈亏", u"ModleHoldings_83_0", 80, u"WinValue"},   {u"未实现盈亏", u"ModleHoldings_88_0", 100, u"BadValue"}};
+  static const HeadRow rows[] = {{u"商品代码", u"ModleHoldings_53_0", 100, u"ProductCode"},
+                                 {u"现持股数/手数", u"ModleHoldings_58_0", 82, u"StickNums"},
+                                 {u"实付金额", u"ModleHoldings_63_0", 78, u"PayValue"},
+                                 {u"平均成本", u"ModleHoldings_68_0", 80, u"BlanValue"},
+                                 {u"市场价", u"ModleHoldings_73_0", 80, u"BuyValue"},
+                                 {u"市值", u"ModleHoldings_78_0", 80, u"MarkValue"},
+                                 {u"已实现盈亏", u"ModleHoldings_83_0", 80, u"WinValue"},
+                                 {u"未实现盈亏", u"ModleHoldings_88_0", 100, u"BadValue"}};
   AddHeads(*this, rows, 8, 0);
   return true;
 }
@@ -266,7 +269,8 @@ bool CModleTransaction::ReadFromFile(CFile& File, E_BookLayout eLayout) {
 
 ULONGLONG BookRecordMinSize(const CModleBase& Kind, E_BookLayout eLayout) {
   const bool older = eLayout == E_BookLayout::Older;
-  if (dynamic_cast<const CModleTransaction*>(&Kind)) return older ? 4 + 4 + 1 + 4 + 20 + 4 + 4 + 4 : 4 + 4 + 1 + 4 + 56 + 1 + 16 + 4 + 4 + 4;
+  if (dynamic_cast<const CModleTransaction*>(&Kind))
+    return older ? 4 + 4 + 1 + 4 + 20 + 4 + 4 + 4 : 4 + 4 + 1 + 4 + 56 + 1 + 16 + 4 + 4 + 4;
   if (dynamic_cast<const CModleHoldings*>(&Kind)) return older ? 4 + 4 + 28 + 4 : 4 + 4 + 56 + 1 + 8 + 4;
   return 4 + 4 + 24 + 4 + 4;
 }

@@ -200,7 +200,8 @@ TEST(ProfitLossBook, ABookThatFitsNoLayoutIsRefusedWhole) {
       {"a negative count", [](std::string s) { return s.replace(0, 4, "\xfe\xff\xff\xff", 4); }},
       {"cut short", [](std::string s) { return s.substr(0, s.size() - 3); }},
       {"bytes after the last section", [](std::string s) { return s + "zz"; }},
-      {"a side byte of 7", [](std::string s) {
+      {"a side byte of 7",
+       [](std::string s) {
          s[4 + (4 + 2 * 5) + (4 + 2 * 10)] = 7;
          return s;
        }},

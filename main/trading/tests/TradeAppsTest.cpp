@@ -184,9 +184,9 @@ class TradeAppDownloadTest : public qtest::TempInstallTest {
     TempInstallTest::TearDown();
   }
   void Trust(const std::string& digest) {
-    ASSERT_TRUE(qtest::WriteFile(std::filesystem::path(CPathFactory::GetPublicConfigPath().Str()) / "tradeTrust.xml",
-                                 "<XMLDATA><program shortcut=\"CC01\" url=\"pack.zip\" sha256=\"" + digest +
-                                     "\"/></XMLDATA>"));
+    ASSERT_TRUE(
+        qtest::WriteFile(std::filesystem::path(CPathFactory::GetPublicConfigPath().Str()) / "tradeTrust.xml",
+                         "<XMLDATA><program shortcut=\"CC01\" url=\"pack.zip\" sha256=\"" + digest + "\"/></XMLDATA>"));
   }
   LPARAM RunDownload(const CString& base) {
     m_window.results.clear();
@@ -199,9 +199,7 @@ class TradeAppDownloadTest : public qtest::TempInstallTest {
     return m_window.results.empty() ? 0 : m_window.results.back();
   }
   size_t Fetches() const { return m_server.Requests().size(); }
-  bool Installed() const {
-    return std::filesystem::exists("private/lin.qiaozhen/trade/cc01/bin/order.exe");
-  }
+  bool Installed() const { return std::filesystem::exists("private/lin.qiaozhen/trade/cc01/bin/order.exe"); }
 
   peers::HttpServicePeer m_server;
   std::string m_zip, m_digest;

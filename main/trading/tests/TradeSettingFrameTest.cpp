@@ -35,8 +35,10 @@ class TradeSettingFrame : public mftest::MainFrameTest {
     m_server.SetAnswer("/dd02/pack.zip", peers::HttpAnswer{200, qtest::ReadFile(InstallDir() / "pack.zip")});
     ASSERT_TRUE(qtest::WriteFile(std::filesystem::path(CPathFactory::GetPublicConfigPath().Str()) / "tradeTrust.xml",
                                  "<XMLDATA><program shortcut=\"cc01\" url=\"pack.zip\" sha256=\"" +
-                                     FileSha256(u"pack.zip") + "\"/><program shortcut=\"dd02\" url=\"pack.zip\" "
-                                     "sha256=\"" + std::string(64, 'b') + "\"/></XMLDATA>"));
+                                     FileSha256(u"pack.zip") +
+                                     "\"/><program shortcut=\"dd02\" url=\"pack.zip\" "
+                                     "sha256=\"" +
+                                     std::string(64, 'b') + "\"/></XMLDATA>"));
     m_page = qtstr::FromUtf8(m_server.BaseUrl()) + u"/tradeset/";
     CUrlAliasConfig::Instance().SetUrl(u"tradeSet", m_page);
     CUrlAliasConfig::Instance().SetUrl(u"tradeDownload", qtstr::FromUtf8(m_server.BaseUrl()));
@@ -55,8 +57,8 @@ class TradeSettingFrame : public mftest::MainFrameTest {
     MainFrameTest::TearDown();
   }
   std::string Choice(const char* shortcut) {
-    return std::string(R"({"StrBrokerName":"澄川证券","StrAppName":"澄川委托 )") + shortcut +
-           R"(","StrShortcut":")" + shortcut + R"(","iType":1,"StrRun":"bin/order.sh","StrUrl":"pack.zip","StrLogo":"l.png"})";
+    return std::string(R"({"StrBrokerName":"澄川证券","StrAppName":"澄川委托 )") + shortcut + R"(","StrShortcut":")" +
+           shortcut + R"(","iType":1,"StrRun":"bin/order.sh","StrUrl":"pack.zip","StrLogo":"l.png"})";
   }
   peers::HttpServicePeer m_server;
   peers::QuoteServer m_quotes;
