@@ -10,6 +10,8 @@
 #include "MessageBoxFront.h"
 #include "PathFactory.h"
 #include "QintorDoc.h"
+#include "Shell.h"
+#include "WebUrl.h"
 
 namespace {
 
@@ -217,7 +219,10 @@ void CDlgProfitLoss::OnTidyRecords() {
   m_bApplying = false;
 }
 
-void CDlgProfitLoss::OnHelpCommand() {}
+void CDlgProfitLoss::OnHelpCommand() {
+  const CString url = CWebUrl(u"alias://PLHelp").GetUrl();
+  if (!url.IsEmpty() && url != u"about:blank") ::ShellExecuteW(nullptr, u"open", url, nullptr, nullptr, SW_SHOWNORMAL);
+}
 
 bool CDlgProfitLoss::OnRealtimePriceUpdate(CMerch*) {
   if (!m_bSetUp) return true;

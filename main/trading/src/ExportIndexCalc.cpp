@@ -225,3 +225,15 @@ void CExportIndexCalc::FreeIndexResult(T_ExportIndexLine* pLines, int32_t iCount
   }
   delete[] pLines;
 }
+
+namespace {
+
+// The export module starts and stops the calculator.
+struct CExportIndexCalcInstaller {
+  CExportIndexCalcInstaller() {
+    CExportModule::SetCalculator([] { return CExportIndexCalc::Instance().Start(); },
+                                 [] { CExportIndexCalc::Instance().Stop(); });
+  }
+} g_exportIndexCalcInstaller;
+
+}  // namespace
