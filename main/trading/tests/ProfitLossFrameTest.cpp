@@ -116,6 +116,43 @@ TEST_F(ProfitLossFrame, TheBookOpensTakesATradeAndIsWrittenBack) {
   });
 }
 
+TEST_F(ProfitLossFrame, AnOlderBookIsReplayedAndWrittenBackInTheCurrentLayout) {
+  const std::filesystem::path file = std::filesystem::path(CDlgProfitLoss::BookPath().Str());
+  std::filesystem::create_directories(file.parent_path());
+  {
+    CFile f(CDlgProfitLoss::BookPath(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
+    CBookWriter w(f);
+    w.Int32(1);
+    w.Text(u"ZQX77");
+    w.Text(u"2019-01-02");
+    w.Byte(1);  // a sell of 100 at 10, fee 0.5 x 10
+    w.Int32(100);
+    for (float v : {10.f, 0.5f, 0.05f, 0.f, 0.f}) w.Float32(v);
+    w.Text(u"");
+    w.Int32(-1);
+    w.Text(u"{00000000-0000-0000-0000-0000000000AA}");
+    w.Int32(0);  // no holdings: the replay makes them
+    w.Int32(0);
+  }
+  RunBook(2319, [&](CDlgProfitLoss& book) {
+    EXPECT_TRUE(book.IsModified());
+    ASSERT_EQ(book.Transactions().GetRowCount(), 2);
+    EXPECT_EQ(book.Transactions().GetItemText(1, 6), CString(u"5.00"));
+    EXPECT_EQ(book.Transactions().GetItemText(1, 8), CString(u"995.00"));
+    EXPECT_EQ(book.Holdings().GetItemText(1, 1), CString(u"-100"));
+    EXPECT_EQ(book.Holdings().GetItemText(1, 3), CString(u"9.95"));
+  });
+  // written back in the current layout
+  CGridCtrlTransaction t;
+  CGridCtrlHoldings h;
+  CGridCtrlProfitLoss p;
+  E_BookLayout layout = E_BookLayout::Older;
+  ASSERT_EQ(ReadBookFile(CDlgProfitLoss::BookPath(), {*t.GetTable(), *h.GetTable(), *p.GetTable()}, layout),
+            E_BookRead::Loaded);
+  EXPECT_EQ(layout, E_BookLayout::Current);
+  EXPECT_EQ(h.GetTable()->GetModleCount(), 1);
+}
+
 TEST_F(ProfitLossFrame, AnUnreadableBookIsKeptAsideAndToldOf) {
   const std::filesystem::path file = std::filesystem::path(CDlgProfitLoss::BookPath().Str());
   ASSERT_TRUE(qtest::WriteFile(file, std::string("\xff\xff\xff\x7fnot a book", 14)));
