@@ -8,6 +8,7 @@
 #include "Merch.h"
 #include "MerchManager.h"
 #include "MessageBoxFront.h"
+#include "MmiReqQuote.h"
 #include "PathFactory.h"
 #include "QintorDoc.h"
 #include "Shell.h"
@@ -145,7 +146,13 @@ void CDlgProfitLoss::AttachHoldingMerchs() {
     const CString code = ProductCodePart(t.GetAt(i)->ProductCode, true);
     CMerch* merch = nullptr;
     if (!code.IsEmpty()) center->GetMerchManager().FindMerch(code, merch);
-    if (merch) merchs.Add(merch);
+    if (!merch) continue;
+    merchs.Add(merch);
+    // the holding's price comes through the frame's realtime notices
+    CMmiReqRealtimePrice req;
+    req.m_iMarketId = merch->m_iMarketId;
+    req.m_StrMerchCode = merch->m_StrMerchCode;
+    center->RequestData(&req, -1, 0);
   }
   if (merchs.GetSize()) SetAttachMerchs(merchs);
 }

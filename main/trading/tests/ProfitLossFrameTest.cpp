@@ -97,12 +97,13 @@ TEST_F(ProfitLossFrame, TheBookOpensTakesATradeAndIsWrittenBack) {
     EXPECT_EQ(book.Holdings().GetItemText(1, 1), CString(u"+500"));
     EXPECT_EQ(book.Holdings().GetItemText(1, 3), CString(u"10.01"));
     // the holding follows the quote server's price of its merch
-    m_pHarness->Center().GetMerchManager();
-    const bool priced = calchubtest::CCalchubHarness::PumpUntil([&] {
+    // the holding follows the realtime notices the frame hands on: a new price
+    // of the quote server's market reaches the book's holdings and totals
+    ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] {
       return stock->m_pRealtimePrice && stock->m_pRealtimePrice->m_fPriceNew > 0 &&
              book.Holdings().GetItemText(1, 4) != CString(u"10.00");
-    });
-    if (priced) EXPECT_NE(book.StatusBar().GetPaneText(0).Find(u"未平仓总市值："), -1);
+    }));
+    EXPECT_NE(book.StatusBar().GetPaneText(0).Find(u"未平仓总市值："), -1);
     Picture(book, "profit_loss_trade.png");
     EXPECT_TRUE(book.IsModified());
   });
