@@ -202,7 +202,7 @@ TEST(ProfitLossBook, ABookThatFitsNoLayoutIsRefusedWhole) {
       {"bytes after the last section", [](std::string s) { return s + "zz"; }},
       {"a side byte of 7",
        [](std::string s) {
-         s[4 + (4 + 2 * 5) + (4 + 2 * 10)] = 7;
+         s.replace(4 + (4 + 2 * 5) + (4 + 2 * 10), 1, 1, char(7));
          return s;
        }},
   };
