@@ -5,6 +5,7 @@
 // fetched again), and unpacked only after the check passed. The thread
 // touches no window but by posting: progress and the result go to the card.
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -62,16 +63,21 @@ class CTradeAppDownload {
   static T_TradeDownloadJob MakeJob(const CTradeAppList& List, const T_TradeAppInfo& App, const CString& StrBase,
                                     HWND hNotify, WPARAM Cookie);
   void Start(const T_TradeDownloadJob& Job);
-  // Asks the transfer to stop and waits for the thread.
+  // Asks the transfer to stop; waits a little for the thread, and a thread
+  // still waiting on the server then ends on its own (it keeps what it uses
+  // and unpacks nothing once stopped), so the caller never hangs on it.
   void Stop();
-  bool IsRunning() const { return m_Thread.joinable() && !m_bDone; }
+  bool IsRunning() const { return m_pState && !m_pState->done; }
 
   // Runs on the calling thread; the result is posted as well.
   static E_TradeDownloadResult Run(const T_TradeDownloadJob& Job, const std::atomic<bool>& Cancel);
 
  private:
+  struct State {
+    std::atomic<bool> cancel{false}, done{false};
+  };
+  std::shared_ptr<State> m_pState;
   std::thread m_Thread;
-  std::atomic<bool> m_bCancel{false}, m_bDone{false};
 };
 
 // Before a program is started: its package still has the trusted digest

@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 #include <tinyxml.h>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -168,18 +169,23 @@ E_TradeDownloadResult CTradeAppDownload::Run(const T_TradeDownloadJob& J, const 
 
 void CTradeAppDownload::Start(const T_TradeDownloadJob& Job) {
   Stop();
-  m_bCancel = false;
-  m_bDone = false;
-  m_Thread = std::thread([this, Job] {
-    Run(Job, m_bCancel);
-    m_bDone = true;
+  auto state = std::make_shared<State>();
+  m_pState = state;
+  m_Thread = std::thread([state, Job] {
+    Run(Job, state->cancel);
+    state->done = true;
   });
 }
 
 void CTradeAppDownload::Stop() {
   if (!m_Thread.joinable()) return;
-  m_bCancel = true;
-  m_Thread.join();
+  m_pState->cancel = true;
+  for (int i = 0; i < 200 && !m_pState->done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (m_pState->done)
+    m_Thread.join();
+  else
+    m_Thread.detach();
+  m_pState.reset();
 }
 
 bool CheckTradeAppBeforeStart(const CTradeAppList& List, const T_TradeAppInfo& App) {

@@ -238,6 +238,23 @@ TEST_F(TradeAppDownloadTest, ABrokenPackageOnDiskIsFetchedAgain) {
   EXPECT_TRUE(Installed());
 }
 
+TEST_F(TradeAppDownloadTest, AStoppedDownloadEndsWithoutUnpacking) {
+  Trust(m_digest);
+  m_server.Hold("/cc01/pack.zip");
+  CTradeAppList list(u"lin.qiaozhen");
+  CTradeAppDownload d;
+  d.Start(CTradeAppDownload::MakeJob(list, App(u"cc01"), qtstr::FromUtf8(m_server.BaseUrl()), m_window.m_hWnd, 3));
+  ASSERT_TRUE(tradetest::PumpUntil([&] { return Fetches() > 0; }, 30000));
+  d.Stop();  // waits for the thread
+  EXPECT_FALSE(d.IsRunning());
+  m_server.Release("/cc01/pack.zip");
+  EXPECT_TRUE(tradetest::PumpUntil([&] { return !m_window.results.empty(); }, 30000));
+  ASSERT_EQ(m_window.results.size(), 1u);
+  EXPECT_EQ(m_window.results[0], ETDCancelled);
+  EXPECT_FALSE(Installed());
+  EXPECT_EQ(m_window.unpacked, 0);
+}
+
 TEST_F(TradeAppDownloadTest, OnlyHttpsAndOnlyWithATrustedDigest) {
   Trust(m_digest);
   CString plain = qtstr::FromUtf8(m_server.BaseUrl());
