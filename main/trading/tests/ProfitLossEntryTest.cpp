@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "DlgProfitLossAdd.h"
+#include "GoldenImage.h"
 #include "TempInstall.h"
 #include "UiPump.h"
 #include "WindowPaint.h"
@@ -83,6 +84,7 @@ TEST(ProfitLossEntry, AnExistingRecordOpensWithItsValuesAndAFixedMerch) {
   qtest::TempDir dir;
   const std::filesystem::path png = dir / "profit_loss_entry.png";
   ASSERT_TRUE(QtSaveWindowImage(dlg.m_hWnd, png.u16string().c_str()));
+  EXPECT_TRUE(qtest::MatchesGolden(png, "term_trading/profit-loss-entry"));
   if (const char* keep = std::getenv("QTERM_TRADE_PICTURES"))
     std::filesystem::copy_file(png, std::filesystem::path(keep) / png.filename(),
                                std::filesystem::copy_options::overwrite_existing);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "DlgProfitLoss.h"
+#include "GoldenImage.h"
 #include "MainFrameTestSupport.h"
 #include "Merch.h"
 #include "MerchManager.h"
@@ -91,6 +92,7 @@ TEST_F(ProfitLossFrame, TheBookOpensTakesATradeAndIsWrittenBack) {
     EXPECT_EQ(book.Transactions().GetRowCount(), 1);
     EXPECT_EQ(book.Holdings().GetItemText(0, 0), CString(u"商品代码"));
     Picture(book, "profit_loss_empty.png");
+    EXPECT_TRUE(qtest::MatchesGolden(InstallDir() / "profit_loss_empty.png", "term_trading/profit-loss-empty"));
     book.SendMessage(WM_COMMAND, 63011, 0);
     ASSERT_EQ(book.Transactions().GetRowCount(), 2);
     EXPECT_EQ(book.Transactions().GetItemText(1, 0), stockText);
