@@ -6,6 +6,7 @@
 
 #include "DlgTradeSetting.h"
 #include "EtcXmlConfig.h"
+#include "GoldenImage.h"
 #include "HttpServicePeer.h"
 #include "MainFrameTestSupport.h"
 #include "MessageBoxFront.h"
@@ -103,6 +104,7 @@ TEST_F(TradeSettingFrame, AChosenProgramIsInstalledOnlyFromTheBrokersPageAndOnly
     qtest::PumpMessages(50);
     const std::filesystem::path png = InstallDir() / "trade_settings.png";
     EXPECT_TRUE(QtSaveWindowImage(dlg->m_hWnd, png.u16string().c_str()));
+    EXPECT_TRUE(qtest::MatchesGolden(png, "term_trading/trade-settings"));
     if (const char* keep = std::getenv("QTERM_TRADE_PICTURES"))
       std::filesystem::copy_file(png, std::filesystem::path(keep) / png.filename(),
                                  std::filesystem::copy_options::overwrite_existing);
