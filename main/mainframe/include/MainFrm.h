@@ -941,6 +941,16 @@ class CMainFrame : public CNewMDIFrameWnd,
     virtual void ShowTradePage(CTradeContainerWnd* pPanel) = 0;
     virtual void RestorePanel(CTradeContainerWnd* pPanel) = 0;
     virtual void OnMerchRealtimePrice(CTradeContainerWnd* pPanel, CMerch* pMerch) = 0;
+    // Commands 2319 and 11011: the profit/loss book, modal over the frame.
+    virtual void RunProfitLossBook(CMainFrame& frame) {}
+    // Every realtime price the frame hears, for the book while it is open.
+    virtual void OnRealtimePrice(CMerch* pMerch) {}
+    // Command 46913 without a settings dialog of the frame's own: the
+    // trade-program settings.
+    virtual void RunTradeSettings(CMainFrame& frame) {}
+    // Before the default trade program starts (command 46912): false when
+    // it does not pass the installation's check.
+    virtual bool MayStartTradeProgram(const CString& StrPath) { return true; }
   };
   static void SetTradePanelPort(ITradePanelPort* pPort);
   static ITradePanelPort* GetTradePanelPort();

@@ -272,7 +272,10 @@ bool CMainFrame::RouteMenuCommand(UINT nId) {
     case 3000: OnTradePanelCommand(0); return true;
     case 3001: OnTradePanelCommand(1); return true;
     case 46913:
-      if (m_fnTradeSetting) m_fnTradeSetting();
+      if (m_fnTradeSetting)
+        m_fnTradeSetting();
+      else if (ITradePanelPort* port = GetTradePanelPort())
+        port->RunTradeSettings(*this);
       return true;
     case 46920: ToggleShortCutBar(); return true;
     case 46914:
@@ -469,6 +472,10 @@ void CMainFrame::StartTradeProgram() {
     return;
   }
   if (path.IsEmpty()) return;
+  if (ITradePanelPort* port = GetTradePanelPort(); port && !port->MayStartTradeProgram(path)) {
+    LgMessageBox(u"交易程序校验失败，未启动。", u"错误", MB_OK);
+    return;
+  }
   CString folder;
   const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
   if (slash > 0) folder = path.Left(slash);

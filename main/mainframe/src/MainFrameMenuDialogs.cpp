@@ -33,6 +33,10 @@ bool CMainFrame::RouteMenuDialog(UINT nId) {
       ShowHourGlassDlg(v ? v->GetCurrentMerch() : nullptr);
       return true;
     }
+    case 2319:
+    case 11011:
+      if (ITradePanelPort* port = GetTradePanelPort()) port->RunProfitLossBook(*this);
+      return true;
     case 2551: {
       CDlgResponsibility dlg(this);
       RunPageDialog(dlg);

@@ -48,6 +48,7 @@ void CMainFrame::DestroyTradePanels() {
 void CMainFrame::TradePanelsRealtimePrice(CMerch* pMerch) {
   ITradePanelPort* port = TradePanelPort();
   if (!port || !pMerch) return;
+  port->OnRealtimePrice(pMerch);
   for (CTradeContainerWnd* slot : m_pTradeContainer)
     if (slot && port->GetPanelLoginState(slot) == 2) port->OnMerchRealtimePrice(slot, pMerch);
 }

@@ -1,5 +1,9 @@
 // The main frame's trading-panel port: the frame makes one container per mode
 // in its container bar through it. Installed when the library loads.
+#include "AbsCenterManager.h"
+#include "DlgProfitLoss.h"
+#include "QintorDoc.h"
+#include "DlgTradeSetting.h"
 #include "MainFrm.h"
 #include "MyControlBar.h"
 #include "TradeContainerWnd.h"
@@ -31,6 +35,29 @@ class CTradePanelPort : public CMainFrame::ITradePanelPort {
   void OnMerchRealtimePrice(CTradeContainerWnd* pPanel, CMerch* pMerch) override {
     pPanel->OnMerchRealtimePrice(pMerch);
   }
+  void OnRealtimePrice(CMerch* pMerch) override {
+    if (s_pBook && s_pBook->IsAttendTheMerch(pMerch)) s_pBook->OnRealtimePriceUpdate(pMerch);
+  }
+  void RunProfitLossBook(CMainFrame& frame) override {
+    CDlgProfitLoss dlg;
+    s_pBook = &dlg;
+    frame.RunPageDialog(dlg);
+    s_pBook = nullptr;
+  }
+  void RunTradeSettings(CMainFrame& frame) override {
+    CDlgTradeSetting dlg;
+    frame.RunPageDialog(dlg);
+  }
+  bool MayStartTradeProgram(const CString& StrPath) override {
+    CQintorDoc* doc = GetAppDocument();
+    CAbsCenterManager* center = doc ? doc->m_pAbsCenterManager : nullptr;
+    CTradeAppList list(center ? center->GetUserName() : CString());
+    if (!list.Read()) return false;
+    for (const T_TradeAppInfo& a : list.Apps())
+      if (list.ProgramFile(a) == StrPath) return CheckTradeAppBeforeStart(list, a);
+    return false;
+  }
+  static inline CDlgProfitLoss* s_pBook = nullptr;
 };
 
 CTradePanelPort g_tradePanelPort;

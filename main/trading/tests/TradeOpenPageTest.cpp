@@ -188,4 +188,28 @@ TEST_F(TradeOpenPage, CollapsingHidesTheRefreshButtonAndTheTabsOfAPageModeOnly) 
   }
 }
 
+TEST_F(TradeOpenPage, NoQuoteRefusesTheBigButtonAndAHiddenPageIgnoresAnswers) {
+  CDlgTradeOpen& open = OpenPage();
+  open.ClickButton(IDC_OPEN_CONFIRM_BOX);  // no question
+  SetQuote(u"AGX", 0, 0);
+  ASSERT_TRUE(QuotesArrive());
+  ASSERT_TRUE(PumpUntil([&] { return open.GetControlText(IDC_OPEN_BUY) == u"-"; }));
+  open.ClickButton(IDC_OPEN_BUY);
+  ASSERT_EQ(Tips().size(), 1u);
+  EXPECT_EQ(Tips()[0], u"提示|价格不符合条件！");
+  qtest::PumpMessages(50);
+  EXPECT_TRUE(Sim().PositionDetails(kAccount).empty());
+  // an order answered while the page is hidden: no tip, no saved options
+  m_pContainer->GetBidContainer()->ShowQueryView(kQueryPageAccount);
+  ASSERT_FALSE(open.IsWindowVisible());
+  SetQuote(u"AGX", 5.21, 5.19);
+  CString error;
+  T_TradeOpenOrderRequest silver = Order(u"AGX", u"B", 1);
+  ASSERT_GT(Query().SubmitOrder(&silver, &error), 0);
+  ASSERT_TRUE(DetailsBecome(1));
+  qtest::PumpMessages(100);
+  EXPECT_EQ(Tips().size(), 1u);
+  EXPECT_TRUE(Option(u"check").IsEmpty());
+}
+
 }  // namespace
