@@ -51,7 +51,7 @@ class CIoViewHKPrice : public CIoViewBase, public CMerchMarkChangeListener {
   BOOL PreTranslateMessage(MSG* pMsg) override;
   bool OnUiUpdateMsg() override;
   void OnSkinUpdateMsg(int iKind) override;
-  void OnMerchMarkChanged(int, const char16_t*) override {}
+  void OnMerchMarkChanged(int32_t, const CString&, const T_MarkData&) override {}
 
   // ---- its own ----
   void RecalcLayout();

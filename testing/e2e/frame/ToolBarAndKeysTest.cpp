@@ -6,12 +6,12 @@
 
 #include "FaceScheme.h"
 #include "FormulaLib.h"
+#include "IoViewFenJiaBiao.h"
 #include "IoViewKLine.h"
 #include "IoViewTimeSale.h"
 #include "IoViewTrend.h"
 #include "IoViewManager.h"
 #include "IoViewReport.h"
-#include "IoViewTick.h"
 #include "IoViewTypes.h"
 #include "MainFrameTestSupport.h"
 #include "Merch.h"
@@ -170,11 +170,13 @@ TEST_F(FrameToolBarAndKeys, TheFunctionKeysActOnTheChosenMerch) {
     EXPECT_TRUE(sales->IsWindowVisible());
   }
 
-  // F2: the tick chart of the merch
+  // F2: the volume-by-price table is looked for in the chart page (the
+  // shipped chart pages hold none, so the chart page is all that opens)
   ASSERT_TRUE(m_pFrame->OpenDefaultPage());
   report = ChooseInReport(m_pMerch);
   EXPECT_TRUE(Key(report, VK_F2));
-  EXPECT_TRUE(WaitFor([&] { return Shows(Find<CIoViewTick>(), u"600003"); })) << qtstr::ToUtf8(ActivePage());
+  EXPECT_EQ(ActivePage(), CString(u"K线分析"));
+  EXPECT_EQ(Find<CIoViewFenJiaBiao>(), nullptr);
 
   // F3: the composite index in the trend
   EXPECT_TRUE(Key(report, VK_F3));
