@@ -61,6 +61,10 @@ int ProfileGridCount(float fLo, float fHi, float fStep);
 // fShare is its part of the total.
 int ProfileValueArea(const std::vector<float>& aAmounts, int iPercent, std::vector<bool>& aIn, float& fShare);
 
+// The width of a level's volume bar: scale * volume / largest, 0 when the
+// largest volume is 0 (a day of volume-0 ticks).
+int ProfileBarWidth(int iScale, float fVolume, float fLargest);
+
 // One calculation pass over a day's ticks.
 struct T_ProfilePassInput {
   const std::vector<CTick>* pTicks = nullptr;

@@ -126,8 +126,7 @@ void CIoViewMarketProfile::PaintAll(CDC& dc, const CRect& rc) {
         dc.SetTextColor(RGB(0, 0, 0));
         dc.DrawText(Float2MorvaneString(GetStyleIndex(), lv.m_fVolume, 0), vol, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
         CRect letters(vol.right + kGap, top, rc.right, top + rowHeight);
-        // a largest volume of 0 (only volume-0 ticks) draws no bar
-        const int bar = largest > 0.f ? static_cast<int>(barScale * (lv.m_fVolume / largest)) : 0;
+        const int bar = ProfileBarWidth(barScale, lv.m_fVolume, largest);
         if (bar > 0) dc.FillSolidRect(CRect(letters.left, top + 1, letters.left + bar, top + rowHeight - 1), kBar);
         dc.DrawText(lv.m_StrLetters, letters, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
         CPen pen(PS_DOT, 1, RGB(128, 128, 128));

@@ -1,6 +1,7 @@
 // The price-profile arithmetic shared by the market profile and the hour glass.
 #include "MarketProfileCalc.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "FloatFormat.h"
@@ -114,6 +115,11 @@ int ProfileValueArea(const std::vector<float>& aAmounts, int iPercent, std::vect
   }
   fShare = static_cast<float>(sum / total);
   return centre;
+}
+
+int ProfileBarWidth(int iScale, float fVolume, float fLargest) {
+  if (!(fLargest > 0.f) || !(fVolume > 0.f)) return 0;
+  return static_cast<int>(iScale * std::min(1.f, fVolume / fLargest));
 }
 
 CString ProfileFormatPrice(float fPrice, int iDecimals) { return Float2String(fPrice, iDecimals, 0, 1, 0); }

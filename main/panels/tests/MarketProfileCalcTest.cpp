@@ -149,6 +149,15 @@ TEST(ProfileCalc, AFullPassReportsProgressEveryHundredTicks) {
   EXPECT_TRUE(seen.empty());
 }
 
+TEST(ProfileCalc, BarWidthsStayFiniteWhenNoTickHasVolume) {
+  struct Case {
+    int scale;
+    float volume, largest;
+    int want;
+  } cases[] = {{200, 50.f, 100.f, 100}, {200, 100.f, 100.f, 200}, {200, 0.f, 0.f, 0}, {200, 5.f, 0.f, 0}};
+  for (const Case& c : cases) EXPECT_EQ(ProfileBarWidth(c.scale, c.volume, c.largest), c.want);
+}
+
 TEST(ProfileCalc, MergedDaysFromTheOldestOn) {
   EXPECT_EQ(HourGlassGroups(5, 2), (std::vector<std::pair<int, int>>{{0, 1}, {2, 3}, {4, 4}}));
   EXPECT_EQ(HourGlassGroups(5, 1).size(), 5u);

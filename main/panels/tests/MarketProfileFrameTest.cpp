@@ -35,7 +35,7 @@ class ProfileFrame : public mftest::MainFrameTest {
     m_pQuotes = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed,
                                                      peers::QuoteMarket::Layout::Exchange);
     // a morning of trading: every merch has some hundreds of ticks
-    for (int i = 0; i < 2400; ++i) m_pQuotes->Market().Step();
+    for (int i = 0; i < StepsBeforeStart(); ++i) m_pQuotes->Market().Step();
     ASSERT_TRUE(m_pQuotes->Start());
     ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
   }
@@ -43,6 +43,7 @@ class ProfileFrame : public mftest::MainFrameTest {
     MainFrameTest::TearDown();
     m_pQuotes.reset();
   }
+  virtual int StepsBeforeStart() const { return 2400; }
   static bool PumpUntil(const std::function<bool()>& f) {
     return calchubtest::CCalchubHarness::PumpUntil(
         [&] {
@@ -109,6 +110,13 @@ TEST_F(ProfileFrame, TheDaysTicksBecomeLevelsWithAValueArea) {
   EXPECT_GE(v->GetPaintedShare(), 0.70f);
   ASSERT_TRUE(QtSaveWindowImage(v->m_hWnd, Shot("marketprofile").u16string().c_str()));
 
+  // a forced update rebuilds the profile from the ticks already held
+  v->OnVDataForceUpdate();
+  ASSERT_TRUE(WaitComplete(v)) << "state " << v->GetCalcState();
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  mftest::Pump();
+  EXPECT_EQ(v->GetStatusText(), u"");
+
   // the workspace element keeps the settings, escaped by the XML library
   TiXmlDocument doc;
   doc.Parse(qtstr::ToUtf8(v->ToXml()).c_str());
@@ -164,6 +172,23 @@ TEST_F(ProfileFrame, ATinyStepEndsThePassAndReEnablesThePanel) {
   v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   mftest::Pump();
   EXPECT_TRUE(v->IsPanelEnabled());
+}
+
+// A market that has not traded yet: answers without ticks end the loading.
+class QuietProfileFrame : public ProfileFrame {
+ protected:
+  int StepsBeforeStart() const override { return 0; }
+};
+
+TEST_F(QuietProfileFrame, AMerchWithoutTradesSaysSoInsteadOfLoading) {
+  CIoViewMarketProfile* v = OpenProfile(u"00003");
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(PumpUntil([&] {
+    v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    return v->GetHistoryRequests() >= 1 && v->GetStatusText() == u"今天未有交易数据";
+  })) << "state " << v->GetCalcState() << " text " << qtstr::ToUtf8(v->GetStatusText());
+  EXPECT_EQ(v->GetCalcState(), EPCSIdle);
+  ASSERT_TRUE(QtSaveWindowImage(v->m_hWnd, Shot("marketprofile_quiet").u16string().c_str()));
 }
 
 }  // namespace profileframe
