@@ -124,6 +124,7 @@ class CIoViewMarketProfile : public CIoViewBase, public CDlgMarketProfileNotify 
   float m_fPaintedShare = 0.f;
   int m_iDecimals = 2;
   int m_iUnit = 0;
+  long m_lHeldAtCopy = -1;  // the merch's ticks at the last copy
 
   // ---- both threads, under m_Lock ----
   std::mutex m_Lock;

@@ -2,6 +2,7 @@
 // calculation thread and the workspace element.
 #include "IoViewMarketProfile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -219,6 +220,7 @@ bool CIoViewMarketProfile::CopyDayTicksLocked(int iState) {
   } else {
     return false;
   }
+  m_lHeldAtCopy = n;
   SetCalcState(EPCSCopied);
   return true;
 }
@@ -354,7 +356,10 @@ void CIoViewMarketProfile::OnVDataMerchTimeSalesUpdate(CMerch* pMerch, int iPush
 
 LRESULT CIoViewMarketProfile::OnMsgPassEnded(WPARAM, LPARAM) {
   if (m_bPendingAnswer.exchange(0)) OnVDataMerchTimeSalesUpdate(m_pMerchXml, 0);
-  if (m_bPendingPush.exchange(0)) OnVDataMerchTimeSalesUpdate(m_pMerchXml, 1);
+  // ticks that came in during the pass without a notice count as pushed
+  CMerch* m = m_pMerchXml;
+  const long held = m && m->m_pMerchTimeSales ? static_cast<long>(m->m_pMerchTimeSales->m_Ticks.GetSize()) : 0;
+  if (m_bPendingPush.exchange(0) || (m_lHeldAtCopy >= 0 && held > m_lHeldAtCopy)) OnVDataMerchTimeSalesUpdate(m, 1);
   return 0;
 }
 

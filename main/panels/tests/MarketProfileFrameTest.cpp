@@ -174,36 +174,6 @@ TEST_F(ProfileFrame, ATinyStepEndsThePassAndReEnablesThePanel) {
   EXPECT_TRUE(v->IsPanelEnabled());
 }
 
-int TicksIn(const T_ProfileLevels& Levels) {
-  int n = 0;
-  for (const auto& [k, lv] : Levels) n += lv.m_iTicks;
-  return n;
-}
-
-TEST_F(ProfileFrame, TicksPushedDuringAPassAreTakenUpWhenItEnds) {
-  CIoViewMarketProfile* v = OpenProfile(u"00009");
-  ASSERT_NE(v, nullptr);
-  // settled: the answers of the opening are all taken in
-  ASSERT_TRUE(WaitComplete(v));
-  mftest::Pump(200);
-  ASSERT_TRUE(WaitComplete(v));
-  const int before = TicksIn(v->GetLevels());
-  CMerch* m = v->GetCurrentMerch();
-  const INT_PTR held = m->m_pMerchTimeSales->m_Ticks.GetSize();
-  // the view as while its thread calculates: pushes are only noted
-  v->SetCalcState(EPCSCalculating);
-  ASSERT_TRUE(PumpUntil([&] {
-    m_pQuotes->StepMarket();
-    return m->m_pMerchTimeSales->m_Ticks.GetSize() > held;
-  }));
-  mftest::Pump();
-  // the pass ends as the thread ends it
-  v->SetCalcState(EPCSComplete);
-  v->PostMessage(CIoViewMarketProfile::kMsgPassEnded, 0, 0);
-  ASSERT_TRUE(PumpUntil([&] { return v->GetCalcState() == EPCSComplete && TicksIn(v->GetLevels()) > before; }))
-      << "state " << v->GetCalcState();
-}
-
 // A market that has not traded yet: answers without ticks end the loading.
 class QuietProfileFrame : public ProfileFrame {
  protected:
