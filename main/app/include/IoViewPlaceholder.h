@@ -62,15 +62,13 @@ QT_PLACEHOLDER_VIEW(CIoViewSmartChooseStockPlaceholder, CIoViewPlaceholder)  // 
 QT_PLACEHOLDER_VIEW(CIoViewUserBlockManagerPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewNewStockReport, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewGraph, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewMarketProfile, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewMarketProfilePlaceholder, CIoViewPlaceholder)  // until the panels library loads
 QT_PLACEHOLDER_VIEW(CIoViewBrokerIOPlaceholder, CIoViewPlaceholder)  // until the hkviews library loads
 QT_PLACEHOLDER_VIEW(CIoViewOptionsReport, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewWarrantsReport, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewSmLuckyPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMarketData, CIoViewPlaceholder)
-namespace hourclass {
-QT_PLACEHOLDER_VIEW(CIoViewHourGlass, CIoViewPlaceholder)
-}
+QT_PLACEHOLDER_VIEW(CIoViewHourGlassPlaceholder, CIoViewPlaceholder)  // until the panels library loads
 QT_PLACEHOLDER_VIEW(CIoViewFinanceData, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewBigLucky, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewSingleReportEx, CIoViewPlaceholder)

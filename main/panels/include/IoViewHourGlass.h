@@ -1,0 +1,135 @@
+// The hour glass, "市场轮廓": the period-letter profile of a merch over its
+// last trading days, one column per day (or per group of merged days) and one
+// row per touched price; each cell holds the letters of the periods whose
+// bars touched that price, the opening and closing levels are marked, and the
+// level with most letters and the value area are shaded.
+//
+// Threads: as the market profile: one mutex for what both threads touch,
+// held by the calculation thread only to take its inputs and to hand back
+// the day profiles; the thread posts to the view, it never requests data
+// or repaints itself.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "IoViewBase.h"
+#include "IoViewMarketProfile.h"
+#include "KLine.h"
+
+namespace hourclass {
+
+struct T_HourGlassLevel {
+  int m_iMark = -1;  // 0 opening, 1 closing, 2 both
+  float m_fPrice = 0.f;
+  std::vector<CString> m_aLetters;
+  CString m_StrLetters;
+  int m_bInValueArea = 0;
+  int m_bMostLetters = 0;
+  void AddLetter(const CString& StrLetter);
+};
+using T_HourGlassLevels = std::map<CString, T_HourGlassLevel, CPriceKeyLess>;
+
+// One column of the grid: a day, or a group of merged days.
+struct T_HourGlassColumn {
+  int iFirstDay = -1, iLastDay = -1;  // times of the days
+  float fVolume = 0.f, fHigh = 0.f, fLow = 0.f;
+  std::map<CString, std::pair<int, CString>, CPriceKeyLess> mapCells;  // price: letter count, text
+  std::map<CString, int, CPriceKeyLess> mapMarks;
+  std::map<CString, int, CPriceKeyLess> mapShade;  // 1 most letters, 2 value area
+};
+
+enum E_HourGlassCalcState {
+  EHGIdle = 0, EHGRequesting = 1, EHGBarsComplete = 2, EHGCopied = 3, EHGCalculating = 4, EHGComplete = 5,
+  EHGPeriodChanged = 6, EHGStepChanged = 7, EHGWaitStep = 8, EHGStepKnown = 9, EHGNoData = 10
+};
+
+class CIoViewHourGlass : public CIoViewBase, public CDlgMarketProfileNotify {
+  DECLARE_DYNCREATE(CIoViewHourGlass)
+
+ public:
+  static constexpr int kCommandId = 33359;
+  static constexpr int kMaxRequests = 20;
+  static constexpr int kBarsPerRequest = 500;
+
+  CIoViewHourGlass();
+  ~CIoViewHourGlass() override;
+
+  void OnDlgMarketProfileDestroyed() override {}
+  float GetMinPriceStep() override { return m_pMerchXml ? GetPriceStep() : 0.f; }
+  void OnPriceStepChanged(float fStep) override;
+  void OnPeriodChanged(int iMinutes) override;
+  void OnVolumeRangeChanged(int iPercent) override;
+  void OnDaysChanged(int iDays) override;
+  void OnMergeDaysChanged(int iDays) override;
+
+  void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
+  bool FromXml(TiXmlElement* pElement) override;
+  CString ToXml() override;
+  CString GetDefaultXml() override { return CString(); }
+  void UpdateFrameTitle() override {}
+  void RequestViewData() override;
+  void OnVDataMerchKLineUpdate(CMerch* pMerch, int iFlag) override;
+  void OnVDataForceUpdate() override;
+
+  // ---- for hosts and tests ----
+  int GetCalcState() const { return m_iCalcState.load(); }
+  int GetRequestCount() const { return m_iRequests; }
+  int GetDays() const { return m_iDays; }
+  int GetMergeDays() const { return m_iMergeDays; }
+  float GetPriceStep();
+  // the columns as last built (days or merged groups)
+  std::vector<T_HourGlassColumn> GetColumns();
+  bool IsPanelEnabled() const { return m_bPanelEnabled != 0; }
+  const CString& GetStatusText() const { return m_StrStatus; }
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg LRESULT OnMsgUpdate(WPARAM w, LPARAM l);
+  afx_msg LRESULT OnMsgPanel(WPARAM w, LPARAM l);
+  afx_msg LRESULT OnMsgRequest(WPARAM w, LPARAM l);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  bool NeedRequest(CMmiReqMerchKLine& Req);
+  bool CopyBarsLocked();
+  void ThreadMain();
+  bool CalculatePass();
+  void RebuildColumnsLocked();
+  void Post(UINT msg, WPARAM w, LPARAM l);
+  void PaintAll(CDC& dc, const CRect& rc);
+
+  std::vector<CString> m_aLetters;
+  int m_iValueArea = 0;
+  int m_iDays = 5;
+  int m_iMergeDays = 1;
+  int m_iRequests = 0;
+  int m_bPanelEnabled = 1;
+  CString m_StrStatus;
+  int m_iDecimals = 2;
+
+  std::mutex m_Lock;
+  std::condition_variable m_Wake;
+  std::vector<CKLine> m_aDayBars;     // the days shown, oldest first
+  std::vector<CKLine> m_aPeriodBars;  // their intraday bars
+  std::map<int, T_HourGlassLevels> m_mapDays;
+  std::vector<T_HourGlassColumn> m_aColumns;
+  float m_fStep = -1.f;
+  int m_iPeriod = 15;
+  unsigned m_uGeneration = 0;
+
+  std::atomic<int> m_iCalcState{EHGIdle};
+  std::atomic<int> m_bStop{0};
+  std::atomic<int> m_bAbort{0};
+  std::atomic<HWND> m_hWndPost{nullptr};
+  std::thread m_Thread;
+};
+
+}  // namespace hourclass

@@ -1,0 +1,152 @@
+// The market profile, "四度空间": one day's ticks of a merch grouped into
+// price levels at a fixed step, each level with its volume, the letters of
+// the periods in which it traded and a mark on the opening and latest level;
+// the value area around the level of largest volume is shaded.
+//
+// Threads: the UI thread (window messages, data-centre callbacks, settings)
+// and the view's calculation thread. One mutex guards every member that both
+// threads touch; the calculation thread holds it only to take its inputs and
+// to hand its result back, never while it calculates, and it tells the view
+// everything else by posted messages. A change of settings or merch bumps the
+// generation, so a pass that was running when it came is thrown away.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "IoViewBase.h"
+#include "MarketIOCTimeInfo.h"
+#include "MarketProfileCalc.h"
+
+// The settings panel's callbacks, implemented by the two profile views.
+class CDlgMarketProfileNotify {
+ public:
+  virtual ~CDlgMarketProfileNotify() = default;
+  virtual void OnDlgMarketProfileDestroyed() = 0;
+  virtual float GetMinPriceStep() = 0;
+  virtual void OnPriceStepChanged(float fStep) = 0;
+  virtual void OnPeriodChanged(int iMinutes) = 0;
+  virtual void OnVolumeRangeChanged(int iPercent) = 0;
+  virtual void OnDaysChanged(int) {}
+  virtual void OnMergeDaysChanged(int) {}
+};
+
+enum E_ProfileCalcState {
+  EPCSIdle = 0, EPCSRequesting = 1, EPCSCopyAll = 2, EPCSAppend = 3, EPCSCopied = 4, EPCSCalculating = 5,
+  EPCSComplete = 6, EPCSPeriodChanged = 7, EPCSStepChanged = 8, EPCSWaitStep = 9, EPCSStepKnown = 10
+};
+
+class CIoViewMarketProfile : public CIoViewBase, public CDlgMarketProfileNotify {
+  DECLARE_DYNCREATE(CIoViewMarketProfile)
+
+ public:
+  static constexpr int kCommandId = 33384;
+  static constexpr UINT kMsgUpdate = 0x700;  // wParam 1: progress only; lParam: force the layout
+  static constexpr UINT kMsgPanel = 0x701;   // wParam: enable the settings panel
+  static constexpr UINT kMsgPassEnded = 0x702;
+  static constexpr int kMaxHistoryRequests = 100;
+  static constexpr int kTicksPerRequest = 5000;
+
+  CIoViewMarketProfile();
+  ~CIoViewMarketProfile() override;
+
+  // ---- the settings ----
+  void OnDlgMarketProfileDestroyed() override {}
+  float GetMinPriceStep() override;
+  void OnPriceStepChanged(float fStep) override;
+  void OnPeriodChanged(int iMinutes) override;
+  void OnVolumeRangeChanged(int iPercent) override;
+
+  // ---- the view ----
+  void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
+  bool FromXml(TiXmlElement* pElement) override;
+  CString ToXml() override;
+  CString GetDefaultXml() override { return CString(); }
+  void UpdateFrameTitle() override {}
+  void RequestViewData() override;
+  void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
+  void OnVDataMerchTimeSalesUpdate(CMerch* pMerch, int iPushed) override;
+  void OnVDataSpreatTableUpdate(int iMarketId) override;
+  void OnVDataForceUpdate() override;
+
+  void EnsurePriceStep();
+  void SetCalcState(int iState) { m_iCalcState.store(iState); }
+  int GetCalcState() const { return m_iCalcState.load(); }
+
+  // ---- for hosts and tests ----
+  float GetPriceStep();
+  int GetPeriod();
+  int GetValueAreaPercent() const { return m_iValueArea; }
+  T_ProfileLevels GetLevels();
+  int GetHistoryRequests() const { return m_iHistoryRequests; }
+  bool IsPanelEnabled() const { return m_bPanelEnabled != 0; }
+  // the status text last painted ("" when the levels were drawn)
+  const CString& GetStatusText() const { return m_StrStatus; }
+  // the value area's share of the volume last painted, 0 without one
+  float GetPaintedShare() const { return m_fPaintedShare; }
+  // how a pass reports progress: (done, total) seen by the UI thread
+  std::vector<std::pair<int, int>> TakeProgressSeen();
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return FALSE; }
+  afx_msg LRESULT OnMsgUpdate(WPARAM w, LPARAM l);
+  afx_msg LRESULT OnMsgPanel(WPARAM w, LPARAM l);
+  afx_msg LRESULT OnMsgPassEnded(WPARAM w, LPARAM l);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void StartCalcThread();
+  void StopCalcThread();
+  void ThreadMain();
+  bool CalculateProfile();
+  // under m_Lock, on the UI thread: the merch's ticks into the day ticks
+  bool CopyDayTicksLocked(int iState);
+  void ClearProfileLocked();
+  void Wake();
+  void Post(UINT msg, WPARAM w, LPARAM l);
+  void PaintAll(CDC& dc, const CRect& rc);
+  void SendHistoryRequest(const CGmtTime& Time, bool bForce);
+
+  // ---- UI thread only ----
+  CMarketIOCTimeInfo m_TimeInfo;
+  std::vector<CString> m_aLetters;
+  int m_iValueArea = 0;
+  CGmtTime m_TimeEarliest{-1};
+  int m_iHistoryRequests = 0;
+  int m_bPanelEnabled = 1;
+  CString m_StrStatus;
+  float m_fPaintedShare = 0.f;
+  int m_iDecimals = 2;
+  int m_iUnit = 0;
+  long m_lHeldAtCopy = -1;  // the merch's ticks at the last copy
+
+  // ---- both threads, under m_Lock ----
+  std::mutex m_Lock;
+  std::condition_variable m_Wake;
+  T_ProfileLevels m_mapLevels;
+  std::vector<CTick> m_aDayTicks;
+  CMsTime m_FirstCopied;
+  long m_lResumeTime = -1;  // time of the last calculated tick, -1: a full pass next
+  float m_fStep = -1.f;
+  int m_iPeriod = 15;
+  float m_fBase = 0.f;
+  unsigned m_uGeneration = 0;
+  std::vector<std::pair<int, int>> m_aProgressSeen;
+
+  // ---- single values both threads read and write whole ----
+  std::atomic<int> m_iCalcState{EPCSIdle};
+  std::atomic<int> m_bStop{0};
+  std::atomic<int> m_bAbort{0};
+  std::atomic<int> m_bPendingPush{0};
+  std::atomic<int> m_bPendingAnswer{0};
+  std::atomic<int> m_iProgressDone{0};
+  std::atomic<int> m_iProgressTotal{0};
+  std::atomic<HWND> m_hWndPost{nullptr};
+  std::thread m_Thread;
+};

@@ -1,0 +1,472 @@
+// The hour glass's model: the registry row, the bar loading, the calculation
+// thread, the merged columns and the workspace element.
+#include "IoViewHourGlass.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "IoViewTypeLookup.h"
+#include "Market.h"
+#include "Merch.h"
+#include "MerchKLineNode.h"
+#include "MmiReqExtend.h"
+#include "MmiReqQuote.h"
+#include "RealtimePrice.h"
+#include "StringHelper.h"
+#include "tinyxml.h"
+
+namespace hourclass {
+
+IMPLEMENT_DYNCREATE(CIoViewHourGlass, CIoViewBase)
+
+BEGIN_MESSAGE_MAP(CIoViewHourGlass, CIoViewBase)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_MESSAGE(CIoViewMarketProfile::kMsgUpdate, OnMsgUpdate)
+ON_MESSAGE(CIoViewMarketProfile::kMsgPanel, OnMsgPanel)
+ON_MESSAGE(CIoViewMarketProfile::kMsgPassEnded, OnMsgRequest)
+END_MESSAGE_MAP()
+
+namespace {
+const bool s_bHourGlassRegistered = SetIoViewTypeClass(CIoViewHourGlass::kCommandId, RUNTIME_CLASS(CIoViewHourGlass));
+
+// The day bar an intraday bar belongs to: the last one stamped at or before
+// it (day bars carry the start of their day), -1 before the first.
+int DayIndexOf(const std::vector<CKLine>& aDays, const CGmtTime& t) {
+  auto it = std::upper_bound(aDays.begin(), aDays.end(), t.GetTime(),
+                             [](long long v, const CKLine& d) { return v < d.m_TimeCurrent.GetTime(); });
+  return static_cast<int>(it - aDays.begin()) - 1;
+}
+
+const CKLine* LastBars(CMerch* m, E_KLineTypeBase type, long& n) {
+  long index = -1;
+  CMerchKLineNode* node = nullptr;
+  n = 0;
+  if (!m || !m->FindMerchKLineNode(type, index, node) || !node) return nullptr;
+  n = static_cast<long>(node->m_KLines.GetSize());
+  return n > 0 ? node->m_KLines.GetData() : nullptr;
+}
+}  // namespace
+
+void T_HourGlassLevel::AddLetter(const CString& StrLetter) {
+  if (!m_aLetters.empty() && m_aLetters.back().CompareNoCase(StrLetter) == 0) return;
+  m_aLetters.push_back(StrLetter);
+  m_StrLetters.Empty();
+  for (const CString& s : m_aLetters) m_StrLetters += s + u" ";
+}
+
+CIoViewHourGlass::CIoViewHourGlass() : m_aLetters(ProfilePeriodLetters()) {}
+
+CIoViewHourGlass::~CIoViewHourGlass() {
+  if (m_Thread.joinable()) {
+    m_bStop.store(1);
+    m_Wake.notify_all();
+    m_Thread.join();
+  }
+}
+
+int CIoViewHourGlass::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CIoViewBase::OnCreate(lpcs) == -1) return -1;
+  LoadFaceFromScheme(this);
+  m_hWndPost.store(m_hWnd);
+  m_bStop.store(0);
+  m_Thread = std::thread([this] { ThreadMain(); });
+  return 0;
+}
+
+void CIoViewHourGlass::OnDestroy() {
+  m_hWndPost.store(nullptr);
+  if (m_Thread.joinable()) {
+    {
+      std::lock_guard<std::mutex> lk(m_Lock);
+      m_bStop.store(1);
+      m_bAbort.store(1);
+    }
+    m_Wake.notify_all();
+    m_Thread.join();
+  }
+  CIoViewBase::OnDestroy();
+}
+
+void CIoViewHourGlass::Post(UINT msg, WPARAM w, LPARAM l) {
+  if (HWND h = m_hWndPost.load()) ::PostMessageW(h, msg, w, l);
+}
+
+// ---- the data ----
+
+void CIoViewHourGlass::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
+  if (!pMerch || pMerch == m_pMerchXml) return;
+  m_pMerchXml = pMerch;
+  m_iMarketIdXml = iMarketId;
+  m_StrMerchCodeXml = StrMerchCode;
+  m_iDecimals = pMerch->m_iSaveDec;
+  m_iRequests = 0;
+  CArray<CSmartAttendMerch, CSmartAttendMerch&> attends;
+  CSmartAttendMerch a;
+  a.m_pMerch = pMerch;
+  a.m_uiDataKinds = 0x0A;
+  attends.Add(a);
+  SetAttendMerchs(attends);
+  {
+    std::lock_guard<std::mutex> lk(m_Lock);
+    m_aPeriodBars.clear();
+    m_fStep = -1.f;
+    m_iMergeDays = 1;
+    m_aColumns.clear();
+  }
+  OnVDataForceUpdate();
+}
+
+void CIoViewHourGlass::OnVDataForceUpdate() {
+  {
+    std::lock_guard<std::mutex> lk(m_Lock);
+    m_iCalcState.store(EHGIdle);
+    m_mapDays.clear();
+    m_aColumns.clear();
+    ++m_uGeneration;
+    m_bAbort.store(1);
+  }
+  RequestViewData();
+}
+
+// What is still missing: the daily bars (days + 2), then intraday bars back
+// to the first day shown.
+bool CIoViewHourGlass::NeedRequest(CMmiReqMerchKLine& Req) {
+  CMerch* m = m_pMerchXml;
+  Req.m_iMarketId = m->m_iMarketId;
+  Req.m_StrMerchCode = m->m_StrMerchCode;
+  Req.m_eReqTimeType = ERTYCountBefore;
+  CGmtTime now;
+  GetServerTime(now);
+  Req.m_TimeSpecify = CGmtTime(now.GetTime() + 86400);
+  long nDays = 0, nBars = 0;
+  const CKLine* days = LastBars(m, EKTBDay, nDays);
+  if (!days || nDays < m_iDays + 2) {
+    Req.m_eKLineType = EKTBDay;
+    Req.m_iCount = std::max(10, m_iDays + 2);
+    return true;
+  }
+  const E_KLineTypeBase intraday = (m_iPeriod == 60 || m_iPeriod == 120) ? EKTBHour : EKTB5Min;
+  const CKLine* bars = LastBars(m, intraday, nBars);
+  Req.m_eKLineType = intraday;
+  Req.m_iCount = kBarsPerRequest;
+  if (!bars) return true;
+  // complete when the bars reach back to 5 minutes after the first day's open
+  const CGmtTime first = days[nDays - m_iDays].m_TimeCurrent;
+  CMarketIOCTimeInfo info;
+  long open = first.GetTime();
+  if (m->m_pMarket && m->m_pMarket->GetSpecialTradingDayTime(first, info, *m)) open = info.m_TimeOpen.m_time.GetTime();
+  if (bars[0].m_TimeCurrent.GetTime() <= open + 300) return false;
+  Req.m_TimeSpecify = bars[0].m_TimeCurrent;
+  return true;
+}
+
+void CIoViewHourGlass::RequestViewData() {
+  CMerch* m = m_pMerchXml;
+  if (!m) return;
+  CMmiReqRealtimePrice price;
+  price.m_iMarketId = m->m_iMarketId;
+  price.m_StrMerchCode = m->m_StrMerchCode;
+  DoRequestViewData(&price, true, true);
+  CMmiReqMerchKLine req;
+  if (!NeedRequest(req)) {
+    m_iCalcState.store(EHGBarsComplete);
+    m_iRequests = 0;
+    bool copied = false;
+    {
+      std::lock_guard<std::mutex> lk(m_Lock);
+      copied = CopyBarsLocked();
+    }
+    if (copied) m_Wake.notify_all();
+    return;
+  }
+  if (m_iRequests >= kMaxRequests) {
+    m_iRequests = 0;
+    m_iCalcState.store(EHGNoData);
+    if (m_hWnd) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    return;
+  }
+  DoRequestViewData(&req, true, true);
+  m_iCalcState.store(EHGRequesting);
+  ++m_iRequests;
+}
+
+void CIoViewHourGlass::OnVDataMerchKLineUpdate(CMerch* pMerch, int iFlag) {
+  if (!pMerch || pMerch != m_pMerchXml || iFlag != 0 || GetCalcState() != EHGRequesting) return;
+  RequestViewData();
+}
+
+// Under m_Lock: the days shown and their intraday bars, from the merch.
+bool CIoViewHourGlass::CopyBarsLocked() {
+  long nDays = 0, nBars = 0;
+  const E_KLineTypeBase intraday = (m_iPeriod == 60 || m_iPeriod == 120) ? EKTBHour : EKTB5Min;
+  const CKLine* days = LastBars(m_pMerchXml, EKTBDay, nDays);
+  const CKLine* bars = LastBars(m_pMerchXml, intraday, nBars);
+  if (!days || !bars) return false;
+  const long from = std::max(0L, nDays - m_iDays);
+  m_aDayBars.assign(days + from, days + nDays);
+  m_aPeriodBars.clear();
+  for (long i = 0; i < nBars; ++i)
+    if (!(bars[i].m_TimeCurrent < m_aDayBars.front().m_TimeCurrent)) m_aPeriodBars.push_back(bars[i]);
+  if (m_fStep <= 0.f) {
+    float hi = 0.f, lo = 0.f;
+    if (m_aDayBars.size() >= 2) {
+      hi = m_aDayBars[m_aDayBars.size() - 2].m_fPriceHigh;
+      lo = m_aDayBars[m_aDayBars.size() - 2].m_fPriceLow;
+    }
+    m_fStep = ProfileDefaultStep(hi, lo, m_iDecimals, GetMerchReportType(m_pMerchXml) == 3 ||
+                                                          GetMerchReportType(m_pMerchXml) == 10);
+  }
+  m_iCalcState.store(EHGCopied);
+  return true;
+}
+
+// ---- the calculation thread ----
+
+void CIoViewHourGlass::ThreadMain() {
+  while (!m_bStop.load()) {
+    if (!CalculatePass()) m_iCalcState.store(EHGIdle);
+    std::unique_lock<std::mutex> lk(m_Lock);
+    m_Wake.wait_for(lk, std::chrono::milliseconds(100), [&] {
+      const int s = m_iCalcState.load();
+      return m_bStop.load() || s == EHGCopied || s == EHGStepChanged || s == EHGStepKnown;
+    });
+  }
+}
+
+bool CIoViewHourGlass::CalculatePass() {
+  std::vector<CKLine> days, bars;
+  float step = -1.f;
+  int period = 15;
+  unsigned generation = 0;
+  {
+    std::lock_guard<std::mutex> lk(m_Lock);
+    const int s = m_iCalcState.load();
+    if (s != EHGCopied && s != EHGStepChanged && s != EHGStepKnown) return true;
+    days = m_aDayBars;
+    bars = m_aPeriodBars;
+    step = m_fStep;
+    period = m_iPeriod;
+    generation = m_uGeneration;
+    m_bAbort.store(0);
+    m_iCalcState.store(EHGCalculating);
+  }
+  Post(CIoViewMarketProfile::kMsgPanel, 0, 0);
+  struct Reenable {
+    CIoViewHourGlass* p;
+    ~Reenable() { p->Post(CIoViewMarketProfile::kMsgPanel, 1, 0); }
+  } reenable{this};
+  if (days.empty()) return false;
+  if (step <= 0.f) {
+    m_iCalcState.store(EHGWaitStep);
+    return true;
+  }
+  float base = days[0].m_fPriceLow;
+  for (const CKLine& d : days) base = std::min(base, d.m_fPriceLow);
+  std::map<int, T_HourGlassLevels> profiles;
+  size_t b = 0;
+  for (size_t j = 0; j < days.size(); ++j) {
+    const CKLine& d = days[j];
+    const int day = static_cast<int>(j);
+    while (b < bars.size() && DayIndexOf(days, bars[b].m_TimeCurrent) < day) ++b;
+    if (b >= bars.size() || DayIndexOf(days, bars[b].m_TimeCurrent) != day) continue;  // a day without intraday bars
+    T_HourGlassLevels& levels = profiles[static_cast<int>(d.m_TimeCurrent.GetTime())];
+    const long open = bars[b].m_TimeCurrent.GetTime();
+    float prevHi = -1.f, prevLo = -1.f;
+    auto touch = [&](float lo, float hi, const CString& letter) {
+      const int n = ProfileGridCount(lo, hi, step);
+      for (int i = 0; i < n; ++i) {
+        const float q = lo + static_cast<float>(i) * step;
+        T_HourGlassLevel& lv = levels[ProfileFormatPrice(q, m_iDecimals)];
+        lv.m_fPrice = q;
+        lv.AddLetter(letter);
+      }
+    };
+    for (; b < bars.size() && DayIndexOf(days, bars[b].m_TimeCurrent) == day; ++b) {
+      if (m_bAbort.load()) return true;
+      const CKLine& u = bars[b];
+      const CString letter = ProfilePeriodLetter(m_aLetters, open, u.m_TimeCurrent.GetTime(), period, true);
+      const float lo = ProfileSnapPrice(base, step, u.m_fPriceLow), hi = ProfileSnapPrice(base, step, u.m_fPriceHigh);
+      if (lo < 0.f || hi < lo) continue;
+      touch(lo, hi, letter);
+      if (prevHi > 0.f && prevLo > 0.f) {
+        if (prevHi < lo) touch(prevHi + step, lo, letter);
+        else if (prevLo > hi) touch(hi, prevLo - step, letter);
+      }
+      prevHi = hi;
+      prevLo = lo;
+    }
+    const CString o = ProfileFormatPrice(ProfileSnapPrice(base, step, d.m_fPriceOpen), m_iDecimals);
+    const CString c = ProfileFormatPrice(ProfileSnapPrice(base, step, d.m_fPriceClose), m_iDecimals);
+    size_t most = 0;
+    for (auto& [k, lv] : levels) {
+      if (k == o) lv.m_iMark = o == c ? 2 : 0;
+      else if (k == c) lv.m_iMark = 1;
+      most = std::max(most, lv.m_aLetters.size());
+    }
+    for (auto& [k, lv] : levels) lv.m_bMostLetters = lv.m_aLetters.size() == most;
+  }
+  std::lock_guard<std::mutex> lk(m_Lock);
+  if (generation != m_uGeneration) return true;  // changed during the pass
+  m_mapDays.swap(profiles);
+  RebuildColumnsLocked();
+  m_iCalcState.store(EHGComplete);
+  Post(CIoViewMarketProfile::kMsgUpdate, 0, 1);
+  return true;
+}
+
+// Under m_Lock: one column per day, or per group of merged days; every day
+// that has a profile is shown, even when some days have none.
+void CIoViewHourGlass::RebuildColumnsLocked() {
+  m_aColumns.clear();
+  std::vector<std::pair<const CKLine*, const T_HourGlassLevels*>> shown;
+  for (const CKLine& d : m_aDayBars) {
+    auto it = m_mapDays.find(static_cast<int>(d.m_TimeCurrent.GetTime()));
+    if (it != m_mapDays.end()) shown.emplace_back(&d, &it->second);
+  }
+  for (const auto& [first, last] : HourGlassGroups(static_cast<int>(shown.size()), m_iMergeDays)) {
+    T_HourGlassColumn col;
+    col.iFirstDay = static_cast<int>(shown[first].first->m_TimeCurrent.GetTime());
+    col.iLastDay = static_cast<int>(shown[last].first->m_TimeCurrent.GetTime());
+    col.fHigh = shown[first].first->m_fPriceHigh;
+    col.fLow = shown[first].first->m_fPriceLow;
+    for (int i = first; i <= last; ++i) {
+      const CKLine& bar = *shown[i].first;
+      col.fVolume += bar.m_fVolume;
+      col.fHigh = std::max(col.fHigh, bar.m_fPriceHigh);
+      col.fLow = std::min(col.fLow, bar.m_fPriceLow);
+      for (const auto& [k, lv] : *shown[i].second) {
+        auto& cell = col.mapCells[k];
+        cell.first += static_cast<int>(lv.m_aLetters.size());
+        cell.second += lv.m_StrLetters.IsEmpty() ? CString(u"@") : lv.m_StrLetters;
+        if (first == last && lv.m_iMark >= 0) col.mapMarks[k] = lv.m_iMark;
+      }
+    }
+    // shading: most letters, then the value area by letter counts
+    std::vector<float> counts;
+    std::vector<CString> keys;
+    int most = 0;
+    for (auto it = col.mapCells.rbegin(); it != col.mapCells.rend(); ++it) {
+      counts.push_back(static_cast<float>(it->second.first));
+      keys.push_back(it->first);
+      most = std::max(most, it->second.first);
+    }
+    for (const auto& [k, cell] : col.mapCells)
+      if (cell.first == most) col.mapShade[k] = 1;
+    std::vector<bool> in;
+    float share = 0.f;
+    ProfileValueArea(counts, m_iValueArea, in, share);
+    for (size_t i = 0; i < in.size(); ++i)
+      if (in[i]) col.mapShade[keys[i]] = 2;
+    m_aColumns.push_back(std::move(col));
+  }
+}
+
+// ---- the settings ----
+
+void CIoViewHourGlass::OnPriceStepChanged(float fStep) {
+  {
+    std::lock_guard<std::mutex> lk(m_Lock);
+    if (fStep == m_fStep) return;
+    m_fStep = fStep;
+    ++m_uGeneration;
+    m_bAbort.store(1);
+    m_iCalcState.store(EHGStepChanged);
+  }
+  m_Wake.notify_all();
+}
+
+void CIoViewHourGlass::OnPeriodChanged(int iMinutes) {
+  {
+    std::lock_guard<std::mutex> lk(m_Lock);
+    if (iMinutes == m_iPeriod) return;
+    m_iPeriod = iMinutes;
+    ++m_uGeneration;
+    m_bAbort.store(1);
+    m_mapDays.clear();
+  }
+  // bars of another base period may be needed: asked for on the UI thread
+  RequestViewData();
+}
+
+void CIoViewHourGlass::OnVolumeRangeChanged(int iPercent) {
+  {
+    std::lock_guard<std::mutex> lk(m_Lock);
+    if (iPercent == m_iValueArea) return;
+    m_iValueArea = iPercent;
+    RebuildColumnsLocked();
+  }
+  if (m_hWnd) Invalidate();
+}
+
+void CIoViewHourGlass::OnDaysChanged(int iDays) {
+  if (iDays == m_iDays || iDays < 1) return;
+  {
+    std::lock_guard<std::mutex> lk(m_Lock);
+    m_iMergeDays = 1;
+    m_aColumns.clear();
+    m_iDays = iDays;
+  }
+  RequestViewData();
+}
+
+void CIoViewHourGlass::OnMergeDaysChanged(int iDays) {
+  {
+    std::lock_guard<std::mutex> lk(m_Lock);
+    if (iDays == m_iMergeDays || iDays < 1) return;
+    m_iMergeDays = iDays;
+    RebuildColumnsLocked();
+  }
+  if (m_hWnd) Invalidate();
+}
+
+float CIoViewHourGlass::GetPriceStep() {
+  std::lock_guard<std::mutex> lk(m_Lock);
+  return m_fStep;
+}
+
+std::vector<T_HourGlassColumn> CIoViewHourGlass::GetColumns() {
+  std::lock_guard<std::mutex> lk(m_Lock);
+  return m_aColumns;
+}
+
+LRESULT CIoViewHourGlass::OnMsgRequest(WPARAM, LPARAM) {
+  RequestViewData();
+  return 0;
+}
+
+// ---- the workspace element ----
+
+bool CIoViewHourGlass::FromXml(TiXmlElement* pElement) {
+  if (!pElement || std::strcmp(pElement->Value(), GetXmlElementValue()) != 0) return false;
+  const char* type = pElement->Attribute(GetXmlElmAttrIoViewType());
+  if (!type || std::strcmp(type, "IoViewHourGlass") != 0) return false;
+  FontsFromXml(pElement);
+  ColorsFromXml(pElement);
+  int iMarketId = -1;
+  pElement->QueryIntAttribute(GetXmlElmAttrMarketId(), &iMarketId);
+  const char* code = pElement->Attribute(GetXmlElmAttrMerchCode());
+  if (const char* s = pElement->Attribute("sgment")) m_iPeriod = std::atoi(s) > 0 ? std::atoi(s) : 15;
+  if (const char* s = pElement->Attribute("range")) m_iValueArea = std::atoi(s);
+  const CString StrCode = code ? qtstr::FromUtf8(code) : CString();
+  if (CMerch* m = FindMerchByKey(iMarketId, StrCode)) OnVDataMerchChanged(iMarketId, StrCode, m);
+  return true;
+}
+
+CString CIoViewHourGlass::ToXml() {
+  TiXmlElement e = StartXml();
+  float step = GetPriceStep();
+  char skip[48];
+  std::snprintf(skip, sizeof skip, "%f", static_cast<double>(step));
+  e.SetAttribute("sgment", m_iPeriod);
+  e.SetAttribute("skip", skip);
+  e.SetAttribute("range", m_iValueArea);
+  return FinishXml(e) + u"\n";
+}
+
+}  // namespace hourclass

@@ -1,0 +1,487 @@
+// The market profile's model: the registry row, the tick loading, the
+// calculation thread and the workspace element.
+#include "IoViewMarketProfile.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "IoViewTypeLookup.h"
+#include "Market.h"
+#include "Merch.h"
+#include "MerchTimeSales.h"
+#include "MmiReqExtend.h"
+#include "MmiReqQuote.h"
+#include "RealtimePrice.h"
+#include "StringHelper.h"
+#include "tinyxml.h"
+
+IMPLEMENT_DYNCREATE(CIoViewMarketProfile, CIoViewBase)
+
+BEGIN_MESSAGE_MAP(CIoViewMarketProfile, CIoViewBase)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_MESSAGE(CIoViewMarketProfile::kMsgUpdate, OnMsgUpdate)
+ON_MESSAGE(CIoViewMarketProfile::kMsgPanel, OnMsgPanel)
+ON_MESSAGE(CIoViewMarketProfile::kMsgPassEnded, OnMsgPassEnded)
+END_MESSAGE_MAP()
+
+namespace {
+const bool s_bProfileRegistered = SetIoViewTypeClass(CIoViewMarketProfile::kCommandId, RUNTIME_CLASS(CIoViewMarketProfile));
+
+bool ProfileMarket(int iMarketId) { return iMarketId == 2015 || (iMarketId >= 2002 && iMarketId <= 2010); }
+}  // namespace
+
+CIoViewMarketProfile::CIoViewMarketProfile() : m_aLetters(ProfilePeriodLetters()) {}
+
+CIoViewMarketProfile::~CIoViewMarketProfile() { StopCalcThread(); }
+
+int CIoViewMarketProfile::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CIoViewBase::OnCreate(lpcs) == -1) return -1;
+  LoadFaceFromScheme(this);
+  m_hWndPost.store(m_hWnd);
+  StartCalcThread();
+  return 0;
+}
+
+void CIoViewMarketProfile::OnDestroy() {
+  m_hWndPost.store(nullptr);
+  StopCalcThread();
+  CIoViewBase::OnDestroy();
+}
+
+// ---- the calculation thread ----
+
+void CIoViewMarketProfile::StartCalcThread() {
+  StopCalcThread();
+  m_bStop.store(0);
+  m_Thread = std::thread([this] { ThreadMain(); });
+}
+
+void CIoViewMarketProfile::StopCalcThread() {
+  if (!m_Thread.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lk(m_Lock);
+    m_bStop.store(1);
+    m_bAbort.store(1);
+  }
+  m_Wake.notify_all();
+  m_Thread.join();
+}
+
+void CIoViewMarketProfile::Wake() { m_Wake.notify_all(); }
+
+void CIoViewMarketProfile::Post(UINT msg, WPARAM w, LPARAM l) {
+  if (HWND h = m_hWndPost.load()) ::PostMessageW(h, msg, w, l);
+}
+
+void CIoViewMarketProfile::ThreadMain() {
+  while (!m_bStop.load()) {
+    if (!CalculateProfile()) SetCalcState(EPCSIdle);
+    std::unique_lock<std::mutex> lk(m_Lock);
+    m_Wake.wait_for(lk, std::chrono::milliseconds(100), [&] {
+      const int s = m_iCalcState.load();
+      return m_bStop.load() || s == EPCSCopied || s == EPCSPeriodChanged || s == EPCSStepChanged ||
+             s == EPCSStepKnown;
+    });
+  }
+}
+
+bool CIoViewMarketProfile::CalculateProfile() {
+  T_ProfilePassInput in;
+  std::vector<CTick> ticks;
+  T_ProfileLevels levels;
+  float base = 0.f;
+  unsigned generation = 0;
+  {
+    std::lock_guard<std::mutex> lk(m_Lock);
+    const int s = m_iCalcState.load();
+    if (s != EPCSCopied && s != EPCSPeriodChanged && s != EPCSStepChanged && s != EPCSStepKnown) return true;
+    ticks = m_aDayTicks;
+    if (m_lResumeTime >= 0 && !ticks.empty()) {
+      // a resumed pass goes on from the first tick after the last calculated one
+      in.iFrom = static_cast<int>(ticks.size());
+      for (size_t i = 0; i < ticks.size(); ++i)
+        if (ticks[i].m_TimeCurrent.m_time.GetTime() > m_lResumeTime) {
+          in.iFrom = static_cast<int>(i);
+          break;
+        }
+      if (in.iFrom >= static_cast<int>(ticks.size())) {
+        SetCalcState(EPCSComplete);
+        return true;
+      }
+      levels = m_mapLevels;
+      base = m_fBase;
+    }
+    in.fStep = m_fStep;
+    in.iPeriod = m_iPeriod;
+    generation = m_uGeneration;
+    m_bAbort.store(0);
+    SetCalcState(EPCSCalculating);
+  }
+  in.pTicks = &ticks;
+  in.lOpen = m_TimeInfo.m_aOCTimes.GetSize() > 0 ? m_TimeInfo.m_aOCTimes[0].GetTime() : m_TimeInfo.m_TimeOpen.m_time.GetTime();
+  in.iUnit = m_iUnit;
+  in.iDecimals = m_iDecimals;
+  in.pLetters = &m_aLetters;
+  in.pAbort = &m_bAbort;
+  const bool full = in.iFrom == 0;
+  m_iProgressTotal.store(full ? static_cast<int>(ticks.size()) : 0);
+  m_iProgressDone.store(0);
+  in.Progress = [this](int done, int) {
+    m_iProgressDone.store(done);
+    Post(kMsgUpdate, 1, 0);
+  };
+  // the panel is disabled for the pass and enabled again however it ends
+  Post(kMsgPanel, 0, 0);
+  Post(kMsgUpdate, 1, 0);
+  struct Reenable {
+    CIoViewMarketProfile* p;
+    ~Reenable() {
+      p->Post(kMsgPanel, 1, 0);
+      p->Post(kMsgPassEnded, 0, 0);
+    }
+  } reenable{this};
+
+  const E_ProfilePassResult r = ProfileCalcPass(in, levels, base);
+  m_iProgressTotal.store(0);
+  m_iProgressDone.store(0);
+  std::lock_guard<std::mutex> lk(m_Lock);
+  if (generation != m_uGeneration || m_bAbort.load()) {
+    // settings or merch changed during the pass: its result is stale
+    Post(kMsgUpdate, 0, 1);
+    return true;
+  }
+  if (r == EPPNoStep) {
+    SetCalcState(EPCSWaitStep);
+    return true;
+  }
+  if (r == EPPFailed) {
+    Post(kMsgUpdate, 0, 0);
+    return false;
+  }
+  m_mapLevels.swap(levels);
+  m_fBase = base;
+  m_lResumeTime = ticks.back().m_TimeCurrent.m_time.GetTime();
+  SetCalcState(EPCSComplete);
+  Post(kMsgUpdate, 0, 1);
+  return true;
+}
+
+void CIoViewMarketProfile::ClearProfileLocked() {
+  m_lResumeTime = -1;
+  m_mapLevels.clear();
+  m_fBase = 0.f;
+  ++m_uGeneration;
+  m_bAbort.store(1);
+}
+
+bool CIoViewMarketProfile::CopyDayTicksLocked(int iState) {
+  CMerch* m = m_pMerchXml;
+  if (!m || !m->m_pMerchTimeSales) return false;
+  const CArray<CTick>& all = m->m_pMerchTimeSales->m_Ticks;
+  const long n = static_cast<long>(all.GetSize());
+  if (iState == EPCSCopyAll) {
+    long s = -1;
+    const float open = m->m_pRealtimePrice ? m->m_pRealtimePrice->m_fPriceOpen : 0.f;
+    for (long i = 0; i < n; ++i) {
+      if (all[i].m_TimeCurrent < m_TimeInfo.m_TimeInit) continue;
+      if (all[i].m_eTradeKind == 8 || (open != 0.f && all[i].m_fPriceNew == open)) {
+        s = i;
+        break;
+      }
+    }
+    if (s < 0) s = CMerchTimeSales::QuickFindTickWithBigOrEqualReferTime(all, m_TimeInfo.m_TimeOpen);
+    if (s < 0 || s >= n) return false;
+    CMsTime end = m_TimeInfo.m_TimeClose;
+    end.m_time = CGmtTime(end.m_time.GetTime() + 60);
+    long t = CMerchTimeSales::QuickFindTickWithSmallOrEqualReferTime(all, end);
+    if (t < 0 || t >= n || t < s) return false;
+    while (t + 1 < n && !(end < all[t + 1].m_TimeCurrent)) ++t;
+    const size_t count = static_cast<size_t>(t - s + 1);
+    // unchanged ticks need no pass, unless the profile was cleared meanwhile
+    if (count == m_aDayTicks.size() && !m_mapLevels.empty() &&
+        std::memcmp(m_aDayTicks.data(), all.GetData() + s, count * sizeof(CTick)) == 0)
+      return false;
+    m_aDayTicks.assign(all.GetData() + s, all.GetData() + t + 1);
+    if (m_FirstCopied.m_time.GetTime() == -1 || m_aDayTicks.front().m_TimeCurrent < m_FirstCopied) m_lResumeTime = -1;
+    if (m_mapLevels.empty()) m_lResumeTime = -1;
+    m_FirstCopied = m_aDayTicks.front().m_TimeCurrent;
+  } else if (iState == EPCSAppend) {
+    if (m_aDayTicks.empty() || n == 0) return false;
+    long k = CMerchTimeSales::QuickFindTickByTime(all, m_aDayTicks.back().m_TimeCurrent, 0);
+    if (k < 0) k = CMerchTimeSales::QuickFindTickWithSmallOrEqualReferTime(all, m_aDayTicks.back().m_TimeCurrent);
+    if (k < 0 || k >= n) return false;
+    m_aDayTicks.insert(m_aDayTicks.end(), all.GetData() + k + 1, all.GetData() + n);
+  } else {
+    return false;
+  }
+  m_lHeldAtCopy = n;
+  SetCalcState(EPCSCopied);
+  return true;
+}
+
+// ---- the data ----
+
+void CIoViewMarketProfile::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
+  if (!pMerch || pMerch == m_pMerchXml || !ProfileMarket(pMerch->m_iMarketId)) return;
+  m_pMerchXml = pMerch;
+  m_iMarketIdXml = iMarketId;
+  m_StrMerchCodeXml = StrMerchCode;
+  m_iDecimals = pMerch->m_iSaveDec;
+  CGmtTime now;
+  CMarketIOCTimeInfo day;
+  if (!pMerch->m_pMarket || !GetServerTime(now) || !pMerch->m_pMarket->GetRecentTradingDay(now, day, *pMerch)) return;
+  m_TimeInfo = day;
+  m_bAbort.store(1);
+  CArray<CSmartAttendMerch, CSmartAttendMerch&> attends;
+  CSmartAttendMerch a;
+  a.m_pMerch = pMerch;
+  a.m_uiDataKinds = 0x2C;
+  attends.Add(a);
+  SetAttendMerchs(attends);
+  {
+    std::lock_guard<std::mutex> lk(m_Lock);
+    m_aDayTicks.clear();
+    m_fStep = -1.f;
+    m_FirstCopied = CMsTime(CGmtTime(-1));
+  }
+  m_TimeEarliest = CGmtTime(-1);
+  m_iHistoryRequests = 0;
+  OnVDataForceUpdate();
+}
+
+void CIoViewMarketProfile::OnVDataForceUpdate() {
+  EnsurePriceStep();
+  {
+    std::lock_guard<std::mutex> lk(m_Lock);
+    SetCalcState(EPCSIdle);
+    ClearProfileLocked();
+    // the day ticks go too, so the next copy rebuilds the profile
+    m_aDayTicks.clear();
+  }
+  RequestViewData();
+  if (m_hWnd) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void CIoViewMarketProfile::SendHistoryRequest(const CGmtTime& Time, bool bForce) {
+  CMmiReqMerchTimeSales req;
+  req.m_iMarketId = m_pMerchXml->m_iMarketId;
+  req.m_StrMerchCode = m_pMerchXml->m_StrMerchCode;
+  req.m_eReqTimeType = ERTYCountBefore;
+  req.m_TimeSpecify = Time;
+  req.m_iCount = kTicksPerRequest;
+  DoRequestViewData(&req, bForce, true);
+}
+
+void CIoViewMarketProfile::RequestViewData() {
+  CMerch* m = m_pMerchXml;
+  if (!m) return;
+  CMmiReqRealtimePrice price;
+  price.m_iMarketId = m->m_iMarketId;
+  price.m_StrMerchCode = m->m_StrMerchCode;
+  DoRequestViewData(&price, true, true);
+  CMmiReqSpreatTable spread;
+  spread.m_iMarketId = m->m_iMarketId;
+  DoRequestViewData(&spread, true, true);
+  CGmtTime now;
+  GetServerTime(now);
+  if (m->m_pMerchTimeSales && m->m_pMerchTimeSales->m_Ticks.GetSize() > 0) {
+    const CArray<CTick>& all = m->m_pMerchTimeSales->m_Ticks;
+    const long first = all[0].m_TimeCurrent.m_time.GetTime() - 300;
+    const long last = all[all.GetSize() - 1].m_TimeCurrent.m_time.GetTime() + 300;
+    const long open = m_TimeInfo.m_TimeOpen.m_time.GetTime();
+    if (first <= open && last >= now.GetTime() && first / 86400 == open / 86400) {
+      OnVDataMerchTimeSalesUpdate(m, 0);
+      return;
+    }
+  }
+  const long start = m_TimeInfo.m_TimeInit.m_time.GetTime();
+  if (now.GetTime() < start || now.GetTime() > start + 86399) {
+    CMarketIOCTimeInfo day;
+    if (m->m_pMarket && m->m_pMarket->GetRecentTradingDay(now, day, *m)) {
+      m_TimeInfo = day;
+      std::lock_guard<std::mutex> lk(m_Lock);
+      ClearProfileLocked();
+      m_aDayTicks.clear();
+    }
+  }
+  if (m_TimeEarliest.GetTime() <= 0) m_TimeEarliest = m_TimeInfo.m_TimeOpen.m_time;
+  SetCalcState(EPCSRequesting);
+  ++m_iHistoryRequests;
+  SendHistoryRequest(CGmtTime(m_TimeInfo.m_TimeClose.m_time.GetTime() + 60), true);
+}
+
+void CIoViewMarketProfile::OnVDataMerchTimeSalesUpdate(CMerch* pMerch, int iPushed) {
+  if (!pMerch || pMerch != m_pMerchXml) return;
+  const int state = GetCalcState();
+  if (state == EPCSCalculating) {
+    // taken up when the pass ends (kMsgPassEnded)
+    (iPushed ? m_bPendingPush : m_bPendingAnswer).store(1);
+    return;
+  }
+  const long n = pMerch->m_pMerchTimeSales ? static_cast<long>(pMerch->m_pMerchTimeSales->m_Ticks.GetSize()) : 0;
+  int next = -1;
+  if (iPushed) {
+    if (n < 1 || state == EPCSRequesting || state == EPCSCopyAll) return;
+    next = EPCSAppend;
+  } else if (state == EPCSRequesting || state == EPCSCopyAll || state == EPCSIdle || state == EPCSComplete) {
+    // an answer: fewer than 2 ticks (a quiet or suspended merch) completes the loading
+    next = EPCSCopyAll;
+    if (n >= 2) {
+      const CGmtTime t(pMerch->m_pMerchTimeSales->m_Ticks[0].m_TimeCurrent.m_time.GetTime() - 60);
+      if (state == EPCSRequesting && t > m_TimeEarliest && m_iHistoryRequests < kMaxHistoryRequests) {
+        ++m_iHistoryRequests;
+        SendHistoryRequest(t, false);
+        return;
+      }
+    }
+  } else {
+    return;
+  }
+  bool copied = false;
+  {
+    std::lock_guard<std::mutex> lk(m_Lock);
+    SetCalcState(next);
+    copied = CopyDayTicksLocked(next);
+    if (!copied) SetCalcState(m_mapLevels.empty() && next == EPCSCopyAll ? EPCSIdle : EPCSComplete);
+  }
+  if (copied) Wake();
+  else if (m_hWnd) Invalidate();
+}
+
+LRESULT CIoViewMarketProfile::OnMsgPassEnded(WPARAM, LPARAM) {
+  if (m_bPendingAnswer.exchange(0)) OnVDataMerchTimeSalesUpdate(m_pMerchXml, 0);
+  // ticks that came in during the pass without a notice count as pushed
+  CMerch* m = m_pMerchXml;
+  const long held = m && m->m_pMerchTimeSales ? static_cast<long>(m->m_pMerchTimeSales->m_Ticks.GetSize()) : 0;
+  if (m_bPendingPush.exchange(0) || (m_lHeldAtCopy >= 0 && held > m_lHeldAtCopy)) OnVDataMerchTimeSalesUpdate(m, 1);
+  return 0;
+}
+
+void CIoViewMarketProfile::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
+  if (pMerch && pMerch == m_pMerchXml && pMerch->m_pRealtimePrice) EnsurePriceStep();
+}
+
+void CIoViewMarketProfile::OnVDataSpreatTableUpdate(int iMarketId) {
+  if (m_pMerchXml && m_pMerchXml->m_iMarketId == iMarketId && m_pMerchXml->m_pRealtimePrice) EnsurePriceStep();
+}
+
+void CIoViewMarketProfile::EnsurePriceStep() {
+  CMerch* m = m_pMerchXml;
+  if (!m) return;
+  const int type = GetMerchReportType(m);
+  float step = -1.f;
+  if (type == 3 || type == 10) step = 10.f;
+  else if (m->m_pRealtimePrice)
+    step = ProfileDefaultStep(m->m_pRealtimePrice->m_fPriceHigh, m->m_pRealtimePrice->m_fPriceLow, m->m_iSaveDec, false);
+  if (step <= 0.f) return;
+  bool known = false;
+  {
+    std::lock_guard<std::mutex> lk(m_Lock);
+    if (m_fStep > 0.f) return;
+    m_fStep = step;
+    if (GetCalcState() == EPCSWaitStep) {
+      SetCalcState(EPCSStepKnown);
+      known = true;
+    }
+  }
+  if (known) Wake();
+}
+
+float CIoViewMarketProfile::GetMinPriceStep() {
+  if (!m_pMerchXml || !m_pMerchXml->m_pRealtimePrice) return 0.f;
+  if (!GetCenterManager()) return -0.1f;
+  return GetPriceStep();
+}
+
+// ---- the settings: the one lock first, then the hand-off ----
+
+void CIoViewMarketProfile::OnPriceStepChanged(float fStep) {
+  {
+    std::lock_guard<std::mutex> lk(m_Lock);
+    if (fStep == m_fStep) return;
+    ClearProfileLocked();
+    m_fStep = fStep;
+    SetCalcState(EPCSStepChanged);
+  }
+  Wake();
+}
+
+void CIoViewMarketProfile::OnPeriodChanged(int iMinutes) {
+  {
+    std::lock_guard<std::mutex> lk(m_Lock);
+    if (iMinutes == m_iPeriod) return;
+    m_iPeriod = iMinutes;
+    ClearProfileLocked();
+    SetCalcState(EPCSPeriodChanged);
+  }
+  Wake();
+}
+
+void CIoViewMarketProfile::OnVolumeRangeChanged(int iPercent) { m_iValueArea = iPercent; }
+
+float CIoViewMarketProfile::GetPriceStep() {
+  std::lock_guard<std::mutex> lk(m_Lock);
+  return m_fStep;
+}
+
+int CIoViewMarketProfile::GetPeriod() {
+  std::lock_guard<std::mutex> lk(m_Lock);
+  return m_iPeriod;
+}
+
+T_ProfileLevels CIoViewMarketProfile::GetLevels() {
+  std::lock_guard<std::mutex> lk(m_Lock);
+  return m_mapLevels;
+}
+
+std::vector<std::pair<int, int>> CIoViewMarketProfile::TakeProgressSeen() {
+  std::vector<std::pair<int, int>> a;
+  a.swap(m_aProgressSeen);
+  return a;
+}
+
+// ---- the workspace element ----
+
+bool CIoViewMarketProfile::FromXml(TiXmlElement* pElement) {
+  if (!pElement || std::strcmp(pElement->Value(), GetXmlElementValue()) != 0) return false;
+  const char* type = pElement->Attribute(GetXmlElmAttrIoViewType());
+  if (!type || std::strcmp(type, "IoViewMarketProfile") != 0) return false;
+  FontsFromXml(pElement);
+  ColorsFromXml(pElement);
+  int iMarketId = -1;
+  pElement->QueryIntAttribute(GetXmlElmAttrMarketId(), &iMarketId);
+  const char* code = pElement->Attribute(GetXmlElmAttrMerchCode());
+  if (const char* s = pElement->Attribute("sgment")) OnPeriodChanged(std::atoi(s));
+  if (const char* s = pElement->Attribute("range")) m_iValueArea = std::atoi(s);
+  if (const char* s = pElement->Attribute("skip")) {
+    std::lock_guard<std::mutex> lk(m_Lock);
+    m_fStep = static_cast<float>(std::atof(s));
+  }
+  const CString StrCode = code ? qtstr::FromUtf8(code) : CString();
+  if (CMerch* m = FindMerchByKey(iMarketId, StrCode)) OnVDataMerchChanged(iMarketId, StrCode, m);
+  return true;
+}
+
+CString CIoViewMarketProfile::ToXml() {
+  // through the XML library, so every attribute is escaped
+  TiXmlElement e = StartXml();
+  int period = 15;
+  float step = -1.f;
+  {
+    std::lock_guard<std::mutex> lk(m_Lock);
+    period = m_iPeriod;
+    step = m_fStep;
+  }
+  e.SetAttribute("sgment", period);
+  char skip[48];
+  std::snprintf(skip, sizeof skip, "%f", static_cast<double>(step));
+  e.SetAttribute("skip", skip);
+  e.SetAttribute("range", m_iValueArea);
+  return FinishXml(e) + u"\n";
+}

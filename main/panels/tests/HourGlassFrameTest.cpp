@@ -1,0 +1,128 @@
+// The hour glass in the running terminal: the real main frame and view
+// registry, the data centre logged in to the loopback quote server, whose
+// simulated market holds the minute bars of five days before today and of
+// today's morning.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "CalchubHarness.h"
+#include "FaceScheme.h"
+#include "IoViewHourGlass.h"
+#include "IoViewManager.h"
+#include "IoViewTypeLookup.h"
+#include "IoViewTypes.h"
+#include "MainFrameTestSupport.h"
+#include "Merch.h"
+#include "MerchKLineNode.h"
+#include "QuoteServer.h"
+#include "StringHelper.h"
+#include "WindowPaint.h"
+
+namespace hourglassframe {
+
+using hourclass::CIoViewHourGlass;
+
+class HourGlassFrame : public mftest::MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+    m_pQuotes = std::make_unique<peers::QuoteServer>();
+    m_pQuotes->Market().RunTodayTo(peers::QuoteMarket::kToday + 4 * 3600);
+    ASSERT_TRUE(m_pQuotes->Start());
+    ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
+  }
+  void TearDown() override {
+    MainFrameTest::TearDown();
+    m_pQuotes.reset();
+  }
+  static bool PumpUntil(const std::function<bool()>& f) {
+    return calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          mftest::Pump(5);
+          return f();
+        },
+        60000);
+  }
+  CIoViewHourGlass* OpenHourGlass(const CString& StrCode) {
+    if (!m_pFrame->ShowMerchPage(33352, StrCode, 0)) return nullptr;
+    CIoViewBase* page = nullptr;
+    if (!PumpUntil([&] { return (page = m_pFrame->GetPageActiveIoView(nullptr)) != nullptr; })) return nullptr;
+    auto* v = dynamic_cast<CIoViewHourGlass*>(m_pFrame->CreateIoView(33359, true, page->GetOwnerManager()));
+    if (!v) return nullptr;
+    if (CIoViewManager* m = v->GetOwnerManager()) m->SetCurTab(m->FindView(v));
+    CMerch* merch = v->FindMerchByKey(0, StrCode);
+    if (!merch) return nullptr;
+    v->OnVDataMerchChanged(0, StrCode, merch);
+    mftest::Pump();
+    return v;
+  }
+  static std::string Held(CIoViewHourGlass* v, E_KLineTypeBase t) {
+    long i = -1;
+    CMerchKLineNode* n = nullptr;
+    if (!v->GetCurrentMerch()->FindMerchKLineNode(t, i, n) || !n) return " none";
+    const auto& k = n->m_KLines;
+    if (k.GetSize() == 0) return " empty";
+    return " " + std::to_string(k.GetSize()) + " from " + std::to_string(k[0].m_TimeCurrent.GetTime()) + " to " +
+           std::to_string(k[k.GetSize() - 1].m_TimeCurrent.GetTime());
+  }
+  std::filesystem::path Shot(const std::string& name) {
+    const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+    std::filesystem::create_directories(dir);
+    return dir / (name + "_" + std::to_string(::getpid()) + ".png");
+  }
+  std::unique_ptr<peers::QuoteServer> m_pQuotes;
+};
+
+TEST_F(HourGlassFrame, FiveDaysInColumnsAndTwoMergedGiveThree) {
+  ASSERT_EQ(FindIoViewTypeInfoById(33359)->m_pRuntimeClass, RUNTIME_CLASS(CIoViewHourGlass));
+  CIoViewHourGlass* v = OpenHourGlass(u"600010");
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return v->GetCalcState() == hourclass::EHGComplete && v->IsPanelEnabled(); }))
+      << "state " << v->GetCalcState() << " requests " << v->GetRequestCount() << Held(v, EKTBDay) << Held(v, EKTB5Min);
+  EXPECT_GT(v->GetPriceStep(), 0.f);
+  std::vector<hourclass::T_HourGlassColumn> cols = v->GetColumns();
+  ASSERT_EQ(cols.size(), 5u);
+  for (const auto& c : cols) {
+    EXPECT_EQ(c.iFirstDay, c.iLastDay);
+    EXPECT_FALSE(c.mapCells.empty());
+    EXPECT_FALSE(c.mapMarks.empty());  // the opening and closing levels
+  }
+  v->OnVolumeRangeChanged(70);
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  mftest::Pump();
+  ASSERT_TRUE(QtSaveWindowImage(v->m_hWnd, Shot("hourglass_days").u16string().c_str()));
+
+  v->OnMergeDaysChanged(2);
+  cols = v->GetColumns();
+  ASSERT_EQ(cols.size(), 3u);
+  EXPECT_NE(cols[0].iFirstDay, cols[0].iLastDay);
+  EXPECT_NE(cols[1].iFirstDay, cols[1].iLastDay);
+  EXPECT_EQ(cols[2].iFirstDay, cols[2].iLastDay);
+  int shaded = 0;
+  for (const auto& [k, s] : cols[0].mapShade) shaded += s == 2;
+  EXPECT_GT(shaded, 0);
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  mftest::Pump();
+  ASSERT_TRUE(QtSaveWindowImage(v->m_hWnd, Shot("hourglass_merged").u16string().c_str()));
+
+  // more days than the market holds intraday bars for: each attempt asks
+  // once more, and the twentieth gives up with "没有数据"
+  v->OnDaysChanged(10);
+  EXPECT_EQ(v->GetMergeDays(), 1);
+  for (int i = 0; i < 40 && v->GetCalcState() != hourclass::EHGNoData; ++i) {
+    v->OnVDataForceUpdate();
+    mftest::Pump(1);
+  }
+  ASSERT_EQ(v->GetCalcState(), hourclass::EHGNoData) << "requests " << v->GetRequestCount();
+  EXPECT_EQ(v->GetRequestCount(), 0);
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  mftest::Pump();
+  EXPECT_EQ(v->GetStatusText(), u"没有数据");
+}
+
+}  // namespace hourglassframe

@@ -1,0 +1,194 @@
+// The market profile in the running terminal: the real main frame and view
+// registry, the data centre logged in to the loopback quote server (its
+// exchange layout, whose Hong Kong main board the view accepts).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "CalchubHarness.h"
+#include "FaceScheme.h"
+#include "IoViewKLine.h"
+#include "IoViewManager.h"
+#include "IoViewMarketProfile.h"
+#include "IoViewTypeLookup.h"
+#include "IoViewTypes.h"
+#include "MainFrameTestSupport.h"
+#include "Merch.h"
+#include "MerchTimeSales.h"
+#include "QuoteServer.h"
+#include "StringHelper.h"
+#include "WindowPaint.h"
+#include "tinyxml.h"
+
+namespace profileframe {
+
+class ProfileFrame : public mftest::MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+    m_pQuotes = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed,
+                                                     peers::QuoteMarket::Layout::Exchange);
+    // a morning of trading: every merch has some hundreds of ticks
+    for (int i = 0; i < StepsBeforeStart(); ++i) m_pQuotes->Market().Step();
+    ASSERT_TRUE(m_pQuotes->Start());
+    ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
+  }
+  void TearDown() override {
+    MainFrameTest::TearDown();
+    m_pQuotes.reset();
+  }
+  virtual int StepsBeforeStart() const { return 2400; }
+  static bool PumpUntil(const std::function<bool()>& f) {
+    return calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          mftest::Pump(5);
+          return f();
+        },
+        60000);
+  }
+  // A profile view in the manager of a page, showing a Hong Kong merch.
+  CIoViewMarketProfile* OpenProfile(const CString& StrCode) {
+    if (!m_pFrame->ShowMerchPage(33352, u"600010", 1)) return Fail("no K-line page");
+    CIoViewBase* kline = nullptr;
+    if (!PumpUntil([&] { return (kline = m_pFrame->GetPageActiveIoView(nullptr)) != nullptr; })) return Fail("no view");
+    auto* v = dynamic_cast<CIoViewMarketProfile*>(m_pFrame->CreateIoView(33384, true, kline->GetOwnerManager()));
+    if (!v) return Fail("not created");
+    if (CIoViewManager* m = v->GetOwnerManager()) m->SetCurTab(m->FindView(v));
+    CMerch* merch = v->FindMerchByKey(2002, StrCode);
+    if (!merch) return Fail("no merch");
+    v->OnVDataMerchChanged(2002, StrCode, merch);
+    mftest::Pump();
+    return v;
+  }
+  static CIoViewMarketProfile* Fail(const char* why) {
+    ADD_FAILURE() << why;
+    return nullptr;
+  }
+  bool WaitComplete(CIoViewMarketProfile* v) {
+    return PumpUntil([&] { return v->GetCalcState() == EPCSComplete && v->IsPanelEnabled() && !v->GetLevels().empty(); });
+  }
+  std::filesystem::path Shot(const std::string& name) {
+    const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+    std::filesystem::create_directories(dir);
+    return dir / (name + "_" + std::to_string(::getpid()) + ".png");
+  }
+  std::unique_ptr<peers::QuoteServer> m_pQuotes;
+};
+
+TEST_F(ProfileFrame, TheDaysTicksBecomeLevelsWithAValueArea) {
+  ASSERT_EQ(FindIoViewTypeInfoById(33384)->m_pRuntimeClass, RUNTIME_CLASS(CIoViewMarketProfile));
+  CIoViewMarketProfile* v = OpenProfile(u"00005");
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(WaitComplete(v)) << "state " << v->GetCalcState() << " requests " << v->GetHistoryRequests()
+                               << " ticks " << (v->GetCurrentMerch()->m_pMerchTimeSales ? v->GetCurrentMerch()->m_pMerchTimeSales->m_Ticks.GetSize() : -1)
+                               << " step " << v->GetPriceStep() << " levels " << v->GetLevels().size();
+  EXPECT_GT(v->GetPriceStep(), 0.f);
+  EXPECT_GE(v->GetHistoryRequests(), 1);
+  const T_ProfileLevels levels = v->GetLevels();
+  int opening = 0;
+  float volume = 0.f;
+  for (const auto& [key, lv] : levels) {
+    opening += lv.m_iMark == 0 || lv.m_iMark == 2;
+    volume += lv.m_fVolume;
+  }
+  EXPECT_EQ(opening, 1);
+  EXPECT_GT(volume, 0.f);
+  // a full pass told its progress in hundreds of the day's ticks
+  const auto seen = v->TakeProgressSeen();
+  if (!seen.empty()) EXPECT_EQ(seen.front().first % 100, 0);
+
+  v->OnVolumeRangeChanged(70);
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  mftest::Pump();
+  EXPECT_EQ(v->GetStatusText(), u"");
+  EXPECT_GE(v->GetPaintedShare(), 0.70f);
+  ASSERT_TRUE(QtSaveWindowImage(v->m_hWnd, Shot("marketprofile").u16string().c_str()));
+
+  // a forced update rebuilds the profile from the ticks already held
+  v->OnVDataForceUpdate();
+  ASSERT_TRUE(WaitComplete(v)) << "state " << v->GetCalcState();
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  mftest::Pump();
+  EXPECT_EQ(v->GetStatusText(), u"");
+
+  // the workspace element keeps the settings, escaped by the XML library
+  TiXmlDocument doc;
+  doc.Parse(qtstr::ToUtf8(v->ToXml()).c_str());
+  ASSERT_NE(doc.RootElement(), nullptr);
+  EXPECT_STREQ(doc.RootElement()->Attribute("IoViewType"), "IoViewMarketProfile");
+  EXPECT_STREQ(doc.RootElement()->Attribute("range"), "70");
+  EXPECT_STREQ(doc.RootElement()->Attribute("sgment"), "15");
+}
+
+TEST_F(ProfileFrame, SettingsChangedDuringPassesEndInACompleteProfile) {
+  CIoViewMarketProfile* v = OpenProfile(u"00007");
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(WaitComplete(v));
+  // a watchdog: a deadlock between the UI thread and the calculation thread
+  // fails the program instead of hanging it
+  std::atomic<bool> done{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < 2400 && !done.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!done.load()) {
+      std::fprintf(stderr, "settings changes during a pass did not end\n");
+      std::_Exit(3);
+    }
+  });
+  const float steps[] = {0.01f, 0.02f, 0.05f, 0.1f};
+  const int periods[] = {15, 30, 5, 60};
+  for (int round = 0; round < 40; ++round) {
+    v->OnPriceStepChanged(steps[round % 4]);
+    if (round % 3 == 0) v->OnPeriodChanged(periods[round % 4]);
+    mftest::Pump(1);
+  }
+  v->OnPriceStepChanged(0.05f);
+  v->OnPeriodChanged(30);
+  const bool complete = WaitComplete(v);
+  done.store(true);
+  watchdog.join();
+  ASSERT_TRUE(complete) << "state " << v->GetCalcState();
+  EXPECT_FLOAT_EQ(v->GetPriceStep(), 0.05f);
+  EXPECT_EQ(v->GetPeriod(), 30);
+  for (const auto& [key, lv] : v->GetLevels()) {
+    const float n = (lv.m_fPrice - v->GetLevels().begin()->second.m_fPrice) / 0.05f;
+    EXPECT_NEAR(n, std::round(n), 0.02f) << qtstr::ToUtf8(key);
+  }
+}
+
+TEST_F(ProfileFrame, ATinyStepEndsThePassAndReEnablesThePanel) {
+  CIoViewMarketProfile* v = OpenProfile(u"00011");
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(WaitComplete(v));
+  v->OnPriceStepChanged(1e-7f);
+  ASSERT_TRUE(WaitComplete(v)) << "state " << v->GetCalcState();
+  // jumps that would need millions of levels fill none
+  EXPECT_LT(v->GetLevels().size(), static_cast<size_t>(kMaxProfileLevels) * 2);
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  mftest::Pump();
+  EXPECT_TRUE(v->IsPanelEnabled());
+}
+
+// A market that has not traded yet: answers without ticks end the loading.
+class QuietProfileFrame : public ProfileFrame {
+ protected:
+  int StepsBeforeStart() const override { return 0; }
+};
+
+TEST_F(QuietProfileFrame, AMerchWithoutTradesSaysSoInsteadOfLoading) {
+  CIoViewMarketProfile* v = OpenProfile(u"00003");
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(PumpUntil([&] {
+    v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    return v->GetHistoryRequests() >= 1 && v->GetStatusText() == u"今天未有交易数据";
+  })) << "state " << v->GetCalcState() << " text " << qtstr::ToUtf8(v->GetStatusText());
+  EXPECT_EQ(v->GetCalcState(), EPCSIdle);
+  ASSERT_TRUE(QtSaveWindowImage(v->m_hWnd, Shot("marketprofile_quiet").u16string().c_str()));
+}
+
+}  // namespace profileframe
