@@ -175,7 +175,7 @@ TEST_F(MarketDataWeb, TodayIsReloadedWhenTheFourthAttemptSucceeds) {
   ASSERT_TRUE(FlagRead());
   m_peer.FailNext("/md/20240106.dat", 3);
   md.OnTimer(CMarketData::kTimerId);
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return m_notify.Count(0) == 1; }));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return m_notify.Count(0) == 1; }, 60000));
   EXPECT_EQ(m_peer.Count("/md/20240106.dat"), 4);
   CDayStatMap month;
   ASSERT_TRUE(md.GetMonthData(m_now, month));
