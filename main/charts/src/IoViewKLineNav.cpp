@@ -274,7 +274,11 @@ void CIoViewKLine::OnKeyRight() {
 
 void CIoViewKLine::OnKeyHome() {
   const bool cross = m_pRegionMain && m_pRegionMain->IsActiveCross();
-  if (::GetKeyState(VK_CONTROL) >= 0 && !cross) return;  // the sub-region's indicator list steps elsewhere
+  // without Ctrl and the cross: the picked sub-region takes its previous indicator
+  if (::GetKeyState(VK_CONTROL) >= 0 && !cross) {
+    CycleSubRegionIndex(true);
+    return;
+  }
   if (CurveNodeCount() == 0) return;
   EnsureCross();
   CrossTo(0);
@@ -282,7 +286,10 @@ void CIoViewKLine::OnKeyHome() {
 
 void CIoViewKLine::OnKeyEnd() {
   const bool cross = m_pRegionMain && m_pRegionMain->IsActiveCross();
-  if (::GetKeyState(VK_CONTROL) >= 0 && !cross) return;
+  if (::GetKeyState(VK_CONTROL) >= 0 && !cross) {
+    CycleSubRegionIndex(false);
+    return;
+  }
   const int n = CurveNodeCount();
   if (n == 0) return;
   EnsureCross();

@@ -321,7 +321,8 @@ TEST_F(KLineIndexTest, ColourFormulaLinesColourTheBarsAndTheSubRegionIndicatorCy
   k->ClearColorFormula();
   EXPECT_FALSE(k->GetShowClrKLineFlag());
 
-  // cycling the picked sub-region's indicator over the allowed names, wrapping
+  // End and Home (no Ctrl, no cross) cycle the picked sub-region's indicator
+  // over the allowed names, wrapping
   while (k->GetSubRegionCount() > 0) k->DeleteSubRegion(k->m_SubRegions[0].m_pSubRegionMain, false);
   ASSERT_EQ(k->AddSubRegionWithDefaultIndex(), 1);
   CStringArray names;
@@ -329,10 +330,10 @@ TEST_F(KLineIndexTest, ColourFormulaLinesColourTheBarsAndTheSubRegionIndicatorCy
   ASSERT_GT(names.GetSize(), 2);
   k->m_iPickSubRegion = 0;
   k->ReplaceRegionIndex(names[names.GetSize() - 1], k->m_SubRegions[0].m_pSubRegionMain);
-  k->CycleSubRegionIndex(false);
+  k->OnKeyEnd();
   EXPECT_TRUE(k->CountIndexes(names[0], k->m_SubRegions[0].m_pSubRegionMain, false) > 0 ||
               names[0] == u"Seperator");
-  k->CycleSubRegionIndex(true);
+  k->OnKeyHome();
   EXPECT_EQ(k->CountIndexes(names[names.GetSize() - 1], k->m_SubRegions[0].m_pSubRegionMain, false), 1);
 }
 
