@@ -336,8 +336,7 @@ TEST_F(RealDisplayTest, ReportTabsStayAndPageDownMovesByTheRowsShown) {
   // the report fills after the frame shows
   RowNumbers numbers;
   qtest::RgbaImage first;
-  EXPECT_TRUE(WaitUntil([&] { return numbers.Learn(first = Screen()); }, 60));
-  first = Shot("1-report");
+  EXPECT_TRUE(WaitUntil([&] { return numbers.Learn(first = Shot("1-report")); }, 60));
   ASSERT_TRUE(numbers.Learn(first)) << "the row numbers cannot be read";
   ASSERT_EQ(numbers.Read(first, 0), 1);
   const size_t shown = numbers.Rows();
