@@ -70,8 +70,8 @@ QT_PLACEHOLDER_VIEW(CIoViewSmLuckyPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMarketData, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewHourGlassPlaceholder, CIoViewPlaceholder)  // until the panels library loads
 QT_PLACEHOLDER_VIEW(CIoViewFinanceData, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewBigLucky, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewSingleReportEx, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewBigLuckyPlaceholder, CIoViewPlaceholder)  // until the hkviews library loads
+QT_PLACEHOLDER_VIEW(CIoViewSingleReportExPlaceholder, CIoViewPlaceholder)  // until the hkviews library loads
 QT_PLACEHOLDER_VIEW(CIoViewFenShiChaJiaPlaceholder, CIoViewPlaceholder)  // until the ticks library loads
 QT_PLACEHOLDER_VIEW(CIoViewSort20Placeholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewHKFuturesReport, CIoViewPlaceholder)
