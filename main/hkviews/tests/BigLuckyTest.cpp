@@ -4,6 +4,8 @@
 // records, the A-share row, the summary line, the warrant pages and the
 // merch change.
 #include <cfloat>
+#include <chrono>
+#include <thread>
 
 #include "AbsCenterManager.h"
 #include "BrokerQueue.h"
@@ -569,9 +571,16 @@ TEST_F(BigLucky, TheSameMerchOrOneWithoutTheHongKongFlagChangesNothing) {
   CMerch* m = Merch(u"00001");
   CMerch* a = Merch(u"600003", 1);
   ASSERT_NE(a, nullptr);
-  mftest::Pump(20);
-  // the summary and the links are asked by the panel's requests alone
-  const int before = m_server.RequestCount(155) + m_server.RequestCount(157);
+  // the summary and the links are asked by the panel's requests alone: the
+  // opening's own requests have reached the server once the count stays put
+  int before = -1;
+  for (int same = 0, round = 0; same < 5 && round < 200; ++round) {
+    mftest::Pump(20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const int now = m_server.RequestCount(155) + m_server.RequestCount(157);
+    same = now == before ? same + 1 : 0;
+    before = now;
+  }
   v->OnVDataMerchChanged(1, u"600003", a);
   EXPECT_EQ(v->GetCurrentMerch(), m);
   v->OnVDataMerchChanged(2002, u"00001", m);

@@ -294,15 +294,20 @@ TEST_F(RealDisplayTest, EachMenuOfTheMenuBarOpens) {
     const std::vector<unsigned long> before = m_display->VisibleWindows(kClass);
     m_display->Click(menu.x, kMenuY);
     unsigned long popup = 0;
+    // a new window, placed and drawn (a loaded machine maps it before it moves and paints)
     EXPECT_TRUE(WaitUntil(
         [&] {
+          popup = 0;
           for (unsigned long id : m_display->VisibleWindows(kClass)) {
             T_Geometry g;
             if (std::find(before.begin(), before.end(), id) == before.end() && m_display->Geometry(id, &g) &&
                 g.width > 20 && g.height > 20)
               popup = id;
           }
-          return popup != 0;
+          if (!popup) return false;
+          const T_Geometry g = GeometryOf(popup);
+          return std::abs(g.x - menu.x) < 120 &&
+                 e2e::DrawnPixels(Screen(), g.x + 2, g.y + 2, g.x + g.width - 2, g.y + g.height - 2) > 100;
         },
         20))
         << "no menu opened";
