@@ -63,6 +63,7 @@ bool CIoViewTrend::BuildContextMenu(CNewMenu& Menu) {
   if (number == 2 && GetTrendMode() == T_TrendBtn::ETIndex && region->GetCurveNum() > 0 &&
       FindIndexParamOfCurve(region->GetCurve(0))) {
     m_pCurvePick = region->GetCurve(0);
+    AppendIndexGroupMenus(&Menu);
     CNewMenu all;
     all.CreatePopupMenu();
     AppendAllowedIndexMenu(&all);

@@ -8,6 +8,7 @@
 #include "ChartCurve.h"
 #include "ChartRegion.h"
 #include "FloatFormat.h"
+#include "IndexParam.h"
 #include "LandMineTime.h"
 #include "Language.h"
 #include "MmiRespIndex.h"
@@ -354,6 +355,31 @@ TEST_F(TrendButtons, TheContextMenuFollowsTheViewAndTenDaysLeaveTheSessionMode) 
   EXPECT_LE(v->m_aIndexMenuNames.GetSize(), CIoViewChart::kMaxIndexMenuItems);
   EXPECT_FALSE(HasItem(groups, CIoViewTrend::kAllowedIndexMenuFirst));
   groups.DestroyMenu();
+  // the indicator of the second sub-region: its short menu offers the groups
+  // and the allowed list, and a group's item shows its indicator there
+  ASSERT_TRUE(ShowMerch(v, Stock(1)));
+  v->SetTrendDays(1, true, true);
+  // the button itself opens its pop-up; its mode without the pop-up
+  v->m_iTrendBtnCur = v->GetTrendBtnIndexById(T_TrendBtn::kFirstId + T_TrendBtn::ETIndex);
+  v->ApplyTrendMode(true);
+  ASSERT_EQ(v->GetTrendMode(), T_TrendBtn::ETIndex);
+  ASSERT_GE(v->GetSubRegionCount(), 2);
+  v->m_pRegionPick = v->m_SubRegions[1].m_pSubRegionMain;
+  {
+    CNewMenu menu;
+    menu.CreatePopupMenu();
+    ASSERT_TRUE(v->BuildContextMenu(menu));
+    ASSERT_TRUE(HasItem(menu, 34020));
+    ASSERT_GT(v->m_aIndexMenuNames.GetSize(), 0);
+    menu.DestroyMenu();
+    const CString chosen = v->m_aIndexMenuNames[v->m_aIndexMenuNames.GetSize() - 1];
+    v->SendMessage(WM_COMMAND, UINT(34020 + v->m_aIndexMenuNames.GetSize() - 1), 0);
+    CChartRegion* second = v->m_SubRegions[1].m_pSubRegionMain;
+    ASSERT_GT(second->GetCurveNum(), 0);
+    T_IndexParam* shown = v->FindIndexParamOfCurve(second->GetCurve(0));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetName(), chosen);
+  }
   // no menu in a history trend
   v->SetHistoryDay(CGmtTime(int64_t(kOpen - 86400)));
   CNewMenu none;

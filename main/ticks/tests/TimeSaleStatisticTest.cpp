@@ -203,10 +203,14 @@ TEST_F(TimeSaleStatistic, ScrollNoticesWithinFiftyMillisecondsAskOnceAndOnlyANew
   notices(3);
   EXPECT_EQ(v->GetVisibleRequestCount(), asked);
   // a new first row: three notices, one request
+  // (the scroll notices itself; on a slow machine its timer may run out
+  // before the three notices come: one request either way)
+  asked = v->GetVisibleRequestCount();
   v->GetGrid().EnsureVisible(35, 0);
   Pump(20);
-  asked = v->GetVisibleRequestCount();
   notices(3);
+  EXPECT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return v->GetVisibleRequestCount() > asked; }, 30000));
+  Pump(50);
   EXPECT_EQ(v->GetVisibleRequestCount(), asked + 1);
   EXPECT_GE(v->GetTab().m_iWindowStart, 0);
   // a taller view asks for its new rows; a shorter one asks nothing

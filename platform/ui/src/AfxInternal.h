@@ -26,6 +26,12 @@ struct ThreadState {
 
 ThreadState& State();
 
+// A temporary object for a window no object owns: of the class library's
+// control class when the window is one of the standard controls (so a
+// caller's cast of GetDlgItem's answer to CComboBox* holds an object of that
+// class), a plain CWnd otherwise.
+CWnd* NewTemporaryWnd(HWND hWnd);
+
 // The pump step of the class library's loops: lets the layer take pending
 // input, then looks at the queue without removing.
 BOOL PeekIdle(MSG* msg);

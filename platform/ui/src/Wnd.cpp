@@ -160,7 +160,7 @@ CWnd* CWnd::FromHandle(HWND hWnd) {
   if (p != ts.permanent.end()) return p->second;
   auto t = ts.temporary.find(hWnd);
   if (t != ts.temporary.end()) return t->second;
-  auto* w = new CWnd;
+  CWnd* w = qtafxui::NewTemporaryWnd(hWnd);
   w->m_hWnd = hWnd;
   w->m_bTemporary = true;
   ts.temporary.emplace(hWnd, w);

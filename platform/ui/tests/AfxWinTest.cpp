@@ -2,6 +2,7 @@
 // signatures, the handle map, creation and destruction, command routing and
 // CCmdUI, reflection, subclassing, the pump with its PreTranslateMessage walk,
 // modal loops and threads.
+#include "AfxCtrl.h"
 #include "AfxWin.h"
 
 #include "TempInstall.h"
@@ -421,6 +422,38 @@ TEST(AfxWin, SubclassingAPlainWindowAndTemporaryObjects) {
   ASSERT_TRUE(byId.SubclassDlgItem(42, CWnd::FromHandle(plain)));
   EXPECT_EQ(byId.m_hWnd, item);
   byId.UnsubclassWindow();
+}
+
+// A dialog's callers cast GetDlgItem's answer to the control's class: the
+// temporary object of a standard control is of that class, a plain window's
+// is a CWnd.
+TEST(AfxWin, TemporaryObjectsOfStandardControlsAreOfTheirClass) {
+  wintest::WindowGuard guard;
+  HWND top = guard(wintest::MakeTop(50, 50, 300, 200));
+  struct Row {
+    const char16_t* cls;
+    CRuntimeClass* expected;
+  };
+  const Row rows[] = {
+      {u"ComboBox", RUNTIME_CLASS(CComboBox)}, {u"listbox", RUNTIME_CLASS(CListBox)},
+      {u"Button", RUNTIME_CLASS(CButton)},     {u"Edit", RUNTIME_CLASS(CEdit)},
+      {u"Static", RUNTIME_CLASS(CStatic)},
+  };
+  int id = 500;
+  for (const Row& r : rows) {
+    HWND h = ::CreateWindowExW(0, r.cls, u"", WS_CHILD | WS_VISIBLE, 0, 0, 80, 20, top,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    ASSERT_TRUE(h) << id;
+    CWnd* temp = CWnd::FromHandle(top)->GetDlgItem(id);
+    ASSERT_EQ(temp->GetSafeHwnd(), h);
+    EXPECT_TRUE(temp->IsKindOf(r.expected)) << id;
+    ++id;
+  }
+  auto* combo = static_cast<CComboBox*>(CWnd::FromHandle(top)->GetDlgItem(500));
+  EXPECT_EQ(combo->AddString(u"Alpha Trading"), 0);
+  EXPECT_EQ(combo->GetCount(), 1);
+  EXPECT_FALSE(CWnd::FromHandle(top)->IsKindOf(RUNTIME_CLASS(CButton)));
+  CWnd::DeleteTempMap();
 }
 
 TEST(AfxWin, ModalLoopRunsUntilEndModalLoop) {
