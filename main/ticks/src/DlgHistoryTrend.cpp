@@ -27,7 +27,12 @@ int OpenForKLine(CIoViewBase* pView) {
   if (!k || k->GetKLineInterval() != ENTIDay) return 2;
   CKLine bar;
   k->GetCrossBar(bar);
-  return CDlgHistoryTrend::ShowHistoryTrend(pView, bar.m_TimeCurrent);
+  // the K-line's tool bars hide while the dialog is open
+  const bool top = k->GetShowViewToolBar(true), bottom = k->GetShowViewToolBar(false);
+  if (::IsWindow(k->m_hWnd)) k->BShowViewToolBar(false, false);
+  const int r = CDlgHistoryTrend::ShowHistoryTrend(pView, bar.m_TimeCurrent);
+  k->BShowViewToolBar(top, bottom);
+  return r;
 }
 
 const bool s_bOpenerInstalled = [] {

@@ -9,6 +9,11 @@
 #include "GoldenImage.h"
 #include "IoViewFenJiaBiao.h"
 #include "IoViewFenShiChaJia.h"
+#include "IoViewKLine.h"
+#include "ChartRegion.h"
+#include "MerchNodeUserData.h"
+#include "NodeSequence.h"
+#include "DlgHistoryTrend.h"
 #include "IoViewTimeSale.h"
 #include "IoViewTimeSaleRank.h"
 #include "IoViewTimeSaleStatistic.h"
@@ -275,6 +280,57 @@ TEST_F(TicksFrame, ThePriceCheckCommandOpensTheViewInThePageAndHomeActsOncePerPr
   mftest::Pump();
   const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
   ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, (out / "ticks_frame_fen_shi_cha_jia.png").u16string().c_str()));
+}
+
+}  // namespace
+
+namespace {
+
+// The history trend that Enter opens from a day K-line under its cross
+// cursor: noted (with the K-line's tool-bar state), then closed from a thread
+// timer inside its modal loop.
+bool g_historyShown = false;
+bool g_historyTopBar = true;
+CIoViewKLine* g_historyKLine = nullptr;
+void CALLBACK CloseHistoryTrend(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND dlg = ::GetActiveWindow();
+  CWnd* w = CWnd::FromHandlePermanent(dlg);
+  if (!w || !dynamic_cast<CDlgHistoryTrend*>(w)) return;
+  g_historyShown = true;
+  g_historyTopBar = g_historyKLine->GetShowViewToolBar(true);
+  ::KillTimer(nullptr, id);
+  ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST_F(TicksFrame, EnterOnADayKLineUnderItsCrossOpensTheHistoryTrendWithTheToolBarsHidden) {
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33352, u"600010", 0));
+  mftest::Pump();
+  auto* k = dynamic_cast<CIoViewKLine*>(m_pFrame->GetPageActiveIoView(nullptr));
+  ASSERT_NE(k, nullptr);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(5);
+        T_MerchNodeUserData* p = k->GetMainNode();
+        return p && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() > 0;
+      },
+      30000));
+  ASSERT_EQ(k->GetKLineInterval(), ENTIDay);
+  k->BShowViewToolBar(true, false);
+  const int n = int(k->GetMainNode()->m_pKLinesShow->GetNodes().GetSize());
+  ASSERT_TRUE(k->m_pRegionMain->FlyCrossToNode(n - 2));
+  ASSERT_TRUE(k->IsCrossCursorShown());
+  CKLine bar;
+  k->GetCrossBar(bar);
+  ASSERT_GT(bar.m_TimeCurrent.GetYear(), 1900);
+  g_historyShown = false;
+  g_historyKLine = k;
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, CloseHistoryTrend);
+  m_pFrame->OnPageEnterKey();
+  ::KillTimer(nullptr, timer);
+  k->m_pRegionMain->ActiveCrossAll(false);
+  EXPECT_TRUE(g_historyShown) << "Enter opened no history trend";
+  EXPECT_FALSE(g_historyTopBar) << "the K-line's tool bar stayed while the dialog was open";
+  EXPECT_TRUE(k->GetShowViewToolBar(true)) << "the tool bar came not back";
 }
 
 }  // namespace
