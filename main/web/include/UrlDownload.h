@@ -34,7 +34,11 @@ int DownloadUrlToFile(const CString& StrUrl, const CString& StrPath, IDownloadPr
 // The layer keeps no URL cache: false for an empty list, else true (nothing
 // to remove).
 bool ClearUrlCacheEntries(const CStringArray& aNames);
+namespace urldownload {
 // "%d.%d.%d.%d" of the file's product version; "0.0.0.0" when it has none.
+// (The program's own version text is ::GetFileVersionText of the
+// application library: one name for two readings, kept apart.)
 CString GetFileVersionText(const CString& StrPath);
+}  // namespace urldownload
 // Seconds since 1970 (UTC) of the file's last change; 0 when it cannot be read.
 int64_t GetFileModifyTime(const CString& StrPath);

@@ -44,7 +44,7 @@ int DownloadUrlToFile(const CString& StrUrl, const CString& StrPath, IDownloadPr
 
 bool ClearUrlCacheEntries(const CStringArray& aNames) { return aNames.GetSize() > 0; }
 
-CString GetFileVersionText(const CString&) { return u"0.0.0.0"; }
+CString urldownload::GetFileVersionText(const CString&) { return u"0.0.0.0"; }
 
 int64_t GetFileModifyTime(const CString& StrPath) {
   struct stat s {};

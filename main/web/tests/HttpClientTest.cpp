@@ -11,6 +11,7 @@
 #include "HttpServicePeer.h"
 #include "TempInstall.h"
 #include "UrlDownload.h"
+#include "VersionText.h"
 #include "WinHttp.h"
 #include "WinHttpClient.h"
 
@@ -151,7 +152,9 @@ TEST_F(HttpClient, UrlDownloadReplacesOnlyWithAWholeAnswer) {
   EXPECT_TRUE(std::filesystem::is_directory(folder / "inside"));
 
   EXPECT_FALSE(ClearUrlCacheEntries(CStringArray()));
-  EXPECT_EQ(GetFileVersionText(path), CString(u"0.0.0.0"));
+  EXPECT_EQ(urldownload::GetFileVersionText(path), CString(u"0.0.0.0"));
+  // the program's own version text stays the application library's
+  EXPECT_NE(::GetFileVersionText(CString()), CString(u"0.0.0.0"));
   EXPECT_GT(GetFileModifyTime(path), 0);
   EXPECT_EQ(GetFileModifyTime(qtstr::FromUtf8((m_dir / "none").string())), 0);
 }
