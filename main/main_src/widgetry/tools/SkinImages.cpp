@@ -500,6 +500,42 @@ int DrawTrendAnalysisPictures(const fs::path& image) {
   return written;
 }
 
+// The About dialog's picture in both scripts: the product's name over a
+// night-blue field with a rising day line and its volume bars.
+int DrawAboutPictures(const fs::path& image) {
+  int written = 0;
+  struct Pic {
+    const char* file;
+    const char16_t* title;
+    const char16_t* line;
+  };
+  for (const Pic& p : {Pic{"About.png", u"证券行情分析终端", u"实时行情 · 分时走势 · K线分析 · 条件选股 · 预警"},
+                       Pic{"AboutTraditional.png", u"證券行情分析終端", u"即時行情 · 分時走勢 · K線分析 · 條件選股 · 預警"}}) {
+    Canvas c(625, 360);
+    Gradient(c.G(), RectF(0, 0, 625, 360), Color(255, 23, 31, 48), Color(255, 10, 14, 24));
+    Pen grid(Color(60, 120, 140, 170), 1.f);
+    for (int y = 60; y < 330; y += 45) c.G().DrawLine(&grid, 30, y, 595, y);
+    // volume bars, then the day line over them
+    for (int i = 0; i < 56; ++i) {
+      const REAL h = REAL(8 + (i * 37 % 29) + i / 3);
+      SolidBrush bar(i % 3 == 1 ? Color(140, 24, 170, 72) : Color(140, 230, 48, 40));
+      c.G().FillRectangle(&bar, RectF(REAL(34 + i * 10), 330 - h, 6, h));
+    }
+    PointF pts[57];
+    for (int i = 0; i < 57; ++i) {
+      const double wave = 9 * std::sin(i * 0.45) + 5 * std::sin(i * 1.9);
+      pts[i] = PointF(REAL(34 + i * 10), REAL(292 - i * 1.3 + wave));
+    }
+    Pen line(Color(255, 255, 204, 64), 2.f);
+    c.G().DrawLines(&line, pts, 57);
+    Text(c.G(), u"Ostrel", RectF(0, 40, 625, 70), Color(255, 235, 238, 242), 46, FontStyleBold);
+    Text(c.G(), p.title, RectF(0, 110, 625, 40), Color(255, 215, 217, 219), 24);
+    Text(c.G(), p.line, RectF(0, 152, 625, 30), Color(255, 150, 170, 196), 15);
+    written += c.Save(image / p.file);
+  }
+  return written;
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: qterm-skin-images <program folder>\n");
@@ -531,6 +567,7 @@ int main(int argc, char** argv) {
   written += DrawCaptionPictures(root / "image" / "SkinWhite", kWhite);
   written += DrawExitPictures(root / "image");
   written += DrawTrendAnalysisPictures(root / "image");
+  written += DrawAboutPictures(root / "image");
   std::printf("%d skin pictures under %s\n", written, (root / "image").c_str());
   return written > 0 ? 0 : 1;
 }
