@@ -81,6 +81,8 @@ class CIoViewKLineArbitrage : public CIoViewKLine, public CArbitrageNotify {
   void OnVDataPublicFileUpdate(CMerch*, int) override {}
 
   // ---- chart callbacks ----
+  // The shown range of the spread's bars (node 0 holds no base bars).
+  bool GetMainNodeRange(int& iBegin, int& iEnd) override;
   void OnRectZoomOut(int iNodeBegin, int iNodeEnd) override;
   bool OnCanPanLeft(CChartRegion* pRegion, CNodeSequence* pNodes, uint32_t iTimeId, int iCount) override;
   bool OnCanPanRight(CChartRegion* pRegion, CNodeSequence* pNodes, uint32_t iTimeId, int iCount) override;

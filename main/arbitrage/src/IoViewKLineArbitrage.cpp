@@ -209,6 +209,8 @@ void CIoViewKLineArbitrage::ApplyShowType() {
       m_pCurveLegB->RemoveFlag(CHART_CURVE_NORANGE), m_pCurveLegB->AddFlag(CHART_CURVE_TITLE);
     else
       m_pCurveLegB->AddFlag(CHART_CURVE_NORANGE), m_pCurveLegB->RemoveFlag(CHART_CURVE_TITLE);
+    if (m_pLegBNodes)
+      m_pLegBNodes->SetName(m_iShowType == ESTTwoLegs ? KLineText(u"IoViewKLineArbitrage_7186_0", u"两腿叠加B") : CString());
     if (m_iShowType != ESTTwoLegs && m_pLegBNodes) m_pLegBNodes->RemoveAll();
   }
   UpdateMerchTitle(p);
@@ -250,7 +252,6 @@ bool CIoViewKLineArbitrage::CreateArbitrageNode() {
     if (m_aSavedViewState[3] != -1) m_aSavedViewState[3] = 0;
     m_pLegBNodes = CreateNodes();
     m_pLegBNodes->SetUserData(p);
-    m_pLegBNodes->SetName(KLineText(u"IoViewKLineArbitrage_7186_0", u"两腿叠加B"));
     m_pCurveLegB = m_pRegionMain->CreateCurve(kLegBFlags | CHART_CURVE_NORANGE | CHART_CURVE_OWNBASE | CHART_CURVE_TITLE);
     m_pCurveLegB->AttatchDrawer(new CChartDrawer(this, CChartDrawer::EKDSAvgPrice));
     m_pCurveLegB->AttatchNodes(m_pLegBNodes);
@@ -810,6 +811,15 @@ void CIoViewKLineArbitrage::OnRectZoomOut(int iNodeBegin, int iNodeEnd) {
   }
   SetDrawFlagAll(kDrawAll);
   DelayRedraw();
+}
+
+bool CIoViewKLineArbitrage::GetMainNodeRange(int& iBegin, int& iEnd) {
+  iBegin = iEnd = 0;
+  T_MerchNodeUserData* p = GetArbitrageNode(false);
+  if (!p || p->m_aKLinesCompare.GetSize() == 0) return false;
+  iBegin = static_cast<int>(p->m_iShowPosInFullList);
+  iEnd = static_cast<int>(p->m_iShowPosInFullList + p->m_iShowCountInFullList);
+  return true;
 }
 
 // Panning follows the spread's own bars (the base-bar copy of node 0 stays empty).

@@ -150,6 +150,9 @@ TEST_F(ArbitrageFrame, TheReportListsTheModelsAndF5OpensTheKLineThatTheLegsBarsF
       20000));
   T_MerchNodeUserData* p = k->GetArbitrageNode(false);
   ASSERT_EQ(k->m_MerchParamArray.GetSize(), 3);
+  // the first sub-region shows MACD of the spread
+  ASSERT_EQ(k->GetSubRegionCount(), 1);
+  EXPECT_EQ(p->aIndexs.GetSize(), 1) << k->m_iPendingIndexMark;
   for (INT_PTR i = 0; i < p->m_aKLinesCompare.GetSize(); ++i) {
     const CKLine& b = p->m_aKLinesCompare[i];
     ASSERT_EQ(b.m_fPriceHigh, std::max({b.m_fPriceOpen, b.m_fPriceClose, b.m_fPriceAvg})) << i;
