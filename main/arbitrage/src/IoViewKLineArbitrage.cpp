@@ -425,6 +425,8 @@ bool CIoViewKLineArbitrage::UpdateArbitrageKLine() {
     CArray<CKLine>& bars = main->m_aKLinesCompare;
     if (m_iShowType == ESTTwoLegs) bars.Copy(legA);
     for (INT_PTR i = 0; i < bars.GetSize(); ++i) KeepExtremes(bars[i]);
+    // the indicators and the pan queries read node 0's full list: the spread's bars
+    main->m_aKLinesFull.Copy(bars);
     const long n = static_cast<long>(bars.GetSize());
     long first = oldFirst;
     if (count <= 0) count = m_iNodeCountPerScreen - margin;

@@ -152,8 +152,12 @@ TEST_F(KLineArbitrageModel, ADraggedRangeOfTenBarsIsIgnoredAndElevenAreShown) {
   EXPECT_EQ(main->m_iShowPosInFullList, 20);
   EXPECT_EQ(main->m_iShowCountInFullList, 11);
   EXPECT_EQ(main->m_aKLinesShow.GetSize(), 11);
-  // panning asks the spread's own bars
-  EXPECT_TRUE(view.OnCanPanLeft(nullptr, nullptr, 0, 0) == false);
+  // panning asks the spread's own bars (the view has no regions: a null region stands for the main one)
+  auto at = [&](int i) { return static_cast<uint32_t>(main->m_aKLinesCompare[i].m_TimeCurrent.GetTime()); };
+  EXPECT_TRUE(view.OnCanPanLeft(nullptr, nullptr, at(50), 0));
+  EXPECT_FALSE(view.OnCanPanLeft(nullptr, nullptr, at(1), 0));
+  EXPECT_TRUE(view.OnCanPanRight(nullptr, nullptr, at(50), 0));
+  EXPECT_FALSE(view.OnCanPanRight(nullptr, nullptr, at(99), 0));
 }
 
 TEST(KLineArbitrageText, TheCornerDateTakesTheYearsLastTwoDigits) {
