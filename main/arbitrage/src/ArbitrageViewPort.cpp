@@ -3,6 +3,7 @@
 // selects them in the report.
 #include "IoViewKLineArbitrage.h"
 #include "IoViewReportArbitrage.h"
+#include "IoViewTrendArbitrage.h"
 #include "MainFrm.h"
 
 namespace {
@@ -10,6 +11,7 @@ namespace {
 struct CArbitrageViewPort : CMainFrame::IArbitrageViewPort {
   bool GetArbitrage(CIoViewBase* pView, CArbitrage& Out) override {
     if (auto* k = dynamic_cast<CIoViewKLineArbitrage*>(pView)) return k->GetCurrentArbitrage(Out);
+    if (auto* t = dynamic_cast<CIoViewTrendArbitrage*>(pView)) return t->GetCurrentArbitrage(Out);
     if (auto* r = dynamic_cast<CIoViewReportArbitrage*>(pView))
       if (CArbitrage* a = r->GetSelectedArbitrage()) {
         Out = *a;
@@ -19,6 +21,7 @@ struct CArbitrageViewPort : CMainFrame::IArbitrageViewPort {
   }
   void SetArbitrage(CIoViewBase* pView, const CArbitrage& Arbitrage) override {
     if (auto* k = dynamic_cast<CIoViewKLineArbitrage*>(pView)) k->SetArbitrage(Arbitrage);
+    if (auto* t = dynamic_cast<CIoViewTrendArbitrage*>(pView)) t->SetArbitrage(Arbitrage);
   }
   int SelectArbitrage(CIoViewBase* pReport, const CArbitrage& Arbitrage) override {
     auto* r = dynamic_cast<CIoViewReportArbitrage*>(pReport);

@@ -17,6 +17,7 @@
 #include "FormulaLib.h"
 #include "IoViewKLineArbitrage.h"
 #include "IoViewReportArbitrage.h"
+#include "IoViewTrendArbitrage.h"
 #include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
 #include "Language.h"
@@ -53,6 +54,8 @@ class ArbitrageFrame : public mftest::MainFrameTest {
     CFormulaLib::DelInstance();
     CFormulaLib::instance();
     m_pQuotes = std::make_unique<peers::QuoteServer>();
+    // the morning traded until 11:00: the legs have minute bars of the day
+    m_pQuotes->Market().RunTodayTo(peers::QuoteMarket::kToday + 34200 + 5400);
     ASSERT_TRUE(m_pQuotes->Start());
     ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
     g_boxes.clear();
@@ -270,6 +273,69 @@ TEST_F(ArbitrageFrame, TheReportKeepsItsGridLinesRefusesAnotherTypeAndAsksBefore
   std::vector<CArbitrage> held;
   CArbitrageManage::Instance()->GetArbitrageDatas(held);
   EXPECT_TRUE(held.empty());
+}
+
+TEST_F(ArbitrageFrame, F5InTheKLineOpensTheTrendWhoseSpreadFollowsTheCommonMinutes) {
+  ASSERT_EQ(FindIoViewTypeInfoById(33400)->m_pRuntimeClass, RUNTIME_CLASS(CIoViewTrendArbitrage));
+  const CArbitrage model = Model(u"600010", u"600012");
+  ASSERT_TRUE(CArbitrageManage::Instance()->AddArbitrage(model));
+  m_pFrame->ShowArbitrageView(33377, model, nullptr);
+  mftest::Pump();
+  auto* k = dynamic_cast<CIoViewKLineArbitrage*>(m_pFrame->FindIoViewByCmd(33377, nullptr, false, false, -1));
+  ASSERT_NE(k, nullptr);
+  k->ActivateIoView(CString());
+  Key(k, VK_F5);
+  auto* t = dynamic_cast<CIoViewTrendArbitrage*>(m_pFrame->FindIoViewByCmd(33400, nullptr, false, false, -1));
+  ASSERT_NE(t, nullptr) << "F5 in the K-line opened no arbitrage trend";
+  EXPECT_TRUE(t->GetArbitrage() == model);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(5);
+        T_MerchNodeUserData* p = t->GetSpreadNode(false);
+        return p && p->m_aKLinesCompare.GetSize() > 0 && !t->IsUpdatePending();
+      },
+      20000))
+      << "nodes " << t->m_MerchParamArray.GetSize() << " day "
+      << (t->GetSpreadNode(false) && t->GetSpreadNode(false)->m_TrendTradingDayInfo.IsInit()) << " legs "
+      << (t->m_MerchParamArray.GetSize() > 1 ? t->m_MerchParamArray[1]->m_aKLinesFull.GetSize() : -1) << "/"
+      << (t->m_MerchParamArray.GetSize() > 1 ? t->m_MerchParamArray[1]->m_aKLinesCompare.GetSize() : -1) << " legday "
+      << (t->m_MerchParamArray.GetSize() > 1 && t->m_MerchParamArray[1]->m_TrendTradingDayInfo.IsInit()) << " refer "
+      << (t->m_MerchParamArray.GetSize() > 1 ? t->GetLegReferPrice(t->m_MerchParamArray[1]) : -1.f) << " rebuilds "
+      << t->m_iSpreadRebuilds;
+  T_MerchNodeUserData* p = t->GetSpreadNode(false);
+  ASSERT_TRUE(p->m_TrendTradingDayInfo.IsInit());
+  const CMarketIOCTimeInfo& day = p->m_TrendTradingDayInfo.m_MarketIOCTime;
+  const int64_t now = m_pHarness->Center().GetServerTime().GetTime();
+  for (INT_PTR i = 0; i < p->m_aKLinesCompare.GetSize(); ++i) {
+    const CKLine& b = p->m_aKLinesCompare[i];
+    ASSERT_LE(b.m_TimeCurrent.GetTime(), now) << i;
+    ASSERT_GE(b.m_TimeCurrent.GetTime(), day.m_TimeOpen.m_time.GetTime()) << i;
+    ASSERT_LE(b.m_TimeCurrent.GetTime(), day.m_TimeClose.m_time.GetTime()) << i;
+    if (i > 0) ASSERT_EQ(b.m_TimeCurrent.GetTime() - p->m_aKLinesCompare[i - 1].m_TimeCurrent.GetTime() >= 60, true) << i;
+  }
+  EXPECT_EQ(p->m_pKLinesShow->GetName(), CString(u"收盘价差"));
+  EXPECT_EQ(t->m_pRegionMain->GetTitle(), CString(u"两腿套利 ") + model.GetShowName());
+  ASSERT_EQ(t->GetSubRegionCount(), 1);
+  EXPECT_EQ(p->aIndexs.GetSize(), 1) << "MACD in the first sub-region";
+  // a link group's merch changes nothing that is drawn
+  const INT_PTR shown = p->m_aKLinesCompare.GetSize();
+  t->OnVDataMerchChanged(0, u"600020", Merch(u"600020"));
+  EXPECT_EQ(t->GetLinkMerch(), Merch(u"600020"));
+  EXPECT_TRUE(t->GetArbitrage() == model);
+  EXPECT_EQ(p->m_aKLinesCompare.GetSize(), shown);
+  t->RedrawAll();
+  t->UpdateWindow();
+  mftest::Pump();
+  ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, Shot("arbitrage_trend_frame.png").u16string().c_str()));
+
+  // F5 back to the K-line, Esc to the report
+  t->ActivateIoView(CString());
+  Key(t, VK_F5);
+  EXPECT_EQ(m_pFrame->GetActiveIoView(), k);
+  t->ActivateIoView(CString());
+  EXPECT_FALSE(t->AllowEscapeAction());
+  mftest::Pump();
+  EXPECT_NE(dynamic_cast<CIoViewReportArbitrage*>(m_pFrame->GetActiveIoView()), nullptr);
 }
 
 }  // namespace arbframe
