@@ -89,6 +89,8 @@ class CIoViewKLineArbitrage : public CIoViewKLine, public CArbitrageNotify {
   void OnRegionMenu(CChartRegion* pRegion, CChartCurve* pCurve, float fValue, CNodeData* pNode, int x,
                     int y) override;
   void OnRegionDraw(CDC* pDC, CRegion* pRegion, int iKind) override;
+  // In the two-leg overlay each leg's line is a percentage of its own first open.
+  void ApplyAxisYType(int iValue) override;
   // The menu of a region as OnRegionMenu shows it (menu 150).
   bool BuildArbitrageMenu(CNewMenu& Menu);
 

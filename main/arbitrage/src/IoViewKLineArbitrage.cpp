@@ -849,6 +849,27 @@ void CIoViewKLineArbitrage::OnRegionDraw(CDC* pDC, CRegion* pRegion, int iKind) 
   CIoViewKLine::OnRegionDraw(pDC, pRegion, iKind);
 }
 
+void CIoViewKLineArbitrage::ApplyAxisYType(int iValue) {
+  CIoViewKLine::ApplyAxisYType(iValue);
+  if (m_iShowType != ESTTwoLegs || !m_pRegionMain || m_iAxisYType != 0) return;
+  bool any = false;
+  float lo = 0.f, hi = 0.f;
+  for (int i = 0; i < m_pRegionMain->GetCurveNum(); ++i) {
+    CChartCurve* c = m_pRegionMain->GetCurve(i);
+    CNodeData first;
+    if (c->CheckFlag(CHART_CURVE_NORANGE) || !c->GetValidFrontNode(0, first) || !(first.m_fOpen > 0.f)) continue;
+    c->SetAxisYType(1);
+    c->SetPriceBaseY(first.m_fOpen, true);
+    float a = 0.f, b = 0.f;
+    if (!c->CalcY(a, b)) continue;
+    lo = any ? std::min(lo, a) : a;
+    hi = any ? std::max(hi, b) : b;
+    any = true;
+  }
+  if (any)
+    for (int i = 0; i < m_pRegionMain->GetCurveNum(); ++i) m_pRegionMain->GetCurve(i)->SetYMinMax(lo, hi, true);
+}
+
 CString CIoViewKLineArbitrage::FormatTradingDayText(const CGmtTime& Day) {
   CString s;
   s.Format(u"%02d/%02d/%02d", Day.GetYear() % 100, Day.GetMonth(), Day.GetDay());

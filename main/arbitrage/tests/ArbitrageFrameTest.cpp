@@ -338,4 +338,49 @@ TEST_F(ArbitrageFrame, F5InTheKLineOpensTheTrendWhoseSpreadFollowsTheCommonMinut
   EXPECT_NE(dynamic_cast<CIoViewReportArbitrage*>(m_pFrame->GetActiveIoView()), nullptr);
 }
 
+TEST_F(ArbitrageFrame, ThePageKeepsTheKLinesModelAndItsSettingsAndReadingItTwiceAddsTheModelOnce) {
+  const CArbitrage model = Model(u"600031", u"600033");
+  m_pFrame->ShowArbitrageView(33377, model, nullptr);
+  mftest::Pump();
+  auto* k = dynamic_cast<CIoViewKLineArbitrage*>(m_pFrame->FindIoViewByCmd(33377, nullptr, false, false, -1));
+  ASSERT_NE(k, nullptr);
+  T_MerchNodeUserData* main = k->GetArbitrageNode(false);
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(5);
+        return !k->IsUpdatePending() && main->m_aKLinesCompare.GetSize() > 0;
+      },
+      20000));
+  ASSERT_TRUE(k->SetShowType(CIoViewKLineArbitrage::ESTTwoLegs));
+  k->UpdateArbitrageKLine();
+  // the two-leg overlay: leg B's bars between the first and last shown times
+  ASSERT_NE(k->GetLegBNodes(), nullptr);
+  EXPECT_GT(k->GetLegBNodes()->GetSize(), 0);
+  EXPECT_LE(k->GetLegBNodes()->GetSize(), main->m_aKLinesShow.GetSize());
+  k->RedrawAll();
+  k->UpdateWindow();
+  mftest::Pump();
+  ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, Shot("arbitrage_kline_two_legs.png").u16string().c_str()));
+
+  const std::string xml = qtstr::ToUtf8(k->ToXml());
+  EXPECT_NE(xml.find("ArbShowType=\"3\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<Arbitrage"), std::string::npos) << xml;
+  CArbitrageManage* mgr = CArbitrageManage::Instance();
+  std::vector<CArbitrage> held;
+  mgr->GetArbitrageDatas(held);
+  const size_t before = held.size();
+  for (int round = 0; round < 2; ++round) {
+    TiXmlDocument d;
+    d.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    CIoViewKLineArbitrage read;
+    read.SetCenterManager(&m_pHarness->Center());
+    ASSERT_TRUE(read.FromXml(d.RootElement())) << round;
+    EXPECT_TRUE(read.GetArbitrage() == model) << round;
+    EXPECT_EQ(read.GetShowType(), 3) << round;
+    mgr->GetArbitrageDatas(held);
+    EXPECT_EQ(held.size(), before == 0 ? 1u : before) << round;
+  }
+}
+
 }  // namespace arbframe

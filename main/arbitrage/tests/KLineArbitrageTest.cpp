@@ -5,6 +5,8 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+
 #include "Breed.h"
 #include "IoViewKLineArbitrage.h"
 #include "Market.h"
@@ -158,6 +160,45 @@ TEST_F(KLineArbitrageModel, ADraggedRangeOfTenBarsIsIgnoredAndElevenAreShown) {
   EXPECT_FALSE(view.OnCanPanLeft(nullptr, nullptr, at(1), 0));
   EXPECT_TRUE(view.OnCanPanRight(nullptr, nullptr, at(50), 0));
   EXPECT_FALSE(view.OnCanPanRight(nullptr, nullptr, at(99), 0));
+}
+
+TEST_F(KLineArbitrageModel, AnEmptyLegGivesAnEmptyChartAndAButterflyWaitsForItsThirdLeg) {
+  struct T_Case {
+    const char* what;
+    bool butterfly;
+    int barsA, barsB, barsC;
+    bool filled;
+  };
+  const T_Case cases[] = {
+      {"two legs, B without bars", false, 30, 0, 0, false},
+      {"two legs with bars", false, 30, 30, 0, true},
+      {"a butterfly, C without bars", true, 30, 30, 0, false},
+      {"a butterfly with three legs' bars", true, 30, 30, 30, true},
+  };
+  for (const T_Case& c : cases) {
+    CArbitrage model;
+    model.m_MerchA.m_pMerch = &m_a;
+    model.m_MerchB.m_pMerch = &m_b;
+    model.m_eArbPrice = EAPDiff;
+    if (c.butterfly) model.m_eArbitrage = EABThreeMerch, model.m_MerchC.m_pMerch = &m_c;
+    CIoViewKLineArbitrage view;
+    CMerch key{m_market};
+    bool reused = false;
+    T_MerchNodeUserData* main = view.AddMerchNodeData(&key, true, reused);
+    main->m_bMainMerch = 1;
+    view.SetArbitrage(model);
+    ASSERT_EQ(view.m_MerchParamArray.GetSize(), c.butterfly ? 4 : 3) << c.what;
+    const int bars[] = {c.barsA, c.barsB, c.barsC};
+    for (INT_PTR i = 1; i < view.m_MerchParamArray.GetSize(); ++i)
+      view.m_MerchParamArray[i]->m_aKLinesCompare.Copy(Bars(bars[i - 1]));
+    EXPECT_TRUE(view.UpdateArbitrageKLine()) << c.what;
+    EXPECT_EQ(main->m_aKLinesCompare.GetSize() > 0, c.filled) << c.what;
+    for (INT_PTR i = 0; i < main->m_aKLinesCompare.GetSize(); ++i) {
+      const CKLine& b = main->m_aKLinesCompare[i];
+      EXPECT_EQ(b.m_fPriceHigh, std::max({b.m_fPriceOpen, b.m_fPriceClose, b.m_fPriceAvg})) << c.what;
+      EXPECT_EQ(b.m_fPriceLow, std::min({b.m_fPriceOpen, b.m_fPriceClose, b.m_fPriceAvg})) << c.what;
+    }
+  }
 }
 
 TEST(KLineArbitrageText, TheCornerDateTakesTheYearsLastTwoDigits) {
