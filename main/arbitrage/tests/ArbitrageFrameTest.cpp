@@ -12,6 +12,7 @@
 #include "Arbitrage.h"
 #include "CalchubHarness.h"
 #include "ChartRegion.h"
+#include "DlgArbitrage.h"
 #include "FaceScheme.h"
 #include "FloatFormat.h"
 #include "FormulaLib.h"
@@ -256,6 +257,20 @@ TEST_F(ArbitrageFrame, TheReportKeepsItsGridLinesRefusesAnotherTypeAndAsksBefore
     EXPECT_EQ(report->IsShowGridLine(), c.lines) << c.xml;
   }
 
+  // "增加套利" runs the model dialog in its new mode, through the frame
+  std::vector<bool> runs;
+  CMainFrame::SetDialogRunner([&](CDialog& d) -> INT_PTR {
+    if (auto* dlg = dynamic_cast<CDlgArbitrage*>(&d)) runs.push_back(dlg->IsNewMode());
+    return IDCANCEL;
+  });
+  report->ActivateIoView(CString());
+  m_pFrame->SendMessage(WM_COMMAND, 46796, 0);
+  mftest::Pump();
+  m_pFrame->SendMessage(WM_COMMAND, 46797, 0);  // no model selected: no dialog
+  mftest::Pump();
+  CMainFrame::SetDialogRunner(nullptr);
+  EXPECT_EQ(runs, std::vector<bool>{true});
+
   // deleting asks first: No keeps the model, Yes removes its row
   const CArbitrage model = Model(u"600010", u"600012");
   ASSERT_TRUE(CArbitrageManage::Instance()->AddArbitrage(model));
@@ -332,6 +347,10 @@ TEST_F(ArbitrageFrame, F5InTheKLineOpensTheTrendWhoseSpreadFollowsTheCommonMinut
   t->ActivateIoView(CString());
   Key(t, VK_F5);
   EXPECT_EQ(m_pFrame->GetActiveIoView(), k);
+  // the menus' content switch (46803) goes through the frame the same way
+  m_pFrame->SendMessage(WM_COMMAND, 46803, 0);
+  mftest::Pump();
+  EXPECT_EQ(m_pFrame->GetActiveIoView(), t);
   t->ActivateIoView(CString());
   EXPECT_FALSE(t->AllowEscapeAction());
   mftest::Pump();
