@@ -174,6 +174,16 @@ TEST_F(ArbitrageFrame, TheReportListsTheModelsAndF5OpensTheKLineThatTheLegsBarsF
   mftest::Pump();
   ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, Shot("arbitrage_kline_frame.png").u16string().c_str()));
 
+  // zooming out needs the wider range in every leg's base bars
+  const INT_PTR legBars = std::min(k->m_MerchParamArray[1]->m_aKLinesFull.GetSize(), k->m_MerchParamArray[2]->m_aKLinesFull.GetSize());
+  const int tooWide = static_cast<int>((legBars + 100) / 2 + 10);
+  k->m_iNodeCountPerScreen = tooWide;
+  k->OnKeyDown();
+  EXPECT_EQ(k->m_iNodeCountPerScreen, tooWide) << legBars;
+  k->m_iNodeCountPerScreen = 100;
+  k->OnKeyDown();
+  EXPECT_EQ(k->m_iNodeCountPerScreen, 133);
+
   // F8 through the frame's key path: day -> multi-minute -> 1 minute
   Key(k, VK_F8);
   EXPECT_EQ(static_cast<int>(k->GetKLineInterval()), 6);
@@ -342,6 +352,17 @@ TEST_F(ArbitrageFrame, F5InTheKLineOpensTheTrendWhoseSpreadFollowsTheCommonMinut
   t->UpdateWindow();
   mftest::Pump();
   ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, Shot("arbitrage_trend_frame.png").u16string().c_str()));
+
+  // the page element keeps the model
+  {
+    const std::string xml = qtstr::ToUtf8(t->ToXml());
+    TiXmlDocument d;
+    d.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    CIoViewTrendArbitrage read;
+    read.SetCenterManager(&m_pHarness->Center());
+    ASSERT_TRUE(read.FromXml(d.RootElement())) << xml;
+    EXPECT_TRUE(read.GetArbitrage() == model) << xml;
+  }
 
   // F5 back to the K-line, Esc to the report
   t->ActivateIoView(CString());
