@@ -16,6 +16,7 @@
 #include "FaceScheme.h"
 #include "FloatFormat.h"
 #include "FormulaLib.h"
+#include "IndexParam.h"
 #include "IoViewKLineArbitrage.h"
 #include "IoViewReportArbitrage.h"
 #include "IoViewTrendArbitrage.h"
@@ -342,6 +343,14 @@ TEST_F(ArbitrageFrame, F5InTheKLineOpensTheTrendWhoseSpreadFollowsTheCommonMinut
   EXPECT_EQ(t->m_pRegionMain->GetTitle(), CString(u"两腿套利 ") + model.GetShowName());
   ASSERT_EQ(t->GetSubRegionCount(), 1);
   EXPECT_EQ(p->aIndexs.GetSize(), 1) << "MACD in the first sub-region";
+  // End and Home step the first sub-region's indicator through the allowed names and back
+  t->OnKeyEnd();
+  ASSERT_EQ(p->aIndexs.GetSize(), 1);
+  const CString next = p->aIndexs[0]->GetName();
+  EXPECT_NE(next, CString(u"MACD"));
+  t->OnKeyHome();
+  ASSERT_EQ(p->aIndexs.GetSize(), 1);
+  EXPECT_EQ(p->aIndexs[0]->GetName(), CString(u"MACD"));
   // a link group's merch changes nothing that is drawn
   const INT_PTR shown = p->m_aKLinesCompare.GetSize();
   t->OnVDataMerchChanged(0, u"600020", Merch(u"600020"));
