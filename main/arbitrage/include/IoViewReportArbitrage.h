@@ -40,6 +40,9 @@ class CIoViewReportArbitrage : public CIoViewBase, public CArbitrageNotify, publ
   int IsShowGridLine() const { return m_bShowGridLine; }
   // The context menu as OnGridRClick shows it.
   bool BuildContextMenu(CMenu& Menu);
+  // A value cell's text: the sign against the reference, then the value
+  // with its own minus; " -" for no value or zero.
+  static CString PriceCellText(float fValue, float fReference, int iDecimals);
   // The column captions in display order.
   static const char16_t* ColumnCaption(int iColumn);
 

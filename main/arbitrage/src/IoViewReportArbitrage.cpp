@@ -213,12 +213,20 @@ void CIoViewReportArbitrage::FillRow(int iRow, CArbitrage& Model, bool bBind) {
 void CIoViewReportArbitrage::SetPriceCell(int iRow, int iColumn, float fValue, float fReference, int iDecimals) {
   if (iRow < 1 || iRow >= m_Grid.GetRowCount() || iColumn < 0 || iColumn >= m_Grid.GetColumnCount()) return;
   m_Grid.SetCellType(iRow, iColumn, RUNTIME_CLASS(CGridCellSymbol));
-  if (auto* cell = dynamic_cast<CGridCellSymbol*>(m_Grid.GetCell(iRow, iColumn))) cell->SetSignFlags(0x4);  // a negative value keeps its own minus
+  if (auto* cell = dynamic_cast<CGridCellSymbol*>(m_Grid.GetCell(iRow, iColumn))) cell->SetSignFlags(0);
   m_Grid.SetItemTextFormat(iRow, iColumn, kHeaderFormat);
+  m_Grid.SetItemText(iRow, iColumn, PriceCellText(fValue, fReference, iDecimals).GetString());
+}
+
+CString CIoViewReportArbitrage::PriceCellText(float fValue, float fReference, int iDecimals) {
   // no price (the library's mark) shows as a dash, as a zero does
   const float v = fValue == KArbitragePriceNone ? 0.f : fValue;
   const float r = fReference == KArbitragePriceNone ? 0.f : fReference;
-  m_Grid.SetItemText(iRow, iColumn, Float2SymbolString(v, r, iDecimals, 0, 1, 0, 1).GetString());
+  if (v == 0.f) return u" -";
+  // the colour's sign first, then the value with its own minus (a spread
+  // may be negative): the cell drops the first character only
+  const char16_t* sign = v > r ? u"+" : v < r ? u"-" : u" ";
+  return CString(sign) + Float2String(v, iDecimals, 0, 0, 0);
 }
 
 void CIoViewReportArbitrage::OnVDataRealtimePriceUpdate(CMerch* pMerch) {

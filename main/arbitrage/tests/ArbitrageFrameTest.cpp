@@ -15,6 +15,7 @@
 #include "DlgArbitrage.h"
 #include "FaceScheme.h"
 #include "FloatFormat.h"
+#include "GridQuoteCells.h"
 #include "FormulaLib.h"
 #include "IndexParam.h"
 #include "IoViewKLineArbitrage.h"
@@ -132,8 +133,12 @@ TEST_F(ArbitrageFrame, TheReportListsTheModelsAndF5OpensTheKLineThatTheLegsBarsF
   const float refer = model.GetPrice(EAHPreCloseSpread);
   for (int c : {3, 4, 5}) {
     const float v = model.GetPrice(c);
-    const CString want = Float2SymbolString(v == KArbitragePriceNone ? 0.f : v, c == 4 ? 0.f : refer, 2, 0, 1, 0, 1);
-    EXPECT_EQ(g.GetItemText(1, c), want) << c;
+    ASSERT_NE(v, KArbitragePriceNone) << c;
+    const float r = c == 4 ? 0.f : refer;
+    int colour = 0;
+    const CString shown = CGridCellSymbol::ShownText(g.GetItemText(1, c), 0, &colour);
+    EXPECT_EQ(shown, Float2String(v, 2, 0, 0, 0)) << c;  // a negative spread keeps its minus
+    EXPECT_EQ(colour, v > r ? 6 : v < r ? 8 : 7) << c;
   }
   report->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   mftest::Pump();

@@ -8,7 +8,9 @@
 #include <algorithm>
 
 #include "Breed.h"
+#include "GridQuoteCells.h"
 #include "IoViewKLineArbitrage.h"
+#include "IoViewReportArbitrage.h"
 #include "Market.h"
 #include "Merch.h"
 #include "MerchKLineNode.h"
@@ -198,6 +200,26 @@ TEST_F(KLineArbitrageModel, AnEmptyLegGivesAnEmptyChartAndAButterflyWaitsForItsT
       EXPECT_EQ(b.m_fPriceHigh, std::max({b.m_fPriceOpen, b.m_fPriceClose, b.m_fPriceAvg})) << c.what;
       EXPECT_EQ(b.m_fPriceLow, std::min({b.m_fPriceOpen, b.m_fPriceClose, b.m_fPriceAvg})) << c.what;
     }
+  }
+}
+
+TEST(ReportArbitrageText, AValueCellIsColouredAgainstItsReferenceAndKeepsItsOwnMinus) {
+  struct T_Case {
+    float value, reference;
+    const char16_t* shown;
+    int colour;  // 6 rise, 7 unchanged, 8 fall
+  };
+  const T_Case cases[] = {
+      {41.96f, 51.46f, u"41.96", 8},   {-12.61f, -12.83f, u"-12.61", 6}, {-12.9f, -12.83f, u"-12.90", 8},
+      {0.22f, 0.f, u"0.22", 6},        {5.f, 5.f, u"5.00", 7},           {0.f, 3.f, u"-", 7},
+      {KArbitragePriceNone, 1.f, u"-", 7},
+  };
+  for (const T_Case& c : cases) {
+    int colour = 0;
+    const CString shown =
+        CGridCellSymbol::ShownText(CIoViewReportArbitrage::PriceCellText(c.value, c.reference, 2), 0, &colour);
+    EXPECT_EQ(shown, CString(c.shown)) << c.value;
+    EXPECT_EQ(colour, c.colour) << c.value;
   }
 }
 
