@@ -28,6 +28,7 @@
 #include "Merch.h"
 #include "MerchManager.h"
 #include "MessageBoxFront.h"
+#include "NewMenu.h"
 #include "NodeSequence.h"
 #include "PathFactory.h"
 #include "QuoteServer.h"
@@ -179,6 +180,27 @@ TEST_F(ArbitrageFrame, TheReportListsTheModelsAndF5OpensTheKLineThatTheLegsBarsF
   k->UpdateWindow();
   mftest::Pump();
   ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, Shot("arbitrage_kline_frame.png").u16string().c_str()));
+
+  // the region menu: the show types with the current one checked, the period checked, no merch entries
+  {
+    k->m_pRegionPick = k->m_pRegionMain;
+    CNewMenu menu;
+    ASSERT_TRUE(k->BuildArbitrageMenu(menu));
+    for (UINT id = 46789; id <= 46792; ++id)
+      EXPECT_EQ((menu.GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED) != 0, id == 46789 + UINT(k->GetShowType())) << id;
+    EXPECT_NE(menu.GetMenuState(32790 + UINT(k->GetKLineInterval()), MF_BYCOMMAND) & MF_CHECKED, 0u);
+    EXPECT_EQ(menu.GetMenuState(34807, MF_BYCOMMAND), UINT(-1)) << "no price adjustment for a spread";
+    menu.DestroyMenu();
+  }
+  // a show type from the frame's command; the same one again changes nothing
+  k->ActivateIoView(CString());
+  m_pFrame->SendMessage(WM_COMMAND, 46789, 0);
+  mftest::Pump();
+  EXPECT_EQ(k->GetShowType(), CIoViewKLineArbitrage::ESTClose);
+  const int rebuilds = k->m_iArbitrageRebuilds;
+  m_pFrame->SendMessage(WM_COMMAND, 46789, 0);
+  mftest::Pump();
+  EXPECT_EQ(k->m_iArbitrageRebuilds, rebuilds);
 
   // zooming out needs the wider range in every leg's base bars
   const INT_PTR legBars = std::min(k->m_MerchParamArray[1]->m_aKLinesFull.GetSize(), k->m_MerchParamArray[2]->m_aKLinesFull.GetSize());
