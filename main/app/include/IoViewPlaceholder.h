@@ -43,9 +43,9 @@ QT_PLACEHOLDER_VIEW(CIoViewFenJiaBiaoPlaceholder, CIoViewPlaceholder)  // until 
 QT_PLACEHOLDER_VIEW(CIoViewChouMaPlaceholder, CIoViewPlaceholder)  // until the panels library loads
 QT_PLACEHOLDER_VIEW(CIoViewPhaseSortPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewDuoGuTongLiePlaceholder, CIoViewPlaceholder)  // until the charts library loads
-QT_PLACEHOLDER_VIEW(CIoViewKLineArbitrage, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewTrendArbitrage, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewReportArbitrage, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewKLineArbitragePlaceholder, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewTrendArbitragePlaceholder, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewReportArbitragePlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMultiRankPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewDuanXianJianKongPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMultiCycleKline, CIoViewPlaceholder)

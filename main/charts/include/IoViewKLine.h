@@ -158,11 +158,12 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   bool GetIntervalInfo(int iPeriod, int& iBasePeriod, E_KLineTypeBase& eType, long& lMultiple);
   void SetMerchNodeInterval(T_MerchNodeUserData* pNode, int iPeriod);
   void ApplyMerchNodeInterval(T_MerchNodeUserData* pNode, int iPeriod, int iBasePeriod);
-  void SetUserCycle(int iType, int iValue);
+  // Virtual: the arbitrage K-line rebuilds its spread instead.
+  virtual void SetUserCycle(int iType, int iValue);
   // Every merch node to the period (E_NodeTimeInterval), titles, data and drawing.
   void ChangeInterval(int iPeriod) { ChangePeriodOfAllNodes(iPeriod, false); }
   void SetAllNodesPeriod(int iPeriod);
-  void StepPeriod();
+  virtual void StepPeriod();
   static int NextPeriodOfF8(int iPeriod);
   // The main frame's period length in minutes of a period command (0: none).
   static int PeriodMinutes(int iPeriod);
@@ -171,8 +172,9 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   static inline int s_iLastPeriodMinutes = 0;
 
   // ---- series ----
-  bool UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce);
-  bool UpdateSubMerchKLine(T_MerchNodeUserData* pNode, bool bForce);
+  // Virtual: the arbitrage K-line builds node 0 from its legs' nodes.
+  virtual bool UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce);
+  virtual bool UpdateSubMerchKLine(T_MerchNodeUserData* pNode, bool bForce);
   bool GetShownTimeRange(CGmtTime& First, CGmtTime& Last);
   static int CompareKLineSeries(const CArray<CKLine>& aOld, const CArray<CKLine>& aNew);
   // Merges adjusted base bars into the node's period (false: no such period).

@@ -171,7 +171,8 @@ class CIoViewTrend : public CIoViewChart, public CChartRegionViewParam, public C
   void CalcSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide>& aDivides);
   // Text height of "测试值" in the normal font plus 12.
   int GetRowSpacing();
-  float GetReferPrice();
+  // Virtual: the arbitrage trend answers its spread's reference.
+  virtual float GetReferPrice();
   bool UpdateMainMerchTrend(T_MerchNodeUserData* pNode);
   bool UpdateSubMerchTrend(T_MerchNodeUserData* pNode);
   bool FillMinuteSeries(T_MerchNodeUserData* pNode, const CGmtTime& ServerTime, const CKLine* pKLines, int iCount);

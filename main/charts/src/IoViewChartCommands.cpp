@@ -217,8 +217,8 @@ bool CIoViewChart::SwitchToTrendView() {
 int CIoViewChart::ExecutePeriodCommand(UINT nId) {
   CChartFrameLink* link = CChartFrameLink::Get();
   const E_ChartKind k = GetChartKind();
-  // a K-line chart takes its own period, with or without a frame
-  if (k == ECKKLine) {
+  // a K-line chart (the arbitrage one too) takes its own period, with or without a frame
+  if (k == ECKKLine || k == ECKKLineArbitrage) {
     if (link && link->GetMainFrameWnd()) ActivateIoView(CString());
     OnPeriodCommand(nId);
     return 1;

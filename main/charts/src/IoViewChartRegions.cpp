@@ -87,7 +87,8 @@ void CIoViewChart::InitRegions() {
   if (m_pRegionXBottom) m_pRegionMain->SplitRegion(m_pRegionXBottom, CRegion::EDBottom, 1, 12);
   if (m_pRegionSeparator) m_pRegionMain->SplitRegion(m_pRegionSeparator, CRegion::EDBottom, 1, 0);
   // the minute and index trends have a left axis with its corner
-  const bool bTrend = GetChartKind() == ECKTrend || GetChartKind() == ECKExpTrend || GetChartKind() == ECKTick;
+  const bool bTrend = GetChartKind() == ECKTrend || GetChartKind() == ECKExpTrend || GetChartKind() == ECKTick ||
+                      GetChartKind() == ECKTrendArbitrage;
   if (bTrend && m_pRegionXBottom && m_pRegionLeftBottom)
     m_pRegionXBottom->SplitRegion(m_pRegionLeftBottom, CRegion::EDLeft, 28, 12);
   if (m_pRegionXBottom && m_pRegionRightBottom)
@@ -208,7 +209,8 @@ bool CIoViewChart::AddSubRegion(bool bRestoring, bool bWarn) {
   if (!m_pRegionMain || !m_pRegionSeparator) return false;
   if (m_SubRegions.GetSize() >= kMaxSubRegions) return false;
   // the minute and index trends have a left axis with its corner
-  const bool bTrend = GetChartKind() == ECKTrend || GetChartKind() == ECKExpTrend || GetChartKind() == ECKTick;
+  const bool bTrend = GetChartKind() == ECKTrend || GetChartKind() == ECKExpTrend || GetChartKind() == ECKTick ||
+                      GetChartKind() == ECKTrendArbitrage;
   const int iMainHeight = m_pRegionMain->GetRectRegion().Height();
   int d = std::min(iMainHeight / 3, bTrend ? 200 : 120);
   const int iCount = static_cast<int>(m_SubRegions.GetSize());

@@ -18,6 +18,7 @@
 #include "MPIChildFrame.h"
 #include "MPIDocTemplate.h"
 #include "MainFrameHelpers.h"
+#include "Arbitrage.h"
 #include "MainFrm.h"
 #include "Merch.h"
 #include "MerchManager.h"
@@ -312,6 +313,12 @@ void CMainFrame::OnActiveViewCommand(UINT nCommandId) {
         else
           active->DefaultEscapeAction();
       }
+      return;
+    case 46803:
+      // the arbitrage views' content switch: K-line to trend, trend and report to K-line
+      if (active && (IsKindOfName(active, "CIoViewKLineArbitrage") || IsKindOfName(active, "CIoViewTrendArbitrage") ||
+                     IsKindOfName(active, "CIoViewReportArbitrage")))
+        SwitchArbitrageView(CArbitrage(), active);
       return;
     case 34016:
       if (active)

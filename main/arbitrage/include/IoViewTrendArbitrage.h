@@ -1,0 +1,127 @@
+// The arbitrage trend: the intraday spread of an arbitrage model, computed
+// minute by minute from its legs' one-minute bars over the minutes where all
+// legs' markets are open. Node 0 is the spread node (its trading day is the
+// intersection of the legs' days), nodes 1.. the legs with their own days.
+//
+// Road of the data: RequestViewData asks for each leg's minute bars of its
+// day and its quote; each K-line callback copies the leg's bars of the day
+// and restarts the 10 ms timer, whose tick lets the formula library combine
+// the legs' per-minute series into the spread (RebuildSpreadSeries).
+//
+// Threads: UI thread only, like its base. The view's own merch (link group,
+// keyboard spirit) is kept apart and never chooses what is drawn.
+#pragma once
+
+#include <vector>
+
+#include "Arbitrage.h"
+#include "IoViewTrend.h"
+
+class CIoViewTrendArbitrage : public CIoViewTrend, public CArbitrageNotify {
+  DECLARE_DYNCREATE(CIoViewTrendArbitrage)
+
+ public:
+  static constexpr UINT_PTR kTimerUpdate = 10086;
+  static constexpr UINT kTimerUpdatePeriod = 10;
+
+  CIoViewTrendArbitrage();
+  ~CIoViewTrendArbitrage() override;
+
+  // ---- the model ----
+  bool SetArbitrage(const CArbitrage& Arbitrage);
+  bool GetCurrentArbitrage(CArbitrage& Out);
+  const CArbitrage& GetArbitrage() const { return m_Arbitrage; }
+  CMerch* GetLinkMerch() const { return m_pLinkMerch; }
+
+  // ---- CArbitrageNotify ----
+  void OnArbitrageAdd(const CArbitrage&) override {}
+  void OnArbitrageDel(const CArbitrage&) override {}
+  void OnArbitrageModify(const CArbitrage& Before, const CArbitrage& After) override;
+
+  // ---- view base and chart base ----
+  void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
+  void RequestViewData() override;
+  void OnVDataForceUpdate() override;
+  void OnVDataMerchKLineUpdate(CMerch* pMerch, int iKind) override;
+  void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
+  bool FromXml(TiXmlElement* pElement) override;
+  bool FromXmlExtra(TiXmlElement* pElement) override;
+  CString GetXmlExtraElements() override;
+  bool HandlesNavigationKeys() override { return true; }
+  bool AddCompareMerch(CMerch*) override { return true; }
+  bool AddSubMerch(CMerch*, bool, bool) override { return false; }
+  void RemoveSubMerch(CMerch*) override {}
+  void RemoveAllSubMerchs() override {}
+  bool AllowEscapeAction() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  void OnIoViewDeactive() override;
+  void RestoreRegionLayout() override;
+  void UpdateMerchTitle(T_MerchNodeUserData* pNode) override;
+  void ClearMerchNodeData(bool bAll) override;
+  void OnKeyUp() override {}
+  void OnKeyDown() override {}
+  void OnKeyHome() override;
+  void OnKeyEnd() override;
+  int GetExtraItemCount() override { return 0; }
+  CMerch* GetIoViewMerch() override;
+  float GetReferPrice() override { return GetSpreadReferPrice(); }
+  CString OnGetValueText(float fValue, int iDecimals, int iWidth) override;
+  void OnRectZoomOut(int, int) override {}
+  void OnRectIntervalStatistics(int, int) override {}
+  void OnRegionDraw(CDC* pDC, CRegion* pRegion, int iKind) override;
+  // The spread's range on a price axis about its reference: a spread may be
+  // negative, which a percentage axis cannot show.
+  bool CalcYRange(bool bMainOnly) override;
+  void OnCalcYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide>& aDivides) override;
+  void OnRegionMenu(CChartRegion* pRegion, CChartCurve* pCurve, float fValue, CNodeData* pNode, int x,
+                    int y) override;
+  // Menu 151 as OnRegionMenu shows it.
+  bool BuildArbitrageMenu(CNewMenu& Menu);
+
+  // ---- the data ----
+  T_MerchNodeUserData* GetSpreadNode(bool bCreate);
+  bool CreateSpreadNode();
+  T_MerchNodeUserData* GetLegNode(CMerch* pMerch, bool bCreate);
+  bool ResetLegNode(T_MerchNodeUserData* pNode);
+  void SetLegTradingDay(T_MerchNodeUserData* pNode);
+  void SetLegsTradingDays();
+  void BuildSpreadTradingDay();
+  // The common sessions of two days (open and close times in pairs).
+  static void IntersectDays(CMarketIOCTimeInfo& Spread, const CMarketIOCTimeInfo& Other);
+  bool UpdateSubMerchKLine(T_MerchNodeUserData* pNode, bool bForce);
+  bool RebuildSpreadSeries();
+  bool FillLegMinuteSeries(T_MerchNodeUserData* pNode, const CGmtTime& ServerTime, const CKLine* pBars, int iCount);
+  bool FillSpreadMinuteSeries(T_MerchNodeUserData* pNode, const CGmtTime& ServerTime, const CKLine* pBars,
+                              int iCount);
+  float GetSpreadReferPrice();
+  float GetLegReferPrice(T_MerchNodeUserData* pNode);
+  static int CompareBars(const CKLine* pHeld, int iHeld, const CKLine* pNew, int iNew);
+  const std::vector<uint32_t>& GetSpreadMinuteFlags() const { return m_aSpreadFlags; }
+  bool IsUpdatePending() const { return m_bUpdatePending; }
+  // Spread rebuilds that ran (the tests count them).
+  int m_iSpreadRebuilds = 0;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnChartCommand(UINT nId);
+  afx_msg void OnAllIndexCommand(UINT nId);
+  afx_msg void OnCommonIndexCommand(UINT nId);
+  afx_msg void OnClearIndexCommand(UINT nId);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void StartUpdateTimer();
+  void ClearRegionIndexes(CRegion* pRegion);
+  void PutIndexInRegion(const CString& StrName, CRegion* pRegion);
+  void AddSubRegionWithIndex();
+  void CycleSubRegionIndex(bool bBackward);
+  void GetAllowIndexNames(CRegion* pRegion, CStringArray& aNames, bool bExclude);
+
+  CArbitrage m_Arbitrage;
+  CMerch* m_pLinkMerch = nullptr;
+  std::vector<uint32_t> m_aSpreadFlags;
+  CStringArray m_aAllIndexNames, m_aCommonIndexNames;
+  bool m_bUpdatePending = false;
+};

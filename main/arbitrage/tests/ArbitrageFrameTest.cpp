@@ -1,0 +1,462 @@
+// The arbitrage views in the running frame: the program's view registry, the
+// data centre logged in to the loopback quote server, the report opened by
+// its view command, F5 into the arbitrage K-line whose spread the legs'
+// bars fill, F8 and Esc through the frame's key path.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "Arbitrage.h"
+#include "CalchubHarness.h"
+#include "ChartRegion.h"
+#include "DlgArbitrage.h"
+#include "FaceScheme.h"
+#include "FloatFormat.h"
+#include "GridQuoteCells.h"
+#include "FormulaLib.h"
+#include "IndexParam.h"
+#include "IoViewKLineArbitrage.h"
+#include "IoViewReportArbitrage.h"
+#include "IoViewTrendArbitrage.h"
+#include "IoViewTypeLookup.h"
+#include "IoViewTypes.h"
+#include "Language.h"
+#include "MainFrameTestSupport.h"
+#include "Merch.h"
+#include "MerchManager.h"
+#include "MessageBoxFront.h"
+#include "NewMenu.h"
+#include "NodeSequence.h"
+#include "PathFactory.h"
+#include "QuoteServer.h"
+#include "StringHelper.h"
+#include "WinApp.h"
+#include "WindowPaint.h"
+
+namespace arbframe {
+
+std::vector<CString> g_boxes;
+int g_answer = IDNO;
+int RecordBox(const CString& StrText, const CString&, UINT, int) {
+  g_boxes.push_back(StrText);
+  return g_answer;
+}
+
+class ArbitrageFrame : public mftest::MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+    SetWeightMode(2);
+    const std::filesystem::path index = qtstr::ToUtf8(CPathFactory::GetSysIndexFileFullName());
+    std::filesystem::create_directories(index.parent_path());
+    std::filesystem::copy_file(qtest::SourceDir() / "platform/formulakit/data/sys_index.xml", index,
+                               std::filesystem::copy_options::overwrite_existing);
+    CFormulaLib::DelInstance();
+    CFormulaLib::instance();
+    m_pQuotes = std::make_unique<peers::QuoteServer>();
+    // the morning traded until 11:00: the legs have minute bars of the day
+    m_pQuotes->Market().RunTodayTo(peers::QuoteMarket::kToday + 34200 + 5400);
+    ASSERT_TRUE(m_pQuotes->Start());
+    ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
+    g_boxes.clear();
+    SetMessageBoxFront(RecordBox);
+  }
+  void TearDown() override {
+    SetMessageBoxFront(nullptr);
+    MainFrameTest::TearDown();
+    m_pQuotes.reset();
+    CArbitrageManage::DelInstance();
+    CFormulaLib::DelInstance();
+  }
+  CMerch* Merch(const char16_t* code) {
+    CMerch* m = nullptr;
+    m_pHarness->Center().GetMerchManager().FindMerch(code, 0, m);
+    return m;
+  }
+  CArbitrage Model(const char16_t* a, const char16_t* b) {
+    CArbitrage arb;
+    arb.m_MerchA.m_pMerch = Merch(a);
+    arb.m_MerchB.m_pMerch = Merch(b);
+    arb.m_eArbPrice = EAPDiff;
+    arb.m_iSaveDec = 2;
+    return arb;
+  }
+  void Key(CWnd* w, UINT key) {
+    MSG m{};
+    m.hwnd = w->m_hWnd;
+    m.message = WM_KEYDOWN;
+    m.wParam = key;
+    AfxPreTranslateMessage(&m);
+    mftest::Pump();
+  }
+  std::filesystem::path Shot(const char* name) {
+    const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+    std::filesystem::create_directories(dir);
+    return dir / name;
+  }
+  std::unique_ptr<peers::QuoteServer> m_pQuotes;
+};
+
+TEST_F(ArbitrageFrame, TheReportListsTheModelsAndF5OpensTheKLineThatTheLegsBarsFill) {
+  ASSERT_EQ(FindIoViewTypeInfoById(33377)->m_pRuntimeClass, RUNTIME_CLASS(CIoViewKLineArbitrage));
+  ASSERT_EQ(FindIoViewTypeInfoById(33399)->m_pRuntimeClass, RUNTIME_CLASS(CIoViewReportArbitrage));
+  const CArbitrage model = Model(u"600010", u"600012");
+  ASSERT_TRUE(model.m_MerchA.m_pMerch && model.m_MerchB.m_pMerch);
+  ASSERT_TRUE(CArbitrageManage::Instance()->AddArbitrage(model));
+  CArbitrage fly = Model(u"600011", u"600013");
+  fly.m_eArbitrage = EABThreeMerch;
+  fly.m_MerchC.m_pMerch = Merch(u"600014");
+  ASSERT_TRUE(CArbitrageManage::Instance()->AddArbitrage(fly));
+
+  m_pFrame->SendMessage(WM_COMMAND, 33399, 0);
+  mftest::Pump();
+  auto* report = dynamic_cast<CIoViewReportArbitrage*>(m_pFrame->FindIoViewByCmd(33399, nullptr, false, false, -1));
+  ASSERT_NE(report, nullptr) << "command 33399 made no arbitrage report";
+  CGridCtrlSys& g = report->GetGrid();
+  ASSERT_EQ(g.GetRowCount(), 3);
+  EXPECT_EQ(g.GetItemText(1, 0), model.GetShowName());
+  EXPECT_EQ(g.GetItemText(0, 4), CString(u"价差涨跌"));
+  ASSERT_NE(report->GetSelectedArbitrage(), nullptr) << "the first row is selected after a reload";
+  EXPECT_TRUE(*report->GetSelectedArbitrage() == model);
+  // the legs' quotes come: every value column is signed against the previous-close spread, the change against 0
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(5);
+        return model.GetPrice(EAHLatestSpread) != KArbitragePriceNone &&
+               model.GetPrice(EAHPreCloseSpread) != KArbitragePriceNone && g.GetItemText(1, 3) != CString(u"-");
+      },
+      20000));
+  report->OnVDataRealtimePriceUpdate(model.m_MerchA.m_pMerch);
+  const float refer = model.GetPrice(EAHPreCloseSpread);
+  for (int c : {3, 4, 5}) {
+    const float v = model.GetPrice(c);
+    ASSERT_NE(v, KArbitragePriceNone) << c;
+    const float r = c == 4 ? 0.f : refer;
+    int colour = 0;
+    const CString shown = CGridCellSymbol::ShownText(g.GetItemText(1, c), 0, &colour);
+    EXPECT_EQ(shown, Float2String(v, 2, 0, 0, 0)) << c;  // a negative spread keeps its minus
+    EXPECT_EQ(colour, v > r ? 6 : v < r ? 8 : 7) << c;
+  }
+  report->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  mftest::Pump();
+  ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, Shot("arbitrage_report_frame.png").u16string().c_str()));
+
+  // F5 in the report: the model in the arbitrage K-line
+  report->ActivateIoView(CString());
+  Key(&g, VK_F5);
+  auto* k = dynamic_cast<CIoViewKLineArbitrage*>(m_pFrame->FindIoViewByCmd(33377, nullptr, false, false, -1));
+  ASSERT_NE(k, nullptr) << "F5 opened no arbitrage K-line";
+  EXPECT_TRUE(k->GetArbitrage() == model);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(5);
+        T_MerchNodeUserData* p = k->GetArbitrageNode(false);
+        return p && p->m_aKLinesCompare.GetSize() > 0 && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() > 0 &&
+               !k->IsUpdatePending();
+      },
+      20000));
+  T_MerchNodeUserData* p = k->GetArbitrageNode(false);
+  ASSERT_EQ(k->m_MerchParamArray.GetSize(), 3);
+  // the first sub-region shows MACD of the spread
+  ASSERT_EQ(k->GetSubRegionCount(), 1);
+  EXPECT_EQ(p->aIndexs.GetSize(), 1) << k->m_iPendingIndexMark;
+  for (INT_PTR i = 0; i < p->m_aKLinesCompare.GetSize(); ++i) {
+    const CKLine& b = p->m_aKLinesCompare[i];
+    ASSERT_EQ(b.m_fPriceHigh, std::max({b.m_fPriceOpen, b.m_fPriceClose, b.m_fPriceAvg})) << i;
+    ASSERT_EQ(b.m_fPriceLow, std::min({b.m_fPriceOpen, b.m_fPriceClose, b.m_fPriceAvg})) << i;
+  }
+  for (const auto& [merch, count] : k->m_aLegRequests) {
+    EXPECT_GE(count, 300);
+    EXPECT_LE(count, 10000);
+  }
+  EXPECT_EQ(k->m_pRegionMain->GetTitle().Find(u"两腿套利 "), 0) << qtstr::ToUtf8(k->m_pRegionMain->GetTitle());
+  k->SetShowType(CIoViewKLineArbitrage::ESTKLine);
+  k->UpdateArbitrageKLine();
+  k->RedrawAll();
+  k->UpdateWindow();
+  mftest::Pump();
+  ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, Shot("arbitrage_kline_frame.png").u16string().c_str()));
+
+  // the region menu: the show types with the current one checked, the period checked, no merch entries
+  {
+    k->m_pRegionPick = k->m_pRegionMain;
+    CNewMenu menu;
+    ASSERT_TRUE(k->BuildArbitrageMenu(menu));
+    for (UINT id = 46789; id <= 46792; ++id)
+      EXPECT_EQ((menu.GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED) != 0, id == 46789 + UINT(k->GetShowType())) << id;
+    EXPECT_NE(menu.GetMenuState(32790 + UINT(k->GetKLineInterval()), MF_BYCOMMAND) & MF_CHECKED, 0u);
+    EXPECT_EQ(menu.GetMenuState(34807, MF_BYCOMMAND), UINT(-1)) << "no price adjustment for a spread";
+    menu.DestroyMenu();
+  }
+  // a show type from the frame's command; the same one again changes nothing
+  k->ActivateIoView(CString());
+  m_pFrame->SendMessage(WM_COMMAND, 46789, 0);
+  mftest::Pump();
+  EXPECT_EQ(k->GetShowType(), CIoViewKLineArbitrage::ESTClose);
+  const int rebuilds = k->m_iArbitrageRebuilds;
+  m_pFrame->SendMessage(WM_COMMAND, 46789, 0);
+  mftest::Pump();
+  EXPECT_EQ(k->m_iArbitrageRebuilds, rebuilds);
+
+  // zooming out needs the wider range in every leg's base bars
+  const INT_PTR legBars = std::min(k->m_MerchParamArray[1]->m_aKLinesFull.GetSize(), k->m_MerchParamArray[2]->m_aKLinesFull.GetSize());
+  const int tooWide = static_cast<int>((legBars + 100) / 2 + 10);
+  k->m_iNodeCountPerScreen = tooWide;
+  k->OnKeyDown();
+  EXPECT_EQ(k->m_iNodeCountPerScreen, tooWide) << legBars;
+  k->m_iNodeCountPerScreen = 100;
+  k->OnKeyDown();
+  EXPECT_EQ(k->m_iNodeCountPerScreen, 133);
+
+  // F8 through the frame's key path: day -> multi-minute -> 1 minute
+  Key(k, VK_F8);
+  EXPECT_EQ(static_cast<int>(k->GetKLineInterval()), 6);
+  Key(k, VK_F8);
+  EXPECT_EQ(k->GetKLineInterval(), ENTIMinute);
+  // the week chart from the frame's period command; F8 goes on to the month
+  k->ActivateIoView(CString());
+  mftest::Pump();
+  ASSERT_EQ(m_pFrame->GetActiveIoView(), k);
+  ASSERT_NE(k->m_pRegionMain->GetDependentCurve(), nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 32798, 0);
+  mftest::Pump();
+  EXPECT_EQ(k->GetKLineInterval(), ENTIWeek);
+  Key(k, VK_F8);
+  EXPECT_EQ(k->GetKLineInterval(), ENTIMonth);
+
+  // Esc brings the report back with the model selected
+  k->ActivateIoView(CString());
+  EXPECT_FALSE(k->AllowEscapeAction());
+  mftest::Pump();
+  auto* shown = dynamic_cast<CIoViewReportArbitrage*>(m_pFrame->GetActiveIoView());
+  ASSERT_NE(shown, nullptr);
+  ASSERT_NE(shown->GetSelectedArbitrage(), nullptr);
+  EXPECT_TRUE(*shown->GetSelectedArbitrage() == model);
+}
+
+TEST_F(ArbitrageFrame, TheReportKeepsItsGridLinesRefusesAnotherTypeAndAsksBeforeDeleting) {
+  m_pFrame->SendMessage(WM_COMMAND, 33399, 0);
+  mftest::Pump();
+  auto* report = dynamic_cast<CIoViewReportArbitrage*>(m_pFrame->FindIoViewByCmd(33399, nullptr, false, false, -1));
+  ASSERT_NE(report, nullptr);
+  // no model: only the header, nothing selected, modify and delete grayed, F5 still consumed
+  EXPECT_EQ(report->GetGrid().GetRowCount(), 1);
+  EXPECT_EQ(report->GetSelectedArbitrage(), nullptr);
+  {
+    CMenu menu;
+    ASSERT_TRUE(report->BuildContextMenu(menu));
+    EXPECT_NE(menu.GetMenuState(46797, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    EXPECT_NE(menu.GetMenuState(46798, MF_BYCOMMAND) & MF_GRAYED, 0u);
+  }
+  MSG f5{};
+  f5.hwnd = report->GetGrid().m_hWnd;
+  f5.message = WM_KEYDOWN;
+  f5.wParam = VK_F5;
+  EXPECT_TRUE(report->PreTranslateMessage(&f5));
+  EXPECT_EQ(m_pFrame->FindIoViewByCmd(33377, nullptr, false, false, -1), nullptr);
+
+  // the grid lines through the frame's command, into the element and back
+  report->ActivateIoView(CString());
+  m_pFrame->SendMessage(WM_COMMAND, 46800, 0);
+  mftest::Pump();
+  EXPECT_EQ(report->IsShowGridLine(), 1);
+  const std::string xml = qtstr::ToUtf8(report->ToXml());
+  EXPECT_NE(xml.find("ShowGridLine=\"1\""), std::string::npos) << xml;
+  {
+    CMenu menu;
+    ASSERT_TRUE(report->BuildContextMenu(menu));
+    CString text;
+    menu.GetMenuString(46800, text, MF_BYCOMMAND);
+    EXPECT_EQ(text, LgConvertTS(u"隐藏网格线"));
+  }
+  m_pFrame->SendMessage(WM_COMMAND, 46800, 0);
+  mftest::Pump();
+  EXPECT_EQ(report->IsShowGridLine(), 0);
+  struct T_Case {
+    const char* xml;
+    bool ok;
+    int lines;
+  };
+  const T_Case cases[] = {
+      {"<IoView IoViewType=\"IoViewReportArbitrage\" ShowGridLine=\"1\" />", true, 1},
+      {"<IoView IoViewType=\"IoViewReportArbitrage\" ShowGridLine=\"0\" />", true, 0},
+      {"<IoView IoViewType=\"IoViewReport\" ShowGridLine=\"1\" />", false, 0},
+      {"<IoView ShowGridLine=\"1\" />", false, 0},
+      {"<Page IoViewType=\"IoViewReportArbitrage\" ShowGridLine=\"1\" />", false, 0},
+  };
+  for (const T_Case& c : cases) {
+    TiXmlDocument d;
+    d.Parse(c.xml);
+    EXPECT_EQ(report->FromXml(d.RootElement()), c.ok) << c.xml;
+    EXPECT_EQ(report->IsShowGridLine(), c.lines) << c.xml;
+  }
+
+  // "增加套利" runs the model dialog in its new mode, through the frame
+  std::vector<bool> runs;
+  CMainFrame::SetDialogRunner([&](CDialog& d) -> INT_PTR {
+    if (auto* dlg = dynamic_cast<CDlgArbitrage*>(&d)) runs.push_back(dlg->IsNewMode());
+    return IDCANCEL;
+  });
+  report->ActivateIoView(CString());
+  m_pFrame->SendMessage(WM_COMMAND, 46796, 0);
+  mftest::Pump();
+  m_pFrame->SendMessage(WM_COMMAND, 46797, 0);  // no model selected: no dialog
+  mftest::Pump();
+  CMainFrame::SetDialogRunner(nullptr);
+  EXPECT_EQ(runs, std::vector<bool>{true});
+
+  // deleting asks first: No keeps the model, Yes removes its row
+  const CArbitrage model = Model(u"600010", u"600012");
+  ASSERT_TRUE(CArbitrageManage::Instance()->AddArbitrage(model));
+  ASSERT_EQ(report->GetGrid().GetRowCount(), 2);
+  g_answer = IDNO;
+  m_pFrame->SendMessage(WM_COMMAND, 46798, 0);
+  mftest::Pump();
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0], LgConvertTS(u"确认删除?"));
+  EXPECT_EQ(report->GetGrid().GetRowCount(), 2);
+  g_answer = IDYES;
+  m_pFrame->SendMessage(WM_COMMAND, 46798, 0);
+  mftest::Pump();
+  EXPECT_EQ(report->GetGrid().GetRowCount(), 1);
+  std::vector<CArbitrage> held;
+  CArbitrageManage::Instance()->GetArbitrageDatas(held);
+  EXPECT_TRUE(held.empty());
+}
+
+TEST_F(ArbitrageFrame, F5InTheKLineOpensTheTrendWhoseSpreadFollowsTheCommonMinutes) {
+  ASSERT_EQ(FindIoViewTypeInfoById(33400)->m_pRuntimeClass, RUNTIME_CLASS(CIoViewTrendArbitrage));
+  const CArbitrage model = Model(u"600010", u"600012");
+  ASSERT_TRUE(CArbitrageManage::Instance()->AddArbitrage(model));
+  m_pFrame->ShowArbitrageView(33377, model, nullptr);
+  mftest::Pump();
+  auto* k = dynamic_cast<CIoViewKLineArbitrage*>(m_pFrame->FindIoViewByCmd(33377, nullptr, false, false, -1));
+  ASSERT_NE(k, nullptr);
+  k->ActivateIoView(CString());
+  Key(k, VK_F5);
+  auto* t = dynamic_cast<CIoViewTrendArbitrage*>(m_pFrame->FindIoViewByCmd(33400, nullptr, false, false, -1));
+  ASSERT_NE(t, nullptr) << "F5 in the K-line opened no arbitrage trend";
+  EXPECT_TRUE(t->GetArbitrage() == model);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(5);
+        T_MerchNodeUserData* p = t->GetSpreadNode(false);
+        return p && p->m_aKLinesCompare.GetSize() > 0 && !t->IsUpdatePending();
+      },
+      20000))
+      << "nodes " << t->m_MerchParamArray.GetSize() << " day "
+      << (t->GetSpreadNode(false) && t->GetSpreadNode(false)->m_TrendTradingDayInfo.IsInit()) << " legs "
+      << (t->m_MerchParamArray.GetSize() > 1 ? t->m_MerchParamArray[1]->m_aKLinesFull.GetSize() : -1) << "/"
+      << (t->m_MerchParamArray.GetSize() > 1 ? t->m_MerchParamArray[1]->m_aKLinesCompare.GetSize() : -1) << " legday "
+      << (t->m_MerchParamArray.GetSize() > 1 && t->m_MerchParamArray[1]->m_TrendTradingDayInfo.IsInit()) << " refer "
+      << (t->m_MerchParamArray.GetSize() > 1 ? t->GetLegReferPrice(t->m_MerchParamArray[1]) : -1.f) << " rebuilds "
+      << t->m_iSpreadRebuilds;
+  T_MerchNodeUserData* p = t->GetSpreadNode(false);
+  ASSERT_TRUE(p->m_TrendTradingDayInfo.IsInit());
+  const CMarketIOCTimeInfo& day = p->m_TrendTradingDayInfo.m_MarketIOCTime;
+  const int64_t now = m_pHarness->Center().GetServerTime().GetTime();
+  for (INT_PTR i = 0; i < p->m_aKLinesCompare.GetSize(); ++i) {
+    const CKLine& b = p->m_aKLinesCompare[i];
+    ASSERT_LE(b.m_TimeCurrent.GetTime(), now) << i;
+    ASSERT_GE(b.m_TimeCurrent.GetTime(), day.m_TimeOpen.m_time.GetTime()) << i;
+    ASSERT_LE(b.m_TimeCurrent.GetTime(), day.m_TimeClose.m_time.GetTime()) << i;
+    if (i > 0) ASSERT_EQ(b.m_TimeCurrent.GetTime() - p->m_aKLinesCompare[i - 1].m_TimeCurrent.GetTime() >= 60, true) << i;
+  }
+  EXPECT_EQ(p->m_pKLinesShow->GetName(), CString(u"收盘价差"));
+  EXPECT_EQ(t->m_pRegionMain->GetTitle(), CString(u"两腿套利 ") + model.GetShowName());
+  ASSERT_EQ(t->GetSubRegionCount(), 1);
+  EXPECT_EQ(p->aIndexs.GetSize(), 1) << "MACD in the first sub-region";
+  // End and Home step the first sub-region's indicator through the allowed names and back
+  t->OnKeyEnd();
+  ASSERT_EQ(p->aIndexs.GetSize(), 1);
+  const CString next = p->aIndexs[0]->GetName();
+  EXPECT_NE(next, CString(u"MACD"));
+  t->OnKeyHome();
+  ASSERT_EQ(p->aIndexs.GetSize(), 1);
+  EXPECT_EQ(p->aIndexs[0]->GetName(), CString(u"MACD"));
+  // a link group's merch changes nothing that is drawn
+  const INT_PTR shown = p->m_aKLinesCompare.GetSize();
+  t->OnVDataMerchChanged(0, u"600020", Merch(u"600020"));
+  EXPECT_EQ(t->GetLinkMerch(), Merch(u"600020"));
+  EXPECT_TRUE(t->GetArbitrage() == model);
+  EXPECT_EQ(p->m_aKLinesCompare.GetSize(), shown);
+  t->RedrawAll();
+  t->UpdateWindow();
+  mftest::Pump();
+  ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, Shot("arbitrage_trend_frame.png").u16string().c_str()));
+
+  // the page element keeps the model
+  {
+    const std::string xml = qtstr::ToUtf8(t->ToXml());
+    TiXmlDocument d;
+    d.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    CIoViewTrendArbitrage read;
+    read.SetCenterManager(&m_pHarness->Center());
+    ASSERT_TRUE(read.FromXml(d.RootElement())) << xml;
+    EXPECT_TRUE(read.GetArbitrage() == model) << xml;
+  }
+
+  // F5 back to the K-line, Esc to the report
+  t->ActivateIoView(CString());
+  Key(t, VK_F5);
+  EXPECT_EQ(m_pFrame->GetActiveIoView(), k);
+  // the menus' content switch (46803) goes through the frame the same way
+  m_pFrame->SendMessage(WM_COMMAND, 46803, 0);
+  mftest::Pump();
+  EXPECT_EQ(m_pFrame->GetActiveIoView(), t);
+  t->ActivateIoView(CString());
+  EXPECT_FALSE(t->AllowEscapeAction());
+  mftest::Pump();
+  EXPECT_NE(dynamic_cast<CIoViewReportArbitrage*>(m_pFrame->GetActiveIoView()), nullptr);
+}
+
+TEST_F(ArbitrageFrame, ThePageKeepsTheKLinesModelAndItsSettingsAndReadingItTwiceAddsTheModelOnce) {
+  const CArbitrage model = Model(u"600031", u"600033");
+  m_pFrame->ShowArbitrageView(33377, model, nullptr);
+  mftest::Pump();
+  auto* k = dynamic_cast<CIoViewKLineArbitrage*>(m_pFrame->FindIoViewByCmd(33377, nullptr, false, false, -1));
+  ASSERT_NE(k, nullptr);
+  T_MerchNodeUserData* main = k->GetArbitrageNode(false);
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(5);
+        return !k->IsUpdatePending() && main->m_aKLinesCompare.GetSize() > 0;
+      },
+      20000));
+  ASSERT_TRUE(k->SetShowType(CIoViewKLineArbitrage::ESTTwoLegs));
+  k->UpdateArbitrageKLine();
+  // the two-leg overlay: leg B's bars between the first and last shown times
+  ASSERT_NE(k->GetLegBNodes(), nullptr);
+  EXPECT_GT(k->GetLegBNodes()->GetSize(), 0);
+  EXPECT_LE(k->GetLegBNodes()->GetSize(), main->m_aKLinesShow.GetSize());
+  k->RedrawAll();
+  k->UpdateWindow();
+  mftest::Pump();
+  ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, Shot("arbitrage_kline_two_legs.png").u16string().c_str()));
+
+  const std::string xml = qtstr::ToUtf8(k->ToXml());
+  EXPECT_NE(xml.find("ArbShowType=\"3\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<Arbitrage"), std::string::npos) << xml;
+  CArbitrageManage* mgr = CArbitrageManage::Instance();
+  std::vector<CArbitrage> held;
+  mgr->GetArbitrageDatas(held);
+  const size_t before = held.size();
+  for (int round = 0; round < 2; ++round) {
+    TiXmlDocument d;
+    d.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    CIoViewKLineArbitrage read;
+    read.SetCenterManager(&m_pHarness->Center());
+    ASSERT_TRUE(read.FromXml(d.RootElement())) << round;
+    EXPECT_TRUE(read.GetArbitrage() == model) << round;
+    EXPECT_EQ(read.GetShowType(), 3) << round;
+    mgr->GetArbitrageDatas(held);
+    EXPECT_EQ(held.size(), before == 0 ? 1u : before) << round;
+  }
+}
+
+}  // namespace arbframe
