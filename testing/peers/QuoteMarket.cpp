@@ -259,6 +259,53 @@ void QuoteMarket::BuildExchange() {
   StartTheDay();
 }
 
+void QuoteMarket::AddOptionMarkets() {
+  if (FindMarket(2010)) return;
+  const std::vector<SimSession> hk = {{34200, 43200}, {46800, 57600}};
+  AddMarket(2001, "HKX", "Harbour Index Futures", "港指期货", 5, 32400, 59400, 1, 1.f, hk);
+  AddMarket(2010, "HKO", "Harbour Options", "港股期权", 12, 32400, 59400, 1, 0.01f, hk);
+  auto terms = [&](const char* cls, const char* kind, uint32_t expiry, float strike) {
+    SimMerch& m = merchs_.back();
+    m.classCode = cls;
+    m.underlying = "HSI";
+    m.optionKind = kind;
+    m.expiry = expiry;
+    m.strike = strike;
+  };
+  const struct {
+    const char* code;
+    uint32_t expiry;
+  } futures[] = {{"HSIH4", 20240328}, {"HSIJ4", 20240425}, {"HSIZ3", 20231228}, {"HSIZ4", 20241230}};
+  size_t name = 161;
+  for (const auto& f : futures) {
+    AddMerch(2001, f.code, SimKind::Future, 0, 16400.f + static_cast<float>(Hash(9, name) % 200), name++);
+    merchs_.back().name = merchs_.back().shortName = std::string("港联期指") + (f.code + 3);
+    terms("HSI", "", f.expiry, 0.f);
+  }
+  auto option = [&](uint32_t expiry, float strike, bool call) {
+    const char month = "FGHJKMNQUVXZ"[(expiry / 100 % 100) - 1];
+    char code[16];
+    std::snprintf(code, sizeof code, "HSI%05d%c%c%u", static_cast<int>(strike), call ? 'C' : 'P', month, expiry / 10000 % 10);
+    // the value it is worth around the index's close, with some time value
+    const float intrinsic = std::max(0.f, call ? 16500.f - strike : strike - 16500.f);
+    AddMerch(2010, code, SimKind::Option, 2, intrinsic + 80.f + static_cast<float>(Hash(10, name) % 120), name++);
+    merchs_.back().name = merchs_.back().shortName = std::string("港联") + (call ? "购" : "沽") + code;
+    terms("HSI", call ? "6" : "7", expiry, strike);
+  };
+  for (uint32_t expiry : {20240328u, 20240425u, 20241230u})
+    for (int k = 0; k < 8; ++k) {
+      option(expiry, 15800.f + 200.f * static_cast<float>(k), true);
+      option(expiry, 15800.f + 200.f * static_cast<float>(k), false);
+    }
+  option(20240328, 17400.f, false);
+  option(20231030, 16000.f, true);
+  option(20241030, 16000.f, true);
+  option(20241030, 16000.f, false);
+  live_.resize(merchs_.size());
+  for (size_t i = 0; i < merchs_.size(); ++i)
+    if (merchs_[i].market == 2001 || merchs_[i].market == 2010) InitLive(i);
+}
+
 const SimMarket* QuoteMarket::FindMarket(uint16_t id) const {
   for (const SimMarket& m : markets_)
     if (m.id == id) return &m;
@@ -318,7 +365,7 @@ void QuoteMarket::WalkDays(size_t merch, OnBar&& onBar) const {
     b.volume = static_cast<float>(100000 + rng.Below(1000000));
     b.avg = RoundTo((b.open + b.high + b.low + b.close) / 4.0, tick);
     b.amount = std::round(b.volume * b.avg);
-    b.hold = m.kind == SimKind::Future ? static_cast<float>(20000 + rng.Below(5000)) : 0.f;
+    b.hold = m.kind == SimKind::Future || m.kind == SimKind::Option ? static_cast<float>(20000 + rng.Below(5000)) : 0.f;
     b.count1 = static_cast<uint16_t>(rng.Below(5000));
     b.count2 = 0;
     onBar(b);
@@ -354,7 +401,7 @@ SimBar QuoteMarket::LastDay(size_t merch) const {
     rng.Next();  // high
     rng.Next();  // low
     rng.Next();  // volume
-    last.hold = m.kind == SimKind::Future ? static_cast<float>(20000 + rng.Below(5000)) : 0.f;
+    last.hold = m.kind == SimKind::Future || m.kind == SimKind::Option ? static_cast<float>(20000 + rng.Below(5000)) : 0.f;
     rng.Next();  // trade count
     close = last.close;
   }
@@ -503,7 +550,7 @@ std::vector<size_t> QuoteMarket::Step() {
     q.volumeTotal += q.volumeCur;
     q.amount += std::round(q.volumeCur * q.last);
     q.avg = RoundTo(q.amount / q.volumeTotal, mk.tick);
-    if (merchs_[i].kind == SimKind::Future) q.hold += static_cast<float>(static_cast<int>(rng.Below(21)) - 10);
+    if (merchs_[i].kind == SimKind::Future || merchs_[i].kind == SimKind::Option) q.hold += static_cast<float>(static_cast<int>(rng.Below(21)) - 10);
     if (merchs_[i].kind == SimKind::HongKong) {
       (move >= 0 ? q.outerVolume : q.innerVolume) += q.volumeCur;
       q.fundFlow += (move >= 0 ? 1.f : -1.f) * std::round(q.volumeCur * q.last);
