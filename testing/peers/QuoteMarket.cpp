@@ -264,6 +264,14 @@ void QuoteMarket::AddOptionMarkets() {
   const std::vector<SimSession> hk = {{34200, 43200}, {46800, 57600}};
   AddMarket(2001, "HKX", "Harbour Index Futures", "港指期货", 5, 32400, 59400, 1, 1.f, hk);
   AddMarket(2010, "HKO", "Harbour Options", "港股期权", 12, 32400, 59400, 1, 0.01f, hk);
+  // the contracts close yesterday around the index's close (its walk scales with the base price)
+  const SimMerch* index = Find(2006, "HSI");
+  const float spot = index ? LastDay(index->index).close : 16500.f;
+  auto settle = [&](float target) {
+    SimMerch& m = merchs_.back();
+    const float close = LastDay(m.index).close;
+    if (close > 0) m.basePrice *= target / close;
+  };
   auto terms = [&](const char* cls, const char* kind, uint32_t expiry, float strike) {
     SimMerch& m = merchs_.back();
     m.classCode = cls;
@@ -278,29 +286,32 @@ void QuoteMarket::AddOptionMarkets() {
   } futures[] = {{"HSIH4", 20240328}, {"HSIJ4", 20240425}, {"HSIZ3", 20231228}, {"HSIZ4", 20241230}};
   size_t name = 161;
   for (const auto& f : futures) {
-    AddMerch(2001, f.code, SimKind::Future, 0, 16400.f + static_cast<float>(Hash(9, name) % 200), name++);
+    AddMerch(2001, f.code, SimKind::Future, 0, spot, name++);
     merchs_.back().name = merchs_.back().shortName = std::string("港联期指") + (f.code + 3);
     terms("HSI", "", f.expiry, 0.f);
+    settle(spot + static_cast<float>(Hash(9, name) % 60) - 20.f);
   }
   auto option = [&](uint32_t expiry, float strike, bool call) {
     const char month = "FGHJKMNQUVXZ"[(expiry / 100 % 100) - 1];
     char code[16];
     std::snprintf(code, sizeof code, "HSI%05d%c%c%u", static_cast<int>(strike), call ? 'C' : 'P', month, expiry / 10000 % 10);
-    // the value it is worth around the index's close, with some time value
-    const float intrinsic = std::max(0.f, call ? 16500.f - strike : strike - 16500.f);
-    AddMerch(2010, code, SimKind::Option, 2, intrinsic + 80.f + static_cast<float>(Hash(10, name) % 120), name++);
-    merchs_.back().name = merchs_.back().shortName = std::string("港联") + (call ? "购" : "沽") + code;
+    const float intrinsic = std::max(0.f, call ? spot - strike : strike - spot);
+    const float value = intrinsic + 60.f + static_cast<float>(Hash(10, name) % 120);
+    AddMerch(2010, code, SimKind::Option, 2, value, name++);
+    merchs_.back().name = merchs_.back().shortName = std::string("港联") + (call ? "购" : "沽") + (code + 3);
     terms("HSI", call ? "6" : "7", expiry, strike);
+    settle(value);
   };
+  const float center = std::round(spot / 200.f) * 200.f;
   for (uint32_t expiry : {20240328u, 20240425u, 20241230u})
     for (int k = 0; k < 8; ++k) {
-      option(expiry, 15800.f + 200.f * static_cast<float>(k), true);
-      option(expiry, 15800.f + 200.f * static_cast<float>(k), false);
+      option(expiry, center + 200.f * static_cast<float>(k - 4), true);
+      option(expiry, center + 200.f * static_cast<float>(k - 4), false);
     }
-  option(20240328, 17400.f, false);
-  option(20231030, 16000.f, true);
-  option(20241030, 16000.f, true);
-  option(20241030, 16000.f, false);
+  option(20240328, center + 800.f, false);
+  option(20231030, center, true);
+  option(20241030, center, true);
+  option(20241030, center, false);
   live_.resize(merchs_.size());
   for (size_t i = 0; i < merchs_.size(); ++i)
     if (merchs_[i].market == 2001 || merchs_[i].market == 2010) InitLive(i);
@@ -636,6 +647,16 @@ void QuoteMarket::RunTodayTo(uint32_t time, bool trade) {
 SimQuote QuoteMarket::Quote(size_t merch) const {
   std::lock_guard<std::mutex> g(lock_);
   return live_.at(merch).quote;
+}
+
+void QuoteMarket::SetQuote(size_t merch, const SimQuote& quote) {
+  std::lock_guard<std::mutex> g(lock_);
+  live_.at(merch).quote = quote;
+}
+
+void QuoteMarket::SetDayBars(size_t merch, std::vector<SimBar> bars) {
+  std::lock_guard<std::mutex> g(lock_);
+  history_[merch] = std::move(bars);
 }
 
 std::vector<SimTick> QuoteMarket::Ticks(size_t merch) const {

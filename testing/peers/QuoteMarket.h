@@ -153,9 +153,12 @@ class QuoteMarket {
   const SimMerch* Find(uint16_t market, const std::string& code) const;
   std::vector<const SimMerch*> MerchsOf(uint16_t market) const;
   // The exchange layout's index futures market 2001 (report type 5) and options market 2010
-  // (report type 12) of the class "HSI" over the index HSI of 2006 (before the market is served):
-  // futures HSIH4, HSIJ4, HSIZ3, HSIZ4; calls and puts of March, April and December 2024, two
-  // Octobers (2023 and 2024) at 16000 and a put-only strike 17400 in March.
+  // (report type 12) of the class "HSI" over the index HSI of 2006, closing yesterday around its
+  // close (before the market is served): futures HSIH4, HSIJ4, HSIZ3, HSIZ4; calls and puts of
+  // March, April and December 2024 at eight strikes 200 apart from 800 below the index's close
+  // (rounded to 200), a put-only strike 800 above it in March, and two Octobers (2023 and 2024)
+  // at the rounded close. Option codes are "HSI", the strike in five digits, C or P, the month
+  // letter and the year's digit ("HSI18000CH4").
   void AddOptionMarkets();
   // Gives a merch another name, as a listing changed overnight (while the merch lists are not being served).
   void RenameMerch(size_t merch, const std::string& name);
@@ -191,6 +194,9 @@ class QuoteMarket {
   // minute bars. With trade false only the clock moves (nothing trades).
   void RunTodayTo(uint32_t time, bool trade = true);
   SimQuote Quote(size_t merch) const;
+  // A merch's quote and its day bars (oldest first, before today) as a test wants them, in place of the walk's.
+  void SetQuote(size_t merch, const SimQuote& quote);
+  void SetDayBars(size_t merch, std::vector<SimBar> bars);
   std::vector<SimTick> Ticks(size_t merch) const;  // today's, oldest first
   // Level-2 queue of a side (0 bid, 1 ask): brokers of levels 1-3, each level
   // closed by its mark.

@@ -108,6 +108,7 @@ void CIoViewOptionsReport::SetupGridColumns(bool bRebuild) {
       const int id = m_aColumns[c].m_iId;
       for (const T_OptionReportHeader& h : g_aOptionColumnsFull)
         if (h.m_eColumn == id) w = h.m_iWidth;
+      if ((id >= 8 && id <= 16) || id >= 26) w = std::max(w, 72);  // room for the analysis captions
       m_GridChain.SetColumnWidth(c, w);
     }
   } else {
@@ -189,6 +190,7 @@ CIoViewOptionsReport::T_Cell CIoViewOptionsReport::FillOptionCell(int iLine, int
   const DWORD compact = static_cast<DWORD>(GetStyleFlag());
   cell.m_clrText = GetIoViewColor(ESCText);
   cell.m_uFormat = 2086;
+  if ((call || put) && !option) return cell;  // a side without its option stays empty
   CString& t = cell.m_StrText;
   if (iId == 17) {
     unsigned long bk = GetIoViewColor(ESCGridFixedBk), fg = GetIoViewColor(ESCText);
@@ -306,6 +308,7 @@ void CIoViewOptionsReport::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
     FillUnderlyingRow(m_pMerchUnderlying, 1);
     FillUnderlyingRow(m_pMerchFutures, 2);  // its premium follows the spot
     if (m_GridUnderlying.m_hWnd) m_GridUnderlying.InvalidateFromRow(1);
+    RecalcLayout();  // the spot's texts set the underlying grid's widths
     if (m_bChainLoaded) {
       ScrollToAtTheMoney();
       m_bChainLoaded = false;
@@ -357,7 +360,7 @@ void CIoViewOptionsReport::ScrollToAtTheMoney() {
   if (idx < 0) return;
   CArray<int> lines;
   GetVisibleLines(lines);
-  const int n = std::max<int>(1, static_cast<int>(lines.GetSize()) - 5);
+  const int n = static_cast<int>(lines.GetSize());
   const int first = std::max(idx - n / 2, 0);
   m_GridChain.SetScrollPos32(SB_VERT, first * m_GridChain.GetDefCellHeight(), TRUE);
   m_GridChain.Invalidate();
