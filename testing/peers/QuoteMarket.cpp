@@ -267,6 +267,7 @@ void QuoteMarket::AddOptionMarkets() {
   // the contracts close yesterday around the index's close (its walk scales with the base price)
   const SimMerch* index = Find(2006, "HSI");
   const float spot = index ? LastDay(index->index).close : 16500.f;
+  if (index) merchs_[index->index].classCode = "HSI";  // the index carries the class its contracts share
   auto settle = [&](float target) {
     SimMerch& m = merchs_.back();
     const float close = LastDay(m.index).close;

@@ -125,6 +125,7 @@ class CIoViewOptionsReport : public CIoViewBase, public CGridCtrlCB {
   CGridCtrlNormalSys& GetChainGrid() { return m_GridChain; }
   CGridCtrlNormalSys& GetUnderlyingGrid() { return m_GridUnderlying; }
   CComboBoxCheck& GetModeBox() { return m_ComboMode; }
+  CNewSpinButtonCtrl& GetSpin() { return m_SpinMonth; }
   // A click on a chain cell as the grid tells it (selection or double click).
   void OnChainCellClick(int iRow, int iCol, bool bDoubleClick);
 
