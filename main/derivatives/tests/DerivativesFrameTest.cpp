@@ -79,6 +79,7 @@ TEST_F(DerivativesFrame, TheOptionsCommandOpensTheTQuoteAndTheSpiritChoosesItsCh
   v->PostMessage(WM_KEYSPIRIT_CHOSEN, reinterpret_cast<WPARAM>(entry), 0);
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return v->GetLoadedCode() == u"HSIJ4"; }, 30000));
   EXPECT_EQ(v->GetCodeText(), CString(u"HSIJ4"));
+  EXPECT_EQ(v->GetUnderlyingText(0, 7), CString(u"总成交量/额")) << "the class HSI, as at start-up";
   ASSERT_EQ(v->GetLines().GetSize(), 8);
   for (INT_PTR i = 0; i < v->GetLines().GetSize(); ++i)
     EXPECT_EQ(GetMerchExpiryDate(*v->GetLines()[i].m_pMerchCall), 20240425);

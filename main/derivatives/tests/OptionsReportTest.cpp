@@ -13,7 +13,9 @@
 #include "Merch.h"
 #include "MerchKLineNode.h"
 #include "OptionMerch.h"
+#include "PluginFuncRight.h"
 #include "RealtimePrice.h"
+#include "RightsTable.h"
 #include "TextCoding.h"
 
 using namespace derivtest;
@@ -294,6 +296,58 @@ TEST_F(OptionsReport, ThePageElementIsWrittenAsTheViewSavesItAndReadBack) {
   EXPECT_EQ(w->GetCodeText(), CString(u"HSIH"));
   EXPECT_EQ(w->GetLines().GetSize(), 9);
   EXPECT_EQ(w->GetUnderlyingText(0, 7), CString(u"总成交量/额"));
+}
+
+}  // namespace
+
+namespace {
+
+auth::T_SubscriptionSet Refused(const char16_t* code) {
+  auth::T_SubscriptionSet set;
+  set.fun.push_back({2, code, u"期权分析", u"2099-01-01"});
+  return set;
+}
+
+TEST_F(OptionsReport, AWithdrawnAnalysisRightEndsTheAnalysisAtTheNextUse) {
+  StartQuotes();
+  CIoViewOptionsReport* v = Open(u"HSIH4");
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(QuotesArrived(v));
+  v->SetMode(1);
+  ASSERT_EQ(v->GetMode(), 1);
+  EXPECT_FALSE(v->FillOptionCell(0, 14).m_StrText.IsEmpty());
+  // the rights refresh takes the analysis away: no value is computed, and the view goes back to the standard mode
+  CPluginFuncRight& rights = CPluginFuncRight::Instance();
+  auth::CRightsTable& table = auth::CRightsTable::Instance();
+  rights.SetRightsTable(&table);
+  table.ReplaceSubscriptions(Refused(u"XGQQ_FX"));
+  EXPECT_TRUE(v->FillOptionCell(0, 14).m_StrText.IsEmpty());
+  v->OnVDataForceUpdate();
+  EXPECT_EQ(v->GetMode(), 0);
+  EXPECT_FALSE(v->GetModeBox().IsWindowEnabled());
+  v->SetMode(1);
+  EXPECT_EQ(v->GetMode(), 0);
+  EXPECT_EQ(v->GetColumnCount(), 17);
+  table.ClearSubscriptions();
+  rights.SetRightsTable(nullptr);
+  rights.Clear();
+}
+
+TEST_F(OptionsReport, NothingIsPolledWhileTheViewIsHidden) {
+  StartQuotes();
+  CIoViewOptionsReport* v = Open(u"HSIH4");
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(QuotesArrived(v));
+  Pump();
+  v->ShowWindow(SW_HIDE);
+  int before = m_pServer->RequestCount(152);
+  v->SendMessage(WM_TIMER, CIoViewOptionsReport::kKLineTimer, 0);
+  Pump();
+  EXPECT_EQ(m_pServer->RequestCount(152), before) << "a hidden view asks for no day bars";
+  v->ShowWindow(SW_SHOW);
+  before = m_pServer->RequestCount(152);
+  v->SendMessage(WM_TIMER, CIoViewOptionsReport::kKLineTimer, 0);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return m_pServer->RequestCount(152) > before; }, 30000));
 }
 
 }  // namespace
