@@ -484,9 +484,7 @@ LRESULT CIoViewOptionsReport::OnSpiritClosed(WPARAM, LPARAM) {
 }
 
 LRESULT CIoViewOptionsReport::OnSearchButton(WPARAM, LPARAM) {
-  CRect rc = m_RectEdit;
-  ClientToScreen(&rc);
-  ShowKeySpirit(rc);
+  ShowKeySpirit(m_RectEdit);
   return 0;
 }
 

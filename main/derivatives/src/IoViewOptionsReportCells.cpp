@@ -343,7 +343,7 @@ void CIoViewOptionsReport::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
   for (int k = 0; k < 4; ++k)
     if (before[k] != m_aHighlight[k]) {
       if (before[k].first >= 0) m_GridChain.RedrawCell(before[k].first, before[k].second);
-      m_GridChain.RedrawCell(m_aHighlight[k].first, m_aHighlight[k].second);
+      if (m_aHighlight[k].first >= 0) m_GridChain.RedrawCell(m_aHighlight[k].first, m_aHighlight[k].second);
     }
   if (!m_RectTotals.IsRectEmpty()) InvalidateRect(&m_RectTotals, FALSE);
 }
