@@ -6,6 +6,7 @@
 
 #include "BlockManager.h"
 #include "CalchubHarness.h"
+#include "GoldenImage.h"
 #include "DerivativesTestSupport.h"
 #include "IoViewMainWarrantsReport.h"
 #include "Merch.h"
@@ -83,7 +84,15 @@ TEST_F(MainWarrants, TheFirstRequestAsksFiftyRowsInTheServersOrderAndFillsTheGri
   EXPECT_EQ(v->GetGrid().GetItemText(1, ColumnOfKind(v, 0)), CString(u"1"));
   EXPECT_EQ(v->GetGrid().GetItemText(1, ColumnOfKind(v, 1)), qtstr::FromUtf8(all[0]->code));
   EXPECT_EQ(v->GetGrid().GetItemTextFormat(1, ColumnOfKind(v, 2)), 0x824u);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] {
+    const CCellRange shown = v->GetGrid().GetVisibleNonFixedCellRange();  // the rows kept live
+    for (int r = shown.GetMinRow(); shown.IsValid() && r <= shown.GetMaxRow(); ++r)
+      if (!reinterpret_cast<CMerch*>(v->GetGrid().GetItemData(r, 0))->m_pRealtimePrice) return false;
+    return shown.IsValid() != FALSE;
+  }, 30000));
+  v->UpdateTableContent(true, nullptr, false, true);
   ASSERT_TRUE(SavePicture("main_warrants_report"));
+  EXPECT_TRUE(qtest::MatchesGolden(PictureDir() / "main_warrants_report.png", "term_derivatives/main-warrants-report", {8, 200}));
 }
 
 TEST_F(MainWarrants, HeaderClicksCycleTheServersSortAndTheArrow) {

@@ -253,6 +253,25 @@ TEST_F(OptionsReport, HighlightsFollowTheColumnsOfTheModeAndTheTotalsGiveTheRati
   EXPECT_NE(right.Find(u"    认沽/认购比率 " + r2), -1) << qtstr::ToUtf8(right);
 }
 
+TEST_F(OptionsReport, TheTotalsLineNeedsMoreThanSeventySixPixelsBelowTheUnderlyingGrid) {
+  StartQuotes();
+  CIoViewOptionsReport* v = Open(u"HSIH4");
+  ASSERT_NE(v, nullptr);
+  const int top = v->GetChainRect().top;
+  ASSERT_GT(top, 0);
+  struct Case {
+    int below;
+    bool totals;
+  } cases[] = {{76, false}, {77, true}, {300, true}};
+  for (const Case& c : cases) {
+    m_pHost->MoveWindow(0, 0, 1300, top + c.below);
+    Pump();
+    ASSERT_EQ(v->GetChainRect().top, top);
+    EXPECT_EQ(!v->GetTotalsRect().IsRectEmpty(), c.totals) << c.below;
+    if (c.totals) EXPECT_EQ(v->GetTotalsRect().Height(), 26);
+  }
+}
+
 TEST_F(OptionsReport, ThePageElementIsWrittenAsTheViewSavesItAndReadBack) {
   StartQuotes();
   CIoViewOptionsReport* v = Open(u"HSIH4");
