@@ -8,6 +8,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "CaptionImageEdit.h"
@@ -208,4 +209,6 @@ class CIoViewOptionsReport : public CIoViewBase, public CGridCtrlCB {
   CArray<long> m_aSavedWidths;
   bool m_bChainLoaded = false;
   CString m_StrVolumeTitle;
+  std::unique_ptr<Gdiplus::Image> m_pImageSearch;  // the code box's search button, from the skin
+  void LoadSearchImage();
 };

@@ -68,6 +68,19 @@ int32_t DateOf(const CGmtTime& t) {
 
 CIoViewOptionsReport::CIoViewOptionsReport() : m_GridChain(0, 0, 0, 0), m_GridUnderlying(0, 0, 0, 0) {
   m_StrVolumeTitle = LgTranslateText(u"IoViewOptionsReport_116_0", u"总成交量");
+  LoadSearchImage();
+}
+
+void CIoViewOptionsReport::LoadSearchImage() {
+  CString path;
+  if (!CSkinManager::Ins().GetImagePath(static_cast<E_SkinImgPath>(79), path, CString()) || path.IsEmpty()) return;
+  auto image = std::make_unique<Gdiplus::Image>(path.GetString());
+  if (image->GetLastStatus() != Gdiplus::Ok || image->GetWidth() == 0) return;
+  m_pImageSearch = std::move(image);
+  if (m_EditCode.m_hWnd) {
+    m_EditCode.SetImage(m_pImageSearch.get());
+    m_EditCode.Invalidate();
+  }
 }
 
 CIoViewOptionsReport::~CIoViewOptionsReport() = default;
@@ -83,6 +96,7 @@ int CIoViewOptionsReport::OnCreate(LPCREATESTRUCT lpcs) {
   if (const LOGFONT* lf = GetIoViewFont(ESFNormal)) m_FontEdit.CreateFontIndirect(lf);
   m_EditCode.Create(0x50810004, empty, this, kEditId);
   m_EditCode.SetButtonClickedMessageId(kSearchButton);
+  if (m_pImageSearch) m_EditCode.SetImage(m_pImageSearch.get());
   if (const LOGFONT* lf = GetIoViewFont(ESFNormal)) {
     m_EditCode.SetEditFont(*lf);
     m_EditCode.SetTipFont(*lf);
@@ -682,6 +696,7 @@ void CIoViewOptionsReport::OnSkinUpdateMsg(int iKind) {
         }
     }
     if (iKind == 2) {
+      LoadSearchImage();
       m_SpinMonth.InitImageRes();
       m_XSBVertChain.InitResurceId();
       m_XSBHorzChain.InitResurceId();
