@@ -260,10 +260,10 @@ void QuoteMarket::BuildExchange() {
 }
 
 void QuoteMarket::AddOptionMarkets() {
-  if (FindMarket(2010)) return;
+  if (FindMarket(2008)) return;
   const std::vector<SimSession> hk = {{34200, 43200}, {46800, 57600}};
-  AddMarket(2001, "HKX", "Harbour Index Futures", "港指期货", 5, 32400, 59400, 1, 1.f, hk);
-  AddMarket(2010, "HKO", "Harbour Options", "港股期权", 12, 32400, 59400, 1, 0.01f, hk);
+  AddMarket(2009, "HKX", "Harbour Index Futures", "港指期货", 5, 32400, 59400, 1, 1.f, hk);
+  AddMarket(2008, "HKO", "Harbour Options", "港股期权", 12, 32400, 59400, 1, 0.01f, hk);
   // the contracts close yesterday around the index's close (its walk scales with the base price)
   const SimMerch* index = Find(2006, "HSI");
   const float spot = index ? LastDay(index->index).close : 16500.f;
@@ -287,7 +287,7 @@ void QuoteMarket::AddOptionMarkets() {
   } futures[] = {{"HSIH4", 20240328}, {"HSIJ4", 20240425}, {"HSIZ3", 20231228}, {"HSIZ4", 20241230}};
   size_t name = 161;
   for (const auto& f : futures) {
-    AddMerch(2001, f.code, SimKind::Future, 0, spot, name++);
+    AddMerch(2009, f.code, SimKind::Future, 0, spot, name++);
     merchs_.back().name = merchs_.back().shortName = std::string("港联期指") + (f.code + 3);
     terms("HSI", "", f.expiry, 0.f);
     settle(spot + static_cast<float>(Hash(9, name) % 60) - 20.f);
@@ -298,7 +298,7 @@ void QuoteMarket::AddOptionMarkets() {
     std::snprintf(code, sizeof code, "HSI%05d%c%c%u", static_cast<int>(strike), call ? 'C' : 'P', month, expiry / 10000 % 10);
     const float intrinsic = std::max(0.f, call ? spot - strike : strike - spot);
     const float value = intrinsic + 60.f + static_cast<float>(Hash(10, name) % 120);
-    AddMerch(2010, code, SimKind::Option, 2, value, name++);
+    AddMerch(2008, code, SimKind::Option, 2, value, name++);
     merchs_.back().name = merchs_.back().shortName = std::string("港联") + (call ? "购" : "沽") + (code + 3);
     terms("HSI", call ? "6" : "7", expiry, strike);
     settle(value);
@@ -315,7 +315,7 @@ void QuoteMarket::AddOptionMarkets() {
   option(20241030, center, false);
   live_.resize(merchs_.size());
   for (size_t i = 0; i < merchs_.size(); ++i)
-    if (merchs_[i].market == 2001 || merchs_[i].market == 2010) InitLive(i);
+    if (merchs_[i].market == 2009 || merchs_[i].market == 2008) InitLive(i);
 }
 
 const SimMarket* QuoteMarket::FindMarket(uint16_t id) const {

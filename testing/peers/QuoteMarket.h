@@ -152,7 +152,7 @@ class QuoteMarket {
   const SimMarket* FindMarket(uint16_t id) const;
   const SimMerch* Find(uint16_t market, const std::string& code) const;
   std::vector<const SimMerch*> MerchsOf(uint16_t market) const;
-  // The exchange layout's index futures market 2001 (report type 5) and options market 2010
+  // The exchange layout's index futures market 2009 (report type 5) and options market 2008
   // (report type 12) of the class "HSI" over the index HSI of 2006, closing yesterday around its
   // close (before the market is served): futures HSIH4, HSIJ4, HSIZ3, HSIZ4; calls and puts of
   // March, April and December 2024 at eight strikes 200 apart from 800 below the index's close

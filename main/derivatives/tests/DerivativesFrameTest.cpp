@@ -70,12 +70,12 @@ TEST_F(DerivativesFrame, TheOptionsCommandOpensTheTQuoteAndTheSpiritChoosesItsCh
   EXPECT_EQ(v->GetChainGrid().GetRowCount(), 2 + 150) << "a new view has no chain yet";
   // an April option chosen in the keyboard spirit: its class and month
   const peers::SimMerch* april = nullptr;
-  for (const peers::SimMerch* m : m_server.Market().MerchsOf(2010))
+  for (const peers::SimMerch* m : m_server.Market().MerchsOf(2008))
     if (m->expiry == 20240425 && !april) april = m;
   ASSERT_NE(april, nullptr);
   auto* entry = new CHotKey();
   entry->m_StrKey = qtstr::FromUtf8(april->code);
-  entry->m_iParam1 = 2010;
+  entry->m_iParam1 = 2008;
   v->PostMessage(WM_KEYSPIRIT_CHOSEN, reinterpret_cast<WPARAM>(entry), 0);
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return v->GetLoadedCode() == u"HSIJ4"; }, 30000));
   EXPECT_EQ(v->GetCodeText(), CString(u"HSIJ4"));

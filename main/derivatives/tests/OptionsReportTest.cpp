@@ -27,7 +27,7 @@ class OptionsReport : public DerivativesTest {
   // The simulated quote of an option with a bid, an ask, a last and a previous close.
   static void Quote(peers::QuoteServer& s, const std::string& code, float bid, float bidVol, float ask, float askVol,
                     float last, float prev) {
-    const peers::SimMerch* m = s.Market().Find(2010, code);
+    const peers::SimMerch* m = s.Market().Find(2008, code);
     ASSERT_NE(m, nullptr) << code;
     peers::SimQuote q = s.Market().Quote(m->index);
     q.bid[0] = {bid, bidVol, 1};
@@ -53,7 +53,7 @@ class OptionsReport : public DerivativesTest {
   // The code of an option of the peer's chain: strike k of the month (0 the lowest).
   static std::string Code(peers::QuoteServer& s, int k, bool call, uint32_t expiry = 20240328) {
     std::vector<const peers::SimMerch*> v;
-    for (const peers::SimMerch* m : s.Market().MerchsOf(2010))
+    for (const peers::SimMerch* m : s.Market().MerchsOf(2008))
       if (m->expiry == expiry && (m->optionKind == "6") == call) v.push_back(m);
     std::sort(v.begin(), v.end(), [](auto* a, auto* b) { return a->strike < b->strike; });
     return k >= 0 && k < static_cast<int>(v.size()) ? v[k]->code : std::string();
