@@ -259,6 +259,65 @@ void QuoteMarket::BuildExchange() {
   StartTheDay();
 }
 
+void QuoteMarket::AddOptionMarkets() {
+  if (FindMarket(2008)) return;
+  const std::vector<SimSession> hk = {{34200, 43200}, {46800, 57600}};
+  AddMarket(2009, "HKX", "Harbour Index Futures", "港指期货", 5, 32400, 59400, 1, 1.f, hk);
+  AddMarket(2008, "HKO", "Harbour Options", "港股期权", 12, 32400, 59400, 1, 0.01f, hk);
+  // the contracts close yesterday around the index's close (its walk scales with the base price)
+  const SimMerch* index = Find(2006, "HSI");
+  const float spot = index ? LastDay(index->index).close : 16500.f;
+  if (index) merchs_[index->index].classCode = "HSI";  // the index carries the class its contracts share
+  auto settle = [&](float target) {
+    SimMerch& m = merchs_.back();
+    const float close = LastDay(m.index).close;
+    if (close > 0) m.basePrice *= target / close;
+  };
+  auto terms = [&](const char* cls, const char* kind, uint32_t expiry, float strike) {
+    SimMerch& m = merchs_.back();
+    m.classCode = cls;
+    m.underlying = "HSI";
+    m.optionKind = kind;
+    m.expiry = expiry;
+    m.strike = strike;
+  };
+  const struct {
+    const char* code;
+    uint32_t expiry;
+  } futures[] = {{"HSIH4", 20240328}, {"HSIJ4", 20240425}, {"HSIZ3", 20231228}, {"HSIZ4", 20241230}};
+  size_t name = 161;
+  for (const auto& f : futures) {
+    AddMerch(2009, f.code, SimKind::Future, 0, spot, name++);
+    merchs_.back().name = merchs_.back().shortName = std::string("港联期指") + (f.code + 3);
+    terms("HSI", "", f.expiry, 0.f);
+    settle(spot + static_cast<float>(Hash(9, name) % 60) - 20.f);
+  }
+  auto option = [&](uint32_t expiry, float strike, bool call) {
+    const char month = "FGHJKMNQUVXZ"[(expiry / 100 % 100) - 1];
+    char code[16];
+    std::snprintf(code, sizeof code, "HSI%05d%c%c%u", static_cast<int>(strike), call ? 'C' : 'P', month, expiry / 10000 % 10);
+    const float intrinsic = std::max(0.f, call ? spot - strike : strike - spot);
+    const float value = intrinsic + 60.f + static_cast<float>(Hash(10, name) % 120);
+    AddMerch(2008, code, SimKind::Option, 2, value, name++);
+    merchs_.back().name = merchs_.back().shortName = std::string("港联") + (call ? "购" : "沽") + (code + 3);
+    terms("HSI", call ? "6" : "7", expiry, strike);
+    settle(value);
+  };
+  const float center = std::round(spot / 200.f) * 200.f;
+  for (uint32_t expiry : {20240328u, 20240425u, 20241230u})
+    for (int k = 0; k < 8; ++k) {
+      option(expiry, center + 200.f * static_cast<float>(k - 4), true);
+      option(expiry, center + 200.f * static_cast<float>(k - 4), false);
+    }
+  option(20240328, center + 800.f, false);
+  option(20231030, center, true);
+  option(20241030, center, true);
+  option(20241030, center, false);
+  live_.resize(merchs_.size());
+  for (size_t i = 0; i < merchs_.size(); ++i)
+    if (merchs_[i].market == 2009 || merchs_[i].market == 2008) InitLive(i);
+}
+
 const SimMarket* QuoteMarket::FindMarket(uint16_t id) const {
   for (const SimMarket& m : markets_)
     if (m.id == id) return &m;
@@ -318,7 +377,7 @@ void QuoteMarket::WalkDays(size_t merch, OnBar&& onBar) const {
     b.volume = static_cast<float>(100000 + rng.Below(1000000));
     b.avg = RoundTo((b.open + b.high + b.low + b.close) / 4.0, tick);
     b.amount = std::round(b.volume * b.avg);
-    b.hold = m.kind == SimKind::Future ? static_cast<float>(20000 + rng.Below(5000)) : 0.f;
+    b.hold = m.kind == SimKind::Future || m.kind == SimKind::Option ? static_cast<float>(20000 + rng.Below(5000)) : 0.f;
     b.count1 = static_cast<uint16_t>(rng.Below(5000));
     b.count2 = 0;
     onBar(b);
@@ -354,7 +413,7 @@ SimBar QuoteMarket::LastDay(size_t merch) const {
     rng.Next();  // high
     rng.Next();  // low
     rng.Next();  // volume
-    last.hold = m.kind == SimKind::Future ? static_cast<float>(20000 + rng.Below(5000)) : 0.f;
+    last.hold = m.kind == SimKind::Future || m.kind == SimKind::Option ? static_cast<float>(20000 + rng.Below(5000)) : 0.f;
     rng.Next();  // trade count
     close = last.close;
   }
@@ -503,7 +562,7 @@ std::vector<size_t> QuoteMarket::Step() {
     q.volumeTotal += q.volumeCur;
     q.amount += std::round(q.volumeCur * q.last);
     q.avg = RoundTo(q.amount / q.volumeTotal, mk.tick);
-    if (merchs_[i].kind == SimKind::Future) q.hold += static_cast<float>(static_cast<int>(rng.Below(21)) - 10);
+    if (merchs_[i].kind == SimKind::Future || merchs_[i].kind == SimKind::Option) q.hold += static_cast<float>(static_cast<int>(rng.Below(21)) - 10);
     if (merchs_[i].kind == SimKind::HongKong) {
       (move >= 0 ? q.outerVolume : q.innerVolume) += q.volumeCur;
       q.fundFlow += (move >= 0 ? 1.f : -1.f) * std::round(q.volumeCur * q.last);
@@ -589,6 +648,16 @@ void QuoteMarket::RunTodayTo(uint32_t time, bool trade) {
 SimQuote QuoteMarket::Quote(size_t merch) const {
   std::lock_guard<std::mutex> g(lock_);
   return live_.at(merch).quote;
+}
+
+void QuoteMarket::SetQuote(size_t merch, const SimQuote& quote) {
+  std::lock_guard<std::mutex> g(lock_);
+  live_.at(merch).quote = quote;
+}
+
+void QuoteMarket::SetDayBars(size_t merch, std::vector<SimBar> bars) {
+  std::lock_guard<std::mutex> g(lock_);
+  history_[merch] = std::move(bars);
 }
 
 std::vector<SimTick> QuoteMarket::Ticks(size_t merch) const {

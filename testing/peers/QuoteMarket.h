@@ -37,7 +37,7 @@ struct SimMarket {
   std::vector<SimSession> sessions;
 };
 
-enum class SimKind { Stock, Index, Warrant, Future, HongKong };
+enum class SimKind { Stock, Index, Warrant, Future, HongKong, Option };
 
 struct SimMerch {
   size_t index = 0;  // position in Merchs()
@@ -50,6 +50,12 @@ struct SimMerch {
   uint8_t decimals = 2;
   float basePrice = 10.f;
   uint32_t flags = 0;  // merch flags beyond the kind: 256 broker queues, 512 VCM, 1024 CAS
+  // contract terms of futures and options (empty or zero for other merchs): the class code
+  // shared by an index, its futures and options, the underlying's code, the option-kind code
+  // ("6" call, "7" put), the expiry date (yyyymmdd) and the strike
+  std::string classCode, underlying, optionKind;
+  uint32_t expiry = 0;
+  float strike = 0.f;
 };
 
 // One bar; the same fields as the quote protocol's bar record.
@@ -146,6 +152,14 @@ class QuoteMarket {
   const SimMarket* FindMarket(uint16_t id) const;
   const SimMerch* Find(uint16_t market, const std::string& code) const;
   std::vector<const SimMerch*> MerchsOf(uint16_t market) const;
+  // The exchange layout's index futures market 2009 (report type 5) and options market 2008
+  // (report type 12) of the class "HSI" over the index HSI of 2006, closing yesterday around its
+  // close (before the market is served): futures HSIH4, HSIJ4, HSIZ3, HSIZ4; calls and puts of
+  // March, April and December 2024 at eight strikes 200 apart from 800 below the index's close
+  // (rounded to 200), a put-only strike 800 above it in March, and two Octobers (2023 and 2024)
+  // at the rounded close. Option codes are "HSI", the strike in five digits, C or P, the month
+  // letter and the year's digit ("HSI18000CH4").
+  void AddOptionMarkets();
   // Gives a merch another name, as a listing changed overnight (while the merch lists are not being served).
   void RenameMerch(size_t merch, const std::string& name);
   // Gives a market another report type (before the market is served): the
@@ -180,6 +194,9 @@ class QuoteMarket {
   // minute bars. With trade false only the clock moves (nothing trades).
   void RunTodayTo(uint32_t time, bool trade = true);
   SimQuote Quote(size_t merch) const;
+  // A merch's quote and its day bars (oldest first, before today) as a test wants them, in place of the walk's.
+  void SetQuote(size_t merch, const SimQuote& quote);
+  void SetDayBars(size_t merch, std::vector<SimBar> bars);
   std::vector<SimTick> Ticks(size_t merch) const;  // today's, oldest first
   // Level-2 queue of a side (0 bid, 1 ask): brokers of levels 1-3, each level
   // closed by its mark.

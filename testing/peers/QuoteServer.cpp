@@ -362,13 +362,19 @@ std::string QuoteServer::MerchInfoBody(const std::vector<uint16_t>& ids) const {
   for (uint16_t id : ids)
     for (const SimMerch* m : market_->MerchsOf(id)) {
       // present: trade code (0), names (1, 2, 5), decimals (7), kind (8), base price (9), timetable (20, 21)
+      // contract terms (futures and options of a class): expiry (10), underlying (12), class code (13),
+      // strike (17), option kind (18)
+      const bool terms = !m->classCode.empty();
       const uint32_t mask = (1u << 0) | (1u << 1) | (1u << 2) | (1u << 5) | (1u << 7) | (1u << 8) | (1u << 9) |
-                            (1u << 20) | (1u << 21);
+                            (1u << 20) | (1u << 21) |
+                            (terms ? (1u << 10) | (1u << 12) | (1u << 13) | (1u << 17) | (1u << 18) : 0u);
       QuoteBody f;
       f.Field(m->code, 16).Gbk(m->name, 20).Gbk(m->shortName, 20).Field(m->enName, 20).U8(m->decimals);
       // bits 256, 512, 1024: a Hong Kong merch with broker queues, taking part in VCM, in the closing auction
       const uint32_t kind = static_cast<uint32_t>(m->kind) | m->flags;
       f.U32(kind).U32(static_cast<uint32_t>(m->basePrice * 10000.f + 0.5f));
+      if (terms)
+        f.U32(m->expiry).Field(m->underlying, 8).Field(m->classCode, 8).F32(m->strike).Field(m->optionKind, 16);
       f.U32(m->kind == SimKind::Future ? 7 : 0).U16(m->kind == SimKind::Future ? 1 : 0);
       QuoteBody rec;
       rec.U16(static_cast<uint16_t>(30 + f.Size())).U16(30).U16(m->market).Field(m->code, 16).U32(mask).U32(0);
@@ -751,14 +757,17 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       return true;
     }
     case 59: {
+      // one window of the list's merchs, sorted as asked; the whole list's size after the keys
       const uint16_t market = in.U16();
-      in.Skip(6);
-      const uint32_t count = in.U32();
-      std::vector<const SimMerch*> all = mk.MerchsOf(market);
-      const uint32_t n = std::min<uint32_t>(count, static_cast<uint32_t>(all.size()));
+      const uint8_t desc = in.U8(), sort = in.U8();
+      const uint32_t start = in.U32(), count = in.U32();
+      std::vector<const SimMerch*> all = mk.Ranked(market, sort, desc != 0);
+      const uint32_t size = static_cast<uint32_t>(all.size());
+      const uint32_t n = start < size ? std::min<uint32_t>(count, size - start) : 0;
       QuoteBody b;
       b.U32(market).U32(n);
-      for (uint32_t i = 0; i < n; ++i) PutKey(b, *all[i]);
+      for (uint32_t i = 0; i < n; ++i) PutKey(b, *all[start + i]);
+      b.U32(size);
       reply(59, b.Str());
       return true;
     }

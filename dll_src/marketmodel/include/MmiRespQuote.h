@@ -88,6 +88,8 @@ class CMmiRespLinkMainMerch : public CMmiCommBase {
   MMI_MESSAGE_NO_COPY(CMmiRespLinkMainMerch)
   int32_t m_iMarketId = 0;
   CArray<CMerchKey, const CMerchKey&> m_aMerchKeys;
+  // The whole list's size when the server tells it (after the keys), else -1.
+  int32_t m_iTotal = -1;
 };
 
 class CMmiRespMarketSnapshot : public CMmiCommBase {

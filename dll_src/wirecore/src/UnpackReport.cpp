@@ -115,6 +115,9 @@ Message UnpackRespLinkMainMerch(const Packet& p) {
     if (!ReadMerchKey(p, r, k)) return nullptr;
     m->m_aMerchKeys.Add(k);
   }
+  // a server that tells the whole list's size sends it after the keys
+  uint32_t total = 0;
+  if (r.Remaining() >= 4 && r.U32(total) && total >= n && total <= 0x7FFFFFFF) m->m_iTotal = static_cast<int32_t>(total);
   return Message(m.release());
 }
 

@@ -64,8 +64,8 @@ QT_PLACEHOLDER_VIEW(CIoViewNewStockReport, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewGraph, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMarketProfilePlaceholder, CIoViewPlaceholder)  // until the panels library loads
 QT_PLACEHOLDER_VIEW(CIoViewBrokerIOPlaceholder, CIoViewPlaceholder)  // until the hkviews library loads
-QT_PLACEHOLDER_VIEW(CIoViewOptionsReport, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewWarrantsReport, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewOptionsReportPlaceholder, CIoViewPlaceholder)  // until the derivatives library loads
+QT_PLACEHOLDER_VIEW(CIoViewWarrantsReportPlaceholder, CIoViewPlaceholder)  // until the derivatives library loads
 QT_PLACEHOLDER_VIEW(CIoViewSmLuckyPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMarketData, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewHourGlassPlaceholder, CIoViewPlaceholder)  // until the panels library loads
@@ -81,7 +81,7 @@ QT_PLACEHOLDER_VIEW(CIoViewContainer, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewHKBuySellDataPlaceholder, CIoViewPlaceholder)  // until the hkviews library loads
 QT_PLACEHOLDER_VIEW(CIoViewContainer_DPBJ, CIoViewContainer)
 QT_PLACEHOLDER_VIEW(CIoViewMostLuckyPlaceholder, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewMainWarrantsReport, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewMainWarrantsReportPlaceholder, CIoViewPlaceholder)  // until the derivatives library loads
 QT_PLACEHOLDER_VIEW(CIoViewAHReport, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMainMonitoringPlaceholder, CIoViewPlaceholder)  // until the monitor library loads
 // clang-format on

@@ -162,7 +162,7 @@ void CCenterManager::MergeReport(const CMmiCommBase& Msg) {
   } else if (Msg.m_eCommType == ECTRespLinkMainMerch) {
     const auto& r = static_cast<const CMmiRespLinkMainMerch&>(Msg);
     MerchsOfKeys(r.m_aMerchKeys, merchs);
-    const int total = static_cast<int>(r.m_aMerchKeys.GetSize());
+    const int total = r.m_iTotal >= 0 ? r.m_iTotal : static_cast<int>(r.m_aMerchKeys.GetSize());
     m_ViewListeners.ForEach([&](CIoViewListner* p) { p->OnVDataLinkMainMerchUpdate(total, merchs); });
   }
 }

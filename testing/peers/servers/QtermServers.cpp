@@ -117,6 +117,7 @@ int main(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);
 
   peers::QuoteServer quotes(seed, layout);
+  if (layout == peers::QuoteMarket::Layout::Exchange) quotes.Market().AddOptionMarkets();  // the options T-quote's chain
   peers::NewsServerPeer news;
   peers::MessageCentrePeer centre;
   peers::HttpServicePeer signon;

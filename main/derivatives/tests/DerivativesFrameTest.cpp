@@ -1,0 +1,140 @@
+// The derivative views in the running frame: the view commands open them in
+// the active page with the registry's classes over the data centre logged in
+// to the loopback quote server; the keyboard spirit chooses the options
+// chain, and a row of the warrant-underlying report drives the page's
+// warrants view.
+#include <filesystem>
+
+#include "CalchubHarness.h"
+#include "HotKey.h"
+#include "IoViewMainWarrantsReport.h"
+#include "IoViewOptionsReport.h"
+#include "IoViewTypes.h"
+#include "IoViewWarrantsReport.h"
+#include "KeySpiritLink.h"
+#include "Language.h"
+#include "MainFrameTestSupport.h"
+#include "Merch.h"
+#include "MerchManager.h"
+#include "OptionMerch.h"
+#include "QuoteServer.h"
+#include "TextCoding.h"
+#include "UiPump.h"
+#include "WindowPaint.h"
+
+namespace {
+
+class DerivativesFrame : public mftest::MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    m_iLanguage = CLanguage::GetInistance().m_iLanguageId;
+    CLanguage::GetInistance().m_iLanguageId = 2052;  // simplified captions
+    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+    m_server.Market().AddOptionMarkets();
+    ASSERT_TRUE(m_server.Start());
+    ASSERT_TRUE(CreateLoggedInFrame(m_server));
+  }
+  template <class T>
+  T* Find(CQintorView* pane) {
+    CIoViewManager& m = pane->GetManager();
+    for (int i = 0; i < m.GetViewCount(); ++i)
+      if (auto* v = dynamic_cast<T*>(m.GetView(i))) return v;
+    return nullptr;
+  }
+  void Picture(CWnd* w, const char* name) {
+    w->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    mftest::Pump();
+    const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+    std::filesystem::create_directories(out);
+    ASSERT_TRUE(QtSaveWindowImage(w->m_hWnd, (out / name).u16string().c_str()));
+  }
+
+  void TearDown() override {
+    MainFrameTest::TearDown();
+    CLanguage::GetInistance().m_iLanguageId = m_iLanguage;
+  }
+  int m_iLanguage = -1;
+  peers::QuoteServer m_server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange};
+};
+
+TEST_F(DerivativesFrame, TheOptionsCommandOpensTheTQuoteAndTheSpiritChoosesItsChain) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  CQintorView* pane = PaneOf(page);
+  ASSERT_NE(pane, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33382, 0);
+  mftest::Pump();
+  auto* v = Find<CIoViewOptionsReport>(pane);
+  ASSERT_NE(v, nullptr) << "command 33382 made no options report";
+  EXPECT_EQ(v->GetChainGrid().GetRowCount(), 2 + 150) << "a new view has no chain yet";
+  // an April option chosen in the keyboard spirit: its class and month
+  const peers::SimMerch* april = nullptr;
+  for (const peers::SimMerch* m : m_server.Market().MerchsOf(2008))
+    if (m->expiry == 20240425 && !april) april = m;
+  ASSERT_NE(april, nullptr);
+  auto* entry = new CHotKey();
+  entry->m_StrKey = qtstr::FromUtf8(april->code);
+  entry->m_iParam1 = 2008;
+  v->PostMessage(WM_KEYSPIRIT_CHOSEN, reinterpret_cast<WPARAM>(entry), 0);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return v->GetLoadedCode() == u"HSIJ4"; }, 30000));
+  EXPECT_EQ(v->GetCodeText(), CString(u"HSIJ4"));
+  EXPECT_EQ(v->GetUnderlyingText(0, 7), CString(u"总成交量/额")) << "the class HSI, as at start-up";
+  ASSERT_EQ(v->GetLines().GetSize(), 8);
+  for (INT_PTR i = 0; i < v->GetLines().GetSize(); ++i)
+    EXPECT_EQ(GetMerchExpiryDate(*v->GetLines()[i].m_pMerchCall), 20240425);
+  ASSERT_NE(v->GetFutures(), nullptr);
+  EXPECT_EQ(v->GetFutures()->m_StrMerchCode, CString(u"HSIJ4"));
+  // the month spin's arrows step the chain to May, which has no options, and back
+  CWnd& spin = v->GetSpin();
+  CRect rc;
+  spin.GetClientRect(&rc);
+  ASSERT_GT(rc.Height(), 4);
+  auto click = [&](int y) {
+    spin.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.Width() / 2, y));
+    spin.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rc.Width() / 2, y));
+    mftest::Pump(30);
+  };
+  click(rc.Height() - 2);  // the lower arrow: the position grows in the default range, a month forward
+  EXPECT_EQ(v->GetCodeText(), CString(u"HSIK4"));
+  EXPECT_EQ(v->GetLines().GetSize(), 0);
+  ASSERT_NE(v->GetUnderlying(), nullptr) << "the index of the class";
+  EXPECT_EQ(v->GetUnderlying()->m_StrMerchCode, CString(u"HSI"));
+  click(2);
+  click(2);
+  EXPECT_EQ(v->GetCodeText(), CString(u"HSIH4"));
+  ASSERT_EQ(v->GetLines().GetSize(), 9);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return v->GetUnderlying() && v->GetUnderlying()->m_pRealtimePrice; }, 30000));
+  Picture(m_pFrame, "options_frame.png");
+}
+
+TEST_F(DerivativesFrame, AnUnderlyingChosenInTheReportShowsItsWarrantsInThePage) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  CQintorView* pane = PaneOf(page);
+  ASSERT_NE(pane, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33383, 0);
+  mftest::Pump();
+  m_pFrame->SendMessage(WM_COMMAND, 33387, 0);
+  mftest::Pump();
+  auto* report = Find<CIoViewMainWarrantsReport>(pane);
+  auto* warrants = Find<CIoViewWarrantsReport>(pane);
+  ASSERT_NE(report, nullptr) << "command 33387 made no warrant-underlying report";
+  ASSERT_NE(warrants, nullptr) << "command 33383 made no warrants view";
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return report->GetGrid().GetRowCount() > 3; }, 30000));
+  report->OnRowSelected(3);
+  auto* chosen = reinterpret_cast<CMerch*>(report->GetGrid().GetItemData(3, 0));
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(warrants->GetUnderlyingMerch(), chosen);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] {
+    CArray<CMerch*> w;
+    warrants->GetWarrants(w);
+    return w.GetSize() == 3;
+  }, 30000));
+  CArray<CMerch*> w;
+  warrants->GetWarrants(w);
+  for (INT_PTR i = 0; i < w.GetSize(); ++i) EXPECT_EQ(w[i]->m_iMarketId, 2004);
+  Picture(m_pFrame, "main_warrants_frame.png");
+}
+
+}  // namespace

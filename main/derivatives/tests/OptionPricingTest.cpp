@@ -1,0 +1,112 @@
+// The pricing engine: closed-form values, the tree against them, the normal
+// distribution, the guards, the implied volatility and the days to expiry.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "OptionsFormulasProcess.h"
+
+using namespace optionsFormulasProcess;
+
+namespace {
+
+TEST(OptionPricing, ClosedFormValuesAndTheFiftyStepTreeAgree) {
+  const double S = 100, K = 100, r = 0.05, q = 0, sigma = 0.2, T = 1;
+  EXPECT_NEAR(BlackScholesCallPrice(S, K, r, q, sigma, T), 10.45, 0.005);
+  EXPECT_NEAR(BlackScholesPutPrice(S, K, r, q, sigma, T), 5.57, 0.005);
+  EXPECT_NEAR(BinomialPrice(S, K, r, q, sigma, T, 50, 0, 0), BlackScholesCallPrice(S, K, r, q, sigma, T), 0.05);
+  EXPECT_NEAR(BinomialPrice(S, K, r, q, sigma, T, 50, 1, 0), BlackScholesPutPrice(S, K, r, q, sigma, T), 0.05);
+  // the tree's sensitivities follow the closed form's
+  EXPECT_NEAR(BinomialDelta(S, K, r, q, sigma, T, 50, 0, 0), BlackScholesDelta(S, K, r, q, sigma, T, true), 0.01);
+  EXPECT_NEAR(BinomialGamma(S, K, r, q, sigma, T, 50, 0, 0), BlackScholesGamma(S, K, r, q, sigma, T), 0.002);
+  EXPECT_NEAR(BinomialVega(S, K, r, q, sigma, T, 50, 0, 0), BlackScholesVega(S, K, r, q, sigma, T), 1.0);
+  EXPECT_NEAR(BinomialTheta(S, K, r, q, sigma, T, 50, 0, 0), BlackScholesTheta(S, K, r, q, sigma, T, true), 0.3);
+  EXPECT_NEAR(BinomialRho(S, K, r, q, sigma, T, 50, 0, 0), BlackScholesRho(S, K, r, q, sigma, T, true), 1.0);
+  // put-call parity of the closed form
+  EXPECT_NEAR(BlackScholesCallPrice(S, K, r, q, sigma, T) - BlackScholesPutPrice(S, K, r, q, sigma, T),
+              S - K * std::exp(-r * T), 1e-9);
+}
+
+TEST(OptionPricing, NormalDistributionAndItsTail) {
+  EXPECT_NEAR(NormalCdf(0), 0.5, 1e-8);  // the approximation's own error
+  EXPECT_DOUBLE_EQ(NormalCdf(-8), NormalDensity(-8) / std::sqrt(65.0));
+  EXPECT_NEAR(NormalCdf(1.96), 0.975, 1e-4);
+  EXPECT_NEAR(NormalCdf(8) + NormalCdf(-8), 1.0, 1e-15);
+}
+
+TEST(OptionPricing, AnAmericanPutIsNeverWorthLessThanItsExercise) {
+  for (double S : {60.0, 80.0, 95.0, 100.0, 120.0}) {
+    const double american = BinomialPrice(S, 100, 0.05, 0, 0.25, 0.5, 50, 1, 1);
+    EXPECT_GE(american + 1e-12, std::max(100 - S, 0.0)) << S;
+    EXPECT_GE(american + 1e-12, BinomialPrice(S, 100, 0.05, 0, 0.25, 0.5, 50, 1, 0)) << S;
+  }
+  // a call without dividends is worth the same either way
+  EXPECT_NEAR(BinomialPrice(100, 100, 0.05, 0, 0.25, 0.5, 50, 0, 1), BinomialPrice(100, 100, 0.05, 0, 0.25, 0.5, 50, 0, 0),
+              1e-9);
+}
+
+TEST(OptionPricing, DegenerateInputsGiveZero) {
+  struct Case {
+    double S, K, sigma, T;
+  } cases[] = {{100, 100, 0.2, 0}, {100, 100, 0.2, -0.1}, {0, 100, 0.2, 1}, {100, 0, 0.2, 1}, {100, 100, 0, 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(BlackScholesCallPrice(c.S, c.K, 0.05, 0, c.sigma, c.T), 0) << c.S << " " << c.K << " " << c.T;
+    EXPECT_EQ(BlackScholesDelta(c.S, c.K, 0.05, 0, c.sigma, c.T, false), 0);
+    EXPECT_EQ(BinomialPrice(c.S, c.K, 0.05, 0, c.sigma, c.T, 50, 1, 1), 0);
+    EXPECT_EQ(BinomialGamma(c.S, c.K, 0.05, 0, c.sigma, c.T, 50, 1, 1), 0);
+  }
+  EXPECT_EQ(BinomialPrice(100, 100, 0.05, 0, 0.2, 1, 0, 0, 1), 0) << "no steps";
+  // expired yesterday: every answer of the process is 0
+  const COptionsFormulasProcess expired(true, 100, 100, 0.0427, 0, 0.2, 20241029, 50, true, 20241030);
+  EXPECT_LE(expired.GetYears(), 0.f);
+  EXPECT_EQ(expired.GetDelta(), 0.f);
+  EXPECT_EQ(expired.GetVega(), 0.f);
+  EXPECT_EQ(expired.GetRho(), 0.f);
+  EXPECT_EQ(expired.GetImpliedVolatility(5.0), 0.f);
+}
+
+TEST(OptionPricing, TheImpliedVolatilityOfAPriceGivesItsVolatilityBack) {
+  const double S = 100, K = 105, r = 0.0427, T = 0.5;
+  const double closed = BlackScholesCallPrice(S, K, r, 0, 0.3, T);
+  T_BlackScholesParam bs;
+  bs.m_dRate = r, bs.m_dYears = T, bs.m_dSpot = S, bs.m_dStrike = K;
+  EXPECT_NEAR(SolveImpliedVolatilityBlackScholes(closed, 0, 1, 0.0001f, bs), 0.3, 0.001);
+  const double tree = BinomialPrice(S, K, r, 0, 0.3, T, 50, 1, 1);
+  T_BinomialParam bp;
+  bp.m_dSpot = S, bp.m_dStrike = K, bp.m_dRate = r, bp.m_dYears = T, bp.m_iSteps = 50, bp.m_iPayoff = 1, bp.m_iExercise = 1;
+  EXPECT_NEAR(SolveImpliedVolatilityBinomial(tree, 0, 1, 0.0001f, bp), 0.3, 0.001);
+  // above the value at 100 %: the search ends just under 1
+  const double high = SolveImpliedVolatilityBlackScholes(BlackScholesCallPrice(S, K, r, 0, 1.0, T) + 5, 0, 1, 0.0001f, bs);
+  EXPECT_LT(high, 1.0);
+  EXPECT_GT(high, 0.999);
+}
+
+TEST(OptionPricing, RhoBumpsTheRateBySinglePrecisionHundredthAndVegaTheVolatilityByAnExactOne) {
+  const double S = 100, K = 100, r = 0.05, sigma = 0.2, T = 1;
+  const double bump = 0.009999999776482582;
+  EXPECT_DOUBLE_EQ(BinomialRho(S, K, r, 0, sigma, T, 50, 0, 1),
+                   (BinomialPrice(S, K, r + bump, 0, sigma, T, 50, 0, 1) - BinomialPrice(S, K, r, 0, sigma, T, 50, 0, 1)) /
+                       ((r + bump) - r));
+  EXPECT_DOUBLE_EQ(BinomialVega(S, K, r, 0, sigma, T, 50, 0, 1),
+                   (BinomialPrice(S, K, r, 0, sigma + 0.01, T, 50, 0, 1) - BinomialPrice(S, K, r, 0, sigma, T, 50, 0, 1)) /
+                       ((sigma + 0.01) - sigma));
+}
+
+TEST(OptionPricing, DaysToExpiryCountFromTheServersDateAndTellTodayFromTomorrow) {
+  struct Case {
+    int32_t expiry, today;
+    int days;
+  } cases[] = {{20241030, 20241030, 1}, {20241031, 20241030, 2}, {20241029, 20241030, 0},
+               {20250101, 20241231, 2}, {20240301, 20240228, 3},  {20241231, 20240101, 366},
+               {20240431, 20240101, 0}};  // 31 April is no date
+  for (const Case& c : cases) {
+    float years = -1.f;
+    EXPECT_EQ(YearsToExpiry(c.expiry, c.today, years), c.days) << c.expiry << " " << c.today;
+    EXPECT_FLOAT_EQ(years, static_cast<float>(c.days) / 365.f);
+  }
+  // the inputs are kept in single precision: the process answers as the float inputs give
+  const COptionsFormulasProcess p(false, 100.1, 99.9, 0.0427, 0, 0.3, 20241230, 50, true, 20240304);
+  EXPECT_FLOAT_EQ(p.GetDelta(), static_cast<float>(BlackScholesDelta(100.1f, 99.9f, 0.0427f, 0, 0.3f, p.GetYears(), true)));
+}
+
+}  // namespace
