@@ -424,7 +424,7 @@ void CMainFrame::OpenBourseNotification(int iBigMarketId) {
 
 int CMainFrame::ToggleDrawLineBar() {
   if (!HasFuncRight(u"HX", true)) return 0;
-  return 1;
+  return s_pBarsPort ? s_pBarsPort->ToggleDrawLineBar() : 1;
 }
 
 void CMainFrame::ToggleGroupLink() {
@@ -588,7 +588,8 @@ void CMainFrame::SwitchKLinePeriod(int iCommand) {
     view->PostMessage(WM_COMMAND, static_cast<WPARAM>(iCommand), 0);
   view->ActivateIoView(CString());
 }
-BOOL CMainFrame::OpenPgfPageByName(const CString& StrName, const CString&, int, int, int) {
+BOOL CMainFrame::OpenPgfPageByName(const CString& StrName, const CString& StrParam, int iReopen, int iExtra, int) {
+  if (s_pBarsPort) return s_pBarsPort->OpenPageByName(StrName, StrParam, iReopen, iExtra) != 0;
   return OpenPage(StrName) != nullptr;
 }
 
