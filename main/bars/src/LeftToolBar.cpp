@@ -4,6 +4,7 @@
 
 #include "FontFactory.h"
 #include "IoViewBase.h"
+#include "Merch.h"
 #include "MPIChildFrame.h"
 #include "MainFrm.h"
 #include "MessageBoxFront.h"

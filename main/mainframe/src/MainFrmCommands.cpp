@@ -476,7 +476,11 @@ bool CMainFrame::HasFuncRight(const CString& StrCode, bool bPrompt) {
   auth::iSignonGate* gate = helper ? helper->GetInterface() : nullptr;
   auth::iServiceDispose* store = gate ? gate->GetServiceDispose() : nullptr;
   auth::IRightsTable* table = store ? store->GetRightsTable() : nullptr;
-  if (!table) return true;
+  // without a sign-on client the session is the offline one, which no server
+  // grants rights to: its features stay open. A signed-on session whose
+  // rights table is missing holds no right.
+  if (!gate) return true;
+  if (!table) return false;
   const std::u16string code(StrCode.GetString());
   const bool held = table->IsCodeRightAllowed(code);
   if (!held && bPrompt) PromptMissingRight(table->GetCodeRightState(code));
