@@ -326,7 +326,7 @@ BOOL CDlgSDBar::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
     if (auto it = m_mapButtons.find(33524); it != m_mapButtons.end()) it->second.EnableButton(TRUE, FALSE);
     if (GetSafeHwnd()) Invalidate(FALSE);
-  } else if (chart && dynamic_cast<IChartRegionData*>(chart)) {
+  } else if (chart) {
     // the chart view starts a drawing of the type on its own drawing command;
     // without a chart view nothing is handed on
     chart->SendMessage(WM_COMMAND, id, 0);

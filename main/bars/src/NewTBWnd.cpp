@@ -206,7 +206,7 @@ void CNewTBWnd::CreateBarButton(const CRect& rc, Gdiplus::Image* pImage, int iSt
 }
 
 void CNewTBWnd::AddItemButton(const T_ToolBarItem& Item, int& x, int y, int w, int h, int iPlacement) {
-  CMainFrame* f = TbFrame();
+  CMainFrame* f = dynamic_cast<CMainFrame*>(m_pMainFrame);
   Gdiplus::Image* pic = GetItemImage(Item.m_iPic);
   if (!f || !f->GetDocument() || !pic) return;
   const CString caption = TbChinese() ? Item.m_StrSimpleName : Item.m_StrTraditionalName;
@@ -240,7 +240,7 @@ void CNewTBWnd::RebuildButtons() {
       Gdiplus::Image* pic = GetOldImage(item.m_iPic);
       const int states = first ? 3 : 4;
       first = false;
-      const int w2 = TbW(pic) / states, h = TbH(pic) / states;
+      const int w2 = TbW(pic), h = TbH(pic) / states;
       if (h + y > kHeight) {
         y = 0;
         x += w;
@@ -314,7 +314,7 @@ void CNewTBWnd::PlaceChildRow() {
   m_pRow->GetWindowRect(&rc);
   ScreenToClient(&rc);
   int needed = GetRowWidth();
-  CMainFrame* f = TbFrame();
+  CMainFrame* f = dynamic_cast<CMainFrame*>(m_pMainFrame);
   if (!f) return;
   CRect mdi(0, 0, 0, 0);
   if (f->m_hWndMDIClient) ::GetClientRect(f->m_hWndMDIClient, &mdi);

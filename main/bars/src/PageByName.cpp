@@ -47,5 +47,8 @@ int OpenPgfPageByName(const CString& StrName, CString StrParam, int iReopen, int
     return 0;
   }
   if (kind) return OpenSpecialPageByName(StrName, iReopen);
-  return m->OpenPgf(StrName, iReopen, iExtra, StrParam, 0) != nullptr ? 1 : 0;
+  if (!m->OpenPgf(StrName, iReopen, iExtra, StrParam, 0)) return 0;
+  // a page brought forward marks its tab as one made anew does
+  if (CMainFrame* f = PbnFrame()) f->MarkPageTab(StrName, false);
+  return 1;
 }

@@ -196,9 +196,10 @@ bool CMainFrame::CreateBars() {
     header.cbSize = sizeof header;
     header.fMask = RBBIM_HEADERSIZE;
     header.cxHeader = 0;
-    m_wndReBar.GetReBarCtrl().SetBandInfo(0, &header);
+    const UINT band = m_wndReBar.GetReBarCtrl().GetBandCount() - 1;
+    m_wndReBar.GetReBarCtrl().SetBandInfo(band, &header);
     m_wndReBar.SetBarStyle(m_wndReBar.GetBarStyle() & ~CBRS_BORDER_TOP);
-    if (s_pBarsPort) m_wndTopToolBar.ShowWindow(SW_HIDE);
+    if (s_pBarsPort) m_wndReBar.GetReBarCtrl().ShowBand(band, FALSE);
   }
   RecalcLayout();
   return true;

@@ -135,6 +135,10 @@ const std::map<std::string, const char16_t*>& Letters() {
       {"AccountInfo.png", u"账"},
       {"selfdefine.png", u"定"},
       {"subItem.png", u"·"},
+      {"back.png", u"返"},
+      {"45up.png", u"↗"},
+      {"45down.png", u"↘"},
+      {"lineex.png", u"直"},
   };
   return letters;
 }
