@@ -41,6 +41,7 @@ class CDualSplitWnd : public CSplitterWnd {
   void SetSplitCursor(int ht) override;
   void StartTracking(int ht) override;
   void StopTracking(BOOL bAccept) override;
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -51,6 +52,7 @@ class CDualSplitWnd : public CSplitterWnd {
 
   int m_iLastExtent = -1;
   int m_iDragOffset = 0;
+  CPoint m_ptDown{0, 0};
   bool m_bRatioDirty = false;
   double m_dRatio = 0.5;
   double m_dSaved = 0;

@@ -9,6 +9,7 @@
 IMPLEMENT_DYNAMIC(CDualSplitWnd, CSplitterWnd)
 
 BEGIN_MESSAGE_MAP(CDualSplitWnd, CSplitterWnd)
+ON_WM_LBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
 ON_WM_SIZE()
@@ -100,12 +101,16 @@ void CDualSplitWnd::SetSplitCursor(int ht) {
   SetCursor(::LoadCursorW(nullptr, cursor));
 }
 
+void CDualSplitWnd::OnLButtonDown(UINT nFlags, CPoint point) {
+  m_ptDown = point;
+  CSplitterWnd::OnLButtonDown(nFlags, point);
+}
+
 void CDualSplitWnd::StartTracking(int ht) {
+  if (!((ht >= 101 && ht <= 115) || (ht >= 201 && ht <= 215))) return;
   m_dSaved = 0;
   GetInsideRect(m_rectLimit);
-  CPoint pt;
-  GetCursorPos(&pt);
-  ScreenToClient(&pt);
+  const CPoint pt = m_ptDown;
   int cur = 0, min = 0;
   if (ht >= 101 && ht <= 115) {
     GetRowInfo(0, cur, min);

@@ -10,6 +10,7 @@
 #include "FrameBarsTestSupport.h"
 #include "IoViewManager.h"
 #include "IoViewObject.h"
+#include "Language.h"
 #include "LeftToolBar.h"
 #include "MPIChildFrame.h"
 #include "NewCaptionTBWnd.h"
