@@ -12,12 +12,6 @@
 #include "ToolBar.h"
 #include "XTipWnd.h"
 
-struct T_ShortCutButton {
-  UINT m_nId;
-  const char16_t* m_pszPicture;
-  const char16_t* m_pszDescription;
-};
-
 class CShortCutMenuToolBar : public CToolBar {
  public:
   static constexpr UINT kResourceId = 706;

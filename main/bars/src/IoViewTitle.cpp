@@ -3,6 +3,7 @@
 #include "BarsViewKinds.h"
 #include "FaceScheme.h"
 #include "ImageHelper.h"
+#include "ViewTables.h"
 
 namespace {
 
@@ -15,12 +16,17 @@ void TitleLine(CDC* pDC, int x1, int y1, int x2, int y2) {
 
 // ---- the button ----
 
+// the two built-in buttons of the static table
 const T_TitleButtonInfo& T_TitleButtonInfo::Previous() {
-  static const T_TitleButtonInfo info(u"<-", u"前一视图", -1, 0, 0, 0);
+  static const T_TitleButton& r = g_aIoViewTitleButtons[0];
+  static const T_TitleButtonInfo info(r.m_StrText, r.m_StrTip, r.m_iId, r.m_aiValues[0], r.m_aiValues[1],
+                                      r.m_aiValues[2]);
   return info;
 }
 const T_TitleButtonInfo& T_TitleButtonInfo::Next() {
-  static const T_TitleButtonInfo info(u"->", u"后一视图", -2, 0, 0, 0);
+  static const T_TitleButton& r = g_aIoViewTitleButtons[1];
+  static const T_TitleButtonInfo info(r.m_StrText, r.m_StrTip, r.m_iId, r.m_aiValues[0], r.m_aiValues[1],
+                                      r.m_aiValues[2]);
   return info;
 }
 

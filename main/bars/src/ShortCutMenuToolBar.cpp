@@ -7,22 +7,21 @@
 #include "IoViewBase.h"
 #include "MainFrm.h"
 #include "PageByName.h"
+#include "ViewTables.h"
 
 namespace {
 
-const T_ShortCutButton kShortCutButtons[] = {
-    {9000, u"REPORT", u"报价列表"},         {9001, u"KLINE", u"K线分析"},
-    {9002, u"TREND", u"分时走势"},          {9003, u"F10", u"基本资料"},
-    {9004, u"NEWS", u"资讯中心"},           {9005, u"USER_BLOCK", u"自选股"},
-    {9006, u"TRANSACTION", u"交易委托"},    {9007, u"FOMULAR", u"公式管理器"},
-    {9008, u"DRAW_LINE", u"画线工具"},      {9009, u"MUL_STOCK_COL", u"多股同列"},
-    {9010, u"SEPARATE_LINE", u""},          {9011, u"CYCLE_1MIN", u"1分钟图"},
-    {9012, u"CYCLE_5MIN", u"5分钟图"},      {9013, u"CYCLE_15MIN", u"15分钟图"},
-    {9014, u"CYCLE_30MIN", u"30分钟图"},    {9015, u"CYCLE_60MIN", u"60分钟图"},
-    {9016, u"CYCLE_DAY", u"日线图"},        {9017, u"CYCLE_WEEK", u"周线图"},
-    {9018, u"CYCLE_MONTH", u"月线图"},      {9020, u"CYCLE_QUARTERLY", u"季线"},
-    {9021, u"CYCLE_YEAR", u"年线"},
-};
+// The pictures of the buttons of the static table (g_aShortCutButtons), by id.
+const char16_t* ScPicture(int iId) {
+  static const char16_t* const kNames[] = {u"REPORT",     u"KLINE",       u"TREND",         u"F10",
+                                           u"NEWS",       u"USER_BLOCK",  u"TRANSACTION",   u"FOMULAR",
+                                           u"DRAW_LINE",  u"MUL_STOCK_COL", u"SEPARATE_LINE", u"CYCLE_1MIN",
+                                           u"CYCLE_5MIN", u"CYCLE_15MIN", u"CYCLE_30MIN",   u"CYCLE_60MIN",
+                                           u"CYCLE_DAY",  u"CYCLE_WEEK",  u"CYCLE_MONTH",   u"CYCLE_MULTI",
+                                           u"CYCLE_QUARTERLY", u"CYCLE_YEAR"};
+  const int i = iId - 9000;
+  return i >= 0 && i < static_cast<int>(std::size(kNames)) ? kNames[i] : u"";
+}
 
 Gdiplus::Image* ScLoad(const CString& StrPath) {
   Gdiplus::Image* p = Gdiplus::Image::FromFile(StrPath.GetString());
@@ -76,20 +75,21 @@ int CShortCutMenuToolBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CToolBar::OnCreate(lpCreateStruct) == -1) return -1;
   m_pBk = ScLoad(u".//image//leftbar//ShortCut.png");
   m_wndTip.Create(this);
-  for (const T_ShortCutButton& r : kShortCutButtons)
-    if (Gdiplus::Image* p =
-            ScLoad(CString(u".//image//leftbar//scBtn//scToolBar_") + r.m_pszPicture + u".png"))
-      m_mapImages[r.m_nId] = p;
-  for (const T_ShortCutButton& r : kShortCutButtons) {
-    auto it = m_mapImages.find(r.m_nId);
+  for (const T_ShortCutButton& r : g_aShortCutButtons)
+    if (Gdiplus::Image* p = ScLoad(CString(u".//image//leftbar//scBtn//scToolBar_") + ScPicture(r.m_iId) + u".png"))
+      m_mapImages[static_cast<UINT>(r.m_iId)] = p;
+  for (const T_ShortCutButton& r : g_aShortCutButtons) {
+    const UINT id = static_cast<UINT>(r.m_iId);
+    auto it = m_mapImages.find(id);
     Gdiplus::Image* pic = it == m_mapImages.end() ? nullptr : it->second;
     CNCButton b;
     CRect empty(0, 0, 0, 0);
-    b.CreateButton(u"", &empty, this, pic, pic ? (r.m_nId == kSeparatorId ? 1 : 3) : 0, r.m_nId);
-    b.SetDescription(r.m_pszDescription);
+    // the table's text is the button's description; its caption stays empty
+    b.CreateButton(u"", &empty, this, pic, pic ? (id == kSeparatorId ? 1 : 3) : 0, id);
+    b.SetDescription(r.m_StrCaption);
     b.SetClientDC(TRUE);
     b.SetCreate();
-    m_mapButtons[r.m_nId] = b;
+    m_mapButtons[id] = b;
   }
   return 0;
 }
