@@ -24,6 +24,7 @@ using namespace barstest;
 using mftest::CIoViewKLine;
 using mftest::CIoViewReport;
 using mftest::CIoViewTrend;
+using mftest::CTestView;
 
 // A K-line view that records the periods it is switched to.
 class CPeriodKLine : public CIoViewKLine {
@@ -35,7 +36,25 @@ class CPeriodKLine : public CIoViewKLine {
 };
 IMPLEMENT_DYNCREATE(CPeriodKLine, CIoViewKLine)
 
+// The arbitrage views by the names the bar tells them apart by.
+class CIoViewReportArbitrage : public mftest::CTestView {
+  DECLARE_DYNCREATE(CIoViewReportArbitrage)
+};
+IMPLEMENT_DYNCREATE(CIoViewReportArbitrage, CTestView)
+class CIoViewKLineArbitrage : public mftest::CTestView {
+  DECLARE_DYNCREATE(CIoViewKLineArbitrage)
+
+ public:
+  std::vector<UINT> periods;
+  void OnPeriodCommand(UINT nCommand) override { periods.push_back(nCommand); }
+};
+IMPLEMENT_DYNCREATE(CIoViewKLineArbitrage, CTestView)
+
 const T_IoViewObject kPeriodTypes[] = {
+    T_IoViewObject(33377, 0, 0, u"套利K线", u"套利K線", u"套利K线", u"T", u"", u"IoViewKLineArbitrage", 1,
+                   RUNTIME_CLASS(CIoViewKLineArbitrage), 0, -1),
+    T_IoViewObject(33399, 0, 0, u"套利报价表", u"套利報價表", u"套利报价表", u"T", u"", u"IoViewReportArbitrage", 1,
+                   RUNTIME_CLASS(CIoViewReportArbitrage), 0, -1),
     T_IoViewObject(33351, 0, 0, u"分时走势", u"分時走勢", u"分时走势", u"分", u"", u"IoViewTrend", 1,
                    RUNTIME_CLASS(CIoViewTrend), 0, -1),
     T_IoViewObject(33352, 0, 0, u"Ｋ线分析", u"Ｋ線分析", u"Ｋ线分析", u"K", u"", u"IoViewKLine", 1,
@@ -170,6 +189,18 @@ TEST_F(ShortCutBar, PeriodsReachTheKLineViewAndEveryClickActs) {
   };
   for (const Case& c : {Case{9011, 32790}, Case{9019, 32796}, Case{9021, 32801}, Case{9010, -1}, Case{9000, -1}})
     EXPECT_EQ(CShortCutMenuToolBar::GetPeriodCommand(c.id), c.command) << c.id;
+}
+
+TEST_F(ShortCutBar, FromAnArbitrageViewThePeriodReachesTheArbitrageKLineItOpens) {
+  ASSERT_TRUE(StartBars());
+  ASSERT_NE(PageWithView(RUNTIME_CLASS(CIoViewReportArbitrage)), nullptr);
+  CShortCutMenuToolBar* bar = Bars().GetShortCutBar();
+  m_pFrame->RecalcLayout();
+  mftest::Pump();
+  Click(bar, 9017);
+  auto* k = dynamic_cast<CIoViewKLineArbitrage*>(m_pFrame->FindIoViewByCmd(33377, nullptr, false, false, -1));
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(k->periods, std::vector<UINT>{32798});
 }
 
 TEST_F(ShortCutBar, AShortBarShowsOnlyTheButtonsThatFit) {
