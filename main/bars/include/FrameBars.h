@@ -24,6 +24,7 @@ class CFrameBars : public CMainFrame::IFrameBarsPort, public CMainFrame::IPageTa
   int ToggleDrawLineBar() override;
   void EnableDrawLineButtons() override;
   void SaveToolbarType() override;
+  bool RunBarCommand(UINT nId) override;
 
   void AddPageTab(const CString& StrName) override;
   void CheckPageButton(const CString& StrName) override;

@@ -77,3 +77,9 @@ void CFrameBars::AddPageTab(const CString& StrName) { CNewCaptionTBWnd::AddPageT
 void CFrameBars::CheckPageButton(const CString& StrName) {
   if (m_pToolBar) m_pToolBar->CheckPageButton(StrName);
 }
+
+bool CFrameBars::RunBarCommand(UINT nId) {
+  if (nId != 2308 && nId != 46072) return false;
+  if (m_pLeft && m_pLeft->GetSafeHwnd()) m_pLeft->ShowInMultiStockView();
+  return true;
+}

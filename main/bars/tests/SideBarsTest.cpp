@@ -267,6 +267,29 @@ TEST_F(LeftToolBar, ShowsOnlyForTheSmartSelectionPageAndFollowsTheRights) {
   EXPECT_FALSE(bar->IsWindowVisible());
 }
 
+TEST_F(LeftToolBar, TheMultiStockCommandOpensItsPageOnceAndHidesTheBar) {
+  ASSERT_TRUE(StartBars());
+  CLeftToolBar* bar = Bars().GetLeftBar();
+  bar->OnPageChanged(u"智能选股", 2);
+  ASSERT_TRUE(bar->IsWindowVisible());
+  auto frames = [&] {
+    int n = 0;
+    for (HWND h = ::GetWindow(m_pFrame->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) ++n;
+    return n;
+  };
+  m_pFrame->SendMessage(WM_COMMAND, 2308, 0);
+  mftest::Pump();
+  EXPECT_EQ(U8(ActivePage()), "多股同列");
+  EXPECT_FALSE(bar->IsWindowVisible());
+  // again, with the page active: not opened a second time
+  const int before = frames();
+  CMPIChildFrame* page = m_pFrame->GetActiveChildFrame();
+  m_pFrame->SendMessage(WM_COMMAND, 46072, 0);
+  mftest::Pump();
+  EXPECT_EQ(frames(), before);
+  EXPECT_EQ(m_pFrame->GetActiveChildFrame(), page);
+}
+
 TEST_F(LeftToolBar, AGoneBarHearsNoMoreStates) {
   struct CListener : CChooseStockStateNotify {
     int heard = 0;

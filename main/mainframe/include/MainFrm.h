@@ -349,6 +349,8 @@ class CMainFrame : public CNewMDIFrameWnd,
     virtual int ToggleDrawLineBar() = 0;
     virtual void EnableDrawLineButtons() = 0;
     virtual void SaveToolbarType() = 0;
+    // 2308 and 46072 ("多股同列"): the current merch in the multi-stock view; false for another id.
+    virtual bool RunBarCommand(UINT nId) = 0;
   };
   static void SetFrameBarsPort(IFrameBarsPort* pPort) { s_pBarsPort = pPort; }
   static IFrameBarsPort* GetFrameBarsPort() { return s_pBarsPort; }

@@ -122,6 +122,7 @@ CMerch* DefaultMerch(CAbsCenterManager* c) {
 
 bool CMainFrame::RouteCommand(UINT nId) {
   if (RouteSessionCommand(nId)) return true;
+  if (s_pBarsPort && s_pBarsPort->RunBarCommand(nId)) return true;
   for (const T_CommandRow& row : kCommandRows)
     if (nId >= row.first && nId <= row.last) {
       row.handler(*this, nId);
