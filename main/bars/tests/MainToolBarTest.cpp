@@ -10,6 +10,7 @@
 #include "DlgPullDown.h"
 #include "EtcXmlConfig.h"
 #include "FrameBarsTestSupport.h"
+#include "GoldenImage.h"
 #include "Language.h"
 #include "MPIChildFrame.h"
 #include "NewTBChildWnd.h"
@@ -66,7 +67,7 @@ TEST_F(MainToolBar, ButtonsTakeTheirIdsFromTheListsAndGroupColumnsAre52High) {
   EXPECT_EQ(row.left, bar->GetGroupEdge());
   EXPECT_EQ(bar->GetGroupEdge(), g.back().GetRect().right);
   const auto png = SavePicture(bar, "main_tool_bar");
-  EXPECT_TRUE(std::filesystem::exists(png));
+  EXPECT_TRUE(qtest::MatchesGolden(png, "term_bars/main-tool-bar", {16, 200}));
 }
 
 TEST_F(MainToolBar, ARowWiderThanTheFrameShowsItsRightArrow) {

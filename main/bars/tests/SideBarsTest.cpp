@@ -8,6 +8,7 @@
 #include "DlgSDBar.h"
 #include "FaceScheme.h"
 #include "FrameBarsTestSupport.h"
+#include "GoldenImage.h"
 #include "IoViewManager.h"
 #include "IoViewObject.h"
 #include "Language.h"
@@ -106,7 +107,7 @@ TEST_F(DrawLineBar, TheFramesCommandShowsEightRowsAndTogglesTheBar) {
   bar->GetWindowRect(&rc);
   EXPECT_EQ(rc.right, view.right);
   EXPECT_EQ(rc.top, view.top + 25);
-  SavePicture(bar, "draw_line_bar");
+  EXPECT_TRUE(qtest::MatchesGolden(SavePicture(bar, "draw_line_bar"), "term_bars/draw-line-bar", {16, 200}));
   // toggled again: hidden, then shown again as the same bar
   m_pFrame->SendMessage(WM_COMMAND, 33495, 0);
   EXPECT_FALSE(bar->IsWindowVisible());
