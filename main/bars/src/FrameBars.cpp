@@ -30,8 +30,10 @@ bool CFrameBars::CreateBars(CMainFrame& frame, CReBar& rebar) {
   rebar.GetReBarCtrl().SetBandInfo(0, &band);
 
   m_pCaption = std::make_unique<CNewCaptionTBWnd>(&frame);
-  m_pCaption->Create(nullptr, u"funtb", WS_CHILD | WS_VISIBLE, CRect(0, 0, 30, 30), &frame,
-                     CNewCaptionTBWnd::kWindowId);
+  // it draws nothing: kept under the rebar, whose buttons at the same place keep their clicks
+  if (m_pCaption->Create(nullptr, u"funtb", WS_CHILD | WS_VISIBLE, CRect(0, 0, 30, 30), &frame,
+                         CNewCaptionTBWnd::kWindowId))
+    m_pCaption->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
   const DWORD barStyle = WS_CHILD | CBRS_ALIGN_LEFT | CBRS_BORDER_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
   m_pLeft = std::make_unique<CLeftToolBar>();
