@@ -7,6 +7,7 @@
 #include "Merch.h"
 #include "MerchManager.h"
 #include "BlockManager.h"
+#include "DlgHourGlass.h"
 #include "DlgPullDown.h"
 #include "Language.h"
 #include "MPIChildFrame.h"
@@ -148,6 +149,7 @@ void CNewTBWnd::ItemAction(int iId) {
       break;
     }
     case 8013: ShowDetailWindow(2); break;
+    case 8015: ShowHourGlassDlg(TcActiveMerch(f)); break;
     default: break;
   }
 }
