@@ -118,6 +118,7 @@ class CNewTBWnd : public CWnd, public IUiNotifyMsg {
   std::vector<CNCButton> m_aGroup, m_aItems, m_aRowCandidates, m_aRowButtons, m_aRight, m_aPullDown;
   std::map<int, Gdiplus::Image*> m_mapNewImages, m_mapOldImages;
   Gdiplus::Image* m_pBkImage = nullptr;
+  std::vector<Gdiplus::Image*> m_aRetiredImages;
   T_NcFont m_ButtonFont, m_PullDownFont;
   int m_iGroupEdge = 0;
   int m_iHoverGroup = -1, m_iHoverRight = -1;

@@ -105,6 +105,7 @@ CNewTBWnd::~CNewTBWnd() {
   if (m_wndTip.GetSafeHwnd()) m_wndTip.DestroyWindow();
   if (GetSafeHwnd()) DestroyWindow();
   FreeImages();
+  for (Gdiplus::Image* p : m_aRetiredImages) delete p;
   delete m_pBkImage;
 }
 
@@ -590,10 +591,15 @@ bool CNewTBWnd::UiNotifyUpdate() {
 void CNewTBWnd::SkinNotifyUpdate(const E_SkinFaceUpdate&) {
   if (!GetSafeHwnd()) return;
   SendMessage(WM_SETREDRAW, FALSE, 0);
+  // the old pictures stay until the bar goes: a button without a new one still holds its old one
+  for (auto* map : {&m_mapNewImages, &m_mapOldImages}) {
+    for (auto& [k, p] : *map) m_aRetiredImages.push_back(p);
+    map->clear();
+  }
   LoadImages();
   unsigned long c1, c2, c3;
   TbThreeColors(c1, c2, c3);
-  for (auto* list : {&m_aGroup, &m_aItems, &m_aRowButtons, &m_aRight})
+  for (auto* list : {&m_aGroup, &m_aItems, &m_aRowCandidates, &m_aRowButtons, &m_aRight})
     for (CNCButton& b : *list)
       if (Gdiplus::Image* p = GetImageForId(static_cast<int>(b.GetControlId()))) {
         b.SetImage(p, TRUE);

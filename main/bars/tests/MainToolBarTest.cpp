@@ -68,6 +68,11 @@ TEST_F(MainToolBar, ButtonsTakeTheirIdsFromTheListsAndGroupColumnsAre52High) {
   EXPECT_EQ(bar->GetGroupEdge(), g.back().GetRect().right);
   const auto png = SavePicture(bar, "main_tool_bar");
   EXPECT_TRUE(qtest::MatchesGolden(png, "term_bars/main-tool-bar", {16, 200}));
+  // a skin change hands new pictures to the buttons: the bar looks the same in the same skin
+  Gdiplus::Image* before = g[1].GetImage();
+  bar->SkinNotifyUpdate(static_cast<E_SkinFaceUpdate>(2));
+  EXPECT_NE(bar->GetGroupButtons()[1].GetImage(), before);
+  EXPECT_TRUE(qtest::MatchesGolden(SavePicture(bar, "main_tool_bar_reskinned"), "term_bars/main-tool-bar", {16, 200}));
 }
 
 TEST_F(MainToolBar, ARowWiderThanTheFrameShowsItsRightArrow) {
