@@ -7,6 +7,7 @@
 #include "KeyBoardOldDlg.h"
 #include "MainFrm.h"
 #include "BarsLinks.h"
+#include "FrameBars.h"
 #include "StatusBarEx.h"
 
 namespace {
@@ -72,6 +73,8 @@ void BarsInstall() {
   CMainFrame::SetStatusBarMaker(&BarsMakeStatusBar);
   SetKeySpiritHost(&host);
   SetAlarmCenterHooks({&CBarAlarmAdapter::Install, &CBarAlarmAdapter::Remove});
+  CMainFrame::SetFrameBarsPort(&CFrameBars::Get());
+  CMainFrame::SetPageTabBar(&CFrameBars::Get());
 }
 
 const bool g_barsInstalled = (BarsInstall(), true);

@@ -335,6 +335,32 @@ class CMainFrame : public CNewMDIFrameWnd,
   CStatusBar& GetStatusBar() { return m_pStatusPort ? m_pStatusPort->GetBar() : m_wndStatusBar; }
   CToolBar& GetTopToolBar() { return m_wndTopToolBar; }
 
+  // The bars of the bar library: the main tool bar in the rebar, the caption,
+  // left and shortcut bars, the drawing-line bar and the opening of pages by
+  // name. Without one the frame keeps its plain tool bar.
+  struct IFrameBarsPort {
+    virtual ~IFrameBarsPort() = default;
+    // Made in the frame's creation; false when the main tool bar could not be made.
+    virtual bool CreateBars(CMainFrame& frame, CReBar& rebar) = 0;
+    virtual void DestroyBars(CMainFrame& frame) = 0;
+    virtual bool HasMainToolBar() = 0;
+    virtual int OpenPageByName(const CString& StrName, const CString& StrParam, int iReopen, int iExtra) = 0;
+    // The drawing-line bar shown or hidden; the show result.
+    virtual int ToggleDrawLineBar() = 0;
+    virtual void EnableDrawLineButtons() = 0;
+    virtual void SaveToolbarType() = 0;
+    // 2308 and 46072 ("多股同列"): the current merch in the multi-stock view; false for another id.
+    virtual bool RunBarCommand(UINT nId) = 0;
+  };
+  static void SetFrameBarsPort(IFrameBarsPort* pPort) { s_pBarsPort = pPort; }
+  static IFrameBarsPort* GetFrameBarsPort() { return s_pBarsPort; }
+  bool IsQuoteConnected() const { return (m_connectFlags & 1u) != 0; }
+
+ private:
+  static inline IFrameBarsPort* s_pBarsPort = nullptr;
+
+ public:
+
   // ---- the main-frame interface of the hot-key table ----
   HWND GetFrameWindow() override { return GetSafeHwnd(); }
   BOOL ShowTimeSaleView() override;
@@ -345,7 +371,9 @@ class CMainFrame : public CNewMDIFrameWnd,
   void OpenMarketReport(int iMarketId, int iSortField, int iUnused) override;
   void OpenBlockReport(int iBlockId, int iSortField, int iUnused) override;
   void OpenBourseNotice(int iExchange) override { OpenBourseNotification(iExchange); }
-  bool HasTopToolBar() override { return m_wndTopToolBar.GetSafeHwnd() != nullptr; }
+  bool HasTopToolBar() override {
+    return (s_pBarsPort && s_pBarsPort->HasMainToolBar()) || m_wndTopToolBar.GetSafeHwnd() != nullptr;
+  }
   BOOL OpenPgfPageByName(const CString& StrName, const CString& StrSecond, int i1, int i2, int i3) override;
   void ShowNotePadDlg(int iNoteType) override {}
   void ShowReportRankForBlock(int iBlockId) override {}

@@ -174,7 +174,9 @@ bool CMainFrame::CreateBars() {
     m_wndCommentBar.SetIndicators(kOne, 1);
     ShowControlBar(&m_wndCommentBar, FALSE, FALSE);
   }
-  // the top tool bar in the rebar's only band
+  // the bar library's main tool bar in the rebar, with its caption, left and shortcut bars
+  if (s_pBarsPort && !s_pBarsPort->CreateBars(*this, m_wndReBar)) return false;
+  // the top tool bar in the rebar's only band (hidden behind the bar library's)
   if (m_wndTopToolBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_LIST, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS,
                                CRect(0, 0, 0, 0), kTopToolBarId)) {
     struct Button {
@@ -194,8 +196,10 @@ bool CMainFrame::CreateBars() {
     header.cbSize = sizeof header;
     header.fMask = RBBIM_HEADERSIZE;
     header.cxHeader = 0;
-    m_wndReBar.GetReBarCtrl().SetBandInfo(0, &header);
+    const UINT band = m_wndReBar.GetReBarCtrl().GetBandCount() - 1;
+    m_wndReBar.GetReBarCtrl().SetBandInfo(band, &header);
     m_wndReBar.SetBarStyle(m_wndReBar.GetBarStyle() & ~CBRS_BORDER_TOP);
+    if (s_pBarsPort) m_wndReBar.GetReBarCtrl().ShowBand(band, FALSE);
   }
   RecalcLayout();
   return true;
@@ -227,6 +231,7 @@ void CMainFrame::OnDestroy() {
   // the calculators stop before the data centre can go
   if (auto stop = GetMonitorHooks().pfnStop) stop();
   DestroyTradePanels();
+  if (s_pBarsPort) s_pBarsPort->DestroyBars(*this);
   if (m_pRecorder && GetRecorderHooks().pfnDestroy) GetRecorderHooks().pfnDestroy(m_pRecorder);
   if (auto shutdown = GetExcelSyncHooks().pfnShutdown) shutdown();
   m_pRecorder = nullptr;

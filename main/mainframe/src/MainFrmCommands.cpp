@@ -123,6 +123,7 @@ CMerch* DefaultMerch(CAbsCenterManager* c) {
 
 bool CMainFrame::RouteCommand(UINT nId) {
   if (RouteSessionCommand(nId)) return true;
+  if (s_pBarsPort && s_pBarsPort->RunBarCommand(nId)) return true;
   for (const T_CommandRow& row : kCommandRows)
     if (nId >= row.first && nId <= row.last) {
       row.handler(*this, nId);
@@ -431,7 +432,7 @@ void CMainFrame::OpenBourseNotification(int iBigMarketId) {
 
 int CMainFrame::ToggleDrawLineBar() {
   if (!HasFuncRight(u"HX", true)) return 0;
-  return 1;
+  return s_pBarsPort ? s_pBarsPort->ToggleDrawLineBar() : 1;
 }
 
 void CMainFrame::ToggleGroupLink() {
@@ -483,7 +484,11 @@ bool CMainFrame::HasFuncRight(const CString& StrCode, bool bPrompt) {
   auth::iSignonGate* gate = helper ? helper->GetInterface() : nullptr;
   auth::iServiceDispose* store = gate ? gate->GetServiceDispose() : nullptr;
   auth::IRightsTable* table = store ? store->GetRightsTable() : nullptr;
-  if (!table) return true;
+  // without a sign-on client the session is the offline one, which no server
+  // grants rights to: its features stay open. A signed-on session whose
+  // rights table is missing holds no right.
+  if (!gate) return true;
+  if (!table) return false;
   const std::u16string code(StrCode.GetString());
   const bool held = table->IsCodeRightAllowed(code);
   if (!held && bPrompt) PromptMissingRight(table->GetCodeRightState(code));
@@ -595,7 +600,8 @@ void CMainFrame::SwitchKLinePeriod(int iCommand) {
     view->PostMessage(WM_COMMAND, static_cast<WPARAM>(iCommand), 0);
   view->ActivateIoView(CString());
 }
-BOOL CMainFrame::OpenPgfPageByName(const CString& StrName, const CString&, int, int, int) {
+BOOL CMainFrame::OpenPgfPageByName(const CString& StrName, const CString& StrParam, int iReopen, int iExtra, int) {
+  if (s_pBarsPort) return s_pBarsPort->OpenPageByName(StrName, StrParam, iReopen, iExtra) != 0;
   return OpenPage(StrName) != nullptr;
 }
 

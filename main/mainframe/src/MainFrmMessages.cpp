@@ -207,7 +207,10 @@ bool CMainFrame::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam
       return true;
     case 0x713: lResult = 128; return true;
     case 0x909: lResult = reinterpret_cast<LRESULT>(center); return true;
-    case 0x902: lResult = 1; return true;
+    case 0x902:
+      if (s_pBarsPort) s_pBarsPort->EnableDrawLineButtons();
+      lResult = 1;
+      return true;
     case 0x510:
       if (HWND h = reinterpret_cast<HWND>(wParam); h && ::IsWindow(h) && !::IsWindowVisible(h))
         ::ShowWindow(h, SW_SHOW);

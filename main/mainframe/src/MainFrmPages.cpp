@@ -487,6 +487,7 @@ void CMainFrame::PrepareExit() {
     }
   }
   if (plan.bSaveSchemesAndPages) {
+    if (s_pBarsPort) s_pBarsPort->SaveToolbarType();
     SaveFramePlacement(s.StrUserName);
     if (CFaceScheme* f = CFaceScheme::Instance()) f->IoViewFaceObjectToXml();
     CReportScheme::Instance()->SaveDataToXml();

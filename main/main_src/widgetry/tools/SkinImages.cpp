@@ -135,6 +135,10 @@ const std::map<std::string, const char16_t*>& Letters() {
       {"AccountInfo.png", u"账"},
       {"selfdefine.png", u"定"},
       {"subItem.png", u"·"},
+      {"back.png", u"返"},
+      {"45up.png", u"↗"},
+      {"45down.png", u"↘"},
+      {"lineex.png", u"直"},
   };
   return letters;
 }
@@ -441,6 +445,138 @@ int DrawCaptionPictures(const fs::path& skin, const Palette& p) {
   return written;
 }
 
+// A strip of n button states stacked (normal, hot, pressed/checked, disabled),
+// each a face with the symbol of `symbol` (a skin picture name) near its top.
+bool SymbolStrip(const fs::path& file, const Palette& p, int w, int each, int n, const std::string& symbol,
+                 bool bTopSymbol) {
+  Canvas c(w, each * n);
+  Graphics& g = c.G();
+  for (int state = 0; state < n; ++state) {
+    const RectF r(0, REAL(each * state), REAL(w), REAL(each));
+    const Color top = state == 0 ? p.faceTop : state == 1 ? p.hot : state == 2 ? p.pressed : p.faceBase;
+    Gradient(g, r, top, p.faceBase);
+    Pen frame(p.line, 1.f);
+    g.DrawRectangle(&frame, RectF(r.X, r.Y, r.Width - 1, r.Height - 1));
+    if (symbol.empty()) continue;
+    const REAL sx = r.X + (r.Width - 16) / 2, sy = bTopSymbol ? r.Y + 4 : r.Y + (r.Height - 16) / 2;
+    GraphicsState saved = g.Save();
+    g.TranslateTransform(sx, sy);
+    if (state == 3) {
+      Palette dim = p;
+      dim.ink = p.line;
+      dim.accent = p.line;
+      if (!Symbol(g, symbol, dim)) Text(g, Letters().count(symbol) ? Letters().at(symbol) : u"", RectF(0, 0, 16, 16), dim.ink, 11, FontStyleBold);
+    } else if (!Symbol(g, symbol, p)) {
+      Text(g, Letters().count(symbol) ? Letters().at(symbol) : u"", RectF(0, 0, 16, 16), p.ink, 11, FontStyleBold);
+    }
+    g.Restore(saved);
+  }
+  return c.Save(file);
+}
+
+// The main tool bar's pictures ("ToolBar", "ToolBar/new", "ToolBar/old") and
+// the drawing-line bar's ("Drawline"), in one skin's folder.
+int DrawToolBarPictures(const fs::path& skin, const Palette& p) {
+  int written = 0;
+  const fs::path bar = skin / "ToolBar", fresh = bar / "new", old = bar / "old", draw = skin / "Drawline";
+  {
+    Canvas c(8, 52);
+    Gradient(c.G(), RectF(0, 0, 8, 52), p.faceTop, p.faceBase);
+    written += c.Save(bar / "bk.png");
+  }
+  // row and right-group items: full-height faces with a symbol, half-height plain faces
+  for (const char* n : {"report.png", "selfchoose.png", "pgfdefine.png", "selfdefine.png", "back.png", "permission.png"})
+    written += SymbolStrip(fresh / n, p, 64, 52, 3, n, true);
+  written += SymbolStrip(fresh / "simple.png", p, 64, 26, 3, "", false);
+  written += SymbolStrip(fresh / "subItem.png", p, 110, 26, 3, "", false);
+  for (const char* n : {"subItemcheck.png", "subItemUncheck.png"}) written += SymbolStrip(fresh / n, p, 20, 20, 3, n, false);
+  for (auto [n, dir] : {std::pair{"arrow_l.png", u'<'}, std::pair{"arrow_r.png", u'>'}}) {
+    Canvas c(14, 156);
+    States(14, 156, [&](const RectF& r, int state) {
+      SolidBrush face(state == 0 ? p.faceBase : state == 1 ? p.hot : p.pressed);
+      c.G().FillRectangle(&face, r);
+      Triangle(c.G(), dir, r, p.ink);
+    });
+    written += c.Save(fresh / n);
+  }
+  {
+    Canvas c(2, 52);
+    SolidBrush a(p.line);
+    c.G().FillRectangle(&a, 0.f, 0.f, 1.f, 52.f);
+    written += c.Save(fresh / "split.png");
+  }
+  // group buttons: the first a full-height back button of three states, the others four states of 26 pixels
+  written += SymbolStrip(old / "back.png", p, 40, 52, 3, "back.png", false);
+  for (const char* n : {"biglucky.png", "report.png", "brokeIo.png", "simpledata.png", "kline.png", "lightning.png",
+                        "timesale.png", "liangjiatu.png", "winloss.png", "connect.png", "disconnect.png", "refresh.png",
+                        "lanmuset.png", "styleset.png", "delete.png", "newpgf.png", "hsplit.png", "vsplit.png",
+                        "fullscreen.png", "find.png", "fontbigger.png", "fontsmaller.png", "fontbold.png",
+                        "fontabbre.png", "selfdraw.png", "zixuan.png", "seledefineblock.png", "saveKline.png",
+                        "loadKline.png", "lock.png"})
+    written += SymbolStrip(old / n, p, 26, 26, 4, n, false);
+  for (int id = 497; id <= 526; ++id) {
+    CString path;
+    if (!CSkinManager::Ins().GetImagePath(static_cast<E_SkinImgPath>(id), path, CString())) continue;
+    const std::string name = fs::path(std::u16string(path.GetString())).filename().string();
+    written += SymbolStrip(draw / name, p, 20, 20, 3, name, false);
+  }
+  return written;
+}
+
+// The left tool bar's and the shortcut-menu tool bar's pictures (one set for both skins).
+int DrawLeftBarPictures(const fs::path& image) {
+  int written = 0;
+  const Palette& p = kBlack;
+  const fs::path left = image / "leftbar", sc = left / "scBtn";
+  {
+    Canvas c(213, 400);
+    Gradient(c.G(), RectF(0, 0, 213, 400), Color(255, 40, 40, 48), Color(255, 26, 25, 30));
+    written += c.Save(left / "leftBk.png");
+  }
+  {
+    Canvas c(40, 400);
+    Gradient(c.G(), RectF(0, 0, 40, 400), Color(255, 40, 40, 48), Color(255, 26, 25, 30));
+    written += c.Save(left / "ShortCut.png");
+  }
+  written += SymbolStrip(left / "toolbar.png", p, 180, 40, 3, "", false);
+  Palette lit = p;
+  lit.faceTop = Color(255, 150, 60, 40);
+  lit.hot = Color(255, 190, 80, 50);
+  lit.pressed = Color(255, 210, 90, 40);
+  written += SymbolStrip(left / "toolbarNew.png", lit, 180, 40, 3, "", false);
+  struct Btn {
+    const char* name;
+    const char* symbol;
+  };
+  for (const Btn& b : {Btn{"REPORT", "report.png"}, Btn{"KLINE", "kline.png"}, Btn{"TREND", "trend.png"},
+                       Btn{"F10", "simpledata.png"}, Btn{"NEWS", "find.png"}, Btn{"USER_BLOCK", "zixuan.png"},
+                       Btn{"TRANSACTION", "winloss.png"}, Btn{"FOMULAR", "styleset.png"},
+                       Btn{"DRAW_LINE", "selfdraw.png"}, Btn{"MUL_STOCK_COL", "lanmuset.png"}})
+    written += SymbolStrip(sc / (std::string("scToolBar_") + b.name + ".png"), p, 28, 28, 3, b.symbol, false);
+  struct Period {
+    const char* name;
+    const char16_t* text;
+  };
+  for (const Period& q : {Period{"CYCLE_1MIN", u"1"}, Period{"CYCLE_5MIN", u"5"}, Period{"CYCLE_15MIN", u"15"},
+                          Period{"CYCLE_30MIN", u"30"}, Period{"CYCLE_60MIN", u"60"}, Period{"CYCLE_DAY", u"日"},
+                          Period{"CYCLE_WEEK", u"周"}, Period{"CYCLE_MONTH", u"月"},
+                          Period{"CYCLE_QUARTERLY", u"季"}, Period{"CYCLE_YEAR", u"年"}}) {
+    Canvas c(28, 84);
+    States(28, 84, [&](const RectF& r, int state) {
+      Gradient(c.G(), r, state == 0 ? p.faceTop : state == 1 ? p.hot : p.pressed, p.faceBase);
+      Text(c.G(), q.text, r, p.ink, 12, FontStyleBold);
+    });
+    written += c.Save(sc / (std::string("scToolBar_") + q.name + ".png"));
+  }
+  {
+    Canvas c(24, 2);
+    SolidBrush a(p.line);
+    c.G().FillRectangle(&a, 0.f, 0.f, 24.f, 1.f);
+    written += c.Save(sc / "scToolBar_SEPARATE_LINE.png");
+  }
+  return written;
+}
+
 }  // namespace
 
 // The exit question's pictures: the question itself in both scripts, the
@@ -565,6 +701,9 @@ int main(int argc, char** argv) {
   }
   written += DrawCaptionPictures(root / "image" / "SkinBlack", kBlack);
   written += DrawCaptionPictures(root / "image" / "SkinWhite", kWhite);
+  written += DrawToolBarPictures(root / "image" / "SkinBlack", kBlack);
+  written += DrawToolBarPictures(root / "image" / "SkinWhite", kWhite);
+  written += DrawLeftBarPictures(root / "image");
   written += DrawExitPictures(root / "image");
   written += DrawTrendAnalysisPictures(root / "image");
   written += DrawAboutPictures(root / "image");

@@ -1,0 +1,166 @@
+// The bars of the running terminal: the main tool bar's row and group
+// buttons, the shortcut-menu tool bar's periods and the drawing-line bar,
+// over the shipped pages and the program's own views, the data centre logged
+// in to the loopback quote server; buttons pressed with the mouse on the bars.
+#include <filesystem>
+#include <functional>
+
+#include "DlgSDBar.h"
+#include "FaceScheme.h"
+#include "FormulaLib.h"
+#include "FrameBars.h"
+#include "IoViewKLine.h"
+#include "IoViewReport.h"
+#include "IoViewTrend.h"
+#include "IoViewTypes.h"
+#include "MainFrameTestSupport.h"
+#include "Merch.h"
+#include "MerchManager.h"
+#include "NewTBChildWnd.h"
+#include "NewTBWnd.h"
+#include "PathFactory.h"
+#include "PgfManager.h"
+#include "QuoteServer.h"
+#include "ShortCutMenuToolBar.h"
+#include "SysConfig.h"
+#include "WindowPaint.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class FrameBars : public mftest::MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    CPgfManager::DestroyInstance();
+    fs::create_directories(InstallDir() / "workspace");
+    for (const auto& e : fs::directory_iterator(qtest::SourceDir() / "resources/workspace"))
+      if (e.path().extension() == ".pgf")
+        fs::copy_file(e.path(), InstallDir() / "workspace" / e.path().filename(), fs::copy_options::overwrite_existing);
+    std::error_code ec;
+    fs::copy(qtest::ProgramDir() / "image", InstallDir() / "image", fs::copy_options::recursive, ec);
+    for (const char* f : {"toolbar_new.xml", "toolbar_old.xml"})
+      fs::copy_file(qtest::ProgramDir() / "config" / f, InstallDir() / "config" / f, ec);
+    CSysConfig::Instance()->LoadToolBarItems(CString());
+    CSysConfig::Instance()->LoadOldToolBarItems();
+    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+    const fs::path index = qtstr::ToUtf8(CPathFactory::GetSysIndexFileFullName());
+    fs::create_directories(index.parent_path());
+    fs::copy_file(qtest::SourceDir() / "platform/formulakit/data/sys_index.xml", index,
+                  fs::copy_options::overwrite_existing);
+    CFormulaLib::DelInstance();
+    CFormulaLib::instance();
+    m_Quotes.Market().RunTodayTo(peers::QuoteMarket::kToday + 34200 + 3600);
+    ASSERT_TRUE(m_Quotes.Start());
+    ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
+    ASSERT_NE(m_pFrame->StartUserPages(m_pHarness->Center().GetUserName()), nullptr);
+    mftest::Pump();
+    CMerch* m = nullptr;
+    ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600003", 1, m) && m);
+    m_pMerch = m;
+  }
+  void TearDown() override {
+    if (CDlgSDBar* bar = CDlgSDBar::GetInstance(); bar && bar->GetSafeHwnd()) bar->DestroyWindow();
+    if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
+    mftest::Pump();
+    m_pFrame = nullptr;
+    CSysConfig::Instance()->m_aToolBarItems.clear();
+    CSysConfig::Instance()->m_aOldToolBarItems.clear();
+    CPgfManager::DestroyInstance();
+    CFormulaLib::DelInstance();
+    MainFrameTest::TearDown();
+  }
+  bool WaitFor(const std::function<bool()>& f) {
+    return calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          mftest::Pump(5);
+          return f();
+        },
+        30000);
+  }
+  template <class T>
+  T* Find() {
+    const CArray<CIoViewBase*>& views = m_pFrame->GetIoViews();
+    for (INT_PTR i = views.GetSize() - 1; i >= 0; --i)
+      if (auto* v = dynamic_cast<T*>(views[i]); v && v->GetParentChildFrame() == m_pFrame->GetActiveChildFrame())
+        return v;
+    return nullptr;
+  }
+  void ChooseInReport() {
+    CIoViewBase* report = m_pFrame->FindReportView(true);
+    ASSERT_NE(report, nullptr);
+    WaitFor([&] { return report->GetIoViewMerch() != nullptr; });
+    report->ActivateIoView(CString());
+    if (auto* r = dynamic_cast<CIoViewReport*>(report)) r->SelectMerchRow(m_pMerch);
+    m_pFrame->OnViewMerchChanged(report, m_pMerch, nullptr);
+    mftest::Pump();
+  }
+  // A press and release at the centre of a rectangle of a window.
+  static void Press(CWnd* pWnd, const CRect& rc) {
+    const LPARAM at = MAKELPARAM(rc.CenterPoint().x, rc.CenterPoint().y);
+    pWnd->SendMessage(WM_MOUSEMOVE, 0, at);
+    pWnd->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    pWnd->SendMessage(WM_LBUTTONUP, 0, at);
+    mftest::Pump();
+  }
+  static CRect RectOf(std::vector<CNCButton>& aButtons, UINT nId) {
+    for (CNCButton& b : aButtons)
+      if (b.GetControlId() == nId) return b.GetRect();
+    return CRect(0, 0, 0, 0);
+  }
+  CString ActivePage() {
+    CMPIChildFrame* f = m_pFrame->GetActiveChildFrame();
+    return f ? f->GetPgfName() : CString(u"-");
+  }
+  static bool Shows(CIoViewChart* pChart, const CString& StrCode) {
+    T_MerchNodeUserData* p = pChart ? pChart->GetMainNode() : nullptr;
+    return p && p->m_pMerchNode && p->m_pMerchNode->m_StrMerchCode == StrCode;
+  }
+
+  peers::QuoteServer m_Quotes{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange};
+  CMerch* m_pMerch = nullptr;
+};
+
+TEST_F(FrameBars, TheMainToolBarsButtonsOpenTheirPagesWithTheChosenMerch) {
+  CNewTBWnd* bar = CFrameBars::Get().GetMainToolBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(m_pFrame->HasTopToolBar());
+  ChooseInReport();
+  // the row's trend button: the trend page with the merch, and its button checked
+  CNewTBChildWnd* row = bar->GetRow();
+  Press(row, RectOf(bar->GetRowButtons(), 8001));
+  EXPECT_EQ(ActivePage(), CString(u"分时走势"));
+  EXPECT_TRUE(WaitFor([&] { return Shows(Find<CIoViewTrend>(), u"600003"); }));
+  // the idle pass checks the page's button by the page's name
+  bar->UpdateButtonStates();
+  for (CNCButton& b : bar->GetRowButtons()) EXPECT_EQ(b.GetCheck() != FALSE, b.GetControlId() == 8001u);
+  // the group's K-line button
+  Press(bar, RectOf(bar->GetGroupButtons(), 11005));
+  EXPECT_EQ(ActivePage(), CString(u"K线分析"));
+  EXPECT_TRUE(WaitFor([&] { return Shows(Find<CIoViewKLine>(), u"600003"); }));
+  m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  mftest::Pump();
+  const fs::path pictures = qtest::ProgramDir().parent_path() / "test-pictures";
+  fs::create_directories(pictures);
+  EXPECT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, (pictures / "e2e_frame_bars.png").u16string().c_str()));
+}
+
+TEST_F(FrameBars, TheShortcutBarsPeriodsSwitchTheKLineView) {
+  CShortCutMenuToolBar* bar = CFrameBars::Get().GetShortCutBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->IsWindowVisible());
+  ChooseInReport();
+  Press(bar, bar->GetButtons()[9017].GetRect());  // 周线图
+  // the page's K-line view, or the one of the K-line page opened for it
+  auto* k = dynamic_cast<CIoViewKLine*>(m_pFrame->FindIoViewByCmd(33352, nullptr, false, false, -1));
+  ASSERT_NE(k, nullptr) << qtstr::ToUtf8(ActivePage());
+  EXPECT_TRUE(WaitFor([&] { return k->GetKLineInterval() == ENTIWeek; }));
+  Press(bar, bar->GetButtons()[9016].GetRect());  // 日线图
+  EXPECT_TRUE(WaitFor([&] { return k->GetKLineInterval() == ENTIDay; }));
+  // its drawing-line button shows the bar over the K-line view
+  Press(bar, bar->GetButtons()[9008].GetRect());
+  ASSERT_NE(CDlgSDBar::GetInstance(), nullptr);
+  EXPECT_TRUE(CDlgSDBar::GetInstance()->IsWindowVisible());
+}
+
+}  // namespace
