@@ -1,9 +1,11 @@
 // Loading the library gives the status bar its alarm pop-up, the frame the
 // pop-up's flags after the markets are synchronised, and the views'
-// command "设置条件预警" its editor, and the frame its push-message pop-up.
+// command "设置条件预警" its editor, the main-force monitor its alert line
+// there, and the frame its push-message pop-up.
 #include "AlarmWindowHooks.h"
 #include "DlgAlarmModify.h"
 #include "DlgAlarmNew.h"
+#include "DlgMainMontiorInfo.h"
 #include "DlgPushMessage.h"
 
 namespace {
@@ -20,6 +22,11 @@ void AddMonitorAlarm(CMerch* pMerch, const CGmtTime& Time, const float* pPrice, 
   if (!dlg->IsWindowVisible()) dlg->ShowWindow(SW_SHOW);
 }
 
+// The main-force monitor's alert line (its time in seconds).
+void MonitorAlarmLine(CMerch* pMerch, const T_MMRecord& Record, float fPrice, float fValue, const CString& StrTitle) {
+  AddMonitorAlarm(pMerch, CGmtTime(Record.m_iTime), &fPrice, &fValue, StrTitle);
+}
+
 void AlarmInstall() {
   T_AlarmWindowHooks hooks;
   hooks.pfnToggleAlarmWindow = &CDlgAlarmNew::ToggleFramePopup;
@@ -28,6 +35,9 @@ void AlarmInstall() {
   hooks.pfnAddMonitorAlarm = &AddMonitorAlarm;
   SetAlarmWindowHooks(hooks);
   CMainFrame::SetPushPopupMaker(&CDlgPushMessage::Make);
+  T_MainMonitorAlerts alerts;
+  alerts.pfnAlarmLine = &MonitorAlarmLine;
+  SetMainMonitorAlerts(alerts);
 }
 
 const bool g_alarmInstalled = (AlarmInstall(), true);

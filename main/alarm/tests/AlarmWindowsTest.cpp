@@ -17,6 +17,7 @@
 #include "SelectionTestSupport.h"
 #include "StatusBarEx.h"
 #include "FloatFormat.h"
+#include "GoldenImage.h"
 
 using mftest::CTestView;
 using mftest::Pump;
@@ -85,7 +86,8 @@ TEST_F(AlarmWindows, TheStatusBarEntryTogglesOnePopupThatCloseOnlyHides) {
   alarms->SetAlarmFlag(1);
   m_pFrame->SendMessage(0x62B, 0, 0);
   EXPECT_EQ(dlg->IsDlgButtonChecked(CDlgAlarmNew::kIdAlarmOn), BST_CHECKED);
-  seltest::SelectionTest::SavePicture(*dlg, "alarm-popup.png");
+  EXPECT_TRUE(qtest::MatchesGolden(seltest::SelectionTest::SavePicture(*dlg, "alarm-popup.png"), "term_alarm/alarm-popup",
+                                   {16, 400}));
 
   bar->ShowAlarmDialog(true);
   EXPECT_FALSE(dlg->IsWindowVisible());
@@ -211,17 +213,25 @@ TEST_F(AlarmWindows, ADoubleClickOpensARowByItsOwnKindAndNeverAGoneModel) {
   EXPECT_EQ(dlg->GetRowKind(1), CDlgAlarmNew::ERKMerch);
   EXPECT_EQ(dlg->GetRowKind(2), CDlgAlarmNew::ERKArbitrage);
   EXPECT_EQ(dlg->GetRowKind(0 + 5), CDlgAlarmNew::ERKNone);
+  // the merch row opens the merch's trend page
+  dlg->OnGridDblClick(1);
+  Pump(50);
+  CIoViewBase* shown = m_pFrame->GetActiveIoView();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->GetIoViewMerch(), Merch(0));
   // the model goes: its row no longer opens anything (and reads nothing gone)
   ASSERT_TRUE(CArbitrageManage::Instance()->DelArbitrage(arb));
   dlg->OnGridDblClick(2);
   dlg->OnGridDblClick(0);
-  SUCCEED();
+  Pump(50);
+  EXPECT_EQ(m_pFrame->GetActiveIoView(), shown);
 }
 
 // The condition editor driven inside its modal loop.
 struct T_Typed {
   const char16_t *upper, *lower;
   bool accepted;
+  bool cross = true;
 };
 
 TEST_F(AlarmWindows, TheViewsCommandEditsTheMerchsConditionsAndRefusesCrossedBreaks) {
@@ -232,7 +242,7 @@ TEST_F(AlarmWindows, TheViewsCommandEditsTheMerchsConditionsAndRefusesCrossedBre
   view->OnVDataMerchChanged(Merch(0)->m_iMarketId, Merch(0)->m_StrMerchCode, Merch(0));
   // a new alarm and a held one follow the same rule
   const T_Typed typed[] = {{u"0", u"0", true}, {u"0", u"5", false}, {u"5", u"5", false},
-                           {u"6", u"5", true}, {u"4", u"5", false}, {u"7", u"0", true}};
+                           {u"6", u"5", true}, {u"4", u"5", false}, {u"7", u"0", true, false}};
   seltest::CModalDriver driver;
   for (const T_Typed& t : typed) {
     s_said.clear();
@@ -243,7 +253,7 @@ TEST_F(AlarmWindows, TheViewsCommandEditsTheMerchsConditionsAndRefusesCrossedBre
         ASSERT_NE(h, nullptr);
         ::SetDlgItemTextW(h, CDlgAlarmModify::kIdUpper, t.upper);
         ::SetDlgItemTextW(h, CDlgAlarmModify::kIdLower, t.lower);
-        ::CheckDlgButton(h, CDlgAlarmModify::kIdCross, BST_CHECKED);
+        ::CheckDlgButton(h, CDlgAlarmModify::kIdCross, t.cross ? BST_CHECKED : BST_UNCHECKED);
         seltest::Click(h, IDOK);
         refusedOnce = seltest::StillOpen(h);
         if (refusedOnce) seltest::Click(h, IDCANCEL);
@@ -258,7 +268,7 @@ TEST_F(AlarmWindows, TheViewsCommandEditsTheMerchsConditionsAndRefusesCrossedBre
     EXPECT_EQ(alarms->GetMerchFixAlarms(Merch(0), held), t.accepted) << CStringA(CString(t.upper)).GetString();
     EXPECT_EQ(refusedOnce, !t.accepted);
     if (t.accepted) {
-      EXPECT_EQ(held.m_fTrendCross, 1.0f);
+      EXPECT_EQ(held.m_fTrendCross, t.cross ? 1.0f : 0.0f);
       EXPECT_EQ(alarms->GetAlarmFlag(), 1);
     } else {
       ASSERT_EQ(s_said.size(), 1u);
@@ -380,6 +390,10 @@ TEST_F(AlarmWindows, ThePromptPageRoundTripsTheAlarmTypeBitsAndReportsAFailedSou
   panel->CheckDlgButton(CDlgAlarmSettingNew::kIdStatusBar, BST_CHECKED);
   panel->OnChooseCustomSound();
   EXPECT_EQ(alarms->GetAlarmtType(), EATSystemSound | EATDialog | EATStatusBar);
+  // the prompt page's changes are kept at once
+  CAlarmCenterNew reread(m_pDoc->m_pAbsCenterManager);
+  ASSERT_TRUE(reread.FromXml());
+  EXPECT_EQ(reread.GetAlarmtType(), EATSystemSound | EATDialog | EATStatusBar);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The push-message pop-up of the logged-in frame: pushed notices shown,
 // replaced and opened, and its 15-second stay held while the mouse rests on it.
 #include "Clock.h"
+#include "NativeCallDispatcher.h"
 #include "Digests.h"
+#include "GoldenImage.h"
 #include "DlgPushMessage.h"
 #include "SelectionHooks.h"
 #include "SelectionTestSupport.h"
@@ -29,6 +31,8 @@ class PushPopup : public seltest::SelectionTest {
   }
   void TearDown() override {
     qtclock::Reset();
+    CNativeCallDispatcher::Instance().SetTrustedOrigins({});
+    for (CWebPageWindow* w : CWebPageWindow::OpenWindows()) w->DestroyWindow();
     SetSelectionHooks(saved);
     SelectionTest::TearDown();
   }
@@ -65,7 +69,8 @@ TEST_F(PushPopup, ANoticeSlidesInAndItsStockModelOpensOnAClick) {
   popup->GetWindowRect(&placed);
   EXPECT_EQ(placed.Size(), CSize(300, 200));
   EXPECT_EQ(placed.BottomRight(), frame.BottomRight());
-  seltest::SelectionTest::SavePicture(*popup, "push-popup.png");
+  EXPECT_TRUE(qtest::MatchesGolden(seltest::SelectionTest::SavePicture(*popup, "push-popup.png"), "term_alarm/push-popup",
+                                   {16, 200}));
   ClickContent();
   EXPECT_EQ(g_models, std::vector<CString>{u"123"});
   EXPECT_FALSE(popup->IsWindowVisible());
@@ -88,6 +93,29 @@ TEST_F(PushPopup, AReplacedNoticeOpensItsOwnTargetAndBadExtraOpensNothing) {
     EXPECT_FALSE(popup->IsWindowVisible());
   }
   EXPECT_EQ(CDlgPushMessage::TargetCode(Extra(R"({"c":"123"})")), CString(u"123"));
+}
+
+TEST_F(PushPopup, APushedAddressOpensOnlyWhenItIsTrusted) {
+  CNativeCallDispatcher::Instance().SetTrustedOrigins({"https://pages.lanmu.test"});
+  const struct {
+    const char* url;
+    bool opens;
+  } cases[] = {{"https://pages.lanmu.test/n/3", true},
+               {"https://elsewhere.test/n/3", false},
+               {"file:///etc/passwd", false},
+               {"javascript:alert(1)", false}};
+  for (const auto& c : cases) {
+    for (CWebPageWindow* w : CWebPageWindow::OpenWindows()) w->DestroyWindow();
+    Pump(20);
+    Push(2, "公告", "", c.url);
+    ASSERT_TRUE(popup->IsWindowVisible()) << c.url;
+    EXPECT_TRUE(popup->IsViewButtonShown());
+    ClickContent();
+    const std::vector<CWebPageWindow*> open = CWebPageWindow::OpenWindows();
+    EXPECT_EQ(open.size(), c.opens ? 1u : 0u) << c.url;
+    if (c.opens && !open.empty()) EXPECT_EQ(open[0]->GetAddress(), qtstr::FromUtf8(c.url));
+    EXPECT_FALSE(popup->IsWindowVisible());
+  }
 }
 
 TEST_F(PushPopup, TheMouseOnThePopupKeepsItPastFifteenSeconds) {
