@@ -178,6 +178,18 @@ void CDlgAlarmNew::OnSize(UINT nType, int cx, int cy) {
 void CDlgAlarmNew::OnClose() { ShowWindow(SW_HIDE); }
 
 void CDlgAlarmNew::RefreshAlarmFlags() {
+  // made before the markets were synchronised: the centre made since is taken up
+  CQintorDoc* doc = GetAppDocument();
+  if (!m_pAlarmCenter && doc && doc->m_pAlarmCenter) {
+    m_pDataCenter = doc->m_pAbsCenterManager;
+    m_pAlarmCenter = doc->m_pAlarmCenter;
+    m_pAlarmCenter->AddNotify(this);
+    if (m_pSettingPanel) {
+      m_pSettingPanel->SetAlarmCenter(m_pAlarmCenter);
+      m_pSettingPanel->SetControlsFromAlarmType(m_pAlarmCenter->GetAlarmtType());
+      m_pSettingPanel->RefreshAlarmLists();
+    }
+  }
   if (m_pAlarmCenter) {
     m_iAlarmOn = m_pAlarmCenter->GetAlarmFlag() ? 1 : 0;
     m_iNoPrompt = m_pAlarmCenter->GetPromptFlag() ? 1 : 0;

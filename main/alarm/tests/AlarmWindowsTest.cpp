@@ -101,6 +101,24 @@ TEST_F(AlarmWindows, TheStatusBarEntryTogglesOnePopupThatCloseOnlyHides) {
   EXPECT_TRUE(dlg->IsWindowVisible());
 }
 
+TEST_F(AlarmWindows, APopupMadeBeforeTheMarketsAreSynchronisedTakesUpTheCentreMadeThen) {
+  m_pDoc->ReleaseAlarmCenter();
+  CDlgAlarmNew* dlg = Popup();
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(dlg->GetAlarmCenter(), nullptr);
+  m_pFrame->SendMessage(0x62B, 0, 0);
+  ASSERT_NE(m_pDoc->m_pAlarmCenter, nullptr);
+  EXPECT_EQ(dlg->GetAlarmCenter(), m_pDoc->m_pAlarmCenter);
+  EXPECT_EQ(dlg->GetSettingPanel()->GetAlarmCenter(), m_pDoc->m_pAlarmCenter);
+  AskPrices(1);
+  m_pDoc->m_pAlarmCenter->SetAlarmFlag(1);
+  CAlarmConditions c;
+  c.m_fPriceUp = 0.01f;
+  ASSERT_TRUE(m_pDoc->m_pAlarmCenter->AddMerchAlarms(Merch(0), c));
+  m_pDoc->m_pAlarmCenter->OnMerchPriceUpdate(Merch(0));
+  EXPECT_EQ(dlg->GetGrid().GetRowCount(), 2);
+}
+
 TEST_F(AlarmWindows, AnAnsweredPriceListsTheAlarmAndTheListKeepsTheNewest299) {
   CDlgAlarmNew* dlg = Popup();
   ASSERT_NE(dlg, nullptr);
