@@ -295,6 +295,31 @@ TEST_F(AlarmWindows, TheViewsCommandEditsTheMerchsConditionsAndRefusesCrossedBre
   }
 }
 
+TEST_F(AlarmWindows, AllSettingsTogglesThePopupAndClosesTheEditorOnlyWhenThereIsOne) {
+  seltest::CModalDriver driver;
+  bool stayed = false;
+  auto run = [&] {
+    CDlgAlarmModify dlg;
+    driver.Post([&] {
+      HWND h = seltest::FindDialog(u"预警条件");
+      ASSERT_NE(h, nullptr);
+      seltest::Click(h, CDlgAlarmModify::kIdAllSettings);
+      Pump(20);
+      stayed = seltest::StillOpen(h);
+      if (stayed) seltest::Click(h, IDCANCEL);
+    });
+    return dlg.DoModal();
+  };
+  EXPECT_EQ(run(), IDCANCEL);
+  EXPECT_TRUE(stayed) << "no pop-up: the button does nothing";
+  CDlgAlarmNew* popup = Popup();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_FALSE(popup->IsWindowVisible());
+  EXPECT_EQ(run(), IDCANCEL);
+  EXPECT_FALSE(stayed);
+  EXPECT_TRUE(popup->IsWindowVisible());
+}
+
 // ---- the settings panel ----
 
 CString Cell(CListCtrl& l, int r, int c) { return l.GetItemText(r, c); }
@@ -369,6 +394,32 @@ TEST_F(AlarmWindows, TheMerchPageKeepsTheAddRowLastAndDeletesEveryKindOfRow) {
   EXPECT_TRUE(alarms->GetAlarmMap().empty());
   ASSERT_EQ(list.GetItemCount(), 1);
   EXPECT_EQ(list.GetItemState(0, LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED));
+}
+
+TEST_F(AlarmWindows, APricePushFillsAMissingPreviousCloseOnly) {
+  CDlgAlarmSettingNew* panel = Popup()->GetSettingPanel();
+  CListCtrl& list = panel->GetMerchList();
+  CMerch* late = Merch(5);
+  ASSERT_EQ(late->m_pRealtimePrice, nullptr);
+  CDlgAlarmSettingNew::SetRunners({[&](int, const CString&, float&, CMerch*& pMerch) {
+                                     pMerch = late;
+                                     return true;
+                                   },
+                                   {}, {}, {}});
+  panel->OnClickMerchList(list.GetItemCount() - 1, 0);
+  ASSERT_EQ(Cell(list, 0, 0), late->m_StrMerchCode);
+  EXPECT_EQ(Cell(list, 0, 2), CString(u"-"));
+  CMmiReqRealtimePrice req;
+  req.m_iMarketId = late->m_iMarketId;
+  req.m_StrMerchCode = late->m_StrMerchCode;
+  m_pDoc->m_pAbsCenterManager->RequestData(&req);
+  m_pDoc->m_pAbsCenterManager->CommitRequests();
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return Cell(list, 0, 2) != u"-"; }, kWait));
+  EXPECT_EQ(Cell(list, 0, 2), Float2String(late->m_pRealtimePrice->m_fPricePrevClose, late->m_iSaveDec, 0, 1, 0));
+  // a known previous close stays as it is
+  list.SetItemText(0, 2, u"1.23");
+  panel->OnRealtimePrice(*late->m_pRealtimePrice, 0, 0, false);
+  EXPECT_EQ(Cell(list, 0, 2), CString(u"1.23"));
 }
 
 TEST_F(AlarmWindows, ThePromptPageRoundTripsTheAlarmTypeBitsAndReportsAFailedSoundCopy) {

@@ -163,6 +163,22 @@ TEST_F(FormulaAlarms, ABlockThenAFormulaMakeANewAlarmOffOnFiveMinutes) {
   EXPECT_TRUE(again.GetFormularMap().empty());
 }
 
+TEST_F(FormulaAlarms, BlocksPastTheCentresLimitAreRefusedWithAWarning) {
+  std::string blocks;
+  for (int i = 0; i <= CAlarmCenterNew::KMaxFormularAlarmBlocks; ++i)
+    blocks += "<block name='观察" + std::to_string(i) + "' hotkey='gc" + std::to_string(i) +
+              "' color='11755318' head='3' server='0'></block>";
+  LoadBlocks(blocks);
+  for (int i = 0; i < CAlarmCenterNew::KMaxFormularAlarmBlocks; ++i)
+    ClickChoosing(Last(), 0, qtstr::FromUtf8("观察" + std::to_string(i)));
+  EXPECT_EQ(panel->GetPendingBlocks().size(), static_cast<size_t>(CAlarmCenterNew::KMaxFormularAlarmBlocks));
+  s_said.clear();
+  ClickChoosing(Last(), 0, qtstr::FromUtf8("观察" + std::to_string(CAlarmCenterNew::KMaxFormularAlarmBlocks)));
+  EXPECT_EQ(panel->GetPendingBlocks().size(), static_cast<size_t>(CAlarmCenterNew::KMaxFormularAlarmBlocks));
+  ASSERT_EQ(s_said.size(), 1u);
+  EXPECT_EQ(s_said[0], seltest::Said(u"已超过公示预警最大允许商品个数, 操作失败!"));
+}
+
 TEST_F(FormulaAlarms, MenuCommandsStayInTheirOwnRanges) {
   // a block index past the list and a formula number never handed out change nothing
   ClickChoosing(Last(), 0, u"青松观察");
@@ -212,13 +228,14 @@ TEST_F(FormulaAlarms, TheEditorShowsFourAtATimeClampsWhenConfirmedAndCancelResto
   CFormulaLib* lib = CFormulaLib::instance();
   std::unique_ptr<CFormularContent> six(lib->GetFomular(u"六参")->Clone());
   std::unique_ptr<CFormularContent> none(lib->GetFomular(u"无参")->Clone());
-  std::set<CFormularContent*> set = {six.get(), none.get()};
+  std::unique_ptr<CFormularContent> one(lib->GetFomular(u"收阳")->Clone());
+  std::set<CFormularContent*> set = {six.get(), none.get(), one.get()};
   CDrivenFormulas dlg;
   dlg.SetFormulars(set);
   dlg.m_OnOpen = [&](CDrivenFormulas& d) {
     CWnd* box = d.GetDlgItem(CDlgAlarmFormularNew::kIdFormulas);
-    const int sixAt = box->SendMessage(CB_GETITEMDATA, 0) == reinterpret_cast<LRESULT>(six.get()) ? 0 : 1;
-    box->SendMessage(CB_SETCURSEL, sixAt);
+    for (int i = 0; i < 3; ++i)
+      if (box->SendMessage(CB_GETITEMDATA, i) == reinterpret_cast<LRESULT>(six.get())) box->SendMessage(CB_SETCURSEL, i);
     d.OnFormulaChanged();
     EXPECT_EQ(Text(d, CDlgAlarmFormularNew::kIdCaption[0]), CString(u"a"));
     for (UINT id : CDlgAlarmFormularNew::kIdValue) EXPECT_TRUE(Enabled(d, id));
@@ -243,8 +260,16 @@ TEST_F(FormulaAlarms, TheEditorShowsFourAtATimeClampsWhenConfirmedAndCancelResto
     d.SetDlgItemText(CDlgAlarmFormularNew::kIdValue[1], u"-3");
     d.CommitParam(1);
     EXPECT_EQ(six->m_aParams[1].m_fDefault, 0.f);
+    // a second formula edited too
+    for (int i = 0; i < 3; ++i)
+      if (box->SendMessage(CB_GETITEMDATA, i) == reinterpret_cast<LRESULT>(one.get())) box->SendMessage(CB_SETCURSEL, i);
+    d.OnFormulaChanged();
+    d.SetDlgItemText(CDlgAlarmFormularNew::kIdValue[0], u"7");
+    d.CommitParam(0);
+    EXPECT_EQ(one->m_aParams[0].m_fDefault, 7.f);
     // the formula without parameters: nothing to edit
-    box->SendMessage(CB_SETCURSEL, 1 - sixAt);
+    for (int i = 0; i < 3; ++i)
+      if (box->SendMessage(CB_GETITEMDATA, i) == reinterpret_cast<LRESULT>(none.get())) box->SendMessage(CB_SETCURSEL, i);
     d.OnFormulaChanged();
     for (UINT id : CDlgAlarmFormularNew::kIdValue) EXPECT_FALSE(Enabled(d, id));
     d.SendMessage(WM_COMMAND, IDCANCEL, 0);
@@ -252,6 +277,7 @@ TEST_F(FormulaAlarms, TheEditorShowsFourAtATimeClampsWhenConfirmedAndCancelResto
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_EQ(six->m_aParams[0].m_fDefault, 12.f);
   EXPECT_EQ(six->m_aParams[1].m_fDefault, 2.f);
+  EXPECT_EQ(one->m_aParams[0].m_fDefault, 0.f);
 }
 
 TEST_F(FormulaAlarms, TheParameterCellEditsTheAlarmsOwnCopies) {
