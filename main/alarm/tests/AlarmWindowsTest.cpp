@@ -272,6 +272,7 @@ TEST_F(AlarmWindows, TheViewsCommandEditsTheMerchsConditionsAndRefusesCrossedBre
         ::SetDlgItemTextW(h, CDlgAlarmModify::kIdUpper, t.upper);
         ::SetDlgItemTextW(h, CDlgAlarmModify::kIdLower, t.lower);
         ::CheckDlgButton(h, CDlgAlarmModify::kIdCross, t.cross ? BST_CHECKED : BST_UNCHECKED);
+        if (&t == &typed[3]) seltest::SelectionTest::SavePicture(*CWnd::FromHandle(h), "alarm-condition-editor.png");
         seltest::Click(h, IDOK);
         refusedOnce = seltest::StillOpen(h);
         if (refusedOnce) seltest::Click(h, IDCANCEL);
@@ -425,7 +426,11 @@ TEST_F(AlarmWindows, APricePushFillsAMissingPreviousCloseOnly) {
 TEST_F(AlarmWindows, ThePromptPageRoundTripsTheAlarmTypeBitsAndReportsAFailedSoundCopy) {
   CDlgAlarmNew* dlg = Popup();
   CDlgAlarmSettingNew* panel = dlg->GetSettingPanel();
-  panel->ShowPage(2);
+  panel->CheckRadioButton(CDlgAlarmSettingNew::kIdMerchPage, CDlgAlarmSettingNew::kIdPromptPage,
+                          CDlgAlarmSettingNew::kIdPromptPage);
+  seltest::Click(panel->m_hWnd, CDlgAlarmSettingNew::kIdPromptPage);
+  ASSERT_EQ(panel->GetPage(), 2);
+  seltest::SelectionTest::SavePicture(*dlg, "alarm-settings-prompt.png");
   struct Case {
     int type;
     int sound;

@@ -238,6 +238,7 @@ TEST_F(FormulaAlarms, TheEditorShowsFourAtATimeClampsWhenConfirmedAndCancelResto
       if (box->SendMessage(CB_GETITEMDATA, i) == reinterpret_cast<LRESULT>(six.get())) box->SendMessage(CB_SETCURSEL, i);
     d.OnFormulaChanged();
     EXPECT_EQ(Text(d, CDlgAlarmFormularNew::kIdCaption[0]), CString(u"a"));
+    seltest::SelectionTest::SavePicture(d, "alarm-formula-editor.png");
     for (UINT id : CDlgAlarmFormularNew::kIdValue) EXPECT_TRUE(Enabled(d, id));
     seltest::Click(d.m_hWnd, CDlgAlarmFormularNew::kIdGroup0 + 1);  // parameters 5-8
     EXPECT_EQ(Text(d, CDlgAlarmFormularNew::kIdCaption[0]), CString(u"e"));
