@@ -121,10 +121,17 @@ TEST_F(PushPopup, APushedAddressOpensOnlyWhenItIsTrusted) {
 TEST_F(PushPopup, TheMouseOnThePopupKeepsItPastFifteenSeconds) {
   Push(2, "公告", "");
   ASSERT_TRUE(popup->IsWindowVisible());
-  popup->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(100, 100));
+  POINT saved{};
+  ::GetCursorPos(&saved);
+  CRect placed;
+  popup->GetWindowRect(&placed);
+  ::SetCursorPos(placed.CenterPoint().x, placed.CenterPoint().y);
+  popup->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(placed.Width() / 2, placed.Height() / 2));
+  Pump(20);
   qtclock::Advance(CDlgPushMessage::kHideAfter + 5000);
   Pump(50);
   EXPECT_TRUE(popup->IsWindowVisible());
+  ::SetCursorPos(saved.x, saved.y);
   popup->SendMessage(WM_MOUSELEAVE, 0, 0);
   qtclock::Advance(CDlgPushMessage::kHideAfter + 5000);
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return !popup->IsWindowVisible(); }, 30000));
