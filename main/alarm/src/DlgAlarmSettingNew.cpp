@@ -190,15 +190,16 @@ void CDlgAlarmSettingNew::OnChooseCustomSound() {
   if (ok) {
     const CString target = CPathFactory::GetCustomAlarmPath(m_pDataCenter ? m_pDataCenter->GetUserName() : CString());
     if (target.IsEmpty()) return;
-    if (!::CopyFileW(chosen.GetString(), target.GetString(), FALSE)) {
+    // copied beside the old sound, then put in its place: a failed copy leaves it whole
+    const CString part = target + u".part";
+    const bool copied = ::CopyFileW(chosen.GetString(), part.GetString(), FALSE) &&
+                        ::MoveFileExW(part.GetString(), target.GetString(), MOVEFILE_REPLACE_EXISTING);
+    if (!copied) {
+      ::DeleteFileW(part.GetString());
       // the sound is not there: say so and keep the type the user had
       Box(Tr(u"dlgalarmsetting_854_0", u"复制声音文件失败, 仍使用原来的提示方式."), MB_ICONWARNING);
+      m_iSoundChoice = 3;
       SetControlsFromAlarmType(m_pAlarmCenter->GetAlarmtType());
-      if (!CheckFlag(static_cast<DWORD>(m_pAlarmCenter->GetAlarmtType()), EATCustomSound)) {
-        m_iSoundChoice = CheckFlag(static_cast<DWORD>(m_pAlarmCenter->GetAlarmtType()), EATNoSound)       ? 0
-                         : CheckFlag(static_cast<DWORD>(m_pAlarmCenter->GetAlarmtType()), EATSystemSound) ? 1
-                                                                                                           : 3;
-      }
       UpdateData(FALSE);
       return;
     }

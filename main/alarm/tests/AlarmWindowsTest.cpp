@@ -3,6 +3,7 @@
 // merch, prompt and formula pages, and the condition editor of the views'
 // command "设置条件预警".
 #include <filesystem>
+#include <fstream>
 
 #include "AlarmCenterNew.h"
 #include "Arbitrage.h"
@@ -11,6 +12,8 @@
 #include "DlgAlarmNew.h"
 #include "DlgAlarmSettingNew.h"
 #include "Merch.h"
+#include "PathFactory.h"
+#include "TextCoding.h"
 #include "MmiReqQuote.h"
 #include "QintorDoc.h"
 #include "RealtimePrice.h"
@@ -468,6 +471,22 @@ TEST_F(AlarmWindows, ThePromptPageRoundTripsTheAlarmTypeBitsAndReportsAFailedSou
   CAlarmCenterNew reread(m_pDoc->m_pAbsCenterManager);
   ASSERT_TRUE(reread.FromXml());
   EXPECT_EQ(reread.GetAlarmtType(), EATSystemSound | EATDialog | EATStatusBar);
+  // a sound that is there goes to the user's folder and the custom sound is used
+  const std::filesystem::path ring = InstallDir() / "ring.wav";
+  std::ofstream(ring, std::ios::binary) << "RIFF-invented-ring";
+  CDlgAlarmSettingNew::SetRunners({{}, {}, [&](CString& StrPath) {
+                                     StrPath = qtstr::FromUtf8(ring.string());
+                                     return true;
+                                   },
+                                   {}});
+  panel->CheckDlgButton(CDlgAlarmSettingNew::kIdSystemSound, BST_UNCHECKED);
+  panel->CheckDlgButton(CDlgAlarmSettingNew::kIdCustomSound, BST_CHECKED);
+  panel->OnChooseCustomSound();
+  EXPECT_EQ(alarms->GetAlarmtType(), EATCustomSound | EATDialog | EATStatusBar);
+  const std::string target = qtstr::ToUtf8(CPathFactory::GetCustomAlarmPath(m_pDoc->m_pAbsCenterManager->GetUserName()));
+  std::ifstream in(target, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, "RIFF-invented-ring");
 }
 
 }  // namespace
