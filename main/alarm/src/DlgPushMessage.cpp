@@ -184,7 +184,7 @@ void CDlgPushMessage::Draw(CDC& dc) {
   // border
   CPen pen(PS_SOLID, 1, FaceColor(15));
   CPen* oldPen = mem.SelectObject(&pen);
-  CBrush* oldBrush = static_cast<CBrush*>(mem.SelectStockObject(NULL_BRUSH));
+  CGdiObject* oldBrush = mem.SelectStockObject(NULL_BRUSH);
   mem.Rectangle(0, 0, client.Width(), client.Height());
   mem.SelectObject(oldPen);
   mem.SelectObject(oldBrush);

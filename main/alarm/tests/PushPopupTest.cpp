@@ -120,7 +120,9 @@ TEST_F(PushPopup, APushedAddressOpensOnlyWhenItIsTrusted) {
     ClickContent();
     const std::vector<CWebPageWindow*> open = CWebPageWindow::OpenWindows();
     EXPECT_EQ(open.size(), c.opens ? 1u : 0u) << c.url;
-    if (c.opens && !open.empty()) EXPECT_EQ(open[0]->GetAddress(), qtstr::FromUtf8(c.url));
+    if (c.opens && !open.empty()) {
+      EXPECT_EQ(open[0]->GetAddress(), qtstr::FromUtf8(c.url));
+    }
     EXPECT_FALSE(popup->IsWindowVisible());
   }
 }
