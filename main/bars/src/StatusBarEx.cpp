@@ -1,5 +1,7 @@
 #include "StatusBarEx.h"
 
+#include "AlarmWindowHooks.h"
+
 #include <algorithm>
 
 #include "SelectionHooks.h"
@@ -688,7 +690,9 @@ int CStatusBarEx::ShowAlarmDialog(bool bCheckRight) {
   CMainFrame* frame = CMainFrame::GetInstance();
   if (!frame) return 0;
   if (bCheckRight && !frame->HasFuncRight(u"TJXGQ", true)) return 0;
-  return 0;  // the alarm dialog belongs to the alarm library
+  // the alarm pop-up belongs to the alarm library
+  if (auto toggle = GetAlarmWindowHooks().pfnToggleAlarmWindow) toggle();
+  return 1;
 }
 
 void CStatusBarEx::OnMouseMove(UINT nFlags, CPoint point) {

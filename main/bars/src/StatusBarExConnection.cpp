@@ -8,6 +8,8 @@
 #include "Language.h"
 #include "Merch.h"
 #include "StatusBarEx.h"
+
+#include "AlarmWindowHooks.h"
 #include "StringHelper.h"
 #include "SysConfig.h"
 
@@ -178,6 +180,7 @@ void CStatusBarEx::ShowSlowServerNotice(bool bShow) {
 }
 
 void CStatusBarEx::OnAlarmStateChanged(void*, int iKind) {
+  if (auto refresh = GetAlarmWindowHooks().pfnRefreshAlarmFlags) refresh();
   if (iKind == 12 && GetSafeHwnd()) RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
 }
 

@@ -490,6 +490,22 @@ class CMainFrame : public CNewMDIFrameWnd,
   // A shown push-message window keeps to the frame's bottom right as it moves and sizes.
   void PlaceShownPushMessageWindow();
   CPushMessageWnd* GetPushMessageWnd() const { return m_pPushMessageWnd; }
+  // The alarm pop-up, made by the alarm library on first use and kept for
+  // the program's life (it clears this when it goes).
+  CWnd* GetAlarmDialog() const { return m_pDlgAlarm; }
+  void SetAlarmDialog(CWnd* pDlg) { m_pDlgAlarm = pDlg; }
+  // The push-message pop-up of the alarm library; without it the frame's
+  // own push-message window shows the notices.
+  struct IPushPopup {
+    virtual ~IPushPopup() = default;
+    virtual CWnd* GetPopupWnd() = 0;
+    virtual void SetMessage(const T_PushMessageRecord& Record) = 0;
+    virtual void ReplaceMessage(const T_PushMessageRecord& Record) = 0;
+    virtual void ShowPopup() = 0;
+  };
+  using PushPopupMaker = IPushPopup* (*)(CMainFrame* pFrame);
+  static void SetPushPopupMaker(PushPopupMaker pfn) { s_pfnPushPopupMaker = pfn; }
+  IPushPopup* GetPushPopup() const { return m_pPushPopup; }
   void BuildKeySpiritEntries();
   // service messages and notices
   void ShowInfoMessage(const Json::Value& Data);
@@ -574,6 +590,9 @@ class CMainFrame : public CNewMDIFrameWnd,
   class CRightsRefresh;
   CRightsRefresh* m_pRightsRefresh = nullptr;
   CPushMessageWnd* m_pPushMessageWnd = nullptr;
+  CWnd* m_pDlgAlarm = nullptr;
+  IPushPopup* m_pPushPopup = nullptr;  // its window is among the owned windows
+  static inline PushPopupMaker s_pfnPushPopupMaker = nullptr;
   std::map<int, T_SessionButton> m_sessionButtons;
   CString m_StrArchiveHost;
   static inline bool s_bFirstSession = true;

@@ -317,8 +317,10 @@ void CDlgArbitrage::ChooseLegMerch(int iLeg) {
   UpdateData(TRUE);
   T_ArbitrageMerch& leg = m_arbitrage.Leg(iLeg);
   if (chosen.front() != leg.m_pMerch) {
+    // the old formula goes, and the merchs it named with it
     delete leg.m_pFormula;
     leg.m_pFormula = nullptr;
+    leg.m_aOtherMerch.clear();
     m_aStrFormula[iLeg].Empty();
   }
   leg.m_pMerch = chosen.front();

@@ -21,6 +21,7 @@
 #include "Language.h"
 #include "LoginUserInfo.h"
 #include "MainFrm.h"
+#include "AlarmWindowHooks.h"
 #include "RecorderNames.h"
 #include "MonitorHooks.h"
 #include "MerchManager.h"
@@ -176,6 +177,10 @@ void CMainFrame::StartSession(const CString& StrUserName) {
   }
   CGuiTabWnd::SetLanguageStatus(IsSimplifiedChinese());
   RegisterWebFunctions();
+  if (!m_pPushPopup && s_pfnPushPopupMaker && m_hWnd) {
+    m_pPushPopup = s_pfnPushPopupMaker(this);
+    if (m_pPushPopup) m_ownedWindows.push_back(m_pPushPopup->GetPopupWnd());  // the frame destroys it
+  }
   if (!m_pPushMessageWnd && m_hWnd) {
     auto* w = new CPushMessageWnd;
     if (w->Make(this)) {
@@ -305,6 +310,7 @@ LRESULT CMainFrame::OnMarketsSynchronized(WPARAM, LPARAM) {
   center->OnMarketsReady();
   // the alarm centre and the arbitrage manager over it: once a session
   doc->StartAlarmCenter();
+  if (auto refresh = GetAlarmWindowHooks().pfnRefreshAlarmFlags) refresh();
   // the recorder: once, and only with its configuration file
   if (!m_pRecorder && GetRecorderHooks().pfnCreate) m_pRecorder = GetRecorderHooks().pfnCreate(center);
   // the market statistics download and the radar
@@ -367,6 +373,18 @@ void CMainFrame::PlacePushMessageWindow(const T_PushMessageRecord& Record) {
   } else {
     target.SetRect(rc.right - 300, rc.bottom - 200, rc.right, rc.bottom);
   }
+  if (m_pPushPopup) {
+    CWnd* popup = m_pPushPopup->GetPopupWnd();
+    if (IsIconic()) {
+      CRect work;
+      ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+      target.SetRect(work.right - 310, work.bottom - 210, work.right - 10, work.bottom - 10);
+    }
+    m_pPushPopup->SetMessage(Record);
+    popup->SetWindowPos(nullptr, target.left, target.top, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pPushPopup->ShowPopup();
+    return;
+  }
   if (!m_pPushMessageWnd) return;
   const int border = ::GetSystemMetrics(SM_CYFRAME);
   target.OffsetRect(-border, -border);
@@ -377,6 +395,14 @@ void CMainFrame::PlacePushMessageWindow(const T_PushMessageRecord& Record) {
 }
 
 void CMainFrame::PlaceShownPushMessageWindow() {
+  if (m_pPushPopup) {
+    CWnd* popup = m_pPushPopup->GetPopupWnd();
+    if (!popup || !::IsWindow(popup->m_hWnd) || !popup->IsWindowVisible()) return;
+    CRect rc;
+    GetWindowRect(&rc);
+    popup->SetWindowPos(nullptr, rc.right - 300, rc.bottom - 200, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+    return;
+  }
   if (!m_pPushMessageWnd || !::IsWindow(m_pPushMessageWnd->m_hWnd) || !m_pPushMessageWnd->IsWindowVisible()) return;
   CRect rc;
   GetWindowRect(&rc);

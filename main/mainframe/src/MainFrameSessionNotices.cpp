@@ -24,7 +24,7 @@ bool KnownInfoType(int iCode) { return (iCode >= 1 && iCode <= 7) || iCode == 30
 }  // namespace
 
 void CMainFrame::ShowInfoMessage(const Json::Value& Data) {
-  if (!m_pPushMessageWnd || !Data.isObject()) return;
+  if ((!m_pPushMessageWnd && !m_pPushPopup) || !Data.isObject()) return;
   const Json::Value& type = Data["Infotypecode"];
   if (!type.isInt()) return;
   const int code = type.asInt();
@@ -38,6 +38,14 @@ void CMainFrame::ShowInfoMessage(const Json::Value& Data) {
   if (!record.m_StrContent.IsEmpty() && Data["url"].isString())
     record.m_StrLink = qtstr::FromUtf8(Data["url"].asString());
   if (record.m_StrContent.IsEmpty()) return;
+  if (m_pPushPopup) {
+    CWnd* popup = m_pPushPopup->GetPopupWnd();
+    if (popup && ::IsWindow(popup->m_hWnd) && popup->IsWindowVisible())
+      m_pPushPopup->ReplaceMessage(record);
+    else
+      PlacePushMessageWindow(record);
+    return;
+  }
   if (m_pPushMessageWnd->m_hWnd && m_pPushMessageWnd->IsWindowVisible())
     m_pPushMessageWnd->SetMessage(record);
   else

@@ -8,6 +8,7 @@
 #include "Language.h"
 #include "MPIChildFrame.h"
 #include "MainFrm.h"
+#include "AlarmWindowHooks.h"
 #include "SelectionHooks.h"
 #include "Merch.h"
 #include "MessageBoxFront.h"
@@ -279,7 +280,15 @@ bool OnMerchCommand(CIoViewBase* pView, UINT nId) {
     if (auto command = GetSelectionHooks().pfnMerchsCommand) command(nId, merchs, pView);
     return true;
   }
-  if (nId == 46074 || nId == 46075) return true;
+  if (nId == 46075) {
+    // the alarm editor works on exactly one selected merch
+    CArray<CMerch*> selected;
+    if (pView) pView->GetSelectMerchs(selected);
+    if (selected.GetSize() == 1 && selected[0])
+      if (auto edit = GetAlarmWindowHooks().pfnEditMerchAlarm) edit(selected[0]);
+    return true;
+  }
+  if (nId == 46074) return true;
   return false;
 }
 

@@ -363,6 +363,7 @@ TEST_F(ArbitrageViews, EditingKeepsOrDropsALegFormulaAndModifiesTheHeldModel) {
   before.m_MerchC.m_pMerch = &m_c;
   before.m_MerchA.m_pFormula = new CArbitrageFormula;
   before.m_MerchA.m_pFormula->SetFormula(u"2*x");
+  before.m_MerchA.m_aOtherMerch = {&m_b};
   before.m_MerchC.m_pFormula = new CArbitrageFormula;
   before.m_MerchC.m_pFormula->SetFormula(u"3*y");
   ASSERT_TRUE(CArbitrageManage::Instance()->AddArbitrage(before));
@@ -389,8 +390,9 @@ TEST_F(ArbitrageViews, EditingKeepsOrDropsALegFormulaAndModifiesTheHeldModel) {
     d.ChooseLegMerch(0);  // the same merch keeps the formula
     EXPECT_EQ(Text(d, 1465), CString(u"2*x"));
     next = {&m_c};
-    d.ChooseLegMerch(0);  // another merch drops it
+    d.ChooseLegMerch(0);  // another merch drops it, and the merchs it named
     EXPECT_TRUE(Text(d, 1465).IsEmpty());
+    EXPECT_TRUE(d.GetEditedArbitrage().m_MerchA.m_aOtherMerch.empty());
     next = {&m_a};
     d.ChooseLegMerch(0);
     // back to two legs: leg C goes at OK

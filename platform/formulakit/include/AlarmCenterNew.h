@@ -31,6 +31,7 @@ class CAlarmConditions {
   float m_fRiseRate = 0.f;    // 3: the day's rise reaches this percent
   float m_fChangeHand = 0.f;  // 4: the day's turnover reaches this percent (merchs)
   float m_fTrendCross = 0.f;  // 5: 1.0 = the price line crosses its average line (merchs)
+  float m_fFallRate = 0.f;    // 6: the day's fall reaches this percent (merchs)
   int m_iFlag = 0;
 };
 

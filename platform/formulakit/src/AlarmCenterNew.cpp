@@ -27,11 +27,13 @@
 
 bool CAlarmConditions::operator==(const CAlarmConditions& o) const {
   return m_fPriceUp == o.m_fPriceUp && m_fPriceDown == o.m_fPriceDown && m_fRiseRate == o.m_fRiseRate &&
-         m_fChangeHand == o.m_fChangeHand && m_fTrendCross == o.m_fTrendCross && m_iFlag == o.m_iFlag;
+         m_fChangeHand == o.m_fChangeHand && m_fTrendCross == o.m_fTrendCross && m_fFallRate == o.m_fFallRate &&
+         m_iFlag == o.m_iFlag;
 }
 
 bool CAlarmConditions::IsEmpty() const {
-  return m_fPriceUp == 0.f && m_fPriceDown == 0.f && m_fRiseRate == 0.f && m_fChangeHand == 0.f && m_fTrendCross == 0.f;
+  return m_fPriceUp == 0.f && m_fPriceDown == 0.f && m_fRiseRate == 0.f && m_fChangeHand == 0.f && m_fTrendCross == 0.f &&
+         m_fFallRate == 0.f;
 }
 
 bool T_FormularNameLess::operator()(const CFormularContent* a, const CFormularContent* b) const {
@@ -413,6 +415,10 @@ void CAlarmCenterNew::OnMerchPriceUpdate(CMerch* pMerch) {
       const float rise = (price - q.m_fPricePrevClose) / q.m_fPricePrevClose * 100.f;
       if (Edge(pMerch, 3, rise >= c.m_fRiseRate)) texts.push_back(u"涨幅超过 " + AlarmNumber(c.m_fRiseRate, 2) + u"%");
     }
+    if (c.m_fFallRate > 0.f && q.m_fPricePrevClose > 0.f) {
+      const float fall = (q.m_fPricePrevClose - price) / q.m_fPricePrevClose * 100.f;
+      if (Edge(pMerch, 6, fall >= c.m_fFallRate)) texts.push_back(u"跌幅超过 " + AlarmNumber(c.m_fFallRate, 2) + u"%");
+    }
     const float shares = pMerch->m_pFinanceDataNew ? pMerch->m_pFinanceDataNew->GetCirculatingShares() : 0.f;
     if (c.m_fChangeHand > 0.f && shares > 0.f && Edge(pMerch, 4, q.m_fVolumeTotal / shares * 100.f >= c.m_fChangeHand))
       texts.push_back(u"换手率达到 " + AlarmNumber(c.m_fChangeHand, 2) + u"%");
@@ -504,6 +510,7 @@ void AlarmConditionsToXml(TiXmlElement& e, const CAlarmConditions& c) {
   SetXmlFloat(&e, "rise", c.m_fRiseRate);
   SetXmlFloat(&e, "turnover", c.m_fChangeHand);
   SetXmlFloat(&e, "cross", c.m_fTrendCross);
+  SetXmlFloat(&e, "fall", c.m_fFallRate);
   e.SetAttribute("flag", c.m_iFlag);
 }
 
@@ -513,8 +520,9 @@ bool AlarmConditionsFromXml(const TiXmlElement& e, CAlarmConditions& c) {
   c.m_fRiseRate = GetXmlFloat(&e, "rise", 0.f);
   c.m_fChangeHand = GetXmlFloat(&e, "turnover", 0.f);
   c.m_fTrendCross = GetXmlFloat(&e, "cross", 0.f);
+  c.m_fFallRate = GetXmlFloat(&e, "fall", 0.f);
   c.m_iFlag = GetXmlInt(&e, "flag", 0);
-  for (float f : {c.m_fPriceUp, c.m_fPriceDown, c.m_fRiseRate, c.m_fChangeHand, c.m_fTrendCross})
+  for (float f : {c.m_fPriceUp, c.m_fPriceDown, c.m_fRiseRate, c.m_fChangeHand, c.m_fTrendCross, c.m_fFallRate})
     if (!std::isfinite(f)) return false;
   return true;
 }

@@ -74,9 +74,10 @@ TEST_F(AlarmCentre, ConditionKindsFireOncePerCrossing) {
     std::vector<int> fires;  // the steps that raise an alarm
     const char16_t* text;    // what the alarm's text starts with
   };
-  auto cond = [](float up, float down, float rise, float turnover, float cross) {
+  auto cond = [](float up, float down, float rise, float turnover, float cross, float fall = 0) {
     CAlarmConditions c;
     c.m_fPriceUp = up, c.m_fPriceDown = down, c.m_fRiseRate = rise, c.m_fChangeHand = turnover, c.m_fTrendCross = cross;
+    c.m_fFallRate = fall;
     return c;
   };
   // previous close 10, circulating shares 1,000,000
@@ -89,6 +90,8 @@ TEST_F(AlarmCentre, ConditionKindsFireOncePerCrossing) {
      {1, 4}, u"下破 9.00"},
     {"rise", cond(0, 0, 5, 0, 0), {{10.3f, 0, 0}, {10.5f, 0, 0}, {10.6f, 0, 0}, {10.4f, 0, 0}, {10.55f, 0, 0}},
      {1, 4}, u"涨幅超过 5.00%"},
+    {"fall", cond(0, 0, 0, 0, 0, 4), {{9.7f, 0, 0}, {9.5f, 0, 0}, {9.4f, 0, 0}, {9.8f, 0, 0}, {9.5f, 0, 0}},
+     {1, 4}, u"跌幅超过 4.00%"},
     {"turnover", cond(0, 0, 0, 2, 0), {{10, 0, 10000}, {10, 0, 20000}, {10, 0, 30000}}, {1}, u"换手率达到 2.00%"},
     {"cross", cond(0, 0, 0, 0, 1), {{10.2f, 10, 0}, {9.9f, 10, 0}, {9.8f, 10, 0}, {10.1f, 10, 0}, {10, 10, 0}, {10.2f, 10, 0}},
      {1, 3}, u"分时线"},
@@ -328,6 +331,7 @@ TEST_F(AlarmCentre, AlarmsAreSavedAndReadBack) {
   a.m_fTrendCross = 1.f;
   b.m_fRiseRate = 3.3f;
   b.m_fChangeHand = 7.f;
+  b.m_fFallRate = 4.5f;
   b.m_iFlag = 2;
   ASSERT_TRUE(centre->AddMerchAlarms(market->Merch(0), a));
   ASSERT_TRUE(centre->AddMerchAlarms(market->Merch(3), b));

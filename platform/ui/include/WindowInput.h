@@ -173,6 +173,10 @@ HWND SetActiveWindow(HWND hWnd);
 HWND GetActiveWindow();
 BOOL SetForegroundWindow(HWND hWnd);
 HWND GetForegroundWindow();
+// The foreground is one for the process, so nothing is shared through an
+// attachment; it is recorded and answered as Windows answers: FALSE for a
+// thread attached to itself or to thread 0, and for a detach never attached.
+BOOL AttachThreadInput(DWORD idAttach, DWORD idAttachTo, BOOL fAttach);
 
 // ---- capture ------------------------------------------------------------------------------------
 // Per thread; the old capture window gets WM_CAPTURECHANGED (lParam: the new one).

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <unordered_map>
 
 namespace qtui {
@@ -1119,6 +1120,20 @@ BOOL SetForegroundWindow(HWND hWnd) {
 HWND GetForegroundWindow() {
   QTUI_LOCK;
   return IsWindow(g_foreground) ? g_foreground : nullptr;
+}
+
+BOOL AttachThreadInput(DWORD idAttach, DWORD idAttachTo, BOOL fAttach) {
+  if (!idAttach || !idAttachTo || idAttach == idAttachTo) return FALSE;
+  static std::multiset<std::pair<DWORD, DWORD>> attached;
+  QTUI_LOCK;
+  if (fAttach) {
+    attached.insert({idAttach, idAttachTo});
+    return TRUE;
+  }
+  auto it = attached.find({idAttach, idAttachTo});
+  if (it == attached.end()) return FALSE;
+  attached.erase(it);
+  return TRUE;
 }
 
 // ---- capture -----------------------------------------------------------------------------------------------------

@@ -387,6 +387,28 @@ TEST(WindowInput, FocusAndActivationSendTheirMessages) {
   EXPECT_EQ(rec.Count(one, WM_MOUSEACTIVATE), 1);
 }
 
+// Bringing a window forward from a notice: the input of the foreground
+// window's thread is attached, the window made foreground, then detached.
+TEST(WindowInput, ForegroundFromANoticeWithThreadInputAttached) {
+  WindowGuard guard;
+  HWND one = guard(MakeTop(0, 0, 200, 150));
+  HWND two = guard(MakeTop(300, 0, 200, 150));
+  Pump();
+  const DWORD own = GetCurrentThreadId();
+  const DWORD other = own + 1;
+  EXPECT_FALSE(AttachThreadInput(own, own, TRUE));
+  EXPECT_FALSE(AttachThreadInput(own, 0, TRUE));
+  EXPECT_FALSE(AttachThreadInput(own, other, FALSE));  // never attached
+  ASSERT_TRUE(AttachThreadInput(own, other, TRUE));
+  EXPECT_TRUE(SetForegroundWindow(one));
+  EXPECT_EQ(GetForegroundWindow(), one);
+  EXPECT_EQ(GetActiveWindow(), one);
+  EXPECT_TRUE(AttachThreadInput(own, other, FALSE));
+  EXPECT_FALSE(AttachThreadInput(own, other, FALSE));
+  EXPECT_TRUE(SetForegroundWindow(two));
+  EXPECT_EQ(GetForegroundWindow(), two);
+}
+
 // A window shown without activation (a drop-down panel) stays inactive when the
 // window system gives its surface the focus, until the program activates it.
 TEST(WindowInput, AWindowShownWithoutActivationIgnoresTheWindowSystemsFocus) {

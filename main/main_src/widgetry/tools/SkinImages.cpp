@@ -670,6 +670,14 @@ int DrawAboutPictures(const fs::path& image) {
     written += c.Save(image / p.file);
   }
   return written;
+// The push-message pop-up's logo: a blue disc with a white notice mark.
+int DrawPushMessageLogo(const fs::path& image) {
+  Canvas c(22, 22);
+  LinearGradientBrush brush(RectF(0, 0, 22, 22), Color(255, 64, 156, 255), Color(255, 16, 72, 168),
+                            LinearGradientModeVertical);
+  c.G().FillEllipse(&brush, RectF(1, 1, 20, 20));
+  Text(c.G(), u"!", RectF(0, 0, 22, 22), Color(255, 255, 255, 255), 13, FontStyleBold);
+  return c.Save(image / "push_message_logo.png") ? 1 : 0;
 }
 
 int main(int argc, char** argv) {
@@ -707,6 +715,7 @@ int main(int argc, char** argv) {
   written += DrawExitPictures(root / "image");
   written += DrawTrendAnalysisPictures(root / "image");
   written += DrawAboutPictures(root / "image");
+  written += DrawPushMessageLogo(root / "image");
   std::printf("%d skin pictures under %s\n", written, (root / "image").c_str());
   return written > 0 ? 0 : 1;
 }
