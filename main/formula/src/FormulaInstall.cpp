@@ -4,9 +4,16 @@
 #include "AbsCenterManager.h"
 #include "DlgFormularManager.h"
 #include "DlgIndexChooseStock.h"
+#include "DlgKLineInteval.h"
+#include "DlgKLineQuant.h"
+#include "DlgTrendInterval.h"
 #include "DlgUserCycle.h"
 #include "FormulaHooks.h"
 #include "FormulaLib.h"
+#include "IoViewKLine.h"
+#include "IoViewTrend.h"
+#include "FinanceData.h"
+#include "Merch.h"
 #include "MmiMerchKey.h"
 #include "QintorDoc.h"
 #include "TaiKlineDlgEditScreenStock.h"
@@ -53,6 +60,34 @@ bool EditChartFormula(CFormularContent& Content, bool bSystem, bool& bTextChange
   return true;
 }
 
+// The analysis dialog of the range a chart keeps, run modally over it.
+void OpenRangeDialog(CWnd* pView, int iKind) {
+  if (iKind == 1 || iKind == 2) {
+    auto* k = dynamic_cast<CIoViewKLine*>(pView);
+    T_MerchNodeUserData* node = k ? k->GetMainNode() : nullptr;
+    if (!node || k->m_aIntervalBars.GetSize() == 0) return;
+    CMerch* merch = node->m_pMerchNode;
+    if (iKind == 1) {
+      const float shares = merch && merch->m_pFinanceDataNew ? merch->m_pFinanceDataNew->m_fCirculatingShares : 0.f;
+      CDlgKLineInteval dlg(k);
+      dlg.SetIntervalData(k, merch, k->GetKLineInterval(), node->m_iTimeUserMultipleDays, shares,
+                          k->m_fIntervalPrevClose, k->m_aIntervalBars);
+      dlg.DoModal();
+    } else {
+      CDlgKLineQuant dlg(k);
+      dlg.SetQuantData(k, merch, k->GetKLineInterval(), node->m_iTimeUserMultipleDays, k->m_iIntervalFirst,
+                       static_cast<int>(k->m_aIntervalBars.GetSize()), k->m_aIntervalBars);
+      dlg.DoModal();
+    }
+    return;
+  }
+  auto* t = dynamic_cast<CIoViewTrend*>(pView);
+  if (iKind != 3 || !t || t->m_aIntervalKLines.GetSize() == 0) return;
+  CDlgTrendInterval dlg(t);
+  dlg.SetIntervalData(t, t->m_pMerchXml, t->m_fIntervalPrevClose, t->m_aIntervalKLines);
+  dlg.DoModal();
+}
+
 struct CFormulaInstaller {
   CFormulaInstaller() { InstallFormulaHooks(); }
 };
@@ -67,4 +102,5 @@ void InstallFormulaHooks() {
   SetFormulaHooks(hooks);
   CChartIndexDialogs::SetEditHandler(&EditChartFormula);
   CChartIndexDialogs::SetUserCycleHandler(&RunKLineUserCycleDialog);
+  CChartIndexDialogs::SetRangeDialogHandler(&OpenRangeDialog);
 }
