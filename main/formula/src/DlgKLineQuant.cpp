@@ -325,3 +325,13 @@ void CDlgKLineQuant::OnDestroy() {
   if (m_pView) m_pView->ClearIntervalMark();
   CDialogEx::OnDestroy();
 }
+
+void CDlgKLineQuant::OnStartChanged(NMHDR*, LRESULT* pResult) {
+  OnDateChanged(true);
+  if (pResult) *pResult = 0;
+}
+
+void CDlgKLineQuant::OnEndChanged(NMHDR*, LRESULT* pResult) {
+  OnDateChanged(false);
+  if (pResult) *pResult = 0;
+}
