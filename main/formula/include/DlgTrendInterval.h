@@ -60,6 +60,9 @@ class CDlgTrendInterval : public CDialogEx, public CViewDataListner {
   static constexpr int kIdThreshold = 1394, kIdApply = 1129, kIdPie = 1401, kIdList = 1402, kIdChart = 1403;
   static constexpr int kDefaultThreshold = 500, kMinThreshold = 5;
   static constexpr UINT_PTR kTimerRepaint = 1;
+  // posted to itself for an answer: the data centre tells its listeners
+  // before it merges the answer's ticks into the merch
+  static constexpr UINT kMsgTicksIn = WM_APP + 0x1E0;
 
   explicit CDlgTrendInterval(CWnd* pParent = nullptr);
   ~CDlgTrendInterval() override;
@@ -69,6 +72,8 @@ class CDlgTrendInterval : public CDialogEx, public CViewDataListner {
   // ---- listener ----
   bool IsAttendCommType(E_CommType eType) override { return eType == ECTRespMerchTimeSales; }
   void OnDataRespMerchTimeSales(int iSerial, const CMmiRespMerchTimeSales* pResp) override;
+  // The merch's ticks of the range, then the figures and the page.
+  void TakeTicks();
 
   void RequestTimeSales();
   void CalcStatistics();
@@ -122,6 +127,10 @@ class CDlgTrendInterval : public CDialogEx, public CViewDataListner {
   afx_msg void OnTimer(UINT_PTR nId);
   afx_msg void OnPaint();
   afx_msg void OnDestroy();
+  afx_msg LRESULT OnTicksIn(WPARAM, LPARAM) {
+    TakeTicks();
+    return 0;
+  }
   DECLARE_MESSAGE_MAP()
 
  private:

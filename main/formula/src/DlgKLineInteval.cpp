@@ -96,8 +96,9 @@ void CDlgKLineInteval::CalcStatistics() {
   m_StrAmount = Float2String(amount, 2, 1, 1);
   // a range without volume or without a low shows no average or amplitude
   // (not the previous range's)
+  // the bars count shares (their amount is price times volume)
   m_bAverageShown = volume != 0.f;
-  m_fAverage = m_bAverageShown ? amount / volume / 100.f : 0.f;
+  m_fAverage = m_bAverageShown ? amount / volume : 0.f;
   const float base = m_fRefClose != 0.f ? m_fRefClose : first.m_fPriceClose;
   m_StrChange.Empty();
   if (base != 0.f) m_StrChange.Format(u"%.2f(%.2f%%)", m_fClose - base, (m_fClose - base) / base * 100.f);
@@ -105,7 +106,7 @@ void CDlgKLineInteval::CalcStatistics() {
   if (m_fLow != 0.f)
     m_StrAmplitude.Format(u"%.2f(%.2f%%)", m_fHigh - m_fLow, (m_fHigh - m_fLow) / m_fLow * 100.f);
   m_StrTurnover.Empty();
-  if (m_fCirculating != 0.f) m_StrTurnover.Format(u"%.2f%%", volume / m_fCirculating * 100.f * 100.f);
+  if (m_fCirculating != 0.f) m_StrTurnover.Format(u"%.2f%%", volume / m_fCirculating * 100.f);
   m_StrCount.Format(u"%d", static_cast<int>(n));
   if (m_hWnd) UpdateData(FALSE);
 }

@@ -28,6 +28,7 @@ ON_NOTIFY(LVN_COLUMNCLICK, CDlgTrendInterval::kIdList, OnColumnClick)
 ON_WM_TIMER()
 ON_WM_PAINT()
 ON_WM_DESTROY()
+ON_MESSAGE(CDlgTrendInterval::kMsgTicksIn, OnTicksIn)
 END_MESSAGE_MAP()
 
 namespace {
@@ -81,6 +82,16 @@ int CALLBACK CompareRows(LPARAM l1, LPARAM l2, LPARAM lSort) {
     default: r = CompareKeys(double(a->iTime), double(b->iTime)); break;
   }
   return s->bReverse ? -r : r;
+}
+
+// Each column as wide as the larger of its content and its header.
+void FitColumns(CListCtrl& list) {
+  for (int c = 0; c < 4; ++c) {
+    list.SetColumnWidth(c, LVSCW_AUTOSIZE);
+    const int byContent = list.GetColumnWidth(c);
+    list.SetColumnWidth(c, LVSCW_AUTOSIZE_USEHEADER);
+    list.SetColumnWidth(c, std::max(byContent, list.GetColumnWidth(c)));
+  }
 }
 
 // Two 16-pixel dots on white: green (image 0) and red (image 1).
@@ -177,6 +188,13 @@ void CDlgTrendInterval::RequestTimeSales() {
 }
 
 void CDlgTrendInterval::OnDataRespMerchTimeSales(int, const CMmiRespMerchTimeSales*) {
+  if (m_hWnd)
+    PostMessage(kMsgTicksIn);
+  else
+    TakeTicks();
+}
+
+void CDlgTrendInterval::TakeTicks() {
   if (m_bComplete || !m_pMerch || m_aKLines.GetSize() == 0) return;
   m_aTicks.RemoveAll();
   CGmtTime begin, end;
@@ -284,8 +302,9 @@ void CDlgTrendInterval::ShowPage(bool bForce) {
     m_StrVolume = Float2String(volume, 2, 1, 1);
     m_StrAverageVolume = Float2String(volume / float(m_aTicks.GetSize()), 2, 1, 1);
     // no volume: no average (not the previous range's)
+    // the bars count shares (their amount is price times volume)
     m_bAverageShown = volume != 0.f;
-    m_fAverage = m_bAverageShown ? amount / volume / 100.f : 0.f;
+    m_fAverage = m_bAverageShown ? amount / volume : 0.f;
     const float ref = m_fRefPrice != 0.f ? m_fRefPrice : m_aKLines[0].m_fPriceClose;
     m_StrChange.Empty();
     if (ref != 0.f) m_StrChange.Format(u"%.2f(%.2f%%)", m_fClose - ref, (m_fClose - ref) / ref * 100.f);
@@ -337,6 +356,7 @@ void CDlgTrendInterval::ShowPage(bool bForce) {
     m_aRows.push_back(std::move(rec));
     ++row;
   }
+  FitColumns(m_List);
   m_iSortColumn = 3;
   m_bSortReverse = 0;
   T_SortContext ctx{m_iSortColumn, m_bSortReverse};
@@ -462,11 +482,8 @@ BOOL CDlgTrendInterval::OnInitDialog() {
   const char16_t* heads[] = {u"买卖方向", u"成交价", u"成交量", u"日期"};
   for (int c = 0; c < 4; ++c) {
     m_List.InsertColumn(c, heads[c], LVCFMT_LEFT, 60);
-    m_List.SetColumnWidth(c, LVSCW_AUTOSIZE);
-    const int byContent = m_List.GetColumnWidth(c);
-    m_List.SetColumnWidth(c, LVSCW_AUTOSIZE_USEHEADER);
-    m_List.SetColumnWidth(c, std::max(byContent, m_List.GetColumnWidth(c)));
   }
+  FitColumns(m_List);
   m_Pie.Reset();
   m_Pie.ShowWindow(SW_HIDE);
   return TRUE;

@@ -33,7 +33,7 @@ using AnalysisDialogsTest = FormulaTest;
 TEST_F(AnalysisDialogsTest, TheIntervalFiguresOfARange) {
   CDlgKLineInteval one;
   CArray<CKLine> bars;
-  bars.Add(Bar(kMonday, 10.f, 11.f, 9.5f, 10.5f, 2000.f, 2100000.f));
+  bars.Add(Bar(kMonday, 10.f, 11.f, 9.5f, 10.5f, 2000.f, 21000.f));
   one.SetIntervalData(nullptr, nullptr, ENTIDay, 1, 1000000.f, 10.f, bars);
   one.CalcStatistics();
   EXPECT_EQ(one.m_fOpen, 10.f);
@@ -43,7 +43,7 @@ TEST_F(AnalysisDialogsTest, TheIntervalFiguresOfARange) {
   EXPECT_EQ(one.m_StrCount, u"1");
   EXPECT_EQ(one.m_StrChange, u"0.50(5.00%)");
   EXPECT_EQ(one.m_StrAmplitude, u"1.50(15.79%)");
-  EXPECT_EQ(one.m_StrTurnover, u"20.00%");
+  EXPECT_EQ(one.m_StrTurnover, u"0.20%");
   EXPECT_TRUE(one.m_bAverageShown);
   EXPECT_FLOAT_EQ(one.m_fAverage, 10.5f);
 
