@@ -7,6 +7,8 @@
 #include "DlgKLineInteval.h"
 #include "DlgKLineQuant.h"
 #include "DlgTrendInterval.h"
+#include "DlgVcm.h"
+#include "PluginFuncRight.h"
 #include "DlgUserCycle.h"
 #include "FormulaHooks.h"
 #include "FormulaLib.h"
@@ -22,11 +24,23 @@ namespace {
 
 constexpr UINT kCmdFormulaManager = 32921;
 constexpr UINT kCmdIndexChooseStock = 34811;
+constexpr UINT kCmdVcm = 2318, kCmdVcmSetting = 2530;
 
 // The open indicator selection (the frame's one).
 CWnd* g_pIndexChooseStock = nullptr;
 
 bool FormulaCommand(HWND hFrame, UINT nId) {
+  if (nId == kCmdVcm || nId == kCmdVcmSetting) {
+    // the VCM windows are a feature right's
+    if (!CPluginFuncRight::Instance().IsUserHasRight(321, true)) return true;
+    if (nId == kCmdVcm) {
+      CDlgVcm::ShowVcmDialog(nullptr);
+    } else {
+      CDlgVcmSetting dlg(nullptr);
+      dlg.DoModal();
+    }
+    return true;
+  }
   if (nId == kCmdIndexChooseStock) {
     CDlgIndexChooseStock::Open(CWnd::FromHandle(hFrame), &g_pIndexChooseStock);
     return true;
