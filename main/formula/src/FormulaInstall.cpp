@@ -8,6 +8,10 @@
 #include "DlgKLineQuant.h"
 #include "DlgTrendInterval.h"
 #include "DlgVcm.h"
+#include "DlgPhaseSort.h"
+#include "DlgReportRank.h"
+#include "DlgZhongCangChiGu.h"
+#include "BlockConfig.h"
 #include "PluginFuncRight.h"
 #include "DlgUserCycle.h"
 #include "FormulaHooks.h"
@@ -24,12 +28,16 @@ namespace {
 
 constexpr UINT kCmdFormulaManager = 32921;
 constexpr UINT kCmdIndexChooseStock = 34811;
-constexpr UINT kCmdVcm = 2318, kCmdVcmSetting = 2530;
+constexpr UINT kCmdVcm = 2318, kCmdVcmSetting = 2530, kCmdReportRank = 46029;
 
 // The open indicator selection (the frame's one).
 CWnd* g_pIndexChooseStock = nullptr;
 
 bool FormulaCommand(HWND hFrame, UINT nId) {
+  if (nId == kCmdReportRank) {
+    CDlgReportRank::ShowForBlock(CBlockConfig::Instance()->GetDefaultMarketlClassBlockPseudoId());
+    return true;
+  }
   if (nId == kCmdVcm || nId == kCmdVcmSetting) {
     // the VCM windows are a feature right's
     if (!CPluginFuncRight::Instance().IsUserHasRight(321, true)) return true;
@@ -102,6 +110,19 @@ void OpenRangeDialog(CWnd* pView, int iKind) {
   dlg.DoModal();
 }
 
+void ShowFundHoldings(CWnd* pView, CMerch* pMerch) {
+  if (!pMerch) return;
+  CDlgZhongCangChiGu dlg(pView);
+  dlg.SetMerch(pMerch);
+  dlg.DoModal();
+}
+
+long ShowReportRank(long iBlockId) { return CDlgReportRank::ShowForBlock(iBlockId); }
+
+bool EditPhaseSort(T_PhaseSortParam& Out, const T_PhaseSortParam* pIn) {
+  return CDlgPhaseSort::EditPhaseSortParam(Out, pIn) != 0;
+}
+
 struct CFormulaInstaller {
   CFormulaInstaller() { InstallFormulaHooks(); }
 };
@@ -113,6 +134,9 @@ void InstallFormulaHooks() {
   T_FormulaHooks hooks;
   hooks.pfnCommand = &FormulaCommand;
   hooks.pfnSelectionAnswer = &SelectionAnswer;
+  hooks.pfnFundHoldings = &ShowFundHoldings;
+  hooks.pfnShowReportRank = &ShowReportRank;
+  hooks.pfnEditPhaseSortParam = &EditPhaseSort;
   SetFormulaHooks(hooks);
   CChartIndexDialogs::SetEditHandler(&EditChartFormula);
   CChartIndexDialogs::SetUserCycleHandler(&RunKLineUserCycleDialog);
