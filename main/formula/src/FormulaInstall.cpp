@@ -8,6 +8,9 @@
 #include "DlgKLineQuant.h"
 #include "DlgTrendInterval.h"
 #include "DlgVcm.h"
+#include "DlgMainTimeSale.h"
+#include "DlgMarketProfile.h"
+#include "MainFrm.h"
 #include "DlgPhaseSort.h"
 #include "DlgReportRank.h"
 #include "DlgZhongCangChiGu.h"
@@ -29,11 +32,23 @@ namespace {
 constexpr UINT kCmdFormulaManager = 32921;
 constexpr UINT kCmdIndexChooseStock = 34811;
 constexpr UINT kCmdVcm = 2318, kCmdVcmSetting = 2530, kCmdReportRank = 46029;
+constexpr UINT kCmdMainTimeSale = 2320, kCmdMainTimeSaleToo = 46025, kCmdMarketProfile = 2316;
 
 // The open indicator selection (the frame's one).
 CWnd* g_pIndexChooseStock = nullptr;
 
 bool FormulaCommand(HWND hFrame, UINT nId) {
+  if (nId == kCmdMainTimeSale || nId == kCmdMainTimeSaleToo) {
+    CDlgMainTimeSale::ShowMainTimeSale();
+    return true;
+  }
+  if (nId == kCmdMarketProfile) {
+    // the active view's merch
+    auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandle(hFrame));
+    CIoViewBase* view = frame ? frame->GetActiveIoView() : nullptr;
+    CDlgMarketProfileContainer::ShowForMerch(view ? view->GetIoViewMerch() : nullptr);
+    return true;
+  }
   if (nId == kCmdReportRank) {
     CDlgReportRank::ShowForBlock(CBlockConfig::Instance()->GetDefaultMarketlClassBlockPseudoId());
     return true;
