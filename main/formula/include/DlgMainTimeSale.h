@@ -4,8 +4,6 @@
 // one exists; it deletes itself when closed. UI thread only.
 #pragma once
 
-#include <memory>
-
 #include "DialogEx.h"
 #include "UiNotifyCenter.h"
 
@@ -30,16 +28,18 @@ class CDlgMainTimeSale : public CDialogEx, public IUiNotifyMsg {
   bool UiNotifyUpdate() override;
   void SkinNotifyUpdate(const E_SkinFaceUpdate& eKind) override;
 
-  CIoViewBase* GetView() const { return m_pView.get(); }
+  // The embedded view (a stand-in view until the monitor view is built).
+  CWnd* GetView() const { return m_pView; }
   int m_iSkinResets = 0;
 
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
  private:
   void SetTitle();
   void Layout();
-  std::unique_ptr<CIoViewBase> m_pView;
+  CWnd* m_pView = nullptr;
 };

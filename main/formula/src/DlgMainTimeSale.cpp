@@ -10,6 +10,7 @@
 BEGIN_MESSAGE_MAP(CDlgMainTimeSale, CDialogEx)
 ON_WM_SIZE()
 ON_WM_ERASEBKGND()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 namespace {
@@ -54,20 +55,22 @@ BOOL CDlgMainTimeSale::OnInitDialog() {
   // the registry's view of the main-force monitor, whichever class it holds
   const T_IoViewObject* row = FindIoViewTypeInfoById(kViewCommand);
   CObject* made = row && row->m_pRuntimeClass ? row->m_pRuntimeClass->CreateObject() : nullptr;
-  m_pView.reset(dynamic_cast<CIoViewBase*>(made));
+  m_pView = dynamic_cast<CWnd*>(made);
   if (!m_pView) delete made;
-  if (m_pView) {
-    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) m_pView->SetCenterManager(frame->GetCenterManager());
-    const CRect empty(0, 0, 0, 0);
-    if (!m_pView->Create(0x50000100, this, &empty, kIdView)) {
-      m_pView.reset();
-    } else {
-      // the view's own defaults through its restore road
-      const std::string text = qtstr::ToUtf8(m_pView->ToXml());
-      TiXmlDocument doc;
-      if (!text.empty() && (doc.Parse(text.c_str()), !doc.Error()) && doc.RootElement())
-        m_pView->FromXml(doc.RootElement());
-    }
+  auto* io = dynamic_cast<CIoViewBase*>(m_pView);
+  if (io)
+    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) io->SetCenterManager(frame->GetCenterManager());
+  const CRect empty(0, 0, 0, 0);
+  if (m_pView && !m_pView->Create(nullptr, nullptr, 0x50000100, empty, this, kIdView)) {
+    delete m_pView;
+    m_pView = nullptr;
+    io = nullptr;
+  }
+  if (io) {
+    // the view's own defaults through its restore road
+    const std::string text = qtstr::ToUtf8(io->ToXml());
+    TiXmlDocument doc;
+    if (!text.empty() && (doc.Parse(text.c_str()), !doc.Error()) && doc.RootElement()) io->FromXml(doc.RootElement());
   }
   Layout();
   Invalidate();
@@ -100,10 +103,20 @@ void CDlgMainTimeSale::SkinNotifyUpdate(const E_SkinFaceUpdate& eKind) {
   Invalidate();
 }
 
+void CDlgMainTimeSale::OnDestroy() {
+  // before the children go: a data view is owned here, a plain view deletes
+  // itself with its window
+  if (m_pView) {
+    const bool owned = dynamic_cast<CIoViewBase*>(m_pView) != nullptr || !m_pView->m_hWnd;
+    if (m_pView->m_hWnd) m_pView->DestroyWindow();
+    if (owned) delete m_pView;
+    m_pView = nullptr;
+  }
+  CDialogEx::OnDestroy();
+}
+
 void CDlgMainTimeSale::PostNcDestroy() {
   if (TheMainTimeSale() == this) TheMainTimeSale() = nullptr;
-  if (m_pView && m_pView->m_hWnd) m_pView->DestroyWindow();
-  m_pView.reset();
   CDialogEx::PostNcDestroy();
   delete this;
 }
