@@ -180,4 +180,28 @@ TEST_F(AnalysisDialogsTest, TheTrendIntervalCountsBigAndSmallTradesByDirection) 
   EXPECT_EQ(dlg.m_Stat.fNeutralShare, 0.f);
 }
 
+TEST_F(AnalysisDialogsTest, TheBigTradeListShowsMarketTimesAndSortsByPrice) {
+  CDlgTrendInterval dlg;
+  const int64_t evening = kMonday + 17 * 3600 + 30 * 60;  // 17:30 GMT
+  dlg.m_aTicks.Add(Tick(evening, 10.2f, 900.f, 2));
+  dlg.m_aTicks.Add(Tick(evening - 60, 10.1f, 800.f, 1));
+  dlg.m_aTicks.Add(Tick(evening - 120, 10.1f, 700.f, 0));
+  dlg.m_aTicks.Add(Tick(evening - 180, 10.3f, 100.f, 2));  // below the threshold: no row
+  ASSERT_TRUE(dlg.Create(CDlgTrendInterval::IDD, nullptr));
+  dlg.CheckRadioButton(CDlgTrendInterval::kIdStats, CDlgTrendInterval::kIdDistribution, CDlgTrendInterval::kIdBig);
+  dlg.ShowPage(true);
+  ASSERT_EQ(dlg.m_List.GetItemCount(), 3);
+  // newest first, at the market's time: the next day's 01:30
+  EXPECT_EQ(dlg.m_List.GetItemText(0, 3), u"01/06 01:30");
+  EXPECT_EQ(dlg.m_List.GetItemText(0, 0), u"主买");
+  EXPECT_EQ(dlg.m_List.GetItemText(2, 0), u"中性");
+  // the price header once: ascending (equal prices keep their order), again: descending
+  dlg.SortByColumn(1);
+  EXPECT_EQ(dlg.m_List.GetItemText(0, 1), u"10.10");
+  EXPECT_EQ(dlg.m_List.GetItemText(2, 1), u"10.20");
+  dlg.SortByColumn(1);
+  EXPECT_EQ(dlg.m_List.GetItemText(0, 1), u"10.20");
+  dlg.DestroyWindow();
+}
+
 }  // namespace

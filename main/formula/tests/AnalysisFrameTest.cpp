@@ -158,6 +158,7 @@ TEST_F(AnalysisFrame, TheKLineRangeCommandsOpenTheIntervalAndBackTestDialogs) {
     ::GetWindowRect(h, &r);
     wide = r.Width();
     expand = Item(h, CDlgKLineQuant::kIdRise);
+    ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Shot(h, "kline_quant");
     ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
     return true;

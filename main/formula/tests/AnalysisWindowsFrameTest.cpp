@@ -68,11 +68,11 @@ class WindowsFrame : public FormulaTest {
         },
         60000);
   }
-  static void Shot(HWND h, const std::string& name) {
+  static bool Shot(HWND h, const std::string& name) {
     const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
     std::filesystem::create_directories(dir);
     const auto file = dir / (name + "_" + std::to_string(::getpid()) + ".png");
-    QtSaveWindowImage(h, file.u16string().c_str());
+    return QtSaveWindowImage(h, file.u16string().c_str()) != FALSE;
   }
   // The stock of the quote server's market 0 held by the given number of funds.
   const peers::SimMerch* HeldBy(int funds) {
@@ -315,6 +315,7 @@ TEST_F(WindowsFrame, TheMainForceWindowIsOneWindowThatComesBackCentredWhenHidden
   EXPECT_NE(rc.TopLeft(), CPoint(20, 30));
   d->SkinNotifyUpdate(ESFUSkin);
   EXPECT_EQ(d->m_iSkinResets, 1);
+  d->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   Shot(d->m_hWnd, "main_force");
   d->DestroyWindow();
   mftest::Pump();
@@ -368,13 +369,14 @@ TEST_F(ExchangeFrame, TheProfileStripReportsItsChangesAndTheWindowOpensForAHongK
   const peers::SimMerch* a = HeldBy(2);
   ASSERT_NE(OpenKLine(a), nullptr);
   CString code, title;
+  int tries = 0;
   ModalSteps steps({[&](HWND h) {
     auto* d = h ? dynamic_cast<CDlgMarketProfileContainer*>(CWnd::FromHandlePermanent(h)) : nullptr;
     if (!d) return false;
     code = d->m_pMerch ? d->m_pMerch->m_StrMerchCode : CString();
     title = TextOf(h);
-    if (d->m_pView) d->m_pView->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    Shot(h, "market_profile_window");
+    ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (!Shot(h, "market_profile_window") && ++tries < 500) return false;
     ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
     return true;
   }});

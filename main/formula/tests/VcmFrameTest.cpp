@@ -160,6 +160,9 @@ TEST_F(VcmFrame, TheWatchListsTodaysWindowsInOrderAndFollowsTheSettings) {
   CVcmAttendMap map;
   Center()->GetVcmAttendMerchs(map);
   EXPECT_EQ(map.count(hsicc), 1u);
+  settings.ShowWindow(SW_SHOW);
+  settings.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  mftest::Pump();
   Shot(settings.m_hWnd, "vcm_settings");
   settings.DestroyWindow();
   d->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
