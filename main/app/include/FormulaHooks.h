@@ -18,6 +18,9 @@ struct T_FormulaHooks {
   void (*pfnSelectionAnswer)(WPARAM wParam, LPARAM lParam) = nullptr;
   // The fund holdings of a view's merch (46074), modal over the view.
   void (*pfnFundHoldings)(CWnd* pView, CMerch* pMerch) = nullptr;
+  // The main-force monitor window (the monitor view's floating tab): 1
+  // shown, 2 when it could not be made.
+  int (*pfnShowMainTimeSale)() = nullptr;
   // The ranking window of a block (the hot keys); the block it shows comes back.
   long (*pfnShowReportRank)(long iBlockId) = nullptr;
   // The phase-sort parameters: a null pIn edits the saved defaults; true on OK.

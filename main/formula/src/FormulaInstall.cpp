@@ -151,6 +151,7 @@ void InstallFormulaHooks() {
   hooks.pfnSelectionAnswer = &SelectionAnswer;
   hooks.pfnFundHoldings = &ShowFundHoldings;
   hooks.pfnShowReportRank = &ShowReportRank;
+  hooks.pfnShowMainTimeSale = &CDlgMainTimeSale::ShowMainTimeSale;
   hooks.pfnEditPhaseSortParam = &EditPhaseSort;
   SetFormulaHooks(hooks);
   CChartIndexDialogs::SetEditHandler(&EditChartFormula);

@@ -18,6 +18,7 @@
 #include "DlgZhongCangChiGu.h"
 #include "EtcXmlConfig.h"
 #include "FaceScheme.h"
+#include "FormulaHooks.h"
 #include "FormulaTestSupport.h"
 #include "IoViewKLine.h"
 #include "IoViewReportRank.h"
@@ -308,9 +309,10 @@ TEST_F(WindowsFrame, TheMainForceWindowIsOneWindowThatComesBackCentredWhenHidden
   CRect rc;
   d->GetWindowRect(&rc);
   EXPECT_EQ(rc.TopLeft(), CPoint(20, 30));
-  // hidden: it comes back centred
+  // hidden: it comes back centred (the monitor view's floating tab takes the hook)
   d->ShowWindow(SW_HIDE);
-  EXPECT_EQ(CDlgMainTimeSale::ShowMainTimeSale(), 1);
+  ASSERT_NE(GetFormulaHooks().pfnShowMainTimeSale, nullptr);
+  EXPECT_EQ(GetFormulaHooks().pfnShowMainTimeSale(), 1);
   d->GetWindowRect(&rc);
   EXPECT_NE(rc.TopLeft(), CPoint(20, 30));
   d->SkinNotifyUpdate(ESFUSkin);
