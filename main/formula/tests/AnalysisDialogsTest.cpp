@@ -204,4 +204,21 @@ TEST_F(AnalysisDialogsTest, TheBigTradeListShowsMarketTimesAndSortsByPrice) {
   dlg.DestroyWindow();
 }
 
+TEST_F(AnalysisDialogsTest, MinuteRangesShowTheirTimesAndDayRangesTheirDates) {
+  CArray<CKLine> bars;
+  bars.Add(Bar(kMonday + 34200, 10.f, 11.f, 9.f, 10.f, 100.f, 1000.f));
+  for (int cycle : {int(ENTI5Min), int(ENTIDay), 12}) {
+    CDlgKLineInteval dlg;
+    dlg.SetIntervalData(nullptr, nullptr, static_cast<E_NodeTimeInterval>(cycle), 1, 0.f, 0.f, bars);
+    ASSERT_TRUE(dlg.Create(CDlgKLineInteval::IDD, nullptr));
+    const bool minute = cycle == ENTI5Min;
+    EXPECT_EQ((dlg.GetDlgItem(CDlgKLineInteval::kIdStartText)->GetStyle() & WS_VISIBLE) != 0, minute) << cycle;
+    EXPECT_EQ((dlg.GetDlgItem(CDlgKLineInteval::kIdStartDate)->GetStyle() & WS_VISIBLE) != 0, !minute) << cycle;
+    // a cycle without a base type (or without a merch) moves nothing
+    dlg.OnDateChanged(true);
+    EXPECT_EQ(dlg.m_aKLines.GetSize(), 1);
+    dlg.DestroyWindow();
+  }
+}
+
 }  // namespace
