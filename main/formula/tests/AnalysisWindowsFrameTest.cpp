@@ -20,6 +20,7 @@
 #include "FaceScheme.h"
 #include "FormulaHooks.h"
 #include "FormulaTestSupport.h"
+#include "GoldenImage.h"
 #include "IoViewKLine.h"
 #include "IoViewReportRank.h"
 #include "IoViewTypes.h"
@@ -69,11 +70,13 @@ class WindowsFrame : public FormulaTest {
         },
         60000);
   }
-  static bool Shot(HWND h, const std::string& name) {
+  static std::filesystem::path ShotPath(const std::string& name) {
     const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
     std::filesystem::create_directories(dir);
-    const auto file = dir / (name + "_" + std::to_string(::getpid()) + ".png");
-    return QtSaveWindowImage(h, file.u16string().c_str()) != FALSE;
+    return dir / (name + "_" + std::to_string(::getpid()) + ".png");
+  }
+  static bool Shot(HWND h, const std::string& name) {
+    return QtSaveWindowImage(h, ShotPath(name).u16string().c_str()) != FALSE;
   }
   // The stock of the quote server's market 0 held by the given number of funds.
   const peers::SimMerch* HeldBy(int funds) {
@@ -102,6 +105,7 @@ TEST_F(WindowsFrame, TheFundHoldingsOfTheViewsMerchListAndShareTheFunds) {
     ASSERT_NE(s, nullptr);
     ASSERT_NE(OpenKLine(s), nullptr);
     int rows = -1;
+    bool pictured = false;
     CString label, legend, first, byName[2], byHold[2];
     ModalSteps steps({[&](HWND h) {
       auto* d = h ? dynamic_cast<CDlgZhongCangChiGu*>(CWnd::FromHandlePermanent(h)) : nullptr;
@@ -110,7 +114,8 @@ TEST_F(WindowsFrame, TheFundHoldingsOfTheViewsMerchListAndShareTheFunds) {
       label = TextOf(::GetDlgItem(h, CDlgZhongCangChiGu::kIdLabel));
       legend = TextOf(::GetDlgItem(h, 1405));
       first = d->m_List.GetItemText(0, 1);
-      Shot(h, "fund_holdings_" + std::to_string(c.funds));
+      ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+      pictured = Shot(h, "fund_holdings_" + std::to_string(c.funds));
       for (int k = 0; k < 2; ++k) {
         d->SortByColumn(1);
         byName[k] = d->m_List.GetItemText(0, 1);
@@ -125,6 +130,9 @@ TEST_F(WindowsFrame, TheFundHoldingsOfTheViewsMerchListAndShareTheFunds) {
     m_pFrame->SendMessage(WM_COMMAND, 46074, 0);
     ASSERT_TRUE(WaitFor([&] { return steps.Done(); }));
     EXPECT_EQ(rows, c.rows);
+    ASSERT_TRUE(pictured);
+    EXPECT_TRUE(qtest::MatchesGolden(ShotPath("fund_holdings_" + std::to_string(c.funds)),
+                                     "term_formula/fund-holdings-" + std::to_string(c.funds), {8, 300}));
     EXPECT_EQ(label, u"重仓持股基金情况(以列表中列出的持仓总数为基准)");
     EXPECT_EQ(legend.Find(u"其它 ") == 0, c.other) << qtstr::ToUtf8(legend);
     // the data centre's order reversed: its last fund first
