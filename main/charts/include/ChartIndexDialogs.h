@@ -25,6 +25,15 @@ class CChartIndexDialogs {
   // current value; the dialog hands a new value to the owner itself.
   using PFN_UserCycle = void (*)(CWnd* pOwner, int iKind, int iValue);
 
+  // The analysis dialog of the range a view keeps: kind 1 the K-line's
+  // interval statistics, 2 its quantitative back test, 3 the trend's
+  // interval statistics. Without a handler nothing opens.
+  using PFN_RangeDialog = void (*)(CWnd* pView, int iKind);
+  static void SetRangeDialogHandler(PFN_RangeDialog pfn) { s_pfnRange = pfn; }
+  static void OpenRangeDialog(CWnd* pView, int iKind) {
+    if (s_pfnRange) s_pfnRange(pView, iKind);
+  }
+
   static void SetUserCycleHandler(PFN_UserCycle pfn) { s_pfnCycle = pfn; }
   static void AskUserCycle(CWnd* pOwner, int iKind, int iValue) {
     if (s_pfnCycle) s_pfnCycle(pOwner, iKind, iValue);
@@ -48,4 +57,5 @@ class CChartIndexDialogs {
   static inline PFN_EditFormula s_pfnEdit = nullptr;
   static inline PFN_AdjustParams s_pfnParams = nullptr;
   static inline PFN_UserCycle s_pfnCycle = nullptr;
+  static inline PFN_RangeDialog s_pfnRange = nullptr;
 };

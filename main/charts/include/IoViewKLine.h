@@ -114,6 +114,8 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
 
   // ---- IChartRegionData ----
   void OnRectIntervalStatistics(int iNodeBegin, int iNodeEnd) override;
+  // Marks the range from the first to the last bar and redraws.
+  void ShowInterval(const CKLine& First, const CKLine& Last);
   void OnRectZoomOut(int iNodeBegin, int iNodeEnd) override;
   bool GetShowSaneIndexFlag() override { return m_bShowSaneIndex; }
   void SetShowSaneIndexFlag(bool bShow) override { m_bShowSaneIndex = bShow; }
@@ -408,6 +410,7 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   CArray<CMerch*> m_aAlertedMerchs;
   CArray<CKLine> m_aIntervalBars;
   float m_fIntervalPrevClose = 0.f;
+  int m_iIntervalFirst = 0;  // index of m_aIntervalBars[0] in the main node's bars
   std::multimap<CString, CLandMineTitle> m_mapLandMine;
   std::map<CMerch*, CGmtTime> m_mapLandMineRequest;
   CString m_StrPendingColorFormula;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ChartCurve.h"
+#include "ChartIndexDialogs.h"
 #include "ChartDrawer.h"
 #include "AbsCenterManager.h"
 #include "ChartRegion.h"
@@ -65,8 +66,10 @@ void CIoViewKLine::OnKLineCommand(UINT nId) {
         end = std::min<int>(end, static_cast<int>(p->m_aKLinesCompare.GetSize()));
         for (int i = first; i < end; ++i) m_aIntervalBars.Add(p->m_aKLinesCompare[i]);
         m_fIntervalPrevClose = p->m_aKLinesCompare[first > 0 ? first - 1 : 0].m_fPriceClose;
+        m_iIntervalFirst = first;
       }
       ++m_iIntervalDialogs;
+      CChartIndexDialogs::OpenRangeDialog(this, 1);
       break;
     }
     case 46052: {
@@ -87,7 +90,9 @@ void CIoViewKLine::OnKLineCommand(UINT nId) {
       if (p && GetMainNodeRange(first, end) && first < end)
         for (int i = first; i < std::min<int>(end, static_cast<int>(p->m_aKLinesCompare.GetSize())); ++i)
           m_aIntervalBars.Add(p->m_aKLinesCompare[i]);
+      m_iIntervalFirst = first;
       ++m_iIntervalDialogs;
+      CChartIndexDialogs::OpenRangeDialog(this, 2);
       break;
     }
     default: break;  // the other routed ids do nothing here

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "AbsCenterManager.h"
+#include "ChartIndexDialogs.h"
 #include "ChartCurve.h"
 #include "ChartDrawer.h"
 #include "ChartRegion.h"
@@ -323,10 +324,10 @@ void CIoViewKLine::OnKeySpace() {
     }
     for (int i = b; i <= e; ++i) m_aIntervalBars.Add(p->m_aKLinesCompare[i]);
     m_fIntervalPrevClose = p->m_aKLinesCompare[b > 0 ? b - 1 : 0].m_fPriceClose;
+    m_iIntervalFirst = b;
     DelayRedraw();
-    // the interval statistics dialog belongs to the formula dialogs (not built
-    // yet): the bars and the previous close are kept for it
     ++m_iIntervalDialogs;
+    CChartIndexDialogs::OpenRangeDialog(this, 1);
   }
   if (begin || end) DelayRedraw();
 }
@@ -357,7 +358,14 @@ void CIoViewKLine::OnRectIntervalStatistics(int iNodeBegin, int iNodeEnd) {
   if (b - a + 1 <= 1) return;
   for (int i = a; i <= b; ++i) m_aIntervalBars.Add(p->m_aKLinesCompare[i]);
   m_fIntervalPrevClose = p->m_aKLinesCompare[a > 0 ? a - 1 : 0].m_fPriceClose;
+  m_iIntervalFirst = a;
   ++m_iIntervalDialogs;
+  DelayRedraw();
+  CChartIndexDialogs::OpenRangeDialog(this, 1);
+}
+
+void CIoViewKLine::ShowInterval(const CKLine& First, const CKLine& Last) {
+  SetInterval(First.m_TimeCurrent, Last.m_TimeCurrent);
   DelayRedraw();
 }
 

@@ -6,6 +6,7 @@
 
 #include "AbsMainFrame.h"
 
+#include "ChartIndexDialogs.h"
 #include "ChartCurve.h"
 #include "ChartRegion.h"
 #include "EtcXmlConfig.h"
@@ -210,10 +211,11 @@ bool CIoViewTrend::HandleTrendCommand(UINT nId) {
 // ---- interval statistics ----
 
 void CIoViewTrend::OpenIntervalDialog() {
-  // the trend-interval dialog belongs to the analysis dialogs; it is given
-  // the view, the merch, the reference price and the bars
+  // the trend-interval dialog is given the view, the merch, the reference
+  // price and the bars
   if (!m_pMerchXml) return;
   ++m_iIntervalDialogs;
+  CChartIndexDialogs::OpenRangeDialog(this, 3);
 }
 
 void CIoViewTrend::OnKeySpace() {

@@ -4,9 +4,25 @@
 #include "AbsCenterManager.h"
 #include "DlgFormularManager.h"
 #include "DlgIndexChooseStock.h"
+#include "DlgKLineInteval.h"
+#include "DlgKLineQuant.h"
+#include "DlgTrendInterval.h"
+#include "DlgVcm.h"
+#include "DlgMainTimeSale.h"
+#include "DlgMarketProfile.h"
+#include "MainFrm.h"
+#include "DlgPhaseSort.h"
+#include "DlgReportRank.h"
+#include "DlgZhongCangChiGu.h"
+#include "BlockConfig.h"
+#include "PluginFuncRight.h"
 #include "DlgUserCycle.h"
 #include "FormulaHooks.h"
 #include "FormulaLib.h"
+#include "IoViewKLine.h"
+#include "IoViewTrend.h"
+#include "FinanceData.h"
+#include "Merch.h"
 #include "MmiMerchKey.h"
 #include "QintorDoc.h"
 #include "TaiKlineDlgEditScreenStock.h"
@@ -15,11 +31,39 @@ namespace {
 
 constexpr UINT kCmdFormulaManager = 32921;
 constexpr UINT kCmdIndexChooseStock = 34811;
+constexpr UINT kCmdVcm = 2318, kCmdVcmSetting = 2530, kCmdReportRank = 46029;
+constexpr UINT kCmdMainTimeSale = 2320, kCmdMainTimeSaleToo = 46025, kCmdMarketProfile = 2316;
 
 // The open indicator selection (the frame's one).
 CWnd* g_pIndexChooseStock = nullptr;
 
 bool FormulaCommand(HWND hFrame, UINT nId) {
+  if (nId == kCmdMainTimeSale || nId == kCmdMainTimeSaleToo) {
+    CDlgMainTimeSale::ShowMainTimeSale();
+    return true;
+  }
+  if (nId == kCmdMarketProfile) {
+    // the active view's merch
+    auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandle(hFrame));
+    CIoViewBase* view = frame ? frame->GetActiveIoView() : nullptr;
+    CDlgMarketProfileContainer::ShowForMerch(view ? view->GetIoViewMerch() : nullptr);
+    return true;
+  }
+  if (nId == kCmdReportRank) {
+    CDlgReportRank::ShowForBlock(CBlockConfig::Instance()->GetDefaultMarketlClassBlockPseudoId());
+    return true;
+  }
+  if (nId == kCmdVcm || nId == kCmdVcmSetting) {
+    // the VCM windows are a feature right's
+    if (!CPluginFuncRight::Instance().IsUserHasRight(321, true)) return true;
+    if (nId == kCmdVcm) {
+      CDlgVcm::ShowVcmDialog(nullptr);
+    } else {
+      CDlgVcmSetting dlg(nullptr);
+      dlg.DoModal();
+    }
+    return true;
+  }
   if (nId == kCmdIndexChooseStock) {
     CDlgIndexChooseStock::Open(CWnd::FromHandle(hFrame), &g_pIndexChooseStock);
     return true;
@@ -53,6 +97,47 @@ bool EditChartFormula(CFormularContent& Content, bool bSystem, bool& bTextChange
   return true;
 }
 
+// The analysis dialog of the range a chart keeps, run modally over it.
+void OpenRangeDialog(CWnd* pView, int iKind) {
+  if (iKind == 1 || iKind == 2) {
+    auto* k = dynamic_cast<CIoViewKLine*>(pView);
+    T_MerchNodeUserData* node = k ? k->GetMainNode() : nullptr;
+    if (!node || k->m_aIntervalBars.GetSize() == 0) return;
+    CMerch* merch = node->m_pMerchNode;
+    if (iKind == 1) {
+      const float shares = merch && merch->m_pFinanceDataNew ? merch->m_pFinanceDataNew->m_fCirculatingShares : 0.f;
+      CDlgKLineInteval dlg(k);
+      dlg.SetIntervalData(k, merch, k->GetKLineInterval(), node->m_iTimeUserMultipleDays, shares,
+                          k->m_fIntervalPrevClose, k->m_aIntervalBars);
+      dlg.DoModal();
+    } else {
+      CDlgKLineQuant dlg(k);
+      dlg.SetQuantData(k, merch, k->GetKLineInterval(), node->m_iTimeUserMultipleDays, k->m_iIntervalFirst,
+                       static_cast<int>(k->m_aIntervalBars.GetSize()), k->m_aIntervalBars);
+      dlg.DoModal();
+    }
+    return;
+  }
+  auto* t = dynamic_cast<CIoViewTrend*>(pView);
+  if (iKind != 3 || !t || t->m_aIntervalKLines.GetSize() == 0) return;
+  CDlgTrendInterval dlg(t);
+  dlg.SetIntervalData(t, t->m_pMerchXml, t->m_fIntervalPrevClose, t->m_aIntervalKLines);
+  dlg.DoModal();
+}
+
+void ShowFundHoldings(CWnd* pView, CMerch* pMerch) {
+  if (!pMerch) return;
+  CDlgZhongCangChiGu dlg(pView);
+  dlg.SetMerch(pMerch);
+  dlg.DoModal();
+}
+
+long ShowReportRank(long iBlockId) { return CDlgReportRank::ShowForBlock(iBlockId); }
+
+bool EditPhaseSort(T_PhaseSortParam& Out, const T_PhaseSortParam* pIn) {
+  return CDlgPhaseSort::EditPhaseSortParam(Out, pIn) != 0;
+}
+
 struct CFormulaInstaller {
   CFormulaInstaller() { InstallFormulaHooks(); }
 };
@@ -64,7 +149,12 @@ void InstallFormulaHooks() {
   T_FormulaHooks hooks;
   hooks.pfnCommand = &FormulaCommand;
   hooks.pfnSelectionAnswer = &SelectionAnswer;
+  hooks.pfnFundHoldings = &ShowFundHoldings;
+  hooks.pfnShowReportRank = &ShowReportRank;
+  hooks.pfnShowMainTimeSale = &CDlgMainTimeSale::ShowMainTimeSale;
+  hooks.pfnEditPhaseSortParam = &EditPhaseSort;
   SetFormulaHooks(hooks);
   CChartIndexDialogs::SetEditHandler(&EditChartFormula);
   CChartIndexDialogs::SetUserCycleHandler(&RunKLineUserCycleDialog);
+  CChartIndexDialogs::SetRangeDialogHandler(&OpenRangeDialog);
 }

@@ -376,7 +376,7 @@ class CMainFrame : public CNewMDIFrameWnd,
   }
   BOOL OpenPgfPageByName(const CString& StrName, const CString& StrSecond, int i1, int i2, int i3) override;
   void ShowNotePadDlg(int iNoteType) override {}
-  void ShowReportRankForBlock(int iBlockId) override {}
+  void ShowReportRankForBlock(int iBlockId) override;
 
   // ---- the view framework's host ----
   CMDIFrameWnd* GetMDIFrame() override { return GetSafeHwnd() ? this : nullptr; }

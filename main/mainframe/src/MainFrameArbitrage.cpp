@@ -5,6 +5,7 @@
 // thread only.
 #include "BlockConfig.h"
 #include "DlgArbitrage.h"
+#include "FormulaHooks.h"
 #include "IoViewBase.h"
 #include "IoViewObject.h"
 #include "MPIChildFrame.h"
@@ -103,7 +104,10 @@ BOOL CMainFrame::ShowPhaseSort(const T_PhaseSortParam* pParam) {
       if (CIoViewBase* v = FindIoViewByCmd(kPhaseSort, page, false, false, -1))
         given = s_pPhaseSortPort->GetPhaseSortParam(v, start);
   T_PhaseSortParam result;
-  if (!s_pPhaseSortPort || !s_pPhaseSortPort->EditPhaseSortParam(result, given ? start : T_PhaseSortParam()))
+  // the parameter dialog of the formula dialogs, on the view's run or the saved defaults
+  if (auto edit = GetFormulaHooks().pfnEditPhaseSortParam) {
+    if (!s_pPhaseSortPort || !edit(result, given ? &start : nullptr)) return FALSE;
+  } else if (!s_pPhaseSortPort || !s_pPhaseSortPort->EditPhaseSortParam(result, given ? start : T_PhaseSortParam()))
     return FALSE;
   CMPIChildFrame* page = OpenSysPageByCmd(kPhaseSort, TRUE, 0);
   CIoViewBase* view = page ? FindIoViewByCmd(kPhaseSort, page, false, false, -1) : nullptr;
@@ -113,4 +117,8 @@ BOOL CMainFrame::ShowPhaseSort(const T_PhaseSortParam* pParam) {
   s_pPhaseSortPort->SetPhaseSortParam(view, result, true);
   s_pPhaseSortPort->SelectBlockTab(view);
   return TRUE;
+}
+
+void CMainFrame::ShowReportRankForBlock(int iBlockId) {
+  if (auto show = GetFormulaHooks().pfnShowReportRank) show(iBlockId);
 }

@@ -2,6 +2,7 @@
 
 #include "BlockConfig.h"
 #include "BlockManager.h"
+#include "FormulaHooks.h"
 #include "IoViewBase.h"
 #include "IoViewManager.h"
 #include "IoViewTypes.h"
@@ -207,6 +208,7 @@ void AppendMerchContextMenu(CIoViewBase* pView, CMenu* pMenu) {
   pMenu->AppendMenu(MF_SEPARATOR);
   pMenu->AppendMenu(MF_STRING, 34016, T(u"IoViewBase_2001_0", u"打开"));
   pMenu->AppendMenu(MF_STRING, 46075, u"设置条件预警");
+  pMenu->AppendMenu(MF_STRING, 46074, u"重股持仓基金");
   AppendPopup(pMenu, MarkPopup(), T(u"IoViewBase_1891_0", u"标记当前商品"));
   pMenu->AppendMenu(MF_STRING, 35146, T(u"IoViewBase_2005_0", u"加入到自选 ALT+Z"));
   pMenu->AppendMenu(MF_STRING, 35149, T(u"IoViewBase_1885_0", u"加入自选板块 CTRL+Z"));
@@ -288,7 +290,12 @@ bool OnMerchCommand(CIoViewBase* pView, UINT nId) {
       if (auto edit = GetAlarmWindowHooks().pfnEditMerchAlarm) edit(selected[0]);
     return true;
   }
-  if (nId == 46074) return true;
+  if (nId == 46074) {
+    // the fund holdings are the formula dialogs'
+    CMerch* merch = pView ? pView->GetIoViewMerch() : nullptr;
+    if (auto fund = GetFormulaHooks().pfnFundHoldings; fund && merch) fund(pView, merch);
+    return true;
+  }
   return false;
 }
 

@@ -670,6 +670,8 @@ int DrawAboutPictures(const fs::path& image) {
     written += c.Save(image / p.file);
   }
   return written;
+}
+
 // The push-message pop-up's logo: a blue disc with a white notice mark.
 int DrawPushMessageLogo(const fs::path& image) {
   Canvas c(22, 22);

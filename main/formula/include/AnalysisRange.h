@@ -1,0 +1,37 @@
+// What the K-line range dialogs share: the display form of a cycle, the
+// merch's stored bars of a cycle and the range that a date change makes.
+#pragma once
+
+#include "AfxTime.h"
+#include "Containers.h"
+#include "GmtTime.h"
+#include "KLine.h"
+
+class CMerch;
+class CWnd;
+
+namespace analysisrange {
+
+// Minute-based cycles show their times as texts; the others as dates.
+bool IsMinuteCycle(int iCycle);
+// The edits shown for minute cycles, the pickers for the others.
+void ShowTimeControls(CWnd* pDlg, int iCycle, int iStartText, int iEndText, int iStartDate, int iEndDate);
+// The merch's stored bars of the cycle, merged for the user days, week,
+// quarter and year; false without a merch, a base type or stored bars.
+bool GetCycleBars(CMerch* pMerch, int iCycle, long lUserDays, CArray<CKLine>& aOut);
+
+// A date change over the bars: the start or end moved from the previous
+// values; start past end is corrected, and each end is looked up in the
+// direction it moved. The new times and the indexes come back.
+struct T_RangeFind {
+  CTime prevStart, prevEnd;
+  CTime start, end;
+  int iStart = 0, iEnd = 0;
+};
+void FindRange(const CArray<CKLine>& aBars, bool bStartChanged, T_RangeFind& r);
+
+// The picker's date as the bars' time (the picker shows local dates).
+CGmtTime DateToTime(const CTime& t);
+CTime TimeToDate(const CGmtTime& t);
+
+}  // namespace analysisrange

@@ -1,0 +1,242 @@
+// The range dialogs in the running terminal: the main frame logged in to the
+// loopback quote server relays the interval commands to the K-line and trend
+// pages' views, which open the dialogs over the bars they hold; the trend
+// interval asks the data centre for the range's ticks itself.
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <fstream>
+#include <sstream>
+
+#include "ChartRegion.h"
+#include "DlgKLineQuant.h"
+#include "DlgTrendInterval.h"
+#include "FaceScheme.h"
+#include "FormulaTestSupport.h"
+#include "IoViewKLine.h"
+#include "IoViewTrend.h"
+#include "IoViewTypes.h"
+#include "Merch.h"
+#include "MerchTimeSales.h"
+#include "PathFactory.h"
+#include "PgfManager.h"
+#include "QuoteServer.h"
+#include "StringHelper.h"
+#include "TempInstall.h"
+
+namespace {
+
+using formulatest::FormulaTest;
+using formulatest::ModalSteps;
+using formulatest::TextOf;
+
+std::filesystem::path PictureDir() {
+  const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// A step that gives up (closing the dialog) when it was not met after many
+// ticks of the steps' timer, so a missing answer fails instead of hanging.
+ModalSteps::Step Within(ModalSteps::Step step, bool& bGaveUp) {
+  auto calls = std::make_shared<int>(0);
+  return [step, calls, &bGaveUp](HWND h) {
+    if (step(h)) return true;
+    if (++*calls < 4000) return false;
+    bGaveUp = true;
+    if (h) ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+    return true;
+  };
+}
+
+class AnalysisFrame : public FormulaTest {
+ protected:
+  void SetUp() override {
+    FormulaTest::SetUp();
+    CPgfManager::DestroyInstance();
+    std::filesystem::create_directories(InstallDir() / "workspace");
+    std::filesystem::copy_file(qtest::SourceDir() / "resources/workspace" / u8"分时走势.pgf",
+                               InstallDir() / "workspace" / u8"分时走势.pgf",
+                               std::filesystem::copy_options::overwrite_existing);
+    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+    const std::filesystem::path index = qtstr::ToUtf8(CPathFactory::GetSysIndexFileFullName());
+    std::filesystem::create_directories(index.parent_path());
+    std::filesystem::copy_file(qtest::SourceDir() / "platform/formulakit/data/sys_index.xml", index,
+                               std::filesystem::copy_options::overwrite_existing);
+    CFormulaLib::DelInstance();
+    CFormulaLib::instance();
+    // a morning of ticks, then the day's minutes up to the afternoon
+    for (int i = 0; i < 2400; ++i) m_Quotes.Market().Step();
+    m_Quotes.Market().RunTodayTo(peers::QuoteMarket::kToday + 34200 + 21600);
+    ASSERT_TRUE(m_Quotes.Start());
+    ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
+  }
+  void TearDown() override {
+    if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
+    mftest::Pump();
+    m_pFrame = nullptr;
+    CPgfManager::DestroyInstance();
+    FormulaTest::TearDown();
+  }
+  template <class T>
+  T* Find() {
+    const CArray<CIoViewBase*>& views = m_pFrame->GetIoViews();
+    for (INT_PTR i = 0; i < views.GetSize(); ++i)
+      if (auto* t = dynamic_cast<T*>(views[i])) return t;
+    return nullptr;
+  }
+  static bool WaitFor(const std::function<bool()>& f) {
+    return calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          mftest::Pump(5);
+          return f();
+        },
+        60000);
+  }
+  // Sends a command to the frame and waits for the steps of its dialog.
+  bool Run(UINT nId, ModalSteps& steps) {
+    m_pFrame->SendMessage(WM_COMMAND, nId, 0);
+    return WaitFor([&] { return steps.Done(); });
+  }
+  static bool Shot(HWND h, const std::string& name) {
+    const auto file = PictureDir() / (name + "_" + std::to_string(::getpid()) + ".png");
+    return QtSaveWindowImage(h, file.u16string().c_str()) != FALSE;
+  }
+  CIoViewKLine* OpenKLine() {
+    const std::string code = m_Quotes.Market().MerchsOf(0)[1]->code;
+    if (!m_pFrame->ShowMerchPage(33352, qtstr::FromUtf8(code), 0)) return nullptr;
+    CIoViewKLine* k = nullptr;
+    if (!WaitFor([&] {
+          k = Find<CIoViewKLine>();
+          T_MerchNodeUserData* p = k ? k->GetMainNode() : nullptr;
+          return p && p->m_aKLinesCompare.GetSize() >= 100 && p->m_iShowCountInFullList > 10;
+        }))
+      return nullptr;
+    k->ActivateIoView(CString());
+    return k;
+  }
+  static CString Item(HWND h, int id) { return TextOf(::GetDlgItem(h, id)); }
+
+  peers::QuoteServer m_Quotes;
+};
+
+TEST_F(AnalysisFrame, TheKLineRangeCommandsOpenTheIntervalAndBackTestDialogs) {
+  CIoViewKLine* k = OpenKLine();
+  ASSERT_NE(k, nullptr);
+  const int shown = static_cast<int>(k->GetMainNode()->m_iShowCountInFullList);
+  CString count, change;
+  bool pictured = false;
+  ModalSteps stats({[&](HWND h) {
+    if (!h || TextOf(h) != u"区间统计") return false;
+    count = Item(h, 1379);
+    change = Item(h, 1220);
+    pictured = Shot(h, "kline_interval");
+    ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+    return true;
+  }});
+  ASSERT_TRUE(Run(46051, stats));
+  EXPECT_TRUE(pictured);
+  CString expected;
+  expected.Format(u"%d", shown);
+  EXPECT_EQ(count, expected);
+  EXPECT_NE(change.Find(u"%)"), -1) << qtstr::ToUtf8(change);
+  EXPECT_EQ(k->m_TimeIntervalBegin.GetTime(), -1);  // the mark cleared when the dialog went
+
+  // the back test wants one of its indicators on the chart
+  ASSERT_NE(k->AddIndexToRegion(k->m_pRegionMain, u"短线操盘", 0), nullptr);
+  mftest::Pump();
+  int narrow = 0, wide = 0;
+  CString bars, expand;
+  ModalSteps quant({[&](HWND h) {
+    if (!h || TextOf(h) != u"量化统计") return false;
+    CRect r;
+    ::GetWindowRect(h, &r);
+    narrow = r.Width();
+    bars = Item(h, 1379);
+    ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(CDlgKLineQuant::kIdRise, BN_CLICKED), 0);
+    ::GetWindowRect(h, &r);
+    wide = r.Width();
+    expand = Item(h, CDlgKLineQuant::kIdRise);
+    ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Shot(h, "kline_quant");
+    ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+    return true;
+  }});
+  ASSERT_TRUE(Run(46052, quant));
+  EXPECT_EQ(bars, expected);
+  EXPECT_GT(wide, narrow);
+  EXPECT_EQ(expand, u"<<");
+}
+
+TEST_F(AnalysisFrame, TheTrendIntervalFetchesTheDaysTicksAndKeepsItsThreshold) {
+  const std::string code = m_Quotes.Market().MerchsOf(0)[1]->code;
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33351, qtstr::FromUtf8(code), 0));
+  CIoViewTrend* v = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    v = Find<CIoViewTrend>();
+    T_MerchNodeUserData* p = v ? v->GetMainNode() : nullptr;
+    return p && p->m_aKLinesShow.GetSize() >= 240;
+  }));
+  v->ActivateIoView(CString());
+  CString ticks, edit, firstRow, cells;
+  int rows = -1;
+  bool pictured = false, distribution = false;
+  auto dialog = [](HWND h) { return h && TextOf(h) == u"分时区间分析"; };
+  auto dlgOf = [](HWND h) { return static_cast<CDlgTrendInterval*>(CWnd::FromHandlePermanent(h)); };
+  bool gaveUp = false;
+  std::vector<int> state(5, -2);
+  ModalSteps steps({
+      Within([&](HWND h) {
+        // the ticks of the day arrive from the quote server
+        if (CDlgTrendInterval* d = dialog(h) ? dlgOf(h) : nullptr)
+          state = {d->m_iRequests, int(d->m_aTicks.GetSize()), int(d->m_aKLines.GetSize()), d->m_bComplete,
+                   d->m_pMerch && d->m_pMerch->m_pMerchTimeSales ? int(d->m_pMerch->m_pMerchTimeSales->m_Ticks.GetSize()) : -1};
+        if (!dialog(h) || Item(h, 1218).IsEmpty()) return false;
+        ticks = Item(h, 1218);
+        cells = Item(h, 1388);
+        pictured = Shot(h, "trend_interval");
+        ::SetDlgItemTextW(h, CDlgTrendInterval::kIdThreshold, u"3");
+        ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(CDlgTrendInterval::kIdApply, BN_CLICKED), 0);
+        edit = Item(h, CDlgTrendInterval::kIdThreshold);
+        ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(CDlgTrendInterval::kIdBig, BN_CLICKED), 0);
+        return true;
+      }, gaveUp),
+      Within([&](HWND h) {
+        if (gaveUp) return true;
+        CDlgTrendInterval* d = dialog(h) ? dlgOf(h) : nullptr;
+        if (!d || d->m_List.GetItemCount() == 0) return false;
+        rows = d->m_List.GetItemCount();
+        firstRow = d->m_List.GetItemText(0, 3);
+        Shot(h, "trend_interval_big");
+        ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(CDlgTrendInterval::kIdDistribution, BN_CLICKED), 0);
+        return true;
+      }, gaveUp),
+      [&](HWND h) {
+        if (gaveUp) return true;
+        if (!dialog(h)) return false;
+        ::UpdateWindow(h);
+        distribution = Shot(h, "trend_interval_distribution");
+        ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+        return true;
+      },
+  });
+  const bool ran = Run(46051, steps);
+  ASSERT_FALSE(gaveUp) << "requests " << state[0] << " ticks " << state[1] << " bars " << state[2] << " complete "
+                       << state[3] << " merch ticks " << state[4] << " asked " << m_Quotes.RequestsOf(151).size();
+  ASSERT_TRUE(ran);
+  EXPECT_TRUE(pictured);
+  EXPECT_TRUE(distribution);
+  EXPECT_GT(_ttoi(ticks), 0);
+  EXPECT_NE(cells.Find(u"%"), -1);
+  EXPECT_EQ(edit, u"5");
+  EXPECT_GT(rows, 0);
+  EXPECT_EQ(firstRow.GetLength(), 11) << qtstr::ToUtf8(firstRow);  // "MM/DD hh:mm"
+  std::ifstream in(qtstr::ToUtf8(CPathFactory::GetIntervalTrendPath(m_pDoc->m_pAbsCenterManager->GetUserName())));
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("value = \"5\""), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("data = \"trend_interval\""), std::string::npos);
+}
+
+}  // namespace

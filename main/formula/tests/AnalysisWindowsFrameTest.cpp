@@ -1,0 +1,399 @@
+// The smaller analysis windows in the running terminal, logged in to the
+// loopback quote server: the fund holdings of a view's merch (46074), the
+// ranking window (the hot-key road and 46029), the phase-sort parameters
+// (33376), the main-force monitor window (2320) and the market profile
+// (2316) with its parameter strip.
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "AbsCenterManager.h"
+#include "BlockConfig.h"
+#include "Clock.h"
+#include "DateTimeCtrl.h"
+#include "DlgMainTimeSale.h"
+#include "DlgMarketProfile.h"
+#include "DlgPhaseSort.h"
+#include "DlgReportRank.h"
+#include "DlgZhongCangChiGu.h"
+#include "EtcXmlConfig.h"
+#include "FaceScheme.h"
+#include "FormulaHooks.h"
+#include "FormulaTestSupport.h"
+#include "GoldenImage.h"
+#include "IoViewKLine.h"
+#include "IoViewReportRank.h"
+#include "IoViewTypes.h"
+#include "LocaleCompare.h"
+#include "MessageBox.h"
+#include "Market.h"
+#include "Merch.h"
+#include "MerchManager.h"
+#include "QuoteServer.h"
+#include "StringHelper.h"
+#include "TempInstall.h"
+#include "UiNotifyCenter.h"
+
+namespace {
+
+using formulatest::FormulaTest;
+using formulatest::ModalSteps;
+using formulatest::TextOf;
+
+class WindowsFrame : public FormulaTest {
+ protected:
+  void SetUp() override {
+    FormulaTest::SetUp();
+    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+    m_pQuotes = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed, ServerLayout());
+    for (int i = 0; i < 100; ++i) m_pQuotes->Market().Step();
+    ASSERT_TRUE(m_pQuotes->Start());
+    ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
+  }
+  void TearDown() override {
+    if (CDlgReportRank* r = CDlgReportRank::GetReportRank()) r->DestroyWindow();
+    if (CDlgMainTimeSale* m = CDlgMainTimeSale::GetMainTimeSale()) m->DestroyWindow();
+    if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
+    mftest::Pump();
+    m_pFrame = nullptr;
+    FormulaTest::TearDown();
+    m_pQuotes.reset();
+    CBlockConfig::Instance()->Clear();
+  }
+  virtual peers::QuoteMarket::Layout ServerLayout() const { return peers::QuoteMarket::Layout::Small; }
+  CAbsCenterManager* Center() { return m_pDoc->m_pAbsCenterManager; }
+  static bool WaitFor(const std::function<bool()>& f) {
+    return calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          mftest::Pump(5);
+          return f();
+        },
+        60000);
+  }
+  static std::filesystem::path ShotPath(const std::string& name) {
+    const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+    std::filesystem::create_directories(dir);
+    return dir / (name + "_" + std::to_string(::getpid()) + ".png");
+  }
+  static bool Shot(HWND h, const std::string& name) {
+    return QtSaveWindowImage(h, ShotPath(name).u16string().c_str()) != FALSE;
+  }
+  // The stock of the quote server's market 0 held by the given number of funds.
+  const peers::SimMerch* HeldBy(int funds) {
+    for (const peers::SimMerch& s : m_pQuotes->Market().Merchs())
+      if (s.kind == peers::SimKind::Stock && s.index % 5 == 0 && 1 + int(s.index / 5 % 12) == funds) return &s;
+    return nullptr;
+  }
+  CIoViewKLine* OpenKLine(const peers::SimMerch* s) {
+    if (!s || !m_pFrame->ShowMerchPage(33352, qtstr::FromUtf8(s->code), s->market)) return nullptr;
+    CIoViewKLine* k = nullptr;
+    WaitFor([&] { return (k = dynamic_cast<CIoViewKLine*>(m_pFrame->GetPageActiveIoView(nullptr))) != nullptr; });
+    if (k) k->ActivateIoView(CString());
+    return k;
+  }
+  std::unique_ptr<peers::QuoteServer> m_pQuotes;
+};
+
+TEST_F(WindowsFrame, TheFundHoldingsOfTheViewsMerchListAndShareTheFunds) {
+  struct Case {
+    int funds;
+    int rows;
+    bool other;
+  };
+  for (const Case& c : {Case{10, 10, false}, Case{11, 11, true}}) {
+    const peers::SimMerch* s = HeldBy(c.funds);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(OpenKLine(s), nullptr);
+    int rows = -1;
+    bool pictured = false;
+    CString label, legend, first, byName[2], byHold[2];
+    ModalSteps steps({[&](HWND h) {
+      auto* d = h ? dynamic_cast<CDlgZhongCangChiGu*>(CWnd::FromHandlePermanent(h)) : nullptr;
+      if (!d || !d->m_bFilled || d->m_List.GetItemCount() == 0) return false;
+      rows = d->m_List.GetItemCount();
+      label = TextOf(::GetDlgItem(h, CDlgZhongCangChiGu::kIdLabel));
+      legend = TextOf(::GetDlgItem(h, 1405));
+      first = d->m_List.GetItemText(0, 1);
+      ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+      pictured = Shot(h, "fund_holdings_" + std::to_string(c.funds));
+      for (int k = 0; k < 2; ++k) {
+        d->SortByColumn(1);
+        byName[k] = d->m_List.GetItemText(0, 1);
+      }
+      for (int k = 0; k < 2; ++k) {
+        d->SortByColumn(2);
+        byHold[k] = d->m_List.GetItemText(0, 2);
+      }
+      ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+      return true;
+    }});
+    m_pFrame->SendMessage(WM_COMMAND, 46074, 0);
+    ASSERT_TRUE(WaitFor([&] { return steps.Done(); }));
+    EXPECT_EQ(rows, c.rows);
+    ASSERT_TRUE(pictured);
+    EXPECT_TRUE(qtest::MatchesGolden(ShotPath("fund_holdings_" + std::to_string(c.funds)),
+                                     "term_formula/fund-holdings-" + std::to_string(c.funds), {8, 300}));
+    EXPECT_EQ(label, u"重仓持股基金情况(以列表中列出的持仓总数为基准)");
+    EXPECT_EQ(legend.Find(u"其它 ") == 0, c.other) << qtstr::ToUtf8(legend);
+    // the data centre's order reversed: its last fund first
+    CMerch* m = nullptr;
+    ASSERT_TRUE(Center()->GetMerchManager().FindMerch(qtstr::FromUtf8(s->code), s->market, m));
+    const CFundHoldArray& held = Center()->GetFundHoldMap().at(m);
+    EXPECT_EQ(first, held[held.GetSize() - 1].m_StrFundName);
+    EXPECT_EQ(CompareStringW(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, byName[0].GetString(), -1,
+                             byName[1].GetString(), -1),
+              CSTR_GREATER_THAN)
+        << "descending, then ascending";
+    // numbers by value: the largest holding first, then the smallest
+    EXPECT_GT(std::stod(qtstr::ToUtf8(byHold[0])), std::stod(qtstr::ToUtf8(byHold[1])));
+  }
+}
+
+TEST_F(WindowsFrame, TheFundRequestIsSentOnceAndAgainAfterItsTimeOut) {
+  const peers::SimMerch* s = HeldBy(3);
+  CMerch* m = nullptr;
+  ASSERT_TRUE(Center()->GetMerchManager().FindMerch(qtstr::FromUtf8(s->code), s->market, m));
+  CDlgZhongCangChiGu::RequestSentAt() = 0;
+  CDlgZhongCangChiGu a, b;
+  a.SetMerch(m);
+  b.SetMerch(m);
+  a.Poll();
+  const uint64_t first = CDlgZhongCangChiGu::RequestSentAt();
+  EXPECT_NE(first, 0u);
+  b.Poll();  // another dialog before the answer: no second request
+  EXPECT_EQ(CDlgZhongCangChiGu::RequestSentAt(), first);
+  qtclock::Advance(CDlgZhongCangChiGu::kRequestRetryMs);
+  b.Poll();  // the answer was lost: asked again
+  EXPECT_GT(CDlgZhongCangChiGu::RequestSentAt(), first);
+  ASSERT_TRUE(WaitFor([&] { return !Center()->GetFundHoldMap().empty(); }));
+  b.Poll();
+  EXPECT_EQ(b.m_bDataPresent, 1);
+  EXPECT_EQ(b.m_aRows.GetSize(), 3);
+}
+
+TEST_F(WindowsFrame, TheRankingWindowShowsABlockAndWalksItsBoards) {
+  // two market classes: every merch of the tree, and a few
+  CArray<CMerch*, CMerch*> all, few;
+  for (CBreed* breed : Center()->GetMerchManager().m_BreedListPtr)
+    for (CMarket* market : breed ? breed->m_MarketListPtr : CArray<CMarket*>())
+      for (INT_PTR i = 0; market && i < market->m_MerchsPtr.GetSize(); ++i) all.Add(market->m_MerchsPtr[i]);
+  for (INT_PTR i = 0; i < all.GetSize() && i < 30; ++i) few.Add(all[i]);
+  CBlockConfig* bc = CBlockConfig::Instance();
+  ASSERT_TRUE(bc->AddCollection(2, u"市场分类", false, true));
+  ASSERT_TRUE(bc->AddBlock(2, 2001, u"全部行情", CBlockInfo::EBTMarketClass, all));
+  ASSERT_TRUE(bc->AddBlock(2, 2002, u"精选行情", CBlockInfo::EBTMarketClass, few));
+  CArray<CBlockLikeMarket*, CBlockLikeMarket*> classes;
+  bc->GetMarketClassBlocks(classes);
+  ASSERT_GE(classes.GetSize(), 2);
+  const int block = classes[1]->m_blockInfo.m_iBlockId;
+  // the hot keys' road: the frame hands the block to the window
+  m_pFrame->ShowReportRankForBlock(block);
+  CDlgReportRank* r = CDlgReportRank::GetReportRank();
+  ASSERT_NE(r, nullptr);
+  CRect rc;
+  r->GetWindowRect(&rc);
+  EXPECT_EQ(rc, CRect(275, 100, 1075, 700));
+  EXPECT_EQ(r->m_iBlockId, block);
+  EXPECT_EQ(TextOf(r->m_hWnd), u"综合排名");
+  ASSERT_EQ(r->m_aBoards.size(), 9u);
+  EXPECT_EQ(r->m_aBoards[1]->GetHeader().m_StrTitle, CIoViewReportRank::GetHeaders()[3].m_StrTitle);
+  CArray<int> offered;
+  r->GetOfferedBlocks(offered);
+  for (INT_PTR i = 0; i < offered.GetSize(); ++i) EXPECT_NE(offered[i], block);
+  EXPECT_EQ(r->SetRankBlock(-12345), 0);  // unknown: kept
+  EXPECT_EQ(r->m_iBlockId, block);
+  // moved away, a second call brings it back and switches the block
+  r->MoveWindow(10, 10, 700, 500);
+  const int other = classes[0]->m_blockInfo.m_iBlockId;
+  EXPECT_EQ(CDlgReportRank::ShowForBlock(other), other);
+  r->GetWindowRect(&rc);
+  EXPECT_EQ(rc, CRect(275, 100, 1075, 700));
+
+  int rows = 0, cols = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    for (auto& b : r->m_aBoards)
+      if (!b->GetVisibleRowCols(rows, cols) || rows == 0) return false;
+    return true;
+  }));
+  r->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Shot(r->m_hWnd, "report_rank");
+  // Down on the last row of board 6 goes to the first row of board 1
+  r->m_aBoards[6]->GetVisibleRowCols(rows, cols);
+  ASSERT_TRUE(r->m_aBoards[6]->SelectRow(rows - 1, 0, true));
+  EXPECT_TRUE(r->OnNavigationKey(VK_DOWN));
+  int row = -1, col = -1;
+  ASSERT_TRUE(r->m_aBoards[1]->GetFocusCell(row, col));
+  EXPECT_EQ(row, 0);
+  // Up on the first row of board 0 goes to the last row of board 8
+  ASSERT_TRUE(r->m_aBoards[0]->SelectRow(0, 0, true));
+  EXPECT_TRUE(r->OnNavigationKey(VK_UP));
+  r->m_aBoards[8]->GetVisibleRowCols(rows, cols);
+  ASSERT_TRUE(r->m_aBoards[8]->GetFocusCell(row, col));
+  EXPECT_EQ(row, rows - 1);
+  // Left from column 0 goes to column 2 of the same row
+  ASSERT_TRUE(r->m_aBoards[3]->SelectRow(1, 0, true));
+  EXPECT_TRUE(r->OnNavigationKey(VK_LEFT));
+  ASSERT_TRUE(r->m_aBoards[5]->GetFocusCell(row, col));
+  EXPECT_EQ(row, 1);
+  r->DestroyWindow();
+  mftest::Pump();
+  EXPECT_EQ(CDlgReportRank::GetReportRank(), nullptr);
+}
+
+TEST_F(WindowsFrame, ThePhaseSortDefaultsAreCheckedAndKeptAcrossRuns) {
+  CEtcXmlConfig::Instance().SetUserName(Center()->GetUserName());
+  CDlgPhaseSort::DefaultsLoaded() = 0;
+  CDlgPhaseSort::Defaults() = T_PhaseSortParam();
+  QtClearMessageBoxLog();
+  // a reversed range is refused and the dialog stays; then "震荡幅度" on equal dates
+  QtScriptMessageBox(IDOK, u"开始时间必须小于等于结束时间");
+  bool stayed = false;
+  ModalSteps steps({[&](HWND h) {
+                      if (!h || TextOf(h) != u"阶段排行") return false;
+                      SYSTEMTIME later{}, earlier{};
+                      later.wYear = 2026, later.wMonth = 3, later.wDay = 10;
+                      earlier.wYear = 2026, earlier.wMonth = 3, earlier.wDay = 2;
+                      ::SendMessageW(::GetDlgItem(h, CDlgPhaseSort::kIdStart), DTM_SETSYSTEMTIME, GDT_VALID,
+                                     reinterpret_cast<LPARAM>(&later));
+                      ::SendMessageW(::GetDlgItem(h, CDlgPhaseSort::kIdEnd), DTM_SETSYSTEMTIME, GDT_VALID,
+                                     reinterpret_cast<LPARAM>(&earlier));
+                      ::SendMessageW(h, WM_COMMAND, IDOK, 0);
+                      stayed = ::IsWindow(h) && ::IsWindowVisible(h);
+                      ::SendMessageW(::GetDlgItem(h, CDlgPhaseSort::kIdEnd), DTM_SETSYSTEMTIME, GDT_VALID,
+                                     reinterpret_cast<LPARAM>(&later));
+                      ::CheckRadioButton(h, 1426, 1428, 0);
+                      ::CheckDlgButton(h, 1426, BST_UNCHECKED);
+                      ::CheckDlgButton(h, 1265, BST_CHECKED);
+                      ::PostMessageW(h, WM_COMMAND, IDOK, 0);
+                      return true;
+                    }});
+  m_pFrame->SendMessage(WM_COMMAND, 33376, 0);
+  ASSERT_TRUE(WaitFor([&] { return steps.Done(); }));
+  EXPECT_TRUE(stayed);
+  ASSERT_EQ(QtMessageBoxLog().size(), 1u);
+  EXPECT_EQ(QtMessageBoxLog()[0].type, 48u);
+  EXPECT_EQ(CDlgPhaseSort::Defaults().m_eSortType, 3);
+  EXPECT_EQ(CDlgPhaseSort::Defaults().m_TimeStart.GetTime(), CDlgPhaseSort::Defaults().m_TimeEnd.GetTime());
+
+  // as a new process: the saved defaults are read again and shown
+  CDlgPhaseSort::DefaultsLoaded() = 0;
+  CDlgPhaseSort::Defaults() = T_PhaseSortParam();
+  bool checked = false;
+  ModalSteps again({[&](HWND h) {
+    if (!h || TextOf(h) != u"阶段排行") return false;
+    checked = ::IsDlgButtonChecked(h, 1265) == BST_CHECKED;
+    ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+    return true;
+  }});
+  T_PhaseSortParam out;
+  EXPECT_EQ(CDlgPhaseSort::EditPhaseSortParam(out, nullptr), 0);
+  EXPECT_TRUE(checked);
+
+  // times past 2038 are written whole
+  CDlgPhaseSort::Defaults().m_TimeStart = CGmtTime(int64_t(4102444800));  // 2100-01-01
+  CDlgPhaseSort::SaveDefaults();
+  CString saved;
+  CEtcXmlConfig::Instance().ReadEtcConfig(u"DlgPhaseSortSetting", u"TimeStart", u"", saved);
+  EXPECT_EQ(saved, u"4102444800");
+}
+
+TEST_F(WindowsFrame, TheMainForceWindowIsOneWindowThatComesBackCentredWhenHidden) {
+  m_pFrame->SendMessage(WM_COMMAND, 2320, 0);
+  CDlgMainTimeSale* d = CDlgMainTimeSale::GetMainTimeSale();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->IsWindowVisible());
+  EXPECT_EQ(TextOf(d->m_hWnd), u"主力监控");
+  ASSERT_NE(d->GetView(), nullptr);
+  EXPECT_EQ(d->GetView()->GetRuntimeClass(), FindIoViewTypeInfoById(33370)->m_pRuntimeClass);
+  EXPECT_EQ(::GetParent(d->GetView()->m_hWnd), d->m_hWnd);
+  CRect client, view;
+  d->GetClientRect(&client);
+  d->GetView()->GetWindowRect(&view);
+  EXPECT_EQ(view.Width(), client.Width());
+  // shown: a second opening does not move it
+  d->MoveWindow(20, 30, 500, 400);
+  m_pFrame->SendMessage(WM_COMMAND, 46025, 0);
+  EXPECT_EQ(CDlgMainTimeSale::GetMainTimeSale(), d);
+  CRect rc;
+  d->GetWindowRect(&rc);
+  EXPECT_EQ(rc.TopLeft(), CPoint(20, 30));
+  // hidden: it comes back centred (the monitor view's floating tab takes the hook)
+  d->ShowWindow(SW_HIDE);
+  ASSERT_NE(GetFormulaHooks().pfnShowMainTimeSale, nullptr);
+  EXPECT_EQ(GetFormulaHooks().pfnShowMainTimeSale(), 1);
+  d->GetWindowRect(&rc);
+  EXPECT_NE(rc.TopLeft(), CPoint(20, 30));
+  d->SkinNotifyUpdate(ESFUSkin);
+  EXPECT_EQ(d->m_iSkinResets, 1);
+  d->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Shot(d->m_hWnd, "main_force");
+  d->DestroyWindow();
+  mftest::Pump();
+  EXPECT_EQ(CDlgMainTimeSale::GetMainTimeSale(), nullptr);
+}
+
+// The strip's owner: what it was told.
+struct CProfileOwner : CDlgMarketProfileNotify {
+  std::vector<std::string> told;
+  void OnDlgMarketProfileDestroyed() override { told.push_back("gone"); }
+  float GetMinPriceStep() override { return 0.01f; }
+  void OnPriceStepChanged(float f) override { told.push_back("step " + std::to_string(int(f * 100))); }
+  void OnPeriodChanged(int p) override { told.push_back("period " + std::to_string(p)); }
+  void OnVolumeRangeChanged(int v) override { told.push_back("volume " + std::to_string(v)); }
+};
+
+// The exchange layout, with the Hong Kong main board.
+class ExchangeFrame : public WindowsFrame {
+ protected:
+  peers::QuoteMarket::Layout ServerLayout() const override { return peers::QuoteMarket::Layout::Exchange; }
+};
+
+TEST_F(ExchangeFrame, TheProfileStripReportsItsChangesAndTheWindowOpensForAHongKongMerch) {
+  CProfileOwner owner;
+  auto* strip = new CDlgMarketProfile(m_pFrame);
+  strip->SetNotify(&owner, 0);
+  ASSERT_TRUE(strip->Create(CDlgMarketProfile::IDD, m_pFrame));
+  EXPECT_FALSE(strip->GetDlgItem(CDlgMarketProfile::kIdDays)->IsWindowVisible());  // tick mode
+  auto* period = static_cast<CComboBox*>(strip->GetDlgItem(CDlgMarketProfile::kIdPeriod));
+  strip->SelectPeriod(60);
+  EXPECT_EQ(period->GetCurSel(), 2);
+  strip->SelectPeriod(45);
+  EXPECT_EQ(strip->m_iPeriod, 45);
+  EXPECT_EQ(period->GetCurSel(), 2);
+  strip->SetVolumeRangePercent(30);
+  strip->SetVolumeRangePercent(101);
+  EXPECT_EQ(strip->m_iVolumeRange, 30);
+  strip->SetVolumeRangePercent(0);
+  EXPECT_EQ(TextOf(strip->GetDlgItem(CDlgMarketProfile::kIdVolume)->m_hWnd), u"0");
+  strip->SetDlgItemText(CDlgMarketProfile::kIdInterval, u"0.05");
+  // Return in the volume edit sets the price interval
+  MSG key{strip->GetDlgItem(CDlgMarketProfile::kIdVolume)->m_hWnd, WM_KEYDOWN, VK_RETURN, 0};
+  EXPECT_TRUE(strip->PreTranslateMessage(&key));
+  strip->SetDlgItemText(CDlgMarketProfile::kIdInterval, u"0");
+  strip->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgMarketProfile::kIdSetInterval, BN_CLICKED), 0);
+  strip->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgMarketProfile::kIdSetVolume, BN_CLICKED), 0);
+  strip->DestroyWindow();
+  EXPECT_EQ(owner.told, (std::vector<std::string>{"step 5", "volume 0", "gone"}));
+
+  // the frame's command with a merch of another market: the window of "00001"
+  const peers::SimMerch* a = HeldBy(2);
+  ASSERT_NE(OpenKLine(a), nullptr);
+  CString code, title;
+  int tries = 0;
+  ModalSteps steps({[&](HWND h) {
+    auto* d = h ? dynamic_cast<CDlgMarketProfileContainer*>(CWnd::FromHandlePermanent(h)) : nullptr;
+    if (!d) return false;
+    code = d->m_pMerch ? d->m_pMerch->m_StrMerchCode : CString();
+    title = TextOf(h);
+    ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (!Shot(h, "market_profile_window") && ++tries < 500) return false;
+    ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+    return true;
+  }});
+  m_pFrame->SendMessage(WM_COMMAND, 2316, 0);
+  ASSERT_TRUE(WaitFor([&] { return steps.Done(); }));
+  EXPECT_EQ(code, u"00001");
+  EXPECT_EQ(title, u"四度空间");
+}
+
+}  // namespace
