@@ -94,7 +94,6 @@ class CIoViewStarry : public CIoViewBase, public CGuiTabWndCB, public CBlockConf
   void RedrawAll() override;
   bool OnUiUpdateMsg() override { return false; }
   void OnSkinUpdateMsg(int iKind) override;
-  int GetListenerTag() override { return 0; }
   void OnVDataForceUpdate() override;
   void OnVDataPublicFileUpdate(CMerch* pMerch, int iFileType) override;
   void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
@@ -115,6 +114,8 @@ class CIoViewStarry : public CIoViewBase, public CGuiTabWndCB, public CBlockConf
   void FillBlockTabs(bool bFilter);
   void RebuildBlockTabs();
   void ShowBlock(const T_Block& Block, bool bRestartRequests);
+  // Shows a block of the configuration (as a choice in the block menu does); false when there is none.
+  bool SelectBlock(int iBlockId);
   // The pop-ups: built apart from their tracking so that a choice can be applied.
   bool BuildBlockMenu(int iTab, CMenu& Menu, CArray<CBlockLikeMarket*, CBlockLikeMarket*>& aBlocks);
   bool BuildAxisMenu(CMenu& Menu, const T_XYAxisType& Pair);

@@ -188,7 +188,8 @@ void CIoViewStarry::LayoutChildren() {
     return;
   }
   if (w > 10 && m_TabBlocks.m_hWnd) {
-    const int t = m_TabBlocks.GetFitHorW();
+    // at least 20 pixels: the tab text with room above and below it
+    const int t = std::max(m_TabBlocks.GetFitHorW(), 20);
     const int half = w / 2, mid = r.left + half, rest = r.right - mid - 1;
     CRect blocks(r.left, r.bottom - t, r.left + half, r.bottom), pairs(mid, r.bottom - t, mid + rest, r.bottom);
     const int s1 = m_TabBlocks.GetWindowWishSize().cx, s2 = m_TabPairs.GetWindowWishSize().cx;

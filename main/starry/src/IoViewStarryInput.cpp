@@ -375,6 +375,19 @@ void CIoViewStarry::ShowBlock(const T_Block& Block, bool bRestartRequests) {
 }
 
 // The bar's answer: non-zero when the view took the click (the bar then selects nothing).
+bool CIoViewStarry::SelectBlock(int iBlockId) {
+  CBlockLikeMarket* b = CBlockConfig::Instance()->FindBlock(iBlockId);
+  if (!b) return false;
+  T_Block block;
+  b->m_blockInfo.FillBlock(block);
+  m_iBlockId = iBlockId;
+  for (INT_PTR i = 0; i < m_aCollectionIds.GetSize(); ++i)
+    if (m_aCollectionIds[i] == b->m_blockInfo.m_iCollectionId && m_TabBlocks.m_hWnd)
+      m_TabBlocks.SetCurtab(static_cast<int>(i), true);
+  ShowBlock(block, true);
+  return true;
+}
+
 unsigned long CIoViewStarry::OnLButtonDown2(CPoint, long lTab) {
   if (!m_pCenterManager) return 1;
   const MSG* msg = AfxGetCurrentMessage();
@@ -388,9 +401,7 @@ unsigned long CIoViewStarry::OnLButtonDown2(CPoint, long lTab) {
     int id = 0;
     T_Block block;
     if (!ShowBlockMenu(static_cast<int>(lTab), id, block, rc.TopLeft())) return 0;
-    m_iBlockId = id;
-    m_TabBlocks.SetCurtab(static_cast<int>(lTab), true);
-    ShowBlock(block, true);
+    SelectBlock(id);
     return 1;
   }
   const int last = static_cast<int>(GetPresets().size()) - 1;
