@@ -49,6 +49,7 @@ int CIoViewRelative::OnCreate(LPCREATESTRUCT lpcs) {
   CRect empty(0, 0, 0, 0);
   if (!m_Tabs.Create(WS_CHILD | WS_VISIBLE, empty, this, kTabId)) return -1;
   m_Tabs.SetBkGround(FALSE, GetIoViewColor(ESCBackground), 0, 0, 0, 0);
+  m_Tabs.SetALingTabs(CGuiTabWnd::ALN_TOP);
   m_ScrollV.Create(WS_CHILD | WS_VISIBLE | 0x101, this, &empty, kVScrollId);
   m_ScrollV.SetScrollRange(0, 10);
   m_ScrollH.Create(WS_CHILD | WS_VISIBLE | 0x100, this, &empty, kHScrollId);
@@ -121,7 +122,8 @@ void CIoViewRelative::OnSize(UINT nType, int cx, int cy) {
   CIoViewBase::OnSize(nType, cx, cy);
   // the tab bar over the table, the scroll bars at its right and bottom
   if (!m_Grid.m_hWnd) return;
-  const int tabH = std::min(cy, m_Tabs.GetFitHorW() > 0 ? m_Tabs.GetFitHorW() : 20);
+  // the tab bar one text line high with room around it
+  const int tabH = std::min(cy, m_iRowHeight + 6);
   const int bar = 12;
   m_Tabs.MoveWindow(0, 0, cx, tabH);
   m_Grid.MoveWindow(0, tabH, std::max(0, cx - bar), std::max(0, cy - tabH - bar));
