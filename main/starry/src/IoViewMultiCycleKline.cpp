@@ -311,6 +311,15 @@ BOOL CIoViewMultiCycleKline::PreTranslateMessage(MSG* pMsg) {
     }
     TRACKMOUSEEVENT t{sizeof(t), TME_LEAVE, m_hWnd, 100};
     m_iTrackResult = ::TrackMouseEvent(&t);
+  } else if (pMsg->message == WM_LBUTTONDBLCLK && m_hWnd && pMsg->hwnd != m_hWnd && ::IsChild(m_hWnd, pMsg->hwnd)) {
+    // a double click on a sub-chart is the view's: the K-line page of that period
+    CPoint pt(static_cast<short>(LOWORD(pMsg->lParam)), static_cast<short>(HIWORD(pMsg->lParam)));
+    ::MapWindowPoints(pMsg->hwnd, m_hWnd, &pt, 1);
+    if (const int i = SubChartAt(pt); i >= 0) {
+      SetActiveSubChart(i);
+      OpenActiveKLinePage();
+      return TRUE;
+    }
   } else if (pMsg->message == WM_MOUSELEAVE && pMsg->hwnd == m_hWnd && !m_rcHover.IsRectEmpty()) {
     DrawFrame(m_rcHover, GetIoViewColor(ESCBackground));
     m_rcHover.SetRectEmpty();

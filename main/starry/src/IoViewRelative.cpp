@@ -160,14 +160,18 @@ void CIoViewRelative::OnRowCheckChanged(bool bTicked, int iRow, int) {
   if (iRow <= 0 || iRow >= m_Grid.GetRowCount()) return;
   auto* merch = reinterpret_cast<CMerch*>(m_Grid.GetItemData(iRow, 0));
   if (!merch) return;
+  // through the frame every view of the group hears it (this one too)
   auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-  if (bTicked) {
-    if (!IsTicked(merch)) m_aTicked.Add(T_TableCheckInfo{merch});
-    if (frame) frame->AddGroupCompareMerch(this, merch);
-  } else {
-    for (INT_PTR i = m_aTicked.GetSize() - 1; i >= 0; --i)
-      if (m_aTicked[i].m_pMerch == merch) m_aTicked.RemoveAt(i);
-    if (frame) frame->RemoveGroupCompareMerch(this, merch);
+  if (bTicked && !IsTicked(merch)) {
+    if (frame)
+      frame->AddGroupCompareMerch(this, merch);
+    else
+      AddCompareMerch(merch);
+  } else if (!bTicked) {
+    if (frame)
+      frame->RemoveGroupCompareMerch(this, merch);
+    else
+      RemoveCompareMerch(merch);
   }
 }
 
