@@ -118,6 +118,12 @@ TEST_F(StarryFrame, ADoubleClickOnTheThirtyMinuteSubChartOpensTheKLinePageAtThir
   ASSERT_EQ(v->GetSubCharts().size(), 4u);
   CIoViewKLine* thirty = v->GetSubCharts()[1];
   ASSERT_TRUE(WaitFor([&] { return CIoViewMultiCycleKline::PeriodOf(thirty) == 4; }));
+  // the bars of every period arrive
+  WaitFor([&] {
+    for (CIoViewKLine* k : v->GetSubCharts())
+      if (k->m_MerchParamArray.GetSize() == 0 || k->m_MerchParamArray[0]->m_aKLinesShow.GetSize() == 0) return false;
+    return true;
+  });
   Picture("multicycle_frame.png");
   // the double click lands on the sub-chart's window, as a user's does
   CRect rc;
