@@ -4,6 +4,8 @@
 
 #include "BlockConfig.h"
 #include "BlockManager.h"
+#include "HotKey.h"
+#include "NewMenu.h"
 #include "IoViewStarry.h"
 #include "MessageBoxFront.h"
 #include "Merch.h"
@@ -142,6 +144,60 @@ TEST_F(StarryState, TheStarsOfABlockAreDrawnAndAStarOutsideTheZoomIsGone) {
   EXPECT_EQ(m_pView->GetStarRects().size(), all - outside);
   for (const auto& [m, rc] : m_pView->GetStarRects()) EXPECT_LE(rc.CenterPoint().x, p.right);
   ASSERT_TRUE(SavePicture("starry_block_zoomed"));
+}
+
+TEST_F(StarryState, TheMenuGreysWhatCannotBeDoneAndAReloadKeepsTheCollectionsOfCreation) {
+  ShowFinanceBlock();
+  auto state = [&](UINT id) {
+    CNewMenu menu;
+    m_pView->BuildContextMenu(menu);
+    return menu.GetMenuState(id, MF_BYCOMMAND);
+  };
+  EXPECT_TRUE(state(33601) & MF_GRAYED) << "nothing to unzoom";
+  EXPECT_TRUE(state(33606) & MF_GRAYED) << "the stars are at their largest";
+  EXPECT_FALSE(state(33607) & MF_GRAYED);
+  EXPECT_FALSE(state(33603) & MF_GRAYED) << "stars to export";
+  EXPECT_TRUE(state(33604) & MF_CHECKED);
+  m_pView->ChangeStarSize(false);
+  m_pView->ChangeStarSize(false);
+  m_pView->ChangeStarSize(false);
+  m_pView->ChangeStarSize(false);
+  EXPECT_EQ(m_pView->GetRadius(), 2);
+  EXPECT_TRUE(state(33607) & MF_GRAYED);
+  // a reload of the block configuration offers the same collections as creation did
+  std::vector<int> before(m_pView->GetCollectionIds().GetData(),
+                          m_pView->GetCollectionIds().GetData() + m_pView->GetCollectionIds().GetSize());
+  m_pView->OnBlockConfigReloaded(1);
+  std::vector<int> after(m_pView->GetCollectionIds().GetData(),
+                         m_pView->GetCollectionIds().GetData() + m_pView->GetCollectionIds().GetSize());
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(m_pView->GetBlockTabs().GetCount(), static_cast<int>(before.size()));
+  EXPECT_EQ(m_pView->GetBlockId(), 8101);
+}
+
+TEST_F(StarryState, AKeyboardSpiritMerchIsLocatedAndOtherEntriesGoToTheFrame) {
+  ShowFinanceBlock();
+  CMerch* plotted = m_pView->GetStarRects().begin()->first;
+  auto* entry = new CHotKey;
+  entry->m_eHotKeyType = EHKTMerch;
+  entry->m_StrKey = plotted->m_StrMerchCode;
+  entry->m_iParam1 = plotted->m_iMarketId;
+  EXPECT_EQ(m_pView->OnKeySpiritResult(reinterpret_cast<WPARAM>(entry), 0), 1);
+  EXPECT_EQ(m_pView->GetCurrentStar(), plotted);
+  EXPECT_GE(m_pView->LocateMerchInList(plotted), 0);
+  // a merch that is not plotted is found but not emphasised
+  CMerch* other = Merch(1, m_pServer->Market().MerchsOf(1).back()->code);
+  ASSERT_EQ(m_pView->GetStarRects().count(other), 0u);
+  entry = new CHotKey;
+  entry->m_eHotKeyType = EHKTMerch;
+  entry->m_StrKey = other->m_StrMerchCode;
+  entry->m_iParam1 = other->m_iMarketId;
+  EXPECT_EQ(m_pView->OnKeySpiritResult(reinterpret_cast<WPARAM>(entry), 0), 1);
+  EXPECT_EQ(m_pView->GetCurrentStar(), plotted);
+  // without a frame to take it, another kind of entry is freed here (the sanitizer build checks)
+  entry = new CHotKey;
+  entry->m_eHotKeyType = EHKTIndex;
+  EXPECT_EQ(m_pView->OnKeySpiritResult(reinterpret_cast<WPARAM>(entry), 0), 0);
 }
 
 int g_iAnswer = IDYES;
