@@ -31,9 +31,9 @@ class StarryFrame : public mftest::MainFrameTest {
     MainFrameTest::SetUp();
     CPgfManager::DestroyInstance();
     std::filesystem::create_directories(InstallDir() / "workspace");
-    std::filesystem::copy_file(qtest::SourceDir() / "resources/workspace" / u8"K线分析.pgf",
-                               InstallDir() / "workspace" / u8"K线分析.pgf",
-                               std::filesystem::copy_options::overwrite_existing);
+    for (const char8_t* name : {u8"K线分析.pgf", u8"热点挖掘.pgf"})
+      std::filesystem::copy_file(qtest::SourceDir() / "resources/workspace" / name, InstallDir() / "workspace" / name,
+                                 std::filesystem::copy_options::overwrite_existing);
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
     m_Quotes.Market().RunTodayTo(peers::QuoteMarket::kToday + 34200 + 3600);
     ASSERT_TRUE(m_Quotes.Start());
@@ -100,6 +100,25 @@ TEST_F(StarryFrame, TheViewCommandOpensTheStarryViewAndTheFrameRelaysItsCommands
   m_pFrame->SendMessage(WM_COMMAND, 33605, 0);
   ASSERT_TRUE(WaitFor([&] { return v->GetCoordinate() == 1; }));
   Picture("starry_frame.png");
+}
+
+TEST_F(StarryFrame, TheStarryCommandOpensTheShippedHotSpotPageWithItsBlock) {
+  ASSERT_TRUE(WaitFor([&] { return CBlockConfig::Instance()->FindBlock(2000) != nullptr; }));
+  CPgfManager::Instance()->ReloadPgfs();  // the page was copied after the manager first read the folder
+  ASSERT_TRUE(CPgfManager::Instance()->QueryPgf(u"热点挖掘", nullptr));
+  ASSERT_TRUE(m_pFrame->OpenIoViewByCmd(33368));
+  mftest::Pump();
+  CIoViewStarry* v = nullptr;
+  for (CIoViewBase* view : m_pFrame->GetIoViews())
+    if (auto* s = dynamic_cast<CIoViewStarry*>(view)) v = s;
+  ASSERT_NE(v, nullptr) << "the page holds no starry view";
+  EXPECT_EQ(v->GetBlockId(), 2000);
+  EXPECT_GT(v->GetBlock().m_aMerchs.GetSize(), 0);
+  ASSERT_TRUE(WaitFor([&] {
+    qtclock::Advance(300);
+    return v->GetStarRects().size() > 20;
+  }));
+  Picture("starry_page.png");
 }
 
 TEST_F(StarryFrame, ADoubleClickOnTheThirtyMinuteSubChartOpensTheKLinePageAtThirtyMinutes) {
