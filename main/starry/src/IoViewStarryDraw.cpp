@@ -58,6 +58,8 @@ void CIoViewStarry::CreateGrids() {
   m_GridSel.SetItemText(2, 0, u"共筛选: ");
   if (auto* cell = dynamic_cast<CGridCellSys*>(m_GridSel.GetCell(0, 0))) cell->SetBorderFlags(32, false);
   setup(m_GridList, kListGridId, 0, 2, 80, 0, 0x824);
+  // the price column ends at the scroll bar
+  m_GridList.SetColumnWidth(1, kSidePanelWidth - 80 - 12);
   m_GridList.SetListMode(TRUE);
   m_GridList.EnableSelection(TRUE);
   m_ScrollList.Create(WS_CHILD | WS_VISIBLE, this, &empty, kScrollId);

@@ -200,6 +200,37 @@ TEST_F(StarryState, AKeyboardSpiritMerchIsLocatedAndOtherEntriesGoToTheFrame) {
   EXPECT_EQ(m_pView->OnKeySpiritResult(reinterpret_cast<WPARAM>(entry), 0), 0);
 }
 
+TEST_F(StarryState, ADragDefinesTheZoomAClickInsideAppliesItAndEscapeUndoesIt) {
+  ShowFinanceBlock();
+  const CRect p = m_pView->GetPlotRect();
+  auto mouse = [&](UINT msg, int x, int y) { m_pView->SendMessage(msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y)); };
+  // a press left of the plot starts at its edge
+  mouse(WM_LBUTTONDOWN, p.left - 30, p.top + 5);
+  EXPECT_EQ(m_pView->GetZoomStart(), CPoint(p.left, p.top + 5));
+  mouse(WM_LBUTTONUP, p.CenterPoint().x, p.bottom - 5);
+  CRect zoom;
+  ASSERT_TRUE(m_pView->GetZoomRect(zoom));
+  size_t inside = 0;
+  for (const auto& [m, rc] : m_pView->GetStarRects()) inside += zoom.PtInRect(rc.CenterPoint()) ? 1 : 0;
+  EXPECT_EQ(m_pView->GetSelectionList().size(), inside);
+  ASSERT_EQ(m_pView->GetListGrid().GetRowCount(), static_cast<int>(inside));
+  ASSERT_GT(inside, 0u);
+  EXPECT_FALSE(CString(m_pView->GetListGrid().GetItemText(0, 1)).IsEmpty()) << "the list shows prices";
+  // a click inside applies it
+  mouse(WM_LBUTTONDOWN, zoom.CenterPoint().x, zoom.CenterPoint().y);
+  EXPECT_TRUE(m_pView->IsZoomed());
+  EXPECT_FALSE(m_pView->GetZoomRect(zoom));
+  ASSERT_TRUE(SavePicture("starry_zoomed_by_mouse"));
+  MSG esc{m_pView->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1};
+  EXPECT_TRUE(m_pView->PreTranslateMessage(&esc));
+  EXPECT_FALSE(m_pView->IsZoomed());
+  EXPECT_EQ(m_pView->GetStarRects().size(), static_cast<size_t>(m_pView->GetBlock().m_aMerchs.GetSize()));
+  // a rectangle of two pixels is dropped
+  mouse(WM_LBUTTONDOWN, p.left + 50, p.top + 50);
+  mouse(WM_LBUTTONUP, p.left + 52, p.top + 90);
+  EXPECT_FALSE(m_pView->GetZoomRect(zoom));
+}
+
 int g_iAnswer = IDYES;
 int g_iAsked = 0;
 int AnswerBox(const CString&, const CString&, UINT, int) {
