@@ -164,6 +164,7 @@ class CIoViewStarry : public CIoViewBase, public CGuiTabWndCB, public CBlockConf
   int LocateMerchInList(CMerch* pMerch);
   void UpdateListRow(CMerch* pMerch);
   void DrawCrossCursor(int x, int y);
+  void DrawCrossCursorTo(int x, int y, CDC* pTarget);
   CGridCtrlSys& GetInfoGrid() { return m_GridInfo; }
   CGridCtrlSys& GetSelGrid() { return m_GridSel; }
   CGridCtrlSys& GetListGrid() { return m_GridList; }

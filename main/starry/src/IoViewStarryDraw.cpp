@@ -580,8 +580,8 @@ void CIoViewStarry::OnPaint() {
   GetClientRect(&client);
   EnsureChartDC(&dc);
   DrawChart(m_pChartDC, client);
-  BlitToScreen(&dc, m_pChartDC);
-  DrawCrossCursor(m_ptLastMouse.x, m_ptLastMouse.y);
+  // the cursor overlay goes to the paint DC itself
+  DrawCrossCursorTo(m_ptLastMouse.x, m_ptLastMouse.y, &dc);
   CString n;
   n.Format(u"%d", static_cast<int>(m_mapStarRects.size()));
   if (m_GridInfo.m_hWnd) {
@@ -597,7 +597,9 @@ void CIoViewStarry::DrawZoomRect(CDC* pDC, int x, int y) {
   pDC->FrameRect(&rc, &b);
 }
 
-void CIoViewStarry::DrawCrossCursor(int x, int y) {
+void CIoViewStarry::DrawCrossCursor(int x, int y) { DrawCrossCursorTo(x, y, nullptr); }
+
+void CIoViewStarry::DrawCrossCursorTo(int x, int y, CDC* pTarget) {
   if (!m_hWnd || !EnsureOverlayDC()) return;
   CRect client;
   GetClientRect(&client);
@@ -608,10 +610,11 @@ void CIoViewStarry::DrawCrossCursor(int x, int y) {
   else
     m_ptZoom1 = m_ptZoom2 = CPoint(-1, -1);
   DrawStar(m_pCurrentStar, dc, 2 * m_iRadius, false, 0);
-  CClientDC screen(this);
+  CClientDC window(this);
+  CDC* screen = pTarget ? pTarget : static_cast<CDC*>(&window);
   m_ptLastMouse = CPoint(x, y);
   if (x < 0 || y < 0) {
-    BlitToScreen(&screen, dc);
+    BlitToScreen(screen, dc);
     return;
   }
   const CPoint c = ClampToPlot(CPoint(x, y));
@@ -641,7 +644,7 @@ void CIoViewStarry::DrawCrossCursor(int x, int y) {
     dc->DrawText(sy, &ry, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
     dc->SelectObject(oldFont);
   }
-  BlitToScreen(&screen, dc);
+  BlitToScreen(screen, dc);
 }
 
 void CIoViewStarry::UpdateHoverInfo(int x, int y) {

@@ -3,6 +3,7 @@
 // element, and the wheel's direction.
 #include "StarryTestSupport.h"
 
+#include "HotKey.h"
 #include "IoViewKLine.h"
 #include "IoViewMultiCycleKline.h"
 #include "Merch.h"
@@ -86,6 +87,22 @@ TEST_F(MultiCycleKline, TheWheelFollowsItsDirection) {
   MSG down{m_pView->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0};
   m_pView->PreTranslateMessage(&down);
   EXPECT_EQ(m_pView->GetSubCharts()[0]->m_pMerchXml, start);
+}
+
+TEST_F(MultiCycleKline, TheKeyboardSpiritsMerchMovesTheActiveSubChartAndOtherKindsAreNotKept) {
+  ASSERT_TRUE(Read(2, 2));
+  const std::string code = m_pServer->Market().MerchsOf(0)[2]->code;
+  auto* entry = new CHotKey;
+  entry->m_eHotKeyType = EHKTMerch;
+  entry->m_StrKey = qtstr::FromUtf8(code);
+  entry->m_iParam1 = 0;
+  EXPECT_EQ(m_pView->OnKeySpiritResult(reinterpret_cast<WPARAM>(entry), 0), 1);
+  EXPECT_EQ(m_pView->GetActiveSubView()->m_pMerchXml, Merch(0, code));
+  // a shortcut entry with no frame to take it is freed here (the sanitizer build checks)
+  entry = new CHotKey;
+  entry->m_eHotKeyType = EHKTShortCut;
+  EXPECT_EQ(m_pView->OnKeySpiritResult(reinterpret_cast<WPARAM>(entry), 0), 0);
+  EXPECT_EQ(m_pView->OnKeySpiritResult(0, 0), 0);
 }
 
 }  // namespace

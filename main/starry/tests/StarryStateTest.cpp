@@ -231,6 +231,21 @@ TEST_F(StarryState, ADragDefinesTheZoomAClickInsideAppliesItAndEscapeUndoesIt) {
   EXPECT_FALSE(m_pView->GetZoomRect(zoom));
 }
 
+TEST_F(StarryState, HoveringAStarShowsItsMerchInThePanelAndMakesItTheViewsMerch) {
+  ShowFinanceBlock();
+  const auto& [merch, rc] = *m_pView->GetStarRects().rbegin();
+  m_pView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(rc.CenterPoint().x, rc.CenterPoint().y));
+  EXPECT_EQ(m_pView->HitTestStar(rc.CenterPoint()), merch);
+  EXPECT_EQ(m_pView->GetIoViewMerch(), merch);
+  EXPECT_EQ(CString(m_pView->GetInfoGrid().GetItemText(4, 1)), merch->m_StrMerchName);
+  EXPECT_EQ(CString(m_pView->GetInfoGrid().GetItemText(5, 1)), merch->m_StrMerchCode);
+  EXPECT_FALSE(CString(m_pView->GetInfoGrid().GetItemText(8, 1)).IsEmpty());
+  ASSERT_TRUE(SavePicture("starry_hover"));
+  // leaving the window removes the cursor
+  m_pView->SendMessage(WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(m_pView->HitTestStar(CPoint(-1, -1)), nullptr);
+}
+
 int g_iAnswer = IDYES;
 int g_iAsked = 0;
 int AnswerBox(const CString&, const CString&, UINT, int) {
