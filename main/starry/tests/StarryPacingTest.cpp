@@ -99,6 +99,8 @@ TEST_F(StarryPacing, ABlockOfMoreThanTwoHundredQueuesOnlyTheMerchsWithoutAFreshP
 TEST_F(StarryPacing, FinanceAnswersThatNeverComeDoNotStopTheQueue) {
   Start();
   m_pServer->SetFinanceUnanswered(true);
+  // the clock moves only as the test moves it, whatever the machine's load
+  qtclock::SetSpeed(0.001);
   const T_Block block = StockBlock(150);
   m_pView->ShowBlock(block, true);
   // well within the minute after which unanswered requests are dropped
