@@ -1,5 +1,6 @@
 // The starry view's saved element, its tab captions and attribute menu, the
 // export into a user block, and its stars over the real data centre's block.
+#include <algorithm>
 #include <filesystem>
 
 #include "BlockConfig.h"
@@ -244,6 +245,26 @@ TEST_F(StarryState, HoveringAStarShowsItsMerchInThePanelAndMakesItTheViewsMerch)
   // leaving the window removes the cursor
   m_pView->SendMessage(WM_MOUSELEAVE, 0, 0);
   EXPECT_EQ(m_pView->HitTestStar(CPoint(-1, -1)), nullptr);
+}
+
+TEST_F(StarryState, TheStarsOfUserBlockMembersBlinkAndFollowTheUserBlock) {
+  ShowFinanceBlock();
+  CUserBlockManager* users = CUserBlockManager::Instance();
+  T_Block mine;
+  mine.m_StrName = u"闪烁测试";
+  ASSERT_TRUE(users->ResetUserBolckHeader(mine, false, false));
+  CMerch* member = m_pView->GetBlock().m_aMerchs[2];
+  ASSERT_EQ(users->AddMerchToUserBlock(member, mine.m_StrName, 1, false, false), 1);
+  m_pView->UpdateUserBlockMerchs();
+  ASSERT_EQ(std::count(m_pView->GetUserBlockMerchs().begin(), m_pView->GetUserBlockMerchs().end(), member), 1);
+  m_pView->OnStarryCommand(33602);
+  EXPECT_TRUE(m_pView->IsBlinking());
+  ASSERT_TRUE(SavePicture("starry_blink"));
+  m_pView->OnStarryCommand(33602);
+  EXPECT_FALSE(m_pView->IsBlinking());
+  users->DelUserBlock(mine.m_StrName, 1, false, false);
+  m_pView->UpdateUserBlockMerchs();
+  EXPECT_EQ(std::count(m_pView->GetUserBlockMerchs().begin(), m_pView->GetUserBlockMerchs().end(), member), 0);
 }
 
 int g_iAnswer = IDYES;
