@@ -663,6 +663,7 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       const uint32_t value = in.U32();
       std::string file;
       const SimMerch* m = mk.Find(market, code);
+      if (kind == 1 && financeUnanswered_) return true;
       if (kind == 1) {
         // finance: one sparse record with total and circulating shares and net assets per share
         if (m) file = FinanceRecord(mk.Finance(m->index));

@@ -149,6 +149,8 @@ class QuoteServer : public LoopbackServer {
   // Off by default. On: the small layout's logic-block file adds the big-order collection 76
   // ("大单板块"): block 7601 "沪市精选" of 600000-600039 and 7602 "沪市其他" of 600040-600059.
   void SetBigOrderBlocks(bool on) { bigOrderBlocks_ = on; }
+  // Finance files (public file kind 1) get no answer; the other kinds still do.
+  void SetFinanceUnanswered(bool on) { financeUnanswered_ = on; }
   // Figure k of a merch over a period: 0-9 volumes (shares), 10-21 amounts (yuan; 18, 19 the totals,
   // 20 amount per trade, 21 shares per trade), 22 unused, 23-25 turnover rates (fractions),
   // 26 the trade count, 27 the buy ratio (fraction).
@@ -177,6 +179,7 @@ class QuoteServer : public LoopbackServer {
   std::atomic<bool> periodFigures_{false};
   std::atomic<uint32_t> selectionState_{0};
   std::atomic<bool> bigOrderBlocks_{false};
+  std::atomic<bool> financeUnanswered_{false};
   std::set<uint16_t> ignored_;
   Responder responder_;
   std::vector<QuoteRequest> requests_;

@@ -5,10 +5,14 @@
 #include "AfxString.h"
 #include "Containers.h"
 
+class CMerch;
+
 class CSiblingMerch {
  public:
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
+  CMerch* m_pMerch = nullptr;  // the tree's merch, null when the tree has none (not owned)
+  CString m_StrLabel;          // the member's label (its row heading)
 };
 
 class CRelativeMerchNode {

@@ -31,7 +31,7 @@ QT_PLACEHOLDER_VIEW(CIoViewTimeSalePlaceholder, CIoViewPlaceholder)  // until th
 QT_PLACEHOLDER_VIEW(CIoViewNews, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewDetail, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewReportPlaceholder, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewStarry, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewStarryPlaceholder, CIoViewPlaceholder)  // until the starry library loads
 QT_PLACEHOLDER_VIEW(CIoViewCapitalFlowPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewBlockReport, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMainTimeSale, CIoViewPlaceholder)
@@ -48,7 +48,7 @@ QT_PLACEHOLDER_VIEW(CIoViewTrendArbitragePlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewReportArbitragePlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMultiRankPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewDuanXianJianKongPlaceholder, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewMultiCycleKline, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewMultiCycleKlinePlaceholder, CIoViewPlaceholder)  // until the starry library loads
 QT_PLACEHOLDER_VIEW(CIoViewPositions, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewTrendAnalysisPlaceholder, CIoViewPlaceholder)  // until the charts library loads
 QT_PLACEHOLDER_VIEW(CIoViewDKMoneyPlaceholder, CIoViewPlaceholder)  // until the monitor library loads

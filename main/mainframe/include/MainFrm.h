@@ -274,6 +274,7 @@ class CMainFrame : public CNewMDIFrameWnd,
   int GetFreeGroupId() override;
   bool AddGroupCompareMerch(CIoViewBase* pView, CMerch* pMerch);
   void RemoveGroupCompareMerch(CIoViewBase* pView, CMerch* pMerch);
+  const CArray<T_CompareMerchInfo>& GetCompareMerchs() const { return m_compareMerchs; }
   void NotifyFormulaChanged(int iKind, const CString& StrName);
   int BroadcastGlobalRefresh(int iKind);
   void AddRecentMerch(CMerch* pMerch);

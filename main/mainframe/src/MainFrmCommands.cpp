@@ -68,6 +68,7 @@ const T_CommandRow kCommandRows[] = {
   {63070, 63070, [](CMainFrame& f, UINT) { f.OnTimeSaleFilter(); }},
   {62000, 63000, [](CMainFrame& f, UINT id) { f.OnActiveViewCommand(id); }},
   {34000, 34017, [](CMainFrame& f, UINT id) { f.OnActiveViewCommand(id); }},
+  {33600, 33650, [](CMainFrame& f, UINT id) { f.OnActiveViewCommand(id); }},
   {35146, 35149, [](CMainFrame& f, UINT id) { f.OnActiveViewCommand(id); }},
   {46012, 46020, [](CMainFrame& f, UINT id) { f.OnActiveViewCommand(id); }},
   {46051, 46054, [](CMainFrame& f, UINT id) { f.OnActiveViewCommand(id); }},
@@ -255,7 +256,8 @@ void CMainFrame::OnActiveViewCommand(UINT nCommandId) {
     RelayCommand(active, id);
     return;
   }
-  if (id == 46020) {
+  // the starry view's commands (its menu is owned by the frame)
+  if (id == 46020 || (id >= 33600 && id <= 33650)) {
     RelayCommand(active, id);
     return;
   }

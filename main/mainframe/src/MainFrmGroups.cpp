@@ -189,6 +189,10 @@ bool CMainFrame::AddGroupCompareMerch(CIoViewBase* pView, CMerch* pMerch) {
   if (!pView || !pMerch) return false;
   const int g = pView->GetGroupId();
   if (!InLinkGroup(g)) return pView->AddCompareMerch(pMerch);
+  // the group's list, which the views that show ticks read
+  bool listed = false;
+  for (const T_CompareMerchInfo& c : m_compareMerchs) listed = listed || (c.m_iGroupId == g && c.m_pMerch == pMerch);
+  if (!listed) m_compareMerchs.Add(T_CompareMerchInfo{g, pMerch});
   bool any = false;
   for (int i = 0; i < m_ioViews.GetSize(); ++i)
     if (m_ioViews[i]->GetGroupId() == g && m_ioViews[i]->AddCompareMerch(pMerch)) any = true;
@@ -202,6 +206,8 @@ void CMainFrame::RemoveGroupCompareMerch(CIoViewBase* pView, CMerch* pMerch) {
     pView->RemoveCompareMerch(pMerch);
     return;
   }
+  for (INT_PTR i = m_compareMerchs.GetSize() - 1; i >= 0; --i)
+    if (m_compareMerchs[i].m_iGroupId == g && m_compareMerchs[i].m_pMerch == pMerch) m_compareMerchs.RemoveAt(i);
   for (int i = 0; i < m_ioViews.GetSize(); ++i)
     if (m_ioViews[i]->GetGroupId() == g) m_ioViews[i]->RemoveCompareMerch(pMerch);
 }

@@ -1,6 +1,6 @@
 // Related merchs: the installation's relative_merchs.xml (public configuration
 // folder) names groups of merchs, each "group" element with a name, a text and
-// "merch" elements (market, code). A merch's groups are those that list it; a
+// "merch" elements (market, code, an optional label). A merch's groups are those that list it; a
 // group named "AH" pairs a merch with the other one it lists. Read once per
 // data centre within bounds; an unreadable file gives no groups.
 //
@@ -41,6 +41,8 @@ void CCenterManager::EnsureRelativeGroups() {
       CSiblingMerch s;
       s.m_iMarketId = market;
       s.m_StrMerchCode = qtstr::FromUtf8(code);
+      const char* label = e->Attribute("label");
+      s.m_StrLabel = label && *label ? qtstr::FromUtf8(label) : s.m_StrMerchCode;
       node.m_aSiblingMerchs.Add(s);
     }
     if (!node.m_aSiblingMerchs.IsEmpty()) m_aRelativeGroups.push_back(node);
@@ -61,7 +63,11 @@ void CCenterManager::GetRelativeMerchs(CMerch* pMerch, CArray<CRelativeMerchNode
   if (!pMerch) return;
   EnsureRelativeGroups();
   for (CRelativeMerchNode& g : m_aRelativeGroups)
-    if (ListsMerch(g, *pMerch)) aGroups.Add(g);
+    if (ListsMerch(g, *pMerch)) {
+      // each member with the tree's merch (null for a code the tree does not know)
+      for (CSiblingMerch& s : g.m_aSiblingMerchs) s.m_pMerch = FindMerch(s.m_iMarketId, s.m_StrMerchCode);
+      aGroups.Add(g);
+    }
 }
 
 CMerch* CCenterManager::GetAHPairMerch(CMerch* pMerch) {

@@ -705,6 +705,10 @@ TEST_F(ListenerOps, RelatedMerchsAndTheAHPairComeFromTheInstallationsFile) {
   EXPECT_EQ(groups[1].m_StrGroupName, CString(u"同业"));
   ASSERT_EQ(groups[1].m_aSiblingMerchs.GetSize(), 3);  // a member without a market is left out; one the tree lacks kept
   EXPECT_EQ(groups[1].m_aSiblingMerchs[2].m_iMarketId, 9);
+  // each member with the tree's merch (none for a code the tree lacks), labelled by its code
+  EXPECT_EQ(groups[1].m_aSiblingMerchs[0].m_pMerch, other);
+  EXPECT_EQ(groups[1].m_aSiblingMerchs[2].m_pMerch, nullptr);
+  EXPECT_EQ(groups[1].m_aSiblingMerchs[0].m_StrLabel, CString(u"600001"));
   Center().GetRelativeMerchs(other, groups);
   EXPECT_EQ(groups.GetSize(), 1);
   Center().GetRelativeMerchs(Merch(1, "600002"), groups);
