@@ -262,6 +262,8 @@ class CIoViewTrend : public CIoViewChart, public CChartRegionViewParam, public C
   bool OnUiUpdateMsg() override;
   void OnSkinUpdateMsg(int iKind) override;
   bool GetAdvertisePopupRect(int w, int h, CRect& rc);
+  bool GetAdvertiseRect(int iWidth, int iHeight, CRect& rc) override { return GetAdvertisePopupRect(iWidth, iHeight, rc); }
+  bool IsAdvertiseReady() override;
   bool IsShowAvgPrice() override { return m_iShowAvgNewPrice != 0; }
   std::vector<T_TrendBtn> m_aTrendBtns;
   int m_iTrendBtnCur = -1;

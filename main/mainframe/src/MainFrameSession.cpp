@@ -21,6 +21,7 @@
 #include "Language.h"
 #include "LoginUserInfo.h"
 #include "MainFrm.h"
+#include "WebHooks.h"
 #include "RecorderNames.h"
 #include "MonitorHooks.h"
 #include "MerchManager.h"
@@ -246,6 +247,7 @@ void CMainFrame::StartSession(const CString& StrUserName) {
   }
   center->SetSessionState(1);
   if (m_pStatusPort) m_pStatusPort->OnStart();
+  if (auto started = GetWebHooks().pfnSessionStarted) started(this);
 }
 
 void CMainFrame::ShowWelcome() {
