@@ -38,6 +38,9 @@ class CDlgAdversitingBoard : public CDialog {
 
  protected:
   BOOL OnInitDialog() override;
+  // Closing ends it as a dialog: hidden, not destroyed.
+  void OnCancel() override { ShowWindow(SW_HIDE); }
+  void OnOK() override { ShowWindow(SW_HIDE); }
   void DrawLayered();
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }

@@ -41,9 +41,10 @@ class CDlgWebF10 : public CDialogEx {
   static CDlgWebF10* GetShared();
   static void DestroyShared();
 
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
  protected:
   BOOL OnInitDialog() override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
   afx_msg void OnClose();
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnPaint();

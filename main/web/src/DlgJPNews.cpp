@@ -87,9 +87,13 @@ int CDlgJPNews::OnCreate(LPCREATESTRUCT lpcs) {
   if (!m_pTab->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kTabId)) return -1;
   m_pTab->SetTabBkColor(RGB(50, 50, 50), RGB(30, 30, 30));
   m_pTab->SetTabTextColor(RGB(188, 188, 188), RGB(244, 144, 0));
-  if (m_pTabOut) m_pTab->SetPngBkGround(m_pTabOut, nullptr, 3, 0);
-  m_pTab->SetLayoutStyle(CGuiTabWnd::ELSImage);
-  m_pTab->SetGraphicStyle(CGuiTabWnd::EGSPng);
+  if (m_pTabOut) {
+    m_pTab->SetPngBkGround(m_pTabOut, nullptr, 3, 0);
+    m_pTab->SetLayoutStyle(CGuiTabWnd::ELSImage);
+    m_pTab->SetGraphicStyle(CGuiTabWnd::EGSPng);
+  } else {
+    m_pTab->SetLayoutStyle(CGuiTabWnd::ELSEqual);  // plain tabs while the picture is missing
+  }
   CRect none(0, 0, 0, 0);
   const COLORREF back = RGB(44, 50, 55);
   for (UINT id : {UINT(kMinId), UINT(kMaxId), UINT(kCloseId)}) {
@@ -405,9 +409,20 @@ void CDlgJPNews::DrawFrame(CDC& dc) {
   CSkinManager::Ins().GetOneColor(10, line);
   for (const CRect* b : {&m_rcLeftBorder, &m_rcRightBorder, &m_rcBottomBorder})
     if (!b->IsRectEmpty()) dc.FillSolidRect(b, line);
-  m_buttons[kMinId].DrawSysButton(&g, 1);
-  m_buttons[kMaxId].DrawSysButton(&g, IsZoomed() ? 3 : 2);
-  m_buttons[kCloseId].DrawSysButton(&g, 4);
+  if (m_pSysMenu) {
+    m_buttons[kMinId].DrawSysButton(&g, 1);
+    m_buttons[kMaxId].DrawSysButton(&g, IsZoomed() ? 3 : 2);
+    m_buttons[kCloseId].DrawSysButton(&g, 4);
+  } else {
+    // the caption glyphs while the button strip is missing
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(201, 208, 214));
+    const std::pair<UINT, const char16_t*> glyphs[] = {{kMinId, u"\u2014"}, {kMaxId, u"\u25A1"}, {kCloseId, u"\u2715"}};
+    for (const auto& [id, text] : glyphs) {
+      CRect r = m_buttons[id].GetRect();
+      dc.DrawText(text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+  }
   if (m_bScroll) {
     m_buttons[kLeftId].DrawButton(&g);
     m_buttons[kRightId].DrawButton(&g);
