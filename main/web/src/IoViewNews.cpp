@@ -237,7 +237,13 @@ bool CIoViewNews::FromXml(TiXmlElement* e) {
   if (m_iAutoRefresh > 0 && m_hWnd) SetTimer(kRefreshTimerId, static_cast<UINT>(m_iAutoRefresh) * 1000u, nullptr);
   CreateTitleButtons();
   ApplyPageKind();
-  if (m_wndCef.m_hWnd) NavigateTo(CString());
+  if (m_wndCef.m_hWnd) {
+    CRect rc;
+    GetClientRect(&rc);
+    Layout(rc.Width(), rc.Height());
+    NavigateTo(CString());
+    Invalidate(FALSE);
+  }
   return true;
 }
 
