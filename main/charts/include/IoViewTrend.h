@@ -53,6 +53,19 @@ struct T_EconomicMark {
   std::string m_StrKey;
 };
 
+// The economic-calendar tip the trend chart shows over a mark (the web
+// windows' library installs it; without it the chart shows a text tip).
+class IEconomicTipPort {
+ public:
+  virtual ~IEconomicTipPort() = default;
+  // The tip, a child of the chart; null when it cannot be made.
+  virtual CWnd* MakeTip(CWnd* pChart) = 0;
+  virtual void ShowEvents(CWnd* pTip, int iCount, const std::vector<T_EconomicEvent>& aEvents) = 0;
+  virtual void ClearEvents(CWnd* pTip) = 0;
+};
+void SetEconomicTipPort(IEconomicTipPort* pPort);
+IEconomicTipPort* GetEconomicTipPort();
+
 // A text of the trend's language table.
 CString TrendTextOf(const char16_t* pszKey, const char16_t* pszDefault);
 

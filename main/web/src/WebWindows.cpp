@@ -4,6 +4,7 @@
 
 #include "AbsCenterManager.h"
 #include "DlgAdvertise.h"
+#include "DlgEconomicTip.h"
 #include "DlgJPNews.h"
 #include "DlgWebF10.h"
 #include "IoViewChart.h"
@@ -129,4 +130,7 @@ void CloseWebWindows() {
   Analyst().reset();
 }
 
-void InstallWebWindowOpeners() { CChartFrameLink::SetAdvertisePopup(&g_popupSide); }
+void InstallWebWindowOpeners() {
+  CChartFrameLink::SetAdvertisePopup(&g_popupSide);
+  CDlgEconomicTip::InstallTrendPort();
+}
