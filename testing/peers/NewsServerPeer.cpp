@@ -198,18 +198,19 @@ std::u16string NewsServerPeer::F10Text(int infoIndex, const std::u16string& mark
   std::vector<std::u16string> f;
   const bool tree = infoIndex == 2;
   const size_t rows = tree ? std::size(kItems) : 1;
-  for (const std::u16string& t :
-       {u"3", Num(long(rows)), u"3", u"InfoIndex", u"Market", u"Code", u"InfoIndex", u"Content", u"UpdateTime"})
-    f.push_back(t);
-  for (const std::u16string& t : {Num(infoIndex), market, code}) f.push_back(t);
+  // InfoType 2 tells the engine an F10 answer
+  f = {u"3", Num(long(rows)), u"4", u"InfoIndex", u"Market", u"Code", u"InfoIndex", u"InfoType", u"Content", u"UpdateTime",
+       Num(infoIndex), market, code};
   if (tree) {
     for (size_t i = 0; i < rows; ++i) {
       f.push_back(Num(long(101 + i)));
+      f.push_back(u"2");
       f.push_back(U16(kItems[i]));
       f.push_back(u"2026-12-16");
     }
   } else {
     f.push_back(Num(infoIndex));
+    f.push_back(u"2");
     f.push_back(U16("第") + Num(infoIndex) + U16("项：") + code + U16("的资料正文。"));
     f.push_back(u"2026-12-16");
   }

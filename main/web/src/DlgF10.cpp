@@ -358,6 +358,7 @@ void CDlgF10::DrawContent() {
   const int count = static_cast<int>(m_aTree.GetSize());
   const int A = client.Width() - 12 - 2 * W;
   m_bMoreShown = 0;
+  for (INT_PTR i = 0; i < m_aTree.GetSize(); ++i) m_aTree[i].m_rect.SetRect(-1, -1, -1, -1);  // none stale
   if (count > 0 && A >= W) {
     const int P = A / W;
     const bool all = 2 * P >= count;
