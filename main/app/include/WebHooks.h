@@ -30,6 +30,8 @@ struct T_WebHooks {
                            const RECT& rc) = nullptr;
   void (*pfnSessionStarted)(CWnd* pFrame) = nullptr;
   void (*pfnFrameMoved)() = nullptr;
+  // Command 2314 "基本数据": the finance-data dialog for a merch (or none).
+  void (*pfnShowFinanceData)(CMerch* pMerch) = nullptr;
 };
 void SetWebHooks(const T_WebHooks& Hooks);
 const T_WebHooks& GetWebHooks();

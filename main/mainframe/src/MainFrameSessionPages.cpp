@@ -148,6 +148,12 @@ bool CMainFrame::RouteSessionCommand(UINT nId) {
   }
   switch (nId) {
     case 2402: OpenHKFinanceInfoPage(); return true;
+    case 2314:
+      if (auto show = GetWebHooks().pfnShowFinanceData) {
+        CIoViewBase* view = GetActiveIoView();
+        show(view ? view->GetCurrentMerch() : nullptr);
+      }
+      return true;
     case 2406:
     case 2407:
     case 2408: {

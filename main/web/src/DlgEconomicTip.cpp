@@ -54,8 +54,13 @@ CDlgEconomicData::~CDlgEconomicData() {
 
 BOOL CDlgEconomicData::OnInitDialog() {
   CDialog::OnInitDialog();
+  // the template's places in pixels (dialog units of the 8-point face: 6 x 13 per 4 x 8)
+  const int place[7][4] = {{11, 3, 30, 11},  {47, 33, 20, 8},  {68, 30, 26, 13}, {100, 33, 20, 8},
+                           {120, 30, 26, 13}, {150, 33, 20, 8}, {170, 30, 26, 13}};
   for (int i = 0; i < 7; ++i) {
     m_aStatics[i].SubclassDlgItem(kStaticIds[i], this);
+    const int* d = place[i];
+    m_aStatics[i].MoveWindow(d[0] * 6 / 4, d[1] * 13 / 8, d[2] * 6 / 4, d[3] * 13 / 8);
     m_aStatics[i].SetBkColor(kPanelColor);
     m_aStatics[i].SetTitleColor1(RGB(0, 0, 0));
   }

@@ -2,6 +2,7 @@
 // the frame that show pages get a browser (CWndCef), and the program's exit
 // shuts the browser down.
 #include "ClientApp.h"
+#include "DlgFinanceData.h"
 #include "DlgWebF10.h"
 #include "NewStockManager.h"
 #include "WebDialogs.h"
@@ -48,6 +49,7 @@ struct CWebInstaller {
     h.pfnOpenWebWindow = &OpenFrameWebWindow;
     h.pfnSessionStarted = &OnWebSessionStarted;
     h.pfnFrameMoved = &OnFrameMoved;
+    h.pfnShowFinanceData = [](CMerch* pMerch) { ShowFinanceDataDlg(pMerch); };
     SetWebHooks(h);
     InstallWebWindowOpeners();
   }

@@ -283,6 +283,17 @@ TEST_F(Advertise, TheBoardSitsInTheCornerAndClosesAfterThirtySeconds) {
   board.DestroyWindow();
 }
 
+TEST_F(Advertise, TheSessionsStartMakesTheBoardAndTheVipPopup) {
+  CSysConfig::Instance()->m_bAdvertVip = 1;
+  m_pFrame->StartSession();
+  ASSERT_NE(GetAdvertBoard(), nullptr);
+  EXPECT_NE(GetAdvertBoard()->m_hWnd, nullptr);
+  EXPECT_FALSE(GetAdvertBoard()->IsWindowVisible());  // no home advertisement link: nothing shown
+  ASSERT_NE(GetAnalystPopup(), nullptr);
+  EXPECT_FALSE(GetAnalystPopup()->IsWindowVisible());
+  CSysConfig::Instance()->m_bAdvertVip = 0;
+}
+
 TEST_F(Advertise, TheAnalystPopupTakesOnlyMarkedTitlesOnce) {
   CSysConfig* config = CSysConfig::Instance();
   config->m_StrSpecialJiPing = u"【特评】";

@@ -238,7 +238,8 @@ TEST_F(EconomicTip, PanelsStackLastFirstAtTheirHeights) {
   panels[2]->GetStatic(CDlgEconomicData::kTimeId).GetTitleText1(time);
   EXPECT_EQ(time, CString(u"09:32"));  // events 4, 3, 2 from the top
   t->ShowWindow(SW_SHOW);
-  EXPECT_TRUE(SavePicture(m_pFrame->m_hWnd, "economic_tip"));
+  t->SetWindowPos(&CWnd::wndTop, 10, 10, 335, 400, SWP_SHOWWINDOW);
+  EXPECT_TRUE(SavePicture(t->m_hWnd, "economic_tip"));
   EXPECT_EQ(panels[0]->m_rcBullishLabel.top, 72);
   EXPECT_EQ(panels[0]->m_rcBearishLabel.top, 98);
   EXPECT_EQ(panels[1]->m_rcBullishLabel.top, 80);
@@ -278,7 +279,7 @@ TEST_F(FinanceDataDlg, ItOpensForAHongKongMerchAndTheViewFillsIt) {
     ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
     return true;
   }});
-  ShowFinanceDataDlg(MerchAt(1));
+  m_pFrame->SendMessage(WM_COMMAND, 2314, 0);  // "基本数据" of the caption menu
   EXPECT_TRUE(checked);
 }
 
