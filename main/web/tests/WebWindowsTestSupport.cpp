@@ -81,6 +81,11 @@ CRect WorkAreaPlacement() {
 
 void WebWindowsTest::SetUp() {
   MainFrameTest::SetUp();
+  CSysConfig* c = CSysConfig::Instance();
+  m_StrOrgCode = c->m_StrNewsCenterOrgCode, m_StrMarker = c->m_StrSpecialJiPing;
+  m_StrResponsibility = c->m_StrResponsibility, m_iReadIndex = c->m_iReadIndex, m_bVip = c->m_bAdvertVip;
+  m_iOpenMode = c->m_iAdvOpenMode;
+  m_aSizes.Copy(c->m_aWndSizes);
   CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);  // the program's own views
   ASSERT_TRUE(m_site.Start());
   WriteAliases({});
@@ -90,7 +95,11 @@ void WebWindowsTest::SetUp() {
 
 void WebWindowsTest::TearDown() {
   CloseWebWindows();  // as at the program's exit; the browser stays for the next test
-  CUrlAliasConfig::Instance().Reset();
+  CSysConfig* c = CSysConfig::Instance();
+  c->m_StrNewsCenterOrgCode = m_StrOrgCode, c->m_StrSpecialJiPing = m_StrMarker;
+  c->m_StrResponsibility = m_StrResponsibility, c->m_iReadIndex = m_iReadIndex, c->m_bAdvertVip = m_bVip;
+  c->m_iAdvOpenMode = m_iOpenMode;
+  c->m_aWndSizes.Copy(m_aSizes);  CUrlAliasConfig::Instance().Reset();
   MainFrameTest::TearDown();
 }
 

@@ -11,6 +11,7 @@
 #include "HttpServicePeer.h"
 #include "MainFrameTestSupport.h"
 #include "QuoteServer.h"
+#include "SysConfig.h"
 
 namespace webtest {
 
@@ -47,6 +48,12 @@ class WebWindowsTest : public mftest::MainFrameTest {
 
   peers::QuoteServer m_quotes;
   peers::HttpServicePeer m_site;
+
+ private:
+  // the process's system configuration as the test found it
+  CString m_StrOrgCode, m_StrMarker, m_StrResponsibility;
+  int m_iReadIndex = 0, m_bVip = 0, m_iOpenMode = 0;
+  CArray<CWndSize, CWndSize&> m_aSizes;
 };
 
 }  // namespace webtest

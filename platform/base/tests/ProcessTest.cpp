@@ -50,7 +50,7 @@ TEST(ProcessSpawn, InputGoesThroughAPipeAndOnlyOurChildCanBeEnded) {
   ASSERT_NE(::mkdtemp(pattern), nullptr);
   const std::filesystem::path dir = pattern;
   int pid = 0;
-  const std::string script = "read secret; echo \"$secret\" > in.txt; echo \"$*\" > args.txt; echo x > end.txt; sleep 600";
+  const std::string script = "read secret; echo \"$secret\" > in.txt; echo \"$*\" > args.txt; echo x > end.txt; exec sleep 600";
   ASSERT_EQ(qtbase::SpawnWithInput("/bin/sh", {"-c", script, "sh", "/account a"}, dir.string(), "s3cr3t\n", &pid), 0);
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!std::filesystem::exists(dir / "end.txt") && std::chrono::steady_clock::now() < end)
