@@ -185,14 +185,36 @@ std::vector<NewsAnswer> NewsServerPeer::DefaultAnswers(const NewsRequest& r, boo
   if (k == 5 && info == 11)
     return {{51, FieldText({u"1", u"1", u"3", u"InfoIndex", u"InfoType", u"Code", u"Title", Num(info), u"5",
                             r.Key(u"Code"), U16("代码索引")})}};
-  if (k == 5)
-    return {{51, FieldText({u"1", u"1", u"3", u"InfoIndex", u"InfoType", u"Code", u"Content", Num(info), u"2",
-                            r.Key(u"Code"), U16("公司概况")})}};
+  if (k == 5) return {{51, F10Text(int(info), r.Key(u"Market"), r.Key(u"Code"))}};
   if (k == 7 && info == 4) return {{51, LandMineTitlesText(r.Key(u"Market"), r.Key(u"Code"))}};
   if (k == 7)
     return {{51, FieldText({u"1", u"1", u"3", u"InfoIndex", u"InfoType", u"Code", u"Title", Num(info), u"4",
                             r.Key(u"Code"), U16("信息地雷")})}};
   return {};
+}
+
+std::u16string NewsServerPeer::F10Text(int infoIndex, const std::u16string& market, const std::u16string& code) {
+  static const char* const kItems[] = {"公司概况", "股东研究", "经营分析", "财务概况", "分红融资"};
+  std::vector<std::u16string> f;
+  const bool tree = infoIndex == 2;
+  const size_t rows = tree ? std::size(kItems) : 1;
+  // InfoType 2 tells the engine an F10 answer
+  f = {u"3", Num(long(rows)), u"4", u"InfoIndex", u"Market", u"Code", u"InfoIndex", u"InfoType", u"Content", u"UpdateTime",
+       Num(infoIndex), market, code};
+  if (tree) {
+    for (size_t i = 0; i < rows; ++i) {
+      f.push_back(Num(long(101 + i)));
+      f.push_back(u"2");
+      f.push_back(U16(kItems[i]));
+      f.push_back(u"2026-12-16");
+    }
+  } else {
+    f.push_back(Num(infoIndex));
+    f.push_back(u"2");
+    f.push_back(U16("第") + Num(infoIndex) + U16("项：") + code + U16("的资料正文。"));
+    f.push_back(u"2026-12-16");
+  }
+  return FieldText(f);
 }
 
 bool NewsServerPeer::ParseRequest(const std::string& p, NewsRequest& r) {

@@ -61,6 +61,8 @@ class NewsServerPeer : public LoopbackServer {
                             const Key& key = kDefaultKey, bool body = true);
   static std::u16string TitleListText(int infoIndex, int begin, int count);
   static std::u16string ContentText(int infoIndex);
+  // An F10 answer: the tree of five items (info index 2, items 101..105) or one item's text.
+  static std::u16string F10Text(int infoIndex, const std::u16string& market, const std::u16string& code);
   // Two landmine titles of a merch (a landmine query of info index 4), on 2024-01-02 at 10:31 and 13:05.
   static std::u16string LandMineTitlesText(const std::u16string& market, const std::u16string& code);
   static std::vector<NewsAnswer> DefaultAnswers(const NewsRequest& r, bool errors);

@@ -4,16 +4,34 @@
 // on the address into a window (a child filling the rectangle) and returns
 // its handle, null when there is no browser; NewStockList takes a new-share
 // list answer (the JSON text and the list flag) that reached the frame.
+// The rest are the frame's web windows: its F10 command, a view's (or link
+// group's) merch change, a news page as a featured-news tab and a web
+// window of its commands (false: not taken, the frame's own window shows
+// it), the start of the user's work (the advertisement windows), and moves
+// and sizes of the frame's window.
 // UI thread only.
 #pragma once
 
 #include "AfxString.h"
 #include "WinDef.h"
 
+class CIoViewBase;
+class CMerch;
+class CWnd;
+
 struct T_WebHooks {
   void (*pfnAppExit)() = nullptr;
   HWND (*pfnMakeBrowser)(HWND hParent, const RECT& rc, const CString& StrUrl) = nullptr;
   void (*pfnNewStockList)(const char* pszJson, bool bListed) = nullptr;
+  void (*pfnWebF10)() = nullptr;
+  void (*pfnViewMerchChanged)(CIoViewBase* pView, CMerch* pMerch) = nullptr;
+  bool (*pfnShowNewsTab)(const CString& StrTitle, const CString& StrUrl) = nullptr;
+  bool (*pfnOpenWebWindow)(const CString& StrTitleS, const CString& StrTitleT, const CString& StrUrl,
+                           const RECT& rc) = nullptr;
+  void (*pfnSessionStarted)(CWnd* pFrame) = nullptr;
+  void (*pfnFrameMoved)() = nullptr;
+  // Command 2314 "基本数据": the finance-data dialog for a merch (or none).
+  void (*pfnShowFinanceData)(CMerch* pMerch) = nullptr;
 };
 void SetWebHooks(const T_WebHooks& Hooks);
 const T_WebHooks& GetWebHooks();

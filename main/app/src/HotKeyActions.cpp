@@ -2,6 +2,7 @@
 
 #include "AbsMainFrame.h"
 #include "BlockConfig.h"
+#include "WebHooks.h"
 
 namespace {
 CAbsMainFrame* g_pMainFrame = nullptr;
@@ -49,6 +50,9 @@ void A08() {
   WithFrame([](CAbsMainFrame& f) { f.SwitchKLinePeriod(-1); });
 }
 void ANone() {}
+void A10() {
+  if (auto f10 = GetWebHooks().pfnWebF10) f10();
+}
 void A1() { ShowMarket(1, -1); }
 void A2() { ShowMarket(2, -1); }
 void A3() { ShowMarket(1001, -1); }
@@ -124,7 +128,7 @@ T_HotKeyAction g_aHotKeyActions[KHotKeyActionCount] = {
   {u"06", VK_F6, A06, u"自选"},
   {u"07", VK_F7, A07, u"子视图最大化"},
   {u"08", VK_F8, A08, u"切换周期"},
-  {u"10", VK_F10, ANone, u"背景资料"},
+  {u"10", VK_F10, A10, u"背景资料"},
   {u"11", VK_F11, ANone, u"资讯"},
   {u"12", VK_F12, ANone, u"交易设置"},
   {u"1", -1, A1, u"上证Ａ股"},

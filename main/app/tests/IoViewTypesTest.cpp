@@ -76,7 +76,7 @@ TEST(IoViewTypes, ObjectsFindTheirRowExactClassFirst) {
   CIoViewContainer_DPBJ dpbj;
   EXPECT_EQ(GetIoViewTypeInfo(&dpbj), &g_aIoViewTypes[57]);
   EXPECT_TRUE(dpbj.IsKindOf(RUNTIME_CLASS(CIoViewContainer)));
-  EXPECT_EQ(FindIoViewTypeInfoByClass(RUNTIME_CLASS(CIoViewNews)), &g_aIoViewTypes[5]);
+  EXPECT_EQ(FindIoViewTypeInfoByClass(RUNTIME_CLASS(CIoViewNewsPlaceholder)), &g_aIoViewTypes[5]);
   EXPECT_EQ(FindIoViewTypeInfoByClass(nullptr), nullptr);
   EXPECT_EQ(GetIoViewTypeInfo(nullptr), nullptr);
 

@@ -89,6 +89,8 @@ struct T_IndexBtnStyle {
   CString m_StrNormalBk, m_StrHotBk, m_StrPressBk, m_StrNormalText, m_StrHotText, m_StrPressText;
 };
 
+class CIoViewChart;
+
 // The chart's road to the main frame, installed by the charts library with a
 // body that goes through the view framework's host and the frame's chart side
 // (ChartFrameSide.h); tests install their own.
@@ -115,12 +117,30 @@ class CChartFrameLink {
   virtual void BroadcastToFrame(UINT uiMsg) {}
   // The data export of a node sequence (file name, workbook); false when not done.
   virtual bool ExportNodeData(T_MerchNodeUserData* pNode, CNodeSequence* pNodes, int iChartKind) { return false; }
-  // The main frame's advertisement pop-up: its owner chart and its show and hide.
+  // The main frame's advertisement pop-up: its owner chart and its show and
+  // hide, carried out by the pop-up's side when one is installed.
+  struct IAdvertisePopup {
+    virtual ~IAdvertisePopup() = default;
+    virtual void SetChart(CIoViewChart* pChart) = 0;
+    virtual void SetFont(const LOGFONT& lf) = 0;
+    virtual void Hide() = 0;
+    virtual void Show() = 0;
+  };
+  static void SetAdvertisePopup(IAdvertisePopup* p) { s_pAdvertisePopup = p; }
   virtual void* GetAdvertiseOwner() { return m_pAdvertiseOwner; }
-  virtual void SetAdvertiseOwner(void* pChart) { m_pAdvertiseOwner = pChart; }
-  virtual void SetAdvertiseFont(const LOGFONT& lf) {}
-  virtual void HideAdvertise() {}
-  virtual void ShowAdvertise() {}
+  virtual void SetAdvertiseOwner(void* pChart) {
+    m_pAdvertiseOwner = pChart;
+    if (s_pAdvertisePopup) s_pAdvertisePopup->SetChart(static_cast<CIoViewChart*>(pChart));
+  }
+  virtual void SetAdvertiseFont(const LOGFONT& lf) {
+    if (s_pAdvertisePopup) s_pAdvertisePopup->SetFont(lf);
+  }
+  virtual void HideAdvertise() {
+    if (s_pAdvertisePopup) s_pAdvertisePopup->Hide();
+  }
+  virtual void ShowAdvertise() {
+    if (s_pAdvertisePopup) s_pAdvertisePopup->Show();
+  }
   // The economic-calendar poll of the main frame: asked by every trend view
   // that is made; the frame starts it once and keeps it running whatever
   // views come and go. True when this call started it.
@@ -144,6 +164,7 @@ class CChartFrameLink {
  private:
   void* m_pAdvertiseOwner = nullptr;
   static inline CChartFrameLink* s_pLink = nullptr;
+  static inline IAdvertisePopup* s_pAdvertisePopup = nullptr;
 };
 
 // The running program's link (the one installed when the library loads).
@@ -393,6 +414,10 @@ class CIoViewChart : public CIoViewBase,
   // The sequence ExportDataToExcel hands over (null when it cannot).
   CNodeSequence* GetExportSequence(T_MerchNodeUserData** ppNode = nullptr);
   void AttachAdvertiseDlg(CIoViewChart* pChart);
+  // The pop-up's screen rectangle for its size; false when the chart has none.
+  virtual bool GetAdvertiseRect(int iWidth, int iHeight, CRect& rc) { return false; }
+  // Ready once its merch has a realtime price (charts that place the pop-up).
+  virtual bool IsAdvertiseReady() { return false; }
   void SetAdvertiseDlgFont(const LOGFONT& lf);
   void HideAdvertiseDlg();
   void ShowAdvertiseDlg();

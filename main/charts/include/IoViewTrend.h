@@ -53,6 +53,19 @@ struct T_EconomicMark {
   std::string m_StrKey;
 };
 
+// The economic-calendar tip the trend chart shows over a mark (the web
+// windows' library installs it; without it the chart shows a text tip).
+class IEconomicTipPort {
+ public:
+  virtual ~IEconomicTipPort() = default;
+  // The tip, a child of the chart; null when it cannot be made.
+  virtual CWnd* MakeTip(CWnd* pChart) = 0;
+  virtual void ShowEvents(CWnd* pTip, int iCount, const std::vector<T_EconomicEvent>& aEvents) = 0;
+  virtual void ClearEvents(CWnd* pTip) = 0;
+};
+void SetEconomicTipPort(IEconomicTipPort* pPort);
+IEconomicTipPort* GetEconomicTipPort();
+
 // A text of the trend's language table.
 CString TrendTextOf(const char16_t* pszKey, const char16_t* pszDefault);
 
@@ -263,6 +276,8 @@ class CIoViewTrend : public CIoViewChart, public CChartRegionViewParam, public C
   bool OnUiUpdateMsg() override;
   void OnSkinUpdateMsg(int iKind) override;
   bool GetAdvertisePopupRect(int w, int h, CRect& rc);
+  bool GetAdvertiseRect(int iWidth, int iHeight, CRect& rc) override { return GetAdvertisePopupRect(iWidth, iHeight, rc); }
+  bool IsAdvertiseReady() override;
   bool IsShowAvgPrice() override { return m_iShowAvgNewPrice != 0; }
   std::vector<T_TrendBtn> m_aTrendBtns;
   int m_iTrendBtnCur = -1;

@@ -66,6 +66,12 @@ const bool g_bTrendRow = [] {
 
 }  // namespace
 
+namespace {
+IEconomicTipPort* g_pEconomicTipPort = nullptr;
+}
+void SetEconomicTipPort(IEconomicTipPort* pPort) { g_pEconomicTipPort = pPort; }
+IEconomicTipPort* GetEconomicTipPort() { return g_pEconomicTipPort; }
+
 CIoViewTrend::CIoViewTrend() : CChartRegionViewParam(nullptr) {
   m_eChartKind = ECKTrend;
   m_iAttendKinds = 10;

@@ -496,3 +496,5 @@ bool CIoViewTrend::GetAdvertisePopupRect(int w, int h, CRect& rc) {
   if (m_hWnd) ClientToScreen(&rc);
   return true;
 }
+
+bool CIoViewTrend::IsAdvertiseReady() { return m_pMerchXml && m_pMerchXml->m_pRealtimePrice; }

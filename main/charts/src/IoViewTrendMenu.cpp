@@ -273,7 +273,25 @@ void CIoViewTrend::OnMouseMove(UINT nFlags, CPoint pt) {
   if (GetMerchReportType(m_pMerchXml) == 2 && !m_aEconomicMarks.empty()) {
     std::vector<T_EconomicEvent> events;
     int height = 0;
-    if (TipEventsAt(pt, events, height) > 0) {
+    IEconomicTipPort* port = GetEconomicTipPort();
+    if (port && !m_pEconomicTip) m_pEconomicTip = port->MakeTip(this);
+    if (port && m_pEconomicTip) {
+      // the tip of panels, placed at the mark while it is hidden
+      if (TipEventsAt(pt, events, height) > 0) {
+        if (!m_pEconomicTip->IsWindowVisible()) {
+          CRect client;
+          GetClientRect(&client);
+          int x = pt.x;
+          if (x + 335 > client.right) x -= 335;
+          m_pEconomicTip->SetWindowPos(&CWnd::wndTop, x, pt.y, 335, height, SWP_NOACTIVATE);
+          port->ShowEvents(m_pEconomicTip, static_cast<int>(events.size()), events);
+          m_pEconomicTip->ShowWindow(SW_SHOWNOACTIVATE);
+        }
+      } else if (m_pEconomicTip->IsWindowVisible()) {
+        port->ClearEvents(m_pEconomicTip);
+        m_pEconomicTip->ShowWindow(SW_HIDE);
+      }
+    } else if (TipEventsAt(pt, events, height) > 0) {
       CString StrText;
       for (const T_EconomicEvent& e : events) {
         CString line;

@@ -58,6 +58,8 @@ class CWebUrl {
   void SetQuery(const CString& StrText, BOOL bAppend);
   // "localpath" (any case) becomes the program's folder, as a file address.
   void SetHost(const CString& StrHost);
+  // The path as it stands in the address ("/a/b.html").
+  void SetPath(const CString& StrPath) { m_StrPath = StrPath; }
 
   int GetPort() const { return m_iPort; }
   int GetScheme() const { return m_iScheme; }

@@ -22,6 +22,7 @@
 #include "LoginUserInfo.h"
 #include "MainFrm.h"
 #include "AlarmWindowHooks.h"
+#include "WebHooks.h"
 #include "RecorderNames.h"
 #include "MonitorHooks.h"
 #include "MerchManager.h"
@@ -251,6 +252,7 @@ void CMainFrame::StartSession(const CString& StrUserName) {
   }
   center->SetSessionState(1);
   if (m_pStatusPort) m_pStatusPort->OnStart();
+  if (auto started = GetWebHooks().pfnSessionStarted) started(this);
 }
 
 void CMainFrame::ShowWelcome() {

@@ -34,6 +34,7 @@
 #include "SysConfig.h"
 #include "UrlMon.h"
 #include "WebUrl.h"
+#include "WebHooks.h"
 #include "MainFrmTimerIds.h"
 
 namespace {
@@ -127,6 +128,8 @@ CString AddOrgWebCodeParams(const CString& StrQuery, BOOL bDigest) {
 CWebPageWindow* CMainFrame::OpenWebWindow(const CString& StrTitleS, const CString& StrTitleT, const CString& StrAddress,
                                           const CSize& szWindow) {
   if (!IsWebAddress(StrAddress)) return nullptr;
+  if (auto open = GetWebHooks().pfnOpenWebWindow)
+    if (open(StrTitleS, StrTitleT, StrAddress, RECT{0, 0, szWindow.cx, szWindow.cy})) return nullptr;
   const CString title = IsSimplifiedChinese() ? StrTitleS : StrTitleT;
   return CWebPageWindow::Open(this, title, StrAddress, CRect(CPoint(0, 0), szWindow));
 }
@@ -145,6 +148,12 @@ bool CMainFrame::RouteSessionCommand(UINT nId) {
   }
   switch (nId) {
     case 2402: OpenHKFinanceInfoPage(); return true;
+    case 2314:
+      if (auto show = GetWebHooks().pfnShowFinanceData) {
+        CIoViewBase* view = GetActiveIoView();
+        show(view ? view->GetCurrentMerch() : nullptr);
+      }
+      return true;
     case 2406:
     case 2407:
     case 2408: {
@@ -230,6 +239,8 @@ void CMainFrame::OpenStrategyPage(const CString& StrCode) {
 void CMainFrame::ShowNewsTab(const CString& StrTitle, const CString& StrAddress) {
   if (StrAddress.Left(4).CompareNoCase(u"www.") != 0 && StrAddress.Left(4).CompareNoCase(u"http") != 0) return;
   if (!CNativeCallDispatcher::Instance().IsTrustedAddress(StrAddress)) return;
+  if (auto tab = GetWebHooks().pfnShowNewsTab)
+    if (tab(StrTitle.IsEmpty() ? CString(u"资讯详情") : StrTitle, StrAddress)) return;
   // one window per address: a second call shows the first
   for (CWebPageWindow* w : CWebPageWindow::OpenWindows())
     if (w->GetAddress() == StrAddress) {

@@ -14,6 +14,7 @@
 #include "LoginUserInfo.h"
 #include "MPIChildFrame.h"
 #include "MainFrm.h"
+#include "WebHooks.h"
 #include "Merch.h"
 #include "NativeCallDispatcher.h"
 #include "SelectionHooks.h"
@@ -309,6 +310,8 @@ CWebPageWindow* CMainFrame::ShowWebDialog(const CString& StrUrl, int iWidth, int
   if (!CNativeCallDispatcher::Instance().IsTrustedAddress(StrUrl)) return nullptr;
   iWidth = std::clamp(iWidth, 0, kMaxWebWidth + 6);
   iHeight = std::clamp(iHeight, 0, kMaxWebHeight + 33);
+  if (auto open = GetWebHooks().pfnOpenWebWindow)
+    if (open(CString(), CString(), StrUrl, RECT{0, 0, iWidth + 5, iHeight + 33})) return nullptr;
   return CWebPageWindow::Open(this, CString(), StrUrl, CRect(0, 0, iWidth + 5, iHeight + 33));
 }
 

@@ -1,4 +1,5 @@
 #include "MainFrm.h"
+#include "WebHooks.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -244,7 +245,10 @@ BOOL CMainFrame::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CMainFrame::OnTimer(UINT_PTR nIDEvent) { OnTimerTick(nIDEvent); }
 
-void CMainFrame::OnWindowPosChanged(WINDOWPOS* lpwndpos) { CNewMDIFrameWnd::OnWindowPosChanged(lpwndpos); }
+void CMainFrame::OnWindowPosChanged(WINDOWPOS* lpwndpos) {
+  CNewMDIFrameWnd::OnWindowPosChanged(lpwndpos);
+  if (auto moved = GetWebHooks().pfnFrameMoved) moved();
+}
 
 void CMainFrame::RecalcLayout(BOOL bNotify) { CNewMDIFrameWnd::RecalcLayout(bNotify); }
 

@@ -8,6 +8,7 @@
 #include "IoViewManager.h"
 #include "MPIChildFrame.h"
 #include "MainFrm.h"
+#include "WebHooks.h"
 #include "SelectionHooks.h"
 #include "Merch.h"
 #include "MessageBoxFront.h"
@@ -58,6 +59,7 @@ bool CMainFrame::IsLinked(CIoViewBase* pView, CIoViewBase* pSource) {
 void CMainFrame::OnViewMerchChanged(CIoViewBase* pView, CMerch* pMerch, CIoViewBase* pExcluded) {
   ChangeGroupMerchOf(pView, pMerch);
   NotifyViewMerchChangedOf(pView, pMerch, pExcluded);
+  if (auto changed = GetWebHooks().pfnViewMerchChanged) changed(pView, pMerch);
 }
 
 int CMainFrame::ChangeGroupMerchOf(CIoViewBase* pView, CMerch* pMerch) {

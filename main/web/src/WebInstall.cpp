@@ -2,8 +2,12 @@
 // the frame that show pages get a browser (CWndCef), and the program's exit
 // shuts the browser down.
 #include "ClientApp.h"
+#include "DlgFinanceData.h"
+#include "DlgWebF10.h"
 #include "NewStockManager.h"
+#include "WebDialogs.h"
 #include "WebHooks.h"
+#include "WebWindows.h"
 #include "WndCef.h"
 
 namespace {
@@ -26,12 +30,29 @@ HWND MakeBrowser(HWND hParent, const RECT& rc, const CString& StrUrl) {
   return w->m_hWnd;
 }
 
-void AppExit() { ClientApp::Shutdown(); }
+void AppExit() {
+  CloseWebWindows();
+  ClientApp::Shutdown();
+}
 
 void NewStockList(const char* pszJson, bool bListed) { CNewStockManager::Instance().SetData(pszJson, bListed); }
 
 struct CWebInstaller {
-  CWebInstaller() { SetWebHooks({&AppExit, &MakeBrowser, &NewStockList}); }
+  CWebInstaller() {
+    T_WebHooks h;
+    h.pfnAppExit = &AppExit;
+    h.pfnMakeBrowser = &MakeBrowser;
+    h.pfnNewStockList = &NewStockList;
+    h.pfnWebF10 = &CDlgWebF10::OnF10Command;
+    h.pfnViewMerchChanged = &CDlgWebF10::OnViewMerchChanged;
+    h.pfnShowNewsTab = &ShowFeaturedNewsTab;
+    h.pfnOpenWebWindow = &OpenFrameWebWindow;
+    h.pfnSessionStarted = &OnWebSessionStarted;
+    h.pfnFrameMoved = &OnFrameMoved;
+    h.pfnShowFinanceData = [](CMerch* pMerch) { ShowFinanceDataDlg(pMerch); };
+    SetWebHooks(h);
+    InstallWebWindowOpeners();
+  }
 } g_webInstaller;
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "AfxTime.h"
 #include "ClientApp.h"
 #include "ClientHandler.h"
+#include "DlgJPNews.h"
 #include "Clock.h"
 #include "HttpServicePeer.h"
 #include "MainFrameTestSupport.h"
@@ -146,29 +147,24 @@ TEST_F(WebFrame, BrowserClientAnswersTheSitesPageAndSendsPopUpsToTheFrame) {
       EXPECT_EQ(user["sessionCode"].asString(), "");  // the session code stays in the terminal
     }
   }
-  // the pop-up went to the frame, which showed it once as a news window
-  const std::string pop = m_site.BaseUrl() + "/pop.html?id=3";
+  // the pop-up went to the frame, which showed it once as a featured-news tab
+  const CString pop = qtstr::FromUtf8(m_site.BaseUrl() + "/pop.html?id=3");
   ASSERT_TRUE(WaitFor([&] {
-    for (CWebPageWindow* p : CWebPageWindow::OpenWindows())
-      if (qtstr::ToUtf8(p->GetAddress()) == pop) return true;
-    return false;
+    CDlgJPNews* d = CDlgJPNews::GetShared(false);
+    return d && d->FindTab(pop) >= 0;
   }));
-  int shown = 0;
-  CWebPageWindow* news = nullptr;
-  for (CWebPageWindow* p : CWebPageWindow::OpenWindows())
-    if (qtstr::ToUtf8(p->GetAddress()) == pop) {
-      ++shown;
-      news = p;
-    }
-  EXPECT_EQ(shown, 1);
-  // the news window holds the page's browser; a picture of it for a look
+  CDlgJPNews* news = CDlgJPNews::GetShared(false);
+  EXPECT_EQ(news->GetTabWnd()->GetCount(), 1);
+  // the tab's page holds the page's browser; a picture of it for a look
   ASSERT_TRUE(WaitFor([&] { return m_site.Count("/pop.html") == 1; }));
-  WaitFor([&] { return ::GetWindow(news->m_hWnd, GW_CHILD) != nullptr; });
+  ASSERT_NE(news->GetPage(pop), nullptr);
+  WaitFor([&] { return news->GetPage(pop)->GetBrowser().GetBrowserId() > 0; });
   news->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   qtest::PumpMessages(20);
   const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
   std::filesystem::create_directories(out);
   EXPECT_TRUE(QtSaveWindowImage(news->m_hWnd, (out / "web_news_window.png").u16string().c_str()));
+  CDlgJPNews::DestroyShared();
 }
 
 TEST_F(WebFrame, AForeignPageHasNoNativeFunctions) {
