@@ -7,6 +7,7 @@
 #include "Digests.h"
 #include "GoldenImage.h"
 #include "DlgPushMessage.h"
+#include "WebDialogs.h"
 #include "SelectionHooks.h"
 #include "SelectionTestSupport.h"
 #include "TextCoding.h"
@@ -113,15 +114,19 @@ TEST_F(PushPopup, APushedAddressOpensOnlyWhenItIsTrusted) {
                {"javascript:alert(1)", false}};
   for (const auto& c : cases) {
     for (CWebPageWindow* w : CWebPageWindow::OpenWindows()) w->DestroyWindow();
+    for (CDlgNewCommentIE* d : CDlgNewCommentIE::OpenDialogs()) d->DestroyWindow();
     Pump(20);
     Push(2, "公告", "", c.url);
     ASSERT_TRUE(popup->IsWindowVisible()) << c.url;
     EXPECT_TRUE(popup->IsViewButtonShown());
     ClickContent();
-    const std::vector<CWebPageWindow*> open = CWebPageWindow::OpenWindows();
+    // the web library's dialog when it is loaded, else the frame's own window
+    std::vector<CString> open;
+    for (CWebPageWindow* w : CWebPageWindow::OpenWindows()) open.push_back(w->GetAddress());
+    for (CDlgNewCommentIE* d : CDlgNewCommentIE::OpenDialogs()) open.push_back(d->GetUrl());
     EXPECT_EQ(open.size(), c.opens ? 1u : 0u) << c.url;
     if (c.opens && !open.empty()) {
-      EXPECT_EQ(open[0]->GetAddress(), qtstr::FromUtf8(c.url));
+      EXPECT_EQ(open[0], qtstr::FromUtf8(c.url));
     }
     EXPECT_FALSE(popup->IsWindowVisible());
   }

@@ -1,11 +1,9 @@
 #include "StatusBarEx.h"
 
-#include "AlarmWindowHooks.h"
-
 #include <algorithm>
 
-#include "SelectionHooks.h"
 #include "AbsCenterManager.h"
+#include "AlarmWindowHooks.h"
 #include "BalloonMsg.h"
 #include "CenterConnections.h"
 #include "EtcXmlConfig.h"
@@ -23,6 +21,7 @@
 #include "QintorDoc.h"
 #include "RealtimePrice.h"
 #include "ReportScheme.h"
+#include "SelectionHooks.h"
 #include "SkinManager.h"
 #include "SmartAttendMerch.h"
 #include "StatusBarPictures.h"

@@ -1,10 +1,10 @@
 #include "MainFrm.h"
-#include "WebHooks.h"
 
 #include <cstdlib>
 #include <ctime>
 
 #include "AbsCenterManager.h"
+#include "WebHooks.h"
 #include "MonitorHooks.h"
 #include "DlgKlineFiles.h"
 #include "ExcelSyncHooks.h"
