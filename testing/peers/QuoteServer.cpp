@@ -1047,7 +1047,7 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       reply(1007, b.Str());
       return true;
     }
-    case 1008: reply(1008, QuoteBody().U8(1).Str()); return true;
+    case 1008: reply(1008, QuoteBody().U8(marketState_.load()).Str()); return true;
     case 1024: {
       QuoteBody b;
       b.U8(r.body.size() >= 13 ? static_cast<uint8_t>(r.body[12]) : 0);

@@ -142,6 +142,8 @@ class QuoteServer : public LoopbackServer {
   // long/short money (1043) is figures 30 and 31 times 10000 and their shares in percent; a
   // strategy's picks (1044) every seventh merch of the first A-share market from strategy % 7.
   void SetSelectionState(uint32_t state) { selectionState_ = state; }
+  // The market state the 1008 answer carries (0 to 4; 1 at start).
+  void SetMarketState(uint8_t state) { marketState_ = state; }
   std::string ShortMonitorBody(const std::vector<std::pair<const SimMerch*, int>>& merchs) const;
   // Off by default. On: the period figure answers (1024) carry figures of each merch and period
   // (PeriodFigure), and the period rankings (1025) by fields 101-134 rank every merch by them.
@@ -176,6 +178,7 @@ class QuoteServer : public LoopbackServer {
   std::atomic<int> calendarAhead_{0};
   std::atomic<bool> periodFigures_{false};
   std::atomic<uint32_t> selectionState_{0};
+  std::atomic<uint8_t> marketState_{1};
   std::atomic<bool> bigOrderBlocks_{false};
   std::set<uint16_t> ignored_;
   Responder responder_;

@@ -49,10 +49,10 @@ QT_PLACEHOLDER_VIEW(CIoViewReportArbitrage, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMultiRankPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewDuanXianJianKongPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMultiCycleKline, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewPositions, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewPositionsPlaceholder, CIoViewPlaceholder)  // until the panels library loads
 QT_PLACEHOLDER_VIEW(CIoViewTrendAnalysisPlaceholder, CIoViewPlaceholder)  // until the charts library loads
 QT_PLACEHOLDER_VIEW(CIoViewDKMoneyPlaceholder, CIoViewPlaceholder)  // until the monitor library loads
-QT_PLACEHOLDER_VIEW(CIoViewMainCost, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewMainCostPlaceholder, CIoViewPlaceholder)  // until the panels library loads
 QT_PLACEHOLDER_VIEW(CIoViewSuggestPositionPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewWebCapitalFlowPlaceholder, CIoViewPlaceholder)  // until the ticks library loads
 QT_PLACEHOLDER_VIEW(CIoViewAddUserBlock, CIoViewPlaceholder)
