@@ -142,7 +142,9 @@ TEST_F(FormulaGauges, PositionGaugeAsksForItsBarsAndShowsNothingForANewMerch) {
 
   // another merch: the first one's needle is not shown for it
   v->OnVDataMerchChanged(0, u"600011", b);
-  if (!HasDailyBars(b)) EXPECT_FALSE(v->HasValue());
+  if (!HasDailyBars(b)) {
+    EXPECT_FALSE(v->HasValue());
+  }
   ASSERT_TRUE(PumpUntil([&] { return v->HasValue(); }));
   // a K-line notice of another merch changes nothing
   const float before = v->GetNeedle();
@@ -171,8 +173,11 @@ TEST_F(FormulaGauges, CostViewShowsTheFourLevelsOfItsMerchOnly) {
   // each dot on the side of the line its level is on
   for (int i = 0; i < 4; ++i) {
     const CPoint p = v->GetCostPoint(i);
-    if (v->GetCost(i) > v->GetPrice() + 1e-4f) EXPECT_LT(p.y, v->GetPriceLineY()) << i;
-    if (v->GetCost(i) < v->GetPrice() - 1e-4f) EXPECT_GT(p.y, v->GetPriceLineY()) << i;
+    if (v->GetCost(i) > v->GetPrice() + 1e-4f) {
+      EXPECT_LT(p.y, v->GetPriceLineY()) << i;
+    } else if (v->GetCost(i) < v->GetPrice() - 1e-4f) {
+      EXPECT_GT(p.y, v->GetPriceLineY()) << i;
+    }
     EXPECT_TRUE(p.y >= v->GetChartRect().top && p.y <= v->GetChartRect().bottom) << i;
   }
   v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
