@@ -48,7 +48,7 @@ T_IoViewObject g_aIoViewTypes[KIoViewTypeCount] = {
   R(33409, u"主力成本", u"主力成本", u"主", u"主力成本", u"IoViewMainCost", 4, CIoViewMainCostPlaceholder, 0, 0, 0, 1),
   R(33410, u"建议仓位", u"建議倉位", u"仓", u"建议仓位", u"IoViewSuggestPosition", 4, CIoViewSuggestPositionPlaceholder, 0, 0, 0, 1),
   R(33411, u"资金流向", u"資金流向", u"流", u"web资金流向", u"IoViewWebCapitalFlow", 4, CIoViewWebCapitalFlowPlaceholder, 2, 0, 0, 1),
-  R(33415, u"自选添加", u"自選添加", u"选", u"自选添加", u"IoViewAddUserBlock", 4, CIoViewAddUserBlock, 0, 0, 0, 1),
+  R(33415, u"自选添加", u"自選添加", u"选", u"自选添加", u"IoViewAddUserBlock", 4, CIoViewAddUserBlockPlaceholder, 0, 0, 0, 1),
   R(33386, u"大单排行", u"大單排行", u"排", u"大单排行", u"IoViewTimeSaleRank", 4, CIoViewTimeSaleRankPlaceholder, 0, 0, 0, 1),
   R(33395, u"大单统计", u"大單統計", u"统", u"大单统计", u"IoViewTimeSaleStatistic", 4, CIoViewTimeSaleStatisticPlaceholder, 0, 0, 0, 1),
   R(33404, u"智能选股", u"智能選股", u"选", u"智能选股", u"IoViewSmartChooseStock", 4, CIoViewSmartChooseStockPlaceholder, 0, 0, 0, -1),

@@ -68,6 +68,7 @@ const std::map<std::string, Look>& Looks() {
       {"register.png", {Kind::Button, 72, 66, u"注册"}},
       {"Tab_MainSysMenu.png", {Kind::Button, 90, 78}},
       {"SearchEdit.png", {Kind::Button, 120, 66}},
+      {"AddUserStock.png", {Kind::Button, 150, 120}},  // the empty-favourites panel's two buttons
       {"SpliterRight.png", {Kind::RightStrip, 6, 120, u">"}},
       {"SpliterLeft.png", {Kind::RightStrip, 6, 120, u"<"}},
       {"SpliterTop.png", {Kind::TopStrip, 40, 18, u"^"}},
