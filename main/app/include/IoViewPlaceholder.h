@@ -61,7 +61,7 @@ QT_PLACEHOLDER_VIEW(CIoViewTimeSaleStatisticPlaceholder, CIoViewPlaceholder)  //
 QT_PLACEHOLDER_VIEW(CIoViewSmartChooseStockPlaceholder, CIoViewPlaceholder)  // until the report library loads
 QT_PLACEHOLDER_VIEW(CIoViewUserBlockManagerPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewNewStockReport, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewGraph, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewGraphPlaceholder, CIoViewPlaceholder)  // until the panels library loads
 QT_PLACEHOLDER_VIEW(CIoViewMarketProfilePlaceholder, CIoViewPlaceholder)  // until the panels library loads
 QT_PLACEHOLDER_VIEW(CIoViewBrokerIOPlaceholder, CIoViewPlaceholder)  // until the hkviews library loads
 QT_PLACEHOLDER_VIEW(CIoViewOptionsReport, CIoViewPlaceholder)
