@@ -128,6 +128,18 @@ class QuoteServer : public LoopbackServer {
   std::string KLineBody(const std::string& request) const;
   // The logic-block file (GBK): in the exchange layout the market classes (collection 2) come first.
   std::string LogicBlockFile() const;
+  std::string LogicBlockText() const;  // the same in UTF-8
+  // The blocks of that file that carry an id, with their members, in file order.
+  struct LogicBlockEntry {
+    int id = 0;
+    std::string name;
+    std::vector<const SimMerch*> members;
+  };
+  std::vector<LogicBlockEntry> LogicBlocks() const;
+  // A block's statistics record as the 1001 answer carries it (60 bytes): the
+  // members' average rise, the leading member's rise, its name, the rising and
+  // falling counts, the turnover and the volume.
+  std::string LogicBlockRecord(const LogicBlockEntry& b) const;
   // The fund holdings of every fifth stock (GBK lines "market,code,fund,hold,company ratio,fund ratio,
   // previous hold,listed share"): 1 to 12 funds each, listed shares summing to 1.
   std::string FundHoldFile() const;
@@ -151,6 +163,8 @@ class QuoteServer : public LoopbackServer {
   // Off by default. On: the small layout's logic-block file adds the big-order collection 76
   // ("大单板块"): block 7601 "沪市精选" of 600000-600039 and 7602 "沪市其他" of 600040-600059.
   void SetBigOrderBlocks(bool on) { bigOrderBlocks_ = on; }
+  // The exchange layout's logic blocks also hold two region and style collections (ids 4, 5).
+  void SetRegionBlocks(bool on) { regionBlocks_ = on; }
   // Figure k of a merch over a period: 0-9 volumes (shares), 10-21 amounts (yuan; 18, 19 the totals,
   // 20 amount per trade, 21 shares per trade), 22 unused, 23-25 turnover rates (fractions),
   // 26 the trade count, 27 the buy ratio (fraction).
@@ -180,6 +194,7 @@ class QuoteServer : public LoopbackServer {
   std::atomic<uint32_t> selectionState_{0};
   std::atomic<uint8_t> marketState_{1};
   std::atomic<bool> bigOrderBlocks_{false};
+  std::atomic<bool> regionBlocks_{false};
   std::set<uint16_t> ignored_;
   Responder responder_;
   std::vector<QuoteRequest> requests_;

@@ -33,7 +33,7 @@ QT_PLACEHOLDER_VIEW(CIoViewDetail, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewReportPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewStarry, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewCapitalFlowPlaceholder, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewBlockReport, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewBlockReportPlaceholder, CIoViewPlaceholder)  // until the panels library loads
 QT_PLACEHOLDER_VIEW(CIoViewMainTimeSale, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewReportRankPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewDaDanPaiHangPlaceholder, CIoViewPlaceholder)
