@@ -67,7 +67,7 @@ QT_PLACEHOLDER_VIEW(CIoViewBrokerIOPlaceholder, CIoViewPlaceholder)  // until th
 QT_PLACEHOLDER_VIEW(CIoViewOptionsReport, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewWarrantsReport, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewSmLuckyPlaceholder, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewMarketData, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewMarketDataPlaceholder, CIoViewPlaceholder)  // until the panels library loads
 QT_PLACEHOLDER_VIEW(CIoViewHourGlassPlaceholder, CIoViewPlaceholder)  // until the panels library loads
 QT_PLACEHOLDER_VIEW(CIoViewFinanceData, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewBigLuckyPlaceholder, CIoViewPlaceholder)  // until the hkviews library loads

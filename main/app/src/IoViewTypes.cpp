@@ -60,7 +60,7 @@ T_IoViewObject g_aIoViewTypes[KIoViewTypeCount] = {
   R(33382, u"期权", u"期權", u"期", u"期权", u"IoViewOptionsReport", 2, CIoViewOptionsReport, 0, 1, 0, -1),
   R(33383, u"认股证", u"認股證", u"认", u"认股证", u"IoViewWarrantsReport", 2, CIoViewWarrantsReport, 0, 0, 0, -1),
   R(33380, u"小利市", u"小利市", u"利", u"利", u"IoViewSmLucky", 0, CIoViewSmLuckyPlaceholder, 0, 0, 0, -1),
-  R(33385, u"港股成交统计", u"港股成交統計", u"统", u"港股成交统计", u"IoViewMarketData", 2, CIoViewMarketData, 0, 0, 0, -1),
+  R(33385, u"港股成交统计", u"港股成交統計", u"统", u"港股成交统计", u"IoViewMarketData", 2, CIoViewMarketDataPlaceholder, 0, 0, 0, -1),
   Row(33359, 0, 0, u"市场轮廓", u"市場輪廓", u"市场轮廓", u"HG", u"市场轮廓", u"IoViewHourGlass", 0, CIoViewHourGlassPlaceholder::GetThisClass(), 0, -1),
   R(33360, u"基本数据", u"基本數據", u"基", u"基本数据", u"IoViewFinanceData", 4, CIoViewFinanceData, 0, 0, 0, -1),
   R(33379, u"大利市", u"大利市", u"利", u"利", u"IoViewBigLucky", 0, CIoViewBigLuckyPlaceholder, 0, 0, 0, -1),

@@ -25,7 +25,7 @@
 #include "tinyxml.h"
 
 namespace {
-CString Tr(const char16_t* pszKey, const char16_t* pszDefault) {
+CString TrBlock(const char16_t* pszKey, const char16_t* pszDefault) {
   return CLanguage::GetInistance().TranslateText(pszKey, pszDefault);
 }
 }  // namespace
@@ -188,21 +188,21 @@ void CIoViewBlockReport::RecalcLayout() {
 
 CString CIoViewBlockReport::GetTitleText() const {
   T_BlockReportTab tab;
-  if (!GetCurrentTab(tab)) return Tr(u"IoViewBlockReport_218_0", u"热门板块分析");
-  const CString suffix = Tr(u"IoViewBlockReport_207_0", u"板块");
+  if (!GetCurrentTab(tab)) return TrBlock(u"IoViewBlockReport_218_0", u"热门板块分析");
+  const CString suffix = TrBlock(u"IoViewBlockReport_207_0", u"板块");
   CString title;
   if (tab.m_StrName.GetLength() >= 3 && tab.m_StrName.Right(2) == suffix)
-    title.Format(Tr(u"IoViewBlockReport_209_0", u"热门板块分析 -- %s"), tab.m_StrName.GetString());
+    title.Format(TrBlock(u"IoViewBlockReport_209_0", u"热门板块分析 -- %s"), tab.m_StrName.GetString());
   else
-    title.Format(Tr(u"IoViewBlockReport_213_0", u"热门板块分析 -- %s板块"), tab.m_StrName.GetString());
+    title.Format(TrBlock(u"IoViewBlockReport_213_0", u"热门板块分析 -- %s板块"), tab.m_StrName.GetString());
   return title;
 }
 
 CString CIoViewBlockReport::GetDateText() const {
-  const CString days = Tr(u"IoViewBlockReport_203_0", u"日一二三四五六");
+  const CString days = TrBlock(u"IoViewBlockReport_203_0", u"日一二三四五六");
   const char16_t day = days.IsEmpty() ? u' ' : days[m_tmTradingDay.tm_wday % days.GetLength()];
   CString text;
-  text.Format(Tr(u"IoViewBlockReport_222_0", u"今日: %04d-%02d-%02d, %c"), m_tmTradingDay.tm_year + 1900,
+  text.Format(TrBlock(u"IoViewBlockReport_222_0", u"今日: %04d-%02d-%02d, %c"), m_tmTradingDay.tm_year + 1900,
               m_tmTradingDay.tm_mon + 1, m_tmTradingDay.tm_mday, day);
   return text;
 }
@@ -481,37 +481,37 @@ void CIoViewBlockReport::OnContextMenu(CWnd* pWnd, CPoint point) {
 void CIoViewBlockReport::ShowBlockMenu(int x, int y) {
   CMenu menu;
   menu.CreatePopupMenu();
-  menu.AppendMenu(MF_STRING, kCmdOpenBlock, Tr(u"IoViewBlockReport_1995_0", u"打开板块"));
+  menu.AppendMenu(MF_STRING, kCmdOpenBlock, TrBlock(u"IoViewBlockReport_1995_0", u"打开板块"));
   menu.SetDefaultItem(kCmdOpenBlock);
   menu.AppendMenu(MF_SEPARATOR, 0, u"");
   menu.AppendMenu(MF_STRING, kCmdGridLines,
-                  m_grid.GetGridLines() ? Tr(u"IoViewBlockReport_2001_0", u"隐藏网格线")
-                                        : Tr(u"IoViewBlockReport_2001_1", u"显示网格线"));
-  menu.AppendMenu(MF_STRING, kCmdExport, Tr(u"IoViewReport_1538_0", u"导出到Excel"));
+                  m_grid.GetGridLines() ? TrBlock(u"IoViewBlockReport_2001_0", u"隐藏网格线")
+                                        : TrBlock(u"IoViewBlockReport_2001_1", u"显示网格线"));
+  menu.AppendMenu(MF_STRING, kCmdExport, TrBlock(u"IoViewReport_1538_0", u"导出到Excel"));
   menu.AppendMenu(MF_SEPARATOR, 0, u"");
   CMenu insert;
   insert.CreatePopupMenu();
   if (CViewFrameHost* host = CViewFrameHost::Get()) host->AppendViewTypeMenu(&insert, IsSplitLocked());
-  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(insert.Detach()), Tr(u"IoViewBase_1907_0", u"插入内容"));
-  menu.AppendMenu(MF_STRING, 34013, Tr(u"IoViewBase_1912_0", u"关闭内容"));
-  menu.AppendMenu(MF_STRING, 34003, Tr(u"IoViewBase_1918_0", u"内容切换 F5"));
+  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(insert.Detach()), TrBlock(u"IoViewBase_1907_0", u"插入内容"));
+  menu.AppendMenu(MF_STRING, 34013, TrBlock(u"IoViewBase_1912_0", u"关闭内容"));
+  menu.AppendMenu(MF_STRING, 34003, TrBlock(u"IoViewBase_1918_0", u"内容切换 F5"));
   menu.AppendMenu(MF_SEPARATOR, 0, u"");
   CMenu split;
   split.CreatePopupMenu();
-  split.AppendMenu(MF_STRING, 34008, Tr(u"IoViewBase_1930_0", u"添加上视图"));
-  split.AppendMenu(MF_STRING, 34009, Tr(u"IoViewBase_1931_0", u"添加下视图"));
-  split.AppendMenu(MF_STRING, 34010, Tr(u"IoViewBase_1932_0", u"添加左视图"));
-  split.AppendMenu(MF_STRING, 34011, Tr(u"IoViewBase_1933_0", u"添加右视图"));
-  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(split.Detach()), Tr(u"IoViewBase_1928_0", u"分割窗口"));
-  menu.AppendMenu(MF_STRING, 34012, Tr(u"IoViewBase_1838_0", u"关闭窗口"));
+  split.AppendMenu(MF_STRING, 34008, TrBlock(u"IoViewBase_1930_0", u"添加上视图"));
+  split.AppendMenu(MF_STRING, 34009, TrBlock(u"IoViewBase_1931_0", u"添加下视图"));
+  split.AppendMenu(MF_STRING, 34010, TrBlock(u"IoViewBase_1932_0", u"添加左视图"));
+  split.AppendMenu(MF_STRING, 34011, TrBlock(u"IoViewBase_1933_0", u"添加右视图"));
+  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(split.Detach()), TrBlock(u"IoViewBase_1928_0", u"分割窗口"));
+  menu.AppendMenu(MF_STRING, 34012, TrBlock(u"IoViewBase_1838_0", u"关闭窗口"));
   menu.AppendMenu(MF_SEPARATOR, 0, u"");
-  menu.AppendMenu(MF_STRING, 32779, Tr(u"IoViewBase_1945_0", u"版面布局"));
+  menu.AppendMenu(MF_STRING, 32779, TrBlock(u"IoViewBase_1945_0", u"版面布局"));
   menu.AppendMenu(MF_SEPARATOR, 0, u"");
-  menu.AppendMenu(MF_STRING, 34006, Tr(u"IoViewReport_1929_0", u"字体放大 CTRL+↑"));
-  menu.AppendMenu(MF_STRING, 34007, Tr(u"IoViewReport_1932_0", u"字体缩小 CTRL+↓"));
+  menu.AppendMenu(MF_STRING, 34006, TrBlock(u"IoViewReport_1929_0", u"字体放大 CTRL+↑"));
+  menu.AppendMenu(MF_STRING, 34007, TrBlock(u"IoViewReport_1932_0", u"字体缩小 CTRL+↓"));
   menu.AppendMenu(MF_SEPARATOR, 0, u"");
-  menu.AppendMenu(MF_STRING, 32780, Tr(u"IoViewBlockReport_2046_0", u"风格设置"));
-  menu.AppendMenu(MF_STRING, 34005, Tr(u"IoViewBase_1823_0", u"全屏/恢复 F7"));
+  menu.AppendMenu(MF_STRING, 32780, TrBlock(u"IoViewBlockReport_2046_0", u"风格设置"));
+  menu.AppendMenu(MF_STRING, 34005, TrBlock(u"IoViewBase_1823_0", u"全屏/恢复 F7"));
   if (CMPIChildFrame* f = GetParentChildFrame(); f && IsSplitLocked()) f->AdjustViewContextMenu(&menu, {});
   CWnd* owner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
   const UINT cmd = menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY, x, y, owner);
@@ -538,7 +538,7 @@ void CIoViewBlockReport::OnMenuResult(UINT nCmd) {
 
 void CIoViewBlockReport::OnExportCommand(UINT nId) {
   if (nId != kCmdExport) return;
-  const CString title = Tr(u"IoViewBlockReport_2050_0", u"板块列表");
+  const CString title = TrBlock(u"IoViewBlockReport_2050_0", u"板块列表");
   ExportGridToExcel(&m_grid, nullptr, title, title, CString(), CString(), 1, 0);
 }
 
