@@ -1094,7 +1094,19 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
     case 1004: {
       QuoteBody b;
       for (size_t at = 0; at + 14 <= r.body.size(); at += 14) {
-        b.U16(Le16(r.body.data() + at + 2)).Field(FieldText(r.body.data() + at + 4, 10), 10).U16(2);
+        const std::string code = FieldText(r.body.data() + at + 4, 10);
+        if (code.empty()) {
+          // a block asked (no code): large trades of the first Hong Kong securities, kinds 'A' and 'B'
+          const std::vector<const SimMerch*> hk = mk.MerchsOf(mk.GetLayout() == QuoteMarket::Layout::Exchange ? 2002 : 3000);
+          for (size_t i = 0; i < hk.size() && i < 3; ++i) {
+            b.U16(hk[i]->market).Field(hk[i]->code, 10).U16(2);
+            for (uint32_t k = 0; k < 2; ++k)
+              b.U32(mk.Now() - 60 * static_cast<uint32_t>(i * 2 + k)).F32(hk[i]->basePrice).F32(50000.f * (k + 1))
+                  .U8(static_cast<uint8_t>(k ? 'B' : 'A'));
+          }
+          continue;
+        }
+        b.U16(Le16(r.body.data() + at + 2)).Field(code, 10).U16(2);
         for (uint32_t k = 0; k < 2; ++k) b.U32(mk.Now() - k).F32(1.f + k).F32(2.f + k).U8(static_cast<uint8_t>(k));
       }
       reply(1004, b.Str());

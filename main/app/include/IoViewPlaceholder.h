@@ -34,7 +34,7 @@ QT_PLACEHOLDER_VIEW(CIoViewReportPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewStarry, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewCapitalFlowPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewBlockReportPlaceholder, CIoViewPlaceholder)  // until the panels library loads
-QT_PLACEHOLDER_VIEW(CIoViewMainTimeSale, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewMainTimeSalePlaceholder, CIoViewPlaceholder)  // until the panels library loads
 QT_PLACEHOLDER_VIEW(CIoViewReportRankPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewDaDanPaiHangPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewValuePlaceholder, CIoViewPlaceholder)  // until the monitor library loads

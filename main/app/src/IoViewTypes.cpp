@@ -26,7 +26,7 @@ T_IoViewObject g_aIoViewTypes[KIoViewTypeCount] = {
   R(33368, u"星空图", u"星空圖", u"星", u"热点星空图", u"IoViewStarry", 4, CIoViewStarry, 0, 0, 0, 1),
   R(33407, u"资金流向", u"資金流向", u"资", u"个股资金流向图", u"IoViewCapitalFlow", 4, CIoViewCapitalFlowPlaceholder, 2, 0, 0, 1),
   R(33367, u"板块列表", u"板塊列表", u"板", u"板块列表", u"IoViewBlockReport", 4, CIoViewBlockReportPlaceholder, 0, 0, 0, 1),
-  R(33370, u"主力监控", u"主力監控", u"主", u"主力监控", u"IoViewMainTimeSale", 4, CIoViewMainTimeSale, 2, 0, 0, 1),
+  R(33370, u"主力监控", u"主力監控", u"主", u"主力监控", u"IoViewMainTimeSale", 4, CIoViewMainTimeSalePlaceholder, 2, 0, 0, 1),
   R(33369, u"报价排行", u"報價排行", u"排", u"报价排行", u"IoViewReportRank", 4, CIoViewReportRankPlaceholder, 0, 0, 0, 1),
   R(33371, u"大单组合", u"大單組合", u"单", u"大单组合", u"IoViewDaDanPaiHang", 4, CIoViewDaDanPaiHangPlaceholder, 0, 1, 0, 1),
   R(33372, u"相关数值", u"相關數值", u"值", u"相关数值", u"IoViewValue", 4, CIoViewValuePlaceholder, 2, 0, 0, 1),
