@@ -16,6 +16,7 @@
 #include "IoViewManager.h"
 #include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
+#include "Language.h"
 #include "MainFrameTestSupport.h"
 #include "Merch.h"
 #include "MmiRespPlugIn.h"
@@ -161,8 +162,15 @@ TEST_F(MainTimeSale, TheConnectTabLooksUpTheConnectBlockNotItsOwnCaption) {
   ASSERT_TRUE(config->AddBlock(950, 9502, u"港股通", CBlockInfo::EBTNormal, none));
   CIoViewMainTimeSale* v = Open();
   ASSERT_NE(v, nullptr);
+  // a language table that translates the tab's caption key
+  CLanguage& lg = CLanguage::GetInistance();
+  const CString file = lg.m_StrLanguageFile;
+  if (file.IsEmpty()) lg.m_StrLanguageFile = u"test-language.xml";
+  lg.m_mapString[u"IoViewMainTimeSale_345_0"] = u"港股主板";
   config->Done();
-  EXPECT_EQ(v->GetTabs()[1].m_iBlockId, 9502);
+  lg.m_mapString.erase(u"IoViewMainTimeSale_345_0");
+  lg.m_StrLanguageFile = file;
+  EXPECT_EQ(v->GetTabs()[1].m_iBlockId, 9502) << "the block of the caption was taken";
   EXPECT_EQ(v->GetTabs()[1].m_StrText, CString(u"港股主板"));
 
   // the page element: CurTab 4 (the floating tab) keeps the tab; no type is refused
