@@ -21,7 +21,7 @@ CChooseStockState::~CChooseStockState() {
 
 void CChooseStockState::EnsureWindow() {
   if (GetSafeHwnd()) return;
-  CreateEx(0, u"Static", u"ChooseStock", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0);
+  CreateEx(0, AfxRegisterWndClass(0), u"ChooseStock", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0);
 }
 
 void CChooseStockState::SetState(int iStatus) {

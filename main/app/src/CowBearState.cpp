@@ -20,7 +20,7 @@ CCowBearState::~CCowBearState() {
 
 void CCowBearState::EnsureWindow() {
   if (GetSafeHwnd()) return;
-  if (CreateEx(0, u"Static", u"CowBear", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0))
+  if (CreateEx(0, AfxRegisterWndClass(0), u"CowBear", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0))
     SetTimer(kRequestTimer, kRequestPeriod, nullptr);
 }
 
