@@ -172,7 +172,9 @@ std::string QuoteServer::KickOutBody(uint32_t user, uint32_t session, uint32_t p
 
 QuoteServer::QuoteServer(uint64_t seed, QuoteMarket::Layout layout) : market_(new QuoteMarket(seed, layout)) {}
 
-std::string QuoteServer::LogicBlockFile() const {
+std::string QuoteServer::LogicBlockFile() const { return ToGbk(LogicBlockText()); }
+
+std::string QuoteServer::LogicBlockText() const {
   if (market_->GetLayout() != QuoteMarket::Layout::Exchange) {
     // collections with ids, blocks with and without, a merch in two blocks, a code of no market
     std::string text =
@@ -189,7 +191,7 @@ std::string QuoteServer::LogicBlockFile() const {
       };
       text += "[大单板块|76]\n沪市精选|7601=" + range(0, 40) + "\n沪市其他|7602=" + range(40, 60) + "\n";
     }
-    return ToGbk(text);
+    return text;
   }
   auto codes = [&](std::initializer_list<uint16_t> markets) {
     std::string list;
@@ -219,7 +221,63 @@ std::string QuoteServer::LogicBlockFile() const {
   };
   text += "[行业板块|801]\n金融|8101=" + pick(0, 7) + "\n制造|8102=" + pick(1, 5) + "\n能源|8103=" + pick(3, 9) + "\n";
   text += "[概念板块|802]\n新材料|8201=" + pick(2, 6) + "\n数字经济|8202=" + pick(4, 8) + "\n";
-  return ToGbk(text);
+  if (regionBlocks_) {
+    text += "[地区板块|4]\n东岸|401=" + pick(5, 4) + "\n南岸|402=" + pick(6, 5) + "\n";
+    text += "[风格板块|5]\n大盘|501=" + pick(0, 3) + "\n小盘|502=" + pick(1, 4) + "\n";
+  }
+  return text;
+}
+
+std::vector<QuoteServer::LogicBlockEntry> QuoteServer::LogicBlocks() const {
+  std::vector<LogicBlockEntry> out;
+  const std::string text = LogicBlockText();
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    const size_t eq = line.find('='), bar = line.find('|');
+    if (line.empty() || line[0] == '[' || eq == std::string::npos || bar == std::string::npos || bar > eq) continue;
+    LogicBlockEntry b;
+    b.name = line.substr(0, bar);
+    b.id = std::atoi(line.substr(bar + 1, eq - bar - 1).c_str());
+    size_t from = eq + 1;
+    while (from < line.size()) {
+      size_t comma = line.find(',', from);
+      if (comma == std::string::npos) comma = line.size();
+      const std::string item = line.substr(from, comma - from);
+      from = comma + 1;
+      const size_t colon = item.find(':');
+      if (colon == std::string::npos) continue;
+      if (const SimMerch* m = market_->Find(static_cast<uint16_t>(std::atoi(item.c_str())), item.substr(colon + 1)))
+        b.members.push_back(m);
+    }
+    if (b.id > 0) out.push_back(std::move(b));
+  }
+  return out;
+}
+
+std::string QuoteServer::LogicBlockRecord(const LogicBlockEntry& blk) const {
+  float sum = 0.f, best = -1e9f, amount = 0.f, volume = 0.f;
+  uint32_t up = 0, down = 0;
+  std::string leader;
+  for (const SimMerch* m : blk.members) {
+    const SimQuote q = market_->Quote(m->index);
+    const float rise = q.prevClose > 0 && q.last > 0 ? (q.last - q.prevClose) / q.prevClose * 100.f : 0.f;
+    sum += rise;
+    up += rise > 0;
+    down += rise < 0;
+    amount += q.amount;
+    volume += q.volumeTotal;
+    if (rise > best) best = rise, leader = m->name;
+  }
+  const float n = blk.members.empty() ? 1.f : static_cast<float>(blk.members.size());
+  QuoteBody b;
+  b.U16(60).I16(static_cast<int16_t>(blk.id)).Gbk(leader, 20);
+  b.F32(sum / n).F32(blk.members.empty() ? 0.f : best).F32(sum / n / 2).F32(sum / n * 3).F32(sum / n * 5);
+  b.U32(up).U32(down).F32(amount).F32(volume);
+  return b.Str();
 }
 
 void QuoteServer::IgnoreCommand(uint16_t command, bool ignore) {
@@ -1002,6 +1060,8 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
     case 1001: {
       in.U16();
       QuoteBody b;
+      if (!in.Has(2))  // no id asked: every block of the logic-block file
+        for (const LogicBlockEntry& blk : LogicBlocks()) b.Bytes(LogicBlockRecord(blk));
       while (in.Has(2)) {
         const uint16_t id = in.U16();
         b.U16(60).I16(static_cast<int16_t>(id)).Gbk("板块" + std::to_string(id), 20);
@@ -1019,14 +1079,44 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       if (kind < 201 || kind > 204) kind = 201;
       QuoteBody b;
       b.I16(0).U8(kind).U8(desc).U32(start).U32(count);
-      for (uint32_t i = 0; i < count && i < 50; ++i) b.U16(static_cast<uint16_t>(start + i + 1));
+      std::vector<LogicBlockEntry> blocks = LogicBlocks();
+      if (blocks.empty()) {
+        for (uint32_t i = 0; i < count && i < 50; ++i) b.U16(static_cast<uint16_t>(start + i + 1));
+      } else {
+        // ranked by the statistic of the kind: 201 rise, 202 leader's rise, 203 rising count, 204 turnover
+        std::vector<std::pair<float, int>> ranked;
+        for (const LogicBlockEntry& blk : blocks) {
+          const std::string rec = LogicBlockRecord(blk);
+          auto f32 = [&](size_t off) {
+            float v;
+            std::memcpy(&v, rec.data() + off, 4);
+            return v;
+          };
+          const float key = kind == 201 ? f32(24) : kind == 202 ? f32(28) : kind == 203 ? static_cast<float>(Le32(rec.data() + 44)) : f32(52);
+          ranked.emplace_back(key, blk.id);
+        }
+        std::stable_sort(ranked.begin(), ranked.end(), [&](const auto& x, const auto& y) { return desc ? x.first > y.first : x.first < y.first; });
+        for (uint32_t i = start; i < ranked.size() && i - start < count; ++i) b.U16(static_cast<uint16_t>(ranked[i].second));
+      }
       reply(1003, b.Str());
       return true;
     }
     case 1004: {
       QuoteBody b;
       for (size_t at = 0; at + 14 <= r.body.size(); at += 14) {
-        b.U16(Le16(r.body.data() + at + 2)).Field(FieldText(r.body.data() + at + 4, 10), 10).U16(2);
+        const std::string code = FieldText(r.body.data() + at + 4, 10);
+        if (code.empty()) {
+          // a block asked (no code): large trades of the first Hong Kong securities, kinds 'A' and 'B'
+          const std::vector<const SimMerch*> hk = mk.MerchsOf(mk.GetLayout() == QuoteMarket::Layout::Exchange ? 2002 : 3000);
+          for (size_t i = 0; i < hk.size() && i < 3; ++i) {
+            b.U16(hk[i]->market).Field(hk[i]->code, 10).U16(2);
+            for (uint32_t k = 0; k < 2; ++k)
+              b.U32(mk.Now() - 60 * static_cast<uint32_t>(i * 2 + k)).F32(hk[i]->basePrice).F32(50000.f * (k + 1))
+                  .U8(static_cast<uint8_t>(k ? 'B' : 'A'));
+          }
+          continue;
+        }
+        b.U16(Le16(r.body.data() + at + 2)).Field(code, 10).U16(2);
         for (uint32_t k = 0; k < 2; ++k) b.U32(mk.Now() - k).F32(1.f + k).F32(2.f + k).U8(static_cast<uint8_t>(k));
       }
       reply(1004, b.Str());
@@ -1057,7 +1147,7 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       reply(1007, b.Str());
       return true;
     }
-    case 1008: reply(1008, QuoteBody().U8(1).Str()); return true;
+    case 1008: reply(1008, QuoteBody().U8(marketState_.load()).Str()); return true;
     case 1024: {
       QuoteBody b;
       b.U8(r.body.size() >= 13 ? static_cast<uint8_t>(r.body[12]) : 0);

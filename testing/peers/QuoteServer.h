@@ -128,6 +128,18 @@ class QuoteServer : public LoopbackServer {
   std::string KLineBody(const std::string& request) const;
   // The logic-block file (GBK): in the exchange layout the market classes (collection 2) come first.
   std::string LogicBlockFile() const;
+  std::string LogicBlockText() const;  // the same in UTF-8
+  // The blocks of that file that carry an id, with their members, in file order.
+  struct LogicBlockEntry {
+    int id = 0;
+    std::string name;
+    std::vector<const SimMerch*> members;
+  };
+  std::vector<LogicBlockEntry> LogicBlocks() const;
+  // A block's statistics record as the 1001 answer carries it (60 bytes): the
+  // members' average rise, the leading member's rise, its name, the rising and
+  // falling counts, the turnover and the volume.
+  std::string LogicBlockRecord(const LogicBlockEntry& b) const;
   // The fund holdings of every fifth stock (GBK lines "market,code,fund,hold,company ratio,fund ratio,
   // previous hold,listed share"): 1 to 12 funds each, listed shares summing to 1.
   std::string FundHoldFile() const;
@@ -142,6 +154,8 @@ class QuoteServer : public LoopbackServer {
   // long/short money (1043) is figures 30 and 31 times 10000 and their shares in percent; a
   // strategy's picks (1044) every seventh merch of the first A-share market from strategy % 7.
   void SetSelectionState(uint32_t state) { selectionState_ = state; }
+  // The market state the 1008 answer carries (0 to 4; 1 at start).
+  void SetMarketState(uint8_t state) { marketState_ = state; }
   std::string ShortMonitorBody(const std::vector<std::pair<const SimMerch*, int>>& merchs) const;
   // Off by default. On: the period figure answers (1024) carry figures of each merch and period
   // (PeriodFigure), and the period rankings (1025) by fields 101-134 rank every merch by them.
@@ -151,6 +165,8 @@ class QuoteServer : public LoopbackServer {
   void SetBigOrderBlocks(bool on) { bigOrderBlocks_ = on; }
   // Finance files (public file kind 1) get no answer; the other kinds still do.
   void SetFinanceUnanswered(bool on) { financeUnanswered_ = on; }
+  // The exchange layout's logic blocks also hold two region and style collections (ids 4, 5).
+  void SetRegionBlocks(bool on) { regionBlocks_ = on; }
   // Figure k of a merch over a period: 0-9 volumes (shares), 10-21 amounts (yuan; 18, 19 the totals,
   // 20 amount per trade, 21 shares per trade), 22 unused, 23-25 turnover rates (fractions),
   // 26 the trade count, 27 the buy ratio (fraction).
@@ -178,8 +194,10 @@ class QuoteServer : public LoopbackServer {
   std::atomic<int> calendarAhead_{0};
   std::atomic<bool> periodFigures_{false};
   std::atomic<uint32_t> selectionState_{0};
+  std::atomic<uint8_t> marketState_{1};
   std::atomic<bool> bigOrderBlocks_{false};
   std::atomic<bool> financeUnanswered_{false};
+  std::atomic<bool> regionBlocks_{false};
   std::set<uint16_t> ignored_;
   Responder responder_;
   std::vector<QuoteRequest> requests_;

@@ -234,6 +234,10 @@ class CMmiRespChooseStockStatus : public CMmiCommBasePlugIn {
 class CMmiRespDKMoney : public CMmiCommBasePlugIn {
   MMI_PLUGIN_RESP_MEMBERS(CMmiRespDKMoney)
   float m_afDKMoney[4] = {};
+  // The merch asked for: the answer carries none, the data centre fills it
+  // from its request (-1 and empty when not known).
+  int32_t m_iMarketId = -1;
+  CString m_StrMerchCode;
 };
 
 // Base too. The result of a push registration, change or cancel.

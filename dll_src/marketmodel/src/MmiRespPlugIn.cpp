@@ -78,7 +78,8 @@ MMI_PLUGIN_RESP(CMmiRespCRTEStategyChooseStock, ECTPIRespCRTEStategyChooseStock,
 MMI_PLUGIN_RESP(CMmiRespDapanState, ECTPIRespDapanState, kBaseToo, dst.m_iState = src.m_iState)
 MMI_PLUGIN_RESP(CMmiRespChooseStockStatus, ECTPIRespChooseStockStatus, kBaseToo, dst.m_iStatus = src.m_iStatus)
 MMI_PLUGIN_RESP(CMmiRespDKMoney, ECTPIRespDKMoney, kBaseToo,
-                std::memcpy(dst.m_afDKMoney, src.m_afDKMoney, sizeof(dst.m_afDKMoney)))
+                std::memcpy(dst.m_afDKMoney, src.m_afDKMoney, sizeof(dst.m_afDKMoney));
+                dst.m_iMarketId = src.m_iMarketId; dst.m_StrMerchCode = src.m_StrMerchCode)
 MMI_PLUGIN_RESP(CMmiRespPlugInPushFlag, ECTPIRespPushFlag, kBaseToo, dst.m_iPushFlag = src.m_iPushFlag)
 MMI_PLUGIN_RESP(CMmiRespMerchBss, ECTPIRespMerchBss, kPlugInTypeToo,
                 (dst.m_iSelector = src.m_iSelector, dst.m_iSubSelector = src.m_iSubSelector,

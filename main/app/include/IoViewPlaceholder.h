@@ -33,8 +33,8 @@ QT_PLACEHOLDER_VIEW(CIoViewDetail, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewReportPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewStarryPlaceholder, CIoViewPlaceholder)  // until the starry library loads
 QT_PLACEHOLDER_VIEW(CIoViewCapitalFlowPlaceholder, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewBlockReport, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewMainTimeSale, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewBlockReportPlaceholder, CIoViewPlaceholder)  // until the panels library loads
+QT_PLACEHOLDER_VIEW(CIoViewMainTimeSalePlaceholder, CIoViewPlaceholder)  // until the panels library loads
 QT_PLACEHOLDER_VIEW(CIoViewReportRankPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewDaDanPaiHangPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewValuePlaceholder, CIoViewPlaceholder)  // until the monitor library loads
@@ -49,25 +49,25 @@ QT_PLACEHOLDER_VIEW(CIoViewReportArbitragePlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMultiRankPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewDuanXianJianKongPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMultiCycleKlinePlaceholder, CIoViewPlaceholder)  // until the starry library loads
-QT_PLACEHOLDER_VIEW(CIoViewPositions, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewPositionsPlaceholder, CIoViewPlaceholder)  // until the panels library loads
 QT_PLACEHOLDER_VIEW(CIoViewTrendAnalysisPlaceholder, CIoViewPlaceholder)  // until the charts library loads
 QT_PLACEHOLDER_VIEW(CIoViewDKMoneyPlaceholder, CIoViewPlaceholder)  // until the monitor library loads
-QT_PLACEHOLDER_VIEW(CIoViewMainCost, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewMainCostPlaceholder, CIoViewPlaceholder)  // until the panels library loads
 QT_PLACEHOLDER_VIEW(CIoViewSuggestPositionPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewWebCapitalFlowPlaceholder, CIoViewPlaceholder)  // until the ticks library loads
-QT_PLACEHOLDER_VIEW(CIoViewAddUserBlock, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewAddUserBlockPlaceholder, CIoViewPlaceholder)  // until the panels library loads
 QT_PLACEHOLDER_VIEW(CIoViewTimeSaleRankPlaceholder, CIoViewPlaceholder)  // until the ticks library loads
 QT_PLACEHOLDER_VIEW(CIoViewTimeSaleStatisticPlaceholder, CIoViewPlaceholder)  // until the ticks library loads
 QT_PLACEHOLDER_VIEW(CIoViewSmartChooseStockPlaceholder, CIoViewPlaceholder)  // until the report library loads
 QT_PLACEHOLDER_VIEW(CIoViewUserBlockManagerPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewNewStockReport, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewGraph, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewGraphPlaceholder, CIoViewPlaceholder)  // until the panels library loads
 QT_PLACEHOLDER_VIEW(CIoViewMarketProfilePlaceholder, CIoViewPlaceholder)  // until the panels library loads
 QT_PLACEHOLDER_VIEW(CIoViewBrokerIOPlaceholder, CIoViewPlaceholder)  // until the hkviews library loads
 QT_PLACEHOLDER_VIEW(CIoViewOptionsReportPlaceholder, CIoViewPlaceholder)  // until the derivatives library loads
 QT_PLACEHOLDER_VIEW(CIoViewWarrantsReportPlaceholder, CIoViewPlaceholder)  // until the derivatives library loads
 QT_PLACEHOLDER_VIEW(CIoViewSmLuckyPlaceholder, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewMarketData, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewMarketDataPlaceholder, CIoViewPlaceholder)  // until the panels library loads
 QT_PLACEHOLDER_VIEW(CIoViewHourGlassPlaceholder, CIoViewPlaceholder)  // until the panels library loads
 QT_PLACEHOLDER_VIEW(CIoViewFinanceData, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewBigLuckyPlaceholder, CIoViewPlaceholder)  // until the hkviews library loads

@@ -15,7 +15,8 @@ enum : UINT { IDD_PULL_DOWN = 586 };
 class CDlgPullDown : public CDialog {
  public:
   // The stock-selection manager's two selection values and the bull/bear
-  // state the buttons are given before they draw.
+  // state the buttons are given before they draw (the state is always the
+  // market-state holder's, CCowBearState).
   struct T_SelectionState {
     unsigned long dwSelFlags = 0, dwHotFlags = 0, dwDaPanState = 5;
   };

@@ -1,5 +1,6 @@
 #include "DlgPullDown.h"
 
+#include "CowBearState.h"
 #include "GdiPlus.h"
 #include "WindowInput.h"
 
@@ -60,7 +61,9 @@ void CDlgPullDown::OnPaint() {
   CBitmap* old = mem.SelectObject(&bm);
   CRect clip;
   dc.GetClipBox(&clip);
-  const T_SelectionState state = s_pfnSelection ? s_pfnSelection() : T_SelectionState{};
+  T_SelectionState state = s_pfnSelection ? s_pfnSelection() : T_SelectionState{};
+  // the market state is the process-wide holder's (5, all disabled, before any answer)
+  state.dwDaPanState = static_cast<unsigned long>(CCowBearState::Instance().GetState());
   {
     Gdiplus::Graphics g(mem.GetSafeHdc());
     for (CNCButton& b : m_aButtons) {

@@ -955,6 +955,8 @@ class CMainFrame : public CNewMDIFrameWnd,
   void OnNewsContentMsg(WPARAM wParam);
   void OnNewsItemMsg(WPARAM wParam, LPARAM lParam);
   void OnSelectResultMsg(WPARAM wParam);
+  void OnChooseStockStatus(WPARAM wParam);
+  void OnDapanState(WPARAM wParam);
   // Some registered text news view is visible.
   bool IsTextNewsViewVisible() const;
   CCommentStatusBar& GetCommentBar() { return m_wndCommentBar; }

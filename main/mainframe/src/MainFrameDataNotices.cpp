@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "AbsCenterManager.h"
+#include "ChooseStockState.h"
+#include "CowBearState.h"
 #include "IoViewBase.h"
 #include "IoViewListner.h"
 #include "MainFrm.h"
@@ -20,6 +22,8 @@ bool CMainFrame::HandleDataNotice(UINT message, WPARAM wParam, LPARAM lParam, LR
     case kMsgNewsContent: OnNewsContentMsg(wParam); return true;
     case kMsgNewsItem: OnNewsItemMsg(wParam, lParam); return true;
     case kMsgSelectResult: OnSelectResultMsg(wParam); return true;
+    case kMsgChooseStockStatus: OnChooseStockStatus(wParam); return true;
+    case kMsgDapanState: OnDapanState(wParam); return true;
     default: return false;
   }
 }
@@ -68,4 +72,19 @@ void CMainFrame::OnSelectResultMsg(WPARAM wParam) {
     }
   }
   CalchubFree(result);
+}
+
+// The stock-pick status and the market state go to their process-wide holders.
+void CMainFrame::OnChooseStockStatus(WPARAM wParam) {
+  auto* status = reinterpret_cast<CMmiRespChooseStockStatus*>(wParam);
+  if (!status) return;
+  CChooseStockState::Instance().SetState(status->m_iStatus);
+  CalchubFree(status);
+}
+
+void CMainFrame::OnDapanState(WPARAM wParam) {
+  auto* state = reinterpret_cast<CMmiRespDapanState*>(wParam);
+  if (!state) return;
+  CCowBearState::Instance().SetState(state->m_iState);
+  CalchubFree(state);
 }

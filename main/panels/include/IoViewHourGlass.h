@@ -19,6 +19,7 @@
 
 #include "IoViewBase.h"
 #include "IoViewMarketProfile.h"
+#include "MmiReqQuote.h"
 #include "KLine.h"
 
 namespace hourclass {

@@ -242,7 +242,7 @@ void CIoViewChouMa::DrawDistribution(CDC& dc, const std::vector<T_ChouMaPriceSlo
     CBrush brush;
     brush.Attach(::CreateHatchBrush(HS_HORIZONTAL, clr));
     CBrush* oldBrush = dc.SelectObject(&brush);
-    CPen* oldPen = static_cast<CPen*>(dc.SelectStockObject(NULL_PEN));
+    CGdiObject* oldPen = dc.SelectStockObject(NULL_PEN);
     dc.Polygon(pts.data(), static_cast<int>(pts.size()));
     dc.SelectObject(oldPen);
     dc.SelectObject(oldBrush);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "IoViewTypeLookup.h"
+#include "IoViewTypes.h"
 #include "Market.h"
 #include "Merch.h"
 #include "MerchKLineNode.h"

@@ -69,6 +69,7 @@ enum E_CenterMessage : UINT {
   kMsgUserAction = 0x64A,       // wParam: payload freed with CalchubFree
   kMsgIndexRight = 0x64C,       // wParam: CString* freed with CalchubFree
   kMsgSelectResult = 0xBBD,     // (3005) wParam: CMmiRespChooseStock* (CalchubFree)
+  kMsgDapanState = 0xBBE,         // wParam: CMmiRespDapanState* (CalchubFree)
   kMsgChooseStockStatus = 0xBBF,  // wParam: CMmiRespChooseStockStatus* (CalchubFree)
   kMsgMerchKeyArrived = 0xBC3,  // wParam: CMerchKey*, lParam: serial
 };

@@ -87,11 +87,37 @@ class CBlockCollection {
   CArray<CBlockLikeMarket*, CBlockLikeMarket*> m_aBlocks;  // owned by the configuration
 };
 
-// A pseudo block standing for a whole class of market blocks.
+// A pseudo block standing for a whole class of market blocks; also the view
+// of one block's statistics record (T_LogicBlock) by statistic.
 class CBlockDataPseudo {
  public:
+  // The statistics of a block, one per column of a block report.
+  enum E_Header {
+    EHNo = 0, EHId = 1, EHName = 2, EHRise = 3, EHLeaderRise = 4, EHRise3 = 5, EHRise5 = 6, EHRise10 = 7,
+    EHUpCount = 8, EHDownCount = 9, EHLeader = 10, EHAmount = 11, EHVolume = 12, EHValue8 = 13, EHValue9 = 14,
+    EHTurnover = 15, EHNetFlow = 16, EHFlowShare = 17, EHValue18 = 18, EHValue19 = 19, EHUpShare = 20,
+    EHReserved21 = 21, EHReserved22 = 22, EHWord13 = 23, EHWord14 = 24, EHCount = 25
+  };
+  // The server's block sort kinds (201 to 204).
+  enum E_BlockSort { EBSRise = 201, EBSLeaderRise = 202, EBSUpCount = 203, EBSAmount = 204 };
+
+  CBlockDataPseudo() = default;
+  explicit CBlockDataPseudo(const T_LogicBlock& Record) : m_Record(Record) {}
+
+  // The columns of a block report, in order, and their names (in the current language).
+  static void GetDefaultColArray(CArray<int, int>& aHeaders);
+  static void GetDefaultColNames(CArray<CString, CString&>& aNames);
+  // Names are read anew from the language table on the next call.
+  static void ResetInitializeHeaderNameMap();
+  // The value of a numeric statistic of the record; false for a text or an
+  // unknown one.
+  bool GetColValue(int iHeader, float* pValue) const;
+  // The server's sort kind of a statistic; false when it has none.
+  static bool ConvertNativeHeaderToSortHeader(int iHeader, int* pSortHeader);
+
   int32_t m_iPseudoId = CBlockInfo::kInvalidId;
   CString m_StrName;
+  T_LogicBlock m_Record;
 };
 
 class CBlockConfigListener {

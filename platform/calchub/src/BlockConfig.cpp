@@ -3,7 +3,9 @@
 #include "BlockConfig.h"
 
 #include <algorithm>
+#include <map>
 
+#include "Language.h"
 #include "Merch.h"
 
 namespace {
@@ -246,4 +248,71 @@ void CBlockConfig::RemoveListener(CBlockConfigListener* p) {
       m_aListeners.RemoveAt(i);
       return;
     }
+}
+
+// ---- a block's statistics by column ----
+
+namespace {
+const int kDefaultHeaders[] = {0, 1, 2, 3, 10, 4, 8, 9, 20, 11, 12, 5, 6, 7};
+const char16_t* const kHeaderNames[CBlockDataPseudo::EHCount] = {
+    u"序号",     u"代码",     u"板块名称", u"涨幅%",    u"领涨涨幅%", u"3日涨幅%", u"5日涨幅%",
+    u"10日涨幅%", u"上涨家数", u"下跌家数", u"领涨股",   u"总成交额",  u"总成交量", u"值八",
+    u"值九",     u"换手率%",  u"主力净流入", u"资金占比%", u"值十八",   u"值十九",   u"涨跌比",
+    u"保留一",   u"保留二",   u"量比%",    u"委比%"};
+std::map<int, CString>& HeaderNames() {
+  static std::map<int, CString> names;
+  return names;
+}
+}  // namespace
+
+void CBlockDataPseudo::GetDefaultColArray(CArray<int, int>& aHeaders) {
+  aHeaders.RemoveAll();
+  for (int h : kDefaultHeaders) aHeaders.Add(h);
+}
+
+void CBlockDataPseudo::GetDefaultColNames(CArray<CString, CString&>& aNames) {
+  std::map<int, CString>& names = HeaderNames();
+  if (names.empty())
+    for (int h = 0; h < EHCount; ++h) names[h] = LgTranslateTextDef(kHeaderNames[h]);
+  aNames.RemoveAll();
+  for (int h : kDefaultHeaders) aNames.Add(names[h]);
+}
+
+void CBlockDataPseudo::ResetInitializeHeaderNameMap() { HeaderNames().clear(); }
+
+bool CBlockDataPseudo::GetColValue(int h, float* pValue) const {
+  if (!pValue) return false;
+  const T_LogicBlock& r = m_Record;
+  float v;
+  if (h >= EHRise && h <= EHRise10)
+    v = r.m_afBlockValues[h - EHRise];
+  else if (h == EHUpCount)
+    v = static_cast<float>(r.m_iBlockCount1);
+  else if (h == EHDownCount)
+    v = static_cast<float>(r.m_iBlockCount2);
+  else if (h == EHAmount)
+    v = r.m_fBlockValue6;
+  else if (h == EHVolume)
+    v = r.m_fBlockValue7;
+  else if (h == EHValue8)
+    v = static_cast<float>(r.m_iValue8);
+  else if (h >= EHValue9 && h <= EHValue19)
+    v = r.m_afValues9[h - EHValue9];
+  else
+    return false;
+  *pValue = v;
+  return true;
+}
+
+bool CBlockDataPseudo::ConvertNativeHeaderToSortHeader(int h, int* pSortHeader) {
+  int s = 0;
+  switch (h) {
+    case EHRise: s = EBSRise; break;
+    case EHLeaderRise: s = EBSLeaderRise; break;
+    case EHUpCount: s = EBSUpCount; break;
+    case EHAmount: s = EBSAmount; break;
+    default: return false;
+  }
+  if (pSortHeader) *pSortHeader = s;
+  return true;
 }

@@ -371,6 +371,12 @@ void CCenterManager::RoutePlugIn(const CMmiCommBase& Msg) {
       auto* copy = calchub::NewPayload<CMmiRespChooseStockStatus>(*status);
       if (!PostMessageW(main, kMsgChooseStockStatus, reinterpret_cast<WPARAM>(copy), 0)) CalchubFree(copy);
     }
+  // and the market state
+  if (plugIn && plugIn->m_eCommTypePlugIn == ECTPIRespDapanState)
+    if (const auto* state = dynamic_cast<const CMmiRespDapanState*>(plugIn)) {
+      auto* copy = calchub::NewPayload<CMmiRespDapanState>(*state);
+      if (!PostMessageW(main, kMsgDapanState, reinterpret_cast<WPARAM>(copy), 0)) CalchubFree(copy);
+    }
   // the frame hands a condition-selection result to the stock-selection views
   const auto* result = choosing ? dynamic_cast<const CMmiRespChooseStock*>(&Msg) : nullptr;
   if (!result) return;

@@ -20,6 +20,7 @@
 #include "MmiReqPlugIn.h"
 #include "MmiReqPush.h"
 #include "MmiRespMarket.h"
+#include "MmiRespPlugIn.h"
 #include "MmiRespQuote.h"
 #include "OfflineLink.h"
 #include "RealtimeLevel2.h"
@@ -361,6 +362,13 @@ void CCenterManager::SendWaiting() {
 
 void CCenterManager::NoteAnswered(long lSerial, CMmiCommBase& Msg) {
   CollectChsStkAnswer(lSerial, Msg);
+  // a long/short money answer names no merch: it is its request's
+  if (auto* money = dynamic_cast<CMmiRespDKMoney*>(&Msg))
+    if (auto it = m_mapPending.find(lSerial); it != m_mapPending.end())
+      if (const auto* asked = dynamic_cast<const CMmiReqDKMoney*>(it->second.pReq.get())) {
+        money->m_iMarketId = asked->m_iMarketId;
+        money->m_StrMerchCode = asked->m_StrMerchCode;
+      }
   if (!m_mapPending.erase(lSerial)) return;
   // the data service's callers match the answers by serial
   const E_CommType type = Msg.m_eCommType;

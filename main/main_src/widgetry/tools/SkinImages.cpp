@@ -68,6 +68,7 @@ const std::map<std::string, Look>& Looks() {
       {"register.png", {Kind::Button, 72, 66, u"注册"}},
       {"Tab_MainSysMenu.png", {Kind::Button, 90, 78}},
       {"SearchEdit.png", {Kind::Button, 120, 66}},
+      {"AddUserStock.png", {Kind::Button, 150, 120}},  // the empty-favourites panel's two buttons
       {"SpliterRight.png", {Kind::RightStrip, 6, 120, u">"}},
       {"SpliterLeft.png", {Kind::RightStrip, 6, 120, u"<"}},
       {"SpliterTop.png", {Kind::TopStrip, 40, 18, u"^"}},
@@ -632,6 +633,31 @@ int DrawTrendAnalysisPictures(const fs::path& image) {
     Triangle(c.G(), p.dir, RectF(30, 14, 100, 80), p.colour);
     Text(c.G(), p.word, RectF(0, 88, 160, 48), p.colour, 30, FontStyleBold);
     written += c.Save(image / "TrendAnalysis" / p.file);
+  }
+  // the suggested position: a half dial from green to red, the needle at the share
+  for (const auto& [file, percent] : {std::pair<const char*, int>{"PercentThree.png", 30}, {"PercentFive.png", 50},
+                                      {"PercentEight.png", 80}}) {
+    Canvas c(160, 120);
+    Graphics& g = c.G();
+    const RectF dial(14, 14, 132, 132);
+    const struct {
+      REAL from, sweep;
+      Color colour;
+    } bands[] = {{180.f, 54.f, Color(255, 51, 204, 102)},
+                 {234.f, 36.f, Color(255, 230, 200, 60)},
+                 {270.f, 90.f, Color(255, 230, 70, 70)}};
+    for (const auto& b : bands) {
+      Pen pen(b.colour, 12.f);
+      g.DrawArc(&pen, dial, b.from, b.sweep);
+    }
+    const double a = M_PI * (1.0 - percent / 100.0);
+    Pen needle(Color(255, 220, 220, 220), 3.f);
+    g.DrawLine(&needle, 80.f, 80.f, REAL(80 + 50 * std::cos(a)), REAL(80 - 50 * std::sin(a)));
+    SolidBrush hub(Color(255, 220, 220, 220));
+    g.FillEllipse(&hub, 74.f, 74.f, 12.f, 12.f);
+    Text(g, percent == 30 ? u"30%" : percent == 50 ? u"50%" : u"80%", RectF(0, 90, 160, 28), Color(255, 230, 200, 60),
+         20, FontStyleBold);
+    written += c.Save(image / "TrendAnalysis" / file);
   }
   return written;
 }

@@ -1,0 +1,197 @@
+// The position gauge and the institutional cost view in the running
+// terminal: opened by their commands on a page of their own, they ask for the
+// daily bars of their merch from the data centre logged in to the loopback
+// quote server and evaluate their shipped formulas over them.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cfloat>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "CalchubHarness.h"
+#include "DailyFormula.h"
+#include "FaceScheme.h"
+#include "FormulaLib.h"
+#include "PathFactory.h"
+#include "StringHelper.h"
+#include "IndexOutArray.h"
+#include "IoViewMainCost.h"
+#include "IoViewManager.h"
+#include "IoViewPositions.h"
+#include "IoViewTypeLookup.h"
+#include "IoViewTypes.h"
+#include "MainFrameTestSupport.h"
+#include "Merch.h"
+#include "MerchKLineNode.h"
+#include "QintorView.h"
+#include "QuoteServer.h"
+#include "WindowPaint.h"
+#include "tinyxml.h"
+
+namespace gaugesframe {
+
+TEST(DailyFormulaValues, TheLastValidValueOfEachNamedLineAndTheCap) {
+  auto r = std::make_unique<T_IndexOutArray>();
+  r->iIndexNum = 3;
+  auto line = [&](int i, const char16_t* name, std::vector<float> v) {
+    r->index[i].StrName = name;
+    r->index[i].iPointNum = static_cast<int>(v.size());
+    r->index[i].pPoint = new float[v.size() + 1];
+    std::copy(v.begin(), v.end(), r->index[i].pPoint);
+  };
+  line(0, u"工作线", {10.f, 20.f});
+  line(1, u"工作线", {30.f, 45.4f, FLT_MAX});  // a later line of the name wins; empty tail skipped
+  line(2, u"长期", {});
+  auto v = dailyformula::LastValues(*r, {u"工作线", u"长期"});
+  EXPECT_FLOAT_EQ(v.at(u"工作线"), 45.4f);
+  EXPECT_EQ(v.count(u"长期"), 0u) << "an empty line gives no value (not 0)";
+
+  const struct {
+    float in, needle;
+  } cases[] = {{75.f, 60.f}, {60.f, 60.f}, {45.4f, 45.4f}, {-3.f, -3.f}, {60.0001f, 60.f}};
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(CIoViewPositions::NeedleFor(c.in), c.needle) << c.in;
+
+  // heights: the farthest level lies on an edge, equal ones on the middle
+  EXPECT_FLOAT_EQ(CIoViewMainCost::RelativeHeight(12.f, 10.f, 4.f), 0.f);
+  EXPECT_FLOAT_EQ(CIoViewMainCost::RelativeHeight(8.f, 10.f, 4.f), 1.f);
+  EXPECT_FLOAT_EQ(CIoViewMainCost::RelativeHeight(10.f, 10.f, 0.f), 0.5f);
+}
+
+class FormulaGauges : public mftest::MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+    // the shipped formulas as the installation's system store
+    const std::filesystem::path index = qtstr::ToUtf8(CPathFactory::GetSysIndexFileFullName());
+    std::filesystem::create_directories(index.parent_path());
+    std::filesystem::copy_file(qtest::SourceDir() / "platform/formulakit/data/sys_index.xml", index,
+                               std::filesystem::copy_options::overwrite_existing);
+    CFormulaLib::DelInstance();
+    CFormulaLib::instance();
+    m_pQuotes = std::make_unique<peers::QuoteServer>();
+    ASSERT_TRUE(m_pQuotes->Start());
+    ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
+  }
+  void TearDown() override {
+    MainFrameTest::TearDown();
+    CFormulaLib::DelInstance();
+    m_pQuotes.reset();
+  }
+  static bool PumpUntil(const std::function<bool()>& f) {
+    return calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          mftest::Pump(5);
+          return f();
+        },
+        60000);
+  }
+  template <class T>
+  T* OpenByCommand(UINT nId) {
+    CMPIChildFrame* page = OpenPage(1);
+    if (!page) return nullptr;
+    m_pFrame->SendMessage(WM_COMMAND, nId, 0);
+    mftest::Pump();
+    CIoViewManager& m = PaneOf(page)->GetManager();
+    for (int i = 0; i < m.GetViewCount(); ++i)
+      if (auto* v = dynamic_cast<T*>(m.GetView(i))) {
+        m.SetCurTab(i);
+        v->MoveWindow(0, 0, 360, 280);
+        return v;
+      }
+    return nullptr;
+  }
+  std::filesystem::path Shot(const std::string& name) {
+    const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+    std::filesystem::create_directories(dir);
+    return dir / (name + "_" + std::to_string(::getpid()) + ".png");
+  }
+  static bool HasDailyBars(CMerch* m) {
+    long i = -1;
+    CMerchKLineNode* n = nullptr;
+    return m && m->FindMerchKLineNode(EKTBDay, i, n) && n && n->m_KLines.GetSize() > 0;
+  }
+  std::unique_ptr<peers::QuoteServer> m_pQuotes;
+};
+
+TEST_F(FormulaGauges, PositionGaugeAsksForItsBarsAndShowsNothingForANewMerch) {
+  ASSERT_EQ(FindIoViewTypeInfoById(33403)->m_pRuntimeClass, RUNTIME_CLASS(CIoViewPositions));
+  auto* v = OpenByCommand<CIoViewPositions>(33403);
+  ASSERT_NE(v, nullptr) << "command 33403 made no gauge";
+  EXPECT_FALSE(v->HasValue());
+  EXPECT_FALSE(v->GetMeter().IsWindowVisible()) << "no value before the merch is evaluated";
+  CMerch* a = v->FindMerchByKey(0, u"600010");
+  CMerch* b = v->FindMerchByKey(0, u"600011");
+  ASSERT_TRUE(a && b);
+  ASSERT_FALSE(HasDailyBars(a));
+  v->OnVDataMerchChanged(0, u"600010", a);
+  ASSERT_TRUE(PumpUntil([&] { return v->HasValue(); })) << "alone on its page the gauge got no bars";
+  EXPECT_LE(v->GetNeedle(), 60.f);
+  EXPECT_GE(v->GetNeedle(), 0.f);
+  EXPECT_TRUE(v->GetMeter().IsWindowVisible());
+  CRect client, meter;
+  v->GetClientRect(&client);
+  v->GetMeter().GetWindowRect(&meter);
+  EXPECT_EQ(meter.Size(), client.Size()) << "the meter covers the view";
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  mftest::Pump();
+  ASSERT_TRUE(QtSaveWindowImage(v->m_hWnd, Shot("positions_gauge").u16string().c_str()));
+
+  // another merch: the first one's needle is not shown for it
+  v->OnVDataMerchChanged(0, u"600011", b);
+  if (!HasDailyBars(b)) {
+    EXPECT_FALSE(v->HasValue());
+  }
+  ASSERT_TRUE(PumpUntil([&] { return v->HasValue(); }));
+  // a K-line notice of another merch changes nothing
+  const float before = v->GetNeedle();
+  v->OnVDataMerchKLineUpdate(a, 0);
+  EXPECT_FLOAT_EQ(v->GetNeedle(), before);
+}
+
+TEST_F(FormulaGauges, CostViewShowsTheFourLevelsOfItsMerchOnly) {
+  ASSERT_EQ(FindIoViewTypeInfoById(33409)->m_pRuntimeClass, RUNTIME_CLASS(CIoViewMainCost));
+  auto* v = OpenByCommand<CIoViewMainCost>(33409);
+  ASSERT_NE(v, nullptr) << "command 33409 made no cost view";
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  mftest::Pump();
+  ASSERT_TRUE(QtSaveWindowImage(v->m_hWnd, Shot("main_cost_empty").u16string().c_str()));
+  EXPECT_FALSE(v->HasValues()) << "the initial figures are no merch's";
+  CMerch* a = v->FindMerchByKey(0, u"600012");
+  ASSERT_NE(a, nullptr);
+  v->OnVDataMerchChanged(0, u"600012", a);
+  ASSERT_TRUE(PumpUntil([&] { return v->HasValues(); })) << "alone on its page the view got no bars";
+  std::unique_ptr<T_IndexOutArray> r(dailyformula::EvaluateDaily(a, u"个股机构成本"));
+  ASSERT_NE(r, nullptr);
+  const auto values = dailyformula::LastValues(*r, {u"超短期", u"短期", u"中期", u"长期"});
+  const char16_t* names[4] = {u"超短期", u"短期", u"中期", u"长期"};
+  for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(v->GetCost(i), values.at(names[i])) << i;
+  EXPECT_GT(v->GetPrice(), 0.f);
+  // each dot on the side of the line its level is on
+  for (int i = 0; i < 4; ++i) {
+    const CPoint p = v->GetCostPoint(i);
+    if (v->GetCost(i) > v->GetPrice() + 1e-4f) {
+      EXPECT_LT(p.y, v->GetPriceLineY()) << i;
+    } else if (v->GetCost(i) < v->GetPrice() - 1e-4f) {
+      EXPECT_GT(p.y, v->GetPriceLineY()) << i;
+    }
+    EXPECT_TRUE(p.y >= v->GetChartRect().top && p.y <= v->GetChartRect().bottom) << i;
+  }
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  mftest::Pump();
+  ASSERT_TRUE(QtSaveWindowImage(v->m_hWnd, Shot("main_cost").u16string().c_str()));
+
+  // the element round trip; one without a type is refused
+  const CString xml = v->ToXml();
+  EXPECT_GE(xml.Find(u"IoViewType=\"IoViewMainCost\""), 0);
+  EXPECT_GE(xml.Find(u"MerchCode=\"600012\""), 0);
+  TiXmlDocument bad;
+  bad.Parse("<IoView MerchCode=\"600012\" MakretId=\"0\"/>");
+  EXPECT_FALSE(v->FromXml(bad.RootElement()));
+  EXPECT_GE(v->GetDefaultXml().Find(u"MakretId=\"-1\""), 0);
+}
+
+}  // namespace gaugesframe
