@@ -7,7 +7,8 @@
 #pragma once
 
 #include "DialogEx.h"
-#include "IoViewMarketProfile.h"
+#include "DlgMarketProfileNotify.h"
+#include "IoViewBase.h"
 
 class CMerch;
 
@@ -78,7 +79,7 @@ class CDlgMarketProfileContainer : public CDialogEx {
 
   BOOL OnInitDialog() override;
 
-  CIoViewMarketProfile* m_pView = nullptr;
+  CIoViewBase* m_pView = nullptr;  // the registry's class of view 33384
   CMerch* m_pMerch = nullptr;
 
  protected:

@@ -4,6 +4,7 @@
 
 #include "AbsCenterManager.h"
 #include "FaceScheme.h"
+#include "IoViewTypeLookup.h"
 #include "Language.h"
 #include "MainFrm.h"
 #include "Merch.h"
@@ -273,7 +274,14 @@ INT_PTR CDlgMarketProfileContainer::ShowForMerch(CMerch* pMerch) {
 
 BOOL CDlgMarketProfileContainer::OnInitDialog() {
   CDialogEx::OnInitDialog();
-  m_pView = new CIoViewMarketProfile();
+  // the registry's market-profile view, whichever class it holds
+  const T_IoViewObject* row = FindIoViewTypeInfoById(33384);
+  CObject* made = row && row->m_pRuntimeClass ? row->m_pRuntimeClass->CreateObject() : nullptr;
+  m_pView = dynamic_cast<CIoViewBase*>(made);
+  if (!m_pView) {
+    delete made;
+    return TRUE;
+  }
   CQintorDoc* doc = GetAppDocument();
   if (doc) m_pView->SetCenterManager(doc->m_pAbsCenterManager);
   const CRect empty(0, 0, 0, 0);

@@ -17,22 +17,11 @@
 #include <thread>
 #include <vector>
 
+#include "DlgMarketProfileNotify.h"
 #include "IoViewBase.h"
 #include "MarketIOCTimeInfo.h"
 #include "MarketProfileCalc.h"
 
-// The settings panel's callbacks, implemented by the two profile views.
-class CDlgMarketProfileNotify {
- public:
-  virtual ~CDlgMarketProfileNotify() = default;
-  virtual void OnDlgMarketProfileDestroyed() = 0;
-  virtual float GetMinPriceStep() = 0;
-  virtual void OnPriceStepChanged(float fStep) = 0;
-  virtual void OnPeriodChanged(int iMinutes) = 0;
-  virtual void OnVolumeRangeChanged(int iPercent) = 0;
-  virtual void OnDaysChanged(int) {}
-  virtual void OnMergeDaysChanged(int) {}
-};
 
 enum E_ProfileCalcState {
   EPCSIdle = 0, EPCSRequesting = 1, EPCSCopyAll = 2, EPCSAppend = 3, EPCSCopied = 4, EPCSCalculating = 5,
