@@ -440,7 +440,9 @@ void CIoViewKLine::UpdateIndexOverlay(CMerch* pNewMerch) {
   CMerch* pOld = m_pMerchXml && m_pMerchXml != pNewMerch ? GetMarketIndexMerch(m_pMerchXml) : nullptr;
   CMerch* pNew = pNewMerch ? GetMarketIndexMerch(pNewMerch) : nullptr;
   if (pOld && pOld != pNew) RemoveSubMerch(pOld);
-  if (m_hWnd) SetTimer(kTimerAutoOverlay, 50, nullptr);
+  // only with the automatic overlay on: the index's points on a stock's price
+  // axis flatten its candles to a line
+  if (m_hWnd && m_bAutoAddExpCmp) SetTimer(kTimerAutoOverlay, 50, nullptr);
 }
 
 void CIoViewKLine::ResetSaneIndexState(bool bKeepMerchs) {
