@@ -201,8 +201,9 @@ struct T_MenuTitle {
 const T_MenuTitle kMenus[] = {{"行情", 167}, {"特色功能", 230}, {"资讯", 295}, {"系统设置", 359}, {"帮助", 423}};
 constexpr int kMenuY = 16;
 // the report: its number column, first row and tab bar
-constexpr int kNumberLeft = 9, kNumberRight = 46, kRowsTop = 100, kRowsBottom = 500, kFirstRowY = 123;
-constexpr int kTabBarTop = 514, kTabBarBottom = 532, kSecondMarketTabX = 552;
+// (the frame's left tool bar takes the first 40 pixels, its tool bar the first 91 rows)
+constexpr int kNumberLeft = 44, kNumberRight = 82, kRowsTop = 130, kRowsBottom = 500, kFirstRowY = 151;
+constexpr int kTabBarTop = 520, kTabBarBottom = 538, kSecondMarketTabX = 587;
 
 // Text lines of a column of the screen: runs of rows with ink, as [top, bottom).
 std::vector<std::pair<int, int>> TextLines(const qtest::RgbaImage& image, int left, int right, int top, int bottom) {
@@ -347,7 +348,7 @@ TEST_F(RealDisplayTest, ReportTabsStayAndPageDownMovesByTheRowsShown) {
   const size_t shown = numbers.Rows();
 
   // Page_Down with the report focused: the next page starts after the last row shown
-  m_display->Click(135, kFirstRowY);
+  m_display->Click(174, kFirstRowY);
   m_display->Key("Next");
   int top = -1;
   EXPECT_TRUE(WaitUntil([&] { return (top = numbers.Read(Screen(), 0)) > 1; }, 20));
@@ -385,7 +386,7 @@ TEST_F(RealDisplayTest, TheWatchListIsKeptAcrossARestartAndTheExitQuestionsAreLe
     const unsigned long w = MainFrame(run);
     ASSERT_NE(w, 0u);
     if (pass == 0) {
-      m_display->Click(135, kFirstRowY);  // 600000 selected
+      m_display->Click(174, kFirstRowY);  // 600000 selected
       m_display->Key("alt+z");
     }
     // the exit: each question is a box with its text and buttons, never a black box.
