@@ -63,13 +63,13 @@ function(qterm_library name)
   endif()
 endfunction()
 
-# qterm_tests(<name> [SOURCES ...] [GLOB] LIBS ...)
+# qterm_tests(<name> [SOURCES ...] [GLOB] LIBS ... [PROPERTIES <ctest property> <value> ...])
 # A GoogleTest program whose cases each run as one CTest test, headless,
 # with the project's fonts and a private runtime folder per test process.
 # A program <lib>_tests names its tests "<lib>.Suite.Case" and labels them
 # <lib>, so `ctest -L <lib>` runs one library's tests.
 function(qterm_tests name)
-  cmake_parse_arguments(A "GLOB" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "GLOB" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   set(srcs ${A_SOURCES})
   if(A_GLOB)
     file(GLOB globbed CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
@@ -100,7 +100,7 @@ function(qterm_tests name)
   gtest_discover_tests(${name}
     TEST_PREFIX "${label}."
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 LABELS ${label})
+    PROPERTIES TIMEOUT 300 LABELS ${label} ${A_PROPERTIES})
   # and the whole program in one process, in a shuffled order: a test that
   # leans on another's leftovers fails here (replay with the printed seed)
   add_test(NAME ${label}.Shuffled COMMAND ${name} --gtest_shuffle --gtest_random_seed=${QTERM_SHUFFLE_SEED})
