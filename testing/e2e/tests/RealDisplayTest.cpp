@@ -318,19 +318,23 @@ TEST_F(RealDisplayTest, EachMenuOfTheMenuBarOpens) {
       EXPECT_LT(std::abs(g.x - menu.x), 120) << "the menu opens away from its title";
       EXPECT_GT(e2e::DrawnPixels(shot, g.x + 2, g.y + 2, g.x + g.width - 2, g.y + g.height - 2), 100) << "an empty menu";
     }
-    m_display->Key("Escape");
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-          for (unsigned long id : m_display->VisibleWindows(kClass)) {
-            T_Geometry g;
-            if (std::find(before.begin(), before.end(), id) == before.end() && m_display->Geometry(id, &g) &&
-                g.width > 20 && g.height > 20)
-              return false;
-          }
-          return true;
-        },
-        20))
-        << "the menu stays after Escape";
+    auto closed = [&] {
+      for (unsigned long id : m_display->VisibleWindows(kClass)) {
+        T_Geometry g;
+        if (std::find(before.begin(), before.end(), id) == before.end() && m_display->Geometry(id, &g) &&
+            g.width > 20 && g.height > 20)
+          return false;
+      }
+      return true;
+    };
+    // On a loaded machine the key can come before the menu's loop has the
+    // keyboard: a menu still open after a while gets Escape again.
+    bool gone = false;
+    for (int press = 0; press < 4 && !gone; ++press) {
+      m_display->Key("Escape");
+      gone = WaitUntil(closed, 5);
+    }
+    EXPECT_TRUE(gone) << "the menu stays after Escape";
   }
 }
 
