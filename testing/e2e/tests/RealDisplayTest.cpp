@@ -346,7 +346,17 @@ TEST_F(RealDisplayTest, ReportTabsStayAndPageDownMovesByTheRowsShown) {
   // the report fills after the frame shows
   RowNumbers numbers;
   qtest::RgbaImage first;
-  EXPECT_TRUE(WaitUntil([&] { return numbers.Learn(first = Shot("1-report")); }, 60));
+  // (learned once the rows stay as many in two looks: a report still laying out
+  // shows fewer)
+  size_t looked = 0;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        if (!numbers.Learn(first = Shot("1-report"))) return false;
+        const bool same = numbers.Rows() == looked;
+        looked = numbers.Rows();
+        return same;
+      },
+      60));
   ASSERT_TRUE(numbers.Learn(first)) << "the row numbers cannot be read";
   ASSERT_EQ(numbers.Read(first, 0), 1);
   const size_t shown = numbers.Rows();
