@@ -114,7 +114,10 @@ function(qterm_tests name)
 endfunction()
 
 # Test programs that do not yet pass whole and shuffled in one process.
-set(QTERM_SHUFFLE_NOT_YET e2e_tests)
+# update_loader: in the shuffled run UpdateChainTest.ForcedBackgroundUpdate-
+# RestartsTheLoader sometimes never sees the terminal start (2 of 5 loaded
+# full runs); each case passes in its own process. Cause not found yet.
+set(QTERM_SHUFFLE_NOT_YET e2e_tests update_loader_tests)
 
 # The seed of the shuffled whole-program runs (gtest's --gtest_random_seed).
 set(QTERM_SHUFFLE_SEED 4242 CACHE STRING "Seed of the shuffled test program runs")
