@@ -8,6 +8,7 @@
 #include <tinyxml.h>
 
 #include "AbsCenterManager.h"
+#include "ArbitrageElement.h"
 #include "Breed.h"
 #include "ChartCurve.h"
 #include "ChartDrawer.h"
@@ -743,17 +744,7 @@ bool CIoViewKLineArbitrage::FromXmlExtra(TiXmlElement* pElement) {
   int v = 0;
   if (pElement->QueryIntAttribute("PickSubRegion", &v) == TIXML_SUCCESS) m_iPickSubRegion = v;
   if (pElement->QueryIntAttribute("ArbShowType", &v) == TIXML_SUCCESS) m_iShowType = (v < 0 || v > 3) ? 0 : v;
-  if (TiXmlElement* a = pElement->FirstChildElement(KArbitrageXmlElement)) {
-    CArbitrage read;
-    if (read.FromXml(a, m_pCenterManager)) {
-      m_Arbitrage = read;
-      // a model the manager holds already is not added again
-      CArbitrageManage* mgr = CArbitrageManage::Instance();
-      std::vector<CArbitrage> held;
-      mgr->GetArbitrageDatas(held);
-      if (std::find(held.begin(), held.end(), read) == held.end()) mgr->AddArbitrage(read);
-    }
-  }
+  ReadArbitrageElement(pElement, m_pCenterManager, m_Arbitrage);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <tinyxml.h>
 
 #include "AbsCenterManager.h"
+#include "ArbitrageElement.h"
 #include "Breed.h"
 #include "ChartCurve.h"
 #include "ChartDrawer.h"
@@ -765,17 +766,7 @@ CString CIoViewTrendArbitrage::GetXmlExtraElements() {
 
 bool CIoViewTrendArbitrage::FromXmlExtra(TiXmlElement* pElement) {
   if (!pElement) return true;
-  if (TiXmlElement* a = pElement->FirstChildElement(KArbitrageXmlElement)) {
-    CArbitrage read;
-    if (read.FromXml(a, m_pCenterManager)) {
-      m_Arbitrage = read;
-      // a model the manager holds already is not added again
-      CArbitrageManage* mgr = CArbitrageManage::Instance();
-      std::vector<CArbitrage> held;
-      mgr->GetArbitrageDatas(held);
-      if (std::find(held.begin(), held.end(), read) == held.end()) mgr->AddArbitrage(read);
-    }
-  }
+  ReadArbitrageElement(pElement, m_pCenterManager, m_Arbitrage);
   return true;
 }
 
