@@ -198,6 +198,7 @@ class CSysConfig {
   CString m_StrGuestPwd;  // never logged
   int32_t m_bMember = 1;
   int32_t m_bStartWithSystem = 0;
+  int32_t m_iVariant = 0;  // "CustomCfg" "variant": 5 and 6 hide the feature band, 6 the feature menu
   int32_t m_iBuySellType = 1;
   CString m_StrWelcomePage;
   int32_t m_iToolBarVersion = 0;

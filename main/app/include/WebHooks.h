@@ -32,6 +32,11 @@ struct T_WebHooks {
   void (*pfnFrameMoved)() = nullptr;
   // Command 2314 "基本数据": the finance-data dialog for a merch (or none).
   void (*pfnShowFinanceData)(CMerch* pMerch) = nullptr;
+  // The single today-comment window on an address (title, size, background).
+  void (*pfnShowTodayComment)(const CString& StrTitle, const CString& StrUrl, const RECT& rc, DWORD dwBack) = nullptr;
+  // A page's news view led to an address; the news-information address with a query.
+  void (*pfnNavigateNewsView)(CIoViewBase* pView, const CString& StrUrl) = nullptr;
+  CString (*pfnNewsInfoUrl)(const CString& StrQuery) = nullptr;
 };
 void SetWebHooks(const T_WebHooks& Hooks);
 const T_WebHooks& GetWebHooks();

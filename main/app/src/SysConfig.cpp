@@ -179,6 +179,7 @@ int CSysConfig::Load() {
       NonEmptyInt(e, "member", m_bMember);
       m_bStartWithSystem = NonEmpty(e, "firstLogin") ? AtoiLike(e->Attribute("firstLogin")) : 1;
       NonEmptyInt(e, "toolbarVer", m_iToolBarVersion);
+      NonEmptyInt(e, "variant", m_iVariant);
     } else if (name == "ShowBuySell") {
       m_aBuySellLevels.clear();
       for (const TiXmlElement* c = e->FirstChildElement("ID"); c; c = c->NextSiblingElement("ID")) {

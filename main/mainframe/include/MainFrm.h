@@ -520,6 +520,17 @@ class CMainFrame : public CNewMDIFrameWnd,
                                 const CSize& szWindow);
   void OpenHKFinanceInfoPage();
   void OpenHelpCenterEntry(int iCommandId);
+  // 35106: shows or hides the rebar's feature band (band 2).
+  void OnToggleFeatureToolBar();
+  // After the markets are synchronised: the offline system menu, the feature menu's names.
+  void TrimSystemMenuOffline();
+  void RenameFeatureMenu();
+  // Command 46888; commands 46906-46911 (entry 0-5 of the news-centre list).
+  void OpenFinanceCalendar();
+  void OpenNewsCentreEntry(int iEntry);
+  // The single today-comment window (a web window when the browser library is absent).
+  void ShowTodayComment(const CString& StrTitle, const CString& StrAddress, const CSize& szWindow, COLORREF clrBack);
+  CString TipAddressOfRight(int iRight);
   void ShowUrlInPage(const CString& StrPageName, const CString& StrAddress, bool bRecord);
   void OpenStrategyPage(const CString& StrCode);
   void ShowNewsTab(const CString& StrTitle, const CString& StrAddress);

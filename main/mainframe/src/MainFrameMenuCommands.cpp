@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "AbsCenterManager.h"
 #include "BlockManager.h"
 #include "EtcXmlConfig.h"
 #include "FaceScheme.h"
+#include "FeatureNameTable.h"
 #include "FloatFormat.h"
 #include "GuiTabWnd.h"
 #include "IoViewBase.h"
@@ -173,6 +175,7 @@ bool CMainFrame::RouteMenuCommand(UINT nId) {
     return true;
   }
   switch (nId) {
+    case 35106: OnToggleFeatureToolBar(); return true;
     case 2301:
     case 46904: ShowPhaseSort(nullptr); return true;
     case 2302:
@@ -295,8 +298,96 @@ int CMainFrame::MenuCommandEnableRule(UINT nId, bool& bCheck) {
     case 34504:
     case 35143:
     case 35144: return 1;
+    case 35106: {
+      // checked while the feature band shows
+      REBARBANDINFO band{};
+      band.cbSize = sizeof band;
+      band.fMask = RBBIM_STYLE;
+      if (m_wndReBar.m_hWnd && m_wndReBar.GetReBarCtrl().GetBandInfo(2, &band)) bCheck = !(band.fStyle & RBBS_HIDDEN);
+      return 1;
+    }
     default: return -1;
   }
+}
+
+void CMainFrame::OnToggleFeatureToolBar() {
+  if (!m_wndReBar.m_hWnd) return;
+  CReBarCtrl& bar = m_wndReBar.GetReBarCtrl();
+  REBARBANDINFO band{};
+  band.cbSize = sizeof band;
+  band.fMask = RBBIM_STYLE;
+  if (!bar.GetBandInfo(2, &band)) return;  // no feature band
+  bar.ShowBand(2, (band.fStyle & RBBS_HIDDEN) ? TRUE : FALSE);
+  RecalcLayout();
+}
+
+namespace {
+// An item's text: the owner-drawn menu's own text where the menu is one.
+CString ItemText(HMENU hMenu, UINT uPos) {
+  CString text;
+  if (auto* owner = dynamic_cast<CNewMenu*>(CMenu::FromHandle(hMenu)); owner && owner->GetMenuText(uPos, text, MF_BYPOSITION))
+    return text;
+  char16_t raw[1025] = {};
+  ::GetMenuStringW(hMenu, uPos, raw, 1024, MF_BYPOSITION);
+  return CString(raw);
+}
+
+void SetItemText(HMENU hMenu, UINT uPos, UINT uId, const CString& StrText) {
+  if (auto* owner = dynamic_cast<CNewMenu*>(CMenu::FromHandle(hMenu)); owner && owner->SetMenuText(uPos, StrText, MF_BYPOSITION))
+    return;
+  ::ModifyMenuW(hMenu, uPos, MF_BYPOSITION | MF_STRING, uId, StrText.GetString());
+}
+
+// A sub-menu of a menu by its text, with or without its mnemonic; the menu
+// may show the traditional texts. -1 when absent.
+int FindSubMenuByText(HMENU hMenu, const CString& StrText, const CString& StrBare) {
+  const int n = hMenu ? ::GetMenuItemCount(hMenu) : 0;
+  for (int i = 0; i < n; ++i) {
+    if (!::GetSubMenu(hMenu, i)) continue;
+    const CString shown = ItemText(hMenu, static_cast<UINT>(i));
+    if (shown == StrText || shown == StrBare || shown == LgConvertTS(StrText) || shown == LgConvertTS(StrBare)) return i;
+  }
+  return -1;
+}
+}  // namespace
+
+void CMainFrame::TrimSystemMenuOffline() {
+  HMENU main = m_menuMain.m_hMenu;
+  const int at = FindSubMenuByText(main, u"系统(&S)", u"系统");
+  if (at < 0) return;
+  HMENU system = ::GetSubMenu(main, at);
+  // by position, from the end, so each position still names its item
+  static const int kPositions[] = {13, 12, 9, 8, 7, 6, 5, 4, 3, 1, 0};
+  for (int pos : kPositions)
+    if (pos < ::GetMenuItemCount(system)) ::RemoveMenu(system, static_cast<UINT>(pos), MF_BYPOSITION);
+  if (m_hWnd) ::DrawMenuBar(m_hWnd);
+}
+
+void CMainFrame::RenameFeatureMenu() {
+  HMENU main = m_menuMain.m_hMenu;
+  const int at = FindSubMenuByText(main, u"特色(&T)", u"特色");
+  if (at < 0) return;
+  HMENU feature = ::GetSubMenu(main, at);
+  if (CSysConfig::Instance()->m_iVariant == 6) {
+    ::DeleteMenu(main, static_cast<UINT>(at), MF_BYPOSITION);
+    const int view = FindSubMenuByText(main, u"查看(&V)", u"查看");
+    if (view >= 0) ::DeleteMenu(::GetSubMenu(main, view), 35106, MF_BYCOMMAND);
+    if (m_hWnd) ::DrawMenuBar(m_hWnd);
+    return;
+  }
+  std::map<UINT, CString> names;
+  const int n = ::GetMenuItemCount(feature);
+  for (int i = 0; i < n; ++i) {
+    const UINT id = ::GetMenuItemID(feature, i);
+    CString original = ItemText(feature, static_cast<UINT>(i));
+    if (original.GetLength() > 1024) original = original.Left(1024);
+    CString shown;
+    if (!CEtcXmlConfig::Instance().ReadEtcConfig(u"VorIrazString", original, nullptr, shown) || shown.IsEmpty())
+      shown = original;
+    names[id] = shown;
+    if (shown != original) SetItemText(feature, static_cast<UINT>(i), id, shown);
+  }
+  CFeatureNameTable::Instance().SetMenuNames(names);
 }
 
 void CMainFrame::SetConnectFlags(DWORD dwClear, DWORD dwSet, DWORD dwMask) {

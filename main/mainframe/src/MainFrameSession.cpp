@@ -287,6 +287,7 @@ LRESULT CMainFrame::OnMarketsSynchronized(WPARAM, LPARAM) {
   if (!doc || !center) return 0;
   SetIndexDataSource(center);
   BuildKeySpiritEntries();
+  if (center->IsOfflineMode()) TrimSystemMenuOffline();
   COptimizeServer* optimiser = COptimizeServer::Instance();
   optimiser->ClearErrServer();
   if (optimiser->BeLocalAndAuthServersIdentical() && optimiser->BeAutoSortMode()) optimiser->SortQuoteServersByPing();
@@ -309,7 +310,7 @@ LRESULT CMainFrame::OnMarketsSynchronized(WPARAM, LPARAM) {
     }
   }
   SetBlockMenuInfos(menu);
-  center->OnMarketsReady();
+  RenameFeatureMenu();
   // the alarm centre and the arbitrage manager over it: once a session
   doc->StartAlarmCenter();
   if (auto refresh = GetAlarmWindowHooks().pfnRefreshAlarmFlags) refresh();
@@ -317,6 +318,9 @@ LRESULT CMainFrame::OnMarketsSynchronized(WPARAM, LPARAM) {
   if (!m_pRecorder && GetRecorderHooks().pfnCreate) m_pRecorder = GetRecorderHooks().pfnCreate(center);
   // the market statistics download and the radar
   if (auto ready = GetMonitorHooks().pfnMarketsReady) ready(m_hWnd);
+  const int variant = CSysConfig::Instance()->m_iVariant;
+  if (variant == 5 || variant == 6) OnToggleFeatureToolBar();
+  center->OnMarketsReady();
   SetFrameTimer(kBackUpdateTimer, 5000);
   SetFrameTimer(kMarketStateTimer, 1000);
   SetFrameTimer(kSessionTimer, 60000);

@@ -177,7 +177,12 @@ bool CMainFrame::RouteSessionCommand(UINT nId) {
       if (HasTopToolBar()) OpenPgfPageByName(nId == 46901 ? u"名师战队" : u"VIP1V1", u"", 0, 0, 0);
       return true;
     case 46903: return true;
+    case 46888: OpenFinanceCalendar(); return true;
     default: break;
+  }
+  if (nId >= 46906 && nId <= 46911) {
+    if (HasTopToolBar()) OpenNewsCentreEntry(static_cast<int>(nId) - 46906);
+    return true;
   }
   if (nId >= 5001 && nId <= 5005) {
     const size_t n = nId - 5001;
@@ -217,7 +222,42 @@ void CMainFrame::OpenHelpCenterEntry(int iCommandId) {
   if (s.bBrowser)
     OpenExternal(e.m_StrUrl);
   else
-    OpenWebWindow(e.m_StrResId, e.m_StrResId, e.m_StrUrl, s.size);
+    ShowTodayComment(e.m_StrResId, e.m_StrUrl, s.size, RGB(0xFF, 0xFF, 0xFF));
+}
+
+void CMainFrame::ShowTodayComment(const CString& StrTitle, const CString& StrAddress, const CSize& szWindow,
+                                  COLORREF clrBack) {
+  if (!IsWebAddress(StrAddress)) return;
+  if (auto show = GetWebHooks().pfnShowTodayComment) {
+    show(StrTitle, StrAddress, RECT{0, 0, szWindow.cx, szWindow.cy}, clrBack);
+    return;
+  }
+  OpenWebWindow(StrTitle, StrTitle, StrAddress, szWindow);
+}
+
+void CMainFrame::OpenFinanceCalendar() {
+  // a found entry gives the title; no browser rule
+  const T_Size s = LookUpSize(u"财经日历", 900, 680, false);
+  const CSize size = s.size.cx > 0 && s.size.cy > 0 ? s.size : CSize(800, 600);
+  ShowTodayComment(s.StrTitle, AliasUrl(u"calendar"), size, RGB(0x1E, 0x24, 0x28));
+}
+
+void CMainFrame::OpenNewsCentreEntry(int iEntry) {
+  const auto& items = CSysConfig::Instance()->m_aNewsCenterTreeItems;
+  if (iEntry < 0 || static_cast<size_t>(iEntry) >= items.size()) return;
+  CString query;
+  query.Format(u"treeid=%d", items[static_cast<size_t>(iEntry)].second);
+  const T_WebHooks& hooks = GetWebHooks();
+  if (!hooks.pfnNewsInfoUrl || !hooks.pfnNavigateNewsView) return;
+  const CString address = hooks.pfnNewsInfoUrl(query);
+  CMPIChildFrame* active = GetActiveChildFrame();
+  if (!active) return;
+  CIoViewBase* news = nullptr;
+  if (active->GetPgfName() == u"资讯")
+    news = FindNewsView(true);
+  else if (OpenPgfPageByName(u"资讯", u"", 0, 0, 0))
+    news = FindNewsView(true);
+  if (news) hooks.pfnNavigateNewsView(news, address);
 }
 
 void CMainFrame::ShowUrlInPage(const CString& StrPageName, const CString& StrAddress, bool bRecord) {
@@ -225,9 +265,15 @@ void CMainFrame::ShowUrlInPage(const CString& StrPageName, const CString& StrAdd
   if (!active) return;
   // pages are led to trusted addresses only
   if (!CNativeCallDispatcher::Instance().IsTrustedAddress(StrAddress)) return;
-  if (active->GetPgfName() == StrPageName) return;  // the page's news view shows it once the browser comes
-  if (CMPIChildFrame* f = CPgfManager::Instance()->OpenPgf(StrPageName, 0, 0, StrAddress, bRecord ? 0 : 1))
+  const auto navigate = GetWebHooks().pfnNavigateNewsView;
+  if (active->GetPgfName() == StrPageName) {
+    if (CIoViewBase* news = FindNewsView(true); news && navigate) navigate(news, StrAddress);
+    return;
+  }
+  if (CMPIChildFrame* f = CPgfManager::Instance()->OpenPgf(StrPageName, 0, 0, StrAddress, bRecord ? 0 : 1)) {
     f->BringWindowToTop();
+    if (CIoViewBase* news = FindNewsView(true); news && navigate) navigate(news, StrAddress);
+  }
 }
 
 void CMainFrame::OpenStrategyPage(const CString& StrCode) {
@@ -259,9 +305,41 @@ LRESULT CMainFrame::OnRightMissingMsg(void* pRecord) {
     ShowRegisterPage();
     return 0;  // freed once
   }
-  // the notice names the right only; its pages come with the right tips
+  const auto* record = static_cast<const T_MissingRight*>(pRecord);
+  if (!record->m_StrMessage.IsEmpty()) {
+    LgMessageBox(record->m_StrMessage, u"温馨提示", MB_OK | MB_ICONEXCLAMATION);
+  } else {
+    const T_Size s = LookUpSize(u"权限提示", 1024, 700, false);
+    const CSize size = s.size.cx > 0 && s.size.cy > 0 ? s.size : CSize(800, 600);
+    const CString title = u"温馨提示";
+    CString tip = record->m_StrTipUrl;
+    if (tip.IsEmpty() && record->m_StrPageUrl.IsEmpty()) tip = TipAddressOfRight(record->m_iRight);
+    if (!tip.IsEmpty() && record->m_StrPageUrl.IsEmpty()) {
+      ShowUrlInPage(title, tip, true);
+    } else if (!record->m_StrPageUrl.IsEmpty()) {
+      OpenWebWindow(title, LgConvertTS(title), record->m_StrPageUrl, size);
+    } else {
+      // neither address: the tip page asked for the right by name
+      CWebUrl url(tip);
+      url.SetParam(u"func", CPluginFuncRight::Instance().GetUserRightName(record->m_iRight));
+      OpenWebWindow(title, LgConvertTS(title), url.GetUrl(), size);
+    }
+  }
   CalchubFree(pRecord);
   return 0;
+}
+
+CString CMainFrame::TipAddressOfRight(int iRight) {
+  // the sign-on answers' tips: the link of the first tip of that right
+  auth::iSignonGate* gate = GetSignonGate();
+  auth::iServiceDispose* answers = gate ? gate->GetServiceDispose() : nullptr;
+  if (!answers || iRight == 0) return CString();
+  T_TipInfo* tips = nullptr;
+  int count = 0;
+  answers->GetTipList(&tips, &count);
+  for (int i = 0; tips && i < count; ++i)
+    if (tips[i].funId == iRight && !tips[i].tipsLink.empty()) return CString(tips[i].tipsLink.c_str());
+  return CString();
 }
 
 // ---- the user's pages ----

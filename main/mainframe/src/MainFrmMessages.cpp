@@ -11,6 +11,7 @@
 #include "HotKey.h"
 #include "IoViewBase.h"
 #include "MainFrm.h"
+#include "MessageBoxFront.h"
 #include "Merch.h"
 #include "QintorView.h"
 #include "QintorDoc.h"
@@ -226,9 +227,12 @@ bool CMainFrame::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam
       delete text;
       return true;
     }
-    case 0x649:
-      // the missing-right notice belongs to the web pages; its record is freed here
-      CalchubFree(reinterpret_cast<void*>(wParam));
+    case 0x629:
+      if (auto* text = reinterpret_cast<CString*>(wParam)) {
+        const CString shown = *text;
+        delete text;
+        LgMessageBox(shown, u"", MB_OK);
+      }
       return true;
     case 0x64C:
       // no indicator table of rights in this build: the indicator may be used

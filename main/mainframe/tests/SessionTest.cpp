@@ -10,6 +10,8 @@
 
 #include "AfxString.h"
 #include "DlgDownLoad.h"
+#include "EtcXmlConfig.h"
+#include "FeatureNameTable.h"
 #include "HttpServicePeer.h"
 #include "MainFrameTestSupport.h"
 #include "Language.h"
@@ -713,6 +715,120 @@ TEST_F(Session, APageAsksForANewLogInOnceWhileTheFrameCloses) {
   quiet.m_strFunction = "GetUser";
   EXPECT_EQ(m_pFrame->SendMessage(0xBCD, 0, reinterpret_cast<LPARAM>(new T_WebCallParam(quiet))), 1);
   m_pApp->m_bRestart = 0;
+}
+
+}  // namespace
+
+namespace {
+
+int g_rightBoxes = 0;
+CString g_rightBoxText, g_rightBoxCaption;
+int RightBox(const CString& text, const CString& caption, UINT, int) {
+  ++g_rightBoxes;
+  g_rightBoxText = text;
+  g_rightBoxCaption = caption;
+  return IDOK;
+}
+
+// A notice record of the test's own: the frame's CalchubFree leaves it, the test deletes it.
+struct CNotice {
+  CNotice(int iRight, const char16_t* pszPage, const char16_t* pszMessage) {
+    record.m_iRight = iRight;
+    record.m_StrPageUrl = pszPage;
+    record.m_StrMessage = pszMessage;
+  }
+  WPARAM W() { return reinterpret_cast<WPARAM>(&record); }
+  T_MissingRight record;
+};
+
+TEST_F(Session, AUsersMissingRightShowsItsTextOrItsPage) {
+  g_rightBoxes = 0;
+  SetMessageBoxFront(RightBox);
+  // a text wins over any page
+  CNotice text(318, u"https://pages.lanmu.test/buy", u"请先开通套利");
+  m_pFrame->SendMessage(0x649, text.W(), 0);
+  EXPECT_EQ(g_rightBoxes, 1);
+  EXPECT_EQ(g_rightBoxText, LgConvertTS(u"请先开通套利"));
+  EXPECT_EQ(g_rightBoxCaption, LgConvertTS(u"温馨提示"));
+  EXPECT_TRUE(CWebPageWindow::OpenWindows().empty());
+  // without a text the page opens in a web window
+  CNotice page(318, u"https://pages.lanmu.test/buy", u"");
+  m_pFrame->SendMessage(0x649, page.W(), 0);
+  ASSERT_EQ(CWebPageWindow::OpenWindows().size(), 1u);
+  EXPECT_EQ(CWebPageWindow::OpenWindows()[0]->GetAddress(), CString(u"https://pages.lanmu.test/buy"));
+  // neither address nor text, no tip of that right: nothing opens, the record is freed
+  CNotice bare(318, u"", u"");
+  m_pFrame->SendMessage(0x649, bare.W(), 0);
+  EXPECT_EQ(CWebPageWindow::OpenWindows().size(), 1u);
+  EXPECT_EQ(g_rightBoxes, 1);
+  // a service text (0x629) is shown without a caption
+  m_pFrame->SendMessage(0x629, reinterpret_cast<WPARAM>(new CString(u"行情主站维护中")), 0);
+  EXPECT_EQ(g_rightBoxes, 2);
+  EXPECT_EQ(g_rightBoxText, LgConvertTS(u"行情主站维护中"));
+  EXPECT_TRUE(g_rightBoxCaption.IsEmpty());
+  SetMessageBoxFront(nullptr);
+}
+
+TEST_F(Session, TheFinancialCalendarShowsItsAliasAndEmptyNewsEntriesDoNothing) {
+  CUrlAliasConfig& aliases = CUrlAliasConfig::Instance();
+  aliases.SetUrl(u"calendar", u"https://pages.lanmu.test/calendar");
+  m_pFrame->SendMessage(WM_COMMAND, 46888, 0);
+  ASSERT_EQ(CWebPageWindow::OpenWindows().size(), 1u);
+  EXPECT_EQ(CWebPageWindow::OpenWindows()[0]->GetAddress(), CString(u"https://pages.lanmu.test/calendar"));
+  // no news-centre entries configured: 46906-46911 open nothing
+  CSysConfig::Instance()->m_aNewsCenterTreeItems.clear();
+  for (UINT id = 46906; id <= 46911; ++id) m_pFrame->SendMessage(WM_COMMAND, id, 0);
+  EXPECT_EQ(CWebPageWindow::OpenWindows().size(), 1u);
+  aliases.Clear();
+}
+
+// The position of a main-menu popup by its text, -1 when absent.
+int PopupAt(CNewMenu& menu, const CString& StrText) {
+  for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount()); ++i) {
+    CString text;
+    menu.GetMenuText(static_cast<UINT>(i), text, MF_BYPOSITION);
+    if (text == StrText && ::GetSubMenu(menu.m_hMenu, i)) return i;
+  }
+  return -1;
+}
+
+TEST_F(Session, TheFeatureMenuTakesItsShownNamesAndVariantSixRemovesIt) {
+  CNewMenu& main = m_pFrame->GetMainMenu();
+  HMENU feature = ::CreatePopupMenu();
+  ::AppendMenuW(feature, MF_STRING, 35107, u"量能异动");
+  ::AppendMenuW(feature, MF_STRING, 35108, u"主力追踪");
+  main.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(feature), u"特色(&T)");
+  CEtcXmlConfig::Instance().SetUserName(u"mfr");
+  ASSERT_TRUE(CEtcXmlConfig::Instance().WriteEtcConfig(u"VorIrazString", u"主力追踪", u"资金追踪"));
+  m_pFrame->SendMessage(0x62B, 0, 0);
+  char16_t text[256] = {};
+  ::GetMenuStringW(feature, 35108, text, 255, MF_BYCOMMAND);
+  EXPECT_EQ(CString(text), CString(u"资金追踪"));
+  ::GetMenuStringW(feature, 35107, text, 255, MF_BYCOMMAND);
+  EXPECT_EQ(CString(text), CString(u"量能异动"));
+  std::map<UINT, CString> names;
+  CFeatureNameTable::Instance().GetMenuNames(names);
+  EXPECT_EQ(names[35108], CString(u"资金追踪"));
+  // variant 6: the sub-menu goes
+  CSysConfig::Instance()->m_iVariant = 6;
+  m_pFrame->SendMessage(0x62B, 0, 0);
+  EXPECT_EQ(PopupAt(main, u"特色(&T)"), -1);
+  CSysConfig::Instance()->m_iVariant = 0;
+  CFeatureNameTable::Instance().SetMenuNames({});
+  CEtcXmlConfig::Instance().WriteEtcConfig(u"VorIrazString", u"主力追踪", u"");
+}
+
+TEST_F(Session, TheOfflineSystemMenuKeepsOnlyTheStartAndColumnItems) {
+  CNewMenu& main = m_pFrame->GetMainMenu();
+  int at = PopupAt(main, u"系统");
+  if (at < 0) at = PopupAt(main, LgConvertTS(u"系统"));
+  ASSERT_GE(at, 0);
+  HMENU system = ::GetSubMenu(main.m_hMenu, at);
+  ASSERT_EQ(::GetMenuItemCount(system), 11);
+  m_pFrame->TrimSystemMenuOffline();
+  ASSERT_EQ(::GetMenuItemCount(system), 2);
+  EXPECT_EQ(::GetMenuItemID(system, 0), 46035u);
+  EXPECT_EQ(::GetMenuItemID(system, 1), 32881u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "ClientApp.h"
 #include "DlgFinanceData.h"
 #include "DlgWebF10.h"
+#include "IoViewNews.h"
 #include "NewStockManager.h"
 #include "WebDialogs.h"
 #include "WebHooks.h"
@@ -50,6 +51,13 @@ struct CWebInstaller {
     h.pfnSessionStarted = &OnWebSessionStarted;
     h.pfnFrameMoved = &OnFrameMoved;
     h.pfnShowFinanceData = [](CMerch* pMerch) { ShowFinanceDataDlg(pMerch); };
+    h.pfnShowTodayComment = [](const CString& StrTitle, const CString& StrUrl, const RECT& rc, DWORD dwBack) {
+      ShowTodayCommentIE(StrTitle, StrUrl, CRect(rc), 0, dwBack);
+    };
+    h.pfnNavigateNewsView = [](CIoViewBase* pView, const CString& StrUrl) {
+      if (auto* news = dynamic_cast<CIoViewNews*>(pView)) news->NavigateTo(StrUrl);
+    };
+    h.pfnNewsInfoUrl = [](const CString& StrQuery) { return CIoViewNews::BuildNewsInfoUrl(StrQuery); };
     SetWebHooks(h);
     InstallWebWindowOpeners();
   }

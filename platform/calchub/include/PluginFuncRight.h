@@ -19,6 +19,9 @@ enum E_FuncRight : int32_t {
 struct T_MissingRight {
   int32_t m_iRight = 0;
   CString m_StrName;
+  CString m_StrPageUrl;  // a page to show instead of the tip
+  CString m_StrTipUrl;   // the tip page
+  CString m_StrMessage;  // a text shown instead of any page
 };
 
 class CPluginFuncRight {
