@@ -520,6 +520,8 @@ class CMainFrame : public CNewMDIFrameWnd,
                                 const CSize& szWindow);
   void OpenHKFinanceInfoPage();
   void OpenHelpCenterEntry(int iCommandId);
+  // A page's "ChangeStockDecision": the decision page's K-line shows the indicator of that code.
+  void ShowStockDecision(const T_WebCallParam& Param);
   // 35106: shows or hides the rebar's feature band (band 2).
   void OnToggleFeatureToolBar();
   // After the markets are synchronised: the offline system menu, the feature menu's names.

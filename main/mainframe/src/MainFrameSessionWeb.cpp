@@ -19,6 +19,7 @@
 #include "NativeCallDispatcher.h"
 #include "SelectionHooks.h"
 #include "PgfManager.h"
+#include "PluginFuncRight.h"
 #include "QintorApp.h"
 #include "QintorDoc.h"
 #include "ServiceDispose.h"
@@ -287,10 +288,19 @@ LRESULT CMainFrame::OnWebCommand(WPARAM, LPARAM lParam) {
     OpenWebPgfPage(r);
   } else if (f == "ChangeStockModle") {
     if (auto model = GetSelectionHooks().pfnStockModel) model(r.m_StrStockModelCode);
+  } else if (f == "ChangeStockDecision") {
+    ShowStockDecision(r);
   }
-  // the stock-model, stock-decision and trade-download pages come with
-  // their views and dialogs
   return 1;
+}
+
+void CMainFrame::ShowStockDecision(const T_WebCallParam& Param) {
+  const CString& code = Param.m_StrStockDecisionCode;
+  if (code.IsEmpty() || !CPluginFuncRight::Instance().IsUserHasRight(code, true, true)) return;
+  CMPIChildFrame* page = CPgfManager::Instance()->OpenPgf(u"个股决策", 0, 0, CString(), 0);
+  if (!page) return;
+  CIoViewBase* kline = FindIoViewByCmd(33352, page, true, true, -1);
+  if (kline && s_pIndicatorPort) s_pIndicatorPort->AddIndicator(kline, code);
 }
 
 LRESULT CMainFrame::OnWebPopup(WPARAM wParam, LPARAM lParam) {
