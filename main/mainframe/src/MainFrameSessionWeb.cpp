@@ -287,9 +287,12 @@ LRESULT CMainFrame::OnWebCommand(WPARAM, LPARAM lParam) {
     OpenWebPgfPage(r);
   } else if (f == "ChangeStockModle") {
     if (auto model = GetSelectionHooks().pfnStockModel) model(r.m_StrStockModelCode);
+  } else if (f == "TradeAppDownload") {
+    if (ITradePanelPort* port = GetTradePanelPort())
+      port->ForwardTradeAppDownload(r.m_iBrowserId, r.m_strTradeAppParams);
   }
-  // the stock-model, stock-decision and trade-download pages come with
-  // their views and dialogs
+  // the stock-model and stock-decision pages come with their views and
+  // dialogs
   return 1;
 }
 
