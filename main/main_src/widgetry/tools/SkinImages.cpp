@@ -720,7 +720,8 @@ int DrawTradeProgramPictures(const fs::path& image) {
     for (int state = 0; state < n; ++state) {
       const RectF r(0.5f, REAL(each * state) + 0.5f, REAL(w) - 1.f, REAL(each) - 1.f);
       Color face = state == 3 ? grey : fill;
-      if (state == 1) face = Color(255, std::min(255, fill.GetR() + 24), std::min(255, fill.GetG() + 24), std::min(255, fill.GetB() + 24));
+      auto lift = [](BYTE v) { return BYTE(std::min(255, v + 24)); };
+      if (state == 1) face = Color(255, lift(fill.GetR()), lift(fill.GetG()), lift(fill.GetB()));
       if (state == 2) face = Color(255, fill.GetR() * 4 / 5, fill.GetG() * 4 / 5, fill.GetB() * 4 / 5);
       if (outline && state != 3) {
         SolidBrush white(state == 0 ? Color(255, 255, 255, 255) : Color(255, 232, 241, 255));
