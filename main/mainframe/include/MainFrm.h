@@ -1014,6 +1014,9 @@ class CMainFrame : public CNewMDIFrameWnd,
     // Before the default trade program starts (command 46912): false when
     // it does not pass the installation's check.
     virtual bool MayStartTradeProgram(const CString& StrPath) { return true; }
+    // A page's "TradeAppDownload" call: to the download page that hosts the
+    // calling browser, if any.
+    virtual void ForwardTradeAppDownload(int iBrowserId, const std::string& strParams) {}
   };
   static void SetTradePanelPort(ITradePanelPort* pPort);
   static ITradePanelPort* GetTradePanelPort();

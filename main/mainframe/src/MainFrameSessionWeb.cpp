@@ -290,6 +290,9 @@ LRESULT CMainFrame::OnWebCommand(WPARAM, LPARAM lParam) {
     if (auto model = GetSelectionHooks().pfnStockModel) model(r.m_StrStockModelCode);
   } else if (f == "ChangeStockDecision") {
     ShowStockDecision(r);
+  } else if (f == "TradeAppDownload") {
+    if (ITradePanelPort* port = GetTradePanelPort())
+      port->ForwardTradeAppDownload(r.m_iBrowserId, r.m_strTradeAppParams);
   }
   return 1;
 }

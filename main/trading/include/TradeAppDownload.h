@@ -14,8 +14,17 @@
 enum : UINT {
   kMsgTradeUnpackProgress = 1537,   // wParam entry index, lParam entries (the unpacker's)
   kMsgTradeDownloadDone = 1540,     // wParam the job's cookie, lParam E_TradeDownloadResult
-  kMsgTradeDownloadProgress = 1542  // wParam bytes / 2048, lParam total / 2048
+  kMsgTradeDownloadProgress = 1542,  // wParam bytes / 2048, lParam total / 2048
+  kMsgTradeLogoReady = 1543          // a logo fetched into its file
 };
+
+// ".\image\Broker\<logo>": where a broker's logo is kept once fetched.
+CString TradeLogoPath(const CString& StrLogo);
+// Fetches "<base>/logo/<logo>" into its file on a thread of its own, over
+// https only and with time-outs, and posts kMsgTradeLogoReady to the window
+// when the file is there; nothing for an unsafe name or a logo already kept.
+// The thread keeps only copies, so the window may go first.
+bool FetchTradeLogoAsync(const CString& StrBase, const CString& StrLogo, HWND hNotify);
 
 enum E_TradeDownloadResult : LPARAM {
   ETDInstalled = 1,

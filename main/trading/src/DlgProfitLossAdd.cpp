@@ -3,22 +3,46 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <memory>
+
 #include "AbsCenterManager.h"
+#include "HotKey.h"
+#include "KeyBoardOldDlg.h"
 #include "Language.h"
+#include "MainFrm.h"
 #include "Merch.h"
 #include "MerchManager.h"
 #include "MessageBoxFront.h"
+#include "MmiReqQuote.h"
 #include "QintorDoc.h"
 #include "RealtimePrice.h"
+#include "UtilTool.h"
 
 namespace {
 
-CMerch* FindByCode(const CString& code) {
+CAbsCenterManager* Center() {
   CQintorDoc* doc = GetAppDocument();
-  CAbsCenterManager* center = doc ? doc->m_pAbsCenterManager : nullptr;
+  return doc ? doc->m_pAbsCenterManager : nullptr;
+}
+
+// By code alone without a market (-1), else in that market (0 is a market
+// of its own here, so only a negative id means none).
+CMerch* FindByCode(const CString& code, int market = -1) {
+  CAbsCenterManager* center = Center();
   CMerch* merch = nullptr;
-  if (center && !code.IsEmpty()) center->GetMerchManager().FindMerch(code, merch);
+  if (!center || code.IsEmpty()) return nullptr;
+  if (market < 0)
+    center->GetMerchManager().FindMerch(code, merch);
+  else
+    center->GetMerchManager().FindMerch(code, market, merch);
   return merch;
+}
+
+CString MerchTextOf(CMerch& merch) {
+  CString s;
+  s.Format(u"%s(%s)", (LPCTSTR)merch.m_StrMerchCode,
+           (LPCTSTR)CUtilTool::GetInistance().GetMerchNameUseLanguage(merch, EGMMDispFirst));
+  return s;
 }
 
 double Number(const CString& s) { return s.IsEmpty() ? 0 : std::strtod(qtstr::ToUtf8(s).c_str(), nullptr); }
@@ -40,7 +64,118 @@ T_FeeResult RecalcFeeAndTotal(const T_FeeInput& in) {
   return r;
 }
 
-CDlgProfitLossAdd::CDlgProfitLossAdd(CWnd* pParent) : CDialog(IDD, pParent) {}
+CDlgProfitLossAdd::CDlgProfitLossAdd(CWnd* pParent) : CDialog(IDD, pParent) { s_pOpen = this; }
+
+CDlgProfitLossAdd::~CDlgProfitLossAdd() {
+  if (s_pOpen == this) s_pOpen = nullptr;
+}
+
+CKeyBoardOldDlg* CDlgProfitLossAdd::ListSpirit() {
+  CMainFrame* frame = CMainFrame::GetInstance();
+  auto* spirit = frame ? dynamic_cast<CKeyBoardOldDlg*>(frame->GetOldKeySpiritDlg()) : nullptr;
+  return spirit && ::IsWindow(spirit->m_hWnd) ? spirit : nullptr;
+}
+
+void CDlgProfitLossAdd::OnMerchEditChange() {
+  if (m_bFilling) return;  // the dialog's own fill, not the user's typing
+  ReadControls();
+  CMainFrame* frame = CMainFrame::GetInstance();
+  CWnd* edit = GetDlgItem(817);
+  if (!frame || !edit) return;
+  if (!ListSpirit()) {
+    CRect r;
+    edit->GetWindowRect(&r);
+    T_KeySpiritRequest request;
+    request.m_rc = CRect(r.left, r.bottom, r.right, r.bottom + 200);
+    request.m_pTarget = this;
+    request.m_iKind = 0;
+    frame->ShowOldKeySpirit(request);
+    if (CKeyBoardOldDlg* spirit = ListSpirit()) spirit->SetCloseAfterDeliver(TRUE);
+  }
+  if (CKeyBoardOldDlg* spirit = ListSpirit()) spirit->SetSearchText(m_StrMerch);
+  edit->SetFocus();
+}
+
+BOOL CDlgProfitLossAdd::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN)
+    if (CKeyBoardOldDlg* spirit = ListSpirit()) switch (pMsg->wParam) {
+        case VK_UP: spirit->MoveSelection(TRUE); return TRUE;
+        case VK_DOWN: spirit->MoveSelection(FALSE); return TRUE;
+        case VK_RETURN: return spirit->PreTranslateMessage(pMsg);
+        case VK_ESCAPE: spirit->SendMessage(WM_CLOSE); return TRUE;
+        default: break;
+      }
+  return CDialog::PreTranslateMessage(pMsg);
+}
+
+LRESULT CDlgProfitLossAdd::OnKeySpiritResult(WPARAM wParam) {
+  std::unique_ptr<CHotKey> entry(reinterpret_cast<CHotKey*>(wParam));
+  CMainFrame* frame = CMainFrame::GetInstance();
+  if (frame && frame->GetKeySpiritTargetWnd() == this) frame->SetKeySpiritTarget(static_cast<CWnd*>(nullptr), 6);
+  if (!entry || entry->m_eHotKeyType != EHKTMerch) return 0;  // not a merch: dropped
+  const CString code = entry->m_StrKey;
+  m_iMarketId = entry->m_iParam1;
+  entry.reset();
+  ReadControls();
+  CMerch* merch = m_iMarketId < 0 ? nullptr : FindByCode(code, m_iMarketId);
+  if (!merch) return 0;
+  if (merch->m_pRealtimePrice && merch->m_pRealtimePrice->m_fPriceNew > 0)
+    m_In.price = merch->m_pRealtimePrice->m_fPriceNew;
+  else
+    RequestRealtimePrice();
+  m_StrMerch = MerchTextOf(*merch);
+  ShowValues();
+  return 0;
+}
+
+void CDlgProfitLossAdd::RequestRealtimePrice() {
+  const CString code = ProductCodePart(m_StrMerch, true);
+  CAbsCenterManager* center = Center();
+  if (code.IsEmpty() || !center) return;
+  CMmiReqRealtimePrice req;
+  req.m_iMarketId = m_iMarketId;
+  req.m_StrMerchCode = code;
+  center->RequestData(&req, -1, 0);
+  if (CMerch* merch = FindByCode(code, m_iMarketId)) {
+    CArray<CMerch*, CMerch*> one;
+    one.Add(merch);
+    SetAttachMerchs(one);
+  }
+  m_bPriceWanted = true;
+}
+
+void CDlgProfitLossAdd::ApplyRealtimePrice() {
+  const CString code = ProductCodePart(m_StrMerch, true);
+  if (m_iMarketId < 0 || code.IsEmpty() || !m_bPriceWanted) return;
+  CMerch* merch = FindByCode(code, m_iMarketId);
+  if (!merch || !merch->m_pRealtimePrice || merch->m_pRealtimePrice->m_fPriceNew <= 0) return;
+  ReadControls();
+  m_In.price = merch->m_pRealtimePrice->m_fPriceNew;
+  m_StrMerch = MerchTextOf(*merch);
+  m_bPriceWanted = false;
+  ShowValues();
+}
+
+bool CDlgProfitLossAdd::OnRealtimePriceUpdate(CMerch* pMerch) {
+  if (::IsWindow(m_hWnd)) ApplyRealtimePrice();
+  return true;
+}
+
+LRESULT CDlgProfitLossAdd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case kMsgKeySpiritResult: return OnKeySpiritResult(wParam);
+    case WM_MOVING: {
+      const LRESULT r = CDialog::WindowProc(message, wParam, lParam);
+      if (CMainFrame* frame = CMainFrame::GetInstance()) frame->CloseOldKeySpirit();
+      return r;
+    }
+    case WM_DESTROY:
+      if (CMainFrame* frame = CMainFrame::GetInstance()) frame->CloseOldKeySpirit();
+      break;
+    default: break;
+  }
+  return CDialog::WindowProc(message, wParam, lParam);
+}
 
 CString CDlgProfitLossAdd::DateText() const {
   CTime t;
@@ -137,7 +272,9 @@ void CDlgProfitLossAdd::ShowValues() {
     t.Format(fmt, v);
     SetDlgItemText(id, t);
   };
+  m_bFilling = true;
   SetDlgItemText(817, m_StrMerch);
+  m_bFilling = false;
   SetDlgItemText(828, m_StrNote);
   s.Format(u"%d", m_In.quantity);
   SetDlgItemText(815, s);
@@ -162,7 +299,12 @@ void CDlgProfitLossAdd::Recalc() {
 void CDlgProfitLossAdd::OnPriceButton() {
   ReadControls();
   CMerch* merch = FindByCode(ProductCodePart(m_StrMerch, true));
-  if (!merch || !merch->m_pRealtimePrice || merch->m_pRealtimePrice->m_fPriceNew <= 0) return;
+  if (!merch) return;
+  if (!merch->m_pRealtimePrice || merch->m_pRealtimePrice->m_fPriceNew <= 0) {
+    if (m_iMarketId < 0) m_iMarketId = merch->m_iMarketId;
+    RequestRealtimePrice();
+    return;
+  }
   m_In.price = std::trunc((merch->m_pRealtimePrice->m_fPriceNew + 0.0005) * 1000) / 1000;
   m_Out = RecalcFeeAndTotal(m_In);
   ShowValues();
@@ -170,6 +312,14 @@ void CDlgProfitLossAdd::OnPriceButton() {
 
 BOOL CDlgProfitLossAdd::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam), code = HIWORD(wParam);
+  if (id == 817 && code == EN_CHANGE) {
+    OnMerchEditChange();
+    return TRUE;
+  }
+  if (id == 817 && code == EN_KILLFOCUS) {
+    if (CKeyBoardOldDlg* spirit = ListSpirit()) spirit->SendMessage(WM_CLOSE);
+    return TRUE;
+  }
   if (code == EN_KILLFOCUS && (id == 829 || id == 833 || id == 834 || id == 838 || id == 815 || id == 819)) {
     Recalc();
     return TRUE;

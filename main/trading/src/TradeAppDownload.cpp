@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -14,6 +15,7 @@
 #include "MyZip.h"
 #include "PathFactory.h"
 #include "UrlMon.h"
+#include "WinHttpClient.h"
 
 namespace {
 
@@ -114,12 +116,41 @@ bool ParseTradeChoice(const std::string& StrJson, T_TradeAppInfo& App) {
   a.brokerName = text("StrBrokerName");
   a.appName = text("StrAppName");
   a.shortcut = text("StrShortcut");
-  a.type = v["iType"].isInt() ? v["iType"].asInt() : 1;
+  // the type as a number or as its decimal text
+  const Json::Value& type = v["iType"];
+  a.type = type.isInt() ? type.asInt() : type.isString() ? std::atoi(type.asCString()) : 1;
   a.run = text("StrRun");
   a.url = text("StrUrl");
   a.logo = text("StrLogo");
   if (!IsSafeTradeApp(a)) return false;
   App = a;
+  return true;
+}
+
+CString TradeLogoPath(const CString& StrLogo) { return CString(u"./image/Broker/") + StrLogo; }
+
+bool FetchTradeLogoAsync(const CString& StrBase, const CString& StrLogo, HWND hNotify) {
+  T_TradeAppInfo probe;
+  probe.shortcut = probe.url = u"x";
+  probe.logo = StrLogo;
+  probe.run = u"x";
+  if (!IsSafeTradeApp(probe) || qtstr::ToUtf8(StrBase).rfind("https://", 0) != 0) return false;
+  const CString file = TradeLogoPath(StrLogo);
+  if (Exists(file)) return false;
+  const CString url = StrBase + u"/logo/" + StrLogo;
+  std::thread([url, file, hNotify] {
+    _tcheck_if_mkdir(file);
+    const CString part = file + u".part";
+    CWinHttpClient http(u"Mozilla/5.0");
+    http.SetTimeouts(CWinHttpClient::kMinConnectMs, CWinHttpClient::kMinReceiveMs);
+    if (http.DownloadFile(url, part) != CWinHttpClient::kDone) {
+      ::DeleteFileW(part);
+      return;
+    }
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(part.Str()), std::filesystem::path(file.Str()), ec);
+    if (!ec && hNotify) ::PostMessageW(hNotify, kMsgTradeLogoReady, 0, 0);
+  }).detach();
   return true;
 }
 

@@ -2,11 +2,14 @@
 // in its container bar through it. Installed when the library loads.
 #include "AbsCenterManager.h"
 #include "DlgProfitLoss.h"
+#include "DlgProfitLossAdd.h"
 #include "QintorDoc.h"
+#include "DlgTradeDownload.h"
 #include "DlgTradeSetting.h"
 #include "MainFrm.h"
 #include "MyControlBar.h"
 #include "TradeContainerWnd.h"
+#include "WndCef.h"
 
 namespace {
 
@@ -37,6 +40,8 @@ class CTradePanelPort : public CMainFrame::ITradePanelPort {
   }
   void OnRealtimePrice(CMerch* pMerch) override {
     if (s_pBook && s_pBook->IsAttendTheMerch(pMerch)) s_pBook->OnRealtimePriceUpdate(pMerch);
+    if (CDlgProfitLossAdd* entry = CDlgProfitLossAdd::Open())
+      if (entry->IsAttendTheMerch(pMerch)) entry->OnRealtimePriceUpdate(pMerch);
   }
   void RunProfitLossBook(CMainFrame& frame) override {
     CDlgProfitLoss dlg;
@@ -56,6 +61,23 @@ class CTradePanelPort : public CMainFrame::ITradePanelPort {
     for (const T_TradeAppInfo& a : list.Apps())
       if (list.ProgramFile(a) == StrPath) return CheckTradeAppBeforeStart(list, a);
     return false;
+  }
+  void ForwardTradeAppDownload(int iBrowserId, const std::string& strParams) override {
+    CWndCef* web = CCefListener::Instance().FindByBrowserId(iBrowserId);
+    if (!web || !::IsWindow(web->m_hWnd)) return;
+    auto* page = dynamic_cast<CDlgTradeDownload*>(web->GetParent());
+    if (!page) return;
+    // the address the calling page stands at now, for the page's origin
+    // check; while the browser has shown no web page (nothing loaded, or an
+    // error page, neither of which can call the bridge) the address it was sent to
+    CString address = web->GetPageUrl();
+    if (CefRefPtr<ClientHandler> client = web->GetClient())
+      if (CefRefPtr<CefBrowser> browser = client->GetMainBrowser()) {
+        const std::string now = browser->GetMainFrame()->GetURL().ToString();
+        if (now.rfind("https://", 0) == 0 || now.rfind("http://", 0) == 0) address = qtstr::FromUtf8(now);
+      }
+    page->SendMessage(CDlgTradeDownload::kMsgTradeChoice, reinterpret_cast<WPARAM>(strParams.c_str()),
+                      reinterpret_cast<LPARAM>(address.GetString()));
   }
   static inline CDlgProfitLoss* s_pBook = nullptr;
 };

@@ -5,6 +5,9 @@
 #include <filesystem>
 
 #include "DlgProfitLoss.h"
+#include "DlgProfitLossAdd.h"
+#include "KeyBoardOldDlg.h"
+#include "UtilTool.h"
 #include "GoldenImage.h"
 #include "MainFrameTestSupport.h"
 #include "Merch.h"
@@ -194,6 +197,78 @@ TEST_F(ProfitLossFrame, DeletingAsksForTheRowsAndTheMenuFollowsTheSelection) {
     EXPECT_EQ(g.GetRowCount(), 1);
     EXPECT_EQ(book.Holdings().GetRowCount(), 1);
   });
+}
+
+TEST_F(ProfitLossFrame, TypingAMerchOpensTheListSpiritWhoseChoiceFillsTheEntry) {
+  CMerch* stock = Merch(u"600000");
+  ASSERT_NE(stock, nullptr);
+  // the merchs' entries of the keyboard spirit, as the logged-in terminal has them
+  CArray<CHotKey, CHotKey&>& keys = m_pFrame->GetHotKeys();
+  keys.RemoveAll();
+  m_pHarness->Center().BuildMerchHotKeys(keys);
+  ASSERT_GT(keys.GetSize(), 0);
+  bool entered = false;
+  CDlgProfitLoss::SetEntryRunner([&](CModleTransaction& r, bool bNew) {
+    CDlgProfitLossAdd dlg(m_pFrame);
+    dlg.SetTransaction(&r);
+    if (!dlg.Create(CDlgProfitLossAdd::IDD, m_pFrame)) return false;
+    dlg.ShowWindow(SW_SHOW);
+    CWnd* edit = dlg.GetDlgItem(817);
+    EXPECT_NE(edit, nullptr);
+    if (!edit) return false;
+    edit->SetFocus();
+    EXPECT_EQ(CDlgProfitLossAdd::ListSpirit(), nullptr);
+    MSG down{dlg.m_hWnd, WM_KEYDOWN, VK_DOWN, 0};
+    edit->SetWindowText(u"6000");
+    CKeyBoardOldDlg* spirit = CDlgProfitLossAdd::ListSpirit();
+    EXPECT_NE(spirit, nullptr);
+    if (!spirit) return false;
+    EXPECT_EQ(m_pFrame->GetKeySpiritTargetWnd(), &dlg);
+    // below the merch field, and the typed text searched
+    CRect re, rs;
+    edit->GetWindowRect(&re);
+    spirit->GetWindowRect(&rs);
+    EXPECT_EQ(rs.top, re.bottom);
+    EXPECT_EQ(rs.left, re.left);
+    EXPECT_GT(spirit->GetShownEntries().GetSize(), 0);
+    int pick = -1;
+    for (INT_PTR i = 0; i < spirit->GetShownEntries().GetSize(); ++i)
+      if (spirit->GetShownEntries()[i].m_StrKey == u"600000") pick = (int)i;
+    EXPECT_GE(pick, 0);
+    // Up and Down go to the spirit's list while it is open
+    const int before = spirit->GetList().GetCurSel();
+    EXPECT_TRUE(dlg.PreTranslateMessage(&down));
+    EXPECT_NE(spirit->GetList().GetCurSel(), before);
+    spirit->GetList().SetCurSel(pick);
+    MSG enter{dlg.m_hWnd, WM_KEYDOWN, VK_RETURN, 0};
+    dlg.PreTranslateMessage(&enter);
+    EXPECT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return dlg.MerchText().Find(u"600000(") == 0; }));
+    EXPECT_EQ(dlg.MerchText(),
+              CString(u"600000(") + CUtilTool::GetInistance().GetMerchNameUseLanguage(*stock, EGMMDispFirst) + u")");
+    EXPECT_EQ(dlg.MarketId(), stock->m_iMarketId);
+    // the price: the quote's, or asked for and filled when it comes
+    EXPECT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return dlg.Price() > 0; }, 30000));
+    EXPECT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return CDlgProfitLossAdd::ListSpirit() == nullptr; }));
+    EXPECT_NE(m_pFrame->GetKeySpiritTargetWnd(), &dlg);
+    // an entry that is not a merch is dropped
+    auto* other = new CHotKey;
+    other->m_eHotKeyType = EHKTCount;
+    other->m_StrKey = u"000001";
+    dlg.SendMessage(CDlgProfitLossAdd::kMsgKeySpiritResult, reinterpret_cast<WPARAM>(other), 0);
+    EXPECT_EQ(dlg.MerchText().Find(u"600000("), 0);
+    // Escape closes a spirit that is open and leaves the dialog
+    edit->SetWindowText(u"0000");
+    EXPECT_NE(CDlgProfitLossAdd::ListSpirit(), nullptr);
+    MSG escape{dlg.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0};
+    EXPECT_TRUE(dlg.PreTranslateMessage(&escape));
+    EXPECT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return CDlgProfitLossAdd::ListSpirit() == nullptr; }));
+    EXPECT_TRUE(::IsWindow(dlg.m_hWnd));
+    entered = true;
+    dlg.DestroyWindow();
+    return false;
+  });
+  RunBook(2319, [&](CDlgProfitLoss& book) { book.SendMessage(WM_COMMAND, 63011, 0); });
+  EXPECT_TRUE(entered);
 }
 
 }  // namespace

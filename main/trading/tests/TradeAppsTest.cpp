@@ -141,6 +141,10 @@ TEST(TradeApps, AChoiceIsTakenOnlyFromTheTradeSetPage) {
   EXPECT_EQ(a.shortcut, CString(u"cc01"));
   EXPECT_FALSE(ParseTradeChoice(R"({"StrShortcut":"cc01","StrRun":"../../x","StrUrl":"p.zip","StrLogo":"l"})", a));
   EXPECT_FALSE(ParseTradeChoice("[1,2]", a));
+  // the type as a number or as its decimal text
+  EXPECT_TRUE(
+      ParseTradeChoice(R"({"StrShortcut":"c","iType":"2","StrRun":"r.exe","StrUrl":"u","StrLogo":"l.png"})", a));
+  EXPECT_EQ(a.type, 2);
 }
 
 // A window that keeps the download's posted results.
@@ -148,12 +152,13 @@ class CResultWindow : public CWnd {
  public:
   bool Make() { return CreateEx(0, AfxRegisterWndClass(0), u"卡片", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0) != 0; }
   std::vector<LPARAM> results;
-  int unpacked = 0;
+  int unpacked = 0, logos = 0;
 
  protected:
   LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
     if (m == kMsgTradeDownloadDone) results.push_back(l);
     if (m == kMsgTradeUnpackProgress) ++unpacked;
+    if (m == kMsgTradeLogoReady) ++logos;
     return CWnd::WindowProc(m, w, l);
   }
 };
@@ -264,6 +269,39 @@ TEST_F(TradeAppDownloadTest, OnlyHttpsAndOnlyWithATrustedDigest) {
   EXPECT_EQ(RunDownload(qtstr::FromUtf8(m_server.BaseUrl())), ETDNoTrustedDigest);
   EXPECT_EQ(Fetches(), 0u);
   EXPECT_FALSE(Installed());
+}
+
+TEST_F(TradeAppDownloadTest, TheShippedTrustListRefusesEveryPackage) {
+  const std::filesystem::path shipped = qtest::SourceDir() / "resources" / "config" / "tradeTrust.xml";
+  ASSERT_TRUE(std::filesystem::exists(shipped));
+  const std::filesystem::path config(CPathFactory::GetPublicConfigPath().Str());
+  std::filesystem::create_directories(config);
+  std::filesystem::copy_file(shipped, config / "tradeTrust.xml", std::filesystem::copy_options::overwrite_existing);
+  EXPECT_TRUE(TrustedPackageDigest(App(u"cc01")).empty());
+  EXPECT_EQ(RunDownload(qtstr::FromUtf8(m_server.BaseUrl())), ETDNoTrustedDigest);
+  EXPECT_EQ(Fetches(), 0u);
+  EXPECT_FALSE(Installed());
+}
+
+TEST_F(TradeAppDownloadTest, ALogoIsFetchedOnceInTheBackgroundOverHttpsOnly) {
+  m_server.SetAnswer("/logo/l.png", peers::HttpAnswer{200, "picture"});
+  const CString base = qtstr::FromUtf8(m_server.BaseUrl());
+  CString plain = base;
+  plain.Replace(u"https://", u"http://");
+  EXPECT_FALSE(FetchTradeLogoAsync(plain, u"l.png", m_window.m_hWnd));
+  for (const char16_t* bad : {u"../l.png", u"a/b.png", u"..", u""})
+    EXPECT_FALSE(FetchTradeLogoAsync(base, bad, m_window.m_hWnd)) << qtstr::ToUtf8(CString(bad));
+  ASSERT_TRUE(FetchTradeLogoAsync(base, u"l.png", m_window.m_hWnd));
+  EXPECT_TRUE(tradetest::PumpUntil([&] { return m_window.logos == 1; }, 30000));
+  EXPECT_EQ(qtest::ReadFile(InstallDir() / "image" / "Broker" / "l.png"), "picture");
+  // kept: not fetched again
+  EXPECT_FALSE(FetchTradeLogoAsync(base, u"l.png", m_window.m_hWnd));
+  EXPECT_EQ(Fetches(), 1u);
+  // a failed fetch leaves no file
+  EXPECT_TRUE(FetchTradeLogoAsync(base, u"none.png", m_window.m_hWnd));
+  EXPECT_TRUE(tradetest::PumpUntil([&] { return Fetches() == 2; }, 30000));
+  qtest::PumpMessages(100);
+  EXPECT_EQ(m_window.logos, 1);
 }
 
 }  // namespace

@@ -2,12 +2,17 @@
 // for the signed-in user; a choice from the brokers' page installs a program
 // from the loopback HTTPS server once its package passes the check, and a
 // choice from any other page is dropped.
+#include <algorithm>
 #include <filesystem>
 
+#include "DlgTradeDownload.h"
 #include "DlgTradeSetting.h"
+#include "NativeCallDispatcher.h"
+#include "WndCef.h"
 #include "EtcXmlConfig.h"
 #include "GoldenImage.h"
 #include "HttpServicePeer.h"
+#include "Language.h"
 #include "MainFrameTestSupport.h"
 #include "MessageBoxFront.h"
 #include "MyZip.h"
@@ -43,7 +48,16 @@ class TradeSettingFrame : public mftest::MainFrameTest {
     m_page = qtstr::FromUtf8(m_server.BaseUrl()) + u"/tradeset/";
     CUrlAliasConfig::Instance().SetUrl(u"tradeSet", m_page);
     CUrlAliasConfig::Instance().SetUrl(u"tradeDownload", qtstr::FromUtf8(m_server.BaseUrl()));
-    SetMessageBoxFront([](const CString&, const CString&, UINT, int) { return IDOK; });
+    SetMessageBoxFront([](const CString& text, const CString&, UINT, int) {
+      Told().push_back(text);
+      return IDOK;
+    });
+    Told().clear();
+    // the skin's pictures beside the installation's program, as the build draws them
+    std::filesystem::copy(qtest::ProgramDir() / "image", InstallDir() / "image",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+    m_server.SetAnswer("/logo/l.png",
+                       peers::HttpAnswer{200, qtest::ReadFile(qtest::ProgramDir() / "image" / "loginLogo.png")});
     ASSERT_TRUE(m_quotes.Start());
     ASSERT_TRUE(CreateLoggedInFrame(m_quotes));
   }
@@ -52,6 +66,7 @@ class TradeSettingFrame : public mftest::MainFrameTest {
     SetMessageBoxFront(nullptr);
     qtnet::SetTrustedCaFile("");
     CUrlAliasConfig::Instance().Reset();
+    CNativeCallDispatcher::ClearInstance();
     if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
     mftest::Pump();
     m_pFrame = nullptr;
@@ -61,10 +76,101 @@ class TradeSettingFrame : public mftest::MainFrameTest {
     return std::string(R"({"StrBrokerName":"澄川证券","StrAppName":"澄川委托 )") + shortcut + R"(","StrShortcut":")" +
            shortcut + R"(","iType":1,"StrRun":"bin/order.sh","StrUrl":"pack.zip","StrLogo":"l.png"})";
   }
+  static std::vector<CString>& Told() {
+    static std::vector<CString> told;
+    return told;
+  }
+  void Picture(HWND h, const char* name) {
+    ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    qtest::PumpMessages(50);
+    const std::filesystem::path png = InstallDir() / name;
+    EXPECT_TRUE(QtSaveWindowImage(h, png.u16string().c_str()));
+    if (const char* keep = std::getenv("QTERM_TRADE_PICTURES"))
+      std::filesystem::copy_file(png, std::filesystem::path(keep) / png.filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+  }
   peers::HttpServicePeer m_server;
   peers::QuoteServer m_quotes;
   CString m_page;
 };
+
+TEST_F(TradeSettingFrame, TheMoreCardShowsTheBrokersPageWhoseChoiceReachesTheSetupPage) {
+  bool ran = false;
+  CMainFrame::SetDialogRunner([&](CDialog& d) -> INT_PTR {
+    auto* dlg = dynamic_cast<CDlgTradeSetting*>(&d);
+    if (!dlg || !dlg->Create(CDlgTradeSetting::IDD, m_pFrame)) return IDCANCEL;
+    dlg->ShowWindow(SW_SHOW);
+    ran = true;
+    CDlgTradeDownload* page = dlg->GetDownloadPage();
+    EXPECT_NE(page, nullptr);
+    if (!page) return IDCANCEL;
+    EXPECT_FALSE(page->IsWindowVisible());
+    // a click on the "more" card: the download page below the caption
+    const CPoint more = dlg->CardRect(-1).CenterPoint();
+    dlg->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(more.x, more.y));
+    EXPECT_EQ(dlg->ShownPage(), 1);
+    EXPECT_TRUE(page->IsWindowVisible());
+    CRect rc;
+    page->GetWindowRect(&rc);
+    dlg->ScreenToClient(&rc);
+    EXPECT_EQ(rc, CRect(0, 60, 570, 400));
+    CWndCef* web = page->GetWebWnd();
+    EXPECT_TRUE(web && ::IsWindow(web->m_hWnd));
+    if (!web) return IDCANCEL;
+    EXPECT_EQ(web->GetDlgCtrlID(), CDlgTradeDownload::kIdWeb);
+    web->GetWindowRect(&rc);
+    page->ScreenToClient(&rc);
+    EXPECT_EQ(rc, CRect(60, 38, 510, 260));
+    EXPECT_NE(web->GetPageUrl().Find(m_page), -1);
+    const CRect my = page->MyTradeRect();
+    EXPECT_EQ(my.right, 570 - 38);
+    EXPECT_EQ(my.bottom, 340 - 16);
+    Picture(dlg->m_hWnd, "trade_download_page.png");
+
+    // the brokers' page calls the terminal: the frame hands the choice to this page
+    EXPECT_TRUE(tradetest::PumpUntil([&] { return web->GetBrowserId() != -1; }, 60000));
+    const std::string call =
+        R"({"id":"7","payload":{"command":"msg","content":"TradeAppDownload","params":)" + Choice("cc01") + "}}";
+    // the page calls into the terminal as the session's bridge serves it
+    m_pFrame->RegisterWebFunctions();
+    CNativeCallDispatcher::Instance().HandleNativeCall(call, web->GetBrowserId(), qtstr::ToUtf8(m_page) + "index.html");
+    EXPECT_TRUE(tradetest::PumpUntil([&] { return dlg->List().Apps().size() == 1; }, 30000));
+    EXPECT_EQ(dlg->ShownPage(), 0);
+    EXPECT_TRUE(tradetest::PumpUntil([&] { return dlg->LastResult(u"cc01") != 0; }, 30000));
+    EXPECT_EQ(dlg->LastResult(u"cc01"), ETDInstalled);
+
+    // "我的交易" shows the cards and adds nothing
+    dlg->ShowPage(1);
+    const CPoint c = page->MyTradeRect().CenterPoint();
+    page->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+    page->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+    EXPECT_TRUE(tradetest::PumpUntil([&] { return dlg->ShownPage() == 0; }));
+    EXPECT_EQ(dlg->List().Apps().size(), 1u);
+
+    // two choices while a download runs: two prompts, nothing added
+    const std::string second = Choice("dd02"), third = Choice("ee03");
+    const CString from = m_page + u"index.html";
+    page->SendMessage(CDlgTradeDownload::kMsgTradeChoice, (WPARAM)second.c_str(), (LPARAM)from.GetString());
+    EXPECT_FALSE(dlg->IsDownloadIdle());
+    Told().clear();
+    page->SendMessage(CDlgTradeDownload::kMsgTradeChoice, (WPARAM)third.c_str(), (LPARAM)from.GetString());
+    page->SendMessage(CDlgTradeDownload::kMsgTradeChoice, (WPARAM)third.c_str(), (LPARAM)from.GetString());
+    EXPECT_TRUE(tradetest::PumpUntil([&] { return Told().size() >= 2; }));
+    EXPECT_EQ(std::count(Told().begin(), Told().end(), LgConvertTS(u"当前正在下载，请稍候...")), 2)
+        << (Told().empty() ? std::string() : qtstr::ToUtf8(Told()[0]));
+    EXPECT_EQ(dlg->List().Apps().size(), 2u);
+    EXPECT_TRUE(tradetest::PumpUntil([&] { return dlg->IsDownloadIdle(); }, 30000));
+    // the cards with their pictures and the logo fetched from the download server
+    EXPECT_TRUE(tradetest::PumpUntil(
+        [&] { return std::filesystem::exists(InstallDir() / "image" / "Broker" / "l.png"); }, 30000));
+    qtest::PumpMessages(100);
+    Picture(dlg->m_hWnd, "trade_setup_cards.png");
+    dlg->DestroyWindow();
+    return IDCANCEL;
+  });
+  m_pFrame->SendMessage(WM_COMMAND, 46913, 0);
+  EXPECT_TRUE(ran);
+}
 
 TEST_F(TradeSettingFrame, AChosenProgramIsInstalledOnlyFromTheBrokersPageAndOnlyWhenTrusted) {
   bool ran = false;
@@ -83,7 +189,11 @@ TEST_F(TradeSettingFrame, AChosenProgramIsInstalledOnlyFromTheBrokersPageAndOnly
     EXPECT_TRUE(dlg->List().Apps().empty());
     // from the brokers' page, sent as the frame sends it
     const CString from = m_page + u"index.html";
-    dlg->SendMessage(CDlgTradeSetting::kMsgTradeChoice, (WPARAM)json.c_str(), (LPARAM)from.GetString());
+    EXPECT_NE(dlg->GetDownloadPage(), nullptr);
+    if (!dlg->GetDownloadPage()) return IDCANCEL;
+    dlg->GetDownloadPage()->SendMessage(CDlgTradeDownload::kMsgTradeChoice, (WPARAM)json.c_str(),
+                                        (LPARAM)from.GetString());
+    EXPECT_EQ(dlg->ShownPage(), 0);
     EXPECT_EQ(dlg->List().Apps().size(), 1u);
     EXPECT_TRUE(tradetest::PumpUntil([&] { return dlg->LastResult(u"cc01") != 0; }, 30000));
     EXPECT_EQ(dlg->LastResult(u"cc01"), ETDInstalled);
@@ -100,6 +210,10 @@ TEST_F(TradeSettingFrame, AChosenProgramIsInstalledOnlyFromTheBrokersPageAndOnly
         EXPECT_FALSE(a.isDownload);
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dlg->List().ProgramFolder(a).Str())));
       }
+    // the broker's logo, fetched in the background, on both cards
+    EXPECT_TRUE(tradetest::PumpUntil(
+        [&] { return std::filesystem::exists(InstallDir() / "image" / "Broker" / "l.png"); }, 30000));
+    qtest::PumpMessages(100);
     dlg->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     qtest::PumpMessages(50);
     const std::filesystem::path png = InstallDir() / "trade_settings.png";

@@ -124,6 +124,10 @@ class CDataBase {
   // binds NULL).
   bool Execute(LPCTSTR lpszSql, const std::vector<const CString*>& aParams, CRecordSet* pRecordSet);
   bool Execute(LPCTSTR lpszSql, const std::vector<CString>& aParams, CRecordSet* pRecordSet = nullptr);
+  // A statement with its "?" values bound by their kinds (text, integer,
+  // double; an empty variant binds NULL); rows into the record set when
+  // one is given.
+  bool ExecuteSql(LPCTSTR lpszSql, const std::vector<COleVariant>& aParams, CRecordSet* pRecordSet = nullptr);
 
   void FormatComError(HRESULT hr, const CString& StrDescription);
   // The engine that m_strConnect names ("SQLite", "PostgreSQL"); empty when

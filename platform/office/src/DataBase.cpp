@@ -267,6 +267,13 @@ bool CDataBase::Execute(LPCTSTR lpszSql, const std::vector<CString>& aParams, CR
   return RunStatement(lpszSql ? lpszSql : u"", values, pRecordSet);
 }
 
+bool CDataBase::ExecuteSql(LPCTSTR lpszSql, const std::vector<COleVariant>& aParams, CRecordSet* pRecordSet) {
+  std::vector<Value> values;
+  values.reserve(aParams.size());
+  for (const COleVariant& p : aParams) values.push_back(DbVariantValue(p));
+  return RunStatement(lpszSql ? lpszSql : u"", values, pRecordSet);
+}
+
 bool CDataBase::ExecuteCommand(CRecordSet* pRecordSet) {
   std::vector<Value> values;
   for (const Param& p : m_aParams)

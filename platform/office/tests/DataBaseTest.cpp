@@ -159,6 +159,29 @@ TEST_F(DataBaseFile, MultipleResultSetsAndBlobs) {
   EXPECT_FALSE(rs.NextRecordset());
 }
 
+TEST_F(DataBaseFile, TypedValuesBindAsTheirKinds) {
+  const CString hostile = u"Tarn'el\"; DROP TABLE T; --";
+  ASSERT_TRUE(db.ExecuteSql(u"INSERT INTO T (name, n, x, d) VALUES (?, ?, ?, ?)",
+                            {COleVariant(hostile), COleVariant(-7), COleVariant(0.1 + 0.2), COleVariant()}))
+      << qtstr::ToUtf8(db.m_strError);
+  CRecordSet rs;
+  ASSERT_TRUE(db.ExecuteSql(u"SELECT name, typeof(n) AS tn, x, d IS NULL AS dn FROM T WHERE n = ?", {COleVariant(-7)},
+                            &rs));
+  ASSERT_EQ(rs.GetRecordCount(), 1);
+  char16_t buf[64];
+  EXPECT_EQ(rs.GetFieldString(u"name", buf, 64), 1);
+  EXPECT_EQ(CString(buf), hostile);
+  EXPECT_EQ(rs.GetFieldString(u"tn", buf, 64), 1);
+  EXPECT_EQ(CString(buf), CString(u"integer"));
+  double x = 0;
+  rs.GetFieldDouble(u"x", x);
+  EXPECT_EQ(x, 0.1 + 0.2);  // not through a text
+  int dn = 0;
+  rs.GetFieldInt(u"dn", dn);
+  EXPECT_EQ(dn, 1);
+  EXPECT_FALSE(db.ExecuteSql(u"INSERT INTO T (name, n) VALUES (?, ?)", {COleVariant(u"x")}));
+}
+
 TEST_F(DataBaseFile, CommandWithParametersRunsAsAStatement) {
   db.SetCommandText(u"INSERT INTO T (name, n, x) VALUES (?, ?, ?)");
   db.AddParameter(u"@name", adParamInput, adVarWChar, 32, COleVariant(u"Kelvary"));

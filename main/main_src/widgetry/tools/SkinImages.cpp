@@ -698,6 +698,90 @@ int DrawAboutPictures(const fs::path& image) {
   return written;
 }
 
+// The trade-program settings' pictures: the caption strip, the page
+// buttons, the cards' backgrounds, their buttons and the fallback logo, and
+// the download page's button; button faces stacked by state (normal, hot,
+// pressed and, for four, disabled), their captions drawn by their owners.
+int DrawTradeProgramPictures(const fs::path& image) {
+  int written = 0;
+  const fs::path broker = image / "Broker";
+  const Color blue(255, 0, 109, 255), deep(255, 0, 72, 190), orange(255, 254, 178, 59), grey(255, 200, 200, 200);
+  {
+    Canvas c(570, 60);
+    LinearGradientBrush brush(RectF(0, 0, 570, 61), Color(255, 24, 132, 255), deep, LinearGradientModeHorizontal);
+    c.G().FillRectangle(&brush, RectF(0, 0, 570, 60));
+    Pen line(Color(60, 255, 255, 255), 1.f);
+    for (int x = 380; x < 570; x += 18) c.G().DrawLine(&line, REAL(x), 60.f, REAL(x + 40), 0.f);
+    written += c.Save(image / "CapitonTrade.png");
+  }
+  // a face per state: n states of w x each pixels
+  auto faces = [&](const fs::path& file, int w, int each, int n, const Color& fill, bool outline) {
+    Canvas c(w, each * n);
+    for (int state = 0; state < n; ++state) {
+      const RectF r(0.5f, REAL(each * state) + 0.5f, REAL(w) - 1.f, REAL(each) - 1.f);
+      Color face = state == 3 ? grey : fill;
+      auto lift = [](BYTE v) { return BYTE(std::min(255, v + 24)); };
+      if (state == 1) face = Color(255, lift(fill.GetR()), lift(fill.GetG()), lift(fill.GetB()));
+      if (state == 2) face = Color(255, fill.GetR() * 4 / 5, fill.GetG() * 4 / 5, fill.GetB() * 4 / 5);
+      if (outline && state != 3) {
+        SolidBrush white(state == 0 ? Color(255, 255, 255, 255) : Color(255, 232, 241, 255));
+        c.G().FillRectangle(&white, r);
+        Pen pen(face, 1.f);
+        c.G().DrawRectangle(&pen, r);
+      } else {
+        SolidBrush brush(face);
+        c.G().FillRectangle(&brush, r);
+      }
+    }
+    return c.Save(file) ? 1 : 0;
+  };
+  written += faces(image / "BtnNextPrev.png", 60, 22, 4, Color(255, 238, 240, 248), true);
+  written += faces(broker / "btnDefault.png", 48, 20, 4, orange, false);
+  written += faces(broker / "btnLogin.png", 48, 20, 3, blue, true);
+  written += faces(broker / "btnMyTrade.png", 96, 28, 3, blue, false);
+  auto card = [&](const char* name, const Color& top, const Color& frame) {
+    Canvas c(180, 116);
+    Gradient(c.G(), RectF(0, 0, 180, 116), top, Color(255, 255, 255, 255));
+    Pen pen(frame, 1.f);
+    c.G().DrawRectangle(&pen, RectF(0.5f, 0.5f, 179.f, 115.f));
+    return c.Save(broker / name) ? 1 : 0;
+  };
+  written += card("Bkg.png", Color(255, 238, 240, 248), Color(255, 200, 208, 224));
+  written += card("DefaultBkg.png", Color(255, 255, 240, 214), orange);
+  {
+    Canvas c(180, 116);
+    SolidBrush back(Color(255, 247, 249, 252));
+    c.G().FillRectangle(&back, RectF(0, 0, 180, 116));
+    Pen dash(Color(255, 160, 176, 200), 1.f);
+    dash.SetDashStyle(DashStyleDash);
+    c.G().DrawRectangle(&dash, RectF(0.5f, 0.5f, 179.f, 115.f));
+    Pen plus(blue, 3.f);
+    c.G().DrawLine(&plus, 90.f, 26.f, 90.f, 58.f);
+    c.G().DrawLine(&plus, 74.f, 42.f, 106.f, 42.f);
+    Text(c.G(), u"更多交易程序", RectF(0, 68, 180, 26), blue, 13);
+    written += c.Save(broker / "MoreBK.png");
+  }
+  {
+    // the fallback logo: a bank's front
+    Canvas c(45, 45);
+    c.G().Clear(Color(255, 255, 255, 255));
+    SolidBrush ink(Color(255, 90, 110, 140));
+    PointF roof[3] = {{22.5f, 6.f}, {5.f, 16.f}, {40.f, 16.f}};
+    c.G().FillPolygon(&ink, roof, 3);
+    for (int i = 0; i < 4; ++i) c.G().FillRectangle(&ink, RectF(REAL(9 + i * 8), 19.f, 4.f, 15.f));
+    c.G().FillRectangle(&ink, RectF(5.f, 36.f, 35.f, 4.f));
+    written += c.Save(broker / "brokerLogo.bmp");
+  }
+  {
+    Canvas c(16, 16);
+    Pen pen(Color(255, 150, 150, 160), 1.6f);
+    c.G().DrawLine(&pen, 4.f, 4.f, 12.f, 12.f);
+    c.G().DrawLine(&pen, 4.f, 12.f, 12.f, 4.f);
+    written += c.Save(broker / "tradeExit.png");
+  }
+  return written;
+}
+
 // The push-message pop-up's logo: a blue disc with a white notice mark.
 int DrawPushMessageLogo(const fs::path& image) {
   Canvas c(22, 22);
@@ -744,6 +828,7 @@ int main(int argc, char** argv) {
   written += DrawTrendAnalysisPictures(root / "image");
   written += DrawAboutPictures(root / "image");
   written += DrawPushMessageLogo(root / "image");
+  written += DrawTradeProgramPictures(root / "image");
   std::printf("%d skin pictures under %s\n", written, (root / "image").c_str());
   return written > 0 ? 0 : 1;
 }
