@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 
 #include "Clock.h"
 #include "GoldenImage.h"
@@ -56,10 +58,11 @@ class PatcherDlgTest : public qtest::TempInstallTest {
   }
   template <class Pred>
   bool PumpUntil(Pred pred) {
-    const uint64_t end = qtclock::NowMs() + kWait;
-    while (!pred() && qtclock::NowMs() < end) {
+    // the limit on the real clock: a test may speed the layer's clock up
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWait);
+    while (!pred() && std::chrono::steady_clock::now() < end) {
       qtest::PumpMessages(20);
-      qtclock::SleepMs(5);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return pred();
   }
