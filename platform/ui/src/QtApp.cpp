@@ -17,7 +17,12 @@ std::mutex& AppLock() {
   return m;
 }
 QSize g_screenOverride;
+QGuiApplication* (*g_appMaker)(int&, char**) = nullptr;
 }  // namespace
+
+// A library that needs a richer application (the embedded browser's widgets)
+// names its maker before the first window; the default is a QGuiApplication.
+void SetApplicationMaker(QGuiApplication* (*maker)(int&, char**)) { g_appMaker = maker; }
 
 void EnsureGuiApp() {
   if (QCoreApplication::instance()) return;
@@ -44,7 +49,10 @@ void EnsureGuiApp() {
   static int argc = 1;
   static char arg0[] = "quoteterm";
   static char* argv[] = {arg0, nullptr};
-  new QGuiApplication(argc, argv);  // lives for the process
+  if (g_appMaker)
+    g_appMaker(argc, argv);  // lives for the process
+  else
+    new QGuiApplication(argc, argv);
 }
 
 QSize ScreenSize() {
