@@ -60,20 +60,12 @@
 
 namespace qtui {
 void EnsureGuiApp();
-void SetApplicationMaker(QGuiApplication* (*maker)(int&, char**));
 }
 
 namespace {
 
 class BrowserImpl;
 class EnginePage;
-
-// Page views are widgets: the process's application is a QApplication.
-QGuiApplication* MakeWidgetApplication(int& argc, char** argv) {
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  return new QApplication(argc, argv);
-}
-const bool g_applicationMakerSet = (qtui::SetApplicationMaker(&MakeWidgetApplication), true);
 
 QString Q(const CefString& s) { return QString::fromStdU16String(s.ToString16()); }
 CefString C(const QString& s) { return CefString(s.toStdU16String()); }
@@ -1067,6 +1059,13 @@ QString RewriteNatives(const QString& code, QStringList& natives) {
 }  // namespace
 
 // ---- the layer's functions ----
+
+// Page views are widgets: the layer makes the process's application through
+// this (a QApplication) whenever this library is part of the process.
+extern "C" __attribute__((visibility("default"))) QGuiApplication* QtermMakeApplication(int& argc, char** argv) {
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  return new QApplication(argc, argv);
+}
 
 bool CefRegisterExtension(const CefString&, const CefString& javascript_code, CefRefPtr<CefV8Handler> handler) {
   Extension e;

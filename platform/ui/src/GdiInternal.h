@@ -24,16 +24,12 @@
 #include <unordered_map>
 #include <vector>
 
-class QGuiApplication;
-
 namespace qtui {
 
 // Creates the process's QGuiApplication on first use when none exists (fonts
 // and image plug-ins need one). Picks the offscreen platform when there is no
 // display. Safe to call often.
 void EnsureGuiApp();
-// The maker EnsureGuiApp uses instead of a plain QGuiApplication.
-void SetApplicationMaker(QGuiApplication* (*maker)(int&, char**));
 
 // Windows' 0x00BBGGRR to Qt's 0xAARRGGBB (opaque) and back.
 inline QRgb ToQRgb(COLORREF c) {
