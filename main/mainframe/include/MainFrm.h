@@ -514,6 +514,7 @@ class CMainFrame : public CNewMDIFrameWnd,
   LRESULT OnIndexRightMsg(CString* pName, LPARAM lValue);
   LRESULT OnStrategyRecordsMsg(std::string* pText);
   void ChangeUserStock(const CString& StrCode, int iMarketId, bool bRemove);
+  bool PageMayChangeUserStock(const CString& StrCode, int iMarketId, bool bRemove);
   // web and information pages
   bool IsSimplifiedChinese() const;
   CWebPageWindow* OpenWebWindow(const CString& StrTitleS, const CString& StrTitleT, const CString& StrAddress,

@@ -16,6 +16,7 @@
 #include "MainFrm.h"
 #include "WebHooks.h"
 #include "Merch.h"
+#include "MessageBoxFront.h"
 #include "NativeCallDispatcher.h"
 #include "SelectionHooks.h"
 #include "PgfManager.h"
@@ -278,9 +279,11 @@ LRESULT CMainFrame::OnWebCommand(WPARAM, LPARAM lParam) {
   } else if (f == "OpenWebPgf") {
     ShowUrlInPage(r.m_StrWebPageName, r.m_StrWebPageUrl, true);
   } else if (f == "AddUserStock") {
-    ChangeUserStock(r.m_StrAddedCode, r.m_iAddedMarketId, false);
+    if (PageMayChangeUserStock(r.m_StrAddedCode, r.m_iAddedMarketId, false))
+      ChangeUserStock(r.m_StrAddedCode, r.m_iAddedMarketId, false);
   } else if (f == "DeleteUserStock") {
-    ChangeUserStock(r.m_StrDeletedCode, r.m_iDeletedMarketId, true);
+    if (PageMayChangeUserStock(r.m_StrDeletedCode, r.m_iDeletedMarketId, true))
+      ChangeUserStock(r.m_StrDeletedCode, r.m_iDeletedMarketId, true);
   } else if (f == "RefreshUser") {
     RefreshUserInfo(r);
   } else if (f == "NativeOpenPgf") {
@@ -327,6 +330,16 @@ void CMainFrame::CloseWebCell(const T_WebCallParam& Param) {
   CAbsCenterManager* c = GetCenterManager();
   if (Param.m_StrClosingFunction == u"userRegedit" && c && c->GetLoginStage() == ELSLoggedIn)
     RestartToLogin(CString(), false);
+}
+
+// A page changes the user's block only when the user agrees.
+bool CMainFrame::PageMayChangeUserStock(const CString& StrCode, int iMarketId, bool bRemove) {
+  CMerch* merch = FindMerch(StrCode, iMarketId);
+  if (!merch) return false;
+  CString text;
+  text.Format(bRemove ? u"网页请求把“%s(%s)”从自选股中删除，是否同意？" : u"网页请求把“%s(%s)”加入自选股，是否同意？",
+              merch->m_StrMerchName.GetString(), merch->m_StrMerchCode.GetString());
+  return LgMessageBoxOwner(m_hWnd, text, u"提示", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void CMainFrame::OnWebRelogin(const T_WebCallParam& Param) {

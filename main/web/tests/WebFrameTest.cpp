@@ -20,6 +20,9 @@
 #include "PathFactory.h"
 #include "UserNoteMap.h"
 #include "AbsCenterManager.h"
+#include "BlockManager.h"
+#include "Merch.h"
+#include "MessageBoxFront.h"
 #include "QintorApp.h"
 #include "QuoteServer.h"
 #include "SessionWindows.h"
@@ -125,7 +128,7 @@ TEST_F(WebFrame, BrowserClientAnswersTheSitesPageAndSendsPopUpsToTheFrame) {
            " params: {} } }));"
            "executeNative(JSON.stringify({ id: '8', payload: { command: 'msg', content: 'GetUser', params: {} } }));"
            "window.open('/pop.html?id=3', '要闻');</script>");
-  Page(m_site, "/pop.html", "pop");
+  Page(m_site, "/pop.html", "<div style='width:240px;height:80px;background:#f0c020;font-size:28px'>要闻 pop</div>");
   CWndCef* w = Open(u"alias://newsInfo");
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(CCefListener::Instance().FindByBrowserId(w->GetBrowserId()), w);
@@ -159,6 +162,10 @@ TEST_F(WebFrame, BrowserClientAnswersTheSitesPageAndSendsPopUpsToTheFrame) {
   ASSERT_TRUE(WaitFor([&] { return m_site.Count("/pop.html") == 1; }));
   ASSERT_NE(news->GetPage(pop), nullptr);
   WaitFor([&] { return news->GetPage(pop)->GetBrowser().GetBrowserId() > 0; });
+  // the page's own pixels are in the tab, not only the browser's background
+  HWND browser = ::GetWindow(news->GetPage(pop)->GetBrowser().m_hWnd, GW_CHILD);
+  ASSERT_NE(browser, nullptr);
+  EXPECT_TRUE(WaitFor([&] { return QtGetWindowPixel(browser, 230, 10) == RGB(0xf0, 0xc0, 0x20); }));
   news->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   qtest::PumpMessages(20);
   const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
@@ -285,6 +292,53 @@ TEST_F(WebFrame, CommandTableAnswersTheFramesContentsAndFailsTheOthers) {
   EXPECT_NE(replies[2].find("\\\"code\\\":-1"), std::string::npos);  // a key of the wrong type
   m_pFrame->StartSession();  // registered again: still one entry
   EXPECT_TRUE(bridge.IsRegistered("msg", "GetUser"));
+}
+
+TEST_F(WebFrame, APageChangesTheUserBlockOnlyWhenTheUserAgrees) {
+  CUserBlockManager* blocks = CUserBlockManager::Instance();
+  ASSERT_TRUE(blocks->LoadFromBytes("<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='qintor' "
+                                    "data='workspace'><block name='我的自选' hotkey='wdzx' head='1' server='0'/>"
+                                    "</XMLDATA>",
+                                    nullptr));
+  CMerch* merch = nullptr;
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600003", 0, merch));
+  const auto own = [&] {
+    CArray<CMerch*, CMerch*> a;
+    blocks->GetMerchsInBlock(u"我的自选", a);
+    return std::vector<CMerch*>(a.GetData(), a.GetData() + a.GetSize());
+  };
+  std::vector<std::string> replies;
+  CNativeCallDispatcher& bridge = CNativeCallDispatcher::Instance();
+  bridge.AddPage({22, m_site.BaseUrl() + "/news.html", [&](const std::string& s) { replies.push_back(s); }});
+  static std::vector<CString> s_asked;
+  static int s_answer = IDNO;
+  s_asked.clear();
+  SetMessageBoxFront([](const CString& text, const CString&, UINT, int) {
+    s_asked.push_back(text);
+    return s_answer;
+  });
+  const auto ask = [&](const char* content, int answer) {
+    s_answer = answer;
+    const size_t before = s_asked.size();
+    bridge.HandleNativeCall(std::string("{\"id\":\"9\",\"payload\":{\"command\":\"msg\",\"content\":\"") + content +
+                                "\",\"params\":{\"merchCode\":\"600003\",\"marketID\":0}}}",
+                            22, m_site.BaseUrl() + "/news.html");
+    // the question comes when the frame carries the command out
+    EXPECT_TRUE(WaitFor([&] { return s_asked.size() > before; })) << content;
+    qtest::PumpMessages(4);
+  };
+  ask("AddUserStock", IDNO);
+  EXPECT_TRUE(own().empty());
+  ASSERT_EQ(s_asked.size(), 1u);
+  EXPECT_GE(s_asked[0].Find(u"(600003)"), 0) << qtstr::ToUtf8(s_asked[0]);  // in the language shown
+  ask("AddUserStock", IDYES);
+  EXPECT_EQ(own(), std::vector<CMerch*>{merch});
+  ask("DeleteUserStock", IDNO);
+  EXPECT_EQ(own(), std::vector<CMerch*>{merch});
+  ask("DeleteUserStock", IDYES);
+  EXPECT_TRUE(own().empty());
+  EXPECT_EQ(s_asked.size(), 4u);
+  blocks->Reset();
 }
 
 }  // namespace
