@@ -32,6 +32,9 @@ struct T_WebHooks {
   void (*pfnFrameMoved)() = nullptr;
   // Command 2314 "基本数据": the finance-data dialog for a merch (or none).
   void (*pfnShowFinanceData)(CMerch* pMerch) = nullptr;
+  // A page's "CloseCefCell": closes the windows that host the browser
+  // windows of the browser id (all for -1); the number asked to close.
+  int (*pfnCloseBrowserHosts)(int iBrowserId) = nullptr;
 };
 void SetWebHooks(const T_WebHooks& Hooks);
 const T_WebHooks& GetWebHooks();

@@ -323,9 +323,14 @@ void CMainFrame::OpenTrendPageOfMerch(const CString& StrCode, int iMarketId) {
 }
 
 void CMainFrame::CloseWebCell(const T_WebCallParam& Param) {
-  for (CWebPageWindow* w : CWebPageWindow::OpenWindows())
-    if (w->m_hWnd && (Param.m_iBrowserId == -1 || w->GetBrowserId() == Param.m_iBrowserId))
-      w->PostMessage(WM_CLOSE, 0, 0);
+  // the browser's hosts, wherever they are; without the browser library only
+  // the frame's own web windows
+  if (auto close = GetWebHooks().pfnCloseBrowserHosts)
+    close(Param.m_iBrowserId);
+  else
+    for (CWebPageWindow* w : CWebPageWindow::OpenWindows())
+      if (w->m_hWnd && (Param.m_iBrowserId == -1 || w->GetBrowserId() == Param.m_iBrowserId))
+        w->PostMessage(WM_CLOSE, 0, 0);
   CNativeCallDispatcher::Instance().RemovePages(Param.m_iBrowserId);
   CAbsCenterManager* c = GetCenterManager();
   if (Param.m_StrClosingFunction == u"userRegedit" && c && c->GetLoginStage() == ELSLoggedIn)

@@ -1,6 +1,9 @@
 // Loading the library gives the program its embedded browser: the windows of
 // the frame that show pages get a browser (CWndCef), and the program's exit
 // shuts the browser down.
+#include <algorithm>
+#include <vector>
+
 #include "ClientApp.h"
 #include "DlgFinanceData.h"
 #include "DlgWebF10.h"
@@ -35,6 +38,25 @@ void AppExit() {
   ClientApp::Shutdown();
 }
 
+// The host of a browser window is the top-level window it sits in; a page
+// never closes the terminal's main window, so browsers of the frame's own
+// views stay.
+int CloseBrowserHosts(int iBrowserId) {
+  CArray<CWndCef*, CWndCef*> wnds;
+  CCefListener::Instance().CopyWndList(wnds);
+  CWnd* main = AfxGetMainWnd();
+  const HWND hMain = main ? main->GetSafeHwnd() : nullptr;
+  std::vector<HWND> hosts;
+  for (INT_PTR i = 0; i < wnds.GetSize(); ++i) {
+    CWndCef* w = wnds[i];
+    if (!w || !w->GetSafeHwnd() || (iBrowserId != -1 && w->GetBrowserId() != iBrowserId)) continue;
+    const HWND host = ::GetAncestor(w->m_hWnd, GA_ROOT);
+    if (host && host != hMain && std::find(hosts.begin(), hosts.end(), host) == hosts.end()) hosts.push_back(host);
+  }
+  for (HWND h : hosts) ::PostMessageW(h, WM_CLOSE, 0, 0);
+  return static_cast<int>(hosts.size());
+}
+
 void NewStockList(const char* pszJson, bool bListed) { CNewStockManager::Instance().SetData(pszJson, bListed); }
 
 struct CWebInstaller {
@@ -50,6 +72,7 @@ struct CWebInstaller {
     h.pfnSessionStarted = &OnWebSessionStarted;
     h.pfnFrameMoved = &OnFrameMoved;
     h.pfnShowFinanceData = [](CMerch* pMerch) { ShowFinanceDataDlg(pMerch); };
+    h.pfnCloseBrowserHosts = &CloseBrowserHosts;
     SetWebHooks(h);
     InstallWebWindowOpeners();
   }

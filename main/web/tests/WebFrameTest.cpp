@@ -294,6 +294,36 @@ TEST_F(WebFrame, CommandTableAnswersTheFramesContentsAndFailsTheOthers) {
   EXPECT_TRUE(bridge.IsRegistered("msg", "GetUser"));
 }
 
+TEST_F(WebFrame, CloseCefCellClosesTheWindowHostingTheCallingBrowserOnly) {
+  Page(m_site, "/cell.html", "cell");
+  // a browser in a window of its own, and one in the frame itself
+  auto host = std::make_unique<CWnd>();
+  ASSERT_TRUE(host->CreateEx(0, AfxRegisterWndClass(0), u"cell host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300),
+                             m_pFrame, 0));
+  const HWND hHost = host->m_hWnd;
+  auto inHost = std::make_unique<CTestCef>();
+  ASSERT_TRUE(inHost->CreateCefWnd(4300, host.get(), CRect(0, 0, 400, 300),
+                                   qtstr::FromUtf8(m_site.BaseUrl() + "/cell.html")));
+  CWndCef* inFrame = Open(qtstr::FromUtf8(m_site.BaseUrl() + "/cell.html"));
+  ASSERT_NE(inFrame, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return inHost->GetBrowserId() > 0; }));
+  const auto close = [&](int id) {
+    T_WebCallParam r;
+    r.m_iBrowserId = id;
+    r.m_strFunction = "CloseCefCell";
+    ASSERT_TRUE(CNativeCallDispatcher::Instance().PostToNotifyWnd(r));
+  };
+  close(inFrame->GetBrowserId());  // its host would be the frame: nothing closes
+  close(inHost->GetBrowserId());
+  EXPECT_TRUE(WaitFor([&] { return !::IsWindow(hHost); }));
+  close(-1);
+  qtest::PumpMessages(20);
+  EXPECT_TRUE(::IsWindow(inFrame->m_hWnd));
+  EXPECT_TRUE(::IsWindow(m_pFrame->m_hWnd));
+  inHost.reset();
+  host.reset();
+}
+
 TEST_F(WebFrame, APageChangesTheUserBlockOnlyWhenTheUserAgrees) {
   CUserBlockManager* blocks = CUserBlockManager::Instance();
   ASSERT_TRUE(blocks->LoadFromBytes("<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='qintor' "
