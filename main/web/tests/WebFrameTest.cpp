@@ -10,6 +10,7 @@
 #include "AfxTime.h"
 #include "ClientApp.h"
 #include "ClientHandler.h"
+#include "CommentStatusBar.h"
 #include "DlgJPNews.h"
 #include "Clock.h"
 #include "HttpServicePeer.h"
@@ -73,6 +74,7 @@ class WebFrame : public mftest::MainFrameTest {
     ASSERT_TRUE(qtest::WriteFile(InstallDir() / "config" / "urlconfig.xml",
                                  "<?xml version=\"1.0\" encoding=\"utf-8\"?><XMLDATA><UrlAlias>"
                                  "<Item Name=\"newsInfo\" Url=\"" + m_site.BaseUrl() + "/news.html\"/>"
+                                 "<Item Name=\"webnewsscroll\" Url=\"" + m_site.BaseUrl() + "/scroll.html\"/>"
                                  "</UrlAlias></XMLDATA>"));
     CUrlAliasConfig::Instance().Reset();
     ASSERT_TRUE(CreateLoggedInFrame(m_quotes));
@@ -322,6 +324,33 @@ TEST_F(WebFrame, CloseCefCellClosesTheWindowHostingTheCallingBrowserOnly) {
   EXPECT_TRUE(::IsWindow(m_pFrame->m_hWnd));
   inHost.reset();
   host.reset();
+}
+
+TEST_F(WebFrame, TheNewsBarShowsItsScrollingPageOnceShown) {
+  Page(m_site, "/scroll.html", "<div style='height:16px;background:#f0c020;font-size:14px'>滚动要闻 scroll</div>");
+  CCommentStatusBar* bar = nullptr;
+  std::function<void(HWND)> find = [&](HWND h) {
+    for (HWND c = ::GetWindow(h, GW_CHILD); c && !bar; c = ::GetWindow(c, GW_HWNDNEXT)) {
+      bar = dynamic_cast<CCommentStatusBar*>(CWnd::FromHandlePermanent(c));
+      if (!bar) find(c);
+    }
+  };
+  find(m_pFrame->m_hWnd);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->IsWindowVisible());
+  EXPECT_EQ(bar->GetBodyWnd(), nullptr);  // no browser for a hidden bar
+  EXPECT_EQ(m_site.Count("/scroll.html"), 0);
+  m_pFrame->SendMessage(WM_COMMAND, 46853, 0);  // 资讯栏
+  ASSERT_TRUE(WaitFor([&] { return bar->GetBodyWnd() != nullptr; }));
+  EXPECT_NE(bar->GetBodyWnd(), bar->GetBrowser().GetSafeHwnd());  // a browser, not the placeholder
+  EXPECT_EQ(static_cast<UINT>(::GetDlgCtrlID(bar->GetBodyWnd())), static_cast<UINT>(CCommentStatusBar::kBrowserId));
+  ASSERT_TRUE(WaitFor([&] { return ::GetWindow(bar->GetBodyWnd(), GW_CHILD) != nullptr; }));
+  HWND browser = ::GetWindow(bar->GetBodyWnd(), GW_CHILD);
+  EXPECT_TRUE(WaitFor([&] { return QtGetWindowPixel(browser, 300, 10) == RGB(0xf0, 0xc0, 0x20); }));
+  EXPECT_GE(m_site.Count("/scroll.html"), 1);
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(QtSaveWindowImage(bar->m_hWnd, (out / "web_news_bar.png").u16string().c_str()));
 }
 
 TEST_F(WebFrame, APageChangesTheUserBlockOnlyWhenTheUserAgrees) {
