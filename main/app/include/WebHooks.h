@@ -35,6 +35,9 @@ struct T_WebHooks {
   // A page's "CloseCefCell": closes the windows that host the browser
   // windows of the browser id (all for -1); the number asked to close.
   int (*pfnCloseBrowserHosts)(int iBrowserId) = nullptr;
+  // The hourly rights refresh: started with the user's work, stopped at
+  // log-out (a stop waits for its worker).
+  void (*pfnRightsRefresh)(bool bStart) = nullptr;
 };
 void SetWebHooks(const T_WebHooks& Hooks);
 const T_WebHooks& GetWebHooks();

@@ -8,6 +8,7 @@
 #include "DlgFinanceData.h"
 #include "DlgWebF10.h"
 #include "NewStockManager.h"
+#include "RightsRefresh.h"
 #include "WebDialogs.h"
 #include "WebHooks.h"
 #include "WebWindows.h"
@@ -73,6 +74,7 @@ struct CWebInstaller {
     h.pfnFrameMoved = &OnFrameMoved;
     h.pfnShowFinanceData = [](CMerch* pMerch) { ShowFinanceDataDlg(pMerch); };
     h.pfnCloseBrowserHosts = &CloseBrowserHosts;
+    h.pfnRightsRefresh = &StartRightsRefresh;
     SetWebHooks(h);
     InstallWebWindowOpeners();
   }
