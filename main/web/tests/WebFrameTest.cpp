@@ -293,7 +293,12 @@ TEST_F(WebFrame, CommandTableAnswersTheFramesContentsAndFailsTheOthers) {
   EXPECT_NE(replies[1].find("处理失败"), std::string::npos);
   EXPECT_NE(replies[2].find("\\\"code\\\":-1"), std::string::npos);  // a key of the wrong type
   m_pFrame->StartSession();  // registered again: still one entry
-  EXPECT_TRUE(bridge.IsRegistered("msg", "GetUser"));
+  for (const char* content :
+       {"GetUser", "Relogin", "ShowWebDlg", "OpenExplorer", "NativeOpenPgf", "OpenTrendPgf", "AddUserStock",
+        "DeleteUserStock", "ChangeStockModle", "OpenWebPgf", "ChangeStockDecision", "ChangeQuantitative",
+        "RefreshUser", "BrowerIdentifier", "QueryUserBlockInfo", "QueryMerchIndustry", "ShowNewspaper",
+        "CloseCefCell", "TradeAppDownload", "SkinFaceConfig", "HttpDownload"})
+    EXPECT_TRUE(bridge.IsRegistered("msg", content)) << content;
 }
 
 TEST_F(WebFrame, CloseCefCellClosesTheWindowHostingTheCallingBrowserOnly) {
