@@ -97,10 +97,14 @@ function(qterm_tests name)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
     "${QTERM_TEST_LAUNCHER};QT_QPA_PLATFORM=offscreen;FONTCONFIG_FILE=${QTERM_FONTS_CONF};QTERM_SOURCE_DIR=${CMAKE_SOURCE_DIR};QTERM_PROGRAM_DIR=${QT_PROGRAM_DIR}")
   string(REGEX REPLACE "_tests$" "" label ${name})
-  gtest_discover_tests(${name}
-    TEST_PREFIX "${label}."
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 LABELS ${label} ${A_PROPERTIES})
+  # On a small machine each program runs whole (its shuffled run below holds
+  # every case); the programs not yet shuffle-clean keep one process per case.
+  if(NOT QTERM_WHOLE_PROGRAM_TESTS OR name IN_LIST QTERM_SHUFFLE_NOT_YET)
+    gtest_discover_tests(${name}
+      TEST_PREFIX "${label}."
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT 300 LABELS ${label} ${A_PROPERTIES})
+  endif()
   # and the whole program in one process, in a shuffled order: a test that
   # leans on another's leftovers fails here (replay with the printed seed)
   add_test(NAME ${label}.Shuffled COMMAND ${name} --gtest_shuffle --gtest_random_seed=${QTERM_SHUFFLE_SEED})
@@ -118,6 +122,10 @@ endfunction()
 # RestartsTheLoader sometimes never sees the terminal start (2 of 5 loaded
 # full runs); each case passes in its own process. Cause not found yet.
 set(QTERM_SHUFFLE_NOT_YET e2e_tests update_loader_tests)
+
+# Whole-program test runs only (no process per case): scripts/test turns it on
+# where the machine has fewer than four cores, to keep a cold run in time.
+option(QTERM_WHOLE_PROGRAM_TESTS "Run each test program whole instead of one process per case" OFF)
 
 # The seed of the shuffled whole-program runs (gtest's --gtest_random_seed).
 set(QTERM_SHUFFLE_SEED 4242 CACHE STRING "Seed of the shuffled test program runs")

@@ -37,6 +37,12 @@ struct T_WebHooks {
   // A page's news view led to an address; the news-information address with a query.
   void (*pfnNavigateNewsView)(CIoViewBase* pView, const CString& StrUrl) = nullptr;
   CString (*pfnNewsInfoUrl)(const CString& StrQuery) = nullptr;
+  // A page's "CloseCefCell": closes the windows that host the browser
+  // windows of the browser id (all for -1); the number asked to close.
+  int (*pfnCloseBrowserHosts)(int iBrowserId) = nullptr;
+  // The hourly rights refresh: started with the user's work, stopped at
+  // log-out (a stop waits for its worker).
+  void (*pfnRightsRefresh)(bool bStart) = nullptr;
 };
 void SetWebHooks(const T_WebHooks& Hooks);
 const T_WebHooks& GetWebHooks();

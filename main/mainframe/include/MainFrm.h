@@ -514,6 +514,7 @@ class CMainFrame : public CNewMDIFrameWnd,
   LRESULT OnIndexRightMsg(CString* pName, LPARAM lValue);
   LRESULT OnStrategyRecordsMsg(std::string* pText);
   void ChangeUserStock(const CString& StrCode, int iMarketId, bool bRemove);
+  bool PageMayChangeUserStock(const CString& StrCode, int iMarketId, bool bRemove);
   // web and information pages
   bool IsSimplifiedChinese() const;
   CWebPageWindow* OpenWebWindow(const CString& StrTitleS, const CString& StrTitleT, const CString& StrAddress,
@@ -564,6 +565,30 @@ class CMainFrame : public CNewMDIFrameWnd,
   Gdiplus::Image* GetUserPhoto() const { return m_pUserPhoto; }
   // web functions and page commands
   void RegisterWebFunctions();
+  // The native command table's handlers (browser id, command, content,
+  // parameters JSON, answer out).
+  bool OnJsMsg(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out);
+  bool OnJsGetUser(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out);
+  bool OnJsRelogin(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out);
+  bool OnJsShowWebDlg(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out);
+  bool OnJsOpenExplorer(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out);
+  bool OnJsNativeOpenPgf(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out);
+  bool OnJsOpenTrendPgf(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out);
+  bool OnJsAddUserStock(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out);
+  bool OnJsDeleteUserStock(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out);
+  bool OnJsChangeStockModle(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out);
+  bool OnJsOpenWebPgf(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out);
+  bool OnJsChangeStockDecision(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out);
+  bool OnJsChangeQuantitative(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out);
+  bool OnJsRefreshUser(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out);
+  bool OnJsBrowerIdentifier(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out);
+  bool OnJsQueryUserBlockInfo(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out);
+  bool OnJsQueryMerchIndustry(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out);
+  bool OnJsShowNewspaper(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out);
+  bool OnJsCloseCefCell(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out);
+  bool OnJsTradeAppDownload(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out);
+  bool OnJsSkinFaceConfig(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out);
+  bool OnJsHttpDownload(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out);
   LRESULT OnWebCommand(WPARAM wParam, LPARAM lParam);
   LRESULT OnWebPopup(WPARAM wParam, LPARAM lParam);
   LRESULT OnOnlineIme(WPARAM wParam, LPARAM lParam);
@@ -1092,3 +1117,8 @@ class CMainFrame : public CNewMDIFrameWnd,
 // The frame messages' parameters of a keyboard-spirit result.
 constexpr UINT UM_KEYSPIRIT_RESULT = 0x600;
 constexpr UINT UM_REALTIME_PRICE = 0x617;
+
+// The frame's native command table with the page bridge: its notify window,
+// feedbacks and the handlers of command "msg", in the table's order. A
+// second registration adds nothing.
+void RegisterMainFrameNativeCalls(CMainFrame* pFrame);

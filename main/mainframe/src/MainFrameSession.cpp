@@ -192,7 +192,10 @@ void CMainFrame::StartSession(const CString& StrUserName) {
     }
   }
   auth::iSignonGate* gate = GetSignonGate();
-  if (gate && !m_pRightsRefresh) m_pRightsRefresh = new CRightsRefresh(gate);
+  if (auto refresh = GetWebHooks().pfnRightsRefresh)
+    refresh(true);
+  else if (gate && !m_pRightsRefresh)
+    m_pRightsRefresh = new CRightsRefresh(gate);  // a program without the web library
   center->SetMainWnd(m_hWnd);
   T_LoginUserInfo user;
   GetLoginUserInfo(user);
@@ -268,6 +271,7 @@ void CMainFrame::RestartToLogin(const CString& StrMessage, bool bShow) {
 }
 
 void CMainFrame::StopRightsRefresh() {
+  if (auto refresh = GetWebHooks().pfnRightsRefresh) refresh(false);
   delete m_pRightsRefresh;
   m_pRightsRefresh = nullptr;
 }

@@ -16,6 +16,7 @@
 #include "MainFrm.h"
 #include "WebHooks.h"
 #include "Merch.h"
+#include "MessageBoxFront.h"
 #include "NativeCallDispatcher.h"
 #include "SelectionHooks.h"
 #include "PgfManager.h"
@@ -38,221 +39,279 @@ void OpenInBrowser(const CString& StrAddress) { OpenWebLink(StrAddress.GetString
 
 using Filler = void (*)(const Json::Value& p, T_WebCallParam& r);
 
-// clang-format off
-struct T_PostingFunction {
-  const char* name;
-  Filler fill;
-  bool result;
-};
-const T_PostingFunction kPostingFunctions[] = {
-  {"Relogin", [](const Json::Value& p, T_WebCallParam& r) {
-     r.m_StrReloginReason = JsonGetWString(p, "reason");
-     r.m_bShowReason = JsonGetBool(p, "showReason"); }, true},
-  {"ShowWebDlg", [](const Json::Value& p, T_WebCallParam& r) {
-     r.m_StrDialogUrl = JsonGetWString(p, "webUrl");
-     r.m_iDialogWidth = std::clamp(JsonGetInt(p, "webWidth"), 0, kMaxWebWidth) + 6;
-     r.m_iDialogHeight = std::clamp(JsonGetInt(p, "webHeight"), 0, kMaxWebHeight) + 33; }, true},
-  {"OpenExplorer", [](const Json::Value& p, T_WebCallParam& r) { r.m_StrBrowserUrl = JsonGetWString(p, "webUrl"); }, true},
-  {"NativeOpenPgf", [](const Json::Value& p, T_WebCallParam& r) {
-     r.m_StrPageName = JsonGetWString(p, "pgfName");
-     r.m_iPageId = JsonGetInt(p, "id");
-     r.m_StrPageFlag = JsonGetWString(p, "flag"); }, true},
-  {"OpenTrendPgf", [](const Json::Value& p, T_WebCallParam& r) {
-     r.m_StrTrendCode = JsonGetWString(p, "merchCode");
-     r.m_iTrendMarketId = JsonGetInt(p, "marketID"); }, true},
-  {"AddUserStock", [](const Json::Value& p, T_WebCallParam& r) {
-     r.m_StrAddedCode = JsonGetWString(p, "merchCode");
-     r.m_iAddedMarketId = JsonGetInt(p, "marketID"); }, true},
-  {"DeleteUserStock", [](const Json::Value& p, T_WebCallParam& r) {
-     r.m_StrDeletedCode = JsonGetWString(p, "merchCode");
-     r.m_iDeletedMarketId = JsonGetInt(p, "marketID"); }, true},
-  {"ChangeStockModle", [](const Json::Value& p, T_WebCallParam& r) {
-     r.m_StrStockModelCode = JsonGetWString(p, "stockModleCode"); }, true},
-  {"OpenWebPgf", [](const Json::Value& p, T_WebCallParam& r) {
-     r.m_StrWebPageName = JsonGetWString(p, "pgfName");
-     r.m_StrWebPageUrl = JsonGetWString(p, "webUrl"); }, true},
-  {"ChangeStockDecision", [](const Json::Value& p, T_WebCallParam& r) {
-     r.m_StrStockDecisionCode = JsonGetWString(p, "stockDecisonCode"); }, true},
-  {"ChangeQuantitative", [](const Json::Value& p, T_WebCallParam& r) {
-     r.m_StrQuantitativeCode = JsonGetWString(p, "quantitativeCode"); }, true},
-  {"RefreshUser", [](const Json::Value& p, T_WebCallParam& r) { r.m_iUserId = JsonGetInt(p, "userId"); }, true},
-  {"ShowNewspaper", [](const Json::Value& p, T_WebCallParam& r) {
-     r.m_iNewspaperId = JsonGetInt(p, "indexID");
-     r.m_StrNewspaperTitle = JsonGetWString(p, "title");
-     r.m_StrNewspaperUrl = JsonGetWString(p, "url");
-     r.m_StrNewspaperDate = JsonGetWString(p, "releaseDate"); }, true},
-  {"CloseCefCell", [](const Json::Value& p, T_WebCallParam& r) {
-     r.m_StrClosingFunction = JsonGetWString(p, "cefFunction"); }, false},
-};
-// clang-format on
-
 std::string Utf8(const std::u16string& s) { return qtstr::ToUtf8(CString(s.c_str())); }
+
+// A posting handler: reads its parameters into the record and posts it to
+// the frame's 0xBCD; false when a parameter is missing or of another type.
+bool PostWebCall(Filler fill, int id, const std::string& cmd, const std::string& name, const std::string& params,
+                 std::string& out) {
+  out.clear();
+  T_WebCallParam record;
+  try {
+    const Json::Value p = JsonParseOrThrow(params);
+    if (fill) fill(p, record);
+  } catch (const std::exception&) {
+    return false;
+  }
+  record.m_iBrowserId = id;
+  record.m_strCommand = cmd;
+  record.m_strFunction = name;
+  record.m_strParams = params;
+  CNativeCallDispatcher::Instance().PostToNotifyWnd(record);
+  return true;
+}
 }  // namespace
 
-void CMainFrame::RegisterWebFunctions() {
+// The frame's native command table, in its order; the answering handlers run
+// on the frame's thread, so the data centre is never read on another.
+void RegisterMainFrameNativeCalls(CMainFrame* pFrame) {
+  if (!pFrame) return;
   CNativeCallDispatcher& bridge = CNativeCallDispatcher::Instance();
-  bridge.SetNotifyWnd(m_hWnd, kMsgWebCommand);
+  bridge.SetNotifyWnd(pFrame->m_hWnd, kMsgWebCommand);
   bridge.SetTrustedOrigins(CSysConfig::Instance()->m_aTrustedWebOrigins);
-  // no page can run script before the browser comes: the feedbacks stay empty
-  bridge.RegisterCommand("msg", [](int, const std::string&, const std::string&, const std::string&, std::string& out) {
-    out.clear();
+  // no feedbacks: the bridge runs replies and calls in its pages of the
+  // browser id itself, and a feedback bound to the frame would outlive it
+  bridge.AddCommandDelegate("msg", pFrame, &CMainFrame::OnJsMsg);
+  struct T_Row {
+    const char* content;
+    bool (CMainFrame::*fn)(int, const std::string&, const std::string&, const std::string&, std::string&);
+    bool bOnFrameThread;
+  };
+  static const T_Row kRows[] = {
+      {"GetUser", &CMainFrame::OnJsGetUser, true},
+      {"Relogin", &CMainFrame::OnJsRelogin, false},
+      {"ShowWebDlg", &CMainFrame::OnJsShowWebDlg, false},
+      {"OpenExplorer", &CMainFrame::OnJsOpenExplorer, false},
+      {"NativeOpenPgf", &CMainFrame::OnJsNativeOpenPgf, false},
+      {"OpenTrendPgf", &CMainFrame::OnJsOpenTrendPgf, false},
+      {"AddUserStock", &CMainFrame::OnJsAddUserStock, false},
+      {"DeleteUserStock", &CMainFrame::OnJsDeleteUserStock, false},
+      {"ChangeStockModle", &CMainFrame::OnJsChangeStockModle, false},
+      {"OpenWebPgf", &CMainFrame::OnJsOpenWebPgf, false},
+      {"ChangeStockDecision", &CMainFrame::OnJsChangeStockDecision, false},
+      {"ChangeQuantitative", &CMainFrame::OnJsChangeQuantitative, false},
+      {"RefreshUser", &CMainFrame::OnJsRefreshUser, false},
+      {"BrowerIdentifier", &CMainFrame::OnJsBrowerIdentifier, false},
+      {"QueryUserBlockInfo", &CMainFrame::OnJsQueryUserBlockInfo, true},
+      {"QueryMerchIndustry", &CMainFrame::OnJsQueryMerchIndustry, true},
+      {"ShowNewspaper", &CMainFrame::OnJsShowNewspaper, false},
+      {"CloseCefCell", &CMainFrame::OnJsCloseCefCell, false},
+      {"TradeAppDownload", &CMainFrame::OnJsTradeAppDownload, false},
+      {"SkinFaceConfig", &CMainFrame::OnJsSkinFaceConfig, true},
+      {"HttpDownload", &CMainFrame::OnJsHttpDownload, true},
+  };
+  for (const T_Row& r : kRows) bridge.AddContentDelegate("msg", r.content, pFrame, r.fn, r.bOnFrameThread);
+}
+
+void CMainFrame::RegisterWebFunctions() { RegisterMainFrameNativeCalls(this); }
+
+// ---- the frame's native handlers ----
+
+bool CMainFrame::OnJsMsg(int, const std::string&, const std::string&, const std::string&, std::string& out) {
+  out.clear();
+  return false;
+}
+
+// clang-format off
+bool CMainFrame::OnJsRelogin(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out) {
+  return PostWebCall([](const Json::Value& p, T_WebCallParam& r) {
+    r.m_StrReloginReason = JsonGetWString(p, "reason");
+    r.m_bShowReason = JsonGetBool(p, "showReason"); }, id, cmd, name, params, out);
+}
+bool CMainFrame::OnJsShowWebDlg(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out) {
+  return PostWebCall([](const Json::Value& p, T_WebCallParam& r) {
+    r.m_StrDialogUrl = JsonGetWString(p, "webUrl");
+    r.m_iDialogWidth = std::clamp(JsonGetInt(p, "webWidth"), 0, kMaxWebWidth) + 6;
+    r.m_iDialogHeight = std::clamp(JsonGetInt(p, "webHeight"), 0, kMaxWebHeight) + 33; }, id, cmd, name, params, out);
+}
+bool CMainFrame::OnJsOpenExplorer(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out) {
+  return PostWebCall([](const Json::Value& p, T_WebCallParam& r) { r.m_StrBrowserUrl = JsonGetWString(p, "webUrl"); },
+                     id, cmd, name, params, out);
+}
+bool CMainFrame::OnJsNativeOpenPgf(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out) {
+  return PostWebCall([](const Json::Value& p, T_WebCallParam& r) {
+    r.m_StrPageName = JsonGetWString(p, "pgfName");
+    r.m_iPageId = JsonGetInt(p, "id");
+    r.m_StrPageFlag = JsonGetWString(p, "flag"); }, id, cmd, name, params, out);
+}
+bool CMainFrame::OnJsOpenTrendPgf(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out) {
+  return PostWebCall([](const Json::Value& p, T_WebCallParam& r) {
+    r.m_StrTrendCode = JsonGetWString(p, "merchCode");
+    r.m_iTrendMarketId = JsonGetInt(p, "marketID"); }, id, cmd, name, params, out);
+}
+bool CMainFrame::OnJsAddUserStock(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out) {
+  return PostWebCall([](const Json::Value& p, T_WebCallParam& r) {
+    r.m_StrAddedCode = JsonGetWString(p, "merchCode");
+    r.m_iAddedMarketId = JsonGetInt(p, "marketID"); }, id, cmd, name, params, out);
+}
+bool CMainFrame::OnJsDeleteUserStock(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out) {
+  return PostWebCall([](const Json::Value& p, T_WebCallParam& r) {
+    r.m_StrDeletedCode = JsonGetWString(p, "merchCode");
+    r.m_iDeletedMarketId = JsonGetInt(p, "marketID"); }, id, cmd, name, params, out);
+}
+bool CMainFrame::OnJsChangeStockModle(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out) {
+  return PostWebCall([](const Json::Value& p, T_WebCallParam& r) {
+    r.m_StrStockModelCode = JsonGetWString(p, "stockModleCode"); }, id, cmd, name, params, out);
+}
+bool CMainFrame::OnJsOpenWebPgf(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out) {
+  return PostWebCall([](const Json::Value& p, T_WebCallParam& r) {
+    r.m_StrWebPageName = JsonGetWString(p, "pgfName");
+    r.m_StrWebPageUrl = JsonGetWString(p, "webUrl"); }, id, cmd, name, params, out);
+}
+bool CMainFrame::OnJsChangeStockDecision(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out) {
+  return PostWebCall([](const Json::Value& p, T_WebCallParam& r) {
+    r.m_StrStockDecisionCode = JsonGetWString(p, "stockDecisonCode"); }, id, cmd, name, params, out);
+}
+bool CMainFrame::OnJsChangeQuantitative(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out) {
+  return PostWebCall([](const Json::Value& p, T_WebCallParam& r) {
+    r.m_StrQuantitativeCode = JsonGetWString(p, "quantitativeCode"); }, id, cmd, name, params, out);
+}
+bool CMainFrame::OnJsRefreshUser(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out) {
+  return PostWebCall([](const Json::Value& p, T_WebCallParam& r) { r.m_iUserId = JsonGetInt(p, "userId"); },
+                     id, cmd, name, params, out);
+}
+bool CMainFrame::OnJsShowNewspaper(int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out) {
+  return PostWebCall([](const Json::Value& p, T_WebCallParam& r) {
+    r.m_iNewspaperId = JsonGetInt(p, "indexID");
+    r.m_StrNewspaperTitle = JsonGetWString(p, "title");
+    r.m_StrNewspaperUrl = JsonGetWString(p, "url");
+    r.m_StrNewspaperDate = JsonGetWString(p, "releaseDate"); }, id, cmd, name, params, out);
+}
+// clang-format on
+
+bool CMainFrame::OnJsCloseCefCell(int id, const std::string& cmd, const std::string& name, const std::string& params,
+                                  std::string& out) {
+  PostWebCall([](const Json::Value& p, T_WebCallParam& r) { r.m_StrClosingFunction = JsonGetWString(p, "cefFunction"); },
+              id, cmd, name, params, out);
+  return false;  // the page learns nothing of whether its window went
+}
+
+bool CMainFrame::OnJsTradeAppDownload(int id, const std::string& cmd, const std::string& name,
+                                      const std::string& params, std::string& out) {
+  out.clear();
+  T_WebCallParam record;
+  record.m_iBrowserId = id;
+  record.m_strCommand = cmd;
+  record.m_strFunction = name;
+  record.m_strParams = params;
+  record.m_strTradeAppParams = params;
+  CNativeCallDispatcher::Instance().PostToNotifyWnd(record);
+  return false;
+}
+
+bool CMainFrame::OnJsBrowerIdentifier(int, const std::string&, const std::string&, const std::string&,
+                                      std::string& out) {
+  out.clear();
+  return true;
+}
+
+bool CMainFrame::OnJsHttpDownload(int, const std::string&, const std::string&, const std::string& params,
+                                  std::string& out) {
+  out.clear();
+  try {
+    const CString url = JsonGetWString(JsonParseOrThrow(params), "url");
+    // the shell opens only web addresses; the frame's thread does it
+    OpenInBrowser(url);
+  } catch (const std::exception&) {
     return false;
-  });
-  for (const T_PostingFunction& f : kPostingFunctions) {
-    const Filler fill = f.fill;
-    const bool result = f.result;
-    bridge.RegisterFunction("msg", f.name,
-                            [fill, result](int id, const std::string& cmd, const std::string& name,
-                                           const std::string& params, std::string& out) {
-                              out.clear();
-                              T_WebCallParam record;
-                              try {
-                                const Json::Value p = JsonParseOrThrow(params);
-                                fill(p, record);
-                              } catch (const std::exception&) {
-                                return false;
-                              }
-                              record.m_iBrowserId = id;
-                              record.m_strCommand = cmd;
-                              record.m_strFunction = name;
-                              record.m_strParams = params;
-                              CNativeCallDispatcher::Instance().PostToNotifyWnd(record);
-                              return result;
-                            });
   }
-  bridge.RegisterFunction(
-      "msg", "TradeAppDownload",
-      [](int id, const std::string& cmd, const std::string& name, const std::string& params, std::string& out) {
-        out.clear();
-        T_WebCallParam record;
-        record.m_iBrowserId = id;
-        record.m_strCommand = cmd;
-        record.m_strFunction = name;
-        record.m_strParams = params;
-        record.m_strTradeAppParams = params;
-        CNativeCallDispatcher::Instance().PostToNotifyWnd(record);
-        return false;
-      });
-  bridge.RegisterFunction("msg", "BrowerIdentifier",
-                          [](int, const std::string&, const std::string&, const std::string&, std::string& out) {
-                            out.clear();
-                            return true;
-                          });
-  bridge.RegisterFunction(
-      "msg", "HttpDownload",
-      [](int, const std::string&, const std::string&, const std::string& params, std::string& out) {
-        out.clear();
-        try {
-          const CString url = JsonGetWString(JsonParseOrThrow(params), "url");
-          // the shell opens only web addresses; the frame's thread does it
-          OpenInBrowser(url);
-        } catch (const std::exception&) {
-          return false;
-        }
-        return true;
-      },
-      true);
-  bridge.RegisterFunction(
-      "msg", "GetUser",
-      [this](int, const std::string&, const std::string&, const std::string&, std::string& out) {
-        out.clear();
-        if (!GetDocument()) return false;
-        T_LoginUserInfo user;
-        GetLoginUserInfo(user);
-        auth::iSignonGate* gate = GetSignonGate();
-        auth::iServiceDispose* answers = gate ? gate->GetServiceDispose() : nullptr;
-        T_BannerInfo banner;
-        if (answers) answers->CopyBannerInfo(banner);
-        Json::Value v(Json::objectValue);
-        v["userId"] = user.customerId;
-        v["mobile"] = Utf8(user.mobile);
-        v["orgCode"] = Utf8(user.orgCode);
-        v["sessionCode"] = "";  // the session code stays in the terminal
-        v["loginName"] = Utf8(user.loginName);
-        v["nickName"] = Utf8(user.nickName);
-        v["faceImg"] = Utf8(user.iconUrl);
-        v["qq"] = Utf8(user.qq);
-        v["weChat"] = Utf8(user.wx);
-        v["isLogin"] = !IsGuestLogin();
-        v["hotline"] = Utf8(banner.serviceTel);
-        out = JsonCompact(v);
-        return true;
-      },
-      true);
-  bridge.RegisterFunction(
-      "msg", "QueryUserBlockInfo",
-      [this](int, const std::string&, const std::string&, const std::string& params, std::string& out) {
-        out.clear();
-        int id = 0;
-        try {
-          id = JsonGetInt(JsonParseOrThrow(params), "userId");
-        } catch (const std::exception&) {
-          return false;
-        }
-        T_LoginUserInfo user;
-        GetLoginUserInfo(user);
-        if (id != user.customerId) return false;
-        CArray<CMerch*, CMerch*> merchs;
-        CUserBlockManager::Instance()->GetMerchsInBlock(CUserBlockManager::GetDefaultUserOptionsBlockName(), merchs);
-        Json::Value v(Json::objectValue);
-        v["merchNum"] = static_cast<int>(merchs.GetSize());
-        v["userBlock"] = Json::Value(Json::arrayValue);
-        for (INT_PTR i = 0; i < merchs.GetSize(); ++i) {
-          if (!merchs[i]) continue;
-          Json::Value e(Json::objectValue);
-          e["marketId"] = static_cast<int>(merchs[i]->m_iMarketId);
-          e["merchCode"] = qtstr::ToUtf8(merchs[i]->m_StrMerchCode);
-          v["userBlock"].append(e);
-        }
-        out = JsonCompact(v);
-        return true;
-      },
-      true);
-  bridge.RegisterFunction(
-      "msg", "QueryMerchIndustry",
-      [this](int, const std::string&, const std::string&, const std::string& params, std::string& out) {
-        out.clear();
-        Json::Value p;
-        try {
-          p = JsonParseOrThrow(params);
-        } catch (const std::exception&) {
-          return false;
-        }
-        const Json::Value& list = p.isObject() ? p["Industry"] : Json::Value::nullSingleton();
-        if (!list.isArray()) {
-          out = "null";
-          return false;
-        }
-        Json::Value answer(Json::objectValue);
-        answer["merch"] = Json::Value(Json::arrayValue);
-        for (const Json::Value& e : list) {
-          const int market = e.isObject() && e["marketId"].isInt() ? e["marketId"].asInt() : 0;
-          const std::string code = e.isObject() && e["merchCode"].isString() ? e["merchCode"].asString() : "";
-          CString industry;
-          if (CMerch* merch = FindMerch(qtstr::FromUtf8(code), market)) {
-            CArray<CBlockLikeMarket*, CBlockLikeMarket*> blocks;
-            CBlockConfig::Instance()->GetBlocksByMerch(merch, blocks);
-            for (INT_PTR i = 0; i < blocks.GetSize(); ++i)
-              if (blocks[i] && blocks[i]->m_pCollection && blocks[i]->m_pCollection->m_StrName == u"行业板块")
-                industry = blocks[i]->m_blockInfo.m_StrBlockName;
-          }
-          Json::Value item(Json::objectValue);
-          item["marketId"] = market;
-          item["merchCode"] = code;
-          item["industryName"] = qtstr::ToUtf8(industry);
-          answer["merch"].append(item);
-        }
-        out = JsonCompact(answer);
-        return false;
-      },
-      true);
-  bridge.RegisterFunction(
-      "msg", "SkinFaceConfig",
-      [](int, const std::string&, const std::string&, const std::string&, std::string& out) {
-        out = GetWebThemeJson();
-        return true;
-      },
-      true);
+  return true;
+}
+
+bool CMainFrame::OnJsGetUser(int, const std::string&, const std::string&, const std::string&, std::string& out) {
+  out.clear();
+  if (!GetDocument()) return false;
+  T_LoginUserInfo user;
+  GetLoginUserInfo(user);
+  auth::iSignonGate* gate = GetSignonGate();
+  auth::iServiceDispose* answers = gate ? gate->GetServiceDispose() : nullptr;
+  T_BannerInfo banner;
+  if (answers) answers->CopyBannerInfo(banner);
+  Json::Value v(Json::objectValue);
+  v["userId"] = user.customerId;
+  v["mobile"] = Utf8(user.mobile);
+  v["orgCode"] = Utf8(user.orgCode);
+  v["sessionCode"] = "";  // the session code stays in the terminal
+  v["loginName"] = Utf8(user.loginName);
+  v["nickName"] = Utf8(user.nickName);
+  v["faceImg"] = Utf8(user.iconUrl);
+  v["qq"] = Utf8(user.qq);
+  v["weChat"] = Utf8(user.wx);
+  v["isLogin"] = !IsGuestLogin();
+  v["hotline"] = Utf8(banner.serviceTel);
+  out = JsonCompact(v);
+  return true;
+}
+
+bool CMainFrame::OnJsQueryUserBlockInfo(int, const std::string&, const std::string&, const std::string& params,
+                                        std::string& out) {
+  out.clear();
+  int id = 0;
+  try {
+    id = JsonGetInt(JsonParseOrThrow(params), "userId");
+  } catch (const std::exception&) {
+    return false;
+  }
+  T_LoginUserInfo user;
+  GetLoginUserInfo(user);
+  if (id != user.customerId) return false;
+  CArray<CMerch*, CMerch*> merchs;
+  CUserBlockManager::Instance()->GetMerchsInBlock(CUserBlockManager::GetDefaultUserOptionsBlockName(), merchs);
+  Json::Value v(Json::objectValue);
+  v["merchNum"] = static_cast<int>(merchs.GetSize());
+  v["userBlock"] = Json::Value(Json::arrayValue);
+  for (INT_PTR i = 0; i < merchs.GetSize(); ++i) {
+    if (!merchs[i]) continue;
+    Json::Value e(Json::objectValue);
+    e["marketId"] = static_cast<int>(merchs[i]->m_iMarketId);
+    e["merchCode"] = qtstr::ToUtf8(merchs[i]->m_StrMerchCode);
+    v["userBlock"].append(e);
+  }
+  out = JsonCompact(v);
+  return true;
+}
+
+bool CMainFrame::OnJsQueryMerchIndustry(int, const std::string&, const std::string&, const std::string& params,
+                                        std::string& out) {
+  out.clear();
+  Json::Value p;
+  try {
+    p = JsonParseOrThrow(params);
+  } catch (const std::exception&) {
+    return false;
+  }
+  const Json::Value& list = p.isObject() ? p["Industry"] : Json::Value::nullSingleton();
+  if (!list.isArray()) {
+    out = "null";
+    return false;
+  }
+  Json::Value answer(Json::objectValue);
+  answer["merch"] = Json::Value(Json::arrayValue);
+  for (const Json::Value& e : list) {
+    const int market = e.isObject() && e["marketId"].isInt() ? e["marketId"].asInt() : 0;
+    const std::string code = e.isObject() && e["merchCode"].isString() ? e["merchCode"].asString() : "";
+    CString industry;
+    if (CMerch* merch = FindMerch(qtstr::FromUtf8(code), market)) {
+      CArray<CBlockLikeMarket*, CBlockLikeMarket*> blocks;
+      CBlockConfig::Instance()->GetBlocksByMerch(merch, blocks);
+      for (INT_PTR i = 0; i < blocks.GetSize(); ++i)
+        if (blocks[i] && blocks[i]->m_pCollection && blocks[i]->m_pCollection->m_StrName == u"行业板块")
+          industry = blocks[i]->m_blockInfo.m_StrBlockName;
+    }
+    Json::Value item(Json::objectValue);
+    item["marketId"] = market;
+    item["merchCode"] = code;
+    item["industryName"] = qtstr::ToUtf8(industry);
+    answer["merch"].append(item);
+  }
+  out = JsonCompact(answer);
+  return true;
+}
+
+bool CMainFrame::OnJsSkinFaceConfig(int, const std::string&, const std::string&, const std::string&,
+                                    std::string& out) {
+  out = GetWebThemeJson();
+  return true;
 }
 
 // ---- the page commands ----
@@ -279,9 +338,11 @@ LRESULT CMainFrame::OnWebCommand(WPARAM, LPARAM lParam) {
   } else if (f == "OpenWebPgf") {
     ShowUrlInPage(r.m_StrWebPageName, r.m_StrWebPageUrl, true);
   } else if (f == "AddUserStock") {
-    ChangeUserStock(r.m_StrAddedCode, r.m_iAddedMarketId, false);
+    if (PageMayChangeUserStock(r.m_StrAddedCode, r.m_iAddedMarketId, false))
+      ChangeUserStock(r.m_StrAddedCode, r.m_iAddedMarketId, false);
   } else if (f == "DeleteUserStock") {
-    ChangeUserStock(r.m_StrDeletedCode, r.m_iDeletedMarketId, true);
+    if (PageMayChangeUserStock(r.m_StrDeletedCode, r.m_iDeletedMarketId, true))
+      ChangeUserStock(r.m_StrDeletedCode, r.m_iDeletedMarketId, true);
   } else if (f == "RefreshUser") {
     RefreshUserInfo(r);
   } else if (f == "NativeOpenPgf") {
@@ -333,13 +394,28 @@ void CMainFrame::OpenTrendPageOfMerch(const CString& StrCode, int iMarketId) {
 }
 
 void CMainFrame::CloseWebCell(const T_WebCallParam& Param) {
-  for (CWebPageWindow* w : CWebPageWindow::OpenWindows())
-    if (w->m_hWnd && (Param.m_iBrowserId == -1 || w->GetBrowserId() == Param.m_iBrowserId))
-      w->PostMessage(WM_CLOSE, 0, 0);
+  // the browser's hosts, wherever they are; without the browser library only
+  // the frame's own web windows
+  if (auto close = GetWebHooks().pfnCloseBrowserHosts)
+    close(Param.m_iBrowserId);
+  else
+    for (CWebPageWindow* w : CWebPageWindow::OpenWindows())
+      if (w->m_hWnd && (Param.m_iBrowserId == -1 || w->GetBrowserId() == Param.m_iBrowserId))
+        w->PostMessage(WM_CLOSE, 0, 0);
   CNativeCallDispatcher::Instance().RemovePages(Param.m_iBrowserId);
   CAbsCenterManager* c = GetCenterManager();
   if (Param.m_StrClosingFunction == u"userRegedit" && c && c->GetLoginStage() == ELSLoggedIn)
     RestartToLogin(CString(), false);
+}
+
+// A page changes the user's block only when the user agrees.
+bool CMainFrame::PageMayChangeUserStock(const CString& StrCode, int iMarketId, bool bRemove) {
+  CMerch* merch = FindMerch(StrCode, iMarketId);
+  if (!merch) return false;
+  CString text;
+  text.Format(bRemove ? u"网页请求把“%s(%s)”从自选股中删除，是否同意？" : u"网页请求把“%s(%s)”加入自选股，是否同意？",
+              merch->m_StrMerchName.GetString(), merch->m_StrMerchCode.GetString());
+  return LgMessageBoxOwner(m_hWnd, text, u"提示", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void CMainFrame::OnWebRelogin(const T_WebCallParam& Param) {

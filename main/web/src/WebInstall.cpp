@@ -1,11 +1,15 @@
 // Loading the library gives the program its embedded browser: the windows of
 // the frame that show pages get a browser (CWndCef), and the program's exit
 // shuts the browser down.
+#include <algorithm>
+#include <vector>
+
 #include "ClientApp.h"
 #include "DlgFinanceData.h"
 #include "DlgWebF10.h"
 #include "IoViewNews.h"
 #include "NewStockManager.h"
+#include "RightsRefresh.h"
 #include "WebDialogs.h"
 #include "WebHooks.h"
 #include "WebWindows.h"
@@ -36,6 +40,25 @@ void AppExit() {
   ClientApp::Shutdown();
 }
 
+// The host of a browser window is the top-level window it sits in; a page
+// never closes the terminal's main window, so browsers of the frame's own
+// views stay.
+int CloseBrowserHosts(int iBrowserId) {
+  CArray<CWndCef*, CWndCef*> wnds;
+  CCefListener::Instance().CopyWndList(wnds);
+  CWnd* main = AfxGetMainWnd();
+  const HWND hMain = main ? main->GetSafeHwnd() : nullptr;
+  std::vector<HWND> hosts;
+  for (INT_PTR i = 0; i < wnds.GetSize(); ++i) {
+    CWndCef* w = wnds[i];
+    if (!w || !w->GetSafeHwnd() || (iBrowserId != -1 && w->GetBrowserId() != iBrowserId)) continue;
+    const HWND host = ::GetAncestor(w->m_hWnd, GA_ROOT);
+    if (host && host != hMain && std::find(hosts.begin(), hosts.end(), host) == hosts.end()) hosts.push_back(host);
+  }
+  for (HWND h : hosts) ::PostMessageW(h, WM_CLOSE, 0, 0);
+  return static_cast<int>(hosts.size());
+}
+
 void NewStockList(const char* pszJson, bool bListed) { CNewStockManager::Instance().SetData(pszJson, bListed); }
 
 struct CWebInstaller {
@@ -58,6 +81,8 @@ struct CWebInstaller {
       if (auto* news = dynamic_cast<CIoViewNews*>(pView)) news->NavigateTo(StrUrl);
     };
     h.pfnNewsInfoUrl = [](const CString& StrQuery) { return CIoViewNews::BuildNewsInfoUrl(StrQuery); };
+    h.pfnCloseBrowserHosts = &CloseBrowserHosts;
+    h.pfnRightsRefresh = &StartRightsRefresh;
     SetWebHooks(h);
     InstallWebWindowOpeners();
   }

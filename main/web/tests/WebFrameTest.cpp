@@ -10,6 +10,7 @@
 #include "AfxTime.h"
 #include "ClientApp.h"
 #include "ClientHandler.h"
+#include "CommentStatusBar.h"
 #include "DlgJPNews.h"
 #include "Clock.h"
 #include "HttpServicePeer.h"
@@ -20,6 +21,9 @@
 #include "PathFactory.h"
 #include "UserNoteMap.h"
 #include "AbsCenterManager.h"
+#include "BlockManager.h"
+#include "Merch.h"
+#include "MessageBoxFront.h"
 #include "QintorApp.h"
 #include "QuoteServer.h"
 #include "SessionWindows.h"
@@ -70,6 +74,7 @@ class WebFrame : public mftest::MainFrameTest {
     ASSERT_TRUE(qtest::WriteFile(InstallDir() / "config" / "urlconfig.xml",
                                  "<?xml version=\"1.0\" encoding=\"utf-8\"?><XMLDATA><UrlAlias>"
                                  "<Item Name=\"newsInfo\" Url=\"" + m_site.BaseUrl() + "/news.html\"/>"
+                                 "<Item Name=\"webnewsscroll\" Url=\"" + m_site.BaseUrl() + "/scroll.html\"/>"
                                  "</UrlAlias></XMLDATA>"));
     CUrlAliasConfig::Instance().Reset();
     ASSERT_TRUE(CreateLoggedInFrame(m_quotes));
@@ -125,7 +130,7 @@ TEST_F(WebFrame, BrowserClientAnswersTheSitesPageAndSendsPopUpsToTheFrame) {
            " params: {} } }));"
            "executeNative(JSON.stringify({ id: '8', payload: { command: 'msg', content: 'GetUser', params: {} } }));"
            "window.open('/pop.html?id=3', '要闻');</script>");
-  Page(m_site, "/pop.html", "pop");
+  Page(m_site, "/pop.html", "<div style='width:240px;height:80px;background:#f0c020;font-size:28px'>要闻 pop</div>");
   CWndCef* w = Open(u"alias://newsInfo");
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(CCefListener::Instance().FindByBrowserId(w->GetBrowserId()), w);
@@ -159,6 +164,10 @@ TEST_F(WebFrame, BrowserClientAnswersTheSitesPageAndSendsPopUpsToTheFrame) {
   ASSERT_TRUE(WaitFor([&] { return m_site.Count("/pop.html") == 1; }));
   ASSERT_NE(news->GetPage(pop), nullptr);
   WaitFor([&] { return news->GetPage(pop)->GetBrowser().GetBrowserId() > 0; });
+  // the page's own pixels are in the tab, not only the browser's background
+  HWND browser = ::GetWindow(news->GetPage(pop)->GetBrowser().m_hWnd, GW_CHILD);
+  ASSERT_NE(browser, nullptr);
+  EXPECT_TRUE(WaitFor([&] { return QtGetWindowPixel(browser, 230, 10) == RGB(0xf0, 0xc0, 0x20); }));
   news->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   qtest::PumpMessages(20);
   const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
@@ -284,7 +293,116 @@ TEST_F(WebFrame, CommandTableAnswersTheFramesContentsAndFailsTheOthers) {
   EXPECT_NE(replies[1].find("处理失败"), std::string::npos);
   EXPECT_NE(replies[2].find("\\\"code\\\":-1"), std::string::npos);  // a key of the wrong type
   m_pFrame->StartSession();  // registered again: still one entry
-  EXPECT_TRUE(bridge.IsRegistered("msg", "GetUser"));
+  for (const char* content :
+       {"GetUser", "Relogin", "ShowWebDlg", "OpenExplorer", "NativeOpenPgf", "OpenTrendPgf", "AddUserStock",
+        "DeleteUserStock", "ChangeStockModle", "OpenWebPgf", "ChangeStockDecision", "ChangeQuantitative",
+        "RefreshUser", "BrowerIdentifier", "QueryUserBlockInfo", "QueryMerchIndustry", "ShowNewspaper",
+        "CloseCefCell", "TradeAppDownload", "SkinFaceConfig", "HttpDownload"})
+    EXPECT_TRUE(bridge.IsRegistered("msg", content)) << content;
+}
+
+TEST_F(WebFrame, CloseCefCellClosesTheWindowHostingTheCallingBrowserOnly) {
+  Page(m_site, "/cell.html", "cell");
+  // a browser in a window of its own, and one in the frame itself
+  auto host = std::make_unique<CWnd>();
+  ASSERT_TRUE(host->CreateEx(0, AfxRegisterWndClass(0), u"cell host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300),
+                             m_pFrame, 0));
+  const HWND hHost = host->m_hWnd;
+  auto inHost = std::make_unique<CTestCef>();
+  ASSERT_TRUE(inHost->CreateCefWnd(4300, host.get(), CRect(0, 0, 400, 300),
+                                   qtstr::FromUtf8(m_site.BaseUrl() + "/cell.html")));
+  CWndCef* inFrame = Open(qtstr::FromUtf8(m_site.BaseUrl() + "/cell.html"));
+  ASSERT_NE(inFrame, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return inHost->GetBrowserId() > 0; }));
+  const auto close = [&](int id) {
+    T_WebCallParam r;
+    r.m_iBrowserId = id;
+    r.m_strFunction = "CloseCefCell";
+    ASSERT_TRUE(CNativeCallDispatcher::Instance().PostToNotifyWnd(r));
+  };
+  close(inFrame->GetBrowserId());  // its host would be the frame: nothing closes
+  close(inHost->GetBrowserId());
+  EXPECT_TRUE(WaitFor([&] { return !::IsWindow(hHost); }));
+  close(-1);
+  qtest::PumpMessages(20);
+  EXPECT_TRUE(::IsWindow(inFrame->m_hWnd));
+  EXPECT_TRUE(::IsWindow(m_pFrame->m_hWnd));
+  inHost.reset();
+  host.reset();
+}
+
+TEST_F(WebFrame, TheNewsBarShowsItsScrollingPageOnceShown) {
+  Page(m_site, "/scroll.html", "<div style='height:16px;background:#f0c020;font-size:14px'>滚动要闻 scroll</div>");
+  CCommentStatusBar* bar = nullptr;
+  std::function<void(HWND)> find = [&](HWND h) {
+    for (HWND c = ::GetWindow(h, GW_CHILD); c && !bar; c = ::GetWindow(c, GW_HWNDNEXT)) {
+      bar = dynamic_cast<CCommentStatusBar*>(CWnd::FromHandlePermanent(c));
+      if (!bar) find(c);
+    }
+  };
+  find(m_pFrame->m_hWnd);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->IsWindowVisible());
+  EXPECT_EQ(bar->GetBodyWnd(), nullptr);  // no browser for a hidden bar
+  EXPECT_EQ(m_site.Count("/scroll.html"), 0);
+  m_pFrame->SendMessage(WM_COMMAND, 46853, 0);  // 资讯栏
+  ASSERT_TRUE(WaitFor([&] { return bar->GetBodyWnd() != nullptr; }));
+  EXPECT_NE(bar->GetBodyWnd(), bar->GetBrowser().GetSafeHwnd());  // a browser, not the placeholder
+  EXPECT_EQ(static_cast<UINT>(::GetDlgCtrlID(bar->GetBodyWnd())), static_cast<UINT>(CCommentStatusBar::kBrowserId));
+  ASSERT_TRUE(WaitFor([&] { return ::GetWindow(bar->GetBodyWnd(), GW_CHILD) != nullptr; }));
+  HWND browser = ::GetWindow(bar->GetBodyWnd(), GW_CHILD);
+  EXPECT_TRUE(WaitFor([&] { return QtGetWindowPixel(browser, 300, 10) == RGB(0xf0, 0xc0, 0x20); }));
+  EXPECT_GE(m_site.Count("/scroll.html"), 1);
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(QtSaveWindowImage(bar->m_hWnd, (out / "web_news_bar.png").u16string().c_str()));
+}
+
+TEST_F(WebFrame, APageChangesTheUserBlockOnlyWhenTheUserAgrees) {
+  CUserBlockManager* blocks = CUserBlockManager::Instance();
+  ASSERT_TRUE(blocks->LoadFromBytes("<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='qintor' "
+                                    "data='workspace'><block name='我的自选' hotkey='wdzx' head='1' server='0'/>"
+                                    "</XMLDATA>",
+                                    nullptr));
+  CMerch* merch = nullptr;
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600003", 0, merch));
+  const auto own = [&] {
+    CArray<CMerch*, CMerch*> a;
+    blocks->GetMerchsInBlock(u"我的自选", a);
+    return std::vector<CMerch*>(a.GetData(), a.GetData() + a.GetSize());
+  };
+  std::vector<std::string> replies;
+  CNativeCallDispatcher& bridge = CNativeCallDispatcher::Instance();
+  bridge.AddPage({22, m_site.BaseUrl() + "/news.html", [&](const std::string& s) { replies.push_back(s); }});
+  static std::vector<CString> s_asked;
+  static int s_answer = IDNO;
+  s_asked.clear();
+  SetMessageBoxFront([](const CString& text, const CString&, UINT, int) {
+    s_asked.push_back(text);
+    return s_answer;
+  });
+  const auto ask = [&](const char* content, int answer) {
+    s_answer = answer;
+    const size_t before = s_asked.size();
+    bridge.HandleNativeCall(std::string("{\"id\":\"9\",\"payload\":{\"command\":\"msg\",\"content\":\"") + content +
+                                "\",\"params\":{\"merchCode\":\"600003\",\"marketID\":0}}}",
+                            22, m_site.BaseUrl() + "/news.html");
+    // the question comes when the frame carries the command out
+    EXPECT_TRUE(WaitFor([&] { return s_asked.size() > before; })) << content;
+    qtest::PumpMessages(4);
+  };
+  ask("AddUserStock", IDNO);
+  EXPECT_TRUE(own().empty());
+  ASSERT_EQ(s_asked.size(), 1u);
+  EXPECT_GE(s_asked[0].Find(u"(600003)"), 0) << qtstr::ToUtf8(s_asked[0]);  // in the language shown
+  ask("AddUserStock", IDYES);
+  EXPECT_EQ(own(), std::vector<CMerch*>{merch});
+  ask("DeleteUserStock", IDNO);
+  EXPECT_EQ(own(), std::vector<CMerch*>{merch});
+  ask("DeleteUserStock", IDYES);
+  EXPECT_TRUE(own().empty());
+  EXPECT_EQ(s_asked.size(), 4u);
+  blocks->Reset();
 }
 
 }  // namespace

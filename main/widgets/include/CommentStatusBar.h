@@ -1,7 +1,7 @@
 // The main window's news status bar: a thin bar whose body is the scrolling
 // news page ("alias://webnewsscroll") in a browser window below a two-pixel
-// top border. Until the embedded browser is built, the body is a placeholder
-// window that shows the page address.
+// top border. Without the embedded browser library in the program the body
+// is a placeholder window that shows the page address.
 #pragma once
 
 #include "AfxWin.h"
@@ -32,6 +32,8 @@ class CCommentStatusBar : public CStatusBar {
   void OnNewsContent(int iNewsId, const CString& StrContent, const CString& StrTime);
   CString GetPageAddress() const { return m_StrUrl; }
   CBrowserPlaceholderWnd& GetBrowser() { return m_wndBrowser; }
+  // The body's window: the browser's host window, else the placeholder.
+  HWND GetBodyWnd() const { return m_hBrowser ? m_hBrowser : m_wndBrowser.GetSafeHwnd(); }
   // The page address of the alias; empty while no resolver is installed.
   static CString ResolvePageAddress();
   // The frame's resolver (the alias table and the signed-on user's codes).
@@ -41,11 +43,14 @@ class CCommentStatusBar : public CStatusBar {
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC) { return TRUE; }
   DECLARE_MESSAGE_MAP()
+  void PlaceBody(const CRect& r, bool bShown);
 
   CString m_StrUrl;
   CBrowserPlaceholderWnd m_wndBrowser;
+  HWND m_hBrowser = nullptr;  // the browser library's window; a child, it goes with the bar
   static inline PFN_ResolveAddress s_pfnResolve = nullptr;
 };

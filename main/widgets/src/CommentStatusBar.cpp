@@ -1,6 +1,7 @@
 #include "CommentStatusBar.h"
 
 #include "MessageBoxFront.h"
+#include "WebHooks.h"
 
 BEGIN_MESSAGE_MAP(CBrowserPlaceholderWnd, CWnd)
 ON_WM_PAINT()
@@ -27,6 +28,7 @@ void CBrowserPlaceholderWnd::OnPaint() {
 BEGIN_MESSAGE_MAP(CCommentStatusBar, CStatusBar)
 ON_WM_CREATE()
 ON_WM_SIZE()
+ON_WM_SHOWWINDOW()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
@@ -42,14 +44,40 @@ int CCommentStatusBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CCommentStatusBar::OnSize(UINT nType, int cx, int cy) {
-  if (cx > 0 && cy > 0) {
-    const CRect r(0, 2, cx, cy);
-    if (::IsWindow(m_wndBrowser.GetSafeHwnd()))
-      m_wndBrowser.MoveWindow(r);
-    else
-      m_wndBrowser.CreateCefWnd(kBrowserId, this, r, m_StrUrl);
-  }
+  if (cx > 0 && cy > 0) PlaceBody(CRect(0, 2, cx, cy), IsWindowVisible() != FALSE);
   CStatusBar::OnSize(nType, cx, cy);
+}
+
+void CCommentStatusBar::OnShowWindow(BOOL bShow, UINT nStatus) {
+  CStatusBar::OnShowWindow(bShow, nStatus);
+  CRect rc;
+  GetClientRect(&rc);
+  if (bShow && rc.Width() > 0 && rc.Height() > 2) PlaceBody(CRect(0, 2, rc.right, rc.bottom), true);
+}
+
+// The body below the border: a browser on the page once the bar is shown
+// (the browser starts with its first window), the placeholder without the
+// browser library or an address.
+void CCommentStatusBar::PlaceBody(const CRect& r, bool bShown) {
+  if (m_hBrowser && !::IsWindow(m_hBrowser)) m_hBrowser = nullptr;
+  if (m_hBrowser) {
+    ::MoveWindow(m_hBrowser, r.left, r.top, r.Width(), r.Height(), TRUE);
+    return;
+  }
+  if (::IsWindow(m_wndBrowser.GetSafeHwnd())) {
+    m_wndBrowser.MoveWindow(r);
+    return;
+  }
+  auto make = GetWebHooks().pfnMakeBrowser;
+  if (make && !m_StrUrl.IsEmpty()) {
+    if (!bShown) return;
+    m_hBrowser = make(m_hWnd, r, m_StrUrl);
+    if (m_hBrowser) {
+      ::SetWindowLongW(m_hBrowser, GWL_ID, static_cast<LONG>(kBrowserId));
+      return;
+    }
+  }
+  m_wndBrowser.CreateCefWnd(kBrowserId, this, r, m_StrUrl);
 }
 
 void CCommentStatusBar::OnPaint() {

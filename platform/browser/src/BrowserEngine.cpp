@@ -9,7 +9,13 @@
 // -> the origin is checked again -> the render side's handler runs in a
 // context of the browser and frame -> SendProcessMessage -> posted -> the
 // client's OnProcessMessageReceived.
+//
+// Pixels and input: each page has a view that is never shown on the screen;
+// its frames are drawn into the browser's child window when it paints, and
+// the window's mouse, wheel, key and focus messages reach the view as Qt
+// events. The same road serves the offscreen platform and a real display.
 #include <QAction>
+#include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
 #include <QFile>
@@ -17,6 +23,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QThread>
@@ -28,6 +36,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdlib>
@@ -37,6 +47,7 @@
 #include "CefApp.h"
 #include "CefClient.h"
 #include "CodePage.h"
+#include "Controls.h"
 #include "Gdi.h"
 #include "Library.h"
 #include "Menu.h"
@@ -142,6 +153,14 @@ class EnginePage : public QWebEnginePage {
                                 const QString& source) override;
 };
 
+// Tells the browser when its view (or a widget inside it) drew a new frame.
+class ViewWatch : public QObject {
+ public:
+  explicit ViewWatch(BrowserImpl* b) : m_browser(b) {}
+  bool eventFilter(QObject* o, QEvent* e) override;
+  BrowserImpl* m_browser;
+};
+
 class BrowserImpl : public CefBrowser, public CefBrowserHost {
  public:
   BrowserImpl(int id, CefRefPtr<CefClient> client, bool popup) : m_id(id), m_client(std::move(client)), m_popup(popup) {}
@@ -203,6 +222,15 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   QUrl Url() const { return m_page ? m_page->url() : QUrl(); }
   void OnClosed();
   void OnPaint();
+  void OnFrame() {
+    if (!m_grabbing && m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  }
+  void MakeView();
+  QWidget* InputTarget() const;
+  bool OnMouse(UINT msg, WPARAM wParam, LPARAM lParam);
+  bool OnKey(UINT msg, WPARAM wParam);
+  void OnFocus(bool in);
+  bool OnCursor();
   void OnContextMenu(int x, int y);
   void RefreshNativeScript();
   void OnLoading(const QWebEngineLoadingInfo& info);
@@ -215,11 +243,16 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   bool m_popup;
   HWND m_hWnd = nullptr;
   EnginePage* m_page = nullptr;
+  QWebEngineView* m_view = nullptr;  // null without a QApplication
+  ViewWatch* m_watch = nullptr;
+  bool m_grabbing = false;
+  char16_t m_highSurrogate = 0;
   QWebChannel* m_channel = nullptr;
   Bridge* m_bridge = nullptr;
   CefRefPtr<FrameImpl> m_mainFrame;
   bool m_loading = false;
   bool m_closed = false;
+  bool m_made = false;  // had its window: its client hears of its close
   bool m_cursorDisabled = false;
   cef_color_t m_background = 0xFFFFFFFF;
   // A pop-up waits for its first address before its opener's client is
@@ -352,6 +385,38 @@ LRESULT CALLBACK BrowserWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPara
         return 0;
       }
       break;
+    case WM_SIZE:
+      if (b && b->m_view) b->m_view->resize(std::max(1, int(LOWORD(lParam))), std::max(1, int(HIWORD(lParam))));
+      break;
+    case WM_SHOWWINDOW:
+      if (b && b->m_view) b->m_view->setVisible(wParam != 0);
+      break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      if (b) b->OnFocus(msg == WM_SETFOCUS);
+      return 0;
+    case WM_GETDLGCODE:
+      // the page takes every key, as a browser of its own would
+      return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_WANTTAB;
+    case WM_SETCURSOR:
+      if (b && LOWORD(lParam) == HTCLIENT && b->OnCursor()) return TRUE;
+      break;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+      if (b && b->OnMouse(msg, wParam, lParam)) return 0;
+      break;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+      if (b && b->OnKey(msg, wParam)) return 0;
+      break;
     case WM_CONTEXTMENU:
       if (b) {
         POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -374,6 +439,7 @@ LRESULT CALLBACK BrowserWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPara
 void RegisterWindowClass() {
   if (E().classRegistered) return;
   WNDCLASSW wc{};
+  wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = BrowserWndProc;
   wc.lpszClassName = kClassName;
   ::RegisterClassW(&wc);
@@ -385,11 +451,196 @@ void BrowserImpl::OnPaint() {
   HDC dc = ::BeginPaint(m_hWnd, &ps);
   RECT rc;
   ::GetClientRect(m_hWnd, &rc);
-  const cef_color_t c = m_background;
-  HBRUSH brush = ::CreateSolidBrush(RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF));
-  ::FillRect(dc, &rc, brush);
-  ::DeleteObject(brush);
+  QImage frame;
+  if (m_view && m_view->isVisible()) {
+    m_grabbing = true;  // the grab paints the view again: no new frame
+    frame = m_view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    m_grabbing = false;
+  }
+  if (!frame.isNull()) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = frame.width();
+    bi.bmiHeader.biHeight = -frame.height();
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    ::StretchDIBits(dc, 0, 0, rc.right, rc.bottom, 0, 0, frame.width(), frame.height(), frame.constBits(), &bi,
+                    DIB_RGB_COLORS, SRCCOPY);
+  } else {
+    const cef_color_t c = m_background;
+    HBRUSH brush = ::CreateSolidBrush(RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF));
+    ::FillRect(dc, &rc, brush);
+    ::DeleteObject(brush);
+  }
   ::EndPaint(m_hWnd, &ps);
+}
+
+bool ViewWatch::eventFilter(QObject* o, QEvent* e) {
+  switch (e->type()) {
+    case QEvent::ChildAdded:
+      // the view makes its drawing widget when the page gets its first frame
+      if (QObject* c = static_cast<QChildEvent*>(e)->child()) c->installEventFilter(this);
+      break;
+    case QEvent::Paint:
+    case QEvent::UpdateRequest:
+      if (m_browser) m_browser->OnFrame();
+      break;
+    default: break;
+  }
+  return QObject::eventFilter(o, e);
+}
+
+void BrowserImpl::MakeView() {
+  if (m_view || !m_page || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  m_view = new QWebEngineView();
+  m_view->setAttribute(Qt::WA_DontShowOnScreen);
+  m_view->setContextMenuPolicy(Qt::NoContextMenu);  // the window's WM_CONTEXTMENU has the menu
+  m_watch = new ViewWatch(this);
+  m_view->installEventFilter(m_watch);
+  m_view->setPage(m_page);
+  for (QObject* c : m_view->children()) c->installEventFilter(m_watch);
+  RECT rc{};
+  ::GetClientRect(m_hWnd, &rc);
+  m_view->resize(std::max<int>(1, rc.right), std::max<int>(1, rc.bottom));
+  m_view->setVisible((::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0);
+}
+
+QWidget* BrowserImpl::InputTarget() const {
+  if (!m_view) return nullptr;
+  QWidget* w = m_view->focusProxy();
+  return w ? w : m_view;
+}
+
+Qt::KeyboardModifiers KeyModifiers() {
+  Qt::KeyboardModifiers m;
+  if (::GetKeyState(VK_SHIFT) < 0) m |= Qt::ShiftModifier;
+  if (::GetKeyState(VK_CONTROL) < 0) m |= Qt::ControlModifier;
+  if (::GetKeyState(VK_MENU) < 0) m |= Qt::AltModifier;
+  return m;
+}
+
+bool BrowserImpl::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam) {
+  QWidget* target = InputTarget();
+  if (!target) return false;
+  Qt::MouseButtons buttons;
+  if (wParam & MK_LBUTTON) buttons |= Qt::LeftButton;
+  if (wParam & MK_MBUTTON) buttons |= Qt::MiddleButton;
+  if (wParam & MK_RBUTTON) buttons |= Qt::RightButton;
+  Qt::KeyboardModifiers mods = KeyModifiers();
+  const auto time = static_cast<quint64>(static_cast<ULONG>(::GetMessageTime()));
+  if (msg == WM_MOUSEWHEEL || msg == WM_MOUSEHWHEEL) {
+    POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};  // screen coordinates
+    const POINT screen = pt;
+    ::ScreenToClient(m_hWnd, &pt);
+    const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+    const QPoint angle = msg == WM_MOUSEWHEEL ? QPoint(0, delta) : QPoint(-delta, 0);
+    QWheelEvent ev(QPointF(pt.x, pt.y), QPointF(screen.x, screen.y), QPoint(), angle, buttons, mods, Qt::NoScrollPhase,
+                   false);
+    ev.setTimestamp(time);
+    QCoreApplication::sendEvent(target, &ev);
+    return true;
+  }
+  POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  POINT screen = pt;
+  ::ClientToScreen(m_hWnd, &screen);
+  Qt::MouseButton button = Qt::NoButton;
+  QEvent::Type type = QEvent::MouseMove;
+  switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: button = Qt::LeftButton; type = QEvent::MouseButtonPress; break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK: button = Qt::MiddleButton; type = QEvent::MouseButtonPress; break;
+    case WM_LBUTTONUP: button = Qt::LeftButton; type = QEvent::MouseButtonRelease; break;
+    case WM_MBUTTONUP: button = Qt::MiddleButton; type = QEvent::MouseButtonRelease; break;
+    default: break;
+  }
+  if (type == QEvent::MouseButtonPress) {
+    if (::GetFocus() != m_hWnd) ::SetFocus(m_hWnd);
+    ::SetCapture(m_hWnd);  // a drag that leaves the window stays with the page
+  } else if (type == QEvent::MouseButtonRelease && !buttons && ::GetCapture() == m_hWnd) {
+    ::ReleaseCapture();
+  }
+  // the engine counts clicks itself from the presses' times
+  QMouseEvent ev(type, QPointF(pt.x, pt.y), QPointF(screen.x, screen.y), button, buttons, mods);
+  ev.setTimestamp(time);
+  QCoreApplication::sendEvent(target, &ev);
+  return true;
+}
+
+int QtKeyOf(UINT vk) {
+  static const std::pair<UINT, int> keys[] = {
+      {VK_BACK, Qt::Key_Backspace}, {VK_TAB, Qt::Key_Tab},       {VK_RETURN, Qt::Key_Return},
+      {VK_ESCAPE, Qt::Key_Escape},  {VK_PRIOR, Qt::Key_PageUp},  {VK_NEXT, Qt::Key_PageDown},
+      {VK_END, Qt::Key_End},        {VK_HOME, Qt::Key_Home},     {VK_LEFT, Qt::Key_Left},
+      {VK_UP, Qt::Key_Up},          {VK_RIGHT, Qt::Key_Right},   {VK_DOWN, Qt::Key_Down},
+      {VK_INSERT, Qt::Key_Insert},  {VK_DELETE, Qt::Key_Delete},
+  };
+  for (const auto& [v, k] : keys)
+    if (v == vk) return k;
+  if (vk >= VK_F1 && vk <= VK_F12) return Qt::Key_F1 + static_cast<int>(vk - VK_F1);
+  return 0;
+}
+
+bool BrowserImpl::OnKey(UINT msg, WPARAM wParam) {
+  QWidget* target = InputTarget();
+  if (!target) return false;
+  const Qt::KeyboardModifiers mods = KeyModifiers();
+  if (msg == WM_CHAR) {
+    // characters come as typed (keys, input methods); control characters
+    // were keys of their own
+    const auto ch = static_cast<char16_t>(wParam);
+    if (ch < 0x20 || ch == 0x7F || (mods & Qt::ControlModifier && !(mods & Qt::AltModifier))) return true;
+    if (ch >= 0xD800 && ch < 0xDC00) {
+      m_highSurrogate = ch;
+      return true;
+    }
+    QString text;
+    if (ch >= 0xDC00 && ch < 0xE000 && m_highSurrogate) text.append(QChar(m_highSurrogate));
+    m_highSurrogate = 0;
+    text.append(QChar(ch));
+    const int key = ch < 0x7F ? QChar(ch).toUpper().unicode() : 0;
+    QKeyEvent press(QEvent::KeyPress, key, mods & ~Qt::ShiftModifier, text);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods & ~Qt::ShiftModifier, text);
+    QCoreApplication::sendEvent(target, &release);
+    return true;
+  }
+  int key = QtKeyOf(static_cast<UINT>(wParam));
+  // shortcuts of the page (copy, paste, select all...)
+  if (!key && (mods & Qt::ControlModifier) && wParam >= 'A' && wParam <= 'Z') key = Qt::Key_A + int(wParam - 'A');
+  if (!key) return false;
+  QString text;
+  if (key == Qt::Key_Return) text = QStringLiteral("\r");
+  if (key == Qt::Key_Tab) text = QStringLiteral("\t");
+  if (key == Qt::Key_Backspace) text = QString(QChar(8));
+  QKeyEvent ev(msg == WM_KEYDOWN ? QEvent::KeyPress : QEvent::KeyRelease, key, mods, text);
+  QCoreApplication::sendEvent(target, &ev);
+  return true;
+}
+
+void BrowserImpl::OnFocus(bool in) {
+  QWidget* target = InputTarget();
+  if (!target) return;
+  QFocusEvent ev(in ? QEvent::FocusIn : QEvent::FocusOut, Qt::OtherFocusReason);
+  QCoreApplication::sendEvent(target, &ev);
+}
+
+bool BrowserImpl::OnCursor() {
+  QWidget* target = InputTarget();
+  if (!target || m_cursorDisabled) return false;
+  LPCWSTR id = IDC_ARROW;
+  switch (target->cursor().shape()) {
+    case Qt::PointingHandCursor: id = IDC_HAND; break;
+    case Qt::IBeamCursor: id = IDC_IBEAM; break;
+    case Qt::WaitCursor: id = IDC_WAIT; break;
+    case Qt::CrossCursor: id = IDC_CROSS; break;
+    case Qt::SizeHorCursor: id = IDC_SIZEWE; break;
+    case Qt::SizeVerCursor: id = IDC_SIZENS; break;
+    default: break;
+  }
+  ::SetCursor(::LoadCursorW(nullptr, id));
+  return true;
 }
 
 bool BrowserImpl::Make(const CefWindowInfo& info, const CefBrowserSettings& settings, EnginePage* page) {
@@ -401,6 +652,7 @@ bool BrowserImpl::Make(const CefWindowInfo& info, const CefBrowserSettings& sett
                              child ? r.top : CW_USEDEFAULT, child ? r.right - r.left : 800,
                              child ? r.bottom - r.top : 600, info.parent_window, nullptr, nullptr, nullptr);
   if (!m_hWnd) return false;
+  m_made = true;
   E().windows[m_hWnd] = this;
   m_background = settings.background_color ? settings.background_color
                                            : (E().settings.background_color ? E().settings.background_color
@@ -444,6 +696,7 @@ bool BrowserImpl::Make(const CefWindowInfo& info, const CefBrowserSettings& sett
       }
     }
   RefreshNativeScript();
+  MakeView();
   return true;
 }
 
@@ -451,10 +704,19 @@ void BrowserImpl::OnClosed() {
   if (m_closed) return;
   m_closed = true;
   CefRefPtr<BrowserImpl> self(this);  // alive to the end of this call
-  if (m_client)
+  // a pop-up refused before it had a window was never a browser of the client
+  if (m_client && m_made)
     if (auto h = m_client->GetLifeSpanHandler()) h->OnBeforeClose(this);
-  if (E().renderApp)
+  if (E().renderApp && m_made)
     if (auto rh = E().renderApp->GetRenderProcessHandler()) rh->OnBrowserDestroyed(this);
+  if (m_view) {
+    // the view goes before its page
+    m_watch->m_browser = nullptr;
+    delete m_view;
+    m_view = nullptr;
+    delete m_watch;
+    m_watch = nullptr;
+  }
   if (m_page) {
     // the page may still report while it goes: nothing reaches this browser
     QObject::disconnect(m_page, nullptr, m_page, nullptr);
@@ -797,6 +1059,13 @@ QString RewriteNatives(const QString& code, QStringList& natives) {
 }  // namespace
 
 // ---- the layer's functions ----
+
+// Page views are widgets: the layer makes the process's application through
+// this (a QApplication) whenever this library is part of the process.
+extern "C" __attribute__((visibility("default"))) QGuiApplication* QtermMakeApplication(int& argc, char** argv) {
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  return new QApplication(argc, argv);
+}
 
 bool CefRegisterExtension(const CefString&, const CefString& javascript_code, CefRefPtr<CefV8Handler> handler) {
   Extension e;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,9 +15,18 @@
 #include "Clock.h"
 #include "HttpServicePeer.h"
 #include "MessageCore.h"
+#include "TempInstall.h"
 #include "TestWaits.h"
 #include "UiPump.h"
+#include "WindowInput.h"
 #include "WindowManager.h"
+#include "WindowPaint.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// Address-checked builds: the web engine's library frees some of its own
+// objects with another size than it made them; no fault of this program.
+extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+#endif
 
 namespace {
 
@@ -178,7 +188,8 @@ class BrowserPages : public ::testing::Test {
   }
   void TearDown() override {
     if (m_hParent) ::DestroyWindow(m_hParent);
-    WaitFor([&] { return m_client->closed == static_cast<int>(m_client->browsers.size()); });
+    // every browser the client heard of, and only those, closes with the parent
+    EXPECT_TRUE(WaitFor([&] { return m_client->closed == static_cast<int>(m_client->browsers.size()); }));
     CefSetBridgeOrigins(nullptr);
   }
   void Page(const std::string& path, const std::string& html, peers::HttpServicePeer* peer = nullptr) {
@@ -265,6 +276,59 @@ TEST_F(BrowserPages, APopUpAsksTheClientOnceAndOpensNothingWhenRefused) {
   EXPECT_EQ(m_client->popups, (std::vector<std::string>{m_site.BaseUrl() + "/news.html?id=3"}));
   EXPECT_EQ(m_client->browsers.size(), 1u);
   EXPECT_EQ(m_site.Count("/news.html"), 0);
+}
+
+// The page's pixels reach the window's surface, and the window's mouse and
+// keys reach the page.
+TEST_F(BrowserPages, APageIsDrawnInItsWindowAndTakesMouseAndKeys) {
+  Page("/board.html",
+       "<html><body style='margin:0;background:#103050'>"
+       "<div id='pad' style='position:absolute;left:0;top:0;width:300px;height:150px;background:#f0c020'"
+       " onclick=\"document.body.style.background='#c02020'; hello('clicked');\"></div>"
+       "<input id='code' style='position:absolute;left:20px;top:200px;width:200px'"
+       " oninput=\"hello('typed ' + this.value)\" onkeydown=\"if (event.key === 'Enter') hello('enter ' + this.value)\">"
+       "</body></html>");
+  ::ShowWindow(m_hParent, SW_SHOW);
+  CefRefPtr<CefBrowser> b = Open(m_site.BaseUrl() + "/board.html");
+  ASSERT_TRUE(b);
+  HWND h = b->GetHost()->GetWindowHandle();
+  ASSERT_NE(h, nullptr);
+  const auto seen = [&](const std::string& text) {
+    return std::any_of(m_client->messages.begin(), m_client->messages.end(),
+                       [&](const T_Message& m) { return m.arg0 == text; });
+  };
+  // the page's own colours, not the window's white background
+  ASSERT_TRUE(WaitFor([&] { return QtGetWindowPixel(h, 100, 50) == RGB(0xf0, 0xc0, 0x20); }));
+  EXPECT_TRUE(WaitFor([&] { return QtGetWindowPixel(h, 500, 300) == RGB(0x10, 0x30, 0x50); }));
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(QtSaveWindowImage(h, (out / "browser_page.png").u16string().c_str()));
+
+  const auto at = [&](int x, int y) {
+    POINT p{x, y};
+    ::ClientToScreen(h, &p);
+    return p;
+  };
+  QtInjectMouse(h, WM_MOUSEMOVE, at(100, 50));
+  QtInjectMouse(h, WM_LBUTTONDOWN, at(100, 50));
+  QtInjectMouse(h, WM_LBUTTONUP, at(100, 50));
+  ASSERT_TRUE(WaitFor([&] { return seen("clicked"); }));
+  EXPECT_TRUE(WaitFor([&] { return QtGetWindowPixel(h, 500, 300) == RGB(0xc0, 0x20, 0x20); }));
+
+  QtInjectMouse(h, WM_MOUSEMOVE, at(60, 210));
+  QtInjectMouse(h, WM_LBUTTONDOWN, at(60, 210));
+  QtInjectMouse(h, WM_LBUTTONUP, at(60, 210));
+  for (UINT vk : {UINT('Q'), UINT('T'), UINT('8')}) {
+    QtInjectKey(h, vk, TRUE);
+    QtInjectKey(h, vk, FALSE);
+  }
+  QtInjectKey(h, VK_BACK, TRUE);
+  QtInjectKey(h, VK_BACK, FALSE);
+  QtInjectKey(h, VK_RETURN, TRUE);
+  QtInjectKey(h, VK_RETURN, FALSE);
+  ASSERT_TRUE(WaitFor([&] { return seen("enter qt"); }));
+  EXPECT_TRUE(seen("typed qt8"));
+  EXPECT_TRUE(QtSaveWindowImage(h, (out / "browser_page_after_input.png").u16string().c_str()));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <QScreen>
 
 #include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
 #include <filesystem>
 #include <system_error>
 
@@ -44,7 +46,16 @@ void EnsureGuiApp() {
   static int argc = 1;
   static char arg0[] = "quoteterm";
   static char* argv[] = {arg0, nullptr};
-  new QGuiApplication(argc, argv);  // lives for the process
+  // A library of the process that needs a richer application (the embedded
+  // browser's widgets) exports its maker; static objects may come here before
+  // that library's own start-up code has run, so it is looked up by name.
+  using Maker = QGuiApplication* (*)(int&, char**);
+  Maker maker = nullptr;
+  if (void* symbol = ::dlsym(RTLD_DEFAULT, "QtermMakeApplication")) std::memcpy(&maker, &symbol, sizeof maker);
+  if (maker)
+    maker(argc, argv);  // lives for the process
+  else
+    new QGuiApplication(argc, argv);
 }
 
 QSize ScreenSize() {
