@@ -496,7 +496,13 @@ TEST_F(ArbitrageFrame, TheTrendsIndicatorMenusSubRegionsAndLegBurstsOnTheRunning
   T_MerchNodeUserData* spread = t->GetSpreadNode(false);
   EXPECT_EQ(t->m_pRegionMain->GetTitle(), CString(u"蝶式套利 ") + model.GetShowName());
 
-  // a burst of leg updates gives one rebuild after the last one
+  // a burst of leg updates gives one rebuild after the last one (once the legs' answers have all come)
+  for (int quiet = 0, last = -1; quiet < 3 && last < 1000;) {
+    const int was = t->m_iSpreadRebuilds;
+    calchubtest::CCalchubHarness::PumpUntil([] { return false; }, 300);
+    quiet = t->m_iSpreadRebuilds == was && !t->IsUpdatePending() ? quiet + 1 : 0;
+    ++last;
+  }
   const int rebuilds = t->m_iSpreadRebuilds;
   for (int round = 0; round < 4; ++round)
     for (INT_PTR i = 1; i < t->m_MerchParamArray.GetSize(); ++i) t->UpdateSubMerchKLine(t->m_MerchParamArray[i], true);

@@ -108,6 +108,31 @@ TEST_F(FenShiChaJia, TheMainBoardsAveragePricesEqualAHandComputationAlsoAfterMor
   EXPECT_FLOAT_EQ(v->GetBidVolume(), bv);
   EXPECT_FLOAT_EQ(v->GetAskAverage(), a);
   EXPECT_FLOAT_EQ(v->GetBidAverage(), b);
+  // three more trades in the second of the last one reach the merch: each is summed once
+  CArray<CTick>& store = m_pMerch->m_pMerchTimeSales->m_Ticks;
+  const CTick last = store[store.GetSize() - 1];
+  CTick sided = last;  // a trade on the ask or bid side, so that the sums see it
+  for (INT_PTR i = store.GetSize() - 1; i >= 0; --i)
+    if (store[i].GetTickString().CompareNoCase(u"A") == 0 || store[i].GetTickString().CompareNoCase(u"B") == 0) {
+      sided = store[i];
+      break;
+    }
+  ASSERT_TRUE(sided.GetTickString().CompareNoCase(u"A") == 0 || sided.GetTickString().CompareNoCase(u"B") == 0);
+  sided.m_TimeCurrent = last.m_TimeCurrent;
+  for (uint32_t k = 1; k <= 3; ++k) {
+    CTick t = sided;
+    t.m_TimeCurrent.m_subOrder = last.m_TimeCurrent.m_subOrder + k;
+    t.m_fVolume = 100.f * static_cast<float>(k);
+    store.Add(t);
+  }
+  v->OnVDataMerchTimeSalesUpdate(m_pMerch, 0);
+  ASSERT_EQ(v->GetDayTicks().GetSize(), store.GetSize());
+  EXPECT_EQ(v->GetProcessedForAverages(), static_cast<int>(v->GetDayTicks().GetSize()));
+  hand(a, b, av, bv);
+  EXPECT_FLOAT_EQ(v->GetAskVolume(), av);
+  EXPECT_FLOAT_EQ(v->GetBidVolume(), bv);
+  EXPECT_FLOAT_EQ(v->GetAskAverage(), a);
+  EXPECT_FLOAT_EQ(v->GetBidAverage(), b);
   ASSERT_TRUE(SavePicture("ticks_fen_shi_cha_jia_hk"));
 }
 
