@@ -1066,7 +1066,8 @@ bool CIoViewTrendArbitrage::AppendAllTrendIndexMenu(CMenu& Menu) {
         if (!c || (first && c->m_bHidden) || !(c->m_dwFlag & fit) || !c->IsIndexStockTypeMatched(0)) continue;
         // the range ends below the common list's 34221: item 202 on would name another list's indicator
         if (!lib->BeIndexShow(c->m_StrName) || counter >= kMaxIndexMenuItems) continue;
-        sub.AppendMenu(MF_STRING, UINT(kIndexMenuBase + counter++), FormatMenuItemText(c->m_StrName, c->m_StrDesc, true));
+        sub.AppendMenu(MF_STRING, UINT(kIndexMenuBase + counter++),
+                       FormatMenuItemText(c->m_StrName, c->m_StrDesc, true));
         m_aAllIndexNames.Add(c->m_StrName);
       }
       if (sub.GetMenuItemCount() > 0)
@@ -1146,9 +1147,8 @@ void CIoViewTrendArbitrage::OnRegionMenu(CChartRegion* pRegion, CChartCurve* pCu
   m_pRegionPick = pRegion;
   m_pCurvePick = pCurve;
   CNewMenu menu;
-  CChartCurve* index = GetSubRegionCount() > 0 && pRegion == m_SubRegions[0].m_pSubRegionMain
-                           ? FirstSubRegionIndexCurve()
-                           : nullptr;
+  CChartCurve* index =
+      GetSubRegionCount() > 0 && pRegion == m_SubRegions[0].m_pSubRegionMain ? FirstSubRegionIndexCurve() : nullptr;
   if (index) {
     // the first sub-region's indicator: the short indicator menu
     m_pCurvePick = index;

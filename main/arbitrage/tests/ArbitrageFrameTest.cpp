@@ -459,7 +459,6 @@ TEST_F(ArbitrageFrame, ThePageKeepsTheKLinesModelAndItsSettingsAndReadingItTwice
   }
 }
 
-
 // The items of a menu by id (popups by their caption).
 std::vector<std::u16string> MenuTexts(CNewMenu& menu) {
   std::vector<std::u16string> out;

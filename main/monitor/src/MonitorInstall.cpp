@@ -86,7 +86,9 @@ CMonitorInstaller g_monitorInstaller;
 
 }  // namespace
 
-void InstallMonitorHooks() { SetMonitorHooks({&MonitorMarketsReady, &MonitorStop, &MonitorTimer, &MonitorCommand, &MakeImmediateMonitoring, &MakeDetailInfo,
-                                   &ShowMerchDetail}); }
+void InstallMonitorHooks() {
+  SetMonitorHooks({&MonitorMarketsReady, &MonitorStop, &MonitorTimer, &MonitorCommand, &MakeImmediateMonitoring,
+                   &MakeDetailInfo, &ShowMerchDetail});
+}
 void SetRadarListOpener(std::function<void(HWND)> fn) { ListOpener() = std::move(fn); }
 void SetRadarSoundPlayer(std::function<void(const CString&)> fn) { SoundPlayer() = std::move(fn); }

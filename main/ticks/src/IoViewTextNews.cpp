@@ -86,7 +86,7 @@ CIoViewTextNews::~CIoViewTextNews() {
   m_aSecondItems.RemoveAll();
   m_aFirstUpdates.RemoveAll();
   m_aSecondUpdates.RemoveAll();
-  if (m_hWnd) DestroyWindow();  // the count and the pushes follow the window
+  if (m_hWnd) DestroyWindow();     // the count and the pushes follow the window
   if (m_bCounted) --s_iViewCount;  // a view whose window was never made
   if (m_pCalendar) {
     if (::IsWindow(m_pCalendar->m_hWnd)) m_pCalendar->DestroyWindow();
@@ -467,8 +467,7 @@ void CIoViewTextNews::OnSize(UINT nType, int cx, int cy) {
   CRect rc;
   GetClientRect(&rc);
   if (m_iShowTab) rc.top = std::min<LONG>(rc.bottom, rc.top + kTabHeight);
-  for (CWnd* w : {static_cast<CWnd*>(&m_FirstList), static_cast<CWnd*>(&m_SecondList),
-                  static_cast<CWnd*>(m_pCalendar)})
+  for (CWnd* w : {static_cast<CWnd*>(&m_FirstList), static_cast<CWnd*>(&m_SecondList), static_cast<CWnd*>(m_pCalendar)})
     if (w && w->GetSafeHwnd()) w->MoveWindow(&rc);
 }
 

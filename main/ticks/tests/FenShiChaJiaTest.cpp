@@ -177,7 +177,6 @@ TEST_F(FenShiChaJia, TheContextMenuGreysTheExportAndTheDetailWindowsViewHasNone)
   EXPECT_FALSE(v->BuildContextMenu(none));
 }
 
-
 TEST_F(FenShiChaJia, HomeFetchesTheDayBackToTheOpenThenShowsItsFirstPage) {
   StartQuotes([](peers::QuoteServer& q) { q.SetTicksByCount(true); });
   TradeUntil(0, "600006", 9000);

@@ -52,9 +52,9 @@ class TextNewsFrame : public mftest::MainFrameTest {
     // item 1002 is a web page
     m_news.SetResponder([](const peers::NewsRequest& r) {
       if (r.command == 51 && r.Key(u"InfoIndex") == u"1002" && r.Key(u"Count") == u"10000")
-        return std::vector<peers::NewsAnswer>{{51, peers::NewsServerPeer::FieldText(
-                                                       {u"1", u"1", u"3", u"InfoIndex", u"InfoType", u"DataType",
-                                                        u"Content", u"1002", u"6", u"2", u"http://127.0.0.1:9/a"})}};
+        return std::vector<peers::NewsAnswer>{
+            {51, peers::NewsServerPeer::FieldText({u"1", u"1", u"3", u"InfoIndex", u"InfoType", u"DataType", u"Content",
+                                                   u"1002", u"6", u"2", u"http://127.0.0.1:9/a"})}};
       return peers::NewsServerPeer::DefaultAnswers(r, false);
     });
     ASSERT_TRUE(m_quotes.Start());
@@ -108,7 +108,8 @@ TEST_F(TextNewsFrame, TheNewsPageHoldsTheViewWhichListsPushesAndOpensItems) {
     }
   };
   walk(page->m_hWnd);
-  ASSERT_NE(v, nullptr) << "the news page holds no text news view: " << qtstr::ToUtf8(page->GetPgfName()) << " " << names;
+  ASSERT_NE(v, nullptr) << "the news page holds no text news view: " << qtstr::ToUtf8(page->GetPgfName()) << " "
+                        << names;
   EXPECT_TRUE(m_pFrame->IsTextNewsViewVisible());
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
       [&] { return v->GetFirstList().GetRowCount() == 100 && v->GetSecondList().GetRowCount() == 100; }, kFrameWait));

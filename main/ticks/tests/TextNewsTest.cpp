@@ -37,8 +37,11 @@ class TextNews : public TicksTest {
   std::vector<long> ListRequests(int iCategory) {
     std::vector<long> out;
     for (const peers::NewsRequest& r : m_News.Requests())
-      if (r.command == 51 && r.Key(u"InfoIndex") == peers::U16(std::to_string(iCategory)) && r.Key(u"Count") == u"100")
-        out.push_back(std::stol(std::string(r.Key(u"BeginPos").begin(), r.Key(u"BeginPos").end())));
+      if (r.command == 51 && r.Key(u"InfoIndex") == peers::U16(std::to_string(iCategory)) &&
+          r.Key(u"Count") == u"100") {
+        const std::u16string begin = r.Key(u"BeginPos");
+        out.push_back(std::stol(std::string(begin.begin(), begin.end())));
+      }
     return out;
   }
   int PushRequests(uint16_t command, int iCategory) {
@@ -135,7 +138,8 @@ TEST_F(TextNews, ARepeatedListWithinThirtySecondsIsDroppedAndThePageIsAppendedOn
   qtclock::Advance(CIoViewTextNews::kReplaceGapMs + 1);
   v->RequestViewData();
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
-      [&] { return Ids(v->GetFirstItems()).count(1500) == 1 && Ids(v->GetSecondItems()).count(1500) == 1; }, kNewsWait));
+      [&] { return Ids(v->GetFirstItems()).count(1500) == 1 && Ids(v->GetSecondItems()).count(1500) == 1; },
+      kNewsWait));
   EXPECT_EQ(v->GetFirstList().GetRowCount(), 100);
   EXPECT_EQ(v->GetSecondItems().GetSize(), 100);
   EXPECT_EQ(Ids(v->GetSecondItems()).size(), 100u);
@@ -173,7 +177,8 @@ TEST_F(TextNews, TheTimeColumnShowsTodaysTimeAndOtherDaysDates) {
       {u"2026-12-17 09:31", u"2026-12-17 09:31"},
       {u"", u""},
   };
-  for (const Case& c : cases) EXPECT_EQ(CIoViewTextNews::TimeColumnText(c.time, now), CString(c.shown)) << qtstr::ToUtf8(CString(c.time));
+  for (const Case& c : cases)
+    EXPECT_EQ(CIoViewTextNews::TimeColumnText(c.time, now), CString(c.shown)) << qtstr::ToUtf8(CString(c.time));
 }
 
 TEST_F(TextNews, TheElementKeepsShowTabAndRefusesAnotherType) {
