@@ -244,8 +244,16 @@ bool NewsServerPeer::ParseRequest(const std::string& p, NewsRequest& r) {
 }
 
 void NewsServerPeer::PushTitle(int infoIndex, const std::u16string& title) {
-  std::u16string text = FieldText({u"1", u"1", u"3", u"InfoIndex", u"InfoType", u"InfoIndex", u"Title",
-                                   Num(infoIndex), u"6", Num(infoIndex), title});
+  SendPush(FieldText({u"1", u"1", u"3", u"InfoIndex", u"InfoType", u"InfoIndex", u"Title", Num(infoIndex), u"6",
+                      Num(infoIndex), title}));
+}
+
+void NewsServerPeer::PushTitle(int infoIndex, int id, const std::u16string& title, const std::u16string& time) {
+  SendPush(FieldText({u"1", u"1", u"4", u"InfoIndex", u"InfoType", u"InfoIndex", u"Title", u"UpdateTime",
+                      Num(infoIndex), u"6", Num(id), title, time}));
+}
+
+void NewsServerPeer::SendPush(const std::u16string& text) {
   Key key;
   {
     std::lock_guard<std::mutex> g(mutex_);

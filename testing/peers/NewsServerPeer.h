@@ -51,6 +51,8 @@ class NewsServerPeer : public LoopbackServer {
 
   // Pushes a news title (command 150, InfoType 6) to every open connection.
   void PushTitle(int infoIndex, const std::u16string& title);
+  // The same with the item's own id and its "UpdateTime" (what the text news view needs to show it).
+  void PushTitle(int infoIndex, int id, const std::u16string& title, const std::u16string& time);
 
   std::vector<NewsRequest> Requests() const;
   int RequestCount(uint16_t command) const;
@@ -72,6 +74,7 @@ class NewsServerPeer : public LoopbackServer {
   void Serve(Connection& c) override;
 
  private:
+  void SendPush(const std::u16string& text);
   std::atomic<uint8_t> encoding_{kScrambledZlib};
   std::atomic<bool> errors_{false};
   Key key_ = kDefaultKey;

@@ -786,7 +786,17 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       QuoteBody b;
       PutKey(b, *m);
       b.Zero(8).U32(0);
-      for (const SimTick& t : mk.Ticks(m->index)) PutTick(b, t);
+      std::vector<SimTick> ticks = mk.Ticks(m->index);
+      if (ticksByCount_ && r.body.size() >= 28 && static_cast<uint8_t>(r.body[19]) == 2) {
+        // the last `count` ticks at or before the time
+        const uint32_t at = Le32(r.body.data() + 20), count = Le32(r.body.data() + 24);
+        size_t end = 0;
+        while (end < ticks.size() && ticks[end].time <= at) ++end;
+        const size_t begin = end > count ? end - count : 0;
+        ticks = std::vector<SimTick>(ticks.begin() + static_cast<std::ptrdiff_t>(begin),
+                                     ticks.begin() + static_cast<std::ptrdiff_t>(end));
+      }
+      for (const SimTick& t : ticks) PutTick(b, t);
       reply(151, b.Str());
       return true;
     }

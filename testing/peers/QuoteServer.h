@@ -163,6 +163,9 @@ class QuoteServer : public LoopbackServer {
   // Off by default. On: the small layout's logic-block file adds the big-order collection 76
   // ("大单板块"): block 7601 "沪市精选" of 600000-600039 and 7602 "沪市其他" of 600040-600059.
   void SetBigOrderBlocks(bool on) { bigOrderBlocks_ = on; }
+  // Off by default (every time-and-sales request gets the whole day). On: a request for a count of
+  // ticks before a time gets only the last that many ticks at or before it.
+  void SetTicksByCount(bool on) { ticksByCount_ = on; }
   // Finance files (public file kind 1) get no answer; the other kinds still do.
   void SetFinanceUnanswered(bool on) { financeUnanswered_ = on; }
   // The exchange layout's logic blocks also hold two region and style collections (ids 4, 5).
@@ -196,6 +199,7 @@ class QuoteServer : public LoopbackServer {
   std::atomic<uint32_t> selectionState_{0};
   std::atomic<uint8_t> marketState_{1};
   std::atomic<bool> bigOrderBlocks_{false};
+  std::atomic<bool> ticksByCount_{false};
   std::atomic<bool> financeUnanswered_{false};
   std::atomic<bool> regionBlocks_{false};
   std::set<uint16_t> ignored_;

@@ -7,6 +7,7 @@
 
 #include "WinDef.h"
 
+class CMerch;
 class CWnd;
 
 struct T_MonitorHooks {
@@ -20,6 +21,10 @@ struct T_MonitorHooks {
   // The detail window of GetDetailInfoDlg, made on first use; the frame keeps
   // and deletes it.
   CWnd* (*pfnMakeDetailInfo)(CWnd* pFrame) = nullptr;
+  // The frame's detail window moved to a screen rectangle, shown, centred and
+  // showing a merch in the view of a mode (0 ticks, 1 minute price, 2 volume
+  // by price); false when there is none.
+  bool (*pfnShowMerchDetail)(int iMode, CMerch* pMerch, const RECT& rcScreen) = nullptr;
 };
 void SetMonitorHooks(const T_MonitorHooks& Hooks);
 const T_MonitorHooks& GetMonitorHooks();

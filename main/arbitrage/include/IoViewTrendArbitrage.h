@@ -54,6 +54,7 @@ class CIoViewTrendArbitrage : public CIoViewTrend, public CArbitrageNotify {
   void RemoveAllSubMerchs() override {}
   bool AllowEscapeAction() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnIoViewDeactive() override;
   void RestoreRegionLayout() override;
   void UpdateMerchTitle(T_MerchNodeUserData* pNode) override;
@@ -77,6 +78,16 @@ class CIoViewTrendArbitrage : public CIoViewTrend, public CArbitrageNotify {
                     int y) override;
   // Menu 151 as OnRegionMenu shows it.
   bool BuildArbitrageMenu(CNewMenu& Menu);
+  // The first sub-region's short menu of indicators (its indicator curve right-clicked).
+  bool BuildIndexShortMenu(CNewMenu& Menu);
+  // "所有分时指标" of the picked region into a menu (commands 34020 + n, at most 200).
+  bool AppendAllTrendIndexMenu(CMenu& Menu);
+  // "常用指标" of the picked region (commands 34221 + n, at most 200): the names looked at, -1 without spread.
+  int AppendCommonIndexMenu(CMenu& Menu);
+  CChartCurve* FirstSubRegionIndexCurve();
+  void GetAllowIndexNames(CRegion* pRegion, CStringArray& aNames, bool bExclude);
+  const CStringArray& GetAllIndexNames() const { return m_aAllIndexNames; }
+  const CStringArray& GetCommonIndexNames() const { return m_aCommonIndexNames; }
 
   // ---- the data ----
   T_MerchNodeUserData* GetSpreadNode(bool bCreate);
@@ -109,6 +120,7 @@ class CIoViewTrendArbitrage : public CIoViewTrend, public CArbitrageNotify {
   afx_msg void OnAllIndexCommand(UINT nId);
   afx_msg void OnCommonIndexCommand(UINT nId);
   afx_msg void OnClearIndexCommand(UINT nId);
+  afx_msg LRESULT OnIndexMenuMessage(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -117,7 +129,6 @@ class CIoViewTrendArbitrage : public CIoViewTrend, public CArbitrageNotify {
   void PutIndexInRegion(const CString& StrName, CRegion* pRegion);
   void AddSubRegionWithIndex();
   void CycleSubRegionIndex(bool bBackward);
-  void GetAllowIndexNames(CRegion* pRegion, CStringArray& aNames, bool bExclude);
 
   CArbitrage m_Arbitrage;
   CMerch* m_pLinkMerch = nullptr;

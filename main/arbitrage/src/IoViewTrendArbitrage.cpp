@@ -24,6 +24,8 @@
 #include "IoViewTypes.h"
 #include "Language.h"
 #include "MainFrm.h"
+#include "MessageBoxFront.h"
+#include "MPIChildFrame.h"
 #include "Market.h"
 #include "MemDCEx.h"
 #include "Merch.h"
@@ -35,6 +37,7 @@
 #include "ReportScheme.h"
 #include "SmartAttendMerch.h"
 #include "UtilTool.h"
+#include "ViewFrameHost.h"
 
 IMPLEMENT_DYNCREATE(CIoViewTrendArbitrage, CIoViewTrend)
 
@@ -71,6 +74,7 @@ ON_COMMAND_RANGE(46787, 46787, OnChartCommand)
 ON_COMMAND_RANGE(34020, 34220, OnAllIndexCommand)
 ON_COMMAND_RANGE(34221, 34421, OnCommonIndexCommand)
 ON_COMMAND_RANGE(34422, 34425, OnClearIndexCommand)
+ON_MESSAGE(CIoViewChart::kMsgTitleButton, OnIndexMenuMessage)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -950,6 +954,24 @@ void CIoViewTrendArbitrage::OnCommonIndexCommand(UINT nId) {
 
 void CIoViewTrendArbitrage::OnClearIndexCommand(UINT) { ClearRegionIndexes(m_pRegionPick); }
 
+BOOL CIoViewTrendArbitrage::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // the plain trend takes 34020+ for its own indicator lists before the message map is asked
+  const UINT id = LOWORD(wParam);
+  if (id >= 34020 && id <= 34220) {
+    OnAllIndexCommand(id);
+    return TRUE;
+  }
+  if (id >= 34221 && id <= 34421) {
+    OnCommonIndexCommand(id);
+    return TRUE;
+  }
+  if (id >= 34422 && id <= 34425) {
+    OnClearIndexCommand(id);
+    return TRUE;
+  }
+  return CIoViewTrend::OnCommand(wParam, lParam);
+}
+
 // ---- the context menu ----
 
 bool CIoViewTrendArbitrage::BuildArbitrageMenu(CNewMenu& Menu) {
@@ -974,43 +996,31 @@ bool CIoViewTrendArbitrage::BuildArbitrageMenu(CNewMenu& Menu) {
   item(0, nullptr);
   item(46079, u"套利设置");
   item(0, nullptr);
+  {
+    CMenu insert;
+    insert.CreatePopupMenu();
+    if (CViewFrameHost* h = CViewFrameHost::Get()) h->AppendViewTypeMenu(&insert, IsSplitLocked());
+    if (insert.GetMenuItemCount() > 0)
+      Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(insert.Detach()),
+                      LgConvertTS(TrendArbText(u"IoViewTrendArbitrage_1206_0", u"插入内容")));
+    else
+      insert.DestroyMenu();
+  }
   // the indicators of the picked region
   CFormulaLib* lib = CFormulaLib::Existing();
   m_aAllIndexNames.RemoveAll();
   if (lib && m_pRegionPick) {
     CMenu all;
     all.CreatePopupMenu();
-    const DWORD fit = m_pRegionPick == m_pRegionMain ? 0x100000 : 0x200000;
-    int counter = 0;
-    bool first = true;
-    for (const auto* groups : {&lib->GetSysIndexGroups(), &lib->GetUserIndexGroups()}) {
-      for (const T_IndexGroupItem& g : *groups) {
-        CMenu sub;
-        sub.CreatePopupMenu();
-        for (CFormularContent* c : g.m_aFormulars) {
-          if (!c || (first && c->m_bHidden) || !(c->m_dwFlag & fit) || !c->IsIndexStockTypeMatched(0)) continue;
-          if (!lib->BeIndexShow(c->m_StrName) || counter >= kMaxIndexMenuItems) continue;
-          sub.AppendMenu(MF_STRING, UINT(kIndexMenuBase + counter++), FormatMenuItemText(c->m_StrName, c->m_StrDesc, true));
-          m_aAllIndexNames.Add(c->m_StrName);
-        }
-        if (sub.GetMenuItemCount() > 0)
-          all.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()), g.m_StrName);
-        else
-          sub.DestroyMenu();
-      }
-      first = false;
-    }
+    AppendAllTrendIndexMenu(all);
     if (all.GetMenuItemCount() > 0)
       Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(all.Detach()),
                       LgConvertTS(TrendArbText(u"IoViewTrendArbitrage_1167_0", u"所有分时指标")));
     else
       all.DestroyMenu();
-    GetAllowIndexNames(m_pRegionPick, m_aCommonIndexNames, true);
     CMenu common;
     common.CreatePopupMenu();
-    for (INT_PTR i = 0; i < m_aCommonIndexNames.GetSize() && i < kMaxIndexMenuItems; ++i)
-      if (CFormularContent* c = FindFormula(m_aCommonIndexNames[i]); c && c->m_byteIndexStockType != 1)
-        common.AppendMenu(MF_STRING, UINT(34221 + i), FormatMenuItemText(c->m_StrName, c->m_StrDesc, false));
+    AppendCommonIndexMenu(common);
     if (common.GetMenuItemCount() > 0)
       Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(common.Detach()), LgConvertTS(u"常用指标"));
     else
@@ -1037,7 +1047,97 @@ bool CIoViewTrendArbitrage::BuildArbitrageMenu(CNewMenu& Menu) {
   item(32779, u"版面布局");
   if (GetSubRegionCount() <= 5) item(32782, u"增加副图");
   if (m_pRegionPick && m_pRegionPick != m_pRegionMain) item(32783, u"删除副图");
+  if (CMPIChildFrame* f = GetParentChildFrame(); f && f->IsLockSplit()) f->AdjustViewContextMenu(&Menu, {});
   return true;
+}
+
+bool CIoViewTrendArbitrage::AppendAllTrendIndexMenu(CMenu& Menu) {
+  CFormulaLib* lib = CFormulaLib::Existing();
+  if (!lib || !m_pRegionPick) return false;
+  m_aAllIndexNames.RemoveAll();
+  const DWORD fit = m_pRegionPick == m_pRegionMain ? 0x100000 : 0x200000;
+  int counter = 0;
+  bool first = true;
+  for (const auto* groups : {&lib->GetSysIndexGroups(), &lib->GetUserIndexGroups()}) {
+    for (const T_IndexGroupItem& g : *groups) {
+      CMenu sub;
+      sub.CreatePopupMenu();
+      for (CFormularContent* c : g.m_aFormulars) {
+        if (!c || (first && c->m_bHidden) || !(c->m_dwFlag & fit) || !c->IsIndexStockTypeMatched(0)) continue;
+        // the range ends below the common list's 34221: item 202 on would name another list's indicator
+        if (!lib->BeIndexShow(c->m_StrName) || counter >= kMaxIndexMenuItems) continue;
+        sub.AppendMenu(MF_STRING, UINT(kIndexMenuBase + counter++),
+                       FormatMenuItemText(c->m_StrName, c->m_StrDesc, true));
+        m_aAllIndexNames.Add(c->m_StrName);
+      }
+      if (sub.GetMenuItemCount() > 0)
+        Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()), g.m_StrName);
+      else
+        sub.DestroyMenu();
+    }
+    first = false;
+  }
+  return true;
+}
+
+int CIoViewTrendArbitrage::AppendCommonIndexMenu(CMenu& Menu) {
+  if (!GetSpreadNode(false)) return -1;
+  GetAllowIndexNames(m_pRegionPick, m_aCommonIndexNames, true);
+  int looked = 0;
+  for (INT_PTR i = 0; i < m_aCommonIndexNames.GetSize() && i < kMaxIndexMenuItems; ++i, ++looked)
+    if (CFormularContent* c = FindFormula(m_aCommonIndexNames[i]); c && c->m_byteIndexStockType != 1)
+      Menu.AppendMenu(MF_STRING, UINT(34221 + i), FormatMenuItemText(c->m_StrName, c->m_StrDesc, false));
+  return looked;
+}
+
+bool CIoViewTrendArbitrage::BuildIndexShortMenu(CNewMenu& Menu) {
+  if (!GetSpreadNode(false) || !Menu.CreatePopupMenu()) return false;
+  CMenu all;
+  all.CreatePopupMenu();
+  if (AppendAllTrendIndexMenu(all) && all.GetMenuItemCount() > 0)
+    Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(all.Detach()),
+                    LgConvertTS(TrendArbText(u"IoViewTrendArbitrage_1167_0", u"所有分时指标")));
+  else
+    all.DestroyMenu();
+  Menu.AppendMenu(MF_STRING, 32813, LgConvertTS(TrendArbText(u"IoViewTrendArbitrage_1175_0", u"指标用法注释")));
+  Menu.AppendMenu(MF_STRING, 32814, LgConvertTS(TrendArbText(u"IoViewTrendArbitrage_1176_0", u"调整指标参数")));
+  Menu.AppendMenu(MF_STRING, 32786, LgConvertTS(TrendArbText(u"IoViewTrendArbitrage_1177_0", u"编辑指标公式")));
+  Menu.AppendMenu(MF_SEPARATOR);
+  const int before = Menu.GetMenuItemCount();
+  AppendCommonIndexMenu(Menu);
+  if (Menu.GetMenuItemCount() == before) Menu.DeleteMenu(before - 1, MF_BYPOSITION);
+  return true;
+}
+
+CChartCurve* CIoViewTrendArbitrage::FirstSubRegionIndexCurve() {
+  T_MerchNodeUserData* p = GetSpreadNode(false);
+  if (!p || GetSubRegionCount() == 0) return nullptr;
+  auto* sub = dynamic_cast<CChartRegion*>(m_SubRegions[0].m_pSubRegionMain);
+  CChartCurve* first = sub && sub->GetCurveNum() > 0 ? sub->GetCurve(0) : nullptr;
+  if (!first) return nullptr;
+  for (INT_PTR i = 0; i < p->aIndexs.GetSize(); ++i)
+    if (p->aIndexs[i] && p->aIndexs[i]->pRegion == sub) return first;
+  return nullptr;
+}
+
+LRESULT CIoViewTrendArbitrage::OnIndexMenuMessage(WPARAM wParam, LPARAM) {
+  if (static_cast<int>(static_cast<INT_PTR>(wParam)) != 1 || m_MerchParamArray.GetSize() == 0) return 0;
+  m_pRegionPick = m_pRegionMain;
+  m_aCommonIndexNames.RemoveAll();
+  CNewMenu menu;
+  menu.CreatePopupMenu();
+  if (AppendCommonIndexMenu(menu) <= 0) {
+    menu.DestroyMenu();
+    const CString caption = AfxGetApp() ? CString(AfxGetApp()->m_pszAppName) : CString();
+    LgMessageBox(TrendArbText(u"IoViewTrendArbitrage_1754_0", u"当前无可用指标,请在指标公式中设置!"), caption,
+                 MB_ICONEXCLAMATION);
+    return 0;
+  }
+  CPoint pt;
+  ::GetCursorPos(&pt);
+  menu.TrackPopupMenu(TPM_LEFTALIGN, pt.x, pt.y, this);
+  menu.DestroyMenu();
+  return 0;
 }
 
 void CIoViewTrendArbitrage::OnRegionMenu(CChartRegion* pRegion, CChartCurve* pCurve, float, CNodeData*, int x, int y) {
@@ -1047,7 +1147,15 @@ void CIoViewTrendArbitrage::OnRegionMenu(CChartRegion* pRegion, CChartCurve* pCu
   m_pRegionPick = pRegion;
   m_pCurvePick = pCurve;
   CNewMenu menu;
-  if (!BuildArbitrageMenu(menu)) return;
+  CChartCurve* index =
+      GetSubRegionCount() > 0 && pRegion == m_SubRegions[0].m_pSubRegionMain ? FirstSubRegionIndexCurve() : nullptr;
+  if (index) {
+    // the first sub-region's indicator: the short indicator menu
+    m_pCurvePick = index;
+    if (!BuildIndexShortMenu(menu)) return;
+  } else if (!BuildArbitrageMenu(menu)) {
+    return;
+  }
   CPoint pt(x, y);
   ClientToScreen(&pt);
   CWnd* owner = AfxGetMainWnd() ? AfxGetMainWnd() : this;

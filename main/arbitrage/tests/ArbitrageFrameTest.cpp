@@ -459,4 +459,134 @@ TEST_F(ArbitrageFrame, ThePageKeepsTheKLinesModelAndItsSettingsAndReadingItTwice
   }
 }
 
+// The items of a menu by id (popups by their caption).
+std::vector<std::u16string> MenuTexts(CNewMenu& menu) {
+  std::vector<std::u16string> out;
+  for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+    CString text;
+    menu.GetMenuText(static_cast<UINT>(i), text, MF_BYPOSITION);
+    out.emplace_back(text.GetString());
+  }
+  return out;
+}
+bool HasId(CMenu& menu, UINT id) {
+  for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+    if (menu.GetMenuItemID(i) == id) return true;
+  return false;
+}
+
+TEST_F(ArbitrageFrame, TheTrendsIndicatorMenusSubRegionsAndLegBurstsOnTheRunningFrame) {
+  CArbitrage model = Model(u"600010", u"600012");
+  model.m_eArbitrage = EABThreeMerch;
+  model.m_MerchC.m_pMerch = Merch(u"600014");
+  ASSERT_NE(model.m_MerchC.m_pMerch, nullptr);
+  ASSERT_TRUE(CArbitrageManage::Instance()->AddArbitrage(model));
+  m_pFrame->ShowArbitrageView(33400, model, nullptr);
+  mftest::Pump();
+  auto* t = dynamic_cast<CIoViewTrendArbitrage*>(m_pFrame->FindIoViewByCmd(33400, nullptr, false, false, -1));
+  ASSERT_NE(t, nullptr) << "the frame opened no arbitrage trend for 33400";
+  auto filled = [&] {
+    mftest::Pump(5);
+    T_MerchNodeUserData* p = t->GetSpreadNode(false);
+    return p && p->m_aKLinesCompare.GetSize() > 0 && !t->IsUpdatePending();
+  };
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(filled, 20000));
+  ASSERT_EQ(t->m_MerchParamArray.GetSize(), 4) << "the spread and three legs";
+  T_MerchNodeUserData* spread = t->GetSpreadNode(false);
+  EXPECT_EQ(t->m_pRegionMain->GetTitle(), CString(u"蝶式套利 ") + model.GetShowName());
+
+  // a burst of leg updates gives one rebuild after the last one (once the legs' answers have all come)
+  for (int quiet = 0, last = -1; quiet < 3 && last < 1000;) {
+    const int was = t->m_iSpreadRebuilds;
+    calchubtest::CCalchubHarness::PumpUntil([] { return false; }, 300);
+    quiet = t->m_iSpreadRebuilds == was && !t->IsUpdatePending() ? quiet + 1 : 0;
+    ++last;
+  }
+  const int rebuilds = t->m_iSpreadRebuilds;
+  for (int round = 0; round < 4; ++round)
+    for (INT_PTR i = 1; i < t->m_MerchParamArray.GetSize(); ++i) t->UpdateSubMerchKLine(t->m_MerchParamArray[i], true);
+  EXPECT_TRUE(t->IsUpdatePending());
+  EXPECT_EQ(t->m_iSpreadRebuilds, rebuilds);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(filled, 20000));
+  EXPECT_EQ(t->m_iSpreadRebuilds, rebuilds + 1);
+
+  // the butterfly's third leg without bars: an empty chart, not a two-leg spread
+  T_MerchNodeUserData* legC = t->GetLegNode(model.m_MerchC.m_pMerch, false);
+  ASSERT_NE(legC, nullptr);
+  ASSERT_TRUE(t->ResetLegNode(legC));
+  t->RebuildSpreadSeries();
+  EXPECT_EQ(spread->m_aKLinesCompare.GetSize(), 0);
+  t->UpdateSubMerchKLine(legC, true);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(filled, 20000));
+
+  // "增加副图": MACD is shown already, so KDJ, then the first allowed one not shown
+  ASSERT_EQ(t->GetSubRegionCount(), 1);
+  auto indexIn = [&](int sub) {
+    CRegion* r = t->m_SubRegions[sub].m_pSubRegionMain;
+    for (INT_PTR i = 0; i < spread->aIndexs.GetSize(); ++i)
+      if (spread->aIndexs[i] && spread->aIndexs[i]->pRegion == r) return spread->aIndexs[i]->GetName();
+    return CString();
+  };
+  EXPECT_EQ(indexIn(0), CString(u"MACD"));
+  t->SendMessage(WM_COMMAND, 32782, 0);
+  mftest::Pump();
+  ASSERT_EQ(t->GetSubRegionCount(), 2);
+  EXPECT_EQ(indexIn(1), CString(u"KDJ"));
+  CStringArray allowed;
+  t->GetAllowIndexNames(t->m_SubRegions[1].m_pSubRegionMain, allowed, false);
+  CString third;
+  for (INT_PTR i = 0; i < allowed.GetSize() && third.IsEmpty(); ++i)
+    if (allowed[i] != u"MACD" && allowed[i] != u"KDJ") third = allowed[i];
+  ASSERT_FALSE(third.IsEmpty());
+  t->SendMessage(WM_COMMAND, 32782, 0);
+  mftest::Pump();
+  ASSERT_EQ(t->GetSubRegionCount(), 3);
+  EXPECT_EQ(indexIn(2), third);
+
+  // the first sub-region's indicator has the short indicator menu; the main region menu 151
+  auto* first = dynamic_cast<CChartRegion*>(t->m_SubRegions[0].m_pSubRegionMain);
+  ASSERT_NE(t->FirstSubRegionIndexCurve(), nullptr);
+  t->m_pRegionPick = first;
+  CNewMenu shortMenu;
+  ASSERT_TRUE(t->BuildIndexShortMenu(shortMenu));
+  const std::vector<std::u16string> texts = MenuTexts(shortMenu);
+  EXPECT_EQ(texts.front(), LgConvertTS(u"所有分时指标").GetString());
+  EXPECT_TRUE(HasId(shortMenu, 32813) && HasId(shortMenu, 32814) && HasId(shortMenu, 32786));
+  EXPECT_FALSE(HasId(shortMenu, 46803));
+  EXPECT_GT(t->GetAllIndexNames().GetSize(), 0);
+  EXPECT_LE(t->GetAllIndexNames().GetSize(), 200);
+  EXPECT_LE(t->GetCommonIndexNames().GetSize(), 200);
+  shortMenu.DestroyMenu();
+  t->m_pRegionPick = t->m_pRegionMain;
+  CNewMenu menu151;
+  ASSERT_TRUE(t->BuildArbitrageMenu(menu151));
+  const std::vector<std::u16string> items = MenuTexts(menu151);
+  EXPECT_EQ(items[0], LgConvertTS(u"返回").GetString());
+  EXPECT_NE(std::find(items.begin(), items.end(), LgConvertTS(u"插入内容").GetString()), items.end());
+  EXPECT_TRUE(HasId(menu151, 46803) && HasId(menu151, 46079) && HasId(menu151, 32779));
+  menu151.DestroyMenu();
+  // a chosen indicator of "所有分时指标" goes to the picked region
+  t->m_pRegionPick = first;
+  CNewMenu again;
+  ASSERT_TRUE(t->BuildIndexShortMenu(again));
+  again.DestroyMenu();
+  const INT_PTR kdj = std::find(t->GetAllIndexNames().GetData(),
+                                t->GetAllIndexNames().GetData() + t->GetAllIndexNames().GetSize(), CString(u"KDJ")) -
+                      t->GetAllIndexNames().GetData();
+  ASSERT_LT(kdj, t->GetAllIndexNames().GetSize());
+  t->SendMessage(WM_COMMAND, static_cast<WPARAM>(34020 + kdj), 0);
+  mftest::Pump();
+  EXPECT_EQ(indexIn(0), CString(u"KDJ"));
+
+  // the title bar's indicator button without any allowed indicator says so
+  CFormulaLib::DelInstance();
+  t->SendMessage(CIoViewChart::kMsgTitleButton, 1, 0);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0], LgConvertTS(u"当前无可用指标,请在指标公式中设置!"));
+  t->RedrawAll();
+  t->UpdateWindow();
+  mftest::Pump();
+  ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, Shot("arbitrage_trend_butterfly.png").u16string().c_str()));
+}
+
 }  // namespace arbframe

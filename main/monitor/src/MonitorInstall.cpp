@@ -2,6 +2,7 @@
 
 #include "DlgShowDetailInfo.h"
 #include "IoViewMainMonitoring.h"
+#include "MainFrm.h"
 #include "MarketData.h"
 #include "MarketRadarCalc.h"
 #include "MessageCore.h"
@@ -68,6 +69,16 @@ CWnd* MakeDetailInfo(CWnd* pFrame) {
   return dlg;
 }
 
+bool ShowMerchDetail(int iMode, CMerch* pMerch, const RECT& rcScreen) {
+  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  auto* dlg = frame ? dynamic_cast<CDlgShowDetailInfo*>(frame->GetDetailInfoDlg()) : nullptr;
+  if (!dlg || !dlg->GetSafeHwnd()) return false;
+  dlg->MoveWindow(&rcScreen);
+  dlg->ShowWindow(SW_SHOW);
+  dlg->CenterWindow();
+  return dlg->ShowMerchDetail(iMode, pMerch);
+}
+
 struct CMonitorInstaller {
   CMonitorInstaller() { InstallMonitorHooks(); }
 };
@@ -75,6 +86,9 @@ CMonitorInstaller g_monitorInstaller;
 
 }  // namespace
 
-void InstallMonitorHooks() { SetMonitorHooks({&MonitorMarketsReady, &MonitorStop, &MonitorTimer, &MonitorCommand, &MakeImmediateMonitoring, &MakeDetailInfo}); }
+void InstallMonitorHooks() {
+  SetMonitorHooks({&MonitorMarketsReady, &MonitorStop, &MonitorTimer, &MonitorCommand, &MakeImmediateMonitoring,
+                   &MakeDetailInfo, &ShowMerchDetail});
+}
 void SetRadarListOpener(std::function<void(HWND)> fn) { ListOpener() = std::move(fn); }
 void SetRadarSoundPlayer(std::function<void(const CString&)> fn) { SoundPlayer() = std::move(fn); }

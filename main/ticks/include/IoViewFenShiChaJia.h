@@ -69,6 +69,11 @@ class CIoViewFenShiChaJia : public CIoViewBase {
   void BuildGridHeader(int iLayout);
   void RefillGrid();
   void ScrollTicks(int iCode);
+  // Asks for the day's ticks back to the open, 5000 at a time; false when they reach it already.
+  bool LoadDayFromStart();
+  int IsLoading() const { return m_bLoading; }
+  // Where a double click puts the merch detail window (screen), for a main window of that rectangle.
+  static CRect DetailRectFor(const CRect& rcMain);
   void RebuildFilteredTicks();
   void CalcAveragePrices(bool bFull);
   void CalcPriceJumpMarks(bool bFull);
@@ -112,6 +117,8 @@ class CIoViewFenShiChaJia : public CIoViewBase {
   bool SetTradingDay(CMerch* pMerch);
   void ClearRows();
   void SendTicks(int iCount);
+  void SendTicksBefore(const CGmtTime& Time, int iCount);
+  void ShowFirstPage();
   void FillTickRow(const T_TimeSaleRow& Row, int iMark, int iRow, int iGroup, COLORREF clrRise, COLORREF clrFall,
                    COLORREF clrText, COLORREF clrVolume);
   T_TimeSaleRow RowOf(const CArray<CTick>& aList, int i) const;
@@ -133,6 +140,10 @@ class CIoViewFenShiChaJia : public CIoViewBase {
   int m_iRows = 0, m_iColumns = 0, m_iGroups = 0, m_iCapacity = 0;
   int m_iFirstShown = -1, m_iLastShown = -1;
   float m_fFilter = 0.f;
+  static constexpr int kLoadCount = 5000, kMaxLoadRetries = 10;
+  int m_bLoading = 0;
+  int64_t m_LoadStart = -1;  // the open the fetch reaches back to (seconds), -1 when not loading
+  int m_iLoadRetries = 0;
   float m_fBidStep = 0.f, m_fAskStep = 0.f;
   bool m_bMarksPending = false;
   float m_fAskBase = 0.f, m_fBidBase = 0.f, m_fLastAsk = 0.f, m_fLastBid = 0.f;

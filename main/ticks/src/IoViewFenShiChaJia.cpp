@@ -13,6 +13,8 @@
 #include "DlgPrompts.h"
 #include "FloatFormat.h"
 #include "FontFactory.h"
+#include "MonitorHooks.h"
+#include "NewMenu.h"
 #include "GridCellSys.h"
 #include "GridQuoteCells.h"
 #include "IoViewTypes.h"
@@ -216,13 +218,27 @@ void CIoViewFenShiChaJia::RequestViewData() {
 
 // ---- the day's ticks ----
 
-void CIoViewFenShiChaJia::OnVDataMerchTimeSalesUpdate(CMerch* pMerch, int) {
+void CIoViewFenShiChaJia::OnVDataMerchTimeSalesUpdate(CMerch* pMerch, int iPushed) {
   if (!pMerch || pMerch != m_pMerchXml || !m_Grid.GetSafeHwnd()) return;
   const CMerchTimeSales* ts = pMerch->m_pMerchTimeSales;
   if (!ts || ts->m_Ticks.GetSize() == 0) return;
   const CArray<CTick>& all = ts->m_Ticks;
   const long n = static_cast<long>(all.GetSize());
   const CMarketIOCTimeInfo& d = m_TradingDayInfo.m_MarketIOCTime;
+  bool loaded = false;
+  if (m_bLoading && iPushed == 0) {
+    // the merch's ticks reach back to the open only after some answers: ask for 5000 before the earliest
+    const CGmtTime first = all[0].m_TimeCurrent.m_time;
+    if (first.GetTime() - 60 > m_LoadStart && ++m_iLoadRetries < kMaxLoadRetries) {
+      SendTicksBefore(first, kLoadCount);
+      return;
+    }
+    m_bLoading = 0;
+    m_LoadStart = -1;
+    m_iLoadRetries = 0;
+    loaded = true;
+    if (m_Grid.GetSafeHwnd()) m_Grid.ShowWindow(SW_SHOW);
+  }
   const long a = CMerchTimeSales::QuickFindTickWithBigOrEqualReferTime(all, d.m_TimeInit);
   long b = CMerchTimeSales::QuickFindTickWithSmallOrEqualReferTime(all, d.m_TimeEnd);
   if (a < 0 || a >= n || b < 0 || b >= n) return;
@@ -233,7 +249,11 @@ void CIoViewFenShiChaJia::OnVDataMerchTimeSalesUpdate(CMerch* pMerch, int) {
   const long held = static_cast<long>(m_aTicks.GetSize());
   bool prefix = held > 0 && held <= count;
   for (long i = 0; prefix && i < held; ++i) prefix = m_aTicks[i] == all[a + i];
-  if (prefix && held == count) return;
+  if (prefix && held == count && !loaded) return;
+  if (prefix && held == count) {
+    ShowFirstPage();
+    return;
+  }
   if (prefix) {
     for (long i = held; i < count; ++i) m_aTicks.Add(all[a + i]);
     CalcPriceJumpMarks(false);
@@ -245,11 +265,61 @@ void CIoViewFenShiChaJia::OnVDataMerchTimeSalesUpdate(CMerch* pMerch, int) {
     CalcAveragePrices(true);
   }
   RebuildFilteredTicks();
+  if (loaded) {
+    ShowFirstPage();
+    return;
+  }
   if (IsInViewSizing()) {
     LockRedraw();
     return;
   }
   RefillGrid();
+}
+
+void CIoViewFenShiChaJia::ShowFirstPage() {
+  int page = m_iCapacity > 0 ? m_iCapacity : EstimateCapacity();
+  if (page <= 0) page = 1;
+  m_iFirstShown = 0;
+  m_iLastShown = page - 1;
+  m_bAtEnd = 0;
+  RefillGrid();
+}
+
+void CIoViewFenShiChaJia::SendTicksBefore(const CGmtTime& Time, int iCount) {
+  CMerch* m = m_pMerchXml;
+  if (!m) return;
+  CMmiReqMerchTimeSales req;
+  req.m_iMarketId = m->m_iMarketId;
+  req.m_StrMerchCode = m->m_StrMerchCode;
+  req.m_eReqTimeType = ERTYCountBefore;
+  req.m_TimeSpecify = Time;
+  req.m_iCount = iCount;
+  DoRequestViewData(&req, false, true);
+}
+
+bool CIoViewFenShiChaJia::LoadDayFromStart() {
+  if (m_bLoading || !m_pMerchXml) return false;
+  const CMarketIOCTimeInfo& d = m_TradingDayInfo.m_MarketIOCTime;
+  CGmtTime at(d.m_TimeInit.m_time.GetTime() + kDaySpan);
+  if (m_aTicks.GetSize() > 0) {
+    at = m_aTicks[m_aTicks.GetSize() - 1].m_TimeCurrent.m_time;
+    // complete at its start: the merch's tick before the first day tick is of another day of the month,
+    // or the first day tick is within a minute of the open
+    const CGmtTime first = m_aTicks[0].m_TimeCurrent.m_time;
+    const CMerchTimeSales* ts = m_pMerchXml->m_pMerchTimeSales;
+    if (ts) {
+      const long i = CMerchTimeSales::QuickFindTickWithBigOrEqualReferTime(ts->m_Ticks, first);
+      if (i > 0 && i < ts->m_Ticks.GetSize()) {
+        const CGmtTime before = ts->m_Ticks[i - 1].m_TimeCurrent.m_time;
+        if (IsSameYear(before, first) && IsSameMonth(before, first) && !IsSameDay(before, first)) return false;
+      }
+    }
+    if (first.GetTime() <= d.m_TimeOpen.m_time.GetTime() + 60) return false;
+  }
+  m_bLoading = 1;
+  SendTicksBefore(at, kLoadCount);
+  if (m_LoadStart <= 0) m_LoadStart = d.m_TimeOpen.m_time.GetTime();
+  return true;
 }
 
 void CIoViewFenShiChaJia::RebuildFilteredTicks() {
@@ -636,6 +706,7 @@ int CIoViewFenShiChaJia::EstimateCapacity() {
 
 void CIoViewFenShiChaJia::ScrollTicks(int iCode) {
   if (!m_pMerchXml) return;
+  if (m_bLoading) return;
   int page = m_iCapacity > 0 ? m_iCapacity : EstimateCapacity();
   int wanted = page;
   if (page <= 0) page = 1, wanted = 500;
@@ -645,7 +716,12 @@ void CIoViewFenShiChaJia::ScrollTicks(int iCode) {
     return;
   }
   if (iCode == kPageFirst) {
-    SendTicks(0);  // the day from its start
+    if (LoadDayFromStart()) {
+      // "Loading..." until the ticks reach the open
+      if (m_Grid.GetSafeHwnd()) m_Grid.ShowWindow(SW_HIDE);
+      Invalidate();
+      return;
+    }
     m_iFirstShown = 0;
     m_iLastShown = page - 1;
     m_bAtEnd = 0;
@@ -699,7 +775,22 @@ bool CIoViewFenShiChaJia::IsRepeat(const MSG& Msg) {
   return same;
 }
 
+CRect CIoViewFenShiChaJia::DetailRectFor(const CRect& rcMain) {
+  CRect rc(100, 300, 1500, 1200);
+  if (rcMain.Height() < 800) rc.top = 200, rc.bottom = 650;
+  if (rcMain.Width() < 1400) rc.left = 200, rc.right = 1100;
+  return rc;
+}
+
 BOOL CIoViewFenShiChaJia::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_LBUTTONDBLCLK && (pMsg->hwnd == m_hWnd || pMsg->hwnd == m_Grid.GetSafeHwnd())) {
+    CWnd* main = AfxGetMainWnd();
+    if (!main || !main->GetSafeHwnd()) return FALSE;
+    CRect rcMain;
+    main->GetWindowRect(&rcMain);
+    if (auto show = GetMonitorHooks().pfnShowMerchDetail) show(1, m_pMerchXml, DetailRectFor(rcMain));
+    // then the double click goes on as usual
+  }
   if (pMsg->message == WM_KEYDOWN) {
     const WPARAM k = pMsg->wParam;
     if (k == VK_HOME || k == VK_END || ((k == VK_LEFT || k == VK_RIGHT) && m_bSeveralGroups)) {
@@ -776,8 +867,11 @@ bool CIoViewFenShiChaJia::BuildContextMenu(CMenu& Menu) {
 
 void CIoViewFenShiChaJia::OnGridRClick(NMHDR*, LRESULT* pResult) {
   if (pResult) *pResult = 0;
-  CMenu menu;
-  if (!BuildContextMenu(menu)) return;
+  CMenu plain;
+  if (!BuildContextMenu(plain)) return;
+  // shown owner-drawn with the menus' images, as the terminal's other menus
+  CNewMenu menu;
+  if (!menu.LoadMenu(plain.Detach())) return;
   CPoint pt;
   ::GetCursorPos(&pt);
   CViewFrameHost* h = CViewFrameHost::Get();
@@ -868,6 +962,10 @@ void CIoViewFenShiChaJia::OnPaint() {
   mem.SetBkMode(TRANSPARENT);
   mem.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
   CFont* oldFont = mem.SelectObject(GetIoViewFontObject(0));
+  if (m_bLoading) {
+    mem.SetTextColor(GetIoViewColor(ESCText));
+    mem.DrawText(u"Loading...", &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
   if (m_bShowTitle && !m_RectTitle.IsRectEmpty()) {
     unsigned long strip = 0;
     CSkinManager::Ins().GetOneColor(39, strip);

@@ -6,6 +6,7 @@
 #include "IoViewFenShiChaJia.h"
 #include "Merch.h"
 #include "MerchTimeSales.h"
+#include "MonitorHooks.h"
 #include "TicksTestSupport.h"
 
 using namespace tickstest;
@@ -107,6 +108,31 @@ TEST_F(FenShiChaJia, TheMainBoardsAveragePricesEqualAHandComputationAlsoAfterMor
   EXPECT_FLOAT_EQ(v->GetBidVolume(), bv);
   EXPECT_FLOAT_EQ(v->GetAskAverage(), a);
   EXPECT_FLOAT_EQ(v->GetBidAverage(), b);
+  // three more trades in the second of the last one reach the merch: each is summed once
+  CArray<CTick>& store = m_pMerch->m_pMerchTimeSales->m_Ticks;
+  const CTick last = store[store.GetSize() - 1];
+  CTick sided = last;  // a trade on the ask or bid side, so that the sums see it
+  for (INT_PTR i = store.GetSize() - 1; i >= 0; --i)
+    if (store[i].GetTickString().CompareNoCase(u"A") == 0 || store[i].GetTickString().CompareNoCase(u"B") == 0) {
+      sided = store[i];
+      break;
+    }
+  ASSERT_TRUE(sided.GetTickString().CompareNoCase(u"A") == 0 || sided.GetTickString().CompareNoCase(u"B") == 0);
+  sided.m_TimeCurrent = last.m_TimeCurrent;
+  for (uint32_t k = 1; k <= 3; ++k) {
+    CTick t = sided;
+    t.m_TimeCurrent.m_subOrder = last.m_TimeCurrent.m_subOrder + k;
+    t.m_fVolume = 100.f * static_cast<float>(k);
+    store.Add(t);
+  }
+  v->OnVDataMerchTimeSalesUpdate(m_pMerch, 0);
+  ASSERT_EQ(v->GetDayTicks().GetSize(), store.GetSize());
+  EXPECT_EQ(v->GetProcessedForAverages(), static_cast<int>(v->GetDayTicks().GetSize()));
+  hand(a, b, av, bv);
+  EXPECT_FLOAT_EQ(v->GetAskVolume(), av);
+  EXPECT_FLOAT_EQ(v->GetBidVolume(), bv);
+  EXPECT_FLOAT_EQ(v->GetAskAverage(), a);
+  EXPECT_FLOAT_EQ(v->GetBidAverage(), b);
   ASSERT_TRUE(SavePicture("ticks_fen_shi_cha_jia_hk"));
 }
 
@@ -149,6 +175,78 @@ TEST_F(FenShiChaJia, TheContextMenuGreysTheExportAndTheDetailWindowsViewHasNone)
   v->SetEmbedded(1);
   CMenu none;
   EXPECT_FALSE(v->BuildContextMenu(none));
+}
+
+TEST_F(FenShiChaJia, HomeFetchesTheDayBackToTheOpenThenShowsItsFirstPage) {
+  StartQuotes([](peers::QuoteServer& q) { q.SetTicksByCount(true); });
+  TradeUntil(0, "600006", 9000);
+  // one group: the view asks for the newest 100 ticks only
+  auto* v = MakeView<CIoViewFenShiChaJia>(320, 400);
+  ASSERT_NE(v, nullptr);
+  CMerch* m = Merch(0, "600006");
+  ASSERT_NE(m, nullptr);
+  v->OnVDataMerchChanged(0, m->m_StrMerchCode, m);
+  v->RequestViewData();
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return v->GetDayTicks().GetSize() > 0; }, 30000));
+  const size_t all = m_pServer->Market().Ticks(SimIndex(0, "600006")).size();
+  ASSERT_LT(static_cast<size_t>(v->GetDayTicks().GetSize()), all) << "the newest ticks only";
+  MSG home{v->m_hWnd, WM_KEYDOWN, VK_HOME, 1, 0, {}};
+  v->PreTranslateMessage(&home);
+  EXPECT_EQ(v->IsLoading(), 1);
+  EXPECT_FALSE(v->GetGrid().IsWindowVisible()) << "the grid waits while the day is fetched";
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return !v->IsLoading(); }, 30000));
+  // the ticks reach back to the open, and the view holds every one the data centre has
+  const CArray<CTick>& held = m->m_pMerchTimeSales->m_Ticks;
+  EXPECT_EQ(held[0].m_TimeCurrent.m_time.GetTime(), m_pServer->Market().Ticks(SimIndex(0, "600006"))[0].time);
+  EXPECT_EQ(v->GetDayTicks().GetSize(), held.GetSize());
+  EXPECT_GT(v->GetDayTicks().GetSize(), 100);
+  EXPECT_TRUE(v->GetGrid().IsWindowVisible());
+  EXPECT_EQ(v->GetFirstShown(), 0);
+  EXPECT_EQ(v->IsAtEnd(), 0);
+  // the day is complete now: Home shows the first page at once
+  v->PreTranslateMessage(&home);
+  EXPECT_EQ(v->IsLoading(), 0);
+  EXPECT_EQ(v->GetFirstShown(), 0);
+}
+
+CMerch* g_detailMerch = nullptr;
+int g_detailMode = -1;
+CRect g_detailRect;
+bool RecordDetail(int iMode, CMerch* pMerch, const RECT& rc) {
+  g_detailMode = iMode, g_detailMerch = pMerch, g_detailRect = rc;
+  return true;
+}
+
+TEST_F(FenShiChaJia, ADoubleClickShowsTheMerchInTheDetailWindowsPriceCheckTab) {
+  struct Case {
+    int w, h;
+    CRect want;
+  } cases[] = {{1280, 720, {200, 200, 1100, 650}},
+               {1920, 1080, {100, 300, 1500, 1200}},
+               {1920, 720, {100, 200, 1500, 650}},
+               {1280, 1000, {200, 300, 1100, 1200}}};
+  for (const Case& c : cases) EXPECT_EQ(CIoViewFenShiChaJia::DetailRectFor(CRect(0, 0, c.w, c.h)), c.want) << c.w;
+
+  StartQuotes();
+  auto* v = MakeView<CIoViewFenShiChaJia>(1280, 720);
+  ASSERT_NE(v, nullptr);
+  CMerch* m = Merch(0, "600006");
+  ASSERT_NE(m, nullptr);
+  v->OnVDataMerchChanged(0, m->m_StrMerchCode, m);
+  const T_MonitorHooks before = GetMonitorHooks();
+  T_MonitorHooks hooks = before;
+  hooks.pfnShowMerchDetail = &RecordDetail;
+  SetMonitorHooks(hooks);
+  m_pApp->m_pMainWnd = m_pHost.get();
+  MSG dbl{v->GetGrid().m_hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(40, 40), 0, {}};
+  v->PreTranslateMessage(&dbl);
+  SetMonitorHooks(before);
+  m_pApp->m_pMainWnd = nullptr;
+  EXPECT_EQ(g_detailMode, 1);
+  EXPECT_EQ(g_detailMerch, m);
+  CRect host;
+  m_pHost->GetWindowRect(&host);
+  EXPECT_EQ(g_detailRect, CIoViewFenShiChaJia::DetailRectFor(host));
 }
 
 }  // namespace

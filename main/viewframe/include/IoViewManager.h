@@ -160,6 +160,10 @@ class CIoViewManager : public CControlBase, public CGuiTabWndCB, public IUiNotif
   static CString MakeDefaultXml(int iGroupId, bool bWithoutView, CIoViewBase* pView) {
     return GetDefaultXml(iGroupId, bWithoutView, pView);
   }
+  // Views without a row in the view-type registry that pages may still hold,
+  // by the "IoViewType" their elements carry (a library names its own at load).
+  static bool SetUnlistedViewClass(const CString& StrXmlName, CRuntimeClass* pClass);
+  static CRuntimeClass* FindUnlistedViewClass(const CString& StrXmlName);
 
   // ---- top bar ----
   bool TopBarFromXml(TiXmlElement* pManagerElement);

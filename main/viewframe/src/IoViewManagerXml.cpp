@@ -3,6 +3,7 @@
 // captions cannot break the page.
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "IoViewBase.h"
 #include "IoViewKept.h"
@@ -102,7 +103,8 @@ BOOL CIoViewManager::FromXml(TiXmlElement* pElement) {
     const CString StrTypeText = type && *type ? qtstr::FromUtf8(type) : CString(u"IoView");
     const CString StrTab = tabName && *tabName ? qtstr::FromUtf8(tabName) : row ? row->m_StrSimpName : StrTypeText;
     const CString StrTrad = tradName && *tradName ? qtstr::FromUtf8(tradName) : row ? row->m_StrTradName : StrTab;
-    CObject* o = row && row->m_pRuntimeClass ? row->m_pRuntimeClass->CreateObject() : nullptr;
+    CRuntimeClass* cls = row ? row->m_pRuntimeClass : type ? FindUnlistedViewClass(StrTypeText) : nullptr;
+    CObject* o = cls ? cls->CreateObject() : nullptr;
     auto* v = o && o->IsKindOf(RUNTIME_CLASS(CIoViewBase)) ? static_cast<CIoViewBase*>(o) : nullptr;
     if (!v) {
       // a type not known, or one whose row still names a stand-in (not built
@@ -126,7 +128,8 @@ BOOL CIoViewManager::FromXml(TiXmlElement* pElement) {
       return FALSE;
     }
     m_IoViewsPtr.Add(v);
-    m_GuiTabWnd.Addtab(StrTab, StrTrad, row->m_StrShortName, row->m_StrDescription, CString());
+    m_GuiTabWnd.Addtab(StrTab, StrTrad, row ? row->m_StrShortName : CString(), row ? row->m_StrDescription : CString(),
+                       CString());
     m_GuiTabWnd.SetTabIcon(m_GuiTabWnd.GetCount() - 1, 0);
   }
   if (GetTabCount() != GetIoViewCount()) return FALSE;
@@ -145,6 +148,24 @@ BOOL CIoViewManager::FromXml(TiXmlElement* pElement) {
     RecalcLayout(rc);
   }
   return TRUE;
+}
+
+namespace {
+std::map<CString, CRuntimeClass*>& UnlistedViews() {
+  static std::map<CString, CRuntimeClass*> m;
+  return m;
+}
+}  // namespace
+
+bool CIoViewManager::SetUnlistedViewClass(const CString& StrXmlName, CRuntimeClass* pClass) {
+  if (StrXmlName.IsEmpty() || !pClass || !pClass->IsDerivedFrom(RUNTIME_CLASS(CIoViewBase))) return false;
+  UnlistedViews()[StrXmlName] = pClass;
+  return true;
+}
+
+CRuntimeClass* CIoViewManager::FindUnlistedViewClass(const CString& StrXmlName) {
+  auto it = UnlistedViews().find(StrXmlName);
+  return it == UnlistedViews().end() ? nullptr : it->second;
 }
 
 bool CIoViewManager::AddKeptView(const TiXmlElement& Element, const CString& StrName, const CString& StrTab,
