@@ -12,7 +12,9 @@
 
 #include "CalchubHarness.h"
 #include "FaceScheme.h"
+#include "HotKey.h"
 #include "IoViewKLine.h"
+#include "KeySpiritLink.h"
 #include "IoViewManager.h"
 #include "IoViewMarketProfile.h"
 #include "IoViewTypeLookup.h"
@@ -23,6 +25,7 @@
 #include "QuoteServer.h"
 #include "StringHelper.h"
 #include "WindowPaint.h"
+#include "UtilTool.h"
 #include "tinyxml.h"
 
 namespace profileframe {
@@ -189,6 +192,98 @@ TEST_F(QuietProfileFrame, AMerchWithoutTradesSaysSoInsteadOfLoading) {
   })) << "state " << v->GetCalcState() << " text " << qtstr::ToUtf8(v->GetStatusText());
   EXPECT_EQ(v->GetCalcState(), EPCSIdle);
   ASSERT_TRUE(QtSaveWindowImage(v->m_hWnd, Shot("marketprofile_quiet").u16string().c_str()));
+}
+
+}  // namespace profileframe
+
+namespace profileframe {
+
+CString TextOf(CWnd* w) {
+  CString s;
+  if (w) w->GetWindowText(s);
+  return s;
+}
+
+// The header: the strip in its tick mode and the search edit, the strip's
+// choices reaching the view, a keyboard-spirit choice changing the merch, the
+// wheel scrolling a short window, and the view going on without its strip.
+TEST_F(ProfileFrame, TheStripTheSearchEditAndTheWheel) {
+  CIoViewMarketProfile* v = OpenProfile(u"00005");
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(WaitComplete(v));
+  CDlgMarketProfile* panel = v->GetPanel();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(::IsWindow(panel->m_hWnd));
+  EXPECT_EQ(::GetParent(panel->m_hWnd), v->m_hWnd);
+  EXPECT_FALSE(panel->GetDlgItem(CDlgMarketProfile::kIdDays)->IsWindowVisible());  // no days in tick mode
+  const CString name = CUtilTool::GetInistance().GetMerchNameUseLanguage(*v->GetCurrentMerch());
+  EXPECT_EQ(TextOf(panel->GetDlgItem(CDlgMarketProfile::kIdTitle)), name);
+  EXPECT_NEAR(std::atof(qtstr::ToUtf8(TextOf(panel->GetDlgItem(CDlgMarketProfile::kIdInterval))).c_str()),
+              v->GetPriceStep(), 1e-6);
+  CSpecialCEdit& edit = v->GetSearchEdit();
+  ASSERT_TRUE(::IsWindow(edit.m_hWnd));
+  EXPECT_EQ(edit.GetDlgCtrlID(), CIoViewMarketProfile::kEditId);
+  EXPECT_EQ(edit.GetTipText(), name);
+
+  // a short window: the wheel goes down a row at a time to the last row
+  CRect rc;
+  v->GetWindowRect(&rc);
+  v->SetWindowPos(nullptr, 0, 0, rc.Width(), 240, SWP_NOMOVE | SWP_NOZORDER);
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  CRect client;
+  v->GetClientRect(&client);
+  ASSERT_EQ(client.Height(), 240);
+  const int rows = static_cast<int>(v->GetLevels().size());
+  ASSERT_GT(rows, 3);
+  ASSERT_TRUE(v->CanScrollDown());
+  MSG down{v->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0};
+  MSG up{v->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0};
+  EXPECT_TRUE(v->PreTranslateMessage(&down));
+  EXPECT_EQ(v->GetFirstVisibleRow(), 1);
+  for (int i = 0; i < rows + 5; ++i) v->PreTranslateMessage(&down);
+  EXPECT_EQ(v->GetFirstVisibleRow(), rows - 1);
+  EXPECT_FALSE(v->CanScrollDown());
+  ASSERT_TRUE(QtSaveWindowImage(v->m_hWnd, Shot("marketprofile_scrolled").u16string().c_str()));
+  v->PreTranslateMessage(&up);
+  EXPECT_EQ(v->GetFirstVisibleRow(), rows - 2);
+
+  // the strip's period and interval
+  auto* period = static_cast<CComboBox*>(panel->GetDlgItem(CDlgMarketProfile::kIdPeriod));
+  period->SetCurSel(1);
+  panel->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgMarketProfile::kIdPeriod, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(period->m_hWnd));
+  EXPECT_EQ(v->GetPeriod(), 30);
+  panel->SetDlgItemText(CDlgMarketProfile::kIdInterval, u"0.05");
+  panel->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgMarketProfile::kIdSetInterval, BN_CLICKED), 0);
+  EXPECT_FLOAT_EQ(v->GetPriceStep(), 0.05f);
+  ASSERT_TRUE(WaitComplete(v));
+  EXPECT_TRUE(panel->IsWindowEnabled());
+
+  // the keyboard spirit's choice: another merch, named in the strip and the edit
+  auto* entry = new CHotKey;
+  entry->m_StrKey = u"00007";
+  entry->m_iParam1 = 2002;
+  EXPECT_EQ(v->SendMessage(WM_KEYSPIRIT_CHOSEN, reinterpret_cast<WPARAM>(entry), 0), 1);
+  ASSERT_EQ(v->GetCurrentMerch()->m_StrMerchCode, u"00007");
+  EXPECT_EQ(v->GetFirstVisibleRow(), 0);
+  const CString other = CUtilTool::GetInistance().GetMerchNameUseLanguage(*v->GetCurrentMerch());
+  EXPECT_EQ(edit.GetTipText(), other);
+  EXPECT_EQ(TextOf(panel->GetDlgItem(CDlgMarketProfile::kIdTitle)), other);
+  auto* unknown = new CHotKey;
+  unknown->m_StrKey = u"99999";
+  unknown->m_iParam1 = 2002;
+  EXPECT_EQ(v->SendMessage(WM_KEYSPIRIT_CHOSEN, reinterpret_cast<WPARAM>(unknown), 0), 0);
+  EXPECT_EQ(v->GetCurrentMerch()->m_StrMerchCode, u"00007");
+  ASSERT_TRUE(WaitComplete(v));
+
+  // without its strip the view goes on
+  panel->DestroyWindow();
+  EXPECT_EQ(v->GetPanel(), nullptr);
+  v->OnPriceStepChanged(0.1f);
+  ASSERT_TRUE(WaitComplete(v));
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  mftest::Pump();
+  EXPECT_EQ(v->GetStatusText(), u"");
 }
 
 }  // namespace profileframe
