@@ -11,6 +11,7 @@
 
 #include "CalchubHarness.h"
 #include "FaceScheme.h"
+#include "GoldenImage.h"
 #include "IoViewHourGlass.h"
 #include "IoViewManager.h"
 #include "IoViewTypeLookup.h"
@@ -112,17 +113,24 @@ TEST_F(HourGlassFrame, FiveDaysInColumnsAndTwoMergedGiveThree) {
     for (int r = 3; r < grid.GetRowCount(); ++r) {
       if (grid.GetItemText(r, c).IsEmpty()) continue;
       ++lettered;
-      if (c > 1)  // the first day's black may give way to the skin's text colour
+      if (c == 2 || c >= 4)  // black and blue may give way to lighter colours on a dark skin
         EXPECT_EQ(grid.GetCell(r, c)->GetTextClr(), CIoViewHourGlass::DayColour(c - 1)) << r << "," << c;
     }
     EXPECT_GT(lettered, 0) << "day " << c;
   }
   EXPECT_EQ(CIoViewHourGlass::DayColour(1), RGB(234, 15, 15));
   EXPECT_EQ(CIoViewHourGlass::DayColour(5), RGB(0, 0, 0));
+  // a fixed step, whichever arrived first (the spread table or the default)
+  v->OnPriceStepChanged(0.05f);
+  ASSERT_TRUE(PumpUntil([&] { return v->GetCalcState() == hourclass::EHGComplete && v->IsPanelEnabled(); }));
+  mftest::Pump();
   v->OnVolumeRangeChanged(70);
+  panel->SetVolumeRangePercent(70);
   v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   mftest::Pump();
-  ASSERT_TRUE(QtSaveWindowImage(v->m_hWnd, Shot("hourglass_days").u16string().c_str()));
+  const auto file = Shot("hourglass_days");
+  ASSERT_TRUE(QtSaveWindowImage(v->m_hWnd, file.u16string().c_str()));
+  EXPECT_TRUE(qtest::MatchesGolden(file, "term_panels/hourglass_days", {8, 200}));
 
   v->OnMergeDaysChanged(2);
   cols = v->GetColumns();

@@ -12,6 +12,7 @@
 
 #include "CalchubHarness.h"
 #include "FaceScheme.h"
+#include "GoldenImage.h"
 #include "HotKey.h"
 #include "IoViewKLine.h"
 #include "KeySpiritLink.h"
@@ -106,12 +107,17 @@ TEST_F(ProfileFrame, TheDaysTicksBecomeLevelsWithAValueArea) {
   const auto seen = v->TakeProgressSeen();
   if (!seen.empty()) EXPECT_EQ(seen.front().first % 100, 0);
 
+  // a fixed step, whichever arrived first (the spread table or the default)
+  v->OnPriceStepChanged(0.05f);
+  ASSERT_TRUE(WaitComplete(v));
   v->OnVolumeRangeChanged(70);
-  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  if (CDlgMarketProfile* panel = v->GetPanel()) panel->SetVolumeRangePercent(70);
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   mftest::Pump();
   EXPECT_EQ(v->GetStatusText(), u"");
   EXPECT_GE(v->GetPaintedShare(), 0.70f);
-  ASSERT_TRUE(QtSaveWindowImage(v->m_hWnd, Shot("marketprofile").u16string().c_str()));
+  const auto file = Shot("marketprofile");
+  ASSERT_TRUE(QtSaveWindowImage(v->m_hWnd, file.u16string().c_str()));
 
   // a forced update rebuilds the profile from the ticks already held
   v->OnVDataForceUpdate();
@@ -127,6 +133,24 @@ TEST_F(ProfileFrame, TheDaysTicksBecomeLevelsWithAValueArea) {
   EXPECT_STREQ(doc.RootElement()->Attribute("IoViewType"), "IoViewMarketProfile");
   EXPECT_STREQ(doc.RootElement()->Attribute("range"), "70");
   EXPECT_STREQ(doc.RootElement()->Attribute("sgment"), "15");
+}
+
+// Before a merch: the search edit over the strip, nothing else.
+TEST_F(ProfileFrame, WithoutAMerchOnlyTheHeaderShows) {
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33352, u"600010", 1));
+  CIoViewBase* kline = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (kline = m_pFrame->GetPageActiveIoView(nullptr)) != nullptr; }));
+  auto* v = dynamic_cast<CIoViewMarketProfile*>(m_pFrame->CreateIoView(33384, true, kline->GetOwnerManager()));
+  ASSERT_NE(v, nullptr);
+  if (CIoViewManager* m = v->GetOwnerManager()) m->SetCurTab(m->FindView(v));
+  mftest::Pump();
+  ASSERT_NE(v->GetPanel(), nullptr);
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  mftest::Pump();
+  EXPECT_EQ(v->GetStatusText(), u"");
+  const auto file = Shot("marketprofile_empty");
+  ASSERT_TRUE(QtSaveWindowImage(v->m_hWnd, file.u16string().c_str()));
+  EXPECT_TRUE(qtest::MatchesGolden(file, "term_panels/marketprofile_empty", {8, 200}));
 }
 
 TEST_F(ProfileFrame, SettingsChangedDuringPassesEndInACompleteProfile) {
