@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "CalchubHarness.h"
+#include "DlgMarketProfile.h"
 #include "FaceScheme.h"
 #include "GoldenImage.h"
 #include "HotKey.h"
@@ -308,6 +309,51 @@ TEST_F(ProfileFrame, TheStripTheSearchEditAndTheWheel) {
   v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   mftest::Pump();
   EXPECT_EQ(v->GetStatusText(), u"");
+}
+
+}  // namespace profileframe
+
+namespace profileframe {
+namespace {
+std::function<bool()>* g_pStep = nullptr;
+void CALLBACK StepTick(HWND, UINT, UINT_PTR, DWORD) {
+  if (g_pStep && (*g_pStep)()) g_pStep = nullptr;
+}
+}  // namespace
+
+// The frame's command opens the modal window "四度空间": its view is the
+// market profile with its strip, showing "00001" for a merch of another market.
+TEST_F(ProfileFrame, TheFrameCommandOpensTheWindowWithTheProfileAndItsStrip) {
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33352, u"600010", 1));
+  ASSERT_TRUE(PumpUntil([&] { return m_pFrame->GetPageActiveIoView(nullptr) != nullptr; }));
+  bool strip = false, complete = false, shot = false;
+  CString code;
+  int tries = 0;
+  std::function<bool()> step = [&] {
+    HWND h = ::GetActiveWindow();
+    auto* d = h ? dynamic_cast<CDlgMarketProfileContainer*>(CWnd::FromHandlePermanent(h)) : nullptr;
+    auto* v = d ? dynamic_cast<CIoViewMarketProfile*>(d->m_pView) : nullptr;
+    if (!v) return false;
+    complete = v->GetCalcState() == EPCSComplete && !v->GetLevels().empty();
+    if (!complete && ++tries < 6000) return false;
+    strip = v->GetPanel() && ::IsWindow(v->GetPanel()->m_hWnd) && ::GetParent(v->GetPanel()->m_hWnd) == v->m_hWnd;
+    code = v->GetCurrentMerch() ? v->GetCurrentMerch()->m_StrMerchCode : CString();
+    ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    shot = QtSaveWindowImage(h, Shot("marketprofile_window").u16string().c_str());
+    ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+    return true;
+  };
+  g_pStep = &step;
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, StepTick);
+  m_pFrame->SendMessage(WM_COMMAND, 2316, 0);
+  ::KillTimer(nullptr, timer);
+  const bool ran = g_pStep == nullptr;
+  g_pStep = nullptr;
+  ASSERT_TRUE(ran) << "the window did not open";
+  EXPECT_TRUE(complete);
+  EXPECT_TRUE(strip);
+  EXPECT_TRUE(shot);
+  EXPECT_EQ(code, u"00001");
 }
 
 }  // namespace profileframe
