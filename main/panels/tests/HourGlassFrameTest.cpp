@@ -187,3 +187,33 @@ TEST_F(HourGlassFrame, WithoutItsRightTheViewStaysEmpty) {
 }
 
 }  // namespace hourglassframe
+
+namespace hourglassframe {
+
+// A day without intraday bars leaves out its column; the other days still fill the grid.
+TEST_F(HourGlassFrame, ADayWithoutIntradayBarsLeavesTheOtherDaysShown) {
+  CIoViewHourGlass* v = OpenHourGlass(u"600010");
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return v->GetCalcState() == hourclass::EHGComplete && v->IsPanelEnabled(); }));
+  std::vector<hourclass::T_HourGlassColumn> cols = v->GetColumns();
+  ASSERT_EQ(cols.size(), 5u);
+  // the middle day's five-minute bars go from the merch
+  long index = -1;
+  CMerchKLineNode* node = nullptr;
+  ASSERT_TRUE(v->GetCurrentMerch()->FindMerchKLineNode(EKTB5Min, index, node) && node);
+  const long long dayStart = cols[2].iFirstDay, dayEnd = dayStart + 86400;
+  for (INT_PTR i = node->m_KLines.GetSize(); i-- > 0;) {
+    const long long t = node->m_KLines[i].m_TimeCurrent.GetTime();
+    if (t >= dayStart && t < dayEnd) node->m_KLines.RemoveAt(i);
+  }
+  v->OnVDataForceUpdate();
+  ASSERT_TRUE(PumpUntil([&] {
+    return v->GetCalcState() == hourclass::EHGComplete && v->IsPanelEnabled() && v->GetColumns().size() == 4;
+  })) << "state " << v->GetCalcState() << " columns " << v->GetColumns().size();
+  cols = v->GetColumns();
+  for (const auto& c : cols) EXPECT_NE(c.iFirstDay, static_cast<int>(dayStart));
+  ASSERT_TRUE(PumpUntil([&] { return v->GetGrid().GetColumnCount() == 5; }));
+  EXPECT_TRUE(v->GetGrid().IsWindowVisible());
+}
+
+}  // namespace hourglassframe

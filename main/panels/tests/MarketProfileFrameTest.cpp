@@ -357,3 +357,25 @@ TEST_F(ProfileFrame, TheFrameCommandOpensTheWindowWithTheProfileAndItsStrip) {
 }
 
 }  // namespace profileframe
+
+namespace profileframe {
+
+// A history answer that comes while a pass runs is kept, and taken up when
+// the pass ends: the loading does not stall in its requesting state.
+TEST_F(ProfileFrame, AnAnswerDuringAPassIsTakenUpWhenThePassEnds) {
+  CIoViewMarketProfile* v = OpenProfile(u"00005");
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(WaitComplete(v));
+  CMerch* merch = v->GetCurrentMerch();
+  v->SetCalcState(EPCSCalculating);
+  v->OnVDataMerchTimeSalesUpdate(merch, 0);
+  EXPECT_EQ(v->GetCalcState(), EPCSCalculating) << "nothing is copied under a running pass";
+  // the pass ends while the view waits for its history
+  v->SetCalcState(EPCSRequesting);
+  mftest::Pump(5);
+  EXPECT_EQ(v->GetCalcState(), EPCSRequesting);
+  v->SendMessage(CIoViewMarketProfile::kMsgPassEnded, 0, 0);
+  ASSERT_TRUE(WaitComplete(v)) << "state " << v->GetCalcState();
+}
+
+}  // namespace profileframe
