@@ -299,7 +299,8 @@ TEST_F(ProfileFrame, TheStripTheSearchEditAndTheWheel) {
   unknown->m_iParam1 = 2002;
   EXPECT_EQ(v->SendMessage(WM_KEYSPIRIT_CHOSEN, reinterpret_cast<WPARAM>(unknown), 0), 0);
   EXPECT_EQ(v->GetCurrentMerch()->m_StrMerchCode, u"00007");
-  ASSERT_TRUE(WaitComplete(v));
+  ASSERT_TRUE(WaitComplete(v)) << "state " << v->GetCalcState() << " requests " << v->GetHistoryRequests()
+                               << " levels " << v->GetLevels().size() << " step " << v->GetPriceStep();
 
   // without its strip the view goes on
   panel->DestroyWindow();
@@ -340,6 +341,7 @@ TEST_F(ProfileFrame, TheFrameCommandOpensTheWindowWithTheProfileAndItsStrip) {
     code = v->GetCurrentMerch() ? v->GetCurrentMerch()->m_StrMerchCode : CString();
     ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     shot = QtSaveWindowImage(h, Shot("marketprofile_window").u16string().c_str());
+    if (!shot && ++tries < 6000) return false;  // not yet shown on a loaded machine
     ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
     return true;
   };
