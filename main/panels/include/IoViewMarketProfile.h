@@ -134,6 +134,7 @@ class CIoViewMarketProfile : public CIoViewBase, public CDlgMarketProfileNotify 
   int m_iValueArea = 0;
   CGmtTime m_TimeEarliest{-1};
   int m_iHistoryRequests = 0;
+  long m_lFirstAnswered = -1;  // the first tick held after the last answer
   int m_bPanelEnabled = 1;
   CString m_StrStatus;
   float m_fPaintedShare = 0.f;

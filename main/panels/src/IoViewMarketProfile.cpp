@@ -272,6 +272,7 @@ void CIoViewMarketProfile::OnVDataMerchChanged(int iMarketId, const CString& Str
   }
   m_TimeEarliest = CGmtTime(-1);
   m_iHistoryRequests = 0;
+  m_lFirstAnswered = -1;
   m_iFirstRow = 0;
   m_Header.ShowMerch(pMerch, -1.f);
   OnVDataForceUpdate();
@@ -335,6 +336,7 @@ void CIoViewMarketProfile::RequestViewData() {
   if (m_TimeEarliest.GetTime() <= 0) m_TimeEarliest = m_TimeInfo.m_TimeOpen.m_time;
   SetCalcState(EPCSRequesting);
   ++m_iHistoryRequests;
+  m_lFirstAnswered = -1;
   SendHistoryRequest(CGmtTime(m_TimeInfo.m_TimeClose.m_time.GetTime() + 60), true);
 }
 
@@ -355,8 +357,12 @@ void CIoViewMarketProfile::OnVDataMerchTimeSalesUpdate(CMerch* pMerch, int iPush
     // an answer: fewer than 2 ticks (a quiet or suspended merch) completes the loading
     next = EPCSCopyAll;
     if (n >= 2) {
-      const CGmtTime t(pMerch->m_pMerchTimeSales->m_Ticks[0].m_TimeCurrent.m_time.GetTime() - 60);
-      if (state == EPCSRequesting && t > m_TimeEarliest && m_iHistoryRequests < kMaxHistoryRequests) {
+      const long first = pMerch->m_pMerchTimeSales->m_Ticks[0].m_TimeCurrent.m_time.GetTime();
+      const CGmtTime t(first - 60);
+      // an answer that brought nothing older than the last one ends the loading
+      const bool older = m_lFirstAnswered < 0 || first < m_lFirstAnswered;
+      m_lFirstAnswered = first;
+      if (state == EPCSRequesting && older && t > m_TimeEarliest && m_iHistoryRequests < kMaxHistoryRequests) {
         ++m_iHistoryRequests;
         SendHistoryRequest(t, false);
         return;

@@ -95,6 +95,8 @@ TEST_F(ProfileFrame, TheDaysTicksBecomeLevelsWithAValueArea) {
                                << " step " << v->GetPriceStep() << " levels " << v->GetLevels().size();
   EXPECT_GT(v->GetPriceStep(), 0.f);
   EXPECT_GE(v->GetHistoryRequests(), 1);
+  // the history is asked back to the open, and not again once an answer brings nothing older
+  EXPECT_LE(v->GetHistoryRequests(), 3);
   const T_ProfileLevels levels = v->GetLevels();
   int opening = 0;
   float volume = 0.f;
