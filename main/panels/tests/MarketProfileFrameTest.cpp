@@ -28,6 +28,7 @@
 #include "StringHelper.h"
 #include "WindowPaint.h"
 #include "UtilTool.h"
+#include "ViewFrameHost.h"
 #include "tinyxml.h"
 
 namespace profileframe {
@@ -285,6 +286,14 @@ TEST_F(ProfileFrame, TheStripTheSearchEditAndTheWheel) {
   EXPECT_FLOAT_EQ(v->GetPriceStep(), 0.05f);
   ASSERT_TRUE(WaitComplete(v));
   EXPECT_TRUE(panel->IsWindowEnabled());
+
+  // typing in the edit opens the keyboard spirit for the view and empties the edit
+  edit.SetWindowText(u"6");
+  mftest::Pump(5);
+  EXPECT_EQ(TextOf(&edit), u"");
+  EXPECT_EQ(CViewFrameHost::Get()->GetKeySpiritTarget(), v);
+  v->SendMessage(WM_KEYSPIRIT_CLOSED, 0, 0);
+  EXPECT_NE(CViewFrameHost::Get()->GetKeySpiritTarget(), v);
 
   // the keyboard spirit's choice: another merch, named in the strip and the edit
   auto* entry = new CHotKey;
