@@ -305,7 +305,9 @@ bool CIoViewHourGlass::CalculatePass() {
   } reenable{this};
   if (days.empty()) return false;
   if (step <= 0.f) {
-    m_iCalcState.store(EHGWaitStep);
+    // the step may have come since the inputs were taken: then it goes again at once
+    std::lock_guard<std::mutex> lk(m_Lock);
+    m_iCalcState.store(m_fStep > 0.f ? EHGStepKnown : EHGWaitStep);
     return true;
   }
   float base = days[0].m_fPriceLow;

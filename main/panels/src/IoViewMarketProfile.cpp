@@ -177,7 +177,8 @@ bool CIoViewMarketProfile::CalculateProfile() {
     return true;
   }
   if (r == EPPNoStep) {
-    SetCalcState(EPCSWaitStep);
+    // the step may have come while the pass ran: then it goes again at once
+    SetCalcState(m_fStep > 0.f ? EPCSStepKnown : EPCSWaitStep);
     return true;
   }
   if (r == EPPFailed) {
