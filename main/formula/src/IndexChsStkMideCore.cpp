@@ -328,8 +328,23 @@ void CIndexChsStkMideCore::ProcessRespData(int iSerial, int iMarketId, const CSt
   p.m_bFuture = CReportScheme::IsFuture(merch) ? 1 : 0;
   p.m_pMerch = merch;
   p.m_iSerial = iSerial;
-  p.m_aKLines.Copy(aBars);
-  (void)iBaseType;
+  if (m_iMode == kModeIncrement) {
+    // an increment joins the local series, and the whole series is computed
+    CAbsDataManager* data = m_pCenter ? m_pCenter->GetDataManager() : nullptr;
+    CArray<CKLine, CKLine> read;
+    if (data) {
+      data->WriteOfflineKLines(iMarketId, StrCode, iBaseType, kStoreKind, aBars);
+      data->ReadOfflineKLines(iMarketId, StrCode, iBaseType, kStoreKind, 0, -1, read);
+    }
+    if (read.GetSize() == 0 || read.GetSize() > kMaxAnswerBars) {
+      PendingRemove(iSerial);
+      return;
+    }
+    p.m_aKLines.SetSize(read.GetSize());
+    for (INT_PTR i = 0; i < read.GetSize(); ++i) p.m_aKLines[i] = read[i];
+  } else {
+    p.m_aKLines.Copy(aBars);
+  }
   m_aWork.push_back(p);
 }
 
@@ -410,9 +425,13 @@ void CIndexChsStkMideCore::CalcIndexValue() {
   }
 }
 
-void CIndexChsStkMideCore::WriteLocal(CMerch*, const CArray<CKLine>&) {
-  // the data manager offers no writer of the selection's store: the bars of
-  // a run are not kept (a later local run reads the quote road's store)
+void CIndexChsStkMideCore::WriteLocal(CMerch* pMerch, const CArray<CKLine>& aBars) {
+  // the bars as received, unadjusted and unmerged, for later local runs
+  CAbsDataManager* data = m_pCenter ? m_pCenter->GetDataManager() : nullptr;
+  int baseType = 0;
+  long multiple = 0;
+  if (!data || !pMerch || aBars.GetSize() == 0 || !IntervalInfo(m_lUserValue, m_eCycle, baseType, multiple)) return;
+  data->WriteOfflineKLines(pMerch->m_iMarketId, pMerch->m_StrMerchCode, baseType, kStoreKind, aBars);
 }
 
 bool CIndexChsStkMideCore::CombinKLine(const CMerch* pMerch, int eCycle, long lUserValue, const CArray<CKLine>& aBase,

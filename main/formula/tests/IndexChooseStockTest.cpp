@@ -232,6 +232,13 @@ TEST_F(IndexChooseStock, RunsListEachMerchOnceAndAskNoExRightsOfFutures) {
     EXPECT_EQ(Listed(d), (std::set<CMerch*>{m_pStock, m_pOther, m_pFuture}));
     EXPECT_EQ(m_Quotes.RequestCount(53) - weightsBefore, mode == 2 ? 0 : 2) << "ex-rights of the two stocks only";
     EXPECT_EQ(d->GetGrid().GetRowCount(), 4);
+    if (mode != 2)  // the bars of a run are kept in the selection's own store for later local runs
+      for (CMerch* m : {m_pStock, m_pOther, m_pFuture}) {
+        CArray<CKLine, CKLine> kept;
+        EXPECT_TRUE(m_pHarness->Center().GetDataManager()->ReadOfflineKLines(
+            m->m_iMarketId, m->m_StrMerchCode, EKTBDay, CIndexChsStkMideCore::kStoreKind, 0, -1, kept));
+        EXPECT_GE(kept.GetSize(), 20) << qtstr::ToUtf8(m->m_StrMerchCode);
+      }
     if (mode == 0) SavePicture(d->m_hWnd, "index-choose-stock-results");
     d->SendMessage(WM_CLOSE);
     mftest::Pump(10);

@@ -100,6 +100,7 @@ class CIoViewChouMa : public CIoViewBase {
   const CRect& GetChartRect() const { return m_RectChart; }
   const CRect& GetTitleRect() const { return m_RectTitle; }
   const CRect& GetButtonRect(int i) const { return m_aRectButtons[i]; }
+  int GetButtonImageCount() const { return m_ImageButtons.GetSafeHandle() ? m_ImageButtons.GetImageCount() : 0; }
   float GetPriceMin() const { return m_fPriceMin; }
   float GetPriceMax() const { return m_fPriceMax; }
   float GetCursorPrice() const { return m_fCursorPrice; }
@@ -127,6 +128,7 @@ class CIoViewChouMa : public CIoViewBase {
 
   CRect m_RectTitle, m_RectChart;
   CRect m_aRectButtons[4];
+  CImageList m_ImageButtons;  // bitmap 515: four 16-pixel images
   int m_iMode = ECMFar;
   float m_fCursorPrice = 0.f;
   CArray<CKLine> m_aKLines;

@@ -17,8 +17,10 @@
 #include <thread>
 #include <vector>
 
+#include "GridCtrlSys.h"
 #include "IoViewBase.h"
 #include "IoViewMarketProfile.h"
+#include "XScrollBar.h"
 #include "MmiReqQuote.h"
 #include "KLine.h"
 
@@ -31,6 +33,7 @@ struct T_HourGlassLevel {
   CString m_StrLetters;
   int m_bInValueArea = 0;
   int m_bMostLetters = 0;
+  COLORREF m_clrColour = static_cast<COLORREF>(-1);  // the day's text colour
   void AddLetter(const CString& StrLetter);
 };
 using T_HourGlassLevels = std::map<CString, T_HourGlassLevel, CPriceKeyLess>;
@@ -42,6 +45,8 @@ struct T_HourGlassColumn {
   std::map<CString, std::pair<int, CString>, CPriceKeyLess> mapCells;  // price: letter count, text
   std::map<CString, int, CPriceKeyLess> mapMarks;
   std::map<CString, int, CPriceKeyLess> mapShade;  // 1 most letters, 2 value area
+  // price: the letters text of each day that touched it, with the day's colour
+  std::map<CString, std::vector<std::pair<CString, COLORREF>>, CPriceKeyLess> mapParts;
 };
 
 enum E_HourGlassCalcState {
@@ -56,12 +61,16 @@ class CIoViewHourGlass : public CIoViewBase, public CDlgMarketProfileNotify {
   static constexpr int kCommandId = 33359;
   static constexpr int kMaxRequests = 20;
   static constexpr int kBarsPerRequest = 500;
+  static constexpr int kEditId = 4712, kGridId = 291, kVertBarId = 10203, kHorzBarId = 10204;
+  static constexpr int kRight = 322;
+  // the text colour of the n-th day shown
+  static COLORREF DayColour(size_t n);
 
   CIoViewHourGlass();
   ~CIoViewHourGlass() override;
 
-  void OnDlgMarketProfileDestroyed() override {}
-  float GetMinPriceStep() override { return m_pMerchXml ? GetPriceStep() : 0.f; }
+  void OnDlgMarketProfileDestroyed() override { m_Header.OnPanelDestroyed(); }
+  float GetMinPriceStep() override;
   void OnPriceStepChanged(float fStep) override;
   void OnPeriodChanged(int iMinutes) override;
   void OnVolumeRangeChanged(int iPercent) override;
@@ -76,6 +85,11 @@ class CIoViewHourGlass : public CIoViewBase, public CDlgMarketProfileNotify {
   void RequestViewData() override;
   void OnVDataMerchKLineUpdate(CMerch* pMerch, int iFlag) override;
   void OnVDataForceUpdate() override;
+  void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
+  void OnVDataSpreatTableUpdate(int iMarketId) override;
+  bool OnUiUpdateMsg() override;
+  void OnSkinUpdateMsg(int iKind) override;
+  void EnsurePriceStep();
 
   // ---- for hosts and tests ----
   int GetCalcState() const { return m_iCalcState.load(); }
@@ -87,15 +101,24 @@ class CIoViewHourGlass : public CIoViewBase, public CDlgMarketProfileNotify {
   std::vector<T_HourGlassColumn> GetColumns();
   bool IsPanelEnabled() const { return m_bPanelEnabled != 0; }
   const CString& GetStatusText() const { return m_StrStatus; }
+  bool HasRight() const { return m_bHasRight != 0; }
+  CDlgMarketProfile* GetPanel() const { return m_Header.m_pPanel; }
+  CSpecialCEdit& GetSearchEdit() { return m_Header.m_Edit; }
+  CGridCtrlSys& GetGrid() { return m_Grid; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg LRESULT OnMsgUpdate(WPARAM w, LPARAM l);
   afx_msg LRESULT OnMsgPanel(WPARAM w, LPARAM l);
   afx_msg LRESULT OnMsgRequest(WPARAM w, LPARAM l);
+  afx_msg void OnSearchChanged();
+  afx_msg LRESULT OnSearchButton(WPARAM w, LPARAM l);
+  afx_msg LRESULT OnSpiritChosen(WPARAM w, LPARAM l);
+  afx_msg LRESULT OnSpiritClosed(WPARAM w, LPARAM l);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -106,7 +129,17 @@ class CIoViewHourGlass : public CIoViewBase, public CDlgMarketProfileNotify {
   void RebuildColumnsLocked();
   void Post(UINT msg, WPARAM w, LPARAM l);
   void PaintAll(CDC& dc, const CRect& rc);
+  // the grid: made after the first complete pass, filled from the columns
+  void CreateGrid();
+  void UpdateCellFont();
+  void FillGrid();
+  void LayoutGrid();
 
+  CProfileHeader m_Header;
+  CGridCtrlSys m_Grid;
+  CXScrollBar m_XSBVert, m_XSBHorz;
+  std::unique_ptr<LOGFONTW> m_pCellFont;
+  int m_bHasRight = 1;
   std::vector<CString> m_aLetters;
   int m_iValueArea = 0;
   int m_iDays = 5;

@@ -21,12 +21,17 @@
 #include "IoViewBase.h"
 #include "MarketIOCTimeInfo.h"
 #include "MarketProfileCalc.h"
+#include "ProfileHeader.h"
 
 
 enum E_ProfileCalcState {
   EPCSIdle = 0, EPCSRequesting = 1, EPCSCopyAll = 2, EPCSAppend = 3, EPCSCopied = 4, EPCSCalculating = 5,
   EPCSComplete = 6, EPCSPeriodChanged = 7, EPCSStepChanged = 8, EPCSWaitStep = 9, EPCSStepKnown = 10
 };
+
+// A twentieth of the previous day's range (else today's) rounded up to 5 or
+// 10 in the last digit; 10 for an index; -1 when there is no range.
+float ProfileDefaultStepOf(CMerch* pMerch);
 
 class CIoViewMarketProfile : public CIoViewBase, public CDlgMarketProfileNotify {
   DECLARE_DYNCREATE(CIoViewMarketProfile)
@@ -38,12 +43,13 @@ class CIoViewMarketProfile : public CIoViewBase, public CDlgMarketProfileNotify 
   static constexpr UINT kMsgPassEnded = 0x702;
   static constexpr int kMaxHistoryRequests = 100;
   static constexpr int kTicksPerRequest = 5000;
+  static constexpr int kEditId = 4710;
 
   CIoViewMarketProfile();
   ~CIoViewMarketProfile() override;
 
   // ---- the settings ----
-  void OnDlgMarketProfileDestroyed() override {}
+  void OnDlgMarketProfileDestroyed() override { m_Header.OnPanelDestroyed(); }
   float GetMinPriceStep() override;
   void OnPriceStepChanged(float fStep) override;
   void OnPeriodChanged(int iMinutes) override;
@@ -60,8 +66,14 @@ class CIoViewMarketProfile : public CIoViewBase, public CDlgMarketProfileNotify 
   void OnVDataMerchTimeSalesUpdate(CMerch* pMerch, int iPushed) override;
   void OnVDataSpreatTableUpdate(int iMarketId) override;
   void OnVDataForceUpdate() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  bool OnUiUpdateMsg() override;
+  void OnSkinUpdateMsg(int iKind) override;
 
   void EnsurePriceStep();
+  // the spread table's steps at the best bid (up) and ask (down)
+  bool SpreadSteps(float& fUp, float& fDown);
+  static float DefaultPriceStep(CMerch* pMerch);
   void SetCalcState(int iState) { m_iCalcState.store(iState); }
   int GetCalcState() const { return m_iCalcState.load(); }
 
@@ -78,15 +90,26 @@ class CIoViewMarketProfile : public CIoViewBase, public CDlgMarketProfileNotify 
   float GetPaintedShare() const { return m_fPaintedShare; }
   // how a pass reports progress: (done, total) seen by the UI thread
   std::vector<std::pair<int, int>> TakeProgressSeen();
+  CDlgMarketProfile* GetPanel() const { return m_Header.m_pPanel; }
+  CSpecialCEdit& GetSearchEdit() { return m_Header.m_Edit; }
+  // the rows: one down or up, as the wheel does
+  void OnWheelScroll(bool bDown);
+  int GetFirstVisibleRow() const { return m_iFirstRow; }
+  bool CanScrollDown() const { return m_bCanScrollDown != 0; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return FALSE; }
   afx_msg LRESULT OnMsgUpdate(WPARAM w, LPARAM l);
   afx_msg LRESULT OnMsgPanel(WPARAM w, LPARAM l);
   afx_msg LRESULT OnMsgPassEnded(WPARAM w, LPARAM l);
+  afx_msg void OnSearchChanged();
+  afx_msg LRESULT OnSearchButton(WPARAM w, LPARAM l);
+  afx_msg LRESULT OnSpiritChosen(WPARAM w, LPARAM l);
+  afx_msg LRESULT OnSpiritClosed(WPARAM w, LPARAM l);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -103,11 +126,15 @@ class CIoViewMarketProfile : public CIoViewBase, public CDlgMarketProfileNotify 
   void SendHistoryRequest(const CGmtTime& Time, bool bForce);
 
   // ---- UI thread only ----
+  CProfileHeader m_Header;
+  int m_iFirstRow = 0;
+  int m_bCanScrollDown = 0;
   CMarketIOCTimeInfo m_TimeInfo;
   std::vector<CString> m_aLetters;
   int m_iValueArea = 0;
   CGmtTime m_TimeEarliest{-1};
   int m_iHistoryRequests = 0;
+  long m_lFirstAnswered = -1;  // the first tick held after the last answer
   int m_bPanelEnabled = 1;
   CString m_StrStatus;
   float m_fPaintedShare = 0.f;

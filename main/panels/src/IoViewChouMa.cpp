@@ -63,6 +63,7 @@ CIoViewChouMa::~CIoViewChouMa() = default;
 int CIoViewChouMa::OnCreate(LPCREATESTRUCT lpcs) {
   if (CIoViewBase::OnCreate(lpcs) == -1) return -1;
   LoadFaceFromScheme(this);
+  m_ImageButtons.Create(515, 16, 0, RGB(0, 0, 0));
   return 0;
 }
 

@@ -173,6 +173,8 @@ void CIoViewChouMa::OnPaint() {
 }
 
 void CIoViewChouMa::DrawButtons(CDC& dc) {
+  const bool images = m_ImageButtons.GetSafeHandle() && m_ImageButtons.GetImageCount() >= 4;
+  if (images) m_ImageButtons.SetBkColor(GetIoViewColor(ESCBackground));
   const COLORREF line = GetIoViewColor(ESCText);
   for (int i = 0; i < 4; ++i) {
     CRect r = m_aRectButtons[i];
@@ -181,26 +183,13 @@ void CIoViewChouMa::DrawButtons(CDC& dc) {
       hi.InflateRect(1, 1);
       dc.FillSolidRect(&hi, GetIoViewColor(ESCChartAxisLine));
     }
-    // the glyphs: plain bars, a red-yellow profile, a green-blue profile, a settings window
-    const int x = r.left + 2, y = r.top + 2, w = r.Width() - 4, hgt = r.Height() - 4;
-    switch (i) {
-      case 0:
-        for (int k = 0; k < 4; ++k) dc.FillSolidRect(x, y + k * hgt / 4 + 1, w * (4 - (k % 3)) / 4, 2, line);
-        break;
-      case 1:
-      case 2:
-        for (int k = 0; k < 4; ++k)
-          dc.FillSolidRect(x, y + k * hgt / 4 + 1, w * (1 + (k % 2 ? 3 : 2)) / 4, 2,
-                           k < 2 ? (i == 1 ? kRed : kGreen) : (i == 1 ? kYellow : kBlue));
-        break;
-      default: {
-        CRect f(x, y + 1, x + w, y + hgt);
-        CBrush br(line);
-        dc.FrameRect(&f, &br);
-        dc.FillSolidRect(x, y + 1, w, 3, line);
-        break;
-      }
+    if (images) {
+      m_ImageButtons.DrawEx(&dc, i, r.TopLeft(), r.Size(), GetIoViewColor(ESCBackground), CLR_DEFAULT, ILD_NORMAL);
+      continue;
     }
+    // without the bitmap: a frame, so the button can still be found
+    CBrush br(line);
+    dc.FrameRect(&r, &br);
   }
 }
 

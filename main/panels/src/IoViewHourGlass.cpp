@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "AbsCenterManager.h"
 #include "IoViewTypeLookup.h"
+#include "KeySpiritLink.h"
+#include "PluginFuncRight.h"
 #include "IoViewTypes.h"
 #include "Market.h"
 #include "Merch.h"
@@ -26,11 +29,16 @@ IMPLEMENT_DYNCREATE(CIoViewHourGlass, CIoViewBase)
 BEGIN_MESSAGE_MAP(CIoViewHourGlass, CIoViewBase)
 ON_WM_CREATE()
 ON_WM_DESTROY()
+ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_MESSAGE(CIoViewMarketProfile::kMsgUpdate, OnMsgUpdate)
 ON_MESSAGE(CIoViewMarketProfile::kMsgPanel, OnMsgPanel)
 ON_MESSAGE(CIoViewMarketProfile::kMsgPassEnded, OnMsgRequest)
+ON_EN_CHANGE(CIoViewHourGlass::kEditId, OnSearchChanged)
+ON_MESSAGE(CProfileHeader::kSearchButton, OnSearchButton)
+ON_MESSAGE(WM_KEYSPIRIT_CHOSEN, OnSpiritChosen)
+ON_MESSAGE(WM_KEYSPIRIT_CLOSED, OnSpiritClosed)
 END_MESSAGE_MAP()
 
 namespace {
@@ -71,16 +79,36 @@ CIoViewHourGlass::~CIoViewHourGlass() {
   }
 }
 
+COLORREF CIoViewHourGlass::DayColour(size_t n) {
+  static const COLORREF colours[5] = {RGB(0, 0, 0), RGB(234, 15, 15), RGB(0, 0, 255), RGB(23, 160, 93),
+                                      RGB(160, 0, 160)};
+  return colours[n % 5];
+}
+
 int CIoViewHourGlass::OnCreate(LPCREATESTRUCT lpcs) {
   if (CIoViewBase::OnCreate(lpcs) == -1) return -1;
   LoadFaceFromScheme(this);
+  // without the right the view stays empty: no strip, no edit, no thread
+  m_bHasRight = CPluginFuncRight::Instance().IsUserHasRight(kRight, true) ? 1 : 0;
+  if (!m_bHasRight) return 0;
+  m_Header.Create(this, this, 1, kEditId);
   m_hWndPost.store(m_hWnd);
   m_bStop.store(0);
   m_Thread = std::thread([this] { ThreadMain(); });
   return 0;
 }
 
+void CIoViewHourGlass::OnSize(UINT nType, int cx, int cy) {
+  CIoViewBase::OnSize(nType, cx, cy);
+  CRect rc;
+  GetClientRect(&rc);
+  m_Header.Layout(rc);
+  LayoutGrid();
+}
+
 void CIoViewHourGlass::OnDestroy() {
+  m_Header.Detach();
+  SetKeySpiritOwner(false, 6);
   m_hWndPost.store(nullptr);
   if (m_Thread.joinable()) {
     {
@@ -107,6 +135,11 @@ void CIoViewHourGlass::OnVDataMerchChanged(int iMarketId, const CString& StrMerc
   m_StrMerchCodeXml = StrMerchCode;
   m_iDecimals = pMerch->m_iSaveDec;
   m_iRequests = 0;
+  m_bAbort.store(1);
+  if (m_Grid.m_hWnd) {
+    m_Grid.DeleteAllItems();
+    m_Grid.Refresh();
+  }
   CArray<CSmartAttendMerch, CSmartAttendMerch&> attends;
   CSmartAttendMerch a;
   a.m_pMerch = pMerch;
@@ -120,10 +153,13 @@ void CIoViewHourGlass::OnVDataMerchChanged(int iMarketId, const CString& StrMerc
     m_iMergeDays = 1;
     m_aColumns.clear();
   }
+  m_Header.ShowMerch(pMerch, -1.f);
+  if (m_Header.m_pPanel) m_Header.m_pPanel->SelectMergeDays(1);
   OnVDataForceUpdate();
 }
 
 void CIoViewHourGlass::OnVDataForceUpdate() {
+  EnsurePriceStep();
   {
     std::lock_guard<std::mutex> lk(m_Lock);
     m_iCalcState.store(EHGIdle);
@@ -169,11 +205,15 @@ bool CIoViewHourGlass::NeedRequest(CMmiReqMerchKLine& Req) {
 
 void CIoViewHourGlass::RequestViewData() {
   CMerch* m = m_pMerchXml;
-  if (!m) return;
+  // the right is asked again here: it may have been withdrawn since creation
+  if (!m || !m_bHasRight || !CPluginFuncRight::Instance().IsUserHasRight(kRight)) return;
   CMmiReqRealtimePrice price;
   price.m_iMarketId = m->m_iMarketId;
   price.m_StrMerchCode = m->m_StrMerchCode;
   DoRequestViewData(&price, true, true);
+  CMmiReqSpreatTable spread;
+  spread.m_iMarketId = m->m_iMarketId;
+  DoRequestViewData(&spread, true, true);
   CMmiReqMerchKLine req;
   if (!NeedRequest(req)) {
     m_iCalcState.store(EHGBarsComplete);
@@ -189,6 +229,7 @@ void CIoViewHourGlass::RequestViewData() {
   if (m_iRequests >= kMaxRequests) {
     m_iRequests = 0;
     m_iCalcState.store(EHGNoData);
+    if (m_Grid.m_hWnd) m_Grid.ShowWindow(SW_HIDE);
     if (m_hWnd) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     return;
   }
@@ -264,7 +305,9 @@ bool CIoViewHourGlass::CalculatePass() {
   } reenable{this};
   if (days.empty()) return false;
   if (step <= 0.f) {
-    m_iCalcState.store(EHGWaitStep);
+    // the step may have come since the inputs were taken: then it goes again at once
+    std::lock_guard<std::mutex> lk(m_Lock);
+    m_iCalcState.store(m_fStep > 0.f ? EHGStepKnown : EHGWaitStep);
     return true;
   }
   float base = days[0].m_fPriceLow;
@@ -276,6 +319,7 @@ bool CIoViewHourGlass::CalculatePass() {
     const int day = static_cast<int>(j);
     while (b < bars.size() && DayIndexOf(days, bars[b].m_TimeCurrent) < day) ++b;
     if (b >= bars.size() || DayIndexOf(days, bars[b].m_TimeCurrent) != day) continue;  // a day without intraday bars
+    const COLORREF colour = DayColour(profiles.size());
     T_HourGlassLevels& levels = profiles[static_cast<int>(d.m_TimeCurrent.GetTime())];
     const long open = bars[b].m_TimeCurrent.GetTime();
     float prevHi = -1.f, prevLo = -1.f;
@@ -285,6 +329,7 @@ bool CIoViewHourGlass::CalculatePass() {
         const float q = lo + static_cast<float>(i) * step;
         T_HourGlassLevel& lv = levels[ProfileFormatPrice(q, m_iDecimals)];
         lv.m_fPrice = q;
+        lv.m_clrColour = colour;
         lv.AddLetter(letter);
       }
     };
@@ -344,7 +389,9 @@ void CIoViewHourGlass::RebuildColumnsLocked() {
       for (const auto& [k, lv] : *shown[i].second) {
         auto& cell = col.mapCells[k];
         cell.first += static_cast<int>(lv.m_aLetters.size());
-        cell.second += lv.m_StrLetters.IsEmpty() ? CString(u"@") : lv.m_StrLetters;
+        const CString text = lv.m_StrLetters.IsEmpty() ? CString(u"@") : lv.m_StrLetters;
+        cell.second += text;
+        col.mapParts[k].emplace_back(text, lv.m_clrColour);
         if (first == last && lv.m_iMark >= 0) col.mapMarks[k] = lv.m_iMark;
       }
     }
@@ -402,6 +449,7 @@ void CIoViewHourGlass::OnVolumeRangeChanged(int iPercent) {
     m_iValueArea = iPercent;
     RebuildColumnsLocked();
   }
+  FillGrid();
   if (m_hWnd) Invalidate();
 }
 
@@ -413,6 +461,8 @@ void CIoViewHourGlass::OnDaysChanged(int iDays) {
     m_aColumns.clear();
     m_iDays = iDays;
   }
+  if (m_Header.m_pPanel) m_Header.m_pPanel->SelectMergeDays(1);
+  if (m_Grid.m_hWnd) m_Grid.SetFocus();
   RequestViewData();
 }
 
@@ -423,6 +473,8 @@ void CIoViewHourGlass::OnMergeDaysChanged(int iDays) {
     m_iMergeDays = iDays;
     RebuildColumnsLocked();
   }
+  if (m_Grid.m_hWnd) m_Grid.SetFocus();
+  FillGrid();
   if (m_hWnd) Invalidate();
 }
 
@@ -454,6 +506,16 @@ bool CIoViewHourGlass::FromXml(TiXmlElement* pElement) {
   const char* code = pElement->Attribute(GetXmlElmAttrMerchCode());
   if (const char* s = pElement->Attribute("sgment")) m_iPeriod = std::atoi(s) > 0 ? std::atoi(s) : 15;
   if (const char* s = pElement->Attribute("range")) m_iValueArea = std::atoi(s);
+  if (const char* s = pElement->Attribute("skip")) {
+    std::lock_guard<std::mutex> lk(m_Lock);
+    m_fStep = static_cast<float>(std::atof(s));
+  }
+  if (CDlgMarketProfile* panel = m_Header.m_pPanel) {
+    const float step = GetPriceStep();
+    if (step > 0.f) panel->SetPriceInterval(step);
+    if (m_iPeriod > 0) panel->SelectPeriod(m_iPeriod);
+    panel->SetVolumeRangePercent(m_iValueArea);
+  }
   const CString StrCode = code ? qtstr::FromUtf8(code) : CString();
   if (CMerch* m = FindMerchByKey(iMarketId, StrCode)) OnVDataMerchChanged(iMarketId, StrCode, m);
   return true;
@@ -468,6 +530,93 @@ CString CIoViewHourGlass::ToXml() {
   e.SetAttribute("skip", skip);
   e.SetAttribute("range", m_iValueArea);
   return FinishXml(e) + u"\n";
+}
+
+// ---- the price step ----
+
+void CIoViewHourGlass::EnsurePriceStep() {
+  CMerch* m = m_pMerchXml;
+  CAbsCenterManager* c = GetCenterManager();
+  if (!m || !m->m_pRealtimePrice) return;
+  {
+    std::lock_guard<std::mutex> lk(m_Lock);
+    if (m_fStep > 0.f) return;
+  }
+  float step = -1.f;
+  if (c) {
+    const float up = c->GetSpreadStep(m->m_iMarketId, m->m_StrMerchText4, m->m_pRealtimePrice->GetBuyPrice(), 1);
+    const float down = c->GetSpreadStep(m->m_iMarketId, m->m_StrMerchText4, m->m_pRealtimePrice->GetSellPrice(), 0);
+    if (std::min(up, down) > 0.f) step = up;
+  }
+  if (step <= 0.f) step = ProfileDefaultStepOf(m);
+  if (step <= 0.f) return;
+  bool known = false;
+  {
+    std::lock_guard<std::mutex> lk(m_Lock);
+    if (m_fStep > 0.f) return;
+    m_fStep = step;
+    if (m_iCalcState.load() == EHGWaitStep) {
+      m_iCalcState.store(EHGStepKnown);
+      known = true;
+    }
+  }
+  m_Header.ShowStep(step);
+  if (known) m_Wake.notify_all();
+}
+
+float CIoViewHourGlass::GetMinPriceStep() {
+  CMerch* m = m_pMerchXml;
+  if (!m || !m->m_pRealtimePrice) return 0.f;
+  CAbsCenterManager* c = GetCenterManager();
+  if (!c) return -0.1f;
+  return std::min(c->GetSpreadStep(m->m_iMarketId, m->m_StrMerchText4, m->m_pRealtimePrice->GetBuyPrice(), 1),
+                  c->GetSpreadStep(m->m_iMarketId, m->m_StrMerchText4, m->m_pRealtimePrice->GetSellPrice(), 0));
+}
+
+void CIoViewHourGlass::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
+  if (pMerch && pMerch == m_pMerchXml && pMerch->m_pRealtimePrice) EnsurePriceStep();
+}
+
+void CIoViewHourGlass::OnVDataSpreatTableUpdate(int iMarketId) {
+  if (m_pMerchXml && m_pMerchXml->m_iMarketId == iMarketId && m_pMerchXml->m_pRealtimePrice) EnsurePriceStep();
+}
+
+// ---- the header ----
+
+void CIoViewHourGlass::OnSearchChanged() { m_Header.OnSearch(this); }
+
+LRESULT CIoViewHourGlass::OnSearchButton(WPARAM, LPARAM) {
+  m_Header.OnSearch(this);
+  return 0;
+}
+
+LRESULT CIoViewHourGlass::OnSpiritChosen(WPARAM w, LPARAM) {
+  CMerch* m = m_Header.OnChosen(this, w);
+  if (!m) return 0;
+  OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  return 1;
+}
+
+LRESULT CIoViewHourGlass::OnSpiritClosed(WPARAM, LPARAM) {
+  SetKeySpiritOwner(false, 6);
+  return 0;
+}
+
+bool CIoViewHourGlass::OnUiUpdateMsg() {
+  m_Header.UpdateTexts(m_pMerchXml);
+  return true;
+}
+
+void CIoViewHourGlass::OnSkinUpdateMsg(int iKind) {
+  CIoViewBase::OnSkinUpdateMsg(iKind);
+  if (iKind != 0 && iKind != 2) return;
+  UpdateCellFont();
+  FillGrid();
+  if (iKind == 2)
+    for (CXScrollBar* b : {&m_XSBVert, &m_XSBHorz}) {
+      b->InitResurceId();
+      if (b->m_hWnd) b->Invalidate();
+    }
 }
 
 }  // namespace hourclass

@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "AbsCenterManager.h"
 #include "IoViewTypeLookup.h"
+#include "KeySpiritLink.h"
+#include "MerchKLineNode.h"
 #include "IoViewTypes.h"
 #include "Market.h"
 #include "Merch.h"
@@ -24,11 +27,16 @@ IMPLEMENT_DYNCREATE(CIoViewMarketProfile, CIoViewBase)
 BEGIN_MESSAGE_MAP(CIoViewMarketProfile, CIoViewBase)
 ON_WM_CREATE()
 ON_WM_DESTROY()
+ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_MESSAGE(CIoViewMarketProfile::kMsgUpdate, OnMsgUpdate)
 ON_MESSAGE(CIoViewMarketProfile::kMsgPanel, OnMsgPanel)
 ON_MESSAGE(CIoViewMarketProfile::kMsgPassEnded, OnMsgPassEnded)
+ON_EN_CHANGE(CIoViewMarketProfile::kEditId, OnSearchChanged)
+ON_MESSAGE(CProfileHeader::kSearchButton, OnSearchButton)
+ON_MESSAGE(WM_KEYSPIRIT_CHOSEN, OnSpiritChosen)
+ON_MESSAGE(WM_KEYSPIRIT_CLOSED, OnSpiritClosed)
 END_MESSAGE_MAP()
 
 namespace {
@@ -44,12 +52,23 @@ CIoViewMarketProfile::~CIoViewMarketProfile() { StopCalcThread(); }
 int CIoViewMarketProfile::OnCreate(LPCREATESTRUCT lpcs) {
   if (CIoViewBase::OnCreate(lpcs) == -1) return -1;
   LoadFaceFromScheme(this);
+  m_Header.Create(this, this, 0, kEditId);
+  SetBoldFonts(true);
   m_hWndPost.store(m_hWnd);
   StartCalcThread();
   return 0;
 }
 
+void CIoViewMarketProfile::OnSize(UINT nType, int cx, int cy) {
+  CIoViewBase::OnSize(nType, cx, cy);
+  CRect rc;
+  GetClientRect(&rc);
+  m_Header.Layout(rc);
+}
+
 void CIoViewMarketProfile::OnDestroy() {
+  m_Header.Detach();
+  SetKeySpiritOwner(false, 6);
   m_hWndPost.store(nullptr);
   StopCalcThread();
   CIoViewBase::OnDestroy();
@@ -158,7 +177,8 @@ bool CIoViewMarketProfile::CalculateProfile() {
     return true;
   }
   if (r == EPPNoStep) {
-    SetCalcState(EPCSWaitStep);
+    // the step may have come while the pass ran: then it goes again at once
+    SetCalcState(m_fStep > 0.f ? EPCSStepKnown : EPCSWaitStep);
     return true;
   }
   if (r == EPPFailed) {
@@ -253,6 +273,9 @@ void CIoViewMarketProfile::OnVDataMerchChanged(int iMarketId, const CString& Str
   }
   m_TimeEarliest = CGmtTime(-1);
   m_iHistoryRequests = 0;
+  m_lFirstAnswered = -1;
+  m_iFirstRow = 0;
+  m_Header.ShowMerch(pMerch, -1.f);
   OnVDataForceUpdate();
 }
 
@@ -314,6 +337,7 @@ void CIoViewMarketProfile::RequestViewData() {
   if (m_TimeEarliest.GetTime() <= 0) m_TimeEarliest = m_TimeInfo.m_TimeOpen.m_time;
   SetCalcState(EPCSRequesting);
   ++m_iHistoryRequests;
+  m_lFirstAnswered = -1;
   SendHistoryRequest(CGmtTime(m_TimeInfo.m_TimeClose.m_time.GetTime() + 60), true);
 }
 
@@ -334,8 +358,12 @@ void CIoViewMarketProfile::OnVDataMerchTimeSalesUpdate(CMerch* pMerch, int iPush
     // an answer: fewer than 2 ticks (a quiet or suspended merch) completes the loading
     next = EPCSCopyAll;
     if (n >= 2) {
-      const CGmtTime t(pMerch->m_pMerchTimeSales->m_Ticks[0].m_TimeCurrent.m_time.GetTime() - 60);
-      if (state == EPCSRequesting && t > m_TimeEarliest && m_iHistoryRequests < kMaxHistoryRequests) {
+      const long first = pMerch->m_pMerchTimeSales->m_Ticks[0].m_TimeCurrent.m_time.GetTime();
+      const CGmtTime t(first - 60);
+      // an answer that brought nothing older than the last one ends the loading
+      const bool older = m_lFirstAnswered < 0 || first < m_lFirstAnswered;
+      m_lFirstAnswered = first;
+      if (state == EPCSRequesting && older && t > m_TimeEarliest && m_iHistoryRequests < kMaxHistoryRequests) {
         ++m_iHistoryRequests;
         SendHistoryRequest(t, false);
         return;
@@ -372,14 +400,19 @@ void CIoViewMarketProfile::OnVDataSpreatTableUpdate(int iMarketId) {
   if (m_pMerchXml && m_pMerchXml->m_iMarketId == iMarketId && m_pMerchXml->m_pRealtimePrice) EnsurePriceStep();
 }
 
+// The spread table's step at the best prices, else a twentieth of the
+// previous day's range rounded up to 5 or 10 (10 for an index).
 void CIoViewMarketProfile::EnsurePriceStep() {
   CMerch* m = m_pMerchXml;
-  if (!m) return;
-  const int type = GetMerchReportType(m);
+  if (!m || !m->m_pRealtimePrice) return;
+  {
+    std::lock_guard<std::mutex> lk(m_Lock);
+    if (m_fStep > 0.f) return;
+  }
   float step = -1.f;
-  if (type == 3 || type == 10) step = 10.f;
-  else if (m->m_pRealtimePrice)
-    step = ProfileDefaultStep(m->m_pRealtimePrice->m_fPriceHigh, m->m_pRealtimePrice->m_fPriceLow, m->m_iSaveDec, false);
+  float up = 0.f, down = 0.f;
+  if (SpreadSteps(up, down) && std::min(up, down) > 0.f) step = up;
+  if (step <= 0.f) step = DefaultPriceStep(m);
   if (step <= 0.f) return;
   bool known = false;
   {
@@ -391,13 +424,47 @@ void CIoViewMarketProfile::EnsurePriceStep() {
       known = true;
     }
   }
+  m_Header.ShowStep(step);
   if (known) Wake();
 }
+
+bool CIoViewMarketProfile::SpreadSteps(float& fUp, float& fDown) {
+  CMerch* m = m_pMerchXml;
+  CAbsCenterManager* c = GetCenterManager();
+  if (!m || !m->m_pRealtimePrice || !c) return false;
+  const CString key = m->m_StrMerchText4;
+  fUp = c->GetSpreadStep(m->m_iMarketId, key, m->m_pRealtimePrice->GetBuyPrice(), 1);
+  fDown = c->GetSpreadStep(m->m_iMarketId, key, m->m_pRealtimePrice->GetSellPrice(), 0);
+  return true;
+}
+
+float ProfileDefaultStepOf(CMerch* m) {
+  if (!m) return -1.f;
+  const int type = GetMerchReportType(m);
+  if (type == 3 || type == 10) return 10.f;
+  float hi = 0.f, lo = 0.f;
+  long index = -1;
+  CMerchKLineNode* node = nullptr;
+  if (m->FindMerchKLineNode(EKTBDay, index, node) && node && node->m_KLines.GetSize() >= 2) {
+    const CKLine& prev = node->m_KLines[node->m_KLines.GetSize() - 2];
+    hi = prev.m_fPriceHigh;
+    lo = prev.m_fPriceLow;
+  }
+  if ((hi == 0.f || lo == 0.f) && m->m_pRealtimePrice) {
+    hi = m->m_pRealtimePrice->m_fPriceHigh;
+    lo = m->m_pRealtimePrice->m_fPriceLow;
+  }
+  return ProfileDefaultStep(hi, lo, m->m_iSaveDec, false);
+}
+
+float CIoViewMarketProfile::DefaultPriceStep(CMerch* m) { return ProfileDefaultStepOf(m); }
 
 float CIoViewMarketProfile::GetMinPriceStep() {
   if (!m_pMerchXml || !m_pMerchXml->m_pRealtimePrice) return 0.f;
   if (!GetCenterManager()) return -0.1f;
-  return GetPriceStep();
+  float up = 0.f, down = 0.f;
+  SpreadSteps(up, down);
+  return std::min(up, down);
 }
 
 // ---- the settings: the one lock first, then the hand-off ----
@@ -464,6 +531,12 @@ bool CIoViewMarketProfile::FromXml(TiXmlElement* pElement) {
     std::lock_guard<std::mutex> lk(m_Lock);
     m_fStep = static_cast<float>(std::atof(s));
   }
+  if (CDlgMarketProfile* panel = m_Header.m_pPanel) {
+    const float step = GetPriceStep();
+    if (step > 0.f) panel->SetPriceInterval(step);
+    if (GetPeriod() > 0) panel->SelectPeriod(GetPeriod());
+    panel->SetVolumeRangePercent(m_iValueArea);
+  }
   const CString StrCode = code ? qtstr::FromUtf8(code) : CString();
   if (CMerch* m = FindMerchByKey(iMarketId, StrCode)) OnVDataMerchChanged(iMarketId, StrCode, m);
   return true;
@@ -485,4 +558,52 @@ CString CIoViewMarketProfile::ToXml() {
   e.SetAttribute("skip", skip);
   e.SetAttribute("range", m_iValueArea);
   return FinishXml(e) + u"\n";
+}
+
+// ---- the header: search, keyboard spirit, wheel, language and skin ----
+
+void CIoViewMarketProfile::OnSearchChanged() { m_Header.OnSearch(this); }
+
+LRESULT CIoViewMarketProfile::OnSearchButton(WPARAM, LPARAM) {
+  m_Header.OnSearch(this);
+  return 0;
+}
+
+LRESULT CIoViewMarketProfile::OnSpiritChosen(WPARAM w, LPARAM) {
+  CMerch* m = m_Header.OnChosen(this, w);
+  if (!m) return 0;
+  OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  return 1;
+}
+
+LRESULT CIoViewMarketProfile::OnSpiritClosed(WPARAM, LPARAM) {
+  SetKeySpiritOwner(false, 6);
+  return 0;
+}
+
+BOOL CIoViewMarketProfile::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg && pMsg->message == WM_MOUSEWHEEL && (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))) {
+    OnWheelScroll((HIWORD(pMsg->wParam) & 0x8000) != 0);
+    return TRUE;
+  }
+  return CIoViewBase::PreTranslateMessage(pMsg);
+}
+
+void CIoViewMarketProfile::OnWheelScroll(bool bDown) {
+  if (bDown ? !m_bCanScrollDown : m_iFirstRow <= 0) return;
+  m_iFirstRow += bDown ? 1 : -1;
+  if (m_hWnd) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+bool CIoViewMarketProfile::OnUiUpdateMsg() {
+  m_Header.UpdateTexts(m_pMerchXml);
+  return true;
+}
+
+void CIoViewMarketProfile::OnSkinUpdateMsg(int iKind) {
+  CIoViewBase::OnSkinUpdateMsg(iKind);
+  if (iKind == 0 || iKind == 2) {
+    m_Header.RebuildFont(this);
+    if (m_hWnd) Invalidate();
+  }
 }

@@ -16,7 +16,6 @@ constexpr COLORREF kDataArea = RGB(198, 223, 255);
 constexpr COLORREF kBar = RGB(148, 207, 255);
 constexpr COLORREF kValueArea = RGB(166, 223, 204);
 constexpr COLORREF kLatest = RGB(255, 0, 0);
-constexpr int kHeaderHeight = 20;
 constexpr int kGap = 30;
 }  // namespace
 
@@ -28,7 +27,8 @@ LRESULT CIoViewMarketProfile::OnMsgUpdate(WPARAM w, LPARAM) {
 
 LRESULT CIoViewMarketProfile::OnMsgPanel(WPARAM w, LPARAM) {
   m_bPanelEnabled = w != 0;
-  return 0;
+  m_Header.Enable(w != 0);
+  return m_Header.m_pPanel ? 1 : 0;
 }
 
 void CIoViewMarketProfile::OnPaint() {
@@ -42,11 +42,12 @@ void CIoViewMarketProfile::OnPaint() {
   }
   PaintAll(mem, rc);
   mem.Swap();
+  m_Header.InvalidateEdit();
 }
 
 void CIoViewMarketProfile::PaintAll(CDC& dc, const CRect& rc) {
   CRect header = rc, data = rc;
-  header.bottom = rc.top + kHeaderHeight;
+  header.bottom = m_Header.HeaderBottom(rc);
   data.top = header.bottom;
   dc.FillSolidRect(header, GetIoViewColor(ESCBackground));
   dc.FillSolidRect(data, kDataArea);
@@ -61,13 +62,7 @@ void CIoViewMarketProfile::PaintAll(CDC& dc, const CRect& rc) {
     CRect r = data;
     dc.DrawText(s, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   };
-  if (m_pMerchXml) {
-    CString title = m_pMerchXml->m_StrMerchName + u"  " + m_pMerchXml->m_StrMerchCode;
-    dc.SetTextColor(GetIoViewColor(ESCText));
-    CRect r = header;
-    r.left += 4;
-    dc.DrawText(title, r, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-  }
+  m_bCanScrollDown = 0;
   const int state = GetCalcState();
   if (!m_pMerchXml) {
   } else if (state == EPCSRequesting) {
@@ -105,9 +100,12 @@ void CIoViewMarketProfile::PaintAll(CDC& dc, const CRect& rc) {
       const int priceWidth = key.cx + 50 + dc.GetTextExtent(u"★☆").cx;
       const int volumeWidth = widestVolume + 5;
       const int barScale = largestLetters + 2;
-      int top = data.top + 10;
+      // rows from the first visible one, under the edit and the strip
+      int top = rc.top + m_Header.m_RectEdit.Height() + m_Header.PanelHeight() + 45;
+      m_iFirstRow = std::clamp(m_iFirstRow, 0, static_cast<int>(rows.size()) - 1);
       CRect area;
-      for (size_t i = 0; i < rows.size() && top < rc.bottom; ++i, top += rowHeight) {
+      for (size_t i = static_cast<size_t>(m_iFirstRow); i < rows.size() && top < rc.bottom; ++i, top += rowHeight) {
+        if (top + rowHeight >= rc.bottom) m_bCanScrollDown = 1;
         const T_MarketProfileLevel& lv = rows[i]->second;
         CRect price(rc.left, top, rc.left + priceWidth, top + rowHeight);
         if (in[i]) {
@@ -135,6 +133,9 @@ void CIoViewMarketProfile::PaintAll(CDC& dc, const CRect& rc) {
         dc.LineTo(rc.right, top + rowHeight - 1);
         dc.SelectObject(op);
       }
+      // once scrolled, the wheel goes on until the last row is the top row
+      if (m_iFirstRow > 0) m_bCanScrollDown = 1;
+      if (m_iFirstRow + 1 >= static_cast<int>(rows.size())) m_bCanScrollDown = 0;
       if (share > 0.f && !area.IsRectEmpty()) {
         CString s;
         s.Format(u"%.0f%%", share * 100.f);

@@ -101,6 +101,7 @@ TEST_F(ChipFrame, TheChipViewFollowsTheKLineCursorOverTheLastSixHundredBars) {
   // ECMFar: the far periods besides entry 0
   EXPECT_EQ(chip->GetMode(), ECMFar);
   EXPECT_EQ(chip->GetResult().size(), 7u);
+  EXPECT_EQ(chip->GetButtonImageCount(), 4);  // bitmap 515 cut into four
   chip->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   mftest::Pump();
   ASSERT_GE(chip->GetTextLines().size(), 6u);

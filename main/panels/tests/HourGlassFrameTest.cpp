@@ -11,12 +11,15 @@
 
 #include "CalchubHarness.h"
 #include "FaceScheme.h"
+#include "GoldenImage.h"
 #include "IoViewHourGlass.h"
 #include "IoViewManager.h"
 #include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
 #include "MainFrameTestSupport.h"
 #include "Merch.h"
+#include "PluginFuncRight.h"
+#include "RightsTable.h"
 #include "MerchKLineNode.h"
 #include "QuoteServer.h"
 #include "StringHelper.h"
@@ -92,10 +95,42 @@ TEST_F(HourGlassFrame, FiveDaysInColumnsAndTwoMergedGiveThree) {
     EXPECT_FALSE(c.mapCells.empty());
     EXPECT_FALSE(c.mapMarks.empty());  // the opening and closing levels
   }
-  v->OnVolumeRangeChanged(70);
-  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  // the strip in its minute mode and the grid of the days, each day in its colour
+  CDlgMarketProfile* panel = v->GetPanel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->GetDlgItem(CDlgMarketProfile::kIdDays)->IsWindowVisible());
+  EXPECT_EQ(v->GetSearchEdit().GetDlgCtrlID(), CIoViewHourGlass::kEditId);
+  CGridCtrlSys& grid = v->GetGrid();
+  ASSERT_TRUE(PumpUntil([&] { return ::IsWindow(grid.m_hWnd) && grid.GetColumnCount() == 6; }));
+  EXPECT_EQ(grid.GetDlgCtrlID(), CIoViewHourGlass::kGridId);
+  EXPECT_EQ(grid.GetFixedRowCount(), 3);
+  EXPECT_EQ(grid.GetItemText(0, 0), u"Date");
+  EXPECT_EQ(grid.GetItemText(1, 0), u"HighPrice");
+  EXPECT_EQ(grid.GetItemText(2, 0), u"LowPrice");
+  EXPECT_TRUE(grid.GetItemText(0, 1).Find(u"[") == 0);
+  for (int c = 1; c <= 5; ++c) {
+    int lettered = 0;
+    for (int r = 3; r < grid.GetRowCount(); ++r) {
+      if (grid.GetItemText(r, c).IsEmpty()) continue;
+      ++lettered;
+      if (c == 2 || c >= 4)  // black and blue may give way to lighter colours on a dark skin
+        EXPECT_EQ(grid.GetCell(r, c)->GetTextClr(), CIoViewHourGlass::DayColour(c - 1)) << r << "," << c;
+    }
+    EXPECT_GT(lettered, 0) << "day " << c;
+  }
+  EXPECT_EQ(CIoViewHourGlass::DayColour(1), RGB(234, 15, 15));
+  EXPECT_EQ(CIoViewHourGlass::DayColour(5), RGB(0, 0, 0));
+  // a fixed step, whichever arrived first (the spread table or the default)
+  v->OnPriceStepChanged(0.05f);
+  ASSERT_TRUE(PumpUntil([&] { return v->GetCalcState() == hourclass::EHGComplete && v->IsPanelEnabled(); }));
   mftest::Pump();
-  ASSERT_TRUE(QtSaveWindowImage(v->m_hWnd, Shot("hourglass_days").u16string().c_str()));
+  v->OnVolumeRangeChanged(70);
+  panel->SetVolumeRangePercent(70);
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  mftest::Pump();
+  const auto file = Shot("hourglass_days");
+  ASSERT_TRUE(QtSaveWindowImage(v->m_hWnd, file.u16string().c_str()));
+  EXPECT_TRUE(qtest::MatchesGolden(file, "term_panels/hourglass_days", {8, 200}));
 
   v->OnMergeDaysChanged(2);
   cols = v->GetColumns();
@@ -106,7 +141,9 @@ TEST_F(HourGlassFrame, FiveDaysInColumnsAndTwoMergedGiveThree) {
   int shaded = 0;
   for (const auto& [k, s] : cols[0].mapShade) shaded += s == 2;
   EXPECT_GT(shaded, 0);
-  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(grid.GetColumnCount(), 4);
+  EXPECT_NE(grid.GetItemText(0, 1).Find(u" -> "), -1);
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   mftest::Pump();
   ASSERT_TRUE(QtSaveWindowImage(v->m_hWnd, Shot("hourglass_merged").u16string().c_str()));
 
@@ -114,6 +151,8 @@ TEST_F(HourGlassFrame, FiveDaysInColumnsAndTwoMergedGiveThree) {
   // once more, and the twentieth gives up with "没有数据"
   v->OnDaysChanged(10);
   EXPECT_EQ(v->GetMergeDays(), 1);
+  auto* merge = static_cast<CComboBox*>(panel->GetDlgItem(CDlgMarketProfile::kIdMerge));
+  EXPECT_EQ(static_cast<int>(merge->GetItemData(merge->GetCurSel())), 1);
   for (int i = 0; i < 40 && v->GetCalcState() != hourclass::EHGNoData; ++i) {
     v->OnVDataForceUpdate();
     mftest::Pump(1);
@@ -123,6 +162,58 @@ TEST_F(HourGlassFrame, FiveDaysInColumnsAndTwoMergedGiveThree) {
   v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   mftest::Pump();
   EXPECT_EQ(v->GetStatusText(), u"没有数据");
+  EXPECT_FALSE(grid.IsWindowVisible());
+}
+
+// Without right 322 the view exists but stays empty and asks for nothing.
+TEST_F(HourGlassFrame, WithoutItsRightTheViewStaysEmpty) {
+  auth::T_SubscriptionSet set;
+  set.fun.push_back({0, u"322", u"市场轮廓", u"2099-01-01"});  // listed, not subscribed
+  auth::CRightsTable::Instance().ReplaceSubscriptions(set);
+  CPluginFuncRight::Instance().SetRightsTable(&auth::CRightsTable::Instance());
+  struct Restore {
+    ~Restore() { CPluginFuncRight::Instance().SetRightsTable(nullptr); }
+  } restore;
+  ASSERT_FALSE(CPluginFuncRight::Instance().IsUserHasRight(CIoViewHourGlass::kRight));
+  CIoViewHourGlass* v = OpenHourGlass(u"600010");
+  ASSERT_NE(v, nullptr);
+  EXPECT_FALSE(v->HasRight());
+  EXPECT_EQ(v->GetPanel(), nullptr);
+  EXPECT_FALSE(::IsWindow(v->GetSearchEdit().m_hWnd));
+  calchubtest::CCalchubHarness::PumpUntil([&] { return false; }, 300);
+  EXPECT_FALSE(::IsWindow(v->GetGrid().m_hWnd));
+  EXPECT_EQ(v->GetCalcState(), hourclass::EHGIdle);
+  EXPECT_EQ(v->GetRequestCount(), 0);
+}
+
+}  // namespace hourglassframe
+
+namespace hourglassframe {
+
+// A day without intraday bars leaves out its column; the other days still fill the grid.
+TEST_F(HourGlassFrame, ADayWithoutIntradayBarsLeavesTheOtherDaysShown) {
+  CIoViewHourGlass* v = OpenHourGlass(u"600010");
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return v->GetCalcState() == hourclass::EHGComplete && v->IsPanelEnabled(); }));
+  std::vector<hourclass::T_HourGlassColumn> cols = v->GetColumns();
+  ASSERT_EQ(cols.size(), 5u);
+  // the middle day's five-minute bars go from the merch
+  long index = -1;
+  CMerchKLineNode* node = nullptr;
+  ASSERT_TRUE(v->GetCurrentMerch()->FindMerchKLineNode(EKTB5Min, index, node) && node);
+  const long long dayStart = cols[2].iFirstDay, dayEnd = dayStart + 86400;
+  for (INT_PTR i = node->m_KLines.GetSize(); i-- > 0;) {
+    const long long t = node->m_KLines[i].m_TimeCurrent.GetTime();
+    if (t >= dayStart && t < dayEnd) node->m_KLines.RemoveAt(i);
+  }
+  v->OnVDataForceUpdate();
+  ASSERT_TRUE(PumpUntil([&] {
+    return v->GetCalcState() == hourclass::EHGComplete && v->IsPanelEnabled() && v->GetColumns().size() == 4;
+  })) << "state " << v->GetCalcState() << " columns " << v->GetColumns().size();
+  cols = v->GetColumns();
+  for (const auto& c : cols) EXPECT_NE(c.iFirstDay, static_cast<int>(dayStart));
+  ASSERT_TRUE(PumpUntil([&] { return v->GetGrid().GetColumnCount() == 5; }));
+  EXPECT_TRUE(v->GetGrid().IsWindowVisible());
 }
 
 }  // namespace hourglassframe

@@ -60,6 +60,11 @@ class CAbsDataManager {
   // Offline reads: end 0 and count -1 read every bar.
   virtual bool ReadOfflineKLines(int iMarketId, const CString& StrCode, int iBaseType, int iKind, uint32_t uiEnd,
                                  int iCount, CArray<CKLine, CKLine>& aKLines) = 0;
+  // Merged into the stored series of that kind (1 the indicator selection's,
+  // 2 offline data) on the store's writer thread; a read that follows sees
+  // them. Any thread may call it.
+  virtual bool WriteOfflineKLines(int iMarketId, const CString& StrCode, int iBaseType, int iKind,
+                                  const CArray<CKLine>& aKLines) = 0;
   virtual bool ReadOfflineRealtimePrice(int iMarketId, const CString& StrCode, CRealtimePrice& Price) = 0;
   // The ticks kept for offline use; false when there are none.
   virtual bool ReadOfflineTicks(int iMarketId, const CString& StrCode, CArray<CTick>& aTicks) = 0;

@@ -18,10 +18,20 @@ int CCenterDataManager::RequestData(CMmiCommBase* pReq, CArray<T_DataReqNode, T_
 bool CCenterDataManager::ReadOfflineKLines(int iMarketId, const CString& StrCode, int iBaseType, int iKind,
                                            uint32_t uiEnd, int iCount, CArray<CKLine, CKLine>& aKLines) {
   aKLines.RemoveAll();
-  // kind 2: the data kept for offline use
-  if (iKind != 2 || iBaseType < EKTBMinute || iBaseType > EKTBMonth) return false;
+  // kind 2: the data kept for offline use; kind 1: the indicator selection's
+  if ((iKind != 1 && iKind != 2) || iBaseType < EKTBMinute || iBaseType > EKTBMonth) return false;
   return m_Center.OfflineStore().ReadKLines(iMarketId, StrCode, static_cast<E_KLineTypeBase>(iBaseType), uiEnd,
-                                            iCount, aKLines);
+                                            iCount, aKLines, iKind);
+}
+
+bool CCenterDataManager::WriteOfflineKLines(int iMarketId, const CString& StrCode, int iBaseType, int iKind,
+                                            const CArray<CKLine>& aKLines) {
+  COfflineLink& store = m_Center.OfflineStore();
+  if ((iKind != 1 && iKind != 2) || iBaseType < EKTBMinute || iBaseType > EKTBMonth || aKLines.IsEmpty() ||
+      !store.IsReady())
+    return false;
+  store.WriteKLines(iMarketId, StrCode, static_cast<E_KLineTypeBase>(iBaseType), aKLines, iKind);
+  return true;
 }
 
 bool CCenterDataManager::ReadOfflineRealtimePrice(int iMarketId, const CString& StrCode, CRealtimePrice& Price) {

@@ -16,6 +16,8 @@ class CCenterDataManager : public CAbsDataManager {
                   int iServerId) override;
   bool ReadOfflineKLines(int iMarketId, const CString& StrCode, int iBaseType, int iKind, uint32_t uiEnd, int iCount,
                          CArray<CKLine, CKLine>& aKLines) override;
+  bool WriteOfflineKLines(int iMarketId, const CString& StrCode, int iBaseType, int iKind,
+                          const CArray<CKLine>& aKLines) override;
   bool ReadOfflineRealtimePrice(int iMarketId, const CString& StrCode, CRealtimePrice& Price) override;
   bool ReadOfflineTicks(int iMarketId, const CString& StrCode, CArray<CTick>& aTicks) override;
   bool WriteOfflineRealtimePrice(const CRealtimePrice& Price) override;

@@ -22,9 +22,10 @@ bool COfflineLink::ReadPrice(long lMarketId, const CString& StrCode, CRealtimePr
 }
 
 void COfflineLink::WriteKLines(long lMarketId, const CString& StrCode, E_KLineTypeBase eBase,
-                               const CArray<CKLine>& aBars) {
+                               const CArray<CKLine>& aBars, int iKind) {
   // merged and saved on the store's writer thread; reads see it at once
-  if (m_bReady && !aBars.IsEmpty()) m_pStore->QueueOfflineKLines(lMarketId, StrCode, eBase, EOKTOfflineData, aBars);
+  if (m_bReady && !aBars.IsEmpty() && (iKind == EOKTIndexData || iKind == EOKTOfflineData))
+    m_pStore->QueueOfflineKLines(lMarketId, StrCode, eBase, static_cast<E_OffKLineType>(iKind), aBars);
 }
 
 void COfflineLink::WriteKLines(long lMarketId, const CString& StrCode, E_KLineTypeBase eBase, CArray<CKLine>&& aBars) {
@@ -33,14 +34,15 @@ void COfflineLink::WriteKLines(long lMarketId, const CString& StrCode, E_KLineTy
 }
 
 bool COfflineLink::ReadKLines(long lMarketId, const CString& StrCode, E_KLineTypeBase eBase, uint32_t uiEnd,
-                              int iCount, CArray<CKLine, CKLine>& aBars) {
+                              int iCount, CArray<CKLine, CKLine>& aBars, int iKind) {
   aBars.RemoveAll();
-  if (!m_bReady || iCount == 0) return false;
+  if (!m_bReady || iCount == 0 || (iKind != EOKTIndexData && iKind != EOKTOfflineData)) return false;
+  const auto kind = static_cast<E_OffKLineType>(iKind);
   CArray<CKLine> bars;
   if (uiEnd == 0 && iCount < 0)
-    m_pStore->ReadOfflineKLines(lMarketId, StrCode, eBase, EOKTOfflineData, bars);
+    m_pStore->ReadOfflineKLines(lMarketId, StrCode, eBase, kind, bars);
   else
-    m_pStore->ReadOfflineKLines(lMarketId, StrCode, eBase, EOKTOfflineData, CGmtTime(static_cast<int64_t>(uiEnd)),
+    m_pStore->ReadOfflineKLines(lMarketId, StrCode, eBase, kind, CGmtTime(static_cast<int64_t>(uiEnd)),
                                 -static_cast<long>(iCount < 0 ? 0x7FFFFFFF : iCount), bars);
   for (const CKLine& k : bars) aBars.Add(k);
   return !aBars.IsEmpty();

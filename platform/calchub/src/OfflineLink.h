@@ -26,14 +26,16 @@ class COfflineLink {
   void WritePrice(const CRealtimePrice& Price);
   // False when the store holds no price of the merch.
   bool ReadPrice(long lMarketId, const CString& StrCode, CRealtimePrice& Price);
-  // Bars kept for offline use ("offlinedata"): merged into the stored series
-  // on the store's writer thread (the caller never waits for the disk).
-  void WriteKLines(long lMarketId, const CString& StrCode, E_KLineTypeBase eBase, const CArray<CKLine>& aBars);
+  // Bars kept for offline use (kind 2 "offlinedata", kind 1 "indexdata" of
+  // the indicator selection): merged into the stored series on the store's
+  // writer thread (the caller never waits for the disk).
+  void WriteKLines(long lMarketId, const CString& StrCode, E_KLineTypeBase eBase, const CArray<CKLine>& aBars,
+                   int iKind = 2);
   // The same, taking the bars over (no copy on the caller's thread).
   void WriteKLines(long lMarketId, const CString& StrCode, E_KLineTypeBase eBase, CArray<CKLine>&& aBars);
   // All bars (uiEnd 0, iCount -1), or up to iCount bars ending at uiEnd.
   bool ReadKLines(long lMarketId, const CString& StrCode, E_KLineTypeBase eBase, uint32_t uiEnd, int iCount,
-                  CArray<CKLine, CKLine>& aBars);
+                  CArray<CKLine, CKLine>& aBars, int iKind = 2);
   // Ticks kept for offline use, merged on the store's writer thread.
   void WriteTicks(long lMarketId, const CString& StrCode, CArray<CTick>&& aTicks);
   bool ReadTicks(long lMarketId, const CString& StrCode, CArray<CTick>& aTicks);
