@@ -77,6 +77,8 @@ class CIoViewDetail : public CIoViewBase {
   // ---- own operations ----
   void SetUserCycle(int iType, int iValue);
   void SetSlotPeriod(int iPeriod);
+  // The current slot takes the period (0..13): its rows go and its bars are asked for.
+  void ChangeInterval(int iPeriod);
   void ArmBarTimer(int iSlot);
   void OnBarTimer(UINT_PTR nId);
   static int CompareKLineSeries(const CArray<CKLine>& aOld, const CArray<CKLine>& aNew);

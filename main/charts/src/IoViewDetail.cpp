@@ -366,18 +366,19 @@ void CIoViewDetail::OnTimer(UINT_PTR nIDEvent) {
 
 void CIoViewDetail::OnPeriodMenuCommand(UINT nId) {
   if (nId < 32790 || nId > 32801 || !m_pMerchXml) return;
-  const int period = static_cast<int>(nId - 32790);
-  T_DetailPeriodSlot& slot = m_aSlots[CurrentSlot()];
   if (nId == 32797 || nId == 32796) {
-    // the dialog hands its value to SetUserCycle; without OK nothing changes
+    // the cycle dialog asks for the length first and hands it to SetUserCycle;
+    // cancelled, the slot's own length stands (as in the K-line)
+    const T_DetailPeriodSlot& slot = m_aSlots[CurrentSlot()];
     const int kind = nId == 32797 ? 7 : 6;
-    const int before = kind == 7 ? slot.m_iUserDays : slot.m_iUserMinutes;
-    CChartIndexDialogs::AskUserCycle(this, kind, before);
-    const int after = kind == 7 ? slot.m_iUserDays : slot.m_iUserMinutes;
-    if (after == before && slot.m_ePeriod == period) return;
+    CChartIndexDialogs::AskUserCycle(this, kind, kind == 7 ? slot.m_iUserDays : slot.m_iUserMinutes);
   }
-  if (slot.m_ePeriod == period) return;
-  SetSlotPeriod(period);
+  ChangeInterval(static_cast<int>(nId - 32790));
+}
+
+void CIoViewDetail::ChangeInterval(int iPeriod) {
+  if (!m_pMerchXml || m_aSlots[CurrentSlot()].m_ePeriod == iPeriod) return;
+  SetSlotPeriod(iPeriod);
   if (m_Grid.GetSafeHwnd()) m_Grid.DeleteNonFixedRows();
   RequestViewData();
   if (m_hWnd) Invalidate(FALSE);

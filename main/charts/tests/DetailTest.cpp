@@ -7,6 +7,7 @@
 #include <tinyxml.h>
 #include <unistd.h>
 
+#include "ChartIndexDialogs.h"
 #include "IoViewDetail.h"
 #include "IoViewTypeLookup.h"
 #include "KLineTestSupport.h"
@@ -143,6 +144,13 @@ TEST_F(DetailTest, UserCyclesAreBoundedAndTheElementReadsBack) {
   EXPECT_EQ(v->m_aSlots[0].m_iUserMinutes, 10);
   v->SetUserCycle(6, 720);
   EXPECT_EQ(v->m_aSlots[0].m_iUserMinutes, 720);
+  // "多日线图": the cycle dialog gives the length, the slot takes the period
+  CChartIndexDialogs::SetUserCycleHandler(
+      [](CWnd* pOwner, int iKind, int) { static_cast<CIoViewDetail*>(pOwner)->SetUserCycle(iKind, 30); });
+  v->SendMessage(WM_COMMAND, 32797, 0);
+  CChartIndexDialogs::SetUserCycleHandler(nullptr);
+  EXPECT_EQ(v->m_aSlots[0].m_ePeriod, 7);
+  EXPECT_EQ(v->m_aSlots[0].m_iUserDays, 30);
 
   struct Case {
     const char* xml;
