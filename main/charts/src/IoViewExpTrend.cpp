@@ -968,6 +968,17 @@ void CIoViewExpTrend::DrawTimeLabels(CDC* pDC, CChartRegion* pAxis) {
   }
 }
 
+int CIoViewExpTrend::GetYAxisTextWidth(CChartRegion* pAxis) {
+  const int w = CIoViewChart::GetYAxisTextWidth(pAxis);
+  if (!pAxis || pAxis != m_pRegionYLeft) return w;
+  CWindowDC dc(m_hWnd ? this : nullptr);
+  CFont* font = GetIoViewFontObject(ESFNormal);
+  CFont* old = font ? dc.SelectObject(font) : nullptr;
+  const int date = static_cast<int>(dc.GetTextExtent(CString(u"00/00/00")).cx) + 6;
+  if (old) dc.SelectObject(old);
+  return std::max(w, date);
+}
+
 void CIoViewExpTrend::OnRegionDraw(CDC* pDC, CRegion* pRegion, int iKind) {
   if (iKind == CHART_DRAW_NOTIFY_OVERLAY || !pDC || !pRegion || !m_pRegionMain) return;
   auto* chart = dynamic_cast<CChartRegion*>(pRegion);

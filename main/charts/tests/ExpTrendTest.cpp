@@ -250,6 +250,15 @@ TEST_F(ExpTrend, TheIndicatorSwitchStepsThroughTheAllowedNamesAndStopsAtTheEnds)
   v->RedrawAll();
   v->UpdateWindow();
   Pump();
+  // the corner below the left axis holds the whole date of the day
+  {
+    CClientDC dc(v);
+    CFont* old = dc.SelectObject(v->GetIoViewFontObject(ESFNormal));
+    const int date = dc.GetTextExtent(CString(u"00/00/00")).cx;
+    dc.SelectObject(old);
+    ASSERT_NE(v->m_pRegionLeftBottom, nullptr);
+    EXPECT_GE(v->m_pRegionLeftBottom->GetRectCurves().Width(), date);
+  }
   const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
   std::filesystem::create_directories(dir);
   const auto shot = dir / ("exptrend_" + std::to_string(::getpid()) + ".png");
