@@ -202,3 +202,54 @@ TEST_F(KLineOverlayTest, TheYAxisCommandsPinTheAxisOfTheMerchsRecord) {
 }
 
 }  // namespace klinetest
+
+namespace klinetest {
+
+// With the automatic overlay on, the market index of the shown merch is
+// attended and asked for; a merch of another market brings its own index in
+// place of the old one and becomes a node when its bars come. Off, no index
+// comes.
+TEST_F(KLineOverlayTest, TheAutomaticOverlayFollowsTheMarketIndexOfTheMerch) {
+  ASSERT_TRUE(StartServer(peers::QuoteMarket::Layout::Exchange));
+  CTestKLine* k = MakeKLine(900, 560);
+  ASSERT_NE(k, nullptr);
+  CMerch* sh = Merch(1, "600003");
+  CMerch* sz = Merch(1001, "000005");
+  CMerch* shIndex = Merch(0, "000001");
+  CMerch* szIndex = Merch(1000, "399001");
+  ASSERT_TRUE(sh && sz && shIndex && szIndex);
+  ASSERT_EQ(k->GetMarketIndexMerch(sh), shIndex);
+  ASSERT_EQ(k->GetMarketIndexMerch(sz), szIndex);
+  auto attended = [&](CMerch* m) {
+    return calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          Pump(5);
+          return k->FindAttendMerchIndex(m) >= 0;
+        },
+        5000);
+  };
+  // off: the stock alone
+  k->OnVDataMerchChanged(sh->m_iMarketId, sh->m_StrMerchCode, sh);
+  Pump(50);
+  EXPECT_LT(k->FindAttendMerchIndex(shIndex), 0);
+  k->m_bAutoAddExpCmp = 1;
+  k->OnVDataMerchChanged(sz->m_iMarketId, sz->m_StrMerchCode, sz);
+  ASSERT_TRUE(attended(szIndex));
+  EXPECT_FALSE(Sent(k, szIndex, CIoViewKLine::ESKBars).empty());
+  // back to the first market: its index comes and the other one goes
+  k->OnVDataMerchChanged(sh->m_iMarketId, sh->m_StrMerchCode, sh);
+  ASSERT_TRUE(attended(shIndex));
+  // its bars make it a node of the chart; the other market's index is none
+  EXPECT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        for (INT_PTR i = 1; i < k->m_MerchParamArray.GetSize(); ++i)
+          if (k->m_MerchParamArray[i] && k->m_MerchParamArray[i]->m_pMerchNode == shIndex) return true;
+        return false;
+      },
+      20000));
+  for (INT_PTR i = 0; i < k->m_MerchParamArray.GetSize(); ++i)
+    EXPECT_NE(k->m_MerchParamArray[i] ? k->m_MerchParamArray[i]->m_pMerchNode : nullptr, szIndex);
+}
+
+}  // namespace klinetest
