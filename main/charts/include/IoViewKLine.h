@@ -486,6 +486,10 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   bool RefuseFourthMainIndex();
   bool OverlayMainIndex(const CString& StrName);
   void ShowSaneIndex();
+ public:
+  // A bottom tab of kind 2: the system configuration's indicator group into the regions.
+  void ApplyIndexGroup(const CString& StrGroup) override;
+ private:
   void ShowIndexMenuAtCursor(CNewMenu& Menu);
   void RemoveOverlayNode(INT_PTR iNode);
 

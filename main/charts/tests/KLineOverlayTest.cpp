@@ -248,6 +248,11 @@ TEST_F(KLineOverlayTest, TheAutomaticOverlayFollowsTheMarketIndexOfTheMerch) {
         return false;
       },
       20000));
+  // the other market's index is neither attended nor a node; the index is attended once
+  EXPECT_LT(k->FindAttendMerchIndex(szIndex), 0);
+  int entries = 0;
+  for (INT_PTR i = 0; i < k->GetAttendMerchs().GetSize(); ++i) entries += k->GetAttendMerchs()[i].m_pMerch == shIndex;
+  EXPECT_EQ(entries, 1);
   for (INT_PTR i = 0; i < k->m_MerchParamArray.GetSize(); ++i)
     EXPECT_NE(k->m_MerchParamArray[i] ? k->m_MerchParamArray[i]->m_pMerchNode : nullptr, szIndex);
 }
