@@ -457,6 +457,8 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   afx_msg void OnCommonIndexMenuCommand(UINT nId);
   afx_msg void OnYAxisCommand(UINT nId);
   afx_msg void OnDiaryCommand() {}
+  // 9999: the interval statistics over every interval bar
+  afx_msg void OnAllBarsStatistics();
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   afx_msg void OnLButtonDown(UINT nFlags, CPoint pt);
   DECLARE_MESSAGE_MAP()

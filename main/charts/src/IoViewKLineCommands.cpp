@@ -8,6 +8,8 @@
 #include "ChartDrawer.h"
 #include "AbsCenterManager.h"
 #include "ChartRegion.h"
+#include "DlgDownLoad.h"
+#include "ViewFrameHost.h"
 #include "IndexParam.h"
 #include "Merch.h"
 #include "MerchManager.h"
@@ -53,10 +55,28 @@ void CIoViewKLine::OnKLineCommand(UINT nId) {
     case 32788: ToggleDisplayFlag(); break;
     case 32815: ClearCurrentRegion(); break;
     case 32819: OverlayMainIndexByDialog(); break;
+    case 46003: {
+      // the automatic index overlay goes first (the user is asked)
+      if (!SetAutoOverlayIndex(false, true)) break;
+      std::vector<CMerch*> chosen;
+      if (!ChooseMerchsByDialog(chosen, 0, m_pMerchXml, this) || chosen.empty() || !chosen[0]) break;
+      if (AddOverlayMerch(chosen[0], true, false, 1)) {
+        RequestOverlayKLines(chosen[0]);
+        DelayRedraw();
+      }
+      break;
+    }
     case 46005:
       SetAutoOverlayIndex(false, false);
       RemoveAllSubMerchs();
       break;
+    case 46053: {
+      // the day under the cross cursor in the history trend
+      T_MerchNodeUserData* p = GetMainNode();
+      if (!p || p->m_eTimeIntervalCompare != ENTIDay || m_KLineCross.m_TimeCurrent.GetTime() == 0) break;
+      if (CViewFrameHost::ViewOpener open = CViewFrameHost::GetHistoryTrendOpener()) open(this);
+      break;
+    }
     case 46051: {
       // the shown bars and the close before them, for the interval statistics
       m_aIntervalBars.RemoveAll();
@@ -97,6 +117,15 @@ void CIoViewKLine::OnKLineCommand(UINT nId) {
     }
     default: break;  // the other routed ids do nothing here
   }
+}
+
+void CIoViewKLine::OnAllBarsStatistics() {
+  if (!GetMainNode() || !m_pMerchXml || m_aIntervalBars.GetSize() == 0) return;
+  SetIntervalBegin(m_aIntervalBars[0].m_TimeCurrent);
+  SetIntervalEnd(m_aIntervalBars[m_aIntervalBars.GetSize() - 1].m_TimeCurrent);
+  DelayRedraw();
+  ++m_iIntervalDialogs;
+  CChartIndexDialogs::OpenRangeDialog(this, 1);
 }
 
 void CIoViewKLine::ToggleDisplayFlag() {

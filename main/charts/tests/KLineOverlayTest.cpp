@@ -9,6 +9,9 @@
 #include "ChartRegion.h"
 #include "KLineBParam.h"
 #include "KLineTestSupport.h"
+#include "ChartIndexDialogs.h"
+#include "ViewFrameHost.h"
+#include "DlgDownLoad.h"
 #include "Language.h"
 #include "Merch.h"
 #include "WindowPaint.h"
@@ -255,6 +258,65 @@ TEST_F(KLineOverlayTest, TheAutomaticOverlayFollowsTheMarketIndexOfTheMerch) {
   EXPECT_EQ(entries, 1);
   for (INT_PTR i = 0; i < k->m_MerchParamArray.GetSize(); ++i)
     EXPECT_NE(k->m_MerchParamArray[i] ? k->m_MerchParamArray[i]->m_pMerchNode : nullptr, szIndex);
+}
+
+}  // namespace klinetest
+
+namespace klinetest {
+
+// "添加指定品种" asks to end the automatic index overlay, lets the user choose
+// a merch and overlays the first chosen; "历史同步回忆" opens the day under
+// the cross on a day chart; 9999 opens the statistics over every interval bar.
+TEST_F(KLineOverlayTest, TheOverlayChoiceHistoryRecallAndAllBarsStatisticsReachTheirDialogs) {
+  CTestKLine* k = ViewWithBars(30);
+  ASSERT_NE(k, nullptr);
+  CMerch* other = Stock(31);
+  int chooses = 0;
+  SetChooseMerchsByDialog([&](std::vector<CMerch*>& out, int, CMerch*, CWnd*) {
+    ++chooses;
+    out = {other};
+    return true;
+  });
+  k->SetAutoOverlayIndex(true, false);
+  {
+    // No to ending the automatic overlay: nothing is chosen
+    chtest::CMessageBoxRecorder boxes(IDNO);
+    k->SendMessage(WM_COMMAND, 46003, 0);
+    EXPECT_EQ(chooses, 0);
+  }
+  {
+    chtest::CMessageBoxRecorder boxes(IDYES);
+    k->SendMessage(WM_COMMAND, 46003, 0);
+  }
+  SetChooseMerchsByDialog(nullptr);
+  EXPECT_EQ(chooses, 1);
+  EXPECT_EQ(k->m_bAutoAddExpCmp, 0);
+  ASSERT_EQ(k->m_MerchParamArray.GetSize(), 2);
+  EXPECT_EQ(k->m_MerchParamArray[1]->m_pMerchNode, other);
+  EXPECT_FALSE(Sent(k, other, CIoViewKLine::ESKBars).empty());
+
+  static int s_opened = 0;
+  s_opened = 0;
+  const CViewFrameHost::ViewOpener old = CViewFrameHost::GetHistoryTrendOpener();
+  CViewFrameHost::SetHistoryTrendOpener([](CIoViewBase*) { return ++s_opened, 1; });
+  k->m_KLineCross = CKLine();
+  k->SendMessage(WM_COMMAND, 46053, 0);
+  EXPECT_EQ(s_opened, 0);  // no day under the cross
+  k->m_KLineCross.m_TimeCurrent = k->GetMainNode()->m_aKLinesCompare[10].m_TimeCurrent;
+  k->SendMessage(WM_COMMAND, 46053, 0);
+  EXPECT_EQ(s_opened, 1);
+  CViewFrameHost::SetHistoryTrendOpener(old);
+
+  static int s_ranges = 0;
+  s_ranges = 0;
+  CChartIndexDialogs::SetRangeDialogHandler([](CWnd*, int iKind) { s_ranges += iKind == 1; });
+  k->m_aIntervalBars.RemoveAll();
+  k->SendMessage(WM_COMMAND, 9999, 0);
+  EXPECT_EQ(s_ranges, 0);  // no interval bars
+  for (int i = 20; i < 30; ++i) k->m_aIntervalBars.Add(k->GetMainNode()->m_aKLinesCompare[i]);
+  k->SendMessage(WM_COMMAND, 9999, 0);
+  CChartIndexDialogs::SetRangeDialogHandler(nullptr);
+  EXPECT_EQ(s_ranges, 1);
 }
 
 }  // namespace klinetest
