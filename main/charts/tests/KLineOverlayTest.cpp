@@ -7,6 +7,7 @@
 #include "ChartCurve.h"
 #include "ChartDrawer.h"
 #include "ChartRegion.h"
+#include "SelfDrawCurve.h"
 #include "KLineBParam.h"
 #include "KLineTestSupport.h"
 #include "ChartIndexDialogs.h"
@@ -317,6 +318,34 @@ TEST_F(KLineOverlayTest, TheOverlayChoiceHistoryRecallAndAllBarsStatisticsReachT
   k->SendMessage(WM_COMMAND, 9999, 0);
   CChartIndexDialogs::SetRangeDialogHandler(nullptr);
   EXPECT_EQ(s_ranges, 1);
+}
+
+}  // namespace klinetest
+
+namespace klinetest {
+
+// The line style menu (33525): "偏粗" with no line selected changes only the
+// default thickness, a closed menu nothing.
+TEST_F(KLineOverlayTest, TheLineStyleMenuSetsTheDefaultAndTheSelectedLine) {
+  CTestKLine* k = MakeKLine(600, 400);
+  ASSERT_NE(k, nullptr);
+  const int16_t style = CSelfDrawCurve::s_siDefaultStyle, thick = CSelfDrawCurve::s_siDefaultThick;
+  CMenu menu;
+  k->BuildLineStyleMenu(menu);
+  std::vector<UINT> ids;
+  for (int i = 0; i < menu.GetMenuItemCount(); ++i) ids.push_back(menu.GetMenuItemID(i));
+  EXPECT_EQ(ids, (std::vector<UINT>{63080, 63081, 0, 63082, 63083, 63084}));
+  menu.DestroyMenu();
+  k->SetSelectedDrawing(nullptr);
+  k->ApplyLineStyle(63083);
+  EXPECT_EQ(CSelfDrawCurve::s_siDefaultThick, 2);
+  EXPECT_EQ(CSelfDrawCurve::s_siDefaultStyle, style);
+  k->ApplyLineStyle(0);  // the menu closed
+  EXPECT_EQ(CSelfDrawCurve::s_siDefaultThick, 2);
+  k->ApplyLineStyle(63081);
+  EXPECT_EQ(CSelfDrawCurve::s_siDefaultStyle, 1);
+  CSelfDrawCurve::s_siDefaultStyle = style;
+  CSelfDrawCurve::s_siDefaultThick = thick;
 }
 
 }  // namespace klinetest
