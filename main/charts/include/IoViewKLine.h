@@ -456,6 +456,10 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   afx_msg void OnAllIndexMenuCommand(UINT nId);
   afx_msg void OnCommonIndexMenuCommand(UINT nId);
   afx_msg void OnYAxisCommand(UINT nId);
+  // The Y-axis commands are always enabled.
+  afx_msg void OnUpdateYAxisCommand(CCmdUI* pCmdUI) {
+    if (pCmdUI) pCmdUI->Enable(TRUE);
+  }
   afx_msg void OnDiaryCommand() {}
   // 9999: the interval statistics over every interval bar
   afx_msg void OnAllBarsStatistics();

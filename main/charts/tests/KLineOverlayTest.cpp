@@ -349,3 +349,29 @@ TEST_F(KLineOverlayTest, TheLineStyleMenuSetsTheDefaultAndTheSelectedLine) {
 }
 
 }  // namespace klinetest
+
+namespace klinetest {
+
+// The Y-axis commands (63085-63091) have an update handler that enables them.
+TEST_F(KLineOverlayTest, TheYAxisCommandsAreEnabled) {
+  CTestKLine* k = MakeKLine(600, 400);
+  ASSERT_NE(k, nullptr);
+  for (UINT id : {63085u, 63088u, 63091u}) {
+    struct CRecorder : CCmdUI {
+      int enabled = -1;
+      void Enable(BOOL bOn) override { enabled = bOn ? 1 : 0; }
+    } ui;
+    ui.m_nID = id;
+    EXPECT_TRUE(ui.DoUpdate(k, FALSE)) << id;
+    EXPECT_EQ(ui.enabled, 1) << id;
+  }
+  struct CRecorder : CCmdUI {
+    int enabled = -1;
+    void Enable(BOOL bOn) override { enabled = bOn ? 1 : 0; }
+  } other;
+  other.m_nID = 63092;
+  other.DoUpdate(k, FALSE);
+  EXPECT_EQ(other.enabled, -1);
+}
+
+}  // namespace klinetest
