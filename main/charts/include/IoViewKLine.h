@@ -495,6 +495,8 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
  public:
   // A bottom tab of kind 2: the system configuration's indicator group into the regions.
   void ApplyIndexGroup(const CString& StrGroup) override;
+  // A curve the user deleted (no target) or dragged into another region.
+  void OnCurveRemovedOrMoved(CChartRegion* pSource, CChartCurve* pCurve, CChartRegion* pTarget) override;
   // 33525: the line style menu and its answer (63080 solid, 63081 dotted,
   // 63082-63084 thickness 1-3) for new lines and the selected one.
   void BuildLineStyleMenu(CMenu& Menu);

@@ -520,6 +520,18 @@ void CIoViewKLine::ApplyIndexGroup(const CString& StrGroup) {
   if (m_pMerchXml) OnVDataForceUpdate();
 }
 
+void CIoViewKLine::OnCurveRemovedOrMoved(CChartRegion* pSource, CChartCurve* pCurve, CChartRegion* pTarget) {
+  if (!pCurve) return;
+  // asked before the curve may go
+  const bool dependent = pSource && pSource == m_pRegionMain && pSource->GetDependentCurve() == pCurve;
+  if (pTarget)
+    MoveIndexToRegion(pCurve, pTarget);
+  else
+    DeleteCurve(pCurve);
+  if (dependent && m_pColorFormula) ClearColorFormula();
+  if (m_pMerchXml) OnVDataMerchKLineUpdate(m_pMerchXml, 0);
+}
+
 void CIoViewKLine::ShowSaneIndex() {
   m_bShowSaneIndex = true;
   m_bDrawTrendIndex = 0;

@@ -495,4 +495,28 @@ TEST_F(KLineIndexTest, AnIndicatorGroupFillsTheRegionsItNamesAndChecksItsTab) {
   CSysConfig::Instance()->LoadIndexGroups();
 }
 
+// An indicator curve dragged into another sub-region moves its indicator
+// there; dropped outside every region it is deleted.
+TEST_F(KLineIndexTest, ACurveDraggedIntoAnotherRegionTakesItsIndicatorAlong) {
+  CTestKLine* k = ViewOn(1, "600002");
+  ASSERT_NE(k, nullptr);
+  while (k->GetSubRegionCount() < 2) ASSERT_TRUE(k->AddSubRegion(false, false));
+  k->ReplaceRegionIndex(u"KDJ", k->m_SubRegions[0].m_pSubRegionMain);
+  k->ReplaceRegionIndex(u"RSI", k->m_SubRegions[1].m_pSubRegionMain);
+  ASSERT_EQ(SubIndexName(k, 0), CString(u"KDJ"));
+  CChartRegion* first = k->m_SubRegions[0].m_pSubRegionMain;
+  ASSERT_GT(first->GetCurveNum(), 0);
+  k->OnCurveDropped(first->GetCurve(0), k->m_SubRegions[1].m_pSubRegionMain);
+  EXPECT_EQ(k->CountIndexes(u"KDJ", k->m_SubRegions[1].m_pSubRegionMain, false), 1);
+  EXPECT_EQ(k->CountIndexes(u"KDJ", first, false), 0);
+  CChartRegion* second = k->m_SubRegions[1].m_pSubRegionMain;
+  CChartCurve* kdj = nullptr;
+  for (int i = 0; i < second->GetCurveNum() && !kdj; ++i)
+    if (T_IndexParam* p = k->FindIndexParamOfCurve(second->GetCurve(i)); p && p->GetName() == u"KDJ") kdj = second->GetCurve(i);
+  ASSERT_NE(kdj, nullptr);
+  k->OnCurveDropped(kdj, nullptr);
+  EXPECT_EQ(k->CountIndexes(u"KDJ", nullptr, true), 0);
+  EXPECT_EQ(k->CountIndexes(u"RSI", second, false), 1);
+}
+
 }  // namespace klinetest
