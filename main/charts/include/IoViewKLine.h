@@ -323,6 +323,8 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   void DrawWeightMarks(CDC* pDC);
   void DrawInfoMineMarks(CDC* pDC);
   void DrawLatestPriceLine(CDC* pDC);
+  // The latest price's label on the price axis, when the last bar leaves no room for it in the chart.
+  void DrawLatestPriceAxisLabel(CChartRegion* pAxis, CDC* pDC);
   void OnInfoMinesChanged(CMerch* pMerch) override;
   bool GetTips(CPoint pt, CString& StrBody, CString& StrTitle) override;
   static bool IsValidWeightRecord(const CWeightData& Weight);
