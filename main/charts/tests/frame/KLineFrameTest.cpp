@@ -313,6 +313,23 @@ TEST_F(KLineFrame, TheMultiStockViewOpensByItsCommandAndShowsItsGrid) {
   std::filesystem::create_directories(dir);
   const auto shot = dir / ("duogu_frame_" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, shot.u16string().c_str()));
+
+  // Enter on a week K-line cell: the K-line page opens with the cell's period
+  CIoViewKLine* cell = v->m_aKLines[0];
+  cell->ChangeInterval(ENTIWeek);
+  ASSERT_EQ(cell->GetKLineInterval(), ENTIWeek);
+  v->ActivateCell(0);
+  v->OpenActiveCell();
+  EXPECT_EQ(v->m_iLastOpenCommand, 33352);
+  CIoViewKLine* page = nullptr;
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(5);
+        page = ActiveKLine();
+        return page && page != cell && page->GetMainNode();
+      },
+      20000));
+  EXPECT_EQ(page->GetKLineInterval(), ENTIWeek);
 }
 
 TEST_F(KLineFrame, TheIndicatorDetailViewOpensByItsCommandAndTakesTheFramesPeriodCommands) {
