@@ -323,6 +323,7 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   void DrawWeightMarks(CDC* pDC);
   void DrawInfoMineMarks(CDC* pDC);
   void DrawLatestPriceLine(CDC* pDC);
+  void DrawSaneEvents(CDC* pDC, CChartCurve* pCurve, long lFirst, int iCount);
   // The latest price's label on the price axis, when the last bar leaves no room for it in the chart.
   void DrawLatestPriceAxisLabel(CChartRegion* pAxis, CDC* pDC);
   void OnInfoMinesChanged(CMerch* pMerch) override;
@@ -332,6 +333,14 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   bool IsMarkAxisReady();
   CRect MarkCellOf(int iAxisNode);
   CArray<CRect> m_aWeightMarkRects;  // index: the merch's ex-rights record
+  // The sane-index event marks drawn: rectangle and index of the sane node.
+  struct T_SaneEventRect {
+    CRect rc;
+    int iNode = -1;
+  };
+  std::vector<T_SaneEventRect> m_aSaneEventRects;
+  // The tip of a sane node; false without a merch or for an index outside the nodes.
+  bool GetSaneIndexTip(CString& StrBody, int iNode);
   std::map<CString, CRect> m_mapMineMarks;
 
   // ---- the sane index and the bar-close signal ----

@@ -220,6 +220,10 @@ void CIoViewKLine::DrawLatestPriceAxisLabel(CChartRegion* pAxis, CDC* pDC) {
 bool CIoViewKLine::GetTips(CPoint pt, CString& StrBody, CString& StrTitle) {
   StrBody.Empty();
   CLanguage& lg = CLanguage::GetInistance();
+  // the sane index's events, while it is shown
+  if (m_bShowSaneIndex && m_aSaneNodes.GetSize() > 0)
+    for (const T_SaneEventRect& e : m_aSaneEventRects)
+      if (e.rc.PtInRect(pt)) return GetSaneIndexTip(StrBody, e.iNode);
   // ex-rights: a hit always answers
   for (INT_PTR j = 0; j < m_aWeightMarkRects.GetSize(); ++j) {
     if (!m_aWeightMarkRects[j].PtInRect(pt)) continue;
