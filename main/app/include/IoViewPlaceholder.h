@@ -29,7 +29,7 @@ QT_PLACEHOLDER_VIEW(CIoViewTickPlaceholder, CIoViewPlaceholder)  // until the ch
 QT_PLACEHOLDER_VIEW(CIoViewPricePlaceholder, CIoViewPlaceholder)  // until the report library loads
 QT_PLACEHOLDER_VIEW(CIoViewTimeSalePlaceholder, CIoViewPlaceholder)  // until the ticks library loads
 QT_PLACEHOLDER_VIEW(CIoViewNewsPlaceholder, CIoViewPlaceholder)  // until the web library loads
-QT_PLACEHOLDER_VIEW(CIoViewDetail, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewDetailPlaceholder, CIoViewPlaceholder)  // until the charts library loads
 QT_PLACEHOLDER_VIEW(CIoViewReportPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewStarryPlaceholder, CIoViewPlaceholder)  // until the starry library loads
 QT_PLACEHOLDER_VIEW(CIoViewCapitalFlowPlaceholder, CIoViewPlaceholder)

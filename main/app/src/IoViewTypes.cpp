@@ -21,7 +21,7 @@ T_IoViewObject g_aIoViewTypes[KIoViewTypeCount] = {
   R(33354, u"买卖盘", u"買賣盤", u"盘", u"", u"IoViewPrice", 3, CIoViewPricePlaceholder, 0, 0, 0, -1),
   R(33355, u"分笔成交", u"分筆成交", u"笔", u"", u"IoViewTimeSale", 4, CIoViewTimeSalePlaceholder, 0, 0, 0, -1),
   R(33356, u"新闻资讯", u"新聞資訊", u"讯", u"", u"IoViewNews", 4, CIoViewNewsPlaceholder, 0, 0, 0, -1),
-  R(33357, u"财富追踪", u"財富追蹤", u"财", u"财富追踪指标", u"IoViewDetail", 4, CIoViewDetail, 0, 0, 0, -1),
+  R(33357, u"财富追踪", u"財富追蹤", u"财", u"财富追踪指标", u"IoViewDetail", 4, CIoViewDetailPlaceholder, 0, 0, 0, -1),
   R(33358, u"报价列表", u"報價列表", u"报", u"", u"IoViewReport", 2, CIoViewReportPlaceholder, 0, 1, 1, -1),
   R(33368, u"星空图", u"星空圖", u"星", u"热点星空图", u"IoViewStarry", 4, CIoViewStarryPlaceholder, 0, 0, 0, 1),
   R(33407, u"资金流向", u"資金流向", u"资", u"个股资金流向图", u"IoViewCapitalFlow", 4, CIoViewCapitalFlowPlaceholder, 2, 0, 0, 1),

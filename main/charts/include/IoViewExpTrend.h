@@ -91,6 +91,8 @@ class CIoViewExpTrend : public CIoViewChart, public CChartRegionViewParam, publi
 
   // ---- drawing ----
   void OnRegionDraw(CDC* pDC, CRegion* pRegion, int iKind) override;
+  // The left axis is at least as wide as the day's date of the corner below it.
+  int GetYAxisTextWidth(CChartRegion* pAxis) override;
 
   // ---- the view's own operations ----
   // The index that goes with a merch (null without a data centre).

@@ -323,6 +323,9 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   void DrawWeightMarks(CDC* pDC);
   void DrawInfoMineMarks(CDC* pDC);
   void DrawLatestPriceLine(CDC* pDC);
+  void DrawSaneEvents(CDC* pDC, CChartCurve* pCurve, long lFirst, int iCount);
+  // The latest price's label on the price axis, when the last bar leaves no room for it in the chart.
+  void DrawLatestPriceAxisLabel(CChartRegion* pAxis, CDC* pDC);
   void OnInfoMinesChanged(CMerch* pMerch) override;
   bool GetTips(CPoint pt, CString& StrBody, CString& StrTitle) override;
   static bool IsValidWeightRecord(const CWeightData& Weight);
@@ -330,6 +333,14 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   bool IsMarkAxisReady();
   CRect MarkCellOf(int iAxisNode);
   CArray<CRect> m_aWeightMarkRects;  // index: the merch's ex-rights record
+  // The sane-index event marks drawn: rectangle and index of the sane node.
+  struct T_SaneEventRect {
+    CRect rc;
+    int iNode = -1;
+  };
+  std::vector<T_SaneEventRect> m_aSaneEventRects;
+  // The tip of a sane node; false without a merch or for an index outside the nodes.
+  bool GetSaneIndexTip(CString& StrBody, int iNode);
   std::map<CString, CRect> m_mapMineMarks;
 
   // ---- the sane index and the bar-close signal ----
@@ -456,7 +467,13 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   afx_msg void OnAllIndexMenuCommand(UINT nId);
   afx_msg void OnCommonIndexMenuCommand(UINT nId);
   afx_msg void OnYAxisCommand(UINT nId);
+  // The Y-axis commands are always enabled.
+  afx_msg void OnUpdateYAxisCommand(CCmdUI* pCmdUI) {
+    if (pCmdUI) pCmdUI->Enable(TRUE);
+  }
   afx_msg void OnDiaryCommand() {}
+  // 9999: the interval statistics over every interval bar
+  afx_msg void OnAllBarsStatistics();
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   afx_msg void OnLButtonDown(UINT nFlags, CPoint pt);
   DECLARE_MESSAGE_MAP()
@@ -486,6 +503,16 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   bool RefuseFourthMainIndex();
   bool OverlayMainIndex(const CString& StrName);
   void ShowSaneIndex();
+ public:
+  // A bottom tab of kind 2: the system configuration's indicator group into the regions.
+  void ApplyIndexGroup(const CString& StrGroup) override;
+  // A curve the user deleted (no target) or dragged into another region.
+  void OnCurveRemovedOrMoved(CChartRegion* pSource, CChartCurve* pCurve, CChartRegion* pTarget) override;
+  // 33525: the line style menu and its answer (63080 solid, 63081 dotted,
+  // 63082-63084 thickness 1-3) for new lines and the selected one.
+  void BuildLineStyleMenu(CMenu& Menu);
+  void ApplyLineStyle(UINT nAnswer);
+ private:
   void ShowIndexMenuAtCursor(CNewMenu& Menu);
   void RemoveOverlayNode(INT_PTR iNode);
 

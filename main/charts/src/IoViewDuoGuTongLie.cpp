@@ -2,6 +2,8 @@
 // show and the paging through the report's order, the keys, the keyboard
 // spirit's record and the workspace element.
 #include "IoViewDuoGuTongLie.h"
+#include "IoViewManager.h"
+#include "QintorView.h"
 
 #include <algorithm>
 
@@ -364,6 +366,24 @@ void CIoViewDuoGuTongLie::OpenActiveCell() {
   const int cmd = kline ? (hk ? 33388 : 33352) : (hk ? 33389 : 33351);
   m_iLastOpenCommand = cmd;
   host->ShowMerchPage(cmd, c->m_pMerchXml->m_StrMerchCode, c->m_pMerchXml->m_iMarketId);
+  if (!kline) return;
+  // the K-line page opened takes the cell's period
+  CIoViewKLine* opened = nullptr;
+  if (CMDIFrameWnd* mdi = host->GetMDIFrame())
+    if (CFrameWnd* child = mdi->MDIGetActive())
+      if (auto* pane = dynamic_cast<CQintorView*>(child->GetActiveView()))
+        opened = dynamic_cast<CIoViewKLine*>(pane->GetManager().GetActiveIoView());
+  auto* cell = static_cast<CIoViewKLine*>(c);
+  T_MerchNodeUserData* from = cell->GetMainNode();
+  T_MerchNodeUserData* to = opened && opened != cell ? opened->GetMainNode() : nullptr;
+  if (!from || !to || from->m_eTimeIntervalCompare == to->m_eTimeIntervalCompare) return;
+  const int period = static_cast<int>(from->m_eTimeIntervalCompare);
+  if (period == 7) to->m_iTimeUserMultipleDays = from->m_iTimeUserMultipleDays;
+  if (period == 6) to->m_iTimeUserMultipleMinutes = from->m_iTimeUserMultipleMinutes;
+  opened->SetMerchNodeInterval(to, period);
+  opened->UpdateMerchTitle(to);
+  opened->RequestViewData();
+  opened->DelayRedraw();
 }
 
 void CIoViewDuoGuTongLie::IndexCheck() {

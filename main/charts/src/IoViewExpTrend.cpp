@@ -968,6 +968,17 @@ void CIoViewExpTrend::DrawTimeLabels(CDC* pDC, CChartRegion* pAxis) {
   }
 }
 
+int CIoViewExpTrend::GetYAxisTextWidth(CChartRegion* pAxis) {
+  const int w = CIoViewChart::GetYAxisTextWidth(pAxis);
+  if (!pAxis || pAxis != m_pRegionYLeft) return w;
+  CWindowDC dc(m_hWnd ? this : nullptr);
+  CFont* font = GetIoViewFontObject(ESFNormal);
+  CFont* old = font ? dc.SelectObject(font) : nullptr;
+  const int date = static_cast<int>(dc.GetTextExtent(CString(u"00/00/00")).cx) + 6;
+  if (old) dc.SelectObject(old);
+  return std::max(w, date);
+}
+
 void CIoViewExpTrend::OnRegionDraw(CDC* pDC, CRegion* pRegion, int iKind) {
   if (iKind == CHART_DRAW_NOTIFY_OVERLAY || !pDC || !pRegion || !m_pRegionMain) return;
   auto* chart = dynamic_cast<CChartRegion*>(pRegion);
@@ -1083,6 +1094,15 @@ void CIoViewExpTrend::ShowDataWindow(CGridCtrl*) {
   g.SetItemTextFormat(12, 0, 0x824);
   g.SetItemTextFormat(13, 0, 0x826);
   for (int r : {0, 1}) g.SetItemTextFormat(r, 0, 0x826);
+  // the date, time, price, average and the two change rows colour by their sign
+  for (int r : {0, 1, 3, 5, 7, 9}) {
+    g.SetCellType(r, 0, RUNTIME_CLASS(CGridCellSymbol));
+    if (auto* c = dynamic_cast<CGridCellSymbol*>(g.GetCell(r, 0))) c->SetSignFlags(r >= 7 ? 4 : 0);
+  }
+  g.SetItemFgColour(11, 0, GetIoViewColor(ESCVolume));
+  g.SetItemFgColour(13, 0, GetIoViewColor(ESCAmount));
+  if (const LOGFONT* f = GetIoViewFont(ESFSmall))
+    for (int r = 0; r < 14; ++r) g.SetItemFont(r, 0, f);
   g.ShowWindow(SW_SHOW);
   PlaceDataWindow();
 }
@@ -1115,6 +1135,8 @@ void CIoViewExpTrend::FillDataWindow(const CKLine& Point, const CString& StrDate
   Float2StringLimitMaxLength(amount, hold ? Point.m_fHold : Point.m_fAmount, 0, vlen, 1, 0);
   g.SetItemText(11, 0, vol);
   g.SetItemText(13, 0, amount);
+  // open interest in the volume colour, an amount in its own
+  g.SetItemFgColour(13, 0, GetIoViewColor(hold ? ESCVolume : ESCAmount));
   if (!g.IsWindowVisible()) g.ShowWindow(SW_SHOW);
   CRect rc;
   g.GetWindowRect(&rc);

@@ -450,6 +450,10 @@ void CIoViewKLine::OnRegionDraw(CDC* pDC, CRegion* pRegion, int iKind) {
     DrawSaneIndex(pDC);
     DrawChartMarks(pDC);
   }
+  // the price axis beside the last bar: the right one when shown, else the left
+  CChartRegion* priceAxis =
+      m_pRegionYRight && m_pRegionYRight->GetRectRegion().Width() > 0 ? m_pRegionYRight : m_pRegionYLeft;
+  if (pRegion == priceAxis) DrawLatestPriceAxisLabel(priceAxis, pDC);
   const int sub = FindSubRegion(pRegion);
   if (sub >= 0 && m_pRegionPick == pRegion) {
     // the current sub-region: a filled triangle in its bottom-right corner

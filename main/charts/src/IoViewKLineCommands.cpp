@@ -8,6 +8,8 @@
 #include "ChartDrawer.h"
 #include "AbsCenterManager.h"
 #include "ChartRegion.h"
+#include "DlgDownLoad.h"
+#include "ViewFrameHost.h"
 #include "IndexParam.h"
 #include "Merch.h"
 #include "MerchManager.h"
@@ -29,6 +31,16 @@ void CIoViewKLine::OnKLineCommand(UINT nId) {
   if (nId >= 33497 && nId <= 33526) {
     // every road to a drawing tool asks for the right
     if (!HasDrawLineRight(true)) return;
+    if (nId == 33525) {
+      CMenu menu;
+      BuildLineStyleMenu(menu);
+      CPoint pt;
+      ::GetCursorPos(&pt);
+      const UINT answer = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_VERTICAL, pt.x, pt.y, this));
+      menu.DestroyMenu();
+      ApplyLineStyle(answer);
+      return;
+    }
     if (nId == 33526)
       ClearAllSelfDraws();
     else if (nId != 33525)
@@ -53,10 +65,28 @@ void CIoViewKLine::OnKLineCommand(UINT nId) {
     case 32788: ToggleDisplayFlag(); break;
     case 32815: ClearCurrentRegion(); break;
     case 32819: OverlayMainIndexByDialog(); break;
+    case 46003: {
+      // the automatic index overlay goes first (the user is asked)
+      if (!SetAutoOverlayIndex(false, true)) break;
+      std::vector<CMerch*> chosen;
+      if (!ChooseMerchsByDialog(chosen, 0, m_pMerchXml, this) || chosen.empty() || !chosen[0]) break;
+      if (AddOverlayMerch(chosen[0], true, false, 1)) {
+        RequestOverlayKLines(chosen[0]);
+        DelayRedraw();
+      }
+      break;
+    }
     case 46005:
       SetAutoOverlayIndex(false, false);
       RemoveAllSubMerchs();
       break;
+    case 46053: {
+      // the day under the cross cursor in the history trend
+      T_MerchNodeUserData* p = GetMainNode();
+      if (!p || p->m_eTimeIntervalCompare != ENTIDay || m_KLineCross.m_TimeCurrent.GetTime() == 0) break;
+      if (CViewFrameHost::ViewOpener open = CViewFrameHost::GetHistoryTrendOpener()) open(this);
+      break;
+    }
     case 46051: {
       // the shown bars and the close before them, for the interval statistics
       m_aIntervalBars.RemoveAll();
@@ -97,6 +127,48 @@ void CIoViewKLine::OnKLineCommand(UINT nId) {
     }
     default: break;  // the other routed ids do nothing here
   }
+}
+
+void CIoViewKLine::BuildLineStyleMenu(CMenu& Menu) {
+  CLanguage& lg = CLanguage::GetInistance();
+  Menu.CreatePopupMenu();
+  Menu.AppendMenu(MF_STRING, 63080, lg.TranslateText(u"UserBlockManager_903_1", u"实线"));
+  Menu.AppendMenu(MF_STRING, 63081, lg.TranslateText(u"UserBlockManager_903_2", u"虚线"));
+  Menu.AppendMenu(MF_SEPARATOR);
+  Menu.AppendMenu(MF_STRING, 63082, lg.TranslateText(u"UserBlockManager_903_3", u"正常"));
+  Menu.AppendMenu(MF_STRING, 63083, lg.TranslateText(u"UserBlockManager_903_4", u"偏粗"));
+  Menu.AppendMenu(MF_STRING, 63084, lg.TranslateText(u"UserBlockManager_903_5", u"粗线"));
+  const int style = CSelfDrawCurve::s_siDefaultStyle, thick = CSelfDrawCurve::s_siDefaultThick;
+  Menu.CheckMenuItem(style == 1 ? 63081 : 63080, MF_BYCOMMAND | MF_CHECKED);
+  Menu.CheckMenuItem(thick == 3 ? 63084 : thick == 2 ? 63083 : 63082, MF_BYCOMMAND | MF_CHECKED);
+}
+
+void CIoViewKLine::ApplyLineStyle(UINT nAnswer) {
+  int style = -1, thick = -1;
+  switch (nAnswer) {
+    case 63080: style = 0; break;
+    case 63081: style = 1; break;
+    case 63082: thick = 1; break;
+    case 63083: thick = 2; break;
+    case 63084: thick = 3; break;
+    default: return;  // the menu only closed
+  }
+  if (style >= 0) CSelfDrawCurve::s_siDefaultStyle = static_cast<int16_t>(style);
+  if (thick >= 0) CSelfDrawCurve::s_siDefaultThick = static_cast<int16_t>(thick);
+  if (CSelfDrawCurve* c = GetSelectedDrawing()) {
+    if (style >= 0) c->GetNode().m_siLineStyle = static_cast<int16_t>(style);
+    if (thick >= 0) c->GetNode().m_siLineThick = static_cast<int16_t>(thick);
+  }
+  DelayRedraw();
+}
+
+void CIoViewKLine::OnAllBarsStatistics() {
+  if (!GetMainNode() || !m_pMerchXml || m_aIntervalBars.GetSize() == 0) return;
+  SetIntervalBegin(m_aIntervalBars[0].m_TimeCurrent);
+  SetIntervalEnd(m_aIntervalBars[m_aIntervalBars.GetSize() - 1].m_TimeCurrent);
+  DelayRedraw();
+  ++m_iIntervalDialogs;
+  CChartIndexDialogs::OpenRangeDialog(this, 1);
 }
 
 void CIoViewKLine::ToggleDisplayFlag() {

@@ -15,6 +15,7 @@
 #include "IndexCurves.h"
 #include "IndexParam.h"
 #include "IoViewKLine.h"
+#include "SysConfig.h"
 #include "IoViewShare.h"
 #include "Language.h"
 #include "Merch.h"
@@ -479,6 +480,56 @@ void CIoViewKLine::ApplyPendingColorFormula() {
   if (!found) return;
   SetColorFormula(found);
   m_StrPendingColorFormula.Empty();
+}
+
+void CIoViewKLine::ApplyIndexGroup(const CString& StrGroup) {
+  if (StrGroup.IsEmpty() || !m_pRegionMain || !CheckIndexRight(StrGroup, 1)) return;
+  AdjustRegionLayout(false);
+  m_pRegionMain->NestSizeAll();
+  std::vector<T_SysIndexGroupItem> items;
+  if (CSysConfig* cfg = CSysConfig::Instance()) cfg->GetIndexGroup(StrGroup, items);
+  const INT_PTR subs = m_SubRegions.GetSize();
+  if (subs > 0) {
+    CLanguage& lg = CLanguage::GetInistance();
+    const CString sane = lg.ConvertTS(CString(kSaneName), true);
+    const size_t n = std::min(items.size(), static_cast<size_t>(subs + 1));
+    for (size_t i = 0; i < n; ++i) {
+      const T_SysIndexGroupItem& it = items[i];
+      if (it.m_iRegion < 0 || it.m_iRegion > subs) continue;
+      CRegion* region = it.m_iRegion == 0 ? static_cast<CRegion*>(m_pRegionMain)
+                                          : static_cast<CRegion*>(m_SubRegions[it.m_iRegion - 1].m_pSubRegionMain);
+      if (!region) continue;
+      ClearRegionIndexes(region, true, true);
+      if (lg.ConvertTS(it.m_StrName, true) != sane)
+        AddIndexToRegion(region, it.m_StrName, it.m_iRegionMainIndex);
+      else
+        ShowSaneIndex();
+      SetIndexGroupName(StrGroup);
+    }
+    m_aStoredIndexNames.RemoveAll();
+    m_aStoredIndexRegions.RemoveAll();
+    m_aStoredRegionHeights.RemoveAll();
+    m_aStoredRegionRatios.RemoveAll();
+    m_aStoredMainIndexFlags.RemoveAll();
+  } else {
+    m_aStoredIndexNames.RemoveAll();
+    for (const T_SysIndexGroupItem& it : items) m_aStoredIndexNames.Add(it.m_StrName);
+  }
+  for (auto& [id, btn] : m_mapBottomBtn) btn.SetCheck(btn.GetCaption() == StrGroup ? TRUE : FALSE);
+  // the group's indicators compute over the merch's bars again
+  if (m_pMerchXml) OnVDataForceUpdate();
+}
+
+void CIoViewKLine::OnCurveRemovedOrMoved(CChartRegion* pSource, CChartCurve* pCurve, CChartRegion* pTarget) {
+  if (!pCurve) return;
+  // asked before the curve may go
+  const bool dependent = pSource && pSource == m_pRegionMain && pSource->GetDependentCurve() == pCurve;
+  if (pTarget)
+    MoveIndexToRegion(pCurve, pTarget);
+  else
+    DeleteCurve(pCurve);
+  if (dependent && m_pColorFormula) ClearColorFormula();
+  if (m_pMerchXml) OnVDataMerchKLineUpdate(m_pMerchXml, 0);
 }
 
 void CIoViewKLine::ShowSaneIndex() {

@@ -84,7 +84,9 @@ bool CIoViewKLine::AddOverlayMerch(CMerch* pMerch, bool bAsk, bool bRequestNow, 
   a.m_pMerch = pMerch;
   a.m_uiDataKinds = static_cast<DWORD>(m_iAttendKinds);
   a.m_uiAttendParam = 1;
-  AddAttendMerch(a);
+  // the automatic index overlay attends the index before it becomes a node:
+  // a second entry would outlive the node's removal
+  if (FindAttendMerchIndex(pMerch) < 0) AddAttendMerch(a);
   if (bRequestNow) RequestOverlayKLines(pMerch);
   UpdateMerchTitle(p);
   m_pRegionMain->CheckParticularBtnState(pMerch, true);
@@ -107,6 +109,14 @@ void CIoViewKLine::RemoveSubMerch(CMerch* pMerch) {
   for (INT_PTR i = m_MerchParamArray.GetSize() - 1; i >= 1; --i)
     if (m_MerchParamArray[i] && !m_MerchParamArray[i]->IsMainNode() && m_MerchParamArray[i]->m_pMerchNode == pMerch)
       RemoveOverlayNode(i);
+  // the node's attend entry goes with it (an index asked for but not yet a node has one too)
+  if (pMerch != m_pMerchXml)
+    if (const int a = FindAttendMerchIndex(pMerch); a >= 0) {
+      CArray<CSmartAttendMerch, CSmartAttendMerch&> list;
+      list.Copy(GetAttendMerchs());
+      list.RemoveAt(a);
+      SetAttendMerchs(list);
+    }
   if (m_pRegionMain) m_pRegionMain->CheckParticularBtnState(pMerch, false);
 }
 

@@ -197,4 +197,48 @@ void CIoViewKLine::DrawSaneIndex(CDC* pDC) {
     }
   }
   flush(state);
+  DrawSaneEvents(pDC, dep, first, n);
+}
+
+// The events of the shown bars: an opening long or a closed short under the
+// bar (red), a closed long or an opening short over it (green), each a small
+// labelled box whose rectangle the tips hit-test.
+void CIoViewKLine::DrawSaneEvents(CDC* pDC, CChartCurve* pCurve, long lFirst, int iCount) {
+  m_aSaneEventRects.clear();
+  const CArray<CNodeData>& nodes = pCurve->GetNodes()->GetNodes();
+  const CRect region = m_pRegionMain->GetRectCurves();
+  CFont font;
+  font.CreateFont(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"宋体");
+  CFont* oldFont = pDC->SelectObject(&font);
+  const int oldMode = pDC->SetBkMode(TRANSPARENT);
+  const COLORREF oldText = pDC->SetTextColor(RGB(255, 255, 255));
+  for (int k = 0; k < iCount && lFirst + k < m_aSaneNodes.GetSize() && k < nodes.GetSize(); ++k) {
+    const int code = m_aSaneNodes[lFirst + k].m_eSaneIndexState;
+    const bool below = code == 2 || code == 8 || code == 9;
+    const bool above = code == 4 || code == 5 || code == 6;
+    if (!below && !above) continue;
+    int x = 0, ry = 0;
+    if (!m_pRegionMain->NodePosToRegionX(k, x) ||
+        !pCurve->PriceYToRegionY(below ? nodes[k].m_fLow : nodes[k].m_fHigh, ry, true))
+      continue;
+    const int cx = m_pRegionMain->RegionXToClient(x), y = m_pRegionMain->RegionYToClient(ry);
+    constexpr int kSize = 14;
+    CRect rc(cx - kSize / 2, below ? y + 3 : y - 3 - kSize, cx - kSize / 2 + kSize, below ? y + 3 + kSize : y - 3);
+    if (rc.top < region.top) rc.OffsetRect(0, region.top - rc.top);
+    if (rc.bottom > region.bottom) rc.OffsetRect(0, region.bottom - rc.bottom);
+    const COLORREF fill = below ? GetIoViewColor(ESCRise) : GetIoViewColor(ESCFall);
+    pDC->FillSolidRect(&rc, fill);
+    const char16_t* text = code == 2 || code == 9 ? u"多" : code == 6 || code == 5 ? u"空" : u"平";
+    pDC->DrawText(CString(text), &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    m_aSaneEventRects.push_back({rc, static_cast<int>(lFirst + k)});
+  }
+  pDC->SetTextColor(oldText);
+  pDC->SetBkMode(oldMode);
+  if (oldFont) pDC->SelectObject(oldFont);
+}
+
+bool CIoViewKLine::GetSaneIndexTip(CString& StrBody, int iNode) {
+  if (!m_pMerchXml || iNode < 0 || iNode >= m_aSaneNodes.GetSize()) return false;
+  StrBody = GetNodeTip(CReportScheme::IsFuture(m_pMerchXml), m_pMerchXml->m_iSaveDec, m_aSaneNodes[iNode]);
+  return true;
 }

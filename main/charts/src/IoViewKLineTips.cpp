@@ -181,9 +181,49 @@ void CIoViewKLine::DrawLatestPriceLine(CDC* pDC) {
   pDC->SelectObject(op);
 }
 
+void CIoViewKLine::DrawLatestPriceAxisLabel(CChartRegion* pAxis, CDC* pDC) {
+  CChartCurve* dep = m_pRegionMain ? m_pRegionMain->GetDependentCurve() : nullptr;
+  T_MerchNodeUserData* p = GetMainNode();
+  CMerch* merch = p ? p->m_pMerchNode : nullptr;
+  if (!m_bLatestLabelMoved || !pAxis || !pDC || !dep || !dep->GetNodes() ||
+      dep->GetNodes()->GetNodes().GetSize() == 0 || !merch || !merch->m_pRealtimePrice)
+    return;
+  const float price = merch->m_pRealtimePrice->m_fPriceNew;
+  const float refer = GetMerchReportType(merch) == 0 ? merch->m_pRealtimePrice->m_fPricePrevSettle
+                                                    : merch->m_pRealtimePrice->m_fPricePrevClose;
+  if (!(price > 0.f) || !(refer > 0.f)) return;
+  int ry = 0;
+  if (!dep->PriceYToRegionY(price, ry, true)) return;
+  const int y = m_pRegionMain->RegionYToClient(ry);
+  const COLORREF colour = GetIoViewColor(refer == price ? ESCKeep : refer > price ? ESCFall : ESCRise);
+  const CString text = FormatValueText(price, false, true);
+  CFont* f = GetIoViewFontObject(1);
+  CFont* of = f ? pDC->SelectObject(f) : nullptr;
+  const int h = pDC->GetTextExtent(text).cy + 2;
+  const CRect axis = pAxis->GetRectRegion();
+  if (2 * h < axis.Height()) {
+    CRect box(axis.left, y + h / 2 - h, axis.right, y + h / 2);
+    if (box.top < axis.top)
+      box = CRect(box.left, y, box.right, y + h);
+    else if (box.bottom > axis.bottom)
+      box = CRect(box.left, y - h, box.right, y);
+    pDC->FillSolidRect(box, GetIoViewColor(ESCBackground));
+    pDC->SetTextColor(colour);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->DrawText(text, box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    pDC->SelectStockObject(NULL_BRUSH);
+    pDC->Rectangle(box);
+  }
+  if (of) pDC->SelectObject(of);
+}
+
 bool CIoViewKLine::GetTips(CPoint pt, CString& StrBody, CString& StrTitle) {
   StrBody.Empty();
   CLanguage& lg = CLanguage::GetInistance();
+  // the sane index's events, while it is shown
+  if (m_bShowSaneIndex && m_aSaneNodes.GetSize() > 0)
+    for (const T_SaneEventRect& e : m_aSaneEventRects)
+      if (e.rc.PtInRect(pt)) return GetSaneIndexTip(StrBody, e.iNode);
   // ex-rights: a hit always answers
   for (INT_PTR j = 0; j < m_aWeightMarkRects.GetSize(); ++j) {
     if (!m_aWeightMarkRects[j].PtInRect(pt)) continue;

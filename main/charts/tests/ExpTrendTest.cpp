@@ -11,6 +11,7 @@
 #include "ChartCurve.h"
 #include "ChartTestSupport.h"
 #include "GoldenImage.h"
+#include "GridQuoteCells.h"
 #include "IoViewExpTrend.h"
 #include "Market.h"
 #include "Merch.h"
@@ -250,10 +251,52 @@ TEST_F(ExpTrend, TheIndicatorSwitchStepsThroughTheAllowedNamesAndStopsAtTheEnds)
   v->RedrawAll();
   v->UpdateWindow();
   Pump();
+  // the corner below the left axis holds the whole date of the day
+  {
+    CClientDC dc(v);
+    CFont* old = dc.SelectObject(v->GetIoViewFontObject(ESFNormal));
+    const int date = dc.GetTextExtent(CString(u"00/00/00")).cx;
+    dc.SelectObject(old);
+    ASSERT_NE(v->m_pRegionLeftBottom, nullptr);
+    EXPECT_GE(v->m_pRegionLeftBottom->GetRectCurves().Width(), date);
+  }
   const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
   std::filesystem::create_directories(dir);
   const auto shot = dir / ("exptrend_" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, shot.u16string().c_str()));
+}
+
+}  // namespace
+
+namespace {
+
+// The cross cursor's data window: 14 rows in one column, captions with their
+// values below, the price rows coloured by their sign, the amount in its colour.
+TEST_F(ExpTrend, TheDataWindowHoldsFourteenRowsWithSignColouredValues) {
+  ASSERT_TRUE(Start());
+  CIoViewExpTrend* v = Make(900, 500);
+  ASSERT_NE(v, nullptr);
+  CMerch* sh = Merch(1, "600004");
+  v->OnVDataMerchChanged(sh->m_iMarketId, sh->m_StrMerchCode, sh);
+  v->RequestViewData();
+  ASSERT_TRUE(WaitForPoints(v));
+  T_MerchNodeUserData* p = v->GetMainNode();
+  const int last = static_cast<int>(p->m_pKLinesShow->GetSize()) - 1;
+  v->OnCrossCursorMove(v->m_pRegionMain, last, nullptr, 0.f, true);
+  CGridCtrlSys& g = v->GetDataWindow();
+  ASSERT_EQ(g.GetRowCount(), 14);
+  EXPECT_TRUE(g.IsWindowVisible());
+  const char16_t* captions[] = {u" 价格", u" 均价", u" 涨跌", u" 涨幅", u"成交量", u" 金额"};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(g.GetItemText(2 + 2 * i, 0), CString(captions[i])) << i;
+    EXPECT_FALSE(g.GetItemText(3 + 2 * i, 0).IsEmpty()) << i;
+  }
+  for (int r : {0, 1, 3, 5, 7, 9}) EXPECT_NE(dynamic_cast<CGridCellSymbol*>(g.GetCell(r, 0)), nullptr) << r;
+  EXPECT_EQ(dynamic_cast<CGridCellSymbol*>(g.GetCell(11, 0)), nullptr);
+  EXPECT_EQ(g.GetItemFgColour(11, 0), v->GetIoViewColor(ESCVolume));
+  EXPECT_EQ(g.GetItemFgColour(13, 0), v->GetIoViewColor(ESCAmount));
+  v->OnCrossCursorMove(v->m_pRegionMain, last, nullptr, 0.f, false);
+  EXPECT_FALSE(g.IsWindowVisible());
 }
 
 }  // namespace

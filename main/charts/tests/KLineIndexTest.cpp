@@ -13,6 +13,7 @@
 #include "IoViewShare.h"
 #include "Language.h"
 #include "KLineTestSupport.h"
+#include "SysConfig.h"
 #include "Merch.h"
 #include "NewMenu.h"
 #include "PathFactory.h"
@@ -462,6 +463,60 @@ TEST_F(KLineIndexTest, TheRegionMenuFollowsTheRegionThePeriodAndTheSubRegionCoun
   EXPECT_EQ(GetMenuState(menu.m_hMenu, 46056, MF_BYCOMMAND) & MF_CHECKED, UINT(MF_CHECKED));
   EXPECT_EQ(GetMenuState(menu.m_hMenu, 46055, MF_BYCOMMAND) & MF_CHECKED, 0u);
   menu.DestroyMenu();
+}
+
+// A bottom tab of kind 2 applies the system configuration's indicator group:
+// each member goes into the region it names (beyond the regions it is left
+// out), the group's name is kept and its tab is the checked one.
+TEST_F(KLineIndexTest, AnIndicatorGroupFillsTheRegionsItNamesAndChecksItsTab) {
+  CTestKLine* k = ViewOn(1, "600001");
+  ASSERT_NE(k, nullptr);
+  while (k->GetSubRegionCount() < 2) ASSERT_TRUE(k->AddSubRegion(false, false));
+  while (k->GetSubRegionCount() > 2) k->DeleteSubRegion(k->m_SubRegions[2].m_pSubRegionMain, false);
+  const std::filesystem::path file = qtstr::ToUtf8(CPathFactory::GetPublicConfigPath() + u"IndexGroup.xml");
+  std::filesystem::create_directories(file.parent_path());
+  {
+    std::ofstream out(file);
+    out << R"(<?xml version="1.0" encoding="utf-8"?><IndexGroup>)"
+        << R"(<GroupIndexs Indexname="甲组"><Index name="KDJ" region="1" regionMainIndex="0"/>)"
+        << R"(<Index name="RSI" region="2" regionMainIndex="0"/><Index name="WR" region="5" regionMainIndex="0"/>)"
+        << R"(</GroupIndexs></IndexGroup>)";
+  }
+  ASSERT_EQ(CSysConfig::Instance()->LoadIndexGroups(), 1);
+  k->ApplyIndexGroup(u"甲组");
+  EXPECT_EQ(SubIndexName(k, 0), CString(u"KDJ"));
+  EXPECT_EQ(SubIndexName(k, 1), CString(u"RSI"));
+  EXPECT_EQ(k->CountIndexes(u"WR", nullptr, true), 0);
+  EXPECT_EQ(k->m_StrIndexGroupName, CString(u"甲组"));
+  // an unknown group changes no region
+  k->ApplyIndexGroup(u"乙组");
+  EXPECT_EQ(SubIndexName(k, 0), CString(u"KDJ"));
+  std::filesystem::remove(file);
+  CSysConfig::Instance()->LoadIndexGroups();
+}
+
+// An indicator curve dragged into another sub-region moves its indicator
+// there; dropped outside every region it is deleted.
+TEST_F(KLineIndexTest, ACurveDraggedIntoAnotherRegionTakesItsIndicatorAlong) {
+  CTestKLine* k = ViewOn(1, "600002");
+  ASSERT_NE(k, nullptr);
+  while (k->GetSubRegionCount() < 2) ASSERT_TRUE(k->AddSubRegion(false, false));
+  k->ReplaceRegionIndex(u"KDJ", k->m_SubRegions[0].m_pSubRegionMain);
+  k->ReplaceRegionIndex(u"RSI", k->m_SubRegions[1].m_pSubRegionMain);
+  ASSERT_EQ(SubIndexName(k, 0), CString(u"KDJ"));
+  CChartRegion* first = k->m_SubRegions[0].m_pSubRegionMain;
+  ASSERT_GT(first->GetCurveNum(), 0);
+  k->OnCurveDropped(first->GetCurve(0), k->m_SubRegions[1].m_pSubRegionMain);
+  EXPECT_EQ(k->CountIndexes(u"KDJ", k->m_SubRegions[1].m_pSubRegionMain, false), 1);
+  EXPECT_EQ(k->CountIndexes(u"KDJ", first, false), 0);
+  CChartRegion* second = k->m_SubRegions[1].m_pSubRegionMain;
+  CChartCurve* kdj = nullptr;
+  for (int i = 0; i < second->GetCurveNum() && !kdj; ++i)
+    if (T_IndexParam* p = k->FindIndexParamOfCurve(second->GetCurve(i)); p && p->GetName() == u"KDJ") kdj = second->GetCurve(i);
+  ASSERT_NE(kdj, nullptr);
+  k->OnCurveDropped(kdj, nullptr);
+  EXPECT_EQ(k->CountIndexes(u"KDJ", nullptr, true), 0);
+  EXPECT_EQ(k->CountIndexes(u"RSI", second, false), 1);
 }
 
 }  // namespace klinetest

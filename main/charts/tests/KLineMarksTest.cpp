@@ -6,6 +6,7 @@
 #include "ChartCurve.h"
 #include "ChartRegion.h"
 #include "KLineTestSupport.h"
+#include "RealtimePrice.h"
 #include "Language.h"
 #include "Merch.h"
 #include "StringHelper.h"
@@ -206,6 +207,50 @@ TEST_F(KLineMarksTest, ExRightsAndInformationMineMarksAnswerTheirTips) {
   k->ChangeInterval(ENTIWeek);
   Paint(k);
   EXPECT_TRUE(k->m_mapMineMarks.empty());
+}
+
+// The latest price: a dashed line over the main region; with the last bar
+// too near the right edge for the label, the price axis shows it instead.
+TEST_F(KLineMarksTest, TheLatestPriceLabelMovesToThePriceAxisBesideTheLastBar) {
+  CTestKLine* k = Shown();
+  ASSERT_NE(k, nullptr);
+  CMerch* m = k->m_pMerchXml;
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fPriceNew > 0.f;
+      },
+      20000));
+  Paint(k);
+  // the label fits right of the last bar: the axis shows none
+  EXPECT_EQ(k->m_bLatestLabelMoved, 0);
+  CChartRegion* axis = k->m_pRegionYRight && k->m_pRegionYRight->GetRectRegion().Width() > 0 ? k->m_pRegionYRight
+                                                                                               : k->m_pRegionYLeft;
+  ASSERT_NE(axis, nullptr);
+  CRect client;
+  k->GetClientRect(&client);
+  CClientDC screen(k);
+  CDC dc;
+  dc.CreateCompatibleDC(&screen);
+  CBitmap bmp;
+  bmp.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+  CBitmap* old = dc.SelectObject(&bmp);
+  const CRect a = axis->GetRectRegion();
+  auto labelPixels = [&] {
+    dc.FillSolidRect(&client, RGB(1, 2, 3));
+    k->DrawLatestPriceAxisLabel(axis, &dc);
+    const float price = m->m_pRealtimePrice->m_fPriceNew, refer = m->m_pRealtimePrice->m_fPricePrevClose;
+    const COLORREF colour = k->GetIoViewColor(refer == price ? ESCKeep : refer > price ? ESCFall : ESCRise);
+    int hits = 0;
+    for (int y = a.top; y < a.bottom; ++y)
+      for (int x = a.left; x < a.right; ++x) hits += dc.GetPixel(x, y) == colour;
+    return hits;
+  };
+  EXPECT_EQ(labelPixels(), 0);
+  // too near the right edge: the axis shows the label
+  k->m_bLatestLabelMoved = 1;
+  EXPECT_GT(labelPixels(), 10);
+  dc.SelectObject(old);
 }
 
 }  // namespace klinetest

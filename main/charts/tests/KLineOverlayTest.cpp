@@ -7,8 +7,12 @@
 #include "ChartCurve.h"
 #include "ChartDrawer.h"
 #include "ChartRegion.h"
+#include "SelfDrawCurve.h"
 #include "KLineBParam.h"
 #include "KLineTestSupport.h"
+#include "ChartIndexDialogs.h"
+#include "ViewFrameHost.h"
+#include "DlgDownLoad.h"
 #include "Language.h"
 #include "Merch.h"
 #include "WindowPaint.h"
@@ -199,6 +203,175 @@ TEST_F(KLineOverlayTest, TheYAxisCommandsPinTheAxisOfTheMerchsRecord) {
   CKLineBParam stored;
   ASSERT_TRUE(CKLineBParamMgr::Instance().GetParam(k->m_pMerchXml->m_iMarketId, k->m_pMerchXml->m_StrMerchCode, stored));
   EXPECT_FLOAT_EQ(stored.UseDefYMinLow, 5.f);
+}
+
+}  // namespace klinetest
+
+namespace klinetest {
+
+// With the automatic overlay on, the market index of the shown merch is
+// attended and asked for; a merch of another market brings its own index in
+// place of the old one and becomes a node when its bars come. Off, no index
+// comes.
+TEST_F(KLineOverlayTest, TheAutomaticOverlayFollowsTheMarketIndexOfTheMerch) {
+  ASSERT_TRUE(StartServer(peers::QuoteMarket::Layout::Exchange));
+  CTestKLine* k = MakeKLine(900, 560);
+  ASSERT_NE(k, nullptr);
+  CMerch* sh = Merch(1, "600003");
+  CMerch* sz = Merch(1001, "000005");
+  CMerch* shIndex = Merch(0, "000001");
+  CMerch* szIndex = Merch(1000, "399001");
+  ASSERT_TRUE(sh && sz && shIndex && szIndex);
+  ASSERT_EQ(k->GetMarketIndexMerch(sh), shIndex);
+  ASSERT_EQ(k->GetMarketIndexMerch(sz), szIndex);
+  auto attended = [&](CMerch* m) {
+    return calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          Pump(5);
+          return k->FindAttendMerchIndex(m) >= 0;
+        },
+        5000);
+  };
+  // off: the stock alone
+  k->OnVDataMerchChanged(sh->m_iMarketId, sh->m_StrMerchCode, sh);
+  Pump(50);
+  EXPECT_LT(k->FindAttendMerchIndex(shIndex), 0);
+  k->m_bAutoAddExpCmp = 1;
+  k->OnVDataMerchChanged(sz->m_iMarketId, sz->m_StrMerchCode, sz);
+  ASSERT_TRUE(attended(szIndex));
+  EXPECT_FALSE(Sent(k, szIndex, CIoViewKLine::ESKBars).empty());
+  // back to the first market: its index comes and the other one goes
+  k->OnVDataMerchChanged(sh->m_iMarketId, sh->m_StrMerchCode, sh);
+  ASSERT_TRUE(attended(shIndex));
+  // its bars make it a node of the chart; the other market's index is none
+  EXPECT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        for (INT_PTR i = 1; i < k->m_MerchParamArray.GetSize(); ++i)
+          if (k->m_MerchParamArray[i] && k->m_MerchParamArray[i]->m_pMerchNode == shIndex) return true;
+        return false;
+      },
+      20000));
+  // the other market's index is neither attended nor a node; the index is attended once
+  EXPECT_LT(k->FindAttendMerchIndex(szIndex), 0);
+  int entries = 0;
+  for (INT_PTR i = 0; i < k->GetAttendMerchs().GetSize(); ++i) entries += k->GetAttendMerchs()[i].m_pMerch == shIndex;
+  EXPECT_EQ(entries, 1);
+  for (INT_PTR i = 0; i < k->m_MerchParamArray.GetSize(); ++i)
+    EXPECT_NE(k->m_MerchParamArray[i] ? k->m_MerchParamArray[i]->m_pMerchNode : nullptr, szIndex);
+}
+
+}  // namespace klinetest
+
+namespace klinetest {
+
+// "添加指定品种" asks to end the automatic index overlay, lets the user choose
+// a merch and overlays the first chosen; "历史同步回忆" opens the day under
+// the cross on a day chart; 9999 opens the statistics over every interval bar.
+TEST_F(KLineOverlayTest, TheOverlayChoiceHistoryRecallAndAllBarsStatisticsReachTheirDialogs) {
+  CTestKLine* k = ViewWithBars(30);
+  ASSERT_NE(k, nullptr);
+  CMerch* other = Stock(31);
+  int chooses = 0;
+  SetChooseMerchsByDialog([&](std::vector<CMerch*>& out, int, CMerch*, CWnd*) {
+    ++chooses;
+    out = {other};
+    return true;
+  });
+  k->SetAutoOverlayIndex(true, false);
+  {
+    // No to ending the automatic overlay: nothing is chosen
+    chtest::CMessageBoxRecorder boxes(IDNO);
+    k->SendMessage(WM_COMMAND, 46003, 0);
+    EXPECT_EQ(chooses, 0);
+  }
+  {
+    chtest::CMessageBoxRecorder boxes(IDYES);
+    k->SendMessage(WM_COMMAND, 46003, 0);
+  }
+  SetChooseMerchsByDialog(nullptr);
+  EXPECT_EQ(chooses, 1);
+  EXPECT_EQ(k->m_bAutoAddExpCmp, 0);
+  ASSERT_EQ(k->m_MerchParamArray.GetSize(), 2);
+  EXPECT_EQ(k->m_MerchParamArray[1]->m_pMerchNode, other);
+  EXPECT_FALSE(Sent(k, other, CIoViewKLine::ESKBars).empty());
+
+  static int s_opened = 0;
+  s_opened = 0;
+  const CViewFrameHost::ViewOpener old = CViewFrameHost::GetHistoryTrendOpener();
+  CViewFrameHost::SetHistoryTrendOpener([](CIoViewBase*) { return ++s_opened, 1; });
+  k->m_KLineCross = CKLine();
+  k->SendMessage(WM_COMMAND, 46053, 0);
+  EXPECT_EQ(s_opened, 0);  // no day under the cross
+  k->m_KLineCross.m_TimeCurrent = k->GetMainNode()->m_aKLinesCompare[10].m_TimeCurrent;
+  k->SendMessage(WM_COMMAND, 46053, 0);
+  EXPECT_EQ(s_opened, 1);
+  CViewFrameHost::SetHistoryTrendOpener(old);
+
+  static int s_ranges = 0;
+  s_ranges = 0;
+  CChartIndexDialogs::SetRangeDialogHandler([](CWnd*, int iKind) { s_ranges += iKind == 1; });
+  k->m_aIntervalBars.RemoveAll();
+  k->SendMessage(WM_COMMAND, 9999, 0);
+  EXPECT_EQ(s_ranges, 0);  // no interval bars
+  for (int i = 20; i < 30; ++i) k->m_aIntervalBars.Add(k->GetMainNode()->m_aKLinesCompare[i]);
+  k->SendMessage(WM_COMMAND, 9999, 0);
+  CChartIndexDialogs::SetRangeDialogHandler(nullptr);
+  EXPECT_EQ(s_ranges, 1);
+}
+
+}  // namespace klinetest
+
+namespace klinetest {
+
+// The line style menu (33525): "偏粗" with no line selected changes only the
+// default thickness, a closed menu nothing.
+TEST_F(KLineOverlayTest, TheLineStyleMenuSetsTheDefaultAndTheSelectedLine) {
+  CTestKLine* k = MakeKLine(600, 400);
+  ASSERT_NE(k, nullptr);
+  const int16_t style = CSelfDrawCurve::s_siDefaultStyle, thick = CSelfDrawCurve::s_siDefaultThick;
+  CMenu menu;
+  k->BuildLineStyleMenu(menu);
+  std::vector<UINT> ids;
+  for (int i = 0; i < menu.GetMenuItemCount(); ++i) ids.push_back(menu.GetMenuItemID(i));
+  EXPECT_EQ(ids, (std::vector<UINT>{63080, 63081, 0, 63082, 63083, 63084}));
+  menu.DestroyMenu();
+  k->SetSelectedDrawing(nullptr);
+  k->ApplyLineStyle(63083);
+  EXPECT_EQ(CSelfDrawCurve::s_siDefaultThick, 2);
+  EXPECT_EQ(CSelfDrawCurve::s_siDefaultStyle, style);
+  k->ApplyLineStyle(0);  // the menu closed
+  EXPECT_EQ(CSelfDrawCurve::s_siDefaultThick, 2);
+  k->ApplyLineStyle(63081);
+  EXPECT_EQ(CSelfDrawCurve::s_siDefaultStyle, 1);
+  CSelfDrawCurve::s_siDefaultStyle = style;
+  CSelfDrawCurve::s_siDefaultThick = thick;
+}
+
+}  // namespace klinetest
+
+namespace klinetest {
+
+// The Y-axis commands (63085-63091) have an update handler that enables them.
+TEST_F(KLineOverlayTest, TheYAxisCommandsAreEnabled) {
+  CTestKLine* k = MakeKLine(600, 400);
+  ASSERT_NE(k, nullptr);
+  for (UINT id : {63085u, 63088u, 63091u}) {
+    struct CRecorder : CCmdUI {
+      int enabled = -1;
+      void Enable(BOOL bOn) override { enabled = bOn ? 1 : 0; }
+    } ui;
+    ui.m_nID = id;
+    EXPECT_TRUE(ui.DoUpdate(k, FALSE)) << id;
+    EXPECT_EQ(ui.enabled, 1) << id;
+  }
+  struct CRecorder : CCmdUI {
+    int enabled = -1;
+    void Enable(BOOL bOn) override { enabled = bOn ? 1 : 0; }
+  } other;
+  other.m_nID = 63092;
+  other.DoUpdate(k, FALSE);
+  EXPECT_EQ(other.enabled, -1);
 }
 
 }  // namespace klinetest

@@ -84,6 +84,24 @@ TEST_F(KLineTest, TheSaneIndexIsDrawnAndTheNewestNodeComputedOncePerMerchInTheWi
   Pump();
   const auto shot = KLinePictureDir() / ("kline_sane_" + std::to_string(::getpid()) + ".png");
   EXPECT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, shot.u16string().c_str()));
+  // each event of the shown bars has its mark; the tip over one is its node's tip
+  int events = 0;
+  for (long i = p->m_iShowPosInFullList; i < k->m_aSaneNodes.GetSize(); ++i) {
+    const int code = k->m_aSaneNodes[i].m_eSaneIndexState;
+    events += code == 2 || code == 4 || code == 5 || code == 6 || code == 8 || code == 9;
+  }
+  ASSERT_GT(events, 0);
+  ASSERT_EQ(k->m_aSaneEventRects.size(), static_cast<size_t>(events));
+  const auto& e = k->m_aSaneEventRects.front();
+  CString body, title;
+  EXPECT_TRUE(k->GetTips(e.rc.CenterPoint(), body, title));
+  EXPECT_EQ(body, GetNodeTip(false, m->m_iSaveDec, k->m_aSaneNodes[e.iNode]));
+  // hidden, the index's marks answer no tip
+  k->SetShowSaneIndexFlag(false);
+  body.Empty();
+  k->GetTips(e.rc.CenterPoint(), body, title);
+  EXPECT_NE(body, GetNodeTip(false, m->m_iSaveDec, k->m_aSaneNodes[e.iNode]));
+  k->SetShowSaneIndexFlag(true);
 
   if (k->IsAfterMarketClose(m)) GTEST_SKIP() << "the simulated day has closed";
   // inside the window an alerted merch is not computed again

@@ -1,6 +1,7 @@
 #include "DlgUserCycle.h"
 
 #include "FormulaDialogCommon.h"
+#include "IoViewDetail.h"
 #include "IoViewKLine.h"
 #include "Language.h"
 #include "MessageBoxFront.h"
@@ -23,6 +24,11 @@ bool GiveOwner(CWnd* pOwner, int iKind, unsigned v, bool bChangeInterval) {
   if (auto* kline = dynamic_cast<CIoViewKLine*>(pOwner)) {
     kline->SetUserCycle(iKind, static_cast<int>(v));
     if (bChangeInterval) kline->ChangeInterval(iKind);
+    return true;
+  }
+  if (auto* detail = dynamic_cast<CIoViewDetail*>(pOwner)) {
+    detail->SetUserCycle(iKind, static_cast<int>(v));
+    if (bChangeInterval) detail->ChangeInterval(iKind);
     return true;
   }
   return false;

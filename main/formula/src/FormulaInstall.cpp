@@ -97,6 +97,16 @@ bool EditChartFormula(CFormularContent& Content, bool bSystem, bool& bTextChange
   return true;
 }
 
+// The K-line's formula chooser (Ctrl+K, Ctrl+E, "叠加主图指标"): the manager
+// in choose mode; the library's formula, when of the kind asked (-1 any).
+CFormularContent* ChooseChartFormula(CWnd* pOwner, int iKind) {
+  CDlgFormularManager dlg(pOwner);
+  dlg.SetChooseMainIndexMode();
+  if (dlg.DoModal() != IDOK) return nullptr;
+  CFormularContent* f = dlg.GetChosenFormula();
+  return f && (iKind < 0 || static_cast<int>(f->m_eFormularType) == iKind) ? f : nullptr;
+}
+
 // The analysis dialog of the range a chart keeps, run modally over it.
 void OpenRangeDialog(CWnd* pView, int iKind) {
   if (iKind == 1 || iKind == 2) {
@@ -157,4 +167,5 @@ void InstallFormulaHooks() {
   CChartIndexDialogs::SetEditHandler(&EditChartFormula);
   CChartIndexDialogs::SetUserCycleHandler(&RunKLineUserCycleDialog);
   CChartIndexDialogs::SetRangeDialogHandler(&OpenRangeDialog);
+  CIoViewKLine::s_pfnChooseFormula = &ChooseChartFormula;
 }

@@ -9,6 +9,7 @@
 #include "DlgFormularManager.h"
 #include "FormulaTestSupport.h"
 #include "GoldenImage.h"
+#include "IoViewKLine.h"
 #include "TaiKlineDlgEditScreenStock.h"
 #include "TextCoding.h"
 
@@ -151,6 +152,31 @@ TEST_F(ManagerTest, ChooseModeListsMainChartFormulasOnlyAndReturnsTheSelection) 
   d.OnOK();
   ASSERT_NE(d.GetChosenFormula(), nullptr);
   EXPECT_EQ(d.GetChosenFormula()->m_StrName, u"BOLL");
+}
+
+// The K-line's chooser (Ctrl+K, Ctrl+E, "叠加主图指标") is the manager in
+// choose mode, installed with the library: the library's formula chosen, or
+// nothing when it is not of the kind asked.
+TEST_F(ManagerTest, TheKLinesFormulaChooserIsTheManagerInChooseMode) {
+  ASSERT_NE(CIoViewKLine::s_pfnChooseFormula, nullptr);
+  for (int kind : {-1, 1}) {
+    ModalSteps steps({WaitFor(u"请选择主图指标", [&](HWND h) {
+      auto* d = dynamic_cast<CDlgFormularManager*>(CWnd::FromHandlePermanent(h));
+      ASSERT_NE(d, nullptr);
+      CListCtrl& list = d->m_ListAll;
+      for (int i = 0; i < list.GetItemCount(); ++i)
+        list.SetItemState(i, list.GetItemText(i, 0) == u"BOLL" ? LVIS_SELECTED | LVIS_FOCUSED : 0,
+                          LVIS_SELECTED | LVIS_FOCUSED);
+      ::PostMessageW(h, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    })});
+    CFormularContent* f = CIoViewKLine::s_pfnChooseFormula(nullptr, kind);
+    if (kind < 0) {
+      ASSERT_NE(f, nullptr);
+      EXPECT_EQ(f->m_StrName, u"BOLL");
+    } else {
+      EXPECT_EQ(f, nullptr);  // BOLL is no colour formula
+    }
+  }
 }
 
 TEST_F(ManagerTest, ANewFormulaThroughTheMenuAndTheEditorLandsInTheUserGroup) {

@@ -10,7 +10,11 @@
 #include "FormulaTestSupport.h"
 #include "GdiPlus.h"
 #include "GoldenImage.h"
+#include "IoViewDetail.h"
 #include "IoViewKLine.h"
+#include "Breed.h"
+#include "Market.h"
+#include "Merch.h"
 #include "TextCoding.h"
 
 namespace {
@@ -44,6 +48,23 @@ TEST_F(SmallDialogsTest, TheUserCycleValueIsClampedAndGoesToAKLineOwner) {
     EXPECT_EQ(caption, k.kind == 7 ? u"多日线:" : u"多分钟:");
     EXPECT_EQ(shown, u"5");
     EXPECT_EQ(dlg.m_uiValue, k.stored);
+  }
+  // the indicator detail view takes the value for its current slot
+  {
+    CBreed breed;
+    CMarket market(breed);
+    CMerch merch(market);
+    CIoViewDetail detail;
+    detail.m_pMerchXml = &merch;
+    CDlgMenuUserCycleSet dlg;
+    dlg.SetOwner(&detail, 7, 10);
+    ModalSteps steps({WaitFor(u"自定义周期设置", [&](HWND h) {
+      ::SetDlgItemTextW(h, CDlgMenuUserCycleSet::kIdEdit, u"20");
+      ::PostMessageW(h, WM_COMMAND, MAKEWPARAM(CDlgMenuUserCycleSet::kIdOk, BN_CLICKED), 0);
+    })});
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(detail.m_aSlots[0].m_iUserDays, 20);
+    detail.m_pMerchXml = nullptr;
   }
   // another owner keeps the dialog open; the same value again closes it
   CWnd other;

@@ -17,6 +17,7 @@
 #include "PathFactory.h"
 #include "StringHelper.h"
 #include "GoldenImage.h"
+#include "IoViewDetail.h"
 #include "IoViewDuoGuTongLie.h"
 #include "IoViewKLine.h"
 #include "IoViewTypeLookup.h"
@@ -312,6 +313,51 @@ TEST_F(KLineFrame, TheMultiStockViewOpensByItsCommandAndShowsItsGrid) {
   std::filesystem::create_directories(dir);
   const auto shot = dir / ("duogu_frame_" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, shot.u16string().c_str()));
+
+  // Enter on a week K-line cell: the K-line page opens with the cell's period
+  CIoViewKLine* cell = v->m_aKLines[0];
+  cell->ChangeInterval(ENTIWeek);
+  ASSERT_EQ(cell->GetKLineInterval(), ENTIWeek);
+  v->ActivateCell(0);
+  v->OpenActiveCell();
+  EXPECT_EQ(v->m_iLastOpenCommand, 33352);
+  CIoViewKLine* page = nullptr;
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(5);
+        page = ActiveKLine();
+        return page && page != cell && page->GetMainNode();
+      },
+      20000));
+  EXPECT_EQ(page->GetKLineInterval(), ENTIWeek);
+}
+
+TEST_F(KLineFrame, TheIndicatorDetailViewOpensByItsCommandAndTakesTheFramesPeriodCommands) {
+  ASSERT_EQ(FindIoViewTypeInfoById(33357)->m_pRuntimeClass, RUNTIME_CLASS(CIoViewDetail));
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33357, u"600030", 0));
+  CIoViewDetail* v = nullptr;
+  auto ready = [&] {
+    mftest::Pump(5);
+    v = dynamic_cast<CIoViewDetail*>(m_pFrame->FindIoViewByCmd(33357, nullptr, false, true, -1));
+    if (!v) return false;
+    for (const T_DetailPeriodSlot& s : v->m_aSlots)
+      if (s.m_aKLines.GetSize() == 0 || s.m_aNodes.GetSize() != s.m_aKLines.GetSize()) return false;
+    return true;
+  };
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(ready, 20000)) << (v != nullptr);
+  EXPECT_EQ(v->m_pMerchXml->m_StrMerchCode, CString(u"600030"));
+  EXPECT_GT(v->m_Grid.GetRowCount(), 0);
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  mftest::Pump();
+  const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(dir);
+  const auto shot = dir / ("detail_frame_" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, shot.u16string().c_str()));
+  // the frame's period command goes to the active detail view: 15 minutes for the current slot
+  m_pFrame->SendMessage(WM_COMMAND, 32793, 0);
+  mftest::Pump();
+  EXPECT_EQ(v->m_aSlots[0].m_ePeriod, 3);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(ready, 20000));
 }
 
 }  // namespace klineframe
