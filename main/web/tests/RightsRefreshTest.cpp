@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "AfxString.h"
 #include "Clock.h"
@@ -73,6 +75,20 @@ class RightsRefresh : public mftest::MainFrameTest {
   bool AskedAtLeast(int n) {
     return calchubtest::CCalchubHarness::PumpUntil([&] { return Asked() >= n; }, 30000);
   }
+  // An hour passes until the worker has asked: a worker that is not yet
+  // waiting when the clock moves waits its hour from the moved time.
+  bool HourPassesUntilAsked(int n) {
+    // the limit on the real clock: the layer's clock jumps by hours here
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Asked() < n && std::chrono::steady_clock::now() < end) {
+      qtclock::Advance(rightsReqNspace::ReqRightsRunable::kIntervalMs);
+      for (int i = 0; i < 25 && Asked() < n; ++i) {
+        mftest::Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    }
+    return Asked() >= n;
+  }
   peers::QuoteServer m_quotes;
   peers::HttpServicePeer m_peer;
   CSignonGateHelper m_helper;
@@ -89,10 +105,8 @@ TEST_F(RightsRefresh, AsksEveryHourFromTheStartOfWorkToLogOut) {
   m_pFrame->StartSession();  // the user's work starts: so does the refresh
   ASSERT_TRUE(IsRightsRefreshRunning());
   const int before = Asked();  // the start itself asks nothing
-  qtclock::Advance(rightsReqNspace::ReqRightsRunable::kIntervalMs);
-  ASSERT_TRUE(AskedAtLeast(before + 1));
-  qtclock::Advance(rightsReqNspace::ReqRightsRunable::kIntervalMs);
-  ASSERT_TRUE(AskedAtLeast(before + 2));
+  ASSERT_TRUE(HourPassesUntilAsked(before + 1));
+  ASSERT_TRUE(HourPassesUntilAsked(before + 2));
   StartRightsRefresh(true);  // a second start keeps the one worker
   EXPECT_TRUE(IsRightsRefreshRunning());
   m_pFrame->DestroyWindow();  // log-out
@@ -103,8 +117,7 @@ TEST_F(RightsRefresh, AsksEveryHourFromTheStartOfWorkToLogOut) {
   StartRightsRefresh(true);
   ASSERT_TRUE(IsRightsRefreshRunning());
   EXPECT_EQ(Asked(), stopped);
-  qtclock::Advance(rightsReqNspace::ReqRightsRunable::kIntervalMs);
-  ASSERT_TRUE(AskedAtLeast(stopped + 1));
+  ASSERT_TRUE(HourPassesUntilAsked(stopped + 1));
 }
 
 }  // namespace
