@@ -415,6 +415,23 @@ std::string QuoteServer::MarketInfoBody(const std::vector<uint16_t>& ids) const 
   return b.Str();
 }
 
+std::string QuoteServer::AHTableBody() const {
+  std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AH>\n";
+  auto pair = [&](int am, const std::string& a, int hm, const std::string& h) {
+    x += "<s am=\"" + std::to_string(am) + "\" a=\"" + a + "\" hm=\"" + std::to_string(hm) + "\" h=\"" + h + "\"/>\n";
+  };
+  char a[8], h[8];
+  for (int i = 0; i < 10; ++i) {
+    std::snprintf(a, sizeof a, "%06d", 600000 + i);
+    std::snprintf(h, sizeof h, "%05d", 1 + i);
+    pair(1, a, 2002, h);
+  }
+  pair(1, "600000", 2002, "00020");
+  pair(1, "699999", 2002, "00030");
+  pair(1, "699998", 2002, "99998");
+  return x + "</AH>\n";
+}
+
 std::string QuoteServer::MerchInfoBody(const std::vector<uint16_t>& ids) const {
   QuoteBody b;
   for (uint16_t id : ids)
@@ -787,7 +804,7 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       reply(55, b.Str());
       return true;
     }
-    case 56: reply(56, "600000:00001;600001:00002"); return true;
+    case 56: reply(56, AHTableBody()); return true;
     case 57: {
       QuoteBody b;
       b.U32(7).Zero(8).U8(2);
