@@ -129,6 +129,23 @@ TEST_F(BigLucky, ThePanelOpensOnAHongKongStockWithItsCaptionsMergesAndCells) {
   SavePicture(v, "hkviews_big_lucky.png");
 }
 
+TEST_F(BigLucky, TheDailyBarsAnswerRefillsTheWeekCells) {
+  CIoViewBigLucky* v = Panel();
+  ASSERT_NE(v, nullptr);
+  CMerch* m = Merch(u"00001");
+  ASSERT_TRUE(Until([&] { return Text(v, 10, 3) != u"" && Text(v, 11, 3) != u""; }));
+  const CString high = Text(v, 10, 3);
+  for (int r : {10, 11}) v->GetPageGrid().SetItemText(r, 3, u"");
+  // only the centre's answer to the panel's bar requests fills them again
+  v->RequestViewData();
+  ASSERT_TRUE(Until([&] { return Text(v, 10, 3) != u"" && Text(v, 11, 3) != u""; }));
+  EXPECT_EQ(Text(v, 10, 3), high);
+  // bars of another type change nothing
+  for (int r : {10, 11}) v->GetPageGrid().SetItemText(r, 3, u"");
+  v->OnVDataMerchKLineUpdate(m, EKTBMinute);
+  EXPECT_EQ(Text(v, 10, 3), u"");
+}
+
 TEST_F(BigLucky, WithoutAMerchThePageShowsTheStockLayoutsCaptions) {
   CIoViewBigLucky* v = Panel();
   ASSERT_NE(v, nullptr);
