@@ -125,6 +125,10 @@ TEST_F(BigLucky, ThePanelOpensOnAHongKongStockWithItsCaptionsMergesAndCells) {
   // the quote's cells, from the server's quote
   EXPECT_EQ(Text(v, 3, 5), Float2String_Cn(m->m_pRealtimePrice->m_fPriceNew, m->m_iSaveDec, 0, 1, 0));
   EXPECT_EQ(Text(v, 1, 1).Left(5), u"I EP:");
+  // the server's lot and currency of the listing
+  const peers::SimMerch* sim = m_server.Market().Find(2002, "00001");
+  EXPECT_EQ(Text(v, 13, 1), Float2MorvaneString2(0, static_cast<float>(sim->lotSize), 0, 1, 0));
+  EXPECT_EQ(Text(v, 14, 1), u"HKD");
   EXPECT_FALSE(Text(v, 2, 1).IsEmpty());
   SavePicture(v, "hkviews_big_lucky.png");
 }
@@ -558,6 +562,11 @@ TEST_F(BigLucky, AWarrantTakesTheWarrantCaptionsAndFollowsItsUnderlyingOnce) {
   EXPECT_EQ(Text(v, 8, 0), u"换股比");
   EXPECT_EQ(Text(v, 10, 2), u"到期日");
   EXPECT_EQ(Text(v, 14, 2), u"月低");
+  // the server's warrant terms: exercise price and expiry, lot and currency
+  const peers::SimMerch* sim = m_server.Market().Find(2004, "10001");
+  EXPECT_EQ(Text(v, 9, 1), Float2String(sim->strike, w->m_iSaveDec, 0, 1, 0));
+  EXPECT_EQ(Text(v, 10, 3), CString(std::to_string(sim->expiry).c_str()));
+  EXPECT_EQ(Text(v, 14, 1), u"HKD");
   // the first linked merch may be missing; then the stock is found
   CArray<CMerch*> links;
   links.Add(Merch(u"00005"));
