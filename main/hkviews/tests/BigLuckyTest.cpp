@@ -150,6 +150,56 @@ TEST_F(BigLucky, TheDailyBarsAnswerRefillsTheWeekCells) {
   EXPECT_EQ(Text(v, 10, 3), u"");
 }
 
+TEST_F(BigLucky, TheRequestsLeaveInTheirOrderThenAsOneBatch) {
+  CIoViewBigLucky* v = Panel();
+  ASSERT_NE(v, nullptr);
+  // a merch of a market the panel has not asked about yet: no request of it is covered by an earlier one
+  CMerch* m = Merch(u"08001", 2003);
+  ASSERT_NE(m, nullptr);
+  const size_t mark = m_server.Requests().size();
+  v->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  v->RequestViewData();
+  // the panel's requests as the server got them: those of 08001, and its market's spread table and brokers
+  auto ours = [&](const peers::QuoteRequest& r) {
+    return r.command == 55 || r.command == 52 || r.body.find("08001") != std::string::npos;
+  };
+  auto priced = [&] {
+    const auto all = m_server.Requests();
+    for (size_t i = mark; i < all.size(); ++i)
+      if (all[i].command == 207 && ours(all[i])) return true;
+    return false;
+  };
+  ASSERT_TRUE(Until(priced));
+  std::vector<int> order;
+  std::vector<std::string> keys;
+  const auto all = m_server.Requests();
+  for (size_t i = mark; i < all.size(); ++i) {
+    const peers::QuoteRequest& r = all[i];
+    if (!ours(r)) continue;
+    // a K-line request carries its period first: 20 months, 10 days
+    const int kind = r.command == 152 && r.body.size() >= 2 ? 152000 + static_cast<uint8_t>(r.body[0]) : r.command;
+    if (std::find(order.begin(), order.end(), kind) == order.end()) order.push_back(kind);
+    if (r.command == 207) {
+      for (size_t at = 0; at + 18 <= r.body.size(); at += 18) keys.push_back(r.body.substr(at + 2, r.body.find('\0', at + 2) - at - 2));
+      break;
+    }
+  }
+  // the market's spread table and broker list were asked (the centre may have asked them first for the
+  // market's merch, and then one waiting request covers the panel's)
+  for (int market : {55, 52}) {
+    EXPECT_NE(std::find(order.begin(), order.end(), market), order.end()) << market;
+    order.erase(std::remove(order.begin(), order.end(), market), order.end());
+  }
+  // time and sales, level 2, finance file, links, odd lots, free text, summary, month and day bars;
+  // the quotes of the merch and the two indexes leave together after them
+  const std::vector<int> expected = {151, 201, 53, 155, 208, 156, 157, 152020, 152010, 207};
+  EXPECT_EQ(order, expected);
+  ASSERT_GE(keys.size(), 3u);
+  EXPECT_EQ(keys.front(), "08001");
+  EXPECT_EQ(keys[keys.size() - 2], "HSI");
+  EXPECT_EQ(keys.back(), "HSCEI");
+}
+
 TEST_F(BigLucky, WithoutAMerchThePageShowsTheStockLayoutsCaptions) {
   CIoViewBigLucky* v = Panel();
   ASSERT_NE(v, nullptr);
