@@ -289,6 +289,7 @@ TEST_F(BigLucky, TheRealtimeCellsFollowTheQuote) {
     v->UpdateNameCells();
     EXPECT_EQ(Text(v, 1, 0), k.mark) << k.flags;
   }
+  EXPECT_EQ(Text(v, 0, 0), u"1");  // "00001" without its leading zeros
   m->m_uiMerchFlags = flags;
   // style 1 shows volumes compact
   q.m_fVolumeTotal = 1234567;
