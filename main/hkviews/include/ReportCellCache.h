@@ -9,6 +9,9 @@
 #include "GridItem.h"
 
 class CIoViewBase;
+class CMerch;
+class CMmiReqRealtimePrice;
+class CRealtimePrice;
 
 template <class Key>
 class CReportCellCache {
@@ -50,6 +53,12 @@ namespace hklist {
 // keeps it (1 "+", 2 " ", 4 "-"). A text colour other than CLR_DEFAULT stays.
 // The result starts with a blank, which the list's sign cell removes when drawing.
 void ApplySign(CIoViewBase& View, T_GridItem& Item, DWORD dwSignMask);
+
+// Adds a merch to a quote request: the first becomes the request's own key, the others follow it.
+void AddPriceKey(CMmiReqRealtimePrice& Req, bool& bFirst, const CMerch* pMerch);
+
+// A quote's time in local time, "%02d/%02d %02d:%02d" (month, day, hour, minute); "-" without a time.
+CString QuoteTimeText(const CRealtimePrice& Quote);
 
 // The context menu of the list reports, tracked at the cursor with the main frame as owner.
 void ShowListMenu(CIoViewBase& View);

@@ -1,10 +1,15 @@
 // The signed texts and the context menu of the Hong Kong list reports.
 #include "ReportCellCache.h"
 
+#include <ctime>
+
 #include "GridQuoteCells.h"
 #include "IoViewBase.h"
 #include "Language.h"
 #include "MPIChildFrame.h"
+#include "Merch.h"
+#include "MmiReqQuote.h"
+#include "RealtimePrice.h"
 #include "ViewFrameHost.h"
 
 namespace hklist {
@@ -16,6 +21,29 @@ void ApplySign(CIoViewBase& View, T_GridItem& Item, DWORD dwSignMask) {
   if (Item.crFgClr == CLR_DEFAULT) Item.crFgClr = View.GetIoViewColor(colour == 6 ? ESCRise : colour == 8 ? ESCFall : ESCKeep);
   // the list's own cell takes a first sign character off again: a blank for it to take
   Item.strText = u" " + shown;
+}
+
+void AddPriceKey(CMmiReqRealtimePrice& Req, bool& bFirst, const CMerch* pMerch) {
+  if (bFirst) {
+    Req.m_iMarketId = pMerch->m_iMarketId;
+    Req.m_StrMerchCode = pMerch->m_StrMerchCode;
+    bFirst = false;
+  } else {
+    CMerchKey k;
+    k.m_iMarketId = pMerch->m_iMarketId;
+    k.m_StrMerchCode = pMerch->m_StrMerchCode;
+    Req.m_aAttachMerchs.Add(k);
+  }
+}
+
+CString QuoteTimeText(const CRealtimePrice& Quote) {
+  const time_t t = static_cast<time_t>(Quote.m_TimeCurrent.m_time.m_time);
+  if (t == 0) return u"-";
+  struct tm lt {};
+  localtime_r(&t, &lt);
+  CString s;
+  s.Format(u"%02d/%02d %02d:%02d", lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min);
+  return s;
 }
 
 void ShowListMenu(CIoViewBase& View) {

@@ -79,16 +79,6 @@ bool Missing(float v) { return std::fabs(v) < 0.00001f; }
 float Latest(const CMerch* m) { return m && m->m_pRealtimePrice ? m->m_pRealtimePrice->m_fPriceNew : 0.f; }
 float Close(const CMerch* m) { return m && m->m_pRealtimePrice ? m->m_pRealtimePrice->m_fPricePrevClose : 0.f; }
 
-CString QuoteTime(const CRealtimePrice& q) {
-  const time_t t = static_cast<time_t>(q.m_TimeCurrent.m_time.m_time);
-  if (t == 0) return u"-";
-  struct tm lt {};
-  localtime_r(&t, &lt);
-  CString s;
-  s.Format(u"%02d/%02d %02d:%02d", lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min);
-  return s;
-}
-
 }  // namespace
 
 CIoViewAHReport::CIoViewAHReport() { (void)s_bAHReportRegistered; }
@@ -301,27 +291,13 @@ CArray<CMerch*> CIoViewAHReport::GetVisibleMerchs() {
   return out;
 }
 
-namespace {
-void AddKey(CMmiReqRealtimePrice& req, bool& first, const CMerch* m) {
-  if (first) {
-    req.m_iMarketId = m->m_iMarketId;
-    req.m_StrMerchCode = m->m_StrMerchCode;
-    first = false;
-  } else {
-    CMerchKey k;
-    k.m_iMarketId = m->m_iMarketId;
-    k.m_StrMerchCode = m->m_StrMerchCode;
-    req.m_aAttachMerchs.Add(k);
-  }
-}
-}  // namespace
 
 void CIoViewAHReport::RequestMissing(bool bAll) {
   CMmiReqRealtimePrice req;
   bool first = true;
   const CArray<CMerch*> all = GetAllMerchs();
   for (INT_PTR i = 0; i < all.GetSize(); ++i)
-    if (bAll || !all[i]->m_pRealtimePrice) AddKey(req, first, all[i]);
+    if (bAll || !all[i]->m_pRealtimePrice) hklist::AddPriceKey(req, first, all[i]);
   if (!first) DoRequestViewData(&req, true, true);
 }
 
@@ -335,7 +311,7 @@ void CIoViewAHReport::RequestVisible() {
     a.m_pMerch = shown[i];
     a.m_uiDataKinds = 8;
     AddAttendMerch(a);
-    AddKey(req, first, shown[i]);
+    hklist::AddPriceKey(req, first, shown[i]);
   }
   if (first) return;
   DoRequestViewData(&req, false, true);
@@ -439,7 +415,7 @@ void CIoViewAHReport::BuildCell(const T_AHLine& Line, int iColumnId, T_GridItem&
     case 12: Item.strText = discount(true); break;
     case 18:
       Item.crFgClr = GetIoViewColor(ESCTime);
-      if (H && H->m_pRealtimePrice) Item.strText = QuoteTime(*H->m_pRealtimePrice);
+      if (H && H->m_pRealtimePrice) Item.strText = hklist::QuoteTimeText(*H->m_pRealtimePrice);
       break;
     default: break;
   }

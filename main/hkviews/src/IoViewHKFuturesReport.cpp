@@ -89,16 +89,6 @@ int OrderKey(const CMerch& m) { return m.m_iMerchParam1; }
 CString UnderlyingCode(const CMerch& m) { return m.m_StrMerchText1; }
 int ReportTypeOf(CMerch* m) { return GetMerchReportType(m); }
 
-CString FtQuoteTime(const CRealtimePrice& q) {
-  const time_t t = static_cast<time_t>(q.m_TimeCurrent.m_time.m_time);
-  if (t == 0) return u"-";
-  struct tm lt {};
-  localtime_r(&t, &lt);
-  CString s;
-  s.Format(u"%02d/%02d %02d:%02d", lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min);
-  return s;
-}
-
 bool NearZero(float v) { return std::fabs(v) < 0.00001f; }
 
 }  // namespace
@@ -528,18 +518,6 @@ bool CIoViewHKFuturesReport::HasBasisColumn() const {
 }
 
 namespace {
-void FtAddKey(CMmiReqRealtimePrice& req, bool& first, const CMerch* m) {
-  if (first) {
-    req.m_iMarketId = m->m_iMarketId;
-    req.m_StrMerchCode = m->m_StrMerchCode;
-    first = false;
-  } else {
-    CMerchKey k;
-    k.m_iMarketId = m->m_iMarketId;
-    k.m_StrMerchCode = m->m_StrMerchCode;
-    req.m_aAttachMerchs.Add(k);
-  }
-}
 bool FinanceMissing(const CMerch* m) { return !m->m_pFinanceDataNew || m->m_pFinanceDataNew->m_StrSlot0.IsEmpty(); }
 }  // namespace
 
@@ -555,9 +533,9 @@ void CIoViewHKFuturesReport::RequestContracts() {
     a.m_pMerch = m;
     a.m_uiDataKinds = 8;
     AddAttendMerch(a);
-    FtAddKey(req, first, m);
+    hklist::AddPriceKey(req, first, m);
     if (basis)
-      if (CMerch* u = FindUnderlying(m)) FtAddKey(req, first, u);
+      if (CMerch* u = FindUnderlying(m)) hklist::AddPriceKey(req, first, u);
     if (FinanceMissing(m)) {
       CMmiReqPublicFile file;
       file.m_iMarketId = m->m_iMarketId;
@@ -578,9 +556,9 @@ void CIoViewHKFuturesReport::RequestMissing(bool bAll) {
   bool first = true;
   for (INT_PTR i = 0; i < merchs.GetSize(); ++i) {
     CMerch* m = merchs[i];
-    if (bAll || !m->m_pRealtimePrice) FtAddKey(req, first, m);
+    if (bAll || !m->m_pRealtimePrice) hklist::AddPriceKey(req, first, m);
     if (basis)
-      if (CMerch* u = FindUnderlying(m); u && (bAll || !u->m_pRealtimePrice)) FtAddKey(req, first, u);
+      if (CMerch* u = FindUnderlying(m); u && (bAll || !u->m_pRealtimePrice)) hklist::AddPriceKey(req, first, u);
     if (bAll || FinanceMissing(m)) {
       CMmiReqPublicFile file;
       file.m_iMarketId = m->m_iMarketId;
@@ -832,7 +810,7 @@ void CIoViewHKFuturesReport::BuildCell(CMerch* c, int id, T_GridItem& Item, int 
     case 29: colour(ESCText), t = Float2SymbolString(q.GetSellPrice(), pc, d, 0, 1, 0, 0); break;
     case 30: colour(ESCBuyVolume), t = level(q.m_astBuyLevels[0].m_fVolume); break;
     case 31: colour(ESCSellVolume), t = level(q.m_astSellLevels[0].m_fVolume); break;
-    case 33: colour(ESCTime), t = FtQuoteTime(q); break;
+    case 33: colour(ESCTime), t = hklist::QuoteTimeText(q); break;
     case 49: t = Float2String(f.GetSlotFloat(14), 2, 1, 1, 0); break;
     case 60: t = Float2String(f.GetSlotFloat(16), 2, 1, 1, 0); break;
     case 64: t = Float2String(f.GetSlotFloat(20), 2, 1, 1, 0); break;
