@@ -253,8 +253,6 @@ void QuoteMarket::BuildExchange() {
   named(2006, "HSCEI", "港企指数", SimKind::Index, 5600.f);
   named(2006, "HSICC", "港联综合", SimKind::Index, 3400.f);
   named(2006, "HHICC", "港企综合", SimKind::Index, 2100.f);
-  named(2006, "CNYHKD", "人民币港币", SimKind::Index, 1.1f);  // Hong Kong dollars for one yuan
-  merchs_.back().decimals = 4;
   run(2007, "%05d", 60001, 12, SimKind::Warrant, 3, 0.05f, 0.5f, 135, "牛");
   run(2018, "%05d", 2800, 8, SimKind::HongKong, 3, 10.f, 20.f, 147, "ETF");
   const char* const financial[] = {"IF", "IC", "IH"};
@@ -275,6 +273,10 @@ void QuoteMarket::BuildExchange() {
       add(4001, code, SimKind::Future, 0, 4000.f + static_cast<float>(Hash(8, p * 3 + m) % 60000), p * 3 + m + 81);
       monthly(commodityNames[p], 2403 + m);
     }
+
+  // the exchange rate last, so that it moves no other merch's place (and generated figures)
+  named(2006, "CNYHKD", "人民币港币", SimKind::Index, 1.1f);  // Hong Kong dollars for one yuan
+  merchs_.back().decimals = 4;
 
   StartTheDay();
 }
