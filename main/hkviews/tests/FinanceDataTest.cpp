@@ -5,6 +5,7 @@
 #include <tinyxml.h>
 
 #include "FloatFormat.h"
+#include "GoldenImage.h"
 #include "HKFinanceSlots.h"
 #include "HKTestSupport.h"
 #include "HotKey.h"
@@ -132,6 +133,8 @@ TEST_F(FinanceData, TheViewCommandOpensItAndItShowsTheServersFinanceFile) {
   EXPECT_EQ(v->GetGrid().GetItemText(0, 4), u"联会编号: " + number);
   EXPECT_EQ(v->GetGrid().GetRowHeight(0), 0);
   SavePicture(v->GetParent(), "hk_finance_company.png");
+  SavePicture(v, "hk_finance_company_view.png");
+  EXPECT_TRUE(qtest::MatchesGolden(PictureDir() / "hk_finance_company_view.png", "term_hkviews/finance-company", {16, 400}));
 
   // a bank: the bank captions, its amounts in the label's unit as well
   peers::SimFinance b;
