@@ -90,6 +90,12 @@ void QuoteMarket::AddMerch(uint16_t mk, const std::string& code, SimKind kind, u
     m.flags = 256;
     if (m.index % 3 == 0) m.flags |= 512;
     if (m.index % 2 == 0) m.flags |= 1024;
+    // listed in lots of 100 to 2000 shares, traded in Hong Kong dollars over the one spread table;
+    // the main and growth boards' companies file finance reports, every seventh as a bank
+    m.lotSize = 100u * static_cast<uint32_t>(1 + Hash(0x4C4F54, m.index) % 20);
+    m.currency = "HKD";
+    m.spreadKey = "HKSP";
+    if (mk == 2002 || mk == 2003) m.financeKind = m.index % 7 == 0 ? 2 : 1;
   }
   merchs_.push_back(m);
 }
@@ -231,6 +237,18 @@ void QuoteMarket::BuildExchange() {
   run(2002, "%05d", 1, 40, SimKind::HongKong, 3, 5.f, 80.f, 89);
   run(2003, "%05d", 8001, 12, SimKind::HongKong, 3, 0.2f, 3.f, 111);
   run(2004, "%05d", 10001, 12, SimKind::Warrant, 3, 0.05f, 1.f, 123, "购");
+  // each warrant is over a main-board share: lot, currency, spread key, expiry and strike
+  for (size_t i = merchs_.size() - 12; i < merchs_.size(); ++i) {
+    SimMerch& w = merchs_[i];
+    char under[8];
+    std::snprintf(under, sizeof under, "%05d", static_cast<int>(1 + (i % 40)));
+    w.underlying = under;
+    w.lotSize = 1000u * static_cast<uint32_t>(1 + Hash(0x574C, i) % 10);
+    w.currency = "HKD";
+    w.spreadKey = "HKSP";
+    w.expiry = 20240628 + static_cast<uint32_t>(i % 6) * 100;
+    w.strike = 10.f + static_cast<float>(Hash(0x5753, i) % 4000) / 100.f;
+  }
   named(2006, "HSI", "港联指数", SimKind::Index, 16500.f);
   named(2006, "HSCEI", "港企指数", SimKind::Index, 5600.f);
   named(2006, "HSICC", "港联综合", SimKind::Index, 3400.f);
@@ -255,6 +273,10 @@ void QuoteMarket::BuildExchange() {
       add(4001, code, SimKind::Future, 0, 4000.f + static_cast<float>(Hash(8, p * 3 + m) % 60000), p * 3 + m + 81);
       monthly(commodityNames[p], 2403 + m);
     }
+
+  // the exchange rate last, so that it moves no other merch's place (and generated figures)
+  named(2006, "CNYHKD", "人民币港币", SimKind::Index, 1.1f);  // Hong Kong dollars for one yuan
+  merchs_.back().decimals = 4;
 
   StartTheDay();
 }
@@ -289,7 +311,7 @@ void QuoteMarket::AddOptionMarkets() {
   for (const auto& f : futures) {
     AddMerch(2009, f.code, SimKind::Future, 0, spot, name++);
     merchs_.back().name = merchs_.back().shortName = std::string("港联期指") + (f.code + 3);
-    terms("HSI", "", f.expiry, 0.f);
+    terms("HSI", "4", f.expiry, 0.f);  // contract kind 4: a futures contract of the class
     settle(spot + static_cast<float>(Hash(9, name) % 60) - 20.f);
   }
   auto option = [&](uint32_t expiry, float strike, bool call) {
@@ -782,15 +804,45 @@ std::vector<SimBroker> QuoteMarket::Brokers(uint16_t breed) const {
   return v;
 }
 
+void QuoteMarket::SetFinance(size_t merch, const SimFinance& finance) {
+  std::lock_guard<std::mutex> g(lock_);
+  finance_[merch] = finance;
+}
+
 SimFinance QuoteMarket::Finance(size_t merch) const {
   SimFinance f;
   if (merch >= merchs_.size()) return f;
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    if (auto it = finance_.find(merch); it != finance_.end()) return it->second;
+  }
   const SimKind kind = merchs_[merch].kind;
   if (kind != SimKind::Stock && !(kind == SimKind::HongKong && HongKongFinance())) return f;
   const uint64_t h = Hash(0x46494E, merch);
   f.totalShares = static_cast<float>(1e8 + static_cast<double>(h % 9000) * 1e6);
   f.circulatingShares = f.totalShares * (0.4f + static_cast<float>((h >> 16) % 60) / 100.f);
   f.netAssetsPerShare = 1.f + static_cast<float>((h >> 32) % 900) / 100.f;
+  const SimMerch& m = merchs_[merch];
+  if (kind == SimKind::HongKong && m.financeKind != 0) {
+    // a company's report in Hong Kong dollars, amounts in dollars under a unit of a million;
+    // slots 23-59 and 70-73 hold per-share figures and ratios, 60 the market value and 74-102
+    // the statement amounts
+    f.unit = 1e6f;
+    f.currency = "HKD";
+    f.results = "2023/12 全年";
+    f.fiscalYear = "2023/12";
+    f.constituent = m.index % 4 == 0 ? "是" : "否";
+    for (int slot = 23; slot <= 102; ++slot) {
+      if (slot > 60 && slot < 70) continue;
+      const uint64_t v = Hash(0x534C4F54, merch, static_cast<uint64_t>(slot));
+      if (slot == 60)
+        f.slots[slot] = f.totalShares * m.basePrice;
+      else if (slot >= 74)
+        f.slots[slot] = static_cast<float>(1e8 + static_cast<double>(v % 50000) * 1e6);
+      else
+        f.slots[slot] = static_cast<float>(v % 10000) / 100.f;
+    }
+  }
   return f;
 }
 

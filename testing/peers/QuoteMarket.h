@@ -56,6 +56,11 @@ struct SimMerch {
   std::string classCode, underlying, optionKind;
   uint32_t expiry = 0;
   float strike = 0.f;
+  // Hong Kong listings: board lot, trading currency, spread-table key and the finance-report
+  // kind (1 company, 2 bank, 0 none)
+  uint32_t lotSize = 0;
+  std::string currency, spreadKey;
+  uint8_t financeKind = 0;
 };
 
 // One bar; the same fields as the quote protocol's bar record.
@@ -118,6 +123,12 @@ struct SimFinance {
   float totalShares = 0;        // shares
   float circulatingShares = 0;  // shares
   float netAssetsPerShare = 0;
+  // a Hong Kong company's file also carries its reporting unit (the divisor of its statement
+  // amounts), its currency code, latest results, fiscal year and index membership (slots 1, 0,
+  // 2, 3 and 4), and further figures by their slot number (5-103, not 19)
+  float unit = 0;
+  std::string currency, results, fiscalYear, constituent;
+  std::map<int, float> slots;
 };
 
 // One level-2 queue entry: a broker number, or (kind 1) the mark that ends a level.
@@ -234,6 +245,8 @@ class QuoteMarket {
   // finance on, a Hong Kong share has them too.
   SimFinance Finance(size_t merch) const;
   void SetHongKongFinance(bool on);
+  // A merch's finance file as a test wants it, in place of the generated one.
+  void SetFinance(size_t merch, const SimFinance& finance);
   // Merchs of a market ordered for a report page: sort 0 change ratio, 3 last
   // price, 9 total volume, 132/133 the first/second signal state, anything
   // else by code. Market 0xFFFF ranks the merchs of every market.
@@ -283,6 +296,7 @@ class QuoteMarket {
   int specialEvery_ = 0;
   uint8_t specialKind_ = 0;
   bool hkFinance_ = false;
+  std::map<size_t, SimFinance> finance_;
   bool HongKongFinance() const;
 };
 

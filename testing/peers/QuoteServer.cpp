@@ -415,6 +415,23 @@ std::string QuoteServer::MarketInfoBody(const std::vector<uint16_t>& ids) const 
   return b.Str();
 }
 
+std::string QuoteServer::AHTableBody() const {
+  std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AH>\n";
+  auto pair = [&](int am, const std::string& a, int hm, const std::string& h) {
+    x += "<s am=\"" + std::to_string(am) + "\" a=\"" + a + "\" hm=\"" + std::to_string(hm) + "\" h=\"" + h + "\"/>\n";
+  };
+  char a[8], h[8];
+  for (int i = 0; i < 10; ++i) {
+    std::snprintf(a, sizeof a, "%06d", 600000 + i);
+    std::snprintf(h, sizeof h, "%05d", 1 + i);
+    pair(1, a, 2002, h);
+  }
+  pair(1, "600000", 2002, "00020");
+  pair(1, "699999", 2002, "00030");
+  pair(1, "699998", 2002, "99998");
+  return x + "</AH>\n";
+}
+
 std::string QuoteServer::MerchInfoBody(const std::vector<uint16_t>& ids) const {
   QuoteBody b;
   for (uint16_t id : ids)
@@ -422,17 +439,22 @@ std::string QuoteServer::MerchInfoBody(const std::vector<uint16_t>& ids) const {
       // present: trade code (0), names (1, 2, 5), decimals (7), kind (8), base price (9), timetable (20, 21)
       // contract terms (futures and options of a class): expiry (10), underlying (12), class code (13),
       // strike (17), option kind (18)
-      const bool terms = !m->classCode.empty();
+      // Hong Kong listings: currency (14), spread key (15), lot (16), finance-report kind (19)
+      const bool terms = !m->classCode.empty() || !m->underlying.empty();
+      const bool listing = m->lotSize != 0;
       const uint32_t mask = (1u << 0) | (1u << 1) | (1u << 2) | (1u << 5) | (1u << 7) | (1u << 8) | (1u << 9) |
                             (1u << 20) | (1u << 21) |
-                            (terms ? (1u << 10) | (1u << 12) | (1u << 13) | (1u << 17) | (1u << 18) : 0u);
+                            (terms ? (1u << 10) | (1u << 12) | (1u << 13) | (1u << 17) | (1u << 18) : 0u) |
+                            (listing ? (1u << 14) | (1u << 15) | (1u << 16) | (1u << 19) : 0u);
       QuoteBody f;
       f.Field(m->code, 16).Gbk(m->name, 20).Gbk(m->shortName, 20).Field(m->enName, 20).U8(m->decimals);
       // bits 256, 512, 1024: a Hong Kong merch with broker queues, taking part in VCM, in the closing auction
       const uint32_t kind = static_cast<uint32_t>(m->kind) | m->flags;
       f.U32(kind).U32(static_cast<uint32_t>(m->basePrice * 10000.f + 0.5f));
-      if (terms)
-        f.U32(m->expiry).Field(m->underlying, 8).Field(m->classCode, 8).F32(m->strike).Field(m->optionKind, 16);
+      if (terms) f.U32(m->expiry).Field(m->underlying, 8).Field(m->classCode, 8);
+      if (listing) f.Field(m->currency, 8).Field(m->spreadKey, 8).U32(m->lotSize);
+      if (terms) f.F32(m->strike).Field(m->optionKind, 16);
+      if (listing) f.U8(m->financeKind);
       f.U32(m->kind == SimKind::Future ? 7 : 0).U16(m->kind == SimKind::Future ? 1 : 0);
       QuoteBody rec;
       rec.U16(static_cast<uint16_t>(30 + f.Size())).U16(30).U16(m->market).Field(m->code, 16).U32(mask).U32(0);
@@ -630,12 +652,38 @@ void PutTick(QuoteBody& b, const SimTick& t) {
 
 // A level-2 record: head with its length, then the bid and the ask items.
 // A sparse finance record: 39-byte head (total and head length, tag, four
-// presence masks at 23) and the present slots in order: 8 total shares, 9
-// circulating shares, 16 net assets per share.
+// presence masks at 23) and the present slots in order: texts 0 (currency, 8
+// bytes), 2 and 3 (latest results and fiscal year, 32), 4 (index membership,
+// 20), 1 the reporting unit, 8 total shares, 9 circulating shares, 16 net
+// assets per share and the further figures of the file, four bytes each.
 std::string FinanceRecord(const SimFinance& f) {
+  std::map<int, float> values = f.slots;
+  values.erase(19);
+  values[8] = f.totalShares;
+  values[9] = f.circulatingShares;
+  values[16] = f.netAssetsPerShare;
+  uint32_t masks[4] = {(1u << 8) | (1u << 9) | (1u << 16), 0, 0, 0};
+  const bool texts = !f.currency.empty() || !f.results.empty() || !f.fiscalYear.empty() || !f.constituent.empty();
+  if (texts) masks[0] |= 1u | 4u | 8u | 16u;
+  if (f.unit != 0) masks[0] |= 2u;
+  for (const auto& [slot, v] : values)
+    if (slot >= 5 && slot < 104) masks[slot / 32] |= 1u << (slot % 32);
+  QuoteBody fields;
+  for (int slot = 0; slot < 104; ++slot) {
+    if (!(masks[slot / 32] & (1u << (slot % 32)))) continue;
+    switch (slot) {
+      case 0: fields.Field(f.currency, 8); break;
+      case 1: fields.F32(f.unit); break;
+      case 2: fields.Gbk(f.results, 32); break;
+      case 3: fields.Gbk(f.fiscalYear, 32); break;
+      case 4: fields.Gbk(f.constituent, 20); break;
+      default: fields.F32(values[slot]); break;
+    }
+  }
   QuoteBody b;
-  b.U16(39 + 12).U16(39).U16(1).Zero(17).U32((1u << 8) | (1u << 9) | (1u << 16)).U32(0).U32(0).U32(0);
-  b.F32(f.totalShares).F32(f.circulatingShares).F32(f.netAssetsPerShare);
+  b.U16(static_cast<uint16_t>(39 + fields.Size())).U16(39).U16(1).Zero(17);
+  for (uint32_t m : masks) b.U32(m);
+  b.Bytes(fields.Str());
   return b.Str();
 }
 
@@ -756,7 +804,7 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       reply(55, b.Str());
       return true;
     }
-    case 56: reply(56, "600000:00001;600001:00002"); return true;
+    case 56: reply(56, AHTableBody()); return true;
     case 57: {
       QuoteBody b;
       b.U32(7).Zero(8).U8(2);

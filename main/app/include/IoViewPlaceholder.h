@@ -69,12 +69,12 @@ QT_PLACEHOLDER_VIEW(CIoViewWarrantsReportPlaceholder, CIoViewPlaceholder)  // un
 QT_PLACEHOLDER_VIEW(CIoViewSmLuckyPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMarketDataPlaceholder, CIoViewPlaceholder)  // until the panels library loads
 QT_PLACEHOLDER_VIEW(CIoViewHourGlassPlaceholder, CIoViewPlaceholder)  // until the panels library loads
-QT_PLACEHOLDER_VIEW(CIoViewFinanceData, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewFinanceDataPlaceholder, CIoViewPlaceholder)  // until the hkviews library loads
 QT_PLACEHOLDER_VIEW(CIoViewBigLuckyPlaceholder, CIoViewPlaceholder)  // until the hkviews library loads
 QT_PLACEHOLDER_VIEW(CIoViewSingleReportExPlaceholder, CIoViewPlaceholder)  // until the hkviews library loads
 QT_PLACEHOLDER_VIEW(CIoViewFenShiChaJiaPlaceholder, CIoViewPlaceholder)  // until the ticks library loads
 QT_PLACEHOLDER_VIEW(CIoViewSort20Placeholder, CIoViewPlaceholder)
-QT_PLACEHOLDER_VIEW(CIoViewHKFuturesReport, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewHKFuturesReportPlaceholder, CIoViewPlaceholder)  // until the hkviews library loads
 QT_PLACEHOLDER_VIEW(CIoViewHKBuySellInfoPlaceholder, CIoViewPlaceholder)  // until the hkviews library loads
 QT_PLACEHOLDER_VIEW(CIoViewHKPricePlaceholder, CIoViewPlaceholder)  // until the hkviews library loads
 QT_PLACEHOLDER_VIEW(CIoViewContainer, CIoViewPlaceholder)
@@ -82,6 +82,6 @@ QT_PLACEHOLDER_VIEW(CIoViewHKBuySellDataPlaceholder, CIoViewPlaceholder)  // unt
 QT_PLACEHOLDER_VIEW(CIoViewContainer_DPBJ, CIoViewContainer)
 QT_PLACEHOLDER_VIEW(CIoViewMostLuckyPlaceholder, CIoViewPlaceholder)
 QT_PLACEHOLDER_VIEW(CIoViewMainWarrantsReportPlaceholder, CIoViewPlaceholder)  // until the derivatives library loads
-QT_PLACEHOLDER_VIEW(CIoViewAHReport, CIoViewPlaceholder)
+QT_PLACEHOLDER_VIEW(CIoViewAHReportPlaceholder, CIoViewPlaceholder)  // until the hkviews library loads
 QT_PLACEHOLDER_VIEW(CIoViewMainMonitoringPlaceholder, CIoViewPlaceholder)  // until the monitor library loads
 // clang-format on

@@ -62,12 +62,12 @@ T_IoViewObject g_aIoViewTypes[KIoViewTypeCount] = {
   R(33380, u"小利市", u"小利市", u"利", u"利", u"IoViewSmLucky", 0, CIoViewSmLuckyPlaceholder, 0, 0, 0, -1),
   R(33385, u"港股成交统计", u"港股成交統計", u"统", u"港股成交统计", u"IoViewMarketData", 2, CIoViewMarketDataPlaceholder, 0, 0, 0, -1),
   Row(33359, 0, 0, u"市场轮廓", u"市場輪廓", u"市场轮廓", u"HG", u"市场轮廓", u"IoViewHourGlass", 0, CIoViewHourGlassPlaceholder::GetThisClass(), 0, -1),
-  R(33360, u"基本数据", u"基本數據", u"基", u"基本数据", u"IoViewFinanceData", 4, CIoViewFinanceData, 0, 0, 0, -1),
+  R(33360, u"基本数据", u"基本數據", u"基", u"基本数据", u"IoViewFinanceData", 4, CIoViewFinanceDataPlaceholder, 0, 0, 0, -1),
   R(33379, u"大利市", u"大利市", u"利", u"利", u"IoViewBigLucky", 0, CIoViewBigLuckyPlaceholder, 0, 0, 0, -1),
   R(33361, u"新大利市", u"新大利市", u"新", u"新大利市", u"IoViewSingleReportEx", 4, CIoViewSingleReportExPlaceholder, 0, 0, 0, -1),
   R(33362, u"分时查价", u"分時查價", u"查", u"分时查价", u"IoViewFenShiChaJia", 4, CIoViewFenShiChaJiaPlaceholder, 0, 0, 0, -1),
   R(33363, u"排行表", u"排行表", u"排", u"排行表", u"IoViewSort20", 2, CIoViewSort20Placeholder, 0, 1, 0, -1),
-  Row(33364, 0, 1, u"国际期货", u"國際期貨", u"期货", u"期", u"期货", u"IoViewHKFuturesReport", 2, RUNTIME_CLASS(CIoViewHKFuturesReport), 0, -1),
+  Row(33364, 0, 1, u"国际期货", u"國際期貨", u"期货", u"期", u"期货", u"IoViewHKFuturesReport", 2, RUNTIME_CLASS(CIoViewHKFuturesReportPlaceholder), 0, -1),
   R(33365, u"买卖信息", u"買賣信息", u"BSI", u"买卖信息", u"IoViewHKBuySellInfo", 0, CIoViewHKBuySellInfoPlaceholder, 0, 1, 0, -1),
   R(33366, u"最新报价", u"最新報價", u"ZXBJ", u"最新报价", u"IoViewHKPrice", 3, CIoViewHKPricePlaceholder, 0, 1, 0, -1),
   R(33417, u"视图容器", u"視圖容器", u"容", u"视图容器", u"IoViewViewContainer", 0, CIoViewContainer, 0, 0, 0, -1),
@@ -75,7 +75,7 @@ T_IoViewObject g_aIoViewTypes[KIoViewTypeCount] = {
   R(33419, u"视图容器-大盘报价", u"視圖容器-大盤報價", u"BSD", u"", u"IoViewContainer_DPBJ", 0, CIoViewContainer_DPBJ, 0, 0, 0, -1),
   R(33420, u"大吉大利", u"大吉大利", u"大", u"大吉大利", u"IoViewMostLucky", 0, CIoViewMostLuckyPlaceholder, 0, 0, 0, -1),
   R(33387, u"认股证主商品", u"認股證主商品", u"认", u"认股证主商品", u"IoViewMainWarrantsReport", 2, CIoViewMainWarrantsReportPlaceholder, 0, 1, 0, -1),
-  R(33421, u"AH行情", u"AH行情", u"A", u"AH行情", u"IoViewAHReport", 2, CIoViewAHReport, 0, 1, 0, -1),
+  R(33421, u"AH行情", u"AH行情", u"A", u"AH行情", u"IoViewAHReport", 2, CIoViewAHReportPlaceholder, 0, 1, 0, -1),
   R(33422, u"即时监察", u"即時監察", u"即", u"即时监察", u"IoViewMainMonitoring", 4, CIoViewMainMonitoringPlaceholder, 0, 0, 0, 1),
 };
 

@@ -41,7 +41,7 @@ inline float VcmUpper(const CRealtimePrice& q) { return q.GetVcmUpper(); }
 inline int LotSize(const CMerch& m) { return m.m_iMerchParam3; }
 inline CString Currency(const CMerch& m) { return m.m_StrMerchText3; }
 inline CString SpreadKey(const CMerch& m) { return m.m_StrMerchText4; }
-inline int ExpiryDate(const CMerch& m) { return m.m_iMerchParam5; }
+inline int ExpiryDate(const CMerch& m) { return m.m_iMerchParam1; }
 inline float ExercisePrice(const CMerch& m) { return m.m_fMerchParam4; }
 
 // ---- the finance record: its slots ----

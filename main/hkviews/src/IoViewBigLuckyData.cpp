@@ -261,7 +261,9 @@ void CIoViewBigLucky::OnVDataPublicFileUpdate(CMerch* pMerch, int) {
 }
 
 void CIoViewBigLucky::OnVDataMerchKLineUpdate(CMerch* pMerch, int iFlag) {
-  if (pMerch && pMerch == m_pMerchXml && iFlag == 0 && GetCenterManager()) Update52WeekStats();
+  // the centre's flag is the bar type of the update: the month and day bars feed the month and 52-week cells
+  if (pMerch && pMerch == m_pMerchXml && (iFlag == EKTBDay || iFlag == EKTBMonth) && GetCenterManager())
+    Update52WeekStats();
 }
 
 void CIoViewBigLucky::OnVDataMerchTimeSalesUpdate(CMerch* pMerch, int) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "AbsCenterManager.h"
+#include "FinanceData.h"
 #include "FloatFormat.h"
 #include "GridQuoteCells.h"
 #include "IoViewTypeLookup.h"

@@ -125,8 +125,79 @@ TEST_F(BigLucky, ThePanelOpensOnAHongKongStockWithItsCaptionsMergesAndCells) {
   // the quote's cells, from the server's quote
   EXPECT_EQ(Text(v, 3, 5), Float2String_Cn(m->m_pRealtimePrice->m_fPriceNew, m->m_iSaveDec, 0, 1, 0));
   EXPECT_EQ(Text(v, 1, 1).Left(5), u"I EP:");
+  // the server's lot and currency of the listing
+  const peers::SimMerch* sim = m_server.Market().Find(2002, "00001");
+  EXPECT_EQ(Text(v, 13, 1), Float2MorvaneString2(0, static_cast<float>(sim->lotSize), 0, 1, 0));
+  EXPECT_EQ(Text(v, 14, 1), u"HKD");
   EXPECT_FALSE(Text(v, 2, 1).IsEmpty());
   SavePicture(v, "hkviews_big_lucky.png");
+}
+
+TEST_F(BigLucky, TheDailyBarsAnswerRefillsTheWeekCells) {
+  CIoViewBigLucky* v = Panel();
+  ASSERT_NE(v, nullptr);
+  CMerch* m = Merch(u"00001");
+  ASSERT_TRUE(Until([&] { return Text(v, 10, 3) != u"" && Text(v, 11, 3) != u""; }));
+  const CString high = Text(v, 10, 3);
+  for (int r : {10, 11}) v->GetPageGrid().SetItemText(r, 3, u"");
+  // only the centre's answer to the panel's bar requests fills them again
+  v->RequestViewData();
+  ASSERT_TRUE(Until([&] { return Text(v, 10, 3) != u"" && Text(v, 11, 3) != u""; }));
+  EXPECT_EQ(Text(v, 10, 3), high);
+  // bars of another type change nothing
+  for (int r : {10, 11}) v->GetPageGrid().SetItemText(r, 3, u"");
+  v->OnVDataMerchKLineUpdate(m, EKTBMinute);
+  EXPECT_EQ(Text(v, 10, 3), u"");
+}
+
+TEST_F(BigLucky, TheRequestsLeaveInTheirOrderThenAsOneBatch) {
+  CIoViewBigLucky* v = Panel();
+  ASSERT_NE(v, nullptr);
+  // a merch of a market the panel has not asked about yet: no request of it is covered by an earlier one
+  CMerch* m = Merch(u"08001", 2003);
+  ASSERT_NE(m, nullptr);
+  const size_t mark = m_server.Requests().size();
+  v->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  v->RequestViewData();
+  // the panel's requests as the server got them: those of 08001, and its market's spread table and brokers
+  auto ours = [&](const peers::QuoteRequest& r) {
+    return r.command == 55 || r.command == 52 || r.body.find("08001") != std::string::npos;
+  };
+  auto priced = [&] {
+    const auto all = m_server.Requests();
+    for (size_t i = mark; i < all.size(); ++i)
+      if (all[i].command == 207 && ours(all[i])) return true;
+    return false;
+  };
+  ASSERT_TRUE(Until(priced));
+  std::vector<int> order;
+  std::vector<std::string> keys;
+  const auto all = m_server.Requests();
+  for (size_t i = mark; i < all.size(); ++i) {
+    const peers::QuoteRequest& r = all[i];
+    if (!ours(r)) continue;
+    // a K-line request carries its period first: 20 months, 10 days
+    const int kind = r.command == 152 && r.body.size() >= 2 ? 152000 + static_cast<uint8_t>(r.body[0]) : r.command;
+    if (std::find(order.begin(), order.end(), kind) == order.end()) order.push_back(kind);
+    if (r.command == 207) {
+      for (size_t at = 0; at + 18 <= r.body.size(); at += 18) keys.push_back(r.body.substr(at + 2, r.body.find('\0', at + 2) - at - 2));
+      break;
+    }
+  }
+  // the market's spread table and broker list were asked (the centre may have asked them first for the
+  // market's merch, and then one waiting request covers the panel's)
+  for (int market : {55, 52}) {
+    EXPECT_NE(std::find(order.begin(), order.end(), market), order.end()) << market;
+    order.erase(std::remove(order.begin(), order.end(), market), order.end());
+  }
+  // time and sales, level 2, finance file, links, odd lots, free text, summary, month and day bars;
+  // the quotes of the merch and the two indexes leave together after them
+  const std::vector<int> expected = {151, 201, 53, 155, 208, 156, 157, 152020, 152010, 207};
+  EXPECT_EQ(order, expected);
+  ASSERT_GE(keys.size(), 3u);
+  EXPECT_EQ(keys.front(), "08001");
+  EXPECT_EQ(keys[keys.size() - 2], "HSI");
+  EXPECT_EQ(keys.back(), "HSCEI");
 }
 
 TEST_F(BigLucky, WithoutAMerchThePageShowsTheStockLayoutsCaptions) {
@@ -218,6 +289,7 @@ TEST_F(BigLucky, TheRealtimeCellsFollowTheQuote) {
     v->UpdateNameCells();
     EXPECT_EQ(Text(v, 1, 0), k.mark) << k.flags;
   }
+  EXPECT_EQ(Text(v, 0, 0), u"1");  // "00001" without its leading zeros
   m->m_uiMerchFlags = flags;
   // style 1 shows volumes compact
   q.m_fVolumeTotal = 1234567;
@@ -541,6 +613,11 @@ TEST_F(BigLucky, AWarrantTakesTheWarrantCaptionsAndFollowsItsUnderlyingOnce) {
   EXPECT_EQ(Text(v, 8, 0), u"换股比");
   EXPECT_EQ(Text(v, 10, 2), u"到期日");
   EXPECT_EQ(Text(v, 14, 2), u"月低");
+  // the server's warrant terms: exercise price and expiry, lot and currency
+  const peers::SimMerch* sim = m_server.Market().Find(2004, "10001");
+  EXPECT_EQ(Text(v, 9, 1), Float2String(sim->strike, w->m_iSaveDec, 0, 1, 0));
+  EXPECT_EQ(Text(v, 10, 3), CString(std::to_string(sim->expiry).c_str()));
+  EXPECT_EQ(Text(v, 14, 1), u"HKD");
   // the first linked merch may be missing; then the stock is found
   CArray<CMerch*> links;
   links.Add(Merch(u"00005"));

@@ -3,9 +3,12 @@
 // push flags, pushed ticks, report pages, market snapshots, the Hong Kong and
 // index data of a merch, and plug-in answers by their type.
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "Breed.h"
 #include "CenterManager.h"
+#include "FileSystem.h"
 #include "Market.h"
 #include "Merch.h"
 #include "MerchTimeSales.h"
@@ -15,6 +18,7 @@
 #include "MmiRespPlugIn.h"
 #include "MmiRespQuote.h"
 #include "OfflineLink.h"
+#include "PathFactory.h"
 #include "Payload.h"
 #include "RealtimePrice.h"
 
@@ -222,7 +226,18 @@ void CCenterManager::MergeQuoteExtras(const CMmiCommBase& Msg) {
         PostDataNotify(EDNKSpreadTable, reinterpret_cast<CMerch*>(static_cast<intptr_t>(r.m_iMarketId)), 0);
       break;
     }
-    case ECTRespAHsym: PostDataNotify(EDNKAHsym, nullptr, 0); break;
+    case ECTRespAHsym: {
+      // the pair table becomes the public "AHcfg.xml" the A+H views read; an empty answer keeps the file
+      const auto& r = static_cast<const CMmiRespAHsym&>(Msg);
+      if (!r.m_strAHData.empty()) {
+        const std::string native = qtsys::NativePath(CPathFactory::GetAHcfgPath().GetString());
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(native).parent_path(), ec);
+        qtsys::WriteFileAtomically(native, r.m_strAHData);
+      }
+      PostDataNotify(EDNKAHsym, nullptr, 0);
+      break;
+    }
     case ECTRespBrokerInOut: {
       const auto& r = static_cast<const CMmiRespBrokerInOut&>(Msg);
       if (CMerch* m = FindMerch(r.m_iMarketId, r.m_StrMerchCode)) {

@@ -1,0 +1,201 @@
+// The finance data panel over the loopback quote server: opened by its view
+// command in the frame, given merchs through the keyboard spirit's message,
+// its captions per finance-report kind, the figures of the server's finance
+// file and quote, the unit labels, the 52-week cell and the saved element.
+#include <tinyxml.h>
+
+#include "FloatFormat.h"
+#include "GoldenImage.h"
+#include "HKFinanceSlots.h"
+#include "HKTestSupport.h"
+#include "HotKey.h"
+#include "IoViewFinanceData.h"
+#include "KeySpiritLink.h"
+#include "Language.h"
+#include "Merch.h"
+#include "TextCoding.h"
+
+namespace {
+
+using namespace hkfinance;
+
+class FinanceData : public hktest::HKFrame {
+ protected:
+  void SetUp() override {
+    HKFrame::SetUp();
+    m_iLanguage = CLanguage::GetInistance().m_iLanguageId;
+  }
+  void TearDown() override {
+    CLanguage::GetInistance().m_iLanguageId = m_iLanguage;
+    HKFrame::TearDown();
+  }
+  // The first main-board merch of a finance-report kind in the server's market.
+  const peers::SimMerch* OfKind(int kind) {
+    for (const peers::SimMerch* m : m_server.Market().MerchsOf(2002))
+      if (m->financeKind == kind) return m;
+    return nullptr;
+  }
+  CMerch* Model(const peers::SimMerch* s) {
+    return s ? Merch(CString(_Utf8ToUnicode(s->code.c_str()).c_str()).GetString(), s->market) : nullptr;
+  }
+  // What the keyboard spirit sends when the user picks a merch.
+  void Pick(CIoViewFinanceData* v, const CMerch* m) {
+    auto* key = new CHotKey();
+    key->m_StrKey = m->m_StrMerchCode;
+    key->m_iParam1 = m->m_iMarketId;
+    v->SendMessage(WM_KEYSPIRIT_CHOSEN, reinterpret_cast<WPARAM>(key), 0);
+  }
+  CString Cell(CIoViewFinanceData* v, int dataRow, int col) { return v->GetGrid().GetItemText(dataRow + 1, col); }
+
+  int m_iLanguage = -1;
+};
+
+TEST(FinanceDataFigures, PriceUnitAndAmountTexts) {
+  EXPECT_EQ(CIoViewFinanceData::PriceText(12.3f, 12.5f, 2), u"12.30[-0.20]");
+  EXPECT_EQ(CIoViewFinanceData::PriceText(0.f, 12.5f, 2), u"-[-]");
+  EXPECT_EQ(CIoViewFinanceData::PriceText(12.5f, 12.3f, 2), u"12.50[0.20]");
+  CLanguage& lg = CLanguage::GetInistance();
+  const int kept = lg.m_iLanguageId;
+  const struct {
+    int language;
+    float unit;
+    const char16_t* currency;
+    const char16_t* label;
+  } cases[] = {
+      {2052, 1000000.f, u"hkd", u"(百万港币)"}, {3076, 1000000.f, u"hkd", u"(百萬港幣)"},
+      {1033, 1000000.f, u"hkd", u"(MillionHKD)"}, {2052, 1000.f, u"USD", u"(千美元)"},
+      {1033, 1000.f, u"USD", u"(ThousandUSD)"}, {2052, 1.f, u"CNY", u"(人民币)"},
+      {1033, 1.f, u"CNY", u"(CNY)"},
+      // another currency is named by its code, not labelled as yuan
+      {2052, 1000000.f, u"EUR", u"(百万EUR)"},
+  };
+  for (const auto& c : cases) {
+    lg.m_iLanguageId = c.language;
+    EXPECT_EQ(CIoViewFinanceData::GetUnitLabel(c.unit, c.currency), CString(c.label)) << c.language;
+  }
+  lg.m_iLanguageId = kept;
+}
+
+TEST_F(FinanceData, TheViewCommandOpensItAndItShowsTheServersFinanceFile) {
+  CLanguage::GetInistance().m_iLanguageId = 2052;
+  const peers::SimMerch* company = OfKind(1);
+  const peers::SimMerch* bank = OfKind(2);
+  ASSERT_TRUE(company && bank);
+  // the company's file: a thousand-dollar unit in lower-case hkd, two thousand million shares
+  peers::SimFinance f;
+  f.totalShares = 2e9f;
+  f.unit = 1000.f;
+  f.currency = "hkd";
+  f.results = "2023/12 全年";
+  f.fiscalYear = "2023/12";
+  f.constituent = "是";
+  f.slots = {{ETurnover, 123456789.f}, {EHighPe, 12.4f}, {ELowPe, 7.6f}, {EEarningsPerShare, 1.25f}};
+  m_server.Market().SetFinance(company->index, f);
+  peers::SimQuote q = m_server.Market().Quote(company->index);
+  q.last = 10.f;
+  q.prevClose = 10.5f;
+  m_server.Market().SetQuote(company->index, q);
+
+  auto* v = OpenByCommand<CIoViewFinanceData>(33360);
+  ASSERT_NE(v, nullptr);
+  CMerch* m = Model(company);
+  ASSERT_NE(m, nullptr);
+  Pick(v, m);
+  ASSERT_EQ(v->GetCurrentMerch(), m);
+  // an exchange-traded fund files no finance report: refused, the view keeps its merch
+  CMerch* fund = Merch(u"02800", 2018);
+  ASSERT_NE(fund, nullptr);
+  Pick(v, fund);
+  EXPECT_EQ(v->GetCurrentMerch(), m);
+  EXPECT_EQ(v->GetCaptionKind(), 1);
+  EXPECT_EQ(Cell(v, 0, 0), u"最新股价");
+  EXPECT_EQ(Cell(v, 2, 4), u" 营业额");
+  ASSERT_TRUE(Until([&] { return Cell(v, 2, 5) != u"" && Cell(v, 0, 1) != u"" && Cell(v, 3, 1) != u""; }))
+      << _UnicodeToUtf8(Cell(v, 2, 5).GetString());
+  const int d = m->m_iSaveDec;
+  EXPECT_EQ(Cell(v, 0, 1), CIoViewFinanceData::PriceText(10.f, 10.5f, d));
+  EXPECT_EQ(Cell(v, 0, 1), Float2String(10.f, d, 0, 1, 0) + u"[" + Float2String(-0.5f, d, 0, 1, 0) + u"]");
+  // shares times the latest price, in the hundred-million form
+  EXPECT_EQ(Cell(v, 7, 1), Float2String(2e10f, d, 1, 1, 0));
+  EXPECT_EQ(Cell(v, 7, 1).Left(6), u"200.00");
+  EXPECT_EQ(Cell(v, 2, 5), u"123457");
+  EXPECT_EQ(Cell(v, 1, 5), u"(千港币)");
+  EXPECT_EQ(Cell(v, 11, 5), u"(千港币)");
+  EXPECT_EQ(Cell(v, 20, 3), u"12 / 8");
+  EXPECT_EQ(Cell(v, 2, 3), Float2String(1.25f, d, 0, 1, 0));
+  EXPECT_EQ(Cell(v, 3, 5), u"-");
+  EXPECT_EQ(Cell(v, 1, 1), u"2023/12 全年");
+  EXPECT_EQ(Cell(v, 8, 1), u"NA");
+  // the 52-week cell came from the daily bars' callback
+  EXPECT_NE(Cell(v, 3, 1).Find(u"/"), -1);
+  CString number = m->m_StrMerchCode;
+  number.TrimLeft(u'0');
+  EXPECT_EQ(v->GetGrid().GetItemText(0, 4), u"联会编号: " + number);
+  EXPECT_EQ(v->GetGrid().GetRowHeight(0), 0);
+  SavePicture(v->GetParent(), "hk_finance_company.png");
+  SavePicture(v, "hk_finance_company_view.png");
+  EXPECT_TRUE(qtest::MatchesGolden(PictureDir() / "hk_finance_company_view.png", "term_hkviews/finance-company", {16, 400}));
+
+  // a bank: the bank captions, its amounts in the label's unit as well
+  peers::SimFinance b;
+  b.totalShares = 1e9f;
+  b.unit = 1000000.f;
+  b.currency = "HKD";
+  b.slots = {{ENetInterestIncome, 5e9f}, {ECapitalAdequacy, 15.5f}};
+  m_server.Market().SetFinance(bank->index, b);
+  CMerch* mb = Model(bank);
+  Pick(v, mb);
+  ASSERT_EQ(v->GetCurrentMerch(), mb);
+  EXPECT_EQ(v->GetCaptionKind(), 2);
+  EXPECT_EQ(Cell(v, 2, 4), u" 净利息收入");
+  EXPECT_EQ(Cell(v, 5, 2), u" 资本充足比率(%)");
+  EXPECT_EQ(Cell(v, 0, 0), u"最新股价");
+  EXPECT_EQ(Cell(v, 2, 5), u"");  // emptied until the bank's file arrives
+  ASSERT_TRUE(Until([&] { return Cell(v, 2, 5) != u""; }));
+  EXPECT_EQ(Cell(v, 2, 5), u"5000");
+  EXPECT_EQ(Cell(v, 1, 5), u"(百万港币)");
+  EXPECT_EQ(Cell(v, 5, 3), Float2String(15.5f, mb->m_iSaveDec, 0, 1, 0));
+  SavePicture(v->GetParent(), "hk_finance_bank.png");
+}
+
+TEST_F(FinanceData, TheSavedElementRoundTripsAndRefusesAnotherType) {
+  CIoViewFinanceData bare;
+  TiXmlDocument empty;
+  empty.Parse(_UnicodeToUtf8(bare.ToXml().GetString()).c_str());
+  ASSERT_NE(empty.RootElement(), nullptr);
+  EXPECT_STREQ(empty.RootElement()->Attribute("IoViewType"), "IoViewFinanceData");
+  EXPECT_STREQ(empty.RootElement()->Attribute("MerchCode"), "");
+  EXPECT_STREQ(empty.RootElement()->Attribute("MakretId"), "");
+
+  auto* v = OpenByCommand<CIoViewFinanceData>(33360);
+  ASSERT_NE(v, nullptr);
+  // another company than the one the frame gave the view
+  const peers::SimMerch* second = nullptr;
+  for (const peers::SimMerch* s : m_server.Market().MerchsOf(2002))
+    if (s->financeKind == 1 && s->code != "00001") second = s;
+  CMerch* m = Model(second);
+  ASSERT_NE(m, nullptr);
+  v->m_StrTabShowName = u"财\"<务>&";
+  Pick(v, m);
+  TiXmlDocument doc;
+  const std::string xml = _UnicodeToUtf8(v->ToXml().GetString());
+  doc.Parse(xml.c_str());
+  ASSERT_FALSE(doc.Error()) << xml;
+  TiXmlElement* e = doc.RootElement();
+  EXPECT_STREQ(e->Attribute("TABNAME"), "财\"<务>&");
+  EXPECT_EQ(CString(_Utf8ToUnicode(e->Attribute("MerchCode")).c_str()), m->m_StrMerchCode);
+
+  auto* other = OpenByCommand<CIoViewFinanceData>(33360);
+  ASSERT_NE(other, nullptr);
+  CMerch* before = Model(OfKind(2));
+  Pick(other, before);
+  ASSERT_EQ(other->GetCurrentMerch(), before);
+  e->SetAttribute("IoViewType", "IoViewPrice");
+  EXPECT_FALSE(other->FromXml(e));
+  EXPECT_EQ(other->GetCurrentMerch(), before);
+  e->SetAttribute("IoViewType", "IoViewFinanceData");
+  EXPECT_TRUE(other->FromXml(e));
+  EXPECT_EQ(other->GetCurrentMerch(), m);
+}
+
+}  // namespace
