@@ -2,8 +2,6 @@
 // show and the paging through the report's order, the keys, the keyboard
 // spirit's record and the workspace element.
 #include "IoViewDuoGuTongLie.h"
-#include "IoViewManager.h"
-#include "QintorView.h"
 
 #include <algorithm>
 
@@ -12,13 +10,15 @@
 #include "AbsCenterManager.h"
 #include "HotKey.h"
 #include "IoViewKLine.h"
+#include "IoViewManager.h"
 #include "IoViewShare.h"
 #include "IoViewTrend.h"
-#include "IoViewTypes.h"
 #include "IoViewTypeLookup.h"
+#include "IoViewTypes.h"
+#include "MPIChildFrame.h"
 #include "Merch.h"
 #include "MerchManager.h"
-#include "MPIChildFrame.h"
+#include "QintorView.h"
 #include "ReportScheme.h"
 #include "SkinManager.h"
 #include "StringHelper.h"

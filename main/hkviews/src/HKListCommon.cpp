@@ -1,6 +1,4 @@
 // The signed texts and the context menu of the Hong Kong list reports.
-#include "ReportCellCache.h"
-
 #include <ctime>
 
 #include "GridQuoteCells.h"
@@ -10,6 +8,7 @@
 #include "Merch.h"
 #include "MmiReqQuote.h"
 #include "RealtimePrice.h"
+#include "ReportCellCache.h"
 #include "ViewFrameHost.h"
 
 namespace hklist {
