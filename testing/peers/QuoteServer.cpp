@@ -632,8 +632,14 @@ void PutTick(QuoteBody& b, const SimTick& t) {
 // A sparse finance record: 39-byte head (total and head length, tag, four
 // presence masks at 23) and the present slots in order: 8 total shares, 9
 // circulating shares, 16 net assets per share.
+// A warrant's record holds its code (slot 0) and its five figures (slots 56-60) instead.
 std::string FinanceRecord(const SimFinance& f) {
   QuoteBody b;
+  if (f.conversionRatio != 0) {
+    b.U16(39 + 8 + 20).U16(39).U16(1).Zero(17).U32(1u).U32(0x1Fu << 24).U32(0).U32(0);
+    b.Field(f.code, 8).F32(f.conversionRatio).F32(f.gearing).F32(f.premium).F32(f.outstanding).F32(f.volatility);
+    return b.Str();
+  }
   b.U16(39 + 12).U16(39).U16(1).Zero(17).U32((1u << 8) | (1u << 9) | (1u << 16)).U32(0).U32(0).U32(0);
   b.F32(f.totalShares).F32(f.circulatingShares).F32(f.netAssetsPerShare);
   return b.Str();
@@ -871,10 +877,14 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       std::vector<const SimMerch*> all = mk.MerchsOf(m->market);
       // a Hong Kong main-board stock links three warrants; a warrant links its stock first
       std::vector<const SimMerch*> links;
-      const std::vector<const SimMerch*> warrants = mk.MerchsOf(2004), stocks = mk.MerchsOf(2002);
+      // (and two bull or bear certificates)
+      const std::vector<const SimMerch*> warrants = mk.MerchsOf(2004), stocks = mk.MerchsOf(2002),
+                                         cbbcs = mk.MerchsOf(2007);
       const std::vector<const SimMerch*>& from = m->market == 2002 && !warrants.empty() ? warrants : all;
       if (m->market == 2004 && !stocks.empty()) links.push_back(stocks[m->index % stocks.size()]);
       for (size_t k = 1; k <= 3; ++k) links.push_back(from[(m->index + k) % from.size()]);
+      if (m->market == 2002 && !cbbcs.empty())
+        for (size_t k = 0; k < 2; ++k) links.push_back(cbbcs[(m->index + k) % cbbcs.size()]);
       QuoteBody b;
       PutKey(b, *m);
       b.Zero(16).U16(static_cast<uint16_t>(links.size()));
