@@ -68,6 +68,10 @@ TEST(ReportRankCells, TheRankedValuesOfAQuote) {
   q.m_astSellLevels[0].m_fVolume = 100.f;
   EXPECT_EQ(CIoViewReportRank::RankedText(17, q), CString(u"+50.00"));
   EXPECT_EQ(CIoViewReportRank::RankedText(99, q), CString(u" -"));
+  q.m_fQuoteValue2 = 1.5f;  // the volume ratio: against 1
+  EXPECT_EQ(CIoViewReportRank::RankedText(16, q), CString(u"+1.50"));
+  q.m_fQuoteValue2 = 0.f;
+  EXPECT_EQ(CIoViewReportRank::RankedText(16, q), CString(u" -"));
   const CArray<CIoViewReportRank::T_Header>& t = CIoViewReportRank::GetHeaders();
   ASSERT_EQ(t.GetSize(), 9);
   EXPECT_EQ(t[7].m_StrTitle, CString(u"今日委比后排名"));
