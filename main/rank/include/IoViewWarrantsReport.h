@@ -94,6 +94,7 @@ class CIoViewWarrantsReport : public CIoViewBase, public CGridCtrlCB, public CRe
   void ClearCells() { m_mapCells.clear(); }
   // Finance figures of a warrant, by their place in the record.
   static float ConversionRatio(const CFinanceDataNew& f) { return f.GetSlotFloat(kFinanceSlot); }
+  static float ServerGearing(const CFinanceDataNew& f) { return f.GetSlotFloat(kFinanceSlot + 1); }
   static float Premium(const CFinanceDataNew& f) { return f.GetSlotFloat(kFinanceSlot + 2); }
   static float Outstanding(const CFinanceDataNew& f) { return f.GetSlotFloat(kFinanceSlot + 3); }
   static float FurtherValue(const CFinanceDataNew& f) { return f.GetSlotFloat(kFinanceSlot + 4); }

@@ -338,6 +338,38 @@ TEST_F(Sort20, TheBoardsFillFromTheServerLatePagesAreDroppedAndTheSelectionHasRi
   std::filesystem::create_directories(out);
   EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "sort20_board0.png").u16string().c_str()));
 
+  // four fixed columns; the code and the name in their colours; the header's first four centred
+  CGridCtrlSys& g = v->GetGrid();
+  EXPECT_EQ(g.GetFixedColumnCount(), 4);
+  EXPECT_EQ(g.GetRowCount(), 51);
+  EXPECT_EQ(g.GetRowHeight(0), 40);
+  EXPECT_EQ(g.GetRowHeight(1), 28);
+  EXPECT_EQ(g.GetItemFgColour(1, 2), v->GetIoViewColor(46)) << "the code";
+  EXPECT_EQ(g.GetItemFgColour(1, 3), v->GetIoViewColor(45)) << "the name";
+  EXPECT_TRUE(g.GetItemTextFormat(0, 3) & DT_CENTER);
+  EXPECT_TRUE(g.GetItemTextFormat(0, 5) & DT_RIGHT);
+  EXPECT_EQ(v->RowMerch(1), v->GetRowMerchs()[0]) << "the row number's cell holds the merch";
+  // the menu: find, the boards with the current one checked, the export
+  CMenu menu;
+  ASSERT_TRUE(v->BuildContextMenu(menu));
+  bool find = false, boards = false, exportItem = false;
+  for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
+    CString t;
+    menu.GetMenuString(i, t, MF_BYPOSITION);
+    find |= t == u"寻找";
+    exportItem |= menu.GetMenuItemID(static_cast<int>(i)) == 33478;
+    if (t == u"排行表") {
+      CMenu* sub = menu.GetSubMenu(static_cast<int>(i));
+      ASSERT_NE(sub, nullptr);
+      EXPECT_EQ(sub->GetMenuItemCount(), 22u);
+      EXPECT_TRUE(sub->GetMenuState(CIoViewSort20::kFirstBoardCommand, MF_BYCOMMAND) & MF_CHECKED);
+      boards = true;
+    }
+  }
+  EXPECT_TRUE(find && boards && exportItem);
+  EXPECT_EQ(v->ExportTitle(), CString(u"热门排行"));
+  menu.DestroyMenu();
+
   // the selection board: once every merch of its page has a quote, the risers alone, largest first
   v->SetBoard(CIoViewSort20::kSelectionBoard);
   EXPECT_EQ(v->GetRequest().m_iCount, 100);
@@ -358,6 +390,14 @@ TEST_F(Sort20, TheBoardsFillFromTheServerLatePagesAreDroppedAndTheSelectionHasRi
     last = change;
   }
   EXPECT_GE(v->ToXml().Find(u"sortype=\"22\""), 0);
+  EXPECT_EQ(v->ExportTitle(), CString(u"Vanto精选"));
+  CMenu selection;
+  ASSERT_TRUE(v->BuildContextMenu(selection));
+  for (UINT i = 0; i < selection.GetMenuItemCount(); ++i) {
+    CString t;
+    selection.GetMenuString(i, t, MF_BYPOSITION);
+    EXPECT_NE(t, CString(u"排行表")) << "board 22 offers no boards";
+  }
 }
 
 }  // namespace
