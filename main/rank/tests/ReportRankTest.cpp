@@ -538,6 +538,91 @@ TEST_F(PhaseSort, CancellingBothWindowsShowsTheMessageAndClosingDuringARunIsSafe
   SUCCEED();
 }
 
+TEST_F(PhaseSort, TheResultsShowTheSortTypesColumnsSortedWithTheTitleTabsAndMenu) {
+  CIoViewPhaseSort* v = Open();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->GetTabs().GetCount(), 9);
+  CArray<CBlockLikeMarket*> offered;
+  v->MenuTabBlocks(0, offered);
+  bool three = false;
+  for (CBlockLikeMarket* b : offered) three |= b->m_blockInfo.m_iBlockId == 2010;
+  EXPECT_TRUE(three) << "the market classes' tab offers the block";
+  CMenu empty;
+  int end = 0;
+  ASSERT_TRUE(v->BuildContextMenu(empty, &end));
+  EXPECT_EQ(end, 3) << "no results: only the parameters";
+  empty.DestroyMenu();
+
+  // the refresh cancelled: the calculation runs with the quotes at hand
+  int shown = 0;
+  CIoViewPhaseSort::SetWaitScript([&](CIoViewPhaseSort* view, const CString&) {
+    if (++shown == 1) view->GetWaitWindow()->CloseWait(IDCANCEL);
+  });
+  T_PhaseSortParam plain = Param();
+  plain.m_bDoPreWeight = 0;
+  ASSERT_EQ(v->DoPhaseSort(plain, true, false), 1);
+  ASSERT_EQ(v->GetLastStatus(), T_PhaseSortCalcParam::kComplete);
+  mftest::Pump();
+  // sort type 0: its own column fourth, the rows by it, largest first
+  const CArray<CIoViewPhaseSort::E_PhaseHeaderType>& cols = v->GetColumns();
+  ASSERT_EQ(cols.GetSize(), 14);
+  EXPECT_EQ(cols[3], CIoViewPhaseSort::EPHTRangeChange);
+  EXPECT_EQ(cols[13], CIoViewPhaseSort::EPHTVolumeChange);
+  CGridCtrlSys& g = v->GetGrid();
+  ASSERT_EQ(g.GetRowCount(), 4);
+  EXPECT_EQ(g.GetFixedColumnCount(), 3);
+  EXPECT_EQ(g.GetSortColumn(), 3);
+  for (int r = 2; r < g.GetRowCount(); ++r) EXPECT_GE(g.GetCell(r - 1, 3)->GetSortValue(), g.GetCell(r, 3)->GetSortValue());
+  EXPECT_EQ(g.GetItemText(1, 0), CString(u"1"));
+  EXPECT_GE(g.GetItemText(1, 3).Find(u"\r\n"), 0) << "the change and its percentage on two lines";
+  const CArray<CIoViewPhaseSort::T_TitleString>& title = v->GetTitle();
+  ASSERT_EQ(title.GetSize(), 6);
+  EXPECT_EQ(title[0].m_StrText, CString(u"阶段排行分析 -- 涨跌幅度 "));
+  EXPECT_EQ(title[2].m_StrText, LgConvertTS(u"三只股票") + u" ");
+  EXPECT_EQ(title[5].m_StrText, CString(u"点右键进行操作"));
+  v->MoveWindow(0, 0, 900, 240);
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "phase_sort_results.png").u16string().c_str()));
+
+  // the rank column's header gives the block order back
+  CCellID rank(0, 0);
+  v->OnFixedRowClick(&rank);
+  EXPECT_EQ(g.GetSortColumn(), -1);
+  for (int r = 1; r < g.GetRowCount(); ++r)
+    EXPECT_EQ(reinterpret_cast<CMerch*>(g.GetItemData(r, 0)), v->GetDisplayedJob().m_aMerchs[r - 1]);
+  // the menu: grid lines, parameters, recalculation and the four sort types, the current one checked
+  CMenu menu;
+  ASSERT_TRUE(v->BuildContextMenu(menu, &end));
+  EXPECT_EQ(end, 9);
+  EXPECT_TRUE(menu.GetMenuState(5, MF_BYCOMMAND) & MF_CHECKED);
+  EXPECT_FALSE(menu.GetMenuState(6, MF_BYCOMMAND) & MF_CHECKED);
+  EXPECT_NE(menu.GetMenuState(33478, MF_BYCOMMAND), static_cast<UINT>(-1)) << "the export";
+  menu.DestroyMenu();
+  v->OnOwnCommand(1);
+  EXPECT_EQ(g.GetGridLines(), 3);
+  v->OnOwnCommand(6);  // the turnover ranking: no new run
+  EXPECT_EQ(v->GetColumns()[3], CIoViewPhaseSort::EPHTTurnover);
+  EXPECT_EQ(v->GetColumns()[12], CIoViewPhaseSort::EPHTRangeChange);
+  EXPECT_EQ(g.GetSortColumn(), 3);
+
+  // the element: the range and the parameters; a sort type outside the four is not restored
+  const CString xml = v->ToXml();
+  EXPECT_GE(xml.Find(u"SortType=\"1\""), 0);
+  EXPECT_GE(xml.Find(u"TimeStart="), 0);
+  TiXmlDocument doc;
+  doc.Parse(qtstr::ToUtf8(xml).c_str());
+  ASSERT_NE(doc.RootElement(), nullptr);
+  for (int bad : {-1, 4}) {
+    doc.RootElement()->SetAttribute("SortType", bad);
+    ASSERT_TRUE(v->FromXml(doc.RootElement()));
+    EXPECT_GE(v->ToXml().Find(u"SortType=\"1\""), 0) << bad;
+  }
+  EXPECT_GE(v->GetDefaultXml().Find(u"MakretId=\"-1\""), 0);
+}
+
 }  // namespace
 
 #include "IoViewSmLucky.h"
