@@ -655,6 +655,32 @@ TEST(SmLuckyCells, CodeMarksAndOrderCounts) {
   EXPECT_EQ(CIoViewSmLucky::CountWidth(levels), 3);
 }
 
+TEST_F(Sort20, TheRefreshTimerAsksForTheBoardOnlyWhileItsMarketTrades) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33363, 0);
+  mftest::Pump();
+  CIoViewSort20* v = nullptr;
+  CIoViewManager& m = PaneOf(page)->GetManager();
+  for (int i = 0; i < m.GetViewCount(); ++i)
+    if (auto* s = dynamic_cast<CIoViewSort20*>(m.GetView(i))) v = s;
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return v->GetRowMerchs().GetSize() > 0; }, 30000));
+  // 09:30 of the simulated day: the board's market trades, a tick asks again
+  ASSERT_TRUE(v->IsBoardMarketTrading());
+  const int before = m_pServer->RequestCount(150);
+  v->SendMessage(WM_TIMER, CIoViewSort20::kRefreshTimer, 0);
+  EXPECT_TRUE(CCalchubHarness::PumpUntil([&] { return m_pServer->RequestCount(150) > before; }, 30000));
+  // three hours on, in the midday break: the tick asks nothing
+  qtclock::Advance(3ull * 3600 * 1000);
+  ASSERT_FALSE(v->IsBoardMarketTrading());
+  mftest::Pump(100);  // what the earlier tick left pending goes out first
+  const int lunch = m_pServer->RequestCount(150);
+  v->SendMessage(WM_TIMER, CIoViewSort20::kRefreshTimer, 0);
+  mftest::Pump(50);
+  EXPECT_EQ(m_pServer->RequestCount(150), lunch);
+}
+
 TEST_F(Sort20, TheSmallPanelShowsAHongKongMerchAndItsBrokerQueueToggles) {
   CMPIChildFrame* page = OpenPage(1);
   ASSERT_NE(page, nullptr);
@@ -684,6 +710,25 @@ TEST_F(Sort20, TheSmallPanelShowsAHongKongMerchAndItsBrokerQueueToggles) {
     v->ToggleBrokerNames();
     EXPECT_EQ(v->GetGrid().GetItemText(17, 0), before) << "two toggles give the first display back";
   }
+  // twelve entries of the buy queue: ten down the first column, two more in the second, a step mark last
+  if (!hk->m_pRealtimeLevel2) hk->m_pRealtimeLevel2 = new CRealtimeLevel2();
+  CArray<T_BrokerNode>& bid = hk->m_pRealtimeLevel2->m_aBuyBrokers;
+  bid.RemoveAll();
+  for (int i = 0; i < 12; ++i) {
+    T_BrokerNode n;
+    n.m_iValue = i == 11 ? 1 : 3000 + i;
+    n.m_iKind = i == 11 ? T_BrokerNode::KLevelMark : T_BrokerNode::KBroker;
+    bid.Add(n);
+  }
+  if (!v->IsBrokerNumbers()) v->ToggleBrokerNames();
+  v->UpdateBrokerQueue(true);
+  CGridCtrlSys& g = v->GetGrid();
+  EXPECT_EQ(g.GetItemText(17, 0), CString(u"3000"));
+  EXPECT_EQ(g.GetItemText(26, 0), CString(u"3009"));
+  EXPECT_EQ(g.GetItemText(17, 1), CString(u"3010"));
+  EXPECT_EQ(g.GetItemText(18, 1), CString(u"-1s")) << "a spread step";
+  EXPECT_EQ(g.GetItemData(18, 1), -1);
+  for (int r = 19; r <= 26; ++r) EXPECT_TRUE(g.GetItemText(r, 1).IsEmpty()) << r;
   v->MoveWindow(0, 0, 330, 620);
   v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   mftest::Pump();
