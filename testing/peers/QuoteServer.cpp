@@ -732,7 +732,13 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
         // finance: one sparse record with total and circulating shares and net assets per share
         if (m) file = FinanceRecord(mk.Finance(m->index));
       } else {
-        for (int i = 0; i < 72; ++i) file.push_back(static_cast<char>((i * 7 + kind) & 0xFF));
+        // ex-rights: two records well before the simulated days (a bonus of one share in ten in 2019 and a
+        // cash dividend of 2.000 per ten shares in 2020), so the bars served keep their prices when adjusted
+        auto when = [](uint32_t y, uint32_t mo, uint32_t d) { return (y << 20) | (mo << 16) | (d << 11) | (9u << 6); };
+        QuoteBody w;
+        w.U32(when(2019, 6, 14)).U32(10000).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0);
+        w.U32(when(2020, 7, 1)).U32(0).U32(0).U32(0).U32(2000).U32(0).U32(0).U32(0).U32(0);
+        file = w.Str();
       }
       QuoteBody b;
       b.U16(market).Field(code, 16).U8(kind).U32(value).U32(static_cast<uint32_t>(file.size())).Bytes(file);

@@ -558,10 +558,15 @@ TEST_F(PhaseSort, TheResultsShowTheSortTypesColumnsSortedWithTheTitleTabsAndMenu
   CIoViewPhaseSort::SetWaitScript([&](CIoViewPhaseSort* view, const CString&) {
     if (++shown == 1) view->GetWaitWindow()->CloseWait(IDCANCEL);
   });
-  T_PhaseSortParam plain = Param();
-  plain.m_bDoPreWeight = 0;
-  ASSERT_EQ(v->DoPhaseSort(plain, true, false), 1);
+  ASSERT_EQ(v->DoPhaseSort(Param(), true, false), 1);
   ASSERT_EQ(v->GetLastStatus(), T_PhaseSortCalcParam::kComplete);
+  // adjusted with ex-rights records older than the range: the range's own closes
+  for (INT_PTR i = 0; i < v->GetDisplayedJob().m_aResults.GetSize(); ++i) {
+    const T_PhaseSortCalcReslt& r = v->GetDisplayedJob().m_aResults[i];
+    EXPECT_GT(r.m_fClose, 0.f);
+    EXPECT_LT(r.m_fClose, 1000.f) << "a close of the simulated prices";
+    EXPECT_LE(r.m_fLow, r.m_fHigh);
+  }
   mftest::Pump();
   // sort type 0: its own column fourth, the rows by it, largest first
   const CArray<CIoViewPhaseSort::E_PhaseHeaderType>& cols = v->GetColumns();
