@@ -374,21 +374,24 @@ TEST_F(Sort20, TheBoardsFillFromTheServerLatePagesAreDroppedAndTheSelectionHasRi
   v->SetBoard(CIoViewSort20::kSelectionBoard);
   EXPECT_EQ(v->GetRequest().m_iCount, 100);
   const int built = v->GetSelectionsBuilt();
+  // the risers alone, largest first (a later page of the board shows until its own selection is built)
+  auto risersOnly = [&] {
+    const CArray<CMerch*>& rows = v->GetRowMerchs();
+    if (rows.GetSize() > 50 || v->GetGrid().GetRowCount() != rows.GetSize() + 1) return false;
+    float last = 1e30f;
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+      if (!rows[i] || !rows[i]->m_pRealtimePrice) return false;
+      const CRealtimePrice& q = *rows[i]->m_pRealtimePrice;
+      const float change = (q.m_fPriceNew - q.m_fPricePrevClose) / q.m_fPricePrevClose;
+      if (!(q.m_fPriceNew - q.m_fPricePrevClose > 0.f) || change > last) return false;
+      last = change;
+    }
+    return true;
+  };
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
     qtclock::Advance(100);
-    return v->GetSelectionsBuilt() > built;
-  }, 60000)) << "the selection was not built";
-  EXPECT_LE(v->GetRowMerchs().GetSize(), 50);
-  EXPECT_EQ(v->GetGrid().GetRowCount(), v->GetRowMerchs().GetSize() + 1);
-  const CArray<CMerch*>& rows = v->GetRowMerchs();
-  float last = 1e30f;
-  for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
-    const CRealtimePrice& q = *rows[i]->m_pRealtimePrice;
-    EXPECT_GT(q.m_fPriceNew - q.m_fPricePrevClose, 0.f) << i;
-    const float change = (q.m_fPriceNew - q.m_fPricePrevClose) / q.m_fPricePrevClose;
-    EXPECT_LE(change, last) << i;
-    last = change;
-  }
+    return v->GetSelectionsBuilt() > built && risersOnly();
+  }, 60000)) << "the selection was not built or held other merchs";
   EXPECT_GE(v->ToXml().Find(u"sortype=\"22\""), 0);
   EXPECT_EQ(v->ExportTitle(), CString(u"Vanto精选"));
   CMenu selection;
