@@ -324,9 +324,34 @@ void CIoViewSort20::FillCell(int iRow, int iCol, CMerch* m, int iKind) {
   }
   if (iKind == ERHMerchCode) return text(m->m_StrMerchCode, left, 46);
   if (iKind == ERHMerchName) {
-    text(CUtilTool::GetInistance().GetMerchNameUseLanguage(*m), left, 45);
+    const CString name = CUtilTool::GetInistance().GetMerchNameUseLanguage(*m);
+    text(name, left, 45);
     if (T_Block* b = CUserBlockManager::Instance()->GetBlockByMerch(m))
       m_Grid.SetItemFgColour(iRow, iCol, b->m_clrBlock == 0xff000000 ? GetIoViewColor(1) : b->m_clrBlock);
+    // the user's mark: a text mark carries its text and the hint to change it
+    if (CGridCellBase* cell = m_Grid.GetCell(iRow, iCol)) {
+      T_MarkData mark;
+      T_MarkDisplay shown;
+      T_MarkShowInfo info;
+      const bool marked = QueryMerchMark(m, mark) && GetMarkDisplay(mark, shown);
+      if (marked) {
+        info.m_eMarkType = mark.m_iMarkType;
+        info.m_clrMark = shown.m_clr;
+        info.m_StrTip = shown.m_StrText;
+      }
+      const UINT state = cell->GetState();
+      if (marked && mark.m_iMarkType == 0) {
+        cell->SetState(state | 0x800);
+        cell->SetTipText(mark.m_StrTip);
+        CString hint;
+        hint.Format(LgTranslateText(u"IoViewSort20_633_0", u"%s(%s) CTRL+Q修改标记文字").GetString(), name.GetString(),
+                    m->m_StrMerchCode.GetString());
+        cell->SetTipTitle(hint);
+      } else {
+        cell->SetState(state & ~0x800u);
+      }
+      cell->SetMarkShowInfo(info);
+    }
     return;
   }
   const CRealtimePrice* pq = m->m_pRealtimePrice;

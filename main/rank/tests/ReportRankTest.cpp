@@ -349,6 +349,25 @@ TEST_F(Sort20, TheBoardsFillFromTheServerLatePagesAreDroppedAndTheSelectionHasRi
   EXPECT_TRUE(g.GetItemTextFormat(0, 3) & DT_CENTER);
   EXPECT_TRUE(g.GetItemTextFormat(0, 5) & DT_RIGHT);
   EXPECT_EQ(v->RowMerch(1), v->GetRowMerchs()[0]) << "the row number's cell holds the merch";
+  // a text mark on the first row's merch: the name cell carries it and the hint
+  static CMerch* s_marked = nullptr;
+  s_marked = v->GetRowMerchs()[0];
+  CIoViewBase::SetMarkLookup([](CMerch* m, T_MarkData& mark) {
+    if (m != s_marked) return false;
+    mark.m_iMarkType = 0;
+    mark.m_StrTip = u"看好";
+    return true;
+  });
+  v->FillGrid();
+  CGridCellBase* name = g.GetCell(1, 3);
+  ASSERT_NE(name, nullptr);
+  EXPECT_TRUE(name->GetState() & 0x800);
+  EXPECT_EQ(CString(name->GetTipText()), CString(u"看好"));
+  EXPECT_GE(CString(name->GetTipTitle()).Find(u"CTRL+Q修改标记文字"), 0);
+  EXPECT_FALSE(g.GetCell(2, 3)->GetState() & 0x800);
+  CIoViewBase::SetMarkLookup(nullptr);
+  v->FillGrid();
+  EXPECT_FALSE(g.GetCell(1, 3)->GetState() & 0x800);
   // the menu: find, the boards with the current one checked, the export
   CMenu menu;
   ASSERT_TRUE(v->BuildContextMenu(menu));
