@@ -693,19 +693,33 @@ TEST_F(Sort20, TheRefreshTimerAsksForTheBoardOnlyWhileItsMarketTrades) {
     if (auto* s = dynamic_cast<CIoViewSort20*>(m.GetView(i))) v = s;
   ASSERT_NE(v, nullptr);
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return v->GetRowMerchs().GetSize() > 0; }, 30000));
+  // the board's own requests (other views of the page ask for reports too)
+  auto asked = [&] {
+    const CMmiReqReport& mine = v->GetRequest();
+    int n = 0;
+    for (const peers::QuoteRequest& r : m_pServer->RequestsOf(150)) {
+      if (r.body.size() < 12) continue;
+      const auto* b = reinterpret_cast<const unsigned char*>(r.body.data());
+      const int market = b[0] | (b[1] << 8);
+      const uint32_t count = b[8] | (b[9] << 8) | (b[10] << 16) | (static_cast<uint32_t>(b[11]) << 24);
+      n += market == mine.m_iMarketId && b[2] == mine.m_eSortField && b[3] == (mine.m_bDescending ? 1 : 0) &&
+           static_cast<int>(count) == mine.m_iCount;
+    }
+    return n;
+  };
   // 09:30 of the simulated day: the board's market trades, a tick asks again
   ASSERT_TRUE(v->IsBoardMarketTrading());
-  const int before = m_pServer->RequestCount(150);
+  const int before = asked();
   v->SendMessage(WM_TIMER, CIoViewSort20::kRefreshTimer, 0);
-  EXPECT_TRUE(CCalchubHarness::PumpUntil([&] { return m_pServer->RequestCount(150) > before; }, 30000));
+  EXPECT_TRUE(CCalchubHarness::PumpUntil([&] { return asked() > before; }, 30000));
   // three hours on, in the midday break: the tick asks nothing
   qtclock::Advance(3ull * 3600 * 1000);
   ASSERT_FALSE(v->IsBoardMarketTrading());
   mftest::Pump(100);  // what the earlier tick left pending goes out first
-  const int lunch = m_pServer->RequestCount(150);
+  const int lunch = asked();
   v->SendMessage(WM_TIMER, CIoViewSort20::kRefreshTimer, 0);
   mftest::Pump(50);
-  EXPECT_EQ(m_pServer->RequestCount(150), lunch);
+  EXPECT_EQ(asked(), lunch);
 }
 
 TEST_F(Sort20, TheSmallPanelShowsAHongKongMerchAndItsBrokerQueueToggles) {
