@@ -237,23 +237,37 @@ void QuoteMarket::BuildExchange() {
   run(2002, "%05d", 1, 40, SimKind::HongKong, 3, 5.f, 80.f, 89);
   run(2003, "%05d", 8001, 12, SimKind::HongKong, 3, 0.2f, 3.f, 111);
   run(2004, "%05d", 10001, 12, SimKind::Warrant, 3, 0.05f, 1.f, 123, "购");
-  // each warrant is over a main-board share: lot, currency, spread key, expiry and strike
-  for (size_t i = merchs_.size() - 12; i < merchs_.size(); ++i) {
-    SimMerch& w = merchs_[i];
+  // each warrant is over a main-board share: lot, currency and spread key; every
+  // third warrant is a put; each has a strike and a maturity
+  for (int i = 0; i < 12; ++i) {
+    const size_t at = merchs_.size() - 12 + static_cast<size_t>(i);
+    SimMerch& w = merchs_[at];
     char under[8];
-    std::snprintf(under, sizeof under, "%05d", static_cast<int>(1 + (i % 40)));
+    std::snprintf(under, sizeof under, "%05d", static_cast<int>(1 + (at % 40)));
     w.underlying = under;
-    w.lotSize = 1000u * static_cast<uint32_t>(1 + Hash(0x574C, i) % 10);
+    w.lotSize = 1000u * static_cast<uint32_t>(1 + Hash(0x574C, at) % 10);
     w.currency = "HKD";
     w.spreadKey = "HKSP";
-    w.expiry = 20240628 + static_cast<uint32_t>(i % 6) * 100;
-    w.strike = 10.f + static_cast<float>(Hash(0x5753, i) % 4000) / 100.f;
+    if (i % 3 == 2) w.name = w.name.substr(0, w.name.size() - std::string("购").size()) + "沽";
+    w.shortName = w.name;  // the kind marker ends the shown name too
+    w.classCode = "WRT";
+    w.expiry = 20241231 - static_cast<uint32_t>(i % 4) * 100;
+    w.strike = 10.f + static_cast<float>(Hash(11, i) % 9000) / 100.f;
   }
   named(2006, "HSI", "港联指数", SimKind::Index, 16500.f);
   named(2006, "HSCEI", "港企指数", SimKind::Index, 5600.f);
   named(2006, "HSICC", "港联综合", SimKind::Index, 3400.f);
   named(2006, "HHICC", "港企综合", SimKind::Index, 2100.f);
   run(2007, "%05d", 60001, 12, SimKind::Warrant, 3, 0.05f, 0.5f, 135, "牛");
+  // odd certificates are bear certificates
+  for (int i = 0; i < 12; ++i) {
+    SimMerch& w = merchs_[merchs_.size() - 12 + i];
+    if (i % 2 == 1) w.name = w.name.substr(0, w.name.size() - std::string("牛").size()) + "熊";
+    w.shortName = w.name;
+    w.classCode = "CBBC";
+    w.expiry = 20250630;
+    w.strike = 12.f + static_cast<float>(Hash(12, i) % 6000) / 100.f;
+  }
   run(2018, "%05d", 2800, 8, SimKind::HongKong, 3, 10.f, 20.f, 147, "ETF");
   const char* const financial[] = {"IF", "IC", "IH"};
   const char* const commodity[] = {"CU", "AL", "RB"};
@@ -817,6 +831,17 @@ SimFinance QuoteMarket::Finance(size_t merch) const {
     if (auto it = finance_.find(merch); it != finance_.end()) return it->second;
   }
   const SimKind kind = merchs_[merch].kind;
+  if (kind == SimKind::Warrant) {
+    // ten or a hundred warrants to a share; the rest follows from the record's place
+    const uint64_t h = Hash(0x57524E, merch);
+    f.code = merchs_[merch].code;
+    f.conversionRatio = h % 3 == 0 ? 100.f : 10.f;
+    f.gearing = 2.f + static_cast<float>(h % 800) / 100.f;
+    f.premium = static_cast<float>((h >> 12) % 3000) / 100.f;
+    f.outstanding = static_cast<float>(1e6 + static_cast<double>((h >> 24) % 5000) * 1e4);
+    f.volatility = 20.f + static_cast<float>((h >> 36) % 4000) / 100.f;
+    return f;
+  }
   if (kind != SimKind::Stock && !(kind == SimKind::HongKong && HongKongFinance())) return f;
   const uint64_t h = Hash(0x46494E, merch);
   f.totalShares = static_cast<float>(1e8 + static_cast<double>(h % 9000) * 1e6);

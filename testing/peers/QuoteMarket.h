@@ -129,6 +129,11 @@ struct SimFinance {
   float unit = 0;
   std::string currency, results, fiscalYear, constituent;
   std::map<int, float> slots;
+  // a warrant's figures (zero for other merchs): the conversion ratio, the
+  // issuer's gearing, the premium (%), the outstanding quantity and the
+  // implied volatility (%), and the code the record is for
+  float conversionRatio = 0, gearing = 0, premium = 0, outstanding = 0, volatility = 0;
+  std::string code;
 };
 
 // One level-2 queue entry: a broker number, or (kind 1) the mark that ends a level.

@@ -656,7 +656,14 @@ void PutTick(QuoteBody& b, const SimTick& t) {
 // bytes), 2 and 3 (latest results and fiscal year, 32), 4 (index membership,
 // 20), 1 the reporting unit, 8 total shares, 9 circulating shares, 16 net
 // assets per share and the further figures of the file, four bytes each.
+// A warrant's record holds its code (slot 0) and its five figures (slots 56-60) instead.
 std::string FinanceRecord(const SimFinance& f) {
+  if (f.conversionRatio != 0) {
+    QuoteBody b;
+    b.U16(39 + 8 + 20).U16(39).U16(1).Zero(17).U32(1u).U32(0x1Fu << 24).U32(0).U32(0);
+    b.Field(f.code, 8).F32(f.conversionRatio).F32(f.gearing).F32(f.premium).F32(f.outstanding).F32(f.volatility);
+    return b.Str();
+  }
   std::map<int, float> values = f.slots;
   values.erase(19);
   values[8] = f.totalShares;
@@ -774,7 +781,13 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
         // finance: one sparse record with total and circulating shares and net assets per share
         if (m) file = FinanceRecord(mk.Finance(m->index));
       } else {
-        for (int i = 0; i < 72; ++i) file.push_back(static_cast<char>((i * 7 + kind) & 0xFF));
+        // ex-rights: two records well before the simulated days (a bonus of one share in ten in 2019 and a
+        // cash dividend of 2.000 per ten shares in 2020), so the bars served keep their prices when adjusted
+        auto when = [](uint32_t y, uint32_t mo, uint32_t d) { return (y << 20) | (mo << 16) | (d << 11) | (9u << 6); };
+        QuoteBody w;
+        w.U32(when(2019, 6, 14)).U32(10000).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0);
+        w.U32(when(2020, 7, 1)).U32(0).U32(0).U32(0).U32(2000).U32(0).U32(0).U32(0).U32(0);
+        file = w.Str();
       }
       QuoteBody b;
       b.U16(market).Field(code, 16).U8(kind).U32(value).U32(static_cast<uint32_t>(file.size())).Bytes(file);
@@ -929,10 +942,14 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       std::vector<const SimMerch*> all = mk.MerchsOf(m->market);
       // a Hong Kong main-board stock links three warrants; a warrant links its stock first
       std::vector<const SimMerch*> links;
-      const std::vector<const SimMerch*> warrants = mk.MerchsOf(2004), stocks = mk.MerchsOf(2002);
+      // (and two bull or bear certificates)
+      const std::vector<const SimMerch*> warrants = mk.MerchsOf(2004), stocks = mk.MerchsOf(2002),
+                                         cbbcs = mk.MerchsOf(2007);
       const std::vector<const SimMerch*>& from = m->market == 2002 && !warrants.empty() ? warrants : all;
       if (m->market == 2004 && !stocks.empty()) links.push_back(stocks[m->index % stocks.size()]);
       for (size_t k = 1; k <= 3; ++k) links.push_back(from[(m->index + k) % from.size()]);
+      if (m->market == 2002 && !cbbcs.empty())
+        for (size_t k = 0; k < 2; ++k) links.push_back(cbbcs[(m->index + k) % cbbcs.size()]);
       QuoteBody b;
       PutKey(b, *m);
       b.Zero(16).U16(static_cast<uint16_t>(links.size()));

@@ -125,15 +125,15 @@ TEST_F(DerivativesFrame, AnUnderlyingChosenInTheReportShowsItsWarrantsInThePage)
   report->OnRowSelected(3);
   auto* chosen = reinterpret_cast<CMerch*>(report->GetGrid().GetItemData(3, 0));
   ASSERT_NE(chosen, nullptr);
-  EXPECT_EQ(warrants->GetUnderlyingMerch(), chosen);
+  EXPECT_EQ(warrants->GetCurrentListMerch(), chosen);
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] {
     CArray<CMerch*> w;
     warrants->GetWarrants(w);
-    return w.GetSize() == 3;
-  }, 30000));
+    return w.GetSize() == 5;
+  }, 30000)) << "three warrants and two bull or bear certificates";
   CArray<CMerch*> w;
   warrants->GetWarrants(w);
-  for (INT_PTR i = 0; i < w.GetSize(); ++i) EXPECT_EQ(w[i]->m_iMarketId, 2004);
+  for (INT_PTR i = 0; i < w.GetSize(); ++i) EXPECT_TRUE(w[i]->m_iMarketId == 2004 || w[i]->m_iMarketId == 2007);
   Picture(m_pFrame, "main_warrants_frame.png");
 }
 

@@ -65,6 +65,9 @@ class CDlgMainMontiorInfo : public CResizingDialog {
   explicit CDlgMainMontiorInfo(CAbsCenterManager* pCenter = nullptr);
   ~CDlgMainMontiorInfo() override;
 
+  // The panel's context menu: the page layout and the style settings.
+  static bool BuildContextMenu(CMenu& Menu);
+
   // ---- the panel ----
   void SetOwnerView(CIoViewMainMonitoring* pOwner) {
     m_pOwner = pOwner;
@@ -141,6 +144,7 @@ class CDlgMainMontiorInfo : public CResizingDialog {
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint pt);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -31,6 +31,9 @@ class CIoViewMainMonitoring : public CIoViewBase, public CBlockConfigListener {
   void UpdateFrameTitle() override;
   void OnIoViewActive() override;
   void RequestViewData() override;
+  // The panel's two entries with the view-group sub-menu in place of the page layout.
+  bool BuildContextMenu(CMenu& Menu);
+  void ShowContextMenu() override;
   virtual void ClearAttendMerchs() { CIoViewBase::ClearAttendMerchs(); }
   bool OnUiUpdateMsg() override;
   void OnSkinUpdateMsg(int iKind) override;

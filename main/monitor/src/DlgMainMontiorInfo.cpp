@@ -33,6 +33,7 @@ ON_WM_SIZE()
 ON_WM_TIMER()
 ON_WM_ERASEBKGND()
 ON_WM_CTLCOLOR()
+ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 namespace {
@@ -765,6 +766,22 @@ BOOL CDlgMainMontiorInfo::PreTranslateMessage(MSG* pMsg) {
     return TRUE;
   if (m_pOwner && m_pOwner->PreTranslateMessage(pMsg)) return TRUE;
   return CResizingDialog::PreTranslateMessage(pMsg);
+}
+
+bool CDlgMainMontiorInfo::BuildContextMenu(CMenu& Menu) {
+  if (!Menu.CreatePopupMenu()) return false;
+  Menu.AppendMenu(MF_STRING, 32779, LgTranslateText(u"IoViewBase_1939_0", u"版面布局"));
+  Menu.AppendMenu(MF_STRING, 32780, LgTranslateText(u"IoViewBase_1940_0", u"风格设置(&O)\tAlt+O"));
+  return true;
+}
+
+void CDlgMainMontiorInfo::OnContextMenu(CWnd*, CPoint pt) {
+  CMenu menu;
+  if (!BuildContextMenu(menu)) return;
+  if (pt.x == -1 && pt.y == -1) ::GetCursorPos(&pt);
+  CWnd* owner = AfxGetMainWnd();
+  menu.TrackPopupMenu(TPM_LEFTALIGN, pt.x, pt.y, owner ? owner : this);
+  menu.DestroyMenu();
 }
 
 void CDlgMainMontiorInfo::OnOK() {

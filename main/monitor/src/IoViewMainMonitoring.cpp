@@ -12,6 +12,7 @@
 #include "MmiRespPlugIn.h"
 #include "QintorDoc.h"
 #include "QintorView.h"
+#include "ViewContextMenu.h"
 #include "ViewFrameHost.h"
 
 IMPLEMENT_DYNCREATE(CIoViewMainMonitoring, CIoViewBase)
@@ -77,6 +78,22 @@ BOOL CIoViewMainMonitoring::OnEraseBkgnd(CDC* pDC) {
 // ---- the view ----
 
 BOOL CIoViewMainMonitoring::PreTranslateMessage(MSG* pMsg) { return CIoViewBase::PreTranslateMessage(pMsg); }
+
+bool CIoViewMainMonitoring::BuildContextMenu(CMenu& Menu) {
+  if (!CDlgMainMontiorInfo::BuildContextMenu(Menu)) return false;
+  viewmenu::AppendViewGroupMenu(this, &Menu);
+  return true;
+}
+
+void CIoViewMainMonitoring::ShowContextMenu() {
+  CMenu menu;
+  if (!BuildContextMenu(menu)) return;
+  CPoint pt;
+  ::GetCursorPos(&pt);
+  CWnd* owner = AfxGetMainWnd();
+  menu.TrackPopupMenu(TPM_LEFTALIGN, pt.x, pt.y, owner ? owner : this);
+  menu.DestroyMenu();
+}
 
 BOOL CIoViewMainMonitoring::TestKeyDown(UINT nChar, UINT, UINT) {
   if (nChar != VK_F7 || !IsWindowVisible()) return FALSE;

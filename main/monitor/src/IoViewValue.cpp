@@ -302,7 +302,10 @@ void CIoViewValue::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
   float up = 0.f, down = 0.f;
   if (CalcLimitPrices(q.m_fPricePrevClose, pMerch->m_StrMerchName, up, down) && m_hWnd)
     RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
-  if (!pMerch->m_pFinanceDataNew || !m_Grid.m_hWnd) return;
+  if (!pMerch->m_pFinanceDataNew || !m_Grid.m_hWnd) {
+    OnVDataMerchKLineUpdate(pMerch, 0);
+    return;
+  }
   if (!IsIndexLayout(m_iLayoutType)) {
     if (CReportScheme::IsHKMerch(pMerch)) {
       SetPlainCell(0, 1, u"--", CLR_GRID_DEFAULT);
@@ -317,6 +320,8 @@ void CIoViewValue::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
   }
   ApplyRowBorders();
   m_Grid.Invalidate();
+  // day bars that came before the first quote waited for it: the pivots and the long/short rows now
+  OnVDataMerchKLineUpdate(pMerch, 0);
 }
 
 void CIoViewValue::OnVDataMerchKLineUpdate(CMerch* pMerch, int) {

@@ -261,4 +261,29 @@ TEST_F(MainMonitoring, Command2321PlacesTheWindowAndShowsTheSameOneAgain) {
   EXPECT_EQ(dlg->GetView()->GetPanel()->m_StrThreshold, CString(u"12.5"));
 }
 
+TEST_F(MainMonitoring, TheMenusOfferTheLayoutOrTheViewGroupAndTheStyle) {
+  CIoViewMainMonitoring* v = Open();
+  ASSERT_NE(v, nullptr);
+  auto texts = [](CMenu& m) {
+    std::vector<CString> out;
+    for (UINT i = 0; i < m.GetMenuItemCount(); ++i) {
+      CString s;
+      m.GetMenuString(i, s, MF_BYPOSITION);
+      if (!s.IsEmpty()) out.push_back(s);
+    }
+    return out;
+  };
+  CMenu panel;
+  ASSERT_TRUE(CDlgMainMontiorInfo::BuildContextMenu(panel));
+  EXPECT_EQ(texts(panel), (std::vector<CString>{u"版面布局", u"风格设置(&O)\tAlt+O"}));
+  EXPECT_EQ(panel.GetMenuItemID(1), 32780u);
+  CMenu view;
+  ASSERT_TRUE(v->BuildContextMenu(view));
+  const std::vector<CString> got = texts(view);
+  EXPECT_EQ(got, (std::vector<CString>{u"风格设置(&O)\tAlt+O", u"视图分组"})) << "the view group replaces the layout";
+  CMenu* groups = view.GetSubMenu(static_cast<int>(view.GetMenuItemCount()) - 1);
+  ASSERT_NE(groups, nullptr);
+  EXPECT_TRUE(groups->GetMenuState(63023 + v->GetOwnerManager()->GetGroupId(), MF_BYCOMMAND) & MF_CHECKED);
+}
+
 }  // namespace

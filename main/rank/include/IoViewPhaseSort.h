@@ -17,22 +17,53 @@
 #include <memory>
 
 #include "BlockConfig.h"
+#include "GridCtrlCB.h"
 #include "GridCtrlSys.h"
+#include "GuiTabWnd.h"
 #include "IoViewBase.h"
 #include "PhaseSortCalc.h"
 #include "PhaseSortParam.h"
+#include "XScrollBar.h"
 
 class CDlgTimeWait;
 
 
-class CIoViewPhaseSort : public CIoViewBase, public CBlockConfigListener {
+class CIoViewPhaseSort : public CIoViewBase, public CBlockConfigListener, public CGridCtrlCB, public CGuiTabWndCB {
   DECLARE_DYNCREATE(CIoViewPhaseSort)
 
  public:
   enum { kIdle = 2, kRefreshing = 0, kCalculating = 1 };
   static constexpr UINT kMsgReady = 1286, kMsgQuotesIn = 1288, kMsgBase = 1289;
   static constexpr int kBatch = 20;
-  static constexpr UINT kGridId = 0x3021;
+  static constexpr UINT kGridId = 12366, kTabId = 39321;
+  static constexpr UINT_PTR kDayTimer = 100006;
+  static constexpr int kTitleHeight = 24, kTabHeight = 22, kTabWidth = 80;
+  // The column kinds of the results grid.
+  enum E_PhaseHeaderType {
+    EPHTNo = 0, EPHTCode, EPHTName, EPHTRangeChange, EPHTTurnover, EPHTVolumeChange, EPHTAmplitude, EPHTPreClose,
+    EPHTHigh, EPHTLow, EPHTClose, EPHTVolume, EPHTAmount, EPHTMarketShare, EPHTNone
+  };
+  struct T_ColumnHeader {
+    CString m_StrTitle;
+    E_PhaseHeaderType m_eType = EPHTNone;
+    int32_t m_iReserved = 0;
+    float m_fWidth = 0.f, m_fHeaderHeight = 0.f, m_fRowHeight = 0.f;
+  };
+  struct T_TitleString {
+    CString m_StrText;
+    COLORREF m_clr = 0;
+  };
+  // One block choice of the tab bar.
+  struct T_PhaseTab {
+    int m_iId, m_iSecondId, m_iIndex, m_bFixedBlock;
+    CString m_StrName;
+    int m_iSpare;
+  };
+  static T_ColumnHeader GetColumnHeader(E_PhaseHeaderType eType);
+  static void ColumnsOfSortType(int iSortType, CArray<E_PhaseHeaderType>& aOut);
+  static const CArray<T_PhaseTab>& GetTabTable();
+  // The text and colour index of a result cell (-1: the keep colour).
+  static CString CellText(E_PhaseHeaderType eType, CMerch* pMerch, const T_PhaseSortCalcReslt& r, int* pColour);
 
   CIoViewPhaseSort();
   ~CIoViewPhaseSort() override;
@@ -48,6 +79,33 @@ class CIoViewPhaseSort : public CIoViewBase, public CBlockConfigListener {
   CString GetWaitTitle() const { return m_StrWaitTitle; }
   int GetQuoteRequests() const { return m_iQuoteRequests; }
   CGridCtrlSys& GetGrid() { return m_Grid; }
+  CGuiTabWnd& GetTabs() { return m_Tabs; }
+  const CArray<T_TitleString>& GetTitle() const { return m_aTitle; }
+  const CArray<E_PhaseHeaderType>& GetColumns() const { return m_aColumns; }
+  void SetSortType(int iSortType);
+  void SelectBlockTab();
+  void BuildTitle();
+  bool BuildContextMenu(CMenu& Menu, int* pEnd);
+  void ShowContextMenu() override;
+  void OnOwnCommand(int iCommand);
+  // The blocks a menu tab offers, in command order from 10.
+  void MenuTabBlocks(int iTab, CArray<CBlockLikeMarket*>& aOut);
+  CMerch* GetIoViewMerch() override;
+  bool OnUiUpdateMsg() override;
+  void OnSkinUpdateMsg(int iKind) override;
+  CString GetDefaultXml() override;
+  void OnIoViewActive() override;
+  void OnIoViewDeactive() override;
+  // ---- the grid and the tabs ----
+  void OnFixedRowClick(CCellID* pCell) override;
+  void OnFixedColumnClick(CCellID*) override {}
+  void OnHScrolled() override {}
+  void OnVScrolled() override {}
+  void OnGridMoved(int32_t, int32_t) override {}
+  BOOL OnEndEditValidate(int, int, const CString*, CString*) override { return 0; }
+  void OnRButtonDown2(CPoint, long) override {}
+  unsigned long OnLButtonDown2(CPoint point, long lTab) override;
+  unsigned long BlindLButtonBeforeRButtonDown(long) override { return 1; }
   static CString SortTypeName(int iSortType);
   // The shown value of a result by sort type (0 change, 1 turnover, 2 volume change, 3 amplitude).
   static float ResultValue(const T_PhaseSortCalcReslt& r, int iSortType);
@@ -61,8 +119,7 @@ class CIoViewPhaseSort : public CIoViewBase, public CBlockConfigListener {
   void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
   bool FromXml(TiXmlElement* pElement) override;
   CString ToXml() override;
-  CString GetDefaultXml() override { return CString(); }
-  void UpdateFrameTitle() override {}
+  void UpdateFrameTitle() override;
   bool HandlesNavigationKeys() override { return true; }
   bool FilterKeyMessage(MSG*) override { return false; }
   int GetListenerTag() override { return 0; }
@@ -87,6 +144,12 @@ class CIoViewPhaseSort : public CIoViewBase, public CBlockConfigListener {
   afx_msg LRESULT OnJobEnded(WPARAM, LPARAM);
   afx_msg LRESULT OnJobAsks(WPARAM, LPARAM);
   afx_msg LRESULT OnWaitShown(WPARAM, LPARAM);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint pt);
+  afx_msg void OnGridRClick(NMHDR*, LRESULT* pResult);
+  afx_msg void OnGridDblClk(NMHDR* pHdr, LRESULT* pResult);
+  afx_msg void OnTabChanged(NMHDR*, LRESULT* pResult);
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -106,5 +169,19 @@ class CIoViewPhaseSort : public CIoViewBase, public CBlockConfigListener {
   std::unique_ptr<CDlgTimeWait> m_pWait;
   CString m_StrWaitTitle, m_StrShownTitle;
   int m_iQuoteRequests = 0;
+  void BuildTabs();
+  void ApplyTabColors(bool bViewBackground);
+  void LayoutChildren();
+  void ApplyWidthsAndHeights();
+  void SortByColumnKind(E_PhaseHeaderType eType);
+  void FillRows();
+  void RenumberRows();
   CGridCtrlSys m_Grid;
+  CXScrollBar m_XSBVert, m_XSBHorz;
+  CGuiTabWnd m_Tabs;
+  CArray<T_TitleString> m_aTitle;
+  CArray<E_PhaseHeaderType> m_aColumns;
+  int m_iSortColumn = -1;
+  int m_bActiveView = 0;
+  int m_iDayOfYear = -1;
 };

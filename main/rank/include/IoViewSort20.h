@@ -11,13 +11,14 @@
 #include "IoViewBase.h"
 #include "MmiReqQuote.h"
 #include "ViewDataListner.h"
+#include "XScrollBar.h"
 
 class CIoViewSort20 : public CIoViewBase, public CViewDataListner, public CGuiTabWndCB {
   DECLARE_DYNCREATE(CIoViewSort20)
 
  public:
   static constexpr int kNoBoard = 23, kSelectionBoard = 22, kBoards = 22;
-  static constexpr UINT kTabId = 39321, kGridId = 0x3020;
+  static constexpr UINT kTabId = 39321, kGridId = 1;
   static constexpr UINT_PTR kRefreshTimer = 1, kDirtyTimer = 2, kSelectionTimer = 3;
   static constexpr UINT kFirstBoardCommand = 63047;
 
@@ -47,6 +48,21 @@ class CIoViewSort20 : public CIoViewBase, public CViewDataListner, public CGuiTa
   CGridCtrlSys& GetGrid() { return m_Grid; }
   CGuiTabWnd& GetTabs() { return m_Tabs; }
   void FillGrid(CMerch* pOnly = nullptr);
+  // One cell of a column kind for a merch (null: an empty row).
+  void FillCell(int iRow, int iCol, CMerch* pMerch, int iKind);
+  void ApplyRowHeights();
+  void NotifySelectedMerch();
+  bool BuildContextMenu(CMenu& Menu);
+  void ShowContextMenu() override;
+  // The workbook title of the board.
+  CString ExportTitle() const;
+  // The merch of a grid row (the row-number cell's data).
+  CMerch* RowMerch(int iRow);
+  CXScrollBar& GetHorzBar() { return m_XSBHorz; }
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  bool OnEnterCommand(int iFlag) override;
+  bool OnUiUpdateMsg() override;
+  void OnSkinUpdateMsg(int iKind) override;
   int GetSelectionsBuilt() const { return m_iSelections; }
 
   // ---- the view ----
@@ -78,6 +94,9 @@ class CIoViewSort20 : public CIoViewBase, public CViewDataListner, public CGuiTa
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  afx_msg void OnGridDblClk(NMHDR* pHdr, LRESULT* pResult);
+  afx_msg void OnGridSelChanged(NMHDR* pHdr, LRESULT* pResult);
+  afx_msg void OnGridColumnResized(NMHDR* pHdr, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -85,7 +104,6 @@ class CIoViewSort20 : public CIoViewBase, public CViewDataListner, public CGuiTa
   void CreateBoardTabs();
   void RecalcLayout();
   void StartSelectionWhenAnswered();
-  CString CellText(CMerch* pMerch, int iKind) const;
 
   int m_iBoard = kNoBoard;
   CMmiReqReport m_Req;
@@ -100,4 +118,6 @@ class CIoViewSort20 : public CIoViewBase, public CViewDataListner, public CGuiTa
   int m_iSelections = 0;
   CGuiTabWnd m_Tabs;
   CGridCtrlSys m_Grid;
+  CXScrollBar m_XSBVert, m_XSBHorz;
+  int m_iSingleFills = 0;
 };

@@ -8,6 +8,7 @@
 #include "AbsCenterManager.h"
 #include "DlgTimeWait.h"
 #include "FloatFormat.h"
+#include "FormulaHooks.h"
 #include "IoViewTypes.h"
 #include "MainFrm.h"
 #include "Language.h"
@@ -15,6 +16,7 @@
 #include "Merch.h"
 #include "MmiReqQuote.h"
 #include "RealtimePrice.h"
+#include "SkinManager.h"
 #include "UtilTool.h"
 
 IMPLEMENT_DYNCREATE(CIoViewPhaseSort, CIoViewBase)
@@ -36,6 +38,11 @@ ON_MESSAGE(CIoViewPhaseSort::kMsgBase + 1, OnJobProgress)
 ON_MESSAGE(CIoViewPhaseSort::kMsgBase + 2, OnJobEnded)
 ON_MESSAGE(CIoViewPhaseSort::kMsgBase + 3, OnJobAsks)
 ON_MESSAGE(kMsgWaitShown, OnWaitShown)
+ON_WM_TIMER()
+ON_WM_CONTEXTMENU()
+ON_NOTIFY(NM_RCLICK, CIoViewPhaseSort::kGridId, OnGridRClick)
+ON_NOTIFY(NM_DBLCLK, CIoViewPhaseSort::kGridId, OnGridDblClk)
+ON_NOTIFY(kGuiTabSelChange, CIoViewPhaseSort::kTabId, OnTabChanged)
 END_MESSAGE_MAP()
 
 namespace {
@@ -55,8 +62,8 @@ std::function<void(CIoViewPhaseSort*, const CString&)>& WaitScript() {
 
 CString PsText(const char16_t* key, const char16_t* text) { return LgTranslateText(key, text); }
 
-// The frame's road to the view (ShowPhaseSort): the parameter dialog is a
-// small stand-in until it is built (it takes the parameters given).
+// The frame's road to the view (ShowPhaseSort); the parameter dialog is the
+// formula library's.
 class CPhaseSortPort : public CMainFrame::IPhaseSortViewPort {
  public:
   bool GetPhaseSortParam(CIoViewBase* pView, T_PhaseSortParam& Out) override {
@@ -68,10 +75,12 @@ class CPhaseSortPort : public CMainFrame::IPhaseSortViewPort {
   void SetPhaseSortParam(CIoViewBase* pView, const T_PhaseSortParam& Param, bool bForce) override {
     if (auto* v = dynamic_cast<CIoViewPhaseSort*>(pView)) v->DoPhaseSort(Param, bForce, false);
   }
-  void SelectBlockTab(CIoViewBase*) override {}
+  void SelectBlockTab(CIoViewBase* pView) override {
+    if (auto* v = dynamic_cast<CIoViewPhaseSort*>(pView)) v->SelectBlockTab();
+  }
   bool EditPhaseSortParam(T_PhaseSortParam& Out, const T_PhaseSortParam& In) override {
-    Out = In;
-    return true;
+    const auto edit = GetFormulaHooks().pfnEditPhaseSortParam;
+    return edit && edit(Out, &In);
   }
 };
 CPhaseSortPort g_PhaseSortPort;
@@ -130,18 +139,51 @@ int CIoViewPhaseSort::OnCreate(LPCREATESTRUCT lpcs) {
   if (CIoViewBase::OnCreate(lpcs) == -1) return -1;
   LoadFaceFromScheme(this);
   const CRect empty(0, 0, 0, 0);
+  if (m_Tabs.Create(WS_CHILD | WS_VISIBLE, empty, this, kTabId)) {
+    ApplyTabColors(false);
+    m_Tabs.SetTabSpace(1);
+    m_Tabs.SetUserCB(this);
+    m_Tabs.SetALingTabs(CGuiTabWnd::ALN_TOP);
+  }
+  CRect bar(0, 0, 0, 0);
+  m_XSBVert.Create(WS_CHILD | WS_VISIBLE | 0x101, this, &bar, 10203);
+  m_XSBVert.SetScrollRange(0, 10);
+  m_XSBHorz.Create(WS_CHILD | WS_VISIBLE | 0x100, this, &bar, 10204);
+  m_XSBHorz.SetScrollRange(0, 10);
   m_Grid.Create(empty, this, kGridId, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
   m_Grid.SetEditable(FALSE);
   m_Grid.SetGridLines(0);
+  m_Grid.SetListMode(TRUE);
   m_Grid.SetSingleRowSelection(TRUE);
+  m_Grid.SetFlashEnabled(FALSE);
+  m_Grid.SetDefCellWidth(60);
+  m_Grid.SetHeaderSort(FALSE);
+  m_Grid.SetFirstSortAscending(FALSE);
+  m_Grid.SetCallBack(this);
   for (BOOL fr : {FALSE, TRUE})
     for (BOOL fc : {FALSE, TRUE}) {
-      m_Grid.GetDefaultCell(fr, fc)->SetFont(GetIoViewFont(0));
+      m_Grid.GetDefaultCell(fr, fc)->SetFont(GetIoViewFont(!fr && !fc ? ESFBig : ESFNormal));
       m_Grid.GetDefaultCell(fr, fc)->SetFormat(DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
       m_Grid.GetDefaultCell(fr, fc)->SetBackClr(GetIoViewColor(ESCBackground));
+      m_Grid.GetDefaultCell(fr, fc)->SetTextClr(GetIoViewColor(ESCKeep));
     }
-  CBlockConfig::Instance()->AddListener(this);
+  for (CXScrollBar* b : {&m_XSBVert, &m_XSBHorz}) b->SetOwner(&m_Grid);
+  m_Grid.SetXScrollBars(&m_XSBHorz, &m_XSBVert);
+  m_Grid.SetFixedColumnCount(2);
+  m_Grid.SetFixedRowCount(1);
   PostMessage(kMsgReady, 0, 0);
+  BuildTabs();
+  BuildTitle();
+  ShowResults();
+  SetTimer(kDayTimer, 60000, nullptr);
+  CGmtTime now;
+  if (GetServerTime(now)) {
+    const time_t t = static_cast<time_t>(now.GetTime());
+    tm local{};
+    localtime_r(&t, &local);
+    m_iDayOfYear = local.tm_yday;
+  }
+  CBlockConfig::Instance()->AddListener(this);
   return 0;
 }
 
@@ -160,19 +202,53 @@ LRESULT CIoViewPhaseSort::OnReady(WPARAM, LPARAM) {
 
 void CIoViewPhaseSort::OnSize(UINT nType, int cx, int cy) {
   CIoViewBase::OnSize(nType, cx, cy);
-  if (m_Grid.m_hWnd) {
-    CRect rc;
-    GetClientRect(&rc);
-    m_Grid.MoveWindow(&rc);
-    m_Grid.ExpandColumnsToFit(TRUE);
-  }
+  LayoutChildren();
 }
 
 void CIoViewPhaseSort::OnPaint() {
   CPaintDC dc(this);
+  if (!IsWindowVisible()) return;
+  if (IsInViewSizing() || m_bLockRedraw) {
+    LockRedraw();
+    return;
+  }
+  UnlockRedraw();
   CRect rc;
   GetClientRect(&rc);
-  dc.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
+  CRect title(rc.left, rc.top, rc.right, rc.top + kTitleHeight);
+  CDC mem;
+  mem.CreateCompatibleDC(&dc);
+  CBitmap bmp;
+  bmp.CreateCompatibleBitmap(&dc, std::max(1, title.Width()), kTitleHeight);
+  CBitmap* oldBmp = mem.SelectObject(&bmp);
+  CRect local(0, 0, title.Width(), kTitleHeight);
+  mem.FillSolidRect(&local, GetIoViewColor(ESCBackground));
+  CFont* oldFont = mem.SelectObject(GetIoViewFontObject(ESFNormal));
+  mem.SetBkMode(TRANSPARENT);
+  int x = 10;
+  for (INT_PTR i = 0; i < m_aTitle.GetSize(); ++i) {
+    mem.SetTextColor(m_aTitle[i].m_clr);
+    CRect seg(x, 0, local.right, kTitleHeight);
+    mem.DrawText(m_aTitle[i].m_StrText, &seg, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    x += mem.GetTextExtent(m_aTitle[i].m_StrText).cx;
+  }
+  if (oldFont) mem.SelectObject(oldFont);
+  dc.BitBlt(title.left, title.top, title.Width(), kTitleHeight, &mem, 0, 0, SRCCOPY);
+  mem.SelectObject(oldBmp);
+  if (m_Grid.m_hWnd) {
+    CRect g;
+    m_Grid.GetWindowRect(&g);
+    ScreenToClient(&g);
+    unsigned long line = GetIoViewColor(ESCSpliter);
+    CSkinManager::Ins().GetOneColor(static_cast<E_SkinOneColor>(1), line);
+    dc.FillSolidRect(g.left, g.bottom, g.Width(), 1, line);
+  }
+  if (m_Tabs.m_hWnd) {
+    CRect t;
+    m_Tabs.GetWindowRect(&t);
+    ScreenToClient(&t);
+    dc.FillSolidRect(t.right + 1, t.top, std::max<int>(0, rc.right - t.right - 1), 12, GetIoViewColor(ESCBackground));
+  }
 }
 
 // ---- a run ----
@@ -398,6 +474,9 @@ LRESULT CIoViewPhaseSort::OnJobEnded(WPARAM, LPARAM) {
   m_Displayed.CopyFrom(m_Running);
   m_iLastStatus = m_Running.m_iStatus;
   ShowResults();
+  // the results come sorted by the sort type's column, largest first
+  SortByColumnKind(static_cast<E_PhaseHeaderType>(EPHTRangeChange + m_Param.m_eSortType));
+  if (m_hWnd) Invalidate();
   return 0;
 }
 
@@ -407,42 +486,6 @@ LRESULT CIoViewPhaseSort::OnJobAsks(WPARAM wParam, LPARAM lParam) {
   if (!data || !data->m_pMerch) return 0;
   m_Supply.FillCalcRequestData(*data, m_Running, m_Running.m_pOfflineData);
   return 1;
-}
-
-// ---- the results ----
-
-void CIoViewPhaseSort::ShowResults() {
-  if (!m_Grid.m_hWnd) return;
-  const INT_PTR n = m_Displayed.m_aMerchs.GetSize();
-  m_Grid.SetColumnCount(7);
-  m_Grid.SetRowCount(static_cast<int>(n) + 1);
-  m_Grid.SetFixedRowCount(1);
-  const CString heads[7] = {u"序号", u"代码", u"名称", SortTypeName(m_Param.m_eSortType), SortTypeName((m_Param.m_eSortType + 1) % 4),
-                            SortTypeName((m_Param.m_eSortType + 2) % 4), SortTypeName((m_Param.m_eSortType + 3) % 4)};
-  for (int c = 0; c < 7; ++c) {
-    m_Grid.SetItemText(0, c, heads[c]);
-    m_Grid.SetItemFgColour(0, c, GetIoViewColor(ESCText));
-  }
-  for (INT_PTR i = 0; i < n; ++i) {
-    CMerch* m = m_Displayed.m_aMerchs[i];
-    const int r = static_cast<int>(i) + 1;
-    CString no;
-    no.Format(u"%d", r);
-    m_Grid.SetItemText(r, 0, no);
-    m_Grid.SetItemText(r, 1, m ? m->m_StrMerchCode : CString());
-    m_Grid.SetItemText(r, 2, m ? m->m_StrMerchName : CString());
-    m_Grid.SetItemFgColour(r, 1, GetIoViewColor(ESCProductCode));
-    const T_PhaseSortCalcReslt& res =
-        i < m_Displayed.m_aResults.GetSize() ? m_Displayed.m_aResults[i] : T_PhaseSortCalcReslt();
-    for (int k = 0; k < 4; ++k) {
-      const int type = (m_Param.m_eSortType + k) % 4;
-      const float v = ResultValue(res, type);
-      m_Grid.SetItemText(r, 3 + k, Float2String(v, 2, 0, 1, type != 2 ? 1 : 0));
-      m_Grid.SetItemFgColour(r, 3 + k, type == 0 ? (v > 0 ? GetIoViewColor(ESCRise) : v < 0 ? GetIoViewColor(ESCFall) : GetIoViewColor(ESCKeep)) : GetIoViewColor(ESCText));
-    }
-  }
-  m_Grid.ExpandColumnsToFit(TRUE);
-  m_Grid.Refresh();
 }
 
 // ---- keys and the workspace ----
@@ -463,24 +506,4 @@ void CIoViewPhaseSort::OnVDataMerchChanged(int iMarketId, const CString& StrMerc
   m_pMerchXml = pMerch, m_iMarketIdXml = iMarketId, m_StrMerchCodeXml = StrMerchCode;
 }
 
-bool CIoViewPhaseSort::FromXml(TiXmlElement* e) {
-  if (!e || std::strcmp(e->Value(), GetXmlElementValue()) != 0) return false;
-  const char* type = e->Attribute(GetXmlElmAttrIoViewType());
-  if (!type || qtstr::FromUtf8(type) != GetXmlTypeName()) return false;
-  FontsFromXml(e);
-  ColorsFromXml(e);
-  int v = 0;
-  if (e->QueryIntAttribute("BlockId", &v) == TIXML_SUCCESS) m_LastParam.m_iBlockId = v;
-  // a negative or unknown sort type restores the first one
-  if (e->QueryIntAttribute("SortType", &v) == TIXML_SUCCESS) m_LastParam.m_eSortType = v >= 0 && v < 4 ? v : 0;
-  if (e->QueryIntAttribute("PreWeight", &v) == TIXML_SUCCESS) m_LastParam.m_bDoPreWeight = v ? 1 : 0;
-  return true;
-}
 
-CString CIoViewPhaseSort::ToXml() {
-  TiXmlElement e = StartXml();
-  e.SetAttribute("BlockId", m_LastParam.m_iBlockId);
-  e.SetAttribute("SortType", m_LastParam.m_eSortType);
-  e.SetAttribute("PreWeight", m_LastParam.m_bDoPreWeight ? 1 : 0);
-  return FinishXml(e) + u"\n";
-}

@@ -288,7 +288,8 @@ CString CIoViewReportRank::RankedText(int iSortField, const CRealtimePrice& q) {
     case 15:
       if (q.m_fPriceHigh == 0.f || q.m_fPriceLow == 0.f || prev == 0.f) return u" -";
       return Float2SymbolString((q.m_fPriceHigh - q.m_fPriceLow) / prev * 100.f, 0.f, 2, 0, 0, 0, 0);
-    case 16: return Float2SymbolString(q.m_afExtValues[CRealtimePrice::ExtValueBit(5) - ERPBExtValueFirst], 1.f, 2, 0, 1, 0, 0);
+    // the quote's volume ratio (its field 15, as the quote report and the warrants report read it)
+    case 16: return Float2SymbolString(q.m_fQuoteValue2, 1.f, 2, 0, 1, 0, 0);
     case 17: {
       long b = 0, a = 0;
       for (int i = 0; i < 5; ++i) {

@@ -15,6 +15,16 @@
 #include "NewMenu.h"
 #include "RealtimePrice.h"
 #include "ReportScheme.h"
+#include "BlockManager.h"
+#include "ExcelExchange.h"
+#include "FinanceData.h"
+#include "GridQuoteCells.h"
+#include "IoViewChart.h"
+#include "IoViewWarrantsReport.h"
+#include "MPIChildFrame.h"
+#include "MainFrm.h"
+#include "UtilTool.h"
+#include "ViewContextMenu.h"
 
 IMPLEMENT_DYNCREATE(CIoViewSort20, CIoViewBase)
 
@@ -24,6 +34,9 @@ ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_WM_TIMER()
+ON_NOTIFY(NM_DBLCLK, CIoViewSort20::kGridId, OnGridDblClk)
+ON_NOTIFY(LVN_ITEMCHANGED, CIoViewSort20::kGridId, OnGridSelChanged)
+ON_NOTIFY(GVN_COLUMNWIDTHCHANGED, CIoViewSort20::kGridId, OnGridColumnResized)
 END_MESSAGE_MAP()
 
 namespace {
@@ -258,73 +271,331 @@ bool CIoViewSort20::IsBoardMarketTrading() {
   return IsMerchInTradingTime(market->m_MerchsPtr[0], true);
 }
 
-// ---- the grid (plain texts of the board's columns) ----
+// ---- the grid ----
 
-CString CIoViewSort20::CellText(CMerch* m, int iKind) const {
-  if (!m) return CString();
-  const CRealtimePrice* q = m->m_pRealtimePrice;
-  const int dec = m->m_iSaveDec;
-  switch (iKind) {
-    case ERHMerchCode: return m->m_StrMerchCode;
-    case ERHMerchName: return m->m_StrMerchName;
-    default: break;
+namespace {
+
+CMainFrame* Sort20Frame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+
+// The price a merch's changes are measured from: the previous settlement in
+// the report type 0 markets, else the previous close.
+float ReferenceOf(CMerch* m, const CRealtimePrice& q) {
+  return GetMerchReportType(m) == 0 ? q.GetPreSettle() : q.m_fPricePrevClose;
+}
+
+}  // namespace
+
+CMerch* CIoViewSort20::RowMerch(int iRow) {
+  if (!m_Grid.m_hWnd || iRow < 1 || iRow >= m_Grid.GetRowCount()) return nullptr;
+  for (INT_PTR c = 0; c < m_aColumns.GetSize(); ++c)
+    if (m_aColumns[c] == ERHRowNo) return reinterpret_cast<CMerch*>(m_Grid.GetItemData(iRow, static_cast<int>(c)));
+  const int i = iRow - 1;
+  return i < m_aRowMerchs.GetSize() ? m_aRowMerchs[i] : nullptr;
+}
+
+void CIoViewSort20::FillCell(int iRow, int iCol, CMerch* m, int iKind) {
+  const UINT left = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, right = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+  auto text = [&](const CString& t, UINT format, int colour) {
+    m_Grid.SetCellType(iRow, iCol, RUNTIME_CLASS(CGridCellSys));
+    m_Grid.SetItemText(iRow, iCol, t);
+    m_Grid.SetItemTextFormat(iRow, iCol, format);
+    m_Grid.SetItemFgColour(iRow, iCol, GetIoViewColor(colour));
+  };
+  auto symbol = [&](const CString& t, DWORD signs, float value, bool mark = false) {
+    m_Grid.SetCellType(iRow, iCol, RUNTIME_CLASS(CGridCellSymbol));
+    if (auto* c = dynamic_cast<CGridCellSymbol*>(m_Grid.GetCell(iRow, iCol))) {
+      c->SetSignFlags(signs);
+      if (mark && c->GetText() != t) m_Grid.SetModified(TRUE, iRow, iCol);
+      c->SetText(t);
+      c->SetSortValue(value);
+    }
+    m_Grid.SetItemTextFormat(iRow, iCol, right);
+  };
+  if (iKind == ERHRowNo) {
+    CString n;
+    n.Format(u"%d", iRow);
+    text(n, left, 1);
+    m_Grid.SetItemData(iRow, iCol, reinterpret_cast<LPARAM>(m));
+    return;
   }
-  if (!q) return u"-";
+  if (!m) {
+    text(CString(), iKind == ERHMerchCode || iKind == ERHMerchName ? left : right, 1);
+    return;
+  }
+  if (iKind == ERHMerchCode) return text(m->m_StrMerchCode, left, 46);
+  if (iKind == ERHMerchName) {
+    const CString name = CUtilTool::GetInistance().GetMerchNameUseLanguage(*m);
+    text(name, left, 45);
+    if (T_Block* b = CUserBlockManager::Instance()->GetBlockByMerch(m))
+      m_Grid.SetItemFgColour(iRow, iCol, b->m_clrBlock == 0xff000000 ? GetIoViewColor(1) : b->m_clrBlock);
+    // the user's mark: a text mark carries its text and the hint to change it
+    if (CGridCellBase* cell = m_Grid.GetCell(iRow, iCol)) {
+      T_MarkData mark;
+      T_MarkDisplay shown;
+      T_MarkShowInfo info;
+      const bool marked = QueryMerchMark(m, mark) && GetMarkDisplay(mark, shown);
+      if (marked) {
+        info.m_eMarkType = mark.m_iMarkType;
+        info.m_clrMark = shown.m_clr;
+        info.m_StrTip = shown.m_StrText;
+      }
+      const UINT state = cell->GetState();
+      if (marked && mark.m_iMarkType == 0) {
+        cell->SetState(state | 0x800);
+        cell->SetTipText(mark.m_StrTip);
+        CString hint;
+        hint.Format(LgTranslateText(u"IoViewSort20_633_0", u"%s(%s) CTRL+Q修改标记文字").GetString(), name.GetString(),
+                    m->m_StrMerchCode.GetString());
+        cell->SetTipTitle(hint);
+      } else {
+        cell->SetState(state & ~0x800u);
+      }
+      cell->SetMarkShowInfo(info);
+    }
+    return;
+  }
+  const CRealtimePrice* pq = m->m_pRealtimePrice;
+  const bool priceKind = iKind == 6 || iKind == 28 || iKind == 29 || iKind == 5 || iKind == 8 || iKind == 9 || iKind == 3;
+  if (!pq) {
+    if (iKind == 49 || iKind == 60) return text(CString(), right, 7);
+    if (iKind == 14 || iKind == 15) return symbol(u" -", 4, 0.f);
+    if (priceKind) return symbol(CString(), 0, 0.f);
+    return text(CString(), right, iKind == 33 ? 44 : 53);
+  }
+  const CRealtimePrice& q = *pq;
+  const float ref = ReferenceOf(m, q);
+  const LONG dec = m->m_iSaveDec;
+  const int type = GetMerchReportType(m);
+  const bool hk = CReportScheme::IsHKMerch(type);
+  auto volume = [&](float v, bool amount) {
+    if (hk) return Float2MorvaneString2(static_cast<DWORD>(GetStyleIndex()), v, 0, 1, 0);
+    return Float2String(v, 0, amount || !CReportScheme::IsFuture(type) ? 1 : 0, 1, 0);
+  };
   switch (iKind) {
-    case ERHPrevClose: return Float2String(q->m_fPricePrevClose, dec, 0, 1);
-    case ERHPriceOpen: return Float2SymbolString(q->m_fPriceOpen, q->m_fPricePrevClose, dec, 0, 1);
-    case ERHPriceNew: return Float2SymbolString(q->m_fPriceNew, q->m_fPricePrevClose, dec, 0, 1);
-    case ERHPriceHigh: return Float2SymbolString(q->m_fPriceHigh, q->m_fPricePrevClose, dec, 0, 1);
-    case ERHPriceLow: return Float2SymbolString(q->m_fPriceLow, q->m_fPricePrevClose, dec, 0, 1);
-    case ERHVolumeCur: return Float2String(q->m_fVolumeCur, 0, 1, 1);
-    case ERHVolumeTotal: return Float2String(q->m_fVolumeTotal, 0, 1, 1);
-    case ERHAmount: return Float2String(q->m_fAmountTotal, 2, 1, 1);
-    case ERHRange:
-      if (q->m_fPriceNew == 0.f || q->m_fPricePrevClose == 0.f) return u"-";
-      return Float2SymbolString(q->m_fPriceNew - q->m_fPricePrevClose, 0.f, dec, 0, 1);
-    case ERHRangePercent:
-      if (q->m_fPriceNew == 0.f || q->m_fPricePrevClose == 0.f) return u"-";
-      return Float2SymbolString((q->m_fPriceNew - q->m_fPricePrevClose) / q->m_fPricePrevClose * 100.f, 0.f, 2, 0, 1,
-                                1);
-    case ERHBuyPrice: return Float2SymbolString(q->GetBuyPrice(), q->m_fPricePrevClose, dec, 0, 1);
-    case ERHSellPrice: return Float2SymbolString(q->GetSellPrice(), q->m_fPricePrevClose, dec, 0, 1);
-    default: return u"-";
+    case 33: {
+      CString t = u"-";
+      const int64_t sec = q.m_TimeCurrent.m_time.GetTime();
+      if (sec != 0) {
+        const time_t tt = static_cast<time_t>(sec);
+        tm local{};
+        localtime_r(&tt, &local);
+        t.Format(u"%02d/%02d %02d:%02d", local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
+      }
+      return text(t, right, 44);
+    }
+    case 6: return symbol(Float2SymbolString(q.m_fPriceNew, ref, dec, 0, 1), 0, q.m_fPriceNew, true);
+    case 28: return symbol(Float2SymbolString(q.GetBuyPrice(), ref, dec, 0, 1), 0, q.GetBuyPrice());
+    case 29: return symbol(Float2SymbolString(q.GetSellPrice(), ref, dec, 0, 1), 0, q.GetSellPrice());
+    case 5: return symbol(Float2SymbolString(q.m_fPriceOpen, ref, dec, 0, 1), 0, q.m_fPriceOpen);
+    case 8: return symbol(Float2SymbolString(q.m_fPriceHigh, ref, dec, 0, 1), 0, q.m_fPriceHigh);
+    case 9: return symbol(Float2SymbolString(q.m_fPriceLow, ref, dec, 0, 1), 0, q.m_fPriceLow);
+    case 3: return symbol(Float2SymbolString(q.m_fPricePrevClose, q.m_fPricePrevClose, dec, 0, 1), 0, q.m_fPricePrevClose);
+    case 14:
+    case 15: {
+      const float base = q.m_fPriceNew != 0.f ? q.m_fPriceNew : q.m_astBuyLevels[0].m_fPrice;
+      if (base == 0.f || ref == 0.f) return symbol(u" -", 4, 0.f);
+      const float d = base - ref;
+      if (iKind == 14) return symbol(Float2SymbolString(d, 0, dec, 0, 0), 4, d);
+      const float p = d / ref * 100.f;
+      return symbol(Float2SymbolString(p, 0, 2, 0, 0), 4, p);
+    }
+    case 11: return text(volume(q.m_fVolumeTotal, false), right, 53);
+    case 12: return text(volume(q.m_fAmountTotal, true), right, 64);
+    case 10: return text(volume(q.m_fVolumeCur, false), right, 53);
+    case 49:
+    case 60: {
+      if (!m->m_pFinanceDataNew) return text(CString(), right, 7);
+      // the warrant figures of the finance record: the premium, the gearing
+      const CFinanceDataNew& f = *m->m_pFinanceDataNew;
+      const float v = iKind == 49 ? CIoViewWarrantsReport::Premium(f) : CIoViewWarrantsReport::ServerGearing(f);
+      return symbol(Float2SymbolString(v, v, dec, 0, 1), 4, v);
+    }
+    default: return;  // a kind without a cell of its own keeps its cells
   }
 }
 
 void CIoViewSort20::PrepareGrid() {
-  if (!m_Grid.m_hWnd) return;
+  if (!m_Grid.m_hWnd || m_aColumns.GetSize() == 0) return;
+  m_Grid.SetSortColumn(-1);
+  const int rows = m_iBoard == kSelectionBoard ? static_cast<int>(m_aRowMerchs.GetSize()) + 1 : 51;
+  m_Grid.SetRowCount(rows);
   m_Grid.SetColumnCount(static_cast<int>(m_aColumns.GetSize()));
-  m_Grid.SetRowCount(static_cast<int>(m_aRowMerchs.GetSize()) + 1);
   m_Grid.SetFixedRowCount(1);
-  m_Grid.SetFixedColumnCount(3);
+  m_Grid.SetFixedColumnCount(std::min<int>(4, static_cast<int>(m_aColumns.GetSize())));
   CReportScheme* scheme = CReportScheme::Instance();
   for (INT_PTR c = 0; c < m_aColumns.GetSize(); ++c) {
-    const int k = m_aColumns[c];
-    m_Grid.SetItemText(0, static_cast<int>(c), k == ERHRowNo ? CString(u"序号") : scheme->GetReportHeaderCnName(static_cast<E_ReportHeader>(k)));
-    m_Grid.SetItemFgColour(0, static_cast<int>(c), GetIoViewColor(ESCText));
+    const CString name = scheme->GetReportHeaderCnName(static_cast<E_ReportHeader>(m_aColumns[c]));
+    m_Grid.SetItemText(0, static_cast<int>(c), LgTranslateText(name, name));
+    m_Grid.SetItemTextFormat(0, static_cast<int>(c),
+                             (c < 4 ? DT_CENTER : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    m_Grid.SetItemFgColour(0, static_cast<int>(c), GetIoViewColor(1));
   }
 }
 
-void CIoViewSort20::FillGrid(CMerch* pOnly) {
+void CIoViewSort20::ApplyRowHeights() {
   if (!m_Grid.m_hWnd) return;
-  for (INT_PTR r = 0; r < m_aRowMerchs.GetSize() && r + 1 < m_Grid.GetRowCount(); ++r) {
-    CMerch* m = m_aRowMerchs[r];
-    if (pOnly && m != pOnly) continue;
+  for (int r = 0; r < m_Grid.GetRowCount(); ++r) m_Grid.SetRowHeight(r, r == 0 && m_Grid.GetFixedRowCount() > 0 ? 40 : 28);
+  m_Grid.FitColumnsToText(20, 20);
+}
+
+void CIoViewSort20::FillGrid(CMerch* pOnly) {
+  if (pOnly) {
+    bool found = false;
+    for (INT_PTR i = 0; i < m_aRowMerchs.GetSize() && !found; ++i) found = m_aRowMerchs[i] == pOnly;
+    if (!found) return;
+  }
+  if (!m_Grid.m_hWnd) return;
+  if (IsInViewSizing()) {
+    LockRedraw();
+    return;
+  }
+  UnlockRedraw();
+  m_bDirty = true;
+  for (int r = 1; r < m_Grid.GetRowCount() && r - 1 < m_aRowMerchs.GetSize(); ++r) {
+    CMerch* m = pOnly ? RowMerch(r) : m_aRowMerchs[r - 1];
     for (INT_PTR c = 0; c < m_aColumns.GetSize(); ++c) {
       const int k = m_aColumns[c];
-      CString text = k == ERHRowNo ? CString() : CellText(m, k);
-      if (k == ERHRowNo) text.Format(u"%d", static_cast<int>(r + 1));
-      COLORREF clr = GetIoViewColor(ESCText);
-      if (!text.IsEmpty() && text[0] == u'+') clr = GetIoViewColor(ESCRise), text = text.Mid(1);
-      else if (!text.IsEmpty() && text[0] == u'-' && text.GetLength() > 1) clr = GetIoViewColor(ESCFall), text = text.Mid(1);
-      else if (!text.IsEmpty() && text[0] == u' ') text = text.Mid(1);
-      if (k == ERHMerchCode) clr = GetIoViewColor(ESCProductCode);
-      m_Grid.SetItemText(static_cast<int>(r + 1), static_cast<int>(c), text);
-      m_Grid.SetItemFgColour(static_cast<int>(r + 1), static_cast<int>(c), clr);
+      if (k == ERHRowNo && pOnly && m != pOnly) continue;
+      FillCell(r, static_cast<int>(c), m, k);
     }
   }
-  m_bDirty = true;
+  if (!pOnly) {
+    if (m_aColumnWidths.GetSize() == 0) {
+      m_Grid.FitColumnsToText(20, 5);
+      for (int c = 0; c < m_Grid.GetColumnCount(); ++c) m_aColumnWidths.Add(m_Grid.GetColumnWidth(c));
+    }
+    ApplyRowHeights();
+  } else if (++m_iSingleFills % 20 == 0) {
+    ApplyRowHeights();
+  }
+}
+
+void CIoViewSort20::NotifySelectedMerch() {
+  CMainFrame* f = Sort20Frame();
+  if (!f || !f->FindGroupIoView(GetParentChildFrame(), this) || !m_Grid.m_hWnd) return;
+  if (m_Grid.GetRowCount() <= m_Grid.GetFixedRowCount()) return;
+  const CCellRange sel = m_Grid.GetSelectedCellRange();
+  const int row = sel.IsValid() ? sel.GetMinRow() : m_Grid.GetFixedRowCount();
+  if (CMerch* m = RowMerch(row)) f->OnViewMerchChanged(this, m, this);
+}
+
+bool CIoViewSort20::BuildContextMenu(CMenu& Menu) {
+  if (!Menu.CreatePopupMenu()) return false;
+  viewmenu::AppendMerchContextMenu(this, &Menu);
+  Menu.AppendMenu(MF_STRING, 35150, LgTranslateText(u"IoViewSort20_630_0", u"寻找"));
+  if (m_iBoard != kSelectionBoard) {
+    CMenu boards;
+    boards.CreatePopupMenu();
+    const CArray<T_SortBoardInfo>& t = GetBoardTable();
+    const bool chinese = CLanguage::GetInistance().IsChinese();
+    for (INT_PTR i = 0; i < t.GetSize(); ++i)
+      boards.AppendMenu(MF_STRING | (t[i].m_iBoard == m_iBoard && m_iBoard != kNoBoard ? MF_CHECKED : 0),
+                        kFirstBoardCommand + t[i].m_iBoard, chinese ? t[i].m_StrName : t[i].m_StrTradName);
+    Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(boards.Detach()), LgTranslateText(u"IoViewSort20_631_0", u"排行表"));
+  }
+  viewmenu::AppendReportContextMenu(this, &Menu, true);
+  if (CMPIChildFrame* child = GetParentChildFrame(); child && IsSplitLocked()) child->AdjustViewContextMenu(&Menu, {});
+  return true;
+}
+
+void CIoViewSort20::ShowContextMenu() {
+  CMenu menu;
+  if (!BuildContextMenu(menu)) return;
+  CPoint pt;
+  ::GetCursorPos(&pt);
+  CWnd* owner = AfxGetMainWnd();
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_VERTICAL, pt.x, pt.y, owner ? owner : this);
+  menu.DestroyMenu();
+}
+
+BOOL CIoViewSort20::PreTranslateMessage(MSG* pMsg) {
+  const bool ours = pMsg->hwnd == m_hWnd || (m_hWnd && ::IsChild(m_hWnd, pMsg->hwnd));
+  if (ours && pMsg->message == WM_RBUTTONDOWN) {
+    ShowContextMenu();
+    return TRUE;
+  }
+  if (ours && pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_LEFT || pMsg->wParam == VK_RIGHT)) {
+    if (pMsg->wParam == VK_LEFT)
+      m_XSBHorz.ScrollLeft();
+    else
+      m_XSBHorz.ScrollRight();
+    return TRUE;
+  }
+  return CIoViewBase::PreTranslateMessage(pMsg);
+}
+
+CString CIoViewSort20::ExportTitle() const {
+  return m_iBoard == kSelectionBoard ? LgTranslateText(u"IoViewSort20_626_0", u"Vanto精选")
+                                     : LgTranslateText(u"IoViewSort20_635_0", u"热门排行");
+}
+
+void CIoViewSort20::OnGridDblClk(NMHDR* pHdr, LRESULT* pResult) {
+  *pResult = 0;
+  if (!m_pCenterManager || m_aRowMerchs.GetSize() == 0) return;
+  CMerch* m = RowMerch(reinterpret_cast<NM_GRIDVIEW*>(pHdr)->iRow);
+  CMainFrame* f = Sort20Frame();
+  if (!m || !f) return;
+  const int cmd = CReportScheme::IsHKMerch(GetMerchReportType(m)) ? 33389 : 33351;
+  if (!f->ShowMerchPage(cmd, m->m_StrMerchCode, m->m_iMarketId)) return;
+  CArray<CIoViewBase*> views;
+  if (f->FindIoViewsByCmd(views, cmd, nullptr, false, -1) && views.GetSize() > 0)
+    if (auto* chart = dynamic_cast<CIoViewChart*>(views[0])) chart->SetBrowseList(m_aRowMerchs);
+}
+
+void CIoViewSort20::OnGridSelChanged(NMHDR* pHdr, LRESULT* pResult) {
+  *pResult = 0;
+  const int row = reinterpret_cast<NM_GRIDVIEW*>(pHdr)->iRow;
+  if (row < 1) return;
+  CMerch* m = RowMerch(row);
+  if (!m) return;
+  m_pMerchXml = m;
+  m_iMarketIdXml = m->m_iMarketId;
+  m_StrMerchCodeXml = m->m_StrMerchCode;
+  if (CMainFrame* f = Sort20Frame()) f->OnViewMerchChanged(this, m, nullptr);
+}
+
+void CIoViewSort20::OnGridColumnResized(NMHDR* pHdr, LRESULT* pResult) {
+  *pResult = 0;
+  const auto* nm = reinterpret_cast<NM_GRIDVIEW*>(pHdr);
+  const int c = nm->iColumn;
+  if (c >= 0 && c < m_aColumnFlags.GetSize()) m_aColumnFlags[c] = 1;
+  if (c >= 0 && c < m_aColumnWidths.GetSize() && m_Grid.m_hWnd) m_aColumnWidths[c] = m_Grid.GetColumnWidth(c);
+}
+
+bool CIoViewSort20::OnEnterCommand(int) {
+  if (!IsWindowVisible()) return false;
+  NotifySelectedMerch();
+  return true;
+}
+
+bool CIoViewSort20::OnUiUpdateMsg() {
+  PrepareGrid();
+  if (IsWindowVisible()) {
+    FillGrid();
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    NotifySelectedMerch();
+  }
+  return true;
+}
+
+void CIoViewSort20::OnSkinUpdateMsg(int iKind) {
+  CIoViewBase::OnSkinUpdateMsg(iKind);
+  if (iKind == 0 || iKind == 2) {
+    if (m_Grid.m_hWnd) {
+      m_Grid.GetDefaultCell(FALSE, FALSE)->SetFont(GetIoViewFont(2));
+      for (BOOL fc : {FALSE, TRUE}) m_Grid.GetDefaultCell(TRUE, fc)->SetFont(GetIoViewFont(0));
+      m_Grid.GetDefaultCell(FALSE, TRUE)->SetFont(GetIoViewFont(0));
+    }
+    RecalcLayout();
+    ApplyRowHeights();
+  }
+  if (iKind == 1 || iKind == 2) FillGrid();
+  if (iKind == 2) {
+    m_XSBVert.InitResurceId();
+    m_XSBHorz.InitResurceId();
+  }
+  if (m_Grid.m_hWnd) m_Grid.Refresh();
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 // ---- window ----
@@ -333,17 +604,28 @@ int CIoViewSort20::OnCreate(LPCREATESTRUCT lpcs) {
   if (CIoViewBase::OnCreate(lpcs) == -1) return -1;
   LoadFaceFromScheme(this);
   const CRect empty(0, 0, 0, 0);
+  CRect bar(0, 0, 0, 0);
+  m_XSBVert.Create(WS_CHILD | WS_VISIBLE | 0x101, this, &bar, 10203);
+  m_XSBVert.SetScrollRange(0, 10);
+  m_XSBHorz.Create(WS_CHILD | WS_VISIBLE | 0x100, this, &bar, 10204);
+  m_XSBHorz.SetScrollRange(0, 10);
   m_Grid.Create(empty, this, kGridId, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
   m_Grid.SetEditable(FALSE);
-  m_Grid.SetGridLines(0);
+  m_Grid.SetGridLines(m_iShowLine ? 3 : 0);
   m_Grid.SetSingleRowSelection(TRUE);
+  m_Grid.SetListMode(TRUE);
+  m_Grid.EnableSelection(TRUE);
+  m_Grid.SetFocusFrame(TRUE);
   m_Grid.SetDefCellWidth(70);
   for (BOOL fr : {FALSE, TRUE})
     for (BOOL fc : {FALSE, TRUE}) {
-      m_Grid.GetDefaultCell(fr, fc)->SetFont(GetIoViewFont(0));
-      m_Grid.GetDefaultCell(fr, fc)->SetFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      m_Grid.GetDefaultCell(fr, fc)->SetFont(GetIoViewFont(!fr && !fc ? 2 : 0));
+      m_Grid.GetDefaultCell(fr, fc)->SetFormat(DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
       m_Grid.GetDefaultCell(fr, fc)->SetBackClr(GetIoViewColor(ESCBackground));
+      m_Grid.GetDefaultCell(fr, fc)->SetTextClr(GetIoViewColor(ESCText));
     }
+  for (CXScrollBar* b : {&m_XSBVert, &m_XSBHorz}) b->SetOwner(&m_Grid);
+  m_Grid.SetXScrollBars(&m_XSBHorz, &m_XSBVert);
   if (m_iBoard == kNoBoard) SetBoard(0);
   if (m_pCenterManager) m_pCenterManager->AddViewDataListner(this);
   if (!m_Tabs.Create(WS_CHILD | WS_VISIBLE, empty, this, kTabId)) return 0;
@@ -406,6 +688,10 @@ unsigned long CIoViewSort20::OnLButtonDown2(CPoint, long lTab) {
 
 BOOL CIoViewSort20::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
+  if (id == 33478 || id == 33479) {
+    if (id == 33478 && m_Grid.m_hWnd) ExportGridToExcel(&m_Grid, nullptr, ExportTitle(), ExportTitle(), CString(), CString(), 1, 0);
+    return TRUE;
+  }
   if (id >= kFirstBoardCommand && id <= kFirstBoardCommand + 21) {
     SetBoard(static_cast<int>(id - kFirstBoardCommand));
     int tab = m_Tabs.GetCount() - 1;
@@ -439,12 +725,18 @@ void CIoViewSort20::RecalcLayout() {
   if (!m_hWnd) return;
   CRect rc;
   GetClientRect(&rc);
-  CRect grid = rc;
-  if (m_bShowTab && m_Tabs.m_hWnd) {
-    grid.bottom = std::max<LONG>(rc.top, rc.bottom - 24);
-    m_Tabs.MoveWindow(rc.left, grid.bottom, rc.Width(), rc.bottom - grid.bottom);
+  const int tab = m_bShowTab ? 24 : 0;
+  CRect grid(rc.left, rc.top, rc.right, std::max<LONG>(rc.top, rc.bottom - tab - 12));
+  if (m_Grid.m_hWnd) {
+    m_Grid.MoveWindow(&grid);
+    m_XSBHorz.MoveWindow(rc.left, grid.bottom, rc.Width(), 12);
+    m_XSBHorz.ShowWindow(SW_SHOW);
+    m_Grid.FitColumnsToText(20, 5);
   }
-  if (m_Grid.m_hWnd) m_Grid.MoveWindow(&grid);
+  if (m_Tabs.m_hWnd) {
+    m_Tabs.MoveWindow(rc.left, rc.bottom - tab, rc.Width(), tab);
+    m_Tabs.ShowWindow(SW_SHOW);
+  }
 }
 
 void CIoViewSort20::OnPaint() {

@@ -68,6 +68,10 @@ TEST(ReportRankCells, TheRankedValuesOfAQuote) {
   q.m_astSellLevels[0].m_fVolume = 100.f;
   EXPECT_EQ(CIoViewReportRank::RankedText(17, q), CString(u"+50.00"));
   EXPECT_EQ(CIoViewReportRank::RankedText(99, q), CString(u" -"));
+  q.m_fQuoteValue2 = 1.5f;  // the volume ratio: against 1
+  EXPECT_EQ(CIoViewReportRank::RankedText(16, q), CString(u"+1.50"));
+  q.m_fQuoteValue2 = 0.f;
+  EXPECT_EQ(CIoViewReportRank::RankedText(16, q), CString(u" -"));
   const CArray<CIoViewReportRank::T_Header>& t = CIoViewReportRank::GetHeaders();
   ASSERT_EQ(t.GetSize(), 9);
   EXPECT_EQ(t[7].m_StrTitle, CString(u"今日委比后排名"));
@@ -334,26 +338,88 @@ TEST_F(Sort20, TheBoardsFillFromTheServerLatePagesAreDroppedAndTheSelectionHasRi
   std::filesystem::create_directories(out);
   EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "sort20_board0.png").u16string().c_str()));
 
+  // four fixed columns; the code and the name in their colours; the header's first four centred
+  CGridCtrlSys& g = v->GetGrid();
+  EXPECT_EQ(g.GetFixedColumnCount(), 4);
+  EXPECT_EQ(g.GetRowCount(), 51);
+  EXPECT_EQ(g.GetRowHeight(0), 40);
+  EXPECT_EQ(g.GetRowHeight(1), 28);
+  EXPECT_EQ(g.GetItemFgColour(1, 2), v->GetIoViewColor(46)) << "the code";
+  EXPECT_EQ(g.GetItemFgColour(1, 3), v->GetIoViewColor(45)) << "the name";
+  EXPECT_TRUE(g.GetItemTextFormat(0, 3) & DT_CENTER);
+  EXPECT_TRUE(g.GetItemTextFormat(0, 5) & DT_RIGHT);
+  EXPECT_EQ(v->RowMerch(1), v->GetRowMerchs()[0]) << "the row number's cell holds the merch";
+  // a text mark on the first row's merch: the name cell carries it and the hint
+  static CMerch* s_marked = nullptr;
+  s_marked = v->GetRowMerchs()[0];
+  CIoViewBase::SetMarkLookup([](CMerch* m, T_MarkData& mark) {
+    if (m != s_marked) return false;
+    mark.m_iMarkType = 0;
+    mark.m_StrTip = u"看好";
+    return true;
+  });
+  v->FillGrid();
+  CGridCellBase* name = g.GetCell(1, 3);
+  ASSERT_NE(name, nullptr);
+  EXPECT_TRUE(name->GetState() & 0x800);
+  EXPECT_EQ(CString(name->GetTipText()), CString(u"看好"));
+  EXPECT_GE(CString(name->GetTipTitle()).Find(u"CTRL+Q修改标记文字"), 0);
+  EXPECT_FALSE(g.GetCell(2, 3)->GetState() & 0x800);
+  CIoViewBase::SetMarkLookup(nullptr);
+  v->FillGrid();
+  EXPECT_FALSE(g.GetCell(1, 3)->GetState() & 0x800);
+  // the menu: find, the boards with the current one checked, the export
+  CMenu menu;
+  ASSERT_TRUE(v->BuildContextMenu(menu));
+  bool find = false, boards = false, exportItem = false;
+  for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
+    CString t;
+    menu.GetMenuString(i, t, MF_BYPOSITION);
+    find |= t == u"寻找";
+    exportItem |= menu.GetMenuItemID(static_cast<int>(i)) == 33478;
+    if (t == u"排行表") {
+      CMenu* sub = menu.GetSubMenu(static_cast<int>(i));
+      ASSERT_NE(sub, nullptr);
+      EXPECT_EQ(sub->GetMenuItemCount(), 22u);
+      EXPECT_TRUE(sub->GetMenuState(CIoViewSort20::kFirstBoardCommand, MF_BYCOMMAND) & MF_CHECKED);
+      boards = true;
+    }
+  }
+  EXPECT_TRUE(find && boards && exportItem);
+  EXPECT_EQ(v->ExportTitle(), CString(u"热门排行"));
+  menu.DestroyMenu();
+
   // the selection board: once every merch of its page has a quote, the risers alone, largest first
   v->SetBoard(CIoViewSort20::kSelectionBoard);
   EXPECT_EQ(v->GetRequest().m_iCount, 100);
   const int built = v->GetSelectionsBuilt();
+  // the risers alone, largest first (a later page of the board shows until its own selection is built)
+  auto risersOnly = [&] {
+    const CArray<CMerch*>& rows = v->GetRowMerchs();
+    if (rows.GetSize() > 50 || v->GetGrid().GetRowCount() != rows.GetSize() + 1) return false;
+    float last = 1e30f;
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+      if (!rows[i] || !rows[i]->m_pRealtimePrice) return false;
+      const CRealtimePrice& q = *rows[i]->m_pRealtimePrice;
+      const float change = (q.m_fPriceNew - q.m_fPricePrevClose) / q.m_fPricePrevClose;
+      if (!(q.m_fPriceNew - q.m_fPricePrevClose > 0.f) || change > last) return false;
+      last = change;
+    }
+    return true;
+  };
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
     qtclock::Advance(100);
-    return v->GetSelectionsBuilt() > built;
-  }, 60000)) << "the selection was not built";
-  EXPECT_LE(v->GetRowMerchs().GetSize(), 50);
-  EXPECT_EQ(v->GetGrid().GetRowCount(), v->GetRowMerchs().GetSize() + 1);
-  const CArray<CMerch*>& rows = v->GetRowMerchs();
-  float last = 1e30f;
-  for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
-    const CRealtimePrice& q = *rows[i]->m_pRealtimePrice;
-    EXPECT_GT(q.m_fPriceNew - q.m_fPricePrevClose, 0.f) << i;
-    const float change = (q.m_fPriceNew - q.m_fPricePrevClose) / q.m_fPricePrevClose;
-    EXPECT_LE(change, last) << i;
-    last = change;
-  }
+    return v->GetSelectionsBuilt() > built && risersOnly();
+  }, 60000)) << "the selection was not built or held other merchs";
   EXPECT_GE(v->ToXml().Find(u"sortype=\"22\""), 0);
+  EXPECT_EQ(v->ExportTitle(), CString(u"Vanto精选"));
+  CMenu selection;
+  ASSERT_TRUE(v->BuildContextMenu(selection));
+  for (UINT i = 0; i < selection.GetMenuItemCount(); ++i) {
+    CString t;
+    selection.GetMenuString(i, t, MF_BYPOSITION);
+    EXPECT_NE(t, CString(u"排行表")) << "board 22 offers no boards";
+  }
 }
 
 }  // namespace
@@ -494,6 +560,96 @@ TEST_F(PhaseSort, CancellingBothWindowsShowsTheMessageAndClosingDuringARunIsSafe
   SUCCEED();
 }
 
+TEST_F(PhaseSort, TheResultsShowTheSortTypesColumnsSortedWithTheTitleTabsAndMenu) {
+  CIoViewPhaseSort* v = Open();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->GetTabs().GetCount(), 9);
+  CArray<CBlockLikeMarket*> offered;
+  v->MenuTabBlocks(0, offered);
+  bool three = false;
+  for (CBlockLikeMarket* b : offered) three |= b->m_blockInfo.m_iBlockId == 2010;
+  EXPECT_TRUE(three) << "the market classes' tab offers the block";
+  CMenu empty;
+  int end = 0;
+  ASSERT_TRUE(v->BuildContextMenu(empty, &end));
+  EXPECT_EQ(end, 3) << "no results: only the parameters";
+  empty.DestroyMenu();
+
+  // the refresh cancelled: the calculation runs with the quotes at hand
+  int shown = 0;
+  CIoViewPhaseSort::SetWaitScript([&](CIoViewPhaseSort* view, const CString&) {
+    if (++shown == 1) view->GetWaitWindow()->CloseWait(IDCANCEL);
+  });
+  ASSERT_EQ(v->DoPhaseSort(Param(), true, false), 1);
+  ASSERT_EQ(v->GetLastStatus(), T_PhaseSortCalcParam::kComplete);
+  // adjusted with ex-rights records older than the range: the range's own closes
+  for (INT_PTR i = 0; i < v->GetDisplayedJob().m_aResults.GetSize(); ++i) {
+    const T_PhaseSortCalcReslt& r = v->GetDisplayedJob().m_aResults[i];
+    EXPECT_GT(r.m_fClose, 0.f);
+    EXPECT_LT(r.m_fClose, 1000.f) << "a close of the simulated prices";
+    EXPECT_LE(r.m_fLow, r.m_fHigh);
+  }
+  mftest::Pump();
+  // sort type 0: its own column fourth, the rows by it, largest first
+  const CArray<CIoViewPhaseSort::E_PhaseHeaderType>& cols = v->GetColumns();
+  ASSERT_EQ(cols.GetSize(), 14);
+  EXPECT_EQ(cols[3], CIoViewPhaseSort::EPHTRangeChange);
+  EXPECT_EQ(cols[13], CIoViewPhaseSort::EPHTVolumeChange);
+  CGridCtrlSys& g = v->GetGrid();
+  ASSERT_EQ(g.GetRowCount(), 4);
+  EXPECT_EQ(g.GetFixedColumnCount(), 3);
+  EXPECT_EQ(g.GetSortColumn(), 3);
+  for (int r = 2; r < g.GetRowCount(); ++r) EXPECT_GE(g.GetCell(r - 1, 3)->GetSortValue(), g.GetCell(r, 3)->GetSortValue());
+  EXPECT_EQ(g.GetItemText(1, 0), CString(u"1"));
+  EXPECT_GE(g.GetItemText(1, 3).Find(u"\r\n"), 0) << "the change and its percentage on two lines";
+  const CArray<CIoViewPhaseSort::T_TitleString>& title = v->GetTitle();
+  ASSERT_EQ(title.GetSize(), 6);
+  EXPECT_EQ(title[0].m_StrText, CString(u"阶段排行分析 -- 涨跌幅度 "));
+  EXPECT_EQ(title[2].m_StrText, LgConvertTS(u"三只股票") + u" ");
+  EXPECT_EQ(title[5].m_StrText, CString(u"点右键进行操作"));
+  v->MoveWindow(0, 0, 900, 240);
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "phase_sort_results.png").u16string().c_str()));
+
+  // the rank column's header gives the block order back
+  CCellID rank(0, 0);
+  v->OnFixedRowClick(&rank);
+  EXPECT_EQ(g.GetSortColumn(), -1);
+  for (int r = 1; r < g.GetRowCount(); ++r)
+    EXPECT_EQ(reinterpret_cast<CMerch*>(g.GetItemData(r, 0)), v->GetDisplayedJob().m_aMerchs[r - 1]);
+  // the menu: grid lines, parameters, recalculation and the four sort types, the current one checked
+  CMenu menu;
+  ASSERT_TRUE(v->BuildContextMenu(menu, &end));
+  EXPECT_EQ(end, 9);
+  EXPECT_TRUE(menu.GetMenuState(5, MF_BYCOMMAND) & MF_CHECKED);
+  EXPECT_FALSE(menu.GetMenuState(6, MF_BYCOMMAND) & MF_CHECKED);
+  EXPECT_NE(menu.GetMenuState(33478, MF_BYCOMMAND), static_cast<UINT>(-1)) << "the export";
+  menu.DestroyMenu();
+  v->OnOwnCommand(1);
+  EXPECT_EQ(g.GetGridLines(), 3);
+  v->OnOwnCommand(6);  // the turnover ranking: no new run
+  EXPECT_EQ(v->GetColumns()[3], CIoViewPhaseSort::EPHTTurnover);
+  EXPECT_EQ(v->GetColumns()[12], CIoViewPhaseSort::EPHTRangeChange);
+  EXPECT_EQ(g.GetSortColumn(), 3);
+
+  // the element: the range and the parameters; a sort type outside the four is not restored
+  const CString xml = v->ToXml();
+  EXPECT_GE(xml.Find(u"SortType=\"1\""), 0);
+  EXPECT_GE(xml.Find(u"TimeStart="), 0);
+  TiXmlDocument doc;
+  doc.Parse(qtstr::ToUtf8(xml).c_str());
+  ASSERT_NE(doc.RootElement(), nullptr);
+  for (int bad : {-1, 4}) {
+    doc.RootElement()->SetAttribute("SortType", bad);
+    ASSERT_TRUE(v->FromXml(doc.RootElement()));
+    EXPECT_GE(v->ToXml().Find(u"SortType=\"1\""), 0) << bad;
+  }
+  EXPECT_GE(v->GetDefaultXml().Find(u"MakretId=\"-1\""), 0);
+}
+
 }  // namespace
 
 #include "IoViewSmLucky.h"
@@ -526,6 +682,42 @@ TEST(SmLuckyCells, CodeMarksAndOrderCounts) {
   EXPECT_EQ(CIoViewSmLucky::CountWidth(levels), 3);
 }
 
+TEST_F(Sort20, TheRefreshTimerAsksForTheBoardWhileItsMarketTradesAndItsGateClosesAtNoon) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33363, 0);
+  mftest::Pump();
+  CIoViewSort20* v = nullptr;
+  CIoViewManager& m = PaneOf(page)->GetManager();
+  for (int i = 0; i < m.GetViewCount(); ++i)
+    if (auto* s = dynamic_cast<CIoViewSort20*>(m.GetView(i))) v = s;
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return v->GetRowMerchs().GetSize() > 0; }, 30000));
+  // the board's own requests (other views of the page ask for reports too)
+  auto asked = [&] {
+    const CMmiReqReport& mine = v->GetRequest();
+    int n = 0;
+    for (const peers::QuoteRequest& r : m_pServer->RequestsOf(150)) {
+      if (r.body.size() < 12) continue;
+      const auto* b = reinterpret_cast<const unsigned char*>(r.body.data());
+      const int market = b[0] | (b[1] << 8);
+      const uint32_t count = b[8] | (b[9] << 8) | (b[10] << 16) | (static_cast<uint32_t>(b[11]) << 24);
+      n += market == mine.m_iMarketId && b[2] == mine.m_eSortField && b[3] == (mine.m_bDescending ? 1 : 0) &&
+           static_cast<int>(count) == mine.m_iCount;
+    }
+    return n;
+  };
+  // 09:30 of the simulated day: the board's market trades, a tick asks again
+  ASSERT_TRUE(v->IsBoardMarketTrading());
+  const int before = asked();
+  v->SendMessage(WM_TIMER, CIoViewSort20::kRefreshTimer, 0);
+  EXPECT_TRUE(CCalchubHarness::PumpUntil([&] { return asked() > before; }, 30000));
+  // three hours on, in the midday break: the market the timer's gate asks about does not trade
+  // (the server sees refreshes the data centre asks of every view as well, so its count is not the measure here)
+  qtclock::Advance(3ull * 3600 * 1000);
+  EXPECT_FALSE(v->IsBoardMarketTrading());
+}
+
 TEST_F(Sort20, TheSmallPanelShowsAHongKongMerchAndItsBrokerQueueToggles) {
   CMPIChildFrame* page = OpenPage(1);
   ASSERT_NE(page, nullptr);
@@ -555,6 +747,25 @@ TEST_F(Sort20, TheSmallPanelShowsAHongKongMerchAndItsBrokerQueueToggles) {
     v->ToggleBrokerNames();
     EXPECT_EQ(v->GetGrid().GetItemText(17, 0), before) << "two toggles give the first display back";
   }
+  // twelve entries of the buy queue: ten down the first column, two more in the second, a step mark last
+  if (!hk->m_pRealtimeLevel2) hk->m_pRealtimeLevel2 = new CRealtimeLevel2();
+  CArray<T_BrokerNode>& bid = hk->m_pRealtimeLevel2->m_aBuyBrokers;
+  bid.RemoveAll();
+  for (int i = 0; i < 12; ++i) {
+    T_BrokerNode n;
+    n.m_iValue = i == 11 ? 1 : 3000 + i;
+    n.m_iKind = i == 11 ? T_BrokerNode::KLevelMark : T_BrokerNode::KBroker;
+    bid.Add(n);
+  }
+  if (!v->IsBrokerNumbers()) v->ToggleBrokerNames();
+  v->UpdateBrokerQueue(true);
+  CGridCtrlSys& g = v->GetGrid();
+  EXPECT_EQ(g.GetItemText(17, 0), CString(u"3000"));
+  EXPECT_EQ(g.GetItemText(26, 0), CString(u"3009"));
+  EXPECT_EQ(g.GetItemText(17, 1), CString(u"3010"));
+  EXPECT_EQ(g.GetItemText(18, 1), CString(u"-1s")) << "a spread step";
+  EXPECT_EQ(g.GetItemData(18, 1), -1);
+  for (int r = 19; r <= 26; ++r) EXPECT_TRUE(g.GetItemText(r, 1).IsEmpty()) << r;
   v->MoveWindow(0, 0, 330, 620);
   v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   mftest::Pump();

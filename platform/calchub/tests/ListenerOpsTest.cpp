@@ -231,7 +231,7 @@ TEST_F(ListenerOps, EachAnswerIsMergedAndToldThroughItsOperationOnTheUiThread) {
     {"LinkMerch", [] { return OfMerch<CMmiReqLinkMerch>(2002, "00001"); },
      [&](const COpsView::T_Op& o) {
        EXPECT_EQ(o.pMerch, hk);
-       EXPECT_EQ(hk->m_aLinkMerchs.GetSize(), 3);
+       EXPECT_EQ(hk->m_aLinkMerchs.GetSize(), 5);  // three warrants and two bull or bear certificates
      }},
     {"FreeText", [] { return OfMerch<CMmiReqFreeText>(2002, "00001"); },
      [&](const COpsView::T_Op& o) { EXPECT_EQ(o.pMerch, hk); }},
