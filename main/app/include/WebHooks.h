@@ -15,6 +15,7 @@
 #include "AfxString.h"
 #include "WinDef.h"
 
+class CGmtTime;
 class CIoViewBase;
 class CMerch;
 class CWnd;
@@ -32,6 +33,10 @@ struct T_WebHooks {
   void (*pfnFrameMoved)() = nullptr;
   // Command 2314 "基本数据": the finance-data dialog for a merch (or none).
   void (*pfnShowFinanceData)(CMerch* pMerch) = nullptr;
+  // The note pad in the container bar (mode 1 notes, 0 landmines) and the
+  // investment diary, each with an optional time to select and view.
+  void (*pfnShowNotePad)(int iMode, const CGmtTime* pTime, CIoViewBase* pView) = nullptr;
+  void (*pfnShowDiary)(int iMode, const CGmtTime* pTime, CIoViewBase* pView) = nullptr;
 };
 void SetWebHooks(const T_WebHooks& Hooks);
 const T_WebHooks& GetWebHooks();

@@ -456,7 +456,7 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   afx_msg void OnAllIndexMenuCommand(UINT nId);
   afx_msg void OnCommonIndexMenuCommand(UINT nId);
   afx_msg void OnYAxisCommand(UINT nId);
-  afx_msg void OnDiaryCommand() {}
+  afx_msg void OnDiaryCommand();
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   afx_msg void OnLButtonDown(UINT nFlags, CPoint pt);
   DECLARE_MESSAGE_MAP()

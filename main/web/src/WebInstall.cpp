@@ -3,6 +3,7 @@
 // shuts the browser down.
 #include "ClientApp.h"
 #include "DlgFinanceData.h"
+#include "DlgNotePad.h"
 #include "DlgWebF10.h"
 #include "NewStockManager.h"
 #include "WebDialogs.h"
@@ -50,6 +51,8 @@ struct CWebInstaller {
     h.pfnSessionStarted = &OnWebSessionStarted;
     h.pfnFrameMoved = &OnFrameMoved;
     h.pfnShowFinanceData = [](CMerch* pMerch) { ShowFinanceDataDlg(pMerch); };
+    h.pfnShowNotePad = &ShowNotePadDlg;
+    h.pfnShowDiary = &ShowDialyDlg;
     SetWebHooks(h);
     InstallWebWindowOpeners();
   }
