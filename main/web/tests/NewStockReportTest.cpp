@@ -115,13 +115,57 @@ TEST_F(NewStockReport, TheListedSharesComeFromTheSignOnServiceAndFollowTheirQuot
               sign == CIoViewNewStockReport::kFlat);
   EXPECT_TRUE(SavePicture(v->GetSafeHwnd(), "new_stock_listed"));
 
+  // before the first trade the change comes from the best bid
+  CMerch* m = v->GetRowMerch(1);
+  ASSERT_NE(m->m_pRealtimePrice, nullptr);
+  m->m_pRealtimePrice->m_fPriceNew = 0;
+  m->m_pRealtimePrice->m_fPricePrevClose = m->m_pRealtimePrice->m_fPricePrevSettle = 10.f;
+  m->m_pRealtimePrice->m_astBuyLevels[0].m_fPrice = 11.f;
+  v->OnQuoteUpdate(m);
+  EXPECT_EQ(g.GetItemText(1, Column(info, 3)), CString(u"+10.00"));
+  EXPECT_EQ(g.GetItemFgColour(1, Column(info, 3)), CIoViewNewStockReport::kRise);
+
   // a new answer replaces the rows; nothing keeps the old records
   CNewStockManager::Instance().SetData(
-      "{\"code\":0,\"message\":\"\",\"result\":{\"records\":[{\"code\":\"000007\",\"stock_name\":\"南港电力\"}]}}", true);
+      "{\"code\":0,\"message\":\"\",\"result\":{\"records\":[{\"code\":\"000007\",\"stock_name\":\"南港电力\","
+      "\"pub_price\":6.5,\"first_day_close_price\":6.5}]}}",
+      true);
   EXPECT_EQ(g.GetRowCount(), 2);
   EXPECT_EQ(g.GetItemText(1, 2), CString(u"南港电力"));
   v->OnQuoteUpdate(v->GetRowMerch(1));
   EXPECT_EQ(g.GetItemText(1, 1), CString(u"000007"));
+  EXPECT_EQ(g.GetItemText(1, first), CString(u"-"));  // no gain: a dash in the flat colour
+  EXPECT_EQ(g.GetItemFgColour(1, first), CIoViewNewStockReport::kFlat);
+  // an empty list: the header row alone and nothing followed
+  CNewStockManager::Instance().SetData("", true);
+  EXPECT_EQ(g.GetRowCount(), 1);
+  v->RequestQuotes();
+  EXPECT_EQ(v->GetAttendMerchs().GetSize(), 0);
+}
+
+TEST_F(NewStockReport, AHiddenTabGetsItsQuotesWhenShownAndBarTypeTwoFollowsNone) {
+  CQintorView* pane = nullptr;
+  CIoViewNewStockReport* v = Open(1, &pane);
+  ASSERT_NE(v, nullptr);
+  // another tab covers the view before the list comes
+  using mftest::CTestView;
+  ASSERT_NE(AddView(pane, RUNTIME_CLASS(CTestView), u"别的"), nullptr);
+  ASSERT_FALSE(v->IsWindowVisible());
+  ASSERT_TRUE(WaitRows(v, 4));
+  qtest::PumpMessages(20);
+  EXPECT_EQ(v->GetAttendMerchs().GetSize(), 0);
+  CIoViewManager& manager = pane->GetManager();
+  manager.SetCurTab(0);
+  manager.ShowCurrentTabView();
+  ASSERT_TRUE(v->IsWindowVisible());
+  EXPECT_TRUE(WaitFor([&] { return v->GetAttendMerchs().GetSize() == 2; }));
+
+  CIoViewNewStockReport* none = Open(2);
+  ASSERT_NE(none, nullptr);
+  ASSERT_TRUE(WaitRows(none, 3));  // the unlisted shares
+  qtest::PumpMessages(20);
+  none->RequestQuotes();
+  EXPECT_EQ(none->GetAttendMerchs().GetSize(), 0);
 }
 
 TEST_F(NewStockReport, TheUnlistedSharesShowTheirSubscriptionDataAndADashForNoDate) {

@@ -153,6 +153,12 @@ TEST_F(NotePad, FrameCommandsAndHotKeysOpenItInTheContainerBar) {
   EXPECT_FALSE(Enabled(pad, CDlgNotePad::kClearId));
   EXPECT_TRUE(SavePicture(m_pFrame->GetContainerBar()->GetSafeHwnd(), "note_pad_empty"));
 
+  // a view without a merch leaves the pad on its merch
+  m_pView->OnVDataMerchChanged(0, CString(), nullptr);
+  pad->SyncMerch(true);
+  EXPECT_TRUE(pad->GetMerchKey().IsSameMerch(m_pMerch->m_iMarketId, m_pMerch->m_StrMerchCode.GetString()));
+  m_pView->OnVDataMerchChanged(m_pMerch->m_iMarketId, m_pMerch->m_StrMerchCode, m_pMerch);
+
   // the hot-key table: "17" the landmines, "18" the notes, one window
   const T_HotKeyAction* mines = FindHotKeyActionByKey(u"17");
   const T_HotKeyAction* notes = FindHotKeyActionByKey(u"18");
@@ -533,6 +539,13 @@ TEST_F(LandMineMode, AChartListsEveryTitleWithItsDateAndATrendTheDaysTitlesWithT
   pad->GetWindowText(title);
   EXPECT_EQ(title, CString(u"信息地雷 [") + m_pMerch->m_StrMerchName + u"-" + m_pMerch->m_StrMerchCode + u"]");
   EXPECT_TRUE(SavePicture(m_pFrame->GetContainerBar()->GetSafeHwnd(), "note_pad_landmines"));
+
+  // a chart's marker of that date: the full list, its first item of the date selected
+  const CGmtTime late(2024, 1, 2, 14, 0, 0);
+  pad->GetList().SetCurSel(1);
+  ShowNotePadDlg(0, &late, m_pView);
+  EXPECT_EQ(pad->GetAllTitlesFlag(), 1);
+  EXPECT_EQ(pad->GetList().GetCurSel(), 0);
 
   // a trend view's marker: that day's titles with their time, the marker's item selected
   CMPIChildFrame* page = OpenPage();
