@@ -7,6 +7,7 @@
 #include <tinyxml.h>
 
 #include "CalchubHarness.h"
+#include "GoldenImage.h"
 #include "HttpServicePeer.h"
 #include "IoViewManager.h"
 #include "Language.h"
@@ -185,7 +186,10 @@ TEST_F(NewStockReport, TheUnlistedSharesShowTheirSubscriptionDataAndADashForNoDa
   EXPECT_EQ(g.GetItemText(1, Column(info, 5)), CString(u"-"));   // listing day not known yet
   EXPECT_EQ(g.GetItemText(2, Column(info, 20)), CString(u"-"));   // nor the results day
   EXPECT_EQ(g.GetItemText(2, Column(info, 16)), CString(u"20251219"));
-  EXPECT_TRUE(SavePicture(v->GetSafeHwnd(), "new_stock_unlisted"));
+  ASSERT_TRUE(SavePicture(v->GetSafeHwnd(), "new_stock_unlisted"));
+  EXPECT_TRUE(qtest::MatchesGolden(
+      std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures" / "new_stock_unlisted.png",
+      "term_web/new-stock-unlisted", {16, 200}));
   // quotes change nothing here
   const CString before = g.GetItemText(1, 2);
   v->OnQuoteUpdate(MerchAt(0));

@@ -14,6 +14,7 @@
 #include "DateTimeCtrl.h"
 #include "DlgNewNote.h"
 #include "DlgNotePad.h"
+#include "GoldenImage.h"
 #include "HotKeyActions.h"
 #include "Language.h"
 #include "MainFrm.h"
@@ -151,7 +152,10 @@ TEST_F(NotePad, FrameCommandsAndHotKeysOpenItInTheContainerBar) {
   EXPECT_TRUE(Enabled(pad, CDlgNotePad::kWriteId));
   EXPECT_FALSE(Enabled(pad, CDlgNotePad::kModifyId));
   EXPECT_FALSE(Enabled(pad, CDlgNotePad::kClearId));
-  EXPECT_TRUE(SavePicture(m_pFrame->GetContainerBar()->GetSafeHwnd(), "note_pad_empty"));
+  ASSERT_TRUE(SavePicture(m_pFrame->GetContainerBar()->GetSafeHwnd(), "note_pad_empty"));
+  EXPECT_TRUE(qtest::MatchesGolden(
+      std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures" / "note_pad_empty.png",
+      "term_web/note-pad-empty", {16, 200}));
 
   // a view without a merch leaves the pad on its merch
   m_pView->OnVDataMerchChanged(0, CString(), nullptr);
