@@ -144,6 +144,39 @@ TEST_F(NewStockReport, TheListedSharesComeFromTheSignOnServiceAndFollowTheirQuot
   EXPECT_EQ(v->GetAttendMerchs().GetSize(), 0);
 }
 
+TEST_F(NewStockReport, ChoosingARowShowsItsShareInTheLinkGroup) {
+  CMPIChildFrame* page = OpenPage();
+  CQintorView* pane = PaneOf(page);
+  ASSERT_NE(pane, nullptr);
+  using mftest::CIoViewKLine;  // a chart of the link group takes the share
+  mftest::CTestView* other = AddView(pane, RUNTIME_CLASS(CIoViewKLine), u"K线");
+  ASSERT_NE(other, nullptr);
+  pane->GetManager().GetTopBar().m_iBarType = 1;
+  m_pFrame->SendMessage(WM_COMMAND, 33405, 0);
+  qtest::PumpMessages(10);
+  auto* v = dynamic_cast<CIoViewNewStockReport*>(pane->GetManager().GetActiveIoView());
+  ASSERT_NE(v, nullptr);
+  m_views.push_back(v);
+  ASSERT_TRUE(WaitRows(v, 4));
+  other->merchs.clear();
+  ASSERT_NE(v->GetRowMerch(2), nullptr);
+  NM_GRIDVIEW nm = {};
+  nm.hdr.hwndFrom = v->GetGrid().GetSafeHwnd();
+  nm.hdr.idFrom = CIoViewNewStockReport::kGridId;
+  nm.hdr.code = LVN_ITEMCHANGED;
+  nm.iRow = 2;
+  v->SendMessage(WM_NOTIFY, CIoViewNewStockReport::kGridId, reinterpret_cast<LPARAM>(&nm));
+  qtest::PumpMessages(10);
+  ASSERT_FALSE(other->merchs.empty());
+  EXPECT_EQ(other->merchs.back(), v->GetRowMerch(2));
+  // a row without a merch shows nothing
+  other->merchs.clear();
+  nm.iRow = 3;
+  v->SendMessage(WM_NOTIFY, CIoViewNewStockReport::kGridId, reinterpret_cast<LPARAM>(&nm));
+  qtest::PumpMessages(10);
+  EXPECT_TRUE(other->merchs.empty());
+}
+
 TEST_F(NewStockReport, AHiddenTabGetsItsQuotesWhenShownAndBarTypeTwoFollowsNone) {
   CQintorView* pane = nullptr;
   CIoViewNewStockReport* v = Open(1, &pane);
