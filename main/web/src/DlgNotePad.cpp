@@ -94,7 +94,7 @@ CDlgNotePad::CDlgNotePad(CWnd* pParent) : CDlgNotePad(IDD, pParent) {}
 
 CDlgNotePad::CDlgNotePad(UINT nIDTemplate, CWnd* pParent) : CDialogEx(nIDTemplate, pParent) {}
 
-CDlgNotePad::~CDlgNotePad() { DisconnectNews(); }
+CDlgNotePad::~CDlgNotePad() = default;
 
 void CDlgNotePad::DoDataExchange(CDataExchange* pDX) {
   CDialogEx::DoDataExchange(pDX);
@@ -131,7 +131,9 @@ BOOL CDlgNotePad::OnInitDialog() {
 }
 
 void CDlgNotePad::DisconnectNews() {
-  if (m_pListeningCenter) m_pListeningCenter->RemoveViewNewsListner(this);
+  // the document's data centre of now: the one listened to may have gone before the window
+  if (m_pListeningCenter)
+    if (CAbsCenterManager* center = DocCenter()) center->RemoveViewNewsListner(this);
   m_pListeningCenter = nullptr;
 }
 

@@ -87,7 +87,7 @@ int GetNewStockMarketId(const CString& StrCode) {
 
 CIoViewNewStockReport::CIoViewNewStockReport() { (void)s_bNewStockRegistered; }
 
-CIoViewNewStockReport::~CIoViewNewStockReport() { CNewStockManager::Instance().RemoveNotify(this); }
+CIoViewNewStockReport::~CIoViewNewStockReport() = default;
 
 int CIoViewNewStockReport::OnCreate(LPCREATESTRUCT lpcs) {
   if (CIoViewBase::OnCreate(lpcs) == -1) return -1;

@@ -82,7 +82,7 @@ TEST_F(NewStockReport, TheListedSharesComeFromTheSignOnServiceAndFollowTheirQuot
   EXPECT_EQ(v->GetListFlag(), 1);
   // the list came late: the view was told and asked for the quotes then
   ASSERT_TRUE(WaitRows(v, 4));
-  EXPECT_GE(m_signon.Count("/pcinfo/queryStockList"), 2);
+  EXPECT_TRUE(WaitFor([&] { return m_signon.Count("/pcinfo/queryStockList") >= 2; }));  // both lists asked
   const T_NewStockListInfo& info = GetNewStockListInfo(true);
   CGridCtrlNormal& g = v->GetGrid();
   ASSERT_EQ(g.GetColumnCount(), 14);
@@ -181,13 +181,16 @@ TEST_F(NewStockReport, AHiddenTabGetsItsQuotesWhenShownAndBarTypeTwoFollowsNone)
   CQintorView* pane = nullptr;
   CIoViewNewStockReport* v = Open(1, &pane);
   ASSERT_NE(v, nullptr);
-  // another tab covers the view before the list comes
+  ASSERT_TRUE(WaitRows(v, 4));
+  // another tab covers the view, then a new list comes: nothing to follow while hidden
   using mftest::CTestView;
   ASSERT_NE(AddView(pane, RUNTIME_CLASS(CTestView), u"别的"), nullptr);
   ASSERT_FALSE(v->IsWindowVisible());
-  ASSERT_TRUE(WaitRows(v, 4));
-  qtest::PumpMessages(20);
-  EXPECT_EQ(v->GetAttendMerchs().GetSize(), 0);
+  CNewStockManager::Instance().SetData(
+      "{\"code\":0,\"message\":\"\",\"result\":{\"records\":[{\"code\":\"600003\"},{\"code\":\"000005\"}]}}",
+      true);
+  ASSERT_EQ(v->GetGrid().GetRowCount(), 3);
+  EXPECT_TRUE(WaitFor([&] { return v->GetAttendMerchs().GetSize() == 0; }));
   CIoViewManager& manager = pane->GetManager();
   manager.SetCurTab(0);
   manager.ShowCurrentTabView();
