@@ -16,6 +16,9 @@
 #include "DlgNotePad.h"
 #include "GoldenImage.h"
 #include "HotKeyActions.h"
+#include "IoViewKLine.h"
+#include "IoViewManager.h"
+#include "QintorView.h"
 #include "Language.h"
 #include "MainFrm.h"
 #include "Menu.h"
@@ -333,6 +336,28 @@ TEST_F(NotePad, TheDiaryIsAWindowOfItsOwnCentredOverTheFrameAndGoesOnClose) {
   EXPECT_EQ(GetDialyDlg(), nullptr);
   ShowDialyDlg(1, nullptr, nullptr);
   EXPECT_NE(GetDialyDlg(), nullptr);
+}
+
+TEST_F(NotePad, TheKLinesDiaryCommandOpensTheDiary) {
+  CQintorView* pane = PaneOf(OpenPage());
+  ASSERT_NE(pane, nullptr);
+  CIoViewManager& m = pane->GetManager();
+  auto* kline = static_cast<CIoViewBase*>(::CIoViewKLine::GetThisClass()->CreateObject());
+  kline->SetCenterManager(&m_pHarness->Center());
+  kline->SetOwnerManager(&m);
+  const CRect rc(0, 0, 0, 0);
+  ASSERT_TRUE(kline->Create(0x40000100, &m, &rc, CIoViewManager::kViewId));
+  m.AddView(kline);
+  m.SetCurTab(m.GetViewCount() - 1);
+  m.ShowCurrentTabView();
+  qtest::PumpMessages(20);
+  ASSERT_EQ(m_pFrame->GetActiveIoView(), kline);
+  ASSERT_EQ(GetDialyDlg(), nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 46895, 0);  // "投资日记" of the K-line's menu
+  qtest::PumpMessages(5);
+  ASSERT_NE(GetDialyDlg(), nullptr);
+  EXPECT_TRUE(GetDialyDlg()->IsWindowVisible());
+  EXPECT_EQ(GetDialyDlg()->GetMode(), 1);
 }
 
 // ---- the editor ----
