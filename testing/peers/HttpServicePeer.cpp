@@ -370,7 +370,9 @@ HttpAnswer HttpServicePeer::AnswerFor(const HttpRequest& r, bool* closeWithout) 
   const std::string kind = r.ConfigKind();
   if (!sessionInvalidFor_.empty() && (sessionInvalidFor_ == r.path || sessionInvalidFor_ == kind))
     return {200, SignonBody(3011, "会话已失效，请重新登录", "")};
-  auto s = signon_.find(r.path);
+  auto s = signon_.find(r.path == "/pcinfo/queryStockList" && r.FormValue("listedDays") == "0"
+                            ? r.path + "?unlisted"
+                            : r.path);
   if (s != signon_.end()) {
     if (f == Fault::SessionInvalid) return {200, SignonBody(3011, "会话已失效，请重新登录", "")};
     if (r.path == "/customer/login") {
@@ -543,7 +545,19 @@ void HttpServicePeer::LoadCannedAnswers() {
       R"({"ver":7,"modify":"1","filedata":"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XMLDATA data=\"toolbar\"><Item name=\"行情\"/></XMLDATA>\n"})");
   signon_["/pcinfo/save_userRecord"] = ok("");
   signon_["/pcinfo/file_upLoad"] = ok(R"("upload-0001")");
-  signon_["/pcinfo/queryStockList"] = ok(R"([{"code":"688001","name":"华芯科技"}])");
+  // the new shares: listed ones ("listedDays" 30) trade in the simulated market, unlisted ones ("listedDays" 0) not yet
+  signon_["/pcinfo/queryStockList"] = ok(
+      R"({"records":[{"code":"600003","stock_name":"东湾新材","pub_price":12.5,"first_day_close_price":18.0,)"
+      R"("listed_date":1765152000000,"pub_total":4500,"net_pub_total":4200,"pub_win_rate":22.98},)"
+      R"({"code":"000005","stock_name":"南港智造","pub_price":8,"first_day_close_price":7.2,)"
+      R"("listed_date":1765238400000,"pub_total":3000},)"
+      R"({"code":"688901","stock_name":"北辰光电","pub_price":30.0,"first_day_close_price":45.5,)"
+      R"("listed_date":1765324800000}]})");
+  signon_["/pcinfo/queryStockList?unlisted"] = ok(
+      R"({"records":[{"code":"301789","stock_name":"青峦医药","purchase_code":"301789","purchase_date":1766016000000,)"
+      R"("listed_date":0,"pub_total":2600,"purchase_limit":0.75,"pub_win_rate":28.5,"sign_date":1766188800000},)"
+      R"({"code":"603777","stock_name":"远帆科技","purchase_code":"732777","purchase_date":1766102400000,)"
+      R"("pub_total":4100,"purchase_limit":1.2,"pub_win_rate":19.75,"sign_date":0}]})");
   signon_["/choose/query_modes"] = ok(R"([{"modeCode":"M1"}])");
   signon_["/choose/query_result"] = ok(R"([{"code":"600000"}])");
   signon_["/choose/query_all_types"] = ok(R"([{"typeCode":"T1"}])");

@@ -15,6 +15,7 @@
 #include "AfxString.h"
 #include "WinDef.h"
 
+class CGmtTime;
 class CIoViewBase;
 class CMerch;
 class CWnd;
@@ -43,6 +44,10 @@ struct T_WebHooks {
   // The hourly rights refresh: started with the user's work, stopped at
   // log-out (a stop waits for its worker).
   void (*pfnRightsRefresh)(bool bStart) = nullptr;
+  // The note pad in the container bar (mode 1 notes, 0 landmines) and the
+  // investment diary, each with an optional time to select and view.
+  void (*pfnShowNotePad)(int iMode, const CGmtTime* pTime, CIoViewBase* pView) = nullptr;
+  void (*pfnShowDiary)(int iMode, const CGmtTime* pTime, CIoViewBase* pView) = nullptr;
 };
 void SetWebHooks(const T_WebHooks& Hooks);
 const T_WebHooks& GetWebHooks();

@@ -53,7 +53,7 @@ T_IoViewObject g_aIoViewTypes[KIoViewTypeCount] = {
   R(33395, u"大单统计", u"大單統計", u"统", u"大单统计", u"IoViewTimeSaleStatistic", 4, CIoViewTimeSaleStatisticPlaceholder, 0, 0, 0, 1),
   R(33404, u"智能选股", u"智能選股", u"选", u"智能选股", u"IoViewSmartChooseStock", 4, CIoViewSmartChooseStockPlaceholder, 0, 0, 0, -1),
   R(33416, u"自选股管理", u"自選股管理", u"自", u"自选股管理", u"IoViewUserBlockManager", 4, CIoViewUserBlockManagerPlaceholder, 0, 0, 0, 1),
-  R(33405, u"新股报价表", u"新股報價表", u"新", u"新股报价表", u"IoViewNewStockReport", 4, CIoViewNewStockReport, 0, 0, 0, -1),
+  R(33405, u"新股报价表", u"新股報價表", u"新", u"新股报价表", u"IoViewNewStockReport", 4, CIoViewNewStockReportPlaceholder, 0, 0, 0, -1),
   R(33406, u"图表管理", u"圖表管理", u"图", u"图表管理", u"IoViewGraph", 4, CIoViewGraphPlaceholder, 2, 0, 0, -1),
   R(33384, u"四度空间", u"四度空間", u"廓", u"四度空间", u"IoViewMarketProfile", 0, CIoViewMarketProfilePlaceholder, 0, 0, 0, -1),
   R(33381, u"券商进出", u"券商進出", u"券", u"券商进出", u"IoViewBrokerIO", 4, CIoViewBrokerIOPlaceholder, 0, 0, 0, -1),

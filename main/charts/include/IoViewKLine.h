@@ -471,7 +471,7 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   afx_msg void OnUpdateYAxisCommand(CCmdUI* pCmdUI) {
     if (pCmdUI) pCmdUI->Enable(TRUE);
   }
-  afx_msg void OnDiaryCommand() {}
+  afx_msg void OnDiaryCommand();
   // 9999: the interval statistics over every interval bar
   afx_msg void OnAllBarsStatistics();
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

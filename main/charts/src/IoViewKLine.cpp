@@ -23,6 +23,7 @@
 #include "UtilTool.h"
 #include "ViewTables.h"
 #include "IoViewTypes.h"
+#include "WebHooks.h"
 
 IMPLEMENT_DYNCREATE(CIoViewKLine, CIoViewChart)
 
@@ -683,4 +684,9 @@ LRESULT CIoViewKLine::OnCursorLink(WPARAM wParam, LPARAM) {
   if (Sink() && p->pView == this && m_hWnd && GetGroupId() >= 0) Sink()(*p);
   delete p;
   return 1;
+}
+
+// "投资日记" of the context menu: the investment diary over the frame.
+void CIoViewKLine::OnDiaryCommand() {
+  if (auto show = GetWebHooks().pfnShowDiary) show(1, nullptr, nullptr);
 }

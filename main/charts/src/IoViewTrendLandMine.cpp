@@ -16,6 +16,7 @@
 #include "LandMineTime.h"
 #include "Language.h"
 #include "MerchKLineNode.h"
+#include "WebHooks.h"
 
 namespace {
 
@@ -144,7 +145,12 @@ void CIoViewTrend::OnChartDBClick(CPoint pt, int iBarIndex) {
     if (!r.PtInRect(pt)) continue;
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     if (std::sscanf(qtstr::ToUtf8(k).c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) == 6) {
-      if (CAbsMainFrame* f = GetAbsMainFrame()) f->ShowNotePadDlg(0);
+      // the note pad's landmines, that item's line selected
+      const CGmtTime at(y, mo, d, h, mi, s);
+      if (auto show = GetWebHooks().pfnShowNotePad)
+        show(0, &at, this);
+      else if (CAbsMainFrame* f = GetAbsMainFrame())
+        f->ShowNotePadDlg(0);
       return;
     }
     break;

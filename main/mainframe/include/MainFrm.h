@@ -376,7 +376,8 @@ class CMainFrame : public CNewMDIFrameWnd,
     return (s_pBarsPort && s_pBarsPort->HasMainToolBar()) || m_wndTopToolBar.GetSafeHwnd() != nullptr;
   }
   BOOL OpenPgfPageByName(const CString& StrName, const CString& StrSecond, int i1, int i2, int i3) override;
-  void ShowNotePadDlg(int iNoteType) override {}
+  // Mode 1 the investment diary's notes, 0 the landmines (the web library's note pad).
+  void ShowNotePadDlg(int iNoteType) override;
   void ShowReportRankForBlock(int iBlockId) override;
 
   // ---- the view framework's host ----

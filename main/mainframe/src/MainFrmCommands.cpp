@@ -37,6 +37,7 @@
 #include "SignonGateHelper.h"
 #include "Shell.h"
 #include "ViewKinds.h"
+#include "WebHooks.h"
 #include "LiveWnd.h"
 
 namespace {
@@ -74,6 +75,8 @@ const T_CommandRow kCommandRows[] = {
   {46051, 46054, [](CMainFrame& f, UINT id) { f.OnActiveViewCommand(id); }},
   {46074, 46075, [](CMainFrame& f, UINT id) { f.OnActiveViewCommand(id); }},
   {46895, 46895, [](CMainFrame& f, UINT id) { f.OnActiveViewCommand(id); }},
+  {46009, 46009, [](CMainFrame& f, UINT) { f.ShowNotePadDlg(1); }},
+  {46033, 46033, [](CMainFrame& f, UINT) { f.ShowNotePadDlg(0); }},
   {46796, 46800, [](CMainFrame& f, UINT id) { f.OnActiveViewCommand(id); }},
   {46803, 46803, [](CMainFrame& f, UINT id) { f.OnActiveViewCommand(id); }},
   {34505, 34507, [](CMainFrame& f, UINT id) { f.OnActiveViewCommand(id); }},
@@ -631,3 +634,7 @@ void CMainFrame::CloseActivePage() { CloseActivePageBack(); }
 void CMainFrame::PostBackCommand() { PostMessage(WM_COMMAND, 34501, 0); }
 
 bool CMainFrame::IsResidentPageFrame(CWnd* pChildFrame) { return IsResidentPage(pChildFrame); }
+
+void CMainFrame::ShowNotePadDlg(int iNoteType) {
+  if (auto show = GetWebHooks().pfnShowNotePad) show(iNoteType, nullptr, nullptr);
+}

@@ -221,10 +221,10 @@ bool CMainFrame::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam
       if (wParam) ProcessKeySpiritKey(reinterpret_cast<MSG*>(wParam));
       return true;
     case 0xBCC: {
-      // a new-share list answer: a new multi-byte text, lParam the list flag
+      // a new-share list answer: the data centre's multi-byte text, lParam the list flag
       CStringA* text = reinterpret_cast<CStringA*>(wParam);
       if (text && GetWebHooks().pfnNewStockList) GetWebHooks().pfnNewStockList(text->GetString(), lParam != 0);
-      delete text;
+      CalchubFree(text);
       return true;
     }
     case 0x629:

@@ -50,6 +50,7 @@ class CNewStockManager : public CWnd {
 
  private:
   CNewStockManager() = default;
+  ~CNewStockManager() override;
   void EnsureWindow();
 
   CArray<CNewStockNotify*, CNewStockNotify*> m_aNotify;

@@ -91,9 +91,15 @@ CNewStockManager& CNewStockManager::Instance() {
   return s_manager;
 }
 
+CNewStockManager::~CNewStockManager() {
+  m_aNotify.RemoveAll();
+  if (GetSafeHwnd()) DestroyWindow();
+}
+
 void CNewStockManager::EnsureWindow() {
   if (GetSafeHwnd()) return;
-  CreateEx(0, u"Static", u"ChooseStock", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0);
+  // a plain class: a static control's own data would outlive the layer at exit
+  CreateEx(0, AfxRegisterWndClass(0), u"ChooseStock", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0);
 }
 
 void CNewStockManager::RequestData() {
@@ -109,10 +115,14 @@ void CNewStockManager::SetData(const char* pszJson, bool bListed) {
   list.clear();
   std::vector<T_NewStockInfo> parsed;
   if (ParseStockList(pszJson, parsed)) list.swap(parsed);
-  // the listeners refill from the new list at once
+  // the listeners refill from the new list at once; one that left meanwhile is not told
   CArray<CNewStockNotify*, CNewStockNotify*> notify;
   notify.Copy(m_aNotify);
-  for (INT_PTR i = 0; i < notify.GetSize(); ++i) notify[i]->OnNewStockUpdate();
+  for (INT_PTR i = 0; i < notify.GetSize(); ++i) {
+    bool still = false;
+    for (INT_PTR k = 0; k < m_aNotify.GetSize() && !still; ++k) still = m_aNotify[k] == notify[i];
+    if (still) notify[i]->OnNewStockUpdate();
+  }
 }
 
 void CNewStockManager::AddNotify(CNewStockNotify* pNotify) {

@@ -7,6 +7,7 @@
 
 #include "IoViewTypeLookup.h"
 #include "SysConfig.h"
+#include "ViewFrameHost.h"
 #include "WebDialogs.h"
 #include "WinHttpClient.h"
 

@@ -6,6 +6,7 @@
 
 #include "ClientApp.h"
 #include "DlgFinanceData.h"
+#include "DlgNotePad.h"
 #include "DlgWebF10.h"
 #include "IoViewNews.h"
 #include "NewStockManager.h"
@@ -83,6 +84,8 @@ struct CWebInstaller {
     h.pfnNewsInfoUrl = [](const CString& StrQuery) { return CIoViewNews::BuildNewsInfoUrl(StrQuery); };
     h.pfnCloseBrowserHosts = &CloseBrowserHosts;
     h.pfnRightsRefresh = &StartRightsRefresh;
+    h.pfnShowNotePad = &ShowNotePadDlg;
+    h.pfnShowDiary = &ShowDialyDlg;
     SetWebHooks(h);
     InstallWebWindowOpeners();
   }

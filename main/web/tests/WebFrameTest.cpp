@@ -434,14 +434,13 @@ TEST_F(WebFrame, BrowserClientAppStartsOnceWithItsSettingsAndSwitches) {
 
 namespace {
 
-TEST_F(WebFrame, NewShareAnswersReachTheManagerThroughTheFrame) {
+// The data centre's answers take this road in NewStockReport's tests.
+TEST_F(WebFrame, ANewShareMessageWithoutTextChangesNothing) {
   const char* json = "{\"code\":0,\"message\":\"\",\"result\":{\"records\":[{\"code\":\"301666\",\"stock_name\":\"晨星电子\"}]}}";
-  m_pFrame->SendMessage(0xBCC, reinterpret_cast<WPARAM>(new CStringA(json)), 0);
-  const auto& unlisted = CNewStockManager::Instance().GetList(false);
-  ASSERT_EQ(unlisted.size(), 1u);
-  EXPECT_EQ(unlisted[0].m_StrStockName, CString(u"晨星电子"));
-  m_pFrame->SendMessage(0xBCC, 0, 1);  // no text: nothing happens
-  CNewStockManager::Instance().SetData("", false);
+  CNewStockManager::Instance().SetData(json, true);
+  m_pFrame->SendMessage(0xBCC, 0, 1);
+  EXPECT_EQ(CNewStockManager::Instance().GetList(true).size(), 1u);
+  CNewStockManager::Instance().SetData("", true);
 }
 
 }  // namespace

@@ -61,7 +61,12 @@ class CCenterManager::CSignonNotify final : public auth::iSignonGateNotify {
   void OnQueryChooseResult(const char*, const char*) override {}
   void OnQueryChooseConfig(const char* answer, const char* code) override { PostChoose(0xBCA, answer, code); }
   void OnQueryAllChooseTypes(const char* answer) override { PostChoose(0xBC9, answer, nullptr); }
-  void OnQueryStockList(const char*, bool) override {}
+  // A new-share list (UTF-8 JSON) goes to the frame as 0xBCC, lParam the list flag.
+  void OnQueryStockList(const char* answer, bool within30Days) override {
+    if (!answer) return;
+    auto* text = calchub::NewPayload<CStringA>(answer);
+    if (!m_owner.PostServiceMsg(0xBCC, reinterpret_cast<WPARAM>(text), within30Days ? 1 : 0)) CalchubFree(text);
+  }
   void OnCheckSession(const char*) override {}
 
  private:
