@@ -55,6 +55,8 @@ class CWndCef : public CWnd {
   bool m_bPendingLoad = false;
   Gdiplus::Color m_clrBack;
   int m_iPageBrowserId = -1;  // the id this window's page is known to the bridge by
+  bool m_bListed = false;     // in the registry (from its creation to its WM_DESTROY)
+  void Unlist();
 };
 
 class CCefListener {

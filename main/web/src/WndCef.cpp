@@ -25,7 +25,19 @@ CWndCef::CWndCef() {
   m_clrBack = Gdiplus::Color(GetRValue(clr), GetGValue(clr), GetBValue(clr));
 }
 
-CWndCef::~CWndCef() { m_client = nullptr; }
+// An object deleted while its window lives (its WM_DESTROY then no longer
+// reaches this class) leaves the registry here.
+CWndCef::~CWndCef() {
+  Unlist();
+  m_client = nullptr;
+}
+
+void CWndCef::Unlist() {
+  if (m_bListed) CCefListener::Instance().RemoveWnd(this);
+  m_bListed = false;
+  if (m_iPageBrowserId != -1) CNativeCallDispatcher::Instance().RemovePages(m_iPageBrowserId);
+  m_iPageBrowserId = -1;
+}
 
 cef_color_t CWndCef::BrowserColor(Gdiplus::Color clr) {
   const uint32_t v = clr.GetValue();
@@ -93,6 +105,7 @@ int CWndCef::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     CefBrowserHost::CreateBrowser(info, m_client.get(), CefString(std::u16string(m_StrUrl.GetString())), settings,
                                   nullptr);
   CCefListener::Instance().AddWnd(this);
+  m_bListed = true;
   return 0;
 }
 
@@ -135,9 +148,7 @@ void CWndCef::OnPaint() {
 BOOL CWndCef::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CWndCef::OnDestroy() {
-  CCefListener::Instance().RemoveWnd(this);
-  if (m_iPageBrowserId != -1) CNativeCallDispatcher::Instance().RemovePages(m_iPageBrowserId);
-  m_iPageBrowserId = -1;
+  Unlist();
   CWnd::OnDestroy();
 }
 
