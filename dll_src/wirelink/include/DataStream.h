@@ -4,6 +4,7 @@
 // Integer readers and writers use network (big-endian) byte order.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -53,7 +54,8 @@ class CDataStream {
   // First valid byte; stable only while the caller holds the lock.
   signed char* Ptr() const { return m_pBuffer; }
 
-  long GetValidDataLength() const { return m_iValidLen; }
+  // Read without the lock by the owner's thread polling for data: atomic.
+  long GetValidDataLength() const { return m_iValidLen.load(std::memory_order_acquire); }
   long GetStreamBufSize() const { return m_iBufSize; }
   long GetStreamSize() const { return m_iStreamSize; }
   long GetStreamWriteLength() const { return m_iWriteLen; }
@@ -65,7 +67,7 @@ class CDataStream {
 
   signed char* m_pBuffer = nullptr;
   int32_t m_iBufSize = 0;
-  int32_t m_iValidLen = 0;
+  std::atomic<int32_t> m_iValidLen{0};
   int32_t m_iWriteLen = 0;
   int32_t m_iStreamSize = -1;
   E_DataStreamState m_eState = EDSSOpen;

@@ -114,7 +114,8 @@ long CDataStream::Read(long count, signed char* out, unsigned long allowShort) {
   if (count < 0 || !out) return -1;
   if (!allowShort && count > m_iValidLen && m_eState != EDSSComplete) return -1;
   StreamGuard g(*this);
-  long n = count < m_iValidLen ? count : m_iValidLen;
+  const long valid = m_iValidLen;
+  long n = count < valid ? count : valid;
   if (n > 0) {
     MoveBytes(out, m_pBuffer, n);
     MoveBytes(m_pBuffer, m_pBuffer + n, m_iValidLen - n);
