@@ -417,6 +417,7 @@ TEST_F(QRCode, TheDialogKeepsItsMinimumAndTheViewCentresItsPicture) {
   x.Parse("<IoView IoViewType=\"IoViewKLine\"/>");
   EXPECT_FALSE(v->FromXml(x.RootElement()));
   v->DestroyWindow();
+  delete v;  // a view is its owner's to delete, here the test's
 }
 
 }  // namespace
