@@ -376,8 +376,16 @@ TEST_F(RealDisplayTest, ReportTabsStayAndPageDownMovesByTheRowsShown) {
   m_display->Click(kSecondMarketTabX, (kTabBarTop + kTabBarBottom) / 2);
   EXPECT_TRUE(WaitUntil([&] { return run.Trace().find("report: tab 4 ") != opened; }, 30)) << run.Trace();
   for (int look = 0; look < 2; ++look) {
-    const qtest::RgbaImage shot = Shot("3-second-market-tab-" + std::to_string(look));
-    EXPECT_GT(e2e::DrawnPixels(shot, 10, kTabBarTop, 1200, kTabBarBottom), bar / 2) << "the tab bar went";
+    // the bar must be there (a frame caught while the report relays out its
+    // bars may miss it for a moment: seen once in seven loaded runs)
+    qtest::RgbaImage shot;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          shot = Shot("3-second-market-tab-" + std::to_string(look));
+          return e2e::DrawnPixels(shot, 10, kTabBarTop, 1200, kTabBarBottom) > bar / 2;
+        },
+        5))
+        << "the tab bar went";
     // the next look after the report has changed again
     WaitUntil([&] { return e2e::ChangedPixels(shot, Screen(), 0, kRowsTop, 1200, kRowsBottom) > 200; }, 20);
   }
