@@ -54,6 +54,10 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   static constexpr int kMinNodeCount = 10;
   static constexpr int kMaxNodeCount = 10000;
   static constexpr int kMinRequestBars = 300;
+  // The ex-rights file of a merch: the local file read once into the merch
+  // (when bReadFile), then asked of the server with the checksum known.
+  static void RequestMerchWeight(CIoViewBase& View, CMerch* pMerch, std::map<CMerch*, DWORD>& mapRead,
+                                 bool bReadFile);
   static constexpr int kFullWindowBars = 10000;
   // Most marks a price axis gets from a step (the rest is left out).
   static constexpr int kMaxAxisMarks = 200;

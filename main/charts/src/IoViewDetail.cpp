@@ -120,21 +120,7 @@ void CIoViewDetail::RequestViewData() {
 void CIoViewDetail::RequestWeightFiles() {
   CMerch* merch = m_pMerchXml;
   if (!merch || CReportScheme::IsFuture(merch)) return;
-  if (m_mapWeightRead.find(merch) == m_mapWeightRead.end() && merch->m_TimeLastReqWeight.GetTime() == 0) {
-    CArray<CWeightData> weights;
-    DWORD crc = 0;
-    if (ReadMerchWeightFile(merch, weights, crc)) {
-      m_mapWeightRead[merch] = crc;
-      merch->m_aWeightDatas.Copy(weights);
-    }
-  }
-  CMmiReqPublicFile req;
-  req.m_iMarketId = merch->m_iMarketId;
-  req.m_StrMerchCode = merch->m_StrMerchCode;
-  req.m_ePublicFileType = EPFTWeight;
-  auto it = m_mapWeightRead.find(merch);
-  req.m_uiFileParam = it != m_mapWeightRead.end() ? it->second : 0;
-  DoRequestViewData(&req, false, true);
+  CIoViewKLine::RequestMerchWeight(*this, merch, m_mapWeightRead, merch->m_TimeLastReqWeight.GetTime() == 0);
 }
 
 void CIoViewDetail::OnWeightModeChanged() {

@@ -134,21 +134,7 @@ void CIoViewKLine::RequestWeightFiles() {
     if (!p || !p->m_pMerchNode || IsFutureMerch(p->m_pMerchNode)) continue;
     CMerch* merch = p->m_pMerchNode;
     UpdateMerchTitle(p);
-    if (m_mapWeightRead.find(merch) == m_mapWeightRead.end()) {
-      CArray<CWeightData> weights;
-      DWORD crc = 0;
-      if (ReadMerchWeightFile(merch, weights, crc)) {
-        m_mapWeightRead[merch] = crc;
-        merch->m_aWeightDatas.Copy(weights);
-      }
-    }
-    CMmiReqPublicFile req;
-    req.m_iMarketId = merch->m_iMarketId;
-    req.m_StrMerchCode = merch->m_StrMerchCode;
-    req.m_ePublicFileType = EPFTWeight;
-    auto it = m_mapWeightRead.find(merch);
-    req.m_uiFileParam = it != m_mapWeightRead.end() ? it->second : 0;
-    DoRequestViewData(&req, false, true);
+    RequestMerchWeight(*this, merch, m_mapWeightRead, true);
     LogSent(ESKWeight, merch, 0);
   }
 }
@@ -375,4 +361,24 @@ bool CIoViewKLine::UpdateSubMerchKLine(T_MerchNodeUserData* pNode, bool bForce) 
   if (pNode->m_pKLinesShow) pNode->m_pKLinesShow->RemoveAll();
   pNode->m_iShowPosInFullList = pNode->m_iShowCountInFullList = 0;
   return false;
+}
+
+void CIoViewKLine::RequestMerchWeight(CIoViewBase& View, CMerch* pMerch, std::map<CMerch*, DWORD>& mapRead,
+                                      bool bReadFile) {
+  if (!pMerch) return;
+  if (bReadFile && mapRead.find(pMerch) == mapRead.end()) {
+    CArray<CWeightData> weights;
+    DWORD crc = 0;
+    if (ReadMerchWeightFile(pMerch, weights, crc)) {
+      mapRead[pMerch] = crc;
+      pMerch->m_aWeightDatas.Copy(weights);
+    }
+  }
+  CMmiReqPublicFile req;
+  req.m_iMarketId = pMerch->m_iMarketId;
+  req.m_StrMerchCode = pMerch->m_StrMerchCode;
+  req.m_ePublicFileType = EPFTWeight;
+  auto it = mapRead.find(pMerch);
+  req.m_uiFileParam = it != mapRead.end() ? it->second : 0;
+  View.DoRequestViewData(&req, false, true);
 }
