@@ -133,6 +133,25 @@ void CIoViewKLine::OnInfoMinesChanged(CMerch* pMerch) {
   }
 }
 
+namespace {
+// A framed price label of height iHeight centred on y between iLeft and
+// iRight, moved inside rcBounds at its top and bottom.
+void DrawPriceLabel(CDC* pDC, int iLeft, int iRight, int y, int iHeight, const CRect& rcBounds, COLORREF clrBack,
+                    COLORREF clrText, const CString& StrText) {
+  CRect box(iLeft, y + iHeight / 2 - iHeight, iRight, y + iHeight / 2);
+  if (box.top < rcBounds.top)
+    box = CRect(box.left, y, box.right, y + iHeight);
+  else if (box.bottom > rcBounds.bottom)
+    box = CRect(box.left, y - iHeight, box.right, y);
+  pDC->FillSolidRect(box, clrBack);
+  pDC->SetTextColor(clrText);
+  pDC->SetBkMode(TRANSPARENT);
+  pDC->DrawText(StrText, box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  pDC->SelectStockObject(NULL_BRUSH);
+  pDC->Rectangle(box);
+}
+}  // namespace
+
 void CIoViewKLine::DrawLatestPriceLine(CDC* pDC) {
   CChartCurve* dep = m_pRegionMain ? m_pRegionMain->GetDependentCurve() : nullptr;
   T_MerchNodeUserData* p = GetMainNode();
@@ -164,17 +183,7 @@ void CIoViewKLine::DrawLatestPriceLine(CDC* pDC) {
   const int w = ext.cx + 5, h = ext.cy + 2;
   m_bLatestLabelMoved = x + 10 >= region.right - w ? 1 : 0;
   if (2 * h < region.Height() && !m_bLatestLabelMoved) {
-    CRect box(region.right - w, y + h / 2 - h, region.right, y + h / 2);
-    if (box.top < region.top)
-      box = CRect(box.left, y, box.right, y + h);
-    else if (box.bottom > region.bottom)
-      box = CRect(box.left, y - h, box.right, y);
-    pDC->FillSolidRect(box, GetIoViewColor(ESCBackground));
-    pDC->SetTextColor(colour);
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->DrawText(text, box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    pDC->SelectStockObject(NULL_BRUSH);
-    pDC->Rectangle(box);
+    DrawPriceLabel(pDC, region.right - w, region.right, y, h, region, GetIoViewColor(ESCBackground), colour, text);
   }
   if (of) pDC->SelectObject(of);
   pDC->SelectObject(ob);
@@ -202,17 +211,7 @@ void CIoViewKLine::DrawLatestPriceAxisLabel(CChartRegion* pAxis, CDC* pDC) {
   const int h = pDC->GetTextExtent(text).cy + 2;
   const CRect axis = pAxis->GetRectRegion();
   if (2 * h < axis.Height()) {
-    CRect box(axis.left, y + h / 2 - h, axis.right, y + h / 2);
-    if (box.top < axis.top)
-      box = CRect(box.left, y, box.right, y + h);
-    else if (box.bottom > axis.bottom)
-      box = CRect(box.left, y - h, box.right, y);
-    pDC->FillSolidRect(box, GetIoViewColor(ESCBackground));
-    pDC->SetTextColor(colour);
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->DrawText(text, box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    pDC->SelectStockObject(NULL_BRUSH);
-    pDC->Rectangle(box);
+    DrawPriceLabel(pDC, axis.left, axis.right, y, h, axis, GetIoViewColor(ESCBackground), colour, text);
   }
   if (of) pDC->SelectObject(of);
 }
