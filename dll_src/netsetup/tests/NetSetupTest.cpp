@@ -195,12 +195,14 @@ TEST_F(NetSetupTest, AnswersAreBoundedInTimeAndSize) {
   Use(peer_.BaseUrl() + "/netsetup/api");
   client_->SetNotify(&sink_);
   // a server that trickles a long answer, a few bytes at a time but each well
-  // within the receive time-out: the whole exchange has a limit
+  // within the receive time-out: the whole exchange has a limit. The clock runs
+  // 15 times faster, not more: the receive time-out (2 s of real time then) must
+  // outlast the trickle's pauses on a loaded machine
   peer_.SetLargeBodies(true);
   peer_.SetTrickle(4, 5);
   std::thread faster([&] {
     LoopbackServer::WaitFor([&] { return peer_.Count("02/001") == 1; });
-    qtclock::SetSpeed(100);
+    qtclock::SetSpeed(15);
   });
   uint64_t start = qtclock::NowMs();
   EXPECT_TRUE(client_->QueryCommonText(u"T"));
