@@ -108,13 +108,13 @@ BOOL CDlgChooseStockVar::OnInitDialog() {
   if (CBlockConfig* blocks = CBlockConfig::Instance()) {
     CArray<int, int> ids;
     blocks->GetCollectionIdArray(ids);
-    const CString system = blocks->GetSysDefineBlockGroupName();
     for (int i = 0; i < ids.GetSize(); ++i) {
       CBlockCollection* group = blocks->GetBlockCollectionById(ids[i]);
       if (!group) continue;
-      const bool isSystem = group->m_StrName == system;
+      bool isSystem = false;
+      const CString name = blocks->GetSysDefineBlockGroupName(group->m_StrName, isSystem);
       const int tab = m_Tabs.GetItemCount();
-      m_Tabs.InsertItem(TCIF_TEXT | TCIF_PARAM, tab, LgConvertTS(group->m_StrName), 0, ids[i]);
+      m_Tabs.InsertItem(TCIF_TEXT | TCIF_PARAM, tab, LgConvertTS(name), 0, ids[i]);
       if (isSystem) m_iSystemGroupTab = tab;
     }
   }

@@ -42,6 +42,7 @@ std::function<INT_PTR(CDialog&)>& Runner() {
 
 constexpr UINT kCmdUserBlockManager = 32901;
 constexpr UINT kCmdColumnSettings = 32881;
+constexpr UINT kCmdCaptionColumnSettings = 2518;  // the caption's system menu
 constexpr UINT kCmdAddToBlock = 35149;
 constexpr UINT kCmdRemoveFromBlock = 35148;
 constexpr UINT kCmdBelongBlock = 35141;
@@ -90,7 +91,7 @@ bool SelectionFrameCommand(HWND hFrame, UINT nId) {
     CDlgBelongBlock::Open(CWnd::FromHandle(hFrame), &g_pBelongBlock);
     return true;
   }
-  if (nId == kCmdColumnSettings) {
+  if (nId == kCmdColumnSettings || nId == kCmdCaptionColumnSettings) {
     CDlgSetMerch dlg(nullptr);
     RunSelectionDialog(dlg);
     return true;

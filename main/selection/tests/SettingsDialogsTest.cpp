@@ -45,13 +45,12 @@ class SettingsDialogs : public seltest::SelectionTest {
 
 TEST_F(SettingsDialogs, TheColumnSettingsKeepOneColumnAndMakeNewHeads) {
   CDlgSetMerch dlg(nullptr);
-  dlg.m_StrInitialHead = u"港股";
   ASSERT_TRUE(dlg.Create(CDlgSetMerch::IDD, nullptr));
   auto* combo = static_cast<CComboBox*>(dlg.GetDlgItem(CDlgSetMerch::kIdHeads));
   auto* shown = static_cast<CListBox*>(dlg.GetDlgItem(CDlgSetMerch::kIdShown));
   auto* others = static_cast<CListBox*>(dlg.GetDlgItem(CDlgSetMerch::kIdOthers));
   ASSERT_GT(combo->GetCount(), 1);
-  EXPECT_EQ(dlg.GetCurrentHead(), CString(u"港股")) << "the preset head is the first row";
+  EXPECT_EQ(dlg.GetCurrentHead(), CString(u"香港股票")) << "without a preset head the Hong Kong stocks' head comes first";
   for (int i = 0; i < combo->GetCount(); ++i) {
     CString s;
     combo->GetLBText(i, s);
@@ -80,7 +79,7 @@ TEST_F(SettingsDialogs, TheColumnSettingsKeepOneColumnAndMakeNewHeads) {
   dlg.OnRemove();
   EXPECT_EQ(shown->GetCount(), static_cast<int>(before.size()) - 1);
   EXPECT_EQ(others->GetCount(), othersBefore + 1);
-  EXPECT_EQ(dlg.GetHeads().at(u"港股").m_aHeadInfos.GetSize(), static_cast<INT_PTR>(before.size()) - 1);
+  EXPECT_EQ(dlg.GetHeads().at(u"香港股票").m_aHeadInfos.GetSize(), static_cast<INT_PTR>(before.size()) - 1);
 
   // a new head: no columns, width 70, fixed 3, a report type past the scheme's
   seltest::CModalDriver driver;
@@ -114,7 +113,7 @@ TEST_F(SettingsDialogs, TheColumnSettingsKeepOneColumnAndMakeNewHeads) {
   s_answers = {IDOK};
   dlg.OnDeleteHead();
   EXPECT_EQ(dlg.GetHeads().count(u"短线表头"), 0u);
-  EXPECT_EQ(dlg.GetCurrentHead(), CString(u"商品期货")) << "without a head of that name the scheme's first";
+  EXPECT_EQ(dlg.GetCurrentHead(), CString(u"香港股票")) << "the Hong Kong stocks' head again";
   dlg.DestroyWindow();
 }
 

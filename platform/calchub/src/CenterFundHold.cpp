@@ -2,16 +2,22 @@
 // text, one fund record a line, "market,code,fund name,current holding,company
 // ratio,fund ratio,previous holding,listed share". Read whole or not at all,
 // within bounds; it replaces the data centre's map and each merch whose
-// records changed is told (kind 33, the answer's type).
+// records changed is told (kind 33, the answer's type). A whole answer is kept
+// as the offline folder's FundHold.dat, which an offline start reads back.
 //
 // Thread contract: UI thread only, like the market tree.
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "CenterManager.h"
+#include "FileSystem.h"
 #include "Merch.h"
 #include "MmiRespIndex.h"
+#include "PathFactory.h"
 #include "TextCoding.h"
+#include "TraceLog.h"
 
 namespace {
 
@@ -52,6 +58,27 @@ bool CCenterManager::MergeFundHolds(const CMmiRespFundHold& Resp) {
   CheckUiThread("MergeFundHolds");
   if (!Resp.m_pData || Resp.m_uiDataLen == 0 || Resp.m_uiDataLen > kMaxFundHoldBytes) return false;
   const std::string bytes(reinterpret_cast<const char*>(Resp.m_pData), Resp.m_uiDataLen);
+  if (!ReadFundHolds(bytes)) return false;
+  const CString path = CPathFactory::GetFundHoldFileFullName();
+  const std::string native = qtsys::NativePath(path.GetString());
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(native).parent_path(), ec);
+  if (!qtsys::WriteFileAtomically(native, bytes))
+    CTraceLog::Ptr()->TraceLog(u"calchub: writing the fund holdings to %s failed; the old file stays", path);
+  return true;
+}
+
+bool CCenterManager::LoadFundHoldsForOffline() {
+  CheckUiThread("LoadFundHoldsForOffline");
+  const std::string native = qtsys::NativePath(CPathFactory::GetFundHoldFileFullName().GetString());
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(native, ec);
+  if (ec || size == 0 || size > kMaxFundHoldBytes) return false;
+  std::string bytes;
+  return qtsys::ReadWholeFile(native, &bytes) && bytes.size() <= kMaxFundHoldBytes && ReadFundHolds(bytes);
+}
+
+bool CCenterManager::ReadFundHolds(const std::string& bytes) {
   std::u16string wide;
   if (!Gbk32ToUnicode(std::string(bytes.c_str()).c_str(), wide)) return false;
   const CString all(wide.c_str(), static_cast<int>(wide.size()));

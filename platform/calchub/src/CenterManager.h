@@ -361,9 +361,12 @@ class CCenterManager : public CAbsCenterManager {
   static void MergeGeneralNormals(std::vector<T_GeneralNormal>& aList,
                                   const CArray<T_GeneralNormal, const T_GeneralNormal&>& aNew, bool bPush);
   void RoutePlugIn(const CMmiCommBase& Msg);
-  // Replaces the fund holdings with those of the answer's file (CenterFundHold.cpp); false, and nothing
-  // changed, for a file that is not one.
+  // Replaces the fund holdings with those of the answer's file and keeps the file in the offline
+  // folder (CenterFundHold.cpp); false, and nothing changed, for a file that is not one.
   bool MergeFundHolds(const CMmiRespFundHold& Resp);
+  // The holdings of the file the last whole answer left; false when there is none or it is broken.
+  bool LoadFundHoldsForOffline();
+  bool ReadFundHolds(const std::string& bytes);
   // The merchs of keys the tree knows, in order.
   void MerchsOfKeys(const CArray<CMerchKey, const CMerchKey&>& aKeys, CArray<CMerch*, CMerch*>& aOut);
   CMerch* FindMerch(int32_t iMarketId, const CString& StrCode);

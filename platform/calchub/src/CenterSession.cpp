@@ -587,6 +587,7 @@ int CCenterManager::OfflineLogin(const CString& StrUser, const CString& StrPwd, 
     for (CMarket* m : b->m_MarketListPtr) m->SetInitialized(1);
   m_MerchManager.SetInitializedAll();
   m_bInitialized = true;
+  LoadFundHoldsForOffline();  // the holdings the last online session was sent
   PostMarketsReady();
   return 1;
 }

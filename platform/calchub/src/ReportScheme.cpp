@@ -67,7 +67,7 @@ const T_Kind kKinds[] = {
 static_assert(std::size(kKinds) == ERHCount, "one entry per kind");
 
 const char16_t* const kTypeNames[CReportScheme::kReportTypeCount] = {
-    u"商品期货", u"沪深股票", u"金融期货", u"指数",     u"其他股票", u"外盘期货", u"港股",     u"港股指数",
+    u"商品期货", u"沪深股票", u"金融期货", u"指数",     u"其他股票", u"外盘期货", u"香港股票", u"港股指数",
     u"现货",     u"外汇",     u"全球指数", u"债券",     u"期权",     u"自选股",   u"板块指数", u"选股详情",
     u"资金流向", u"选股结果", u"财务数据", u"主力数据", u"自选报价", u"综合"};
 

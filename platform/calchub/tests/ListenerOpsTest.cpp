@@ -17,6 +17,7 @@
 #include "Merch.h"
 #include "MerchKLineNode.h"
 #include "MerchTimeSales.h"
+#include "FileSystem.h"
 #include "FundHold.h"
 #include "MmiReqExtend.h"
 #include "MmiReqPlugIn.h"
@@ -653,6 +654,11 @@ TEST_F(ListenerOps, TheFundHoldingsFileFillsTheMapAndABrokenOneChangesNothing) {
     return n == held;
   })) << "each merch with holdings is told once";
   for (const COpsView::T_Op& o : view.ops) EXPECT_EQ(o.dwThread, UiThread());
+  // the whole answer is kept for an offline start
+  const auto kept = InstallDir() / "offlinedata" / "FundHold.dat";
+  std::string stored;
+  ASSERT_TRUE(qtsys::ReadWholeFile(kept.string(), &stored));
+  EXPECT_EQ(stored, exchange.FundHoldFile());
 
   // files that are not one: a line short of fields, a negative holding, a name past its bound
   for (const std::string& bad : {std::string("1,600000,甲基金,1,2,3\n"), std::string("1,600000,甲基金,-1,0,0,0,0\n"),
@@ -677,6 +683,8 @@ TEST_F(ListenerOps, TheFundHoldingsFileFillsTheMapAndABrokenOneChangesNothing) {
     EXPECT_EQ(exchange.RequestCount(3000), before + 1);
     EXPECT_EQ(Center().GetFundHoldMap().size(), held) << bad;
     EXPECT_EQ(view.Find("MerchData"), nullptr) << bad;
+    ASSERT_TRUE(qtsys::ReadWholeFile(kept.string(), &stored));
+    EXPECT_EQ(stored, exchange.FundHoldFile()) << "and the kept file stays";
   }
   exchange.SetResponder(nullptr);
   Center().RemoveViewListener(&view);

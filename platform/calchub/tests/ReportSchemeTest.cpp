@@ -54,6 +54,9 @@ TEST_F(ReportSchemes, TheColumnSettingsRoadKeepsFixedCountsAndTheUsersOwnHeads) 
   EXPECT_EQ(stocks.m_iReportType, 1);
   EXPECT_EQ(stocks.m_iProtected, 1);
   EXPECT_EQ(stocks.m_iFixedCols, 3);
+  // the column settings open on the Hong Kong stocks' head
+  ASSERT_EQ(heads.count(u"香港股票"), 1u);
+  EXPECT_TRUE(CReportScheme::IsHKMerch(heads[u"香港股票"].m_iReportType));
   stocks.m_aHeadInfos.RemoveAt(3, stocks.m_aHeadInfos.GetSize() - 5);  // five columns left
   stocks.m_iFixedCols = 1;
   T_HeadNode mine;

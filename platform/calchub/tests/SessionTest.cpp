@@ -15,6 +15,7 @@
 #include "FinanceData.h"
 #include "MerchClientTradeTimeInfo.h"
 #include "MerchManager.h"
+#include "MmiReqExtend.h"
 #include "MmiReqPush.h"
 #include "MmiReqQuote.h"
 #include "OptimizeServer.h"
@@ -483,6 +484,7 @@ namespace {
 
 TEST_F(SessionTest, AnOfflineStartWithoutNetworkServesWhatTheLastSessionStored) {
   std::vector<std::pair<CString, float>> prices;  // code -> last price seen online
+  size_t heldOnline = 0;                           // merchs with fund holdings
   {
     peers::QuoteServer server;
     ASSERT_TRUE(server.Start());
@@ -509,6 +511,10 @@ TEST_F(SessionTest, AnOfflineStartWithoutNetworkServesWhatTheLastSessionStored) 
       return std::all_of(merchs.begin(), merchs.end(), [](CMerch* m) { return m->m_pRealtimePrice != nullptr; });
     }, kWait));
     for (CMerch* m : merchs) prices.emplace_back(m->m_StrMerchCode, m->m_pRealtimePrice->m_fPriceNew);
+    CMmiReqFundHold funds;
+    ASSERT_TRUE(c.RequestData(&funds));
+    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !c.GetFundHoldMap().empty(); }, kWait));
+    heldOnline = c.GetFundHoldMap().size();
   }  // the session ends; the store writes what it queued
 
   peers::QuoteMarket sim;  // the same seed: the market the first session saw
@@ -536,6 +542,8 @@ TEST_F(SessionTest, AnOfflineStartWithoutNetworkServesWhatTheLastSessionStored) 
     ASSERT_NE(m->m_pRealtimePrice, nullptr) << qtstr::ToUtf8(code);
     EXPECT_EQ(m->m_pRealtimePrice->m_fPriceNew, last) << qtstr::ToUtf8(code);
   }
+  // the fund holdings the last session was sent, without asking
+  EXPECT_EQ(c.GetFundHoldMap().size(), heldOnline);
 }
 
 TEST_F(SessionTest, AnOfflineStartWithNothingStoredFailsWithAReason) {

@@ -1,7 +1,9 @@
 // The screening and block windows in the running terminal: the main frame
 // logged in to the loopback quote server with the shipped pages and the
 // program's own views; the frame's commands reach the condition screening
-// dialog and the block membership window of the chosen merch.
+// dialog and the block membership window of the chosen merch; the column
+// settings from both system menus change the running report's columns.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -11,6 +13,7 @@
 #include "DlgIndexChooseStock.h"
 #include "DlgMarketRadarList.h"
 #include "DlgMarkText.h"
+#include "DlgSetMerch.h"
 #include "FaceScheme.h"
 #include "FormulaLib.h"
 #include "IoViewReport.h"
@@ -21,6 +24,7 @@
 #include "PathFactory.h"
 #include "PgfManager.h"
 #include "QuoteServer.h"
+#include "ReportScheme.h"
 #include "SelectionInstall.h"
 #include "WindowPaint.h"
 
@@ -58,6 +62,7 @@ class FrameScreening : public mftest::MainFrameTest {
     m_pFrame = nullptr;
     CPgfManager::DestroyInstance();
     CFormulaLib::DelInstance();
+    CReportScheme::Instance()->ResetToDefaults();
     MainFrameTest::TearDown();
   }
   bool WaitFor(const std::function<bool()>& f) {
@@ -168,6 +173,78 @@ TEST_F(FrameScreening, TheMembershipWindowShowsTheActiveViewsMerch) {
   m_pFrame->SendMessage(WM_COMMAND, 35141, 0);
   mftest::Pump(10);
   EXPECT_EQ(Membership().size(), 1u) << "a second command brings the same window up";
+}
+
+TEST_F(FrameScreening, TheColumnSettingsOfBothSystemMenusChangeTheRunningReport) {
+  auto* report = dynamic_cast<CIoViewReport*>(m_pFrame->FindReportView(true));
+  ASSERT_NE(report, nullptr);
+  CGridCtrl& grid = report->GetGrid();
+  auto headers = [&] {
+    std::vector<CString> out;
+    for (int c = 0; c < grid.GetColumnCount(); ++c) out.push_back(grid.GetItemText(0, c));
+    return out;
+  };
+  const CString code(u"代码");
+  ASSERT_TRUE(WaitFor([&] { return grid.GetColumnCount() > 3; }));
+  const std::vector<CString> before = headers();
+  ASSERT_NE(std::find(before.begin(), before.end(), code), before.end());
+  ASSERT_GT(grid.GetFixedColumnCount(), 1);
+
+  // every head loses its code column and keeps one fixed column, through the dialog's own controls
+  int runs = 0;
+  CString firstHead;
+  auto edit = [&](CDlgSetMerch& dlg, const CString& StrColumn, UINT uFixed) {
+    auto* combo = static_cast<CComboBox*>(dlg.GetDlgItem(CDlgSetMerch::kIdHeads));
+    auto* shown = static_cast<CListBox*>(dlg.GetDlgItem(CDlgSetMerch::kIdShown));
+    ASSERT_TRUE(combo && shown);
+    combo->GetLBText(0, firstHead);
+    for (int row = 0; row < combo->GetCount(); ++row) {
+      combo->SetCurSel(row);
+      dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgSetMerch::kIdHeads, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(combo->m_hWnd));
+      const int at = shown->FindStringExact(-1, StrColumn);
+      if (at >= 0 && shown->GetCount() > 1) {
+        shown->SetSel(-1, FALSE);
+        shown->SetSel(at, TRUE);
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgSetMerch::kIdRemove, BN_CLICKED), 0);
+      }
+      dlg.SetDlgItemInt(CDlgSetMerch::kIdFixed, uFixed, FALSE);
+    }
+  };
+  SetSelectionDialogRunner([&](CDialog& d) -> INT_PTR {
+    auto* dlg = dynamic_cast<CDlgSetMerch*>(&d);
+    if (!dlg || !dlg->Create(CDlgSetMerch::IDD, nullptr)) return IDCANCEL;
+    ++runs;
+    dlg->ShowWindow(SW_SHOW);
+    INT_PTR result = IDCANCEL;
+    if (runs == 1) {
+      edit(*dlg, code, 1);
+      dlg->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+      mftest::Pump(10);
+      EXPECT_TRUE(QtSaveWindowImage(dlg->m_hWnd, Picture("e2e_frame_column_settings.png").u16string().c_str()));
+      dlg->SendMessage(WM_COMMAND, IDOK, 0);
+      result = IDOK;
+    } else {
+      edit(*dlg, CString(u"名称"), 2);  // and then cancelled
+      dlg->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    }
+    if (::IsWindow(dlg->m_hWnd)) dlg->DestroyWindow();
+    return result;
+  });
+  m_pFrame->SendMessage(WM_COMMAND, 32881, 0);
+  ASSERT_EQ(runs, 1);
+  EXPECT_EQ(firstHead, CString(u"香港股票")) << "the dialog opens on the Hong Kong stocks' head";
+  ASSERT_TRUE(WaitFor([&] { return grid.GetColumnCount() == static_cast<int>(before.size()) - 1; }));
+  const std::vector<CString> after = headers();
+  EXPECT_EQ(std::find(after.begin(), after.end(), code), after.end());
+  EXPECT_EQ(grid.GetFixedColumnCount(), 1);
+
+  // the caption's system menu reaches the same dialog; a cancelled edit changes nothing
+  m_pFrame->SendMessage(WM_COMMAND, 2518, 0);
+  EXPECT_EQ(runs, 2);
+  mftest::Pump(20);
+  EXPECT_EQ(headers(), after);
+  EXPECT_EQ(grid.GetFixedColumnCount(), 1);
 }
 
 }  // namespace
