@@ -167,7 +167,10 @@ bool CCenterManager::ConnectNewsServers(const CArray<_ServerInfo, _ServerInfo&>&
 // Sent by the news engine when it is there (the third object); the request is borrowed.
 bool CCenterManager::RequestNews(CMmiNewsBase* pReq, int iServerId) {
   CheckUiThread("RequestNews");
-  if (!pReq || !m_pNews || !m_pNews->RequestNewsData(pReq, iServerId)) return false;
+  if (!pReq || !m_pNews) return false;
+  // the merch is noted before the request leaves: a connection lost before the
+  // answer must find it among what it asked, however late this thread runs
+  std::deque<std::pair<uint64_t, CMerch*>>* asked = nullptr;
   if (const int answer = AnswerOfMerchQuery(*pReq)) {
     CMerch* merch = nullptr;
     if (pReq->m_eNewsType == ENTReqF10) {
@@ -177,9 +180,13 @@ bool CCenterManager::RequestNews(CMmiNewsBase* pReq, int iServerId) {
       const auto& r = static_cast<const CMmiNewsReqLandMine&>(*pReq);
       m_MerchManager.FindMerch(r.m_StrMerchCode, r.m_iMarketId, merch);
     }
-    auto& asked = m_mapNewsMerchs[answer];
-    asked.emplace_back(m_ullNewsAsked.fetch_add(1) + 1, merch);
-    if (asked.size() > kMaxAskedMerchs) asked.pop_front();
+    asked = &m_mapNewsMerchs[answer];
+    asked->emplace_back(m_ullNewsAsked.fetch_add(1) + 1, merch);
+    if (asked->size() > kMaxAskedMerchs) asked->pop_front();
+  }
+  if (!m_pNews->RequestNewsData(pReq, iServerId)) {
+    if (asked && !asked->empty()) asked->pop_back();  // nothing went out
+    return false;
   }
   return true;
 }
