@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "CalchubHarness.h"
+#include "ChartRegion.h"
 #include "DateTimeCtrl.h"
 #include "DlgNewNote.h"
 #include "DlgNotePad.h"
@@ -25,6 +26,7 @@
 #include "Menu.h"
 #include "Merch.h"
 #include "MessageBoxFront.h"
+#include "NodeSequence.h"
 #include "NewsServerPeer.h"
 #include "PathFactory.h"
 #include "TestWaits.h"
@@ -359,6 +361,10 @@ TEST_F(NotePad, TheDiaryIsAWindowOfItsOwnCentredOverTheFrameAndGoesOnClose) {
 TEST_F(NotePad, TheKLinesDiaryCommandOpensTheDiary) {
   CIoViewKLine* kline = OpenKLine();
   ASSERT_NE(kline, nullptr);
+  // the K-line's commands wait for its chart
+  kline->OnVDataMerchChanged(m_pMerch->m_iMarketId, m_pMerch->m_StrMerchCode, m_pMerch);
+  kline->RequestViewData();
+  ASSERT_TRUE(WaitFor([&] { return kline->m_pRegionMain && kline->m_pRegionMain->GetDependentCurve(); }));
   ASSERT_EQ(GetDialyDlg(), nullptr);
   m_pFrame->SendMessage(WM_COMMAND, 46895, 0);  // "投资日记" of the K-line's menu
   qtest::PumpMessages(5);
@@ -703,9 +709,9 @@ TEST_F(LandMineMode, TheKLinesNoteAndMineMarksShowTipsAndOpenTheNotePad) {
   EXPECT_TRUE(SavePicture(k->GetSafeHwnd(), "kline_note_mine_marks"));
 
   // the tips come with the mouse, over the strips below and above the curves
+  // (read at once: the test's pointer is not over the window, so a leave notice follows)
   auto tipAt = [&](CPoint pt, CString& title, CString& body) {
     k->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
-    qtest::PumpMessages(5);
     CPoint at;
     return k->m_pRegionMain->GetTip(title, body, at);
   };
