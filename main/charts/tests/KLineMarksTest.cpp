@@ -330,6 +330,8 @@ TEST_F(KLineMarksTest, MainForceWarningsFollowTheZlmmCrossingsAndWarnOncePerNewe
   EXPECT_EQ(k->m_iMainForceBalloons, 0);
 
   std::ofstream(InstallDir() / "ZLMM") << "";
+  // the balloon stands left of and above the chart: away from the screen's corner
+  m_pHost->SetWindowPos(nullptr, 150, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ASSERT_TRUE(k->HasMainForceWarning(p));
   // a crossing at an older bar only: listed, no balloon
   endAt(c0 + 1);
