@@ -12,12 +12,16 @@
 // UI thread only.
 #pragma once
 
+#include <vector>
+
 #include "AfxString.h"
 #include "WinDef.h"
 
 class CGmtTime;
 class CIoViewBase;
 class CMerch;
+class CMerchKey;
+struct T_UserNoteInfo;
 class CWnd;
 
 struct T_WebHooks {
@@ -48,6 +52,8 @@ struct T_WebHooks {
   // investment diary, each with an optional time to select and view.
   void (*pfnShowNotePad)(int iMode, const CGmtTime* pTime, CIoViewBase* pView) = nullptr;
   void (*pfnShowDiary)(int iMode, const CGmtTime* pTime, CIoViewBase* pView) = nullptr;
+  // The diary's notes of a merch, oldest first (read from its files on first use).
+  void (*pfnQueryUserNotes)(const CMerchKey& Key, std::vector<T_UserNoteInfo>& aNotes) = nullptr;
 };
 void SetWebHooks(const T_WebHooks& Hooks);
 const T_WebHooks& GetWebHooks();

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "ExpertTrade.h"
 #include "IndexOutArray.h"
@@ -31,6 +32,7 @@
 #include "Region.h"
 #include "RegionViewParam.h"
 #include "SaneIndex.h"
+#include "UserNoteInfo.h"
 
 class CChartCurve;
 class CNewMenu;
@@ -243,7 +245,12 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   void ClearColorFormula();
   void ClearAllHints();
   void ApplyPendingColorFormula();
+  // A file "ZLMM" in the current folder and the node shows the indicator "ZLMM".
   bool HasMainForceWarning(T_MerchNodeUserData* pNode);
+  // The bars where MMS falls below MMM into the main-force values; a crossing
+  // at the newest bar shows the warning balloon, once for that bar.
+  bool CalcMainForceWarnings(T_MerchNodeUserData* pNode);
+  int m_iMainForceBalloons = 0;
   // Indicators of the main node named so (any name when empty) in the
   // region, or outside it with bOtherRegions (anywhere without a region).
   int CountIndexes(const CString& StrName, CRegion* pRegion, bool bOtherRegions);
@@ -326,6 +333,11 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   // ---- marks of other information, the latest-price line, the tips ----
   void DrawWeightMarks(CDC* pDC);
   void DrawInfoMineMarks(CDC* pDC);
+  void DrawNoteMarks(CDC* pDC);
+  // The investment diary's notes of the main merch, oldest first.
+  bool QueryMerchNotes(std::vector<T_UserNoteInfo>& aNotes);
+  // A double click on a note or an information-mine mark opens the note pad there.
+  void OnChartDBClick(CPoint pt, int iBarIndex) override;
   void DrawLatestPriceLine(CDC* pDC);
   void DrawSaneEvents(CDC* pDC, CChartCurve* pCurve, long lFirst, int iCount);
   // The latest price's label on the price axis, when the last bar leaves no room for it in the chart.
@@ -346,6 +358,7 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   // The tip of a sane node; false without a merch or for an index outside the nodes.
   bool GetSaneIndexTip(CString& StrBody, int iNode);
   std::map<CString, CRect> m_mapMineMarks;
+  std::map<uint32_t, CRect> m_mapNoteMarks;  // by note id
 
   // ---- the sane index and the bar-close signal ----
   void RebuildSaneIndex(T_MerchNodeUserData* pNode);
@@ -441,6 +454,9 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   std::unique_ptr<T_IndexOutArray> m_pTradeResult;
   std::unique_ptr<CExpertTrade> m_pExpertTrade;
   CArray<unsigned long> m_aMainForceValues;
+  // The merch and newest bar whose warning balloon was shown.
+  CMerch* m_pMainForceMerch = nullptr;
+  int64_t m_iMainForceBarTime = 0;
   // Merchs whose local ex-rights file was read and its check value.
   std::map<CMerch*, DWORD> m_mapWeightRead;
   // What the request passes handed to the data centre, newest last (at most
@@ -475,7 +491,6 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   afx_msg void OnUpdateYAxisCommand(CCmdUI* pCmdUI) {
     if (pCmdUI) pCmdUI->Enable(TRUE);
   }
-  afx_msg void OnDiaryCommand();
   // 9999: the interval statistics over every interval bar
   afx_msg void OnAllBarsStatistics();
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -23,7 +23,6 @@
 #include "UtilTool.h"
 #include "ViewTables.h"
 #include "IoViewTypes.h"
-#include "WebHooks.h"
 
 IMPLEMENT_DYNCREATE(CIoViewKLine, CIoViewChart)
 
@@ -64,7 +63,7 @@ ON_COMMAND_RANGE(32781, 32880, OnKLineCommand)
 ON_COMMAND_RANGE(46051, 46053, OnKLineCommand)
 ON_COMMAND_RANGE(46055, 46057, OnKLineCommand)
 ON_COMMAND_RANGE(33497, 33527, OnKLineCommand)
-ON_COMMAND(46895, OnDiaryCommand)
+ON_COMMAND_RANGE(46895, 46895, OnKLineCommand)
 ON_COMMAND(9999, OnAllBarsStatistics)
 ON_COMMAND_RANGE(46003, 46005, OnKLineCommand)
 ON_COMMAND_RANGE(34020, 34220, OnAllIndexMenuCommand)
@@ -686,7 +685,3 @@ LRESULT CIoViewKLine::OnCursorLink(WPARAM wParam, LPARAM) {
   return 1;
 }
 
-// "投资日记" of the context menu: the investment diary over the frame.
-void CIoViewKLine::OnDiaryCommand() {
-  if (auto show = GetWebHooks().pfnShowDiary) show(1, nullptr, nullptr);
-}

@@ -445,6 +445,7 @@ void CIoViewKLine::OnRegionDraw(CDC* pDC, CRegion* pRegion, int iKind) {
     if (auto* mem = dynamic_cast<CMemDCEx*>(pDC)) DrawIntervalMarks(mem, m_pRegionMain);
     if (m_bShowVolumeProfile) DrawVolumeProfile(pDC);
     DrawWeightMarks(pDC);
+    DrawNoteMarks(pDC);
     DrawInfoMineMarks(pDC);
     DrawLatestPriceLine(pDC);
     DrawSaneIndex(pDC);

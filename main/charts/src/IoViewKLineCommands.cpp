@@ -19,6 +19,7 @@
 #include "MessageBoxFront.h"
 #include "NodeSequence.h"
 #include "SelfDrawCurve.h"
+#include "WebHooks.h"
 
 void CIoViewKLine::OnKLineCommand(UINT nId) {
   CChartCurve* dep = m_pRegionMain ? m_pRegionMain->GetDependentCurve() : nullptr;
@@ -45,6 +46,11 @@ void CIoViewKLine::OnKLineCommand(UINT nId) {
       ClearAllSelfDraws();
     else if (nId != 33525)
       m_pRegionMain->SetSelfDrawType(static_cast<int>(nId) - 33497, this);
+    return;
+  }
+  if (nId == 46895) {
+    // "投资日记": the investment diary over the frame
+    if (auto show = GetWebHooks().pfnShowDiary) show(1, nullptr, nullptr);
     return;
   }
   if (nId >= 46055 && nId <= 46057) {

@@ -296,6 +296,7 @@ bool CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce)
   for (INT_PTR k = 0; k < pNode->aIndexs.GetSize(); ++k)
     if (pNode->aIndexs[k]) RecreateIndexCurves(pNode->aIndexs[k], pNode);
   if (ok) ColorBarsByFormula(pNode, first, shown);
+  if (HasMainForceWarning(pNode)) CalcMainForceWarnings(pNode);
   m_Outline.SetKLineData(pNode->m_aKLinesShow, pNode->m_aKLinesCompare);
   ApplyAxisYType(0);
   if (!ok) return false;

@@ -5,10 +5,12 @@
 #include <algorithm>
 
 #include "AbsCenterManager.h"
+#include "BalloonMsg.h"
 #include "ChartCurve.h"
 #include "ChartDrawer.h"
 #include "ChartRegion.h"
 #include "ExpertTrade.h"
+#include "FileSystem.h"
 #include "FinanceData.h"
 #include "FormulaLib.h"
 #include "FormularContent.h"
@@ -204,10 +206,54 @@ void CIoViewKLine::ReplaceRegionIndex(const CString& StrName, CRegion* pRegion) 
 }
 
 bool CIoViewKLine::HasMainForceWarning(T_MerchNodeUserData* pNode) {
-  if (!pNode || !FindFormula(u"ZLMM")) return false;
+  if (!pNode || !PathFileExists(u"ZLMM")) return false;
   for (INT_PTR i = 0; i < pNode->aIndexs.GetSize(); ++i)
     if (pNode->aIndexs[i] && pNode->aIndexs[i]->GetName() == u"ZLMM") return true;
   return false;
+}
+
+bool CIoViewKLine::CalcMainForceWarnings(T_MerchNodeUserData* pNode) {
+  m_aMainForceValues.RemoveAll();
+  if (!pNode || pNode->m_aKLinesShow.GetSize() == 0) return false;
+  const int64_t newest = pNode->m_aKLinesShow[pNode->m_aKLinesShow.GetSize() - 1].m_TimeCurrent.GetTime();
+  T_IndexParam* zlmm = nullptr;
+  for (INT_PTR i = 0; i < pNode->aIndexs.GetSize() && !zlmm; ++i)
+    if (pNode->aIndexs[i] && pNode->aIndexs[i]->GetName() == u"ZLMM") zlmm = pNode->aIndexs[i];
+  if (!zlmm || zlmm->aIndexLines.GetSize() == 0 || !zlmm->aIndexLines[0] || !zlmm->aIndexLines[0]->m_pNodes)
+    return true;
+  CNodeSequence *mms = nullptr, *mmm = nullptr;
+  for (CIndexNodeList* l : zlmm->aIndexLines) {
+    if (!l || !l->m_pNodes) continue;
+    if (l->m_pNodes->GetName() == u"MMS") mms = l->m_pNodes;
+    if (l->m_pNodes->GetName() == u"MMM") mmm = l->m_pNodes;
+  }
+  if (!mms || !mmm) return true;
+  const CArray<CNodeData>& first = zlmm->aIndexLines[0]->m_pNodes->GetNodes();
+  const CArray<CNodeData>& s = mms->GetNodes();
+  const CArray<CNodeData>& m = mmm->GetNodes();
+  const INT_PTR n = std::min({first.GetSize(), s.GetSize(), m.GetSize()});
+  auto valid = [](const CNodeData& d) { return !(d.m_iFlag & CHART_NODE_INVALID); };
+  bool atNewest = false;
+  for (INT_PTR j = 1; j < n; ++j) {
+    if (!valid(s[j - 1]) || !valid(m[j - 1]) || !valid(s[j]) || !valid(m[j])) continue;
+    if (!(s[j - 1].m_fClose >= m[j - 1].m_fClose && s[j].m_fClose < m[j].m_fClose)) continue;
+    m_aMainForceValues.Add(first[j].m_iID);
+    if (int64_t(first[j].m_iID) == newest) atNewest = true;
+  }
+  // a rebuild that finds the same newest crossing again shows nothing
+  if (!atNewest || (m_pMainForceMerch == pNode->m_pMerchNode && m_iMainForceBarTime == newest)) return true;
+  m_pMainForceMerch = pNode->m_pMerchNode;
+  m_iMainForceBarTime = newest;
+  if (!m_hWnd || !m_pRegionMain) return true;
+  POINT pt = m_pRegionMain->GetRectRegion().TopLeft();
+  ClientToScreen(&pt);
+  pt.x -= 3;
+  pt.y -= 3;
+  CLanguage& lg = CLanguage::GetInistance();
+  ++m_iMainForceBalloons;
+  ShowBalloonMsg(lg.TranslateText(u"IoViewKLine_12321_0", u"主力买卖预警"),
+                 lg.TranslateText(u"IoViewKLine_12321_1", u"金叉出现, 请注意!!!"), 2, &pt);
+  return true;
 }
 
 int CIoViewKLine::ClearRegionIndexes(CRegion* pRegion, bool bClearHints, bool bAll) {

@@ -1,18 +1,23 @@
 // The K-line main chart's marks that tie it to other information (ex-rights
-// days, information-mine items), the latest-price line, and the tips over
-// the marks the view drew (ex-rights, information mines, strategy trades).
+// days, investment-diary notes, information-mine items), the latest-price
+// line, the tips over the marks the view drew (ex-rights, diary notes,
+// information mines, strategy trades) and the double click on a note or a mine.
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
+#include <numeric>
 
 #include "ChartCurve.h"
 #include "ChartRegion.h"
 #include "IoViewKLine.h"
+#include "IoViewShare.h"
 #include "Language.h"
 #include "Merch.h"
 #include "MerchKLineNode.h"
 #include "NodeSequence.h"
 #include "RealtimePrice.h"
 #include "WeightData.h"
+#include "WebHooks.h"
 
 namespace {
 
@@ -110,7 +115,89 @@ void CIoViewKLine::DrawInfoMineMarks(CDC* pDC) {
     if (items == 0) continue;
     const CPoint c = cell.CenterPoint();
     const int grow = items > 1 ? 1 : 0;
-    pDC->FillSolidRect(c.x - 1 - grow, c.y - 1 - grow, 3 + grow, 3 + grow, 0xFF00FF);
+    const CRect mark(c.x - 1 - grow, c.y - 1 - grow, c.x + 2, c.y + 2);
+    pDC->FillSolidRect(&mark, 0xFF00FF);
+    // one pixel beyond each corner
+    for (const CPoint& q : {CPoint(mark.left - 1, mark.top - 1), CPoint(mark.right, mark.top - 1),
+                            CPoint(mark.left - 1, mark.bottom), CPoint(mark.right, mark.bottom)})
+      pDC->SetPixel(q.x, q.y, 0xFF00FF);
+  }
+}
+
+bool CIoViewKLine::QueryMerchNotes(std::vector<T_UserNoteInfo>& aNotes) {
+  aNotes.clear();
+  T_MerchNodeUserData* p = GetMainNode();
+  CMerch* merch = p ? p->m_pMerchNode : nullptr;
+  auto query = GetWebHooks().pfnQueryUserNotes;
+  if (!merch || !query) return false;
+  query(CMerchKey(merch->m_iMarketId, merch->m_StrMerchCode), aNotes);
+  return !aNotes.empty();
+}
+
+void CIoViewKLine::DrawNoteMarks(CDC* pDC) {
+  m_mapNoteMarks.clear();
+  T_MerchNodeUserData* p = GetMainNode();
+  std::vector<T_UserNoteInfo> notes;
+  if (!pDC || !IsMarkAxisReady() || p->m_eTimeIntervalCompare != ENTIDay || !QueryMerchNotes(notes)) return;
+  // newest first (the store keeps them by time; a file out of order is sorted here)
+  std::vector<size_t> order(notes.size());
+  std::iota(order.begin(), order.end(), size_t(0));
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return notes[a].m_Time.GetTime() > notes[b].m_Time.GetTime(); });
+  const CArray<CAxisNode>& axis = m_pRegionMain->GetAxisNodes();
+  const int n = static_cast<int>(m_pRegionMain->GetDependentCurve()->GetNodes()->GetNodes().GetSize());
+  size_t at = 0;
+  // notes after the shown span are left out
+  const CGmtTime after(int64_t(axis[n - 1].m_iTimeId) + 86399);
+  const long next = CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(p->m_aKLinesCompare, after);
+  if (next >= 0 && next < p->m_aKLinesCompare.GetSize()) {
+    const int64_t bound = p->m_aKLinesCompare[next].m_TimeCurrent.GetTime();
+    while (at < order.size() && notes[order[at]].m_Time.GetTime() >= bound) ++at;
+  }
+  const int saved = pDC->SaveDC();
+  if (CFont* f = GetIoViewFontObject(1)) pDC->SelectObject(f);
+  pDC->SetTextColor(0xFF00FF);
+  pDC->SetBkMode(TRANSPARENT);
+  for (int k = n - 1; k >= 0 && at < order.size(); --k) {
+    const int64_t bar = axis[k].m_iTimeId;
+    bool drawn = false;
+    while (at < order.size() && notes[order[at]].m_Time.GetTime() >= bar) {
+      CRect cell = MarkCellOf(k);
+      if (!drawn) pDC->DrawText(u"☀", cell, DT_CENTER | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
+      drawn = true;
+      m_mapNoteMarks[notes[order[at]].m_uiId] = cell;
+      ++at;
+    }
+  }
+  pDC->RestoreDC(saved);
+}
+
+void CIoViewKLine::OnChartDBClick(CPoint pt, int iBarIndex) {
+  T_MerchNodeUserData* p = GetMainNode();
+  if (!p || !p->m_pMerchNode || !IsMarkAxisReady() || iBarIndex < 0 ||
+      iBarIndex >= m_pRegionMain->GetAxisNodes().GetSize())
+    return;
+  auto show = GetWebHooks().pfnShowNotePad;
+  for (const auto& [id, rc] : m_mapNoteMarks) {
+    if (!rc.PtInRect(pt)) continue;
+    std::vector<T_UserNoteInfo> notes;
+    QueryMerchNotes(notes);
+    for (const T_UserNoteInfo& note : notes)
+      if (note.m_uiId == id) {
+        if (show) show(1, &note.m_Time, nullptr);
+        return;
+      }
+  }
+  for (const auto& [key, rc] : m_mapMineMarks) {
+    if (!rc.PtInRect(pt)) continue;
+    int v[6] = {0, 0, 0, 0, 0, 0};
+    const int read = std::sscanf(qtstr::ToUtf8(key).c_str(), "%d-%d-%d %d:%d:%d", &v[0], &v[1], &v[2], &v[3], &v[4],
+                                 &v[5]);
+    if (read > 2 && show) {
+      const CGmtTime at(v[0], v[1], v[2], v[3], v[4], v[5]);
+      show(0, &at, nullptr);
+    }
+    return;
   }
 }
 
@@ -261,6 +348,25 @@ bool CIoViewKLine::GetTips(CPoint pt, CString& StrBody, CString& StrTitle) {
       }
     }
     return !StrBody.IsEmpty();
+  }
+  // investment-diary notes: the texts of every note under the point, in the store's order
+  if (!m_mapNoteMarks.empty()) {
+    std::vector<uint32_t> hit;
+    for (const auto& [id, rc] : m_mapNoteMarks)
+      if (rc.PtInRect(pt)) hit.push_back(id);
+    std::vector<T_UserNoteInfo> notes;
+    if (!hit.empty() && QueryMerchNotes(notes)) {
+      for (const T_UserNoteInfo& note : notes) {
+        if (std::find(hit.begin(), hit.end(), note.m_uiId) == hit.end()) continue;
+        StrBody += note.m_StrTitle + u"\r\n";
+        if (!StrTitle.IsEmpty()) continue;
+        std::tm lt{};
+        note.m_Time.GetLocalTm(&lt);
+        StrTitle.Format(lg.TranslateText(u"IoViewKLine_2753_0", u"投资日记:%04d/%02d/%02d/%s"), lt.tm_year + 1900,
+                        lt.tm_mon + 1, lt.tm_mday, GetWeekdayText(CTime(note.m_Time.GetTime())).GetString());
+      }
+      if (!StrTitle.IsEmpty()) return true;
+    }
   }
   // information mines: every record of the keys under the point, newest first
   if (!m_mapMineMarks.empty()) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "ChartIndexDialogs.h"
+#include "GoldenImage.h"
 #include "IoViewDetail.h"
 #include "IoViewTypeLookup.h"
 #include "KLineTestSupport.h"
@@ -79,6 +80,7 @@ TEST_F(DetailTest, ANewViewAsksForItsThreePeriodsAndShowsTheSignalsOfTheAnswered
   const auto empty = KLinePictureDir() / ("detail_empty_" + std::to_string(::getpid()) + ".png");
   v->RedrawWindow();
   ASSERT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, empty.u16string().c_str()));
+  EXPECT_TRUE(qtest::MatchesGolden(empty, "term_charts/detail_empty", {16, 200}));
 
   CMerch* m = Stock(7);
   v->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
@@ -107,6 +109,7 @@ TEST_F(DetailTest, ANewViewAsksForItsThreePeriodsAndShowsTheSignalsOfTheAnswered
   Pump();
   const auto shot = KLinePictureDir() / ("detail_signals_" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, shot.u16string().c_str()));
+  EXPECT_TRUE(qtest::MatchesGolden(shot, "term_charts/detail_signals", {16, 600}));
 
   // a click on the third period box makes the day slot current
   const CRect box = v->m_aSlots[2].m_RectTab;

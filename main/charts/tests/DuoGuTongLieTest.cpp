@@ -6,6 +6,7 @@
 
 #include <tinyxml.h>
 
+#include "GoldenImage.h"
 #include "HotKey.h"
 #include "IoViewTypeLookup.h"
 #include "IoViewDuoGuTongLie.h"
@@ -13,6 +14,7 @@
 #include "IoViewTrend.h"
 #include "KLineTestSupport.h"
 #include "Merch.h"
+#include "RealtimePrice.h"
 #include "StringHelper.h"
 #include "ViewFrameHost.h"
 #include "WindowPaint.h"
@@ -138,8 +140,11 @@ TEST_F(DuoGuTongLieTest, CellsFollowTheOrderPageAndTheActiveCellMovesOverTheGrid
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
       [&] {
         Pump(5);
+        // the bars and the quote (the latest-price line) of every cell
         for (CIoViewKLine* k : v->m_aKLines)
-          if (!k->GetMainNode() || k->GetMainNode()->m_aKLinesShow.GetSize() == 0) return false;
+          if (!k->GetMainNode() || k->GetMainNode()->m_aKLinesShow.GetSize() == 0 || !k->m_pMerchXml ||
+              !k->m_pMerchXml->m_pRealtimePrice || !(k->m_pMerchXml->m_pRealtimePrice->m_fPriceNew > 0.f))
+            return false;
         return true;
       },
       20000));
@@ -148,7 +153,8 @@ TEST_F(DuoGuTongLieTest, CellsFollowTheOrderPageAndTheActiveCellMovesOverTheGrid
   v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   Pump();
   const auto shot = KLinePictureDir() / ("duogu_grid_" + std::to_string(::getpid()) + ".png");
-  EXPECT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, shot.u16string().c_str()));
+  ASSERT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, shot.u16string().c_str()));
+  EXPECT_TRUE(qtest::MatchesGolden(shot, "term_charts/duogu_grid", {16, 1500}));
 
   // a K-line grid has no column moves
   v->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);

@@ -3,8 +3,14 @@
 // and their count, and an axis that lags the nodes (one rebuild, no more).
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "BalloonMsg.h"
 #include "ChartCurve.h"
 #include "ChartRegion.h"
+#include "FloatFormat.h"
+#include "IndexOutArray.h"
+#include "MerchKLineNode.h"
 #include "KLineTestSupport.h"
 #include "RealtimePrice.h"
 #include "Language.h"
@@ -251,6 +257,113 @@ TEST_F(KLineMarksTest, TheLatestPriceLabelMovesToThePriceAxisBesideTheLastBar) {
   k->m_bLatestLabelMoved = 1;
   EXPECT_GT(labelPixels(), 10);
   dc.SelectObject(old);
+}
+
+}  // namespace klinetest
+
+namespace klinetest {
+
+// The main-force warning through the shipped "ZLMM" formula: only with the
+// file "ZLMM" in the current folder; every bar where MMS falls below MMM is
+// listed; a crossing at the newest bar raises the balloon once for that bar,
+// however often the series is rebuilt.
+TEST_F(KLineMarksTest, MainForceWarningsFollowTheZlmmCrossingsAndWarnOncePerNewestBar) {
+  CTestKLine* k = Shown();
+  ASSERT_NE(k, nullptr);
+  T_MerchNodeUserData* p = k->GetMainNode();
+  CMerch* m = k->m_pMerchXml;
+  ASSERT_TRUE(k->AddIndex(u"ZLMM", false, false, 0));
+  ASSERT_GT(k->CountIndexes(u"ZLMM", nullptr, true), 0);
+  long index = -1;
+  CMerchKLineNode* series = nullptr;
+  ASSERT_TRUE(m->FindMerchKLineNode(EKTBDay, index, series));
+  CArray<CKLine> all;
+  all.Copy(series->m_KLines);
+  const int shown = static_cast<int>(p->m_iShowCountInFullList);
+  ASSERT_GT(shown, 50);
+
+  // the crossings of the whole series, by the formula engine
+  std::unique_ptr<T_IndexOutArray> out(formula_index(m, CIoViewChart::FindFormula(u"ZLMM"), all, nullptr));
+  ASSERT_NE(out, nullptr);
+  const float *mms = nullptr, *mmm = nullptr;
+  for (int i = 0; i < out->iIndexNum; ++i) {
+    if (out->index[i].StrName.CompareNoCase(u"MMS") == 0) mms = out->index[i].pPoint;
+    if (out->index[i].StrName.CompareNoCase(u"MMM") == 0) mmm = out->index[i].pPoint;
+  }
+  ASSERT_TRUE(mms && mmm);
+  std::vector<int> crossings;
+  for (int j = 1; j < static_cast<int>(all.GetSize()); ++j)
+    if (BeValidFloat(mms[j - 1]) && BeValidFloat(mmm[j - 1]) && BeValidFloat(mms[j]) && BeValidFloat(mmm[j]) &&
+        mms[j - 1] >= mmm[j - 1] && mms[j] < mmm[j])
+      crossings.push_back(j);
+  // two crossings whose shown windows (ending on them) are all valid
+  std::vector<int> late;
+  for (int c : crossings)
+    if (c >= shown + 40) late.push_back(c);
+  ASSERT_GE(late.size(), 2u);
+  const int c0 = late[late.size() - 2], c1 = late.back();
+  // the newest shown bar as the data centre has it: the bars up to `last`
+  auto endAt = [&](int last) {
+    series->m_KLines.RemoveAll();
+    for (int i = 0; i <= last; ++i) series->m_KLines.Add(all[i]);
+    ASSERT_TRUE(k->UpdateMainMerchKLine(p, true));
+    ASSERT_EQ(p->m_aKLinesShow[p->m_aKLinesShow.GetSize() - 1].m_TimeCurrent, all[last].m_TimeCurrent);
+  };
+  auto expected = [&](int last) {
+    std::vector<unsigned long> v;
+    for (int c : crossings)
+      // the first shown bar has no bar before it in the window
+      if (c > last - p->m_iShowCountInFullList + 1 && c <= last)
+        v.push_back(static_cast<unsigned long>(all[c].m_TimeCurrent.GetTime()));
+    return v;
+  };
+  auto values = [&] {
+    std::vector<unsigned long> v;
+    for (INT_PTR i = 0; i < k->m_aMainForceValues.GetSize(); ++i) v.push_back(k->m_aMainForceValues[i]);
+    return v;
+  };
+
+  // without the file nothing is computed, even with the indicator shown
+  EXPECT_FALSE(k->HasMainForceWarning(p));
+  endAt(c0);
+  EXPECT_TRUE(k->m_aMainForceValues.IsEmpty());
+  EXPECT_EQ(k->m_iMainForceBalloons, 0);
+
+  std::ofstream(InstallDir() / "ZLMM") << "";
+  // the balloon stands left of and above the chart: away from the screen's corner
+  m_pHost->SetWindowPos(nullptr, 150, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_TRUE(k->HasMainForceWarning(p));
+  // a crossing at an older bar only: listed, no balloon
+  endAt(c0 + 1);
+  EXPECT_EQ(values(), expected(c0 + 1));
+  EXPECT_FALSE(values().empty());
+  EXPECT_EQ(k->m_iMainForceBalloons, 0);
+  // the crossing is the newest bar: one balloon, not one per rebuild
+  endAt(c0);
+  EXPECT_EQ(values(), expected(c0));
+  EXPECT_EQ(k->m_iMainForceBalloons, 1);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(k->UpdateMainMerchKLine(p, true));
+  EXPECT_EQ(k->m_iMainForceBalloons, 1);
+  // the next bar comes without a crossing, then a later day crosses again
+  endAt(c0 + 1);
+  EXPECT_EQ(k->m_iMainForceBalloons, 1);
+  endAt(c1);
+  EXPECT_EQ(k->m_iMainForceBalloons, 2);
+  // the balloons come up and go by themselves
+  EXPECT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        return GetBalloonMsgCount() > 0 || GetLastBalloonEnd().reason != BalloonEnd::None;
+      },
+      20000));
+  CloseAllBalloonMsg();
+  EXPECT_TRUE(WaitAllBalloonMsgEnded(20000));
+
+  // the indicator removed: the list goes with it
+  k->DeleteIndexByName(u"ZLMM");
+  ASSERT_TRUE(k->UpdateMainMerchKLine(p, true));
+  EXPECT_FALSE(k->HasMainForceWarning(p));
+  series->m_KLines.Copy(all);
 }
 
 }  // namespace klinetest

@@ -10,18 +10,7 @@
 #include "Containers.h"
 #include "GmtTime.h"
 #include "MmiMerchKey.h"
-
-struct T_UserNoteInfo {
-  CMerchKey m_MerchKey;
-  uint32_t m_uiId = 0;
-  CGmtTime m_Time;
-  CString m_StrTitle;
-  int32_t m_iWeather = 0;
-  CString m_StrContent;
-
-  // Merch cleared, texts empty, id and weather 0, time now.
-  void ResetUserNote();
-};
+#include "UserNoteInfo.h"
 
 // 0 "晴", 1 "阴", 2 "雨", 3 "雪"; anything else "晴".
 CString GetNoteWeatherName(int32_t iWeather);

@@ -72,15 +72,6 @@ void MakeFolder(const CString& folder) {
 
 }  // namespace
 
-void T_UserNoteInfo::ResetUserNote() {
-  m_MerchKey = CMerchKey();
-  m_StrTitle.Empty();
-  m_StrContent.Empty();
-  m_uiId = 0;
-  m_iWeather = 0;
-  m_Time = CGmtTime::GetTickCount();
-}
-
 CString GetNoteWeatherName(int32_t iWeather) {
   switch (iWeather) {
     case 1: return u"阴";

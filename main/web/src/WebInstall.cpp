@@ -11,6 +11,7 @@
 #include "IoViewNews.h"
 #include "NewStockManager.h"
 #include "RightsRefresh.h"
+#include "UserNoteMap.h"
 #include "WebDialogs.h"
 #include "WebHooks.h"
 #include "WebWindows.h"
@@ -86,6 +87,9 @@ struct CWebInstaller {
     h.pfnRightsRefresh = &StartRightsRefresh;
     h.pfnShowNotePad = &ShowNotePadDlg;
     h.pfnShowDiary = &ShowDialyDlg;
+    h.pfnQueryUserNotes = [](const CMerchKey& Key, std::vector<T_UserNoteInfo>& aNotes) {
+      CUserNoteStore::Instance().QueryNotes(Key, aNotes);
+    };
     SetWebHooks(h);
     InstallWebWindowOpeners();
   }

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "CalchubHarness.h"
+#include "ChartRegion.h"
 #include "DateTimeCtrl.h"
 #include "DlgNewNote.h"
 #include "DlgNotePad.h"
@@ -18,12 +19,14 @@
 #include "HotKeyActions.h"
 #include "IoViewKLine.h"
 #include "IoViewManager.h"
+#include "IoViewShare.h"
 #include "QintorView.h"
 #include "Language.h"
 #include "MainFrm.h"
 #include "Menu.h"
 #include "Merch.h"
 #include "MessageBoxFront.h"
+#include "NodeSequence.h"
 #include "NewsServerPeer.h"
 #include "PathFactory.h"
 #include "TestWaits.h"
@@ -129,6 +132,23 @@ class NotePad : public WebWindowsTest {
     CString dir;
     CUserNoteStore::Instance().GetNoteDir(key, dir);
     return std::filesystem::path(qtstr::ToUtf8(dir));
+  }
+
+  // A K-line view as the active view of a new page.
+  CIoViewKLine* OpenKLine() {
+    CQintorView* pane = PaneOf(OpenPage());
+    if (!pane) return nullptr;
+    CIoViewManager& m = pane->GetManager();
+    auto* kline = static_cast<CIoViewKLine*>(::CIoViewKLine::GetThisClass()->CreateObject());
+    kline->SetCenterManager(&m_pHarness->Center());
+    kline->SetOwnerManager(&m);
+    const CRect rc(0, 0, 0, 0);
+    if (!kline->Create(0x40000100, &m, &rc, CIoViewManager::kViewId)) return nullptr;
+    m.AddView(kline);
+    m.SetCurTab(m.GetViewCount() - 1);
+    m.ShowCurrentTabView();
+    qtest::PumpMessages(20);
+    return m_pFrame->GetActiveIoView() == kline ? kline : nullptr;
   }
 
   CMerch* m_pMerch = nullptr;
@@ -339,19 +359,12 @@ TEST_F(NotePad, TheDiaryIsAWindowOfItsOwnCentredOverTheFrameAndGoesOnClose) {
 }
 
 TEST_F(NotePad, TheKLinesDiaryCommandOpensTheDiary) {
-  CQintorView* pane = PaneOf(OpenPage());
-  ASSERT_NE(pane, nullptr);
-  CIoViewManager& m = pane->GetManager();
-  auto* kline = static_cast<CIoViewBase*>(::CIoViewKLine::GetThisClass()->CreateObject());
-  kline->SetCenterManager(&m_pHarness->Center());
-  kline->SetOwnerManager(&m);
-  const CRect rc(0, 0, 0, 0);
-  ASSERT_TRUE(kline->Create(0x40000100, &m, &rc, CIoViewManager::kViewId));
-  m.AddView(kline);
-  m.SetCurTab(m.GetViewCount() - 1);
-  m.ShowCurrentTabView();
-  qtest::PumpMessages(20);
-  ASSERT_EQ(m_pFrame->GetActiveIoView(), kline);
+  CIoViewKLine* kline = OpenKLine();
+  ASSERT_NE(kline, nullptr);
+  // the K-line's commands wait for its chart
+  kline->OnVDataMerchChanged(m_pMerch->m_iMarketId, m_pMerch->m_StrMerchCode, m_pMerch);
+  kline->RequestViewData();
+  ASSERT_TRUE(WaitFor([&] { return kline->m_pRegionMain && kline->m_pRegionMain->GetDependentCurve(); }));
   ASSERT_EQ(GetDialyDlg(), nullptr);
   m_pFrame->SendMessage(WM_COMMAND, 46895, 0);  // "投资日记" of the K-line's menu
   qtest::PumpMessages(5);
@@ -645,6 +658,101 @@ TEST_F(LandMineMode, NewDataRebuildsTheListKeepingTheLineAndFillsTheItemBeingRea
   CString text;
   pad->GetContentBox().GetWindowText(text);
   EXPECT_EQ(text, CString(u"公告全文：某某事项。"));
+}
+
+}  // namespace
+
+namespace {
+
+// The K-line's marks in the running terminal: the diary's notes of the merch
+// under their day bars and the news peer's information mines above theirs,
+// with their tips on the mouse and the note pad on a double click.
+TEST_F(LandMineMode, TheKLinesNoteAndMineMarksShowTipsAndOpenTheNotePad) {
+  CIoViewKLine* k = OpenKLine();
+  ASSERT_NE(k, nullptr);
+  k->OnVDataMerchChanged(m_pMerch->m_iMarketId, m_pMerch->m_StrMerchCode, m_pMerch);
+  k->RequestViewData();
+  ASSERT_TRUE(WaitFor([&] {
+    T_MerchNodeUserData* p = k->GetMainNode();
+    return p && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() > 40 && k->m_mapLandMine.size() == 2;
+  }));
+  T_MerchNodeUserData* p = k->GetMainNode();
+  const CArray<CNodeData>& bars = p->m_pKLinesShow->GetNodes();
+  const INT_PTR a = bars.GetSize() - 20, b = bars.GetSize() - 5;
+  const CMerchKey key(m_pMerch->m_iMarketId, m_pMerch->m_StrMerchCode.GetString());
+  auto add = [&](int64_t t, const char16_t* title) {
+    T_UserNoteInfo n;
+    n.ResetUserNote();
+    n.m_MerchKey = key;
+    n.m_Time = CGmtTime(t);
+    n.m_StrTitle = title;
+    EXPECT_TRUE(CUserNoteStore::Instance().AddNote(n));
+    return n;
+  };
+  const T_UserNoteInfo first = add(int64_t(bars[a].m_iID) + 3600, u"青岚晨会纪要");
+  const T_UserNoteInfo second = add(int64_t(bars[a].m_iID) + 7200, u"松禾调研记录");
+  const T_UserNoteInfo third = add(int64_t(bars[b].m_iID) + 3600, u"年报前瞻");
+  auto paint = [&] {
+    k->RedrawAll();
+    k->UpdateWindow();
+    qtest::PumpMessages(10);
+  };
+  paint();
+  ASSERT_EQ(k->m_mapNoteMarks.size(), 3u);
+  const CRect two = k->m_mapNoteMarks[first.m_uiId], one = k->m_mapNoteMarks[third.m_uiId];
+  EXPECT_EQ(k->m_mapNoteMarks[second.m_uiId], two);  // one mark for both notes of the bar
+  EXPECT_NE(one, two);
+  // both mines of 2024-01-02 stand over one bar
+  ASSERT_EQ(k->m_mapMineMarks.size(), 2u);
+  const CRect mine = k->m_mapMineMarks.begin()->second;
+  EXPECT_EQ(std::prev(k->m_mapMineMarks.end())->second, mine);
+  EXPECT_TRUE(SavePicture(k->GetSafeHwnd(), "kline_note_mine_marks"));
+
+  // the tips come with the mouse, over the strips below and above the curves
+  // (read at once: the test's pointer is not over the window, so a leave notice follows)
+  auto tipAt = [&](CPoint pt, CString& title, CString& body) {
+    k->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+    CPoint at;
+    return k->m_pRegionMain->GetTip(title, body, at);
+  };
+  CString title, body;
+  ASSERT_TRUE(tipAt(two.CenterPoint(), title, body));
+  EXPECT_EQ(body, first.m_StrTitle + u"\r\n" + second.m_StrTitle + u"\r\n");
+  struct tm l = {};
+  first.m_Time.GetLocalTm(&l);
+  CString expected;
+  expected.Format(u"投资日记:%04d/%02d/%02d/%s", l.tm_year + 1900, l.tm_mon + 1, l.tm_mday,
+                  GetWeekdayText(CTime(first.m_Time.GetTime())).GetString());
+  EXPECT_EQ(title, expected);
+  ASSERT_TRUE(tipAt(mine.CenterPoint(), title, body));
+  EXPECT_EQ(title, CString(u"历史信息地雷(双击查看)"));
+  EXPECT_NE(body.Find(m_pMerch->m_StrMerchCode + u" 股东大会"), -1);
+
+  // a double click on a note's mark: the note pad's notes, that note's line selected
+  k->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(one.CenterPoint().x, one.CenterPoint().y));
+  qtest::PumpMessages(10);
+  CDlgNotePad* pad = GetNotePadDlg();
+  ASSERT_NE(pad, nullptr);
+  EXPECT_TRUE(pad->IsWindowVisible());
+  EXPECT_EQ(pad->GetMode(), 1);
+  const int sel = pad->GetList().GetCurSel();
+  ASSERT_GE(sel, 0);
+  EXPECT_EQ(static_cast<uint32_t>(pad->GetList().GetItemData(sel)), third.m_uiId);
+  // on a mine's mark: the information mines, the first item of that day selected
+  k->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(mine.CenterPoint().x, mine.CenterPoint().y));
+  qtest::PumpMessages(10);
+  EXPECT_EQ(pad->GetMode(), 0);
+  EXPECT_EQ(pad->GetAllTitlesFlag(), 1);
+  ASSERT_TRUE(WaitFor([&] { return pad->GetList().GetCount() == 2; }));
+
+  // a week chart draws neither
+  k->ChangeInterval(ENTIWeek);
+  ASSERT_TRUE(WaitFor([&] {
+    paint();
+    return k->GetMainNode() && k->GetMainNode()->m_eTimeIntervalCompare == ENTIWeek;
+  }));
+  EXPECT_TRUE(k->m_mapNoteMarks.empty());
+  EXPECT_TRUE(k->m_mapMineMarks.empty());
 }
 
 }  // namespace

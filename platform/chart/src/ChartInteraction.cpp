@@ -339,7 +339,8 @@ void CChartRegion::HoverTips(CPoint pt) {
       vp->OnGetNodeTips(nullptr, nullptr, nullptr, pt);
   }
   CString body, title;
-  const bool tip = GetRectCurves().PtInRect(pt) && vp->GetTips(pt, body, title) && !(body.IsEmpty() && title.IsEmpty());
+  // the views' marks also sit in the strips above and below the curves
+  const bool tip = GetRectRegion().PtInRect(pt) && vp->GetTips(pt, body, title) && !(body.IsEmpty() && title.IsEmpty());
   if (tip != m_bTip || (tip && (body != m_StrTipBody || title != m_StrTipTitle || pt != m_PtTip))) {
     m_bTip = tip;
     m_StrTipBody = body;
@@ -602,7 +603,7 @@ bool CChartRegion::OnLButtonUp(UINT nFlags, CPoint pt) {
 }
 
 bool CChartRegion::OnLButtonDblClk(UINT nFlags, CPoint pt) {
-  if (IsAxisRegion() || !GetRectCurves().PtInRect(pt)) return false;
+  if (IsAxisRegion() || !GetRectRegion().PtInRect(pt)) return false;
   int pos = -1;
   if (!RegionXToNodePos(ClientXToRegion(pt.x), pos)) pos = -1;
   if (CChartRegionViewParam* vp = GetChartViewParam()) vp->OnChartDBClick(pt, pos);

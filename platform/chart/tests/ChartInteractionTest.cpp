@@ -59,6 +59,8 @@ struct RecordingViewParam : KLineViewParam {
     text = u":量比很高";
     return true;
   }
+  std::vector<std::pair<CPoint, int>> dblClicks;
+  void OnChartDBClick(CPoint pt, int pos) override { dblClicks.emplace_back(pt, pos); }
   bool GetTips(CPoint pt, CString& body, CString& title) override {
     if (!tipZone.PtInRect(pt)) return false;
     title = u"除权";
@@ -442,6 +444,32 @@ TEST(ChartInteraction, TipsOfTheViewAndOfTheNodeUnderTheMouse) {
   c.k.main->MouseMove(0, CPoint(-1, -1));
   EXPECT_FALSE(c.k.main->GetTip(title, body, at));
   EXPECT_EQ(c.k.vp.nodeTips.back(), nullptr);
+}
+
+// Marks drawn in the strips above and below the curves (news, ex-rights) have
+// their tips and double clicks too; an axis region has neither.
+TEST(ChartInteraction, TheStripsAroundTheCurvesAnswerTipsAndDoubleClicks) {
+  LiveChart c;
+  const CRect curves = c.k.main->GetRectCurves(), region = c.k.main->GetRectRegion();
+  ASSERT_GT(curves.top - region.top, 4);
+  const CPoint above(curves.left + 60, curves.top - 3);
+  c.k.vp.tipZone = CRect(above.x - 4, above.y - 2, above.x + 4, above.y + 2);
+  c.k.main->MouseMove(0, above);
+  CString title, body;
+  CPoint at;
+  ASSERT_TRUE(c.k.main->GetTip(title, body, at));
+  EXPECT_EQ(title, u"除权");
+  EXPECT_TRUE(c.k.main->LButtonDblClk(0, above));
+  ASSERT_EQ(c.k.vp.dblClicks.size(), 1u);
+  EXPECT_EQ(c.k.vp.dblClicks[0].first, above);
+  int pos = -1;
+  ASSERT_TRUE(c.k.main->RegionXToNodePos(c.k.main->ClientXToRegion(above.x), pos));
+  EXPECT_EQ(c.k.vp.dblClicks[0].second, pos);
+  // the price axis beside the chart takes no double click
+  const CRect axis = c.k.ymain->GetRectRegion();
+  ASSERT_FALSE(axis.IsRectEmpty());
+  c.k.main->LButtonDblClk(0, axis.CenterPoint());
+  EXPECT_EQ(c.k.vp.dblClicks.size(), 1u);
 }
 
 TEST(ChartInteraction, VolumesAndAxesCarryUnitsAndNoMinusZero) {
