@@ -219,4 +219,4 @@ BENCHMARK(BM_ScanKeepingParsedFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildFrameFromElement)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPageOfThirtyViews)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReopenShownPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ApplyWorkspace)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyWorkspace)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);

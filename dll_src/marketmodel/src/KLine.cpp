@@ -1,5 +1,7 @@
 #include "KLine.h"
 
+#include "BarFault.h"
+
 CKLine& CKLine::operator+=(const CKLine& later) {
   m_fPriceClose = later.m_fPriceClose;
   m_fPriceAvg = later.m_fPriceAvg;
@@ -20,17 +22,7 @@ bool CKLine::operator==(const CKLine& o) const {
          m_usExtra1 == o.m_usExtra1 && m_usExtra2 == o.m_usExtra2;
 }
 
-unsigned long CKLine::MaybeFault() const {
-  if (MaybeFaultTime(m_TimeCurrent)) return 1;
-  if (MaybeFaultPrice(m_fPriceOpen) || MaybeFaultPrice(m_fPriceClose) || MaybeFaultPrice(m_fPriceAvg) ||
-      MaybeFaultPrice(m_fPriceHigh) || MaybeFaultPrice(m_fPriceLow))
-    return 1;
-  if (m_fPriceLow > m_fPriceHigh || m_fPriceOpen > m_fPriceHigh || m_fPriceClose > m_fPriceHigh ||
-      m_fPriceOpen < m_fPriceLow || m_fPriceClose < m_fPriceLow)
-    return 1;
-  if (m_fVolume < 0.f || m_fAmount < 0.f || m_fHold < 0.f) return 1;
-  return 0;
-}
+unsigned long CKLine::MaybeFault() const { return marketmodel::BarMaybeFault(*this) ? 1 : 0; }
 
 void CKLine::ReviseVolume(long unit) {
   if (unit > 1) m_fVolume /= (float)unit;

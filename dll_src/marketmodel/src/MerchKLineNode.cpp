@@ -1,5 +1,7 @@
 #include "MerchKLineNode.h"
 
+#include "BarFault.h"
+
 #include "MarketInfo.h"
 #include "RealtimePrice.h"
 
@@ -61,12 +63,11 @@ long CMerchKLineNode::QuickFindKLineWithSmallOrEqualReferTime(const CArray<CKLin
 unsigned long CMerchKLineNode::CheckKLineList(const CArray<CKLine>& bars) {
   const long count = (long)bars.GetSize();
   const CKLine* p = bars.GetData();
-  for (long i = 0; i < count; ++i) {
-    if (p[i].MaybeFault()) return 0;
-    if (p[i].m_TimeCurrent.GetTime() <= 0) return 0;
-    if (i > 0 && !(p[i - 1].m_TimeCurrent < p[i].m_TimeCurrent)) return 0;
-  }
-  return 1;
+  if (count <= 0) return 1;
+  bool bad = marketmodel::BarMaybeFault(p[0]);
+  for (long i = 1; i < count && !bad; ++i)
+    bad = marketmodel::BarMaybeFault(p[i]) || !(p[i - 1].m_TimeCurrent < p[i].m_TimeCurrent);
+  return bad ? 0 : 1;
 }
 
 // ---- history blocks ------------------------------------------------------------
@@ -132,11 +133,8 @@ unsigned long CMerchKLineNode::ProcessKLindData(const CMerchKLineNode& block) {
     ReplaceRange(lo, 0, bars, n);
     return 1;
   }
-  const long covered = hi - lo + 1;
-  if (covered == n && std::memcmp((const void*)(m_KLines.GetData() + lo), (const void*)bars,
-                                  sizeof(CKLine) * (size_t)n) == 0)
-    return 1;
-  ReplaceRange(lo, covered, bars, n);
+  // (bars the same as those stored are written over too: comparing first cost more than the copy)
+  ReplaceRange(lo, hi - lo + 1, bars, n);
   return 1;
 }
 

@@ -68,6 +68,13 @@ TEST(KLineTest, MaybeFaultFindsImplausibleBars) {
     c.spoil(bar);
     EXPECT_NE(bar.MaybeFault(), 0u) << c.what;
   }
+  // the bar's time bounds are the shared time check's, to the second
+  for (const int64_t edge : {CGmtTime(1971, 1, 1, 0, 0, 0).GetTime(), CGmtTime(2037, 1, 1, 0, 0, 0).GetTime()})
+    for (const int64_t t : {edge - 1, edge, edge + 1}) {
+      CKLine bar = good;
+      bar.m_TimeCurrent = CGmtTime(t);
+      EXPECT_EQ(bar.MaybeFault(), static_cast<unsigned long>(MaybeFaultTime(bar.m_TimeCurrent))) << t;
+    }
 }
 
 CArray<CKLine> BarsAt(std::initializer_list<int> minutes, float price = 10.f) {

@@ -221,8 +221,7 @@ long CCommunication::RequestNow(const CMmiCommBase* request) {
   std::vector<uint8_t> bytes;
   if (!PackRequestBytes(serial, request, compress, bytes)) return -1;
   const long n = static_cast<long>(bytes.size());
-  const long written = m_pSocketClient->GetSendStream().Write(reinterpret_cast<const signed char*>(bytes.data()), n, 0);
-  m_pSocketClient->WakeSender();
+  const long written = m_pSocketClient->Send(reinterpret_cast<const signed char*>(bytes.data()), n);
   std::fill(bytes.begin(), bytes.end(), 0);  // the packet may hold a password
   return written == n ? serial : -1;
 }
@@ -449,10 +448,13 @@ void CCommunication::StopProccessUnPack() {
 }
 
 long CCommunication::AddDataToUnPack(Packet&& packet) {
-  std::lock_guard<std::mutex> q(m_queueLock);
-  if (!m_bQueueOpen) return -1;
-  if (m_queue.size() >= static_cast<size_t>(KMaxQueuedPackets)) return 0;
-  m_queue.push_back(std::move(packet));
+  {
+    std::lock_guard<std::mutex> q(m_queueLock);
+    if (!m_bQueueOpen) return -1;
+    if (m_queue.size() >= static_cast<size_t>(KMaxQueuedPackets)) return 0;
+    m_queue.push_back(std::move(packet));
+  }
+  // woken after the unlock: a worker woken under the lock would only block on it again
   m_queueSignal.notify_one();
   return 1;
 }

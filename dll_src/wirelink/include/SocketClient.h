@@ -82,6 +82,12 @@ class CSocketClient {
   // After writing the send stream: the read/write thread sends at once instead
   // of after its current wait for bytes. Any thread.
   void WakeSender();
+  // Writes bytes into the send stream and, while the connection is up, sends
+  // what the stream holds at once from the calling thread (handing each
+  // request to the read/write thread cost two thread switches on its round
+  // trip); what the socket does not take now the read/write thread sends.
+  // Returns the bytes written into the stream. Any thread.
+  long Send(const signed char* data, long len);
   CDataStream& GetRecvStream() { return m_RecvStream; }
   unsigned long GetTimeConnected() const { return m_uiTimeConnected; }
   unsigned long GetTimeLastSend() const { return m_uiTimeLastSend; }

@@ -106,6 +106,21 @@ void CSocketClient::WakeSender() {
   (void)n;  // a full counter is a wake already pending
 }
 
+long CSocketClient::Send(const signed char* data, long len) {
+  if (!m_SendStream.Lock()) return 0;
+  const long written = m_SendStream.Write(data, len, 0);
+  // the read/write thread sends from the same stream under the same lock: the order stays
+  if (written > 0 && m_eState == ESSConnected && IsRWThreadRunning() && m_eError == ESENone && HasSocket()) {
+    const long valid = m_SendStream.GetValidDataLength();
+    const long sent = valid > 0 ? SendDataWithExitFlag(m_SendStream.Ptr(), valid, m_uiRWStop, 0, 1) : 0;
+    if (sent > 0 && !m_SendStream.Skip(sent)) SetSocketError(ESESendStream);
+  }
+  const bool left = m_SendStream.GetValidDataLength() > 0;
+  m_SendStream.UnLock();
+  if (left) WakeSender();
+  return written;
+}
+
 void CSocketClient::WakeMain() {
   {
     std::lock_guard<std::mutex> g(m_MainWakeLock);
@@ -175,8 +190,11 @@ unsigned long CSocketClient::OpenSocket() {
 }
 
 void CSocketClient::CloseSocket() {
+  // a Send from another thread uses the socket under the send stream's lock
+  const bool locked = m_SendStream.Lock() != 0;
   int fd = m_hSocket.exchange(-1);
   if (fd >= 0) ::close(fd);
+  if (locked) m_SendStream.UnLock();
 }
 
 void CSocketClient::ConnectServer(const CString& host, long port) {

@@ -6,13 +6,22 @@
 namespace qtclock {
 namespace {
 
+// The clock's state, read without a lock (NowMs is called at every look at a
+// message queue): a writer holds `mu` and makes `seq` odd while it changes the
+// fields; a reader that saw it odd or changed reads again.
 struct State {
   std::mutex mu;
-  std::chrono::steady_clock::time_point base = std::chrono::steady_clock::now();
-  double virtualAtBase = 0;  // virtual ms at `base`
-  double speed = 1.0;
+  std::atomic<uint64_t> seq{0};
+  std::atomic<int64_t> base{std::chrono::steady_clock::now().time_since_epoch().count()};
+  std::atomic<double> virtualAtBase{0};  // virtual ms at `base`
+  std::atomic<double> speed{1.0};
   // Start at a day's worth of ms so that tick arithmetic never sees 0.
-  double offset = 86400000.0;
+  std::atomic<double> offset{86400000.0};
+};
+
+struct Fields {
+  int64_t base;
+  double virtualAtBase, speed, offset;
 };
 
 State& S() {
@@ -20,39 +29,58 @@ State& S() {
   return s;
 }
 
-double VirtualLocked(State& s, std::chrono::steady_clock::time_point now) {
-  double real = std::chrono::duration<double, std::milli>(now - s.base).count();
-  return s.virtualAtBase + real * s.speed + s.offset;
+Fields Read(const State& s) {
+  for (;;) {
+    const uint64_t before = s.seq.load(std::memory_order_acquire);
+    Fields f{s.base.load(std::memory_order_relaxed), s.virtualAtBase.load(std::memory_order_relaxed),
+             s.speed.load(std::memory_order_relaxed), s.offset.load(std::memory_order_relaxed)};
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (!(before & 1) && s.seq.load(std::memory_order_relaxed) == before) return f;
+  }
+}
+
+// s.mu held.
+void Write(State& s, const Fields& f) {
+  const uint64_t at = s.seq.load(std::memory_order_relaxed);
+  s.seq.store(at + 1, std::memory_order_relaxed);
+  std::atomic_thread_fence(std::memory_order_release);
+  s.base.store(f.base, std::memory_order_relaxed);
+  s.virtualAtBase.store(f.virtualAtBase, std::memory_order_relaxed);
+  s.speed.store(f.speed, std::memory_order_relaxed);
+  s.offset.store(f.offset, std::memory_order_relaxed);
+  s.seq.store(at + 2, std::memory_order_release);
+}
+
+double Virtual(const Fields& f, std::chrono::steady_clock::time_point now) {
+  const std::chrono::steady_clock::duration since(now.time_since_epoch().count() - f.base);
+  double real = std::chrono::duration<double, std::milli>(since).count();
+  return f.virtualAtBase + real * f.speed + f.offset;
 }
 
 }  // namespace
 
-uint64_t NowMs() {
-  State& s = S();
-  std::lock_guard<std::mutex> g(s.mu);
-  return static_cast<uint64_t>(VirtualLocked(s, std::chrono::steady_clock::now()));
-}
+uint64_t NowMs() { return static_cast<uint64_t>(Virtual(Read(S()), std::chrono::steady_clock::now())); }
 
 void SetSpeed(double virtualPerReal) {
   if (!(virtualPerReal > 0)) return;
   State& s = S();
   std::lock_guard<std::mutex> g(s.mu);
   auto now = std::chrono::steady_clock::now();
-  s.virtualAtBase = VirtualLocked(s, now) - s.offset;
-  s.base = now;
-  s.speed = virtualPerReal;
+  Fields f = Read(s);
+  f.virtualAtBase = Virtual(f, now) - f.offset;
+  f.base = now.time_since_epoch().count();
+  f.speed = virtualPerReal;
+  Write(s, f);
 }
 
-double GetSpeed() {
-  State& s = S();
-  std::lock_guard<std::mutex> g(s.mu);
-  return s.speed;
-}
+double GetSpeed() { return Read(S()).speed; }
 
 void Advance(uint64_t ms) {
   State& s = S();
   std::lock_guard<std::mutex> g(s.mu);
-  s.offset += static_cast<double>(ms);
+  Fields f = Read(s);
+  f.offset += static_cast<double>(ms);
+  Write(s, f);
 }
 
 void Reset() { SetSpeed(1.0); }

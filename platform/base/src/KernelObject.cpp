@@ -33,17 +33,26 @@ void KernelObject::WakeWaiters() {
 
 void Waiter::Notify() {
   if (!done && tryComplete && tryComplete()) done = true;
-  cv.notify_all();
+  cv->notify_all();
   if (thread && thread->hooks.wake) thread->hooks.wake(thread->hooks.context);
 }
 
-void NotifyThreadLocked(ThreadRecord& rec) {
+PendingWake TakeThreadWakeLocked(ThreadRecord& rec) {
+  PendingWake wake;
   for (Waiter* w : rec.activeWaiters) {
     if (!w->done && w->tryComplete && w->tryComplete()) w->done = true;
-    w->cv.notify_all();
+    wake.cv = w->cv;  // one per thread: every wait of the thread blocks on it
   }
-  if (rec.hooks.wake) rec.hooks.wake(rec.hooks.context);
+  wake.hooks = rec.hooks;
+  return wake;
 }
+
+void PendingWake::Give() const {
+  if (cv) cv->notify_all();
+  if (hooks.wake) hooks.wake(hooks.context);
+}
+
+void NotifyThreadLocked(ThreadRecord& rec) { TakeThreadWakeLocked(rec).Give(); }
 
 void SetInvalidHandleError() { SetLastError(ERROR_INVALID_HANDLE); }
 
@@ -238,6 +247,7 @@ DWORD WaitCore(const std::vector<KernelObjectPtr>& objs, bool waitAll, uint64_t 
 
   std::unique_lock<std::mutex> lock(KernelLock());
   Waiter w;
+  w.cv = rec.waitCv;
   w.thread = &rec;
   w.tryComplete = tryComplete;
   rec.activeWaiters.push_back(&w);
@@ -260,7 +270,7 @@ DWORD WaitCore(const std::vector<KernelObjectPtr>& objs, bool waitAll, uint64_t 
       hooks.wait(hooks.context, wakeAt);
       lock.lock();
     } else {
-      qtclock::WaitUntil(lock, w.cv, wakeAt, [&] { return w.done; });
+      qtclock::WaitUntil(lock, *w.cv, wakeAt, [&] { return w.done; });
     }
   }
 

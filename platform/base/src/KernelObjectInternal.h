@@ -21,7 +21,7 @@ class ThreadObject;
 
 // A thread blocked in a wait. Guarded by KernelLock().
 struct Waiter {
-  std::condition_variable cv;
+  std::shared_ptr<std::condition_variable> cv;  // the thread's own (ThreadRecord::waitCv)
   // Completes the wait when it can (acquiring what it consumes); set only
   // while the thread waits. Run by the thread itself and by whoever wakes it.
   std::function<bool()> tryComplete;
@@ -51,6 +51,8 @@ struct ThreadRecord {
   std::shared_ptr<ThreadObject> object;  // the thread's kernel object, made on demand
   std::shared_ptr<MessageQueue> queue;   // made on first use of the message core
   WaitHookSet hooks;                     // set by a window layer for its UI thread
+  // what the thread's waits block on; shared so that a waker may signal it after the lock
+  std::shared_ptr<std::condition_variable> waitCv = std::make_shared<std::condition_variable>();
   DWORD exitCode = 0;
   bool exited = false;
 };
@@ -58,6 +60,20 @@ struct ThreadRecord {
 // Wakes a thread's waits so they look at its queue and APCs again; also
 // wakes it out of its wait hook. KernelLock() held.
 void NotifyThreadLocked(ThreadRecord& rec);
+
+// A thread's wake, taken under KernelLock() and given once the waker has
+// released it: a thread woken under the lock would at once block on it again
+// (on one core each post cost four switches instead of two). A wait hook's
+// context must outlive the posts in flight (the window layer's live for the
+// process).
+struct PendingWake {
+  std::shared_ptr<std::condition_variable> cv;
+  WaitHookSet hooks;
+  void Give() const;  // KernelLock() not held
+};
+// Completes the thread's waits that can complete now and says how to wake
+// it. KernelLock() held.
+PendingWake TakeThreadWakeLocked(ThreadRecord& rec);
 
 // The calling thread's record (created on first use, registered by id).
 ThreadRecord& CurrentThreadRecord();

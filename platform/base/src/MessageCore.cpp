@@ -214,7 +214,9 @@ bool HungLocked(const MessageQueue& q) {
   return q.messageWaits == 0 && qtclock::NowMs() - q.lastLookMs > kHungMs;
 }
 
-BOOL PostLocked(ThreadRecord& rec, const MSG& msg, UINT qs) {
+// Queues a posted message; the thread is woken at once, or by the caller
+// once it has released the lock when `deferred` is given.
+BOOL PostLocked(ThreadRecord& rec, const MSG& msg, UINT qs, PendingWake* deferred = nullptr) {
   MessageQueue& q = QueueLocked(rec);
   if (q.dead || rec.exited) {
     SetLastError(msg.hwnd ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_THREAD_ID);
@@ -228,7 +230,10 @@ BOOL PostLocked(ThreadRecord& rec, const MSG& msg, UINT qs) {
   q.posted.push_back(QueuedMessage{msg, qs});
   ++q.postedKinds[BitIndex(qs)];
   q.newBits |= qs | (qs == QS_POSTMESSAGE ? QS_ALLPOSTMESSAGE : 0);
-  NotifyThreadLocked(rec);
+  if (deferred)
+    *deferred = TakeThreadWakeLocked(rec);
+  else
+    NotifyThreadLocked(rec);
   return TRUE;
 }
 
@@ -688,13 +693,19 @@ LRESULT DefWindowProcCore(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostQueueMessage(DWORD threadId, const MSG& msg, UINT qsKind) {
-  std::lock_guard<std::mutex> g(KernelLock());
-  ThreadRecord* rec = FindThreadRecordLocked(threadId);
-  if (!rec) {
-    SetLastError(ERROR_INVALID_THREAD_ID);
-    return FALSE;
+  PendingWake wake;
+  BOOL posted;
+  {
+    std::lock_guard<std::mutex> g(KernelLock());
+    ThreadRecord* rec = FindThreadRecordLocked(threadId);
+    if (!rec) {
+      SetLastError(ERROR_INVALID_THREAD_ID);
+      return FALSE;
+    }
+    posted = PostLocked(*rec, msg, qsKind, &wake);
   }
-  return PostLocked(*rec, msg, qsKind);
+  wake.Give();
+  return posted;
 }
 
 void SetPaintPending(DWORD threadId, bool pending) {
@@ -1082,8 +1093,8 @@ BOOL PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   if (!hWnd) return PostThreadMessageW(CurrentThreadIdFast(), Msg, wParam, lParam);
   POINT pt = CursorPos();
   DWORD now = TickNow();
-  std::lock_guard<std::mutex> g(KernelLock());
   if (hWnd == HWND_BROADCAST) {
+    std::lock_guard<std::mutex> g(KernelLock());
     for (auto& [v, w] : G().windows) {
       if (w->messageOnly || w->parent || !w->alive) continue;
       if (ThreadRecord* owner = FindThreadRecordLocked(w->threadId))
@@ -1091,25 +1102,38 @@ BOOL PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     }
     return TRUE;
   }
-  auto w = FindWindowLocked(hWnd);
-  ThreadRecord* owner = w ? FindThreadRecordLocked(w->threadId) : nullptr;
-  if (!owner) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
+  PendingWake wake;
+  BOOL posted;
+  {
+    std::lock_guard<std::mutex> g(KernelLock());
+    auto w = FindWindowLocked(hWnd);
+    ThreadRecord* owner = w ? FindThreadRecordLocked(w->threadId) : nullptr;
+    if (!owner) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return FALSE;
+    }
+    posted = PostLocked(*owner, MSG{hWnd, Msg, wParam, lParam, now, pt}, QS_POSTMESSAGE, &wake);
   }
-  return PostLocked(*owner, MSG{hWnd, Msg, wParam, lParam, now, pt}, QS_POSTMESSAGE);
+  wake.Give();
+  return posted;
 }
 
 BOOL PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam) {
   POINT pt = CursorPos();
   DWORD now = TickNow();
-  std::lock_guard<std::mutex> g(KernelLock());
-  ThreadRecord* rec = FindThreadRecordLocked(idThread);
-  if (!rec || rec->exited) {
-    SetLastError(ERROR_INVALID_THREAD_ID);
-    return FALSE;
+  PendingWake wake;
+  BOOL posted;
+  {
+    std::lock_guard<std::mutex> g(KernelLock());
+    ThreadRecord* rec = FindThreadRecordLocked(idThread);
+    if (!rec || rec->exited) {
+      SetLastError(ERROR_INVALID_THREAD_ID);
+      return FALSE;
+    }
+    posted = PostLocked(*rec, MSG{nullptr, Msg, wParam, lParam, now, pt}, QS_POSTMESSAGE, &wake);
   }
-  return PostLocked(*rec, MSG{nullptr, Msg, wParam, lParam, now, pt}, QS_POSTMESSAGE);
+  wake.Give();
+  return posted;
 }
 
 LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
