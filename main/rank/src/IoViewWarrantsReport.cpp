@@ -201,7 +201,10 @@ void CIoViewWarrantsReport::RequestVisibleData() {
     file.m_ePublicFileType = static_cast<decltype(file.m_ePublicFileType)>(1);
     DoRequestViewData(&file, true, true);
   }
-  if (merchs.GetSize() > 0) DoRequestViewData(&req, false, true);
+  if (merchs.GetSize() == 0) return;
+  DoRequestViewData(&req, false, true);
+  // the batch goes out now, not when the UI thread is back in its loop
+  if (m_pCenterManager) m_pCenterManager->CommitRequests();
 }
 
 CMerch* CIoViewWarrantsReport::RowMerch(int iRow) {

@@ -3,8 +3,10 @@
 // it with the underlying's warrants and certificates, the kind buttons filter
 // them, the cells carry the warrant figures, the header sorts locally, and the
 // navigation wraps in an unsorted list.
+#include <chrono>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #include "CalchubHarness.h"
 #include "FinanceData.h"
@@ -166,6 +168,16 @@ TEST_F(WarrantsReport, CellsCarryTheWarrantFiguresAndAnUnderlyingMoveRenewsEvery
     return true;
   }, 30000));
   CMerch* u = v->GetUnderlyingMerch();
+  // the visible rows' quotes are on their way when the request returns, not once
+  // the UI thread is back in its loop (no pumping while the server is watched)
+  const int asked = m_server.RequestCount(207);
+  v->RequestVisibleData();
+  bool sent = false;
+  for (int i = 0; i < 3000 && !sent; ++i) {
+    sent = m_server.RequestCount(207) > asked;
+    if (!sent) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(sent) << "the batch of the visible rows waited for the loop";
   CMerch* call = nullptr;
   CMerch* put = nullptr;
   for (CMerch* w : v->GetList().m_aReceived) {
