@@ -10,6 +10,7 @@
 #include "GuiTabWnd.h"
 #include "IoViewBase.h"
 #include "MmiReqQuote.h"
+#include "NewMenu.h"
 #include "ViewDataListner.h"
 #include "XScrollBar.h"
 
@@ -52,7 +53,9 @@ class CIoViewSort20 : public CIoViewBase, public CViewDataListner, public CGuiTa
   void FillCell(int iRow, int iCol, CMerch* pMerch, int iKind);
   void ApplyRowHeights();
   void NotifySelectedMerch();
-  bool BuildContextMenu(CMenu& Menu);
+  bool BuildContextMenu(CNewMenu& Menu);
+  // The skin's tab colours on the board tabs.
+  void ApplyTabColors();
   void ShowContextMenu() override;
   // The workbook title of the board.
   CString ExportTitle() const;

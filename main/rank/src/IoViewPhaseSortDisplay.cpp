@@ -20,6 +20,7 @@
 #include "MainFrm.h"
 #include "Merch.h"
 #include "NewMenu.h"
+#include "RankTabColors.h"
 #include "SkinManager.h"
 #include "UtilTool.h"
 #include "ViewContextMenu.h"
@@ -449,17 +450,8 @@ void CIoViewPhaseSort::BuildTabs() {
 }
 
 void CIoViewPhaseSort::ApplyTabColors(bool bViewBackground) {
-  if (!m_Tabs.m_hWnd) return;
-  unsigned long t[3] = {}, b[3] = {}, bk = GetIoViewColor(ESCBackground);
-  CSkinManager& s = CSkinManager::Ins();
-  s.GetThreeColor(static_cast<E_SkinThreeColor>(1), t[0], t[1], t[2]);
-  s.GetThreeColor(static_cast<E_SkinThreeColor>(0), b[0], b[1], b[2]);
-  if (!bViewBackground) s.GetOneColor(static_cast<E_SkinOneColor>(0), bk);
-  m_Tabs.SetTabTextColor(t[0], t[2]);
-  m_Tabs.SetTabBkColor(b[0], b[2]);
-  m_Tabs.SetBkGround(FALSE, bk, 0, 0, 1, 0);
-  m_Tabs.SetTabFrameColor(b[2]);
-  m_Tabs.Invalidate();
+  const unsigned long view = GetIoViewColor(ESCBackground);
+  ApplySkinTabColors(m_Tabs, bViewBackground ? view : SkinTabGround(view));
 }
 
 void CIoViewPhaseSort::SelectBlockTab() {

@@ -13,6 +13,7 @@
 #include "Merch.h"
 #include "MerchManager.h"
 #include "NewMenu.h"
+#include "RankTabColors.h"
 #include "RealtimePrice.h"
 #include "ReportScheme.h"
 #include "BlockManager.h"
@@ -305,8 +306,11 @@ void CIoViewSort20::FillCell(int iRow, int iCol, CMerch* m, int iKind) {
     m_Grid.SetCellType(iRow, iCol, RUNTIME_CLASS(CGridCellSymbol));
     if (auto* c = dynamic_cast<CGridCellSymbol*>(m_Grid.GetCell(iRow, iCol))) {
       c->SetSignFlags(signs);
-      if (mark && c->GetText() != t) m_Grid.SetModified(TRUE, iRow, iCol);
-      c->SetText(t);
+      // the latest price is marked changed only when its text differs
+      if (mark)
+        c->SetTextIfChanged(t, true);
+      else
+        c->SetText(t);
       c->SetSortValue(value);
     }
     m_Grid.SetItemTextFormat(iRow, iCol, right);
@@ -479,19 +483,20 @@ void CIoViewSort20::NotifySelectedMerch() {
   if (CMerch* m = RowMerch(row)) f->OnViewMerchChanged(this, m, this);
 }
 
-bool CIoViewSort20::BuildContextMenu(CMenu& Menu) {
+bool CIoViewSort20::BuildContextMenu(CNewMenu& Menu) {
   if (!Menu.CreatePopupMenu()) return false;
   viewmenu::AppendMerchContextMenu(this, &Menu);
-  Menu.AppendMenu(MF_STRING, 35150, LgTranslateText(u"IoViewSort20_630_0", u"寻找"));
+  // owner-drawn: drawn in the skin's menu look with the command's image
+  Menu.AppendODMenu(LgTranslateText(u"IoViewSort20_630_0", u"寻找"), MF_STRING, 35150);
   if (m_iBoard != kSelectionBoard) {
-    CMenu boards;
-    boards.CreatePopupMenu();
-    const CArray<T_SortBoardInfo>& t = GetBoardTable();
-    const bool chinese = CLanguage::GetInistance().IsChinese();
-    for (INT_PTR i = 0; i < t.GetSize(); ++i)
-      boards.AppendMenu(MF_STRING | (t[i].m_iBoard == m_iBoard && m_iBoard != kNoBoard ? MF_CHECKED : 0),
-                        kFirstBoardCommand + t[i].m_iBoard, chinese ? t[i].m_StrName : t[i].m_StrTradName);
-    Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(boards.Detach()), LgTranslateText(u"IoViewSort20_631_0", u"排行表"));
+    if (CNewMenu* boards = Menu.AppendODPopupMenu(LgTranslateText(u"IoViewSort20_631_0", u"排行表"))) {
+      const CArray<T_SortBoardInfo>& t = GetBoardTable();
+      const bool chinese = CLanguage::GetInistance().IsChinese();
+      for (INT_PTR i = 0; i < t.GetSize(); ++i)
+        boards->AppendODMenu(chinese ? t[i].m_StrName : t[i].m_StrTradName,
+                             MF_STRING | (t[i].m_iBoard == m_iBoard && m_iBoard != kNoBoard ? MF_CHECKED : 0),
+                             kFirstBoardCommand + t[i].m_iBoard);
+    }
   }
   viewmenu::AppendReportContextMenu(this, &Menu, true);
   if (CMPIChildFrame* child = GetParentChildFrame(); child && IsSplitLocked()) child->AdjustViewContextMenu(&Menu, {});
@@ -499,7 +504,7 @@ bool CIoViewSort20::BuildContextMenu(CMenu& Menu) {
 }
 
 void CIoViewSort20::ShowContextMenu() {
-  CMenu menu;
+  CNewMenu menu;
   if (!BuildContextMenu(menu)) return;
   CPoint pt;
   ::GetCursorPos(&pt);
@@ -591,6 +596,7 @@ void CIoViewSort20::OnSkinUpdateMsg(int iKind) {
   }
   if (iKind == 1 || iKind == 2) FillGrid();
   if (iKind == 2) {
+    ApplyTabColors();
     m_XSBVert.InitResurceId();
     m_XSBHorz.InitResurceId();
   }
@@ -632,7 +638,9 @@ int CIoViewSort20::OnCreate(LPCREATESTRUCT lpcs) {
   m_Tabs.SetALingTabs(CGuiTabWnd::ALN_TOP);
   m_Tabs.SetFontHeight(14);
   m_Tabs.SetTabSpace(1);
+  m_Tabs.SetLayoutStyle(CGuiTabWnd::ELSEqualMax);
   m_Tabs.SetUserCB(this);
+  ApplyTabColors();
   CreateBoardTabs();
   if (m_Tabs.GetCount() > 0) {
     m_Tabs.SetCurtab(0, true);
@@ -643,6 +651,8 @@ int CIoViewSort20::OnCreate(LPCREATESTRUCT lpcs) {
   SetTimer(kDirtyTimer, 500, nullptr);
   return 0;
 }
+
+void CIoViewSort20::ApplyTabColors() { ApplySkinTabColors(m_Tabs, SkinTabGround(GetIoViewColor(ESCBackground))); }
 
 void CIoViewSort20::CreateBoardTabs() {
   m_Tabs.DeleteAll();
