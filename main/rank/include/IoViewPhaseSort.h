@@ -112,6 +112,9 @@ class CIoViewPhaseSort : public CIoViewBase, public CBlockConfigListener, public
   // A test's hand in the wait window's modal loop: called on each of its
   // appearances with the title shown.
   static void SetWaitScript(std::function<void(CIoViewPhaseSort*, const CString&)> fn);
+  // A test's hand at each question of the worker that the view answers
+  // (called before the answer, while the worker waits for it).
+  static void SetQuestionScript(std::function<void(CIoViewPhaseSort*)> fn);
 
   // ---- the view ----
   BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -166,7 +169,10 @@ class CIoViewPhaseSort : public CIoViewBase, public CBlockConfigListener, public
   int m_bTabsLive = 0;
   CArray<CMerch*> m_aPending;
   CPhaseSortSupply m_Supply;
-  std::unique_ptr<CDlgTimeWait> m_pWait;
+  // shared with a modal loop in progress, which may outlive the view
+  std::shared_ptr<CDlgTimeWait> m_pWait;
+  // false once the window has gone: a run whose wait window outlived it ends there
+  std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
   CString m_StrWaitTitle, m_StrShownTitle;
   int m_iQuoteRequests = 0;
   void BuildTabs();

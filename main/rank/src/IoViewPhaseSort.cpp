@@ -60,6 +60,11 @@ std::function<void(CIoViewPhaseSort*, const CString&)>& WaitScript() {
   return s_fn;
 }
 
+std::function<void(CIoViewPhaseSort*)>& QuestionScript() {
+  static std::function<void(CIoViewPhaseSort*)> s_fn;
+  return s_fn;
+}
+
 CString PsText(const char16_t* key, const char16_t* text) { return LgTranslateText(key, text); }
 
 // The frame's road to the view (ShowPhaseSort); the parameter dialog is the
@@ -115,14 +120,19 @@ void CIoViewPhaseSort::SetWaitScript(std::function<void(CIoViewPhaseSort*, const
   WaitScript() = std::move(fn);
 }
 
+void CIoViewPhaseSort::SetQuestionScript(std::function<void(CIoViewPhaseSort*)> fn) { QuestionScript() = std::move(fn); }
+
 CIoViewPhaseSort::CIoViewPhaseSort() {
   m_Param.m_iBlockId = CBlockInfo::GetInvalidId();
   m_Param.m_TimeStart = CGmtTime(m_Param.m_TimeEnd.GetTime() + 86400);  // an empty range until the first run
   m_LastParam.m_iBlockId = CBlockConfig::Instance()->GetDefaultMarketlClassBlockPseudoId();
   m_Running.m_iStatus = T_PhaseSortCalcParam::kComplete;
+  // the view alone closes the worker's handle, after joining it
+  m_Running.m_bCloseOwnHandle = 0;
 }
 
 CIoViewPhaseSort::~CIoViewPhaseSort() {
+  *m_pAlive = false;
   StopRunningJob();
   CBlockConfig::Instance()->RemoveListener(this);
 }
@@ -189,6 +199,10 @@ int CIoViewPhaseSort::OnCreate(LPCREATESTRUCT lpcs) {
 
 void CIoViewPhaseSort::OnDestroy() {
   CBlockConfig::Instance()->RemoveListener(this);
+  // a run inside its wait window ends there: the window closes as cancelled
+  // and the run, back from it, touches nothing of the view
+  *m_pAlive = false;
+  if (m_pWait && m_pWait->m_hWnd) m_pWait->CloseWait(IDCANCEL);
   // a worker still running is stopped before the window goes
   StopRunningJob();
   SetKeySpiritOwner(false, 6);
@@ -294,6 +308,7 @@ int CIoViewPhaseSort::DoPhaseSort(const T_PhaseSortParam& P, bool bForce, bool b
     DoRequestViewData(&req, false, true);
   }
   const int pending = BuildPendingQuotes();
+  const std::shared_ptr<bool> alive = m_pAlive;
   INT_PTR result = IDOK;
   if (pending == 0) {
     m_iRunState = kCalculating;
@@ -301,6 +316,7 @@ int CIoViewPhaseSort::DoPhaseSort(const T_PhaseSortParam& P, bool bForce, bool b
   } else {
     m_iRunState = kRefreshing;
     result = ShowWait(PsText(u"IoViewPhaseSort_1986_0", u"刷新行情数据..."), PsText(u"IoViewPhaseSort_1986_1", u"刷新行情数据"));
+    if (!*alive) return 1;  // the view went while the window was up
   }
   m_aPending.RemoveAll();
   ClearAttendMerchs();
@@ -308,6 +324,7 @@ int CIoViewPhaseSort::DoPhaseSort(const T_PhaseSortParam& P, bool bForce, bool b
     m_iRunState = kCalculating;
     SendMessage(kMsgQuotesIn, 0, 0);
     result = ShowWait(PsText(u"IoViewPhaseSort_2269_0", u"开始计算..."), CString());
+    if (!*alive) return 1;
   }
   const int state = m_iRunState;
   m_iRunState = kIdle;
@@ -324,10 +341,12 @@ int CIoViewPhaseSort::DoPhaseSort(const T_PhaseSortParam& P, bool bForce, bool b
 }
 
 INT_PTR CIoViewPhaseSort::ShowWait(const CString& StrTitle, const CString& StrPrompt) {
-  if (!m_pWait) m_pWait = std::make_unique<CDlgTimeWait>(this);
+  if (!m_pWait) m_pWait = std::make_shared<CDlgTimeWait>(this);
   m_StrWaitTitle = m_StrShownTitle = StrTitle;
   PostMessage(kMsgWaitShown, 0, 0);
-  return m_pWait->DoModalWait(false, 0, true, StrTitle, StrPrompt);
+  // the loop keeps its window alive even when the view goes inside it
+  const std::shared_ptr<CDlgTimeWait> wait = m_pWait;
+  return wait->DoModalWait(false, 0, true, StrTitle, StrPrompt);
 }
 
 LRESULT CIoViewPhaseSort::OnWaitShown(WPARAM, LPARAM) {
@@ -468,9 +487,11 @@ LRESULT CIoViewPhaseSort::OnJobProgress(WPARAM, LPARAM lParam) {
 }
 
 LRESULT CIoViewPhaseSort::OnJobEnded(WPARAM, LPARAM) {
+  // the late end of a worker stopped before this run started
+  if (m_Running.m_iStatus == T_PhaseSortCalcParam::kRunning) return 0;
   if (m_pWait && m_pWait->m_hWnd) m_pWait->CloseWait(IDOK);
-  // the worker has ended: its handle can go
-  CloseJobThreadHandle(&m_Running);
+  // the worker has ended: joined, then its handle goes
+  StopRunningJob();
   m_Displayed.CopyFrom(m_Running);
   m_iLastStatus = m_Running.m_iStatus;
   ShowResults();
@@ -484,6 +505,7 @@ LRESULT CIoViewPhaseSort::OnJobAsks(WPARAM wParam, LPARAM lParam) {
   if (m_iRunState != kCalculating || reinterpret_cast<T_PhaseSortCalcParam*>(wParam) != &m_Running) return 0;
   auto* data = reinterpret_cast<T_PhaseSortCalcRequestData*>(lParam);
   if (!data || !data->m_pMerch) return 0;
+  if (QuestionScript()) QuestionScript()(this);
   m_Supply.FillCalcRequestData(*data, m_Running, m_Running.m_pOfflineData);
   return 1;
 }

@@ -261,7 +261,10 @@ TEST_F(ReportRank, TheUserBlockViewShowsThePanelWhenTheLastMerchGoes) {
 
 }  // namespace
 
+#include "FloatFormat.h"
+#include "GridCellBase.h"
 #include "IoViewSort20.h"
+#include "SkinManager.h"
 
 namespace {
 
@@ -349,6 +352,54 @@ TEST_F(Sort20, TheBoardsFillFromTheServerLatePagesAreDroppedAndTheSelectionHasRi
   EXPECT_TRUE(g.GetItemTextFormat(0, 3) & DT_CENTER);
   EXPECT_TRUE(g.GetItemTextFormat(0, 5) & DT_RIGHT);
   EXPECT_EQ(v->RowMerch(1), v->GetRowMerchs()[0]) << "the row number's cell holds the merch";
+
+  // the latest price is marked changed when its text changes, and only then; the bid never
+  int latestCol = -1, bidCol = -1;
+  for (INT_PTR c = 0; c < v->GetColumns().GetSize(); ++c) {
+    if (v->GetColumns()[c] == 6) latestCol = static_cast<int>(c);
+    if (v->GetColumns()[c] == 28) bidCol = static_cast<int>(c);
+  }
+  ASSERT_GE(latestCol, 0);
+  ASSERT_GE(bidCol, 0);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return v->RowMerch(1) && v->RowMerch(1)->m_pRealtimePrice; }, 30000));
+  CMerch* first = v->RowMerch(1);
+  auto marked = [&](int col) {
+    CGridCellBase* c = g.GetCell(1, col);
+    return c && (c->GetState() & GVIS_FLASHING) && c->GetFlashCount() > 0;
+  };
+  auto unmark = [&] {
+    for (int col : {latestCol, bidCol}) g.GetCell(1, col)->SetState(g.GetCell(1, col)->GetState() & ~GVIS_FLASHING);
+  };
+  // no pumping here: the quote stays as the test sets it
+  unmark();
+  v->FillGrid(first);
+  EXPECT_FALSE(marked(latestCol)) << "the same text is not a change";
+  CRealtimePrice& q = *first->m_pRealtimePrice;
+  q.m_fPriceNew += 1.f;
+  q.m_astBuyLevels[0].m_fPrice += 1.f;
+  v->FillGrid(first);
+  EXPECT_TRUE(marked(latestCol)) << "a new latest price";
+  EXPECT_FALSE(marked(bidCol)) << "the bid is set without marking";
+  EXPECT_EQ(g.GetItemText(1, latestCol).Right(3), Float2String(q.m_fPriceNew, first->m_iSaveDec, 0, 1, 0).Right(3));
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "sort20_changed_price.png").u16string().c_str()));
+
+  // the tab bar in the skin's colours, again after a skin change
+  auto tabsInSkin = [&] {
+    unsigned long t[3] = {}, b[3] = {};
+    CSkinManager::Ins().GetThreeColor(static_cast<E_SkinThreeColor>(1), t[0], t[1], t[2]);
+    CSkinManager::Ins().GetThreeColor(static_cast<E_SkinThreeColor>(0), b[0], b[1], b[2]);
+    COLORREF normal = 0, selected = 0, bkNormal = 0, bkSelected = 0;
+    v->GetTabs().GetTabTextColor(normal, selected);
+    v->GetTabs().GetTabBkColor(bkNormal, bkSelected);
+    return normal == t[0] && selected == t[2] && bkNormal == b[0] && bkSelected == b[2] &&
+           v->GetTabs().GetTabFrameColor() == b[2];
+  };
+  EXPECT_TRUE(tabsInSkin());
+  v->GetTabs().SetTabTextColor(RGB(1, 2, 3), RGB(4, 5, 6));
+  v->GetTabs().SetTabFrameColor(RGB(7, 8, 9));
+  v->OnSkinUpdateMsg(2);
+  EXPECT_TRUE(tabsInSkin()) << "a skin change applies the tab colours again";
   // a text mark on the first row's merch: the name cell carries it and the hint
   static CMerch* s_marked = nullptr;
   s_marked = v->GetRowMerchs()[0];
@@ -368,20 +419,36 @@ TEST_F(Sort20, TheBoardsFillFromTheServerLatePagesAreDroppedAndTheSelectionHasRi
   CIoViewBase::SetMarkLookup(nullptr);
   v->FillGrid();
   EXPECT_FALSE(g.GetCell(1, 3)->GetState() & 0x800);
-  // the menu: find, the boards with the current one checked, the export
-  CMenu menu;
+  // the menu: find and the boards owner-drawn, the current board checked, the export
+  CNewMenu menu;
   ASSERT_TRUE(v->BuildContextMenu(menu));
+  auto ownerDrawn = [](CMenu& m, UINT pos) {
+    MENUITEMINFOW mi{};
+    mi.cbSize = sizeof mi;
+    mi.fMask = MIIM_FTYPE;
+    return m.GetMenuItemInfo(pos, &mi, TRUE) && (mi.fType & MFT_OWNERDRAW);
+  };
   bool find = false, boards = false, exportItem = false;
   for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
     CString t;
-    menu.GetMenuString(i, t, MF_BYPOSITION);
-    find |= t == u"寻找";
+    menu.GetMenuText(i, t, MF_BYPOSITION);
+    if (t == u"寻找") {
+      find = true;
+      EXPECT_TRUE(ownerDrawn(menu, i)) << "寻找";
+    }
     exportItem |= menu.GetMenuItemID(static_cast<int>(i)) == 33478;
     if (t == u"排行表") {
+      EXPECT_TRUE(ownerDrawn(menu, i)) << "排行表";
       CMenu* sub = menu.GetSubMenu(static_cast<int>(i));
       ASSERT_NE(sub, nullptr);
       EXPECT_EQ(sub->GetMenuItemCount(), 22u);
-      EXPECT_TRUE(sub->GetMenuState(CIoViewSort20::kFirstBoardCommand, MF_BYCOMMAND) & MF_CHECKED);
+      const UINT first = sub->GetMenuState(CIoViewSort20::kFirstBoardCommand, MF_BYCOMMAND);
+      EXPECT_TRUE(first & MF_CHECKED);
+      EXPECT_TRUE(ownerDrawn(*sub, 0));
+      EXPECT_FALSE(sub->GetMenuState(CIoViewSort20::kFirstBoardCommand + 1, MF_BYCOMMAND) & MF_CHECKED);
+      CString name;
+      menu.GetMenuText(CIoViewSort20::kFirstBoardCommand + 1, name, MF_BYCOMMAND);
+      EXPECT_EQ(name, CString(u"跌幅股票"));
       boards = true;
     }
   }
@@ -413,11 +480,11 @@ TEST_F(Sort20, TheBoardsFillFromTheServerLatePagesAreDroppedAndTheSelectionHasRi
   }, 60000)) << "the selection was not built or held other merchs";
   EXPECT_GE(v->ToXml().Find(u"sortype=\"22\""), 0);
   EXPECT_EQ(v->ExportTitle(), CString(u"Vanto精选"));
-  CMenu selection;
+  CNewMenu selection;
   ASSERT_TRUE(v->BuildContextMenu(selection));
   for (UINT i = 0; i < selection.GetMenuItemCount(); ++i) {
     CString t;
-    selection.GetMenuString(i, t, MF_BYPOSITION);
+    selection.GetMenuText(i, t, MF_BYPOSITION);
     EXPECT_NE(t, CString(u"排行表")) << "board 22 offers no boards";
   }
 }
@@ -425,6 +492,7 @@ TEST_F(Sort20, TheBoardsFillFromTheServerLatePagesAreDroppedAndTheSelectionHasRi
 }  // namespace
 
 #include "DlgTimeWait.h"
+#include "UiCall.h"
 #include "Language.h"
 #include "IoViewPhaseSort.h"
 #include "MessageBoxFront.h"
@@ -476,6 +544,7 @@ class PhaseSort : public ReportRank {
   }
   void TearDown() override {
     CIoViewPhaseSort::SetWaitScript({});
+    CIoViewPhaseSort::SetQuestionScript({});
     ReportRank::TearDown();
   }
   CIoViewPhaseSort* Open() {
@@ -540,24 +609,108 @@ TEST_F(PhaseSort, ACancelledRefreshStillCalculatesAndASecondCancelKeepsPartialRe
 TEST_F(PhaseSort, CancellingBothWindowsShowsTheMessageAndClosingDuringARunIsSafe) {
   CIoViewPhaseSort* v = Open();
   ASSERT_NE(v, nullptr);
-  // every window cancelled at once: partial results and the message
-  CIoViewPhaseSort::SetWaitScript([&](CIoViewPhaseSort* view, const CString&) { view->GetWaitWindow()->CloseWait(IDCANCEL); });
+  // nine indices: none has circulating shares, so the worker asks the view about each one
+  CArray<CMerch*, CMerch*> indices;
+  CMerchManager& merchs = m_pHarness->Center().GetMerchManager();
+  const std::pair<int, const char16_t*> codes[] = {{0, u"000001"}, {0, u"000002"}, {0, u"000003"},
+                                                    {0, u"000016"}, {0, u"000300"}, {1000, u"399001"},
+                                                    {1000, u"399006"}, {1000, u"399101"}, {1000, u"399102"}};
+  for (const auto& [market, code] : codes) {
+    CMerch* m = nullptr;
+    ASSERT_TRUE(merchs.FindMerch(code, market, m) && m) << qtstr::ToUtf8(CString(code));
+    indices.Add(m);
+  }
+  ASSERT_TRUE(CBlockConfig::Instance()->AddBlock(2, 2011, u"九个指数", CBlockInfo::EBTMarketClass, indices));
+  // the refresh cancelled as it opens; the calculation cancelled at the worker's
+  // first question, while the worker waits for the answer
+  std::vector<CString> titles;
+  int questions = 0;
+  bool cancelled = false;
+  CIoViewPhaseSort::SetWaitScript([&](CIoViewPhaseSort* view, const CString& title) {
+    titles.push_back(title);
+    if (title == u"刷新行情数据...") view->GetWaitWindow()->CloseWait(IDCANCEL);
+  });
+  CIoViewPhaseSort::SetQuestionScript([&](CIoViewPhaseSort* view) {
+    ++questions;
+    CDlgTimeWait* w = view->GetWaitWindow();
+    if (!cancelled && w && w->m_hWnd) cancelled = w->CloseWait(IDCANCEL) != 0;
+  });
   T_PhaseSortParam p = Param();
+  p.m_iBlockId = 2011;
   p.m_bDoPreWeight = 0;
   ASSERT_EQ(v->DoPhaseSort(p, true, false), 1);
-  if (v->GetLastStatus() == T_PhaseSortCalcParam::kStopped) {
-    ASSERT_EQ(g_psBoxes.size(), 1u);
-    EXPECT_EQ(g_psBoxes[0], LgConvertTS(u"用户取消计算，部分数据没有计算！"));
-  }
+  CIoViewPhaseSort::SetQuestionScript({});
+  ASSERT_FALSE(titles.empty());
+  EXPECT_EQ(titles[0], CString(u"刷新行情数据..."));
+  EXPECT_TRUE(cancelled) << "the worker asked " << questions << " times";
+  EXPECT_EQ(v->GetLastStatus(), T_PhaseSortCalcParam::kStopped);
+  ASSERT_EQ(g_psBoxes.size(), 1u);
+  EXPECT_EQ(g_psBoxes[0], LgConvertTS(u"用户取消计算，部分数据没有计算！"));
+  // the partial results show once the worker's end has come: the first index computed, the last not reached
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return v->GetDisplayedJob().m_iStatus.load() == T_PhaseSortCalcParam::kStopped; }, 30000));
+  const CArray<T_PhaseSortCalcReslt>& results = v->GetDisplayedJob().m_aResults;
+  ASSERT_EQ(results.GetSize(), 9);
+  EXPECT_GT(results[0].m_fClose, 0.f);
+  EXPECT_EQ(results[8].m_fClose, 0.f);
+  EXPECT_EQ(v->GetGrid().GetRowCount(), 10);
+  EXPECT_EQ(v->GetRunningJob().m_hThread, nullptr) << "the ended worker was joined and its handle closed";
+
   // the quotes are fresh now: the next run starts its worker without a window,
   // and the view goes while it may still run
   CIoViewPhaseSort::SetWaitScript({});
+  g_psBoxes.clear();
   p.m_bDoPreWeight = 1;
   ASSERT_EQ(v->DoPhaseSort(p, true, false), 1);
+  EXPECT_TRUE(g_psBoxes.empty());
   ASSERT_NE(m_pPage, nullptr);
   m_pPage->DestroyWindow();
   mftest::Pump();
   SUCCEED();
+}
+
+TEST_F(PhaseSort, ClosingThePageInsideTheWaitWindowEndsTheRun) {
+  // the page goes while the refresh window is up, then (another block, so
+  // that its quotes are asked for again) while the calculation window is up
+  // with the worker running
+  struct Case {
+    int market;
+    const char16_t* title;
+  };
+  const Case cases[] = {{1, u"刷新行情数据..."}, {1001, u"开始计算..."}};
+  CUiCall hop;
+  int block = 2020;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(qtstr::ToUtf8(CString(c.title)));
+    CArray<CMerch*, CMerch*> five;
+    CMarket* market = nullptr;
+    ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMarket(c.market, market) && market);
+    for (INT_PTR i = 0; i < market->m_MerchsPtr.GetSize() && five.GetSize() < 5; ++i) five.Add(market->m_MerchsPtr[i]);
+    ASSERT_TRUE(CBlockConfig::Instance()->AddBlock(2, ++block, u"五只股票", CBlockInfo::EBTMarketClass, five));
+    CIoViewPhaseSort* v = Open();
+    ASSERT_NE(v, nullptr);
+    CMPIChildFrame* page = m_pPage;
+    bool closed = false;
+    CIoViewPhaseSort::SetWaitScript([&](CIoViewPhaseSort* view, const CString& title) {
+      if (title != c.title) {
+        view->GetWaitWindow()->CloseWait(IDCANCEL);
+        return;
+      }
+      // from the loop, not from inside the view's own message
+      hop.Post([&] {
+        page->DestroyWindow();
+        closed = true;
+      });
+    });
+    T_PhaseSortParam p = Param();
+    p.m_iBlockId = block;
+    g_psBoxes.clear();
+    EXPECT_EQ(v->DoPhaseSort(p, true, false), 1);  // the view is gone now
+    CIoViewPhaseSort::SetWaitScript({});
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(g_psBoxes.empty()) << "no message for a run whose view went";
+    EXPECT_TRUE(m_pFrame->IsWindowEnabled()) << "the modal loop ended";
+    mftest::Pump();
+  }
 }
 
 TEST_F(PhaseSort, TheResultsShowTheSortTypesColumnsSortedWithTheTitleTabsAndMenu) {
