@@ -173,6 +173,7 @@ class CIoViewPhaseSort : public CIoViewBase, public CBlockConfigListener, public
   std::shared_ptr<CDlgTimeWait> m_pWait;
   // false once the window has gone: a run whose wait window outlived it ends there
   std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
+  bool m_bWaiting = false;  // inside a wait window's modal loop
   CString m_StrWaitTitle, m_StrShownTitle;
   int m_iQuoteRequests = 0;
   void BuildTabs();

@@ -346,7 +346,11 @@ INT_PTR CIoViewPhaseSort::ShowWait(const CString& StrTitle, const CString& StrPr
   PostMessage(kMsgWaitShown, 0, 0);
   // the loop keeps its window alive even when the view goes inside it
   const std::shared_ptr<CDlgTimeWait> wait = m_pWait;
-  return wait->DoModalWait(false, 0, true, StrTitle, StrPrompt);
+  const std::shared_ptr<bool> alive = m_pAlive;
+  m_bWaiting = true;
+  const INT_PTR result = wait->DoModalWait(false, 0, true, StrTitle, StrPrompt);
+  if (*alive) m_bWaiting = false;
+  return result;
 }
 
 LRESULT CIoViewPhaseSort::OnWaitShown(WPARAM, LPARAM) {
@@ -506,6 +510,11 @@ LRESULT CIoViewPhaseSort::OnJobAsks(WPARAM wParam, LPARAM lParam) {
   auto* data = reinterpret_cast<T_PhaseSortCalcRequestData*>(lParam);
   if (!data || !data->m_pMerch) return 0;
   if (QuestionScript()) QuestionScript()(this);
+  // a wait window already cancelled while its loop unwinds: the worker stops now
+  if (m_bWaiting && m_pWait && m_pWait->GetMode() != CDlgTimeWait::KModeModal) {
+    m_Running.m_bStop = 1;
+    return 0;
+  }
   m_Supply.FillCalcRequestData(*data, m_Running, m_Running.m_pOfflineData);
   return 1;
 }

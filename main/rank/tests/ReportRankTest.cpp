@@ -430,28 +430,33 @@ TEST_F(Sort20, TheBoardsFillFromTheServerLatePagesAreDroppedAndTheSelectionHasRi
   };
   bool find = false, boards = false, exportItem = false;
   for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
-    CString t;
-    menu.GetMenuText(i, t, MF_BYPOSITION);
-    if (t == u"寻找") {
+    exportItem |= menu.GetMenuItemID(static_cast<int>(i)) == 33478;
+    if (menu.GetMenuItemID(static_cast<int>(i)) == 35150) {
       find = true;
       EXPECT_TRUE(ownerDrawn(menu, i)) << "寻找";
     }
-    exportItem |= menu.GetMenuItemID(static_cast<int>(i)) == 33478;
-    if (t == u"排行表") {
-      EXPECT_TRUE(ownerDrawn(menu, i)) << "排行表";
-      CMenu* sub = menu.GetSubMenu(static_cast<int>(i));
-      ASSERT_NE(sub, nullptr);
-      EXPECT_EQ(sub->GetMenuItemCount(), 22u);
-      const UINT first = sub->GetMenuState(CIoViewSort20::kFirstBoardCommand, MF_BYCOMMAND);
-      EXPECT_TRUE(first & MF_CHECKED);
-      EXPECT_TRUE(ownerDrawn(*sub, 0));
-      EXPECT_FALSE(sub->GetMenuState(CIoViewSort20::kFirstBoardCommand + 1, MF_BYCOMMAND) & MF_CHECKED);
-      CString name;
-      menu.GetMenuText(CIoViewSort20::kFirstBoardCommand + 1, name, MF_BYCOMMAND);
-      EXPECT_EQ(name, CString(u"跌幅股票"));
-      boards = true;
-    }
+    CMenu* sub = menu.GetSubMenu(static_cast<int>(i));
+    if (!sub || sub->GetMenuState(CIoViewSort20::kFirstBoardCommand, MF_BYCOMMAND) == static_cast<UINT>(-1)) continue;
+    boards = true;
+    EXPECT_TRUE(ownerDrawn(menu, i)) << "排行表";
+    EXPECT_EQ(sub->GetMenuItemCount(), 22u);
+    EXPECT_TRUE(sub->GetMenuState(CIoViewSort20::kFirstBoardCommand, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_FALSE(sub->GetMenuState(CIoViewSort20::kFirstBoardCommand + 1, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_TRUE(ownerDrawn(*sub, 0));
   }
+  // the texts the owner-drawn items carry in their records
+  auto recordText = [](CNewMenu& m, UINT id) {
+    MENUITEMINFOW mi{};
+    mi.cbSize = sizeof mi;
+    mi.fMask = MIIM_FTYPE | MIIM_DATA;
+    CNewMenuItemData* d = m.GetMenuItemInfo(id, &mi, FALSE) ? m.CheckMenuItemData(mi.dwItemData) : nullptr;
+    return d ? d->m_strText : CString(u"?");
+  };
+  EXPECT_EQ(recordText(menu, 35150), CString(u"寻找"));
+  for (UINT i = 0; i < menu.GetMenuItemCount(); ++i)
+    if (auto* sub = dynamic_cast<CNewMenu*>(menu.GetSubMenu(static_cast<int>(i))))
+      if (sub->GetMenuState(CIoViewSort20::kFirstBoardCommand, MF_BYCOMMAND) != static_cast<UINT>(-1))
+        EXPECT_EQ(recordText(*sub, CIoViewSort20::kFirstBoardCommand + 1), CString(u"跌幅股票"));
   EXPECT_TRUE(find && boards && exportItem);
   EXPECT_EQ(v->ExportTitle(), CString(u"热门排行"));
   menu.DestroyMenu();
@@ -482,11 +487,9 @@ TEST_F(Sort20, TheBoardsFillFromTheServerLatePagesAreDroppedAndTheSelectionHasRi
   EXPECT_EQ(v->ExportTitle(), CString(u"Vanto精选"));
   CNewMenu selection;
   ASSERT_TRUE(v->BuildContextMenu(selection));
-  for (UINT i = 0; i < selection.GetMenuItemCount(); ++i) {
-    CString t;
-    selection.GetMenuText(i, t, MF_BYPOSITION);
-    EXPECT_NE(t, CString(u"排行表")) << "board 22 offers no boards";
-  }
+  EXPECT_EQ(selection.GetMenuState(CIoViewSort20::kFirstBoardCommand, MF_BYCOMMAND), static_cast<UINT>(-1))
+      << "board 22 offers no boards";
+  EXPECT_NE(selection.GetMenuState(35150, MF_BYCOMMAND), static_cast<UINT>(-1));
 }
 
 }  // namespace
@@ -520,10 +523,19 @@ class PhaseSort : public ReportRank {
         for (INT_PTR i = 0; market && market->m_MarketInfo.m_iMarketId == 0 && i < market->m_MerchsPtr.GetSize() && three.GetSize() < 3; ++i)
           three.Add(market->m_MerchsPtr[i]);
     ASSERT_EQ(three.GetSize(), 3);
-    for (INT_PTR i = 0; i < three.GetSize(); ++i) {
+    CArray<CKLine> bars;
+    ASSERT_TRUE(LoadBars(three, bars));
+    m_tStart = bars[bars.GetSize() - 10].m_TimeCurrent;
+    m_tEnd = bars[bars.GetSize() - 1].m_TimeCurrent;
+    ASSERT_TRUE(CBlockConfig::Instance()->AddBlock(2, 2010, u"三只股票", CBlockInfo::EBTMarketClass, three));
+  }
+  // Asks for 30 day bars of each merch and waits until the offline store has them (the last merch's in Bars).
+  bool LoadBars(const CArray<CMerch*, CMerch*>& aMerchs, CArray<CKLine>& Bars) {
+    CAbsCenterManager& c = m_pHarness->Center();
+    for (INT_PTR i = 0; i < aMerchs.GetSize(); ++i) {
       CMmiReqMerchKLine req;
-      req.m_iMarketId = three[i]->m_iMarketId;
-      req.m_StrMerchCode = three[i]->m_StrMerchCode;
+      req.m_iMarketId = aMerchs[i]->m_iMarketId;
+      req.m_StrMerchCode = aMerchs[i]->m_StrMerchCode;
       req.m_eKLineType = EKTBDay;
       req.m_eReqTimeType = ERTYCountBefore;
       req.m_TimeSpecify = c.GetServerTime();
@@ -531,16 +543,13 @@ class PhaseSort : public ReportRank {
       c.RequestData(&req);
     }
     c.CommitRequests();
-    CArray<CKLine> bars;
-    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
-      for (INT_PTR i = 0; i < three.GetSize(); ++i)
-        if (!ReadOfflineBars(*c.GetDataManager(), three[i]->m_iMarketId, three[i]->m_StrMerchCode, EKTBDay, 0, -1, bars) || bars.GetSize() < 10)
+    return CCalchubHarness::PumpUntil([&] {
+      for (INT_PTR i = 0; i < aMerchs.GetSize(); ++i)
+        if (!ReadOfflineBars(*c.GetDataManager(), aMerchs[i]->m_iMarketId, aMerchs[i]->m_StrMerchCode, EKTBDay, 0, -1, Bars) ||
+            Bars.GetSize() < 10)
           return false;
       return true;
-    }, 30000));
-    m_tStart = bars[bars.GetSize() - 10].m_TimeCurrent;
-    m_tEnd = bars[bars.GetSize() - 1].m_TimeCurrent;
-    ASSERT_TRUE(CBlockConfig::Instance()->AddBlock(2, 2010, u"三只股票", CBlockInfo::EBTMarketClass, three));
+    }, 30000);
   }
   void TearDown() override {
     CIoViewPhaseSort::SetWaitScript({});
@@ -609,18 +618,16 @@ TEST_F(PhaseSort, ACancelledRefreshStillCalculatesAndASecondCancelKeepsPartialRe
 TEST_F(PhaseSort, CancellingBothWindowsShowsTheMessageAndClosingDuringARunIsSafe) {
   CIoViewPhaseSort* v = Open();
   ASSERT_NE(v, nullptr);
-  // nine indices: none has circulating shares, so the worker asks the view about each one
-  CArray<CMerch*, CMerch*> indices;
-  CMerchManager& merchs = m_pHarness->Center().GetMerchManager();
-  const std::pair<int, const char16_t*> codes[] = {{0, u"000001"}, {0, u"000002"}, {0, u"000003"},
-                                                    {0, u"000016"}, {0, u"000300"}, {1000, u"399001"},
-                                                    {1000, u"399006"}, {1000, u"399101"}, {1000, u"399102"}};
-  for (const auto& [market, code] : codes) {
-    CMerch* m = nullptr;
-    ASSERT_TRUE(merchs.FindMerch(code, market, m) && m) << qtstr::ToUtf8(CString(code));
-    indices.Add(m);
-  }
-  ASSERT_TRUE(CBlockConfig::Instance()->AddBlock(2, 2011, u"九个指数", CBlockInfo::EBTMarketClass, indices));
+  // nine stocks with day bars but without the reference index's amount (the
+  // simulated market has no such index): the worker asks the view about each one
+  CArray<CMerch*, CMerch*> nine;
+  CMarket* market0 = nullptr;
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMarket(0, market0) && market0);
+  for (INT_PTR i = 0; i < market0->m_MerchsPtr.GetSize() && nine.GetSize() < 9; ++i) nine.Add(market0->m_MerchsPtr[i]);
+  ASSERT_EQ(nine.GetSize(), 9);
+  CArray<CKLine> bars;
+  ASSERT_TRUE(LoadBars(nine, bars));
+  ASSERT_TRUE(CBlockConfig::Instance()->AddBlock(2, 2011, u"九只股票", CBlockInfo::EBTMarketClass, nine));
   // the refresh cancelled as it opens; the calculation cancelled at the worker's
   // first question, while the worker waits for the answer
   std::vector<CString> titles;
@@ -646,7 +653,7 @@ TEST_F(PhaseSort, CancellingBothWindowsShowsTheMessageAndClosingDuringARunIsSafe
   EXPECT_EQ(v->GetLastStatus(), T_PhaseSortCalcParam::kStopped);
   ASSERT_EQ(g_psBoxes.size(), 1u);
   EXPECT_EQ(g_psBoxes[0], LgConvertTS(u"用户取消计算，部分数据没有计算！"));
-  // the partial results show once the worker's end has come: the first index computed, the last not reached
+  // the partial results show once the worker's end has come: the first stock computed, the last not reached
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return v->GetDisplayedJob().m_iStatus.load() == T_PhaseSortCalcParam::kStopped; }, 30000));
   const CArray<T_PhaseSortCalcReslt>& results = v->GetDisplayedJob().m_aResults;
   ASSERT_EQ(results.GetSize(), 9);
@@ -655,13 +662,11 @@ TEST_F(PhaseSort, CancellingBothWindowsShowsTheMessageAndClosingDuringARunIsSafe
   EXPECT_EQ(v->GetGrid().GetRowCount(), 10);
   EXPECT_EQ(v->GetRunningJob().m_hThread, nullptr) << "the ended worker was joined and its handle closed";
 
-  // the quotes are fresh now: the next run starts its worker without a window,
-  // and the view goes while it may still run
-  CIoViewPhaseSort::SetWaitScript({});
-  g_psBoxes.clear();
+  // another run with every window cancelled as it opens: the view goes while its worker may still run
+  CIoViewPhaseSort::SetWaitScript([&](CIoViewPhaseSort* view, const CString&) { view->GetWaitWindow()->CloseWait(IDCANCEL); });
   p.m_bDoPreWeight = 1;
   ASSERT_EQ(v->DoPhaseSort(p, true, false), 1);
-  EXPECT_TRUE(g_psBoxes.empty());
+  CIoViewPhaseSort::SetWaitScript({});
   ASSERT_NE(m_pPage, nullptr);
   m_pPage->DestroyWindow();
   mftest::Pump();
@@ -669,43 +674,50 @@ TEST_F(PhaseSort, CancellingBothWindowsShowsTheMessageAndClosingDuringARunIsSafe
 }
 
 TEST_F(PhaseSort, ClosingThePageInsideTheWaitWindowEndsTheRun) {
-  // the page goes while the refresh window is up, then (another block, so
-  // that its quotes are asked for again) while the calculation window is up
-  // with the worker running
+  // the page goes from the modal loop: as the refresh window opens, and (with
+  // the worker running) at the worker's first question
+  CArray<CMerch*, CMerch*> five;
+  CMarket* market0 = nullptr;
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMarket(0, market0) && market0);
+  for (INT_PTR i = 20; i < market0->m_MerchsPtr.GetSize() && five.GetSize() < 5; ++i) five.Add(market0->m_MerchsPtr[i]);
+  ASSERT_EQ(five.GetSize(), 5);
+  ASSERT_TRUE(CBlockConfig::Instance()->AddBlock(2, 2021, u"五只股票", CBlockInfo::EBTMarketClass, five));
   struct Case {
-    int market;
-    const char16_t* title;
+    int block;
+    bool atQuestion;
   };
-  const Case cases[] = {{1, u"刷新行情数据..."}, {1001, u"开始计算..."}};
+  const Case cases[] = {{2021, false}, {2010, true}};
   CUiCall hop;
-  int block = 2020;
   for (const Case& c : cases) {
-    SCOPED_TRACE(qtstr::ToUtf8(CString(c.title)));
-    CArray<CMerch*, CMerch*> five;
-    CMarket* market = nullptr;
-    ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMarket(c.market, market) && market);
-    for (INT_PTR i = 0; i < market->m_MerchsPtr.GetSize() && five.GetSize() < 5; ++i) five.Add(market->m_MerchsPtr[i]);
-    ASSERT_TRUE(CBlockConfig::Instance()->AddBlock(2, ++block, u"五只股票", CBlockInfo::EBTMarketClass, five));
+    SCOPED_TRACE(c.atQuestion ? "at the first question" : "as the refresh window opens");
     CIoViewPhaseSort* v = Open();
     ASSERT_NE(v, nullptr);
     CMPIChildFrame* page = m_pPage;
-    bool closed = false;
-    CIoViewPhaseSort::SetWaitScript([&](CIoViewPhaseSort* view, const CString& title) {
-      if (title != c.title) {
-        view->GetWaitWindow()->CloseWait(IDCANCEL);
-        return;
-      }
-      // from the loop, not from inside the view's own message
+    bool closing = false, closed = false;
+    // from the loop, not from inside one of the view's own messages
+    auto close = [&] {
+      if (closing) return;
+      closing = true;
       hop.Post([&] {
         page->DestroyWindow();
         closed = true;
       });
+    };
+    CIoViewPhaseSort::SetWaitScript([&](CIoViewPhaseSort* view, const CString& title) {
+      if (!c.atQuestion)
+        close();
+      else if (title == u"刷新行情数据...")
+        view->GetWaitWindow()->CloseWait(IDCANCEL);
+    });
+    CIoViewPhaseSort::SetQuestionScript([&](CIoViewPhaseSort*) {
+      if (c.atQuestion) close();
     });
     T_PhaseSortParam p = Param();
-    p.m_iBlockId = block;
+    p.m_iBlockId = c.block;
     g_psBoxes.clear();
     EXPECT_EQ(v->DoPhaseSort(p, true, false), 1);  // the view is gone now
     CIoViewPhaseSort::SetWaitScript({});
+    CIoViewPhaseSort::SetQuestionScript({});
     EXPECT_TRUE(closed);
     EXPECT_TRUE(g_psBoxes.empty()) << "no message for a run whose view went";
     EXPECT_TRUE(m_pFrame->IsWindowEnabled()) << "the modal loop ended";
