@@ -306,8 +306,9 @@ void CIoViewSort20::FillCell(int iRow, int iCol, CMerch* m, int iKind) {
     m_Grid.SetCellType(iRow, iCol, RUNTIME_CLASS(CGridCellSymbol));
     if (auto* c = dynamic_cast<CGridCellSymbol*>(m_Grid.GetCell(iRow, iCol))) {
       c->SetSignFlags(signs);
-      // the latest price is marked changed only when its text differs
-      if (mark)
+      // the latest price is marked changed only when its text differs from
+      // one shown before (a board's first fill marks nothing)
+      if (mark && c->GetText() && *c->GetText())
         c->SetTextIfChanged(t, true);
       else
         c->SetText(t);
