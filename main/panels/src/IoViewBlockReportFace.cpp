@@ -5,6 +5,7 @@
 #include "AbsCenterManager.h"
 #include "ExcelExchange.h"
 #include "GridCellSys.h"
+#include "GuiTabSkin.h"
 #include "FaceScheme.h"
 #include "IoViewBlockReport.h"
 #include "IoViewReport.h"
@@ -226,17 +227,7 @@ void CIoViewBlockReport::UpdateTradingDate(BOOL bRedraw) {
   }
 }
 
-void CIoViewBlockReport::ApplyTabSkin() {
-  CSkinManager& s = CSkinManager::Ins();
-  unsigned long n = 0, m = 0, p = 0, bk = 0;
-  s.GetThreeColor(1, n, m, p);
-  m_tabWnd.SetTabTextColor(n, p);
-  s.GetThreeColor(0, n, m, p);
-  m_tabWnd.SetTabBkColor(n, p);
-  m_tabWnd.SetTabFrameColor(p);
-  s.GetOneColor(0, bk);
-  m_tabWnd.SetBkGround(FALSE, bk, 0, 0, 1, 0);
-}
+void CIoViewBlockReport::ApplyTabSkin() { ApplySkinTabColors(m_tabWnd); }
 
 void CIoViewBlockReport::OnPaint() {
   CPaintDC paint(this);

@@ -20,10 +20,12 @@
 #include "GridCtrlSys.h"
 #include "GuiTabWnd.h"
 #include "IoViewBase.h"
+#include "MerchMarkListener.h"
 #include "MmiReqPlugIn.h"
 #include "MmiReqQuote.h"
 #include "MmiRespPlugIn.h"
 #include "NCButton.h"
+#include "TabNcButton.h"
 #include "ReportBlockDesc.h"
 #include "ReportScheme.h"
 #include "ViewTables.h"
@@ -114,6 +116,7 @@ class CIoViewReport : public CIoViewBase,
                       public CGridCtrlCB,
                       public CGuiTabWndCB,
                       public CObserverUserBlock,
+                      public CMerchMarkChangeListener,
                       public CReportSchemeNotify {
   DECLARE_DYNCREATE(CIoViewReport)
 
@@ -203,6 +206,7 @@ class CIoViewReport : public CIoViewBase,
   unsigned long OnLButtonDown2(CPoint point, long lTab) override;
   unsigned long BlindLButtonBeforeRButtonDown(long lTab) override;
   void OnUserBlockUpdate(CSubjectUserBlock::E_UserBlockUpdate eKind) override;
+  void OnMerchMarkChanged(int32_t iMarketId, const CString& StrCode, const T_MarkData& Previous) override;
   void OnReportSchemeChanged() override;
 
   // ---- layout ----
@@ -390,6 +394,12 @@ class CIoViewReport : public CIoViewBase,
   CGridCtrlSys& GetGrid() { return m_GridCtrl; }
   CGridCtrlSys& GetCustomGrid() { return m_GridCtrlCustom; }
   CGuiTabWnd& GetTabBar() { return m_GuiTabWnd; }
+  CTabNcButton* GetUserBlockButton(int i) { return i >= 0 && i < m_aUserBlockButtons.GetSize() ? m_aUserBlockButtons[i] : nullptr; }
+  // The skin's colours on the tab bar, the top button bar and the user-block
+  // bar: after the bars are built and on a skin change.
+  void ApplyTabBarColors();
+  void ApplyTopTabbarColors();
+  void ApplyUserBlockBarColors();
   CXScrollBar& GetPageBar() { return m_XSBVertPage; }
   const CMmiReqReport& GetReportRequest() const { return m_reqReport; }
   const CHeadInfoArray& GetHeadInfo() const { return m_aHeadInfo; }
@@ -397,7 +407,7 @@ class CIoViewReport : public CIoViewBase,
 
   // Members named as the design names them; public for the frame and tests.
   std::map<int, T_TopTabbarItem> m_mapTopTabbarItems;
-  std::map<int, CNCButton> m_mapTopTabbarButtons;
+  std::map<int, CTabNcButton> m_mapTopTabbarButtons;
   int m_bShowTopTabbar = 0;
   CRect m_rectTopTabbar;
   int m_iSortHeader = 0;
@@ -503,8 +513,7 @@ class CIoViewReport : public CIoViewBase,
   void LinkSelectedMerch();
   int PageSizeOf(int iTab) const;
   void SetHeaderRow(CGridCtrl& Grid, T_BlockDesc& Desc, bool bCustom);
-  void PlaceTopBarButtons(const CRect& rcClient);
-  void DrawBarButton(CDC* pDC, CNCButton& Button, bool bTopLine);
+  static void DrawBarButton(CDC* pDC, CNCButton& Button);
 
   CMmiReqReport m_reqReport;
   CMmiReqBlockReport m_reqBlockReport;
@@ -518,7 +527,7 @@ class CIoViewReport : public CIoViewBase,
   CXScrollBar m_XSBCustomVert;
   CXScrollBar m_XSBCustomHorz;
   CNCButton m_BtnEdit;
-  CArray<CNCButton*, CNCButton*> m_aUserBlockButtons;
+  CArray<CTabNcButton*, CTabNcButton*> m_aUserBlockButtons;
   CSubjectUserBlock* m_pUserBlockSubject = nullptr;
   bool m_bSchemeNotify = false;
 

@@ -10,6 +10,7 @@
 #include "DlgInputShowName.h"
 #include "DlgUserBlockAddMerch.h"
 #include "GridViewLook.h"
+#include "GuiTabSkin.h"
 #include "IoViewTypes.h"
 #include "Language.h"
 #include "Menu.h"
@@ -141,7 +142,7 @@ CIoViewReport::CIoViewReport() {
 
 CIoViewReport::~CIoViewReport() {
   if (m_pUserBlockSubject) m_pUserBlockSubject->DelObserver(this);
-  for (CNCButton* p : m_aUserBlockButtons) delete p;
+  for (CTabNcButton* p : m_aUserBlockButtons) delete p;
   Looks().erase(this);
 }
 
@@ -157,6 +158,7 @@ int CIoViewReport::OnCreate(LPCREATESTRUCT lpcs) {
   }
   CUserBlockManager::Instance()->AddObserver(this);
   m_pUserBlockSubject = CUserBlockManager::Instance();
+  ListenToMarks();
 
   const CRect rcEmpty(0, 0, 0, 0);
   m_GuiTabWnd.Create(WS_CHILD | WS_VISIBLE, rcEmpty, this, kIdTabBar);
@@ -165,6 +167,7 @@ int CIoViewReport::OnCreate(LPCREATESTRUCT lpcs) {
   m_GuiTabWnd.SetTabSpace(1);
   m_GuiTabWnd.SetUserCB(this);
   m_GuiTabWnd.SetLayoutStyle(static_cast<CGuiTabWnd::E_LayoutStyle>(2));
+  ApplyTabBarColors();
 
   CRect rc = rcEmpty;
   m_XSBVertPage.Create(0x40000101, this, &rc, kIdPageBar);
@@ -304,17 +307,48 @@ void CIoViewReport::RecalcLayout() {
   }
   RefitColumns();
   UpdatePageScrollBar(true);
-  for (CNCButton* b : m_aUserBlockButtons) b->SetRect(&m_rectCustomTitle);
+  for (CTabNcButton* b : m_aUserBlockButtons) b->SetRect(&m_rectCustomTitle);
 }
 
-void CIoViewReport::DrawBarButton(CDC* pDC, CNCButton& Button, bool bTopLine) {
+void CIoViewReport::DrawBarButton(CDC* pDC, CNCButton& Button) {
   Gdiplus::Graphics g(pDC->GetSafeHdc());
   Button.DrawButton(&g);
-  if (bTopLine) {
-    const CRect r = Button.GetRect();
-    if (Button.GetCheck()) pDC->FillSolidRect(r.left, r.top, r.Width(), 2, RGB(255, 200, 0));
-    pDC->FillSolidRect(r.right - 1, r.top + 4, 1, r.Height() - 8, GridSkinColor(1));
+}
+
+void CIoViewReport::ApplyTabBarColors() { ApplySkinTabColors(m_GuiTabWnd); }
+
+namespace {
+// A bar's button colours from the skin: text colours of one three-colour,
+// text backgrounds of another, the frame and the button background of two
+// one-colours.
+struct T_BarColours {
+  unsigned long text[3] = {}, back[3] = {}, frame = 0, button = 0;
+  T_BarColours(int iText, int iBack, int iFrame, int iButton) {
+    CSkinManager& skin = CSkinManager::Ins();
+    skin.GetThreeColor(iText, text[0], text[1], text[2]);
+    skin.GetThreeColor(iBack, back[0], back[1], back[2]);
+    skin.GetOneColor(iFrame, frame);
+    skin.GetOneColor(iButton, button);
   }
+  void Paint(CNCButton& b) const {
+    b.SetTextColor(text[0], text[1], text[2]);
+    b.SetTextBkgColor(back[0], back[1], back[2]);
+    b.SetTextFrameColor(frame, frame, frame);
+    b.SetBtnBkgColor(button);
+  }
+};
+}  // namespace
+
+void CIoViewReport::ApplyTopTabbarColors() {
+  if (m_mapTopTabbarButtons.empty()) return;
+  const T_BarColours c(1, 0, 1, 0);
+  for (auto& [id, b] : m_mapTopTabbarButtons) c.Paint(b);
+}
+
+void CIoViewReport::ApplyUserBlockBarColors() {
+  if (m_aUserBlockButtons.IsEmpty()) return;
+  const T_BarColours c(3, 2, 22, 21);
+  for (CTabNcButton* b : m_aUserBlockButtons) c.Paint(*b);
 }
 
 void CIoViewReport::OnPaint() {
@@ -362,10 +396,10 @@ void CIoViewReport::OnPaint() {
     mem.SelectObject(pOldFont);
     CRect rb(rt.left + 84, rt.top + 2, rt.left + 134, rt.top + 18);
     m_BtnEdit.SetRect(&rb);
-    DrawBarButton(&mem, m_BtnEdit, false);
+    DrawBarButton(&mem, m_BtnEdit);
   }
   if (m_bShowTopTabbar) {
-    for (auto& [id, b] : m_mapTopTabbarButtons) DrawBarButton(&mem, b, true);
+    for (auto& [id, b] : m_mapTopTabbarButtons) DrawBarButton(&mem, b);
     mem.MoveTo(m_rectTopTabbar.left, m_rectTopTabbar.bottom);
     mem.LineTo(m_rectTopTabbar.right, m_rectTopTabbar.bottom);
   }
@@ -384,11 +418,11 @@ void CIoViewReport::OnPaint() {
     in.DeflateRect(1, 1);
     mem.FillSolidRect(&in, GridSkinColor(21));
     int x = m_rectCustomTitle.left;
-    for (CNCButton* b : m_aUserBlockButtons) {
+    for (CTabNcButton* b : m_aUserBlockButtons) {
       CRect r(x, m_rectCustomTitle.top + 1, x + 60, m_rectCustomTitle.bottom);
       b->SetRect(&r);
       b->SetAreaOffset(CRect(1, 1, 1, 1));
-      DrawBarButton(&mem, *b, true);
+      DrawBarButton(&mem, *b);
       x += 61;
     }
   }
@@ -403,6 +437,7 @@ void CIoViewReport::OnDestroy() {
   KillTimer(kTimerReportRefresh);
   KillTimer(kTimerAttend);
   KillTimer(kTimerAutoPage);
+  StopListeningToMarks();
   if (m_bSchemeNotify && CReportScheme::Instance()) CReportScheme::Instance()->DelNotify(this);
   m_bSchemeNotify = false;
   if (m_pUserBlockSubject) m_pUserBlockSubject->DelObserver(this);
@@ -473,6 +508,20 @@ void CIoViewReport::OnSkinUpdateMsg(int iKind) {
     return;
   }
   if (iKind != 0 && iKind != 2) return;
+  if (iKind == 2) {
+    ApplyTabBarColors();
+    if (m_GuiTabWnd.m_hWnd) m_GuiTabWnd.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    if (m_bShowTopTabbar) ApplyTopTabbarColors();
+    if (m_bShowUserBlock) ApplyUserBlockBarColors();
+    CXScrollBar* bars[] = {&m_XSBVert, &m_XSBHorz, &m_XSBCustomHorz, &m_XSBVertPage};
+    bool all = true;
+    for (CXScrollBar* b : bars) {
+      b->InitResurceId();
+      all = all && b->m_hWnd;
+    }
+    if (all)
+      for (CXScrollBar* b : bars) b->Invalidate();
+  }
   m_GridCtrl.GetDefaultCell(FALSE, FALSE)->SetFont(GetIoViewFont(2));
   m_GridCtrl.GetDefaultCell(TRUE, FALSE)->SetFont(GetIoViewFont(0));
   m_GridCtrl.GetDefaultCell(FALSE, TRUE)->SetFont(GetIoViewFont(0));
@@ -494,7 +543,7 @@ void CIoViewReport::OnSkinUpdateMsg(int iKind) {
 void CIoViewReport::OnLButtonDown(UINT nFlags, CPoint point) {
   if (m_bShowCustomGrid && m_BtnEdit.PtInButton(point)) m_BtnEdit.LButtonDown();
   if (m_bShowUserBlock && m_bUserBlockReady)
-    for (CNCButton* b : m_aUserBlockButtons)
+    for (CTabNcButton* b : m_aUserBlockButtons)
       if (b->PtInButton(point)) {
         b->LButtonDown();
         break;
@@ -514,7 +563,7 @@ void CIoViewReport::OnLButtonDown(UINT nFlags, CPoint point) {
 void CIoViewReport::OnLButtonUp(UINT nFlags, CPoint point) {
   if (m_bShowCustomGrid && m_BtnEdit.PtInButton(point)) m_BtnEdit.LButtonUp();
   if (m_bShowUserBlock && m_bUserBlockReady)
-    for (CNCButton* b : m_aUserBlockButtons)
+    for (CTabNcButton* b : m_aUserBlockButtons)
       if (b->PtInButton(point)) {
         b->LButtonUp();
         break;
@@ -754,6 +803,16 @@ void CIoViewReport::OnUserBlockUpdate(CSubjectUserBlock::E_UserBlockUpdate eKind
   }
 }
 
+void CIoViewReport::OnMerchMarkChanged(int32_t iMarketId, const CString& StrCode, const T_MarkData& Previous) {
+  CMerch* m = m_pCenterManager ? FindMerchByKey(iMarketId, StrCode) : nullptr;
+  if (!m) return;
+  // the same numbered mark again changes nothing on screen
+  T_MarkData now;
+  if (QueryMerchMark(m, now) && now.m_iMarkType == Previous.m_iMarkType && now.m_iMarkType != 0) return;
+  UpdateTableContent(false, m, false, nullptr);
+  if (m_bShowCustomGrid) UpdateCustomTableContent(false, m, false, nullptr);
+}
+
 void CIoViewReport::RenameUserBlockTabs() {
   CArray<T_Block, T_Block&> blocks;
   CUserBlockManager::Instance()->GetBlocks(blocks);
@@ -845,33 +904,33 @@ void CIoViewReport::SetMyStockLayout() {
 void CIoViewReport::CreateTopTabbarButtons() {
   m_mapTopTabbarButtons.clear();
   for (auto& [id, item] : m_mapTopTabbarItems) {
-    CNCButton& b = m_mapTopTabbarButtons[id];
+    CTabNcButton& b = m_mapTopTabbarButtons[id];
     CRect rc(0, 0, 0, 0);
     b.CreateButton(item.name, &rc, this, nullptr, 1, id);
     b.SetCaption(CLanguage::GetInistance().ConvertTS(item.name, false), FALSE, FALSE);
+    b.SetCheckLine(1);
+    b.SetRightLine(1);
     b.SetUserData(id);
     b.SetFont(u"Arial", 9.0f);
     b.SetCheckStatus(item.isSelected ? TRUE : FALSE, FALSE);
     b.SetAreaOffset(CRect(1, 1, 1, 1));
-    b.SetTextColor(GridSkinColor(1), GridSkinColor(1), GridSkinColor(1));
-    b.SetBtnBkgColor(GridSkinColor(0));
   }
+  ApplyTopTabbarColors();
 }
 
 void CIoViewReport::CreateUserBlockButtons() {
-  for (CNCButton* p : m_aUserBlockButtons) delete p;
+  for (CTabNcButton* p : m_aUserBlockButtons) delete p;
   m_aUserBlockButtons.RemoveAll();
   const char16_t* const names[][2] = {
       {u"添加", u"添加"}, {u"删除", u"刪除"}, {u"清空", u"清空"}, {u"导入", u"導入"}, {u"导出", u"導出"}};
   for (int i = 0; i < 5; ++i) {
-    auto* b = new CNCButton;
+    auto* b = new CTabNcButton;
     CRect rc(0, 0, 0, 0);
     b->CreateButton(names[i][0], &rc, this, nullptr, 4, kIdUserBlockFirst + i);
     b->SetCaption(names[i][1], FALSE, FALSE);
-    b->SetTextColor(0xE0E0E0, 0xFFFFFF, 0xFFFFFF);
-    b->SetBtnBkgColor(GridSkinColor(21));
     m_aUserBlockButtons.Add(b);
   }
+  ApplyUserBlockBarColors();
 }
 
 bool CIoViewReport::OnUserBlockBarCommand(UINT nId) {

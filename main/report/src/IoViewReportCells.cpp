@@ -287,13 +287,27 @@ void CIoViewReport::WriteCell(CGridCtrl& Grid, int iRow, int iCol, int iKind, CM
         if (T_Block* b = CUserBlockManager::Instance()->GetBlock(pMerch))
           clr = b->m_clrBlock == 0xFF000000 ? GetIoViewColor(ESCText) : b->m_clrBlock;
       cell->SetTextClr(clr);
-      T_MarkDisplay mark;
+      // the user's mark beside the name; a text mark ("T") also carries its
+      // text as the cell's tip, with the hint to change it
+      T_MarkData mark;
+      T_MarkDisplay shown;
       T_MarkShowInfo show;
-      if (GetMerchMarkText(pMerch, mark)) {
+      DWORD state = cell->GetState() & ~static_cast<DWORD>(GVIS_HASTIP);
+      if (QueryMerchMark(pMerch, mark) && GetMarkDisplay(mark, shown)) {
         show.m_eMarkType = 1;
-        show.m_clrMark = mark.m_clr;
-        show.m_StrTip = mark.m_StrText;
+        show.m_clrMark = shown.m_clr;
+        show.m_StrTip = shown.m_StrText;
+        if (mark.m_iMarkType == 0) {
+          state |= GVIS_HASTIP;
+          cell->SetTipText(mark.m_StrTip);
+          CString hint;
+          hint.Format(LgTranslateText(u"IoViewReport_4756_0", u"%s(%s) CTRL+Q修改标记文字").GetString(),
+                      CUtilTool::GetInistance().GetMerchNameUseLanguage(*pMerch).GetString(),
+                      pMerch->m_StrMerchCode.GetString());
+          cell->SetTipTitle(hint);
+        }
       }
+      cell->SetState(state);
       cell->SetMarkShowInfo(show);
       return;
     }

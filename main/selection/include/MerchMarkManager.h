@@ -16,15 +16,10 @@
 
 #include "AfxString.h"
 #include "IoViewBase.h"
+#include "MerchMarkListener.h"
 
 class CMerch;
 class CMerchKey;
-
-class CMerchMarkChangeListener {
- public:
-  virtual ~CMerchMarkChangeListener();
-  virtual void OnMerchMarkChanged(int32_t iMarketId, const CString& StrCode, const T_MarkData& Previous) = 0;
-};
 
 class CMerchMarkManager {
  public:
@@ -52,10 +47,11 @@ class CMerchMarkManager {
   CString GetUserName() const { return m_StrUser; }
   // Reads the file of the data centre's current user (also what a new log-in does).
   bool Load();
+  // Gives the views' listeners their road to this store (the library does at load).
+  static void InstallListenerRoad();
 
  private:
   CMerchMarkManager() = default;
-  friend class CMerchMarkChangeListener;
   // The object itself, read or not.
   static CMerchMarkManager& Store();
   bool SaveFile();

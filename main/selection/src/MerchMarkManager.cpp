@@ -31,7 +31,13 @@ std::string Utf8(const CString& s) { return qtstr::ToUtf8(s); }
 
 }  // namespace
 
-CMerchMarkChangeListener::~CMerchMarkChangeListener() { CMerchMarkManager::Store().RemoveListener(this); }
+void CMerchMarkManager::InstallListenerRoad() {
+  T_MarkStoreRoad road;
+  road.pfnAdd = [](CMerchMarkChangeListener* p) { Instance().AddListener(p); };
+  // leaving never reads a file
+  road.pfnRemove = [](CMerchMarkChangeListener* p) { Store().RemoveListener(p); };
+  CMerchMarkChangeListener::SetStoreRoad(road);
+}
 
 CMerchMarkManager& CMerchMarkManager::Store() {
   static CMerchMarkManager s_store;

@@ -302,6 +302,7 @@ void InstallSelectionHooks() {
   hooks.pfnSelectPlate = &SelectionSelectPlate;
   SetSelectionHooks(hooks);
   CIoViewBase::SetMarkLookup(&MarkLookup);
+  CMerchMarkManager::InstallListenerRoad();
   SetRadarListOpener([](HWND) { CDlgMarketRadarList::ShowRadarList(); });
   SetChooserSpiritLink(ChooserLink());
   // the report's own link answers everything else

@@ -13,6 +13,7 @@
 #include "Market.h"
 #include "Merch.h"
 #include "MerchManager.h"
+#include "MerchMarkListener.h"
 #include "UtilTool.h"
 #include "ViewFrameHost.h"
 
@@ -254,4 +255,14 @@ void CIoViewBase::DrawMerchTitle(CDC* pDC, CMerch* pMerch, const CRect& rc, bool
   const CSize ext = pDC->GetTextExtent(mark.m_StrText);
   if (pMarkRect) *pMarkRect = CRect(rcMark.left, rcMark.top, rcMark.left + ext.cx, rcMark.top + ext.cy);
   pDC->SelectObject(pOld);
+}
+
+CMerchMarkChangeListener::~CMerchMarkChangeListener() { StopListeningToMarks(); }
+
+void CMerchMarkChangeListener::ListenToMarks() {
+  if (s_Road.pfnAdd) s_Road.pfnAdd(this);
+}
+
+void CMerchMarkChangeListener::StopListeningToMarks() {
+  if (s_Road.pfnRemove) s_Road.pfnRemove(this);
 }

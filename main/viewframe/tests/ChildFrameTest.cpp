@@ -59,8 +59,6 @@ TEST_F(ChildFrame, SplitTypesGiveTheirTreesAndIds) {
       ASSERT_NE(third, nullptr);
       EXPECT_EQ(third->GetManager().GetGroupId(), 7);
     }
-    f->DestroyWindow();
-    Pump();
   }
 }
 
@@ -192,6 +190,37 @@ TEST_F(ChildFrame, ThePageElementRoundTripsAndKeepsWhatItCanLoad) {
   dd.Parse(deep.c_str());
   ASSERT_NE(dd.RootElement(), nullptr);
   EXPECT_EQ(OpenPage()->FromXml(dd.RootElement()), 0);
+}
+
+TEST_F(ChildFrame, ASplitterShareReadFromAFileKeepsBothPanesInsideTheSplitter) {
+  // 1e30 would put a pane at INT_MIN; a share out of 0..100 is held to it
+  for (const char* scale : {"1e30", "-1e30", "nan", "inf", "250"}) {
+    const std::string page = std::string("<ChildFrame name=\"份\" showCmd=\"3\"><DualSplitWnd isH=\"1\" Scale=\"") +
+                             scale +
+                             "\"><QintorView><IoViewManager/></QintorView><QintorView><IoViewManager/></QintorView>"
+                             "</DualSplitWnd></ChildFrame>";
+    TiXmlDocument d;
+    d.Parse(page.c_str());
+    CMPIChildFrame* f = OpenPage();
+    ASSERT_EQ(f->FromXml(d.RootElement()), 1) << scale;
+    Pump();
+    auto* s = DYNAMIC_DOWNCAST(CBiSplitterWnd, f->GetDlgItem(AFX_IDW_PANE_FIRST));
+    ASSERT_NE(s, nullptr) << scale;
+    CRect client;
+    s->GetClientRect(&client);
+    ASSERT_GT(client.Width(), 0) << scale;
+    for (UINT i = 0; i < 2; ++i) {
+      CWnd* pane = s->GetPaneView(i);
+      ASSERT_NE(pane, nullptr) << scale;
+      CRect r;
+      pane->GetWindowRect(&r);
+      s->ScreenToClient(&r);
+      EXPECT_GE(r.left, client.left) << scale << " " << i;
+      EXPECT_LE(r.right, client.right) << scale << " " << i;
+      EXPECT_GE(r.top, client.top) << scale << " " << i;
+      EXPECT_LE(r.bottom, client.bottom) << scale << " " << i;
+    }
+  }
 }
 
 TEST_F(ChildFrame, TheTemplateMakesHiddenFramesAndLoadsEachMenuOnce) {

@@ -10,6 +10,7 @@
 #include "PathFactory.h"
 #include "PgfManager.h"
 #include "ViewFrameTestSupport.h"
+#include "WindowPaint.h"
 
 namespace {
 
@@ -386,6 +387,22 @@ TEST_F(PageManager, ViewsOfUnknownAndUnbuiltTypesAreKeptAndWrittenBackUnchanged)
   EXPECT_EQ(standIn->m_StrTabShowName, CString(u"未建图表"));
   EXPECT_EQ(unknown->GetKeptName(), CString(u"IoViewFromLater"));
   EXPECT_EQ(unknown->m_StrTabShowName, CString(u"后来"));
+  // shown, the placeholder pane writes the view's name across its middle
+  mgr.SetCurTab(1);
+  mgr.ShowCurrentTabView();
+  Pump();
+  ASSERT_TRUE(standIn->IsWindowVisible());
+  standIn->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  Pump(20);
+  CRect rc;
+  standIn->GetClientRect(&rc);
+  ASSERT_GT(rc.Height(), 20);
+  int inked = 0;
+  for (int x = rc.left; x < rc.right; ++x)
+    for (int y = rc.CenterPoint().y - 6; y <= rc.CenterPoint().y + 6; ++y)
+      inked += (QtGetWindowPixel(standIn->m_hWnd, x, y) & 0xFFFFFF) != RGB(0, 0, 0);
+  EXPECT_GT(inked, 20) << "no name drawn";
+  EXPECT_EQ(QtGetWindowPixel(standIn->m_hWnd, rc.left + 2, rc.top + 2) & 0xFFFFFF, RGB(0, 0, 0));
   // the user's copy written at exit holds them as they were read
   ASSERT_TRUE(m->SavePgf(u"甲页", f));
   const std::vector<std::string> saved = ViewElements(Private("甲页.pgf"));
