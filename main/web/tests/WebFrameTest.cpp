@@ -30,10 +30,12 @@
 #include "TestWaits.h"
 #include "UiPump.h"
 #include "WebUrl.h"
+#include "WindowInput.h"
 #include "WindowManager.h"
 #include "WindowPaint.h"
 #include "WndCef.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -63,6 +65,16 @@ std::string Decode(const std::string& s) {
 }
 
 class CTestCef : public CWndCef {};
+
+// A stand-in keyboard spirit (the real one comes with the bars library): a
+// hidden pop-up that counts its openings.
+int g_spiritsOpened = 0;
+CWnd* MakeSpirit(int, CWnd*, int, const MSG*, const CRect&) {
+  ++g_spiritsOpened;
+  auto* w = new CWnd;
+  w->CreateEx(0, u"STATIC", u"spirit", WS_POPUP, CRect(0, 0, 40, 20), nullptr, 0);
+  return w;
+}
 
 class WebFrame : public mftest::MainFrameTest {
  protected:
@@ -329,6 +341,43 @@ TEST_F(WebFrame, CloseCefCellClosesTheWindowHostingTheCallingBrowserOnly) {
   EXPECT_TRUE(::IsWindow(m_pFrame->m_hWnd));
   inHost.reset();
   host.reset();
+}
+
+TEST_F(WebFrame, KeysTypedIntoAFocusedPageGoToThePageNotToTheKeyboardSpirit) {
+  Page(m_site, "/type.html",
+       std::string(kReporter) +
+           "<input id='q' oninput='report(\"typed:\" + this.value)'>"
+           "<script>window.onload = function() { document.getElementById('q').focus(); report('ready'); };</script>");
+  CMainFrame::SetKeySpiritMaker(MakeSpirit);
+  g_spiritsOpened = 0;
+  const auto reported = [&](const std::string& text) {
+    const std::vector<std::string> r = Reports(m_site);
+    return std::find(r.begin(), r.end(), text) != r.end();
+  };
+  const auto type = [&](UINT vk) {
+    QtInjectKey(m_pFrame->m_hWnd, vk, TRUE);
+    QtInjectKey(m_pFrame->m_hWnd, vk, FALSE);
+  };
+  CWndCef* w = Open(qtstr::FromUtf8(m_site.BaseUrl() + "/type.html"));
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return reported("ready"); }));
+  const HWND page = ::GetWindow(w->m_hWnd, GW_CHILD);
+  ASSERT_NE(page, nullptr);
+  ::SetFocus(page);
+  qtest::PumpMessages(10);
+  ASSERT_EQ(::GetFocus(), page);
+  // digits would open the spirit anywhere else; in the page they are the page's text
+  for (UINT vk : {UINT('6'), UINT('0'), UINT('0')}) type(vk);
+  EXPECT_TRUE(WaitFor([&] { return reported("typed:600"); }));
+  EXPECT_EQ(g_spiritsOpened, 0);
+  EXPECT_EQ(m_pFrame->GetKeySpiritDlg(), nullptr);
+  // the same key typed with the frame focused opens the spirit
+  m_pFrame->SetFocus();
+  type('6');
+  EXPECT_TRUE(WaitFor([&] { return g_spiritsOpened == 1; }));
+  EXPECT_FALSE(reported("typed:6006"));
+  m_pFrame->CloseKeySpirit();
+  CMainFrame::SetKeySpiritMaker({});
 }
 
 TEST_F(WebFrame, TheNewsBarShowsItsScrollingPageOnceShown) {
