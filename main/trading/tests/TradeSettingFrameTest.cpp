@@ -283,11 +283,13 @@ TEST_F(TradeSettingFrame, TheSetupPageAndItsCardsAreWindowsWhoseButtonsShowHover
     EXPECT_EQ(rc, CRect(0, 60, 570, 400));
     EXPECT_TRUE(page->IsWindowVisible());
     // one card window per program, five on the first page in their slots, the "more" card after them
-    ASSERT_EQ(page->List().Apps().size(), 6u);
+    EXPECT_EQ(page->List().Apps().size(), 6u);
+    if (page->List().Apps().size() != 6u) return IDCANCEL;
     const CPoint slots[] = {{8, 20}, {194, 20}, {380, 20}, {6, 156}, {192, 156}};
     for (int i = 0; i < 6; ++i) {
       CDlgTradeSettingData* card = page->Card(i);
-      ASSERT_TRUE(card && ::IsWindow(card->m_hWnd)) << i;
+      EXPECT_TRUE(card && ::IsWindow(card->m_hWnd)) << i;
+      if (!card || !::IsWindow(card->m_hWnd)) return IDCANCEL;
       EXPECT_EQ(::GetParent(card->m_hWnd), page->m_hWnd);
       EXPECT_EQ(card->IsWindowVisible() != FALSE, i < 5) << i;
       if (i >= 5) continue;
@@ -295,7 +297,8 @@ TEST_F(TradeSettingFrame, TheSetupPageAndItsCardsAreWindowsWhoseButtonsShowHover
       page->ScreenToClient(&rc);
       EXPECT_EQ(rc, CRect(slots[i], CSize(180, 116))) << i;
     }
-    ASSERT_NE(page->MoreCard(), nullptr);
+    EXPECT_NE(page->MoreCard(), nullptr);
+    if (!page->MoreCard()) return IDCANCEL;
     page->MoreCard()->GetWindowRect(&rc);
     page->ScreenToClient(&rc);
     EXPECT_EQ(rc.TopLeft(), CPoint(378, 156));
@@ -316,7 +319,8 @@ TEST_F(TradeSettingFrame, TheSetupPageAndItsCardsAreWindowsWhoseButtonsShowHover
     // "下一页" is the only page button that works on the first page
     CNCButton* prev = page->PageButton(CDlgTradeSetup::kIdPrev);
     CNCButton* next = page->PageButton(CDlgTradeSetup::kIdNext);
-    ASSERT_TRUE(prev && next);
+    EXPECT_TRUE(prev && next);
+    if (!prev || !next) return IDCANCEL;
     EXPECT_EQ(next->GetRect(), CRect(502, 302, 562, 324));
     EXPECT_EQ(prev->GetRect(), CRect(434, 302, 494, 324));
     EXPECT_FALSE(prev->IsEnable());
