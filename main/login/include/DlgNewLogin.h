@@ -52,12 +52,6 @@ enum : UINT {
   kPasswordLimit = 20,
 };
 
-// A command of an embedded page, as the page dispatcher posts it.
-struct T_PageCommand {
-  int32_t iBrowserId = -1;
-  std::string StrCommand, StrContent, StrParam, StrCefFunction;
-};
-
 class CDlgNewLogin : public CDialog, public CAbsLoginDialog {
  public:
   // The data centre comes from the observer's document (the application's
@@ -84,11 +78,23 @@ class CDlgNewLogin : public CDialog, public CAbsLoginDialog {
   void DoLogin(bool bGuest);
   void OnGuestLogin();
 
-  // Page commands (the embedded pages' dispatcher calls these).
-  bool OnOtherPageMsg(const T_PageCommand& Cmd);
-  bool OnCloseCefCell(const T_PageCommand& Cmd);
+  // Page commands (RegisterLoginDlgNativeCalls puts them into the page
+  // bridge's table). Refused (false) without the data centre or once the
+  // user is logged in; SkinFaceConfig always answers.
+  bool OnOtherPageMsg();
+  bool OnCloseCefCell(int iBrowserId, const std::string& StrParams);
   bool OnGetUser(std::string& StrReply);
   bool OnSkinFaceConfig(std::string& StrReply);
+  // The same in the bridge's delegate form (browser id, command, content,
+  // parameters, answer out).
+  bool OnJsMsg(int iId, const std::string& StrCmd, const std::string& StrName, const std::string& StrParams,
+               std::string& StrOut);
+  bool OnJsCloseCefCell(int iId, const std::string& StrCmd, const std::string& StrName, const std::string& StrParams,
+                        std::string& StrOut);
+  bool OnJsGetUser(int iId, const std::string& StrCmd, const std::string& StrName, const std::string& StrParams,
+                   std::string& StrOut);
+  bool OnJsSkinFaceConfig(int iId, const std::string& StrCmd, const std::string& StrName,
+                          const std::string& StrParams, std::string& StrOut);
 
   // What the status lines and the progress show.
   CString GetStatusText() const { return m_StrStatus1; }
@@ -160,10 +166,16 @@ class CDlgNewLogin : public CDialog, public CAbsLoginDialog {
   afx_msg LRESULT OnChooseServer(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnPrivateDataReady(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnTraceText(WPARAM wParam, LPARAM lParam);
-  afx_msg LRESULT OnPageCommand(WPARAM wParam, LPARAM lParam);
+  // 0xBCD: a posted page command (a T_WebCallParam the handler deletes);
+  // 0xBCE: a bridge function run on this thread.
+  afx_msg LRESULT OnWebCallParam(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRunBridgeJob(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
+  // Clears the page bridge while its registrations are still this dialog's.
+  void LeaveBridge();
+  HWND m_hBridgeWnd = nullptr;
   void Finish(int iCode);
   void LayoutFace();
   void LoadPictures();
@@ -207,6 +219,12 @@ class CDlgNewLogin : public CDialog, public CAbsLoginDialog {
   CFont m_fontLabels;
   std::function<void(CDlgNewLogin&)> m_StartedHook;
 };
+
+// The log-in dialog's table of page commands (command "msg": the command
+// alone, then "CloseCefCell", "GetUser", "SkinFaceConfig"), with the dialog
+// as the bridge's notify window (0xBCD) and the same trusted origins as the
+// main frame's table. Called when the dialog initialises.
+void RegisterLoginDlgNativeCalls(CDlgNewLogin* pDlg);
 
 // The factory the start-up uses (registered when this library loads).
 CAbsLoginDialog* CreateNewLoginDialog(CAbsLoginDlgObserver* pObserver, CWnd* pParent);

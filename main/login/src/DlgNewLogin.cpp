@@ -8,6 +8,7 @@
 #include "GdiPlus.h"
 #include "Language.h"
 #include "MessageBoxFront.h"
+#include "NativeCallDispatcher.h"
 #include "OptimizeServer.h"
 #include "PathFactory.h"
 #include "PrivateData.h"
@@ -18,6 +19,7 @@
 #include "SysConfig.h"
 #include "TextCoding.h"
 #include "VersionText.h"
+#include "WebHooks.h"
 
 namespace {
 // the plain text of a sign-on no server answered
@@ -70,7 +72,8 @@ ON_MESSAGE(kMsgService645, OnStep645)
 ON_MESSAGE(kMsgChooseServer, OnChooseServer)
 ON_MESSAGE(kMsgPrivateDataReady, OnPrivateDataReady)
 ON_MESSAGE(kMsgTraceText, OnTraceText)
-ON_MESSAGE(kMsgPageCommand, OnPageCommand)
+ON_MESSAGE(kMsgPageCommand, OnWebCallParam)
+ON_MESSAGE(CNativeCallDispatcher::kMsgRunOnNotifyThread, OnRunBridgeJob)
 END_MESSAGE_MAP()
 
 CDlgNewLogin::CDlgNewLogin(CAbsLoginDlgObserver* pObserver, CWnd* pParent)
@@ -78,7 +81,10 @@ CDlgNewLogin::CDlgNewLogin(CAbsLoginDlgObserver* pObserver, CWnd* pParent)
   m_DefaultHost = DefaultHostInfo();
 }
 
-CDlgNewLogin::~CDlgNewLogin() { ReleasePictures(); }
+CDlgNewLogin::~CDlgNewLogin() {
+  LeaveBridge();
+  ReleasePictures();
+}
 
 CAbsCenterManager* CDlgNewLogin::GetCenter() const {
   if (m_pCenter) return m_pCenter;
@@ -107,6 +113,8 @@ BOOL CDlgNewLogin::OnInitDialog() {
   LoadPictures();
   LayoutFace();
   if (CQintorApp* app = GetQintorApp()) SetWindowText(app->m_pszAppName ? app->m_pszAppName : u"");
+  RegisterLoginDlgNativeCalls(this);
+  m_hBridgeWnd = m_hWnd;
 
   // the default account's password may live only in the user's own private file
   if (cfg->m_StrGuestPwd.IsEmpty() && !cfg->m_StrGuestUser.IsEmpty()) cfg->m_StrGuestPwd = ReadDefaultPasswordFile();
@@ -698,11 +706,21 @@ LRESULT CDlgNewLogin::OnTraceText(WPARAM, LPARAM) {
   return 0;
 }
 
-LRESULT CDlgNewLogin::OnPageCommand(WPARAM, LPARAM lParam) {
-  std::unique_ptr<T_PageCommand> record(reinterpret_cast<T_PageCommand*>(lParam));
+LRESULT CDlgNewLogin::OnWebCallParam(WPARAM, LPARAM lParam) {
+  std::unique_ptr<T_WebCallParam> record(reinterpret_cast<T_WebCallParam*>(lParam));
   if (!record) return 0;
-  // the browser windows come with the embedded pages: no window holds that id yet
+  // the windows that hold the calling browser close (the embedded-browser
+  // dialogs; the browser library finds them by the browser id)
+  if (record->m_strFunction == "CloseCefCell") {
+    if (auto close = GetWebHooks().pfnCloseBrowserHosts) close(record->m_iBrowserId);
+    CNativeCallDispatcher::Instance().RemovePages(record->m_iBrowserId);
+  }
   return 1;
+}
+
+LRESULT CDlgNewLogin::OnRunBridgeJob(WPARAM, LPARAM lParam) {
+  if (auto* job = reinterpret_cast<std::function<void()>*>(lParam)) (*job)();
+  return 0;
 }
 
 // ---- adverts ----
@@ -726,24 +744,66 @@ void CDlgNewLogin::OnNcLButtonDown(UINT nHitTest, CPoint point) {
 
 // ---- page commands --------------------------------------------------------------------------------
 
-bool CDlgNewLogin::OnOtherPageMsg(const T_PageCommand&) { return false; }
+void RegisterLoginDlgNativeCalls(CDlgNewLogin* pDlg) {
+  if (!pDlg || !pDlg->m_hWnd) return;
+  CNativeCallDispatcher& bridge = CNativeCallDispatcher::Instance();
+  bridge.SetNotifyWnd(pDlg->m_hWnd, kMsgPageCommand);
+  bridge.SetTrustedOrigins(CSysConfig::Instance()->m_aTrustedWebOrigins);
+  // no feedbacks, as with the frame's table: the bridge runs replies in its
+  // pages itself, and a feedback bound to the dialog would outlive it
+  bridge.AddCommandDelegate("msg", pDlg, &CDlgNewLogin::OnJsMsg);
+  // the handlers read the data centre: they run on the dialog's thread
+  bridge.AddContentDelegate("msg", "CloseCefCell", pDlg, &CDlgNewLogin::OnJsCloseCefCell, true);
+  bridge.AddContentDelegate("msg", "GetUser", pDlg, &CDlgNewLogin::OnJsGetUser, true);
+  bridge.AddContentDelegate("msg", "SkinFaceConfig", pDlg, &CDlgNewLogin::OnJsSkinFaceConfig, true);
+}
 
-bool CDlgNewLogin::OnCloseCefCell(const T_PageCommand& Cmd) {
+void CDlgNewLogin::LeaveBridge() {
+  if (!m_hBridgeWnd) return;
+  if (CNativeCallDispatcher::Instance().GetNotifyWnd() == m_hBridgeWnd) CNativeCallDispatcher::ClearInstance();
+  m_hBridgeWnd = nullptr;
+}
+
+bool CDlgNewLogin::OnOtherPageMsg() { return false; }
+
+bool CDlgNewLogin::OnCloseCefCell(int iBrowserId, const std::string& StrParams) {
   CAbsCenterManager* center = GetCenter();
   if (!center || center->GetLoginStage() == ELSLoggedIn || !m_hWnd) return false;
-  auto* copy = new T_PageCommand(Cmd);
-  Json::Value params;
-  Json::CharReaderBuilder b;
-  std::string errors;
-  std::unique_ptr<Json::CharReader> reader(b.newCharReader());
-  if (reader->parse(Cmd.StrParam.data(), Cmd.StrParam.data() + Cmd.StrParam.size(), &params, &errors) &&
-      params.isObject() && params["cefFunction"].isString())
-    copy->StrCefFunction = params["cefFunction"].asString();
-  if (!PostMessage(kMsgPageCommand, 0, reinterpret_cast<LPARAM>(copy))) {
-    delete copy;
-    return false;
+  T_WebCallParam record;
+  record.m_iBrowserId = iBrowserId;
+  record.m_strCommand = "msg";
+  record.m_strFunction = "CloseCefCell";
+  record.m_strParams = StrParams;
+  try {
+    const Json::Value params = JsonParseOrThrow(StrParams);
+    if (params.isObject() && params["cefFunction"].isString())
+      record.m_StrClosingFunction = qtstr::FromUtf8(params["cefFunction"].asString());
+  } catch (const std::exception&) {
+    // the closing function is optional: the window still closes
   }
-  return true;
+  return CNativeCallDispatcher::Instance().PostToNotifyWnd(record);
+}
+
+bool CDlgNewLogin::OnJsMsg(int, const std::string&, const std::string&, const std::string&, std::string& StrOut) {
+  StrOut.clear();
+  return OnOtherPageMsg();
+}
+
+bool CDlgNewLogin::OnJsCloseCefCell(int iId, const std::string&, const std::string&, const std::string& StrParams,
+                                    std::string& StrOut) {
+  StrOut.clear();
+  return OnCloseCefCell(iId, StrParams);
+}
+
+bool CDlgNewLogin::OnJsGetUser(int, const std::string&, const std::string&, const std::string&, std::string& StrOut) {
+  StrOut.clear();
+  return OnGetUser(StrOut);
+}
+
+bool CDlgNewLogin::OnJsSkinFaceConfig(int, const std::string&, const std::string&, const std::string&,
+                                      std::string& StrOut) {
+  StrOut.clear();
+  return OnSkinFaceConfig(StrOut);
 }
 
 bool CDlgNewLogin::OnGetUser(std::string& StrReply) {
@@ -764,8 +824,6 @@ bool CDlgNewLogin::OnGetUser(std::string& StrReply) {
 }
 
 bool CDlgNewLogin::OnSkinFaceConfig(std::string& StrReply) {
-  CAbsCenterManager* center = GetCenter();
-  if (!center || center->GetLoginStage() == ELSLoggedIn) return false;
   StrReply = GetWebThemeJson();
   return true;
 }
@@ -790,6 +848,7 @@ void CDlgNewLogin::OnDestroy() {
   // a closed dialog hears the data centre no more
   if (CAbsCenterManager* center = GetCenter()) center->SetLoginWindow(nullptr);
   if (COptimizeServer::Instance()) COptimizeServer::Instance()->SetOwner(nullptr);
+  LeaveBridge();  // pages get the unregistered-command answer until the frame registers
   CDialog::OnDestroy();
 }
 

@@ -627,8 +627,6 @@ class CMainFrame : public CNewMDIFrameWnd,
   void StopRightsRefresh();
 
  private:
-  class CRightsRefresh;
-  CRightsRefresh* m_pRightsRefresh = nullptr;
   CPushMessageWnd* m_pPushMessageWnd = nullptr;
   CWnd* m_pDlgAlarm = nullptr;
   IPushPopup* m_pPushPopup = nullptr;  // its window is among the owned windows

@@ -1,11 +1,10 @@
 // The session of the signed-in user: its start, the after-sync start of
 // message 0x62B, the message-centre pushes and the restart to the log-in.
-// UI thread, except the push callbacks and the rights refresh thread.
+// UI thread, except the push callbacks.
 #include <json/json.h>
 
 #include <atomic>
 #include <filesystem>
-#include <thread>
 
 #include "AbsCenterManager.h"
 #include "BlockConfig.h"
@@ -81,37 +80,6 @@ Gdiplus::Image* LoadPhoto(const CString& StrPath) {
   return image;
 }
 }  // namespace
-
-// Asks the sign-on client for the user's subscriptions every hour, and at
-// once when woken. Waits on the layer's clock.
-class CMainFrame::CRightsRefresh {
- public:
-  explicit CRightsRefresh(auth::iSignonGate* pGate) : m_pGate(pGate) {
-    m_hWake = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    m_thread = std::thread([this] { Run(); });
-  }
-  ~CRightsRefresh() {
-    m_bStop = true;
-    ::SetEvent(m_hWake);
-    if (m_thread.joinable()) m_thread.join();
-    ::CloseHandle(m_hWake);
-  }
-  void Wake() { ::SetEvent(m_hWake); }
-
- private:
-  void Run() {
-    while (!m_bStop) {
-      ::WaitForSingleObject(m_hWake, 3600000);
-      ::ResetEvent(m_hWake);
-      if (m_bStop) break;
-      m_pGate->QuerySubscribe();
-    }
-  }
-  auth::iSignonGate* m_pGate;
-  HANDLE m_hWake = nullptr;
-  std::atomic<bool> m_bStop{false};
-  std::thread m_thread;
-};
 
 // ---- accessors ----
 
@@ -191,11 +159,8 @@ void CMainFrame::StartSession(const CString& StrUserName) {
       delete w;
     }
   }
-  auth::iSignonGate* gate = GetSignonGate();
-  if (auto refresh = GetWebHooks().pfnRightsRefresh)
-    refresh(true);
-  else if (gate && !m_pRightsRefresh)
-    m_pRightsRefresh = new CRightsRefresh(gate);  // a program without the web library
+  // the hourly rights refresh (the web library's; it needs the loaded sign-on client)
+  if (auto refresh = GetWebHooks().pfnRightsRefresh) refresh(true);
   center->SetMainWnd(m_hWnd);
   T_LoginUserInfo user;
   GetLoginUserInfo(user);
@@ -240,6 +205,7 @@ void CMainFrame::StartSession(const CString& StrUserName) {
     doc->m_pNotifyClient = client;
   }
   if (doc->m_pNotifyClient) {
+    auth::iSignonGate* gate = GetSignonGate();
     auth::iServiceDispose* answers = gate ? gate->GetServiceDispose() : nullptr;
     const std::string token = answers ? answers->GetSessionCodeUtf8() : std::string();
     doc->m_pNotifyClient->SetTokenAndUserID(token, std::to_string(user.customerId));
@@ -272,8 +238,6 @@ void CMainFrame::RestartToLogin(const CString& StrMessage, bool bShow) {
 
 void CMainFrame::StopRightsRefresh() {
   if (auto refresh = GetWebHooks().pfnRightsRefresh) refresh(false);
-  delete m_pRightsRefresh;
-  m_pRightsRefresh = nullptr;
 }
 
 void CMainFrame::EndSessionWork() {

@@ -9,6 +9,7 @@
 
 #include "AfxDialog.h"
 #include "GdiPlus.h"
+#include "NCButton.h"
 
 class CDlgTradeSetting;
 class CWndCef;
@@ -22,6 +23,7 @@ class CDlgTradeDownload : public CDialog {
   CWndCef* GetWebWnd() const { return m_pWeb.get(); }
   // The button's rectangle in the page's pixels, empty before the page opens.
   CRect MyTradeRect() const { return m_rcMyTrade; }
+  CNCButton* MyTradeButton() { return &m_btnMyTrade; }
   LRESULT OnTradeAppDownload(const char* pszJson, const CString& StrPageUrl);
 
  protected:
@@ -35,5 +37,6 @@ class CDlgTradeDownload : public CDialog {
   std::unique_ptr<CWndCef> m_pWeb;
   std::unique_ptr<Gdiplus::Image> m_pImgButton;
   CRect m_rcMyTrade;
-  bool m_bHot = false, m_bDown = false;
+  CNCButton m_btnMyTrade;
+  bool m_bTracking = false;
 };

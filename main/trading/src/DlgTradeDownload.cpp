@@ -17,6 +17,9 @@ BOOL CDlgTradeDownload::OnInitDialog() {
   const int w = m_pImgButton ? (int)m_pImgButton->GetWidth() : 96;
   const int h = m_pImgButton ? (int)m_pImgButton->GetHeight() / 3 : 28;
   m_rcMyTrade = CRect(CPoint(570 - w - 38, 340 - h - 16), CSize(w, h));
+  m_btnMyTrade.CreateButton(u"", &m_rcMyTrade, this, m_pImgButton.get(), 3, kIdMyTrade);
+  m_btnMyTrade.SetShowCaption(FALSE, FALSE);
+  m_btnMyTrade.SetParentFocus(FALSE);
   m_pWeb = std::make_unique<CWndCef>();
   m_pWeb->SetBackColor(Gdiplus::Color(255, 255, 255, 255));
   CString url = CWebUrl(u"alias://tradeSet").GetUrl();
@@ -29,11 +32,14 @@ LRESULT CDlgTradeDownload::OnTradeAppDownload(const char* pszJson, const CString
   if (!pszJson || !m_pOwner) return 0;
   const std::string json = pszJson;
   if (!IsTradeSetOrigin(StrPageUrl, CWebUrl(u"alias://tradeSet").GetUrl())) return 0;
-  if (!m_pOwner->IsDownloadIdle()) {
+  CDlgTradeSetup* setup = m_pOwner->GetSetupPage();
+  if (!setup) return 0;
+  if (!setup->IsIdle()) {
     PostMessage(kMsgBusy, 0, 0);  // told once the sending call has returned
     return 0;
   }
-  m_pOwner->OnTradeChoice(json, StrPageUrl);
+  T_TradeAppInfo app;
+  if (ParseTradeChoice(json, app)) setup->AddTradeProgram(app);
   m_pOwner->ShowPage(0);
   return 0;
 }
@@ -43,11 +49,8 @@ void CDlgTradeDownload::Paint(CDC& dc) {
   GetClientRect(&rc);
   dc.FillSolidRect(rc, RGB(255, 255, 255));
   Gdiplus::Graphics g(dc.GetSafeHdc());
-  const int state = m_bDown ? 2 : m_bHot ? 1 : 0;
-  if (m_pImgButton)
-    g.DrawImage(m_pImgButton.get(),
-                Gdiplus::Rect(m_rcMyTrade.left, m_rcMyTrade.top, m_rcMyTrade.Width(), m_rcMyTrade.Height()), 0,
-                state * m_rcMyTrade.Height(), m_rcMyTrade.Width(), m_rcMyTrade.Height(), Gdiplus::UnitPixel);
+  // normal, hovered or pressed
+  if (m_pImgButton) m_btnMyTrade.DrawButton(&g);
   CFont font;
   font.CreatePointFont(100, gFontFactory.GetExistFontName(u"微软雅黑"));
   CFont* old = dc.SelectObject(&font);
@@ -68,27 +71,39 @@ LRESULT CDlgTradeDownload::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     }
     case WM_MOUSEMOVE: {
       const bool hot = m_rcMyTrade.PtInRect(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))) != FALSE;
-      if (hot != m_bHot) {
-        m_bHot = hot;
+      if (hot != (m_btnMyTrade.IsHover() != FALSE)) {
+        // leaving lets go of a held press: a release elsewhere clicks nothing
+        if (hot)
+          m_btnMyTrade.MouseHover(FALSE);
+        else
+          m_btnMyTrade.MouseLeave(FALSE);
         InvalidateRect(m_rcMyTrade, FALSE);
       }
-      TRACKMOUSEEVENT t{sizeof(t), TME_LEAVE, m_hWnd, 0};
-      ::TrackMouseEvent(&t);
+      if (!m_bTracking) {
+        TRACKMOUSEEVENT t{sizeof(t), TME_LEAVE, m_hWnd, 0};
+        m_bTracking = ::TrackMouseEvent(&t) != FALSE;
+      }
       break;
     }
     case WM_MOUSELEAVE:
-      m_bHot = m_bDown = false;
+      m_bTracking = false;
+      m_btnMyTrade.MouseLeave(FALSE);
       InvalidateRect(m_rcMyTrade, FALSE);
       return 0;
     case WM_LBUTTONDOWN:
-      m_bDown = m_rcMyTrade.PtInRect(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))) != FALSE;
-      InvalidateRect(m_rcMyTrade, FALSE);
+      if (m_rcMyTrade.PtInRect(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)))) {
+        m_btnMyTrade.MouseHover(FALSE);
+        m_btnMyTrade.LButtonDown(FALSE);
+        InvalidateRect(m_rcMyTrade, FALSE);
+      }
       return 0;
     case WM_LBUTTONUP: {
-      const bool click = m_bDown && m_rcMyTrade.PtInRect(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
-      m_bDown = false;
+      const bool on = m_rcMyTrade.PtInRect(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))) != FALSE;
+      if (on && m_btnMyTrade.IsPressed())
+        m_btnMyTrade.LButtonUp(FALSE);  // posts 1675
+      else
+        m_btnMyTrade.SetPressed(FALSE);
       InvalidateRect(m_rcMyTrade, FALSE);
-      if (click) PostMessage(WM_COMMAND, kIdMyTrade, 0);
       return 0;
     }
     case WM_COMMAND:

@@ -7,6 +7,8 @@
 
 #include "DlgTradeDownload.h"
 #include "DlgTradeSetting.h"
+#include "DlgTradeSettingData.h"
+#include "DlgTradeSetup.h"
 #include "NativeCallDispatcher.h"
 #include "WndCef.h"
 #include "EtcXmlConfig.h"
@@ -22,6 +24,7 @@
 #include "TradingTestSupport.h"
 #include "WebUrl.h"
 #include "WinHttp.h"
+#include "WindowInput.h"
 #include "WindowPaint.h"
 
 namespace {
@@ -89,6 +92,35 @@ class TradeSettingFrame : public mftest::MainFrameTest {
       std::filesystem::copy_file(png, std::filesystem::path(keep) / png.filename(),
                                  std::filesystem::copy_options::overwrite_existing);
   }
+  // The pointer on a point of the window (client pixels), as a user moves it.
+  static void Point(CWnd* w, CPoint pt, UINT message = WM_MOUSEMOVE) {
+    w->ClientToScreen(&pt);
+    QtInjectMouse(w->m_hWnd, message, pt);
+    qtest::PumpMessages(10);
+  }
+  static void Click(CWnd* w, CPoint pt) {
+    Point(w, pt);
+    Point(w, pt, WM_LBUTTONDOWN);
+    Point(w, pt, WM_LBUTTONUP);
+  }
+  // n installed programs of the user, "p00".., the first the default.
+  void InstallPrograms(int n) {
+    CTradeAppList list(m_pHarness->Center().GetUserName());
+    ASSERT_TRUE(list.Load());
+    for (int i = 0; i < n; ++i) {
+      T_TradeAppInfo a;
+      a.brokerName = u"澄川证券";
+      a.appName.Format(u"委托 %02d", i);
+      a.shortcut.Format(u"p%02d", i);
+      a.run = u"bin/order.sh";
+      a.url = u"pack.zip";
+      a.logo = u"l.png";
+      ASSERT_TRUE(list.Add(a));
+    }
+    for (T_TradeAppInfo& a : list.Apps()) a.isDownload = 1;
+    list.MakeDefault(0);
+    ASSERT_TRUE(list.Save());
+  }
   peers::HttpServicePeer m_server;
   peers::QuoteServer m_quotes;
   CString m_page;
@@ -106,9 +138,8 @@ TEST_F(TradeSettingFrame, TheMoreCardShowsTheBrokersPageWhoseChoiceReachesTheSet
     if (!page) return IDCANCEL;
     EXPECT_FALSE(page->IsWindowVisible());
     // a click on the "more" card: the download page below the caption
-    const CPoint more = dlg->CardRect(-1).CenterPoint();
-    dlg->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(more.x, more.y));
-    EXPECT_EQ(dlg->ShownPage(), 1);
+    Click(dlg, dlg->CardRect(-1).CenterPoint());
+    EXPECT_TRUE(tradetest::PumpUntil([&] { return dlg->ShownPage() == 1; }));
     EXPECT_TRUE(page->IsWindowVisible());
     CRect rc;
     page->GetWindowRect(&rc);
@@ -232,6 +263,132 @@ TEST_F(TradeSettingFrame, AChosenProgramIsInstalledOnlyFromTheBrokersPageAndOnly
   ASSERT_TRUE(list.Load());
   ASSERT_EQ(list.Apps().size(), 1u);
   EXPECT_EQ(list.Apps()[0].shortcut, CString(u"cc01"));
+}
+
+TEST_F(TradeSettingFrame, TheSetupPageAndItsCardsAreWindowsWhoseButtonsShowHoverAndPress) {
+  InstallPrograms(6);
+  bool ran = false;
+  CMainFrame::SetDialogRunner([&](CDialog& d) -> INT_PTR {
+    auto* dlg = dynamic_cast<CDlgTradeSetting*>(&d);
+    if (!dlg || !dlg->Create(CDlgTradeSetting::IDD, m_pFrame)) return IDCANCEL;
+    dlg->ShowWindow(SW_SHOW);
+    ran = true;
+    CDlgTradeSetup* page = dlg->GetSetupPage();
+    EXPECT_TRUE(page && ::IsWindow(page->m_hWnd));
+    if (!page || !::IsWindow(page->m_hWnd)) return IDCANCEL;
+    EXPECT_EQ(::GetParent(page->m_hWnd), dlg->m_hWnd);
+    CRect rc;
+    page->GetWindowRect(&rc);
+    dlg->ScreenToClient(&rc);
+    EXPECT_EQ(rc, CRect(0, 60, 570, 400));
+    EXPECT_TRUE(page->IsWindowVisible());
+    // one card window per program, five on the first page in their slots, the "more" card after them
+    EXPECT_EQ(page->List().Apps().size(), 6u);
+    if (page->List().Apps().size() != 6u) return IDCANCEL;
+    const CPoint slots[] = {{8, 20}, {194, 20}, {380, 20}, {6, 156}, {192, 156}};
+    for (int i = 0; i < 6; ++i) {
+      CDlgTradeSettingData* card = page->Card(i);
+      EXPECT_TRUE(card && ::IsWindow(card->m_hWnd)) << i;
+      if (!card || !::IsWindow(card->m_hWnd)) return IDCANCEL;
+      EXPECT_EQ(::GetParent(card->m_hWnd), page->m_hWnd);
+      EXPECT_EQ(card->IsWindowVisible() != FALSE, i < 5) << i;
+      if (i >= 5) continue;
+      card->GetWindowRect(&rc);
+      page->ScreenToClient(&rc);
+      EXPECT_EQ(rc, CRect(slots[i], CSize(180, 116))) << i;
+    }
+    EXPECT_NE(page->MoreCard(), nullptr);
+    if (!page->MoreCard()) return IDCANCEL;
+    page->MoreCard()->GetWindowRect(&rc);
+    page->ScreenToClient(&rc);
+    EXPECT_EQ(rc.TopLeft(), CPoint(378, 156));
+    EXPECT_TRUE(page->Card(0)->Info()->isDefault);
+    EXPECT_FALSE(page->Card(0)->Button(CDlgTradeSettingData::kIdDefault)->IsEnable());
+    EXPECT_TRUE(page->Card(1)->Button(CDlgTradeSettingData::kIdDefault)->IsEnable());
+    // what the download page may add: not a listed program (whatever its case), not an unsafe one
+    EXPECT_TRUE(page->IsIdle());
+    T_TradeAppInfo again = page->List().Apps()[2];
+    again.shortcut.MakeUpper();
+    EXPECT_FALSE(page->AddTradeProgram(again));
+    T_TradeAppInfo escape = again;
+    escape.shortcut = u"..";
+    EXPECT_FALSE(page->AddTradeProgram(escape));
+    EXPECT_EQ(page->List().Apps().size(), 6u);
+    EXPECT_TRUE(page->IsIdle());
+
+    // "下一页" is the only page button that works on the first page
+    CNCButton* prev = page->PageButton(CDlgTradeSetup::kIdPrev);
+    CNCButton* next = page->PageButton(CDlgTradeSetup::kIdNext);
+    EXPECT_TRUE(prev && next);
+    if (!prev || !next) return IDCANCEL;
+    EXPECT_EQ(next->GetRect(), CRect(502, 302, 562, 324));
+    EXPECT_EQ(prev->GetRect(), CRect(434, 302, 494, 324));
+    EXPECT_FALSE(prev->IsEnable());
+    EXPECT_TRUE(next->IsEnable());
+    // hovered and pressed looks of a card's "默认": the strip's frames 1 and 2
+    CDlgTradeSettingData* card = page->Card(1);
+    const CString chosen = page->List().Apps()[1].shortcut;
+    CNCButton* def = card->Button(CDlgTradeSettingData::kIdDefault);
+    const CPoint on = CDlgTradeSettingData::ButtonRect(CDlgTradeSettingData::kIdDefault).TopLeft() + CPoint(3, 3);
+    const auto look = [&] {
+      card->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+      qtest::PumpMessages(10);
+      return QtGetWindowPixel(card->m_hWnd, on.x, on.y);
+    };
+    Point(card, CPoint(20, 100));
+    const COLORREF normal = look();
+    Point(card, on);
+    EXPECT_TRUE(def->IsHover());
+    const COLORREF hover = look();
+    Picture(dlg->m_hWnd, "trade_card_hover.png");
+    Point(card, on, WM_LBUTTONDOWN);
+    EXPECT_TRUE(def->IsPressed());
+    const COLORREF pressed = look();
+    Picture(dlg->m_hWnd, "trade_card_pressed.png");
+    EXPECT_NE(normal, hover);
+    EXPECT_NE(hover, pressed);
+    EXPECT_NE(normal, pressed);
+    // the release makes the card the default: it comes first, the old default gives up "默认"
+    Point(card, on, WM_LBUTTONUP);
+    EXPECT_TRUE(tradetest::PumpUntil([&] { return page->List().Apps()[0].shortcut == chosen; }));
+    EXPECT_EQ(page->List().Apps()[0].isDefault, 1);
+    EXPECT_EQ(page->List().Apps()[1].isDefault, 0);
+    // the page buttons hover and press too; "下一页" shows the sixth card in the first slot
+    Point(page, next->GetRect().CenterPoint());
+    EXPECT_TRUE(next->IsHover());
+    Point(page, next->GetRect().CenterPoint(), WM_LBUTTONDOWN);
+    EXPECT_TRUE(next->IsPressed());
+    Picture(dlg->m_hWnd, "trade_page_button_pressed.png");
+    Point(page, next->GetRect().CenterPoint(), WM_LBUTTONUP);
+    EXPECT_TRUE(tradetest::PumpUntil([&] { return page->PageIndex() == 1; }));
+    EXPECT_TRUE(prev->IsEnable());
+    EXPECT_FALSE(next->IsEnable());
+    page->Card(5)->GetWindowRect(&rc);
+    page->ScreenToClient(&rc);
+    EXPECT_TRUE(page->Card(5)->IsWindowVisible());
+    EXPECT_EQ(rc.TopLeft(), CPoint(8, 20));
+    EXPECT_FALSE(page->Card(0)->IsWindowVisible());
+    page->MoreCard()->GetWindowRect(&rc);
+    page->ScreenToClient(&rc);
+    EXPECT_EQ(rc.TopLeft(), CPoint(194, 20));
+    // the close button's looks, then its click ends the dialog
+    CNCButton* close = dlg->CloseButton();
+    Point(dlg, CPoint(555, 16));
+    EXPECT_TRUE(close->IsHover());
+    Point(dlg, CPoint(555, 16), WM_LBUTTONDOWN);
+    EXPECT_TRUE(close->IsPressed());
+    Picture(dlg->m_hWnd, "trade_close_pressed.png");
+    dlg->DestroyWindow();
+    return IDCANCEL;
+  });
+  m_pFrame->SendMessage(WM_COMMAND, 46913, 0);
+  EXPECT_TRUE(ran);
+  // the new default is what the list file keeps
+  CTradeAppList list(m_pHarness->Center().GetUserName());
+  ASSERT_TRUE(list.Load());
+  ASSERT_EQ(list.Apps().size(), 6u);
+  EXPECT_EQ(list.Apps()[0].isDefault, 1);
+  EXPECT_NE(list.Apps()[0].shortcut, CString(u"p00"));
 }
 
 TEST_F(TradeSettingFrame, TheDefaultProgramIsCheckedBeforeTheFrameStartsIt) {

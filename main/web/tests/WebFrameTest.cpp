@@ -30,10 +30,12 @@
 #include "TestWaits.h"
 #include "UiPump.h"
 #include "WebUrl.h"
+#include "WindowInput.h"
 #include "WindowManager.h"
 #include "WindowPaint.h"
 #include "WndCef.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -63,6 +65,24 @@ std::string Decode(const std::string& s) {
 }
 
 class CTestCef : public CWndCef {};
+
+// The characters a page's window was given.
+std::u16string g_pageChars;
+WNDPROC g_pageProc = nullptr;
+LRESULT CALLBACK PageProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_CHAR) g_pageChars.push_back(static_cast<char16_t>(wParam));
+  return ::CallWindowProcW(g_pageProc, h, msg, wParam, lParam);
+}
+
+// A stand-in keyboard spirit (the real one comes with the bars library): a
+// hidden pop-up that counts its openings.
+int g_spiritsOpened = 0;
+CWnd* MakeSpirit(int, CWnd*, int, const MSG*, const CRect&) {
+  ++g_spiritsOpened;
+  auto* w = new CWnd;
+  w->CreateEx(0, u"STATIC", u"spirit", WS_POPUP, CRect(0, 0, 40, 20), nullptr, 0);
+  return w;
+}
 
 class WebFrame : public mftest::MainFrameTest {
  protected:
@@ -329,6 +349,59 @@ TEST_F(WebFrame, CloseCefCellClosesTheWindowHostingTheCallingBrowserOnly) {
   EXPECT_TRUE(::IsWindow(m_pFrame->m_hWnd));
   inHost.reset();
   host.reset();
+}
+
+TEST_F(WebFrame, KeysTypedIntoAFocusedPageGoToThePageNotToTheKeyboardSpirit) {
+  Page(m_site, "/type.html",
+       std::string(kReporter) +
+           "<input id='q' style='position:absolute;left:10px;top:10px;width:200px;height:30px'"
+           " oninput='report(\"typed:\" + this.value)'>"
+           "<script>window.onload = function() { document.getElementById('q').focus(); report('ready'); };"
+           "</script>");
+  CMainFrame::SetKeySpiritMaker(MakeSpirit);
+  g_spiritsOpened = 0;
+  const auto reported = [&](const std::string& text) {
+    const std::vector<std::string> r = Reports(m_site);
+    return std::find(r.begin(), r.end(), text) != r.end();
+  };
+  const auto type = [&](HWND on, UINT vk) {
+    QtInjectKey(on, vk, TRUE);
+    QtInjectKey(on, vk, FALSE);
+  };
+  // the page in a window of its own over the frame, as the web dialogs hold theirs
+  auto host = std::make_unique<CWnd>();
+  ASSERT_TRUE(host->CreateEx(0, AfxRegisterWndClass(0), u"page host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 500, 300),
+                             m_pFrame, 0));
+  auto w = std::make_unique<CTestCef>();
+  ASSERT_TRUE(w->CreateCefWnd(4400, host.get(), CRect(0, 0, 500, 300), qtstr::FromUtf8(m_site.BaseUrl() + "/type.html")));
+  ASSERT_TRUE(WaitFor([&] { return w->GetBrowserId() > 0 && reported("ready"); }));
+  const HWND page = ::GetWindow(w->m_hWnd, GW_CHILD);
+  ASSERT_NE(page, nullptr);
+  // a click into the page's field gives the page the focus, as a user does
+  POINT at{40, 25};
+  ::ClientToScreen(page, &at);
+  QtInjectMouse(page, WM_MOUSEMOVE, at);
+  QtInjectMouse(page, WM_LBUTTONDOWN, at);
+  QtInjectMouse(page, WM_LBUTTONUP, at);
+  ASSERT_TRUE(WaitFor([&] { return ::GetFocus() == page; }));
+  // what reaches the page's window, before it hands the keys to the engine
+  g_pageChars.clear();
+  g_pageProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PageProc)));
+  // digits would open the spirit anywhere else; in the page they are the page's text
+  for (UINT vk : {UINT('6'), UINT('0'), UINT('0')}) type(page, vk);
+  EXPECT_TRUE(WaitFor([&] { return g_pageChars == u"600"; })) << g_spiritsOpened;
+  EXPECT_EQ(g_spiritsOpened, 0);
+  EXPECT_EQ(m_pFrame->GetKeySpiritDlg(), nullptr);
+  // the same key typed with the frame focused opens the spirit
+  m_pFrame->SetFocus();
+  type(m_pFrame->m_hWnd, '6');
+  EXPECT_TRUE(WaitFor([&] { return g_spiritsOpened == 1; }));
+  EXPECT_EQ(g_pageChars, u"600");
+  ::SetWindowLongPtrW(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pageProc));
+  m_pFrame->CloseKeySpirit();
+  CMainFrame::SetKeySpiritMaker({});
+  w.reset();
+  host->DestroyWindow();
 }
 
 TEST_F(WebFrame, TheNewsBarShowsItsScrollingPageOnceShown) {

@@ -51,6 +51,7 @@
 #include "Gdi.h"
 #include "Library.h"
 #include "Menu.h"
+#include "OwnKeysWindow.h"
 #include "MessageCore.h"
 #include "Shell.h"
 #include "UserDraw.h"
@@ -652,6 +653,8 @@ bool BrowserImpl::Make(const CefWindowInfo& info, const CefBrowserSettings& sett
                              child ? r.top : CW_USEDEFAULT, child ? r.right - r.left : 800,
                              child ? r.bottom - r.top : 600, info.parent_window, nullptr, nullptr, nullptr);
   if (!m_hWnd) return false;
+  // the page takes every key first, as a browser of its own would
+  ::QtSetOwnKeysWindow(m_hWnd, TRUE);
   m_made = true;
   E().windows[m_hWnd] = this;
   m_background = settings.background_color ? settings.background_color

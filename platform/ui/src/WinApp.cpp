@@ -7,6 +7,7 @@
 #include "AfxRes.h"
 #include "Menu.h"
 #include "Profile.h"
+#include "OwnKeysWindow.h"
 #include "Registry.h"
 
 #include <vector>
@@ -462,6 +463,16 @@ BOOL AfxIsIdleMessage(MSG* pMsg) {
 }
 
 BOOL AfxPreTranslateMessage(MSG* pMsg) {
+  // a window that takes its own keys gets them untouched
+  switch (pMsg->message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_DEADCHAR:
+      if (QtIsOwnKeysWindow(pMsg->hwnd)) return FALSE;
+      break;
+    default: break;
+  }
   if (CWinThread* t = AfxGetThread()) return t->PreTranslateMessage(pMsg);
   return CWnd::WalkPreTranslateTree(nullptr, pMsg);
 }

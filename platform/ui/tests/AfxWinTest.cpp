@@ -4,6 +4,7 @@
 // modal loops and threads.
 #include "AfxCtrl.h"
 #include "AfxWin.h"
+#include "OwnKeysWindow.h"
 
 #include "TempInstall.h"
 #include "WindowTestSupport.h"
@@ -286,6 +287,56 @@ TEST(AfxWin, KeysReachPreTranslateMessageOfTheAppAndEachAncestorInOrder) {
     for (const auto& e : Log()) EXPECT_EQ(e.find(":" + ch), std::string::npos) << e;
     EXPECT_NE(std::find(Log().begin(), Log().end(), "pre:frame:" + std::to_string(WM_KEYUP)), Log().end());
     app.m_pMainWnd = nullptr;  // (destroying the main window would post WM_QUIT)
+    frame.DestroyWindow();
+  }
+  EXPECT_EQ(AfxGetApp(), nullptr);
+}
+
+TEST(AfxWin, AWindowThatTakesItsOwnKeysGetsThemWithoutPreTranslation) {
+  Log().clear();
+  {
+    CTestApp app;
+    CRecordWnd frame("frame"), page("page");
+    ASSERT_TRUE(MakeTopWnd(frame));
+    ASSERT_TRUE(MakeChildWnd(page, &frame, 1, CRect(0, 0, 200, 200)));
+    app.m_pMainWnd = &frame;
+    frame.m_swallowKeyDown = true;  // the frame would take every key-down
+    EXPECT_FALSE(QtIsOwnKeysWindow(page.m_hWnd));
+    QtSetOwnKeysWindow(page.m_hWnd, TRUE);
+    EXPECT_TRUE(QtIsOwnKeysWindow(page.m_hWnd));
+    EXPECT_FALSE(QtIsOwnKeysWindow(frame.m_hWnd));
+    page.SetFocus();
+    PumpApp(app);
+    Log().clear();
+    QtInjectKey(frame.m_hWnd, '6', TRUE);
+    QtInjectKey(frame.m_hWnd, '6', FALSE);
+    PumpApp(app);
+    // neither the application nor an ancestor saw the keys; the page got them all
+    for (const auto& e : Log()) EXPECT_EQ(e.rfind("pre:", 0), std::string::npos) << e;
+    EXPECT_EQ(page.m_keys, (std::vector<UINT>{'6'}));
+    EXPECT_EQ(page.m_chars, (std::vector<UINT>{'6'}));
+    // system keys keep their way through the pre-translation
+    frame.m_seen.clear();
+    QtInjectKey(frame.m_hWnd, VK_MENU, TRUE);
+    QtInjectKey(frame.m_hWnd, 'Q', TRUE);
+    QtInjectKey(frame.m_hWnd, 'Q', FALSE);
+    QtInjectKey(frame.m_hWnd, VK_MENU, FALSE);
+    PumpApp(app);
+    bool sawSys = false;
+    for (auto [msg, lp] : frame.m_seen) sawSys = sawSys || msg == WM_SYSKEYDOWN;
+    EXPECT_TRUE(sawSys);
+    // given back, the page's keys go through the walk again (and the frame swallows them)
+    QtSetOwnKeysWindow(page.m_hWnd, FALSE);
+    EXPECT_FALSE(QtIsOwnKeysWindow(page.m_hWnd));
+    page.m_keys.clear();
+    Log().clear();
+    QtInjectKey(frame.m_hWnd, '7', TRUE);
+    QtInjectKey(frame.m_hWnd, '7', FALSE);
+    PumpApp(app);
+    EXPECT_TRUE(page.m_keys.empty());
+    EXPECT_NE(std::find(Log().begin(), Log().end(), "pre:frame:" + std::to_string(WM_KEYDOWN)), Log().end());
+    QtSetOwnKeysWindow(nullptr, TRUE);  // no window: nothing happens
+    app.m_pMainWnd = nullptr;
     frame.DestroyWindow();
   }
   EXPECT_EQ(AfxGetApp(), nullptr);
