@@ -90,8 +90,14 @@ class SurfaceWindow : public QWindow {
     maximizedAsked_ = maximized;
     // where the window manager puts a maximised window is news, even a place it had before
     if (maximized) requested_ = QRect();
-    if (minimized) showMinimized();
-    else if (maximized) showMaximized();
+    if (minimized) {
+      // iconified as it is: a window the window manager keeps maximised stays
+      // so under its icon (it is not restored to another size on the way)
+      setWindowStates(Qt::WindowMinimized | (windowStates() & Qt::WindowMaximized));
+      setVisible(true);
+    } else if (maximized) {
+      showMaximized();
+    }
     else if (windowStates() & (Qt::WindowMinimized | Qt::WindowMaximized)) showNormal();
     else show();
   }
@@ -404,7 +410,7 @@ void SyncSurfaceWindow(HWND top) {
   RunOnQtThreadNow([s, geo, shown, minimized, maximized, mask] {
     auto* w = static_cast<SurfaceWindow*>(s->window);
     if (!w) return;
-    if (!maximized) w->SetOverhang(QMargins());
+    if (!maximized && !minimized) w->SetOverhang(QMargins());
     const QRegion region = mask.isEmpty() ? mask : mask.translated(-w->Shift());
     if (w->mask() != region) w->setMask(region);
     auto differs = [&] {
@@ -413,7 +419,8 @@ void SyncSurfaceWindow(HWND top) {
              (!minimized && maximized != ((states & Qt::WindowMaximized) != 0)) || maximized != w->MaximizedAsked() ||
              !w->isVisible();
     };
-    const bool wasMaximized = w->MaximizedAsked() && (w->windowStates() & Qt::WindowMaximized);
+    const bool maximizedThere = (w->windowStates() & Qt::WindowMaximized) != 0;
+    const bool wasMaximized = w->MaximizedAsked() && maximizedThere;
     // back from maximised before the layer's own place is given (a window
     // manager keeps a maximised window's size)
     if (shown && !minimized && !maximized && wasMaximized) w->ShowAsAsked(false, false);
@@ -424,6 +431,8 @@ void SyncSurfaceWindow(HWND top) {
       if (w->isVisible()) w->hide();
     } else if (differs()) {
       w->ShowAsAsked(minimized, maximized);
+      // maximised there already (back from its icon): its place is the layer's
+      if (maximized && maximizedThere) w->TellPlacement();
     } else if (maximized && wasMaximized && w->geometry() != geo.marginsRemoved(w->Overhang())) {
       // maximised by the window manager first: its place becomes the layer's
       w->TellPlacement();
