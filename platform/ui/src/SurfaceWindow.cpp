@@ -257,6 +257,7 @@ class SurfaceWindow : public QWindow {
           in.down = maximized;
           QueueRawInput(std::move(in));
         }
+        NoteOutsidePlacement(top);
         return done;
       }
       default:
@@ -284,7 +285,9 @@ class SurfaceWindow : public QWindow {
   void NoteOutsidePlacement(HWND top) {
     if (!isVisible() || minimizedAsked_ || (windowStates() & Qt::WindowMinimized)) return;
     const QRect g = geometry();
-    if (g == requested_ || g.isEmpty()) return;
+    // (a maximised window's place is checked against the layer's each time:
+    // the place it was asked for is the window manager's to choose)
+    if ((g == requested_ && !maximizedAsked_) || g.isEmpty()) return;
     const RECT r = WindowRectScreen(top);
     if (QRect(r.left, r.top, r.right - r.left, r.bottom - r.top).marginsRemoved(overhang_) == g) return;
     QueuePlaced(top, g);
@@ -431,12 +434,11 @@ void SyncSurfaceWindow(HWND top) {
       if (w->isVisible()) w->hide();
     } else if (differs()) {
       w->ShowAsAsked(minimized, maximized);
-      // maximised there already (back from its icon): its place is the layer's
-      if (maximized && maximizedThere) w->TellPlacement();
-    } else if (maximized && wasMaximized && w->geometry() != geo.marginsRemoved(w->Overhang())) {
-      // maximised by the window manager first: its place becomes the layer's
-      w->TellPlacement();
     }
+    // maximised there already (by the window manager first, or back from its
+    // icon): its place becomes the layer's
+    if (shown && maximized && maximizedThere && w->geometry() != geo.marginsRemoved(w->Overhang()))
+      w->TellPlacement();
   });
 }
 
