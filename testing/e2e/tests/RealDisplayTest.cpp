@@ -34,11 +34,11 @@ struct T_FrameLayout {
   int MaximiseX() const { return g.x + g.width - 56; }
   int CloseX() const { return g.x + g.width - 26; }
   // the caption's right end with its buttons, and the status bar's right end
-  // with the spirit's box and the clock (screen rectangles; the tickers at its
-  // left move and take turns)
+  // with its icons (screen rectangles; the tickers at its left move and take
+  // turns, and the spirit's box beside the icons is drawn lit or plain)
   T_Rect CaptionButtons() const { return {g.x + g.width - 124, g.y + 4, g.x + g.width - 4, g.y + 40}; }
   T_Rect StatusBar() const {
-    return {g.x + g.width - 236, g.y + g.height - 24, g.x + g.width - 70, g.y + g.height - 6};
+    return {g.x + g.width - 106, g.y + g.height - 24, g.x + g.width - 10, g.y + g.height - 6};
   }
 };
 
@@ -226,8 +226,23 @@ TEST_F(RealDisplayTest, TheWindowSystemMinimisesRestoresAndResizesTheFrame) {
             std::string::npos)
       << environ;
 
-  // maximised through the window manager: it knows the state
-  const qtest::RgbaImage maximised = Shot("1-maximised");
+  // maximised through the window manager: it knows the state. The picture to
+  // compare with once the frame has drawn its caption buttons and status bar
+  // (it lays itself out again once the window manager has placed it)
+  qtest::RgbaImage maximised;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const qtest::RgbaImage earlier = maximised;
+        maximised = Screen();
+        const T_Rect c = full.CaptionButtons(), b = full.StatusBar();
+        return e2e::DrawnPixels(maximised, c.left, c.top, c.right, c.bottom) > 50 &&
+               e2e::DrawnPixels(maximised, b.left, b.top, b.right, b.bottom) > 50 &&
+               e2e::ChangedPixels(earlier, maximised, c.left, c.top, c.right, c.bottom) == 0 &&
+               e2e::ChangedPixels(earlier, maximised, b.left, b.top, b.right, b.bottom) == 0;
+      },
+      60))
+      << "the maximised frame is not drawn";
+  Shot("1-maximised");
   EXPECT_EQ(m_display->WmState(w), "Normal");
   EXPECT_TRUE(WaitUntil([&] { return m_display->WmMaximised(w); }, 30))
       << m_display->Run("xprop -id " + std::to_string(w));
