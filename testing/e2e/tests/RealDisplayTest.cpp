@@ -251,8 +251,14 @@ TEST_F(RealDisplayTest, TheWindowSystemMinimisesRestoresAndResizesTheFrame) {
   m_display->Click(full.MinimiseX(), full.CaptionY());
   Park();
   ASSERT_TRUE(WaitUntil([&] { return m_display->WmState(w) == "Iconic"; }, 30)) << m_display->WmState(w);
-  const std::vector<unsigned long> shown = m_display->VisibleWindows(kClass);
-  EXPECT_EQ(std::find(shown.begin(), shown.end(), w), shown.end());
+  // (the window manager names the state before it takes the window off the screen)
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const std::vector<unsigned long> shown = m_display->VisibleWindows(kClass);
+        return std::find(shown.begin(), shown.end(), w) == shown.end();
+      },
+      30))
+      << "the minimised frame is still on the screen";
   Shot("2-minimised");
 
   // restored through the window manager (as from a task bar): whole, and live
