@@ -427,6 +427,14 @@ void CIoViewReport::OnPaint() {
     }
   }
   mem.SelectObject(pOldPen);
+  // the tab bar paints itself: the view's picture does not cover it (a market
+  // tab's click repainted the view after the bar, and the bar was gone)
+  if (m_GuiTabWnd.m_hWnd && m_GuiTabWnd.IsWindowVisible()) {
+    CRect bar;
+    m_GuiTabWnd.GetWindowRect(&bar);
+    ScreenToClient(&bar);
+    dc.ExcludeClipRect(&bar);
+  }
   dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
   mem.SelectObject(pOld);
 }

@@ -21,16 +21,29 @@
 
 namespace qtui {
 
+// A window manager places a maximised window itself (it fills its work
+// area and keeps the restore size); without one (the offscreen platform) the
+// layer's own rectangle is the maximised place.
+bool WindowSystemMaximizes() {
+  static const bool managed = [] {
+    const QString name = QGuiApplication::platformName();
+    return name != QLatin1String("offscreen") && name != QLatin1String("minimal");
+  }();
+  return managed;
+}
+
 class SurfaceWindow : public QWindow {
  public:
   explicit SurfaceWindow(const SurfacePtr& s) : surface_(s), store_(this) {
     setFlags(Qt::Window | Qt::FramelessWindowHint);
   }
 
+  // The region of the surface (its coordinates) shown again.
   void Flush(const QRegion& r) {
     SurfacePtr s = surface_.lock();
     if (!s || !isExposed()) return;
-    QRegion area = r & QRect(QPoint(0, 0), size());
+    const QPoint at = Shift();
+    QRegion area = r.translated(-at) & QRect(QPoint(0, 0), size());
     if (area.isEmpty()) return;
     if (store_.size() != size()) store_.resize(size());
     store_.beginPaint(area);
@@ -38,7 +51,7 @@ class SurfaceWindow : public QWindow {
       QPainter p(dev);
       p.setCompositionMode(QPainter::CompositionMode_Source);
       std::lock_guard<std::mutex> g(s->frontLock);
-      for (const QRect& q : area) p.drawImage(q.topLeft(), s->front, q);
+      for (const QRect& q : area) p.drawImage(q.topLeft(), s->front, q.translated(at));
     }
     store_.endPaint();
     store_.flush(area);
@@ -49,25 +62,52 @@ class SurfaceWindow : public QWindow {
     return s ? s->top : nullptr;
   }
 
+  // The part of the layer's window beyond the window system's (a maximised
+  // frame's borders beyond the screen's edges, as the layer lays it out).
+  void SetOverhang(const QMargins& m) {
+    if (m == overhang_) return;
+    overhang_ = m;
+    Flush(QRegion(QRect(Shift(), size())));
+  }
+  const QMargins& Overhang() const { return overhang_; }
+  // Where the window's (0, 0) is on the surface.
+  QPoint Shift() const { return QPoint(overhang_.left(), overhang_.top()); }
+
   // Activation the layer asked for itself: its focus event is no news.
   void RequestActivation() {
     activationRequested_ = true;
     requestActivate();
   }
 
-  // The layer's own geometry and minimised state: what the window system
-  // reports back of these is no news either.
+  // The layer's own geometry and minimised or maximised state: what the
+  // window system reports back of these is no news either.
   void PlaceAsAsked(const QRect& geo) {
     requested_ = geo;
     setGeometry(geo);
   }
-  void ShowAsAsked(bool minimized) {
+  void ShowAsAsked(bool minimized, bool maximized) {
     minimizedAsked_ = minimized;
-    if (minimized) showMinimized();
-    else if (windowStates() & Qt::WindowMinimized) showNormal();
+    maximizedAsked_ = maximized;
+    // where the window manager puts a maximised window is news, even a place it had before
+    if (maximized) requested_ = QRect();
+    if (minimized) {
+      // iconified as it is: a window the window manager keeps maximised stays
+      // so under its icon (it is not restored to another size on the way)
+      setWindowStates(Qt::WindowMinimized | (windowStates() & Qt::WindowMaximized));
+      setVisible(true);
+    } else if (maximized) {
+      showMaximized();
+    }
+    else if (windowStates() & (Qt::WindowMinimized | Qt::WindowMaximized)) showNormal();
     else show();
   }
   bool MinimizedAsked() const { return minimizedAsked_; }
+  bool MaximizedAsked() const { return maximizedAsked_; }
+  // The window system's own place for it, given to the layer (a window
+  // manager filled its work area before the layer maximised it).
+  void TellPlacement() {
+    if (HWND top = Top()) QueuePlaced(top, geometry());
+  }
 
  protected:
   bool event(QEvent* e) override {
@@ -82,6 +122,7 @@ class SurfaceWindow : public QWindow {
         in.kind = RawInput::Mouse;
         in.top = top;
         POINT o = WindowOrigin(top);
+        o.x += overhang_.left(), o.y += overhang_.top();
         QPointF lp = m->position();
         in.pt = POINT{o.x + static_cast<LONG>(std::floor(lp.x())), o.y + static_cast<LONG>(std::floor(lp.y()))};
         in.buttons = Buttons(m->buttons());
@@ -111,6 +152,7 @@ class SurfaceWindow : public QWindow {
         in.kind = RawInput::Wheel;
         in.top = top;
         POINT o = WindowOrigin(top);
+        o.x += overhang_.left(), o.y += overhang_.top();
         in.pt = POINT{o.x + static_cast<LONG>(w->position().x()), o.y + static_cast<LONG>(w->position().y())};
         QPoint a = w->angleDelta();
         in.horizontal = a.y() == 0 && a.x() != 0;
@@ -184,7 +226,7 @@ class SurfaceWindow : public QWindow {
       }
       case QEvent::Expose: {
         QWindow::event(e);
-        Flush(QRegion(QRect(QPoint(0, 0), size())));
+        Flush(QRegion(QRect(Shift(), size())));
         return true;
       }
       case QEvent::Move:
@@ -205,6 +247,17 @@ class SurfaceWindow : public QWindow {
           in.down = minimized;
           QueueRawInput(std::move(in));
         }
+        // or maximised it, or restored it from maximised
+        const bool maximized = !minimized && (windowStates() & Qt::WindowMaximized) != 0;
+        if (!minimized && maximized != maximizedAsked_ && WindowSystemMaximizes()) {
+          maximizedAsked_ = maximized;
+          RawInput in;
+          in.kind = RawInput::Maximize;
+          in.top = top;
+          in.down = maximized;
+          QueueRawInput(std::move(in));
+        }
+        NoteOutsidePlacement(top);
         return done;
       }
       default:
@@ -232,22 +285,31 @@ class SurfaceWindow : public QWindow {
   void NoteOutsidePlacement(HWND top) {
     if (!isVisible() || minimizedAsked_ || (windowStates() & Qt::WindowMinimized)) return;
     const QRect g = geometry();
-    if (g == requested_ || g.isEmpty()) return;
+    // (a maximised window's place is checked against the layer's each time:
+    // the place it was asked for is the window manager's to choose)
+    if ((g == requested_ && !maximizedAsked_) || g.isEmpty()) return;
     const RECT r = WindowRectScreen(top);
-    if (QRect(r.left, r.top, r.right - r.left, r.bottom - r.top) == g) return;
+    if (QRect(r.left, r.top, r.right - r.left, r.bottom - r.top).marginsRemoved(overhang_) == g) return;
+    QueuePlaced(top, g);
+  }
+  // (with the maximised state the layer had asked for then: a place given
+  // for a state the layer has left since is old news)
+  void QueuePlaced(HWND top, const QRect& g) {
     requested_ = g;
     RawInput in;
     in.kind = RawInput::Placed;
     in.top = top;
     in.rect = RECT{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+    in.down = maximizedAsked_;
     QueueRawInput(std::move(in));
   }
 
   std::weak_ptr<Surface> surface_;
   QBackingStore store_;
   bool activationRequested_ = false;
-  bool minimizedAsked_ = false;
+  bool minimizedAsked_ = false, maximizedAsked_ = false;
   QRect requested_;
+  QMargins overhang_;
 };
 
 void ApplyOpacity(HWND top);
@@ -337,6 +399,8 @@ void SyncSurfaceWindow(HWND top) {
   SurfacePtr s;
   const bool shown = (Style(top) & WS_VISIBLE) != 0;
   const bool minimized = (Style(top) & WS_MINIMIZE) != 0;
+  // a maximised window is placed by the window manager, when there is one
+  const bool maximized = !minimized && (Style(top) & WS_MAXIMIZE) != 0 && WindowSystemMaximizes();
   QRegion mask;  // the window region shapes the Qt window (empty: none)
   {
     QTUI_LOCK;
@@ -346,18 +410,35 @@ void SyncSurfaceWindow(HWND top) {
   }
   if (!s) return;
   QRect geo = GeometryOf(top);
-  RunOnQtThreadNow([s, geo, shown, minimized, mask] {
+  RunOnQtThreadNow([s, geo, shown, minimized, maximized, mask] {
     auto* w = static_cast<SurfaceWindow*>(s->window);
     if (!w) return;
-    if (w->mask() != mask) w->setMask(mask);
-    // a minimised window keeps its place on screen: the window manager iconifies it
-    if (w->geometry() != geo && !minimized) w->PlaceAsAsked(geo);
-    const bool iconic = (w->windowStates() & Qt::WindowMinimized) != 0;
+    if (!maximized && !minimized) w->SetOverhang(QMargins());
+    const QRegion region = mask.isEmpty() ? mask : mask.translated(-w->Shift());
+    if (w->mask() != region) w->setMask(region);
+    auto differs = [&] {
+      const Qt::WindowStates states = w->windowStates();
+      return minimized != ((states & Qt::WindowMinimized) != 0) || minimized != w->MinimizedAsked() ||
+             (!minimized && maximized != ((states & Qt::WindowMaximized) != 0)) || maximized != w->MaximizedAsked() ||
+             !w->isVisible();
+    };
+    const bool maximizedThere = (w->windowStates() & Qt::WindowMaximized) != 0;
+    const bool wasMaximized = w->MaximizedAsked() && maximizedThere;
+    // back from maximised before the layer's own place is given (a window
+    // manager keeps a maximised window's size)
+    if (shown && !minimized && !maximized && wasMaximized) w->ShowAsAsked(false, false);
+    // a minimised window keeps its place on screen: the window manager
+    // iconifies it; a maximised one is where the window manager put it
+    if (w->geometry() != geo && !minimized && !maximized) w->PlaceAsAsked(geo);
     if (!shown) {
       if (w->isVisible()) w->hide();
-    } else if (minimized != iconic || minimized != w->MinimizedAsked() || !w->isVisible()) {
-      w->ShowAsAsked(minimized);
+    } else if (differs()) {
+      w->ShowAsAsked(minimized, maximized);
     }
+    // maximised there already (by the window manager first, or back from its
+    // icon): its place becomes the layer's
+    if (shown && maximized && maximizedThere && w->geometry() != geo.marginsRemoved(w->Overhang()))
+      w->TellPlacement();
   });
 }
 
@@ -407,14 +488,43 @@ void PresentWindow(HWND h) {
   if (s) Present(s, QRegion(s->image.rect()));
 }
 
-void FollowWindowSystemPlacement(HWND top, const RECT& rc) {
+void FollowWindowSystemPlacement(HWND top, const RECT& rc, bool maximized) {
   if (!IsWindow(top) || IsIconic(top)) return;
+  // a place for the maximised state the layer has left since (or not yet
+  // entered) is old news: the next one follows the state it has now
+  if (maximized != (IsZoomed(top) && WindowSystemMaximizes())) return;
+  RECT want = rc;
+  if (maximized) {
+    // the window manager's maximised place is the screen's work area: the
+    // layer's maximised window reaches beyond it as far as it lays it out
+    // (a frame's borders beyond the screen's edges), and that part stays unseen
+    RECT full, work{0, 0, 0, 0};
+    MINMAXINFO mmi{};
+    GetMaximizedRect(top, &full, &mmi);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const QMargins over(std::max<LONG>(0, work.left - full.left), std::max<LONG>(0, work.top - full.top),
+                        std::max<LONG>(0, full.right - work.right), std::max<LONG>(0, full.bottom - work.bottom));
+    want = RECT{rc.left - over.left(), rc.top - over.top(), rc.right + over.right(), rc.bottom + over.bottom()};
+    WinPtr st = State(top);
+    SurfacePtr s;
+    if (st) {
+      QTUI_LOCK;
+      s = st->surface;
+    }
+    if (s)
+      RunOnQtThreadNow([s, over] {
+        if (s->window) static_cast<SurfaceWindow*>(s->window)->SetOverhang(over);
+      });
+  }
   const RECT cur = WindowRectScreen(top);
-  if (EqualRect(&cur, &rc)) return;
-  const bool sized = (cur.right - cur.left) != (rc.right - rc.left) || (cur.bottom - cur.top) != (rc.bottom - rc.top);
+  if (EqualRect(&cur, &want)) return;
+  const bool sized =
+      (cur.right - cur.left) != (want.right - want.left) || (cur.bottom - cur.top) != (want.bottom - want.top);
   // sized from outside, a maximised window is a normal one of that size
-  if (sized && IsZoomed(top)) ChangeStyleBits(top, 0, WS_MAXIMIZE);
-  SetWindowPos(top, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  // (unless the window manager placed it as maximised)
+  if (sized && IsZoomed(top) && !maximized) ChangeStyleBits(top, 0, WS_MAXIMIZE);
+  SetWindowPos(top, nullptr, want.left, want.top, want.right - want.left, want.bottom - want.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void RequestSurfaceActivation(HWND top) {
@@ -553,6 +663,7 @@ BOOL Deliver(HWND hWnd, F make) {
 BOOL QtInjectMouse(HWND hWnd, UINT message, POINT pt) {
   return Deliver(hWnd, [&](SurfaceWindow* w) {
     POINT o = WindowOrigin(w->Top());
+    o.x += w->Shift().x(), o.y += w->Shift().y();
     QPointF local(pt.x - o.x, pt.y - o.y), global(pt.x, pt.y);
     QEvent::Type type = QEvent::MouseMove;
     Qt::MouseButton button = Qt::NoButton;
@@ -576,6 +687,7 @@ BOOL QtInjectMouse(HWND hWnd, UINT message, POINT pt) {
 BOOL QtInjectMouseWheel(HWND hWnd, POINT pt, int delta, BOOL horizontal) {
   return Deliver(hWnd, [&](SurfaceWindow* w) {
     POINT o = WindowOrigin(w->Top());
+    o.x += w->Shift().x(), o.y += w->Shift().y();
     QPointF local(pt.x - o.x, pt.y - o.y), global(pt.x, pt.y);
     QPoint angle = horizontal ? QPoint(delta, 0) : QPoint(0, delta);
     QWheelEvent e(local, global, QPoint(), angle, g_injectedButtons, CurrentModifiers(), Qt::NoScrollPhase, false);

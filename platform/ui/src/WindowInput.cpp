@@ -484,12 +484,16 @@ bool FeedOneInput() {
       if (IsWindow(in.top)) PostMessageW(in.top, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;
     case RawInput::Placed:
-      FollowWindowSystemPlacement(in.top, in.rect);
+      FollowWindowSystemPlacement(in.top, in.rect, in.down);
       break;
     case RawInput::Iconify:
       // as the system's own minimise and restore: a command the window may handle
       if (IsWindow(in.top) && (IsIconic(in.top) != 0) != in.down)
         PostMessageW(in.top, WM_SYSCOMMAND, in.down ? SC_MINIMIZE : SC_RESTORE, 0);
+      break;
+    case RawInput::Maximize:
+      if (IsWindow(in.top) && !IsIconic(in.top) && (IsZoomed(in.top) != 0) != in.down)
+        PostMessageW(in.top, WM_SYSCOMMAND, in.down ? SC_MAXIMIZE : SC_RESTORE, 0);
       break;
   }
   return true;

@@ -168,9 +168,10 @@ void GetMaximizedRect(HWND h, RECT* rc, MINMAXINFO* mmi);
 
 // ---- input (WindowInput.cpp) ---------------------------------------------------------------------
 struct RawInput {
-  // Placed: the window system moved or sized the window (rect); Iconify: it
-  // minimised (down) or restored it
-  enum Kind { Mouse, Wheel, Leave, Key, Ime, Activate, Close, Placed, Iconify } kind = Mouse;
+  // Placed: the window system moved or sized the window (rect; down: while
+  // the layer had it maximised); Iconify: it minimised (down) or restored it;
+  // Maximize: it maximised (down) or restored it
+  enum Kind { Mouse, Wheel, Leave, Key, Ime, Activate, Close, Placed, Iconify, Maximize } kind = Mouse;
   HWND top = nullptr;
   UINT message = 0;       // mouse: WM_MOUSEMOVE, WM_xBUTTONDOWN/UP
   POINT pt{0, 0};         // screen
@@ -186,8 +187,11 @@ struct RawInput {
 // Queues an input event for the thread that owns `top` (or holds the
 // capture) and wakes it. Any thread.
 void QueueRawInput(RawInput in);
-// The layer's side of a move or size the window system made (UI thread).
-void FollowWindowSystemPlacement(HWND top, const RECT& rc);
+// The layer's side of a move or size the window system made (UI thread);
+// `maximized`: the place is for the layer's maximised state.
+void FollowWindowSystemPlacement(HWND top, const RECT& rc, bool maximized);
+// Whether a window manager places maximised windows (not on the offscreen platform).
+bool WindowSystemMaximizes();
 // Feeds the calling thread's next event into its queue; true when one was.
 bool FeedOneInput();
 bool HasRawInput(DWORD tid);

@@ -1476,11 +1476,12 @@ void SavePlacement(const WinPtr& st, HWND h) {
   }
 }
 
-void Maximize(HWND h, UINT extra) {
+// (fromIcon: restored from minimised, the normal place is the one kept before)
+void Maximize(HWND h, UINT extra, bool fromIcon = false) {
   WinPtr st = State(h);
   if (!st) return;
   if (HasHooks(WH_CBT) && CallHooks(WH_CBT, HCBT_MINMAX, reinterpret_cast<WPARAM>(h), SW_MAXIMIZE)) return;
-  SavePlacement(st, h);
+  if (!fromIcon) SavePlacement(st, h);
   RECT r;
   MINMAXINFO mmi{};
   GetMaximizedRect(h, &r, &mmi);
@@ -1538,7 +1539,7 @@ void Restore(HWND h, UINT extra) {
   }
   if (toMax) {
     ChangeStyleBits(h, 0, WS_MINIMIZE);
-    Maximize(h, extra);
+    Maximize(h, extra, true);
     return;
   }
   ChangeStyleBits(h, 0, WS_MINIMIZE | WS_MAXIMIZE);

@@ -192,6 +192,23 @@ TEST(NonClient, MaximisingFillsTheWorkAreaAndRestoreBringsTheSizeBack) {
   EXPECT_EQ(wp.rcNormalPosition.left, 100);
   ShowWindow(top, SW_RESTORE);
   EXPECT_FALSE(IsIconic(top));
+
+  // maximised, minimised and restored (maximised again): the restore size is
+  // still the one it had before it was maximised, not the icon's
+  SendMessageW(top, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  SendMessageW(top, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  SendMessageW(top, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_TRUE(IsZoomed(top));
+  GetWindowPlacement(top, &wp);
+  EXPECT_EQ(wp.rcNormalPosition.left, 100);
+  EXPECT_EQ(wp.rcNormalPosition.right - wp.rcNormalPosition.left, 300);
+  SendMessageW(top, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_FALSE(IsZoomed(top));
+  GetWindowRect(top, &wr);
+  EXPECT_EQ(wr.left, 100);
+  EXPECT_EQ(wr.top, 100);
+  EXPECT_EQ(wr.right - wr.left, 300);
+  EXPECT_EQ(wr.bottom - wr.top, 200);
 }
 
 TEST(NonClient, DoubleClickOnTheCaptionMaximises) {

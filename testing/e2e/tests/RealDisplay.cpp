@@ -149,6 +149,12 @@ std::string RealDisplay::WmState(unsigned long window) const {
   return "";
 }
 
+bool RealDisplay::WmMaximised(unsigned long window) const {
+  const std::string out = Run("xprop -id " + std::to_string(window) + " _NET_WM_STATE");
+  return out.find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos &&
+         out.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
+}
+
 unsigned long RealDisplay::MainWindow(const std::string& wmClass) const {
   unsigned long best = 0;
   long bestArea = 0;

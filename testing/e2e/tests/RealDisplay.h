@@ -45,6 +45,8 @@ class RealDisplay {
   bool Geometry(unsigned long window, T_Geometry* g) const;
   // "Normal", "Iconic", "Withdrawn" (WM_STATE, as the window manager keeps it), or "".
   std::string WmState(unsigned long window) const;
+  // Whether the window manager keeps the window maximised (_NET_WM_STATE).
+  bool WmMaximised(unsigned long window) const;
   // The largest mapped window of the class (0: none).
   unsigned long MainWindow(const std::string& wmClass) const;
 

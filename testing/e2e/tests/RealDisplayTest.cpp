@@ -25,9 +25,8 @@ struct T_Rect {
   int left, top, right, bottom;
 };
 
-// Places on the main frame, from its edges (window coordinates; the caption's
-// buttons keep their distance from the right edge). A maximised frame has its
-// 4-pixel border beyond the screen's edges.
+// Places on the main frame, from its edges (screen coordinates; the caption's
+// buttons keep their distance from the right edge).
 struct T_FrameLayout {
   T_Geometry g;
   int CaptionY() const { return g.y + 21; }
@@ -35,10 +34,12 @@ struct T_FrameLayout {
   int MaximiseX() const { return g.x + g.width - 56; }
   int CloseX() const { return g.x + g.width - 26; }
   // the caption's right end with its buttons, and the status bar's right end
-  // with the spirit's box and the clock (screen rectangles; the tickers at its
-  // left move and take turns)
+  // with its icons (screen rectangles; the tickers at its left move and take
+  // turns, and the spirit's box beside the icons is drawn lit or plain)
   T_Rect CaptionButtons() const { return {g.x + g.width - 124, g.y + 4, g.x + g.width - 4, g.y + 40}; }
-  T_Rect StatusBar() const { return {g.x + g.width - 236, g.y + g.height - 24, g.x + g.width - 70, g.y + g.height - 6}; }
+  T_Rect StatusBar() const {
+    return {g.x + g.width - 106, g.y + g.height - 24, g.x + g.width - 10, g.y + g.height - 6};
+  }
 };
 
 class RealDisplayTest : public ::testing::Test {
@@ -58,11 +59,14 @@ class RealDisplayTest : public ::testing::Test {
   unsigned long MainFrame(TerminalRun& run) {
     EXPECT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
     unsigned long w = 0;
-    EXPECT_TRUE(WaitUntil([&] {
-      w = m_display->MainWindow(kClass);
-      T_Geometry g;
-      return w && m_display->Geometry(w, &g) && Covers(g);
-    }, 120)) << m_display->Run("xdotool search --class quoteterm getwindowgeometry %@");
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          w = m_display->MainWindow(kClass);
+          T_Geometry g;
+          return w && m_display->Geometry(w, &g) && Covers(g);
+        },
+        120))
+        << m_display->Run("xdotool search --class quoteterm getwindowgeometry %@");
     return w;
   }
   // maximised: it covers the screen
@@ -72,6 +76,13 @@ class RealDisplayTest : public ::testing::Test {
   bool IsMaximised(unsigned long w) {
     T_Geometry g;
     return m_display->Geometry(w, &g) && Covers(g);
+  }
+  // The frame's own edges: maximised, its borders reach beyond the screen's
+  // (4 pixels, and 1 at the bottom) where the window manager does not show them.
+  T_FrameLayout LayoutOf(unsigned long w) {
+    T_Geometry g = GeometryOf(w);
+    if (Covers(g)) g = T_Geometry{g.x - 4, g.y - 4, g.width + 8, g.height + 5};
+    return T_FrameLayout{g};
   }
   T_Geometry GeometryOf(unsigned long w) {
     T_Geometry g;
@@ -109,6 +120,90 @@ class RealDisplayTest : public ::testing::Test {
         30);
   }
 
+  // The exit through the close box: each question is a box with its text and
+  // buttons, never a black box; 退出, then no offline download.
+  void ExitThroughTheQuestions(TerminalRun& run, unsigned long w, const std::string& name) {
+    // On a loaded machine a click can come before the window takes input: a
+    // question still shown after its click is clicked again, and a close that
+    // brought no question is clicked again.
+    auto questionBox = [&] {
+      unsigned long box = 0;
+      for (unsigned long id : m_display->VisibleWindows(kClass)) {
+        T_Geometry g;
+        if (id != w && m_display->Geometry(id, &g) && g.width > 100 && g.height > 60) box = id;
+      }
+      return box;
+    };
+    // which question a box is: the trace names the message box of the second
+    const size_t traceBefore = run.Trace().size();
+    auto offlineAsked = [&] { return run.Trace().find("是否补全本地脱机数据", traceBefore) != std::string::npos; };
+    m_display->Click(LayoutOf(w).CloseX(), LayoutOf(w).CaptionY());
+    std::vector<int> asked;
+    for (int round = 0, closes = 1; round < 12 && !run.Exited(); ++round) {
+      unsigned long box = 0;
+      if (!WaitUntil([&] { return (box = questionBox()) != 0 || run.Exited(); }, 30)) {
+        ASSERT_LT(closes, 4) << "no exit question came\n" << run.Trace();
+        ++closes;
+        m_display->Click(LayoutOf(w).CloseX(), LayoutOf(w).CaptionY());
+        continue;
+      }
+      if (run.Exited()) break;
+      // the window manager may still place it: wait until it stands still
+      T_Geometry last{};
+      int still = 0;
+      WaitUntil(
+          [&] {
+            const T_Geometry now = GeometryOf(box);
+            still = now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height
+                        ? still + 1
+                        : 0;
+            last = now;
+            return still >= 5;
+          },
+          30);
+      const int question = offlineAsked() ? 1 : 0;
+      if (std::find(asked.begin(), asked.end(), question) == asked.end()) {
+        asked.push_back(question);
+        // wait until it is drawn
+        WaitUntil(
+            [&] {
+              return e2e::DrawnPixels(Screen(), GeometryOf(box).x + 8, GeometryOf(box).y + 30,
+                                      GeometryOf(box).x + GeometryOf(box).width - 8,
+                                      GeometryOf(box).y + GeometryOf(box).height - 8) > 300;
+            },
+            30);
+        const qtest::RgbaImage shot = Shot("exit-question-" + name + "-" + std::to_string(question));
+        const T_Geometry g = GeometryOf(box);
+        int dark = 0;
+        for (int y = g.y; y < g.y + g.height; ++y)
+          for (int x = g.x; x < g.x + g.width; ++x) {
+            const uint8_t* p = shot.At(std::clamp(x, 0, shot.width - 1), std::clamp(y, 0, shot.height - 1));
+            dark += p[0] + p[1] + p[2] < 60;
+          }
+        EXPECT_LT(dark, g.width * g.height / 2) << "a black box";
+        // its text between the caption and the buttons, its buttons in the last third
+        const int textTop = g.y + g.height * 3 / 10, buttonsTop = g.y + g.height * 62 / 100;
+        EXPECT_GT(e2e::DrawnPixels(shot, g.x + 8, textTop, g.x + g.width - 8, buttonsTop), 80) << "no text";
+        EXPECT_GT(e2e::DrawnPixels(shot, g.x + 8, buttonsTop, g.x + g.width - 8, g.y + g.height - 4), 100)
+            << "no buttons";
+      }
+      // 退出, the middle of three; then 否 of the two (no offline download now)
+      const T_Geometry g = GeometryOf(box);
+      const int buttonY = g.y + g.height * 82 / 100;
+      m_display->Click(question == 0 ? g.x + g.width / 2 : g.x + g.width * 62 / 100, buttonY);
+      WaitUntil(
+          [&] {
+            const auto shown = m_display->VisibleWindows(kClass);
+            return run.Exited() || std::find(shown.begin(), shown.end(), box) == shown.end() ||
+                   (question == 0 && offlineAsked());
+          },
+          30);
+    }
+  }
+  static bool SameGeometry(const T_Geometry& a, const T_Geometry& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+  }
+
   qtest::TempDir m_dir;
   std::unique_ptr<RealDisplay> m_display;
   fs::path m_pictures;
@@ -116,15 +211,11 @@ class RealDisplayTest : public ::testing::Test {
 
 // What the window system does with the frame: the fonts it is drawn with, its
 // minimise, restore and maximise, and sizes given from outside.
-// Not run yet: a frame sized from outside keeps the maximised place with its
-// borders off the screen (-4, -4), and maximised again with the caption's
-// button the window manager clamps it to (0, 0), so its right and bottom edges
-// fall off the screen.
-TEST_F(RealDisplayTest, DISABLED_TheWindowSystemMinimisesRestoresAndResizesTheFrame) {
+TEST_F(RealDisplayTest, TheWindowSystemMinimisesRestoresAndResizesTheFrame) {
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log");
   const unsigned long w = MainFrame(run);
   ASSERT_NE(w, 0u);
-  const T_FrameLayout full{GeometryOf(w)};
+  const T_FrameLayout full = LayoutOf(w);
 
   // the project's font configuration on a real display too
   const int pid = run.ProgramPid();
@@ -135,27 +226,60 @@ TEST_F(RealDisplayTest, DISABLED_TheWindowSystemMinimisesRestoresAndResizesTheFr
             std::string::npos)
       << environ;
 
-  const qtest::RgbaImage maximised = Shot("1-maximised");
+  // maximised through the window manager: it knows the state. The picture to
+  // compare with once the frame has drawn its caption buttons and status bar
+  // (it lays itself out again once the window manager has placed it)
+  qtest::RgbaImage maximised;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const qtest::RgbaImage earlier = maximised;
+        maximised = Screen();
+        const T_Rect c = full.CaptionButtons(), b = full.StatusBar();
+        return e2e::DrawnPixels(maximised, c.left, c.top, c.right, c.bottom) > 50 &&
+               e2e::DrawnPixels(maximised, b.left, b.top, b.right, b.bottom) > 50 &&
+               e2e::ChangedPixels(earlier, maximised, c.left, c.top, c.right, c.bottom) == 0 &&
+               e2e::ChangedPixels(earlier, maximised, b.left, b.top, b.right, b.bottom) == 0;
+      },
+      60))
+      << "the maximised frame is not drawn";
+  Shot("1-maximised");
   EXPECT_EQ(m_display->WmState(w), "Normal");
+  EXPECT_TRUE(WaitUntil([&] { return m_display->WmMaximised(w); }, 30))
+      << m_display->Run("xprop -id " + std::to_string(w));
 
   // minimise: the window manager iconifies the window (it does not drop it)
   m_display->Click(full.MinimiseX(), full.CaptionY());
   Park();
   ASSERT_TRUE(WaitUntil([&] { return m_display->WmState(w) == "Iconic"; }, 30)) << m_display->WmState(w);
-  const std::vector<unsigned long> shown = m_display->VisibleWindows(kClass);
-  EXPECT_EQ(std::find(shown.begin(), shown.end(), w), shown.end());
+  // (the window manager names the state before it takes the window off the screen)
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const std::vector<unsigned long> shown = m_display->VisibleWindows(kClass);
+        return std::find(shown.begin(), shown.end(), w) == shown.end();
+      },
+      30))
+      << "the minimised frame is still on the screen";
   Shot("2-minimised");
 
   // restored through the window manager (as from a task bar): whole, and live
   m_display->Run("xdotool windowactivate " + std::to_string(w));
   ASSERT_TRUE(WaitUntil([&] { return m_display->WmState(w) == "Normal"; }, 30)) << m_display->WmState(w);
-  EXPECT_TRUE(WaitUntil([&] { return IsMaximised(w); }, 30));
-  EXPECT_TRUE(WaitForLike(maximised, full.CaptionButtons(), full.CaptionButtons())) << "the caption's buttons are not back";
+  EXPECT_TRUE(WaitUntil([&] { return IsMaximised(w) && m_display->WmMaximised(w); }, 30));
+  EXPECT_TRUE(WaitForLike(maximised, full.CaptionButtons(), full.CaptionButtons()))
+      << "the caption's buttons are not back";
   const qtest::RgbaImage restored = Shot("3-restored");
   EXPECT_TRUE(WaitUntil(
       [&] { return e2e::ChangedPixels(restored, Screen(), 0, 60, m_display->Width(), m_display->Height() / 2) > 200; },
       30))
       << "the frame does not change after the restore (frozen?)";
+
+  // restored from maximised with the caption's button (the frame takes
+  // clicks again): a normal window for the window manager too
+  m_display->Click(full.MaximiseX(), full.CaptionY());
+  Park();
+  ASSERT_TRUE(WaitUntil([&] { return !IsMaximised(w) && !m_display->WmMaximised(w); }, 30))
+      << m_display->Run("xprop -id " + std::to_string(w) + " _NET_WM_STATE");
+  Shot("4-restored-from-maximised");
 
   // sized from outside: the frame follows, its caption buttons and status bar
   // at the new edges; below its smallest size it answers with that size
@@ -165,27 +289,72 @@ TEST_F(RealDisplayTest, DISABLED_TheWindowSystemMinimisesRestoresAndResizesTheFr
   for (const T_Size& s : {T_Size{1400, 820, 1400, 820}, T_Size{1500, 900, 1500, 900}, T_Size{800, 560, 1366, 768}}) {
     SCOPED_TRACE(std::to_string(s.cx) + "x" + std::to_string(s.cy));
     m_display->Run("xdotool windowsize " + std::to_string(w) + " " + std::to_string(s.cx) + " " + std::to_string(s.cy));
-    ASSERT_TRUE(WaitUntil([&] { return HasGeometry(w, s.wantCx, s.wantCy); }, 30)) << GeometryOf(w).width << "x"
-                                                                                   << GeometryOf(w).height;
-    const T_FrameLayout now{GeometryOf(w)};
+    ASSERT_TRUE(WaitUntil([&] { return HasGeometry(w, s.wantCx, s.wantCy); }, 30))
+        << GeometryOf(w).width << "x" << GeometryOf(w).height;
+    const T_FrameLayout now = LayoutOf(w);
     EXPECT_TRUE(WaitForLike(maximised, full.CaptionButtons(), now.CaptionButtons()))
         << "the caption's buttons are not at the right end";
     EXPECT_TRUE(WaitForLike(maximised, full.StatusBar(), now.StatusBar())) << "the status bar is not at the bottom";
-    Shot("4-sized-" + std::to_string(s.cx) + "x" + std::to_string(s.cy));
+    Shot("5-sized-" + std::to_string(s.cx) + "x" + std::to_string(s.cy));
   }
 
-  // maximised and restored with the caption's button, back to the size it had
-  const T_FrameLayout normal{GeometryOf(w)};
+  // maximised and restored with the caption's button, back to the size and place it had
+  const T_FrameLayout normal = LayoutOf(w);
   m_display->Click(normal.MaximiseX(), normal.CaptionY());
   Park();
-  ASSERT_TRUE(WaitUntil([&] { return IsMaximised(w); }, 30));
-  EXPECT_TRUE(WaitForLike(maximised, full.StatusBar(), T_FrameLayout{GeometryOf(w)}.StatusBar()));
-  Shot("5-maximised-again");
-  const T_FrameLayout again{GeometryOf(w)};
+  ASSERT_TRUE(WaitUntil([&] { return IsMaximised(w) && m_display->WmMaximised(w); }, 30));
+  EXPECT_TRUE(WaitForLike(maximised, full.StatusBar(), LayoutOf(w).StatusBar()));
+  EXPECT_TRUE(WaitForLike(maximised, full.CaptionButtons(), LayoutOf(w).CaptionButtons()));
+  Shot("6-maximised-again");
+  const T_FrameLayout again = LayoutOf(w);
   m_display->Click(again.MaximiseX(), again.CaptionY());
   Park();
-  ASSERT_TRUE(WaitUntil([&] { return HasGeometry(w, normal.g.width, normal.g.height); }, 30));
-  Shot("6-restored-size");
+  EXPECT_TRUE(WaitUntil([&] { return SameGeometry(GeometryOf(w), normal.g); }, 30))
+      << GeometryOf(w).x << "," << GeometryOf(w).y << " " << GeometryOf(w).width << "x" << GeometryOf(w).height;
+  EXPECT_TRUE(WaitForLike(maximised, full.StatusBar(), LayoutOf(w).StatusBar()));
+  Shot("7-restored-size");
+}
+
+// The frame's place across a restart: maximised over the size and place it
+// had before, which a restore gives back.
+TEST_F(RealDisplayTest, AMaximisedFrameKeepsItsRestoreSizeAcrossARestart) {
+  const fs::path home = m_dir / "home";
+  const T_Geometry kept{60, 40, 1400, 820};
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "first run" : "after the restart");
+    TerminalRun run(*m_display, home, m_dir / ("run" + std::to_string(pass) + ".log"));
+    const unsigned long w = MainFrame(run);
+    ASSERT_NE(w, 0u);
+    // restored from maximised
+    m_display->Click(LayoutOf(w).MaximiseX(), LayoutOf(w).CaptionY());
+    Park();
+    ASSERT_TRUE(WaitUntil([&] { return !IsMaximised(w) && !m_display->WmMaximised(w); }, 30));
+    if (pass == 1) {
+      EXPECT_TRUE(WaitUntil([&] { return SameGeometry(GeometryOf(w), kept); }, 30))
+          << GeometryOf(w).x << "," << GeometryOf(w).y << " " << GeometryOf(w).width << "x" << GeometryOf(w).height;
+      Shot("restored-after-the-restart");
+      break;
+    }
+    // a size and place of its own, then maximised again and closed
+    m_display->Run("xdotool windowsize " + std::to_string(w) + " " + std::to_string(kept.width) + " " +
+                   std::to_string(kept.height));
+    m_display->Run("xdotool windowmove " + std::to_string(w) + " " + std::to_string(kept.x) + " " +
+                   std::to_string(kept.y));
+    ASSERT_TRUE(WaitUntil([&] { return SameGeometry(GeometryOf(w), kept); }, 30))
+        << GeometryOf(w).x << "," << GeometryOf(w).y << " " << GeometryOf(w).width << "x" << GeometryOf(w).height;
+    m_display->Click(T_FrameLayout{kept}.MaximiseX(), T_FrameLayout{kept}.CaptionY());
+    Park();
+    ASSERT_TRUE(WaitUntil([&] { return IsMaximised(w); }, 30));
+    ExitThroughTheQuestions(run, w, "placement");
+    ASSERT_TRUE(WaitUntil([&] { return run.Exited(); }, 90)) << "the terminal did not exit\n" << run.Trace();
+    // the saved place: the normal rectangle and the maximised flag
+    std::string saved;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(home, ec); it != fs::recursive_directory_iterator(); ++it)
+      if (it->path().filename() == "frame_placement.xml") saved += qtest::ReadFile(it->path());
+    EXPECT_NE(saved.find("maximised=\"1\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("left=\"60\" top=\"40\" right=\"1460\" bottom=\"860\""), std::string::npos) << saved;
+  }
 }
 
 // ---- the main frame's own paths ------------------------------------------------------------------
@@ -203,7 +372,11 @@ constexpr int kMenuY = 16;
 // the report: its number column, first row and tab bar
 // (the frame's left tool bar takes the first 40 pixels, its tool bar the first 91 rows)
 constexpr int kNumberLeft = 44, kNumberRight = 82, kRowsTop = 130, kRowsBottom = 500, kFirstRowY = 151;
-constexpr int kTabBarTop = 520, kTabBarBottom = 538, kSecondMarketTabX = 587;
+constexpr int kTabBarTop = 520, kTabBarBottom = 538;
+// its tabs: 120 pixels each, a pixel apart; the first three open menus
+// (所有分类, 板块集合, 自选板块), the market tabs follow
+constexpr int kFirstTabLeft = 44, kTabWidth = 120, kFirstMarketTab = 3;
+int TabLeft(int tab) { return kFirstTabLeft + tab * (kTabWidth + 1); }
 
 // Text lines of a column of the screen: runs of rows with ink, as [top, bottom).
 std::vector<std::pair<int, int>> TextLines(const qtest::RgbaImage& image, int left, int right, int top, int bottom) {
@@ -316,7 +489,8 @@ TEST_F(RealDisplayTest, EachMenuOfTheMenuBarOpens) {
     if (popup) {
       const T_Geometry g = GeometryOf(popup);
       EXPECT_LT(std::abs(g.x - menu.x), 120) << "the menu opens away from its title";
-      EXPECT_GT(e2e::DrawnPixels(shot, g.x + 2, g.y + 2, g.x + g.width - 2, g.y + g.height - 2), 100) << "an empty menu";
+      EXPECT_GT(e2e::DrawnPixels(shot, g.x + 2, g.y + 2, g.x + g.width - 2, g.y + g.height - 2), 100)
+          << "an empty menu";
     }
     auto closed = [&] {
       for (unsigned long id : m_display->VisibleWindows(kClass)) {
@@ -338,8 +512,8 @@ TEST_F(RealDisplayTest, EachMenuOfTheMenuBarOpens) {
   }
 }
 
-// The report's market tabs and paging: the tab bar stays after a click on a
-// tab, and Page_Down moves by the rows shown.
+// The report's market tabs and paging: each market tab opens its own rows
+// and the tab bar stays after the click; Page_Down moves by the rows shown.
 TEST_F(RealDisplayTest, ReportTabsStayAndPageDownMovesByTheRowsShown) {
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log");
   ASSERT_NE(MainFrame(run), 0u);
@@ -369,25 +543,44 @@ TEST_F(RealDisplayTest, ReportTabsStayAndPageDownMovesByTheRowsShown) {
   Shot("2-page-down");
   EXPECT_EQ(top, static_cast<int>(shown) + 1) << shown << " rows shown";
 
-  // the second market tab: a tab of its own, and the bar stays
+  // each market tab: a tab of its own, drawn as the current one, and the bar stays
   const int bar = e2e::DrawnPixels(first, 10, kTabBarTop, 1200, kTabBarBottom);
   ASSERT_GT(bar, 200);
-  const size_t opened = run.Trace().find("report: tab 4 ");
-  m_display->Click(kSecondMarketTabX, (kTabBarTop + kTabBarBottom) / 2);
-  EXPECT_TRUE(WaitUntil([&] { return run.Trace().find("report: tab 4 ") != opened; }, 30)) << run.Trace();
-  for (int look = 0; look < 2; ++look) {
-    // the bar must be there (a frame caught while the report relays out its
-    // bars may miss it for a moment: seen once in seven loaded runs)
-    qtest::RgbaImage shot;
+  std::vector<int> tabs;
+  for (int i = kFirstMarketTab; TabLeft(i) + kTabWidth <= m_display->Width(); ++i)
+    if (e2e::DrawnPixels(first, TabLeft(i) + 8, kTabBarTop + 2, TabLeft(i) + kTabWidth - 8, kTabBarBottom - 2) > 20)
+      tabs.push_back(i);
+  ASSERT_GE(tabs.size(), 2u) << "no market tabs";
+  for (int tab : tabs) {
+    SCOPED_TRACE("tab " + std::to_string(tab));
+    const std::string opened = "report: tab " + std::to_string(tab) + " ";
+    const size_t traced = run.Trace().size();
+    const qtest::RgbaImage before = Screen();
+    m_display->Click(TabLeft(tab) + kTabWidth / 2, (kTabBarTop + kTabBarBottom) / 2);
+    Park();
+    EXPECT_TRUE(WaitUntil([&] { return run.Trace().find(opened, traced) != std::string::npos; }, 30))
+        << run.Trace().substr(traced);
     EXPECT_TRUE(WaitUntil(
         [&] {
-          shot = Shot("3-second-market-tab-" + std::to_string(look));
-          return e2e::DrawnPixels(shot, 10, kTabBarTop, 1200, kTabBarBottom) > bar / 2;
+          return e2e::ChangedPixels(before, Screen(), TabLeft(tab) + 2, kTabBarTop + 2, TabLeft(tab) + kTabWidth - 2,
+                                    kTabBarBottom - 2) > 100;
         },
-        5))
-        << "the tab bar went";
-    // the next look after the report has changed again
-    WaitUntil([&] { return e2e::ChangedPixels(shot, Screen(), 0, kRowsTop, 1200, kRowsBottom) > 200; }, 20);
+        20))
+        << "the tab is not drawn as the current one";
+    for (int look = 0; look < 2; ++look) {
+      // the bar must be there (a frame caught while the report relays out its
+      // bars may miss it for a moment: seen once in seven loaded runs)
+      qtest::RgbaImage shot;
+      EXPECT_TRUE(WaitUntil(
+          [&] {
+            shot = Shot("3-market-tab-" + std::to_string(tab) + "-" + std::to_string(look));
+            return e2e::DrawnPixels(shot, 10, kTabBarTop, 1200, kTabBarBottom) > bar / 2;
+          },
+          5))
+          << "the tab bar went";
+      // the next look after the report has changed again
+      WaitUntil([&] { return e2e::ChangedPixels(shot, Screen(), 0, kRowsTop, 1200, kRowsBottom) > 200; }, 20);
+    }
   }
 }
 
@@ -411,81 +604,7 @@ TEST_F(RealDisplayTest, TheWatchListIsKeptAcrossARestartAndTheExitQuestionsAreLe
       m_display->Click(174, kFirstRowY);  // 600000 selected
       m_display->Key("alt+z");
     }
-    // the exit: each question is a box with its text and buttons, never a black box.
-    // On a loaded machine a click can come before the window takes input: a
-    // question still shown after its click is clicked again, and a close that
-    // brought no question is clicked again.
-    auto questionBox = [&] {
-      unsigned long box = 0;
-      for (unsigned long id : m_display->VisibleWindows(kClass)) {
-        T_Geometry g;
-        if (id != w && m_display->Geometry(id, &g) && g.width > 100 && g.height > 60) box = id;
-      }
-      return box;
-    };
-    // which question a box is: the trace names the message box of the second
-    const size_t traceBefore = run.Trace().size();
-    auto offlineAsked = [&] { return run.Trace().find("是否补全本地脱机数据", traceBefore) != std::string::npos; };
-    m_display->Click(T_FrameLayout{GeometryOf(w)}.CloseX(), T_FrameLayout{GeometryOf(w)}.CaptionY());
-    std::vector<int> asked;
-    for (int round = 0, closes = 1; round < 12 && !run.Exited(); ++round) {
-      unsigned long box = 0;
-      if (!WaitUntil([&] { return (box = questionBox()) != 0 || run.Exited(); }, 30)) {
-        ASSERT_LT(closes, 4) << "no exit question came\n" << run.Trace();
-        ++closes;
-        m_display->Click(T_FrameLayout{GeometryOf(w)}.CloseX(), T_FrameLayout{GeometryOf(w)}.CaptionY());
-        continue;
-      }
-      if (run.Exited()) break;
-      // the window manager may still place it: wait until it stands still
-      T_Geometry last{};
-      int still = 0;
-      WaitUntil(
-          [&] {
-            const T_Geometry now = GeometryOf(box);
-            still = now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height
-                        ? still + 1
-                        : 0;
-            last = now;
-            return still >= 5;
-          },
-          30);
-      const int question = offlineAsked() ? 1 : 0;
-      if (std::find(asked.begin(), asked.end(), question) == asked.end()) {
-        asked.push_back(question);
-        // wait until it is drawn
-        WaitUntil([&] { return e2e::DrawnPixels(Screen(), GeometryOf(box).x + 8, GeometryOf(box).y + 30,
-                                                GeometryOf(box).x + GeometryOf(box).width - 8,
-                                                GeometryOf(box).y + GeometryOf(box).height - 8) > 300; },
-                  30);
-        const qtest::RgbaImage shot =
-            Shot("exit-question-" + std::to_string(pass) + "-" + std::to_string(question));
-        const T_Geometry g = GeometryOf(box);
-        int dark = 0;
-        for (int y = g.y; y < g.y + g.height; ++y)
-          for (int x = g.x; x < g.x + g.width; ++x) {
-            const uint8_t* p = shot.At(std::clamp(x, 0, shot.width - 1), std::clamp(y, 0, shot.height - 1));
-            dark += p[0] + p[1] + p[2] < 60;
-          }
-        EXPECT_LT(dark, g.width * g.height / 2) << "a black box";
-        // its text between the caption and the buttons, its buttons in the last third
-        const int textTop = g.y + g.height * 3 / 10, buttonsTop = g.y + g.height * 62 / 100;
-        EXPECT_GT(e2e::DrawnPixels(shot, g.x + 8, textTop, g.x + g.width - 8, buttonsTop), 80) << "no text";
-        EXPECT_GT(e2e::DrawnPixels(shot, g.x + 8, buttonsTop, g.x + g.width - 8, g.y + g.height - 4), 100)
-            << "no buttons";
-      }
-      // 退出, the middle of three; then 否 of the two (no offline download now)
-      const T_Geometry g = GeometryOf(box);
-      const int buttonY = g.y + g.height * 82 / 100;
-      m_display->Click(question == 0 ? g.x + g.width / 2 : g.x + g.width * 62 / 100, buttonY);
-      WaitUntil(
-          [&] {
-            const auto shown = m_display->VisibleWindows(kClass);
-            return run.Exited() || std::find(shown.begin(), shown.end(), box) == shown.end() ||
-                   (question == 0 && offlineAsked());
-          },
-          30);
-    }
+    ExitThroughTheQuestions(run, w, std::to_string(pass));
     EXPECT_TRUE(WaitUntil([&] { return run.Exited(); }, 90)) << "the terminal did not exit\n" << run.Trace();
     if (!run.Exited()) break;
     EXPECT_NE(savedLists().find("600000"), std::string::npos) << savedLists();
