@@ -52,8 +52,7 @@ TEST_F(FramePicture, MenuToolBarStatusBarAndAnEmptyPage) {
 }
 
 // The running frame's MDI client is the subclassed one: with the installation's
-// background picture it shows that picture behind a page that does not cover
-// it, and its client spreads over the side edges.
+// background picture it shows that picture where no page covers it.
 TEST_F(FramePicture, TheMDIClientShowsTheBackgroundPicture) {
   std::filesystem::create_directories(InstallDir() / "image");
   Gdiplus::Bitmap picture(8, 8);
@@ -67,10 +66,8 @@ TEST_F(FramePicture, TheMDIClientShowsTheBackgroundPicture) {
   auto* client = DYNAMIC_DOWNCAST(CMDIClientEx, CWnd::FromHandlePermanent(m_pFrame->m_hWndMDIClient));
   ASSERT_NE(client, nullptr);
   EXPECT_TRUE(client->HasPicture());
-  CRect window, rc;
-  client->GetWindowRect(&window);
+  CRect rc;
   client->GetClientRect(&rc);
-  EXPECT_EQ(rc.Width(), window.Width());
   // no page yet: the picture fills the client
   m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Pump();

@@ -1,6 +1,5 @@
 // The main frame's MDI client window, subclassed: it paints the background
-// picture behind the pages and shows only the top and bottom edges of its
-// sunken frame.
+// picture behind the pages.
 #pragma once
 
 #include "Wnd.h"
@@ -28,8 +27,6 @@ class CMDIClientEx : public CWnd {
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnSize(UINT nType, int cx, int cy);
-  afx_msg void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
-  afx_msg void OnNcPaint();
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -11,8 +11,6 @@ BEGIN_MESSAGE_MAP(CMDIClientEx, CWnd)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_SIZE()
-  ON_WM_NCCALCSIZE()
-  ON_WM_NCPAINT()
 END_MESSAGE_MAP()
 
 CMDIClientEx::CMDIClientEx() {
@@ -52,26 +50,4 @@ BOOL CMDIClientEx::OnEraseBkgnd(CDC* pDC) {
 void CMDIClientEx::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
   Invalidate(TRUE);
-}
-
-void CMDIClientEx::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp) {
-  CWnd::OnNcCalcSize(bCalcValidRects, lpncsp);
-  if (!lpncsp || !(GetExStyle() & WS_EX_CLIENTEDGE)) return;
-  // the side edges give their room to the client: only top and bottom show
-  lpncsp->rgrc[0].left -= 2 * ::GetSystemMetrics(SM_CXBORDER);
-  lpncsp->rgrc[0].right += 2 * ::GetSystemMetrics(SM_CYBORDER);
-}
-
-void CMDIClientEx::OnNcPaint() {
-  CRect rcWindow, rcClient;
-  GetWindowRect(&rcWindow);
-  GetClientRect(&rcClient);
-  ClientToScreen(&rcClient);
-  rcClient.OffsetRect(-rcWindow.left, -rcWindow.top);
-  rcWindow.OffsetRect(-rcWindow.left, -rcWindow.top);
-  CWindowDC dc(this);
-  dc.ExcludeClipRect(&rcClient);
-  CRect rcEdge = rcWindow;
-  rcEdge.InflateRect(2 * ::GetSystemMetrics(SM_CXBORDER), 0);
-  dc.DrawEdge(&rcEdge, EDGE_SUNKEN, BF_RECT);
 }

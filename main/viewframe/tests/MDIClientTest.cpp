@@ -1,6 +1,5 @@
 // The main frame's MDI client: the background picture stretched over the
-// whole client area, nothing of its own without one, and only the top and
-// bottom edges of its sunken frame.
+// whole client area, and none without a picture file.
 #include <filesystem>
 
 #include "GdiPlus.h"
@@ -35,7 +34,7 @@ class MDIClient : public ViewFrameTest {
   }
 };
 
-TEST_F(MDIClient, ThePictureFillsTheClientAndOnlyTopAndBottomEdgesShow) {
+TEST_F(MDIClient, ThePictureFillsTheClient) {
   {
     CMDIClientEx none;
     EXPECT_FALSE(none.HasPicture()) << "no picture file";
@@ -44,14 +43,10 @@ TEST_F(MDIClient, ThePictureFillsTheClientAndOnlyTopAndBottomEdgesShow) {
   CMDIClientEx client;
   ASSERT_TRUE(client.HasPicture());
   ASSERT_TRUE(client.SubclassWindow(m_pDesk->m_hWndMDIClient));
-  client.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
   m_pDesk->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Pump();
-  CRect window, rc;
-  client.GetWindowRect(&window);
+  CRect rc;
   client.GetClientRect(&rc);
-  EXPECT_EQ(rc.Width(), window.Width()) << "the side edges give their room to the client";
-  EXPECT_LT(rc.Height(), window.Height());
   ASSERT_GT(rc.Width(), 100);
   // stretched: the red half on the left, the blue half on the right
   for (const int x : {rc.Width() / 8, rc.Width() * 3 / 8}) {
