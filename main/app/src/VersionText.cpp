@@ -1,12 +1,48 @@
 #include "VersionText.h"
 
 #include <cstring>
+#include <sys/stat.h>
 
+#include "Library.h"
 #include "Resources.h"
+#include "UpdateCommon.h"
+
+namespace {
+
+// A module named as the Parts name them ("signongate.dll", any case, or the
+// bare name) is the plug-in file beside the program; a path is taken as it is.
+CString ModuleFile(const CString& StrModule) {
+  if (StrModule.Find(u'/') >= 0 || StrModule.Find(u'\\') >= 0) return StrModule;
+  CString name = StrModule;
+  if (name.GetLength() > 4 && name.Right(4).CompareNoCase(u".dll") == 0) name = name.Left(name.GetLength() - 4);
+  // the plug-in files are named in lower case, the Parts' names in any case
+  CString lower = name;
+  lower.MakeLower();
+  const std::string folder = qtsys::ProgramFolder() + "/";
+  for (const std::string& file : {folder + qtstr::ToUtf8(name) + ".so", folder + qtstr::ToUtf8(lower) + ".so",
+                                  folder + "lib" + qtstr::ToUtf8(lower) + ".so"}) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0) return qtstr::FromUtf8(file);
+  }
+  return StrModule;
+}
+
+CString FormatVersion(DWORD dwMS, DWORD dwLS) {
+  CString text;
+  text.Format(u"%d.%d.%d.%d", HIWORD(dwMS), LOWORD(dwMS), HIWORD(dwLS), LOWORD(dwLS));
+  return text;
+}
+
+}  // namespace
 
 CString GetFileVersionText(const CString& StrModulePath) {
   CString text;
-  if (!StrModulePath.IsEmpty()) return text;
+  if (!StrModulePath.IsEmpty()) {
+    // a module's record, read from its file
+    CModuleVersion version;
+    if (!version.LoadVersionInfo(ModuleFile(StrModulePath))) return text;
+    return FormatVersion(version.dwFileVersionMS, version.dwFileVersionLS);
+  }
   HRSRC res = FindResourceW(nullptr, MAKEINTRESOURCEW(1), RT_VERSION);
   if (res == nullptr) return text;
   HGLOBAL data = LoadResource(nullptr, res);
@@ -18,7 +54,7 @@ CString GetFileVersionText(const CString& StrModulePath) {
     DWORD words[4];
     std::memcpy(words, bytes + off, sizeof words);
     if (words[0] != 0xFEEF04BD) continue;
-    text.Format(u"%d.%d.%d.%d", HIWORD(words[2]), LOWORD(words[2]), HIWORD(words[3]), LOWORD(words[3]));
+    text = FormatVersion(words[2], words[3]);
     break;
   }
   return text;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -282,6 +285,18 @@ TEST(AppPieces, InstanceNamesAndVersion) {
   EXPECT_EQ(a.GetLength(), 17);
   EXPECT_EQ(GetFileVersionText(CString()), CString(u"6.1.2.15"));  // the test program's version record
   EXPECT_TRUE(GetFileVersionText(u"/no/such/module.so").IsEmpty());
+  // the plug-ins beside the program answer their own records, by name or path
+  const CString news = GetFileVersionText(u"tidings.dll");
+  EXPECT_TRUE(std::regex_match(qtstr::ToUtf8(news), std::regex(R"(\d+\.\d+\.\d+\.\d+)"))) << qtstr::ToUtf8(news);
+  EXPECT_EQ(GetFileVersionText(u"SIGNONGATE.DLL"), news);
+  EXPECT_EQ(GetFileVersionText(u"signongate"), news);
+  EXPECT_EQ(GetFileVersionText(qtstr::FromUtf8((qtest::ProgramDir() / "tidings.so").string())), news);
+  EXPECT_TRUE(GetFileVersionText(u"nosuchplugin.dll").IsEmpty());
+  // a file without a record
+  const auto plain = std::filesystem::path(::testing::TempDir()) / ("plain-" + std::to_string(::getpid()) + ".so");
+  std::ofstream(plain) << "not a module";
+  EXPECT_TRUE(GetFileVersionText(qtstr::FromUtf8(plain.string())).IsEmpty());
+  std::filesystem::remove(plain);
   CSysConfig config;
   EXPECT_EQ(config.GetVersion(), CString(u"6.1.2"));
 }

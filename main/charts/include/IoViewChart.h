@@ -263,7 +263,6 @@ class CIoViewChart : public CIoViewBase,
   virtual CString GetXmlExtraText() { return CString(); }
   virtual CString GetXmlExtraElements() { return CString(); }
   virtual void OnStyleChanged() {}
-  virtual void OnSpareHook(int) {}
   virtual void PaintChart();
   virtual void CreateRegions() { m_uiChartFlag |= kFlagRegionsCreated; }
   virtual void InitRegions();
@@ -470,8 +469,6 @@ class CIoViewChart : public CIoViewBase,
   void ShowWeightMenu();
 
   // ---- the top bar ----
-  // The formula library's formula of a name (null when none).
-  static CFormularContent* FindFormula(const CString& StrName);
   // Merch-list buttons have their own id range, so that no count of them
   // reaches the user-block button or the tabs.
   static constexpr int kMerchListFirstId = 4000;

@@ -114,11 +114,6 @@ Gdiplus::Image* LoadSkinImage(int iPath) {
 
 }  // namespace
 
-CFormularContent* CIoViewChart::FindFormula(const CString& StrName) {
-  CFormulaLib* lib = CFormulaLib::instance();
-  return lib && !StrName.IsEmpty() ? lib->GetFomular(StrName) : nullptr;
-}
-
 // ---- building the top bar ----
 
 void CIoViewChart::CreateTopBar() {

@@ -148,6 +148,20 @@ class CGridCellBase : public CObject {
   // The raised edge of a fixed cell.
   static void DrawRaisedEdge(CDC* pDC, const CRect& rect);
 
+  // Where a cell class's screen drawing differs from the plain cell's.
+  struct T_DrawRules {
+    // a cell covered by another's merged area draws like any other
+    bool bDrawCovered = false;
+    // the flash shows in this colour at count 2 and as the cell's own
+    // background (grey when that is the flash colour) at count 1
+    bool bSkinFlash = false;
+    COLORREF clrSkinFlash = 0;
+    // the sort arrow stands at the side away from the text, which loses its
+    // width there, and the text ends in an ellipsis
+    bool bSideSortArrow = false;
+  };
+  bool DrawWithRules(CDC* pDC, int nRow, int nCol, CRect rect, bool bEraseBkgnd, const T_DrawRules& Rules);
+
   DWORD m_nState = 0;
   int m_nFlashCount = 0;
   float m_fSortValue = GRID_NO_SORT_VALUE;

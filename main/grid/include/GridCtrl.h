@@ -207,6 +207,8 @@ class CGridCtrl : public CWnd {
   // ---- cells ----
   BOOL SetItemText(int nRow, int nCol, LPCTSTR str);
   BOOL SetItemTextFmt(int nRow, int nCol, LPCTSTR szFmt, ...);
+  // The same with the format from the string table (an unknown id gives an empty text).
+  BOOL SetItemTextFmtID(int nRow, int nCol, UINT nID, ...);
   CString GetItemText(int nRow, int nCol) const;
   BOOL SetItemData(int nRow, int nCol, LPARAM lParam);
   LPARAM GetItemData(int nRow, int nCol) const;

@@ -61,9 +61,11 @@ class CGridCellLevel2 : public CGridCellSys {
 // system-style background and borders.
 class CGridCellPainted : public CGridCellSys {
  public:
+  // The text's extent in the cell's font ((0, 0) without a device context and grid).
   CSize MeasureText(const CString& text, CDC* pDC);
 
  protected:
+  CSize MeasureInFont(const CString& text, CDC* pDC, CFont* pFont);
   // Steps 1-4 of every painted cell: the system-style drawing over the merged
   // area; answers false when nothing may be drawn on top.
   bool PaintBase(CDC* pDC, int nRow, int nCol, CRect& rect, bool bErase, bool blankText, bool* pResult);
@@ -75,6 +77,8 @@ class CGridCellSelBuy : public CGridCellPainted {
 
  public:
   bool Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bEraseBkgnd = true) override;
+  // Measured in the cell's font 1.4 times as high and semibold.
+  CSize MeasureText(const CString& text, CDC* pDC);
   CString m_StrLower, m_StrUpper;
 };
 

@@ -6,7 +6,12 @@
 #include <algorithm>
 
 bool CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bEraseBkgnd) {
-  if (!IsShown() && !IsMerged()) return true;
+  return DrawWithRules(pDC, nRow, nCol, rect, bEraseBkgnd, T_DrawRules());
+}
+
+bool CGridCellBase::DrawWithRules(CDC* pDC, int nRow, int nCol, CRect rect, bool bEraseBkgnd,
+                                  const T_DrawRules& Rules) {
+  if (!Rules.bDrawCovered && !IsShown() && !IsMerged()) return true;
   CGridCtrl* grid = GetGrid();
   if (!grid || !pDC || rect.Width() <= 0 || rect.Height() <= 0) return false;
   const int saved = pDC->SaveDC();
@@ -26,8 +31,14 @@ bool CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bEraseBk
   }
   const bool flashing = (GetState() & GVIS_FLASHING) && GetFlashCount() > 0;
   auto flashRule = [&] {
-    if (flashing && GetFlashCount() == 1 && GetFlashTextClr() != CLR_GRID_DEFAULT) textClr = GetFlashTextClr();
-    if (flashing) bEraseBkgnd = true;
+    if (!flashing) return;
+    if (Rules.bSkinFlash) {
+      const COLORREF own = backClr;
+      backClr = GetFlashCount() == 2 ? Rules.clrSkinFlash : (own == Rules.clrSkinFlash ? 0x7F7F7F : own);
+    } else if (GetFlashCount() == 1 && GetFlashTextClr() != CLR_GRID_DEFAULT) {
+      textClr = GetFlashTextClr();
+    }
+    bEraseBkgnd = true;
   };
   const int lines = grid->GetGridLines();
   if (IsFocused() || IsDropHighlighted()) {
@@ -107,6 +118,7 @@ bool CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bEraseBk
         images->Draw(pDC, GetImage(), rect.TopLeft(), ILD_NORMAL);
     }
   }
+  UINT format = GetFormat() | DT_NOPREFIX;
   if (nRow == 0 && nCol == grid->GetSortColumn()) {
     int s = pDC->GetTextExtent(CString(u"M")).cy - 4;
     if (s >= rect.Height()) s = rect.Height() - 4;
@@ -114,7 +126,9 @@ bool CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bEraseBk
       const LOGFONTW* lf = GetFont();
       const bool vertical = lf && lf->lfEscapement == 900;
       const int top = rect.bottom - 2 - s;
-      const int x = vertical ? (rect.left + rect.right - s) / 2 : rect.left;
+      // the side arrow stands left of right-aligned or centred text, right of left-aligned text
+      const bool arrowRight = Rules.bSideSortArrow && !(GetFormat() & (DT_RIGHT | DT_CENTER));
+      const int x = vertical ? (rect.left + rect.right - s) / 2 : arrowRight ? rect.right - s : rect.left;
       auto triangle = [&](int dx, COLORREF clr) {
         CPen pen(PS_SOLID, 1, clr);
         CPen* old = pDC->SelectObject(&pen);
@@ -133,13 +147,19 @@ bool CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bEraseBk
       };
       triangle(1, ::GetSysColor(COLOR_3DHIGHLIGHT));
       triangle(0, ::GetSysColor(COLOR_3DSHADOW));
-      if (!vertical) rect.right -= s;
+      if (!vertical) {
+        if (Rules.bSideSortArrow && !arrowRight)
+          rect.left += s;
+        else
+          rect.right -= s;
+      }
+      if (Rules.bSideSortArrow) format |= DT_WORD_ELLIPSIS;
     }
   }
   GetTextRect(&rect);
   rect.right++;
   rect.bottom++;
-  pDC->DrawText(CString(GetText()), &rect, GetFormat() | DT_NOPREFIX);
+  pDC->DrawText(CString(GetText()), &rect, format);
   if (oldFont) pDC->SelectObject(oldFont);
   pDC->RestoreDC(saved);
   return true;

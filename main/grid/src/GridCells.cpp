@@ -105,6 +105,18 @@ BOOL CGridCtrl::SetItemTextFmt(int nRow, int nCol, LPCTSTR szFmt, ...) {
   return SetItemText(nRow, nCol, text);
 }
 
+BOOL CGridCtrl::SetItemTextFmtID(int nRow, int nCol, UINT nID, ...) {
+  if (virtualMode || !GetCell(nRow, nCol)) return FALSE;
+  std::u16string format;
+  if (!qtstr::LoadResourceString(nID, format)) format.clear();
+  CString text;
+  va_list args;
+  va_start(args, nID);
+  text.FormatV(format.c_str(), args);
+  va_end(args);
+  return SetItemText(nRow, nCol, text);
+}
+
 CString CGridCtrl::GetItemText(int nRow, int nCol) const {
   CGridCellBase* cell = GetCellConst(nRow, nCol);
   return cell ? CString(cell->GetText()) : CString();

@@ -83,11 +83,16 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
       col = columnCount - 1;
     CPoint origin;
     if (!GetCellOrigin(0, col, &origin)) return;
-    if (!columnAtFaceValue && col != columnCount - 1) {
-      const bool nearLeft = point.x - origin.x < resizeCaptureRange;
+    const bool nearLeft = point.x - origin.x < resizeCaptureRange;
+    if (!columnAtFaceValue && (nearLeft || col != columnCount - 1)) {
+      // hidden columns are skipped: the nearest shown one left of the divider
       int c = nearLeft ? col - 1 : col;
       while (c >= 0 && GetColumnWidth(c) <= 0) --c;
       if (c < 0) return;
+      if (c != col) {
+        col = c;
+        if (!GetCellOrigin(0, col, &origin)) return;
+      }
     }
     CRect client;
     GetClientRect(&client);
@@ -103,13 +108,29 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
     ::ClipCursor(&confine);
   } else if (mouseMode == 6) {
     mouseMode = 7;
+    CRect visible;
+    GetVisibleNonFixedCellRange(&visible);
     int row = lastClickCell.row;
+    if (GetRowHeight(rowCount - 1) < resizeCaptureRange && std::abs(point.y - visible.bottom) < resizeCaptureRange)
+      row = rowCount - 1;
     CPoint origin;
     if (!GetCellOrigin(row, 0, &origin)) return;
+    const bool nearTop = point.y - origin.y < resizeCaptureRange;
+    if (!rowAtFaceValue && (nearTop || row != rowCount - 1)) {
+      // hidden rows are skipped: the nearest shown one above the divider
+      int r = nearTop ? row - 1 : row;
+      while (r >= 0 && GetRowHeight(r) <= 0) --r;
+      if (r < 0) return;
+      if (r != row) {
+        row = r;
+        if (!GetCellOrigin(row, 0, &origin)) return;
+      }
+    }
     CRect client;
     GetClientRect(&client);
     InvertBand(CRect(client.left, point.y, client.right, point.y + 2));
-    if (point.y - origin.y < resizeCaptureRange && row > 0) {
+    if (point.y - origin.y < resizeCaptureRange &&
+        (row != rowCount - 1 || GetRowHeight(rowCount - 1) >= resizeCaptureRange)) {
       --row;
       if (!GetCellOrigin(row, 0, &origin)) return;
     }

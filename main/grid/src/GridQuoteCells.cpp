@@ -78,14 +78,15 @@ void CGridCellLevel2::SetBroker(const CString& number, const CString& name, int 
 
 // ---- painted cells ----
 
-CSize CGridCellPainted::MeasureText(const CString& text, CDC* pDC) {
+CSize CGridCellPainted::MeasureText(const CString& text, CDC* pDC) { return MeasureInFont(text, pDC, GetFontObject()); }
+
+CSize CGridCellPainted::MeasureInFont(const CString& text, CDC* pDC, CFont* font) {
   std::unique_ptr<CClientDC> borrowed;
   if (!pDC && m_pGrid && ::IsWindow(m_pGrid->GetSafeHwnd())) {
     borrowed = std::make_unique<CClientDC>(m_pGrid);
     pDC = borrowed.get();
   }
   if (!pDC) return CSize(0, 0);
-  CFont* font = GetFontObject();
   CFont* old = font ? pDC->SelectObject(font) : nullptr;
   const CSize size = pDC->GetTextExtent(text);
   if (old) pDC->SelectObject(old);
@@ -113,6 +114,16 @@ bool CGridCellPainted::PaintBase(CDC* pDC, int nRow, int nCol, CRect& rect, bool
 COLORREF CGridCellPainted::ContentTextColour() const {
   // no colour of its own: the scheme's text colour, as the system-style text has
   return m_crFgClr != CLR_GRID_DEFAULT ? m_crFgClr : SchemeColor(m_nTextColourIndex);
+}
+
+CSize CGridCellSelBuy::MeasureText(const CString& text, CDC* pDC) {
+  const LOGFONTW* base = GetFont();
+  if (!base) return MeasureInFont(text, pDC, nullptr);
+  LOGFONTW lf = *base;
+  lf.lfHeight = static_cast<LONG>(lf.lfHeight * 1.4);
+  lf.lfWeight = 600;
+  CFont font;
+  return MeasureInFont(text, pDC, font.CreateFontIndirect(&lf) ? &font : nullptr);
 }
 
 bool CGridCellSelBuy::Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bErase) {
@@ -285,18 +296,14 @@ bool CGridCellComplex::Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bEras
 // ---- the normal cells ----
 
 bool CGridCellNormal::Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bEraseBkgnd) {
-  // the flash shows in the skin's colour for the first second
-  const COLORREF keep = m_crBkClr;
-  if ((GetState() & GVIS_FLASHING) && m_nFlashCount > 0) {
-    const COLORREF flash = GridSkinColor(40);
-    const COLORREF back = keep == CLR_GRID_DEFAULT && GetDefaultCell() ? GetDefaultCell()->GetBackClr() : keep;
-    m_crBkClr = m_nFlashCount == 2 ? flash : (back == flash ? 0x7F7F7F : back);
-  }
-  const DWORD state = m_nState;
-  m_nState &= ~GVIS_FLASHING;
-  const bool result = CGridCell::Draw(pDC, nRow, nCol, rect, bEraseBkgnd);
-  m_nState = state;
-  m_crBkClr = keep;
+  // drawn even when covered by a merged area; the flash shows in the skin's
+  // colour for the first second; the sort arrow stands away from the text
+  T_DrawRules rules;
+  rules.bDrawCovered = true;
+  rules.bSkinFlash = true;
+  rules.clrSkinFlash = GridSkinColor(40);
+  rules.bSideSortArrow = true;
+  const bool result = DrawWithRules(pDC, nRow, nCol, rect, bEraseBkgnd, rules);
   if (m_pGrid && m_pGrid->GetShowArrowButtons() && m_pGrid->GetFixedRowCount() == 0 &&
       m_pGrid->GetFocusCell().row == nRow) {
     if (nCol == 0) DrawArrowButton(pDC, 0, 0, rect.right, rect.bottom, TRUE, 0x1717EA, 0x1717EA);

@@ -5,7 +5,9 @@
 #include "GridCellCheck.h"
 #include "GridCellImage.h"
 #include "GridCtrlNormal.h"
+#include "GridCtrlSys.h"
 #include "GridQuoteCells.h"
+#include "GridLookSupport.h"
 #include "GridTestSupport.h"
 #include "WindowInput.h"
 
@@ -153,6 +155,38 @@ TEST(GridCellKindsTest, NormalGridCopiesIntoItsPrivateCellAndKeepsSpans) {
   h.grid.SetCellSpan(1, 1, 1);
   EXPECT_TRUE(h.grid.GetSpans().empty());
   EXPECT_FALSE(h.grid.SetDefaultCellType(RUNTIME_CLASS(CGridCtrl)));
+}
+
+// The two-line buy cell measures its text in the larger semibold font it
+// draws with; the other painted cells in the cell's own font; without a
+// window to borrow a device context from nothing is measured.
+TEST(GridCellKindsTest, TheSelBuyCellMeasuresInItsLargerFont) {
+  LookScope scope;
+  Hosted<CGridCtrlSys> h(3, 3, 1, 0);
+  h.grid.SetCellType(1, 0, RUNTIME_CLASS(CGridCellSelBuy));
+  h.grid.SetCellType(1, 1, RUNTIME_CLASS(CGridCellTick));
+  auto* buy = static_cast<CGridCellSelBuy*>(h.grid.GetCell(1, 0));
+  auto* tick = static_cast<CGridCellTick*>(h.grid.GetCell(1, 1));
+  ASSERT_NE(buy->GetFont(), nullptr);
+  const CString text(u"买一 12.48");
+  CClientDC dc(&h.grid);
+  LOGFONTW lf = *buy->GetFont();
+  lf.lfHeight = static_cast<LONG>(lf.lfHeight * 1.4);
+  lf.lfWeight = 600;
+  CFont larger;
+  ASSERT_TRUE(larger.CreateFontIndirect(&lf));
+  CFont* old = dc.SelectObject(&larger);
+  const CSize expected = dc.GetTextExtent(text);
+  dc.SelectObject(buy->GetFontObject());
+  const CSize plain = dc.GetTextExtent(text);
+  dc.SelectObject(old);
+  EXPECT_EQ(expected, buy->MeasureText(text, &dc));
+  EXPECT_EQ(expected, buy->MeasureText(text, nullptr)) << "the grid's device context";
+  EXPECT_EQ(plain, tick->MeasureText(text, &dc));
+  EXPECT_GT(expected.cx, plain.cx);
+  EXPECT_GT(expected.cy, plain.cy);
+  CGridCellSelBuy loose;
+  EXPECT_EQ(CSize(0, 0), loose.MeasureText(text, nullptr));
 }
 
 }  // namespace

@@ -198,4 +198,73 @@ TEST(GridDrawTest, QuoteListPicture) {
   EXPECT_TRUE(qtest::MatchesGolden(file, "term_grid/quote-list", {8, 40}));
 }
 
+// The normal cell's sort arrow stands right of left-aligned header text and
+// left of right-aligned text; a cell covered by a merged area still draws
+// when asked, where the plain cell draws nothing.
+TEST(GridDrawTest, NormalCellsPlaceTheSortArrowAwayFromTheTextAndDrawCoveredCells) {
+  Hosted<CGridCtrl> h(4, 3, 1, 0, CRect(0, 0, 300, 100));
+  CGridCtrl& g = h.grid;
+  g.SetColumnWidth(0, 100);
+  g.SetColumnWidth(1, 100);
+  g.SetColumnWidth(2, 100);
+  g.SetRowHeight(0, 24);
+  const char16_t* head[] = {u"代码", u"最新价", u"名称很长很长的一列"};
+  const UINT align[] = {DT_LEFT, DT_RIGHT, DT_LEFT};
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) g.SetCellType(r, c, RUNTIME_CLASS(CGridCellNormal));
+  for (int c = 0; c < 3; ++c) {
+    g.SetItemText(0, c, head[c]);
+    g.SetItemTextFormat(0, c, align[c] | DT_VCENTER | DT_SINGLELINE);
+  }
+  g.SetItemText(1, 0, u"600101");
+  g.SetItemText(1, 1, u"12.48");
+  g.SetItemText(1, 2, u"松禾科技");
+  const COLORREF shadow = ::GetSysColor(COLOR_3DSHADOW) & 0xFFFFFF;
+  // shadow pixels of the arrow in the left and the right half of header cell c
+  auto arrow = [&](int c, int& left, int& right) {
+    left = CountColour(g, CRect(c * 100 + 3, 3, c * 100 + 50, 21), shadow);
+    right = CountColour(g, CRect(c * 100 + 50, 3, c * 100 + 97, 21), shadow);
+  };
+  int left = 0, right = 0;
+  g.SetSortColumn(0);
+  Paint(g);
+  arrow(0, left, right);
+  EXPECT_GT(right, 4) << "left-aligned text: the arrow on the right";
+  EXPECT_EQ(left, 0);
+  g.SetSortColumn(1);
+  Paint(g);
+  arrow(1, left, right);
+  EXPECT_GT(left, 4) << "right-aligned text: the arrow on the left";
+  EXPECT_EQ(right, 0);
+  arrow(0, left, right);
+  EXPECT_EQ(left + right, 0) << "no arrow off the sort column";
+  g.SetSortColumn(2);
+  Paint(g);
+  const auto file = PictureFile("term_grid-normal-sort-arrow.png");
+  EXPECT_TRUE(QtSaveWindowImage(h.host.GetSafeHwnd(), reinterpret_cast<LPCWSTR>(file.u16string().c_str())));
+
+  // covered cells, drawn directly into a bitmap
+  g.SetCellType(3, 2, RUNTIME_CLASS(CGridCell));
+  g.MergeCells(2, 0, 2, 1);
+  g.MergeCells(3, 1, 3, 2);
+  CClientDC screen(&g);
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+  CBitmap bitmap;
+  ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 100, 20));
+  CBitmap* old = dc.SelectObject(&bitmap);
+  // clang-format off
+  struct { int row, col; bool drawn; } cases[] = {{2, 1, true}, {3, 2, false}};
+  // clang-format on
+  for (const auto& c : cases) {
+    dc.FillSolidRect(CRect(0, 0, 100, 20), RGB(255, 0, 255));
+    g.SetItemBkColour(c.row, c.col, RGB(0, 128, 0));
+    CGridCellBase* cell = g.GetCell(c.row, c.col);
+    ASSERT_TRUE(cell->IsMergedIntoOther());
+    EXPECT_TRUE(cell->Draw(&dc, c.row, c.col, CRect(0, 0, 99, 19), true));
+    EXPECT_EQ(c.drawn ? RGB(0, 128, 0) : RGB(255, 0, 255), dc.GetPixel(50, 10) & 0xFFFFFF) << c.row;
+  }
+  dc.SelectObject(old);
+}
+
 }  // namespace

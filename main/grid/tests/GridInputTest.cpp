@@ -103,6 +103,40 @@ TEST(GridInputTest, DraggingAColumnEdgeResizesIt) {
   EXPECT_EQ(1, h.host.Count(GVN_COLUMNWIDTHCHANGED));
 }
 
+// With the face-value settings off a press just past a hidden column or row
+// sizes the nearest shown one before it, never the hidden one; at face value
+// the hidden one is taken as the pointer finds it.
+TEST(GridInputTest, SizingSkipsHiddenColumnsAndRowsUnlessAtFaceValue) {
+  // clang-format off
+  struct { bool faceValue; int col1, col2, row1, row2; } cases[] = {{false, 90, 0, 50, 0}, {true, 60, 30, 20, 30}};
+  // clang-format on
+  for (const auto& c : cases) {
+    Hosted<CGridCtrl> h(6, 5, 1, 1);
+    Input in{h.host, h.grid};
+    h.grid.columnAtFaceValue = h.grid.rowAtFaceValue = c.faceValue;
+    // column 2 hidden: column 3 starts at x = 120
+    h.grid.SetColumnWidth(2, 0);
+    in.Mouse(WM_MOUSEMOVE, CPoint(122, 10));
+    in.Mouse(WM_LBUTTONDOWN, CPoint(122, 10));
+    in.Mouse(WM_MOUSEMOVE, CPoint(140, 10));
+    in.Mouse(WM_MOUSEMOVE, CPoint(150, 10));
+    in.Mouse(WM_LBUTTONUP, CPoint(150, 10));
+    Pump();
+    EXPECT_EQ(c.col1, h.grid.GetColumnWidth(1)) << c.faceValue;
+    EXPECT_EQ(c.col2, h.grid.GetColumnWidth(2)) << c.faceValue;
+    // row 2 hidden: row 3 starts at y = 40; the row dividers lie in the fixed column
+    h.grid.SetRowHeight(2, 0);
+    in.Mouse(WM_MOUSEMOVE, CPoint(30, 42));
+    in.Mouse(WM_LBUTTONDOWN, CPoint(30, 42));
+    in.Mouse(WM_MOUSEMOVE, CPoint(30, 60));
+    in.Mouse(WM_MOUSEMOVE, CPoint(30, 70));
+    in.Mouse(WM_LBUTTONUP, CPoint(30, 70));
+    Pump();
+    EXPECT_EQ(c.row1, h.grid.GetRowHeight(1)) << c.faceValue;
+    EXPECT_EQ(c.row2, h.grid.GetRowHeight(2)) << c.faceValue;
+  }
+}
+
 TEST(GridInputTest, ClickOnTheFocusCellTextEditsAtTheRelease) {
   Hosted<CGridCtrl> h(5, 3, 1, 1);
   Input in{h.host, h.grid};

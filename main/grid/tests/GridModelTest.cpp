@@ -2,6 +2,7 @@
 // through insertions, virtual mode, selection, merged areas, sorting, sizing,
 // the column layout blob and the search for cells.
 #include "GridCtrlSys.h"
+#include "GridTestIds.h"
 #include "GridTestSupport.h"
 
 #include <algorithm>
@@ -344,6 +345,20 @@ TEST(GridModelTest, ItemRecordAndDefaultFont) {
   EXPECT_EQ(-1, grid.GetItemImage(9, 9));
   EXPECT_EQ(0u, grid.GetItemState(9, 9));
   EXPECT_EQ(grid.GetDefaultCell(TRUE, FALSE)->GetFont(), grid.GetItemFont(0, 9));
+}
+
+// The string-table form of the formatted setter: a known format fills the
+// text; an unknown id gives an empty text; virtual mode and a cell out of
+// range refuse.
+TEST(GridModelTest, FormattedTextFromTheStringTable) {
+  CGridCtrl grid(3, 3, 1, 1);
+  EXPECT_TRUE(grid.SetItemTextFmtID(1, 1, IDS_GRID_TEST_CHANGE, u"松禾科技", 3));
+  EXPECT_EQ(CString(u"松禾科技 涨 3%"), grid.GetItemText(1, 1));
+  EXPECT_TRUE(grid.SetItemTextFmtID(1, 2, 47199, u"x"));
+  EXPECT_EQ(CString(), grid.GetItemText(1, 2));
+  EXPECT_FALSE(grid.SetItemTextFmtID(7, 1, IDS_GRID_TEST_CHANGE, u"x", 1));
+  grid.SetVirtualMode(TRUE);
+  EXPECT_FALSE(grid.SetItemTextFmtID(1, 1, IDS_GRID_TEST_CHANGE, u"x", 1));
 }
 
 }  // namespace

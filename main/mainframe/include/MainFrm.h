@@ -17,6 +17,7 @@
 #include "BlockManager.h"
 #include "CommentStatusBar.h"
 #include "HotKey.h"
+#include "MDIClientEx.h"
 #include "NewFrame.h"
 #include "NCButton.h"
 #include "MyControlBar.h"
@@ -768,6 +769,8 @@ class CMainFrame : public CNewMDIFrameWnd,
   // ---- members ----
   CNewMenu m_menuMain;
   CNewMenu m_menuAnalysis1, m_menuAnalysis2;
+  // the MDI client, subclassed: the background picture behind the pages
+  CMDIClientEx m_wndMDIClient;
   CReBar m_wndReBar;
   CToolBar m_wndTopToolBar;
   CStatusBar m_wndStatusBar;

@@ -138,6 +138,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     ::SetMenu(m_hWnd, m_menuMain.m_hMenu);
     m_hMenuDefault = m_menuMain.m_hMenu;
   }
+  if (!m_wndMDIClient.SubclassWindow(m_hWndMDIClient)) return -1;
   if (!m_wndReBar.Create(this, RBS_BANDBORDERS, 0x56002800, kReBarId)) return -1;
   // the data centre of the document must be there
   if (GetCenterManager() == nullptr) return -1;

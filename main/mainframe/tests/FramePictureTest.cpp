@@ -2,7 +2,10 @@
 // rebar, the status bar and one empty page, checked against its reference.
 #include <filesystem>
 
+#include "GdiPlus.h"
 #include "GoldenImage.h"
+#include "ImageHelper.h"
+#include "MDIClientEx.h"
 #include "MainFrameTestSupport.h"
 
 using namespace mftest;
@@ -46,6 +49,38 @@ TEST_F(FramePicture, MenuToolBarStatusBarAndAnEmptyPage) {
       red += p[0] > 200 && p[1] < 60 && p[2] < 60;
     }
   EXPECT_EQ(red, 0);
+}
+
+// The running frame's MDI client is the subclassed one: with the installation's
+// background picture it shows that picture where no page covers it.
+TEST_F(FramePicture, TheMDIClientShowsTheBackgroundPicture) {
+  std::filesystem::create_directories(InstallDir() / "image");
+  Gdiplus::Bitmap picture(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) picture.SetPixel(x, y, Gdiplus::Color(255, 30, 140, 60));
+  CLSID jpeg{};
+  ASSERT_GE(GetEncoderClsid(u"image/jpeg", &jpeg), 0);
+  const auto file = InstallDir() / "image" / "MainFrameBkGroud.jpg";
+  ASSERT_EQ(picture.Save(reinterpret_cast<const WCHAR*>(file.u16string().c_str()), &jpeg), Gdiplus::Ok);
+  ASSERT_TRUE(CreateFrame());
+  auto* client = DYNAMIC_DOWNCAST(CMDIClientEx, CWnd::FromHandlePermanent(m_pFrame->m_hWndMDIClient));
+  ASSERT_NE(client, nullptr);
+  EXPECT_TRUE(client->HasPicture());
+  CRect rc;
+  client->GetClientRect(&rc);
+  // no page yet: the picture fills the client
+  m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Pump();
+  CPoint centre = rc.CenterPoint();
+  ::MapWindowPoints(m_pFrame->m_hWndMDIClient, m_pFrame->m_hWnd, &centre, 1);
+  CRect frame;
+  m_pFrame->GetWindowRect(&frame);
+  CPoint topLeft(0, 0);
+  m_pFrame->ClientToScreen(&topLeft);
+  const COLORREF c = QtGetWindowPixel(m_pFrame->m_hWnd, centre.x + topLeft.x - frame.left, centre.y + topLeft.y - frame.top);
+  ASSERT_EQ(::GetWindow(m_pFrame->m_hWndMDIClient, GW_CHILD), nullptr);
+  EXPECT_NEAR(GetGValue(c), 140, 30);
+  EXPECT_NEAR(GetRValue(c), 30, 30);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ bool SelectionFrameCommand(HWND hFrame, UINT nId) {
     RunSelectionDialog(dlg);
     return true;
   }
-  if (nId >= 35125 && nId <= 35138) {
+  if (nId >= 35125 && nId <= 35140) {
     // the selection menu: the page of the selection result report, then its types
     if (CMainFrame* frame = CMainFrame::GetInstance()) frame->OpenPgfPageByName(u"智能选股", CString(), 0, 0, 0);
     DWORD bits = 8;

@@ -7,6 +7,7 @@
 
 #include "PluginFuncRight.h"
 #include "RightsTable.h"
+#include "SelectionTestSupport.h"
 #include "StockSelectManager.h"
 
 namespace {
@@ -121,6 +122,39 @@ TEST_F(StockSelectManager, CommandsMapToTheirTypes) {
     DWORD bits = 0x77;
     EXPECT_EQ(CStockSelectManager::GetSelectTypeByCommand(c.command, bits), c.known) << c.command;
     EXPECT_EQ(bits, c.bits) << c.command;
+  }
+}
+
+// Every item of the frame's selection menu reaches the selection manager:
+// the commands of the table set their bits, the two last ones (35139, 35140)
+// the default bits 8; each sets mode 0.
+class FrameSelectionCommands : public seltest::SelectionTest {
+ protected:
+  void SetUp() override {
+    seltest::SelectionTest::SetUp();
+    CStockSelectManager::Instance().Reset();
+    CPluginFuncRight::Instance().SetRightsTable(&m_rights);
+  }
+  void TearDown() override {
+    CPluginFuncRight::Instance().SetRightsTable(nullptr);
+    CStockSelectManager::Instance().Reset();
+    seltest::SelectionTest::TearDown();
+  }
+  CRefusingRights m_rights;
+};
+
+TEST_F(FrameSelectionCommands, EachSelectionCommandSetsItsTypesAndModeZero) {
+  CStockSelectManager& m = CStockSelectManager::Instance();
+  const struct {
+    UINT command;
+    DWORD bits;
+  } cases[] = {{35125, 0x8}, {35136, 0x2000}, {35139, 0x8}, {35137, 0x200}, {35140, 0x8}};
+  for (const auto& c : cases) {
+    m.SetSelectType(0x10, false, true);
+    ASSERT_NE(m.SetSelectMode(1, false, true), 0);
+    m_pFrame->SendMessage(WM_COMMAND, c.command, 0);
+    EXPECT_EQ(m.GetSelectType(), c.bits) << c.command;
+    EXPECT_EQ(m.GetSelectMode(), 0) << c.command;
   }
 }
 

@@ -24,6 +24,7 @@ class CAbsCenterManager;
 class CIoViewManager;
 class CKeyRepeatLimiter;
 class CMmiCommBase;
+class CFormularContent;
 class CMmiRespChooseStock;
 class CMPIChildFrame;
 class CQintorView;
@@ -99,6 +100,8 @@ class CIoViewBase : public CControlBase, public CIoViewListner, public IIoViewBa
   virtual bool FilterKeyMessage(MSG* pMsg) { return true; }
   virtual void LockRedraw();
   virtual void UnlockRedraw();
+  // A spare hook: empty, and no view overrides it.
+  virtual void OnSpareHook(int) {}
   virtual void OnPeriodCommand(UINT nCommand) {}
   // the next period of a view with periods (F8)
   virtual void CyclePeriod() {}
@@ -187,6 +190,9 @@ class CIoViewBase : public CControlBase, public CIoViewListner, public IIoViewBa
   void SetUseOrder(int iOrder) { SetManagerIndex(iOrder); }
   int GetUseOrder() const { return m_iManagerIndex; }
   bool CheckIndexRight(const CString& StrName, int iFlag);
+  // The formula library's formula of a name, owned by the library; null when
+  // there is no such formula.
+  static CFormularContent* FindFormula(const CString& StrName);
   void SetOwnerManager(CIoViewManager* pManager) { m_pIoViewManager = pManager; }
   CIoViewManager* GetOwnerManager() const { return m_pIoViewManager; }
   LOGFONT* GetNormalFontNode() { return &m_aIoViewFont[ESFNormal]; }

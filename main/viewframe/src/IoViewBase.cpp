@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "AbsCenterManager.h"
+#include "FormulaLib.h"
 #include "IoViewManager.h"
 #include "IoViewTypeLookup.h"
 #include "IoViewObject.h"
@@ -449,6 +450,11 @@ void CIoViewBase::SetManagerIndex(int iIndex) {
 bool CIoViewBase::CheckIndexRight(const CString& StrName, int) {
   CViewFrameHost* h = CViewFrameHost::Get();
   return !h || !h->GetMDIFrame() || h->CheckIndexRight(StrName);
+}
+
+CFormularContent* CIoViewBase::FindFormula(const CString& StrName) {
+  CFormulaLib* lib = CFormulaLib::instance();
+  return lib && !StrName.IsEmpty() ? lib->GetFomular(StrName) : nullptr;
 }
 
 const T_IoViewObject* CIoViewBase::GetTypeObject() { return GetIoViewTypeInfo(this); }

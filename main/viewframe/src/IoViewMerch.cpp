@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AbsCenterManager.h"
+#include "BlockManager.h"
 #include "Breed.h"
 #include "CodeFile.h"
 #include "IoViewBase.h"
@@ -231,7 +232,10 @@ void CIoViewBase::DrawMerchTitle(CDC* pDC, CMerch* pMerch, const CRect& rc, bool
   const CString StrName = CUtilTool::GetInistance().GetMerchNameUseLanguage(*pMerch);
   CString StrCode;
   StrCode.Format(u"(%s)", pMerch->m_StrMerchCode.GetString());
-  const COLORREF clrTitle = GetIoViewColor(16);
+  // the name in the colour of the user block that holds the merch, when it has one
+  COLORREF clrTitle = GetIoViewColor(16);
+  if (const T_Block* block = CUserBlockManager::Instance()->GetBlock(pMerch); block && block->m_clrBlock != 0xff000000)
+    clrTitle = block->m_clrBlock;
   CString StrAll = bWithCode ? StrName + StrCode : StrName;
   const CSize all = pDC->GetTextExtent(StrAll);
   const int left = std::max<int>(rc.left, rc.left + (rc.Width() - all.cx) / 2);

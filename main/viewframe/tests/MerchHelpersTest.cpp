@@ -1,9 +1,13 @@
 // The views' merch and market helpers: trading sessions of several markets
 // merged and the two-minute grace after a close, the adjustment mode, user
-// marks and the size limits of the weight file.
+// marks, the size limits of the weight file, the merch title in its user
+// block's colour and the formulas found by name.
 #include <fstream>
 
+#include "BlockManager.h"
 #include "Breed.h"
+#include "FormulaLib.h"
+#include "GoldenImage.h"
 #include "Market.h"
 #include "Merch.h"
 #include "ViewFrameTestSupport.h"
@@ -123,6 +127,83 @@ TEST_F(MerchHelpers, TheWeightFileIsReadUpToItsSizeLimit) {
   EXPECT_EQ(sum, 0u);
   m_pDesk->m_StrWeightPath = qtstr::FromUtf8((InstallDir() / "none.wgt").string());
   EXPECT_FALSE(ReadMerchWeightFile(&m.merch, weights, sum));
+}
+
+// The title of a merch in a user block draws its name in the block's colour
+// and its code in the view's colour 16; without a block colour of its own
+// (0xff000000) or outside any block the name takes colour 16 too.
+TEST_F(MerchHelpers, TheMerchTitleDrawsTheNameInItsUserBlockColour) {
+  CMPIChildFrame* f = OpenPage();
+  CQintorView* pane = PaneWithViews(f, {u"甲"});
+  CIoViewBase* v = pane->GetManager().GetView(0);
+  calchubtest::T_LooseMerch m;
+  m.merch.m_StrMerchCode = u"600901";
+  m.merch.m_StrMerchName = u"松禾科技";
+  CUserBlockManager* blocks = CUserBlockManager::Instance();
+  blocks->Reset();
+  const COLORREF title = v->GetIoViewColor(16) & 0xFFFFFF, gold = RGB(250, 200, 0);
+  CClientDC screen(v);
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+  CBitmap bitmap;
+  ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 260, 28));
+  CBitmap* oldBitmap = dc.SelectObject(&bitmap);
+  CFont* oldFont = dc.SelectObject(v->GetIoViewFontObject(0));
+  const CRect rc(0, 0, 260, 28);
+  // pixels of a colour left and right of x = split
+  auto draw = [&](int& nameInk, int& codeInk, COLORREF clr) {
+    dc.FillSolidRect(&rc, RGB(0, 0, 0));
+    v->DrawMerchTitle(&dc, &m.merch, rc, true, nullptr);
+    const int split = (rc.Width() - dc.GetTextExtent(u"松禾科技(600901)").cx) / 2 + dc.GetTextExtent(u"松禾科技").cx;
+    nameInk = codeInk = 0;
+    for (int y = 0; y < rc.Height(); ++y)
+      for (int x = 0; x < rc.Width(); ++x)
+        if ((dc.GetPixel(x, y) & 0xFFFFFF) == clr) ++(x < split ? nameInk : codeInk);
+  };
+  int name = 0, code = 0;
+  draw(name, code, gold);
+  EXPECT_EQ(name, 0) << "outside any block";
+  T_Block b;
+  b.m_StrName = u"金色观察";
+  b.m_clrBlock = gold;
+  ASSERT_TRUE(blocks->ResetUserBolckHeader(b, false, false));
+  ASSERT_EQ(blocks->AddMerchToUserBlock(&m.merch, b.m_StrName, 1, false, false), 1);
+  draw(name, code, gold);
+  EXPECT_GT(name, 20) << "the name in the block's colour";
+  EXPECT_EQ(code, 0) << "the code keeps colour 16";
+  draw(name, code, title);
+  EXPECT_GT(code, 20);
+  // the picture, for a person to look at
+  qtest::RgbaImage image{rc.Width(), rc.Height(), std::vector<uint8_t>(size_t(rc.Width()) * rc.Height() * 4)};
+  dc.FillSolidRect(&rc, RGB(0, 0, 0));
+  v->DrawMerchTitle(&dc, &m.merch, rc, true, nullptr);
+  for (int y = 0; y < rc.Height(); ++y)
+    for (int x = 0; x < rc.Width(); ++x) {
+      const COLORREF c = dc.GetPixel(x, y);
+      uint8_t* p = image.At(x, y);
+      p[0] = GetRValue(c), p[1] = GetGValue(c), p[2] = GetBValue(c), p[3] = 255;
+    }
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(qtest::WritePng(out / "merch_title_block_colour.png", image));
+  b.m_clrBlock = 0xff000000;
+  ASSERT_TRUE(blocks->ResetUserBolckHeader(b, false, false));
+  draw(name, code, title);
+  EXPECT_GT(name, 20) << "a block without a colour of its own";
+  dc.SelectObject(oldFont);
+  dc.SelectObject(oldBitmap);
+  blocks->Reset();
+}
+
+TEST_F(MerchHelpers, ViewsFindFormulasByName) {
+  const CString sys = qtstr::FromUtf8((qtest::SourceDir() / "platform/formulakit/data/sys_index.xml").string());
+  CFormulaLib::instance()->LoadFrom(sys, CString(), CString(), CString(), CString(), CString(), CString());
+  CFormularContent* ma = CIoViewBase::FindFormula(u"MA");
+  ASSERT_NE(ma, nullptr);
+  EXPECT_EQ(ma, CFormulaLib::instance()->GetFomular(u"MA"));
+  EXPECT_EQ(CIoViewBase::FindFormula(u"没有这个指标"), nullptr);
+  EXPECT_EQ(CIoViewBase::FindFormula(CString()), nullptr);
+  CFormulaLib::DelInstance();
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+#include "MDIClientEx.h"
+
+#include "WindowDC.h"
+#include "GdiPlus.h"
+#include "ImageHelper.h"
+#include "PathFactory.h"
+
+IMPLEMENT_DYNAMIC(CMDIClientEx, CWnd)
+
+BEGIN_MESSAGE_MAP(CMDIClientEx, CWnd)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+CMDIClientEx::CMDIClientEx() {
+  const CString StrPath = CPathFactory::GetImageMainFrameBkGroundPath();
+  m_pImage = Gdiplus::Image::FromFile(StrPath.GetString());
+  if (m_pImage && m_pImage->GetLastStatus() != Gdiplus::Ok) {
+    delete m_pImage;
+    m_pImage = nullptr;
+  }
+}
+
+CMDIClientEx::~CMDIClientEx() { delete m_pImage; }
+
+WNDPROC* CMDIClientEx::GetSuperWndProcAddr() {
+  static WNDPROC s_pfnSuper = nullptr;
+  return &s_pfnSuper;
+}
+
+void CMDIClientEx::OnPaint() {
+  // without a picture the client class paints its own background
+  if (!m_pImage) {
+    Default();
+    return;
+  }
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  Gdiplus::Graphics graphics(dc.GetSafeHdc());
+  DrawImage(graphics, m_pImage, Gdiplus::Rect(rc.left, rc.top, rc.Width(), rc.Height()), 1, 0, TRUE);
+}
+
+BOOL CMDIClientEx::OnEraseBkgnd(CDC* pDC) {
+  if (!m_pImage) return static_cast<BOOL>(Default());
+  return TRUE;
+}
+
+void CMDIClientEx::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  Invalidate(TRUE);
+}
