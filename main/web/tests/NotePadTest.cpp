@@ -617,9 +617,17 @@ TEST_F(LandMineMode, AChartListsEveryTitleWithItsDateAndATrendTheDaysTitlesWithT
   CString caption;
   pad->GetDlgItem(CDlgNotePad::kCaptionId)->GetWindowText(caption);
   EXPECT_EQ(caption, Lines(pad)[1]);
-  ASSERT_TRUE(WaitFor([&] { return LandMineRequests().size() > before; }));
-  const peers::NewsRequest content = LandMineRequests().back();
-  EXPECT_EQ(content.Key(u"InfoIndex"), u"9001");
+  // other views of the frame ask for their lists meanwhile: find the item's request among them
+  peers::NewsRequest content;
+  ASSERT_TRUE(WaitFor([&] {
+    const auto all = LandMineRequests();
+    for (size_t k = before; k < all.size(); ++k)
+      if (all[k].Key(u"InfoIndex") == u"9001") {
+        content = all[k];
+        return true;
+      }
+    return false;
+  }));
   EXPECT_EQ(content.Key(u"Count"), u"10000");
 }
 

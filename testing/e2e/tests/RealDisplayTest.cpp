@@ -342,9 +342,15 @@ TEST_F(RealDisplayTest, AMaximisedFrameKeepsItsRestoreSizeAcrossARestart) {
                    std::to_string(kept.y));
     ASSERT_TRUE(WaitUntil([&] { return SameGeometry(GeometryOf(w), kept); }, 30))
         << GeometryOf(w).x << "," << GeometryOf(w).y << " " << GeometryOf(w).width << "x" << GeometryOf(w).height;
-    m_display->Click(T_FrameLayout{kept}.MaximiseX(), T_FrameLayout{kept}.CaptionY());
-    Park();
-    ASSERT_TRUE(WaitUntil([&] { return IsMaximised(w); }, 30));
+    // a click that lands while a loaded machine still moves the window is lost, as it would
+    // be for a user, who clicks again
+    bool maximised = false;
+    for (int click = 0; click < 3 && !maximised; ++click) {
+      m_display->Click(T_FrameLayout{kept}.MaximiseX(), T_FrameLayout{kept}.CaptionY());
+      Park();
+      maximised = WaitUntil([&] { return IsMaximised(w); }, 20);
+    }
+    ASSERT_TRUE(maximised);
     ExitThroughTheQuestions(run, w, "placement");
     ASSERT_TRUE(WaitUntil([&] { return run.Exited(); }, 90)) << "the terminal did not exit\n" << run.Trace();
     // the saved place: the normal rectangle and the maximised flag
