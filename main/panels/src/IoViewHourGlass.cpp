@@ -233,9 +233,10 @@ void CIoViewHourGlass::RequestViewData() {
     if (m_hWnd) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     return;
   }
-  DoRequestViewData(&req, true, true);
+  // the state first: an answer the data centre holds already may be told during the request
   m_iCalcState.store(EHGRequesting);
   ++m_iRequests;
+  DoRequestViewData(&req, true, true);
 }
 
 void CIoViewHourGlass::OnVDataMerchKLineUpdate(CMerch* pMerch, int iFlag) {
