@@ -1,30 +1,20 @@
 #include "VersionText.h"
 
 #include <cstring>
-#include <sys/stat.h>
 
 #include "Library.h"
+#include "PluginFile.h"
 #include "Resources.h"
 #include "UpdateCommon.h"
 
 namespace {
 
-// A module named as the Parts name them ("signongate.dll", any case, or the
-// bare name) is the plug-in file beside the program; a path is taken as it is.
+// A plug-in's name ("signongate.dll", any case, or the bare name) is its file
+// beside the program, as LoadLibrary finds it; a path is taken as it is.
 CString ModuleFile(const CString& StrModule) {
   if (StrModule.Find(u'/') >= 0 || StrModule.Find(u'\\') >= 0) return StrModule;
-  CString name = StrModule;
-  if (name.GetLength() > 4 && name.Right(4).CompareNoCase(u".dll") == 0) name = name.Left(name.GetLength() - 4);
-  // the plug-in files are named in lower case, the Parts' names in any case
-  CString lower = name;
-  lower.MakeLower();
-  const std::string folder = qtsys::ProgramFolder() + "/";
-  for (const std::string& file : {folder + qtstr::ToUtf8(name) + ".so", folder + qtstr::ToUtf8(lower) + ".so",
-                                  folder + "lib" + qtstr::ToUtf8(lower) + ".so"}) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) == 0) return qtstr::FromUtf8(file);
-  }
-  return StrModule;
+  const std::string file = qtsys::FindLibraryFile(qtsys::ProgramFolder(), StrModule.GetString());
+  return file.empty() ? StrModule : qtstr::FromUtf8(file);
 }
 
 CString FormatVersion(DWORD dwMS, DWORD dwLS) {

@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "FileSystem.h"
 #include "LastError.h"
+#include "PluginFile.h"
 
 #include <dlfcn.h>
 #include <limits.h>
@@ -107,6 +108,28 @@ std::string ProgramFolder() {
   return slash == 0 ? "/" : exe.substr(0, slash);
 }
 
+std::string FindLibraryFile(const std::string& folder, std::u16string_view name) {
+  std::u16string base(name);
+  while (!base.empty() && (base.back() == u'.' || base.back() == u' ')) base.pop_back();
+  std::vector<std::u16string> candidates;
+  bool dllName = EndsWithNoCase(base, u".dll");
+  std::u16string stem = dllName ? base.substr(0, base.size() - 4) : base;
+  if (dllName || stem.find(u'.') == std::u16string::npos) {
+    candidates.push_back(stem + u".so");
+    candidates.push_back(u"lib" + stem + u".so");
+  } else {
+    candidates.push_back(base);
+  }
+  for (const auto& c : candidates) {
+    if (c.find(u'/') != std::u16string::npos || c.find(u'\\') != std::u16string::npos) continue;
+    qtsys::PathLookup l = qtsys::LookupPathUtf8(folder + "/" + qtsys::WideToUtf8(c));
+    struct stat st;
+    if (!l.exists || l.isDir || ::stat(l.native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    return l.native;
+  }
+  return std::string();
+}
+
 void RegisterBuiltinProc(const char16_t* moduleName, const char* procName, FARPROC proc) {
   if (moduleName == nullptr || procName == nullptr) return;
   Modules& m = M();
@@ -157,45 +180,30 @@ HMODULE LoadLibraryW(LPCWSTR lpLibFileName) {
       return LoadFailed(ERROR_MOD_NOT_FOUND);
     }
   }
-  std::u16string base(sep == std::u16string_view::npos ? name : name.substr(sep + 1));
-  while (!base.empty() && (base.back() == u'.' || base.back() == u' ')) base.pop_back();
-  std::vector<std::u16string> candidates;
-  bool dllName = EndsWithNoCase(base, u".dll");
-  std::u16string stem = dllName ? base.substr(0, base.size() - 4) : base;
-  if (dllName || stem.find(u'.') == std::u16string::npos) {
-    candidates.push_back(stem + u".so");
-    candidates.push_back(u"lib" + stem + u".so");
-  } else {
-    candidates.push_back(base);
+  const std::string file =
+      qtsys::FindLibraryFile(dir, sep == std::u16string_view::npos ? name : name.substr(sep + 1));
+  if (file.empty()) return LoadFailed(ERROR_MOD_NOT_FOUND);
+  void* dl = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (dl == nullptr) {
+    const char* why = ::dlerror();
+    OutputDebugStringA(("LoadLibrary: " + file + ": " + (why ? why : "cannot load") + "\n").c_str());
+    return LoadFailed(ERROR_MOD_NOT_FOUND);
   }
-  for (const auto& c : candidates) {
-    if (c.find(u'/') != std::u16string::npos || c.find(u'\\') != std::u16string::npos) continue;
-    qtsys::PathLookup l = qtsys::LookupPathUtf8(dir + "/" + qtsys::WideToUtf8(c));
-    struct stat st;
-    if (!l.exists || l.isDir || ::stat(l.native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    void* dl = ::dlopen(l.native.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (dl == nullptr) {
-      const char* why = ::dlerror();
-      OutputDebugStringA(("LoadLibrary: " + l.native + ": " + (why ? why : "cannot load") + "\n").c_str());
-      return LoadFailed(ERROR_MOD_NOT_FOUND);
+  g.lock();
+  for (Module* mod : m.all) {
+    if (mod->dl == dl && !mod->program) {
+      ::dlclose(dl);  // the same file under another name
+      ++mod->refs;
+      return reinterpret_cast<HMODULE>(mod);
     }
-    g.lock();
-    for (Module* mod : m.all) {
-      if (mod->dl == dl && !mod->program) {
-        ::dlclose(dl);  // the same file under another name
-        ++mod->refs;
-        return reinterpret_cast<HMODULE>(mod);
-      }
-    }
-    auto* mod = new Module;
-    mod->dl = dl;
-    mod->path = l.native[0] == '/' ? l.native : RealPath(l.native);
-    mod->key = key;
-    mod->refs = 1;
-    m.all.insert(mod);
-    return reinterpret_cast<HMODULE>(mod);
   }
-  return LoadFailed(ERROR_MOD_NOT_FOUND);
+  auto* mod = new Module;
+  mod->dl = dl;
+  mod->path = file[0] == '/' ? file : RealPath(file);
+  mod->key = key;
+  mod->refs = 1;
+  m.all.insert(mod);
+  return reinterpret_cast<HMODULE>(mod);
 }
 
 HMODULE LoadLibraryA(LPCSTR lpLibFileName) {
