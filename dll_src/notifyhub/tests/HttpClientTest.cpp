@@ -189,7 +189,7 @@ TEST_F(MessageCentreTest, RunningNotesAreTracesOnlyAndNeverCarryTheToken) {
       ASSERT_EQ(1u, client->Construct());
       client->SetTokenAndUserID("tok-SECRET-42", "007");
     }
-    const size_t before = peer.Count("001");
+    const auto before = peer.Count("001");
     client->ConnectServer(u"127.0.0.1", peer.Port());
     ASSERT_TRUE(LoopbackServer::WaitFor([&] { return g_success == 1; }));
     qtclock::SetSpeed(1000);

@@ -175,10 +175,11 @@ TEST_F(ScrambledFileTest, TheKeyIsAnInstallationSetting) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting ? c.setting : "(no file)");
     std::filesystem::remove("CONFIG/etcConfig.xml");
-    if (c.setting)
+    if (c.setting) {
       ASSERT_TRUE(qtest::WriteFile("CONFIG/etcConfig.xml", std::string("<?xml version=\"1.0\" ?>\n<XMLDATA><CodeFile>"
                                                                        "<ScrambleKey v=\"") +
                                                                c.setting + "\"/></CodeFile></XMLDATA>\n"));
+    }
     EXPECT_EQ(c.key, CCodeFile::GetScrambleKey());
   }
   // a file scrambled under the configured key is read back under it, and only under it

@@ -482,7 +482,7 @@ TEST(ProxyAnswers, HttpConnectAnswerIsJudgedByItsStatusLine) {
     SCOPED_TRACE(c.answer);
     size_t end = 0;
     EXPECT_EQ(c.state, CSocketClient::ParseHttpProxyAnswer(c.answer.data(), c.answer.size(), &end));
-    if (c.state >= 0) EXPECT_EQ(c.headEnd, end);
+    if (c.state >= 0) { EXPECT_EQ(c.headEnd, end); }
   }
 }
 

@@ -1103,7 +1103,7 @@ bool CIoViewTrendArbitrage::BuildIndexShortMenu(CNewMenu& Menu) {
   Menu.AppendMenu(MF_STRING, 32814, LgConvertTS(TrendArbText(u"IoViewTrendArbitrage_1176_0", u"调整指标参数")));
   Menu.AppendMenu(MF_STRING, 32786, LgConvertTS(TrendArbText(u"IoViewTrendArbitrage_1177_0", u"编辑指标公式")));
   Menu.AppendMenu(MF_SEPARATOR);
-  const int before = Menu.GetMenuItemCount();
+  const UINT before = Menu.GetMenuItemCount();
   AppendCommonIndexMenu(Menu);
   if (Menu.GetMenuItemCount() == before) Menu.DeleteMenu(before - 1, MF_BYPOSITION);
   return true;

@@ -364,7 +364,7 @@ TEST_F(ArbitrageFrame, F5InTheKLineOpensTheTrendWhoseSpreadFollowsTheCommonMinut
     ASSERT_LE(b.m_TimeCurrent.GetTime(), now) << i;
     ASSERT_GE(b.m_TimeCurrent.GetTime(), day.m_TimeOpen.m_time.GetTime()) << i;
     ASSERT_LE(b.m_TimeCurrent.GetTime(), day.m_TimeClose.m_time.GetTime()) << i;
-    if (i > 0) ASSERT_EQ(b.m_TimeCurrent.GetTime() - p->m_aKLinesCompare[i - 1].m_TimeCurrent.GetTime() >= 60, true) << i;
+    if (i > 0) { ASSERT_EQ(b.m_TimeCurrent.GetTime() - p->m_aKLinesCompare[i - 1].m_TimeCurrent.GetTime() >= 60, true) << i; }
   }
   EXPECT_EQ(p->m_pKLinesShow->GetName(), CString(u"收盘价差"));
   EXPECT_EQ(t->m_pRegionMain->GetTitle(), CString(u"两腿套利 ") + model.GetShowName());
@@ -462,7 +462,7 @@ TEST_F(ArbitrageFrame, ThePageKeepsTheKLinesModelAndItsSettingsAndReadingItTwice
 // The items of a menu by id (popups by their caption).
 std::vector<std::u16string> MenuTexts(CNewMenu& menu) {
   std::vector<std::u16string> out;
-  for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+  for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount()); ++i) {
     CString text;
     menu.GetMenuText(static_cast<UINT>(i), text, MF_BYPOSITION);
     out.emplace_back(text.GetString());
@@ -470,7 +470,7 @@ std::vector<std::u16string> MenuTexts(CNewMenu& menu) {
   return out;
 }
 bool HasId(CMenu& menu, UINT id) {
-  for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+  for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount()); ++i)
     if (menu.GetMenuItemID(i) == id) return true;
   return false;
 }

@@ -169,7 +169,7 @@ TEST_F(ButtonRow, ASlideOf120Moves50Then50Then20AndEndsAtTheRowsEdge) {
   for (int i = 0; i < 3; ++i) {
     m_row->ScrollStep();
     lefts.push_back(m_buttons.front().GetRect().left);
-    if (i == 0) EXPECT_EQ(m_row->GetScrollState(), 4);  // both arrows while the slide runs
+    if (i == 0) { EXPECT_EQ(m_row->GetScrollState(), 4); }  // both arrows while the slide runs
   }
   EXPECT_EQ(lefts, (std::vector<int>{-50, -100, -120}));
   EXPECT_EQ(m_row->GetRemainder(), 0);
@@ -275,7 +275,7 @@ TEST_F(PageByName, ActivePageNameFollowsTheActiveFrame) {
   // the idle pass checks the group button of the page
   bar->UpdateButtonStates();
   for (const CNCButton& b : bar->GetGroupButtons())
-    if (b.GetControlId() == 11003) EXPECT_TRUE(b.GetCheck());
+    if (b.GetControlId() == 11003) { EXPECT_TRUE(b.GetCheck()); }
 }
 
 // ---- tool-bar commands ----

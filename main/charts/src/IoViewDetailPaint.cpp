@@ -426,7 +426,7 @@ LRESULT CIoViewDetail::OnTitleButton(WPARAM wParam, LPARAM) {
     return 0;
   }
   m_aLastMenuIds.clear();
-  for (int i = 0; i < menu.GetMenuItemCount(); ++i) m_aLastMenuIds.push_back(menu.GetMenuItemID(i));
+  for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount()); ++i) m_aLastMenuIds.push_back(menu.GetMenuItemID(i));
   CPoint pt;
   ::GetCursorPos(&pt);
   menu.TrackPopupMenu(TPM_LEFTALIGN, pt.x, pt.y, this);

@@ -276,9 +276,9 @@ TEST_F(ChartBars, MerchButtonsTabsAndMenuItemsKeepTheirOwnIdRanges) {
   EXPECT_GT(k->m_aMenuNames.GetSize(), 0);
   EXPECT_LE(k->m_aMenuNames.GetSize(), CIoViewChart::kMaxIndexMenuItems);
   int items = 0;
-  for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+  for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount()); ++i)
     if (CMenu* sub = menu.GetSubMenu(i))
-      for (int j = 0; j < sub->GetMenuItemCount(); ++j) {
+      for (int j = 0; j < static_cast<int>(sub->GetMenuItemCount()); ++j) {
         const UINT id = sub->GetMenuItemID(j);
         if (id == 0) continue;
         EXPECT_EQ(int(id), CIoViewChart::kIndexMenuBase + items);

@@ -49,7 +49,7 @@ class KLineIndexTest : public KLineTest {
   }
   static std::vector<UINT> MenuIds(CMenu& m) {
     std::vector<UINT> ids;
-    for (int i = 0; i < m.GetMenuItemCount(); ++i) ids.push_back(m.GetMenuItemID(i));
+    for (int i = 0; i < static_cast<int>(m.GetMenuItemCount()); ++i) ids.push_back(m.GetMenuItemID(i));
     return ids;
   }
 };
@@ -369,7 +369,7 @@ TEST_F(KLineIndexTest, TheViewsCommandsActOnRegionsStyleAxisAndTools) {
   EXPECT_EQ(k->GetSubRegionCount(), subs);
   // deleting the last sub-region leaves the picked index at 0 and no current region
   while (k->GetSubRegionCount() > 1) k->DeleteSubRegion(k->m_SubRegions[0].m_pSubRegionMain, false);
-  if (k->GetSubRegionCount() == 0) ASSERT_EQ(k->AddSubRegionWithDefaultIndex(), 1);
+  if (k->GetSubRegionCount() == 0) { ASSERT_EQ(k->AddSubRegionWithDefaultIndex(), 1); }
   k->m_pRegionPick = k->m_pRegionMain;
   k->m_iPickSubRegion = 0;
   k->SendMessage(WM_COMMAND, 32783, 0);

@@ -140,7 +140,7 @@ TEST_F(KLineOverlayTest, AFourthOverlayIsRefusedBeforeTheAxisChangesAndEntriesFo
   EXPECT_FALSE(k->m_aOverlays[3].bInUse);
   for (const auto& e : k->m_aOverlays) {
     EXPECT_NE(e.pCurve, gone);
-    if (e.pCurve) EXPECT_TRUE(InMainRegion(k, e.pCurve));
+    if (e.pCurve) { EXPECT_TRUE(InMainRegion(k, e.pCurve)); }
   }
   EXPECT_EQ(k->m_MerchParamArray[2]->m_pMerchNode, c);
   // RemoveSubMerch keeps the coordinates; RemoveAllSubMerchs returns them to normal
@@ -333,7 +333,7 @@ TEST_F(KLineOverlayTest, TheLineStyleMenuSetsTheDefaultAndTheSelectedLine) {
   CMenu menu;
   k->BuildLineStyleMenu(menu);
   std::vector<UINT> ids;
-  for (int i = 0; i < menu.GetMenuItemCount(); ++i) ids.push_back(menu.GetMenuItemID(i));
+  for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount()); ++i) ids.push_back(menu.GetMenuItemID(i));
   EXPECT_EQ(ids, (std::vector<UINT>{63080, 63081, 0, 63082, 63083, 63084}));
   menu.DestroyMenu();
   k->SetSelectedDrawing(nullptr);

@@ -47,7 +47,7 @@ TEST_F(KLineTest, TheBarCloseCheckTimeIsTenSecondsBeforeTheCloseOnTheBarsLastDay
         << c.what;
     if (!c.ok) continue;
     EXPECT_EQ(today, c.today) << c.what;
-    if (c.check >= 0) EXPECT_EQ(check.GetTime(), c.check) << c.what;
+    if (c.check >= 0) { EXPECT_EQ(check.GetTime(), c.check) << c.what; }
   }
   // a 5-minute bar closes at the end of its five minutes, checked 10 s before
   const int64_t open = day.m_TimeOpen.m_time.GetTime();

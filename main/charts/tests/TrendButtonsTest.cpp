@@ -313,7 +313,7 @@ TEST_F(TrendButtons, ThreeOverlaysAtMostInTheirColoursAndARemovedOneIsNoLongerAt
 namespace {
 
 bool HasItem(CMenu& m, UINT id) {
-  for (int i = 0; i < m.GetMenuItemCount(); ++i) {
+  for (int i = 0; i < static_cast<int>(m.GetMenuItemCount()); ++i) {
     if (m.GetMenuItemID(i) == id) return true;
     if (CMenu* sub = m.GetSubMenu(i); sub && HasItem(*sub, id)) return true;
   }

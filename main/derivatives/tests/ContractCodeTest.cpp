@@ -29,7 +29,7 @@ TEST(ContractCode, MonthLettersAndOptionKinds) {
   for (const Kind& k : kinds) {
     bool call = !k.call;
     EXPECT_EQ(ParseOptionKind(k.text, call), k.ok);
-    if (k.ok) EXPECT_EQ(call, k.call);
+    if (k.ok) { EXPECT_EQ(call, k.call); }
   }
 }
 

@@ -120,7 +120,7 @@ TEST_F(MainWarrants, HeaderClicksCycleTheServersSortAndTheArrow) {
       auto* m = reinterpret_cast<CMerch*>(v->GetGrid().GetItemData(1, 0));
       return m && qtstr::ToUtf8(m->m_StrMerchCode) == want[0]->code && v->GetGrid().GetSortColumn() == s.arrowCol;
     }, 30000)) << s.state;
-    if (s.arrowCol >= 0) EXPECT_EQ(v->GetGrid().GetSortAscending() != FALSE, s.arrowAscending);
+    if (s.arrowCol >= 0) { EXPECT_EQ(v->GetGrid().GetSortAscending() != FALSE, s.arrowAscending); }
   }
   // a column without a sort field changes nothing; the name column goes back to the default order at once
   v->ClickHeader(last);
@@ -238,7 +238,7 @@ TEST_F(MainWarrants, TheMenuOffersRemovalForAnyUserBlockAndRemovesFromTheBlocksT
     CMenu menu;
     std::vector<CString> out;
     if (!v->BuildContextMenu(menu)) return out;
-    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+    for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount()); ++i) {
       CString t;
       menu.GetMenuString(i, t, MF_BYPOSITION);
       out.push_back(t);

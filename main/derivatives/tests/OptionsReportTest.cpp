@@ -92,7 +92,7 @@ TEST_F(OptionsReport, AMonthsChainHasOneLinePerStrikeWithItsFuturesAndUnderlying
   for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
     EXPECT_NEAR(lines[i].m_fStrike, lines[0].m_fStrike + 200.f * i, 0.01f) << i;
     for (CMerch* m : {lines[i].m_pMerchCall, lines[i].m_pMerchPut})
-      if (m) EXPECT_EQ(GetMerchExpiryDate(*m), 20240328) << i;
+      if (m) { EXPECT_EQ(GetMerchExpiryDate(*m), 20240328) << i; }
   }
   EXPECT_EQ(lines[8].m_pMerchCall, nullptr) << "the put-only strike";
   ASSERT_NE(lines[8].m_pMerchPut, nullptr);
@@ -137,7 +137,7 @@ TEST_F(OptionsReport, CodesChooseTheirMonthYearAndNearestContract) {
     } else {
       EXPECT_EQ(v->GetFutures(), nullptr) << qtstr::ToUtf8(c.code);
     }
-    if (c.title) EXPECT_EQ(v->GetTitle(), CString(c.title)) << qtstr::ToUtf8(c.code);
+    if (c.title) { EXPECT_EQ(v->GetTitle(), CString(c.title)) << qtstr::ToUtf8(c.code); }
     if (!c.ok) {
       Pump();
       EXPECT_EQ(m_pServer->RequestCount(207), before) << "no quotes asked for " << qtstr::ToUtf8(c.code);
@@ -268,7 +268,7 @@ TEST_F(OptionsReport, TheTotalsLineNeedsMoreThanSeventySixPixelsBelowTheUnderlyi
     Pump();
     ASSERT_EQ(v->GetChainRect().top, top);
     EXPECT_EQ(!v->GetTotalsRect().IsRectEmpty(), c.totals) << c.below;
-    if (c.totals) EXPECT_EQ(v->GetTotalsRect().Height(), 26);
+    if (c.totals) { EXPECT_EQ(v->GetTotalsRect().Height(), 26); }
   }
 }
 

@@ -81,7 +81,7 @@ TEST_F(SyncExcelLayout, CellsByColumnType) {
     const CIoViewSyncExcel::T_CellOut out = m_view.MakeCell(c.type, c.merch, 3, false);
     EXPECT_EQ(exceltest::U8(out.StrText), qtsys::WideToUtf8(c.text)) << c.type;
     EXPECT_EQ(out.bHasColor, c.hasColor) << c.type;
-    if (c.hasColor) EXPECT_EQ(out.clr, c.clr) << c.type;
+    if (c.hasColor) { EXPECT_EQ(out.clr, c.clr) << c.type; }
   }
   // a fall keeps its "-" in a change, loses it in a price
   p.m_fPriceNew = 9.5f;

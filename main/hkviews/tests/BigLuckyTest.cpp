@@ -498,7 +498,7 @@ TEST_F(BigLucky, TheBarsShowOnlyWhenThePageDoesNotFit) {
     g.GetWindowRect(&page);
     v->ScreenToClient(&page);
     EXPECT_EQ(page.left, 1) << "one pixel right of the area's edge";
-    if (!c.vertical) EXPECT_EQ(v->GetPageVBar().GetScrollPos(), 0);
+    if (!c.vertical) { EXPECT_EQ(v->GetPageVBar().GetScrollPos(), 0); }
   }
 }
 

@@ -26,8 +26,6 @@ Gdiplus::Image* LoadPicture(const CString& StrName) {
   return nullptr;
 }
 
-Gdiplus::Color Argb(COLORREF c) { return Gdiplus::Color(255, GetRValue(c), GetGValue(c), GetBValue(c)); }
-
 }  // namespace
 
 CDlgSloganExit::CDlgSloganExit(CWnd* pParent) : CDialog(IDD, pParent) {}

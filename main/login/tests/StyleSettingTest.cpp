@@ -136,7 +136,7 @@ TEST_F(StyleSetting, StylesSwatchesAndAFontChangeThenARestoreOfAllViewsAndOk) {
   Pump();
   EXPECT_EQ(page.GetColors()[ESCGridLine], RGB(0, 0, 255));
   for (int i = 0; i < ESCCount; ++i)
-    if (i != ESCGridLine) ASSERT_EQ(page.GetColors()[i], m_view.m_aIoViewColor[i]) << i;
+    if (i != ESCGridLine) { ASSERT_EQ(page.GetColors()[i], m_view.m_aIoViewColor[i]) << i; }
   for (int i = 0; i < CDlgSystemFace::kSwatches; ++i) EXPECT_FALSE(page.IsSwatchMarked(i)) << i;
   EXPECT_TRUE(m_frame.m_posted.empty());  // colours wait for OK
 

@@ -411,9 +411,9 @@ TEST_F(Session, ASecondSynchronisationRebuildsTheBlockMenu) {
   std::set<int> ids;
   for (INT_PTR i = 0; i < second.GetSize(); ++i) {
     EXPECT_EQ(second[i].m_StrName, first[i].m_StrName);
-    if (second[i].m_iCommandId) EXPECT_TRUE(ids.insert(second[i].m_iCommandId).second) << second[i].m_iCommandId;
+    if (second[i].m_iCommandId) { EXPECT_TRUE(ids.insert(second[i].m_iCommandId).second) << second[i].m_iCommandId; }
   }
-  if (!ids.empty()) EXPECT_EQ(*ids.begin(), 46900);
+  if (!ids.empty()) { EXPECT_EQ(*ids.begin(), 46900); }
   EXPECT_TRUE(m_pFrame->KillTimer(123461));
   EXPECT_TRUE(m_pFrame->KillTimer(123466));
 }

@@ -67,7 +67,7 @@ TEST(ValueFigures, PivotsAndTheLongShortBalance) {
   for (const Case& c : cases) {
     const CIoViewValue::T_LongShort ls = CIoViewValue::CalcLongShort(10.f, c.V, c.A, c.v, c.a);
     EXPECT_EQ(ls.mode, c.mode) << c.v;
-    if (ls.mode == 0) EXPECT_EQ(ls.balance, 0.f);
+    if (ls.mode == 0) { EXPECT_EQ(ls.balance, 0.f); }
   }
   const CIoViewValue::T_LongShort one = CIoViewValue::CalcLongShort(10.f, 1000.f, 1000000.f, 600.f, 660000.f);
   EXPECT_FLOAT_EQ(one.balance, (10.f + 11.f) / 2.f);

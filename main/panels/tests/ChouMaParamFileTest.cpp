@@ -118,5 +118,5 @@ TEST(ChouMaParamFile, ASavedSetReadsBackAndAFailedWriteKeepsTheOldFile) {
   a.fDecay = 5.f;
   const bool wrote = SaveChouMaParam(file.string(), a);
   std::filesystem::permissions(file.parent_path(), std::filesystem::perms::owner_all);
-  if (!wrote) EXPECT_EQ(Read(file), text);
+  if (!wrote) { EXPECT_EQ(Read(file), text); }
 }

@@ -113,8 +113,9 @@ TEST_F(HourGlassFrame, FiveDaysInColumnsAndTwoMergedGiveThree) {
     for (int r = 3; r < grid.GetRowCount(); ++r) {
       if (grid.GetItemText(r, c).IsEmpty()) continue;
       ++lettered;
-      if (c == 2 || c >= 4)  // black and blue may give way to lighter colours on a dark skin
+      if (c == 2 || c >= 4) {  // black and blue may give way to lighter colours on a dark skin
         EXPECT_EQ(grid.GetCell(r, c)->GetTextClr(), CIoViewHourGlass::DayColour(c - 1)) << r << "," << c;
+      }
     }
     EXPECT_GT(lettered, 0) << "day " << c;
   }

@@ -109,7 +109,7 @@ TEST_F(ProfileFrame, TheDaysTicksBecomeLevelsWithAValueArea) {
   EXPECT_GT(volume, 0.f);
   // a full pass told its progress in hundreds of the day's ticks
   const auto seen = v->TakeProgressSeen();
-  if (!seen.empty()) EXPECT_EQ(seen.front().first % 100, 0);
+  if (!seen.empty()) { EXPECT_EQ(seen.front().first % 100, 0); }
 
   // a fixed step, whichever arrived first (the spread table or the default)
   v->OnPriceStepChanged(0.05f);

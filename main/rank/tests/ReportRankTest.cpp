@@ -455,8 +455,9 @@ TEST_F(Sort20, TheBoardsFillFromTheServerLatePagesAreDroppedAndTheSelectionHasRi
   EXPECT_EQ(recordText(menu, 35150), CString(u"寻找"));
   for (UINT i = 0; i < menu.GetMenuItemCount(); ++i)
     if (auto* sub = dynamic_cast<CNewMenu*>(menu.GetSubMenu(static_cast<int>(i))))
-      if (sub->GetMenuState(CIoViewSort20::kFirstBoardCommand, MF_BYCOMMAND) != static_cast<UINT>(-1))
+      if (sub->GetMenuState(CIoViewSort20::kFirstBoardCommand, MF_BYCOMMAND) != static_cast<UINT>(-1)) {
         EXPECT_EQ(recordText(*sub, CIoViewSort20::kFirstBoardCommand + 1), CString(u"跌幅股票"));
+      }
   EXPECT_TRUE(find && boards && exportItem);
   EXPECT_EQ(v->ExportTitle(), CString(u"热门排行"));
   menu.DestroyMenu();

@@ -22,7 +22,7 @@ class CMmiRespMerchSort;
 class CArrayWithCopy : public CArray<CMerch*, CMerch*> {
  public:
   CArrayWithCopy() = default;
-  CArrayWithCopy(const CArrayWithCopy& o) { Copy(o); }
+  CArrayWithCopy(const CArrayWithCopy& o) : CArray<CMerch*, CMerch*>() { Copy(o); }
   CArrayWithCopy& operator=(const CArrayWithCopy& o) {
     if (this != &o) Copy(o);
     return *this;

@@ -317,7 +317,7 @@ TEST_F(ReportCells, SignalStatesShowTheirPicturesAndTheBlockButtonFollowsTheUser
       ASSERT_NE(cell, nullptr);
       EXPECT_EQ(CString(cell->GetText()), CString(text));
       EXPECT_EQ(cell->GetPicture() != nullptr, *text != 0);
-      if (cell->GetPicture()) EXPECT_EQ(cell->GetPicture()->GetHeight(), 16u);
+      if (cell->GetPicture()) { EXPECT_EQ(cell->GetPicture()->GetHeight(), 16u); }
       EXPECT_EQ(cell->GetMode(), 0);
       EXPECT_EQ(cell->GetFormat(), 2086u);
     }

@@ -575,7 +575,7 @@ TEST_F(ReportCommands, TheTopBarBlockMenuListsCollectionsOrUserBlocksAndAKindSev
   ASSERT_TRUE(r->BuildTopTabbarBlockMenu(users, user));
   const CString option = CUserBlockManager::Instance()->GetUserOptionsBlockName();
   std::vector<CString> texts;
-  for (int i = 0; i < users.GetMenuItemCount(); ++i) texts.push_back(MenuText(users.GetSafeHmenu(), i));
+  for (int i = 0; i < static_cast<int>(users.GetMenuItemCount()); ++i) texts.push_back(MenuText(users.GetSafeHmenu(), i));
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(users.GetMenuItemID(users.GetMenuItemCount() - 1), 32912u);
   EXPECT_EQ(std::count(texts.begin(), texts.end(), LgConvertTS(option)), 0);

@@ -54,7 +54,7 @@ void WatchWait(CWnd* pWait) {
 }
 int RecordBox(const CString& text, const CString&, UINT, int) {
   // every message comes after the wait window has gone
-  if (LastWait()) EXPECT_FALSE(::IsWindow(LastWait())) << CString(text);
+  if (LastWait()) { EXPECT_FALSE(::IsWindow(LastWait())) << CString(text); }
   Boxes().push_back(text.GetString());
   return IDOK;
 }

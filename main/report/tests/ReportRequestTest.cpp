@@ -122,7 +122,7 @@ TEST_F(ReportRequest, AReportReadWhileHiddenOpensItsFirstTabAndWritesItOnceShown
       kWait));
   // every row is written, also those no price has reached yet
   for (int row = 1; row < g.GetRowCount(); ++row)
-    if (auto* m = reinterpret_cast<CMerch*>(g.GetItemData(row, 0))) EXPECT_EQ(Text(g, row, code), m->m_StrMerchCode);
+    if (auto* m = reinterpret_cast<CMerch*>(g.GetItemData(row, 0))) { EXPECT_EQ(Text(g, row, code), m->m_StrMerchCode); }
   ASSERT_FALSE(m_Link.linked.empty());
   EXPECT_EQ(m_Link.linked.back(), first);
 }

@@ -166,7 +166,7 @@ TEST_F(ReportInFrame, TheBarsTakeTheSkinsColoursAndTheFramesSkinSwitchRecoloursT
       EXPECT_EQ(b.GetCheck() != FALSE, checked) << skin << " " << id;
       EXPECT_EQ(px(rc.left + 3, rc.bottom - 3), Three(0, checked ? 2 : 0)) << skin << " " << id;
       EXPECT_EQ(px(rc.right - 1, rc.top + rc.Height() / 2), One(1)) << skin << " " << id;
-      if (checked) EXPECT_EQ(px(rc.left + 5, rc.top), One(1)) << skin << " " << id;
+      if (checked) { EXPECT_EQ(px(rc.left + 5, rc.top), One(1)) << skin << " " << id; }
     }
     // the user-block bar's buttons
     const CRect ub = r->GetUserBlockButton(0)->GetRect();

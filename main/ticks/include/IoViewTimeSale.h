@@ -147,7 +147,7 @@ class CIoViewTimeSale : public CIoViewBase {
     UINT message = 0;
     WPARAM wParam = 0;
     LPARAM lParam = 0;
-    LONG time = 0;
+    DWORD time = 0;
     bool valid = false;
   } m_LastActed;
   static inline MerchHook s_pDetailOpener = nullptr;

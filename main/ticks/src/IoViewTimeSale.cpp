@@ -495,7 +495,7 @@ void CIoViewTimeSale::NoteActed(UINT message, WPARAM wParam) {
   m_LastActed.message = message;
   m_LastActed.wParam = wParam;
   m_LastActed.lParam = cur ? cur->lParam : 0;
-  m_LastActed.time = cur ? static_cast<LONG>(cur->time) : 0;
+  m_LastActed.time = cur ? cur->time : 0;
   m_LastActed.valid = cur && cur->message == message && cur->wParam == wParam;
 }
 

@@ -359,7 +359,7 @@ void CIoViewTimeSaleRank::OnPeriodSortResp(const CMmiRespPeriodMerchSort& Resp) 
   for (auto& t : m_aTabs) {
     const CMmiReqPeriodMerchSort& q = t->m_ReqSort;
     if (Resp.m_iMarketId != -1 || Resp.m_iSortType != q.m_iSortType || Resp.m_iBeginPos != q.m_iBeginPos ||
-        (Resp.m_bDescending != 0) != (q.m_bDescending != 0) || static_cast<int>(Resp.m_ucPeriod) != q.m_ucPeriod ||
+        (Resp.m_bDescending != 0) != (q.m_bDescending != 0) || static_cast<uint32_t>(Resp.m_ucPeriod) != q.m_ucPeriod ||
         Resp.m_aMerchKeys.GetSize() != q.m_iCount)
       continue;
     if (!resolved) {

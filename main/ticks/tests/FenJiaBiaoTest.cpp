@@ -74,8 +74,9 @@ TEST_F(FenJiaBiao, TheLevelsAreTheDaysDistinctPricesHighestFirstWithTheirSums) {
   for (int r = v->GetGrid().GetFixedRowCount(); r < v->GetGrid().GetRowCount(); ++r)
     for (int c = 0; c < v->GetGrid().GetColumnCount(); c += 4) {
       const int at = v->LevelIndexOf(r, c);
-      if (at >= 0 && at < levels.GetSize() && levels[at].m_fVolume == max)
+      if (at >= 0 && at < levels.GetSize() && levels[at].m_fVolume == max) {
         EXPECT_EQ(CString(v->GetGrid().GetItemText(r, c + 2)), CString(u"1.000000"));
+      }
     }
   ASSERT_TRUE(SavePicture("ticks_fen_jia_biao"));
   // an unchanged tick window rebuilds nothing

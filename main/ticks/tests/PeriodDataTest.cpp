@@ -92,7 +92,7 @@ TEST(PeriodDataMessages, AViewTakesOnlyTheFiguresOfItsOwnPeriod) {
     CMmiRespPeriodTickEx local;
     const auto* got = CTimeSalePeriodData::FiguresOf(c.msg, c.period, local);
     EXPECT_EQ(got != nullptr, c.taken) << c.period;
-    if (got) EXPECT_EQ(got->GetSize(), 1);
+    if (got) { EXPECT_EQ(got->GetSize(), 1); }
   }
   EXPECT_EQ(CTimeSalePeriodData::PushCommandOf(1), ECTPIReqPushTickEx);
   EXPECT_EQ(CTimeSalePeriodData::PushCommandOf(5), ECTPIReqPushPeriodTickEx5);

@@ -162,7 +162,7 @@ TEST_F(SmallParts, TheNameAndCodeOfANarrowPriceTitleShrinkBeforeThePrice) {
     columns(titles[i], nameRight, code, priceLeft);
     ASSERT_LT(priceLeft, width) << width << ": the price is drawn";
     EXPECT_LT(nameRight, priceLeft) << width;
-    if (width == 420) EXPECT_GT(code, 20) << "room for the code";
+    if (width == 420) { EXPECT_GT(code, 20) << "room for the code"; }
     if (width == 200) {
       EXPECT_GT(code, 20) << "the code stays, smaller with the name";
       EXPECT_GT(nameRight, 60) << "the whole name, smaller";

@@ -162,7 +162,7 @@ TEST_F(UserNotes, DamagedHeadFilesReadAsFarAsTheyGo) {
     std::vector<T_UserNoteInfo> list;
     Store().QueryNotes(key, list);
     ASSERT_EQ(list.size(), c.notes);
-    if (c.notes == 2) EXPECT_EQ(list[1].m_StrTitle, CString(u"乙"));
+    if (c.notes == 2) { EXPECT_EQ(list[1].m_StrTitle, CString(u"乙")); }
     // an unreadable header leaves nothing cached, records read are cached
     EXPECT_EQ(Store().PLookup(key) != nullptr, c.notes > 0);
   }

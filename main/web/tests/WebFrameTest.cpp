@@ -165,7 +165,7 @@ TEST_F(WebFrame, BrowserClientAnswersTheSitesPageAndSendsPopUpsToTheFrame) {
     const Json::Value& result = reply["payload"]["result"];
     EXPECT_EQ(result["code"].asInt(), 0) << text;
     EXPECT_EQ(result["browerIndentifier"].asInt(), w->GetBrowserId());
-    if (reply["id"].asString() == "7") EXPECT_EQ(result["data"].asString(), GetWebThemeJson());
+    if (reply["id"].asString() == "7") { EXPECT_EQ(result["data"].asString(), GetWebThemeJson()); }
     if (reply["id"].asString() == "8") {
       Json::Value user;
       ASSERT_TRUE(Json::Reader().parse(result["data"].asString(), user));

@@ -234,7 +234,7 @@ TEST_F(BrowserPages, NativeFunctionsReachTheClientFromOwnFramesOnly) {
   std::vector<std::string> seen;
   for (const T_Message& m : m_client->messages) {
     seen.push_back(m.name + ":" + m.arg0);
-    if (m.arg0 == "top") EXPECT_TRUE(m.mainFrame);
+    if (m.arg0 == "top") { EXPECT_TRUE(m.mainFrame); }
     if (m.arg0 == "sub") {
       EXPECT_FALSE(m.mainFrame);
       EXPECT_EQ(m.frameUrl, m_site.BaseUrl());

@@ -321,7 +321,7 @@ TEST_F(AttendRoad, PushesReachOnlyTheViewsAttendingThemOnTheUiThread) {
   EXPECT_EQ(first.MerchsHeard(EDNKRealtimePricePush), first.Attended());
   EXPECT_EQ(second.Count(EDNKRealtimePricePush), 0u);
   for (const auto& h2 : first.heard)
-    if (h2.iKind == EDNKRealtimePricePush) EXPECT_EQ(h2.iParam, 1);
+    if (h2.iKind == EDNKRealtimePricePush) { EXPECT_EQ(h2.iParam, 1); }
   for (CAttendingView* v : {&first, &second})
     for (const auto& heard : v->heard) EXPECT_EQ(heard.dwThread, UiThread());
 

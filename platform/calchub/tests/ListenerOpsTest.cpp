@@ -460,7 +460,7 @@ TEST_F(ListenerOps, TheOtherPlugInRequestsOfTheSecondRangeReachTheServerAndTheir
       EXPECT_EQ(e.m_aEvents[k].m_ucKind, k % 3);
       EXPECT_EQ(e.m_aEvents[k].m_fPrice, mk.Quote(m.index).last);
     }
-    if (n > 1) EXPECT_LT(e.m_aEvents[0].m_llTime, e.m_aEvents[n - 1].m_llTime);
+    if (n > 1) { EXPECT_LT(e.m_aEvents[0].m_llTime, e.m_aEvents[n - 1].m_llTime); }
   };
   // clang-format off
   const std::vector<T_PlugInCase> cases = {

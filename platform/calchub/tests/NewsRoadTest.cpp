@@ -343,7 +343,7 @@ TEST_F(NewsRoad, HostileAnswersAreRefusedAndNothingAfterThemIsLostOrMisplaced) {
       },
       kWait));
   for (const auto& [type, merch] : answers.answers)
-    if (type == ENTRespF10) EXPECT_EQ(merch, b);
+    if (type == ENTRespF10) { EXPECT_EQ(merch, b); }
   for (DWORD t : view.threads) EXPECT_EQ(t, UiThread());
   c.RemoveViewListener(&view);
   c.RemoveViewNewsListner(&answers);

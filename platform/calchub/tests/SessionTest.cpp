@@ -114,7 +114,7 @@ TEST_F(SessionTest, AFullLogInReportsEachStepAndBuildsTheSimulatedMarket) {
     EXPECT_EQ(it->m_StrName, name) << s.code;
     DWORD exact = 0;
     EXPECT_TRUE(it->IsMatch(code, exact)) << s.code;
-    if (name.Find(u"松禾") == 0) EXPECT_TRUE(it->IsMatch(u"sh", exact)) << s.code;  // song he
+    if (name.Find(u"松禾") == 0) { EXPECT_TRUE(it->IsMatch(u"sh", exact)) << s.code; }  // song he
   }
   // the Hong Kong breed's broker seats, found by number and by name
   CBreed* hk = nullptr;

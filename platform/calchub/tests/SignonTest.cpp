@@ -240,8 +240,9 @@ TEST_F(SignonLogIn, AnInvalidSessionEndsTheSignOnWithTheServicesMessage) {
     EXPECT_EQ(failed->StrText, CString(u"会话已失效，请重新登录")) << path;
     EXPECT_EQ(failed->lParam, 0) << path;
     // the answers still coming finish nothing: no quote connection follows
-    if (std::string(path) != "/customer/login")
+    if (std::string(path) != "/customer/login") {
       ASSERT_TRUE(peers::LoopbackServer::WaitFor([&] { return peer.Count("/pcinfo/query_bottom") == 1; }));
+    }
     CCalchubHarness::PumpUntil([] { return false; }, 300);
     EXPECT_EQ(login.Count(kMsgSignonAnswersReady), 0u) << path;
     EXPECT_EQ(c.GetLoginStage(), ELSFailed) << path;

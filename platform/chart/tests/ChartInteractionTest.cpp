@@ -263,11 +263,11 @@ TEST(ChartInteraction, NearestCurveIsPicked) {
     }
     if (std::string(k.what) == "far from every curve") {
       // nothing within the tolerance unless a candle reaches down there
-      if (got) EXPECT_EQ(got, c.k.price) << k.what;
+      if (got) { EXPECT_EQ(got, c.k.price) << k.what; }
       continue;
     }
     EXPECT_EQ(got, k.want) << k.what;
-    if (k.want) EXPECT_NEAR(pos, at, 1) << k.what;
+    if (k.want) { EXPECT_NEAR(pos, at, 1) << k.what; }
   }
   // of two curves the nearer wins: a second average one pixel row below MA5
   std::vector<float> shifted = MovingAverage(Closes(c.k.bars), 5);
@@ -491,7 +491,7 @@ TEST(ChartInteraction, VolumesAndAxesCarryUnitsAndNoMinusZero) {
     if (t == u"0") continue;
     EXPECT_EQ(t.Right(1), u"万") << qtstr::ToUtf8(t);
     const int dot = t.Find(u'.');
-    if (dot >= 0) EXPECT_LE(t.GetLength() - 1 - dot - 1, 2) << qtstr::ToUtf8(t);
+    if (dot >= 0) { EXPECT_LE(t.GetLength() - 1 - dot - 1, 2) << qtstr::ToUtf8(t); }
   }
   // an oscillator around zero: a "0" label, never "-0"
   CArray<CAxisDivide> osc;

@@ -46,7 +46,7 @@ struct Chart {
       EXPECT_TRUE(xaxis->SplitRegion(leftCorner, CRegion::EDLeft, 28, 12));
     }
     EXPECT_TRUE(xaxis->SplitRegion(rightCorner, CRegion::EDRight, 0, 12));
-    if (leftAxis) EXPECT_TRUE(main->SplitRegion(yleft, CRegion::EDLeft, 28, 12));
+    if (leftAxis) { EXPECT_TRUE(main->SplitRegion(yleft, CRegion::EDLeft, 28, 12)); }
     EXPECT_TRUE(main->SplitRegion(yright, CRegion::EDRight, 28, 12));
     main->NestSizeAll();
   }

@@ -439,7 +439,7 @@ TEST_F(TradeClientTest, TheConnectionGoesOnlyToTheConfiguredAddress) {
     LogInAndLoad(*c, rec);
     EXPECT_EQ(server.Accepted(), accepted + 1);
     EXPECT_EQ(proxy.Handshakes(), handshakes + (k.direct ? 0 : 1));
-    if (!k.direct) EXPECT_EQ(proxy.LastDestination(), "127.0.0.1:" + std::to_string(server.Port()));
+    if (!k.direct) { EXPECT_EQ(proxy.LastDestination(), "127.0.0.1:" + std::to_string(server.Port())); }
   }
 }
 

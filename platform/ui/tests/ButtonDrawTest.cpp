@@ -108,7 +108,7 @@ TEST_F(ButtonDrawFixture, TheParentIsAskedBeforeAndAfterAndMayDrawInstead) {
       for (int x = 30; x < 70; ++x)
         if (ClientPixel(b, x, y) == GetSysColor(COLOR_BTNTEXT)) ++text;
     EXPECT_EQ(text > 0, c.ownFace);
-    if (!c.ownFace) EXPECT_EQ(ClientPixel(b, 50, 14), RGB(0, 160, 0));
+    if (!c.ownFace) { EXPECT_EQ(ClientPixel(b, 50, 14), RGB(0, 160, 0)); }
     DestroyWindow(b);
   }
 }

@@ -138,6 +138,7 @@ TEST_F(FrameFixture, LayoutLeavesThePaneExactlyWhatTheBarsDoNotTake) {
   EXPECT_EQ(rBottom.Height(), frame->m_wndDialogBar.m_sizeDefault.cy - afxData.cyBorder2);
   EXPECT_EQ(WindowIn(frame->m_wndDialogBar, *bottom).bottom, rBottom.Height());
   EXPECT_EQ(rPane, CRect(0, rTop.bottom, client.right, rBottom.top));
+  EXPECT_EQ(rLeft.Width(), 0);
 
   // hiding the status bar gives its strip to the pane
   frame->ShowControlBar(&frame->m_wndStatusBar, FALSE, FALSE);
@@ -178,8 +179,8 @@ TEST_F(FrameFixture, ToolBarSizesFollowTheLayoutModes) {
     SCOPED_TRACE(c.mode);
     EXPECT_EQ(s.cx == 32767, c.stretchedX);
     EXPECT_EQ(s.cy == 32767, c.stretchedY);
-    if (c.rows) EXPECT_GE(s.cy, c.rows * 22) << c.length;
-    if (c.rows) EXPECT_LT(s.cy, c.rows * 22 + 30) << c.length;
+    if (c.rows) { EXPECT_GE(s.cy, c.rows * 22) << c.length; }
+    if (c.rows) { EXPECT_LT(s.cy, c.rows * 22 + 30) << c.length; }
   }
   // a committed floating width is the next most-recent width
   CSize committed = tb.CalcDynamicLayout(80, LM_HORZ | LM_COMMIT);

@@ -104,8 +104,9 @@ TEST_F(FrameScreening, TheMenuCommandsOpenTheScreeningDialog) {
       screening->ShowWindow(SW_SHOW);
       screening->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
       mftest::Pump(10);
-      if (command == 33539u)
+      if (command == 33539u) {
         EXPECT_TRUE(QtSaveWindowImage(screening->m_hWnd, Picture("e2e_frame_choose_stock.png").u16string().c_str()));
+      }
       screening->DestroyWindow();
       return IDCANCEL;
     });

@@ -275,7 +275,7 @@ TEST(RunScript, DamagedConfigurationIsKeptAndACrashNamesItsReport) {
                           R"(\.xml was damaged; kept as (config/[a-z_]+\.xml\.damaged-[0-9-]+), writing the defaults)");
     ASSERT_TRUE(std::regex_search(out, m, said)) << out;
     EXPECT_TRUE(fs::exists(home / m[1].str())) << m[1];
-    if (std::string(name) == "sys_config") EXPECT_EQ(qtest::ReadFile(home / m[1].str()), cut);
+    if (std::string(name) == "sys_config") { EXPECT_EQ(qtest::ReadFile(home / m[1].str()), cut); }
   }
   EXPECT_EQ(qtest::ReadFile(home / "config/sys_config.xml").find("defuser=\"demo.guest\"") != std::string::npos, true);
 

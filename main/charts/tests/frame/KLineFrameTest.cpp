@@ -155,7 +155,7 @@ TEST_F(KLineFrame, TheBarsRunTheirCommandsALineOpensItsMenuAndThePageKeepsTheEle
       20000));
   // the shipped page gives the view its bars
   EXPECT_EQ(k->m_mapBtnGeneral.size(), 15u);
-  if (CIoViewChart::FindFormula(u"MA")) EXPECT_GT(k->m_mapBottomBtn.size(), 5u);
+  if (CIoViewChart::FindFormula(u"MA")) { EXPECT_GT(k->m_mapBottomBtn.size(), 5u); }
   k->RedrawAll();
   k->UpdateWindow();
   mftest::Pump();

@@ -32,13 +32,13 @@ class CButtonST : public CButton {
   BOOL IsHover() const { return m_bMouseOnButton; }
 
   void SetInactiveBgColor(COLORREF crNew = ::GetSysColor(COLOR_BTNFACE), BOOL bRepaint = TRUE);
-  const COLORREF GetInactiveBgColor() const { return m_crInactiveBg; }
+  COLORREF GetInactiveBgColor() const { return m_crInactiveBg; }
   void SetInactiveFgColor(COLORREF crNew = ::GetSysColor(COLOR_BTNTEXT), BOOL bRepaint = TRUE);
-  const COLORREF GetInactiveFgColor() const { return m_crInactiveFg; }
+  COLORREF GetInactiveFgColor() const { return m_crInactiveFg; }
   void SetActiveBgColor(COLORREF crNew = ::GetSysColor(COLOR_BTNFACE), BOOL bRepaint = TRUE);
-  const COLORREF GetActiveBgColor() const { return m_crActiveBg; }
+  COLORREF GetActiveBgColor() const { return m_crActiveBg; }
   void SetActiveFgColor(COLORREF crNew = ::GetSysColor(COLOR_BTNTEXT), BOOL bRepaint = TRUE);
-  const COLORREF GetActiveFgColor() const { return m_crActiveFg; }
+  COLORREF GetActiveFgColor() const { return m_crActiveFg; }
   void SetDefaultInactiveBgColor(BOOL bRepaint = FALSE);
   void SetDefaultInactiveFgColor(BOOL bRepaint = FALSE);
   void SetDefaultActiveBgColor(BOOL bRepaint = FALSE);

@@ -278,7 +278,7 @@ unsigned long CFaceScheme::GetSysColor(E_SysColor eColor) const {
 
 LOGFONTW* CFaceScheme::GetSysFont(E_SysFont eFont) {
   const unsigned i = static_cast<unsigned>(eFont);
-  return &m_aSysFonts[i < unsigned(ESFCount) ? i : ESFCount].m_stLogfont;
+  return &m_aSysFonts[i < unsigned(ESFCount) ? i : unsigned(ESFCount)].m_stLogfont;
 }
 
 CFont* CFaceScheme::GetSysFontObject(E_SysFont eFont) {

@@ -9,8 +9,6 @@ namespace {
 
 const char16_t* const kStateSuffix[4] = {u"(Normal)", u"(Focus)", u"(Press/Selected)", u"(Disable)"};
 
-Gdiplus::Color Opaque(COLORREF c) { return Gdiplus::Color(255, GetRValue(c), GetGValue(c), GetBValue(c)); }
-
 }  // namespace
 
 // ---- CWndRectButton --------------------------------------------------------------------------

@@ -168,7 +168,7 @@ TEST_F(ListExTest, PressingALinkTextTellsTheParentItsRowAndEveryMoveIsReported) 
   EXPECT_EQ(top.notes.back().lParam, 55);
   EXPECT_GE(top.Count(CListEx::kMsgMouseMove), 3);
   for (const auto& n : top.notes) {
-    if (n.message == CListEx::kMsgMouseMove) EXPECT_EQ(n.wParam, 0u);
+    if (n.message == CListEx::kMsgMouseMove) { EXPECT_EQ(n.wParam, 0u); }
   }
 
   // hovering the text makes the row hot; leaving the list ends it

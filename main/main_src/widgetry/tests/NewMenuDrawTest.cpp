@@ -237,8 +237,8 @@ TEST(NewMenuDraw, EachDrawModesPopupIsShownAndSaved) {
     const COLORREF expected = md.mode == 2   ? CNewMenu::m_clrMenuItemSelBk
                               : md.mode == 8 ? COLORREF(GetXpHighlightColor())
                                              : GetSysColor(COLOR_HIGHLIGHT);
-    if (md.mode != 6) EXPECT_EQ(selPixel, expected) << md.name;
-    if (md.mode == 6) EXPECT_LT(GetRValue(selPixel) + GetGValue(selPixel) + GetBValue(selPixel), 384) << md.name;
+    if (md.mode != 6) { EXPECT_EQ(selPixel, expected) << md.name; }
+    if (md.mode == 6) { EXPECT_LT(GetRValue(selPixel) + GetGValue(selPixel) + GetBValue(selPixel), 384) << md.name; }
   }
   // every record is still where it was
   EXPECT_EQ(s.menu.m_ItemDataList.GetSize(), INT_PTR(s.menu.GetMenuItemCount()));

@@ -271,7 +271,7 @@ TEST_F(StaticsTest, AClickOpensTheLabelsTextOnlyWhenItIsAWebAddress) {
     QtInjectMouse(top.m_hWnd, WM_LBUTTONUP, p);
     Pump();
     ASSERT_EQ(opened.size(), c.opens ? 1u : 0u) << CStringA(c.text).GetString();
-    if (c.opens) EXPECT_EQ(opened[0], CString(c.text));
+    if (c.opens) { EXPECT_EQ(opened[0], CString(c.text)); }
   }
   // without the link flag a click opens nothing
   l.SetLink(FALSE);

@@ -172,7 +172,7 @@ TEST_F(XScrollBarTest, ArrowsStepOnReleaseAndRepeatAfter150ThenEvery100Ms) {
   std::vector<std::string> order = Who(WM_HSCROLL);
   EXPECT_EQ(order, (std::vector<std::string>{"owner", "listener", "owner", "listener", "owner", "listener"}));
   for (const auto& s : Log())
-    if (s.message == WM_HSCROLL) EXPECT_EQ(s.lParam, reinterpret_cast<LPARAM>(bar.m_hWnd));
+    if (s.message == WM_HSCROLL) { EXPECT_EQ(s.lParam, reinterpret_cast<LPARAM>(bar.m_hWnd)); }
   // and the program's position changes afterwards, posted, to the listener
   EXPECT_EQ(Count("owner", CXScrollBar::kMsgChanged), 0);
 }
