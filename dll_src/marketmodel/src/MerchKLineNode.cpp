@@ -61,13 +61,7 @@ long CMerchKLineNode::QuickFindKLineWithSmallOrEqualReferTime(const CArray<CKLin
 }
 
 unsigned long CMerchKLineNode::CheckKLineList(const CArray<CKLine>& bars) {
-  const long count = (long)bars.GetSize();
-  const CKLine* p = bars.GetData();
-  if (count <= 0) return 1;
-  bool bad = marketmodel::BarMaybeFault(p[0]);
-  for (long i = 1; i < count && !bad; ++i)
-    bad = marketmodel::BarMaybeFault(p[i]) || !(p[i - 1].m_TimeCurrent < p[i].m_TimeCurrent);
-  return bad ? 0 : 1;
+  return marketmodel::SeriesMaybeFault(bars.GetData(), (long)bars.GetSize()) ? 0 : 1;
 }
 
 // ---- history blocks ------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace modeltest;
@@ -103,6 +104,67 @@ TEST(KLineSearchTest, CheckKLineList) {
   EXPECT_EQ(CMerchKLineNode::CheckKLineList(BarsAt({600, 601})), 1u);
   EXPECT_EQ(CMerchKLineNode::CheckKLineList(BarsAt({600, 600})), 0u);
   EXPECT_EQ(CMerchKLineNode::CheckKLineList(BarsAt({601, 600})), 0u);
+}
+
+// The series check against the per-bar rule and the order, with one spoilt bar
+// at the ends and around the stretches the check sums up (every 256 bars).
+TEST(KLineSearchTest, CheckKLineListFindsOneSpoiltBarAnywhere) {
+  struct Case {
+    const char* what;
+    void (*spoil)(CArray<CKLine>&, long at);
+  } cases[] = {
+      {"time before 1971", [](CArray<CKLine>& b, long at) { b[at].m_TimeCurrent = CGmtTime(31536000); }},
+      {"time from 2037", [](CArray<CKLine>& b, long at) { b[at].m_TimeCurrent = CGmtTime(2114380800); }},
+      {"repeated time", [](CArray<CKLine>& b, long at) { b[at].m_TimeCurrent = b[at ? at - 1 : 1].m_TimeCurrent; }},
+      {"earlier time", [](CArray<CKLine>& b, long at) { b[at].m_TimeCurrent = CGmtTime(b[at].m_TimeCurrent.GetTime() - 600); }},
+      {"low above high", [](CArray<CKLine>& b, long at) { b[at].m_fPriceLow = 12.f; }},
+      {"open above high", [](CArray<CKLine>& b, long at) { b[at].m_fPriceOpen = 11.5f; }},
+      {"close above high", [](CArray<CKLine>& b, long at) { b[at].m_fPriceClose = 11.5f; }},
+      {"open below low", [](CArray<CKLine>& b, long at) { b[at].m_fPriceOpen = 8.f; }},
+      {"close below low", [](CArray<CKLine>& b, long at) { b[at].m_fPriceClose = 8.f; }},
+      {"high below low", [](CArray<CKLine>& b, long at) { b[at].m_fPriceHigh = 8.5f; }},
+      {"negative avg", [](CArray<CKLine>& b, long at) { b[at].m_fPriceAvg = -1.f; }},
+      {"huge avg", [](CArray<CKLine>& b, long at) { b[at].m_fPriceAvg = 1.0e8f; }},
+      {"huge high", [](CArray<CKLine>& b, long at) { b[at].m_fPriceHigh = 1.0e8f; }},
+      {"huge low and all", [](CArray<CKLine>& b, long at) {
+         b[at].m_fPriceOpen = b[at].m_fPriceClose = b[at].m_fPriceHigh = b[at].m_fPriceLow = 1.0e8f;
+       }},
+      {"negative everything", [](CArray<CKLine>& b, long at) {
+         b[at].m_fPriceOpen = b[at].m_fPriceClose = b[at].m_fPriceHigh = b[at].m_fPriceLow = b[at].m_fPriceAvg = -2.f;
+       }},
+      {"negative volume", [](CArray<CKLine>& b, long at) { b[at].m_fVolume = -1.f; }},
+      {"negative amount", [](CArray<CKLine>& b, long at) { b[at].m_fAmount = -1.f; }},
+      {"negative hold", [](CArray<CKLine>& b, long at) { b[at].m_fHold = -1.f; }},
+      // not faults by the per-bar rule: its compares are false for a NaN, and -0 is not below 0
+      {"NaN high", [](CArray<CKLine>& b, long at) { b[at].m_fPriceHigh = __builtin_nanf(""); }},
+      {"NaN low", [](CArray<CKLine>& b, long at) { b[at].m_fPriceLow = __builtin_nanf(""); }},
+      {"NaN volume", [](CArray<CKLine>& b, long at) { b[at].m_fVolume = __builtin_nanf(""); }},
+      {"minus zero prices", [](CArray<CKLine>& b, long at) {
+         b[at].m_fPriceOpen = b[at].m_fPriceClose = b[at].m_fPriceHigh = b[at].m_fPriceLow = b[at].m_fPriceAvg = -0.f;
+       }},
+      {"highest price", [](CArray<CKLine>& b, long at) {
+         b[at].m_fPriceOpen = b[at].m_fPriceClose = b[at].m_fPriceHigh = b[at].m_fPriceAvg = 9999999.0f;
+       }},
+      {"last free second", [](CArray<CKLine>& b, long at) {
+         if (at == b.GetSize() - 1) b[at].m_TimeCurrent = CGmtTime(CGmtTime(2037, 1, 1, 0, 0, 0).GetTime() - 1);
+       }},
+  };
+  auto reference = [](const CArray<CKLine>& b) {
+    for (INT_PTR i = 0; i < b.GetSize(); ++i)
+      if (b[i].MaybeFault() || (i > 0 && !(b[i - 1].m_TimeCurrent < b[i].m_TimeCurrent))) return 0ul;
+    return 1ul;
+  };
+  for (const long size : {1L, 2L, 300L, 600L})
+    for (const long at : {0L, 1L, 255L, 256L, 257L, 511L, 512L, 513L, size - 1}) {
+      if (at >= size) continue;
+      for (const Case& c : cases) {
+        CArray<CKLine> bars;
+        for (long i = 0; i < size; ++i) bars.Add(Bar(KDayFlag + i * 60, 10.f, 11.f, 9.f, 10.5f, 100.f));
+        if (size == 1 && std::string(c.what) == "repeated time") continue;  // no other bar to repeat
+        c.spoil(bars, at);
+        EXPECT_EQ(CMerchKLineNode::CheckKLineList(bars), reference(bars)) << c.what << " at " << at << " of " << size;
+      }
+    }
 }
 
 // ---- history blocks -------------------------------------------------------------

@@ -39,13 +39,16 @@ bool CCenterManager::IsRoutedKind(int iKind) {
          iKind == EDNKRealtimePricePush || iKind == EDNKMerchTimeSales;
 }
 
+CCenterManager::T_RouteTable& CCenterManager::EditRoutes() {
+  if (m_pRoutes.use_count() > 1) m_pRoutes = std::make_shared<T_RouteTable>(*m_pRoutes);
+  return *m_pRoutes;
+}
+
 void CCenterManager::RefreshAttends() {
   CheckUiThread("RefreshAttends");
   m_ullRoutesRemovals = m_ViewListeners.Removals();
   m_mapAttends.clear();
-  m_mapRoutes.clear();
-  m_aOpenListeners.clear();
-  m_aOpenKeys.clear();
+  m_pRoutes = std::make_shared<T_RouteTable>();  // a dispatch under way keeps the old one
   m_ViewListeners.ForEach([&](CIoViewListner* p) { ReadAttends(p); });
 }
 
@@ -61,55 +64,52 @@ void CCenterManager::ReadAttends(CIoViewListner* p) {
   p->GetSmartAttendMerchs(entries);
   for (const CSmartAttendMerch& e : entries)
     if (e.m_pMerch) a.aEntries.push_back(e);
+  T_RouteTable& table = EditRoutes();
   if (a.aEntries.empty()) {
     // the markets it names (and their kinds) spare asking it about every other merch
     T_Route open{p, a.ullSerial, a.iTag};
     CArray<T_AttendMerchKey, T_AttendMerchKey&> keys;
     if (p->GetAttendMerchKeys(keys) > 0 && !keys.IsEmpty()) {
-      open.iKeys = static_cast<int>(m_aOpenKeys.size());
-      m_aOpenKeys.emplace_back(keys.begin(), keys.end());
+      open.iKeys = static_cast<int>(table.aOpenKeys.size());
+      table.aOpenKeys.emplace_back(keys.begin(), keys.end());
     }
-    m_aOpenListeners.push_back(open);
+    table.aOpenListeners.push_back(open);
     return;
   }
   for (const CSmartAttendMerch& e : a.aEntries) {
-    std::vector<T_Route>& routes = m_mapRoutes[e.m_pMerch];
+    std::vector<T_Route>& routes = table.mapRoutes[e.m_pMerch];
     if (routes.empty() || routes.back().p != p) routes.push_back({p, a.ullSerial, a.iTag});
   }
 }
 
 template <class F>
 void CCenterManager::ForEachRouted(int iKind, CMerch* pMerch, F&& f) {
-  // copied: a listener may add or remove listeners, or commit, from its call; the outermost
-  // dispatch copies into a buffer it keeps, a nested one into its own
-  std::vector<T_Route> nested;
-  std::vector<T_Route>& targets = m_iRoutingDepth == 0 ? m_aRouteScratch : nested;
-  struct Depth {
-    int& d;
-    ~Depth() { --d; }
-  } depth{++m_iRoutingDepth};
-  targets.clear();
-  if (auto it = m_mapRoutes.find(pMerch); it != m_mapRoutes.end())
-    targets.insert(targets.end(), it->second.begin(), it->second.end());
-  const size_t routed = targets.size();
-  targets.insert(targets.end(), m_aOpenListeners.begin(), m_aOpenListeners.end());
+  // the routes as they are now: a listener may add or remove listeners, or commit, from its
+  // call; that makes a new table and this one stays as it was
+  const std::shared_ptr<const T_RouteTable> table = m_pRoutes;
   const DWORD asked = AskedKindOf(iKind);
-  for (size_t i = 0; i < targets.size(); ++i) {
-    const T_Route& r = targets[i];
+  auto visit = [&](const T_Route& r, bool bOpen) {
     // the routes were read from the listeners registered then: without a removal since, all are current
-    if (m_ViewListeners.Removals() != m_ullRoutesRemovals && !m_ViewListeners.IsCurrent(r.p, r.ullSerial)) continue;
-    if (r.iTag != -1 && !(static_cast<DWORD>(r.iTag) & asked)) continue;  // not a kind it listens to
-    if (i >= routed && r.iKeys >= 0 && r.iKeys < static_cast<int>(m_aOpenKeys.size())) {
-      const std::vector<T_AttendMerchKey>& keys = m_aOpenKeys[static_cast<size_t>(r.iKeys)];
+    if (m_ViewListeners.Removals() != m_ullRoutesRemovals && !m_ViewListeners.IsCurrent(r.p, r.ullSerial)) return;
+    if (r.iTag != -1 && !(static_cast<DWORD>(r.iTag) & asked)) return;  // not a kind it listens to
+    if (bOpen && r.iKeys >= 0 && r.iKeys < static_cast<int>(table->aOpenKeys.size())) {
+      const std::vector<T_AttendMerchKey>& keys = table->aOpenKeys[static_cast<size_t>(r.iKeys)];
       if (std::none_of(keys.begin(), keys.end(), [&](const T_AttendMerchKey& k) {
             return k.m_iMarketId == pMerch->m_iMarketId && (k.m_uiDataKinds == 0 || (k.m_uiDataKinds & asked));
           }))
-        continue;  // none of its markets
+        return;  // none of its markets
     }
-    if (i >= routed && !r.p->IsAttendMerchData(pMerch, asked)) continue;
-    if (iKind == EDNKRealtimePricePush && !r.p->IsAttendMerchPush(pMerch) && !r.p->IsRealtimePushView()) continue;
+    if (bOpen && !r.p->IsAttendMerchData(pMerch, asked)) return;
+    if (iKind == EDNKRealtimePricePush && !r.p->IsAttendMerchPush(pMerch) && !r.p->IsRealtimePushView()) return;
     f(r.p);
-  }
+  };
+  if (auto it = table->mapRoutes.find(pMerch); it != table->mapRoutes.end())
+    for (const T_Route& r : it->second) visit(r, false);
+  for (const T_Route& r : table->aOpenListeners) visit(r, true);
+}
+
+void CCenterManager::NoticeDispatched(CMerch* pMerch, uint8_t uiBit) {
+  if (auto it = m_mapQuoteState.find(pMerch); it != m_mapQuoteState.end()) it->second &= static_cast<uint8_t>(~uiBit);
 }
 
 void CCenterManager::DispatchDataNotify(int iKind, CMerch* pMerch, int iParam) {
@@ -119,11 +119,11 @@ void CCenterManager::DispatchDataNotify(int iKind, CMerch* pMerch, int iParam) {
     m_Hop.RunOnUi([this, iKind, pMerch, iParam] { DispatchDataNotify(iKind, pMerch, iParam); });
     return;
   }
-  if (iKind == EDNKRealtimePrice) m_setPricePosted.erase(pMerch);
+  if (iKind == EDNKRealtimePrice) NoticeDispatched(pMerch, kPricePosted);
   const T_QuotePushFlag* pFlags = nullptr;
   T_QuotePushFlag flags;
   if (iKind == EDNKRealtimePricePush) {
-    m_setPushPosted.erase(pMerch);
+    NoticeDispatched(pMerch, kPushPosted);
     if (pMerch && pMerch->m_pRealtimePrice) {
       // the fields pushed since the last notice; they start again from none
       flags = pMerch->m_pRealtimePrice->m_Mask;
@@ -171,11 +171,9 @@ void CCenterManager::DispatchDataNotify(int iKind, CMerch* pMerch, int iParam) {
     m_ViewListeners.ForEach(call);
 }
 
-void CCenterManager::PostPriceNotice(CMerch* pMerch, bool bPushed) {
-  if (m_setPricePosted.insert(pMerch).second && !PostDataNotify(EDNKRealtimePrice, pMerch, 0))
-    m_setPricePosted.erase(pMerch);
-  if (bPushed && m_setPushPosted.insert(pMerch).second && !PostDataNotify(EDNKRealtimePricePush, pMerch, 0))
-    m_setPushPosted.erase(pMerch);
+void CCenterManager::PostPriceNotice(CMerch* pMerch, uint8_t& uiState, bool bPushed) {
+  if (!(uiState & kPricePosted) && PostDataNotify(EDNKRealtimePrice, pMerch, 0)) uiState |= kPricePosted;
+  if (bPushed && !(uiState & kPushPosted) && PostDataNotify(EDNKRealtimePricePush, pMerch, 0)) uiState |= kPushPosted;
 }
 
 void CCenterManager::OnOwnPriceNotice(CMerch* pMerch) {

@@ -264,6 +264,8 @@ class CCenterManager : public CAbsCenterManager {
   void OnRealtimePrices(const CArray<CRealtimePrice*, CRealtimePrice*>& aPrices);
   void OnRealtimePrices(const CArray<CRealtimePrice*, CRealtimePrice*>& aPrices, bool bPushed);
   void NoteServerTime(int64_t llSeconds);
+  // The same with the layer's clock read by the caller (once for a packet of prices).
+  void NoteServerTime(int64_t llSeconds, uint64_t ullNowMs);
   void CheckNewTradingDay();
   void RestorePushRegistrations(long lServerId);
 
@@ -345,12 +347,13 @@ class CCenterManager : public CAbsCenterManager {
   void ForEachRouted(int iKind, CMerch* pMerch, F&& f);
   // Whether notices of the kind go only to the listeners attending their merch.
   static bool IsRoutedKind(int iKind);
-  // Posts 0x617 for a merch once until it is dispatched.
-  void PostPriceNotice(CMerch* pMerch, bool bPushed);
+  // Posts 0x617 (and 0x613 for a push) for a merch once until it is dispatched.
+  void PostPriceNotice(CMerch* pMerch, uint8_t& uiState, bool bPushed);
   void OnOwnPriceNotice(CMerch* pMerch);
 
   // ---- answers merged into the tree (CenterMerge.cpp), UI thread ----
-  void MergePrice(CMerch& Merch, const CRealtimePrice& Price);
+  // uiState: the merch's quote state (kQuoteFull set once the quote is whole).
+  void MergePrice(CMerch& Merch, const CRealtimePrice& Price, uint8_t& uiState);
   void MergePushedTicks(const CMmiPushTick& Push);
   void MergeReport(const CMmiCommBase& Msg);
   void MergeSnapshots(const CMmiRespMarketSnapshot& Resp);
@@ -512,15 +515,25 @@ class CCenterManager : public CAbsCenterManager {
   std::vector<CMerchKey> m_aAskedKeys[kPushKinds];                  // by the registration requests themselves
   std::map<int, std::vector<CSmartAttendMerch>> m_mapOwnerAttends;  // calchub's own lists, by owner
   std::unordered_map<CIoViewListner*, T_ListenerAttend> m_mapAttends;
-  std::unordered_map<CMerch*, std::vector<T_Route>> m_mapRoutes;  // merch -> listeners attending it
-  std::vector<std::vector<T_AttendMerchKey>> m_aOpenKeys;         // the markets open listeners attend
-  std::vector<T_Route> m_aOpenListeners;                          // listing nothing: asked per notice
-  uint64_t m_ullRoutesRemovals = 0;                               // the registry's removals when the routes were read
-  std::vector<T_Route> m_aRouteScratch;                           // the outermost dispatch's copy of its routes
-  int m_iRoutingDepth = 0;
-  std::unordered_set<CMerch*> m_setPricePosted;                   // 0x617 on its way
-  std::unordered_set<CMerch*> m_setPushPosted;                    // 0x613 on its way
-  std::unordered_set<CMerch*> m_setFullQuote;                     // merchs whose quote came whole once
+  // The routes, shared with the dispatches under way: a change while one runs (a listener adding,
+  // removing or committing from its call) makes a new table and leaves theirs as they began.
+  struct T_RouteTable {
+    std::unordered_map<CMerch*, std::vector<T_Route>> mapRoutes;  // merch -> listeners attending it
+    std::vector<std::vector<T_AttendMerchKey>> aOpenKeys;         // the markets open listeners attend
+    std::vector<T_Route> aOpenListeners;                          // listing nothing: asked per notice
+  };
+  std::shared_ptr<T_RouteTable> m_pRoutes = std::make_shared<T_RouteTable>();
+  T_RouteTable& EditRoutes();
+  uint64_t m_ullRoutesRemovals = 0;  // the registry's removals when the routes were read
+  // A merch's quote state on the push road: one look-up per push for all three.
+  enum : uint8_t {
+    kQuoteFull = 1,     // its quote came whole once
+    kPricePosted = 2,   // 0x617 on its way
+    kPushPosted = 4,    // 0x613 on its way
+  };
+  std::unordered_map<CMerch*, uint8_t> m_mapQuoteState;
+  // Clears a posted bit when the notice is dispatched.
+  void NoticeDispatched(CMerch* pMerch, uint8_t uiBit);
   std::vector<std::unique_ptr<CMmiCommBase>> m_aStanding;         // asked again after a fail-over
   std::map<int, std::vector<T_SpreatTable>> m_mapSpreadTables;    // market -> its spread tables
   // broker number -> the stocks it was last answered to stand in (bid side, ask side)

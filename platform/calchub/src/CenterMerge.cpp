@@ -8,6 +8,7 @@
 
 #include "Breed.h"
 #include "CenterManager.h"
+#include "Clock.h"
 #include "FileSystem.h"
 #include "Market.h"
 #include "Merch.h"
@@ -67,22 +68,24 @@ void CCenterManager::OnRealtimePrices(const CArray<CRealtimePrice*, CRealtimePri
 
 void CCenterManager::OnRealtimePrices(const CArray<CRealtimePrice*, CRealtimePrice*>& aPrices, bool bPushed) {
   CheckUiThread("OnRealtimePrices");
+  const uint64_t nowMs = qtclock::NowMs();  // a packet arrives at one time
   for (CRealtimePrice* p : aPrices) {
     if (!p) continue;
-    NoteServerTime(p->m_TimeCurrent.m_time.GetTime());
+    NoteServerTime(p->m_TimeCurrent.m_time.GetTime(), nowMs);
     if (CMerch* merch = FindMerch(p->m_iMarketId, p->m_StrMerchCode)) {
-      MergePrice(*merch, *p);
-      PostPriceNotice(merch, bPushed);
-      if (merch->m_pRealtimePrice && m_setFullQuote.count(merch))
+      uint8_t& state = m_mapQuoteState[merch];
+      MergePrice(*merch, *p, state);
+      PostPriceNotice(merch, state, bPushed);
+      if (merch->m_pRealtimePrice && (state & kQuoteFull))
         m_DataListeners.ForEach(
             [&](CViewDataListner* l) { l->OnRealtimePrice(*merch->m_pRealtimePrice, 0, 0, bPushed); });
     }
   }
 }
 
-void CCenterManager::MergePrice(CMerch& Merch, const CRealtimePrice& Price) {
+void CCenterManager::MergePrice(CMerch& Merch, const CRealtimePrice& Price, uint8_t& uiState) {
   CRealtimePrice*& quote = Merch.m_pRealtimePrice;
-  bool whole = m_setFullQuote.count(&Merch) != 0;
+  bool whole = (uiState & kQuoteFull) != 0;
   if (!quote) {
     quote = new CRealtimePrice();
     // a part of a quote lands on the last one kept offline, when there is one
@@ -109,7 +112,7 @@ void CCenterManager::MergePrice(CMerch& Merch, const CRealtimePrice& Price) {
     MarkAlso(quote->m_Mask, Price.m_Mask);
   }
   if (!whole) return;  // the rest of the quote is not known yet: nothing to keep
-  m_setFullQuote.insert(&Merch);
+  uiState |= kQuoteFull;
   if (m_pOffline) m_pOffline->WritePrice(*quote);
 }
 

@@ -374,9 +374,13 @@ void CCenterManager::HandleResponse(long lSerial, long lServerId, CMmiCommBase* 
 // ---- server clock ---------------------------------------------------------------------------
 
 void CCenterManager::NoteServerTime(int64_t llSeconds) {
+  if (llSeconds > 0) NoteServerTime(llSeconds, qtclock::NowMs());
+}
+
+void CCenterManager::NoteServerTime(int64_t llSeconds, uint64_t ullNowMs) {
   if (llSeconds <= 0) return;
   m_llServerSeconds.store(llSeconds);
-  m_ullServerAtMs.store(qtclock::NowMs());
+  m_ullServerAtMs.store(ullNowMs);
 }
 
 CGmtTime CCenterManager::GetServerTime() {
