@@ -19,9 +19,9 @@ class CMPIDocTemplate : public CMultiDocTemplate {
   CDocument* OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible = TRUE) override;
   CMPIChildFrame* OpenChildFrame(UINT nIDResource);
   // While many frames are opened in a row (a workspace applied), the
-  // document's frame numbers are counted once by the caller at the end, not
-  // at each new frame (each count visits every frame).
-  void SetDeferFrameCounts(bool bDefer) { m_bDeferFrameCounts = bDefer; }
+  // documents' frame numbers are counted once by the caller at the end, not
+  // at each new frame or view (each count visits every frame).
+  void SetDeferFrameCounts(bool bDefer);
   int GetLoadedMenuCount() const { return static_cast<int>(m_mapMenus.size()); }
 
  protected:

@@ -24,6 +24,12 @@ CDocument* CMPIDocTemplate::OpenDocumentFile(LPCTSTR, BOOL) {
   return pos ? GetNextDoc(pos) : nullptr;
 }
 
+void CMPIDocTemplate::SetDeferFrameCounts(bool bDefer) {
+  m_bDeferFrameCounts = bDefer;
+  for (POSITION pos = GetFirstDocPosition(); pos;)
+    if (CDocument* d = GetNextDoc(pos)) d->DeferFrameCounts(bDefer ? TRUE : FALSE);
+}
+
 CMPIChildFrame* CMPIDocTemplate::OpenChildFrame(UINT nIDResource) {
   POSITION pos = GetFirstDocPosition();
   CDocument* pDoc = pos ? GetNextDoc(pos) : nullptr;

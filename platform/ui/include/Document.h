@@ -38,6 +38,10 @@ class CDocument : public CCmdTarget {
   // The document closes when its last view goes (m_bAutoDelete).
   virtual void OnChangedViewList();
   virtual void UpdateFrameCounts();
+  // While deferred, a change of the view list does not count the frames (a
+  // count visits every view): a caller adding many frames in a row counts
+  // once at the end.
+  void DeferFrameCounts(BOOL bDefer) { m_bDeferFrameCounts = bDefer; }
   virtual HACCEL GetDefaultAccelerator() { return nullptr; }
 
   // ---- life
@@ -69,6 +73,8 @@ class CDocument : public CCmdTarget {
   BOOL m_bModified = FALSE;
 
  protected:
+  BOOL m_bDeferFrameCounts = FALSE;
+
   afx_msg void OnFileClose();
   afx_msg void OnFileSave();
   afx_msg void OnFileSaveAs();

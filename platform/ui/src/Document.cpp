@@ -76,7 +76,7 @@ void CDocument::OnChangedViewList() {
     OnCloseDocument();
     return;
   }
-  UpdateFrameCounts();
+  if (!m_bDeferFrameCounts) UpdateFrameCounts();
 }
 
 void CDocument::UpdateFrameCounts() {

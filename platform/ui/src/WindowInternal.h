@@ -51,6 +51,7 @@ struct WinState {
   // tree
   HWND parent = nullptr;        // child windows
   HWND owner = nullptr;         // top-level windows
+  bool ownsWindows = false;     // some window was given this one as owner
   std::vector<HWND> children;   // z-order, top first
   // geometry: the window rectangle relative to the parent's client area
   // (screen coordinates for top-level windows) and the client rectangle
@@ -75,6 +76,11 @@ struct WinState {
   bool shownInactive = false;   // shown without activation and not activated since
   bool ncActive = false;        // the caption shows active
   UINT paintCount = 0;
+  // paint tracking: whether the window needs painting (update region, frame
+  // or internal paint), and how many windows of its subtree, itself
+  // included, do; kept by TrackPaintLocked and the tree's changes
+  bool paintTracked = false;
+  int paintBelow = 0;
   HRGN windowRgn = nullptr;
   HMENU sysMenu = nullptr;      // the window's own system menu, once asked for
   // the caption button held down by the default frame handling (HT code)
@@ -112,6 +118,7 @@ bool Visible(HWND h);  // IsWindowVisible
 // Children in z-order (top first), copied.
 std::vector<HWND> ChildrenOf(HWND h);
 std::vector<HWND> TopLevels();
+const std::vector<HWND>& TopLevelsLocked();  // UiLock held
 
 // The window under a screen point (see WindowFromPoint); with sendHitTest
 // the calling thread's windows answer WM_NCHITTEST, *hit gets the code.
@@ -126,6 +133,16 @@ BOOL SetWindowPosCore(HWND h, HWND after, int x, int y, int cx, int cy, UINT fla
 void InvalidateWindow(HWND h, const std::optional<QRegion>& clientRgn, UINT flags);
 // Recomputes whether the threads have windows to paint.
 void RefreshPaintPending(DWORD tid);
+// Brings a window's paint tracking in step after its update region, frame
+// or internal-paint state changed (UiLock held).
+void TrackPaintLocked(WinState& st);
+// Adds delta to the tracked counts of h and its ancestors, as a subtree
+// with that many windows to paint joins (+) or leaves (-) the tree at h
+// (UiLock held). The roots with windows to paint are kept in a set.
+void AddPaintCountLocked(HWND h, int delta);
+// Puts a window whose place in the tree changed in that set or takes it out
+// (UiLock held).
+void UpdatePaintRootLocked(HWND h);
 // The visible part of a window in surface coordinates (whole: window area,
 // else client area), with its clipping of children and siblings.
 QRegion VisibleRegion(HWND h, bool whole, bool clipChildren, bool clipSiblings);

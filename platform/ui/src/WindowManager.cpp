@@ -293,6 +293,8 @@ std::vector<HWND> TopLevels() {
   return Reg().topLevels;
 }
 
+const std::vector<HWND>& TopLevelsLocked() { return Reg().topLevels; }
+
 // ---- hooks ---------------------------------------------------------------------------------------------
 
 LRESULT CallHooks(int idHook, int code, WPARAM wParam, LPARAM lParam, bool* any) {
@@ -338,6 +340,7 @@ void Unlink(const WinPtr& st) {
     QTUI_LOCK;
     Registry& r = Reg();
     if (st->parent) {
+      AddPaintCountLocked(st->parent, -st->paintBelow);
       if (WinPtr p = State(st->parent)) p->children.erase(std::remove(p->children.begin(), p->children.end(), h), p->children.end());
     } else {
       r.topLevels.erase(std::remove(r.topLevels.begin(), r.topLevels.end(), h), r.topLevels.end());
@@ -346,8 +349,9 @@ void Unlink(const WinPtr& st) {
     // their state until their own release
     for (HWND c : st->children)
       if (WinPtr cs = State(c)) cs->parent = nullptr;
-    for (HWND t : r.topLevels)
-      if (WinPtr ts = State(t); ts && ts->owner == h) ts->owner = nullptr;
+    if (st->ownsWindows)
+      for (HWND t : r.topLevels)
+        if (WinPtr ts = State(t); ts && ts->owner == h) ts->owner = nullptr;
     surface = std::move(st->surface);
     if (st->windowRgn) {
       DeleteObject(st->windowRgn);
@@ -358,6 +362,7 @@ void Unlink(const WinPtr& st) {
       st->sysMenu = nullptr;
     }
     r.states.erase(h);
+    UpdatePaintRootLocked(h);
   }
   ForgetWindowInput(h);
   if (surface) ReleaseSurface(surface);
@@ -550,6 +555,7 @@ void CreatingHook(HWND h, CREATESTRUCTW* cs) {
     } else {
       HWND owner = cs->hwndParent ? GetAncestor(cs->hwndParent, GA_ROOT) : nullptr;
       st->owner = owner;
+      if (WinPtr os = State(owner)) os->ownsWindows = true;
       if (owner)
         if (auto rec = qtbase::WindowFromHandle(h)) {
           std::lock_guard<std::mutex> g(qtbase::KernelLock());
@@ -685,6 +691,7 @@ BOOL SetLongHook(HWND h, int index, LONG_PTR value, LONG_PTR* previous) {
       if (st->parent) return FALSE;
       *previous = reinterpret_cast<LONG_PTR>(st->owner);
       st->owner = owner;
+      if (WinPtr os = State(owner)) os->ownsWindows = true;
     }
     if (auto rec = qtbase::WindowFromHandle(h)) {
       std::lock_guard<std::mutex> g(qtbase::KernelLock());
@@ -866,12 +873,15 @@ HWND SetParent(HWND hWndChild, HWND hWndNewParent) {
     QTUI_LOCK;
     old = st->parent;
     Registry& r = Reg();
+    if (old) AddPaintCountLocked(old, -st->paintBelow);
     if (old) {
       if (WinPtr p = State(old)) p->children.erase(std::remove(p->children.begin(), p->children.end(), hWndChild), p->children.end());
     } else {
       r.topLevels.erase(std::remove(r.topLevels.begin(), r.topLevels.end(), hWndChild), r.topLevels.end());
     }
     st->parent = hWndNewParent;
+    if (hWndNewParent) AddPaintCountLocked(hWndNewParent, st->paintBelow);
+    UpdatePaintRootLocked(hWndChild);
     if (hWndNewParent) {
       State(hWndNewParent)->children.insert(State(hWndNewParent)->children.begin(), hWndChild);
       if (st->surface) ReleaseSurface(st->surface);

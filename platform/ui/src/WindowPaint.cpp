@@ -10,7 +10,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace qtui {
 
@@ -92,6 +94,7 @@ void InvalidateCore(HWND h, const std::optional<QRegion>& rgn, UINT flags, std::
     }
     if (inval && (flags & RDW_NOERASE)) st->erase = false;
     if (inval && (flags & RDW_NOFRAME)) st->ncDirty = false;
+    TrackPaintLocked(*st);
     if (std::find(threads.begin(), threads.end(), st->tid) == threads.end()) threads.push_back(st->tid);
     bool recurse = (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(style & WS_CLIPCHILDREN));
     if (recurse) children = st->children;
@@ -114,28 +117,46 @@ void InvalidateCore(HWND h, const std::optional<QRegion>& rgn, UINT flags, std::
 }
 
 // Walks under the layer's lock: a child is drawable when its parent is and it
-// is visible with redrawing on, so each window is looked at once.
+// is visible with redrawing on, so each window is looked at once; subtrees
+// with nothing to paint are passed over.
 void CollectPaintTargetsLocked(const WinState& st, DWORD tid, HWND filter, bool inFilter, HWND* found) {
   const bool in = inFilter || !filter || st.hwnd == filter;
   if (st.tid == tid && in && NeedsPaintLocked(st)) {
     *found = st.hwnd;
     return;
   }
+  if (st.paintBelow <= (st.paintTracked ? 1 : 0)) return;
   // lower siblings first, so that upper ones paint over them
   for (auto it = st.children.rbegin(); it != st.children.rend() && !*found; ++it) {
     WinPtr c = State(*it);
-    if (!c || c->noRedraw || !(Style(*it) & WS_VISIBLE)) continue;
+    if (!c || c->paintBelow <= 0 || c->noRedraw || !(Style(*it) & WS_VISIBLE)) continue;
     CollectPaintTargetsLocked(*c, tid, filter, in, found);
   }
 }
 
+// The trees (top-level windows, and windows cut off from theirs) that have
+// windows to paint.
+std::unordered_set<HWND>& PaintRoots() {
+  static auto* s = new std::unordered_set<HWND>;
+  return *s;
+}
+
 HWND NextPaintWindow(DWORD tid, HWND filter) {
   QTUI_LOCK;
-  const std::vector<HWND> tops = TopLevels();
-  for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
-    WinPtr st = State(*it);
+  if (PaintRoots().empty()) return nullptr;
+  // the top-level windows with something to paint, lowest first
+  const std::vector<HWND>& tops = TopLevelsLocked();
+  std::vector<size_t> order;
+  for (HWND r : PaintRoots()) {
+    auto at = std::find(tops.begin(), tops.end(), r);
+    if (at != tops.end()) order.push_back(static_cast<size_t>(at - tops.begin()));
+  }
+  std::sort(order.begin(), order.end(), std::greater<>());
+  for (size_t i : order) {
+    HWND top = tops[i];
+    WinPtr st = State(top);
     if (!st || st->noRedraw) continue;
-    const DWORD style = Style(*it);
+    const DWORD style = Style(top);
     if (!(style & WS_VISIBLE) || (style & WS_MINIMIZE)) continue;
     HWND found = nullptr;
     CollectPaintTargetsLocked(*st, tid, filter, false, &found);
@@ -153,6 +174,7 @@ void SendNcPaintIfDirty(HWND h) {
     QTUI_LOCK;
     dirty = st->ncDirty;
     st->ncDirty = false;
+    TrackPaintLocked(*st);
   }
   if (dirty && Drawable(h)) SendWithHooks(h, WM_NCPAINT, 1, 0);
 }
@@ -309,6 +331,37 @@ void InvalidateWindow(HWND h, const std::optional<QRegion>& clientRgn, UINT flag
   std::vector<DWORD> threads;
   InvalidateCore(h, wr, flags, threads);
   for (DWORD t : threads) RefreshPaintPending(t);
+}
+
+void TrackPaintLocked(WinState& st) {
+  const bool need = NeedsPaintLocked(st);
+  if (need == st.paintTracked) return;
+  // a destroyed window's state has left the tree and its counts
+  if (State(st.hwnd).get() != &st) return;
+  st.paintTracked = need;
+  AddPaintCountLocked(st.hwnd, need ? 1 : -1);
+}
+
+void AddPaintCountLocked(HWND h, int delta) {
+  if (!delta) return;
+  WinPtr w = State(h);
+  for (int depth = 0; w && depth < 1000; ++depth) {
+    const bool had = w->paintBelow > 0;
+    w->paintBelow += delta;
+    WinPtr p = State(w->parent);
+    if (!p) {
+      if (had && w->paintBelow <= 0) PaintRoots().erase(w->hwnd);
+      else if (!had && w->paintBelow > 0) PaintRoots().insert(w->hwnd);
+      return;
+    }
+    w = std::move(p);
+  }
+}
+
+void UpdatePaintRootLocked(HWND h) {
+  WinPtr st = State(h);
+  if (st && !State(st->parent) && st->paintBelow > 0) PaintRoots().insert(h);
+  else PaintRoots().erase(h);
 }
 
 void RefreshPaintPending(DWORD tid) {
@@ -606,6 +659,7 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     st->update = QRegion();
     st->erase = false;
     st->internalPaint = false;
+    TrackPaintLocked(*st);
     cbox = QRect(0, 0, st->client.right - st->client.left, st->client.bottom - st->client.top);
   }
   RefreshPaintPending(st->tid);
@@ -762,6 +816,7 @@ int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT*
     QTUI_LOCK;
     QRegion inside = st->update & scroll;
     st->update = (st->update - inside) | (inside.translated(dx, dy) & clip);
+    TrackPaintLocked(*st);
   }
   if (flags & SW_SCROLLCHILDREN) {
     for (HWND c : ChildrenOf(hWnd)) {
