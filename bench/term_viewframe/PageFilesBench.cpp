@@ -4,10 +4,12 @@
 // through the page manager (file, element, frame, views) beside building the
 // same frame from an element already in memory (the baseline), and beside
 // reopening a page that is open (the frame is reused); and applying workspaces
-// of 100, 200 and 400 frames (time per frame).
+// of 100, 400 and 800 frames and closing their frames (time per frame, and its
+// ratio to the time per frame of a workspace of 10 frames).
 // Run with QT_QPA_PLATFORM=offscreen.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -180,11 +182,11 @@ void BM_ReopenShownPage(benchmark::State& state) {
   Pump();
 }
 
-// A workspace of n frames of one view each applied to the desk (then the
-// frames closed): the time per frame stays the same as n grows.
-void BM_ApplyWorkspace(benchmark::State& state) {
-  World& w = TheWorld();
-  const int n = static_cast<int>(state.range(0));
+// Workspaces of n frames of one view each, applied to the desk and closed
+// as the main frame closes its pages (WM_CLOSE to each frame).
+std::string WorkspaceOf(World& w, int n) {
+  const std::string path = (w.dir / ("帧" + std::to_string(n) + ".wsp")).string();
+  if (std::filesystem::exists(path)) return path;
   std::vector<CString> frames;
   for (int i = 0; i < n; ++i) {
     CString e;
@@ -193,23 +195,90 @@ void BM_ApplyWorkspace(benchmark::State& state) {
              i);
     frames.push_back(e);
   }
-  const std::string path = (w.dir / ("帧" + std::to_string(n) + ".wsp")).string();
   SaveUtf8TextFile(path.c_str(), CWorkspaceFile::BuildText(u"1", u"帧", false, T_WorkspacePlacement(), nullptr, frames));
+  return path;
+}
+
+bool ApplyWorkspace(World& w, const std::string& path) {
+  int apply = 0, loading = 0;
+  const bool ok = CWorkspaceFile::Apply(path.c_str(), w.desk, w.tmpl, 128, apply, loading, nullptr) != 0;
+  Pump();
+  return ok;
+}
+
+void CloseFrames() {
+  CPgfManager::Instance()->CloseAllButResident();
+  Pump();
+}
+
+// The baseline: seconds per frame of applying (or closing) a workspace of
+// 10 frames, over at least 50 ms of rounds.
+double SecondsPerFrameOfTen(World& w, bool closing) {
+  using Clock = std::chrono::steady_clock;
+  const std::string path = WorkspaceOf(w, 10);
+  double spent = 0;
+  int rounds = 0;
+  while (spent < 0.05 || rounds < 3) {
+    const auto t0 = Clock::now();
+    ApplyWorkspace(w, path);
+    const auto t1 = Clock::now();
+    CloseFrames();
+    const auto t2 = Clock::now();
+    spent += std::chrono::duration<double>(closing ? t2 - t1 : t1 - t0).count();
+    ++rounds;
+  }
+  return spent / rounds / 10;
+}
+
+void ReportPerFrame(benchmark::State& state, int n, double seconds, double baseline) {
+  const double perFrame = state.iterations() ? seconds / static_cast<double>(state.iterations()) / n : 0;
+  state.counters["frames"] = n;
+  state.counters["per_frame_us"] = perFrame * 1e6;
+  state.counters["baseline_us"] = baseline * 1e6;
+  // per frame at n over per frame at 10: 1 when the time is linear in the frames
+  state.counters["ratio"] = baseline > 0 ? perFrame / baseline : 0;
+}
+
+double Since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Applying a workspace of n frames (the frames' views painted): "ratio" is
+// the time per frame over that of a workspace of 10 frames in the same run.
+void BM_ApplyWorkspace(benchmark::State& state) {
+  World& w = TheWorld();
+  const int n = static_cast<int>(state.range(0));
+  const std::string path = WorkspaceOf(w, n);
+  const double baseline = SecondsPerFrameOfTen(w, false);
+  double seconds = 0;
   for (auto _ : state) {
-    int apply = 0, loading = 0;
-    if (!CWorkspaceFile::Apply(path.c_str(), w.desk, w.tmpl, 128, apply, loading, nullptr))
-      state.SkipWithError("apply");
-    Pump();
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!ApplyWorkspace(w, path)) state.SkipWithError("apply");
+    seconds += Since(t0);
     state.PauseTiming();
-    std::vector<HWND> open;
-    for (HWND c = ::GetWindow(w.desk->m_hWndMDIClient, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) open.push_back(c);
-    for (HWND c : open) ::DestroyWindow(c);
-    Pump();
+    CloseFrames();
     state.ResumeTiming();
   }
-  state.counters["frames"] = n;
-  state.counters["per_frame_us"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  ReportPerFrame(state, n, seconds, baseline);
+}
+
+// Closing the n frames of an applied workspace, as switching workspaces does
+// first; "ratio" as above.
+void BM_CloseWorkspaceFrames(benchmark::State& state) {
+  World& w = TheWorld();
+  const int n = static_cast<int>(state.range(0));
+  const std::string path = WorkspaceOf(w, n);
+  const double baseline = SecondsPerFrameOfTen(w, true);
+  double seconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!ApplyWorkspace(w, path)) state.SkipWithError("apply");
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    CloseFrames();
+    seconds += Since(t0);
+  }
+  ReportPerFrame(state, n, seconds, baseline);
 }
 
 }  // namespace
@@ -219,4 +288,5 @@ BENCHMARK(BM_ScanKeepingParsedFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildFrameFromElement)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPageOfThirtyViews)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReopenShownPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ApplyWorkspace)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyWorkspace)->Arg(100)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloseWorkspaceFrames)->Arg(100)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);

@@ -18,10 +18,14 @@ class CMPIDocTemplate : public CMultiDocTemplate {
   // The template's first document; opens no file and makes no frame.
   CDocument* OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible = TRUE) override;
   CMPIChildFrame* OpenChildFrame(UINT nIDResource);
-  // While many frames are opened in a row (a workspace applied), the
-  // documents' frame numbers are counted once by the caller at the end, not
-  // at each new frame or view (each count visits every frame).
+  // While many frames are opened or closed in a row (a workspace applied,
+  // the pages closed), the documents' frame numbers are not counted at each
+  // frame or view (each count visits every frame); ending the deferral
+  // counts each document once.
   void SetDeferFrameCounts(bool bDefer);
+  bool IsDeferringFrameCounts() const { return m_bDeferFrameCounts; }
+  // The page template of a frame's document, if any.
+  static CMPIDocTemplate* OfFrame(CFrameWnd* pFrame);
   int GetLoadedMenuCount() const { return static_cast<int>(m_mapMenus.size()); }
 
  protected:

@@ -2,6 +2,8 @@
 
 #include "MPIChildFrame.h"
 
+#include <vector>
+
 CMPIDocTemplate::CMPIDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass)
     : CMultiDocTemplate(nIDResource, pDocClass, pFrameClass, nullptr) {}
 
@@ -25,9 +27,29 @@ CDocument* CMPIDocTemplate::OpenDocumentFile(LPCTSTR, BOOL) {
 }
 
 void CMPIDocTemplate::SetDeferFrameCounts(bool bDefer) {
+  const bool ending = m_bDeferFrameCounts && !bDefer;
   m_bDeferFrameCounts = bDefer;
   for (POSITION pos = GetFirstDocPosition(); pos;)
-    if (CDocument* d = GetNextDoc(pos)) d->DeferFrameCounts(bDefer ? TRUE : FALSE);
+    if (CDocument* d = GetNextDoc(pos)) {
+      d->DeferFrameCounts(bDefer ? TRUE : FALSE);
+      if (ending) d->UpdateFrameCounts();
+    }
+}
+
+CMPIDocTemplate* CMPIDocTemplate::OfFrame(CFrameWnd* pFrame) {
+  if (!pFrame || !pFrame->m_hWnd) return nullptr;
+  CDocument* d = pFrame->GetActiveDocument();
+  // a frame never activated: the document of the first view inside it
+  std::vector<HWND> todo{::GetWindow(pFrame->m_hWnd, GW_CHILD)};
+  while (!d && !todo.empty()) {
+    const HWND h = todo.back();
+    todo.pop_back();
+    if (!h) continue;
+    todo.push_back(::GetWindow(h, GW_HWNDNEXT));
+    todo.push_back(::GetWindow(h, GW_CHILD));
+    if (auto* v = DYNAMIC_DOWNCAST(CView, CWnd::FromHandlePermanent(h))) d = v->GetDocument();
+  }
+  return d ? dynamic_cast<CMPIDocTemplate*>(d->GetDocTemplate()) : nullptr;
 }
 
 CMPIChildFrame* CMPIDocTemplate::OpenChildFrame(UINT nIDResource) {

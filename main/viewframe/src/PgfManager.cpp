@@ -679,9 +679,21 @@ int CPgfManager::CloseAllButResident() {
   if (!f || !f->m_hWndMDIClient) return 0;
   CMPIChildFrame* kept = FindChildFrameOfPgf();
   int n = 0;
+  // the frames' numbers are counted once at the end, so closing stays linear in the frames
+  struct Counts {
+    CMPIDocTemplate* t = nullptr;
+    ~Counts() {
+      if (t) t->SetDeferFrameCounts(false);
+    }
+  } counts;
   for (HWND c = ::GetWindow(f->m_hWndMDIClient, GW_CHILD); c;) {
     const HWND next = ::GetWindow(c, GW_HWNDNEXT);
     CWnd* w = CWnd::FromHandlePermanent(c);
+    if (!counts.t)
+      if (CMPIDocTemplate* t = CMPIDocTemplate::OfFrame(WndAs<CMPIChildFrame>(c)); t && !t->IsDeferringFrameCounts()) {
+        counts.t = t;
+        t->SetDeferFrameCounts(true);
+      }
     if (w && w != kept) {
       if (CMPIChildFrame* p = WndAs<CMPIChildFrame>(c); p && !p->GetPgfName().IsEmpty()) SavePgf(p->GetPgfName(), p);
       w->SendMessage(WM_CLOSE);

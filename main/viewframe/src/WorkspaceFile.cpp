@@ -184,13 +184,10 @@ int CWorkspaceFile::Apply(const char* pszPathUtf8, CMDIFrameWnd* pFrame, CMPIDoc
   struct Counts {
     CMPIDocTemplate* t;
     ~Counts() {
-      if (!t) return;
-      t->SetDeferFrameCounts(false);
-      POSITION pos = t->GetFirstDocPosition();
-      if (CDocument* d = pos ? t->GetNextDoc(pos) : nullptr) d->UpdateFrameCounts();
+      if (t) t->SetDeferFrameCounts(false);
     }
-  } counts{pTemplate};
-  if (pTemplate) pTemplate->SetDeferFrameCounts(true);
+  } counts{pTemplate && !pTemplate->IsDeferringFrameCounts() ? pTemplate : nullptr};
+  if (counts.t) counts.t->SetDeferFrameCounts(true);
   for (TiXmlElement* e : c.aChildFrames) {
     CMPIChildFrame* f = pTemplate ? pTemplate->OpenChildFrame(nIdResource) : nullptr;
     if (!f || !f->FromXml(e)) return 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -61,9 +62,10 @@ void ClearWindowMenu(ClientState* s) {
 void FillWindowMenu(ClientState* s) {
   ClearWindowMenu(s);
   if (!s->windowMenu || !::IsMenu(s->windowMenu)) return;
+  // the first nine shown children are listed
   std::vector<HWND> shown;
-  for (HWND h : s->children)
-    if (::IsWindowVisible(h)) shown.push_back(h);
+  for (size_t i = 0; i < s->children.size() && shown.size() < 9; ++i)
+    if (::IsWindowVisible(s->children[i])) shown.push_back(s->children[i]);
   if (shown.empty()) return;
   ::AppendMenuW(s->windowMenu, MF_SEPARATOR, 0, nullptr);
   s->listed = 1;
@@ -179,10 +181,13 @@ void Activate(HWND client, ClientState* s, HWND child) {
 }
 
 // The children in z-order (top first).
+bool CanActivate(HWND h) { return ::IsWindowVisible(h) && ::IsWindowEnabled(h); }
+
 std::vector<HWND> ZOrder(HWND client, ClientState* s) {
+  const std::unordered_set<HWND> listed(s->children.begin(), s->children.end());
   std::vector<HWND> out;
   for (HWND h = ::GetWindow(client, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
-    if (IsListedChild(s, h) && ::IsWindowVisible(h) && ::IsWindowEnabled(h)) out.push_back(h);
+    if (listed.count(h) && CanActivate(h)) out.push_back(h);
   return out;
 }
 
@@ -206,13 +211,10 @@ void Destroy(HWND client, ClientState* s, HWND child) {
   if (!IsListedChild(s, child)) return;
   if (s->active == child) {
     bool wasMax = ::IsZoomed(child) != FALSE;
-    std::vector<HWND> z = ZOrder(client, s);
+    // the uppermost other child that can be activated
     HWND next = nullptr;
-    for (HWND h : z)
-      if (h != child) {
-        next = h;
-        break;
-      }
+    for (HWND h = ::GetWindow(client, GW_CHILD); h && !next; h = ::GetWindow(h, GW_HWNDNEXT))
+      if (h != child && CanActivate(h) && IsListedChild(s, h)) next = h;
     if (next) {
       Activate(client, s, next);
       if (wasMax && !::IsZoomed(next)) ::ShowWindow(next, SW_SHOWMAXIMIZED);
@@ -221,9 +223,9 @@ void Destroy(HWND client, ClientState* s, HWND child) {
     }
   }
   if (s->buttonsFor == child) RemoveButtons(s);
-  s->children.erase(std::find(s->children.begin(), s->children.end(), child));
-  // the ids stay contiguous
-  for (size_t i = 0; i < s->children.size(); ++i)
+  const auto at = s->children.erase(std::find(s->children.begin(), s->children.end(), child));
+  // the ids stay contiguous: the children after it move down one
+  for (size_t i = static_cast<size_t>(at - s->children.begin()); i < s->children.size(); ++i)
     ::SetWindowLongPtrW(s->children[i], GWLP_ID, static_cast<LONG_PTR>(s->idFirstChild + i));
   FillWindowMenu(s);
   ::DestroyWindow(child);
