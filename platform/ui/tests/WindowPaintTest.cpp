@@ -220,3 +220,181 @@ TEST(WindowPaint, PrintSendsPrintClientIntoTheGivenDc) {
   DeleteObject(bm);
   DeleteDC(mem);
 }
+
+namespace {
+
+// Two trees: T (A over B, a inside A) and U, created after T so above it.
+// Children created later lie below their elder siblings.
+struct PaintTrees {
+  WindowGuard guard;
+  HWND T = guard(MakeTop(0, 0, 300, 200));
+  HWND A = MakeChild(T, 1, 0, 0, 150, 100);
+  HWND B = MakeChild(T, 2, 100, 50, 150, 100);
+  HWND a = MakeChild(A, 3, 10, 10, 50, 50);
+  HWND U = guard(MakeTop(400, 0, 200, 150));
+
+  // The windows that got WM_PAINT since the last call, in order.
+  std::string Painted() {
+    std::string out;
+    for (const Msg& m : Recorder::Get().log)
+      if (m.message == WM_PAINT) out += m.hwnd == T ? "T" : m.hwnd == A ? "A" : m.hwnd == B ? "B" : m.hwnd == a ? "a" : m.hwnd == U ? "U" : "?";
+    Recorder::Get().Clear();
+    return out;
+  }
+};
+
+bool PaintQueued() { return (HIWORD(GetQueueStatus(QS_PAINT)) & QS_PAINT) != 0; }
+
+void Hide(HWND h) { ShowWindow(h, SW_HIDE); }
+void Show(HWND h) { ShowWindow(h, SW_SHOWNA); }
+
+}  // namespace
+
+// Which windows get WM_PAINT, in which order, and whether the queue says a
+// paint is due: the layer keeps track of the windows to paint, and these are
+// the changes that must keep that record right.
+TEST(WindowPaint, PaintsComeForTheWindowsToPaintLowerTreesAndParentsFirst) {
+  struct Step {
+    std::function<void(PaintTrees&)> act;
+    bool due;            // QS_PAINT right after the step
+    const char* paints;  // during the step and the pump after it
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"a whole tree, parents first, lower siblings first",
+       {{[](PaintTrees& t) { RedrawWindow(t.T, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN); }, true, "TBAa"}}},
+      {"invalidated top down, painted in tree order",
+       {{[](PaintTrees& t) {
+           InvalidateRect(t.a, nullptr, FALSE);
+           InvalidateRect(t.B, nullptr, FALSE);
+         },
+         true, "Ba"}}},
+      {"the lower top-level window first",
+       {{[](PaintTrees& t) {
+           InvalidateRect(t.U, nullptr, FALSE);
+           InvalidateRect(t.a, nullptr, FALSE);
+         },
+         true, "aU"}}},
+      {"a validated window drops out",
+       {{[](PaintTrees& t) {
+           InvalidateRect(t.B, nullptr, FALSE);
+           InvalidateRect(t.a, nullptr, FALSE);
+           ValidateRect(t.B, nullptr);
+         },
+         true, "a"}}},
+      {"nothing due once all is validated",
+       {{[](PaintTrees& t) {
+           InvalidateRect(t.a, nullptr, FALSE);
+           RECT r{0, 0, 50, 50};
+           ValidateRect(t.a, &r);
+         },
+         false, ""}}},
+      {"a parent's invalidation reaches the children under it",
+       {{[](PaintTrees& t) { InvalidateRect(t.T, nullptr, FALSE); }, true, "TBAa"}}},
+      {"RDW_NOCHILDREN and WS_CLIPCHILDREN keep the children out",
+       {{[](PaintTrees& t) { RedrawWindow(t.T, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN); }, true, "T"},
+        {[](PaintTrees& t) {
+           SetWindowLongW(t.T, GWL_STYLE, GetWindowLongW(t.T, GWL_STYLE) | WS_CLIPCHILDREN);
+           InvalidateRect(t.T, nullptr, FALSE);
+         },
+         true, "T"}}},
+      {"internal paint with an empty update region, and its cancel",
+       {{[](PaintTrees& t) {
+           RECT none{0, 0, 0, 0};
+           RedrawWindow(t.B, &none, nullptr, RDW_INVALIDATE | RDW_INTERNALPAINT);
+         },
+         true, "B"},
+        {[](PaintTrees& t) {
+           RECT none{0, 0, 0, 0};
+           RedrawWindow(t.B, &none, nullptr, RDW_INVALIDATE | RDW_INTERNALPAINT);
+           RedrawWindow(t.B, &none, nullptr, RDW_VALIDATE | RDW_NOINTERNALPAINT);
+         },
+         false, ""}}},
+      {"a hidden window waits until it is shown",
+       {{[](PaintTrees& t) {
+           InvalidateRect(t.a, nullptr, FALSE);
+           Hide(t.A);
+         },
+         true, "TB"},
+        {[](PaintTrees& t) { Show(t.A); }, true, "Aa"}}},
+      {"redrawing off hides a window's paint until it is back on",
+       {{[](PaintTrees& t) {
+           InvalidateRect(t.a, nullptr, FALSE);
+           SendMessageW(t.A, WM_SETREDRAW, FALSE, 0);
+         },
+         false, ""},
+        {[](PaintTrees& t) { SendMessageW(t.A, WM_SETREDRAW, TRUE, 0); }, true, "a"}}},
+      {"a destroyed subtree drops out and its sibling still paints",
+       {{[](PaintTrees& t) {
+           InvalidateRect(t.A, nullptr, FALSE);
+           InvalidateRect(t.a, nullptr, FALSE);
+           InvalidateRect(t.B, nullptr, FALSE);
+           DestroyWindow(t.A);
+         },
+         true, "TB"}}},
+      {"a window given another parent paints there",
+       {{[](PaintTrees& t) {
+           InvalidateRect(t.a, nullptr, FALSE);
+           SetParent(t.a, t.U);
+         },
+         true, "Aa"},
+        {[](PaintTrees& t) { InvalidateRect(t.a, nullptr, FALSE); }, true, "a"},
+        {[](PaintTrees& t) {
+           InvalidateRect(t.a, nullptr, FALSE);
+           SetParent(t.a, t.B);
+         },
+         true, "aU"}}},
+      {"UpdateWindow paints at once, in tree order",
+       {{[](PaintTrees& t) {
+           InvalidateRect(t.a, nullptr, FALSE);
+           InvalidateRect(t.B, nullptr, FALSE);
+           UpdateWindow(t.T);
+         },
+         false, "Ba"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PaintTrees t;
+    Pump();
+    t.Painted();
+    ASSERT_FALSE(PaintQueued());
+    int n = 0;
+    for (const Step& s : c.steps) {
+      SCOPED_TRACE(++n);
+      s.act(t);
+      EXPECT_EQ(PaintQueued(), s.due);
+      Pump();
+      EXPECT_EQ(t.Painted(), s.paints);
+      EXPECT_FALSE(PaintQueued());
+    }
+  }
+}
+
+// WM_PAINT comes only when nothing is posted, and a filter on a window takes
+// the paints of its own tree.
+TEST(WindowPaint, PaintComesAfterPostedMessagesAndFollowsTheWindowFilter) {
+  PaintTrees t;
+  Pump();
+  t.Painted();
+  InvalidateRect(t.B, nullptr, FALSE);
+  InvalidateRect(t.a, nullptr, FALSE);
+  RedrawWindow(t.T, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
+  PostMessageW(t.U, WM_USER + 7, 0, 0);
+  MSG m{};
+  ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_USER + 7));
+  // T and B come first in the tree, but the filter asks for A's
+  ASSERT_TRUE(PeekMessageW(&m, t.A, WM_PAINT, WM_PAINT, PM_REMOVE));
+  EXPECT_EQ(m.hwnd, t.a);
+  DispatchMessageW(&m);
+  for (HWND next : {t.T, t.B}) {
+    ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_PAINT));
+    EXPECT_EQ(m.hwnd, next);
+    DispatchMessageW(&m);
+  }
+  EXPECT_FALSE(PaintQueued());
+}
