@@ -254,6 +254,9 @@ TEST(WindowManager, SubclassingChainsToTheOldProcedureAndCbtHooksSeeCreation) {
   WindowGuard guard;
   Recorder& rec = Recorder::Get();
   HWND top = guard(MakeTop(0, 0, 100, 100));
+  // a repeated run starts afresh
+  g_subclassed = 0;
+  g_cbt.clear();
   g_old = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(top, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Subclass)));
   EXPECT_EQ(g_old, RecordingProc);
   EXPECT_EQ(SendMessageW(top, WM_USER + 5, 0, 0), 42);
