@@ -47,8 +47,21 @@ CView* CDocument::GetNextView(POSITION& rPosition) const {
   return static_cast<CView*>(m_viewList.GetNext(rPosition));
 }
 
+namespace {
+// Views mostly leave in the reverse order they came (frames closed top
+// first), so the search starts at the tail.
+POSITION FindFromTail(const CPtrList& list, void* p) {
+  for (POSITION pos = list.GetTailPosition(); pos;) {
+    POSITION at = pos;
+    if (list.GetPrev(pos) == p) return at;
+  }
+  return nullptr;
+}
+}  // namespace
+
 void CDocument::AddView(CView* pView) {
-  if (!pView || m_viewList.Find(pView)) return;
+  // a view listed here names this document
+  if (!pView || (pView->m_pDocument == this && FindFromTail(m_viewList, pView))) return;
   if (pView->m_pDocument && pView->m_pDocument != this) pView->m_pDocument->RemoveView(pView);
   m_viewList.AddTail(pView);
   pView->m_pDocument = this;
@@ -56,7 +69,7 @@ void CDocument::AddView(CView* pView) {
 }
 
 void CDocument::RemoveView(CView* pView) {
-  POSITION pos = pView ? m_viewList.Find(pView) : nullptr;
+  POSITION pos = pView && pView->m_pDocument == this ? FindFromTail(m_viewList, pView) : nullptr;
   if (!pos) return;
   m_viewList.RemoveAt(pos);
   pView->m_pDocument = nullptr;
