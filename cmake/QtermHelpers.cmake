@@ -12,6 +12,121 @@
 #   set_source_files_properties(<file> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # Reconfigure with -DQTERM_UNITY=OFF to check that each file still compiles
 # on its own (its own includes).
+#
+# The batches are written here, not by CMake: CMake's unity sources include
+# each file by its absolute path, so a clone in another folder (CI's) has
+# other unity sources than the build that filled the compiler cache, and
+# ccache finds them only after preprocessing each one. These name the files
+# from the checkout's top (found through -iquote), the same in every clone. As in CMake's unity
+# builds, a source with compile options, definitions or include folders of
+# its own compiles alone.
+function(_qterm_unity_targets dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    _qterm_unity_targets(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(_qterm_unity target)
+  get_target_property(type ${target} TYPE)
+  get_target_property(unity_build ${target} UNITY_BUILD)
+  if(NOT unity_build OR NOT type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY|STATIC_LIBRARY|OBJECT_LIBRARY)$")
+    return()
+  endif()
+  # CMake's own unity sources are not made as well
+  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+  get_target_property(batch ${target} UNITY_BUILD_BATCH_SIZE)
+  get_target_property(src_dir ${target} SOURCE_DIR)
+  get_target_property(bin_dir ${target} BINARY_DIR)
+  get_target_property(sources ${target} SOURCES)
+  set(kept)
+  set(batched)
+  foreach(src IN LISTS sources)
+    set(path ${src})
+    if(NOT src MATCHES [[\$<]])
+      if(NOT IS_ABSOLUTE "${src}")
+        set(path ${src_dir}/${src})
+        if(NOT EXISTS ${path})
+          set(path ${bin_dir}/${src})
+        endif()
+      endif()
+      if(path MATCHES [[\.(cpp|cc|cxx)$]])
+        set(alone FALSE)
+        foreach(prop SKIP_UNITY_BUILD_INCLUSION HEADER_FILE_ONLY COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
+          get_source_file_property(value ${path} TARGET_DIRECTORY ${target} ${prop})
+          if(value)
+            set(alone TRUE)
+          endif()
+        endforeach()
+        if(NOT alone)
+          list(APPEND batched ${path})
+          continue()
+        endif()
+      endif()
+    endif()
+    list(APPEND kept ${path})
+  endforeach()
+  if(NOT batched)
+    return()
+  endif()
+  list(LENGTH batched count)
+  if(NOT batch OR batch LESS 1)
+    set(batch ${count})
+  endif()
+  set(unity_dir ${bin_dir}/${target}.unity)
+  set(unity_sources)
+  set(content "")
+  set(n 0)
+  set(i 0)
+  foreach(path IN LISTS batched)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${path})
+    if(rel MATCHES "^\\.\\./")
+      set(rel ${path})
+    endif()
+    string(APPEND content "#include \"${rel}\"\n")
+    math(EXPR n "${n} + 1")
+    math(EXPR i "${i} + 1")
+    if(n EQUAL batch OR i EQUAL count)
+      math(EXPR number "(${i} - 1) / ${batch}")
+      set(unity ${unity_dir}/unity_${number}_cxx.cxx)
+      set(old "")
+      if(EXISTS ${unity})
+        file(READ ${unity} old)
+      endif()
+      set(content "/* unity batch: cmake/QtermHelpers.cmake */\n${content}")
+      # rewritten only when its files change, so nothing recompiles
+      if(NOT old STREQUAL content)
+        file(WRITE ${unity} "${content}")
+      endif()
+      list(APPEND unity_sources ${unity})
+      set(content "")
+      set(n 0)
+    endif()
+  endforeach()
+  # batches left from a larger count
+  file(GLOB stale ${unity_dir}/unity_*_cxx.cxx)
+  list(REMOVE_ITEM stale ${unity_sources})
+  if(stale)
+    file(REMOVE ${stale})
+  endif()
+  set_property(TARGET ${target} PROPERTY SOURCES ${kept} ${unity_sources})
+  # the batch names its files from the checkout's top
+  target_compile_options(${target} PRIVATE "SHELL:-iquote ${CMAKE_SOURCE_DIR}")
+endfunction()
+
+function(_qterm_unity_all)
+  _qterm_unity_targets(${CMAKE_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    _qterm_unity(${target})
+  endforeach()
+endfunction()
+
+if(QTERM_UNITY)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _qterm_unity_all)
+endif()
 
 # With QTERM_PCH every library and every test program reuses one of two
 # precompiled headers, built once: the libraries' (position-independent, as
@@ -97,25 +212,47 @@ function(qterm_tests name)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
     "${QTERM_TEST_LAUNCHER};QT_QPA_PLATFORM=offscreen;FONTCONFIG_FILE=${QTERM_FONTS_CONF};QTERM_SOURCE_DIR=${CMAKE_SOURCE_DIR};QTERM_PROGRAM_DIR=${QT_PROGRAM_DIR}")
   string(REGEX REPLACE "_tests$" "" label ${name})
+  # how long it runs (QTERM_TEST_SECONDS), for the order in which ctest starts tests
+  set(seconds 0)
+  list(FIND QTERM_TEST_SECONDS ${name} at)
+  if(at GREATER -1)
+    math(EXPR at "${at} + 1")
+    list(GET QTERM_TEST_SECONDS ${at} seconds)
+  endif()
   # On a small machine each program runs whole (its shuffled run below holds
   # every case); the programs not yet shuffle-clean keep one process per case.
   if(NOT QTERM_WHOLE_PROGRAM_TESTS OR name IN_LIST QTERM_SHUFFLE_NOT_YET)
     gtest_discover_tests(${name}
       TEST_PREFIX "${label}."
       DISCOVERY_TIMEOUT 60
-      PROPERTIES TIMEOUT 300 LABELS ${label} ${A_PROPERTIES})
+      PROPERTIES TIMEOUT 300 LABELS ${label} COST ${seconds} ${A_PROPERTIES})
   endif()
   # and the whole program in one process, in a shuffled order: a test that
   # leans on another's leftovers fails here (replay with the printed seed)
   add_test(NAME ${label}.Shuffled COMMAND ${name} --gtest_shuffle --gtest_random_seed=${QTERM_SHUFFLE_SEED})
-  # started first: it is the longest of its program's tests
-  set_tests_properties(${label}.Shuffled PROPERTIES TIMEOUT 1500 LABELS "${label};shuffled" COST 10000)
+  # the whole run starts before the cases, as the longest of its program's
+  # tests, and the programs in the order of QTERM_TEST_SECONDS
+  math(EXPR cost "1000 + ${seconds}")
+  set_tests_properties(${label}.Shuffled PROPERTIES TIMEOUT 1500 LABELS "${label};shuffled" COST ${cost})
   # programs whose tests still lean on each other's leftovers: listed as not
   # run until their shared state is found
   if(name IN_LIST QTERM_SHUFFLE_NOT_YET)
     set_tests_properties(${label}.Shuffled PROPERTIES DISABLED TRUE)
   endif()
 endfunction()
+
+# The test programs whose whole run takes longest, with its seconds on two
+# pinned cores (scripts/build-time --warm, Testing/Temporary/CTestCostData.txt;
+# for a program of QTERM_SHUFFLE_NOT_YET its longest case): ctest starts the
+# longest first, so that no long program starts last while the other cores
+# have nothing left to run.
+set(QTERM_TEST_SECONDS
+  term_hkviews_tests 90 term_charts_tests 49 term_excel_tests 43 term_report_tests 43
+  term_ticks_tests 36 term_web_tests 31 term_rank_tests 30 term_panels_tests 29
+  term_bars_tests 28 term_alarm_tests 28 term_mainframe_tests 27 term_monitor_tests 26
+  term_trading_tests 25 term_derivatives_tests 22 calchub_tests 22 term_selection_tests 20
+  term_login_tests 20 e2e_tests 20 term_formula_tests 17 term_starry_tests 17
+  e2e_frame_tests 16 wirecore_tests 16 term_arbitrage_tests 11 update_loader_tests 9)
 
 # Test programs that do not yet pass whole and shuffled in one process.
 # update_loader: in the shuffled run UpdateChainTest.ForcedBackgroundUpdate-
@@ -135,6 +272,29 @@ set(QTERM_SHUFFLE_SEED 4242 CACHE STRING "Seed of the shuffled test program runs
 set(QTERM_FONTS_CONF ${CMAKE_BINARY_DIR}/fonts/fonts.conf)
 configure_file(${CMAKE_SOURCE_DIR}/resources/fonts/fonts.conf.in ${QTERM_FONTS_CONF} @ONLY)
 set(QTERM_TEST_LAUNCHER ${CMAKE_SOURCE_DIR}/testing/support/run-test)
+
+# The tests' temporary folders (TMPDIR) live in memory where the machine has
+# a memory file system that runs programs: the settings, lists and offline
+# files that the tests write are synced to the disk on every write, and on a
+# machine whose disk other builds keep busy each sync waits long enough to
+# make a test program several times slower. Empty: the caller's TMPDIR.
+set(default_tmp "")
+if(IS_DIRECTORY /dev/shm)
+  string(RANDOM LENGTH 8 probe)
+  set(probe /dev/shm/qterm-exec-probe-${probe})
+  file(WRITE ${probe} "#!/bin/sh\n")
+  file(CHMOD ${probe} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  execute_process(COMMAND ${probe} RESULT_VARIABLE probe_rc OUTPUT_QUIET ERROR_QUIET)
+  file(REMOVE ${probe})
+  if(probe_rc EQUAL 0)
+    set(default_tmp /dev/shm)
+  endif()
+endif()
+set(QTERM_TEST_TMPDIR "${default_tmp}" CACHE PATH "Temporary folder of the tests (empty: TMPDIR)")
+if(QTERM_TEST_TMPDIR)
+  find_program(QTERM_ENV_PROGRAM env REQUIRED)
+  set(QTERM_TEST_LAUNCHER ${QTERM_ENV_PROGRAM} TMPDIR=${QTERM_TEST_TMPDIR} ${QTERM_TEST_LAUNCHER})
+endif()
 
 # qterm_version_record(<target>): the program carries a version record (the
 # fixed file-version record and its "FileVersion" text in the ELF section
