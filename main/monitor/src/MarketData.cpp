@@ -135,6 +135,11 @@ void CMarketData::Start(HWND hFrame) {
     std::lock_guard<std::mutex> g(m_lockData);
     m_mapDays.clear();
   }
+  {
+    // the last start's flags went with its folder: none are listed until this start's file is read
+    std::lock_guard<std::mutex> g(m_lockFlags);
+    m_mapFlags.clear();
+  }
   m_pHop = std::make_unique<CUiCall>();
   m_bStop = false;
   m_thread = std::thread([this] { DownloadThread(); });

@@ -95,6 +95,21 @@ TEST_F(DKMoney, TheViewCommandOpensItAndFiftyPercentFillsHalfTheBarWithTheLabelO
   EXPECT_GT(m_pQuotes->RequestCount(1043), 0);
   Save(v, "dkmoney_server.png");
 
+  // from here the server answers half and 40 percent: once the view shows that, the answers
+  // to its earlier requests (activation, merch change) are all in and none overwrites the next
+  m_pQuotes->SetResponder([](const peers::QuoteRequest& r, std::vector<std::string>& out) {
+    if (r.command != 1043) return false;
+    const std::string body = peers::QuoteBody().F32(6000.f).F32(4000.f).F32(50.f).F32(40.f).Str();
+    out.push_back(peers::QuoteServer::Packet(1043, r.serial, 1, body));
+    return true;
+  });
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        if (v->GetValues()[2] == 50.f && v->GetValues()[3] == 40.f) return true;
+        v->OnVDataForceUpdate();  // asks again: covered while an earlier request is still out
+        return false;
+      },
+      30000));
   Answer(v, 6000.f, 4000.f, 50.f, 40.f);
   EXPECT_FLOAT_EQ(v->GetValues()[2], 50.f);
   const auto file = Save(v, "dkmoney_answer.png");

@@ -194,6 +194,23 @@ TEST_F(MarketDataWeb, TodayIsReloadedWhenTheFourthAttemptSucceeds) {
   EXPECT_EQ(m_peer.Count("/md/20240106.dat"), 8);
 }
 
+// A new start lists none of the last start's days: the flag file of its own is read first.
+TEST_F(MarketDataWeb, ARestartListsNoDaysUntilItsFlagFileIsRead) {
+  CMarketData& md = CMarketData::Instance();
+  md.Start();
+  ASSERT_TRUE(FlagRead());
+  m_peer.Hold("/md/historyflag.xml");
+  md.Start();
+  std::set<long> days;
+  md.GetFlagDays(days);
+  EXPECT_TRUE(days.empty()) << days.size();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return m_peer.Count("/md/historyflag.xml") == 2; }));
+  md.GetFlagDays(days);
+  EXPECT_TRUE(days.empty()) << days.size();
+  m_peer.Release("/md/historyflag.xml");
+  EXPECT_TRUE(FlagRead());
+}
+
 TEST_F(MarketDataWeb, TheWindowFollowsTheConfigurationAndTheServerDay) {
   CMarketData& md = CMarketData::Instance();
   CSysConfig* config = CSysConfig::Instance();

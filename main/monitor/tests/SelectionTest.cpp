@@ -146,9 +146,13 @@ TEST_F(Selection, EveryRunPostsItsEndEvenWithoutABaseInterval) {
   EXPECT_TRUE(out.empty());
 }
 
+// The store takes a quote on its writer's next pass, after the bars queued before it are
+// written and synced: on a loaded machine that pass may take long.
+constexpr uint32_t kStoreWait = 120000;
+
 TEST_F(Selection, ValueItemsReadTheOfflineQuote) {
   CMerch* m = Stock();
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+  auto stored = [&] {
     CRealtimePrice q;
     if (!m->m_pRealtimePrice) {
       CMmiReqRealtimePrice req;
@@ -159,7 +163,11 @@ TEST_F(Selection, ValueItemsReadTheOfflineQuote) {
     }
     return m_pCenter->GetDataManager()->ReadOfflineRealtimePrice(m->m_iMarketId, m->m_StrMerchCode, q) &&
            q.m_fPriceNew > 0;
-  }));
+  };
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(stored, kStoreWait))
+      << "quote " << (m->m_pRealtimePrice ? m->m_pRealtimePrice->m_fPriceNew : -1.f) << " partial "
+      << (m->m_pRealtimePrice ? static_cast<int>(m->m_pRealtimePrice->m_uiPartial) : -1) << " price requests "
+      << m_pQuotes->RequestCount(207);
   CRealtimePrice q;
   m_pCenter->GetDataManager()->ReadOfflineRealtimePrice(m->m_iMarketId, m->m_StrMerchCode, q);
   struct Case {

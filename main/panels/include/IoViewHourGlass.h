@@ -123,6 +123,9 @@ class CIoViewHourGlass : public CIoViewBase, public CDlgMarketProfileNotify {
 
  private:
   bool NeedRequest(CMmiReqMerchKLine& Req);
+  // the intraday bar type the period is made of
+  E_KLineTypeBase PeriodBaseType() const;
+  bool LeaveCalculating(int iNext);
   bool CopyBarsLocked();
   void ThreadMain();
   bool CalculatePass();
@@ -145,6 +148,7 @@ class CIoViewHourGlass : public CIoViewBase, public CDlgMarketProfileNotify {
   int m_iDays = 5;
   int m_iMergeDays = 1;
   int m_iRequests = 0;
+  int m_iAskedType = -1;  // the bar type of the last request
   int m_bPanelEnabled = 1;
   CString m_StrStatus;
   int m_iDecimals = 2;

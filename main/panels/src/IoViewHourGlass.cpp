@@ -171,6 +171,10 @@ void CIoViewHourGlass::OnVDataForceUpdate() {
   RequestViewData();
 }
 
+E_KLineTypeBase CIoViewHourGlass::PeriodBaseType() const {
+  return (m_iPeriod == 60 || m_iPeriod == 120) ? EKTBHour : EKTB5Min;
+}
+
 // What is still missing: the daily bars (days + 2), then intraday bars back
 // to the first day shown.
 bool CIoViewHourGlass::NeedRequest(CMmiReqMerchKLine& Req) {
@@ -188,7 +192,7 @@ bool CIoViewHourGlass::NeedRequest(CMmiReqMerchKLine& Req) {
     Req.m_iCount = std::max(10, m_iDays + 2);
     return true;
   }
-  const E_KLineTypeBase intraday = (m_iPeriod == 60 || m_iPeriod == 120) ? EKTBHour : EKTB5Min;
+  const E_KLineTypeBase intraday = PeriodBaseType();
   const CKLine* bars = LastBars(m, intraday, nBars);
   Req.m_eKLineType = intraday;
   Req.m_iCount = kBarsPerRequest;
@@ -235,19 +239,23 @@ void CIoViewHourGlass::RequestViewData() {
   }
   // the state first: an answer the data centre holds already may be told during the request
   m_iCalcState.store(EHGRequesting);
+  m_iAskedType = req.m_eKLineType;
   ++m_iRequests;
   DoRequestViewData(&req, true, true);
 }
 
+// The centre's flag is the bar type merged: bars of the type asked for answer
+// the request (or another view's that covered it); other types tell nothing.
 void CIoViewHourGlass::OnVDataMerchKLineUpdate(CMerch* pMerch, int iFlag) {
-  if (!pMerch || pMerch != m_pMerchXml || iFlag != 0 || GetCalcState() != EHGRequesting) return;
+  if (!pMerch || pMerch != m_pMerchXml || iFlag != m_iAskedType || GetCalcState() != EHGRequesting) return;
+  EnsurePriceStep();
   RequestViewData();
 }
 
 // Under m_Lock: the days shown and their intraday bars, from the merch.
 bool CIoViewHourGlass::CopyBarsLocked() {
   long nDays = 0, nBars = 0;
-  const E_KLineTypeBase intraday = (m_iPeriod == 60 || m_iPeriod == 120) ? EKTBHour : EKTB5Min;
+  const E_KLineTypeBase intraday = PeriodBaseType();
   const CKLine* days = LastBars(m_pMerchXml, EKTBDay, nDays);
   const CKLine* bars = LastBars(m_pMerchXml, intraday, nBars);
   if (!days || !bars) return false;
@@ -273,7 +281,7 @@ bool CIoViewHourGlass::CopyBarsLocked() {
 
 void CIoViewHourGlass::ThreadMain() {
   while (!m_bStop.load()) {
-    if (!CalculatePass()) m_iCalcState.store(EHGIdle);
+    if (!CalculatePass()) LeaveCalculating(EHGIdle);
     std::unique_lock<std::mutex> lk(m_Lock);
     m_Wake.wait_for(lk, std::chrono::milliseconds(100), [&] {
       const int s = m_iCalcState.load();
@@ -308,7 +316,7 @@ bool CIoViewHourGlass::CalculatePass() {
   if (step <= 0.f) {
     // the step may have come since the inputs were taken: then it goes again at once
     std::lock_guard<std::mutex> lk(m_Lock);
-    m_iCalcState.store(m_fStep > 0.f ? EHGStepKnown : EHGWaitStep);
+    LeaveCalculating(m_fStep > 0.f ? EHGStepKnown : EHGWaitStep);
     return true;
   }
   float base = days[0].m_fPriceLow;
@@ -359,12 +367,18 @@ bool CIoViewHourGlass::CalculatePass() {
     for (auto& [k, lv] : levels) lv.m_bMostLetters = lv.m_aLetters.size() == most;
   }
   std::lock_guard<std::mutex> lk(m_Lock);
-  if (generation != m_uGeneration) return true;  // changed during the pass
+  if (generation != m_uGeneration || !LeaveCalculating(EHGComplete)) return true;  // changed during the pass
   m_mapDays.swap(profiles);
   RebuildColumnsLocked();
-  m_iCalcState.store(EHGComplete);
   Post(CIoViewMarketProfile::kMsgUpdate, 0, 1);
   return true;
+}
+
+// The pass hands on its state only while it is still the pass's: the UI
+// thread may have asked for bars again meanwhile (its state stays).
+bool CIoViewHourGlass::LeaveCalculating(int iNext) {
+  int calculating = EHGCalculating;
+  return m_iCalcState.compare_exchange_strong(calculating, iNext);
 }
 
 // Under m_Lock: one column per day, or per group of merged days; every day
@@ -461,6 +475,8 @@ void CIoViewHourGlass::OnDaysChanged(int iDays) {
     m_iMergeDays = 1;
     m_aColumns.clear();
     m_iDays = iDays;
+    ++m_uGeneration;
+    m_bAbort.store(1);
   }
   if (m_Header.m_pPanel) m_Header.m_pPanel->SelectMergeDays(1);
   if (m_Grid.m_hWnd) m_Grid.SetFocus();

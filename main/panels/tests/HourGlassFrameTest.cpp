@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <mutex>
 
 #include "CalchubHarness.h"
 #include "FaceScheme.h"
@@ -215,6 +217,46 @@ TEST_F(HourGlassFrame, ADayWithoutIntradayBarsLeavesTheOtherDaysShown) {
   for (const auto& c : cols) EXPECT_NE(c.iFirstDay, static_cast<int>(dayStart));
   ASSERT_TRUE(PumpUntil([&] { return v->GetGrid().GetColumnCount() == 5; }));
   EXPECT_TRUE(v->GetGrid().IsWindowVisible());
+}
+
+}  // namespace hourglassframe
+
+namespace hourglassframe {
+
+// The five-minute bars are answered only once the view's own refreshes have
+// all run (the base's deferred one among them): the answer alone completes it.
+TEST_F(HourGlassFrame, BarsAnsweredAfterEveryRefreshStillCompleteTheView) {
+  struct T_Held {
+    std::mutex lock;
+    std::vector<peers::QuoteRequest> requests;
+  };
+  auto held = std::make_shared<T_Held>();
+  m_pQuotes->SetResponder([held](const peers::QuoteRequest& r, std::vector<std::string>&) {
+    const bool fiveMinutes = r.command == 152 && r.body.size() >= 2 && r.body[0] == 2 && r.body[1] == 0;
+    if (!fiveMinutes) return false;
+    std::lock_guard<std::mutex> g(held->lock);
+    held->requests.push_back(r);
+    return true;  // answered below
+  });
+  CIoViewHourGlass* v = OpenHourGlass(u"600010");
+  ASSERT_NE(v, nullptr);
+  auto asked = [&] {
+    std::lock_guard<std::mutex> g(held->lock);
+    return !held->requests.empty();
+  };
+  auto waiting = [&] { return asked() && v->GetCalcState() == hourclass::EHGRequesting && !v->IsRefreshPending(); };
+  ASSERT_TRUE(PumpUntil(waiting)) << "state " << v->GetCalcState() << " pending " << v->IsRefreshPending();
+  m_pQuotes->SetResponder(nullptr);
+  std::vector<peers::QuoteRequest> requests;
+  {
+    std::lock_guard<std::mutex> g(held->lock);
+    requests.swap(held->requests);
+  }
+  for (const peers::QuoteRequest& r : requests)
+    m_pQuotes->Push(peers::QuoteServer::Packet(152, r.serial, 1, m_pQuotes->KLineBody(r.body)));
+  ASSERT_TRUE(PumpUntil([&] { return v->GetCalcState() == hourclass::EHGComplete && v->IsPanelEnabled(); }))
+      << "state " << v->GetCalcState() << " requests " << v->GetRequestCount() << Held(v, EKTBDay) << Held(v, EKTB5Min);
+  EXPECT_EQ(v->GetColumns().size(), 5u);
 }
 
 }  // namespace hourglassframe
