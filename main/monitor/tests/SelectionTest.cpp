@@ -251,8 +251,16 @@ TEST_F(Selection, BarSelectionTimesOutAfterAMinuteWithoutStatistics) {
   qtclock::Advance(45000);
   CCalchubHarness::PumpUntil([] { return false; }, 1500);  // a few worker steps, under the minute
   EXPECT_EQ(bss.GetState(), CBarSelectStock::kWaiting);
+  {
+    std::lock_guard<std::mutex> g(log.lock);
+    EXPECT_TRUE(log.stops.empty());
+  }
   qtclock::Advance(20000);
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return bss.GetState() == CBarSelectStock::kTimedOut; }));
+  // the worker sets the state, then tells the listener: wait for both
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+    std::lock_guard<std::mutex> g(log.lock);
+    return bss.GetState() == CBarSelectStock::kTimedOut && !log.stops.empty();
+  }));
   {
     std::lock_guard<std::mutex> g(log.lock);
     ASSERT_EQ(log.stops.size(), 1u);
