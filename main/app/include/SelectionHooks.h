@@ -29,6 +29,11 @@ struct T_SelectionHooks {
   // a type, 0xBCA subscription), each a CStringA* of UTF-8 JSON (0xBCA: two);
   // the frame frees them after the call.
   void (*pfnChooseAnswer)(UINT uMsg, WPARAM wParam, LPARAM lParam) = nullptr;
+  // The selection menu items (35125-35140), once the frame has opened their
+  // page: the item's types become the selection, in mode 0.
+  void (*pfnSelectionItem)(UINT nId) = nullptr;
+  // Whether the current selection types share a bit with the item's.
+  bool (*pfnSelectionItemChecked)(UINT nId) = nullptr;
   // A page's "ChangeStockModle" with its code.
   void (*pfnStockModel)(const CString& StrCode) = nullptr;
   // The plate choice (markets, user blocks, block groups) of the monitoring

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "GridCellBase.h"
+#include "GridViewLook.h"
 
 #include <vector>
 
@@ -87,6 +88,11 @@ class CGridCellSys : public CGridCellBase {
   // The cell's own window for colours and fonts: the grid's parent.
   CWnd* LookWindow() const;
   COLORREF SchemeColor(int i) const;
+  // A text colour as the last drawing shows it: kept readable on the flash
+  // background when that drawing flashed in another colour than the cell's own.
+  COLORREF ReadableOnFlash(COLORREF clr) const {
+    return m_crFlashBack == CLR_GRID_DEFAULT ? clr : GridReadableTextColor(clr, m_crFlashBack);
+  }
 
   CString m_strText;
   LPARAM m_lParam = 0;
@@ -110,4 +116,6 @@ class CGridCellSys : public CGridCellBase {
   int m_nDrawOffsetExtra = 0;
   std::vector<CString> m_aSegments;
   std::vector<COLORREF> m_aSegmentColours;
+  // the flash background of the last drawing, CLR_GRID_DEFAULT without one
+  COLORREF m_crFlashBack = CLR_GRID_DEFAULT;
 };

@@ -29,3 +29,13 @@ LOGFONTW* GridSchemeFont(CWnd* pWnd, int i);
 CFont* GridSchemeFontObject(CWnd* pWnd, int i);
 // The skin's single colour i.
 COLORREF GridSkinColor(int i);
+
+// Brightness of a colour, 0 (black) to 255 (white), as the eye weighs red,
+// green and blue.
+int GridLuma(COLORREF clr);
+// How far apart in brightness text and its background are kept.
+constexpr int kGridReadableMargin = 110;
+// A text colour that reads on the background: the colour itself when the two
+// differ in brightness by kGridReadableMargin or more, else the same hue
+// darkened (lightened on a dark background) until they do.
+COLORREF GridReadableTextColor(COLORREF clrText, COLORREF clrBack);

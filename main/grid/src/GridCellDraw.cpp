@@ -2,6 +2,7 @@
 #include "GridCellBase.h"
 
 #include "GridCtrl.h"
+#include "GridViewLook.h"
 
 #include <algorithm>
 
@@ -30,11 +31,17 @@ bool CGridCellBase::DrawWithRules(CDC* pDC, int nRow, int nCol, CRect rect, bool
     bEraseBkgnd = true;
   }
   const bool flashing = (GetState() & GVIS_FLASHING) && GetFlashCount() > 0;
+  bool recoloured = false;
   auto flashRule = [&] {
     if (!flashing) return;
     if (Rules.bSkinFlash) {
       const COLORREF own = backClr;
       backClr = GetFlashCount() == 2 ? Rules.clrSkinFlash : (own == Rules.clrSkinFlash ? 0x7F7F7F : own);
+      // the text stays readable on a flash in another colour
+      if (backClr != own) {
+        recoloured = true;
+        textClr = GridReadableTextColor(textClr, backClr);
+      }
     } else if (GetFlashCount() == 1 && GetFlashTextClr() != CLR_GRID_DEFAULT) {
       textClr = GetFlashTextClr();
     }
@@ -74,7 +81,8 @@ bool CGridCellBase::DrawWithRules(CDC* pDC, int nRow, int nCol, CRect rect, bool
     pDC->FillSolidRect(&rect, backClr);
     rect.right--;
     rect.bottom--;
-    pDC->SetTextColor(::GetSysColor(COLOR_HIGHLIGHTTEXT));
+    const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+    pDC->SetTextColor(recoloured ? GridReadableTextColor(highlight, backClr) : highlight);
   } else {
     flashRule();
     if (bEraseBkgnd) {

@@ -156,6 +156,7 @@ void CGridCellSys::DrawFocusRowMarkers(CDC* pDC, const CRect& rect, int nRow, in
 }
 
 bool CGridCellSys::Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bEraseBkgnd) {
+  m_crFlashBack = CLR_GRID_DEFAULT;
   if (!IsShown() && !IsMerged()) return true;
   if (!m_pGrid || !pDC || rect.Width() <= 0 || rect.Height() <= 0) return false;
   const int selectionStyle = m_pGrid->GetSelectionLook();
@@ -204,7 +205,7 @@ bool CGridCellSys::Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bEraseBkg
 
   const int saved = pDC->SaveDC();
   pDC->SetBkMode(TRANSPARENT);
-  const COLORREF textColour = m_crFgClr != CLR_GRID_DEFAULT ? m_crFgClr : SchemeColor(m_nTextColourIndex);
+  COLORREF textColour = m_crFgClr != CLR_GRID_DEFAULT ? m_crFgClr : SchemeColor(m_nTextColourIndex);
   COLORREF backColour;
   if (m_crBkClr != CLR_GRID_DEFAULT) {
     backColour = m_crBkClr;
@@ -223,6 +224,9 @@ bool CGridCellSys::Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bEraseBkg
     const COLORREF base = backColour == flash ? 0x7F7F7F : backColour;
     return m_nFlashCount == 2 ? flash : base;
   };
+  // the texts of a flash that changes the background are kept readable on it
+  if (flashing && flashBack() != backColour) m_crFlashBack = flashBack();
+  textColour = ReadableOnFlash(textColour);
   CRect grown(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
   auto fillSelected = [&](COLORREF back) {
     Fill(pDC, grown, back);
@@ -384,7 +388,7 @@ bool CGridCellSys::Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bEraseBkg
       if (CreateMarkFont(markFont)) {
         CFont* oldMark = pDC->SelectObject(&markFont);
         const COLORREF oldClr = pDC->SetTextColor(
-            m_MarkShowInfo.m_clrMark != CLR_GRID_DEFAULT ? m_MarkShowInfo.m_clrMark : SchemeColor(10));
+            ReadableOnFlash(m_MarkShowInfo.m_clrMark != CLR_GRID_DEFAULT ? m_MarkShowInfo.m_clrMark : SchemeColor(10)));
         pDC->DrawText(m_MarkShowInfo.m_StrTip, &mark,
                       DT_SINGLELINE | (m_MarkShowInfo.m_eMarkType == 2 ? DT_BOTTOM : 0));
         pDC->SetTextColor(oldClr);
@@ -396,7 +400,7 @@ bool CGridCellSys::Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bEraseBkg
     for (size_t i = 0; i < m_aSegments.size(); ++i) {
       const int w = pDC->GetTextExtent(m_aSegments[i]).cx + 2;
       CRect seg(x, textRect.top, x + w, textRect.bottom);
-      pDC->SetTextColor(m_aSegmentColours[i]);
+      pDC->SetTextColor(ReadableOnFlash(m_aSegmentColours[i]));
       pDC->DrawText(m_aSegments[i], &seg, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
       x = seg.right;
     }

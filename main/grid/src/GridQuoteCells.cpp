@@ -113,7 +113,7 @@ bool CGridCellPainted::PaintBase(CDC* pDC, int nRow, int nCol, CRect& rect, bool
 
 COLORREF CGridCellPainted::ContentTextColour() const {
   // no colour of its own: the scheme's text colour, as the system-style text has
-  return m_crFgClr != CLR_GRID_DEFAULT ? m_crFgClr : SchemeColor(m_nTextColourIndex);
+  return ReadableOnFlash(m_crFgClr != CLR_GRID_DEFAULT ? m_crFgClr : SchemeColor(m_nTextColourIndex));
 }
 
 CSize CGridCellSelBuy::MeasureText(const CString& text, CDC* pDC) {
@@ -365,7 +365,8 @@ bool CGridCellNormalSys::DrawBody(CDC* pDC, int nRow, int nCol, CRect rect, bool
   const int saved = pDC->SaveDC();
   pDC->SetBkMode(TRANSPARENT);
   if (CFont* f = GetFontObject()) pDC->SelectObject(f);
-  const COLORREF textColour = m_crFgClr != CLR_GRID_DEFAULT ? m_crFgClr : SchemeColor(m_nTextColourIndex);
+  const COLORREF textColour =
+      ReadableOnFlash(m_crFgClr != CLR_GRID_DEFAULT ? m_crFgClr : SchemeColor(m_nTextColourIndex));
   pDC->SetTextColor(textColour);
   const double raw = [&] {
     std::string s;
@@ -412,9 +413,9 @@ bool CGridCellNormalSys::DrawBody(CDC* pDC, int nRow, int nCol, CRect rect, bool
         pDC->DrawText(s, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         x += w;
       };
-      piece(a, wa, m_clrStyleA);
+      piece(a, wa, ReadableOnFlash(m_clrStyleA));
       piece(CString(u":"), wc, textColour);
-      piece(b, wb, m_clrStyleB);
+      piece(b, wb, ReadableOnFlash(m_clrStyleB));
       break;
     }
     case 5: {
@@ -436,9 +437,9 @@ bool CGridCellNormalSys::DrawBody(CDC* pDC, int nRow, int nCol, CRect rect, bool
       if (w > 0) {
         CRect l(content.left, content.top, content.left + w, content.bottom);
         CRect r(content.right - w, content.top, content.right, content.bottom);
-        pDC->SetTextColor(m_clrStyleA);
+        pDC->SetTextColor(ReadableOnFlash(m_clrStyleA));
         pDC->DrawText(a, &l, DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
-        pDC->SetTextColor(m_clrStyleB);
+        pDC->SetTextColor(ReadableOnFlash(m_clrStyleB));
         pDC->DrawText(b, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
       }
       const int L = content.Width() - 2 * w;

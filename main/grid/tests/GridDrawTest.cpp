@@ -36,6 +36,70 @@ TEST(GridDrawTest, SystemCellsPaintHeaderSelectionAndFlash) {
   EXPECT_EQ(look.colours.at(0), Pixel(h.grid, 63, 63)) << "count 1";
 }
 
+// A changed value flashes on the skin's light flash colour. Whatever its own
+// colour, its text is drawn far enough from that background in brightness to
+// read, and in its own colour again once the background is the cell's own.
+TEST(GridDrawTest, FlashingTextReadsOnTheFlashColour) {
+  LookScope scope;
+  const COLORREF flash = GridSkinColor(40) & 0xFFFFFF;
+  // clang-format off
+  struct { const char* what; COLORREF text; } cases[] = {
+      {"near white", RGB(235, 235, 235)}, {"yellow", RGB(255, 255, 0)}, {"green", RGB(60, 220, 90)},
+      {"cyan", RGB(0, 255, 255)},         {"red", RGB(250, 60, 60)},    {"black", RGB(0, 0, 0)},
+  };
+  // clang-format on
+  const int n = static_cast<int>(std::size(cases));
+  Hosted<CGridCtrlSys> sys(n + 1, 2, 1, 0, CRect(0, 0, 200, 20 * (n + 1) + 10));
+  Hosted<CGridCtrl> plain(n, 2, 0, 0, CRect(0, 0, 200, 20 * n + 10));
+  sys.grid.SetFramedCells(FALSE);
+  for (int i = 0; i < n; ++i) {
+    sys.grid.SetCellType(i + 1, 1, RUNTIME_CLASS(CGridCellSymbol));
+    static_cast<CGridCellSymbol*>(sys.grid.GetCell(i + 1, 1))->SetKeepTextColour(true);
+    plain.grid.SetCellType(i, 1, RUNTIME_CLASS(CGridCellNormal));
+    for (CGridCtrl* g : {static_cast<CGridCtrl*>(&sys.grid), static_cast<CGridCtrl*>(&plain.grid)}) {
+      const int row = g == &sys.grid ? i + 1 : i;
+      g->SetItemTextFormat(row, 1, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+      g->SetItemFgColour(row, 1, cases[i].text);
+      ASSERT_TRUE(g->GetCell(row, 1)->SetTextIfChanged(u"88.88"));
+    }
+  }
+  // the text pixels of a cell: those not in its background
+  auto textPixels = [](CGridCtrl& g, int row, COLORREF back) {
+    std::vector<COLORREF> ink;
+    for (int y = 20 * row + 1; y < 20 * row + 19; ++y)
+      for (int x = 61; x < 119; ++x)
+        if (const COLORREF c = Pixel(g, x, y); c != back) ink.push_back(c);
+    return ink;
+  };
+  Paint(sys.grid);
+  Paint(plain.grid);
+  for (int i = 0; i < n; ++i) {
+    SCOPED_TRACE(cases[i].what);
+    for (auto [g, row] : {std::pair<CGridCtrl*, int>{&sys.grid, i + 1}, {&plain.grid, i}}) {
+      ASSERT_EQ(flash, Pixel(*g, 62, 20 * row + 2)) << "the flash background";
+      const auto ink = textPixels(*g, row, flash);
+      EXPECT_GT(ink.size(), 20u);
+      for (COLORREF c : ink) {
+        ASSERT_GE(std::abs(GridLuma(c) - GridLuma(flash)), 100) << std::hex << c;
+        if (GridLuma(cases[i].text) + 110 <= GridLuma(flash)) ASSERT_EQ(cases[i].text, c) << "a dark text keeps its colour";
+      }
+    }
+  }
+  const auto file = PictureFile("term_grid-flashing-text.png");
+  ASSERT_TRUE(QtSaveWindowImage(sys.host.GetSafeHwnd(), reinterpret_cast<LPCWSTR>(file.u16string().c_str())));
+  sys.grid.OnFlashTick();
+  plain.grid.OnFlashTick();
+  Paint(sys.grid);
+  Paint(plain.grid);
+  const COLORREF own = scope.look.colours.at(0);
+  for (int i = 0; i < n; ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const auto ink = textPixels(sys.grid, i + 1, own);
+    EXPECT_GT(ink.size(), 20u);
+    for (COLORREF c : ink) ASSERT_EQ(cases[i].text, c) << "count 1 on the cell's own background";
+  }
+}
+
 TEST(GridDrawTest, GridLinesOnlyBetweenScrollingCells) {
   LookScope scope;
   Hosted<CGridCtrl> h(5, 4, 1, 1);

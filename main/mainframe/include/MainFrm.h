@@ -928,7 +928,11 @@ class CMainFrame : public CNewMDIFrameWnd,
     virtual void CycleKLinePeriod(CIoViewBase* pKLine) {}
   };
   static void SetKLineIndicatorPort(IKLineIndicatorPort* pPort) { s_pIndicatorPort = pPort; }
+  // The feature menu's indicator (35107-35124) and selection (35125-35140)
+  // items: the command, and its update (enabled, checked for a shown
+  // indicator or a selection that has the item's types).
   void OnIndexMenu(UINT nId);
+  afx_msg void OnUpdateIndexMenu(CCmdUI* pCmdUI);
   bool IsIndexInKLinePage(const CString& StrName);
   // What replaces a shown indicator: "MA" for one of the main chart, else "MACD".
   static CString IndicatorReplacement(const CString& StrName);

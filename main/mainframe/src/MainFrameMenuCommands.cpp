@@ -170,7 +170,7 @@ bool CMainFrame::RouteMenuCommand(UINT nId) {
       OpenPage(entry.m_StrPgfName);
     return true;
   }
-  if (nId >= 35107 && nId <= 35124) {
+  if (nId >= 35107 && nId <= 35140) {
     OnIndexMenu(nId);
     return true;
   }

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "DlgPullDown.h"
@@ -17,6 +18,7 @@
 #include "MainFrameTestSupport.h"
 #include "MessageBoxFront.h"
 #include "PageNavigator.h"
+#include "SelectionHooks.h"
 #include "SkinManager.h"
 #include "SysConfig.h"
 #include "UiPump.h"
@@ -770,6 +772,69 @@ TEST_F(Caption, AnIndicatorItemReplacesAShownIndicatorAndAddsItBack) {
   EXPECT_EQ(port.shown[kline].size(), 2u);
 
   CFeatureNameTable::Instance().SetMenuNames(savedNames);
+  CMainFrame::SetKLineIndicatorPort(nullptr);
+}
+
+// The feature menu as it comes up: every indicator and selection item is
+// enabled; an indicator carries the check mark while the active K-line page
+// shows it, a selection item while the selection has one of its types.
+TEST_F(Caption, TheFeatureMenuChecksTheShownIndicatorsAndTheChosenSelection) {
+  ASSERT_TRUE(CreateFrame());
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  page->SetPgfName(CPageNavigator::SysPageNameOfCommand(33352));
+  CTestView* kline = AddView(PaneOf(page), RUNTIME_CLASS(CIoViewKLine));
+  ASSERT_NE(kline, nullptr);
+  calchubtest::T_LooseMerch merch;
+  merch.merch.m_StrMerchCode = u"600517";
+  merch.merch.m_iMarketId = 7001;
+  kline->OnVDataMerchChanged(7001, u"600517", &merch.merch);
+  FakeIndicators port;
+  port.shown[kline] = {u"KDJ"};
+  CMainFrame::SetKLineIndicatorPort(&port);
+  // the selection stands in for the selection library: its types and the items' types
+  static DWORD s_selection = 0x10;
+  const T_SelectionHooks saved = GetSelectionHooks();
+  T_SelectionHooks hooks = saved;
+  hooks.pfnSelectionItemChecked = [](UINT nId) { return (s_selection & (nId == 35126 ? 0x10u : 0x8u)) != 0; };
+  SetSelectionHooks(hooks);
+  std::map<UINT, CString> savedNames;
+  CFeatureNameTable::Instance().GetMenuNames(savedNames);
+
+  CNewMenu& main = m_pFrame->GetMainMenu();
+  HMENU feature = ::CreatePopupMenu();
+  for (auto [id, text] : {std::pair<UINT, const char16_t*>{35107, u"KDJ"}, {35108, u"RSI"}, {35125, u"低价股"},
+                          {35126, u"小盘股"}, {35140, u"新股"}})
+    ::AppendMenuW(feature, MF_STRING | MF_GRAYED | MF_CHECKED, id, text);
+  main.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(feature), u"特色(&T)");
+  m_pFrame->SendMessage(0x62B, 0, 0);  // the menu's names go to the feature-name table
+
+  // clang-format off
+  struct { const char* when; std::function<void()> change; std::map<UINT, bool> checked; } cases[] = {
+      {"KDJ shown, small caps chosen", [] {},
+       {{35107, true}, {35108, false}, {35125, false}, {35126, true}, {35140, false}}},
+      {"RSI added, low prices chosen", [&] { port.shown[kline].push_back(u"RSI"); s_selection = 0x8; },
+       {{35107, true}, {35108, true}, {35125, true}, {35126, false}, {35140, true}}},
+      {"another page active", [&] { ASSERT_NE(OpenPage(1), nullptr); s_selection = 0; },
+       {{35107, false}, {35108, false}, {35125, false}, {35126, false}, {35140, false}}},
+  };
+  // clang-format on
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    c.change();
+    const std::map<UINT, UINT> states = ItemStatesWhileOpen(m_pFrame, feature);
+    ASSERT_EQ(states.size(), c.checked.size());
+    for (auto [id, checked] : c.checked) {
+      EXPECT_EQ((states.at(id) & MF_CHECKED) != 0, checked) << id;
+      EXPECT_EQ(states.at(id) & MF_GRAYED, 0u) << id;
+    }
+  }
+
+  main.RemoveMenu(main.GetMenuItemCount() - 1, MF_BYPOSITION);
+  ::DestroyMenu(feature);
+  CFeatureNameTable::Instance().SetMenuNames(savedNames);
+  SetSelectionHooks(saved);
+  s_selection = 0x10;
   CMainFrame::SetKLineIndicatorPort(nullptr);
 }
 

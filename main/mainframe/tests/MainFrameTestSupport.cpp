@@ -44,6 +44,43 @@ int SilentBox(const CString&, const CString&, UINT, int) { return IDOK; }
 
 void Pump(int rounds) { qtest::PumpMessages(rounds); }
 
+namespace {
+struct T_OpenMenu {
+  HMENU menu = nullptr;
+  HHOOK hook = nullptr;
+  std::map<UINT, UINT> states;
+  bool read = false;
+};
+T_OpenMenu* g_pOpenMenu = nullptr;
+
+// The first time the menu loop offers a message, the open menu's states are read.
+LRESULT CALLBACK ReadingFilter(int code, WPARAM w, LPARAM l) {
+  T_OpenMenu* open = g_pOpenMenu;
+  if (open && code == MSGF_MENU && !open->read) {
+    open->read = true;
+    for (int i = 0; i < ::GetMenuItemCount(open->menu); ++i) {
+      const UINT id = ::GetMenuItemID(open->menu, i);
+      if (id != 0 && id != static_cast<UINT>(-1)) open->states[id] = ::GetMenuState(open->menu, i, MF_BYPOSITION);
+    }
+    ::EndMenu();
+  }
+  return ::CallNextHookEx(open ? open->hook : nullptr, code, w, l);
+}
+}  // namespace
+
+std::map<UINT, UINT> ItemStatesWhileOpen(CWnd* pOwner, HMENU hPopup) {
+  T_OpenMenu open;
+  open.menu = hPopup;
+  g_pOpenMenu = &open;
+  open.hook = ::SetWindowsHookExW(WH_MSGFILTER, &ReadingFilter, nullptr, ::GetCurrentThreadId());
+  CRect rc;
+  pOwner->GetWindowRect(&rc);
+  ::TrackPopupMenu(hPopup, TPM_RETURNCMD, rc.left + 40, rc.top + 40, 0, pOwner->m_hWnd, nullptr);
+  ::UnhookWindowsHookEx(open.hook);
+  g_pOpenMenu = nullptr;
+  return open.states;
+}
+
 void MainFrameTest::SetUp() {
   TempInstallTest::SetUp();
   std::filesystem::create_directories(InstallDir() / "config");

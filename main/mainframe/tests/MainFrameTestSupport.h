@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@
 namespace mftest {
 
 void Pump(int rounds = 300);
+
+// Opens the pop-up menu from the window as a person would (its owner updates
+// the items as it comes up) and answers the state (MF_CHECKED, MF_GRAYED...)
+// each item of the menu shows while it is open, by command; then closes it.
+std::map<UINT, UINT> ItemStatesWhileOpen(CWnd* pOwner, HMENU hPopup);
 
 // A data view that records the commands it is sent and the merchs it is given.
 class CTestView : public CIoViewBase {

@@ -52,6 +52,23 @@ constexpr UINT kCmdChooseStockBar = 2306;
 // The open membership window (the frame's one).
 CWnd* g_pBelongBlock = nullptr;
 
+// The types of a selection menu item; 8 for an item outside the table.
+DWORD SelectionItemBits(UINT nId) {
+  DWORD bits = 8;
+  CStockSelectManager::GetSelectTypeByCommand(nId, bits);
+  return bits;
+}
+
+void SelectionItem(UINT nId) {
+  CStockSelectManager& manager = CStockSelectManager::Instance();
+  manager.SetSelectType(SelectionItemBits(nId), false, false);
+  manager.SetSelectMode(0, false, false);
+}
+
+bool SelectionItemChecked(UINT nId) {
+  return (CStockSelectManager::Instance().GetSelectType() & SelectionItemBits(nId)) != 0;
+}
+
 bool SelectionFrameCommand(HWND hFrame, UINT nId) {
   if (nId == kCmdUserBlockManager) {
     CDlgUserBlockManager dlg(CWnd::FromHandle(hFrame));
@@ -75,16 +92,6 @@ bool SelectionFrameCommand(HWND hFrame, UINT nId) {
   if (nId == kCmdChooseStock || nId == kCmdChooseStockBar) {
     CDlgChooseStock dlg(nullptr);
     RunSelectionDialog(dlg);
-    return true;
-  }
-  if (nId >= 35125 && nId <= 35140) {
-    // the selection menu: the page of the selection result report, then its types
-    if (CMainFrame* frame = CMainFrame::GetInstance()) frame->OpenPgfPageByName(u"智能选股", CString(), 0, 0, 0);
-    DWORD bits = 8;
-    CStockSelectManager::GetSelectTypeByCommand(nId, bits);
-    CStockSelectManager& manager = CStockSelectManager::Instance();
-    manager.SetSelectType(bits, false, false);
-    manager.SetSelectMode(0, false, false);
     return true;
   }
   if (nId == kCmdBelongBlock) {
@@ -293,6 +300,8 @@ CSelectionInstaller g_SelectionInstaller;
 void InstallSelectionHooks() {
   T_SelectionHooks hooks;
   hooks.pfnFrameCommand = &SelectionFrameCommand;
+  hooks.pfnSelectionItem = &SelectionItem;
+  hooks.pfnSelectionItemChecked = &SelectionItemChecked;
   hooks.pfnMerchsCommand = &SelectionMerchsCommand;
   hooks.pfnRecentChanged = &SelectionRecentChanged;
   hooks.pfnShowRecent = &SelectionShowRecent;

@@ -3,8 +3,10 @@
 // and the frame's selection commands.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
+#include "FeatureNameTable.h"
 #include "PluginFuncRight.h"
 #include "RightsTable.h"
 #include "SelectionTestSupport.h"
@@ -125,22 +127,29 @@ TEST_F(StockSelectManager, CommandsMapToTheirTypes) {
   }
 }
 
-// Every item of the frame's selection menu reaches the selection manager:
-// the commands of the table set their bits, the two last ones (35139, 35140)
-// the default bits 8; each sets mode 0.
+// Every item of the frame's selection menu that has a shown name reaches the
+// selection manager: the commands of the table set their bits, the two last
+// ones (35139, 35140) the default bits 8; each sets mode 0. The menu checks
+// the items whose types the selection has.
 class FrameSelectionCommands : public seltest::SelectionTest {
  protected:
   void SetUp() override {
     seltest::SelectionTest::SetUp();
     CStockSelectManager::Instance().Reset();
     CPluginFuncRight::Instance().SetRightsTable(&m_rights);
+    CFeatureNameTable::Instance().GetMenuNames(m_savedNames);
+    std::map<UINT, CString> names;
+    for (UINT id = 35125; id <= 35140; ++id) names[id].Format(u"选股%u", id - 35124);
+    CFeatureNameTable::Instance().SetMenuNames(names);
   }
   void TearDown() override {
+    CFeatureNameTable::Instance().SetMenuNames(m_savedNames);
     CPluginFuncRight::Instance().SetRightsTable(nullptr);
     CStockSelectManager::Instance().Reset();
     seltest::SelectionTest::TearDown();
   }
   CRefusingRights m_rights;
+  std::map<UINT, CString> m_savedNames;
 };
 
 TEST_F(FrameSelectionCommands, EachSelectionCommandSetsItsTypesAndModeZero) {
@@ -156,6 +165,40 @@ TEST_F(FrameSelectionCommands, EachSelectionCommandSetsItsTypesAndModeZero) {
     EXPECT_EQ(m.GetSelectType(), c.bits) << c.command;
     EXPECT_EQ(m.GetSelectMode(), 0) << c.command;
   }
+  // an item without a shown name does nothing
+  std::map<UINT, CString> names;
+  CFeatureNameTable::Instance().GetMenuNames(names);
+  names.erase(35136);
+  CFeatureNameTable::Instance().SetMenuNames(names);
+  m.SetSelectType(0x10, false, true);
+  ASSERT_NE(m.SetSelectMode(1, false, true), 0);
+  m_pFrame->SendMessage(WM_COMMAND, 35136, 0);
+  EXPECT_EQ(m.GetSelectType(), 0x10u);
+  EXPECT_EQ(m.GetSelectMode(), 1);
+}
+
+TEST_F(FrameSelectionCommands, TheMenuChecksTheItemsOfTheChosenTypes) {
+  CStockSelectManager& m = CStockSelectManager::Instance();
+  HMENU menu = ::CreatePopupMenu();
+  for (UINT id : {35125u, 35126u, 35136u, 35139u})
+    ::AppendMenuW(menu, MF_STRING | MF_GRAYED, id, u"选股");
+  // clang-format off
+  struct { UINT chosen; std::map<UINT, bool> checked; } cases[] = {
+      {35136, {{35125, false}, {35126, false}, {35136, true}, {35139, false}}},
+      {35125, {{35125, true}, {35126, false}, {35136, false}, {35139, true}}},
+      {35126, {{35125, false}, {35126, true}, {35136, false}, {35139, false}}},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    m_pFrame->SendMessage(WM_COMMAND, c.chosen, 0);
+    const std::map<UINT, UINT> states = mftest::ItemStatesWhileOpen(m_pFrame, menu);
+    ASSERT_EQ(states.size(), c.checked.size()) << c.chosen;
+    for (auto [id, checked] : c.checked) {
+      EXPECT_EQ((states.at(id) & MF_CHECKED) != 0, checked) << c.chosen << " " << id;
+      EXPECT_EQ(states.at(id) & MF_GRAYED, 0u) << c.chosen << " " << id;
+    }
+  }
+  ::DestroyMenu(menu);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The main frame's MDI client window, subclassed: it paints the background
-// picture behind the pages.
+// picture behind the pages, and its client area runs over the side edges of
+// its sunken frame, so that only the top and bottom edges show.
 #pragma once
 
 #include "Wnd.h"
@@ -27,6 +28,8 @@ class CMDIClientEx : public CWnd {
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
+  afx_msg void OnNcPaint();
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -11,6 +11,8 @@ BEGIN_MESSAGE_MAP(CMDIClientEx, CWnd)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_SIZE()
+  ON_WM_NCCALCSIZE()
+  ON_WM_NCPAINT()
 END_MESSAGE_MAP()
 
 CMDIClientEx::CMDIClientEx() {
@@ -50,4 +52,27 @@ BOOL CMDIClientEx::OnEraseBkgnd(CDC* pDC) {
 void CMDIClientEx::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
   Invalidate(TRUE);
+}
+
+void CMDIClientEx::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp) {
+  CWnd::OnNcCalcSize(bCalcValidRects, lpncsp);
+  if (!(GetExStyle() & WS_EX_CLIENTEDGE)) return;
+  RECT& rc = lpncsp->rgrc[0];
+  rc.left -= 2 * ::GetSystemMetrics(SM_CXBORDER);
+  rc.right += 2 * ::GetSystemMetrics(SM_CYBORDER);
+}
+
+void CMDIClientEx::OnNcPaint() {
+  CWindowDC dc(this);
+  CRect window;
+  GetWindowRect(&window);
+  CRect client;
+  GetClientRect(&client);
+  ClientToScreen(&client);
+  client.OffsetRect(-window.left, -window.top);
+  window.OffsetRect(-window.left, -window.top);
+  dc.ExcludeClipRect(&client);
+  // the frame's sides lie under the client area: only its top and bottom show
+  window.InflateRect(2 * ::GetSystemMetrics(SM_CXBORDER), 0);
+  dc.DrawEdge(&window, EDGE_SUNKEN, BF_RECT);
 }

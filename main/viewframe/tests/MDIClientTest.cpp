@@ -1,5 +1,6 @@
 // The main frame's MDI client: the background picture stretched over the
-// whole client area, and none without a picture file.
+// whole client area, and none without a picture file; the client area over
+// the side edges of the sunken frame.
 #include <filesystem>
 
 #include "GdiPlus.h"
@@ -63,6 +64,41 @@ TEST_F(MDIClient, ThePictureFillsTheClient) {
   std::filesystem::create_directories(out);
   EXPECT_TRUE(QtSaveWindowImage(m_pDesk->m_hWnd, (out / "mdi_client_picture.png").u16string().c_str()));
   client.UnsubclassWindow();
+}
+
+TEST_F(MDIClient, TheClientCoversTheSideEdgesOfItsSunkenFrame) {
+  WritePicture();
+  CMDIClientEx client;
+  ASSERT_TRUE(client.SubclassWindow(m_pDesk->m_hWndMDIClient));
+  ASSERT_TRUE(client.GetExStyle() & WS_EX_CLIENTEDGE);
+  client.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  m_pDesk->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Pump();
+  CRect window, inner;
+  client.GetWindowRect(&window);
+  client.GetClientRect(&inner);
+  client.ClientToScreen(&inner);
+  const int edge = ::GetSystemMetrics(SM_CYEDGE);
+  EXPECT_EQ(inner.left, window.left);
+  EXPECT_EQ(inner.right, window.right);
+  EXPECT_EQ(inner.top, window.top + edge);
+  EXPECT_EQ(inner.bottom, window.bottom - edge);
+  // in the desk's window: the sunken top and bottom edges, the picture out to both sides
+  CRect desk;
+  m_pDesk->GetWindowRect(&desk);
+  window.OffsetRect(-desk.left, -desk.top);
+  auto at = [&](int x, int y) { return QtGetWindowPixel(m_pDesk->m_hWnd, x, y) & 0xFFFFFF; };
+  const int midX = window.CenterPoint().x, midY = window.CenterPoint().y;
+  EXPECT_EQ(at(midX, window.top), ::GetSysColor(COLOR_BTNSHADOW) & 0xFFFFFF);
+  EXPECT_EQ(at(midX, window.bottom - 1), ::GetSysColor(COLOR_BTNHIGHLIGHT) & 0xFFFFFF);
+  const COLORREF left = at(window.left, midY), right = at(window.right - 1, midY);
+  EXPECT_GT(GetRValue(left), 150) << "the picture's red half at the left edge";
+  EXPECT_GT(GetBValue(right), 150) << "the picture's blue half at the right edge";
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(QtSaveWindowImage(m_pDesk->m_hWnd, (out / "mdi_client_edges.png").u16string().c_str()));
+  client.UnsubclassWindow();
+  client.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 }  // namespace
