@@ -1,6 +1,7 @@
 #include "GridCellTrade.h"
 
 #include "GridCtrl.h"
+#include "GridViewLook.h"
 #include "SkinManager.h"
 
 #include <algorithm>
@@ -39,13 +40,19 @@ bool CGridCellTrade::Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bEraseB
     if (base == skin) base = RGB(127, 127, 127);
     return m_nFlashCount == 2 ? skin : base;
   };
+  // a flash in another colour than the cell's keeps its text readable
+  auto flashed = [&](COLORREF base) {
+    const COLORREF f = flashColour(base);
+    if (f != base) text = GridReadableTextColor(text, f);
+    return f;
+  };
   if (flashing) erase = TRUE;
   if (IsFocused() || IsDropHighlighted()) {
     if (IsSelected()) {
       back = m_clrSelected;
       erase = TRUE;
     }
-    if (flashing) back = flashColour(back);
+    if (flashing) back = flashed(back);
     rect.right++;
     rect.bottom++;
     if (erase) pDC->FillSolidRect(rect, back);
@@ -63,7 +70,7 @@ bool CGridCellTrade::Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bEraseB
       rect.bottom--;
     }
   } else if (IsSelected()) {
-    back = flashing ? flashColour(back) : m_clrSelected;
+    back = flashing ? flashed(back) : m_clrSelected;
     rect.right++;
     rect.bottom++;
     pDC->FillSolidRect(rect, back);
@@ -71,7 +78,7 @@ bool CGridCellTrade::Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bEraseB
     rect.bottom--;
     pDC->SetTextColor(text);
   } else {
-    if (flashing) back = flashColour(back);
+    if (flashing) back = flashed(back);
     if (erase) {
       rect.right++;
       rect.bottom++;

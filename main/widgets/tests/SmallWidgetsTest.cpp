@@ -4,6 +4,7 @@
 #include "CustomProgress.h"
 #include "DlgCheckBtn.h"
 #include "GridCellTrade.h"
+#include "GridViewLook.h"
 #include "GridCtrl.h"
 #include "SkinManager.h"
 #include "TabNcButton.h"
@@ -221,6 +222,13 @@ TEST_F(GridCellTradeTest, SelectionFlashAndHeaderColours) {
   cell->SetFlashCount(2);
   cell->Draw(&c.dc, 1, 0, CRect(0, 0, 120, 24));
   EXPECT_EQ(static_cast<COLORREF>(skin) & 0xFFFFFF, c.At(118, 2));
+  // light text on the light flash is drawn darker, far enough from it to read
+  EXPECT_EQ(c.Count(RGB(255, 60, 60), CRect(0, 0, 120, 24)), 0);
+  int readable = 0;
+  for (int x = 0; x < 120; ++x)
+    for (int y = 0; y < 24; ++y)
+      if (std::abs(GridLuma(c.At(x, y)) - GridLuma(static_cast<COLORREF>(skin))) >= kGridReadableMargin) ++readable;
+  EXPECT_GT(readable, 5);
   cell->SetFlashCount(1);
   cell->Draw(&c.dc, 1, 0, CRect(0, 0, 120, 24));
   EXPECT_EQ(RGB(0, 0, 0), c.At(118, 2));
