@@ -71,6 +71,27 @@ class OptionsReport : public DerivativesTest {
       if (std::fabs(v->GetLines()[i].m_fStrike - strike) < 0.01f) return static_cast<int>(i);
     return -1;
   }
+  // Waits until every request sent so far has reached the server: the requests go in
+  // order on one connection, so a minute-bar request for an option nobody asked about
+  // before (one more each call) is counted after them.
+  bool RequestsDelivered() {
+    std::vector<const peers::SimMerch*> options = m_pServer->Market().MerchsOf(2008);
+    if (m_iBarrier >= static_cast<int>(options.size())) return false;
+    const peers::SimMerch* m = options[static_cast<size_t>(m_iBarrier++)];
+    CMmiReqMerchKLine req;
+    req.m_iMarketId = 2008;
+    req.m_StrMerchCode = qtstr::FromUtf8(m->code);
+    req.m_eKLineType = EKTBMinute;
+    req.m_eReqTimeType = ERTYCountBefore;
+    CAbsCenterManager& center = m_pHarness->Center();
+    req.m_TimeSpecify = center.GetServerTime();
+    req.m_iCount = 1;
+    const int before = m_pServer->RequestCount(152);
+    center.RequestData(&req);
+    center.CommitRequests();
+    return calchubtest::CCalchubHarness::PumpUntil([&] { return m_pServer->RequestCount(152) > before; }, 30000);
+  }
+  int m_iBarrier = 0;
   bool QuotesArrived(CIoViewOptionsReport* v) {
     return calchubtest::CCalchubHarness::PumpUntil([&] {
       for (INT_PTR i = 0; i < v->GetLines().GetSize(); ++i)
@@ -127,6 +148,8 @@ TEST_F(OptionsReport, CodesChooseTheirMonthYearAndNearestContract) {
   ASSERT_NE(v, nullptr);
   for (const Case& c : cases) {
     Pump();
+    // the last case's quote requests are counted before this one's count is taken
+    ASSERT_TRUE(RequestsDelivered());
     const int before = m_pServer->RequestCount(207);
     v->SetPendingCodeText(c.code);
     EXPECT_EQ(v->LoadOptionChain(), c.ok) << qtstr::ToUtf8(c.code);
@@ -140,6 +163,7 @@ TEST_F(OptionsReport, CodesChooseTheirMonthYearAndNearestContract) {
     if (c.title) { EXPECT_EQ(v->GetTitle(), CString(c.title)) << qtstr::ToUtf8(c.code); }
     if (!c.ok) {
       Pump();
+      ASSERT_TRUE(RequestsDelivered());
       EXPECT_EQ(m_pServer->RequestCount(207), before) << "no quotes asked for " << qtstr::ToUtf8(c.code);
     }
   }
