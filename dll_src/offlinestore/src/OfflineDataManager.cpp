@@ -363,18 +363,37 @@ unsigned long COfflineDataManager::GetOffLineRealtimePriceSnapshot(long m, const
   return 1;
 }
 
+namespace {
+char16_t Capital(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
+}  // namespace
+
+size_t COfflineDataManager::T_QueueKeyHash::Of(long iMarketId, std::u16string_view code) {
+  uint64_t h = 1469598103934665603ull ^ static_cast<uint64_t>(iMarketId);  // FNV-1a over the capitals
+  for (char16_t c : code) h = (h ^ Capital(c)) * 1099511628211ull;
+  return static_cast<size_t>(h);
+}
+
+bool COfflineDataManager::T_QueueKeyEqual::SameCode(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Capital(a[i]) != Capital(b[i])) return false;
+  return true;
+}
+
 void COfflineDataManager::WriteOfflineRealtimePrice(const CRealtimePrice& price) {
   // a merch pushed again before the writer's pass keeps one place, with its last price:
   // the queue never holds more prices than there are merchs, however slow the disk
-  std::u16string key(price.m_StrMerchCode.GetString(), (size_t)price.m_StrMerchCode.GetLength());
-  for (char16_t& c : key)
-    if (c >= u'a' && c <= u'z') c = (char16_t)(c - u'a' + u'A');
+  const T_QueueKeyView key{static_cast<long>(price.m_iMarketId),
+                           {price.m_StrMerchCode.GetString(), static_cast<size_t>(price.m_StrMerchCode.GetLength())}};
   std::lock_guard<std::mutex> lock(m_LockQueue);
-  auto [it, added] = m_mapQueued.try_emplace({(long)price.m_iMarketId, std::move(key)}, m_aQueue.size());
-  if (added)
-    m_aQueue.push_back(price);
-  else
+  if (auto it = m_mapQueued.find(key); it != m_mapQueued.end()) {
     m_aQueue[it->second] = price;
+    return;
+  }
+  std::u16string code(key.StrCode);
+  for (char16_t& c : code) c = Capital(c);
+  m_mapQueued.emplace(T_QueueKey{key.iMarketId, std::move(code)}, m_aQueue.size());
+  m_aQueue.push_back(price);
 }
 
 void COfflineDataManager::ReadOfflineRealtimePrice(long m, const CString& code, CRealtimePrice& price) {
