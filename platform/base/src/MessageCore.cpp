@@ -61,6 +61,7 @@ struct SentMessage {
 struct QueuedMessage {
   MSG msg;
   UINT qs;
+  bool taken;  // retrieved from behind the front: a gap until it reaches the front
 };
 
 struct Timer {
@@ -79,7 +80,12 @@ int BitIndex(UINT bit) { return __builtin_ctz(bit); }
 }  // namespace
 
 struct MessageQueue {
+  // Posted messages in order. A message retrieved from behind the front (a
+  // filtered look) is marked taken instead of closing the gap, which moved
+  // every message before it; taken ones leave at the front, or all at once
+  // when they outnumber the others.
   std::deque<QueuedMessage> posted;
+  size_t taken = 0;                   // marked taken in `posted`
   std::array<int, 16> postedKinds{};  // posted messages per QS_ bit
   std::deque<std::shared_ptr<SentMessage>> sent;
   // Sent messages being answered, innermost last; null for a direct call or a
@@ -188,6 +194,24 @@ std::shared_ptr<WindowRecord> FindWindowLocked(HWND h) {
 
 bool InRange(UINT msg, UINT lo, UINT hi) { return (lo == 0 && hi == 0) || (msg >= lo && msg <= hi); }
 
+// Removes a posted message (KernelLock() held).
+void TakePostedLocked(MessageQueue& q, std::deque<QueuedMessage>::iterator it) {
+  --q.postedKinds[BitIndex(it->qs)];
+  if (it != q.posted.begin()) {
+    it->taken = true;
+    if (++q.taken <= q.posted.size() / 2) return;
+    q.posted.erase(std::remove_if(q.posted.begin(), q.posted.end(), [](const QueuedMessage& m) { return m.taken; }),
+                   q.posted.end());
+    q.taken = 0;
+    return;
+  }
+  q.posted.pop_front();
+  while (!q.posted.empty() && q.posted.front().taken) {
+    q.posted.pop_front();
+    --q.taken;
+  }
+}
+
 bool WindowMatchesLocked(HWND filter, HWND h) {
   if (!filter) return true;
   if (filter == reinterpret_cast<HWND>(-1)) return h == nullptr;
@@ -246,12 +270,12 @@ BOOL PostLocked(ThreadRecord& rec, const MSG& msg, UINT qs, PendingWake* deferre
     SetLastError(msg.hwnd ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_THREAD_ID);
     return FALSE;
   }
-  if (q.posted.size() >= kMaxPosted) {
+  if (q.posted.size() - q.taken >= kMaxPosted) {
     SetLastError(ERROR_NOT_ENOUGH_QUOTA);
     return FALSE;
   }
   if (qs == 0 || (qs & (qs - 1)) != 0) qs = QS_POSTMESSAGE;
-  q.posted.push_back(QueuedMessage{msg, qs});
+  q.posted.push_back(QueuedMessage{msg, qs, false});
   ++q.postedKinds[BitIndex(qs)];
   const bool woken = (q.newBits & qs) != 0;
   q.newBits |= qs | (qs == QS_POSTMESSAGE ? QS_ALLPOSTMESSAGE : 0);
@@ -334,7 +358,9 @@ void NoteRetrieved(MessageQueue& q, const MSG& m) {
 // reads the clock once (again only after a paint hook ran), and the cursor
 // only for the messages it makes itself (WM_QUIT, WM_TIMER): a posted
 // message carries its own time and point.
-bool PeekCore(ThreadRecord& rec, MSG* out, HWND filter, UINT lo, UINT hi, UINT flags) {
+// `badFilter` given: a filter window that does not exist is told there (and
+// nothing is looked at), under the look's own lock.
+bool PeekCore(ThreadRecord& rec, MSG* out, HWND filter, UINT lo, UINT hi, UINT flags, bool* badFilter = nullptr) {
   const bool remove = (flags & PM_REMOVE) != 0;
   MessageQueue& q = QueueOf(rec);
   // lastTime and lastPos are the owner thread's alone: set without the lock
@@ -348,6 +374,10 @@ bool PeekCore(ThreadRecord& rec, MSG* out, HWND filter, UINT lo, UINT hi, UINT f
   uint64_t now;
   for (;;) {
     std::unique_lock<std::mutex> g(KernelLock());
+    if (badFilter && filter && filter != reinterpret_cast<HWND>(-1) && !FindWindowRawLocked(filter)) {
+      *badFilter = true;
+      return false;
+    }
     if (!q.sent.empty()) {
       g.unlock();
       ProcessSentMessages(rec);
@@ -357,12 +387,9 @@ bool PeekCore(ThreadRecord& rec, MSG* out, HWND filter, UINT lo, UINT hi, UINT f
     q.newBits = 0;
     q.lastLookMs = now;
     for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
-      if (!InRange(it->msg.message, lo, hi) || !WindowMatchesLocked(filter, it->msg.hwnd)) continue;
+      if (it->taken || !InRange(it->msg.message, lo, hi) || !WindowMatchesLocked(filter, it->msg.hwnd)) continue;
       *out = it->msg;
-      if (remove) {
-        --q.postedKinds[BitIndex(it->qs)];
-        q.posted.erase(it);
-      }
+      if (remove) TakePostedLocked(q, it);
       g.unlock();
       NoteRetrieved(q, *out);
       return true;
@@ -607,14 +634,15 @@ void ReleaseWindowHandle(HWND hwnd) {
     ext = std::move(w->ext);
     if (ThreadRecord* owner = FindThreadRecordLocked(w->threadId); owner && owner->queue) {
       MessageQueue& q = *owner->queue;
-      for (auto p = q.posted.begin(); p != q.posted.end();) {
-        if (p->msg.hwnd == hwnd) {
-          --q.postedKinds[BitIndex(p->qs)];
-          p = q.posted.erase(p);
-        } else {
-          ++p;
-        }
-      }
+      q.posted.erase(std::remove_if(q.posted.begin(), q.posted.end(),
+                                    [&](const QueuedMessage& m) {
+                                      if (m.taken) return true;  // the gaps go too
+                                      if (m.msg.hwnd != hwnd) return false;
+                                      --q.postedKinds[BitIndex(m.qs)];
+                                      return true;
+                                    }),
+                     q.posted.end());
+      q.taken = 0;
       q.timers.erase(std::remove_if(q.timers.begin(), q.timers.end(), [&](const Timer& t) { return t.hwnd == hwnd; }),
                      q.timers.end());
       for (auto s = q.sent.begin(); s != q.sent.end();) {
@@ -795,6 +823,7 @@ void MessageCoreThreadExit(ThreadRecord& rec) {
     for (auto& sm : q->receiving)
       if (sm) CompleteSentLocked(*sm, 0, true);
     q->posted.clear();
+    q->taken = 0;
     q->postedKinds.fill(0);
     q->timers.clear();
   }
@@ -1287,12 +1316,12 @@ BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if (hWnd && hWnd != reinterpret_cast<HWND>(-1) && !IsWindow(hWnd)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  if (auto look = Hooks().look) look();
+  bool badFilter = false;
+  if (!PeekCore(CurrentThreadRecord(), lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, wRemoveMsg, &badFilter)) {
+    if (badFilter) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  if (auto look = Hooks().look) look();
-  if (!PeekCore(CurrentThreadRecord(), lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, wRemoveMsg)) return FALSE;
   if (auto hook = Hooks().retrieved) hook(lpMsg, (wRemoveMsg & PM_REMOVE) ? TRUE : FALSE);
   return TRUE;
 }
