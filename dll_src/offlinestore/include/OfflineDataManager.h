@@ -108,7 +108,8 @@ class OFFLINESTORE_EXPORT COfflineDataManager : public CAbsOfflineDataManager {
   COfflineKLineFileBuffer* GetKLineBuffer(long iMarketId, const CString& StrMerchCode, E_KLineTypeBase eBase,
                                           E_OffKLineType eRoot);
   COfflineTickFileBuffer* GetTickBuffer(long iMarketId, const CString& StrMerchCode);
-  COfflineRealtimePriceFileBuffer* GetRealtimeBuffer(long iMarketId, const CString& StrMerchCode);
+  // load false: a buffer not held yet starts empty instead of from its file
+  COfflineRealtimePriceFileBuffer* GetRealtimeBuffer(long iMarketId, const CString& StrMerchCode, bool load = true);
   std::shared_ptr<const COfflineCalendar> CalendarOf(long iMarketId);
   struct T_QueuedKLines {
     long iMarketId;

@@ -17,10 +17,11 @@ using namespace offlinestore;
 
 namespace {
 
-// The buffer with the key, else a new one loaded from its file, evicting the
+// The buffer with the key, else a new one loaded from its file (left empty
+// when `load` is false: the caller replaces its content whole), evicting the
 // least recently loaded or written buffer when the list is full.
 template <class B, class Match, class Make>
-B* FindOrLoad(CArray<B*>& list, Match match, Make make) {
+B* FindOrLoad(CArray<B*>& list, Match match, Make make, bool load = true) {
   for (INT_PTR i = 0; i < list.GetSize(); ++i)
     if (match(*list[i])) return list[i];
   if (list.GetSize() >= COfflineDataManager::KMaxBuffers) {
@@ -31,7 +32,7 @@ B* FindOrLoad(CArray<B*>& list, Match match, Make make) {
     list.RemoveAt(oldest);
   }
   B* b = make();
-  b->Load();
+  if (load) b->Load();
   list.Add(b);
   return b;
 }
@@ -142,10 +143,10 @@ COfflineTickFileBuffer* COfflineDataManager::GetTickBuffer(long m, const CString
       [&] { return new COfflineTickFileBuffer(m, code); });
 }
 
-COfflineRealtimePriceFileBuffer* COfflineDataManager::GetRealtimeBuffer(long m, const CString& code) {
+COfflineRealtimePriceFileBuffer* COfflineDataManager::GetRealtimeBuffer(long m, const CString& code, bool load) {
   return FindOrLoad(
       m_aRealtimeBuffers, [&](const COfflineRealtimePriceFileBuffer& b) { return b.IsKey(m, code); },
-      [&] { return new COfflineRealtimePriceFileBuffer(m, code); });
+      [&] { return new COfflineRealtimePriceFileBuffer(m, code); }, load);
 }
 
 // ---- K-lines ----
@@ -420,7 +421,8 @@ void COfflineDataManager::WriterPass() {
     CString path;
     {
       std::lock_guard<std::mutex> lock(m_LockRealtime);
-      COfflineRealtimePriceFileBuffer* b = GetRealtimeBuffer(p->m_iMarketId, p->m_StrMerchCode);
+      // the file is not read first: the new price replaces what it holds
+      COfflineRealtimePriceFileBuffer* b = GetRealtimeBuffer(p->m_iMarketId, p->m_StrMerchCode, false);
       b->m_RealtimePrice = *p;
       b->m_dwLastUse = timeGetTime();
       path = b->m_StrFilePath;
