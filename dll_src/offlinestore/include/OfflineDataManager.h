@@ -168,6 +168,7 @@ class OFFLINESTORE_EXPORT COfflineDataManager : public CAbsOfflineDataManager {
   std::vector<T_QueuedKLines> m_aKLineQueue;  // under m_LockQueue
   std::vector<T_QueuedTicks> m_aTickQueue;    // under m_LockQueue
   std::vector<std::pair<CString, std::string>> m_aPublicQueue;  // path, bytes; under m_LockQueue
+  std::unordered_map<std::u16string, size_t> m_mapPublicQueued;  // path -> its place in m_aPublicQueue
   std::mutex m_LockPublic;                                      // one writer of the public files at a time
 
   std::atomic<bool> m_bStop{false};

@@ -437,12 +437,13 @@ bool COfflineDataManager::QueuePublicFile(E_PublicFileType type, long m, const C
   if (type != EPFTWeight && type != EPFTFinance) return false;
   CString path = PublicFilePath(type, m, code);
   if (path.IsEmpty()) return false;
+  std::u16string key(path.GetString(), static_cast<size_t>(path.GetLength()));
   std::lock_guard<std::mutex> lock(m_LockQueue);
-  for (auto& [queuedPath, queuedBytes] : m_aPublicQueue)
-    if (queuedPath == path) {
-      queuedBytes = std::move(bytes);  // only the last one is written
-      return true;
-    }
+  auto [it, added] = m_mapPublicQueued.try_emplace(std::move(key), m_aPublicQueue.size());
+  if (!added) {
+    m_aPublicQueue[it->second].second = std::move(bytes);  // only the last one is written
+    return true;
+  }
   m_aPublicQueue.emplace_back(std::move(path), std::move(bytes));
   return true;
 }
@@ -453,8 +454,10 @@ void COfflineDataManager::FlushQueuedPublicFiles() {
   {
     std::lock_guard<std::mutex> lock(m_LockQueue);
     queued.swap(m_aPublicQueue);
+    m_mapPublicQueued.clear();
   }
-  for (const auto& [path, bytes] : queued) SavePublicFile(path, bytes);
+  // all with one flush of the disk (a log-in brings a file or two for every merch)
+  if (!queued.empty()) SavePublicFiles(queued);
 }
 
 unsigned long COfflineDataManager::GetPublishFilePath(E_PublicFileType type, long m, const CString& code,
