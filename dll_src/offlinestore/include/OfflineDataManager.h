@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -107,7 +108,8 @@ class OFFLINESTORE_EXPORT COfflineDataManager : public CAbsOfflineDataManager {
   COfflineKLineFileBuffer* GetKLineBuffer(long iMarketId, const CString& StrMerchCode, E_KLineTypeBase eBase,
                                           E_OffKLineType eRoot);
   COfflineTickFileBuffer* GetTickBuffer(long iMarketId, const CString& StrMerchCode);
-  COfflineRealtimePriceFileBuffer* GetRealtimeBuffer(long iMarketId, const CString& StrMerchCode);
+  // load false: a buffer not held yet starts empty instead of from its file
+  COfflineRealtimePriceFileBuffer* GetRealtimeBuffer(long iMarketId, const CString& StrMerchCode, bool load = true);
   std::shared_ptr<const COfflineCalendar> CalendarOf(long iMarketId);
   struct T_QueuedKLines {
     long iMarketId;
@@ -136,17 +138,37 @@ class OFFLINESTORE_EXPORT COfflineDataManager : public CAbsOfflineDataManager {
   std::mutex m_LockRealtime;
   std::mutex m_LockQueue;
   std::vector<CRealtimePrice> m_aQueue;  // one price per merch, its last
-  struct T_QueueKeyHash {
-    size_t operator()(const std::pair<long, std::u16string>& k) const {
-      return std::hash<std::u16string>()(k.second) * 31u + (size_t)k.first;
-    }
+  // A merch as queued (its code in capitals) and as pushed (the code as it
+  // comes): a push finds its place without making a key.
+  struct T_QueueKey {
+    long iMarketId;
+    std::u16string StrCode;
   };
-  // merch (market, code in capitals) -> its place in m_aQueue
-  std::unordered_map<std::pair<long, std::u16string>, size_t, T_QueueKeyHash> m_mapQueued;
+  struct T_QueueKeyView {
+    long iMarketId;
+    std::u16string_view StrCode;
+  };
+  struct T_QueueKeyHash {
+    using is_transparent = void;
+    size_t operator()(const T_QueueKey& k) const { return Of(k.iMarketId, k.StrCode); }
+    size_t operator()(const T_QueueKeyView& k) const { return Of(k.iMarketId, k.StrCode); }
+    static size_t Of(long iMarketId, std::u16string_view code);
+  };
+  struct T_QueueKeyEqual {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return a.iMarketId == b.iMarketId && SameCode(a.StrCode, b.StrCode);
+    }
+    static bool SameCode(std::u16string_view a, std::u16string_view b);
+  };
+  // merch -> its place in m_aQueue
+  std::unordered_map<T_QueueKey, size_t, T_QueueKeyHash, T_QueueKeyEqual> m_mapQueued;
   std::vector<CRealtimePrice> m_aWriting;  // the writer's pass; both keep their capacity
   std::vector<T_QueuedKLines> m_aKLineQueue;  // under m_LockQueue
   std::vector<T_QueuedTicks> m_aTickQueue;    // under m_LockQueue
   std::vector<std::pair<CString, std::string>> m_aPublicQueue;  // path, bytes; under m_LockQueue
+  std::unordered_map<std::u16string, size_t> m_mapPublicQueued;  // path -> its place in m_aPublicQueue
   std::mutex m_LockPublic;                                      // one writer of the public files at a time
 
   std::atomic<bool> m_bStop{false};

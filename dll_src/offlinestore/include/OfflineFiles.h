@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace offlinestore {
@@ -67,5 +68,8 @@ bool SaveTickFile(const CString& StrPath, const CArray<CTick>& aTicks);
 bool SaveRealtimeFile(const CString& StrPath, const CRealtimePrice& price);
 // A public file's bytes as the server sent them.
 bool SavePublicFile(const CString& StrPath, const std::string& bytes);
+// Several public files (path, bytes), with one flush of the disk for all of
+// them; false when any was not saved.
+bool SavePublicFiles(const std::vector<std::pair<CString, std::string>>& files);
 
 }  // namespace offlinestore

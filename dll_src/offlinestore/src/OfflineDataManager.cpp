@@ -17,10 +17,11 @@ using namespace offlinestore;
 
 namespace {
 
-// The buffer with the key, else a new one loaded from its file, evicting the
+// The buffer with the key, else a new one loaded from its file (left empty
+// when `load` is false: the caller replaces its content whole), evicting the
 // least recently loaded or written buffer when the list is full.
 template <class B, class Match, class Make>
-B* FindOrLoad(CArray<B*>& list, Match match, Make make) {
+B* FindOrLoad(CArray<B*>& list, Match match, Make make, bool load = true) {
   for (INT_PTR i = 0; i < list.GetSize(); ++i)
     if (match(*list[i])) return list[i];
   if (list.GetSize() >= COfflineDataManager::KMaxBuffers) {
@@ -31,7 +32,7 @@ B* FindOrLoad(CArray<B*>& list, Match match, Make make) {
     list.RemoveAt(oldest);
   }
   B* b = make();
-  b->Load();
+  if (load) b->Load();
   list.Add(b);
   return b;
 }
@@ -142,10 +143,10 @@ COfflineTickFileBuffer* COfflineDataManager::GetTickBuffer(long m, const CString
       [&] { return new COfflineTickFileBuffer(m, code); });
 }
 
-COfflineRealtimePriceFileBuffer* COfflineDataManager::GetRealtimeBuffer(long m, const CString& code) {
+COfflineRealtimePriceFileBuffer* COfflineDataManager::GetRealtimeBuffer(long m, const CString& code, bool load) {
   return FindOrLoad(
       m_aRealtimeBuffers, [&](const COfflineRealtimePriceFileBuffer& b) { return b.IsKey(m, code); },
-      [&] { return new COfflineRealtimePriceFileBuffer(m, code); });
+      [&] { return new COfflineRealtimePriceFileBuffer(m, code); }, load);
 }
 
 // ---- K-lines ----
@@ -363,18 +364,37 @@ unsigned long COfflineDataManager::GetOffLineRealtimePriceSnapshot(long m, const
   return 1;
 }
 
+namespace {
+char16_t Capital(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
+}  // namespace
+
+size_t COfflineDataManager::T_QueueKeyHash::Of(long iMarketId, std::u16string_view code) {
+  uint64_t h = 1469598103934665603ull ^ static_cast<uint64_t>(iMarketId);  // FNV-1a over the capitals
+  for (char16_t c : code) h = (h ^ Capital(c)) * 1099511628211ull;
+  return static_cast<size_t>(h);
+}
+
+bool COfflineDataManager::T_QueueKeyEqual::SameCode(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Capital(a[i]) != Capital(b[i])) return false;
+  return true;
+}
+
 void COfflineDataManager::WriteOfflineRealtimePrice(const CRealtimePrice& price) {
   // a merch pushed again before the writer's pass keeps one place, with its last price:
   // the queue never holds more prices than there are merchs, however slow the disk
-  std::u16string key(price.m_StrMerchCode.GetString(), (size_t)price.m_StrMerchCode.GetLength());
-  for (char16_t& c : key)
-    if (c >= u'a' && c <= u'z') c = (char16_t)(c - u'a' + u'A');
+  const T_QueueKeyView key{static_cast<long>(price.m_iMarketId),
+                           {price.m_StrMerchCode.GetString(), static_cast<size_t>(price.m_StrMerchCode.GetLength())}};
   std::lock_guard<std::mutex> lock(m_LockQueue);
-  auto [it, added] = m_mapQueued.try_emplace({(long)price.m_iMarketId, std::move(key)}, m_aQueue.size());
-  if (added)
-    m_aQueue.push_back(price);
-  else
+  if (auto it = m_mapQueued.find(key); it != m_mapQueued.end()) {
     m_aQueue[it->second] = price;
+    return;
+  }
+  std::u16string code(key.StrCode);
+  for (char16_t& c : code) c = Capital(c);
+  m_mapQueued.emplace(T_QueueKey{key.iMarketId, std::move(code)}, m_aQueue.size());
+  m_aQueue.push_back(price);
 }
 
 void COfflineDataManager::ReadOfflineRealtimePrice(long m, const CString& code, CRealtimePrice& price) {
@@ -401,7 +421,8 @@ void COfflineDataManager::WriterPass() {
     CString path;
     {
       std::lock_guard<std::mutex> lock(m_LockRealtime);
-      COfflineRealtimePriceFileBuffer* b = GetRealtimeBuffer(p->m_iMarketId, p->m_StrMerchCode);
+      // the file is not read first: the new price replaces what it holds
+      COfflineRealtimePriceFileBuffer* b = GetRealtimeBuffer(p->m_iMarketId, p->m_StrMerchCode, false);
       b->m_RealtimePrice = *p;
       b->m_dwLastUse = timeGetTime();
       path = b->m_StrFilePath;
@@ -416,12 +437,13 @@ bool COfflineDataManager::QueuePublicFile(E_PublicFileType type, long m, const C
   if (type != EPFTWeight && type != EPFTFinance) return false;
   CString path = PublicFilePath(type, m, code);
   if (path.IsEmpty()) return false;
+  std::u16string key(path.GetString(), static_cast<size_t>(path.GetLength()));
   std::lock_guard<std::mutex> lock(m_LockQueue);
-  for (auto& [queuedPath, queuedBytes] : m_aPublicQueue)
-    if (queuedPath == path) {
-      queuedBytes = std::move(bytes);  // only the last one is written
-      return true;
-    }
+  auto [it, added] = m_mapPublicQueued.try_emplace(std::move(key), m_aPublicQueue.size());
+  if (!added) {
+    m_aPublicQueue[it->second].second = std::move(bytes);  // only the last one is written
+    return true;
+  }
   m_aPublicQueue.emplace_back(std::move(path), std::move(bytes));
   return true;
 }
@@ -432,8 +454,10 @@ void COfflineDataManager::FlushQueuedPublicFiles() {
   {
     std::lock_guard<std::mutex> lock(m_LockQueue);
     queued.swap(m_aPublicQueue);
+    m_mapPublicQueued.clear();
   }
-  for (const auto& [path, bytes] : queued) SavePublicFile(path, bytes);
+  // all with one flush of the disk (a log-in brings a file or two for every merch)
+  if (!queued.empty()) SavePublicFiles(queued);
 }
 
 unsigned long COfflineDataManager::GetPublishFilePath(E_PublicFileType type, long m, const CString& code,

@@ -373,6 +373,26 @@ bool SaveTickFile(const CString& path, const CArray<CTick>& a) { return path.IsE
 
 bool SavePublicFile(const CString& path, const std::string& bytes) { return path.IsEmpty() || Save(path, bytes); }
 
+bool SavePublicFiles(const std::vector<std::pair<CString, std::string>>& files) {
+  std::vector<std::pair<std::string, std::string_view>> natives;
+  std::vector<const CString*> paths;
+  for (const auto& [path, bytes] : files) {
+    if (path.IsEmpty()) continue;
+    _tcheck_if_mkdir(path.GetString());
+    natives.emplace_back(qtsys::NativePath(std::u16string_view(path.GetString(), (size_t)path.GetLength())), bytes);
+    paths.push_back(&path);
+  }
+  const std::vector<bool> ok = qtsys::WriteFilesAtomically(natives);
+  bool all = true;
+  for (size_t i = 0; i < ok.size(); ++i) {
+    if (ok[i]) continue;
+    all = false;
+    CTraceLog::Ptr()->TraceLog(u"offline store: saving %s failed (error %d); the data stays in memory", *paths[i],
+                               (int)GetLastError());
+  }
+  return all;
+}
+
 bool SaveRealtimeFile(const CString& path, const CRealtimePrice& price) {
   if (path.IsEmpty()) return true;
   std::string bytes(KRealtimeRecordSize, '\0');

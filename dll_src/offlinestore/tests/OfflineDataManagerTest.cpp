@@ -201,6 +201,36 @@ TEST_F(OfflineManagerTest, RealtimePricesGoThroughTheWriter) {
   EXPECT_EQ(t.GetTime(), 0);
 }
 
+// Public files queued before the writer's pass: each path written once,
+// with the bytes queued last.
+TEST_F(OfflineManagerTest, QueuedPublicFilesKeepTheirLastBytes) {
+  struct Case {
+    E_PublicFileType type;
+    long m;
+    const char16_t* code;
+    const char* bytes;
+  };
+  const Case queued[] = {
+      {EPFTWeight, 1, u"600000", "first"},   {EPFTFinance, 1, u"600000", "finance"},
+      {EPFTWeight, 1, u"600001", "other"},   {EPFTWeight, 1, u"600000", "second"},
+      {EPFTWeight, 1, u"600000", "third"},
+  };
+  for (const Case& c : queued) ASSERT_TRUE(manager->QueuePublicFile(c.type, c.m, c.code, c.bytes));
+  EXPECT_FALSE(manager->QueuePublicFile((E_PublicFileType)2, 1, u"600000", "none"));
+  manager->FlushQueuedPublicFiles();
+  const std::pair<const char*, const char*> files[] = {
+      {"public/1/1_600000.wgt", "third"},
+      {"offlinedata/1/finance/1_600000.fnc", "finance"},
+      {"public/1/1_600001.wgt", "other"},
+  };
+  for (const auto& [path, bytes] : files) EXPECT_EQ(qtest::ReadFile(path), bytes) << path;
+  // a later queue starts afresh
+  ASSERT_TRUE(manager->QueuePublicFile(EPFTWeight, 1, u"600001", "again"));
+  manager->FlushQueuedPublicFiles();
+  EXPECT_EQ(qtest::ReadFile("public/1/1_600001.wgt"), "again");
+  EXPECT_EQ(qtest::ReadFile("public/1/1_600000.wgt"), "third");
+}
+
 TEST_F(OfflineManagerTest, PublicFilePaths) {
   struct Case {
     E_PublicFileType type;

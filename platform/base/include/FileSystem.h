@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 #include <string_view>
 
 // ---- access, sharing, creation ------------------------------------------------------
@@ -312,6 +313,11 @@ void UnixFromFileTime(const FILETIME& ft, int64_t* seconds, long* nanoseconds);
 // times a second is not flushed each time (a process crash still leaves the
 // old or the new content, never a mix).
 bool WriteFileAtomically(const std::string& nativePath, std::string_view bytes, bool sync = true);
+// Several files written so, with one flush of their file systems for all of
+// them instead of one per file: every file's bytes are on the disk before any
+// of them replaces its file. Answers per file (false: that file was left as it
+// was, the last error set).
+std::vector<bool> WriteFilesAtomically(const std::vector<std::pair<std::string, std::string_view>>& files);
 
 // A whole file's bytes; false with the last error set when it cannot be read.
 bool ReadWholeFile(const std::string& nativePath, std::string* bytes);

@@ -258,12 +258,17 @@ void UnixFromFileTime(const FILETIME& ft, int64_t* seconds, long* nanoseconds) {
   if (nanoseconds) *nanoseconds = static_cast<long>(ticks % 10000000ULL) * 100;
 }
 
-bool WriteFileAtomically(const std::string& nativePath, std::string_view bytes, bool sync) {
+namespace {
+
+// The bytes in a new temporary file beside nativePath, with the permissions of
+// the file it replaces; its name, or empty with the last error set. With
+// `sync` the bytes are flushed first; `device` gets its file system.
+std::string WriteTemporary(const std::string& nativePath, std::string_view bytes, bool sync, dev_t* device) {
   std::string tmpl = nativePath + ".XXXXXX";
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) {
     SetLastErrorFromErrno(errno);
-    return false;
+    return {};
   }
   struct stat st;
   mode_t mode = 0666;
@@ -275,6 +280,7 @@ bool WriteFileAtomically(const std::string& nativePath, std::string_view bytes, 
     mode &= ~mask;
   }
   ::fchmod(fd, mode);
+  if (device && ::fstat(fd, &st) == 0) *device = st.st_dev;
   const char* p = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
@@ -285,18 +291,71 @@ bool WriteFileAtomically(const std::string& nativePath, std::string_view bytes, 
       ::close(fd);
       ::unlink(tmpl.c_str());
       SetLastErrorFromErrno(e);
-      return false;
+      return {};
     }
     p += n;
     left -= static_cast<size_t>(n);
   }
-  if ((sync && ::fsync(fd) != 0) || ::close(fd) != 0 || ::rename(tmpl.c_str(), nativePath.c_str()) != 0) {
+  if ((sync && ::fsync(fd) != 0) || ::close(fd) != 0) {
     int e = errno;
     ::unlink(tmpl.c_str());
     SetLastErrorFromErrno(e);
-    return false;
+    return {};
   }
-  return true;
+  return tmpl;
+}
+
+bool ReplaceWith(const std::string& temporary, const std::string& nativePath) {
+  if (::rename(temporary.c_str(), nativePath.c_str()) == 0) return true;
+  int e = errno;
+  ::unlink(temporary.c_str());
+  SetLastErrorFromErrno(e);
+  return false;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& nativePath, std::string_view bytes, bool sync) {
+  const std::string temporary = WriteTemporary(nativePath, bytes, sync, nullptr);
+  return !temporary.empty() && ReplaceWith(temporary, nativePath);
+}
+
+std::vector<bool> WriteFilesAtomically(const std::vector<std::pair<std::string, std::string_view>>& files) {
+  std::vector<bool> ok(files.size(), false);
+  std::vector<std::string> temporaries(files.size());
+  std::vector<std::pair<dev_t, std::string>> systems;  // a file system and a temporary file on it
+  for (size_t i = 0; i < files.size(); ++i) {
+    dev_t device = 0;
+    temporaries[i] = WriteTemporary(files[i].first, files[i].second, false, &device);
+    if (temporaries[i].empty()) continue;
+    if (std::none_of(systems.begin(), systems.end(), [&](const auto& s) { return s.first == device; }))
+      systems.emplace_back(device, temporaries[i]);
+  }
+  std::vector<dev_t> flushed;
+  for (const auto& [device, path] : systems) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 && ::syncfs(fd) == 0) flushed.push_back(device);
+    if (fd >= 0) ::close(fd);
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (temporaries[i].empty()) continue;
+    struct stat st;
+    const bool onDisk = ::stat(temporaries[i].c_str(), &st) == 0 &&
+                        std::find(flushed.begin(), flushed.end(), st.st_dev) != flushed.end();
+    if (!onDisk) {
+      // a file system that could not be flushed: this file the slow way
+      const int fd = ::open(temporaries[i].c_str(), O_RDONLY | O_CLOEXEC);
+      const bool synced = fd >= 0 && ::fsync(fd) == 0;
+      if (fd >= 0) ::close(fd);
+      if (!synced) {
+        SetLastErrorFromErrno(errno);
+        ::unlink(temporaries[i].c_str());
+        continue;
+      }
+    }
+    ok[i] = ReplaceWith(temporaries[i], files[i].first);
+  }
+  return ok;
 }
 
 bool ReadWholeFile(const std::string& nativePath, std::string* bytes) {

@@ -61,6 +61,7 @@ struct SentMessage {
 struct QueuedMessage {
   MSG msg;
   UINT qs;
+  bool taken;  // retrieved from behind the front: a gap until it reaches the front
 };
 
 struct Timer {
@@ -79,7 +80,12 @@ int BitIndex(UINT bit) { return __builtin_ctz(bit); }
 }  // namespace
 
 struct MessageQueue {
+  // Posted messages in order. A message retrieved from behind the front (a
+  // filtered look) is marked taken instead of closing the gap, which moved
+  // every message before it; taken ones leave at the front, or all at once
+  // when they outnumber the others.
   std::deque<QueuedMessage> posted;
+  size_t taken = 0;                   // marked taken in `posted`
   std::array<int, 16> postedKinds{};  // posted messages per QS_ bit
   std::deque<std::shared_ptr<SentMessage>> sent;
   // Sent messages being answered, innermost last; null for a direct call or a
@@ -93,15 +99,22 @@ struct MessageQueue {
   UINT newBits = 0;  // QS_ kinds added since the last look
   int messageWaits = 0;
   uint64_t lastLookMs = 0;
+  // the last retrieved message's time and point: touched by the owner thread only
   DWORD lastTime = 0;
   POINT lastPos{0, 0};
 };
 
 namespace {
 
+constexpr uintptr_t kFirstHwnd = 0x20000;
+
 struct Globals {
   std::unordered_map<uintptr_t, std::shared_ptr<WindowRecord>> windows;  // KernelLock()
-  uintptr_t nextHwnd = 0x20000;
+  // The live windows by handle number ((hwnd - kFirstHwnd) / 2), null once
+  // released: handles are handed out in order and never reused, so a look-up
+  // is an index (KernelLock(); `windows` holds the records).
+  std::vector<WindowRecord*> byNumber;
+  uintptr_t nextHwnd = kFirstHwnd;
   UINT_PTR nextThreadTimer = 1;  // KernelLock()
 
   std::mutex classMu;
@@ -151,15 +164,29 @@ MessageQueue& QueueLocked(ThreadRecord& rec) {
   return *rec.queue;
 }
 
-std::shared_ptr<MessageQueue> CurrentQueue() {
-  ThreadRecord& rec = CurrentThreadRecord();
-  if (rec.queue) return rec.queue;
-  std::lock_guard<std::mutex> g(KernelLock());
-  QueueLocked(rec);
-  return rec.queue;
+// The queue of a thread, made on first use. Only its thread calls this: the
+// queue lives as long as the thread's record.
+MessageQueue& QueueOf(ThreadRecord& rec) {
+  if (!rec.queue) {
+    std::lock_guard<std::mutex> g(KernelLock());
+    QueueLocked(rec);
+  }
+  return *rec.queue;
+}
+
+MessageQueue& CurrentQueue() { return QueueOf(CurrentThreadRecord()); }
+
+// A live window's record, valid while KernelLock() is held.
+WindowRecord* FindWindowRawLocked(HWND h) {
+  const uintptr_t v = reinterpret_cast<uintptr_t>(h);
+  if (v < kFirstHwnd || (v & 1)) return nullptr;
+  const size_t n = (v - kFirstHwnd) / 2;
+  const auto& table = G().byNumber;
+  return n < table.size() ? table[n] : nullptr;
 }
 
 std::shared_ptr<WindowRecord> FindWindowLocked(HWND h) {
+  if (!FindWindowRawLocked(h)) return nullptr;
   auto& w = G().windows;
   auto it = w.find(reinterpret_cast<uintptr_t>(h));
   return it == w.end() ? nullptr : it->second;
@@ -167,13 +194,31 @@ std::shared_ptr<WindowRecord> FindWindowLocked(HWND h) {
 
 bool InRange(UINT msg, UINT lo, UINT hi) { return (lo == 0 && hi == 0) || (msg >= lo && msg <= hi); }
 
+// Removes a posted message (KernelLock() held).
+void TakePostedLocked(MessageQueue& q, std::deque<QueuedMessage>::iterator it) {
+  --q.postedKinds[BitIndex(it->qs)];
+  if (it != q.posted.begin()) {
+    it->taken = true;
+    if (++q.taken <= q.posted.size() / 2) return;
+    q.posted.erase(std::remove_if(q.posted.begin(), q.posted.end(), [](const QueuedMessage& m) { return m.taken; }),
+                   q.posted.end());
+    q.taken = 0;
+    return;
+  }
+  q.posted.pop_front();
+  while (!q.posted.empty() && q.posted.front().taken) {
+    q.posted.pop_front();
+    --q.taken;
+  }
+}
+
 bool WindowMatchesLocked(HWND filter, HWND h) {
   if (!filter) return true;
   if (filter == reinterpret_cast<HWND>(-1)) return h == nullptr;
   HWND cur = h;
   for (int depth = 0; cur && depth < 1000; ++depth) {
     if (cur == filter) return true;
-    auto w = FindWindowLocked(cur);
+    WindowRecord* w = FindWindowRawLocked(cur);
     if (!w) break;
     cur = w->parent;
   }
@@ -215,21 +260,26 @@ bool HungLocked(const MessageQueue& q) {
 }
 
 // Queues a posted message; the thread is woken at once, or by the caller
-// once it has released the lock when `deferred` is given.
+// once it has released the lock when `deferred` is given. A kind already new
+// since the thread's last look needs no wake: the post that made it new woke
+// the thread, which has not looked since (and every wait looks at the new
+// kinds before it blocks).
 BOOL PostLocked(ThreadRecord& rec, const MSG& msg, UINT qs, PendingWake* deferred = nullptr) {
   MessageQueue& q = QueueLocked(rec);
   if (q.dead || rec.exited) {
     SetLastError(msg.hwnd ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_THREAD_ID);
     return FALSE;
   }
-  if (q.posted.size() >= kMaxPosted) {
+  if (q.posted.size() - q.taken >= kMaxPosted) {
     SetLastError(ERROR_NOT_ENOUGH_QUOTA);
     return FALSE;
   }
   if (qs == 0 || (qs & (qs - 1)) != 0) qs = QS_POSTMESSAGE;
-  q.posted.push_back(QueuedMessage{msg, qs});
+  q.posted.push_back(QueuedMessage{msg, qs, false});
   ++q.postedKinds[BitIndex(qs)];
+  const bool woken = (q.newBits & qs) != 0;
   q.newBits |= qs | (qs == QS_POSTMESSAGE ? QS_ALLPOSTMESSAGE : 0);
+  if (woken) return TRUE;
   if (deferred)
     *deferred = TakeThreadWakeLocked(rec);
   else
@@ -246,53 +296,55 @@ void CompleteSentLocked(SentMessage& sm, LRESULT result, bool failed) {
     if (ThreadRecord* sender = FindThreadRecordLocked(sm.senderTid)) NotifyThreadLocked(*sender);
 }
 
-LRESULT CallRecord(const std::shared_ptr<WindowRecord>& w, UINT msg, WPARAM wParam, LPARAM lParam) {
+// Calls a live window's procedure (its record looked up and read under one lock).
+LRESULT CallWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   WNDPROC proc;
   {
     std::lock_guard<std::mutex> g(KernelLock());
-    if (!w->alive) return 0;
+    WindowRecord* w = FindWindowRawLocked(hwnd);
+    if (!w || !w->alive) return 0;
     proc = w->wndProc;
   }
-  if (!proc) return DefWindowProcW(w->hwnd, msg, wParam, lParam);
-  return proc(w->hwnd, msg, wParam, lParam);
+  if (!proc) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  return proc(hwnd, msg, wParam, lParam);
 }
 
 // A call on the owner thread (same-thread SendMessage, DispatchMessage).
-LRESULT CallDirect(const std::shared_ptr<WindowRecord>& w, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto q = CurrentQueue();
-  q->receiving.push_back(nullptr);
+LRESULT CallDirect(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  MessageQueue& q = CurrentQueue();
+  q.receiving.push_back(nullptr);
   struct Pop {
-    MessageQueue* q;
+    MessageQueue& q;
     ~Pop() {
-      if (!q->receiving.empty()) q->receiving.pop_back();
+      if (!q.receiving.empty()) q.receiving.pop_back();
     }
-  } pop{q.get()};
-  return CallRecord(w, msg, wParam, lParam);
+  } pop{q};
+  return CallWindow(hwnd, msg, wParam, lParam);
 }
 
 // Answers the messages other threads have sent to this one.
 bool ProcessSentMessages(ThreadRecord& rec) {
   bool any = false;
-  auto q = CurrentQueue();
+  MessageQueue& q = QueueOf(rec);
   for (;;) {
     std::shared_ptr<SentMessage> sm;
-    std::shared_ptr<WindowRecord> w;
+    bool live;
     {
       std::lock_guard<std::mutex> g(KernelLock());
-      if (q->sent.empty()) break;
-      sm = q->sent.front();
-      q->sent.pop_front();
-      w = FindWindowLocked(sm->hwnd);
-      if (w && w->threadId != rec.tid) w = nullptr;
+      if (q.sent.empty()) break;
+      sm = q.sent.front();
+      q.sent.pop_front();
+      WindowRecord* w = FindWindowRawLocked(sm->hwnd);
+      live = w && w->threadId == rec.tid;
     }
     any = true;
-    q->receiving.push_back(sm);
-    if (w)
-      if (auto hook = Hooks().sending) hook(w->hwnd, sm->msg, sm->wParam, sm->lParam, FALSE);
-    LRESULT r = w ? CallRecord(w, sm->msg, sm->wParam, sm->lParam) : 0;
-    if (!q->receiving.empty()) q->receiving.pop_back();
+    q.receiving.push_back(sm);
+    if (live)
+      if (auto hook = Hooks().sending) hook(sm->hwnd, sm->msg, sm->wParam, sm->lParam, FALSE);
+    LRESULT r = live ? CallWindow(sm->hwnd, sm->msg, sm->wParam, sm->lParam) : 0;
+    if (!q.receiving.empty()) q.receiving.pop_back();
     std::lock_guard<std::mutex> g(KernelLock());
-    CompleteSentLocked(*sm, r, !w);
+    CompleteSentLocked(*sm, r, !live);
   }
   return any;
 }
@@ -302,79 +354,108 @@ void NoteRetrieved(MessageQueue& q, const MSG& m) {
   q.lastPos = m.pt;
 }
 
-// One look at the queue in Windows' order; true with *out filled.
-bool PeekCore(ThreadRecord& rec, MSG* out, HWND filter, UINT lo, UINT hi, UINT flags) {
+// One look at the queue in Windows' order; true with *out filled. The look
+// reads the clock once (again only after a paint hook ran), and the cursor
+// only for the messages it makes itself (WM_QUIT, WM_TIMER): a posted
+// message carries its own time and point.
+// `badFilter` given: a filter window that does not exist is told there (and
+// nothing is looked at), under the look's own lock.
+bool PeekCore(ThreadRecord& rec, MSG* out, HWND filter, UINT lo, UINT hi, UINT flags, bool* badFilter = nullptr) {
   const bool remove = (flags & PM_REMOVE) != 0;
-  ProcessSentMessages(rec);
-  POINT pt = CursorPos();
-  auto q = CurrentQueue();
+  MessageQueue& q = QueueOf(rec);
+  // lastTime and lastPos are the owner thread's alone: set without the lock
+  auto made = [&](MSG m) {
+    m.pt = CursorPos();
+    *out = m;
+    NoteRetrieved(q, *out);
+    return true;
+  };
   bool tryPaint = false;
-  {
-    std::lock_guard<std::mutex> g(KernelLock());
-    q->newBits = 0;
-    q->lastLookMs = qtclock::NowMs();
-    for (auto it = q->posted.begin(); it != q->posted.end(); ++it) {
-      if (!InRange(it->msg.message, lo, hi) || !WindowMatchesLocked(filter, it->msg.hwnd)) continue;
+  uint64_t now;
+  for (;;) {
+    std::unique_lock<std::mutex> g(KernelLock());
+    if (badFilter && filter && filter != reinterpret_cast<HWND>(-1) && !FindWindowRawLocked(filter)) {
+      *badFilter = true;
+      return false;
+    }
+    if (!q.sent.empty()) {
+      g.unlock();
+      ProcessSentMessages(rec);
+      continue;
+    }
+    now = qtclock::NowMs();
+    q.newBits = 0;
+    q.lastLookMs = now;
+    for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
+      if (it->taken || !InRange(it->msg.message, lo, hi) || !WindowMatchesLocked(filter, it->msg.hwnd)) continue;
       *out = it->msg;
-      if (remove) {
-        --q->postedKinds[BitIndex(it->qs)];
-        q->posted.erase(it);
-      }
-      NoteRetrieved(*q, *out);
+      if (remove) TakePostedLocked(q, it);
+      g.unlock();
+      NoteRetrieved(q, *out);
       return true;
     }
-    if (q->quit && InRange(WM_QUIT, lo, hi)) {
-      *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q->quitCode), 0, TickNow(), pt};
-      if (remove) q->quit = false;
-      NoteRetrieved(*q, *out);
-      return true;
+    if (q.quit && InRange(WM_QUIT, lo, hi)) {
+      const int code = q.quitCode;
+      if (remove) q.quit = false;
+      g.unlock();
+      return made(MSG{nullptr, WM_QUIT, static_cast<WPARAM>(code), 0, static_cast<DWORD>(now), {}});
     }
-    tryPaint = q->paintPending && InRange(WM_PAINT, lo, hi);
+    tryPaint = q.paintPending && InRange(WM_PAINT, lo, hi);
+    break;
   }
   if (tryPaint) {
     if (auto paint = Hooks().getPaintMessage) {
       if (paint(filter, out, remove ? TRUE : FALSE)) {
-        std::lock_guard<std::mutex> g(KernelLock());
-        NoteRetrieved(*q, *out);
+        NoteRetrieved(q, *out);
         return true;
       }
+      now = qtclock::NowMs();  // the hook took its time
     }
   }
-  std::lock_guard<std::mutex> g(KernelLock());
-  UpdateTimersLocked(*q, qtclock::NowMs());
-  if (!InRange(WM_TIMER, lo, hi)) return false;
-  for (Timer& t : q->timers) {
-    if (!t.pending || !WindowMatchesLocked(filter, t.hwnd)) continue;
-    *out = MSG{t.hwnd, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc), TickNow(), pt};
-    if (remove) t.pending = false;
-    NoteRetrieved(*q, *out);
-    return true;
+  if (!InRange(WM_TIMER, lo, hi)) {
+    std::lock_guard<std::mutex> g(KernelLock());
+    UpdateTimersLocked(q, now);
+    return false;
   }
-  return false;
+  MSG timer{};
+  {
+    std::lock_guard<std::mutex> g(KernelLock());
+    UpdateTimersLocked(q, now);
+    Timer* due = nullptr;
+    for (Timer& t : q.timers)
+      if (t.pending && WindowMatchesLocked(filter, t.hwnd)) {
+        due = &t;
+        break;
+      }
+    if (!due) return false;
+    timer = MSG{due->hwnd, WM_TIMER, due->id, reinterpret_cast<LPARAM>(due->proc), static_cast<DWORD>(now), {}};
+    if (remove) due->pending = false;
+  }
+  return made(timer);
 }
 
 // Blocks until input of `mask` is new in the queue (or sent messages wait).
 DWORD WaitForQueue(const std::vector<KernelObjectPtr>& objs, bool waitAll, uint64_t deadline, DWORD mask,
                    bool anyAvailable, bool alertable) {
-  auto q = CurrentQueue();
+  MessageQueue& q = CurrentQueue();
   ExtraWait ew;
   ew.ready = [&]() -> bool {
-    UpdateTimersLocked(*q, qtclock::NowMs());
-    UINT bits = anyAvailable ? CurrentBitsLocked(*q) : q->newBits;
-    if (!q->sent.empty()) bits |= QS_SENDMESSAGE;
+    UpdateTimersLocked(q, qtclock::NowMs());
+    UINT bits = anyAvailable ? CurrentBitsLocked(q) : q.newBits;
+    if (!q.sent.empty()) bits |= QS_SENDMESSAGE;
     return (bits & (mask | kPokeBit)) != 0;
   };
-  ew.dueMs = [&]() -> uint64_t { return NextTimerDueLocked(*q); };
+  ew.dueMs = [&]() -> uint64_t { return NextTimerDueLocked(q); };
   ew.useHooks = true;
   {
     std::lock_guard<std::mutex> g(KernelLock());
-    ++q->messageWaits;
+    ++q.messageWaits;
   }
   DWORD r = WaitCore(objs, waitAll, deadline, alertable, &ew);
   {
     std::lock_guard<std::mutex> g(KernelLock());
-    --q->messageWaits;
-    q->newBits &= ~kPokeBit;
+    --q.messageWaits;
+    q.newBits &= ~kPokeBit;
   }
   return r;
 }
@@ -407,7 +488,7 @@ LRESULT SendCore(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags, 
   if (w->threadId == self.tid) {
     *ok = true;
     if (auto hook = Hooks().sending) hook(hWnd, msg, wParam, lParam, TRUE);
-    return CallDirect(w, msg, wParam, lParam);
+    return CallDirect(hWnd, msg, wParam, lParam);
   }
   auto sm = std::make_shared<SentMessage>();
   sm->hwnd = hWnd;
@@ -416,7 +497,7 @@ LRESULT SendCore(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags, 
   sm->lParam = lParam;
   sm->senderTid = self.tid;
   sm->notify = notify;
-  auto selfQ = CurrentQueue();
+  MessageQueue& selfQ = CurrentQueue();
   DWORD ownerTid = w->threadId;
   {
     std::lock_guard<std::mutex> g(KernelLock());
@@ -445,16 +526,16 @@ LRESULT SendCore(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags, 
   const bool block = (flags & SMTO_BLOCK) != 0;
   for (;;) {
     ExtraWait ew;
-    ew.ready = [&]() -> bool { return sm->done || (!block && !selfQ->sent.empty()); };
+    ew.ready = [&]() -> bool { return sm->done || (!block && !selfQ.sent.empty()); };
     ew.useHooks = !block;
     {
       std::lock_guard<std::mutex> g(KernelLock());
-      ++selfQ->messageWaits;
+      ++selfQ.messageWaits;
     }
     DWORD r = WaitCore({}, false, deadline, false, &ew);
     {
       std::lock_guard<std::mutex> g(KernelLock());
-      --selfQ->messageWaits;
+      --selfQ.messageWaits;
       if (sm->done) {
         if (sm->failed) {
           SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -532,6 +613,7 @@ HWND AllocWindowHandle(std::shared_ptr<WindowRecord> rec) {
   gl.nextHwnd += 2;
   rec->hwnd = reinterpret_cast<HWND>(v);
   rec->alive = true;
+  gl.byNumber.push_back(rec.get());  // number (v - kFirstHwnd) / 2
   gl.windows[v] = rec;
   if (ThreadRecord* owner = FindThreadRecordLocked(rec->threadId)) QueueLocked(*owner);
   return rec->hwnd;
@@ -547,18 +629,20 @@ void ReleaseWindowHandle(HWND hwnd) {
     if (it == windows.end()) return;
     w = it->second;
     windows.erase(it);
+    G().byNumber[(reinterpret_cast<uintptr_t>(hwnd) - kFirstHwnd) / 2] = nullptr;
     w->alive = false;
     ext = std::move(w->ext);
     if (ThreadRecord* owner = FindThreadRecordLocked(w->threadId); owner && owner->queue) {
       MessageQueue& q = *owner->queue;
-      for (auto p = q.posted.begin(); p != q.posted.end();) {
-        if (p->msg.hwnd == hwnd) {
-          --q.postedKinds[BitIndex(p->qs)];
-          p = q.posted.erase(p);
-        } else {
-          ++p;
-        }
-      }
+      q.posted.erase(std::remove_if(q.posted.begin(), q.posted.end(),
+                                    [&](const QueuedMessage& m) {
+                                      if (m.taken) return true;  // the gaps go too
+                                      if (m.msg.hwnd != hwnd) return false;
+                                      --q.postedKinds[BitIndex(m.qs)];
+                                      return true;
+                                    }),
+                     q.posted.end());
+      q.taken = 0;
       q.timers.erase(std::remove_if(q.timers.begin(), q.timers.end(), [&](const Timer& t) { return t.hwnd == hwnd; }),
                      q.timers.end());
       for (auto s = q.sent.begin(); s != q.sent.end();) {
@@ -739,6 +823,7 @@ void MessageCoreThreadExit(ThreadRecord& rec) {
     for (auto& sm : q->receiving)
       if (sm) CompleteSentLocked(*sm, 0, true);
     q->posted.clear();
+    q->taken = 0;
     q->postedKinds.fill(0);
     q->timers.clear();
   }
@@ -964,7 +1049,11 @@ BOOL DestroyWindow(HWND hWnd) {
   return DestroyWindowCore(hWnd);
 }
 
-BOOL IsWindow(HWND hWnd) { return WindowFromHandle(hWnd) != nullptr; }
+BOOL IsWindow(HWND hWnd) {
+  if (!hWnd) return FALSE;
+  std::lock_guard<std::mutex> g(KernelLock());
+  return FindWindowRawLocked(hWnd) != nullptr;
+}
 
 DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
   auto w = WindowFromHandle(hWnd);
@@ -1041,7 +1130,7 @@ bool WindowValue(WindowRecord& w, int index, LONG_PTR* value, const LONG_PTR* se
 
 LONG_PTR GetWindowValue(HWND hWnd, int nIndex, size_t size) {
   std::lock_guard<std::mutex> g(KernelLock());
-  auto w = FindWindowLocked(hWnd);
+  WindowRecord* w = FindWindowRawLocked(hWnd);
   if (!w) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
@@ -1065,7 +1154,7 @@ LONG_PTR SetWindowValue(HWND hWnd, int nIndex, LONG_PTR value, size_t size) {
     if (hook(hWnd, nIndex, value, &previous)) return previous;
   }
   std::lock_guard<std::mutex> g(KernelLock());
-  auto w = FindWindowLocked(hWnd);
+  WindowRecord* w = FindWindowRawLocked(hWnd);
   if (!w) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
@@ -1106,7 +1195,7 @@ BOOL PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   BOOL posted;
   {
     std::lock_guard<std::mutex> g(KernelLock());
-    auto w = FindWindowLocked(hWnd);
+    WindowRecord* w = FindWindowRawLocked(hWnd);
     ThreadRecord* owner = w ? FindThreadRecordLocked(w->threadId) : nullptr;
     if (!owner) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -1167,9 +1256,9 @@ BOOL SendNotifyMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL ReplyMessage(LRESULT lResult) {
-  auto q = CurrentQueue();
-  if (q->receiving.empty() || !q->receiving.back()) return FALSE;
-  auto sm = q->receiving.back();
+  MessageQueue& q = CurrentQueue();
+  if (q.receiving.empty() || !q.receiving.back()) return FALSE;
+  auto sm = q.receiving.back();
   std::lock_guard<std::mutex> g(KernelLock());
   if (!sm->done && !sm->notify) {
     CompleteSentLocked(*sm, lResult, false);
@@ -1179,14 +1268,14 @@ BOOL ReplyMessage(LRESULT lResult) {
 }
 
 BOOL InSendMessage() {
-  auto q = CurrentQueue();
-  return !q->receiving.empty() && q->receiving.back() && !q->receiving.back()->notify;
+  MessageQueue& q = CurrentQueue();
+  return !q.receiving.empty() && q.receiving.back() && !q.receiving.back()->notify;
 }
 
 DWORD InSendMessageEx(LPVOID) {
-  auto q = CurrentQueue();
-  if (q->receiving.empty() || !q->receiving.back()) return ISMEX_NOSEND;
-  auto sm = q->receiving.back();
+  MessageQueue& q = CurrentQueue();
+  if (q.receiving.empty() || !q.receiving.back()) return ISMEX_NOSEND;
+  auto sm = q.receiving.back();
   std::lock_guard<std::mutex> g(KernelLock());
   if (sm->notify) return ISMEX_NOTIFY;
   return ISMEX_SEND | (sm->replied ? ISMEX_REPLIED : 0);
@@ -1227,12 +1316,12 @@ BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if (hWnd && hWnd != reinterpret_cast<HWND>(-1) && !IsWindow(hWnd)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  if (auto look = Hooks().look) look();
+  bool badFilter = false;
+  if (!PeekCore(CurrentThreadRecord(), lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, wRemoveMsg, &badFilter)) {
+    if (badFilter) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  if (auto look = Hooks().look) look();
-  if (!PeekCore(CurrentThreadRecord(), lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, wRemoveMsg)) return FALSE;
   if (auto hook = Hooks().retrieved) hook(lpMsg, (wRemoveMsg & PM_REMOVE) ? TRUE : FALSE);
   return TRUE;
 }
@@ -1277,7 +1366,7 @@ LRESULT DispatchMessageW(const MSG* lpMsg) {
       std::lock_guard<std::mutex> g(KernelLock());
       DWORD tid = CurrentThreadIdFast();
       if (lpMsg->hwnd)
-        if (auto w = FindWindowLocked(lpMsg->hwnd)) tid = w->threadId;
+        if (WindowRecord* w = FindWindowRawLocked(lpMsg->hwnd)) tid = w->threadId;
       if (ThreadRecord* rec = FindThreadRecordLocked(tid); rec && rec->queue)
         for (const Timer& t : rec->queue->timers)
           if (t.hwnd == lpMsg->hwnd && t.id == lpMsg->wParam && t.proc == proc) live = true;
@@ -1286,12 +1375,27 @@ LRESULT DispatchMessageW(const MSG* lpMsg) {
     return 0;
   }
   if (!lpMsg->hwnd) return 0;
-  auto w = WindowFromHandle(lpMsg->hwnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
+  // one look-up: the call finds the window under the lock it reads the procedure under
+  MessageQueue& q = CurrentQueue();
+  q.receiving.push_back(nullptr);
+  struct Pop {
+    MessageQueue& q;
+    ~Pop() {
+      if (!q.receiving.empty()) q.receiving.pop_back();
+    }
+  } pop{q};
+  WNDPROC proc;
+  {
+    std::lock_guard<std::mutex> g(KernelLock());
+    WindowRecord* w = FindWindowRawLocked(lpMsg->hwnd);
+    if (!w) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return 0;
+    }
+    proc = w->wndProc;
   }
-  return CallDirect(w, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+  if (!proc) return DefWindowProcW(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+  return proc(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
 
 BOOL TranslateMessage(const MSG* lpMsg) {
@@ -1300,31 +1404,27 @@ BOOL TranslateMessage(const MSG* lpMsg) {
 }
 
 DWORD GetQueueStatus(UINT flags) {
-  auto q = CurrentQueue();
+  MessageQueue& q = CurrentQueue();
   std::lock_guard<std::mutex> g(KernelLock());
-  UINT current = CurrentBitsLocked(*q);
-  UINT added = q->newBits & ~kPokeBit;
-  q->newBits = 0;
+  UINT current = CurrentBitsLocked(q);
+  UINT added = q.newBits & ~kPokeBit;
+  q.newBits = 0;
   flags &= 0xFFFF;
   return static_cast<DWORD>(MAKELONG(added & flags, current & flags));
 }
 
 BOOL GetInputState() {
-  auto q = CurrentQueue();
+  MessageQueue& q = CurrentQueue();
   std::lock_guard<std::mutex> g(KernelLock());
-  return (CurrentBitsLocked(*q) & (QS_KEY | QS_MOUSEBUTTON)) != 0;
+  return (CurrentBitsLocked(q) & (QS_KEY | QS_MOUSEBUTTON)) != 0;
 }
 
-LONG GetMessageTime() {
-  auto q = CurrentQueue();
-  std::lock_guard<std::mutex> g(KernelLock());
-  return static_cast<LONG>(q->lastTime);
-}
+// The time and point of the thread's last retrieved message: its own thread's alone.
+LONG GetMessageTime() { return static_cast<LONG>(CurrentQueue().lastTime); }
 
 DWORD GetMessagePos() {
-  auto q = CurrentQueue();
-  std::lock_guard<std::mutex> g(KernelLock());
-  return static_cast<DWORD>(MAKELONG(q->lastPos.x, q->lastPos.y));
+  const POINT pt = CurrentQueue().lastPos;
+  return static_cast<DWORD>(MAKELONG(pt.x, pt.y));
 }
 
 UINT RegisterWindowMessageW(LPCWSTR lpString) {

@@ -258,3 +258,38 @@ TEST_F(FileSystem, TempFileNamesAreUniqueAndMade) {
   EXPECT_EQ(GetFileAttributesW(a), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(GetTempFileNameW(u"nodir", u"x", 0, a), 0u);
 }
+
+namespace {
+
+// Files written together: each replaced whole or left as it was, an existing
+// file's permissions kept, and no temporary file left behind.
+TEST_F(FileSystem, FilesWrittenTogether) {
+  ASSERT_TRUE(qtest::WriteFile("old.bin", "old bytes"));
+  ASSERT_EQ(::chmod("old.bin", 0600), 0);
+  struct Case {
+    const char* path;
+    const char* bytes;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"new.bin", "new bytes", true},
+      {"old.bin", "replaced", true},
+      {"missing/folder.bin", "lost", false},  // the folder does not exist: the others still go
+      {"empty.bin", "", true},
+  };
+  std::vector<std::pair<std::string, std::string_view>> files;
+  for (const Case& c : cases) files.emplace_back(c.path, c.bytes);
+  const std::vector<bool> ok = qtsys::WriteFilesAtomically(files);
+  ASSERT_EQ(ok.size(), std::size(cases));
+  for (size_t i = 0; i < ok.size(); ++i) {
+    EXPECT_EQ(ok[i], cases[i].ok) << cases[i].path;
+    if (cases[i].ok) EXPECT_EQ(Bytes(cases[i].path), cases[i].bytes) << cases[i].path;
+  }
+  struct stat st;
+  ASSERT_EQ(::stat("old.bin", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(Find(u"*.??????"), std::vector<std::u16string>{});  // no temporary left
+  EXPECT_TRUE(qtsys::WriteFilesAtomically({}).empty());
+}
+
+}  // namespace

@@ -67,7 +67,13 @@ class MessageCore : public ::testing::Test {
     static ATOM atom = RegisterClassExW(&wc);
     ASSERT_NE(atom, 0);
   }
-  void SetUp() override { g_seen = &seen_; }
+  void SetUp() override {
+    g_seen = &seen_;
+    // the thread has looked at its queue: a clock moved on by an earlier test
+    // does not make it look hung to the senders of this one
+    MSG m;
+    PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);
+  }
   void TearDown() override {
     g_seen = nullptr;
     MSG m;
@@ -280,6 +286,64 @@ TEST_F(MessageCore, PeekFiltersAndNoRemove) {
   EXPECT_EQ(m.message, (UINT)(WM_USER + 20));
   EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
   DestroyWindow(h);
+}
+
+// Messages taken by filtered looks from behind the front leave the others in
+// their order, are no longer counted against the queue's limit, and the
+// messages of a window destroyed meanwhile go with the gaps around them.
+TEST_F(MessageCore, FilteredRemovalKeepsTheRestInOrder) {
+  HWND a = Make(), b = Make();
+  const UINT kinds[] = {WM_USER + 30, WM_USER + 31};
+  std::vector<std::pair<HWND, WPARAM>> posted;  // a and b take turns, each kind in turn
+  for (WPARAM i = 0; i < 12; ++i) {
+    HWND h = i % 2 ? b : a;
+    ASSERT_TRUE(PostMessageW(h, kinds[(i / 2) % 2], i, 0));
+    posted.push_back({h, i});
+  }
+  struct Take {
+    HWND filter;
+    UINT lo, hi;
+    WPARAM expected;
+  };
+  const Take takes[] = {
+      {b, 0, 0, 1},                             // the second message
+      {nullptr, kinds[1], kinds[1], 2},         // behind the front
+      {b, kinds[1], kinds[1], 3},               // next to a gap
+      {a, 0, 0, 0},                             // the front: the gaps behind it go too
+      {nullptr, kinds[0], kinds[0], 4},         // the new front
+      {a, kinds[1], kinds[1], 6},
+  };
+  MSG m;
+  for (const Take& t : takes) {
+    ASSERT_TRUE(PeekMessageW(&m, t.filter, t.lo, t.hi, PM_REMOVE)) << t.expected;
+    EXPECT_EQ(m.wParam, t.expected);
+  }
+  DestroyWindow(b);
+  std::vector<WPARAM> rest;
+  while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) rest.push_back(m.wParam);
+  EXPECT_EQ(rest, (std::vector<WPARAM>{8, 10}));
+
+  // the limit counts the messages still there
+  ASSERT_TRUE(PostMessageW(a, WM_USER + 30, 0, 0));
+  SetLastError(0);
+  int accepted = 1;
+  while (PostMessageW(a, WM_USER + 31, 1, 0)) ++accepted;
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_NOT_ENOUGH_QUOTA);
+  EXPECT_EQ(accepted, 10000);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(PeekMessageW(&m, a, WM_USER + 31, WM_USER + 31, PM_REMOVE));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(PostMessageW(a, WM_USER + 32, 2, 0)) << i;
+  EXPECT_FALSE(PostMessageW(a, WM_USER + 32, 2, 0));
+  ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, (UINT)(WM_USER + 30));
+  int left = 0;
+  UINT last = 0;
+  while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+    ++left;
+    last = m.message;
+  }
+  EXPECT_EQ(left, 9999);
+  EXPECT_EQ(last, (UINT)(WM_USER + 32));
+  DestroyWindow(a);
 }
 
 std::atomic<int> g_timerProcCalls{0};
@@ -573,6 +637,39 @@ TEST_F(MessageCore, WaitHooksCarryTheThreadsMessageWaits) {
   ui.join();
   EXPECT_EQ(got.load(), (UINT)WM_TEST);
   EXPECT_GE(loop.wakes.load(), 1);
+}
+
+// A post behind one the thread has not looked at yet needs no wake of its
+// own; the first post after a look wakes the thread again.
+TEST_F(MessageCore, PostsBeforeTheNextLookWakeOnce) {
+  FakeLoop loop;
+  qtbase::ThreadWaitHooks hooks{FakeLoop::Wake, FakeLoop::Wait, &loop};
+  std::atomic<DWORD> tid{0};
+  std::atomic<int> phase{0};
+  std::vector<WPARAM> got;
+  std::thread ui([&] {
+    qtbase::SetThreadWaitHooks(&hooks);
+    MSG m;
+    PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);  // the queue exists
+    tid = GetCurrentThreadId();
+    for (int round = 1; round <= 2; ++round) {
+      while (phase.load() != round) std::this_thread::yield();  // busy: no look meanwhile
+      for (int i = 0; i < 3; ++i)
+        if (GetMessageW(&m, nullptr, 0, 0) > 0) got.push_back(m.wParam);
+      phase = -round;
+    }
+    qtbase::SetThreadWaitHooks(nullptr);
+  });
+  while (!tid.load()) std::this_thread::yield();
+  for (int round = 1; round <= 2; ++round) {
+    const int before = loop.wakes.load();
+    for (WPARAM i = 0; i < 3; ++i) ASSERT_TRUE(PostThreadMessageW(tid, WM_TEST, round * 10 + i, 0));
+    EXPECT_EQ(loop.wakes.load() - before, 1) << round;
+    phase = round;
+    while (phase.load() != -round) std::this_thread::yield();
+  }
+  ui.join();
+  EXPECT_EQ(got, (std::vector<WPARAM>{10, 11, 12, 20, 21, 22}));
 }
 
 }  // namespace
