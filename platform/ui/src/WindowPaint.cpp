@@ -5,8 +5,10 @@
 #include "WindowInternal.h"
 
 #include "Clock.h"
+#include "FileSystem.h"
 #include "LastError.h"
 
+#include <QBuffer>
 #include <QPainter>
 
 #include <algorithm>
@@ -891,7 +893,14 @@ BOOL QtSaveWindowImage(HWND hWnd, LPCWSTR file) {
     QTUI_LOCK;
     part = ts->surface->image.copy(WindowBox(*st).translated(SurfaceOffset(hWnd)));
   }
-  return part.save(QString::fromUtf16(file), "PNG") ? TRUE : FALSE;
+  // written whole and then renamed into place: a reader (another process
+  // comparing the same picture) never sees half a file
+  QByteArray png;
+  QBuffer buffer(&png);
+  if (!buffer.open(QIODevice::WriteOnly) || !part.save(&buffer, "PNG")) return FALSE;
+  return qtsys::WriteFileAtomically(qtsys::NativePath(file), std::string_view(png.constData(), png.size()), false)
+             ? TRUE
+             : FALSE;
 }
 
 COLORREF QtGetWindowPixel(HWND hWnd, int x, int y) {
