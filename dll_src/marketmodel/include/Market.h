@@ -10,13 +10,38 @@
 #include "MarketSnapshotInfo.h"
 #include "Merch.h"
 
+#include <cstdint>
 #include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 class CBreed;
 
 // Orders texts by character code.
 struct CStringLess {
   bool operator()(const CString& a, const CString& b) const { return a.Compare(b) < 0; }
+};
+
+// Hashes and compares merch codes without regard to the case of A-Z (as
+// CString::MakeUpper folds them), so a code is found without a key string made.
+struct CMerchCodeFold {
+  using is_transparent = void;
+  static char16_t Fold(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+  size_t operator()(std::u16string_view s) const {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (char16_t c : s) {
+      h ^= Fold(c);
+      h *= 1099511628211ull;
+    }
+    return static_cast<size_t>(h);
+  }
+  bool operator()(std::u16string_view a, std::u16string_view b) const {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (Fold(a[i]) != Fold(b[i])) return false;
+    return true;
+  }
 };
 
 class CMarket {
@@ -52,7 +77,7 @@ class CMarket {
   CMarketSnapshotInfo m_MarketSnapshotInfo;
   CGmtTime m_TimeInit;
   CArray<CMerch*> m_MerchsPtr;
-  std::map<CString, long, CStringLess> m_mapMerchIndex;
+  std::unordered_map<std::u16string, long, CMerchCodeFold, CMerchCodeFold> m_mapMerchIndex;  // code -> index
   CMarketReqState m_ReqState1;
   CMarketReqState m_ReqState2;
   CBreed* m_pBreed;

@@ -24,7 +24,7 @@ unsigned long CMarket::AddMerch(CMerchInfo& info) {
     static_cast<CMerchInfo&>(*merch) = info;
     merch->m_iMerchIndex = 0;
     const long index = (long)m_MerchsPtr.Add(merch);
-    m_mapMerchIndex[IndexKey(merch->m_StrMerchCode)] = index;
+    m_mapMerchIndex[std::u16string(merch->m_StrMerchCode.GetString(), merch->m_StrMerchCode.GetLength())] = index;
   } catch (...) {
     if (m_MerchsPtr.GetSize() > 0 && m_MerchsPtr[m_MerchsPtr.GetSize() - 1] == merch)
       m_MerchsPtr.RemoveAt(m_MerchsPtr.GetSize() - 1);
@@ -37,7 +37,7 @@ unsigned long CMarket::AddMerch(CMerchInfo& info) {
 unsigned long CMarket::FindMerch(const CString& code, long& index, CMerch*& merch) const {
   index = -1;
   merch = nullptr;
-  auto it = m_mapMerchIndex.find(IndexKey(code));
+  auto it = m_mapMerchIndex.find(std::u16string_view(code.GetString(), code.GetLength()));
   if (it == m_mapMerchIndex.end()) return 0;
   const long pos = it->second;
   if (pos < 0 || pos >= (long)m_MerchsPtr.GetSize()) return 0;

@@ -85,6 +85,10 @@ TEST_F(MerchManagerTest, FindMerchWhateverTheCase) {
   ASSERT_EQ(m_Manager.FindMerch(_T("AB12"), merch), 1u);
   EXPECT_EQ(CString(merch->m_StrMerchCode), CString(_T("Ab12")));
   ASSERT_EQ(m_Manager.FindMerch(_T("ab12"), 1000, merch), 1u);
+  // only A-Z fold: a part of the code, a longer one or another character is not it
+  for (const char16_t* other : {u"Ab1", u"Ab12 ", u"Ab13", u"\uFF21b12"}) {
+    EXPECT_EQ(m_Manager.FindMerch(CString(other), 1000, merch), 0u) << qtstr::ToUtf8(CString(other));
+  }
   EXPECT_EQ(m_Manager.FindMerch(_T("00700"), 1000, merch), 0u);
   EXPECT_EQ(merch, nullptr);
   ASSERT_EQ(m_Manager.FindMerch(_T("00700"), merch), 1u);
