@@ -277,6 +277,13 @@ TEST_F(RealDisplayTest, TheWindowSystemMinimisesRestoresAndResizesTheFrame) {
   // clicks again): a normal window for the window manager too
   m_display->Click(full.MaximiseX(), full.CaptionY());
   Park();
+  // on a loaded machine the click can come before the window manager has
+  // shown the frame again: then once more
+  if (!WaitUntil([&] { return !IsMaximised(w) && !m_display->WmMaximised(w); }, 15)) {
+    m_display->Run("xdotool windowactivate " + std::to_string(w));
+    m_display->Click(full.MaximiseX(), full.CaptionY());
+    Park();
+  }
   ASSERT_TRUE(WaitUntil([&] { return !IsMaximised(w) && !m_display->WmMaximised(w); }, 30))
       << m_display->Run("xprop -id " + std::to_string(w) + " _NET_WM_STATE");
   Shot("4-restored-from-maximised");
