@@ -323,13 +323,13 @@ bool WriteFileAtomically(const std::string& nativePath, std::string_view bytes, 
 std::vector<bool> WriteFilesAtomically(const std::vector<std::pair<std::string, std::string_view>>& files) {
   std::vector<bool> ok(files.size(), false);
   std::vector<std::string> temporaries(files.size());
+  std::vector<dev_t> devices(files.size(), 0);         // the file system of each temporary file
   std::vector<std::pair<dev_t, std::string>> systems;  // a file system and a temporary file on it
   for (size_t i = 0; i < files.size(); ++i) {
-    dev_t device = 0;
-    temporaries[i] = WriteTemporary(files[i].first, files[i].second, false, &device);
+    temporaries[i] = WriteTemporary(files[i].first, files[i].second, false, &devices[i]);
     if (temporaries[i].empty()) continue;
-    if (std::none_of(systems.begin(), systems.end(), [&](const auto& s) { return s.first == device; }))
-      systems.emplace_back(device, temporaries[i]);
+    if (std::none_of(systems.begin(), systems.end(), [&](const auto& s) { return s.first == devices[i]; }))
+      systems.emplace_back(devices[i], temporaries[i]);
   }
   std::vector<dev_t> flushed;
   for (const auto& [device, path] : systems) {
@@ -339,10 +339,7 @@ std::vector<bool> WriteFilesAtomically(const std::vector<std::pair<std::string, 
   }
   for (size_t i = 0; i < files.size(); ++i) {
     if (temporaries[i].empty()) continue;
-    struct stat st;
-    const bool onDisk = ::stat(temporaries[i].c_str(), &st) == 0 &&
-                        std::find(flushed.begin(), flushed.end(), st.st_dev) != flushed.end();
-    if (!onDisk) {
+    if (std::find(flushed.begin(), flushed.end(), devices[i]) == flushed.end()) {
       // a file system that could not be flushed: this file the slow way
       const int fd = ::open(temporaries[i].c_str(), O_RDONLY | O_CLOEXEC);
       const bool synced = fd >= 0 && ::fsync(fd) == 0;
