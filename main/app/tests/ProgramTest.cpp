@@ -2,6 +2,7 @@
 // loopback quote server; termination requests reach it as WM_CLOSE.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -277,8 +278,13 @@ TEST(Restart, StartsAloneWithoutArguments) {
   ASSERT_TRUE(qtest::WriteFile(script, "#!/bin/sh\n{ echo \"args $#\"; ls /proc/$$/fd; } > '" + out.string() +
                                            ".part'\nmv '" + out.string() + ".part' '" + out.string() + "'\n"));
   fs::permissions(script, fs::perms::owner_all);
-  int leaked = ::open(script.c_str(), O_RDONLY);  // not close-on-exec
-  ASSERT_GE(leaked, 3);
+  // not close-on-exec, and above the shell's own (dash keeps the script and
+  // a saved output at 10 and up)
+  const int opened = ::open(script.c_str(), O_RDONLY);
+  ASSERT_GE(opened, 3);
+  const int leaked = ::fcntl(opened, F_DUPFD, 100);
+  ::close(opened);
+  ASSERT_GE(leaked, 100);
   EXPECT_FALSE(SpawnProgramAlone("probe.sh"));  // only absolute paths
   ASSERT_TRUE(SpawnProgramAlone(script.string()));
   ::close(leaked);
