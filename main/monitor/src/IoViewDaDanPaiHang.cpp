@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "AbsCenterManager.h"
+#include "GuiTabSkin.h"
 #include "IoViewTypes.h"
 #include "Language.h"
 #include "Merch.h"
-#include "SkinManager.h"
 
 IMPLEMENT_DYNCREATE(CIoViewDaDanPaiHang, CIoViewBase)
 
@@ -61,18 +61,7 @@ int CIoViewDaDanPaiHang::OnCreate(LPCREATESTRUCT lpcs) {
   return 0;
 }
 
-void CIoViewDaDanPaiHang::ApplyTabColors() {
-  CSkinManager& skin = CSkinManager::Ins();
-  unsigned long back = GetIoViewColor(ESCBackground);
-  skin.GetOneColor(static_cast<E_SkinOneColor>(0), back);
-  unsigned long s0[3] = {}, s1[3] = {};
-  skin.GetThreeColor(static_cast<E_SkinThreeColor>(0), s0[0], s0[1], s0[2]);
-  skin.GetThreeColor(static_cast<E_SkinThreeColor>(1), s1[0], s1[1], s1[2]);
-  m_Tabs.SetTabTextColor(s1[0], s1[2]);
-  m_Tabs.SetTabBkColor(s0[0], s0[2]);
-  m_Tabs.SetBkGround(FALSE, GetIoViewColor(ESCBackground), 0, 0, 0, 0);
-  m_Tabs.SetTabFrameColor(s0[2]);
-}
+void CIoViewDaDanPaiHang::ApplyTabColors() { ApplySkinTabColors(m_Tabs, GetIoViewColor(ESCBackground)); }
 
 // ---- the tabs ----
 

@@ -20,7 +20,7 @@
 #include "MainFrm.h"
 #include "Merch.h"
 #include "NewMenu.h"
-#include "RankTabColors.h"
+#include "GuiTabSkin.h"
 #include "SkinManager.h"
 #include "UtilTool.h"
 #include "ViewContextMenu.h"

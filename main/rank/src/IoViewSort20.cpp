@@ -13,7 +13,7 @@
 #include "Merch.h"
 #include "MerchManager.h"
 #include "NewMenu.h"
-#include "RankTabColors.h"
+#include "GuiTabSkin.h"
 #include "RealtimePrice.h"
 #include "ReportScheme.h"
 #include "BlockManager.h"

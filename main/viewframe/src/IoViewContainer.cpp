@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "FaceScheme.h"
+#include "GuiTabSkin.h"
 #include "IoViewKept.h"
 #include "IoViewObject.h"
 #include "MPIChildFrame.h"
 #include "NewMenu.h"
 #include "PinYin.h"
-#include "SkinManager.h"
 #include "ViewFrameHost.h"
 #include "WrapView.h"
 
@@ -455,16 +455,7 @@ unsigned long CIoViewContainer::OnLButtonDown2(CPoint point, long lTab) {
 // ---- window ----
 
 void CIoViewContainer::ApplyTabColors() {
-  if (!m_wndTab.m_hWnd) return;
-  unsigned long bk = 0, p1 = 0, p2 = 0, p3 = 0, q1 = 0, q2 = 0, q3 = 0;
-  CSkinManager& skin = CSkinManager::Ins();
-  skin.GetOneColor(0, bk);
-  skin.GetThreeColor(0, p1, p2, p3);
-  skin.GetThreeColor(1, q1, q2, q3);
-  m_wndTab.SetTabTextColor(q1, q3);
-  m_wndTab.SetTabBkColor(p1, p3);
-  m_wndTab.SetBkGround(0, bk, 0, 0, 1, 0);
-  m_wndTab.SetTabFrameColor(p3);
+  if (m_wndTab.m_hWnd) ApplySkinTabColors(m_wndTab);
 }
 
 void CIoViewContainer::OnSkinUpdateMsg(int iKind) {

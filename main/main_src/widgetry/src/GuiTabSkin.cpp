@@ -3,14 +3,22 @@
 #include "GuiTabWnd.h"
 #include "SkinManager.h"
 
-void ApplySkinTabColors(CGuiTabWnd& Tabs) {
+void ApplySkinTabColors(CGuiTabWnd& Tabs) { ApplySkinTabColors(Tabs, SkinTabGround(0)); }
+
+void ApplySkinTabColors(CGuiTabWnd& Tabs, unsigned long clrGround) {
   CSkinManager& skin = CSkinManager::Ins();
-  unsigned long n = 0, h = 0, p = 0, bk = 0;
-  skin.GetThreeColor(1, n, h, p);
-  Tabs.SetTabTextColor(n, p);
-  skin.GetThreeColor(0, n, h, p);
-  Tabs.SetTabBkColor(n, p);
-  Tabs.SetTabFrameColor(p);
-  skin.GetOneColor(0, bk);
-  Tabs.SetBkGround(FALSE, bk, 0, 0, 1, 0);
+  unsigned long t[3] = {}, b[3] = {};
+  skin.GetThreeColor(static_cast<E_SkinThreeColor>(1), t[0], t[1], t[2]);
+  skin.GetThreeColor(static_cast<E_SkinThreeColor>(0), b[0], b[1], b[2]);
+  Tabs.SetTabTextColor(t[0], t[2]);
+  Tabs.SetTabBkColor(b[0], b[2]);
+  Tabs.SetTabFrameColor(b[2]);
+  Tabs.SetBkGround(FALSE, clrGround, 0, 0, 1, 0);
+  if (Tabs.m_hWnd) Tabs.Invalidate();
+}
+
+unsigned long SkinTabGround(unsigned long clrDefault) {
+  unsigned long bk = clrDefault;
+  CSkinManager::Ins().GetOneColor(static_cast<E_SkinOneColor>(0), bk);
+  return bk;
 }
