@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <string>
 
-namespace {
-
+// (outside the anonymous namespace: their run-time class functions are
+// virtual and reached only through the table)
 class CFuzzTrend : public CObject {
   DECLARE_DYNAMIC(CFuzzTrend)
 };
@@ -24,6 +24,8 @@ class CFuzzKLine : public CObject {
   DECLARE_DYNAMIC(CFuzzKLine)
 };
 IMPLEMENT_DYNAMIC(CFuzzKLine, CObject)
+
+namespace {
 
 const T_IoViewObject kViews[] = {
     T_IoViewObject(33351, 0, 0, u"分时走势", u"分時走勢", u"分时走势", u"分", u"", u"IoViewTrend", 1,

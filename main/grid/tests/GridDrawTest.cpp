@@ -81,7 +81,9 @@ TEST(GridDrawTest, FlashingTextReadsOnTheFlashColour) {
       EXPECT_GT(ink.size(), 20u);
       for (COLORREF c : ink) {
         ASSERT_GE(std::abs(GridLuma(c) - GridLuma(flash)), 100) << std::hex << c;
-        if (GridLuma(cases[i].text) + 110 <= GridLuma(flash)) ASSERT_EQ(cases[i].text, c) << "a dark text keeps its colour";
+        if (GridLuma(cases[i].text) + 110 <= GridLuma(flash)) {
+          ASSERT_EQ(cases[i].text, c) << "a dark text keeps its colour";
+        }
       }
     }
   }

@@ -178,7 +178,6 @@ TEST_F(FrameSelectionCommands, EachSelectionCommandSetsItsTypesAndModeZero) {
 }
 
 TEST_F(FrameSelectionCommands, TheMenuChecksTheItemsOfTheChosenTypes) {
-  CStockSelectManager& m = CStockSelectManager::Instance();
   HMENU menu = ::CreatePopupMenu();
   for (UINT id : {35125u, 35126u, 35136u, 35139u})
     ::AppendMenuW(menu, MF_STRING | MF_GRAYED, id, u"选股");

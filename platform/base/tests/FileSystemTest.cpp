@@ -283,7 +283,9 @@ TEST_F(FileSystem, FilesWrittenTogether) {
   ASSERT_EQ(ok.size(), std::size(cases));
   for (size_t i = 0; i < ok.size(); ++i) {
     EXPECT_EQ(ok[i], cases[i].ok) << cases[i].path;
-    if (cases[i].ok) EXPECT_EQ(Bytes(cases[i].path), cases[i].bytes) << cases[i].path;
+    if (cases[i].ok) {
+      EXPECT_EQ(Bytes(cases[i].path), cases[i].bytes) << cases[i].path;
+    }
   }
   struct stat st;
   ASSERT_EQ(::stat("old.bin", &st), 0);

@@ -11,8 +11,9 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
-
+// two view classes for the table (outside the anonymous namespace: their
+// run-time class functions are virtual and reached only through the table)
+namespace facescheme_test {
 class CViewA : public CObject {
   DECLARE_DYNAMIC(CViewA)
 };
@@ -21,6 +22,12 @@ class CViewB : public CObject {
   DECLARE_DYNAMIC(CViewB)
 };
 IMPLEMENT_DYNAMIC(CViewB, CObject)
+}  // namespace facescheme_test
+
+namespace {
+
+using facescheme_test::CViewA;
+using facescheme_test::CViewB;
 
 const T_IoViewObject kViews[] = {
     T_IoViewObject(33351, 0, 0, u"分时走势", u"分時走勢", u"分时走势", u"分", u"", u"IoViewTrend", 1,
