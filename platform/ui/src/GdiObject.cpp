@@ -1,6 +1,8 @@
 // The class library's GDI object wrappers and their handle maps.
 #include "DC.h"
 
+#include "GdiInternal.h"
+
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -34,6 +36,11 @@ struct TempMap {
   }
 };
 thread_local TempMap t_temp;
+// Stock objects' wrappers stay for the thread's life: views keep the "old"
+// object a select answered (a memory DC's default bitmap, the stock font)
+// in members and select it back long after the idle time that empties the
+// temporary map. The stock objects are few and never deleted.
+thread_local TempMap t_stock;
 }  // namespace
 
 CGdiObject::~CGdiObject() { DeleteObject(); }
@@ -45,12 +52,14 @@ CGdiObject* CGdiObject::FromHandleOf(HGDIOBJ h, CGdiObject* (*make)()) {
     auto it = Permanent().find(h);
     if (it != Permanent().end()) return it->second;
   }
+  const qtui::ObjPtr obj = qtui::Lookup(h);
+  TempMap& map = obj && obj->stock ? t_stock : t_temp;
   auto key = std::make_pair(h, make);
-  auto it = t_temp.objects.find(key);
-  if (it != t_temp.objects.end()) return it->second;
+  auto it = map.objects.find(key);
+  if (it != map.objects.end()) return it->second;
   CGdiObject* o = make();
   o->m_hObject = h;  // not in the permanent map: a temporary does not own its handle
-  t_temp.objects[key] = o;
+  map.objects[key] = o;
   return o;
 }
 

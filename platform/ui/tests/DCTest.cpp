@@ -5,6 +5,11 @@
 #include "GdiTestSupport.h"
 
 #include <QImage>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 using gditest::Canvas;
 
@@ -63,6 +68,34 @@ TEST(CDCTest, SelectObjectReturnsThePreviousWrapper) {
   EXPECT_EQ(info.bmWidth, 16);
   EXPECT_EQ(info.bmBitsPixel, 32);
   CDC::DeleteTempMap();
+  CGdiObject::DeleteTempMap();
+}
+
+// The old objects a select answers may be kept past the idle time that
+// empties the temporary map (views keep them in members): a stock object's
+// wrapper stays, another handle's wrapper goes as before.
+TEST(CDCTest, AKeptStockObjectSurvivesTheTemporaryMapsEmptying) {
+  Canvas screen(4, 4);
+  CDC mem;
+  ASSERT_TRUE(mem.CreateCompatibleDC(CDC::FromHandle(screen.dc())));
+  const HGDIOBJ defaultBitmap = ::GetCurrentObject(mem.GetSafeHdc(), OBJ_BITMAP);
+  CBitmap bm;
+  ASSERT_TRUE(bm.CreateCompatibleBitmap(CDC::FromHandle(screen.dc()), 8, 8));
+  CBitmap* oldBm = mem.SelectObject(&bm);
+  CFont* oldFont = mem.SelectObject(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
+  CGdiObject::DeleteTempMap();  // the idle time
+  ASSERT_EQ(oldBm->GetSafeHandle(), defaultBitmap);
+  ASSERT_EQ(oldFont->GetSafeHandle(), ::GetStockObject(SYSTEM_FONT));
+  EXPECT_EQ(CBitmap::FromHandle(static_cast<HBITMAP>(defaultBitmap)), oldBm);
+  mem.SelectObject(oldFont);
+  EXPECT_EQ(mem.SelectObject(oldBm)->GetSafeHandle(), bm.GetSafeHandle());
+  // a handle no object owns still gets a temporary wrapper
+  HBITMAP raw = ::CreateCompatibleBitmap(screen.dc(), 2, 2);
+  CBitmap* temp = CBitmap::FromHandle(raw);
+  ASSERT_EQ(temp->GetSafeHandle(), raw);
+  CGdiObject::DeleteTempMap();
+  EXPECT_NE(CBitmap::FromHandle(raw), nullptr);
+  ::DeleteObject(raw);
   CGdiObject::DeleteTempMap();
 }
 
@@ -151,8 +184,16 @@ TEST(CDCTest, SamplePictureIsSavedForAPerson) {
   dc->SelectObject(oldPen);
   dc->SelectObject(old);
   QImage img = qtui::ImageOfBitmap(c.bitmap());
-  ASSERT_TRUE(img.save("gdi-sample.png"));
-  QImage back("gdi-sample.png");
+  // beside the other tests' pictures (the build's test-pictures folder)
+  const char* programs = std::getenv("QTERM_PROGRAM_DIR");
+  const std::filesystem::path dir = programs ? std::filesystem::path(programs).parent_path() / "test-pictures" / "platform_ui"
+                                             : std::filesystem::temp_directory_path();
+  std::filesystem::create_directories(dir);
+  // (written under a name of its own, then put in place: a parallel run may write it too)
+  const std::filesystem::path own = dir / ("gdi-sample.png." + std::to_string(::getpid()));
+  ASSERT_TRUE(img.save(QString::fromStdString(own.string()), "PNG"));
+  QImage back(QString::fromStdString(own.string()), "PNG");
+  std::filesystem::rename(own, dir / "gdi-sample.png");
   ASSERT_EQ(back.size(), QSize(360, 200));
   EXPECT_NE(back.pixel(5, 5), back.pixel(5, 55)) << "the gradient shows";
   CDC::DeleteTempMap();
