@@ -328,6 +328,7 @@ class CCenterManager : public CAbsCenterManager {
     uint64_t ullSerial;  // the registration it was read under
     int iTag;            // its listener tag
     int iKeys = -1;      // a listener listing no entries: its market keys in m_aOpenKeys, -1 none
+    bool bPushView = false;  // IsRealtimePushView when read: every push reaches it
   };
   struct T_ListenerAttend {
     uint64_t ullSerial = 0;
