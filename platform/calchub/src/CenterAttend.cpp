@@ -76,9 +76,11 @@ void CCenterManager::ReadAttends(CIoViewListner* p) {
     table.aOpenListeners.push_back(open);
     return;
   }
+  const auto place = static_cast<uint32_t>(table.aAttending.size());
+  table.aAttending.push_back({p, a.ullSerial, a.iTag, -1, a.bPushView});
   for (const CSmartAttendMerch& e : a.aEntries) {
-    std::vector<T_Route>& routes = table.mapRoutes[e.m_pMerch];
-    if (routes.empty() || routes.back().p != p) routes.push_back({p, a.ullSerial, a.iTag, -1, a.bPushView});
+    std::vector<uint32_t>& routes = table.mapRoutes[e.m_pMerch];
+    if (routes.empty() || table.aAttending[routes.back()].p != p) routes.push_back(place);
   }
 }
 
@@ -96,8 +98,10 @@ void CCenterManager::ForEachRouted(int iKind, CMerch* pMerch, F&& f) {
   };
   auto pushReaches = [&](const T_Route& r) { return !push || r.bPushView || r.p->IsAttendMerchPush(pMerch); };
   if (auto it = table->mapRoutes.find(pMerch); it != table->mapRoutes.end())
-    for (const T_Route& r : it->second)
+    for (const uint32_t place : it->second) {
+      const T_Route& r = table->aAttending[place];
       if (reaches(r) && pushReaches(r)) f(r.p);
+    }
   for (const T_Route& r : table->aOpenListeners) {
     if (!reaches(r)) continue;
     if (r.iKeys >= 0 && r.iKeys < static_cast<int>(table->aOpenKeys.size())) {
