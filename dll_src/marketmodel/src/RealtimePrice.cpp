@@ -1,13 +1,10 @@
 #include "RealtimePrice.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace {
-
-template <class T>
-void CopyField(T& to, const T& from) {
-  std::memcpy(&to, &from, sizeof(T));
-}
 
 bool SameBits(const float& a, const float& b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
 
@@ -47,47 +44,78 @@ int CRealtimePrice::ExtValueBit(int v) {
   return ERPBExtValueFirst + v - 1;
 }
 
+namespace {
+
+// Where the field of each mask bit lies in a quote, and its width; width 0
+// for a bit of no plain field (the quote text, the unused bits).
+struct T_MarkedField {
+  uint16_t uiOffset = 0;
+  uint8_t uiSize = 0;
+};
+
+struct T_MarkedFields {
+  T_MarkedField aFields[T_QuotePushFlag::KBitCount];
+
+  T_MarkedFields() {
+    const CRealtimePrice q;
+    const char* const base = reinterpret_cast<const char*>(&q);
+    auto mark = [&](int bit, const auto& field) {
+      aFields[bit].uiOffset = static_cast<uint16_t>(reinterpret_cast<const char*>(&field) - base);
+      aFields[bit].uiSize = static_cast<uint8_t>(sizeof(field));
+    };
+    mark(ERPBTradeFlag, q.m_uiTradeFlag);
+    const float* const dayPrices[] = {&q.m_fPriceNew, &q.m_fPriceOpen, &q.m_fPriceHigh, &q.m_fPriceLow,
+                                      &q.m_fPriceAvg};
+    for (int i = 0; i < 5; ++i) mark(ERPBPriceNew + i, *dayPrices[i]);
+    const float* const values[] = {&q.m_fPricePrevClose, &q.m_fPricePrevSettle, &q.m_fVolumeCur,
+                                   &q.m_fVolumeTotal,    &q.m_fAmountTotal,     &q.m_fHoldPrev,
+                                   &q.m_fQuoteValue1,    &q.m_fHoldCur,         &q.m_fQuoteValue2,
+                                   &q.m_fVolumeExtra1,   &q.m_fVolumeExtra2};
+    for (int i = 0; i < 11; ++i) mark(ERPBPricePrevClose + i, *values[i]);
+    for (int v = 1; v <= CRealtimePrice::KExtValueCount; ++v)
+      mark(CRealtimePrice::ExtValueBit(v), q.m_afExtValues[v - 1]);
+    for (int k = 0; k < CRealtimePrice::KLevelCount; ++k) {
+      mark(ERPBBuyPriceFirst + k, q.m_astBuyLevels[k].m_fPrice);
+      mark(ERPBBuyVolumeFirst + k, q.m_astBuyLevels[k].m_fVolume);
+      mark(ERPBBuyCountFirst + k, q.m_astBuyLevels[k].m_iCount);
+      mark(ERPBSellPriceFirst + k, q.m_astSellLevels[k].m_fPrice);
+      mark(ERPBSellVolumeFirst + k, q.m_astSellLevels[k].m_fVolume);
+      mark(ERPBSellCountFirst + k, q.m_astSellLevels[k].m_iCount);
+    }
+    for (int i = 0; i < 4; ++i) mark(ERPBExtValue2First + i, q.m_afExtValues2[i]);
+    mark(ERPBExtDouble1, q.m_dExtValue1);
+    mark(ERPBExtDouble2, q.m_dExtValue2);
+    for (int i = 0; i < 3; ++i) mark(ERPBExtValue3First + i, q.m_afExtValues3[i]);
+  }
+};
+
+const T_MarkedFields& MarkedFields() {
+  static const T_MarkedFields fields;
+  return fields;
+}
+
+}  // namespace
+
 bool CRealtimePrice::PartCopy(const CRealtimePrice& u) {
   if (u.m_iMarketId != m_iMarketId || u.m_StrMerchCode.CompareNoCase(m_StrMerchCode) != 0) return false;
-  const T_QuotePushFlag& m = u.m_Mask;
-
-  if (m.IsBitSet(ERPBTradeFlag)) m_uiTradeFlag = u.m_uiTradeFlag;
-  float* const dayPrices[] = {&m_fPriceNew, &m_fPriceOpen, &m_fPriceHigh, &m_fPriceLow, &m_fPriceAvg};
-  const float* const dayPricesU[] = {&u.m_fPriceNew, &u.m_fPriceOpen, &u.m_fPriceHigh, &u.m_fPriceLow,
-                                     &u.m_fPriceAvg};
-  for (int i = 0; i < 5; ++i)
-    if (m.IsBitSet(ERPBPriceNew + i)) *dayPrices[i] = *dayPricesU[i];
-
-  float* const values[] = {&m_fPricePrevClose, &m_fPricePrevSettle, &m_fVolumeCur,   &m_fVolumeTotal,
-                           &m_fAmountTotal,    &m_fHoldPrev,        &m_fQuoteValue1, &m_fHoldCur,
-                           &m_fQuoteValue2,    &m_fVolumeExtra1,    &m_fVolumeExtra2};
-  const float* const valuesU[] = {&u.m_fPricePrevClose, &u.m_fPricePrevSettle, &u.m_fVolumeCur,
-                                  &u.m_fVolumeTotal,    &u.m_fAmountTotal,     &u.m_fHoldPrev,
-                                  &u.m_fQuoteValue1,    &u.m_fHoldCur,         &u.m_fQuoteValue2,
-                                  &u.m_fVolumeExtra1,   &u.m_fVolumeExtra2};
-  for (int i = 0; i < 11; ++i)
-    if (m.IsBitSet(ERPBPricePrevClose + i)) *values[i] = *valuesU[i];
-
-  for (int v = 1; v <= KExtValueCount; ++v)
-    if (m.IsBitSet(ExtValueBit(v))) CopyField(m_afExtValues[v - 1], u.m_afExtValues[v - 1]);
-
-  for (int k = 0; k < KLevelCount; ++k) {
-    if (m.IsBitSet(ERPBBuyPriceFirst + k)) m_astBuyLevels[k].m_fPrice = u.m_astBuyLevels[k].m_fPrice;
-    if (m.IsBitSet(ERPBBuyVolumeFirst + k)) m_astBuyLevels[k].m_fVolume = u.m_astBuyLevels[k].m_fVolume;
-    if (m.IsBitSet(ERPBBuyCountFirst + k)) m_astBuyLevels[k].m_iCount = u.m_astBuyLevels[k].m_iCount;
-    if (m.IsBitSet(ERPBSellPriceFirst + k)) m_astSellLevels[k].m_fPrice = u.m_astSellLevels[k].m_fPrice;
-    if (m.IsBitSet(ERPBSellVolumeFirst + k)) m_astSellLevels[k].m_fVolume = u.m_astSellLevels[k].m_fVolume;
-    if (m.IsBitSet(ERPBSellCountFirst + k)) m_astSellLevels[k].m_iCount = u.m_astSellLevels[k].m_iCount;
-  }
-
-  if (m.IsBitSet(ERPBQuoteText)) m_StrQuoteText = u.m_StrQuoteText;
-  for (int i = 0; i < 4; ++i)
-    if (m.IsBitSet(ERPBExtValue2First + i)) m_afExtValues2[i] = u.m_afExtValues2[i];
-  if (m.IsBitSet(ERPBExtDouble1)) m_dExtValue1 = u.m_dExtValue1;
-  if (m.IsBitSet(ERPBExtDouble2)) m_dExtValue2 = u.m_dExtValue2;
-  for (int i = 0; i < 3; ++i)
-    if (m.IsBitSet(ERPBExtValue3First + i)) m_afExtValues3[i] = u.m_afExtValues3[i];
+  CopyMarked(u);
   return true;
+}
+
+void CRealtimePrice::CopyMarked(const CRealtimePrice& u) {
+  // only the marked bits are visited: a push marks a few of them
+  const T_MarkedFields& fields = MarkedFields();
+  char* const to = reinterpret_cast<char*>(this);
+  const char* const from = reinterpret_cast<const char*>(&u);
+  for (int w = 0; w < T_QuotePushFlag::KWordCount; ++w)
+    for (uint32_t bits = u.m_Mask.m_auiFlags[w]; bits; bits &= bits - 1) {
+      const int bit = w * 32 + std::countr_zero(bits);
+      const T_MarkedField& f = fields.aFields[bit];
+      if (f.uiSize)
+        std::memcpy(to + f.uiOffset, from + f.uiOffset, f.uiSize);  // the bits as sent (the ninth value is an integer)
+      else if (bit == ERPBQuoteText)
+        m_StrQuoteText = u.m_StrQuoteText;
+    }
 }
 
 void CRealtimePrice::ReviseVolume(long unit) {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -99,6 +102,63 @@ TEST(RealtimePriceTest, PartCopyMapsEveryBit) {
   EXPECT_EQ(CString(target.m_StrQuoteText), CString(_T("new")));
   EXPECT_EQ(target.m_dExtValue2, update.m_dExtValue2);
   EXPECT_NE(target.m_dExtValue1, update.m_dExtValue1);
+}
+
+// Every plain field of a quote but its identity and time, as a slot of 4 or 8 bytes.
+std::vector<std::pair<const void*, size_t>> Slots(const CRealtimePrice& p) {
+  std::vector<std::pair<const void*, size_t>> out;
+  auto add = [&](const auto& field) { out.emplace_back(&field, sizeof(field)); };
+  add(p.m_uiTradeFlag);
+  for (const float* f : {&p.m_fPriceNew, &p.m_fPriceOpen, &p.m_fPriceHigh, &p.m_fPriceLow, &p.m_fPriceAvg,
+                         &p.m_fPricePrevClose, &p.m_fPricePrevSettle, &p.m_fVolumeCur, &p.m_fVolumeTotal,
+                         &p.m_fAmountTotal, &p.m_fHoldPrev, &p.m_fQuoteValue1, &p.m_fHoldCur, &p.m_fQuoteValue2,
+                         &p.m_fVolumeExtra1, &p.m_fVolumeExtra2})
+    add(*f);
+  for (const float& f : p.m_afExtValues) add(f);
+  for (const T_RealtimeLevel* side : {p.m_astBuyLevels, p.m_astSellLevels})
+    for (int k = 0; k < CRealtimePrice::KLevelCount; ++k) {
+      add(side[k].m_fPrice);
+      add(side[k].m_fVolume);
+      add(side[k].m_iCount);
+    }
+  for (const float& f : p.m_afExtValues2) add(f);
+  add(p.m_dExtValue1);
+  add(p.m_dExtValue2);
+  for (const float& f : p.m_afExtValues3) add(f);
+  return out;
+}
+
+TEST(RealtimePriceTest, EachMaskBitTakesOverOneFieldOfItsOwn) {
+  // bits 0..117 less bit 6 and the text's bit 108 mark one field each, and no two the same
+  CRealtimePrice update = Filled(500.f);
+  for (int k = 0; k < CRealtimePrice::KLevelCount; ++k) {
+    update.m_astBuyLevels[k].m_iCount += 100;
+    update.m_astSellLevels[k].m_iCount += 100;
+  }
+  update.m_uiTradeFlag = 7;
+  update.m_StrQuoteText = _T("new");
+  const CRealtimePrice before = Filled(0.f);
+  const auto slotsBefore = Slots(before);
+  std::vector<int> takenBy(slotsBefore.size(), -1);
+  for (int bit = 0; bit < T_QuotePushFlag::KBitCount; ++bit) {
+    CRealtimePrice target = before;
+    update.m_Mask.Clear();
+    update.m_Mask.SetBit(bit);
+    ASSERT_TRUE(target.PartCopy(update));
+    const auto slots = Slots(target);
+    int changed = 0;
+    for (size_t i = 0; i < slots.size(); ++i) {
+      if (std::memcmp(slots[i].first, slotsBefore[i].first, slots[i].second) == 0) continue;
+      ++changed;
+      EXPECT_EQ(takenBy[i], -1) << "bits " << takenBy[i] << " and " << bit << " take over one field";
+      EXPECT_EQ(std::memcmp(slots[i].first, Slots(update)[i].first, slots[i].second), 0) << bit;
+      takenBy[i] = bit;
+    }
+    const bool plain = bit <= ERPBLastUsed && bit != 6 && bit != ERPBQuoteText;
+    EXPECT_EQ(changed, plain ? 1 : 0) << bit;
+    EXPECT_EQ(CString(target.m_StrQuoteText), CString(bit == ERPBQuoteText ? _T("new") : _T("Q"))) << bit;
+  }
+  for (size_t i = 0; i < takenBy.size(); ++i) EXPECT_NE(takenBy[i], -1) << "field " << i << " has no bit";
 }
 
 TEST(RealtimePriceTest, PartCopyRefusesAnotherMerch) {

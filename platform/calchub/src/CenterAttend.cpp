@@ -67,7 +67,7 @@ void CCenterManager::ReadAttends(CIoViewListner* p) {
   T_RouteTable& table = EditRoutes();
   if (a.aEntries.empty()) {
     // the markets it names (and their kinds) spare asking it about every other merch
-    T_Route open{p, a.ullSerial, a.iTag};
+    T_Route open{p, a.ullSerial, a.iTag, -1, a.bPushView};
     CArray<T_AttendMerchKey, T_AttendMerchKey&> keys;
     if (p->GetAttendMerchKeys(keys) > 0 && !keys.IsEmpty()) {
       open.iKeys = static_cast<int>(table.aOpenKeys.size());
@@ -76,9 +76,11 @@ void CCenterManager::ReadAttends(CIoViewListner* p) {
     table.aOpenListeners.push_back(open);
     return;
   }
+  const auto place = static_cast<uint32_t>(table.aAttending.size());
+  table.aAttending.push_back({p, a.ullSerial, a.iTag, -1, a.bPushView});
   for (const CSmartAttendMerch& e : a.aEntries) {
-    std::vector<T_Route>& routes = table.mapRoutes[e.m_pMerch];
-    if (routes.empty() || routes.back().p != p) routes.push_back({p, a.ullSerial, a.iTag});
+    std::vector<uint32_t>& routes = table.mapRoutes[e.m_pMerch];
+    if (routes.empty() || table.aAttending[routes.back()].p != p) routes.push_back(place);
   }
 }
 
@@ -88,24 +90,29 @@ void CCenterManager::ForEachRouted(int iKind, CMerch* pMerch, F&& f) {
   // call; that makes a new table and this one stays as it was
   const std::shared_ptr<const T_RouteTable> table = m_pRoutes;
   const DWORD asked = AskedKindOf(iKind);
-  auto visit = [&](const T_Route& r, bool bOpen) {
+  const bool push = iKind == EDNKRealtimePricePush;
+  auto reaches = [&](const T_Route& r) {
     // the routes were read from the listeners registered then: without a removal since, all are current
-    if (m_ViewListeners.Removals() != m_ullRoutesRemovals && !m_ViewListeners.IsCurrent(r.p, r.ullSerial)) return;
-    if (r.iTag != -1 && !(static_cast<DWORD>(r.iTag) & asked)) return;  // not a kind it listens to
-    if (bOpen && r.iKeys >= 0 && r.iKeys < static_cast<int>(table->aOpenKeys.size())) {
+    if (m_ViewListeners.Removals() != m_ullRoutesRemovals && !m_ViewListeners.IsCurrent(r.p, r.ullSerial)) return false;
+    return r.iTag == -1 || (static_cast<DWORD>(r.iTag) & asked);  // a kind it listens to
+  };
+  auto pushReaches = [&](const T_Route& r) { return !push || r.bPushView || r.p->IsAttendMerchPush(pMerch); };
+  if (auto it = table->mapRoutes.find(pMerch); it != table->mapRoutes.end())
+    for (const uint32_t place : it->second) {
+      const T_Route& r = table->aAttending[place];
+      if (reaches(r) && pushReaches(r)) f(r.p);
+    }
+  for (const T_Route& r : table->aOpenListeners) {
+    if (!reaches(r)) continue;
+    if (r.iKeys >= 0 && r.iKeys < static_cast<int>(table->aOpenKeys.size())) {
       const std::vector<T_AttendMerchKey>& keys = table->aOpenKeys[static_cast<size_t>(r.iKeys)];
       if (std::none_of(keys.begin(), keys.end(), [&](const T_AttendMerchKey& k) {
             return k.m_iMarketId == pMerch->m_iMarketId && (k.m_uiDataKinds == 0 || (k.m_uiDataKinds & asked));
           }))
-        return;  // none of its markets
+        continue;  // none of its markets
     }
-    if (bOpen && !r.p->IsAttendMerchData(pMerch, asked)) return;
-    if (iKind == EDNKRealtimePricePush && !r.p->IsAttendMerchPush(pMerch) && !r.p->IsRealtimePushView()) return;
-    f(r.p);
-  };
-  if (auto it = table->mapRoutes.find(pMerch); it != table->mapRoutes.end())
-    for (const T_Route& r : it->second) visit(r, false);
-  for (const T_Route& r : table->aOpenListeners) visit(r, true);
+    if (r.p->IsAttendMerchData(pMerch, asked) && pushReaches(r)) f(r.p);
+  }
 }
 
 void CCenterManager::NoticeDispatched(CMerch* pMerch, uint8_t uiBit) {
@@ -165,10 +172,29 @@ void CCenterManager::DispatchDataNotify(int iKind, CMerch* pMerch, int iParam) {
       default: break;  // traffic and record notices: nothing for the listeners here
     }
   };
-  if (IsRoutedKind(iKind) && pMerch)
-    ForEachRouted(iKind, pMerch, call);
-  else
+  if (!IsRoutedKind(iKind) || !pMerch) {
     m_ViewListeners.ForEach(call);
+    return;
+  }
+  // the routed kinds, each with its own call in the loop
+  switch (iKind) {
+    case EDNKMerchKLine:
+      ForEachRouted(iKind, pMerch, [&](CIoViewListner* p) { p->OnVDataMerchKLineUpdate(pMerch, iParam); });
+      break;
+    case EDNKRealtimePrice:
+      ForEachRouted(iKind, pMerch, [&](CIoViewListner* p) { p->OnVDataRealtimePriceUpdate(pMerch); });
+      break;
+    case EDNKRealtimeLevel2:
+      ForEachRouted(iKind, pMerch, [&](CIoViewListner* p) { p->OnVDataRealtimeLevel2Update(pMerch); });
+      break;
+    case EDNKRealtimePricePush:
+      ForEachRouted(iKind, pMerch, [&](CIoViewListner* p) { p->OnVDataRealtimePricePush(pMerch, pFlags); });
+      break;
+    case EDNKMerchTimeSales:
+      ForEachRouted(iKind, pMerch, [&](CIoViewListner* p) { p->OnVDataMerchTimeSalesUpdate(pMerch, iParam); });
+      break;
+    default: break;
+  }
 }
 
 void CCenterManager::PostPriceNotice(CMerch* pMerch, uint8_t& uiState, bool bPushed) {

@@ -328,6 +328,7 @@ class CCenterManager : public CAbsCenterManager {
     uint64_t ullSerial;  // the registration it was read under
     int iTag;            // its listener tag
     int iKeys = -1;      // a listener listing no entries: its market keys in m_aOpenKeys, -1 none
+    bool bPushView = false;  // IsRealtimePushView when read: every push reaches it
   };
   struct T_ListenerAttend {
     uint64_t ullSerial = 0;
@@ -518,7 +519,9 @@ class CCenterManager : public CAbsCenterManager {
   // The routes, shared with the dispatches under way: a change while one runs (a listener adding,
   // removing or committing from its call) makes a new table and leaves theirs as they began.
   struct T_RouteTable {
-    std::unordered_map<CMerch*, std::vector<T_Route>> mapRoutes;  // merch -> listeners attending it
+    std::vector<T_Route> aAttending;  // the listeners listing entries, once each
+    // merch -> the listeners attending it, as places in aAttending (small, so a notice's walk stays in the cache)
+    std::unordered_map<CMerch*, std::vector<uint32_t>> mapRoutes;
     std::vector<std::vector<T_AttendMerchKey>> aOpenKeys;         // the markets open listeners attend
     std::vector<T_Route> aOpenListeners;                          // listing nothing: asked per notice
   };

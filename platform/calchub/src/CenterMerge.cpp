@@ -105,10 +105,11 @@ void CCenterManager::MergePrice(CMerch& Merch, const CRealtimePrice& Price, uint
     MarkAll(quote->m_Mask);
     whole = true;
   } else {
-    CRealtimePrice part(Price);
-    part.m_iMarketId = Merch.m_iMarketId;
-    part.m_StrMerchCode = Merch.m_StrMerchCode;
-    if (!quote->PartCopy(part)) return;
+    // the price was found as this merch's: only a quote kept under another merch is refused
+    if (quote->m_iMarketId != Merch.m_iMarketId ||
+        (quote->m_StrMerchCode != Merch.m_StrMerchCode && quote->m_StrMerchCode.CompareNoCase(Merch.m_StrMerchCode)))
+      return;
+    quote->CopyMarked(Price);
     MarkAlso(quote->m_Mask, Price.m_Mask);
   }
   if (!whole) return;  // the rest of the quote is not known yet: nothing to keep

@@ -13,6 +13,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <set>
 #include <unordered_map>
@@ -63,6 +65,8 @@ ThreadInput& Mine() { return Input(GetCurrentThreadId()); }
 BYTE g_async[256];
 BYTE g_pressedSince[256];
 POINT g_cursor{0, 0};
+// g_cursor's x and y for readers without the lock (every posted message takes the point)
+std::atomic<uint64_t> g_cursorBits{0};
 HWND g_captureHwnd = nullptr;
 DWORD g_captureTid = 0;
 HWND g_foreground = nullptr;
@@ -551,13 +555,15 @@ void NoteAsyncKey(UINT vk, bool down) {
 }
 
 POINT CursorPosNow() {
-  QTUI_LOCK;
-  return g_cursor;
+  const uint64_t bits = g_cursorBits.load(std::memory_order_relaxed);
+  return POINT{static_cast<LONG>(static_cast<int32_t>(bits >> 32)), static_cast<LONG>(static_cast<int32_t>(bits))};
 }
 
 void SetCursorPosNow(POINT pt) {
   QTUI_LOCK;
   g_cursor = pt;
+  g_cursorBits.store((static_cast<uint64_t>(static_cast<uint32_t>(pt.x)) << 32) | static_cast<uint32_t>(pt.y),
+                     std::memory_order_relaxed);
 }
 
 void SurfaceActivated(HWND top) {

@@ -101,6 +101,9 @@ std::vector<HookEntry>& Hooks() {
   return *v;
 }
 uintptr_t g_nextHook = 0x100;
+// Hooks installed per kind (WH_MSGFILTER -1 .. WH_MOUSE_LL 14): a kind with none is passed over without the lock.
+std::atomic<int> g_hookCounts[16];
+std::atomic<int>* HookCount(int kind) { return kind >= -1 && kind < 15 ? &g_hookCounts[kind + 1] : nullptr; }
 
 // The hooks that apply to the calling thread for a kind, newest first.
 std::vector<HookEntry> HookChain(int kind) {
@@ -305,6 +308,7 @@ LRESULT CallHooks(int idHook, int code, WPARAM wParam, LPARAM lParam, bool* any)
 }
 
 bool HasHooks(int idHook) {
+  if (std::atomic<int>* count = HookCount(idHook); count && count->load(std::memory_order_acquire) == 0) return false;
   DWORD tid = GetCurrentThreadId();
   QTUI_LOCK;
   for (const auto& e : Hooks())
@@ -1724,6 +1728,7 @@ HHOOK SetWindowsHookExW(int idHook, HOOKPROC lpfn, HINSTANCE, DWORD dwThreadId) 
   HHOOK h = reinterpret_cast<HHOOK>(g_nextHook);
   g_nextHook += 4;
   Hooks().push_back(HookEntry{h, idHook, lpfn, dwThreadId});
+  if (std::atomic<int>* count = HookCount(idHook)) count->fetch_add(1, std::memory_order_release);
   return h;
 }
 
@@ -1735,6 +1740,7 @@ BOOL UnhookWindowsHookEx(HHOOK hhk) {
     SetLastError(ERROR_INVALID_HOOK_HANDLE);
     return FALSE;
   }
+  if (std::atomic<int>* count = HookCount(it->kind)) count->fetch_sub(1, std::memory_order_release);
   v.erase(it);
   return TRUE;
 }
