@@ -6,6 +6,7 @@
 #include "Containers.h"
 
 #include <list>
+#include <unordered_map>
 
 class CMerch;
 
@@ -34,7 +35,7 @@ class CUiNotifyCenter {
   static CUiNotifyCenter& GetInistance();
   virtual ~CUiNotifyCenter();
 
-  // false for null or a receiver already registered.
+  // false for null or a receiver already registered. Both take constant time.
   bool Register(IUiNotifyMsg* pMsg);
   void UnRegister(IUiNotifyMsg* pMsg);
 
@@ -47,7 +48,6 @@ class CUiNotifyCenter {
   CUiNotifyCenter() = default;
   CUiNotifyCenter(const CUiNotifyCenter&) = delete;
   CUiNotifyCenter& operator=(const CUiNotifyCenter&) = delete;
-  bool IsNotifyMsgIn(IUiNotifyMsg* pMsg) const;
   template <class Call>
   void Broadcast(Call call);
 
@@ -55,7 +55,8 @@ class CUiNotifyCenter {
     IUiNotifyMsg* pMsg;
     unsigned long uiSerial;  // tells a new receiver from a removed one at the same address
   };
-  std::list<Entry> m_listNotify;
+  std::list<Entry> m_listNotify;  // in registration order
+  std::unordered_map<IUiNotifyMsg*, std::list<Entry>::iterator> m_mapIndex;
   unsigned long m_uiNextSerial = 0;
 };
 

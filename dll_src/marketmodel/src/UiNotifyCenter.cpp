@@ -1,6 +1,7 @@
 #include "UiNotifyCenter.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -12,15 +13,11 @@ class CRealtimePriceNotifyCenter {
     static CRealtimePriceNotifyCenter center;
     return center;
   }
-  bool Register(IRealtimePriceNotifyMsg* p) {
-    if (p == nullptr || std::find(m_list.begin(), m_list.end(), p) != m_list.end()) return false;
-    m_list.push_back(p);
-    return true;
-  }
-  void UnRegister(IRealtimePriceNotifyMsg* p) { m_list.remove(p); }
+  bool Register(IRealtimePriceNotifyMsg* p) { return p != nullptr && m_set.insert(p).second; }
+  void UnRegister(IRealtimePriceNotifyMsg* p) { m_set.erase(p); }
 
  private:
-  std::list<IRealtimePriceNotifyMsg*> m_list;
+  std::unordered_set<IRealtimePriceNotifyMsg*> m_set;
 };
 
 }  // namespace
@@ -34,24 +31,22 @@ CUiNotifyCenter& CUiNotifyCenter::GetInistance() {
   return center;
 }
 
-CUiNotifyCenter::~CUiNotifyCenter() { m_listNotify.clear(); }
-
-bool CUiNotifyCenter::IsNotifyMsgIn(IUiNotifyMsg* p) const {
-  if (p == nullptr) return false;
-  for (const Entry& e : m_listNotify)
-    if (e.pMsg == p) return true;
-  return false;
+CUiNotifyCenter::~CUiNotifyCenter() {
+  m_mapIndex.clear();
+  m_listNotify.clear();
 }
 
 bool CUiNotifyCenter::Register(IUiNotifyMsg* p) {
-  if (p == nullptr || IsNotifyMsgIn(p)) return false;
-  m_listNotify.push_back({p, ++m_uiNextSerial});
+  if (p == nullptr || m_mapIndex.count(p)) return false;
+  m_mapIndex.emplace(p, m_listNotify.insert(m_listNotify.end(), Entry{p, ++m_uiNextSerial}));
   return true;
 }
 
 void CUiNotifyCenter::UnRegister(IUiNotifyMsg* p) {
-  if (p == nullptr || m_listNotify.empty()) return;
-  m_listNotify.remove_if([p](const Entry& e) { return e.pMsg == p; });
+  const auto at = m_mapIndex.find(p);
+  if (at == m_mapIndex.end()) return;
+  m_listNotify.erase(at->second);
+  m_mapIndex.erase(at);
 }
 
 // Walks a snapshot, so receivers may register or unregister others (or
@@ -61,11 +56,8 @@ template <class Call>
 void CUiNotifyCenter::Broadcast(Call call) {
   const std::vector<Entry> snapshot(m_listNotify.begin(), m_listNotify.end());
   for (const Entry& e : snapshot) {
-    if (e.pMsg == nullptr) continue;
-    const bool still = std::any_of(m_listNotify.begin(), m_listNotify.end(), [&e](const Entry& x) {
-      return x.pMsg == e.pMsg && x.uiSerial == e.uiSerial;
-    });
-    if (still) call(e.pMsg);
+    const auto at = m_mapIndex.find(e.pMsg);
+    if (at != m_mapIndex.end() && at->second->uiSerial == e.uiSerial) call(e.pMsg);
   }
 }
 

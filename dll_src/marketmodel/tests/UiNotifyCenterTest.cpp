@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,55 @@ TEST(UiNotifyCenterTest, ReceiversMayChangeTheListWhileBeingCalled) {
   b->onUpdate = nullptr;
   c.SendUiUpdateMsg();
   EXPECT_EQ(g_calls, (std::vector<std::string>{"B", "late"}));
+}
+
+// A receiver destroyed during a broadcast and a new one built at its address
+// in the same turn: the new one is not the one the broadcast started with.
+TEST(UiNotifyCenterTest, NewReceiverAtAGoneOnesAddressWaitsForTheNextBroadcast) {
+  g_calls.clear();
+  CUiNotifyCenter& c = CUiNotifyCenter::GetInistance();
+  Receiver a("A");
+  alignas(Receiver) unsigned char place[sizeof(Receiver)];
+  Receiver* d = new (place) Receiver("D");
+  a.onUpdate = [&] {
+    d->~Receiver();
+    d = new (place) Receiver("D2");
+  };
+  c.SendUiUpdateMsg();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"A"}));
+  g_calls.clear();
+  a.onUpdate = nullptr;
+  c.SendUiUpdateMsg();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"A", "D2"}));
+  d->~Receiver();
+}
+
+// Many receivers joining and leaving in a mixed order: each broadcast calls
+// those registered, in the order they (last) registered.
+TEST(UiNotifyCenterTest, OrderHoldsThroughManyJoinsAndLeaves) {
+  g_calls.clear();
+  CUiNotifyCenter& c = CUiNotifyCenter::GetInistance();
+  std::vector<std::unique_ptr<Receiver>> all;
+  for (int i = 0; i < 60; ++i) all.push_back(std::make_unique<Receiver>(std::to_string(i)));
+  std::vector<std::string> expected;
+  for (int i = 0; i < 60; ++i) expected.push_back(std::to_string(i));
+  auto leave = [&](int i) {
+    c.UnRegister(all[i].get());
+    expected.erase(std::find(expected.begin(), expected.end(), std::to_string(i)));
+  };
+  auto rejoin = [&](int i) {
+    EXPECT_TRUE(c.Register(all[i].get()));
+    expected.push_back(std::to_string(i));
+  };
+  for (int i = 0; i < 60; i += 3) leave(i);  // every third, the first and from the middle
+  leave(59);                                 // the last
+  c.UnRegister(all[0].get());                // again: nothing
+  for (int i : {30, 0, 59, 12}) rejoin(i);
+  EXPECT_FALSE(c.Register(all[30].get()));
+  all[1].reset();
+  expected.erase(std::find(expected.begin(), expected.end(), "1"));
+  c.SendUiUpdateMsg();
+  EXPECT_EQ(g_calls, expected);
 }
 
 struct PriceReceiver : IRealtimePriceNotifyMsg {
