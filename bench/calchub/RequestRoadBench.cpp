@@ -5,8 +5,10 @@
 //   views attending 50 merchs each or every merch; per push, beside copying a
 //   quote and beside a bare post and dispatch of one message;
 // - a K-line answer of 10,000 bars merged into a merch holding 100,000, and
-//   1,000,000 (the series, its offline write-through and the notice), beside
-//   copying the 10,000 new bars and copying all 100,000.
+//   1,000,000 (the series, its offline write-through and the notice): as the
+//   decoder hands it on (its bars checked and marked there), and a block of
+//   the same bars from another source, checked again; beside copying the
+//   10,000 new bars and copying all 100,000.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -201,10 +203,12 @@ CMerchKLineNode MinuteBars(int64_t first, int count, float price) {
 constexpr int64_t kFirstMinute = 1704067200;  // 2024-01-01
 
 // The newest 10,000 bars answered again (the usual refresh of a chart).
+// range(1): 1 when the block comes as the decoder marks it, 0 when unmarked.
 void BM_KLineMerge10kInto100k(benchmark::State& state) {
   Folder folder;
   auto center = std::make_unique<CBenchCenter>();
   const int held = static_cast<int>(state.range(0));
+  const bool decoded = state.range(1) != 0;
   CMerchKLineNode all = MinuteBars(kFirstMinute, held, 10.f);
   center->Bars(all);
   const CMerchKLineNode answer = MinuteBars(kFirstMinute + 60LL * (held - kNew), kNew, 11.f);
@@ -215,6 +219,7 @@ void BM_KLineMerge10kInto100k(benchmark::State& state) {
     block.m_StrMerchCode = answer.m_StrMerchCode;
     block.m_eKLineTypeBase = answer.m_eKLineTypeBase;
     block.m_KLines.Copy(answer.m_KLines);
+    if (decoded && !block.CheckAndMarkBars()) state.SkipWithError("faulty block");
     state.ResumeTiming();
     center->Bars(block);
   }
@@ -225,7 +230,10 @@ void BM_KLineMerge10kInto100k(benchmark::State& state) {
   center.reset();
   PumpAll();
 }
-BENCHMARK(BM_KLineMerge10kInto100k)->Arg(kStored)->Arg(10 * kStored)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KLineMerge10kInto100k)
+    ->ArgNames({"held", "decoded"})
+    ->ArgsProduct({{kStored, 10 * kStored}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_KLineBaseline_CopyNewBars(benchmark::State& state) {
   const CMerchKLineNode block = MinuteBars(kFirstMinute, kNew, 11.f);

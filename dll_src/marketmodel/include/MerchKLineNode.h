@@ -53,6 +53,16 @@ class CMerchKLineNode {
   static unsigned long WeightKLine(const CArray<CKLine>& src, const CArray<CWeightData>& records,
                                    unsigned long forward, CArray<CKLine>& dst, unsigned long withVolume);
 
+  // CheckKLineList on this node's bars; when they pass they are marked, and the
+  // next ProcessKLindData of this node as a block takes them without reading
+  // them again (it is the decoder's: the bars are checked on its thread, where
+  // they are still in the cache). The mark names the bars' storage and count, so
+  // it is for a block handed on unchanged; a copy does not carry it, and the
+  // merge that takes it clears it.
+  unsigned long CheckAndMarkBars();
+  // True while the mark names the bars as they are stored (it says nothing of their contents).
+  bool HasCheckedMark() const;
+
   // Merges a block of history bars of the same base period.
   unsigned long ProcessKLindData(const CMerchKLineNode& block);
   // Updates or extends the newest bar from a realtime quote.
@@ -71,4 +81,9 @@ class CMerchKLineNode {
   unsigned long ProcessRealtimeMinute(long dayStartMinute, const CArray<T_OpenCloseTime>& sessions,
                                       const CRealtimePrice& price, long minutes);
   void ReplaceRange(long lo, long covered, const CKLine* bars, long n);
+  // True once when the bars are the ones CheckAndMarkBars passed; the mark goes.
+  bool TakeCheckedMark() const;
+
+  mutable const CKLine* m_pCheckedBars = nullptr;
+  mutable INT_PTR m_iCheckedCount = 0;
 };

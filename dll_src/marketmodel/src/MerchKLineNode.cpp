@@ -17,8 +17,11 @@ CMerchKLineNode::CMerchKLineNode(const CMerchKLineNode& other) : CMerchKLineNode
 
 CMerchKLineNode::~CMerchKLineNode() = default;
 
+// the checked mark stays with the bars it names: a copy is checked again
 CMerchKLineNode& CMerchKLineNode::operator=(const CMerchKLineNode& other) {
   if (this != &other) {
+    m_pCheckedBars = nullptr;
+    m_iCheckedCount = 0;
     m_iMarketId = other.m_iMarketId;
     m_StrMerchCode = other.m_StrMerchCode;
     m_eKLineTypeBase = other.m_eKLineTypeBase;
@@ -66,6 +69,26 @@ unsigned long CMerchKLineNode::CheckKLineList(const CArray<CKLine>& bars) {
 
 // ---- history blocks ------------------------------------------------------------
 
+unsigned long CMerchKLineNode::CheckAndMarkBars() {
+  m_pCheckedBars = nullptr;
+  m_iCheckedCount = 0;
+  if (!CheckKLineList(m_KLines)) return 0;
+  m_pCheckedBars = m_KLines.GetData();
+  m_iCheckedCount = m_KLines.GetSize();
+  return 1;
+}
+
+bool CMerchKLineNode::HasCheckedMark() const {
+  return m_pCheckedBars && m_pCheckedBars == m_KLines.GetData() && m_iCheckedCount == m_KLines.GetSize();
+}
+
+bool CMerchKLineNode::TakeCheckedMark() const {
+  const bool marked = HasCheckedMark();
+  m_pCheckedBars = nullptr;
+  m_iCheckedCount = 0;
+  return marked;
+}
+
 void CMerchKLineNode::ReplaceRange(long lo, long covered, const CKLine* bars, long n) {
   const long m = (long)m_KLines.GetSize();
   const long tail = m - lo - covered;
@@ -83,6 +106,7 @@ void CMerchKLineNode::ReplaceRange(long lo, long covered, const CKLine* bars, lo
 }
 
 unsigned long CMerchKLineNode::ProcessKLindData(const CMerchKLineNode& block) {
+  const bool checked = block.TakeCheckedMark();
   if (block.m_eKLineTypeBase != m_eKLineTypeBase) return 0;
   const long n = (long)block.m_KLines.GetSize();
   if (n <= 0) {
@@ -92,9 +116,10 @@ unsigned long CMerchKLineNode::ProcessKLindData(const CMerchKLineNode& block) {
 
   // A block out of time order is sorted; one that still fails the check
   // (faulty bars, repeated times) is refused and the series stays as it is.
+  // Bars the decoder checked and marked are not read a second time.
   const CKLine* bars = block.m_KLines.GetData();
   CArray<CKLine> sorted;
-  if (!CheckKLineList(block.m_KLines)) {
+  if (!checked && !CheckKLineList(block.m_KLines)) {
     sorted.Copy(block.m_KLines);
     CKLine* p = sorted.GetData();
     std::stable_sort(p, p + n, [](const CKLine& a, const CKLine& b) { return a.m_TimeCurrent < b.m_TimeCurrent; });

@@ -193,22 +193,26 @@ struct BlockCase {
 
 class ProcessKLindDataTest : public ::testing::TestWithParam<BlockCase> {};
 
+// Each block as it comes from anywhere, and as the decoder hands it on (checked and marked).
 TEST_P(ProcessKLindDataTest, MergesTheBlock) {
   const BlockCase& c = GetParam();
-  CMerchKLineNode series;
-  series.m_eKLineTypeBase = EKTBMinute;
-  for (int m : c.stored) series.m_KLines.Add(Bar(KDayFlag + m * 60, 10.f));
-  CMerchKLineNode block;
-  block.m_eKLineTypeBase = EKTBMinute;
-  block.m_uiDataFlag = 9;
-  for (int m : c.block) block.m_KLines.Add(Bar(KDayFlag + m * 60, 20.f));
-  EXPECT_EQ(series.ProcessKLindData(block), c.result) << c.what;
-  EXPECT_EQ(Minutes(series), c.after) << c.what;
-  // block bars carry the price 20, stored ones 10
-  for (INT_PTR i = 0; i < series.m_KLines.GetSize(); ++i) {
-    const int m = (int)((series.m_KLines[i].m_TimeCurrent.GetTime() - KDayFlag) / 60);
-    const bool fromBlock = std::find(c.block.begin(), c.block.end(), m) != c.block.end() && c.result;
-    EXPECT_FLOAT_EQ(series.m_KLines[i].m_fPriceClose, fromBlock ? 20.f : 10.f) << c.what << " minute " << m;
+  for (const bool marked : {false, true}) {
+    CMerchKLineNode series;
+    series.m_eKLineTypeBase = EKTBMinute;
+    for (int m : c.stored) series.m_KLines.Add(Bar(KDayFlag + m * 60, 10.f));
+    CMerchKLineNode block;
+    block.m_eKLineTypeBase = EKTBMinute;
+    block.m_uiDataFlag = 9;
+    for (int m : c.block) block.m_KLines.Add(Bar(KDayFlag + m * 60, 20.f));
+    if (marked) block.CheckAndMarkBars();
+    EXPECT_EQ(series.ProcessKLindData(block), c.result) << c.what << (marked ? " marked" : "");
+    EXPECT_EQ(Minutes(series), c.after) << c.what << (marked ? " marked" : "");
+    // block bars carry the price 20, stored ones 10
+    for (INT_PTR i = 0; i < series.m_KLines.GetSize(); ++i) {
+      const int m = (int)((series.m_KLines[i].m_TimeCurrent.GetTime() - KDayFlag) / 60);
+      const bool fromBlock = std::find(c.block.begin(), c.block.end(), m) != c.block.end() && c.result;
+      EXPECT_FLOAT_EQ(series.m_KLines[i].m_fPriceClose, fromBlock ? 20.f : 10.f) << c.what << " minute " << m;
+    }
   }
 }
 
@@ -242,6 +246,56 @@ TEST(ProcessKLindDataTest, IdenticalBlockLeavesTheSeriesAsItIs) {
                                    (const unsigned char*)(bars.GetData() + bars.GetSize()));
   EXPECT_EQ(before, after);
   EXPECT_EQ(series.m_uiDataFlag, 5u);
+}
+
+// The mark of checked bars is trusted only for the storage and count it names,
+// and only once: a block refilled after its merge, resized, or assigned new
+// bars over the same storage is checked again, and a faulty one refused.
+TEST(ProcessKLindDataTest, CheckedMarkHoldsOnlyForTheBarsItWasGiven) {
+  struct Case {
+    const char* what;
+    void (*spoil)(CMerchKLineNode& block, CMerchKLineNode& series);
+  } cases[] = {
+      {"refilled after its merge",
+       [](CMerchKLineNode& block, CMerchKLineNode& series) {
+         EXPECT_EQ(series.ProcessKLindData(block), 1u);
+         block.m_KLines[1].m_fPriceLow = 50.f;
+       }},
+      {"grown by a faulty bar",
+       [](CMerchKLineNode& block, CMerchKLineNode&) {
+         block.m_KLines.Add(Bar(KDayFlag + 702 * 60, 10.f, 11.f, 12.f, 10.5f, 1.f));
+       }},
+      {"assigned faulty bars of the same count",
+       [](CMerchKLineNode& block, CMerchKLineNode&) {
+         CMerchKLineNode other = Series({700, 701});
+         other.m_KLines[0].m_fPriceOpen = -1.f;
+         const CKLine* storage = block.m_KLines.GetData();
+         block = other;
+         EXPECT_EQ(block.m_KLines.GetData(), storage);  // the case this stands for: the storage is reused
+       }},
+      {"a copy spoilt",
+       [](CMerchKLineNode& block, CMerchKLineNode&) {
+         CMerchKLineNode copy(block);
+         EXPECT_FALSE(copy.HasCheckedMark());
+         copy.m_KLines[0].m_fVolume = -1.f;
+         block = copy;
+       }},
+  };
+  for (const Case& c : cases) {
+    CMerchKLineNode series = Series({600, 601});
+    CMerchKLineNode block = Series({700, 701});
+    ASSERT_EQ(block.CheckAndMarkBars(), 1u) << c.what;
+    EXPECT_TRUE(block.HasCheckedMark()) << c.what;
+    c.spoil(block, series);
+    const std::vector<int> before = Minutes(series);
+    EXPECT_EQ(series.ProcessKLindData(block), 0u) << c.what;
+    EXPECT_EQ(Minutes(series), before) << c.what;
+    EXPECT_TRUE(CMerchKLineNode::CheckKLineList(series.m_KLines)) << c.what;
+  }
+  CMerchKLineNode faulty = Series({700, 701});
+  faulty.m_KLines[1].m_fPriceHigh = 1.f;
+  EXPECT_EQ(faulty.CheckAndMarkBars(), 0u);
+  EXPECT_FALSE(faulty.HasCheckedMark());
 }
 
 TEST(ProcessKLindDataTest, RefusesOtherPeriodsAndFaultyBars) {

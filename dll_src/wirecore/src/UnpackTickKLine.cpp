@@ -84,6 +84,8 @@ Message UnpackRespMerchKLine(const Packet& p) {
   node.m_KLines.SetSize(static_cast<INT_PTR>(n));
   CKLine* bars = node.m_KLines.GetData();
   for (size_t i = 0; i < n; ++i) ReadBar(r.Pos() + i * kBarSize, bars[i]);
+  // checked here, off the UI thread and while the bars are in the cache; the merge then only copies them
+  node.CheckAndMarkBars();
   return Message(m.release());
 }
 

@@ -373,10 +373,10 @@ TEST(UnpackTickKLine, TicksBarsAndQueues) {
   EXPECT_EQ(1, t0.m_eTradeDirection);
   EXPECT_EQ(0x77u, sales->m_MerchTimeSales.m_uiDataFlag);
 
-  auto kline = [](uint32_t kind) {
+  auto kline = [](uint32_t kind, float low = 0.5f) {
     QuoteBody k;
     k.U16(1).Bytes(Code("600000")).U32(kind).Zero(8).U32(3);
-    k.U32(1709510400).F32(1).F32(4).F32(0.5f).F32(2).F32(100).F32(1000).F32(7).F32(1.5f).U16(11).U16(12);
+    k.U32(1709510400).F32(1).F32(4).F32(low).F32(2).F32(100).F32(1000).F32(7).F32(1.5f).U16(11).U16(12);
     return k.Str();
   };
   Decoded kl = Answer(152, kline(10));
@@ -392,6 +392,16 @@ TEST(UnpackTickKLine, TicksBarsAndQueues) {
   EXPECT_EQ(1.5f, bar.m_fPriceAvg);
   EXPECT_EQ(11, bar.m_usExtra1);
   EXPECT_EQ(3u, node.m_uiDataFlag);
+  // sound bars are checked once here and marked for the merge; faulty ones go on unmarked
+  EXPECT_TRUE(node.HasCheckedMark());
+  Decoded spoilt = Answer(152, kline(10, 5.f));  // low above high
+  const CMerchKLineNode& faulty = spoilt.At<CMmiRespMerchKLine>()->m_MerchKLineNode;
+  ASSERT_EQ(1, faulty.m_KLines.GetSize());
+  EXPECT_FALSE(faulty.HasCheckedMark());
+  CMerchKLineNode series;
+  series.m_eKLineTypeBase = EKTBDay;
+  EXPECT_EQ(0u, series.ProcessKLindData(faulty));
+  EXPECT_EQ(1u, series.ProcessKLindData(node));
   EXPECT_EQ(EUPUnknown, Answer(152, kline(5)).result);
   EXPECT_EQ(EKTBMonth, Answer(152, kline(20)).At<CMmiRespMerchKLine>()->m_MerchKLineNode.m_eKLineTypeBase);
 
