@@ -60,12 +60,21 @@ const std::vector<uint8_t>& KLineAnswer() {
     w.U16(1);
     uint8_t* code = w.Reserve(16);
     std::memcpy(code, "600000", 6);
-    w.U32(10);
+    w.U32(1);
     w.Zero(8);
     w.U32(0);
+    // plausible minute bars in time order, as a server sends them (the decoder checks them)
     for (int i = 0; i < kBars; ++i) {
-      w.U32(1420416000u + 86400u * static_cast<uint32_t>(i));
-      for (int f = 0; f < 8; ++f) w.F32(10.f + 0.1f * static_cast<float>(f + i % 7));
+      const float price = 10.f + 0.1f * static_cast<float>(i % 7);
+      w.U32(1420416000u + 60u * static_cast<uint32_t>(i));
+      w.F32(price);         // open
+      w.F32(price + 0.2f);  // high
+      w.F32(price - 0.2f);  // low
+      w.F32(price + 0.1f);  // close
+      w.F32(100.f);         // volume
+      w.F32(100.f * price);
+      w.F32(0.f);  // hold
+      w.F32(price);
       w.U16(static_cast<uint16_t>(i));
       w.U16(0);
     }
@@ -104,6 +113,12 @@ BENCHMARK(BM_MemcpyRealtimePriceBaseline);
 
 void BM_DecodeKLineBlock(benchmark::State& state) {
   const auto& p = KLineAnswer();
+  CMmiCommUnpackedArray check;
+  UnpackQuotePacket(reinterpret_cast<const signed char*>(p.data()), static_cast<long>(p.size()), check);
+  if (check.GetSize() != 1 ||
+      static_cast<CMmiRespMerchKLine*>(check[0].m_pMmiComm)->m_MerchKLineNode.m_KLines.GetSize() != kBars)
+    state.SkipWithError("the block did not decode");
+  FreeUnpackedList(check);
   for (auto _ : state) benchmark::DoNotOptimize(Decode(p));
   state.SetItemsProcessed(state.iterations() * kBars);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(p.size()));
