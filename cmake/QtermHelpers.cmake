@@ -252,13 +252,10 @@ set(QTERM_TEST_SECONDS
   term_bars_tests 28 term_alarm_tests 28 term_mainframe_tests 27 term_monitor_tests 26
   term_trading_tests 25 term_derivatives_tests 22 calchub_tests 22 term_selection_tests 20
   term_login_tests 20 e2e_tests 20 term_formula_tests 17 term_starry_tests 17
-  e2e_frame_tests 16 wirecore_tests 16 term_arbitrage_tests 11 update_loader_tests 9)
+  e2e_frame_tests 16 wirecore_tests 16 term_arbitrage_tests 11 update_loader_tests 14)
 
 # Test programs that do not yet pass whole and shuffled in one process.
-# update_loader: in the shuffled run UpdateChainTest.ForcedBackgroundUpdate-
-# RestartsTheLoader sometimes never sees the terminal start (2 of 5 loaded
-# full runs); each case passes in its own process. Cause not found yet.
-set(QTERM_SHUFFLE_NOT_YET e2e_tests update_loader_tests)
+set(QTERM_SHUFFLE_NOT_YET e2e_tests)
 
 # Whole-program test runs only (no process per case): scripts/test turns it on
 # where the machine has fewer than four cores, to keep a cold run in time.
