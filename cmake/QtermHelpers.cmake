@@ -247,18 +247,15 @@ endfunction()
 # longest first, so that no long program starts last while the other cores
 # have nothing left to run.
 set(QTERM_TEST_SECONDS
-  term_hkviews_tests 90 term_charts_tests 49 term_excel_tests 43 term_report_tests 43
+  e2e_tests 100 term_hkviews_tests 90 term_charts_tests 49 term_excel_tests 43 term_report_tests 43
   term_ticks_tests 36 term_web_tests 31 term_rank_tests 30 term_panels_tests 29
   term_bars_tests 28 term_alarm_tests 28 term_mainframe_tests 27 term_monitor_tests 26
   term_trading_tests 25 term_derivatives_tests 22 calchub_tests 22 term_selection_tests 20
-  term_login_tests 20 e2e_tests 20 term_formula_tests 17 term_starry_tests 17
-  e2e_frame_tests 16 wirecore_tests 16 term_arbitrage_tests 11 update_loader_tests 9)
+  term_login_tests 20 term_formula_tests 17 term_starry_tests 17
+  e2e_frame_tests 16 wirecore_tests 16 update_loader_tests 14 term_arbitrage_tests 11)
 
 # Test programs that do not yet pass whole and shuffled in one process.
-# update_loader: in the shuffled run UpdateChainTest.ForcedBackgroundUpdate-
-# RestartsTheLoader sometimes never sees the terminal start (2 of 5 loaded
-# full runs); each case passes in its own process. Cause not found yet.
-set(QTERM_SHUFFLE_NOT_YET e2e_tests update_loader_tests)
+set(QTERM_SHUFFLE_NOT_YET)
 
 # Whole-program test runs only (no process per case): scripts/test turns it on
 # where the machine has fewer than four cores, to keep a cold run in time.

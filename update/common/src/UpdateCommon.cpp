@@ -504,6 +504,16 @@ bool LockSingleInstance(const char* name) {
   return true;  // the descriptor stays open: the lock lasts until the process ends
 }
 
+bool InstanceLockFree(const char* name) {
+  if (!name || !*name) return true;
+  const std::string native = qtsys::NativePathUtf8(name);
+  const int fd = ::open(native.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return true;  // nobody can hold it then
+  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ::close(fd);  // lets go of it at once
+  return free;
+}
+
 void SetRunFailMarker(bool remove) {
   if (remove) {
     DeleteFileForced(u"run.fail.loader");

@@ -2,7 +2,9 @@
 // and selfpatch copied into a temporary installation, the update server on
 // loopback, and a stand-in terminal that writes down how it was started.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -89,6 +91,29 @@ TEST_F(UpdateChainTest, ForcedBackgroundUpdateRestartsTheLoader) {
   EXPECT_FALSE(fs::exists(InstallDir() / "run.fail.loader"));
   EXPECT_FALSE(fs::exists(InstallDir() / "patcher.d/LoaderCoverFileList.xml"));
   EXPECT_NE(qtest::ReadFile(InstallDir() / "patcher.d/UpdateCfg.xml").find("2026-12-01 08:00:00"), std::string::npos);
+}
+
+TEST_F(UpdateChainTest, ForcedUpdateStartsTheLoaderAgainOnceTheWaitingOneHasEnded) {
+  m_server.AddFile({"data\\d.dat", "forced", "", 1});
+  m_server.SetForceUpdate(true);
+  m_server.Publish();
+  // a loader slow to end after patcher's signal: its lock, held here
+  const int lock = ::open((InstallDir() / "LoaderSer.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+  ASSERT_TRUE(StartProgram(qtstr::FromUtf8((InstallDir() / "patcher").string()), u"Loader=loader"));
+  // the update is in place: patcher is about to start the loader again
+  ASSERT_TRUE(WaitFor([&] { return qtest::ReadFile(InstallDir() / "data/d.dat") == "forced"; }));
+  ASSERT_TRUE(WaitFor([&] {
+    return qtest::ReadFile(InstallDir() / "patcher.d/UpdateCfg.xml").find("2026-12-01 08:00:00") != std::string::npos;
+  }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  EXPECT_FALSE(fs::exists(InstallDir() / "started.txt"));
+  ::close(lock);
+  ASSERT_TRUE(WaitFor([&] { return !Started().empty(); }))
+      << "started again while the first held its lock, the loader was refused";
+  EXPECT_EQ(Started(), "Loader\n");
+  EXPECT_FALSE(fs::exists(InstallDir() / "run.fail.loader"));
 }
 
 TEST_F(UpdateChainTest, SelfpatchReplacesPatchersOwnFiles) {
