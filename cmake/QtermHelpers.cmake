@@ -134,7 +134,8 @@ endif()
 # executables, with the test framework's definitions). A target whose flags
 # differ from its donor's gets a -Winvalid-pch warning and compiles without it.
 if(QTERM_PCH)
-  file(WRITE ${CMAKE_BINARY_DIR}/pch/Empty.cpp "// the precompiled headers' donor\n")
+  # (written only when it changes: a new time on it rebuilds the donor at every configure)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/pch/Empty.cpp CONTENT "// the precompiled headers' donor\n")
   add_library(qterm_pch_std OBJECT ${CMAKE_BINARY_DIR}/pch/Empty.cpp)
   target_precompile_headers(qterm_pch_std PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/Std.h>")
   add_library(qterm_pch_tests OBJECT ${CMAKE_BINARY_DIR}/pch/Empty.cpp)
@@ -233,6 +234,10 @@ function(qterm_tests name)
   # the whole run starts before the cases, as the longest of its program's
   # tests, and the programs in the order of QTERM_TEST_SECONDS
   math(EXPR cost "1000 + ${seconds}")
+  # the program's own properties too (a RUN_SERIAL program's whole run runs alone)
+  if(A_PROPERTIES)
+    set_tests_properties(${label}.Shuffled PROPERTIES ${A_PROPERTIES})
+  endif()
   set_tests_properties(${label}.Shuffled PROPERTIES TIMEOUT 1500 LABELS "${label};shuffled" COST ${cost})
   # programs whose tests still lean on each other's leftovers: listed as not
   # run until their shared state is found
