@@ -356,12 +356,18 @@ TEST_F(RealDisplayTest, AMaximisedFrameKeepsItsRestoreSizeAcrossARestart) {
       Shot("restored-after-the-restart");
       break;
     }
-    // a size and place of its own, then maximised again and closed
-    m_display->Run("xdotool windowsize " + std::to_string(w) + " " + std::to_string(kept.width) + " " +
-                   std::to_string(kept.height));
-    m_display->Run("xdotool windowmove " + std::to_string(w) + " " + std::to_string(kept.x) + " " +
-                   std::to_string(kept.y));
-    ASSERT_TRUE(WaitUntil([&] { return SameGeometry(GeometryOf(w), kept); }, 30))
+    // a size and place of its own, then maximised again and closed (on a loaded
+    // machine the frame's own placement after the restore can come after the
+    // move: then it is moved once more, as a user would)
+    bool placed = false;
+    for (int tries = 0; tries < 3 && !placed; ++tries) {
+      m_display->Run("xdotool windowsize " + std::to_string(w) + " " + std::to_string(kept.width) + " " +
+                     std::to_string(kept.height));
+      m_display->Run("xdotool windowmove " + std::to_string(w) + " " + std::to_string(kept.x) + " " +
+                     std::to_string(kept.y));
+      placed = WaitUntil([&] { return SameGeometry(GeometryOf(w), kept); }, 15);
+    }
+    ASSERT_TRUE(placed)
         << GeometryOf(w).x << "," << GeometryOf(w).y << " " << GeometryOf(w).width << "x" << GeometryOf(w).height;
     // a click that lands while a loaded machine still moves the window is lost, as it would
     // be for a user, who clicks again
