@@ -1,5 +1,8 @@
 #include "Clock.h"
 
+#include <time.h>
+
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -60,6 +63,18 @@ double Virtual(const Fields& f, std::chrono::steady_clock::time_point now) {
 }  // namespace
 
 uint64_t NowMs() { return static_cast<uint64_t>(Virtual(Read(S()), std::chrono::steady_clock::now())); }
+
+uint64_t StampMs() {
+  const Fields f = Read(S());
+  if (f.speed != 1.0) return static_cast<uint64_t>(Virtual(f, std::chrono::steady_clock::now()));
+  // the coarse clock counts on steady_clock's time base (CLOCK_MONOTONIC, ns)
+  // at the kernel's tick; a reading from before `base` counts as `base`
+  timespec ts;
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  const int64_t ns = static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+  const std::chrono::steady_clock::duration d(std::max(ns, f.base));
+  return static_cast<uint64_t>(Virtual(f, std::chrono::steady_clock::time_point(d)));
+}
 
 void SetSpeed(double virtualPerReal) {
   if (!(virtualPerReal > 0)) return;
