@@ -32,7 +32,8 @@ State& S() {
   return s;
 }
 
-Fields Read(const State& s) {
+// inlined: it runs at every clock reading
+[[gnu::always_inline]] inline Fields Read(const State& s) {
   for (;;) {
     const uint64_t before = s.seq.load(std::memory_order_acquire);
     Fields f{s.base.load(std::memory_order_relaxed), s.virtualAtBase.load(std::memory_order_relaxed),
@@ -72,8 +73,9 @@ uint64_t StampMs() {
   timespec ts;
   ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
   const int64_t ns = static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-  const std::chrono::steady_clock::duration d(std::max(ns, f.base));
-  return static_cast<uint64_t>(Virtual(f, std::chrono::steady_clock::time_point(d)));
+  // whole ms apart, so up to 1 ms below Virtual()
+  const int64_t sinceMs = std::max<int64_t>(ns - f.base, 0) / 1000000;
+  return static_cast<uint64_t>(f.virtualAtBase + f.offset) + static_cast<uint64_t>(sinceMs);
 }
 
 void SetSpeed(double virtualPerReal) {
