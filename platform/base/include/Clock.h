@@ -14,6 +14,12 @@ namespace qtclock {
 // Virtual milliseconds since an arbitrary start (monotonic).
 uint64_t NowMs();
 
+// A cheaper NowMs() for stamping messages (MSG::time): at speed 1 it may lag
+// NowMs() by one kernel tick (a few ms, finer than Windows' own tick count),
+// at any other speed it is NowMs(). Its readings never go back, nor before a
+// change of speed or an Advance(). Timers, timeouts and deadlines use NowMs().
+uint64_t StampMs();
+
 // Virtual milliseconds per real millisecond; 1 by default. Tests set e.g. 1000.
 void SetSpeed(double virtualPerReal);
 double GetSpeed();

@@ -332,6 +332,7 @@ class WindowExtension {
 };
 
 struct ClassRecord;
+struct MessageQueue;
 
 // One window. The fields below hwnd/threadId change under KernelLock() only;
 // read them through the Win32 functions, or under KernelLock().
@@ -353,6 +354,8 @@ struct WindowRecord {
   std::vector<BYTE> extra;  // cbWndExtra bytes
   std::u16string text;
   std::shared_ptr<WindowExtension> ext;
+  // the owner thread's queue (the core's own), so a post skips the look-up by id
+  std::shared_ptr<MessageQueue> queue;
 };
 
 struct WindowLayerHooks {

@@ -1,5 +1,8 @@
 #include "Clock.h"
 
+#include <time.h>
+
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -29,7 +32,8 @@ State& S() {
   return s;
 }
 
-Fields Read(const State& s) {
+// inlined: it runs at every clock reading
+[[gnu::always_inline]] inline Fields Read(const State& s) {
   for (;;) {
     const uint64_t before = s.seq.load(std::memory_order_acquire);
     Fields f{s.base.load(std::memory_order_relaxed), s.virtualAtBase.load(std::memory_order_relaxed),
@@ -60,6 +64,19 @@ double Virtual(const Fields& f, std::chrono::steady_clock::time_point now) {
 }  // namespace
 
 uint64_t NowMs() { return static_cast<uint64_t>(Virtual(Read(S()), std::chrono::steady_clock::now())); }
+
+uint64_t StampMs() {
+  const Fields f = Read(S());
+  if (f.speed != 1.0) return static_cast<uint64_t>(Virtual(f, std::chrono::steady_clock::now()));
+  // the coarse clock counts on steady_clock's time base (CLOCK_MONOTONIC, ns)
+  // at the kernel's tick; a reading from before `base` counts as `base`
+  timespec ts;
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  const int64_t ns = static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+  // whole ms apart, so up to 1 ms below Virtual()
+  const int64_t sinceMs = std::max<int64_t>(ns - f.base, 0) / 1000000;
+  return static_cast<uint64_t>(f.virtualAtBase + f.offset) + static_cast<uint64_t>(sinceMs);
+}
 
 void SetSpeed(double virtualPerReal) {
   if (!(virtualPerReal > 0)) return;

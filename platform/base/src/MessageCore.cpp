@@ -96,6 +96,8 @@ struct MessageQueue {
   int quitCode = 0;
   bool paintPending = false;
   bool dead = false;
+  // the thread's record until the thread's exit marks the queue dead
+  ThreadRecord* thread = nullptr;
   UINT newBits = 0;  // QS_ kinds added since the last look
   int messageWaits = 0;
   uint64_t lastLookMs = 0;
@@ -155,11 +157,14 @@ POINT CursorPos() {
 }
 
 DWORD TickNow() { return static_cast<DWORD>(qtclock::NowMs()); }
+// a posted message's time
+DWORD StampNow() { return static_cast<DWORD>(qtclock::StampMs()); }
 
 MessageQueue& QueueLocked(ThreadRecord& rec) {
   if (!rec.queue) {
     rec.queue = std::make_shared<MessageQueue>();
     rec.queue->lastLookMs = qtclock::NowMs();
+    rec.queue->thread = &rec;
   }
   return *rec.queue;
 }
@@ -615,7 +620,10 @@ HWND AllocWindowHandle(std::shared_ptr<WindowRecord> rec) {
   rec->alive = true;
   gl.byNumber.push_back(rec.get());  // number (v - kFirstHwnd) / 2
   gl.windows[v] = rec;
-  if (ThreadRecord* owner = FindThreadRecordLocked(rec->threadId)) QueueLocked(*owner);
+  if (ThreadRecord* owner = FindThreadRecordLocked(rec->threadId)) {
+    QueueLocked(*owner);
+    rec->queue = owner->queue;
+  }
   return rec->hwnd;
 }
 
@@ -632,6 +640,7 @@ void ReleaseWindowHandle(HWND hwnd) {
     G().byNumber[(reinterpret_cast<uintptr_t>(hwnd) - kFirstHwnd) / 2] = nullptr;
     w->alive = false;
     ext = std::move(w->ext);
+    w->queue.reset();
     if (ThreadRecord* owner = FindThreadRecordLocked(w->threadId); owner && owner->queue) {
       MessageQueue& q = *owner->queue;
       q.posted.erase(std::remove_if(q.posted.begin(), q.posted.end(),
@@ -815,9 +824,11 @@ void MessageCoreThreadExit(ThreadRecord& rec) {
   std::shared_ptr<MessageQueue> q;
   {
     std::lock_guard<std::mutex> g(KernelLock());
+    // a queue made from now on would keep `thread` past the record: the dead one stays instead
+    QueueLocked(rec);
     q = rec.queue;
-    if (!q) return;
     q->dead = true;
+    q->thread = nullptr;
     for (auto& sm : q->sent) CompleteSentLocked(*sm, 0, true);
     q->sent.clear();
     for (auto& sm : q->receiving)
@@ -1181,7 +1192,7 @@ LONG SetWindowLongW(HWND hWnd, int nIndex, LONG v) {
 BOOL PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   if (!hWnd) return PostThreadMessageW(CurrentThreadIdFast(), Msg, wParam, lParam);
   POINT pt = CursorPos();
-  DWORD now = TickNow();
+  DWORD now = StampNow();
   if (hWnd == HWND_BROADCAST) {
     std::lock_guard<std::mutex> g(KernelLock());
     for (auto& [v, w] : G().windows) {
@@ -1196,7 +1207,7 @@ BOOL PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   {
     std::lock_guard<std::mutex> g(KernelLock());
     WindowRecord* w = FindWindowRawLocked(hWnd);
-    ThreadRecord* owner = w ? FindThreadRecordLocked(w->threadId) : nullptr;
+    ThreadRecord* owner = !w ? nullptr : w->queue ? w->queue->thread : FindThreadRecordLocked(w->threadId);
     if (!owner) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return FALSE;
@@ -1209,7 +1220,7 @@ BOOL PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 
 BOOL PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam) {
   POINT pt = CursorPos();
-  DWORD now = TickNow();
+  DWORD now = StampNow();
   PendingWake wake;
   BOOL posted;
   {

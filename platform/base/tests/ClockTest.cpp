@@ -24,3 +24,38 @@ TEST(Clock, SpeedAndAdvanceShortenWaits) {
   qtclock::Advance(5000);
   EXPECT_GE(qtclock::NowMs() - a, 5000u);
 }
+
+// A message stamp follows the clock's offset and speed: at a speed other than
+// 1 it is the clock itself, at speed 1 it lags by at most the kernel's tick
+// (a second is far beyond that) and never reads from before the last change.
+TEST(Clock, StampsFollowTheClockAndNeverGoBack) {
+  struct Case {
+    double speed;
+    bool exact;
+  };
+  for (const Case c : {Case{1000.0, true}, Case{1.0, false}, Case{0.5, true}}) {
+    qtclock::SetSpeed(c.speed);
+    const uint64_t before = qtclock::NowMs();
+    qtclock::Advance(10ull * 86400000);  // ten days: a stamp that ignores the offset is far off
+    const uint64_t changed = before + 10ull * 86400000;
+    uint64_t last = 0;
+    for (int i = 0; i < 1000; ++i) {
+      const uint64_t stamp = qtclock::StampMs();
+      const uint64_t after = qtclock::NowMs();
+      EXPECT_GE(stamp, changed) << c.speed;
+      EXPECT_LE(stamp, after) << c.speed;
+      EXPECT_GE(stamp, last) << c.speed;
+      if (!c.exact) {
+        EXPECT_LE(after - stamp, 1000u) << c.speed;
+      }
+      last = stamp;
+    }
+    // back to speed 1 after running fast: no stamp from before the change
+    qtclock::SetSpeed(1000.0);
+    qtclock::SleepMs(20000);
+    const uint64_t atReset = qtclock::NowMs();
+    qtclock::Reset();
+    EXPECT_GE(qtclock::StampMs(), atReset) << c.speed;
+  }
+  qtclock::Reset();
+}

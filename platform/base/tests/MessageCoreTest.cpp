@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "AfxTime.h"
 #include "Clock.h"
 #include "FastClock.h"
 #include "LastError.h"
@@ -670,6 +671,44 @@ TEST_F(MessageCore, PostsBeforeTheNextLookWakeOnce) {
   }
   ui.join();
   EXPECT_EQ(got, (std::vector<WPARAM>{10, 11, 12, 20, 21, 22}));
+}
+
+// A posted message carries the replaceable clock's time, as fast as the clock
+// runs, and a post to a window or thread that has ended fails.
+TEST_F(MessageCore, PostedMessagesCarryTheClocksTimeAndEndedOwnersRefuse) {
+  for (double speed : {1000.0, 1.0}) {
+    qtclock::SetSpeed(speed);
+    qtclock::Advance(3600000);
+    HWND h = Make();
+    const DWORD before = GetTickCount();
+    ASSERT_TRUE(PostMessageW(h, WM_TEST, 1, 0));
+    ASSERT_TRUE(PostThreadMessageW(GetCurrentThreadId(), WM_TEST, 2, 0));
+    const DWORD after = GetTickCount();
+    for (WPARAM want : {1, 2}) {
+      MSG m{};
+      ASSERT_GT(GetMessageW(&m, nullptr, 0, 0), 0);
+      EXPECT_EQ(m.wParam, want);
+      EXPECT_EQ(static_cast<DWORD>(GetMessageTime()), m.time);
+      EXPECT_LE(static_cast<DWORD>(after - m.time), speed == 1.0 ? 1000u : after - before) << speed << " " << want;
+      DispatchMessageW(&m);
+    }
+    DestroyWindow(h);
+  }
+  qtclock::Reset();
+
+  HWND h = nullptr;
+  std::atomic<DWORD> tid{0};
+  std::thread t([&] {
+    h = Make();
+    tid = GetCurrentThreadId();
+  });
+  t.join();
+  SetLastError(0);
+  EXPECT_FALSE(PostMessageW(h, WM_TEST, 0, 0));
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
+  SetLastError(0);
+  EXPECT_FALSE(PostThreadMessageW(tid, WM_TEST, 0, 0));
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_THREAD_ID);
 }
 
 }  // namespace
