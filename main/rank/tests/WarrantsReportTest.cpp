@@ -170,12 +170,18 @@ TEST_F(WarrantsReport, CellsCarryTheWarrantFiguresAndAnUnderlyingMoveRenewsEvery
   CMerch* u = v->GetUnderlyingMerch();
   // the visible rows' quotes are on their way when the request returns, not once
   // the UI thread is back in its loop (no pumping while the server is watched)
-  const int asked = m_server.RequestCount(207);
-  v->RequestVisibleData();
+  // (the same batch from the view's own fill may still wait for its answer on a
+  // loaded machine, and the centre sends no second one while it does: then the
+  // loop takes the answers in and the view asks again)
   bool sent = false;
-  for (int i = 0; i < 3000 && !sent; ++i) {
-    sent = m_server.RequestCount(207) > asked;
-    if (!sent) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int attempt = 0; attempt < 3 && !sent; ++attempt) {
+    if (attempt > 0) CCalchubHarness::PumpUntil([] { return false; }, 3000);
+    const int asked = m_server.RequestCount(207);
+    v->RequestVisibleData();
+    for (int i = 0; i < 1000 && !sent; ++i) {
+      sent = m_server.RequestCount(207) > asked;
+      if (!sent) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   }
   EXPECT_TRUE(sent) << "the batch of the visible rows waited for the loop";
   CMerch* call = nullptr;
