@@ -149,8 +149,16 @@ TEST_F(OptionsReport, CodesChooseTheirMonthYearAndNearestContract) {
   for (const Case& c : cases) {
     Pump();
     // the last case's quote requests are counted before this one's count is taken
+    // (they may go over another connection than the barrier: until a barrier
+    // adds none)
     ASSERT_TRUE(RequestsDelivered());
-    const int before = m_pServer->RequestCount(207);
+    int before = m_pServer->RequestCount(207);
+    for (int settle = 0; settle < 5; ++settle) {
+      ASSERT_TRUE(RequestsDelivered());
+      const int now = m_pServer->RequestCount(207);
+      if (now == before) break;
+      before = now;
+    }
     v->SetPendingCodeText(c.code);
     EXPECT_EQ(v->LoadOptionChain(), c.ok) << qtstr::ToUtf8(c.code);
     EXPECT_EQ(v->GetLines().GetSize(), c.lines) << qtstr::ToUtf8(c.code);
