@@ -96,8 +96,12 @@ const T_MarkedFields& MarkedFields() {
 
 }  // namespace
 
+bool CRealtimePrice::IsOfMerch(int32_t iMarketId, const CString& StrCode) const {
+  return iMarketId == m_iMarketId && (StrCode == m_StrMerchCode || StrCode.CompareNoCase(m_StrMerchCode) == 0);
+}
+
 bool CRealtimePrice::PartCopy(const CRealtimePrice& u) {
-  if (u.m_iMarketId != m_iMarketId || u.m_StrMerchCode.CompareNoCase(m_StrMerchCode) != 0) return false;
+  if (!IsOfMerch(u.m_iMarketId, u.m_StrMerchCode)) return false;
   CopyMarked(u);
   return true;
 }

@@ -106,9 +106,7 @@ void CCenterManager::MergePrice(CMerch& Merch, const CRealtimePrice& Price, uint
     whole = true;
   } else {
     // the price was found as this merch's: only a quote kept under another merch is refused
-    if (quote->m_iMarketId != Merch.m_iMarketId ||
-        (quote->m_StrMerchCode != Merch.m_StrMerchCode && quote->m_StrMerchCode.CompareNoCase(Merch.m_StrMerchCode)))
-      return;
+    if (!quote->IsOfMerch(Merch.m_iMarketId, Merch.m_StrMerchCode)) return;
     quote->CopyMarked(Price);
     MarkAlso(quote->m_Mask, Price.m_Mask);
   }
