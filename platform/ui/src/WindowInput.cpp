@@ -64,8 +64,8 @@ ThreadInput& Mine() { return Input(GetCurrentThreadId()); }
 
 BYTE g_async[256];
 BYTE g_pressedSince[256];
-POINT g_cursor{0, 0};
-// g_cursor's x and y for readers without the lock (every posted message takes the point)
+// the cursor's x and y, written under the lock and read without it (every
+// posted message takes the point)
 std::atomic<uint64_t> g_cursorBits{0};
 HWND g_captureHwnd = nullptr;
 DWORD g_captureTid = 0;
@@ -199,7 +199,7 @@ void PostLeave(ThreadInput& ti) {
   ti.trackHwnd = nullptr;
   ti.trackFlags = 0;
   ti.hoverDue = UINT64_MAX;
-  if (leave && IsWindow(h)) PostTo(h, nc ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0, QS_POSTMESSAGE, g_cursor);
+  if (leave && IsWindow(h)) PostTo(h, nc ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0, QS_POSTMESSAGE, CursorPosNow());
 }
 
 void FeedMouse(RawInput& in) {
@@ -381,7 +381,7 @@ void FeedKey(RawInput& in) {
     }
   }
   if (HasHooks(WH_KEYBOARD) && CallHooks(WH_KEYBOARD, HC_ACTION, in.vk, lp)) return;
-  PostTo(target, msg, in.vk, lp, QS_KEY, g_cursor);
+  PostTo(target, msg, in.vk, lp, QS_KEY, CursorPosNow());
 }
 
 void FeedIme(RawInput& in) {
@@ -392,7 +392,7 @@ void FeedIme(RawInput& in) {
     target = KeyTarget(Mine(), in.top, &noFocus);
   }
   if (!target) return;
-  for (char16_t c : in.text) PostTo(target, WM_IME_CHAR, c, 1, QS_KEY, g_cursor);
+  for (char16_t c : in.text) PostTo(target, WM_IME_CHAR, c, 1, QS_KEY, CursorPosNow());
 }
 
 }  // namespace
@@ -528,7 +528,7 @@ void CheckHover() {
     if (!(ti.trackFlags & TME_LEAVE)) ti.trackHwnd = nullptr;
     mk = MkFlags(ti, (ti.keys[VK_LBUTTON] & 0x80 ? MK_LBUTTON : 0) | (ti.keys[VK_RBUTTON] & 0x80 ? MK_RBUTTON : 0) |
                          (ti.keys[VK_MBUTTON] & 0x80 ? MK_MBUTTON : 0));
-    pt = g_cursor;
+    pt = CursorPosNow();
   }
   if (!IsWindow(h)) return;
   if (nonClient) {
@@ -561,7 +561,6 @@ POINT CursorPosNow() {
 
 void SetCursorPosNow(POINT pt) {
   QTUI_LOCK;
-  g_cursor = pt;
   g_cursorBits.store((static_cast<uint64_t>(static_cast<uint32_t>(pt.x)) << 32) | static_cast<uint32_t>(pt.y),
                      std::memory_order_relaxed);
 }
