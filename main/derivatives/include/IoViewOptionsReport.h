@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "CaptionImageEdit.h"
 #include "ComboBoxCheck.h"
@@ -196,6 +197,9 @@ class CIoViewOptionsReport : public CIoViewBase, public CGridCtrlCB {
   CFont m_FontEdit;
   CRect m_RectMode, m_RectEdit, m_RectSpin, m_RectTitle, m_RectTotals, m_RectUnderlying, m_RectChain;
   int m_iVisibleRows = 0;
+  // The merchs the last visible-quotes request named: a bar's notice that
+  // shows no other lines asks for nothing.
+  std::vector<CMerch*> m_aVisibleAsked;
   CString m_StrPendingCode;
   CString m_StrCode;
   CString m_StrTitle;

@@ -208,6 +208,7 @@ void CIoViewOptionsReport::SetPendingCodeText(const CString& StrCode) {
 
 void CIoViewOptionsReport::ClearChain() {
   m_aLines.RemoveAll();
+  m_aVisibleAsked.clear();
   m_pMerchUnderlying = m_pMerchFutures = nullptr;
   m_StrTitle.Empty();
   m_StrCode.Empty();
@@ -421,6 +422,7 @@ void CIoViewOptionsReport::RequestVisibleQuotes() {
     a.m_uiDataKinds = 8;
     AddAttendMerch(a);
   }
+  m_aVisibleAsked.assign(merchs.GetData(), merchs.GetData() + merchs.GetSize());
   CMmiReqRealtimePrice req;
   if (BuildPriceRequest(merchs, false, req) && m_hWnd && IsWindowVisible()) DoRequestViewData(&req, false, true);
 }
@@ -468,8 +470,15 @@ void CIoViewOptionsReport::OnTimer(UINT_PTR nIDEvent) {
   } else if (nIDEvent == kKLineTimer && shown) {
     RequestUnderlyingDayKLines();
   } else if (nIDEvent == kScrollTimer) {
+    // the bars also notify after a layout (an underlying's price sets the
+    // widths): only lines newly shown are asked for, else every answer would
+    // ask again
     KillTimer(kScrollTimer);
-    RequestVisibleQuotes();
+    CArray<CMerch*> merchs;
+    GetVisibleMerchs(merchs);
+    if (!std::equal(m_aVisibleAsked.begin(), m_aVisibleAsked.end(), merchs.GetData(),
+                    merchs.GetData() + merchs.GetSize()))
+      RequestVisibleQuotes();
   }
   CIoViewBase::OnTimer(nIDEvent);
 }

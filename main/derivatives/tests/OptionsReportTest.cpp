@@ -58,8 +58,8 @@ class OptionsReport : public DerivativesTest {
     std::sort(v.begin(), v.end(), [](auto* a, auto* b) { return a->strike < b->strike; });
     return k >= 0 && k < static_cast<int>(v.size()) ? v[k]->code : std::string();
   }
-  CIoViewOptionsReport* Open(const CString& code, BOOL* pLoaded = nullptr) {
-    CIoViewOptionsReport* v = MakeView<CIoViewOptionsReport>(1300, 720);
+  CIoViewOptionsReport* Open(const CString& code, BOOL* pLoaded = nullptr, int height = 720) {
+    CIoViewOptionsReport* v = MakeView<CIoViewOptionsReport>(1300, height);
     if (!v) return nullptr;
     v->SetPendingCodeText(code);
     const BOOL ok = v->LoadOptionChain();
@@ -92,6 +92,18 @@ class OptionsReport : public DerivativesTest {
     return calchubtest::CCalchubHarness::PumpUntil([&] { return m_pServer->RequestCount(152) > before; }, 30000);
   }
   int m_iBarrier = 0;
+  // The count of quote requests once every one sent so far has arrived: until a
+  // barrier adds none (-1 when it never settles).
+  int SettledQuoteRequests() {
+    if (!RequestsDelivered()) return -1;
+    for (int settle = 0, before = m_pServer->RequestCount(207); settle < 5; ++settle) {
+      if (!RequestsDelivered()) return -1;
+      const int now = m_pServer->RequestCount(207);
+      if (now == before) return now;
+      before = now;
+    }
+    return -1;
+  }
   bool QuotesArrived(CIoViewOptionsReport* v) {
     return calchubtest::CCalchubHarness::PumpUntil([&] {
       for (INT_PTR i = 0; i < v->GetLines().GetSize(); ++i)
@@ -149,16 +161,8 @@ TEST_F(OptionsReport, CodesChooseTheirMonthYearAndNearestContract) {
   for (const Case& c : cases) {
     Pump();
     // the last case's quote requests are counted before this one's count is taken
-    // (they may go over another connection than the barrier: until a barrier
-    // adds none)
-    ASSERT_TRUE(RequestsDelivered());
-    int before = m_pServer->RequestCount(207);
-    for (int settle = 0; settle < 5; ++settle) {
-      ASSERT_TRUE(RequestsDelivered());
-      const int now = m_pServer->RequestCount(207);
-      if (now == before) break;
-      before = now;
-    }
+    const int before = SettledQuoteRequests();
+    ASSERT_GE(before, 0);
     v->SetPendingCodeText(c.code);
     EXPECT_EQ(v->LoadOptionChain(), c.ok) << qtstr::ToUtf8(c.code);
     EXPECT_EQ(v->GetLines().GetSize(), c.lines) << qtstr::ToUtf8(c.code);
@@ -183,6 +187,43 @@ TEST_F(OptionsReport, CodesChooseTheirMonthYearAndNearestContract) {
   EXPECT_EQ(GetMerchExpiryDate(*v->GetLines()[0].m_pMerchCall), 20241030);
   ASSERT_NE(v->GetUnderlying(), nullptr) << "from the options' underlying code";
   EXPECT_EQ(v->GetTitle(), v->GetUnderlying()->m_StrMerchName);
+}
+
+TEST_F(OptionsReport, QuotesAreAskedAgainWhenTheChainScrollsNotAfterEachAnswer) {
+  StartQuotes();
+  CIoViewOptionsReport* v = Open(u"HSIH4", nullptr, 300);  // a few lines shown
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(QuotesArrived(v));
+  qtclock::Advance(100);  // the bars' notices of the load
+  Pump();
+  const int settled = SettledQuoteRequests();
+  ASSERT_GE(settled, 0);
+  // each answer for the underlying lays the view out again and its bars notify:
+  // that shows no other line, so nothing more is asked
+  for (int round = 0; round < 5; ++round) {
+    qtclock::Advance(100);
+    Pump();
+    ASSERT_TRUE(RequestsDelivered());
+  }
+  EXPECT_EQ(SettledQuoteRequests(), settled) << "the view keeps asking for quotes";
+  for (int round = 0; round < 3; ++round) {
+    v->OnVDataRealtimePriceUpdate(v->GetUnderlying());
+    qtclock::Advance(100);
+    Pump();
+  }
+  EXPECT_EQ(SettledQuoteRequests(), settled);
+  // scrolled down, the lines now shown are asked for once the bar's timer runs
+  CArray<int> shown;
+  v->GetVisibleLines(shown);
+  ASSERT_GT(shown.GetSize(), 0);
+  v->GetChainGrid().SetScrollPos32(SB_VERT, 0, TRUE);
+  v->GetChainGrid().SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+  CArray<int> after;
+  v->GetVisibleLines(after);
+  ASSERT_GT(after.GetSize(), 0);
+  ASSERT_NE(after[0], shown[0]) << "the chain did not scroll";
+  qtclock::Advance(100);
+  EXPECT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return m_pServer->RequestCount(207) > settled; }, 30000));
 }
 
 TEST_F(OptionsReport, QuoteCellsShowEachSidesOwnDecimals) {
