@@ -42,7 +42,14 @@ bool IsConnecting(int fd) {
 
 int Fd(SOCKET s) { return static_cast<int>(s); }
 
-int Result(long r) { return r < 0 ? SOCKET_ERROR : static_cast<int>(r); }
+// A failing call answers from errno again: an error set by hand before is
+// not kept when errno happens to hold the value it had then.
+int Fail() {
+  t_wsa.explicitSet = false;
+  return SOCKET_ERROR;
+}
+
+int Result(long r) { return r < 0 ? Fail() : static_cast<int>(r); }
 
 }  // namespace
 
@@ -133,22 +140,22 @@ int ioctlsocket(SOCKET s, long cmd, u_long* argp) {
   int fd = Fd(s);
   if (argp == nullptr) {
     errno = EFAULT;
-    return SOCKET_ERROR;
+    return Fail();
   }
   if (static_cast<unsigned long>(cmd) == static_cast<unsigned long>(FIONBIO)) {
     int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0) return SOCKET_ERROR;
+    if (flags < 0) return Fail();
     flags = *argp ? (flags | O_NONBLOCK) : (flags & ~O_NONBLOCK);
     return Result(::fcntl(fd, F_SETFL, flags));
   }
   if (static_cast<unsigned long>(cmd) == static_cast<unsigned long>(FIONREAD)) {
     int n = 0;
-    if (::ioctl(fd, FIONREAD, &n) < 0) return SOCKET_ERROR;
+    if (::ioctl(fd, FIONREAD, &n) < 0) return Fail();
     *argp = static_cast<u_long>(n);
     return 0;
   }
   errno = EINVAL;
-  return SOCKET_ERROR;
+  return Fail();
 }
 
 int connect(SOCKET s, const struct sockaddr* name, int namelen) {
@@ -163,7 +170,10 @@ int connect(SOCKET s, const struct sockaddr* name, int namelen) {
 SOCKET accept(SOCKET s, struct sockaddr* addr, int* addrlen) {
   socklen_t len = addrlen ? static_cast<socklen_t>(*addrlen) : 0;
   int fd = ::accept4(Fd(s), addr, addrlen ? &len : nullptr, SOCK_CLOEXEC);
-  if (fd < 0) return INVALID_SOCKET;
+  if (fd < 0) {
+    Fail();
+    return INVALID_SOCKET;
+  }
   SetConnecting(fd, false);
   if (addrlen) *addrlen = static_cast<int>(len);
   return static_cast<SOCKET>(fd);
@@ -172,7 +182,7 @@ SOCKET accept(SOCKET s, struct sockaddr* addr, int* addrlen) {
 int send(SOCKET s, const void* buf, int len, int flags) {
   if (len < 0) {
     errno = EINVAL;
-    return SOCKET_ERROR;
+    return Fail();
   }
   return Result(::send(Fd(s), buf, static_cast<size_t>(len), flags | MSG_NOSIGNAL));
 }
@@ -180,7 +190,7 @@ int send(SOCKET s, const void* buf, int len, int flags) {
 int sendto(SOCKET s, const void* buf, int len, int flags, const struct sockaddr* to, int tolen) {
   if (len < 0) {
     errno = EINVAL;
-    return SOCKET_ERROR;
+    return Fail();
   }
   return Result(::sendto(Fd(s), buf, static_cast<size_t>(len), flags | MSG_NOSIGNAL, to, static_cast<socklen_t>(tolen)));
 }
@@ -188,7 +198,7 @@ int sendto(SOCKET s, const void* buf, int len, int flags, const struct sockaddr*
 int recvfrom(SOCKET s, void* buf, int len, int flags, struct sockaddr* from, int* fromlen) {
   if (len < 0) {
     errno = EINVAL;
-    return SOCKET_ERROR;
+    return Fail();
   }
   socklen_t l = fromlen ? static_cast<socklen_t>(*fromlen) : 0;
   ssize_t r = ::recvfrom(Fd(s), buf, static_cast<size_t>(len), flags, from, fromlen ? &l : nullptr);
@@ -199,7 +209,7 @@ int recvfrom(SOCKET s, void* buf, int len, int flags, struct sockaddr* from, int
 int getsockname(SOCKET s, struct sockaddr* name, int* namelen) {
   if (namelen == nullptr) {
     errno = EFAULT;
-    return SOCKET_ERROR;
+    return Fail();
   }
   socklen_t l = static_cast<socklen_t>(*namelen);
   int r = ::getsockname(Fd(s), name, &l);
@@ -210,7 +220,7 @@ int getsockname(SOCKET s, struct sockaddr* name, int* namelen) {
 int getpeername(SOCKET s, struct sockaddr* name, int* namelen) {
   if (namelen == nullptr) {
     errno = EFAULT;
-    return SOCKET_ERROR;
+    return Fail();
   }
   socklen_t l = static_cast<socklen_t>(*namelen);
   int r = ::getpeername(Fd(s), name, &l);
@@ -221,21 +231,21 @@ int getpeername(SOCKET s, struct sockaddr* name, int* namelen) {
 int getsockopt(SOCKET s, int level, int optname, void* optval, int* optlen) {
   if (optval == nullptr || optlen == nullptr) {
     errno = EFAULT;
-    return SOCKET_ERROR;
+    return Fail();
   }
   int fd = Fd(s);
   if (level == SOL_SOCKET && (optname == SO_RCVTIMEO || optname == SO_SNDTIMEO) &&
       *optlen >= static_cast<int>(sizeof(DWORD))) {
     struct timeval tv;
     socklen_t l = sizeof tv;
-    if (::getsockopt(fd, level, optname, &tv, &l) != 0) return SOCKET_ERROR;
+    if (::getsockopt(fd, level, optname, &tv, &l) != 0) return Fail();
     DWORD ms = static_cast<DWORD>(tv.tv_sec * 1000 + tv.tv_usec / 1000);
     std::memcpy(optval, &ms, sizeof ms);
     *optlen = sizeof ms;
     return 0;
   }
   socklen_t l = static_cast<socklen_t>(*optlen);
-  if (::getsockopt(fd, level, optname, optval, &l) != 0) return SOCKET_ERROR;
+  if (::getsockopt(fd, level, optname, optval, &l) != 0) return Fail();
   *optlen = static_cast<int>(l);
   if (level == SOL_SOCKET && optname == SO_ERROR && l >= sizeof(int)) {
     int e;
@@ -332,12 +342,12 @@ int select(int, qt_fd_set* readfds, qt_fd_set* writefds, qt_fd_set* exceptfds, c
   add(exceptfds, POLLPRI);
   if (fds.empty()) {
     errno = EINVAL;
-    return SOCKET_ERROR;
+    return Fail();
   }
   for (auto& p : fds) {
     if (p.fd < 0) {
       errno = ENOTSOCK;
-      return SOCKET_ERROR;
+      return Fail();
     }
   }
   using Clock = std::chrono::steady_clock;
@@ -354,11 +364,11 @@ int select(int, qt_fd_set* readfds, qt_fd_set* writefds, qt_fd_set* exceptfds, c
     n = ::poll(fds.data(), fds.size(), ms);
     if (n >= 0 || errno != EINTR) break;
   }
-  if (n < 0) return SOCKET_ERROR;
+  if (n < 0) return Fail();
   for (auto& p : fds) {
     if (p.revents & POLLNVAL) {
       errno = ENOTSOCK;
-      return SOCKET_ERROR;
+      return Fail();
     }
   }
   int count = 0;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <thread>
 
@@ -161,6 +162,8 @@ TEST(Sockets, WinsockSetsAndErrors) {
   fd_set empty;
   FD_ZERO(&empty);
   timeval tv{0, 0};
+  errno = EINVAL;  // an error set by hand is not answered after a later failure with the same errno
+  WSASetLastError(WSAETIMEDOUT);
   EXPECT_EQ(select(0, &empty, nullptr, nullptr, &tv), SOCKET_ERROR);
   EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
   WSASetLastError(WSAETIMEDOUT);
