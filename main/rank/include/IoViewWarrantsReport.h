@@ -186,6 +186,9 @@ class CIoViewWarrantsReport : public CIoViewBase, public CGridCtrlCB, public CRe
 
   CGridCtrlNormalSys m_Grid;
   int m_iVisibleRows = 0;
+  // The grid's first row when the visible rows were last asked for: a bar's
+  // notice that scrolled nothing asks for nothing.
+  int m_iRequestedFirstRow = -1;
   T_WarrantList m_List;
   int m_iKindFilter = kAllKinds;
   int m_iColumnReportType = kWarrant;

@@ -168,6 +168,7 @@ void CIoViewWarrantsReport::ShowSingleWarrant(CMerch* pMerch) {
 
 void CIoViewWarrantsReport::RequestVisibleData() {
   CArray<CMerch*> merchs;
+  m_iRequestedFirstRow = m_Grid.m_hWnd ? m_Grid.GetTopLeftNonFixedCell().row : -1;
   if (m_Grid.m_hWnd) {
     const CCellRange range = m_Grid.GetVisibleNonFixedCellRange();
     if (range.IsValid()) {

@@ -503,7 +503,7 @@ void CIoViewWarrantsReport::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent == kScrollTimer) {
     KillTimer(kScrollTimer);
     const int first = m_Grid.GetTopLeftNonFixedCell().row;
-    if (first == m_List.m_iWindowStart) return;
+    if (first == m_iRequestedFirstRow) return;
     m_List.m_iWindowStart = std::max(0, first - m_Grid.GetFixedRowCount() - 9);
     RequestVisibleData();
     return;

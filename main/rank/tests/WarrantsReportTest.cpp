@@ -10,6 +10,7 @@
 
 #include "CalchubHarness.h"
 #include "FinanceData.h"
+#include "Clock.h"
 #include "HotKey.h"
 #include "IoViewTypes.h"
 #include "IoViewWarrantsReport.h"
@@ -17,6 +18,7 @@
 #include "Language.h"
 #include "MainFrameTestSupport.h"
 #include "Merch.h"
+#include "MmiReqQuote.h"
 #include "QuoteServer.h"
 #include "RealtimePrice.h"
 #include "TextCoding.h"
@@ -257,6 +259,50 @@ TEST_F(WarrantsReport, CellsCarryTheWarrantFiguresAndAnUnderlyingMoveRenewsEvery
       }
     }
   EXPECT_GT(renewed, 1);
+}
+
+// The bars' notices ask for the visible rows only after a scroll: a notice that
+// moved no row (a range set, a layout) asks the server for nothing.
+TEST_F(WarrantsReport, ABarsNoticeWithoutAScrollAsksForNothing) {
+  CIoViewWarrantsReport* v = Open();
+  ASSERT_NE(v, nullptr);
+  Choose(v, 2002, "00006");
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+    if (v->GetList().m_aReceived.GetSize() != 5) return false;
+    for (CMerch* w : v->GetList().m_aReceived)
+      if (!w->m_pRealtimePrice || !w->m_pFinanceDataNew) return false;
+    return true;
+  }, 30000));
+  // every request sent so far has arrived once a later one has (one connection, in order)
+  int barrier = 0;
+  auto delivered = [&] {
+    const std::vector<const peers::SimMerch*> merchs = m_server.Market().MerchsOf(2002);
+    if (barrier >= static_cast<int>(merchs.size())) return false;
+    CMmiReqMerchKLine req;
+    req.m_iMarketId = 2002;
+    req.m_StrMerchCode = qtstr::FromUtf8(merchs[static_cast<size_t>(barrier++)]->code);
+    req.m_eKLineType = EKTBMinute;
+    req.m_eReqTimeType = ERTYCountBefore;
+    CAbsCenterManager& center = m_pHarness->Center();
+    req.m_TimeSpecify = center.GetServerTime();
+    req.m_iCount = 1;
+    const int before = m_server.RequestCount(152);
+    center.RequestData(&req);
+    center.CommitRequests();
+    return CCalchubHarness::PumpUntil([&] { return m_server.RequestCount(152) > before; }, 30000);
+  };
+  qtclock::Advance(100);  // the notices of the fill
+  mftest::Pump();
+  ASSERT_TRUE(delivered());
+  const int quotes = m_server.RequestCount(207), files = m_server.RequestCount(53);
+  for (int notice = 0; notice < 4; ++notice) {
+    v->OnVScrolled();
+    qtclock::Advance(100);
+    mftest::Pump();
+  }
+  ASSERT_TRUE(delivered());
+  EXPECT_EQ(m_server.RequestCount(207), quotes);
+  EXPECT_EQ(m_server.RequestCount(53), files);
 }
 
 }  // namespace
