@@ -5,8 +5,9 @@
 //
 // Locks: the queue and calendar locks are only ever taken last and briefly
 // (never while a file is written); the K-line lock is held while the queued blocks are
-// merged, so a K-line read sees every block queued before it. No other
-// operation holds two of the store's locks at once. Every change made
+// merged, so a K-line read sees every block queued before it, and the realtime lock
+// while the queued prices go to their buffers, so a price read sees the last one
+// written. No other operation holds two of the store's locks at once. Every change made
 // through WriteOfflineKLines or WriteOfflineTicks is saved when it is made;
 // queued prices and blocks are saved at the latest when the manager is
 // destroyed.
@@ -125,6 +126,9 @@ class OFFLINESTORE_EXPORT COfflineDataManager : public CAbsOfflineDataManager {
   };
   // Saves the prices queued so far.
   void WriterPass();
+  // The price queued for a merch and not yet taken by the writer, copied; the
+  // caller holds m_LockRealtime (the writer takes the queue over under it).
+  bool QueuedPrice(long iMarketId, const CString& StrMerchCode, CRealtimePrice& RealtimePrice);
   // Merges the queued tick blocks; the caller holds m_LockTick.
   void MergeQueuedTicks();
   // Merges the queued K-line blocks; the caller holds m_LockKLine.

@@ -360,6 +360,10 @@ void COfflineDataManager::ReadOfflineTicks(long m, const CString& code, CArray<C
 unsigned long COfflineDataManager::GetOffLineRealtimePriceSnapshot(long m, const CString& code, CGmtTime& t) {
   t = 0;
   std::lock_guard<std::mutex> lock(m_LockRealtime);
+  if (CRealtimePrice queued; QueuedPrice(m, code, queued)) {
+    t = queued.m_TimeCurrent.m_time;
+    return 1;
+  }
   t = GetRealtimeBuffer(m, code)->m_RealtimePrice.m_TimeCurrent.m_time;
   return 1;
 }
@@ -399,36 +403,46 @@ void COfflineDataManager::WriteOfflineRealtimePrice(const CRealtimePrice& price)
 
 void COfflineDataManager::ReadOfflineRealtimePrice(long m, const CString& code, CRealtimePrice& price) {
   std::lock_guard<std::mutex> lock(m_LockRealtime);
+  if (QueuedPrice(m, code, price)) return;
   price = GetRealtimeBuffer(m, code)->m_RealtimePrice;
+}
+
+bool COfflineDataManager::QueuedPrice(long m, const CString& code, CRealtimePrice& price) {
+  const T_QueueKeyView key{m, {code.GetString(), static_cast<size_t>(code.GetLength())}};
+  std::lock_guard<std::mutex> lock(m_LockQueue);
+  auto it = m_mapQueued.find(key);
+  if (it == m_mapQueued.end()) return false;
+  price = m_aQueue[it->second];
+  return true;
 }
 
 void COfflineDataManager::WriterPass() {
   std::vector<CRealtimePrice>& queued = m_aWriting;
   queued.clear();
+  // A price is always either queued or in its buffer for a reader (who holds
+  // the buffers' lock): the buffers take the queue over under that lock; the
+  // files are written after it, so readers never wait for the disk. Only this
+  // thread writes these files.
+  std::vector<CString> paths;
   {
-    std::lock_guard<std::mutex> lock(m_LockQueue);
-    if (m_aQueue.empty()) return;
-    queued.swap(m_aQueue);
-    m_mapQueued.clear();
-  }
-  // each merch is there once, with its last price
-  std::vector<const CRealtimePrice*> latest;
-  latest.reserve(queued.size());
-  for (const CRealtimePrice& p : queued) latest.push_back(&p);
-  // The buffer takes the price under the lock; the file is written after it,
-  // so readers never wait for the disk. Only this thread writes these files.
-  for (const CRealtimePrice* p : latest) {
-    CString path;
+    std::lock_guard<std::mutex> buffers(m_LockRealtime);
     {
-      std::lock_guard<std::mutex> lock(m_LockRealtime);
-      // the file is not read first: the new price replaces what it holds
-      COfflineRealtimePriceFileBuffer* b = GetRealtimeBuffer(p->m_iMarketId, p->m_StrMerchCode, false);
-      b->m_RealtimePrice = *p;
-      b->m_dwLastUse = timeGetTime();
-      path = b->m_StrFilePath;
+      std::lock_guard<std::mutex> lock(m_LockQueue);
+      if (m_aQueue.empty()) return;
+      queued.swap(m_aQueue);
+      m_mapQueued.clear();
     }
-    SaveRealtimeFile(path, *p);
+    // each merch is there once, with its last price
+    paths.reserve(queued.size());
+    for (const CRealtimePrice& p : queued) {
+      // the file is not read first: the new price replaces what it holds
+      COfflineRealtimePriceFileBuffer* b = GetRealtimeBuffer(p.m_iMarketId, p.m_StrMerchCode, false);
+      b->m_RealtimePrice = p;
+      b->m_dwLastUse = timeGetTime();
+      paths.push_back(b->m_StrFilePath);
+    }
   }
+  for (size_t i = 0; i < queued.size(); ++i) SaveRealtimeFile(paths[i], queued[i]);
 }
 
 // ---- public files ----

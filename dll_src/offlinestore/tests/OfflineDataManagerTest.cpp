@@ -201,6 +201,27 @@ TEST_F(OfflineManagerTest, RealtimePricesGoThroughTheWriter) {
   EXPECT_EQ(t.GetTime(), 0);
 }
 
+// A price read before the writer's pass is the one written last, not the
+// buffer's older one (a store whose writer has not started keeps its queue).
+TEST_F(OfflineManagerTest, AQueuedPriceIsReadBeforeTheWriterTakesIt) {
+  manager->WriteOfflineRealtimePrice(Price(1, u"600002", 3.f, 1700000003));
+  ASSERT_TRUE(WaitForPrice(1, u"600002", 3.f));
+  manager.reset();  // saved
+  manager = std::make_unique<COfflineDataManager>();
+  CRealtimePrice p;
+  manager->ReadOfflineRealtimePrice(1, u"600002", p);
+  ASSERT_EQ(p.m_fPriceNew, 3.f) << "the saved price";
+  manager->WriteOfflineRealtimePrice(Price(1, u"600002", 4.f, 1700000004));
+  manager->WriteOfflineRealtimePrice(Price(1, u"600002", 5.f, 1700000005));
+  manager->ReadOfflineRealtimePrice(1, u"600002", p);
+  EXPECT_EQ(p.m_fPriceNew, 5.f);
+  CGmtTime t;
+  EXPECT_EQ(manager->GetOffLineRealtimePriceSnapshot(1, u"600002", t), 1u);
+  EXPECT_EQ(t.GetTime(), 1700000005);
+  manager->ReadOfflineRealtimePrice(1, u"600003", p);
+  EXPECT_EQ(p.m_fPriceNew, 0.f) << "another merch's queued price is not taken";
+}
+
 // Public files queued before the writer's pass: each path written once,
 // with the bytes queued last.
 TEST_F(OfflineManagerTest, QueuedPublicFilesKeepTheirLastBytes) {
