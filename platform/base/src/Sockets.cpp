@@ -49,6 +49,12 @@ int Fail() {
   return SOCKET_ERROR;
 }
 
+// A failure of the layer's own, with its errno.
+int Fail(int err) {
+  errno = err;
+  return Fail();
+}
+
 int Result(long r) { return r < 0 ? Fail() : static_cast<int>(r); }
 
 }  // namespace
@@ -138,10 +144,7 @@ int closesocket(SOCKET s) {
 
 int ioctlsocket(SOCKET s, long cmd, u_long* argp) {
   int fd = Fd(s);
-  if (argp == nullptr) {
-    errno = EFAULT;
-    return Fail();
-  }
+  if (argp == nullptr) return Fail(EFAULT);
   if (static_cast<unsigned long>(cmd) == static_cast<unsigned long>(FIONBIO)) {
     int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0) return Fail();
@@ -154,8 +157,7 @@ int ioctlsocket(SOCKET s, long cmd, u_long* argp) {
     *argp = static_cast<u_long>(n);
     return 0;
   }
-  errno = EINVAL;
-  return Fail();
+  return Fail(EINVAL);
 }
 
 int connect(SOCKET s, const struct sockaddr* name, int namelen) {
@@ -180,26 +182,17 @@ SOCKET accept(SOCKET s, struct sockaddr* addr, int* addrlen) {
 }
 
 int send(SOCKET s, const void* buf, int len, int flags) {
-  if (len < 0) {
-    errno = EINVAL;
-    return Fail();
-  }
+  if (len < 0) return Fail(EINVAL);
   return Result(::send(Fd(s), buf, static_cast<size_t>(len), flags | MSG_NOSIGNAL));
 }
 
 int sendto(SOCKET s, const void* buf, int len, int flags, const struct sockaddr* to, int tolen) {
-  if (len < 0) {
-    errno = EINVAL;
-    return Fail();
-  }
+  if (len < 0) return Fail(EINVAL);
   return Result(::sendto(Fd(s), buf, static_cast<size_t>(len), flags | MSG_NOSIGNAL, to, static_cast<socklen_t>(tolen)));
 }
 
 int recvfrom(SOCKET s, void* buf, int len, int flags, struct sockaddr* from, int* fromlen) {
-  if (len < 0) {
-    errno = EINVAL;
-    return Fail();
-  }
+  if (len < 0) return Fail(EINVAL);
   socklen_t l = fromlen ? static_cast<socklen_t>(*fromlen) : 0;
   ssize_t r = ::recvfrom(Fd(s), buf, static_cast<size_t>(len), flags, from, fromlen ? &l : nullptr);
   if (r >= 0 && fromlen) *fromlen = static_cast<int>(l);
@@ -207,10 +200,7 @@ int recvfrom(SOCKET s, void* buf, int len, int flags, struct sockaddr* from, int
 }
 
 int getsockname(SOCKET s, struct sockaddr* name, int* namelen) {
-  if (namelen == nullptr) {
-    errno = EFAULT;
-    return Fail();
-  }
+  if (namelen == nullptr) return Fail(EFAULT);
   socklen_t l = static_cast<socklen_t>(*namelen);
   int r = ::getsockname(Fd(s), name, &l);
   if (r == 0) *namelen = static_cast<int>(l);
@@ -218,10 +208,7 @@ int getsockname(SOCKET s, struct sockaddr* name, int* namelen) {
 }
 
 int getpeername(SOCKET s, struct sockaddr* name, int* namelen) {
-  if (namelen == nullptr) {
-    errno = EFAULT;
-    return Fail();
-  }
+  if (namelen == nullptr) return Fail(EFAULT);
   socklen_t l = static_cast<socklen_t>(*namelen);
   int r = ::getpeername(Fd(s), name, &l);
   if (r == 0) *namelen = static_cast<int>(l);
@@ -229,10 +216,7 @@ int getpeername(SOCKET s, struct sockaddr* name, int* namelen) {
 }
 
 int getsockopt(SOCKET s, int level, int optname, void* optval, int* optlen) {
-  if (optval == nullptr || optlen == nullptr) {
-    errno = EFAULT;
-    return Fail();
-  }
+  if (optval == nullptr || optlen == nullptr) return Fail(EFAULT);
   int fd = Fd(s);
   if (level == SOL_SOCKET && (optname == SO_RCVTIMEO || optname == SO_SNDTIMEO) &&
       *optlen >= static_cast<int>(sizeof(DWORD))) {
@@ -340,15 +324,9 @@ int select(int, qt_fd_set* readfds, qt_fd_set* writefds, qt_fd_set* exceptfds, c
   add(readfds, POLLIN);
   add(writefds, POLLOUT);
   add(exceptfds, POLLPRI);
-  if (fds.empty()) {
-    errno = EINVAL;
-    return Fail();
-  }
+  if (fds.empty()) return Fail(EINVAL);
   for (auto& p : fds) {
-    if (p.fd < 0) {
-      errno = ENOTSOCK;
-      return Fail();
-    }
+    if (p.fd < 0) return Fail(ENOTSOCK);
   }
   using Clock = std::chrono::steady_clock;
   int64_t waitMs = -1;
@@ -366,10 +344,7 @@ int select(int, qt_fd_set* readfds, qt_fd_set* writefds, qt_fd_set* exceptfds, c
   }
   if (n < 0) return Fail();
   for (auto& p : fds) {
-    if (p.revents & POLLNVAL) {
-      errno = ENOTSOCK;
-      return Fail();
-    }
+    if (p.revents & POLLNVAL) return Fail(ENOTSOCK);
   }
   int count = 0;
   auto keep = [&](qt_fd_set* set, int kind) {
