@@ -112,10 +112,6 @@ class CRealtimePrice {
   // Takes over the fields marked in the update's mask; refuses an update for
   // another merch.
   bool PartCopy(const CRealtimePrice& update);
-  // True when the quote is kept under that merch (the code in any letter case).
-  bool IsOfMerch(int32_t iMarketId, const CString& StrCode) const;
-  // Takes over the fields marked in the update's mask, whichever merch it names.
-  void CopyMarked(const CRealtimePrice& update);
   // Divides the volumes by the trading unit (the marked ones only for a
   // partial snapshot).
   void ReviseVolume(long unit);

@@ -96,17 +96,10 @@ const T_MarkedFields& MarkedFields() {
 
 }  // namespace
 
-bool CRealtimePrice::IsOfMerch(int32_t iMarketId, const CString& StrCode) const {
-  return iMarketId == m_iMarketId && (StrCode == m_StrMerchCode || StrCode.CompareNoCase(m_StrMerchCode) == 0);
-}
-
 bool CRealtimePrice::PartCopy(const CRealtimePrice& u) {
-  if (!IsOfMerch(u.m_iMarketId, u.m_StrMerchCode)) return false;
-  CopyMarked(u);
-  return true;
-}
-
-void CRealtimePrice::CopyMarked(const CRealtimePrice& u) {
+  if (u.m_iMarketId != m_iMarketId ||
+      (u.m_StrMerchCode != m_StrMerchCode && u.m_StrMerchCode.CompareNoCase(m_StrMerchCode) != 0))
+    return false;
   // only the marked bits are visited: a push marks a few of them
   const T_MarkedFields& fields = MarkedFields();
   char* const to = reinterpret_cast<char*>(this);
@@ -120,6 +113,7 @@ void CRealtimePrice::CopyMarked(const CRealtimePrice& u) {
       else if (bit == ERPBQuoteText)
         m_StrQuoteText = u.m_StrQuoteText;
     }
+  return true;
 }
 
 void CRealtimePrice::ReviseVolume(long unit) {

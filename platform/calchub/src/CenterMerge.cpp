@@ -105,9 +105,8 @@ void CCenterManager::MergePrice(CMerch& Merch, const CRealtimePrice& Price, uint
     MarkAll(quote->m_Mask);
     whole = true;
   } else {
-    // the price was found as this merch's: only a quote kept under another merch is refused
-    if (!quote->IsOfMerch(Merch.m_iMarketId, Merch.m_StrMerchCode)) return;
-    quote->CopyMarked(Price);
+    // the price was found as this merch's (its code in any case): only a quote kept under another merch is refused
+    if (!quote->PartCopy(Price)) return;
     MarkAlso(quote->m_Mask, Price.m_Mask);
   }
   if (!whole) return;  // the rest of the quote is not known yet: nothing to keep
