@@ -112,6 +112,8 @@ uint16_t FileCrc16(const CString& path);
 // Locks the file exclusively for the life of the process (flock); false
 // when another process holds it or the file cannot be opened.
 bool LockSingleInstance(const char* name);
+// The loader's single-instance lock (the patcher waits for it to be free).
+inline constexpr char kLoaderLockFile[] = "LoaderSer.lock";
 // True when no process holds that lock (takes it and lets go at once); also
 // when the file cannot be opened, as then nobody can hold it.
 bool InstanceLockFree(const char* name);

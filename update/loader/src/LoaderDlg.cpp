@@ -52,7 +52,7 @@ BOOL CLoaderDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   SetProgramFolderCurrent();
   ReadLoaderCfg();
-  if (!LockSingleInstance("LoaderSer.lock")) {
+  if (!LockSingleInstance(kLoaderLockFile)) {
     EndDialog(IDCANCEL);
     SetRunFailMarker(false);
     PostQuitMessage(0);

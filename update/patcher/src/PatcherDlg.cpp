@@ -432,7 +432,7 @@ int CpatcherDlg::UpdateApplyThread(CpatcherDlg* dlg) {
     // the loader told to wait keeps its lock until it has ended, and the one
     // started again before then would be refused: wait for it, less than its
     // own 20 s fallback
-    for (int i = 0; i < 200 && !dlg->m_bClosing && !InstanceLockFree("LoaderSer.lock"); ++i) qtclock::SleepMs(50);
+    for (int i = 0; i < 200 && !dlg->m_bClosing && !InstanceLockFree(kLoaderLockFile); ++i) qtclock::SleepMs(50);
     ui([dlg] { dlg->StartLoaderProgram(); });
   }
   if (!dlg->m_bClosing) dlg->PostMessage(WM_PATCHER_APPLIED, 0, 0);
