@@ -35,7 +35,8 @@ CString GetProgramFolder();
 void GetProgramFolder(char16_t* buffer, int capacity);
 bool SetProgramFolderCurrent();
 // Tests run a program's window in a temporary installation: the folder that
-// GetProgramFolder answers (empty: the program's own).
+// GetProgramFolder answers, and GetProgramPath's with the program's own file
+// name (empty: the program's own).
 void SetProgramFolderForTest(const CString& folder);
 std::u16string Utf8ToWide(const std::string& text);
 std::string WideToUtf8(const CString& text);

@@ -167,18 +167,28 @@ bool GetCommandLineToken(const CString& commandLine, int index, char16_t* buffer
   return true;
 }
 
-CString GetProgramPath() {
-  char16_t path[4096] = {};
-  GetModuleFileNameW(nullptr, path, 4096);
-  return CString(path);
-}
-
 namespace {
 CString& UpdFolderOverride() {
   static CString folder;
   return folder;
 }
+
+CString ModulePath() {
+  char16_t path[4096] = {};
+  GetModuleFileNameW(nullptr, path, 4096);
+  return CString(path);
+}
 }  // namespace
+
+// In a test's installation the program lies in that folder, under its own name.
+CString GetProgramPath() {
+  CString path = ModulePath();
+  std::lock_guard<std::mutex> g(g_updCmdLock);
+  if (UpdFolderOverride().IsEmpty()) return path;
+  const std::u16string s = path.Str();
+  const size_t sep = s.find_last_of(u"\\/");
+  return UpdFolderOverride() + CString(s.substr(sep == std::u16string::npos ? 0 : sep + 1).c_str());
+}
 
 void SetProgramFolderForTest(const CString& folder) {
   std::lock_guard<std::mutex> g(g_updCmdLock);
@@ -191,7 +201,7 @@ CString GetProgramFolder() {
     std::lock_guard<std::mutex> g(g_updCmdLock);
     if (!UpdFolderOverride().IsEmpty()) return UpdFolderOverride();
   }
-  CString path = GetProgramPath();
+  CString path = ModulePath();
   const std::u16string s = path.Str();
   const size_t sep = s.find_last_of(u"\\/");
   return sep == std::u16string::npos ? CString() : CString(s.substr(0, sep + 1).c_str());
