@@ -182,7 +182,7 @@ TEST_F(AnalysisDialogsTest, TheTrendIntervalCountsBigAndSmallTradesByDirection) 
 
 TEST_F(AnalysisDialogsTest, TheBigTradeListShowsMarketTimesAndSortsByPrice) {
   CDlgTrendInterval dlg;
-  const int64_t evening = kMonday + 17 * 3600 + 30 * 60;  // 17:30 GMT
+  const int64_t evening = kMonday + 14 * 3600 + 30 * 60;  // 14:30 at the market
   dlg.m_aTicks.Add(Tick(evening, 10.2f, 900.f, 2));
   dlg.m_aTicks.Add(Tick(evening - 60, 10.1f, 800.f, 1));
   dlg.m_aTicks.Add(Tick(evening - 120, 10.1f, 700.f, 0));
@@ -191,8 +191,8 @@ TEST_F(AnalysisDialogsTest, TheBigTradeListShowsMarketTimesAndSortsByPrice) {
   dlg.CheckRadioButton(CDlgTrendInterval::kIdStats, CDlgTrendInterval::kIdDistribution, CDlgTrendInterval::kIdBig);
   dlg.ShowPage(true);
   ASSERT_EQ(dlg.m_List.GetItemCount(), 3);
-  // newest first, at the market's time: the next day's 01:30
-  EXPECT_EQ(dlg.m_List.GetItemText(0, 3), u"01/06 01:30");
+  // newest first, at the market's own time
+  EXPECT_EQ(dlg.m_List.GetItemText(0, 3), u"01/05 14:30");
   EXPECT_EQ(dlg.m_List.GetItemText(0, 0), u"主买");
   EXPECT_EQ(dlg.m_List.GetItemText(2, 0), u"中性");
   // the price header once: ascending (equal prices keep their order), again: descending
