@@ -6,6 +6,9 @@
 
 #include "AnalysisRange.h"
 #include "DlgKLineInteval.h"
+#include "Breed.h"
+#include "Market.h"
+#include "Merch.h"
 #include "DlgKLineQuant.h"
 #include "DlgTrendInterval.h"
 #include "FormulaTestSupport.h"
@@ -46,6 +49,40 @@ TEST_F(AnalysisDialogsTest, TheIntervalFiguresOfARange) {
   EXPECT_EQ(one.m_StrTurnover, u"0.20%");
   EXPECT_TRUE(one.m_bAverageShown);
   EXPECT_FLOAT_EQ(one.m_fAverage, 10.5f);
+  // the prices in one format with the merch's decimals (two without a merch)
+  CBreed breed;
+  CMarket market(breed);
+  CMerch three(market);
+  three.m_iSaveDec = 3;
+  for (CMerch* merch : {static_cast<CMerch*>(nullptr), &three}) {
+    CDlgKLineInteval shown;
+    shown.SetIntervalData(nullptr, merch, ENTIDay, 1, 1000000.f, 10.f, bars);
+    ASSERT_TRUE(shown.Create(CDlgKLineInteval::IDD, nullptr));
+    shown.CalcStatistics();
+    CString open, high, low, close, average, change;
+    shown.GetDlgItemText(1213, open);
+    shown.GetDlgItemText(1214, high);
+    shown.GetDlgItemText(1215, low);
+    shown.GetDlgItemText(1216, close);
+    shown.GetDlgItemText(1219, average);
+    shown.GetDlgItemText(1220, change);
+    if (merch) {
+      EXPECT_EQ(open, u"10.000");
+      EXPECT_EQ(high, u"11.000");
+      EXPECT_EQ(low, u"9.500");
+      EXPECT_EQ(close, u"10.500");
+      EXPECT_EQ(average, u"10.500");
+      EXPECT_EQ(change, u"0.500(5.00%)");
+    } else {
+      EXPECT_EQ(open, u"10.00");
+      EXPECT_EQ(high, u"11.00");
+      EXPECT_EQ(low, u"9.50");
+      EXPECT_EQ(close, u"10.50");
+      EXPECT_EQ(average, u"10.50");
+      EXPECT_EQ(change, u"0.50(5.00%)");
+    }
+    shown.DestroyWindow();
+  }
 
   // a range without volume, low or reference shows those fields empty, not
   // the figures of the range shown before
