@@ -402,8 +402,8 @@ TEST_F(ExchangeFrame, TheProfileStripReportsItsChangesAndTheWindowOpensForAHongK
 // default range ends on the server's day, the quotes it asks for arrive, the
 // wait window closes by itself and the rows show values, sorted.
 TEST_F(ExchangeFrame, ThePhaseSortOfTheDefaultsRefreshesItsQuotesAndShowsSortedValues) {
-  CEtcXmlConfig::Instance().SetUserName(Center()->GetUserName());
-  CDlgPhaseSort::DefaultsLoaded() = 0;
+  // a user without saved defaults (the settings file is the process's: another case may have saved some)
+  CDlgPhaseSort::DefaultsLoaded() = 1;
   CDlgPhaseSort::Defaults() = T_PhaseSortParam();
   const int64_t serverDay = Center()->GetServerTime().GetTime() / 86400;
   T_PhaseSortParam defaults;
