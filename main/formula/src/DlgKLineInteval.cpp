@@ -115,8 +115,7 @@ void CDlgKLineInteval::CalcStatistics() {
     m_StrChange.Format(u"%s(%.2f%%)", PriceText(m_fClose - base).GetString(), (m_fClose - base) / base * 100.f);
   m_StrAmplitude.Empty();
   if (m_fLow != 0.f)
-    m_StrAmplitude.Format(u"%s(%.2f%%)", PriceText(m_fHigh - m_fLow).GetString(),
-                          (m_fHigh - m_fLow) / m_fLow * 100.f);
+    m_StrAmplitude.Format(u"%s(%.2f%%)", PriceText(m_fHigh - m_fLow).GetString(), (m_fHigh - m_fLow) / m_fLow * 100.f);
   m_StrTurnover.Empty();
   if (m_fCirculating != 0.f) m_StrTurnover.Format(u"%.2f%%", volume / m_fCirculating * 100.f);
   m_StrCount.Format(u"%d", static_cast<int>(n));
