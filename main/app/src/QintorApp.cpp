@@ -227,6 +227,8 @@ BOOL CQintorApp::InitInstance() {
   if (!RunLoginStep()) return FALSE;
 
   SetIndexDataSource(m_pDocument->m_pAbsCenterManager);
+  // the modified and user stores are the signed-on user's private files
+  CFormulaLib::instance()->SetUserName(m_pDocument->m_pAbsCenterManager->GetUserName());
   CFormulaLib::instance()->Reload();
   m_pConfig->LoadToolBarConfig();
   m_pConfig->LoadQuoteMenu();

@@ -54,4 +54,7 @@ class CDlgKLineInteval : public CDialogEx {
 
  private:
   void ShowForm();
+  // A price as the dialog shows it: the merch's decimals (2 without a merch).
+  int PriceDecimals() const;
+  CString PriceText(float fPrice) const;
 };

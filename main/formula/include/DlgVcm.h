@@ -60,6 +60,12 @@ class CDlgVcm : public CDialogEx {
   void DrawHeader(CDC& dc);
   void RedrawHeader();
   CAbsCenterManager* Center() const;
+  // The enabled watched merchs' quotes (their windows) kept by the data
+  // centre: attended with their pushes, the first prices asked for.
+  void AttendWatched();
+  // Enabled watched merchs that have a quote (the list is filled again when it changes).
+  int QuotedWatched() const;
+  int m_iQuotedWatched = -1;
 };
 
 class CDlgVcmSetting : public CDialogEx {

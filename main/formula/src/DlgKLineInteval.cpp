@@ -41,14 +41,14 @@ void CDlgKLineInteval::DoDataExchange(CDataExchange* pDX) {
   DDX_DateTimeCtrl(pDX, kIdStartDate, m_TimeStart);
   DDX_DateTimeCtrl(pDX, kIdEndDate, m_TimeEnd);
   if (pDX->m_bSaveAndValidate || m_aKLines.GetSize() == 0) return;
-  DDX_Text(pDX, 1213, m_fOpen);
-  DDX_Text(pDX, 1214, m_fHigh);
-  DDX_Text(pDX, 1215, m_fLow);
-  DDX_Text(pDX, 1216, m_fClose);
+  // every price in one format: the merch's decimals
+  CString prices[5] = {PriceText(m_fOpen), PriceText(m_fHigh), PriceText(m_fLow), PriceText(m_fClose),
+                       PriceText(m_fAverage)};
+  for (int i = 0; i < 4; ++i) DDX_Text(pDX, 1213 + i, prices[i]);
   DDX_Text(pDX, 1217, m_StrVolume);
   DDX_Text(pDX, 1218, m_StrAmount);
   if (m_bAverageShown) {
-    DDX_Text(pDX, 1219, m_fAverage);
+    DDX_Text(pDX, 1219, prices[4]);
   } else {
     CString empty;
     DDX_Text(pDX, 1219, empty);
@@ -57,6 +57,16 @@ void CDlgKLineInteval::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, 1221, m_StrAmplitude);
   DDX_Text(pDX, 1222, m_StrTurnover);
   DDX_Text(pDX, kIdCount, m_StrCount);
+}
+
+int CDlgKLineInteval::PriceDecimals() const {
+  return m_pMerch ? std::clamp(static_cast<int>(m_pMerch->m_iSaveDec), 0, 6) : 2;
+}
+
+CString CDlgKLineInteval::PriceText(float fPrice) const {
+  CString s;
+  s.Format(u"%.*f", PriceDecimals(), fPrice);
+  return s;
 }
 
 void CDlgKLineInteval::ShowForm() {
@@ -101,10 +111,11 @@ void CDlgKLineInteval::CalcStatistics() {
   m_fAverage = m_bAverageShown ? amount / volume : 0.f;
   const float base = m_fRefClose != 0.f ? m_fRefClose : first.m_fPriceClose;
   m_StrChange.Empty();
-  if (base != 0.f) m_StrChange.Format(u"%.2f(%.2f%%)", m_fClose - base, (m_fClose - base) / base * 100.f);
+  if (base != 0.f)
+    m_StrChange.Format(u"%s(%.2f%%)", PriceText(m_fClose - base).GetString(), (m_fClose - base) / base * 100.f);
   m_StrAmplitude.Empty();
   if (m_fLow != 0.f)
-    m_StrAmplitude.Format(u"%.2f(%.2f%%)", m_fHigh - m_fLow, (m_fHigh - m_fLow) / m_fLow * 100.f);
+    m_StrAmplitude.Format(u"%s(%.2f%%)", PriceText(m_fHigh - m_fLow).GetString(), (m_fHigh - m_fLow) / m_fLow * 100.f);
   m_StrTurnover.Empty();
   if (m_fCirculating != 0.f) m_StrTurnover.Format(u"%.2f%%", volume / m_fCirculating * 100.f);
   m_StrCount.Format(u"%d", static_cast<int>(n));

@@ -41,10 +41,10 @@ const int kStatsControls[] = {1295, 1379, 1404, 1218, 1405, 1213, 1406, 1214, 14
 const int kLegend[] = {1396, 1397, 1398, 1399, 1400};
 const COLORREF kShareColors[] = {RGB(200, 0, 0), RGB(120, 0, 0), RGB(0, 190, 0), RGB(0, 110, 0), RGB(0, 0, 0)};
 const int kShareTexts[] = {1388, 1390, 1391, 1392, 1393};
-constexpr int64_t kMarketHours = 8 * 3600;
 
+// The market stamps its own local times: shown as they stand, as every view does.
 CString DayMinute(int64_t t) {
-  const CGmtTime local = CGmtTime(t) + CGmtTimeSpan(kMarketHours);
+  const CGmtTime local(t);
   CString s;
   s.Format(u"%02d/%02d %02d:%02d", local.GetMonth(), local.GetDay(), local.GetHour(), local.GetMinute());
   return s;

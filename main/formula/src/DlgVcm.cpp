@@ -6,11 +6,13 @@
 #include "DlgChooseStockVar.h"
 #include "FaceScheme.h"
 #include "FloatFormat.h"
+#include "IoViewListner.h"
 #include "Language.h"
 #include "Menu.h"
 #include "Merch.h"
 #include "MerchManager.h"
 #include "MessageBoxFront.h"
+#include "MmiReqQuote.h"
 #include "QintorDoc.h"
 #include "RealtimePrice.h"
 
@@ -31,6 +33,8 @@ ON_NOTIFY(NM_RCLICK, CDlgVcmSetting::kIdGrid, OnGridRClick)
 END_MESSAGE_MAP()
 
 namespace {
+
+constexpr int kVcmAttendOwner = 7;  // the data centre's attention list of the watch
 
 CDlgVcm*& TheVcmDialog() {
   static CDlgVcm* s_pDialog = nullptr;
@@ -134,9 +138,46 @@ void CDlgVcm::ShowVcmDialog(CMerch* pMerch) {
   dlg->ShowWindow(SW_SHOW);
 }
 
+void CDlgVcm::AttendWatched() {
+  CAbsCenterManager* c = Center();
+  if (!c) return;
+  CVcmAttendMap map;
+  c->GetVcmAttendMerchs(map);
+  c->RemoveSmartAttendMerchs(kVcmAttendOwner);
+  CMmiReqRealtimePrice req;
+  bool first = true;
+  for (const auto& [merch, state] : map) {
+    if (!merch || !state) continue;
+    CSmartAttendMerch a;
+    a.m_pMerch = merch;
+    a.m_uiDataKinds = EDKFRealtimePrice | EDKFRealtimePush;
+    c->AddSmartAttendMerch(a, kVcmAttendOwner);
+    if (merch->m_pRealtimePrice) continue;
+    if (first) {
+      req.m_iMarketId = merch->m_iMarketId;
+      req.m_StrMerchCode = merch->m_StrMerchCode;
+      first = false;
+    } else {
+      req.m_aAttachMerchs.Add(CMerchKey(merch->m_iMarketId, merch->m_StrMerchCode));
+    }
+  }
+  if (!first) c->RequestData(&req, -1);
+}
+
+int CDlgVcm::QuotedWatched() const {
+  CAbsCenterManager* c = Center();
+  if (!c) return 0;
+  CVcmAttendMap map;
+  c->GetVcmAttendMerchs(map);
+  int n = 0;
+  for (const auto& [merch, state] : map) n += merch && state && merch->m_pRealtimePrice;
+  return n;
+}
+
 void CDlgVcm::RefreshVcm() {
   CDlgVcm* dlg = TheVcmDialog();
   if (!dlg) return;
+  dlg->AttendWatched();
   if (dlg->m_pMerch) {
     CVcmAttendMap map;
     if (CAbsCenterManager* c = dlg->Center()) c->GetVcmAttendMerchs(map);
@@ -238,6 +279,7 @@ void CDlgVcm::OnFold() {
 void CDlgVcm::FillVcmList() {
   CAbsCenterManager* c = Center();
   if (!c || !m_Grid.m_hWnd) return;
+  m_iQuotedWatched = QuotedWatched();
   const CGmtTime now = c->GetServerTime();
   CVcmAttendMap map;
   c->GetVcmAttendMerchs(map);
@@ -290,7 +332,10 @@ void CDlgVcm::ExpireRows() {
 
 void CDlgVcm::OnTimer(UINT_PTR nId) {
   if (nId != kTimerExpire) return CDialogEx::OnTimer(nId);
-  if (Center() && IsWindowVisible()) ExpireRows();
+  if (!Center() || !IsWindowVisible()) return;
+  // quotes asked for have come: their windows join the list
+  if (QuotedWatched() != m_iQuotedWatched) FillVcmList();
+  ExpireRows();
 }
 
 void CDlgVcm::RedrawHeader() {

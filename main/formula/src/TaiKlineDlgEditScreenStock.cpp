@@ -497,6 +497,21 @@ BOOL CTaiKlineDlgEditScreenStock::TestFormula(BOOL bShowMessage) {
   m_iErrorPos = compute.GetErrorPos();
   m_StrError = compute.GetErrorText();
   const int length = compiled.GetLength();
+  if (m_iErrorPos != -1) {
+    // where the compiler stopped, as the user counts: line and column from 1
+    // (the edit ends its lines with "\r", a pasted text may hold "\r\n")
+    const int pos = std::clamp(m_iErrorPos, 0, length);
+    int line = 1, lineStart = 0;
+    for (int i = 0; i < pos; ++i)
+      if (compiled[i] == u'\n' || (compiled[i] == u'\r' && (i + 1 >= length || compiled[i + 1] != u'\n'))) {
+        ++line;
+        lineStart = i + 1;
+      }
+    CString where;
+    where.Format(Tr(u"CTaiKlineDlgEditScreenStock_pos_0", u"%s\n(第%d行, 第%d列)").GetString(), m_StrError.GetString(),
+                 line, pos - lineStart + 1);
+    m_StrError = where;
+  }
   if (m_iErrorPos == -1) {
     if (compute.GetOutputNum() == 0) {
       m_StrError = Tr(u"CTaiKlineDlgEditScreenStock_468_0", u"公式必须至少画一条线.");
@@ -638,7 +653,9 @@ void CTaiKlineDlgEditScreenStock::HighlightFormula() {
     while (end < n && !(end > 0 && text[end - 1] == u';')) ++end;
   }
   if (prefix >= n) return;
-  m_StrColoured = text;
+  // what is coloured is the text of the last compile that succeeded: after a
+  // failure nothing typed since is coloured, so the next success colours it all
+  m_StrColoured.Empty();
   CFormularCompute compute(0, 0, nullptr, text);
   for (int r = 0; r < kRows; ++r) {
     if (m_aStrParams[r][0].IsEmpty() || m_aStrParams[r][3].IsEmpty()) continue;
@@ -649,6 +666,7 @@ void CTaiKlineDlgEditScreenStock::HighlightFormula() {
     }
   }
   if (compute.Devide() != 0 || compute.GetTokens().empty()) return;
+  m_StrColoured = text;
   const std::vector<T_FormulaToken>& tokens = compute.GetTokens();
   m_RichEdit.SetRedraw(FALSE);
   CHARRANGE kept{};

@@ -6,6 +6,9 @@
 
 #include "AnalysisRange.h"
 #include "DlgKLineInteval.h"
+#include "Breed.h"
+#include "Market.h"
+#include "Merch.h"
 #include "DlgKLineQuant.h"
 #include "DlgTrendInterval.h"
 #include "FormulaTestSupport.h"
@@ -46,6 +49,40 @@ TEST_F(AnalysisDialogsTest, TheIntervalFiguresOfARange) {
   EXPECT_EQ(one.m_StrTurnover, u"0.20%");
   EXPECT_TRUE(one.m_bAverageShown);
   EXPECT_FLOAT_EQ(one.m_fAverage, 10.5f);
+  // the prices in one format with the merch's decimals (two without a merch)
+  CBreed breed;
+  CMarket market(breed);
+  CMerch three(market);
+  three.m_iSaveDec = 3;
+  for (CMerch* merch : {static_cast<CMerch*>(nullptr), &three}) {
+    CDlgKLineInteval shown;
+    shown.SetIntervalData(nullptr, merch, ENTIDay, 1, 1000000.f, 10.f, bars);
+    ASSERT_TRUE(shown.Create(CDlgKLineInteval::IDD, nullptr));
+    shown.CalcStatistics();
+    CString open, high, low, close, average, change;
+    shown.GetDlgItemText(1213, open);
+    shown.GetDlgItemText(1214, high);
+    shown.GetDlgItemText(1215, low);
+    shown.GetDlgItemText(1216, close);
+    shown.GetDlgItemText(1219, average);
+    shown.GetDlgItemText(1220, change);
+    if (merch) {
+      EXPECT_EQ(open, u"10.000");
+      EXPECT_EQ(high, u"11.000");
+      EXPECT_EQ(low, u"9.500");
+      EXPECT_EQ(close, u"10.500");
+      EXPECT_EQ(average, u"10.500");
+      EXPECT_EQ(change, u"0.500(5.00%)");
+    } else {
+      EXPECT_EQ(open, u"10.00");
+      EXPECT_EQ(high, u"11.00");
+      EXPECT_EQ(low, u"9.50");
+      EXPECT_EQ(close, u"10.50");
+      EXPECT_EQ(average, u"10.50");
+      EXPECT_EQ(change, u"0.50(5.00%)");
+    }
+    shown.DestroyWindow();
+  }
 
   // a range without volume, low or reference shows those fields empty, not
   // the figures of the range shown before
@@ -182,7 +219,7 @@ TEST_F(AnalysisDialogsTest, TheTrendIntervalCountsBigAndSmallTradesByDirection) 
 
 TEST_F(AnalysisDialogsTest, TheBigTradeListShowsMarketTimesAndSortsByPrice) {
   CDlgTrendInterval dlg;
-  const int64_t evening = kMonday + 17 * 3600 + 30 * 60;  // 17:30 GMT
+  const int64_t evening = kMonday + 14 * 3600 + 30 * 60;  // 14:30 at the market
   dlg.m_aTicks.Add(Tick(evening, 10.2f, 900.f, 2));
   dlg.m_aTicks.Add(Tick(evening - 60, 10.1f, 800.f, 1));
   dlg.m_aTicks.Add(Tick(evening - 120, 10.1f, 700.f, 0));
@@ -191,8 +228,8 @@ TEST_F(AnalysisDialogsTest, TheBigTradeListShowsMarketTimesAndSortsByPrice) {
   dlg.CheckRadioButton(CDlgTrendInterval::kIdStats, CDlgTrendInterval::kIdDistribution, CDlgTrendInterval::kIdBig);
   dlg.ShowPage(true);
   ASSERT_EQ(dlg.m_List.GetItemCount(), 3);
-  // newest first, at the market's time: the next day's 01:30
-  EXPECT_EQ(dlg.m_List.GetItemText(0, 3), u"01/06 01:30");
+  // newest first, at the market's own time
+  EXPECT_EQ(dlg.m_List.GetItemText(0, 3), u"01/05 14:30");
   EXPECT_EQ(dlg.m_List.GetItemText(0, 0), u"主买");
   EXPECT_EQ(dlg.m_List.GetItemText(2, 0), u"中性");
   // the price header once: ascending (equal prices keep their order), again: descending

@@ -232,6 +232,10 @@ TEST_F(AnalysisFrame, TheTrendIntervalFetchesTheDaysTicksAndKeepsItsThreshold) {
   EXPECT_EQ(edit, u"5");
   EXPECT_GT(rows, 0);
   EXPECT_EQ(firstRow.GetLength(), 11) << qtstr::ToUtf8(firstRow);  // "MM/DD hh:mm"
+  // a trade of the session, at the time the tick and trend views show
+  const int minute = _ttoi(firstRow.Mid(6, 2).GetString()) * 60 + _ttoi(firstRow.Mid(9, 2).GetString());
+  EXPECT_GE(minute, 9 * 60 + 30) << qtstr::ToUtf8(firstRow);
+  EXPECT_LE(minute, 15 * 60) << qtstr::ToUtf8(firstRow);
   std::ifstream in(qtstr::ToUtf8(CPathFactory::GetIntervalTrendPath(m_pDoc->m_pAbsCenterManager->GetUserName())));
   std::stringstream text;
   text << in.rdbuf();

@@ -15,6 +15,7 @@
 #include "DlgMarketProfile.h"
 #include "DlgPhaseSort.h"
 #include "DlgReportRank.h"
+#include "DlgTimeWait.h"
 #include "DlgZhongCangChiGu.h"
 #include "EtcXmlConfig.h"
 #include "FaceScheme.h"
@@ -22,6 +23,7 @@
 #include "FormulaTestSupport.h"
 #include "GoldenImage.h"
 #include "IoViewKLine.h"
+#include "IoViewPhaseSort.h"
 #include "IoViewReportRank.h"
 #include "IoViewTypes.h"
 #include "LocaleCompare.h"
@@ -394,6 +396,69 @@ TEST_F(ExchangeFrame, TheProfileStripReportsItsChangesAndTheWindowOpensForAHongK
   ASSERT_TRUE(WaitFor([&] { return steps.Done(); }));
   EXPECT_EQ(code, u"00001");
   EXPECT_EQ(title, u"四度空间");
+}
+
+// The phase sort as a user starts it on the market scripts/run serves: the
+// default range ends on the server's day, the quotes it asks for arrive, the
+// wait window closes by itself and the rows show values, sorted.
+TEST_F(ExchangeFrame, ThePhaseSortOfTheDefaultsRefreshesItsQuotesAndShowsSortedValues) {
+  // a user without saved defaults (the settings file is the process's: another case may have saved some)
+  CDlgPhaseSort::DefaultsLoaded() = 1;
+  CDlgPhaseSort::Defaults() = T_PhaseSortParam();
+  const int64_t serverDay = Center()->GetServerTime().GetTime() / 86400;
+  T_PhaseSortParam defaults;
+  EXPECT_EQ(defaults.m_TimeEnd.GetTime() / 86400, serverDay) << "the range ends on the market's day";
+  std::vector<CString> titles;
+  CIoViewPhaseSort* view = nullptr;
+  CIoViewPhaseSort::SetWaitScript([&](CIoViewPhaseSort* v, const CString& title) {
+    view = v;
+    titles.push_back(title);
+  });
+  bool gaveUp = false;
+  int ticks = 0;
+  ModalSteps steps({[&](HWND h) {
+                      if (!h || TextOf(h) != u"阶段排行") return false;
+                      ::PostMessageW(h, WM_COMMAND, IDOK, 0);
+                      return true;
+                    },
+                    [&](HWND) {
+                      // the run ends by itself; a wait that never ends is cancelled and fails
+                      if (view && view->GetRunState() == CIoViewPhaseSort::kIdle) return true;
+                      if (++ticks < 6000) return false;
+                      gaveUp = true;
+                      if (view && view->GetWaitWindow()) view->GetWaitWindow()->CloseWait(IDCANCEL);
+                      return true;
+                    }});
+  m_pFrame->SendMessage(WM_COMMAND, 33376, 0);
+  ASSERT_TRUE(WaitFor([&] { return steps.Done() && view && view->GetRunState() == CIoViewPhaseSort::kIdle; }));
+  if (gaveUp && view && view->GetWaitWindow()) view->GetWaitWindow()->CloseWait(IDCANCEL);
+  CIoViewPhaseSort::SetWaitScript({});
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(gaveUp) << "the refresh never ended: " << view->GetQuoteRequests() << " requests";
+  ASSERT_FALSE(titles.empty());
+  EXPECT_EQ(view->GetLastStatus(), T_PhaseSortCalcParam::kComplete);
+  const T_PhaseSortCalcParam& job = view->GetDisplayedJob();
+  ASSERT_GT(job.m_aMerchs.GetSize(), 10);
+  int valued = 0;
+  for (INT_PTR i = 0; i < job.m_aResults.GetSize(); ++i)
+    if (CIoViewPhaseSort::ResultValue(job.m_aResults[i], 0) != 0.f) ++valued;
+  EXPECT_GT(valued, job.m_aResults.GetSize() / 2);
+  // the grid's rows by the range's change, largest first
+  CGridCtrlSys& grid = view->GetGrid();
+  ASSERT_GT(grid.GetRowCount(), 10);
+  int changeColumn = -1;
+  for (INT_PTR c = 0; c < view->GetColumns().GetSize(); ++c)
+    if (view->GetColumns()[c] == CIoViewPhaseSort::EPHTRangeChange) changeColumn = static_cast<int>(c);
+  ASSERT_GE(changeColumn, 0);
+  double last = 1e30;
+  for (int r = 1; r < grid.GetRowCount(); ++r) {
+    // "change\npercentage": by the percentage
+    const CString cell = grid.GetItemText(r, changeColumn);
+    const double v = _tstof(cell.Mid(cell.Find(u'\n') + 1).GetString());
+    EXPECT_LE(v, last) << "row " << r << " " << qtstr::ToUtf8(grid.GetItemText(r, changeColumn));
+    last = v;
+  }
+  Shot(view->m_hWnd, "phase_sort_frame");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The formula editor and its function picker, opened modeless on the
 // library of the fixture and driven through their controls.
+#include <filesystem>
 #include <memory>
 
 #include "DialogEDITZBGSHS.h"
@@ -7,6 +8,8 @@
 #include "FormulaTestSupport.h"
 #include "GoldenImage.h"
 #include "TaiKlineDlgEditScreenStock.h"
+#include "TempInstall.h"
+#include "WindowPaint.h"
 
 namespace {
 
@@ -198,6 +201,45 @@ TEST_F(EditorTest, ReservedAndTakenNamesAreRefused) {
   m_dlg->SetDlgItemText(CTaiKlineDlgEditScreenStock::kIdName, u"stockfilter");
   m_dlg->OnOK();
   EXPECT_EQ(m_dlg->GetFormularContent()->m_StrName, u"stockfilter");
+}
+
+TEST_F(EditorTest, ASyntaxErrorSaysItsLineAndColumnAndTheBoxIsPictured) {
+  Open(Blank(EFTNormal));
+  SetText(u"A:CLOSE;\r\nB:MA(CLOSE,5)+;");
+  QtClearMessageBoxLog();
+  QtScriptMessageBox(IDOK, u"缺少表达式");
+  m_dlg->ShowWindow(SW_SHOW);
+  m_dlg->TestFormula(TRUE);
+  const auto log = QtMessageBoxLog();
+  ASSERT_EQ(log.size(), 1u);
+  const CString text(log[0].text.c_str());
+  EXPECT_EQ(text.Find(u"缺少表达式"), 0) << qtstr::ToUtf8(text);
+  EXPECT_GE(text.Find(u"(第2行, 第15列)"), 0) << qtstr::ToUtf8(text);  // where the compiler stopped
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  m_dlg->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+  mftest::Pump(50);
+  EXPECT_TRUE(QtSaveWindowImage(m_dlg->m_hWnd, (out / "formula_editor_error.png").u16string().c_str()));
+}
+
+TEST_F(EditorTest, TheFirstCompileAfterAFailureColoursTheWholeText) {
+  Open(Blank(EFTNormal));
+  // typed a piece at a time: nothing compiles until the end
+  for (const char16_t* typed : {u"M", u"M:MA(", u"M:MA(CLOSE,5", u"M:MA(CLOSE,5);"}) {
+    SetText(typed);
+    m_dlg->HighlightFormula();
+  }
+  auto colourAt = [&](int from, int to) {
+    m_dlg->m_RichEdit.SetSel(from, to);
+    CHARFORMAT cf{};
+    cf.cbSize = sizeof cf;
+    m_dlg->m_RichEdit.GetSelectionCharFormat(cf);
+    return cf.crTextColor;
+  };
+  // the function name and the variable coloured as the last piece is
+  EXPECT_NE(colourAt(2, 4), 0u) << "MA";
+  EXPECT_NE(colourAt(5, 10), 0u) << "CLOSE";
+  EXPECT_NE(colourAt(2, 4), colourAt(11, 12)) << "a function and a number differ";
 }
 
 TEST_F(EditorTest, ANewTradeFormulaOpensWithItsOutputNamesAndTypedLettersBecomeCapitals) {

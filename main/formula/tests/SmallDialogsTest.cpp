@@ -1,5 +1,6 @@
 // The cycle dialogs, the indicator help, the strategy signals and the
 // offline-data dialogs.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -38,14 +39,27 @@ TEST_F(SmallDialogsTest, TheUserCycleValueIsClampedAndGoesToAKLineOwner) {
     CDlgMenuUserCycleSet dlg;
     dlg.SetOwner(&owner, k.kind, 5);
     CString caption, shown;
+    int rangeWidth = 0, rangeRoom = -1;
     ModalSteps steps({WaitFor(u"自定义周期设置", [&](HWND h) {
       caption = TextOf(::GetDlgItem(h, CDlgMenuUserCycleSet::kIdCaption));
       shown = TextOf(::GetDlgItem(h, CDlgMenuUserCycleSet::kIdEdit));
+      // the range label on one line, whole, in the dialog
+      CWnd* range = CWnd::FromHandle(::GetDlgItem(h, CDlgMenuUserCycleSet::kIdRange));
+      CClientDC dc(range);
+      CFont* old = dc.SelectObject(range->GetFont());
+      rangeWidth = dc.GetTextExtent(TextOf(range->m_hWnd)).cx;
+      dc.SelectObject(old);
+      CRect rc, client;
+      range->GetWindowRect(&rc);
+      ::GetClientRect(h, &client);
+      CWnd::FromHandle(h)->ScreenToClient(&rc);
+      rangeRoom = std::min(rc.Width(), static_cast<int>(client.right - rc.left));
       ::SetDlgItemTextW(h, CDlgMenuUserCycleSet::kIdEdit, k.typed);
       ::PostMessageW(h, WM_COMMAND, MAKEWPARAM(CDlgMenuUserCycleSet::kIdOk, BN_CLICKED), 0);
     })});
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(caption, k.kind == 7 ? u"多日线:" : u"多分钟:");
+    EXPECT_LE(rangeWidth, rangeRoom) << "the range label wraps or is cut";
     EXPECT_EQ(shown, u"5");
     EXPECT_EQ(dlg.m_uiValue, k.stored);
   }

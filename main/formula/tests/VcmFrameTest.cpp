@@ -44,23 +44,13 @@ class VcmFrame : public FormulaTest {
     m_pQuotes->Market().SetVcm(m_aSims[3]->index, {now - 365 * 86400 - 600, now - 365 * 86400 + 600, 5.f, 4.f, 6.f});
     ASSERT_TRUE(m_pQuotes->Start());
     ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
-    CAbsCenterManager* c = Center();
-    CMmiReqRealtimePrice req;
+    // watched as the settings add them; no view shows their quotes
     for (const peers::SimMerch* s : m_aSims) {
       CMerch* m = Merch(s);
       ASSERT_NE(m, nullptr);
-      c->AddVcmAttendMerch(m);
-      req.m_iMarketId = m->m_iMarketId;
-      req.m_StrMerchCode = m->m_StrMerchCode;
-      c->RequestData(&req, -1);
+      ASSERT_EQ(m->m_pRealtimePrice, nullptr);
+      Center()->AddVcmAttendMerch(m);
     }
-    ASSERT_TRUE(WaitFor([&] {
-      for (const peers::SimMerch* s : m_aSims) {
-        const CMerch* m = Merch(s);
-        if (!m->m_pRealtimePrice || m->m_pRealtimePrice->GetVcmEnd() <= 0) return false;
-      }
-      return true;
-    }));
   }
   void TearDown() override {
     if (CDlgVcm* d = CDlgVcm::GetVcmDialog()) d->DestroyWindow(), delete d;
@@ -106,6 +96,8 @@ TEST_F(VcmFrame, TheWatchListsTodaysWindowsInOrderAndFollowsTheSettings) {
   EXPECT_EQ(::GetParent(d->m_hWnd), m_pFrame->m_hWnd);
   const CString a = qtstr::FromUtf8(m_aSims[0]->code), b = qtstr::FromUtf8(m_aSims[1]->code),
                 ended = qtstr::FromUtf8(m_aSims[2]->code);
+  // the watch asks for its merchs' quotes and lists their windows as they come
+  ASSERT_TRUE(WaitFor([&] { return Codes(d).size() >= 3; })) << Codes(d).size();
   // equal starts: the later end first; the ended window after them; last year's date is not today
   EXPECT_EQ(Codes(d), (std::vector<CString>{ended, b, a}));
   EXPECT_EQ(d->m_Grid.GetItemFgColour(1, 0), 0u);    // ended: black

@@ -3,6 +3,7 @@
 // the view, hand it the model or the parameters and bring it forward. The
 // views' own operations come through the ports their libraries install. UI
 // thread only.
+#include "AbsCenterManager.h"
 #include "BlockConfig.h"
 #include "DlgArbitrage.h"
 #include "FormulaHooks.h"
@@ -12,6 +13,7 @@
 #include "MainFrm.h"
 #include "PhaseSortParam.h"
 #include "PluginFuncRight.h"
+#include "QintorDoc.h"
 
 namespace {
 
@@ -30,7 +32,10 @@ bool IsArbitrageKind(int iKind) {
 }  // namespace
 
 T_PhaseSortParam::T_PhaseSortParam() {
-  m_TimeEnd = CGmtTime(_time64(nullptr));
+  // the market's day (its server time), not the machine's
+  CQintorDoc* doc = GetAppDocument();
+  CAbsCenterManager* center = doc ? doc->m_pAbsCenterManager : nullptr;
+  m_TimeEnd = center ? center->GetServerTime() : CGmtTime(_time64(nullptr));
   m_TimeStart = m_TimeEnd - CGmtTimeSpan(30, 0, 0, 0);
   SaveDay(m_TimeStart);
   m_iBlockId = CBlockConfig::Instance()->GetDefaultMarketlClassBlockPseudoId();

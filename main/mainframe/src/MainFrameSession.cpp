@@ -171,6 +171,11 @@ void CMainFrame::StartSession(const CString& StrUserName) {
   DownloadPrivateConfig();
   CReportScheme::Instance()->Construct(name);
   doc->m_FaceScheme.Contruct(name);
+  // the formula library follows the user before the pages ask it for their indicators
+  if (CFormulaLib* lib = CFormulaLib::instance(); lib->GetUserName() != name) {
+    lib->SetUserName(name);
+    lib->Reload();
+  }
   SetFrameTimer(kSessionTimer, 60000);
   SetFrameTimer(kTimedMsgTimer, 60000);
   if (!IsGuestLogin() && CSysConfig::Instance()->m_bUserDealRecord) SetFrameTimer(kUsageTimer, 60000);

@@ -125,7 +125,8 @@ class CIoViewPhaseSort : public CIoViewBase, public CBlockConfigListener, public
   void UpdateFrameTitle() override;
   bool HandlesNavigationKeys() override { return true; }
   bool FilterKeyMessage(MSG*) override { return false; }
-  int GetListenerTag() override { return 0; }
+  // the quotes it asks for while its wait window is up (0 would be none: the wait never ended)
+  int GetListenerTag() override { return EDKFRealtimePrice; }
 
   // ---- the data centre ----
   void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;

@@ -1223,6 +1223,7 @@ void CIoViewReport::BuildContextMenu(CMenu& Menu, int iRow) {
   Menu.AppendMenu(MF_SEPARATOR, 0, u"");
   Menu.AppendMenu(MF_STRING, 34016, T(u"IoViewBase_2001_0", u"打开"));
   Menu.AppendMenu(MF_STRING, 46075, T(u"IoViewBase_2002_0", u"设置条件预警"));
+  Menu.AppendMenu(MF_STRING, 46074, LgConvertTS(u"重股持仓基金"));  // as every data view offers it
   CUserBlockManager* ub = CUserBlockManager::Instance();
   T_BlockDesc* d = GetCurrentTabBlock();
   if (d && d->m_eType == T_BlockDesc::EBTUser) {

@@ -91,6 +91,9 @@ TEST_F(ReportCommands, TheMenuOfAUserBlockTabDiffersFromThatOfAMarketTab) {
   const std::vector<UINT> u = Ids(user.GetSafeHmenu());
   EXPECT_TRUE(Has(u, 33533));
   EXPECT_TRUE(Has(u, 32912));
+  // both offer the fund holdings of the merch, as every data view does
+  EXPECT_TRUE(Has(u, 46074));
+  EXPECT_TRUE(Has(m, 46074));
   EXPECT_FALSE(Has(u, 35149));
   EXPECT_TRUE(Has(m, 35149));
   EXPECT_TRUE(Has(m, 35148));

@@ -563,7 +563,8 @@ LRESULT CDlgChooseStock::OnProgressMsg(WPARAM wParam, LPARAM lParam) {
       CArray<CMerch*, CMerch*> merchs;
       for (CMerch* m : results) merchs.Add(m);
       CUserBlockManager* blocks = CUserBlockManager::Instance();
-      if (blocks->AddMerchsToUserBlock(merchs, m_StrTargetName, true, false, false) > 0) {
+      // saved and announced: the block's views and the next run see them
+      if (blocks->AddMerchsToUserBlock(merchs, m_StrTargetName, true, true, true) > 0) {
         if (const T_Block* block = blocks->GetBlock(m_StrTargetName); block && selection::Frame()) {
           T_BlockDesc desc;
           desc.m_eType = T_BlockDesc::EBTUser;

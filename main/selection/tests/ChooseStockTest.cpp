@@ -241,6 +241,46 @@ TEST_F(ChooseStock, RunsCombineByAndOrOrAndOfferTheirResults) {
   }
 }
 
+// Counts the user blocks' notices of changed merchs.
+struct MerchNotices : CObserverUserBlock {
+  int merchs = 0;
+  void OnUserBlockUpdate(CSubjectUserBlock::E_UserBlockUpdate eKind) override {
+    if (eKind == CSubjectUserBlock::EUBUMerch) ++merchs;
+  }
+};
+
+TEST_F(ChooseStock, ResultsTakenIntoTheBlockAreAnnouncedAndStillThereAfterARestart) {
+  ASSERT_TRUE(StoredBars(Merch(0)));
+  ASSERT_TRUE(StoredBars(Merch(1)));
+  MerchNotices notices;
+  CUserBlockManager::Instance()->AddObserver(&notices);
+  CDlgChooseStock& d = Open();
+  Pick(d, u"收阳");
+  d.OnAddCondition();
+  d.SetRange(u"我的自选", -2, Both(Merch(0), Merch(1)));
+  d.SetTarget(Block(u"短线观察"));
+  Run(d);
+  s_answers = {IDYES};
+  ASSERT_TRUE(WaitIdle(d));
+  CUserBlockManager::Instance()->DelObserver(&notices);
+  ASSERT_EQ(d.GetSelectedCount(), 2);
+  SavePicture(d, "choose-stock-result.png");
+  EXPECT_GE(notices.merchs, 1) << "the views showing the block learn of its new merchs";
+
+  // the next run reads the user's file
+  const CString path = CUserBlockManager::Instance()->GetFilePath();
+  ASSERT_FALSE(path.IsEmpty());
+  CUserBlockManager::Instance()->Reset();
+  ASSERT_TRUE(CUserBlockManager::Instance()->Construct(m_pHarness->Center().GetUserName(),
+                                                       &m_pHarness->Center().GetMerchManager()));
+  EXPECT_EQ(CUserBlockManager::Instance()->GetFilePath(), path);
+  CArray<CMerch*, CMerch*> members;
+  ASSERT_TRUE(CUserBlockManager::Instance()->GetMerchsInBlock(u"短线观察", members));
+  ASSERT_EQ(members.GetSize(), 2);
+  EXPECT_TRUE(CUserBlockManager::Instance()->BeMerchInBlock(Merch(0), u"短线观察"));
+  EXPECT_TRUE(CUserBlockManager::Instance()->BeMerchInBlock(Merch(1), u"短线观察"));
+}
+
 TEST_F(ChooseStock, AStoppedRunStillEndsWithItsOfferAndTheDialogStaysOpen) {
   CDlgChooseStock& d = Open();
   Pick(d, u"收阳");

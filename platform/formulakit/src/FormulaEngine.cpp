@@ -424,31 +424,40 @@ void KConst(CFormulaEngine::Impl& e, int, const Arg* a, int, Slot& s, int from, 
 }
 
 // ---- recursions ----
-// Y = f(X, Y'): empty where X or a parameter is (ok(i) false); the first
-// value after an empty one starts the recursion again.
+// The last value before bar i, across empty ones (a recursion's state).
+float LastValueBefore(const float* out, int i) {
+  while (--i >= 0)
+    if (!Bad(out[i])) return out[i];
+  return kEmpty;
+}
+
+// Y = f(X, Y'): empty where X or a parameter is (ok(i) false), where Y' is
+// the last value before, across empty ones; the first value is X's.
 template <class Ok, class F>
 void Recur(const Arg* a, Slot& s, int from, int to, Ok ok, F step) {
   float* out = s.v.data();
+  float prev = LastValueBefore(out, from);
   for (int i = from; i <= to; ++i) {
-    const float prev = i > 0 ? out[i - 1] : kEmpty;
     const float x = a[0].at(i);
-    if (Bad(x) || !ok(i))
+    if (Bad(x) || !ok(i)) {
       out[i] = kEmpty;
-    else if (Bad(prev))
-      out[i] = x;
-    else
-      out[i] = step(i, x, prev);
+      continue;
+    }
+    prev = out[i] = Bad(prev) ? x : step(i, x, prev);
   }
 }
 
-// Y = kx X + ky Y' with fixed weights, restarting after an empty X.
+// Y = kx X + ky Y' with fixed weights, the state kept across an empty X.
 void FixedRecur(const Arg& x, Slot& s, int from, int to, double kx, double ky) {
   float* out = s.v.data();
-  float prev = from > 0 ? out[from - 1] : kEmpty;
+  float prev = LastValueBefore(out, from);
   for (int i = from; i <= to; ++i) {
     const float v = x.at(i);
-    prev = Bad(v) ? kEmpty : Bad(prev) ? v : Val(kx * v + ky * prev);
-    out[i] = prev;
+    if (Bad(v)) {
+      out[i] = kEmpty;
+      continue;
+    }
+    prev = out[i] = Bad(prev) ? v : Val(kx * v + ky * prev);
   }
 }
 
@@ -508,9 +517,9 @@ void KTma(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int 
 // EXPMEMA: an EMA that starts from MA(X,N) at the first full window.
 void KExpMema(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int to) {
   float* out = s.v.data();
+  float prev = LastValueBefore(out, from);  // once started, kept across empty values
   for (int i = from; i <= to; ++i) {
     const int n = Count(a[1].at(i));
-    const float prev = i > 0 ? out[i - 1] : kEmpty;
     const float x = a[0].at(i);
     if (n <= 0) {
       out[i] = kEmpty;
@@ -523,6 +532,7 @@ void KExpMema(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, 
     } else {
       out[i] = kEmpty;
     }
+    if (!Bad(out[i])) prev = out[i];
   }
 }
 

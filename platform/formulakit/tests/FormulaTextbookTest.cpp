@@ -147,24 +147,57 @@ TEST(FormulaTextbookTest, SarStaysOutsideTheBarsOnAReversal) {
   TbExpectSarOutside(TbWalk(600, 5), "walk");
 }
 
-TEST(FormulaTextbookTest, RecursionsAreEmptyWhereTheirInputIs) {
+TEST(FormulaTextbookTest, RecursionsCarryTheirStateThroughEmptyValues) {
   const std::vector<Kline> bars = TbWalk(60, 9);
   TbRun r(u"X:IF(MOD(BARPOS,7)=0,DRAWNULL,C);A:EMA(X,5);B:SMA(X,5,2);D:DMA(X,0.3);M:MEMA(X,4);"
           u"T:TMA(X,0.6,0.4);E:EXPMEMA(X,3);",
           bars);
   const std::vector<float> x = r.Line(0);
+  // Y from X and the last Y before it, however many empty bars lie between
+  const struct {
+    const char* name;
+    double (*step)(double x, double y);
+  } lines[] = {
+      {"EMA", [](double v, double y) { return (2 * v + 4 * y) / 6; }},
+      {"SMA", [](double v, double y) { return (2 * v + 3 * y) / 5; }},
+      {"DMA", [](double v, double y) { return 0.3 * v + 0.7 * y; }},
+      {"MEMA", [](double v, double y) { return (v + 3 * y) / 4; }},
+      {"TMA", [](double v, double y) { return 0.6 * y + 0.4 * v; }},
+      {"EXPMEMA", [](double v, double y) { return (2 * v + 2 * y) / 4; }},
+  };
+  int afterHoles = 0;
   for (int k = 1; k <= 6; ++k) {
+    const auto& line = lines[k - 1];
     const std::vector<float> y = r.Line(k);
+    double state = 0;
+    bool started = false;
     for (int i = 0; i < r.n; ++i) {
-      SCOPED_TRACE(testing::Message() << "line " << k << " bar " << i);
+      SCOPED_TRACE(testing::Message() << line.name << " bar " << i);
+      const double v = x[static_cast<size_t>(i)];
       if (x[static_cast<size_t>(i)] == kTbEmpty) {
-        EXPECT_EQ(y[i], kTbEmpty);
-      } else if (k < 6 && (i == 0 || x[static_cast<size_t>(i - 1)] == kTbEmpty)) {
-        EXPECT_EQ(y[i], x[i]);  // the recursion starts again from the value
+        EXPECT_EQ(y[i], kTbEmpty);  // empty where the input is
+        continue;
       }
+      if (!started && k == 6) {
+        // EXPMEMA starts from the average of its first three values
+        if (i < 2 || x[static_cast<size_t>(i - 1)] == kTbEmpty || x[static_cast<size_t>(i - 2)] == kTbEmpty) {
+          EXPECT_EQ(y[i], kTbEmpty);
+          continue;
+        }
+        state = (v + x[static_cast<size_t>(i - 1)] + x[static_cast<size_t>(i - 2)]) / 3;
+      } else {
+        state = started ? line.step(v, state) : v;
+      }
+      if (started && x[static_cast<size_t>(i - 1)] == kTbEmpty) {
+        ++afterHoles;
+        EXPECT_GT(std::fabs(y[i] - v), 1e-3) << "the value after a hole is not the input again";
+      }
+      started = true;
+      state = static_cast<float>(state);
+      EXPECT_NEAR(y[i], state, 1e-5 * std::fabs(state));
     }
-    EXPECT_NE(y[static_cast<size_t>(r.n - 1)], kTbEmpty);
   }
+  EXPECT_GE(afterHoles, 6 * 7);
 }
 
 TEST(FormulaTextbookTest, DmaStartsWhereItsWeightIsValid) {
