@@ -36,10 +36,6 @@ class FrameBars : public mftest::MainFrameTest {
     CSysConfig::Instance()->LoadToolBarItems(CString());
     CSysConfig::Instance()->LoadOldToolBarItems();
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
-    const fs::path index = qtstr::ToUtf8(CPathFactory::GetSysIndexFileFullName());
-    fs::create_directories(index.parent_path());
-    fs::copy_file(qtest::SourceDir() / "platform/formulakit/data/sys_index.xml", index,
-                  fs::copy_options::overwrite_existing);
     CFormulaLib::DelInstance();
     CFormulaLib::instance();
     m_Quotes.Market().RunTodayTo(peers::QuoteMarket::kToday + 34200 + 3600);
