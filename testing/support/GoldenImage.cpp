@@ -38,6 +38,8 @@ bool WritePng(const std::filesystem::path& file, const RgbaImage& image) {
     return false;
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  // a file linked from the build (an installation's plug-ins) is replaced, never written through
+  if (std::filesystem::is_symlink(file, ec)) std::filesystem::remove(file, ec);
   png_image img;
   std::memset(&img, 0, sizeof img);
   img.version = PNG_IMAGE_VERSION;

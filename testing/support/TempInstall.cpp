@@ -1,5 +1,7 @@
 #include "TempInstall.h"
 
+#include "Installation.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -28,6 +30,8 @@ TempDir::~TempDir() {
 bool WriteFile(const std::filesystem::path& file, const std::string& bytes) {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  // a file linked from the build (an installation's plug-ins) is replaced, never written through
+  if (std::filesystem::is_symlink(file, ec)) std::filesystem::remove(file, ec);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (!out) return false;
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -46,6 +50,11 @@ std::string ReadFile(const std::filesystem::path& file, bool* ok) {
 void TempInstallTest::SetUp() {
   m_previous = std::filesystem::current_path();
   m_dir = std::make_unique<TempDir>();
+  // the installation a user gets from scripts/run
+  qinstall::T_Layout how;
+  how.programDir = ProgramDir();
+  const std::string error = qinstall::LayOutInstallation(m_dir->path(), {}, how);
+  ASSERT_TRUE(error.empty()) << error;
   std::filesystem::current_path(m_dir->path());
 }
 

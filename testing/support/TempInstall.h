@@ -30,7 +30,10 @@ bool WriteFile(const std::filesystem::path& file, const std::string& bytes);
 std::string ReadFile(const std::filesystem::path& file, bool* ok = nullptr);
 
 // A test whose current directory is a fresh installation folder for its whole
-// run; the previous directory comes back and the folder goes after the test.
+// run, laid out as scripts/run lays out a user's (qinstall::LayOutInstallation,
+// without servers: a test that starts peers names them with
+// qinstall::WriteServerFiles); the previous directory comes back and the
+// folder goes after the test.
 class TempInstallTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -122,7 +122,7 @@ TEST_F(NetSetupTest, EachKindPostsItsBodyAndStoresItsAnswer) {
   EXPECT_EQ(std::u16string(text.statuscontent), u"服务正常");
   EXPECT_STREQ(p->GetToolbarVersion(), "3.2");
   EXPECT_TRUE(p->IsToolbarModified());
-  EXPECT_EQ(qtest::ReadFile(InstallDir() / "CONFIG" / "toolbar_config.xml"), "<XMLDATA data=\"toolbar\"/>\n");
+  EXPECT_EQ(qtest::ReadFile(InstallDir() / "config" / "toolbar_config.xml"), "<XMLDATA data=\"toolbar\"/>\n");
   EXPECT_STREQ(p->GetUserData(), "{\"blocks\":[]}");
 }
 
@@ -310,7 +310,7 @@ class ConfigToolbar : public qtest::TempInstallTest {};
 
 TEST_F(ConfigToolbar, ModifyFlagVersionAndFile) {
   auto body = [](const std::string& data) { return HttpServicePeer::ConfigBody(0, "", data); };
-  const auto file = InstallDir() / "CONFIG" / "toolbar_config.xml";
+  const auto file = InstallDir() / "config" / "toolbar_config.xml";
   CConfigParser p;
   std::u16string m;
   std::string longVer;
@@ -328,8 +328,8 @@ TEST_F(ConfigToolbar, ModifyFlagVersionAndFile) {
   EXPECT_EQ(p.ParseToolbarFile(body(R"({"modify":"yes","ver":"9"})").c_str(), m), 0);
   EXPECT_STREQ(p.GetToolbarVersion(), "");
   // a file that cannot be written is reported, the flag stays unset
-  std::filesystem::remove_all(InstallDir() / "CONFIG");
-  ASSERT_TRUE(qtest::WriteFile(InstallDir() / "CONFIG", "not a folder"));
+  std::filesystem::remove_all(InstallDir() / "config");
+  ASSERT_TRUE(qtest::WriteFile(InstallDir() / "config", "not a folder"));
   EXPECT_EQ(p.ParseToolbarFile(body(R"({"modify":true,"filedata":"<c/>","ver":"10"})").c_str(), m), 0);
   EXPECT_FALSE(m.empty());
   EXPECT_FALSE(p.IsToolbarModified());

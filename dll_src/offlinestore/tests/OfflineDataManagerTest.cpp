@@ -107,6 +107,7 @@ TEST_F(OfflineManagerTest, KLinesAreMergedSavedAndReadBack) {
 }
 
 TEST_F(OfflineManagerTest, KeysWithoutAPathStayInMemory) {
+  const auto laidOut = std::distance(fs::directory_iterator("."), fs::directory_iterator());
   manager->WriteOfflineKLines(-1, u"600000", EKTBDay, EOKTVipData, BarRun(KMon, 86400, 3));
   manager->WriteOfflineKLines(1, u"", EKTBDay, EOKTVipData, BarRun(KMon, 86400, 3));
   manager->WriteOfflineKLines(1, u"600000", (E_KLineTypeBase)5, EOKTVipData, BarRun(KMon, 86400, 3));
@@ -120,7 +121,7 @@ TEST_F(OfflineManagerTest, KeysWithoutAPathStayInMemory) {
   CArray<CTick> tout;
   manager->ReadOfflineTicks(1, u"../../escape", tout);
   EXPECT_EQ(tout.GetSize(), 1);
-  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 0);
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), laidOut);  // nothing new
   EXPECT_FALSE(fs::exists(InstallDir().parent_path() / "escape"));
 }
 

@@ -212,6 +212,7 @@ TEST_F(OfflineFileTest, LoadingTakesWholeRecordsOnly) {
 }
 
 TEST_F(OfflineFileTest, SavesCreateFoldersAndReplaceTheWholeFile) {
+  const auto laidOut = std::distance(fs::directory_iterator("."), fs::directory_iterator());
   const CString path = KLineFilePath(0, u"000001", EKTBDay, EOKTVipData);
   ASSERT_TRUE(SaveKLineFile(path, BarRun(86400, 86400, 10)));
   EXPECT_TRUE(fs::is_directory("vipdata/0/kline"));
@@ -225,7 +226,7 @@ TEST_F(OfflineFileTest, SavesCreateFoldersAndReplaceTheWholeFile) {
   EXPECT_TRUE(SaveKLineFile(KLineFilePath(-1, u"000001", EKTBDay, EOKTIndexData), BarRun(0, 60, 3)));
   EXPECT_TRUE(SaveTickFile(TickFilePath(1, u"../../x"), CArray<CTick>()));
   EXPECT_FALSE(fs::exists("indexdata"));
-  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), laidOut + 1);  // vipdata
 }
 
 // A save that runs out of room (the file-size limit stands in for a full

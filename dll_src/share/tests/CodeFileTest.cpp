@@ -129,23 +129,23 @@ class ScrambledFileTest : public qtest::TempInstallTest {
 TEST_F(ScrambledFileTest, RoundTripGivesTheExactBytes) {
   std::string plain = "<?xml version=\"1.0\"?>\r\n<users><u name=\"张三\"/></users>\n";
   plain += std::string("\x00\x01\xff", 3);
-  ASSERT_TRUE(qtest::WriteFile("CONFIG/user_info.xml", plain));
+  ASSERT_TRUE(qtest::WriteFile("config/user_info.xml", plain));
   const CString path = u"./config/USER_INFO.xml";  // found whatever the case
 
   EXPECT_EQ(CCodeFile::EnCodeFile(path, ECFTBase64), 0u);
-  EXPECT_EQ(qtest::ReadFile("CONFIG/user_info.xml"), plain);
+  EXPECT_EQ(qtest::ReadFile("config/user_info.xml"), plain);
 
   EXPECT_EQ(CCodeFile::EnCodeFile(path, ECFTScrambledFile), 1u);
-  std::string scrambled = qtest::ReadFile("CONFIG/user_info.xml");
+  std::string scrambled = qtest::ReadFile("config/user_info.xml");
   EXPECT_EQ(scrambled.size(), plain.size() + 7);
   EXPECT_EQ(scrambled.find("users"), std::string::npos);
   EXPECT_EQ(CCodeFile::EnCodeFile(path, ECFTScrambledFile), 1u);  // already scrambled: left alone
-  EXPECT_EQ(qtest::ReadFile("CONFIG/user_info.xml"), scrambled);
+  EXPECT_EQ(qtest::ReadFile("config/user_info.xml"), scrambled);
 
   EXPECT_EQ(CCodeFile::DeCodeFile(path, ECFTScrambledFile), 1u);
-  EXPECT_EQ(qtest::ReadFile("CONFIG/user_info.xml"), plain);
+  EXPECT_EQ(qtest::ReadFile("config/user_info.xml"), plain);
   EXPECT_EQ(CCodeFile::DeCodeFile(path, ECFTScrambledFile), 0u);  // plain now
-  EXPECT_EQ(qtest::ReadFile("CONFIG/user_info.xml"), plain);
+  EXPECT_EQ(qtest::ReadFile("config/user_info.xml"), plain);
 }
 
 TEST_F(ScrambledFileTest, ShortMissingAndForeignKeyFiles) {

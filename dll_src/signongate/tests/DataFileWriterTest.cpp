@@ -20,7 +20,7 @@ class DataFileWriter : public qtest::TempInstallTest {};
 TEST_F(DataFileWriter, FoldersAboveTheFileAreMadeWithEitherSeparator) {
   // clang-format off
   struct Case { const char* path; const char* file; const char* folder; } cases[] = {
-    {"CONFIG\\toolbar_config.xml", "CONFIG/toolbar_config.xml", "CONFIG"},
+    {"CONFIG\\toolbar_config.xml", "config/toolbar_config.xml", "config"},    // the installation's folder, whatever the case
     {"a\\b\\c.txt", "a/b/c.txt", "a/b"},
     {"d/e/f.txt", "d/e/f.txt", "d/e"},
     {"g/h\\", nullptr, "g/h"},  // a path ending in a separator makes its last folder too

@@ -247,7 +247,7 @@ TEST_F(SignonClientTest, EachRequestGoesToItsPathWithItsFields) {
   EXPECT_EQ(reqs.back().target, "/elsewhere/page?x=1");
   // the stock-list answers are raw; the tool-bar answer wrote its file
   ASSERT_TRUE(sink_.WaitCount(13));
-  EXPECT_EQ(qtest::ReadFile(InstallDir() / "CONFIG" / "toolbar_config.xml"),
+  EXPECT_EQ(qtest::ReadFile(InstallDir() / "config" / "toolbar_config.xml"),
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XMLDATA data=\"toolbar\"><Item name=\"行情\"/></XMLDATA>\n");
   EXPECT_EQ(client_->GetServiceDispose()->GetFileAnswer(), "upload-0001");
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 #include "RightsTable.h"
 #include "TempInstall.h"
@@ -237,7 +238,13 @@ class ToolbarAnswer : public qtest::TempInstallTest {};
 
 TEST_F(ToolbarAnswer, WritesTheFileThroughATemporaryAndReportsFailures) {
   const std::string file = "<XMLDATA data=\"toolbar\"><按钮 name=\"自选\"/></XMLDATA>";
-  const auto path = InstallDir() / "CONFIG" / "toolbar_config.xml";
+  const auto path = InstallDir() / "config" / "toolbar_config.xml";
+  auto names = [&] {
+    std::set<std::string> all;
+    for (auto& f : std::filesystem::directory_iterator(InstallDir() / "config")) all.insert(f.path().filename());
+    return all;
+  };
+  std::set<std::string> laidOut = names();
   struct Case {
     const char* name;
     std::string result;
@@ -263,13 +270,13 @@ TEST_F(ToolbarAnswer, WritesTheFileThroughATemporaryAndReportsFailures) {
     std::string content = qtest::ReadFile(path, &exists);
     EXPECT_EQ(content, k.content);
   }
-  for (auto& f : std::filesystem::directory_iterator(InstallDir() / "CONFIG"))
-    EXPECT_EQ(f.path().filename(), "toolbar_config.xml");
+  laidOut.insert("toolbar_config.xml");
+  EXPECT_EQ(names(), laidOut);  // no temporary file left beside it
 
   // a file that cannot be written is reported and leaves the flag unset
   CUserAuthParser q;
-  std::filesystem::remove_all(InstallDir() / "CONFIG");
-  ASSERT_TRUE(qtest::WriteFile(InstallDir() / "CONFIG", "a file, not a folder"));
+  std::filesystem::remove_all(InstallDir() / "config");
+  ASSERT_TRUE(qtest::WriteFile(InstallDir() / "config", "a file, not a folder"));
   std::u16string e;
   EXPECT_FALSE(q.ParseToolbar(Ok(R"({"ver":9,"modify":"1","filedata":"x"})").c_str(), e));
   EXPECT_FALSE(e.empty());

@@ -27,11 +27,6 @@ class PushPopup : public seltest::SelectionTest {
     hooks.pfnStockModel = [](const CString& StrCode) { g_models.push_back(StrCode); };
     SetSelectionHooks(hooks);
     g_models.clear();
-    // the program's logo beside the installation, as the program finds it
-    std::filesystem::create_directories(InstallDir() / "image");
-    std::filesystem::copy_file(qtest::ProgramDir() / "image" / "push_message_logo.png",
-                               InstallDir() / "image" / "push_message_logo.png",
-                               std::filesystem::copy_options::overwrite_existing);
     m_pFrame->StartSession(u"");
     popup = dynamic_cast<CDlgPushMessage*>(m_pFrame->GetPushPopup());
     ASSERT_NE(popup, nullptr);

@@ -21,9 +21,6 @@ COLORREF PixelAt(HWND h, int x, int y) {
 }
 
 TEST_F(AboutDialog, ShowsThePictureUnderTheHeaderAndItsTexts) {
-  std::filesystem::create_directories("image");
-  for (const char* name : {"About.png", "AboutTraditional.png"})
-    std::filesystem::copy_file(qtest::ProgramDir() / "image" / name, std::filesystem::path("image") / name);
   CAboutDlg dlg;
   ASSERT_TRUE(dlg.Create(IDD_ABOUTBOX, nullptr));
   dlg.ShowWindow(SW_SHOW);

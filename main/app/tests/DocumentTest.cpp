@@ -186,6 +186,7 @@ TEST_F(DocumentTest, MacAddressOfTheFirstWiredAdapter) {
 }
 
 TEST_F(DocumentTest, WorkspaceListFallsBackToThePublicOnes) {
+  fs::remove("workspace/default.wsp");  // the public workspaces of the test's own only
   Write("workspace/Main.wsp", "<XMLDATA version=\"100.2.3\" FileShowName=\"  行情布局 \" readonly=\"1\"/>");
   Write("workspace/Blank.wsp", "<XMLDATA FileShowName=\"   \" version=\"1002.3\"/>");
   Write("workspace/Broken.wsp", "<XMLDATA");

@@ -20,6 +20,7 @@
 #include "CrashDump.h"
 #include "DamagedConfig.h"
 #include "InstanceGuard.h"
+#include "Installation.h"
 #include "QintorApp.h"
 #include "QuoteServer.h"
 #include "TempInstall.h"
@@ -28,12 +29,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A folder holding the program, its plug-ins and a configuration.
+// The installation scripts/run lays out, with a configuration of the test's own.
 void MakeInstallation(const fs::path& dir, uint16_t quotePort) {
-  fs::create_directories(dir);
-  fs::copy_file(qtest::ProgramDir() / "quoteterm", dir / "quoteterm", fs::copy_options::overwrite_existing);
-  for (const char* plugin : {"tidings.so", "signongate.so"})
-    fs::create_symlink(qtest::ProgramDir() / plugin, dir / plugin);
+  qinstall::T_Layout how;
+  how.programDir = qtest::ProgramDir();
+  const std::string error = qinstall::LayOutInstallation(dir, {}, how);
+  ASSERT_TRUE(error.empty()) << error;
   ASSERT_TRUE(qtest::WriteFile(dir / "config/sys_config.xml",
                                "<XMLDATA><APP appname=\"Ironbark\"/><CustomCfg defuser=\"guest01\"/></XMLDATA>"));
   ASSERT_TRUE(

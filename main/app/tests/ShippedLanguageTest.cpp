@@ -35,8 +35,6 @@ class ShippedLanguage : public qtest::TempInstallTest {
 };
 
 TEST_F(ShippedLanguage, ANewInstallationStartsInSimplifiedChinese) {
-  fs::create_directories(InstallDir() / "config");
-  fs::copy_file(qtest::ProgramDir() / "language" / "LanguageSetup.xml", InstallDir() / "config" / "LanguageSetup.xml");
   CLanguage& l = CLanguage::GetInistance();
   l.Initialize(nullptr);
   l.InitLanguageList();

@@ -128,7 +128,8 @@ TEST_F(SysConfigTest, SaveChangesOnlyItsThreeValues) {
   want.replace(want.find("toolbarVer=\"1\" defuser=\"g\""), 26, "toolbarVer=\"5\" defuser=\"g\" firstLogin=\"1\"");
   EXPECT_EQ(qtest::ReadFile("config/sys_config.xml"), want);
   int entries = 0;
-  for (auto& e : std::filesystem::directory_iterator("config")) entries += e.is_regular_file();
+  for (auto& e : std::filesystem::directory_iterator("config"))
+    entries += e.is_regular_file() && e.path().filename().string().rfind("sys_config", 0) == 0;
   EXPECT_EQ(entries, 1);  // no temporary file left beside it
 }
 

@@ -51,10 +51,6 @@ class ArbitrageFrame : public mftest::MainFrameTest {
     MainFrameTest::SetUp();
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
     SetWeightMode(2);
-    const std::filesystem::path index = qtstr::ToUtf8(CPathFactory::GetSysIndexFileFullName());
-    std::filesystem::create_directories(index.parent_path());
-    std::filesystem::copy_file(qtest::SourceDir() / "platform/formulakit/data/sys_index.xml", index,
-                               std::filesystem::copy_options::overwrite_existing);
     CFormulaLib::DelInstance();
     CFormulaLib::instance();
     m_pQuotes = std::make_unique<peers::QuoteServer>();

@@ -39,10 +39,6 @@ void FrameBarsTest::WritePage(const std::string& name, const char* pszType) {
 
 void FrameBarsTest::SetUp() {
   BarsFrameTest::SetUp();
-  std::error_code ec;
-  fs::copy(fs::path(qtest::ProgramDir()) / "image", InstallDir() / "image", fs::copy_options::recursive, ec);
-  for (const char* f : {"toolbar_new.xml", "toolbar_old.xml"})
-    fs::copy_file(fs::path(qtest::ProgramDir()) / "config" / f, InstallDir() / "config" / f, ec);
   CSysConfig* config = CSysConfig::Instance();
   config->LoadToolBarItems(CString());
   config->LoadOldToolBarItems();

@@ -60,9 +60,9 @@ TEST_F(StatusBar, LayoutFollowsTheWidthAndCollapsesCellsBesideTheEntryField) {
   ASSERT_NE(bar, nullptr);
   // clang-format off
   struct { int width; int entryLeft, entryRight; int cells[4][2]; } const cases[] = {
-    {1300, 966, 1188, {{10, 250}, {265, 505}, {520, 760}, {760, 760}}},
-    {1000, 666, 888,  {{10, 250}, {265, 505}, {505, 505}, {505, 505}}},
-    {700,  366, 588,  {{10, 250}, {250, 250}, {250, 250}, {250, 250}}},
+    {1300, 1068, 1188, {{10, 250}, {265, 505}, {520, 760}, {775, 1015}}},
+    {1000, 768,  888,  {{10, 250}, {265, 505}, {505, 505}, {505, 505}}},
+    {700,  468,  588,  {{10, 250}, {250, 250}, {250, 250}, {250, 250}}},
   };
   // clang-format on
   for (const auto& c : cases) {
@@ -71,8 +71,9 @@ TEST_F(StatusBar, LayoutFollowsTheWidthAndCollapsesCellsBesideTheEntryField) {
     bar->GetEditRect(entry);
     EXPECT_EQ(entry.left, c.entryLeft) << c.width;
     EXPECT_EQ(entry.right, c.entryRight) << c.width;
-    EXPECT_EQ(entry.top, 4) << c.width;
-    EXPECT_EQ(entry.bottom, 29) << c.width;
+    // the installation's entry picture
+    EXPECT_EQ(entry.top, 1) << c.width;
+    EXPECT_EQ(entry.bottom, 30) << c.width;
     EXPECT_EQ(bar->GetNetworkCell().m_rect, CRect(c.width - 29, 6, c.width - 5, 24)) << c.width;
     EXPECT_EQ(bar->GetAlarmCell().m_rect, CRect(c.width - 61, 6, c.width - 45, 24)) << c.width;
     EXPECT_EQ(bar->GetRecentCell().m_rect, CRect(c.width - 96, 6, c.width - 77, 24)) << c.width;
@@ -169,8 +170,8 @@ TEST_F(StatusBar, TheTickerFileKeepsItsRules) {
   EXPECT_EQ(bar->GetRotateInterval(), 5);
   EXPECT_EQ(bar->GetTicker(0).m_StrCode, u"600006");  // a later element of the same order wins
   EXPECT_EQ(bar->GetTicker(0).m_pMerch, FindMerch(0, u"600006"));
-  EXPECT_EQ(bar->GetTicker(1).m_StrCode, u"00001");  // the default stays
-  EXPECT_EQ(bar->GetTicker(1).m_iMarket, 2002);
+  EXPECT_EQ(bar->GetTicker(1).m_StrCode, u"399001");  // the installation's ticker stays
+  EXPECT_EQ(bar->GetTicker(1).m_iMarket, 1000);
   EXPECT_EQ(bar->GetTicker(4).m_iHide, 1);
   EXPECT_EQ(bar->GetTicker(4).m_iMarket, 1000);
   EXPECT_EQ(bar->IsReadOnly(), 1);

@@ -230,7 +230,6 @@ void CChartHost::OnSize(UINT, int cx, int cy) {
 // ---- the fixture ----
 
 void ChartTest::SetUp() {
-  m_SysIndex = std::filesystem::absolute(qtest::SourceDir() / "platform/formulakit/data/sys_index.xml");
   TempInstallTest::SetUp();
   std::filesystem::create_directories(InstallDir() / "config");
   qtclock::Reset();
@@ -276,10 +275,6 @@ void ChartTest::LogIn(peers::QuoteServer& server) {
 }
 
 void ChartTest::LoadFormulas() {
-  // the shipped formulas as the installation's system store
-  const std::filesystem::path to = qtstr::ToUtf8(CPathFactory::GetSysIndexFileFullName());
-  std::filesystem::create_directories(to.parent_path());
-  std::filesystem::copy_file(m_SysIndex, to, std::filesystem::copy_options::overwrite_existing);
   CFormulaLib::DelInstance();
   CFormulaLib::instance();  // reads the installation's stores
 }

@@ -145,7 +145,6 @@ class ChartTest : public qtest::TempInstallTest {
   std::unique_ptr<CChartHost> m_pHost;
   CFrameLinkStandIn m_Link;
   CChartFrameLink* m_pOldLink = nullptr;
-  std::filesystem::path m_SysIndex;
 };
 
 // Message boxes shown while it lives are recorded, answered with `answer`.

@@ -71,12 +71,6 @@ class TrendAnalysisView : public ChartTest {
   void SetUp() override {
     ChartTest::SetUp();
     ASSERT_TRUE(m_Server.Start());
-    // the program's pictures, as the installation has them
-    std::filesystem::create_directories("image/TrendAnalysis");
-    for (const char* f : {"niushi.png", "xiongshi.png", "zhengdangshi.png"})
-      std::filesystem::copy_file(std::filesystem::path(qtest::ProgramDir()) / "image/TrendAnalysis" / f,
-                                 std::filesystem::path("image/TrendAnalysis") / f,
-                                 std::filesystem::copy_options::overwrite_existing);
   }
   CIoViewTrendAnalysis* Make(int w, int h) {
     m_pHost2 = std::make_unique<CWnd>();

@@ -33,11 +33,7 @@ class TrendFrame : public mftest::MainFrameTest {
       std::filesystem::copy_file(qtest::SourceDir() / "resources/workspace" / name,
                                  InstallDir() / "workspace" / name, std::filesystem::copy_options::overwrite_existing);
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);  // the program's own views
-    // the shipped formulas as the installation's system store (the volume indicator)
-    const std::filesystem::path index = qtstr::ToUtf8(CPathFactory::GetSysIndexFileFullName());
-    std::filesystem::create_directories(index.parent_path());
-    std::filesystem::copy_file(qtest::SourceDir() / "platform/formulakit/data/sys_index.xml", index,
-                               std::filesystem::copy_options::overwrite_existing);
+    // the installation's formulas (the volume indicator)
     CFormulaLib::DelInstance();
     CFormulaLib::instance();
     m_Quotes.Market().RunTodayTo(peers::QuoteMarket::kToday + 34200 + 21600);  // 15:30, the day traded

@@ -60,10 +60,6 @@ class AnalysisFrame : public FormulaTest {
                                InstallDir() / "workspace" / u8"分时走势.pgf",
                                std::filesystem::copy_options::overwrite_existing);
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
-    const std::filesystem::path index = qtstr::ToUtf8(CPathFactory::GetSysIndexFileFullName());
-    std::filesystem::create_directories(index.parent_path());
-    std::filesystem::copy_file(qtest::SourceDir() / "platform/formulakit/data/sys_index.xml", index,
-                               std::filesystem::copy_options::overwrite_existing);
     CFormulaLib::DelInstance();
     CFormulaLib::instance();
     // a morning of ticks, then the day's minutes up to the afternoon

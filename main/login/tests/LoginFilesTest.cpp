@@ -117,6 +117,7 @@ TEST_F(LoginFiles, TheServerListReadsItsEdgeCases) {
 }
 
 TEST_F(LoginFiles, RememberedUsersRoundTripScrambledWithProtectedPasswords) {
+  std::filesystem::remove(RealPath(CPathFactory::GetUserInfoPath()));  // not even the demo guest
   CArray<T_UsersInfo, T_UsersInfo&> users;
   EXPECT_EQ(ReadUsersFile(users), 0);  // no file yet
   T_UsersInfo first;

@@ -37,7 +37,7 @@ class PrivateFonts : public qtest::TempInstallTest {
   }
   void WriteList(const std::string& root, const std::string& body) {
     ASSERT_TRUE(qtest::WriteFile(
-        InstallDir() / "CONFIG/font.xml",
+        InstallDir() / "config/font.xml",
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<" + root + " version=\"1.0\">" + body + "</" + root + ">\n"));
   }
 };
@@ -85,7 +85,7 @@ TEST_F(PrivateFonts, AnotherRootOrNoFileAddsNothingAndSaysNothing) {
   WriteList("FONTS", "<font file=\"ledger_mono.ttf\"/>");
   EXPECT_FALSE(loader.ReadFontList(u"./CONFIG/font.xml"));
   EXPECT_TRUE(loader.GetFileNames().IsEmpty());
-  ASSERT_TRUE(qtest::WriteFile(InstallDir() / "CONFIG/font.xml", "<XMLDATA><font file=\"ledger_mono.ttf\""));
+  ASSERT_TRUE(qtest::WriteFile(InstallDir() / "config/font.xml", "<XMLDATA><font file=\"ledger_mono.ttf\""));
   EXPECT_FALSE(loader.ReadFontList(u"./CONFIG/font.xml"));
   EXPECT_EQ(loader.AddFonts(u"./font/"), 0);
   EXPECT_EQ(w.m_changes, 0);

@@ -11,6 +11,7 @@
 #include "ChildProgram.h"
 #include "CodeFile.h"
 #include "HttpServicePeer.h"
+#include "Installation.h"
 #include "QuoteServer.h"
 #include "TempInstall.h"
 
@@ -40,10 +41,11 @@ TEST(UnattendedProgram, TheRememberedGuestReachesTheMainFrame) {
   ASSERT_TRUE(quotes.Start());
   qtest::TempDir root;
   const fs::path dir = root / "inst";
-  fs::create_directories(dir);
-  fs::copy_file(qtest::ProgramDir() / "quoteterm", dir / "quoteterm");
-  for (const char* plugin : {"tidings.so", "signongate.so"})
-    fs::create_symlink(qtest::ProgramDir() / plugin, dir / plugin);
+  qinstall::T_Layout how;  // the installation scripts/run lays out, with the test's own guest
+  how.programDir = qtest::ProgramDir();
+  how.guest = "guest.demo";
+  const std::string error = qinstall::LayOutInstallation(dir, {}, how);
+  ASSERT_TRUE(error.empty()) << error;
   // the password is in no configuration file, only in the 0600 file the program is pointed at
   WritePrivateFile(dir / "config/guest.txt", "made-at-start-1\n");
   ASSERT_TRUE(qtest::WriteFile(dir / "config/sys_config.xml",

@@ -45,9 +45,6 @@ class Caption : public MainFrameTest {
  protected:
   void SetUp() override {
     MainFrameTest::SetUp();
-    // the skins' pictures the build draws, as an installation has them
-    std::error_code ec;
-    fs::copy(fs::path(qtest::ProgramDir()) / "image", InstallDir() / "image", fs::copy_options::recursive, ec);
     m_savedMenus = CSysConfig::Instance()->m_aQuoteMenus;
     g_captionBoxes.clear();
     SetMessageBoxFront(RecordCaptionBox);
@@ -581,9 +578,6 @@ TEST_F(Caption, TheFirstLogInSwitchesStartingWithTheSystemOnAndLaterOnesReadItBa
 }
 
 TEST_F(Caption, ALanguageSwitchRewritesTheViewTypeTexts) {
-  fs::copy_file(qtest::ProgramDir() / "language" / "LanguageSetup.xml", InstallDir() / "config" / "LanguageSetup.xml");
-  std::error_code ec;
-  fs::copy(qtest::ProgramDir() / "language", InstallDir() / "language", fs::copy_options::recursive, ec);
   // the program's own registry, as the running terminal has it
   const int count = GetIoViewTypeCount();
   const T_IoViewObject* table = GetIoViewTypeTable();

@@ -17,6 +17,7 @@ class FramePicture : public MainFrameTest {};
 TEST_F(FramePicture, MenuToolBarStatusBarAndAnEmptyPage) {
   ASSERT_TRUE(CreateFrame());
   m_pFrame->KillTimer(1000190);  // the clock would change the picture
+  m_pFrame->SetClockText(u"09:30:00");
   m_pFrame->SetWindowPos(nullptr, 0, 0, 900, 560, SWP_NOZORDER);
   CMPIChildFrame* page = OpenPage(1);
   ASSERT_NE(page, nullptr);

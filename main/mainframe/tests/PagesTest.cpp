@@ -133,6 +133,7 @@ TEST_F(Pages, EnterOnAChartPaneGoesOnToTheNextChartPageAndElsewhereNothingMoves)
 }
 
 TEST_F(Pages, ViewCommandsOpenTheirNamedPagesAndWithoutThePageNothingOpens) {
+  std::filesystem::remove(InstallDir() / "workspace/热点挖掘.pgf");  // the starry view's page gone
   ASSERT_NE(m_pFrame->StartUserPages(u"lin.mo"), nullptr);
   GiveMerch(&m_mainland.merch);
   const int frames = Frames();

@@ -610,8 +610,6 @@ TEST_F(Session, EachCaptionButtonDoesItsJobWhenClicked) {
   CUrlAliasConfig& aliases = CUrlAliasConfig::Instance();
   aliases.SetUrl(u"appsub_url", u"https://pages.lanmu.test/sub");
   aliases.SetUrl(u"onlineIm", u"https://pages.lanmu.test/im");
-  std::error_code ec;
-  fs::copy(fs::path(qtest::ProgramDir()) / "image", InstallDir() / "image", fs::copy_options::recursive, ec);
   m_pFrame->LoadMainMenuImages();
   m_pFrame->StartSession();
   m_pFrame->CreateCaptionButtons(true);

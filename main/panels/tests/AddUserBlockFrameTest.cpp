@@ -44,10 +44,6 @@ class AddUserBlock : public mftest::MainFrameTest, public ::testing::WithParamIn
  protected:
   void SetUp() override {
     MainFrameTest::SetUp();
-    // the skins' pictures beside the installation, as the program finds them
-    std::error_code ec;
-    std::filesystem::create_directory_symlink(std::filesystem::path(qtest::ProgramDir()) / "image",
-                                              InstallDir() / "image", ec);
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
     m_pQuotes = std::make_unique<peers::QuoteServer>();
     ASSERT_TRUE(m_pQuotes->Start());

@@ -65,11 +65,7 @@ class FormulaGauges : public mftest::MainFrameTest {
   void SetUp() override {
     MainFrameTest::SetUp();
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
-    // the shipped formulas as the installation's system store
-    const std::filesystem::path index = qtstr::ToUtf8(CPathFactory::GetSysIndexFileFullName());
-    std::filesystem::create_directories(index.parent_path());
-    std::filesystem::copy_file(qtest::SourceDir() / "platform/formulakit/data/sys_index.xml", index,
-                               std::filesystem::copy_options::overwrite_existing);
+    // the installation's formulas
     CFormulaLib::DelInstance();
     CFormulaLib::instance();
     m_pQuotes = std::make_unique<peers::QuoteServer>();

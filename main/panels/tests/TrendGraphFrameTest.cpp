@@ -46,13 +46,6 @@ class TrendGraph : public mftest::MainFrameTest {
   void SetUp() override {
     MainFrameTest::SetUp();
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
-    const std::filesystem::path index = qtstr::ToUtf8(CPathFactory::GetSysIndexFileFullName());
-    std::filesystem::create_directories(index.parent_path());
-    std::filesystem::copy_file(qtest::SourceDir() / "platform/formulakit/data/sys_index.xml", index,
-                               std::filesystem::copy_options::overwrite_existing);
-    std::error_code ec;
-    std::filesystem::create_directory_symlink(std::filesystem::path(qtest::ProgramDir()) / "image",
-                                              InstallDir() / "image", ec);
     CFormulaLib::DelInstance();
     CFormulaLib::instance();
     m_pQuotes = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed,

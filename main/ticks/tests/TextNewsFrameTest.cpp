@@ -44,10 +44,6 @@ class TextNewsFrame : public mftest::MainFrameTest {
     CLanguage::GetInistance().m_iLanguageId = 2052;  // simplified captions
     CIoViewTextNews::SetSharedTab(0);
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
-    std::filesystem::create_directories(InstallDir() / "workspace");
-    for (const auto& e : std::filesystem::directory_iterator(qtest::ProgramDir() / "workspace"))
-      std::filesystem::copy_file(e.path(), InstallDir() / "workspace" / e.path().filename(),
-                                 std::filesystem::copy_options::overwrite_existing);
     CPgfManager::DestroyInstance();  // it reads the system pages when made
     // item 1002 is a web page
     m_news.SetResponder([](const peers::NewsRequest& r) {

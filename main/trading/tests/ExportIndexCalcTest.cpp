@@ -19,10 +19,6 @@ class ExportIndexCalcTest : public qtest::TempInstallTest {
  protected:
   void SetUp() override {
     TempInstallTest::SetUp();
-    const std::filesystem::path index = qtstr::ToUtf8(CPathFactory::GetSysIndexFileFullName());
-    std::filesystem::create_directories(index.parent_path());
-    std::filesystem::copy_file(qtest::SourceDir() / "platform/formulakit/data/sys_index.xml", index,
-                               std::filesystem::copy_options::overwrite_existing);
     CFormulaLib::DelInstance();
     ASSERT_NE(CFormulaLib::instance(), nullptr);
     ASSERT_TRUE(CExportDispatcher::Instance().Start());

@@ -56,9 +56,6 @@ class TradeSettingFrame : public mftest::MainFrameTest {
       return IDOK;
     });
     Told().clear();
-    // the skin's pictures beside the installation's program, as the build draws them
-    std::filesystem::copy(qtest::ProgramDir() / "image", InstallDir() / "image",
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
     m_server.SetAnswer("/logo/l.png",
                        peers::HttpAnswer{200, qtest::ReadFile(qtest::ProgramDir() / "image" / "loginLogo.png")});
     ASSERT_TRUE(m_quotes.Start());

@@ -36,6 +36,7 @@ class MDIClient : public ViewFrameTest {
 };
 
 TEST_F(MDIClient, ThePictureFillsTheClient) {
+  std::filesystem::remove(InstallDir() / "image" / "MainFrameBkGroud.jpg");  // the shipped one gone
   {
     CMDIClientEx none;
     EXPECT_FALSE(none.HasPicture()) << "no picture file";

@@ -37,6 +37,9 @@ class PageManager : public ViewFrameTest {
   void SetUp() override {
     ViewFrameTest::SetUp();
     CPgfManager::DestroyInstance();
+    // the cases count pages of their own: the shipped ones go
+    for (const auto& e : std::filesystem::directory_iterator(InstallDir() / "workspace"))
+      if (e.path().extension() == ".pgf") std::filesystem::remove(e.path());
   }
   void TearDown() override {
     CPgfManager::DestroyInstance();

@@ -53,9 +53,6 @@ class PageSystemFiles : public ViewFrameTest {
     m_types = MakeTypes();
     CFaceScheme::SetIoViewObjects(static_cast<int>(m_types.size()), m_types.data());
     CPgfManager::DestroyInstance();
-    std::filesystem::create_directories(InstallDir() / "workspace");
-    for (const auto& e : std::filesystem::directory_iterator(qtest::ProgramDir() / "workspace"))
-      std::filesystem::copy_file(e.path(), InstallDir() / "workspace" / e.path().filename());
   }
   void TearDown() override {
     CPgfManager::DestroyInstance();

@@ -35,34 +35,34 @@ std::vector<std::u16string> Find(const std::u16string& pattern, DWORD* error = n
 }  // namespace
 
 TEST_F(FileSystem, NamesAreFoundWhateverTheirCase) {
-  ASSERT_TRUE(qtest::WriteFile("CONFIG/a.xml", "x"));
-  for (const char16_t* p : {u"CONFIG/a.xml", u"./config/A.XML", u".\\CONFIG\\a.xml", u"Config\\A.xml"}) {
+  ASSERT_TRUE(qtest::WriteFile("STORE/a.xml", "x"));
+  for (const char16_t* p : {u"STORE/a.xml", u"./store/A.XML", u".\\STORE\\a.xml", u"Store\\A.xml"}) {
     SCOPED_TRACE(qtsys::WideToUtf8(p));
     EXPECT_EQ(GetFileAttributesW(p), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
-    EXPECT_EQ(qtsys::NativePath(p), "CONFIG/a.xml");
+    EXPECT_EQ(qtsys::NativePath(p), "STORE/a.xml");
   }
   // a new entry keeps its own case inside the existing folder
-  FILE* f = _wfopen(u"./config/New.TXT", u"wb");
+  FILE* f = _wfopen(u"./store/New.TXT", u"wb");
   ASSERT_NE(f, nullptr);
   fclose(f);
-  EXPECT_EQ(Bytes("CONFIG/New.TXT"), "");
-  EXPECT_TRUE(CreateDirectoryW(u"config\\Sub", nullptr));
-  EXPECT_EQ(GetFileAttributesW(u"CONFIG/SUB"), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+  EXPECT_EQ(Bytes("STORE/New.TXT"), "");
+  EXPECT_TRUE(CreateDirectoryW(u"store\\Sub", nullptr));
+  EXPECT_EQ(GetFileAttributesW(u"STORE/SUB"), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
   // an exact spelling wins over another case
-  ASSERT_TRUE(qtest::WriteFile("CONFIG/A.xml", "y"));
-  EXPECT_EQ(qtsys::NativePath(u"config/A.xml"), "CONFIG/A.xml");
-  EXPECT_EQ(qtsys::NativePath(u"config/a.xml"), "CONFIG/a.xml");
+  ASSERT_TRUE(qtest::WriteFile("STORE/A.xml", "y"));
+  EXPECT_EQ(qtsys::NativePath(u"store/A.xml"), "STORE/A.xml");
+  EXPECT_EQ(qtsys::NativePath(u"store/a.xml"), "STORE/a.xml");
 }
 
 TEST_F(FileSystem, MissingFileAndMissingFolderErrorsDiffer) {
-  ASSERT_TRUE(qtest::WriteFile("CONFIG/a.xml", "x"));
+  ASSERT_TRUE(qtest::WriteFile("STORE/a.xml", "x"));
   struct Case {
     const char16_t* path;
     DWORD error;
   } cases[] = {
-      {u"CONFIG/missing.xml", ERROR_FILE_NOT_FOUND},
+      {u"STORE/missing.xml", ERROR_FILE_NOT_FOUND},
       {u"nodir/x.xml", ERROR_PATH_NOT_FOUND},
-      {u"CONFIG/a.xml/x", ERROR_PATH_NOT_FOUND},
+      {u"STORE/a.xml/x", ERROR_PATH_NOT_FOUND},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(qtsys::WideToUtf8(c.path));
@@ -71,8 +71,8 @@ TEST_F(FileSystem, MissingFileAndMissingFolderErrorsDiffer) {
     EXPECT_EQ(GetLastError(), c.error);
     EXPECT_FALSE(PathFileExistsW(c.path));
   }
-  EXPECT_EQ(_waccess(u"config/A.XML", 0), 0);
-  EXPECT_EQ(_waccess(u"config/B.XML", 0), -1);
+  EXPECT_EQ(_waccess(u"store/A.XML", 0), 0);
+  EXPECT_EQ(_waccess(u"store/B.XML", 0), -1);
 }
 
 TEST_F(FileSystem, FindFirstFilePatterns) {

@@ -547,6 +547,8 @@ TEST_F(SessionTest, AnOfflineStartWithoutNetworkServesWhatTheLastSessionStored) 
 }
 
 TEST_F(SessionTest, AnOfflineStartWithNothingStoredFailsWithAReason) {
+  // an installation whose shipped offline tree is gone
+  std::filesystem::remove(InstallDir() / "offlinedata/market_tree.xml");
   CCalchubHarness h;
   CAbsCenterManager& c = h.Center();
   CString error;
@@ -624,8 +626,8 @@ TEST_F(SessionTest, PingRanksTheServersAndTheEngineMovesToTheBest) {
       [&] { return fast.RequestCount(2) == 1 && fast.PriceRegistrations(0) == wanted; }, kWait));
   EXPECT_EQ(fast.RequestCount(50), 0);  // no second synchronisation
 
-  const std::string sortFile = qtest::ReadFile(InstallDir() / "CONFIG/sort_server.xml");
-  const std::string errFile = qtest::ReadFile(InstallDir() / "CONFIG/loginerr.xml");
+  const std::string sortFile = qtest::ReadFile(InstallDir() / "config/sort_server.xml");
+  const std::string errFile = qtest::ReadFile(InstallDir() / "config/loginerr.xml");
   EXPECT_NE(sortFile.find("XMLDATA"), std::string::npos);
   EXPECT_NE(sortFile.find("port=\"" + std::to_string(fastPort) + "\""), std::string::npos);
   EXPECT_NE(errFile.find("port=\"" + std::to_string(dead.Port()) + "\""), std::string::npos);

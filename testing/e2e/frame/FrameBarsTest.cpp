@@ -33,21 +33,9 @@ class FrameBars : public mftest::MainFrameTest {
   void SetUp() override {
     MainFrameTest::SetUp();
     CPgfManager::DestroyInstance();
-    fs::create_directories(InstallDir() / "workspace");
-    for (const auto& e : fs::directory_iterator(qtest::SourceDir() / "resources/workspace"))
-      if (e.path().extension() == ".pgf")
-        fs::copy_file(e.path(), InstallDir() / "workspace" / e.path().filename(), fs::copy_options::overwrite_existing);
-    std::error_code ec;
-    fs::copy(qtest::ProgramDir() / "image", InstallDir() / "image", fs::copy_options::recursive, ec);
-    for (const char* f : {"toolbar_new.xml", "toolbar_old.xml"})
-      fs::copy_file(qtest::ProgramDir() / "config" / f, InstallDir() / "config" / f, ec);
     CSysConfig::Instance()->LoadToolBarItems(CString());
     CSysConfig::Instance()->LoadOldToolBarItems();
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
-    const fs::path index = qtstr::ToUtf8(CPathFactory::GetSysIndexFileFullName());
-    fs::create_directories(index.parent_path());
-    fs::copy_file(qtest::SourceDir() / "platform/formulakit/data/sys_index.xml", index,
-                  fs::copy_options::overwrite_existing);
     CFormulaLib::DelInstance();
     CFormulaLib::instance();
     m_Quotes.Market().RunTodayTo(peers::QuoteMarket::kToday + 34200 + 3600);

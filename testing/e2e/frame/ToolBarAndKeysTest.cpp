@@ -35,10 +35,6 @@ class FrameToolBarAndKeys : public mftest::MainFrameTest {
       if (e.path().extension() == ".pgf")
         fs::copy_file(e.path(), InstallDir() / "workspace" / e.path().filename(), fs::copy_options::overwrite_existing);
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);  // the program's own views
-    const fs::path index = qtstr::ToUtf8(CPathFactory::GetSysIndexFileFullName());
-    fs::create_directories(index.parent_path());
-    fs::copy_file(qtest::SourceDir() / "platform/formulakit/data/sys_index.xml", index,
-                  fs::copy_options::overwrite_existing);
     CFormulaLib::DelInstance();
     CFormulaLib::instance();
     m_Quotes.Market().RunTodayTo(peers::QuoteMarket::kToday + 34200 + 3600);  // 10:30

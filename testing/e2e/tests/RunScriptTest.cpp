@@ -1,6 +1,8 @@
 // scripts/run as a user runs it without a display: the loopback servers and
 // quoteterm offscreen for 20 s, pictures of the window with the live quote
-// report, and nothing left behind.
+// report, and nothing left behind; a second run in the same home keeps the
+// user record, and "重新登录" (on a display) restarts the terminal there with
+// the run's servers kept.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@
 
 #include "ChildProgram.h"
 #include "GoldenImage.h"
+#include "RealDisplay.h"
 #include "TempInstall.h"
 
 namespace fs = std::filesystem;
@@ -293,6 +296,119 @@ TEST(RunScript, DamagedConfigurationIsKeptAndACrashNamesItsReport) {
   EXPECT_NE(qtest::ReadFile(report).find("quoteterm crash\nsignal 11 SIGSEGV"), std::string::npos) << report;
   EXPECT_NE(qtest::ReadFile(home / "quoteterm.log").find("crash report written to " + report), std::string::npos);
   EXPECT_EQ(end.find("Segmentation fault"), std::string::npos) << end;
+}
+
+// A restart in the same home keeps the user record the terminal wrote (its
+// remembered users are scrambled at rest): the run does not take it for a
+// damaged file, and the demo guest logs in by itself again.
+TEST(RunScript, ASecondRunInTheSameHomeKeepsTheUserRecord) {
+  qtest::TempDir dir;
+  const fs::path home = dir / "home";
+  std::string record;
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "first run" : "second run");
+    const fs::path log = dir / ("run" + std::to_string(pass) + ".log");
+    auto run = StartRun({"--home", home.string(), "--for", "240", "--step-ms", "300"}, log);
+    ASSERT_TRUE(WaitForFile(home / "quoteterm.log", "main frame shown", *run)) << qtest::ReadFile(log);
+    const std::string out = qtest::ReadFile(log);
+    EXPECT_EQ(out.find("damaged"), std::string::npos) << out;
+    EXPECT_EQ(qtest::ReadFile(home / "quoteterm.log").find("cannot be read"), std::string::npos);
+    if (pass == 1) EXPECT_EQ(qtest::ReadFile(home / "config/user_info.xml"), record);
+    run->Terminate();
+    record = qtest::ReadFile(home / "config/user_info.xml");
+    // the terminal's own form: scrambled, not the run's plain default
+    EXPECT_EQ(record.find("demo.guest"), std::string::npos);
+    EXPECT_FALSE(record.empty());
+  }
+  for (const auto& e : fs::directory_iterator(home / "config"))
+    EXPECT_EQ(e.path().filename().string().find(".damaged-"), std::string::npos) << e.path();
+}
+
+// "重新登录" in the exit question: the terminal starts itself anew in the same
+// home and ends; the run keeps its servers for the new one, which connects,
+// and stops them with it.
+TEST(RunScript, LoggingInAgainRestartsTheTerminalWithTheServersKept) {
+  qtest::TempDir dir;
+  e2e::RealDisplay display(dir / "x");
+  std::string why;
+  ASSERT_TRUE(display.Start(&why)) << why;
+  const fs::path home = dir / "home";
+  e2e::TerminalRun run(display, home, dir / "run.log");
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  const int first = run.ProgramPid();
+  ASSERT_NE(first, 0);
+  const std::vector<int> ports = ServerPorts(qtest::ReadFile(home / "config/loopback_servers.txt"));
+  ASSERT_EQ(ports.size(), 5u);
+  unsigned long w = 0;
+  ASSERT_TRUE(e2e::WaitUntil([&] { return (w = display.MainWindow("quoteterm")) != 0; }, 60));
+
+  // the close box (the maximised frame's borders lie beyond the screen), then the question's first button
+  auto closeBox = [&] {
+    e2e::T_Geometry g;
+    display.Geometry(w, &g);
+    if (g.x <= 0 && g.y <= 0) g = e2e::T_Geometry{g.x - 4, g.y - 4, g.width + 8, g.height + 5};
+    display.Click(g.x + g.width - 26, g.y + 21);
+  };
+  auto questionBox = [&] {
+    unsigned long box = 0;
+    for (unsigned long id : display.VisibleWindows("quoteterm")) {
+      e2e::T_Geometry g;
+      if (id != w && display.Geometry(id, &g) && g.width > 100 && g.height > 60) box = id;
+    }
+    return box;
+  };
+  auto restarted = [&] {
+    const int now = run.ProgramPid();
+    return now != 0 && now != first;
+  };
+  closeBox();
+  for (int round = 0; round < 6 && !restarted(); ++round) {
+    unsigned long box = 0;
+    // on a loaded machine a click can come before the window takes input: it is clicked again
+    if (!e2e::WaitUntil([&] { return (box = questionBox()) != 0 || restarted(); }, 30)) {
+      closeBox();
+      continue;
+    }
+    if (restarted()) break;
+    e2e::T_Geometry g;
+    e2e::T_Geometry last{};
+    e2e::WaitUntil(
+        [&] {
+          display.Geometry(box, &g);
+          const bool still = g.x == last.x && g.y == last.y && g.width == last.width;
+          last = g;
+          return still;
+        },
+        10);
+    // 重新登录, the first of the three buttons centred in the bottom band (92 wide, 20 apart)
+    display.Click(g.x + g.width / 2 - 112, g.y + g.height * 82 / 100);
+    e2e::WaitUntil([&] { return restarted() || questionBox() == 0; }, 30);
+  }
+  ASSERT_TRUE(e2e::WaitUntil(restarted, 60)) << run.Output() << run.Trace();
+  EXPECT_FALSE(run.Exited()) << run.Output();
+  EXPECT_TRUE(e2e::WaitUntil([&] { return run.Output().find("quoteterm restarted itself") != std::string::npos; }, 30))
+      << run.Output();
+  // the servers stayed, and the new terminal reaches them: logged in again, or asking for the user
+  for (int port : ports) EXPECT_TRUE(Listening(port)) << port;
+  auto count = [](const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_TRUE(e2e::WaitUntil(
+      [&] {
+        const std::string t = run.Trace();
+        return count(t, "main frame shown") >= 2 || count(t, "log-in dialog shown") >= 1;
+      },
+      120))
+      << run.Trace();
+  EXPECT_FALSE(run.Exited()) << run.Output();
+  for (int port : ports) EXPECT_TRUE(Listening(port)) << port;
+
+  // ended, the run takes the restarted terminal and the servers with it
+  run.Terminate();
+  EXPECT_TRUE(ProcessesIn(home).empty());
+  for (int port : ports) EXPECT_FALSE(Listening(port)) << port;
 }
 
 }  // namespace

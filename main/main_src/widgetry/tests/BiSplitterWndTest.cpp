@@ -410,6 +410,7 @@ class SplitStripFixture : public qtest::TempInstallTest {
     g.FillRectangle(&brush, 0, 0, w, h);
     for (const char* skin : {"SkinWhite", "SkinBlack"}) {
       std::filesystem::create_directories(InstallDir() / "image" / skin);
+      std::filesystem::remove(InstallDir() / "image" / skin / name);  // the shipped one is a link to the build's
       ASSERT_EQ(bm.Save((InstallDir() / "image" / skin / name).u16string().c_str()), Gdiplus::Ok);
     }
   }
@@ -476,6 +477,9 @@ TEST_F(SplitStripFixture, TheRightStripButtonFoldsAndRestoresTheOtherPane) {
 }
 
 TEST_F(SplitStripFixture, AMissingStripPictureGivesAnEmptyStrip) {
+  // the installation's strip picture gone
+  for (const char* skin : {"SkinWhite", "SkinBlack"})
+    std::filesystem::remove(InstallDir() / "image" / skin / "SpliterTop.png");
   auto* frame = new CSplitFrame;
   FrameGuard guard(frame);
   ASSERT_TRUE(frame->Make());

@@ -1,0 +1,335 @@
+#include "Installation.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include <tinyxml.h>
+
+namespace qinstall {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// clang-format off
+const std::vector<T_Alias> kAliases = {
+    {"site", ""},
+    {"stockF10", "f10"},             {"newsInfo", "news"},             {"stocknews", "news/stock"},
+    {"newsHk", "news/hk"},           {"webnewsbranch", "news/branch"}, {"webnewsscroll", "news/scroll"},
+    {"newsEx", "news/expert"},       {"textLive", "live/text"},        {"videoLive", "live/video"},
+    {"calendar", "calendar"},        {"ecoIndicator", "calendar/indicators"},
+    {"holidaySkedule", "calendar/holidays"},
+    {"webCapitalflow", "capitalflow"}, {"marketData", "marketdata"},   {"abMarketAnalysis", "ab"},
+    {"brokerageTracking", "brokers"}, {"quantifytrader", "quant"},     {"lianghua", "quant/lianghua"},
+    {"customStockModle", "models/custom"}, {"smartStockModle", "models"},
+    {"smartStockModleDescriber", "models/describe"}, {"smartStockModleSubscriber", "models/subscribe"},
+    {"subscribe", "subscribe"},      {"onlineIm", "im"},               {"appsub_url", "register"},
+    {"tradeSet", "trade/settings"},  {"tradeDownload", "trade/download"}, {"PLHelp", "help/pl"},
+    {"download_teamviewer", "download/remote"},
+    {"HK_TV_CGBJM", "tv/1"},         {"HK_TV_XMWS", "tv/2"},           {"HK_TV_TBXR", "tv/3"},
+};
+const std::vector<std::string> kPlugIns = {"tidings.so",    "wirecore.so",     "signongate.so",    "netsetup.so",
+                                           "offlinestore.so", "customstudies.so", "webhost.so"};
+// The status bar's tickers: the loopback market's indices and two stocks of each exchange.
+const char* const kTickers[] = {
+    "0:000001:东湾综指", "1000:399001:南岸成指", "1:600000:600000", "1001:000001:000001",
+    "0:000300:东南三百", "1000:399006:南岸创指", "1:600001:600001", "1001:000002:000002",
+    "0:000002:东湾A指",  "1000:399101:南岸中小指", "1:600002:600002", "1001:000003:000003",
+    "0:000016:东湾五十", "1000:399102:南岸创综", "1:600003:600003", "1001:000004:000004",
+};
+// clang-format on
+const char kXmlHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+const char kLoopbackWeb[] = "http://127.0.0.1:";
+
+struct T_Errors {
+  std::string text;
+  void Add(const std::string& what) { text += (text.empty() ? "" : "; ") + what; }
+};
+
+// Text for an attribute value (TinyXML's own escaping).
+std::string Escaped(const std::string& s) {
+  TIXML_STRING out;
+  TiXmlBase::EncodeString(TIXML_STRING(s.c_str()), &out);
+  return out.c_str();
+}
+
+// Written whole beside, then renamed: a reader never sees half a file.
+bool WriteWhole(const fs::path& file, const std::string& bytes, fs::perms perms = fs::perms::none) {
+  const fs::path part = file.string() + ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) return false;
+  }
+  std::error_code ec;
+  if (perms != fs::perms::none) fs::permissions(part, perms, ec);
+  fs::rename(part, file, ec);
+  return !ec;
+}
+
+// Kept when there, otherwise written.
+void WriteIfMissing(const fs::path& file, const std::string& bytes, T_Errors& errors) {
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(file, ec))) return;
+  if (!WriteWhole(file, bytes)) errors.Add("cannot write " + file.string());
+}
+
+// A link to the build's file; an old link is replaced, a file of the installation's own is kept.
+void Link(const fs::path& from, const fs::path& to, T_Errors& errors) {
+  std::error_code ec;
+  const fs::file_status st = fs::symlink_status(to, ec);
+  if (fs::is_symlink(st)) {
+    if (fs::read_symlink(to, ec) == from) return;
+    fs::remove(to, ec);
+  } else if (fs::exists(st)) {
+    return;
+  }
+  fs::create_symlink(from, to, ec);
+  if (ec) errors.Add("cannot link " + to.string() + ": " + ec.message());
+}
+
+enum class E_Keep { kInstallation, kBuild };
+
+// A shipped file, copied (kept when the installation has one, unless the build's wins).
+void Place(const fs::path& from, const fs::path& to, E_Keep keep, T_Errors& errors) {
+  std::error_code ec;
+  const fs::file_status st = fs::symlink_status(to, ec);
+  if (fs::exists(st) && keep == E_Keep::kInstallation) return;
+  if (fs::is_symlink(st)) fs::remove(to, ec);
+  // a new file beside, renamed over: a running program keeps its old one
+  const fs::path part = to.string() + ".part";
+  fs::copy_file(from, part, fs::copy_options::overwrite_existing, ec);
+  if (!ec) fs::rename(part, to, ec);
+  if (ec)
+    errors.Add("cannot put " + from.filename().string() + " into " + to.parent_path().string() + ": " + ec.message());
+}
+
+std::vector<fs::path> FilesOf(const fs::path& folder, const std::vector<std::string>& extensions) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec)) {
+    const std::string ext = e.path().extension().string();
+    if (e.is_regular_file(ec) && std::find(extensions.begin(), extensions.end(), ext) != extensions.end())
+      files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string SysConfigDefault(const std::string& guest) {
+  return std::string(kXmlHead) + "<XMLDATA><APP appname=\"quoteterm\"/><CustomCfg defuser=\"" + Escaped(guest) +
+         "\" xmlfileUpdate=\"0\" firstLogin=\"0\"/></XMLDATA>\n";
+}
+
+std::string UserInfoDefault(const std::string& guest) {
+  return std::string(kXmlHead) +
+         "<XMLDATA version=\"1.0\" app=\"qintor\" data=\"UserInfo\"><UserInfo><User UserName=\"" + Escaped(guest) +
+         "\" bSave=\"1\" bLastUser=\"1\" ServerIndex=\"0\" bAutoLogin=\"1\"/></UserInfo></XMLDATA>\n";
+}
+
+std::string StatusBarMerchs() {
+  std::string xml = std::string(kXmlHead) +
+                    "<XMLDATA version=\"1.0.0.1\" app=\"qintor\" data=\"StatusBarMerch\" readonly=\"1\">\n"
+                    "  <timer timer=\"5\"/>\n";
+  int order = 0;
+  for (const char* t : kTickers) {
+    const std::string s = t;
+    const size_t a = s.find(':'), b = s.find(':', a + 1);
+    xml += "  <merch order=\"" + std::to_string(order++) + "\" name=\"" + s.substr(b + 1) + "\" market=\"" +
+           s.substr(0, a) + "\" code=\"" + s.substr(a + 1, b - a - 1) + "\" hide=\"0\"/>\n";
+  }
+  return xml + "</XMLDATA>\n";
+}
+
+// The offline tree the start-up reads before it logs in; the first synchronisation rewrites it
+// (its one merch is one the quote server lists, so no row stays without a quote).
+std::string MarketTree() {
+  return std::string(kXmlHead) +
+         "<XMLDATA><Market id=\"1\" cn=\"市场\"><Merch code=\"600000\" name=\"松禾\"/></Market></XMLDATA>\n";
+}
+
+std::string Port(const std::string& address) {
+  const size_t colon = address.rfind(':');
+  return colon == std::string::npos ? std::string() : address.substr(colon + 1);
+}
+
+// The demo guest's password: made for this installation (none is shipped), only in a 0600 file.
+void MakeGuestPassword(const fs::path& file, T_Errors& errors) {
+  std::error_code ec;
+  if (fs::exists(file, ec)) return;
+  std::random_device random;
+  char text[25] = {};
+  for (int i = 0; i < 24; i += 8) std::snprintf(text + i, 9, "%08x", static_cast<unsigned>(random()));
+  if (!WriteWhole(file, text, fs::perms::owner_read | fs::perms::owner_write))
+    errors.Add("cannot write " + file.string());
+}
+
+// The loopback web site among the trusted origins; the user's own origins stay.
+void TrustWebSite(const fs::path& file, const std::string& web, T_Errors& errors) {
+  TiXmlDocument doc;
+  if (!doc.LoadFile(file.c_str(), TIXML_ENCODING_UTF8) || !doc.RootElement()) {
+    errors.Add("cannot read " + file.string() + " to add the web site's origin");
+    return;
+  }
+  TiXmlElement* root = doc.RootElement();
+  TiXmlElement* list = root->FirstChildElement("TrustedWebOrigins");
+  if (!list) list = root->LinkEndChild(new TiXmlElement("TrustedWebOrigins"))->ToElement();
+  for (TiXmlElement* o = list->FirstChildElement("Origin"); o;) {
+    TiXmlElement* next = o->NextSiblingElement("Origin");
+    const char* url = o->Attribute("url");
+    if (url && std::string(url).rfind(kLoopbackWeb, 0) == 0) list->RemoveChild(o);
+    o = next;
+  }
+  if (!web.empty()) {
+    auto* origin = new TiXmlElement("Origin");
+    origin->SetAttribute("url", web.c_str());
+    list->LinkEndChild(origin);
+  }
+  TiXmlPrinter printer;
+  doc.Accept(&printer);
+  if (!WriteWhole(file, printer.CStr())) errors.Add("cannot write " + file.string());
+}
+
+// The addresses by their names in the addresses file.
+std::vector<std::pair<const char*, std::string*>> Fields(T_Servers& s) {
+  return {{"quote", &s.quote},   {"news", &s.news},   {"centre", &s.centre},
+          {"signon", &s.signon}, {"trade", &s.trade}, {"web", &s.web}};
+}
+
+// The web site's origin: scheme, host and port of its address.
+std::string OriginOf(std::string web) {
+  while (!web.empty() && web.back() == '/') web.pop_back();
+  const size_t scheme = web.find("://");
+  const size_t path = web.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+  return path == std::string::npos ? web : web.substr(0, path);
+}
+
+}  // namespace
+
+bool T_Servers::Any() const {
+  return !quote.empty() || !news.empty() || !centre.empty() || !signon.empty() || !trade.empty() || !web.empty();
+}
+
+T_Servers ReadServers(const fs::path& file) {
+  T_Servers s;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string name = line.substr(0, eq), value = line.substr(eq + 1);
+    for (auto [n, field] : Fields(s))
+      if (name == n) *field = value;
+  }
+  return s;
+}
+
+const std::vector<std::string>& PlugIns() { return kPlugIns; }
+const std::vector<T_Alias>& WebAliases() { return kAliases; }
+
+std::vector<std::string> ShippedFiles(const T_Layout& how) {
+  std::vector<std::string> files = {"quoteterm"};
+  files.insert(files.end(), kPlugIns.begin(), kPlugIns.end());
+  const fs::path bin = how.programDir;
+  for (const fs::path& f : FilesOf(bin / "config", {".xml"})) files.push_back("config/" + f.filename().string());
+  for (const fs::path& f : FilesOf(bin / "language", {".xml"})) files.push_back("language/" + f.filename().string());
+  for (const fs::path& f : FilesOf(bin / "workspace", {".pgf", ".wsp"}))
+    files.push_back("workspace/" + f.filename().string());
+  return files;
+}
+
+std::string WriteServerFiles(const fs::path& dir, const T_Servers& s) {
+  T_Errors errors;
+  const fs::path config = dir / "config";
+  std::error_code ec;
+  fs::create_directories(config, ec);
+  if (!s.Any()) return errors.text;
+  // ServerIp is the sign-on service's address; the quote connection goes to its host at ServerPort.
+  std::string xml = std::string(kXmlHead) + "<XMLDATA>\n";
+  if (!s.quote.empty())
+    xml += "  <QuoteInfo><Server ServerName=\"本机行情\" ServerIp=\"" + Escaped(s.signon) + "\" ServerPort=\"" +
+           Port(s.quote) + "\" ServerNetType=\"1\"/></QuoteInfo>\n";
+  if (!s.centre.empty())
+    xml += "  <MessageInfo><Server ServerIp=\"127.0.0.1\" ServerPort=\"" + Port(s.centre) + "\"/></MessageInfo>\n";
+  if (!s.news.empty())
+    xml += "  <NewsInfo><Server ServerName=\"本机资讯\" ServerIp=\"127.0.0.1\" ServerPort=\"" + Port(s.news) +
+           "\"/></NewsInfo>\n";
+  if (!s.trade.empty())
+    xml += "  <TradeInfo><Server Name=\"本机实盘\" IP=\"127.0.0.1\" Port=\"" + Port(s.trade) +
+           "\" selected=\"1\"/></TradeInfo>\n"
+           "  <STradeInfo><Server Name=\"本机模拟\" IP=\"127.0.0.1\" Port=\"" +
+           Port(s.trade) + "\"/></STradeInfo>\n";
+  xml += "</XMLDATA>\n";
+  if (!WriteWhole(config / "server_info.xml", xml)) errors.Add("cannot write the server list");
+  std::string record;
+  for (auto [n, v] : Fields(const_cast<T_Servers&>(s)))
+    if (!v->empty()) record += std::string(n) + "=" + *v + "\n";
+  if (!WriteWhole(config / "loopback_servers.txt", record)) errors.Add("cannot write loopback_servers.txt");
+  // the address table names the web site's pages, and its origin is trusted; without a web
+  // site the table stays as it was and no loopback origin is trusted
+  const fs::path sys = config / "sys_config.xml";
+  if (s.web.empty()) {
+    if (fs::exists(sys, ec)) TrustWebSite(sys, std::string(), errors);
+    return errors.text;
+  }
+  const std::string origin = OriginOf(s.web);
+  std::string table = std::string(kXmlHead) + "<XMLDATA><UrlAlias>\n";
+  for (const T_Alias& a : kAliases)
+    table += std::string("  <Item Name=\"") + a.name + "\" Url=\"" + Escaped(origin + "/" + a.path) + "\"/>\n";
+  table += "</UrlAlias></XMLDATA>\n";
+  if (!WriteWhole(config / "urlconfig.xml", table)) errors.Add("cannot write the address table");
+  if (fs::exists(sys, ec)) TrustWebSite(sys, origin, errors);
+  return errors.text;
+}
+
+std::string LayOutInstallation(const fs::path& dir, const T_Servers& servers, const T_Layout& how) {
+  T_Errors errors;
+  std::error_code ec;
+  const fs::path bin = how.programDir;
+  for (const char* sub : {"config", "language", "workspace", "offlinedata"}) fs::create_directories(dir / sub, ec);
+  if (ec) return "cannot make the folders of " + dir.string() + ": " + ec.message();
+
+  // the program (a copy: tests and the updater put files of that name there) and its
+  // plug-ins (the page bridge's library webhost among them: the browser's sub-process
+  // side); plug-ins the build lacks are left out
+  if (fs::exists(bin / "quoteterm", ec)) Place(bin / "quoteterm", dir / "quoteterm", E_Keep::kBuild, errors);
+  for (const std::string& p : kPlugIns)
+    if (fs::exists(bin / p, ec)) Link(bin / p, dir / p, errors);
+
+  // the skins' pictures (copies: tests write pictures of their own over them)
+  if (fs::is_directory(bin / "image", ec)) {
+    fs::copy(bin / "image", dir / "image", fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (ec) errors.Add("cannot put the pictures into " + dir.string() + ": " + ec.message());
+  }
+  // the languages (simplified Chinese by default); a choice made in the installation stays
+  for (const fs::path& f : FilesOf(bin / "language", {".xml"}))
+    Place(f, dir / "language" / f.filename(), E_Keep::kBuild, errors);
+  if (fs::exists(bin / "language/LanguageSetup.xml", ec))
+    Place(bin / "language/LanguageSetup.xml", dir / "config/LanguageSetup.xml", E_Keep::kInstallation, errors);
+  // the shipped configuration (quote menu, tool bars, trade trust, the formula file); what the installation has stays
+  for (const fs::path& f : FilesOf(bin / "config", {".xml"}))
+    Place(f, dir / "config" / f.filename(), E_Keep::kInstallation, errors);
+  // the shipped system pages and default workspace; what the user changed stays
+  for (const fs::path& f : FilesOf(bin / "workspace", {".pgf", ".wsp"}))
+    Place(f, dir / "workspace" / f.filename(), E_Keep::kInstallation, errors);
+
+  // the demo guest, remembered with automatic log-in, so the terminal logs in by itself
+  MakeGuestPassword(dir / "config/guest.txt", errors);
+  WriteIfMissing(dir / "config/sys_config.xml", SysConfigDefault(how.guest), errors);
+  WriteIfMissing(dir / "config/user_info.xml", UserInfoDefault(how.guest), errors);
+  WriteIfMissing(dir / "config/StatusBarMerch.xml", StatusBarMerchs(), errors);
+  WriteIfMissing(dir / "offlinedata/market_tree.xml", MarketTree(), errors);
+
+  const std::string more = WriteServerFiles(dir, servers);
+  if (!more.empty()) errors.Add(more);
+  return errors.text;
+}
+
+}  // namespace qinstall
