@@ -33,9 +33,7 @@ class FormulaRestart : public FormulaTest {
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
     // the installation's system formulas, nothing else of the fixture's own
     CFormulaLib::DelInstance();
-    const fs::path index = qtstr::ToUtf8(CPathFactory::GetSysIndexFileFullName());
-    fs::create_directories(index.parent_path());
-    fs::copy_file(qtest::ProgramDir() / "config/sys_index.xml", index, fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(fs::exists(InstallDir() / "config/sys_index.xml"));
     ASSERT_TRUE(m_Quotes.Start());
     ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
     m_StrUser = m_pHarness->Center().GetUserName();
