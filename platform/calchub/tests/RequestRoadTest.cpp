@@ -243,8 +243,10 @@ TEST_F(RequestRoad, ABatchGoesAtItsCommitWithOneRegistrationPerPushKind) {
   CMmiRegisterPushTick ticks;
   SetKeys(ticks, {sh[4], sh[5]});
   EXPECT_TRUE(c.RequestViewData(&ticks));
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return server.RequestCount(204) == 1; }, kWait));
-  EXPECT_EQ(server.TickRegistrations(0), (std::set<size_t>{sh[4]->index, sh[5]->index}));
+  // the server counts a request before it has registered it
+  const std::set<size_t> tickMerchs{sh[4]->index, sh[5]->index};
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] { return server.RequestCount(204) == 1 && server.TickRegistrations(0) == tickMerchs; }, kWait));
   EXPECT_EQ(server.RequestCount(202), 3);
 }
 
