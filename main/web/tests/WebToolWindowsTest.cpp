@@ -142,9 +142,9 @@ TEST_F(NativeF10, TheTreeAndTheFirstItemComeFromTheNewsServer) {
 TEST_F(NativeF10, ALostAnswerTimesOutAndFreesThePicks) {
   ConnectNews();
   std::atomic<bool> drop{false};
-  m_news.SetResponder([&drop](const peers::NewsRequest& r) {
+  m_news.SetResponder([&drop, this](const peers::NewsRequest& r) {
     if (drop && r.Key(u"InfoIndex") == u"104") return std::vector<peers::NewsAnswer>{};
-    return peers::NewsServerPeer::DefaultAnswers(r, false);
+    return m_news.Answers(r);
   });
   CDlgF10* d = Open(MerchAt(1));
   ASSERT_NE(d, nullptr);

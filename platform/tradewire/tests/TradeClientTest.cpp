@@ -105,7 +105,8 @@ using TradeCliPtr = std::unique_ptr<CTradeClient, TradeCliReleaser>;
 class TradeClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    peers::TradeServer::SeedCommodities(server.Simulator());
+    // a server that knows its users: only the user table's accounts log in
+    server.SetAnyAccount(false);
     server.Users().AddUser(kCliAcct, kCliPwd);
     ASSERT_TRUE(server.Start());
   }
@@ -120,7 +121,9 @@ class TradeClientTest : public ::testing::Test {
   }
 
   // Log-in, then the account and the six answers of the load.
-  static void LogInAndLoad(CTradeClient& c, TradeCliRecorder& rec, const char16_t* password = kCliPwd) {
+  // The server sends the terminal to its own quote list; the in-process mode to the data centre.
+  static void LogInAndLoad(CTradeClient& c, TradeCliRecorder& rec, const char16_t* password = kCliPwd,
+                           const char16_t* quotePush = u"0") {
     const int logins = rec.Count("login");
     T_TradeLoginReq login;
     login.account = kCliAcct;
@@ -129,7 +132,7 @@ class TradeClientTest : public ::testing::Test {
     ASSERT_TRUE(rec.WaitCount("login", logins + 1));
     const T_TradeLoginAnswer a = rec.Get([&] { return rec.login; });
     ASSERT_GT(a.sessionId, 0);
-    EXPECT_EQ(a.quotePush, u"1");
+    EXPECT_EQ(a.quotePush, quotePush);
     std::map<std::string, int> before = rec.Get([&] { return rec.counts; });
     T_TradeAccountReq ar{a.account, a.sessionText1, a.sessionText2};
     ASSERT_NE(c.QueryAccountInfo(&ar), 0);
@@ -199,7 +202,7 @@ TEST_F(TradeClientTest, InProcessModeAnswersTheSameLoad) {
   c->SetNotifyer(&rec);
   ASSERT_NE(c->Connect(u"", 0, false, nullptr), 0);
   ASSERT_TRUE(rec.WaitCount("connected", 1));
-  LogInAndLoad(*c, rec, u"any");
+  LogInAndLoad(*c, rec, u"any", u"1");
   T_TradeOpenOrderRequest o = Order(rec, u"AGX", 2);
   ASSERT_NE(c->SubmitOrder(&o), 0);
   ASSERT_TRUE(rec.WaitCount("order", 1));
@@ -234,6 +237,7 @@ TEST_F(TradeClientTest, RequestsFromThreeThreadsAreEachAnsweredOnce) {
   TradeCliRecorder rec;
   TradeCliPtr c = Connected(rec);
   LogInAndLoad(*c, rec);
+  const size_t held = server.Simulator().PositionDetails(kCliAcct).size();  // the demo holdings
   constexpr int kPerThread = 25;
   const T_TradeOpenOrderRequest o = rec.Get([&] { return Order(rec, u"AGX", 1); });
   const T_TradePositionReq q = rec.Get([&] { return DetailsReq(rec); });
@@ -250,7 +254,7 @@ TEST_F(TradeClientTest, RequestsFromThreeThreadsAreEachAnsweredOnce) {
   ASSERT_TRUE(rec.WaitCount("order", 3 * kPerThread));
   ASSERT_TRUE(rec.WaitCount("details", 1 + 3 * kPerThread));
   for (const auto& r : rec.Get([&] { return rec.orders; })) EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(server.Simulator().PositionDetails(kCliAcct).size(), static_cast<size_t>(3 * kPerThread));
+  EXPECT_EQ(server.Simulator().PositionDetails(kCliAcct).size(), held + 3 * kPerThread);
   EXPECT_EQ(rec.Count("status"), 0);
 }
 
@@ -285,19 +289,20 @@ TEST_F(TradeClientTest, AnOrderSentOnceIsFilledOnceThoughTheConnectionDrops) {
   TradeCliRecorder rec;
   TradeCliPtr c = Connected(rec);
   LogInAndLoad(*c, rec);
+  const size_t held = server.Simulator().PositionDetails(kCliAcct).size();
   server.SetDropAfterNextOrder(true);
   T_TradeOpenOrderRequest o = rec.Get([&] { return Order(rec, u"AGX", 3); });
   ASSERT_NE(c->SubmitOrder(&o), 0);
   ASSERT_TRUE(rec.WaitCount("disconnected", 1));
   EXPECT_EQ(rec.Count("order"), 0);
   EXPECT_EQ(c->SubmitOrder(&o), 0);  // not sent while disconnected
-  // a new connection finds the one position the order opened
+  // a new connection finds the one position the order opened beside the holdings
   ASSERT_NE(c->Connect(u"127.0.0.1", server.Port(), false, nullptr), 0);
   ASSERT_TRUE(rec.WaitCount("connected", 2));
   LogInAndLoad(*c, rec);
   auto details = rec.Get([&] { return rec.details; });
-  ASSERT_EQ(details.size(), 1u);
-  EXPECT_EQ(details[0].quantity, 3);
+  ASSERT_EQ(details.size(), held + 1);
+  EXPECT_EQ(details.back().quantity, 3);
   EXPECT_EQ(rec.Count("disconnected"), 1);
 }
 
@@ -305,19 +310,20 @@ TEST_F(TradeClientTest, AStopFiredTwiceClosesOnce) {
   TradeCliRecorder rec;
   TradeCliPtr c = Connected(rec);
   LogInAndLoad(*c, rec);
+  const size_t held = server.Simulator().PositionDetails(kCliAcct).size();
   T_TradeOpenOrderRequest o = rec.Get([&] { return Order(rec, u"AGX", 2); });
   o.stopLossPrice = 5.10;
   ASSERT_NE(c->SubmitOrder(&o), 0);
   ASSERT_TRUE(rec.WaitCount("order", 1));
   const auto pos = server.Simulator().PositionDetails(kCliAcct);
-  ASSERT_EQ(pos.size(), 1u);
+  ASSERT_EQ(pos.size(), held + 1);
   T_TradeOpenOrderRequest stop = rec.Get([&] { return Order(rec, u"AGX", 2); });
   stop.orderCode = u"S";
   stop.kindText2 = u"2";
   stop.price = u"5.10";
   stop.priceValue = 5.10;
   stop.spreadPoints = 50;
-  stop.closePositionId = pos[0].positionId;
+  stop.closePositionId = pos.back().positionId;
   ASSERT_NE(c->SubmitOrder(&stop), 0);
   ASSERT_NE(c->SubmitOrder(&stop), 0);
   ASSERT_TRUE(rec.WaitCount("order", 3));
@@ -326,7 +332,7 @@ TEST_F(TradeClientTest, AStopFiredTwiceClosesOnce) {
   EXPECT_NE(results[2].code, 0);
   EXPECT_FALSE(results[2].text.IsEmpty());
   EXPECT_EQ(server.Simulator().ClosedOrders(kCliAcct).size(), 1u);
-  EXPECT_TRUE(server.Simulator().PositionDetails(kCliAcct).empty());
+  EXPECT_EQ(server.Simulator().PositionDetails(kCliAcct).size(), held);
 }
 
 TEST_F(TradeClientTest, NoticesAndDropsReachTheSinkOnce) {
