@@ -6,7 +6,12 @@
 
 namespace peers {
 
-TradeServer::TradeServer() { SeedCommodities(sim_); }
+TradeServer::TradeServer() : demoAccounts_{kDemoAccount, kDemoRealAccount} { SeedCommodities(sim_); }
+
+void TradeServer::AddDemoAccount(const CString& account) {
+  std::lock_guard<std::mutex> g(holdingsMutex_);
+  demoAccounts_.insert(account);
+}
 
 TradeServer::~TradeServer() { Stop(); }
 
@@ -122,9 +127,9 @@ void TradeServer::Serve(Connection& c) {
     if (tradeframe::CutFrame(frame, size, kind, serial) != tradeframe::Cut::Whole) return;
     service.SetRefuseLogin(refuseLogin_);
     service.SetQuotePush(quotesFromServer_ ? u"0" : u"1");
-    // an account's first log-in opens it: with the demo holdings when they are on
+    // a demo account's first log-in opens it with the demo holdings
     CString opening;
-    if (kind == tradeframe::kReqLogin && demoHoldings_) {
+    if (kind == tradeframe::kReqLogin) {
       tradeframe::Reader rd(frame.data() + tradeframe::kHeadSize, size - tradeframe::kHeadSize);
       T_TradeLoginReq login;
       if (tradeframe::Get(rd, login) && !login.account.IsEmpty() && !sim_.HasAccount(login.account))
@@ -133,7 +138,7 @@ void TradeServer::Serve(Connection& c) {
     auto answers = service.Handle(kind, serial, frame.data() + tradeframe::kHeadSize, size - tradeframe::kHeadSize);
     if (!opening.IsEmpty() && sim_.HasAccount(opening)) {
       std::lock_guard<std::mutex> g(holdingsMutex_);
-      if (seeded_.insert(opening).second) SeedHoldings(sim_, opening);
+      if (demoAccounts_.count(opening) && seeded_.insert(opening).second) SeedHoldings(sim_, opening);
     }
     ++handled_;
     if (kind == tradeframe::kReqSubmit && dropAfterOrder_.exchange(false)) {

@@ -16,8 +16,8 @@ namespace peers {
 
 // By default the server is the one scripts/run gives a user: the two
 // commodities with quotes, any account logging in, the prices from this
-// server's quote list, and each account that logs in for the first time
-// holding the demo holdings beside its cash.
+// server's quote list, and the demo accounts holding the demo holdings beside
+// their cash from their first log-in.
 class TradeServer : public LoopbackServer {
  public:
   TradeServer();
@@ -29,8 +29,12 @@ class TradeServer : public LoopbackServer {
   // equity): 5 lots of AGX bought, 2 lots of CUX sold, a limit order to buy 3 lots of
   // AGX at 5.00. Needs the commodities.
   static void SeedHoldings(CTradeSimulator& sim, const CString& account);
-  // Accounts opened by a log-in get the demo holdings (on by default); off: only cash.
-  void SetDemoHoldings(bool on) { demoHoldings_ = on; }
+  // The demo accounts, which a first log-in opens with the demo holdings; any other
+  // account opens with cash only. The terminal's simulated trading logs in as its
+  // signed-on user (scripts/run's guest); the real trading's demo account is typed.
+  static constexpr const char16_t* kDemoAccount = u"demo.guest";
+  static constexpr const char16_t* kDemoRealAccount = u"880001";
+  void AddDemoAccount(const CString& account);
 
   CTradeSimulator& Simulator() { return sim_; }
   CTradeUserTable& Users() { return users_; }
@@ -60,9 +64,9 @@ class TradeServer : public LoopbackServer {
   std::atomic<bool> dropAfterOrder_{false};
   std::atomic<bool> anyAccount_{true};
   std::atomic<bool> quotesFromServer_{true};
-  std::atomic<bool> demoHoldings_{true};
   std::atomic<int> handled_{0};
   std::mutex holdingsMutex_;
+  std::set<CString> demoAccounts_;
   std::set<CString> seeded_;  // accounts given the holdings (two first log-ins at once give them once)
 };
 

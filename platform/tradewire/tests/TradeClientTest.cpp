@@ -123,10 +123,10 @@ class TradeClientTest : public ::testing::Test {
   // Log-in, then the account and the six answers of the load.
   // The server sends the terminal to its own quote list; the in-process mode to the data centre.
   static void LogInAndLoad(CTradeClient& c, TradeCliRecorder& rec, const char16_t* password = kCliPwd,
-                           const char16_t* quotePush = u"0") {
+                           const char16_t* quotePush = u"0", const char16_t* account = kCliAcct) {
     const int logins = rec.Count("login");
     T_TradeLoginReq login;
-    login.account = kCliAcct;
+    login.account = account;
     login.password = password;
     ASSERT_NE(c.Login(&login), 0);
     ASSERT_TRUE(rec.WaitCount("login", logins + 1));
@@ -194,6 +194,41 @@ TEST_F(TradeClientTest, LogInLoadCompletesWithItsSixAnswers) {
     EXPECT_EQ(rec.Count(what), 1) << what;
 }
 
+// The server as qterm-servers runs it: a demo account's first log-in opens it
+// with its cash and the demo holdings, a later log-in (on another connection)
+// finds them as they were; another account opens with cash only.
+TEST_F(TradeClientTest, TheDemoAccountsFirstLogInOpensItWithTheDemoHoldings) {
+  server.Users().AddUser(peers::TradeServer::kDemoAccount, kCliPwd);
+  TradeCliRecorder rec;
+  TradeCliPtr c = Connected(rec);
+  LogInAndLoad(*c, rec, kCliPwd, u"0", peers::TradeServer::kDemoAccount);
+  const auto details = rec.Get([&] { return rec.details; });
+  ASSERT_EQ(details.size(), 2u);
+  EXPECT_EQ(details[0].commodityCode, u"AGX");
+  EXPECT_EQ(details[0].quantity, 5);
+  EXPECT_EQ(details[1].commodityCode, u"CUX");
+  EXPECT_EQ(details[1].quantity, 2);
+  EXPECT_NE(details[0].direction, details[1].direction);
+  const auto limits = server.Simulator().LimitOrders(peers::TradeServer::kDemoAccount);
+  ASSERT_EQ(limits.size(), 1u);
+  EXPECT_EQ(limits[0].quantity, 3);
+  EXPECT_DOUBLE_EQ(limits[0].orderPrice, 5.00);
+  const T_TradeAccountInfo account = rec.Get([&] { return rec.account; });
+  EXPECT_EQ(account.openingEquity, CTradeSimulator::kDefaultEquity);
+  EXPECT_GT(account.availableBase, 0);  // cash beside the margins
+
+  TradeCliRecorder again;
+  TradeCliPtr d = Connected(again);
+  LogInAndLoad(*d, again, kCliPwd, u"0", peers::TradeServer::kDemoAccount);
+  EXPECT_EQ(again.Get([&] { return again.details.size(); }), 2u);
+  EXPECT_EQ(server.Simulator().LimitOrders(peers::TradeServer::kDemoAccount).size(), 1u);
+
+  TradeCliRecorder other;
+  TradeCliPtr e = Connected(other);
+  LogInAndLoad(*e, other);
+  EXPECT_TRUE(other.Get([&] { return other.details.empty(); }));
+}
+
 TEST_F(TradeClientTest, InProcessModeAnswersTheSameLoad) {
   CTradeSimulator sim;
   peers::TradeServer::SeedCommodities(sim);
@@ -237,7 +272,6 @@ TEST_F(TradeClientTest, RequestsFromThreeThreadsAreEachAnsweredOnce) {
   TradeCliRecorder rec;
   TradeCliPtr c = Connected(rec);
   LogInAndLoad(*c, rec);
-  const size_t held = server.Simulator().PositionDetails(kCliAcct).size();  // the demo holdings
   constexpr int kPerThread = 25;
   const T_TradeOpenOrderRequest o = rec.Get([&] { return Order(rec, u"AGX", 1); });
   const T_TradePositionReq q = rec.Get([&] { return DetailsReq(rec); });
@@ -254,7 +288,7 @@ TEST_F(TradeClientTest, RequestsFromThreeThreadsAreEachAnsweredOnce) {
   ASSERT_TRUE(rec.WaitCount("order", 3 * kPerThread));
   ASSERT_TRUE(rec.WaitCount("details", 1 + 3 * kPerThread));
   for (const auto& r : rec.Get([&] { return rec.orders; })) EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(server.Simulator().PositionDetails(kCliAcct).size(), held + 3 * kPerThread);
+  EXPECT_EQ(server.Simulator().PositionDetails(kCliAcct).size(), static_cast<size_t>(3 * kPerThread));
   EXPECT_EQ(rec.Count("status"), 0);
 }
 
@@ -289,20 +323,19 @@ TEST_F(TradeClientTest, AnOrderSentOnceIsFilledOnceThoughTheConnectionDrops) {
   TradeCliRecorder rec;
   TradeCliPtr c = Connected(rec);
   LogInAndLoad(*c, rec);
-  const size_t held = server.Simulator().PositionDetails(kCliAcct).size();
   server.SetDropAfterNextOrder(true);
   T_TradeOpenOrderRequest o = rec.Get([&] { return Order(rec, u"AGX", 3); });
   ASSERT_NE(c->SubmitOrder(&o), 0);
   ASSERT_TRUE(rec.WaitCount("disconnected", 1));
   EXPECT_EQ(rec.Count("order"), 0);
   EXPECT_EQ(c->SubmitOrder(&o), 0);  // not sent while disconnected
-  // a new connection finds the one position the order opened beside the holdings
+  // a new connection finds the one position the order opened
   ASSERT_NE(c->Connect(u"127.0.0.1", server.Port(), false, nullptr), 0);
   ASSERT_TRUE(rec.WaitCount("connected", 2));
   LogInAndLoad(*c, rec);
   auto details = rec.Get([&] { return rec.details; });
-  ASSERT_EQ(details.size(), held + 1);
-  EXPECT_EQ(details.back().quantity, 3);
+  ASSERT_EQ(details.size(), 1u);
+  EXPECT_EQ(details[0].quantity, 3);
   EXPECT_EQ(rec.Count("disconnected"), 1);
 }
 
@@ -310,20 +343,19 @@ TEST_F(TradeClientTest, AStopFiredTwiceClosesOnce) {
   TradeCliRecorder rec;
   TradeCliPtr c = Connected(rec);
   LogInAndLoad(*c, rec);
-  const size_t held = server.Simulator().PositionDetails(kCliAcct).size();
   T_TradeOpenOrderRequest o = rec.Get([&] { return Order(rec, u"AGX", 2); });
   o.stopLossPrice = 5.10;
   ASSERT_NE(c->SubmitOrder(&o), 0);
   ASSERT_TRUE(rec.WaitCount("order", 1));
   const auto pos = server.Simulator().PositionDetails(kCliAcct);
-  ASSERT_EQ(pos.size(), held + 1);
+  ASSERT_EQ(pos.size(), 1u);
   T_TradeOpenOrderRequest stop = rec.Get([&] { return Order(rec, u"AGX", 2); });
   stop.orderCode = u"S";
   stop.kindText2 = u"2";
   stop.price = u"5.10";
   stop.priceValue = 5.10;
   stop.spreadPoints = 50;
-  stop.closePositionId = pos.back().positionId;
+  stop.closePositionId = pos[0].positionId;
   ASSERT_NE(c->SubmitOrder(&stop), 0);
   ASSERT_NE(c->SubmitOrder(&stop), 0);
   ASSERT_TRUE(rec.WaitCount("order", 3));
@@ -332,7 +364,7 @@ TEST_F(TradeClientTest, AStopFiredTwiceClosesOnce) {
   EXPECT_NE(results[2].code, 0);
   EXPECT_FALSE(results[2].text.IsEmpty());
   EXPECT_EQ(server.Simulator().ClosedOrders(kCliAcct).size(), 1u);
-  EXPECT_EQ(server.Simulator().PositionDetails(kCliAcct).size(), held);
+  EXPECT_TRUE(server.Simulator().PositionDetails(kCliAcct).empty());
 }
 
 TEST_F(TradeClientTest, NoticesAndDropsReachTheSinkOnce) {

@@ -129,7 +129,9 @@ int main(int argc, char** argv) {
   peers::MessageCentrePeer centre;
   peers::HttpServicePeer signon;
   for (const auto& [name, file] : accounts) signon.AddAccount(name, [file = file] { return FirstLine(file); });
-  peers::TradeServer trade;  // the demo commodities, any account, the demo holdings
+  peers::TradeServer trade;  // the demo commodities, any account, the demo accounts' holdings
+  // the sign-on's accounts trade in the simulated mode under their own names
+  for (const auto& [name, file] : accounts) trade.AddDemoAccount(qtstr::FromUtf8(name));
   peers::UpdateServerPeer update;  // an empty signed list: nothing to update
   peers::WebSitePeer web;
   if (!quotes.Start() || !news.Start() || !centre.Start() || !signon.Start() || !trade.Start() || !update.Start() ||
