@@ -129,7 +129,7 @@ std::u16string Fill(const char* const (&patterns)[N], long slot) {
   const std::string pattern = patterns[static_cast<size_t>(slot) % N];
   const std::string sector = kSectors[static_cast<size_t>(slot * 5) % std::size(kSectors)];
   const std::string company = kCompanies[static_cast<size_t>(slot * 3) % std::size(kCompanies)];
-  const std::string number = std::to_string(3 + (slot * 7) % 28);
+  const std::string number = std::to_string(3 + (slot * 7 + slot / 8 * 5) % 28);
   std::string out;
   for (size_t i = 0; i < pattern.size(); ++i) {
     if (pattern.compare(i, 3, "{s}") == 0) out += sector, i += 2;
