@@ -360,7 +360,7 @@ std::vector<NewsAnswer> NewsServerPeer::DefaultAnswers(const NewsRequest& r, boo
   if (k == 5 && info == 11)
     return {{51, FieldText({u"1", u"1", u"3", u"InfoIndex", u"InfoType", u"Code", u"Title", Num(info), u"5",
                             r.Key(u"Code"), U16("代码索引")})}};
-  if (k == 5) return {{51, F10Text(int(info), r.Key(u"Market"), r.Key(u"Code"))}};
+  if (k == 5) return {{51, F10Text(int(info), r.Key(u"Market"), r.Key(u"Code"), newest)}};
   if (k == 7 && info == 4) return {{51, LandMineTitlesText(r.Key(u"Market"), r.Key(u"Code"))}};
   if (k == 7)
     return {{51, FieldText({u"1", u"1", u"3", u"InfoIndex", u"InfoType", u"Code", u"Title", Num(info), u"4",
@@ -368,11 +368,67 @@ std::vector<NewsAnswer> NewsServerPeer::DefaultAnswers(const NewsRequest& r, boo
   return {};
 }
 
-std::u16string NewsServerPeer::F10Text(int infoIndex, const std::u16string& market, const std::u16string& code) {
-  static const char* const kItems[] = {"公司概况", "股东研究", "经营分析", "财务概况", "分红融资"};
+namespace {
+
+uint32_t CodeHash(const std::string& text) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : text) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+std::string Fixed(double v, int digits) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", digits, v);
+  return text;
+}
+
+}  // namespace
+
+const std::vector<std::string>& NewsServerPeer::F10ItemNames() {
+  static const std::vector<std::string> kNames = {"公司概况", "股东研究", "经营分析", "财务概况", "分红融资"};
+  return kNames;
+}
+
+std::vector<std::string> NewsServerPeer::F10Lines(size_t item, const std::u16string& market, const std::u16string& code) {
+  static const char* const kIndustries[] = {"银行", "电子元件", "电力设备", "医药制造", "软件服务", "汽车零部件",
+                                            "化工原料", "食品饮料"};
+  static const char* const kPlaces[] = {"东湾市", "南港市", "北辰市", "青峦市", "云岭市"};
+  const std::string c = Utf8(code);
+  const uint32_t h = CodeHash(Utf8(market) + ":" + c);
+  const double shares = 5 + h % 900 / 10.0;  // 亿股
+  const double revenue = 20 + (h >> 4) % 400;  // 亿元, the last year
+  const double profit = revenue * (5 + (h >> 3) % 15) / 100.0;
+  switch (item) {
+    case 0:
+      return {"证券代码：" + c, std::string("所属行业：") + kIndustries[h % std::size(kIndustries)],
+              std::string("注册地：") + kPlaces[(h >> 8) % std::size(kPlaces)],
+              "上市日期：" + std::to_string(1995 + h % 28) + "-0" + std::to_string(1 + h % 9) + "-1" +
+                  std::to_string(h % 10)};
+    case 1:
+      return {"股东户数：" + std::to_string(20000 + h % 180000) + " 户",
+              "前十大股东合计持股：" + Fixed(30 + h % 450 / 10.0, 2) + "%",
+              "总股本：" + Fixed(shares, 2) + " 亿股", "流通股：" + Fixed(shares * (60 + h % 40) / 100.0, 2) + " 亿股"};
+    case 2:
+      return {"主营业务收入：" + Fixed(revenue, 2) + " 亿元", "毛利率：" + Fixed(15 + h % 300 / 10.0, 2) + "%",
+              "主营构成：主营产品 " + std::to_string(60 + h % 30) + "%，其他业务 " + std::to_string(40 - h % 30) + "%"};
+    case 3:
+      return {"每股收益：" + Fixed(profit / shares, 3) + " 元", "营业收入：" + Fixed(revenue, 2) + " 亿元",
+              "净利润：" + Fixed(profit, 2) + " 亿元", "净资产收益率：" + Fixed(profit / shares / (4 + h % 5) * 100, 2) + "%"};
+    case 4:
+      return {"最近一次分红：每10股派 " + Fixed(1 + h % 50 / 10.0, 1) + " 元（含税）",
+              "上市以来累计分红：" + Fixed(profit * (2 + h % 6), 2) + " 亿元"};
+    default:
+      return {};
+  }
+}
+
+std::u16string NewsServerPeer::F10Text(int infoIndex, const std::u16string& market, const std::u16string& code,
+                                       std::time_t newest) {
+  const std::vector<std::string>& items = F10ItemNames();
   std::vector<std::u16string> f;
   const bool tree = infoIndex == 2;
-  const size_t rows = tree ? std::size(kItems) : 1;
+  const size_t rows = tree ? items.size() : 1;
+  const std::u16string date = U16(MarketDate(newest));
   // InfoType 2 tells the engine an F10 answer
   f = {u"3", Num(long(rows)), u"4", u"InfoIndex", u"Market", u"Code", u"InfoIndex", u"InfoType", u"Content", u"UpdateTime",
        Num(infoIndex), market, code};
@@ -380,14 +436,18 @@ std::u16string NewsServerPeer::F10Text(int infoIndex, const std::u16string& mark
     for (size_t i = 0; i < rows; ++i) {
       f.push_back(Num(long(101 + i)));
       f.push_back(u"2");
-      f.push_back(U16(kItems[i]));
-      f.push_back(u"2026-12-16");
+      f.push_back(U16(items[i]));
+      f.push_back(date);
     }
   } else {
+    // an item of the tree: its heading, then its lines
+    const size_t item = infoIndex >= 101 ? static_cast<size_t>(infoIndex - 101) : items.size();
+    std::string text = (item < items.size() ? items[item] : "资料") + "（" + Utf8(code) + "）";
+    for (const std::string& line : F10Lines(item, market, code)) text += "\r\n" + line;
     f.push_back(Num(infoIndex));
     f.push_back(u"2");
-    f.push_back(U16("第") + Num(infoIndex) + U16("项：") + code + U16("的资料正文。"));
-    f.push_back(u"2026-12-16");
+    f.push_back(U16(text));
+    f.push_back(date);
   }
   return FieldText(f);
 }

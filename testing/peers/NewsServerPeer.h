@@ -103,8 +103,14 @@ class NewsServerPeer : public LoopbackServer {
   static std::u16string ContentText(int id, std::time_t newest, const std::string& siteBase = {});
   std::u16string TitleList(int infoIndex, int begin, int count) const;
   std::u16string Content(int id) const;
-  // An F10 answer: the tree of five items (info index 2, items 101..105) or one item's text.
-  static std::u16string F10Text(int infoIndex, const std::u16string& market, const std::u16string& code);
+  // An F10 answer: the tree of five items (info index 2, items 101..105) or one item's text
+  // (its heading, the merch's code, then its lines), dated on the market's day at `newest`.
+  static std::u16string F10Text(int infoIndex, const std::u16string& market, const std::u16string& code,
+                                std::time_t newest = std::time(nullptr));
+  // The F10 items' headings, and an item's lines for a merch (figures invented from its code;
+  // the web site's F10 page shows the same).
+  static const std::vector<std::string>& F10ItemNames();
+  static std::vector<std::string> F10Lines(size_t item, const std::u16string& market, const std::u16string& code);
   // Two landmine titles of a merch (a landmine query of info index 4), on 2024-01-02 at 10:31 and 13:05.
   static std::u16string LandMineTitlesText(const std::u16string& market, const std::u16string& code);
   // The built-in answers, the desk's items up to `newest`.

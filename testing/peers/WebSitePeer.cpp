@@ -77,47 +77,24 @@ std::vector<NewsServerPeer::Item> Latest(std::time_t newest, int count) {
   return items;
 }
 
-uint32_t CodeHash(const std::string& code) {
-  uint32_t h = 2166136261u;
-  for (unsigned char c : code) h = (h ^ c) * 16777619u;
-  return h;
-}
-
-std::string Fixed(double v, int digits) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", digits, v);
-  return text;
-}
-
 std::string F10Page(const HttpRequest& r) {
   const std::string code = r.QueryValue("code"), market = r.QueryValue("market");
   if (code.empty()) return Page("F10 资料", "<p>未指定证券代码。</p>\n");
-  static const char* const kIndustries[] = {"银行", "电子元件", "电力设备", "医药制造", "软件服务", "汽车零部件",
-                                            "化工原料", "食品饮料"};
-  static const char* const kPlaces[] = {"东湾市", "南港市", "北辰市", "青峦市", "云岭市"};
-  const uint32_t h = CodeHash(market + ":" + code);
-  const double shares = 5 + h % 900 / 10.0;  // 亿股
-  const double floatShares = shares * (60 + h % 40) / 100.0;
-  const int year = 1995 + static_cast<int>(h % 28);
-  std::string body = "<h2>公司概况</h2>\n<table>\n<tr><th>证券代码</th><td>" + Escape(code) +
-                     "</td><th>所属行业</th><td>" + kIndustries[h % std::size(kIndustries)] +
-                     "</td></tr>\n<tr><th>上市日期</th><td>" + std::to_string(year) + "-0" +
-                     std::to_string(1 + h % 9) + "-1" + std::to_string(h % 10) + "</td><th>注册地</th><td>" +
-                     kPlaces[(h >> 8) % std::size(kPlaces)] + "</td></tr>\n</table>\n";
-  body += "<h2>股本结构</h2>\n<table>\n<tr><th>总股本</th><td>" + Fixed(shares, 2) + " 亿股</td><th>流通股</th><td>" +
-          Fixed(floatShares, 2) + " 亿股</td></tr>\n</table>\n";
-  body += "<h2>财务摘要</h2>\n<table>\n<tr><th>报告期</th><th>每股收益(元)</th><th>营业收入(亿元)</th>"
-          "<th>净利润(亿元)</th><th>净资产收益率</th></tr>\n";
-  static const char* const kPeriods[] = {"三季报", "中报", "一季报"};
-  for (int i = 0; i < 3; ++i) {
-    const double revenue = (20 + (h >> (4 + i)) % 400) * (3 - i) / 3.0;
-    const double profit = revenue * (5 + (h >> (3 * i)) % 15) / 100.0;
-    body += std::string("<tr><td>") + kPeriods[i] + "</td><td>" + Fixed(profit / shares, 3) + "</td><td>" +
-            Fixed(revenue, 2) + "</td><td>" + Fixed(profit, 2) + "</td><td>" +
-            Fixed(profit / shares / (4 + h % 5) * 100, 2) + "%</td></tr>\n";
+  // the news server's F10 items of the merch, one section each
+  std::string body;
+  const auto& names = NewsServerPeer::F10ItemNames();
+  for (size_t i = 0; i < names.size(); ++i) {
+    body += "<h2>" + names[i] + "</h2>\n<table>\n";
+    for (const std::string& line : NewsServerPeer::F10Lines(i, peers::U16(market), peers::U16(code))) {
+      const size_t colon = line.find("：");
+      body += colon == std::string::npos
+                  ? "<tr><td colspan=\"2\">" + Escape(line) + "</td></tr>\n"
+                  : "<tr><th>" + Escape(line.substr(0, colon)) + "</th><td>" + Escape(line.substr(colon + 3)) +
+                        "</td></tr>\n";
+    }
+    body += "</table>\n";
   }
-  body += "</table>\n<h2>分红融资</h2>\n<p>最近一次分红：每10股派 " + Fixed(1 + h % 50 / 10.0, 1) +
-          " 元（含税）。</p>\n<p class=\"time\">资料仅供参考，以公司公告为准。</p>\n";
+  body += "<p class=\"time\">资料仅供参考，以公司公告为准。</p>\n";
   return Page("F10 资料 " + code, body, true);
 }
 

@@ -460,7 +460,9 @@ TEST_F(WebFrame, F10IsTheSitesPageOfTheMerchAndItsBridgeCallIsAnswered) {
     return t + qtstr::ToUtf8(CDlgWebF10::GetShared()->BuildPageUrl());
   }();
   for (const peers::HttpRequest& r : web.Requests()) {
-    if (r.path == "/show/f10view") EXPECT_EQ(r.QueryValue("code"), "600003");
+    if (r.path == "/show/f10view") {
+      EXPECT_EQ(r.QueryValue("code"), "600003");
+    }
   }
   Json::Value reply, user;
   ASSERT_TRUE(Json::Reader().parse(web.BridgeAnswers()[0], reply)) << web.BridgeAnswers()[0];
@@ -469,6 +471,13 @@ TEST_F(WebFrame, F10IsTheSitesPageOfTheMerchAndItsBridgeCallIsAnswered) {
   ASSERT_TRUE(Json::Reader().parse(result["data"].asString(), user)) << result["data"].asString();
   EXPECT_FALSE(user["loginName"].asString().empty());
   EXPECT_EQ(user["sessionCode"].asString(), "");
+  // a picture of the page (the answer shown under it) for a look
+  CDlgWebF10* f10 = CDlgWebF10::GetShared();
+  f10->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  for (int i = 0; i < 100; ++i) qtest::PumpMessages(4);
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(QtSaveWindowImage(f10->m_hWnd, (out / "web_f10_site.png").u16string().c_str()));
 }
 
 TEST_F(WebFrame, APageChangesTheUserBlockOnlyWhenTheUserAgrees) {

@@ -122,7 +122,7 @@ TEST_F(NativeF10, TheTreeAndTheFirstItemComeFromTheNewsServer) {
       << qtstr::ToUtf8(d->GetLastError()) << " asked " << F10Requests(2) << " all " << m_news.Requests().size();
   CString text;
   d->GetEdit().GetWindowText(text);
-  EXPECT_NE(text.Find(u"第101项"), -1);
+  EXPECT_EQ(text.Find(u"公司概况"), 0);
   EXPECT_NE(text.Find(merch->m_StrMerchCode), -1);
   EXPECT_TRUE(SavePicture(d->m_hWnd, "native_f10"));
   // the tab of the item shown sends nothing; another sends one request
@@ -130,7 +130,7 @@ TEST_F(NativeF10, TheTreeAndTheFirstItemComeFromTheNewsServer) {
   d->SelectNode(101);
   EXPECT_EQ(F10Requests(101), before);
   d->SelectNode(103);
-  ASSERT_TRUE(WaitFor([&] { return d->GetContentNode().m_StrContent.Find(u"第103项") == 0; }));
+  ASSERT_TRUE(WaitFor([&] { return d->GetContentNode().m_StrContent.Find(u"经营分析") == 0; }));
   // a late answer of another merch does not fill this one's window
   const CString stale = CString(peers::NewsServerPeer::F10Text(103, u"0", u"999999").c_str());
   d->SelectNode(104);

@@ -204,7 +204,10 @@ TEST(WebSite, PagesShowTheMerchTheNewsAndTheDayTheyAreAskedFor) {
   const Reply f10 = Get(site.Port(), "/show/f10view?categorycode=002&market=1&code=600123&webcode=x");
   EXPECT_EQ(f10.status, 200);
   EXPECT_NE(f10.body.find("600123"), std::string::npos);
-  EXPECT_NE(f10.body.find("财务摘要"), std::string::npos);
+  EXPECT_NE(f10.body.find("财务概况"), std::string::npos);
+  // the figures are the news server's F10 items of the merch
+  EXPECT_NE(f10.body.find(NewsServerPeer::F10Lines(3, u"1", u"600123").at(0).substr(std::string("每股收益：").size())),
+            std::string::npos);
   EXPECT_NE(f10.body.find("executeNative"), std::string::npos) << "F10 asks the terminal through the bridge";
   // what a page puts in is written as text
   EXPECT_EQ(Get(site.Port(), "/show/f10view?code=%3Cb%3E").body.find("<b>"), std::string::npos);
