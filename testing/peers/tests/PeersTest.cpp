@@ -7,10 +7,14 @@
 #include <tinyxml.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
+#include "ChildProgram.h"
 #include "NewsServerPeer.h"
+#include "TempInstall.h"
 #include "WebSitePeer.h"
 
 namespace {
@@ -225,6 +229,30 @@ TEST(WebSite, PagesShowTheMerchTheNewsAndTheDayTheyAreAskedFor) {
   // a page's bridge reply comes back to the site
   EXPECT_EQ(Get(site.Port(), "/bridge/answer?r=%7B%22id%22%3A%22site-user%22%7D").status, 204);
   EXPECT_EQ(site.BridgeAnswers(), std::vector<std::string>{"{\"id\":\"site-user\"}"});
+}
+
+// qterm-servers names the web site beside the other servers and writes the address
+// table of its pages; the site and the news desk answer as the peers do.
+TEST(QtermServers, TheWebSiteIsNamedAndItsAddressTableWritten) {
+  qtest::TempDir dir;
+  const std::filesystem::path addresses = dir.path() / "servers.txt", table = dir.path() / "urlconfig.xml";
+  qtest::ChildProgram servers({(qtest::ProgramDir() / "qterm-servers").string(), "--step-ms", "0", "--addresses",
+                               addresses.string(), "--url-config", table.string(), "--layout", "small"},
+                              {}, dir.path() / "servers.log");
+  ASSERT_TRUE(servers.Started());
+  ASSERT_TRUE(peers::LoopbackServer::WaitFor([&] { return std::filesystem::exists(addresses); }, 60000))
+      << servers.Log();
+  std::ifstream in(addresses);
+  std::string line, web;
+  while (std::getline(in, line))
+    if (line.rfind("web=", 0) == 0) web = line.substr(4);
+  ASSERT_EQ(web.rfind("http://127.0.0.1:", 0), 0u) << web;
+  EXPECT_EQ(qtest::ReadFile(table), WebSitePeer::UrlConfigXml(web));
+  const uint16_t port = static_cast<uint16_t>(std::stoi(web.substr(web.rfind(':') + 1)));
+  const Reply index = Get(port, "/news/index.html");
+  EXPECT_EQ(index.status, 200);
+  EXPECT_NE(index.body.find("精品资讯"), std::string::npos);
+  EXPECT_EQ(servers.Terminate(), 0);
 }
 
 }  // namespace
