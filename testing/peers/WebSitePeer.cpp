@@ -1,6 +1,6 @@
 #include "WebSitePeer.h"
 
-#include <zlib.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstring>
@@ -130,35 +130,30 @@ std::string CalendarPage(std::time_t newest) {
   return Page("财经日历", body + "</table>\n");
 }
 
-// A picture of the advert: a gold band on the dark face, as an 8-bit RGB PNG.
+// A picture of the advert: a gold band with a blue stripe on the dark face, as a PNG.
 std::string BannerPng() {
   const uint32_t w = 600, h = 90;
-  std::string raw;
+  std::string rgb;
   for (uint32_t y = 0; y < h; ++y) {
-    raw += '\0';
     for (uint32_t x = 0; x < w; ++x) {
       const bool band = y > 20 && y < 70 && x > 30 && x < 570;
       const bool stripe = band && (x / 40) % 2 == 0 && y > 40 && y < 50;
-      raw += static_cast<char>(stripe ? 0x22 : band ? 0xF0 : 0x1E);
-      raw += static_cast<char>(stripe ? 0x7C : band ? 0xC0 : 0x24);
-      raw += static_cast<char>(stripe ? 0xED : band ? 0x20 : 0x28);
+      rgb += static_cast<char>(stripe ? 0x22 : band ? 0xF0 : 0x1E);
+      rgb += static_cast<char>(stripe ? 0x7C : band ? 0xC0 : 0x24);
+      rgb += static_cast<char>(stripe ? 0xED : band ? 0x20 : 0x28);
     }
   }
-  uLongf n = compressBound(raw.size());
-  std::string packed(n, '\0');
-  compress(reinterpret_cast<Bytef*>(&packed[0]), &n, reinterpret_cast<const Bytef*>(raw.data()), raw.size());
-  packed.resize(n);
-  auto be32 = [](uint32_t v) {
-    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-                       static_cast<char>(v)};
-  };
-  auto chunk = [&](const char* type, const std::string& data) {
-    std::string body = std::string(type, 4) + data;
-    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size());
-    return be32(static_cast<uint32_t>(data.size())) + body + be32(static_cast<uint32_t>(crc));
-  };
-  std::string ihdr = be32(w) + be32(h) + std::string{8, 2, 0, 0, 0};
-  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", packed) + chunk("IEND", "");
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  img.width = w;
+  img.height = h;
+  img.format = PNG_FORMAT_RGB;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&img, nullptr, &size, 0, rgb.data(), 0, nullptr)) return {};
+  std::string png(size, '\0');
+  if (!png_image_write_to_memory(&img, png.data(), &size, 0, rgb.data(), 0, nullptr)) return {};
+  png.resize(size);
+  return png;
 }
 
 }  // namespace
