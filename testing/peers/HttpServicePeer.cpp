@@ -55,6 +55,7 @@ std::string Trim(const std::string& s) {
 std::string Reason(int status) {
   switch (status) {
     case 200: return "OK";
+    case 204: return "No Content";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
     default: return "Status";
@@ -177,20 +178,35 @@ bool HttpRequest::HasHeader(const std::string& name) const {
   return false;
 }
 
-std::vector<std::pair<std::string, std::string>> HttpRequest::Form() const {
+namespace {
+// "a=1&b=2" as decoded pairs, in order.
+std::vector<std::pair<std::string, std::string>> Pairs(const std::string& text) {
   std::vector<std::pair<std::string, std::string>> out;
   size_t i = 0;
-  if (body.empty()) return out;
-  while (i <= body.size()) {
-    size_t j = body.find('&', i);
-    if (j == std::string::npos) j = body.size();
-    std::string item = body.substr(i, j - i);
+  if (text.empty()) return out;
+  while (i <= text.size()) {
+    size_t j = text.find('&', i);
+    if (j == std::string::npos) j = text.size();
+    std::string item = text.substr(i, j - i);
     size_t eq = item.find('=');
     if (eq == std::string::npos) out.emplace_back(PercentDecode(item), "");
     else out.emplace_back(PercentDecode(item.substr(0, eq)), PercentDecode(item.substr(eq + 1)));
     i = j + 1;
   }
   return out;
+}
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> HttpRequest::Form() const { return Pairs(body); }
+
+std::string HttpRequest::QueryValue(const std::string& name) const {
+  const size_t q = target.find('?');
+  if (q == std::string::npos) return {};
+  std::string query = target.substr(q + 1);
+  query = query.substr(0, query.find('#'));
+  for (auto& f : Pairs(query))
+    if (f.first == name) return f.second;
+  return {};
 }
 
 std::string HttpRequest::FormValue(const std::string& name) const {
@@ -216,7 +232,9 @@ std::string HttpRequest::ConfigKind() const {
 
 // ---- HttpServicePeer ----
 
-HttpServicePeer::HttpServicePeer() { LoadCannedAnswers(); }
+HttpServicePeer::HttpServicePeer(Canned canned) {
+  if (canned == Canned::SignOn) LoadCannedAnswers();
+}
 
 HttpServicePeer::~HttpServicePeer() {
   {
@@ -269,6 +287,22 @@ void HttpServicePeer::SetAnswer(const std::string& path, HttpAnswer answer) {
 void HttpServicePeer::SetConfigAnswer(const std::string& md, const std::string& fc, HttpAnswer answer) {
   std::lock_guard<std::mutex> g(mutex_);
   config_[md + "/" + fc] = std::move(answer);
+}
+
+void HttpServicePeer::SetHandler(const std::string& path, std::function<HttpAnswer(const HttpRequest&)> handler) {
+  std::lock_guard<std::mutex> g(mutex_);
+  handlers_[path] = std::move(handler);
+}
+
+void HttpServicePeer::SetSiteBase(const std::string& base) {
+  auto ok = [](const std::string& result) { return HttpAnswer{200, SignonBody(0, "成功", result)}; };
+  std::lock_guard<std::mutex> g(mutex_);
+  signon_["/pcinfo/query_advert"] =
+      ok(R"([{"advertId":5,"modId":1,"status":1,"adpic":")" + base + R"(/ad/banner.png","code":"AD01",)" +
+         R"("adlink":")" + base + R"(/ad/index.html","name":"开户","remark":""}])");
+  config_["01/015"] = HttpAnswer{
+      200, ConfigBody(0, "", R"([{"adcode":"AD7","adname":"首页横幅","remark":"","adpic":")" + base +
+                                 R"(/ad/banner.png","adlink":")" + base + R"(/ad/index.html"}])")};
 }
 
 void HttpServicePeer::AddAccount(const std::string& name, const std::string& password) {
@@ -357,7 +391,7 @@ std::vector<std::string> HttpServicePeer::Paths() const {
   return out;
 }
 
-HttpAnswer HttpServicePeer::AnswerFor(const HttpRequest& r, bool* closeWithout) {
+HttpAnswer HttpServicePeer::AnswerFor(const HttpRequest& r, bool* closeWithout, Handler* handler) {
   Fault f = fault_;
   *closeWithout = f == Fault::CloseWithoutAnswer;
   if (f == Fault::ErrorStatus) return {500, "<html><body>Internal Server Error</body></html>", "text/html"};
@@ -384,6 +418,10 @@ HttpAnswer HttpServicePeer::AnswerFor(const HttpRequest& r, bool* closeWithout) 
   }
   auto c = config_.find(kind);
   if (c != config_.end()) return c->second;
+  if (auto h = handlers_.find(r.path); h != handlers_.end()) {
+    *handler = h->second;  // called once the lock is let go
+    return {};
+  }
   return {404, "not found", "text/plain"};
 }
 
@@ -465,8 +503,10 @@ void HttpServicePeer::Serve(Connection& c) {
     }
     SleepReal(answerDelayMs_);
     bool closeWithout = false;
-    HttpAnswer ans = AnswerFor(r, &closeWithout);
+    Handler handler;
+    HttpAnswer ans = AnswerFor(r, &closeWithout, &handler);
     if (closeWithout) break;
+    if (handler) ans = handler(r);
     if (large_ && ans.body.size() > 1 && ans.body.front() == '{' && ans.body.back() == '}') {
       ans.body.insert(ans.body.size() - 1, ",\"padding\":\"" + std::string(5000, 'x') + "\"");
     }
@@ -520,7 +560,8 @@ void HttpServicePeer::LoadCannedAnswers() {
   signon_["/customer/query_subscribe"] = ok(
       R"({"market":[{"type":"1","subscribe":"1","code":"5","name":"港股行情","endDate":"2030-01-01"},)"
       R"({"type":"2","subscribe":"0","code":"12","name":"美股行情","endDate":"2029-06-30"}],)"
-      R"("fun":[{"subscribe":"2","code":"lv2","name":"深度行情","endDate":"2030-01-01"}],)"
+      R"("fun":[{"subscribe":"2","code":"lv2","name":"深度行情","endDate":"2030-01-01"},)"
+      R"({"subscribe":"1","code":"XGQQ_FX","name":"期权分析","endDate":"2099-12-31"}],)"
       R"("zx":[{"subscribe":"1","code":"ZX01","name":"资讯精选","endDate":"2030-01-01"}]})");
   signon_["/pcinfo/query_serverinfo"] =
       ok(R"({"sers":[{"serverId":2,"serverType":16,"serverNetId":1,"serverPort":8801,"httpPort":8080,)"

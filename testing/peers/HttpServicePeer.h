@@ -35,6 +35,8 @@ struct HttpRequest {
   // The fields of a form body ("a=1&b=2"), percent-decoded, in body order.
   std::vector<std::pair<std::string, std::string>> Form() const;
   std::string FormValue(const std::string& name) const;
+  // The first value of a parameter of the target's query, percent-decoded; "" when absent.
+  std::string QueryValue(const std::string& name) const;
   // The body as JSON; null when it is not JSON.
   Json::Value Json() const;
   // "md/fc" of a configuration request, "" for others.
@@ -59,7 +61,10 @@ class HttpServicePeer : public LoopbackServer {
     SessionInvalid,      // every sign-on answer is code 3011
   };
 
-  HttpServicePeer();
+  // Which canned answers the tables start with: the sign-on and configuration
+  // APIs' (the sign-on service) or none (a plain web site).
+  enum class Canned { SignOn, None };
+  explicit HttpServicePeer(Canned canned = Canned::SignOn);
   ~HttpServicePeer() override;
 
   // Serve TLS with a new self-signed certificate for 127.0.0.1 and
@@ -73,6 +78,11 @@ class HttpServicePeer : public LoopbackServer {
 
   void SetAnswer(const std::string& path, HttpAnswer answer);
   void SetConfigAnswer(const std::string& md, const std::string& fc, HttpAnswer answer);
+  // Answers every request of the path by a function (called on the connection's
+  // thread, without the peer's lock); a SetAnswer of the same path goes first.
+  void SetHandler(const std::string& path, std::function<HttpAnswer(const HttpRequest&)> handler);
+  // The adverts the sign-on lists (their pictures and links) are pages of this site.
+  void SetSiteBase(const std::string& baseUrl);
   // The envelopes, result/data given as JSON text.
   static std::string SignonBody(int code, const std::string& message, const std::string& resultJson);
   static std::string ConfigBody(int status, const std::string& msg, const std::string& dataJson);
@@ -117,12 +127,15 @@ class HttpServicePeer : public LoopbackServer {
   void Serve(Connection& c) override;
 
  private:
-  HttpAnswer AnswerFor(const HttpRequest& r, bool* closeWithout);
+  using Handler = std::function<HttpAnswer(const HttpRequest&)>;
+  // The answer, or (handler set) none yet: the path's handler gives it.
+  HttpAnswer AnswerFor(const HttpRequest& r, bool* closeWithout, Handler* handler);
   void LoadCannedAnswers();
 
   SSL_CTX* tls_ = nullptr;
   std::map<std::string, HttpAnswer> signon_;
   std::map<std::string, HttpAnswer> config_;
+  std::map<std::string, std::function<HttpAnswer(const HttpRequest&)>> handlers_;  // by path
   std::map<std::string, std::function<std::string()>> accounts_;
   std::string sessionInvalidFor_;
   std::vector<HttpRequest> requests_;

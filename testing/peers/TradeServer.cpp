@@ -6,7 +6,12 @@
 
 namespace peers {
 
-TradeServer::TradeServer() = default;
+TradeServer::TradeServer() : demoAccounts_{kDemoAccount, kDemoRealAccount} { SeedCommodities(sim_); }
+
+void TradeServer::AddDemoAccount(const CString& account) {
+  std::lock_guard<std::mutex> g(holdingsMutex_);
+  demoAccounts_.insert(account);
+}
 
 TradeServer::~TradeServer() { Stop(); }
 
@@ -72,6 +77,29 @@ void TradeServer::SeedCommodities(CTradeSimulator& sim) {
   sim.SetQuote(q);
 }
 
+void TradeServer::SeedHoldings(CTradeSimulator& sim, const CString& account) {
+  T_TradeOpenOrderRequest r;
+  r.account = account;
+  r.kindText1 = u"0";
+  r.kindText2 = u"0";
+  r.limitFlag = u"0";
+  r.commodityCode = u"AGX";
+  r.orderCode = u"B";
+  r.lots = 5;
+  sim.SubmitOrder(r);
+  r.commodityCode = u"CUX";
+  r.orderCode = u"S";
+  r.lots = 2;
+  sim.SubmitOrder(r);
+  r.commodityCode = u"AGX";
+  r.orderCode = u"B";
+  r.lots = 3;
+  r.limitFlag = u"1";
+  r.price = u"5.00";
+  r.priceValue = 5.00;
+  sim.SubmitOrder(r);
+}
+
 void TradeServer::SendNotice(int code, const CString& text) {
   T_TradeResult r;
   r.code = code;
@@ -99,7 +127,19 @@ void TradeServer::Serve(Connection& c) {
     if (tradeframe::CutFrame(frame, size, kind, serial) != tradeframe::Cut::Whole) return;
     service.SetRefuseLogin(refuseLogin_);
     service.SetQuotePush(quotesFromServer_ ? u"0" : u"1");
+    // a demo account's first log-in opens it with the demo holdings
+    CString opening;
+    if (kind == tradeframe::kReqLogin) {
+      tradeframe::Reader rd(frame.data() + tradeframe::kHeadSize, size - tradeframe::kHeadSize);
+      T_TradeLoginReq login;
+      if (tradeframe::Get(rd, login) && !login.account.IsEmpty() && !sim_.HasAccount(login.account))
+        opening = login.account;
+    }
     auto answers = service.Handle(kind, serial, frame.data() + tradeframe::kHeadSize, size - tradeframe::kHeadSize);
+    if (!opening.IsEmpty() && sim_.HasAccount(opening)) {
+      std::lock_guard<std::mutex> g(holdingsMutex_);
+      if (demoAccounts_.count(opening) && seeded_.insert(opening).second) SeedHoldings(sim_, opening);
+    }
     ++handled_;
     if (kind == tradeframe::kReqSubmit && dropAfterOrder_.exchange(false)) {
       c.Close();

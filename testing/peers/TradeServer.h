@@ -5,6 +5,8 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
+#include <set>
 
 #include "LoopbackServer.h"
 #include "TradeService.h"
@@ -12,6 +14,10 @@
 
 namespace peers {
 
+// By default the server is the one scripts/run gives a user: the two
+// commodities with quotes, any account logging in, the prices from this
+// server's quote list, and the demo accounts holding the demo holdings beside
+// their cash from their first log-in.
 class TradeServer : public LoopbackServer {
  public:
   TradeServer();
@@ -19,17 +25,27 @@ class TradeServer : public LoopbackServer {
 
   // Seeds two invented commodities with quotes (codes "AGX" and "CUX").
   static void SeedCommodities(CTradeSimulator& sim);
+  // The demo holdings of an account opened with its cash (the simulator's default
+  // equity): 5 lots of AGX bought, 2 lots of CUX sold, a limit order to buy 3 lots of
+  // AGX at 5.00. Needs the commodities.
+  static void SeedHoldings(CTradeSimulator& sim, const CString& account);
+  // The demo accounts, which a first log-in opens with the demo holdings; any other
+  // account opens with cash only. The terminal's simulated trading logs in as its
+  // signed-on user (scripts/run's guest); the real trading's demo account is typed.
+  static constexpr const char16_t* kDemoAccount = u"demo.guest";
+  static constexpr const char16_t* kDemoRealAccount = u"880001";
+  void AddDemoAccount(const CString& account);
 
   CTradeSimulator& Simulator() { return sim_; }
   CTradeUserTable& Users() { return users_; }
 
   void SetRefuseLogin(bool on) { refuseLogin_ = on; }
   // Any account logs in, as the in-process mode does (the local demo, whose
-  // terminal user the server cannot know); off: only the user table's.
+  // terminal user the server cannot know; the default); off: only the user table's.
   void SetAnyAccount(bool on) { anyAccount_ = on; }
   // The log-in answer sends the terminal to this server's quote list for the
-  // commodities' prices (the quote peer's market carries no trade codes);
-  // off: to the market data centre.
+  // commodities' prices (the quote peer's market carries no trade codes; the
+  // default); off: to the market data centre.
   void SetQuotesFromServer(bool on) { quotesFromServer_ = on; }
   // Closes the connection after handling the next order, before its answer.
   void SetDropAfterNextOrder(bool on) { dropAfterOrder_ = on; }
@@ -46,9 +62,12 @@ class TradeServer : public LoopbackServer {
   CTradeUserTable users_;
   std::atomic<bool> refuseLogin_{false};
   std::atomic<bool> dropAfterOrder_{false};
-  std::atomic<bool> anyAccount_{false};
-  std::atomic<bool> quotesFromServer_{false};
+  std::atomic<bool> anyAccount_{true};
+  std::atomic<bool> quotesFromServer_{true};
   std::atomic<int> handled_{0};
+  std::mutex holdingsMutex_;
+  std::set<CString> demoAccounts_;
+  std::set<CString> seeded_;  // accounts given the holdings (two first log-ins at once give them once)
 };
 
 }  // namespace peers

@@ -3,6 +3,7 @@
 // worker queue behaves on stop, on 3011 answers and with the network down.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "HttpServicePeer.h"
 #include "LastError.h"
 #include "Library.h"
+#include "RightsTable.h"
 #include "TempInstall.h"
 #include "TextCoding.h"
 #include "TraceLog.h"
@@ -250,6 +252,26 @@ TEST_F(SignonClientTest, EachRequestGoesToItsPathWithItsFields) {
   EXPECT_EQ(qtest::ReadFile(InstallDir() / "config" / "toolbar_config.xml"),
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XMLDATA data=\"toolbar\"><Item name=\"行情\"/></XMLDATA>\n");
   EXPECT_EQ(client_->GetServiceDispose()->GetFileAnswer(), "upload-0001");
+}
+
+// The service's subscriptions as the demo user gets them: the options analysis is granted.
+TEST_F(SignonClientTest, TheSubscriptionsGrantTheOptionsAnalysis) {
+  ASSERT_TRUE(peer_.Start());
+  StartAt(peer_.BaseUrl());
+  client_->Login(u"demo.guest", u"x", u"ORG9", u"dev", u"7", u"1.0");
+  ASSERT_TRUE(sink_.WaitCount(1));
+  auth::CRightsTable& table = auth::CRightsTable::Instance();
+  table.ClearSubscriptions();
+  ASSERT_TRUE(client_->QuerySubscribe());
+  ASSERT_TRUE(sink_.WaitCount(2));
+  EXPECT_EQ(sink_.Events().back(), "OnQuerySubscribe ok");
+  EXPECT_EQ(table.GetCodeRightStateOfKind(auth::CRightsTable::KIND_FUN, u"XGQQ_FX"), 3);
+  EXPECT_TRUE(table.IsCodeRightAllowed(u"XGQQ_FX"));
+  std::vector<auth::T_RightItem> rows;
+  table.GetFunRightList(rows);
+  EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
+                          [](const auth::T_RightItem& r) { return r.name == u"期权分析" && r.allowed; }));
+  table.ClearSubscriptions();
 }
 
 TEST_F(SignonClientTest, SessionInvalidAnswersReachOnlyOnSessionInvalid) {

@@ -86,7 +86,7 @@ TEST_F(NewsEngineTest, TitleListRoundTrip) {
   ASSERT_TRUE(LoopbackServer::WaitFor([&] { return host.Count() == 1; }));
   auto* t = host.At<CMmiNewsRespTitleList>(0);
   ASSERT_NE(nullptr, t);
-  EXPECT_TRUE(t->m_StrContent == CString(NewsServerPeer::TitleListText(3, 0, 5).c_str()));
+  EXPECT_TRUE(t->m_StrContent == CString(peer.TitleList(3, 0, 5).c_str()));
   EXPECT_EQ(1, host.nodes[0]->m_iServerId);
   ASSERT_EQ(1, peer.RequestCount(51));
   EXPECT_EQ(uint32_t(host.nodes[0]->m_iSerial), peer.Requests()[0].serial);

@@ -43,6 +43,13 @@ Decoded Unpack(const std::string& bytes) {
 
 CString Text(const std::u16string& s) { return CString(s.data(), static_cast<int>(s.size())); }
 
+// The news desk's answers as the peer gives them (the peer is not started).
+const NewsServerPeer& Desk() {
+  static const NewsServerPeer desk;
+  return desk;
+}
+std::u16string DeskContent() { return Desk().Content(Desk().Items(3, 0, 1).at(0).id); }
+
 TEST(NewsPacking, TitleListMatchesTheWorkedExample) {
   CMmiNewsReqTitleList req;  // info index 3, begin 0, count 20
   std::string p = Packed(req, 7);
@@ -141,7 +148,7 @@ TEST(NewsDecoding, Framing) {
   EXPECT_EQ(-1, Unpack(bad.substr(0, 1) + std::string(30, '\0')).result);
   EXPECT_EQ(-1, Unpack(bad).result);
 
-  std::string titles = NewsServerPeer::Packet(51, 8, NewsServerPeer::kZlib, NewsServerPeer::TitleListText(3, 0, 5));
+  std::string titles = NewsServerPeer::Packet(51, 8, NewsServerPeer::kZlib, Desk().TitleList(3, 0, 5));
   EXPECT_EQ(0, Unpack(titles.substr(0, titles.size() - 1)).result);
   std::string tooLong = titles;
   tooLong[4] = 0x20;  // body length above 0x100000
@@ -149,7 +156,7 @@ TEST(NewsDecoding, Framing) {
 }
 
 TEST(NewsDecoding, ImplausibleDecodedLengthsAreMalformed) {
-  std::string p = NewsServerPeer::Packet(51, 1, NewsServerPeer::kZlib, NewsServerPeer::TitleListText(3, 0, 2));
+  std::string p = NewsServerPeer::Packet(51, 1, NewsServerPeer::kZlib, Desk().TitleList(3, 0, 2));
   uint32_t body = uint32_t(p.size() - 22);
   for (uint32_t decoded : {0u, 100 * body + 1}) {
     std::string q = p;
@@ -162,7 +169,7 @@ TEST(NewsDecoding, ImplausibleDecodedLengthsAreMalformed) {
 }
 
 TEST(NewsDecoding, ScrambledZlibTitleListBecomesTitleList) {
-  std::u16string text = NewsServerPeer::TitleListText(3, 0, 20);
+  std::u16string text = Desk().TitleList(3, 0, 20);
   std::string p = NewsServerPeer::Packet(51, 7, NewsServerPeer::kScrambledZlib, text);
   Decoded d = Unpack(p);
   ASSERT_EQ(static_cast<long>(p.size()), d.result);
@@ -176,7 +183,7 @@ TEST(NewsDecoding, ScrambledZlibTitleListBecomesTitleList) {
 TEST(NewsDecoding, ScrambledWithAnotherKeyFails) {
   NewsServerPeer::Key other = NewsServerPeer::kDefaultKey;
   other[3] ^= 0xFF;
-  std::string p = NewsServerPeer::Packet(51, 7, NewsServerPeer::kScrambledZlib, NewsServerPeer::TitleListText(3, 0, 2), other);
+  std::string p = NewsServerPeer::Packet(51, 7, NewsServerPeer::kScrambledZlib, Desk().TitleList(3, 0, 2), other);
   EXPECT_EQ(-1, Unpack(p).result);
   // the key is a setting: with the server's key the same packet decodes
   NewsScrambleKey saved = GetNewsScrambleKey();
@@ -194,7 +201,7 @@ TEST(NewsDecoding, AnswersAreClassified) {
     std::u16string text;
     int type;  // expected news type, 0 for none
   } cases[] = {
-      {51, NewsServerPeer::ContentText(9), ENTRespNewsContent},
+      {51, DeskContent(), ENTRespNewsContent},
       {51, u"1\x01" u"1\x01" u"2\x01" u"InfoIndex\x01" u"InfoType\x01" u"DataType\x01" u"4\x01" u"6\x01" u"1\x01",
        ENTRespTitleList},
       {51, u"0\x01" u"1\x01" u"1\x01" u"InfoType\x01" u"2\x01", ENTRespF10},
@@ -226,10 +233,10 @@ TEST(NewsDecoding, AnswersAreClassified) {
   auto* e = dynamic_cast<CMmiNewsRespErrMsg*>(err.object.get());
   ASSERT_NE(nullptr, e);
   EXPECT_TRUE(e->m_StrErrMsg == u"busy");
-  Decoded full = Unpack(NewsServerPeer::Packet(51, 1, NewsServerPeer::kZlib, NewsServerPeer::ContentText(9)));
+  Decoded full = Unpack(NewsServerPeer::Packet(51, 1, NewsServerPeer::kZlib, DeskContent()));
   auto* c = dynamic_cast<CMmiNewsRespNewsContent*>(full.object.get());
   ASSERT_NE(nullptr, c);
-  EXPECT_TRUE(c->m_StrContent == Text(NewsServerPeer::ContentText(9)));
+  EXPECT_TRUE(c->m_StrContent == Text(DeskContent()));
 }
 
 std::vector<CString> g_lines;

@@ -65,14 +65,6 @@ class FrameDataNotices : public MainFrameTest {
 
 TEST_F(FrameDataNotices, NewsFeedsReachTheBarAndAPushedTitleReportsTheTextNewsView) {
   peers::NewsServerPeer news;
-  // item 1404 has gone: its content comes back empty
-  news.SetResponder([](const peers::NewsRequest& r) {
-    if (r.command == 51 && r.Key(u"InfoIndex") == u"1404")
-      return std::vector<peers::NewsAnswer>{
-          {51, peers::NewsServerPeer::FieldText(
-                   {u"1", u"1", u"3", u"InfoIndex", u"InfoType", u"DataType", u"Content", u"1404", u"6", u"2", u""})}};
-    return peers::NewsServerPeer::DefaultAnswers(r, false);
-  });
   ASSERT_TRUE(news.Start());
   ASSERT_TRUE(CreateFrame());
   CCenterManager& c = m_pHarness->Center();
@@ -111,7 +103,7 @@ TEST_F(FrameDataNotices, NewsFeedsReachTheBarAndAPushedTitleReportsTheTextNewsVi
   news.PushTitle(3, u"子丑快讯");
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !c.IsTextNewsVisible(); }, kWait));
 
-  // a content that has gone is reported by the bar
+  // a content that has gone (an id the server no longer holds) is reported by the bar
   CMmiNewsReqNewsContent content;
   content.m_iInfoIndex = 1404;
   ASSERT_TRUE(static_cast<CAbsCenterManager&>(c).RequestNews(&content));

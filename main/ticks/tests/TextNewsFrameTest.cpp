@@ -18,6 +18,7 @@
 #include "PgfManager.h"
 #include "QuoteServer.h"
 #include "UiPump.h"
+#include "WebSitePeer.h"
 #include "WindowPaint.h"
 
 namespace {
@@ -45,14 +46,9 @@ class TextNewsFrame : public mftest::MainFrameTest {
     CIoViewTextNews::SetSharedTab(0);
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
     CPgfManager::DestroyInstance();  // it reads the system pages when made
-    // item 1002 is a web page
-    m_news.SetResponder([](const peers::NewsRequest& r) {
-      if (r.command == 51 && r.Key(u"InfoIndex") == u"1002" && r.Key(u"Count") == u"10000")
-        return std::vector<peers::NewsAnswer>{
-            {51, peers::NewsServerPeer::FieldText({u"1", u"1", u"3", u"InfoIndex", u"InfoType", u"DataType", u"Content",
-                                                   u"1002", u"6", u"2", u"http://127.0.0.1:9/a"})}};
-      return peers::NewsServerPeer::DefaultAnswers(r, false);
-    });
+    // the featured items are the site's articles, as qterm-servers serves them
+    ASSERT_TRUE(m_site.Start());
+    m_news.SetSiteBase(m_site.BaseUrl());
     ASSERT_TRUE(m_quotes.Start());
     ASSERT_TRUE(m_news.Start());
     ASSERT_TRUE(CreateLoggedInFrame(m_quotes));
@@ -85,6 +81,7 @@ class TextNewsFrame : public mftest::MainFrameTest {
     CLanguage::GetInistance().m_iLanguageId = m_iLanguage;
   }
   peers::QuoteServer m_quotes;
+  peers::WebSitePeer m_site;
   peers::NewsServerPeer m_news;
   int m_iLanguage = -1;
 };
@@ -143,18 +140,21 @@ TEST_F(TextNewsFrame, TheNewsPageHoldsTheViewWhichListsPushesAndOpensItems) {
   click(first);
   EXPECT_TRUE(v->GetFirstList().IsWindowVisible());
 
-  // a click on a row of text opens the reader with the item's title
+  // a click on a row of the comments (text) opens the reader with the item's title
+  const peers::NewsServerPeer::Item comment = m_news.Items(4, 4, 1).at(0);
   v->ActivateIoView(CString());
   mftest::Pump();
   WithModalsClosed([&] {
-    v->SendMessage(CListEx::kMsgRowPressed, 4, CIoViewTextNews::kFirstListId);
-    EXPECT_EQ(v->GetCurrentItem().m_iIndexId, 1003);
+    v->SendMessage(CListEx::kMsgRowPressed, 4, CIoViewTextNews::kSecondListId);
+    EXPECT_EQ(v->GetCurrentItem().m_iIndexId, comment.id);
     CCalchubHarness::PumpUntil([&] { return v->GetCurrentItem().m_iIndexId == -1; }, kFrameWait);
   });
   ASSERT_FALSE(g_captions.empty()) << "no reader opened";
-  EXPECT_EQ(g_captions[0], u"新闻标题 3");
+  EXPECT_EQ(g_captions[0], comment.title);
 
-  // an address opens in the featured-news tabs under the clicked item's title, once per item
+  // a featured item (an address) opens in the featured-news tabs under the clicked item's title,
+  // once per item; row 3 is the third item under the pushed one
+  const peers::NewsServerPeer::Item featured = m_news.Items(3, 2, 1).at(0);
   for (int round = 0; round < 2; ++round) {
     v->SendMessage(CListEx::kMsgRowPressed, 3, CIoViewTextNews::kFirstListId);
     ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return v->GetCurrentItem().m_iIndexId == -1; }, kFrameWait));
@@ -162,7 +162,8 @@ TEST_F(TextNewsFrame, TheNewsPageHoldsTheViewWhichListsPushesAndOpensItems) {
   CDlgJPNews* tabs = CDlgJPNews::GetShared(false);
   ASSERT_NE(tabs, nullptr);
   ASSERT_EQ(tabs->GetTabWnd()->GetCount(), 1);
-  EXPECT_EQ(tabs->GetTabWnd()->GetTabsValue(0), CString(u"http://127.0.0.1:9/a"));
+  EXPECT_EQ(tabs->GetTabWnd()->GetTabsValue(0),
+            qtstr::FromUtf8(m_site.BaseUrl() + "/news/article.html?id=" + std::to_string(featured.id)));
   EXPECT_TRUE(tabs->IsWindowVisible());
 }
 

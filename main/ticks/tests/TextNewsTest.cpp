@@ -74,13 +74,14 @@ TEST_F(TextNews, BothCategoriesComeInAsRowsAndAPushBecomesTheTopRow) {
   EXPECT_EQ(ListRequests(v->GetSecondCategory()), std::vector<long>{0});
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
       [&] { return PushRequests(100, 3) == 1 && PushRequests(100, v->GetSecondCategory()) == 1; }, kNewsWait));
-  // each row shows its own item: the marker, the title and the day of an earlier date
+  // each row shows its own item: the marker, the title and its time (or the day of an earlier date)
   CListEx& first = v->GetFirstList();
+  const peers::NewsServerPeer::Item eighth = m_News.Items(3, 7, 1).at(0);
   EXPECT_EQ(first.GetItemText(0, 0), CString(u"\u25A0"));
-  EXPECT_EQ(first.GetItemText(7, 1), CString(u"新闻标题 7"));
-  EXPECT_EQ(first.GetItemText(7, 2), CString(u"01-02"));
+  EXPECT_EQ(first.GetItemText(7, 1), CString(eighth.title.c_str()));
+  EXPECT_EQ(first.GetItemText(7, 2), CIoViewTextNews::TimeColumnText(eighth.time.c_str(), CTime::GetCurrentTime()));
   ASSERT_NE(v->GetRowItem(CIoViewTextNews::kFirstListId, 7), nullptr);
-  EXPECT_EQ(v->GetRowItem(CIoViewTextNews::kFirstListId, 7)->m_iIndexId, 1007);
+  EXPECT_EQ(v->GetRowItem(CIoViewTextNews::kFirstListId, 7)->m_iIndexId, eighth.id);
   EXPECT_TRUE(first.IsWindowVisible());
   EXPECT_FALSE(v->GetSecondList().IsWindowVisible());
   EXPECT_TRUE(v->GetTabButtons()[1].GetCheck());
@@ -94,7 +95,7 @@ TEST_F(TextNews, BothCategoriesComeInAsRowsAndAPushBecomesTheTopRow) {
   EXPECT_EQ(first.GetItemText(0, 1), CString(u"丙丁公司获得订单"));
   EXPECT_EQ(first.GetItemText(1, 1), CString(u"甲乙公司发布公告"));
   EXPECT_EQ(v->GetRowItem(CIoViewTextNews::kFirstListId, 0)->m_iIndexId, 5002);
-  EXPECT_EQ(v->GetRowItem(CIoViewTextNews::kFirstListId, 2)->m_iIndexId, 1000);
+  EXPECT_EQ(v->GetRowItem(CIoViewTextNews::kFirstListId, 2)->m_iIndexId, m_News.Items(3, 0, 1).at(0).id);
   ASSERT_EQ(v->GetFirstCountdowns().GetSize(), 2);
   EXPECT_EQ(v->GetFirstCountdowns()[0].m_iRow, 1);
   EXPECT_EQ(v->GetFirstCountdowns()[1].m_iRow, 0);
@@ -113,18 +114,20 @@ TEST_F(TextNews, ARepeatedListWithinThirtySecondsIsDroppedAndThePageIsAppendedOn
   CIoViewTextNews* v = Loaded();
   ASSERT_NE(v, nullptr);
   // the server's next lists carry other titles, so a replacement would show
-  m_News.SetResponder([](const peers::NewsRequest& r) {
+  m_News.SetResponder([this](const peers::NewsRequest& r) {
     if (r.command == 51 && r.Key(u"BeginPos") == u"0" && r.Key(u"Count") == u"100") {
       const int info = r.Key(u"InfoIndex") == u"3" ? 3 : 4;
-      return std::vector<peers::NewsAnswer>{{51, peers::NewsServerPeer::TitleListText(info, 500, 100)}};
+      return std::vector<peers::NewsAnswer>{{51, m_News.TitleList(info, 200, 100)}};
     }
-    return peers::NewsServerPeer::DefaultAnswers(r, false);
+    return m_News.Answers(r);
   });
+  const int newest = m_News.Items(3, 0, 1).at(0).id;
+  const int otherFirst = m_News.Items(3, 200, 1).at(0).id, otherSecond = m_News.Items(4, 200, 1).at(0).id;
   v->RequestViewData();
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return ListRequests(3).size() == 2; }, kNewsWait));
   CCalchubHarness::PumpUntil([] { return false; }, 300);
-  EXPECT_EQ(Ids(v->GetFirstItems()).count(1000), 1u);  // the second list within 30 s was dropped
-  EXPECT_EQ(Ids(v->GetFirstItems()).count(1500), 0u);
+  EXPECT_EQ(Ids(v->GetFirstItems()).count(newest), 1u);  // the second list within 30 s was dropped
+  EXPECT_EQ(Ids(v->GetFirstItems()).count(otherFirst), 0u);
 
   // the next page: asked once, appended even within the 30 s, no id twice
   v->LoadMoreNews(0, true);
@@ -138,7 +141,9 @@ TEST_F(TextNews, ARepeatedListWithinThirtySecondsIsDroppedAndThePageIsAppendedOn
   qtclock::Advance(CIoViewTextNews::kReplaceGapMs + 1);
   v->RequestViewData();
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
-      [&] { return Ids(v->GetFirstItems()).count(1500) == 1 && Ids(v->GetSecondItems()).count(1500) == 1; },
+      [&] {
+        return Ids(v->GetFirstItems()).count(otherFirst) == 1 && Ids(v->GetSecondItems()).count(otherSecond) == 1;
+      },
       kNewsWait));
   EXPECT_EQ(v->GetFirstList().GetRowCount(), 100);
   EXPECT_EQ(v->GetSecondItems().GetSize(), 100);

@@ -83,7 +83,7 @@ TEST_F(TradeContainer, ASimulatedLoginCompletesOnTheSixthCountedAnswerWithItsTex
   EXPECT_EQ(p.account, u"林一");
   EXPECT_GT(p.sessionId, 0);
   EXPECT_FALSE(p.sessionText1.IsEmpty());
-  EXPECT_EQ(p.quotePush, u"1");
+  EXPECT_EQ(p.quotePush, u"0");  // the prices come from the server's quote list
   EXPECT_TRUE(p.password.IsEmpty());  // the secret went with the request only
   EXPECT_EQ(c.GetCommodities()->size(), 2u);
   EXPECT_EQ(c.GetTradeCode(nullptr), c.GetCommodities()->front().commodityCode);

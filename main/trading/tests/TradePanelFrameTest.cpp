@@ -44,8 +44,8 @@ class TradePanelFrame : public MainFrameTest {
     ASSERT_TRUE(tradetest::PumpUntil([&] { return c.GetLoginUserInfo() != nullptr; }));
     m_pDoc->m_pSignonHelper = helper;
 
-    peers::TradeServer::SeedCommodities(m_trade.Simulator());
-    m_trade.SetQuotesFromServer(true);  // as qterm-servers runs it
+    // as qterm-servers runs it, but knowing its users: the panel must send the session code
+    m_trade.SetAnyAccount(false);
     ASSERT_TRUE(m_trade.Start());
     const std::string port = std::to_string(m_trade.Port());
     std::ofstream f(InstallDir() / "config" / "server_info.xml", std::ios::binary | std::ios::trunc);

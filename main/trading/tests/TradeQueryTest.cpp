@@ -57,6 +57,8 @@ TEST_F(TradeQuery, ARequestWhileLoggedOutSendsNothingAndTheCounterReturnsToZero)
 }
 
 TEST_F(TradeQuery, QuotePushOneKillsTheQuoteTimerAtItsFirstTick) {
+  // a server that sends the terminal to the market data centre for its prices
+  m_server.SetQuotesFromServer(false);
   CTradeContainerWnd& c = Make(kTradeModeSimulated);
   ASSERT_TRUE(LogIn(c));
   CDlgTradeQuery& q = Query();

@@ -46,9 +46,7 @@ void TradingTest::SetUp() {
     Tips().push_back(CString(u"close|") + tip.m_StrMsg);
     return TipAnswer();
   });
-  peers::TradeServer::SeedCommodities(m_server.Simulator());
-  m_server.SetAnyAccount(true);
-  ASSERT_TRUE(m_server.Start());
+  ASSERT_TRUE(m_server.Start());  // as qterm-servers runs it
   WriteServerInfo(LoopbackServers());
 }
 

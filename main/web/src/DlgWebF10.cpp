@@ -83,6 +83,8 @@ void CDlgWebF10::LoadPage() {
       SetWindowText(title);
     }
   }
+  // the browser is made after the window: a page asked for before it is there loads then
+  m_wndCef.SetPendingLoad(true);
   m_wndCef.LoadUrl(BuildPageUrl());
 }
 

@@ -10,6 +10,7 @@
 #include "AfxTime.h"
 #include "ClientApp.h"
 #include "ClientHandler.h"
+#include "DlgWebF10.h"
 #include "CommentStatusBar.h"
 #include "DlgJPNews.h"
 #include "Clock.h"
@@ -29,6 +30,7 @@
 #include "SessionWindows.h"
 #include "TestWaits.h"
 #include "UiPump.h"
+#include "WebSitePeer.h"
 #include "WebUrl.h"
 #include "WindowInput.h"
 #include "WindowManager.h"
@@ -429,6 +431,53 @@ TEST_F(WebFrame, TheNewsBarShowsItsScrollingPageOnceShown) {
   const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
   std::filesystem::create_directories(out);
   EXPECT_TRUE(QtSaveWindowImage(bar->m_hWnd, (out / "web_news_bar.png").u16string().c_str()));
+}
+
+// The installation's own site as qterm-servers serves it, named by the address
+// table the installation writes: F10 of the active view's merch is the site's
+// page for that merch, and the page's bridge call is answered by the terminal.
+TEST_F(WebFrame, F10IsTheSitesPageOfTheMerchAndItsBridgeCallIsAnswered) {
+  peers::WebSitePeer web;
+  ASSERT_TRUE(web.Start());
+  ASSERT_TRUE(qtest::WriteFile(InstallDir() / "config" / "urlconfig.xml",
+                               peers::WebSitePeer::UrlConfigXml(web.BaseUrl())));
+  CUrlAliasConfig::Instance().Reset();
+  CMerch* merch = nullptr;
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600003", 0, merch));
+  CMPIChildFrame* page = OpenPage();
+  ASSERT_NE(page, nullptr);
+  using mftest::CTestView;
+  CTestView* view = AddView(PaneOf(page), RUNTIME_CLASS(CTestView));
+  ASSERT_NE(view, nullptr);
+  view->m_pMerchXml = merch;
+  m_pFrame->GetActiveIoView();
+  MSG key{m_pFrame->m_hWnd, WM_KEYDOWN, VK_F10, 0};
+  EXPECT_TRUE(m_pFrame->PreTranslateMessage(&key));
+  ASSERT_NE(CDlgWebF10::GetShared(), nullptr);
+  ASSERT_TRUE(WaitFor([&] { return web.Count("/show/f10view") >= 1 && !web.BridgeAnswers().empty(); })) << [&] {
+    std::string t;
+    for (const peers::HttpRequest& r : web.Requests()) t += r.target + "\n";
+    return t + qtstr::ToUtf8(CDlgWebF10::GetShared()->BuildPageUrl());
+  }();
+  for (const peers::HttpRequest& r : web.Requests()) {
+    if (r.path == "/show/f10view") {
+      EXPECT_EQ(r.QueryValue("code"), "600003");
+    }
+  }
+  Json::Value reply, user;
+  ASSERT_TRUE(Json::Reader().parse(web.BridgeAnswers()[0], reply)) << web.BridgeAnswers()[0];
+  const Json::Value& result = reply["payload"]["result"];
+  EXPECT_EQ(result["code"].asInt(), 0);
+  ASSERT_TRUE(Json::Reader().parse(result["data"].asString(), user)) << result["data"].asString();
+  EXPECT_FALSE(user["loginName"].asString().empty());
+  EXPECT_EQ(user["sessionCode"].asString(), "");
+  // a picture of the page (the answer shown under it) for a look
+  CDlgWebF10* f10 = CDlgWebF10::GetShared();
+  f10->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  for (int i = 0; i < 100; ++i) qtest::PumpMessages(4);
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(QtSaveWindowImage(f10->m_hWnd, (out / "web_f10_site.png").u16string().c_str()));
 }
 
 TEST_F(WebFrame, APageChangesTheUserBlockOnlyWhenTheUserAgrees) {

@@ -122,7 +122,7 @@ TEST_F(NativeF10, TheTreeAndTheFirstItemComeFromTheNewsServer) {
       << qtstr::ToUtf8(d->GetLastError()) << " asked " << F10Requests(2) << " all " << m_news.Requests().size();
   CString text;
   d->GetEdit().GetWindowText(text);
-  EXPECT_NE(text.Find(u"第101项"), -1);
+  EXPECT_EQ(text.Find(u"公司概况"), 0);
   EXPECT_NE(text.Find(merch->m_StrMerchCode), -1);
   EXPECT_TRUE(SavePicture(d->m_hWnd, "native_f10"));
   // the tab of the item shown sends nothing; another sends one request
@@ -130,7 +130,7 @@ TEST_F(NativeF10, TheTreeAndTheFirstItemComeFromTheNewsServer) {
   d->SelectNode(101);
   EXPECT_EQ(F10Requests(101), before);
   d->SelectNode(103);
-  ASSERT_TRUE(WaitFor([&] { return d->GetContentNode().m_StrContent.Find(u"第103项") == 0; }));
+  ASSERT_TRUE(WaitFor([&] { return d->GetContentNode().m_StrContent.Find(u"经营分析") == 0; }));
   // a late answer of another merch does not fill this one's window
   const CString stale = CString(peers::NewsServerPeer::F10Text(103, u"0", u"999999").c_str());
   d->SelectNode(104);
@@ -142,9 +142,9 @@ TEST_F(NativeF10, TheTreeAndTheFirstItemComeFromTheNewsServer) {
 TEST_F(NativeF10, ALostAnswerTimesOutAndFreesThePicks) {
   ConnectNews();
   std::atomic<bool> drop{false};
-  m_news.SetResponder([&drop](const peers::NewsRequest& r) {
+  m_news.SetResponder([&drop, this](const peers::NewsRequest& r) {
     if (drop && r.Key(u"InfoIndex") == u"104") return std::vector<peers::NewsAnswer>{};
-    return peers::NewsServerPeer::DefaultAnswers(r, false);
+    return m_news.Answers(r);
   });
   CDlgF10* d = Open(MerchAt(1));
   ASSERT_NE(d, nullptr);

@@ -100,11 +100,13 @@ TEST_F(NewsRoad, AnswersAndPushesReachTheViewsAndTheNewsListenersOnTheUiThread) 
   ASSERT_TRUE(c.RequestNews(&mine));
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return all.answers.size() == 2; }, kWait));
 
+  // the desk's second newest featured item
+  const peers::NewsServerPeer::Item second = news.Items(3, 1, 1).at(0);
   ASSERT_EQ(view.titles.size(), 4u);
   EXPECT_EQ(view.titles[1].m_iInfoIndex, 3);
-  EXPECT_EQ(view.titles[1].m_iIndexId, 1001);
-  EXPECT_EQ(view.titles[1].m_StrTitle, CString(u"新闻标题 1"));
-  EXPECT_EQ(view.titles[1].m_StrTimeUpdate, CString(u"2024-01-02 09:30:00"));
+  EXPECT_EQ(view.titles[1].m_iIndexId, second.id);
+  EXPECT_EQ(view.titles[1].m_StrTitle, CString(second.title.c_str()));
+  EXPECT_EQ(view.titles[1].m_StrTimeUpdate, CString(second.time.c_str()));
   EXPECT_EQ(all.answers[0], std::make_pair(static_cast<int>(ENTRespTitleList), static_cast<CMerch*>(nullptr)));
   EXPECT_EQ(all.answers[1], std::make_pair(static_cast<int>(ENTRespLandMine), merch));
   ASSERT_EQ(mines.answers.size(), 1u);  // it attends land mines only
@@ -116,11 +118,11 @@ TEST_F(NewsRoad, AnswersAndPushesReachTheViewsAndTheNewsListenersOnTheUiThread) 
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view.pushed.size() == 1; }, kWait));
   EXPECT_EQ(view.pushed[0].m_StrTitle, CString(u"甲乙快讯"));
   CMmiNewsReqNewsContent content;
-  content.m_iInfoIndex = 1001;
+  content.m_iInfoIndex = second.id;
   ASSERT_TRUE(c.RequestNews(&content));
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view.contents.size() == 1; }, kWait));
-  EXPECT_EQ(view.contents[0].first, 1001);
-  EXPECT_EQ(view.contents[0].second, CString(u"正文 1001：市场平稳。"));
+  EXPECT_EQ(view.contents[0].first, second.id);
+  EXPECT_EQ(view.contents[0].second, CString(second.body.c_str()));
   EXPECT_EQ(mines.answers.size(), 1u);  // removed: not called again
   for (DWORD t : view.threads) EXPECT_EQ(t, GetCurrentThreadId());
   c.RemoveViewListener(&view);
@@ -202,15 +204,16 @@ TEST_F(NewsRoad, TheFrameIsToldWhatTheViewsWereToldAndFreesIt) {
   ASSERT_TRUE(c.RequestNews(&titles));
   news.PushTitle(3, u"丙丁要闻");
   CMmiNewsReqNewsContent content;
-  content.m_iInfoIndex = 1002;
+  const peers::NewsServerPeer::Item comment = news.Items(4, 1, 1).at(0);
+  content.m_iInfoIndex = comment.id;
   ASSERT_TRUE(c.RequestNews(&content));
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return lists.size() == 2 && items.size() == 1 && contents.size() == 1; },
                                          kWait));
   EXPECT_EQ(lists[0].m_iInfoIndex, 4);
-  EXPECT_EQ(lists[1].m_StrTitle, CString(u"新闻标题 1"));
+  EXPECT_EQ(lists[1].m_StrTitle, CString(comment.title.c_str()));
   EXPECT_EQ(items[0].m_iInfoIndex, 3);
   EXPECT_EQ(items[0].m_StrTitle, CString(u"丙丁要闻"));
-  EXPECT_EQ(contents[0].first, 1002);
+  EXPECT_EQ(contents[0].first, comment.id);
   EXPECT_FALSE(contents[0].second.IsEmpty());
   EXPECT_EQ(calchub::LivePayloadCount(), live);  // the frame freed each one
   // the text news views follow categories 3 and the data centre's second one
@@ -280,7 +283,7 @@ TEST_F(NewsRoad, HostileAnswersAreRefusedAndNothingAfterThemIsLostOrMisplaced) {
       return {{51, peers::NewsServerPeer::FieldText(f)}};
     }
     if (r.command == 51 && !r.fields.empty() && r.fields[0] == u"3" && count == u"2") {
-      std::u16string text = peers::NewsServerPeer::TitleListText(3, 0, 2);
+      std::u16string text = news.TitleList(3, 0, 2);
       return {{51, text.substr(0, text.rfind(u'\x01', text.rfind(u'\x01') - 1))}};
     }
     if (r.command == 51 && r.Key(u"Code") == codeA) {
@@ -294,7 +297,7 @@ TEST_F(NewsRoad, HostileAnswersAreRefusedAndNothingAfterThemIsLostOrMisplaced) {
       broken.raw[16] = 0x01;  // zlib
       return {broken};
     }
-    return peers::NewsServerPeer::DefaultAnswers(r, false);
+    return news.Answers(r);
   });
   CNewsView view;
   CNewsAnswers answers;

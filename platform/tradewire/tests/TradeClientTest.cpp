@@ -105,7 +105,8 @@ using TradeCliPtr = std::unique_ptr<CTradeClient, TradeCliReleaser>;
 class TradeClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    peers::TradeServer::SeedCommodities(server.Simulator());
+    // a server that knows its users: only the user table's accounts log in
+    server.SetAnyAccount(false);
     server.Users().AddUser(kCliAcct, kCliPwd);
     ASSERT_TRUE(server.Start());
   }
@@ -120,16 +121,18 @@ class TradeClientTest : public ::testing::Test {
   }
 
   // Log-in, then the account and the six answers of the load.
-  static void LogInAndLoad(CTradeClient& c, TradeCliRecorder& rec, const char16_t* password = kCliPwd) {
+  // The server sends the terminal to its own quote list; the in-process mode to the data centre.
+  static void LogInAndLoad(CTradeClient& c, TradeCliRecorder& rec, const char16_t* password = kCliPwd,
+                           const char16_t* quotePush = u"0", const char16_t* account = kCliAcct) {
     const int logins = rec.Count("login");
     T_TradeLoginReq login;
-    login.account = kCliAcct;
+    login.account = account;
     login.password = password;
     ASSERT_NE(c.Login(&login), 0);
     ASSERT_TRUE(rec.WaitCount("login", logins + 1));
     const T_TradeLoginAnswer a = rec.Get([&] { return rec.login; });
     ASSERT_GT(a.sessionId, 0);
-    EXPECT_EQ(a.quotePush, u"1");
+    EXPECT_EQ(a.quotePush, quotePush);
     std::map<std::string, int> before = rec.Get([&] { return rec.counts; });
     T_TradeAccountReq ar{a.account, a.sessionText1, a.sessionText2};
     ASSERT_NE(c.QueryAccountInfo(&ar), 0);
@@ -191,6 +194,41 @@ TEST_F(TradeClientTest, LogInLoadCompletesWithItsSixAnswers) {
     EXPECT_EQ(rec.Count(what), 1) << what;
 }
 
+// The server as qterm-servers runs it: a demo account's first log-in opens it
+// with its cash and the demo holdings, a later log-in (on another connection)
+// finds them as they were; another account opens with cash only.
+TEST_F(TradeClientTest, TheDemoAccountsFirstLogInOpensItWithTheDemoHoldings) {
+  server.Users().AddUser(peers::TradeServer::kDemoAccount, kCliPwd);
+  TradeCliRecorder rec;
+  TradeCliPtr c = Connected(rec);
+  LogInAndLoad(*c, rec, kCliPwd, u"0", peers::TradeServer::kDemoAccount);
+  const auto details = rec.Get([&] { return rec.details; });
+  ASSERT_EQ(details.size(), 2u);
+  EXPECT_EQ(details[0].commodityCode, u"AGX");
+  EXPECT_EQ(details[0].quantity, 5);
+  EXPECT_EQ(details[1].commodityCode, u"CUX");
+  EXPECT_EQ(details[1].quantity, 2);
+  EXPECT_NE(details[0].direction, details[1].direction);
+  const auto limits = server.Simulator().LimitOrders(peers::TradeServer::kDemoAccount);
+  ASSERT_EQ(limits.size(), 1u);
+  EXPECT_EQ(limits[0].quantity, 3);
+  EXPECT_DOUBLE_EQ(limits[0].orderPrice, 5.00);
+  const T_TradeAccountInfo account = rec.Get([&] { return rec.account; });
+  EXPECT_EQ(account.openingEquity, CTradeSimulator::kDefaultEquity);
+  EXPECT_GT(account.availableBase, 0);  // cash beside the margins
+
+  TradeCliRecorder again;
+  TradeCliPtr d = Connected(again);
+  LogInAndLoad(*d, again, kCliPwd, u"0", peers::TradeServer::kDemoAccount);
+  EXPECT_EQ(again.Get([&] { return again.details.size(); }), 2u);
+  EXPECT_EQ(server.Simulator().LimitOrders(peers::TradeServer::kDemoAccount).size(), 1u);
+
+  TradeCliRecorder other;
+  TradeCliPtr e = Connected(other);
+  LogInAndLoad(*e, other);
+  EXPECT_TRUE(other.Get([&] { return other.details.empty(); }));
+}
+
 TEST_F(TradeClientTest, InProcessModeAnswersTheSameLoad) {
   CTradeSimulator sim;
   peers::TradeServer::SeedCommodities(sim);
@@ -199,7 +237,7 @@ TEST_F(TradeClientTest, InProcessModeAnswersTheSameLoad) {
   c->SetNotifyer(&rec);
   ASSERT_NE(c->Connect(u"", 0, false, nullptr), 0);
   ASSERT_TRUE(rec.WaitCount("connected", 1));
-  LogInAndLoad(*c, rec, u"any");
+  LogInAndLoad(*c, rec, u"any", u"1");
   T_TradeOpenOrderRequest o = Order(rec, u"AGX", 2);
   ASSERT_NE(c->SubmitOrder(&o), 0);
   ASSERT_TRUE(rec.WaitCount("order", 1));

@@ -1,11 +1,13 @@
 // qterm-servers: the loopback servers that stand in for the outside services
 // when the terminal runs on one machine — the quote server with its simulated
 // market, the news server, the message centre and the sign-on/configuration
-// HTTP service, the trade server. Each listens on 127.0.0.1 on a free port. Once all are up the
-// program prints their addresses (and writes them to --addresses FILE), then
-// moves the market one step every --step-ms, pushing prices, ticks and level-2
-// queues to the registered terminals, until SIGINT or SIGTERM, or until the
-// process that started it goes.
+// HTTP service, the trade server, the web site of the installation's pages.
+// Each listens on 127.0.0.1 on a free port. Once all are up the program prints
+// their addresses (and writes them to --addresses FILE, and the address table
+// naming the web site's pages to --url-config FILE), then moves the market one
+// step every --step-ms, pushing prices, ticks and level-2 queues to the
+// registered terminals (and the news titles that come due), until SIGINT or
+// SIGTERM, or until the process that started it goes.
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,6 +32,7 @@
 #include "QuoteServer.h"
 #include "TradeServer.h"
 #include "UpdateServerPeer.h"
+#include "WebSitePeer.h"
 
 namespace {
 
@@ -44,6 +48,7 @@ void Usage() {
                "                    the default) or the few the tests use (small)\n"
                "  --addresses FILE  also write the addresses there, as name=value lines\n"
                "  --update-key FILE write the update server's public key (PEM) there\n"
+               "  --url-config FILE write the address table (urlconfig.xml) naming the web site's pages there\n"
                "  --account NAME=FILE  a sign-on account whose password is the first line of FILE\n"
                "                    (read at each log-in; other names log in with any password)\n");
 }
@@ -79,7 +84,7 @@ std::string FirstLine(const std::string& file) {
 
 int main(int argc, char** argv) {
   unsigned long long stepMs = 1000, seed = peers::QuoteMarket::kDefaultSeed;
-  std::string addressFile, updateKeyFile;
+  std::string addressFile, updateKeyFile, urlConfigFile;
   peers::QuoteMarket::Layout layout = peers::QuoteMarket::Layout::Exchange;
   std::vector<std::pair<std::string, std::string>> accounts;
   for (int i = 1; i < argc; ++i) {
@@ -91,6 +96,8 @@ int main(int argc, char** argv) {
       ++i;
     } else if (a == "--update-key" && hasValue) {
       updateKeyFile = argv[++i];
+    } else if (a == "--url-config" && hasValue) {
+      urlConfigFile = argv[++i];
     } else if (a == "--layout" && hasValue &&
                (std::strcmp(argv[i + 1], "exchange") == 0 || std::strcmp(argv[i + 1], "small") == 0)) {
       layout = std::strcmp(argv[++i], "small") == 0 ? peers::QuoteMarket::Layout::Small
@@ -122,20 +129,29 @@ int main(int argc, char** argv) {
   peers::MessageCentrePeer centre;
   peers::HttpServicePeer signon;
   for (const auto& [name, file] : accounts) signon.AddAccount(name, [file = file] { return FirstLine(file); });
-  peers::TradeServer trade;
-  peers::TradeServer::SeedCommodities(trade.Simulator());
-  trade.SetAnyAccount(true);
-  trade.SetQuotesFromServer(true);  // the quote peer's market has no trade codes
+  peers::TradeServer trade;  // the demo commodities, any account, the demo accounts' holdings
+  // the sign-on's accounts trade in the simulated mode under their own names
+  for (const auto& [name, file] : accounts) trade.AddDemoAccount(qtstr::FromUtf8(name));
   peers::UpdateServerPeer update;  // an empty signed list: nothing to update
-  if (!quotes.Start() || !news.Start() || !centre.Start() || !signon.Start() || !trade.Start() || !update.Start()) {
+  peers::WebSitePeer web;
+  if (!quotes.Start() || !news.Start() || !centre.Start() || !signon.Start() || !trade.Start() || !update.Start() ||
+      !web.Start()) {
     std::fprintf(stderr, "qterm-servers: cannot listen on 127.0.0.1\n");
     return 1;
   }
+  // the featured news open as the site's articles; the adverts are its pages
+  news.SetSiteBase(web.BaseUrl());
+  signon.SetSiteBase(web.BaseUrl());
   const std::string text =
       "quote=127.0.0.1:" + std::to_string(quotes.Port()) + "\nnews=127.0.0.1:" + std::to_string(news.Port()) +
       "\ncentre=127.0.0.1:" + std::to_string(centre.Port()) + "\nsignon=" + signon.BaseUrl() +
-      "\ntrade=127.0.0.1:" + std::to_string(trade.Port()) + "\nupdate=" + update.ListUrl() + "\n";
+      "\ntrade=127.0.0.1:" + std::to_string(trade.Port()) + "\nupdate=" + update.ListUrl() + "\nweb=" +
+      web.BaseUrl() + "\n";
   update.Publish();
+  if (!urlConfigFile.empty() && !WriteAtomically(urlConfigFile, peers::WebSitePeer::UrlConfigXml(web.BaseUrl()))) {
+    std::fprintf(stderr, "qterm-servers: cannot write %s\n", urlConfigFile.c_str());
+    return 1;
+  }
   if (!updateKeyFile.empty() && !WriteAtomically(updateKeyFile, update.PublicKeyPem())) {
     std::fprintf(stderr, "qterm-servers: cannot write %s\n", updateKeyFile.c_str());
     return 1;
@@ -157,8 +173,12 @@ int main(int argc, char** argv) {
     while (!g_stop && std::chrono::steady_clock::now() < next)  // answers a signal within 50 ms
       std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(next - std::chrono::steady_clock::now(),
                                                                                 std::chrono::milliseconds(50)));
-    if (!g_stop) quotes.StepMarket();
+    if (!g_stop) {
+      quotes.StepMarket();
+      news.PublishDue(std::time(nullptr));
+    }
   }
+  web.Stop();
   trade.Stop();
   signon.Stop();
   centre.Stop();

@@ -1,0 +1,294 @@
+#include "WebSitePeer.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "NewsServerPeer.h"
+
+namespace peers {
+
+namespace {
+
+std::string Escape(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// The page calls the bridge's "GetUser" and shows who the terminal says is signed on.
+constexpr char kBridgeScript[] =
+    "<script>\n"
+    "function executeJSCallback(reply) {\n"
+    "  new Image().src = '/bridge/answer?r=' + encodeURIComponent(reply);\n"
+    "  var shown = reply;\n"
+    "  try {\n"
+    "    var user = JSON.parse(JSON.parse(reply).payload.result.data);\n"
+    "    shown = (user.nickName || '') + '（' + (user.loginName || '') + '）';\n"
+    "  } catch (e) {}\n"
+    "  document.getElementById('bridge').textContent = '当前用户：' + shown;\n"
+    "}\n"
+    "if (typeof executeNative === 'function')\n"
+    "  executeNative(JSON.stringify({ id: 'site-user', payload: { command: 'msg', content: 'GetUser', params: {} } }));\n"
+    "else document.getElementById('bridge').textContent = '（未在终端中打开）';\n"
+    "</script>\n";
+
+std::string Page(const std::string& title, const std::string& body, bool bridge = false) {
+  std::string html =
+      "<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\"><title>" + Escape(title) +
+      "</title>\n<style>body{background:#1e2428;color:#dfe3e6;font:14px sans-serif;margin:12px}"
+      "h1{font-size:18px;color:#f0c020;margin:4px 0 10px}h2{font-size:15px;color:#7fb8ff;margin:12px 0 6px}"
+      "a{color:#dfe3e6;text-decoration:none}a:hover{color:#f0c020}table{border-collapse:collapse}"
+      "td,th{border:1px solid #3a4248;padding:3px 8px}th{color:#9aa4ab;font-weight:normal}"
+      "li{margin:3px 0}.time{color:#9aa4ab;margin-left:8px}.up{color:#ff4040}.down{color:#40c040}"
+      "#bridge{color:#9aa4ab;margin-top:12px}</style></head>\n<body>\n<h1>" +
+      Escape(title) + "</h1>\n" + body;
+  if (bridge) html += "<div id=\"bridge\">当前用户：…</div>\n" + std::string(kBridgeScript);
+  return html + "</body></html>\n";
+}
+
+HttpAnswer Html(const std::string& html, int status = 200) { return {status, html, "text/html;charset=utf-8"}; }
+
+std::string NewsList(const std::vector<NewsServerPeer::Item>& items) {
+  std::string out = "<ul>\n";
+  for (const auto& it : items)
+    out += "<li><a href=\"/news/article.html?id=" + std::to_string(it.id) + "\">" + Escape(Utf8(it.title)) +
+           "</a><span class=\"time\">" + Utf8(it.time).substr(5, 11) + "</span></li>\n";
+  return out + "</ul>\n";
+}
+
+// Both categories' newest items, newest first.
+std::vector<NewsServerPeer::Item> Latest(std::time_t newest, int count) {
+  auto items = NewsServerPeer::Items(NewsServerPeer::kCommentCategory, 0, count, newest);
+  auto more = NewsServerPeer::Items(NewsServerPeer::kFeaturedCategory, 0, count, newest);
+  items.insert(items.end(), more.begin(), more.end());
+  std::stable_sort(items.begin(), items.end(), [](auto& a, auto& b) { return a.time > b.time; });
+  items.resize(std::min<size_t>(items.size(), static_cast<size_t>(count)));
+  return items;
+}
+
+std::string F10Page(const HttpRequest& r) {
+  const std::string code = r.QueryValue("code"), market = r.QueryValue("market");
+  if (code.empty()) return Page("F10 资料", "<p>未指定证券代码。</p>\n");
+  // the news server's F10 items of the merch, one section each
+  std::string body;
+  const auto& names = NewsServerPeer::F10ItemNames();
+  for (size_t i = 0; i < names.size(); ++i) {
+    body += "<h2>" + names[i] + "</h2>\n<table>\n";
+    for (const std::string& line : NewsServerPeer::F10Lines(i, peers::U16(market), peers::U16(code))) {
+      const size_t colon = line.find("：");
+      body += colon == std::string::npos
+                  ? "<tr><td colspan=\"2\">" + Escape(line) + "</td></tr>\n"
+                  : "<tr><th>" + Escape(line.substr(0, colon)) + "</th><td>" + Escape(line.substr(colon + 3)) +
+                        "</td></tr>\n";
+    }
+    body += "</table>\n";
+  }
+  body += "<p class=\"time\">资料仅供参考，以公司公告为准。</p>\n";
+  return Page("F10 资料 " + code, body, true);
+}
+
+std::string CalendarPage(std::time_t newest) {
+  struct Event {
+    const char* time;
+    const char* region;
+    const char* name;
+    const char* before;
+    const char* forecast;
+    const char* actual;
+    int stars;
+  };
+  static const Event kEvents[] = {
+      {"09:30", "东湾", "东湾制造业景气指数", "50.2", "50.4", "50.6", 3},
+      {"10:00", "东湾", "东湾社会消费品零售总额同比", "4.8%", "5.0%", "5.1%", 2},
+      {"11:30", "南港", "南港出口同比", "3.2%", "2.8%", "2.5%", 2},
+      {"14:00", "东湾", "东湾央行公开市场操作", "—", "—", "净投放 500 亿元", 3},
+      {"16:00", "北辰", "北辰消费者信心指数", "98.1", "98.6", "", 1},
+      {"20:30", "西岭", "西岭非农就业人数(万人)", "18.7", "17.5", "", 3},
+      {"22:00", "西岭", "西岭服务业景气指数", "52.7", "52.3", "", 2},
+  };
+  const std::string date = NewsServerPeer::MarketDate(newest);
+  std::string body = "<p>" + date + "</p>\n<table>\n<tr><th>时间</th><th>地区</th><th>事件</th><th>重要性</th>"
+                     "<th>前值</th><th>预测</th><th>公布</th></tr>\n";
+  for (const Event& e : kEvents) {
+    std::string stars;
+    for (int i = 0; i < e.stars; ++i) stars += "★";
+    body += std::string("<tr><td>") + e.time + "</td><td>" + e.region + "</td><td>" + e.name + "</td><td>" + stars +
+            "</td><td>" + e.before + "</td><td>" + e.forecast + "</td><td>" + (*e.actual ? e.actual : "待公布") +
+            "</td></tr>\n";
+  }
+  return Page("财经日历", body + "</table>\n");
+}
+
+// A picture of the advert: a gold band with a blue stripe on the dark face, as a PNG.
+std::string BannerPng() {
+  const uint32_t w = 600, h = 90;
+  std::string rgb;
+  for (uint32_t y = 0; y < h; ++y) {
+    for (uint32_t x = 0; x < w; ++x) {
+      const bool band = y > 20 && y < 70 && x > 30 && x < 570;
+      const bool stripe = band && (x / 40) % 2 == 0 && y > 40 && y < 50;
+      rgb += static_cast<char>(stripe ? 0x22 : band ? 0xF0 : 0x1E);
+      rgb += static_cast<char>(stripe ? 0x7C : band ? 0xC0 : 0x24);
+      rgb += static_cast<char>(stripe ? 0xED : band ? 0x20 : 0x28);
+    }
+  }
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  img.width = w;
+  img.height = h;
+  img.format = PNG_FORMAT_RGB;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&img, nullptr, &size, 0, rgb.data(), 0, nullptr)) return {};
+  std::string png(size, '\0');
+  if (!png_image_write_to_memory(&img, png.data(), &size, 0, rgb.data(), 0, nullptr)) return {};
+  png.resize(size);
+  return png;
+}
+
+}  // namespace
+
+const std::vector<WebSitePeer::Address>& WebSitePeer::Addresses() {
+  static const std::vector<Address> kTable = {
+      {"stockF10", "/f10/related.html", "个股关联资讯"},
+      {"newsInfo", "/news/index.html", "新闻资讯"},
+      {"webnewsbranch", "/news/branch.html", "资讯栏目"},
+      {"stocknews", "/news/stock.html", "个股资讯"},
+      {"webnewsscroll", "/news/scroll.html", "滚动资讯"},
+      {"newsHk", "/news/hk.html", "港股资讯"},
+      {"calendar", "/calendar/index.html", "财经日历"},
+      {"textLive", "/live/text.html", "文字直播"},
+      {"videoLive", "/live/video.html", "视频直播"},
+      {"quantifytrader", "/quant/index.html", "量化交易"},
+      {"webCapitalflow", "/capitalflow/index.html", "资金流向"},
+      {"lianghua", "/page/lianghua.html", "量化选股"},
+      {"onlineIm", "/page/onlineIm.html", "在线客服"},
+      {"subscribe", "/page/subscribe.html", "服务订阅"},
+      {"appsub_url", "/page/appsub_url.html", "应用订阅"},
+      {"download_teamviewer", "/page/download_teamviewer.html", "远程协助"},
+      {"tradeSet", "/page/tradeSet.html", "交易设置"},
+      {"PLHelp", "/page/PLHelp.html", "盈亏统计帮助"},
+      {"smartStockModle", "/page/smartStockModle.html", "智能选股模型"},
+      {"smartStockModleDescriber", "/page/smartStockModleDescriber.html", "选股模型说明"},
+      {"smartStockModleSubscriber", "/page/smartStockModleSubscriber.html", "选股模型订阅"},
+      {"customStockModle", "/page/customStockModle.html", "定制选股"},
+      {"abMarketAnalysis", "/page/abMarketAnalysis.html", "AB盘分析"},
+      {"brokerageTracking", "/page/brokerageTracking.html", "经纪追踪"},
+  };
+  return kTable;
+}
+
+const std::vector<std::string>& WebSitePeer::OtherPaths() {
+  static const std::vector<std::string> kPaths = {"/show/f10view", "/PCtgweb/newslist/index.html",
+                                                  "/news/article.html", "/ad/index.html", "/ad/banner.png"};
+  return kPaths;
+}
+
+WebSitePeer::WebSitePeer(std::time_t now) : HttpServicePeer(Canned::None), now_(now) { AddPages(); }
+
+std::time_t WebSitePeer::Newest() const { return NewsServerPeer::NewestTime(now_ ? now_ : std::time(nullptr)); }
+
+std::string WebSitePeer::UrlConfigXml(const std::string& baseUrl) {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XMLDATA>\n  <UrlAlias>\n";
+  for (const Address& a : Addresses())
+    xml += std::string("    <Item Name=\"") + a.alias + "\" Url=\"" + Escape(baseUrl + a.path) + "\"/>\n";
+  return xml + "  </UrlAlias>\n</XMLDATA>\n";
+}
+
+std::vector<std::string> WebSitePeer::BridgeAnswers() const {
+  std::vector<std::string> out;
+  for (const HttpRequest& r : Requests())
+    if (r.path == "/bridge/answer") out.push_back(r.QueryValue("r"));
+  return out;
+}
+
+void WebSitePeer::AddPages() {
+  auto fixed = [this](const std::string& path, std::function<std::string(const HttpRequest&)> page) {
+    SetHandler(path, [page = std::move(page)](const HttpRequest& r) { return Html(page(r)); });
+  };
+  fixed("/show/f10view", F10Page);
+  fixed("/f10/related.html", [this](const HttpRequest& r) {
+    const std::time_t newest = Newest();
+    const std::string code = r.QueryValue("code");
+    return Page("关联资讯 " + code,
+                NewsList(NewsServerPeer::Items(NewsServerPeer::kCommentCategory, 0, 12, newest)));
+  });
+  fixed("/news/index.html", [this](const HttpRequest&) {
+    const std::time_t newest = Newest();
+    return Page("新闻资讯",
+                "<h2>精品资讯</h2>\n" +
+                    NewsList(NewsServerPeer::Items(NewsServerPeer::kFeaturedCategory, 0, 12, newest)) +
+                    "<h2>实时解盘</h2>\n" +
+                    NewsList(NewsServerPeer::Items(NewsServerPeer::kCommentCategory, 0, 12, newest)),
+                true);
+  });
+  fixed("/PCtgweb/newslist/index.html",
+        [this](const HttpRequest&) {
+    const std::time_t newest = Newest(); return Page("资讯列表", NewsList(Latest(newest, 40))); });
+  fixed("/news/branch.html", [this](const HttpRequest& r) {
+    const std::time_t newest = Newest();
+    const std::string tree = r.QueryValue("treeID");
+    return Page(tree.empty() ? "资讯栏目" : "资讯栏目 " + tree, NewsList(Latest(newest, 20)));
+  });
+  fixed("/news/stock.html", [this](const HttpRequest& r) {
+    const std::time_t newest = Newest();
+    const std::string name = r.QueryValue("stockName"), code = r.QueryValue("stockCode");
+    return Page(name + (code.empty() ? "" : "（" + code + "）") + "个股资讯",
+                NewsList(NewsServerPeer::Items(NewsServerPeer::kCommentCategory, 0, 10, newest)));
+  });
+  fixed("/news/scroll.html", [this](const HttpRequest&) {
+    const std::time_t newest = Newest();
+    std::string line;
+    for (const auto& it : NewsServerPeer::Items(NewsServerPeer::kCommentCategory, 0, 8, newest))
+      line += Escape(Utf8(it.title)) + "　　";
+    return Page("滚动资讯", "<marquee scrollamount=\"3\">" + line + "</marquee>\n");
+  });
+  fixed("/news/hk.html", [this](const HttpRequest&) {
+    const std::time_t newest = Newest();
+    return Page("港股资讯", NewsList(NewsServerPeer::Items(NewsServerPeer::kFeaturedCategory, 0, 10, newest)));
+  });
+  SetHandler("/news/article.html", [this](const HttpRequest& r) {
+    const std::time_t newest = Newest();
+    NewsServerPeer::Item it;
+    if (!NewsServerPeer::FindItem(std::atoi(r.QueryValue("id").c_str()), newest, it))
+      return Html(Page("资讯", "<p>抱歉，您访问的页面已经失效。</p>\n"), 404);
+    std::string body = "<p class=\"time\">" + Utf8(it.time) + "</p>\n";
+    std::string text = Utf8(it.body);
+    for (size_t at = 0; at < text.size();) {
+      size_t end = text.find("\n\n", at);
+      if (end == std::string::npos) end = text.size();
+      body += "<p>" + Escape(text.substr(at, end - at)) + "</p>\n";
+      at = end + 2;
+    }
+    return Html(Page(Utf8(it.title), body, true));
+  });
+  fixed("/calendar/index.html", [this](const HttpRequest&) { return CalendarPage(Newest()); });
+  fixed("/ad/index.html", [](const HttpRequest&) {
+    return Page("开户有礼", "<p>即日起在线开户，即享行情终端全部功能体验。</p>\n<p>详情请咨询客服热线 400-000-0000。</p>\n");
+  });
+  SetHandler("/ad/banner.png", [png = BannerPng()](const HttpRequest&) { return HttpAnswer{200, png, "image/png"}; });
+  SetHandler("/bridge/answer", [](const HttpRequest&) { return HttpAnswer{204, "", ""}; });
+  // the other services: a page that says what it is
+  for (const Address& a : Addresses()) {
+    const std::string path = a.path;
+    if (path.rfind("/page/", 0) != 0 && path.rfind("/live/", 0) != 0 && path != "/quant/index.html" &&
+        path != "/capitalflow/index.html")
+      continue;
+    const std::string title = a.title;
+    fixed(path, [title](const HttpRequest&) {
+      return Page(title, "<p>" + title + "服务由本机站点提供，当前为演示内容。</p>\n");
+    });
+  }
+}
+
+}  // namespace peers

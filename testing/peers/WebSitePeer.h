@@ -1,0 +1,44 @@
+// The installation's web site on loopback: plain pages of its own for every
+// address the terminal names by alias (F10 of a merch, the news pages and
+// their articles, the economic calendar, the advert, the featured news, the
+// status bar's scrolling news, and a page for each other service), in
+// Chinese, dated on the market's day. Pages that the terminal's bridge
+// answers call one native function and show the answer; the page also sends
+// it back to the site ("/bridge/answer?r=<reply>") for a test to read.
+#pragma once
+
+#include <ctime>
+
+#include "HttpServicePeer.h"
+
+namespace peers {
+
+class WebSitePeer : public HttpServicePeer {
+ public:
+  // An alias of the address table and the site's path (with its query) it names.
+  struct Address {
+    const char* alias;
+    const char* path;
+    const char* title;
+  };
+  // Every alias the site serves, in table order.
+  static const std::vector<Address>& Addresses();
+  // Paths served besides the aliases' (pages the terminal reaches by changing an alias's path).
+  static const std::vector<std::string>& OtherPaths();
+
+  // The news on the pages is the news desk's at `now` (0: at the clock's time of each request).
+  explicit WebSitePeer(std::time_t now = 0);
+  ~WebSitePeer() override { Stop(); }
+
+  // The address table (config/urlconfig.xml) naming the site's pages under baseUrl.
+  static std::string UrlConfigXml(const std::string& baseUrl);
+  // The replies the pages sent back, decoded, oldest first.
+  std::vector<std::string> BridgeAnswers() const;
+
+ private:
+  void AddPages();
+  std::time_t Newest() const;
+  const std::time_t now_;
+};
+
+}  // namespace peers

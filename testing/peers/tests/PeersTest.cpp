@@ -1,0 +1,258 @@
+// The peers' own defaults as qterm-servers serves them: the news desk's days,
+// items and pushes, the web site's pages and its address table.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <tinyxml.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "ChildProgram.h"
+#include "NewsServerPeer.h"
+#include "TempInstall.h"
+#include "WebSitePeer.h"
+
+namespace {
+
+using peers::NewsServerPeer;
+using peers::WebSitePeer;
+
+// UTC seconds of a time written in UTC+8.
+std::time_t At(int year, int month, int day, int hour, int minute) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  return timegm(&tm) - 8 * 3600;
+}
+
+int Connect(uint16_t port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    if (fd >= 0) ::close(fd);
+    return -1;
+  }
+  timeval limit{20, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  return fd;
+}
+
+struct Reply {
+  int status = 0;
+  std::string head, body;
+};
+
+// One GET, read to the close.
+Reply Get(uint16_t port, const std::string& target) {
+  Reply r;
+  const int fd = Connect(port);
+  if (fd < 0) return r;
+  const std::string ask = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  if (::send(fd, ask.data(), ask.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(ask.size())) {
+    ::close(fd);
+    return r;
+  }
+  std::string all;
+  char buf[8192];
+  for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) all.append(buf, static_cast<size_t>(n));
+  ::close(fd);
+  const size_t end = all.find("\r\n\r\n");
+  if (end == std::string::npos || all.size() < 12) return r;
+  r.status = std::atoi(all.c_str() + 9);
+  r.head = all.substr(0, end);
+  r.body = all.substr(end + 4);
+  return r;
+}
+
+TEST(NewsDesk, TheMarketsDayIsTheLatestWeekdayInUtcPlus8AndItsNewsEndsAtHalfPastThree) {
+  struct Case {
+    const char* what;
+    std::time_t now;
+    const char* date;
+    std::time_t newest;
+  } cases[] = {
+      {"a Friday morning", At(2026, 12, 18, 10, 0), "2026-12-18", At(2026, 12, 18, 10, 0)},
+      {"a Friday evening", At(2026, 12, 18, 20, 0), "2026-12-18", At(2026, 12, 18, 15, 30)},
+      {"a Saturday", At(2026, 12, 19, 11, 0), "2026-12-18", At(2026, 12, 18, 15, 30)},
+      {"late on a Sunday", At(2026, 12, 20, 23, 59), "2026-12-18", At(2026, 12, 18, 15, 30)},
+      // Monday 00:30 in UTC+8 is still Sunday in UTC
+      {"just after a Monday began", At(2026, 12, 21, 0, 30), "2026-12-21", At(2026, 12, 21, 0, 30)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(NewsServerPeer::MarketDate(c.now), c.date);
+    EXPECT_EQ(NewsServerPeer::NewestTime(c.now), c.newest);
+  }
+}
+
+TEST(NewsDesk, EachCategoryListsItsItemsNewestFirstAndFindsThemByTheirIds) {
+  const std::time_t newest = At(2026, 12, 18, 14, 7);
+  for (int category : {NewsServerPeer::kFeaturedCategory, NewsServerPeer::kCommentCategory}) {
+    SCOPED_TRACE(category);
+    const auto items = NewsServerPeer::Items(category, 0, NewsServerPeer::kItemsPerCategory + 10, newest);
+    ASSERT_EQ(items.size(), static_cast<size_t>(NewsServerPeer::kItemsPerCategory));
+    EXPECT_EQ(peers::Utf8(items[0].time).substr(0, 10), "2026-12-18");
+    EXPECT_LE(peers::Utf8(items[0].time), "2026-12-18 14:07:00");
+    std::set<int> ids;
+    for (size_t i = 0; i < items.size(); ++i) {
+      ids.insert(items[i].id);
+      EXPECT_FALSE(items[i].title.empty());
+      EXPECT_EQ(items[i].body.rfind(items[i].title, 0), 0u) << "a body opens with its title";
+      if (i > 0) {
+        EXPECT_LT(items[i].time, items[i - 1].time);
+      }
+    }
+    EXPECT_EQ(ids.size(), items.size());
+    // a later page is the list's continuation; past the last item there is none
+    const auto page = NewsServerPeer::Items(category, 100, 3, newest);
+    ASSERT_EQ(page.size(), 3u);
+    EXPECT_EQ(page[0].id, items[100].id);
+    EXPECT_TRUE(NewsServerPeer::Items(category, NewsServerPeer::kItemsPerCategory, 5, newest).empty());
+    NewsServerPeer::Item found;
+    ASSERT_TRUE(NewsServerPeer::FindItem(items[57].id, newest, found));
+    EXPECT_EQ(found.title, items[57].title);
+    EXPECT_EQ(found.time, items[57].time);
+  }
+  NewsServerPeer::Item none;
+  EXPECT_FALSE(NewsServerPeer::FindItem(1404, newest, none));
+  EXPECT_FALSE(NewsServerPeer::FindItem(0, newest, none));
+  EXPECT_TRUE(NewsServerPeer::Items(6, 0, 5, newest).empty());
+}
+
+TEST(NewsDesk, AFeaturedItemsContentIsItsArticleWhenTheSiteIsKnown) {
+  const std::time_t newest = At(2026, 12, 18, 11, 0);
+  const auto featured = NewsServerPeer::Items(NewsServerPeer::kFeaturedCategory, 0, 1, newest).at(0);
+  const auto comment = NewsServerPeer::Items(NewsServerPeer::kCommentCategory, 0, 1, newest).at(0);
+  const std::string site = "http://127.0.0.1:8123";
+  const std::u16string address = peers::U16(site + "/news/article.html?id=" + std::to_string(featured.id));
+  EXPECT_NE(NewsServerPeer::ContentText(featured.id, newest, site).find(address), std::u16string::npos);
+  EXPECT_NE(NewsServerPeer::ContentText(featured.id, newest).find(featured.body), std::u16string::npos);
+  EXPECT_NE(NewsServerPeer::ContentText(comment.id, newest, site).find(comment.body), std::u16string::npos);
+}
+
+// A news client on a plain connection: the titles that come due are pushed, each once.
+TEST(NewsDesk, TheTitlesThatComeDueArePushedOnce) {
+  const std::time_t start = At(2026, 12, 18, 10, 1);
+  NewsServerPeer news(start);
+  news.SetEncoding(NewsServerPeer::kPlain);
+  ASSERT_TRUE(news.Start());
+  const int fd = Connect(news.Port());
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(peers::LoopbackServer::WaitFor([&] { return news.OpenConnections() == 1; }));
+  news.PublishDue(start + 30 * 60);  // 10:31: five comments (each 6 minutes), one featured (each 25)
+  news.PublishDue(start + 30 * 60);
+  news.PublishDue(start);  // time does not go back
+  std::string got;
+  char buf[4096];
+  std::vector<std::u16string> titles;
+  while (titles.size() < 6) {
+    const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    ASSERT_GT(n, 0) << "pushes missing: " << titles.size();
+    got.append(buf, static_cast<size_t>(n));
+    peers::NewsRequest p;
+    while (NewsServerPeer::ParseRequest(got, p)) {
+      EXPECT_EQ(p.command, 150);
+      titles.push_back(p.fields.size() > 11 ? p.fields[11] : u"");
+      got.erase(0, 22 + p.bodyLength);
+    }
+  }
+  ::close(fd);
+  EXPECT_EQ(news.Newest(), start + 30 * 60);
+  const auto comments = news.Items(NewsServerPeer::kCommentCategory, 0, 5);
+  for (const auto& c : comments) EXPECT_NE(std::find(titles.begin(), titles.end(), c.title), titles.end());
+  EXPECT_EQ(got.size(), 0u);
+}
+
+TEST(WebSite, EveryAddressOfTheTableIsAPageOfTheSite) {
+  WebSitePeer site(At(2026, 12, 18, 13, 0));
+  ASSERT_TRUE(site.Start());
+  const std::string base = site.BaseUrl();
+  TiXmlDocument doc;
+  doc.Parse(WebSitePeer::UrlConfigXml(base).c_str(), nullptr, TIXML_ENCODING_UTF8);
+  ASSERT_FALSE(doc.Error());
+  const TiXmlElement* list = doc.RootElement() ? doc.RootElement()->FirstChildElement("UrlAlias") : nullptr;
+  ASSERT_NE(list, nullptr);
+  size_t n = 0;
+  for (const TiXmlElement* e = list->FirstChildElement("Item"); e; e = e->NextSiblingElement("Item"), ++n) {
+    const std::string alias = e->Attribute("Name"), url = e->Attribute("Url");
+    SCOPED_TRACE(alias);
+    ASSERT_LT(n, WebSitePeer::Addresses().size());
+    EXPECT_EQ(alias, WebSitePeer::Addresses()[n].alias);
+    ASSERT_EQ(url.rfind(base + "/", 0), 0u);
+    const Reply r = Get(site.Port(), url.substr(base.size()));
+    EXPECT_EQ(r.status, 200);
+    EXPECT_NE(r.head.find("text/html"), std::string::npos);
+    EXPECT_NE(r.body.find(std::string("<h1>")), std::string::npos);
+  }
+  EXPECT_EQ(n, WebSitePeer::Addresses().size());
+  for (const char* path : {"/PCtgweb/newslist/index.html", "/ad/index.html"})
+    EXPECT_EQ(Get(site.Port(), path).status, 200) << path;
+  EXPECT_EQ(Get(site.Port(), "/nothing-here").status, 404);
+}
+
+TEST(WebSite, PagesShowTheMerchTheNewsAndTheDayTheyAreAskedFor) {
+  const std::time_t now = At(2026, 12, 18, 13, 0);
+  WebSitePeer site(now);
+  ASSERT_TRUE(site.Start());
+  const Reply f10 = Get(site.Port(), "/show/f10view?categorycode=002&market=1&code=600123&webcode=x");
+  EXPECT_EQ(f10.status, 200);
+  EXPECT_NE(f10.body.find("600123"), std::string::npos);
+  EXPECT_NE(f10.body.find("财务概况"), std::string::npos);
+  // the figures are the news server's F10 items of the merch
+  EXPECT_NE(f10.body.find(NewsServerPeer::F10Lines(3, u"1", u"600123").at(0).substr(std::string("每股收益：").size())),
+            std::string::npos);
+  EXPECT_NE(f10.body.find("executeNative"), std::string::npos) << "F10 asks the terminal through the bridge";
+  // what a page puts in is written as text
+  EXPECT_EQ(Get(site.Port(), "/show/f10view?code=%3Cb%3E").body.find("<b>"), std::string::npos);
+
+  const auto featured = NewsServerPeer::Items(NewsServerPeer::kFeaturedCategory, 3, 1, NewsServerPeer::NewestTime(now));
+  const Reply article = Get(site.Port(), "/news/article.html?id=" + std::to_string(featured.at(0).id));
+  EXPECT_EQ(article.status, 200);
+  EXPECT_NE(article.body.find(peers::Utf8(featured[0].title)), std::string::npos);
+  EXPECT_EQ(Get(site.Port(), "/news/article.html?id=1404").status, 404);
+  EXPECT_NE(Get(site.Port(), "/news/index.html").body.find(peers::Utf8(featured[0].title)), std::string::npos);
+  EXPECT_NE(Get(site.Port(), "/calendar/index.html").body.find("2026-12-18"), std::string::npos);
+  const Reply banner = Get(site.Port(), "/ad/banner.png");
+  EXPECT_EQ(banner.body.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+
+  // a page's bridge reply comes back to the site
+  EXPECT_EQ(Get(site.Port(), "/bridge/answer?r=%7B%22id%22%3A%22site-user%22%7D").status, 204);
+  EXPECT_EQ(site.BridgeAnswers(), std::vector<std::string>{"{\"id\":\"site-user\"}"});
+}
+
+// qterm-servers names the web site beside the other servers and writes the address
+// table of its pages; the site and the news desk answer as the peers do.
+TEST(QtermServers, TheWebSiteIsNamedAndItsAddressTableWritten) {
+  qtest::TempDir dir;
+  const std::filesystem::path addresses = dir.path() / "servers.txt", table = dir.path() / "urlconfig.xml";
+  qtest::ChildProgram servers({(qtest::ProgramDir() / "qterm-servers").string(), "--step-ms", "0", "--addresses",
+                               addresses.string(), "--url-config", table.string(), "--layout", "small"},
+                              {}, dir.path() / "servers.log");
+  ASSERT_TRUE(servers.Started());
+  ASSERT_TRUE(peers::LoopbackServer::WaitFor([&] { return std::filesystem::exists(addresses); }, 60000))
+      << servers.Log();
+  std::ifstream in(addresses);
+  std::string line, web;
+  while (std::getline(in, line))
+    if (line.rfind("web=", 0) == 0) web = line.substr(4);
+  ASSERT_EQ(web.rfind("http://127.0.0.1:", 0), 0u) << web;
+  EXPECT_EQ(qtest::ReadFile(table), WebSitePeer::UrlConfigXml(web));
+  const uint16_t port = static_cast<uint16_t>(std::stoi(web.substr(web.rfind(':') + 1)));
+  const Reply index = Get(port, "/news/index.html");
+  EXPECT_EQ(index.status, 200);
+  EXPECT_NE(index.body.find("精品资讯"), std::string::npos);
+  EXPECT_EQ(servers.Terminate(), 0);
+}
+
+}  // namespace
