@@ -158,35 +158,7 @@ std::string BannerPng() {
 
 }  // namespace
 
-const std::vector<WebSitePeer::Address>& WebSitePeer::Addresses() {
-  static const std::vector<Address> kTable = {
-      {"stockF10", "/f10/related.html", "个股关联资讯"},
-      {"newsInfo", "/news/index.html", "新闻资讯"},
-      {"webnewsbranch", "/news/branch.html", "资讯栏目"},
-      {"stocknews", "/news/stock.html", "个股资讯"},
-      {"webnewsscroll", "/news/scroll.html", "滚动资讯"},
-      {"newsHk", "/news/hk.html", "港股资讯"},
-      {"calendar", "/calendar/index.html", "财经日历"},
-      {"textLive", "/live/text.html", "文字直播"},
-      {"videoLive", "/live/video.html", "视频直播"},
-      {"quantifytrader", "/quant/index.html", "量化交易"},
-      {"webCapitalflow", "/capitalflow/index.html", "资金流向"},
-      {"lianghua", "/page/lianghua.html", "量化选股"},
-      {"onlineIm", "/page/onlineIm.html", "在线客服"},
-      {"subscribe", "/page/subscribe.html", "服务订阅"},
-      {"appsub_url", "/page/appsub_url.html", "应用订阅"},
-      {"download_teamviewer", "/page/download_teamviewer.html", "远程协助"},
-      {"tradeSet", "/page/tradeSet.html", "交易设置"},
-      {"PLHelp", "/page/PLHelp.html", "盈亏统计帮助"},
-      {"smartStockModle", "/page/smartStockModle.html", "智能选股模型"},
-      {"smartStockModleDescriber", "/page/smartStockModleDescriber.html", "选股模型说明"},
-      {"smartStockModleSubscriber", "/page/smartStockModleSubscriber.html", "选股模型订阅"},
-      {"customStockModle", "/page/customStockModle.html", "定制选股"},
-      {"abMarketAnalysis", "/page/abMarketAnalysis.html", "AB盘分析"},
-      {"brokerageTracking", "/page/brokerageTracking.html", "经纪追踪"},
-  };
-  return kTable;
-}
+const std::vector<WebSitePeer::Address>& WebSitePeer::Addresses() { return qinstall::WebAliases(); }
 
 const std::vector<std::string>& WebSitePeer::OtherPaths() {
   static const std::vector<std::string> kPaths = {"/show/f10view", "/PCtgweb/newslist/index.html",
@@ -198,12 +170,7 @@ WebSitePeer::WebSitePeer(std::time_t now) : HttpServicePeer(Canned::None), now_(
 
 std::time_t WebSitePeer::Newest() const { return NewsServerPeer::NewestTime(now_ ? now_ : std::time(nullptr)); }
 
-std::string WebSitePeer::UrlConfigXml(const std::string& baseUrl) {
-  std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XMLDATA>\n  <UrlAlias>\n";
-  for (const Address& a : Addresses())
-    xml += std::string("    <Item Name=\"") + a.alias + "\" Url=\"" + Escape(baseUrl + a.path) + "\"/>\n";
-  return xml + "  </UrlAlias>\n</XMLDATA>\n";
-}
+std::string WebSitePeer::UrlConfigXml(const std::string& baseUrl) { return qinstall::UrlConfigXml(baseUrl); }
 
 std::vector<std::string> WebSitePeer::BridgeAnswers() const {
   std::vector<std::string> out;
@@ -282,7 +249,7 @@ void WebSitePeer::AddPages() {
   for (const Address& a : Addresses()) {
     const std::string path = a.path;
     if (path.rfind("/page/", 0) != 0 && path.rfind("/live/", 0) != 0 && path != "/quant/index.html" &&
-        path != "/capitalflow/index.html")
+        path != "/capitalflow/index.html" && path != "/")
       continue;
     const std::string title = a.title;
     fixed(path, [title](const HttpRequest&) {

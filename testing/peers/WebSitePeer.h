@@ -10,17 +10,15 @@
 #include <ctime>
 
 #include "HttpServicePeer.h"
+#include "Installation.h"
 
 namespace peers {
 
 class WebSitePeer : public HttpServicePeer {
  public:
-  // An alias of the address table and the site's path (with its query) it names.
-  struct Address {
-    const char* alias;
-    const char* path;
-    const char* title;
-  };
+  // An alias of the address table and the site's path (with its query) it names: the
+  // installation's table (testing/support Installation.h), one for both.
+  using Address = qinstall::T_Alias;
   // Every alias the site serves, in table order.
   static const std::vector<Address>& Addresses();
   // Paths served besides the aliases' (pages the terminal reaches by changing an alias's path).

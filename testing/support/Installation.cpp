@@ -19,20 +19,40 @@ namespace {
 
 // clang-format off
 const std::vector<T_Alias> kAliases = {
-    {"site", ""},
-    {"stockF10", "f10"},             {"newsInfo", "news"},             {"stocknews", "news/stock"},
-    {"newsHk", "news/hk"},           {"webnewsbranch", "news/branch"}, {"webnewsscroll", "news/scroll"},
-    {"newsEx", "news/expert"},       {"textLive", "live/text"},        {"videoLive", "live/video"},
-    {"calendar", "calendar"},        {"ecoIndicator", "calendar/indicators"},
-    {"holidaySkedule", "calendar/holidays"},
-    {"webCapitalflow", "capitalflow"}, {"marketData", "marketdata"},   {"abMarketAnalysis", "ab"},
-    {"brokerageTracking", "brokers"}, {"quantifytrader", "quant"},     {"lianghua", "quant/lianghua"},
-    {"customStockModle", "models/custom"}, {"smartStockModle", "models"},
-    {"smartStockModleDescriber", "models/describe"}, {"smartStockModleSubscriber", "models/subscribe"},
-    {"subscribe", "subscribe"},      {"onlineIm", "im"},               {"appsub_url", "register"},
-    {"tradeSet", "trade/settings"},  {"tradeDownload", "trade/download"}, {"PLHelp", "help/pl"},
-    {"download_teamviewer", "download/remote"},
-    {"HK_TV_CGBJM", "tv/1"},         {"HK_TV_XMWS", "tv/2"},           {"HK_TV_TBXR", "tv/3"},
+    {"site", "/", "本机站点"},
+    {"stockF10", "/f10/related.html", "个股关联资讯"},
+    {"newsInfo", "/news/index.html", "新闻资讯"},
+    {"webnewsbranch", "/news/branch.html", "资讯栏目"},
+    {"stocknews", "/news/stock.html", "个股资讯"},
+    {"webnewsscroll", "/news/scroll.html", "滚动资讯"},
+    {"newsHk", "/news/hk.html", "港股资讯"},
+    {"calendar", "/calendar/index.html", "财经日历"},
+    {"textLive", "/live/text.html", "文字直播"},
+    {"videoLive", "/live/video.html", "视频直播"},
+    {"quantifytrader", "/quant/index.html", "量化交易"},
+    {"webCapitalflow", "/capitalflow/index.html", "资金流向"},
+    {"lianghua", "/page/lianghua.html", "量化选股"},
+    {"onlineIm", "/page/onlineIm.html", "在线客服"},
+    {"subscribe", "/page/subscribe.html", "服务订阅"},
+    {"appsub_url", "/page/appsub_url.html", "应用订阅"},
+    {"download_teamviewer", "/page/download_teamviewer.html", "远程协助"},
+    {"tradeSet", "/page/tradeSet.html", "交易设置"},
+    {"PLHelp", "/page/PLHelp.html", "盈亏统计帮助"},
+    {"smartStockModle", "/page/smartStockModle.html", "智能选股模型"},
+    {"smartStockModleDescriber", "/page/smartStockModleDescriber.html", "选股模型说明"},
+    {"smartStockModleSubscriber", "/page/smartStockModleSubscriber.html", "选股模型订阅"},
+    {"customStockModle", "/page/customStockModle.html", "定制选股"},
+    {"abMarketAnalysis", "/page/abMarketAnalysis.html", "AB盘分析"},
+    {"brokerageTracking", "/page/brokerageTracking.html", "经纪追踪"},
+    {"newsEx", "/page/newsEx.html", "专家资讯"},
+    {"ecoIndicator", "/page/ecoIndicator.html", "经济指标"},
+    {"holidaySkedule", "/page/holidaySkedule.html", "休市安排"},
+    {"HK_TV_CGBJM", "/page/HK_TV_CGBJM.html", "港股直播一"},
+    {"HK_TV_XMWS", "/page/HK_TV_XMWS.html", "港股直播二"},
+    {"HK_TV_TBXR", "/page/HK_TV_TBXR.html", "港股直播三"},
+    // download bases, not pages
+    {"marketData", "/download/marketdata/", "行情数据下载"},
+    {"tradeDownload", "/download/trade/", "交易程序下载"},
 };
 const std::vector<std::string> kPlugIns = {"tidings.so",    "wirecore.so",     "signongate.so",    "netsetup.so",
                                            "offlinestore.so", "customstudies.so", "webhost.so"};
@@ -234,6 +254,15 @@ T_Servers ReadServers(const fs::path& file) {
 const std::vector<std::string>& PlugIns() { return kPlugIns; }
 const std::vector<T_Alias>& WebAliases() { return kAliases; }
 
+std::string UrlConfigXml(const std::string& base) {
+  std::string origin = base;
+  while (!origin.empty() && origin.back() == '/') origin.pop_back();
+  std::string table = std::string(kXmlHead) + "<XMLDATA><UrlAlias>\n";
+  for (const T_Alias& a : kAliases)
+    table += std::string("  <Item Name=\"") + a.alias + "\" Url=\"" + Escaped(origin + a.path) + "\"/>\n";
+  return table + "</UrlAlias></XMLDATA>\n";
+}
+
 std::vector<std::string> ShippedFiles(const T_Layout& how) {
   std::vector<std::string> files = {"quoteterm"};
   files.insert(files.end(), kPlugIns.begin(), kPlugIns.end());
@@ -280,11 +309,7 @@ std::string WriteServerFiles(const fs::path& dir, const T_Servers& s) {
     return errors.text;
   }
   const std::string origin = OriginOf(s.web);
-  std::string table = std::string(kXmlHead) + "<XMLDATA><UrlAlias>\n";
-  for (const T_Alias& a : kAliases)
-    table += std::string("  <Item Name=\"") + a.name + "\" Url=\"" + Escaped(origin + "/" + a.path) + "\"/>\n";
-  table += "</UrlAlias></XMLDATA>\n";
-  if (!WriteWhole(config / "urlconfig.xml", table)) errors.Add("cannot write the address table");
+  if (!WriteWhole(config / "urlconfig.xml", UrlConfigXml(origin))) errors.Add("cannot write the address table");
   if (fs::exists(sys, ec)) TrustWebSite(sys, origin, errors);
   return errors.text;
 }

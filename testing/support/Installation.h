@@ -41,11 +41,15 @@ std::string WriteServerFiles(const std::filesystem::path& dir, const T_Servers& 
 const std::vector<std::string>& PlugIns();                   // "wirecore.so", ..., "webhost.so"
 std::vector<std::string> ShippedFiles(const T_Layout& how);  // every file copied or linked from the build
 
-// The alias names of the address table and the path of the web site each stands for.
+// The address table: each alias, the loopback web site's path it stands for (from the
+// site's root, with its query) and the page's title. The site serves these paths.
 struct T_Alias {
-  const char* name;
+  const char* alias;
   const char* path;
+  const char* title;
 };
 const std::vector<T_Alias>& WebAliases();
+// config/urlconfig.xml naming every alias's page under the site's address (scheme, host, port).
+std::string UrlConfigXml(const std::string& base);
 
 }  // namespace qinstall

@@ -167,7 +167,7 @@ TEST_F(Installation, NamesTheServersAndTrustsTheWebSite) {
   EXPECT_NE(sys.find("https://pages.fernhill.test"), std::string::npos) << sys;
   EXPECT_NE(sys.find("http://127.0.0.1:5106"), std::string::npos) << sys;
   EXPECT_EQ(sys.find("http://127.0.0.1:4106"), std::string::npos) << sys;
-  EXPECT_NE(Config("urlconfig.xml").find("Url=\"http://127.0.0.1:5106/f10\""), std::string::npos);
+  EXPECT_NE(Config("urlconfig.xml").find("Url=\"http://127.0.0.1:5106/f10/related.html\""), std::string::npos);
 
   // without a web site (its peer not there): no loopback origin, the old address table stays
   servers.web.clear();

@@ -190,6 +190,7 @@ TEST(WebSite, EveryAddressOfTheTableIsAPageOfTheSite) {
     ASSERT_LT(n, WebSitePeer::Addresses().size());
     EXPECT_EQ(alias, WebSitePeer::Addresses()[n].alias);
     ASSERT_EQ(url.rfind(base + "/", 0), 0u);
+    if (url.find("/download/") != std::string::npos) continue;  // a download base, not a page
     const Reply r = Get(site.Port(), url.substr(base.size()));
     EXPECT_EQ(r.status, 200);
     EXPECT_NE(r.head.find("text/html"), std::string::npos);
