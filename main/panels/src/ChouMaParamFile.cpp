@@ -12,6 +12,7 @@
 #include "PathFactory.h"
 #include "QintorDoc.h"
 #include "StringHelper.h"
+#include "XmlReader.h"
 
 namespace {
 
@@ -44,11 +45,9 @@ std::string Printf(const char* pszFormat, double v) {
 }  // namespace
 
 bool LoadChouMaParam(const std::string& StrPathUtf8, T_ChouMaParam& Param) {
-  std::string bytes;
-  if (StrPathUtf8.empty() || !qtsys::ReadWholeFile(qtsys::NativePathUtf8(StrPathUtf8), &bytes)) return false;
+  if (StrPathUtf8.empty()) return false;
   TiXmlDocument doc;
-  doc.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  if (doc.Error()) return false;
+  if (ReadXmlFile(doc, qtstr::FromUtf8(StrPathUtf8), TIXML_ENCODING_UTF8) != XmlReadResult::Ok) return false;
   const TiXmlElement* root = doc.RootElement();
   const TiXmlElement* param = root ? root->FirstChildElement("param") : nullptr;
   if (!param) return false;

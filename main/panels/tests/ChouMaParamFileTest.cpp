@@ -79,7 +79,12 @@ TEST(ChouMaParamFile, MissingOrBrokenFilesLeaveTheSetAlone) {
   qtest::TempDir dir;
   Write(dir / "broken.xml", "<XMLDATA><param tradeRateRatio=\"2\"");
   Write(dir / "noparam.xml", "<XMLDATA/>");
-  for (const char* name : {"absent.xml", "broken.xml", "noparam.xml"}) {
+  // nested past any stack (TinyXML's parser recursed per level), and a text cut inside a character (read past)
+  std::string deep;
+  for (int i = 0; i < 40000; ++i) deep += "<a>";
+  Write(dir / "deep.xml", ParamFile("tradeRateRatio=\"2\"", deep));
+  Write(dir / "cut.xml", "<XMLDATA><param tradeRateRatio=\"\xE4\xB8");
+  for (const char* name : {"absent.xml", "broken.xml", "noparam.xml", "deep.xml", "cut.xml"}) {
     T_ChouMaParam p;
     p.fDecay = 3.f;
     EXPECT_FALSE(LoadChouMaParam((dir / name).string(), p)) << name;

@@ -7,6 +7,7 @@
 #include "EtcXmlConfig.h"
 #include "FolderOps.h"
 #include "PathFactory.h"
+#include "XmlReader.h"
 
 namespace {
 
@@ -60,16 +61,16 @@ bool CTradeAppList::Load() {
   }
   _tcheck_if_mkdir(ListPath());
   TiXmlDocument doc;
-  doc.Parse(
-      "<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='qintor' data='config'>\n<trade>\n</trade>\n"
-      "</XMLDATA>",
-      nullptr, TIXML_ENCODING_UTF8);
+  ReadXmlText(doc,
+              "<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='qintor' data='config'>\n<trade>\n"
+              "</trade>\n</XMLDATA>",
+              TIXML_ENCODING_UTF8);
   return doc.SaveFile(path.c_str());
 }
 
 bool CTradeAppList::Read() {
   TiXmlDocument doc;
-  if (!doc.LoadFile(qtstr::ToUtf8(ListPath()).c_str(), TIXML_ENCODING_UTF8) || !doc.RootElement()) return false;
+  if (ReadXmlFile(doc, ListPath(), TIXML_ENCODING_UTF8) != XmlReadResult::Ok || !doc.RootElement()) return false;
   for (const TiXmlElement* t = doc.RootElement()->FirstChildElement(); t; t = t->NextSiblingElement()) {
     if (t->ValueStr() != "trade") continue;
     m_Apps.clear();

@@ -305,3 +305,22 @@ TEST_F(TradeAppDownloadTest, ALogoIsFetchedOnceInTheBackgroundOverHttpsOnly) {
 }
 
 }  // namespace
+
+// The trade programs list and the trust list refuse a file of 40,000 nested
+// elements (TinyXML's parser recursed per level and overflowed the stack).
+TEST_F(TradeAppList, ADeeplyNestedListOrTrustListIsRefused) {
+  std::string deep = "<?xml version=\"1.0\" encoding=\"utf-8\"?><XMLDATA><trade>";
+  for (int i = 0; i < 40000; ++i) deep += "<tradeItem>";
+  for (int i = 0; i < 40000; ++i) deep += "</tradeItem>";
+  deep += "</trade></XMLDATA>";
+  CTradeAppList list(u"lin.qiaozhen");
+  ASSERT_TRUE(list.Load());
+  ASSERT_TRUE(qtest::WriteFile(std::filesystem::path(list.ListPath().Str()), deep));
+  CTradeAppList again(u"lin.qiaozhen");
+  EXPECT_FALSE(again.Load());
+  EXPECT_TRUE(again.Apps().empty());
+  const std::filesystem::path config(CPathFactory::GetPublicConfigPath().Str());
+  std::filesystem::create_directories(config);
+  ASSERT_TRUE(qtest::WriteFile(config / "tradeTrust.xml", deep));
+  EXPECT_TRUE(TrustedPackageDigest(App(u"cc01")).empty());
+}
