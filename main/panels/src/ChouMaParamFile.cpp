@@ -54,12 +54,12 @@ bool LoadChouMaParam(const std::string& StrPathUtf8, T_ChouMaParam& Param) {
   double d = 0;
   int i = 0;
   if (param->QueryDoubleAttribute("tradeRateRatio", &d) == TIXML_SUCCESS)
-    Param.fDecay = (d < 0.1 || d > 10) ? 1.0f : static_cast<float>(d);
+    Param.fDecay = !(d >= 0.1 && d <= 10) ? 1.0f : static_cast<float>(d);  // NaN too
   // outside 0..1 the calculation would refuse the whole set: the even spread
   if (param->QueryIntAttribute("chengBenFenBuSuanFa", &i) == TIXML_SUCCESS) Param.iAlgorithm = (i < 0 || i > 1) ? 0 : i;
   if (param->QueryIntAttribute("divide", &i) == TIXML_SUCCESS) Param.iFourth = (i < 400 || i > 800) ? 600 : i;
   if (param->QueryDoubleAttribute("defaultTradeRate", &d) == TIXML_SUCCESS)
-    Param.fDefaultTurnover = (d < 0 || d > 0.999) ? 0.001f : static_cast<float>(d);
+    Param.fDefaultTurnover = !(d >= 0 && d <= 0.999) ? 0.001f : static_cast<float>(d);
   for (const TiXmlElement* a = param->FirstChildElement("cycleArray"); a; a = a->NextSiblingElement("cycleArray")) {
     int id = -1;
     if (a->QueryIntAttribute("id", &id) != TIXML_SUCCESS) continue;

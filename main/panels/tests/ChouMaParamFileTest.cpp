@@ -49,6 +49,10 @@ TEST(ChouMaParamFile, ValuesOutOfRangeTakeTheirSafeDefaults) {
       {"chengBenFenBuSuanFa=\"2\"", 1.f, 0, 600, 0.003f},
       // a negative algorithm would make every chip view blank
       {"chengBenFenBuSuanFa=\"-3\"", 1.f, 0, 600, 0.003f},
+      // numbers that are none pass no range
+      {"tradeRateRatio=\"nan\"", 1.f, 0, 600, 0.003f},
+      {"defaultTradeRate=\"nan\"", 1.f, 0, 600, 0.001f},
+      {"tradeRateRatio=\"inf\" defaultTradeRate=\"-nan\"", 1.f, 0, 600, 0.001f},
   };
   qtest::TempDir dir;
   for (const Case& c : cases) {
