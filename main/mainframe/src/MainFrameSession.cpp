@@ -242,6 +242,8 @@ void CMainFrame::EndSessionWork() {
   if (m_hWnd && g_hPushTarget.load() == m_hWnd) g_hPushTarget = nullptr;
   CNativeCallDispatcher& bridge = CNativeCallDispatcher::Instance();
   if (m_hWnd && bridge.GetNotifyWnd() == m_hWnd) bridge.SetNotifyWnd(nullptr, 0);
+  // the frame's page functions go with it
+  bridge.RemoveOwner(this);
 }
 
 // ---- after the markets are synchronised ----

@@ -225,6 +225,29 @@ TEST_F(Session, TheMessageCentreGetsTheTokenAndUserAndInformationNoticesShow) {
   }
 }
 
+// A frame's page functions go with the frame: the next frame answers the
+// pages with its own (the bridge kept the first frame's for the life of the
+// process and called into it once it was destroyed).
+TEST_F(Session, TwoFramesInTurnAnswerThePagesWithTheirOwnFunctions) {
+  CNativeCallDispatcher& bridge = CNativeCallDispatcher::Instance();
+  m_pFrame->StartSession();
+  std::string result;
+  ASSERT_TRUE(Call("GetUser", "{}", result));
+  m_pFrame->DestroyWindow();
+  Pump();
+  m_pFrame = nullptr;
+  EXPECT_FALSE(bridge.IsRegistered("msg", "GetUser"));
+  EXPECT_FALSE(bridge.HasCommand("msg"));
+  EXPECT_FALSE(Call("BrowerIdentifier", "{}", result));
+  ASSERT_TRUE(CreateFrame());
+  m_pHarness->Center().SetMainWnd(m_pFrame->m_hWnd);
+  m_pFrame->StartSession();
+  EXPECT_EQ(bridge.GetNotifyWnd(), m_pFrame->m_hWnd);
+  ASSERT_TRUE(Call("GetUser", "{}", result));
+  EXPECT_EQ(JsonParseOrThrow(result)["isLogin"].asBool(), true);
+  EXPECT_TRUE(Call("BrowerIdentifier", "{}", result));
+}
+
 TEST_F(Session, AnUntrustedPageGetsNothingAndATrustedOneGetsTheUserWithoutTheSessionCode) {
   m_pFrame->StartSession();
   std::string result = "left over";
