@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "DamagedConfig.h"
 #include "EtcXmlConfig.h"
+#include "FileSystem.h"
 #include "FolderOps.h"
 #include "PathFactory.h"
 #include "XmlReader.h"
@@ -57,7 +59,10 @@ bool CTradeAppList::Load() {
   const std::string path = qtstr::ToUtf8(ListPath());
   if (FILE* f = std::fopen(path.c_str(), "rb")) {
     std::fclose(f);
-    return Read();
+    if (Read()) return true;
+    // kept aside (and said so) before a save replaces it
+    KeepDamagedConfigFiles({qtsys::NativePath(ListPath().GetString())});
+    return false;
   }
   _tcheck_if_mkdir(ListPath());
   TiXmlDocument doc;
