@@ -40,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TiXmlDocument buffer;
   if (ParseXmlBuffer(buffer, text.c_str()) && !buffer.RootElement()) std::abort();
   CString version;
-  GetLocalFileVersion(path, &version);
-  if (version.GetLength() > 64) std::abort();
+  char16_t bounded[64];
+  if (GetLocalFileVersion(path, &version) && GetLocalFileVersion(path, bounded, 64) &&
+      CString(bounded) != version.Left(63))
+    std::abort();  // the bounded copy is the text's start
   return 0;
 }
