@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "FuzzReach.h"
 #include "BlockManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -15,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kept.m_StrName = u"kept";
   mgr->AddCustomBlock(kept);
   const bool read = mgr->LoadFromBytes(std::string(reinterpret_cast<const char*>(data), size), nullptr);
+  if (read) FuzzReached();
   CArray<T_Block, T_Block&> blocks;
   mgr->GetBlocks(blocks);
   if (!read && (blocks.GetSize() != 1 || blocks[0].m_StrName != u"kept")) std::abort();

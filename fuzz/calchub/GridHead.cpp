@@ -5,13 +5,14 @@
 #include <set>
 #include <string>
 
+#include "FuzzReach.h"
 #include "ReportScheme.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (size_t(1) << 20)) return 0;
   CReportScheme* scheme = CReportScheme::Instance();
   scheme->ResetToDefaults();
-  scheme->LoadFromBytes(std::string(reinterpret_cast<const char*>(data), size));
+  if (scheme->LoadFromBytes(std::string(reinterpret_cast<const char*>(data), size))) FuzzReached();
   for (int t = 0; t < CReportScheme::kReportTypeCount; ++t) {
     CHeadInfoArray heads;
     int fixed = -1;

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "FuzzReach.h"
 #include "BlockConfig.h"
 #include "MerchManager.h"
 
@@ -17,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cfg->AddCollection(30, u"kept", true);
   cfg->AddBlock(30, 8101, u"kept", CBlockInfo::EBTUser, none);
   const int read = cfg->LoadLogicBlocks(std::string(reinterpret_cast<const char*>(data), size), tree);
+  if (read > 0) FuzzReached();
   if (!cfg->FindBlock(8101) || !cfg->GetBlockCollectionById(30)) std::abort();
   CArray<int, int> collections;
   cfg->GetCollectionIdArray(collections);

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "FuzzReach.h"
 #include "BlockManager.h"
 #include "MerchManager.h"
 
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (mgr->GetBlockCount() != 0) std::abort();  // a refused text changes nothing
     return 0;
   }
+  FuzzReached();
   std::set<CString> names;
   for (int i = 0; i < mgr->GetBlockCount(); ++i) {
     const T_Block* b = mgr->GetBlock(i);

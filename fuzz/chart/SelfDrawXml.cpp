@@ -1,6 +1,7 @@
 // User drawings read back from workspace XML: any element either gives a node
 // within its ranges or leaves the node as it was; a region's drawings text
 // gives at most the limit of drawings, each within its ranges.
+#include "FuzzReach.h"
 #include "SelfDrawCurve.h"
 
 #include <tinyxml.h>
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (node.m_eType != ESDTLine || node.m_iTime1 != 0) std::abort();
       continue;
     }
+    FuzzReached();
     if (node.m_eType < 0 || node.m_eType >= ESDTCount) std::abort();
     if (node.m_siLineThick < 1 || node.m_siLineThick > 3 || node.m_siLineStyle < 0 || node.m_siLineStyle > 1)
       std::abort();

@@ -6,6 +6,8 @@
 // QTERM_FUZZ_SLOW_DIR set, writes them there (for finding what a run spends).
 // QTERM_FUZZ_LAST=FILE writes each input there before it runs, so a crash
 // leaves the input that made it.
+// The run fails when no seed reaches the target's reader (FuzzReach.h).
+#include "FuzzReach.h"
 #include "FuzzTargets.h"
 
 #include <cstdint>
@@ -141,6 +143,11 @@ int main(int argc, char** argv) {
   if (seeds.empty()) seeds.emplace_back();
   if (const char* k = std::getenv("QTERM_FUZZ_SLOWEST")) g_keepSlowest = static_cast<size_t>(std::atol(k));
   for (size_t i = 0; i < seeds.size(); ++i) Run(seeds[i], -2 - static_cast<long>(i));
+  const long reached = FuzzReachedCount();
+  if (reached == 0) {
+    std::fprintf(stderr, "fuzz: no seed of %zu reached the reader\n", seeds.size());
+    return 1;
+  }
 
   long runs = 20000;
   if (const char* r = std::getenv("QTERM_FUZZ_RUNS")) runs = std::atol(r);
@@ -151,6 +158,8 @@ int main(int argc, char** argv) {
     Run(Mutate(a, b, rng), i);
   }
   ReportSlowest();
-  std::printf("fuzz: %zu seeds, %ld mutations, no crash\n", seeds.size(), runs);
+  std::printf("fuzz: %zu seeds, %ld mutations, no crash; the reader took input %ld times in the seeds, %ld in the "
+              "mutations\n",
+              seeds.size(), runs, reached, FuzzReachedCount() - reached);
   return 0;
 }

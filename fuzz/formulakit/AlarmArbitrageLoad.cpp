@@ -1,6 +1,7 @@
 // An Arbitrage.xml or alarms.xml of any bytes: reading it never fails hard,
 // keeps what was held when it refuses the file, and whatever the alarm
 // centre read is written and read back to the same alarms.
+#include "FuzzReach.h"
 #include "AlarmCenterNew.h"
 #include "Arbitrage.h"
 #include "CodePage.h"
@@ -28,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   CAlarmCenterNew centre(nullptr);
   if (centre.FromXml(file)) {
+    FuzzReached();
     if (!centre.ToXml(fileAgain)) std::abort();
     CAlarmCenterNew back(nullptr);
     if (!back.FromXml(fileAgain) || back.GetFormularMap().size() != centre.GetFormularMap().size() ||

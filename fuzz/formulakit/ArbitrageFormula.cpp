@@ -1,6 +1,7 @@
 // A leg formula of any text: the syntax test and the evaluation agree on what
 // parses, the error position lies inside the text, and deep nesting is
 // refused rather than followed down the stack.
+#include "FuzzReach.h"
 #include "Arbitrage.h"
 #include "CodePage.h"
 
@@ -13,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CArbitrageFormula f;
   f.SetFormula(text);
   const bool parses = f.TestFormula();
+  if (parses) FuzzReached();
   if (!parses && (f.GetErrorPos() < 0 || f.GetErrorPos() > text.GetLength() || f.GetLastErrorText().IsEmpty()))
     std::abort();
   float v = 0.f;

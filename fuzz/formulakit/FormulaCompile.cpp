@@ -1,6 +1,7 @@
 // The formula compiler on any text: the bytes are UTF-16LE code units. The
 // compiler must answer with an error position inside the text (or none) and
 // tokens in order, never crash or hang.
+#include "FuzzReach.h"
 #include "FormularCompute.h"
 
 #include <cstdint>
@@ -14,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   c.AddPara(u"n", 5.f);
   c.AddPara(u"m", 10.f);
   const int rc = c.Devide();
+  if (rc == 0) FuzzReached();
   const int len = static_cast<int>(text.size());
   if (rc != 0 && (c.GetErrorPos() < 0 || c.GetErrorPos() > len || c.GetErrorText().IsEmpty())) std::abort();
   if (rc == 0 && (c.GetErrorPos() != -1 || c.GetRlineNum() != c.GetOutputNum())) std::abort();

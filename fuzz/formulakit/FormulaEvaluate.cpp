@@ -2,6 +2,7 @@
 // it: every compiled formula computes without a crash or a hang, its values
 // are numbers or the two markers, and the newest-bar update after a push
 // equals a full recompute.
+#include "FuzzReach.h"
 #include "FormulaEngine.h"
 
 #include <cfloat>
@@ -112,6 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   CFormulaEngine e;
   if (!e.Compile(CString(text), {{u"n", 5.f}, {u"m", 3.f}})) return 0;
+  FuzzReached();
   if (!e.Compute(k.data(), bars)) std::abort();
   CheckValues(e);
   T_IndexOutArray out;

@@ -1,5 +1,6 @@
 // A formula store file or export file of any bytes: loading it gives a store
 // (maybe empty) whose every formula can be written back and read again.
+#include "FuzzReach.h"
 #include "IndexContentXml.h"
 #include "FuzzInput.h"
 
@@ -15,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!WriteInputFile(path, data, size)) return 0;
   CIndexContentXml store;
   store.Load(path.c_str(), false);
+  if (!store.GetNameMap().empty()) FuzzReached();
   for (const auto& [name, entry] : store.GetNameMap()) {
     TiXmlElement* el = entry.m_pContent->ToXml();
     CFormularContent back;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "FuzzReach.h"
 #include "FinanceData.h"
 #include "Merch.h"
 
@@ -29,5 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CArray<CWeightData> weights;
   const unsigned long ok = CMerch::ReadWeightDatasFromBuffer(buf, len, weights);
   if ((ok != 0) != (len >= 36) || weights.GetSize() != (ok ? len / 36 : 0)) __builtin_trap();
+  if (pos > 0) FuzzReached();
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "FuzzReach.h"
 #include "MerchKLineNode.h"
 #include "MerchTimeSales.h"
 
@@ -33,5 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (INT_PTR i = 1; i < ticks.m_Ticks.GetSize(); ++i)
       if (ticks.m_Ticks[i].m_TimeCurrent < ticks.m_Ticks[i - 1].m_TimeCurrent) __builtin_trap();
   }
+  if (!series.m_KLines.IsEmpty()) FuzzReached();
   return 0;
 }

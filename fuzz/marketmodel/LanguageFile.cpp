@@ -1,5 +1,6 @@
 // A language file as the terminal finds it in its "language" folder: loading
 // it and looking texts up end without a crash, whatever the bytes.
+#include "FuzzReach.h"
 #include "CodePage.h"
 #include "Language.h"
 #include "UtilTool.h"
@@ -45,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!WriteInputFile(file, data, size)) return 0;
   CLanguage& lang = CLanguage::GetInistance();
   lang.Initialize(nullptr);
+  FuzzReached();
   lang.TranslateText(u"MainFrm_1_0", u"default");
   lang.TranslateMenuString(u"128|0", u"default");
   lang.TranslateDiadlgString(1001, 103);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "FuzzReach.h"
 #include "NewsTableText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -16,5 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const UINT ok = ParaseLandMineString(text.data(), market, code, titles, content, error);
   // A failure always says why; a success never does.
   if ((ok == 0) == error.IsEmpty()) __builtin_trap();
+  if (ok) FuzzReached();
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzReach.h"
 #include "ConfigParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -24,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.ParseToolbarFile(text.c_str(), m);
   p.ParseDownloadUserData(text.c_str(), m);
   p.ParseUploadUserData(text.c_str(), m);
+  FuzzReached();
   T_AdSetting* ads = nullptr;
   T_QuoteTableTab* tabs = nullptr;
   int n = 0;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "FuzzReach.h"
 #include "../signongate_engine/RawHttpPeer.h"
 #include "CodePage.h"
 #include "ConfigManager.h"
@@ -51,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   peer.SetAnswer(std::string(reinterpret_cast<const char*>(data), size));
   // the kind whose answer only fills texts: no file is written
-  if (client->QueryCommonText(u"T")) sink.Wait();
+  if (client->QueryCommonText(u"T")) {
+    sink.Wait();
+    FuzzReached();
+  }
   return 0;
 }

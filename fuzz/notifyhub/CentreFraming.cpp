@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzReach.h"
 #include "HttpClient.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -12,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string body;
     long n = http_client::CHttpClient::FrameHttpMessage(p, left, body);
     if (n <= 0) break;
+    FuzzReached();
     p += n;
     left -= n;
   }

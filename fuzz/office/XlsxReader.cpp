@@ -1,6 +1,7 @@
 // Reading a workbook file: whatever the bytes, the reader answers with a
 // result (and a reason when it refuses) and never crashes or reads past its
 // bounds; what it accepts holds only cells inside the sheet.
+#include "FuzzReach.h"
 #include "XlsxBook.h"
 
 #include <cstdint>
@@ -17,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   if (book.sheets.empty() || book.active >= book.sheets.size()) std::abort();
+  FuzzReached();
   size_t cells = 0;
   for (const xlsx::Sheet& s : book.sheets) {
     for (const auto& [at, cell] : s.cells)

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzReach.h"
 #include "OfflineFiles.h"
 #include "OfflineMerge.h"
 
@@ -58,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CRealtimePrice price;
   const bool loaded = DecodeRealtimeFile(bytes, price);
   if (loaded != (bytes.size() >= KRealtimeRecordSize && bytes.size() < 2 * KRealtimeRecordSize)) __builtin_trap();
+  if (loaded || !bars.IsEmpty()) FuzzReached();
   if (loaded) {
     uint8_t again[KRealtimeRecordSize];
     EncodeRealtimePrice(price, again);

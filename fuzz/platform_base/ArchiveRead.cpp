@@ -1,6 +1,7 @@
 // Archives from outside: whatever the bytes hold, reading objects, strings and
 // counts ends in a value or a CException, and what was read stores and reads
 // back to the same bytes.
+#include "FuzzReach.h"
 #include "AfxArchive.h"
 #include "Containers.h"
 
@@ -101,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<BYTE> copy(data, data + size);
   CObList list;
   if (LoadList(copy.data(), copy.size(), list)) {
+    FuzzReached();
     std::vector<BYTE> first = StoreList(list);
     FreeAll();
     CObList again;

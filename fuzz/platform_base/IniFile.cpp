@@ -1,6 +1,7 @@
 // Ini files from outside: whatever a file holds, the profile calls answer
 // within the buffers they are given, and writing one key keeps every section
 // and value that could be read before.
+#include "FuzzReach.h"
 #include "Profile.h"
 #include "FuzzInput.h"
 
@@ -49,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::u16string wfile = Wide(file);
   const std::u16string before = Dump(wfile);
   GetPrivateProfileIntW(u"Main", u"Count", 7, wfile.c_str());
+  if (!before.empty()) FuzzReached();
   if (!WritePrivateProfileStringW(u"FuzzProbe", u"key", u"value", wfile.c_str())) std::abort();
   char16_t back[16];
   if (GetPrivateProfileStringW(u"FuzzProbe", u"key", u"", back, 16, wfile.c_str()) != 5) std::abort();

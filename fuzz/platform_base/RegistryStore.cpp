@@ -1,6 +1,7 @@
 // The registry store read from an outside file: whatever the file holds, the
 // calls answer without crashing, and a change writes back every key and value
 // that could be read.
+#include "FuzzReach.h"
 #include "Registry.h"
 #include "FuzzInput.h"
 
@@ -74,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!WriteInputFile(store, data, size)) std::abort();
   }
   const std::u16string before = DumpAll();
+  if (!before.empty()) FuzzReached();
 
   HKEY probe = nullptr;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, u"FuzzProbe", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &probe, nullptr) !=

@@ -1,5 +1,6 @@
 // .bmp files from outside: a picture is made only from a header that fits the
 // data, and a loaded picture reads back at the size it claims.
+#include "FuzzReach.h"
 #include "Gdi.h"
 #include "Resources.h"
 #include "WindowPaint.h"
@@ -24,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (UINT flags : {UINT(LR_LOADFROMFILE), UINT(LR_LOADFROMFILE | LR_CREATEDIBSECTION)}) {
     HBITMAP hb = static_cast<HBITMAP>(LoadImageW(nullptr, name.c_str(), IMAGE_BITMAP, 0, 0, flags));
     if (!hb) continue;
+    FuzzReached();
     BITMAP bm{};
     if (GetObjectW(hb, sizeof bm, &bm) != sizeof bm || bm.bmWidth <= 0 || bm.bmHeight <= 0) std::abort();
     // every row comes back as 32-bit pixels

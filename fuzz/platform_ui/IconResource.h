@@ -3,6 +3,7 @@
 // nothing.
 #pragma once
 
+#include "FuzzReach.h"
 #include "AfxWin.h"
 
 #include <cstddef>
@@ -17,6 +18,7 @@ inline int LoadIconResource(const uint8_t* data, size_t size, bool cursor) {
   for (int px : {0, 16, 32}) {
     HANDLE h = LoadImageW(module, MAKEINTRESOURCEW(1), cursor ? IMAGE_CURSOR : IMAGE_ICON, px, px, 0);
     if (!h) continue;
+    FuzzReached();
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP canvas = CreateCompatibleBitmap(dc, 32, 32);
     HGDIOBJ old = SelectObject(dc, canvas);

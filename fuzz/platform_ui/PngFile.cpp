@@ -1,5 +1,6 @@
 // PNG pictures read as the skins and controls read them: any bytes give a
 // picture of a sane size whose corner pixels can be read, or nothing.
+#include "FuzzReach.h"
 #include "GdiPlus.h"
 
 #include <cstdint>
@@ -13,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!token) Gdiplus::GdiplusStartup(&token, &input, nullptr);
   std::unique_ptr<Gdiplus::Bitmap> bm(Gdiplus::Bitmap::FromMemory(data, size));
   if (!bm || bm->GetLastStatus() != Gdiplus::Ok) return 0;
+  FuzzReached();
   const UINT w = bm->GetWidth(), h = bm->GetHeight();
   if (w == 0 || h == 0) std::abort();
   Gdiplus::Color c;

@@ -1,5 +1,6 @@
 // RTF from files, the clipboard and servers: reading never crashes or hangs,
 // and what was read writes out and reads back as the same text.
+#include "FuzzReach.h"
 #include "RichText.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 65536) return 0;
   std::string_view in(reinterpret_cast<const char*>(data), size);
   Document d;
-  ReadRtf(in, d, CharFormat{}, 936);
+  if (ReadRtf(in, d, CharFormat{}, 936).rtf) FuzzReached();
   if (d.ParagraphCount() < 1 || d.ParagraphEnd(d.ParagraphCount() - 1) != d.Length()) std::abort();
   for (int i = 0; i < d.Length(); ++i) {
     int pic = d.FormatAt(i).picture;

@@ -2,6 +2,7 @@
 // the compiler's limits on nesting, INCLUDE depth and files read. Every file
 // the script names (scripts, headers, pictures) reads as the input itself,
 // so INCLUDE loops and diamonds are reached.
+#include "FuzzReach.h"
 #include "ResourceCompiler.h"
 
 #include <cstdint>
@@ -17,5 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   });
   if (ok != result.error.empty() || ok == result.code.empty()) std::abort();
+  if (ok) FuzzReached();
   return 0;
 }

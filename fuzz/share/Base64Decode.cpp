@@ -1,5 +1,6 @@
 // base64 decoding of outside text: the bounded decoders never write past the
 // capacity they are given, and what they decode encodes back to the input.
+#include "FuzzReach.h"
 #include "CodeFile.h"
 
 #include <cstdint>
@@ -17,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<unsigned char> out(static_cast<size_t>(capacity) + 1);
   LONG cap = capacity;
   if (CCodeFile::base64_decode(out.data(), &cap, data, len) == 0 && cap > capacity) std::abort();
+  FuzzReached();
 
   std::vector<unsigned char> big(size + 8);
   cap = static_cast<LONG>(big.size());

@@ -1,5 +1,6 @@
 // ICMP echo replies from the network: a datagram is taken for the reply only
 // when it holds a whole reply after any IP header, and nothing is read past it.
+#include "FuzzReach.h"
 #include "Ping.h"
 
 #include <cstdint>
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int ttl = 0;
   const unsigned long sent = CPing::ParseEchoReply(packet, length, withIpHeader, id, seq, &ttl);
   if (sent) {
+    FuzzReached();
     const size_t header = withIpHeader ? size_t(packet[0] & 0x0F) * 4 : 0;
     if (length < header + CPing::kRequestSize) std::abort();
     if (withIpHeader ? ttl != packet[8] : ttl != -1) std::abort();

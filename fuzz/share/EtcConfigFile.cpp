@@ -1,5 +1,6 @@
 // The settings store read from a damaged or hostile private file (the face
 // settings live there): reads, a write and a second load end without a crash.
+#include "FuzzReach.h"
 #include "EtcXmlConfig.h"
 
 #include <unistd.h>
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Store store;
     store.SetUserName(u"fuzzer");
     CString value;
-    store.ReadEtcConfig(u"Face", u"Font", u"none", value);
+    if (store.ReadEtcConfig(u"Face", u"Font", u"none", value) && value != u"none" && pass == 0) FuzzReached();
     std::string narrow;
     store.ReadEtcConfig("Face", "FontSize", "9", narrow);
     store.WriteEtcConfig(u"Face", u"Font", pass ? u"宋体" : u"新宋体");

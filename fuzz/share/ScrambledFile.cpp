@@ -1,6 +1,7 @@
 // Scrambled settings files from outside: restoring one either gives a file
 // that scrambles back to the very same bytes, or leaves the file untouched;
 // a plain file scrambles and restores to itself.
+#include "FuzzReach.h"
 #include "CodeFile.h"
 
 #include <cstdint>
@@ -40,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string plain = ReadAll(file);
   if (!restored && plain != input) std::abort();
   if (restored) {
+    FuzzReached();
     if (CCodeFile::EnCodeFile(path, ECFTScrambledFile) != 1 || ReadAll(file) != input) std::abort();
   }
 

@@ -3,6 +3,7 @@
 // with what TinyXML itself builds from the same bytes (the deepest element is
 // the walk's depth, or one more for an empty element), and a text the walk
 // finds nested too deeply is never parsed.
+#include "FuzzReach.h"
 #include "XmlReader.h"
 
 #include <cstdint>
@@ -38,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const XmlReadResult r = ReadXmlText(doc, text, encoding);
     if ((r == XmlReadResult::TooDeep) != (depth > kMaxXmlNesting)) std::abort();
     if (r != XmlReadResult::Ok && doc.FirstChild()) std::abort();
+    if (r == XmlReadResult::Ok) FuzzReached();
     if (depth > kMaxXmlNesting) continue;
     // line ends do not change the structure: the raw bytes up to the first NUL
     std::string padded(text.substr(0, text.find('\0')));

@@ -1,5 +1,6 @@
 // Unpacking a downloaded archive: whatever the bytes, nothing is written
 // outside the target folder and nothing crashes.
+#include "FuzzReach.h"
 #include "FolderOps.h"
 #include "MyZip.h"
 #include "FuzzInput.h"
@@ -41,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<fs::path> unpacked;
   for (fs::directory_iterator it(box / "out", ec), end; !ec && it != end; it.increment(ec))
     unpacked.push_back(it->path());
+  if (!unpacked.empty()) FuzzReached();
   for (const fs::path& p : unpacked) fs::remove_all(p);
   return 0;
 }

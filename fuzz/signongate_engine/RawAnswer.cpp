@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzReach.h"
 #include "ClientNet.h"
 #include "CodePage.h"
 #include "RawHttpPeer.h"
@@ -17,5 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (http.Open(url)) http.SendAndReceive(u"Content-Type: application/x-www-form-urlencoded", "mobile=a&pwd=b", answer);
   http.Close();
   if (answer.Length() > auth::CWinHttpRequest::kMaxAnswerBytes) __builtin_trap();
+  if (answer.Length() > 0) FuzzReached();
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzReach.h"
 #include "ClientNet.h"
 #include "UserAuthParser.h"
 
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auth::CUserAuthParser store;
   for (P p : parsers) {
     std::u16string error;
-    (store.*p)(answer, error);
+    if ((store.*p)(answer, error)) FuzzReached();
   }
   std::u16string error;
   store.ParseFileAnswer(true, answer, error);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzReach.h"
 #include "KLineStrategyRecords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -13,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CStrategyRecordMap out;
   const bool ok = CKLineStrategyRecords::Parse(std::string(reinterpret_cast<const char*>(data), size), now, out, nullptr);
   if (!ok && !out.empty()) std::abort();
+  if (ok) FuzzReached();
   for (const auto& [t, r] : out) {
     if (t != r.iTime || (r.iDirection != 0 && r.iDirection != 1)) std::abort();
     if (CKLineStrategyRecords::LocalDayStart(now) - CKLineStrategyRecords::LocalDayStart(t) <= 5 * 86400) std::abort();

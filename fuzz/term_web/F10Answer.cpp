@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "FuzzReach.h"
 #include "DlgF10.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -23,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ok && error.IsEmpty()) std::abort();
     if (ok && !error.IsEmpty()) std::abort();
     if (index != 2 && !tree.IsEmpty()) std::abort();
+    if (ok) FuzzReached();
   }
   return 0;
 }

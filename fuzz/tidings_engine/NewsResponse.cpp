@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "FuzzReach.h"
 #include "NewsPacket.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -15,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     long n = UnpackNewsPacket(p, left, object, serial);
     delete object;
     if (n <= 0) break;
+    FuzzReached();
     p += n;
     left -= n;
   }

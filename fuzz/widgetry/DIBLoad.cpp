@@ -1,5 +1,6 @@
 // Bitmap files read by the DIB section: any bytes either give a valid image
 // of the size the header states, or nothing.
+#include "FuzzReach.h"
 #include "DIBSectionLite.h"
 
 #include <cstdint>
@@ -20,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (dib.IsValid()) std::abort();
     return 0;
   }
+  FuzzReached();
   const CSize s = dib.GetSize();
   if (!dib.IsValid() || s.cx <= 0 || s.cy <= 0) std::abort();
   (void)dib.GetPixelColor(0, 0);

@@ -1,6 +1,7 @@
 // Splitter layouts ("DualSplitWnd" elements) read as the terminal's frame
 // reads them: any document builds a tree or is refused; a tree lays out with
 // both pane positions inside the window and writes XML whose Scale is a share.
+#include "FuzzReach.h"
 #include "LayoutHost.h"
 
 #include "TextCoding.h"
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto* frame = new CFrameWnd;
   if (!frame->Create(nullptr, u"split", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300))) std::abort();
   if (CBiSplitterWnd* split = fuzzlayout::MakeSplitter(doc.RootElement(), frame, 0xE900, 0)) {
+    FuzzReached();
     split->MoveWindow(0, 0, 400, 300);
     const int pos = split->GetSplitterPos();
     if (pos < 0 || pos > 400) std::abort();

@@ -1,7 +1,9 @@
 // An IoViewFace file of any bytes: reading it never fails hard, and what a
 // scheme holds after the read is written and read back by a new scheme to the
 // same text.
+#include "FuzzReach.h"
 #include "FaceScheme.h"
+#include "FileSystem.h"
 #include "FuzzInput.h"
 #include "IoViewObject.h"
 #include "PathFactory.h"
@@ -58,13 +60,15 @@ const std::filesystem::path& Installation() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Installation();
   const CString name = CSkinManager::Ins().GetIoViewFaceFileName();
-  const std::string file = qtstr::ToUtf8(CPathFactory::GetPublicConfigPath() + name);
-  const std::string own = qtstr::ToUtf8(CSkinManager::Ins().GetIoViewFacePath(u"fuzz"));
+  // where the reader reads: the installation's folder of that name in whatever case it has
+  const std::string file = qtsys::NativePath((CPathFactory::GetPublicConfigPath() + name).GetString());
+  const std::string own = qtsys::NativePath(CSkinManager::Ins().GetIoViewFacePath(u"fuzz").GetString());
   std::remove(own.c_str());
   if (!WriteInputFile(file, data, size)) return 0;
 
   CFaceScheme read;
   read.Contruct(u"fuzz");  // reads the file
+  FuzzReached();
   const CString written = read.IoViewFaceObjectToXml();
   if (written.IsEmpty()) std::abort();  // the user's copy could not be written
   CFaceScheme back;

@@ -1,6 +1,7 @@
 // Page layouts ("TabSplitWnd" elements) read into a tab-split window: any
 // document loads or is refused; what loaded has a visible page with its tab
 // when it has pages, and writes XML that parses again.
+#include "FuzzReach.h"
 #include "LayoutHost.h"
 
 #include "TextCoding.h"
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!frame->Create(nullptr, u"layout", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300))) std::abort();
   CTabSplitWnd* tabs = frame->m_pTabs;
   if (tabs->FromXml(doc.RootElement())) {
+    FuzzReached();
     frame->RecalcLayout();
     const int count = tabs->GetTabWnd().GetCount();
     const int cur = tabs->GetTabWnd().GetCurtab();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "FuzzReach.h"
 #include "QuotePacket.h"
 #include "QuoteResponse.h"
 #include "WireBytes.h"
@@ -44,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool mayBeEmpty = kind == 2 && command == 252;
   if (got > 0 && (got != static_cast<long>(packet.size()) || (list.GetSize() == 0 && !mayBeEmpty))) __builtin_trap();
   if (got <= 0 && list.GetSize() != 0) __builtin_trap();
+  if (got > 0) FuzzReached();
   for (INT_PTR i = 0; i < list.GetSize(); ++i) (void)list[i].m_pMmiComm->GetSummary();
   FreeUnpackedList(list);
   return 0;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FuzzReach.h"
 #include "QuotePacket.h"
 #include "QuoteResponse.h"
 
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const long got = UnpackQuotePacket(p + used, n, list);
     if (got > 0 && got != n) __builtin_trap();
     if (got <= 0 && list.GetSize() != 0) __builtin_trap();
+    if (got > 0) FuzzReached();
     FreeUnpackedList(list);
     used += static_cast<size_t>(n);
   }

@@ -13,3 +13,7 @@ int _tcheck_if_mkdir(const WCHAR* pszPath);
 void _tremove_dir(const WCHAR* pszFolder);
 // Removes a folder with everything in it, read-only and dot-named entries too.
 void DeleteDirectory(const CString& StrFolder);
+// Makes the folder (and the missing ones above it) the user's alone: the folders
+// from the first one named "private" down to it 0700, and every folder and file
+// already beneath that first one too (0700, 0600). 1 when all of it is done.
+int MakePrivateFolder(const CString& StrFolder);

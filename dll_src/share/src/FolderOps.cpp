@@ -2,6 +2,7 @@
 
 #include "FileSystem.h"
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -45,6 +46,35 @@ int _tcheck_if_mkdir(const WCHAR* pszPath) {
     std::u16string prefix = path.substr(0, i);
     if (!Exists(prefix) && !CreateDirectoryW(prefix.c_str(), nullptr)) result = 0;
   }
+  return result;
+}
+
+int MakePrivateFolder(const CString& StrFolder) {
+  namespace fs = std::filesystem;
+  if (StrFolder.IsEmpty()) return 0;
+  const fs::path folder(qtsys::NativePath(StrFolder.GetString()));
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (!fs::is_directory(folder, ec)) return 0;
+  // the first folder named "private" on the way: everything below it is the user's
+  fs::path top;
+  fs::path p = folder.lexically_normal();
+  if (p.filename().empty()) p = p.parent_path();
+  for (; top.empty() && !p.empty() && p.has_relative_path(); p = p.parent_path())
+    if (p.filename() == "private") top = p;
+  if (top.empty()) top = folder;
+  int result = 1;
+  auto own = [&](const fs::path& p, bool bFolder) {
+    if (fs::is_symlink(p, ec)) return;  // a link's target is not ours to change
+    fs::permissions(p, bFolder ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::replace, ec);
+    if (ec) result = 0;
+  };
+  own(top, true);
+  for (auto it = fs::recursive_directory_iterator(top, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    own(it->path(), it->is_directory(ec) && !it->is_symlink(ec));
+  if (ec) result = 0;
   return result;
 }
 

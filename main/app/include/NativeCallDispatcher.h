@@ -149,23 +149,29 @@ class CNativeCallDispatcher {
   void RunInBrowser(int iBrowserId, const std::string& strScript);
 
   // Owner-bound registration: a second registration of the same names by
-  // the same owner class adds nothing.
+  // the same owner adds nothing; another owner's takes the names over. An
+  // owner's functions go with it (RemoveOwner).
   template <class TOwner, class TFn>
   void AddCommandDelegate(const std::string& strCommand, TOwner* pOwner, TFn fn) {
-    if (!pOwner || !fn || strCommand.empty() || HasCommand(strCommand)) return;
-    RegisterCommand(strCommand, [pOwner, fn](int id, const std::string& c, const std::string& n, const std::string& p,
-                                             std::string& out) { return (pOwner->*fn)(id, c, n, p, out); });
+    if (!pOwner || !fn || strCommand.empty() || IsOwnedBy(strCommand, nullptr, pOwner)) return;
+    RegisterCommand(
+        strCommand,
+        [pOwner, fn](int id, const std::string& c, const std::string& n, const std::string& p, std::string& out) {
+          return (pOwner->*fn)(id, c, n, p, out);
+        },
+        pOwner);
   }
   template <class TOwner, class TFn>
   void AddContentDelegate(const std::string& strCommand, const std::string& strContent, TOwner* pOwner, TFn fn,
                           bool bOnNotifyThread = false) {
-    if (!pOwner || !fn || strCommand.empty() || strContent.empty() || IsRegistered(strCommand, strContent)) return;
+    if (!pOwner || !fn || strCommand.empty() || strContent.empty() || IsOwnedBy(strCommand, &strContent, pOwner))
+      return;
     RegisterFunction(
         strCommand, strContent,
         [pOwner, fn](int id, const std::string& c, const std::string& n, const std::string& p, std::string& out) {
           return (pOwner->*fn)(id, c, n, p, out);
         },
-        bOnNotifyThread);
+        bOnNotifyThread, pOwner);
   }
   template <class TOwner>
   void SetReplyFeedback(TOwner* pOwner, void (TOwner::*fn)(int, const std::string&)) {
@@ -193,11 +199,16 @@ class CNativeCallDispatcher {
   void SetCallWebFeedback(Feedback f);
   bool HasReplyFeedback();
 
-  // bOnNotifyThread: the function runs on the notify window's thread.
+  // bOnNotifyThread: the function runs on the notify window's thread;
+  // pOwner: the object whose function it is (RemoveOwner).
   void RegisterFunction(const std::string& strCommand, const std::string& strContent, NativeFn fn,
-                        bool bOnNotifyThread = false);
-  void RegisterCommand(const std::string& strCommand, NativeFn fn);
+                        bool bOnNotifyThread = false, const void* pOwner = nullptr);
+  void RegisterCommand(const std::string& strCommand, NativeFn fn, const void* pOwner = nullptr);
   bool IsRegistered(const std::string& strCommand, const std::string& strContent);
+  // Whether the command's function (pContent null) or the content's is that owner's.
+  bool IsOwnedBy(const std::string& strCommand, const std::string* pContent, const void* pOwner);
+  // Forgets every function of that owner (an object that goes takes its functions along).
+  void RemoveOwner(const void* pOwner);
 
   // A page call from a page at strPageAddress: false (and no result) for an
   // untrusted page, an unknown command or a failing function. A content
@@ -226,6 +237,7 @@ class CNativeCallDispatcher {
   struct T_Entry {
     NativeFn fn;
     bool bOnNotifyThread = false;
+    const void* pOwner = nullptr;
   };
   std::mutex m_lock;
   std::vector<std::string> m_aOrigins;
@@ -233,7 +245,7 @@ class CNativeCallDispatcher {
   UINT m_uiNotifyMsg = 0;
   Feedback m_reply, m_callWeb;
   std::map<std::pair<std::string, std::string>, T_Entry> m_functions;
-  std::map<std::string, NativeFn> m_commands;
+  std::map<std::string, T_Entry> m_commands;
   std::vector<T_Page> m_pages;
 };
 

@@ -133,14 +133,32 @@ bool CNativeCallDispatcher::HasReplyFeedback() {
 }
 
 void CNativeCallDispatcher::RegisterFunction(const std::string& strCommand, const std::string& strContent, NativeFn fn,
-                                             bool bOnNotifyThread) {
+                                             bool bOnNotifyThread, const void* pOwner) {
   std::lock_guard<std::mutex> g(m_lock);
-  m_functions[{strCommand, strContent}] = T_Entry{std::move(fn), bOnNotifyThread};
+  m_functions[{strCommand, strContent}] = T_Entry{std::move(fn), bOnNotifyThread, pOwner};
 }
 
-void CNativeCallDispatcher::RegisterCommand(const std::string& strCommand, NativeFn fn) {
+void CNativeCallDispatcher::RegisterCommand(const std::string& strCommand, NativeFn fn, const void* pOwner) {
   std::lock_guard<std::mutex> g(m_lock);
-  m_commands[strCommand] = std::move(fn);
+  m_commands[strCommand] = T_Entry{std::move(fn), false, pOwner};
+}
+
+bool CNativeCallDispatcher::IsOwnedBy(const std::string& strCommand, const std::string* pContent,
+                                      const void* pOwner) {
+  std::lock_guard<std::mutex> g(m_lock);
+  if (!pContent) {
+    auto c = m_commands.find(strCommand);
+    return c != m_commands.end() && c->second.pOwner == pOwner;
+  }
+  auto it = m_functions.find({strCommand, *pContent});
+  return it != m_functions.end() && it->second.pOwner == pOwner;
+}
+
+void CNativeCallDispatcher::RemoveOwner(const void* pOwner) {
+  if (!pOwner) return;
+  std::lock_guard<std::mutex> g(m_lock);
+  std::erase_if(m_functions, [&](const auto& e) { return e.second.pOwner == pOwner; });
+  std::erase_if(m_commands, [&](const auto& e) { return e.second.pOwner == pOwner; });
 }
 
 bool CNativeCallDispatcher::HasCommand(const std::string& strCommand) {
@@ -166,7 +184,7 @@ bool CNativeCallDispatcher::Call(int iBrowserId, const std::string& strPageAddre
       fn = it->second.fn;
       onNotifyThread = it->second.bOnNotifyThread;
     } else if (auto c = m_commands.find(strCommand); c != m_commands.end()) {
-      fn = c->second;
+      fn = c->second.fn;
     }
     notify = m_hNotify;
   }

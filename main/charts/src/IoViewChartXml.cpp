@@ -20,6 +20,7 @@
 #include "AbsCenterManager.h"
 #include "StringHelper.h"
 #include "ViewFrameHost.h"
+#include "XmlReader.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ CString CIoViewChart::ToXml() {
   if (const CString extra = GetXmlExtraAttributes(); !extra.IsEmpty()) {
     TiXmlDocument d;
     const std::string wrapped = "<x " + ChartU8(extra) + "/>";
-    d.Parse(wrapped.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    ReadXmlText(d, wrapped, TIXML_ENCODING_UTF8);
     if (TiXmlElement* x = d.RootElement())
       for (const TiXmlAttribute* a = x->FirstAttribute(); a; a = a->Next()) e.SetAttribute(a->Name(), a->Value());
   }
@@ -138,7 +139,7 @@ CString CIoViewChart::ToXml() {
     SetIntAttr(c, KIoViewChartSelfDrawNum, r->GetSelfDrawCurveNum());
     TiXmlDocument d;
     const std::string body = "<x>" + ChartU8(r->GetSelfDrawXmlString()) + "</x>";
-    d.Parse(body.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    ReadXmlText(d, body, TIXML_ENCODING_UTF8);
     if (TiXmlElement* x = d.RootElement())
       for (TiXmlElement* g = x->FirstChildElement(); g; g = g->NextSiblingElement()) c.InsertEndChild(*g);
     draws.InsertEndChild(c);
@@ -214,7 +215,7 @@ CString CIoViewChart::ToXml() {
   if (const CString extra = GetXmlExtraElements(); !extra.IsEmpty()) {
     TiXmlDocument d;
     const std::string body = "<x>" + ChartU8(extra) + "</x>";
-    d.Parse(body.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    ReadXmlText(d, body, TIXML_ENCODING_UTF8);
     if (TiXmlElement* x = d.RootElement())
       for (TiXmlElement* g = x->FirstChildElement(); g; g = g->NextSiblingElement()) e.InsertEndChild(*g);
   }

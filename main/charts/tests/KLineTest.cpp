@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -490,11 +491,19 @@ TEST_F(KLineTest, CursorLinksAreFreedByTheHandlerOrAtDestroyAndStrayOnesIgnored)
   Links().clear();
   k->PostCursorLink(2, 10.5f, 1700000000);
   EXPECT_EQ(k->GetPendingCursorLinks(), 1u);
-  Pump();
-  EXPECT_EQ(k->GetPendingCursorLinks(), 0u);
-  ASSERT_FALSE(Links().empty());
-  EXPECT_EQ(Links().back().iKind, 2);
-  EXPECT_FLOAT_EQ(Links().back().fPrice, 10.5f);
+  // the merch's bars answer may still come and link the cursor too: the
+  // posted record is looked for among the links, once it has been handled
+  auto posted = [] {
+    return std::find_if(Links().begin(), Links().end(), [](const T_KLineCursorLink& r) {
+      return r.iKind == 2 && r.fPrice == 10.5f && r.iTime == 1700000000;
+    }) != Links().end();
+  };
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        return k->GetPendingCursorLinks() == 0 && posted();
+      },
+      20000));
   // a record the view did not post is neither read nor freed
   T_KLineCursorLink foreign{k, 1, 0.f, 0};
   Links().clear();

@@ -6,6 +6,7 @@
 #include "IoViewTypeLookup.h"
 #include "Language.h"
 #include "MainFrm.h"
+#include "XmlReader.h"
 
 BEGIN_MESSAGE_MAP(CDlgMainTimeSale, CDialogEx)
 ON_WM_SIZE()
@@ -70,7 +71,8 @@ BOOL CDlgMainTimeSale::OnInitDialog() {
     // the view's own defaults through its restore road
     const std::string text = qtstr::ToUtf8(io->ToXml());
     TiXmlDocument doc;
-    if (!text.empty() && (doc.Parse(text.c_str()), !doc.Error()) && doc.RootElement()) io->FromXml(doc.RootElement());
+    if (!text.empty() && ReadXmlText(doc, text) == XmlReadResult::Ok && doc.RootElement())
+      io->FromXml(doc.RootElement());
   }
   Layout();
   Invalidate();

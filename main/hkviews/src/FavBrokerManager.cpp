@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AbsCenterManager.h"
+#include "DamagedConfig.h"
 #include "EtcXmlConfig.h"
 #include "FolderOps.h"
 #include "Merch.h"
@@ -17,6 +18,7 @@
 #include "TextCoding.h"
 #include "TraceLog.h"
 #include "UtilTool.h"
+#include "XmlReader.h"
 
 namespace {
 
@@ -255,9 +257,10 @@ bool CFavBrokerManager::LoadFavBrokers() {
     merge();
     return false;
   }
-  doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  TiXmlElement* root = doc.Error() ? nullptr : doc.RootElement();
+  TiXmlElement* root = ReadXmlText(doc, text, TIXML_ENCODING_UTF8) == XmlReadResult::Ok ? doc.RootElement() : nullptr;
   if (!root) {
+    // kept aside (and said so) before the next save replaces it
+    KeepDamagedConfigFiles({p8});
     merge();
     return false;
   }

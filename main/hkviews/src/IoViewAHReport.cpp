@@ -30,6 +30,7 @@
 #include "TextCoding.h"
 #include "UtilTool.h"
 #include "ViewTables.h"
+#include "XmlReader.h"
 
 IMPLEMENT_DYNCREATE(CIoViewAHReport, CIoViewBase)
 
@@ -210,17 +211,11 @@ void CIoViewAHReport::LoadPairTable() {
   }
   CAbsCenterManager* c = GetCenterManager();
   TiXmlDocument doc;
-  std::string bytes;
-  {
-    // read whole but bounded: the table is the data centre's copy of a server answer
-    std::ifstream f(qtsys::NativePath(CPathFactory::GetAHcfgPath().GetString()), std::ios::binary);
-    std::ostringstream s;
-    if (f) s << f.rdbuf();
-    bytes = s.str().substr(0, 4 << 20);
-  }
-  doc.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  // bounded: the table is the data centre's copy of a server answer
+  const XmlReadResult read =
+      ReadXmlFile(doc, CPathFactory::GetAHcfgPath(), TIXML_ENCODING_UTF8, {.maxBytes = size_t(4) << 20});
   const int fixed = m_Grid.GetSafeHwnd() ? m_Grid.GetFixedRowCount() : 1;
-  if (c && !doc.Error() && doc.RootElement()) {
+  if (c && read == XmlReadResult::Ok && doc.RootElement()) {
     for (TiXmlElement* e = doc.RootElement()->FirstChildElement("s"); e; e = e->NextSiblingElement("s")) {
       auto text = [&](const char* name) {
         const char* v = e->Attribute(name);

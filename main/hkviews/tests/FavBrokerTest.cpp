@@ -125,6 +125,26 @@ TEST_F(FavBroker, TheStoredFileIsReadBeforeTheFirstChangeAndNothingItHoldsIsLost
       << text;
 }
 
+// A favbroker.xml that does not read (cut off, nested past any stack: the
+// parser recursed per level) is kept aside before the first change writes anew.
+TEST_F(FavBroker, AnUnreadableFileIsKeptAsideBeforeTheFirstChangeWritesANewOne) {
+  CMerch* a = Merch(u"00001");
+  ASSERT_NE(a, nullptr);
+  std::string deep;
+  for (int i = 0; i < 40000; ++i) deep += "<Merch>";
+  const std::string text = std::string(kHead) + deep;
+  WriteFile(text);
+  Store().AddFavBroker(Fav(a, u"松禾证券"));
+  EXPECT_TRUE(Store().IsLoaded());
+  std::vector<std::filesystem::path> kept;
+  for (const auto& e : std::filesystem::directory_iterator(FavFilePath().parent_path()))
+    if (e.path().filename().string().rfind("favbroker.xml.damaged-", 0) == 0) kept.push_back(e.path());
+  ASSERT_EQ(kept.size(), 1u);
+  std::ifstream in(kept[0], std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+  EXPECT_NE(FavFileText().find("松禾证券"), std::string::npos);
+}
+
 TEST_F(FavBroker, AWriteThatFailsIsToldAndTriedAgainAtTheNextUse) {
   CMerch* a = Merch(u"00001");
   ASSERT_NE(a, nullptr);

@@ -761,6 +761,7 @@ void RegisterLoginDlgNativeCalls(CDlgNewLogin* pDlg) {
 void CDlgNewLogin::LeaveBridge() {
   if (!m_hBridgeWnd) return;
   if (CNativeCallDispatcher::Instance().GetNotifyWnd() == m_hBridgeWnd) CNativeCallDispatcher::ClearInstance();
+  CNativeCallDispatcher::Instance().RemoveOwner(this);
   m_hBridgeWnd = nullptr;
 }
 

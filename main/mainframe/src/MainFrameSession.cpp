@@ -11,6 +11,7 @@
 #include "BlockManager.h"
 #include "DlgWelcome.h"
 #include "FaceScheme.h"
+#include "FolderOps.h"
 #include "FormulaLib.h"
 #include "GdiPlus.h"
 #include "GuiTabWnd.h"
@@ -52,11 +53,6 @@ constexpr int kFirstMarketCommand = 46900;
 constexpr int kLastMarketCommand = 47900;
 
 namespace fs = std::filesystem;
-
-void MakeFolders(const CString& StrPath) {
-  std::error_code ec;
-  fs::create_directories(fs::path(qtstr::ToUtf8(StrPath)), ec);
-}
 
 // The push client's callbacks run on its threads: the text travels to the
 // UI thread as a heap copy; the frame's window is read once.
@@ -166,8 +162,9 @@ void CMainFrame::StartSession(const CString& StrUserName) {
   GetLoginUserInfo(user);
   CString name = center->GetUserName();
   if (name.IsEmpty()) name = StrUserName;
-  MakeFolders(CPathFactory::GetPrivateConfigPath(name));
-  MakeFolders(CPathFactory::GetPrivateWorkspacePath(name));
+  // the user's folders and files are the user's alone
+  MakePrivateFolder(CPathFactory::GetPrivateConfigPath(name));
+  MakePrivateFolder(CPathFactory::GetPrivateWorkspacePath(name));
   DownloadPrivateConfig();
   CReportScheme::Instance()->Construct(name);
   doc->m_FaceScheme.Contruct(name);
@@ -250,6 +247,8 @@ void CMainFrame::EndSessionWork() {
   if (m_hWnd && g_hPushTarget.load() == m_hWnd) g_hPushTarget = nullptr;
   CNativeCallDispatcher& bridge = CNativeCallDispatcher::Instance();
   if (m_hWnd && bridge.GetNotifyWnd() == m_hWnd) bridge.SetNotifyWnd(nullptr, 0);
+  // the frame's page functions go with it
+  bridge.RemoveOwner(this);
 }
 
 // ---- after the markets are synchronised ----

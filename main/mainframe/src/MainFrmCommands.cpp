@@ -39,6 +39,7 @@
 #include "ViewKinds.h"
 #include "WebHooks.h"
 #include "LiveWnd.h"
+#include "XmlReader.h"
 
 namespace {
 CString AppName() {
@@ -204,7 +205,7 @@ CMPIChildFrame* CMainFrame::OpenTemplateChildFrame() {
 
 void CMainFrame::ShowNewChildFrame(CMPIChildFrame* pFrame, const CString& StrXml) {
   TiXmlDocument doc;
-  doc.Parse(qtstr::ToUtf8(StrXml).c_str());
+  ReadXmlText(doc, qtstr::ToUtf8(StrXml));
   if (doc.RootElement()) pFrame->FromXml(doc.RootElement());
   pFrame->ShowWindow(SW_SHOW);
   MDIActivate(pFrame);

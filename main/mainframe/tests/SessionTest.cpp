@@ -12,6 +12,7 @@
 #include "DlgDownLoad.h"
 #include "EtcXmlConfig.h"
 #include "FeatureNameTable.h"
+#include "FileSystem.h"
 #include "HttpServicePeer.h"
 #include "MainFrameTestSupport.h"
 #include "Language.h"
@@ -129,6 +130,18 @@ TEST_F(Session, TheStartMakesTheUsersFoldersTimersAndButtonsAndAGuestHasNoUsageT
   ASSERT_FALSE(user.IsEmpty());
   EXPECT_TRUE(fs::is_directory(InstallDir() / "private" / qtstr::ToUtf8(user) / "CONFIG"));
   EXPECT_TRUE(fs::is_directory(InstallDir() / "private" / qtstr::ToUtf8(user) / "workspace"));
+  // the user's folders and files are the user's alone, those made before too
+  auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+  const fs::path mine = InstallDir() / "private" / qtstr::ToUtf8(user);
+  for (const fs::path& p : {InstallDir() / "private", mine, mine / "CONFIG", mine / "workspace"})
+    EXPECT_EQ(mode(p), fs::perms::owner_all) << p;
+  ASSERT_TRUE(qtest::WriteFile(mine / "CONFIG" / "old.xml", "<old/>"));
+  fs::permissions(mine / "CONFIG" / "old.xml", fs::perms::all);
+  m_pFrame->StartSession();
+  EXPECT_EQ(mode(mine / "CONFIG" / "old.xml"), fs::perms::owner_read | fs::perms::owner_write);
+  // a new file there, as the store writes every one
+  ASSERT_TRUE(qtsys::WriteFileAtomically((mine / "CONFIG" / "new.xml").string(), "<new/>"));
+  EXPECT_EQ(mode(mine / "CONFIG" / "new.xml"), fs::perms::owner_read | fs::perms::owner_write);
   for (UINT id : {123470u, 1000110u, 123463u}) EXPECT_TRUE(m_pFrame->KillTimer(id)) << id;
   const auto* userButton = m_pFrame->GetSessionButton(49007);
   ASSERT_NE(userButton, nullptr);
@@ -210,6 +223,29 @@ TEST_F(Session, TheMessageCentreGetsTheTokenAndUserAndInformationNoticesShow) {
     EXPECT_EQ(placed.TopLeft(), CPoint(frame.right - 325, frame.bottom - 200)) << frame.left << "," << frame.top;
     EXPECT_EQ(placed.BottomRight(), CPoint(frame.right - 25, frame.bottom)) << frame.left << "," << frame.top;
   }
+}
+
+// A frame's page functions go with the frame: the next frame answers the
+// pages with its own (the bridge kept the first frame's for the life of the
+// process and called into it once it was destroyed).
+TEST_F(Session, TwoFramesInTurnAnswerThePagesWithTheirOwnFunctions) {
+  CNativeCallDispatcher& bridge = CNativeCallDispatcher::Instance();
+  m_pFrame->StartSession();
+  std::string result;
+  ASSERT_TRUE(Call("GetUser", "{}", result));
+  m_pFrame->DestroyWindow();
+  Pump();
+  m_pFrame = nullptr;
+  EXPECT_FALSE(bridge.IsRegistered("msg", "GetUser"));
+  EXPECT_FALSE(bridge.HasCommand("msg"));
+  EXPECT_FALSE(Call("BrowerIdentifier", "{}", result));
+  ASSERT_TRUE(CreateFrame());
+  m_pHarness->Center().SetMainWnd(m_pFrame->m_hWnd);
+  m_pFrame->StartSession();
+  EXPECT_EQ(bridge.GetNotifyWnd(), m_pFrame->m_hWnd);
+  ASSERT_TRUE(Call("GetUser", "{}", result));
+  EXPECT_EQ(JsonParseOrThrow(result)["isLogin"].asBool(), true);
+  EXPECT_TRUE(Call("BrowerIdentifier", "{}", result));
 }
 
 TEST_F(Session, AnUntrustedPageGetsNothingAndATrustedOneGetsTheUserWithoutTheSessionCode) {

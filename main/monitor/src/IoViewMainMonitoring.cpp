@@ -14,6 +14,7 @@
 #include "QintorView.h"
 #include "ViewContextMenu.h"
 #include "ViewFrameHost.h"
+#include "XmlReader.h"
 
 IMPLEMENT_DYNCREATE(CIoViewMainMonitoring, CIoViewBase)
 
@@ -118,14 +119,14 @@ CString CIoViewMainMonitoring::BuildXml(bool bWithRows) {
     // servers and users cannot add attributes or elements
     const CString settings = u"<x" + m_pPanel->SettingsToXml() + u"/>";
     TiXmlDocument doc;
-    doc.Parse(qtstr::ToUtf8(settings).c_str());
+    ReadXmlText(doc, qtstr::ToUtf8(settings));
     if (TiXmlElement* s = doc.RootElement())
       for (TiXmlAttribute* a = s->FirstAttribute(); a; a = a->Next()) e.SetAttribute(a->Name(), a->Value());
     if (bWithRows) {
       const CString rows = m_pPanel->RowsToXml();
       if (!rows.IsEmpty()) {
         TiXmlDocument rd;
-        rd.Parse(qtstr::ToUtf8(rows).c_str());
+        ReadXmlText(rd, qtstr::ToUtf8(rows));
         if (rd.RootElement()) e.InsertEndChild(*rd.RootElement());
       }
     }

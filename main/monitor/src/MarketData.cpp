@@ -20,6 +20,7 @@
 #include "TextCoding.h"
 #include "UiCall.h"
 #include "WebUrl.h"
+#include "XmlReader.h"
 
 namespace {
 
@@ -257,8 +258,8 @@ void CMarketData::LoadFlagFile() {
   std::string bytes;
   if (!ReadBounded(MdUtf8(path), bytes)) return;
   TiXmlDocument doc;
-  doc.Parse(bytes.c_str());
-  TiXmlElement* root = doc.Error() ? nullptr : doc.RootElement();
+  if (ReadXmlText(doc, bytes) != XmlReadResult::Ok) return;
+  TiXmlElement* root = doc.RootElement();
   if (!root) return;
   std::map<CString, uint32_t> flags;
   int count = 0;

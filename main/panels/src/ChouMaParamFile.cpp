@@ -12,6 +12,7 @@
 #include "PathFactory.h"
 #include "QintorDoc.h"
 #include "StringHelper.h"
+#include "XmlReader.h"
 
 namespace {
 
@@ -44,23 +45,21 @@ std::string Printf(const char* pszFormat, double v) {
 }  // namespace
 
 bool LoadChouMaParam(const std::string& StrPathUtf8, T_ChouMaParam& Param) {
-  std::string bytes;
-  if (StrPathUtf8.empty() || !qtsys::ReadWholeFile(qtsys::NativePathUtf8(StrPathUtf8), &bytes)) return false;
+  if (StrPathUtf8.empty()) return false;
   TiXmlDocument doc;
-  doc.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  if (doc.Error()) return false;
+  if (ReadXmlFile(doc, qtstr::FromUtf8(StrPathUtf8), TIXML_ENCODING_UTF8) != XmlReadResult::Ok) return false;
   const TiXmlElement* root = doc.RootElement();
   const TiXmlElement* param = root ? root->FirstChildElement("param") : nullptr;
   if (!param) return false;
   double d = 0;
   int i = 0;
   if (param->QueryDoubleAttribute("tradeRateRatio", &d) == TIXML_SUCCESS)
-    Param.fDecay = (d < 0.1 || d > 10) ? 1.0f : static_cast<float>(d);
+    Param.fDecay = !(d >= 0.1 && d <= 10) ? 1.0f : static_cast<float>(d);  // NaN too
   // outside 0..1 the calculation would refuse the whole set: the even spread
   if (param->QueryIntAttribute("chengBenFenBuSuanFa", &i) == TIXML_SUCCESS) Param.iAlgorithm = (i < 0 || i > 1) ? 0 : i;
   if (param->QueryIntAttribute("divide", &i) == TIXML_SUCCESS) Param.iFourth = (i < 400 || i > 800) ? 600 : i;
   if (param->QueryDoubleAttribute("defaultTradeRate", &d) == TIXML_SUCCESS)
-    Param.fDefaultTurnover = (d < 0 || d > 0.999) ? 0.001f : static_cast<float>(d);
+    Param.fDefaultTurnover = !(d >= 0 && d <= 0.999) ? 0.001f : static_cast<float>(d);
   for (const TiXmlElement* a = param->FirstChildElement("cycleArray"); a; a = a->NextSiblingElement("cycleArray")) {
     int id = -1;
     if (a->QueryIntAttribute("id", &id) != TIXML_SUCCESS) continue;

@@ -49,6 +49,10 @@ TEST(ChouMaParamFile, ValuesOutOfRangeTakeTheirSafeDefaults) {
       {"chengBenFenBuSuanFa=\"2\"", 1.f, 0, 600, 0.003f},
       // a negative algorithm would make every chip view blank
       {"chengBenFenBuSuanFa=\"-3\"", 1.f, 0, 600, 0.003f},
+      // numbers that are none pass no range
+      {"tradeRateRatio=\"nan\"", 1.f, 0, 600, 0.003f},
+      {"defaultTradeRate=\"nan\"", 1.f, 0, 600, 0.001f},
+      {"tradeRateRatio=\"inf\" defaultTradeRate=\"-nan\"", 1.f, 0, 600, 0.001f},
   };
   qtest::TempDir dir;
   for (const Case& c : cases) {
@@ -79,7 +83,12 @@ TEST(ChouMaParamFile, MissingOrBrokenFilesLeaveTheSetAlone) {
   qtest::TempDir dir;
   Write(dir / "broken.xml", "<XMLDATA><param tradeRateRatio=\"2\"");
   Write(dir / "noparam.xml", "<XMLDATA/>");
-  for (const char* name : {"absent.xml", "broken.xml", "noparam.xml"}) {
+  // nested past any stack (TinyXML's parser recursed per level), and a text cut inside a character (read past)
+  std::string deep;
+  for (int i = 0; i < 40000; ++i) deep += "<a>";
+  Write(dir / "deep.xml", ParamFile("tradeRateRatio=\"2\"", deep));
+  Write(dir / "cut.xml", "<XMLDATA><param tradeRateRatio=\"\xE4\xB8");
+  for (const char* name : {"absent.xml", "broken.xml", "noparam.xml", "deep.xml", "cut.xml"}) {
     T_ChouMaParam p;
     p.fDecay = 3.f;
     EXPECT_FALSE(LoadChouMaParam((dir / name).string(), p)) << name;

@@ -21,6 +21,7 @@
 #include "SkinManager.h"
 #include "UtilTool.h"
 #include "ViewFrameHost.h"
+#include "XmlReader.h"
 
 IMPLEMENT_DYNCREATE(CIoViewReport, CIoViewBase)
 
@@ -1110,7 +1111,7 @@ CString CIoViewReport::ToXml() {
   const CString ex = ToXmlEx();
   if (!ex.IsEmpty()) {
     TiXmlDocument d;
-    d.Parse(qtstr::ToUtf8(ex).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    ReadXmlText(d, qtstr::ToUtf8(ex), TIXML_ENCODING_UTF8);
     for (TiXmlElement* c = d.FirstChildElement(); c; c = c->NextSiblingElement()) e.InsertEndChild(*c);
   }
   return FinishXml(e);

@@ -21,6 +21,7 @@
 #include "SelectionInstall.h"
 #include "TextCoding.h"
 #include "WorkspaceFile.h"
+#include "XmlReader.h"
 
 namespace {
 
@@ -76,10 +77,9 @@ CString Write(const CArray<T_BSSCell>& aCells) {
 bool Read(const std::string& Bytes, CArray<T_BSSCell>& aCells, int* piRejected) {
   aCells.RemoveAll();
   if (piRejected) *piRejected = 0;
-  if (Bytes.empty() || Bytes.size() > kMaxSchemeBytes) return false;
   TiXmlDocument doc;
-  doc.Parse(Bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  const TiXmlElement* root = doc.Error() ? nullptr : doc.RootElement();
+  if (ReadXmlText(doc, Bytes, TIXML_ENCODING_UTF8, {.maxBytes = kMaxSchemeBytes}) != XmlReadResult::Ok) return false;
+  const TiXmlElement* root = doc.RootElement();
   const TiXmlElement* list = root ? root->FirstChildElement("CustomCondition") : nullptr;
   if (!list) return false;
   // one record serves every item: what an item lacks stays from the one before

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "AbsCenterManager.h"
+#include "DamagedConfig.h"
 #include "EtcXmlConfig.h"
 #include "Language.h"
 #include "Merch.h"
@@ -16,6 +17,7 @@
 #include "QintorDoc.h"
 #include "TextCoding.h"
 #include "WorkspaceFile.h"
+#include "XmlReader.h"
 
 namespace {
 
@@ -91,17 +93,10 @@ bool CMerchMarkManager::Load() {
   m_mapKeys.clear();
   m_Doc.Clear();
   m_bValid = true;
-  std::string bytes;
-  {
-    std::ifstream in(Utf8(m_StrPath), std::ios::binary);
-    if (in) {
-      bytes.resize(kMaxFileBytes + 1);
-      in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      bytes.resize(static_cast<size_t>(in.gcount()));
-    }
-  }
-  if (bytes.empty() || bytes.size() > kMaxFileBytes ||
-      (m_Doc.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8), m_Doc.Error())) {
+  const XmlReadResult read = ReadXmlFile(m_Doc, m_StrPath, TIXML_ENCODING_UTF8, {.maxBytes = kMaxFileBytes});
+  if (read != XmlReadResult::Ok) {
+    // a file that does not read is kept aside (and said so) before the next save replaces it
+    if (read != XmlReadResult::Missing) KeepDamagedConfigFiles({Utf8(m_StrPath)});
     m_Doc.Clear();
     return ConstructQintorAppXmlDocHeader(m_Doc, "markData") != nullptr;
   }

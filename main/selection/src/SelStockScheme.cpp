@@ -11,6 +11,7 @@
 #include "Market.h"
 #include "MerchManager.h"
 #include "TextCoding.h"
+#include "XmlReader.h"
 
 namespace selstock {
 
@@ -116,10 +117,9 @@ void FreeSchemes(CSelStockSchemeMap& Schemes) {
 
 bool ReadSchemes(const std::string& Bytes, CSelStockSchemeMap& Schemes, CFormulaLib* pLib, CMerchManager* pMerchs) {
   FreeSchemes(Schemes);
-  if (Bytes.empty() || Bytes.size() > kMaxFileBytes) return false;
   TiXmlDocument doc;
-  doc.Parse(Bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  const TiXmlElement* root = doc.Error() ? nullptr : doc.RootElement();
+  if (ReadXmlText(doc, Bytes, TIXML_ENCODING_UTF8, {.maxBytes = kMaxFileBytes}) != XmlReadResult::Ok) return false;
+  const TiXmlElement* root = doc.RootElement();
   if (!root) return false;
   int count = 0;
   for (const TiXmlElement* prj = root->FirstChildElement(); prj; prj = prj->NextSiblingElement()) {

@@ -2,11 +2,16 @@
 // store's changes and its file, the reading rules, and the two mark dialogs.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <vector>
 
+#include "DlgCustomSockPt.h"
 #include "DlgMarkText.h"
+#include "FormulaLib.h"
 #include "Merch.h"
 #include "MerchMarkManager.h"
+#include "SelStockScheme.h"
 #include "SelectionTestSupport.h"
 
 namespace {
@@ -174,3 +179,55 @@ TEST_F(MarkStore, TheTextDialogBoundsItsTextAndTheManagerListsByKind) {
 }
 
 }  // namespace
+
+// Every reader of the selection's files refuses a file of 40,000 nested
+// elements (TinyXML's parser recursed per level and overflowed the stack).
+TEST_F(MarkStore, EveryReaderRefusesADeeplyNestedFile) {
+  std::string deep;
+  for (int i = 0; i < 40000; ++i) deep += "<a>";
+  for (int i = 0; i < 40000; ++i) deep += "</a>";
+  deep = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA>" + deep + "</XMLDATA>";
+  struct Reader {
+    const char* name;
+    std::function<bool()> read;  // true: the file's content was taken
+  };
+  const std::vector<Reader> readers = {
+      {"marks.xml",
+       [&] {
+         std::ofstream(Path(), std::ios::binary) << deep;
+         return !Store().Load() || !Store().GetMerchMarks().empty();
+       }},
+      {"a .cus screening file",
+       [&] {
+         CArray<T_BSSCell> cells;
+         return customscheme::Read(deep, cells);
+       }},
+      {"the screening schemes",
+       [&] {
+         CSelStockSchemeMap schemes;
+         return selstock::ReadSchemes(deep, schemes, CFormulaLib::instance(), &m_pHarness->Center().GetMerchManager());
+       }},
+  };
+  for (const Reader& r : readers) EXPECT_FALSE(r.read()) << r.name;
+}
+
+// A marks.xml that does not read (cut off, nested too deeply) is kept aside
+// under a name of its own before a change writes a new file.
+TEST_F(MarkStore, AnUnreadableFileIsKeptAsideBeforeTheNextSave) {
+  std::string deep;
+  for (int i = 0; i < 40000; ++i) deep += "<a>";
+  for (const std::string& text : {std::string("<XMLDATA><mark merchId=\"000000"), "<XMLDATA>" + deep}) {
+    for (const auto& e : fs::directory_iterator(Path().parent_path()))
+      if (e.path().filename().string().rfind("marks.xml.damaged-", 0) == 0) fs::remove(e.path());
+    std::ofstream(Path(), std::ios::binary) << text;
+    ASSERT_TRUE(Store().Load());
+    ASSERT_TRUE(Store().SetMarkType(Merch(0), 2));
+    std::vector<fs::path> kept;
+    for (const auto& e : fs::directory_iterator(Path().parent_path()))
+      if (e.path().filename().string().rfind("marks.xml.damaged-", 0) == 0) kept.push_back(e.path());
+    ASSERT_EQ(kept.size(), 1u) << text.substr(0, 40);
+    std::ifstream in(kept[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+    EXPECT_NE(Bytes().find("markType=\"2\""), std::string::npos);
+  }
+}

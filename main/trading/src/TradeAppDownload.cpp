@@ -16,6 +16,7 @@
 #include "PathFactory.h"
 #include "UrlMon.h"
 #include "WinHttpClient.h"
+#include "XmlReader.h"
 
 namespace {
 
@@ -85,8 +86,10 @@ std::string FileSha256(const CString& StrPath) {
 
 std::string TrustedPackageDigest(const T_TradeAppInfo& App) {
   TiXmlDocument doc;
-  const std::string path = qtstr::ToUtf8(CPathFactory::GetPublicConfigPath() + u"tradeTrust.xml");
-  if (!doc.LoadFile(path.c_str(), TIXML_ENCODING_UTF8) || !doc.RootElement()) return {};
+  if (ReadXmlFile(doc, CPathFactory::GetPublicConfigPath() + u"tradeTrust.xml", TIXML_ENCODING_UTF8) !=
+          XmlReadResult::Ok ||
+      !doc.RootElement())
+    return {};
   for (const TiXmlElement* e = doc.RootElement()->FirstChildElement("program"); e;
        e = e->NextSiblingElement("program")) {
     const char* s = e->Attribute("shortcut");

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 
+#include "DamagedConfig.h"
 #include "EtcXmlConfig.h"
+#include "FileSystem.h"
 #include "FolderOps.h"
 #include "PathFactory.h"
+#include "XmlReader.h"
 
 namespace {
 
@@ -56,20 +59,23 @@ bool CTradeAppList::Load() {
   const std::string path = qtstr::ToUtf8(ListPath());
   if (FILE* f = std::fopen(path.c_str(), "rb")) {
     std::fclose(f);
-    return Read();
+    if (Read()) return true;
+    // kept aside (and said so) before a save replaces it
+    KeepDamagedConfigFiles({qtsys::NativePath(ListPath().GetString())});
+    return false;
   }
   _tcheck_if_mkdir(ListPath());
   TiXmlDocument doc;
-  doc.Parse(
-      "<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='qintor' data='config'>\n<trade>\n</trade>\n"
-      "</XMLDATA>",
-      nullptr, TIXML_ENCODING_UTF8);
+  ReadXmlText(doc,
+              "<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='qintor' data='config'>\n<trade>\n"
+              "</trade>\n</XMLDATA>",
+              TIXML_ENCODING_UTF8);
   return doc.SaveFile(path.c_str());
 }
 
 bool CTradeAppList::Read() {
   TiXmlDocument doc;
-  if (!doc.LoadFile(qtstr::ToUtf8(ListPath()).c_str(), TIXML_ENCODING_UTF8) || !doc.RootElement()) return false;
+  if (ReadXmlFile(doc, ListPath(), TIXML_ENCODING_UTF8) != XmlReadResult::Ok || !doc.RootElement()) return false;
   for (const TiXmlElement* t = doc.RootElement()->FirstChildElement(); t; t = t->NextSiblingElement()) {
     if (t->ValueStr() != "trade") continue;
     m_Apps.clear();

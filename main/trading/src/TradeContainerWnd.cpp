@@ -1,6 +1,7 @@
 #include "TradeContainerWnd.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "AbsCenterManager.h"
 #include "DlgTip.h"
@@ -23,6 +24,17 @@ namespace {
 CAbsCenterManager* TradeCenter() {
   CQintorDoc* doc = GetAppDocument();
   return doc ? doc->m_pAbsCenterManager : nullptr;
+}
+
+// Far beyond any commodity's price; what a float still carries exactly enough.
+constexpr double kMaxTradePrice = 1e9;
+
+// A quote whose every price is a finite number in range (a server's NaN or
+// 1e308 would become the market's live price).
+bool IsSaneQuote(const T_TradeQuote& q) {
+  for (double v : {q.highPrice, q.lowPrice, q.lastPrice, q.buyPrice, q.sellPrice})
+    if (!std::isfinite(v) || std::fabs(v) > kMaxTradePrice) return false;
+  return true;
 }
 
 }  // namespace
@@ -621,6 +633,8 @@ LRESULT CTradeContainerWnd::OnTradeEvent(int iEvent) {
     case ETE_Quotes: {
       std::vector<T_TradeQuote> list;
       if (!m_pSink->TakeQuotes(list)) break;
+      // a quote of prices that are no numbers or out of range is refused
+      std::erase_if(list, [](const T_TradeQuote& q) { return !IsSaneQuote(q); });
       m_aQuotes = std::move(list);
       ForEachPage([](iTradeBidNotify* p) { p->OnQuotesChanged(); });
       if (m_iMode == kTradeModeReal && !m_aQuotes.empty())
@@ -742,6 +756,7 @@ void CTradeContainerWnd::WriteQuote(CMerch* pMerch, const T_TradeQuote& q) {
     center->RequestData(&req, -1, 0);
     return;
   }
+  if (!IsSaneQuote(q)) return;
   CRealtimePrice* p = pMerch->m_pRealtimePrice;
   p->m_fPriceNew = static_cast<float>(q.lastPrice);
   // one mapping both ways: the market's bid is the quote's sell price

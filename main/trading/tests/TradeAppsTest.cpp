@@ -305,3 +305,30 @@ TEST_F(TradeAppDownloadTest, ALogoIsFetchedOnceInTheBackgroundOverHttpsOnly) {
 }
 
 }  // namespace
+
+// The trade programs list and the trust list refuse a file of 40,000 nested
+// elements (TinyXML's parser recursed per level and overflowed the stack); the
+// user's list is kept aside.
+TEST_F(TradeAppList, ADeeplyNestedListIsKeptAsideAndATrustListOfOneIsRefused) {
+  std::string deep = "<?xml version=\"1.0\" encoding=\"utf-8\"?><XMLDATA><trade>";
+  for (int i = 0; i < 40000; ++i) deep += "<tradeItem>";
+  for (int i = 0; i < 40000; ++i) deep += "</tradeItem>";
+  deep += "</trade></XMLDATA>";
+  CTradeAppList list(u"lin.qiaozhen");
+  ASSERT_TRUE(list.Load());
+  ASSERT_TRUE(qtest::WriteFile(std::filesystem::path(list.ListPath().Str()), deep));
+  CTradeAppList again(u"lin.qiaozhen");
+  EXPECT_FALSE(again.Load());
+  EXPECT_TRUE(again.Apps().empty());
+  // kept aside before a save replaces it
+  const std::filesystem::path listFile(list.ListPath().Str());
+  std::vector<std::filesystem::path> kept;
+  for (const auto& e : std::filesystem::directory_iterator(listFile.parent_path()))
+    if (e.path().filename().string().rfind(listFile.filename().string() + ".damaged-", 0) == 0) kept.push_back(e.path());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(std::filesystem::file_size(kept[0]), deep.size());
+  const std::filesystem::path config(CPathFactory::GetPublicConfigPath().Str());
+  std::filesystem::create_directories(config);
+  ASSERT_TRUE(qtest::WriteFile(config / "tradeTrust.xml", deep));
+  EXPECT_TRUE(TrustedPackageDigest(App(u"cc01")).empty());
+}

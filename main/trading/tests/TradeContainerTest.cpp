@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "CalchubHarness.h"
 #include "DlgTradeBidContainer.h"
@@ -306,6 +307,43 @@ TEST_F(TradeContainer, ARealtimePriceOfATradeCommodityBecomesItsQuoteWithOneSide
   // the quote's buy price is what the user buys at: the market's ask
   EXPECT_DOUBLE_EQ(it->buyPrice, 102.0);
   EXPECT_DOUBLE_EQ(it->sellPrice, 101.0);
+}
+
+// Quotes with a price that is no number or out of any range (a float would
+// carry NaN, infinity or 1e308 into the market's live prices) are refused;
+// the sane ones of the same list are taken.
+TEST_F(TradeContainer, QuotesWithPricesThatAreNoNumbersOrOutOfRangeAreRefused) {
+  CTradeContainerWnd& c = Make(kTradeModeReal);
+  ASSERT_TRUE(LogIn(c));
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char16_t* code;
+    double T_TradeQuote::*field;
+    double value;
+  };
+  const Case refused[] = {
+      {u"R1", &T_TradeQuote::lastPrice, nan},   {u"R2", &T_TradeQuote::buyPrice, inf},
+      {u"R3", &T_TradeQuote::sellPrice, -inf},  {u"R4", &T_TradeQuote::highPrice, 1e308},
+      {u"R5", &T_TradeQuote::lowPrice, -1e308}, {u"R6", &T_TradeQuote::lastPrice, 4e38},
+  };
+  std::vector<T_TradeQuote> quotes;
+  for (const Case& r : refused) {
+    T_TradeQuote q;
+    q.commodityCode = r.code;
+    q.lastPrice = q.buyPrice = q.sellPrice = q.highPrice = q.lowPrice = 101.5;
+    q.*r.field = r.value;
+    quotes.push_back(q);
+  }
+  T_TradeQuote good;
+  good.commodityCode = u"AGX";
+  good.lastPrice = 101.5;
+  quotes.push_back(good);
+  m_page.heard.clear();
+  c.GetSink()->OnRespQuotes(quotes);
+  ASSERT_TRUE(PumpUntil([&] { return m_page.Count("quotes") == 1; }));
+  ASSERT_EQ(c.GetQuotes()->size(), 1u);
+  EXPECT_EQ(c.GetQuotes()->front().commodityCode, u"AGX");
+  EXPECT_DOUBLE_EQ(c.GetQuotes()->front().lastPrice, 101.5);
 }
 
 TEST_F(TradeContainer, PanelOperationsWithoutABar) {

@@ -15,6 +15,7 @@
 #include "PinYin.h"
 #include "ViewFrameHost.h"
 #include "WrapView.h"
+#include "XmlReader.h"
 
 namespace vframe {
 
@@ -314,7 +315,7 @@ CString CIoViewContainer::ToXml() {
       for (INT_PTR k = 0; k < c.aViews.GetSize(); ++k) {
         if (!c.aViews[k]) continue;
         TiXmlDocument d;
-        d.Parse(U8(c.aViews[k]->ToXml()).c_str(), nullptr, TIXML_ENCODING_UTF8);
+        ReadXmlText(d, U8(c.aViews[k]->ToXml()), TIXML_ENCODING_UTF8);
         if (TiXmlElement* v = d.RootElement()) cell.InsertEndChild(*v);
       }
       group.InsertEndChild(cell);

@@ -11,6 +11,7 @@
 #include "IoViewTypeLookup.h"
 #include "View.h"
 #include "ViewFrameHost.h"
+#include "XmlReader.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ CString PrintElement(const TiXmlElement& e) {
 // Appends the element the text holds; false when it holds none.
 bool AppendParsed(TiXmlElement& e, const CString& StrText) {
   TiXmlDocument d;
-  d.Parse(qtstr::ToUtf8(StrText).c_str(), nullptr, TIXML_ENCODING_UTF8);
+  ReadXmlText(d, qtstr::ToUtf8(StrText), TIXML_ENCODING_UTF8);
   TiXmlElement* c = d.RootElement();
   if (!c) return false;
   e.InsertEndChild(*c);

@@ -13,6 +13,7 @@
 #include "SkinManager.h"
 #include "TabSplitWnd.h"
 #include "ViewFrameHost.h"
+#include "XmlReader.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ T* XmlAs(HWND h) {
 
 bool AppendParsed(TiXmlElement& Parent, const CString& StrXml) {
   TiXmlDocument d;
-  d.Parse(U8(StrXml).c_str());
+  ReadXmlText(d, U8(StrXml));
   if (!d.RootElement()) return false;
   Parent.InsertEndChild(*d.RootElement());
   return true;

@@ -14,6 +14,7 @@
 #include "PathFactory.h"
 #include "PluginFuncRight.h"
 #include "ViewFrameHost.h"
+#include "XmlReader.h"
 
 CPgfManager* CPgfManager::s_pInstance = nullptr;
 
@@ -549,7 +550,7 @@ CMPIChildFrame* CPgfManager::BuildChildFrame(CMPIDocTemplate* pTemplate, UINT nI
   if (!LoadPgfElement(StrName, doc, element)) {
     const CString text = CMPIChildFrame::MakeNewChildFrameXml(1, base.left, base.top, base.right, base.bottom);
     doc.Clear();
-    doc.Parse(PgfU8(text).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    ReadXmlText(doc, PgfU8(text), TIXML_ENCODING_UTF8);
     element = doc.RootElement();
   }
   frame->SetLoading(TRUE);
@@ -590,7 +591,7 @@ bool CPgfManager::SavePgf(const CString& StrName, CMPIChildFrame* pFrame) {
   const std::string version = PgfU8(info.strVersion);
   TiXmlElement* root = ConstructQintorAppXmlDocHeader(doc, "ChildFrame", version.c_str(), nullptr, "0");
   TiXmlDocument part;
-  part.Parse(PgfU8(text).c_str(), nullptr, TIXML_ENCODING_UTF8);
+  ReadXmlText(part, PgfU8(text), TIXML_ENCODING_UTF8);
   TiXmlElement* e = part.RootElement();
   if (!root || !e) return false;
   root->InsertEndChild(*e);

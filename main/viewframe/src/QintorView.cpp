@@ -14,6 +14,7 @@
 #include "SkinManager.h"
 #include "TabSplitWnd.h"
 #include "ViewFrameHost.h"
+#include "XmlReader.h"
 
 IMPLEMENT_DYNCREATE(CQintorView, CView)
 
@@ -465,7 +466,7 @@ CString CQintorView::ToXml(CView* pActiveView) {
   e.SetAttribute("MaxY", m_mmi.ptMaxTrackSize.y);
   e.SetAttribute("CanF7", m_bCanF7 ? 1 : 0);
   TiXmlDocument d;
-  d.Parse(qtstr::ToUtf8(m_IoViewManager.ToXml()).c_str());
+  ReadXmlText(d, qtstr::ToUtf8(m_IoViewManager.ToXml()));
   if (TiXmlElement* m = d.RootElement()) e.InsertEndChild(*m);
   TiXmlPrinter p;
   p.SetIndent("");

@@ -20,12 +20,23 @@ bool AllDigits(const CString& s) {
   return true;
 }
 
+// The value of a digit string, no more than `cap` (a server may send any
+// number of digits).
+long long DigitsValue(const CString& s, long long cap) {
+  long long v = 0;
+  for (int i = 0; i < s.GetLength(); ++i) {
+    v = v * 10 + (s[i] - u'0');
+    if (v >= cap) return cap;
+  }
+  return v;
+}
+
 // An integer field: digits only (empty reads 0); anything else leaves it.
 void IntField(int32_t& field, const CString& v) {
   if (v.IsEmpty()) {
     field = 0;
   } else if (AllDigits(v)) {
-    field = static_cast<int32_t>(std::min<long long>(std::stoll(qtstr::ToUtf8(v)), INT32_MAX));
+    field = static_cast<int32_t>(DigitsValue(v, INT32_MAX));
   }
 }
 
@@ -89,7 +100,7 @@ int ParseF10Text(const CString& StrText, int iCurrentIndex, T_F10Head& Head, CAr
       StrError.Format(u"字符串 %s 应该是纯数字字符串", t.GetString());
       return 0;
     }
-    counts[i] = std::min<long long>(std::stoll(qtstr::ToUtf8(t)), len);  // no more fields than units
+    counts[i] = DigitsValue(t, len);  // no more fields than units
   }
   const int S = int(counts[0]), R = int(counts[1]), N = int(counts[2]);
   std::map<long, CString> special, normal;

@@ -4,6 +4,7 @@
 
 #include <json/json.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,9 +50,10 @@ Json::Value ReplyOf(const std::string& script) {
 class CTestOwner {
  public:
   bool OnSkin(int, const std::string&, const std::string&, const std::string&, std::string& out) {
-    out = "{\"theme\":\"black\"}";
+    out = "{\"theme\":\"" + theme + "\"}";
     return true;
   }
+  std::string theme = "black";
   bool OnFail(int, const std::string&, const std::string&, const std::string&, std::string& out) {
     out = feedback;
     return false;
@@ -140,6 +142,31 @@ TEST_F(NativeCall, AContentWithoutItsOwnHandlerGoesToTheCommandsHandler) {
   const Json::Value r = Ask(Request("\"1\"", "Anything"));
   EXPECT_EQ(r["payload"]["result"]["code"].asInt(), 0);
   EXPECT_EQ(r["payload"]["result"]["data"].asString(), "plain Anything");
+}
+
+// Owners in turn (frames, log-in dialogs) answer with their own functions:
+// one that goes takes its functions along (the bridge kept the first owner's
+// for the life of the process and called into it once it was destroyed).
+TEST_F(NativeCall, OwnersInTurnAnswerWithTheirOwnFunctions) {
+  auto theme = [&] { return Ask(Request("\"1\"", "SkinFaceConfig"))["payload"]["result"]["data"].asString(); };
+  bridge.RemoveOwner(&owner);
+  EXPECT_FALSE(bridge.IsRegistered("msg", "SkinFaceConfig"));
+  EXPECT_FALSE(bridge.IsRegistered("msg", "Fails"));
+  auto second = std::make_unique<CTestOwner>();
+  second->theme = "white";
+  bridge.AddContentDelegate("msg", "SkinFaceConfig", second.get(), &CTestOwner::OnSkin);
+  bridge.AddCommandDelegate("msg", second.get(), &CTestOwner::OnMsg);
+  EXPECT_EQ(theme(), "{\"theme\":\"white\"}");
+  // another owner while the second is there takes the names over
+  CTestOwner third;
+  third.theme = "blue";
+  bridge.AddContentDelegate("msg", "SkinFaceConfig", &third, &CTestOwner::OnSkin);
+  EXPECT_EQ(theme(), "{\"theme\":\"blue\"}");
+  bridge.RemoveOwner(&third);
+  EXPECT_EQ(theme(), "plain SkinFaceConfig") << "the command's own function, the second owner's, stays";
+  bridge.RemoveOwner(second.get());
+  second.reset();
+  EXPECT_EQ(Ask(Request("\"2\"", "SkinFaceConfig"))["payload"]["result"]["code"].asInt(), -1);
 }
 
 TEST_F(NativeCall, CallsIntoPagesReachTrustedPagesOnly) {

@@ -53,6 +53,10 @@ TEST(NativeF10Parse, TheFieldListParsesOrTellsWhereItBroke) {
       {Fields({u"0", u"2", u"2", u"InfoIndex", u"Content", u"1", u"甲", u"2"}) + u"乙",
        u"解析普通字段值: 在当前字符串 乙 中找不到分隔符, 表格第 1 行, 1 列"},
       {Fields({u"0", u"1", u"1", u"Content", longText}), u""},  // a token longer than any fixed buffer
+      // a count of more digits than any integer holds: no more fields than the answer has
+      {Fields({u"99999999999999999999", u"0", u"0"}), u"解析特殊字段名: 在当前字符串  中找不到分隔符"},
+      {Fields({u"0", u"123456789012345678901234", u"1", u"Content", u"甲"}),
+       u"解析普通字段值: 在当前字符串  中找不到分隔符, 表格第 1 行, 0 列"},
   };
   for (const Case& c : cases) {
     T_F10Head head;
@@ -75,6 +79,11 @@ TEST(NativeF10Parse, TheFieldListParsesOrTellsWhereItBroke) {
   EXPECT_EQ(tree[0].m_iInfoIndex, -1);
   EXPECT_EQ(tree[0].m_iDataType, 0);
   EXPECT_EQ(tree[1].m_iInfoIndex, 7);
+  // a field of 20 digits reads as the largest value
+  ASSERT_EQ(ParseF10Text(CString(Fields({u"0", u"1", u"1", u"InfoIndex", u"99999999999999999999"}).c_str()), 2, head,
+                         tree, content, error),
+            1);
+  EXPECT_EQ(tree[0].m_iInfoIndex, INT32_MAX);
   // a tree answer that breaks halfway keeps the rows before
   ASSERT_EQ(ParseF10Text(CString((Fields({u"0", u"3", u"1", u"Content", u"甲", u"乙"}) + u"丙").c_str()), 2, head, tree,
                          content, error),

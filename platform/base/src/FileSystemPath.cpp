@@ -278,6 +278,10 @@ std::string WriteTemporary(const std::string& nativePath, std::string_view bytes
     mode_t mask = ::umask(0);
     ::umask(mask);
     mode &= ~mask;
+    // a new file in a folder only its owner may enter is the owner's alone
+    const size_t slash = nativePath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : nativePath.substr(0, slash);
+    if (::stat(folder.c_str(), &st) == 0 && (st.st_mode & 077) == 0) mode &= 0700;
   }
   ::fchmod(fd, mode);
   if (device && ::fstat(fd, &st) == 0) *device = st.st_dev;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <tinyxml.h>
+
 #include "Breed.h"
 #include "CenterManager.h"
 #include "Clock.h"
@@ -22,8 +24,11 @@
 #include "PathFactory.h"
 #include "Payload.h"
 #include "RealtimePrice.h"
+#include "XmlReader.h"
 
 namespace {
+// the A+H views read no more of the pair table than this
+constexpr size_t kMaxAHTableBytes = size_t(4) << 20;
 void MarkAll(T_QuotePushFlag& Flags) {
   for (DWORD& w : Flags.m_auiFlags) w = ~DWORD(0);
 }
@@ -228,9 +233,13 @@ void CCenterManager::MergeQuoteExtras(const CMmiCommBase& Msg) {
       break;
     }
     case ECTRespAHsym: {
-      // the pair table becomes the public "AHcfg.xml" the A+H views read; an empty answer keeps the file
+      // the pair table becomes the public "AHcfg.xml" the A+H views read; an empty answer, or one that is
+      // not a readable XML document, keeps the file
       const auto& r = static_cast<const CMmiRespAHsym&>(Msg);
-      if (!r.m_strAHData.empty()) {
+      TiXmlDocument table;
+      if (!r.m_strAHData.empty() &&
+          ReadXmlText(table, r.m_strAHData, TIXML_ENCODING_UTF8, {.maxBytes = kMaxAHTableBytes}) == XmlReadResult::Ok &&
+          table.RootElement()) {
         const std::string native = qtsys::NativePath(CPathFactory::GetAHcfgPath().GetString());
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(native).parent_path(), ec);

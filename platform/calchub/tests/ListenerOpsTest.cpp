@@ -690,6 +690,40 @@ TEST_F(ListenerOps, TheFundHoldingsFileFillsTheMapAndABrokenOneChangesNothing) {
   Center().RemoveViewListener(&view);
 }
 
+// The A+H pair table becomes the public AHcfg.xml only when it reads as a
+// document: a server's answer of 40,000 nested elements (the views' reader
+// overflowed the stack on it), a cut one or none at all keeps the file.
+TEST_F(ListenerOps, AnAHTableAnswerThatIsNoReadableDocumentKeepsTheFile) {
+  LogInToExchange();
+  COpsView view;
+  Center().AddViewListener(&view);
+  CMmiReqAHsym req;
+  ASSERT_TRUE(Center().RequestViewData(&req));
+  Center().CommitRequests();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view.Find("AHsym") != nullptr; }));
+  const std::string table = qtsys::NativePath(CPathFactory::GetAHcfgPath().GetString());
+  std::string stored;
+  ASSERT_TRUE(qtsys::ReadWholeFile(table, &stored));
+  ASSERT_EQ(stored, exchange.AHTableBody());
+  std::string deep;
+  for (int i = 0; i < 40000; ++i) deep += "<s>";
+  for (const std::string& bad : {"<AH>" + deep, std::string("<AH><s am=\"1\" a=\"600000"), std::string("AH")}) {
+    exchange.SetResponder([&](const peers::QuoteRequest& r, std::vector<std::string>& packets) {
+      if (r.command != 56) return false;
+      packets.push_back(peers::QuoteServer::Packet(56, r.serial, 1, bad));
+      return true;
+    });
+    view.ops.clear();
+    ASSERT_TRUE(Center().RequestViewData(&req));
+    Center().CommitRequests();
+    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view.Find("AHsym") != nullptr; })) << bad.substr(0, 20);
+    ASSERT_TRUE(qtsys::ReadWholeFile(table, &stored));
+    EXPECT_EQ(stored, exchange.AHTableBody()) << bad.substr(0, 20);
+  }
+  exchange.SetResponder(nullptr);
+  Center().RemoveViewListener(&view);
+}
+
 TEST_F(ListenerOps, RelatedMerchsAndTheAHPairComeFromTheInstallationsFile) {
   std::filesystem::create_directories(InstallDir() / "config");
   std::ofstream(InstallDir() / "config" / "relative_merchs.xml")

@@ -16,6 +16,7 @@
 #include "PathFactory.h"
 #include "RealtimePrice.h"
 #include "XmlValue.h"
+#include "XmlReader.h"
 
 #include <tinyxml.h>
 
@@ -566,7 +567,7 @@ bool CAlarmCenterNew::ToXml(const CString& StrPath) const {
     TiXmlElement e("ArbitrageAlarm");
     AlarmConditionsToXml(e, c);
     TiXmlDocument one;
-    one.Parse(qtstr::ToUtf8(arb->ToXml()).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    ReadXmlText(one, qtstr::ToUtf8(arb->ToXml()), TIXML_ENCODING_UTF8);
     if (!one.RootElement()) continue;
     e.InsertEndChild(*one.RootElement());
     root->InsertEndChild(e);

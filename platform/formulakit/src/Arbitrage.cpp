@@ -16,6 +16,7 @@
 #include "PathFactory.h"
 #include "RealtimePrice.h"
 #include "XmlValue.h"
+#include "XmlReader.h"
 
 #include <tinyxml.h>
 
@@ -576,7 +577,7 @@ bool CArbitrageManage::SaveArbitrageFile(const CString& StrPath) const {
   TiXmlElement* root = ConstructQintorAppXmlDocHeader(doc, "arbitrage");
   for (const CArbitrage& a : m_aArbitrages) {
     TiXmlDocument one;
-    one.Parse(qtstr::ToUtf8(a.ToXml()).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    ReadXmlText(one, qtstr::ToUtf8(a.ToXml()), TIXML_ENCODING_UTF8);
     if (one.RootElement()) root->InsertEndChild(*one.RootElement());
   }
   return SaveTiXmlDoc(doc, StrPath.GetString());

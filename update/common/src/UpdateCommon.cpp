@@ -20,7 +20,7 @@
 #include "MessageCore.h"
 #include "Process.h"
 #include "Profile.h"
-
+#include "XmlReader.h"
 
 namespace {
 
@@ -665,8 +665,8 @@ bool GetLocalFileVersion(const CString& path, CString* text) {
   delete[] block;
   const bool xmlKind = ext == u"xml" || ext == u"wsp" || ext == u"pgf";
   TiXmlDocument doc;
-  doc.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  if (!doc.Error() || xmlKind) {
+  const bool parsed = ReadXmlText(doc, bytes, TIXML_ENCODING_UTF8) == XmlReadResult::Ok;
+  if (parsed || xmlKind) {
     TiXmlElement* root = doc.RootElement();
     if (!root) return false;
     const char* v = root->Attribute("version");
@@ -674,7 +674,7 @@ bool GetLocalFileVersion(const CString& path, CString* text) {
       *text = qtstr::FromUtf8(v);
       return true;
     }
-    if (xmlKind || !doc.Error()) return false;
+    return false;
   }
   const std::string head = bytes.substr(0, 256);
   const size_t at = head.find("FileVersion=");
@@ -723,17 +723,12 @@ void CollectChildElements(TiXmlElement* element, std::vector<TiXmlElement*>& lis
 
 bool ParseXmlBuffer(TiXmlDocument& document, const char* text) {
   if (!text) return false;
-  document.Parse(text, nullptr, TIXML_ENCODING_UTF8);
-  return document.RootElement() != nullptr;
+  return ReadXmlText(document, text, TIXML_ENCODING_UTF8) == XmlReadResult::Ok && document.RootElement();
 }
 
 bool LoadXmlFile(TiXmlDocument& document, const CString& path) {
-  int len = 0;
-  BYTE* block = ReadWholeFile(path, &len, 16 * 1024 * 1024);
-  if (!block) return false;
-  const bool ok = ParseXmlBuffer(document, reinterpret_cast<const char*>(block));
-  delete[] block;
-  return ok;
+  return ReadXmlFile(document, path, TIXML_ENCODING_UTF8, {.maxBytes = size_t(16) << 20}) == XmlReadResult::Ok &&
+         document.RootElement();
 }
 
 std::string EscapeXml(const std::string& utf8) {

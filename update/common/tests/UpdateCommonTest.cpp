@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "TempInstall.h"
@@ -132,6 +133,39 @@ TEST_F(UpdateFilesTest, LocalFileVersionTable) {
       EXPECT_EQ(v, c.text) << CString(c.path);
     }
   }
+}
+
+// The update chain's XML readers refuse a document of 40,000 nested elements
+// (TinyXML's parser recursed per level and overflowed the stack).
+TEST_F(UpdateFilesTest, EveryXmlReaderRefusesADeeplyNestedDocument) {
+  std::string deep = "<XMLDATA version=\"2.0.0.1\">";
+  for (int i = 0; i < 40000; ++i) deep += "<a>";
+  for (int i = 0; i < 40000; ++i) deep += "</a>";
+  deep += "</XMLDATA>";
+  qtest::WriteFile(InstallDir() / "UpdateAddr.xml", deep);
+  qtest::WriteFile(InstallDir() / "deep.pgf", deep);
+  struct Reader {
+    const char* name;
+    std::function<bool()> read;
+  };
+  const Reader readers[] = {
+      {"LoadXmlFile",
+       [] {
+         TiXmlDocument d;
+         return LoadXmlFile(d, u"UpdateAddr.xml");
+       }},
+      {"ParseXmlBuffer",
+       [&] {
+         TiXmlDocument d;
+         return ParseXmlBuffer(d, deep.c_str());
+       }},
+      {"GetLocalFileVersion",
+       [] {
+         CString v;
+         return GetLocalFileVersion(u"deep.pgf", &v);
+       }},
+  };
+  for (const Reader& r : readers) EXPECT_FALSE(r.read()) << r.name;
 }
 
 TEST(UpdateCommonVersions, ProgramFilesCarryTheirVersionRecord) {

@@ -1,0 +1,55 @@
+// The user's trade programs list and the installation's trust list of any
+// bytes: every program the list keeps passes the safety rule, and a trusted
+// digest has 64 characters or is none.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "FileSystem.h"
+#include "FuzzInput.h"
+#include "FuzzReach.h"
+#include "PathFactory.h"
+#include "TradeAppDownload.h"
+#include "TradeApps.h"
+
+namespace {
+
+// A folder of its own as the installation; it goes when the process ends.
+bool InInstallation() {
+  static const bool in = [] {
+    static const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("fuzz_trade_lists_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "config");
+    std::filesystem::create_directories(dir / "private" / "fuzz" / "trade");
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    });
+    return ::chdir(dir.c_str()) == 0;
+  }();
+  return in;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > (size_t(4) << 20) || !InInstallation()) return 0;
+  CTradeAppList list(u"fuzz");
+  const std::string file = qtsys::NativePath(list.ListPath().GetString());
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+  if (!WriteInputFile(file, data, size)) return 0;
+  if (list.Read()) FuzzReached();
+  for (const T_TradeAppInfo& a : list.Apps())
+    if (!IsSafeTradeApp(a)) std::abort();
+
+  const std::string trust = qtsys::NativePath((CPathFactory::GetPublicConfigPath() + u"tradeTrust.xml").GetString());
+  if (!WriteInputFile(trust, data, size)) return 0;
+  for (const T_TradeAppInfo& a : list.Apps()) {
+    const std::string digest = TrustedPackageDigest(a);
+    if (!digest.empty() && digest.size() != 64) std::abort();
+  }
+  return 0;
+}
