@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 namespace peers {
 namespace {
@@ -30,6 +31,13 @@ bool IsWeekday(uint32_t day) {
   return dow != 0 && dow != 6;
 }
 
+// The latest weekday on or before a time's day.
+uint32_t LatestTradingDay(uint32_t time) {
+  uint32_t day = time - time % kDay;
+  while (!IsWeekday(day)) day -= kDay;
+  return day;
+}
+
 float RoundTo(double v, float tick) {
   double r = std::round(v / tick) * tick;
   if (r < tick) r = tick;
@@ -43,8 +51,13 @@ const char* const kEnTail[] = {"Bank", "Sec", "Tech", "Energy", "Power", "Estate
 
 }  // namespace
 
-QuoteMarket::QuoteMarket(uint64_t seed, Layout layout)
-    : seed_(seed), layout_(layout), state_(SplitMix(seed ^ 0x5157ull)) {
+QuoteMarket::Moment QuoteMarket::ExchangeNow() {
+  const uint32_t t = static_cast<uint32_t>(std::time(nullptr)) + 8 * 3600;
+  return {t - t % kDay, t % kDay};
+}
+
+QuoteMarket::QuoteMarket(uint64_t seed, Layout layout, Moment moment)
+    : seed_(seed), layout_(layout), state_(SplitMix(seed ^ 0x5157ull)), moment_(moment) {
   if (layout_ == Layout::Exchange)
     BuildExchange();
   else
@@ -101,9 +114,213 @@ void QuoteMarket::AddMerch(uint16_t mk, const std::string& code, SimKind kind, u
 }
 
 void QuoteMarket::StartTheDay() {
-  now_ = kToday + 34200;  // 09:30:00
+  today_ = LatestTradingDay(moment_.Time());
+  now_ = moment_.Time();
   live_.resize(merchs_.size());
   for (size_t i = 0; i < merchs_.size(); ++i) InitLive(i);
+  LinkMembers();
+  for (const auto& [index, members] : members_) DeriveQuote(index);
+  RunToLocked(now_);
+}
+
+void QuoteMarket::LinkMembers() {
+  auto of = [&](uint16_t market, size_t first = 0, size_t count = SIZE_MAX) {
+    std::vector<size_t> v;
+    const std::vector<const SimMerch*> all = MerchsOf(market);
+    for (size_t k = first; k < all.size() && k - first < count; ++k) v.push_back(all[k]->index);
+    return v;
+  };
+  auto link = [&](uint16_t market, const char* code, std::initializer_list<std::vector<size_t>> parts) {
+    const SimMerch* index = Find(market, code);
+    if (!index) return;
+    std::vector<size_t>& v = members_[index->index];
+    for (const std::vector<size_t>& p : parts) v.insert(v.end(), p.begin(), p.end());
+  };
+  if (layout_ == Layout::Exchange) {
+    link(0, "000001", {of(1), of(2), of(3)});
+    link(0, "000002", {of(1)});
+    link(0, "000003", {of(2)});
+    link(0, "000016", {of(1, 0, 50)});
+    link(0, "000300", {of(1), of(1001)});
+    link(1000, "399001", {of(1001), of(1002), of(1004), of(1008)});
+    link(1000, "399006", {of(1008)});
+    link(1000, "399101", {of(1004)});
+    link(1000, "399102", {of(1008)});
+    link(2006, "HSI", {of(2002)});
+    link(2006, "HSCEI", {of(2002, 0, 20)});
+    link(2006, "HSICC", {of(2002), of(2003)});
+    link(2006, "HHICC", {of(2003)});
+  } else {
+    // the first two over each exchange, the rest over twenty of one of them
+    char code[16];
+    for (int k = 1; k <= 12; ++k) {
+      std::snprintf(code, sizeof code, "IX%04d", k);
+      const uint16_t market = k % 2 ? 0 : 1000;
+      if (k <= 2)
+        link(5, code, {of(market)});
+      else
+        link(5, code, {of(market, static_cast<size_t>((k - 3) / 2 * 20) % 120, 20)});
+    }
+  }
+  weight_.assign(merchs_.size(), 0.f);
+  for (const auto& [index, members] : members_)
+    for (size_t m : members) weight_[m] = Finance(m).totalShares * live_[m].quote.prevClose;
+}
+
+std::vector<size_t> QuoteMarket::Members(size_t index) const {
+  auto it = members_.find(index);
+  return it == members_.end() ? std::vector<size_t>() : it->second;
+}
+
+void QuoteMarket::DeriveQuote(size_t index) {
+  const SimMarket& mk = *FindMarket(merchs_[index].market);
+  SimQuote& q = live_[index].quote;
+  double w = 0, rise = 0, openRise = 0, volume = 0, amount = 0;
+  bool opened = false;
+  for (size_t m : members_[index]) {
+    const SimQuote& mq = live_[m].quote;
+    if (mq.prevClose <= 0) continue;
+    w += weight_[m];
+    rise += weight_[m] * (mq.last / mq.prevClose - 1.0);
+    openRise += weight_[m] * ((mq.open > 0 ? mq.open : mq.prevClose) / mq.prevClose - 1.0);
+    opened = opened || mq.open > 0;
+    volume += mq.volumeTotal;
+    amount += mq.amount;
+  }
+  if (w <= 0) return;
+  if (!opened) {
+    q.last = q.prevClose;
+    return;
+  }
+  q.last = RoundTo(q.prevClose * (1.0 + rise / w), mk.tick);
+  if (q.open == 0) q.open = q.high = q.low = RoundTo(q.prevClose * (1.0 + openRise / w), mk.tick);
+  q.high = std::max(q.high, q.last);
+  q.low = std::min(q.low, q.last);
+  q.volumeTotal = static_cast<float>(volume);
+  q.amount = static_cast<float>(amount);
+  // the average of an index is the level its volume traded at
+  double traded = 0, level = 0;
+  for (const SimBar& b : live_[index].todayMinutes) {
+    traded += b.volume;
+    level += static_cast<double>(b.close) * b.volume;
+  }
+  q.avg = traded > 0 ? RoundTo(level / traded, mk.tick) : q.last;
+}
+
+namespace {
+
+// The close of a member's minute bar at t (or of the last before it), `none` without one.
+float CloseAt(const std::vector<SimBar>& bars, uint32_t t, float none) {
+  auto it = std::upper_bound(bars.begin(), bars.end(), t, [](uint32_t v, const SimBar& b) { return v < b.time; });
+  return it == bars.begin() ? none : std::prev(it)->close;
+}
+
+}  // namespace
+
+void QuoteMarket::DeriveMinutes(size_t index, uint32_t time) {
+  const SimMarket& mk = *FindMarket(merchs_[index].market);
+  Live& l = live_[index];
+  SimQuote& q = l.quote;
+  for (const SimSession& s : mk.sessions) {
+    if (s.close <= s.open) continue;
+    for (uint32_t t = today_ + s.open; t < today_ + s.close && t + 60 <= time; t += 60) {
+      if (!l.todayMinutes.empty() && t <= l.todayMinutes.back().time) continue;
+      double w = 0, rise = 0;
+      SimBar b;
+      b.time = t;
+      for (size_t m : members_[index]) {
+        const SimQuote& mq = live_[m].quote;
+        if (mq.prevClose <= 0) continue;
+        const std::vector<SimBar>& bars = live_[m].todayMinutes;
+        w += weight_[m];
+        rise += weight_[m] * (CloseAt(bars, t, mq.prevClose) / mq.prevClose - 1.0);
+        auto at = std::lower_bound(bars.begin(), bars.end(), t, [](const SimBar& x, uint32_t v) { return x.time < v; });
+        if (at != bars.end() && at->time == t) {
+          b.volume += at->volume;
+          b.amount += at->amount;
+        }
+      }
+      if (w <= 0) return;
+      if (q.open == 0) q.open = q.high = q.low = q.last;
+      b.open = q.last;
+      b.close = RoundTo(q.prevClose * (1.0 + rise / w), mk.tick);
+      b.high = std::max(b.open, b.close);
+      b.low = std::min(b.open, b.close);
+      const int move = b.close > q.last ? 1 : b.close < q.last ? -1 : 0;
+      q.last = b.close;
+      q.high = std::max(q.high, b.high);
+      q.low = std::min(q.low, b.low);
+      q.volumeCur = b.volume;
+      l.todayMinutes.push_back(b);
+      DeriveQuote(index);
+      l.todayMinutes.back().avg = q.avg;
+      SimTick tick;
+      tick.time = t + 59;
+      tick.number = static_cast<uint8_t>(l.ticks.size() % 64);
+      tick.price = b.close;
+      tick.volume = b.volume;
+      tick.amount = b.amount;
+      tick.direction = move > 0 ? 2 : move < 0 ? 1 : 0;
+      l.ticks.push_back(tick);
+    }
+  }
+  q.time = time;
+}
+
+std::vector<size_t> QuoteMarket::GeneralMembers(uint16_t market) const {
+  const SimMerch* general = market == 0 ? Find(0, "000001") : market == 1000 ? Find(1000, "399001") : nullptr;
+  if (general && members_.count(general->index)) return members_.at(general->index);
+  std::vector<size_t> v;
+  for (const SimMerch* m : MerchsOf(market))
+    if (!members_.count(m->index)) v.push_back(m->index);
+  return v;
+}
+
+std::vector<QuoteMarket::SimGeneral> QuoteMarket::General(uint16_t market) const {
+  const std::vector<size_t> members = GeneralMembers(market);
+  std::vector<SimGeneral> out;
+  if (members.empty()) return out;
+  std::lock_guard<std::mutex> g(lock_);
+  const SimMarket& mk = *FindMarket(merchs_[members.front()].market);
+  for (const SimSession& s : mk.sessions) {
+    if (s.close <= s.open) continue;
+    for (uint32_t t = today_ + s.open; t < today_ + s.close && t < now_; t += 60) {
+      SimGeneral r;
+      r.time = t;
+      out.push_back(r);
+    }
+  }
+  for (size_t m : members) {
+    const SimQuote& mq = live_[m].quote;
+    const std::vector<SimBar>& bars = live_[m].todayMinutes;
+    size_t at = 0;
+    float close = mq.prevClose, volume = 0, amount = 0;
+    for (SimGeneral& r : out) {
+      float moved = 0;
+      int dir = 0;
+      while (at < bars.size() && bars[at].time <= r.time) {
+        const SimBar& b = bars[at++];
+        close = b.close;
+        volume += b.volume;
+        amount += b.amount;
+        if (b.time == r.time) {
+          moved = b.volume;
+          dir = b.close > b.open ? 1 : b.close < b.open ? -1 : 0;
+        }
+      }
+      if (mq.prevClose <= 0) continue;
+      r.lead += close / mq.prevClose - 1.f;
+      if (dir > 0) r.buy += moved;
+      if (dir < 0) r.sell += moved;
+      ++(close > mq.prevClose ? r.rise : close < mq.prevClose ? r.fall : r.even);
+      ++r.count;
+      r.volume += volume;
+      r.amount += amount;
+    }
+  }
+  for (SimGeneral& r : out)
+    if (r.count) r.lead /= static_cast<float>(r.count);
+  return out;
 }
 
 void QuoteMarket::Build() {
@@ -351,7 +568,10 @@ void QuoteMarket::AddOptionMarkets() {
   option(20241030, center, false);
   live_.resize(merchs_.size());
   for (size_t i = 0; i < merchs_.size(); ++i)
-    if (merchs_[i].market == 2009 || merchs_[i].market == 2008) InitLive(i);
+    if (merchs_[i].market == 2009 || merchs_[i].market == 2008) {
+      InitLive(i);
+      CatchUp(i, now_);
+    }
 }
 
 const SimMarket* QuoteMarket::FindMarket(uint16_t id) const {
@@ -385,7 +605,7 @@ std::vector<const SimMerch*> QuoteMarket::MerchsOf(uint16_t market) const {
 
 std::vector<uint32_t> QuoteMarket::RecentTradingDays() const {
   std::vector<uint32_t> days;
-  for (uint32_t d = kToday; days.size() < 12; d -= kDay)
+  for (uint32_t d = today_; days.size() < 12; d -= kDay)
     if (IsWeekday(d)) days.push_back(d);
   std::reverse(days.begin(), days.end());
   return days;
@@ -397,7 +617,7 @@ void QuoteMarket::WalkDays(size_t merch, OnBar&& onBar) const {
   const float tick = FindMarket(m.market)->tick;
   Rng rng{Hash(0x4B4C, merch)};
   double close = m.basePrice;
-  for (uint32_t d = kHistoryStart; d < kToday; d += kDay) {
+  for (uint32_t d = kHistoryStart; d < today_; d += kDay) {
     if (!IsWeekday(d)) continue;
     SimBar b;
     b.time = d;
@@ -426,7 +646,7 @@ const std::vector<SimBar>& QuoteMarket::History(size_t merch) const {
   auto it = history_.find(merch);
   if (it != history_.end()) return it->second;
   std::vector<SimBar> bars;
-  bars.reserve((kToday - kHistoryStart) / kDay * 5 / 7 + 1);
+  bars.reserve((today_ - kHistoryStart) / kDay * 5 / 7 + 1);
   WalkDays(merch, [&](const SimBar& b) { bars.push_back(b); });
   return history_.emplace(merch, std::move(bars)).first->second;
 }
@@ -438,7 +658,7 @@ SimBar QuoteMarket::LastDay(size_t merch) const {
   Rng rng{Hash(0x4B4C, merch)};
   double close = m.basePrice;
   SimBar last;
-  for (uint32_t d = kHistoryStart; d < kToday; d += kDay) {
+  for (uint32_t d = kHistoryStart; d < today_; d += kDay) {
     if (!IsWeekday(d)) continue;
     rng.Next();  // open
     double next = close * (1.0 + (rng.Unit() - 0.5) * 0.04);
@@ -473,7 +693,7 @@ std::vector<SimBar> QuoteMarket::DayBarsBetween(size_t merch, uint32_t from, uin
 }
 
 std::vector<SimBar> QuoteMarket::MinuteBars(size_t merch, uint32_t time, uint32_t count) const {
-  std::vector<SimBar> days = DayBars(merch, kToday - 1, 5);
+  std::vector<SimBar> days = DayBars(merch, today_ - 1, 10);
   const SimMerch& m = merchs_[merch];
   const SimMarket& mk = *FindMarket(m.market);
   std::vector<SimBar> bars;
@@ -481,10 +701,11 @@ std::vector<SimBar> QuoteMarket::MinuteBars(size_t merch, uint32_t time, uint32_
     Rng rng{Hash(0x4D49, merch, day.time)};
     double price = day.open;
     for (const SimSession& s : mk.sessions) {
-      const uint32_t close = s.close > s.open ? s.close : s.close + kDay;
-      for (uint32_t t = s.open; t < close; t += 60) {
+      // a night session opens on the evening before its day
+      const uint32_t open = s.close > s.open ? day.time + s.open : day.time + s.open - kDay;
+      for (uint32_t t = open; t < day.time + s.close; t += 60) {
         SimBar b;
-        b.time = day.time + t;
+        b.time = t;
         b.open = RoundTo(price, mk.tick);
         price = price * (1.0 + (rng.Unit() - 0.5) * 0.004);
         b.close = RoundTo(price, mk.tick);
@@ -520,8 +741,12 @@ void QuoteMarket::InitLive(size_t i) {
   q.prevClose = last.time ? last.close : m.basePrice;
   q.prevSettle = m.kind == SimKind::Future ? q.prevClose : 0.f;
   Rng rng{Hash(0x4F50, i)};
-  q.open = RoundTo(q.prevClose * (1.0 + (rng.Unit() - 0.5) * 0.01), mk.tick);
-  q.last = q.high = q.low = q.avg = q.open;
+  l.dayOpen = RoundTo(q.prevClose * (1.0 + (rng.Unit() - 0.5) * 0.01), mk.tick);
+  if (Opened(mk, now_)) {
+    q.open = q.last = q.high = q.low = q.avg = l.dayOpen;
+  } else {
+    q.last = q.prevClose;  // before the open: no price of today yet
+  }
   q.holdPrev = last.time ? last.hold : 0.f;
   q.hold = q.holdPrev;
   q.state = 1;
@@ -540,7 +765,7 @@ void QuoteMarket::InitLive(size_t i) {
       q.iev = static_cast<float>(10000 * (1 + i % 5));
     }
     if ((m.flags & 512) && i % 9 == 0)
-      l.vcm = {static_cast<int64_t>(kToday) + 36000, static_cast<int64_t>(kToday) + 36300, q.prevClose,
+      l.vcm = {static_cast<int64_t>(today_) + 36000, static_cast<int64_t>(today_) + 36300, q.prevClose,
                RoundTo(q.prevClose * 0.9, mk.tick), RoundTo(q.prevClose * 1.1, mk.tick)};
   }
   for (int k = 0; k < 10; ++k) {
@@ -554,21 +779,6 @@ void QuoteMarket::InitLive(size_t i) {
 uint32_t QuoteMarket::Now() const {
   std::lock_guard<std::mutex> g(lock_);
   return now_;
-}
-
-void QuoteMarket::SetHongKongFinance(bool on) {
-  std::lock_guard<std::mutex> g(lock_);
-  hkFinance_ = on;
-}
-
-bool QuoteMarket::HongKongFinance() const {
-  std::lock_guard<std::mutex> g(lock_);
-  return hkFinance_;
-}
-
-void QuoteMarket::SetTradeSideByMove(bool on) {
-  std::lock_guard<std::mutex> g(lock_);
-  sideByMove_ = on;
 }
 
 void QuoteMarket::SetSpecialTradeEvery(int n, uint8_t kind) {
@@ -586,10 +796,17 @@ std::vector<size_t> QuoteMarket::Step() {
   for (size_t k = 0; k < n; ++k) moved.push_back(rng.Below(static_cast<uint32_t>(merchs_.size())));
   std::sort(moved.begin(), moved.end());
   moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+  // only the merchs in a session of today trade; an index follows its members
+  moved.erase(std::remove_if(moved.begin(), moved.end(),
+                             [&](size_t i) {
+                               return members_.count(i) || !SessionAt(*FindMarket(merchs_[i].market), now_);
+                             }),
+              moved.end());
   for (size_t i : moved) {
     const SimMarket& mk = *FindMarket(merchs_[i].market);
     Live& l = live_[i];
     SimQuote& q = l.quote;
+    if (q.open == 0) q.open = q.last = q.high = q.low = l.dayOpen;  // the day's first trade
     const int move = static_cast<int>(rng.Below(7)) - 3;
     q.last = RoundTo(q.last + move * mk.tick, mk.tick);
     q.high = std::max(q.high, q.last);
@@ -620,65 +837,179 @@ std::vector<size_t> QuoteMarket::Step() {
     t.volume = q.volumeCur;
     t.amount = std::round(q.volumeCur * q.last);
     t.hold = q.hold;
-    t.direction = sideByMove_ ? (move > 0 ? 2 : move < 0 ? 1 : 0) : (move >= 0 ? 1 : 2);
+    t.direction = move > 0 ? 2 : move < 0 ? 1 : 0;
     l.ticks.push_back(t);
     ++l.steps;
+    AddToMinute(i, now_, q.last, q.volumeCur, t.amount);
   }
+  std::vector<size_t> indices;
+  for (const auto& [index, members] : members_) {
+    float volume = 0, amount = 0;
+    for (size_t m : members)
+      if (std::binary_search(moved.begin(), moved.end(), m)) {
+        volume += live_[m].quote.volumeCur;
+        amount += std::round(live_[m].quote.volumeCur * live_[m].quote.last);
+      }
+    if (volume == 0) continue;
+    Live& l = live_[index];
+    SimQuote& q = l.quote;
+    const float before = q.last;
+    DeriveQuote(index);
+    q.volumeCur = volume;
+    q.time = now_;
+    q.ms = 0;
+    AddToMinute(index, now_, q.last, volume, amount);
+    SimTick t;
+    t.time = now_;
+    t.number = static_cast<uint8_t>(l.ticks.size() % 64);
+    t.price = q.last;
+    t.volume = volume;
+    t.amount = amount;
+    t.direction = q.last > before ? 2 : q.last < before ? 1 : 0;
+    l.ticks.push_back(t);
+    ++l.steps;
+    indices.push_back(index);
+  }
+  moved.insert(moved.end(), indices.begin(), indices.end());
+  std::sort(moved.begin(), moved.end());
   state_ = rng.s;
   return moved;
 }
 
-void QuoteMarket::RunTodayTo(uint32_t time, bool trade) {
-  std::lock_guard<std::mutex> g(lock_);
-  if (time <= now_) return;
-  now_ = time;
-  for (size_t i = 0; i < merchs_.size(); ++i) {
-    if (!trade) {
-      live_[i].quote.time = time;
-      continue;
-    }
-    const SimMarket& mk = *FindMarket(merchs_[i].market);
-    Live& l = live_[i];
-    SimQuote& q = l.quote;
-    Rng rng{Hash(0x544D, i, kToday)};
-    l.todayMinutes.clear();
-    double price = q.open;
-    float volume = 0, amount = 0, high = q.open, low = q.open;
+const SimSession* QuoteMarket::SessionAt(const SimMarket& mk, uint32_t time) const {
+  if (time < today_ || time >= today_ + kDay) return nullptr;
+  const uint32_t second = time - today_;
+  for (const SimSession& s : mk.sessions)
+    if (s.close > s.open && second >= s.open && second < s.close) return &s;
+  return nullptr;
+}
+
+bool QuoteMarket::Opened(const SimMarket& mk, uint32_t time) const {
+  if (time >= today_ + kDay) return true;
+  for (const SimSession& s : mk.sessions)
+    if (s.close > s.open) return time >= today_ + s.open;
+  return true;
+}
+
+void QuoteMarket::AddToMinute(size_t i, uint32_t time, float price, float volume, float amount) {
+  const SimMarket& mk = *FindMarket(merchs_[i].market);
+  Live& l = live_[i];
+  const SimQuote& q = l.quote;
+  const uint32_t minute = time - time % 60;
+  std::vector<SimBar>& bars = l.todayMinutes;
+  if (bars.empty() || bars.back().time < minute) {
+    // the session minutes that passed without a trade stand flat at the last price
+    const float before = bars.empty() ? l.dayOpen : bars.back().close;
     for (const SimSession& s : mk.sessions) {
-      if (s.close <= s.open) continue;  // the night session stays out of today's minutes
-      for (uint32_t t = kToday + s.open; t < kToday + s.close && t + 60 <= time; t += 60) {
-        SimBar b;
-        b.time = t;
-        b.open = RoundTo(price, mk.tick);
-        price = price * (1.0 + (rng.Unit() - 0.5) * 0.004);
-        b.close = RoundTo(price, mk.tick);
-        b.high = std::max(b.open, b.close);
-        b.low = std::min(b.open, b.close);
-        b.volume = static_cast<float>(mk.volumeUnit * (1 + rng.Below(100)));
-        volume += b.volume;
-        amount += std::round(b.volume * b.close);
-        b.amount = std::round(b.volume * b.close);
-        b.avg = RoundTo(amount / volume, mk.tick);
-        b.hold = q.hold;
-        high = std::max(high, b.high);
-        low = std::min(low, b.low);
-        l.todayMinutes.push_back(b);
+      if (s.close <= s.open) continue;
+      for (uint32_t t = today_ + s.open; t < today_ + s.close && t < minute; t += 60) {
+        if (!bars.empty() && t <= bars.back().time) continue;
+        SimBar flat;
+        flat.time = t;
+        flat.open = flat.high = flat.low = flat.close = before;
+        flat.avg = bars.empty() ? before : bars.back().avg;
+        flat.hold = q.hold;
+        bars.push_back(flat);
       }
     }
-    q.time = time;
-    if (l.todayMinutes.empty()) continue;
-    q.last = l.todayMinutes.back().close;
-    q.high = high;
-    q.low = low;
-    q.volumeTotal = volume;
-    q.amount = amount;
-    q.avg = l.todayMinutes.back().avg;
-    if (merchs_[i].kind == SimKind::HongKong) {
-      q.innerVolume = std::round(volume * 0.48f);
-      q.outerVolume = volume - q.innerVolume;
-      q.fundFlow = std::round((q.outerVolume - q.innerVolume) * q.avg);
+    SimBar b;
+    b.time = minute;
+    b.open = b.high = b.low = price;
+    bars.push_back(b);
+  }
+  SimBar& b = bars.back();
+  b.close = price;
+  b.high = std::max(b.high, price);
+  b.low = std::min(b.low, price);
+  b.volume += volume;
+  b.amount += amount;
+  b.avg = q.avg;
+  b.hold = q.hold;
+}
+
+void QuoteMarket::CatchUp(size_t i, uint32_t time) {
+  const SimMerch& m = merchs_[i];
+  const SimMarket& mk = *FindMarket(m.market);
+  Live& l = live_[i];
+  SimQuote& q = l.quote;
+  if (q.open == 0 && Opened(mk, std::min(time, today_ + kDay))) q.open = q.last = q.high = q.low = q.avg = l.dayOpen;
+  for (const SimSession& s : mk.sessions) {
+    if (s.close <= s.open) continue;  // the night session stays out of today's minutes
+    for (uint32_t t = today_ + s.open; t < today_ + s.close && t + 60 <= time; t += 60) {
+      if (!l.todayMinutes.empty() && t <= l.todayMinutes.back().time) continue;
+      Rng rng{Hash(0x544D, i, t)};
+      SimBar b;
+      b.time = t;
+      b.open = b.high = b.low = q.last;
+      const float close = RoundTo(q.last * (1.0 + (rng.Unit() - 0.5) * 0.004), mk.tick);
+      // a trade every step of the minute, from its open to its close
+      const int trades = static_cast<int>(60 / kStepSeconds);
+      for (int k = 0; k < trades; ++k) {
+        const double along = b.open + (close - b.open) * (k + 1.0) / trades;
+        const float price = k + 1 == trades ? close : RoundTo(along + (static_cast<int>(rng.Below(3)) - 1) * mk.tick, mk.tick);
+        const float volume = static_cast<float>(mk.volumeUnit * (1 + rng.Below(10)));
+        const float amount = std::round(volume * price);
+        const int move = price > q.last ? 1 : price < q.last ? -1 : 0;
+        q.last = price;
+        b.high = std::max(b.high, price);
+        b.low = std::min(b.low, price);
+        b.volume += volume;
+        b.amount += amount;
+        q.volumeCur = volume;
+        q.volumeTotal += volume;
+        q.amount += amount;
+        if (m.kind == SimKind::HongKong) {
+          (move >= 0 ? q.outerVolume : q.innerVolume) += volume;
+          q.fundFlow += (move >= 0 ? 1.f : -1.f) * amount;
+        }
+        SimTick tick;
+        tick.time = t + static_cast<uint32_t>(k) * kStepSeconds;
+        tick.ms = static_cast<uint16_t>(rng.Below(1000));
+        tick.number = static_cast<uint8_t>(l.ticks.size() % 64);
+        tick.price = price;
+        tick.volume = volume;
+        tick.amount = amount;
+        if (m.kind == SimKind::Future || m.kind == SimKind::Option)
+          q.hold += static_cast<float>(static_cast<int>(rng.Below(21)) - 10);
+        tick.hold = q.hold;
+        tick.direction = move > 0 ? 2 : move < 0 ? 1 : 0;
+        tick.kind = specialEvery_ > 0 && (l.ticks.size() + 1) % size_t(specialEvery_) == 0 ? specialKind_ : 0;
+        l.ticks.push_back(tick);
+      }
+      b.close = close;
+      q.high = std::max(q.high, b.high);
+      q.low = std::min(q.low, b.low);
+      q.avg = RoundTo(q.amount / q.volumeTotal, mk.tick);
+      b.avg = q.avg;
+      b.hold = q.hold;
+      l.todayMinutes.push_back(b);
     }
   }
+  if (!l.todayMinutes.empty()) {
+    // the book around the price reached
+    Rng rng{Hash(0x424B, i, time)};
+    const uint32_t unit = mk.volumeUnit;
+    for (int k = 0; k < 10; ++k) {
+      q.bid[k] = {RoundTo(q.last - (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * unit),
+                  static_cast<uint16_t>(1 + rng.Below(50))};
+      q.ask[k] = {RoundTo(q.last + (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * unit),
+                  static_cast<uint16_t>(1 + rng.Below(50))};
+    }
+  }
+  q.time = time;
+}
+
+void QuoteMarket::RunToLocked(uint32_t time) {
+  if (time < now_) return;
+  now_ = time;
+  for (size_t i = 0; i < merchs_.size(); ++i)
+    if (!members_.count(i)) CatchUp(i, time);
+  for (const auto& [index, members] : members_) DeriveMinutes(index, time);
+}
+
+void QuoteMarket::RunTo(uint32_t time) {
+  std::lock_guard<std::mutex> g(lock_);
+  RunToLocked(time);
 }
 
 SimQuote QuoteMarket::Quote(size_t merch) const {
@@ -842,7 +1173,7 @@ SimFinance QuoteMarket::Finance(size_t merch) const {
     f.volatility = 20.f + static_cast<float>((h >> 36) % 4000) / 100.f;
     return f;
   }
-  if (kind != SimKind::Stock && !(kind == SimKind::HongKong && HongKongFinance())) return f;
+  if (kind != SimKind::Stock && kind != SimKind::HongKong) return f;
   const uint64_t h = Hash(0x46494E, merch);
   f.totalShares = static_cast<float>(1e8 + static_cast<double>(h % 9000) * 1e6);
   f.circulatingShares = f.totalShares * (0.4f + static_cast<float>((h >> 16) % 60) / 100.f);

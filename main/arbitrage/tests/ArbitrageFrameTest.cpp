@@ -59,7 +59,7 @@ class ArbitrageFrame : public mftest::MainFrameTest {
     CFormulaLib::instance();
     m_pQuotes = std::make_unique<peers::QuoteServer>();
     // the morning traded until 11:00: the legs have minute bars of the day
-    m_pQuotes->Market().RunTodayTo(peers::QuoteMarket::kToday + 34200 + 5400);
+    m_pQuotes->Market().RunTo(peers::QuoteMarket::kToday + 34200 + 5400);
     ASSERT_TRUE(m_pQuotes->Start());
     ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
     g_boxes.clear();

@@ -40,7 +40,7 @@ class TrendFrame : public mftest::MainFrameTest {
                                std::filesystem::copy_options::overwrite_existing);
     CFormulaLib::DelInstance();
     CFormulaLib::instance();
-    m_Quotes.Market().RunTodayTo(peers::QuoteMarket::kToday + 34200 + 21600);  // 15:30, the day traded
+    m_Quotes.Market().RunTo(peers::QuoteMarket::kToday + 34200 + 21600);  // 15:30, the day traded
     ASSERT_TRUE(m_Quotes.Start());
     ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
   }

@@ -50,7 +50,7 @@ class FrameBars : public mftest::MainFrameTest {
                   fs::copy_options::overwrite_existing);
     CFormulaLib::DelInstance();
     CFormulaLib::instance();
-    m_Quotes.Market().RunTodayTo(peers::QuoteMarket::kToday + 34200 + 3600);
+    m_Quotes.Market().RunTo(peers::QuoteMarket::kToday + 34200 + 3600);
     ASSERT_TRUE(m_Quotes.Start());
     ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
     ASSERT_NE(m_pFrame->StartUserPages(m_pHarness->Center().GetUserName()), nullptr);
