@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <tuple>
 
 namespace peers {
 namespace {
@@ -30,6 +31,42 @@ bool IsWeekday(uint32_t day) {
   const uint32_t dow = (day / kDay + 4) % 7;  // 0 Sunday (1970-01-01 was a Thursday)
   return dow != 0 && dow != 6;
 }
+
+// Days since 1970 of a civil date, and back (yyyymmdd).
+int64_t DaysOf(int y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+uint32_t DayOf(uint32_t yyyymmdd) {
+  return static_cast<uint32_t>(DaysOf(static_cast<int>(yyyymmdd / 10000), yyyymmdd / 100 % 100, yyyymmdd % 100) * 86400);
+}
+
+uint32_t DateOf(uint32_t day) {
+  time_t t = day;
+  tm g{};
+  gmtime_r(&t, &g);
+  return static_cast<uint32_t>((g.tm_year + 1900) * 10000 + (g.tm_mon + 1) * 100 + g.tm_mday);
+}
+
+// A contract month's expiry (yyyymmdd): the second-to-last weekday of the month.
+uint32_t ExpiryOf(int year, int month) {
+  const int y = month == 12 ? year + 1 : year, m = month == 12 ? 1 : month + 1;
+  uint32_t day = static_cast<uint32_t>(DaysOf(y, static_cast<unsigned>(m), 1) * 86400) - 86400;  // the month's last day
+  for (int weekdays = 0;; day -= 86400) {
+    const uint32_t dow = (day / 86400 + 4) % 7;
+    if (dow != 0 && dow != 6 && ++weekdays == 2) return DateOf(day);
+  }
+}
+
+// The unit a merch trades and queues in: its board lot where it has one, its market's unit else.
+uint32_t LotOf(const SimMerch& m, const SimMarket& mk) { return m.lotSize ? m.lotSize : mk.volumeUnit; }
+
+double NormalCdf(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
 
 // The latest weekday on or before a time's day.
 uint32_t LatestTradingDay(uint32_t time) {
@@ -108,7 +145,7 @@ void QuoteMarket::AddMerch(uint16_t mk, const std::string& code, SimKind kind, u
     m.lotSize = 100u * static_cast<uint32_t>(1 + Hash(0x4C4F54, m.index) % 20);
     m.currency = "HKD";
     m.spreadKey = "HKSP";
-    if (mk == 2002 || mk == 2003) m.financeKind = m.index % 7 == 0 ? 2 : 1;
+    if (mk == 2002 || mk == 2003 || mk == 3000) m.financeKind = m.index % 7 == 0 ? 2 : 1;
   }
   merchs_.push_back(m);
 }
@@ -534,44 +571,163 @@ void QuoteMarket::AddOptionMarkets() {
     m.expiry = expiry;
     m.strike = strike;
   };
-  const struct {
-    const char* code;
-    uint32_t expiry;
-  } futures[] = {{"HSIH4", 20240328}, {"HSIJ4", 20240425}, {"HSIZ3", 20231228}, {"HSIZ4", 20241230}};
+  // the months from today's: the first not yet expired (M), the next, the Decembers before M and after
+  // the next, the Octobers before M and after the next
+  const uint32_t date = DateOf(today_);
+  int y = static_cast<int>(date / 10000), mo = static_cast<int>(date / 100 % 100);
+  if (ExpiryOf(y, mo) < date) std::tie(y, mo) = mo == 12 ? std::pair(y + 1, 1) : std::pair(y, mo + 1);
+  const int y1 = mo == 12 ? y + 1 : y, mo1 = mo == 12 ? 1 : mo + 1;
+  const uint32_t spotMonth = ExpiryOf(y, mo), nextMonth = ExpiryOf(y1, mo1);
+  const uint32_t decBefore = ExpiryOf(y - 1, 12), decAfter = ExpiryOf(mo1 == 12 ? y1 + 1 : y1, 12);
+  const uint32_t octBefore = ExpiryOf(mo > 10 ? y : y - 1, 10), octAfter = ExpiryOf(mo1 >= 10 ? y1 + 1 : y1, 10);
+  const uint32_t lastDay = LastDay(index ? index->index : 0).time;
   size_t name = 161;
-  for (const auto& f : futures) {
-    AddMerch(2009, f.code, SimKind::Future, 0, spot, name++);
-    merchs_.back().name = merchs_.back().shortName = std::string("港联期指") + (f.code + 3);
-    terms("HSI", "4", f.expiry, 0.f);  // contract kind 4: a futures contract of the class
+  for (uint32_t expiry : {spotMonth, nextMonth, decBefore, decAfter}) {
+    char code[16];
+    std::snprintf(code, sizeof code, "HSI%c%u", "FGHJKMNQUVXZ"[(expiry / 100 % 100) - 1], expiry / 10000 % 10);
+    AddMerch(2009, code, SimKind::Future, 0, spot, name++);
+    merchs_.back().name = merchs_.back().shortName = std::string("港联期指") + (code + 3);
+    terms("HSI", "4", expiry, 0.f);  // contract kind 4: a futures contract of the class
     settle(spot + static_cast<float>(Hash(9, name) % 60) - 20.f);
   }
   auto option = [&](uint32_t expiry, float strike, bool call) {
     const char month = "FGHJKMNQUVXZ"[(expiry / 100 % 100) - 1];
     char code[16];
     std::snprintf(code, sizeof code, "HSI%05d%c%c%u", static_cast<int>(strike), call ? 'C' : 'P', month, expiry / 10000 % 10);
-    const float intrinsic = std::max(0.f, call ? spot - strike : strike - spot);
-    const float value = intrinsic + 60.f + static_cast<float>(Hash(10, name) % 120);
-    AddMerch(2008, code, SimKind::Option, 2, value, name++);
+    const float value = OptionValue(call, spot, strike, expiry, lastDay + 57600);
+    AddMerch(2008, code, SimKind::Option, 2, std::max(value, 0.01f), name++);
     merchs_.back().name = merchs_.back().shortName = std::string("港联") + (call ? "购" : "沽") + (code + 3);
     terms("HSI", call ? "6" : "7", expiry, strike);
-    settle(value);
+    settle(std::max(value, 0.01f));
   };
   const float center = std::round(spot / 200.f) * 200.f;
-  for (uint32_t expiry : {20240328u, 20240425u, 20241230u})
+  for (uint32_t expiry : {spotMonth, nextMonth, decAfter})
     for (int k = 0; k < 8; ++k) {
       option(expiry, center + 200.f * static_cast<float>(k - 4), true);
       option(expiry, center + 200.f * static_cast<float>(k - 4), false);
     }
-  option(20240328, center + 800.f, false);
-  option(20231030, center, true);
-  option(20241030, center, true);
-  option(20241030, center, false);
+  option(spotMonth, center + 800.f, false);
+  option(octBefore, center, true);
+  option(octAfter, center, true);
+  option(octAfter, center, false);
   live_.resize(merchs_.size());
   for (size_t i = 0; i < merchs_.size(); ++i)
     if (merchs_[i].market == 2009 || merchs_[i].market == 2008) {
       InitLive(i);
-      CatchUp(i, now_);
+      if (merchs_[i].kind == SimKind::Option && index) {
+        underlying_[i] = index->index;
+        CatchUpOption(i, now_);
+      } else {
+        CatchUp(i, now_);
+      }
     }
+}
+
+float QuoteMarket::OptionValue(bool call, float spot, float strike, uint32_t expiry, uint32_t time) {
+  // Black-Scholes at a flat volatility and rate; an expired contract is worth what it pays
+  constexpr double kVolatility = 0.22, kRate = 0.03;
+  const double t = (static_cast<double>(DayOf(expiry)) + 57600.0 - time) / (365.0 * 86400.0);
+  const double s = spot, k = strike;
+  if (t <= 0 || s <= 0 || k <= 0) return static_cast<float>(std::max(0.0, call ? s - k : k - s));
+  const double d1 = (std::log(s / k) + (kRate + kVolatility * kVolatility / 2) * t) / (kVolatility * std::sqrt(t));
+  const double d2 = d1 - kVolatility * std::sqrt(t);
+  const double c = s * NormalCdf(d1) - k * std::exp(-kRate * t) * NormalCdf(d2);
+  return static_cast<float>(call ? c : c - s + k * std::exp(-kRate * t));
+}
+
+void QuoteMarket::CatchUpOption(size_t i, uint32_t time) {
+  const SimMerch& m = merchs_[i];
+  const SimMarket& mk = *FindMarket(m.market);
+  Live& l = live_[i];
+  SimQuote& q = l.quote;
+  const std::vector<SimBar>& under = live_[underlying_.at(i)].todayMinutes;
+  for (const SimBar& ub : under) {
+    if (ub.time + 60 > time || (!l.todayMinutes.empty() && ub.time <= l.todayMinutes.back().time)) continue;
+    const float value = std::max(mk.tick, RoundTo(OptionValue(m.optionKind == "6", ub.close, m.strike, m.expiry, ub.time + 59), mk.tick));
+    if (q.open == 0) q.open = q.high = q.low = q.last = value;
+    const uint64_t h = Hash(0x4F4D, i, ub.time);
+    SimBar b;
+    b.time = ub.time;
+    b.open = q.last;
+    b.close = value;
+    b.high = std::max(b.open, b.close);
+    b.low = std::min(b.open, b.close);
+    b.volume = static_cast<float>(1 + h % 40);
+    b.amount = std::round(b.volume * value);
+    const int move = value > q.last ? 1 : value < q.last ? -1 : 0;
+    q.last = value;
+    q.high = std::max(q.high, b.high);
+    q.low = std::min(q.low, b.low);
+    q.volumeCur = b.volume;
+    q.volumeTotal += b.volume;
+    q.amount += b.amount;
+    q.avg = RoundTo(q.amount / q.volumeTotal, mk.tick);
+    q.hold += static_cast<float>(static_cast<int>((h >> 8) % 21) - 10);
+    b.avg = q.avg;
+    b.hold = q.hold;
+    l.todayMinutes.push_back(b);
+    SimTick t;
+    t.time = ub.time + 59;
+    t.number = static_cast<uint8_t>(l.ticks.size() % 64);
+    t.price = value;
+    t.volume = b.volume;
+    t.amount = b.amount;
+    t.hold = q.hold;
+    t.direction = move > 0 ? 2 : move < 0 ? 1 : 0;
+    l.ticks.push_back(t);
+  }
+  PriceOption(i, false);
+  q.time = time;
+}
+
+bool QuoteMarket::PriceOption(size_t i, bool trade) {
+  const SimMerch& m = merchs_[i];
+  const SimMarket& mk = *FindMarket(m.market);
+  Live& l = live_[i];
+  SimQuote& q = l.quote;
+  const SimQuote& u = live_[underlying_.at(i)].quote;
+  const float value = std::max(mk.tick, RoundTo(OptionValue(m.optionKind == "6", u.last, m.strike, m.expiry, now_), mk.tick));
+  // the book sits around the model's price, a tick either side
+  for (int k = 0; k < 10; ++k) {
+    const uint64_t h = Hash(0x4F42, i, static_cast<uint64_t>(now_) * 16 + static_cast<uint64_t>(k));
+    q.bid[k] = {RoundTo(value - (k + 1) * mk.tick, mk.tick), static_cast<float>(1 + h % 50), static_cast<uint16_t>(1 + (h >> 8) % 9)};
+    q.ask[k] = {RoundTo(value + (k + 1) * mk.tick, mk.tick), static_cast<float>(1 + (h >> 16) % 50), static_cast<uint16_t>(1 + (h >> 24) % 9)};
+  }
+  if (u.open == 0) {
+    q.last = q.prevClose;  // nothing traded yet today
+    return false;
+  }
+  if (q.open == 0) q.open = q.high = q.low = q.avg = value;
+  if (!trade) {
+    q.last = value;
+    q.high = std::max(q.high, value);
+    q.low = std::min(q.low, value);
+    return false;
+  }
+  const uint64_t h = Hash(0x4F54, i, now_);
+  const float volume = static_cast<float>(1 + h % 20);
+  const int move = value > q.last ? 1 : value < q.last ? -1 : 0;
+  q.last = value;
+  q.high = std::max(q.high, value);
+  q.low = std::min(q.low, value);
+  q.volumeCur = volume;
+  q.volumeTotal += volume;
+  q.amount += std::round(volume * value);
+  q.avg = RoundTo(q.amount / q.volumeTotal, mk.tick);
+  q.hold += static_cast<float>(static_cast<int>((h >> 8) % 21) - 10);
+  q.time = now_;
+  AddToMinute(i, now_, value, volume, std::round(volume * value));
+  SimTick t;
+  t.time = now_;
+  t.number = static_cast<uint8_t>(l.ticks.size() % 64);
+  t.price = value;
+  t.volume = volume;
+  t.amount = std::round(volume * value);
+  t.hold = q.hold;
+  t.direction = move > 0 ? 2 : move < 0 ? 1 : 0;
+  l.ticks.push_back(t);
+  ++l.steps;
+  return true;
 }
 
 const SimMarket* QuoteMarket::FindMarket(uint16_t id) const {
@@ -631,6 +787,7 @@ void QuoteMarket::WalkDays(size_t merch, OnBar&& onBar) const {
     b.high = RoundTo(std::max(b.open, b.close) * (1.0 + rng.Unit() * 0.01), tick);
     b.low = RoundTo(std::min(b.open, b.close) * (1.0 - rng.Unit() * 0.01), tick);
     b.volume = static_cast<float>(100000 + rng.Below(1000000));
+    if (m.lotSize) b.volume = std::round(b.volume / m.lotSize) * m.lotSize;  // whole board lots
     b.avg = RoundTo((b.open + b.high + b.low + b.close) / 4.0, tick);
     b.amount = std::round(b.volume * b.avg);
     b.hold = m.kind == SimKind::Future || m.kind == SimKind::Option ? static_cast<float>(20000 + rng.Below(5000)) : 0.f;
@@ -711,7 +868,7 @@ std::vector<SimBar> QuoteMarket::MinuteBars(size_t merch, uint32_t time, uint32_
         b.close = RoundTo(price, mk.tick);
         b.high = std::max(b.open, b.close);
         b.low = std::min(b.open, b.close);
-        b.volume = static_cast<float>(100 * (1 + rng.Below(100)));
+        b.volume = static_cast<float>((m.lotSize ? m.lotSize : 100) * (1 + rng.Below(100)));
         b.avg = RoundTo((b.high + b.low) / 2.0, mk.tick);
         b.amount = std::round(b.volume * b.avg);
         bars.push_back(b);
@@ -764,14 +921,19 @@ void QuoteMarket::InitLive(size_t i) {
       q.iep = q.prevClose;
       q.iev = static_cast<float>(10000 * (1 + i % 5));
     }
-    if ((m.flags & 512) && i % 9 == 0)
-      l.vcm = {static_cast<int64_t>(today_) + 36000, static_cast<int64_t>(today_) + 36300, q.prevClose,
-               RoundTo(q.prevClose * 0.9, mk.tick), RoundTo(q.prevClose * 1.1, mk.tick)};
+    if (m.flags & 512) {
+      // its latest window: five minutes of today's morning, or of the day before while today's is to come
+      const uint32_t start = 36000 + static_cast<uint32_t>(i % 12) * 600;
+      const std::vector<uint32_t> days = RecentTradingDays();
+      const int64_t day = now_ >= today_ + start + 300 ? today_ : days[days.size() - 2];
+      l.vcm = {day + start, day + start + 300, q.prevClose, RoundTo(q.prevClose * 0.9, mk.tick),
+               RoundTo(q.prevClose * 1.1, mk.tick)};
+    }
   }
   for (int k = 0; k < 10; ++k) {
-    q.bid[k] = {RoundTo(q.last - (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * mk.volumeUnit),
+    q.bid[k] = {RoundTo(q.last - (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * LotOf(m, mk)),
                 static_cast<uint16_t>(1 + rng.Below(50))};
-    q.ask[k] = {RoundTo(q.last + (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * mk.volumeUnit),
+    q.ask[k] = {RoundTo(q.last + (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * LotOf(m, mk)),
                 static_cast<uint16_t>(1 + rng.Below(50))};
   }
 }
@@ -799,7 +961,8 @@ std::vector<size_t> QuoteMarket::Step() {
   // only the merchs in a session of today trade; an index follows its members
   moved.erase(std::remove_if(moved.begin(), moved.end(),
                              [&](size_t i) {
-                               return members_.count(i) || !SessionAt(*FindMarket(merchs_[i].market), now_);
+                               return members_.count(i) || underlying_.count(i) ||
+                                      !SessionAt(*FindMarket(merchs_[i].market), now_);
                              }),
               moved.end());
   for (size_t i : moved) {
@@ -811,7 +974,8 @@ std::vector<size_t> QuoteMarket::Step() {
     q.last = RoundTo(q.last + move * mk.tick, mk.tick);
     q.high = std::max(q.high, q.last);
     q.low = std::min(q.low, q.last);
-    q.volumeCur = static_cast<float>((1 + rng.Below(50)) * mk.volumeUnit);
+    const uint32_t lot = LotOf(merchs_[i], mk);
+    q.volumeCur = static_cast<float>((1 + rng.Below(50)) * lot);
     q.volumeTotal += q.volumeCur;
     q.amount += std::round(q.volumeCur * q.last);
     q.avg = RoundTo(q.amount / q.volumeTotal, mk.tick);
@@ -824,9 +988,9 @@ std::vector<size_t> QuoteMarket::Step() {
     q.ms = static_cast<uint16_t>(rng.Below(1000));
     for (int k = 0; k < 10; ++k) {
       q.bid[k] = {RoundTo(q.last - (k + 1) * mk.tick, mk.tick),
-                  static_cast<float>((1 + rng.Below(200)) * mk.volumeUnit), static_cast<uint16_t>(1 + rng.Below(50))};
+                  static_cast<float>((1 + rng.Below(200)) * lot), static_cast<uint16_t>(1 + rng.Below(50))};
       q.ask[k] = {RoundTo(q.last + (k + 1) * mk.tick, mk.tick),
-                  static_cast<float>((1 + rng.Below(200)) * mk.volumeUnit), static_cast<uint16_t>(1 + rng.Below(50))};
+                  static_cast<float>((1 + rng.Below(200)) * lot), static_cast<uint16_t>(1 + rng.Below(50))};
     }
     SimTick t;
     t.time = q.time;
@@ -870,6 +1034,11 @@ std::vector<size_t> QuoteMarket::Step() {
     ++l.steps;
     indices.push_back(index);
   }
+  // the options follow their underlying: each reprices, some trade
+  for (const auto& [option, under] : underlying_)
+    if (std::binary_search(indices.begin(), indices.end(), under) &&
+        PriceOption(option, Hash(0x4F53, option, now_) % 4 == 0))
+      indices.push_back(option);
   moved.insert(moved.end(), indices.begin(), indices.end());
   std::sort(moved.begin(), moved.end());
   state_ = rng.s;
@@ -947,7 +1116,7 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
       for (int k = 0; k < trades; ++k) {
         const double along = b.open + (close - b.open) * (k + 1.0) / trades;
         const float price = k + 1 == trades ? close : RoundTo(along + (static_cast<int>(rng.Below(3)) - 1) * mk.tick, mk.tick);
-        const float volume = static_cast<float>(mk.volumeUnit * (1 + rng.Below(10)));
+        const float volume = static_cast<float>(LotOf(m, mk) * (1 + rng.Below(10)));
         const float amount = std::round(volume * price);
         const int move = price > q.last ? 1 : price < q.last ? -1 : 0;
         q.last = price;
@@ -988,7 +1157,7 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
   if (!l.todayMinutes.empty()) {
     // the book around the price reached
     Rng rng{Hash(0x424B, i, time)};
-    const uint32_t unit = mk.volumeUnit;
+    const uint32_t unit = LotOf(m, mk);
     for (int k = 0; k < 10; ++k) {
       q.bid[k] = {RoundTo(q.last - (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * unit),
                   static_cast<uint16_t>(1 + rng.Below(50))};
@@ -1003,8 +1172,9 @@ void QuoteMarket::RunToLocked(uint32_t time) {
   if (time < now_) return;
   now_ = time;
   for (size_t i = 0; i < merchs_.size(); ++i)
-    if (!members_.count(i)) CatchUp(i, time);
+    if (!members_.count(i) && !underlying_.count(i)) CatchUp(i, time);
   for (const auto& [index, members] : members_) DeriveMinutes(index, time);
+  for (const auto& [option, under] : underlying_) CatchUpOption(option, time);
 }
 
 void QuoteMarket::RunTo(uint32_t time) {
@@ -1104,13 +1274,30 @@ std::vector<QuoteMarket::SimBrokerGroup> QuoteMarket::BrokerInOut(size_t merch) 
     std::lock_guard<std::mutex> g(lock_);
     if (!live_.at(merch).fixedInOut.empty()) return live_.at(merch).fixedInOut;
   }
-  std::vector<SimBrokerGroup> groups;
-  for (uint8_t k = 1; k <= 2; ++k) {
-    SimBrokerGroup grp;
-    grp.kind = k;
-    for (uint16_t n : BrokerQueue(merch, k - 1))
-      grp.items.push_back({n, static_cast<float>(n % 100) * 1000.f, static_cast<float>(n % 7) * 500.f});
-    groups.push_back(std::move(grp));
+  // the day's volume in whole lots shared out over the seats, bought and sold alike; the seats
+  // that bought more than they sold form the first group, the others the second
+  const SimMerch& m = merchs_.at(merch);
+  const SimQuote q = Quote(merch);
+  const double lot = LotOf(m, *FindMarket(m.market));
+  const double lots = std::floor(q.volumeTotal / lot);
+  const std::vector<SimBroker> seats = Brokers(m.market / 1000);
+  std::vector<SimBrokerGroup> groups = {{1, {}}, {2, {}}};
+  if (seats.empty() || lots <= 0) return groups;
+  std::vector<double> buy(seats.size()), sell(seats.size());
+  double wb = 0, ws = 0;
+  for (size_t k = 0; k < seats.size(); ++k) {
+    const uint64_t h = Hash(0x42494F, merch, k);
+    wb += buy[k] = static_cast<double>(1 + h % 100);
+    ws += sell[k] = static_cast<double>(1 + (h >> 16) % 100);
+  }
+  double leftBuy = lots, leftSell = lots;
+  for (size_t k = 0; k < seats.size(); ++k) {
+    const double b = k + 1 == seats.size() ? leftBuy : std::floor(lots * buy[k] / wb);
+    const double s = k + 1 == seats.size() ? leftSell : std::floor(lots * sell[k] / ws);
+    leftBuy -= b;
+    leftSell -= s;
+    if (b == 0 && s == 0) continue;
+    groups[b >= s ? 0 : 1].items.push_back({seats[k].number, static_cast<float>(b * lot), static_cast<float>(s * lot)});
   }
   return groups;
 }
@@ -1133,7 +1320,8 @@ std::vector<uint16_t> QuoteMarket::BrokerQueue(size_t merch, int side) const {
   std::lock_guard<std::mutex> g(lock_);
   const uint32_t steps = live_.at(merch).steps;
   std::vector<uint16_t> v;
-  for (int k = 0; k < 5; ++k) v.push_back(static_cast<uint16_t>(1000 + Hash(0x4251, merch * 2 + side, steps * 8 + k) % 9000));
+  // seats of the breed's broker table
+  for (int k = 0; k < 5; ++k) v.push_back(static_cast<uint16_t>(1001 + Hash(0x4251, merch * 2 + side, steps * 8 + k) % 8 * 1111));
   return v;
 }
 

@@ -188,7 +188,14 @@ class QuoteMarket {
   // (rounded to 200), a put-only strike 800 above it in March, and two Octobers (2023 and 2024)
   // at the rounded close. Option codes are "HSI", the strike in five digits, C or P, the month
   // letter and the year's digit ("HSI18000CH4").
+  // The contract months follow today's: the first not yet expired, the next, the Decembers before
+  // it and after the next, the Octobers likewise (each expiring on its month's second-to-last
+  // weekday); 2024-03-04 gives H4, J4, Z3, Z4 and V3, V4. The options are priced by OptionValue from
+  // the index's price through the day, their books a tick either side of it.
   void AddOptionMarkets();
+  // Black-Scholes (volatility 22 %, rate 3 %) of a call or put at `time`, the contract expiring at
+  // 16:00 of `expiry` (yyyymmdd); an expired one is worth its intrinsic value.
+  static float OptionValue(bool call, float spot, float strike, uint32_t expiry, uint32_t time);
   // Gives a merch another name, as a listing changed overnight (while the merch lists are not being served).
   void RenameMerch(size_t merch, const std::string& name);
   // Gives a market another report type (before the market is served): the
@@ -320,6 +327,9 @@ class QuoteMarket {
   void DeriveQuote(size_t index);
   void DeriveMinutes(size_t index, uint32_t time);
   std::vector<size_t> GeneralMembers(uint16_t market) const;
+  // an option's quote and book from the model at the market clock (a trade when `trade`)
+  bool PriceOption(size_t i, bool trade);
+  void CatchUpOption(size_t i, uint32_t time);
   const std::vector<SimBar>& History(size_t merch) const;
   // Every day bar of a merch's walk, oldest first, to onBar.
   template <class OnBar>
@@ -344,6 +354,7 @@ class QuoteMarket {
   std::map<size_t, SimFinance> finance_;
   std::map<size_t, std::vector<size_t>> members_;
   std::vector<float> weight_;  // a member's market value at the previous close
+  std::map<size_t, size_t> underlying_;  // an option's underlying merch
 };
 
 }  // namespace peers

@@ -421,15 +421,18 @@ std::string QuoteServer::AHTableBody() const {
   auto pair = [&](int am, const std::string& a, int hm, const std::string& h) {
     x += "<s am=\"" + std::to_string(am) + "\" a=\"" + a + "\" hm=\"" + std::to_string(hm) + "\" h=\"" + h + "\"/>\n";
   };
+  // the A shares' and the Hong Kong main board's markets of the layout
+  const bool exchange = market_->GetLayout() == QuoteMarket::Layout::Exchange;
+  const int am = exchange ? 1 : 0, hm = exchange ? 2002 : 3000;
   char a[8], h[8];
   for (int i = 0; i < 10; ++i) {
     std::snprintf(a, sizeof a, "%06d", 600000 + i);
     std::snprintf(h, sizeof h, "%05d", 1 + i);
-    pair(1, a, 2002, h);
+    pair(am, a, hm, h);
   }
-  pair(1, "600000", 2002, "00020");
-  pair(1, "699999", 2002, "00030");
-  pair(1, "699998", 2002, "99998");
+  pair(am, "600000", hm, "00020");
+  pair(am, "699999", hm, "00030");
+  pair(am, "699998", hm, "99998");
   return x + "</AH>\n";
 }
 

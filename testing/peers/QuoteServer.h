@@ -134,7 +134,8 @@ class QuoteServer : public LoopbackServer {
   // The logic-block file (GBK): in the exchange layout the market classes (collection 2) come first.
   std::string LogicBlockFile() const;
   // The A/H pair table ("AHcfg.xml"): root "AH", one "s" per pair with the A share's market and
-  // code (am, a) and the H share's (hm, h): A shares 600000-600009 over H shares 00001-00010, then
+  // code (am, a) and the H share's (hm, h), in the layout's A-share and Hong Kong main-board
+  // markets (1 and 2002, or 0 and 3000): A shares 600000-600009 over H shares 00001-00010, then
   // 600000 again over 00020, an H share without a listed A share and a pair of neither.
   std::string AHTableBody() const;
   std::string LogicBlockText() const;  // the same in UTF-8
