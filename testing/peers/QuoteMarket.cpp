@@ -614,7 +614,7 @@ void QuoteMarket::AddOptionMarkets() {
   for (size_t i = 0; i < merchs_.size(); ++i)
     if (merchs_[i].market == 2009 || merchs_[i].market == 2008) {
       InitLive(i);
-      if (merchs_[i].kind == SimKind::Option && index) {
+      if (index) {  // futures and options follow the index
         underlying_[i] = index->index;
         CatchUpOption(i, now_);
       } else {
@@ -635,6 +635,14 @@ float QuoteMarket::OptionValue(bool call, float spot, float strike, uint32_t exp
   return static_cast<float>(call ? c : c - s + k * std::exp(-kRate * t));
 }
 
+float QuoteMarket::ContractValue(size_t i, float spot, uint32_t time) const {
+  const SimMerch& m = merchs_[i];
+  const SimMarket& mk = *FindMarket(m.market);
+  if (m.kind == SimKind::Future)  // the index and yesterday's basis
+    return RoundTo(spot + live_[i].quote.prevClose - live_[underlying_.at(i)].quote.prevClose, mk.tick);
+  return std::max(mk.tick, RoundTo(OptionValue(m.optionKind == "6", spot, m.strike, m.expiry, time), mk.tick));
+}
+
 void QuoteMarket::CatchUpOption(size_t i, uint32_t time) {
   const SimMerch& m = merchs_[i];
   const SimMarket& mk = *FindMarket(m.market);
@@ -642,8 +650,9 @@ void QuoteMarket::CatchUpOption(size_t i, uint32_t time) {
   SimQuote& q = l.quote;
   const std::vector<SimBar>& under = live_[underlying_.at(i)].todayMinutes;
   for (const SimBar& ub : under) {
+    if (m.expiry < DateOf(today_)) break;  // an expired contract trades no more
     if (ub.time + 60 > time || (!l.todayMinutes.empty() && ub.time <= l.todayMinutes.back().time)) continue;
-    const float value = std::max(mk.tick, RoundTo(OptionValue(m.optionKind == "6", ub.close, m.strike, m.expiry, ub.time + 59), mk.tick));
+    const float value = ContractValue(i, ub.close, ub.time + 59);
     if (q.open == 0) q.open = q.high = q.low = q.last = value;
     const uint64_t h = Hash(0x4F4D, i, ub.time);
     SimBar b;
@@ -686,7 +695,13 @@ bool QuoteMarket::PriceOption(size_t i, bool trade) {
   Live& l = live_[i];
   SimQuote& q = l.quote;
   const SimQuote& u = live_[underlying_.at(i)].quote;
-  const float value = std::max(mk.tick, RoundTo(OptionValue(m.optionKind == "6", u.last, m.strike, m.expiry, now_), mk.tick));
+  if (m.expiry < DateOf(today_)) {  // expired: no book, no trade
+    q.bid = q.ask = {};
+    q.last = q.prevClose;
+    q.open = q.high = q.low = q.avg = 0;
+    return false;
+  }
+  const float value = ContractValue(i, u.last, now_);
   // the book sits around the model's price, a tick either side
   for (int k = 0; k < 10; ++k) {
     const uint64_t h = Hash(0x4F42, i, static_cast<uint64_t>(now_) * 16 + static_cast<uint64_t>(k));

@@ -190,8 +190,9 @@ class QuoteMarket {
   // letter and the year's digit ("HSI18000CH4").
   // The contract months follow today's: the first not yet expired, the next, the Decembers before
   // it and after the next, the Octobers likewise (each expiring on its month's second-to-last
-  // weekday); 2024-03-04 gives H4, J4, Z3, Z4 and V3, V4. The options are priced by OptionValue from
-  // the index's price through the day, their books a tick either side of it.
+  // weekday); 2024-03-04 gives H4, J4, Z3, Z4 and V3, V4. Through the day the futures follow the index
+  // at yesterday's basis and the options are priced by OptionValue from it, their books a tick either
+  // side; an expired contract has neither book nor trades.
   void AddOptionMarkets();
   // Black-Scholes (volatility 22 %, rate 3 %) of a call or put at `time`, the contract expiring at
   // 16:00 of `expiry` (yyyymmdd); an expired one is worth its intrinsic value.
@@ -327,7 +328,9 @@ class QuoteMarket {
   void DeriveQuote(size_t index);
   void DeriveMinutes(size_t index, uint32_t time);
   std::vector<size_t> GeneralMembers(uint16_t market) const;
-  // an option's quote and book from the model at the market clock (a trade when `trade`)
+  // a future's (the index and yesterday's basis) or an option's (the model) value at a spot
+  float ContractValue(size_t i, float spot, uint32_t time) const;
+  // a contract's quote and book from its value at the market clock (a trade when `trade`)
   bool PriceOption(size_t i, bool trade);
   void CatchUpOption(size_t i, uint32_t time);
   const std::vector<SimBar>& History(size_t merch) const;
@@ -354,7 +357,7 @@ class QuoteMarket {
   std::map<size_t, SimFinance> finance_;
   std::map<size_t, std::vector<size_t>> members_;
   std::vector<float> weight_;  // a member's market value at the previous close
-  std::map<size_t, size_t> underlying_;  // an option's underlying merch
+  std::map<size_t, size_t> underlying_;  // a future's or an option's underlying merch
 };
 
 }  // namespace peers

@@ -289,8 +289,24 @@ TEST(SimulatedDay, OptionsArePricedByTheModelMonotoneInStrikeAndAtParityWithinTh
     const SimQuote index = m.Quote(m.Find(2006, "HSI")->index);
     std::map<uint32_t, std::map<float, std::pair<SimQuote, SimQuote>>> chain;  // expiry: strike: call, put
     std::vector<uint32_t> futures;
+    const uint32_t today = [&] {
+      const time_t t = m.Today();
+      tm g{};
+      gmtime_r(&t, &g);
+      return static_cast<uint32_t>((g.tm_year + 1900) * 10000 + (g.tm_mon + 1) * 100 + g.tm_mday);
+    }();
     for (const SimMerch& s : m.Merchs()) {
-      if (s.market == 2009) futures.push_back(s.expiry);
+      if (s.market == 2009) {
+        futures.push_back(s.expiry);
+        const SimQuote f = m.Quote(s.index);
+        if (s.expiry < today) {
+          EXPECT_EQ(f.ask[0].price, 0.f) << s.code << ": an expired contract has no book";
+          EXPECT_EQ(f.volumeTotal, 0.f) << s.code;
+        } else {
+          EXPECT_NEAR(f.last - index.last, f.prevClose - index.prevClose, 1.0) << s.code << ": at yesterday's basis";
+          EXPECT_GT(f.volumeTotal, 0.f) << s.code;
+        }
+      }
       if (s.market != 2008) continue;
       auto& pair = chain[s.expiry][s.strike];
       (s.optionKind == "6" ? pair.first : pair.second) = m.Quote(s.index);

@@ -578,7 +578,9 @@ TEST_F(ArbitrageFrame, TheTrendsIndicatorMenusSubRegionsAndLegBurstsOnTheRunning
   mftest::Pump();
   EXPECT_EQ(indexIn(0), CString(u"KDJ"));
 
-  // the title bar's indicator button without any allowed indicator says so
+  // the title bar's indicator button without any allowed indicator says so (the library goes once
+  // the view has no rebuild pending: its indicators are the library's)
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(filled, 20000));
   CFormulaLib::DelInstance();
   t->SendMessage(CIoViewChart::kMsgTitleButton, 1, 0);
   ASSERT_EQ(g_boxes.size(), 1u);
