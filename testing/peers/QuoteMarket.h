@@ -183,14 +183,15 @@ class QuoteMarket {
   std::vector<const SimMerch*> MerchsOf(uint16_t market) const;
   // The exchange layout's index futures market 2009 (report type 5) and options market 2008
   // (report type 12) of the class "HSI" over the index HSI of 2006, closing yesterday around its
-  // close (before the market is served): futures HSIH4, HSIJ4, HSIZ3, HSIZ4; calls and puts of
-  // March, April and December 2024 at eight strikes 200 apart from 800 below the index's close
-  // (rounded to 200), a put-only strike 800 above it in March, and two Octobers (2023 and 2024)
-  // at the rounded close. Option codes are "HSI", the strike in five digits, C or P, the month
-  // letter and the year's digit ("HSI18000CH4").
-  // The contract months follow today's: the first not yet expired, the next, the Decembers before
-  // it and after the next, the Octobers likewise (each expiring on its month's second-to-last
-  // weekday); 2024-03-04 gives H4, J4, Z3, Z4 and V3, V4. Through the day the futures follow the index
+  // close (before the market is served). The contract months follow today's: M the first not yet
+  // expired, N the next, the December before M and the one after N, the October before M and the one
+  // after N, each expiring on its month's second-to-last weekday. Futures of M, N and the two
+  // Decembers; calls and puts of M, N and the later December at eight strikes 200 apart from 800
+  // below the index's close (rounded to 200), a put-only strike 800 above it in M, a call of the
+  // earlier October and a call and a put of the later one at the rounded close (2024-03-04: futures
+  // HSIH4, HSIJ4, HSIZ3, HSIZ4, options of H4, J4, Z4, V3 and V4). Option codes are "HSI", the
+  // strike in five digits, C or P, the month letter and the year's digit ("HSI18000CH4").
+  // Through the day the futures follow the index
   // at yesterday's basis and the options are priced by OptionValue from it, their books a tick either
   // side; an expired contract has neither book nor trades.
   void AddOptionMarkets();
@@ -225,7 +226,8 @@ class QuoteMarket {
   uint32_t Now() const;
   std::vector<size_t> Step();
   // Moves the clock on to `time` (not back) with every merch having traded each whole minute of
-  // today's sessions before it: a one-minute bar and a trade at its end, the quote following them.
+  // today's sessions before it: a trade every step of the minute and the minute's bar from them,
+  // the quote following them (an index from its members, a contract from its index).
   // A clock that has fallen far behind the exchange's catches up so.
   void RunTo(uint32_t time);
   SimQuote Quote(size_t merch) const;
