@@ -55,7 +55,7 @@ class ArbitrageFrame : public mftest::MainFrameTest {
     CFormulaLib::instance();
     m_pQuotes = std::make_unique<peers::QuoteServer>();
     // the morning traded until 11:00: the legs have minute bars of the day
-    m_pQuotes->Market().RunTodayTo(peers::QuoteMarket::kToday + 34200 + 5400);
+    m_pQuotes->Market().RunTo(peers::QuoteMarket::kToday + 34200 + 5400);
     ASSERT_TRUE(m_pQuotes->Start());
     ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
     g_boxes.clear();
@@ -574,7 +574,9 @@ TEST_F(ArbitrageFrame, TheTrendsIndicatorMenusSubRegionsAndLegBurstsOnTheRunning
   mftest::Pump();
   EXPECT_EQ(indexIn(0), CString(u"KDJ"));
 
-  // the title bar's indicator button without any allowed indicator says so
+  // the title bar's indicator button without any allowed indicator says so (the library goes once
+  // the view has no rebuild pending: its indicators are the library's)
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(filled, 20000));
   CFormulaLib::DelInstance();
   t->SendMessage(CIoViewChart::kMsgTitleButton, 1, 0);
   ASSERT_EQ(g_boxes.size(), 1u);

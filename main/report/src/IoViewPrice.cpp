@@ -166,11 +166,13 @@ BOOL CIoViewPrice::RebuildTable() {
   int flag = 0;
   CreateTable(&flag);
   const int rows = m_GridCtrl.GetRowCount(), cols = m_GridCtrl.GetColumnCount();
-  for (int r = 0; r < rows && cols > 0; ++r) {
-    if (CGridCellBase* c = m_GridCtrl.GetCell(r, 0)) c->SetTextPadding(5, 0, 0, 0);
-    if (CGridCellBase* c = m_GridCtrl.GetCell(r, cols - 1)) c->SetTextPadding(0, 0, 5, 0);
-  }
   m_bNarrowTable = IsNarrowPane();
+  // a narrow pane keeps its outer edges tight, so a signed figure ("+4.48%") still fits
+  const int edge = m_bNarrowTable ? 1 : 5;
+  for (int r = 0; r < rows && cols > 0; ++r) {
+    if (CGridCellBase* c = m_GridCtrl.GetCell(r, 0)) c->SetTextPadding(edge, 0, 0, 0);
+    if (CGridCellBase* c = m_GridCtrl.GetCell(r, cols - 1)) c->SetTextPadding(0, 0, edge, 0);
+  }
   if (m_iScreenHeight < 900 || m_bNarrowTable) {
     const LOGFONT* small = GetIoViewFont(1);
     for (int r = 0; r < rows; ++r)

@@ -42,7 +42,8 @@ void OnSignal(int) { g_stop = 1; }
 void Usage() {
   std::fprintf(stderr,
                "usage: qterm-servers [--step-ms N] [--seed N] [--layout exchange|small] [--addresses FILE]\n"
-               "  --step-ms N       real milliseconds per market step of 3 s (default 1000; 0: the market stands)\n"
+               "  --step-ms N       real milliseconds between looks at the clock; the market follows the exchange's\n"
+               "                    time (zone +8) in steps of 3 s (default 1000; 0: the market stands)\n"
                "  --seed N          the simulated market's seed\n"
                "  --layout L        the simulated market's markets: every market of an installation (exchange,\n"
                "                    the default) or the few the tests use (small)\n"
@@ -123,7 +124,7 @@ int main(int argc, char** argv) {
   ::sigaction(SIGTERM, &sa, nullptr);
   ::signal(SIGPIPE, SIG_IGN);
 
-  peers::QuoteServer quotes(seed, layout);
+  peers::QuoteServer quotes(seed, layout, peers::QuoteMarket::ExchangeNow());  // the exchange's day and time
   if (layout == peers::QuoteMarket::Layout::Exchange) quotes.Market().AddOptionMarkets();  // the options T-quote's chain
   peers::NewsServerPeer news;
   peers::MessageCentrePeer centre;
@@ -174,7 +175,7 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(next - std::chrono::steady_clock::now(),
                                                                                 std::chrono::milliseconds(50)));
     if (!g_stop) {
-      quotes.StepMarket();
+      quotes.StepMarketTo(peers::QuoteMarket::ExchangeNow().Time());  // the market keeps the exchange's time
       news.PublishDue(std::time(nullptr));
     }
   }
