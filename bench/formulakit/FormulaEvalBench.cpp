@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cfloat>
 #include <cmath>
 #include <vector>
@@ -16,13 +17,14 @@
 namespace {
 
 constexpr int kBars = 1000000;
+constexpr int kPushes = 2000;  // bars after the computed ones, pushed one by one
 
 const std::vector<Kline>& Bars() {
   static const std::vector<Kline> bars = [] {
-    std::vector<Kline> v(kBars);
+    std::vector<Kline> v(kBars + kPushes);
     uint32_t r = 77u;
     double c = 20;
-    for (int i = 0; i < kBars; ++i) {
+    for (int i = 0; i < kBars + kPushes; ++i) {
       r = r * 1664525u + 1013904223u;
       c = std::max(1.0, c * (1 + ((r >> 8) / 16777216.0 - 0.5) * 0.04));
       Kline& b = v[static_cast<size_t>(i)];
@@ -299,7 +301,7 @@ void BM_CountHandLoop(benchmark::State& state) { HandCount(state); }
 
 // A push changes the newest bar: MACD's lines at that bar only.
 void BM_MacdLastBarUpdate(benchmark::State& state) {
-  std::vector<Kline> b = Bars();
+  std::vector<Kline> b(Bars().begin(), Bars().begin() + kBars);
   CFormulaEngine e;
   e.Compile(kMacd, {});
   e.Compute(b.data(), kBars);
@@ -311,6 +313,31 @@ void BM_MacdLastBarUpdate(benchmark::State& state) {
     benchmark::DoNotOptimize(e.GetOutputValues(2)[kBars - 1]);
   }
   if (!e.LastUpdateWasIncremental()) state.SkipWithError("the update recomputed the series");
+}
+
+// New bars pushed one by one after a computation (four MAs, which keep running
+// totals): the slowest push of 2,000 in microseconds ("worst_us"), as a push
+// that finds the arrays full copies them all; beside it the average push.
+void BM_MaPushNewBars(benchmark::State& state) {
+  const int bars = BarsOf(state);
+  const std::vector<Kline>& b = Bars();
+  double worst = 0, total = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    CFormulaEngine e;
+    e.Compile(kMa, {});
+    e.Compute(b.data(), bars);
+    state.ResumeTiming();
+    for (int k = 1; k <= kPushes; ++k) {
+      const auto t0 = std::chrono::steady_clock::now();
+      e.UpdateLast(b.data(), bars + k);
+      const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+      worst = std::max(worst, us), total += us;
+    }
+    benchmark::DoNotOptimize(e.GetOutputValues(0));
+  }
+  state.counters["worst_us"] = worst;
+  state.counters["mean_us"] = total / (static_cast<double>(state.iterations()) * kPushes);
 }
 
 // The baseline of the update: the same three recursions at one bar by hand.
@@ -344,5 +371,6 @@ BENCHMARK(BM_Count)->Apply(BothSizes);
 BENCHMARK(BM_CountHandLoop)->Apply(BothSizes);
 BENCHMARK(BM_SinceFirst)->Arg(kAllBars)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SinceFirstHandLoop)->Arg(kAllBars)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaPushNewBars)->Apply(BothSizes)->Iterations(3);
 BENCHMARK(BM_MacdLastBarUpdate);
 BENCHMARK(BM_MacdLastBarHandLoop);

@@ -44,8 +44,17 @@ struct Slot {
   bool constant = false;
   bool computed = false;
   bool state = false;    // keeps aux (running totals, SAR)
+  int auxCount = 0;      // the aux arrays its function uses
   bool drawing = false;  // keeps extra arrays
 };
+
+// Room for bars pushed after a computation: a push that finds none copies
+// every array of the formula, so the arrays are given room ahead, for an
+// eighth of the bars (4,096 at least).
+template <class T>
+void Fit(std::vector<T>& v, size_t n) {
+  if (v.capacity() < n) v.reserve(n + std::max<size_t>(n / 8, 4096));
+}
 
 }  // namespace
 
@@ -1502,6 +1511,8 @@ bool CFormulaEngine::Compile(const CString& StrText, const std::vector<std::pair
       m_pImpl->slots[i].state = name == u"MA" || name == u"SUM" || name == u"SAR" || name == u"SARTURN" ||
                                 name == u"HHV" || name == u"LLV" || name == u"HHVBARS" || name == u"LLVBARS" ||
                                 name == u"COUNT" || name == u"EVERY" || name == u"EXIST";
+      // SAR keeps its direction, extreme and acceleration; the others a total (or extreme) and a count (or bar)
+      if (m_pImpl->slots[i].state) m_pImpl->slots[i].auxCount = name == u"SAR" || name == u"SARTURN" ? 3 : 2;
       m_pImpl->slots[i].drawing = f.m_eKind == EFFKDrawing || name == u"SARTURN";
     }
   }
@@ -1556,12 +1567,18 @@ bool CFormulaEngine::Compute(const Kline* pBars, int iCount) {
       s.v.assign(1, 0.f);
     } else {
       // every bar is written by the computation: no fill needed
+      Fit(s.v, n);
       s.v.resize(n);
       // state is written at every bar before it is read
-      if (s.state)
-        for (auto& x : s.aux) x.resize(n);
+      for (int k = 0; k < s.auxCount; ++k) {
+        Fit(s.aux[k], n);
+        s.aux[k].resize(n);
+      }
       if (s.drawing)
-        for (auto& x : s.extra) x.assign(n, kNone);
+        for (auto& x : s.extra) {
+          Fit(x, n);
+          x.assign(n, kNone);
+        }
     }
   }
   for (size_t i = 0; i < e.slots.size(); ++i)
@@ -1593,11 +1610,17 @@ bool CFormulaEngine::UpdateLast(const Kline* pBars, int iCount) {
     const DWORD f = prog.m_aInstr[i].m_dwFlags;
     const bool all = (f & (KInstrLookAhead | KInstrWhole)) != 0;
     if (appended) {
+      Fit(s.v, n);
       s.v.resize(n, kEmpty);
-      if (s.state)
-        for (auto& x : s.aux) x.resize(n, 0.0);
+      for (int k = 0; k < s.auxCount; ++k) {
+        Fit(s.aux[k], n);
+        s.aux[k].resize(n, 0.0);
+      }
       if (s.drawing)
-        for (auto& x : s.extra) x.resize(n, kNone);
+        for (auto& x : s.extra) {
+          Fit(x, n);
+          x.resize(n, kNone);
+        }
     }
     if (all) {
       whole = true;
