@@ -2,7 +2,8 @@
 // supplied on demand. A page scroll with its repaint (rows shown per second)
 // beside drawing the same texts straight into a DC; a sort by a numeric
 // column beside sorting the same keys alone; and the full repaint of a
-// 40-row by 20-column page beside drawing its texts directly ("ratio" is the
+// 40-row by 20-column page beside drawing its texts directly; a jump to a far
+// row beside drawing a page ("ratio" is the
 // grid's cost over the baseline's, measured in the same run).
 #include "GridCtrl.h"
 
@@ -227,5 +228,29 @@ void BM_SetRowHeightsOneByOne(benchmark::State& state) {
 BENCHMARK(BM_SetRowHeightsOneByOne)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 BENCHMARK(BM_FullRepaintOverDirect)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A jump to a far row (the first tenth and the last tenth of 5,000 and
+// 100,000 rows in turn) with its repaint, over drawing a page directly.
+void BM_FarJumpOverDirect(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  Bench b(24, rows);
+  Direct d(b.grid, 24);
+  double grid = 0, direct = 0;
+  int round = 0;
+  for (auto _ : state) {
+    ++round;
+    const int row = (round % 2 ? rows / 10 : rows - rows / 10) + round % 97;
+    auto t0 = std::chrono::steady_clock::now();
+    b.grid.EnsureVisible(row, 1);
+    b.grid.UpdateWindow();
+    auto t1 = std::chrono::steady_clock::now();
+    d.Paint();
+    auto t2 = std::chrono::steady_clock::now();
+    grid += Seconds(t0, t1);
+    direct += Seconds(t1, t2);
+  }
+  state.counters["ratio"] = direct > 0 ? grid / direct : 0;
+}
+BENCHMARK(BM_FarJumpOverDirect)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
