@@ -82,6 +82,9 @@ void CFrameBars::CheckPageButton(const CString& StrName) {
 
 bool CFrameBars::RunBarCommand(UINT nId) {
   if (nId != 2308 && nId != 46072) return false;
-  if (m_pLeft && m_pLeft->GetSafeHwnd()) m_pLeft->ShowInMultiStockView();
+  if (m_pLeft && m_pLeft->GetSafeHwnd())
+    m_pLeft->ShowInMultiStockView();
+  else
+    OpenPageByName(u"多股同列", CString(), 0, 0);
   return true;
 }

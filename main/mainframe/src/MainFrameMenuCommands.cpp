@@ -73,6 +73,21 @@ const char16_t* PageOfCommand(UINT nId) {
 
 bool HasRight(CMainFrame& f, const char16_t* pszCode) { return f.HasFuncRight(CString(pszCode), false); }
 
+// The caption items that stand for a command of the frame's other menus.
+UINT CommandOfCaptionItem(UINT nId) {
+  switch (nId) {
+    case 2322: return 46029;  // 综合排名
+    case 2323: return 34811;  // 指标选股
+    case 2409: return 46009;  // 投资日记
+    case 2410: return 46033;  // 信息地雷
+    case 2340: return 46912;  // 委托交易
+    case 2341: return 46913;  // 交易设置
+    case 2342: return 3000;   // 实盘交易
+    case 2343: return 3001;   // 模拟交易
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 // ---- the caption buttons ----
@@ -174,7 +189,16 @@ bool CMainFrame::RouteMenuCommand(UINT nId) {
     OnIndexMenu(nId);
     return true;
   }
+  if (const UINT command = CommandOfCaptionItem(nId)) {
+    PostMessage(WM_COMMAND, command, 0);
+    return true;
+  }
   switch (nId) {
+    case 2327: SendKLineCommand(46052); return true;  // the K-line's back test
+    case 2328:
+      // the time-and-sales view's export, on the chart page's view
+      if (ShowTimeSaleView()) RelayCommand(GetActiveIoView(), 46858);
+      return true;
     case 35106: OnToggleFeatureToolBar(); return true;
     case 2301:
     case 46904: ShowPhaseSort(nullptr); return true;
@@ -199,6 +223,7 @@ bool CMainFrame::RouteMenuCommand(UINT nId) {
       RecalcLayout();
       return true;
     case 2511: OnNewPage(); return true;
+    case 2512: OnOpenPage(); return true;
     case 2513: OnSavePage(); return true;
     case 2514: OnSavePageAs(); return true;
     case 2515: {
