@@ -407,6 +407,9 @@ class CMainFrame : public CNewMDIFrameWnd,
   CIoViewBase* GetKeySpiritTarget() override;
   void CloseViewOwnedWindows(CIoViewBase* pView) override {}
   void AppendViewTypeMenu(CMenu* pMenu, bool bSplitLocked) override;
+  void ShowViewContextMenu(CIoViewBase* pView) override;
+  // A K-line beside a view that reads one (the chip distribution), when its page has none.
+  void PlaceKLinePartner(CIoViewBase* pView);
   void OnViewMerchCommand(CIoViewBase* pView, UINT nId) override;
 
   // ---- the user-block observer and the server optimiser ----
