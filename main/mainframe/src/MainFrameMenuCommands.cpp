@@ -76,6 +76,7 @@ bool HasRight(CMainFrame& f, const char16_t* pszCode) { return f.HasFuncRight(CS
 // The caption items that stand for a command of the frame's other menus.
 UINT CommandOfCaptionItem(UINT nId) {
   switch (nId) {
+    case 2300: return 32921;  // 公式管理
     case 2322: return 46029;  // 综合排名
     case 2323: return 34811;  // 指标选股
     case 2409: return 46009;  // 投资日记

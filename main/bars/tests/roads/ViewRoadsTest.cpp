@@ -1,0 +1,240 @@
+// The roads table (ViewRoads.h) against the running terminal: every view type
+// of the registry has a row; each row's menu path, insert list entry, typed
+// text, key or tool-bar button is there and ends in the row's command; and
+// the view rows' roads, taken in the frame, show a view of the row's type.
+#include <filesystem>
+#include <map>
+
+#include "BarsTestSupport.h"
+#include "FaceScheme.h"
+#include "FormulaLib.h"
+#include "FrameBars.h"
+#include "HotKeyActions.h"
+#include "IoViewTypes.h"
+#include "KeyBoardDlg.h"
+#include "MPIChildFrame.h"
+#include "NewTBWnd.h"
+#include "PathFactory.h"
+#include "PgfManager.h"
+#include "QuoteServer.h"
+#include "StringHelper.h"
+#include "SysConfig.h"
+#include "ViewContextMenu.h"
+#include "ViewRoads.h"
+
+using namespace barstest;
+using mftest::Pump;
+
+namespace {
+
+std::vector<CString> Split(const char16_t* pszPath) {
+  std::vector<CString> parts;
+  CString rest(pszPath ? pszPath : u"");
+  for (int at; (at = rest.Find(u'>')) >= 0; rest = rest.Mid(at + 1)) parts.push_back(rest.Left(at));
+  if (!rest.IsEmpty()) parts.push_back(rest);
+  return parts;
+}
+
+// The caption buttons' menu groups.
+int CaptionGroup(const CString& StrText) {
+  static const std::map<CString, int> kGroups = {
+      {u"行情", 1}, {u"特色功能", 2}, {u"资讯", 4}, {u"系统设置", 5}, {u"帮助", 6}};
+  auto it = kGroups.find(StrText);
+  return it == kGroups.end() ? 0 : it->second;
+}
+
+class ViewRoads : public BarsFrameTest {
+ protected:
+  void SetUp() override {
+    BarsFrameTest::SetUp();
+    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+    ApplyIoViewLanguage(true);  // the menu texts, as the program's start sets them
+    // the installation: its pages, configuration and formulas, as the program folder holds them
+    std::error_code ec;
+    // (into the folders by the names the program reads them by)
+    const std::pair<const char*, CString> folders[] = {{"workspace", CPathFactory::GetPublicWorkspacePath()},
+                                                       {"config", CPathFactory::GetPublicConfigPath()}};
+    for (const auto& [shipped, read] : folders) {
+      const std::filesystem::path to = qtstr::ToUtf8(read);
+      std::filesystem::create_directories(to, ec);
+      for (const auto& e : std::filesystem::directory_iterator(qtest::ProgramDir() / shipped))
+        std::filesystem::copy_file(e.path(), to / e.path().filename(), std::filesystem::copy_options::overwrite_existing,
+                                   ec);
+    }
+    const std::filesystem::path index = qtstr::ToUtf8(CPathFactory::GetSysIndexFileFullName());
+    std::filesystem::create_directories(index.parent_path(), ec);
+    std::filesystem::copy_file(qtest::ProgramDir() / "config" / "sys_index.xml", index,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    ASSERT_EQ(CSysConfig::Instance()->LoadQuoteMenu(), 1);
+    ASSERT_EQ(CSysConfig::Instance()->LoadToolBarItems(CString()), 1);
+    CFormulaLib::DelInstance();
+    CFormulaLib::instance();
+    CPgfManager::DestroyInstance();
+    m_pQuotes =
+        std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange);
+    ASSERT_TRUE(m_pQuotes->Start());
+    ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
+    ASSERT_NE(m_pFrame->StartUserPages(m_pFrame->GetCenterManager()->GetUserName()), nullptr);
+    Pump();
+    m_pFrame->BuildKeySpiritEntries();
+    m_pFrame->BuildCaptionMenus();
+  }
+  void TearDown() override {
+    BarsFrameTest::TearDown();
+    CPgfManager::DestroyInstance();
+    CFormulaLib::DelInstance();
+  }
+
+  // The command at the end of a caption path; 0 when an item is missing.
+  int CaptionCommand(const T_ViewRoad& Row) {
+    const std::vector<CString> parts = Split(Row.m_pszRoad);
+    int group = parts.empty() ? 0 : CaptionGroup(parts[0]);
+    int command = 0;
+    for (size_t i = 1; i < parts.size() && group; ++i) {
+      const std::vector<CMainFrame::T_MenuItem>* items = m_pFrame->GetMenuGroup(group);
+      command = 0;
+      for (size_t k = 0; items && k < items->size() && !command; ++k)
+        if ((*items)[k].m_StrSimple == parts[i]) command = (*items)[k].m_iCommandId;
+      if (!command) return 0;
+      group = i + 1 < parts.size() ? m_pFrame->GetSubMenuGroup(command) : group;
+    }
+    return command;
+  }
+  // The command at the end of an insert-list path; 0 when an item is missing.
+  static int InsertCommand(const T_ViewRoad& Row) {
+    CMenu menu;
+    menu.CreatePopupMenu();
+    viewmenu::AppendViewTypeMenu(&menu, false);
+    const std::vector<CString> parts = Split(Row.m_pszRoad);
+    CMenu* at = &menu;
+    int command = 0;
+    for (size_t i = 1; i < parts.size() && at; ++i) {
+      CMenu* next = nullptr;
+      command = 0;
+      for (int k = 0; k < static_cast<int>(at->GetMenuItemCount()); ++k) {
+        CString text;
+        at->GetMenuString(static_cast<UINT>(k), text, MF_BYPOSITION);
+        if (text != parts[i]) continue;
+        next = at->GetSubMenu(k);
+        command = next ? 0 : static_cast<int>(at->GetMenuItemID(k));
+        break;
+      }
+      at = next;
+    }
+    menu.DestroyMenu();
+    return command;
+  }
+  CIoViewBase* ViewOfTypeOnActivePage(int iViewType) {
+    const T_IoViewObject* row = FindIoViewTypeInfoById(iViewType);
+    CMPIChildFrame* f = m_pFrame->GetActiveChildFrame();
+    const CArray<CIoViewBase*>& views = m_pFrame->GetIoViews();
+    for (INT_PTR i = 0; row && f && i < views.GetSize(); ++i)
+      if (views[i] && views[i]->IsKindOf(row->m_pRuntimeClass) && views[i]->GetParentChildFrame() == f)
+        return views[i];
+    return nullptr;
+  }
+  CIoViewBase* FirstViewOnActivePage() {
+    CMPIChildFrame* f = m_pFrame->GetActiveChildFrame();
+    const CArray<CIoViewBase*>& views = m_pFrame->GetIoViews();
+    for (INT_PTR i = 0; f && i < views.GetSize(); ++i)
+      if (views[i] && views[i]->GetParentChildFrame() == f && views[i]->IsWindowVisible()) return views[i];
+    return nullptr;
+  }
+};
+
+TEST_F(ViewRoads, EveryViewTypeOfTheRegistryHasOneRow) {
+  std::map<int, int> rows;
+  for (const T_ViewRoad& r : kViewRoads)
+    if (r.m_iViewType) ++rows[r.m_iViewType];
+  for (int i = 0; i < GetIoViewTypeCount(); ++i) {
+    const T_IoViewObject* t = GetIoViewTypeInfoAt(i);
+    EXPECT_EQ(rows[t->m_nID], 1) << t->m_nID << " " << U8(t->m_StrSimpName);
+    rows.erase(t->m_nID);
+  }
+  EXPECT_TRUE(rows.empty()) << "rows of no registry type: " << rows.size();
+  for (const T_ViewRoad& r : kViewRoads)
+    if (const T_IoViewObject* t = r.m_iViewType ? FindIoViewTypeInfoById(r.m_iViewType) : nullptr)
+      EXPECT_EQ(t->m_StrXmlName, CString(r.m_pszWindow)) << r.m_iViewType;
+}
+
+TEST_F(ViewRoads, EachRoadIsThereAndEndsInItsCommand) {
+  const CSysConfig& config = *CSysConfig::Instance();
+  for (const T_ViewRoad& r : kViewRoads) {
+    SCOPED_TRACE(U8(r.m_pszName) + " " + (r.m_pszRoad ? U8(r.m_pszRoad) : std::string("-")));
+    switch (r.m_eKind) {
+      case ERKCaption: EXPECT_EQ(CaptionCommand(r), static_cast<int>(r.m_uCommand)); break;
+      case ERKInsert: EXPECT_EQ(InsertCommand(r), static_cast<int>(r.m_uCommand)); break;
+      case ERKSpirit: {
+        bool listed = false;
+        for (INT_PTR i = 0; i < m_pFrame->GetHotKeys().GetSize(); ++i)
+          listed = listed || m_pFrame->GetHotKeys()[i].m_StrKey == r.m_pszRoad;
+        EXPECT_TRUE(listed);
+        break;
+      }
+      case ERKKey: {
+        const CString key(r.m_pszRoad);
+        ASSERT_EQ(key[0], u'F');
+        const int vk = VK_F1 + _ttoi(key.Mid(1)) - 1;
+        EXPECT_NE(FindHotKeyActionByVirtualKey(vk), nullptr);
+        break;
+      }
+      case ERKToolBar: {
+        bool found = false;
+        for (const T_ToolBarItem& i : config.m_aToolBarItems)
+          found = found || (i.m_iId == static_cast<int>(r.m_uCommand) && i.m_StrSimpleName == r.m_pszRoad);
+        EXPECT_TRUE(found);
+        break;
+      }
+      case ERKContext: break;
+      case ERKNone: EXPECT_NE(r.m_pszNote, nullptr); break;
+    }
+  }
+}
+
+// Each view row without a dialog on its way, its road taken in the frame:
+// the from page opened, then the command the road's last step sends (a
+// caption item or a tool-bar button posts it to the frame or the bar, an
+// insert entry to the frame with the page's view active), or the key.
+TEST_F(ViewRoads, EachViewRoadShowsAViewOfItsType) {
+  CNewTBWnd* bar = CFrameBars::Get().GetMainToolBar();
+  ASSERT_NE(bar, nullptr);
+  int taken = 0;
+  for (const T_ViewRoad& r : kViewRoads) {
+    if (!r.m_iViewType || r.m_eKind == ERKNone || r.m_eKind == ERKSpirit) continue;
+    if (r.m_pszNote && r.m_iViewType != 33375 && r.m_iViewType != 33416) continue;  // a dialog on the way
+    if (!m_pFrame->IsViewTypeBuilt(r.m_iViewType)) {
+      ADD_FAILURE() << r.m_iViewType << " " << U8(r.m_pszName) << ": only a stand-in is built";
+      continue;
+    }
+    SCOPED_TRACE(std::to_string(r.m_iViewType) + " " + U8(r.m_pszName) + " " + U8(r.m_pszRoad));
+    if (r.m_pszFrom) {
+      ASSERT_NE(m_pFrame->OpenPage(r.m_pszFrom), nullptr);
+      Pump();
+    }
+    switch (r.m_eKind) {
+      case ERKCaption: m_pFrame->PostMessage(WM_COMMAND, r.m_uCommand, 0); break;
+      case ERKToolBar: bar->PostMessage(WM_COMMAND, r.m_uCommand, 0); break;
+      case ERKInsert:
+        if (CIoViewBase* first = FirstViewOnActivePage()) first->ActivateIoView(CString());
+        m_pFrame->PostMessage(WM_COMMAND, r.m_uCommand, 0);
+        break;
+      case ERKKey: {
+        const CString key(r.m_pszRoad);
+        MSG m{};
+        m.hwnd = m_pFrame->m_hWnd;
+        m.message = WM_KEYDOWN;
+        m.wParam = static_cast<WPARAM>(VK_F1 + _ttoi(key.Mid(1)) - 1);
+        m_pFrame->PreTranslateMessage(&m);
+        break;
+      }
+      default: break;
+    }
+    Pump();
+    EXPECT_NE(ViewOfTypeOnActivePage(r.m_iViewType), nullptr)
+        << "page " << U8(m_pFrame->GetActiveChildFrame() ? m_pFrame->GetActiveChildFrame()->GetPgfName() : CString());
+    ++taken;
+  }
+  EXPECT_GT(taken, 50);
+}
+
+}  // namespace
