@@ -238,3 +238,84 @@ TEST_F(ViewRoads, EachViewRoadShowsAViewOfItsType) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ids of the menus the frame's menu loop shows; the loop ends at its first idle.
+struct T_MenusSeen {
+  WNDPROC old = nullptr;
+  std::vector<UINT> ids;
+};
+T_MenusSeen* g_pMenusSeen = nullptr;
+
+LRESULT CALLBACK WatchMenus(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_INITMENUPOPUP) {
+    HMENU menu = reinterpret_cast<HMENU>(w);
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) g_pMenusSeen->ids.push_back(GetMenuItemID(menu, i));
+  }
+  if (m == WM_ENTERIDLE && w == MSGF_MENU) {
+    EndMenu();
+    return 0;
+  }
+  return CallWindowProcW(g_pMenusSeen->old, h, m, w, l);
+}
+
+TEST_F(ViewRoads, TheChipDistributionInsertedOnTheTrendPageGetsAKLineAndAMenuToLeave) {
+  ASSERT_NE(m_pFrame->OpenPage(u"分时走势"), nullptr);
+  Pump();
+  ASSERT_EQ(ViewOfTypeOnActivePage(33352), nullptr);
+  FirstViewOnActivePage()->ActivateIoView(CString());
+  m_pFrame->PostMessage(WM_COMMAND, 33375, 0);
+  Pump();
+  CIoViewBase* chip = ViewOfTypeOnActivePage(33375);
+  ASSERT_NE(chip, nullptr);
+  CIoViewBase* kline = ViewOfTypeOnActivePage(33352);
+  ASSERT_NE(kline, nullptr);
+  EXPECT_EQ(kline->GetGroupId(), chip->GetGroupId());
+  EXPECT_NE(kline->GetParentQintorView(), chip->GetParentQintorView());
+
+  // a right click on it shows the frame's view menu: insert, close the content, close the window
+  T_MenusSeen seen;
+  g_pMenusSeen = &seen;
+  seen.old = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(m_pFrame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchMenus)));
+  CRect rc;
+  chip->GetClientRect(&rc);
+  MSG m{};
+  m.hwnd = chip->m_hWnd;
+  m.message = WM_RBUTTONDOWN;
+  m.wParam = MK_RBUTTON;
+  m.lParam = MAKELPARAM(rc.Width() / 2, rc.Height() / 2);
+  EXPECT_TRUE(AfxPreTranslateMessage(&m));
+  Pump();
+  SetWindowLongPtrW(m_pFrame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(seen.old));
+  g_pMenusSeen = nullptr;
+  for (UINT id : {34013u, 34012u, 34015u})
+    EXPECT_NE(std::find(seen.ids.begin(), seen.ids.end(), id), seen.ids.end()) << id;
+  // 关闭内容 takes it away
+  chip->ActivateIoView(CString());
+  m_pFrame->SendMessage(WM_COMMAND, 34013, 0);
+  Pump();
+  EXPECT_EQ(ViewOfTypeOnActivePage(33375), nullptr);
+}
+
+TEST_F(ViewRoads, FFiveTogglesTheTrendAndTheKLinePagesBothWays) {
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33351, u"600010", 1));
+  Pump();
+  auto f5 = [&] {
+    MSG m{};
+    m.hwnd = m_pFrame->GetActiveIoView() ? m_pFrame->GetActiveIoView()->m_hWnd : m_pFrame->m_hWnd;
+    m.message = WM_KEYDOWN;
+    m.wParam = VK_F5;
+    AfxPreTranslateMessage(&m);
+    Pump();
+    CMPIChildFrame* f = m_pFrame->GetActiveChildFrame();
+    return f ? f->GetPgfName() : CString();
+  };
+  ASSERT_EQ(m_pFrame->GetActiveChildFrame()->GetPgfName(), CString(u"分时走势"));
+  EXPECT_EQ(f5(), CString(u"K线分析"));
+  EXPECT_EQ(f5(), CString(u"分时走势"));
+  EXPECT_EQ(f5(), CString(u"K线分析"));
+}
+
+}  // namespace
