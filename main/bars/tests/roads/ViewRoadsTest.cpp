@@ -13,6 +13,7 @@
 #include "IoViewTypes.h"
 #include "KeyBoardDlg.h"
 #include "MPIChildFrame.h"
+#include "MessageBoxFront.h"
 #include "NewTBWnd.h"
 #include "PathFactory.h"
 #include "PgfManager.h"
@@ -53,18 +54,20 @@ class ViewRoads : public BarsFrameTest {
     std::error_code ec;
     // (into the folders by the names the program reads them by)
     const std::pair<const char*, CString> folders[] = {{"workspace", CPathFactory::GetPublicWorkspacePath()},
-                                                       {"config", CPathFactory::GetPublicConfigPath()}};
+                                                       {"config", CPathFactory::GetPublicConfigPath()},
+                                                       {"image", CPathFactory::GetImagePath()}};
     for (const auto& [shipped, read] : folders) {
       const std::filesystem::path to = qtstr::ToUtf8(read);
       std::filesystem::create_directories(to, ec);
-      for (const auto& e : std::filesystem::directory_iterator(qtest::ProgramDir() / shipped))
-        std::filesystem::copy_file(e.path(), to / e.path().filename(), std::filesystem::copy_options::overwrite_existing,
-                                   ec);
+      std::filesystem::copy(qtest::ProgramDir() / shipped, to,
+                            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, ec);
     }
     const std::filesystem::path index = qtstr::ToUtf8(CPathFactory::GetSysIndexFileFullName());
     std::filesystem::create_directories(index.parent_path(), ec);
     std::filesystem::copy_file(qtest::ProgramDir() / "config" / "sys_index.xml", index,
                                std::filesystem::copy_options::overwrite_existing, ec);
+    CSysConfig::Instance()->LoadToolBarConfig();
+    CSysConfig::Instance()->LoadOldToolBarItems();
     ASSERT_EQ(CSysConfig::Instance()->LoadQuoteMenu(), 1);
     ASSERT_EQ(CSysConfig::Instance()->LoadToolBarItems(CString()), 1);
     CFormulaLib::DelInstance();
@@ -78,6 +81,9 @@ class ViewRoads : public BarsFrameTest {
     Pump();
     m_pFrame->BuildKeySpiritEntries();
     m_pFrame->BuildCaptionMenus();
+    // a screen-sized window: the tool bar shows all its buttons
+    m_pFrame->MoveWindow(0, 0, 1600, 1000);
+    Pump();
   }
   void TearDown() override {
     BarsFrameTest::TearDown();
@@ -316,6 +322,117 @@ TEST_F(ViewRoads, FFiveTogglesTheTrendAndTheKLinePagesBothWays) {
   EXPECT_EQ(f5(), CString(u"K线分析"));
   EXPECT_EQ(f5(), CString(u"分时走势"));
   EXPECT_EQ(f5(), CString(u"K线分析"));
+}
+
+}  // namespace
+
+namespace {
+
+// The dialogs a road shows: a modal one is noted and cancelled at its first
+// idle (its owner hears of the idle), a page dialog through the frame's runner.
+struct T_DialogsSeen {
+  WNDPROC old = nullptr;
+  std::vector<std::string> types;
+};
+T_DialogsSeen* g_pDialogsSeen = nullptr;
+
+LRESULT CALLBACK WatchDialogs(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_ENTERIDLE && w == MSGF_DIALOGBOX && l) {
+    const HWND dlg = reinterpret_cast<HWND>(l);
+    if (CWnd* wnd = CWnd::FromHandlePermanent(dlg)) g_pDialogsSeen->types.push_back(typeid(*wnd).name());
+    ::EndDialog(dlg, IDCANCEL);
+    return 0;
+  }
+  return CallWindowProcW(g_pDialogsSeen->old, h, m, w, l);
+}
+
+// The same for a modal dialog without an owner, at its loop's first message.
+LRESULT CALLBACK FilterDialogs(int nCode, WPARAM w, LPARAM l) {
+  const auto* msg = reinterpret_cast<const MSG*>(l);
+  if (nCode == MSGF_DIALOGBOX && msg && msg->hwnd && g_pDialogsSeen)
+    if (const HWND dlg = ::GetAncestor(msg->hwnd, GA_ROOT); dlg && ::IsWindow(dlg)) {
+      if (CWnd* wnd = CWnd::FromHandlePermanent(dlg)) g_pDialogsSeen->types.push_back(typeid(*wnd).name());
+      ::EndDialog(dlg, IDCANCEL);
+    }
+  return ::CallNextHookEx(nullptr, nCode, w, l);
+}
+
+// And for a modal loop that tells no owner (a dialog made without a parent):
+// the thread's timer ends it from inside its loop.
+void CALLBACK EndModalLoops(HWND, UINT, UINT_PTR, DWORD) {
+  for (HWND h = ::GetWindow(::GetDesktopWindow(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+    if (CWnd* w = CWnd::FromHandlePermanent(h); w && (w->m_nFlags & WF_CONTINUEMODAL) && g_pDialogsSeen) {
+      g_pDialogsSeen->types.push_back(typeid(*w).name());
+      w->EndModalLoop(IDCANCEL);
+    }
+}
+
+bool ShownOfType(HWND hParent, const std::string& StrType) {
+  for (HWND h = ::GetWindow(hParent ? hParent : ::GetDesktopWindow(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    if (!::IsWindowVisible(h)) continue;
+    if (CWnd* w = CWnd::FromHandlePermanent(h); w && std::string(typeid(*w).name()).find(StrType) != std::string::npos)
+      return true;
+    if (ShownOfType(h, StrType)) return true;
+  }
+  return false;
+}
+
+// Each dialog row's road taken in the frame: the caption item's or tool-bar
+// button's command posted as the button does, or the typed text with Enter.
+TEST_F(ViewRoads, EachDialogRoadShowsItsDialog) {
+  CNewTBWnd* bar = CFrameBars::Get().GetMainToolBar();
+  ASSERT_NE(bar, nullptr);
+  T_DialogsSeen seen;
+  g_pDialogsSeen = &seen;
+  seen.old = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(m_pFrame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchDialogs)));
+  // a prompt on the way is answered (and noted)
+  SetMessageBoxFront([](const CString& text, const CString&, UINT, int) {
+    fprintf(stderr, "PROMPT %s\n", U8(text).c_str());
+    return IDCANCEL;
+  });
+  HHOOK filter = ::SetWindowsHookExW(WH_MSGFILTER, &FilterDialogs, nullptr, ::GetCurrentThreadId());
+  ASSERT_NE(filter, nullptr);
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 200, &EndModalLoops);
+  CMainFrame::SetDialogRunner([](CDialog& d) -> INT_PTR {
+    g_pDialogsSeen->types.push_back(typeid(d).name());
+    return IDCANCEL;
+  });
+  for (const T_ViewRoad& r : kViewRoads) {
+    if (r.m_iViewType || r.m_eKind == ERKNone) continue;
+    SCOPED_TRACE(U8(r.m_pszWindow) + " " + U8(r.m_pszRoad));
+    seen.types.clear();
+    if (r.m_pszFrom) {
+      // the page, and a click on its first view
+      ASSERT_NE(m_pFrame->OpenPage(r.m_pszFrom), nullptr);
+      Pump();
+      if (CIoViewBase* first = FirstViewOnActivePage()) first->ActivateIoView(CString());
+    }
+    Pump();
+    if (r.m_eKind == ERKCaption) m_pFrame->PostMessage(WM_COMMAND, r.m_uCommand, 0);
+    if (r.m_eKind == ERKToolBar) bar->PostMessage(WM_COMMAND, r.m_uCommand, 0);
+    if (r.m_eKind == ERKSpirit) {
+      m_pFrame->SetFocus();
+      const CString text(r.m_pszRoad);
+      for (int i = 0; i <= text.GetLength(); ++i) {
+        HWND to = m_pFrame->m_hWnd;
+        if (CWnd* dlg = m_pFrame->GetKeySpiritDlg()) to = static_cast<CKeyBoardDlg*>(dlg)->GetEdit().m_hWnd;
+        ::PostMessageW(to, WM_KEYDOWN, i < text.GetLength() ? static_cast<WPARAM>(text[i]) : VK_RETURN, 1);
+        Pump();
+      }
+    }
+    Pump();
+    const std::string type = U8(r.m_pszWindow);
+    const bool modal = std::any_of(seen.types.begin(), seen.types.end(),
+                                   [&](const std::string& t) { return t.find(type) != std::string::npos; });
+    EXPECT_TRUE(modal || ShownOfType(nullptr, type));
+  }
+  CMainFrame::SetDialogRunner(nullptr);
+  SetMessageBoxFront(nullptr);
+  ::UnhookWindowsHookEx(filter);
+  ::KillTimer(nullptr, timer);
+  SetWindowLongPtrW(m_pFrame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(seen.old));
+  g_pDialogsSeen = nullptr;
 }
 
 }  // namespace
