@@ -59,12 +59,10 @@ int CPageNavigator::SwitchChartTarget(const CString& StrActivePage, bool bHongKo
   CString names[3];
   int commands[3];
   ChartPages(bHongKong, names, commands);
-  // F5 toggles the trend and K-line pages; the tick page goes to the trend
-  static const int kNext[3] = {1, 0, 0};
   int target = 0;
   bool onCycle = false;
   for (int i = 0; i < 3 && !onCycle; ++i)
-    if (StrActivePage == names[i]) target = kNext[i], onCycle = true;
+    if (StrActivePage == names[i]) target = (i + 1) % 3, onCycle = true;
   if (!onCycle) {
     const int plain[3] = {33351, 33352, 33353};
     for (int i = 0; i < 3; ++i)

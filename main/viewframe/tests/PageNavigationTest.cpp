@@ -26,11 +26,11 @@ TEST(PageNavigation, ViewCommandsOpenTheirSystemPages) {
   EXPECT_EQ(Nav::RecentSysPageIndex(33353), -1);
 }
 
-TEST(PageNavigation, TheChartPageToggleAndTheHongKongPages) {
+TEST(PageNavigation, TheChartPageCycleAndTheHongKongPages) {
   // clang-format off
   const struct { const char16_t* page; bool hk; int viewCmd; int target; } kCases[] = {
-    {u"分时走势", false, 33358, 33352}, {u"K线分析", false, 0, 33351}, {u"闪电图", false, 0, 33351},
-    {u"港股分时", true, 0, 33388}, {u"港股K线", true, 0, 33389}, {u"港股闪电图", true, 0, 33389},
+    {u"分时走势", false, 33358, 33352}, {u"K线分析", false, 0, 33353}, {u"闪电图", false, 0, 33351},
+    {u"港股分时", true, 0, 33388}, {u"港股K线", true, 0, 33390}, {u"港股闪电图", true, 0, 33389},
     // off the cycle: the page of the view's own kind, else the trend page
     {u"行情", false, 33352, 33352}, {u"行情", false, 33353, 33353}, {u"行情", false, 33358, 33351},
     {u"行情", true, 33352, 33388}, {u"港股K线", false, 33352, 33352}, {u"k线分析", false, 0, 33351},
