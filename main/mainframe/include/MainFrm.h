@@ -917,6 +917,8 @@ class CMainFrame : public CNewMDIFrameWnd,
   // Trade programs.
   BOOL GetTradeProgramPath(CString& StrPath, BOOL bAsk);
   void ClearTradeProgramPath();
+  // The trade settings: the installed dialog, else the trade library's.
+  void RunTradeSettings();
   void StartTradeProgram();
   using TradeSettingDialog = std::function<void()>;
   void SetTradeSettingDialog(TradeSettingDialog f) { m_fnTradeSetting = std::move(f); }

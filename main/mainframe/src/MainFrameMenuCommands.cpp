@@ -79,6 +79,7 @@ UINT CommandOfCaptionItem(UINT nId) {
     case 2300: return 32921;  // 公式管理
     case 2322: return 46029;  // 综合排名
     case 2323: return 34811;  // 指标选股
+    case 2329: return 33528;  // 经纪监察
     case 2409: return 46009;  // 投资日记
     case 2410: return 46033;  // 信息地雷
     case 2340: return 46912;  // 委托交易
@@ -300,12 +301,7 @@ bool CMainFrame::RouteMenuCommand(UINT nId) {
     case 46912: StartTradeProgram(); return true;
     case 3000: OnTradePanelCommand(0); return true;
     case 3001: OnTradePanelCommand(1); return true;
-    case 46913:
-      if (m_fnTradeSetting)
-        m_fnTradeSetting();
-      else if (ITradePanelPort* port = GetTradePanelPort())
-        port->RunTradeSettings(*this);
-      return true;
+    case 46913: RunTradeSettings(); return true;
     case 46920: ToggleShortCutBar(); return true;
     case 46914:
     case 46073: return true;
@@ -569,11 +565,18 @@ void CMainFrame::SendKLineCommand(int iCommand) {
 
 BOOL CMainFrame::GetTradeProgramPath(CString& StrPath, BOOL bAsk) {
   if (bAsk || !CEtcXmlConfig::Instance().ReadEtcConfig(u"TBWnd", u"trade", nullptr, StrPath)) {
-    if (m_fnTradeSetting) m_fnTradeSetting();
+    RunTradeSettings();
     return FALSE;
   }
   std::error_code ec;
   return std::filesystem::is_regular_file(std::filesystem::path(MenuUtf8(StrPath)), ec) ? TRUE : FALSE;
+}
+
+void CMainFrame::RunTradeSettings() {
+  if (m_fnTradeSetting)
+    m_fnTradeSetting();
+  else if (ITradePanelPort* port = GetTradePanelPort())
+    port->RunTradeSettings(*this);
 }
 
 void CMainFrame::ClearTradeProgramPath() { CEtcXmlConfig::Instance().WriteEtcConfig(u"TBWnd", u"trade", nullptr); }

@@ -411,6 +411,13 @@ TEST_F(ViewRoads, EachDialogRoadShowsItsDialog) {
     Pump();
     if (r.m_eKind == ERKCaption) m_pFrame->PostMessage(WM_COMMAND, r.m_uCommand, 0);
     if (r.m_eKind == ERKToolBar) bar->PostMessage(WM_COMMAND, r.m_uCommand, 0);
+    if (r.m_eKind == ERKKey) {
+      MSG m{};
+      m.hwnd = m_pFrame->m_hWnd;
+      m.message = WM_KEYDOWN;
+      m.wParam = static_cast<WPARAM>(VK_F1 + _ttoi(CString(r.m_pszRoad).Mid(1)) - 1);
+      m_pFrame->PreTranslateMessage(&m);
+    }
     if (r.m_eKind == ERKSpirit) {
       m_pFrame->SetFocus();
       const CString text(r.m_pszRoad);
