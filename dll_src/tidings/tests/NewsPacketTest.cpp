@@ -197,7 +197,7 @@ TEST(NewsDecoding, DescrambleAndTextEndMatchTheBytewiseRules) {
       EXPECT_EQ(got, want) << "start " << start << ", length " << n;
     }
   }
-  const std::u16string list = NewsServerPeer::TitleListText(3, 0, 2);
+  const std::u16string list = NewsServerPeer::TitleListText(3, 0, 2, 1709541000);  // at 2024-03-04 16:30 (+8)
   for (unsigned char encoding : {NewsServerPeer::kPlain, NewsServerPeer::kScrambledZlib}) {
     for (size_t cut : {list.size(), list.size() - 1, list.size() - 2, list.size() - 3, list.size() - 4, list.size() - 5}) {
       std::u16string text = list;

@@ -32,17 +32,6 @@ class SpiritRoads : public BarsFrameTest {
     BarsFrameTest::SetUp();
     // the program's own view registry, where the view libraries put their views
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
-    // the installation's pages and formulas, as the program folder holds them
-    std::error_code ec;
-    std::filesystem::create_directories(InstallDir() / "workspace", ec);
-    for (const auto& e : std::filesystem::directory_iterator(qtest::ProgramDir() / "workspace"))
-      if (e.path().extension() == ".pgf")
-        std::filesystem::copy_file(e.path(), InstallDir() / "workspace" / e.path().filename(),
-                                   std::filesystem::copy_options::overwrite_existing, ec);
-    const std::filesystem::path index = qtstr::ToUtf8(CPathFactory::GetSysIndexFileFullName());
-    std::filesystem::create_directories(index.parent_path(), ec);
-    std::filesystem::copy_file(qtest::SourceDir() / "platform/formulakit/data/sys_index.xml", index,
-                               std::filesystem::copy_options::overwrite_existing, ec);
     CFormulaLib::DelInstance();
     CFormulaLib::instance();
     CPgfManager::DestroyInstance();

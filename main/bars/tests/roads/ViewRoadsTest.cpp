@@ -50,22 +50,7 @@ class ViewRoads : public BarsFrameTest {
     BarsFrameTest::SetUp();
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
     ApplyIoViewLanguage(true);  // the menu texts, as the program's start sets them
-    // the installation: its pages, configuration and formulas, as the program folder holds them
-    std::error_code ec;
-    // (into the folders by the names the program reads them by)
-    const std::pair<const char*, CString> folders[] = {{"workspace", CPathFactory::GetPublicWorkspacePath()},
-                                                       {"config", CPathFactory::GetPublicConfigPath()},
-                                                       {"image", CPathFactory::GetImagePath()}};
-    for (const auto& [shipped, read] : folders) {
-      const std::filesystem::path to = qtstr::ToUtf8(read);
-      std::filesystem::create_directories(to, ec);
-      std::filesystem::copy(qtest::ProgramDir() / shipped, to,
-                            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, ec);
-    }
-    const std::filesystem::path index = qtstr::ToUtf8(CPathFactory::GetSysIndexFileFullName());
-    std::filesystem::create_directories(index.parent_path(), ec);
-    std::filesystem::copy_file(qtest::ProgramDir() / "config" / "sys_index.xml", index,
-                               std::filesystem::copy_options::overwrite_existing, ec);
+    // the installation every test lays out: its pages, configuration, pictures and formulas
     CSysConfig::Instance()->LoadToolBarConfig();
     CSysConfig::Instance()->LoadOldToolBarItems();
     ASSERT_EQ(CSysConfig::Instance()->LoadQuoteMenu(), 1);
