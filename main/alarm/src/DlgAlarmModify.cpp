@@ -81,7 +81,7 @@ bool CDlgAlarmModify::EditMerchAlarm(CMerch* pMerch) {
   dlg.GetConditions(edited);
   edited.m_fFallRate = held.m_fFallRate;  // the editor has no fall field
   const bool stored = had ? alarms->ModifyMerchAlarms(pMerch, edited) : alarms->AddMerchAlarms(pMerch, edited);
+  alarms->SetAlarmFlag(1);  // before the save: the switch is part of the file
   alarms->ToXml();
-  alarms->SetAlarmFlag(1);
   return stored;
 }
