@@ -83,16 +83,16 @@ void CDlgArbiFormular::InitFormula(CMerch* pLegMerch, const CArbitrageFormula* p
   m_aFormulaMerchs = aMerchs;
   m_pLegMerch = pLegMerch;
   m_formula = pFormula ? *pFormula : CArbitrageFormula();
-  if (m_pLegMerch) m_formula.AddSpecialVarName(m_pLegMerch->GetMerchVarName());
+  if (m_pLegMerch) m_formula.AddSpecialVarName(m_pLegMerch->GetMerchCodeVarName());
   for (CMerch* m : aMerchs)
-    if (m) m_formula.AddSpecialVarName(m->GetMerchVarName());
+    if (m) m_formula.AddSpecialVarName(m->GetMerchCodeVarName());
 }
 
 BOOL CDlgArbiFormular::OnInitDialog() {
   CDialogEx::OnInitDialog();
   CLanguage::GetInistance().TranslateDialog(m_hWnd, u"543");
   m_StrFormula = m_formula.GetFormula();
-  if (m_StrFormula.IsEmpty() && m_pLegMerch) m_StrFormula = m_pLegMerch->GetMerchVarName();
+  if (m_StrFormula.IsEmpty() && m_pLegMerch) m_StrFormula = m_pLegMerch->GetMerchCodeVarName();
   SetDlgItemText(1476, m_StrFormula);
   if (CWnd* edit = GetDlgItem(1476)) {
     edit->SetFocus();
@@ -120,7 +120,9 @@ CMerch* CDlgArbiFormular::FindMerchByVarName(const CString& StrName) {
       CMarket* market = breed->m_MarketListPtr[k];
       for (INT_PTR i = 0; market && i < market->m_MerchsPtr.GetSize(); ++i) {
         CMerch* merch = market->m_MerchsPtr[i];
-        if (merch && merch->GetMerchVarName().CollateNoCase(StrName) == 0) {
+        // by market and code, or by the merch's name as an alias
+        if (merch && (merch->GetMerchCodeVarName().CollateNoCase(StrName) == 0 ||
+                      merch->GetMerchVarName().CollateNoCase(StrName) == 0)) {
           CacheVarName(StrName, merch);
           return merch;
         }
@@ -165,7 +167,7 @@ void CDlgArbiFormular::OnBtnInsertMerch() {
   std::vector<CMerch*> chosen;
   if (!ChooseMerchsByDialog(chosen, 0, nullptr, nullptr) || chosen.empty() || !chosen.front()) return;
   CMerch* merch = chosen.front();
-  const CString name = merch->GetMerchVarName();
+  const CString name = merch->GetMerchCodeVarName();
   if (CWnd* edit = GetDlgItem(1476)) {
     edit->SetFocus();
     const CString insert = u"(" + name + u")";
