@@ -3,13 +3,18 @@
 // moves through listed, told in a balloon and brought forward while the alarm
 // window was never opened.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "AlarmCenterNew.h"
 #include "Arbitrage.h"
 #include "DlgAlarmModify.h"
 #include "DlgAlarmNew.h"
 #include "MainFrm.h"
+#include "BlockManager.h"
 #include "Merch.h"
+#include "PathFactory.h"
 #include "QintorDoc.h"
 #include "QuoteServer.h"
 #include "RealtimePrice.h"
@@ -175,6 +180,43 @@ TEST_F(AlarmSession, TheTimeColumnShowsTheMarketsOwnTime) {
   const float price = 4.73f, volume = 300;
   popup->AddMonitorAlarm(merch, CGmtTime(day + 9 * 3600 + 38 * 60), &price, &volume, u"主力买入");
   EXPECT_EQ(popup->GetGrid().GetItemText(1, 0), CString(u"09:38"));
+}
+
+TEST_F(AlarmSession, DamagedUserFilesAreKeptAsideAndToldOnceInOneMessage) {
+  namespace fs = std::filesystem;
+  const std::string cut =
+      "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA app=\"qintor\"><Merch market=\"0\" code";
+  const fs::path files[] = {qtstr::ToUtf8(CPathFactory::GetUserBlocksFileFullName(m_StrUser)),
+                            qtstr::ToUtf8(CPathFactory::GetAlarmMerchPath(m_StrUser)),
+                            qtstr::ToUtf8(CPathFactory::GetArbitragePath(m_StrUser))};
+  for (const fs::path& f : files) {
+    fs::create_directories(f.parent_path());
+    std::ofstream(f, std::ios::binary) << cut;
+  }
+  s_said.clear();
+  Restart();
+  ASSERT_NE(m_pDoc->m_pAlarmCenter, nullptr);
+  ASSERT_EQ(s_said.size(), 1u);
+  const CString said = s_said[0];
+  for (const fs::path& f : files) {
+    EXPECT_NE(said.Find(qtstr::FromUtf8(f.filename().string())), -1) << f;
+    // the copy named in the message holds the file as it was
+    std::vector<fs::path> copies;
+    for (const auto& e : fs::directory_iterator(f.parent_path())) {
+      const std::string n = e.path().filename().string();
+      if (n != f.filename().string() && n.rfind(f.filename().string() + ".", 0) == 0) copies.push_back(e.path());
+    }
+    ASSERT_EQ(copies.size(), 1u) << f;
+    const fs::path whole = fs::absolute(copies[0]).lexically_normal();
+    EXPECT_NE(said.Find(qtstr::FromUtf8(whole.string())), -1) << qtstr::ToUtf8(said) << "\n" << whole;
+    std::ifstream in(copies[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), cut) << copies[0];
+  }
+  // the defaults in their place; a second session says nothing
+  EXPECT_GT(CUserBlockManager::Instance()->GetBlockCount(), 0);
+  s_said.clear();
+  Restart();
+  EXPECT_TRUE(s_said.empty()) << qtstr::ToUtf8(s_said.empty() ? CString() : s_said[0]);
 }
 
 }  // namespace
