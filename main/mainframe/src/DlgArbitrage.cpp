@@ -212,10 +212,19 @@ ON_CBN_SELCHANGE(1471, OnSelChangeModel)
 ON_EN_CHANGE(1479, OnChangePrecision)
 END_MESSAGE_MAP()
 
+namespace {
+// A leg's role ("A多"), with its merch's name once one is chosen ("A多 松禾").
+CString LegCaption(int iLeg, const CMerch* pMerch) {
+  static const char16_t* const kKeys[3] = {u"dlgarbitrage_500_0", u"dlgarbitrage_500_1", u"dlgarbitrage_500_2"};
+  static const char16_t* const kRoles[3] = {u"A多", u"B空", u"C多"};
+  CString caption = Tr(kKeys[iLeg], kRoles[iLeg]);
+  if (pMerch) caption += u" " + CUtilTool::GetInistance().GetMerchNameUseLanguage(*pMerch, EGMMDispFirst);
+  return caption;
+}
+}  // namespace
+
 CDlgArbitrage::CDlgArbitrage(CWnd* pParent) : CDialogEx(IDD_ARBITRAGE, pParent) {
-  m_aStrCaption[0] = Tr(u"dlgarbitrage_500_0", u"A多");
-  m_aStrCaption[1] = Tr(u"dlgarbitrage_500_1", u"B空");
-  m_aStrCaption[2] = Tr(u"dlgarbitrage_500_2", u"C多");
+  for (int i = 0; i < 3; ++i) m_aStrCaption[i] = LegCaption(i, nullptr);
 }
 
 void CDlgArbitrage::SetArbitrage(bool bNew, const CArbitrage* pArbitrage) {
@@ -284,7 +293,7 @@ void CDlgArbitrage::FillControls() {
     if (legs == 3) ShowLegC(true);
     for (int i = 0; i < legs; ++i) {
       const T_ArbitrageMerch& leg = m_arbitrage.Leg(i);
-      if (leg.m_pMerch) m_aStrCaption[i] = CUtilTool::GetInistance().GetMerchNameUseLanguage(*leg.m_pMerch, EGMMDispFirst);
+      m_aStrCaption[i] = LegCaption(i, leg.m_pMerch);
       if (leg.m_pFormula) m_aStrFormula[i] = leg.m_pFormula->GetFormula();
     }
     m_uiDecimals = static_cast<UINT>(m_arbitrage.m_iSaveDec);
@@ -326,7 +335,7 @@ void CDlgArbitrage::ChooseLegMerch(int iLeg) {
     m_aStrFormula[iLeg].Empty();
   }
   leg.m_pMerch = chosen.front();
-  m_aStrCaption[iLeg] = CUtilTool::GetInistance().GetMerchNameUseLanguage(*leg.m_pMerch, EGMMDispFirst);
+  m_aStrCaption[iLeg] = LegCaption(iLeg, leg.m_pMerch);
   UpdateData(FALSE);
 }
 
