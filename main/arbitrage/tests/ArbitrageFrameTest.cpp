@@ -428,6 +428,9 @@ TEST_F(ArbitrageFrame, ThePageKeepsTheKLinesModelAndItsSettingsAndReadingItTwice
         return !k->IsUpdatePending() && main->m_aKLinesCompare.GetSize() > 0;
       },
       20000));
+  // the lower region draws its indicator of the spread
+  ASSERT_EQ(k->GetSubRegionCount(), 1);
+  EXPECT_EQ(main->aIndexs.GetSize(), 1);
   ASSERT_TRUE(k->SetShowType(CIoViewKLineArbitrage::ESTTwoLegs));
   k->UpdateArbitrageKLine();
   // the two-leg overlay: leg B's bars between the first and last shown times
