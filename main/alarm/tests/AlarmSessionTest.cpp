@@ -148,7 +148,7 @@ TEST_F(AlarmSession, ABreakPassedWhileTheAlarmWindowWasNeverOpenedIsListedToldAn
   MovePrice(merch, 4.76f, day + 9 * 3600 + 35 * 60);
   const CDlgAlarmNew* early = CDlgAlarmNew::GetFramePopup(false);
   ASSERT_TRUE(!early || !early->IsWindowVisible());  // the alarm window was never opened
-  EditBreaks(merch, u"9.99", u"4.74");
+  EditBreaks(merch, u"0", u"4.74");  // a lower break alone
   balloons.clear();
   // 09:38: the price passes under the lower break
   MovePrice(merch, 4.73f, day + 9 * 3600 + 38 * 60);
@@ -169,7 +169,7 @@ TEST_F(AlarmSession, TheTimeColumnShowsTheMarketsOwnTime) {
   ASSERT_NE(merch, nullptr);
   const uint32_t day = m_server.Market().Now() - m_server.Market().Now() % 86400;
   MovePrice(merch, 4.76f, day + 9 * 3600 + 35 * 60);
-  EditBreaks(merch, u"9.99", u"4.74");
+  EditBreaks(merch, u"0", u"4.74");  // a lower break alone
   m_server.Market().RunTodayTo(day + 9 * 3600 + 38 * 60, false);
   MovePrice(merch, 4.73f, day + 9 * 3600 + 38 * 60);
   CDlgAlarmNew* popup = CDlgAlarmNew::GetFramePopup(false);

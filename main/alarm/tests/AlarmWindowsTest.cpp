@@ -267,7 +267,7 @@ TEST_F(AlarmWindows, TheViewsCommandEditsTheMerchsConditionsAndRefusesCrossedBre
   ASSERT_NE(view, nullptr);
   view->OnVDataMerchChanged(Merch(0)->m_iMarketId, Merch(0)->m_StrMerchCode, Merch(0));
   // a new alarm and a held one follow the same rule
-  const T_Typed typed[] = {{u"0", u"0", true}, {u"0", u"5", false}, {u"5", u"5", false},
+  const T_Typed typed[] = {{u"0", u"0", true}, {u"0", u"5", true}, {u"5", u"5", false},
                            {u"6", u"5", true}, {u"4", u"5", false}, {u"7", u"0", true, false}};
   seltest::CModalDriver driver;
   for (const T_Typed& t : typed) {
