@@ -170,7 +170,6 @@ TEST_F(AlarmSession, TheTimeColumnShowsTheMarketsOwnTime) {
   const uint32_t day = m_server.Market().Now() - m_server.Market().Now() % 86400;
   MovePrice(merch, 4.76f, day + 9 * 3600 + 35 * 60);
   EditBreaks(merch, u"0", u"4.74");  // a lower break alone
-  m_server.Market().RunTodayTo(day + 9 * 3600 + 38 * 60, false);
   MovePrice(merch, 4.73f, day + 9 * 3600 + 38 * 60);
   CDlgAlarmNew* popup = CDlgAlarmNew::GetFramePopup(false);
   ASSERT_NE(popup, nullptr);
