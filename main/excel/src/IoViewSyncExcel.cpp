@@ -110,15 +110,19 @@ LRESULT CIoViewSyncExcel::OnExcelReady(WPARAM wParam, LPARAM) {
   CArray<T_Block, T_Block&> pending;
   pending.Copy(m_aPendingBlocks);
   m_aPendingBlocks.RemoveAll();
+  bool added = false;
   for (INT_PTR i = 0; i < pending.GetSize(); ++i) {
     T_Block& b = pending[i];
     if (t && t->PrepareSheet(b.m_StrName) && InitBlockSheet(b)) {
       m_aSyncBlocks.Add(b);
       AttendSyncMerchs(b.m_aMerchs, true);
+      added = true;
     } else {
       failed.Add(b);
     }
   }
+  // the user is told where the workbook is
+  if (added && t) LgMessageBox(u"已同步到Excel文件:\r\n" + t->GetWorkbookPath(), u"同步到Excel", MB_ICONINFORMATION);
   if (!failed.IsEmpty()) {
     CString text = u"同步板块添加失败:\r\n";
     for (INT_PTR i = 0; i < failed.GetSize(); ++i) text += u"    " + failed[i].m_StrName;

@@ -233,7 +233,12 @@ TEST_F(SyncExcelView, ABlockFollowsItsQuotesUntilTheProgramIsClosed) {
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
       [&] { return view->GetSyncBlocks().IsEmpty() && !CSyncExcelThread::PeekSyncThread(); }, kViewWait));
   EXPECT_EQ(QtRunningExcelCount(), m_running);
-  EXPECT_TRUE(Boxes().empty()) << LastText();
+  // each block's start said where the workbook is, and nothing else was said
+  ASSERT_FALSE(Boxes().empty());
+  for (const exceltest::Box& b : Boxes()) {
+    EXPECT_EQ(0u, b.text.rfind(u"已同步到Excel文件:\r\n", 0)) << exceltest::U8(CString(b.text.c_str()));
+    EXPECT_NE(std::u16string::npos, b.text.find(u"同步到Excel数据.xlsx")) << exceltest::U8(CString(b.text.c_str()));
+  }
 }
 
 // The dialog as a user meets it: what it shows when it comes up, then a right

@@ -240,7 +240,7 @@ int CpatcherDlg::UpdateCheckThread(CpatcherDlg* dlg) {
   // a loader whose fallback has started the terminal is gone: an update then is no forced restart
   const bool canForce =
       dlg->m_nLoaderMsg != 0 && !dlg->m_StrLoaderName.IsEmpty() && !InstanceLockFree(kLoaderLockFile);
-  const bool ok = EvaluateUpdateList(
+  const bool ok = ParseUpdateFileList(
       u".\\patcher.d\\UpdateFileList.xml", GetProgramFolder(), dlg->m_config.m_StrUpdateTime, canForce,
       [dlg](WPARAM w) { dlg->SignalLoader(w); }, &ev);
   if (!ok) {

@@ -12,6 +12,7 @@
 
 #include "Clock.h"
 #include "GoldenImage.h"
+#include "Installation.h"
 #include "WindowPaint.h"
 #include "MessageBox.h"
 #include "TempInstall.h"
@@ -168,6 +169,25 @@ TEST_F(PatcherDlgTest, ForgedListEndsOnTheErrorPage) {
   ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_pageResult.IsWindowVisible(); }));
   EXPECT_EQ(Text(m_dlg->m_pageResult, 1000), u"更新列表签名错误, 请检查网络或重新安装本程序.");
   EXPECT_FALSE(std::filesystem::exists(InstallDir() / "data/a.dat"));
+}
+
+// The installation as scripts/run lays it out names the update server and
+// its key: the manual update ("在线升级") reaches it, and the offer shows the
+// installed version.
+TEST_F(PatcherDlgTest, TheLaidOutInstallationReachesTheUpdateServer) {
+  for (const char* f : {"patcher.d/UpdateAddr.xml", "patcher.d/UpdateKey.pem"}) std::filesystem::remove(InstallDir() / f);
+  qinstall::T_Servers servers;
+  servers.update = m_server.ListUrl();
+  servers.updateKey = m_server.PublicKeyPem();
+  ASSERT_EQ(qinstall::WriteServerFiles(InstallDir(), servers), "");
+  const std::string version = qtest::ReadFile(InstallDir() / "patcher.d/AppVersion.xml");
+  ASSERT_NE(version.find("<Version>1."), std::string::npos) << version;
+  m_server.AddFile({"data\\a.dat", "alpha", "", 1});
+  m_server.Publish();
+  Run({"Qintor"});
+  ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_pageOffer.IsWindowVisible(); }));
+  const std::string shown = qtstr::ToUtf8(Text(m_dlg->m_pageOffer, 1006));
+  EXPECT_EQ(shown.rfind("当前版本: 1.", 0), 0u) << shown;
 }
 
 // A forced update whose file fails its check: the box says the update was
