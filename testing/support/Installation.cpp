@@ -58,6 +58,8 @@ const std::vector<T_Alias> kAliases = {
 const char* const kLanguageFiles[] = {"LanguageSetup.xml", "Simplified.xml", "Traditional.xml"};
 const std::vector<std::string> kPlugIns = {"tidings.so",    "wirecore.so",     "signongate.so",    "netsetup.so",
                                            "offlinestore.so", "customstudies.so", "webhost.so"};
+// The update chain's programs and the loader's configuration.
+const char* const kUpdateChain[] = {"loader", "patcher", "selfpatch", "LoaderCfg.xml"};
 // The status bar's tickers: the loopback market's indices and two stocks of each exchange.
 const char* const kTickers[] = {
     "0:000001:东湾综指", "1000:399001:南岸成指", "1:600000:600000", "1001:000001:000001",
@@ -222,7 +224,7 @@ void TrustWebSite(const fs::path& file, const std::string& web, T_Errors& errors
 // The addresses by their names in the addresses file.
 std::vector<std::pair<const char*, std::string*>> Fields(T_Servers& s) {
   return {{"quote", &s.quote},   {"news", &s.news},   {"centre", &s.centre},
-          {"signon", &s.signon}, {"trade", &s.trade}, {"web", &s.web}};
+          {"signon", &s.signon}, {"trade", &s.trade}, {"web", &s.web}, {"update", &s.update}};
 }
 
 // The web site's origin: scheme, host and port of its address.
@@ -236,7 +238,8 @@ std::string OriginOf(std::string web) {
 }  // namespace
 
 bool T_Servers::Any() const {
-  return !quote.empty() || !news.empty() || !centre.empty() || !signon.empty() || !trade.empty() || !web.empty();
+  return !quote.empty() || !news.empty() || !centre.empty() || !signon.empty() || !trade.empty() || !web.empty() ||
+         !update.empty();
 }
 
 T_Servers ReadServers(const fs::path& file) {
@@ -250,6 +253,8 @@ T_Servers ReadServers(const fs::path& file) {
     for (auto [n, field] : Fields(s))
       if (name == n) *field = value;
   }
+  std::ifstream key(file.parent_path() / "update-key.pem");
+  if (key) s.updateKey.assign(std::istreambuf_iterator<char>(key), std::istreambuf_iterator<char>());
   return s;
 }
 
@@ -269,6 +274,9 @@ std::vector<std::string> ShippedFiles(const T_Layout& how) {
   std::vector<std::string> files = {"quoteterm"};
   files.insert(files.end(), kPlugIns.begin(), kPlugIns.end());
   const fs::path bin = how.programDir;
+  std::error_code ec;
+  for (const char* p : kUpdateChain)
+    if (fs::exists(bin / p, ec)) files.push_back(p);
   for (const fs::path& f : FilesOf(bin / "config", {".xml"})) files.push_back("config/" + f.filename().string());
   for (const char* name : kLanguageFiles)
     if (fs::exists(bin / "language" / name)) files.push_back(std::string("language/") + name);
@@ -304,6 +312,15 @@ std::string WriteServerFiles(const fs::path& dir, const T_Servers& s) {
   for (auto [n, v] : Fields(const_cast<T_Servers&>(s)))
     if (!v->empty()) record += std::string(n) + "=" + *v + "\n";
   if (!WriteWhole(config / "loopback_servers.txt", record)) errors.Add("cannot write loopback_servers.txt");
+  // the update chain asks the update server, whose list it checks with the server's key
+  if (!s.update.empty() && !s.updateKey.empty()) {
+    fs::create_directories(dir / "patcher.d", ec);
+    if (!WriteWhole(dir / "patcher.d/UpdateKey.pem", s.updateKey) ||
+        !WriteWhole(dir / "patcher.d/UpdateAddr.xml",
+                    std::string(kXmlHead) + "<XMLDATA><UpdateCfg><AppTitle>quoteterm</AppTitle></UpdateCfg><UPGRADEADDR><URL>" +
+                        Escaped(s.update) + "</URL></UPGRADEADDR></XMLDATA>\n"))
+      errors.Add("cannot write the update chain's address");
+  }
   // the address table names the web site's pages, and its origin is trusted; without a web
   // site the table stays as it was and no loopback origin is trusted
   const fs::path sys = config / "sys_config.xml";
@@ -328,6 +345,14 @@ std::string LayOutInstallation(const fs::path& dir, const T_Servers& servers, co
   // plug-ins (the page bridge's library webhost among them: the browser's sub-process
   // side); plug-ins the build lacks are left out
   if (fs::exists(bin / "quoteterm", ec)) Place(bin / "quoteterm", dir / "quoteterm", E_Keep::kBuild, errors);
+  // the update chain (copies: it finds the installation by its own folder, and replaces files there)
+  for (const char* p : kUpdateChain)
+    if (fs::exists(bin / p, ec)) Place(bin / p, dir / p, E_Keep::kBuild, errors);
+  // the installed version, which the update chain shows as the current one
+  fs::create_directories(dir / "patcher.d", ec);
+  if (!WriteWhole(dir / "patcher.d/AppVersion.xml",
+                  std::string(kXmlHead) + "<XMLDATA><Version>" QTERM_VERSION "</Version></XMLDATA>\n"))
+    errors.Add("cannot write AppVersion.xml");
   for (const std::string& p : kPlugIns)
     if (fs::exists(bin / p, ec)) Link(bin / p, dir / p, errors);
 

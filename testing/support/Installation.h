@@ -18,9 +18,12 @@ namespace qinstall {
 // ("quote=127.0.0.1:PORT", "signon=http://127.0.0.1:PORT", "web=http://127.0.0.1:PORT").
 struct T_Servers {
   std::string quote, news, centre, signon, trade, web;
+  std::string update;     // the update list's address ("update=http://127.0.0.1:PORT/...")
+  std::string updateKey;  // the public key the list is signed with (PEM)
   bool Any() const;
 };
 // Reads name=value lines; unknown names and a missing file leave the fields empty.
+// The update key is the file update-key.pem beside it (qterm-servers --update-key).
 T_Servers ReadServers(const std::filesystem::path& file);
 
 struct T_Layout {
@@ -34,7 +37,8 @@ struct T_Layout {
 std::string LayOutInstallation(const std::filesystem::path& dir, const T_Servers& servers, const T_Layout& how);
 
 // Only the files naming the servers (server list, address record, address
-// table and trusted web origins), for a folder laid out before.
+// table and trusted web origins; the update chain's address and key), for a
+// folder laid out before.
 std::string WriteServerFiles(const std::filesystem::path& dir, const T_Servers& servers);
 
 // What a layout holds, relative to the installation folder.

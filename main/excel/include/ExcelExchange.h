@@ -28,8 +28,10 @@ class CTime;
 // ---- grids ----------------------------------------------------------------------------------------------------
 // The rows of a grid (and of a second grid, below it under "自选股") into a
 // new workbook: row 1 the name and the notes, then the header (grid row 0)
-// and the data rows; at most 52 columns; every cell text. visibleRowsOnly:
-// the rows shown in the grid's window only.
+// and the data rows; at most 52 columns. A figure is its value as a number
+// in its shown decimals (a quote cell's direction sign only colours it),
+// other cells their texts. visibleRowsOnly: the rows shown in the grid's
+// window only.
 void ExportGridToExcel(CGridCtrl* pGrid, CGridCtrl* pSecondGrid, CString StrCaption, CString StrName, CString StrNoteB,
                        CString StrNoteC, int bVisibleRowsOnly, int bSkipFirstColumn);
 

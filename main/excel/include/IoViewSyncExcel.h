@@ -44,6 +44,7 @@ class CIoViewSyncExcel : public CIoViewBase {
     CString StrText;
     bool bHasColor = false;
     COLORREF clr = 0;
+    bool bFigure = false;  // a value column: written as a number
   };
   T_CellOut MakeCell(int iType, CMerch* pMerch, int iRowIndex, bool bFirstOfMerch);
 

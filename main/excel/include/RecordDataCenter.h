@@ -127,12 +127,14 @@ class CRecordDataCenter : public CViewDataListner {
   void QueueJob(Job&& job);
   // The recorded merch of a code and market, null when it is not one of ours.
   CMerch* RecordedMerch(const CString& StrCode, int iMarketId) const;
-  void RunJob(const Job& job);
+  // False when the row is not written for a failed statement; bLost tells
+  // whether the connection failed (the row then waits for the reconnect).
+  bool RunJob(const Job& job, bool& bLost);
   void SaveAnsweredNode();
   void RequestWorker();
   void SaveWorker();
   void TimedWorker();
-  bool ExecLocked(const CString& StrSql, const std::vector<CString>& aParams, int* pRows);
+  bool ExecLocked(const CString& StrSql, const std::vector<CString>& aParams, int* pRows, bool* pLost = nullptr);
 
   CAbsCenterManager* m_pCenter;
   FILE* m_pLogFile = nullptr;
@@ -176,6 +178,11 @@ class CRecordDataCenter : public CViewDataListner {
   std::condition_variable m_cvJobs;
   std::deque<Job>* m_pJobs;
   std::atomic<int> m_iRunningJobs{0};
+  // the database gone: 1 until the user is told (on the UI thread), then 2;
+  // 0 again once a row is written. The rows dropped past the queue's bound
+  // since the user was last told.
+  std::atomic<int> m_iDbLost{0};
+  std::atomic<size_t> m_uDropped{0};
   // the newest bars of each merch and base type, kept for the timed pass
   std::map<std::pair<CMerch*, int>, CArray<CKLine>> m_mapSeries;
 };

@@ -34,6 +34,7 @@ struct T_SyncCell {
   BOOL m_bHasColor = FALSE;
   COLORREF m_clrText = 0;  // 0x00BBGGRR
   BOOL m_bForce = FALSE;
+  BOOL m_bFigure = FALSE;  // written as a number when the text is one
 
   bool IsValid() const { return m_usRow != 0 && m_usCol != 0; }
   uint32_t Key() const { return static_cast<uint32_t>(m_usRow) * 65536u + m_usCol; }
@@ -79,7 +80,7 @@ class CSyncExcelThread : public CWinThread {
   bool FindSheet(const CString& StrName);
   bool PrepareSheet(const CString& StrName);
   void QueueCell(const CString& StrSheet, int iRow, int iCol, const CString& StrText, BOOL bHasColor, COLORREF clr,
-                 BOOL bForce);
+                 BOOL bForce, BOOL bFigure = FALSE);
   void PostClearSheet(const CString& StrSheet, int iRows, int iCols);
   void PostCheckSheets();
   void PostShowExcel();

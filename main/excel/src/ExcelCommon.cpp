@@ -1,5 +1,6 @@
 #include "ExcelCommon.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,7 @@
 #include "FaceScheme.h"
 #include "FolderOps.h"
 #include "GridCellBase.h"
+#include "GridQuoteCells.h"
 #include "MessageBoxFront.h"
 #include "PathFactory.h"
 #include "QintorDoc.h"
@@ -166,16 +168,20 @@ bool ParseShownNumber(const CString& StrText, double& dValue, CString& StrFormat
     while (i < t.size() && t[i] >= u'0' && t[i] <= u'9') ++i, ++decimals;
     if (decimals == 0 || decimals > 10) return false;
   }
+  const size_t digitsEnd = i;
   const bool percent = i < t.size() && t[i] == u'%';
   if (percent) ++i;
+  // a volume shown in units of ten thousand or a hundred million
+  const double unit = i < t.size() && t[i] == u'万' ? 1e4 : i < t.size() && t[i] == u'亿' ? 1e8 : 1;
+  if (unit != 1 && !percent) ++i;
   if (i != t.size()) return false;
   std::string ascii;
-  for (size_t k = intStart; k < t.size() - (percent ? 1 : 0); ++k) ascii.push_back(static_cast<char>(t[k]));
+  for (size_t k = intStart; k < digitsEnd; ++k) ascii.push_back(static_cast<char>(t[k]));
   double v = std::strtod(ascii.c_str(), nullptr);
   if (negative) v = -v;
-  dValue = percent ? v / 100 : v;
+  dValue = percent ? v / 100 : std::round(v * unit * 1e4) / 1e4;
   StrFormat = u"0";
-  if (decimals > 0) StrFormat += u"." + CString(u'0', static_cast<int>(decimals));
+  if (decimals > 0 && unit == 1) StrFormat += u"." + CString(u'0', static_cast<int>(decimals));
   if (percent) StrFormat += u"%";
   return true;
 }
@@ -192,6 +198,33 @@ bool WriteShownValue(excel::Range& cells, long iRow, long iColumn, const CString
   at.Format(u"%s%d", GetExcelColumn(static_cast<int>(iColumn - 1)).GetString(), static_cast<int>(iRow));
   cells.GetRange(COleVariant(at), COleVariant(at)).SetNumberFormat(COleVariant(format));
   return true;
+}
+
+CString ShownCellValue(CGridCellBase* pCell, int& iDirection) {
+  iDirection = 0;
+  CString text = CellText(pCell);
+  if (pCell && pCell->IsKindOf(RUNTIME_CLASS(CGridCellSymbol))) {
+    int index = 7;
+    text = CGridCellSymbol::ShownText(text, static_cast<CGridCellSymbol*>(pCell)->GetSignFlags(), &index);
+    iDirection = index == 6 ? 1 : index == 8 ? -1 : 0;
+  } else if (!text.IsEmpty()) {
+    iDirection = text[0] == u'+' ? 1 : text[0] == u'-' ? -1 : 0;
+  }
+  text.TrimLeft(u' ');
+  return text;
+}
+
+void WriteGridCellValue(excel::Range& cells, long iRow, long iColumn, CGridCellBase* pCell, int& iDirection) {
+  const CString text = ShownCellValue(pCell, iDirection);
+  if (!ShowsFigure(pCell)) {
+    cells.SetItem(V(iRow), V(iColumn), COleVariant(CellText(pCell)));
+    return;
+  }
+  if (text.IsEmpty() || text.SpanIncluding(u"-").GetLength() == text.GetLength()) {
+    cells.SetItem(V(iRow), V(iColumn), COleVariant(u""));
+    return;
+  }
+  WriteShownValue(cells, iRow, iColumn, text);
 }
 
 bool ShowsFigure(CGridCellBase* pCell) { return pCell && (pCell->GetFormat() & DT_RIGHT) != 0; }

@@ -57,8 +57,9 @@ void WriteTextSheetHead(excel::Range& cells, const CString& StrName, const CStri
                         const CString& StrNoteC);
 // A shown figure as a workbook number: a sign, digits (no leading zero
 // before another digit, so codes stay texts), an optional point and
-// decimals, an optional "%". The format shows the same decimals ("0.00",
-// "0.00%"). False for any other text.
+// decimals, an optional "%" or unit ("万", "亿": the whole number, format
+// "0"). The format shows the same decimals ("0.00", "0.00%"). False for any
+// other text.
 bool ParseShownNumber(const CString& StrText, double& dValue, CString& StrFormat);
 // Writes the text as a number in its shown format when it is one, else as
 // a text; answers whether a number was written.
@@ -66,6 +67,15 @@ bool WriteShownValue(excel::Range& cells, long iRow, long iColumn, const CString
 // Whether a grid cell shows a figure (right-aligned, as the grids draw
 // values; codes and names are left-aligned).
 bool ShowsFigure(CGridCellBase* pCell);
+// A grid cell's value as the grid shows it: a quote cell's direction sign
+// (a "-" or "+" the cell does not draw) removed, leading blanks trimmed.
+// iDirection: 1 rise, -1 fall, 0 neither (as the quote cell colours it;
+// for another cell, by a leading "+" or "-").
+CString ShownCellValue(CGridCellBase* pCell, int& iDirection);
+// Writes a grid cell's value: a figure as a number in its shown decimals, a
+// figure's dash (no value) as an empty cell, anything else as its text.
+// Answers iDirection as ShownCellValue does.
+void WriteGridCellValue(excel::Range& cells, long iRow, long iColumn, CGridCellBase* pCell, int& iDirection);
 // Sets the font colour of one cell by its address.
 void SetCellFontColour(excel::Range& cells, long iRow, long iColumn, COLORREF clr);
 

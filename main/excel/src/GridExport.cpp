@@ -28,23 +28,24 @@ int ExportTable(excel::Range& cells, CGridCtrl* pGrid, long iHeaderRow, bool bVi
     const long sheetRow = iHeaderRow + 1 + (r - first);
     for (int c = firstColumn; c < columns; ++c) {
       CGridCellBase* cell = pGrid->GetCell(r, c);
-      CString text = excelx::CellText(cell);
       COLORREF colour = 0;
-      long sheetColumn = c + 1;
       if (bSkipFirstColumn) {
-        sheetColumn = c;
+        CString text = excelx::CellText(cell);
         text.TrimLeft(u'-');
         colour = cell ? excelx::CellColour(cell->GetTextClr()) : 0;
-      } else if (cell && cell->IsKindOf(RUNTIME_CLASS(CGridCellSymbol))) {
-        if (text.Left(1) == u"-")
-          colour = clrFall;
-        else if (text.Left(1) == u"+")
-          colour = clrRise;
+        if (excelx::ShowsFigure(cell))
+          excelx::WriteShownValue(cells, sheetRow, c, text);
+        else
+          cells.SetItem(V(sheetRow), V(c), COleVariant(text));
+        excelx::SetCellFontColour(cells, sheetRow, c, colour);
+        continue;
       }
-      if (excelx::ShowsFigure(cell))
-        excelx::WriteShownValue(cells, sheetRow, sheetColumn, text);
-      else
-        cells.SetItem(V(sheetRow), V(sheetColumn), COleVariant(text));
+      const long sheetColumn = c + 1;
+      // the value, not the drawn text: a quote cell's direction sign only colours it
+      int direction = 0;
+      excelx::WriteGridCellValue(cells, sheetRow, sheetColumn, cell, direction);
+      if (cell && cell->IsKindOf(RUNTIME_CLASS(CGridCellSymbol)))
+        colour = direction > 0 ? clrRise : direction < 0 ? clrFall : 0;
       excelx::SetCellFontColour(cells, sheetRow, sheetColumn, colour);
     }
   }

@@ -73,13 +73,12 @@ void WriteMirrorCell(excel::Range& cells, CGridCtrl* pGrid, int r, int c, long s
   CGridCellBase* cell = pGrid->GetCell(r, c);
   CString text = excelx::CellText(cell);
   COLORREF colour = cell ? excelx::CellColour(cell->GetTextClr()) : 0;
-  double value = 0;
-  CString format;
-  if (excelx::ShowsFigure(cell) && excelx::ParseShownNumber(text, value, format)) {
-    // a figure keeps its sign as a number; the colour still tells it
-    if (text[0] == u'-') colour = fall;
-    if (text[0] == u'+') colour = rise;
-    excelx::WriteShownValue(cells, sheetRow, c + 1, text);
+  if (excelx::ShowsFigure(cell)) {
+    // the value as a number; its direction only colours it
+    int direction = 0;
+    excelx::WriteGridCellValue(cells, sheetRow, c + 1, cell, direction);
+    if (direction < 0) colour = fall;
+    if (direction > 0) colour = rise;
     excelx::SetCellFontColour(cells, sheetRow, c + 1, colour);
     return;
   }

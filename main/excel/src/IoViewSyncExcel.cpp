@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "AbsCenterManager.h"
+#include "BlockConfig.h"
 #include "DlgSyncExcel.h"
 #include "ExcelExchange.h"
 #include "ExcelSyncHooks.h"
 #include "FinanceData.h"
 #include "FloatFormat.h"
+#include "Language.h"
 #include "Market.h"
 #include "Merch.h"
 #include "MerchManager.h"
@@ -108,15 +110,19 @@ LRESULT CIoViewSyncExcel::OnExcelReady(WPARAM wParam, LPARAM) {
   CArray<T_Block, T_Block&> pending;
   pending.Copy(m_aPendingBlocks);
   m_aPendingBlocks.RemoveAll();
+  bool added = false;
   for (INT_PTR i = 0; i < pending.GetSize(); ++i) {
     T_Block& b = pending[i];
     if (t && t->PrepareSheet(b.m_StrName) && InitBlockSheet(b)) {
       m_aSyncBlocks.Add(b);
       AttendSyncMerchs(b.m_aMerchs, true);
+      added = true;
     } else {
       failed.Add(b);
     }
   }
+  // the user is told where the workbook is
+  if (added && t) LgMessageBox(u"已同步到Excel文件:\r\n" + t->GetWorkbookPath(), u"同步到Excel", MB_ICONINFORMATION);
   if (!failed.IsEmpty()) {
     CString text = u"同步板块添加失败:\r\n";
     for (INT_PTR i = 0; i < failed.GetSize(); ++i) text += u"    " + failed[i].m_StrName;
@@ -391,7 +397,8 @@ bool CIoViewSyncExcel::WriteMerchRow(const T_Block& Block, CMerch* pMerch, bool 
     for (INT_PTR i = 0; i < names.GetSize(); ++i) {
       const int type = CReportScheme::Instance()->GetReportHeaderEType(names[i]);
       const T_CellOut cell = MakeCell(type, pMerch, row, row == first && several);
-      t->QueueCell(Block.m_StrName, row + 2, static_cast<int>(i) + 1, cell.StrText, cell.bHasColor, cell.clr, FALSE);
+      t->QueueCell(Block.m_StrName, row + 2, static_cast<int>(i) + 1, cell.StrText, cell.bHasColor, cell.clr, FALSE,
+                   cell.bFigure);
     }
   last[pMerch] = *pMerch->m_pRealtimePrice;
   return true;
@@ -399,6 +406,8 @@ bool CIoViewSyncExcel::WriteMerchRow(const T_Block& Block, CMerch* pMerch, bool 
 
 CIoViewSyncExcel::T_CellOut CIoViewSyncExcel::MakeCell(int iType, CMerch* pMerch, int iRowIndex, bool bFirstOfMerch) {
   T_CellOut out;
+  // codes, names, the time, the signals and the industry are texts; the rest are values
+  out.bFigure = !(iType == 1 || iType == 2 || iType == 33 || iType == 73 || iType == 74 || iType == 125);
   const CRealtimePrice p = *pMerch->m_pRealtimePrice;
   CFinanceDataNew fin;
   if (pMerch->m_pFinanceDataNew) fin = *pMerch->m_pFinanceDataNew;
@@ -497,6 +506,16 @@ CIoViewSyncExcel::T_CellOut CIoViewSyncExcel::MakeCell(int iType, CMerch* pMerch
       break;
     }
     case 18: s = u" -"; break;  // the data centre gives no per-merch ratio here
+    case 125: {
+      // the industry: the merch's block in a collection of industries, as the report shows it
+      CArray<CBlockLikeMarket*, CBlockLikeMarket*> blocks;
+      CBlockConfig::Instance()->GetBlocksByMerch(pMerch, blocks);
+      const CString key = LgConvertTS(u"行业");
+      for (INT_PTR i = 0; i < blocks.GetSize() && s.IsEmpty(); ++i)
+        if (blocks[i]->m_pCollection && LgConvertTS(blocks[i]->m_pCollection->m_StrName).Find(key) >= 0)
+          s = LgConvertTS(blocks[i]->m_blockInfo.m_StrBlockName);
+      break;
+    }
     case 24: {
       float b = 0, a = 0;
       for (int l = 0; l < 5; ++l) {

@@ -451,6 +451,16 @@ void CRecordDataCenter::OnDataRespMerchKLine(int iSerial, const CMmiRespMerchKLi
 
 void CRecordDataCenter::OnTimer(UINT_PTR uId) {
   if (uId != 1000) return;
+  // the user hears once that the database has gone, and what the queue's bound dropped
+  int lost = 1;
+  if (m_iDbLost.compare_exchange_strong(lost, 2))
+    LgMessageBoxOwner(GetActiveWindow(), u"数据库连接中断: 行情数据暂存在内存中, 连接恢复后写入.", u"财富Kestrum",
+                      MB_ICONEXCLAMATION | MB_OK);
+  if (const size_t dropped = m_uDropped.exchange(0)) {
+    CString text;
+    text.Format(u"待写数据过多: %d 条行情数据未能记录.", static_cast<int>(dropped));
+    LgMessageBoxOwner(GetActiveWindow(), text, u"财富Kestrum", MB_ICONEXCLAMATION | MB_OK);
+  }
   CheckRequestTimeout();
   // the K-line requests go from here: on the UI thread the data centre
   // matches their answers to this listener
@@ -499,6 +509,12 @@ int CRecordDataCenter::Start() {
     ShowDbError();
     return 0;
   }
+  // one Report row per market and code, whatever a failed query answered
+  if (!m_pDataBase->Execute(
+          (u"CREATE UNIQUE INDEX IF NOT EXISTS " + g_StrTableReport + u"_market_code ON " + g_StrTableReport +
+           u" (market, code)")
+              .GetString()))
+    WriteLog(u"无法建立行情表的唯一索引: %s", m_pDataBase->m_strError.GetString());
   for (const T_RecordCircle& c : m_setCircles)
     if (c.m_TimeReq.GetTime() == -1) {
       TruncateKLineTable(c.m_StrTableName);
@@ -574,6 +590,7 @@ void CRecordDataCenter::QueueJob(Job&& job) {
     }
     if (m_pJobs->size() >= kRecorderMaxJobs) {
       WriteLog(u"待写数据过多, 丢弃: %s", job.StrWhat.GetString());
+      ++m_uDropped;
       return;
     }
     m_pJobs->push_back(std::move(job));
@@ -600,8 +617,25 @@ void CRecordDataCenter::SaveWorker() {
       }
       m_iRunningJobs = static_cast<int>(batch.size());
     }
-    for (const Job& j : batch) {
-      RunJob(j);
+    for (size_t k = 0; k < batch.size(); ++k) {
+      bool lost = false;
+      const bool written = RunJob(batch[k], lost);
+      if (!written && lost) {
+        // the database has gone: this row and the rest of the batch wait, in order, for the reconnect
+        if (m_iDbLost.load() == 0) {
+          m_iDbLost = 1;
+          WriteLog(u"数据库连接中断, 待写数据暂存, 重连后写入");
+        }
+        std::unique_lock<std::mutex> g(m_lockJobs);
+        for (size_t b = batch.size(); b > k; --b) m_pJobs->push_front(std::move(batch[b - 1]));
+        m_iRunningJobs = 0;
+        m_cvJobs.wait_for(g, std::chrono::milliseconds(500), [&] { return m_bStopSave.load() != 0; });
+        break;
+      }
+      if (written && m_iDbLost.load() != 0) {
+        m_iDbLost = 0;
+        WriteLog(u"数据库连接恢复, 写入暂存的数据");
+      }
       --m_iRunningJobs;
     }
     SaveAnsweredNode();
@@ -615,12 +649,20 @@ void CRecordDataCenter::TimedWorker() {
   }
 }
 
-bool CRecordDataCenter::ExecLocked(const CString& StrSql, const std::vector<CString>& aParams, int* pRows) {
+bool CRecordDataCenter::ExecLocked(const CString& StrSql, const std::vector<CString>& aParams, int* pRows,
+                                   bool* pLost) {
   std::lock_guard<std::mutex> g(m_lockDb);
+  if (pLost) *pLost = false;
   if (!m_pDataBase) return false;
-  if (!pRows) return m_pDataBase->Execute(StrSql.GetString(), aParams, nullptr);
+  // a lost connection is counted (and maybe reopened) by the layer: either tells a failure of the connection
+  const uint32_t failures = m_pDataBase->m_uiFailureCount, lastFailure = m_pDataBase->m_uiLastFailureTime;
   CRecordSet rs;
-  if (!m_pDataBase->Execute(StrSql.GetString(), aParams, &rs)) return false;
-  *pRows = static_cast<int>(rs.GetRecordCount());
+  if (!m_pDataBase->Execute(StrSql.GetString(), aParams, pRows ? &rs : nullptr)) {
+    if (pLost)
+      *pLost = m_pDataBase->IsConnectionLost() || m_pDataBase->m_uiFailureCount != failures ||
+               m_pDataBase->m_uiLastFailureTime != lastFailure;
+    return false;
+  }
+  if (pRows) *pRows = static_cast<int>(rs.GetRecordCount());
   return true;
 }

@@ -183,17 +183,19 @@ void CRecordDataCenter::OnRealtimeTick(const CMmiPushTick& Push, long) {
   }
 }
 
-void CRecordDataCenter::RunJob(const Job& job) {
+bool CRecordDataCenter::RunJob(const Job& job, bool& bLost) {
   const CString market = WriterMarket(job.iMarketId);
+  bool ok = false;
   if (job.kind == Job::Kind::Report) {
     int rows = 0;
     const bool found = ExecLocked(u"SELECT code FROM " + g_StrTableReport + u" WHERE market = ? AND code = ?",
-                                  {market, job.StrCode}, &rows);
+                                  {market, job.StrCode}, &rows, &bLost);
     if (found)
       WriteLog(u"查询到有 %s 的行情数据共 %d 条记录", job.StrCode.GetString(), rows);
     else
       WriteLog(u"查询 %s 的 行情数据失败!", job.StrCode.GetString());
-    bool ok;
+    // a failed query is no answer: no insert after it
+    if (!found) return false;
     if (found && rows > 0) {
       // every column but market and code, the name included (a renamed merch keeps its row)
       std::vector<CString> values;
@@ -207,7 +209,7 @@ void CRecordDataCenter::RunJob(const Job& job) {
       values.push_back(market);
       values.push_back(job.StrCode);
       ok = ExecLocked(u"UPDATE " + g_StrTableReport + u" SET " + set + u" WHERE market = ? AND code = ?", values,
-                      nullptr);
+                      nullptr, &bLost);
       WriteLog(ok ? u"更新一条行情记录: %s 成功" : u"更新一条行情记录: %s 失败", job.StrWhat.GetString());
     } else {
       std::vector<CString> values{market};
@@ -215,18 +217,19 @@ void CRecordDataCenter::RunJob(const Job& job) {
       ok = ExecLocked(u"INSERT INTO " + g_StrTableReport + u" (market, " +
                           WriterJoin(g_apReportColumns, KReportColumnCount, u"") + u") VALUES (" +
                           WriterMarks(KReportColumnCount + 1) + u")",
-                      values, nullptr);
+                      values, nullptr, &bLost);
       WriteLog(ok ? u"新增一条行情记录: %s 成功" : u"新增一条行情记录: %s 失败", job.StrWhat.GetString());
     }
   } else if (job.kind == Job::Kind::Tick) {
     std::vector<CString> values{market};
     values.insert(values.end(), job.aValues.begin(), job.aValues.end());
-    const bool ok = ExecLocked(u"INSERT INTO " + g_StrTableTicks + u" (market, " +
-                                   WriterJoin(g_apTickColumns, KTickColumnCount, u"") + u") VALUES (" +
-                                   WriterMarks(KTickColumnCount + 1) + u")",
-                               values, nullptr);
+    ok = ExecLocked(u"INSERT INTO " + g_StrTableTicks + u" (market, " +
+                        WriterJoin(g_apTickColumns, KTickColumnCount, u"") + u") VALUES (" +
+                        WriterMarks(KTickColumnCount + 1) + u")",
+                    values, nullptr, &bLost);
     WriteLog(ok ? u"成功记录分笔数据: %s" : u"记录分笔数据失败: %s", job.StrWhat.GetString());
   }
+  return ok;
 }
 
 // ---- K-lines ------------------------------------------------------------------------------------

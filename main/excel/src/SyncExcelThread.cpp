@@ -4,6 +4,7 @@
 
 #include "AbsCenterManager.h"
 #include "AfxTime.h"
+#include "ExcelCommon.h"
 #include "ExcelExchange.h"
 #include "FileSystem.h"
 #include "FolderOps.h"
@@ -15,6 +16,23 @@
 IMPLEMENT_DYNCREATE(CSyncExcelThread, CWinThread)
 
 namespace {
+
+// A figure as a number in its shown decimals, a figure's dash as an empty
+// cell; anything else as its text.
+void WriteSyncValue(excel::Range& range, const T_SyncCell& cell) {
+  CString text = cell.m_StrText;
+  double value = 0;
+  CString format;
+  if (cell.m_bFigure) text.TrimLeft(u' ');
+  if (cell.m_bFigure && (text.IsEmpty() || text.SpanIncluding(u"-").GetLength() == text.GetLength())) {
+    range.SetItem(COleVariant(1L), COleVariant(1L), COleVariant(u""));
+  } else if (cell.m_bFigure && excelx::ParseShownNumber(text, value, format)) {
+    range.SetItem(COleVariant(1L), COleVariant(1L), COleVariant(value));
+    range.SetNumberFormat(COleVariant(format));
+  } else {
+    range.SetItem(COleVariant(1L), COleVariant(1L), COleVariant(cell.m_StrText));
+  }
+}
 
 constexpr SCODE kSyncCallRejected = static_cast<SCODE>(0x80010001L);
 constexpr SCODE kSyncExcelBusy = static_cast<SCODE>(0x800AC472L);
@@ -148,7 +166,7 @@ void CSyncExcelThread::RunOnWorker(const std::function<void()>& f) {
 }
 
 void CSyncExcelThread::QueueCell(const CString& StrSheet, int iRow, int iCol, const CString& StrText, BOOL bHasColor,
-                                 COLORREF clr, BOOL bForce) {
+                                 COLORREF clr, BOOL bForce, BOOL bFigure) {
   T_SyncCell cell;
   cell.m_StrSheet = StrSheet;
   cell.m_usRow = static_cast<uint16_t>(iRow > 0 && iRow <= 65535 ? iRow : 0);
@@ -157,6 +175,7 @@ void CSyncExcelThread::QueueCell(const CString& StrSheet, int iRow, int iCol, co
   cell.m_bHasColor = bHasColor;
   cell.m_clrText = clr;
   cell.m_bForce = bForce;
+  cell.m_bFigure = bFigure;
   if (!cell.IsValid()) return;
   {
     std::lock_guard<std::mutex> g(m_lockWritten);
@@ -415,7 +434,7 @@ void CSyncExcelThread::FlushCells() {
         GetSheetCellName(cell.m_usRow, cell.m_usCol, address);
         excel::Range range = sheet.GetRange(COleVariant(address));
         if (clear) range.Clear();
-        range.SetItem(COleVariant(1L), COleVariant(1L), COleVariant(cell.m_StrText));
+        WriteSyncValue(range, cell);
         if (cell.m_bHasColor) range.GetFont().SetColor(COleVariant(static_cast<long>(cell.m_clrText)));
         std::lock_guard<std::mutex> g(m_lockWritten);
         auto s = m_mapWritten.find(name);

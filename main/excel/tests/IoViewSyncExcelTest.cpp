@@ -124,6 +124,21 @@ class SyncExcelView : public ExcelTest {
     });
     return out;
   }
+  // The value of a cell: its kind (VT_R8 a number) and its text.
+  COleVariant Value(const CString& sheet, int row, int col) {
+    COleVariant out;
+    CSyncExcelThread* t = CSyncExcelThread::PeekSyncThread();
+    if (!t) return out;
+    t->RunOnWorker([&] {
+      bool created = false;
+      SCODE code = 0;
+      excel::_Worksheet s;
+      CString address;
+      GetSheetCellName(row, col, address);
+      if (t->FindOrCreateSheet(sheet, s, false, created, code)) out = s.GetRange(COleVariant(address)).GetValue2();
+    });
+    return out;
+  }
   std::unique_ptr<CWnd> m_main;
 };
 
@@ -195,13 +210,35 @@ TEST_F(SyncExcelView, ABlockFollowsItsQuotesUntilTheProgramIsClosed) {
       },
       kViewWait));
   EXPECT_EQ(Cell(u"两次", 4, priceColumn), Cell(u"两次", 2, priceColumn));
+  // values are numbers (a fall no negative price), codes texts, one kind per column
+  int changeColumn = 0;
+  for (INT_PTR i = 0; i < names.GetSize() && !changeColumn; ++i)
+    if (CReportScheme::Instance()->GetReportHeaderEType(names[i]) == 14) changeColumn = static_cast<int>(i) + 1;
+  for (int row = 2; row <= 4; ++row) {
+    CMerch* m = row == 3 ? b : row == 4 ? d : a;
+    const COleVariant price = Value(u"自选股", row, priceColumn);
+    ASSERT_EQ(VT_R8, price.vt) << row;
+    EXPECT_GT(price.dblVal, 0) << row;
+    EXPECT_NEAR(m->m_pRealtimePrice->m_fPriceNew, price.dblVal, 0.006) << row;
+    EXPECT_EQ(VT_BSTR, Value(u"自选股", row, 2).vt) << "a code is a text";
+    if (changeColumn) {
+      const COleVariant change = Value(u"自选股", row, changeColumn);
+      const float ref = m->m_pRealtimePrice->m_fPricePrevClose;
+      if (change.vt == VT_R8 && ref != 0) { EXPECT_NEAR(m->m_pRealtimePrice->m_fPriceNew - ref, change.dblVal, 0.006); }
+    }
+  }
   // the user closes the program: the next check empties the synchronisation and the worker ends
   CSyncExcelThread::PeekSyncThread()->RunOnWorker([] { QtCloseExcelWindows(); });
   CSyncExcelThread::PeekSyncThread()->PostCheckSheets();
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
       [&] { return view->GetSyncBlocks().IsEmpty() && !CSyncExcelThread::PeekSyncThread(); }, kViewWait));
   EXPECT_EQ(QtRunningExcelCount(), m_running);
-  EXPECT_TRUE(Boxes().empty()) << LastText();
+  // each block's start said where the workbook is, and nothing else was said
+  ASSERT_FALSE(Boxes().empty());
+  for (const exceltest::Box& b : Boxes()) {
+    EXPECT_EQ(0u, b.text.rfind(u"已同步到Excel文件:\r\n", 0)) << exceltest::U8(CString(b.text.c_str()));
+    EXPECT_NE(std::u16string::npos, b.text.find(u"同步到Excel数据.xlsx")) << exceltest::U8(CString(b.text.c_str()));
+  }
 }
 
 // The dialog as a user meets it: what it shows when it comes up, then a right

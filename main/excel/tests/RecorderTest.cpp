@@ -18,8 +18,10 @@
 #include "Market.h"
 #include "MerchTimeSales.h"
 #include "MessageBoxFront.h"
+#include "PostgresServer.h"
 #include "QuoteServer.h"
 #include "RealtimePrice.h"
+#include "DataBase.h"
 #include "RecorderNames.h"
 #include "TempInstall.h"
 #include "WinApp.h"
@@ -477,6 +479,86 @@ TEST_F(RecorderTest, LoggedInRecorderWritesQuotesTicksAndBars) {
   const int bars = Count("KLine1000");
   const auto times = Rows("SELECT count(*) FROM (SELECT DISTINCT market, code, time FROM KLine1000)");
   EXPECT_EQ(times, (std::vector<std::string>{std::to_string(bars)}));
+  m_recorder->Stop();
+}
+
+// PostgreSQL goes away mid-run: the user hears of it once, the rows of the
+// gap wait, and after the server is back every tick is a row and each merch
+// keeps one Report row.
+TEST_F(RecorderTest, ADatabaseThatGoesAwayLosesNoRowAndDoublesNoReportRow) {
+  qtest::TempDir dir;
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  qtest::PostgresServer server(dir.path());
+  if (!server.Started()) GTEST_SKIP() << "no PostgreSQL server programs to start";
+  const CString socket = CString(qtsys::Utf8ToWide(server.Socket()).c_str());
+  CDataBase db;
+  ASSERT_TRUE(db.SetConnectInfo(socket.GetString(), nullptr, 5432, u"postgres", u"tester", nullptr));
+  ASSERT_TRUE(db.Open(-1)) << qtsys::WideToUtf8(db.m_strError.GetString());
+  std::string tables = std::string(kRecorderTables) + KLineTable(1000);
+  for (size_t at = 0, end; (end = tables.find(';', at)) != std::string::npos; at = end + 1)
+    ASSERT_TRUE(db.Execute(qtsys::Utf8ToWide(tables.substr(at, end - at)).c_str()))
+        << qtsys::WideToUtf8(db.m_strError.GetString());
+  auto count = [&](const char16_t* sql) {
+    CRecordSet rs;
+    int n = -1;
+    if (db.IsConnectionLost()) db.Open(-1);
+    if (db.Execute(sql, &rs) && rs.GetRecordCount() > 0) rs.GetFieldInt(u"n", n);
+    return n;
+  };
+
+  peers::QuoteServer quotes;
+  ASSERT_TRUE(quotes.Start());
+  CCenterManager& c = m_harness->Center();
+  calchubtest::CFrameStandIn frame(c);
+  ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
+  WriteConfig("<sql><DataBase provider=\"postgresql\" address=\"" + server.Socket() +
+              "\" dbname=\"postgres\" username=\"tester\"/><Merchs><m code=\"600000\" id=\"0\"/>"
+              "<m code=\"600001\" id=\"0\"/></Merchs><Circles><c value=\"1000\" reqtime=\"0\"/></Circles>"
+              "<MA><a value=\"5\"/></MA></sql>");
+  m_recorder = std::make_unique<CRecordDataCenter>(&c);
+  ASSERT_EQ(m_recorder->Start(), 1) << (RecBoxes().empty() ? "" : qtsys::WideToUtf8(RecBoxes()[0].text));
+  CMerch* stock = nullptr;
+  ASSERT_TRUE(c.GetMerchManager().FindMerch(u"600000", 0, stock) && stock);
+  auto ticks = [&] { return stock->m_pMerchTimeSales ? static_cast<int>(stock->m_pMerchTimeSales->m_Ticks.GetSize()) : 0; };
+  int calls = 0;
+  auto drive = [&] {
+    if (++calls % 20 == 0) {
+      m_recorder->OnTimer(1000);
+      quotes.StepMarket();
+    }
+  };
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        drive();
+        return count(u"SELECT count(*) AS n FROM Report") == 2 && count(u"SELECT count(*) AS n FROM Ticks") >= 2;
+      },
+      kRecWait));
+  // the server goes; the market moves on until the recorder has told the user and rows wait
+  server.Stop();
+  const int before = ticks();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        drive();
+        return !RecBoxes().empty() && ticks() >= before + 4 && !m_recorder->IsIdle();
+      },
+      kRecWait))
+      << RecBoxes().size() << " " << ticks() << " " << before;
+  ASSERT_EQ(RecBoxes().size(), 1u);
+  EXPECT_NE(qtsys::WideToUtf8(RecBoxes()[0].text).find("数据库连接中断"), std::string::npos);
+  for (int i = 0; i < 10; ++i) m_recorder->OnTimer(1000);
+  EXPECT_EQ(RecBoxes().size(), 1u) << "told once";
+  // back again: every tick of the stock's series is a row, each merch one Report row
+  ASSERT_TRUE(server.Start());
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        if (++calls % 20 == 0) m_recorder->OnTimer(1000);
+        return m_recorder->IsIdle() && count(u"SELECT count(*) AS n FROM Ticks WHERE market = '0' AND code = '600000'") == ticks();
+      },
+      kRecWait))
+      << count(u"SELECT count(*) AS n FROM Ticks WHERE market = '0' AND code = '600000'") << " of " << ticks();
+  EXPECT_EQ(count(u"SELECT count(*) AS n FROM Report"), 2);
+  EXPECT_EQ(RecBoxes().size(), 1u);
+  EXPECT_TRUE(Logged("数据库连接恢复"));
   m_recorder->Stop();
 }
 

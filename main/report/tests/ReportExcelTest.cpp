@@ -1,7 +1,9 @@
 // The report's workbook commands on a market tab: the export of the shown
 // rows (figures as numbers), their hand-over to the Excel synchronisation,
 // and a linked grid's workbook kept in step by the quiet timer after each fill.
+#include <cmath>
 #include <filesystem>
+#include <set>
 
 #include "AfxTime.h"
 #include "CodePage.h"
@@ -118,17 +120,42 @@ TEST_F(ReportExcel, ExportingAMarketTabWritesItsShownRowsWithFiguresAsNumbers) {
   EXPECT_EQ(std::u16string(r->GetExcelSheetName().GetString()), s.Find(1, 1)->text) << "the tab's name";
   ASSERT_NE(s.Find(2, price + 1), nullptr);
   EXPECT_EQ(std::u16string(g.GetItemText(0, price).GetString()), s.Find(2, price + 1)->text);
-  // a price goes as a number in the decimals the grid shows; a code stays a text
-  const xlsx::Cell* p = s.Find(3, price + 1);
-  ASSERT_NE(p, nullptr);
-  EXPECT_EQ(xlsx::Cell::Kind::Number, p->kind) << qtstr::ToUtf8(g.GetItemText(1, price));
-  EXPECT_NEAR(std::stod(qtstr::ToUtf8(g.GetItemText(1, price)).c_str() + (g.GetItemText(1, price)[0] == u'+')),
-              p->number, 1e-9);
-  EXPECT_EQ(u"0.00", s.EffectiveStyle(3, price + 1).numberFormat.value_or(u""));
-  const xlsx::Cell* c = s.Find(3, code + 1);
-  ASSERT_NE(c, nullptr);
-  EXPECT_EQ(xlsx::Cell::Kind::Text, c->kind);
-  EXPECT_EQ(std::u16string(g.GetItemText(1, code).GetString()), c->text);
+  // every shown row: a price is its value (a fall keeps no minus, an unchanged price no blank) in the merch's
+  // decimals, the change its signed value, the code a text; the direction only colours them
+  const int change = ColumnOf(r, 14);
+  ASSERT_GE(change, 0);
+  int first = 1, end = 1;
+  GetShownDataRows(&g, first, end);
+  ASSERT_GE(end - first, 3);
+  int falls = 0, flats = 0;
+  std::set<COLORREF> fallColours, riseColours, flatColours;
+  for (int row = first; row < end; ++row) {
+    const long at = 3 + row - first;
+    CMerch* m = reinterpret_cast<CMerch*>(g.GetItemData(row, 0));
+    ASSERT_NE(m, nullptr);
+    const double now = std::round(m->m_pRealtimePrice->m_fPriceNew * 100) / 100;
+    falls += now < 10, flats += now == 10;
+    const xlsx::Cell* p = s.Find(at, price + 1);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(xlsx::Cell::Kind::Number, p->kind) << qtstr::ToUtf8(g.GetItemText(row, price));
+    EXPECT_NEAR(now, p->number, 1e-9) << qtstr::ToUtf8(g.GetItemText(row, price));
+    EXPECT_EQ(u"0.00", s.EffectiveStyle(at, price + 1).numberFormat.value_or(u""));
+    const xlsx::Cell* d = s.Find(at, change + 1);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(xlsx::Cell::Kind::Number, d->kind) << qtstr::ToUtf8(g.GetItemText(row, change));
+    EXPECT_NEAR(now - 10, d->number, 1e-9);
+    const COLORREF colour = s.EffectiveStyle(at, price + 1).font.value_or(0);
+    (now < 10 ? fallColours : now > 10 ? riseColours : flatColours).insert(colour);
+    const xlsx::Cell* c = s.Find(at, code + 1);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(xlsx::Cell::Kind::Text, c->kind);
+    EXPECT_EQ(std::u16string(m->m_StrMerchCode.GetString()), c->text);
+  }
+  EXPECT_GT(falls, 0);
+  EXPECT_GT(flats, 0);
+  EXPECT_EQ(1u, fallColours.size());
+  EXPECT_EQ(1u, riseColours.size());
+  EXPECT_NE(*fallColours.begin(), *riseColours.begin()) << "falls and rises told by colour";
 }
 
 TEST_F(ReportExcel, SynchronisingHandsTheShownRowsToTheExcelSynchronisation) {
@@ -185,6 +212,16 @@ TEST_F(ReportExcel, ALinkedGridKeepsAWorkbookOfTheShownRowsThatEachFillRewrites)
   ASSERT_NE(s.Find(2, price + 1), nullptr);
   EXPECT_EQ(xlsx::Cell::Kind::Number, s.Find(2, price + 1)->kind);
   EXPECT_NEAR(12.34, s.Find(2, price + 1)->number, 1e-9);
+  // a fall is its price, not a negative number; unchanged is a number too
+  for (float now : {4.79f, 10.0f}) {
+    first->m_pRealtimePrice->m_fPriceNew = now;
+    r->UpdateTableContent(true, nullptr, false, nullptr);
+    r->SendMessage(WM_TIMER, CIoViewReport::kTimerExcel, 0);
+    s = Read(path);
+    ASSERT_NE(s.Find(2, price + 1), nullptr);
+    EXPECT_EQ(xlsx::Cell::Kind::Number, s.Find(2, price + 1)->kind) << now;
+    EXPECT_NEAR(now, s.Find(2, price + 1)->number, 1e-6);
+  }
   // linking again keeps the one link
   LinkGridToExcel(&g, sheet);
   EXPECT_EQ(1, QtRunningExcelCount());

@@ -5,50 +5,19 @@
 #include "DataBase.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "PostgresServer.h"
 #include "TempInstall.h"
 
 namespace {
 
-const char* const kPgBin = "/usr/lib/postgresql/15/bin";
-
-class PostgresServer {
- public:
-  explicit PostgresServer(const std::filesystem::path& dir) : m_dir(dir) {
-    if (!std::filesystem::exists(std::string(kPgBin) + "/initdb")) return;
-    // the server refuses to run as root: it runs as nobody then
-    m_prefix = geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
-    if (geteuid() == 0 && std::system(("chown nobody " + m_dir.string()).c_str()) != 0) return;
-    const std::string data = (m_dir / "data").string();
-    if (Run(std::string(kPgBin) + "/initdb -D " + data + " -U tester --auth=trust -E UTF8 --no-sync") != 0) return;
-    m_started = Run(std::string(kPgBin) + "/pg_ctl -D " + data + " -o \"-k " + m_dir.string() +
-                    " -c listen_addresses='' -p 5432 -c fsync=off\" -w -t 120 start") == 0;
-  }
-  ~PostgresServer() { Stop(); }
-  void Stop() {
-    if (m_started) Run(std::string(kPgBin) + "/pg_ctl -D " + (m_dir / "data").string() + " -m immediate -w stop");
-    m_started = false;
-  }
-  bool Started() const { return m_started; }
-
- private:
-  int Run(const std::string& command) {
-    return std::system((m_prefix + command + " > " + (m_dir / "pg.log").string() + " 2>&1").c_str());
-  }
-  std::filesystem::path m_dir;
-  std::string m_prefix;
-  bool m_started = false;
-};
-
 TEST(DataBasePostgres, BoundValuesTypedFieldsAndALostServer) {
   qtest::TempDir dir;
   std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
-  PostgresServer server(dir.path());
+  qtest::PostgresServer server(dir.path());
   if (!server.Started()) GTEST_SKIP() << "no PostgreSQL server programs to start";
   CDataBase db;
   const std::u16string socket = qtstr::FromUtf8(dir.path().string()).GetString();

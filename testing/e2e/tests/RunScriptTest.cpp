@@ -167,7 +167,7 @@ TEST(RunScript, RunsTheTerminalAgainstTheLoopbackServersAndLeavesNothing) {
   // everything it started has gone: no program of the installation, no server port open
   EXPECT_TRUE(ProcessesIn(home).empty());
   const std::vector<int> ports = ServerPorts(qtest::ReadFile(home / "config/loopback_servers.txt"));
-  ASSERT_EQ(ports.size(), 6u);  // quote, news, message centre, sign-on, trade, web site
+  ASSERT_EQ(ports.size(), 7u);  // quote, news, message centre, sign-on, trade, web site, update server
   // the installation names the trade server for real and simulated trading
   const std::string serverInfo = qtest::ReadFile(home / "config/server_info.xml");
   const std::string tradePort = "Port=\"" + std::to_string(ports[4]) + "\"";
@@ -339,7 +339,7 @@ TEST(RunScript, LoggingInAgainRestartsTheTerminalWithTheServersKept) {
   const int first = run.ProgramPid();
   ASSERT_NE(first, 0);
   const std::vector<int> ports = ServerPorts(qtest::ReadFile(home / "config/loopback_servers.txt"));
-  ASSERT_EQ(ports.size(), 6u);  // quote, news, message centre, sign-on, trade, web site
+  ASSERT_EQ(ports.size(), 7u);  // quote, news, message centre, sign-on, trade, web site, update server
   unsigned long w = 0;
   ASSERT_TRUE(e2e::WaitUntil([&] { return (w = display.MainWindow("quoteterm")) != 0; }, 60));
 

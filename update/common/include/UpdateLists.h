@@ -79,8 +79,14 @@ struct T_UpdateEvaluation {
 // loader answers as the evaluation reaches them (0: go on; 1: a forced
 // update runs); `canSignalForced` says whether a loader waits. False only for
 // an unreadable list or one without "UPGRADE".
-bool EvaluateUpdateList(const CString& listPath, const CString& programFolder, const CString& storedUpdateTime,
-                        bool canSignalForced, const std::function<void(WPARAM)>& signal, T_UpdateEvaluation* out);
+bool ParseUpdateFileList(const CString& listPath, const CString& programFolder, const CString& storedUpdateTime,
+                         bool canSignalForced, const std::function<void(WPARAM)>& signal, T_UpdateEvaluation* out);
+// The earlier name.
+inline bool EvaluateUpdateList(const CString& listPath, const CString& programFolder, const CString& storedUpdateTime,
+                               bool canSignalForced, const std::function<void(WPARAM)>& signal,
+                               T_UpdateEvaluation* out) {
+  return ParseUpdateFileList(listPath, programFolder, storedUpdateTime, canSignalForced, signal, out);
+}
 
 bool WriteCoverFileList(const std::vector<T_UpdateFile>& list, const CString& updateTime, const CString& path);
 bool WriteSyncDirFileList(const std::vector<T_SyncDir>& list, const CString& updateTime, const CString& path);

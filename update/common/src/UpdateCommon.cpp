@@ -310,8 +310,19 @@ bool PathExists(const CString& path) {
 }
 
 bool CopyFileForced(const CString& source, const CString& target) {
+  // through a copy beside the target and a rename: a reader sees the old file or the new one, never a cut one
+  const CString temp = target + u".updating";
+  SetFileAttributesW(temp.GetString(), FILE_ATTRIBUTE_NORMAL);
+  if (CopyFileW(source.GetString(), temp.GetString(), FALSE) == FALSE) {
+    DeleteFileW(temp.GetString());
+    return false;
+  }
   SetFileAttributesW(target.GetString(), FILE_ATTRIBUTE_NORMAL);
-  return CopyFileW(source.GetString(), target.GetString(), FALSE) != FALSE;
+  if (MoveFileExW(temp.GetString(), target.GetString(), MOVEFILE_REPLACE_EXISTING) == FALSE) {
+    DeleteFileW(temp.GetString());
+    return false;
+  }
+  return true;
 }
 
 bool DeleteFileForced(const CString& path) {

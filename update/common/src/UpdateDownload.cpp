@@ -219,10 +219,10 @@ bool DownloadUpdateFiles(HWND owner, const std::vector<T_UpdateFile>& list, CGet
     else if (result != e.m_nFileSize)
       text.Format(u"文件[%s]长度错误, 请检查网络 %d %d", e.m_StrURL.GetString(), e.m_nFileSize, result);
     else if (FileCrc16(local) != (static_cast<unsigned>(e.m_nCRCCheck) & 0xFFFF))
-      text.Format(u"文件[%s]校验错误, 请检查网络 ", e.m_StrURL.GetString());
+      text.Format(u"文件[%s]校验错误, 更新已被拒绝", e.m_StrURL.GetString());
     else if (!FileSha256Hex(local, &sha) || e.m_StrSha256.IsEmpty() ||
              CString(qtstr::FromUtf8(sha)).CompareNoCase(e.m_StrSha256) != 0)
-      text.Format(u"文件[%s]校验错误, 请检查网络 ", e.m_StrURL.GetString());
+      text.Format(u"文件[%s]校验错误, 更新已被拒绝", e.m_StrURL.GetString());
     if (!text.IsEmpty()) {
       DeleteFileForced(local);  // a file that failed its checks is never applied
       show(text);

@@ -135,8 +135,8 @@ bool StaysInsideFolder(const CString& folder, const CString& path) {
 
 // ---- the update list ----------------------------------------------------------------------------------------
 
-bool EvaluateUpdateList(const CString& listPath, const CString& programFolder, const CString& storedUpdateTime,
-                        bool canSignalForced, const std::function<void(WPARAM)>& signal, T_UpdateEvaluation* out) {
+bool ParseUpdateFileList(const CString& listPath, const CString& programFolder, const CString& storedUpdateTime,
+                         bool canSignalForced, const std::function<void(WPARAM)>& signal, T_UpdateEvaluation* out) {
   T_UpdateEvaluation& ev = *out;
   ev = T_UpdateEvaluation();
   TiXmlDocument doc;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "FileSystem.h"
 #include "MessageBox.h"
@@ -119,6 +121,45 @@ TEST_F(UpdateListsTest, CoverListRoundTripAndApply) {
   EXPECT_FALSE(std::filesystem::exists(root / "patcher.d/DownLoad" / dir / "新 文件.txt"));
   // all sources gone: true and nothing changes
   EXPECT_TRUE(ApplyCoverFileList(cover, nullptr));
+  std::filesystem::remove_all(root / dir);
+  std::filesystem::remove_all(root / "patcher.d/DownLoad" / dir);
+  std::filesystem::remove(qtsys::NativePath(cover.Str()));
+}
+
+TEST_F(UpdateListsTest, AReplacedFileIsNeverSeenCutByAReader) {
+  const CString folder = GetProgramFolder();
+  const std::filesystem::path root = qtstr::ToUtf8(folder);
+  const std::string dir = "upd_watch_" + std::to_string(::getpid());
+  const std::string before(24 << 20, 'o'), after((24 << 20) + 7, 'n');
+  qtest::WriteFile(root / dir / "big.bin", before);
+  qtest::WriteFile(root / "patcher.d/DownLoad" / dir / "big.bin", after);
+  const CString cover = folder + u"patcher.d\\" + qtstr::FromUtf8(dir) + u"Cover.xml";
+  qtest::WriteFile(qtsys::NativePath(cover.Str()), "<XMLDATA><UPGRADE UpdateTime=\"t\"><File><Src>./patcher.d/DownLoad/" +
+                                                       dir + "/big.bin</Src><Dest>" + dir +
+                                                       "/big.bin</Dest></File></UPGRADE></XMLDATA>");
+  // a reader watches the file while it is replaced: the whole old file or the whole new one, nothing between
+  std::atomic<bool> done{false};
+  std::atomic<int> cut{0}, seenNew{0}, looks{0};
+  std::thread reader([&] {
+    while (!done) {
+      std::error_code ec;
+      const auto size = std::filesystem::file_size(root / dir / "big.bin", ec);
+      if (!ec && size == after.size())
+        ++seenNew;
+      else if (ec || size != before.size())
+        ++cut;
+      ++looks;
+    }
+  });
+  while (looks == 0) std::this_thread::yield();
+  const bool applied = ApplyCoverFileList(cover, nullptr);
+  while (seenNew == 0 && applied) std::this_thread::yield();
+  done = true;
+  reader.join();
+  EXPECT_TRUE(applied);
+  EXPECT_EQ(0, cut.load()) << "a reader saw a cut file";
+  EXPECT_TRUE(qtest::ReadFile(root / dir / "big.bin") == after);
+  EXPECT_FALSE(std::filesystem::exists(root / dir / "big.bin.updating"));
   std::filesystem::remove_all(root / dir);
   std::filesystem::remove_all(root / "patcher.d/DownLoad" / dir);
   std::filesystem::remove(qtsys::NativePath(cover.Str()));

@@ -206,7 +206,7 @@ namespace {
 TEST_F(UpdateChainTest, SelfpatchWaitsUntilPatcherHasEnded) {
   // a program named patcher that runs for a while
   fs::remove(InstallDir() / "patcher");
-  fs::copy_file("/bin/sleep", InstallDir() / "patcher");
+  fs::copy_file("/bin/sleep", InstallDir() / "patcher", fs::copy_options::overwrite_existing);
   qtest::WriteFile(InstallDir() / "patcher.d/DownLoad/own.res", "new own file");
   qtest::WriteFile(InstallDir() / "patcher.d/UpCoverFileList.xml",
                    "<XMLDATA><UPGRADE UpdateTime=\"t\"><File><Src>./patcher.d/DownLoad/own.res</Src>"

@@ -172,7 +172,8 @@ void CpatcherDlg::ShowResult(const CString& text, const CString& caption, int se
   if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE)) ::EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
   ShowPage(&m_pageResult);
   m_pageResult.SetUp(text, caption, seconds);
-  ShowWindow(SW_SHOW);
+  // a forced update hid the minimised window: bring it back, not just mapped minimised
+  ShowWindow(IsIconic() ? SW_RESTORE : SW_SHOW);
   SetForegroundWindow();
   SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
@@ -236,8 +237,10 @@ int CpatcherDlg::UpdateCheckThread(CpatcherDlg* dlg) {
   }
   dlg->RunOnUi([dlg] { dlg->SetStatusText(u"正在解析更新列表.."); });
   T_UpdateEvaluation ev;
-  const bool canForce = dlg->m_nLoaderMsg != 0 && !dlg->m_StrLoaderName.IsEmpty();
-  const bool ok = EvaluateUpdateList(
+  // a loader whose fallback has started the terminal is gone: an update then is no forced restart
+  const bool canForce =
+      dlg->m_nLoaderMsg != 0 && !dlg->m_StrLoaderName.IsEmpty() && !InstanceLockFree(kLoaderLockFile);
+  const bool ok = ParseUpdateFileList(
       u".\\patcher.d\\UpdateFileList.xml", GetProgramFolder(), dlg->m_config.m_StrUpdateTime, canForce,
       [dlg](WPARAM w) { dlg->SignalLoader(w); }, &ev);
   if (!ok) {
@@ -361,7 +364,18 @@ void CpatcherDlg::StartLoaderProgram() {
 
 int CpatcherDlg::UpdateApplyThread(CpatcherDlg* dlg) {
   auto ui = [dlg](const std::function<void()>& fn) { dlg->RunOnUi(fn); };
+  // a forced update that fails leaves the installed terminal to start: the loader told to wait has gone
+  auto startInstalled = [&] {
+    for (int i = 0; i < 200 && !dlg->m_bClosing && !InstanceLockFree(kLoaderLockFile); ++i) qtclock::SleepMs(50);
+    ui([dlg] { dlg->StartLoaderProgram(); });
+  };
   auto result = [&](const char16_t* text, int seconds) {
+    if (dlg->m_bForcedInProgress) {
+      const CString shown = CString(text) + u", 已启动当前安装的版本.";
+      startInstalled();
+      ui([dlg, shown, seconds] { dlg->ShowResult(shown, u"错误", seconds); });
+      return;
+    }
     ui([dlg, text, seconds] { dlg->ShowResult(text, u"错误", seconds); });
   };
   auto status = [&](const CString& text) { ui([dlg, text] { dlg->SetStatusText(text); }); };
@@ -432,8 +446,7 @@ int CpatcherDlg::UpdateApplyThread(CpatcherDlg* dlg) {
     // the loader told to wait keeps its lock until it has ended, and the one
     // started again before then would be refused: wait for it, less than its
     // own 20 s fallback
-    for (int i = 0; i < 200 && !dlg->m_bClosing && !InstanceLockFree(kLoaderLockFile); ++i) qtclock::SleepMs(50);
-    ui([dlg] { dlg->StartLoaderProgram(); });
+    startInstalled();
   }
   if (!dlg->m_bClosing) dlg->PostMessage(WM_PATCHER_APPLIED, 0, 0);
   return 0;

@@ -1,6 +1,9 @@
 #include "PatcherDlg.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <ctime>
@@ -9,6 +12,7 @@
 
 #include "Clock.h"
 #include "GoldenImage.h"
+#include "Installation.h"
 #include "WindowPaint.h"
 #include "MessageBox.h"
 #include "TempInstall.h"
@@ -165,6 +169,71 @@ TEST_F(PatcherDlgTest, ForgedListEndsOnTheErrorPage) {
   ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_pageResult.IsWindowVisible(); }));
   EXPECT_EQ(Text(m_dlg->m_pageResult, 1000), u"更新列表签名错误, 请检查网络或重新安装本程序.");
   EXPECT_FALSE(std::filesystem::exists(InstallDir() / "data/a.dat"));
+}
+
+// The installation as scripts/run lays it out names the update server and
+// its key: the manual update ("在线升级") reaches it, and the offer shows the
+// installed version.
+TEST_F(PatcherDlgTest, TheLaidOutInstallationReachesTheUpdateServer) {
+  for (const char* f : {"patcher.d/UpdateAddr.xml", "patcher.d/UpdateKey.pem"}) std::filesystem::remove(InstallDir() / f);
+  qinstall::T_Servers servers;
+  servers.update = m_server.ListUrl();
+  servers.updateKey = m_server.PublicKeyPem();
+  ASSERT_EQ(qinstall::WriteServerFiles(InstallDir(), servers), "");
+  const std::string version = qtest::ReadFile(InstallDir() / "patcher.d/AppVersion.xml");
+  ASSERT_NE(version.find("<Version>1."), std::string::npos) << version;
+  m_server.AddFile({"data\\a.dat", "alpha", "", 1});
+  m_server.Publish();
+  Run({"Qintor"});
+  ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_pageOffer.IsWindowVisible(); }));
+  const std::string shown = qtstr::ToUtf8(Text(m_dlg->m_pageOffer, 1006));
+  EXPECT_EQ(shown.rfind("当前版本: 1.", 0), 0u) << shown;
+}
+
+// A forced update whose file fails its check: the box says the update was
+// refused (not the network), the installed terminal starts through the
+// loader, and the result page comes up restored.
+TEST_F(PatcherDlgTest, AForcedUpdateThatFailsItsCheckStartsTheInstalledTerminal) {
+  m_server.AddFile({"data\\a.dat", "tampered", "", 1, 0, 0, true});
+  m_server.SetForceUpdate(true);
+  m_server.Publish();
+  qtest::WriteFile(InstallDir() / "loader", "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/started.txt\"\n");
+  ::chmod((InstallDir() / "loader").c_str(), 0755);
+  // the loader waits while the list is read, then ends as it was told
+  const int lock = ::open((InstallDir() / kLoaderLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+  QtScriptMessageBox(IDOK, u"校验错误");
+  Run({"Loader=loader"});
+  ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_bForcedInProgress; }));
+  ::close(lock);
+  ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_pageResult.IsWindowVisible(); }));
+  EXPECT_NE(Text(m_dlg->m_pageResult, 1000).Find(u"已启动当前安装的版本"), -1)
+      << qtstr::ToUtf8(Text(m_dlg->m_pageResult, 1000));
+  EXPECT_FALSE(m_dlg->IsIconic()) << "the result page is shown, not left minimised";
+  ASSERT_FALSE(QtMessageBoxLog().empty());
+  const std::string box = qtstr::ToUtf8(CString(QtMessageBoxLog().back().text.c_str()));
+  EXPECT_NE(box.find("更新已被拒绝"), std::string::npos) << box;
+  EXPECT_EQ(box.find("请检查网络"), std::string::npos) << box;
+  ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(InstallDir() / "started.txt"); }));
+  EXPECT_EQ(qtest::ReadFile(InstallDir() / "started.txt"), "patcher\n");
+  EXPECT_FALSE(std::filesystem::exists(InstallDir() / "data/a.dat"));
+}
+
+// The loader's fallback has started the terminal and ended: a forced update
+// found afterwards starts nothing a second time and replaces nothing under
+// the running terminal; it is offered.
+TEST_F(PatcherDlgTest, AForcedUpdateFoundAfterTheLoaderHasGoneStartsNoSecondTerminal) {
+  m_server.AddFile({"data\\a.dat", "forced", "", 1});
+  m_server.SetForceUpdate(true);
+  m_server.Publish();
+  qtest::WriteFile(InstallDir() / "loader", "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/started.txt\"\n");
+  ::chmod((InstallDir() / "loader").c_str(), 0755);
+  Run({"Loader=loader"});
+  ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_pageOffer.IsWindowVisible(); }));
+  EXPECT_FALSE(m_dlg->m_bForcedInProgress);
+  EXPECT_FALSE(std::filesystem::exists(InstallDir() / "data/a.dat"));
+  EXPECT_FALSE(std::filesystem::exists(InstallDir() / "started.txt"));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ class SelfpatchDlgTest : public qtest::TempInstallTest {
 TEST_F(SelfpatchDlgTest, GivesUpWithAMessageWhenPatcherNeverEnds) {
   SetProgramFolderForTest(qtstr::FromUtf8(InstallDir().string()));
   // a patcher that runs on: a program of that name in the installation
-  std::filesystem::copy_file("/bin/sleep", InstallDir() / "patcher");
+  std::filesystem::copy_file("/bin/sleep", InstallDir() / "patcher", std::filesystem::copy_options::overwrite_existing);
   std::string exe = (InstallDir() / "patcher").string(), arg = "600";
   char* argv[] = {exe.data(), arg.data(), nullptr};
   ASSERT_EQ(posix_spawn(&m_pid, exe.c_str(), nullptr, nullptr, argv, environ), 0);
