@@ -127,6 +127,7 @@ inline constexpr T_ViewRoad kViewRoads[] = {
   {0, u"CDlgOpenWorksheet", u"开启屏幕", ERKCaption, u"系统设置>屏幕设置>开启屏幕", 2512, nullptr, nullptr},
   {0, u"CDlgRestoreWkSpace", u"恢复系统屏幕", ERKCaption, u"系统设置>屏幕设置>恢复系统屏幕", 2517, nullptr, nullptr},
   {0, u"CDlgSetMerch", u"栏目设置", ERKCaption, u"系统设置>栏目设置", 2518, nullptr, nullptr},
+  {0, u"CDlgSyncExcel", u"Excel同步管理", ERKCaption, u"系统设置>Excel同步管理", 2532, nullptr, nullptr},
   {0, u"CDlgResponsibility", u"免责声明", ERKCaption, u"帮助>免责声明", 2551, nullptr, nullptr},
   {0, u"CDlgPermissions", u"权限说明", ERKCaption, u"帮助>权限说明", 2552, nullptr, nullptr},
   {0, u"CAboutDlg", u"关于", ERKCaption, u"帮助>关于", 2554, nullptr, nullptr},

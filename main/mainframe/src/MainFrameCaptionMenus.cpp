@@ -61,7 +61,7 @@ const std::vector<T_FixedGroup>& FixedGroups() {
          {2530, u"vcm设置", u"vcm設置", u"JRGZ", -1}, {2510, u"屏幕设置", u"屏幕設置", nullptr, 36},
          {2518, u"栏目设置", u"欄目設置", nullptr, 0}, {2519, u"语言设置", u"語言設置", nullptr, 37},
          {2522, u"皮肤", u"皮膚", nullptr, 38}, {2525, u"字型", u"字型", nullptr, 39},
-         {2529, u"风格设置", u"風格設置", nullptr, 0}}},
+         {2529, u"风格设置", u"風格設置", nullptr, 0}, {2532, u"Excel同步管理", u"Excel同步管理", u"", 0}}},
     {6, {{2551, u"免责声明", u"免責聲明", nullptr, 0}, {2552, u"权限说明", u"權限說明", u"", 0},
          {2553, u"帮助说明", u"幫助說明", nullptr, 0}, {2554, u"关于", u"關於", nullptr, 0},
          {2555, u"下载teamviewer", u"下載teamviewer", nullptr, 0}}},

@@ -86,6 +86,7 @@ UINT CommandOfCaptionItem(UINT nId) {
     case 2341: return 46913;  // 交易设置
     case 2342: return 3000;   // 实盘交易
     case 2343: return 3001;   // 模拟交易
+    case 2532: return 35101;  // Excel同步管理
     default: return 0;
   }
 }
