@@ -103,9 +103,28 @@ std::vector<std::string> BridgeOrigins() {
 }
 
 bool IsBridgeOrigin(const std::string& origin) {
-  if (origin.empty() || origin == "null") return false;
+  if (origin.empty() || origin == "null" || origin == "file://") return false;
   const std::vector<std::string> list = BridgeOrigins();
   return std::find(list.begin(), list.end(), origin) != list.end();
+}
+
+// A local page is on the list through a folder of it ("file:///folder/").
+bool IsBridgeFile(const QUrl& url) {
+  if (!url.isLocalFile() || !url.host().isEmpty()) return false;
+  const QString path = url.toLocalFile();
+  if (path.isEmpty() || path.contains(QStringLiteral("/../"))) return false;
+  for (const std::string& o : BridgeOrigins()) {
+    const QString entry = QString::fromStdString(o);
+    if (entry.startsWith(QStringLiteral("file:///")) && entry.endsWith('/') && path.startsWith(entry.mid(7)))
+      return true;
+  }
+  return false;
+}
+
+// The top frame's page: an origin of the list, or a local page in a folder of it.
+bool IsBridgePage(const QString& href) {
+  const QUrl url(href);
+  return url.isLocalFile() ? IsBridgeFile(url) : IsBridgeOrigin(CefOriginOf(href.toStdString()));
 }
 
 bool IsKnownScheme(const QString& scheme) {
@@ -321,8 +340,12 @@ QString NativeScript(const std::vector<std::string>& origins, const QStringList&
   QString js = QStringLiteral(R"JS(
 ;(function () {
   var origins = %1;
-  var mine = location.protocol === 'file:' ? 'file://' : location.origin;
-  if (origins.indexOf(mine) < 0) return;
+  if (location.protocol === 'file:') {
+    var path = decodeURIComponent(location.pathname);
+    if (location.host || !origins.some(function (o) {
+      return o.lastIndexOf('file:///', 0) === 0 && o.charAt(o.length - 1) === '/' && path.lastIndexOf(o.substring(7), 0) === 0;
+    })) return;
+  } else if (location.origin === 'null' || origins.indexOf(location.origin) < 0) return;
   function enc(v) {
     var t = typeof v;
     if (t === 'string') return { t: 's', v: v };
@@ -949,7 +972,7 @@ void Bridge::call(const QString& href, const QString& origin, bool isMain, const
   // the frame's real origin: the top frame's address, a sub-frame's origin as
   // the engine stamped its message
   const std::string frameOrigin = isMain ? CefOriginOf(href.toStdString()) : origin.toStdString();
-  if (!IsBridgeOrigin(frameOrigin)) return;
+  if (isMain ? !IsBridgePage(href) : !IsBridgeOrigin(frameOrigin)) return;
   if (isMain && CefOriginOf(b->Url().toString().toStdString()) != frameOrigin) return;
   const QJsonDocument doc = QJsonDocument::fromJson(detail.toUtf8());
   if (!doc.isObject()) return;
