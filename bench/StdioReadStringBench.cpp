@@ -1,5 +1,6 @@
 // CStdioFile::ReadString into a buffer on one long line, beside fgets of the
-// same bytes: both should grow linearly with the line.
+// same bytes and fgets followed by the same GBK decoding (the fair baseline):
+// all should grow linearly with the line.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "AfxFile.h"
+#include "CodePage.h"
 
 namespace {
 
@@ -46,7 +48,22 @@ void FgetsBaseline(benchmark::State& state) {
   std::remove(path.c_str());
 }
 
+void FgetsGbkBaseline(benchmark::State& state) {
+  const std::string path = WriteLine(static_cast<size_t>(state.range(0)));
+  std::vector<char> buf(static_cast<size_t>(state.range(0)) + 2);
+  for (auto _ : state) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    benchmark::DoNotOptimize(std::fgets(buf.data(), static_cast<int>(buf.size()), f));
+    std::u16string text = qtsys::MultiToWide(936, std::string_view(buf.data()));
+    benchmark::DoNotOptimize(text.data());
+    std::fclose(f);
+  }
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+  std::remove(path.c_str());
+}
+
 }  // namespace
 
 BENCHMARK(ReadStringBuffer)->Arg(4 << 10)->Arg(40 << 10)->Arg(400 << 10);
 BENCHMARK(FgetsBaseline)->Arg(4 << 10)->Arg(40 << 10)->Arg(400 << 10);
+BENCHMARK(FgetsGbkBaseline)->Arg(4 << 10)->Arg(40 << 10)->Arg(400 << 10);

@@ -1,10 +1,13 @@
-// The evaluator over 1,000,000 bars: MACD, KDJ, BOLL and MA in primitive steps a
-// second (bars x the formula's computed instructions), each beside a
-// hand-written loop of the same recursion in the same run; and the update of
-// MACD's newest bar after a push.
+// The evaluator over 100,000 bars (where the series fit the cache) and
+// 1,000,000: MACD, KDJ, BOLL, MA and COUNT since the first bar in primitive
+// steps a second (bars x the formula's computed instructions), each beside a
+// hand-written loop of the same recursion in the same run (and the tightest
+// loop: fused, or by sliding sums); and the update of MACD's newest bar after
+// a push.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cfloat>
 #include <cmath>
 #include <vector>
@@ -14,13 +17,14 @@
 namespace {
 
 constexpr int kBars = 1000000;
+constexpr int kPushes = 2000;  // bars after the computed ones, pushed one by one
 
 const std::vector<Kline>& Bars() {
   static const std::vector<Kline> bars = [] {
-    std::vector<Kline> v(kBars);
+    std::vector<Kline> v(kBars + kPushes);
     uint32_t r = 77u;
     double c = 20;
-    for (int i = 0; i < kBars; ++i) {
+    for (int i = 0; i < kBars + kPushes; ++i) {
       r = r * 1664525u + 1013904223u;
       c = std::max(1.0, c * (1 + ((r >> 8) / 16777216.0 - 0.5) * 0.04));
       Kline& b = v[static_cast<size_t>(i)];
@@ -42,6 +46,10 @@ const char16_t kMa[] = u"MA5:MA(CLOSE,5);MA10:MA(CLOSE,10);MA20:MA(CLOSE,20);MA6
 // since the first bar: over fewer bars, as a window growing per bar must stay linear
 constexpr int kAllBars = 20000;
 const char16_t kSinceFirst[] = u"A:HHV(HIGH,0);B:LLV(LOW,0);N:COUNT(CLOSE>OPEN,0);";
+const char16_t kCount[] = u"N:COUNT(CLOSE>OPEN,0);";
+
+// The bars a case runs over: its argument.
+int BarsOf(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
 
 int ComputedInstructions(const CFormulaEngine& e) {
   int n = 0;
@@ -55,7 +63,8 @@ int ComputedInstructionsOf(const char16_t* text) {
   return ComputedInstructions(e);
 }
 
-void RunEngine(benchmark::State& state, const char16_t* text, int bars = kBars) {
+void RunEngine(benchmark::State& state, const char16_t* text, int bars = 0) {
+  if (bars == 0) bars = BarsOf(state);
   CFormulaEngine e;
   if (!e.Compile(text, {})) return state.SkipWithError("does not compile");
   const std::vector<Kline>& b = Bars();
@@ -77,19 +86,20 @@ inline float Sma(float x, float y, float n, float m) {
 }
 
 void HandMacd(benchmark::State& state) {
+  const int bars = BarsOf(state);
   const std::vector<Kline>& b = Bars();
-  std::vector<float> c(kBars), e12(kBars), e26(kBars), dif(kBars), dea(kBars), d2(kBars), macd(kBars);
+  std::vector<float> c(bars), e12(bars), e26(bars), dif(bars), dea(bars), d2(bars), macd(bars);
   for (auto _ : state) {
-    for (int i = 0; i < kBars; ++i) c[i] = b[i].close;
-    for (int i = 0; i < kBars; ++i) e12[i] = i ? Ema(c[i], e12[i - 1], 12) : c[i];
-    for (int i = 0; i < kBars; ++i) e26[i] = i ? Ema(c[i], e26[i - 1], 26) : c[i];
-    for (int i = 0; i < kBars; ++i) dif[i] = e12[i] - e26[i];
-    for (int i = 0; i < kBars; ++i) dea[i] = i ? Ema(dif[i], dea[i - 1], 9) : dif[i];
-    for (int i = 0; i < kBars; ++i) d2[i] = dif[i] - dea[i];
-    for (int i = 0; i < kBars; ++i) macd[i] = d2[i] * 2;
+    for (int i = 0; i < bars; ++i) c[i] = b[i].close;
+    for (int i = 0; i < bars; ++i) e12[i] = i ? Ema(c[i], e12[i - 1], 12) : c[i];
+    for (int i = 0; i < bars; ++i) e26[i] = i ? Ema(c[i], e26[i - 1], 26) : c[i];
+    for (int i = 0; i < bars; ++i) dif[i] = e12[i] - e26[i];
+    for (int i = 0; i < bars; ++i) dea[i] = i ? Ema(dif[i], dea[i - 1], 9) : dif[i];
+    for (int i = 0; i < bars; ++i) d2[i] = dif[i] - dea[i];
+    for (int i = 0; i < bars; ++i) macd[i] = d2[i] * 2;
     benchmark::DoNotOptimize(macd.data());
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kBars) * ComputedInstructionsOf(kMacd));
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(bars) * ComputedInstructionsOf(kMacd));
 }
 
 float WindowExtreme(const std::vector<float>& x, int i, int n, bool high) {
@@ -100,29 +110,31 @@ float WindowExtreme(const std::vector<float>& x, int i, int n, bool high) {
 }
 
 void HandKdj(benchmark::State& state) {
+  const int bars = BarsOf(state);
   const std::vector<Kline>& b = Bars();
-  std::vector<float> c(kBars), h(kBars), l(kBars), ll(kBars), hh(kBars), rsv(kBars), k(kBars), d(kBars), j(kBars);
+  std::vector<float> c(bars), h(bars), l(bars), ll(bars), hh(bars), rsv(bars), k(bars), d(bars), j(bars);
   for (auto _ : state) {
-    for (int i = 0; i < kBars; ++i) c[i] = b[i].close, h[i] = b[i].high, l[i] = b[i].low;
-    for (int i = 0; i < kBars; ++i) ll[i] = WindowExtreme(l, i, 9, false), hh[i] = WindowExtreme(h, i, 9, true);
-    for (int i = 0; i < kBars; ++i)
+    for (int i = 0; i < bars; ++i) c[i] = b[i].close, h[i] = b[i].high, l[i] = b[i].low;
+    for (int i = 0; i < bars; ++i) ll[i] = WindowExtreme(l, i, 9, false), hh[i] = WindowExtreme(h, i, 9, true);
+    for (int i = 0; i < bars; ++i)
       rsv[i] = ll[i] == FLT_MAX || hh[i] == ll[i] ? FLT_MAX : (c[i] - ll[i]) / (hh[i] - ll[i]) * 100;
-    for (int i = 0; i < kBars; ++i)
+    for (int i = 0; i < bars; ++i)
       k[i] = i && k[i - 1] != FLT_MAX && rsv[i] != FLT_MAX ? Sma(rsv[i], k[i - 1], 3, 1) : rsv[i];
-    for (int i = 0; i < kBars; ++i)
+    for (int i = 0; i < bars; ++i)
       d[i] = i && d[i - 1] != FLT_MAX && k[i] != FLT_MAX ? Sma(k[i], d[i - 1], 3, 1) : k[i];
-    for (int i = 0; i < kBars; ++i) j[i] = 3 * k[i] - 2 * d[i];
+    for (int i = 0; i < bars; ++i) j[i] = 3 * k[i] - 2 * d[i];
     benchmark::DoNotOptimize(j.data());
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kBars) * ComputedInstructionsOf(kKdj));
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(bars) * ComputedInstructionsOf(kKdj));
 }
 
 void HandBoll(benchmark::State& state) {
+  const int bars = BarsOf(state);
   const std::vector<Kline>& b = Bars();
-  std::vector<float> c(kBars), ma(kBars), sd(kBars), ub(kBars), lb(kBars);
+  std::vector<float> c(bars), ma(bars), sd(bars), ub(bars), lb(bars);
   for (auto _ : state) {
-    for (int i = 0; i < kBars; ++i) c[i] = b[i].close;
-    for (int i = 0; i < kBars; ++i) {
+    for (int i = 0; i < bars; ++i) c[i] = b[i].close;
+    for (int i = 0; i < bars; ++i) {
       if (i < 19) {
         ma[i] = FLT_MAX;
         continue;
@@ -131,7 +143,7 @@ void HandBoll(benchmark::State& state) {
       for (int k = i - 19; k <= i; ++k) s += c[k];
       ma[i] = static_cast<float>(s / 20);
     }
-    for (int i = 0; i < kBars; ++i) {
+    for (int i = 0; i < bars; ++i) {
       if (i < 19) {
         sd[i] = FLT_MAX;
         continue;
@@ -142,25 +154,66 @@ void HandBoll(benchmark::State& state) {
       for (int k = i - 19; k <= i; ++k) s += (c[k] - m) * (c[k] - m);
       sd[i] = static_cast<float>(std::sqrt(s / 19));
     }
-    for (int i = 0; i < kBars; ++i) ub[i] = ma[i] + 2 * sd[i], lb[i] = ma[i] - 2 * sd[i];
+    for (int i = 0; i < bars; ++i) ub[i] = ma[i] + 2 * sd[i], lb[i] = ma[i] - 2 * sd[i];
     benchmark::DoNotOptimize(ub.data());
     benchmark::DoNotOptimize(lb.data());
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kBars) * ComputedInstructionsOf(kBoll));
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(bars) * ComputedInstructionsOf(kBoll));
+}
+
+// BOLL by sliding sums of the closes and their squares: the tightest loop.
+void SlidingBoll(benchmark::State& state) {
+  const int bars = BarsOf(state);
+  const std::vector<Kline>& b = Bars();
+  std::vector<float> ma(bars), ub(bars), lb(bars);
+  for (auto _ : state) {
+    double s = 0, q = 0;
+    for (int i = 0; i < bars; ++i) {
+      const double c = b[i].close;
+      s += c, q += c * c;
+      if (i >= 20) {
+        const double o = b[i - 20].close;
+        s -= o, q -= o * o;
+      }
+      if (i < 19) {
+        ma[i] = ub[i] = lb[i] = FLT_MAX;
+        continue;
+      }
+      const double m = s / 20, sd = std::sqrt(std::max(0.0, (q - 20 * m * m) / 19));
+      ma[i] = static_cast<float>(m), ub[i] = static_cast<float>(m + 2 * sd), lb[i] = static_cast<float>(m - 2 * sd);
+    }
+    benchmark::DoNotOptimize(ub.data());
+    benchmark::DoNotOptimize(lb.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(bars) * ComputedInstructionsOf(kBoll));
+}
+
+// COUNT(CLOSE>OPEN,0) as a running count.
+void HandCount(benchmark::State& state) {
+  const int bars = BarsOf(state);
+  const std::vector<Kline>& b = Bars();
+  std::vector<float> n(bars);
+  for (auto _ : state) {
+    float c = 0;
+    for (int i = 0; i < bars; ++i) n[i] = c += b[i].close > b[i].open ? 1.f : 0.f;
+    benchmark::DoNotOptimize(n.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(bars) * ComputedInstructionsOf(kCount));
 }
 
 // Four MAs by sliding sums, one array per line.
 void HandMa(benchmark::State& state) {
+  const int bars = BarsOf(state);
   const std::vector<Kline>& b = Bars();
   const int periods[] = {5, 10, 20, 60};
-  std::vector<float> c(kBars), out[4];
-  for (auto& o : out) o.resize(kBars);
+  std::vector<float> c(bars), out[4];
+  for (auto& o : out) o.resize(bars);
   for (auto _ : state) {
-    for (int i = 0; i < kBars; ++i) c[i] = b[i].close;
+    for (int i = 0; i < bars; ++i) c[i] = b[i].close;
     for (int k = 0; k < 4; ++k) {
       const int n = periods[k];
       double s = 0;
-      for (int i = 0; i < kBars; ++i) {
+      for (int i = 0; i < bars; ++i) {
         s += c[i];
         if (i >= n) s -= c[i - n];
         out[k][i] = i >= n - 1 ? static_cast<float>(s / n) : FLT_MAX;
@@ -168,7 +221,7 @@ void HandMa(benchmark::State& state) {
       benchmark::DoNotOptimize(out[k].data());
     }
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kBars) * ComputedInstructionsOf(kMa));
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(bars) * ComputedInstructionsOf(kMa));
 }
 
 // Running extremes and a running count since the first bar.
@@ -190,11 +243,12 @@ void HandSinceFirst(benchmark::State& state) {
 
 // MACD and KDJ as one fused loop each: the tightest baseline.
 void FusedMacd(benchmark::State& state) {
+  const int bars = BarsOf(state);
   const std::vector<Kline>& b = Bars();
-  std::vector<float> dif(kBars), dea(kBars), macd(kBars);
+  std::vector<float> dif(bars), dea(bars), macd(bars);
   for (auto _ : state) {
     float e12 = b[0].close, e26 = b[0].close, d = 0;
-    for (int i = 0; i < kBars; ++i) {
+    for (int i = 0; i < bars; ++i) {
       const float c = b[i].close;
       if (i) e12 = Ema(c, e12, 12), e26 = Ema(c, e26, 26);
       dif[i] = e12 - e26;
@@ -204,15 +258,16 @@ void FusedMacd(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(macd.data());
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kBars) * ComputedInstructionsOf(kMacd));
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(bars) * ComputedInstructionsOf(kMacd));
 }
 
 void FusedKdj(benchmark::State& state) {
+  const int bars = BarsOf(state);
   const std::vector<Kline>& b = Bars();
-  std::vector<float> k(kBars), d(kBars), j(kBars);
+  std::vector<float> k(bars), d(bars), j(bars);
   for (auto _ : state) {
     float kp = FLT_MAX, dp = FLT_MAX;
-    for (int i = 0; i < kBars; ++i) {
+    for (int i = 0; i < bars; ++i) {
       float rsv = FLT_MAX;
       if (i >= 8) {
         float hh = b[i].high, ll = b[i].low;
@@ -225,7 +280,7 @@ void FusedKdj(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(j.data());
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kBars) * ComputedInstructionsOf(kKdj));
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(bars) * ComputedInstructionsOf(kKdj));
 }
 
 void BM_Macd(benchmark::State& state) { RunEngine(state, kMacd); }
@@ -240,10 +295,13 @@ void BM_Boll(benchmark::State& state) { RunEngine(state, kBoll); }
 void BM_MacdHandLoop(benchmark::State& state) { HandMacd(state); }
 void BM_KdjHandLoop(benchmark::State& state) { HandKdj(state); }
 void BM_BollHandLoop(benchmark::State& state) { HandBoll(state); }
+void BM_BollSlidingLoop(benchmark::State& state) { SlidingBoll(state); }
+void BM_Count(benchmark::State& state) { RunEngine(state, kCount); }
+void BM_CountHandLoop(benchmark::State& state) { HandCount(state); }
 
 // A push changes the newest bar: MACD's lines at that bar only.
 void BM_MacdLastBarUpdate(benchmark::State& state) {
-  std::vector<Kline> b = Bars();
+  std::vector<Kline> b(Bars().begin(), Bars().begin() + kBars);
   CFormulaEngine e;
   e.Compile(kMacd, {});
   e.Compute(b.data(), kBars);
@@ -257,6 +315,31 @@ void BM_MacdLastBarUpdate(benchmark::State& state) {
   if (!e.LastUpdateWasIncremental()) state.SkipWithError("the update recomputed the series");
 }
 
+// New bars pushed one by one after a computation (four MAs, which keep running
+// totals): the slowest push of 2,000 in microseconds ("worst_us"), as a push
+// that finds the arrays full copies them all; beside it the average push.
+void BM_MaPushNewBars(benchmark::State& state) {
+  const int bars = BarsOf(state);
+  const std::vector<Kline>& b = Bars();
+  double worst = 0, total = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    CFormulaEngine e;
+    e.Compile(kMa, {});
+    e.Compute(b.data(), bars);
+    state.ResumeTiming();
+    for (int k = 1; k <= kPushes; ++k) {
+      const auto t0 = std::chrono::steady_clock::now();
+      e.UpdateLast(b.data(), bars + k);
+      const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+      worst = std::max(worst, us), total += us;
+    }
+    benchmark::DoNotOptimize(e.GetOutputValues(0));
+  }
+  state.counters["worst_us"] = worst;
+  state.counters["mean_us"] = total / (static_cast<double>(state.iterations()) * kPushes);
+}
+
 // The baseline of the update: the same three recursions at one bar by hand.
 void BM_MacdLastBarHandLoop(benchmark::State& state) {
   float e12 = 20, e26 = 20, dea = 0, px = 20, out = 0;
@@ -268,19 +351,26 @@ void BM_MacdLastBarHandLoop(benchmark::State& state) {
   }
 }
 
+// 100,000 bars and 1,000,000.
+void BothSizes(benchmark::internal::Benchmark* b) { b->Arg(100000)->Arg(kBars)->Unit(benchmark::kMillisecond); }
+
 }  // namespace
 
-BENCHMARK(BM_Macd)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MacdHandLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MacdFusedLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Kdj)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KdjHandLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KdjFusedLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Boll)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BollHandLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ma)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MaHandLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SinceFirst)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SinceFirstHandLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Macd)->Apply(BothSizes);
+BENCHMARK(BM_MacdHandLoop)->Apply(BothSizes);
+BENCHMARK(BM_MacdFusedLoop)->Apply(BothSizes);
+BENCHMARK(BM_Kdj)->Apply(BothSizes);
+BENCHMARK(BM_KdjHandLoop)->Apply(BothSizes);
+BENCHMARK(BM_KdjFusedLoop)->Apply(BothSizes);
+BENCHMARK(BM_Boll)->Apply(BothSizes);
+BENCHMARK(BM_BollHandLoop)->Apply(BothSizes);
+BENCHMARK(BM_BollSlidingLoop)->Apply(BothSizes);
+BENCHMARK(BM_Ma)->Apply(BothSizes);
+BENCHMARK(BM_MaHandLoop)->Apply(BothSizes);
+BENCHMARK(BM_Count)->Apply(BothSizes);
+BENCHMARK(BM_CountHandLoop)->Apply(BothSizes);
+BENCHMARK(BM_SinceFirst)->Arg(kAllBars)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SinceFirstHandLoop)->Arg(kAllBars)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaPushNewBars)->Apply(BothSizes)->Iterations(3);
 BENCHMARK(BM_MacdLastBarUpdate);
 BENCHMARK(BM_MacdLastBarHandLoop);

@@ -132,6 +132,30 @@ const CArray<CKLine>& DayBars() {
   return bars;
 }
 
+// The same bars with prices that walk in ticks of 0.01 (a bar's open is the close
+// before it), as a real history has them.
+const CArray<CKLine>& WalkingDayBars() {
+  static CArray<CKLine> bars;
+  if (bars.GetSize() == 0) {
+    bars.Copy(DayBars());
+    uint32_t seed = 2026;
+    int ticks = 2000;
+    for (long i = 0; i < KDayBars; ++i) {
+      CKLine& b = bars[i];
+      seed = seed * 1103515245u + 12345u;
+      b.m_fPriceOpen = (float)ticks / 100.f;
+      ticks = std::max(500, ticks + (int)((seed >> 16) % 41) - 20);
+      b.m_fPriceClose = (float)ticks / 100.f;
+      b.m_fPriceHigh = std::max(b.m_fPriceOpen, b.m_fPriceClose) + 0.05f;
+      b.m_fPriceLow = std::min(b.m_fPriceOpen, b.m_fPriceClose) - 0.03f;
+      b.m_fPriceAvg = (b.m_fPriceOpen + b.m_fPriceClose) / 2.f;
+      b.m_fVolume = 1000.f + (float)((seed >> 8) % 5000);
+      b.m_fAmount = b.m_fVolume * b.m_fPriceAvg;
+    }
+  }
+  return bars;
+}
+
 const CArray<CWeightData>& Records() {
   static CArray<CWeightData> records;
   if (records.GetSize() == 0) {
@@ -165,9 +189,10 @@ BENCHMARK(BM_DayBarsCopy)->Unit(benchmark::kMicrosecond);
 
 // The adjustment, with its speed as a multiple of the copy's measured in the
 // same run ("vs_copy", 1 would be copying speed) and the bars per second
-// against the goal of 100 M ("vs_goal").
+// against the goal of 100 M ("vs_goal"); the second argument 1 takes bars whose
+// prices walk instead of repeating.
 void BM_WeightKLine(benchmark::State& state) {
-  const CArray<CKLine>& in = DayBars();
+  const CArray<CKLine>& in = state.range(1) ? WalkingDayBars() : DayBars();
   const CArray<CWeightData>& records = Records();
   CArray<CKLine> out;
   const unsigned long forward = (unsigned long)state.range(0);
@@ -188,6 +213,6 @@ void BM_WeightKLine(benchmark::State& state) {
   state.counters["vs_copy"] = copyPerCall / perCall;
   state.counters["vs_goal"] = (KDayBars / perCall) / 100e6;
 }
-BENCHMARK(BM_WeightKLine)->ArgName("forward")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WeightKLine)->ArgNames({"forward", "walking"})->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

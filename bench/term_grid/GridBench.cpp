@@ -2,7 +2,8 @@
 // supplied on demand. A page scroll with its repaint (rows shown per second)
 // beside drawing the same texts straight into a DC; a sort by a numeric
 // column beside sorting the same keys alone; and the full repaint of a
-// 40-row by 20-column page beside drawing its texts directly ("ratio" is the
+// 40-row by 20-column page beside drawing its texts directly; a jump to a far
+// row beside drawing a page ("ratio" is the
 // grid's cost over the baseline's, measured in the same run).
 #include "GridCtrl.h"
 
@@ -63,7 +64,7 @@ struct Bench {
   HWND top = nullptr;
   CGridCtrl grid;
   int visibleRows;
-  explicit Bench(int visible) : visibleRows(visible) {
+  explicit Bench(int visible, int rows = kRows) : visibleRows(visible) {
     WNDCLASSW wc{};
     wc.lpfnWndProc = ParentProc;
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
@@ -76,11 +77,11 @@ struct Bench {
     grid.SetCallbackFunc(Fill, 0);
     grid.Create(CRect(0, 0, w, hgt), CWnd::FromHandle(top), 1, WS_CHILD | WS_VISIBLE);
     grid.SetColumnCount(kCols);
-    grid.SetRowCount(kRows);
+    grid.SetRowCount(rows);
     grid.SetFixedRowCount(1);
     grid.SetFixedColumnCount(1);
     grid.SetUseOwnScrollBars(TRUE);
-    for (int r = 0; r < kRows; ++r) grid.SetRowHeight(r, kRowH);
+    for (int r = 0; r < rows; ++r) grid.SetRowHeight(r, kRowH);
     for (int c = 0; c < kCols; ++c) grid.SetColumnWidth(c, kColW);
     grid.ResetScrollBars();
     ::UpdateWindow(top);
@@ -208,6 +209,48 @@ void BM_FullRepaintOverDirect(benchmark::State& state) {
   state.counters["ratio"] = direct > 0 ? grid / direct : 0;
   state.counters["window_ratio"] = direct > 0 ? window / direct : 0;
 }
+// Row heights set one by one while the grid is on screen, at 1,000, 10,000 and
+// 100,000 rows: "us_per_row" stays flat when the cost is linear.
+void BM_SetRowHeightsOneByOne(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  Bench b(24, rows);
+  int round = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    ++round;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int r = 0; r < rows; ++r) b.grid.SetRowHeight(r, kRowH + (r + round) % 3);
+    b.grid.UpdateWindow();
+    seconds += Seconds(t0, std::chrono::steady_clock::now());
+  }
+  state.counters["us_per_row"] = seconds * 1e6 / (static_cast<double>(rows) * static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_SetRowHeightsOneByOne)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 BENCHMARK(BM_FullRepaintOverDirect)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A jump to a far row (the first tenth and the last tenth of 5,000 and
+// 100,000 rows in turn) with its repaint, over drawing a page directly.
+void BM_FarJumpOverDirect(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  Bench b(24, rows);
+  Direct d(b.grid, 24);
+  double grid = 0, direct = 0;
+  int round = 0;
+  for (auto _ : state) {
+    ++round;
+    const int row = (round % 2 ? rows / 10 : rows - rows / 10) + round % 97;
+    auto t0 = std::chrono::steady_clock::now();
+    b.grid.EnsureVisible(row, 1);
+    b.grid.UpdateWindow();
+    auto t1 = std::chrono::steady_clock::now();
+    d.Paint();
+    auto t2 = std::chrono::steady_clock::now();
+    grid += Seconds(t0, t1);
+    direct += Seconds(t1, t2);
+  }
+  state.counters["ratio"] = direct > 0 ? grid / direct : 0;
+}
+BENCHMARK(BM_FarJumpOverDirect)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

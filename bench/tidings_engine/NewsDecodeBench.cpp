@@ -100,8 +100,30 @@ void BM_ZlibExpandBaseline(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kItems);
 }
 
+// The same expansion through one inflate stream reset for each body (zlib at its
+// quickest for many bodies).
+void BM_ZlibReusedStreamBaseline(benchmark::State& state) {
+  std::vector<unsigned char> plain = Plain(), wire(compressBound(plain.size())), out(plain.size());
+  uLongf n = wire.size();
+  compress(wire.data(), &n, plain.data(), plain.size());
+  z_stream z{};
+  inflateInit(&z);
+  for (auto _ : state) {
+    inflateReset(&z);
+    z.next_in = wire.data();
+    z.avail_in = static_cast<uInt>(n);
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    benchmark::DoNotOptimize(inflate(&z, Z_FINISH));
+    benchmark::DoNotOptimize(out.data());
+  }
+  inflateEnd(&z);
+  state.SetItemsProcessed(state.iterations() * kItems);
+}
+
 }  // namespace
 
 BENCHMARK(BM_TitleListScrambledZlib);
 BENCHMARK(BM_TitleListPlain);
 BENCHMARK(BM_ZlibExpandBaseline);
+BENCHMARK(BM_ZlibReusedStreamBaseline);

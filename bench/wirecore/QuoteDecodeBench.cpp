@@ -1,12 +1,14 @@
-// Realtime price records decoded per second (the goal is 10 M fixed records
-// a second on one core), and K-line blocks of 10,000 bars decoded, each beside
-// a memcpy of the same bytes in the same run.
+// Realtime price records decoded per second (the goal is 20 M records a second
+// on one core), in the quote peer's own records (full ones in an answer, partial
+// ones in a push) and in short fixed ones, and K-line blocks of 10,000 bars
+// decoded, each beside a memcpy of the same bytes in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <vector>
 
 #include "MmiRespQuote.h"
+#include "QuoteServer.h"
 #include "QuotePacket.h"
 #include "QuoteResponse.h"
 #include "WireBytes.h"
@@ -83,6 +85,21 @@ const std::vector<uint8_t>& KLineAnswer() {
   return p;
 }
 
+// The quote peer's records of its first merchs: full ones (an answer, 207) or
+// partial ones (a push, 251), ten levels of the book each.
+const std::vector<uint8_t>& PeerPrices(bool full) {
+  static const auto make = [](bool whole) {
+    peers::QuoteServer server;
+    std::string body;
+    const size_t merchs = server.Market().Merchs().size();
+    for (int i = 0; i < kRecords; ++i) body += server.PriceRecord(static_cast<size_t>(i) % merchs, whole);
+    const std::string p = peers::QuoteServer::Packet(whole ? 207 : 251, 1, whole ? 1 : 2, body);
+    return std::vector<uint8_t>(p.begin(), p.end());
+  };
+  static const std::vector<uint8_t> answer = make(true), push = make(false);
+  return full ? answer : push;
+}
+
 long Decode(const std::vector<uint8_t>& p) {
   CMmiCommUnpackedArray list;
   const long n = UnpackQuotePacket(reinterpret_cast<const signed char*>(p.data()), static_cast<long>(p.size()), list);
@@ -110,6 +127,34 @@ void BM_MemcpyRealtimePriceBaseline(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(p.size()));
 }
 BENCHMARK(BM_MemcpyRealtimePriceBaseline);
+
+void BM_DecodePeerPriceRecords(benchmark::State& state) {
+  const auto& p = PeerPrices(state.range(0) != 0);
+  CMmiCommUnpackedArray check;
+  UnpackQuotePacket(reinterpret_cast<const signed char*>(p.data()), static_cast<long>(p.size()), check);
+  if (check.GetSize() != 1 ||
+      static_cast<CMmiRespRealtimePrice*>(check[0].m_pMmiComm)->m_aRealtimePrices.GetSize() != kRecords)
+    state.SkipWithError("the records did not decode");
+  FreeUnpackedList(check);
+  for (auto _ : state) benchmark::DoNotOptimize(Decode(p));
+  state.SetItemsProcessed(state.iterations() * kRecords);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(p.size()));
+}
+// 1: full records in an answer, 0: partial ones in a push
+BENCHMARK(BM_DecodePeerPriceRecords)->Arg(1)->Arg(0);
+
+void BM_MemcpyPeerPriceBaseline(benchmark::State& state) {
+  const auto& p = PeerPrices(state.range(0) != 0);
+  std::vector<uint8_t> out(p.size());
+  for (auto _ : state) {
+    std::memcpy(out.data(), p.data(), p.size());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(p.size()));
+}
+BENCHMARK(BM_MemcpyPeerPriceBaseline)->Arg(1)->Arg(0);
 
 void BM_DecodeKLineBlock(benchmark::State& state) {
   const auto& p = KLineAnswer();

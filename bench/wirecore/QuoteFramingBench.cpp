@@ -123,4 +123,27 @@ void BM_RawInflateBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_RawInflateBaseline)->Unit(benchmark::kMillisecond);
 
+// Baseline: the same bodies through one inflate stream, reset for each (zlib
+// at its quickest for many small bodies).
+void BM_RawInflateReusedStreamBaseline(benchmark::State& state) {
+  const Buffers& b = Data();
+  std::vector<uint8_t> out(b.bodyLen + 64);
+  z_stream z{};
+  inflateInit(&z);
+  for (auto _ : state) {
+    for (const auto& c : b.compressed) {
+      inflateReset(&z);
+      z.next_in = const_cast<Bytef*>(c.data());
+      z.avail_in = static_cast<uInt>(c.size());
+      z.next_out = out.data();
+      z.avail_out = static_cast<uInt>(out.size());
+      benchmark::DoNotOptimize(inflate(&z, Z_FINISH));
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  inflateEnd(&z);
+  state.SetItemsProcessed(state.iterations() * kPackets);
+}
+BENCHMARK(BM_RawInflateReusedStreamBaseline)->Unit(benchmark::kMillisecond);
+
 }  // namespace

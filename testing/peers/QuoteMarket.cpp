@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <tuple>
 
 namespace peers {
 namespace {
@@ -30,6 +32,49 @@ bool IsWeekday(uint32_t day) {
   return dow != 0 && dow != 6;
 }
 
+// Days since 1970 of a civil date, and back (yyyymmdd).
+int64_t DaysOf(int y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+uint32_t DayOf(uint32_t yyyymmdd) {
+  return static_cast<uint32_t>(DaysOf(static_cast<int>(yyyymmdd / 10000), yyyymmdd / 100 % 100, yyyymmdd % 100) * 86400);
+}
+
+uint32_t DateOf(uint32_t day) {
+  time_t t = day;
+  tm g{};
+  gmtime_r(&t, &g);
+  return static_cast<uint32_t>((g.tm_year + 1900) * 10000 + (g.tm_mon + 1) * 100 + g.tm_mday);
+}
+
+// A contract month's expiry (yyyymmdd): the second-to-last weekday of the month.
+uint32_t ExpiryOf(int year, int month) {
+  const int y = month == 12 ? year + 1 : year, m = month == 12 ? 1 : month + 1;
+  uint32_t day = static_cast<uint32_t>(DaysOf(y, static_cast<unsigned>(m), 1) * 86400) - 86400;  // the month's last day
+  for (int weekdays = 0;; day -= 86400) {
+    const uint32_t dow = (day / 86400 + 4) % 7;
+    if (dow != 0 && dow != 6 && ++weekdays == 2) return DateOf(day);
+  }
+}
+
+// The unit a merch trades and queues in: its board lot where it has one, its market's unit else.
+uint32_t LotOf(const SimMerch& m, const SimMarket& mk) { return m.lotSize ? m.lotSize : mk.volumeUnit; }
+
+double NormalCdf(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
+
+// The latest weekday on or before a time's day.
+uint32_t LatestTradingDay(uint32_t time) {
+  uint32_t day = time - time % kDay;
+  while (!IsWeekday(day)) day -= kDay;
+  return day;
+}
+
 float RoundTo(double v, float tick) {
   double r = std::round(v / tick) * tick;
   if (r < tick) r = tick;
@@ -43,8 +88,13 @@ const char* const kEnTail[] = {"Bank", "Sec", "Tech", "Energy", "Power", "Estate
 
 }  // namespace
 
-QuoteMarket::QuoteMarket(uint64_t seed, Layout layout)
-    : seed_(seed), layout_(layout), state_(SplitMix(seed ^ 0x5157ull)) {
+QuoteMarket::Moment QuoteMarket::ExchangeNow() {
+  const uint32_t t = static_cast<uint32_t>(std::time(nullptr)) + 8 * 3600;
+  return {t - t % kDay, t % kDay};
+}
+
+QuoteMarket::QuoteMarket(uint64_t seed, Layout layout, Moment moment)
+    : seed_(seed), layout_(layout), state_(SplitMix(seed ^ 0x5157ull)), moment_(moment) {
   if (layout_ == Layout::Exchange)
     BuildExchange();
   else
@@ -95,15 +145,219 @@ void QuoteMarket::AddMerch(uint16_t mk, const std::string& code, SimKind kind, u
     m.lotSize = 100u * static_cast<uint32_t>(1 + Hash(0x4C4F54, m.index) % 20);
     m.currency = "HKD";
     m.spreadKey = "HKSP";
-    if (mk == 2002 || mk == 2003) m.financeKind = m.index % 7 == 0 ? 2 : 1;
+    if (mk == 2002 || mk == 2003 || mk == 3000) m.financeKind = m.index % 7 == 0 ? 2 : 1;
   }
   merchs_.push_back(m);
 }
 
 void QuoteMarket::StartTheDay() {
-  now_ = kToday + 34200;  // 09:30:00
+  today_ = LatestTradingDay(moment_.Time());
+  now_ = moment_.Time();
   live_.resize(merchs_.size());
   for (size_t i = 0; i < merchs_.size(); ++i) InitLive(i);
+  LinkMembers();
+  for (const auto& [index, members] : members_) DeriveQuote(index);
+  RunToLocked(now_);
+}
+
+void QuoteMarket::LinkMembers() {
+  auto of = [&](uint16_t market, size_t first = 0, size_t count = SIZE_MAX) {
+    std::vector<size_t> v;
+    const std::vector<const SimMerch*> all = MerchsOf(market);
+    for (size_t k = first; k < all.size() && k - first < count; ++k) v.push_back(all[k]->index);
+    return v;
+  };
+  auto link = [&](uint16_t market, const char* code, std::initializer_list<std::vector<size_t>> parts) {
+    const SimMerch* index = Find(market, code);
+    if (!index) return;
+    std::vector<size_t>& v = members_[index->index];
+    for (const std::vector<size_t>& p : parts) v.insert(v.end(), p.begin(), p.end());
+  };
+  if (layout_ == Layout::Exchange) {
+    link(0, "000001", {of(1), of(2), of(3)});
+    link(0, "000002", {of(1)});
+    link(0, "000003", {of(2)});
+    link(0, "000016", {of(1, 0, 50)});
+    link(0, "000300", {of(1), of(1001)});
+    link(1000, "399001", {of(1001), of(1002), of(1004), of(1008)});
+    link(1000, "399006", {of(1008)});
+    link(1000, "399101", {of(1004)});
+    link(1000, "399102", {of(1008)});
+    link(2006, "HSI", {of(2002)});
+    link(2006, "HSCEI", {of(2002, 0, 20)});
+    link(2006, "HSICC", {of(2002), of(2003)});
+    link(2006, "HHICC", {of(2003)});
+  } else {
+    // the first two over each exchange, the rest over twenty of one of them
+    char code[16];
+    for (int k = 1; k <= 12; ++k) {
+      std::snprintf(code, sizeof code, "IX%04d", k);
+      const uint16_t market = k % 2 ? 0 : 1000;
+      if (k <= 2)
+        link(5, code, {of(market)});
+      else
+        link(5, code, {of(market, static_cast<size_t>((k - 3) / 2 * 20) % 120, 20)});
+    }
+  }
+  weight_.assign(merchs_.size(), 0.f);
+  for (const auto& [index, members] : members_)
+    for (size_t m : members) weight_[m] = Finance(m).totalShares * live_[m].quote.prevClose;
+}
+
+std::vector<size_t> QuoteMarket::Members(size_t index) const {
+  auto it = members_.find(index);
+  return it == members_.end() ? std::vector<size_t>() : it->second;
+}
+
+void QuoteMarket::DeriveQuote(size_t index) {
+  const SimMarket& mk = *FindMarket(merchs_[index].market);
+  SimQuote& q = live_[index].quote;
+  double w = 0, rise = 0, openRise = 0, volume = 0, amount = 0;
+  bool opened = false;
+  for (size_t m : members_[index]) {
+    const SimQuote& mq = live_[m].quote;
+    if (mq.prevClose <= 0) continue;
+    w += weight_[m];
+    rise += weight_[m] * (mq.last / mq.prevClose - 1.0);
+    openRise += weight_[m] * ((mq.open > 0 ? mq.open : mq.prevClose) / mq.prevClose - 1.0);
+    opened = opened || mq.open > 0;
+    volume += mq.volumeTotal;
+    amount += mq.amount;
+  }
+  if (w <= 0) return;
+  if (!opened) {
+    q.last = q.prevClose;
+    return;
+  }
+  q.last = RoundTo(q.prevClose * (1.0 + rise / w), mk.tick);
+  if (q.open == 0) q.open = q.high = q.low = RoundTo(q.prevClose * (1.0 + openRise / w), mk.tick);
+  q.high = std::max(q.high, q.last);
+  q.low = std::min(q.low, q.last);
+  q.volumeTotal = static_cast<float>(volume);
+  q.amount = static_cast<float>(amount);
+  // the average of an index is the level its volume traded at
+  double traded = 0, level = 0;
+  for (const SimBar& b : live_[index].todayMinutes) {
+    traded += b.volume;
+    level += static_cast<double>(b.close) * b.volume;
+  }
+  q.avg = traded > 0 ? RoundTo(level / traded, mk.tick) : q.last;
+}
+
+namespace {
+
+// The close of a member's minute bar at t (or of the last before it), `none` without one.
+float CloseAt(const std::vector<SimBar>& bars, uint32_t t, float none) {
+  auto it = std::upper_bound(bars.begin(), bars.end(), t, [](uint32_t v, const SimBar& b) { return v < b.time; });
+  return it == bars.begin() ? none : std::prev(it)->close;
+}
+
+}  // namespace
+
+void QuoteMarket::DeriveMinutes(size_t index, uint32_t time) {
+  const SimMarket& mk = *FindMarket(merchs_[index].market);
+  Live& l = live_[index];
+  SimQuote& q = l.quote;
+  for (const SimSession& s : mk.sessions) {
+    if (s.close <= s.open) continue;
+    for (uint32_t t = today_ + s.open; t < today_ + s.close && t + 60 <= time; t += 60) {
+      if (!l.todayMinutes.empty() && t <= l.todayMinutes.back().time) continue;
+      double w = 0, rise = 0;
+      SimBar b;
+      b.time = t;
+      for (size_t m : members_[index]) {
+        const SimQuote& mq = live_[m].quote;
+        if (mq.prevClose <= 0) continue;
+        const std::vector<SimBar>& bars = live_[m].todayMinutes;
+        w += weight_[m];
+        rise += weight_[m] * (CloseAt(bars, t, mq.prevClose) / mq.prevClose - 1.0);
+        auto at = std::lower_bound(bars.begin(), bars.end(), t, [](const SimBar& x, uint32_t v) { return x.time < v; });
+        if (at != bars.end() && at->time == t) {
+          b.volume += at->volume;
+          b.amount += at->amount;
+        }
+      }
+      if (w <= 0) return;
+      if (q.open == 0) q.open = q.high = q.low = q.last;
+      b.open = q.last;
+      b.close = RoundTo(q.prevClose * (1.0 + rise / w), mk.tick);
+      b.high = std::max(b.open, b.close);
+      b.low = std::min(b.open, b.close);
+      const int move = b.close > q.last ? 1 : b.close < q.last ? -1 : 0;
+      q.last = b.close;
+      q.high = std::max(q.high, b.high);
+      q.low = std::min(q.low, b.low);
+      q.volumeCur = b.volume;
+      l.todayMinutes.push_back(b);
+      DeriveQuote(index);
+      l.todayMinutes.back().avg = q.avg;
+      SimTick tick;
+      tick.time = t + 59;
+      tick.number = static_cast<uint8_t>(l.ticks.size() % 64);
+      tick.price = b.close;
+      tick.volume = b.volume;
+      tick.amount = b.amount;
+      tick.direction = move > 0 ? 2 : move < 0 ? 1 : 0;
+      l.ticks.push_back(tick);
+    }
+  }
+  q.time = time;
+}
+
+std::vector<size_t> QuoteMarket::GeneralMembers(uint16_t market) const {
+  const SimMerch* general = market == 0 ? Find(0, "000001") : market == 1000 ? Find(1000, "399001") : nullptr;
+  if (general && members_.count(general->index)) return members_.at(general->index);
+  std::vector<size_t> v;
+  for (const SimMerch* m : MerchsOf(market))
+    if (!members_.count(m->index)) v.push_back(m->index);
+  return v;
+}
+
+std::vector<QuoteMarket::SimGeneral> QuoteMarket::General(uint16_t market) const {
+  const std::vector<size_t> members = GeneralMembers(market);
+  std::vector<SimGeneral> out;
+  if (members.empty()) return out;
+  std::lock_guard<std::mutex> g(lock_);
+  const SimMarket& mk = *FindMarket(merchs_[members.front()].market);
+  for (const SimSession& s : mk.sessions) {
+    if (s.close <= s.open) continue;
+    for (uint32_t t = today_ + s.open; t < today_ + s.close && t < now_; t += 60) {
+      SimGeneral r;
+      r.time = t;
+      out.push_back(r);
+    }
+  }
+  for (size_t m : members) {
+    const SimQuote& mq = live_[m].quote;
+    const std::vector<SimBar>& bars = live_[m].todayMinutes;
+    size_t at = 0;
+    float close = mq.prevClose, volume = 0, amount = 0;
+    for (SimGeneral& r : out) {
+      float moved = 0;
+      int dir = 0;
+      while (at < bars.size() && bars[at].time <= r.time) {
+        const SimBar& b = bars[at++];
+        close = b.close;
+        volume += b.volume;
+        amount += b.amount;
+        if (b.time == r.time) {
+          moved = b.volume;
+          dir = b.close > b.open ? 1 : b.close < b.open ? -1 : 0;
+        }
+      }
+      if (mq.prevClose <= 0) continue;
+      r.lead += close / mq.prevClose - 1.f;
+      if (dir > 0) r.buy += moved;
+      if (dir < 0) r.sell += moved;
+      ++(close > mq.prevClose ? r.rise : close < mq.prevClose ? r.fall : r.even);
+      ++r.count;
+      r.volume += volume;
+      r.amount += amount;
+    }
+  }
+  for (SimGeneral& r : out)
+    if (r.count) r.lead /= static_cast<float>(r.count);
+  return out;
 }
 
 void QuoteMarket::Build() {
@@ -317,41 +571,178 @@ void QuoteMarket::AddOptionMarkets() {
     m.expiry = expiry;
     m.strike = strike;
   };
-  const struct {
-    const char* code;
-    uint32_t expiry;
-  } futures[] = {{"HSIH4", 20240328}, {"HSIJ4", 20240425}, {"HSIZ3", 20231228}, {"HSIZ4", 20241230}};
+  // the months from today's: the first not yet expired (M), the next, the Decembers before M and after
+  // the next, the Octobers before M and after the next
+  const uint32_t date = DateOf(today_);
+  int y = static_cast<int>(date / 10000), mo = static_cast<int>(date / 100 % 100);
+  if (ExpiryOf(y, mo) < date) std::tie(y, mo) = mo == 12 ? std::pair(y + 1, 1) : std::pair(y, mo + 1);
+  const int y1 = mo == 12 ? y + 1 : y, mo1 = mo == 12 ? 1 : mo + 1;
+  const uint32_t spotMonth = ExpiryOf(y, mo), nextMonth = ExpiryOf(y1, mo1);
+  const uint32_t decBefore = ExpiryOf(y - 1, 12), decAfter = ExpiryOf(mo1 == 12 ? y1 + 1 : y1, 12);
+  const uint32_t octBefore = ExpiryOf(mo > 10 ? y : y - 1, 10), octAfter = ExpiryOf(mo1 >= 10 ? y1 + 1 : y1, 10);
+  const uint32_t lastDay = LastDay(index ? index->index : 0).time;
   size_t name = 161;
-  for (const auto& f : futures) {
-    AddMerch(2009, f.code, SimKind::Future, 0, spot, name++);
-    merchs_.back().name = merchs_.back().shortName = std::string("港联期指") + (f.code + 3);
-    terms("HSI", "4", f.expiry, 0.f);  // contract kind 4: a futures contract of the class
+  for (uint32_t expiry : {spotMonth, nextMonth, decBefore, decAfter}) {
+    char code[16];
+    std::snprintf(code, sizeof code, "HSI%c%u", "FGHJKMNQUVXZ"[(expiry / 100 % 100) - 1], expiry / 10000 % 10);
+    AddMerch(2009, code, SimKind::Future, 0, spot, name++);
+    merchs_.back().name = merchs_.back().shortName = std::string("港联期指") + (code + 3);
+    terms("HSI", "4", expiry, 0.f);  // contract kind 4: a futures contract of the class
     settle(spot + static_cast<float>(Hash(9, name) % 60) - 20.f);
   }
   auto option = [&](uint32_t expiry, float strike, bool call) {
     const char month = "FGHJKMNQUVXZ"[(expiry / 100 % 100) - 1];
     char code[16];
     std::snprintf(code, sizeof code, "HSI%05d%c%c%u", static_cast<int>(strike), call ? 'C' : 'P', month, expiry / 10000 % 10);
-    const float intrinsic = std::max(0.f, call ? spot - strike : strike - spot);
-    const float value = intrinsic + 60.f + static_cast<float>(Hash(10, name) % 120);
-    AddMerch(2008, code, SimKind::Option, 2, value, name++);
+    const float value = OptionValue(call, spot, strike, expiry, lastDay + 57600);
+    AddMerch(2008, code, SimKind::Option, 2, std::max(value, 0.01f), name++);
     merchs_.back().name = merchs_.back().shortName = std::string("港联") + (call ? "购" : "沽") + (code + 3);
     terms("HSI", call ? "6" : "7", expiry, strike);
-    settle(value);
+    settle(std::max(value, 0.01f));
   };
   const float center = std::round(spot / 200.f) * 200.f;
-  for (uint32_t expiry : {20240328u, 20240425u, 20241230u})
+  for (uint32_t expiry : {spotMonth, nextMonth, decAfter})
     for (int k = 0; k < 8; ++k) {
       option(expiry, center + 200.f * static_cast<float>(k - 4), true);
       option(expiry, center + 200.f * static_cast<float>(k - 4), false);
     }
-  option(20240328, center + 800.f, false);
-  option(20231030, center, true);
-  option(20241030, center, true);
-  option(20241030, center, false);
+  option(spotMonth, center + 800.f, false);
+  option(octBefore, center, true);
+  option(octAfter, center, true);
+  option(octAfter, center, false);
   live_.resize(merchs_.size());
   for (size_t i = 0; i < merchs_.size(); ++i)
-    if (merchs_[i].market == 2009 || merchs_[i].market == 2008) InitLive(i);
+    if (merchs_[i].market == 2009 || merchs_[i].market == 2008) {
+      InitLive(i);
+      if (index) {  // futures and options follow the index
+        underlying_[i] = index->index;
+        CatchUpOption(i, now_);
+      } else {
+        CatchUp(i, now_);
+      }
+    }
+}
+
+float QuoteMarket::OptionValue(bool call, float spot, float strike, uint32_t expiry, uint32_t time) {
+  // Black-Scholes at a flat volatility and rate; an expired contract is worth what it pays
+  constexpr double kVolatility = 0.22, kRate = 0.03;
+  const double t = (static_cast<double>(DayOf(expiry)) + 57600.0 - time) / (365.0 * 86400.0);
+  const double s = spot, k = strike;
+  if (t <= 0 || s <= 0 || k <= 0) return static_cast<float>(std::max(0.0, call ? s - k : k - s));
+  const double d1 = (std::log(s / k) + (kRate + kVolatility * kVolatility / 2) * t) / (kVolatility * std::sqrt(t));
+  const double d2 = d1 - kVolatility * std::sqrt(t);
+  const double c = s * NormalCdf(d1) - k * std::exp(-kRate * t) * NormalCdf(d2);
+  return static_cast<float>(call ? c : c - s + k * std::exp(-kRate * t));
+}
+
+float QuoteMarket::ContractValue(size_t i, float spot, uint32_t time) const {
+  const SimMerch& m = merchs_[i];
+  const SimMarket& mk = *FindMarket(m.market);
+  if (m.kind == SimKind::Future)  // the index and yesterday's basis
+    return RoundTo(spot + live_[i].quote.prevClose - live_[underlying_.at(i)].quote.prevClose, mk.tick);
+  return std::max(mk.tick, RoundTo(OptionValue(m.optionKind == "6", spot, m.strike, m.expiry, time), mk.tick));
+}
+
+void QuoteMarket::CatchUpOption(size_t i, uint32_t time) {
+  const SimMerch& m = merchs_[i];
+  const SimMarket& mk = *FindMarket(m.market);
+  Live& l = live_[i];
+  SimQuote& q = l.quote;
+  const std::vector<SimBar>& under = live_[underlying_.at(i)].todayMinutes;
+  for (const SimBar& ub : under) {
+    if (m.expiry < DateOf(today_)) break;  // an expired contract trades no more
+    if (ub.time + 60 > time || (!l.todayMinutes.empty() && ub.time <= l.todayMinutes.back().time)) continue;
+    const float value = ContractValue(i, ub.close, ub.time + 59);
+    if (q.open == 0) q.open = q.high = q.low = q.last = value;
+    const uint64_t h = Hash(0x4F4D, i, ub.time);
+    SimBar b;
+    b.time = ub.time;
+    b.open = q.last;
+    b.close = value;
+    b.high = std::max(b.open, b.close);
+    b.low = std::min(b.open, b.close);
+    b.volume = static_cast<float>(1 + h % 40);
+    b.amount = std::round(b.volume * value);
+    const int move = value > q.last ? 1 : value < q.last ? -1 : 0;
+    q.last = value;
+    q.high = std::max(q.high, b.high);
+    q.low = std::min(q.low, b.low);
+    q.volumeCur = b.volume;
+    q.volumeTotal += b.volume;
+    q.amount += b.amount;
+    q.avg = RoundTo(q.amount / q.volumeTotal, mk.tick);
+    q.hold += static_cast<float>(static_cast<int>((h >> 8) % 21) - 10);
+    b.avg = q.avg;
+    b.hold = q.hold;
+    l.todayMinutes.push_back(b);
+    SimTick t;
+    t.time = ub.time + 59;
+    t.number = static_cast<uint8_t>(l.ticks.size() % 64);
+    t.price = value;
+    t.volume = b.volume;
+    t.amount = b.amount;
+    t.hold = q.hold;
+    t.direction = move > 0 ? 2 : move < 0 ? 1 : 0;
+    l.ticks.push_back(t);
+  }
+  PriceOption(i, false);
+  q.time = time;
+}
+
+bool QuoteMarket::PriceOption(size_t i, bool trade) {
+  const SimMerch& m = merchs_[i];
+  const SimMarket& mk = *FindMarket(m.market);
+  Live& l = live_[i];
+  SimQuote& q = l.quote;
+  const SimQuote& u = live_[underlying_.at(i)].quote;
+  if (m.expiry < DateOf(today_)) {  // expired: no book, no trade
+    q.bid = q.ask = {};
+    q.last = q.prevClose;
+    q.open = q.high = q.low = q.avg = 0;
+    return false;
+  }
+  const float value = ContractValue(i, u.last, now_);
+  // the book sits around the model's price, a tick either side
+  for (int k = 0; k < 10; ++k) {
+    const uint64_t h = Hash(0x4F42, i, static_cast<uint64_t>(now_) * 16 + static_cast<uint64_t>(k));
+    q.bid[k] = {RoundTo(value - (k + 1) * mk.tick, mk.tick), static_cast<float>(1 + h % 50), static_cast<uint16_t>(1 + (h >> 8) % 9)};
+    q.ask[k] = {RoundTo(value + (k + 1) * mk.tick, mk.tick), static_cast<float>(1 + (h >> 16) % 50), static_cast<uint16_t>(1 + (h >> 24) % 9)};
+  }
+  if (u.open == 0) {
+    q.last = q.prevClose;  // nothing traded yet today
+    return false;
+  }
+  if (q.open == 0) q.open = q.high = q.low = q.avg = value;
+  if (!trade) {
+    q.last = value;
+    q.high = std::max(q.high, value);
+    q.low = std::min(q.low, value);
+    return false;
+  }
+  const uint64_t h = Hash(0x4F54, i, now_);
+  const float volume = static_cast<float>(1 + h % 20);
+  const int move = value > q.last ? 1 : value < q.last ? -1 : 0;
+  q.last = value;
+  q.high = std::max(q.high, value);
+  q.low = std::min(q.low, value);
+  q.volumeCur = volume;
+  q.volumeTotal += volume;
+  q.amount += std::round(volume * value);
+  q.avg = RoundTo(q.amount / q.volumeTotal, mk.tick);
+  q.hold += static_cast<float>(static_cast<int>((h >> 8) % 21) - 10);
+  q.time = now_;
+  AddToMinute(i, now_, value, volume, std::round(volume * value));
+  SimTick t;
+  t.time = now_;
+  t.number = static_cast<uint8_t>(l.ticks.size() % 64);
+  t.price = value;
+  t.volume = volume;
+  t.amount = std::round(volume * value);
+  t.hold = q.hold;
+  t.direction = move > 0 ? 2 : move < 0 ? 1 : 0;
+  l.ticks.push_back(t);
+  ++l.steps;
+  return true;
 }
 
 const SimMarket* QuoteMarket::FindMarket(uint16_t id) const {
@@ -385,7 +776,7 @@ std::vector<const SimMerch*> QuoteMarket::MerchsOf(uint16_t market) const {
 
 std::vector<uint32_t> QuoteMarket::RecentTradingDays() const {
   std::vector<uint32_t> days;
-  for (uint32_t d = kToday; days.size() < 12; d -= kDay)
+  for (uint32_t d = today_; days.size() < 12; d -= kDay)
     if (IsWeekday(d)) days.push_back(d);
   std::reverse(days.begin(), days.end());
   return days;
@@ -397,7 +788,7 @@ void QuoteMarket::WalkDays(size_t merch, OnBar&& onBar) const {
   const float tick = FindMarket(m.market)->tick;
   Rng rng{Hash(0x4B4C, merch)};
   double close = m.basePrice;
-  for (uint32_t d = kHistoryStart; d < kToday; d += kDay) {
+  for (uint32_t d = kHistoryStart; d < today_; d += kDay) {
     if (!IsWeekday(d)) continue;
     SimBar b;
     b.time = d;
@@ -411,6 +802,7 @@ void QuoteMarket::WalkDays(size_t merch, OnBar&& onBar) const {
     b.high = RoundTo(std::max(b.open, b.close) * (1.0 + rng.Unit() * 0.01), tick);
     b.low = RoundTo(std::min(b.open, b.close) * (1.0 - rng.Unit() * 0.01), tick);
     b.volume = static_cast<float>(100000 + rng.Below(1000000));
+    if (m.lotSize) b.volume = std::round(b.volume / m.lotSize) * m.lotSize;  // whole board lots
     b.avg = RoundTo((b.open + b.high + b.low + b.close) / 4.0, tick);
     b.amount = std::round(b.volume * b.avg);
     b.hold = m.kind == SimKind::Future || m.kind == SimKind::Option ? static_cast<float>(20000 + rng.Below(5000)) : 0.f;
@@ -426,7 +818,7 @@ const std::vector<SimBar>& QuoteMarket::History(size_t merch) const {
   auto it = history_.find(merch);
   if (it != history_.end()) return it->second;
   std::vector<SimBar> bars;
-  bars.reserve((kToday - kHistoryStart) / kDay * 5 / 7 + 1);
+  bars.reserve((today_ - kHistoryStart) / kDay * 5 / 7 + 1);
   WalkDays(merch, [&](const SimBar& b) { bars.push_back(b); });
   return history_.emplace(merch, std::move(bars)).first->second;
 }
@@ -438,7 +830,7 @@ SimBar QuoteMarket::LastDay(size_t merch) const {
   Rng rng{Hash(0x4B4C, merch)};
   double close = m.basePrice;
   SimBar last;
-  for (uint32_t d = kHistoryStart; d < kToday; d += kDay) {
+  for (uint32_t d = kHistoryStart; d < today_; d += kDay) {
     if (!IsWeekday(d)) continue;
     rng.Next();  // open
     double next = close * (1.0 + (rng.Unit() - 0.5) * 0.04);
@@ -473,7 +865,7 @@ std::vector<SimBar> QuoteMarket::DayBarsBetween(size_t merch, uint32_t from, uin
 }
 
 std::vector<SimBar> QuoteMarket::MinuteBars(size_t merch, uint32_t time, uint32_t count) const {
-  std::vector<SimBar> days = DayBars(merch, kToday - 1, 5);
+  std::vector<SimBar> days = DayBars(merch, today_ - 1, 10);
   const SimMerch& m = merchs_[merch];
   const SimMarket& mk = *FindMarket(m.market);
   std::vector<SimBar> bars;
@@ -481,16 +873,17 @@ std::vector<SimBar> QuoteMarket::MinuteBars(size_t merch, uint32_t time, uint32_
     Rng rng{Hash(0x4D49, merch, day.time)};
     double price = day.open;
     for (const SimSession& s : mk.sessions) {
-      const uint32_t close = s.close > s.open ? s.close : s.close + kDay;
-      for (uint32_t t = s.open; t < close; t += 60) {
+      // a night session opens on the evening before its day
+      const uint32_t open = s.close > s.open ? day.time + s.open : day.time + s.open - kDay;
+      for (uint32_t t = open; t < day.time + s.close; t += 60) {
         SimBar b;
-        b.time = day.time + t;
+        b.time = t;
         b.open = RoundTo(price, mk.tick);
         price = price * (1.0 + (rng.Unit() - 0.5) * 0.004);
         b.close = RoundTo(price, mk.tick);
         b.high = std::max(b.open, b.close);
         b.low = std::min(b.open, b.close);
-        b.volume = static_cast<float>(100 * (1 + rng.Below(100)));
+        b.volume = static_cast<float>((m.lotSize ? m.lotSize : 100) * (1 + rng.Below(100)));
         b.avg = RoundTo((b.high + b.low) / 2.0, mk.tick);
         b.amount = std::round(b.volume * b.avg);
         bars.push_back(b);
@@ -520,8 +913,12 @@ void QuoteMarket::InitLive(size_t i) {
   q.prevClose = last.time ? last.close : m.basePrice;
   q.prevSettle = m.kind == SimKind::Future ? q.prevClose : 0.f;
   Rng rng{Hash(0x4F50, i)};
-  q.open = RoundTo(q.prevClose * (1.0 + (rng.Unit() - 0.5) * 0.01), mk.tick);
-  q.last = q.high = q.low = q.avg = q.open;
+  l.dayOpen = RoundTo(q.prevClose * (1.0 + (rng.Unit() - 0.5) * 0.01), mk.tick);
+  if (Opened(mk, now_)) {
+    q.open = q.last = q.high = q.low = q.avg = l.dayOpen;
+  } else {
+    q.last = q.prevClose;  // before the open: no price of today yet
+  }
   q.holdPrev = last.time ? last.hold : 0.f;
   q.hold = q.holdPrev;
   q.state = 1;
@@ -539,14 +936,19 @@ void QuoteMarket::InitLive(size_t i) {
       q.iep = q.prevClose;
       q.iev = static_cast<float>(10000 * (1 + i % 5));
     }
-    if ((m.flags & 512) && i % 9 == 0)
-      l.vcm = {static_cast<int64_t>(kToday) + 36000, static_cast<int64_t>(kToday) + 36300, q.prevClose,
-               RoundTo(q.prevClose * 0.9, mk.tick), RoundTo(q.prevClose * 1.1, mk.tick)};
+    if (m.flags & 512) {
+      // its latest window: five minutes of today's morning, or of the day before while today's is to come
+      const uint32_t start = 36000 + static_cast<uint32_t>(i % 12) * 600;
+      const std::vector<uint32_t> days = RecentTradingDays();
+      const int64_t day = now_ >= today_ + start + 300 ? today_ : days[days.size() - 2];
+      l.vcm = {day + start, day + start + 300, q.prevClose, RoundTo(q.prevClose * 0.9, mk.tick),
+               RoundTo(q.prevClose * 1.1, mk.tick)};
+    }
   }
   for (int k = 0; k < 10; ++k) {
-    q.bid[k] = {RoundTo(q.last - (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * mk.volumeUnit),
+    q.bid[k] = {RoundTo(q.last - (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * LotOf(m, mk)),
                 static_cast<uint16_t>(1 + rng.Below(50))};
-    q.ask[k] = {RoundTo(q.last + (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * mk.volumeUnit),
+    q.ask[k] = {RoundTo(q.last + (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * LotOf(m, mk)),
                 static_cast<uint16_t>(1 + rng.Below(50))};
   }
 }
@@ -554,21 +956,6 @@ void QuoteMarket::InitLive(size_t i) {
 uint32_t QuoteMarket::Now() const {
   std::lock_guard<std::mutex> g(lock_);
   return now_;
-}
-
-void QuoteMarket::SetHongKongFinance(bool on) {
-  std::lock_guard<std::mutex> g(lock_);
-  hkFinance_ = on;
-}
-
-bool QuoteMarket::HongKongFinance() const {
-  std::lock_guard<std::mutex> g(lock_);
-  return hkFinance_;
-}
-
-void QuoteMarket::SetTradeSideByMove(bool on) {
-  std::lock_guard<std::mutex> g(lock_);
-  sideByMove_ = on;
 }
 
 void QuoteMarket::SetSpecialTradeEvery(int n, uint8_t kind) {
@@ -586,15 +973,24 @@ std::vector<size_t> QuoteMarket::Step() {
   for (size_t k = 0; k < n; ++k) moved.push_back(rng.Below(static_cast<uint32_t>(merchs_.size())));
   std::sort(moved.begin(), moved.end());
   moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+  // only the merchs in a session of today trade; an index follows its members
+  moved.erase(std::remove_if(moved.begin(), moved.end(),
+                             [&](size_t i) {
+                               return members_.count(i) || underlying_.count(i) ||
+                                      !SessionAt(*FindMarket(merchs_[i].market), now_);
+                             }),
+              moved.end());
   for (size_t i : moved) {
     const SimMarket& mk = *FindMarket(merchs_[i].market);
     Live& l = live_[i];
     SimQuote& q = l.quote;
+    if (q.open == 0) q.open = q.last = q.high = q.low = l.dayOpen;  // the day's first trade
     const int move = static_cast<int>(rng.Below(7)) - 3;
     q.last = RoundTo(q.last + move * mk.tick, mk.tick);
     q.high = std::max(q.high, q.last);
     q.low = std::min(q.low, q.last);
-    q.volumeCur = static_cast<float>((1 + rng.Below(50)) * mk.volumeUnit);
+    const uint32_t lot = LotOf(merchs_[i], mk);
+    q.volumeCur = static_cast<float>((1 + rng.Below(50)) * lot);
     q.volumeTotal += q.volumeCur;
     q.amount += std::round(q.volumeCur * q.last);
     q.avg = RoundTo(q.amount / q.volumeTotal, mk.tick);
@@ -607,9 +1003,9 @@ std::vector<size_t> QuoteMarket::Step() {
     q.ms = static_cast<uint16_t>(rng.Below(1000));
     for (int k = 0; k < 10; ++k) {
       q.bid[k] = {RoundTo(q.last - (k + 1) * mk.tick, mk.tick),
-                  static_cast<float>((1 + rng.Below(200)) * mk.volumeUnit), static_cast<uint16_t>(1 + rng.Below(50))};
+                  static_cast<float>((1 + rng.Below(200)) * lot), static_cast<uint16_t>(1 + rng.Below(50))};
       q.ask[k] = {RoundTo(q.last + (k + 1) * mk.tick, mk.tick),
-                  static_cast<float>((1 + rng.Below(200)) * mk.volumeUnit), static_cast<uint16_t>(1 + rng.Below(50))};
+                  static_cast<float>((1 + rng.Below(200)) * lot), static_cast<uint16_t>(1 + rng.Below(50))};
     }
     SimTick t;
     t.time = q.time;
@@ -620,65 +1016,185 @@ std::vector<size_t> QuoteMarket::Step() {
     t.volume = q.volumeCur;
     t.amount = std::round(q.volumeCur * q.last);
     t.hold = q.hold;
-    t.direction = sideByMove_ ? (move > 0 ? 2 : move < 0 ? 1 : 0) : (move >= 0 ? 1 : 2);
+    t.direction = move > 0 ? 2 : move < 0 ? 1 : 0;
     l.ticks.push_back(t);
     ++l.steps;
+    AddToMinute(i, now_, q.last, q.volumeCur, t.amount);
   }
+  std::vector<size_t> indices;
+  for (const auto& [index, members] : members_) {
+    float volume = 0, amount = 0;
+    for (size_t m : members)
+      if (std::binary_search(moved.begin(), moved.end(), m)) {
+        volume += live_[m].quote.volumeCur;
+        amount += std::round(live_[m].quote.volumeCur * live_[m].quote.last);
+      }
+    if (volume == 0) continue;
+    Live& l = live_[index];
+    SimQuote& q = l.quote;
+    const float before = q.last;
+    DeriveQuote(index);
+    q.volumeCur = volume;
+    q.time = now_;
+    q.ms = 0;
+    AddToMinute(index, now_, q.last, volume, amount);
+    SimTick t;
+    t.time = now_;
+    t.number = static_cast<uint8_t>(l.ticks.size() % 64);
+    t.price = q.last;
+    t.volume = volume;
+    t.amount = amount;
+    t.direction = q.last > before ? 2 : q.last < before ? 1 : 0;
+    l.ticks.push_back(t);
+    ++l.steps;
+    indices.push_back(index);
+  }
+  // the options follow their underlying: each reprices, some trade
+  for (const auto& [option, under] : underlying_)
+    if (std::binary_search(indices.begin(), indices.end(), under) &&
+        PriceOption(option, Hash(0x4F53, option, now_) % 4 == 0))
+      indices.push_back(option);
+  moved.insert(moved.end(), indices.begin(), indices.end());
+  std::sort(moved.begin(), moved.end());
   state_ = rng.s;
   return moved;
 }
 
-void QuoteMarket::RunTodayTo(uint32_t time, bool trade) {
-  std::lock_guard<std::mutex> g(lock_);
-  if (time <= now_) return;
-  now_ = time;
-  for (size_t i = 0; i < merchs_.size(); ++i) {
-    if (!trade) {
-      live_[i].quote.time = time;
-      continue;
-    }
-    const SimMarket& mk = *FindMarket(merchs_[i].market);
-    Live& l = live_[i];
-    SimQuote& q = l.quote;
-    Rng rng{Hash(0x544D, i, kToday)};
-    l.todayMinutes.clear();
-    double price = q.open;
-    float volume = 0, amount = 0, high = q.open, low = q.open;
+const SimSession* QuoteMarket::SessionAt(const SimMarket& mk, uint32_t time) const {
+  if (time < today_ || time >= today_ + kDay) return nullptr;
+  const uint32_t second = time - today_;
+  for (const SimSession& s : mk.sessions)
+    if (s.close > s.open && second >= s.open && second < s.close) return &s;
+  return nullptr;
+}
+
+bool QuoteMarket::Opened(const SimMarket& mk, uint32_t time) const {
+  if (time >= today_ + kDay) return true;
+  for (const SimSession& s : mk.sessions)
+    if (s.close > s.open) return time >= today_ + s.open;
+  return true;
+}
+
+void QuoteMarket::AddToMinute(size_t i, uint32_t time, float price, float volume, float amount) {
+  const SimMarket& mk = *FindMarket(merchs_[i].market);
+  Live& l = live_[i];
+  const SimQuote& q = l.quote;
+  const uint32_t minute = time - time % 60;
+  std::vector<SimBar>& bars = l.todayMinutes;
+  if (bars.empty() || bars.back().time < minute) {
+    // the session minutes that passed without a trade stand flat at the last price
+    const float before = bars.empty() ? l.dayOpen : bars.back().close;
     for (const SimSession& s : mk.sessions) {
-      if (s.close <= s.open) continue;  // the night session stays out of today's minutes
-      for (uint32_t t = kToday + s.open; t < kToday + s.close && t + 60 <= time; t += 60) {
-        SimBar b;
-        b.time = t;
-        b.open = RoundTo(price, mk.tick);
-        price = price * (1.0 + (rng.Unit() - 0.5) * 0.004);
-        b.close = RoundTo(price, mk.tick);
-        b.high = std::max(b.open, b.close);
-        b.low = std::min(b.open, b.close);
-        b.volume = static_cast<float>(mk.volumeUnit * (1 + rng.Below(100)));
-        volume += b.volume;
-        amount += std::round(b.volume * b.close);
-        b.amount = std::round(b.volume * b.close);
-        b.avg = RoundTo(amount / volume, mk.tick);
-        b.hold = q.hold;
-        high = std::max(high, b.high);
-        low = std::min(low, b.low);
-        l.todayMinutes.push_back(b);
+      if (s.close <= s.open) continue;
+      for (uint32_t t = today_ + s.open; t < today_ + s.close && t < minute; t += 60) {
+        if (!bars.empty() && t <= bars.back().time) continue;
+        SimBar flat;
+        flat.time = t;
+        flat.open = flat.high = flat.low = flat.close = before;
+        flat.avg = bars.empty() ? before : bars.back().avg;
+        flat.hold = q.hold;
+        bars.push_back(flat);
       }
     }
-    q.time = time;
-    if (l.todayMinutes.empty()) continue;
-    q.last = l.todayMinutes.back().close;
-    q.high = high;
-    q.low = low;
-    q.volumeTotal = volume;
-    q.amount = amount;
-    q.avg = l.todayMinutes.back().avg;
-    if (merchs_[i].kind == SimKind::HongKong) {
-      q.innerVolume = std::round(volume * 0.48f);
-      q.outerVolume = volume - q.innerVolume;
-      q.fundFlow = std::round((q.outerVolume - q.innerVolume) * q.avg);
+    SimBar b;
+    b.time = minute;
+    b.open = b.high = b.low = price;
+    bars.push_back(b);
+  }
+  SimBar& b = bars.back();
+  b.close = price;
+  b.high = std::max(b.high, price);
+  b.low = std::min(b.low, price);
+  b.volume += volume;
+  b.amount += amount;
+  b.avg = q.avg;
+  b.hold = q.hold;
+}
+
+void QuoteMarket::CatchUp(size_t i, uint32_t time) {
+  const SimMerch& m = merchs_[i];
+  const SimMarket& mk = *FindMarket(m.market);
+  Live& l = live_[i];
+  SimQuote& q = l.quote;
+  if (q.open == 0 && Opened(mk, std::min(time, today_ + kDay))) q.open = q.last = q.high = q.low = q.avg = l.dayOpen;
+  for (const SimSession& s : mk.sessions) {
+    if (s.close <= s.open) continue;  // the night session stays out of today's minutes
+    for (uint32_t t = today_ + s.open; t < today_ + s.close && t + 60 <= time; t += 60) {
+      if (!l.todayMinutes.empty() && t <= l.todayMinutes.back().time) continue;
+      Rng rng{Hash(0x544D, i, t)};
+      SimBar b;
+      b.time = t;
+      b.open = b.high = b.low = q.last;
+      const float close = RoundTo(q.last * (1.0 + (rng.Unit() - 0.5) * 0.004), mk.tick);
+      // a trade every step of the minute, from its open to its close
+      const int trades = static_cast<int>(60 / kStepSeconds);
+      for (int k = 0; k < trades; ++k) {
+        const double along = b.open + (close - b.open) * (k + 1.0) / trades;
+        const float price = k + 1 == trades ? close : RoundTo(along + (static_cast<int>(rng.Below(3)) - 1) * mk.tick, mk.tick);
+        const float volume = static_cast<float>(LotOf(m, mk) * (1 + rng.Below(10)));
+        const float amount = std::round(volume * price);
+        const int move = price > q.last ? 1 : price < q.last ? -1 : 0;
+        q.last = price;
+        b.high = std::max(b.high, price);
+        b.low = std::min(b.low, price);
+        b.volume += volume;
+        b.amount += amount;
+        q.volumeCur = volume;
+        q.volumeTotal += volume;
+        q.amount += amount;
+        if (m.kind == SimKind::HongKong) {
+          (move >= 0 ? q.outerVolume : q.innerVolume) += volume;
+          q.fundFlow += (move >= 0 ? 1.f : -1.f) * amount;
+        }
+        SimTick tick;
+        tick.time = t + static_cast<uint32_t>(k) * kStepSeconds;
+        tick.ms = static_cast<uint16_t>(rng.Below(1000));
+        tick.number = static_cast<uint8_t>(l.ticks.size() % 64);
+        tick.price = price;
+        tick.volume = volume;
+        tick.amount = amount;
+        if (m.kind == SimKind::Future || m.kind == SimKind::Option)
+          q.hold += static_cast<float>(static_cast<int>(rng.Below(21)) - 10);
+        tick.hold = q.hold;
+        tick.direction = move > 0 ? 2 : move < 0 ? 1 : 0;
+        tick.kind = specialEvery_ > 0 && (l.ticks.size() + 1) % size_t(specialEvery_) == 0 ? specialKind_ : 0;
+        l.ticks.push_back(tick);
+      }
+      b.close = close;
+      q.high = std::max(q.high, b.high);
+      q.low = std::min(q.low, b.low);
+      q.avg = RoundTo(q.amount / q.volumeTotal, mk.tick);
+      b.avg = q.avg;
+      b.hold = q.hold;
+      l.todayMinutes.push_back(b);
     }
   }
+  if (!l.todayMinutes.empty()) {
+    // the book around the price reached
+    Rng rng{Hash(0x424B, i, time)};
+    const uint32_t unit = LotOf(m, mk);
+    for (int k = 0; k < 10; ++k) {
+      q.bid[k] = {RoundTo(q.last - (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * unit),
+                  static_cast<uint16_t>(1 + rng.Below(50))};
+      q.ask[k] = {RoundTo(q.last + (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * unit),
+                  static_cast<uint16_t>(1 + rng.Below(50))};
+    }
+  }
+  q.time = time;
+}
+
+void QuoteMarket::RunToLocked(uint32_t time) {
+  if (time < now_) return;
+  now_ = time;
+  for (size_t i = 0; i < merchs_.size(); ++i)
+    if (!members_.count(i) && !underlying_.count(i)) CatchUp(i, time);
+  for (const auto& [index, members] : members_) DeriveMinutes(index, time);
+  for (const auto& [option, under] : underlying_) CatchUpOption(option, time);
+}
+
+void QuoteMarket::RunTo(uint32_t time) {
+  std::lock_guard<std::mutex> g(lock_);
+  RunToLocked(time);
 }
 
 SimQuote QuoteMarket::Quote(size_t merch) const {
@@ -773,13 +1289,30 @@ std::vector<QuoteMarket::SimBrokerGroup> QuoteMarket::BrokerInOut(size_t merch) 
     std::lock_guard<std::mutex> g(lock_);
     if (!live_.at(merch).fixedInOut.empty()) return live_.at(merch).fixedInOut;
   }
-  std::vector<SimBrokerGroup> groups;
-  for (uint8_t k = 1; k <= 2; ++k) {
-    SimBrokerGroup grp;
-    grp.kind = k;
-    for (uint16_t n : BrokerQueue(merch, k - 1))
-      grp.items.push_back({n, static_cast<float>(n % 100) * 1000.f, static_cast<float>(n % 7) * 500.f});
-    groups.push_back(std::move(grp));
+  // the day's volume in whole lots shared out over the seats, bought and sold alike; the seats
+  // that bought more than they sold form the first group, the others the second
+  const SimMerch& m = merchs_.at(merch);
+  const SimQuote q = Quote(merch);
+  const double lot = LotOf(m, *FindMarket(m.market));
+  const double lots = std::floor(q.volumeTotal / lot);
+  const std::vector<SimBroker> seats = Brokers(m.market / 1000);
+  std::vector<SimBrokerGroup> groups = {{1, {}}, {2, {}}};
+  if (seats.empty() || lots <= 0) return groups;
+  std::vector<double> buy(seats.size()), sell(seats.size());
+  double wb = 0, ws = 0;
+  for (size_t k = 0; k < seats.size(); ++k) {
+    const uint64_t h = Hash(0x42494F, merch, k);
+    wb += buy[k] = static_cast<double>(1 + h % 100);
+    ws += sell[k] = static_cast<double>(1 + (h >> 16) % 100);
+  }
+  double leftBuy = lots, leftSell = lots;
+  for (size_t k = 0; k < seats.size(); ++k) {
+    const double b = k + 1 == seats.size() ? leftBuy : std::floor(lots * buy[k] / wb);
+    const double s = k + 1 == seats.size() ? leftSell : std::floor(lots * sell[k] / ws);
+    leftBuy -= b;
+    leftSell -= s;
+    if (b == 0 && s == 0) continue;
+    groups[b >= s ? 0 : 1].items.push_back({seats[k].number, static_cast<float>(b * lot), static_cast<float>(s * lot)});
   }
   return groups;
 }
@@ -802,7 +1335,8 @@ std::vector<uint16_t> QuoteMarket::BrokerQueue(size_t merch, int side) const {
   std::lock_guard<std::mutex> g(lock_);
   const uint32_t steps = live_.at(merch).steps;
   std::vector<uint16_t> v;
-  for (int k = 0; k < 5; ++k) v.push_back(static_cast<uint16_t>(1000 + Hash(0x4251, merch * 2 + side, steps * 8 + k) % 9000));
+  // seats of the breed's broker table
+  for (int k = 0; k < 5; ++k) v.push_back(static_cast<uint16_t>(1001 + Hash(0x4251, merch * 2 + side, steps * 8 + k) % 8 * 1111));
   return v;
 }
 
@@ -842,7 +1376,7 @@ SimFinance QuoteMarket::Finance(size_t merch) const {
     f.volatility = 20.f + static_cast<float>((h >> 36) % 4000) / 100.f;
     return f;
   }
-  if (kind != SimKind::Stock && !(kind == SimKind::HongKong && HongKongFinance())) return f;
+  if (kind != SimKind::Stock && kind != SimKind::HongKong) return f;
   const uint64_t h = Hash(0x46494E, merch);
   f.totalShares = static_cast<float>(1e8 + static_cast<double>(h % 9000) * 1e6);
   f.circulatingShares = f.totalShares * (0.4f + static_cast<float>((h >> 16) % 60) / 100.f);

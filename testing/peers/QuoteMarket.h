@@ -77,7 +77,7 @@ struct SimTick {
   uint8_t number = 0;  // 0-63, the trade's number within its millisecond
   uint8_t kind = 0;
   float price = 0, volume = 0, amount = 0, hold = 0;
-  uint8_t direction = 0;  // 1 buy, 2 sell
+  uint8_t direction = 0;  // by the move: 2 a rise (at the ask), 1 a fall (at the bid), 0 unchanged
 };
 
 struct SimLevel {
@@ -153,11 +153,24 @@ class QuoteMarket {
   //   4000 financial and 4001 commodity futures. Its logic-block file holds the market classes (collection 2).
   enum class Layout { Small, Exchange };
   static constexpr uint64_t kDefaultSeed = 20240304;
-  // The simulated trading day: Monday 2024-03-04.
-  static constexpr uint32_t kToday = 1709510400;
   static constexpr uint32_t kStepSeconds = 3;
+  // A moment of the exchange: a day (its midnight) and a second of it, exchange time read as UTC.
+  struct Moment {
+    uint32_t day = 0;
+    uint32_t second = 0;
+    uint32_t Time() const { return day + second; }
+  };
+  // The moment the tests pin: Monday 2024-03-04 at the 09:30 open.
+  static constexpr uint32_t kToday = 1709510400;
+  static constexpr Moment kTestMoment{kToday, 34200};
+  // The exchange's clock (zone +8) now, from the system clock.
+  static Moment ExchangeNow();
 
-  explicit QuoteMarket(uint64_t seed = kDefaultSeed, Layout layout = Layout::Small);
+  // The market as it stands at `moment`: its trading day is the latest weekday on or before the
+  // moment's day; every merch has traded each whole minute of the day before the moment (today's
+  // one-minute bars and ticks, the quotes from them); before the open the quotes stand at the
+  // previous close, after the close the whole day is there and nothing trades.
+  explicit QuoteMarket(uint64_t seed = kDefaultSeed, Layout layout = Layout::Small, Moment moment = kTestMoment);
 
   uint64_t Seed() const { return seed_; }
   Layout GetLayout() const { return layout_; }
@@ -170,23 +183,31 @@ class QuoteMarket {
   std::vector<const SimMerch*> MerchsOf(uint16_t market) const;
   // The exchange layout's index futures market 2009 (report type 5) and options market 2008
   // (report type 12) of the class "HSI" over the index HSI of 2006, closing yesterday around its
-  // close (before the market is served): futures HSIH4, HSIJ4, HSIZ3, HSIZ4; calls and puts of
-  // March, April and December 2024 at eight strikes 200 apart from 800 below the index's close
-  // (rounded to 200), a put-only strike 800 above it in March, and two Octobers (2023 and 2024)
-  // at the rounded close. Option codes are "HSI", the strike in five digits, C or P, the month
-  // letter and the year's digit ("HSI18000CH4").
+  // close (before the market is served). The contract months follow today's: M the first not yet
+  // expired, N the next, the December before M and the one after N, the October before M and the one
+  // after N, each expiring on its month's second-to-last weekday. Futures of M, N and the two
+  // Decembers; calls and puts of M, N and the later December at eight strikes 200 apart from 800
+  // below the index's close (rounded to 200), a put-only strike 800 above it in M, a call of the
+  // earlier October and a call and a put of the later one at the rounded close (2024-03-04: futures
+  // HSIH4, HSIJ4, HSIZ3, HSIZ4, options of H4, J4, Z4, V3 and V4). Option codes are "HSI", the
+  // strike in five digits, C or P, the month letter and the year's digit ("HSI18000CH4").
+  // Through the day the futures follow the index
+  // at yesterday's basis and the options are priced by OptionValue from it, their books a tick either
+  // side; an expired contract has neither book nor trades.
   void AddOptionMarkets();
+  // Black-Scholes (volatility 22 %, rate 3 %) of a call or put at `time`, the contract expiring at
+  // 16:00 of `expiry` (yyyymmdd); an expired one is worth its intrinsic value.
+  static float OptionValue(bool call, float spot, float strike, uint32_t expiry, uint32_t time);
   // Gives a merch another name, as a listing changed overnight (while the merch lists are not being served).
   void RenameMerch(size_t merch, const std::string& name);
   // Gives a market another report type (before the market is served): the
   // futures market as the domestic commodity futures (0) of the views.
   void SetReportType(uint16_t market, uint8_t reportType);
-  // Off by default: a trade's direction follows the quote's move the other way round (up at 1).
-  // On: a rise trades at the ask (2), a fall at the bid (1), an unchanged price without direction (0).
-  void SetTradeSideByMove(bool on);
   // Every n-th trade from then on is of this kind (0 for n: all ordinary).
   void SetSpecialTradeEvery(int n, uint8_t kind);
 
+  // The trading day (its midnight).
+  uint32_t Today() const { return today_; }
   // The trading calendar: the 12 trading days up to and including today.
   std::vector<uint32_t> RecentTradingDays() const;
 
@@ -194,21 +215,21 @@ class QuoteMarket {
   std::vector<SimBar> DayBars(size_t merch, uint32_t time, uint32_t count) const;
   // Day bars in [from, to].
   std::vector<SimBar> DayBarsBetween(size_t merch, uint32_t from, uint32_t to) const;
-  // One-minute bars of the five trading days before today, stamped with each
-  // minute's start: the last `count` at or before `time`.
+  // One-minute bars stamped with each minute's start: those of the ten trading days before today
+  // (each day's night session, where its market has one, on the evening before it, the last bar
+  // the one before the close) and today's: the last `count` at or before `time`.
   std::vector<SimBar> MinuteBars(size_t merch, uint32_t time, uint32_t count) const;
 
-  // The realtime side. Now() is the market clock; Step() moves it on by
-  // kStepSeconds and lets a generator-chosen set of merchs trade; it returns
-  // their indices.
+  // The realtime side. Now() is the market clock; Step() moves it on by kStepSeconds and lets a
+  // generator-chosen set of the merchs in a session then trade (each trade updates the minute's
+  // bar, the minutes between kept flat); it returns their indices.
   uint32_t Now() const;
   std::vector<size_t> Step();
-  // Moves the clock of today on to `time` (not back) with every merch having
-  // traded each whole minute before it: today's one-minute bars (stamped
-  // with each minute's start) join MinuteBars, and each quote takes their
-  // last price, high, low, volume and amount. Until it is called today has no
-  // minute bars. With trade false only the clock moves (nothing trades).
-  void RunTodayTo(uint32_t time, bool trade = true);
+  // Moves the clock on to `time` (not back) with every merch having traded each whole minute of
+  // today's sessions before it: a trade every step of the minute and the minute's bar from them,
+  // the quote following them (an index from its members, a contract from its index).
+  // A clock that has fallen far behind the exchange's catches up so.
+  void RunTo(uint32_t time);
   SimQuote Quote(size_t merch) const;
   // A merch's quote and its day bars (oldest first, before today) as a test wants them, in place of the walk's.
   void SetQuote(size_t merch, const SimQuote& quote);
@@ -246,10 +267,8 @@ class QuoteMarket {
 
   // The broker list of a breed (market id / 1000): the Hong Kong breed's seats, none elsewhere.
   std::vector<SimBroker> Brokers(uint16_t breed) const;
-  // The finance figures of a stock (zero for other kinds); with Hong Kong
-  // finance on, a Hong Kong share has them too.
+  // The finance figures of a stock or a Hong Kong share (zero for other kinds but warrants).
   SimFinance Finance(size_t merch) const;
-  void SetHongKongFinance(bool on);
   // A merch's finance file as a test wants it, in place of the generated one.
   void SetFinance(size_t merch, const SimFinance& finance);
   // Merchs of a market ordered for a report page: sort 0 change ratio, 3 last
@@ -259,12 +278,29 @@ class QuoteMarket {
   // The index record's two signal states of a merch (which 0 or 1): 0 buy, 1 sell, 2 hold, 3 wait.
   int SignalState(size_t merch, int which) const;
 
+  // The members of an index (empty for other merchs): its price follows their prices weighted by
+  // their market value at the previous close, its volume and amount are theirs summed.
+  std::vector<size_t> Members(size_t index) const;
+  // A market's figures of a minute (the lead line, long and short strength, rise and fall counts)
+  // over its general index's members (market 0: 000001, 1000: 399001) or, without one, over the
+  // market's own merchs.
+  struct SimGeneral {
+    uint32_t time = 0;
+    float lead = 0;          // the members' average rise (a fraction), unweighted
+    float buy = 0, sell = 0;  // the minute's volume of the members that rose and fell in it
+    uint16_t rise = 0, fall = 0, even = 0, count = 0;  // members above, below, at the previous close
+    float volume = 0, amount = 0;  // the members' totals at the minute's end
+  };
+  // every minute of today up to the market clock, the current one last
+  std::vector<SimGeneral> General(uint16_t market) const;
+
  private:
   struct Live {
     SimQuote quote;
     std::vector<SimTick> ticks;
     uint32_t steps = 0;
-    std::vector<SimBar> todayMinutes;  // filled by RunTodayTo
+    std::vector<SimBar> todayMinutes;  // closed minutes and the current one
+    float dayOpen = 0;                 // the price the day opens at
     std::vector<SimQueueItem> fixedQueue[2];
     std::vector<SimBrokerGroup> fixedInOut;
     SimCas cas;
@@ -278,8 +314,27 @@ class QuoteMarket {
   void AddMarket(uint16_t id, const char* code, const char* en, const char* name, uint8_t rt, uint32_t dayStart,
                  uint32_t dayEnd, uint16_t unit, float tick, std::vector<SimSession> sessions);
   void AddMerch(uint16_t mk, const std::string& code, SimKind kind, uint8_t dec, float base, size_t nameIndex);
-  void StartTheDay();  // the clock at the open, every merch's live state from its base
+  void StartTheDay();  // the clock at the moment, every merch's live state from its base
   void InitLive(size_t i);
+  // the day's session a time of today falls in (nullptr outside them; night sessions excluded)
+  const SimSession* SessionAt(const SimMarket& mk, uint32_t time) const;
+  bool Opened(const SimMarket& mk, uint32_t time) const;
+  // a trade of merch i joins its minute's bar
+  void AddToMinute(size_t i, uint32_t time, float price, float volume, float amount);
+  // the whole minutes of today before `time` that merch i has not traded yet
+  void CatchUp(size_t i, uint32_t time);
+  void RunToLocked(uint32_t time);
+  // the index members, after both layouts have built their merchs
+  void LinkMembers();
+  // an index's quote from its members' quotes; its minute bars from theirs up to `time`
+  void DeriveQuote(size_t index);
+  void DeriveMinutes(size_t index, uint32_t time);
+  std::vector<size_t> GeneralMembers(uint16_t market) const;
+  // a future's (the index and yesterday's basis) or an option's (the model) value at a spot
+  float ContractValue(size_t i, float spot, uint32_t time) const;
+  // a contract's quote and book from its value at the market clock (a trade when `trade`)
+  bool PriceOption(size_t i, bool trade);
+  void CatchUpOption(size_t i, uint32_t time);
   const std::vector<SimBar>& History(size_t merch) const;
   // Every day bar of a merch's walk, oldest first, to onBar.
   template <class OnBar>
@@ -296,13 +351,15 @@ class QuoteMarket {
   mutable std::mutex lock_;
   mutable std::map<size_t, std::vector<SimBar>> history_;
   std::vector<Live> live_;
+  Moment moment_;
+  uint32_t today_ = 0;
   uint32_t now_ = 0;
-  bool sideByMove_ = false;
   int specialEvery_ = 0;
   uint8_t specialKind_ = 0;
-  bool hkFinance_ = false;
   std::map<size_t, SimFinance> finance_;
-  bool HongKongFinance() const;
+  std::map<size_t, std::vector<size_t>> members_;
+  std::vector<float> weight_;  // a member's market value at the previous close
+  std::map<size_t, size_t> underlying_;  // a future's or an option's underlying merch
 };
 
 }  // namespace peers

@@ -170,7 +170,8 @@ std::string QuoteServer::KickOutBody(uint32_t user, uint32_t session, uint32_t p
 
 // ---- server ----
 
-QuoteServer::QuoteServer(uint64_t seed, QuoteMarket::Layout layout) : market_(new QuoteMarket(seed, layout)) {}
+QuoteServer::QuoteServer(uint64_t seed, QuoteMarket::Layout layout, QuoteMarket::Moment moment)
+    : market_(new QuoteMarket(seed, layout, moment)) {}
 
 std::string QuoteServer::LogicBlockFile() const { return ToGbk(LogicBlockText()); }
 
@@ -391,7 +392,7 @@ std::vector<size_t> QuoteServer::MerchList(const std::string& body, size_t recor
 std::string QuoteServer::MarketInfoBody(const std::vector<uint16_t>& ids) const {
   QuoteBody b;
   std::vector<uint32_t> days = market_->RecentTradingDays();
-  for (uint32_t d = QuoteMarket::kToday + 86400, added = 0; added < static_cast<uint32_t>(calendarAhead_.load());
+  for (uint32_t d = market_->Today() + 86400, added = 0; added < static_cast<uint32_t>(calendarAhead_.load());
        d += 86400) {
     const uint32_t weekday = (d / 86400 + 4) % 7;  // 0 Sunday
     if (weekday == 0 || weekday == 6) continue;
@@ -420,15 +421,18 @@ std::string QuoteServer::AHTableBody() const {
   auto pair = [&](int am, const std::string& a, int hm, const std::string& h) {
     x += "<s am=\"" + std::to_string(am) + "\" a=\"" + a + "\" hm=\"" + std::to_string(hm) + "\" h=\"" + h + "\"/>\n";
   };
+  // the A shares' and the Hong Kong main board's markets of the layout
+  const bool exchange = market_->GetLayout() == QuoteMarket::Layout::Exchange;
+  const int am = exchange ? 1 : 0, hm = exchange ? 2002 : 3000;
   char a[8], h[8];
   for (int i = 0; i < 10; ++i) {
     std::snprintf(a, sizeof a, "%06d", 600000 + i);
     std::snprintf(h, sizeof h, "%05d", 1 + i);
-    pair(1, a, 2002, h);
+    pair(am, a, hm, h);
   }
-  pair(1, "600000", 2002, "00020");
-  pair(1, "699999", 2002, "00030");
-  pair(1, "699998", 2002, "99998");
+  pair(am, "600000", hm, "00020");
+  pair(am, "699999", hm, "00030");
+  pair(am, "699998", hm, "99998");
   return x + "</AH>\n";
 }
 
@@ -702,6 +706,13 @@ std::string Level2Record(const SimMerch& m, uint32_t time, const std::vector<Sim
   for (const SimQueueItem& i : bid) b.U16(i.broker).U8(i.kind);
   for (const SimQueueItem& i : ask) b.U16(i.broker).U8(i.kind);
   return b.Str();
+}
+
+// A market's figures of a minute (48 bytes): the lead, long and short strength, the members'
+// volume and amount; the rising, falling, unchanged and all members; four figures unused.
+void PutGeneral(QuoteBody& b, const QuoteMarket::SimGeneral& g) {
+  b.U32(g.time).F32(g.lead).F32(g.buy).F32(g.sell).F32(g.volume).F32(g.amount);
+  b.U16(g.rise).U16(g.fall).U16(g.even).U16(g.count).Zero(16);
 }
 
 float Figure(uint64_t h, int k) { return static_cast<float>((h >> (k % 48)) % 10000) / 100.f; }
@@ -1007,14 +1018,10 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
     }
     case 2000: {
       const uint16_t market = in.U16();
+      const std::vector<QuoteMarket::SimGeneral> all = mk.General(market);
       QuoteBody b;
-      b.U16(market).U16(2).U16(48);
-      for (uint32_t k = 0; k < 2; ++k) {
-        b.U32(mk.Now() - 60 * (1 - k));
-        for (int v = 0; v < 5; ++v) b.F32(static_cast<float>(v + k));
-        for (int v = 0; v < 4; ++v) b.U16(static_cast<uint16_t>(10 * v + k));
-        for (int v = 0; v < 4; ++v) b.F32(static_cast<float>(100 * v + k));
-      }
+      b.U16(market).U16(static_cast<uint16_t>(all.size())).U16(48);
+      for (const QuoteMarket::SimGeneral& g : all) PutGeneral(b, g);
       reply(2000, b.Str());
       return true;
     }
@@ -1033,10 +1040,10 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       const SimMerch* m = mk.Find(market, code);
       float base = m ? m->basePrice : 10.f;  // around the previous close
       if (m) {
-        const std::vector<SimBar> before = mk.DayBarsBetween(m->index, QuoteMarket::kToday - 30 * 86400, QuoteMarket::kToday - 1);
+        const std::vector<SimBar> before = mk.DayBarsBetween(m->index, mk.Today() - 30 * 86400, mk.Today() - 1);
         if (!before.empty()) base = before.back().close;
       }
-      const uint32_t open = QuoteMarket::kToday + 34200;
+      const uint32_t open = mk.Today() + 34200;
       QuoteBody b;
       b.U16(market).Field(code, 10).U16(32).Zero(2);
       for (uint32_t k = 0; k <= 31; ++k) {
@@ -1418,12 +1425,12 @@ std::vector<size_t> QuoteServer::StepMarket() {
     }
     const uint32_t now = market_->Now();
     for (uint16_t market : reg.general) {
-      // the minute's index figures of the market
+      // the market's figures of the current minute
+      const std::vector<QuoteMarket::SimGeneral> all = market_->General(market);
+      if (all.empty()) continue;
       QuoteBody b;
-      b.U16(market).U16(1).U16(48).U32(now - now % 60);
-      for (int v = 0; v < 5; ++v) b.F32(static_cast<float>(now % 997 + v));
-      for (int v = 0; v < 4; ++v) b.U16(static_cast<uint16_t>(now % 89 + v));
-      for (int v = 0; v < 4; ++v) b.F32(static_cast<float>(now % 61 + v));
+      b.U16(market).U16(1).U16(48);
+      PutGeneral(b, all.back());
       c.Send(Packet(2004, 0, 2, b.Str(), compress_));
     }
     for (size_t i : moved) {
@@ -1445,6 +1452,12 @@ std::vector<size_t> QuoteServer::StepMarket() {
     if (!level2.empty()) c.Send(Packet(252, 0, 2, level2, compress_));
   });
   return moved;
+}
+
+void QuoteServer::StepMarketTo(uint32_t time) {
+  QuoteMarket& mk = *market_;
+  if (time > mk.Now() + 60) mk.RunTo(time - QuoteMarket::kStepSeconds);
+  while (mk.Now() + QuoteMarket::kStepSeconds <= time) StepMarket();
 }
 
 }  // namespace peers

@@ -61,8 +61,10 @@ class QuoteServer : public LoopbackServer {
   enum class AuthMode { Accept, Error30, Silent };
   static constexpr uint32_t kSession = 0x5E551011;
 
+  // The market as it stands at `moment` (the tests' pinned moment by default; ExchangeNow() for a user).
   explicit QuoteServer(uint64_t seed = QuoteMarket::kDefaultSeed,
-                       QuoteMarket::Layout layout = QuoteMarket::Layout::Small);
+                       QuoteMarket::Layout layout = QuoteMarket::Layout::Small,
+                       QuoteMarket::Moment moment = QuoteMarket::kTestMoment);
   ~QuoteServer() override { Stop(); }
 
   QuoteMarket& Market() { return *market_; }
@@ -93,6 +95,9 @@ class QuoteServer : public LoopbackServer {
   // (2007, 2011), and a market's index figures of the minute to those
   // registered for the market (2004). Returns the merchs that traded.
   std::vector<size_t> StepMarket();
+  // Follows a clock: steps (and pushes) while the market is a step or more behind `time`; a market
+  // more than a minute behind first runs on to a step before it.
+  void StepMarketTo(uint32_t time);
 
   std::vector<QuoteRequest> Requests() const;
   std::vector<QuoteRequest> RequestsOf(uint16_t command) const;
@@ -129,7 +134,8 @@ class QuoteServer : public LoopbackServer {
   // The logic-block file (GBK): in the exchange layout the market classes (collection 2) come first.
   std::string LogicBlockFile() const;
   // The A/H pair table ("AHcfg.xml"): root "AH", one "s" per pair with the A share's market and
-  // code (am, a) and the H share's (hm, h): A shares 600000-600009 over H shares 00001-00010, then
+  // code (am, a) and the H share's (hm, h), in the layout's A-share and Hong Kong main-board
+  // markets (1 and 2002, or 0 and 3000): A shares 600000-600009 over H shares 00001-00010, then
   // 600000 again over 00020, an H share without a listed A share and a pair of neither.
   std::string AHTableBody() const;
   std::string LogicBlockText() const;  // the same in UTF-8

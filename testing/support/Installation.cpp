@@ -54,6 +54,8 @@ const std::vector<T_Alias> kAliases = {
     {"marketData", "/download/marketdata/", "行情数据下载"},
     {"tradeDownload", "/download/trade/", "交易程序下载"},
 };
+// the shipped language files (resources/language), by name: a fuzz target's own files come and go beside them
+const char* const kLanguageFiles[] = {"LanguageSetup.xml", "Simplified.xml", "Traditional.xml"};
 const std::vector<std::string> kPlugIns = {"tidings.so",    "wirecore.so",     "signongate.so",    "netsetup.so",
                                            "offlinestore.so", "customstudies.so", "webhost.so"};
 // The status bar's tickers: the loopback market's indices and two stocks of each exchange.
@@ -268,7 +270,8 @@ std::vector<std::string> ShippedFiles(const T_Layout& how) {
   files.insert(files.end(), kPlugIns.begin(), kPlugIns.end());
   const fs::path bin = how.programDir;
   for (const fs::path& f : FilesOf(bin / "config", {".xml"})) files.push_back("config/" + f.filename().string());
-  for (const fs::path& f : FilesOf(bin / "language", {".xml"})) files.push_back("language/" + f.filename().string());
+  for (const char* name : kLanguageFiles)
+    if (fs::exists(bin / "language" / name)) files.push_back(std::string("language/") + name);
   for (const fs::path& f : FilesOf(bin / "workspace", {".pgf", ".wsp"}))
     files.push_back("workspace/" + f.filename().string());
   return files;
@@ -334,8 +337,8 @@ std::string LayOutInstallation(const fs::path& dir, const T_Servers& servers, co
     if (ec) errors.Add("cannot put the pictures into " + dir.string() + ": " + ec.message());
   }
   // the languages (simplified Chinese by default); a choice made in the installation stays
-  for (const fs::path& f : FilesOf(bin / "language", {".xml"}))
-    Place(f, dir / "language" / f.filename(), E_Keep::kBuild, errors);
+  for (const char* name : kLanguageFiles)
+    if (fs::exists(bin / "language" / name, ec)) Place(bin / "language" / name, dir / "language" / name, E_Keep::kBuild, errors);
   if (fs::exists(bin / "language/LanguageSetup.xml", ec))
     Place(bin / "language/LanguageSetup.xml", dir / "config/LanguageSetup.xml", E_Keep::kInstallation, errors);
   // the shipped configuration (quote menu, tool bars, trade trust, the formula file); what the installation has stays

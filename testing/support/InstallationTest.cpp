@@ -48,8 +48,7 @@ const std::vector<std::string> kProduct = {"main", "dll_src", "platform/calchub"
 // is reported, and one that is shipped must leave this list.
 // clang-format off
 const std::set<std::string> kPagesNotShippedYet = {
-    "LoadKLine", "个股决策", "多股同列", "多周期同列", "大利市", "小大利市", "新大利市", "智能选股", "模拟交易",
-    "港股成交统计", "热门板块", "直播大厅", "网页资讯", "自选股", "资讯", "资金排名", "成交明细", "文字直播",
+    "LoadKLine", "个股决策", "智能选股", "模拟交易", "热门板块", "直播大厅", "网页资讯", "资讯", "成交明细", "文字直播",
 };
 // clang-format on
 

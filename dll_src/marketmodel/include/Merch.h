@@ -45,6 +45,9 @@ class CMerch : public CMerchInfo {
   unsigned long DoesNeedReqFinanceData(const CGmtTime& now) const;
   // "<market Chinese name>_<merch name>"
   CString GetMerchVarName() const;
+  // "<market Chinese name>_<merch code>": the name of the merch in arbitrage
+  // leg formulas (every code reads as one name; a merch name may hold an operator)
+  CString GetMerchCodeVarName() const;
 
   // The first series of the given base period.
   unsigned long FindMerchKLineNode(E_KLineTypeBase type, long& index, CMerchKLineNode*& node) const;

@@ -82,6 +82,12 @@ CString CMerch::GetMerchVarName() const {
   return name;
 }
 
+CString CMerch::GetMerchCodeVarName() const {
+  CString name;
+  name.Format(_T("%s_%s"), (LPCTSTR)m_pMarket->m_MarketInfo.m_StrCnName, (LPCTSTR)m_StrMerchCode);
+  return name;
+}
+
 unsigned long CMerch::FindMerchKLineNode(E_KLineTypeBase type, long& index, CMerchKLineNode*& node) const {
   for (INT_PTR i = 0; i < m_aKLinesForMerch.GetSize(); ++i) {
     CMerchKLineNode* p = m_aKLinesForMerch[i];

@@ -82,14 +82,20 @@ class CWeightRun {
 
   float Price(float price) {
     const uint32_t key = Bits(price);
+    // a bar's prices and the next bar's often repeat the one before
+    if (m_lastPrice.generation == m_generation && m_lastPrice.key == key) return m_lastPrice.value;
     Slot& s = m_prices[(key ^ (key >> 13)) & (kSlots - 1)];
-    if (s.generation == m_generation && s.key == key) return s.value;
+    if (s.generation == m_generation && s.key == key) {
+      m_lastPrice = s;
+      return s.value;
+    }
     float v = price;
     if (m_forward)
       for (long k = m_first; k < m_last; ++k) v = m_steps[(size_t)k].Price(v, 1);
     else
       for (long k = m_last - 1; k >= m_first; --k) v = m_steps[(size_t)k].Price(v, 0);
     s = {key, m_generation, v};
+    m_lastPrice = s;
     return v;
   }
 
@@ -123,6 +129,7 @@ class CWeightRun {
   const unsigned long m_forward;
   long m_first = -1, m_last = -1;
   uint32_t m_generation = 0;  // slots of an earlier run do not count
+  Slot m_lastPrice;
   Slot m_prices[kSlots];
   VolumeSlot m_volumes[kSlots];
 };
@@ -180,7 +187,6 @@ unsigned long CMerchKLineNode::WeightKLine(const CArray<CKLine>& src, const CArr
 
   dst.SetSize(n);
   CKLine* out = dst.GetData();
-  std::memcpy((void*)out, (const void*)bars, sizeof(CKLine) * (size_t)n);
 
   // Records in ascending days: a bar goes across a run of them that only a
   // bar of another day between two ex-rights days changes, found by a search
@@ -192,6 +198,7 @@ unsigned long CMerchKLineNode::WeightKLine(const CArray<CKLine>& src, const CArr
     if (k > 0 && days[(size_t)k] < days[(size_t)k - 1]) ascending = false;
   }
   if (!ascending) {
+    std::memcpy((void*)out, (const void*)bars, sizeof(CKLine) * (size_t)n);
     if (forward) {
       for (long k = 0; k < n; ++k) DoWeight(out[k], recs, 1, count, 1, withVolume);
     } else {
@@ -214,6 +221,7 @@ unsigned long CMerchKLineNode::WeightKLine(const CArray<CKLine>& src, const CArr
   unsigned lastDay = 0;
   for (long k = 0; k < n; ++k) {
     CKLine& bar = out[k];
+    bar = bars[k];  // copied here, while the bar is at hand
     const unsigned day = (unsigned)bar.m_TimeCurrent.GetTime() / 86400u;
     if (forward) {
       // every record dated after the bar's day, oldest first: walked along with

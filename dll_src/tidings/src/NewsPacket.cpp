@@ -146,8 +146,8 @@ bool PackBody(CDataStream& s, long serial, CMmiNewsBase* r) {
   return WriteHeader(s, ENCInfo, serial) && f.WriteTo(s);
 }
 
-const char16_t* const kKeyNames[] = {u"InfoIndex", u"BeginPos", u"TotalCount", u"Market", u"Code"};
-const char16_t* const kFieldNames[] = {u"InfoIndex", u"ParentIndex", u"BeginPos", u"TotalCount",
+constexpr std::u16string_view kKeyNames[] = {u"InfoIndex", u"BeginPos", u"TotalCount", u"Market", u"Code"};
+constexpr std::u16string_view kFieldNames[] = {u"InfoIndex", u"ParentIndex", u"BeginPos", u"TotalCount",
                                        u"Market",    u"Code",        u"DataType", u"InfoType",
                                        u"ChildDataType", u"Title",   u"Content",  u"UpdateTime",
                                        u"CRC32",     u"Author",      u"Category", u"ConLen"};
@@ -177,10 +177,23 @@ long ParseNumber(std::u16string_view text) {
   return v;
 }
 
-bool OneOf(const char16_t* const* names, size_t count, std::u16string_view name) {
+bool OneOf(const std::u16string_view* names, size_t count, std::u16string_view name) {
   for (size_t i = 0; i < count; ++i)
     if (name == names[i]) return true;
   return false;
+}
+
+// The index of the text's first U+0000 (its size when it has none), four
+// characters a step.
+size_t FirstNul(std::u16string_view text) {
+  size_t i = 0;
+  for (; i + 4 <= text.size(); i += 4) {
+    uint64_t w;
+    std::memcpy(&w, text.data() + i, sizeof w);
+    if (((w - 0x0001000100010001ull) & ~w & 0x8000800080008000ull) != 0) break;
+  }
+  while (i < text.size() && text[i] != u'\0') ++i;
+  return i;
 }
 
 template <class T>
@@ -248,7 +261,17 @@ unsigned long PackNewsRequest(long serial, CMmiNewsBase* request, unsigned char 
 void DescrambleNewsBody(unsigned char* body, long length) {
   if (!body || length <= 0) return;
   NewsScrambleKey key = GetNewsScrambleKey();
-  for (long i = 0; i < length; ++i) {
+  // eight bytes a step: the key's eight bytes line up with the word
+  uint64_t k;
+  std::memcpy(&k, key.data(), sizeof k);
+  long i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, body + i, sizeof w);
+    w = (((w << 4) & 0xF0F0F0F0F0F0F0F0ull) | ((w >> 4) & 0x0F0F0F0F0F0F0F0Full)) ^ k;
+    std::memcpy(body + i, &w, sizeof w);
+  }
+  for (; i < length; ++i) {
     unsigned char b = static_cast<unsigned char>((body[i] << 4) | (body[i] >> 4));
     body[i] = b ^ key[static_cast<size_t>(i % 8)];
   }
@@ -359,9 +382,11 @@ long UnpackNewsPacket(const signed char* data, long length, CMmiNewsBase*& objec
     DescrambleNewsBody(scrambled.get(), static_cast<long>(bodyLen));
     source = scrambled.get();
   }
-  std::unique_ptr<unsigned char[]> work(new unsigned char[static_cast<size_t>(room) + 1]);
+  // the body is decoded straight into the text it carries (little-endian UTF-16)
+  std::u16string text(static_cast<size_t>(room) / 2 + 1, u'\0');
+  auto* work = reinterpret_cast<unsigned char*>(text.data());
   long decoded = 0;
-  if (bodyLen > 0 && !DecodeNewsBody(encoding & 0x0F, source, static_cast<long>(bodyLen), room, work.get(), decoded))
+  if (bodyLen > 0 && !DecodeNewsBody(encoding & 0x0F, source, static_cast<long>(bodyLen), room, work, decoded))
     return -1;
   serial = static_cast<long>(Get32(h + 12));
   const long consumed = kNewsHeaderSize + static_cast<long>(bodyLen);
@@ -382,14 +407,14 @@ long UnpackNewsPacket(const signed char* data, long length, CMmiNewsBase*& objec
   if (static_cast<long>(decodedLen) > decoded) return -1;  // fewer bytes than the header announced
   // little-endian UTF-16 up to the first NUL
   const size_t most = decodedLen / 2;
-  std::u16string text(most, u'\0');
-  if constexpr (std::endian::native == std::endian::little) {
-    if (most) std::memcpy(text.data(), work.get(), most * 2);
-  } else {
-    for (size_t i = 0; i < most; ++i) text[i] = static_cast<char16_t>(work[2 * i] | (work[2 * i + 1] << 8));
+  text.resize(most);
+  if constexpr (std::endian::native != std::endian::little) {
+    for (size_t i = 0; i < most; ++i) {
+      const unsigned char lo = work[2 * i], hi = work[2 * i + 1];
+      text[i] = static_cast<char16_t>(lo | (hi << 8));
+    }
   }
-  const size_t end = text.find(u'\0');
-  if (end != std::u16string::npos) text.resize(end);
+  text.resize(FirstNul(text));
   switch (command) {
     case ENCNewsList:
       object = WithText<CMmiNewsRespNewsList>(std::move(text), &CMmiNewsRespNewsList::m_StrContent);

@@ -180,6 +180,37 @@ TEST(NewsDecoding, ScrambledZlibTitleListBecomesTitleList) {
   EXPECT_EQ(ENTRespTitleList, t->m_eNewsType);
 }
 
+// Descrambling eight bytes a step gives what the byte-at-a-time rule gives, at
+// every length and start; a text ends at its first U+0000 wherever it lies.
+TEST(NewsDecoding, DescrambleAndTextEndMatchTheBytewiseRules) {
+  const NewsScrambleKey key = GetNewsScrambleKey();
+  std::vector<unsigned char> bytes(64);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 37 + 11);
+  for (long start : {0L, 1L, 3L}) {
+    for (long n = 0; n + start <= 60; ++n) {
+      std::vector<unsigned char> got = bytes, want = bytes;
+      DescrambleNewsBody(got.data() + start, n);
+      for (long i = 0; i < n; ++i) {
+        unsigned char& b = want[static_cast<size_t>(start + i)];
+        b = static_cast<unsigned char>(((b << 4) | (b >> 4)) ^ key[static_cast<size_t>(i % 8)]);
+      }
+      EXPECT_EQ(got, want) << "start " << start << ", length " << n;
+    }
+  }
+  const std::u16string list = NewsServerPeer::TitleListText(3, 0, 2, 1709541000);  // at 2024-03-04 16:30 (+8)
+  for (unsigned char encoding : {NewsServerPeer::kPlain, NewsServerPeer::kScrambledZlib}) {
+    for (size_t cut : {list.size(), list.size() - 1, list.size() - 2, list.size() - 3, list.size() - 4, list.size() - 5}) {
+      std::u16string text = list;
+      text[cut - 1] = u'\0';
+      text += u"tail\x01";
+      Decoded d = Unpack(NewsServerPeer::Packet(51, 7, encoding, text));
+      auto* t = dynamic_cast<CMmiNewsRespTitleList*>(d.object.get());
+      ASSERT_NE(nullptr, t) << "cut " << cut;
+      EXPECT_TRUE(t->m_StrContent == Text(list.substr(0, cut - 1))) << "cut " << cut;
+    }
+  }
+}
+
 TEST(NewsDecoding, ScrambledWithAnotherKeyFails) {
   NewsServerPeer::Key other = NewsServerPeer::kDefaultKey;
   other[3] ^= 0xFF;

@@ -131,9 +131,29 @@ unsigned long UncompressBody(int method, const uint8_t* source, unsigned int sou
     return 1;
   }
   if (method == quote::kBodyZlib) {
-    uLongf produced = destCapacity;
-    if (uncompress(dest, &produced, source, sourceLen) != Z_OK) return 0;
-    outLen = static_cast<unsigned int>(produced);
+    // one stream per thread, reset for each body: a small body pays for no set-up
+    struct Inflater {
+      z_stream z{};
+      bool ready = false;
+      ~Inflater() {
+        if (ready) inflateEnd(&z);
+      }
+    };
+    thread_local Inflater inflater;
+    Inflater& f = inflater;
+    if (!f.ready) {
+      if (inflateInit(&f.z) != Z_OK) return 0;
+      f.ready = true;
+    } else if (inflateReset(&f.z) != Z_OK) {
+      return 0;
+    }
+    f.z.next_in = const_cast<Bytef*>(source);
+    f.z.avail_in = sourceLen;
+    f.z.next_out = dest;
+    f.z.avail_out = destCapacity;
+    // as uncompress: the whole stream into the room given, or nothing
+    if (inflate(&f.z, Z_FINISH) != Z_STREAM_END) return 0;
+    outLen = static_cast<unsigned int>(f.z.total_out);
     return 1;
   }
   return 0;

@@ -10,6 +10,9 @@
 #include "MmiRespQuote.h"
 #include "ResponseUnpackers.h"
 
+#include <cstring>
+#include <vector>
+
 namespace quoteresp {
 namespace {
 
@@ -96,6 +99,91 @@ void ResetQuote(CRealtimePrice& q) {
 
 enum class Record { Taken, Skipped, Failed };
 
+// A mask's fields as a plan: where each lies after the record's head and where
+// it goes (a byte offset into CRealtimePrice). Records of one kind share a mask,
+// so the plan is made once and the fields are then copied without a dispatch
+// per bit; the floats, nearly all of them, and the books' order counts form
+// lists of their own.
+struct FloatStep {
+  uint16_t src, dst;
+};
+using CountStep = FloatStep;
+struct OtherStep {
+  Dest dest;
+  uint8_t index;
+  uint16_t src;
+  uint8_t width;
+};
+struct Plan {
+  uint32_t mask[4] = {};
+  bool made = false;
+  size_t bytes = 0;  // the fields' bytes, up to the first bit that carries none
+  std::vector<FloatStep> floats;
+  std::vector<CountStep> counts;
+  std::vector<OtherStep> others;
+};
+
+template <class T>
+uint16_t OffsetIn(const CRealtimePrice& q, const T& member) {
+  return static_cast<uint16_t>(reinterpret_cast<const char*>(&member) - reinterpret_cast<const char*>(&q));
+}
+
+void MakePlan(const uint32_t mask[4], Plan& plan) {
+  static const CRealtimePrice shape;
+  const CRealtimePrice& q = shape;
+  std::memcpy(plan.mask, mask, sizeof plan.mask);
+  plan.made = true;
+  plan.floats.clear();
+  plan.counts.clear();
+  plan.others.clear();
+  size_t pos = 0;
+  for (int word = 0; word < 4; ++word) {
+    uint32_t bits = mask[word];
+    while (bits) {
+      const int bit = word * 32 + __builtin_ctz(bits);
+      bits &= bits - 1;
+      if (bit >= kPriceBits) {
+        plan.bytes = pos;
+        return;
+      }
+      const Field& fd = kFields.f[bit];
+      const auto src = static_cast<uint16_t>(pos);
+      pos += fd.width;
+      auto put = [&](const float& member) { plan.floats.push_back({src, OffsetIn(q, member)}); };
+      switch (fd.dest) {
+        case Dest::BidPrice: put(q.m_astBuyLevels[fd.index].m_fPrice); break;
+        case Dest::BidVolume: put(q.m_astBuyLevels[fd.index].m_fVolume); break;
+        case Dest::AskPrice: put(q.m_astSellLevels[fd.index].m_fPrice); break;
+        case Dest::AskVolume: put(q.m_astSellLevels[fd.index].m_fVolume); break;
+        case Dest::DayPrice: put(q.*kDayPrices[fd.index]); break;
+        case Dest::DayValue: put(q.*kDayValues[fd.index]); break;
+        case Dest::Ext: put(q.m_afExtValues[fd.index]); break;
+        case Dest::Ext2: put(q.m_afExtValues2[fd.index]); break;
+        case Dest::Ext3: put(q.m_afExtValues3[fd.index]); break;
+        case Dest::BidCount: plan.counts.push_back({src, OffsetIn(q, q.m_astBuyLevels[fd.index].m_iCount)}); break;
+        case Dest::AskCount: plan.counts.push_back({src, OffsetIn(q, q.m_astSellLevels[fd.index].m_iCount)}); break;
+        case Dest::None: break;
+        default: plan.others.push_back({fd.dest, fd.index, src, fd.width}); break;
+      }
+    }
+  }
+  plan.bytes = pos;
+}
+
+// The plan of a mask, from a few kept by the thread (a push mixes full and partial records).
+const Plan& PlanOf(const uint32_t mask[4]) {
+  constexpr int kKept = 4;
+  thread_local Plan plans[kKept];
+  thread_local int next = 0;
+  Plan* kept = plans;
+  for (int i = 0; i < kKept; ++i)
+    if (kept[i].made && std::memcmp(kept[i].mask, mask, sizeof kept[i].mask) == 0) return kept[i];
+  Plan& plan = kept[next];
+  next = (next + 1) % kKept;
+  MakePlan(mask, plan);
+  return plan;
+}
+
 // One record of len bytes (len >= 1, lying within the body) into q.
 Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealtimePrice& q) {
   if (len < kPriceHead) return Record::Skipped;
@@ -111,39 +199,34 @@ Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealt
   uint32_t mask[4];
   for (int i = 0; i < 4; ++i) q.m_Mask.m_auiFlags[i] = mask[i] = wire::Get32(rec + 30 + 4 * i);
 
-  size_t pos = head;
-  for (int word = 0; word < 4; ++word) {
-    uint32_t bits = mask[word];
-    while (bits) {
-      const int bit = word * 32 + __builtin_ctz(bits);
-      bits &= bits - 1;
-      if (bit >= kPriceBits) return Record::Taken;
-      const Field& fd = kFields.f[bit];
-      if (pos + fd.width > len) return Record::Taken;  // the rest lies beyond the record: reset values stay
-      const uint8_t* f = rec + pos;
-      pos += fd.width;
-      switch (fd.dest) {
-        case Dest::BidPrice: q.m_astBuyLevels[fd.index].m_fPrice = wire::GetFloat(f); break;
-        case Dest::BidVolume: q.m_astBuyLevels[fd.index].m_fVolume = wire::GetFloat(f); break;
-        case Dest::BidCount: q.m_astBuyLevels[fd.index].m_iCount = wire::Get16(f); break;
-        case Dest::AskPrice: q.m_astSellLevels[fd.index].m_fPrice = wire::GetFloat(f); break;
-        case Dest::AskVolume: q.m_astSellLevels[fd.index].m_fVolume = wire::GetFloat(f); break;
-        case Dest::AskCount: q.m_astSellLevels[fd.index].m_iCount = wire::Get16(f); break;
-        case Dest::DayPrice: q.*kDayPrices[fd.index] = wire::GetFloat(f); break;
-        case Dest::DayValue: q.*kDayValues[fd.index] = wire::GetFloat(f); break;
-        case Dest::Ext: q.m_afExtValues[fd.index] = wire::GetFloat(f); break;
-        case Dest::TradeFlag: q.m_uiTradeFlag = f[0]; break;
-        case Dest::State: q.m_afExtValues[fd.index] = static_cast<float>(TradingState(f[0])); break;
-        case Dest::Text:
-          if (!p.Text(f, 4, q.m_StrQuoteText)) return Record::Failed;
-          break;
-        case Dest::Ext2: q.m_afExtValues2[fd.index] = wire::GetFloat(f); break;
-        case Dest::Double:
-          (fd.index ? q.m_dExtValue2 : q.m_dExtValue1) = static_cast<double>(static_cast<int64_t>(wire::Get64(f)));
-          break;
-        case Dest::Ext3: q.m_afExtValues3[fd.index] = wire::GetFloat(f); break;
-        case Dest::None: break;
-      }
+  const Plan& plan = PlanOf(mask);
+  const uint8_t* fields = rec + head;
+  const size_t avail = len - head;  // a field beyond the record is not read: its reset value stays
+  char* to = reinterpret_cast<char*>(&q);
+  const bool whole = plan.bytes <= avail;
+  for (const FloatStep& s : plan.floats) {
+    if (!whole && s.src + 4u > avail) break;
+    const float v = wire::GetFloat(fields + s.src);
+    std::memcpy(to + s.dst, &v, sizeof v);
+  }
+  for (const CountStep& s : plan.counts) {
+    if (!whole && s.src + 2u > avail) break;
+    const int32_t v = wire::Get16(fields + s.src);
+    std::memcpy(to + s.dst, &v, sizeof v);
+  }
+  for (const OtherStep& s : plan.others) {
+    if (s.src + s.width > avail) break;
+    const uint8_t* f = fields + s.src;
+    switch (s.dest) {
+      case Dest::TradeFlag: q.m_uiTradeFlag = f[0]; break;
+      case Dest::State: q.m_afExtValues[s.index] = static_cast<float>(TradingState(f[0])); break;
+      case Dest::Text:
+        if (!p.Text(f, 4, q.m_StrQuoteText)) return Record::Failed;
+        break;
+      case Dest::Double:
+        (s.index ? q.m_dExtValue2 : q.m_dExtValue1) = static_cast<double>(static_cast<int64_t>(wire::Get64(f)));
+        break;
+      default: break;
     }
   }
   return Record::Taken;

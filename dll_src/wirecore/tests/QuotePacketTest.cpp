@@ -101,6 +101,14 @@ TEST(QuotePacketBody, CopyAndExpand) {
   ASSERT_EQ(1u, UncompressBody(1, z.data(), static_cast<unsigned>(zn), 400, out.data(), n));
   EXPECT_EQ(300u, n);
   EXPECT_EQ(0u, UncompressBody(1, z.data(), static_cast<unsigned>(zn), 200, out.data(), n));  // too little room
+  EXPECT_EQ(0u, UncompressBody(1, z.data(), static_cast<unsigned>(zn) - 4, 400, out.data(), n));  // cut short
+  std::vector<uint8_t> damaged(z.begin(), z.begin() + static_cast<long>(zn));
+  damaged[3] ^= 0x5A;
+  EXPECT_EQ(0u, UncompressBody(1, damaged.data(), static_cast<unsigned>(zn), 400, out.data(), n));
+  // a failed body leaves nothing behind for the next one
+  out.assign(400, 0);
+  ASSERT_EQ(1u, UncompressBody(1, z.data(), static_cast<unsigned>(zn), 400, out.data(), n));
+  EXPECT_EQ(plain, std::string(out.begin(), out.begin() + n));
   EXPECT_EQ(1u, UncompressBody(0, z.data(), 10, 10, out.data(), n));
   EXPECT_EQ(10u, n);
   EXPECT_EQ(0u, UncompressBody(0, z.data(), 10, 9, out.data(), n));

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
+#include <random>
 #include <memory>
 #include <string>
 #include <vector>
@@ -353,6 +355,124 @@ TEST(UnpackRealtimePrices, RecordsAndMask) {
   EXPECT_EQ(0.f, cutDecoded.At<CMmiRespRealtimePrice>()->m_aRealtimePrices[0]->m_fPriceOpen);
   // an unusable text coding fails the message
   EXPECT_EQ(EUPUnknown, Decode(QuoteServer::Packet(207, 1, 1, full, false, 0, 2)).result);
+}
+
+namespace {
+
+int FieldWidth(int bit) {
+  if (bit == 0 || bit == 28) return 1;
+  if ((bit >= 60 && bit < 72) || (bit >= 96 && bit < 108)) return 2;
+  if (bit == 113 || bit == 114) return 8;
+  return 4;
+}
+
+// A record decoded bit by bit, the way the decoder read records before it kept
+// a plan per mask: fields in bit order, each into the member its bit names.
+CRealtimePrice ByBit(const std::string& rec, bool push) {
+  auto* r = reinterpret_cast<const uint8_t*>(rec.data());
+  auto get16 = [&](size_t at) { return static_cast<uint32_t>(r[at] | r[at + 1] << 8); };
+  auto get32 = [&](size_t at) { return get16(at) | get16(at + 2) << 16; };
+  auto getFloat = [&](size_t at) {
+    uint32_t u = get32(at);
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
+  };
+  CRealtimePrice q;
+  q.m_afExtValues[12] = q.m_afExtValues[13] = -1.f;
+  q.m_TimeCurrent.m_time = CGmtTime(static_cast<int64_t>(get32(4)));
+  q.m_TimeCurrent.m_milliseconds = get16(8);
+  q.m_iMarketId = static_cast<int32_t>(get16(10));
+  for (size_t i = 12; i < 28 && r[i]; ++i) q.m_StrMerchCode.Str() += static_cast<char16_t>(r[i]);
+  q.m_uiPartial = push && get16(28) == 0 ? 1 : 0;
+  for (int i = 0; i < 4; ++i) q.m_Mask.m_auiFlags[i] = get32(30 + 4 * i);
+  float* dayValues[] = {&q.m_fPricePrevClose, &q.m_fPricePrevSettle, &q.m_fVolumeCur,    &q.m_fVolumeTotal,
+                        &q.m_fAmountTotal,    &q.m_fHoldPrev,        &q.m_fQuoteValue1,  &q.m_fHoldCur,
+                        &q.m_fQuoteValue2,    &q.m_fVolumeExtra1,    &q.m_fVolumeExtra2};
+  float* dayPrices[] = {&q.m_fPriceNew, &q.m_fPriceOpen, &q.m_fPriceHigh, &q.m_fPriceLow, &q.m_fPriceAvg};
+  size_t pos = get16(2);
+  for (int bit = 0; bit < 128; ++bit) {
+    if (!q.m_Mask.IsBitSet(bit)) continue;
+    const size_t width = static_cast<size_t>(FieldWidth(bit));
+    if (bit >= 118 || pos + width > rec.size()) break;
+    const size_t f = pos;
+    pos += width;
+    const int k = bit >= 36 && bit < 108 ? (bit - 36) % 12 : 0;
+    if (bit == 0) q.m_uiTradeFlag = r[f];
+    else if (bit <= 5) *dayPrices[bit - 1] = getFloat(f);
+    else if (bit >= 7 && bit <= 17) *dayValues[bit - 7] = getFloat(f);
+    else if (bit == 28) q.m_afExtValues[10] = static_cast<float>(r[f] == 9 ? 4 : r[f] & 3);
+    else if (bit >= 18 && bit <= 35 && bit != 32) q.m_afExtValues[bit == 25 ? 8 : bit == 26 ? 7 : bit - 18] = getFloat(f);
+    else if (bit >= 36 && bit < 48) q.m_astBuyLevels[k].m_fPrice = getFloat(f);
+    else if (bit >= 48 && bit < 60) q.m_astBuyLevels[k].m_fVolume = getFloat(f);
+    else if (bit >= 60 && bit < 72) q.m_astBuyLevels[k].m_iCount = static_cast<int32_t>(get16(f));
+    else if (bit >= 72 && bit < 84) q.m_astSellLevels[k].m_fPrice = getFloat(f);
+    else if (bit >= 84 && bit < 96) q.m_astSellLevels[k].m_fVolume = getFloat(f);
+    else if (bit >= 96 && bit < 108) q.m_astSellLevels[k].m_iCount = static_cast<int32_t>(get16(f));
+    else if (bit == 108) for (size_t i = f; i < f + 4 && r[i]; ++i) q.m_StrQuoteText.Str() += static_cast<char16_t>(r[i]);
+    else if (bit >= 109 && bit <= 112) q.m_afExtValues2[bit - 109] = getFloat(f);
+    else if (bit == 113 || bit == 114) {
+      const auto v = static_cast<int64_t>(get32(f) | static_cast<uint64_t>(get32(f + 4)) << 32);
+      (bit == 113 ? q.m_dExtValue1 : q.m_dExtValue2) = static_cast<double>(v);
+    } else if (bit >= 115) q.m_afExtValues3[bit - 115] = getFloat(f);
+  }
+  return q;
+}
+
+bool SameRecord(const CRealtimePrice& a, const CRealtimePrice& b) {
+  return a == b && a.m_fPriceAvg == b.m_fPriceAvg && a.m_uiTradeFlag == b.m_uiTradeFlag &&
+         a.m_uiPartial == b.m_uiPartial && std::memcmp(a.m_afExtValues2, b.m_afExtValues2, sizeof a.m_afExtValues2) == 0 &&
+         std::memcmp(a.m_afExtValues3, b.m_afExtValues3, sizeof a.m_afExtValues3) == 0 &&
+         std::memcmp(a.m_Mask.m_auiFlags, b.m_Mask.m_auiFlags, sizeof a.m_Mask.m_auiFlags) == 0;
+}
+
+}  // namespace
+
+TEST(UnpackRealtimePrices, RecordsMatchBitByBitDecoding) {
+  // masks dense and sparse, with bits past the last field, records cut anywhere in
+  // their fields, more masks in one packet than the decoder keeps plans for
+  std::mt19937 rng(20261218);
+  for (int round = 0; round < 60; ++round) {
+    const bool push = round % 2 == 0;
+    std::vector<std::string> records;
+    for (int n = 0; n < 9; ++n) {
+      std::vector<int> bits;
+      const unsigned density = std::vector<unsigned>{10, 50, 90, 100}[static_cast<size_t>(round + n) % 4];
+      for (int bit = 0; bit < 128; ++bit)
+        if (rng() % 100 < density && (bit < 118 || rng() % 8 == 0)) bits.push_back(bit);
+      QuoteBody f;
+      for (int bit : bits) {
+        if (bit >= 118) break;
+        switch (FieldWidth(bit)) {
+          case 1: f.U8(static_cast<uint8_t>(rng() % 12)); break;
+          case 2: f.U16(static_cast<uint16_t>(rng())); break;
+          case 8: f.U64(static_cast<uint64_t>(static_cast<int64_t>(rng() % 2000) - 1000)); break;
+          default:
+            if (bit == 108) f.Bytes(std::string("XY\0\0Z", 2 + rng() % 3).append(4, '\0').substr(0, 4));
+            else f.F32(static_cast<float>(rng() % 100000) / 8.f - 1000.f);
+        }
+      }
+      std::string fields = f.Str();
+      if (rng() % 3 == 0) fields.resize(rng() % (fields.size() + 1));  // cut inside the fields
+      const int extraHead = rng() % 4 == 0 ? 4 : 0;
+      std::string rec = PriceRecord(static_cast<uint16_t>(rng() % 2), {}, std::string(static_cast<size_t>(extraHead), '\x7F') + fields,
+                                    46 + extraHead);
+      uint32_t mask[4] = {};
+      for (int b : bits) mask[b / 32] |= 1u << (b % 32);
+      for (int w = 0; w < 4; ++w)
+        for (int i = 0; i < 4; ++i) rec[30 + 4 * w + i] = static_cast<char>(mask[w] >> (8 * i));
+      records.push_back(rec);
+    }
+    std::string body;
+    for (const std::string& r : records) body += r;
+    Decoded d = push ? PushOf(251, body) : Answer(207, body);
+    ASSERT_EQ(1u, d.msgs.size()) << "round " << round;
+    const CArray<CRealtimePrice*, CRealtimePrice*>& got =
+        push ? d.At<CMmiPushPrice>()->m_aRealtimePrices : d.At<CMmiRespRealtimePrice>()->m_aRealtimePrices;
+    ASSERT_EQ(static_cast<INT_PTR>(records.size()), got.GetSize()) << "round " << round;
+    for (size_t i = 0; i < records.size(); ++i)
+      EXPECT_TRUE(SameRecord(*got[static_cast<INT_PTR>(i)], ByBit(records[i], push))) << "round " << round << ", record " << i;
+  }
 }
 
 TEST(UnpackTickKLine, TicksBarsAndQueues) {

@@ -47,9 +47,10 @@ class CDlgAlarmNew : public CDialogEx, public CAlarmNotify, public IUiNotifyMsg 
   bool OnUiUpdateMsg();
   void OnSkinUpdateMsg(int iKind);
 
-  // "%02d:%02d" of the server time in UTC+8; empty without one.
+  // "%02d:%02d" of the server time as the market stamps it (its own local
+  // time, as every view shows it); empty without one.
   CString GetAlarmTimeText();
-  static CString TimeTextUtc8(const CGmtTime& Time);
+  static CString TimeText(const CGmtTime& Time);
   int GetRowKind(int iRow) const;
   CGridCtrl& GetGrid() { return m_Grid; }
   CDlgAlarmSettingNew* GetSettingPanel() const { return m_pSettingPanel; }

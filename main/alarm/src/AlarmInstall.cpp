@@ -7,11 +7,15 @@
 #include "DlgAlarmNew.h"
 #include "DlgMainMontiorInfo.h"
 #include "DlgPushMessage.h"
+#include "QintorDoc.h"
 
 namespace {
 
+// Made (hidden) with the alarm centre, so that it lists the alarms met
+// before the user first opens it.
 void RefreshPopupFlags() {
-  if (CDlgAlarmNew* dlg = CDlgAlarmNew::GetFramePopup(false)) dlg->RefreshAlarmFlags();
+  CQintorDoc* doc = GetAppDocument();
+  if (CDlgAlarmNew* dlg = CDlgAlarmNew::GetFramePopup(doc && doc->m_pAlarmCenter)) dlg->RefreshAlarmFlags();
 }
 
 void AddMonitorAlarm(CMerch* pMerch, const CGmtTime& Time, const float* pPrice, const float* pVolume,

@@ -38,9 +38,10 @@ BOOL CDlgAlarmModify::OnInitDialog() {
 }
 
 // The rule reads the numbers as edited: a new alarm with the lower break
-// above the upper one is refused as a changed one is.
+// above the upper one is refused as a changed one is. A 0 leaves its break
+// off, so a lower break alone (or an upper one alone) is taken.
 CString CDlgAlarmModify::Validate() {
-  if (m_fUpperBreak == 0.f && m_fLowerBreak == 0.f) return CString();
+  if (m_fUpperBreak == 0.f || m_fLowerBreak == 0.f) return CString();
   if (m_fLowerBreak < m_fUpperBreak) return CString();
   return u"上破价必须大于下破价";
 }
@@ -81,7 +82,7 @@ bool CDlgAlarmModify::EditMerchAlarm(CMerch* pMerch) {
   dlg.GetConditions(edited);
   edited.m_fFallRate = held.m_fFallRate;  // the editor has no fall field
   const bool stored = had ? alarms->ModifyMerchAlarms(pMerch, edited) : alarms->AddMerchAlarms(pMerch, edited);
+  alarms->SetAlarmFlag(1);  // before the save: the switch is part of the file
   alarms->ToXml();
-  alarms->SetAlarmFlag(1);
   return stored;
 }

@@ -221,16 +221,16 @@ void CDlgAlarmNew::OnClear() {
   RedrawGrid();
 }
 
-CString CDlgAlarmNew::TimeTextUtc8(const CGmtTime& Time) {
+CString CDlgAlarmNew::TimeText(const CGmtTime& Time) {
   if (Time.GetTime() <= 0) return CString();
   CString s;
-  s.Format(u"%02d:%02d", (Time.GetHour() + 8) % 24, Time.GetMinute());
+  s.Format(u"%02d:%02d", Time.GetHour(), Time.GetMinute());
   return s;
 }
 
 CString CDlgAlarmNew::GetAlarmTimeText() {
   if (!m_pDataCenter) return CString();
-  return TimeTextUtc8(m_pDataCenter->GetServerTime());
+  return TimeText(m_pDataCenter->GetServerTime());
 }
 
 int CDlgAlarmNew::InsertAlarmRow(const T_AlarmRow& Row) {
@@ -319,8 +319,8 @@ void CDlgAlarmNew::AddMonitorAlarm(CMerch* pMerch, const CGmtTime& Time, const f
   const int row = InsertAlarmRow(key);
   if (row < 0) return;
   m_Grid.SetCellType(row, 3, RUNTIME_CLASS(CGridCellSymbol));
-  // one clock for the column: the monitor's time shown as the alarms' (UTC+8)
-  const CString texts[6] = {TimeTextUtc8(Time),
+  // one clock for the column: the monitor's time shown as the alarms'
+  const CString texts[6] = {TimeText(Time),
                             CUtilTool::GetInistance().GetMerchNameUseLanguage(*pMerch, EGMMDispFirst),
                             pMerch->m_StrMerchCode,
                             pPrice ? MerchNumber(*pPrice, pMerch) : CString(),

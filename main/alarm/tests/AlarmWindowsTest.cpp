@@ -73,10 +73,13 @@ class AlarmWindows : public seltest::SelectionTest {
 TEST_F(AlarmWindows, TheStatusBarEntryTogglesOnePopupThatCloseOnlyHides) {
   auto* bar = dynamic_cast<CStatusBarEx*>(&m_pFrame->GetStatusBar());
   ASSERT_NE(bar, nullptr);
-  ASSERT_EQ(CDlgAlarmNew::GetFramePopup(false), nullptr);
+  // made hidden with the alarm centre
+  CDlgAlarmNew* made = CDlgAlarmNew::GetFramePopup(false);
+  ASSERT_NE(made, nullptr);
+  EXPECT_FALSE(made->IsWindowVisible());
   bar->ShowAlarmDialog(true);
   CDlgAlarmNew* dlg = CDlgAlarmNew::GetFramePopup(false);
-  ASSERT_NE(dlg, nullptr);
+  ASSERT_EQ(dlg, made);
   ASSERT_TRUE(dlg->IsWindowVisible());
   CString caption;
   dlg->GetWindowText(caption);
@@ -105,6 +108,8 @@ TEST_F(AlarmWindows, TheStatusBarEntryTogglesOnePopupThatCloseOnlyHides) {
 }
 
 TEST_F(AlarmWindows, APopupMadeBeforeTheMarketsAreSynchronisedTakesUpTheCentreMadeThen) {
+  CDlgAlarmNew::GetFramePopup(false)->DestroyWindow();  // the one made with the centre
+  Pump(20);
   m_pDoc->ReleaseAlarmCenter();
   CDlgAlarmNew* dlg = Popup();
   ASSERT_NE(dlg, nullptr);
@@ -174,17 +179,17 @@ TEST_F(AlarmWindows, PromptingSettingsDecideWhetherTheAlarmComesForward) {
   }
 }
 
-TEST_F(AlarmWindows, TheTimeColumnShowsUtc8ForServerAndMonitorTimes) {
+TEST_F(AlarmWindows, TheTimeColumnShowsServerAndMonitorTimesAsTheMarketStampsThem) {
   const struct {
     int64_t seconds;
     const char16_t* shown;
-  } cases[] = {{18 * 3600 + 30 * 60, u"02:30"}, {1 * 3600 + 5 * 60, u"09:05"}, {0, u""}, {-5, u""}};
-  for (const auto& c : cases) EXPECT_EQ(CDlgAlarmNew::TimeTextUtc8(CGmtTime(c.seconds)), CString(c.shown));
+  } cases[] = {{18 * 3600 + 30 * 60, u"18:30"}, {9 * 3600 + 38 * 60, u"09:38"}, {0, u""}, {-5, u""}};
+  for (const auto& c : cases) EXPECT_EQ(CDlgAlarmNew::TimeText(CGmtTime(c.seconds)), CString(c.shown));
   CDlgAlarmNew* dlg = Popup();
   AskPrices(1);
   const float price = 12.5f, volume = 300;
   dlg->AddMonitorAlarm(Merch(0), CGmtTime(18 * 3600 + 30 * 60), &price, &volume, u"主力买入");
-  EXPECT_EQ(dlg->GetGrid().GetItemText(1, 0), CString(u"02:30"));
+  EXPECT_EQ(dlg->GetGrid().GetItemText(1, 0), CString(u"18:30"));
   EXPECT_EQ(dlg->GetGrid().GetItemText(1, 5), CString(u"主力买入"));
 }
 
@@ -262,7 +267,7 @@ TEST_F(AlarmWindows, TheViewsCommandEditsTheMerchsConditionsAndRefusesCrossedBre
   ASSERT_NE(view, nullptr);
   view->OnVDataMerchChanged(Merch(0)->m_iMarketId, Merch(0)->m_StrMerchCode, Merch(0));
   // a new alarm and a held one follow the same rule
-  const T_Typed typed[] = {{u"0", u"0", true}, {u"0", u"5", false}, {u"5", u"5", false},
+  const T_Typed typed[] = {{u"0", u"0", true}, {u"0", u"5", true}, {u"5", u"5", false},
                            {u"6", u"5", true}, {u"4", u"5", false}, {u"7", u"0", true, false}};
   seltest::CModalDriver driver;
   for (const T_Typed& t : typed) {
@@ -314,6 +319,11 @@ TEST_F(AlarmWindows, AllSettingsTogglesThePopupAndClosesTheEditorOnlyWhenThereIs
     });
     return dlg.DoModal();
   };
+  // the pop-up is made with the alarm centre; without one the button does nothing
+  ASSERT_NE(CDlgAlarmNew::GetFramePopup(false), nullptr);
+  CDlgAlarmNew::GetFramePopup(false)->DestroyWindow();
+  Pump(20);
+  ASSERT_EQ(CDlgAlarmNew::GetFramePopup(false), nullptr);
   EXPECT_EQ(run(), IDCANCEL);
   EXPECT_TRUE(stayed) << "no pop-up: the button does nothing";
   CDlgAlarmNew* popup = Popup();

@@ -10,6 +10,9 @@
 #include "AlarmCenterHooks.h"
 #include "AlarmCenterNew.h"
 #include "Arbitrage.h"
+#include "BlockManager.h"
+#include "DamagedConfig.h"
+#include "FileSystem.h"
 #include "EtcXmlConfig.h"
 #include "HttpClient.h"
 #include "LoginDialog.h"
@@ -40,8 +43,45 @@ void CQintorDoc::ReleaseNotifyClient() {
   m_pNotifyClient = nullptr;
 }
 
+namespace {
+
+// The user's files that did not read, each with the copy kept, in one message.
+void TellDamagedUserFiles(const std::vector<T_DamagedConfig>& aDamaged) {
+  CString text;
+  for (const T_DamagedConfig& d : aDamaged) {
+    const CString file = qtstr::FromUtf8(std::filesystem::path(d.m_StrFile).filename().string());
+    CString line;
+    if (d.m_StrKept.empty())
+      line.Format(u"“%s”已损坏，无法读取，也未能另存。\n", file.GetString());
+    else
+      line.Format(u"“%s”已损坏，无法读取，原文件已另存为：\n%s\n", file.GetString(),
+                  qtstr::FromUtf8(std::filesystem::absolute(d.m_StrKept).lexically_normal().string()).GetString());
+    text += line;
+  }
+  if (text.IsEmpty()) return;
+  text += u"现改用默认设置。";
+  CWinApp* app = AfxGetApp();
+  LgMessageBox(text, app && app->m_pszAppName ? CString(app->m_pszAppName) : CString(), MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
 bool CQintorDoc::StartAlarmCenter() {
   if (m_pAlarmCenter || !m_pAbsCenterManager) return false;
+  // the user's alarms and arbitrage models that do not read are kept aside
+  // before their readers start from the defaults, and told with the user blocks
+  std::vector<T_DamagedConfig> damaged;
+  const CString user = m_pAbsCenterManager->GetUserName();
+  const CString blocks = CUserBlockManager::Instance()->GetFilePath();
+  const CString blocksCopy = CUserBlockManager::Instance()->TakeRefusedCopy();
+  if (!blocksCopy.IsEmpty())
+    damaged.push_back({qtsys::NativePath(blocks.GetString()), qtsys::NativePath(blocksCopy.GetString()), "unread"});
+  if (!user.IsEmpty()) {
+    const std::vector<std::string> files = {qtsys::NativePath(CPathFactory::GetAlarmMerchPath(user).GetString()),
+                                            qtsys::NativePath(CPathFactory::GetArbitragePath(user).GetString())};
+    for (T_DamagedConfig& d : KeepDamagedConfigFiles(files)) damaged.push_back(std::move(d));
+  }
+  TellDamagedUserFiles(damaged);
   m_pAlarmCenter = new CAlarmCenterNew(m_pAbsCenterManager);
   m_pAlarmCenter->FromXml();
   CArbitrageManage::Instance()->Initialize(m_pAbsCenterManager, m_pAlarmCenter);

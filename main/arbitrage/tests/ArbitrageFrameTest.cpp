@@ -55,7 +55,7 @@ class ArbitrageFrame : public mftest::MainFrameTest {
     CFormulaLib::instance();
     m_pQuotes = std::make_unique<peers::QuoteServer>();
     // the morning traded until 11:00: the legs have minute bars of the day
-    m_pQuotes->Market().RunTodayTo(peers::QuoteMarket::kToday + 34200 + 5400);
+    m_pQuotes->Market().RunTo(peers::QuoteMarket::kToday + 34200 + 5400);
     ASSERT_TRUE(m_pQuotes->Start());
     ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
     g_boxes.clear();
@@ -424,6 +424,9 @@ TEST_F(ArbitrageFrame, ThePageKeepsTheKLinesModelAndItsSettingsAndReadingItTwice
         return !k->IsUpdatePending() && main->m_aKLinesCompare.GetSize() > 0;
       },
       20000));
+  // the lower region draws its indicator of the spread
+  ASSERT_EQ(k->GetSubRegionCount(), 1);
+  EXPECT_EQ(main->aIndexs.GetSize(), 1);
   ASSERT_TRUE(k->SetShowType(CIoViewKLineArbitrage::ESTTwoLegs));
   k->UpdateArbitrageKLine();
   // the two-leg overlay: leg B's bars between the first and last shown times
@@ -574,7 +577,9 @@ TEST_F(ArbitrageFrame, TheTrendsIndicatorMenusSubRegionsAndLegBurstsOnTheRunning
   mftest::Pump();
   EXPECT_EQ(indexIn(0), CString(u"KDJ"));
 
-  // the title bar's indicator button without any allowed indicator says so
+  // the title bar's indicator button without any allowed indicator says so (the library goes once
+  // the view has no rebuild pending: its indicators are the library's)
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(filled, 20000));
   CFormulaLib::DelInstance();
   t->SendMessage(CIoViewChart::kMsgTitleButton, 1, 0);
   ASSERT_EQ(g_boxes.size(), 1u);
@@ -583,6 +588,47 @@ TEST_F(ArbitrageFrame, TheTrendsIndicatorMenusSubRegionsAndLegBurstsOnTheRunning
   t->UpdateWindow();
   mftest::Pump();
   ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, Shot("arbitrage_trend_butterfly.png").u16string().c_str()));
+}
+
+}  // namespace arbframe
+
+namespace arbframe {
+
+// A session that made a model and opened the report and, by F5, the K-line,
+// ended as the user ends it: the frame closed, then the program's document.
+TEST_F(ArbitrageFrame, ClosingTheFrameAfterTheReportAndTheKLineLeavesNothingBehind) {
+  const CArbitrage model = Model(u"600010", u"600012");
+  ASSERT_TRUE(CArbitrageManage::Instance()->AddArbitrage(model));
+  m_pFrame->SendMessage(WM_COMMAND, 33399, 0);
+  mftest::Pump();
+  auto* report = dynamic_cast<CIoViewReportArbitrage*>(m_pFrame->FindIoViewByCmd(33399, nullptr, false, false, -1));
+  ASSERT_NE(report, nullptr);
+  report->ActivateIoView(CString());
+  Key(&report->GetGrid(), VK_F5);
+  auto* k = dynamic_cast<CIoViewKLineArbitrage*>(m_pFrame->FindIoViewByCmd(33377, nullptr, false, false, -1));
+  ASSERT_NE(k, nullptr);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(5);
+        return !k->IsUpdatePending() && k->GetArbitrageNode(false) &&
+               k->GetArbitrageNode(false)->m_aKLinesCompare.GetSize() > 0;
+      },
+      20000));
+  m_pFrame->SetExitQuestion([] { return 1; });
+  m_pFrame->SetOfflineOffer([] { return false; });
+  m_pFrame->PrepareExit();
+  m_pFrame->DestroyWindow();
+  mftest::Pump();
+  m_pFrame = nullptr;
+  // the quotes and bars still coming find no view of the gone frame
+  for (int i = 0; i < 5; ++i) m_pQuotes->StepMarket();
+  mftest::Pump();
+  CArbitrageManage* manage = CArbitrageManage::Existing();
+  ASSERT_NE(manage, nullptr);
+  std::vector<CArbitrage> held;
+  manage->GetArbitrageDatas(held);
+  EXPECT_EQ(held.size(), 1u);
+  CArbitrageManage::DelInstance();
 }
 
 }  // namespace arbframe

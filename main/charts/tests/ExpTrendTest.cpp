@@ -39,7 +39,7 @@ class ExpTrend : public ChartTest {
     if (!m_pServer->Start()) return false;
     // the simulated day has run past its close
     const uint32_t t = peers::QuoteMarket::kToday + 16 * 3600;
-    m_pServer->Market().RunTodayTo(t, true);
+    m_pServer->Market().RunTo(t);
     LogIn(*m_pServer);
     if (HasFatalFailure()) return false;
     CMmiReqRealtimePrice req;

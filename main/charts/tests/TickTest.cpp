@@ -38,9 +38,9 @@ class TickChart : public TrendTest {
   // `ticks` trades; the data centre logged in at that time.
   void TradeAndLogIn(size_t iStock, size_t ticks = 500) {
     peers::QuoteMarket& mk = m_Server.Market();
-    mk.RunTodayTo(kOpen + 60);
+    mk.RunTo(kOpen + 60);
     const size_t i = mk.MerchsOf(0)[iStock]->index;
-    for (int step = 0; step < 200000 && mk.Ticks(i).size() < ticks; ++step) m_Server.StepMarket();
+    while (mk.Ticks(i).size() < ticks && mk.Now() < mk.Today() + 86400) mk.RunTo(mk.Now() + 60);
     ASSERT_GE(mk.Ticks(i).size(), ticks);
     LogIn(m_Server);
     SyncServerTime(m_Server, mk.Quote(mk.MerchsOf(0)[0]->index).time);

@@ -36,7 +36,7 @@ class TrendFrame : public mftest::MainFrameTest {
     // the installation's formulas (the volume indicator)
     CFormulaLib::DelInstance();
     CFormulaLib::instance();
-    m_Quotes.Market().RunTodayTo(peers::QuoteMarket::kToday + 34200 + 21600);  // 15:30, the day traded
+    m_Quotes.Market().RunTo(peers::QuoteMarket::kToday + 34200 + 21600);  // 15:30, the day traded
     ASSERT_TRUE(m_Quotes.Start());
     ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
   }

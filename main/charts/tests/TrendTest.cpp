@@ -259,7 +259,7 @@ TEST_F(TrendTest, AltThreeAsksFourDayBarsAndShowsThreeDaysCtrlUpStopsAtTen) {
 
 TEST_F(TrendTest, FlatMinutesStartAMinuteAfterTheOpenWhileNothingTraded) {
   qtclock::SetSpeed(0.0001);
-  LogInAt(m_Server, kOpen + 59, false);  // 09:30:59 and nothing traded yet
+  LogInAt(m_Server, kOpen + 59);  // 09:30:59: no whole minute traded yet
   CIoViewTrend* v = MakeTrend(800, 500);
   ASSERT_NE(v, nullptr);
   CMerch* m = Stock();
@@ -269,8 +269,7 @@ TEST_F(TrendTest, FlatMinutesStartAMinuteAfterTheOpenWhileNothingTraded) {
   EXPECT_FALSE(v->NeedFlatMinutes());
   v->OnVDataMerchKLineUpdate(m, 0);
   EXPECT_EQ(v->GetMainNode()->m_aKLinesCompare.GetSize(), 0);
-  m_Server.Market().RunTodayTo(kOpen + 60, false);  // 09:31:00
-  SyncServerTime(m_Server, kOpen + 60);
+  qtclock::Advance(1000);  // the terminal's clock at 09:31:00, nothing new from the server
   EXPECT_TRUE(v->NeedFlatMinutes());
   v->OnVDataMerchKLineUpdate(m, 0);
   const CArray<CKLine>& s = v->GetMainNode()->m_aKLinesCompare;

@@ -66,8 +66,8 @@ class TrendTest : public ChartTest {
   CMerch* Stock(int i = 1) { return Merch(0, m_Server.Market().MerchsOf(0)[size_t(i)]->code); }
   // Logs in to the server whose day has run to `t` and waits until the data
   // centre's server time is there.
-  void LogInAt(peers::QuoteServer& server, uint32_t t, bool trade = true) {
-    server.Market().RunTodayTo(t, trade);
+  void LogInAt(peers::QuoteServer& server, uint32_t t) {
+    server.Market().RunTo(t);
     LogIn(server);
     SyncServerTime(server, t);
   }

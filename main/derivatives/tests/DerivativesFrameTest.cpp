@@ -71,7 +71,7 @@ TEST_F(DerivativesFrame, TheOptionsCommandOpensTheTQuoteAndTheSpiritChoosesItsCh
   // an April option chosen in the keyboard spirit: its class and month
   const peers::SimMerch* april = nullptr;
   for (const peers::SimMerch* m : m_server.Market().MerchsOf(2008))
-    if (m->expiry == 20240425 && !april) april = m;
+    if (m->expiry == 20240429 && !april) april = m;
   ASSERT_NE(april, nullptr);
   auto* entry = new CHotKey();
   entry->m_StrKey = qtstr::FromUtf8(april->code);
@@ -82,7 +82,7 @@ TEST_F(DerivativesFrame, TheOptionsCommandOpensTheTQuoteAndTheSpiritChoosesItsCh
   EXPECT_EQ(v->GetUnderlyingText(0, 7), CString(u"总成交量/额")) << "the class HSI, as at start-up";
   ASSERT_EQ(v->GetLines().GetSize(), 8);
   for (INT_PTR i = 0; i < v->GetLines().GetSize(); ++i)
-    EXPECT_EQ(GetMerchExpiryDate(*v->GetLines()[i].m_pMerchCall), 20240425);
+    EXPECT_EQ(GetMerchExpiryDate(*v->GetLines()[i].m_pMerchCall), 20240429);
   ASSERT_NE(v->GetFutures(), nullptr);
   EXPECT_EQ(v->GetFutures()->m_StrMerchCode, CString(u"HSIJ4"));
   // the month spin's arrows step the chain to May, which has no options, and back

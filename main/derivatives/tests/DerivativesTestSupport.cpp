@@ -75,7 +75,6 @@ void DerivativesTest::TearDown() {
 
 void DerivativesTest::StartQuotes(const std::function<void(peers::QuoteServer&)>& prepare, peers::QuoteMarket::Layout layout) {
   m_pServer = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed, layout);
-  m_pServer->Market().SetTradeSideByMove(true);
   m_pServer->Market().AddOptionMarkets();
   if (prepare) prepare(*m_pServer);
   ASSERT_TRUE(m_pServer->Start());

@@ -286,7 +286,7 @@ TEST_F(OptionsReport, AMissingDayCloseIsLeftOutOfTheVolatility) {
 }
 
 TEST_F(OptionsReport, HighlightsFollowTheColumnsOfTheModeAndTheTotalsGiveTheRatios) {
-  StartQuotes([](peers::QuoteServer& s) { s.Market().RunTodayTo(peers::QuoteMarket::kToday + 36000); });
+  StartQuotes([](peers::QuoteServer& s) { s.Market().RunTo(peers::QuoteMarket::kToday + 36000); });
   CIoViewOptionsReport* v = Open(u"HSIH4");
   ASSERT_NE(v, nullptr);
   ASSERT_TRUE(QuotesArrived(v));

@@ -64,7 +64,7 @@ class AnalysisFrame : public FormulaTest {
     CFormulaLib::instance();
     // a morning of ticks, then the day's minutes up to the afternoon
     for (int i = 0; i < 2400; ++i) m_Quotes.Market().Step();
-    m_Quotes.Market().RunTodayTo(peers::QuoteMarket::kToday + 34200 + 21600);
+    m_Quotes.Market().RunTo(peers::QuoteMarket::kToday + 34200 + 21600);
     ASSERT_TRUE(m_Quotes.Start());
     ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
   }

@@ -597,6 +597,10 @@ class CGridCtrl : public CWnd {
   BOOL frameOpenAtScrollBars = FALSE;
   int rowCount = 0, fixedRowCount = 0, columnCount = 0, fixedColumnCount = 0;
   std::vector<UINT> rowHeights, columnWidths;
+  // The rows' total height, kept for the scroll range; -1 after heights change
+  // other than through SetRowHeight (which moves it by the difference).
+  mutable long rowHeightTotal = -1;
+  mutable int rowHeightTotalRows = 0;  // the row count it was summed over
   int vScrollMax = 0, hScrollMax = 0;
   BYTE showArrowButtons = 0;
   CRuntimeClass* defaultCellClass;

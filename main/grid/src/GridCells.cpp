@@ -347,6 +347,7 @@ void CGridCtrl::EnableSelection(BOOL bEnable) {
 BOOL CGridCtrl::DeleteAllItems() {
   ResetSelectedRange();
   rowHeights.clear();
+  rowHeightTotal = -1;
   columnWidths.clear();
   if (virtualMode) {
     rowOrder.clear();
@@ -380,6 +381,7 @@ BOOL CGridCtrl::DeleteNonFixedRows() {
     rowCount = fixedRowCount;
     rowOrder.resize(std::min<size_t>(rowOrder.size(), fixedRowCount));
     rowHeights.resize(fixedRowCount);
+    rowHeightTotal = -1;
     focusCell = CCellID();
     ResetScrollBars();
     SetModified(TRUE, -1, -1);

@@ -119,6 +119,7 @@ BOOL CGridCtrl::Create(const RECT& rect, CWnd* pParentWnd, UINT nID, DWORD dwSty
   rowHeights.resize(rowCount);
   columnWidths.resize(columnCount);
   for (auto& h : rowHeights) h = defaultCell.GetHeight();
+  rowHeightTotal = -1;
   for (auto& w : columnWidths) w = defaultCell.GetWidth();
   return TRUE;
 }

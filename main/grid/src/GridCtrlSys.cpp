@@ -66,6 +66,7 @@ void CGridCtrlSys::ExpandRowsToFit(BOOL) {
   for (int r = 0; r < n; ++r) rowHeights[r] = std::max(0, s);
   if (s > 0)
     for (int r = 0; r < H - n * s; ++r) rowHeights[r] += 1;
+  rowHeightTotal = -1;
   Refresh();
   ResetScrollBars();
 }

@@ -27,6 +27,7 @@ BOOL CGridCtrl::SetRowCount(int nRows) {
     rowCount = nRows;
   }
   rowHeights.resize(nRows);
+  rowHeightTotal = -1;
   if (virtualMode) {
     rowCount = nRows;
     for (int r = oldCount; r < nRows; ++r) rowHeights[r] = defaultCell.GetHeight();
@@ -41,6 +42,7 @@ BOOL CGridCtrl::SetRowCount(int nRows) {
     }
   }
   rowCount = nRows;
+  rowHeightTotal = -1;
   SetModified();
   ResetScrollBars();
   Refresh();
@@ -181,6 +183,7 @@ int CGridCtrl::InsertRowNoUpdate(LPCTSTR strHeading, int nRow) {
   } else {
     rowHeights[nRow] = defaultFixedRowCell.GetHeight();
   }
+  rowHeightTotal = -1;
   if (focusCell.row != -1 && nRow < focusCell.row) ++focusCell.row;
   return nRow;
 }
@@ -257,6 +260,7 @@ BOOL CGridCtrl::DeleteRow(int nRow) {
     rows.erase(rows.begin() + nRow);
   }
   rowHeights.erase(rowHeights.begin() + nRow);
+  rowHeightTotal = -1;
   --rowCount;
   if (nRow < fixedRowCount) --fixedRowCount;
   if (nRow == focusCell.row)

@@ -18,6 +18,7 @@ int CGridCtrl::GetColumnWidth(int nCol) const {
 
 BOOL CGridCtrl::SetRowHeight(int nRow, int height) {
   if (nRow < 0 || nRow >= rowCount || height < 0) return FALSE;
+  if (rowHeightTotal >= 0) rowHeightTotal += static_cast<long>(height) - static_cast<long>(rowHeights[nRow]);
   rowHeights[nRow] = static_cast<UINT>(height);
   ResetScrollBars();
   return TRUE;
@@ -33,7 +34,13 @@ BOOL CGridCtrl::SetColumnWidth(int nCol, int width) {
 int CGridCtrl::GetFixedRowHeight() const { return SumHeights(0, fixedRowCount); }
 int CGridCtrl::GetFixedColumnWidth() const { return SumWidths(0, fixedColumnCount); }
 long CGridCtrl::GetVirtualWidth() const { return SumWidths(0, columnCount); }
-long CGridCtrl::GetVirtualHeight() const { return SumHeights(0, rowCount); }
+long CGridCtrl::GetVirtualHeight() const {
+  if (rowHeightTotal < 0 || rowHeightTotalRows != rowCount) {
+    rowHeightTotal = SumHeights(0, rowCount);
+    rowHeightTotalRows = rowCount;
+  }
+  return rowHeightTotal;
+}
 
 CSize CGridCtrl::GetFontCharSize(const LOGFONTW* plf, bool bSingle) {
   if (!plf) return CSize(0, 0);
@@ -143,6 +150,7 @@ BOOL CGridCtrl::AutoSizeRow(int nRow, BOOL bResetScroll) {
   }
   if (height <= 0) height = defaultCell.GetHeight();
   rowHeights[nRow] = height;
+  rowHeightTotal = -1;
   if (bResetScroll) ResetScrollBars();
   return TRUE;
 }
@@ -181,6 +189,7 @@ void CGridCtrl::AutoSize(UINT nAutoSizeStyle) {
     }
   }
   if (sawMerged) WidenColumnsForMergedCells(&dc, nAutoSizeStyle);
+  rowHeightTotal = -1;
   if (virtualMode) SendCacheHint(CCellRange());
   ResetScrollBars();
   Refresh();
@@ -317,6 +326,7 @@ void CGridCtrl::FitRowsToClient() {
   if (sum >= client.Height()) return;
   const int each = static_cast<int>(static_cast<float>(client.Height() - sum) / rowCount);
   for (auto& h : rowHeights) h += each;
+  rowHeightTotal = -1;
   ResetScrollBars();
 }
 
@@ -364,6 +374,7 @@ void CGridCtrl::ExpandRowsToFit(BOOL bExpandFixed) {
     if (h == 0) continue;
     h = static_cast<UINT>(std::max(0, static_cast<int>(h) + (d > 0 ? 1 : -1)));
   }
+  rowHeightTotal = -1;
   Refresh();
   ResetScrollBars();
 }

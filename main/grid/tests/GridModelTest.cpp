@@ -6,6 +6,7 @@
 #include "GridTestSupport.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 using namespace gtest_grid;
@@ -46,6 +47,41 @@ TEST(GridModelTest, InsertingAndDeletingRowsMovesTheFocus) {
   EXPECT_EQ(CCellID(-1, -1), grid.GetFocusCell());
   grid.DeleteRow(0);
   EXPECT_EQ(0, grid.GetFixedRowCount());
+}
+
+// The rows' total height is kept between changes: after every kind of change it
+// is the sum of the heights, as the scroll range needs it.
+TEST(GridModelTest, TotalHeightFollowsEveryChangeOfTheRows) {
+  for (BOOL virtualMode : {FALSE, TRUE}) {
+    CGridCtrl grid(8, 3, 1, 1);
+    grid.SetVirtualMode(virtualMode);
+    grid.SetRowCount(8);
+    auto sum = [&grid] {
+      long s = 0;
+      for (int r = 0; r < grid.GetRowCount(); ++r) s += grid.GetRowHeight(r);
+      return s;
+    };
+    const std::vector<std::function<void()>> steps = {
+        [&] { grid.SetRowHeight(3, 40); },
+        [&] { grid.SetRowHeight(3, 5); },
+        [&] { grid.SetRowCount(12); },
+        [&] { grid.SetRowHeight(11, 33); },
+        [&] { grid.SetRowCount(4); },
+        [&] { grid.SetRowCount(12); },
+        [&] { grid.InsertRow(u"new", 2); },
+        [&] { grid.InsertRow(u"end"); },
+        [&] { grid.DeleteRow(1); },
+        [&] { grid.SetRowHeight(0, 0); },
+        [&] { grid.DeleteNonFixedRows(); },
+        [&] { grid.SetRowCount(6); },
+        [&] { grid.DeleteAllItems(); },
+    };
+    for (size_t k = 0; k < steps.size(); ++k) {
+      EXPECT_EQ(sum(), grid.GetVirtualHeight()) << "before step " << k << (virtualMode ? ", virtual" : "");
+      steps[k]();
+      EXPECT_EQ(sum(), grid.GetVirtualHeight()) << "after step " << k << (virtualMode ? ", virtual" : "");
+    }
+  }
 }
 
 TEST(GridModelTest, FocusNeverRestsOnAHeaderAndCanBeSwitchedOff) {

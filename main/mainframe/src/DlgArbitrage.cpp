@@ -83,16 +83,16 @@ void CDlgArbiFormular::InitFormula(CMerch* pLegMerch, const CArbitrageFormula* p
   m_aFormulaMerchs = aMerchs;
   m_pLegMerch = pLegMerch;
   m_formula = pFormula ? *pFormula : CArbitrageFormula();
-  if (m_pLegMerch) m_formula.AddSpecialVarName(m_pLegMerch->GetMerchVarName());
+  if (m_pLegMerch) m_formula.AddSpecialVarName(m_pLegMerch->GetMerchCodeVarName());
   for (CMerch* m : aMerchs)
-    if (m) m_formula.AddSpecialVarName(m->GetMerchVarName());
+    if (m) m_formula.AddSpecialVarName(m->GetMerchCodeVarName());
 }
 
 BOOL CDlgArbiFormular::OnInitDialog() {
   CDialogEx::OnInitDialog();
   CLanguage::GetInistance().TranslateDialog(m_hWnd, u"543");
   m_StrFormula = m_formula.GetFormula();
-  if (m_StrFormula.IsEmpty() && m_pLegMerch) m_StrFormula = m_pLegMerch->GetMerchVarName();
+  if (m_StrFormula.IsEmpty() && m_pLegMerch) m_StrFormula = m_pLegMerch->GetMerchCodeVarName();
   SetDlgItemText(1476, m_StrFormula);
   if (CWnd* edit = GetDlgItem(1476)) {
     edit->SetFocus();
@@ -120,7 +120,9 @@ CMerch* CDlgArbiFormular::FindMerchByVarName(const CString& StrName) {
       CMarket* market = breed->m_MarketListPtr[k];
       for (INT_PTR i = 0; market && i < market->m_MerchsPtr.GetSize(); ++i) {
         CMerch* merch = market->m_MerchsPtr[i];
-        if (merch && merch->GetMerchVarName().CollateNoCase(StrName) == 0) {
+        // by market and code, or by the merch's name as an alias
+        if (merch && (merch->GetMerchCodeVarName().CollateNoCase(StrName) == 0 ||
+                      merch->GetMerchVarName().CollateNoCase(StrName) == 0)) {
           CacheVarName(StrName, merch);
           return merch;
         }
@@ -165,7 +167,7 @@ void CDlgArbiFormular::OnBtnInsertMerch() {
   std::vector<CMerch*> chosen;
   if (!ChooseMerchsByDialog(chosen, 0, nullptr, nullptr) || chosen.empty() || !chosen.front()) return;
   CMerch* merch = chosen.front();
-  const CString name = merch->GetMerchVarName();
+  const CString name = merch->GetMerchCodeVarName();
   if (CWnd* edit = GetDlgItem(1476)) {
     edit->SetFocus();
     const CString insert = u"(" + name + u")";
@@ -210,10 +212,19 @@ ON_CBN_SELCHANGE(1471, OnSelChangeModel)
 ON_EN_CHANGE(1479, OnChangePrecision)
 END_MESSAGE_MAP()
 
+namespace {
+// A leg's role ("A多"), with its merch's name once one is chosen ("A多 松禾").
+CString LegCaption(int iLeg, const CMerch* pMerch) {
+  static const char16_t* const kKeys[3] = {u"dlgarbitrage_500_0", u"dlgarbitrage_500_1", u"dlgarbitrage_500_2"};
+  static const char16_t* const kRoles[3] = {u"A多", u"B空", u"C多"};
+  CString caption = Tr(kKeys[iLeg], kRoles[iLeg]);
+  if (pMerch) caption += u" " + CUtilTool::GetInistance().GetMerchNameUseLanguage(*pMerch, EGMMDispFirst);
+  return caption;
+}
+}  // namespace
+
 CDlgArbitrage::CDlgArbitrage(CWnd* pParent) : CDialogEx(IDD_ARBITRAGE, pParent) {
-  m_aStrCaption[0] = Tr(u"dlgarbitrage_500_0", u"A多");
-  m_aStrCaption[1] = Tr(u"dlgarbitrage_500_1", u"B空");
-  m_aStrCaption[2] = Tr(u"dlgarbitrage_500_2", u"C多");
+  for (int i = 0; i < 3; ++i) m_aStrCaption[i] = LegCaption(i, nullptr);
 }
 
 void CDlgArbitrage::SetArbitrage(bool bNew, const CArbitrage* pArbitrage) {
@@ -282,7 +293,7 @@ void CDlgArbitrage::FillControls() {
     if (legs == 3) ShowLegC(true);
     for (int i = 0; i < legs; ++i) {
       const T_ArbitrageMerch& leg = m_arbitrage.Leg(i);
-      if (leg.m_pMerch) m_aStrCaption[i] = CUtilTool::GetInistance().GetMerchNameUseLanguage(*leg.m_pMerch, EGMMDispFirst);
+      m_aStrCaption[i] = LegCaption(i, leg.m_pMerch);
       if (leg.m_pFormula) m_aStrFormula[i] = leg.m_pFormula->GetFormula();
     }
     m_uiDecimals = static_cast<UINT>(m_arbitrage.m_iSaveDec);
@@ -324,7 +335,7 @@ void CDlgArbitrage::ChooseLegMerch(int iLeg) {
     m_aStrFormula[iLeg].Empty();
   }
   leg.m_pMerch = chosen.front();
-  m_aStrCaption[iLeg] = CUtilTool::GetInistance().GetMerchNameUseLanguage(*leg.m_pMerch, EGMMDispFirst);
+  m_aStrCaption[iLeg] = LegCaption(iLeg, leg.m_pMerch);
   UpdateData(FALSE);
 }
 

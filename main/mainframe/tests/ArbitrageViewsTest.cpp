@@ -119,6 +119,9 @@ class ArbitrageViews : public MainFrameTest {
     m_a.m_StrMerchName = u"Halvor";
     m_b.m_StrMerchName = u"Ormand";
     m_c.m_StrMerchName = u"Quillby";
+    m_a.m_StrMerchCode = u"710001";
+    m_b.m_StrMerchCode = u"710002";
+    m_c.m_StrMerchCode = u"710003";
   }
   void TearDown() override {
     CMainFrame::SetArbitrageViewPort(nullptr);
@@ -342,7 +345,12 @@ TEST_F(ArbitrageViews, ANewModelIsCheckedInOrderAndThenAdded) {
     d.SendMessage(WM_COMMAND, IDOK, 0);  // the same merch twice
     next = {&m_b};
     d.ChooseLegMerch(1);
-    EXPECT_EQ(Text(d, 1474), CUtilTool::GetInistance().GetMerchNameUseLanguage(m_b, EGMMDispFirst));
+    // the leg keeps its role beside the merch's name
+    const auto caption = [](const char16_t* role, CMerch& m) {
+      return LgConvertTS(role) + u" " + CUtilTool::GetInistance().GetMerchNameUseLanguage(m, EGMMDispFirst);
+    };
+    EXPECT_EQ(Text(d, 1473), caption(u"A多", m_a));
+    EXPECT_EQ(Text(d, 1474), caption(u"B空", m_b));
     d.PostMessage(WM_COMMAND, IDOK, 0);
   };
   ASSERT_EQ(dlg.DoModal(), IDOK);
@@ -435,10 +443,10 @@ TEST_F(ArbitrageViews, TheLegFormulaDialogStartsWithTheLegAndRefusesABadFormula)
     CDriven dlg;
     dlg.InitFormula(&m_a, nullptr, {});
     dlg.m_OnOpen = [&](CDriven& d) {
-      EXPECT_EQ(Text(d, 1476), m_a.GetMerchVarName());
+      EXPECT_EQ(Text(d, 1476), m_a.GetMerchCodeVarName());  // named by market and code
       DWORD from = 0, to = 0;
       d.GetDlgItem(1476)->SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
-      EXPECT_EQ(from, static_cast<DWORD>(m_a.GetMerchVarName().GetLength()));
+      EXPECT_EQ(from, static_cast<DWORD>(m_a.GetMerchCodeVarName().GetLength()));
       EXPECT_EQ(to, from);
       d.SetDlgItemText(1476, u"");
       d.PostMessage(WM_COMMAND, IDOK, 0);  // empty: no check

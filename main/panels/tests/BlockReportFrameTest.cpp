@@ -53,7 +53,7 @@ class BlockReport : public mftest::MainFrameTest {
     m_pQuotes = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed,
                                                      peers::QuoteMarket::Layout::Exchange);
     m_pQuotes->SetRegionBlocks(true);
-    m_pQuotes->Market().RunTodayTo(peers::QuoteMarket::kToday + 34200 + 3600);
+    m_pQuotes->Market().RunTo(peers::QuoteMarket::kToday + 34200 + 3600);
     ASSERT_TRUE(m_pQuotes->Start());
     ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
     ASSERT_TRUE(PumpUntil([] { return CBlockConfig::Instance()->GetBlockCollectionById(5) != nullptr; }))

@@ -37,7 +37,6 @@ class HourGlassFrame : public mftest::MainFrameTest {
     MainFrameTest::SetUp();
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
     m_pQuotes = std::make_unique<peers::QuoteServer>();
-    m_pQuotes->Market().RunTodayTo(peers::QuoteMarket::kToday + 4 * 3600);
     ASSERT_TRUE(m_pQuotes->Start());
     ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
   }
@@ -152,7 +151,7 @@ TEST_F(HourGlassFrame, FiveDaysInColumnsAndTwoMergedGiveThree) {
 
   // more days than the market holds intraday bars for: each attempt asks
   // once more, and the twentieth gives up with "没有数据"
-  v->OnDaysChanged(10);
+  v->OnDaysChanged(20);  // the market holds ten days before today
   EXPECT_EQ(v->GetMergeDays(), 1);
   auto* merge = static_cast<CComboBox*>(panel->GetDlgItem(CDlgMarketProfile::kIdMerge));
   EXPECT_EQ(static_cast<int>(merge->GetItemData(merge->GetCurSel())), 1);

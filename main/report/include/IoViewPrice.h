@@ -198,8 +198,10 @@ class CIoViewPrice : public CIoViewBase, public CGridCtrlCB {
   // cells then take the small font).
   bool m_bNarrowTable = false;
   bool IsNarrowPane();
-  // The room the widest label of a label column needs.
-  int LabelWidth(int iCol);
+  // The room the widest text of a column needs: its padding and (bMargins) its cells' margins.
+  int LabelWidth(int iCol, bool bMargins = true);
+  // Gives a figure that does not fit its column the room of its row's padding.
+  void FitFigures();
   int m_iBidAskBarRowHeight = -1;
   CRect m_RectGridArea{0, 0, 0, 0};
   int m_iTableReportType = 1;

@@ -210,7 +210,7 @@ CSize CIoViewPrice::GetPreferredSize(float* pCharWidth) {
   return CSize(static_cast<int>(w * 4 * 1.15), cy);
 }
 
-int CIoViewPrice::LabelWidth(int iCol) {
+int CIoViewPrice::LabelWidth(int iCol, bool bMargins) {
   int widest = 0;
   CClientDC dc(&m_GridCtrl);
   for (int r = 0; r < m_GridCtrl.GetRowCount(); ++r) {
@@ -222,10 +222,35 @@ int CIoViewPrice::LabelWidth(int iCol) {
     CFont* old = font ? dc.SelectObject(font) : nullptr;
     const CRect pad = cell->GetTextPadding();
     widest = std::max<int>(
-        widest, dc.GetTextExtent(text).cx + pad.left + pad.right + 2 * static_cast<int>(cell->GetMargin()) + 2);
+        widest, dc.GetTextExtent(text).cx + pad.left + pad.right + (bMargins ? 2 * static_cast<int>(cell->GetMargin()) : 0) + 2);
     if (old) dc.SelectObject(old);
   }
   return widest;
+}
+
+void CIoViewPrice::FitFigures() {
+  if (m_GridCtrl.GetColumnCount() != 4) return;
+  // a figure wider than its column takes the room from its row's padding (down to a pixel): the
+  // pane's edge, and the right label's indent, are then laid out again
+  RecalcLayout();  // the widths of the paddings the refresh set
+  bool moved = false;
+  for (int side = 0; side < 2; ++side) {
+    const int label = side * 2, figures = label + 1;
+    const int short_ = LabelWidth(figures, false) - m_GridCtrl.GetColumnWidth(figures);
+    if (short_ <= 0) continue;
+    for (int r = 0; r < m_GridCtrl.GetRowCount(); ++r) {
+      if (CGridCellBase* c = m_GridCtrl.GetCell(r, label)) {
+        const CRect pad = c->GetTextPadding();
+        c->SetTextPadding(std::max(1, static_cast<int>(pad.left) - short_), pad.top, pad.right, pad.bottom);
+      }
+      if (CGridCellBase* c = m_GridCtrl.GetCell(r, figures); c && side == 1) {
+        const CRect pad = c->GetTextPadding();
+        c->SetTextPadding(pad.left, pad.top, std::max(1, static_cast<int>(pad.right) - short_), pad.bottom);
+      }
+    }
+    moved = true;
+  }
+  if (moved) RecalcLayout();
 }
 
 bool CIoViewPrice::IsNarrowPane() {
@@ -258,6 +283,9 @@ void CIoViewPrice::RecalcLayout() {
     // a label column is never narrower than its widest label (收益㈠ in a narrow pane)
     c0 = std::clamp(std::max(c0, LabelWidth(0)), 0, std::max(0, h - h / 3));
     c2 = std::clamp(std::max(c2, LabelWidth(2)), 0, std::max(0, (W - h) - (W - h) / 3));
+    // a figure that does not fit its column ("+4.48%" in a narrow pane) takes the label's margins
+    if (const int need = LabelWidth(1); h - c0 < need) c0 = std::max(h - need, LabelWidth(0, false));
+    if (const int need = LabelWidth(3); (W - h) - c2 < need) c2 = std::max((W - h) - need, LabelWidth(2, false));
     m_GridCtrl.SetColumnWidth(0, c0);
     m_GridCtrl.SetColumnWidth(1, h - c0);
     m_GridCtrl.SetColumnWidth(2, c2);

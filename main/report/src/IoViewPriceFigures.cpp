@@ -379,6 +379,7 @@ void CIoViewPrice::UpdateFigures(CMerch* pMerch, const T_QuotePushFlag* pFlags, 
     case PriceLayout::None: break;
   }
 
+  if (bFull) FitFigures();
   m_GridCtrl.Refresh();
   if (m_CtrlTitle.GetSafeHwnd() && (bFull || pushed({1, 7, 8}))) {
     CString name, value;

@@ -710,9 +710,12 @@ TEST_F(PriceMarketTest, AFuturePanelCountsTheDaysTicks) {
   double volume = 0;
   for (INT_PTR i = 0; i < p.m_aFutureTicks.GetSize(); ++i) volume += p.m_aFutureTicks[i].m_fVolume;
   EXPECT_DOUBLE_EQ(all, volume);
-  EXPECT_FALSE(p.m_StrTickNature.IsEmpty());
   const CTick& last = p.m_aFutureTicks[p.m_aFutureTicks.GetSize() - 1];
-  EXPECT_EQ(p.m_iTickNatureColor, last.m_eTradeDirection == ETDBuy ? ESCRise : ESCFall);
+  // a trade at an unchanged price has no side (and, with the hold unchanged, no nature)
+  if (last.m_eTradeDirection != ETDNone) EXPECT_FALSE(p.m_StrTickNature.IsEmpty());
+  EXPECT_EQ(p.m_iTickNatureColor, last.m_eTradeDirection == ETDBuy    ? ESCRise
+                                  : last.m_eTradeDirection == ETDSell ? ESCFall
+                                                                      : ESCKeep);
   EXPECT_EQ(Cell(p, 10, 3), p.m_StrTickNature);
   Save("price-future");
 }

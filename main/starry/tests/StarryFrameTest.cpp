@@ -35,7 +35,7 @@ class StarryFrame : public mftest::MainFrameTest {
       std::filesystem::copy_file(qtest::SourceDir() / "resources/workspace" / name, InstallDir() / "workspace" / name,
                                  std::filesystem::copy_options::overwrite_existing);
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
-    m_Quotes.Market().RunTodayTo(peers::QuoteMarket::kToday + 34200 + 3600);
+    m_Quotes.Market().RunTo(peers::QuoteMarket::kToday + 34200 + 3600);
     ASSERT_TRUE(m_Quotes.Start());
     ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
   }

@@ -87,7 +87,6 @@ void StarryTest::TearDown() {
 
 void StarryTest::StartQuotes(const std::function<void(peers::QuoteServer&)>& prepare, peers::QuoteMarket::Layout layout) {
   m_pServer = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed, layout);
-  m_pServer->Market().SetTradeSideByMove(true);
   if (prepare) prepare(*m_pServer);
   ASSERT_TRUE(m_pServer->Start());
   ASSERT_TRUE(calchubtest::LogInToQuoteServers(m_pHarness->Center(), {m_pServer.get()}, *m_pFrame));

@@ -178,8 +178,12 @@ TEST_F(FenShiChaJia, TheContextMenuGreysTheExportAndTheDetailWindowsViewHasNone)
 }
 
 TEST_F(FenShiChaJia, HomeFetchesTheDayBackToTheOpenThenShowsItsFirstPage) {
-  StartQuotes([](peers::QuoteServer& q) { q.SetTicksByCount(true); });
-  TradeUntil(0, "600006", 9000);
+  // the whole day traded: the close
+  StartQuotes([](peers::QuoteServer& q) {
+    q.SetTicksByCount(true);
+    q.Market().RunTo(peers::QuoteMarket::kToday + 54000);
+  });
+  TradeUntil(0, "600006", 4000);
   // one group: the view asks for the newest 100 ticks only
   auto* v = MakeView<CIoViewFenShiChaJia>(320, 400);
   ASSERT_NE(v, nullptr);

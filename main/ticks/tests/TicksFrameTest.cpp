@@ -35,7 +35,6 @@ class TicksFrame : public mftest::MainFrameTest {
   void SetUp() override {
     MainFrameTest::SetUp();
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
-    m_server.Market().SetTradeSideByMove(true);
     m_server.SetBigOrderBlocks(true);
     ASSERT_TRUE(m_server.Start());
     const peers::SimMerch* m = m_server.Market().Find(0, "600010");

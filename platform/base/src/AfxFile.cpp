@@ -6,6 +6,7 @@
 #include "LastError.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,49 @@ IMPLEMENT_DYNAMIC(CFileFind, CObject)
 const HANDLE CFile::hFileNull = INVALID_HANDLE_VALUE;
 
 namespace {
+
+// The lead bytes of the ANSI code page (936 or 950), one flag a byte.
+const bool* AnsiLeadBytes() {
+  struct Tables {
+    bool gbk[256] = {}, big5[256] = {};
+  };
+  static const Tables tables = [] {
+    Tables t;
+    for (unsigned b = 0x80; b < 256; ++b) {
+      t.gbk[b] = IsDBCSLeadByteEx(936, static_cast<BYTE>(b)) != FALSE;
+      t.big5[b] = IsDBCSLeadByteEx(950, static_cast<BYTE>(b)) != FALSE;
+    }
+    return t;
+  }();
+  return GetACP() == 950 ? tables.big5 : tables.gbk;
+}
+
+// The characters of n bytes of a double-byte code page; trailDue carries a lead
+// byte whose trail byte is still to come, from one call to the next.
+size_t CountAnsiChars(const BYTE* p, size_t n, const bool* lead, bool& trailDue) {
+  size_t chars = 0;
+  size_t i = 0;
+  while (i < n) {
+    if (trailDue) {
+      trailDue = false;
+      ++chars;
+      ++i;
+      continue;
+    }
+    uint64_t word;
+    if (i + 8 <= n && (std::memcpy(&word, p + i, 8), (word & 0x8080808080808080ull) == 0)) {
+      chars += 8;  // eight ASCII bytes
+      i += 8;
+      continue;
+    }
+    if (lead[p[i]])
+      trailDue = true;
+    else
+      ++chars;
+    ++i;
+  }
+  return chars;
+}
 
 CString FullPath(LPCTSTR name) {
   WCHAR buf[4096];
@@ -475,8 +519,10 @@ BOOL CStdioFile::ReadString(CString& rString) {
 LPTSTR CStdioFile::ReadString(LPTSTR lpsz, UINT nMax) {
   if (lpsz == nullptr || nMax == 0 || m_pStream == nullptr) return nullptr;
   // scratch kept by the thread: a long line costs no fresh pages on every call
-  thread_local std::u16string line;
-  thread_local std::string bytes;
+  thread_local std::u16string scratchLine;
+  thread_local std::string scratchBytes;
+  std::u16string& line = scratchLine;
+  std::string& bytes = scratchBytes;
   line.clear();
   bytes.clear();
   bool any = false;
@@ -495,25 +541,33 @@ LPTSTR CStdioFile::ReadString(LPTSTR lpsz, UINT nMax) {
     ::funlockfile(m_pStream);
   } else {
     // bytes until the line end, then converted; a line longer than nMax - 1
-    // characters is continued by the next call
-    // characters are counted as the bytes come (the ANSI code pages are double-byte ones)
+    // characters is continued by the next call. The bytes come in runs read by
+    // fgets; a run never holds more bytes than characters still allowed (the ANSI
+    // code pages are double-byte ones), so the characters are counted between runs
+    // only, and a double-byte character is never split.
+    std::string& buf = bytes;  // the line's bytes so far
+    const bool* lead = AnsiLeadBytes();
     size_t chars = 0;
     bool trailDue = false;  // the last byte began a double-byte character
-    int c;
-    // byte by byte from the stream's buffer, the stream locked once for the line
+    size_t run = 1024;      // grows with a long line: the short one fills little
     ::flockfile(m_pStream);
-    while ((c = getc_unlocked(m_pStream)) != EOF) {
+    for (;;) {
+      size_t room = nMax - 1 > chars ? nMax - 1 - chars : 1;
+      size_t want = room < run ? room : run;
+      if (run < (size_t{1} << 30)) run *= 2;
+      const size_t from = buf.size();
+      // no byte of the fill is 0: the last 0 after fgets is its terminator, even
+      // when the line holds 0 bytes of its own
+      buf.resize(from + want + 1, '\n');
+      size_t n = 0;
+      if (::fgets_unlocked(buf.data() + from, static_cast<int>(want + 1), m_pStream) != nullptr)
+        n = static_cast<size_t>(static_cast<const char*>(::memrchr(buf.data() + from, 0, want + 1)) -
+                                (buf.data() + from));
+      buf.resize(from + n);
+      if (n == 0) break;
       any = true;
-      bytes.push_back(static_cast<char>(c));
-      if (c == '\n') break;
-      if (trailDue) {
-        trailDue = false;
-        ++chars;
-      } else if (c >= 0x80 && IsDBCSLeadByte(static_cast<BYTE>(c))) {
-        trailDue = true;
-      } else {
-        ++chars;
-      }
+      if (buf.back() == '\n' || n < want) break;  // the line's end, or the file's
+      chars += CountAnsiChars(reinterpret_cast<const BYTE*>(buf.data() + from), n, lead, trailDue);
       if (chars + 1 >= nMax && !trailDue) break;
     }
     ::funlockfile(m_pStream);

@@ -63,30 +63,40 @@ ssize_t TextRead(void* cookie, char* out, size_t size) {
   size_t i = 0;
   if (t->ended || size == 0) return 0;
   if (t->raw.empty() && !FillRaw(t, size)) return 0;
+  // plain bytes are copied in runs up to the next '\r' or Ctrl-Z
+  const char* ctrlZ = static_cast<const char*>(std::memchr(t->raw.data(), 0x1A, t->raw.size()));
   while (done < size && i < t->raw.size()) {
-    char c = t->raw[i];
-    if (c == 0x1A) {
+    const char* raw = t->raw.data();
+    size_t end = ctrlZ != nullptr ? static_cast<size_t>(ctrlZ - raw) : t->raw.size();
+    size_t run = end - i < size - done ? end - i : size - done;
+    if (const void* cr = std::memchr(raw + i, '\r', run))
+      run = static_cast<size_t>(static_cast<const char*>(cr) - (raw + i));
+    std::memcpy(out + done, raw + i, run);
+    done += run;
+    i += run;
+    if (done == size || i == t->raw.size()) break;
+    if (raw[i] == 0x1A) {
       t->ended = true;
       break;
     }
-    if (c == '\r') {
-      if (i + 1 >= t->raw.size()) {
-        // look one byte ahead for the '\n' of a line end
-        t->raw.erase(0, i);
-        i = 0;
-        if (!FillRaw(t, 1)) {
-          out[done++] = '\r';
-          t->raw.clear();
-          return static_cast<ssize_t>(done);
-        }
+    // raw[i] is '\r'
+    if (i + 1 >= t->raw.size()) {
+      // look one byte ahead for the '\n' of a line end
+      t->raw.erase(0, i);
+      i = 0;
+      if (!FillRaw(t, 1)) {
+        out[done++] = '\r';
+        t->raw.clear();
+        return static_cast<ssize_t>(done);
       }
-      if (t->raw[i + 1] == '\n') {
-        out[done++] = '\n';
-        i += 2;
-        continue;
-      }
+      ctrlZ = static_cast<const char*>(std::memchr(t->raw.data(), 0x1A, t->raw.size()));
     }
-    out[done++] = c;
+    if (t->raw[i + 1] == '\n') {
+      out[done++] = '\n';
+      i += 2;
+      continue;
+    }
+    out[done++] = '\r';
     ++i;
   }
   t->raw.erase(0, i);

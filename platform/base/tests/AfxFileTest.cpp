@@ -13,6 +13,41 @@ namespace {
 
 using AfxFile = qtest::TempInstallTest;
 
+// The pieces ReadString(buffer, nMax) gives for a text-mode file, by the
+// byte-at-a-time reading it replaced: "\r\n" read as "\n", Ctrl-Z ends the file,
+// a piece ends after its '\n' or at nMax - 1 characters, never inside a
+// double-byte character.
+std::vector<std::u16string> PiecesByteByByte(const std::string& file, UINT nMax) {
+  std::string text;
+  for (size_t i = 0; i < file.size() && file[i] != 0x1A; ++i) {
+    if (file[i] == '\r' && i + 1 < file.size() && file[i + 1] == '\n') continue;
+    text += file[i];
+  }
+  std::vector<std::u16string> pieces;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    std::string bytes;
+    size_t chars = 0;
+    bool trailDue = false;
+    while (pos < text.size()) {
+      auto c = static_cast<unsigned char>(text[pos++]);
+      bytes += static_cast<char>(c);
+      if (c == '\n') break;
+      if (trailDue)
+        trailDue = false, ++chars;
+      else if (c >= 0x80 && IsDBCSLeadByte(c))
+        trailDue = true;
+      else
+        ++chars;
+      if (chars + 1 >= nMax && !trailDue) break;
+    }
+    std::u16string line = qtsys::MultiToWide(CP_ACP, bytes);
+    if (line.size() + 1 > nMax) line.resize(nMax - 1);
+    pieces.push_back(line.substr(0, line.find(u'\0')));  // as the caller sees the buffer
+  }
+  return pieces;
+}
+
 }  // namespace
 
 TEST_F(AfxFile, OpenReadWriteSeekAndErrors) {
@@ -142,6 +177,42 @@ TEST_F(AfxFile, StdioFileReadsLinesInTheAnsiCodePage) {
   EXPECT_EQ(std::u16string(buf), u"y\n");
   EXPECT_FALSE(f.ReadString(line));
   f.Close();
+}
+
+TEST_F(AfxFile, StdioFileBufferPiecesMatchByteByByteReading) {
+  // lead bytes where the reads' runs end (1024, 3072, 7168 bytes), a line
+  // longer than the text stream's 4 K buffer, "\r" at that buffer's end
+  std::string longLine(9000, 'x');
+  for (size_t at : {1023u, 3071u, 3072u, 7167u, 8999u - 1}) longLine[at] = '\xCD', longLine[at + 1] = '\xF2';
+  std::string crAtBufferEnd = std::string(4095, 'y') + "\r\n" + std::string(4094, 'z') + "\r\r\nq\r";
+  const std::vector<std::string> files = {
+      "first\r\n\xCD\xF2\nlast",
+      longLine + "\n" + longLine,
+      crAtBufferEnd,
+      std::string("a\0b\r\nc\0\n\0", 9),            // bytes 0 in lines
+      "\xCD\xF2\xCD\nx\xCD",                           // a lead byte before '\n', one at the end
+      "one\r\ntwo\x1Athree\n",                           // Ctrl-Z ends the file
+      "\xCD\xF2\xCD\xF2\xCD\xF2\xCD\xF2" "abc\xCD\xF2\n",  // double-byte characters at every limit
+      "",
+  };
+  for (UINT cp : {936u, 950u}) {
+    ASSERT_TRUE(qtsys::SetAnsiCodePage(cp));
+    for (size_t k = 0; k < files.size(); ++k) {
+      ASSERT_TRUE(qtest::WriteFile("pieces.txt", files[k]));
+      for (UINT nMax : {1u, 2u, 3u, 4u, 5u, 100u, 1024u, 1025u, 2047u, 3000u, 9001u, 20000u}) {
+        SCOPED_TRACE("code page " + std::to_string(cp) + ", file " + std::to_string(k) + ", nMax " +
+                     std::to_string(nMax));
+        CStdioFile f;
+        ASSERT_TRUE(f.Open(u"pieces.txt", CFile::modeRead));
+        std::vector<WCHAR> buf(nMax);
+        std::vector<std::u16string> pieces;
+        while (f.ReadString(buf.data(), nMax) != nullptr && pieces.size() < 100000) pieces.push_back(buf.data());
+        f.Close();
+        EXPECT_EQ(pieces, PiecesByteByByte(files[k], nMax));
+      }
+    }
+  }
+  ASSERT_TRUE(qtsys::SetAnsiCodePage(936));
 }
 
 TEST(AfxMemFile, GrowsAttachesAndDetaches) {

@@ -79,6 +79,8 @@ class CUserBlockManager : public CBlockManager, public CSubjectUserBlock {
   // "<name>.bad" and the default blocks are used. False when nothing could be
   // read or written.
   bool Construct(const CString& StrUser, const CMerchManager* pMerchs);
+  // The copy a Construct kept of a broken file ("" when none); told once, so taken.
+  CString TakeRefusedCopy() { return std::exchange(m_StrRefusedCopy, CString()); }
   // Reads a file without touching the user's file; false on a bad file.
   bool LoadFromFile(const CString& StrPath, const CMerchManager* pMerchs);
   // Reads a file's text; false (nothing changed) when it is not one.
@@ -132,6 +134,7 @@ class CUserBlockManager : public CBlockManager, public CSubjectUserBlock {
   bool Changed(E_UserBlockUpdate eKind, bool bSave, bool bNotify);
 
   CString m_StrPath;
+  CString m_StrRefusedCopy;
   // Members the tree does not hold (yet), kept so a save loses none.
   std::map<CString, std::vector<std::pair<int32_t, CString>>> m_mapUnresolved;
 };

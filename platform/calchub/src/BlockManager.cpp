@@ -202,6 +202,7 @@ bool CUserBlockManager::Construct(const CString& StrUser, const CMerchManager* p
     if (LoadFromFile(m_StrPath, pMerchs)) return true;
     // Broken: keep it aside, then start from the default blocks.
     std::filesystem::copy_file(native, native + ".bad", std::filesystem::copy_options::overwrite_existing, ec);
+    if (!ec) m_StrRefusedCopy = m_StrPath + u".bad";
   }
   std::filesystem::create_directories(std::filesystem::path(native).parent_path(), ec);
   const std::string bytes = DefaultFileBytes();

@@ -215,6 +215,7 @@ TEST_F(AttendRoad, AMarketsGeneralFiguresAreKeptWithItsBigIndexAndToldWithIt) {
   } view;
   c.AddViewListener(&view);
 
+  server.Market().RunTo(peers::QuoteMarket::kToday + 34200 + 90);  // a minute closed and one under way
   CMmiReqGeneralNormal req;
   req.m_iMarketId = 0;
   ASSERT_TRUE(c.RequestViewData(&req));

@@ -154,7 +154,9 @@ class ListenerOps : public calchubtest::QuoteSessionTest {
     return r;
   }
 
-  peers::QuoteServer exchange{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange};
+  // a minute and a half after the open: a minute closed and one under way
+  peers::QuoteServer exchange{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange,
+                              {peers::QuoteMarket::kToday, 34200 + 90}};
 };
 
 struct T_OpCase {

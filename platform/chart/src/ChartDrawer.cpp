@@ -164,16 +164,33 @@ void Candle(CDC* dc, int x, int w, int yo, int yh, int yl, int yc, COLORREF c, E
   }
 }
 
-// Runs of consecutive drawable points, drawn as polylines.
+// Runs of consecutive drawable points, drawn as polylines. Points that fall
+// on one column keep their first, lowest, highest and last rows only: the same
+// span in each column, as many points as the chart is wide.
 class CPolyline {
  public:
   explicit CPolyline(CDC* pDC) : m_pDC(pDC) {}
   ~CPolyline() { Flush(); }
-  void Add(int x, int y) { m_aPts.push_back(POINT{x, y}); }
+  void Add(int x, int y) {
+    if (m_bColumn && x == m_iX) {
+      m_iMin = std::min(m_iMin, y), m_iMax = std::max(m_iMax, y), m_iLast = y;
+      return;
+    }
+    EndColumn();
+    m_bColumn = true;
+    m_iX = x, m_iFirst = m_iMin = m_iMax = m_iLast = y;
+  }
   void Break() { Flush(); }
 
  private:
+  void EndColumn() {
+    if (!m_bColumn) return;
+    m_bColumn = false;
+    for (int y : {m_iFirst, m_iMin, m_iMax, m_iLast})
+      if (m_aPts.empty() || m_aPts.back().x != m_iX || m_aPts.back().y != y) m_aPts.push_back(POINT{m_iX, y});
+  }
   void Flush() {
+    EndColumn();
     if (m_aPts.size() >= 2) {
       m_pDC->Polyline(m_aPts.data(), int(m_aPts.size()));
       // the last pixel of a run, which a polyline leaves out
@@ -187,6 +204,8 @@ class CPolyline {
   }
   CDC* m_pDC;
   std::vector<POINT> m_aPts;
+  bool m_bColumn = false;  // a column is being gathered
+  int m_iX = 0, m_iFirst = 0, m_iMin = 0, m_iMax = 0, m_iLast = 0;
 };
 
 void Triangle(CDC* dc, CToolBox& tools, int x, int yTip, int iSize, bool bUp, COLORREF c) {
@@ -275,11 +294,31 @@ void CChartDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
                                                                : ECFByDirection;
       for (int i = 0; i < n; ++i) {
         const CNodeData& nd = nodes[i];
+        if (!nd.IsValid()) continue;
+        // candles narrower than a pixel that fall on one column are drawn as
+        // one: the first open, the last close, the highest high, the lowest
+        // low (the repaint costs the chart's width, not the candles shown)
+        CNodeData one = nd;
+        int last = i;
+        const int x = g.X(i);
+        if (g.Width(i) < 3) {
+          for (int j = i + 1; j < n && g.X(j) == x; ++j) {
+            const CNodeData& next = nodes[j];
+            if (!next.IsValid()) continue;
+            const float open = one.m_fOpen, high = std::max(one.m_fHigh, next.m_fHigh),
+                        low = std::min(one.m_fLow, next.m_fLow);
+            one = next;
+            one.m_fOpen = open, one.m_fHigh = high, one.m_fLow = low;
+            last = j;
+          }
+          for (int j = last + 1; j < n && g.X(j) == x; ++j) last = j;
+        }
         int yo, yh, yl, yc;
-        if (!nd.IsValid() || !g.Y(nd.m_fOpen, yo) || !g.Y(nd.m_fHigh, yh) || !g.Y(nd.m_fLow, yl) ||
-            !g.Y(nd.m_fClose, yc))
-          continue;
-        Candle(pDC, g.X(i), g.Width(i), yo, yh, yl, yc, BarColor(nd, i, true), form, nd.m_fClose > nd.m_fOpen);
+        const bool drawable =
+            g.Y(one.m_fOpen, yo) && g.Y(one.m_fHigh, yh) && g.Y(one.m_fLow, yl) && g.Y(one.m_fClose, yc);
+        if (drawable)
+          Candle(pDC, x, g.Width(i), yo, yh, yl, yc, BarColor(one, last, true), form, one.m_fClose > one.m_fOpen);
+        i = last;
       }
       break;
     }

@@ -2,6 +2,7 @@
 // averages, volume and MACD, the percentage axis, repainting of flagged
 // regions only, the cross cursor on the overlay, title buttons.
 #include "ChartPicture.h"
+#include "../src/CurveGeometry.h"
 #include "Breed.h"
 #include "Market.h"
 #include "Merch.h"
@@ -516,4 +517,82 @@ TEST(ChartDrawing, IndicatorColoursComeFromTheSecondParameterOrTheViewsLineColou
   CIndexDrawer one(&k.vp.view, EIDSLine, RGB(1, 2, 250));
   EXPECT_EQ(one.GetParam2(), long(RGB(1, 2, 250)));
   EXPECT_EQ(one.GetTitleColor(*curves[1]), RGB(1, 2, 250));
+}
+
+// Candles narrower than a pixel that share a column are drawn as one: from the
+// highest high to the lowest low, in the colour of the first open against the
+// last close.
+TEST(ChartDrawing, DenseCandlesShareTheirColumn) {
+  KChart k(260, 150, false, 0, 0);
+  k.SetBars(MakeBars(5000, 20.f, 31));
+  CChartCurve* price = k.AddPrice(CChartDrawer::EKDSNormal);
+  Canvas window(260, 150);
+  k.main->ReDrawAll(&window.dc);
+  IIoViewBase& view = k.vp.view;
+  const int n = int(k.bars.size());
+  CCurveGeometry g;
+  ASSERT_TRUE(g.Set(*price, n));
+  ASSERT_LT(g.Width(0), 3);
+  int columns = 0;
+  for (int i = 0; i < n;) {
+    const int x = g.X(i);
+    float high = k.bars[size_t(i)].m_fPriceHigh, low = k.bars[size_t(i)].m_fPriceLow;
+    const float open = k.bars[size_t(i)].m_fPriceOpen;
+    int j = i + 1;
+    for (; j < n && g.X(j) == x; ++j)
+      high = std::max(high, k.bars[size_t(j)].m_fPriceHigh), low = std::min(low, k.bars[size_t(j)].m_fPriceLow);
+    const float close = k.bars[size_t(j - 1)].m_fPriceClose;
+    const COLORREF c = view.GetIoViewColor(close > open ? ECCKLineRise : close < open ? ECCKLineFall : ECCKLineKeep);
+    int yh = 0, yl = 0;
+    ASSERT_TRUE(g.Y(high, yh) && g.Y(low, yl));
+    const CRect column(x, g.Rect().top, x + 1, g.Rect().bottom);
+    SCOPED_TRACE(x);
+    EXPECT_EQ(CountColor(&window.dc, CRect(x, yh, x + 1, yl + 1), c), yl - yh + 1);
+    EXPECT_EQ(CountColor(&window.dc, column, c), yl - yh + 1);
+    ++columns, i = j;
+  }
+  EXPECT_GT(columns, 150);
+}
+
+// A line of more points than columns spans, in each column, the rows the full
+// polyline spans.
+TEST(ChartDrawing, DenseLineLightsThePixelsOfEveryPoint) {
+  KChart k(260, 150, false, 0, 0);
+  k.SetBars(MakeBars(5000, 20.f, 43));
+  const std::vector<float> close = Closes(k.bars);
+  CChartCurve* line = k.AddIndex(k.main, u"LINE", EIDSLine, close);
+  Canvas window(260, 150);
+  k.main->ReDrawAll(&window.dc);
+  const COLORREF c = k.vp.view.GetIoViewColor(ECCGuideLine1);
+  CCurveGeometry g;
+  ASSERT_TRUE(g.Set(*line, int(close.size())));
+  std::vector<POINT> pts;
+  for (size_t i = 0; i < close.size(); ++i) {
+    int y = 0;
+    ASSERT_TRUE(g.Y(close[i], y));
+    pts.push_back(POINT{g.X(int(i)), y});
+  }
+  Canvas direct(260, 150);
+  CPen pen(PS_SOLID, 1, c);
+  direct.dc.SelectObject(&pen);
+  direct.dc.Polyline(pts.data(), int(pts.size()));
+  direct.dc.MoveTo(pts.back());
+  direct.dc.LineTo(pts.back().x + 1, pts.back().y);
+  // each column spans the same rows, give or take the joint pixel where a
+  // column's first point meets the column before (the rasterizer's choice)
+  const CRect r = g.Rect();
+  int lit = 0, differ = 0;
+  for (int x = r.left; x < r.right; ++x) {
+    int top[2] = {INT_MAX, INT_MAX}, bottom[2] = {INT_MIN, INT_MIN};
+    for (int y = r.top; y < r.bottom; ++y) {
+      const bool drawn = window.dc.GetPixel(x, y) == c, want = direct.dc.GetPixel(x, y) == c;
+      if (drawn) top[0] = std::min(top[0], y), bottom[0] = std::max(bottom[0], y);
+      if (want) top[1] = std::min(top[1], y), bottom[1] = std::max(bottom[1], y);
+      lit += want, differ += drawn != want;
+    }
+    EXPECT_LE(std::abs(top[0] - top[1]), 1) << x;
+    EXPECT_LE(std::abs(bottom[0] - bottom[1]), 1) << x;
+  }
+  EXPECT_GT(lit, 300);
+  EXPECT_LE(differ, lit / 100);
 }

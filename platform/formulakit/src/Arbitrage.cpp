@@ -376,10 +376,14 @@ bool CArbitrage::CalcLegValue(int iLeg, const std::function<bool(CMerch*, float&
   const T_ArbitrageMerch& leg = Leg(iLeg);
   if (!leg.m_pMerch) return false;
   if (!leg.m_pFormula || leg.m_pFormula->GetFormula().IsEmpty()) return Value(leg.m_pMerch, fOut);
+  // by market and code; the merch's name is taken as an alias
+  auto named = [&](const CMerch* m, const CString& StrName) {
+    return m && (m->GetMerchCodeVarName().CompareNoCase(StrName) == 0 || m->GetMerchVarName().CompareNoCase(StrName) == 0);
+  };
   auto lookup = [&](const CString& StrName, float& f) {
-    if (leg.m_pMerch->GetMerchVarName().CompareNoCase(StrName) == 0) return Value(leg.m_pMerch, f);
+    if (named(leg.m_pMerch, StrName)) return Value(leg.m_pMerch, f);
     for (CMerch* m : leg.m_aOtherMerch)
-      if (m && m->GetMerchVarName().CompareNoCase(StrName) == 0) return Value(m, f);
+      if (named(m, StrName)) return Value(m, f);
     return false;
   };
   return leg.m_pFormula->Calc(lookup, fOut);
@@ -521,8 +525,8 @@ bool CArbitrage::FromXml(const TiXmlElement* pElement, CAbsCenterManager* pCente
       auto formula = std::make_unique<CArbitrageFormula>();
       formula->SetFormula(text);
       if (!text.IsEmpty() && !formula->TestFormula()) return false;
-      formula->AddSpecialVarName(leg.m_pMerch->GetMerchVarName());
-      for (CMerch* m : leg.m_aOtherMerch) formula->AddSpecialVarName(m->GetMerchVarName());
+      formula->AddSpecialVarName(leg.m_pMerch->GetMerchCodeVarName());
+      for (CMerch* m : leg.m_aOtherMerch) formula->AddSpecialVarName(m->GetMerchCodeVarName());
       leg.m_pFormula = formula.release();
     }
   }

@@ -44,8 +44,17 @@ struct Slot {
   bool constant = false;
   bool computed = false;
   bool state = false;    // keeps aux (running totals, SAR)
+  int auxCount = 0;      // the aux arrays its function uses
   bool drawing = false;  // keeps extra arrays
 };
+
+// Room for bars pushed after a computation: a push that finds none copies
+// every array of the formula, so the arrays are given room ahead, for an
+// eighth of the bars (4,096 at least).
+template <class T>
+void Fit(std::vector<T>& v, size_t n) {
+  if (v.capacity() < n) v.reserve(n + std::max<size_t>(n / 8, 4096));
+}
 
 }  // namespace
 
@@ -302,12 +311,20 @@ void KSum(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int 
 template <int Mode>  // 0 count, 1 every, 2 exist
 void KCountT(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int to) {
   float* out = s.v.data();
+  double* trues = s.aux[0].data();
+  double* bads = s.aux[1].data();
+  double t = from > 0 ? trues[from - 1] : 0.0, b = from > 0 ? bads[from - 1] : 0.0;
+  const bool fixed = a[1].constant();
+  const float n0f = a[1].at(0);
+  const int n0 = fixed ? Count(n0f) : 0;
   for (int i = from; i <= to; ++i) {
     const size_t u = static_cast<size_t>(i);
     const float x = a[0].at(i);
-    s.aux[0][u] = (i > 0 ? s.aux[0][u - 1] : 0.0) + (True(x) ? 1 : 0);
-    s.aux[1][u] = (i > 0 ? s.aux[1][u - 1] : 0.0) + (Bad(x) ? 1 : 0);
-    int n = Count(a[1].at(i));
+    t += True(x) ? 1 : 0;
+    b += Bad(x) ? 1 : 0;
+    trues[u] = t, bads[u] = b;
+    const float nf = fixed ? n0f : a[1].at(i);
+    int n = fixed ? n0 : Count(nf);
     int lo = i - n + 1;
     if (n == 0) lo = 0, n = i + 1;
     if (n < 0 || lo < 0) {
@@ -315,9 +332,9 @@ void KCountT(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, i
       continue;
     }
     const size_t before = static_cast<size_t>(lo);
-    const int cnt = static_cast<int>(s.aux[0][u] - (lo > 0 ? s.aux[0][before - 1] : 0.0));
-    const bool bad = s.aux[1][u] - (lo > 0 ? s.aux[1][before - 1] : 0.0) > 0;
-    if (bad && Mode == 0 && a[1].at(i) != 0.f) {
+    const int cnt = static_cast<int>(t - (lo > 0 ? trues[before - 1] : 0.0));
+    const bool bad = b - (lo > 0 ? bads[before - 1] : 0.0) > 0;
+    if (bad && Mode == 0 && nf != 0.f) {
       out[i] = kEmpty;
       continue;
     }
@@ -325,12 +342,39 @@ void KCountT(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, i
   }
 }
 
+// Windows up to this long are scanned whole for each bar.
+constexpr int kShortWindow = 16;
+
 // HHV, LLV and their bar distances (the newest bar holding the extreme).
 // aux[0] and aux[1]: the extreme since the first bar and its bar (-1 none).
 template <bool High, bool Bars>
 void KExtreme(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int to) {
   float* out = s.v.data();
   const int fixed = a[1].constant() ? Count(a[1].at(0)) : 0;
+  if (fixed > 0 && fixed <= kShortWindow && !a[0].constant()) {
+    // a short fixed window: scanned from the newest bar, the newest of equal
+    // values kept (as the queue below keeps it), without a branch per value
+    const float* x = a[0].p;
+    int lastBad = -1;
+    for (int j = std::max(0, from - fixed + 1); j < from; ++j)
+      if (Bad(x[j])) lastBad = j;
+    for (int i = from; i <= to; ++i) {
+      if (Bad(x[i])) lastBad = i;
+      if (i - fixed + 1 < 0 || lastBad > i - fixed) {
+        out[i] = kEmpty;
+        continue;
+      }
+      float top = x[i];
+      int at = i;
+      for (int j = i - 1; j > i - fixed; --j) {
+        const bool better = High ? x[j] > top : x[j] < top;
+        top = better ? x[j] : top;
+        at = better ? j : at;
+      }
+      out[i] = Bars ? static_cast<float>(i - at) : top;
+    }
+    return;
+  }
   if (fixed > 0 && !a[0].constant() && to - from >= fixed) {
     // a fixed window over many bars: candidates in a monotonic queue, the
     // newest of equal values kept
@@ -729,7 +773,77 @@ void KBackSet(CFormulaEngine::Impl& e, int, const Arg* a, int, Slot& s, int, int
 // ---- statistics over a window ----
 enum StatKind { SAvedev, SDevsq, SStd, SStdp, SVar, SVarp, SSlope, SForcast };
 template <StatKind K>
+double StatOf(double acc, int n) {
+  switch (K) {
+    case SAvedev: return acc / n;
+    case SDevsq: return acc;
+    case SStd: return n > 1 ? std::sqrt(acc / (n - 1)) : kNaN;
+    case SStdp: return std::sqrt(acc / n);
+    case SVar: return n > 1 ? acc / (n - 1) : kNaN;
+    case SVarp: return acc / n;
+    default: return kNaN;
+  }
+}
+
+// The deviations of a fixed window over four bars side by side: each bar's
+// sums in the order one bar alone takes them (the same result), the four
+// chains of additions overlapping.
+template <StatKind K>
+bool FixedStat(const Arg* a, Slot& s, int from, int to) {
+  if (K == SSlope || K == SForcast || !a[1].constant() || a[0].constant()) return false;
+  const int n = Count(a[1].at(0));
+  if (n <= 0) return false;
+  constexpr int kLanes = 4;
+  const float* x = a[0].p;
+  float* out = s.v.data();
+  int lastBad = -1;
+  for (int j = std::max(0, from - n + 1); j < from; ++j)
+    if (Bad(x[j])) lastBad = j;
+  int i = from;
+  while (i <= to) {
+    if (i + kLanes - 1 <= to && i - n + 1 >= 0) {
+      int bad = lastBad;
+      for (int j = i; j < i + kLanes; ++j)
+        if (Bad(x[j])) bad = j;
+      if (bad <= i - n) {
+        // full windows [i+l-n+1, i+l]
+        double sum[kLanes] = {}, acc[kLanes] = {}, mean[kLanes];
+        const float* w = x + (i - n + 1);
+        for (int k = 0; k < n; ++k)
+          for (int l = 0; l < kLanes; ++l) sum[l] += w[k + l];
+        for (int l = 0; l < kLanes; ++l) mean[l] = sum[l] / n;
+        for (int k = 0; k < n; ++k)
+          for (int l = 0; l < kLanes; ++l) {
+            const double d = w[k + l] - mean[l];
+            acc[l] += K == SAvedev ? std::fabs(d) : d * d;
+          }
+        for (int l = 0; l < kLanes; ++l) out[i + l] = Val(StatOf<K>(acc[l], n));
+        i += kLanes;
+        continue;
+      }
+    }
+    if (Bad(x[i])) lastBad = i;
+    if (i - n + 1 < 0 || lastBad > i - n) {
+      out[i] = kEmpty;
+    } else {
+      double sum = 0;
+      for (int j = i - n + 1; j <= i; ++j) sum += x[j];
+      const double mean = sum / n;
+      double acc = 0;
+      for (int j = i - n + 1; j <= i; ++j) {
+        const double d = x[j] - mean;
+        acc += K == SAvedev ? std::fabs(d) : d * d;
+      }
+      out[i] = Val(StatOf<K>(acc, n));
+    }
+    ++i;
+  }
+  return true;
+}
+
+template <StatKind K>
 void KStat(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int to) {
+  if (FixedStat<K>(a, s, from, to)) return;
   for (int i = from; i <= to; ++i) {
     const int n = Count(a[1].at(i));
     double mean;
@@ -1407,6 +1521,8 @@ bool CFormulaEngine::Compile(const CString& StrText, const std::vector<std::pair
       m_pImpl->slots[i].state = name == u"MA" || name == u"SUM" || name == u"SAR" || name == u"SARTURN" ||
                                 name == u"HHV" || name == u"LLV" || name == u"HHVBARS" || name == u"LLVBARS" ||
                                 name == u"COUNT" || name == u"EVERY" || name == u"EXIST";
+      // SAR keeps its direction, extreme and acceleration; the others a total (or extreme) and a count (or bar)
+      if (m_pImpl->slots[i].state) m_pImpl->slots[i].auxCount = name == u"SAR" || name == u"SARTURN" ? 3 : 2;
       m_pImpl->slots[i].drawing = f.m_eKind == EFFKDrawing || name == u"SARTURN";
     }
   }
@@ -1461,12 +1577,18 @@ bool CFormulaEngine::Compute(const Kline* pBars, int iCount) {
       s.v.assign(1, 0.f);
     } else {
       // every bar is written by the computation: no fill needed
+      Fit(s.v, n);
       s.v.resize(n);
       // state is written at every bar before it is read
-      if (s.state)
-        for (auto& x : s.aux) x.resize(n);
+      for (int k = 0; k < s.auxCount; ++k) {
+        Fit(s.aux[k], n);
+        s.aux[k].resize(n);
+      }
       if (s.drawing)
-        for (auto& x : s.extra) x.assign(n, kNone);
+        for (auto& x : s.extra) {
+          Fit(x, n);
+          x.assign(n, kNone);
+        }
     }
   }
   for (size_t i = 0; i < e.slots.size(); ++i)
@@ -1498,11 +1620,17 @@ bool CFormulaEngine::UpdateLast(const Kline* pBars, int iCount) {
     const DWORD f = prog.m_aInstr[i].m_dwFlags;
     const bool all = (f & (KInstrLookAhead | KInstrWhole)) != 0;
     if (appended) {
+      Fit(s.v, n);
       s.v.resize(n, kEmpty);
-      if (s.state)
-        for (auto& x : s.aux) x.resize(n, 0.0);
+      for (int k = 0; k < s.auxCount; ++k) {
+        Fit(s.aux[k], n);
+        s.aux[k].resize(n, 0.0);
+      }
       if (s.drawing)
-        for (auto& x : s.extra) x.resize(n, kNone);
+        for (auto& x : s.extra) {
+          Fit(x, n);
+          x.resize(n, kNone);
+        }
     }
     if (all) {
       whole = true;

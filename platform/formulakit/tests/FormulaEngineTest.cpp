@@ -1,4 +1,5 @@
 #include "FormulaEngine.h"
+#include "CodePage.h"
 #include "IndexContentXml.h"
 #include "IndexOutArray.h"
 #include "TempInstall.h"
@@ -317,6 +318,56 @@ TEST(FormulaEngineTest, EveryShippedFormulaComputes) {
     ++count;
   }
   EXPECT_GE(count, 30);
+}
+
+// The quick paths of fixed windows (statistics four bars side by side, short
+// extremes scanned whole) against the bar-by-bar path a window given as a
+// series takes: bit for bit, on series with holes, repeated values and
+// windows from 1 bar to longer than the short ones; and over a range that
+// starts inside the series (the newest-bar update).
+TEST(FormulaEngineTest, FixedWindowsMatchBarByBarWindows) {
+  std::vector<Kline> bars = FixedSeries(700);
+  for (size_t i = 0; i < bars.size(); i += 5) bars[i].low = bars[i > 0 ? i - 1 : 0].low;  // repeated extremes
+  const std::u16string holes[] = {u"CLOSE", u"IF(MOD(BARPOS,37)=5,DRAWNULL,CLOSE)",
+                                  u"IF(BARPOS>300 AND BARPOS<330,DRAWNULL,LOW)"};
+  const std::u16string funcs[] = {u"STD", u"STDP", u"VAR", u"VARP", u"AVEDEV", u"DEVSQ",
+                                  u"HHV", u"LLV", u"HHVBARS", u"LLVBARS", u"COUNT", u"EVERY", u"EXIST"};
+  for (const std::u16string& x : holes) {
+    for (const std::u16string& f : funcs) {
+      for (int n : {0, 1, 2, 3, 5, 9, 16, 17, 20, 40}) {
+        const std::u16string ns = std::u16string(u"") + char16_t(u'0' + n / 10) + char16_t(u'0' + n % 10);
+        const std::u16string text = u"X:=" + x + u";A:" + f + u"(X," + ns + u");B:" + f + u"(X," + ns + u"+0*CLOSE);";
+        SCOPED_TRACE(qtsys::WideToUtf8(text));
+        CFormulaEngine e;
+        ASSERT_TRUE(e.Compile(CString(text.data(), static_cast<int>(text.size())), {}));
+        ASSERT_TRUE(e.Compute(bars.data(), static_cast<int>(bars.size())));
+        ASSERT_EQ(std::memcmp(e.GetOutputValues(0), e.GetOutputValues(1), sizeof(float) * bars.size()), 0);
+        std::vector<Kline> moved = bars;
+        moved.back().close *= 1.01f;
+        moved.back().low *= 0.98f;
+        ASSERT_TRUE(e.UpdateLast(moved.data(), static_cast<int>(moved.size())));
+        ASSERT_EQ(std::memcmp(e.GetOutputValues(0), e.GetOutputValues(1), sizeof(float) * bars.size()), 0);
+      }
+    }
+  }
+}
+
+// Bars pushed one by one far past the room the arrays were given ahead: the
+// lines of functions that keep running state equal a full recompute.
+TEST(FormulaEngineTest, PushesPastTheArraysRoomEqualARecompute) {
+  const std::vector<Kline> bars = FixedSeries(6000);
+  const CString text = u"A:MA(CLOSE,5);B:SUM(VOL,0);C:COUNT(CLOSE>OPEN,0);D:HHV(HIGH,0);E:SAR(10,2,20);F:LLVBARS(LOW,30);";
+  CFormulaEngine live;
+  ASSERT_TRUE(live.Compile(text, {}));
+  live.Compute(bars.data(), 10);
+  for (int n = 11; n <= static_cast<int>(bars.size()); ++n) ASSERT_TRUE(live.UpdateLast(bars.data(), n));
+  EXPECT_TRUE(live.LastUpdateWasIncremental());
+  CFormulaEngine full;
+  ASSERT_TRUE(full.Compile(text, {}));
+  full.Compute(bars.data(), static_cast<int>(bars.size()));
+  for (int k = 0; k < full.GetOutputCount(); ++k)
+    EXPECT_EQ(std::memcmp(live.GetOutputValues(k), full.GetOutputValues(k), sizeof(float) * bars.size()), 0)
+        << "line " << k;
 }
 
 // ---- the incremental last bar ----

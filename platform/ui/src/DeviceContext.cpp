@@ -248,9 +248,22 @@ BOOL RestoreDC(HDC hdc, int n) {
     dc->EndPainting();
     if (restored.bitmap) dc->surface = &restored.bitmap->img;
   }
+  // a restore that leaves the place and the clip as they are (a cell drawn
+  // with its own colours and font) keeps the painter's clip and transform
+  const DcAttrs& was = dc->a;
+  const bool samePlace = restored.bitmap == was.bitmap && restored.mapMode == was.mapMode &&
+                         restored.graphicsMode == was.graphicsMode && restored.vpOrg.x == was.vpOrg.x &&
+                         restored.vpOrg.y == was.vpOrg.y && restored.winOrg.x == was.winOrg.x &&
+                         restored.winOrg.y == was.winOrg.y && restored.vpExt.cx == was.vpExt.cx &&
+                         restored.vpExt.cy == was.vpExt.cy && restored.winExt.cx == was.winExt.cx &&
+                         restored.winExt.cy == was.winExt.cy && restored.world == was.world &&
+                         restored.clip == was.clip;
   ReleaseAll(dc->a);
   dc->a = std::move(restored);
-  dc->Touch();
+  if (samePlace)
+    dc->TouchStyle();
+  else
+    dc->Touch();
   return TRUE;
 }
 

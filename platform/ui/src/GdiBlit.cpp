@@ -133,8 +133,17 @@ void FillSurface(DcObj& dc, const QRect& r, BrushObj* brush, DWORD rop) {
     for (int y = q.top(); y <= q.bottom(); ++y) {
       QRgb* row = reinterpret_cast<QRgb*>(bits + y * bpl);
       if (code == 0xF0 && pat.solid) {
-        QRgb c = pat.color;
-        for (int x = q.left(); x <= q.right(); ++x) row[x] = c;
+        // a solid row four pixels a step
+        const QRgb c = pat.color;
+        const uint64_t two = static_cast<uint64_t>(c) << 32 | c;
+        QRgb* p = row + q.left();
+        const int n = q.width();
+        int x = 0;
+        for (; x + 4 <= n; x += 4) {
+          std::memcpy(p + x, &two, sizeof two);
+          std::memcpy(p + x + 2, &two, sizeof two);
+        }
+        for (; x < n; ++x) p[x] = c;
         continue;
       }
       for (int x = q.left(); x <= q.right(); ++x) {

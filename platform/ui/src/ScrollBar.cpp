@@ -162,7 +162,13 @@ void RedrawWindowBar(HWND h, int bar) {
   if (!IsWindowVisible(h)) return;
   RECT r = WindowBarRect(h, bar);
   if (IsRectEmpty(&r)) return;
-  HDC dc = GetWindowDC(h);
+  // the DC reaches the bar alone: only the bar goes to the screen
+  RECT w;
+  GetWindowRect(h, &w);
+  const DWORD style = Style(h);
+  const DWORD clip = ((style & WS_CLIPCHILDREN) ? DCX_CLIPCHILDREN : 0) | ((style & WS_CLIPSIBLINGS) ? DCX_CLIPSIBLINGS : 0);
+  HRGN only = CreateRectRgn(w.left + r.left, w.top + r.top, w.left + r.right, w.top + r.bottom);
+  HDC dc = GetDCEx(h, only, DCX_WINDOW | DCX_INTERSECTRGN | clip);
   PaintWindowScrollBar(h, dc, bar == SB_VERT);
   ReleaseDC(h, dc);
 }

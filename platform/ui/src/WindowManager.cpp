@@ -653,13 +653,15 @@ BOOL DestroyOne(HWND h, bool top) {
     SetWindowPosCore(h, nullptr, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   OnWindowHiddenOrDisabled(h, 2);
-  // owned windows go first
+  // owned windows go first (only a window given as an owner looks for them:
+  // closing many frames, each with its popups, stays linear)
   if (!(style & WS_CHILD)) {
     std::vector<HWND> owned;
     {
       QTUI_LOCK;
-      for (HWND w : Reg().topLevels)
-        if (WinPtr s = State(w); s && s->owner == h) owned.push_back(w);
+      if (st->ownsWindows)
+        for (HWND w : Reg().topLevels)
+          if (WinPtr s = State(w); s && s->owner == h) owned.push_back(w);
     }
     for (HWND w : owned)
       if (IsWindow(w) && ThreadOf(w) == GetCurrentThreadId()) DestroyOne(w, true);

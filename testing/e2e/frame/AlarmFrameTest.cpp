@@ -32,7 +32,7 @@ class FrameAlarms : public mftest::MainFrameTest {
       if (e.path().extension() == ".pgf")
         fs::copy_file(e.path(), InstallDir() / "workspace" / e.path().filename(), fs::copy_options::overwrite_existing);
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
-    m_Quotes.Market().RunTodayTo(peers::QuoteMarket::kToday + 34200 + 3600);
+    m_Quotes.Market().RunTo(peers::QuoteMarket::kToday + 34200 + 3600);
     ASSERT_TRUE(m_Quotes.Start());
     ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
     ASSERT_NE(m_pFrame->StartUserPages(m_pHarness->Center().GetUserName()), nullptr);

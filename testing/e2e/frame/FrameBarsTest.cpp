@@ -38,7 +38,7 @@ class FrameBars : public mftest::MainFrameTest {
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
     CFormulaLib::DelInstance();
     CFormulaLib::instance();
-    m_Quotes.Market().RunTodayTo(peers::QuoteMarket::kToday + 34200 + 3600);
+    m_Quotes.Market().RunTo(peers::QuoteMarket::kToday + 34200 + 3600);
     ASSERT_TRUE(m_Quotes.Start());
     ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
     ASSERT_NE(m_pFrame->StartUserPages(m_pHarness->Center().GetUserName()), nullptr);

@@ -24,8 +24,7 @@ class FrameHongKongQuotePanel : public mftest::MainFrameTest {
     MainFrameTest::SetUp();
     CPgfManager::DestroyInstance();
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
-    m_Quotes.Market().SetHongKongFinance(true);
-    m_Quotes.Market().RunTodayTo(peers::QuoteMarket::kToday + 34200 + 3600);  // 10:30
+    m_Quotes.Market().RunTo(peers::QuoteMarket::kToday + 34200 + 3600);  // 10:30
     ASSERT_TRUE(m_Quotes.Start());
     ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
     mftest::Pump();

@@ -37,7 +37,7 @@ class FrameToolBarAndKeys : public mftest::MainFrameTest {
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);  // the program's own views
     CFormulaLib::DelInstance();
     CFormulaLib::instance();
-    m_Quotes.Market().RunTodayTo(peers::QuoteMarket::kToday + 34200 + 3600);  // 10:30
+    m_Quotes.Market().RunTo(peers::QuoteMarket::kToday + 34200 + 3600);  // 10:30
     ASSERT_TRUE(m_Quotes.Start());
     ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
     ASSERT_NE(m_pFrame->StartUserPages(m_pHarness->Center().GetUserName()), nullptr);
@@ -166,13 +166,13 @@ TEST_F(FrameToolBarAndKeys, TheFunctionKeysActOnTheChosenMerch) {
     EXPECT_TRUE(sales->IsWindowVisible());
   }
 
-  // F2: the volume-by-price table is looked for in the chart page (the
-  // shipped chart pages hold none, so the chart page is all that opens)
+  // F2: the volume-by-price table on the chart page (the shipped chart pages
+  // hold none: it opens as a tab beside the page's ticks)
   ASSERT_TRUE(m_pFrame->OpenDefaultPage());
   report = ChooseInReport(m_pMerch);
   EXPECT_TRUE(Key(report, VK_F2));
   EXPECT_EQ(ActivePage(), CString(u"K线分析"));
-  EXPECT_EQ(Find<CIoViewFenJiaBiao>(), nullptr);
+  EXPECT_NE(Find<CIoViewFenJiaBiao>(), nullptr);
 
   // F3: the composite index in the trend
   EXPECT_TRUE(Key(report, VK_F3));

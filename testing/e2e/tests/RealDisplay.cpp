@@ -180,8 +180,9 @@ void RealDisplay::Key(const std::string& keys) const { Run("xdotool key --delay 
 TerminalRun::TerminalRun(const RealDisplay& display, const fs::path& home, const fs::path& log) : m_home(home) {
   const fs::path build = qtest::ProgramDir().parent_path();
   m_run = std::make_unique<qtest::ChildProgram>(
+      // a trading moment, so the market is live whenever the test runs
       std::vector<std::string>{"/bin/bash", (qtest::SourceDir() / "scripts/run").string(), "--home", home.string(),
-                               "--step-ms", "300"},
+                               "--step-ms", "300", "--at", "10:00"},
       std::vector<std::string>{"QTERM_NO_BUILD=1", "QTERM_BUILD_DIR=" + build.string(), "QTERM_TRACE=1",
                                "DISPLAY=" + display.Name(), "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=xcb"},
       log, qtest::ChildProgram::Output::StdoutAndStderr);

@@ -117,7 +117,7 @@ TEST(RunScript, RunsTheTerminalAgainstTheLoopbackServersAndLeavesNothing) {
   const fs::path home = dir / "home", shots = dir / "shots", log = dir / "run.log";
   const fs::path build = qtest::ProgramDir().parent_path();
   const int status = RunProgram({"/bin/bash", (qtest::SourceDir() / "scripts/run").string(), "--for", "20", "--shots",
-                                 shots.string(), "--home", home.string(), "--step-ms", "300"},
+                                 shots.string(), "--home", home.string(), "--step-ms", "300", "--at", "10:00"},
                                 {"QTERM_NO_BUILD=1", "QTERM_BUILD_DIR=" + build.string(), "QTERM_SHOT_SECONDS=4",
                                  "QTERM_TRACE=1", "DISPLAY=", "WAYLAND_DISPLAY=",
                                  "XDG_DATA_HOME=" + (dir / "data").string()},
@@ -167,7 +167,7 @@ TEST(RunScript, RunsTheTerminalAgainstTheLoopbackServersAndLeavesNothing) {
   // everything it started has gone: no program of the installation, no server port open
   EXPECT_TRUE(ProcessesIn(home).empty());
   const std::vector<int> ports = ServerPorts(qtest::ReadFile(home / "config/loopback_servers.txt"));
-  ASSERT_EQ(ports.size(), 5u);  // quote, news, message centre, sign-on, trade
+  ASSERT_EQ(ports.size(), 6u);  // quote, news, message centre, sign-on, trade, web site
   // the installation names the trade server for real and simulated trading
   const std::string serverInfo = qtest::ReadFile(home / "config/server_info.xml");
   const std::string tradePort = "Port=\"" + std::to_string(ports[4]) + "\"";
@@ -215,6 +215,7 @@ TEST(RunScript, BadArgumentsAndHomesGetAClearMessage) {
       {{"--shots"}, 2, "--shots needs a value"},
       {{"--for", "ten"}, 2, "not a whole number"},
       {{"--step-ms", "0"}, 2, "--step-ms must be more than 0"},
+      {{"--at", "25:00"}, 2, "--at takes a time of day as HH:MM"},
       {{"--colour"}, 2, "unknown option --colour"},
       {{"--home", (dir / "a-file").string()}, 1, "is not a folder"},
       {{"--home", (dir / "no/such/home").string()}, 1, "does not exist"},
@@ -240,7 +241,7 @@ TEST(RunScript, BadArgumentsAndHomesGetAClearMessage) {
 TEST(RunScript, RefusesASecondRunInAHomeInUse) {
   qtest::TempDir dir;
   const fs::path home = dir / "home";
-  auto first = StartRun({"--home", home.string(), "--for", "240", "--step-ms", "300"}, dir / "first.log");
+  auto first = StartRun({"--home", home.string(), "--for", "240", "--step-ms", "300", "--at", "10:00"}, dir / "first.log");
   ASSERT_TRUE(WaitForFile(home / "quoteterm.log", "main frame shown", *first)) << qtest::ReadFile(dir / "first.log");
   const std::string servers = qtest::ReadFile(home / "config/server_info.xml");
   const auto logSize = fs::file_size(home / "quoteterm.log");
@@ -268,7 +269,7 @@ TEST(RunScript, DamagedConfigurationIsKeptAndACrashNamesItsReport) {
   const std::string cut = "<?xml version=\"1.0\"?>\n<XMLDATA><APP appname=\"quoteterm\"/><CustomCfg defuser=";
   ASSERT_TRUE(qtest::WriteFile(home / "config/sys_config.xml", cut));
   ASSERT_TRUE(qtest::WriteFile(home / "config/user_info.xml", "<?xml version=\"1.0\"?>\n<XMLDATA><UserInfo><Us"));
-  auto run = StartRun({"--home", home.string(), "--for", "240", "--step-ms", "300"}, log);
+  auto run = StartRun({"--home", home.string(), "--for", "240", "--step-ms", "300", "--at", "10:00"}, log);
   ASSERT_TRUE(WaitForFile(home / "quoteterm.log", "main frame shown", *run)) << qtest::ReadFile(log);
   const std::string out = qtest::ReadFile(log);
   for (const char* name : {"sys_config", "user_info"}) {
@@ -308,7 +309,7 @@ TEST(RunScript, ASecondRunInTheSameHomeKeepsTheUserRecord) {
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass == 0 ? "first run" : "second run");
     const fs::path log = dir / ("run" + std::to_string(pass) + ".log");
-    auto run = StartRun({"--home", home.string(), "--for", "240", "--step-ms", "300"}, log);
+    auto run = StartRun({"--home", home.string(), "--for", "240", "--step-ms", "300", "--at", "10:00"}, log);
     ASSERT_TRUE(WaitForFile(home / "quoteterm.log", "main frame shown", *run)) << qtest::ReadFile(log);
     const std::string out = qtest::ReadFile(log);
     EXPECT_EQ(out.find("damaged"), std::string::npos) << out;
@@ -338,7 +339,7 @@ TEST(RunScript, LoggingInAgainRestartsTheTerminalWithTheServersKept) {
   const int first = run.ProgramPid();
   ASSERT_NE(first, 0);
   const std::vector<int> ports = ServerPorts(qtest::ReadFile(home / "config/loopback_servers.txt"));
-  ASSERT_EQ(ports.size(), 5u);
+  ASSERT_EQ(ports.size(), 6u);  // quote, news, message centre, sign-on, trade, web site
   unsigned long w = 0;
   ASSERT_TRUE(e2e::WaitUntil([&] { return (w = display.MainWindow("quoteterm")) != 0; }, 60));
 

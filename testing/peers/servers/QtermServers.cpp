@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,8 +43,12 @@ void OnSignal(int) { g_stop = 1; }
 void Usage() {
   std::fprintf(stderr,
                "usage: qterm-servers [--step-ms N] [--seed N] [--layout exchange|small] [--addresses FILE]\n"
-               "  --step-ms N       real milliseconds per market step of 3 s (default 1000; 0: the market stands)\n"
+               "  --step-ms N       real milliseconds between looks at the clock; the market follows the exchange's\n"
+               "                    time (zone +8) in steps of 3 s (default 1000; 0: the market stands)\n"
                "  --seed N          the simulated market's seed\n"
+               "  --at HH:MM        start the market at that time of the trading day (the latest weekday on or\n"
+               "                    before today) and run on from there at the clock's pace; by default the\n"
+               "                    market keeps the exchange's own time\n"
                "  --layout L        the simulated market's markets: every market of an installation (exchange,\n"
                "                    the default) or the few the tests use (small)\n"
                "  --addresses FILE  also write the addresses there, as name=value lines\n"
@@ -58,6 +63,15 @@ bool ParseNumber(const char* text, unsigned long long& out) {
   errno = 0;
   out = std::strtoull(text, &end, 10);
   return errno == 0 && end != text && *end == '\0';
+}
+
+// "HH:MM" as seconds of the day.
+bool ParseTimeOfDay(const char* text, long long& out) {
+  unsigned h = 0, m = 0;
+  char tail = 0;
+  if (std::sscanf(text, "%2u:%2u%c", &h, &m, &tail) != 2 || h > 23 || m > 59) return false;
+  out = h * 3600LL + m * 60LL;
+  return true;
 }
 
 // The file appears whole or not at all: readers poll for it.
@@ -84,6 +98,7 @@ std::string FirstLine(const std::string& file) {
 
 int main(int argc, char** argv) {
   unsigned long long stepMs = 1000, seed = peers::QuoteMarket::kDefaultSeed;
+  long long atSecond = -1;  // --at: the market's second of the day to start at
   std::string addressFile, updateKeyFile, urlConfigFile;
   peers::QuoteMarket::Layout layout = peers::QuoteMarket::Layout::Exchange;
   std::vector<std::pair<std::string, std::string>> accounts;
@@ -93,6 +108,8 @@ int main(int argc, char** argv) {
     if (a == "--step-ms" && hasValue && ParseNumber(argv[i + 1], stepMs)) {
       ++i;
     } else if (a == "--seed" && hasValue && ParseNumber(argv[i + 1], seed)) {
+      ++i;
+    } else if (a == "--at" && hasValue && ParseTimeOfDay(argv[i + 1], atSecond)) {
       ++i;
     } else if (a == "--update-key" && hasValue) {
       updateKeyFile = argv[++i];
@@ -123,7 +140,20 @@ int main(int argc, char** argv) {
   ::sigaction(SIGTERM, &sa, nullptr);
   ::signal(SIGPIPE, SIG_IGN);
 
-  peers::QuoteServer quotes(seed, layout);
+  // the exchange's day and time, or the time of the trading day asked for, from which the market
+  // runs on at the clock's pace
+  peers::QuoteMarket::Moment start = peers::QuoteMarket::ExchangeNow();
+  int64_t offset = 0;
+  if (atSecond >= 0) {
+    peers::QuoteMarket::Moment at{start.day, static_cast<uint32_t>(atSecond)};
+    while ((at.day / 86400 + 4) % 7 == 0 || (at.day / 86400 + 4) % 7 == 6) at.day -= 86400;  // Sunday, Saturday
+    offset = static_cast<int64_t>(at.Time()) - static_cast<int64_t>(start.Time());
+    start = at;
+  }
+  const auto marketNow = [offset] {
+    return static_cast<uint32_t>(static_cast<int64_t>(peers::QuoteMarket::ExchangeNow().Time()) + offset);
+  };
+  peers::QuoteServer quotes(seed, layout, start);
   if (layout == peers::QuoteMarket::Layout::Exchange) quotes.Market().AddOptionMarkets();  // the options T-quote's chain
   peers::NewsServerPeer news;
   peers::MessageCentrePeer centre;
@@ -174,8 +204,8 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(next - std::chrono::steady_clock::now(),
                                                                                 std::chrono::milliseconds(50)));
     if (!g_stop) {
-      quotes.StepMarket();
-      news.PublishDue(std::time(nullptr));
+      quotes.StepMarketTo(marketNow());
+      news.PublishDue(std::time(nullptr) + offset);
     }
   }
   web.Stop();

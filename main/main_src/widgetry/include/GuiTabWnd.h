@@ -120,7 +120,7 @@ class CGuiTabWnd : public CWnd {
 
   // ---- geometry
   void RecalLayout();
-  // RecalLayout, the paint left to the next paint unless bPaintNow.
+  // RecalLayout, the paint (and the layout) left to the next paint unless bPaintNow.
   void LayOutTabs(bool bPaintNow);
   virtual void AjustTabs(CRect rcArea);
   int GetTabRect(CRect& rc, long lTab) const;
@@ -143,6 +143,8 @@ class CGuiTabWnd : public CWnd {
   CSize GetTabWishSize(long lTab);
   bool Horizontal() const { return m_eAlign == ALN_TOP || m_eAlign == ALN_BOTTOM; }
   int TabAt(CPoint pt) const;
+  // Lays the tabs out when tabs were added since the last layout.
+  void SettleLayout() const;
   void Notify(int iCode);
   // Selects the tab as a click does.
   void SelectByClick(int iTab);
@@ -154,6 +156,10 @@ class CGuiTabWnd : public CWnd {
   int m_iNumTabs = 0;
   int m_iCurTab = 0;
   CRect m_rectClient, m_rectTab;
+  // a layout without a paint waits for its first use: a load of many tabs lays
+  // the bar out once
+  mutable bool m_bLayoutDue = false;
+  int m_iTextHeight = -1;  // the font's line, measured once per font
   CImageList m_Image;
   Style m_eStyle = SFLAT;
   GuiDrawLayer m_DrawLayer;

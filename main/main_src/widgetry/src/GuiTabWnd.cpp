@@ -131,6 +131,7 @@ bool CGuiTabWnd::MakeFont(const LOGFONTW& lf) {
   m_FontBold.DeleteObject();
   m_Font.Attach(font.Detach());
   m_FontBold.Attach(boldFont.Detach());
+  m_iTextHeight = -1;
   return true;
 }
 
@@ -166,8 +167,8 @@ void CGuiTabWnd::Addtab(const CString& StrTitle, const CString& StrTitleTrad, co
   m_pArray.Add(new CGuiTab(StrTitle, StrTitleTrad, StrShort, StrTip, StrValue));
   m_iCurTab = m_eAlign != ALN_TOP ? 0 : m_iNumTabs;
   ++m_iNumTabs;
-  // painted with the next paint (as a new current tab is): a page of many tabs
-  // paints the bar once after its load
+  // laid out and painted with the next paint (as a new current tab is): a page
+  // of many tabs lays the bar out and paints it once after its load
   LayOutTabs(false);
 }
 
@@ -250,10 +251,26 @@ void CGuiTabWnd::RecalLayout() { LayOutTabs(true); }
 
 void CGuiTabWnd::LayOutTabs(bool bPaintNow) {
   if (!m_hWnd) return;
+  if (!bPaintNow) {
+    // the layout waits for its first use (the paint, a hit test, a tab's place)
+    m_bLayoutDue = true;
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    return;
+  }
+  m_bLayoutDue = false;
   GetClientRect(&m_rectClient);
   m_rectTab = m_rectClient;
   AjustTabs(m_rectTab);
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | (bPaintNow ? RDW_UPDATENOW : 0));
+}
+
+void CGuiTabWnd::SettleLayout() const {
+  if (!m_bLayoutDue || !m_hWnd) return;
+  auto* self = const_cast<CGuiTabWnd*>(this);
+  self->m_bLayoutDue = false;
+  self->GetClientRect(&self->m_rectClient);
+  self->m_rectTab = m_rectClient;
+  self->AjustTabs(m_rectTab);
 }
 
 void CGuiTabWnd::OnSize(UINT nType, int cx, int cy) {
@@ -292,15 +309,17 @@ void CGuiTabWnd::AjustTabs(CRect rcArea) {
     return;
   }
   // an equal share of the length; the current tab at least a text line long
-  int textHeight = 14;
-  if (CDC* dc = GetSafeHwnd() ? GetDC() : nullptr) {
-    CFont* old = dc->SelectObject(&m_Font);
-    TEXTMETRICW tm{};
-    dc->GetTextMetrics(&tm);
-    textHeight = tm.tmHeight + 2;
-    dc->SelectObject(old);
-    ReleaseDC(dc);
+  if (m_iTextHeight < 0) {
+    if (CDC* dc = GetSafeHwnd() ? GetDC() : nullptr) {
+      CFont* old = dc->SelectObject(&m_Font);
+      TEXTMETRICW tm{};
+      dc->GetTextMetrics(&tm);
+      m_iTextHeight = tm.tmHeight + 2;
+      dc->SelectObject(old);
+      ReleaseDC(dc);
+    }
   }
+  const int textHeight = m_iTextHeight < 0 ? 14 : m_iTextHeight;
   const int d = length - n * m_iTabSpace;
   const int shown = n - first;
   if (m_eLayoutStyle == ELSEqualMax && d > n * kMaxEqualTab) {
@@ -339,6 +358,7 @@ void CGuiTabWnd::SetShowBeginIndex(long lBegin, long lEnd) {
   m_iBeginShow = std::max(0L, lBegin);
   m_iEndShow = static_cast<int>(lEnd);
   if (lBegin >= lEnd) return;
+  SettleLayout();
   for (long i = std::max(0L, lBegin); i < lEnd && i < m_iNumTabs; ++i) {
     CRect& r = m_pArray[i]->m_rect;
     if (Horizontal()) r.OffsetRect(-r.Width() * lBegin, 0);
@@ -348,12 +368,14 @@ void CGuiTabWnd::SetShowBeginIndex(long lBegin, long lEnd) {
 
 int CGuiTabWnd::GetTabRect(CRect& rc, long lTab) const {
   if (lTab < 0 || lTab >= m_iNumTabs) return 0;
+  SettleLayout();
   rc = m_pArray[lTab]->m_rect;
   return 1;
 }
 
 CPoint CGuiTabWnd::GetLeftTopPoint(long lTab) const {
   if (lTab < 0 || lTab >= m_iNumTabs || !m_hWnd) return CPoint(-1, -1);
+  SettleLayout();
   CPoint p = m_pArray[lTab]->m_rect.TopLeft();
   ClientToScreen(&p);
   return p;
@@ -450,6 +472,7 @@ void CGuiTabWnd::FillWithBitmap(CDC* pDC, UINT nBitmapId, const CRect& rc) {
 BOOL CGuiTabWnd::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CGuiTabWnd::OnPaint() {
+  SettleLayout();
   CPaintDC paint(this);
   CRect client;
   GetClientRect(&client);
@@ -582,6 +605,7 @@ void CGuiTabWnd::DrawImageTab(CDC* pDC, int iTab) {
 // ---- mouse --------------------------------------------------------------------------------------------------
 
 int CGuiTabWnd::TabAt(CPoint pt) const {
+  SettleLayout();
   for (int i = std::max(0, m_iBeginShow); i < m_iNumTabs; ++i)
     if (m_pArray[i]->m_rect.PtInRect(pt)) return i;
   return -1;
