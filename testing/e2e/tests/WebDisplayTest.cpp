@@ -113,9 +113,12 @@ TEST_F(WebDisplayTest, F10AndTheNewsPageOpenAloneAndDrawn) {
   m_display->Click(kFirstRowX, kFirstRowY);
   m_display->Key("F10");
   const T_Window f10 = WaitForOnly(frame, "F10", "f10");
-  // Escape closes it (a key that came before the window had the keyboard is pressed again)
+  // Escape in the page closes it (a key that came before the window had the
+  // keyboard is pressed again; on a loaded machine the frame can still have
+  // it: the page is clicked first, in its empty part)
   bool gone = false;
   for (int press = 0; press < 4 && !gone && f10.id; ++press) {
+    if (press > 0) m_display->Click(f10.g.x + f10.g.width - 60, f10.g.y + f10.g.height - 60);
     m_display->Key("Escape");
     gone = WaitUntil([&] { return Others(frame).empty(); }, 5);
   }
