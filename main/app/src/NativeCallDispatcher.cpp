@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -67,7 +68,20 @@ std::vector<std::string> CNativeCallDispatcher::GetTrustedOrigins() {
 }
 
 namespace {
-// "http(s)://host[:port]" as the alias table's origins are written.
+// A host of this computer: plain http is trusted only there.
+bool IsLoopbackHost(const std::string& strAuthority) {
+  std::string host = strAuthority;
+  if (host.rfind("[::1]", 0) == 0) return host.size() == 5 || host[5] == ':';
+  if (const size_t colon = host.find(':'); colon != std::string::npos) host.resize(colon);
+  if (host == "localhost") return true;
+  unsigned a, b, c, d;
+  char tail;
+  return std::sscanf(host.c_str(), "%u.%u.%u.%u%c", &a, &b, &c, &d, &tail) == 4 && a == 127 && b < 256 && c < 256 &&
+         d < 256;
+}
+
+// "https://host[:port]", or "http://host[:port]" of a loopback host, as the
+// alias table's origins are written.
 std::string WebOriginOf(const std::string& strAddress) {
   const std::string low = Lower(strAddress);
   if (low.rfind("http://", 0) != 0) return CNativeCallDispatcher::OriginOf(strAddress);
@@ -77,6 +91,7 @@ std::string WebOriginOf(const std::string& strAddress) {
   for (char c : authority)
     if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']'))
       return {};
+  if (!IsLoopbackHost(authority)) return {};
   if (authority.size() > 3 && authority.compare(authority.size() - 3, 3, ":80") == 0) authority.resize(authority.size() - 3);
   return "http://" + authority;
 }

@@ -233,6 +233,8 @@ void CDlgProfitLoss::OnHelpCommand() {
 
 bool CDlgProfitLoss::OnRealtimePriceUpdate(CMerch*) {
   if (!m_bSetUp) return true;
+  // the rows take the price first: the totals are of the rows as shown
+  if (!m_bApplying) m_GridHoldings.RefreshPrices();
   double market = 0, realised = 0, unrealised = 0;
   m_GridHoldings.GetTotals(&market, &realised, &unrealised);
   struct {
@@ -248,7 +250,6 @@ bool CDlgProfitLoss::OnRealtimePriceUpdate(CMerch*) {
     m_wndStatusBar.SetPaneText(i, s);
   }
   UpdateToolBarButtons();
-  if (!m_bApplying) m_GridHoldings.RefreshPrices();
   return true;
 }
 

@@ -335,6 +335,8 @@ void CDlgTradeLogin::OnCancel() {
 
 void CDlgTradeLogin::OnLoginSucceed() {
   m_iLoginState = kTradeLoggedIn;
+  // the typed password is not kept in the hidden page
+  SetPasswordText(CString());
   OnLoginStatus(u"交易登录完成。");
   SaveSettings();
 }

@@ -463,6 +463,7 @@ void CTradeContainerWnd::CompleteLoad() {
   else
     SubscribeTradeQuotes(1, m_LoginParam.quotePush);
   m_bLoggedIn = true;
+  if (m_pLoginNotify) m_pLoginNotify->OnLoginSucceed();
   ShowCurrentPage();
   if (CWnd* parent = GetParent())
     parent->PostMessage(WM_COMMAND, m_iMode == kTradeModeReal ? kCmdRealTradePanel : kCmdSimTradePanel, 0);

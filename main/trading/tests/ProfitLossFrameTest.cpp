@@ -115,10 +115,27 @@ TEST_F(ProfitLossFrame, TheBookOpensTakesATradeAndIsWrittenBack) {
   ASSERT_TRUE(std::filesystem::exists(file));
   // read again on the next opening, from the left tool bar's item
   CDlgProfitLoss::SetEntryRunner(nullptr);
+  // the market moved while the book was closed
+  stock->m_pRealtimePrice->m_fPriceNew += 0.02f;
   RunBook(11011, [&](CDlgProfitLoss& book) {
     ASSERT_EQ(book.Transactions().GetRowCount(), 2);
     EXPECT_EQ(book.Holdings().GetItemText(1, 1), CString(u"+500"));
     EXPECT_FALSE(book.IsModified());
+    // the row and the status totals are of one price (the status had the
+    // price the book was kept with, the row the market's)
+    auto number = [](CString s) {
+      s.Remove(u',');
+      return std::atof(qtstr::ToUtf8(s).c_str());
+    };
+    auto total = [&](int pane) {
+      const CString t = book.StatusBar().GetPaneText(pane);
+      const int colon = t.Find(u"：");
+      return colon < 0 ? -1e9 : number(t.Mid(colon + 1));
+    };
+    EXPECT_NEAR(total(0), number(book.Holdings().GetItemText(1, 5)), 0.01)
+        << qtstr::ToUtf8(book.StatusBar().GetPaneText(0)) << " / " << qtstr::ToUtf8(book.Holdings().GetItemText(1, 5));
+    EXPECT_NEAR(total(2), number(book.Holdings().GetItemText(1, 7)), 0.01)
+        << qtstr::ToUtf8(book.StatusBar().GetPaneText(2)) << " / " << qtstr::ToUtf8(book.Holdings().GetItemText(1, 7));
   });
 }
 

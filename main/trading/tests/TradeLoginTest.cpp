@@ -15,6 +15,8 @@ using namespace tradetest;
 
 namespace {
 
+constexpr char16_t kPassword[] = u"Qv7口令x9";
+
 class TradeLogin : public TradingTest {
  protected:
   void SetUp() override {
@@ -69,7 +71,7 @@ TEST_F(TradeLogin, ARealLoginRemembersTheAccountOnlyWhenAsked) {
   page.ToggleRemember();
   ASSERT_TRUE(page.IsRemember());
   page.SetAccountText(u"张三");
-  page.SetPasswordText(u"口令");
+  page.SetPasswordText(kPassword);
   page.OnOK();
   EXPECT_EQ(page.GetLoginState(), kTradeLoggingIn);
   EXPECT_EQ(page.GetStatusText(), u"建立连接...");
@@ -79,6 +81,21 @@ TEST_F(TradeLogin, ARealLoginRemembersTheAccountOnlyWhenAsked) {
   CString saved;
   ASSERT_TRUE(CEtcXmlConfig::Instance().ReadEtcConfig(u"TradeLogin", u"User", u"", saved));
   EXPECT_EQ(saved, u"张三");
+  // the password is in no file of the installation (settings, logs) and no
+  // longer shown
+  EXPECT_TRUE(page.GetPasswordText().IsEmpty());
+  const std::string utf8 = qtstr::ToUtf8(kPassword);
+  const std::u16string wide = kPassword;
+  const std::string utf16(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
+  int files = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(InstallDir())) {
+    if (!e.is_regular_file()) continue;
+    ++files;
+    const std::string bytes = qtest::ReadFile(e.path());
+    EXPECT_EQ(bytes.find(utf8), std::string::npos) << e.path();
+    EXPECT_EQ(bytes.find(utf16), std::string::npos) << e.path();
+  }
+  EXPECT_GT(files, 0);
 
   // exit, forget the account, log in again: the key goes
   m_pContainer->ExitTrade(0);

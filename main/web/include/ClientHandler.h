@@ -63,6 +63,9 @@ class ClientHandler : public CefClient,
   // CefGeolocationHandler
   bool OnRequestGeolocationPermission(CefRefPtr<CefBrowser> browser, const CefString& requesting_url, int request_id,
                                       CefRefPtr<CefGeolocationCallback> callback) override;
+  // CefKeyboardHandler
+  bool OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event, MSG* os_event,
+                     bool* is_keyboard_shortcut) override;
   // CefLifeSpanHandler
   bool OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, const CefString& target_url,
                      const CefString& target_frame_name, cef_window_open_disposition_t target_disposition,

@@ -44,6 +44,7 @@ class CDlgWebF10 : public CDialogEx {
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
+  void Present();
   BOOL OnInitDialog() override;
   afx_msg void OnClose();
   afx_msg void OnSize(UINT nType, int cx, int cy);

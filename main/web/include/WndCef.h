@@ -46,6 +46,8 @@ class CWndCef : public CWnd {
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnDestroy();
   afx_msg void OnBrowserCreated();
+  // the focus given to this window goes on to the page's browser
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -1,5 +1,6 @@
 #include "ClientApp.h"
 
+#include "Library.h"
 #include "NativeCallDispatcher.h"
 #include "WebUrl.h"
 
@@ -22,10 +23,14 @@ CefSettings ClientApp::MakeSettings() {
 }
 
 std::vector<std::string> ClientApp::BridgeOrigins() {
-  std::vector<std::string> origins = CNativeCallDispatcher::Instance().GetTrustedOrigins();
+  // what the dispatcher answers: its origins, the sites of the alias table it
+  // trusts (https, plain http on loopback) and the pages of the program folder
+  CNativeCallDispatcher& d = CNativeCallDispatcher::Instance();
+  std::vector<std::string> origins = d.GetTrustedOrigins();
   for (const std::string& o : CUrlAliasConfig::Instance().GetOrigins())
-    if (std::find(origins.begin(), origins.end(), o) == origins.end()) origins.push_back(o);
-  origins.push_back("file://");
+    if (std::find(origins.begin(), origins.end(), o) == origins.end() && d.IsTrustedAddress(o + "/"))
+      origins.push_back(o);
+  if (const std::string folder = qtsys::ProgramFolder(); !folder.empty()) origins.push_back("file://" + folder + "/");
   return origins;
 }
 

@@ -157,6 +157,15 @@ void ClientHandler::OnBeforeDownload(CefRefPtr<CefBrowser>, CefRefPtr<CefDownloa
   callback->Continue(path, true);
 }
 
+// Escape and the function keys go to the windows around the page first (the
+// dialog closes, the frame's keys work); the page has every other key.
+bool ClientHandler::OnPreKeyEvent(CefRefPtr<CefBrowser>, const CefKeyEvent& event, MSG* os_event, bool*) {
+  if (!os_event || event.type != KEYEVENT_RAWKEYDOWN) return false;
+  const int vk = event.windows_key_code;
+  if (vk != VK_ESCAPE && !(vk >= VK_F1 && vk <= VK_F12)) return false;
+  return CWnd::WalkPreTranslateTree(nullptr, os_event) != FALSE;
+}
+
 bool ClientHandler::OnDragEnter(CefRefPtr<CefBrowser>, CefRefPtr<CefDragData>, cef_drag_operations_mask_t mask) {
   return (mask & DRAG_OPERATION_LINK) != 0;
 }

@@ -33,7 +33,8 @@ BOOL CDlgWebF10::OnInitDialog() {
   SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   CRect rc;
   GetClientRect(&rc);
-  m_wndCef.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rc, this, kBrowserId);
+  // a tab stop: the dialog's activation gives the page the focus (its keys, Escape)
+  m_wndCef.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, rc, this, kBrowserId);
   m_wndCef.MoveWindow(&rc);
   return TRUE;
 }
@@ -98,6 +99,13 @@ BOOL CDlgWebF10::PreTranslateMessage(MSG* pMsg) {
 
 void CDlgWebF10::OnClose() { ShowWindow(SW_HIDE); }
 
+// Shown with the focus in the page: its keys and Escape come there, not to
+// the view under it.
+void CDlgWebF10::Present() {
+  ShowWindow(SW_SHOW);
+  m_wndCef.SetFocus();
+}
+
 void CDlgWebF10::OnSize(UINT nType, int cx, int cy) {
   CDialogEx::OnSize(nType, cx, cy);
   if (m_wndCef.m_hWnd) m_wndCef.MoveWindow(0, 0, cx, cy);
@@ -134,13 +142,13 @@ void CDlgWebF10::OnF10Command() {
       return;
     }
     s->SetCategory(u"002", true);
-    s->ShowWindow(SW_SHOW);
+    s->Present();
     return;
   }
   if (!s->IsWindowVisible()) {
     s->SetCategory(u"002", false);
     s->SetMerch(merch);
-    s->ShowWindow(SW_SHOW);
+    s->Present();
     return;
   }
   if (!s->SetCategory(u"002", true)) s->ShowWindow(SW_HIDE);

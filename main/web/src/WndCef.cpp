@@ -16,6 +16,7 @@ ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_WM_DESTROY()
+ON_WM_SETFOCUS()
 ON_COMMAND(kCmdBrowserCreated, OnBrowserCreated)
 END_MESSAGE_MAP()
 
@@ -67,7 +68,11 @@ void CWndCef::MakePageUrl(const CString& StrUrl, const CString& StrExtra) {
 
 void CWndCef::LoadStored() {
   CefRefPtr<CefBrowser> b = m_client ? m_client->GetMainBrowser() : nullptr;
-  if (!b) return;
+  if (!b) {
+    // the browser is made after the window: it loads the page once it is there
+    m_bPendingLoad = true;
+    return;
+  }
   b->GetMainFrame()->LoadURL(CefString(std::u16string(m_StrUrl.GetString())));
   m_bPendingLoad = false;
 }
@@ -129,6 +134,13 @@ void CWndCef::OnBrowserCreated() {
     CNativeCallDispatcher::Instance().AddPage(page);
   }
   if (m_bPendingLoad) LoadStored();
+  if (::GetFocus() == m_hWnd) b->GetHost()->SetFocus(true);
+}
+
+void CWndCef::OnSetFocus(CWnd* pOldWnd) {
+  CWnd::OnSetFocus(pOldWnd);
+  CefRefPtr<CefBrowser> b = m_client ? m_client->GetMainBrowser() : nullptr;
+  if (b) b->GetHost()->SetFocus(true);
 }
 
 void CWndCef::OnSize(UINT nType, int cx, int cy) {

@@ -4,12 +4,16 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ClientApp.h"
 #include "JsonHelpers.h"
+#include "Library.h"
 #include "NativeCallDispatcher.h"
+#include "WebUrl.h"
 
 namespace {
 
@@ -190,6 +194,40 @@ TEST_F(NativeCall, CallsIntoPagesReachTrustedPagesOnly) {
   bridge.RunInBrowser(4, "y");
   EXPECT_EQ(mine.back(), "y");
   EXPECT_EQ(mine.size(), 2u);
+}
+
+// The browser gives window functions to what the dispatcher answers, and no
+// more: pages of the program folder, https sites, plain http on loopback only.
+TEST_F(NativeCall, TheBrowserTrustsWhatTheDispatcherAnswers) {
+  CUrlAliasConfig& table = CUrlAliasConfig::Instance();
+  table.Clear();
+  table.SetUrl(u"f10", u"https://f10.lanmu.test/f10.html");
+  table.SetUrl(u"news", u"http://news.lanmu.test/news.html");
+  table.SetUrl(u"site", u"http://127.0.0.1:8123/index.html");
+  const std::string folder = qtsys::ProgramFolder();
+  struct T_Case {
+    std::string address;
+    bool trusted;
+  };
+  const T_Case cases[] = {
+      {"https://f10.lanmu.test/other.html", true},
+      {kPage, true},
+      {"http://127.0.0.1:8123/x", true},
+      {"http://news.lanmu.test/news.html", false},
+      {"http://desk.lanmu.test/page", false},
+      {"http://127.0.0.1:8124/x", false},
+      {"file://" + folder + "/html/error.html", true},
+      {"file:///tmp/elsewhere.html", false},
+      {"file://" + folder + "/../elsewhere.html", false},
+  };
+  for (const T_Case& c : cases) EXPECT_EQ(bridge.IsTrustedAddress(c.address), c.trusted) << c.address;
+  std::vector<std::string> origins = ClientApp::BridgeOrigins();
+  std::sort(origins.begin(), origins.end());
+  std::vector<std::string> want = {"file://" + folder + "/", "http://127.0.0.1:8123", "https://desk.lanmu.test",
+                                   "https://f10.lanmu.test"};
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(origins, want);
+  table.Reset();
 }
 
 TEST(JsonHelpers, ReadersNameTheKeyTheyMiss) {

@@ -217,7 +217,7 @@ TEST_F(WebFrame, WndCefLoadsWhatItIsToldAndShowsTheErrorPageOnFailures) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->GetPageUrl(), CString(u"about:blank"));
   EXPECT_EQ(w->GetBrowserId(), -1);  // until the browser exists
-  w->SetPendingLoad(true);
+  // asked for before the browser exists, the load is kept and done at its creation
   w->LoadUrl(qtstr::FromUtf8(m_site.BaseUrl() + "/later.html"));
   ASSERT_TRUE(WaitFor([&] { return m_site.Count("/later.html") == 1; }));
   EXPECT_GT(w->GetBrowserId(), 0);
@@ -478,6 +478,12 @@ TEST_F(WebFrame, F10IsTheSitesPageOfTheMerchAndItsBridgeCallIsAnswered) {
   const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
   std::filesystem::create_directories(out);
   EXPECT_TRUE(QtSaveWindowImage(f10->m_hWnd, (out / "web_f10_site.png").u16string().c_str()));
+  // Escape in the page (the browser's window takes every key first) closes F10
+  HWND host = ::GetWindow(f10->m_hWnd, GW_CHILD);
+  HWND browser = host ? ::GetWindow(host, GW_CHILD) : nullptr;
+  ASSERT_NE(browser, nullptr);
+  ::SendMessageW(browser, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_TRUE(WaitFor([&] { return !f10->IsWindowVisible(); })) << "Escape in the page leaves F10 open";
 }
 
 TEST_F(WebFrame, APageChangesTheUserBlockOnlyWhenTheUserAgrees) {

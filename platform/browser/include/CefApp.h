@@ -118,8 +118,8 @@ bool CefCurrentlyOn(cef_thread_id_t threadId);
 // Runs the task later on the UI thread.
 bool CefPostTask(cef_thread_id_t threadId, std::function<void()> task);
 
-// The origins ("scheme://host[:port]", "file://" for local pages) whose
-// frames get native functions. The source is asked at each page's creation
+// The origins ("scheme://host[:port]") and local folders ("file:///folder/",
+// for the pages inside it) whose frames get native functions. The source is asked at each page's creation
 // and at each main-frame navigation.
 void CefSetBridgeOrigins(std::function<std::vector<std::string>()> source);
 // "scheme://host[:port]" of an address as the engine names origins (lower

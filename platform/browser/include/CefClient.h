@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CefBrowser.h"
+#include "MessageCore.h"
 
 class CefLifeSpanHandler : public virtual CefBaseRefCounted {
  public:
@@ -103,7 +104,22 @@ class CefDisplayHandler : public virtual CefBaseRefCounted {
 // The interfaces below keep the layer's defaults in everything.
 class CefDialogHandler : public virtual CefBaseRefCounted {};
 class CefJSDialogHandler : public virtual CefBaseRefCounted {};
-class CefKeyboardHandler : public virtual CefBaseRefCounted {};
+typedef enum { KEYEVENT_RAWKEYDOWN = 0, KEYEVENT_KEYDOWN, KEYEVENT_KEYUP, KEYEVENT_CHAR } cef_key_event_type_t;
+struct CefKeyEvent {
+  cef_key_event_type_t type = KEYEVENT_RAWKEYDOWN;
+  int windows_key_code = 0;
+  int native_key_code = 0;
+  char16_t character = 0;
+};
+// Keys of the browser's window before the page has them: true keeps a key
+// from the page (the host's windows took it).
+class CefKeyboardHandler : public virtual CefBaseRefCounted {
+ public:
+  virtual bool OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event, MSG* os_event,
+                             bool* is_keyboard_shortcut) {
+    return false;
+  }
+};
 class CefRenderHandler : public virtual CefBaseRefCounted {};
 class CefFindHandler : public virtual CefBaseRefCounted {};
 class CefFocusHandler : public virtual CefBaseRefCounted {};

@@ -103,9 +103,28 @@ std::vector<std::string> BridgeOrigins() {
 }
 
 bool IsBridgeOrigin(const std::string& origin) {
-  if (origin.empty() || origin == "null") return false;
+  if (origin.empty() || origin == "null" || origin == "file://") return false;
   const std::vector<std::string> list = BridgeOrigins();
   return std::find(list.begin(), list.end(), origin) != list.end();
+}
+
+// A local page is on the list through a folder of it ("file:///folder/").
+bool IsBridgeFile(const QUrl& url) {
+  if (!url.isLocalFile() || !url.host().isEmpty()) return false;
+  const QString path = url.toLocalFile();
+  if (path.isEmpty() || path.contains(QStringLiteral("/../"))) return false;
+  for (const std::string& o : BridgeOrigins()) {
+    const QString entry = QString::fromStdString(o);
+    if (entry.startsWith(QStringLiteral("file:///")) && entry.endsWith('/') && path.startsWith(entry.mid(7)))
+      return true;
+  }
+  return false;
+}
+
+// The top frame's page: an origin of the list, or a local page in a folder of it.
+bool IsBridgePage(const QString& href) {
+  const QUrl url(href);
+  return url.isLocalFile() ? IsBridgeFile(url) : IsBridgeOrigin(CefOriginOf(href.toStdString()));
 }
 
 bool IsKnownScheme(const QString& scheme) {
@@ -227,9 +246,30 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
     if (!m_grabbing && m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
   }
   void MakeView();
+  // The view shows (off the screen) once it has its drawing widget: a window
+  // of the system made before that is made again for the drawing widget, and
+  // that one is mapped on the screen.
+  void ShowView(bool show) {
+    m_viewShown = show;
+    if (m_view) m_view->setVisible(show && m_view->focusProxy());
+  }
+  bool m_viewShown = false;
   QWidget* InputTarget() const;
   bool OnMouse(UINT msg, WPARAM wParam, LPARAM lParam);
   bool OnKey(UINT msg, WPARAM wParam);
+  bool OnPreKey(UINT msg, WPARAM wParam, LPARAM lParam) {
+    CefRefPtr<CefKeyboardHandler> h = m_client ? m_client->GetKeyboardHandler() : nullptr;
+    if (!h) return false;
+    CefKeyEvent ev;
+    ev.type = msg == WM_KEYDOWN ? KEYEVENT_RAWKEYDOWN : msg == WM_KEYUP ? KEYEVENT_KEYUP : KEYEVENT_CHAR;
+    ev.windows_key_code = static_cast<int>(wParam);
+    ev.native_key_code = static_cast<int>(lParam);
+    if (msg == WM_CHAR) ev.character = static_cast<char16_t>(wParam);
+    MSG m{m_hWnd, msg, wParam, lParam, 0, {}};
+    bool shortcut = false;
+    CefRefPtr<BrowserImpl> self(this);
+    return h->OnPreKeyEvent(this, ev, &m, &shortcut);
+  }
   void OnFocus(bool in);
   bool OnCursor();
   void OnContextMenu(int x, int y);
@@ -321,8 +361,12 @@ QString NativeScript(const std::vector<std::string>& origins, const QStringList&
   QString js = QStringLiteral(R"JS(
 ;(function () {
   var origins = %1;
-  var mine = location.protocol === 'file:' ? 'file://' : location.origin;
-  if (origins.indexOf(mine) < 0) return;
+  if (location.protocol === 'file:') {
+    var path = decodeURIComponent(location.pathname);
+    if (location.host || !origins.some(function (o) {
+      return o.lastIndexOf('file:///', 0) === 0 && o.charAt(o.length - 1) === '/' && path.lastIndexOf(o.substring(7), 0) === 0;
+    })) return;
+  } else if (location.origin === 'null' || origins.indexOf(location.origin) < 0) return;
   function enc(v) {
     var t = typeof v;
     if (t === 'string') return { t: 's', v: v };
@@ -390,7 +434,7 @@ LRESULT CALLBACK BrowserWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPara
       if (b && b->m_view) b->m_view->resize(std::max(1, int(LOWORD(lParam))), std::max(1, int(HIWORD(lParam))));
       break;
     case WM_SHOWWINDOW:
-      if (b && b->m_view) b->m_view->setVisible(wParam != 0);
+      if (b) b->ShowView(wParam != 0);
       break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
@@ -416,7 +460,7 @@ LRESULT CALLBACK BrowserWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:
-      if (b && b->OnKey(msg, wParam)) return 0;
+      if (b && (b->OnPreKey(msg, wParam, lParam) || b->OnKey(msg, wParam))) return 0;
       break;
     case WM_CONTEXTMENU:
       if (b) {
@@ -482,6 +526,10 @@ bool ViewWatch::eventFilter(QObject* o, QEvent* e) {
     case QEvent::ChildAdded:
       // the view makes its drawing widget when the page gets its first frame
       if (QObject* c = static_cast<QChildEvent*>(e)->child()) c->installEventFilter(this);
+      if (m_browser && o == m_browser->m_view)
+        QMetaObject::invokeMethod(
+            o, [b = CefRefPtr<BrowserImpl>(m_browser)] { if (!b->m_closed) b->ShowView(b->m_viewShown); },
+            Qt::QueuedConnection);
       break;
     case QEvent::Paint:
     case QEvent::UpdateRequest:
@@ -504,7 +552,7 @@ void BrowserImpl::MakeView() {
   RECT rc{};
   ::GetClientRect(m_hWnd, &rc);
   m_view->resize(std::max<int>(1, rc.right), std::max<int>(1, rc.bottom));
-  m_view->setVisible((::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0);
+  ShowView((::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0);
 }
 
 QWidget* BrowserImpl::InputTarget() const {
@@ -949,7 +997,7 @@ void Bridge::call(const QString& href, const QString& origin, bool isMain, const
   // the frame's real origin: the top frame's address, a sub-frame's origin as
   // the engine stamped its message
   const std::string frameOrigin = isMain ? CefOriginOf(href.toStdString()) : origin.toStdString();
-  if (!IsBridgeOrigin(frameOrigin)) return;
+  if (isMain ? !IsBridgePage(href) : !IsBridgeOrigin(frameOrigin)) return;
   if (isMain && CefOriginOf(b->Url().toString().toStdString()) != frameOrigin) return;
   const QJsonDocument doc = QJsonDocument::fromJson(detail.toUtf8());
   if (!doc.isObject()) return;

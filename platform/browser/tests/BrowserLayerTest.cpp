@@ -28,6 +28,8 @@
 extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
 #endif
 
+namespace fs = std::filesystem;
+
 namespace {
 
 bool WaitFor(const std::function<bool()>& pred) {
@@ -243,6 +245,32 @@ TEST_F(BrowserPages, NativeFunctionsReachTheClientFromOwnFramesOnly) {
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ(seen, (std::vector<std::string>{"Ping:extension", "hello:end", "hello:foreign undefined undefined",
                                             "hello:sub", "hello:top"}));
+}
+
+// A local page gets the functions only inside a folder on the list: a page
+// elsewhere has none, and its forged calls are refused.
+TEST_F(BrowserPages, LocalPagesGetNativeFunctionsOnlyInsideTheirFolder) {
+  qtest::TempDir dir;
+  const fs::path mine = dir.path() / "program" / "html", other = dir.path() / "elsewhere";
+  fs::create_directories(mine);
+  fs::create_directories(other);
+  const std::string site = m_site.BaseUrl(), folder = "file://" + (dir.path() / "program").string() + "/";
+  CefSetBridgeOrigins([site, folder] { return std::vector<std::string>{site, folder}; });
+  qtest::WriteFile(other / "page.html",
+                   "<html><body><script>"
+                   "if (typeof hello === 'function') hello('elsewhere');"
+                   "if (window.__qtermNative) window.__qtermNative('hello', [{ t: 's', v: 'forged' }]);"
+                   "location.href = 'file://" + (mine / "page.html").string() + "';"
+                   "</script></body></html>");
+  qtest::WriteFile(mine / "page.html", "<html><body><script>hello('mine');</script></body></html>");
+  CefRefPtr<CefBrowser> b = Open("file://" + (other / "page.html").string());
+  ASSERT_TRUE(b);
+  ASSERT_TRUE(WaitFor([&] {
+    return std::any_of(m_client->messages.begin(), m_client->messages.end(),
+                       [](const T_Message& m) { return m.arg0 == "mine"; });
+  }));
+  ASSERT_EQ(m_client->messages.size(), 1u) << m_client->messages[0].arg0;
+  EXPECT_TRUE(m_client->messages[0].mainFrame);
 }
 
 TEST_F(BrowserPages, LoadErrorsAndUnknownSchemesAreReported) {
