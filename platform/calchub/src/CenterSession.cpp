@@ -379,6 +379,11 @@ void CCenterManager::NoteServerTime(int64_t llSeconds) {
 
 void CCenterManager::NoteServerTime(int64_t llSeconds, uint64_t ullNowMs) {
   if (llSeconds <= 0) return;
+  // a late answer stamped before the time already known does not set the clock back
+  if (const int64_t known = m_llServerSeconds.load(); known > 0) {
+    const uint64_t at = m_ullServerAtMs.load();
+    if (llSeconds < known + static_cast<int64_t>((ullNowMs > at ? ullNowMs - at : 0) / 1000)) return;
+  }
   m_llServerSeconds.store(llSeconds);
   m_ullServerAtMs.store(ullNowMs);
 }

@@ -355,6 +355,29 @@ INSTANTIATE_TEST_SUITE_P(Words, QuoteServiceKind,
                                            T_ServiceCase{"UnknownIsRealtime", 7, EQSKRealtime}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A price stamped before the server time already known (a late answer) does not set the clock back.
+TEST_F(SessionTest, ALatePriceDoesNotSetTheServerTimeBack) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  CFrameStandIn frame(c);
+  c.SetMainWnd(frame.Handle());
+  LogIn(c, {&server});
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+  const int64_t before = c.GetServerTime().GetTime();
+  qtclock::Advance(3600ull * 1000);
+  ASSERT_GE(c.GetServerTime().GetTime(), before + 3600);
+  // a price of the market's own moment, an hour behind the clock, reaches the centre
+  const size_t i = server.Market().MerchsOf(0)[0]->index;
+  server.Push(peers::QuoteServer::Packet(251, 0, 2, server.PriceRecord(i, false)));
+  CMerch* merch = nullptr;
+  ASSERT_TRUE(c.GetMerchManager().FindMerch(FromUtf8(server.Market().Merchs()[i].code), 0, merch));
+  CCalchubHarness::PumpUntil([&] { return merch->m_pRealtimePrice != nullptr; }, kWait);
+  CCalchubHarness::PumpUntil([] { return false; }, 300);
+  EXPECT_GE(c.GetServerTime().GetTime(), before + 3600);
+}
+
 // The new day's synchronisation also tells of the merchs it describes anew and has every view ask again.
 TEST_F(SessionTest, ANewTradingDayOnTheClockSynchronisesAgain) {
   peers::QuoteServer server;
