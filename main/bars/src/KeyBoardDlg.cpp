@@ -26,6 +26,18 @@ bool KbdAllDigits(const CString& s) {
 
 CMainFrame* KbdFrame() { return CMainFrame::GetInstance(); }
 
+// Copies the entries of one kind (-1: all) in one allocation: adding one by one
+// grows the array in fixed steps, a copy of everything per step.
+void KbdTakeKind(const CArray<CHotKey, CHotKey&>& source, int iKind, CArray<CHotKey, CHotKey&>& out) {
+  auto wanted = [&](const CHotKey& k) { return iKind < 0 || static_cast<int>(k.m_eHotKeyType) == iKind; };
+  INT_PTR count = 0;
+  for (INT_PTR i = 0; i < source.GetSize(); ++i) count += wanted(source[i]) ? 1 : 0;
+  out.SetSize(count);
+  INT_PTR at = 0;
+  for (INT_PTR i = 0; i < source.GetSize(); ++i)
+    if (wanted(source[i])) out[at++] = source[i];
+}
+
 }  // namespace
 
 bool T_HotKeyMatch::operator<(const T_HotKeyMatch& o) const {
@@ -50,11 +62,7 @@ END_MESSAGE_MAP()
 CKeyBoardDlg::CKeyBoardDlg(const CArray<CHotKey, CHotKey&>& aSource, CWnd* pParent, int iKind)
     : CDialogEx(kTemplateId, pParent) {
   if (iKind < 0) return;
-  for (INT_PTR i = 0; i < aSource.GetSize(); ++i)
-    if (iKind >= 6 || static_cast<int>(aSource[i].m_eHotKeyType) == iKind) {
-      CHotKey k = aSource[i];
-      m_aCandidates.Add(k);
-    }
+  KbdTakeKind(aSource, iKind >= 6 ? -1 : iKind, m_aCandidates);
 }
 
 CKeyBoardDlg::CKeyBoardDlg(int iKind, CWnd* pParent) : CDialogEx(kTemplateId, pParent) {
@@ -62,11 +70,7 @@ CKeyBoardDlg::CKeyBoardDlg(int iKind, CWnd* pParent) : CDialogEx(kTemplateId, pP
   if (!frame || !GetAppDocument()) return;
   const CArray<CHotKey, CHotKey&>& source = frame->GetHotKeys();
   const bool all = iKind < 0 || iKind > 5;
-  for (INT_PTR i = 0; i < source.GetSize(); ++i)
-    if (all || static_cast<int>(source[i].m_eHotKeyType) == iKind) {
-      CHotKey k = source[i];
-      m_aCandidates.Add(k);
-    }
+  KbdTakeKind(source, all ? -1 : iKind, m_aCandidates);
 }
 
 CKeyBoardDlg::~CKeyBoardDlg() { Unregister(); }
