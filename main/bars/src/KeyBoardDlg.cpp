@@ -115,7 +115,18 @@ BOOL CKeyBoardDlg::OnInitDialog() {
     }
     m_Edit.SetFocus();
   }
-  if (m_List.m_hWnd) m_List.SendMessage(LB_SETITEMHEIGHT, 0, 18);
+  if (m_List.m_hWnd) {
+    // rows tall enough for the CJK glyphs of the list's font, with room above and below
+    int height = 20;
+    CClientDC dc(&m_List);
+    CFont* font = m_List.GetFont();
+    CFont* old = font ? dc.SelectObject(font) : nullptr;
+    TEXTMETRIC tm{};
+    if (dc.GetTextMetrics(&tm)) height = std::max(height, static_cast<int>(tm.tmHeight + tm.tmExternalLeading) + 8);
+    if (old) dc.SelectObject(old);
+    m_List.SendMessage(LB_SETITEMHEIGHT, 0, height);
+    m_List.SetSelectionBand(RGB(58, 64, 96));
+  }
   CUiNotifyCenter::GetInistance().Register(this);
   return TRUE;
 }
