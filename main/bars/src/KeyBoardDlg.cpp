@@ -256,8 +256,13 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText) {
   std::vector<int> front;  // other exact non-merchs, latest first
   std::vector<int> back;   // other non-merchs, in scan order
   std::vector<std::pair<CHotKey, int>> exactMerchs;
-  std::set<T_HotKeyMatch> others;
-  int seq = 1;
+  // other merchs by place of the match, then as T_HotKeyMatch orders them (ties in scan order)
+  struct T_Other {
+    int pos;
+    const CHotKey* key;
+    int index;
+  };
+  std::vector<T_Other> others;
   for (int index : *scan) {
     if (index < 0 || index >= m_aCandidates.GetSize()) continue;
     const CHotKey& entry = m_aCandidates[index];
@@ -277,26 +282,24 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText) {
       exactMerchs.emplace_back(entry, index);
       continue;
     }
-    T_HotKeyMatch m;
-    m.m_bAllDigits = digits ? 1 : 0;
-    m.m_HotKey = entry;
-    m.m_iIndex = index;
     // the initials are searched upper-cased, as the match itself does
     CString where = digits ? entry.m_StrKey : entry.m_StrPinyin;
     where.MakeUpper();
     const int pos = where.Find(text);
-    m.m_iPos = pos < 0 ? 100000 : pos;
-    if (others.count(m)) m.m_iSeq = seq++;
-    while (others.count(m)) m.m_iSeq = seq++;
-    others.insert(m);
+    others.push_back({pos < 0 ? 100000 : pos, &entry, index});
   }
+  std::stable_sort(others.begin(), others.end(), [](const T_Other& a, const T_Other& b) {
+    if (a.pos != b.pos) return a.pos < b.pos;
+    if (a.key->m_iShowId != b.key->m_iShowId) return a.key->m_iShowId < b.key->m_iShowId;
+    return a.key->CompareNoCase(*b.key) < 0;
+  });
   std::stable_sort(exactMerchs.begin(), exactMerchs.end(),
                    [](const auto& a, const auto& b) { return CompShowId(a.first, b.first); });
   for (const auto& e : exactMerchs) result.insert(result.begin(), e.second);
   result.insert(result.begin(), shortCuts.begin(), shortCuts.end());
   result.insert(result.end(), front.begin(), front.end());
   result.insert(result.end(), back.begin(), back.end());
-  for (const T_HotKeyMatch& m : others) result.push_back(m.m_iIndex);
+  for (const T_Other& m : others) result.push_back(m.index);
   if (text.GetLength() <= 2) m_cache[KbdKey(text)] = result;
   return result;
 }
