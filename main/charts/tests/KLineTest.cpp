@@ -626,6 +626,40 @@ TEST_F(KLineTest, TheCrossByMouseIsPaintedWhereTheMouseIsAndTheTitlesFollowIt) {
   EXPECT_LT(changed(before, released, c, to.x + 60, true), c.Height() / 10);
 }
 
+// Pushed quotes move the newest day bar: the last candle and the latest-price
+// line show the quote's price, not the bar the server answered with.
+TEST_F(KLineTest, TheNewestBarFollowsThePushedQuote) {
+  ASSERT_TRUE(StartServer());
+  CTestKLine* k = MakeKLine();
+  ASSERT_NE(k, nullptr);
+  CMerch* m = Stock(4);
+  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  k->RequestViewData();
+  ASSERT_TRUE(WaitForKLineBars(k, 100));
+  T_MerchNodeUserData* p = k->GetMainNode();
+  const INT_PTR bars = p->m_aKLinesFull.GetSize();
+  const float answered = p->m_aKLinesFull[bars - 1].m_fPriceClose;
+  // the market trades on until a pushed price differs from the answered close
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        m_pServer->StepMarket();
+        Pump(2);
+        return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fPriceNew != answered &&
+               p->m_aKLinesFull[p->m_aKLinesFull.GetSize() - 1].m_fPriceClose == m->m_pRealtimePrice->m_fPriceNew;
+      },
+      20000))
+      << "answered " << answered << " quote " << (m->m_pRealtimePrice ? m->m_pRealtimePrice->m_fPriceNew : 0.f);
+  const CRealtimePrice& q = *m->m_pRealtimePrice;
+  // today's bar: the answered one renewed, or a new one when the answer ended the day before
+  const CKLine& newest = p->m_aKLinesFull[p->m_aKLinesFull.GetSize() - 1];
+  EXPECT_EQ(newest.m_TimeCurrent.GetTime() / 86400, q.m_TimeCurrent.m_time.GetTime() / 86400);
+  EXPECT_LE(p->m_aKLinesFull.GetSize(), bars + 1);
+  const CKLine& shown = p->m_aKLinesShow[p->m_aKLinesShow.GetSize() - 1];
+  EXPECT_FLOAT_EQ(shown.m_fPriceClose, q.m_fPriceNew);
+  EXPECT_FLOAT_EQ(shown.m_fPriceHigh, q.m_fPriceHigh);
+  EXPECT_FLOAT_EQ(shown.m_fPriceLow, q.m_fPriceLow);
+}
+
 TEST_F(KLineTest, TheOutlineTheTimeRangeAndTheSmallCallbacks) {
   ASSERT_TRUE(StartServer());
   CTestKLine* k = MakeKLine();
