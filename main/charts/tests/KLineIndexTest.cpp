@@ -139,6 +139,35 @@ TEST_F(KLineIndexTest, NewSubRegionsTakeMacdThenKdjThenTheFirstFreeNameAndPaint)
   EXPECT_FALSE(k->IsIndexShown(u"KDJ"));
 }
 
+// "增加副图" with nothing to show leaves no blank region behind.
+TEST_F(KLineIndexTest, ARefusedNewSubRegionLeavesNoEmptyRegion) {
+  ASSERT_TRUE(StartServer(peers::QuoteMarket::Layout::Exchange));
+  CTestKLine* k = MakeKLine(900, 600);
+  ASSERT_NE(k, nullptr);
+  const int before = k->GetSubRegionCount();
+  // no merch yet: no indicator can be picked
+  EXPECT_EQ(k->AddSubRegionWithDefaultIndex(), 0);
+  EXPECT_EQ(k->GetSubRegionCount(), before);
+  // with a merch whose period allows no sub-region indicator
+  CMerch* m = Merch(1, "600002");
+  ASSERT_NE(m, nullptr);
+  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  CStringArray allowed;
+  CFormulaLib* lib = CFormulaLib::instance();
+  const DWORD flag = NodeIntervalToFlag(k->GetMainNode()->m_eTimeIntervalCompare);
+  lib->GetAllowNames(flag | 0x200000, allowed, 2);
+  ASSERT_GT(allowed.GetSize(), 0);
+  std::vector<std::pair<CFormularContent*, DWORD>> saved;
+  for (INT_PTR i = 0; i < allowed.GetSize(); ++i)
+    if (CFormularContent* f = lib->GetFomular(allowed[i])) saved.emplace_back(f, f->m_dwFlag), f->m_dwFlag &= ~flag;
+  const int shown = k->GetSubRegionCount();
+  EXPECT_EQ(k->AddSubRegionWithDefaultIndex(), 0);
+  EXPECT_EQ(k->GetSubRegionCount(), shown);
+  for (auto& [f, d] : saved) f->m_dwFlag = d;
+  EXPECT_EQ(k->AddSubRegionWithDefaultIndex(), 1);
+  EXPECT_EQ(k->GetSubRegionCount(), shown + 1);
+}
+
 TEST_F(KLineIndexTest, FollowingTheMerchSwitchesToTheIndexOrToTheStock) {
   CTestKLine* k = ViewOn(1, "600002");
   ASSERT_NE(k, nullptr);
