@@ -4,6 +4,7 @@
 // the title buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -656,6 +657,12 @@ TEST_F(KLineIndexTest, IndicatorsFollowTheShownPeriodAndAdjustment) {
       // the candle shown there is the hand fold's
       EXPECT_NEAR(p->m_aKLinesShow[j].m_fPriceClose, closes[at], 0.006f) << "bar " << at;
     }
+    k->RedrawAll();
+    k->UpdateWindow();
+    Pump();
+    std::string file = std::string("kline_") + c.name;
+    std::replace(file.begin(), file.end(), ' ', '_');
+    EXPECT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, (KLinePictureDir() / (file + ".png")).u16string().c_str()));
     m->m_aWeightDatas.RemoveAll();
     SetWeightMode(2);
   }
