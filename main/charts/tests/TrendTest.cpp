@@ -504,6 +504,10 @@ TEST_F(TrendTest, AOneDayTrendLooksLikeItsReference) {
     v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Pump();
   }
+  // one merch name in the title: the price line's, with its value
+  EXPECT_EQ(v->m_pRegionMain->GetTitle().Find(v->GetMainNode()->m_pKLinesShow->GetName()), -1)
+      << qtstr::ToUtf8(v->m_pRegionMain->GetTitle());
+  EXPECT_FALSE(v->GetMainNode()->m_pKLinesShow->GetName().IsEmpty());
   const auto file = std::filesystem::current_path() / "term_charts_trend_one_day.png";
   ASSERT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, file.u16string().c_str()));
   if (const char* dir = std::getenv("QTERM_PICTURE_DIR"))
