@@ -1401,6 +1401,27 @@ SimFinance QuoteMarket::Finance(size_t merch) const {
       else
         f.slots[slot] = static_cast<float>(v % 10000) / 100.f;
     }
+    // 61-64 from the day bars before today: the 10- and 50-day averages of the close, the
+    // 10-day relative strength (rises over all moves, %) and oscillator (close less its 10-day average)
+    const std::vector<SimBar> days = DayBars(merch, today_ - 1, 51);
+    auto average = [&](size_t n) {
+      n = std::min(n, days.size());
+      double sum = 0;
+      for (size_t i = days.size() - n; i < days.size(); ++i) sum += days[i].close;
+      return n ? static_cast<float>(sum / static_cast<double>(n)) : 0.f;
+    };
+    if (!days.empty()) {
+      f.slots[61] = average(10);
+      f.slots[62] = average(50);
+      double up = 0, moves = 0;
+      for (size_t i = days.size() > 10 ? days.size() - 10 : 1; i < days.size(); ++i) {
+        const double d = static_cast<double>(days[i].close) - days[i - 1].close;
+        up += std::max(d, 0.0);
+        moves += std::fabs(d);
+      }
+      f.slots[63] = moves > 0 ? static_cast<float>(100.0 * up / moves) : 50.f;
+      f.slots[64] = days.back().close - f.slots[61];
+    }
   }
   return f;
 }
