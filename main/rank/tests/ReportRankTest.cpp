@@ -884,6 +884,34 @@ TEST_F(Sort20, TheRefreshTimerAsksForTheBoardWhileItsMarketTradesAndItsGateClose
   EXPECT_FALSE(v->IsBoardMarketTrading());
 }
 
+TEST_F(Sort20, TheFirstFillShowsTheRisersInTheBoardsOrder) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33363, 0);
+  mftest::Pump();
+  CIoViewSort20* v = nullptr;
+  CIoViewManager& m = PaneOf(page)->GetManager();
+  for (int i = 0; i < m.GetViewCount(); ++i)
+    if (auto* s = dynamic_cast<CIoViewSort20*>(m.GetView(i))) v = s;
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(v->GetBoard(), 0) << "the risers, highest first";
+  // no refresh: the page the view asked for on opening and the quotes of its rows
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+    if (v->GetRowMerchs().GetSize() < 10) return false;
+    for (CMerch* r : v->GetRowMerchs())
+      if (!r || !r->m_pRealtimePrice) return false;
+    return true;
+  }, 30000));
+  mftest::Pump();
+  auto change = [](CMerch* r) {
+    const CRealtimePrice& q = *r->m_pRealtimePrice;
+    return q.m_fPricePrevClose == 0.f ? -1e30f : (q.m_fPriceNew - q.m_fPricePrevClose) / q.m_fPricePrevClose;
+  };
+  for (int r = 2; r < v->GetGrid().GetRowCount() && v->RowMerch(r); ++r)
+    EXPECT_GE(change(v->RowMerch(r - 1)), change(v->RowMerch(r)))
+        << "row " << r << " " << qtstr::ToUtf8(v->RowMerch(r)->m_StrMerchCode);
+}
+
 TEST_F(Sort20, TheSmallPanelShowsAHongKongMerchAndItsBrokerQueueToggles) {
   CMPIChildFrame* page = OpenPage(1);
   ASSERT_NE(page, nullptr);
