@@ -108,6 +108,16 @@ TEST_F(DerivativesFrame, TheOptionsCommandOpensTheTQuoteAndTheSpiritChoosesItsCh
   ASSERT_EQ(v->GetLines().GetSize(), 9);
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return v->GetUnderlying() && v->GetUnderlying()->m_pRealtimePrice; }, 30000));
   Picture(m_pFrame, "options_frame.png");
+  // the sign-on granted the analysis: the user picks the analysis mode in its box
+  CComboBoxCheck& mode = v->GetModeBox();
+  ASSERT_TRUE(mode.IsWindowEnabled()) << "no analysis right from the sign-on";
+  mode.SetCurSel(1);
+  v->SendMessage(WM_COMMAND, MAKEWPARAM(CIoViewOptionsReport::kModeId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(mode.m_hWnd));
+  mftest::Pump();
+  ASSERT_EQ(v->GetMode(), 1);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return !v->FillOptionCell(0, 14).m_StrText.IsEmpty(); }, 30000))
+      << "no Greeks";
+  Picture(m_pFrame, "options_frame_analysis.png");
 }
 
 TEST_F(DerivativesFrame, AnUnderlyingChosenInTheReportShowsItsWarrantsInThePage) {
