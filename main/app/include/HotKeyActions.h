@@ -23,5 +23,8 @@ const T_HotKeyAction* GetHotKeyAction(int iIndex);
 int GetHotKeyActionCount();
 // The frame's key step: runs the entry of that key; FALSE when there is none.
 BOOL RunHotKeyAction(int iKeyCode);
-// The table as kind-1 hot keys of the keyboard spirit, appended in order.
+// Whether the entry's action can act in this program (its library's hook is there).
+bool CanHotKeyActionAct(const T_HotKeyAction& Entry);
+// The table as kind-1 hot keys of the keyboard spirit, appended in order;
+// entries that cannot act are left out.
 void AppendHotKeyActionHotKeys(CArray<CHotKey, CHotKey&>& aHotKeys);

@@ -2,6 +2,7 @@
 
 #include "AbsMainFrame.h"
 #include "BlockConfig.h"
+#include "FormulaHooks.h"
 #include "WebHooks.h"
 
 namespace {
@@ -49,9 +50,17 @@ void A07() {
 void A08() {
   WithFrame([](CAbsMainFrame& f) { f.SwitchKLinePeriod(-1); });
 }
-void ANone() {}
 void A10() {
   if (auto f10 = GetWebHooks().pfnWebF10) f10();
+}
+void A11() {
+  WithFrame([](CAbsMainFrame& f) { f.OpenPgfPageByName(u"新闻资讯", CString(), 0, 0, 0); });
+}
+void A12() {
+  // the trade program; without one the trade settings ask for it
+  WithFrame([](CAbsMainFrame& f) {
+    if (HWND h = f.GetFrameWindow()) ::PostMessage(h, WM_COMMAND, 46912, 0);
+  });
 }
 void A1() { ShowMarket(1, -1); }
 void A2() { ShowMarket(2, -1); }
@@ -129,8 +138,8 @@ T_HotKeyAction g_aHotKeyActions[KHotKeyActionCount] = {
   {u"07", VK_F7, A07, u"子视图最大化"},
   {u"08", VK_F8, A08, u"切换周期"},
   {u"10", VK_F10, A10, u"背景资料"},
-  {u"11", VK_F11, ANone, u"资讯"},
-  {u"12", VK_F12, ANone, u"交易设置"},
+  {u"11", VK_F11, A11, u"资讯"},
+  {u"12", VK_F12, A12, u"交易设置"},
   {u"1", -1, A1, u"上证Ａ股"},
   {u"2", -1, A2, u"上证Ｂ股"},
   {u"3", -1, A3, u"深证Ａ股"},
@@ -196,8 +205,19 @@ BOOL RunHotKeyAction(int iKeyCode) {
   return TRUE;
 }
 
+bool CanHotKeyActionAct(const T_HotKeyAction& Entry) {
+  if (!Entry.m_pfnAction) return false;
+  const CString& k = Entry.m_StrKey;
+  // the actions that run through a library's hook act only with it loaded
+  if (k == u"10") return GetWebHooks().pfnWebF10 != nullptr;
+  if (k == u"17" || k == u"18") return GetWebHooks().pfnShowNotePad != nullptr;
+  if (k.GetLength() >= 2 && k[0] == u'8') return GetFormulaHooks().pfnShowReportRank != nullptr;
+  return true;
+}
+
 void AppendHotKeyActionHotKeys(CArray<CHotKey, CHotKey&>& aHotKeys) {
   for (const T_HotKeyAction& e : g_aHotKeyActions) {
+    if (!CanHotKeyActionAct(e)) continue;  // an entry that cannot act is not offered
     CHotKey key;
     key.m_StrKey = e.m_StrKey;
     key.m_StrName = e.m_StrName;

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "AbsMainFrame.h"
 #include "BlockConfig.h"
+#include "FormulaHooks.h"
+#include "WebHooks.h"
 #include "TextCoding.h"
 
 namespace {
@@ -80,7 +83,7 @@ TEST_F(HotKeyActionsTest, EveryEntryRunsItsAction) {
     {u"01", VK_F1, "ShowTimeSaleView"}, {u"02", VK_F2, "ShowIoViewForCurrentMerch(33373,0)"},
     {u"03", VK_F3, "ShowMerchByCode(0,000001,33351)"}, {u"04", VK_F4, "ShowMerchByCode(1000,399001,33351)"},
     {u"05", VK_F5, "SwitchChartPage"}, {u"06", VK_F6, "Page(自选股,,0,0,0)"}, {u"07", VK_F7, "SetF9MaxView"},
-    {u"08", VK_F8, "SwitchKLinePeriod(-1)"}, {u"10", VK_F10, ""}, {u"11", VK_F11, ""}, {u"12", VK_F12, ""},
+    {u"08", VK_F8, "SwitchKLinePeriod(-1)"}, {u"10", VK_F10, ""}, {u"11", VK_F11, "Page(新闻资讯,,0,0,0)"}, {u"12", VK_F12, ""},
     {u"1", -1, "Market(1,-1,0)"}, {u"2", -1, "Market(2,-1,0)"}, {u"3", -1, "Market(1001,-1,0)"},
     {u"4", -1, "Market(1002,-1,0)"}, {u"5", -1, "Market(5,-1,0)"}, {u"6", -1, "Market(1006,-1,0)"},
     {u"7", -1, "Block(2000,-1,0)"}, {u"8", -1, "Block(2007,-1,0)"}, {u"9", -1, "Market(1004,-1,0)"},
@@ -111,8 +114,11 @@ TEST_F(HotKeyActionsTest, FunctionKeysRunOrPassOn) {
   frame.calls.clear();
   EXPECT_FALSE(RunHotKeyAction(VK_F9));
   EXPECT_EQ(FindHotKeyActionByVirtualKey(VK_F9), nullptr);
-  for (int vk : {VK_F10, VK_F11, VK_F12}) EXPECT_TRUE(RunHotKeyAction(vk)) << vk;  // consumed
+  for (int vk : {VK_F10, VK_F12}) EXPECT_TRUE(RunHotKeyAction(vk)) << vk;  // consumed
   EXPECT_TRUE(frame.calls.empty());
+  EXPECT_TRUE(RunHotKeyAction(VK_F11));
+  EXPECT_EQ(frame.calls, std::vector<std::string>{"Page(新闻资讯,,0,0,0)"});
+  frame.calls.clear();
   EXPECT_TRUE(RunHotKeyAction(VK_F3));
   EXPECT_EQ(frame.calls, std::vector<std::string>{"ShowMerchByCode(0,000001,33351)"});
   EXPECT_EQ(FindHotKeyActionByVirtualKey(-1), GetHotKeyAction(11));  // the first entry without a function key
@@ -152,9 +158,40 @@ TEST(HotKeyActionsNoFrame, ActionsDoNothingWithoutAFrame) {
   EXPECT_TRUE(RunHotKeyAction(VK_F1));
 }
 
-TEST(HotKeyActionsList, KeyboardSpiritEntriesKeepTableOrder) {
+void NoteHook() {}
+long RankHook(long) { return 0; }
+void NotePadHook(int, const CGmtTime*, CIoViewBase*) {}
+
+TEST(HotKeyActionsList, EntriesWhoseLibraryIsNotLoadedAreNotOffered) {
+  const T_WebHooks webBefore = GetWebHooks();
+  const T_FormulaHooks formulaBefore = GetFormulaHooks();
+  SetWebHooks(T_WebHooks{});
+  SetFormulaHooks(T_FormulaHooks{});
   CArray<CHotKey, CHotKey&> keys;
   AppendHotKeyActionHotKeys(keys);
+  std::vector<std::string> listed;
+  for (INT_PTR i = 0; i < keys.GetSize(); ++i) listed.push_back(_Unicode2MultiChar(keys[i].m_StrKey.GetString(), 65001));
+  for (const char* gone : {"10", "17", "18", "80", "81", "812"})
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), gone), 0) << gone;
+  EXPECT_EQ(keys.GetSize(), 51 - 14);
+  SetWebHooks(webBefore);
+  SetFormulaHooks(formulaBefore);
+}
+
+TEST(HotKeyActionsList, KeyboardSpiritEntriesKeepTableOrder) {
+  const T_WebHooks webBefore = GetWebHooks();
+  const T_FormulaHooks formulaBefore = GetFormulaHooks();
+  T_WebHooks web = webBefore;
+  web.pfnWebF10 = &NoteHook;
+  web.pfnShowNotePad = &NotePadHook;
+  SetWebHooks(web);
+  T_FormulaHooks formula = formulaBefore;
+  formula.pfnShowReportRank = &RankHook;
+  SetFormulaHooks(formula);
+  CArray<CHotKey, CHotKey&> keys;
+  AppendHotKeyActionHotKeys(keys);
+  SetWebHooks(webBefore);
+  SetFormulaHooks(formulaBefore);
   ASSERT_EQ(keys.GetSize(), 51);
   EXPECT_EQ(keys[0].m_StrKey, CString(u"01"));
   EXPECT_EQ(keys[0].m_StrName, CString(u"分笔成交明细"));

@@ -6,6 +6,8 @@
 #include "NewCaptionTBWnd.h"
 #include "NewTBWnd.h"
 #include "ShortCutMenuToolBar.h"
+#include "StatusBarEx.h"
+#include "MainFrm.h"
 #include "PageByName.h"
 #include "ReBar.h"
 
@@ -81,7 +83,17 @@ void CFrameBars::CheckPageButton(const CString& StrName) {
 }
 
 bool CFrameBars::RunBarCommand(UINT nId) {
+  if (nId == 2304 || nId == 46024) {
+    // 条件预警: the status bar's alarm list
+    auto* f = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    if (auto* bar = f ? dynamic_cast<CStatusBarEx*>(&f->GetStatusBar()) : nullptr; bar && bar->GetSafeHwnd())
+      bar->ShowAlarmDialog(true);
+    return true;
+  }
   if (nId != 2308 && nId != 46072) return false;
-  if (m_pLeft && m_pLeft->GetSafeHwnd()) m_pLeft->ShowInMultiStockView();
+  if (m_pLeft && m_pLeft->GetSafeHwnd())
+    m_pLeft->ShowInMultiStockView();
+  else
+    OpenPageByName(u"多股同列", CString(), 0, 0);
   return true;
 }

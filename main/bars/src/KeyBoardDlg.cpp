@@ -237,7 +237,8 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText) {
     scan = &every;
   }
   const bool digits = KbdAllDigits(text);
-  std::vector<int> front;  // exact non-merchs, latest first
+  std::vector<int> shortCuts;  // exact short cuts ("06", "61"): before everything
+  std::vector<int> front;  // other exact non-merchs, latest first
   std::vector<int> back;   // other non-merchs, in scan order
   std::vector<std::pair<CHotKey, int>> exactMerchs;
   std::set<T_HotKeyMatch> others;
@@ -249,7 +250,9 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText) {
     if (!entry.IsMatchEx(text, exact)) continue;
     const bool merch = entry.m_eHotKeyType == EHKTMerch;
     if (!merch) {
-      if (exact)
+      if (exact && entry.m_eHotKeyType == EHKTShortCut)
+        shortCuts.push_back(index);
+      else if (exact)
         front.insert(front.begin(), index);
       else
         back.push_back(index);
@@ -275,6 +278,7 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText) {
   std::stable_sort(exactMerchs.begin(), exactMerchs.end(),
                    [](const auto& a, const auto& b) { return CompShowId(a.first, b.first); });
   for (const auto& e : exactMerchs) result.insert(result.begin(), e.second);
+  result.insert(result.begin(), shortCuts.begin(), shortCuts.end());
   result.insert(result.end(), front.begin(), front.end());
   result.insert(result.end(), back.begin(), back.end());
   for (const T_HotKeyMatch& m : others) result.push_back(m.m_iIndex);

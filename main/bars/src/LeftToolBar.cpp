@@ -385,8 +385,7 @@ void CLeftToolBar::ShowInMultiStockView() {
   if (!f) return;
   CMerch* merch = GetCurrentMerch();
   CMPIChildFrame* child = f->GetActiveChildFrame();
-  if (!child) return;
-  bool ready = child->GetPgfName() == u"多股同列";
+  bool ready = child && child->GetPgfName() == u"多股同列";
   if (!ready) ready = OpenPageByName(u"多股同列") != FALSE;
   if (ready)
     if (CIoViewBase* v = f->FindDuoGuTongLieView(true); v && merch)

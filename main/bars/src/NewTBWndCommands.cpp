@@ -13,6 +13,7 @@
 #include "MPIChildFrame.h"
 #include "MainFrm.h"
 #include "MessageBoxFront.h"
+#include "MonitorHooks.h"
 #include "NewTBChildWnd.h"
 #include "NewTBWnd.h"
 #include "PageByName.h"
@@ -163,10 +164,18 @@ void CNewTBWnd::ShowDetailWindow(int iKind) {
   if (f.m_hWndMDIClient) ::GetClientRect(f.m_hWndMDIClient, &mdi);
   if (mdi.Height() < 800) rc.top = 200, rc.bottom = 650;
   if (mdi.Width() < 1400) rc.left = 200, rc.right = 1100;
+  CMerch* merch = TcActiveMerch(f);
+  if (!merch) merch = TcDefaultMerch(f);
+  CRect screen = rc;
+  f.ClientToScreen(&screen);
+  // the window shows the merch in the list of the kind (0 ticks, 1 minute prices, 2 volume by price)
+  if (auto show = GetMonitorHooks().pfnShowMerchDetail; show && merch && show(iKind, merch, screen)) {
+    w->CenterWindow(&f);
+    return;
+  }
   w->MoveWindow(&rc);
   w->ShowWindow(SW_SHOW);
   w->CenterWindow(&f);
-  (void)iKind;  // the kind of list the window shows is the window's own
 }
 
 BOOL CNewTBWnd::OnGroupCommand(UINT nId, WPARAM, LPARAM) {

@@ -77,7 +77,7 @@ TEST_F(HotKeyMatch, OneDigitPutsTheZeroFilledCodeFirstAmongTheStockMarkets) {
   }
 }
 
-TEST_F(HotKeyMatch, ResultOrderExactMerchsThenCommandsThenMerchsByPlace) {
+TEST_F(HotKeyMatch, ResultOrderExactShortCutThenExactMerchsThenCommandsThenMerchsByPlace) {
   CArray<CHotKey, CHotKey&> src;
   // clang-format off
   const CHotKey keys[] = {
@@ -94,9 +94,9 @@ TEST_F(HotKeyMatch, ResultOrderExactMerchsThenCommandsThenMerchsByPlace) {
   for (CHotKey k : keys) src.Add(k);
   CKeyBoardDlg dlg(src, nullptr, 6);
   const std::vector<int> found = dlg.FindMatches(u"60");
-  // exact merchs (ascending show order), the exact command, the other
+  // the exact short cut, exact merchs (ascending show order), the other
   // command, then merchs by where "60" lies in the code, ties in scan order
-  const std::vector<CString> expected = {u"060", u"000060", u"60", u"608", u"600160", u"216000", u"216000", u"316000"};
+  const std::vector<CString> expected = {u"60", u"060", u"000060", u"608", u"600160", u"216000", u"216000", u"316000"};
   ASSERT_EQ(Keys(dlg, found), expected);
   // the two that tie on place, show order and code keep their scan order
   EXPECT_EQ(dlg.GetCandidates()[found[5]].m_iParam1, 0);

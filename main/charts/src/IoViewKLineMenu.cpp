@@ -11,6 +11,7 @@
 #include "NewMenu.h"
 #include "NodeSequence.h"
 #include "UtilTool.h"
+#include "ViewFrameHost.h"
 
 namespace {
 
@@ -116,6 +117,15 @@ bool CIoViewKLine::BuildRegionMenu(CNewMenu& Menu) {
              {0, nullptr}, {33505, u"矩形"}, {0, nullptr}, {33517, u"涨标记"}, {33518, u"跌标记"},
              {33519, u"文字注释"}, {0, nullptr}, {33526, u"删除全部"}}),
       u"IoViewKLine_3733_0", u"自画线");
+  // the page's layout: other content here, or this content and its window closed
+  if (!IsSplitLocked()) {
+    CMenu insert;
+    insert.CreatePopupMenu();
+    if (CViewFrameHost* h = CViewFrameHost::Get()) h->AppendViewTypeMenu(&insert, false);
+    Menu.AppendMenu(MF_SEPARATOR);
+    add(insert.Detach(), u"IoViewBase_1907_0", u"插入内容");
+    AppendItems(Menu, {{34013, u"关闭内容"}, {34012, u"关闭窗口"}});
+  }
   return true;
 }
 

@@ -536,6 +536,16 @@ bool CIoViewTick::BuildContextMenu(CNewMenu& Menu, CChartRegion* pRegion) {
     days.AppendMenu(MF_STRING | (d == m_iTickDays ? MF_CHECKED : 0u), UINT(46059 + d), s);
   }
   Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(days.Detach()), u"多日闪电图");
+  // the page's layout: other content here, or this content and its window closed
+  if (!IsSplitLocked()) {
+    CNewMenu insert;
+    insert.CreatePopupMenu();
+    if (CViewFrameHost* h = CViewFrameHost::Get()) h->AppendViewTypeMenu(&insert, false);
+    Menu.AppendMenu(MF_SEPARATOR);
+    Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(insert.Detach()), u"插入内容");
+    Menu.AppendMenu(MF_STRING, 34013, u"关闭内容");
+    Menu.AppendMenu(MF_STRING, 34012, u"关闭窗口");
+  }
   return true;
 }
 

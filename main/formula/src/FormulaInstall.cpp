@@ -19,6 +19,7 @@
 #include "DlgUserCycle.h"
 #include "FormulaHooks.h"
 #include "FormulaLib.h"
+#include "IndexParam.h"
 #include "IoViewKLine.h"
 #include "IoViewTrend.h"
 #include "FinanceData.h"
@@ -148,6 +149,30 @@ bool EditPhaseSort(T_PhaseSortParam& Out, const T_PhaseSortParam* pIn) {
   return CDlgPhaseSort::EditPhaseSortParam(Out, pIn) != 0;
 }
 
+// The frame's K-line indicator items (feature menu, keyboard spirit): the
+// K-line view's own indicator calls.
+struct CKLineIndicatorPort : CMainFrame::IKLineIndicatorPort {
+  std::vector<CString> GetIndicatorNames(CIoViewBase* pKLine) override {
+    std::vector<CString> names;
+    auto* k = dynamic_cast<CIoViewKLine*>(pKLine);
+    T_MerchNodeUserData* node = k ? k->GetMainNode() : nullptr;
+    if (node)
+      for (INT_PTR i = 0; i < node->aIndexs.GetSize(); ++i)
+        if (node->aIndexs[i]) names.push_back(node->aIndexs[i]->GetName());
+    return names;
+  }
+  void ChangeIndex(CIoViewBase* pKLine, const CString& StrOld, const CString& StrNew) override {
+    if (auto* k = dynamic_cast<CIoViewKLine*>(pKLine)) k->ChangeIndex(StrOld, StrNew, false, false, false);
+  }
+  void AddIndicator(CIoViewBase* pKLine, const CString& StrName) override {
+    if (auto* k = dynamic_cast<CIoViewKLine*>(pKLine)) k->AddIndex(StrName, false, false, 1);
+  }
+  void CycleKLinePeriod(CIoViewBase* pKLine) override {
+    if (pKLine) pKLine->CyclePeriod();
+  }
+};
+CKLineIndicatorPort g_KLineIndicatorPort;
+
 struct CFormulaInstaller {
   CFormulaInstaller() { InstallFormulaHooks(); }
 };
@@ -164,6 +189,7 @@ void InstallFormulaHooks() {
   hooks.pfnShowMainTimeSale = &CDlgMainTimeSale::ShowMainTimeSale;
   hooks.pfnEditPhaseSortParam = &EditPhaseSort;
   SetFormulaHooks(hooks);
+  CMainFrame::SetKLineIndicatorPort(&g_KLineIndicatorPort);
   CChartIndexDialogs::SetEditHandler(&EditChartFormula);
   CChartIndexDialogs::SetUserCycleHandler(&RunKLineUserCycleDialog);
   CChartIndexDialogs::SetRangeDialogHandler(&OpenRangeDialog);

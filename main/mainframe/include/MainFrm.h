@@ -411,6 +411,9 @@ class CMainFrame : public CNewMDIFrameWnd,
   CIoViewBase* GetKeySpiritTarget() override;
   void CloseViewOwnedWindows(CIoViewBase* pView) override {}
   void AppendViewTypeMenu(CMenu* pMenu, bool bSplitLocked) override;
+  void ShowViewContextMenu(CIoViewBase* pView) override;
+  // A K-line beside a view that reads one (the chip distribution), when its page has none.
+  void PlaceKLinePartner(CIoViewBase* pView);
   void OnViewMerchCommand(CIoViewBase* pView, UINT nId) override;
 
   // ---- the user-block observer and the server optimiser ----
@@ -918,6 +921,8 @@ class CMainFrame : public CNewMDIFrameWnd,
   // Trade programs.
   BOOL GetTradeProgramPath(CString& StrPath, BOOL bAsk);
   void ClearTradeProgramPath();
+  // The trade settings: the installed dialog, else the trade library's.
+  void RunTradeSettings();
   void StartTradeProgram();
   using TradeSettingDialog = std::function<void()>;
   void SetTradeSettingDialog(TradeSettingDialog f) { m_fnTradeSetting = std::move(f); }

@@ -73,6 +73,23 @@ const char16_t* PageOfCommand(UINT nId) {
 
 bool HasRight(CMainFrame& f, const char16_t* pszCode) { return f.HasFuncRight(CString(pszCode), false); }
 
+// The caption items that stand for a command of the frame's other menus.
+UINT CommandOfCaptionItem(UINT nId) {
+  switch (nId) {
+    case 2300: return 32921;  // 公式管理
+    case 2322: return 46029;  // 综合排名
+    case 2323: return 34811;  // 指标选股
+    case 2329: return 33528;  // 经纪监察
+    case 2409: return 46009;  // 投资日记
+    case 2410: return 46033;  // 信息地雷
+    case 2340: return 46912;  // 委托交易
+    case 2341: return 46913;  // 交易设置
+    case 2342: return 3000;   // 实盘交易
+    case 2343: return 3001;   // 模拟交易
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 // ---- the caption buttons ----
@@ -174,7 +191,16 @@ bool CMainFrame::RouteMenuCommand(UINT nId) {
     OnIndexMenu(nId);
     return true;
   }
+  if (const UINT command = CommandOfCaptionItem(nId)) {
+    PostMessage(WM_COMMAND, command, 0);
+    return true;
+  }
   switch (nId) {
+    case 2327: SendKLineCommand(46052); return true;  // the K-line's back test
+    case 2328:
+      // the time-and-sales view's export, on the chart page's view
+      if (ShowTimeSaleView()) RelayCommand(GetActiveIoView(), 46858);
+      return true;
     case 35106: OnToggleFeatureToolBar(); return true;
     case 2301:
     case 46904: ShowPhaseSort(nullptr); return true;
@@ -199,6 +225,7 @@ bool CMainFrame::RouteMenuCommand(UINT nId) {
       RecalcLayout();
       return true;
     case 2511: OnNewPage(); return true;
+    case 2512: OnOpenPage(); return true;
     case 2513: OnSavePage(); return true;
     case 2514: OnSavePageAs(); return true;
     case 2515: {
@@ -274,12 +301,7 @@ bool CMainFrame::RouteMenuCommand(UINT nId) {
     case 46912: StartTradeProgram(); return true;
     case 3000: OnTradePanelCommand(0); return true;
     case 3001: OnTradePanelCommand(1); return true;
-    case 46913:
-      if (m_fnTradeSetting)
-        m_fnTradeSetting();
-      else if (ITradePanelPort* port = GetTradePanelPort())
-        port->RunTradeSettings(*this);
-      return true;
+    case 46913: RunTradeSettings(); return true;
     case 46920: ToggleShortCutBar(); return true;
     case 46914:
     case 46073: return true;
@@ -543,11 +565,18 @@ void CMainFrame::SendKLineCommand(int iCommand) {
 
 BOOL CMainFrame::GetTradeProgramPath(CString& StrPath, BOOL bAsk) {
   if (bAsk || !CEtcXmlConfig::Instance().ReadEtcConfig(u"TBWnd", u"trade", nullptr, StrPath)) {
-    if (m_fnTradeSetting) m_fnTradeSetting();
+    RunTradeSettings();
     return FALSE;
   }
   std::error_code ec;
   return std::filesystem::is_regular_file(std::filesystem::path(MenuUtf8(StrPath)), ec) ? TRUE : FALSE;
+}
+
+void CMainFrame::RunTradeSettings() {
+  if (m_fnTradeSetting)
+    m_fnTradeSetting();
+  else if (ITradePanelPort* port = GetTradePanelPort())
+    port->RunTradeSettings(*this);
 }
 
 void CMainFrame::ClearTradeProgramPath() { CEtcXmlConfig::Instance().WriteEtcConfig(u"TBWnd", u"trade", nullptr); }

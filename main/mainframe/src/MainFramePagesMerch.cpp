@@ -65,6 +65,12 @@ BOOL CMainFrame::ShowIoViewOfCmd(int iViewCommand, int iPageCommand) {
     }
   }
   if (!view) view = FindNearestIoView(iViewCommand, nullptr, false, false, false, false, false);
+  if (!view && iPageCommand == 0) {
+    // no page holds it: a tab beside the chart page's time-and-sales view
+    CMPIChildFrame* f = GetActiveChildFrame();
+    CIoViewBase* beside = f ? FindIoViewByCmd(33355, f, false, false, -1) : nullptr;
+    if (beside) view = CreateIoView(iViewCommand, true, beside->GetOwnerManager());
+  }
   if (!view) return FALSE;
   if (merch) OnViewMerchChanged(view, merch, nullptr);
   view->ActivateIoView(CString());

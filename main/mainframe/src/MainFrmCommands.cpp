@@ -592,7 +592,7 @@ bool CMainFrame::IsActiveFrameGroupLocked() {
 // ShowTimeSaleView, ShowIoViewForCurrentMerch and ShowMerchByCode: MainFramePagesMerch.cpp;
 // OpenMarketReport and OpenBlockReport: MainFrameReports.cpp
 
-BOOL CMainFrame::SwitchChartPage(CWnd* pWnd) { return SwitchChartPageOf(dynamic_cast<CIoViewBase*>(pWnd)) != 0; }
+// SwitchChartPage: MainFrmPages.cpp
 void CMainFrame::SwitchKLinePeriod(int iCommand) {
   // the K-line view of the active page, else the one of the K-line page
   CIoViewBase* view = FindIoViewByCmd(33352, nullptr, false, false, -1);

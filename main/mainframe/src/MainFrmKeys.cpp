@@ -189,6 +189,10 @@ LRESULT CMainFrame::OnKeySpiritResult(CHotKey* pEntry, LPARAM) {
   delete pEntry;
   switch (static_cast<int>(entry.m_eHotKeyType)) {
     case 0: OnSelectMerch(entry.m_iParam1, entry.m_StrKey); break;
+    case 1:
+      // a short cut runs its hot-key action
+      if (const T_HotKeyAction* a = FindHotKeyActionByKey(entry.m_StrKey); a && a->m_pfnAction) a->m_pfnAction();
+      break;
     case 2: ShowBlockByName(entry.m_StrName, entry.m_iParam1); break;
     case 3: ShowIndicatorHotKey(entry); break;
     case 4: ShowBlockById(entry); break;
@@ -244,5 +248,8 @@ void CMainFrame::ShowIndicatorHotKey(const CHotKey& Entry) {
   CRect rc;
   view->GetClientRect(&rc);
   if (rc.Height() < 1) return;
-  if (view->GetIoViewMerch()) view->ActivateIoView(CString());
+  if (!view->GetIoViewMerch()) return;
+  // the indicator typed goes onto the chart
+  if (s_pIndicatorPort) s_pIndicatorPort->AddIndicator(view, Entry.m_StrKey);
+  view->ActivateIoView(CString());
 }

@@ -175,6 +175,19 @@ CMPIChildFrame* CMainFrame::CreatePageWithView(const CString& StrName, int iView
   return page;
 }
 
+BOOL CMainFrame::SwitchChartPage(CWnd* pWnd) {
+  // F5 (and 内容切换) toggles: the K-line page goes back to the trend page, the others on along the cycle
+  CIoViewBase* view = dynamic_cast<CIoViewBase*>(pWnd);
+  if (!view) view = GetActiveIoView();
+  CMerch* merch = MerchOf(view);
+  CMPIChildFrame* active = GetActiveChildFrame();
+  if (view && merch && active) {
+    const int page = CPageNavigator::ChartPageCommandOf(active->GetPgfName(), IsHongKong(merch));
+    if (page == 33352 || page == 33388) return ShowSysViewPage(page == 33352 ? 33351 : 33389, merch, TRUE) != nullptr;
+  }
+  return SwitchChartPageOf(view) != 0;
+}
+
 int CMainFrame::SwitchChartPageOf(CIoViewBase* pView) {
   if (!pView) pView = GetActiveIoView();
   CMerch* merch = MerchOf(pView);

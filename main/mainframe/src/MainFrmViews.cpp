@@ -441,7 +441,28 @@ void CMainFrame::OnViewCommand(UINT nCommandId) {
     ShowPhaseSort(nullptr);
     return;
   }
-  CreateIoView(static_cast<int>(nCommandId), true, nullptr);
+  CIoViewBase* view = CreateIoView(static_cast<int>(nCommandId), true, nullptr);
+  if (view && nCommandId == 33375) PlaceKLinePartner(view);
+}
+
+void CMainFrame::PlaceKLinePartner(CIoViewBase* pView) {
+  // the chip distribution reads the K-line of its group: a page without one gets one on its left
+  CMPIChildFrame* page = pView ? pView->GetParentChildFrame() : nullptr;
+  CQintorView* pane = pView ? pView->GetParentQintorView() : nullptr;
+  if (!page || !pane || page->IsLockSplit()) return;
+  if (CIoViewBase* k = FindIoViewByCmd(33352, page, false, false, -1); k && k->GetGroupId() == pView->GetGroupId()) return;
+  CArray<CQintorView*> panes;
+  GetQintorViews(panes);
+  std::set<CQintorView*> before(panes.GetData(), panes.GetData() + panes.GetSize());
+  if (!pane->SplitView(1, 0.6)) return;
+  GetQintorViews(panes);
+  for (INT_PTR i = 0; i < panes.GetSize(); ++i)
+    if (CQintorView* fresh = panes[i]; !before.count(fresh) && fresh->GetChildFrame() == page && fresh->IsEmpty()) {
+      fresh->GetManager().SetGroupId(pView->GetGroupId());
+      CreateIoView(33352, false, &fresh->GetManager());
+      break;
+    }
+  pView->ActivateIoView(CString());
 }
 
 // ---- the remembered page views ----

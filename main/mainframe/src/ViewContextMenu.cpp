@@ -1,5 +1,7 @@
 #include "ViewContextMenu.h"
 
+#include <set>
+
 #include "BlockConfig.h"
 #include "BlockManager.h"
 #include "FormulaHooks.h"
@@ -31,6 +33,21 @@ const int kSwitchableTypes[] = {33351, 33352, 33353, 33366, 33355, 33357, 33358,
 
 bool IsSwitchable(int id) {
   for (int t : kSwitchableTypes)
+    if (t == id) return true;
+  return false;
+}
+
+// The other views a page can hold, offered in the list's "其他" pop-up in the
+// registry's order (the arbitrage views come with their dialog, the phase
+// ranking with its parameters, the containers with their pages).
+// clang-format off
+const int kMoreTypes[] = {33354, 33356, 33365, 33369, 33371, 33372, 33378, 33381, 33386, 33387, 33395, 33396,
+                          33397, 33398, 33401, 33402, 33403, 33404, 33405, 33406, 33407, 33408, 33409, 33410,
+                          33411, 33413, 33415, 33416, 33418, 33420, 33422};
+// clang-format on
+
+bool IsMore(int id) {
+  for (int t : kMoreTypes)
     if (t == id) return true;
   return false;
 }
@@ -144,6 +161,15 @@ void AppendViewTypeMenu(CMenu* pMenu, bool bSplitLocked) {
       pMenu->AppendMenu(MF_STRING, row->m_nID, row->m_StrMenuText);
     }
   }
+  CMenu* more = NewPopup();
+  std::set<CString> shown;
+  for (int i = 0; i < GetIoViewTypeCount(); ++i)
+    if (const T_IoViewObject* row = GetIoViewTypeInfoAt(i); row && IsMore(row->m_nID)) {
+      // a name already listed gives way to the row's description
+      const bool repeated = !shown.insert(row->m_StrMenuText).second && !row->m_StrDescription.IsEmpty();
+      more->AppendMenu(MF_STRING, row->m_nID, repeated ? row->m_StrDescription : row->m_StrMenuText);
+    }
+  AppendPopup(pMenu, more, T(u"IoViewManager_114_0", u"其他"));
   if (pMenu->GetMenuItemCount() > 0 && (pMenu->GetMenuState(0, MF_BYPOSITION) & MF_SEPARATOR))
     pMenu->DeleteMenu(0, MF_BYPOSITION);
 }
@@ -335,6 +361,8 @@ int EnableRule(CIoViewBase* pView, UINT nId) {
 }
 
 }  // namespace viewmenu
+
+void CMainFrame::ShowViewContextMenu(CIoViewBase* pView) { viewmenu::ShowContextMenu(pView); }
 
 void CMainFrame::AppendViewTypeMenu(CMenu* pMenu, bool bSplitLocked) {
   viewmenu::AppendViewTypeMenu(pMenu, bSplitLocked);

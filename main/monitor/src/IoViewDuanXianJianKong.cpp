@@ -426,6 +426,16 @@ void CIoViewDuanXianJianKong::OnGridRClick(NMHDR*, LRESULT* pResult) {
   menu.AppendMenu(MF_STRING, 34007, u"字体缩小 CTRL+↓");
   menu.AppendMenu(MF_STRING, 32780, u"风格设置");
   menu.AppendMenu(MF_STRING, 32779, u"版面布局");
+  // the page's layout: other content here, or this content and its window closed
+  if (!IsSplitLocked()) {
+    CNewMenu insert;
+    insert.CreatePopupMenu();
+    if (CViewFrameHost* host = CViewFrameHost::Get()) host->AppendViewTypeMenu(&insert, false);
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(insert.Detach()), u"插入内容");
+    menu.AppendMenu(MF_STRING, 34013, u"关闭内容");
+    menu.AppendMenu(MF_STRING, 34012, u"关闭窗口");
+  }
   CPoint pt;
   GetCursorPos(&pt);
   CWnd* owner = AfxGetMainWnd();

@@ -375,6 +375,16 @@ void CIoViewMultiCycleKline::OnContextMenu(CWnd*, CPoint pt) {
   menu.CreatePopupMenu();
   menu.AppendODMenu(u"返回", MF_STRING, 34015);
   menu.AppendODMenu(u"选择商品", MF_STRING, 34004);
+  // the page's layout: other content here, or this content and its window closed
+  if (!IsSplitLocked()) {
+    CNewMenu insert;
+    insert.CreatePopupMenu();
+    if (CViewFrameHost* host = CViewFrameHost::Get()) host->AppendViewTypeMenu(&insert, false);
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(insert.Detach()), u"插入内容");
+    menu.AppendMenu(MF_STRING, 34013, u"关闭内容");
+    menu.AppendMenu(MF_STRING, 34012, u"关闭窗口");
+  }
   CViewFrameHost* h = CViewFrameHost::Get();
   CWnd* owner = h && h->GetMDIFrame() ? static_cast<CWnd*>(h->GetMDIFrame()) : this;
   CPoint cur;

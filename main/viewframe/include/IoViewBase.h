@@ -109,7 +109,9 @@ class CIoViewBase : public CControlBase, public CIoViewListner, public IIoViewBa
   virtual void RequestViewData() {}
   virtual bool ShowKeySpirit(const CRect& rcClient);
   virtual bool OnEnterCommand(int iFlag) { return false; }
-  virtual void ShowContextMenu() {}
+  // The view's right-click menu; by default the frame's view menu (with its
+  // "插入内容" list and the entries that close the content or the window).
+  virtual void ShowContextMenu();
   virtual CMerch* GetCurrentMerch() { return m_pMerchXml; }
   virtual bool HitTestMerch(CPoint pt) { return true; }
   virtual void SetStyleIndex(int iIndex) { m_iStyleIndex = iIndex; }

@@ -99,6 +99,8 @@ class CViewFrameHost {
   virtual void CloseViewOwnedWindows(CIoViewBase* pView) {}
   // Fills a view menu's "插入内容" list with the view types it can switch to.
   virtual void AppendViewTypeMenu(CMenu* pMenu, bool bSplitLocked) {}
+  // Shows the frame's default view menu for a view without its own, at the cursor.
+  virtual void ShowViewContextMenu(CIoViewBase* pView) {}
   // A view's merch and block commands (62000-63000, 46012-46020, 46074, 46075,
   // 35146-35149) for the view's selected merchs.
   virtual void OnViewMerchCommand(CIoViewBase* pView, UINT nId) {}

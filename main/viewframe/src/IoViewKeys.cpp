@@ -142,12 +142,17 @@ BOOL CIoViewBase::PreTranslateMessage(MSG* pMsg) {
       return TRUE;
     }
   } else if (pMsg->message == WM_RBUTTONDOWN) {
-    if (FilterKeyMessage(pMsg)) {
+    // a click on a window inside the view is that window's (a chart within a view holding charts)
+    if (pMsg->hwnd == m_hWnd && FilterKeyMessage(pMsg)) {
       ShowContextMenu();
       return TRUE;
     }
   }
   return CControlBase::PreTranslateMessage(pMsg);
+}
+
+void CIoViewBase::ShowContextMenu() {
+  if (CViewFrameHost* h = CViewFrameHost::Get()) h->ShowViewContextMenu(this);
 }
 
 void CIoViewBase::ChangeFontSize(bool bBigger) {

@@ -170,13 +170,13 @@ TEST_F(FrameToolBarAndKeys, TheFunctionKeysActOnTheChosenMerch) {
     EXPECT_TRUE(sales->IsWindowVisible());
   }
 
-  // F2: the volume-by-price table is looked for in the chart page (the
-  // shipped chart pages hold none, so the chart page is all that opens)
+  // F2: the volume-by-price table on the chart page (the shipped chart pages
+  // hold none: it opens as a tab beside the page's ticks)
   ASSERT_TRUE(m_pFrame->OpenDefaultPage());
   report = ChooseInReport(m_pMerch);
   EXPECT_TRUE(Key(report, VK_F2));
   EXPECT_EQ(ActivePage(), CString(u"K线分析"));
-  EXPECT_EQ(Find<CIoViewFenJiaBiao>(), nullptr);
+  EXPECT_NE(Find<CIoViewFenJiaBiao>(), nullptr);
 
   // F3: the composite index in the trend
   EXPECT_TRUE(Key(report, VK_F3));

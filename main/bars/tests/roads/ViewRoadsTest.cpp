@@ -1,0 +1,445 @@
+// The roads table (ViewRoads.h) against the running terminal: every view type
+// of the registry has a row; each row's menu path, insert list entry, typed
+// text, key or tool-bar button is there and ends in the row's command; and
+// the view rows' roads, taken in the frame, show a view of the row's type.
+#include <filesystem>
+#include <map>
+
+#include "BarsTestSupport.h"
+#include "FaceScheme.h"
+#include "FormulaLib.h"
+#include "FrameBars.h"
+#include "HotKeyActions.h"
+#include "IoViewTypes.h"
+#include "KeyBoardDlg.h"
+#include "MPIChildFrame.h"
+#include "MessageBoxFront.h"
+#include "NewTBWnd.h"
+#include "PathFactory.h"
+#include "PgfManager.h"
+#include "QuoteServer.h"
+#include "StringHelper.h"
+#include "SysConfig.h"
+#include "ViewContextMenu.h"
+#include "ViewRoads.h"
+
+using namespace barstest;
+using mftest::Pump;
+
+namespace {
+
+std::vector<CString> Split(const char16_t* pszPath) {
+  std::vector<CString> parts;
+  CString rest(pszPath ? pszPath : u"");
+  for (int at; (at = rest.Find(u'>')) >= 0; rest = rest.Mid(at + 1)) parts.push_back(rest.Left(at));
+  if (!rest.IsEmpty()) parts.push_back(rest);
+  return parts;
+}
+
+// The caption buttons' menu groups.
+int CaptionGroup(const CString& StrText) {
+  static const std::map<CString, int> kGroups = {
+      {u"行情", 1}, {u"特色功能", 2}, {u"资讯", 4}, {u"系统设置", 5}, {u"帮助", 6}};
+  auto it = kGroups.find(StrText);
+  return it == kGroups.end() ? 0 : it->second;
+}
+
+class ViewRoads : public BarsFrameTest {
+ protected:
+  void SetUp() override {
+    BarsFrameTest::SetUp();
+    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+    ApplyIoViewLanguage(true);  // the menu texts, as the program's start sets them
+    // the installation: its pages, configuration and formulas, as the program folder holds them
+    std::error_code ec;
+    // (into the folders by the names the program reads them by)
+    const std::pair<const char*, CString> folders[] = {{"workspace", CPathFactory::GetPublicWorkspacePath()},
+                                                       {"config", CPathFactory::GetPublicConfigPath()},
+                                                       {"image", CPathFactory::GetImagePath()}};
+    for (const auto& [shipped, read] : folders) {
+      const std::filesystem::path to = qtstr::ToUtf8(read);
+      std::filesystem::create_directories(to, ec);
+      std::filesystem::copy(qtest::ProgramDir() / shipped, to,
+                            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, ec);
+    }
+    const std::filesystem::path index = qtstr::ToUtf8(CPathFactory::GetSysIndexFileFullName());
+    std::filesystem::create_directories(index.parent_path(), ec);
+    std::filesystem::copy_file(qtest::ProgramDir() / "config" / "sys_index.xml", index,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    CSysConfig::Instance()->LoadToolBarConfig();
+    CSysConfig::Instance()->LoadOldToolBarItems();
+    ASSERT_EQ(CSysConfig::Instance()->LoadQuoteMenu(), 1);
+    ASSERT_EQ(CSysConfig::Instance()->LoadToolBarItems(CString()), 1);
+    CFormulaLib::DelInstance();
+    CFormulaLib::instance();
+    CPgfManager::DestroyInstance();
+    m_pQuotes =
+        std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange);
+    ASSERT_TRUE(m_pQuotes->Start());
+    ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
+    ASSERT_NE(m_pFrame->StartUserPages(m_pFrame->GetCenterManager()->GetUserName()), nullptr);
+    Pump();
+    m_pFrame->BuildKeySpiritEntries();
+    m_pFrame->BuildCaptionMenus();
+    // a screen-sized window: the tool bar shows all its buttons
+    m_pFrame->MoveWindow(0, 0, 1600, 1000);
+    Pump();
+  }
+  void TearDown() override {
+    BarsFrameTest::TearDown();
+    CPgfManager::DestroyInstance();
+    CFormulaLib::DelInstance();
+  }
+
+  // The command at the end of a caption path; 0 when an item is missing.
+  int CaptionCommand(const T_ViewRoad& Row) {
+    const std::vector<CString> parts = Split(Row.m_pszRoad);
+    int group = parts.empty() ? 0 : CaptionGroup(parts[0]);
+    int command = 0;
+    for (size_t i = 1; i < parts.size() && group; ++i) {
+      const std::vector<CMainFrame::T_MenuItem>* items = m_pFrame->GetMenuGroup(group);
+      command = 0;
+      for (size_t k = 0; items && k < items->size() && !command; ++k)
+        if ((*items)[k].m_StrSimple == parts[i]) command = (*items)[k].m_iCommandId;
+      if (!command) return 0;
+      group = i + 1 < parts.size() ? m_pFrame->GetSubMenuGroup(command) : group;
+    }
+    return command;
+  }
+  // The command at the end of an insert-list path; 0 when an item is missing.
+  static int InsertCommand(const T_ViewRoad& Row) {
+    CMenu menu;
+    menu.CreatePopupMenu();
+    viewmenu::AppendViewTypeMenu(&menu, false);
+    const std::vector<CString> parts = Split(Row.m_pszRoad);
+    CMenu* at = &menu;
+    int command = 0;
+    for (size_t i = 1; i < parts.size() && at; ++i) {
+      CMenu* next = nullptr;
+      command = 0;
+      for (int k = 0; k < static_cast<int>(at->GetMenuItemCount()); ++k) {
+        CString text;
+        at->GetMenuString(static_cast<UINT>(k), text, MF_BYPOSITION);
+        if (text != parts[i]) continue;
+        next = at->GetSubMenu(k);
+        command = next ? 0 : static_cast<int>(at->GetMenuItemID(k));
+        break;
+      }
+      at = next;
+    }
+    menu.DestroyMenu();
+    return command;
+  }
+  CIoViewBase* ViewOfTypeOnActivePage(int iViewType) {
+    const T_IoViewObject* row = FindIoViewTypeInfoById(iViewType);
+    CMPIChildFrame* f = m_pFrame->GetActiveChildFrame();
+    const CArray<CIoViewBase*>& views = m_pFrame->GetIoViews();
+    for (INT_PTR i = 0; row && f && i < views.GetSize(); ++i)
+      if (views[i] && views[i]->IsKindOf(row->m_pRuntimeClass) && views[i]->GetParentChildFrame() == f)
+        return views[i];
+    return nullptr;
+  }
+  CIoViewBase* FirstViewOnActivePage() {
+    CMPIChildFrame* f = m_pFrame->GetActiveChildFrame();
+    const CArray<CIoViewBase*>& views = m_pFrame->GetIoViews();
+    for (INT_PTR i = 0; f && i < views.GetSize(); ++i)
+      if (views[i] && views[i]->GetParentChildFrame() == f && views[i]->IsWindowVisible()) return views[i];
+    return nullptr;
+  }
+};
+
+TEST_F(ViewRoads, EveryViewTypeOfTheRegistryHasOneRow) {
+  std::map<int, int> rows;
+  for (const T_ViewRoad& r : kViewRoads)
+    if (r.m_iViewType) ++rows[r.m_iViewType];
+  for (int i = 0; i < GetIoViewTypeCount(); ++i) {
+    const T_IoViewObject* t = GetIoViewTypeInfoAt(i);
+    EXPECT_EQ(rows[t->m_nID], 1) << t->m_nID << " " << U8(t->m_StrSimpName);
+    rows.erase(t->m_nID);
+  }
+  EXPECT_TRUE(rows.empty()) << "rows of no registry type: " << rows.size();
+  for (const T_ViewRoad& r : kViewRoads)
+    if (const T_IoViewObject* t = r.m_iViewType ? FindIoViewTypeInfoById(r.m_iViewType) : nullptr)
+      EXPECT_EQ(t->m_StrXmlName, CString(r.m_pszWindow)) << r.m_iViewType;
+}
+
+TEST_F(ViewRoads, EachRoadIsThereAndEndsInItsCommand) {
+  const CSysConfig& config = *CSysConfig::Instance();
+  for (const T_ViewRoad& r : kViewRoads) {
+    SCOPED_TRACE(U8(r.m_pszName) + " " + (r.m_pszRoad ? U8(r.m_pszRoad) : std::string("-")));
+    switch (r.m_eKind) {
+      case ERKCaption: EXPECT_EQ(CaptionCommand(r), static_cast<int>(r.m_uCommand)); break;
+      case ERKInsert: EXPECT_EQ(InsertCommand(r), static_cast<int>(r.m_uCommand)); break;
+      case ERKSpirit: {
+        bool listed = false;
+        for (INT_PTR i = 0; i < m_pFrame->GetHotKeys().GetSize(); ++i)
+          listed = listed || m_pFrame->GetHotKeys()[i].m_StrKey == r.m_pszRoad;
+        EXPECT_TRUE(listed);
+        break;
+      }
+      case ERKKey: {
+        const CString key(r.m_pszRoad);
+        ASSERT_EQ(key[0], u'F');
+        const int vk = VK_F1 + _ttoi(key.Mid(1)) - 1;
+        EXPECT_NE(FindHotKeyActionByVirtualKey(vk), nullptr);
+        break;
+      }
+      case ERKToolBar: {
+        bool found = false;
+        for (const T_ToolBarItem& i : config.m_aToolBarItems)
+          found = found || (i.m_iId == static_cast<int>(r.m_uCommand) && i.m_StrSimpleName == r.m_pszRoad);
+        EXPECT_TRUE(found);
+        break;
+      }
+      case ERKContext: break;
+      case ERKNone: EXPECT_NE(r.m_pszNote, nullptr); break;
+    }
+  }
+}
+
+// Each view row without a dialog on its way, its road taken in the frame:
+// the from page opened, then the command the road's last step sends (a
+// caption item or a tool-bar button posts it to the frame or the bar, an
+// insert entry to the frame with the page's view active), or the key.
+TEST_F(ViewRoads, EachViewRoadShowsAViewOfItsType) {
+  CNewTBWnd* bar = CFrameBars::Get().GetMainToolBar();
+  ASSERT_NE(bar, nullptr);
+  int taken = 0;
+  for (const T_ViewRoad& r : kViewRoads) {
+    if (!r.m_iViewType || r.m_eKind == ERKNone || r.m_eKind == ERKSpirit) continue;
+    if (r.m_pszNote && r.m_iViewType != 33375 && r.m_iViewType != 33416) continue;  // a dialog on the way
+    if (!m_pFrame->IsViewTypeBuilt(r.m_iViewType)) {
+      ADD_FAILURE() << r.m_iViewType << " " << U8(r.m_pszName) << ": only a stand-in is built";
+      continue;
+    }
+    SCOPED_TRACE(std::to_string(r.m_iViewType) + " " + U8(r.m_pszName) + " " + U8(r.m_pszRoad));
+    if (r.m_pszFrom) {
+      ASSERT_NE(m_pFrame->OpenPage(r.m_pszFrom), nullptr);
+      Pump();
+    }
+    switch (r.m_eKind) {
+      case ERKCaption: m_pFrame->PostMessage(WM_COMMAND, r.m_uCommand, 0); break;
+      case ERKToolBar: bar->PostMessage(WM_COMMAND, r.m_uCommand, 0); break;
+      case ERKInsert:
+        if (CIoViewBase* first = FirstViewOnActivePage()) first->ActivateIoView(CString());
+        m_pFrame->PostMessage(WM_COMMAND, r.m_uCommand, 0);
+        break;
+      case ERKKey: {
+        const CString key(r.m_pszRoad);
+        MSG m{};
+        m.hwnd = m_pFrame->m_hWnd;
+        m.message = WM_KEYDOWN;
+        m.wParam = static_cast<WPARAM>(VK_F1 + _ttoi(key.Mid(1)) - 1);
+        m_pFrame->PreTranslateMessage(&m);
+        break;
+      }
+      default: break;
+    }
+    Pump();
+    EXPECT_NE(ViewOfTypeOnActivePage(r.m_iViewType), nullptr)
+        << "page " << U8(m_pFrame->GetActiveChildFrame() ? m_pFrame->GetActiveChildFrame()->GetPgfName() : CString());
+    ++taken;
+  }
+  EXPECT_GT(taken, 50);
+}
+
+}  // namespace
+
+namespace {
+
+// The ids of the menus the frame's menu loop shows; the loop ends at its first idle.
+struct T_MenusSeen {
+  WNDPROC old = nullptr;
+  std::vector<UINT> ids;
+};
+T_MenusSeen* g_pMenusSeen = nullptr;
+
+LRESULT CALLBACK WatchMenus(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_INITMENUPOPUP) {
+    HMENU menu = reinterpret_cast<HMENU>(w);
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) g_pMenusSeen->ids.push_back(GetMenuItemID(menu, i));
+  }
+  if (m == WM_ENTERIDLE && w == MSGF_MENU) {
+    EndMenu();
+    return 0;
+  }
+  return CallWindowProcW(g_pMenusSeen->old, h, m, w, l);
+}
+
+TEST_F(ViewRoads, TheChipDistributionInsertedOnTheTrendPageGetsAKLineAndAMenuToLeave) {
+  ASSERT_NE(m_pFrame->OpenPage(u"分时走势"), nullptr);
+  Pump();
+  ASSERT_EQ(ViewOfTypeOnActivePage(33352), nullptr);
+  FirstViewOnActivePage()->ActivateIoView(CString());
+  m_pFrame->PostMessage(WM_COMMAND, 33375, 0);
+  Pump();
+  CIoViewBase* chip = ViewOfTypeOnActivePage(33375);
+  ASSERT_NE(chip, nullptr);
+  CIoViewBase* kline = ViewOfTypeOnActivePage(33352);
+  ASSERT_NE(kline, nullptr);
+  EXPECT_EQ(kline->GetGroupId(), chip->GetGroupId());
+  EXPECT_NE(kline->GetParentQintorView(), chip->GetParentQintorView());
+
+  // a right click on it shows the frame's view menu: insert, close the content, close the window
+  T_MenusSeen seen;
+  g_pMenusSeen = &seen;
+  seen.old = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(m_pFrame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchMenus)));
+  CRect rc;
+  chip->GetClientRect(&rc);
+  MSG m{};
+  m.hwnd = chip->m_hWnd;
+  m.message = WM_RBUTTONDOWN;
+  m.wParam = MK_RBUTTON;
+  m.lParam = MAKELPARAM(rc.Width() / 2, rc.Height() / 2);
+  EXPECT_TRUE(AfxPreTranslateMessage(&m));
+  Pump();
+  SetWindowLongPtrW(m_pFrame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(seen.old));
+  g_pMenusSeen = nullptr;
+  for (UINT id : {34013u, 34012u, 34015u})
+    EXPECT_NE(std::find(seen.ids.begin(), seen.ids.end(), id), seen.ids.end()) << id;
+  // 关闭内容 takes it away
+  chip->ActivateIoView(CString());
+  m_pFrame->SendMessage(WM_COMMAND, 34013, 0);
+  Pump();
+  EXPECT_EQ(ViewOfTypeOnActivePage(33375), nullptr);
+}
+
+TEST_F(ViewRoads, FFiveTogglesTheTrendAndTheKLinePagesBothWays) {
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33351, u"600010", 1));
+  Pump();
+  auto f5 = [&] {
+    MSG m{};
+    m.hwnd = m_pFrame->GetActiveIoView() ? m_pFrame->GetActiveIoView()->m_hWnd : m_pFrame->m_hWnd;
+    m.message = WM_KEYDOWN;
+    m.wParam = VK_F5;
+    AfxPreTranslateMessage(&m);
+    Pump();
+    CMPIChildFrame* f = m_pFrame->GetActiveChildFrame();
+    return f ? f->GetPgfName() : CString();
+  };
+  ASSERT_EQ(m_pFrame->GetActiveChildFrame()->GetPgfName(), CString(u"分时走势"));
+  EXPECT_EQ(f5(), CString(u"K线分析"));
+  EXPECT_EQ(f5(), CString(u"分时走势"));
+  EXPECT_EQ(f5(), CString(u"K线分析"));
+}
+
+}  // namespace
+
+namespace {
+
+// The dialogs a road shows: a modal one is noted and cancelled at its first
+// idle (its owner hears of the idle), a page dialog through the frame's runner.
+struct T_DialogsSeen {
+  WNDPROC old = nullptr;
+  std::vector<std::string> types;
+};
+T_DialogsSeen* g_pDialogsSeen = nullptr;
+
+LRESULT CALLBACK WatchDialogs(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_ENTERIDLE && w == MSGF_DIALOGBOX && l) {
+    const HWND dlg = reinterpret_cast<HWND>(l);
+    if (CWnd* wnd = CWnd::FromHandlePermanent(dlg)) g_pDialogsSeen->types.push_back(typeid(*wnd).name());
+    ::EndDialog(dlg, IDCANCEL);
+    return 0;
+  }
+  return CallWindowProcW(g_pDialogsSeen->old, h, m, w, l);
+}
+
+// The same for a modal dialog without an owner, at its loop's first message.
+LRESULT CALLBACK FilterDialogs(int nCode, WPARAM w, LPARAM l) {
+  const auto* msg = reinterpret_cast<const MSG*>(l);
+  if (nCode == MSGF_DIALOGBOX && msg && msg->hwnd && g_pDialogsSeen)
+    if (const HWND dlg = ::GetAncestor(msg->hwnd, GA_ROOT); dlg && ::IsWindow(dlg)) {
+      if (CWnd* wnd = CWnd::FromHandlePermanent(dlg)) g_pDialogsSeen->types.push_back(typeid(*wnd).name());
+      ::EndDialog(dlg, IDCANCEL);
+    }
+  return ::CallNextHookEx(nullptr, nCode, w, l);
+}
+
+// And for a modal loop that tells no owner (a dialog made without a parent):
+// the thread's timer ends it from inside its loop.
+void CALLBACK EndModalLoops(HWND, UINT, UINT_PTR, DWORD) {
+  for (HWND h = ::GetWindow(::GetDesktopWindow(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+    if (CWnd* w = CWnd::FromHandlePermanent(h); w && (w->m_nFlags & WF_CONTINUEMODAL) && g_pDialogsSeen) {
+      g_pDialogsSeen->types.push_back(typeid(*w).name());
+      w->EndModalLoop(IDCANCEL);
+    }
+}
+
+bool ShownOfType(HWND hParent, const std::string& StrType) {
+  for (HWND h = ::GetWindow(hParent ? hParent : ::GetDesktopWindow(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    if (!::IsWindowVisible(h)) continue;
+    if (CWnd* w = CWnd::FromHandlePermanent(h); w && std::string(typeid(*w).name()).find(StrType) != std::string::npos)
+      return true;
+    if (ShownOfType(h, StrType)) return true;
+  }
+  return false;
+}
+
+// Each dialog row's road taken in the frame: the caption item's or tool-bar
+// button's command posted as the button does, or the typed text with Enter.
+TEST_F(ViewRoads, EachDialogRoadShowsItsDialog) {
+  CNewTBWnd* bar = CFrameBars::Get().GetMainToolBar();
+  ASSERT_NE(bar, nullptr);
+  T_DialogsSeen seen;
+  g_pDialogsSeen = &seen;
+  seen.old = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(m_pFrame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchDialogs)));
+  // a prompt on the way is answered (and noted)
+  SetMessageBoxFront([](const CString& text, const CString&, UINT, int) {
+    fprintf(stderr, "PROMPT %s\n", U8(text).c_str());
+    return IDCANCEL;
+  });
+  HHOOK filter = ::SetWindowsHookExW(WH_MSGFILTER, &FilterDialogs, nullptr, ::GetCurrentThreadId());
+  ASSERT_NE(filter, nullptr);
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 200, &EndModalLoops);
+  CMainFrame::SetDialogRunner([](CDialog& d) -> INT_PTR {
+    g_pDialogsSeen->types.push_back(typeid(d).name());
+    return IDCANCEL;
+  });
+  for (const T_ViewRoad& r : kViewRoads) {
+    if (r.m_iViewType || r.m_eKind == ERKNone) continue;
+    SCOPED_TRACE(U8(r.m_pszWindow) + " " + U8(r.m_pszRoad));
+    seen.types.clear();
+    if (r.m_pszFrom) {
+      // the page, and a click on its first view
+      ASSERT_NE(m_pFrame->OpenPage(r.m_pszFrom), nullptr);
+      Pump();
+      if (CIoViewBase* first = FirstViewOnActivePage()) first->ActivateIoView(CString());
+    }
+    Pump();
+    if (r.m_eKind == ERKCaption) m_pFrame->PostMessage(WM_COMMAND, r.m_uCommand, 0);
+    if (r.m_eKind == ERKToolBar) bar->PostMessage(WM_COMMAND, r.m_uCommand, 0);
+    if (r.m_eKind == ERKKey) {
+      MSG m{};
+      m.hwnd = m_pFrame->m_hWnd;
+      m.message = WM_KEYDOWN;
+      m.wParam = static_cast<WPARAM>(VK_F1 + _ttoi(CString(r.m_pszRoad).Mid(1)) - 1);
+      m_pFrame->PreTranslateMessage(&m);
+    }
+    if (r.m_eKind == ERKSpirit) {
+      m_pFrame->SetFocus();
+      const CString text(r.m_pszRoad);
+      for (int i = 0; i <= text.GetLength(); ++i) {
+        HWND to = m_pFrame->m_hWnd;
+        if (CWnd* dlg = m_pFrame->GetKeySpiritDlg()) to = static_cast<CKeyBoardDlg*>(dlg)->GetEdit().m_hWnd;
+        ::PostMessageW(to, WM_KEYDOWN, i < text.GetLength() ? static_cast<WPARAM>(text[i]) : VK_RETURN, 1);
+        Pump();
+      }
+    }
+    Pump();
+    const std::string type = U8(r.m_pszWindow);
+    const bool modal = std::any_of(seen.types.begin(), seen.types.end(),
+                                   [&](const std::string& t) { return t.find(type) != std::string::npos; });
+    EXPECT_TRUE(modal || ShownOfType(nullptr, type));
+  }
+  CMainFrame::SetDialogRunner(nullptr);
+  SetMessageBoxFront(nullptr);
+  ::UnhookWindowsHookEx(filter);
+  ::KillTimer(nullptr, timer);
+  SetWindowLongPtrW(m_pFrame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(seen.old));
+  g_pDialogsSeen = nullptr;
+}
+
+}  // namespace
