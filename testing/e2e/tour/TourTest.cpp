@@ -21,6 +21,7 @@
 #include "RealDisplay.h"
 #include "TempInstall.h"
 #include "TourTable.h"
+#include "ViewRoads.h"
 #include "WindowTree.h"
 
 namespace fs = std::filesystem;
@@ -121,6 +122,31 @@ qtest::RgbaImage InkMap(const qtest::RgbaImage& image) {
 
 bool HoldsData(const T_Ink& ink, E_TourShows shows) {
   return shows == E_TourShows::View ? ink.share >= 0.008 && ink.colours >= 2 : ink.share >= 0.005;
+}
+
+std::string Utf8(const char16_t* text) {
+  std::string out;
+  for (; text && *text; ++text) {
+    const char32_t c = *text;
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// The roads table's road to a view type, as a line says it ("" none).
+std::string TableRoad(int type) {
+  static const char* const kKinds[] = {"menu", "tool bar", "key", "spirit", "insert", "context menu", "none"};
+  for (const T_ViewRoad& road : kViewRoads)
+    if (road.m_iViewType == type && road.m_eKind >= 0 && road.m_eKind <= ERKNone)
+      return std::string(kKinds[road.m_eKind]) + " " + (road.m_pszRoad ? Utf8(road.m_pszRoad) : Utf8(road.m_pszNote)) +
+             (road.m_pszFrom ? " on " + Utf8(road.m_pszFrom) : "");
+  return "";
 }
 
 std::string Steps(const std::string& keys) {
@@ -345,6 +371,16 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
     }
   }
 
+  // and every road of the roads table: its view type, or its caption menu's command
+  for (const T_ViewRoad& road : kViewRoads) {
+    if (road.m_iViewType) {
+      EXPECT_TRUE(rowViews.count(road.m_iViewType)) << "the roads table's view " << road.m_iViewType << " has no row";
+    } else if (road.m_eKind == ERKCaption) {
+      EXPECT_TRUE(rowCommands.count(static_cast<int>(road.m_uCommand)))
+          << "the roads table's command " << road.m_uCommand << " has no row";
+    }
+  }
+
   std::ofstream lines(m_pictures / "tour.txt");
   int reached = 0, withData = 0;
   const auto began = std::chrono::steady_clock::now();
@@ -371,6 +407,7 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
     } else {
       road = "(none)";
       failed = "no road";
+      if (const std::string table = TableRoad(row.view); !table.empty()) failed += " taken (the roads table: " + table + ")";
       taken = false;
     }
     // what it shows, and where
