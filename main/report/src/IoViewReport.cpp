@@ -603,15 +603,15 @@ BOOL CIoViewReport::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message == WM_KEYDOWN) {
     const bool ctrl = ::GetKeyState(VK_CONTROL) < 0, shift = ::GetKeyState(VK_SHIFT) < 0;
     switch (pMsg->wParam) {
-      case VK_DELETE:
-        if (ctrl) {
-          T_BlockDesc* d = GetCurrentTabBlock();
-          if (d && d->m_eType == T_BlockDesc::EBTUser) {
-            DeleteSelectedFromUserBlock(CString());
-            return TRUE;
-          }
+      case VK_DELETE: {
+        // in a user block Delete removes the selected merchs, never the view
+        T_BlockDesc* d = GetCurrentTabBlock();
+        if (d && d->m_eType == T_BlockDesc::EBTUser) {
+          DeleteSelectedFromUserBlock(CString());
+          return TRUE;
         }
         break;
+      }
       case VK_UP:
       case VK_DOWN:
         if (shift) {
