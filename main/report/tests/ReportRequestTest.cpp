@@ -298,3 +298,112 @@ TEST_F(ReportRequest, AfterPagingNoRowShowsTheFiguresOfAnotherMerch) {
 }
 
 }  // namespace
+
+// A click of the mouse on a figure's header asks the server for the list in
+// that order and marks the header.
+TEST_F(ReportRequest, AMouseClickOnAFigureHeaderSortsTheWholeListByTheServer) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CIoViewReport* r = OpenMarket0(server);
+  ASSERT_NE(r, nullptr);
+  r->m_iForceGrid = -1;  // the grid the mouse is over
+  CGridCtrl& g = r->GetGrid();
+  const int col = ColumnOf(r, 6);  // 最新
+  ASSERT_GE(col, 0);
+  CRect rc;
+  ASSERT_TRUE(g.GetCellRect(0, col, &rc));
+  const int before = server.RequestCount(150);
+  const LPARAM at = MAKELPARAM(rc.CenterPoint().x, rc.CenterPoint().y);
+  g.PostMessage(WM_MOUSEMOVE, 0, at);
+  g.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  g.PostMessage(WM_LBUTTONUP, 0, at);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        return server.RequestCount(150) > before;
+      },
+      kWait));
+  const T_Page p = ParsePage(server.RequestsOf(150).back());
+  EXPECT_EQ(p.sort, 3);
+  EXPECT_EQ(p.desc, 1);
+  const auto ranked = server.Market().Ranked(0, 3, true);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        return Text(g, 1, ColumnOf(r, 1)) == qtstr::FromUtf8(ranked[0]->code);
+      },
+      kWait));
+  EXPECT_EQ(g.GetSortColumn(), col);
+  EXPECT_FALSE(g.GetSortAscending());
+}
+
+// Page_Down shows the next page from its first row; Home the first page.
+TEST_F(ReportRequest, PageDownShowsTheNextPageAndHomeTheFirst) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CIoViewReport* r = OpenMarket0(server);
+  ASSERT_NE(r, nullptr);
+  CGridCtrl& g = r->GetGrid();
+  CMarket* m = Market(0);
+  const int code = ColumnOf(r, 1);
+  const int first = r->m_aTabInfos[r->m_iCurTab].m_iFirstRow;
+  const int shown = r->m_iMaxGridVisibleRow;
+  ASSERT_EQ(first, 0);
+  ASSERT_GT(shown, 3);
+  ASSERT_GT(m->m_MerchsPtr.GetSize(), 3 * shown);
+  g.SetFocus();
+  auto press = [&](UINT vk) {
+    g.PostMessage(WM_KEYDOWN, vk, 0);
+    g.PostMessage(WM_KEYUP, vk, 0);
+    Pump();
+  };
+  press(VK_NEXT);
+  const T_TabInfo& t = r->m_aTabInfos[r->m_iCurTab];
+  EXPECT_EQ(t.m_iFirstRow, shown);
+  EXPECT_EQ(g.GetTopLeftNonFixedCell().row, 1);
+  EXPECT_EQ(Text(g, 1, code), m->m_MerchsPtr[shown]->m_StrMerchCode);
+  EXPECT_EQ(g.GetFocusCell().row, 1);
+  press(VK_NEXT);
+  EXPECT_EQ(r->m_aTabInfos[r->m_iCurTab].m_iFirstRow, 2 * shown);
+  EXPECT_EQ(g.GetTopLeftNonFixedCell().row, 1);
+  press(VK_HOME);
+  EXPECT_EQ(r->m_aTabInfos[r->m_iCurTab].m_iFirstRow, 0);
+  EXPECT_EQ(Text(g, 1, code), m->m_MerchsPtr[0]->m_StrMerchCode);
+  EXPECT_EQ(g.GetFocusCell().row, 1);
+  // End: the last page on its last row
+  press(VK_END);
+  const int last = g.GetRowCount() - 1;
+  EXPECT_EQ(Text(g, last, code), m->m_MerchsPtr[m->m_MerchsPtr.GetSize() - 1]->m_StrMerchCode);
+  EXPECT_EQ(g.GetFocusCell().row, last);
+}
+
+// At every height the page holds the rows shown whole and Page_Down goes on
+// from the row after the last one shown.
+TEST_F(ReportRequest, AtEveryHeightThePageHoldsTheRowsShownAndPageDownGoesOnAfterThem) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  LogIn(server);
+  CMarket* m = Market(0);
+  ASSERT_NE(m, nullptr);
+  for (int h : {360, 420, 533, 700}) {
+    SCOPED_TRACE(h);
+    CIoViewReport* r = MakeReport(700, h);
+    ASSERT_NE(r, nullptr);
+    r->m_iForceGrid = 0;
+    ASSERT_TRUE(ShowMarket(r, 0));
+    Pump();
+    CGridCtrl& g = r->GetGrid();
+    CRect rc;
+    g.GetClientRect(&rc);
+    int used = 0;
+    for (int i = 0; i < g.GetRowCount(); ++i) used += g.GetRowHeight(i);
+    EXPECT_LE(used, rc.Height());
+    const int shown = g.GetRowCount() - g.GetFixedRowCount();
+    EXPECT_EQ(shown, r->m_iMaxGridVisibleRow);
+    g.SetFocus();
+    g.PostMessage(WM_KEYDOWN, VK_NEXT, 0);
+    Pump();
+    EXPECT_EQ(Text(g, 1, ColumnOf(r, 1)), m->m_MerchsPtr[shown]->m_StrMerchCode);
+    EXPECT_EQ(g.GetTopLeftNonFixedCell().row, 1);
+  }
+}
