@@ -407,3 +407,46 @@ TEST_F(ReportRequest, AtEveryHeightThePageHoldsTheRowsShownAndPageDownGoesOnAfte
     EXPECT_EQ(g.GetTopLeftNonFixedCell().row, 1);
   }
 }
+
+// The report as the installed page holds it: a mouse click on a figure's
+// header marks it and orders the list by it, highest first.
+TEST_F(ReportRequest, TheInstalledPagesReportSortsByAFigureHeaderClicked) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  LogIn(server);
+  CIoViewReport* r =
+      MakeReport(900, 600, "<IoView IoViewType=\"IoViewReport\" SHOWTAB=\"1\" ISREADCURTAB=\"1\" CURTAB=\"0\" />");
+  ASSERT_NE(r, nullptr);
+  Pump();
+  ASSERT_EQ(r->m_iCurTab, 0);
+  CGridCtrl& g = r->GetGrid();
+  ASSERT_GT(g.GetRowCount(), 5);
+  const int col = ColumnOf(r, 6);  // 最新
+  ASSERT_GE(col, 0);
+  CRect rc;
+  ASSERT_TRUE(g.GetCellRect(0, col, &rc));
+  const LPARAM at = MAKELPARAM(rc.CenterPoint().x, rc.CenterPoint().y);
+  g.PostMessage(WM_MOUSEMOVE, 0, at);
+  g.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  g.PostMessage(WM_LBUTTONUP, 0, at);
+  auto price = [&](int row) {
+    const CString t = CGridCellSymbol::ShownText(Text(g, row, col), 0, nullptr);
+    return t == u"-" || t.IsEmpty() ? -1.0 : std::stod(qtstr::ToUtf8(t));
+  };
+  const bool sorted = calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        qtclock::Advance(500);
+        Pump(5);
+        if (g.GetSortColumn() != col || g.GetRowCount() < 3) return false;
+        // the rows shown have their prices; those below wait for theirs
+        const CCellRange shown = g.GetVisibleNonFixedCellRange();
+        if (!shown.IsValid() || price(1) < 0) return false;
+        for (int row = 2; row <= shown.GetMaxRow(); ++row)
+          if (price(row) < 0 || price(row) > price(row - 1)) return false;
+        return true;
+      },
+      kWait);
+  std::string shown;
+  for (int row = 1; row < g.GetRowCount(); ++row) shown += std::to_string(price(row)) + " ";
+  EXPECT_TRUE(sorted) << "sort column " << g.GetSortColumn() << " col " << col << ": " << shown;
+}
