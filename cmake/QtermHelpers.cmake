@@ -252,7 +252,7 @@ endfunction()
 # longest first, so that no long program starts last while the other cores
 # have nothing left to run.
 set(QTERM_TEST_SECONDS
-  e2e_tests 100 term_hkviews_tests 90 term_charts_tests 49 term_excel_tests 43 term_report_tests 43
+  e2e_tour_tests 600 e2e_tests 100 term_hkviews_tests 90 term_charts_tests 49 term_excel_tests 43 term_report_tests 43
   term_ticks_tests 36 term_web_tests 31 term_rank_tests 30 term_panels_tests 29
   term_bars_tests 28 term_alarm_tests 28 term_mainframe_tests 27 term_monitor_tests 26
   term_trading_tests 25 term_derivatives_tests 22 calchub_tests 22 term_selection_tests 20

@@ -1,10 +1,12 @@
 // The keyboard spirit's search over 30,000 hot keys as the user types a code
 // letter by letter (a fresh spirit per word, so the first letters fill its
 // cache), beside one plain IsMatchEx pass over every entry per letter ("ratio"
-// is the spirit's cost over that baseline, measured in the same run).
+// is the spirit's cost over that baseline, measured in the same run); and one
+// whole first keystroke at two sizes.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "BenchTiming.h"
@@ -19,21 +21,24 @@ const bool g_offscreen = [] {
   return true;
 }();
 
+CArray<CHotKey, CHotKey&>* MakeEntries(int count) {
+  auto* l = new CArray<CHotKey, CHotKey&>;
+  l->SetSize(0, count);
+  const char16_t* const initials[] = {u"PFYH", u"DFCF", u"ZGPA", u"XYYH", u"SHJC", u"GLDQ"};
+  for (int i = 0; i < count; ++i) {
+    CHotKey k;
+    k.m_eHotKeyType = i % 50 == 0 ? EHKTShortCut : EHKTMerch;
+    k.m_StrKey.Format(u"%06d", (i * 7919) % 1000000);
+    k.m_StrName.Format(u"松禾%d", i);
+    k.m_StrPinyin = initials[i % 6];
+    k.m_iParam1 = i % 3 == 0 ? 0 : 1000;
+    l->Add(k);
+  }
+  return l;
+}
+
 const CArray<CHotKey, CHotKey&>& Entries() {
-  static CArray<CHotKey, CHotKey&>* list = [] {
-    auto* l = new CArray<CHotKey, CHotKey&>;
-    const char16_t* const initials[] = {u"PFYH", u"DFCF", u"ZGPA", u"XYYH", u"SHJC", u"GLDQ"};
-    for (int i = 0; i < kEntries; ++i) {
-      CHotKey k;
-      k.m_eHotKeyType = i % 50 == 0 ? EHKTShortCut : EHKTMerch;
-      k.m_StrKey.Format(u"%06d", (i * 7919) % 1000000);
-      k.m_StrName.Format(u"松禾%d", i);
-      k.m_StrPinyin = initials[i % 6];
-      k.m_iParam1 = i % 3 == 0 ? 0 : 1000;
-      l->Add(k);
-    }
-    return l;
-  }();
+  static CArray<CHotKey, CHotKey&>* list = MakeEntries(kEntries);
   return *list;
 }
 
@@ -75,5 +80,28 @@ void BM_SpiritTyping(benchmark::State& state) {
       benchmark::Counter(22.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SpiritTyping)->Unit(benchmark::kMillisecond);
+
+// One whole first keystroke: the spirit built over every hot key, its window
+// made, one letter searched and its rows filled, then closed. Sizes: about the
+// market's hot keys and ten times as many.
+void BM_FirstKeystroke(benchmark::State& state) {
+  static std::map<int, CArray<CHotKey, CHotKey&>*> sources;
+  const int count = static_cast<int>(state.range(0));
+  if (!sources.count(count)) sources[count] = MakeEntries(count);
+  const CArray<CHotKey, CHotKey&>& source = *sources[count];
+  for (auto _ : state) {
+    auto* dlg = new CKeyBoardDlg(source, nullptr, 6);
+    if (!dlg->Create(CKeyBoardDlg::kTemplateId, nullptr)) {
+      delete dlg;
+      state.SkipWithError("the spirit's window was not made");
+      break;
+    }
+    dlg->SetSearchText(u"6");
+    benchmark::DoNotOptimize(dlg->GetList().GetCount());
+    dlg->DestroyWindow();  // deletes itself
+  }
+  state.counters["hot_keys"] = count;
+}
+BENCHMARK(BM_FirstKeystroke)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <ctime>
 #include <tuple>
@@ -871,23 +872,52 @@ std::vector<SimBar> QuoteMarket::MinuteBars(size_t merch, uint32_t time, uint32_
   std::vector<SimBar> bars;
   for (const SimBar& day : days) {
     Rng rng{Hash(0x4D49, merch, day.time)};
-    double price = day.open;
+    // a walk from the day's open, bent to end at its close and kept within its low and high,
+    // which its highest and lowest minutes reach
+    std::vector<double> path{day.open};
+    const size_t first = bars.size();
     for (const SimSession& s : mk.sessions) {
       // a night session opens on the evening before its day
       const uint32_t open = s.close > s.open ? day.time + s.open : day.time + s.open - kDay;
       for (uint32_t t = open; t < day.time + s.close; t += 60) {
         SimBar b;
         b.time = t;
-        b.open = RoundTo(price, mk.tick);
-        price = price * (1.0 + (rng.Unit() - 0.5) * 0.004);
-        b.close = RoundTo(price, mk.tick);
-        b.high = std::max(b.open, b.close);
-        b.low = std::min(b.open, b.close);
+        path.push_back(path.back() * (1.0 + (rng.Unit() - 0.5) * 0.004));
         b.volume = static_cast<float>((m.lotSize ? m.lotSize : 100) * (1 + rng.Below(100)));
-        b.avg = RoundTo((b.high + b.low) / 2.0, mk.tick);
-        b.amount = std::round(b.volume * b.avg);
         bars.push_back(b);
       }
+    }
+    // the walk's rises and falls about the line from open to close are stretched so that
+    // its highest point meets the high and its lowest the low
+    const size_t n = path.size() - 1;
+    std::vector<double> line(n + 1);
+    const double p0 = path[0], pn = path[n];
+    double up = std::numeric_limits<double>::max(), down = up;
+    for (size_t i = 0; i <= n; ++i) {
+      const double f = static_cast<double>(i) / static_cast<double>(n ? n : 1);
+      line[i] = day.open + (day.close - day.open) * f;
+      path[i] -= p0 + (pn - p0) * f;  // the walk less its own line
+      if (path[i] > 0) up = std::min(up, (day.high - line[i]) / path[i]);
+      if (path[i] < 0) down = std::min(down, (day.low - line[i]) / path[i]);
+    }
+    for (size_t i = 0; i <= n; ++i)
+      path[i] = std::clamp(line[i] + path[i] * (path[i] > 0 ? up : down), static_cast<double>(day.low),
+                           static_cast<double>(day.high));
+    size_t top = first, bottom = first;
+    for (size_t i = 0; i < n; ++i) {
+      SimBar& b = bars[first + i];
+      b.open = RoundTo(path[i], mk.tick);
+      b.close = RoundTo(path[i + 1], mk.tick);
+      b.high = std::max(b.open, b.close);
+      b.low = std::min(b.open, b.close);
+      if (b.high > bars[top].high) top = first + i;
+      if (b.low < bars[bottom].low) bottom = first + i;
+    }
+    if (n) bars[top].high = day.high, bars[bottom].low = day.low;
+    for (size_t i = first; i < bars.size(); ++i) {
+      SimBar& b = bars[i];
+      b.avg = RoundTo((b.high + b.low) / 2.0, mk.tick);
+      b.amount = std::round(b.volume * b.avg);
     }
   }
   {
@@ -1400,6 +1430,27 @@ SimFinance QuoteMarket::Finance(size_t merch) const {
         f.slots[slot] = static_cast<float>(1e8 + static_cast<double>(v % 50000) * 1e6);
       else
         f.slots[slot] = static_cast<float>(v % 10000) / 100.f;
+    }
+    // 61-64 from the day bars before today: the 10- and 50-day averages of the close, the
+    // 10-day relative strength (rises over all moves, %) and oscillator (close less its 10-day average)
+    const std::vector<SimBar> days = DayBars(merch, today_ - 1, 51);
+    auto average = [&](size_t n) {
+      n = std::min(n, days.size());
+      double sum = 0;
+      for (size_t i = days.size() - n; i < days.size(); ++i) sum += days[i].close;
+      return n ? static_cast<float>(sum / static_cast<double>(n)) : 0.f;
+    };
+    if (!days.empty()) {
+      f.slots[61] = average(10);
+      f.slots[62] = average(50);
+      double up = 0, moves = 0;
+      for (size_t i = days.size() > 10 ? days.size() - 10 : 1; i < days.size(); ++i) {
+        const double d = static_cast<double>(days[i].close) - days[i - 1].close;
+        up += std::max(d, 0.0);
+        moves += std::fabs(d);
+      }
+      f.slots[63] = moves > 0 ? static_cast<float>(100.0 * up / moves) : 50.f;
+      f.slots[64] = days.back().close - f.slots[61];
     }
   }
   return f;

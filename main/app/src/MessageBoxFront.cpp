@@ -5,12 +5,16 @@
 #include "Wnd.h"
 
 namespace {
-// owned by the active window, else the main window, as the class library's
-// boxes are: it stays above the frame and the frame takes no clicks meanwhile
+// the window that asked a box naming its owner
+thread_local HWND t_hAskedOwner = nullptr;
+// owned by the window that asked, else the active window, else the main
+// window's last active one, as the class library's boxes are: it stays above
+// them and they take no clicks meanwhile
 int LayerBox(const CString& text, const CString& caption, UINT type, int) {
   HWND owner = nullptr;
-  CWnd::GetSafeOwner(nullptr, &owner);
+  if (CWnd* safe = CWnd::GetSafeOwner(nullptr, nullptr)) owner = safe->GetSafeHwnd();
   if (HWND active = GetActiveWindow()) owner = active;
+  if (t_hAskedOwner && ::IsWindow(t_hAskedOwner)) owner = ::GetAncestor(t_hAskedOwner, GA_ROOT);
   return MessageBoxW(owner, text.GetString(), caption.GetString(), type);
 }
 PFN_MessageBoxFront g_pfnShow = LayerBox;
@@ -28,8 +32,12 @@ int LgMessageBox(const CString& StrText, const CString& StrCaption, UINT uType) 
   return Show(LgConvertTS(StrText), LgConvertTS(StrCaption), uType, Language());
 }
 
-int LgMessageBoxOwner(HWND, const CString& StrText, const CString& StrCaption, UINT uType) {
-  return LgMessageBox(StrText, StrCaption, uType);
+int LgMessageBoxOwner(HWND hOwner, const CString& StrText, const CString& StrCaption, UINT uType) {
+  const HWND before = t_hAskedOwner;
+  t_hAskedOwner = hOwner;
+  const int r = LgMessageBox(StrText, StrCaption, uType);
+  t_hAskedOwner = before;
+  return r;
 }
 
 int LgPromptBox(const CString& StrText, UINT uType) {

@@ -26,6 +26,18 @@ bool KbdAllDigits(const CString& s) {
 
 CMainFrame* KbdFrame() { return CMainFrame::GetInstance(); }
 
+// Copies the entries of one kind (-1: all) in one allocation: adding one by one
+// grows the array in fixed steps, a copy of everything per step.
+void KbdTakeKind(const CArray<CHotKey, CHotKey&>& source, int iKind, CArray<CHotKey, CHotKey&>& out) {
+  auto wanted = [&](const CHotKey& k) { return iKind < 0 || static_cast<int>(k.m_eHotKeyType) == iKind; };
+  INT_PTR count = 0;
+  for (INT_PTR i = 0; i < source.GetSize(); ++i) count += wanted(source[i]) ? 1 : 0;
+  out.SetSize(count);
+  INT_PTR at = 0;
+  for (INT_PTR i = 0; i < source.GetSize(); ++i)
+    if (wanted(source[i])) out[at++] = source[i];
+}
+
 }  // namespace
 
 bool T_HotKeyMatch::operator<(const T_HotKeyMatch& o) const {
@@ -50,11 +62,7 @@ END_MESSAGE_MAP()
 CKeyBoardDlg::CKeyBoardDlg(const CArray<CHotKey, CHotKey&>& aSource, CWnd* pParent, int iKind)
     : CDialogEx(kTemplateId, pParent) {
   if (iKind < 0) return;
-  for (INT_PTR i = 0; i < aSource.GetSize(); ++i)
-    if (iKind >= 6 || static_cast<int>(aSource[i].m_eHotKeyType) == iKind) {
-      CHotKey k = aSource[i];
-      m_aCandidates.Add(k);
-    }
+  KbdTakeKind(aSource, iKind >= 6 ? -1 : iKind, m_aCandidates);
 }
 
 CKeyBoardDlg::CKeyBoardDlg(int iKind, CWnd* pParent) : CDialogEx(kTemplateId, pParent) {
@@ -62,11 +70,7 @@ CKeyBoardDlg::CKeyBoardDlg(int iKind, CWnd* pParent) : CDialogEx(kTemplateId, pP
   if (!frame || !GetAppDocument()) return;
   const CArray<CHotKey, CHotKey&>& source = frame->GetHotKeys();
   const bool all = iKind < 0 || iKind > 5;
-  for (INT_PTR i = 0; i < source.GetSize(); ++i)
-    if (all || static_cast<int>(source[i].m_eHotKeyType) == iKind) {
-      CHotKey k = source[i];
-      m_aCandidates.Add(k);
-    }
+  KbdTakeKind(source, all ? -1 : iKind, m_aCandidates);
 }
 
 CKeyBoardDlg::~CKeyBoardDlg() { Unregister(); }
@@ -111,7 +115,18 @@ BOOL CKeyBoardDlg::OnInitDialog() {
     }
     m_Edit.SetFocus();
   }
-  if (m_List.m_hWnd) m_List.SendMessage(LB_SETITEMHEIGHT, 0, 18);
+  if (m_List.m_hWnd) {
+    // rows tall enough for the CJK glyphs of the list's font, with room above and below
+    int height = 20;
+    CClientDC dc(&m_List);
+    CFont* font = m_List.GetFont();
+    CFont* old = font ? dc.SelectObject(font) : nullptr;
+    TEXTMETRIC tm{};
+    if (dc.GetTextMetrics(&tm)) height = std::max(height, static_cast<int>(tm.tmHeight + tm.tmExternalLeading) + 8);
+    if (old) dc.SelectObject(old);
+    m_List.SendMessage(LB_SETITEMHEIGHT, 0, height);
+    m_List.SetSelectionBand(RGB(58, 64, 96));
+  }
   CUiNotifyCenter::GetInistance().Register(this);
   return TRUE;
 }
@@ -241,8 +256,13 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText) {
   std::vector<int> front;  // other exact non-merchs, latest first
   std::vector<int> back;   // other non-merchs, in scan order
   std::vector<std::pair<CHotKey, int>> exactMerchs;
-  std::set<T_HotKeyMatch> others;
-  int seq = 1;
+  // other merchs by place of the match, then as T_HotKeyMatch orders them (ties in scan order)
+  struct T_Other {
+    int pos;
+    const CHotKey* key;
+    int index;
+  };
+  std::vector<T_Other> others;
   for (int index : *scan) {
     if (index < 0 || index >= m_aCandidates.GetSize()) continue;
     const CHotKey& entry = m_aCandidates[index];
@@ -262,26 +282,24 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText) {
       exactMerchs.emplace_back(entry, index);
       continue;
     }
-    T_HotKeyMatch m;
-    m.m_bAllDigits = digits ? 1 : 0;
-    m.m_HotKey = entry;
-    m.m_iIndex = index;
     // the initials are searched upper-cased, as the match itself does
     CString where = digits ? entry.m_StrKey : entry.m_StrPinyin;
     where.MakeUpper();
     const int pos = where.Find(text);
-    m.m_iPos = pos < 0 ? 100000 : pos;
-    if (others.count(m)) m.m_iSeq = seq++;
-    while (others.count(m)) m.m_iSeq = seq++;
-    others.insert(m);
+    others.push_back({pos < 0 ? 100000 : pos, &entry, index});
   }
+  std::stable_sort(others.begin(), others.end(), [](const T_Other& a, const T_Other& b) {
+    if (a.pos != b.pos) return a.pos < b.pos;
+    if (a.key->m_iShowId != b.key->m_iShowId) return a.key->m_iShowId < b.key->m_iShowId;
+    return a.key->CompareNoCase(*b.key) < 0;
+  });
   std::stable_sort(exactMerchs.begin(), exactMerchs.end(),
                    [](const auto& a, const auto& b) { return CompShowId(a.first, b.first); });
   for (const auto& e : exactMerchs) result.insert(result.begin(), e.second);
   result.insert(result.begin(), shortCuts.begin(), shortCuts.end());
   result.insert(result.end(), front.begin(), front.end());
   result.insert(result.end(), back.begin(), back.end());
-  for (const T_HotKeyMatch& m : others) result.push_back(m.m_iIndex);
+  for (const T_Other& m : others) result.push_back(m.index);
   if (text.GetLength() <= 2) m_cache[KbdKey(text)] = result;
   return result;
 }

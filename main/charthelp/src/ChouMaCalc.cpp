@@ -13,13 +13,13 @@ void ApplyBar(const CKLine& bar, const T_ChouMaCalcParam& p, float fCapital, flo
   t *= p.m_fDecay;
   if (t <= 0.f) t = 0.0001f;
   if (t >= 1.f) t = 0.999f;
-  // with every price equal there is no range to lay the volume on (the slot
-  // index would be 0/0)
-  if (!(fStep > 0.f)) return;
   const int slots = int(p.m_uiSlots);
-  int f = int((bar.m_fPriceHigh - fLowest) / fStep);
-  const int g = std::max(0, int((bar.m_fPriceLow - fLowest) / fStep));
-  if (p.m_iType == 0) f = std::min(f, slots - 1);
+  // with every price equal the whole volume lies in the first slot
+  const bool flat = !(fStep > 0.f);
+  int f = flat ? 0 : int((bar.m_fPriceHigh - fLowest) / fStep);
+  const int g = flat ? 0 : std::clamp(int((bar.m_fPriceLow - fLowest) / fStep), 0, slots - 1);
+  // the highest price falls on index slots: it belongs to the top slot
+  f = std::min(f, slots - 1);
   if (f < g || !(bar.m_fVolume / float(f - g + 1) > 0.f)) return;
   const float keep = 1.f - t;
   for (T_ChouMaPriceSlot& s : total) s.m_fAmount *= keep;

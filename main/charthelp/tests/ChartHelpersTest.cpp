@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <string>
 #include <fstream>
 #include <numeric>
 #include <sstream>
@@ -363,11 +364,6 @@ TEST(ChouMa, FixedRatesDecayAndFlatPrices) {
   const float cap = bars[0].m_fVolume + bars[1].m_fVolume + bars[2].m_fVolume;
   const float t1 = bars[1].m_fVolume / cap, t2 = bars[2].m_fVolume / cap;
   EXPECT_NEAR(Sum(r[0]), (bars[0].m_fVolume * (1 - t1) + bars[1].m_fVolume) * (1 - t2) + bars[2].m_fVolume, 0.5f);
-  // every price equal: no slot to lay the volume on, no stock
-  for (CKLine& k : bars) k.m_fPriceHigh = k.m_fPriceLow = 10.f;
-  ASSERT_EQ(CalcChouMaFenBu(bars.data(), 3, 1e5f, {1}, &q, r), 1);
-  EXPECT_EQ(Sum(r[0]), 0.f);
-  EXPECT_EQ(r[0][599].m_fPrice, 10.f);
   // a bar within one slot puts its whole volume there
   std::vector<CKLine> one = Bars(2);
   one[0].m_fPriceLow = 10.f, one[0].m_fPriceHigh = 12.f;
@@ -380,6 +376,43 @@ TEST(ChouMa, FixedRatesDecayAndFlatPrices) {
     EXPECT_EQ(filled, 1) << type;
     EXPECT_NEAR(Sum(r[1]), one[1].m_fVolume, 0.01f);
   }
+}
+
+TEST(ChouMa, EveryBarIsHeldWholeAtItsPrices) {
+  // series whose stock is known: the volume held after the turnover, and the
+  // price range it lies in
+  struct Case {
+    const char* name;
+    std::vector<std::pair<float, float>> lowHigh;  // per bar, volume 685 each
+    float held;                                    // with capital 1e9 (turnover ~0)
+    float lo, hi;
+  };
+  const Case cases[] = {
+      {"one bar over the whole range", {{10.f, 11.f}}, 685.f, 10.f, 11.f},
+      {"the top bar reaches the highest price", {{10.f, 10.5f}, {10.5f, 11.f}}, 1370.f, 10.f, 11.f},
+      {"a suspension: every price equal", {{10.f, 10.f}, {10.f, 10.f}, {10.f, 10.f}}, 2055.f, 10.f, 10.f},
+      {"a limit-locked run", {{8.88f, 8.88f}, {8.88f, 8.88f}}, 1370.f, 8.88f, 8.88f},
+      {"locked at the highest price", {{10.f, 11.f}, {11.f, 11.f}}, 1370.f, 10.f, 11.f},
+  };
+  for (const Case& c : cases)
+    for (int type : {0, 1}) {
+      SCOPED_TRACE(std::string(c.name) + (type ? " triangular" : " uniform"));
+      std::vector<CKLine> bars = Bars(int(c.lowHigh.size()));
+      for (size_t i = 0; i < bars.size(); ++i) {
+        bars[i].m_fPriceLow = c.lowHigh[i].first, bars[i].m_fPriceHigh = c.lowHigh[i].second;
+        bars[i].m_fVolume = 685.f;
+      }
+      T_ChouMaCalcParam p{type, 1.f, 0.f, 400};
+      T_ChouMaResult r;
+      ASSERT_EQ(CalcChouMaFenBu(bars.data(), int(bars.size()), 1e9f, {}, &p, r), 1);
+      ASSERT_EQ(r[0].size(), 400u);
+      EXPECT_NEAR(Sum(r[0]), c.held, 0.01f);
+      for (const T_ChouMaPriceSlot& s : r[0])
+        if (s.m_fAmount > 0.f) {
+          EXPECT_GE(s.m_fPrice, c.lo - 1e-4f);
+          EXPECT_LE(s.m_fPrice, c.hi + 1e-4f);
+        }
+    }
 }
 
 TEST(GraphPainters, BandsDrawTheirPartsAndNothingWithoutData) {

@@ -671,6 +671,9 @@ class CIoViewChart : public CIoViewBase,
   bool DispatchBarsDown(CPoint pt);
   bool DispatchBarsUp(CPoint pt);
   void HoverBars(CPoint pt);
+  // Paints now when the regions marked something to draw (a mouse action's
+  // cross, drawing or rectangle).
+  void PaintMarkedRegions();
   void LeaveBars();
   bool IsInertKLineId(int iId) const;
   CMerch* MerchListStep(CMerch* pFrom, bool bPrevious);

@@ -339,6 +339,8 @@ void CIoViewChart::UpdateIndexValuesAtCursor() {
   CPoint pt;
   ::GetCursorPos(&pt);
   if (m_hWnd) ScreenToClient(&pt);
+  // the titles follow the cross, wherever the mouse is
+  if (m_pRegionMain && m_pRegionMain->IsActiveCross()) pt = m_pRegionMain->GetPtCross();
   if (m_pRegionMain) m_pRegionMain->DrawIndexValueByMouseMove(pt.x, pt.y, false);
   for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i)
     if (m_SubRegions[i].m_pSubRegionMain)

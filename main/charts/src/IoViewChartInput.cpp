@@ -150,6 +150,7 @@ void CIoViewChart::OnLButtonDown(UINT nFlags, CPoint pt) {
   bool bHit = false;
   if (!(GetChartKind() == ECKTick && m_pRegionMain)) bHit = DispatchBarsDown(pt);
   if (!bHit && m_pRegionMain) m_pRegionMain->LButtonDown(nFlags, pt);
+  PaintMarkedRegions();
 }
 
 void CIoViewChart::OnLButtonUp(UINT nFlags, CPoint pt) {
@@ -158,6 +159,7 @@ void CIoViewChart::OnLButtonUp(UINT nFlags, CPoint pt) {
   bool bHit = false;
   if (!(GetChartKind() == ECKTick && m_pRegionMain)) bHit = DispatchBarsUp(pt);
   if (!bHit && m_pRegionMain) m_pRegionMain->LButtonUp(nFlags, pt);
+  PaintMarkedRegions();
 }
 
 void CIoViewChart::OnLButtonDblClk(UINT nFlags, CPoint pt) {
@@ -249,8 +251,20 @@ void CIoViewChart::OnMouseMove(UINT nFlags, CPoint pt) {
   if (m_pRegionMain && m_pRegionMain->GetSelfDrawValue() != CHART_SELFDRAW_NONE)
     ::SetCursor(::LoadCursorW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(447)));
   if (m_pRegionMain) m_pRegionMain->GetRoot()->MouseMove(nFlags, pt);
+  PaintMarkedRegions();
   if (GetChartKind() == ECKTick) return;
   HoverBars(pt);
+}
+
+void CIoViewChart::PaintMarkedRegions() {
+  if (!m_hWnd || !m_pRegionMain) return;
+  CArray<CRegion*> all;
+  m_pRegionMain->GetRoot()->GetAllRegions(all);
+  for (CRegion* r : all)
+    if (r && r->GetDrawFlag() != 0) {
+      RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+      return;
+    }
 }
 
 void CIoViewChart::OnMouseLeave() {
@@ -274,6 +288,7 @@ void CIoViewChart::OnMouseLeave() {
     if (m_pRegionMain) SetDataWindowClipRect(CRect(0, 0, 0, 0));
   }
   if (m_pRegionMain) m_pRegionMain->MouseMove(0, CPoint(-1, -1));
+  PaintMarkedRegions();
   if (GetChartKind() != ECKTick) LeaveBars();
 }
 

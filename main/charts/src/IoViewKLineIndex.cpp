@@ -411,16 +411,16 @@ bool CIoViewKLine::ToggleMainOverlayIndex(const CString& StrName) {
 }
 
 int CIoViewKLine::AddSubRegionWithDefaultIndex() {
-  if (!AddSubRegion(false, true)) return 0;
+  // the indicator is found first: a refusal leaves no empty region behind
   T_MerchNodeUserData* p = GetMainNode();
-  if (!p || !m_pMerchXml || GetSubRegionCount() == 0) return 0;
-  const int last = GetSubRegionCount() - 1;
-  m_iPickSubRegion = last;
   CFormulaLib* lib = CFormulaLib::instance();
-  if (!lib) return 0;
+  if (!p || !m_pMerchXml || !lib) return 0;
   m_aAllowNames.RemoveAll();
   lib->GetAllowNames(NodeIntervalToFlag(p->m_eTimeIntervalCompare) | kSubFormula, m_aAllowNames, StockTypeOfView());
   if (m_aAllowNames.GetSize() == 0) return 0;
+  if (!AddSubRegion(false, true) || GetSubRegionCount() == 0) return 0;
+  const int last = GetSubRegionCount() - 1;
+  m_iPickSubRegion = last;
   const CString firstAllowed = m_aAllowNames[0];
   CStringArray used;
   for (INT_PTR i = 0; i < p->aIndexs.GetSize(); ++i)

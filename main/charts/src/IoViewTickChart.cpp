@@ -648,7 +648,7 @@ void CIoViewTick::CalcMainYAxis(CArray<CAxisDivide>& aDivides) {
     dep->AxisYToPriceY(v, price);
     CString left, right;
     Float2StringLimitMaxLength(left, price, dec, width, 1);
-    Float2StringLimitMaxLength(right, std::fabs((v - base) * 100.f), 2, width, 1);
+    Float2StringLimitMaxLength(right, (v - base) * 100.f, 2, width, 1);
     const COLORREF c = GetIoViewColor(k < middle ? ESCFall : k == middle ? ESCKeep : ESCRise);
     CAxisDivide d = Divide(y, 1, k == middle ? 2 : 1, left, DT_SINGLELINE | DT_VCENTER | DT_RIGHT, c);
     d.m_DivideText2.m_StrText = right + u"%";

@@ -282,8 +282,7 @@ void CIoViewTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
       pNode->m_TrendTradingDayInfo.RecalcPrice(pMerch);
       pNode->m_TrendTradingDayInfo.RecalcHold(pMerch);
     }
-    const CString StrName = CUtilTool::GetInistance().GetMerchNameUseLanguage(*pMerch);
-    if (m_pRegionMain) m_pRegionMain->SetTitle(StrName);
+    if (m_pRegionMain) m_pRegionMain->SetTitle(CString());  // the price line names the merch
     m_aTrendDays.RemoveAll();
     if (pNode->m_TrendTradingDayInfo.IsInit()) m_aTrendDays.Add(pNode->m_TrendTradingDayInfo.m_MarketIOCTime);
     if (m_pLastLabelCell)
@@ -581,7 +580,8 @@ void CIoViewTrend::SetSessionMode(bool bOn) {
 
 void CIoViewTrend::UpdateTrendTitle() {
   if (!m_pRegionMain || !m_pMerchXml) return;
-  const CString StrName = CUtilTool::GetInistance().GetMerchNameUseLanguage(*m_pMerchXml);
+  // the price line's own title names the merch: the region's says what is shown
+  const CString StrName;
   CGmtTime open, close;
   CString StrTitle;
   if (m_iSessionMode && GetCurrentSessionRange(open, close)) {
@@ -592,6 +592,7 @@ void CIoViewTrend::UpdateTrendTitle() {
   } else {
     StrTitle = StrName;
   }
+  StrTitle.TrimLeft();
   m_pRegionMain->SetTitle(StrTitle);
 }
 

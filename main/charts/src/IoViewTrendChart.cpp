@@ -414,7 +414,6 @@ void CIoViewTrend::CalcMainYAxis(CDC* pDC, CArray<CAxisDivide>& aDivides) {
       dep->GetAxisBaseY(axisBase);
       CString pct;
       Float2StringLimitMaxLength(pct, (v - axisBase) * 100.f, 2, width, 1, 1, 0, 1);
-      if (pct.Left(1) == u"-") pct.Delete(0);
       d.m_DivideText2.m_StrText = pct;
       d.m_DivideText1.m_uiTextAlign = 38;
       d.m_DivideText2.m_uiTextAlign = 36;
@@ -566,8 +565,9 @@ bool CIoViewTrend::FillMinuteSeries(T_MerchNodeUserData* pNode, const CGmtTime& 
   const CRealtimePrice* q = pNode->m_pMerchNode ? pNode->m_pMerchNode->m_pRealtimePrice : nullptr;
   CKLine preset;
   preset.m_TimeCurrent = own.m_TimeOpen.m_time;
+  // before the first bar: the day's open, or the first bar's when no quote has it
   preset.m_fPriceOpen = preset.m_fPriceClose = preset.m_fPriceAvg = preset.m_fPriceHigh = preset.m_fPriceLow =
-      q ? q->m_fPriceOpen : 0.f;
+      q && q->m_fPriceOpen > 0.f ? q->m_fPriceOpen : pKLines[0].m_fPriceOpen;
   preset.m_fHold = pNode->m_TrendTradingDayInfo.GetPrevHold() > 0.f ? pNode->m_TrendTradingDayInfo.GetPrevHold()
                                                                     : pKLines[0].m_fHold;
   const bool several = m_aTrendDays.GetSize() > 1;
@@ -584,8 +584,9 @@ bool CIoViewTrend::FillMinuteSeries(T_MerchNodeUserData* pNode, const CGmtTime& 
     } else if (filled > 0) {
       const CKLine& prev = shown[filled - 1];
       if (blankAfterDay) {
+        // flat at the close before it: no zero price enters the value range
         bar = CKLine();
-        bar.m_fPriceClose = prev.m_fPriceClose;
+        bar.m_fPriceOpen = bar.m_fPriceHigh = bar.m_fPriceLow = bar.m_fPriceClose = prev.m_fPriceClose;
         bar.m_fPriceAvg = prev.m_fPriceAvg;
       } else {
         bar = prev;

@@ -7,6 +7,7 @@
 #include <tinyxml.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "ChartAttributes.h"
@@ -414,6 +415,51 @@ TEST_F(ChartBars, PictureOfTheKLineViewWithItsBars) {
   const auto shot = BarsPictureDir() / ("kline_bars_" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, shot.u16string().c_str()));
   EXPECT_TRUE(qtest::MatchesGolden(shot, "term_charts/kline_bars", {16, 4000}));
+}
+
+// 调整指标参数 shows its labels and fields over the tab control made first.
+TEST_F(ChartBars, TheIndicatorParametersDialogShowsItsFieldsOverItsTabs) {
+  CFormulaLib* lib = CFormulaLib::instance();
+  CFormularContent* ma = lib->GetFomular(u"MA");
+  ASSERT_NE(ma, nullptr);
+  CFormularContent* shown = lib->AllocContent(0, u"MA");
+  ASSERT_NE(shown, nullptr);
+  {
+    CIndexParamsDialog dlg(ma, shown);
+    ASSERT_TRUE(dlg.Create(IDD_INDEX_PARAMS, nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    dlg.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    chtest::Pump();
+    const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+    std::filesystem::create_directories(dir);
+    auto shot = [&](const char* name) {
+      const auto f = dir / (std::string(name) + "_" + std::to_string(::getpid()) + ".png");
+      qtest::RgbaImage img;
+      EXPECT_TRUE(QtSaveWindowImage(dlg.m_hWnd, f.u16string().c_str()));
+      EXPECT_TRUE(qtest::ReadPng(f, &img));
+      return img;
+    };
+    const qtest::RgbaImage with = shot("index_params");
+    // the first field: its pixels are its own (hidden, the picture there changes)
+    CWnd* field = dlg.GetDlgItem(static_cast<int>(CIndexParamsDialog::kControls[0][0]));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->IsWindowVisible());
+    CRect r;
+    field->GetWindowRect(&r);
+    CRect top;
+    dlg.GetWindowRect(&top);
+    r.OffsetRect(-top.left, -top.top);
+    field->ShowWindow(SW_HIDE);
+    dlg.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    chtest::Pump();
+    const qtest::RgbaImage without = shot("index_params_no_field");
+    int differ = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) differ += std::memcmp(with.At(x, y), without.At(x, y), 3) != 0;
+    EXPECT_GT(differ, r.Width() * r.Height() / 10) << r.left << "," << r.top << " " << r.Width() << "x" << r.Height();
+    dlg.DestroyWindow();
+  }
+  lib->RemoveAlloc(0, shown);
 }
 
 }  // namespace

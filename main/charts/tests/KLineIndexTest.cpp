@@ -4,7 +4,9 @@
 // the title buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "ChartRegion.h"
 #include "FormulaLib.h"
@@ -23,6 +25,7 @@
 #include "ChartDrawer.h"
 #include "ChartCurve.h"
 #include "FaceScheme.h"
+#include "WeightData.h"
 
 namespace klinetest {
 
@@ -135,6 +138,35 @@ TEST_F(KLineIndexTest, NewSubRegionsTakeMacdThenKdjThenTheFirstFreeNameAndPaint)
   // deleting by name takes it from every region
   k->DeleteIndexByName(u"KDJ");
   EXPECT_FALSE(k->IsIndexShown(u"KDJ"));
+}
+
+// "增加副图" with nothing to show leaves no blank region behind.
+TEST_F(KLineIndexTest, ARefusedNewSubRegionLeavesNoEmptyRegion) {
+  ASSERT_TRUE(StartServer(peers::QuoteMarket::Layout::Exchange));
+  CTestKLine* k = MakeKLine(900, 600);
+  ASSERT_NE(k, nullptr);
+  const int before = k->GetSubRegionCount();
+  // no merch yet: no indicator can be picked
+  EXPECT_EQ(k->AddSubRegionWithDefaultIndex(), 0);
+  EXPECT_EQ(k->GetSubRegionCount(), before);
+  // with a merch whose period allows no sub-region indicator
+  CMerch* m = Merch(1, "600002");
+  ASSERT_NE(m, nullptr);
+  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  CStringArray allowed;
+  CFormulaLib* lib = CFormulaLib::instance();
+  const DWORD flag = NodeIntervalToFlag(k->GetMainNode()->m_eTimeIntervalCompare);
+  lib->GetAllowNames(flag | 0x200000, allowed, 2);
+  ASSERT_GT(allowed.GetSize(), 0);
+  std::vector<std::pair<CFormularContent*, DWORD>> saved;
+  for (INT_PTR i = 0; i < allowed.GetSize(); ++i)
+    if (CFormularContent* f = lib->GetFomular(allowed[i])) saved.emplace_back(f, f->m_dwFlag), f->m_dwFlag &= ~flag;
+  const int shown = k->GetSubRegionCount();
+  EXPECT_EQ(k->AddSubRegionWithDefaultIndex(), 0);
+  EXPECT_EQ(k->GetSubRegionCount(), shown);
+  for (auto& [f, d] : saved) f->m_dwFlag = d;
+  EXPECT_EQ(k->AddSubRegionWithDefaultIndex(), 1);
+  EXPECT_EQ(k->GetSubRegionCount(), shown + 1);
 }
 
 TEST_F(KLineIndexTest, FollowingTheMerchSwitchesToTheIndexOrToTheStock) {
@@ -517,6 +549,123 @@ TEST_F(KLineIndexTest, ACurveDraggedIntoAnotherRegionTakesItsIndicatorAlong) {
   k->OnCurveDropped(kdj, nullptr);
   EXPECT_EQ(k->CountIndexes(u"KDJ", nullptr, true), 0);
   EXPECT_EQ(k->CountIndexes(u"RSI", second, false), 1);
+}
+
+}  // namespace klinetest
+
+namespace klinetest {
+
+namespace {
+
+// The closes of the base bars folded by hand into groups by a key of the bar's
+// China time; a group closes at its last bar.
+template <class Key>
+std::vector<float> FoldCloses(const CArray<CKLine>& aBars, Key key) {
+  std::vector<float> out;
+  int64_t last = INT64_MIN;
+  for (INT_PTR i = 0; i < aBars.GetSize(); ++i) {
+    const int64_t k = key(aBars[i].m_TimeCurrent.GetTime() + 8 * 3600);
+    if (out.empty() || k != last) out.push_back(aBars[i].m_fPriceClose);
+    else out.back() = aBars[i].m_fPriceClose;
+    last = k;
+  }
+  return out;
+}
+
+// The values of an indicator's line over the shown window.
+std::vector<float> LineValues(T_MerchNodeUserData* p, const char16_t* name, int iLine) {
+  std::vector<float> v;
+  for (INT_PTR i = 0; i < p->aIndexs.GetSize(); ++i) {
+    T_IndexParam* x = p->aIndexs[i];
+    if (!x || x->GetName() != name || iLine >= x->aIndexLines.GetSize()) continue;
+    const CArray<CNodeData>& n = x->aIndexLines[iLine]->m_pNodes->GetNodes();
+    for (INT_PTR k = 0; k < n.GetSize(); ++k) v.push_back(n[k].m_fClose);
+  }
+  return v;
+}
+
+}  // namespace
+
+// MA5 on the main chart is the mean of the last five candles shown, whatever the
+// period and the price adjustment: the shown series folded by hand from the base bars.
+TEST_F(KLineIndexTest, IndicatorsFollowTheShownPeriodAndAdjustment) {
+  CTestKLine* k = ViewOn(1, "600003");
+  ASSERT_NE(k, nullptr);
+  if (!k->IsIndexShown(u"MA")) k->ChangeMainChartIndex(u"MA");
+  ASSERT_TRUE(k->IsIndexShown(u"MA"));
+  T_MerchNodeUserData* p = k->GetMainNode();
+  CMerch* m = p->m_pMerchNode;
+  const int64_t day = 86400;
+  auto week = [&](int64_t t) { return (t / day + 3) / 7; };  // weeks from Monday
+  struct Case {
+    const char* name;
+    int period;   // the period command's place
+    int weight;   // the adjustment: 0 forward, 1 backward, 2 none
+    std::function<int64_t(int64_t)> key;  // none: the candles shown are the fold
+  };
+  const Case cases[] = {
+      {"day", 1, 2, [&](int64_t t) { return t / day; }},
+      {"week", 8, 2, week},
+      {"15 minutes", 3, 2, nullptr},
+      {"user 10 minutes", 6, 2, nullptr},
+      {"forward adjustment", 1, 0, [&](int64_t t) { return t / day; }},
+      {"backward adjustment", 1, 1, [&](int64_t t) { return t / day; }},
+  };
+  k->SetUserCycle(6, 10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (static_cast<int>(p->m_eTimeIntervalCompare) != c.period) k->ChangeInterval(c.period);
+    ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          Pump(5);
+          return p->m_aKLinesFull.GetSize() >= 60 && p->m_aKLinesCompare.GetSize() >= 10 &&
+                 LineValues(p, u"MA", 0).size() > 5;
+        },
+        20000));
+    std::vector<float> closes;
+    if (c.key) {
+      closes = FoldCloses(p->m_aKLinesFull, c.key);
+    } else {
+      ASSERT_LT(p->m_aKLinesCompare.GetSize(), p->m_aKLinesFull.GetSize());
+      for (INT_PTR i = 0; i < p->m_aKLinesCompare.GetSize(); ++i) closes.push_back(p->m_aKLinesCompare[i].m_fPriceClose);
+    }
+    if (c.weight != 2) {
+      // an ex-rights day three bars from the end: one bonus share for ten
+      const INT_PTR n = p->m_aKLinesFull.GetSize();
+      CWeightData w;
+      w.m_Time = p->m_aKLinesFull[n - 3].m_TimeCurrent;
+      w.m_fBonusShares = 10000.f;
+      m->m_aWeightDatas.RemoveAll();
+      m->m_aWeightDatas.Add(w);
+      SetWeightMode(c.weight);
+      ASSERT_TRUE(k->UpdateMainMerchKLine(p, true));
+      for (size_t i = 0; i < closes.size(); ++i) {
+        const bool before = i + 3 < closes.size();
+        if (c.weight == 0 && before) closes[i] = closes[i] * 10.f / 11.f;
+        if (c.weight == 1 && !before) closes[i] = closes[i] * 11.f / 10.f;
+      }
+    }
+    ASSERT_EQ(closes.size(), size_t(p->m_aKLinesCompare.GetSize()));
+    const std::vector<float> ma5 = LineValues(p, u"MA", 0);
+    const int first = p->m_iShowPosInFullList, count = p->m_iShowCountInFullList;
+    ASSERT_EQ(ma5.size(), size_t(count));
+    ASSERT_GE(first + count, 10);
+    for (int j : {count - 1, count - 2, count - 4, std::max(0, 4 - first)}) {
+      const int at = first + j;
+      const float want = (closes[at] + closes[at - 1] + closes[at - 2] + closes[at - 3] + closes[at - 4]) / 5.f;
+      EXPECT_NEAR(ma5[j], want, 0.006f) << "bar " << at;
+      // the candle shown there is the hand fold's
+      EXPECT_NEAR(p->m_aKLinesShow[j].m_fPriceClose, closes[at], 0.006f) << "bar " << at;
+    }
+    k->RedrawAll();
+    k->UpdateWindow();
+    Pump();
+    std::string file = std::string("kline_") + c.name;
+    std::replace(file.begin(), file.end(), ' ', '_');
+    EXPECT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, (KLinePictureDir() / (file + ".png")).u16string().c_str()));
+    m->m_aWeightDatas.RemoveAll();
+    SetWeightMode(2);
+  }
 }
 
 }  // namespace klinetest

@@ -554,6 +554,121 @@ TEST_F(KLineTest, PicturesOfTheEmptyViewAndOfTheCrossWithItsDataWindow) {
   EXPECT_TRUE(qtest::MatchesGolden(shot, "term_charts/kline_cross", {16, 1500}));
 }
 
+// The mouse as a user moves it: a click puts the cross down, a move carries
+// it; the window shows its lines at once and every region's title follows it.
+TEST_F(KLineTest, TheCrossByMouseIsPaintedWhereTheMouseIsAndTheTitlesFollowIt) {
+  ASSERT_TRUE(StartServer());
+  CTestKLine* k = MakeKLine();
+  ASSERT_NE(k, nullptr);
+  CMerch* m = Stock(10);
+  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  k->RequestViewData();
+  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  if (k->GetSubRegionCount() == 0) ASSERT_EQ(k->AddSubRegionWithDefaultIndex(), 1);
+  k->RedrawAll();
+  k->UpdateWindow();
+  Pump();
+  auto shot = [&](const char* name) {
+    const auto file = KLinePictureDir() / (std::string(name) + "_" + std::to_string(::getpid()) + ".png");
+    qtest::RgbaImage img;
+    EXPECT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, file.u16string().c_str()));
+    EXPECT_TRUE(qtest::ReadPng(file, &img));
+    return img;
+  };
+  auto mouse = [&](UINT msg, WPARAM keys, CPoint pt) {
+    POINT screen{pt.x, pt.y};  // the pointer is where the message says
+    ::ClientToScreen(k->m_hWnd, &screen);
+    ::SetCursorPos(screen.x, screen.y);
+    ::SendMessage(k->m_hWnd, msg, keys, MAKELPARAM(pt.x, pt.y));
+    Pump();
+  };
+  // pixels of a column (or a row) within rc that differ between two pictures
+  auto changed = [](const qtest::RgbaImage& a, const qtest::RgbaImage& b, const CRect& rc, int at, bool column) {
+    int n = 0;
+    const int from = column ? rc.top : rc.left, to = column ? rc.bottom : rc.right;
+    for (int i = from; i < to; ++i) {
+      const int x = column ? at : i, y = column ? i : at;
+      n += std::memcmp(a.At(x, y), b.At(x, y), 3) != 0;
+    }
+    return n;
+  };
+  const qtest::RgbaImage before = shot("kline_mouse_before");
+  const CRect c = k->m_pRegionMain->GetRectCurves();
+  const CPoint down(c.left + c.Width() / 3, c.top + c.Height() / 2);
+  mouse(WM_LBUTTONDOWN, MK_LBUTTON, down);
+  mouse(WM_LBUTTONUP, 0, down);
+  ASSERT_TRUE(k->m_pRegionMain->IsActiveCross());
+  const CPoint to(down.x + 101, down.y + 23);
+  mouse(WM_MOUSEMOVE, 0, to);
+  const qtest::RgbaImage after = shot("kline_mouse_cross");
+  // the cross's two lines through the mouse, across the main chart
+  EXPECT_GT(changed(before, after, c, to.x, true), c.Height() / 2);
+  EXPECT_GT(changed(before, after, c, to.y, false), c.Width() / 2);
+  // a sub-region shows the vertical line too
+  const CRect sub = k->m_SubRegions[0].m_pSubRegionMain->GetRectCurves();
+  EXPECT_GT(changed(before, after, sub, to.x, true), sub.Height() / 2);
+  // the titles name the bar under the cross
+  const int pos = k->m_pRegionMain->GetCrossNodePos();
+  ASSERT_GE(pos, 0);
+  EXPECT_EQ(k->m_pRegionMain->GetTitleNodePos(), pos);
+  EXPECT_EQ(k->m_SubRegions[0].m_pSubRegionMain->GetTitleNodePos(), pos);
+
+  // moved on, the old lines are gone
+  mouse(WM_MOUSEMOVE, 0, CPoint(to.x + 60, to.y));
+  const qtest::RgbaImage moved = shot("kline_mouse_moved");
+  EXPECT_LT(changed(before, moved, c, to.x, true), c.Height() / 10);
+  EXPECT_GT(changed(before, moved, c, to.x + 60, true), c.Height() / 2);
+
+  // by keys the titles follow the cross, not the mouse left where it was
+  k->OnKeyLeft();
+  Pump();
+  const int keyed = k->m_pRegionMain->GetCrossNodePos();
+  EXPECT_EQ(k->m_pRegionMain->GetTitleNodePos(), keyed);
+  EXPECT_EQ(k->m_SubRegions[0].m_pSubRegionMain->GetTitleNodePos(), keyed);
+
+  // a click releases the cross: the picture is the plain chart again
+  const CPoint at(to.x + 60, to.y);
+  mouse(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  mouse(WM_LBUTTONUP, 0, at);
+  EXPECT_FALSE(k->m_pRegionMain->IsActiveCross());
+  const qtest::RgbaImage released = shot("kline_mouse_released");
+  EXPECT_LT(changed(before, released, c, to.x + 60, true), c.Height() / 10);
+}
+
+// Pushed quotes move the newest day bar: the last candle and the latest-price
+// line show the quote's price, not the bar the server answered with.
+TEST_F(KLineTest, TheNewestBarFollowsThePushedQuote) {
+  ASSERT_TRUE(StartServer());
+  CTestKLine* k = MakeKLine();
+  ASSERT_NE(k, nullptr);
+  CMerch* m = Stock(4);
+  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  k->RequestViewData();
+  ASSERT_TRUE(WaitForKLineBars(k, 100));
+  T_MerchNodeUserData* p = k->GetMainNode();
+  const INT_PTR bars = p->m_aKLinesFull.GetSize();
+  const float answered = p->m_aKLinesFull[bars - 1].m_fPriceClose;
+  // the market trades on until a pushed price differs from the answered close
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        m_pServer->StepMarket();
+        Pump(2);
+        return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fPriceNew != answered &&
+               p->m_aKLinesFull[p->m_aKLinesFull.GetSize() - 1].m_fPriceClose == m->m_pRealtimePrice->m_fPriceNew;
+      },
+      20000))
+      << "answered " << answered << " quote " << (m->m_pRealtimePrice ? m->m_pRealtimePrice->m_fPriceNew : 0.f);
+  const CRealtimePrice& q = *m->m_pRealtimePrice;
+  // today's bar: the answered one renewed, or a new one when the answer ended the day before
+  const CKLine& newest = p->m_aKLinesFull[p->m_aKLinesFull.GetSize() - 1];
+  EXPECT_EQ(newest.m_TimeCurrent.GetTime() / 86400, q.m_TimeCurrent.m_time.GetTime() / 86400);
+  EXPECT_LE(p->m_aKLinesFull.GetSize(), bars + 1);
+  const CKLine& shown = p->m_aKLinesShow[p->m_aKLinesShow.GetSize() - 1];
+  EXPECT_FLOAT_EQ(shown.m_fPriceClose, q.m_fPriceNew);
+  EXPECT_FLOAT_EQ(shown.m_fPriceHigh, q.m_fPriceHigh);
+  EXPECT_FLOAT_EQ(shown.m_fPriceLow, q.m_fPriceLow);
+}
+
 TEST_F(KLineTest, TheOutlineTheTimeRangeAndTheSmallCallbacks) {
   ASSERT_TRUE(StartServer());
   CTestKLine* k = MakeKLine();

@@ -79,7 +79,8 @@ class KLineTest : public chtest::ChartTest {
     k->m_bNoBars = 1;
     k->SetCenterManager(&m_pHarness->Center());
     const CRect rc(0, 0, w, h);
-    if (!k->Create(WS_CHILD | WS_VISIBLE, m_pHost.get(), &rc, 1001)) return nullptr;
+    // as the frame's containers make views: a static that takes the mouse
+    if (!k->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, m_pHost.get(), &rc, 1001)) return nullptr;
     k->MoveWindow(0, 0, w, h);
     Pump();
     return k;

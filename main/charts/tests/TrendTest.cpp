@@ -144,7 +144,9 @@ TEST_F(TrendTest, ThePriceRangeIsSymmetricAboutThePreviousCloseAndAtLeastOneTick
   EXPECT_EQ(mid.m_DivideText1.m_lTextColor, v->GetIoViewColor(ESCKeep));
   EXPECT_EQ(divides[0].m_DivideText1.m_lTextColor, v->GetIoViewColor(ESCFall));
   EXPECT_EQ(divides[rows].m_DivideText1.m_lTextColor, v->GetIoViewColor(ESCRise));
-  for (INT_PTR i = 0; i < divides.GetSize(); ++i) EXPECT_NE(divides[i].m_DivideText2.m_StrText.Left(1), CString(u"-"));
+  // the percentages below the previous close carry their minus sign
+  for (INT_PTR i = 0; i < divides.GetSize(); ++i)
+    EXPECT_EQ(divides[i].m_DivideText2.m_StrText.Left(1) == u"-", i < rows / 2) << i;
 }
 
 TEST_F(TrendTest, LimitPricesHoldForStocksAndNamesMarkedNOrST) {
@@ -232,6 +234,38 @@ TEST_F(TrendTest, AltThreeAsksFourDayBarsAndShowsThreeDaysCtrlUpStopsAtTen) {
   ASSERT_GE(divides.GetSize(), 3);
   EXPECT_EQ(divides[0].m_eLevelLine, 1);  // the oldest day's date
   EXPECT_NE(divides[0].m_DivideText1.m_StrText.Find(u"[前2 天]"), -1);
+  // the price range is the three days' prices: no placeholder minute pulls it to zero
+  ASSERT_TRUE(v->CalcYRange(false));
+  float lo = 0.f, hi = 0.f, base = 0.f;
+  CChartCurve* price = v->m_pRegionMain->GetDependentCurve();
+  ASSERT_TRUE(price && price->GetYMinMax(lo, hi) && v->GetCurvePriceBase(price, base));
+  float most = 0.f;  // the widest move of a traded minute
+  for (INT_PTR i = 0; i < s.GetSize(); ++i)
+    if (s[i].m_fVolume > 0.f)
+      most = std::max({most, std::abs(s[i].m_fPriceHigh - base) / base, std::abs(s[i].m_fPriceLow - base) / base});
+  EXPECT_LT(hi, std::max(most * 1.5f, 0.15f)) << "base " << base << " widest " << most;
+  EXPECT_GT(lo, -std::max(most * 1.5f, 0.15f));
+  // a day without a trade (the middle one) stands flat at the close before it
+  {
+    T_MerchNodeUserData* p = v->GetMainNode();
+    const int64_t middle = ends[0] / 86400 + 1;
+    std::vector<CKLine> kept;
+    for (INT_PTR i = 0; i < p->m_aKLinesFull.GetSize(); ++i)
+      if (p->m_aKLinesFull[i].m_TimeCurrent.GetTime() / 86400 != middle) kept.push_back(p->m_aKLinesFull[i]);
+    ASSERT_LT(kept.size(), size_t(p->m_aKLinesFull.GetSize()));
+    ASSERT_TRUE(v->FillMinuteSeries(p, v->GetServerTimeNow(), kept.data(), int(kept.size())));
+    const std::vector<uint32_t>& f = v->GetMinuteFlags(p);
+    int blank = 0;
+    for (INT_PTR i = 0; i < p->m_aKLinesCompare.GetSize(); ++i) {
+      const CKLine& b = p->m_aKLinesCompare[i];
+      if (f[size_t(i)] & CIoViewTrend::kMinuteBeforeFirstTrade) continue;
+      EXPECT_GT(b.m_fPriceLow, 0.f) << i;
+      EXPECT_GT(b.m_fPriceOpen, 0.f) << i;
+      blank += b.m_TimeCurrent.GetTime() / 86400 == middle;
+    }
+    EXPECT_GT(blank, 200);
+    v->OnVDataMerchKLineUpdate(m, 0);
+  }
 
   // Alt+0 is ten days; Ctrl+Up stops there and is still taken, Ctrl+Down at one day too
   MSG alt0{v->m_hWnd, WM_SYSCHAR, '0', 0};
@@ -469,6 +503,10 @@ TEST_F(TrendTest, AOneDayTrendLooksLikeItsReference) {
     v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Pump();
   }
+  // one merch name in the title: the price line's, with its value
+  EXPECT_EQ(v->m_pRegionMain->GetTitle().Find(v->GetMainNode()->m_pKLinesShow->GetName()), -1)
+      << qtstr::ToUtf8(v->m_pRegionMain->GetTitle());
+  EXPECT_FALSE(v->GetMainNode()->m_pKLinesShow->GetName().IsEmpty());
   const auto file = std::filesystem::current_path() / "term_charts_trend_one_day.png";
   ASSERT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, file.u16string().c_str()));
   if (const char* dir = std::getenv("QTERM_PICTURE_DIR"))

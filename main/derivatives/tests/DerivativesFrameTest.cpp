@@ -5,12 +5,14 @@
 // warrants view.
 #include <filesystem>
 
+#include "BarsLinks.h"
 #include "CalchubHarness.h"
 #include "HotKey.h"
 #include "IoViewMainWarrantsReport.h"
 #include "IoViewOptionsReport.h"
 #include "IoViewTypes.h"
 #include "IoViewWarrantsReport.h"
+#include "KeyBoardDlg.h"
 #include "KeySpiritLink.h"
 #include "Language.h"
 #include "MainFrameTestSupport.h"
@@ -106,6 +108,16 @@ TEST_F(DerivativesFrame, TheOptionsCommandOpensTheTQuoteAndTheSpiritChoosesItsCh
   ASSERT_EQ(v->GetLines().GetSize(), 9);
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return v->GetUnderlying() && v->GetUnderlying()->m_pRealtimePrice; }, 30000));
   Picture(m_pFrame, "options_frame.png");
+  // the sign-on granted the analysis: the user picks the analysis mode in its box
+  CComboBoxCheck& mode = v->GetModeBox();
+  ASSERT_TRUE(mode.IsWindowEnabled()) << "no analysis right from the sign-on";
+  mode.SetCurSel(1);
+  v->SendMessage(WM_COMMAND, MAKEWPARAM(CIoViewOptionsReport::kModeId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(mode.m_hWnd));
+  mftest::Pump();
+  ASSERT_EQ(v->GetMode(), 1);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return !v->FillOptionCell(0, 14).m_StrText.IsEmpty(); }, 30000))
+      << "no Greeks";
+  Picture(m_pFrame, "options_frame_analysis.png");
 }
 
 TEST_F(DerivativesFrame, AnUnderlyingChosenInTheReportShowsItsWarrantsInThePage) {
@@ -135,6 +147,43 @@ TEST_F(DerivativesFrame, AnUnderlyingChosenInTheReportShowsItsWarrantsInThePage)
   warrants->GetWarrants(w);
   for (INT_PTR i = 0; i < w.GetSize(); ++i) EXPECT_TRUE(w[i]->m_iMarketId == 2004 || w[i]->m_iMarketId == 2007);
   Picture(m_pFrame, "main_warrants_frame.png");
+}
+
+TEST_F(DerivativesFrame, AHongKongCodeTypedInTheWarrantsSearchListsThatSharesWarrants) {
+  InstallBarsLinks();
+  // the spirit's entries, as the logged-in terminal builds them
+  m_pFrame->GetHotKeys().RemoveAll();
+  m_pHarness->Center().BuildMerchHotKeys(m_pFrame->GetHotKeys());
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33383, 0);
+  mftest::Pump();
+  auto* warrants = Find<CIoViewWarrantsReport>(PaneOf(page));
+  ASSERT_NE(warrants, nullptr);
+  // the user clicks into the search box and types the code, then Enter
+  CSpecialCEdit& edit = warrants->GetSearchEdit();
+  CRect rc;
+  edit.GetClientRect(&rc);
+  edit.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.Width() / 2, rc.Height() / 2));
+  edit.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rc.Width() / 2, rc.Height() / 2));
+  mftest::Pump();
+  for (UINT k : {UINT{'0'}, UINT{'0'}, UINT{'0'}, UINT{'0'}, UINT{'3'}, UINT{VK_RETURN}}) {
+    HWND to = ::GetFocus() ? ::GetFocus() : edit.m_hWnd;
+    if (auto* dlg = dynamic_cast<CKeyBoardDlg*>(m_pFrame->GetKeySpiritDlg())) to = dlg->GetEdit().m_hWnd;
+    ::PostMessageW(to, WM_KEYDOWN, k, 1);
+    mftest::Pump();
+  }
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return warrants->GetCurrentListMerch() != nullptr; }, 30000))
+      << "the spirit chose nothing";
+  CMerch* stock = warrants->GetCurrentListMerch();
+  EXPECT_EQ(stock->m_StrMerchCode, CString(u"00003"));
+  EXPECT_EQ(stock->m_iMarketId, 2002) << "the Hong Kong share, not the A-share of that code";
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] {
+    CArray<CMerch*> w;
+    warrants->GetWarrants(w);
+    return w.GetSize() > 0;
+  }, 30000)) << "the share's warrants";
+  EXPECT_EQ(warrants->GetUnderlyingMerch(), stock);
 }
 
 }  // namespace

@@ -117,6 +117,7 @@ class CIoViewAHReport : public CIoViewBase, public CGridCtrlCB {
   int m_iOpened = 0;
   int m_iRowsPerPage = 0;
   std::vector<T_AHLine> m_aLines;
+  std::vector<CMerch*> m_aAskedShown;  // the merchs of the last visible-rows request
   struct T_Column {
     CString m_StrCaption;
     int m_iId = 0, m_iWidth = 0;

@@ -195,4 +195,7 @@ class CIoViewHKFuturesReport : public CIoViewBase, public CGridCtrlCB, public CR
   int m_iBandHeight = 80;
   CString m_aSpotCaptions[kSpotColumns];
   std::vector<std::pair<int, int>> m_aLastRebuilt;
+  std::vector<CMerch*> m_aAskedContracts;  // the contracts of the last request and its top row
+  int m_iAskedTopRow = -1;
+  std::set<CMerch*> m_setFinanceAsked;  // contracts whose finance file was asked for
 };

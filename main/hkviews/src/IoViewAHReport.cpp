@@ -301,6 +301,7 @@ void CIoViewAHReport::RequestVisible() {
   CMmiReqRealtimePrice req;
   bool first = true;
   const CArray<CMerch*> shown = GetVisibleMerchs();
+  m_aAskedShown.assign(shown.GetData(), shown.GetData() + shown.GetSize());
   for (INT_PTR i = 0; i < shown.GetSize(); ++i) {
     CSmartAttendMerch a;
     a.m_pMerch = shown[i];
@@ -318,7 +319,10 @@ void CIoViewAHReport::OnTimer(UINT_PTR nIDEvent) {
     if (IsInTradingTime(GetVisibleMerchs(), false)) RequestVisible();
   } else if (nIDEvent == kScrollTimer) {
     KillTimer(kScrollTimer);
-    RequestVisible();
+    // a bar notice that left the same rows in view asks for nothing
+    const CArray<CMerch*> shown = GetVisibleMerchs();
+    if (!std::equal(m_aAskedShown.begin(), m_aAskedShown.end(), shown.GetData(), shown.GetData() + shown.GetSize()))
+      RequestVisible();
   }
   CIoViewBase::OnTimer(nIDEvent);
 }

@@ -523,6 +523,8 @@ bool FinanceMissing(const CMerch* m) { return !m->m_pFinanceDataNew || m->m_pFin
 
 void CIoViewHKFuturesReport::RequestContracts() {
   const CArray<CMerch*> merchs = GetMerchs();
+  m_aAskedContracts.assign(merchs.GetData(), merchs.GetData() + merchs.GetSize());
+  m_iAskedTopRow = m_List.GetSafeHwnd() ? m_List.GetTopLeftNonFixedCell().row : -1;
   ClearAttendMerchs();
   const bool basis = HasBasisColumn();
   CMmiReqRealtimePrice req;
@@ -536,7 +538,8 @@ void CIoViewHKFuturesReport::RequestContracts() {
     hklist::AddPriceKey(req, first, m);
     if (basis)
       if (CMerch* u = FindUnderlying(m)) hklist::AddPriceKey(req, first, u);
-    if (FinanceMissing(m)) {
+    // a contract without a file is asked for it once
+    if (FinanceMissing(m) && m_setFinanceAsked.insert(m).second) {
       CMmiReqPublicFile file;
       file.m_iMarketId = m->m_iMarketId;
       file.m_StrMerchCode = m->m_StrMerchCode;
@@ -560,6 +563,7 @@ void CIoViewHKFuturesReport::RequestMissing(bool bAll) {
     if (basis)
       if (CMerch* u = FindUnderlying(m); u && (bAll || !u->m_pRealtimePrice)) hklist::AddPriceKey(req, first, u);
     if (bAll || FinanceMissing(m)) {
+      m_setFinanceAsked.insert(m);
       CMmiReqPublicFile file;
       file.m_iMarketId = m->m_iMarketId;
       file.m_StrMerchCode = m->m_StrMerchCode;
@@ -923,7 +927,12 @@ void CIoViewHKFuturesReport::OnTimer(UINT_PTR nIDEvent) {
     if (IsInTradingTime(GetMerchs(), false)) RequestContracts();
   } else if (nIDEvent == kScrollTimer) {
     KillTimer(kScrollTimer);
-    RequestContracts();
+    // a bar notice that left the same contracts and rows in view asks for nothing
+    const CArray<CMerch*> merchs = GetMerchs();
+    const int top = m_List.GetSafeHwnd() ? m_List.GetTopLeftNonFixedCell().row : -1;
+    if (top != m_iAskedTopRow || !std::equal(m_aAskedContracts.begin(), m_aAskedContracts.end(), merchs.GetData(),
+                                             merchs.GetData() + merchs.GetSize()))
+      RequestContracts();
   } else if (nIDEvent == kFlashTimer) {
     m_Flash.Step(&CIoViewHKFuturesReport::OnFlashStep, this);
   }

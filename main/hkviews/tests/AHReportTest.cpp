@@ -11,6 +11,7 @@
 #include "HKTestSupport.h"
 #include "IoViewAHReport.h"
 #include "IoViewHKPrice.h"
+#include "Clock.h"
 #include "Merch.h"
 #include "PathFactory.h"
 #include "RealtimePrice.h"
@@ -91,6 +92,21 @@ TEST_F(AHReport, TheViewCommandListsThePairsWithTheDiscountAtTheRate) {
   EXPECT_EQ(Shown(v, 12, 11), u"");
   EXPECT_EQ(Shown(v, 0, 13), u"时间");
   SavePicture(v->GetParent(), "hk_ah_report.png");
+}
+
+TEST_F(AHReport, BarNoticesWithoutAScrollAskForNothing) {
+  CIoViewAHReport* v = Opened();
+  ASSERT_NE(v, nullptr);
+  qtclock::Advance(100);
+  mftest::Pump();
+  ASSERT_TRUE(AllDelivered());
+  const int quotes = m_server.RequestCount(207);
+  for (int notice = 0; notice < 4; ++notice) {
+    v->SendMessage(WM_TIMER, CIoViewAHReport::kScrollTimer, 0);  // the bar's notice, after its delay
+    mftest::Pump();
+  }
+  ASSERT_TRUE(AllDelivered());
+  EXPECT_EQ(m_server.RequestCount(207), quotes) << "the same rows are shown";
 }
 
 TEST_F(AHReport, BoundViewsGetTheHShareFirstAndTheAShareSecond) {

@@ -4,6 +4,7 @@
 // change flash, the bid-ask sums, the totals and the saved element.
 #include <tinyxml.h>
 
+#include "Clock.h"
 #include "FloatFormat.h"
 #include "HKTestSupport.h"
 #include "IoViewHKFuturesReport.h"
@@ -123,6 +124,29 @@ TEST_F(HKFutures, TheViewCommandShowsTheProductTypedInLowerCase) {
   EXPECT_EQ(v->GetSpot().GetItemText(0, 5), u"总成交量");
   EXPECT_EQ(s.m_StrDisplayName, u"没有找到商品");
   EXPECT_EQ(v->GetList().GetRowCount(), 41);
+}
+
+TEST_F(HKFutures, ItAsksOnceForAMissingFinanceFileAndNotForABarNoticeWithoutAScroll) {
+  CIoViewHKFuturesReport* v = Opened();
+  ASSERT_NE(v, nullptr);
+  qtclock::Advance(100);
+  mftest::Pump();
+  ASSERT_TRUE(AllDelivered());
+  const int quotes = m_server.RequestCount(207), files = m_server.RequestCount(53);
+  for (int notice = 0; notice < 4; ++notice) {
+    v->SendMessage(WM_TIMER, CIoViewHKFuturesReport::kScrollTimer, 0);  // the bar's notice, after its delay
+    mftest::Pump();
+  }
+  ASSERT_TRUE(AllDelivered());
+  EXPECT_EQ(m_server.RequestCount(207), quotes) << "the same contracts are shown";
+  EXPECT_EQ(m_server.RequestCount(53), files);
+  // the refresh asks again for the quotes, never again for a file that did not come
+  for (int tick = 0; tick < 3; ++tick) {
+    v->SendMessage(WM_TIMER, CIoViewHKFuturesReport::kRefreshTimer, 0);
+    mftest::Pump();
+  }
+  ASSERT_TRUE(AllDelivered());
+  EXPECT_EQ(m_server.RequestCount(53), files);
 }
 
 TEST_F(HKFutures, APushOfTheUnderlyingRebuildsOnlyTheBasis) {

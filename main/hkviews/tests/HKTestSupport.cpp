@@ -1,5 +1,6 @@
 #include "HKTestSupport.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <chrono>
@@ -9,6 +10,7 @@
 #include "FavBrokerManager.h"
 #include "IoViewTypes.h"
 #include "Merch.h"
+#include "MmiReqQuote.h"
 #include "MerchManager.h"
 #include "PathFactory.h"
 #include "TextCoding.h"
@@ -59,6 +61,24 @@ bool HKFrame::Until(const std::function<bool()>& pred) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return pred();
+}
+
+bool HKFrame::AllDelivered() {
+  CMmiReqMerchKLine req;
+  req.m_iMarketId = 2002;
+  // a merch not asked before each time: a repeated request is answered by the centre itself
+  char code[8];
+  std::snprintf(code, sizeof code, "%05d", 40 - m_iDeliveryProbes++ % 40);
+  req.m_StrMerchCode = qtstr::FromUtf8(code);
+  req.m_eKLineType = EKTBMinute;
+  req.m_eReqTimeType = ERTYCountBefore;
+  CAbsCenterManager& center = m_pHarness->Center();
+  req.m_TimeSpecify = center.GetServerTime();
+  req.m_iCount = 1;
+  const int before = m_server.RequestCount(152);
+  center.RequestData(&req);
+  center.CommitRequests();
+  return Until([&] { return m_server.RequestCount(152) > before; });
 }
 
 std::filesystem::path HKFrame::PictureDir() {

@@ -42,9 +42,13 @@ class HKFrame : public mftest::MainFrameTest {
   // Pumps until pred holds, for at most about a minute of real time (also
   // while a test holds the layer's clock nearly still).
   static bool Until(const std::function<bool()>& pred);
+  // Waits until every request sent so far has reached the server: a later
+  // one sent now has (one connection, in order).
+  bool AllDelivered();
   static std::filesystem::path PictureDir();
   void SavePicture(CWnd* pWnd, const char* name);
 
+  int m_iDeliveryProbes = 0;
   peers::QuoteServer m_server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange};
 };
 

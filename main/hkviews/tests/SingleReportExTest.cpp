@@ -68,6 +68,31 @@ TEST_F(SingleReportEx, TheReportOpensInTheFrameWithItsStockCaptionsAndCells) {
   SavePicture(v, "hkviews_single_report_ex.png");
 }
 
+TEST_F(SingleReportEx, TheAveragesStrengthAndOscillatorFollowTheDayBars) {
+  CIoViewSingleReportEx* v = Report();
+  ASSERT_NE(v, nullptr);
+  CMerch* m = Merch(u"00001");
+  ASSERT_TRUE(Until([&] { return m->m_pFinanceDataNew && Text(v, 18, 6) != u""; }));
+  // by hand from the market's day bars before today
+  const auto days = m_server.Market().DayBars(SimIndex("00001"), m_server.Market().Today() - 1, 51);
+  ASSERT_GE(days.size(), 51u);
+  double ten = 0, fifty = 0, up = 0, moves = 0;
+  for (size_t i = days.size() - 50; i < days.size(); ++i) fifty += days[i].close;
+  for (size_t i = days.size() - 10; i < days.size(); ++i) {
+    ten += days[i].close;
+    const double d = double(days[i].close) - days[i - 1].close;
+    up += std::max(d, 0.0), moves += std::fabs(d);
+  }
+  const int dec = m->m_iSaveDec;
+  const float avg10 = float(ten / 10);
+  EXPECT_EQ(Text(v, 18, 6), Float2String(avg10, dec, 0, 1, 0));
+  EXPECT_EQ(Text(v, 19, 6), Float2String(float(fifty / 50), dec, 0, 1, 0));
+  EXPECT_EQ(Text(v, 18, 11), Float2String(float(100 * up / moves), dec, 0, 1, 0));
+  EXPECT_EQ(Text(v, 19, 11), Float2String(days.back().close - avg10, dec, 0, 1, 0));
+  for (auto [r, c] : {std::pair{18, 6}, {19, 6}, {18, 11}, {19, 11}}) EXPECT_NE(Text(v, r, c), u"-") << r << "," << c;
+  SavePicture(v, "hkviews_single_report_ex_averages.png");
+}
+
 TEST_F(SingleReportEx, AWarrantRebuildsTheLayoutAndAStockAfterAStockDoesNot) {
   CIoViewSingleReportEx* v = Report();
   ASSERT_NE(v, nullptr);

@@ -196,6 +196,10 @@ class CMainFrame : public CNewMDIFrameWnd,
   static CQintorView* FindQintorView(CWnd* pRoot, CWnd* pTarget);
   CView* GetActiveQintorView();
   CIoViewBase* GetActiveIoView();
+  // With QTERM_WINDOW_TREE naming a file, the frame's windows, views and menus
+  // are written there as they change (for tests that drive the program).
+  void StartWindowTreeDump();
+  std::string DescribeWindowTree();
   BOOL SetF9MaxView(CWnd* pView) override;
   BOOL SetF9MaxViewOfFrame(CMPIChildFrame* pFrame);
   BOOL IsF9Maximized(CWnd* pView);

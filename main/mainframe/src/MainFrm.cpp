@@ -158,6 +158,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   // the language commands 2520.. come from the language list
   CLanguage::GetInistance().List(nullptr);
   SetTimer(kClockTimer, 1000, nullptr);
+  StartWindowTreeDump();
   return 0;
 }
 

@@ -562,7 +562,8 @@ void CMainFrame::ShowImmediateMonitoring() {
       m_pImmediateMonitoringDlg = make(this);
     }
   CWnd* w = GetImmediateMonitoringDlg();
-  CRect rc(100, 300, 1000, 1200);
+  // 900 x 450 whatever the frame, moved nearer the top left on a small one
+  CRect rc(100, 300, 1000, 750);
   CRect frame;
   GetWindowRect(&frame);
   if (frame.Height() < 800) rc.top = 200, rc.bottom = 650;

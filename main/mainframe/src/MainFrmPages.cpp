@@ -150,7 +150,11 @@ CMPIChildFrame* CMainFrame::OpenPage(const CString& StrName) {
   CMerch* merch = MerchOf(GetActiveIoView());
   CMPIChildFrame* before = GetActiveChildFrame();
   CMPIChildFrame* page = m->OpenPgf(StrName, 0, 1, CString(), 0);
-  if (!page) return nullptr;
+  if (!page) {
+    // a name with no page file is said, not passed over
+    if (!m->QueryPgf(StrName, nullptr)) LgMessageBox(u"页面文件缺失，请确认是否已经安装!", u"错误", MB_ICONERROR | MB_OK);
+    return nullptr;
+  }
   if (merch && page->GetGroupId() > 0) OnGroupMerchChanged(page->GetGroupId(), merch, nullptr);
   MDIActivate(page);
   if (before && before != page) m->AddRecentPgf(StrName, CString());

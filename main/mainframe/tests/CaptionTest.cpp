@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <sstream>
 
 #include "DlgPullDown.h"
 #include "EtcXmlConfig.h"
@@ -833,3 +834,32 @@ TEST_F(Caption, TheFeatureMenuChecksTheShownIndicatorsAndTheChosenSelection) {
 }
 
 }  // namespace
+
+// The frame's description of its windows for tests driving the program from
+// outside: the registry's types, the menus, the caption buttons on the screen,
+// the shown pull-down with its items where they are.
+TEST_F(Caption, TheWindowTreeNamesTypesMenusButtonsAndTheShownPullDown) {
+  CSysConfig::Instance()->m_aQuoteMenus = {Entry(u"行情", 0), Entry(u"报价列表", 0)};
+  ASSERT_TRUE(CreateFrame());
+  m_pFrame->BuildCaptionMenus();
+  ClickCaption(2001);
+  const std::string tree = m_pFrame->DescribeWindowTree();
+  EXPECT_NE(tree.find("type 33351 "), std::string::npos) << tree;
+  EXPECT_NE(tree.find("type 33422 "), std::string::npos) << tree;
+  EXPECT_NE(tree.find("menu 1 2101 0 报价列表\n"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("menu 2 2310 32 大利市\n"), std::string::npos) << tree;
+  EXPECT_NE(tree.find(" 行情\n"), std::string::npos) << tree;
+  EXPECT_NE(tree.find(" CMainFrame "), std::string::npos) << tree;
+  EXPECT_NE(tree.find(" CDlgPullDown "), std::string::npos) << tree;
+  // the item's place is the pull-down's, on the screen
+  CRect pull;
+  m_pFrame->GetCaptionPullDown()->GetWindowRect(&pull);
+  const size_t at = tree.find("item ");
+  ASSERT_NE(at, std::string::npos) << tree;
+  std::istringstream item(tree.substr(at + 5));
+  unsigned long hwnd = 0;
+  int id = 0, left = 0, top = 0, right = 0, bottom = 0;
+  item >> hwnd >> id >> left >> top >> right >> bottom;
+  EXPECT_EQ(id, 2100);
+  EXPECT_TRUE(pull.PtInRect(CPoint((left + right) / 2, (top + bottom) / 2))) << tree;
+}

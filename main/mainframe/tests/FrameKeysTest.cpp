@@ -139,3 +139,35 @@ TEST_F(FrameKeys, SpiritResults) {
 }
 
 }  // namespace
+
+namespace {
+// Answers the exit question as a person would: 取消 on the box that is up.
+void CALLBACK CancelExitQuestion(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND box = ::GetActiveWindow();
+  if (box && box != AfxGetMainWnd()->GetSafeHwnd()) {
+    ::KillTimer(nullptr, id);
+    ::PostMessageW(box, WM_COMMAND, 1026, 0);  // 取消
+  }
+}
+}  // namespace
+
+TEST_F(FrameKeys, KeysStillReachTheFrameAfterTheExitQuestionIsCancelled) {
+  m_pFrame->SetExitQuestion({});
+  m_pFrame->ShowWindow(SW_SHOW);
+  m_pFrame->SetActiveWindow();
+  m_pFrame->SetFocus();
+  Pump();
+  const HWND focusBefore = ::GetFocus();
+  ::SetTimer(nullptr, 0, 20, CancelExitQuestion);
+  m_pFrame->PostMessage(WM_CLOSE);
+  Pump();
+  ASSERT_TRUE(::IsWindow(m_pFrame->m_hWnd));
+  // the frame is active again with the focus it had, so typing reaches it
+  EXPECT_TRUE(::IsWindowEnabled(m_pFrame->m_hWnd));
+  EXPECT_EQ(::GetActiveWindow(), m_pFrame->m_hWnd);
+  ASSERT_NE(::GetFocus(), nullptr);
+  EXPECT_EQ(::GetFocus(), focusBefore);
+  ::PostMessageW(::GetFocus(), WM_KEYDOWN, '6', 0);
+  Pump();
+  EXPECT_EQ(g_opened.size(), 1u);
+}

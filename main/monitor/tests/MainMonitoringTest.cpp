@@ -222,30 +222,32 @@ TEST_F(MainMonitoring, PushedHitsReachTheListWithASoundAndAnAlarmLineEach) {
 }
 
 TEST_F(MainMonitoring, Command2321PlacesTheWindowAndShowsTheSameOneAgain) {
-  m_pFrame->ShowWindow(SW_RESTORE);
-  m_pFrame->MoveWindow(0, 0, 1280, 720);
-  mftest::Pump();
-  m_pFrame->SendMessage(WM_COMMAND, 2321, 0);
-  mftest::Pump();
-  CWnd* w = m_pFrame->GetImmediateMonitoringDlg();
-  ASSERT_NE(w, nullptr) << "command 2321 made no window";
+  CWnd* w = nullptr;
+  // 900 x 450 on a small frame and on a large one, then centred on the frame
+  for (const CSize size : {CSize(1600, 1000), CSize(1280, 720)}) {
+    m_pFrame->ShowWindow(SW_RESTORE);
+    m_pFrame->MoveWindow(0, 0, size.cx, size.cy);
+    mftest::Pump();
+    m_pFrame->SendMessage(WM_COMMAND, 2321, 0);
+    mftest::Pump();
+    w = m_pFrame->GetImmediateMonitoringDlg();
+    ASSERT_NE(w, nullptr) << "command 2321 made no window";
+    EXPECT_TRUE(w->IsWindowVisible());
+    CRect rc, frame;
+    w->GetWindowRect(&rc);
+    m_pFrame->GetWindowRect(&frame);
+    EXPECT_EQ(rc.Width(), 900) << size.cx;
+    EXPECT_EQ(rc.Height(), 450) << size.cx;
+    // kept inside the work area
+    RECT area;
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    const CRect centre = m_pFrame->IsWindowVisible() ? frame : CRect(area);
+    const int x = std::max<int>(area.left, std::min<int>(centre.CenterPoint().x - 450, area.right - 900));
+    const int y = std::max<int>(area.top, std::min<int>(centre.CenterPoint().y - 225, area.bottom - 450));
+    EXPECT_EQ(rc.TopLeft(), CPoint(x, y)) << size.cx;
+  }
   auto* dlg = dynamic_cast<CDlgImmediateMonitoring*>(w);
   ASSERT_NE(dlg, nullptr);
-  EXPECT_TRUE(w->IsWindowVisible());
-  // (200, 200)-(1100, 650) before centring on the frame
-  CRect rc, frame;
-  w->GetWindowRect(&rc);
-  m_pFrame->GetWindowRect(&frame);
-
-  EXPECT_EQ(rc.Width(), 900);
-  EXPECT_EQ(rc.Height(), 450);
-  // then centred on the frame, kept inside the work area
-  RECT area;
-  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-  const CRect centre = m_pFrame->IsWindowVisible() ? frame : CRect(area);
-  const int x = std::max<int>(area.left, std::min<int>(centre.CenterPoint().x - 450, area.right - 900));
-  const int y = std::max<int>(area.top, std::min<int>(centre.CenterPoint().y - 225, area.bottom - 450));
-  EXPECT_EQ(rc.TopLeft(), CPoint(x, y));
   ASSERT_NE(dlg->GetView(), nullptr);
   ASSERT_TRUE(dlg->GetView()->HasPanelWindow());
   CString title;

@@ -121,9 +121,14 @@ void CIoViewHourGlass::FillGrid() {
     m_Grid.SetItemFgColour(r, c, kHeaderText);
     if (m_pCellFont) m_Grid.SetItemFont(r, c, m_pCellFont.get());
   };
-  header(0, 0, u"Date", DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  header(1, 0, u"HighPrice", DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-  header(2, 0, u"LowPrice", DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+  // the labels in the window's language
+  const int language = CLanguage::GetInistance().m_iLanguageId;
+  auto label = [&](const char16_t* en, const char16_t* sc, const char16_t* tc) {
+    return CString(language == 1033 ? en : language == 3076 ? tc : sc);
+  };
+  header(0, 0, label(u"Date", u"日期", u"日期"), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  header(1, 0, label(u"HighPrice", u"最高价", u"最高價"), DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+  header(2, 0, label(u"LowPrice", u"最低价", u"最低價"), DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
   for (size_t r = 0; r < order.size(); ++r)
     header(static_cast<int>(r) + 3, 0, order[r], DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   for (size_t i = 0; i < cols.size(); ++i) {

@@ -105,9 +105,10 @@ TEST_F(HourGlassFrame, FiveDaysInColumnsAndTwoMergedGiveThree) {
   ASSERT_TRUE(PumpUntil([&] { return ::IsWindow(grid.m_hWnd) && grid.GetColumnCount() == 6; }));
   EXPECT_EQ(grid.GetDlgCtrlID(), CIoViewHourGlass::kGridId);
   EXPECT_EQ(grid.GetFixedRowCount(), 3);
-  EXPECT_EQ(grid.GetItemText(0, 0), u"Date");
-  EXPECT_EQ(grid.GetItemText(1, 0), u"HighPrice");
-  EXPECT_EQ(grid.GetItemText(2, 0), u"LowPrice");
+  // the labels in the window's language (Chinese here)
+  EXPECT_EQ(grid.GetItemText(0, 0), u"日期");
+  EXPECT_EQ(grid.GetItemText(1, 0), u"最高价");
+  EXPECT_EQ(grid.GetItemText(2, 0), u"最低价");
   EXPECT_TRUE(grid.GetItemText(0, 1).Find(u"[") == 0);
   for (int c = 1; c <= 5; ++c) {
     int lettered = 0;
@@ -168,6 +169,38 @@ TEST_F(HourGlassFrame, FiveDaysInColumnsAndTwoMergedGiveThree) {
 }
 
 // Without right 322 the view exists but stays empty and asks for nothing.
+TEST_F(HourGlassFrame, EveryDaysLettersLieBetweenItsLowAndHigh) {
+  {
+    CIoViewHourGlass* v = OpenHourGlass(u"600010");
+    ASSERT_NE(v, nullptr);
+    v->OnPriceStepChanged(0.01f);
+    ASSERT_TRUE(PumpUntil([&] { return v->GetCalcState() == hourclass::EHGComplete && v->IsPanelEnabled(); }));
+    CGridCtrlSys& grid = v->GetGrid();
+    const std::vector<hourclass::T_HourGlassColumn> cols = v->GetColumns();
+    ASSERT_FALSE(cols.empty());
+    ASSERT_TRUE(PumpUntil([&] { return ::IsWindow(grid.m_hWnd) && grid.GetColumnCount() == int(cols.size()) + 1; }));
+    // the day bars' own highs and lows head the columns
+    long index = -1;
+    CMerchKLineNode* node = nullptr;
+    ASSERT_TRUE(v->GetCurrentMerch()->FindMerchKLineNode(EKTBDay, index, node) && node);
+    const float step = v->GetPriceStep();
+    for (size_t c = 0; c < cols.size(); ++c) {
+      const CKLine* day = nullptr;
+      for (int i = 0; i < node->m_KLines.GetSize(); ++i)
+        if (node->m_KLines[i].m_TimeCurrent.GetTime() == cols[c].iFirstDay) day = &node->m_KLines[i];
+      ASSERT_NE(day, nullptr) << c;
+      EXPECT_FLOAT_EQ(cols[c].fHigh, day->m_fPriceHigh);
+      EXPECT_FLOAT_EQ(cols[c].fLow, day->m_fPriceLow);
+      for (int r = 3; r < grid.GetRowCount(); ++r) {
+        if (grid.GetItemText(r, int(c) + 1).IsEmpty()) continue;
+        const double price = _wtof(grid.GetItemText(r, 0));
+        EXPECT_LE(price, day->m_fPriceHigh + step * 0.51) << "column " << c << " row " << r;
+        EXPECT_GE(price, day->m_fPriceLow - step * 0.51) << "column " << c << " row " << r;
+      }
+    }
+  }
+}
+
 TEST_F(HourGlassFrame, WithoutItsRightTheViewStaysEmpty) {
   auth::T_SubscriptionSet set;
   set.fun.push_back({0, u"322", u"市场轮廓", u"2099-01-01"});  // listed, not subscribed

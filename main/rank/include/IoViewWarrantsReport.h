@@ -168,6 +168,7 @@ class CIoViewWarrantsReport : public CIoViewBase, public CGridCtrlCB, public CRe
   afx_msg void OnKindCommand(UINT nId);
   afx_msg LRESULT OnScrollBarChanged(WPARAM wParam, LPARAM);
   afx_msg LRESULT OnSpiritChosen(WPARAM wParam, LPARAM);
+  CMerch* HongKongShareOf(CMerch* pMerch);
   afx_msg LRESULT OnSpiritClosed(WPARAM, LPARAM);
   afx_msg LRESULT OnSearchButton(WPARAM, LPARAM);
   afx_msg void OnGridDispInfo(NMHDR* pHdr, LRESULT* pResult);

@@ -12,11 +12,13 @@
 #include "Language.h"
 #include "MPIChildFrame.h"
 #include "MainFrm.h"
+#include "Market.h"
 #include "MemDCEx.h"
 #include "Merch.h"
 #include "MerchManager.h"
 #include "QintorDoc.h"
 #include "QintorView.h"
+#include "ReportScheme.h"
 #include "SkinManager.h"
 #include "UtilTool.h"
 #include "ViewContextMenu.h"
@@ -619,11 +621,37 @@ LRESULT CIoViewWarrantsReport::OnSpiritChosen(WPARAM wParam, LPARAM) {
   delete entry;
   CMerch* m = nullptr;
   if (!m_pCenterManager || !m_pCenterManager->GetMerchManager().FindMerch(k.m_StrKey, k.m_iParam1, m) || !m) return 0;
+  m = HongKongShareOf(m);
   if (GetReportTypeOf(m) == kWarrant)
     ShowSingleWarrant(m);
   else
     SetUnderlyingMerch(m);
   return 1;
+}
+
+// The spirit fills a short code with zeros, so a Hong Kong code typed can come
+// back as the A-share of that number: the list belongs to the Hong Kong share.
+CMerch* CIoViewWarrantsReport::HongKongShareOf(CMerch* pMerch) {
+  if (!pMerch || !m_pCenterManager || CReportScheme::IsHKMerch(pMerch) || GetReportTypeOf(pMerch) == kWarrant)
+    return pMerch;
+  CString code = pMerch->m_StrMerchCode;
+  for (int i = 0; i < code.GetLength(); ++i)
+    if (code[i] < u'0' || code[i] > u'9') return pMerch;
+  const CMerchManager& mm = m_pCenterManager->GetMerchManager();
+  while (code.GetLength() > 1 && code[0] == u'0') {
+    code = code.Mid(1);
+    for (INT_PTR b = 0; b < mm.m_BreedListPtr.GetSize(); ++b) {
+      if (!mm.m_BreedListPtr[b]) continue;
+      const CArray<CMarket*>& markets = mm.m_BreedListPtr[b]->m_MarketListPtr;
+      for (INT_PTR j = 0; j < markets.GetSize(); ++j) {
+        CMerch* m = nullptr;
+        if (markets[j] && mm.FindMerch(code, markets[j]->m_MarketInfo.m_iMarketId, m) && m &&
+            CReportScheme::IsHKMerch(m) && GetReportTypeOf(m) == kStock)
+          return m;
+      }
+    }
+  }
+  return pMerch;
 }
 
 LRESULT CIoViewWarrantsReport::OnSpiritClosed(WPARAM, LPARAM) {

@@ -13,6 +13,7 @@
 #include "Merch.h"
 #include "MerchManager.h"
 #include "QuoteServer.h"
+#include "MmiReqQuote.h"
 #include "RealtimePrice.h"
 #include "WindowPaint.h"
 
@@ -882,6 +883,66 @@ TEST_F(Sort20, TheRefreshTimerAsksForTheBoardWhileItsMarketTradesAndItsGateClose
   // (the server sees refreshes the data centre asks of every view as well, so its count is not the measure here)
   qtclock::Advance(3ull * 3600 * 1000);
   EXPECT_FALSE(v->IsBoardMarketTrading());
+}
+
+TEST_F(Sort20, TheFirstFillShowsTheRisersInTheBoardsOrder) {
+  // the main board's quotes held from a while ago, as another view left them
+  CAbsCenterManager& center = m_pHarness->Center();
+  CMarket* hk = nullptr;
+  ASSERT_TRUE(center.GetMerchManager().FindMarket(2002, hk) && hk);
+  CMmiReqRealtimePrice held;
+  for (INT_PTR i = 0; i < hk->m_MerchsPtr.GetSize(); ++i)
+    if (i == 0)
+      held.m_iMarketId = 2002, held.m_StrMerchCode = hk->m_MerchsPtr[i]->m_StrMerchCode;
+    else
+      held.m_aAttachMerchs.Add(CMerchKey(2002, hk->m_MerchsPtr[i]->m_StrMerchCode));
+  center.RequestData(&held);
+  center.CommitRequests();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+    for (INT_PTR i = 0; i < hk->m_MerchsPtr.GetSize(); ++i)
+      if (!hk->m_MerchsPtr[i]->m_pRealtimePrice) return false;
+    return true;
+  }, 30000));
+  qtclock::Advance(20ull * 60 * 1000);
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33363, 0);
+  mftest::Pump();
+  CIoViewSort20* v = nullptr;
+  CIoViewManager& m = PaneOf(page)->GetManager();
+  for (int i = 0; i < m.GetViewCount(); ++i)
+    if (auto* s = dynamic_cast<CIoViewSort20*>(m.GetView(i))) v = s;
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(v->GetBoard(), 0) << "the risers, highest first";
+  const int asked = m_pServer->RequestCount(207);
+  // no refresh: the page the view asked for on opening and the quotes of its rows
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+    if (v->GetRowMerchs().GetSize() < 10) return false;
+    for (CMerch* r : v->GetRowMerchs())
+      if (!r || !r->m_pRealtimePrice) return false;
+    return true;
+  }, 30000));
+  CCalchubHarness::PumpUntil([&] { return m_pServer->RequestCount(207) > asked; }, 3000);
+  for (int i = 0; i < 20; ++i) mftest::Pump();
+  auto change = [](CMerch* r) {
+    const CRealtimePrice& q = *r->m_pRealtimePrice;
+    return q.m_fPricePrevClose == 0.f ? -1e30f : (q.m_fPriceNew - q.m_fPricePrevClose) / q.m_fPricePrevClose;
+  };
+  int ranked = -1;
+  for (INT_PTR c = 0; c < v->GetColumns().GetSize(); ++c)
+    if (v->GetColumns()[c] == 15) ranked = static_cast<int>(c);
+  ASSERT_GE(ranked, 0);
+  auto shown = [&](int r) {
+    CString t = v->GetGrid().GetItemText(r, ranked);
+    t.Remove(u'%');
+    t.Remove(u'+');
+    return std::stof(qtstr::ToUtf8(t));
+  };
+  for (int r = 2; r < v->GetGrid().GetRowCount() && v->RowMerch(r); ++r) {
+    EXPECT_GE(change(v->RowMerch(r - 1)), change(v->RowMerch(r)))
+        << "row " << r << " " << qtstr::ToUtf8(v->RowMerch(r)->m_StrMerchCode);
+    EXPECT_GE(shown(r - 1), shown(r)) << "row " << r << " shows " << qtstr::ToUtf8(v->GetGrid().GetItemText(r, ranked));
+  }
 }
 
 TEST_F(Sort20, TheSmallPanelShowsAHongKongMerchAndItsBrokerQueueToggles) {

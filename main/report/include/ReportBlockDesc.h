@@ -71,6 +71,9 @@ class CReportPort {
   virtual bool SelectTabOfKind(CIoViewBase* pView, int iKind) { return false; }
   // Switches a report to the user-block tab set and lays it out again.
   virtual void ShowUserBlockTabs(CIoViewBase* pView) {}
+  // The merch set of the report's current tab (a market's own merchs when the
+  // tab names a market); false for no report or no tab.
+  virtual bool GetShownBlock(CIoViewBase* pView, T_BlockDesc& Out) { return false; }
 
  private:
   static inline CReportPort* s_pPort = nullptr;

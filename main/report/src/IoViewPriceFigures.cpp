@@ -240,9 +240,10 @@ void CIoViewPrice::UpdateFigures(CMerch* pMerch, const T_QuotePushFlag* pFlags, 
     case PriceLayout::Index: {
       if (pushed({1, 7, 8})) {
         price(0, 1, latest);
-        sym(3, 1, Sym(latest - R, 0, D, 0, 1, 0), 0, latest - R);
+        // a fall keeps its minus sign, as the stock's change does
+        sym(3, 1, Sym(latest - R, 0, D, 0, 1, 0), 4, latest - R);
         const float v = R == 0 ? 0.f : (latest - R) / R * 100.f;
-        sym(4, 1, Sym(v, 0, 2, 0, 1, 1), 0, v);
+        sym(4, 1, Sym(v, 0, 2, 0, 1, 1), 4, v);
       }
       if (pushed({2, 7, 8})) price(1, 1, q.m_fPriceOpen);
       if (pushed({7, 8})) price(2, 1, q.m_fPricePrevClose);

@@ -603,15 +603,15 @@ BOOL CIoViewReport::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message == WM_KEYDOWN) {
     const bool ctrl = ::GetKeyState(VK_CONTROL) < 0, shift = ::GetKeyState(VK_SHIFT) < 0;
     switch (pMsg->wParam) {
-      case VK_DELETE:
-        if (ctrl) {
-          T_BlockDesc* d = GetCurrentTabBlock();
-          if (d && d->m_eType == T_BlockDesc::EBTUser) {
-            DeleteSelectedFromUserBlock(CString());
-            return TRUE;
-          }
+      case VK_DELETE: {
+        // in a user block Delete removes the selected merchs, never the view
+        T_BlockDesc* d = GetCurrentTabBlock();
+        if (d && d->m_eType == T_BlockDesc::EBTUser) {
+          DeleteSelectedFromUserBlock(CString());
+          return TRUE;
         }
         break;
+      }
       case VK_UP:
       case VK_DOWN:
         if (shift) {
@@ -622,6 +622,25 @@ BOOL CIoViewReport::PreTranslateMessage(MSG* pMsg) {
         break;
       case VK_RIGHT: m_XSBHorz.ScrollRight(); return TRUE;
       case VK_LEFT: m_XSBHorz.ScrollLeft(); return TRUE;
+      case VK_HOME:
+      case VK_END: {
+        // the first or the last page, on its first or last row
+        if (ctrl || shift || InCustomGrid() || m_iCurTab < 0 || m_iCurTab >= m_aTabInfos.GetSize()) break;
+        const int n = TabMerchs(m_aTabInfos[m_iCurTab]).GetSize();
+        if (n <= 0) break;
+        const bool home = pMsg->wParam == VK_HOME;
+        GoToPageStart(home ? 0 : std::max(n - std::max(m_iMaxGridVisibleRow, 1), 0));
+        const int row = home ? m_GridCtrl.GetFixedRowCount() : m_GridCtrl.GetRowCount() - 1;
+        if (row >= m_GridCtrl.GetFixedRowCount() && row < m_GridCtrl.GetRowCount()) {
+          m_GridCtrl.SetFocusCell(CCellID(row, std::max(m_GridCtrl.GetFocusCell().col, 0)));
+          m_GridCtrl.SelectRow(row);
+          m_GridCtrl.EnsureVisible(row, std::max(m_GridCtrl.GetFocusCell().col, 0));
+        }
+        UpdatePageScrollBar(false);
+        LinkSelectedMerch();
+        m_GridCtrl.Invalidate();
+        return TRUE;
+      }
       case VK_NEXT: OnPageKey(-1, FALSE); return TRUE;
       case VK_PRIOR: OnPageKey(1, FALSE); return TRUE;
       case VK_OEM_MINUS: PostMessage(WM_COMMAND, 35163, 0); return TRUE;

@@ -667,10 +667,10 @@ int CIoViewReport::PageSizeOf(int) const {
   CRect rc;
   if (!m_GridCtrl.m_hWnd) return 0;
   const_cast<CGridCtrlSys&>(m_GridCtrl).GetClientRect(&rc);
-  const int h = m_GridCtrl.GetDefCellHeight();
-  if (m_GridCtrl.GetRowCount() <= 1) return h > 0 ? rc.Height() / h + 1 : 0;
-  const int h1 = m_GridCtrl.GetRowHeight(1);
-  return h1 > 0 ? (rc.Height() - m_GridCtrl.GetRowHeight(0)) / h1 + 2 : 0;
+  // the rows wholly shown below the header: paging goes by the same count
+  const int h = m_GridCtrl.GetRowCount() > 1 ? m_GridCtrl.GetRowHeight(1) : m_GridCtrl.GetDefCellHeight();
+  const int head = m_GridCtrl.GetFixedRowCount() > 0 && m_GridCtrl.GetRowCount() > 0 ? m_GridCtrl.GetRowHeight(0) : 0;
+  return h > 0 && rc.Height() > head ? (rc.Height() - head) / h : 0;
 }
 
 void CIoViewReport::ResetTabRange(int iTab) {

@@ -5,6 +5,8 @@
 #include "AbsMainFrame.h"
 #include "BlockManager.h"
 #include "IoViewReport.h"
+#include "Market.h"
+#include "MerchManager.h"
 #include "ViewFrameHost.h"
 
 void CReportHostLink::OpenMarketOrBlock(int iId) {
@@ -78,6 +80,19 @@ class CReportPortImpl : public CReportPort {
       r->SetMyStockLayout();
       r->RecalcLayout();
     }
+  }
+  bool GetShownBlock(CIoViewBase* pView, T_BlockDesc& Out) override {
+    CIoViewReport* r = As(pView);
+    const T_BlockDesc* d = r ? r->GetCurrentTabBlock() : nullptr;
+    if (!d) return false;
+    Out = *d;
+    if (Out.m_eType == T_BlockDesc::EBTMarket && Out.m_aMerchs.GetSize() == 0) {
+      CMarket* market = Out.m_pMarket;
+      if (!market && r->GetCenterManager()) r->GetCenterManager()->GetMerchManager().FindMarket(Out.m_iMarketId, market);
+      if (market)
+        for (INT_PTR i = 0; i < market->m_MerchsPtr.GetSize(); ++i) Out.m_aMerchs.Add(market->m_MerchsPtr[i]);
+    }
+    return true;
   }
 
  private:

@@ -368,6 +368,21 @@ TEST_F(PriceTest, IndexRowsAndTheCompactRightLabel) {
   CGridCellSymbol::ShownText(Cell(p, 10, 1), 0, &colour);
   EXPECT_EQ(colour, 8);
   p.DestroyWindow();
+  {
+    // a falling index shows its change and change rate with the minus sign
+    T_Merch down(3, u"IX02");
+    CRealtimePrice& q = down.Quote();
+    q.m_fPriceNew = 3600.f, q.m_fPricePrevClose = 3641.f;
+    CIoViewPrice& f = Panel();
+    f.OnVDataMerchChanged(9, u"IX02", &down.m.merch);
+    auto shown = [&](E_PriceField e) {
+      auto* cell = dynamic_cast<CGridCellSymbol*>(f.GetFieldCell(e));
+      return cell ? CGridCellSymbol::ShownText(cell->GetText(), cell->GetSignFlags(), nullptr) : CString();
+    };
+    EXPECT_EQ(shown(EPFIndexChange), CString(u"-41.00"));
+    EXPECT_EQ(shown(EPFIndexChangeRate), CString(u"-1.13%"));
+    f.DestroyWindow();
+  }
   for (int type : {1, 2}) {
     CSysConfig::Instance()->m_iBuySellType = type;
     T_Merch c(2, u"CP01");

@@ -220,6 +220,30 @@ TEST_F(ReportCommands, ShiftUpMovesTheMerchUpWithoutReopeningTheTab) {
   SetKeyboardState(keys);
 }
 
+// Delete in a user block tab removes the selected merch ("删除板块商品 DEL"), not the report.
+TEST_F(ReportCommands, DeleteInAUserBlockTabRemovesTheSelectedMerch) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CIoViewReport* r = LoggedInReport(server);
+  ASSERT_NE(r, nullptr);
+  LoadBlocks(4);
+  ASSERT_TRUE(ShowUserBlock(r, u"我的自选"));
+  CGridCtrl& g = r->GetGrid();
+  ASSERT_EQ(g.GetRowCount(), 5);
+  auto* second = reinterpret_cast<CMerch*>(g.GetItemData(2, 0));
+  g.SetFocusCellRC(2, 1);
+  g.SelectRow(2);
+  g.SetFocus();
+  g.PostMessage(WM_KEYDOWN, VK_DELETE, 0);
+  Pump();
+  CArray<CMerch*, CMerch*> now;
+  CUserBlockManager::Instance()->GetMerchsInBlock(u"我的自选", now);
+  ASSERT_EQ(now.GetSize(), 3);
+  for (INT_PTR i = 0; i < now.GetSize(); ++i) EXPECT_NE(now[i], second);
+  ASSERT_TRUE(::IsWindow(r->m_hWnd));
+  EXPECT_EQ(r->GetCurrentTabBlock()->m_eType, T_BlockDesc::EBTUser);
+}
+
 TEST_F(ReportCommands, LocatingTheLastOfFiveHundredMerchsShowsTheLastPage) {
   CBreed breed;
   CMarket market(breed);

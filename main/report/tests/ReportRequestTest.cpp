@@ -298,3 +298,155 @@ TEST_F(ReportRequest, AfterPagingNoRowShowsTheFiguresOfAnotherMerch) {
 }
 
 }  // namespace
+
+// A click of the mouse on a figure's header asks the server for the list in
+// that order and marks the header.
+TEST_F(ReportRequest, AMouseClickOnAFigureHeaderSortsTheWholeListByTheServer) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CIoViewReport* r = OpenMarket0(server);
+  ASSERT_NE(r, nullptr);
+  r->m_iForceGrid = -1;  // the grid the mouse is over
+  CGridCtrl& g = r->GetGrid();
+  const int col = ColumnOf(r, 6);  // 最新
+  ASSERT_GE(col, 0);
+  CRect rc;
+  ASSERT_TRUE(g.GetCellRect(0, col, &rc));
+  const int before = server.RequestCount(150);
+  const LPARAM at = MAKELPARAM(rc.CenterPoint().x, rc.CenterPoint().y);
+  g.PostMessage(WM_MOUSEMOVE, 0, at);
+  g.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  g.PostMessage(WM_LBUTTONUP, 0, at);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        return server.RequestCount(150) > before;
+      },
+      kWait));
+  const T_Page p = ParsePage(server.RequestsOf(150).back());
+  EXPECT_EQ(p.sort, 3);
+  EXPECT_EQ(p.desc, 1);
+  const auto ranked = server.Market().Ranked(0, 3, true);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        return Text(g, 1, ColumnOf(r, 1)) == qtstr::FromUtf8(ranked[0]->code);
+      },
+      kWait));
+  EXPECT_EQ(g.GetSortColumn(), col);
+  EXPECT_FALSE(g.GetSortAscending());
+}
+
+// Page_Down shows the next page from its first row; Home the first page.
+TEST_F(ReportRequest, PageDownShowsTheNextPageAndHomeTheFirst) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CIoViewReport* r = OpenMarket0(server);
+  ASSERT_NE(r, nullptr);
+  CGridCtrl& g = r->GetGrid();
+  CMarket* m = Market(0);
+  const int code = ColumnOf(r, 1);
+  const int first = r->m_aTabInfos[r->m_iCurTab].m_iFirstRow;
+  const int shown = r->m_iMaxGridVisibleRow;
+  ASSERT_EQ(first, 0);
+  ASSERT_GT(shown, 3);
+  ASSERT_GT(m->m_MerchsPtr.GetSize(), 3 * shown);
+  g.SetFocus();
+  auto press = [&](UINT vk) {
+    g.PostMessage(WM_KEYDOWN, vk, 0);
+    g.PostMessage(WM_KEYUP, vk, 0);
+    Pump();
+  };
+  press(VK_NEXT);
+  const T_TabInfo& t = r->m_aTabInfos[r->m_iCurTab];
+  EXPECT_EQ(t.m_iFirstRow, shown);
+  EXPECT_EQ(g.GetTopLeftNonFixedCell().row, 1);
+  EXPECT_EQ(Text(g, 1, code), m->m_MerchsPtr[shown]->m_StrMerchCode);
+  EXPECT_EQ(g.GetFocusCell().row, 1);
+  press(VK_NEXT);
+  EXPECT_EQ(r->m_aTabInfos[r->m_iCurTab].m_iFirstRow, 2 * shown);
+  EXPECT_EQ(g.GetTopLeftNonFixedCell().row, 1);
+  press(VK_HOME);
+  EXPECT_EQ(r->m_aTabInfos[r->m_iCurTab].m_iFirstRow, 0);
+  EXPECT_EQ(Text(g, 1, code), m->m_MerchsPtr[0]->m_StrMerchCode);
+  EXPECT_EQ(g.GetFocusCell().row, 1);
+  // End: the last page on its last row
+  press(VK_END);
+  const int last = g.GetRowCount() - 1;
+  EXPECT_EQ(Text(g, last, code), m->m_MerchsPtr[m->m_MerchsPtr.GetSize() - 1]->m_StrMerchCode);
+  EXPECT_EQ(g.GetFocusCell().row, last);
+}
+
+// At every height the page holds the rows shown whole and Page_Down goes on
+// from the row after the last one shown.
+TEST_F(ReportRequest, AtEveryHeightThePageHoldsTheRowsShownAndPageDownGoesOnAfterThem) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  LogIn(server);
+  CMarket* m = Market(0);
+  ASSERT_NE(m, nullptr);
+  for (int h : {360, 420, 533, 700}) {
+    SCOPED_TRACE(h);
+    CIoViewReport* r = MakeReport(700, h);
+    ASSERT_NE(r, nullptr);
+    r->m_iForceGrid = 0;
+    ASSERT_TRUE(ShowMarket(r, 0));
+    Pump();
+    CGridCtrl& g = r->GetGrid();
+    CRect rc;
+    g.GetClientRect(&rc);
+    int used = 0;
+    for (int i = 0; i < g.GetRowCount(); ++i) used += g.GetRowHeight(i);
+    EXPECT_LE(used, rc.Height());
+    const int shown = g.GetRowCount() - g.GetFixedRowCount();
+    EXPECT_EQ(shown, r->m_iMaxGridVisibleRow);
+    g.SetFocus();
+    g.PostMessage(WM_KEYDOWN, VK_NEXT, 0);
+    Pump();
+    EXPECT_EQ(Text(g, 1, ColumnOf(r, 1)), m->m_MerchsPtr[shown]->m_StrMerchCode);
+    EXPECT_EQ(g.GetTopLeftNonFixedCell().row, 1);
+  }
+}
+
+// The report as the installed page holds it: a mouse click on a figure's
+// header marks it and orders the list by it, highest first.
+TEST_F(ReportRequest, TheInstalledPagesReportSortsByAFigureHeaderClicked) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  LogIn(server);
+  CIoViewReport* r =
+      MakeReport(900, 600, "<IoView IoViewType=\"IoViewReport\" SHOWTAB=\"1\" ISREADCURTAB=\"1\" CURTAB=\"0\" />");
+  ASSERT_NE(r, nullptr);
+  Pump();
+  ASSERT_EQ(r->m_iCurTab, 0);
+  CGridCtrl& g = r->GetGrid();
+  ASSERT_GT(g.GetRowCount(), 5);
+  const int col = ColumnOf(r, 6);  // 最新
+  ASSERT_GE(col, 0);
+  CRect rc;
+  ASSERT_TRUE(g.GetCellRect(0, col, &rc));
+  const LPARAM at = MAKELPARAM(rc.CenterPoint().x, rc.CenterPoint().y);
+  g.PostMessage(WM_MOUSEMOVE, 0, at);
+  g.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  g.PostMessage(WM_LBUTTONUP, 0, at);
+  auto price = [&](int row) {
+    const CString t = CGridCellSymbol::ShownText(Text(g, row, col), 0, nullptr);
+    return t == u"-" || t.IsEmpty() ? -1.0 : std::stod(qtstr::ToUtf8(t));
+  };
+  const bool sorted = calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        qtclock::Advance(500);
+        Pump(5);
+        if (g.GetSortColumn() != col || g.GetRowCount() < 3) return false;
+        // the rows shown have their prices; those below wait for theirs
+        const CCellRange shown = g.GetVisibleNonFixedCellRange();
+        if (!shown.IsValid() || price(1) < 0) return false;
+        for (int row = 2; row <= shown.GetMaxRow(); ++row)
+          if (price(row) < 0 || price(row) > price(row - 1)) return false;
+        return true;
+      },
+      kWait);
+  std::string shown;
+  for (int row = 1; row < g.GetRowCount(); ++row) shown += std::to_string(price(row)) + " ";
+  EXPECT_TRUE(sorted) << "sort column " << g.GetSortColumn() << " col " << col << ": " << shown;
+}

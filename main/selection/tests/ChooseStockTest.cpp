@@ -3,6 +3,7 @@
 // validation order, the pending parameter values, runs combined by AND and
 // OR, a stop that still offers its results, the schemes' file, and the
 // frame's commands that open the dialog.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -232,8 +233,10 @@ TEST_F(ChooseStock, RunsCombineByAndOrOrAndOfferTheirResults) {
       for (const CString& a : asked) EXPECT_EQ(a.Find(seltest::Said(u"本次筛选结果数")), -1) << "nothing is offered";
       SavePicture(d, "choose-stock-run.png");
     } else {
+      // the question, then (this test's frame has only test views) the watch-list page's box
       ASSERT_FALSE(asked.empty());
-      EXPECT_EQ(asked.back(), seltest::Said(u"本次筛选结果数2个商品，是否收入到板块【短线观察】中?"));
+      EXPECT_NE(std::find(asked.begin(), asked.end(), seltest::Said(u"本次筛选结果数2个商品，是否收入到板块【短线观察】中?")),
+                asked.end());
       CArray<CMerch*, CMerch*> members;
       CUserBlockManager::Instance()->GetMerchsInBlock(u"短线观察", members);
       EXPECT_EQ(members.GetSize(), 2);

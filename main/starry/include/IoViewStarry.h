@@ -114,6 +114,7 @@ class CIoViewStarry : public CIoViewBase, public CGuiTabWndCB, public CBlockConf
   void FillBlockTabs(bool bFilter);
   void RebuildBlockTabs();
   void ShowBlock(const T_Block& Block, bool bRestartRequests);
+  bool StartOnReportBlock();
   // Shows a block of the configuration (as a choice in the block menu does); false when there is none.
   bool SelectBlock(int iBlockId);
   // The pop-ups: built apart from their tracking so that a choice can be applied.

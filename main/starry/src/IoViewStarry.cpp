@@ -13,6 +13,8 @@
 #include "Merch.h"
 #include "MerchManager.h"
 #include "MPIChildFrame.h"
+#include "MainFrm.h"
+#include "ReportBlockDesc.h"
 #include "ViewFrameHost.h"
 
 IMPLEMENT_DYNCREATE(CIoViewStarry, CIoViewBase)
@@ -316,13 +318,30 @@ int CIoViewStarry::OnCreate(LPCREATESTRUCT lpcs) {
   m_UserAxis = m_Axis;
   m_UserAxis.m_StrName = u"自定义";
   CreateGrids();
-  ShowBlock(T_Block(), true);
+  if (!StartOnReportBlock()) ShowBlock(T_Block(), true);
   if (CBlockConfig* c = CBlockConfig::Instance()) {
     c->AddListener(this);
     m_bListenerAdded = true;
   }
   PostMessage(kMsgDataReady, 0, 0);
   return 0;
+}
+
+// Inserted beside a report, the view starts on the report's block (or its merchs).
+bool CIoViewStarry::StartOnReportBlock() {
+  CMainFrame* frame = CMainFrame::GetInstance();
+  CReportPort* port = CReportPort::Get();
+  CIoViewBase* active = frame ? frame->GetActiveIoView() : nullptr;
+  T_BlockDesc desc;
+  if (!port || !active || active == this || !port->GetShownBlock(active, desc)) return false;
+  if (desc.m_eType == T_BlockDesc::EBTBlockLogic && CBlockConfig::Instance()->FindBlock(desc.m_iMarketId))
+    return SelectBlock(desc.m_iMarketId);
+  if (desc.m_aMerchs.GetSize() == 0) return false;
+  T_Block block;
+  block.m_StrName = desc.m_StrBlockName;
+  block.m_aMerchs.Copy(desc.m_aMerchs);
+  ShowBlock(block, true);
+  return true;
 }
 
 void CIoViewStarry::OnDestroy() {

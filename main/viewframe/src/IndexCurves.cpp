@@ -75,7 +75,10 @@ float ParamValue(const CFormularContent& c, int i) {
 int CreateIndexCurves(CIndexCurveHost* pView, CChartRegionViewParam* pViewParam, CChartRegion* pRegion,
                       T_MerchNodeUserData* pNode, T_IndexParam* pIndex, int iStart, int iEnd) {
   if (!pView || !pViewParam || !pRegion || !pNode || !pIndex) return 0;
-  if (pIndex->dwRight == 0 || iEnd < iStart || pNode->m_aKLinesFull.GetSize() == 0) return 0;
+  // first/count are places in the shown series (combined into the shown
+  // period, price-adjusted): the indicator is computed over it
+  const CArray<CKLine>& aBars = pNode->m_aKLinesCompare;
+  if (pIndex->dwRight == 0 || iEnd < iStart || aBars.GetSize() == 0) return 0;
 
   // the old curves go first
   CArray<CChartCurve*> old;
@@ -110,7 +113,7 @@ int CreateIndexCurves(CIndexCurveHost* pView, CChartRegionViewParam* pViewParam,
   extra.pMerch = pMerch;
   if (CMerch* ref = GetReferenceIndexMerch(pMerch)) extra.StrRefIndexCode = ref->m_StrMerchCode;
   extra.pNode = nullptr;  // the builder's node is a merch node, not a chart node
-  std::unique_ptr<T_IndexOutArray> result(formula_index(pMerch, pContent, pNode->m_aKLinesFull, &extra));
+  std::unique_ptr<T_IndexOutArray> result(formula_index(pMerch, pContent, aBars, &extra));
   if (!result) return 0;
 
   CString StrGroupTitle = pIndex->GetName() + StrParams;
@@ -122,7 +125,7 @@ int CreateIndexCurves(CIndexCurveHost* pView, CChartRegionViewParam* pViewParam,
 
   pIndex->bScreenAccording = FALSE;
   int iMaCounter = 0;
-  const int iBars = static_cast<int>(pNode->m_aKLinesFull.GetSize());
+  const int iBars = static_cast<int>(aBars.GetSize());
   const int iCount = std::clamp(static_cast<int>(result->iIndexNum), 0, KMaxIndexOut);
   for (int i = 0; i < iCount; ++i) {
     const T_IndexOut& out = result->index[i];
@@ -163,7 +166,7 @@ int CreateIndexCurves(CIndexCurveHost* pView, CChartRegionViewParam* pViewParam,
         pCurve->AddFlag(0x10000);
       }
       for (int k = 0; k < out.iPointNum && k < iBars; ++k) {
-        const CKLine& bar = pNode->m_aKLinesFull[k];
+        const CKLine& bar = aBars[k];
         CNodeData n;
         KLine2NodeData(bar, n);
         const float v = out.pPoint[k];

@@ -51,6 +51,7 @@ class IndexCurves : public ::testing::Test {
       k.m_fHold = 7;
       k.m_usExtra2 = static_cast<WORD>(i % 3);
       m_Node.m_aKLinesFull.Add(k);
+      m_Node.m_aKLinesCompare.Add(k);  // a day chart without adjustment shows the base bars
     }
     m_Host.m_pMain = &m_MainRegion;
   }

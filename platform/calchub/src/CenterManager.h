@@ -355,6 +355,9 @@ class CCenterManager : public CAbsCenterManager {
   // ---- answers merged into the tree (CenterMerge.cpp), UI thread ----
   // uiState: the merch's quote state (kQuoteFull set once the quote is whole).
   void MergePrice(CMerch& Merch, const CRealtimePrice& Price, uint8_t& uiState);
+  // A pushed quote folded into the newest bar of the merch's held series (the
+  // minute series has pushes of its own); the views hear of each changed one.
+  void FoldQuoteIntoBars(CMerch& Merch);
   void MergePushedTicks(const CMmiPushTick& Push);
   void MergeReport(const CMmiCommBase& Msg);
   void MergeSnapshots(const CMmiRespMarketSnapshot& Resp);

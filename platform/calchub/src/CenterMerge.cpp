@@ -14,6 +14,7 @@
 #include "FileSystem.h"
 #include "Market.h"
 #include "Merch.h"
+#include "MerchKLineNode.h"
 #include "MerchTimeSales.h"
 #include "MmiCommBasePlugIn.h"
 #include "MmiRespHongKong.h"
@@ -80,6 +81,7 @@ void CCenterManager::OnRealtimePrices(const CArray<CRealtimePrice*, CRealtimePri
     if (CMerch* merch = FindMerch(p->m_iMarketId, p->m_StrMerchCode)) {
       uint8_t& state = m_mapQuoteState[merch];
       MergePrice(*merch, *p, state);
+      if (bPushed && (state & kQuoteFull)) FoldQuoteIntoBars(*merch);
       PostPriceNotice(merch, state, bPushed);
       if (merch->m_pRealtimePrice && (state & kQuoteFull))
         m_DataListeners.ForEach(
@@ -117,6 +119,21 @@ void CCenterManager::MergePrice(CMerch& Merch, const CRealtimePrice& Price, uint
   if (!whole) return;  // the rest of the quote is not known yet: nothing to keep
   uiState |= kQuoteFull;
   if (m_pOffline) m_pOffline->WritePrice(*quote);
+}
+
+void CCenterManager::FoldQuoteIntoBars(CMerch& Merch) {
+  const CRealtimePrice* quote = Merch.m_pRealtimePrice;
+  if (!quote || !Merch.m_pMarket) return;
+  const CMarketInfo& info = Merch.m_pMarket->m_MarketInfo;
+  std::vector<E_KLineTypeBase> changed;
+  for (CMerchKLineNode* node : Merch.m_aKLinesForMerch) {
+    if (!node || node->m_eKLineTypeBase == EKTBMinute || node->m_KLines.GetSize() == 0) continue;
+    const INT_PTR n = node->m_KLines.GetSize();
+    const CKLine last = node->m_KLines[n - 1];
+    if (!node->ProcessRealtimePrice(info.m_iInitializePerDay, info.m_aOCTimes, *quote)) continue;
+    if (node->m_KLines.GetSize() != n || !(node->m_KLines[n - 1] == last)) changed.push_back(node->m_eKLineTypeBase);
+  }
+  for (E_KLineTypeBase type : changed) DispatchDataNotify(EDNKMerchKLine, &Merch, type);
 }
 
 void CCenterManager::UpdateRealtimePrice(const CRealtimePrice& Price, int, int, int) {

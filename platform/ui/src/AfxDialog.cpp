@@ -128,6 +128,7 @@ INT_PTR CDialog::DoModal() {
     return -1;
   }
   HWND hWndParent = PreModal();
+  const HWND hWndFocus = ::GetFocus();  // the owner's focus, given back when the box goes
   bool enableParent = false;
   if (hWndParent && hWndParent != ::GetDesktopWindow() && ::IsWindowEnabled(hWndParent)) {
     ::EnableWindow(hWndParent, FALSE);
@@ -144,15 +145,26 @@ INT_PTR CDialog::DoModal() {
       if (GetStyle() & DS_NOIDLEMSG) flags |= MLF_NOIDLEMSG;
       RunModalLoop(flags);
     }
+    // the owner is enabled again before the box hides, so the activation passes to it
+    if (enableParent) ::EnableWindow(hWndParent, TRUE);
+    enableParent = false;
+    const bool wasActive = m_hWnd && ::GetActiveWindow() == m_hWnd;
     if (m_hWnd)
       ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    if (wasActive && hWndParent && ::IsWindow(hWndParent)) {
+      if (!::GetActiveWindow()) ::SetActiveWindow(hWndParent);
+      const HWND top = ::GetActiveWindow();
+      const HWND focus = ::GetFocus();
+      if (top && hWndFocus && ::IsWindow(hWndFocus) && (hWndFocus == top || ::IsChild(top, hWndFocus)) &&
+          (!focus || focus == top))
+        ::SetFocus(hWndFocus);
+    }
   } else {
     m_nModalResult = -1;
   }
   m_nFlags &= ~WF_CONTINUEMODAL;
   if (enableParent) ::EnableWindow(hWndParent, TRUE);
-  if (hWndParent && m_hWnd && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(hWndParent);
   if (m_hWnd) DestroyWindow();
   PostModal();
   return m_nModalResult;

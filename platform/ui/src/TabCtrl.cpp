@@ -448,7 +448,19 @@ LRESULT OnPaintFontAndFocus(HWND h, TabData* d, UINT msg, WPARAM wParam, LPARAM 
       return 1;
     case WM_PAINT:
     case WM_PRINTCLIENT:
-      return Paint(h, msg, wParam, [&](HDC dc) { PaintTabs(h, dc, d); });
+      return Paint(h, msg, wParam, [&](HDC dc) {
+        // the controls of the pages come after the strip and lie over it:
+        // the strip leaves their places to them, whichever paints first
+        if (msg == WM_PAINT)
+          for (HWND s = GetWindow(h, GW_HWNDNEXT); s; s = GetWindow(s, GW_HWNDNEXT)) {
+            if (!IsWindowVisible(s)) continue;
+            RECT r;
+            GetWindowRect(s, &r);
+            MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&r), 2);
+            ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+          }
+        PaintTabs(h, dc, d);
+      });
     case WM_SETFONT:
       d->font = reinterpret_cast<HFONT>(wParam);
       Layout(h, d);

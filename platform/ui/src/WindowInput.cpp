@@ -52,6 +52,8 @@ struct ThreadInput {
   POINT lastDownPt{0, 0};
   bool lastWasDouble = false;
   std::deque<KeyText> texts;
+  // per root owner, the window of its group that was active last
+  std::unordered_map<HWND, HWND> lastActive;
 };
 
 std::unordered_map<DWORD, ThreadInput>& Inputs() {
@@ -586,10 +588,20 @@ void ForgetWindowInput(HWND h) {
       ti.hoverDue = UINT64_MAX;
     }
     if (ti.lastDownHwnd == h) ti.lastDownHwnd = nullptr;
+    ti.lastActive.erase(h);
+    for (auto it = ti.lastActive.begin(); it != ti.lastActive.end();)
+      it = it->second == h ? ti.lastActive.erase(it) : std::next(it);
   }
   if (g_captureHwnd == h) g_captureHwnd = nullptr;
   if (g_foreground == h) g_foreground = nullptr;
   if (g_lastMouseTop == h) g_lastMouseTop = nullptr;
+}
+
+HWND LastActiveOfGroup(HWND hRootOwner) {
+  QTUI_LOCK;
+  const auto& m = Mine().lastActive;
+  const auto it = m.find(hRootOwner);
+  return it == m.end() ? nullptr : it->second;
 }
 
 void OnWindowHiddenOrDisabled(HWND h, int kind) {
@@ -868,9 +880,11 @@ HWND ActivateWindow(HWND h, bool click) {
     CBTACTIVATESTRUCT cas{click ? TRUE : FALSE, old};
     if (CallHooks(WH_CBT, HCBT_ACTIVATE, reinterpret_cast<WPARAM>(h), reinterpret_cast<LPARAM>(&cas))) return old;
   }
+  const HWND rootOwner = h ? GetAncestor(h, GA_ROOTOWNER) : nullptr;
   {
     QTUI_LOCK;
     Mine().active = h;
+    if (rootOwner) Mine().lastActive[rootOwner] = h;
     if (WinPtr st = State(h)) st->shownInactive = false;
   }
   if (old && IsWindow(old)) {

@@ -218,6 +218,8 @@ uint64_t HoverDue(DWORD tid);
 void CheckHover();
 // Window-layer bookkeeping when a window goes away or is hidden/disabled.
 void ForgetWindowInput(HWND h);
+// The window of the group of a root owner that was active last (nullptr: none yet).
+HWND LastActiveOfGroup(HWND hRootOwner);
 // kind: 0 hidden (or minimised), 1 disabled, 2 destroyed.
 void OnWindowHiddenOrDisabled(HWND h, int kind);
 void TranslateKeyMessage(const MSG* msg, BOOL* result);

@@ -1010,6 +1010,11 @@ HWND GetDesktopWindow() {
 HWND GetLastActivePopup(HWND hWnd) {
   HWND active = GetActiveWindow();
   if (active && active != hWnd && GetAncestor(active, GA_ROOTOWNER) == GetAncestor(hWnd, GA_ROOTOWNER)) return active;
+  // nothing of the group active: the one of it that was active last, while it is shown
+  HWND last = IsWindow(hWnd) ? LastActiveOfGroup(GetAncestor(hWnd, GA_ROOTOWNER)) : nullptr;
+  if (last && last != hWnd && IsWindow(last) && IsWindowVisible(last) && IsWindowEnabled(last) &&
+      GetAncestor(last, GA_ROOTOWNER) == GetAncestor(hWnd, GA_ROOTOWNER))
+    return last;
   return hWnd;
 }
 

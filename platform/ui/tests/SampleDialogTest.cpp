@@ -130,3 +130,55 @@ TEST(MessageBoxKeys, ButtonsDefaultAndKeysAsOnWindows) {
   ASSERT_GE(log.size(), 6u);
   EXPECT_FALSE(log.back().scripted);
 }
+
+namespace {
+bool Above(HWND upper, HWND lower) {
+  for (HWND h = GetWindow(upper, GW_HWNDNEXT); h; h = GetWindow(h, GW_HWNDNEXT))
+    if (h == lower) return true;
+  return false;
+}
+}  // namespace
+
+// A box asked while no window is active is owned by, and comes up above, the
+// window that asked: the one it names, else the one of the group active last.
+TEST(MessageBoxOwner, ABoxAskedWhileNothingIsActiveComesUpAboveTheWindowThatAsked) {
+  QtClearMessageBoxScript();
+  wintest::WindowGuard guard;
+  HWND main = guard(wintest::MakeTop(40, 40, 600, 420));
+  HWND tool = guard(CreateWindowExW(0, wintest::TestClass(), u"modeless", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100,
+                                    300, 200, main, nullptr, nullptr, nullptr));
+  ASSERT_NE(tool, nullptr);
+  for (bool named : {true, false}) {
+    SCOPED_TRACE(named ? "named" : "the main window's box");
+    SetActiveWindow(main);
+    SetActiveWindow(tool);
+    wintest::Pump();
+    SetActiveWindow(nullptr);
+    wintest::Pump();
+    ASSERT_EQ(GetActiveWindow(), nullptr);
+    bool seen = false, above = false;
+    HWND owner = nullptr;
+    // the box's owner hears its idle moments: both are listened to, so a wrong owner fails and never hangs
+    auto answer = [&](HWND, UINT m, WPARAM, LPARAM l, LRESULT*) {
+      if (m == WM_ENTERIDLE && !seen) {
+        seen = true;
+        HWND box = reinterpret_cast<HWND>(l);
+        above = Above(box, tool) && Above(box, main);
+        owner = GetWindow(box, GW_OWNER);
+        KeyPress(box, VK_RETURN);
+      }
+      return false;
+    };
+    wintest::Recorder::Get().handlers[tool] = answer;
+    wintest::Recorder::Get().handlers[main] = answer;
+    // a box asked for the main window is owned as the class library owns it
+    CWnd* safe = CWnd::GetSafeOwner(CWnd::FromHandle(main));
+    const int r = MessageBoxW(named ? tool : safe->GetSafeHwnd(), u"方案不能删除", u"行情终端", MB_OK);
+    wintest::Recorder::Get().handlers.erase(tool);
+    wintest::Recorder::Get().handlers.erase(main);
+    EXPECT_EQ(r, IDOK);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(owner, tool);
+    EXPECT_TRUE(above);
+  }
+}

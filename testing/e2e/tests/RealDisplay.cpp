@@ -177,15 +177,18 @@ void RealDisplay::DoubleClick(int x, int y) const {
 
 void RealDisplay::Key(const std::string& keys) const { Run("xdotool key --delay 60 " + keys); }
 
-TerminalRun::TerminalRun(const RealDisplay& display, const fs::path& home, const fs::path& log) : m_home(home) {
+TerminalRun::TerminalRun(const RealDisplay& display, const fs::path& home, const fs::path& log,
+                         const std::vector<std::string>& environment)
+    : m_home(home) {
   const fs::path build = qtest::ProgramDir().parent_path();
+  std::vector<std::string> env{"QTERM_NO_BUILD=1", "QTERM_BUILD_DIR=" + build.string(), "QTERM_TRACE=1",
+                               "DISPLAY=" + display.Name(), "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=xcb"};
+  env.insert(env.end(), environment.begin(), environment.end());
   m_run = std::make_unique<qtest::ChildProgram>(
       // a trading moment, so the market is live whenever the test runs
       std::vector<std::string>{"/bin/bash", (qtest::SourceDir() / "scripts/run").string(), "--home", home.string(),
                                "--step-ms", "300", "--at", "10:00"},
-      std::vector<std::string>{"QTERM_NO_BUILD=1", "QTERM_BUILD_DIR=" + build.string(), "QTERM_TRACE=1",
-                               "DISPLAY=" + display.Name(), "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=xcb"},
-      log, qtest::ChildProgram::Output::StdoutAndStderr);
+      env, log, qtest::ChildProgram::Output::StdoutAndStderr);
 }
 
 TerminalRun::~TerminalRun() {

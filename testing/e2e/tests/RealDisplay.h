@@ -63,7 +63,9 @@ class RealDisplay {
 // The terminal under scripts/run on a display, with a kept installation.
 class TerminalRun {
  public:
-  TerminalRun(const RealDisplay& display, const std::filesystem::path& home, const std::filesystem::path& log);
+  // (`environment`: more NAME=value settings for the run and the terminal)
+  TerminalRun(const RealDisplay& display, const std::filesystem::path& home, const std::filesystem::path& log,
+              const std::vector<std::string>& environment = {});
   // Ends scripts/run (and with it the terminal and the servers) when still running.
   ~TerminalRun();
   std::string Output() const;

@@ -4,6 +4,7 @@
 // the view rows' roads, taken in the frame, show a view of the row's type.
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "BarsTestSupport.h"
 #include "FaceScheme.h"
@@ -11,13 +12,16 @@
 #include "FrameBars.h"
 #include "HotKeyActions.h"
 #include "IoViewTypes.h"
+#include "IoViewStarry.h"
 #include "KeyBoardDlg.h"
+#include "Language.h"
 #include "MPIChildFrame.h"
 #include "MessageBoxFront.h"
 #include "NewTBWnd.h"
 #include "PathFactory.h"
 #include "PgfManager.h"
 #include "QuoteServer.h"
+#include "ReportBlockDesc.h"
 #include "StringHelper.h"
 #include "SysConfig.h"
 #include "ViewContextMenu.h"
@@ -226,6 +230,59 @@ TEST_F(ViewRoads, EachViewRoadShowsAViewOfItsType) {
     ++taken;
   }
   EXPECT_GT(taken, 50);
+}
+
+// 插入内容 > 星空图 on a report: the starry view starts on the report's merchs,
+// not empty until a block is chosen.
+TEST_F(ViewRoads, TheStarryViewInsertedOnAReportStartsOnTheReportsBlock) {
+  ASSERT_NE(m_pFrame->OpenPage(u"报价列表"), nullptr);
+  Pump();
+  CReportPort* port = CReportPort::Get();
+  ASSERT_NE(port, nullptr);
+  CIoViewBase* report = nullptr;
+  for (CIoViewBase* v : m_pFrame->GetIoViews())
+    if (v && v->GetParentChildFrame() == m_pFrame->GetActiveChildFrame() && port->IsReport(v)) report = v;
+  ASSERT_NE(report, nullptr);
+  report->ActivateIoView(CString());
+  T_BlockDesc shown;
+  ASSERT_TRUE(port->GetShownBlock(report, shown));
+  ASSERT_GT(shown.m_aMerchs.GetSize(), 0);
+  m_pFrame->PostMessage(WM_COMMAND, 33368, 0);
+  Pump();
+  auto* starry = dynamic_cast<CIoViewStarry*>(ViewOfTypeOnActivePage(33368));
+  ASSERT_NE(starry, nullptr);
+  const CArray<CMerch*, CMerch*>& merchs = starry->GetBlock().m_aMerchs;
+  ASSERT_GT(merchs.GetSize(), 0);
+  std::set<CMerch*> ofReport(shown.m_aMerchs.GetData(), shown.m_aMerchs.GetData() + shown.m_aMerchs.GetSize());
+  for (INT_PTR i = 0; i < merchs.GetSize(); ++i) EXPECT_TRUE(ofReport.count(merchs[i]));
+}
+
+// 特色功能 > 多周期同列 with the page file gone from the installation: the
+// missing-page message, and no page.
+TEST_F(ViewRoads, ACaptionPageWhoseFileIsGoneIsSaidMissing) {
+  int removed = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(InstallDir()))
+    if (e.is_regular_file() && e.path().filename() == std::filesystem::path(u8"多周期同列.pgf")) {
+      std::filesystem::remove(e.path());
+      ++removed;
+    }
+  ASSERT_GT(removed, 0);
+  CPgfManager::Instance()->ReloadPgfs();
+  static std::vector<std::pair<CString, CString>> boxes;
+  boxes.clear();
+  SetMessageBoxFront([](const CString& text, const CString& caption, UINT, int) {
+    boxes.emplace_back(text, caption);
+    return IDOK;
+  });
+  CMPIChildFrame* before = m_pFrame->GetActiveChildFrame();
+  m_pFrame->PostMessage(WM_COMMAND, 2309, 0);
+  Pump();
+  SetMessageBoxFront(nullptr);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].first, LgConvertTS(u"页面文件缺失，请确认是否已经安装!"));
+  EXPECT_EQ(boxes[0].second, LgConvertTS(u"错误"));
+  EXPECT_EQ(m_pFrame->GetActiveChildFrame(), before);
+  EXPECT_EQ(ViewOfTypeOnActivePage(33402), nullptr);
 }
 
 }  // namespace

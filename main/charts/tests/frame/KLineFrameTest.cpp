@@ -17,6 +17,7 @@
 #include "PathFactory.h"
 #include "StringHelper.h"
 #include "GoldenImage.h"
+#include "IndexParam.h"
 #include "IoViewDetail.h"
 #include "IoViewDuoGuTongLie.h"
 #include "IoViewKLine.h"
@@ -358,6 +359,49 @@ TEST_F(KLineFrame, TheIndicatorDetailViewOpensByItsCommandAndTakesTheFramesPerio
   mftest::Pump();
   EXPECT_EQ(v->m_aSlots[0].m_ePeriod, 3);
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(ready, 20000));
+}
+
+}  // namespace klineframe
+
+namespace klineframe {
+
+namespace {
+
+// The indicators of a region of a chart, by name.
+std::vector<std::string> IndexNamesIn(CIoViewChart* v, CChartRegion* r) {
+  std::vector<std::string> names;
+  T_MerchNodeUserData* p = v->GetMainNode();
+  for (INT_PTR i = 0; p && i < p->aIndexs.GetSize(); ++i)
+    if (p->aIndexs[i] && p->aIndexs[i]->pRegion == r) names.push_back(qtstr::ToUtf8(p->aIndexs[i]->GetName()));
+  return names;
+}
+
+}  // namespace
+
+// The shipped K-line page as a user first opens it: MA over the candles, the
+// volume and MACD below, each with values.
+TEST_F(KLineFrame, TheShippedKLinePageShowsMaVolumeAndMacd) {
+  ASSERT_NE(m_pFrame->StartUserPages(u"lin.mo"), nullptr);  // a user's pages, the shipped ones among them
+  ASSERT_NE(m_pFrame->OpenPage(u"K线分析"), nullptr);
+  mftest::Pump();
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33352, u"600010", 0));
+  mftest::Pump();
+  CIoViewKLine* k = ActiveKLine();
+  ASSERT_NE(k, nullptr);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(5);
+        T_MerchNodeUserData* p = k->GetMainNode();
+        return p && p->m_aKLinesFull.GetSize() >= 600 && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() > 0;
+      },
+      20000));
+  const std::vector<std::string> main = IndexNamesIn(k, k->m_pRegionMain);
+  EXPECT_NE(std::find(main.begin(), main.end(), "MA"), main.end());
+  ASSERT_EQ(k->GetSubRegionCount(), 2);
+  EXPECT_EQ(IndexNamesIn(k, k->m_SubRegions[0].m_pSubRegionMain), std::vector<std::string>{"VOL"});
+  EXPECT_EQ(IndexNamesIn(k, k->m_SubRegions[1].m_pSubRegionMain), std::vector<std::string>{"MACD"});
+  for (INT_PTR s = 0; s < k->GetSubRegionCount(); ++s)
+    EXPECT_GT(k->m_SubRegions[s].m_pSubRegionMain->GetCurveNum(), 0) << s;
 }
 
 }  // namespace klineframe

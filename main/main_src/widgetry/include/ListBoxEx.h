@@ -30,6 +30,12 @@ class CListBoxEx : public CListBox {
   void SetItemColor(int nIndex, COLORREF clrText, COLORREF clrBk, E_HotKeyType eKind);
   void SetItemColor(int nIndex, COLORREF clrText, COLORREF clrBk, int iMarker);
   const T_ItemColor* GetItemColor(int nIndex) const;
+  // A band of the colour behind the selected row, the text centred in its
+  // row (off by default: the text sits at the row's top).
+  void SetSelectionBand(COLORREF clrBand) {
+    m_clrBand = clrBand;
+    m_bBand = true;
+  }
 
   void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
   void DeleteItem(LPDELETEITEMSTRUCT lpDIS) override;
@@ -46,4 +52,6 @@ class CListBoxEx : public CListBox {
   DECLARE_MESSAGE_MAP()
 
   Gdiplus::Image* m_pPictures[kPictureCount] = {};
+  COLORREF m_clrBand = 0;
+  bool m_bBand = false;
 };

@@ -125,16 +125,18 @@ void CListBoxEx::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
   dc->SetBkMode(TRANSPARENT);
   CRect textRect = text;
   if (auto* record = reinterpret_cast<const T_ItemColor*>(lpDIS->itemData)) {
-    dc->FillSolidRect(&item, kBkColor);  // the picture column too
+    const UINT place = m_bBand ? DT_LEFT | DT_VCENTER | DT_SINGLELINE : DT_LEFT | DT_TOP;
+    dc->FillSolidRect(&item, selected && m_bBand ? m_clrBand : kBkColor);  // the picture column too
     dc->SetTextColor(record->clrText);
-    dc->DrawText(str, &textRect, DT_LEFT | DT_TOP);
+    if (!selected) dc->DrawText(str, &textRect, place);
     Gdiplus::Graphics g(dc->GetSafeHdc());
     const Gdiplus::Rect dest(picture.left, picture.top, picture.Width(), picture.Height());
     if (Gdiplus::Image* kind = KindPicture(record->iKind)) DrawImage(g, kind, dest, 1, 0, 1);
     if (Gdiplus::Image* marker = MarkerPicture(record->iMarker)) DrawImage(g, marker, dest, 1, 0, 1);
     if (selected) {
+      if (!m_bBand) dc->DrawText(str, &textRect, place);
       dc->SetTextColor(RGB(255, 0, 0));
-      dc->DrawText(str, &textRect, DT_LEFT | DT_TOP);
+      dc->DrawText(str, &textRect, place);
     }
     return;
   }

@@ -1,0 +1,146 @@
+// The frame's windows written to a file for a test that drives the program
+// from outside: every 200 ms, when the file named by QTERM_WINDOW_TREE is set
+// and what it would hold has changed. Off without the variable. Lines
+// (screen rectangles as left top right bottom, texts last):
+//   type <id> <class>                      a view type of the registry
+//   menu <group> <id> <sub> <text>         an item of the caption menus
+//   caption <id> <l t r b> <text>          a caption button
+//   top <hwnd> <class> <l t r b> <text>    a shown top-level window of the program
+//   item <hwnd> <id> <l t r b> <text>      a button of a shown caption pull-down
+//   view <id> <class> <active> <front> <l t r b>
+//                                          a shown view (front: in the frame's
+//                                          active child frame, or in another window)
+//   label <hwnd> <text>                    a text of a shown window other than the frame
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "AfxString.h"
+#include "DlgPullDown.h"
+#include "FaceScheme.h"
+#include "IoViewBase.h"
+#include "IoViewTypes.h"
+#include "MPIChildFrame.h"
+#include "MainFrm.h"
+
+namespace {
+
+std::filesystem::path g_file;
+std::string g_last;
+
+std::string Text(const CString& s) {
+  std::string t = qtstr::ToUtf8(s);
+  for (char& c : t)
+    if (c == '\n' || c == '\r') c = ' ';
+  return t;
+}
+
+std::string ClassOf(HWND h) {
+  if (CWnd* w = CWnd::FromHandlePermanent(h)) return w->GetRuntimeClass()->m_lpszClassName;
+  char16_t name[128] = {};
+  ::GetClassNameW(h, reinterpret_cast<LPWSTR>(name), 127);
+  return name[0] ? Text(CString(name)) : "-";
+}
+
+std::string Box(const CRect& r) {
+  std::ostringstream o;
+  o << r.left << ' ' << r.top << ' ' << r.right << ' ' << r.bottom;
+  return o.str();
+}
+
+BOOL CALLBACK AddTop(HWND h, LPARAM p) {
+  if (::IsWindowVisible(h)) reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
+  return TRUE;
+}
+
+BOOL CALLBACK AddChild(HWND h, LPARAM p) {
+  reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
+  return TRUE;
+}
+
+void CALLBACK WriteTree(HWND, UINT, UINT_PTR, DWORD) {
+  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  if (!frame || !frame->m_hWnd) return;
+  const std::string tree = frame->DescribeWindowTree();
+  if (tree == g_last) return;
+  const std::filesystem::path part = g_file.string() + ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out << tree;
+    if (!out) return;
+  }
+  std::error_code ec;
+  std::filesystem::rename(part, g_file, ec);
+  if (!ec) g_last = tree;
+}
+
+}  // namespace
+
+std::string CMainFrame::DescribeWindowTree() {
+  std::ostringstream o;
+  for (const T_IoViewObject& row : g_aIoViewTypes)
+    o << "type " << row.m_nID << ' ' << (row.m_pRuntimeClass ? row.m_pRuntimeClass->m_lpszClassName : "-") << '\n';
+  for (const auto& [group, items] : m_mapMenuGroups)
+    for (const T_MenuItem& item : items)
+      o << "menu " << group << ' ' << item.m_iCommandId << ' ' << GetSubMenuGroup(item.m_iCommandId) << ' '
+        << Text(item.m_StrSimple) << '\n';
+  CRect window;
+  GetWindowRect(&window);
+  for (auto& [id, button] : m_mapCaptionButtons) {
+    CRect r = button.GetRect();
+    r.OffsetRect(window.left, window.top);
+    o << "caption " << id << ' ' << Box(r) << ' ' << Text(button.GetCaption()) << '\n';
+  }
+  std::vector<HWND> tops;
+  ::EnumThreadWindows(::GetCurrentThreadId(), AddTop, reinterpret_cast<LPARAM>(&tops));
+  for (HWND h : tops) {
+    CRect r;
+    ::GetWindowRect(h, &r);
+    CString title;
+    if (CWnd* w = CWnd::FromHandlePermanent(h)) w->GetWindowText(title);
+    auto* pull = dynamic_cast<CDlgPullDown*>(CWnd::FromHandlePermanent(h));
+    o << "top " << reinterpret_cast<uintptr_t>(h) << ' ' << (pull ? "CDlgPullDown" : ClassOf(h)) << ' ' << Box(r) << ' '
+      << Text(title) << '\n';
+    if (pull)
+      for (CNCButton& b : pull->GetButtons()) {
+        CRect br = b.GetRect();
+        pull->ClientToScreen(&br);
+        o << "item " << reinterpret_cast<uintptr_t>(h) << ' ' << b.GetControlId() << ' ' << Box(br) << ' '
+          << Text(b.GetCaption()) << '\n';
+      }
+  }
+  // the views of the frame and of the program's other windows
+  CIoViewBase* active = GetActiveIoView();
+  CMPIChildFrame* front = GetActiveChildFrame();
+  for (HWND top : tops) {
+    std::vector<HWND> children;
+    ::EnumChildWindows(top, AddChild, reinterpret_cast<LPARAM>(&children));
+    int labels = 0;
+    for (HWND h : children) {
+      if (!::IsWindowVisible(h)) continue;
+      CWnd* wnd = CWnd::FromHandlePermanent(h);
+      auto* view = dynamic_cast<CIoViewBase*>(wnd);
+      if (!view) {
+        // a dialog's texts say what it is
+        CString text;
+        if (top != m_hWnd && wnd && labels < 12 && (wnd->GetWindowText(text), !text.IsEmpty()))
+          o << "label " << reinterpret_cast<uintptr_t>(top) << ' ' << Text(text) << '\n', ++labels;
+        continue;
+      }
+      const T_IoViewObject* row = CFaceScheme::FindIoViewObjectByRuntimeClass(view->GetRuntimeClass());
+      CRect r;
+      view->GetWindowRect(&r);
+      const bool inFront = top != m_hWnd || !view->GetParentChildFrame() || view->GetParentChildFrame() == front;
+      o << "view " << (row ? row->m_nID : 0) << ' ' << view->GetRuntimeClass()->m_lpszClassName << ' '
+        << (view == active ? 1 : 0) << ' ' << (inFront ? 1 : 0) << ' ' << Box(r) << '\n';
+    }
+  }
+  return o.str();
+}
+
+void CMainFrame::StartWindowTreeDump() {
+  const char* file = std::getenv("QTERM_WINDOW_TREE");
+  if (!file || !*file) return;
+  g_file = file;
+  ::SetTimer(nullptr, 0, 200, WriteTree);
+}

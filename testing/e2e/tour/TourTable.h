@@ -1,0 +1,46 @@
+// The tour's table: one row per view type of the terminal's registry and per
+// command of its caption menus, each with the road a user takes to it and
+// what it must show. The tour (TourTest) fails on a registry type or a menu
+// command without a row.
+#pragma once
+
+namespace e2e {
+
+enum class E_TourShows {
+  View,    // a view of type `view` in the front child frame, with data drawn
+  Window,  // a window of its own (a dialog), with content drawn
+  Effect,  // a setting or an action without a window of its own
+};
+
+struct T_TourRow {
+  const char* name;
+  // the caption menu's command the road clicks (its path from the menu table), or 0
+  int command;
+  // the road's steps (after the menu's, with a command), separated by ";":
+  // "spirit:06" (typed, then Enter), "key:F5" (keys for xdotool), "click:x,y"
+  // (a screen point), "menu:2314" (a caption menu's command)
+  const char* keys;
+  E_TourShows shows;
+  int view;  // the registry type shown (View)
+  // stronger checks: the parts a chart must draw, and a reference of where the
+  // picture holds ink (testing/golden/<golden>.png; "" none)
+  int parts = 0;
+  const char* golden = "";
+  // the window's title (Window; "" any new window)
+  const char* window = "";
+};
+
+// The parts of an intraday trend: the price and average lines above, the volume below.
+constexpr int kTrendParts = 1;
+
+// The rows, in the order the tour takes them (settings that change the frame last).
+const T_TourRow* TourRows(int* count);
+
+// Rows known to fail today, each with its reason; the goal is an empty list.
+struct T_TourKnown {
+  const char* name;
+  const char* reason;
+};
+const T_TourKnown* TourKnownFailures(int* count);
+
+}  // namespace e2e

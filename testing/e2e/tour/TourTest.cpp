@@ -1,0 +1,519 @@
+// The tour: quoteterm under scripts/run on a real display, every view type of
+// its registry and every command of its caption menus taken through the road
+// a user takes (the caption menus clicked, keys and the keyboard spirit
+// typed), each checked by what the terminal says it shows (QTERM_WINDOW_TREE)
+// and by the picture in that place (drawn data inside the view, not only its
+// background, axes and captions). One line per row in tour.txt beside the
+// pictures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "RealDisplay.h"
+#include "TempInstall.h"
+#include "TourTable.h"
+#include "ViewRoads.h"
+#include "WindowTree.h"
+
+namespace fs = std::filesystem;
+using e2e::E_TourShows;
+using e2e::RealDisplay;
+using e2e::T_Box;
+using e2e::T_TourRow;
+using e2e::TerminalRun;
+using e2e::WaitUntil;
+using e2e::WindowTree;
+
+namespace {
+
+// The caption button of a caption menu group (行情 2001 .. 帮助 2006).
+int CaptionOfGroup(int group) { return 2000 + group; }
+
+// What a picture holds inside a box, away from its edges (where axes, scales
+// and captions sit): pixels unlike the box's most common colour, and the
+// colours (4 bits a channel) that at least 10 of them have.
+struct T_Ink {
+  double share = 0;
+  int colours = 0;
+};
+
+T_Ink InkInside(const qtest::RgbaImage& image, const T_Box& box) {
+  const int left = std::clamp(box.left + box.Width() * 12 / 100, 0, image.width);
+  const int right = std::clamp(box.right - box.Width() * 12 / 100, left, image.width);
+  const int top = std::clamp(box.top + box.Height() * 15 / 100, 0, image.height);
+  const int bottom = std::clamp(box.bottom - box.Height() * 10 / 100, top, image.height);
+  std::map<uint32_t, int> counts;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      const uint8_t* p = image.At(x, y);
+      ++counts[(uint32_t(p[0] >> 4) << 8) | (uint32_t(p[1] >> 4) << 4) | (p[2] >> 4)];
+    }
+  T_Ink ink;
+  const long area = long(right - left) * (bottom - top);
+  if (area <= 0) return ink;
+  uint32_t background = 0;
+  int most = 0;
+  for (const auto& [colour, n] : counts)
+    if (n > most) most = n, background = colour;
+  auto far = [&](uint32_t c) {
+    auto channel = [](uint32_t v, int shift) { return int((v >> shift) & 15); };
+    return std::abs(channel(c, 8) - channel(background, 8)) + std::abs(channel(c, 4) - channel(background, 4)) +
+               std::abs(channel(c, 0) - channel(background, 0)) >
+           3;
+  };
+  long inked = 0;
+  for (const auto& [colour, n] : counts)
+    if (far(colour)) {
+      inked += n;
+      ink.colours += n >= 10;
+    }
+  ink.share = double(inked) / area;
+  return ink;
+}
+
+// A part of a box, from fractions of its height.
+T_Box Band(const T_Box& box, double top, double bottom) {
+  return T_Box{box.left, box.top + int(box.Height() * top), box.right, box.top + int(box.Height() * bottom)};
+}
+
+// The parts a row names, drawn (an empty string) or what is missing.
+std::string MissingParts(const qtest::RgbaImage& image, const T_Box& box, int parts) {
+  std::string missing;
+  if (parts & e2e::kTrendParts) {
+    // price and average: two line colours over the price scale; volume bars under it
+    const T_Ink price = InkInside(image, Band(box, 0.03, 0.72)), volume = InkInside(image, Band(box, 0.73, 0.95));
+    if (price.share < 0.003 || price.colours < 2) missing += " price and average lines";
+    if (volume.share < 0.005) missing += " volume bars";
+  }
+  return missing;
+}
+
+// Where a picture holds ink, in cells of 16 pixels (white: ink), for a
+// comparison with a reference that prices moving since do not upset.
+qtest::RgbaImage InkMap(const qtest::RgbaImage& image) {
+  constexpr int kCell = 16;
+  qtest::RgbaImage map;
+  map.width = image.width / kCell, map.height = image.height / kCell;
+  map.pixels.assign(size_t(map.width) * map.height * 4, 255);
+  if (image.width == 0 || image.height == 0) return map;
+  const uint8_t* bg = image.At(0, 0);
+  for (int cy = 0; cy < map.height; ++cy)
+    for (int cx = 0; cx < map.width; ++cx) {
+      int inked = 0;
+      for (int y = cy * kCell; y < (cy + 1) * kCell; ++y)
+        for (int x = cx * kCell; x < (cx + 1) * kCell; ++x) {
+          const uint8_t* p = image.At(x, y);
+          inked += std::abs(p[0] - bg[0]) + std::abs(p[1] - bg[1]) + std::abs(p[2] - bg[2]) > 60;
+        }
+      uint8_t* d = map.At(cx, cy);
+      d[0] = d[1] = d[2] = inked >= 3 ? 255 : 0;
+    }
+  return map;
+}
+
+bool HoldsData(const T_Ink& ink, E_TourShows shows) {
+  return shows == E_TourShows::View ? ink.share >= 0.008 && ink.colours >= 2 : ink.share >= 0.005;
+}
+
+std::string Utf8(const char16_t* text) {
+  std::string out;
+  for (; text && *text; ++text) {
+    const char32_t c = *text;
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// The roads table's road to a view type, as a line says it ("" none).
+std::string TableRoad(int type) {
+  static const char* const kKinds[] = {"menu", "tool bar", "key", "spirit", "insert", "context menu", "none"};
+  for (const T_ViewRoad& road : kViewRoads)
+    if (road.m_iViewType == type && road.m_eKind >= 0 && road.m_eKind <= ERKNone)
+      return std::string(kKinds[road.m_eKind]) + " " + (road.m_pszRoad ? Utf8(road.m_pszRoad) : Utf8(road.m_pszNote)) +
+             (road.m_pszFrom ? " on " + Utf8(road.m_pszFrom) : "");
+  return "";
+}
+
+std::string Steps(const std::string& keys) {
+  std::string out = keys;
+  std::replace(out.begin(), out.end(), ';', ' ');
+  return out;
+}
+
+class TourTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_pictures = qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" / "Tour";
+    std::error_code ec;
+    fs::remove_all(m_pictures, ec);
+    fs::create_directories(m_pictures);
+    m_display = std::make_unique<RealDisplay>(m_dir / "x");
+    std::string why;
+    ASSERT_TRUE(m_display->Start(&why)) << why;
+    m_tree = m_dir / "window-tree.txt";
+  }
+
+  WindowTree Tree() const {
+    WindowTree t;
+    t.Read(m_tree);
+    return t;
+  }
+  qtest::RgbaImage Screen() const {
+    qtest::RgbaImage image;
+    m_display->Screen(&image);
+    return image;
+  }
+  void Park() const { m_display->Run("xdotool mousemove --sync 800 990"); }
+
+  // No pull-down and no window of the program's but the frame: Escape, then
+  // each window closed with its close box, or Escape or Alt+F4 once focused.
+  static bool Bare(const WindowTree& t) {
+    for (const auto& top : t.tops)
+      if (top.cls == "CDlgPullDown") return false;
+    return t.Dialogs().empty();
+  }
+  bool Clear() {
+    if (Bare(Tree())) return true;
+    m_display->Key("Escape");
+    if (WaitUntil([&] { return Bare(Tree()); }, 2)) return true;
+    for (int round = 0; round < 3; ++round) {
+      const WindowTree t = Tree();
+      const auto dialogs = t.Dialogs();
+      if (dialogs.empty()) break;
+      const T_Box b = dialogs.back()->box;
+      const unsigned long hwnd = dialogs.back()->hwnd;
+      auto gone = [&] {
+        for (const auto* d : Tree().Dialogs())
+          if (d->hwnd == hwnd) return false;
+        return true;
+      };
+      m_display->Click(b.right - 12, b.top + 10);
+      if (WaitUntil(gone, 3)) continue;
+      m_display->Click(b.left + 60, b.top + 8);
+      m_display->Key("Escape");
+      if (WaitUntil(gone, 2)) continue;
+      m_display->Key("alt+F4");
+      WaitUntil(gone, 3);
+    }
+    if (!Bare(Tree())) m_display->Key("Escape");
+    return WaitUntil([&] { return Bare(Tree()); }, 2);
+  }
+
+  // The path of a caption menu's command: its group's caption, the items that
+  // open sub-menus, the command (texts, for the line; ids, for the clicks).
+  bool MenuPath(const WindowTree& t, int command, int* caption, std::vector<int>* items, std::string* road) {
+    const WindowTree::T_Menu* m = t.Menu(command);
+    if (!m) return false;
+    std::vector<const WindowTree::T_Menu*> chain{m};
+    while (chain.back()->group >= 10) {
+      const WindowTree::T_Menu* parent = nullptr;
+      for (const auto& p : t.menus)
+        if (p.sub == chain.back()->group) parent = &p;
+      if (!parent) return false;
+      chain.push_back(parent);
+    }
+    const WindowTree::T_Caption* c = t.Caption(CaptionOfGroup(chain.back()->group));
+    if (!c || c->box.Width() <= 0) return false;
+    *caption = c->id;
+    *road = "menu " + c->text;
+    items->clear();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      items->push_back((*it)->id);
+      *road += " > " + (*it)->text;
+    }
+    return true;
+  }
+
+  // Clicks through a caption menu to the command; false (with the step) when an item does not show.
+  bool TakeMenu(int command, std::string* road, std::string* failed) {
+    int caption = 0;
+    std::vector<int> items;
+    if (!MenuPath(Tree(), command, &caption, &items, road)) {
+      *failed = "not in the caption menus";
+      return false;
+    }
+    const T_Box title = Tree().Caption(caption)->box;
+    for (size_t k = 0; k < items.size(); ++k) {
+      if (k == 0) m_display->Click(title.CentreX(), title.CentreY());
+      const WindowTree::T_Item* item = nullptr;
+      WindowTree t;
+      if (!WaitUntil([&] { return (t = Tree(), item = t.Item(items[k])) != nullptr; }, 10)) {
+        // a loaded machine can lose the first click on the caption
+        if (k == 0) m_display->Click(title.CentreX(), title.CentreY());
+        if (!WaitUntil([&] { return (t = Tree(), item = t.Item(items[k])) != nullptr; }, 10)) {
+          *failed = "item " + std::to_string(items[k]) + " not shown";
+          return false;
+        }
+      }
+      const T_Box at = item->box;
+      // the pull-down drawn on the screen before the click (a loaded machine maps it late)
+      WaitUntil([&] { return e2e::DrawnPixels(Screen(), at.left, at.top, at.right, at.bottom) > 20; }, 5);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      if (k + 1 < items.size()) {
+        // a sub-menu opens under the pointer, else on the click
+        m_display->Run("xdotool mousemove --sync " + std::to_string(at.CentreX()) + " " + std::to_string(at.CentreY()));
+        if (!WaitUntil([&] { return Tree().Item(items[k + 1]) != nullptr; }, 3))
+          m_display->Click(at.CentreX(), at.CentreY());
+      } else {
+        // a click lost while the pull-down was not yet taking input is given again
+        const int command = items[k];
+        for (int click = 0; click < 3; ++click) {
+          m_display->Click(at.CentreX(), at.CentreY());
+          if (WaitUntil([&] { return Tree().Item(command) == nullptr; }, 3)) break;
+        }
+      }
+    }
+    Park();
+    return true;
+  }
+
+  void TakeKeys(const std::string& keys) {
+    // the keys to the frame: a click on its caption's empty part (a page's
+    // browser window of its own may have the focus)
+    m_display->Click(480, 16);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::istringstream steps(keys);
+    for (std::string step; std::getline(steps, step, ';');) {
+      const size_t colon = step.find(':');
+      const std::string kind = step.substr(0, colon), what = step.substr(colon + 1);
+      if (kind == "spirit") {
+        m_display->Run("xdotool type --delay 120 '" + what + "'");
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        m_display->Key("Return");
+      } else if (kind == "key") {
+        m_display->Key(what);
+      } else if (kind == "menu") {
+        std::string road, failed;
+        TakeMenu(std::atoi(what.c_str()), &road, &failed);
+      } else if (kind == "click") {
+        const size_t comma = what.find(',');
+        m_display->Click(std::atoi(what.c_str()), std::atoi(what.c_str() + comma + 1));
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    Park();
+  }
+
+  qtest::TempDir m_dir;
+  std::unique_ptr<RealDisplay> m_display;
+  fs::path m_pictures, m_tree;
+};
+
+TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + m_tree.string()});
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  // the frame shown with its first page's views
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const WindowTree t = Tree();
+        return !t.FrontViews(33358).empty() && t.Caption(CaptionOfGroup(1)) &&
+               t.Caption(CaptionOfGroup(1))->box.Width() > 0;
+      },
+      120))
+      << qtest::ReadFile(m_tree);
+  // the caption menus' table is built when a menu first opens
+  const T_Box first = Tree().Caption(CaptionOfGroup(1))->box;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        if (!Tree().menus.empty()) return true;
+        m_display->Click(first.CentreX(), first.CentreY());
+        return WaitUntil([&] { return !Tree().menus.empty(); }, 5);
+      },
+      60));
+  Clear();
+
+  int rowCount = 0, knownCount = 0;
+  const T_TourRow* rows = e2e::TourRows(&rowCount);
+  const e2e::T_TourKnown* known = e2e::TourKnownFailures(&knownCount);
+  std::map<std::string, std::string> knownReason;
+  for (int k = 0; k < knownCount; ++k)
+    if (*known[k].name) knownReason[known[k].name] = known[k].reason;
+
+  // every registry type and every command of a shown caption menu has its row
+  const WindowTree start = Tree();
+  std::set<int> rowViews, rowCommands;
+  std::set<std::string> names;
+  for (int r = 0; r < rowCount; ++r) {
+    EXPECT_TRUE(names.insert(rows[r].name).second) << "two rows named " << rows[r].name;
+    if (rows[r].shows == E_TourShows::View) rowViews.insert(rows[r].view);
+    if (rows[r].command) rowCommands.insert(rows[r].command);
+  }
+  for (const auto& [name, reason] : knownReason) EXPECT_TRUE(names.count(name)) << "known failure of no row: " << name;
+  ASSERT_FALSE(start.types.empty());
+  for (const WindowTree::T_Type& type : start.types)
+    EXPECT_TRUE(rowViews.count(type.id)) << "view type " << type.id << " (" << type.cls << ") has no row in the tour";
+  std::set<int> shownGroups;
+  for (const WindowTree::T_Caption& c : start.captions)
+    if (c.id > 2000 && c.id <= 2009 && c.box.Width() > 0) shownGroups.insert(c.id - 2000);
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const WindowTree::T_Menu& m : start.menus)
+      if (shownGroups.count(m.group) && m.sub && shownGroups.insert(m.sub).second) grew = true;
+  }
+  for (const WindowTree::T_Menu& m : start.menus) {
+    if (shownGroups.count(m.group) && !m.sub) {
+      EXPECT_TRUE(rowCommands.count(m.id)) << "menu command " << m.id << " (" << m.text << ") has no row in the tour";
+    }
+  }
+
+  // and every road of the roads table: its view type, or its caption menu's command
+  for (const T_ViewRoad& road : kViewRoads) {
+    if (road.m_iViewType) {
+      EXPECT_TRUE(rowViews.count(road.m_iViewType)) << "the roads table's view " << road.m_iViewType << " has no row";
+    } else if (road.m_eKind == ERKCaption) {
+      EXPECT_TRUE(rowCommands.count(static_cast<int>(road.m_uCommand)))
+          << "the roads table's command " << road.m_uCommand << " has no row";
+    }
+  }
+
+  std::ofstream lines(m_pictures / "tour.txt");
+  int reached = 0, withData = 0;
+  const auto began = std::chrono::steady_clock::now();
+  for (int r = 0; r < rowCount && !run.Exited(); ++r) {
+    const T_TourRow& row = rows[r];
+    const bool isKnown = knownReason.count(row.name) != 0;
+    // a row known to fail gets a short look; the others the loaded machine's time
+    const int patience = isKnown ? 6 : 40;
+    const bool clear = Clear();
+    std::string road, failed;
+    const WindowTree before = Tree();
+    std::set<unsigned long> dialogsBefore;
+    for (const auto* d : before.Dialogs()) dialogsBefore.insert(d->hwnd);
+    bool taken = true;
+    if (row.command) {
+      taken = TakeMenu(row.command, &road, &failed);
+      if (taken && *row.keys) {
+        road += " then " + Steps(row.keys);
+        TakeKeys(row.keys);
+      }
+    } else if (*row.keys) {
+      road = Steps(row.keys);
+      TakeKeys(row.keys);
+    } else {
+      road = "(none)";
+      failed = "no road";
+      if (const std::string table = TableRoad(row.view); !table.empty()) failed += " taken (the roads table: " + table + ")";
+      taken = false;
+    }
+    // what it shows, and where
+    T_Box box;
+    bool isThere = false;
+    std::string shown;
+    if (taken) {
+      isThere = WaitUntil(
+          [&] {
+            const WindowTree t = Tree();
+            switch (row.shows) {
+              case E_TourShows::View: {
+                const auto views = t.FrontViews(row.view);
+                if (views.empty()) return false;
+                box = views.front()->box;
+                return true;
+              }
+              case E_TourShows::Window:
+                for (const auto* d : t.Dialogs())
+                  if (!dialogsBefore.count(d->hwnd) && (!*row.window || d->text == row.window)) {
+                    // a message box instead of the window: what the user sees is an error
+                    if (d->cls == "#32770" && !*row.window) {
+                      failed = "a message box came instead (see the picture)";
+                      box = d->box;
+                      return true;
+                    }
+                    box = d->box;
+                    shown = d->cls + " \"" + d->text + "\" " + t.Labels(d->hwnd);
+                    return true;
+                  }
+                return false;
+              case E_TourShows::Effect:
+                for (const auto& top : t.tops)
+                  if (top.cls == "CDlgPullDown") return false;
+                return true;
+            }
+            return false;
+          },
+          patience);
+      if (!isThere) {
+        const WindowTree t = Tree();
+        for (const auto& v : t.views)
+          if (v.front) shown += " " + v.cls;
+        for (const auto* d : t.Dialogs()) shown += " window " + d->cls + " \"" + d->text + "\" " + t.Labels(d->hwnd);
+        failed = "shows:" + shown;
+      }
+    }
+    // the picture: drawn data in its place
+    bool data = false;
+    T_Ink ink;
+    const std::string file = std::to_string(r + 1) + ".png";
+    if (isThere && row.shows != E_TourShows::Effect) {
+      T_Box onScreen{std::max(0, box.left), std::max(0, box.top), std::min(m_display->Width(), box.right),
+                     std::min(m_display->Height(), box.bottom)};
+      qtest::RgbaImage image;
+      data = WaitUntil(
+          [&] {
+            image = Screen();
+            ink = InkInside(image, onScreen);
+            return HoldsData(ink, row.shows);
+          },
+          patience);
+      const qtest::RgbaImage picture = e2e::Crop(image, onScreen.left, onScreen.top, onScreen.right, onScreen.bottom);
+      qtest::WritePng(m_pictures / file, picture);
+      if (data && row.parts) {
+        const std::string missing = MissingParts(image, onScreen, row.parts);
+        if (!missing.empty()) data = false, failed += "missing:" + missing;
+      }
+      if (data && *row.golden) {
+        const fs::path map = m_pictures / (std::to_string(r + 1) + "-ink.png");
+        qtest::WritePng(map, InkMap(picture));
+        const qtest::RgbaImage cells = InkMap(picture);
+        const ::testing::AssertionResult like = qtest::MatchesGolden(
+            map, row.golden, {0, size_t(cells.width) * cells.height * 15 / 100});
+        if (!like) data = false, failed += std::string("unlike its reference: ") + like.message();
+      }
+    } else {
+      qtest::WritePng(m_pictures / file, Screen());
+    }
+    if (!failed.empty() && isThere && failed.rfind("a message box", 0) == 0) isThere = false;
+    const bool ok = isThere && (data || row.shows == E_TourShows::Effect);
+    reached += isThere;
+    withData += data;
+    std::ostringstream line;
+    line << (ok ? "ok   " : "FAIL ") << row.name << " | road: " << road << " | reached: " << (isThere ? "yes" : "no")
+         << " | data: " << (row.shows == E_TourShows::Effect ? "n/a" : data ? "yes" : "no");
+    if (isThere && row.shows != E_TourShows::Effect)
+      line << " (ink " << int(ink.share * 1000) / 10.0 << "%, " << ink.colours << " colours)";
+    if (row.shows == E_TourShows::Window && !shown.empty() && isThere) line << " | window: " << shown;
+    if (!failed.empty()) line << " | " << failed;
+    if (!clear) line << " | the previous row's window did not close";
+    line << " | picture: " << file;
+    if (isKnown) line << " | known: " << knownReason[row.name];
+    if (isKnown && ok) line << " | passes now: take it off the known list";
+    lines << line.str() << '\n' << std::flush;
+    std::printf("tour: %s\n", line.str().c_str());
+    if (!isKnown) {
+      EXPECT_TRUE(ok) << line.str();
+    }
+  }
+  EXPECT_FALSE(run.Exited()) << "the terminal ended during the tour\n" << run.Trace();
+  const long seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began).count();
+  lines << rowCount << " rows, " << reached << " reached, " << withData << " with data, " << knownReason.size()
+        << " known to fail; " << seconds << " s\n";
+  std::printf("tour: %d rows, %d reached, %d with data; %ld s\n", rowCount, reached, withData, seconds);
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include "WindowTree.h"
+
+#include <sstream>
+
+#include "TempInstall.h"
+
+namespace e2e {
+
+namespace {
+
+std::string Rest(std::istringstream& in) {
+  std::string rest;
+  std::getline(in, rest);
+  if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+  return rest;
+}
+
+std::istream& operator>>(std::istream& in, T_Box& b) {
+  in >> b.left >> b.top >> b.right >> b.bottom;
+  return in;
+}
+
+}  // namespace
+
+bool WindowTree::Read(const std::filesystem::path& file) {
+  *this = WindowTree{};
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return false;
+  std::istringstream lines(qtest::ReadFile(file));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream in(line);
+    std::string kind;
+    in >> kind;
+    if (kind == "type") {
+      T_Type t;
+      in >> t.id >> t.cls;
+      types.push_back(t);
+    } else if (kind == "menu") {
+      T_Menu m;
+      in >> m.group >> m.id >> m.sub;
+      m.text = Rest(in);
+      menus.push_back(m);
+    } else if (kind == "caption") {
+      T_Caption c;
+      in >> c.id >> c.box;
+      c.text = Rest(in);
+      captions.push_back(c);
+    } else if (kind == "top") {
+      T_Top t;
+      in >> t.hwnd >> t.cls >> t.box;
+      t.text = Rest(in);
+      tops.push_back(t);
+    } else if (kind == "item") {
+      T_Item i;
+      in >> i.hwnd >> i.id >> i.box;
+      i.text = Rest(in);
+      items.push_back(i);
+    } else if (kind == "view") {
+      T_View v;
+      int active = 0, front = 0;
+      in >> v.id >> v.cls >> active >> front >> v.box;
+      v.active = active != 0, v.front = front != 0;
+      views.push_back(v);
+    } else if (kind == "label") {
+      unsigned long hwnd = 0;
+      in >> hwnd;
+      labels.emplace_back(hwnd, Rest(in));
+    }
+  }
+  return !types.empty();
+}
+
+const WindowTree::T_Menu* WindowTree::Menu(int command) const {
+  for (const T_Menu& m : menus)
+    if (m.id == command) return &m;
+  return nullptr;
+}
+
+const WindowTree::T_Caption* WindowTree::Caption(int id) const {
+  for (const T_Caption& c : captions)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
+const WindowTree::T_Item* WindowTree::Item(int command) const {
+  for (const T_Item& i : items)
+    if (i.id == command) return &i;
+  return nullptr;
+}
+
+std::vector<const WindowTree::T_Top*> WindowTree::Dialogs() const {
+  std::vector<const T_Top*> out;
+  for (const T_Top& t : tops)
+    if (t.cls != "CMainFrame" && t.cls != "CDlgPullDown" && t.box.Width() > 40 && t.box.Height() > 30)
+      out.push_back(&t);
+  return out;
+}
+
+std::vector<const WindowTree::T_View*> WindowTree::FrontViews(int type) const {
+  std::vector<const T_View*> out;
+  for (const T_View& v : views)
+    if (v.id == type && v.front && v.box.Width() > 20 && v.box.Height() > 20) out.push_back(&v);
+  return out;
+}
+
+std::string WindowTree::Labels(unsigned long hwnd) const {
+  std::string out;
+  for (const auto& [owner, text] : labels)
+    if (owner == hwnd) out += (out.empty() ? "" : " / ") + text;
+  return out;
+}
+
+}  // namespace e2e

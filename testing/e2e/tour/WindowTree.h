@@ -1,0 +1,74 @@
+// What the terminal writes of its windows with QTERM_WINDOW_TREE set: the
+// view types of its registry, the caption menus' items, the caption buttons,
+// its shown top-level windows with the buttons of a shown pull-down, and the
+// shown views of the frame (screen rectangles).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct T_Box {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+  int CentreX() const { return (left + right) / 2; }
+  int CentreY() const { return (top + bottom) / 2; }
+};
+
+struct WindowTree {
+  struct T_Type {
+    int id;
+    std::string cls;
+  };
+  struct T_Menu {
+    int group, id, sub;
+    std::string text;
+  };
+  struct T_Caption {
+    int id;
+    T_Box box;
+    std::string text;
+  };
+  struct T_Top {
+    unsigned long hwnd;
+    std::string cls;
+    T_Box box;
+    std::string text;
+  };
+  struct T_Item {
+    unsigned long hwnd;
+    int id;
+    T_Box box;
+    std::string text;
+  };
+  struct T_View {
+    int id;
+    std::string cls;
+    bool active, front;
+    T_Box box;
+  };
+  std::vector<T_Type> types;
+  std::vector<T_Menu> menus;
+  std::vector<T_Caption> captions;
+  std::vector<T_Top> tops;
+  std::vector<T_Item> items;
+  std::vector<T_View> views;
+  std::vector<std::pair<unsigned long, std::string>> labels;  // texts of a window's children
+
+  // false when the file is not there (yet)
+  bool Read(const std::filesystem::path& file);
+  const T_Menu* Menu(int command) const;
+  const T_Caption* Caption(int id) const;
+  const T_Item* Item(int command) const;
+  // Top-level windows other than the main frame and the caption pull-downs.
+  std::vector<const T_Top*> Dialogs() const;
+  // The shown views of that type in the front child frame.
+  std::vector<const T_View*> FrontViews(int type) const;
+  // A window's texts, joined ("" none).
+  std::string Labels(unsigned long hwnd) const;
+};
+
+}  // namespace e2e
