@@ -115,6 +115,7 @@ const T_TourRow kRows[] = {
   {"删除屏幕", 2515, "", S::Window, 0},
   {"栏目设置", 2518, "", S::Window, 0, 0, "", "栏目设置"},
   {"风格设置", 2529, "", S::Window, 0, 0, "", "风格设置"},
+  {"Excel同步管理", 2532, "", S::Window, 0, 0, "", ""},
   {"免责声明", 2551, "", S::Window, 0},
   {"权限说明", 2552, "", S::Window, 0, 0, "", "用户权限"},
   {"帮助说明", 2553, "", S::Window, 0},
@@ -166,6 +167,7 @@ const T_TourRow kRows[] = {
 // not open what it names; view empty: the view opens without data).
 const T_TourKnown kKnown[] = {
   // clang-format off
+  {"Excel同步管理", "its menu item came after the last tour run: not yet seen on a real display"},
   {"套利分时图", "no road the tour takes: its road is 插入内容 or a context menu, not driven yet (the line names the roads table's road)"},
   {"套利报价表", "no road the tour takes: its road is 插入内容 or a context menu, not driven yet (the line names the roads table's road)"},
   {"智能选股", "no road the tour takes: its road is 插入内容 or a context menu, not driven yet (the line names the roads table's road)"},
