@@ -599,7 +599,10 @@ namespace arbframe {
 TEST_F(ArbitrageFrame, ClosingTheFrameAfterTheReportAndTheKLineLeavesNothingBehind) {
   const CArbitrage model = Model(u"600010", u"600012");
   ASSERT_TRUE(CArbitrageManage::Instance()->AddArbitrage(model));
-  m_pFrame->SendMessage(WM_COMMAND, 33399, 0);
+  // 特色功能 > 套利: the model dialog, confirmed, opens the report
+  CMainFrame::SetDialogRunner([](CDialog&) -> INT_PTR { return IDOK; });
+  m_pFrame->SendMessage(WM_COMMAND, 2302, 0);
+  CMainFrame::SetDialogRunner(nullptr);
   mftest::Pump();
   auto* report = dynamic_cast<CIoViewReportArbitrage*>(m_pFrame->FindIoViewByCmd(33399, nullptr, false, false, -1));
   ASSERT_NE(report, nullptr);
