@@ -580,14 +580,16 @@ TEST_F(ArbitrageFrame, TheTrendsIndicatorMenusSubRegionsAndLegBurstsOnTheRunning
   // the title bar's indicator button without any allowed indicator says so (the library goes once
   // the view has no rebuild pending: its indicators are the library's)
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(filled, 20000));
-  CFormulaLib::DelInstance();
-  t->SendMessage(CIoViewChart::kMsgTitleButton, 1, 0);
-  ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_EQ(g_boxes[0], LgConvertTS(u"当前无可用指标,请在指标公式中设置!"));
   t->RedrawAll();
   t->UpdateWindow();
   mftest::Pump();
   ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, Shot("arbitrage_trend_butterfly.png").u16string().c_str()));
+  // last, with no pumping after: the view's indicators still point into the gone library, and
+  // its next timed rebuild would read them
+  CFormulaLib::DelInstance();
+  t->SendMessage(CIoViewChart::kMsgTitleButton, 1, 0);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0], LgConvertTS(u"当前无可用指标,请在指标公式中设置!"));
 }
 
 }  // namespace arbframe
