@@ -81,6 +81,39 @@ std::map<UINT, UINT> ItemStatesWhileOpen(CWnd* pOwner, HMENU hPopup) {
   return open.states;
 }
 
+namespace {
+
+struct T_MenusShown {
+  WNDPROC old = nullptr;
+  std::vector<UINT> ids;
+};
+T_MenusShown* g_pMenusShown = nullptr;
+
+LRESULT CALLBACK WatchMenus(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_INITMENUPOPUP) {
+    HMENU menu = reinterpret_cast<HMENU>(w);
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) g_pMenusShown->ids.push_back(GetMenuItemID(menu, i));
+  }
+  if (m == WM_ENTERIDLE && w == MSGF_MENU) {
+    EndMenu();
+    return 0;
+  }
+  return CallWindowProcW(g_pMenusShown->old, h, m, w, l);
+}
+
+}  // namespace
+
+std::vector<UINT> MenuIdsShown(CWnd* pWnd, const std::function<void()>& Act) {
+  T_MenusShown shown;
+  g_pMenusShown = &shown;
+  shown.old = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(pWnd->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchMenus)));
+  Act();
+  SetWindowLongPtrW(pWnd->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(shown.old));
+  g_pMenusShown = nullptr;
+  return shown.ids;
+}
+
 void MainFrameTest::SetUp() {
   TempInstallTest::SetUp();
   std::filesystem::create_directories(InstallDir() / "config");

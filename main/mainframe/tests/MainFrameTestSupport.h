@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,10 @@ void Pump(int rounds = 300);
 // the items as it comes up) and answers the state (MF_CHECKED, MF_GRAYED...)
 // each item of the menu shows while it is open, by command; then closes it.
 std::map<UINT, UINT> ItemStatesWhileOpen(CWnd* pOwner, HMENU hPopup);
+
+// The item ids of every pop-up menu that comes up in the window's menu loop
+// while Act runs; each loop is ended at its first idle.
+std::vector<UINT> MenuIdsShown(CWnd* pWnd, const std::function<void()>& Act);
 
 // A data view that records the commands it is sent and the merchs it is given.
 class CTestView : public CIoViewBase {

@@ -289,25 +289,6 @@ TEST_F(ViewRoads, ACaptionPageWhoseFileIsGoneIsSaidMissing) {
 
 namespace {
 
-// The ids of the menus the frame's menu loop shows; the loop ends at its first idle.
-struct T_MenusSeen {
-  WNDPROC old = nullptr;
-  std::vector<UINT> ids;
-};
-T_MenusSeen* g_pMenusSeen = nullptr;
-
-LRESULT CALLBACK WatchMenus(HWND h, UINT m, WPARAM w, LPARAM l) {
-  if (m == WM_INITMENUPOPUP) {
-    HMENU menu = reinterpret_cast<HMENU>(w);
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) g_pMenusSeen->ids.push_back(GetMenuItemID(menu, i));
-  }
-  if (m == WM_ENTERIDLE && w == MSGF_MENU) {
-    EndMenu();
-    return 0;
-  }
-  return CallWindowProcW(g_pMenusSeen->old, h, m, w, l);
-}
-
 TEST_F(ViewRoads, TheChipDistributionInsertedOnTheTrendPageGetsAKLineAndAMenuToLeave) {
   ASSERT_NE(m_pFrame->OpenPage(u"分时走势"), nullptr);
   Pump();
@@ -323,10 +304,6 @@ TEST_F(ViewRoads, TheChipDistributionInsertedOnTheTrendPageGetsAKLineAndAMenuToL
   EXPECT_NE(kline->GetParentQintorView(), chip->GetParentQintorView());
 
   // a right click on it shows the frame's view menu: insert, close the content, close the window
-  T_MenusSeen seen;
-  g_pMenusSeen = &seen;
-  seen.old = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(m_pFrame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchMenus)));
   CRect rc;
   chip->GetClientRect(&rc);
   MSG m{};
@@ -334,12 +311,12 @@ TEST_F(ViewRoads, TheChipDistributionInsertedOnTheTrendPageGetsAKLineAndAMenuToL
   m.message = WM_RBUTTONDOWN;
   m.wParam = MK_RBUTTON;
   m.lParam = MAKELPARAM(rc.Width() / 2, rc.Height() / 2);
-  EXPECT_TRUE(AfxPreTranslateMessage(&m));
-  Pump();
-  SetWindowLongPtrW(m_pFrame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(seen.old));
-  g_pMenusSeen = nullptr;
+  const std::vector<UINT> seen = mftest::MenuIdsShown(m_pFrame, [&] {
+    EXPECT_TRUE(AfxPreTranslateMessage(&m));
+    Pump();
+  });
   for (UINT id : {34013u, 34012u, 34015u})
-    EXPECT_NE(std::find(seen.ids.begin(), seen.ids.end(), id), seen.ids.end()) << id;
+    EXPECT_NE(std::find(seen.begin(), seen.end(), id), seen.end()) << id;
   // 关闭内容 takes it away
   chip->ActivateIoView(CString());
   m_pFrame->SendMessage(WM_COMMAND, 34013, 0);

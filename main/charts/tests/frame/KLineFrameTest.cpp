@@ -117,25 +117,6 @@ TEST_F(KLineFrame, TheKLinePageOfTheQuotePeerShowsSixHundredBarsAndF8StepsThePer
 
 namespace klineframe {
 
-// The menu texts a window's menu loop showed; the loop is ended at its first idle.
-struct MenuSeen {
-  WNDPROC old = nullptr;
-  std::vector<UINT> ids;
-};
-MenuSeen* g_pMenuSeen = nullptr;
-
-LRESULT CALLBACK WatchMenus(HWND h, UINT m, WPARAM w, LPARAM l) {
-  if (m == WM_INITMENUPOPUP) {
-    HMENU menu = reinterpret_cast<HMENU>(w);
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) g_pMenuSeen->ids.push_back(GetMenuItemID(menu, i));
-  }
-  if (m == WM_ENTERIDLE && w == MSGF_MENU) {
-    EndMenu();
-    return 0;
-  }
-  return CallWindowProcW(g_pMenuSeen->old, h, m, w, l);
-}
-
 TEST_F(KLineFrame, TheBarsRunTheirCommandsALineOpensItsMenuAndThePageKeepsTheElement) {
   ASSERT_TRUE(m_pFrame->ShowMerchPage(33352, u"600010", 0));
   CIoViewKLine* k = nullptr;
@@ -196,19 +177,15 @@ TEST_F(KLineFrame, TheBarsRunTheirCommandsALineOpensItsMenuAndThePageKeepsTheEle
   mftest::Pump();
   CPoint at;
   ASSERT_TRUE(line->GetAnchorPoint(1, at));
-  MenuSeen seen;
-  g_pMenuSeen = &seen;
-  seen.old = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(k->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchMenus)));
-  k->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
-  k->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-  mftest::Pump();
-  SetWindowLongPtrW(k->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(seen.old));
-  g_pMenuSeen = nullptr;
+  const std::vector<UINT> seen = mftest::MenuIdsShown(k, [&] {
+    k->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    k->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    mftest::Pump();
+  });
   EXPECT_EQ(k->GetSelectedDrawing(), line);
   // colour, coordinates, the segment's extension and copy, delete
   for (UINT id : {33478u, 33479u, 33481u, 33482u, 33480u})
-    EXPECT_NE(std::find(seen.ids.begin(), seen.ids.end(), id), seen.ids.end()) << id;
+    EXPECT_NE(std::find(seen.begin(), seen.end(), id), seen.end()) << id;
 
   // the page saved and opened again keeps the chart's element
   T_LimitMerch l;
@@ -263,17 +240,13 @@ TEST_F(KLineFrame, TheKLinePagesIndicatorCommandsPlaceAndRefuseIndicators) {
   EXPECT_FALSE(k->ToggleMainOverlayIndex(u"短线操盘"));
   EXPECT_EQ(k->CountIndexes(CString(), k->m_pRegionMain, false), 3);
   // the region's context menu opens over the main region
-  MenuSeen seen;
-  g_pMenuSeen = &seen;
-  seen.old = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(k->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchMenus)));
   const CPoint at = k->m_pRegionMain->GetRectCurves().CenterPoint();
-  k->OnRegionMenu(k->m_pRegionMain, nullptr, 0.f, nullptr, at.x, at.y);
-  mftest::Pump();
-  SetWindowLongPtrW(k->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(seen.old));
-  g_pMenuSeen = nullptr;
+  const std::vector<UINT> seen = mftest::MenuIdsShown(k, [&] {
+    k->OnRegionMenu(k->m_pRegionMain, nullptr, 0.f, nullptr, at.x, at.y);
+    mftest::Pump();
+  });
   for (UINT id : {32781u, 32782u, 32815u, 32819u, 46051u})
-    EXPECT_NE(std::find(seen.ids.begin(), seen.ids.end(), id), seen.ids.end()) << id;
+    EXPECT_NE(std::find(seen.begin(), seen.end(), id), seen.end()) << id;
 
   k->RedrawAll();
   k->UpdateWindow();
