@@ -103,6 +103,14 @@ class SurfaceWindow : public QWindow {
   }
   bool MinimizedAsked() const { return minimizedAsked_; }
   bool MaximizedAsked() const { return maximizedAsked_; }
+  // The window system's own minimise or restore, told to the layer and not
+  // yet followed by it: the layer's older state is not pushed back meanwhile
+  // (that would iconify a window the user has just restored, or the reverse).
+  bool IconNewsPending(bool layerMinimized) {
+    if (iconNews_ && layerMinimized == iconNewsDown_) iconNews_ = false;
+    return iconNews_;
+  }
+  void EndIconNews() { iconNews_ = false; }
   // The window system's own place for it, given to the layer (a window
   // manager filled its work area before the layer maximised it).
   void TellPlacement() {
@@ -241,6 +249,8 @@ class SurfaceWindow : public QWindow {
         const bool minimized = (windowStates() & Qt::WindowMinimized) != 0;
         if (minimized != minimizedAsked_) {
           minimizedAsked_ = minimized;
+          iconNews_ = true;
+          iconNewsDown_ = minimized;
           RawInput in;
           in.kind = RawInput::Iconify;
           in.top = top;
@@ -308,6 +318,7 @@ class SurfaceWindow : public QWindow {
   QBackingStore store_;
   bool activationRequested_ = false;
   bool minimizedAsked_ = false, maximizedAsked_ = false;
+  bool iconNews_ = false, iconNewsDown_ = false;
   QRect requested_;
   QMargins overhang_;
 };
@@ -416,6 +427,7 @@ void SyncSurfaceWindow(HWND top) {
     if (!maximized && !minimized) w->SetOverhang(QMargins());
     const QRegion region = mask.isEmpty() ? mask : mask.translated(-w->Shift());
     if (w->mask() != region) w->setMask(region);
+    if (w->IconNewsPending(minimized)) return;
     auto differs = [&] {
       const Qt::WindowStates states = w->windowStates();
       return minimized != ((states & Qt::WindowMinimized) != 0) || minimized != w->MinimizedAsked() ||
@@ -440,6 +452,21 @@ void SyncSurfaceWindow(HWND top) {
     if (shown && maximized && maximizedThere && w->geometry() != geo.marginsRemoved(w->Overhang()))
       w->TellPlacement();
   });
+}
+
+void EndIconNews(HWND top) {
+  WinPtr st = State(top);
+  if (!st) return;
+  SurfacePtr s;
+  {
+    QTUI_LOCK;
+    s = st->surface;
+  }
+  if (!s) return;
+  RunOnQtThreadNow([s] {
+    if (auto* w = static_cast<SurfaceWindow*>(s->window)) w->EndIconNews();
+  });
+  SyncSurfaceWindow(top);
 }
 
 void Present(const SurfacePtr& s, const QRegion& surfaceRgn) {

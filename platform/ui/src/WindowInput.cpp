@@ -493,9 +493,11 @@ bool FeedOneInput() {
       FollowWindowSystemPlacement(in.top, in.rect, in.down);
       break;
     case RawInput::Iconify:
-      // as the system's own minimise and restore: a command the window may handle
+      // as the system's own minimise and restore: a command the window may
+      // handle, answered before anything else moves the window
       if (IsWindow(in.top) && (IsIconic(in.top) != 0) != in.down)
-        PostMessageW(in.top, WM_SYSCOMMAND, in.down ? SC_MINIMIZE : SC_RESTORE, 0);
+        SendMessageW(in.top, WM_SYSCOMMAND, in.down ? SC_MINIMIZE : SC_RESTORE, 0);
+      if (IsWindow(in.top)) EndIconNews(in.top);
       break;
     case RawInput::Maximize:
       if (IsWindow(in.top) && !IsIconic(in.top) && (IsZoomed(in.top) != 0) != in.down)

@@ -158,6 +158,9 @@ void ResizeSurface(HWND top);
 // Lets go of a surface whose window went away (its Qt window is deleted).
 void ReleaseSurface(const SurfacePtr& s);
 void SyncSurfaceWindow(HWND top);  // geometry and visibility of the Qt window
+// The layer has answered the window system's minimise or restore (followed or
+// refused it): the Qt window takes the layer's state again.
+void EndIconNews(HWND top);
 // Re-aims the live DCs of a top-level window after its geometry changed.
 void RetargetWindowDCs(HWND top);
 // The default WM_PAINT/WM_ERASEBKGND/WM_PRINT processing.
