@@ -451,6 +451,41 @@ TEST_F(ChartBars, TheMorePeriodsPullDownOffersTheMonthQuarterAndYear) {
   EXPECT_EQ(k->GetKLineInterval(), ENTIMonth);
 }
 
+// The main title names the period and the adjustment in force, with no value.
+TEST_F(ChartBars, TheMainTitleNamesTheAdjustmentInForce) {
+  ASSERT_TRUE(Start());
+  CIoViewKLine* k = MakeKLine(1400, 500);
+  ASSERT_NE(k, nullptr);
+  CMerch* m = Merch(0, "600004");
+  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  k->RequestViewData();
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        T_MerchNodeUserData* p = k->GetMainNode();
+        return p && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() > 10;
+      },
+      20000));
+  const int oldMode = GetWeightMode();
+  // the title names the adjustment and gives no value after the period
+  const struct {
+    int mode;
+    const char* shown;
+  } titles[] = {{0, " (前复权) "}, {1, " (后复权) "}, {2, ""}};
+  for (const auto& t : titles) {
+    k->SendMessage(WM_COMMAND, static_cast<WPARAM>(34807 + t.mode), 0);
+    k->RedrawAll();
+    k->UpdateWindow();
+    Pump();
+    const std::vector<CString>& texts = k->m_pRegionMain->GetTitleTexts();
+    ASSERT_FALSE(texts.empty());
+    const std::string first = qtstr::ToUtf8(texts[0]);
+    EXPECT_EQ(first, qtstr::ToUtf8(k->GetMainNode()->m_pKLinesShow->GetName()) + t.shown) << first;
+    EXPECT_EQ(first.find(':'), std::string::npos) << first;
+  }
+  SetWeightMode(oldMode);
+}
+
 // 调整指标参数 shows its labels and fields over the tab control made first.
 TEST_F(ChartBars, TheIndicatorParametersDialogShowsItsFieldsOverItsTabs) {
   CFormulaLib* lib = CFormulaLib::instance();
