@@ -3,6 +3,7 @@
 // rebuild, the price-axis steps, zoom and F8, the data window and the cursor
 // link.
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <unistd.h>
 
@@ -906,6 +907,64 @@ TEST_F(KLineTest, TheLogarithmicAxisSpacesEqualRatiosEvenly) {
   ASSERT_TRUE(dep->PriceYToRegionY(hi, yTopEven));
   ASSERT_TRUE(dep->PriceYToRegionY(lo, yBottomEven));
   EXPECT_NEAR(yEven, (yTopEven + yBottomEven) / 2, 1);
+}
+
+}  // namespace klinetest
+
+namespace klinetest {
+
+// A K-line saved with its page and made again after a restart shows as many
+// bars as it did, zoomed in or out, and keeps the zoom when it was saved
+// showing a merch with fewer bars than the screen holds.
+TEST_F(KLineTest, ARestoredKLineShowsTheBarsItWasSavedWith) {
+  ASSERT_TRUE(StartServer());
+  CMerch* m = Stock(5);
+  {
+    CTestKLine* k = MakeKLine();
+    ASSERT_NE(k, nullptr);
+    k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+    k->RequestViewData();
+    ASSERT_TRUE(WaitForKLineBars(k, 600));
+    // six bars in the chart when the page is saved, as a minute chart just after the open
+    T_MerchNodeUserData* p = k->GetMainNode();
+    p->m_pKLinesShow->RemoveAll();
+    for (int i = 0; i < 6; ++i) p->m_pKLinesShow->Add(CNodeData());
+    const CString xml = k->ToXml();
+    DestroyChart();
+    CTestKLine* again = MakeKLine();
+    ASSERT_NE(again, nullptr);
+    TiXmlDocument d;
+    d.Parse(qtstr::ToUtf8(xml).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    ASSERT_TRUE(again->FromXml(d.RootElement()));
+    again->RequestViewData();
+    ASSERT_TRUE(WaitForKLineBars(again, 600));
+    Pump();
+    EXPECT_EQ(again->GetMainNode()->m_pKLinesShow->GetSize(), 200);
+    DestroyChart();
+  }
+  for (int zoom : {-2, 0, 3}) {
+    CTestKLine* k = MakeKLine();
+    ASSERT_NE(k, nullptr);
+    k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+    k->RequestViewData();
+    ASSERT_TRUE(WaitForKLineBars(k, 600));
+    for (int i = 0; i < zoom; ++i) ASSERT_TRUE(k->ZoomIn());
+    for (int i = 0; i > zoom; --i) ASSERT_TRUE(k->ZoomOut());
+    const int shown = k->GetMainNode()->m_pKLinesShow->GetSize();
+    const CString xml = k->ToXml();
+    DestroyChart();
+
+    CTestKLine* again = MakeKLine();
+    ASSERT_NE(again, nullptr);
+    TiXmlDocument d;
+    d.Parse(qtstr::ToUtf8(xml).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    ASSERT_TRUE(again->FromXml(d.RootElement()));
+    again->RequestViewData();
+    ASSERT_TRUE(WaitForKLineBars(again, 600));
+    Pump();
+    EXPECT_EQ(again->GetMainNode()->m_pKLinesShow->GetSize(), shown) << "zoom " << zoom;
+    DestroyChart();
+  }
 }
 
 }  // namespace klinetest

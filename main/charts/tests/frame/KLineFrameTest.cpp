@@ -470,3 +470,39 @@ TEST_F(KLineFrame, TheWeightMenuChecksTheModeInForce) {
 }
 
 }  // namespace klineframe
+
+namespace klineframe {
+
+// The K-line page saved and opened again (as at a restart) shows the bars it
+// was saved with, not a handful of wide ones.
+TEST_F(KLineFrame, TheReopenedKLinePageShowsTheBarsItWasSavedWith) {
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33352, u"600010", 0));
+  CIoViewKLine* k = nullptr;
+  auto shownBars = [&](CIoViewKLine*& v) {
+    return calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          mftest::Pump(5);
+          if (!v) v = ActiveKLine();
+          T_MerchNodeUserData* p = v ? v->GetMainNode() : nullptr;
+          return p && p->m_aKLinesFull.GetSize() >= 600 && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() > 0;
+        },
+        20000);
+  };
+  ASSERT_TRUE(shownBars(k));
+  ASSERT_TRUE(k->ZoomOut());
+  mftest::Pump();
+  const int shown = k->GetMainNode()->m_pKLinesShow->GetSize();
+  CMPIChildFrame* f = k->GetParentChildFrame();
+  ASSERT_NE(f, nullptr);
+  const CString page = f->GetPgfName();
+  ASSERT_TRUE(CPgfManager::Instance()->SavePgf(page, f));
+  CPgfManager::Instance()->ClosePgfFrames(page, false);
+  mftest::Pump();
+  ASSERT_NE(CPgfManager::Instance()->OpenPgf(page, 1, 0, CString(), 1), nullptr);
+  CIoViewKLine* again = nullptr;
+  ASSERT_TRUE(shownBars(again));
+  mftest::Pump();
+  EXPECT_EQ(again->GetMainNode()->m_pKLinesShow->GetSize(), shown);
+}
+
+}  // namespace klineframe
