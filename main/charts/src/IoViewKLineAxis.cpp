@@ -143,7 +143,7 @@ void CIoViewKLine::ApplyAxisYType(int iValue) {
   if (m_MerchParamArray.GetSize() == 0 || !m_pRegionMain) return;
   CChartCurve* dep = m_pRegionMain->GetDependentCurve();
   if (dep) {
-    const int type = m_iAxisYType == 1 ? 1 : 0;
+    const int type = CPriceToAxisYObject::IsAxisYType(m_iAxisYType) ? m_iAxisYType : 0;
     float base = CChartCurve::GetInvalidPriceBaseYValue();
     T_MerchNodeUserData* p = m_MerchParamArray[0];
     if (p && p->m_aKLinesShow.GetSize() > 0) base = p->m_aKLinesShow[0].m_fPriceClose;
@@ -369,6 +369,20 @@ void CIoViewKLine::BuildMainYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisD
       CString t;
       t.Format(u"%0.0f%%", double(v - base) * 100.0);
       aDivides.Add(MakeYDivide(y, t, clr));
+    }
+  } else if (dep->GetAxisYType() == EAYTLog) {
+    // price marks, each at its own row: the steps narrow upwards
+    float priceLo = 0.f, priceHi = 0.f;
+    if (!dep->AxisYToPriceY(lo, priceLo) || !dep->AxisYToPriceY(hi, priceHi)) return;
+    CArray<float> values;
+    CalcAxisMarks(priceLo, priceHi, values);
+    int lastY = INT32_MIN;
+    for (INT_PTR i = 0; i < values.GetSize(); ++i) {
+      int y = 0;
+      if (values[i] < priceLo || values[i] > priceHi || !dep->PriceYToRegionY(values[i], y)) continue;
+      if (lastY != INT32_MIN && std::abs(y - lastY) < T) continue;
+      aDivides.Add(MakeYDivide(y, text(values[i]), clr));
+      lastY = y;
     }
   } else {
     CArray<float> values;

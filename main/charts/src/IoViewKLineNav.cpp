@@ -32,7 +32,10 @@ void CIoViewKLine::UpdateSavedViewState() {
   T_MerchNodeUserData* p = m_MerchParamArray.GetSize() > 0 ? m_MerchParamArray[0] : nullptr;
   if (!p) return;
   m_aSavedViewState[0] = p->m_eTimeIntervalCompare;
-  m_aSavedViewState[4] = p->m_pKLinesShow ? p->m_pKLinesShow->GetSize() : 0;
+  // the zoom, not the bars the merch happened to have (a young minute chart's
+  // 6 bars made every chart 10 bars wide after a restart); InitNodeCount adds
+  // the 4 back
+  m_aSavedViewState[4] = m_iNodeCountPerScreen - 4;
   if (CChartCurve* dep = m_pRegionMain ? m_pRegionMain->GetDependentCurve() : nullptr)
     if (CChartDrawer* d = dep->GetDrawer()) m_aSavedViewState[3] = d->GetDrawStyle();
 }

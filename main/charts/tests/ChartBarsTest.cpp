@@ -13,6 +13,7 @@
 #include "ChartAttributes.h"
 #include "ChartCurve.h"
 #include "ChartTestSupport.h"
+#include "DlgPullDown.h"
 #include "FormulaLib.h"
 #include "FormularContent.h"
 #include "GoldenImage.h"
@@ -415,6 +416,74 @@ TEST_F(ChartBars, PictureOfTheKLineViewWithItsBars) {
   const auto shot = BarsPictureDir() / ("kline_bars_" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, shot.u16string().c_str()));
   EXPECT_TRUE(qtest::MatchesGolden(shot, "term_charts/kline_bars", {16, 4000}));
+}
+
+// 更多周期 opens a pull-down whose items are wide enough to read and click:
+// 月线 chosen by mouse shows the month bars.
+TEST_F(ChartBars, TheMorePeriodsPullDownOffersTheMonthQuarterAndYear) {
+  ASSERT_TRUE(Start());
+  CIoViewKLine* k = MakeKLine(1000, 500);
+  ASSERT_NE(k, nullptr);
+  CMerch* m = Merch(0, "600004");
+  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  auto click = [](HWND h, CPoint pt) {
+    ::SendMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+    ::SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    ::SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    Pump();
+  };
+  click(k->m_hWnd, k->m_mapBtnGeneral[32804].GetRect().CenterPoint());
+  ASSERT_NE(k->m_pDlgPullDown, nullptr);
+  ASSERT_TRUE(k->m_pDlgPullDown->IsWindowVisible());
+  CRect panel;
+  k->m_pDlgPullDown->GetWindowRect(&panel);
+  std::vector<CNCButton>& items = k->m_pDlgPullDown->GetButtons();
+  ASSERT_EQ(items.size(), 3u);
+  // each item holds its caption (two CJK glyphs of the 9-pt face, ~24 px) with room
+  EXPECT_GE(panel.Width(), 60);
+  for (CNCButton& b : items) {
+    EXPECT_GE(b.GetRect().Width(), 60) << qtstr::ToUtf8(b.GetCaption());
+    EXPECT_GE(b.GetRect().Height(), 20) << qtstr::ToUtf8(b.GetCaption());
+  }
+  EXPECT_EQ(qtstr::ToUtf8(items[0].GetCaption()), "月线");
+  click(k->m_pDlgPullDown->m_hWnd, items[0].GetRect().CenterPoint());
+  EXPECT_FALSE(k->m_pDlgPullDown->IsWindowVisible());
+  EXPECT_EQ(k->GetKLineInterval(), ENTIMonth);
+}
+
+// The main title names the period and the adjustment in force, with no value.
+TEST_F(ChartBars, TheMainTitleNamesTheAdjustmentInForce) {
+  ASSERT_TRUE(Start());
+  CIoViewKLine* k = MakeKLine(1400, 500);
+  ASSERT_NE(k, nullptr);
+  CMerch* m = Merch(0, "600004");
+  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  k->RequestViewData();
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        T_MerchNodeUserData* p = k->GetMainNode();
+        return p && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() > 10;
+      },
+      20000));
+  const int oldMode = GetWeightMode();
+  // the title names the adjustment and gives no value after the period
+  const struct {
+    int mode;
+    const char* shown;
+  } titles[] = {{0, " (前复权) "}, {1, " (后复权) "}, {2, ""}};
+  for (const auto& t : titles) {
+    k->SendMessage(WM_COMMAND, static_cast<WPARAM>(34807 + t.mode), 0);
+    k->RedrawAll();
+    k->UpdateWindow();
+    Pump();
+    const std::vector<CString>& texts = k->m_pRegionMain->GetTitleTexts();
+    ASSERT_FALSE(texts.empty());
+    const std::string first = qtstr::ToUtf8(texts[0]);
+    EXPECT_EQ(first, qtstr::ToUtf8(k->GetMainNode()->m_pKLinesShow->GetName()) + t.shown) << first;
+    EXPECT_EQ(first.find(':'), std::string::npos) << first;
+  }
+  SetWeightMode(oldMode);
 }
 
 // 调整指标参数 shows its labels and fields over the tab control made first.

@@ -3,6 +3,7 @@
 // rebuild, the price-axis steps, zoom and F8, the data window and the cursor
 // link.
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <unistd.h>
 
@@ -843,6 +844,127 @@ TEST_F(KLineTest, PriceAdjustmentKeysToggleTheModeAndRetitleTheNodes) {
   EXPECT_FALSE(k->OnCanPanRight(k->m_pRegionMain, nullptr,
                                 uint32_t(p->m_aKLinesFull[p->m_aKLinesFull.GetSize() - 1].m_TimeCurrent.GetTime()), 1));
   EXPECT_FALSE(k->OnCanPanLeft(k->m_pRegionYRight, nullptr, uint32_t(p->m_aKLinesFull[5].m_TimeCurrent.GetTime()), 1));
+}
+
+}  // namespace klinetest
+
+namespace klinetest {
+
+// 对数坐标 as the menu gives it: equal price ratios take equal heights, the
+// axis marks are prices at their own rows, and 普通坐标 brings the even axis back.
+TEST_F(KLineTest, TheLogarithmicAxisSpacesEqualRatiosEvenly) {
+  ASSERT_TRUE(StartServer());
+  CTestKLine* k = MakeKLine(800, 600);
+  ASSERT_NE(k, nullptr);
+  CMerch* m = Stock(10);
+  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  k->RequestViewData();
+  ASSERT_TRUE(WaitForKLineBars(k, 100));
+  auto marks = [&] {
+    k->RedrawAll();
+    k->UpdateWindow();
+    Pump();
+    std::vector<std::pair<int, float>> out;  // row, price
+    const CArray<CAxisDivide>& d = k->m_pRegionMain->GetAxisYDivides();
+    for (INT_PTR i = 0; i < d.GetSize(); ++i)
+      out.emplace_back(d[i].m_iPosPixel, std::stof(qtstr::ToUtf8(d[i].m_DivideText1.m_StrText)));
+    return out;
+  };
+  k->SendMessage(WM_COMMAND, 46057, 0);
+  CChartCurve* dep = k->m_pRegionMain->GetDependentCurve();
+  ASSERT_NE(dep, nullptr);
+  EXPECT_EQ(dep->GetAxisYType(), EAYTLog);
+  float lo = 0.f, hi = 0.f;
+  ASSERT_TRUE(dep->GetYMinMax(lo, hi));
+  float top = 0.f, bottom = 0.f;
+  ASSERT_TRUE(dep->AxisYToPriceY(hi, top));
+  ASSERT_TRUE(dep->AxisYToPriceY(lo, bottom));
+  ASSERT_GT(bottom, 0.f);
+  // the geometric mean of the range's ends sits half way
+  int yTop = 0, yBottom = 0, yMid = 0;
+  ASSERT_TRUE(dep->PriceYToRegionY(top, yTop));
+  ASSERT_TRUE(dep->PriceYToRegionY(bottom, yBottom));
+  ASSERT_TRUE(dep->PriceYToRegionY(std::sqrt(top * bottom), yMid));
+  EXPECT_NEAR(yMid, (yTop + yBottom) / 2, 1);
+  const auto log = marks();
+  ASSERT_GE(log.size(), 3u);
+  for (size_t i = 0; i < log.size(); ++i) {
+    int y = 0;
+    ASSERT_TRUE(dep->PriceYToRegionY(log[i].second, y));
+    EXPECT_NEAR(log[i].first, y, 1) << log[i].second;  // each mark at its price's row
+    if (i > 0) {
+      EXPECT_GT(log[i].second, log[i - 1].second);
+      EXPECT_LT(log[i].first, log[i - 1].first);
+    }
+  }
+  // back to the even axis
+  k->SendMessage(WM_COMMAND, 46055, 0);
+  EXPECT_EQ(dep->GetAxisYType(), EAYTNormal);
+  int yEven = 0;
+  ASSERT_TRUE(dep->GetYMinMax(lo, hi));
+  ASSERT_TRUE(dep->PriceYToRegionY((lo + hi) / 2, yEven));
+  int yTopEven = 0, yBottomEven = 0;
+  ASSERT_TRUE(dep->PriceYToRegionY(hi, yTopEven));
+  ASSERT_TRUE(dep->PriceYToRegionY(lo, yBottomEven));
+  EXPECT_NEAR(yEven, (yTopEven + yBottomEven) / 2, 1);
+}
+
+}  // namespace klinetest
+
+namespace klinetest {
+
+// A K-line saved with its page and made again after a restart shows as many
+// bars as it did, zoomed in or out, and keeps the zoom when it was saved
+// showing a merch with fewer bars than the screen holds.
+TEST_F(KLineTest, ARestoredKLineShowsTheBarsItWasSavedWith) {
+  ASSERT_TRUE(StartServer());
+  CMerch* m = Stock(5);
+  {
+    CTestKLine* k = MakeKLine();
+    ASSERT_NE(k, nullptr);
+    k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+    k->RequestViewData();
+    ASSERT_TRUE(WaitForKLineBars(k, 600));
+    // six bars in the chart when the page is saved, as a minute chart just after the open
+    T_MerchNodeUserData* p = k->GetMainNode();
+    p->m_pKLinesShow->RemoveAll();
+    for (int i = 0; i < 6; ++i) p->m_pKLinesShow->Add(CNodeData());
+    const CString xml = k->ToXml();
+    DestroyChart();
+    CTestKLine* again = MakeKLine();
+    ASSERT_NE(again, nullptr);
+    TiXmlDocument d;
+    d.Parse(qtstr::ToUtf8(xml).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    ASSERT_TRUE(again->FromXml(d.RootElement()));
+    again->RequestViewData();
+    ASSERT_TRUE(WaitForKLineBars(again, 600));
+    Pump();
+    EXPECT_EQ(again->GetMainNode()->m_pKLinesShow->GetSize(), 200);
+    DestroyChart();
+  }
+  for (int zoom : {-2, 0, 3}) {
+    CTestKLine* k = MakeKLine();
+    ASSERT_NE(k, nullptr);
+    k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+    k->RequestViewData();
+    ASSERT_TRUE(WaitForKLineBars(k, 600));
+    for (int i = 0; i < zoom; ++i) ASSERT_TRUE(k->ZoomIn());
+    for (int i = 0; i > zoom; --i) ASSERT_TRUE(k->ZoomOut());
+    const int shown = k->GetMainNode()->m_pKLinesShow->GetSize();
+    const CString xml = k->ToXml();
+    DestroyChart();
+
+    CTestKLine* again = MakeKLine();
+    ASSERT_NE(again, nullptr);
+    TiXmlDocument d;
+    d.Parse(qtstr::ToUtf8(xml).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    ASSERT_TRUE(again->FromXml(d.RootElement()));
+    again->RequestViewData();
+    ASSERT_TRUE(WaitForKLineBars(again, 600));
+    Pump();
+    EXPECT_EQ(again->GetMainNode()->m_pKLinesShow->GetSize(), shown) << "zoom " << zoom;
+    DestroyChart();
+  }
 }
 
 }  // namespace klinetest

@@ -769,7 +769,8 @@ class CMainFrame : public CNewMDIFrameWnd,
   bool HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
   // The command table (MainFrmCommands.cpp); false when no row takes the id.
   bool RouteCommand(UINT nId);
-  // 1 enabled, 0 disabled, -1 no rule; bCheck set for a checked item.
+  // 1 enabled, 0 disabled, -1 no rule; bCheck set for a checked item; 2 enabled with the check
+  // left alone (a command the frame routes to a view, whose menu sets it).
   int CommandEnableRule(UINT nId, bool& bCheck);
   bool CreateBars();
 

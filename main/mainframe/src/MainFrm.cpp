@@ -289,7 +289,7 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     if (rule >= 0) {
       auto* ui = static_cast<CCmdUI*>(pExtra);
       ui->Enable(rule != 0);
-      ui->SetCheck(check ? 1 : 0);
+      if (rule != 2) ui->SetCheck(check ? 1 : 0);
       return TRUE;
     }
   }

@@ -171,8 +171,9 @@ int CMainFrame::CommandEnableRule(UINT nId, bool& bCheck) {
   }
   // a view command is greyed while its view is a stand-in
   if (nId >= 33351 && nId <= 33430) return IsViewTypeBuilt(static_cast<int>(nId)) ? 1 : 0;
+  // routed to a view: enabled, its check left as the menu's builder set it
   for (const T_CommandRow& row : kCommandRows)
-    if (nId >= row.first && nId <= row.last) return 1;
+    if (nId >= row.first && nId <= row.last) return 2;
   return -1;
 }
 

@@ -71,6 +71,8 @@ class CDialogExportSaleData : public CDialogEx, public CViewDataListner {
   struct T_Row {
     std::vector<CString> texts;
     COLORREF priceColour = 0;
+    bool bValues = false;  // a tick's row: price and volume go as numbers
+    double fPrice = 0, fVolume = 0;
   };
   void FillFrom(CMerch* pMerch);
   void EnableButtons(BOOL bEnable);
@@ -85,6 +87,7 @@ class CDialogExportSaleData : public CDialogEx, public CViewDataListner {
   CXScrollBar m_XSBHorz;
   CTime m_TimeStart, m_TimeFirst, m_TimeEnd;
   float m_fPrevPrice = 0.f;
+  std::vector<std::pair<float, float>> m_aListed;  // price and volume of each listed row
   std::vector<CTick> m_aHeldTicks;  // the merch's ticks and the last answer's, in tick order
   CMerch* m_pHeldMerch = nullptr;
   bool m_bListening = false;

@@ -49,6 +49,7 @@ void CDialogExportSaleData::SetMerch(const CMerch* pMerch) {
   m_MerchInfo.m_iMarketId = pMerch->m_iMarketId;
   m_MerchInfo.m_StrMerchCode = pMerch->m_StrMerchCode;
   m_MerchInfo.m_StrMerchName = pMerch->m_StrMerchName;
+  m_MerchInfo.m_iSaveDec = pMerch->m_iSaveDec;
 }
 
 void CDialogExportSaleData::DoDataExchange(CDataExchange* pDX) {
@@ -227,6 +228,7 @@ void CDialogExportSaleData::FillFrom(CMerch* pMerch) {
   CGridCtrlNormal& g = *m_pGrid;
   g.DeleteNonFixedRows();
   g.SetScrollPos32(SB_VERT, 0);
+  m_aListed.clear();
   const INT_PTR n = pMerch == m_pHeldMerch ? static_cast<INT_PTR>(m_aHeldTicks.size()) : 0;
   g.SetRowCount(static_cast<int>(n) + 1);
   int r = 1;
@@ -239,8 +241,9 @@ void CDialogExportSaleData::FillFrom(CMerch* pMerch) {
     text.Format(u"%d/%02d/%02d-%02d:%02d:%02d", local.GetYear(), local.GetMonth(), local.GetDay(), local.GetHour(),
                 local.GetMinute(), local.GetSecond());
     g.SetItemText(r, 0, text);
-    text.Format(u"%g", static_cast<double>(t.m_fPriceNew));
+    text.Format(u"%.*f", std::clamp(static_cast<int>(m_MerchInfo.m_iSaveDec), 0, 6), static_cast<double>(t.m_fPriceNew));
     g.SetItemText(r, 1, text);
+    m_aListed.emplace_back(t.m_fPriceNew, std::round(t.m_fVolume));
     float before = m_fPrevPrice;
     if (r == 1) {
       before = pMerch->m_pRealtimePrice ? pMerch->m_pRealtimePrice->m_fPricePrevClose : 0.f;
@@ -291,6 +294,11 @@ void CDialogExportSaleData::OnBtnExport() {
     T_Row row;
     for (int j = 0; j < columns; ++j) row.texts.push_back(m_pGrid->GetItemText(i, j));
     row.priceColour = i == 0 ? 0 : excelx::CellColour(m_pGrid->GetItemFgColour(i, 1));
+    if (i > 0 && size_t(i) <= m_aListed.size()) {
+      row.bValues = true;
+      row.fPrice = m_aListed[size_t(i) - 1].first;
+      row.fVolume = m_aListed[size_t(i) - 1].second;
+    }
     rows.push_back(std::move(row));
   }
   JoinWorker();
@@ -298,7 +306,10 @@ void CDialogExportSaleData::OnBtnExport() {
   m_bExporting = true;
   m_StrFailure.Empty();
   const HWND self = m_hWnd;
-  m_Worker = std::thread([this, self, path, rows = std::move(rows)] {
+  // prices with the merch's decimals, volumes whole
+  const int decimals = std::clamp(static_cast<int>(m_MerchInfo.m_iSaveDec), 0, 6);
+  CString priceFormat = decimals > 0 ? CString(u"0.") + CString(u'0', decimals) : CString(u"0");
+  m_Worker = std::thread([this, self, path, priceFormat, rows = std::move(rows)] {
     excel::_Application app;
     if (!app.CreateDispatch(u"Excel.Application")) {
       ::PostMessageW(self, kMsgDone, ERNoExcel, 0);
@@ -314,10 +325,19 @@ void CDialogExportSaleData::OnBtnExport() {
           a.SetNumberFormat(COleVariant(u"@"));
           a.SetHorizontalAlignment(COleVariant(-4108L));
           cells.GetRange(COleVariant(u"B1"), COleVariant(u"C1")).SetHorizontalAlignment(COleVariant(-4152L));
+          if (total > 1) {
+            CString last;
+            last.Format(u"%ld", total);
+            cells.GetRange(COleVariant(u"B2"), COleVariant(u"B" + last)).SetNumberFormat(COleVariant(priceFormat));
+            cells.GetRange(COleVariant(u"C2"), COleVariant(u"C" + last)).SetNumberFormat(COleVariant(u"0"));
+          }
           for (long i = 0; i < total; ++i) {
             const T_Row& row = rows[static_cast<size_t>(i)];
             for (size_t j = 0; j < row.texts.size(); ++j) {
-              cells.SetItem(excelx::V(i + 1), excelx::V(static_cast<long>(j) + 1), COleVariant(row.texts[j]));
+              const COleVariant value = row.bValues && j == 1   ? COleVariant(row.fPrice)
+                                        : row.bValues && j == 2 ? COleVariant(row.fVolume)
+                                                                : COleVariant(row.texts[j]);
+              cells.SetItem(excelx::V(i + 1), excelx::V(static_cast<long>(j) + 1), value);
               if (j == 1) excelx::SetCellFontColour(cells, i + 1, 2, row.priceColour);
             }
             ::PostMessageW(self, kMsgProgress, static_cast<WPARAM>(i + 1), total);

@@ -172,12 +172,26 @@ TEST_F(ExportSaleData, TheIntervalsTicksAreListedAndExportedWithTheirColours) {
   const xlsx::Sheet& sheet = book.sheets[0];
   ASSERT_NE(sheet.Find(1, 2), nullptr);
   EXPECT_EQ(sheet.Find(1, 2)->text, u"价格");
+  // prices and volumes are numbers, shown with the merch's decimals and whole
+  ASSERT_EQ(m_pMerch->m_iSaveDec, 2);
   for (size_t i = 0; i < listed.size(); ++i) {
-    const xlsx::Cell* price = sheet.Find(static_cast<long>(i) + 2, 2);
+    const long row = static_cast<long>(i) + 2;
+    const xlsx::Cell* price = sheet.Find(row, 2);
     ASSERT_NE(price, nullptr) << i;
-    EXPECT_EQ(price->text, std::u16string(g.GetItemText(static_cast<int>(i) + 1, 1).GetString()));
+    EXPECT_EQ(price->kind, xlsx::Cell::Kind::Number) << i;
+    EXPECT_FLOAT_EQ(static_cast<float>(price->number), listed[i]->m_fPriceNew) << i;
+    EXPECT_EQ(sheet.EffectiveStyle(row, 2).numberFormat.value_or(u""), u"0.00") << i;
     ASSERT_TRUE(price->style.font.has_value()) << i;
     EXPECT_EQ(*price->style.font, g.GetItemFgColour(static_cast<int>(i) + 1, 1)) << i;
+    const xlsx::Cell* volume = sheet.Find(row, 3);
+    ASSERT_NE(volume, nullptr) << i;
+    EXPECT_EQ(volume->kind, xlsx::Cell::Kind::Number) << i;
+    EXPECT_EQ(volume->number, std::round(listed[i]->m_fVolume)) << i;
+    EXPECT_EQ(sheet.EffectiveStyle(row, 3).numberFormat.value_or(u""), u"0") << i;
+    // the grid shows the price as the workbook does
+    CString shown;
+    shown.Format(u"%.2f", static_cast<double>(listed[i]->m_fPriceNew));
+    EXPECT_EQ(CString(g.GetItemText(static_cast<int>(i) + 1, 1)), shown) << i;
   }
 }
 

@@ -333,3 +333,32 @@ TEST_F(TicksFrame, EnterOnADayKLineUnderItsCrossOpensTheHistoryTrendWithTheToolB
 }
 
 }  // namespace
+
+namespace {
+
+// As a user meets it: F2 on the trend of a stock with the day's ticks opens
+// the volume-by-price view beside it, and it fills without further help.
+TEST_F(TicksFrame, VolumeByPriceOpenedByF2OnATrendFillsForTheTrendsStock) {
+  ASSERT_NE(m_pFrame->StartUserPages(u"lin.mo"), nullptr);  // a user's pages, the shipped ones among them
+  ASSERT_NE(m_pFrame->OpenPage(u"分时走势"), nullptr);
+  mftest::Pump();
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33351, u"600010", 0));
+  mftest::Pump();
+  MSG key{};
+  key.hwnd = m_pFrame->m_hWnd;
+  key.message = WM_KEYDOWN;
+  key.wParam = VK_F2;
+  m_pFrame->PreTranslateMessage(&key);
+  CIoViewFenJiaBiao* v = nullptr;
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(5);
+        if (!v) v = dynamic_cast<CIoViewFenJiaBiao*>(m_pFrame->FindIoViewByCmd(33373, nullptr, false, true, -1));
+        return v && v->GetLevels().GetSize() > 0;
+      },
+      30000))
+      << "view " << (v != nullptr) << " merch "
+      << (v && v->m_pMerchXml ? qtstr::ToUtf8(v->m_pMerchXml->m_StrMerchCode) : "-");
+}
+
+}  // namespace

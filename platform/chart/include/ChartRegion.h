@@ -134,6 +134,8 @@ class CChartRegion : public CRegion {
   void DrawIndexValueByMouseMove(int x, int y, bool bReset);
   // The node whose values the title line shows (-1: each curve's last).
   int GetTitleNodePos() const { return m_iTitlePos; }
+  // The texts of the title line as last drawn, left to right (buttons aside).
+  const std::vector<CString>& GetTitleTexts() const { return m_aTitleTexts; }
   // Indicator buttons: "?" and "参" after each indicator's group title and
   // the extra indicator buttons (GetExIndexInfo: id -> "caption?indicator").
   void InitIndexBtn();
@@ -260,6 +262,7 @@ class CChartRegion : public CRegion {
   bool m_bIndexBtn = false;
   std::vector<int> m_aChecked;
   std::vector<T_Btn> m_aBtns;  // laid out by the last title drawing
+  std::vector<CString> m_aTitleTexts;
   int m_iTitlePos = -1;
   // the title as the overlay DC holds it
   bool m_bTitleValid = false;

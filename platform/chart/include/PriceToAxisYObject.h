@@ -1,17 +1,20 @@
 // The arithmetic between prices, axis values and pixel rows of one curve.
 //
 // Axis types: 0 normal (the axis value is the price), 1 percentage from a base
-// price (the axis value is (price - base) / base, so the base sits at 0).
+// price (the axis value is (price - base) / base, so the base sits at 0), 2
+// logarithmic (the axis value is log10 of the price: equal ratios take equal
+// heights; only positive prices have a place).
 #pragma once
 
 #include "WinDef.h"
 
-enum E_AxisYType { EAYTNormal = 0, EAYTPercent = 1 };
+enum E_AxisYType { EAYTNormal = 0, EAYTPercent = 1, EAYTLog = 2 };
 
 class CPriceToAxisYObject {
  public:
   // A price as an axis value; false for an unknown type, a non-finite price,
-  // or a percentage axis without a positive base.
+  // a percentage axis without a positive base, or a price not above 0 on a
+  // logarithmic axis.
   static bool PriceYToAxisYByBase(int iAxisYType, float fBase, float fPriceY, float& fAxisY);
   static bool AxisYToPriceYByBase(int iAxisYType, float fBase, float fAxisY, float& fPriceY);
 
@@ -28,6 +31,7 @@ class CPriceToAxisYObject {
   bool RectYToAxisY(int iRectY, float& fAxisY) const;
   bool RectYToPriceY(int iRectY, float& fPriceY) const;
 
+  static bool IsAxisYType(int iAxisYType) { return iAxisYType >= EAYTNormal && iAxisYType <= EAYTLog; }
   int GetAxisYType() const { return m_iAxisYType; }
   float GetBase() const { return m_fBase; }
   float GetAxisMin() const { return m_fAxisMin; }

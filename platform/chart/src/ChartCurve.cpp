@@ -32,7 +32,7 @@ void CChartCurve::OnNodesGone(CNodeSequence* pNodes) {
 }
 
 bool CChartCurve::SetAxisYType(int iAxisYType) {
-  if (iAxisYType != EAYTNormal && iAxisYType != EAYTPercent) return false;
+  if (!CPriceToAxisYObject::IsAxisYType(iAxisYType)) return false;
   m_iAxisYType = iAxisYType;
   return true;
 }
@@ -84,11 +84,17 @@ bool CChartCurve::AxisYToPriceY(float fAxisY, float& fPriceY) const {
 }
 
 bool CChartCurve::CalcY(float& fMinAxisY, float& fMaxAxisY) const {
-  // prices first: both axis types map prices to axis values in order
+  // prices first: every axis type maps prices to axis values in order; a
+  // logarithmic axis has no place for prices not above 0
   bool any = false;
   float lo = 0.f, hi = 0.f;
+  const bool log = m_iAxisYType == EAYTLog;
   auto take = [&](float lowPrice, float highPrice) {
     if (!std::isfinite(lowPrice) || !std::isfinite(highPrice)) return;
+    if (log && !(lowPrice > 0.f)) {
+      if (!(highPrice > 0.f)) return;
+      lowPrice = highPrice;
+    }
     if (!any) {
       lo = lowPrice;
       hi = highPrice;

@@ -578,6 +578,7 @@ CPoint CChartRegion::TitlePoint() const {
 
 void CChartRegion::DrawTitle(CDC* pDC) {
   m_aBtns.clear();
+  m_aTitleTexts.clear();
   const CRect title = GetRectTitle();
   if (title.IsRectEmpty()) return;
   IIoViewBase* view = ViewBase();
@@ -589,6 +590,7 @@ void CChartRegion::DrawTitle(CDC* pDC) {
   int x = title.left + 4;
   auto put = [&](const CString& text, COLORREF clr) {
     if (text.IsEmpty()) return;
+    m_aTitleTexts.push_back(text);
     pDC->SetTextColor(clr);
     pDC->TextOut(x, textTop, text);
     x += pDC->GetTextExtent(text).cx + 8;
@@ -625,11 +627,17 @@ void CChartRegion::DrawTitle(CDC* pDC) {
     if (index && (index->GetDrawStyle() == EIDSNoTitle || index->GetDrawStyle() == EIDSNoDraw)) {
       if (index->GetDrawStyle() == EIDSNoTitle) continue;
     }
-    CString text = seq->GetNamePrefix() + seq->GetName();
+    CString text = seq->GetNamePrefix() + seq->GetName() + seq->GetWeightName();
+    // the main merch's bars are named with their period and adjustment; their
+    // values are in the data window
+    T_MerchNodeUserData* user = seq->GetUserData();
+    const int style = drawer->GetDrawStyle();
+    const bool mainBars = !index && user && user->IsMainNode() && style != CChartDrawer::EKDSTrendPrice &&
+                          style != CChartDrawer::EKDSAvgPrice && style != CChartDrawer::EKDSTick;
     CString postfix;
     if (vp && vp->OnGetCurveTitlePostfixString(c, TitlePoint(), m_iTitlePos < 0, postfix)) {
       text += postfix;
-    } else if (!index || !(index->GetDrawStyleEx() & EIDSENoText)) {
+    } else if (!mainBars && (!index || !(index->GetDrawStyleEx() & EIDSENoText))) {
       CNodeData node;
       bool have = false;
       if (m_iTitlePos >= 0) {
@@ -641,8 +649,7 @@ void CChartRegion::DrawTitle(CDC* pDC) {
       }
       if (have && std::isfinite(node.m_fClose) && node.m_fClose != KIndexValueEmpty) {
         int decimals = 2;
-        if (T_MerchNodeUserData* user = seq->GetUserData())
-          if (user->m_pMerchNode && !index) decimals = user->m_pMerchNode->m_iSaveDec;
+        if (user && user->m_pMerchNode && !index) decimals = user->m_pMerchNode->m_iSaveDec;
         if (index && index->GetDrawStyle() == EIDSVolStick) decimals = 0;  // volumes are whole numbers
         text += u":";
         text += vp ? vp->OnGetValueText(node.m_fClose, decimals, 0) : CString();

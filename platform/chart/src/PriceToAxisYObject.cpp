@@ -12,6 +12,10 @@ bool CPriceToAxisYObject::PriceYToAxisYByBase(int iAxisYType, float fBase, float
       if (!(fBase > 0.f) || !std::isfinite(fBase)) return false;
       fAxisY = (fPriceY - fBase) / fBase;
       return true;
+    case EAYTLog:
+      if (!(fPriceY > 0.f)) return false;
+      fAxisY = std::log10(fPriceY);
+      return true;
     default:
       return false;
   }
@@ -27,6 +31,10 @@ bool CPriceToAxisYObject::AxisYToPriceYByBase(int iAxisYType, float fBase, float
       if (!(fBase > 0.f) || !std::isfinite(fBase)) return false;
       fPriceY = fBase + fAxisY * fBase;
       return true;
+    case EAYTLog:
+      if (fAxisY > 38.f || fAxisY < -38.f) return false;
+      fPriceY = std::pow(10.f, fAxisY);
+      return true;
     default:
       return false;
   }
@@ -35,7 +43,7 @@ bool CPriceToAxisYObject::AxisYToPriceYByBase(int iAxisYType, float fBase, float
 bool CPriceToAxisYObject::SetCalcParam(int iAxisYType, float fBase, float fAxisMin, float fAxisMax, int iTop,
                                        int iBottom) {
   m_bValid = false;
-  if (iAxisYType != EAYTNormal && iAxisYType != EAYTPercent) return false;
+  if (!IsAxisYType(iAxisYType)) return false;
   if (iAxisYType == EAYTPercent && !(fBase > 0.f)) return false;
   if (!std::isfinite(fAxisMin) || !std::isfinite(fAxisMax) || fAxisMin > fAxisMax || iTop > iBottom) return false;
   m_iAxisYType = iAxisYType;

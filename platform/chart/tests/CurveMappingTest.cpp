@@ -1,5 +1,5 @@
 // Value ranges of curves and the conversions between prices, axis values and
-// pixel rows, on normal and percentage axes.
+// pixel rows, on normal, percentage and logarithmic axes.
 #include "ChartCurve.h"
 #include "ChartRegion.h"
 #include "NodeSequence.h"
@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -55,7 +57,7 @@ TEST(PriceToAxisY, PercentageAxesNeedAPositiveBase) {
   }
   EXPECT_TRUE(CPriceToAxisYObject::PriceYToAxisYByBase(EAYTNormal, 0.f, 11.f, axis));
   EXPECT_FLOAT_EQ(axis, 11.f);
-  EXPECT_FALSE(CPriceToAxisYObject::PriceYToAxisYByBase(2, 10.f, 11.f, axis));
+  EXPECT_FALSE(CPriceToAxisYObject::PriceYToAxisYByBase(3, 10.f, 11.f, axis));
   EXPECT_FALSE(CPriceToAxisYObject::PriceYToAxisYByBase(EAYTNormal, 10.f, std::numeric_limits<float>::quiet_NaN(), axis));
 
   CPriceToAxisYObject obj;
@@ -218,4 +220,40 @@ TEST_F(Fixture, ASequenceThatGoesDetachesItselfFromItsCurves) {
   EXPECT_TRUE(region->RemoveCurve(c));
   EXPECT_EQ(prices.GetAttatchedCurveNum(), 0);
   EXPECT_FALSE(region->RemoveCurve(c));
+}
+
+TEST_F(Fixture, ALogarithmicAxisGivesEqualRatiosEqualHeights) {
+  CChartCurve* c = region->CreateCurve(CHART_CURVE_AXIS | CHART_CURVE_PRICE);
+  CNodeData zero = CurveBar(340, 0.f, 9.f);  // a low of 0 has no place on the axis
+  prices.Add(zero);
+  c->AttatchNodes(&prices);
+  ASSERT_TRUE(c->SetAxisYType(EAYTLog));
+  ASSERT_TRUE(region->CalcYRange());  // no base needed
+  float lo = 0.f, hi = 0.f;
+  ASSERT_TRUE(c->GetYMinMax(lo, hi));
+  EXPECT_FLOAT_EQ(lo, std::log10(8.f));
+  EXPECT_FLOAT_EQ(hi, std::log10(12.f));
+  const struct {
+    float price;
+    int row;
+  } rows[] = {{12.f, 10}, {8.f, 109}, {std::sqrt(96.f), 59}, {10.f, 55}};
+  for (const auto& r : rows) {
+    int y = 0;
+    ASSERT_TRUE(c->PriceYToRegionY(r.price, y)) << r.price;
+    EXPECT_EQ(y, r.row) << r.price;
+    float back = 0.f;
+    ASSERT_TRUE(c->RegionYToPriceY(y, back));
+    EXPECT_NEAR(back, r.price, r.price * 0.005f) << r.price;
+  }
+  for (float bad : {0.f, -1.f, std::numeric_limits<float>::quiet_NaN()}) {
+    float axis = 0.f;
+    int y = 0;
+    EXPECT_FALSE(c->PriceYToAxisY(bad, axis)) << bad;
+    EXPECT_FALSE(c->PriceYToRegionY(bad, y)) << bad;
+  }
+  CPriceToAxisYObject obj;
+  EXPECT_TRUE(obj.SetCalcParam(EAYTLog, 0.f, 0.f, 2.f, 0, 100));
+  int y = 0;
+  ASSERT_TRUE(obj.PriceYToRectY(10.f, y));  // 1..100: 10 in the middle
+  EXPECT_EQ(y, 50);
 }

@@ -378,3 +378,131 @@ TEST_F(KLineFrame, TheShippedKLinePageShowsMaVolumeAndMacd) {
 }
 
 }  // namespace klineframe
+
+namespace klineframe {
+namespace {
+
+// A picture of the first pop-up menu the frame's menu loop shows, with the
+// places of its first three items.
+struct T_MenuShot {
+  WNDPROC old = nullptr;
+  std::filesystem::path file;
+  int rows[3][2] = {};
+  bool taken = false;
+};
+T_MenuShot* g_pMenuShot = nullptr;
+
+LRESULT CALLBACK ShootMenu(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_ENTERIDLE && w == MSGF_MENU && g_pMenuShot && !g_pMenuShot->taken) {
+    HWND menuWnd = reinterpret_cast<HWND>(l);
+    ::RedrawWindow(menuWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    g_pMenuShot->taken = QtSaveWindowImage(menuWnd, g_pMenuShot->file.u16string().c_str());
+    RECT top{};
+    ::GetWindowRect(menuWnd, &top);
+    HMENU menu = reinterpret_cast<HMENU>(::GetWindowLongPtrW(menuWnd, 0));
+    for (int i = 0; i < 3; ++i) {
+      RECT rc{};
+      ::GetMenuItemRect(nullptr, menu, static_cast<UINT>(i), &rc);
+      g_pMenuShot->rows[i][0] = rc.top - top.top;
+      g_pMenuShot->rows[i][1] = rc.bottom - top.top;
+    }
+    ::EndMenu();
+    return 0;
+  }
+  return ::CallWindowProcW(g_pMenuShot->old, h, m, w, l);
+}
+
+}  // namespace
+
+// The 复权 button's menu, owned by the frame, checks the mode in force.
+TEST_F(KLineFrame, TheWeightMenuChecksTheModeInForce) {
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33352, u"600010", 0));
+  CIoViewKLine* k = nullptr;
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(5);
+        k = ActiveKLine();
+        T_MerchNodeUserData* p = k ? k->GetMainNode() : nullptr;
+        return p && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() > 20;
+      },
+      20000));
+  ASSERT_FALSE(k->m_mapBtnKLine[17].GetRect().IsRectEmpty());
+  const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(dir);
+  auto open = [&](int mode, T_MenuShot& shot, qtest::RgbaImage& img) {
+    k->SendMessage(WM_COMMAND, static_cast<WPARAM>(34807 + mode), 0);
+    mftest::Pump();
+    shot.file = dir / ("weight_menu_" + std::to_string(mode) + "_" + std::to_string(::getpid()) + ".png");
+    g_pMenuShot = &shot;
+    shot.old = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(m_pFrame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ShootMenu)));
+    const CPoint at = k->m_mapBtnKLine[17].GetRect().CenterPoint();
+    k->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    k->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    mftest::Pump();
+    ::SetWindowLongPtrW(m_pFrame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(shot.old));
+    g_pMenuShot = nullptr;
+    return shot.taken && qtest::ReadPng(shot.file, &img);
+  };
+  T_MenuShot shots[3];
+  qtest::RgbaImage pictures[3];
+  for (int mode = 0; mode < 3; ++mode) {
+    ASSERT_TRUE(open(mode, shots[mode], pictures[mode])) << mode;
+    EXPECT_EQ(GetWeightMode(), mode);
+  }
+  // pixels of item i's check column (left of its text) that differ between two modes' menus
+  auto differ = [&](int a, int b, int i) {
+    int n = 0;
+    const qtest::RgbaImage &x = pictures[a], &y = pictures[b];
+    for (int py = shots[a].rows[i][0]; py < shots[a].rows[i][1] && py < x.height && py < y.height; ++py)
+      for (int px = 0; px < 26 && px < x.width && px < y.width; ++px)
+        n += std::memcmp(x.At(px, py), y.At(px, py), 3) != 0;
+    return n;
+  };
+  for (int a = 0; a < 3; ++a)
+    for (int b = a + 1; b < 3; ++b)
+      for (int i = 0; i < 3; ++i)
+        if (i == a || i == b)
+          EXPECT_GT(differ(a, b, i), 20) << "modes " << a << "," << b << " item " << i;
+        else
+          EXPECT_EQ(differ(a, b, i), 0) << "modes " << a << "," << b << " item " << i;
+  SetWeightMode(2);
+}
+
+}  // namespace klineframe
+
+namespace klineframe {
+
+// The K-line page saved and opened again (as at a restart) shows the bars it
+// was saved with, not a handful of wide ones.
+TEST_F(KLineFrame, TheReopenedKLinePageShowsTheBarsItWasSavedWith) {
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33352, u"600010", 0));
+  CIoViewKLine* k = nullptr;
+  auto shownBars = [&](CIoViewKLine*& v) {
+    return calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          mftest::Pump(5);
+          if (!v) v = ActiveKLine();
+          T_MerchNodeUserData* p = v ? v->GetMainNode() : nullptr;
+          return p && p->m_aKLinesFull.GetSize() >= 600 && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() > 0;
+        },
+        20000);
+  };
+  ASSERT_TRUE(shownBars(k));
+  ASSERT_TRUE(k->ZoomOut());
+  mftest::Pump();
+  const int shown = k->GetMainNode()->m_pKLinesShow->GetSize();
+  CMPIChildFrame* f = k->GetParentChildFrame();
+  ASSERT_NE(f, nullptr);
+  const CString page = f->GetPgfName();
+  ASSERT_TRUE(CPgfManager::Instance()->SavePgf(page, f));
+  CPgfManager::Instance()->ClosePgfFrames(page, false);
+  mftest::Pump();
+  ASSERT_NE(CPgfManager::Instance()->OpenPgf(page, 1, 0, CString(), 1), nullptr);
+  CIoViewKLine* again = nullptr;
+  ASSERT_TRUE(shownBars(again));
+  mftest::Pump();
+  EXPECT_EQ(again->GetMainNode()->m_pKLinesShow->GetSize(), shown);
+}
+
+}  // namespace klineframe

@@ -69,6 +69,7 @@ const std::map<std::string, Look>& Looks() {
       {"Tab_MainSysMenu.png", {Kind::Button, 90, 78}},
       {"SearchEdit.png", {Kind::Button, 120, 66}},
       {"AddUserStock.png", {Kind::Button, 150, 120}},  // the empty-favourites panel's two buttons
+      {"CycleMenuItem.png", {Kind::Button, 90, 93}},   // an item of the chart's 更多周期 pull-down
       {"SpliterRight.png", {Kind::RightStrip, 6, 120, u">"}},
       {"SpliterLeft.png", {Kind::RightStrip, 6, 120, u"<"}},
       {"SpliterTop.png", {Kind::TopStrip, 40, 18, u"^"}},
@@ -114,7 +115,6 @@ const std::map<std::string, const char16_t*>& Letters() {
       {"seledefineblock.png", u"板"},
       {"saveKline.png", u"存"},
       {"loadKline.png", u"载"},
-      {"CycleMenuItem.png", u"周"},
       {"text.png", u"T"},
       {"high.png", u"H"},
       {"low.png", u"L"},
