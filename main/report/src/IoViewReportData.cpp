@@ -457,7 +457,6 @@ void CIoViewReport::OnCustomHeaderClick(int iCol) {
   }
   CCellID c(0, iCol);
   m_GridCtrlCustom.CGridCtrl::OnFixedRowClick(c, CPoint(0, 0));
-  UpdateCustomTableContent(true, nullptr, false, nullptr);
   m_GridCtrlCustom.SetSortColumn(iCol);
   RequestRealtimeData();
   StopReportRefresh();
@@ -550,7 +549,6 @@ void CIoViewReport::OnMainHeaderClick(int iCol) {
       m_GridCtrl.SetHeaderSort(TRUE);
       CCellID c(0, iCol);
       m_GridCtrl.CGridCtrl::OnFixedRowClick(c, CPoint(0, 0));
-      UpdateTableContent(true, nullptr, false, nullptr);
       RequestRealtimeData();
       StopReportRefresh();
       m_GridCtrl.Invalidate();
@@ -582,8 +580,6 @@ void CIoViewReport::OnMainHeaderClick(int iCol) {
   const BOOL ascending = !m_GridCtrl.GetSortAscending();
   m_GridCtrl.SortItems(iCol, ascending);
   m_GridCtrl.SetSortAscending(ascending);
-  // the numbers stay with the places, not with the moved rows
-  UpdateTableContent(true, nullptr, false, nullptr);
   m_GridCtrl.Invalidate();
   m_iSortHeader = iCol;
   RequestRealtimeData();
