@@ -1466,13 +1466,41 @@ std::vector<const SimMerch*> QuoteMarket::Ranked(uint16_t market, int sortType, 
     for (const SimMerch& m : merchs_) v.push_back(&m);
   else
     v = MerchsOf(market);
+  return Ranked(std::move(v), sortType, descending);
+}
+
+std::vector<const SimMerch*> QuoteMarket::Ranked(std::vector<const SimMerch*> v, int sortType, bool descending) const {
   std::lock_guard<std::mutex> g(lock_);
   auto key = [&](const SimMerch* m) -> double {
     const SimQuote& q = live_[m->index].quote;
+    auto book = [&](const std::array<SimLevel, 10>& side) {
+      double sum = 0;
+      for (const SimLevel& l : side) sum += l.volume;
+      return sum;
+    };
     switch (sortType) {
       case 0: return q.prevClose > 0 ? (q.last - q.prevClose) / q.prevClose : 0.0;
+      case 1: return q.last > 0 ? q.last - q.prevClose : 0.0;
       case 3: return q.last;
+      case 4: return q.avg;
+      case 6: return q.volumeCur;
+      case 7: return q.bid[0].price;
+      case 8: return q.ask[0].price;
       case 9: return q.volumeTotal;
+      case 10: return q.open;
+      case 11: return q.prevClose;
+      case 12: return q.high;
+      case 13: return q.low;
+      case 14: return q.amount;
+      case 15: return q.prevClose > 0 ? (q.high - q.low) / q.prevClose : 0.0;
+      case 17: {
+        const double b = book(q.bid), a = book(q.ask);
+        return a + b > 0 ? (b - a) / (a + b) : 0.0;
+      }
+      case 24: return q.prevSettle;
+      case 25: return q.hold;
+      case 29: return q.pe;
+      case 30: return q.turnover;
       case 132: return SignalState(m->index, 0);
       case 133: return SignalState(m->index, 1);
       default: return 0.0;

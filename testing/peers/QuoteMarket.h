@@ -271,10 +271,15 @@ class QuoteMarket {
   SimFinance Finance(size_t merch) const;
   // A merch's finance file as a test wants it, in place of the generated one.
   void SetFinance(size_t merch, const SimFinance& finance);
-  // Merchs of a market ordered for a report page: sort 0 change ratio, 3 last
-  // price, 9 total volume, 132/133 the first/second signal state, anything
-  // else by code. Market 0xFFFF ranks the merchs of every market.
+  // Merchs of a market ordered for a report page by a report sort type of the
+  // quote's figures (0 change ratio, 1 change, 3 last price, 4 average, 6 last
+  // volume, 7/8 bid/ask, 9 total volume, 10 open, 11 previous close, 12 high,
+  // 13 low, 14 amount, 15 amplitude, 17 order imbalance, 24 previous settle,
+  // 25 open interest, 29 P/E, 30 turnover), 132/133 the first/second signal
+  // state, anything else by code. Market 0xFFFF ranks the merchs of every market.
   std::vector<const SimMerch*> Ranked(uint16_t market, int sortType, bool descending) const;
+  // The given merchs in the order of a sort type.
+  std::vector<const SimMerch*> Ranked(std::vector<const SimMerch*> merchs, int sortType, bool descending) const;
   // The index record's two signal states of a merch (which 0 or 1): 0 buy, 1 sell, 2 hold, 3 wait.
   int SignalState(size_t merch, int which) const;
 

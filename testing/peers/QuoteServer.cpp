@@ -878,7 +878,17 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       const uint32_t start = in.U32(), count = in.U32();
       QuoteBody b;
       b.U16(market).U8(sort).U8(desc).U32(start).U32(count);
-      const std::vector<const SimMerch*> ranked = mk.Ranked(c == 154 ? 0 : market, sort, desc != 0);
+      // a block page ranks the members of the logic block named by id (market 0 for an unknown id)
+      std::vector<const SimMerch*> ranked;
+      bool block = false;
+      if (c == 154)
+        for (const LogicBlockEntry& blk : LogicBlocks())
+          if (blk.id == market) {
+            ranked = mk.Ranked(blk.members, sort, desc != 0);
+            block = true;
+            break;
+          }
+      if (!block) ranked = mk.Ranked(c == 154 ? 0 : market, sort, desc != 0);
       for (size_t i = start; i < ranked.size() && i < start + static_cast<size_t>(count); ++i) PutKey(b, *ranked[i]);
       reply(c, b.Str());
       return true;

@@ -296,6 +296,8 @@ class CIoViewReport : public CIoViewBase,
   void StartReportRefresh();
   void StopReportRefresh();
   void ApplyPageMerchs(const CArray<CMerch*, CMerch*>& aMerchs);
+  // The trace's line for a page the server sorted (its first codes).
+  void TracePage(int iSortField, BOOL bDescending, const CArray<CMerch*, CMerch*>& aPage) const;
   void OnPageKey(short nDelta, BOOL bMainOnly);
   void OnCustomPageKey(short nDelta);
   void OnReportRefreshTimer();

@@ -360,6 +360,15 @@ void CIoViewReport::ApplyPageMerchs(const CArray<CMerch*, CMerch*>& aMerchs) {
   ApplyColumnFonts();
 }
 
+void CIoViewReport::TracePage(int iSortField, BOOL bDescending, const CArray<CMerch*, CMerch*>& aPage) const {
+  if (m_iCurTab < 0 || m_iCurTab >= m_aTabInfos.GetSize()) return;
+  CString codes;
+  for (INT_PTR i = 0; i < aPage.GetSize() && i < 5; ++i)
+    if (aPage[i]) codes += u" " + aPage[i]->m_StrMerchCode;
+  TRACE(u"report: tab %d page by sort %d %s from row %d:%s\n", m_iCurTab, iSortField,
+        bDescending ? u"descending" : u"ascending", m_aTabInfos[m_iCurTab].m_iFirstRow, codes.GetString());
+}
+
 void CIoViewReport::OnVDataReportUpdate(int iMarketId, int iSortField, BOOL bDescending, int iStart, int iCount,
                                         const CArray<CMerch*, CMerch*>& aMerchs) {
   CMarket* m = nullptr;
@@ -371,6 +380,7 @@ void CIoViewReport::OnVDataReportUpdate(int iMarketId, int iSortField, BOOL bDes
       (bDescending != 0) != (m_reqReport.m_bDescending != 0) || iSortField != m_reqReport.m_eSortField)
     return;
   ApplyPageMerchs(aMerchs);
+  TracePage(m_reqReport.m_eSortField, m_reqReport.m_bDescending, aMerchs);
   UpdateTableContent(true, nullptr, false, nullptr);
   m_GridCtrl.SetSortAscending(!m_reqReport.m_bDescending);
   m_GridCtrl.SetSortColumn(m_iSortHeader);
@@ -401,6 +411,7 @@ void CIoViewReport::OnVDataBlockReportUpdate(int iBlockId, int iSortField, BOOL 
     if (page.GetSize() == 0) return;
   }
   ApplyPageMerchs(page);
+  TracePage(m_reqBlockReport.m_eSortField, m_reqBlockReport.m_bDescending, page);
   UpdateTableContent(true, nullptr, false, nullptr);
   m_GridCtrl.SetSortAscending(!m_reqBlockReport.m_bDescending);
   m_GridCtrl.SetSortColumn(m_iSortHeader);

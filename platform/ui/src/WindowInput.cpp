@@ -10,6 +10,7 @@
 #include "LastError.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QWindow>
 
 #include <algorithm>
@@ -365,7 +366,7 @@ void FeedKey(RawInput& in) {
     bool context = alt && !(in.down ? false : vk == VK_MENU);
     bool noFocus;
     target = KeyTarget(ti, in.top, &noFocus);
-    if (!target) return;
+      if (!target) return;
     if (noFocus) {
       sys = true;
       context = false;
@@ -860,6 +861,34 @@ std::u16string UsLayoutText(UINT vk, bool shift, bool capsLock) {
 
 // ---- activation -------------------------------------------------------------------------------------------
 
+// A window system's own key bindings (the window manager's Alt+F4) take the
+// releases of the modifiers they grab: the keys a window becomes active with
+// are the ones the window system holds, so a stale Alt does not turn the
+// next keys into system keys.
+static void ReleaseStaleModifiers() {
+  if (!WindowSystemMaximizes()) return;
+  const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+  const struct {
+    Qt::KeyboardModifier mod;
+    UINT vk, left, right;
+  } keys[] = {{Qt::AltModifier, VK_MENU, VK_LMENU, VK_RMENU},
+              {Qt::ControlModifier, VK_CONTROL, VK_LCONTROL, VK_RCONTROL},
+              {Qt::ShiftModifier, VK_SHIFT, VK_LSHIFT, VK_RSHIFT}};
+  for (const auto& k : keys) {
+    if (held & k.mod) continue;
+    bool stale;
+    {
+      QTUI_LOCK;
+      ThreadInput& ti = Mine();
+      stale = (ti.keys[k.vk] & 0x80) != 0;
+      if (stale)
+        for (UINT vk : {k.vk, k.left, k.right}) SetKeyDown(ti, vk, false);
+    }
+    if (stale)
+      for (UINT vk : {k.vk, k.left, k.right}) NoteAsyncKey(vk, false);
+  }
+}
+
 HWND ActivateWindow(HWND h, bool click) {
   if (h) h = TopLevelOf(h) ? TopLevelOf(h) : h;
   if (h && (!IsWindow(h) || ThreadOf(h) != GetCurrentThreadId())) {
@@ -878,6 +907,7 @@ HWND ActivateWindow(HWND h, bool click) {
     }
   }
   if (old == h) return old;
+  if (h) ReleaseStaleModifiers();
   if (h && HasHooks(WH_CBT)) {
     CBTACTIVATESTRUCT cas{click ? TRUE : FALSE, old};
     if (CallHooks(WH_CBT, HCBT_ACTIVATE, reinterpret_cast<WPARAM>(h), reinterpret_cast<LPARAM>(&cas))) return old;

@@ -1,0 +1,264 @@
+// The main frame's report and keyboard under scripts/run on a real X display
+// (Xvfb with openbox), driven with xdotool: header sorts, keys after the exit
+// question, paging back to the top, the watch list's Delete.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "RealDisplay.h"
+#include "TempInstall.h"
+
+namespace fs = std::filesystem;
+using e2e::RealDisplay;
+using e2e::T_Geometry;
+using e2e::TerminalRun;
+using e2e::WaitUntil;
+
+namespace framedisplay {
+
+const char kClass[] = "quoteterm";
+
+// Places on the maximised frame of the 1600 x 1000 screen: the report's
+// header row and columns, its first row, the panel's merch name.
+constexpr int kHeaderY = 113, kFirstRowY = 151, kRowsTop = 140, kRowsBottom = 500;
+constexpr int kRiseHeaderX = 328, kIndustryHeaderX = 1290;
+constexpr int kNumberLeft = 44, kNumberRight = 82, kCodeLeft = 84, kCodeRight = 150, kPriceLeft = 230,
+              kPriceRight = 292;
+
+class FrameDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    m_pictures = qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" / name;
+    std::error_code ec;
+    fs::remove_all(m_pictures, ec);
+    fs::create_directories(m_pictures);
+    m_display = std::make_unique<RealDisplay>(m_dir / "x");
+    std::string why;
+    ASSERT_TRUE(m_display->Start(&why)) << why;
+  }
+
+  qtest::RgbaImage Screen() {
+    qtest::RgbaImage image;
+    m_display->Screen(&image);
+    return image;
+  }
+  qtest::RgbaImage Shot(const std::string& name) { return m_display->Shot(m_pictures / (name + ".png")); }
+  void Park() { m_display->Run("xdotool mousemove --sync 500 750"); }
+
+  // The frame up, maximised, its report's first rows drawn (a number and a
+  // code in each) and standing still in the code columns; with `focus`, the
+  // first row clicked (the report takes the keys) and drawn selected.
+  unsigned long ReportUp(TerminalRun& run, bool focus = true) {
+    EXPECT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+    unsigned long w = 0;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          T_Geometry g;
+          w = m_display->MainWindow(kClass);
+          return w && m_display->Geometry(w, &g) && g.width >= m_display->Width() &&
+                 g.height >= m_display->Height() && CaptionAtTheTop(Screen());
+        },
+        120));
+    EXPECT_TRUE(RowsStill()) << "the report's rows are not drawn";
+    if (focus) {
+      const qtest::RgbaImage unselected = Screen();
+      m_display->Click(174, kFirstRowY);
+      Park();
+      WaitUntil([&] { return e2e::ChangedPixels(unselected, Screen(), kNumberLeft, kRowsTop, kCodeRight, kFirstRowY + 12) > 0; },
+                10);
+      RowsStill();
+    }
+    return w;
+  }
+  // Maximised, the frame lays its borders out beyond the screen's edges, so
+  // its caption reaches the screen's top (no rows of black there).
+  static bool CaptionAtTheTop(const qtest::RgbaImage& image) {
+    if (image.width < 1000 || image.height < 4) return false;
+    for (int y = 1; y < 4; ++y)
+      for (int x = 300; x < 1000; ++x) {
+        const uint8_t* p = image.At(x, y);
+        if (p[0] + p[1] + p[2] <= 60) return false;
+      }
+    return true;
+  }
+  // The report's numbers and codes drawn and the same in two looks a moment apart.
+  bool RowsStill() {
+    qtest::RgbaImage last;
+    return WaitUntil(
+        [&] {
+          const qtest::RgbaImage now = Screen();
+          // numbers, codes and the last prices of the rows
+          const bool drawn = e2e::DrawnPixels(now, kNumberLeft, kRowsTop, kNumberRight, kRowsBottom) > 100 &&
+                             e2e::DrawnPixels(now, kCodeLeft, kRowsTop, kCodeRight, kRowsBottom) > 300 &&
+                             e2e::DrawnPixels(now, kPriceLeft, kRowsTop, kPriceRight, kRowsBottom) > 300;
+          const bool still = e2e::ChangedPixels(last, now, kNumberLeft, kRowsTop, kCodeRight, kRowsBottom) == 0;
+          last = now;
+          return drawn && still;
+        },
+        60);
+  }
+
+  // A shown window of the program other than the frame, larger than a tip.
+  unsigned long OtherWindow(unsigned long frame, int minWidth = 100, int minHeight = 60) {
+    for (unsigned long id : m_display->VisibleWindows(kClass)) {
+      T_Geometry g;
+      if (id != frame && m_display->Geometry(id, &g) && g.width > minWidth && g.height > minHeight) return id;
+    }
+    return 0;
+  }
+  T_Geometry GeometryOf(unsigned long w) {
+    T_Geometry g;
+    m_display->Geometry(w, &g);
+    return g;
+  }
+  // The trace written since a mark.
+  static std::string Since(TerminalRun& run, size_t mark) {
+    const std::string t = run.Trace();
+    return mark < t.size() ? t.substr(mark) : std::string();
+  }
+
+  qtest::TempDir m_dir;
+  std::unique_ptr<RealDisplay> m_display;
+  fs::path m_pictures;
+};
+
+// A numeric header sorts the tab's whole block on the server (a marker and a
+// page in the new order, the other way on the second click); a text header
+// sorts the shown rows and the numbers stay where they are.
+TEST_F(FrameDisplayTest, HeadersSortTheReport) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log");
+  ASSERT_NE(ReportUp(run, false), 0u);
+
+  // the text column: rows move, their numbers do not
+  const qtest::RgbaImage before = Shot("1-before");
+  m_display->Click(kIndustryHeaderX, kHeaderY);
+  Park();
+  // (the first look with moved rows: later the rows' quotes write their numbers again)
+  qtest::RgbaImage byText;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        byText = Screen();
+        return e2e::ChangedPixels(before, byText, kCodeLeft, kRowsTop, kCodeRight, kRowsBottom) > 100;
+      },
+      20))
+      << "the text header moved no row";
+  qtest::WritePng(m_pictures / "2-by-industry.png", byText);
+  EXPECT_EQ(e2e::ChangedPixels(before, byText, kNumberLeft, kRowsTop, kNumberRight, kRowsBottom), 0)
+      << "the row numbers moved with the rows";
+  RowsStill();
+
+  // the rise column: the server's order of the whole block, descending, then ascending
+  const char* const kOrders[] = {"descending", "ascending"};
+  for (const char* order : kOrders) {
+    SCOPED_TRACE(order);
+    const size_t mark = run.Trace().size();
+    const qtest::RgbaImage unsorted = Screen();
+    m_display->Click(kRiseHeaderX, kHeaderY);
+    Park();
+    const std::string want = std::string("page by sort 0 ") + order + " from row 0:";
+    std::string page;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          const std::string t = Since(run, mark);
+          const size_t at = t.find(want);
+          if (at == std::string::npos) return false;
+          page = t.substr(at + want.size(), t.find('\n', at) - at - want.size());
+          return true;
+        },
+        30))
+        << Since(run, mark);
+    EXPECT_NE(page, " 600000 600001 600002 600003 600004") << "the page is in code order";
+    // the sort marker beside the header's text, its head turned on the second click
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          const qtest::RgbaImage now = Screen();
+          const int left = kRiseHeaderX - 30, top = kHeaderY - 12, right = kRiseHeaderX - 12, bottom = kHeaderY + 14;
+          return e2e::ChangedPixels(unsorted, now, left, top, right, bottom) > 4 &&
+                 e2e::DrawnPixels(now, left, top, right, bottom) > 20;
+        },
+        20))
+        << "no sort marker";
+    RowsStill();
+    Shot(std::string("3-by-rise-") + order);
+  }
+}
+
+// After the exit question is cancelled (Alt+F4 or the close box, then 取消),
+// typed digits open the keyboard spirit and the arrows move the report's row.
+TEST_F(FrameDisplayTest, KeysActAfterTheExitQuestionIsCancelled) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log");
+  const unsigned long w = ReportUp(run);
+  ASSERT_NE(w, 0u);
+  struct T_Road {
+    const char* name;
+    bool closeBox;
+  };
+  for (const T_Road road : {T_Road{"alt+F4", false}, T_Road{"close box", true}}) {
+    SCOPED_TRACE(road.name);
+    // the question, asked again where a loaded machine lost the first key or click
+    unsigned long box = 0;
+    for (int ask = 0; ask < 3 && !box; ++ask) {
+      if (road.closeBox)
+        m_display->Click(m_display->Width() - 22, 17);
+      else
+        m_display->Key("alt+F4");
+      WaitUntil([&] { return (box = OtherWindow(w)) != 0; }, 15);
+    }
+    ASSERT_NE(box, 0u) << "no exit question";
+    // 取消, the last of its three buttons, once the box stands still and is drawn
+    T_Geometry g{};
+    WaitUntil(
+        [&] {
+          const T_Geometry now = GeometryOf(box);
+          const bool still = now.x == g.x && now.y == g.y && now.width == g.width;
+          g = now;
+          return still && e2e::DrawnPixels(Screen(), g.x + 8, g.y + 30, g.x + g.width - 8, g.y + g.height - 8) > 300;
+        },
+        30);
+    Shot(std::string("question-") + road.name);
+    for (int click = 0; click < 3 && OtherWindow(w); ++click) {
+      m_display->Click(g.x + g.width * 81 / 100, g.y + g.height * 84 / 100);
+      WaitUntil([&] { return OtherWindow(w) == 0; }, 10);
+    }
+    ASSERT_EQ(OtherWindow(w), 0u) << "the question stays";
+    Park();
+
+    // digits: the keyboard spirit, gone again with Escape
+    m_display->Key("6 0 0 0 1 0");
+    unsigned long spirit = 0;
+    EXPECT_TRUE(WaitUntil([&] { return (spirit = OtherWindow(w)) != 0; }, 20)) << "the digits opened nothing";
+    Shot(std::string("spirit-") + road.name);
+    m_display->Key("Escape");
+    EXPECT_TRUE(WaitUntil([&] { return OtherWindow(w) == 0; }, 20)) << "the spirit stays";
+
+    // an arrow: the next row is selected, and the panel names its merch
+    const qtest::RgbaImage was = Screen();
+    m_display->Key("Down");
+    EXPECT_TRUE(WaitUntil(
+        [&] { return e2e::ChangedPixels(was, Screen(), 1172, 560, 1330, 592) > 50; }, 20))
+        << "Down did not move the row";
+    Shot(std::string("down-") + road.name);
+  }
+}
+
+// Page_Down shows the next page and Home the first one again.
+TEST_F(FrameDisplayTest, HomeBringsBackTheFirstPage) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log");
+  ASSERT_NE(ReportUp(run), 0u);
+  const qtest::RgbaImage first = Shot("1-first-page");
+  auto codesLike = [&](const qtest::RgbaImage& image) {
+    return e2e::ChangedPixels(first, image, kNumberLeft, kRowsTop, kCodeRight, kRowsBottom) == 0;
+  };
+  m_display->Key("Next");
+  EXPECT_TRUE(WaitUntil([&] { return !codesLike(Screen()); }, 20)) << "Page_Down did not page";
+  Shot("2-next-page");
+  m_display->Key("Home");
+  EXPECT_TRUE(WaitUntil([&] { return codesLike(Screen()); }, 20)) << "Home did not bring back the first page";
+  Shot("3-home");
+}
+
+}  // namespace framedisplay
