@@ -72,6 +72,8 @@ class CIoViewHKBuySellData : public CIoViewBase, public CBrokerFollowNotify {
   int GetLineHeight() const { return m_iLineHeight; }
   const CRect& GetTitleRect() const { return m_rcTitle; }
   CString GetTitleText();
+  // The two halves' headings on the band's second line: their texts and places.
+  void GetHeadings(CString& StrBuy, CString& StrSell, CRect& rcBuy, CRect& rcSell);
   CGridCtrlSys& GetQueueGrid() { return m_GridQueue; }
   CGridCtrlSys& GetBuyStockGrid() { return m_GridBuyStock; }
   CGridCtrlSys& GetSellStockGrid() { return m_GridSellStock; }

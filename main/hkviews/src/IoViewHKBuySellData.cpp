@@ -11,6 +11,7 @@
 
 #include "AbsCenterManager.h"
 #include "IoViewTypeLookup.h"
+#include "Language.h"
 #include "IoViewTypes.h"
 #include "MainFrm.h"
 #include "Merch.h"
@@ -265,6 +266,31 @@ void CIoViewHKBuySellData::OnPaint() {
       g->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
 }
 
+void CIoViewHKBuySellData::GetHeadings(CString& StrBuy, CString& StrSell, CRect& rcBuy, CRect& rcSell) {
+  CLanguage& lg = CLanguage::GetInistance();
+  const int top = m_rcTitle.top + m_iLineHeight, bottom = m_rcTitle.bottom;
+  if (m_iBrokerMode) {
+    StrBuy = lg.TranslateText(u"IoViewHKBuySellData_heading_2", u"买盘股票");
+    StrSell = lg.TranslateText(u"IoViewHKBuySellData_heading_3", u"卖盘股票");
+    rcBuy = CRect(m_rcBuyStock.left, top, m_rcBuyStock.right, bottom);
+    rcSell = CRect(m_rcSellStock.left, top, m_rcSellStock.right, bottom);
+    return;
+  }
+  StrBuy = lg.TranslateText(u"IoViewHKBuySellInfo_152_2", u"买盘经纪");
+  StrSell = lg.TranslateText(u"IoViewHKBuySellInfo_152_3", u"卖盘经纪");
+  // over the queue grid's two halves (bid columns 0-1, ask columns 2-3)
+  CRect grid(m_rcTitle.left, top, m_rcTitle.right, bottom);
+  if (m_GridQueue.GetSafeHwnd()) {
+    CRect g;
+    m_GridQueue.GetWindowRect(&g);
+    ScreenToClient(&g);
+    grid.left = g.left, grid.right = g.right;
+  }
+  const int mid = (grid.left + grid.right) / 2;
+  rcBuy = CRect(grid.left, top, mid, bottom);
+  rcSell = CRect(mid, top, grid.right, bottom);
+}
+
 BOOL CIoViewHKBuySellData::OnEraseBkgnd(CDC* pDC) {
   CRect rc;
   GetClientRect(&rc);
@@ -289,6 +315,13 @@ BOOL CIoViewHKBuySellData::OnEraseBkgnd(CDC* pDC) {
   }
   CRect line(m_rcTitle.left, m_rcTitle.top, m_rcTitle.right, m_rcTitle.top + m_iLineHeight);
   mem.DrawText(GetTitleText(), &line, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  CString buy, sell;
+  CRect rcBuy, rcSell;
+  GetHeadings(buy, sell, rcBuy, rcSell);
+  mem.SetTextColor(Colour(ESCBuyBrokerage));
+  mem.DrawText(buy, &rcBuy, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  mem.SetTextColor(Colour(ESCSellBrokerage));
+  mem.DrawText(sell, &rcSell, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   pDC->BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
   mem.SelectObject(oldPen);
   mem.SelectObject(oldFont);

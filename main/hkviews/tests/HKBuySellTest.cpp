@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "DlgBuySellBrokerData.h"
 #include "FavBrokerManager.h"
+#include "GoldenImage.h"
 #include "GridCtrl.h"
 #include "HKTestSupport.h"
 #include "IoViewHKBuySellData.h"
@@ -217,6 +218,29 @@ TEST_F(HKBuySell, TheDataViewFillsFortyPlacesAndListsABrokersStocksByPolling) {
   EXPECT_EQ(q.GetItemData(6, 1), 0);
   EXPECT_EQ(q.GetItemText(0, 2).IsEmpty(), false) << "the ask side is the peer's own";
   EXPECT_EQ(v->GetTitleText().Left(1), u"[");
+  // under the title the halves are headed, each in its side's colour
+  auto headedInColour = [&](const char* picture) {
+    CString buyText, sellText;
+    CRect buyAt, sellAt;
+    v->GetHeadings(buyText, sellText, buyAt, sellAt);
+    SavePicture(v, picture);
+    qtest::RgbaImage img;
+    if (!qtest::ReadPng(PictureDir() / picture, &img)) return std::pair(CString(u"?"), CString(u"?"));
+    auto inked = [&](const CRect& r, COLORREF c) {
+      int n = 0;
+      for (int y = std::max<LONG>(0, r.top); y < std::min<LONG>(img.height, r.bottom); ++y)
+        for (int x = std::max<LONG>(0, r.left); x < std::min<LONG>(img.width, r.right); ++x) {
+          const uint8_t* p = img.At(x, y);
+          n += p[0] == GetRValue(c) && p[1] == GetGValue(c) && p[2] == GetBValue(c);
+        }
+      return n;
+    };
+    EXPECT_GT(inked(buyAt, v->GetIoViewColor(ESCBuyBrokerage)), 20) << picture;
+    EXPECT_GT(inked(sellAt, v->GetIoViewColor(ESCSellBrokerage)), 20) << picture;
+    EXPECT_GE(buyAt.top, v->GetTitleRect().top + v->GetLineHeight()) << "below the title's line";
+    return std::pair(buyText, sellText);
+  };
+  EXPECT_EQ(headedInColour("hkviews_buy_sell_data_queue.png"), std::pair(CString(u"买盘经纪"), CString(u"卖盘经纪")));
 
   // broker mode polls every 3 s, only while it lasts
   qtclock::SetSpeed(0.0001);
@@ -239,7 +263,7 @@ TEST_F(HKBuySell, TheDataViewFillsFortyPlacesAndListsABrokersStocksByPolling) {
   EXPECT_EQ(v->GetTitleText(), u"[3223 - 澄湖经纪]");
   qtclock::Advance(3100);
   ASSERT_TRUE(Until([&] { return m_server.RequestCount(210) >= before + 2; }));
-  SavePicture(v, "hkviews_buy_sell_data_broker.png");
+  EXPECT_EQ(headedInColour("hkviews_buy_sell_data_broker.png"), std::pair(CString(u"买盘股票"), CString(u"卖盘股票")));
 
   // a double click on the stock goes back to its queues (the code, not the text with its count)
   NM_GRIDVIEW nm{};

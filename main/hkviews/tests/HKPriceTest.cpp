@@ -234,3 +234,37 @@ TEST_F(HKPrice, TheSavedElementEscapesItsTextsAndRefusesAnotherType) {
 }
 
 }  // namespace
+
+#include "IoViewKLine.h"
+#include "IoViewPrice.h"
+
+namespace {
+
+class HKPage : public hktest::HKFrame {};
+
+// The shipped 港股K线 page names no merch: its price panel shows the K-line's
+// and both follow a Hong Kong merch given to the page.
+TEST_F(HKPage, TheHongKongKLinePagesPricePanelShowsTheKLinesMerch) {
+  ASSERT_NE(m_pFrame->StartUserPages(m_pHarness->Center().GetUserName()), nullptr);
+  mftest::Pump(20);
+  CMPIChildFrame* page = m_pFrame->OpenPage(u"港股K线");
+  ASSERT_NE(page, nullptr);
+  CIoViewKLine* k = nullptr;
+  CIoViewPrice* p = nullptr;
+  ASSERT_TRUE(Until([&] {
+    for (CIoViewBase* v : m_pFrame->GetIoViews()) {
+      if (v->GetParentChildFrame() != page) continue;
+      if (auto* kv = dynamic_cast<CIoViewKLine*>(v)) k = kv;
+      if (auto* pv = dynamic_cast<CIoViewPrice*>(v)) p = pv;
+    }
+    return k && p && k->GetCurrentMerch();
+  }));
+  EXPECT_EQ(p->GetCurrentMerch(), k->GetCurrentMerch()) << "the panel beside the K-line is empty";
+  CMerch* hk = Merch(u"00001");
+  ASSERT_NE(hk, nullptr);
+  m_pFrame->OnViewMerchChanged(k, hk, nullptr);
+  ASSERT_TRUE(Until([&] { return p->GetCurrentMerch() == hk && hk->m_pRealtimePrice; }));
+  SavePicture(page, "hk_kline_page.png");
+}
+
+}  // namespace

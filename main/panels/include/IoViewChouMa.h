@@ -106,6 +106,10 @@ class CIoViewChouMa : public CIoViewBase {
   float GetCursorPrice() const { return m_fCursorPrice; }
   // The lines of the text block as last painted, from the bottom up.
   const std::vector<CString>& GetTextLines() const { return m_aTextLines; }
+  // Where each line of the text block was written, in the order of GetTextLines.
+  const std::vector<CRect>& GetTextRects() const { return m_aTextRects; }
+  // Of the background and text colours, the one that reads better on a legend swatch.
+  static COLORREF LegendTextColour(COLORREF clrSwatch, COLORREF clrBackground, COLORREF clrText);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -143,4 +147,5 @@ class CIoViewChouMa : public CIoViewBase {
   int m_iUsedBars = 0;
   float m_fUsedCapital = 0.f;
   std::vector<CString> m_aTextLines;
+  std::vector<CRect> m_aTextRects;
 };

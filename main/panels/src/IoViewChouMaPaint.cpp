@@ -1,5 +1,6 @@
 // The chip view's layout, drawing and buttons.
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 
 #include "ColorStep.h"
@@ -250,6 +251,7 @@ void CIoViewChouMa::DrawDistribution(CDC& dc, const std::vector<T_ChouMaPriceSlo
 void CIoViewChouMa::PaintAll(CDC& dc, const CRect& rc) {
   dc.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
   m_aTextLines.clear();
+  m_aTextRects.clear();
   dc.SetBkMode(TRANSPARENT);
   CFont* oldFont = dc.SelectObject(GetIoViewFontObject(ESFNormal));
   if (m_pMerchXml) {
@@ -339,7 +341,15 @@ void CIoViewChouMa::DrawTextBlock(CDC& dc, const CRect& rcClient, float fProfitR
   r.left += 3;
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(GetIoViewColor(ESCText));
+  // the block lies over the chart's lower part: each text gets the background behind it
+  auto clearBehind = [&](const CString& s, int iLeft) {
+    const CSize sz = dc.GetTextExtent(s);
+    CRect behind(iLeft - 2, r.bottom - L, iLeft + sz.cx + 2, r.bottom);
+    dc.FillSolidRect(&behind, GetIoViewColor(ESCBackground));
+    return behind;
+  };
   auto line = [&](const CString& s, UINT fmt = DT_SINGLELINE | DT_BOTTOM | DT_LEFT | DT_NOPREFIX) {
+    m_aTextRects.push_back(clearBehind(s, r.left));
     dc.DrawText(s, &r, fmt);
     m_aTextLines.push_back(s);
     r.bottom -= L;
@@ -353,10 +363,13 @@ void CIoViewChouMa::DrawTextBlock(CDC& dc, const CRect& rcClient, float fProfitR
   line(CursorText(dec, m_fCursorPrice, f.fCursorProfit));
   // the profit ratio as a bar
   const CString label = LgTranslateText(u"IoViewChouMa_693_0", u"获利比例: ");
+  CRect labelAt = clearBehind(label, r.left);
   dc.DrawText(label, &r, DT_SINGLELINE | DT_BOTTOM | DT_LEFT | DT_NOPREFIX);
   const int labelW = dc.GetTextExtent(label).cx;
   CRect bar(r.left + labelW, r.bottom - L, r.right - 10, r.bottom);
   if (bar.right > bar.left) {
+    dc.FillSolidRect(&bar, GetIoViewColor(ESCBackground));
+    labelAt.right = bar.right;
     CBrush frame1(GetIoViewColor(ESCGuideLine1)), frame2(GetIoViewColor(ESCGuideLine2));
     dc.FrameRect(&bar, &frame1);
     CRect part = bar;
@@ -369,6 +382,7 @@ void CIoViewChouMa::DrawTextBlock(CDC& dc, const CRect& rcClient, float fProfitR
   } else {
     m_aTextLines.push_back(label);
   }
+  m_aTextRects.push_back(labelAt);
   r.bottom -= L;
   std::tm tmv{};
   const std::time_t t = m_iAnalysedTime;
@@ -386,8 +400,9 @@ void CIoViewChouMa::DrawTextBlock(CDC& dc, const CRect& rcClient, float fProfitR
     float sum = 0.f;
     for (const T_ChouMaPriceSlot& n : it->second) sum += n.m_fAmount;
     CRect sw(r.right - 10 - swatchW, r.bottom - L + 1, r.right - 10, r.bottom - 1);
-    dc.FillSolidRect(&sw, step.NextColor());
-    dc.SetTextColor(GetIoViewColor(ESCBackground));
+    const COLORREF swatch = step.NextColor();
+    dc.FillSolidRect(&sw, swatch);
+    dc.SetTextColor(LegendTextColour(swatch, GetIoViewColor(ESCBackground), GetIoViewColor(ESCText)));
     CString text;
     text.Format(m_iMode == ECMNear ? LgTranslateText(u"IoViewChouMa_756_0", u"%d日内成本: %0.2f%%")
                                    : LgTranslateText(u"IoViewChouMa_757_0", u"%d日前成本: %0.2f%%"),
@@ -396,8 +411,15 @@ void CIoViewChouMa::DrawTextBlock(CDC& dc, const CRect& rcClient, float fProfitR
     tr.right -= 3;
     dc.DrawText(text, &tr, DT_SINGLELINE | DT_BOTTOM | DT_RIGHT | DT_NOPREFIX);
     m_aTextLines.push_back(text);
+    m_aTextRects.push_back(sw);
     r.bottom -= L;
   }
+}
+
+COLORREF CIoViewChouMa::LegendTextColour(COLORREF clrSwatch, COLORREF clrBackground, COLORREF clrText) {
+  auto luma = [](COLORREF c) { return 299 * GetRValue(c) + 587 * GetGValue(c) + 114 * GetBValue(c); };
+  const int swatch = luma(clrSwatch);
+  return std::abs(luma(clrBackground) - swatch) >= std::abs(luma(clrText) - swatch) ? clrBackground : clrText;
 }
 
 void CIoViewChouMa::DrawCursorProfitLine(CDC* pDC) {

@@ -10,6 +10,7 @@
 #include "CalchubHarness.h"
 #include "ChartRegion.h"
 #include "FaceScheme.h"
+#include "GoldenImage.h"
 #include "IoViewChouMa.h"
 #include "IoViewKLine.h"
 #include "IoViewManager.h"
@@ -107,6 +108,30 @@ TEST_F(ChipFrame, TheChipViewFollowsTheKLineCursorOverTheLastSixHundredBars) {
   ASSERT_GE(chip->GetTextLines().size(), 6u);
   for (const CString& s : chip->GetTextLines()) EXPECT_EQ(s.Find(u"nan"), -1) << qtstr::ToUtf8(s);
   ASSERT_TRUE(QtSaveWindowImage(chip->m_hWnd, Shot("chouma_far").u16string().c_str()));
+  // the text block reads over the chips: behind its texts only the background and the text
+  {
+    qtest::RgbaImage img;
+    ASSERT_TRUE(qtest::ReadPng(Shot("chouma_far"), &img));
+    const COLORREF bg = chip->GetIoViewColor(ESCBackground), ink = chip->GetIoViewColor(ESCText);
+    auto same = [](const uint8_t* p, COLORREF c) { return p[0] == GetRValue(c) && p[1] == GetGValue(c) && p[2] == GetBValue(c); };
+    ASSERT_GE(chip->GetTextRects().size(), 6u);
+    for (size_t i : {0u, 1u, 2u, 3u, 5u}) {
+      const CRect& r = chip->GetTextRects()[i];
+      int other = 0;
+      for (int y = std::max<LONG>(0, r.top); y < std::min<LONG>(img.height, r.bottom); ++y)
+        for (int x = std::max<LONG>(0, r.left); x < std::min<LONG>(img.width, r.right); ++x)
+          other += !same(img.At(x, y), bg) && !same(img.At(x, y), ink);
+      EXPECT_EQ(other, 0) << qtstr::ToUtf8(chip->GetTextLines()[i]);
+    }
+  }
+  // the legend's text in whichever of background and text reads on its swatch
+  const struct {
+    COLORREF swatch, bg, text, want;
+  } legend[] = {{RGB(255, 255, 0), RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0)},
+                {RGB(0, 0, 255), RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 255, 255)},
+                {RGB(230, 0, 0), RGB(30, 30, 36), RGB(220, 220, 220), RGB(220, 220, 220)},
+                {RGB(255, 255, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 0, 0)}};
+  for (const auto& c : legend) EXPECT_EQ(CIoViewChouMa::LegendTextColour(c.swatch, c.bg, c.text), c.want) << c.swatch;
 
   // the K-line cursor on an older bar: recomputed for that bar, through message 0x505
   const int older = static_cast<int>(bars[100].m_TimeCurrent.GetTime());

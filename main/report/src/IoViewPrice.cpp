@@ -699,7 +699,11 @@ bool CIoViewPrice::FromXml(TiXmlElement* pElement) {
   if (pElement->QueryIntAttribute(GetXmlElmAttrMarketId(), &iMarketId) != TIXML_SUCCESS) iMarketId = -1;
   const char* code = pElement->Attribute(GetXmlElmAttrMerchCode());
   const CString StrCode = code ? qtstr::FromUtf8(code) : CString();
-  OnVDataMerchChanged(iMarketId, StrCode, FindMerchByKey(iMarketId, StrCode));
+  CMerch* merch = FindMerchByKey(iMarketId, StrCode);
+  // a page that names no merch shows its link group's, as the charts beside it do
+  if (!merch)
+    if (CViewFrameHost* h = CViewFrameHost::Get()) merch = h->GetGroupMerch(GetGroupId());
+  if (merch) OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrMerchCode, merch);
   return true;
 }
 
