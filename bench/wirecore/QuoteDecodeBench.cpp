@@ -1,7 +1,9 @@
 // Realtime price records decoded per second (the goal is 20 M records a second
 // on one core), in the quote peer's own records (full ones in an answer, partial
 // ones in a push) and in short fixed ones, and K-line blocks of 10,000 bars
-// decoded, each beside a memcpy of the same bytes in the same run.
+// decoded, each beside a memcpy of the same bytes in the same run; the peer's
+// records also beside a hand loop that copies their fields into plain records
+// (on a loaded machine the rate alone says little: compare with that loop).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -155,6 +157,69 @@ void BM_MemcpyPeerPriceBaseline(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(p.size()));
 }
 BENCHMARK(BM_MemcpyPeerPriceBaseline)->Arg(1)->Arg(0);
+
+// The fair floor of the decoder: the same records walked by a hand loop into
+// plain records made in one array, each field copied by its mask bit (two
+// bytes for the books' order counts, one for the flags, eight for the two
+// doubles) into a slot of its own, no plan and no objects.
+struct PlainQuote {
+  uint32_t time;
+  uint16_t ms, market;
+  char code[16];
+  uint32_t mask[4];
+  float v[118];
+};
+
+int BitWidth(int bit) {
+  if (bit == 0 || bit == 28) return 1;
+  if ((bit >= 60 && bit < 72) || (bit >= 96 && bit < 108)) return 2;
+  if (bit == 113 || bit == 114) return 8;
+  return 4;
+}
+
+void BM_HandDecodePeerPriceBaseline(benchmark::State& state) {
+  const auto& p = PeerPrices(state.range(0) != 0);
+  int width[118];
+  for (int b = 0; b < 118; ++b) width[b] = BitWidth(b);
+  std::vector<PlainQuote> out(kRecords);
+  for (auto _ : state) {
+    const uint8_t* body = p.data() + 28;
+    const size_t bodyLen = p.size() - 28;
+    size_t pos = 0, n = 0;
+    while (pos + 46 <= bodyLen && n < out.size()) {
+      const uint8_t* rec = body + pos;
+      const size_t len = wire::Get16(rec), head = wire::Get16(rec + 2);
+      if (len < 46 || len > bodyLen - pos) break;
+      PlainQuote& q = out[n++];
+      std::memset(&q, 0, sizeof q);
+      q.time = wire::Get32(rec + 4);
+      q.ms = wire::Get16(rec + 8);
+      q.market = wire::Get16(rec + 10);
+      std::memcpy(q.code, rec + 12, 16);
+      const uint8_t* f = rec + head;
+      for (int w = 0; w < 4; ++w) {
+        uint32_t bits = q.mask[w] = wire::Get32(rec + 30 + 4 * w);
+        while (bits) {
+          const int bit = w * 32 + __builtin_ctz(bits);
+          bits &= bits - 1;
+          if (bit >= 118) break;
+          const int wd = width[bit];
+          if (wd == 4) q.v[bit] = wire::GetFloat(f);
+          else if (wd == 2) q.v[bit] = static_cast<float>(wire::Get16(f));
+          else if (wd == 1) q.v[bit] = f[0];
+          else q.v[bit] = static_cast<float>(wire::Get64(f));
+          f += wd;
+        }
+      }
+      pos += len;
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(p.size()));
+}
+BENCHMARK(BM_HandDecodePeerPriceBaseline)->Arg(1)->Arg(0);
 
 void BM_DecodeKLineBlock(benchmark::State& state) {
   const auto& p = KLineAnswer();

@@ -29,12 +29,16 @@ class CMmiRespMerchTimeSales : public CMmiCommBase {
 class CMmiRespRealtimePrice : public CMmiCommBase {
   MMI_MESSAGE_NO_COPY(CMmiRespRealtimePrice)
   CArray<CRealtimePrice*, CRealtimePrice*> m_aRealtimePrices;
+  // Quotes decoded together live in one block that the list points into;
+  // a quote added on its own is owned on its own.
+  CRealtimePriceBlock m_PriceBlock;
 };
 
 // Realtime quotes pushed for registered merchs; owns its quotes.
 class CMmiPushPrice : public CMmiCommBase {
   MMI_MESSAGE_NO_COPY(CMmiPushPrice)
   CArray<CRealtimePrice*, CRealtimePrice*> m_aRealtimePrices;
+  CRealtimePriceBlock m_PriceBlock;  // as in the answer
 };
 
 // Answer to the realtime tick request; carries no data.

@@ -6,6 +6,11 @@
 #include "AfxString.h"
 #include "GmtTime.h"
 
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <new>
+
 // Bit set of quote fields: bit n is bit (n mod 32) of word n / 32. It marks
 // the valid fields of a partial quote and the fields a push changed.
 struct T_QuotePushFlag {
@@ -162,6 +167,7 @@ class CRealtimePrice {
   int32_t m_iMarketId;
   CString m_StrMerchCode;
   CMsTime m_TimeCurrent;
+  // from here to m_StrQuoteText only floats and levels: the constructor clears them at once
   float m_fPriceNew;
   float m_fPriceOpen;
   float m_fPriceHigh;
@@ -187,4 +193,40 @@ class CRealtimePrice {
   double m_dExtValue2;
   float m_afExtValues3[3];
   T_QuotePushFlag m_Mask;
+};
+
+// Quotes made together in one allocation (the quotes of one packet), at fixed
+// addresses until the block is destroyed. Each is made when it is added, so a
+// decoder fills a quote while its memory is still in the cache.
+class CRealtimePriceBlock {
+ public:
+  CRealtimePriceBlock() = default;
+  CRealtimePriceBlock(const CRealtimePriceBlock&) = delete;
+  CRealtimePriceBlock& operator=(const CRealtimePriceBlock&) = delete;
+  ~CRealtimePriceBlock() { Clear(); }
+
+  // Room for n quotes, none made yet (the quotes held are destroyed).
+  void Reserve(size_t n) {
+    Clear();
+    if (n) m_pRoom.reset(static_cast<CRealtimePrice*>(::operator new(n * sizeof(CRealtimePrice))));
+    m_nRoom = n;
+  }
+  // A fresh quote in the next free place, or null when the room is full.
+  CRealtimePrice* Add() { return m_nMade < m_nRoom ? ::new (static_cast<void*>(m_pRoom.get() + m_nMade++)) CRealtimePrice() : nullptr; }
+  bool Holds(const CRealtimePrice* p) const {
+    const std::less<const CRealtimePrice*> before;
+    return m_nMade && !before(p, m_pRoom.get()) && before(p, m_pRoom.get() + m_nMade);
+  }
+
+ private:
+  struct Free {
+    void operator()(CRealtimePrice* p) const { ::operator delete(static_cast<void*>(p)); }
+  };
+  void Clear() {
+    while (m_nMade) m_pRoom.get()[--m_nMade].~CRealtimePrice();
+    m_pRoom.reset();
+    m_nRoom = 0;
+  }
+  std::unique_ptr<CRealtimePrice, Free> m_pRoom;
+  size_t m_nRoom = 0, m_nMade = 0;
 };

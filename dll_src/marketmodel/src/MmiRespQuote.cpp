@@ -71,11 +71,11 @@ CString CMmiRespMerchTimeSales::GetSummary() const {
 // ---- realtime -------------------------------------------------------------------
 
 CMmiRespRealtimePrice::CMmiRespRealtimePrice() { m_eCommType = ECTRespRealtimePrice; }
-CMmiRespRealtimePrice::~CMmiRespRealtimePrice() { MmiDeleteOwnedArray(m_aRealtimePrices); }
+CMmiRespRealtimePrice::~CMmiRespRealtimePrice() { MmiDeleteOwnedArray(m_aRealtimePrices, m_PriceBlock); }
 CString CMmiRespRealtimePrice::GetSummary() const { return PriceText(_T("ANS 实时Price %d   "), m_aRealtimePrices); }
 
 CMmiPushPrice::CMmiPushPrice() { m_eCommType = ECTPushPrice; }
-CMmiPushPrice::~CMmiPushPrice() { MmiDeleteOwnedArray(m_aRealtimePrices); }
+CMmiPushPrice::~CMmiPushPrice() { MmiDeleteOwnedArray(m_aRealtimePrices, m_PriceBlock); }
 CString CMmiPushPrice::GetSummary() const { return PriceText(_T("推送 实时Price %d   "), m_aRealtimePrices); }
 
 CMmiRespRealtimeTick::CMmiRespRealtimeTick() { m_eCommType = ECTRespRealtimeTick; }

@@ -14,29 +14,15 @@ CRealtimePrice::CRealtimePrice()
     : m_uiTradeFlag(0),
       m_uiPartial(0),
       m_iMarketId(-1),
-      m_fPriceNew(0.f),
-      m_fPriceOpen(0.f),
-      m_fPriceHigh(0.f),
-      m_fPriceLow(0.f),
-      m_fPriceAvg(0.f),
-      m_fPricePrevClose(0.f),
-      m_fPricePrevSettle(0.f),
-      m_fVolumeCur(0.f),
-      m_fVolumeTotal(0.f),
-      m_fAmountTotal(0.f),
-      m_fHoldPrev(0.f),
-      m_fQuoteValue1(0.f),
-      m_fHoldCur(0.f),
-      m_fQuoteValue2(0.f),
-      m_fVolumeExtra1(0.f),
-      m_fVolumeExtra2(0.f),
-      m_afExtValues(),
-      m_astBuyLevels(),
-      m_astSellLevels(),
       m_afExtValues2(),
       m_dExtValue1(0.0),
       m_dExtValue2(0.0),
-      m_afExtValues3() {}
+      m_afExtValues3() {
+  // the prices, values and books lie together, floats and levels only: one clear
+  // (a quote is made for every record a packet brings)
+  char* from = reinterpret_cast<char*>(&m_fPriceNew);
+  std::memset(static_cast<void*>(from), 0, static_cast<size_t>(reinterpret_cast<char*>(&m_StrQuoteText) - from));
+}
 
 int CRealtimePrice::ExtValueBit(int v) {
   if (v == 9) return 25;

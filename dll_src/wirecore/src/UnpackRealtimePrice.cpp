@@ -10,6 +10,7 @@
 #include "MmiRespQuote.h"
 #include "ResponseUnpackers.h"
 
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -102,12 +103,13 @@ enum class Record { Taken, Skipped, Failed };
 // A mask's fields as a plan: where each lies after the record's head and where
 // it goes (a byte offset into CRealtimePrice). Records of one kind share a mask,
 // so the plan is made once and the fields are then copied without a dispatch
-// per bit; the floats, nearly all of them, and the books' order counts form
-// lists of their own.
-struct FloatStep {
+// per bit. The floats, nearly all of them, and the books' order counts are
+// runs: fields next to each other on the wire that land a fixed stride apart
+// (4 bytes for the day's values, a book level for a side's prices).
+struct Run {
   uint16_t src, dst;
+  uint8_t count, stride;
 };
-using CountStep = FloatStep;
 struct OtherStep {
   Dest dest;
   uint8_t index;
@@ -118,14 +120,34 @@ struct Plan {
   uint32_t mask[4] = {};
   bool made = false;
   size_t bytes = 0;  // the fields' bytes, up to the first bit that carries none
-  std::vector<FloatStep> floats;
-  std::vector<CountStep> counts;
+  std::vector<Run> floats;
+  std::vector<Run> counts;
   std::vector<OtherStep> others;
 };
 
 template <class T>
 uint16_t OffsetIn(const CRealtimePrice& q, const T& member) {
   return static_cast<uint16_t>(reinterpret_cast<const char*>(&member) - reinterpret_cast<const char*>(&q));
+}
+
+// Adds a field of `width` wire bytes at src going to dst, joining the last run where it follows it.
+void Extend(std::vector<Run>& runs, uint16_t src, uint16_t dst, unsigned width) {
+  if (!runs.empty()) {
+    Run& r = runs.back();
+    const unsigned end = r.src + width * r.count;
+    if (src == end && r.count < 255) {
+      if (r.count == 1 && dst > r.dst && dst - r.dst < 256) {
+        r.stride = static_cast<uint8_t>(dst - r.dst);
+        r.count = 2;
+        return;
+      }
+      if (r.count > 1 && dst == r.dst + r.stride * r.count) {
+        ++r.count;
+        return;
+      }
+    }
+  }
+  runs.push_back({src, dst, 1, 4});
 }
 
 void MakePlan(const uint32_t mask[4], Plan& plan) {
@@ -149,7 +171,7 @@ void MakePlan(const uint32_t mask[4], Plan& plan) {
       const Field& fd = kFields.f[bit];
       const auto src = static_cast<uint16_t>(pos);
       pos += fd.width;
-      auto put = [&](const float& member) { plan.floats.push_back({src, OffsetIn(q, member)}); };
+      auto put = [&](const float& member) { Extend(plan.floats, src, OffsetIn(q, member), 4); };
       switch (fd.dest) {
         case Dest::BidPrice: put(q.m_astBuyLevels[fd.index].m_fPrice); break;
         case Dest::BidVolume: put(q.m_astBuyLevels[fd.index].m_fVolume); break;
@@ -160,8 +182,8 @@ void MakePlan(const uint32_t mask[4], Plan& plan) {
         case Dest::Ext: put(q.m_afExtValues[fd.index]); break;
         case Dest::Ext2: put(q.m_afExtValues2[fd.index]); break;
         case Dest::Ext3: put(q.m_afExtValues3[fd.index]); break;
-        case Dest::BidCount: plan.counts.push_back({src, OffsetIn(q, q.m_astBuyLevels[fd.index].m_iCount)}); break;
-        case Dest::AskCount: plan.counts.push_back({src, OffsetIn(q, q.m_astSellLevels[fd.index].m_iCount)}); break;
+        case Dest::BidCount: Extend(plan.counts, src, OffsetIn(q, q.m_astBuyLevels[fd.index].m_iCount), 2); break;
+        case Dest::AskCount: Extend(plan.counts, src, OffsetIn(q, q.m_astSellLevels[fd.index].m_iCount), 2); break;
         case Dest::None: break;
         default: plan.others.push_back({fd.dest, fd.index, src, fd.width}); break;
       }
@@ -185,7 +207,8 @@ const Plan& PlanOf(const uint32_t mask[4]) {
 }
 
 // One record of len bytes (len >= 1, lying within the body) into q.
-Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealtimePrice& q) {
+// `last` is the plan of the record before (records of a packet mostly share one).
+Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealtimePrice& q, const Plan*& last) {
   if (len < kPriceHead) return Record::Skipped;
   const size_t head = wire::Get16(rec + 2);
   if (head > len || head < kPriceHead) return Record::Skipped;  // a bad head: not a quote of zeros
@@ -199,20 +222,41 @@ Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealt
   uint32_t mask[4];
   for (int i = 0; i < 4; ++i) q.m_Mask.m_auiFlags[i] = mask[i] = wire::Get32(rec + 30 + 4 * i);
 
-  const Plan& plan = PlanOf(mask);
+  if (!last || std::memcmp(last->mask, mask, sizeof mask) != 0) last = &PlanOf(mask);
+  const Plan& plan = *last;
   const uint8_t* fields = rec + head;
   const size_t avail = len - head;  // a field beyond the record is not read: its reset value stays
   char* to = reinterpret_cast<char*>(&q);
-  const bool whole = plan.bytes <= avail;
-  for (const FloatStep& s : plan.floats) {
-    if (!whole && s.src + 4u > avail) break;
-    const float v = wire::GetFloat(fields + s.src);
-    std::memcpy(to + s.dst, &v, sizeof v);
-  }
-  for (const CountStep& s : plan.counts) {
-    if (!whole && s.src + 2u > avail) break;
-    const int32_t v = wire::Get16(fields + s.src);
-    std::memcpy(to + s.dst, &v, sizeof v);
+  static_assert(std::endian::native == std::endian::little, "runs of wire floats are copied as they lie");
+  if (plan.bytes <= avail) {
+    // field by field: runs are short, and a call to copy a few bytes costs more than the bytes
+    for (const Run& r : plan.floats) {
+      const uint8_t* from = fields + r.src;
+      char* at = to + r.dst;
+      const unsigned stride = r.stride, n = r.count;
+      for (unsigned i = 0; i < n; ++i, at += stride, from += 4) std::memcpy(at, from, 4);
+    }
+    for (const Run& r : plan.counts)
+      for (unsigned i = 0; i < r.count; ++i) {
+        const int32_t v = wire::Get16(fields + r.src + 2 * i);
+        std::memcpy(to + r.dst + i * r.stride, &v, sizeof v);
+      }
+  } else {
+    // a short record: its fields up to the first one cut off
+    for (const Run& r : plan.floats) {
+      unsigned i = 0;
+      for (; i < r.count && r.src + 4u * (i + 1) <= avail; ++i)
+        std::memcpy(to + r.dst + i * r.stride, fields + r.src + 4 * i, 4);
+      if (i < r.count) break;
+    }
+    for (const Run& r : plan.counts) {
+      unsigned i = 0;
+      for (; i < r.count && r.src + 2u * (i + 1) <= avail; ++i) {
+        const int32_t v = wire::Get16(fields + r.src + 2 * i);
+        std::memcpy(to + r.dst + i * r.stride, &v, sizeof v);
+      }
+      if (i < r.count) break;
+    }
   }
   for (const OtherStep& s : plan.others) {
     if (s.src + s.width > avail) break;
@@ -236,17 +280,31 @@ template <class T>
 bool DecodeRecords(const Packet& p, T& msg) {
   const uint8_t* b = p.body;
   size_t pos = 0;
-  msg.m_aRealtimePrices.SetSize(0, 64);
-  while (pos < p.bodyLen) {
-    const size_t left = p.bodyLen - pos;
+  // the records are counted first, so that their quotes take one allocation
+  size_t count = 0;
+  for (size_t at = 0; at < p.bodyLen;) {
+    const size_t left = p.bodyLen - at;
     if (left < kPriceHead) break;  // spare bytes after the last record
-    const uint16_t len = wire::Get16(b + pos);
+    const uint16_t len = wire::Get16(b + at);
     if (len == 0) return false;
     if (len > left) break;
-    std::unique_ptr<CRealtimePrice> q(new CRealtimePrice());
-    const Record got = UnpackPriceRecord(p, b + pos, len, *q);
+    ++count;
+    at += len;
+  }
+  msg.m_PriceBlock.Reserve(count);
+  msg.m_aRealtimePrices.SetSize(0, static_cast<INT_PTR>(count));
+  CRealtimePrice* q = nullptr;
+  const Plan* plan = nullptr;
+  for (size_t i = 0; i < count; ++i) {
+    const uint16_t len = wire::Get16(b + pos);
+    if (!q) q = msg.m_PriceBlock.Add();  // a skipped record's quote is used again
+    else *q = CRealtimePrice();
+    const Record got = UnpackPriceRecord(p, b + pos, len, *q, plan);
     if (got == Record::Failed) return false;
-    if (got == Record::Taken) msg.m_aRealtimePrices.Add(q.release());
+    if (got == Record::Taken) {
+      msg.m_aRealtimePrices.Add(q);
+      q = nullptr;
+    }
     pos += len;
   }
   return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <string>
@@ -108,6 +109,41 @@ BAR_KERNEL(KAmount, b.amount)
 BAR_KERNEL(KHold, b.hold)
 BAR_KERNEL(KBuyVol, b.buyvol)
 BAR_KERNEL(KSellVol, b.vol - b.buyvol)
+
+// The float field of a bar that a data kernel copies, or -1: a computation
+// fills all the fields its formula uses in one pass over the bars.
+long BarFieldOffset(Kernel k) {
+  const std::pair<Kernel, long> fields[] = {
+      {KOpen, offsetof(Kline, open)},     {KHigh, offsetof(Kline, high)}, {KLow, offsetof(Kline, low)},
+      {KClose, offsetof(Kline, close)},   {KVol, offsetof(Kline, vol)},   {KAmount, offsetof(Kline, amount)},
+      {KHold, offsetof(Kline, hold)},     {KBuyVol, offsetof(Kline, buyvol)}};
+  for (const auto& [kernel, offset] : fields)
+    if (kernel == k) return offset;
+  return -1;
+}
+
+// Copies the bars' fields at the offsets into the series, bar by bar, M at a time.
+template <size_t M>
+void FillBarFieldsOf(const Kline* bars, int n, const std::pair<float*, long>* fields) {
+  float* out[M];
+  long at[M];
+  for (size_t k = 0; k < M; ++k) out[k] = fields[k].first, at[k] = fields[k].second;
+  for (int i = 0; i < n; ++i) {
+    const char* b = reinterpret_cast<const char*>(bars + i);
+    for (size_t k = 0; k < M; ++k) std::memcpy(out[k] + i, b + at[k], sizeof(float));
+  }
+}
+
+void FillBarFields(const Kline* bars, int n, const std::vector<std::pair<float*, long>>& fields) {
+  for (size_t k = 0; k < fields.size();) {
+    const size_t left = fields.size() - k;
+    const auto* f = fields.data() + k;
+    if (left >= 4) FillBarFieldsOf<4>(bars, n, f), k += 4;
+    else if (left == 3) FillBarFieldsOf<3>(bars, n, f), k += 3;
+    else if (left == 2) FillBarFieldsOf<2>(bars, n, f), k += 2;
+    else FillBarFieldsOf<1>(bars, n, f), k += 1;
+  }
+}
 BAR_KERNEL(KDecline, static_cast<float>(b.decline))
 BAR_KERNEL(KIsBuyOrder, b.buyvol >= b.vol - b.buyvol ? 1.f : 0.f)
 BAR_KERNEL(KIsUp, b.close > b.open ? 1.f : 0.f)
@@ -317,6 +353,16 @@ void KCountT(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, i
   const bool fixed = a[1].constant();
   const float n0f = a[1].at(0);
   const int n0 = fixed ? Count(n0f) : 0;
+  if (fixed && n0f == 0.f) {
+    // since the first bar: a running count, whatever empty values there are
+    // (the count of empty ones is never read for such a window)
+    for (int i = from; i <= to; ++i) {
+      t += True(a[0].at(i)) ? 1 : 0;
+      trues[i] = t;
+      out[i] = Mode == 0 ? static_cast<float>(t) : Mode == 1 ? (t == i + 1 ? 1.f : 0.f) : (t > 0 ? 1.f : 0.f);
+    }
+    return;
+  }
   for (int i = from; i <= to; ++i) {
     const size_t u = static_cast<size_t>(i);
     const float x = a[0].at(i);
@@ -1452,10 +1498,21 @@ void CFormulaEngine::Impl::ComputeRange(int ins, int from, int to) {
   }
   float* out = s.v.data();
   auto bin = [&](auto f) {
-    for (int i = from; i <= to; ++i) {
-      const float x = a[0].at(i), y = a[1].at(i);
-      out[i] = Bad(x) || Bad(y) ? kEmpty : f(x, y);
-    }
+    // one loop per shape of the operands (series or constant), each without a stride
+    auto run = [&](auto xs, auto ys) {
+      for (int i = from; i <= to; ++i) {
+        const float x = xs(i), y = ys(i);
+        out[i] = Bad(x) || Bad(y) ? kEmpty : f(x, y);
+      }
+    };
+    const float* px = a[0].p;
+    const float* py = a[1].p;
+    auto series = [](const float* p) { return [p](int i) { return p[i]; }; };
+    auto constant = [](const float* p) { return [c = p[0]](int) { return c; }; };
+    if (!a[0].constant() && !a[1].constant()) run(series(px), series(py));
+    else if (!a[0].constant()) run(series(px), constant(py));
+    else if (!a[1].constant()) run(constant(px), series(py));
+    else run(constant(px), constant(py));
   };
   switch (in.m_eOp) {
     case EFOConst:
@@ -1591,8 +1648,20 @@ bool CFormulaEngine::Compute(const Kline* pBars, int iCount) {
         }
     }
   }
+  // the bars' fields first, together (up to eight, each once)
+  std::vector<std::pair<float*, long>> fields;
+  std::vector<bool> filled(e.slots.size(), false);
+  if (iCount > 0)
+    for (size_t i = 0; i < e.slots.size() && fields.size() < 8; ++i) {
+      const long at = e.prog->m_aInstr[i].m_eOp == EFOFunc && !e.slots[i].constant ? BarFieldOffset(e.kernels[i]) : -1;
+      if (at < 0) continue;
+      fields.emplace_back(e.slots[i].v.data(), at);
+      filled[i] = true;
+      e.slots[i].computed = true;
+    }
+  if (!fields.empty()) FillBarFields(pBars, iCount, fields);
   for (size_t i = 0; i < e.slots.size(); ++i)
-    if (e.slots[i].constant || iCount > 0) e.ComputeRange(static_cast<int>(i), 0, iCount - 1);
+    if (!filled[i] && (e.slots[i].constant || iCount > 0)) e.ComputeRange(static_cast<int>(i), 0, iCount - 1);
   if (iCount > 0) e.last = pBars[iCount - 1];
   if (iCount > 1) e.beforeLast = pBars[iCount - 2];
   return true;

@@ -362,3 +362,33 @@ TEST(FormulaTextbookTest, NewestBarUpdatesEqualAFullRecompute) {
 
 }  // namespace
 
+
+// Counts since the first bar over a condition with holes: a hole is not true.
+TEST(FormulaTextbookTest, CountEveryAndExistSinceTheFirstBarSkipHoles) {
+  const std::vector<Kline> bars = TbWalk(300, 5);
+  TbRun r(u"X:IF(MOD(BARPOS,7)=0,DRAWNULL,C>O);N:COUNT(X,0);E:EVERY(X,0);S:EXIST(X,0);", bars);
+  const std::vector<float> x = r.Line(0);
+  int trues = 0;
+  for (int i = 0; i < r.n; ++i) {
+    SCOPED_TRACE(i);
+    trues += x[i] != kTbEmpty && x[i] != 0.f;
+    EXPECT_EQ(r.Line(1)[i], static_cast<float>(trues));
+    EXPECT_EQ(r.Line(2)[i], trues == i + 1 ? 1.f : 0.f);
+    EXPECT_EQ(r.Line(3)[i], trues > 0 ? 1.f : 0.f);
+  }
+}
+
+// Every field of the bars as a line of its own, more of them than are read in one pass.
+TEST(FormulaTextbookTest, TheBarsFieldsAreTheirLines) {
+  std::vector<Kline> bars = TbWalk(120, 9);
+  for (size_t i = 0; i < bars.size(); ++i) {
+    bars[i].buyvol = bars[i].vol / 3;
+    bars[i].hold = 1000.f + static_cast<float>(i);
+    bars[i].amount = bars[i].vol * bars[i].close;
+  }
+  TbRun r(u"O:OPEN;H:HIGH;L:LOW;C:CLOSE;V:VOL;A:AMOUNT;B:BUYVOL;HO:HOLD;O2:O;C2:C+0;", bars);
+  float Kline::*const fields[] = {&Kline::open, &Kline::high, &Kline::low,    &Kline::close, &Kline::vol,
+                                  &Kline::amount, &Kline::buyvol, &Kline::hold, &Kline::open, &Kline::close};
+  for (int k = 0; k < 10; ++k)
+    for (int i = 0; i < r.n; ++i) ASSERT_EQ(r.Line(k)[i], bars[static_cast<size_t>(i)].*fields[k]) << k << " " << i;
+}
