@@ -238,15 +238,19 @@ TEST(WebhostPages, OwnFramesGetTheFunctionsAForeignFrameNone) {
   CefWindowInfo info;
   info.SetAsChild(host, RECT{0, 0, 400, 300});
   ASSERT_TRUE(CefBrowserHost::CreateBrowser(info, client.get(), mine + "/top.html", CefBrowserSettings(), nullptr));
-  ASSERT_TRUE(WaitFor([&] {
-    return std::find(client->messages.begin(), client->messages.end(), "top ToLogin[]") != client->messages.end();
-  }));
-  std::vector<std::string> seen = client->messages;
-  std::sort(seen.begin(), seen.end());
-  EXPECT_EQ(seen, (std::vector<std::string>{"sub OnlineIme[]", "sub addUserStock[s:600001,s:1,b:1]",
-                                            "top NativeOpenPgf[s:个股资讯,i:5,s:f]", "top ReLoginPC[]",
-                                            "top ReLoginPC[s:undefined undefined]", "top Register[]",
-                                            "top Register[]", "top ToLogin[]"}));
+  const std::vector<std::string> want{"sub OnlineIme[]", "sub addUserStock[s:600001,s:1,b:1]",
+                                      "top NativeOpenPgf[s:个股资讯,i:5,s:f]", "top ReLoginPC[]",
+                                      "top ReLoginPC[s:undefined undefined]", "top Register[]",
+                                      "top Register[]", "top ToLogin[]"};
+  // the two frames load side by side: the foreign one's report (and the
+  // ToLogin after it) may come before the own frame's calls on a loaded machine
+  auto seen = [&] {
+    std::vector<std::string> s = client->messages;
+    std::sort(s.begin(), s.end());
+    return s;
+  };
+  WaitFor([&] { return client->messages.size() >= want.size(); });
+  EXPECT_EQ(seen(), want);
   ::DestroyWindow(host);
   WaitFor([&] { return client->closed == static_cast<int>(client->browsers.size()); });
   CefSetBridgeOrigins(nullptr);

@@ -12,8 +12,8 @@
 // series, the timed-record worker writes the newest bar of each period once
 // a minute. Stop sets the flags and joins the workers before anything goes.
 //   m_lockRequests: m_mapPending;
-//   m_lockNode (the three slot locks of one road, taken as one): m_Node,
-//     m_bHoldsNode, m_iNodeSource;
+//   m_lockNode: m_aNodes (the answered series waiting for the save worker,
+//     in the order they came), m_iNodeSource;
 //   m_lockMA: m_iMA1..m_iMA3;
 //   m_lockJobs: m_aJobs;
 //   m_lockDb: every use of m_pDataBase from the workers;
@@ -82,8 +82,11 @@ class CRecordDataCenter : public CViewDataListner {
   int RequestNextKLine();
   int TakeNextRequest(CMerch*& pMerch, CMmiReqMerchKLine& Req);
   void CheckRequestTimeout();
+  // Queues an answered series; Fetch copies the oldest, Drop removes it once
+  // it is saved (or cannot be), Clear removes every one.
   void StoreKLineNode(const CMerchKLineNode& Node, int iSource);
   bool FetchKLineNode(CMerchKLineNode& Out);
+  void DropKLineNode();
   void ClearKLineNode();
 
   // ---- tables and writers ----
@@ -92,10 +95,12 @@ class CRecordDataCenter : public CViewDataListner {
   void OnRealtimeTick(const CMmiPushTick& Push, long lParam) override;
   bool IsAttendCommType(E_CommType eType) override;
   int RecordTimedKLines();
-  // Saves bars of one merch (market, code, name, decimals) into a table.
+  // Saves bars of one merch (market, code, name, decimals) into a table, in
+  // one transaction: 1 when every bar is written, else 0 and nothing of
+  // them; pLost tells whether the connection failed.
   int SaveKLines(int iMarketId, const CString& StrCode, const CString& StrName, int iDecimals, const CString& StrTable,
                  const CKLine* pBars, int iCount, const float* pMA1, const float* pMA2, const float* pMA3,
-                 bool bRowByRow);
+                 bool bRowByRow, bool* pLost = nullptr);
   static int CalcMA(const CKLine* pBars, int iCount, int iParam, float* pOut);
   bool TruncateKLineTable(const CString& StrTable);
   static CString FormatDbTime(const CGmtTime& Time);
@@ -130,7 +135,11 @@ class CRecordDataCenter : public CViewDataListner {
   // False when the row is not written for a failed statement; bLost tells
   // whether the connection failed (the row then waits for the reconnect).
   bool RunJob(const Job& job, bool& bLost);
-  void SaveAnsweredNode();
+  // Saves the oldest answered series; false when the database has gone (the
+  // series then waits for the reconnect).
+  bool SaveAnsweredNode();
+  // The save worker has met a lost connection (said once to the user).
+  void OnDatabaseLost();
   void RequestWorker();
   void SaveWorker();
   void TimedWorker();
@@ -164,9 +173,9 @@ class CRecordDataCenter : public CViewDataListner {
   std::map<CMerch*, std::pair<CString, int>> m_mapMerchNames;  // name and decimals
   CMerch* m_pPendingMerch = nullptr;
 
-  // the K-line node slot
-  CMerchKLineNode m_Node;
-  int m_bHoldsNode = 0;
+  // the answered K-line series
+  std::deque<CMerchKLineNode> m_aNodes;
+  std::atomic<int> m_iNodesHeld{0};
   int m_iNodeSource = 0;
 
   CDataBase* m_pDataBase = nullptr;

@@ -410,22 +410,30 @@ void CRecordDataCenter::CheckRequestTimeout() {
 
 void CRecordDataCenter::StoreKLineNode(const CMerchKLineNode& Node, int iSource) {
   std::lock_guard<std::mutex> g(m_lockNode);
-  m_bHoldsNode = 1;
   m_iNodeSource = iSource;
-  m_Node = Node;
+  // the next request goes when this answer came, whatever the database's pace:
+  // the series wait in order (one per request, so the queue is bounded by them)
+  m_aNodes.push_back(Node);
+  m_iNodesHeld = static_cast<int>(m_aNodes.size());
 }
 
 bool CRecordDataCenter::FetchKLineNode(CMerchKLineNode& Out) {
   std::lock_guard<std::mutex> g(m_lockNode);
-  if (!m_bHoldsNode) return false;
-  Out = m_Node;
+  if (m_aNodes.empty()) return false;
+  Out = m_aNodes.front();
   return true;
+}
+
+void CRecordDataCenter::DropKLineNode() {
+  std::lock_guard<std::mutex> g(m_lockNode);
+  if (!m_aNodes.empty()) m_aNodes.pop_front();
+  m_iNodesHeld = static_cast<int>(m_aNodes.size());
 }
 
 void CRecordDataCenter::ClearKLineNode() {
   std::lock_guard<std::mutex> g(m_lockNode);
-  m_bHoldsNode = 0;
-  m_Node.m_KLines.RemoveAll();
+  m_aNodes.clear();
+  m_iNodesHeld = 0;
 }
 
 void CRecordDataCenter::OnDataRespMerchKLine(int iSerial, const CMmiRespMerchKLine* pResp) {
@@ -600,8 +608,7 @@ void CRecordDataCenter::QueueJob(Job&& job) {
 
 bool CRecordDataCenter::IsIdle() {
   std::lock_guard<std::mutex> g(m_lockJobs);
-  std::lock_guard<std::mutex> n(m_lockNode);
-  return m_pJobs->empty() && m_iRunningJobs.load() == 0 && !m_bHoldsNode;
+  return m_pJobs->empty() && m_iRunningJobs.load() == 0 && m_iNodesHeld.load() == 0;
 }
 
 void CRecordDataCenter::SaveWorker() {
@@ -610,7 +617,7 @@ void CRecordDataCenter::SaveWorker() {
     {
       std::unique_lock<std::mutex> g(m_lockJobs);
       m_cvJobs.wait_for(g, std::chrono::milliseconds(100),
-                        [&] { return !m_pJobs->empty() || m_bStopSave.load() || m_bHoldsNode; });
+                        [&] { return !m_pJobs->empty() || m_bStopSave.load() || m_iNodesHeld.load() != 0; });
       while (!m_pJobs->empty()) {
         batch.push_back(std::move(m_pJobs->front()));
         m_pJobs->pop_front();
@@ -622,10 +629,7 @@ void CRecordDataCenter::SaveWorker() {
       const bool written = RunJob(batch[k], lost);
       if (!written && lost) {
         // the database has gone: this row and the rest of the batch wait, in order, for the reconnect
-        if (m_iDbLost.load() == 0) {
-          m_iDbLost = 1;
-          WriteLog(u"数据库连接中断, 待写数据暂存, 重连后写入");
-        }
+        OnDatabaseLost();
         std::unique_lock<std::mutex> g(m_lockJobs);
         for (size_t b = batch.size(); b > k; --b) m_pJobs->push_front(std::move(batch[b - 1]));
         m_iRunningJobs = 0;
@@ -638,8 +642,17 @@ void CRecordDataCenter::SaveWorker() {
       }
       --m_iRunningJobs;
     }
-    SaveAnsweredNode();
+    if (!SaveAnsweredNode()) {
+      OnDatabaseLost();
+      std::unique_lock<std::mutex> g(m_lockJobs);
+      m_cvJobs.wait_for(g, std::chrono::milliseconds(500), [&] { return m_bStopSave.load() != 0; });
+    }
   }
+}
+
+void CRecordDataCenter::OnDatabaseLost() {
+  int none = 0;
+  if (m_iDbLost.compare_exchange_strong(none, 1)) WriteLog(u"数据库连接中断, 待写数据暂存, 重连后写入");
 }
 
 void CRecordDataCenter::TimedWorker() {

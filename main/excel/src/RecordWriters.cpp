@@ -236,7 +236,8 @@ bool CRecordDataCenter::RunJob(const Job& job, bool& bLost) {
 
 int CRecordDataCenter::SaveKLines(int iMarketId, const CString& StrCode, const CString& StrName, int iDecimals,
                                   const CString& StrTable, const CKLine* pBars, int iCount, const float* pMA1,
-                                  const float* pMA2, const float* pMA3, bool bRowByRow) {
+                                  const float* pMA2, const float* pMA3, bool bRowByRow, bool* pLost) {
+  if (pLost) *pLost = false;
   if (StrCode.IsEmpty() || StrTable.IsEmpty() || !pBars || iCount <= 0 || !pMA1 || !pMA2 || !pMA3) {
     WriteLog(u"待记录的数据非法, 记录失败...");
     return 0;
@@ -244,9 +245,12 @@ int CRecordDataCenter::SaveKLines(int iMarketId, const CString& StrCode, const C
   const CString market = WriterMarket(iMarketId);
   std::lock_guard<std::mutex> g(m_lockDb);
   if (!m_pDataBase) return 0;
-  // one transaction: a whole series is written in one step
-  m_pDataBase->Execute(u"BEGIN");
-  for (int j = 0; j < iCount; ++j) {
+  // a lost connection is counted (and maybe reopened) by the layer: either tells a failure of the connection
+  const uint32_t failures = m_pDataBase->m_uiFailureCount, lastFailure = m_pDataBase->m_uiLastFailureTime;
+  // one transaction: a whole series is written in one step, or none of it
+  const bool begun = m_pDataBase->Execute(u"BEGIN");
+  bool ok = begun;
+  for (int j = 0; ok && j < iCount; ++j) {
     const CKLine& b = pBars[j];
     const CString time = FormatDbTime(b.m_TimeCurrent);
     const std::vector<CString> values{WriterNum(b.m_fPriceOpen, iDecimals), WriterNum(b.m_fPriceHigh, iDecimals),
@@ -255,17 +259,21 @@ int CRecordDataCenter::SaveKLines(int iMarketId, const CString& StrCode, const C
                                       WriterNum(b.m_fHold, iDecimals),      WriterNum(pMA1[j], iDecimals),
                                       WriterNum(pMA2[j], iDecimals),        WriterNum(pMA3[j], iDecimals)};
     CRecordSet rs;
-    const bool queried =
-        bRowByRow && m_pDataBase->Execute(
-                         (u"SELECT code FROM " + StrTable + u" WHERE market = ? AND code = ? AND time = ?").GetString(),
-                         std::vector<CString>{market, StrCode, time}, &rs);
-    if (queried && rs.GetRecordCount() > 0) {
+    // a failed query is no answer: nothing is inserted after it
+    if (bRowByRow &&
+        !m_pDataBase->Execute(
+            (u"SELECT code FROM " + StrTable + u" WHERE market = ? AND code = ? AND time = ?").GetString(),
+            std::vector<CString>{market, StrCode, time}, &rs)) {
+      ok = false;
+      break;
+    }
+    if (bRowByRow && rs.GetRecordCount() > 0) {
       std::vector<CString> v = values;
       v.insert(v.begin(), StrName);
       v.push_back(market);
       v.push_back(StrCode);
       v.push_back(time);
-      const bool ok = m_pDataBase->Execute(
+      ok = m_pDataBase->Execute(
           (u"UPDATE " + StrTable +
            u" SET name = ?, priceopen = ?, pricehigh = ?, pricelow = ?, priceclose = ?, priceavg = ?, volume = ?, "
            u"hold = ?, ma1 = ?, ma2 = ?, ma3 = ? WHERE market = ? AND code = ? AND time = ?")
@@ -276,7 +284,7 @@ int CRecordDataCenter::SaveKLines(int iMarketId, const CString& StrCode, const C
     } else {
       std::vector<CString> v{market, StrCode, StrName, time};
       v.insert(v.end(), values.begin(), values.end());
-      const bool ok = m_pDataBase->Execute(
+      ok = m_pDataBase->Execute(
           (u"INSERT INTO " + StrTable + u" (market, " + WriterJoin(g_apKLineColumns, KKLineColumnCount, u"") +
            u") VALUES (" + WriterMarks(KKLineColumnCount + 1) + u")")
               .GetString(),
@@ -284,18 +292,28 @@ int CRecordDataCenter::SaveKLines(int iMarketId, const CString& StrCode, const C
       WriteLog(ok ? u"插入成功!" : u"插入失败!");
     }
   }
-  m_pDataBase->Execute(u"COMMIT");
-  return 1;
+  if (ok) ok = m_pDataBase->Execute(u"COMMIT");
+  if (!ok) {
+    const CString why = m_pDataBase->m_strError;
+    if (begun) m_pDataBase->Execute(u"ROLLBACK");
+    if (pLost)
+      *pLost = m_pDataBase->IsConnectionLost() || m_pDataBase->m_uiFailureCount != failures ||
+               m_pDataBase->m_uiLastFailureTime != lastFailure;
+    WriteLog(u"记录 %s 的 K 线数据失败: %s", StrCode.GetString(), why.GetString());
+  }
+  return ok ? 1 : 0;
 }
 
-void CRecordDataCenter::SaveAnsweredNode() {
+bool CRecordDataCenter::SaveAnsweredNode() {
   CMerchKLineNode node;
-  if (!FetchKLineNode(node)) return;
-  ClearKLineNode();
+  if (!FetchKLineNode(node)) return true;
   CMerch* merch = nullptr;
   for (auto& [m, key] : m_mapMerchKeys)
     if (key.first == node.m_iMarketId && key.second == node.m_StrMerchCode) merch = m;
-  if (!merch || node.m_KLines.IsEmpty()) return;
+  if (!merch || node.m_KLines.IsEmpty()) {
+    DropKLineNode();
+    return true;
+  }
   const auto& name = m_mapMerchNames[merch];
   const int n = static_cast<int>(node.m_KLines.GetSize());
   const CKLine* bars = node.m_KLines.GetData();
@@ -316,9 +334,16 @@ void CRecordDataCenter::SaveAnsweredNode() {
       WriteLog(u"周期%d 需要合并基本周期的K 线, 不记录", c.m_iCircle);
       continue;
     }
-    SaveKLines(node.m_iMarketId, node.m_StrMerchCode, name.first, name.second, c.m_StrTableName, bars, n, ma[0].data(),
-               ma[1].data(), ma[2].data(), true);
+    bool lost = false;
+    // the whole series again after a reconnect: a table written before the loss is updated, not doubled
+    if (!SaveKLines(node.m_iMarketId, node.m_StrMerchCode, name.first, name.second, c.m_StrTableName, bars, n,
+                    ma[0].data(), ma[1].data(), ma[2].data(), true, &lost) &&
+        lost)
+      return false;
   }
+  DropKLineNode();
+  if (m_iDbLost.exchange(0) != 0) WriteLog(u"数据库连接恢复, 写入暂存的数据");
+  return true;
 }
 
 int CRecordDataCenter::RecordTimedKLines() {

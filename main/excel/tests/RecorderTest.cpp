@@ -563,3 +563,85 @@ TEST_F(RecorderTest, ADatabaseThatGoesAwayLosesNoRowAndDoublesNoReportRow) {
 }
 
 }  // namespace
+
+// Six merchs' five-minute and day histories into PostgreSQL, the requests
+// going as fast as the answers come: every merch gets both series whole,
+// also when the server goes away while they are being answered.
+TEST_F(RecorderTest, EveryMerchsHistoriesAreWrittenWhateverTheDatabasesPace) {
+  qtest::TempDir dir;
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  qtest::PostgresServer server(dir.path());
+  if (!server.Started()) GTEST_SKIP() << "no PostgreSQL server programs to start";
+  const CString socket = CString(qtsys::Utf8ToWide(server.Socket()).c_str());
+  CDataBase db;
+  ASSERT_TRUE(db.SetConnectInfo(socket.GetString(), nullptr, 5432, u"postgres", u"tester", nullptr));
+  ASSERT_TRUE(db.Open(-1)) << qtsys::WideToUtf8(db.m_strError.GetString());
+  std::string tables = std::string(kRecorderTables) + KLineTable(5) + KLineTable(1000);
+  for (size_t at = 0, end; (end = tables.find(';', at)) != std::string::npos; at = end + 1)
+    ASSERT_TRUE(db.Execute(qtsys::Utf8ToWide(tables.substr(at, end - at)).c_str()))
+        << qtsys::WideToUtf8(db.m_strError.GetString());
+  auto count = [&](const std::u16string& sql) {
+    CRecordSet rs;
+    int n = -1;
+    if (db.IsConnectionLost()) db.Open(-1);
+    if (db.Execute(sql.c_str(), &rs) && rs.GetRecordCount() > 0) rs.GetFieldInt(u"n", n);
+    return n;
+  };
+
+  peers::QuoteServer quotes;
+  ASSERT_TRUE(quotes.Start());
+  CCenterManager& c = m_harness->Center();
+  calchubtest::CFrameStandIn frame(c);
+  ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
+  const std::vector<std::u16string> codes{u"600000", u"600001", u"600002", u"600003", u"600004", u"600005"};
+  std::string merchs;
+  for (const auto& code : codes) {
+    CMerch* m = nullptr;
+    ASSERT_TRUE(c.GetMerchManager().FindMerch(code.c_str(), 0, m) && m);
+    merchs += "<m code=\"" + qtsys::WideToUtf8(code) + "\" id=\"0\"/>";
+  }
+  WriteConfig("<sql><DataBase provider=\"postgresql\" address=\"" + server.Socket() +
+              "\" dbname=\"postgres\" username=\"tester\"/><Merchs>" + merchs +
+              "</Merchs><Circles><c value=\"5\" reqtime=\"0\"/><c value=\"1000\" reqtime=\"0\"/></Circles>"
+              "<MA><a value=\"5\"/></MA></sql>");
+  m_recorder = std::make_unique<CRecordDataCenter>(&c);
+  ASSERT_EQ(m_recorder->Start(), 1) << (RecBoxes().empty() ? "" : qtsys::WideToUtf8(RecBoxes()[0].text));
+  auto bars = [&](int table, const std::u16string& code) {
+    return count(u"SELECT count(*) AS n FROM KLine" + qtsys::Utf8ToWide(std::to_string(table)) +
+                 u" WHERE market = '0' AND code = '" + code + u"'");
+  };
+  // the first merch's series are asked and answered; the server goes while the rest are
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        m_recorder->OnTimer(1000);
+        return m_recorder->GetPendingRequestCount() <= 2 * codes.size() - 3;
+      },
+      kRecWait));
+  server.Stop();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        m_recorder->OnTimer(1000);
+        // every series asked: dropped, or waiting with the user told
+        return m_recorder->GetPendingRequestCount() == 0 && (m_recorder->IsIdle() || !RecBoxes().empty());
+      },
+      kRecWait));
+  ASSERT_TRUE(server.Start());
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        m_recorder->OnTimer(1000);
+        if (!m_recorder->IsIdle()) return false;
+        for (const auto& code : codes)
+          if (bars(5, code) < 5 || bars(1000, code) < 5) return false;
+        return true;
+      },
+      kRecWait))
+      << [&] {
+           std::string s;
+           for (const auto& code : codes)
+             s += qtsys::WideToUtf8(code) + ": " + std::to_string(bars(5, code)) + " five-minute, " +
+                  std::to_string(bars(1000, code)) + " day bars\n";
+           return s;
+         }();
+  EXPECT_EQ(RecBoxes().size(), 1u) << "told once";
+  m_recorder->Stop();
+}

@@ -122,6 +122,9 @@ class CMainFrame : public CNewMDIFrameWnd,
   // The handler behind WM_CLOSE (the exit question and the shut-down); the
   // default closes the window.
   virtual void ConfirmAndClose();
+  // Ends the modal boxes open over the frame (the window system's close
+  // reaches it while one is up); false when there were none.
+  bool EndModalBoxes();
 
   // ---- document and data centre ----
   CQintorDoc* GetDocument() const;

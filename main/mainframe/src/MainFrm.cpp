@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
+#include <vector>
 
 #include "AbsCenterManager.h"
 #include "WebHooks.h"
@@ -210,8 +212,41 @@ bool CMainFrame::CreateBars() {
 }
 
 void CMainFrame::OnClose() {
+  // a box still open over the frame (a page's warning) ends first: the code that
+  // showed it goes on with its windows whole, and the close comes again after it
+  if (EndModalBoxes()) {
+    PostMessage(WM_CLOSE);
+    return;
+  }
   if (!m_bClosing) m_bClosing = true;
   ConfirmAndClose();
+}
+
+bool CMainFrame::EndModalBoxes() {
+  if (!m_hWnd || ::IsWindowEnabled(m_hWnd)) return false;
+  struct Search {
+    HWND frame;
+    std::vector<HWND> boxes;
+  } search{m_hWnd, {}};
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND h, LPARAM l) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(l);
+        char16_t cls[16] = {};
+        if (!::IsWindowVisible(h) || !::IsWindowEnabled(h) || ::GetClassNameW(h, cls, 16) <= 0 ||
+            std::u16string_view(cls) != u"#32770")
+          return TRUE;
+        // owned by the frame, or by a dialog that it owns (a box over a dialog)
+        for (HWND o = ::GetWindow(h, GW_OWNER); o; o = ::GetWindow(o, GW_OWNER))
+          if (o == s->frame) {
+            s->boxes.push_back(h);
+            break;
+          }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  for (HWND h : search.boxes) ::EndDialog(h, IDCANCEL);
+  return !search.boxes.empty();
 }
 
 void CMainFrame::ConfirmAndClose() {

@@ -223,6 +223,34 @@ TEST_F(Pages, ExitSavesThePagesWithoutTheSignOnBinderAndKeepsTheResidentPage) {
   EXPECT_EQ(asked, 2);
 }
 
+// The terminal is closed while the warning about a page with too many views
+// is still open (the window system's close goes to the disabled frame): the
+// warning ends first, the page it belongs to is built whole, then the frame
+// goes.
+TEST_F(Pages, ClosedWhileAPageWarningIsOpenTheWarningEndsBeforeTheFrameGoes) {
+  const auto priv = InstallDir() / qtstr::ToUtf8(CPathFactory::GetPrivateWorkspacePath(u"lin.mo")).substr(2);
+  std::string views;
+  for (int i = 0; i <= CPgfManager::kMaxPageViews; ++i) views += "<IoView IoViewType=\"IoViewDetail\"/>";
+  std::string huge = PageFile("IoViewDetail");
+  huge.replace(huge.find("<IoView "), huge.find("</IoViewManager>") - huge.find("<IoView "), views);
+  std::filesystem::create_directories(priv);
+  ASSERT_TRUE(qtest::WriteFile(priv / "甲页.pgf", huge));
+  ASSERT_NE(m_pFrame->StartUserPages(u"lin.mo"), nullptr);
+  m_pFrame->SetExitQuestion([] { return 1; });
+  m_pFrame->SetOfflineOffer([] { return false; });
+  const HWND frame = m_pFrame->m_hWnd;
+  ::PostMessageW(frame, WM_SYSCOMMAND, SC_CLOSE, 0);  // taken by the warning's own loop
+  CMPIChildFrame* page = m_pFrame->OpenPage(u"甲页");
+  ASSERT_TRUE(::IsWindow(frame)) << "the frame went while the page was being built";
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(::IsWindow(page->m_hWnd));
+  EXPECT_EQ(page->GetPgfName(), CString(u"甲页"));
+  EXPECT_TRUE(std::filesystem::exists(priv / "甲页.pgf.bak"));
+  for (int i = 0; i < 50 && ::IsWindow(frame); ++i) Pump();
+  EXPECT_FALSE(::IsWindow(frame)) << "the close asked is carried out";
+  if (!::IsWindow(frame)) m_pFrame = nullptr;
+}
+
 // Stands in for the tool-bar library's bar: what the frame hands it.
 struct CRecordingTabBar : CMainFrame::IPageTabBar {
   std::vector<std::string> calls;

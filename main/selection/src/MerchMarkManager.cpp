@@ -101,7 +101,11 @@ bool CMerchMarkManager::Load() {
     return ConstructQintorAppXmlDocHeader(m_Doc, "markData") != nullptr;
   }
   TiXmlElement* root = m_Doc.RootElement();
-  if (!root) return false;
+  if (!root) {
+    // nothing to keep (a declaration alone): a fresh document, so that changes are written
+    m_Doc.Clear();
+    return ConstructQintorAppXmlDocHeader(m_Doc, "markData") != nullptr;
+  }
   for (TiXmlElement* e = root->FirstChildElement("mark"); e; e = e->NextSiblingElement("mark")) {
     const char* id = e->Attribute("merchId");
     CString key;

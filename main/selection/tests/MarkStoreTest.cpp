@@ -118,6 +118,15 @@ TEST_F(MarkStore, ReadingSkipsBadElementsAndKeepsUnknownMerchsByKey) {
   EXPECT_FALSE(Store().QueryMark(Merch(0), mark));
   ASSERT_TRUE(Store().SetMarkType(Merch(0), 6));
   EXPECT_NE(Bytes().find("data=\"markData\""), std::string::npos) << Bytes();
+
+  // a file that reads but holds no element (a write cut after the declaration):
+  // the next change is written, not kept in memory only
+  std::ofstream(Path(), std::ios::binary) << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n";
+  Store().Load();
+  ASSERT_TRUE(Store().SetMarkType(Merch(1), 2));
+  ASSERT_TRUE(Store().Load());
+  ASSERT_TRUE(Store().QueryMark(Merch(1), mark)) << Bytes();
+  EXPECT_EQ(mark, T_MarkData(2));
 }
 
 TEST_F(MarkStore, TheTextDialogBoundsItsTextAndTheManagerListsByKind) {

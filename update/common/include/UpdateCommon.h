@@ -115,9 +115,17 @@ uint16_t FileCrc16(const CString& path);
 bool LockSingleInstance(const char* name);
 // The loader's single-instance lock (the patcher waits for it to be free).
 inline constexpr char kLoaderLockFile[] = "LoaderSer.lock";
+inline constexpr char kPatcherLockFile[] = "patcherSer.lock";
 // True when no process holds that lock (takes it and lets go at once); also
 // when the file cannot be opened, as then nobody can hold it.
 bool InstanceLockFree(const char* name);
+// The terminal's start in one loader run is claimed once, by the loader's
+// fallback or by the patcher's forced update, whichever comes first (a file
+// made exclusively; the loader removes the last run's before it starts the
+// patcher). True for the first caller, and when the file cannot be made.
+inline constexpr char kStartClaimFile[] = "LoaderStart.claim";
+bool ClaimTerminalStart(const char* who);
+void ResetTerminalStartClaim();
 void SetRunFailMarker(bool remove);
 bool RunFailMarkerExists();
 UINT LoaderMessageId();

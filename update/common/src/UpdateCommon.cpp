@@ -1,6 +1,7 @@
 #include "UpdateCommon.h"
 
 #include <elf.h>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -534,6 +536,19 @@ bool InstanceLockFree(const char* name) {
   ::close(fd);  // lets go of it at once
   return free;
 }
+
+bool ClaimTerminalStart(const char* who) {
+  const std::string native = qtsys::NativePathUtf8(kStartClaimFile);
+  const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return errno != EEXIST;
+  const std::string text = who ? who : "";
+  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  (void)written;  // the claim is the file itself
+  ::close(fd);
+  return true;
+}
+
+void ResetTerminalStartClaim() { ::unlink(qtsys::NativePathUtf8(kStartClaimFile).c_str()); }
 
 void SetRunFailMarker(bool remove) {
   if (remove) {

@@ -113,6 +113,8 @@ void CLoaderDlg::StartPatcher() {
   if (!ext.IsEmpty()) own += u"." + ext;
   const CString program = folder + u"patcher.exe";
   const CString arg = u"Loader=" + own;
+  // this run's start is claimed anew: by the fallback below or by a forced update
+  ResetTerminalStartClaim();
   if (!StartProgram(program, arg) && !StartProgram(program, arg)) {
     ShowStartFailure();
     RunMainProgram();
@@ -157,6 +159,13 @@ void CLoaderDlg::OnTimer(UINT_PTR nIDEvent) {
       break;
     case 2:
       KillTimer(2);
+      if (!ClaimTerminalStart("loader")) {
+        // a forced update has the start: its word comes, unless the patcher has ended without one
+        if (!InstanceLockFree(kPatcherLockFile)) {
+          SetTimer(2, 1000, nullptr);
+          break;
+        }
+      }
       RunMainProgram();
       PostQuitMessage(0);
       break;

@@ -60,7 +60,7 @@ BOOL CpatcherDlg::OnInitDialog() {
   m_nTaskbarCreated = RegisterWindowMessageW(u"TaskbarCreated");
   m_nLoaderMsg = LoaderMessageId();
   SetProgramFolderCurrent();
-  const bool locked = LockSingleInstance("patcherSer.lock");
+  const bool locked = LockSingleInstance(kPatcherLockFile);
   const CString line = GetOwnCommandLine();
   bool found = false;
   const CString first = GetCommandLineToken(line, 1, &found);
@@ -237,9 +237,10 @@ int CpatcherDlg::UpdateCheckThread(CpatcherDlg* dlg) {
   }
   dlg->RunOnUi([dlg] { dlg->SetStatusText(u"正在解析更新列表.."); });
   T_UpdateEvaluation ev;
-  // a loader whose fallback has started the terminal is gone: an update then is no forced restart
-  const bool canForce =
-      dlg->m_nLoaderMsg != 0 && !dlg->m_StrLoaderName.IsEmpty() && !InstanceLockFree(kLoaderLockFile);
+  // a loader whose fallback has started the terminal (or is about to: the
+  // start is claimed once) is no forced restart
+  const bool canForce = dlg->m_nLoaderMsg != 0 && !dlg->m_StrLoaderName.IsEmpty() &&
+                        !InstanceLockFree(kLoaderLockFile) && ClaimTerminalStart("patcher");
   const bool ok = ParseUpdateFileList(
       u".\\patcher.d\\UpdateFileList.xml", GetProgramFolder(), dlg->m_config.m_StrUpdateTime, canForce,
       [dlg](WPARAM w) { dlg->SignalLoader(w); }, &ev);

@@ -236,6 +236,33 @@ TEST_F(PatcherDlgTest, AForcedUpdateFoundAfterTheLoaderHasGoneStartsNoSecondTerm
   EXPECT_FALSE(std::filesystem::exists(InstallDir() / "started.txt"));
 }
 
+// The loader's fallback fired while the patcher read the list: the loader
+// still holds its lock, but the start is its own. The forced update is then
+// offered, not applied under the terminal that loader starts; and a start
+// the patcher has claimed is no longer the fallback's.
+TEST_F(PatcherDlgTest, AForcedUpdateLosesTheStartToTheLoadersFallbackThatCameFirst) {
+  m_server.AddFile({"data\\a.dat", "forced", "", 1});
+  m_server.SetForceUpdate(true);
+  m_server.Publish();
+  qtest::WriteFile(InstallDir() / "loader", "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/started.txt\"\n");
+  ::chmod((InstallDir() / "loader").c_str(), 0755);
+  const int lock = ::open((InstallDir() / kLoaderLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+  ResetTerminalStartClaim();
+  ASSERT_TRUE(ClaimTerminalStart("loader"));
+  Run({"Loader=loader"});
+  ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_pageOffer.IsWindowVisible(); }));
+  EXPECT_FALSE(m_dlg->m_bForcedInProgress);
+  EXPECT_FALSE(std::filesystem::exists(InstallDir() / "data/a.dat"));
+  ::close(lock);
+
+  ResetTerminalStartClaim();
+  EXPECT_TRUE(ClaimTerminalStart("patcher"));
+  EXPECT_FALSE(ClaimTerminalStart("loader")) << "claimed once";
+  ResetTerminalStartClaim();
+}
+
 }  // namespace
 
 namespace {
