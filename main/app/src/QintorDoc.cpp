@@ -27,12 +27,21 @@ IMPLEMENT_DYNCREATE(CQintorDoc, CDocument)
 
 CQintorDoc::CQintorDoc() { m_aHotKeys.RemoveAll(); }
 
+namespace {
+// the arbitrage manager outlives the document: it lets go of the data centre
+// and the models whose legs are its merchs before the centre is deleted
+void ForgetDataCenter(const CAbsCenterManager* pCenter) {
+  if (CArbitrageManage* arbitrage = CArbitrageManage::Existing()) arbitrage->DetachCenter(pCenter);
+}
+}  // namespace
+
 CQintorDoc::~CQintorDoc() {
   m_aHotKeys.RemoveAll();
   delete m_pOldAlarm;
   m_pOldAlarm = nullptr;
   ReleaseAlarmCenter();
   ReleaseNotifyClient();
+  ForgetDataCenter(m_pAbsCenterManager);
   delete m_pAbsCenterManager;
   m_pAbsCenterManager = nullptr;
 }
@@ -117,6 +126,7 @@ int CQintorDoc::CreateDataCenter() {
   CAbsCenterManager* center = GetCenterManagerObj(1);
   // a second call releases the first data centre instead of leaking it
   ReleaseAlarmCenter();
+  ForgetDataCenter(m_pAbsCenterManager);
   delete m_pAbsCenterManager;
   m_pAbsCenterManager = center;
   m_pFirstObject = nullptr;
