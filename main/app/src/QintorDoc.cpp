@@ -77,7 +77,7 @@ void TellDamagedUserFiles(const std::vector<T_DamagedConfig>& aDamaged) {
 
 bool CQintorDoc::StartAlarmCenter() {
   if (m_pAlarmCenter || !m_pAbsCenterManager) return false;
-  // the user's alarms and arbitrage models that do not read are kept aside
+  // the user's alarms, arbitrage models and marks that do not read are kept aside
   // before their readers start from the defaults, and told with the user blocks
   std::vector<T_DamagedConfig> damaged;
   const CString user = m_pAbsCenterManager->GetUserName();
@@ -86,8 +86,10 @@ bool CQintorDoc::StartAlarmCenter() {
   if (!blocksCopy.IsEmpty())
     damaged.push_back({qtsys::NativePath(blocks.GetString()), qtsys::NativePath(blocksCopy.GetString()), "unread"});
   if (!user.IsEmpty()) {
-    const std::vector<std::string> files = {qtsys::NativePath(CPathFactory::GetAlarmMerchPath(user).GetString()),
-                                            qtsys::NativePath(CPathFactory::GetArbitragePath(user).GetString())};
+    const std::vector<std::string> files = {
+        qtsys::NativePath(CPathFactory::GetAlarmMerchPath(user).GetString()),
+        qtsys::NativePath(CPathFactory::GetArbitragePath(user).GetString()),
+        qtsys::NativePath((CPathFactory::GetPrivateConfigPath(user) + u"marks.xml").GetString())};
     for (T_DamagedConfig& d : KeepDamagedConfigFiles(files)) damaged.push_back(std::move(d));
   }
   TellDamagedUserFiles(damaged);
