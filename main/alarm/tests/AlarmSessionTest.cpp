@@ -187,7 +187,8 @@ TEST_F(AlarmSession, DamagedUserFilesAreKeptAsideAndToldOnceInOneMessage) {
       "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA app=\"qintor\"><Merch market=\"0\" code";
   const fs::path files[] = {qtstr::ToUtf8(CPathFactory::GetUserBlocksFileFullName(m_StrUser)),
                             qtstr::ToUtf8(CPathFactory::GetAlarmMerchPath(m_StrUser)),
-                            qtstr::ToUtf8(CPathFactory::GetArbitragePath(m_StrUser))};
+                            qtstr::ToUtf8(CPathFactory::GetArbitragePath(m_StrUser)),
+                            qtstr::ToUtf8(CPathFactory::GetPrivateConfigPath(m_StrUser) + u"marks.xml")};
   for (const fs::path& f : files) {
     fs::create_directories(f.parent_path());
     std::ofstream(f, std::ios::binary) << cut;

@@ -27,12 +27,21 @@ IMPLEMENT_DYNCREATE(CQintorDoc, CDocument)
 
 CQintorDoc::CQintorDoc() { m_aHotKeys.RemoveAll(); }
 
+namespace {
+// the arbitrage manager outlives the document: it lets go of the data centre
+// and the models whose legs are its merchs before the centre is deleted
+void ForgetDataCenter(const CAbsCenterManager* pCenter) {
+  if (CArbitrageManage* arbitrage = CArbitrageManage::Existing()) arbitrage->DetachCenter(pCenter);
+}
+}  // namespace
+
 CQintorDoc::~CQintorDoc() {
   m_aHotKeys.RemoveAll();
   delete m_pOldAlarm;
   m_pOldAlarm = nullptr;
   ReleaseAlarmCenter();
   ReleaseNotifyClient();
+  ForgetDataCenter(m_pAbsCenterManager);
   delete m_pAbsCenterManager;
   m_pAbsCenterManager = nullptr;
 }
@@ -68,7 +77,7 @@ void TellDamagedUserFiles(const std::vector<T_DamagedConfig>& aDamaged) {
 
 bool CQintorDoc::StartAlarmCenter() {
   if (m_pAlarmCenter || !m_pAbsCenterManager) return false;
-  // the user's alarms and arbitrage models that do not read are kept aside
+  // the user's alarms, arbitrage models and marks that do not read are kept aside
   // before their readers start from the defaults, and told with the user blocks
   std::vector<T_DamagedConfig> damaged;
   const CString user = m_pAbsCenterManager->GetUserName();
@@ -77,8 +86,10 @@ bool CQintorDoc::StartAlarmCenter() {
   if (!blocksCopy.IsEmpty())
     damaged.push_back({qtsys::NativePath(blocks.GetString()), qtsys::NativePath(blocksCopy.GetString()), "unread"});
   if (!user.IsEmpty()) {
-    const std::vector<std::string> files = {qtsys::NativePath(CPathFactory::GetAlarmMerchPath(user).GetString()),
-                                            qtsys::NativePath(CPathFactory::GetArbitragePath(user).GetString())};
+    const std::vector<std::string> files = {
+        qtsys::NativePath(CPathFactory::GetAlarmMerchPath(user).GetString()),
+        qtsys::NativePath(CPathFactory::GetArbitragePath(user).GetString()),
+        qtsys::NativePath((CPathFactory::GetPrivateConfigPath(user) + u"marks.xml").GetString())};
     for (T_DamagedConfig& d : KeepDamagedConfigFiles(files)) damaged.push_back(std::move(d));
   }
   TellDamagedUserFiles(damaged);
@@ -117,6 +128,7 @@ int CQintorDoc::CreateDataCenter() {
   CAbsCenterManager* center = GetCenterManagerObj(1);
   // a second call releases the first data centre instead of leaking it
   ReleaseAlarmCenter();
+  ForgetDataCenter(m_pAbsCenterManager);
   delete m_pAbsCenterManager;
   m_pAbsCenterManager = center;
   m_pFirstObject = nullptr;

@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "AboutDlg.h"
+#include "Arbitrage.h"
+#include "Breed.h"
+#include "Market.h"
+#include "Merch.h"
 #include "FeatureNameTable.h"
 #include "InstanceGuard.h"
 #include "Language.h"
@@ -143,6 +147,40 @@ TEST_F(DocumentTest, DataCentreMadeTwiceReplacesTheFirst) {
   EXPECT_NE(doc->m_pAbsCenterManager, nullptr);
   EXPECT_EQ(doc->m_pFirstObject, doc->m_pAbsCenterManager->GetFirstObject());
   (void)first;  // released by the second call (the sanitizer build sees no leak)
+}
+
+// The arbitrage manager lives on after the document: a data centre deleted
+// (a second one made, or the document gone at exit) leaves it nothing that
+// points into the old one.
+TEST_F(DocumentTest, TheArbitrageManagerLetsGoOfADeletedDataCentre) {
+  CBreed breed;
+  CMarket market(breed);
+  CMerch a(market), b(market);
+  a.m_pMarket = b.m_pMarket = &market;
+  CArbitrage model;
+  model.m_MerchA.m_pMerch = &a;
+  model.m_MerchB.m_pMerch = &b;
+  for (int ending = 0; ending < 2; ++ending) {
+    if (!app->m_pDocument) app->m_pDocument = new CQintorDoc();
+    CQintorDoc* doc = app->m_pDocument;
+    ASSERT_EQ(doc->CreateDataCenter(), 1);
+    ASSERT_TRUE(doc->StartAlarmCenter());
+    CArbitrageManage* manage = CArbitrageManage::Instance();
+    ASSERT_TRUE(manage->AddArbitrage(model));
+    if (ending == 0) {
+      ASSERT_EQ(doc->CreateDataCenter(), 1);
+    } else {
+      delete doc;
+      app->m_pDocument = nullptr;
+    }
+    std::vector<CArbitrage> held;
+    manage->GetArbitrageDatas(held);
+    EXPECT_TRUE(held.empty()) << "ending " << ending;
+    std::vector<CMerch*> merchs;
+    manage->GetArbitrageMerchs(merchs);
+    EXPECT_TRUE(merchs.empty()) << "ending " << ending;
+  }
+  CArbitrageManage::DelInstance();
 }
 
 TEST_F(DocumentTest, AdvertPicturesInOrder) {

@@ -91,7 +91,9 @@ void RenameProductCode(CString& StrProduct) {
   CMerch* merch = nullptr;
   center->GetMerchManager().FindMerch(code, merch);
   if (!merch) return;
-  const CString name = CLanguage::GetInistance().isHKChinese() ? merch->m_StrMerchNameTc : merch->m_StrMerchName;
+  // the name the entry dialog wrote and the report shows (its short name
+  // first), so a record keeps its text across a restart
+  const CString name = CUtilTool::GetInistance().GetMerchNameUseLanguage(*merch, EGMMDispFirst);
   StrProduct.Format(u"%s(%s)", (LPCTSTR)code, (LPCTSTR)name);
 }
 

@@ -80,7 +80,11 @@ TEST_F(ProfitLossFrame, TheBookOpensTakesATradeAndIsWrittenBack) {
   ASSERT_FALSE(file.empty());
   CMerch* stock = Merch(u"600000");
   ASSERT_NE(stock, nullptr);
-  const CString stockText = CString(u"600000(") + stock->m_StrMerchName + u")";
+  // as the entry dialog writes it: the name the report shows (the market's
+  // short name, not its full one)
+  ASSERT_NE(stock->m_StrMerchDispName, stock->m_StrMerchName);
+  const CString stockText =
+      CString(u"600000(") + CUtilTool::GetInistance().GetMerchNameUseLanguage(*stock, EGMMDispFirst) + u")";
   CDlgProfitLoss::SetEntryRunner([&](CModleTransaction& r, bool bNew) {
     EXPECT_TRUE(bNew);
     r.ProductCode = stockText;
@@ -119,6 +123,9 @@ TEST_F(ProfitLossFrame, TheBookOpensTakesATradeAndIsWrittenBack) {
   stock->m_pRealtimePrice->m_fPriceNew += 0.02f;
   RunBook(11011, [&](CDlgProfitLoss& book) {
     ASSERT_EQ(book.Transactions().GetRowCount(), 2);
+    // the merch keeps its name across the restart
+    EXPECT_EQ(book.Transactions().GetItemText(1, 0), stockText);
+    EXPECT_EQ(book.Holdings().GetItemText(1, 0), stockText);
     EXPECT_EQ(book.Holdings().GetItemText(1, 1), CString(u"+500"));
     EXPECT_FALSE(book.IsModified());
     // the row and the status totals are of one price (the status had the

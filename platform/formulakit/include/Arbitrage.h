@@ -171,6 +171,9 @@ class CArbitrageManage {
   void DetachAlarmCenter(const CAlarmCenterNew* pAlarmCenter) {
     if (m_pAlarmCenter == pAlarmCenter) m_pAlarmCenter = nullptr;
   }
+  // The data centre goes: the manager forgets it and the models, whose legs
+  // are its merchs (they stay in the file; the next Initialize reads them).
+  void DetachCenter(const CAbsCenterManager* pCenter);
 
   // Binds the data centre (merchs of the files, the user of the private file)
   // and the alarm centre (arbitrage alarms follow deleted and changed models),

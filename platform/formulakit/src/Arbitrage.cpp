@@ -550,6 +550,13 @@ void CArbitrageManage::Initialize(CAbsCenterManager* pCenter, CAlarmCenterNew* p
   LoadArbitrageFile(CPathFactory::GetArbitragePublicPath());
 }
 
+void CArbitrageManage::DetachCenter(const CAbsCenterManager* pCenter) {
+  if (!pCenter || m_pCenter != pCenter) return;
+  m_pCenter = nullptr;
+  m_aArbitrages.clear();
+  m_StrSavePath.Empty();
+}
+
 bool CArbitrageManage::LoadArbitrageFile(const CString& StrPath) {
   TiXmlDocument doc;
   CString error;
