@@ -385,12 +385,15 @@ class TourTest : public ::testing::Test {
     if (listed) {
       m_display->Click(close.box.CentreX(), close.box.CentreY());
     } else {
+      // the key goes to the view with the focus: a click on it first
       if (!Tree().popups.empty()) m_display->Key("Escape");
       WaitUntil([&] { return Tree().popups.empty(); }, 2);
+      m_display->Click(b.CentreX(), b.CentreY());
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
       m_display->Key("Delete");
     }
     Park();
-    if (!WaitUntil([&] { return Tree().FrontViews(type).empty(); }, 5)) m_display->Key("Delete");
+    WaitUntil([&] { return Tree().FrontViews(type).empty(); }, 5);
     return listed;
   }
 
