@@ -44,7 +44,7 @@ inline constexpr T_ViewRoad kViewRoads[] = {
   {33356, u"IoViewNews", u"新闻资讯", ERKCaption, u"行情>新闻资讯", 2107, nullptr, nullptr},
   {33357, u"IoViewDetail", u"财富追踪", ERKInsert, u"插入内容>财富追踪", 33357, u"K线分析", nullptr},
   {33358, u"IoViewReport", u"报价列表", ERKCaption, u"行情>报价列表", 2101, nullptr, nullptr},
-  {33368, u"IoViewStarry", u"星空图", ERKInsert, u"插入内容>星空图", 33368, u"K线分析", nullptr},
+  {33368, u"IoViewStarry", u"星空图", ERKInsert, u"插入内容>星空图", 33368, u"报价列表", nullptr},
   {33407, u"IoViewCapitalFlow", u"资金流向", ERKInsert, u"插入内容>其他>资金流向", 33407, u"K线分析", nullptr},
   {33367, u"IoViewBlockReport", u"板块列表", ERKInsert, u"插入内容>板块列表", 33367, u"K线分析", nullptr},
   {33370, u"IoViewMainTimeSale", u"主力监控", ERKInsert, u"插入内容>主力监控", 33370, u"K线分析", nullptr},

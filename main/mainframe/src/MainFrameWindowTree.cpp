@@ -7,6 +7,10 @@
 //   caption <id> <l t r b> <text>          a caption button
 //   top <hwnd> <class> <l t r b> <text>    a shown top-level window of the program
 //   item <hwnd> <id> <l t r b> <text>      a button of a shown caption pull-down
+//   popup <hwnd> <pos> <id> <sub> <l t r b> <text>
+//                                          an item of a shown pop-up menu (sub: 1
+//                                          when it opens a pop-up of its own; id 0
+//                                          for a separator or a pop-up)
 //   view <id> <class> <active> <front> <l t r b>
 //                                          a shown view (front: in the frame's
 //                                          active child frame, or in another window)
@@ -22,6 +26,7 @@
 #include "IoViewTypes.h"
 #include "MPIChildFrame.h"
 #include "MainFrm.h"
+#include "NewMenu.h"
 
 namespace {
 
@@ -46,6 +51,34 @@ std::string Box(const CRect& r) {
   std::ostringstream o;
   o << r.left << ' ' << r.top << ' ' << r.right << ' ' << r.bottom;
   return o.str();
+}
+
+// The items of a shown pop-up menu window, with their screen rectangles.
+void DescribePopupMenu(std::ostringstream& o, HWND h) {
+  HMENU menu = reinterpret_cast<HMENU>(::SendMessageW(h, MN_GETHMENU, 0, 0));
+  if (!menu) return;
+  const int n = ::GetMenuItemCount(menu);
+  for (int pos = 0; pos < n; ++pos) {
+    CRect r;
+    if (!::GetMenuItemRect(nullptr, menu, static_cast<UINT>(pos), &r)) continue;
+    char16_t buffer[256] = {};
+    ::GetMenuStringW(menu, static_cast<UINT>(pos), reinterpret_cast<LPWSTR>(buffer), 255, MF_BYPOSITION);
+    CString text(buffer);
+    // an owner-drawn item keeps its text in its menu's record
+    if (text.IsEmpty())
+      if (auto* drawn = DYNAMIC_DOWNCAST(CNewMenu, CMenu::FromHandlePermanent(menu))) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_DATA;
+        if (::GetMenuItemInfoW(menu, static_cast<UINT>(pos), TRUE, &info))
+          if (CNewMenuItemData* record = drawn->CheckMenuItemData(info.dwItemData)) text = record->m_strText;
+      }
+    if (const int tab = text.Find(u'\t'); tab >= 0) text = text.Left(tab);
+    const bool sub = ::GetSubMenu(menu, pos) != nullptr;
+    const UINT id = sub ? 0 : ::GetMenuItemID(menu, pos);
+    o << "popup " << reinterpret_cast<uintptr_t>(h) << ' ' << pos << ' ' << (id == static_cast<UINT>(-1) ? 0 : id)
+      << ' ' << (sub ? 1 : 0) << ' ' << Box(r) << ' ' << Text(text) << '\n';
+  }
 }
 
 BOOL CALLBACK AddTop(HWND h, LPARAM p) {
@@ -108,6 +141,7 @@ std::string CMainFrame::DescribeWindowTree() {
         o << "item " << reinterpret_cast<uintptr_t>(h) << ' ' << b.GetControlId() << ' ' << Box(br) << ' '
           << Text(b.GetCaption()) << '\n';
       }
+    if (ClassOf(h) == "#32768") DescribePopupMenu(o, h);
   }
   // the views of the frame and of the program's other windows
   CIoViewBase* active = GetActiveIoView();

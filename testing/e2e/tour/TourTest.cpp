@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -149,6 +150,23 @@ std::string TableRoad(int type) {
   return "";
 }
 
+// The roads table's row of a view type (null: none).
+const T_ViewRoad* TableRow(int type) {
+  for (const T_ViewRoad& road : kViewRoads)
+    if (road.m_iViewType == type) return &road;
+  return nullptr;
+}
+
+// The rows QTERM_TOUR_ROWS names ("," between names), all without it.
+std::set<std::string> ChosenRows() {
+  std::set<std::string> names;
+  const char* chosen = std::getenv("QTERM_TOUR_ROWS");
+  std::istringstream in(chosen ? chosen : "");
+  for (std::string name; std::getline(in, name, ',');)
+    if (!name.empty()) names.insert(name);
+  return names;
+}
+
 std::string Steps(const std::string& keys) {
   std::string out = keys;
   std::replace(out.begin(), out.end(), ';', ' ');
@@ -184,7 +202,7 @@ class TourTest : public ::testing::Test {
   // each window closed with its close box, or Escape or Alt+F4 once focused.
   static bool Bare(const WindowTree& t) {
     for (const auto& top : t.tops)
-      if (top.cls == "CDlgPullDown") return false;
+      if (top.cls == "CDlgPullDown" || top.cls == "#32768") return false;
     return t.Dialogs().empty();
   }
   bool Clear() {
@@ -280,6 +298,103 @@ class TourTest : public ::testing::Test {
     }
     Park();
     return true;
+  }
+
+  // A right click on the front page's largest view, then the context menu's
+  // items by their texts (the pop-ups open under the pointer), the last by
+  // its command; false (with the step) when an item does not show.
+  bool TakeContext(const std::vector<std::string>& path, int command, std::string* failed) {
+    // the page's views, largest first: the first whose menu has the first item
+    std::vector<WindowTree::T_View> targets;
+    for (const auto& v : Tree().views)
+      if (v.front && v.box.Width() > 20 && v.box.Height() > 20) targets.push_back(v);
+    std::stable_sort(targets.begin(), targets.end(), [](const auto& a, const auto& b) {
+      return long(a.box.Width()) * a.box.Height() > long(b.box.Width()) * b.box.Height();
+    });
+    auto item = [&](size_t k, WindowTree::T_Popup* out) {
+      const WindowTree now = Tree();
+      const WindowTree::T_Popup* p = k < path.size() ? now.Popup(0, path[k]) : now.Popup(command);
+      if (p) *out = *p;
+      return p != nullptr;
+    };
+    WindowTree::T_Popup shown{};
+    const WindowTree::T_View* target = nullptr;
+    std::string tried;
+    for (const auto& v : targets) {
+      const std::string at = std::to_string(v.box.CentreX()) + " " + std::to_string(v.box.CentreY());
+      m_display->Run("xdotool mousemove --sync " + at + " click 3");
+      // a loaded machine can lose the first click
+      if (!WaitUntil([&] { return !Tree().popups.empty(); }, 4)) m_display->Run("xdotool mousemove --sync " + at + " click 3");
+      if (WaitUntil([&] { return !Tree().popups.empty(); }, 4) && WaitUntil([&] { return item(0, &shown); }, 2)) {
+        target = &v;
+        break;
+      }
+      tried += " " + v.cls;
+      if (!Tree().popups.empty()) {
+        m_display->Key("Escape");
+        WaitUntil([&] { return Tree().popups.empty(); }, 3);
+      }
+    }
+    if (!target) {
+      *failed = "right click on the page's views, no item " + (path.empty() ? std::to_string(command) : path[0]) +
+                " in the menus of:" + (tried.empty() ? std::string(" (no view)") : tried);
+      return false;
+    }
+    for (size_t k = 0; k <= path.size(); ++k) {
+      if (k > 0 && !WaitUntil([&] { return item(k, &shown); }, 5)) {
+        *failed = "right click on " + target->cls + ": no item " + (k < path.size() ? path[k] : std::to_string(command));
+        return false;
+      }
+      const T_Box box = shown.box;
+      WaitUntil([&] { return e2e::DrawnPixels(Screen(), box.left, box.top, box.right, box.bottom) > 20; }, 5);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      const std::string centre = std::to_string(box.CentreX()) + " " + std::to_string(box.CentreY());
+      if (k < path.size()) {
+        // a pop-up opens under the pointer, else on the click
+        m_display->Run("xdotool mousemove --sync " + centre);
+        if (!WaitUntil([&] { return item(k + 1, &shown); }, 3)) m_display->Click(box.CentreX(), box.CentreY());
+      } else {
+        for (int click = 0; click < 3; ++click) {
+          m_display->Click(box.CentreX(), box.CentreY());
+          if (WaitUntil([&] { return Tree().Popup(command) == nullptr; }, 3)) break;
+        }
+      }
+    }
+    Park();
+    return true;
+  }
+
+  // The content a row inserted closed again, so that the page is the same
+  // for the next row: through its own menu (关闭内容), else with the Delete
+  // key on it; false when its menu has no 关闭内容.
+  bool LeaveInserted(int type) {
+    const auto views = Tree().FrontViews(type);
+    if (views.empty()) return true;
+    const T_Box b = views.front()->box;
+    m_display->Run("xdotool mousemove --sync " + std::to_string(b.CentreX()) + " " + std::to_string(b.CentreY()) +
+                   " click 3");
+    WindowTree::T_Popup close{};
+    const bool listed = WaitUntil(
+        [&] {
+          const WindowTree t = Tree();
+          const WindowTree::T_Popup* p = t.Popup(34013);
+          if (p) close = *p;
+          return p != nullptr;
+        },
+        5);
+    if (listed) {
+      m_display->Click(close.box.CentreX(), close.box.CentreY());
+    } else {
+      // the key goes to the view with the focus: a click on it first
+      if (!Tree().popups.empty()) m_display->Key("Escape");
+      WaitUntil([&] { return Tree().popups.empty(); }, 2);
+      m_display->Click(b.CentreX(), b.CentreY());
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      m_display->Key("Delete");
+    }
+    Park();
+    WaitUntil([&] { return Tree().FrontViews(type).empty(); }, 5);
+    return listed;
   }
 
   void TakeKeys(const std::string& keys) {
@@ -381,11 +496,17 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
     }
   }
 
+  // QTERM_TOUR_ROWS names the rows to take (for a look at a few), all without it
+  const std::set<std::string> chosen = ChosenRows();
+  for (const std::string& name : chosen) EXPECT_TRUE(names.count(name)) << "QTERM_TOUR_ROWS names no row: " << name;
+
   std::ofstream lines(m_pictures / "tour.txt");
-  int reached = 0, withData = 0;
+  int reached = 0, withData = 0, rowsTaken = 0;
   const auto began = std::chrono::steady_clock::now();
   for (int r = 0; r < rowCount && !run.Exited(); ++r) {
     const T_TourRow& row = rows[r];
+    if (!chosen.empty() && !chosen.count(row.name)) continue;
+    ++rowsTaken;
     const bool isKnown = knownReason.count(row.name) != 0;
     // a row known to fail gets a short look; the others the loaded machine's time
     const int patience = isKnown ? 6 : 40;
@@ -394,7 +515,7 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
     const WindowTree before = Tree();
     std::set<unsigned long> dialogsBefore;
     for (const auto* d : before.Dialogs()) dialogsBefore.insert(d->hwnd);
-    bool taken = true;
+    bool taken = true, inserted = false;
     if (row.command) {
       taken = TakeMenu(row.command, &road, &failed);
       if (taken && *row.keys) {
@@ -404,6 +525,29 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
     } else if (*row.keys) {
       road = Steps(row.keys);
       TakeKeys(row.keys);
+    } else if (const T_ViewRoad* table = row.shows == E_TourShows::View ? TableRow(row.view) : nullptr;
+               table && (table->m_eKind == ERKInsert || table->m_eKind == ERKContext) && table->m_pszRoad) {
+      // the roads table's: its page through the 行情 menu, then a right click on its view
+      taken = true;
+      if (table->m_pszFrom) {
+        const std::string page = Utf8(table->m_pszFrom);
+        int command = 0;
+        for (const auto& m : Tree().menus)
+          if (m.group == 1 && m.text == page) command = m.id;
+        if (!command) {
+          failed = "page " + page + " not in the 行情 menu";
+          taken = false;
+        } else {
+          taken = TakeMenu(command, &road, &failed);
+          road += " then ";
+        }
+      }
+      std::vector<std::string> path;
+      std::istringstream parts(Utf8(table->m_pszRoad));
+      for (std::string part; std::getline(parts, part, '>');) path.push_back(part);
+      if (!path.empty()) path.pop_back();  // the last by its command
+      road += "right click > " + Utf8(table->m_pszRoad);
+      if (taken) taken = inserted = TakeContext(path, static_cast<int>(table->m_uCommand), &failed);
     } else {
       road = "(none)";
       failed = "no road";
@@ -489,6 +633,14 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
     }
     if (!failed.empty() && isThere && failed.rfind("a message box", 0) == 0) isThere = false;
     const bool ok = isThere && (data || row.shows == E_TourShows::Effect);
+    // the page as it was for the next row
+    std::string left;
+    if (inserted && isThere && !LeaveInserted(row.view)) left = " | its menu has no 关闭内容 to leave it (Delete taken)";
+    // what the terminal said it showed, beside the picture of a failed row
+    if (!ok) {
+      std::error_code ec;
+      fs::copy_file(m_tree, m_pictures / (std::to_string(r + 1) + "-tree.txt"), fs::copy_options::overwrite_existing, ec);
+    }
     reached += isThere;
     withData += data;
     std::ostringstream line;
@@ -498,6 +650,7 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
       line << " (ink " << int(ink.share * 1000) / 10.0 << "%, " << ink.colours << " colours)";
     if (row.shows == E_TourShows::Window && !shown.empty() && isThere) line << " | window: " << shown;
     if (!failed.empty()) line << " | " << failed;
+    line << left;
     if (!clear) line << " | the previous row's window did not close";
     line << " | picture: " << file;
     if (isKnown) line << " | known: " << knownReason[row.name];
@@ -511,9 +664,9 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
   EXPECT_FALSE(run.Exited()) << "the terminal ended during the tour\n" << run.Trace();
   const long seconds =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began).count();
-  lines << rowCount << " rows, " << reached << " reached, " << withData << " with data, " << knownReason.size()
+  lines << rowsTaken << " rows, " << reached << " reached, " << withData << " with data, " << knownReason.size()
         << " known to fail; " << seconds << " s\n";
-  std::printf("tour: %d rows, %d reached, %d with data; %ld s\n", rowCount, reached, withData, seconds);
+  std::printf("tour: %d rows, %d reached, %d with data; %ld s\n", rowsTaken, reached, withData, seconds);
 }
 
 }  // namespace

@@ -55,6 +55,13 @@ bool WindowTree::Read(const std::filesystem::path& file) {
       in >> i.hwnd >> i.id >> i.box;
       i.text = Rest(in);
       items.push_back(i);
+    } else if (kind == "popup") {
+      T_Popup p;
+      int sub = 0;
+      in >> p.hwnd >> p.pos >> p.id >> sub >> p.box;
+      p.sub = sub != 0;
+      p.text = Rest(in);
+      popups.push_back(p);
     } else if (kind == "view") {
       T_View v;
       int active = 0, front = 0;
@@ -88,10 +95,16 @@ const WindowTree::T_Item* WindowTree::Item(int command) const {
   return nullptr;
 }
 
+const WindowTree::T_Popup* WindowTree::Popup(int id, const std::string& text) const {
+  for (const T_Popup& p : popups)
+    if (id ? p.id == id : p.text == text) return &p;
+  return nullptr;
+}
+
 std::vector<const WindowTree::T_Top*> WindowTree::Dialogs() const {
   std::vector<const T_Top*> out;
   for (const T_Top& t : tops)
-    if (t.cls != "CMainFrame" && t.cls != "CDlgPullDown" && t.box.Width() > 40 && t.box.Height() > 30)
+    if (t.cls != "CMainFrame" && t.cls != "CDlgPullDown" && t.cls != "#32768" && t.box.Width() > 40 && t.box.Height() > 30)
       out.push_back(&t);
   return out;
 }

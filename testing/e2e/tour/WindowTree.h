@@ -1,7 +1,8 @@
 // What the terminal writes of its windows with QTERM_WINDOW_TREE set: the
 // view types of its registry, the caption menus' items, the caption buttons,
-// its shown top-level windows with the buttons of a shown pull-down, and the
-// shown views of the frame (screen rectangles).
+// its shown top-level windows with the buttons of a shown pull-down and the
+// items of a shown pop-up menu, and the shown views of the frame (screen
+// rectangles).
 #pragma once
 
 #include <filesystem>
@@ -44,6 +45,13 @@ struct WindowTree {
     T_Box box;
     std::string text;
   };
+  struct T_Popup {
+    unsigned long hwnd;
+    int pos, id;
+    bool sub;
+    T_Box box;
+    std::string text;
+  };
   struct T_View {
     int id;
     std::string cls;
@@ -55,6 +63,7 @@ struct WindowTree {
   std::vector<T_Caption> captions;
   std::vector<T_Top> tops;
   std::vector<T_Item> items;
+  std::vector<T_Popup> popups;
   std::vector<T_View> views;
   std::vector<std::pair<unsigned long, std::string>> labels;  // texts of a window's children
 
@@ -63,7 +72,9 @@ struct WindowTree {
   const T_Menu* Menu(int command) const;
   const T_Caption* Caption(int id) const;
   const T_Item* Item(int command) const;
-  // Top-level windows other than the main frame and the caption pull-downs.
+  // An item of a shown pop-up menu, by its command (id) or by its text (id 0).
+  const T_Popup* Popup(int id, const std::string& text = "") const;
+  // Top-level windows other than the main frame, the caption pull-downs and pop-up menus.
   std::vector<const T_Top*> Dialogs() const;
   // The shown views of that type in the front child frame.
   std::vector<const T_View*> FrontViews(int type) const;

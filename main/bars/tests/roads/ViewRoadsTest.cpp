@@ -462,3 +462,22 @@ TEST_F(ViewRoads, EachDialogRoadShowsItsDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+// docs/architecture.md lists every road of the table, one line a row, as the table says it.
+TEST(ViewRoadsDocs, TheArchitectureNotesListEveryRoadOfTheTable) {
+  const std::string docs = qtest::ReadFile(qtest::SourceDir() / "docs" / "architecture.md");
+  ASSERT_FALSE(docs.empty());
+  static const char* const kKinds[] = {"caption menu", "tool bar", "key", "typed", "插入内容", "context menu", "none"};
+  auto text = [](const char16_t* psz) { return psz ? U8(CString(psz)) : std::string(); };
+  for (const T_ViewRoad& r : kViewRoads) {
+    const std::string first = r.m_iViewType ? std::to_string(r.m_iViewType) : "`" + text(r.m_pszWindow) + "`";
+    const std::string line = "| " + first + " | " + text(r.m_pszName) + " | " + kKinds[r.m_eKind] + ": " +
+                             (r.m_pszRoad ? text(r.m_pszRoad) : std::string("—")) + " | " + text(r.m_pszFrom) +
+                             " | " + text(r.m_pszNote) + " |";
+    EXPECT_NE(docs.find(line + "\n"), std::string::npos) << "docs/architecture.md lacks the line\n" << line;
+  }
+}
+
+}  // namespace
