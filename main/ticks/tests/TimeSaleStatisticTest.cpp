@@ -139,12 +139,13 @@ TEST_F(TimeSaleStatistic, TheLatestPriceSortsThroughTheBlockReportAndAPeriodButt
   EXPECT_EQ(v->GetBlockReportRequest().m_iCount, 40);
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return m_pServer->RequestCount(154) > reports; }, 30000));
   EXPECT_EQ(m_pServer->RequestCount(1025), ranked) << "no ranking request for the latest price";
-  // the answer's order (the server's first forty of the market, the block's among them), then the
+  // the answer's order (the server's first forty of the block's members by price), then the
   // block's merchs it did not rank in block order
   std::vector<std::string> want, rest;
-  const auto byPrice = m_pServer->Market().Ranked(0, 3, true);
-  for (size_t i = 0; i < 40 && i < byPrice.size(); ++i)
-    if (byPrice[i]->code <= "600039") want.push_back(byPrice[i]->code);
+  for (const auto& block : m_pServer->LogicBlocks())
+    if (block.id == 7601)
+      for (const auto* m : m_pServer->Market().Ranked(block.members, 3, true))
+        if (want.size() < 40) want.push_back(m->code);
   for (CMerch* m : v->GetTab().m_aBlockMerchs)
     if (std::find(want.begin(), want.end(), qtstr::ToUtf8(m->m_StrMerchCode)) == want.end())
       rest.push_back(qtstr::ToUtf8(m->m_StrMerchCode));
