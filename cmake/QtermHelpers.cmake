@@ -244,6 +244,18 @@ function(qterm_tests name)
   if(name IN_LIST QTERM_SHUFFLE_NOT_YET)
     set_tests_properties(${label}.Shuffled PROPERTIES DISABLED TRUE)
   endif()
+  # and once more whole in the order the cases are written, where the cases
+  # also run one per process (on a small machine the whole runs are the
+  # suite, and this one would double it); not for the programs that run
+  # alone, whose cases are each a terminal of their own
+  if(NOT QTERM_WHOLE_PROGRAM_TESTS AND NOT name IN_LIST QTERM_SHUFFLE_NOT_YET AND
+     NOT name IN_LIST QTERM_ORDERED_NOT)
+    add_test(NAME ${label}.Ordered COMMAND ${name})
+    if(A_PROPERTIES)
+      set_tests_properties(${label}.Ordered PROPERTIES ${A_PROPERTIES})
+    endif()
+    set_tests_properties(${label}.Ordered PROPERTIES TIMEOUT 1500 LABELS "${label};ordered" COST ${cost})
+  endif()
 endfunction()
 
 # The test programs whose whole run takes longest, with its seconds on two
@@ -261,6 +273,11 @@ set(QTERM_TEST_SECONDS
 
 # Test programs that do not yet pass whole and shuffled in one process.
 set(QTERM_SHUFFLE_NOT_YET)
+
+# Test programs without a whole run in declaration order: the real-display
+# ones, which run alone (each case starts a terminal under scripts/run, so the
+# order holds nothing between them and the run would add its minutes serially).
+set(QTERM_ORDERED_NOT e2e_tests e2e_tour_tests)
 
 # Whole-program test runs only (no process per case): scripts/test turns it on
 # where the machine has fewer than four cores, to keep a cold run in time.

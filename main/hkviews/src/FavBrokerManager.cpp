@@ -4,7 +4,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AbsCenterManager.h"
 #include "DamagedConfig.h"
@@ -190,16 +193,24 @@ CString CFavBrokerManager::BuildFileText() {
     line.Format(u"  <Broker n=\"%s\"  clr=\"%d\" />\n", XmlEscapeString(name).GetString(), static_cast<int>(clr));
     t += line;
   };
+  // one element per merch, the kept entries the tree or the broker table could
+  // not place yet with the placed ones of their merch: the reader takes
+  // elements per merch, so the file reads back whole
+  std::vector<std::pair<CString, int>> keys;
+  std::map<std::pair<std::u16string, int>, std::vector<std::pair<CString, COLORREF>>> rows;
+  auto row = [&](const CString& code, int market, const CString& name, COLORREF clr) {
+    auto& list = rows[{std::u16string(code.GetString()), market}];
+    if (list.empty()) keys.emplace_back(code, market);
+    list.emplace_back(name, clr);
+  };
   for (const auto& [m, brokers] : m_mapFav) {
     if (!m || brokers.empty()) continue;
-    merch(m->m_StrMerchCode, m->m_iMarketId);
-    for (const auto& [no, fav] : brokers) broker(CurrentName(fav), fav.m_clrBroker);
-    t += u"</Merch>\n";
+    for (const auto& [no, fav] : brokers) row(m->m_StrMerchCode, m->m_iMarketId, CurrentName(fav), fav.m_clrBroker);
   }
-  // kept entries the tree or the broker table could not place yet
-  for (const T_Unplaced& u : m_aUnplaced) {
-    merch(u.m_StrCode, u.m_iMarketId);
-    broker(u.m_StrName, u.m_clr);
+  for (const T_Unplaced& u : m_aUnplaced) row(u.m_StrCode, u.m_iMarketId, u.m_StrName, u.m_clr);
+  for (const auto& [code, market] : keys) {
+    merch(code, market);
+    for (const auto& [name, clr] : rows[{std::u16string(code.GetString()), market}]) broker(name, clr);
     t += u"</Merch>\n";
   }
   t += u"</XMLDATA>\n";

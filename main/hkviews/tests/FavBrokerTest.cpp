@@ -145,6 +145,32 @@ TEST_F(FavBroker, AnUnreadableFileIsKeptAsideBeforeTheFirstChangeWritesANewOne) 
   EXPECT_NE(FavFileText().find("松禾证券"), std::string::npos);
 }
 
+// Favourites the broker table cannot place yet are kept by merch: a store of
+// more of them than the reader takes merchs (10,000) is written as it was read,
+// and read whole again.
+TEST_F(FavBroker, ManyKeptFavouritesAreWrittenByMerchAndReadWholeAgain) {
+  CMerch* a = Merch(u"00001");
+  ASSERT_NE(a, nullptr);
+  std::string text = kHead;
+  for (const char* code : {"00002", "99999"}) {
+    text += std::string("<Merch c=\"") + code + "\" m=\"2002\">\n";
+    for (int i = 0; i < 6000; ++i) text += "  <Broker n=\"远帆" + std::to_string(i) + "\"  clr=\"5\" />\n";
+    text += "</Merch>\n";
+  }
+  WriteFile(text + "</XMLDATA>\n");
+  auto brokers = [](const std::string& t) {
+    size_t n = 0;
+    for (size_t at = t.find("<Broker "); at != std::string::npos; at = t.find("<Broker ", at + 1)) ++n;
+    return n;
+  };
+  Store().AddFavBroker(Fav(a, u"松禾证券"));
+  EXPECT_EQ(brokers(FavFileText()), 12001u);
+  // read again by a new session, and changed: nothing of it is lost
+  Store().ResetForTest();
+  Store().AddFavBroker(Fav(a, u"青岚资本"));
+  EXPECT_EQ(brokers(FavFileText()), 12002u);
+}
+
 TEST_F(FavBroker, AWriteThatFailsIsToldAndTriedAgainAtTheNextUse) {
   CMerch* a = Merch(u"00001");
   ASSERT_NE(a, nullptr);

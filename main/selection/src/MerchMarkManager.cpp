@@ -4,10 +4,12 @@
 #include <cwctype>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "AbsCenterManager.h"
 #include "DamagedConfig.h"
 #include "EtcXmlConfig.h"
+#include "FileSystem.h"
 #include "Language.h"
 #include "Merch.h"
 #include "MerchManager.h"
@@ -220,10 +222,12 @@ bool CMerchMarkManager::SaveFile() {
   TiXmlPrinter printer;
   printer.SetIndent("  ");
   m_Doc.Accept(&printer);
-  CString text;
-  Utf8ToUnicode(printer.CStr(), text);
-  // through a temporary file: a failed write leaves the old file whole, and is said
-  if (SaveUtf8TextFile(Utf8(m_StrPath).c_str(), text)) return true;
+  // the printed bytes as they are (a byte of the read file that is no UTF-8
+  // must not make every later save fail), through a temporary file: a failed
+  // write leaves the old file whole, and is said
+  if (qtsys::WriteFileAtomically(qtsys::NativePath(m_StrPath.GetString()),
+                                 std::string_view(printer.CStr(), printer.Size())))
+    return true;
   LgMessageBox(LgConvertTS(u"标记文件保存失败: ") + m_StrPath, CString(), MB_OK | MB_ICONEXCLAMATION);
   return false;
 }

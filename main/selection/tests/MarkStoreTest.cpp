@@ -127,6 +127,17 @@ TEST_F(MarkStore, ReadingSkipsBadElementsAndKeepsUnknownMerchsByKey) {
   ASSERT_TRUE(Store().Load());
   ASSERT_TRUE(Store().QueryMark(Merch(1), mark)) << Bytes();
   EXPECT_EQ(mark, T_MarkData(2));
+
+  // a byte that is no UTF-8 where the reader lets it pass (a stray edit of the
+  // declaration): the next change is written (its save failed each time)
+  std::ofstream(Path(), std::ios::binary) << "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"y\xeas\" ?>\n"
+                                          << "<XMLDATA data=\"markData\"><mark merchId=\"" << Key(Merch(0))
+                                          << "\" markType=\"5\" /></XMLDATA>";
+  ASSERT_TRUE(Store().Load());
+  ASSERT_TRUE(Store().SetMarkType(Merch(1), 3));
+  ASSERT_TRUE(Store().Load());
+  ASSERT_TRUE(Store().QueryMark(Merch(1), mark)) << Bytes();
+  EXPECT_EQ(mark, T_MarkData(3));
 }
 
 TEST_F(MarkStore, TheTextDialogBoundsItsTextAndTheManagerListsByKind) {
