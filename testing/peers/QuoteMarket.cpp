@@ -1473,6 +1473,14 @@ std::vector<const SimMerch*> QuoteMarket::Ranked(uint16_t market, int sortType, 
       case 0: return q.prevClose > 0 ? (q.last - q.prevClose) / q.prevClose : 0.0;
       case 3: return q.last;
       case 9: return q.volumeTotal;
+      case 14: return q.amount;
+      case 15: return q.prevClose > 0 && q.high > 0 && q.low > 0 ? (q.high - q.low) / q.prevClose : 0.0;
+      case 17: {
+        // the order imbalance of the five best levels
+        double b = 0, a = 0;
+        for (int i = 0; i < 5; ++i) b += q.bid[i].volume, a += q.ask[i].volume;
+        return b + a > 0 ? (b - a) / (b + a) : 0.0;
+      }
       case 132: return SignalState(m->index, 0);
       case 133: return SignalState(m->index, 1);
       default: return 0.0;

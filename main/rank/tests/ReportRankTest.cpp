@@ -5,6 +5,7 @@
 
 #include "CalchubHarness.h"
 #include "Clock.h"
+#include "GoldenImage.h"
 #include "IoViewReportRank.h"
 #include "IoViewTypes.h"
 #include "MainFrameTestSupport.h"
@@ -178,12 +179,21 @@ TEST_F(ReportRank, TheComprehensiveViewMakesNineBoardsOnceAndSwitchesTheirBlock)
 
   v->MoveWindow(0, 0, 900, 600);
   for (const auto& b : v->GetBoards()) b->RequestRankData(true);
-  EXPECT_TRUE(CCalchubHarness::PumpUntil([&] { return v->GetBoards()[8]->GetShown().GetSize() > 0; }, 30000));
+  auto filled = [&] {
+    for (const auto& b : v->GetBoards()) {
+      if (b->GetShown().GetSize() < 5) return false;
+      for (CMerch* m : b->GetShown())
+        if (!m || !m->m_pRealtimePrice) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(CCalchubHarness::PumpUntil(filled, 30000));
   v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   mftest::Pump();
   const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
   std::filesystem::create_directories(out);
   EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "multi_rank.png").u16string().c_str()));
+  EXPECT_TRUE(qtest::MatchesGolden(out / "multi_rank.png", "term_rank/multi-rank", {16, 400}));
 
   // another market class: offered, not the shown one; every board asks again
   CArray<CMerch*, CMerch*> few;
