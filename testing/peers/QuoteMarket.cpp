@@ -1473,11 +1473,6 @@ std::vector<const SimMerch*> QuoteMarket::Ranked(std::vector<const SimMerch*> v,
   std::lock_guard<std::mutex> g(lock_);
   auto key = [&](const SimMerch* m) -> double {
     const SimQuote& q = live_[m->index].quote;
-    auto book = [&](const std::array<SimLevel, 10>& side) {
-      double sum = 0;
-      for (const SimLevel& l : side) sum += l.volume;
-      return sum;
-    };
     switch (sortType) {
       case 0: return q.prevClose > 0 ? (q.last - q.prevClose) / q.prevClose : 0.0;
       case 1: return q.last > 0 ? q.last - q.prevClose : 0.0;
@@ -1492,10 +1487,12 @@ std::vector<const SimMerch*> QuoteMarket::Ranked(std::vector<const SimMerch*> v,
       case 12: return q.high;
       case 13: return q.low;
       case 14: return q.amount;
-      case 15: return q.prevClose > 0 ? (q.high - q.low) / q.prevClose : 0.0;
+      case 15: return q.prevClose > 0 && q.high > 0 && q.low > 0 ? (q.high - q.low) / q.prevClose : 0.0;
       case 17: {
-        const double b = book(q.bid), a = book(q.ask);
-        return a + b > 0 ? (b - a) / (a + b) : 0.0;
+        // the order imbalance of the five best levels
+        double b = 0, a = 0;
+        for (int i = 0; i < 5; ++i) b += q.bid[i].volume, a += q.ask[i].volume;
+        return b + a > 0 ? (b - a) / (b + a) : 0.0;
       }
       case 24: return q.prevSettle;
       case 25: return q.hold;

@@ -60,18 +60,18 @@ const T_Caption kColumn0[CIoViewFinanceData::kDataRows] = {
     {u"每股盈利增长", u"IoViewFinanceData_367_2"},   {u"52周高/低", u"IoViewFinanceData_367_3"},
     {u"52周变动(%)", u"IoViewFinanceData_367_4"},    {u"今年高/低", u"IoViewFinanceData_367_5"},
     {u"发行股本(股)", u"IoViewFinanceData_367_6"},   {u"市价总值", u"IoViewFinanceData_368_0"},
-    {u"Vanto分类比重(%)", u"IoViewFinanceData_368_1"}, {u"指数成份股", u"IoViewFinanceData_368_2"},
+    {u"港联综合比重(%)", u"IoViewFinanceData_368_1"}, {u"指数成份股", u"IoViewFinanceData_368_2"},
     {u"指数比重(%)", u"IoViewFinanceData_368_3"},    {u"每价位指数变动", u"IoViewFinanceData_368_4"},
     {u"市盈率(倍)", u"IoViewFinanceData_368_5"},     {u"周息(厘)", u"IoViewFinanceData_368_6"},
     {u"股价/每股资产", u"IoViewFinanceData_369_0"},  {u"股价/每股现金", u"IoViewFinanceData_369_1"},
     {u"股价/每股负债", u"IoViewFinanceData_369_2"},  {u"52周股价表现(%)", u"IoViewFinanceData_369_3"},
-    {u"相对恒生指数(%)", u"IoViewFinanceData_369_4"}, {u"相对Vanto分类(%)", u"IoViewFinanceData_369_5"},
+    {u"相对港联指数(%)", u"IoViewFinanceData_369_4"}, {u"相对港联综合(%)", u"IoViewFinanceData_369_5"},
     {u"今年平均成交(元)", u"IoViewFinanceData_370_0"}, {u"今年平均成交(股)", u"IoViewFinanceData_370_1"},
 };
 
 // [kind 1, kind 2] per row
 const T_Caption kColumn2[CIoViewFinanceData::kDataRows][2] = {
-    {{u" Vanto分类指数", u"IoViewFinanceData_375_0"}, {u" Vanto分类指数", u"IoViewFinanceData_375_0"}},
+    {{u" 港联综合分类", u"IoViewFinanceData_375_0"}, {u" 港联综合分类", u"IoViewFinanceData_375_0"}},
     {{u" 财政年度", u"IoViewFinanceData_375_1"}, {u" 财政年度", u"IoViewFinanceData_375_1"}},
     {{u" 每股盈利(元)", u"IoViewFinanceData_375_2"}, {u" 每股盈利(元)", u"IoViewFinanceData_375_2"}},
     {{u" 每股派息(元)", u"IoViewFinanceData_375_3"}, {u" 每股派息(元)", u"IoViewFinanceData_375_3"}},

@@ -110,6 +110,12 @@ TEST_F(FinanceData, TheViewCommandOpensItAndItShowsTheServersFinanceFile) {
   EXPECT_EQ(v->GetCaptionKind(), 1);
   EXPECT_EQ(Cell(v, 0, 0), u"最新股价");
   EXPECT_EQ(Cell(v, 2, 4), u" 营业额");
+  // the indexes by the names the market gives them
+  const struct {
+    int row, col;
+    const char16_t* text;
+  } indexCaptions[] = {{8, 0, u"港联综合比重(%)"}, {18, 0, u"相对港联指数(%)"}, {19, 0, u"相对港联综合(%)"}, {0, 2, u" 港联综合分类"}};
+  for (const auto& c : indexCaptions) EXPECT_EQ(Cell(v, c.row, c.col), c.text) << c.row << "," << c.col;
   ASSERT_TRUE(Until([&] { return Cell(v, 2, 5) != u"" && Cell(v, 0, 1) != u"" && Cell(v, 3, 1) != u""; }))
       << _UnicodeToUtf8(Cell(v, 2, 5).GetString());
   const int d = m->m_iSaveDec;

@@ -252,3 +252,26 @@ TEST_F(SingleReportEx, TheFirstBlockCommandAddsTheMerchToTheFirstBlock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SingleReportEx, AtHalfWidthTheRightHandColumnsScrollIn) {
+  CIoViewSingleReportEx* v = Report();
+  ASSERT_NE(v, nullptr);
+  v->MoveWindow(0, 0, 640, 620);
+  mftest::Pump(20);
+  CGridCtrl& g = v->GetPageGrid();
+  CRect client, last;
+  g.GetClientRect(&client);
+  ASSERT_GT(g.GetVirtualWidth(), client.Width());
+  ASSERT_TRUE(v->GetPageHBar().IsWindowVisible()) << "no bar to scroll the right-hand columns in";
+  // the bar's right arrow, clicked as a user does, brings the last column in
+  for (int i = 0; i < 40; ++i) v->GetPageHBar().ScrollRight();
+  mftest::Pump(20);
+  ASSERT_TRUE(g.GetCellRect(5, CIoViewSingleReportEx::kDetailCols - 1, &last));
+  EXPECT_GE(last.left, client.left);
+  EXPECT_LE(last.right, client.right);
+  SavePicture(v, "hkviews_single_report_ex_half.png");
+}
+
+}  // namespace

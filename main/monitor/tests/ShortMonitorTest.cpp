@@ -5,6 +5,7 @@
 
 #include "BlockManager.h"
 #include "CalchubHarness.h"
+#include "GoldenImage.h"
 #include "IoViewDuanXianJianKong.h"
 #include "Merch.h"
 #include "MonitorFrameTest.h"
@@ -141,7 +142,9 @@ TEST_F(ShortMonitor, TheServersEventsOfTheDefaultBlockFillTheGrid) {
   ASSERT_NE(v, nullptr);
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !v->GetEvents().empty(); }, 30000)) << "no events came";
   EXPECT_GT(m_pQuotes->RequestCount(1040), 0);
-  EXPECT_LE(v->GetEvents().size(), 9u) << "three events a merch";
+  // three events a merch, and no more
+  EXPECT_TRUE(CCalchubHarness::PumpUntil([&] { return v->GetEvents().size() >= 9u; }, 30000));
+  EXPECT_EQ(v->GetEvents().size(), 9u);
   int32_t last = 0;
   for (const auto& e : v->GetEvents()) {
     EXPECT_GE(e.m_Event.time, last) << "oldest first";
@@ -154,6 +157,7 @@ TEST_F(ShortMonitor, TheServersEventsOfTheDefaultBlockFillTheGrid) {
   const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
   std::filesystem::create_directories(out);
   EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "short_monitor_server.png").u16string().c_str()));
+  EXPECT_TRUE(qtest::MatchesGolden(out / "short_monitor_server.png", "term_monitor/short-monitor-events", {16, 200}));
 }
 
 TEST_F(ShortMonitor, AShrunkenBlockSendsOneCancelThatWaitsUntilTheViewMayRequest) {

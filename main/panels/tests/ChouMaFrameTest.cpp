@@ -165,6 +165,13 @@ TEST_F(ChipFrame, TheChipViewFollowsTheKLineCursorOverTheLastSixHundredBars) {
   EXPECT_EQ(chip->GetResult().size(), 7u);
   ASSERT_TRUE(QtSaveWindowImage(chip->m_hWnd, Shot("chouma_near").u16string().c_str()));
 
+  // a right click offers the view's menu (the road out of a page holding only the chips)
+  const std::vector<UINT> ids = mftest::MenuIdsShown(m_pFrame, [&] {
+    MSG msg{chip->m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(40, 60)};
+    chip->PreTranslateMessage(&msg);
+  });
+  EXPECT_FALSE(ids.empty()) << "no menu on a right click";
+
   // the element names the view and its merch, never the display mode
   const CString xml = chip->ToXml();
   EXPECT_NE(xml.Find(u"IoViewType=\"IoViewChouMa\""), -1);

@@ -5,6 +5,7 @@
 
 #include "CalchubHarness.h"
 #include "Clock.h"
+#include "GoldenImage.h"
 #include "IoViewReportRank.h"
 #include "IoViewTypes.h"
 #include "MainFrameTestSupport.h"
@@ -178,12 +179,21 @@ TEST_F(ReportRank, TheComprehensiveViewMakesNineBoardsOnceAndSwitchesTheirBlock)
 
   v->MoveWindow(0, 0, 900, 600);
   for (const auto& b : v->GetBoards()) b->RequestRankData(true);
-  EXPECT_TRUE(CCalchubHarness::PumpUntil([&] { return v->GetBoards()[8]->GetShown().GetSize() > 0; }, 30000));
+  auto filled = [&] {
+    for (const auto& b : v->GetBoards()) {
+      if (b->GetShown().GetSize() < 5) return false;
+      for (CMerch* m : b->GetShown())
+        if (!m || !m->m_pRealtimePrice) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(CCalchubHarness::PumpUntil(filled, 30000));
   v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   mftest::Pump();
   const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
   std::filesystem::create_directories(out);
   EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "multi_rank.png").u16string().c_str()));
+  EXPECT_TRUE(qtest::MatchesGolden(out / "multi_rank.png", "term_rank/multi-rank", {16, 400}));
 
   // another market class: offered, not the shown one; every board asks again
   CArray<CMerch*, CMerch*> few;
@@ -887,7 +897,7 @@ TEST_F(Sort20, TheRefreshTimerAsksForTheBoardWhileItsMarketTradesAndItsGateClose
 
 // Off for now: under load the rows' first quotes sometimes never come (the board's quote request may be
 // dropped while the page is not ready, the lead to the out-of-order first fill a user saw); it passes alone.
-TEST_F(Sort20, DISABLED_TheFirstFillShowsTheRisersInTheBoardsOrder) {
+TEST_F(Sort20, TheFirstFillShowsTheRisersInTheBoardsOrder) {
   // the main board's quotes held from a while ago, as another view left them
   CAbsCenterManager& center = m_pHarness->Center();
   CMarket* hk = nullptr;
@@ -905,7 +915,15 @@ TEST_F(Sort20, DISABLED_TheFirstFillShowsTheRisersInTheBoardsOrder) {
       if (!hk->m_MerchsPtr[i]->m_pRealtimePrice) return false;
     return true;
   }, 30000));
-  qtclock::Advance(20ull * 60 * 1000);
+  // the market trades on for twenty minutes; the quotes held stay as they were (moving the
+  // clock that far instead would make the connection look silent and start it again)
+  m_pServer->Market().RunTo(m_pServer->Market().Now() + 20 * 60);
+  int moved = 0;
+  for (INT_PTR i = 0; i < hk->m_MerchsPtr.GetSize(); ++i) {
+    const peers::SimMerch* s = m_pServer->Market().Find(2002, qtstr::ToUtf8(hk->m_MerchsPtr[i]->m_StrMerchCode));
+    moved += s && m_pServer->Market().Quote(s->index).last != hk->m_MerchsPtr[i]->m_pRealtimePrice->m_fPriceNew;
+  }
+  ASSERT_GT(moved, 10) << "the held quotes are not behind the market";
   CMPIChildFrame* page = OpenPage(1);
   ASSERT_NE(page, nullptr);
   m_pFrame->SendMessage(WM_COMMAND, 33363, 0);
@@ -924,7 +942,15 @@ TEST_F(Sort20, DISABLED_TheFirstFillShowsTheRisersInTheBoardsOrder) {
       if (!r || !r->m_pRealtimePrice) return false;
     return true;
   }, 30000));
-  CCalchubHarness::PumpUntil([&] { return m_pServer->RequestCount(207) > asked; }, 3000);
+  // the rows' quotes are asked again on opening: they come to the market's own figures
+  const peers::QuoteMarket& market = m_pServer->Market();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+    for (CMerch* r : v->GetRowMerchs()) {
+      const peers::SimMerch* s = market.Find(2002, qtstr::ToUtf8(r->m_StrMerchCode));
+      if (!s || r->m_pRealtimePrice->m_fPriceNew != market.Quote(s->index).last) return false;
+    }
+    return true;
+  }, 30000)) << "the held quotes stayed; asked " << m_pServer->RequestCount(207) - asked << " times";
   for (int i = 0; i < 20; ++i) mftest::Pump();
   auto change = [](CMerch* r) {
     const CRealtimePrice& q = *r->m_pRealtimePrice;
