@@ -245,6 +245,13 @@ TEST_F(TrendTest, AltThreeAsksFourDayBarsAndShowsThreeDaysCtrlUpStopsAtTen) {
       most = std::max({most, std::abs(s[i].m_fPriceHigh - base) / base, std::abs(s[i].m_fPriceLow - base) / base});
   EXPECT_LT(hi, std::max(most * 1.5f, 0.15f)) << "base " << base << " widest " << most;
   EXPECT_GT(lo, -std::max(most * 1.5f, 0.15f));
+  v->RedrawAll();
+  v->UpdateWindow();
+  Pump();
+  const auto shot = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures" /
+                    ("trend_three_days_" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, shot.u16string().c_str()));
+  EXPECT_TRUE(qtest::MatchesGolden(shot, "term_charts/trend-three-days", {16, 2000}));
   // a day without a trade (the middle one) stands flat at the close before it
   {
     T_MerchNodeUserData* p = v->GetMainNode();
@@ -536,6 +543,7 @@ TEST_F(TrendTest, TheIndexTrendsAxesFollowTheIndex) {
   const auto shot = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures" /
                     ("trend_index_" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, shot.u16string().c_str()));
+  EXPECT_TRUE(qtest::MatchesGolden(shot, "term_charts/trend-index", {16, 2000}));
   CChartCurve* price = v->m_pRegionMain->GetDependentCurve();
   ASSERT_NE(price, nullptr);
   float lo = 0.f, hi = 0.f, a = 0.f, b = 0.f;
