@@ -226,6 +226,7 @@ class CIoViewChart : public CIoViewBase,
   void SetStyleIndex(int iIndex) override;
   bool IsChartView() override { return true; }
   bool IsCrossCursorShown() override;
+  void GetTitleTexts(CStringArray& aTexts) override;
 
   // ---- IIoViewBase ----
   int GetIoViewKind() override { return m_eChartKind; }

@@ -327,6 +327,18 @@ bool CIoViewChart::FilterKeyMessage(MSG*) { return !(IsRegionsInited() && m_Merc
 
 bool CIoViewChart::IsCrossCursorShown() { return m_pRegionMain && m_pRegionMain->IsActiveCross(); }
 
+void CIoViewChart::GetTitleTexts(CStringArray& aTexts) {
+  aTexts.RemoveAll();
+  auto add = [&](CChartRegion* r) {
+    if (!r) return;
+    CString line;
+    for (const CString& t : r->GetTitleTexts()) line += (line.IsEmpty() ? CString() : CString(u" ")) + t;
+    aTexts.Add(line);
+  };
+  add(m_pRegionMain);
+  for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i) add(m_SubRegions[i].m_pSubRegionMain);
+}
+
 void CIoViewChart::RedrawAll() {
   SetDrawFlagAll(kDrawAll);
   if (m_hWnd) Invalidate();

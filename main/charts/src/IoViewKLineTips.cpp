@@ -237,6 +237,17 @@ void DrawPriceLabel(CDC* pDC, int iLeft, int iRight, int y, int iHeight, const C
   pDC->SelectStockObject(NULL_BRUSH);
   pDC->Rectangle(box);
 }
+// The quote on the chart's scale: under an adjustment the newest bar's close
+// (a combined bar closes with its newest base bar) was moved by its factor,
+// and the quote goes with it.
+float QuoteOnChart(const T_MerchNodeUserData* p, float fPrice) {
+  const INT_PTR raw = p->m_aKLinesFull.GetSize(), shown = p->m_aKLinesCompare.GetSize();
+  if (GetWeightMode() == 2 || raw == 0 || shown == 0) return fPrice;
+  const CKLine& a = p->m_aKLinesFull[raw - 1];
+  const CKLine& b = p->m_aKLinesCompare[shown - 1];
+  if (!(a.m_fPriceClose > 0.f) || !(b.m_fPriceClose > 0.f)) return fPrice;
+  return fPrice * (b.m_fPriceClose / a.m_fPriceClose);
+}
 }  // namespace
 
 void CIoViewKLine::DrawLatestPriceLine(CDC* pDC) {
@@ -246,11 +257,12 @@ void CIoViewKLine::DrawLatestPriceLine(CDC* pDC) {
   if (!pDC || !dep || !dep->GetNodes() || dep->GetNodes()->GetNodes().GetSize() == 0 || !merch ||
       !merch->m_pRealtimePrice || !(merch->m_pRealtimePrice->m_fPriceNew > 0.f))
     return;
-  const float price = merch->m_pRealtimePrice->m_fPriceNew;
+  const float quote = merch->m_pRealtimePrice->m_fPriceNew;
   const float refer = GetMerchReportType(merch) == 0 ? merch->m_pRealtimePrice->m_fPricePrevSettle
                                                     : merch->m_pRealtimePrice->m_fPricePrevClose;
   const COLORREF colour =
-      GetIoViewColor(refer == price ? ESCKeep : refer > price ? ESCFall : ESCRise);
+      GetIoViewColor(refer == quote ? ESCKeep : refer > quote ? ESCFall : ESCRise);
+  const float price = QuoteOnChart(p, quote);
   int ry = 0, rx = 0;
   const int last = static_cast<int>(dep->GetNodes()->GetNodes().GetSize()) - 1;
   if (!dep->PriceYToRegionY(price, ry, true) || !m_pRegionMain->NodePosToRegionX(last, rx)) return;
@@ -284,14 +296,15 @@ void CIoViewKLine::DrawLatestPriceAxisLabel(CChartRegion* pAxis, CDC* pDC) {
   if (!m_bLatestLabelMoved || !pAxis || !pDC || !dep || !dep->GetNodes() ||
       dep->GetNodes()->GetNodes().GetSize() == 0 || !merch || !merch->m_pRealtimePrice)
     return;
-  const float price = merch->m_pRealtimePrice->m_fPriceNew;
+  const float quote = merch->m_pRealtimePrice->m_fPriceNew;
   const float refer = GetMerchReportType(merch) == 0 ? merch->m_pRealtimePrice->m_fPricePrevSettle
                                                     : merch->m_pRealtimePrice->m_fPricePrevClose;
-  if (!(price > 0.f) || !(refer > 0.f)) return;
+  if (!(quote > 0.f) || !(refer > 0.f)) return;
+  const float price = QuoteOnChart(p, quote);
   int ry = 0;
   if (!dep->PriceYToRegionY(price, ry, true)) return;
   const int y = m_pRegionMain->RegionYToClient(ry);
-  const COLORREF colour = GetIoViewColor(refer == price ? ESCKeep : refer > price ? ESCFall : ESCRise);
+  const COLORREF colour = GetIoViewColor(refer == quote ? ESCKeep : refer > quote ? ESCFall : ESCRise);
   const CString text = FormatValueText(price, false, true);
   CFont* f = GetIoViewFontObject(1);
   CFont* of = f ? pDC->SelectObject(f) : nullptr;

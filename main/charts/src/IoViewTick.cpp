@@ -216,13 +216,9 @@ void CIoViewTick::UpdateMainTitle() {
   if (!m_pRegionMain) return;
   CString StrTitle;
   if (m_pMerchXml) {
-    const CString StrName = CUtilTool::GetInistance().GetMerchNameUseLanguage(*m_pMerchXml);
+    // the price line's own title names the merch: the region's says how many days
     const int n = int(m_aTradingDays.GetSize());
-    if (n > 1)
-      StrTitle.Format(T(n == 10 ? u"IoViewTick_5983_0" : u"IoViewTick_5983_1", u"%s【最近%d日】"), StrName.GetString(),
-                      n);
-    else
-      StrTitle = StrName + u" ";
+    if (n > 1) StrTitle.Format(T(n == 10 ? u"IoViewTick_5983_0" : u"IoViewTick_5983_1", u"%s【最近%d日】"), u"", n);
   } else {
     StrTitle = T(u"IoViewTick_5992_0", u"闪电图");
   }

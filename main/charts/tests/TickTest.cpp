@@ -13,6 +13,8 @@
 #include "MerchTimeSales.h"
 #include "NewMenu.h"
 #include "NodeSequence.h"
+#include "StringHelper.h"
+#include "UtilTool.h"
 #include "TrendTestSupport.h"
 #include "WindowPaint.h"
 
@@ -113,6 +115,15 @@ TEST_F(TickChart, KindTwoIsNeverShownAndThePagesGoBackASessionPerAnswerThenStop)
   for (INT_PTR i = 0; i < bars.GetSize(); ++i) sum += bars[i].m_fPriceClose;
   EXPECT_NEAR(bars[bars.GetSize() - 1].m_fPriceAvg, sum / bars.GetSize(), 1e-3);
   Paint(v);
+  // the merch is named once, by the price line's title
+  {
+    const CString name = CUtilTool::GetInistance().GetMerchNameUseLanguage(*v->m_pMerchXml);
+    CString line;
+    for (const CString& t : v->m_pRegionMain->GetTitleTexts()) line += t + u" ";
+    const int first = line.Find(name);
+    EXPECT_GE(first, 0) << qtstr::ToUtf8(line);
+    EXPECT_EQ(line.Find(name, first + 1), -1) << qtstr::ToUtf8(line);
+  }
   Save("term_charts_tick_one_day.png");
   EXPECT_TRUE(qtest::MatchesGolden(std::filesystem::current_path() / "term_charts_tick_one_day.png",
                                    "term_charts/tick-one-day", {16, 300}));

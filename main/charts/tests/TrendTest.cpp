@@ -245,6 +245,13 @@ TEST_F(TrendTest, AltThreeAsksFourDayBarsAndShowsThreeDaysCtrlUpStopsAtTen) {
       most = std::max({most, std::abs(s[i].m_fPriceHigh - base) / base, std::abs(s[i].m_fPriceLow - base) / base});
   EXPECT_LT(hi, std::max(most * 1.5f, 0.15f)) << "base " << base << " widest " << most;
   EXPECT_GT(lo, -std::max(most * 1.5f, 0.15f));
+  v->RedrawAll();
+  v->UpdateWindow();
+  Pump();
+  const auto shot = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures" /
+                    ("trend_three_days_" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, shot.u16string().c_str()));
+  EXPECT_TRUE(qtest::MatchesGolden(shot, "term_charts/trend-three-days", {16, 2000}));
   // a day without a trade (the middle one) stands flat at the close before it
   {
     T_MerchNodeUserData* p = v->GetMainNode();
@@ -516,3 +523,47 @@ TEST_F(TrendTest, AOneDayTrendLooksLikeItsReference) {
 }
 
 }  // namespace
+
+namespace trendtest {
+
+// The index trend of the exchange layout: the price and percent axes follow
+// the index (volume or lead values once widened them to millions).
+TEST_F(TrendTest, TheIndexTrendsAxesFollowTheIndex) {
+  peers::QuoteServer ex(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange);
+  ASSERT_TRUE(ex.Start());
+  LogInAt(ex, peers::QuoteMarket::kToday + 37800);
+  CIoViewTrend* v = MakeTrend(900, 600);
+  ASSERT_NE(v, nullptr);
+  CMerch* index = Merch(1000, ex.Market().MerchsOf(1000)[0]->code);
+  ASSERT_NE(index, nullptr);
+  ASSERT_TRUE(ShowMerch(v, index, 10));
+  v->RedrawAll();
+  v->UpdateWindow();
+  Pump();
+  const auto shot = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures" /
+                    ("trend_index_" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, shot.u16string().c_str()));
+  CChartCurve* price = v->m_pRegionMain->GetDependentCurve();
+  ASSERT_NE(price, nullptr);
+  // the range of the nodes as they are now (the market trades on)
+  ASSERT_TRUE(v->CalcYRange(false));
+  float lo = 0.f, hi = 0.f, a = 0.f, b = 0.f;
+  ASSERT_TRUE(price->GetYMinMax(lo, hi));
+  ASSERT_TRUE(price->CalcY(a, b));
+  // symmetric about the previous close and holding the index's own moves
+  const float prev = index->m_pRealtimePrice->m_fPricePrevClose;
+  ASSERT_GT(prev, 1000.f);
+  EXPECT_FLOAT_EQ(lo, -hi);
+  EXPECT_LE(lo, a);
+  EXPECT_GE(hi, b);
+  const CArray<CAxisDivide>& d = v->m_pRegionMain->GetAxisYDivides();
+  ASSERT_GE(d.GetSize(), 3);
+  for (INT_PTR i = 0; i < d.GetSize(); ++i) {
+    const float mark = std::stof(qtstr::ToUtf8(d[i].m_DivideText1.m_StrText));
+    EXPECT_NEAR(mark, prev, prev * 0.05f) << qtstr::ToUtf8(d[i].m_DivideText1.m_StrText);
+    EXPECT_LT(std::fabs(std::stof(qtstr::ToUtf8(d[i].m_DivideText2.m_StrText))), 5.f)
+        << qtstr::ToUtf8(d[i].m_DivideText2.m_StrText);
+  }
+}
+
+}  // namespace trendtest

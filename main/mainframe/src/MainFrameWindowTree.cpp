@@ -14,6 +14,8 @@
 //   view <id> <class> <active> <front> <l t r b>
 //                                          a shown view (front: in the frame's
 //                                          active child frame, or in another window)
+//   title <text>                           a title line of the view before it (charts,
+//                                          top region first)
 //   label <hwnd> <text>                    a text of a shown window other than the frame
 #include <filesystem>
 #include <fstream>
@@ -167,6 +169,9 @@ std::string CMainFrame::DescribeWindowTree() {
       const bool inFront = top != m_hWnd || !view->GetParentChildFrame() || view->GetParentChildFrame() == front;
       o << "view " << (row ? row->m_nID : 0) << ' ' << view->GetRuntimeClass()->m_lpszClassName << ' '
         << (view == active ? 1 : 0) << ' ' << (inFront ? 1 : 0) << ' ' << Box(r) << '\n';
+      CStringArray titles;
+      view->GetTitleTexts(titles);
+      for (INT_PTR t = 0; t < titles.GetSize(); ++t) o << "title " << Text(titles[t]) << '\n';
     }
   }
   return o.str();

@@ -119,6 +119,8 @@ class CIoViewBase : public CControlBase, public CIoViewListner, public IIoViewBa
   // Chart views: the K-line, trend and chart kinds, and the cross cursor.
   virtual bool IsChartView() { return false; }
   virtual bool IsCrossCursorShown() { return false; }
+  // The texts a chart's title lines last drew, top region first (none for other views).
+  virtual void GetTitleTexts(CStringArray& aTexts) { aTexts.RemoveAll(); }
   // A view that hears every merch's data whatever it attends (the scatter view).
   virtual bool IsAttendAllMerchData() { return false; }
   // The merch an intraday multi-period view shows, when it differs.

@@ -506,3 +506,85 @@ TEST_F(KLineFrame, TheReopenedKLinePageShowsTheBarsItWasSavedWith) {
 }
 
 }  // namespace klineframe
+
+namespace klineframe {
+
+// Pictures of the shipped K-line page (MA over the bars, VOL and MACD below)
+// on the day, week and 15-minute periods and under 后复权.
+TEST_F(KLineFrame, PicturesOfTheKLinePageOnItsPeriodsAndAdjusted) {
+  ASSERT_NE(m_pFrame->StartUserPages(u"lin.mo"), nullptr);
+  ASSERT_NE(m_pFrame->OpenPage(u"K线分析"), nullptr);
+  mftest::Pump();
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33352, u"600010", 0));
+  CIoViewKLine* k = nullptr;
+  auto bars = [&] {
+    return calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          mftest::Pump(5);
+          if (!k) k = ActiveKLine();
+          T_MerchNodeUserData* p = k ? k->GetMainNode() : nullptr;
+          return p && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() > 20 && !p->aIndexs.IsEmpty();
+        },
+        20000);
+  };
+  ASSERT_TRUE(bars());
+  const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(dir);
+  // the gap between the two newest bars shown once the period's bars came
+  auto gap = [&] {
+    const CArray<CKLine>& a = k->GetMainNode()->m_aKLinesShow;
+    const INT_PTR n = a.GetSize();
+    return n < 2 ? int64_t(0) : a[n - 1].m_TimeCurrent.GetTime() - a[n - 2].m_TimeCurrent.GetTime();
+  };
+  const struct {
+    UINT command;
+    const char* name;
+    int64_t gapLo, gapHi;
+  } shots[] = {{32791, "kline-page-day", 86400, 4 * 86400},
+               {32798, "kline-page-week", 5 * 86400, 15 * 86400},
+               {32793, "kline-page-15min", 900, 900},
+               {34808, "kline-page-backward", 86400, 4 * 86400}};
+  for (const auto& s : shots) {
+    SCOPED_TRACE(s.name);
+    if (s.command == 34808) k->SendMessage(WM_COMMAND, 32791, 0);  // the day bars, adjusted
+    k->SendMessage(WM_COMMAND, s.command, 0);
+    ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          mftest::Pump(5);
+          return bars() && gap() >= s.gapLo && gap() <= s.gapHi;
+        },
+        20000))
+        << gap();
+    mftest::Pump();
+    k->RedrawAll();
+    k->UpdateWindow();
+    mftest::Pump();
+    const auto shot = dir / (std::string(s.name) + "_" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(QtSaveWindowImage(k->m_hWnd, shot.u16string().c_str()));
+    EXPECT_TRUE(qtest::MatchesGolden(shot, std::string("term_charts/") + s.name, {16, 3000}));
+    // the latest-price line goes through the newest bar's close, adjusted or not
+    qtest::RgbaImage img;
+    ASSERT_TRUE(qtest::ReadPng(shot, &img));
+    const CRect c = k->m_pRegionMain->GetRectCurves();
+    int best = -1, most = 0;
+    for (int y = c.top; y < c.bottom && y < img.height; ++y) {
+      int n = 0;
+      for (int x = c.left; x < c.right && x < img.width; ++x) {
+        const uint8_t* px = img.At(x, y);
+        n += px[0] == 0x30 && px[1] == 0x99 && px[2] == 0xFD;  // the line's dashes
+      }
+      if (n > most) most = n, best = y;
+    }
+    const CArray<CKLine>& a = k->GetMainNode()->m_aKLinesCompare;
+    const CKLine& raw = k->GetMainNode()->m_aKLinesFull[k->GetMainNode()->m_aKLinesFull.GetSize() - 1];
+    const float quote = k->m_pMerchXml->m_pRealtimePrice->m_fPriceNew;
+    int want = 0;
+    ASSERT_TRUE(k->m_pRegionMain->GetDependentCurve()->PriceYToRegionY(
+        quote * a[a.GetSize() - 1].m_fPriceClose / raw.m_fPriceClose, want, true));
+    EXPECT_GT(most, c.Width() / 4);
+    EXPECT_NEAR(best, k->m_pRegionMain->RegionYToClient(want), 2) << "quote " << quote;
+  }
+  SetWeightMode(2);
+}
+
+}  // namespace klineframe
