@@ -11,6 +11,7 @@
 #include "Clock.h"
 #include "DlgIndexChooseStock.h"
 #include "FormulaTestSupport.h"
+#include "GoldenImage.h"
 #include "KLine.h"
 #include "Market.h"
 #include "MerchManager.h"
@@ -239,7 +240,13 @@ TEST_F(IndexChooseStock, RunsListEachMerchOnceAndAskNoExRightsOfFutures) {
             m->m_iMarketId, m->m_StrMerchCode, EKTBDay, CIndexChsStkMideCore::kStoreKind, 0, -1, kept));
         EXPECT_GE(kept.GetSize(), 20) << qtstr::ToUtf8(m->m_StrMerchCode);
       }
-    if (mode == 0) SavePicture(d->m_hWnd, "index-choose-stock-results");
+    if (mode == 0) {
+      d->ShowWindow(SW_SHOW);
+      mftest::Pump(20);
+      ASSERT_TRUE(SavePicture(d->m_hWnd, "index-choose-stock-results"));
+      EXPECT_TRUE(qtest::MatchesGolden(m_shots / "index-choose-stock-results.png",
+                                       "term_formula/index-choose-stock-results", {8, 300}));
+    }
     d->SendMessage(WM_CLOSE);
     mftest::Pump(10);
     EXPECT_TRUE(Open().empty());
