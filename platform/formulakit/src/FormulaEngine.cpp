@@ -356,10 +356,11 @@ void KCountT(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, i
   if (fixed && n0f == 0.f) {
     // since the first bar: a running count, whatever empty values there are
     // (the count of empty ones is never read for such a window)
+    int64_t c = static_cast<int64_t>(t);  // counted as an integer: no chain of floating additions
     for (int i = from; i <= to; ++i) {
-      t += True(a[0].at(i)) ? 1 : 0;
-      trues[i] = t;
-      out[i] = Mode == 0 ? static_cast<float>(t) : Mode == 1 ? (t == i + 1 ? 1.f : 0.f) : (t > 0 ? 1.f : 0.f);
+      c += True(a[0].at(i)) ? 1 : 0;
+      trues[i] = static_cast<double>(c);
+      out[i] = Mode == 0 ? static_cast<float>(c) : Mode == 1 ? (c == i + 1 ? 1.f : 0.f) : (c > 0 ? 1.f : 0.f);
     }
     return;
   }
