@@ -4,7 +4,8 @@
 // column beside sorting the same keys alone; and the full repaint of a
 // 40-row by 20-column page beside drawing its texts directly; a jump to a far
 // row beside drawing a page ("ratio" is the
-// grid's cost over the baseline's, measured in the same run).
+// grid's cost over the baseline's, measured in the same run; "ratio_shown"
+// over the direct drawing put on the window, as the grid's own picture is).
 #include "GridCtrl.h"
 
 #include <benchmark/benchmark.h>
@@ -126,6 +127,11 @@ struct Direct {
     }
     dc.SelectObject(was);
   }
+  // The drawn page put on the window, as a double-buffered window shows its picture.
+  void Show(CWnd& wnd) {
+    CClientDC screen(&wnd);
+    screen.BitBlt(0, 0, kCols * kColW, (rows + 1) * kRowH, &dc, 0, 0, SRCCOPY);
+  }
 };
 
 double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
@@ -137,7 +143,7 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
 void BM_VirtualPageScrollOverDirect(benchmark::State& state) {
   Bench b(24);
   Direct d(b.grid, 24);
-  double grid = 0, direct = 0;
+  double grid = 0, direct = 0, shown = 0;
   int64_t rows = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
@@ -145,12 +151,17 @@ void BM_VirtualPageScrollOverDirect(benchmark::State& state) {
     auto t1 = std::chrono::steady_clock::now();
     d.Paint();
     auto t2 = std::chrono::steady_clock::now();
+    d.Show(b.grid);
+    auto t3 = std::chrono::steady_clock::now();
     grid += Seconds(t0, t1);
     direct += Seconds(t1, t2);
+    shown += Seconds(t1, t3);
     rows += 24;
   }
   state.counters["rows_per_s"] = grid > 0 ? static_cast<double>(rows) / grid : 0;
   state.counters["ratio"] = direct > 0 ? grid / direct : 0;
+  // over the direct drawing put on the window as the grid's picture is
+  state.counters["ratio_shown"] = shown > 0 ? grid / shown : 0;
 }
 BENCHMARK(BM_VirtualPageScrollOverDirect)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -235,7 +246,7 @@ void BM_FarJumpOverDirect(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   Bench b(24, rows);
   Direct d(b.grid, 24);
-  double grid = 0, direct = 0;
+  double grid = 0, direct = 0, shown = 0;
   int round = 0;
   for (auto _ : state) {
     ++round;
@@ -246,10 +257,14 @@ void BM_FarJumpOverDirect(benchmark::State& state) {
     auto t1 = std::chrono::steady_clock::now();
     d.Paint();
     auto t2 = std::chrono::steady_clock::now();
+    d.Show(b.grid);
+    auto t3 = std::chrono::steady_clock::now();
     grid += Seconds(t0, t1);
     direct += Seconds(t1, t2);
+    shown += Seconds(t1, t3);
   }
   state.counters["ratio"] = direct > 0 ? grid / direct : 0;
+  state.counters["ratio_shown"] = shown > 0 ? grid / shown : 0;
 }
 BENCHMARK(BM_FarJumpOverDirect)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -64,7 +64,11 @@ long UnpackQuotePacket(const signed char* packet, long length, CMmiCommUnpackedA
   const uint32_t bodyLen = p.header.m_uiLen - quote::kMinTlvLen;
   const long packetLen = static_cast<long>(p.header.m_uiLen) + quote::kTlvSize;
 
-  std::vector<uint8_t> expanded;
+  // an expanded body up to this size goes into a buffer the thread keeps (no
+  // allocation and no clearing per packet: the decoders copy what they take)
+  constexpr uint64_t kKeptRoom = 1u << 20;
+  thread_local std::vector<uint8_t> kept;
+  std::vector<uint8_t> large;
   if (p.header.m_ucCompress == quote::kBodyPlain) {
     p.body = raw + quote::kHeaderSize;
     p.bodyLen = bodyLen;
@@ -77,8 +81,9 @@ long UnpackQuotePacket(const signed char* packet, long length, CMmiCommUnpackedA
       room = static_cast<uint64_t>(want);
     }
     if (room + quote::kHeaderSize > quote::kMaxTlvLen) room = quote::kMaxTlvLen - quote::kHeaderSize;
+    std::vector<uint8_t>& expanded = room <= kKeptRoom ? kept : large;
     try {
-      expanded.resize(room ? room : 1);
+      if (expanded.size() < std::max<uint64_t>(room, 1)) expanded.resize(room ? room : 1);
     } catch (const std::bad_alloc&) {
       return EUPDamaged;
     }

@@ -215,11 +215,23 @@ TEST_F(EditorTest, ASyntaxErrorSaysItsLineAndColumnAndTheBoxIsPictured) {
   const CString text(log[0].text.c_str());
   EXPECT_EQ(text.Find(u"缺少表达式"), 0) << qtstr::ToUtf8(text);
   EXPECT_GE(text.Find(u"(第2行, 第15列)"), 0) << qtstr::ToUtf8(text);  // where the compiler stopped
-  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
-  std::filesystem::create_directories(out);
   m_dlg->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
   mftest::Pump(50);
-  EXPECT_TRUE(QtSaveWindowImage(m_dlg->m_hWnd, (out / "formula_editor_error.png").u16string().c_str()));
+  ASSERT_TRUE(SavePicture(m_dlg->m_hWnd, "editor-error"));
+  EXPECT_TRUE(qtest::MatchesGolden(m_shots / "editor-error.png", "term_formula/editor-error", {8, 300}));
+  // the box as it comes up over the editor
+  int ticks = 0;
+  bool pictured = false;
+  formulatest::ModalSteps box({[&](HWND h) {
+    if (!h || h == m_dlg->m_hWnd || ++ticks < 3) return false;
+    pictured = SavePicture(h, "editor-error-box");
+    ::PostMessageW(h, WM_COMMAND, IDOK, 0);
+    return true;
+  }});
+  m_dlg->TestFormula(TRUE);
+  ASSERT_TRUE(box.Done());
+  ASSERT_TRUE(pictured);
+  EXPECT_TRUE(qtest::MatchesGolden(m_shots / "editor-error-box.png", "term_formula/editor-error-box", {8, 300}));
 }
 
 TEST_F(EditorTest, TheFirstCompileAfterAFailureColoursTheWholeText) {

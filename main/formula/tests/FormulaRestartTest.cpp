@@ -11,6 +11,7 @@
 #include "CommonDialogs.h"
 #include "DlgFormularManager.h"
 #include "FormulaTestSupport.h"
+#include "GoldenImage.h"
 #include "IoViewKLine.h"
 #include "IoViewTypes.h"
 #include "PathFactory.h"
@@ -116,6 +117,7 @@ TEST_F(FormulaRestart, NewEditedMarkedAndImportedFormulasAndTheirSubRegionComeBa
     mftest::Pump(5);
     return QtSaveWindowImage(d.m_hWnd, qtstr::FromUtf8((shots / "formula_manager.png").string())) != FALSE;
   }));
+  EXPECT_TRUE(qtest::MatchesGolden(shots / "formula_manager.png", "term_formula/manager-system", {8, 300}));
   d.ShowWindow(SW_HIDE);
   // a new indicator through the menu and the editor
   ModalSteps created({WaitFor(u"新建技术指标公式", [](HWND h) {

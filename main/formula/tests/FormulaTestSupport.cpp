@@ -1,5 +1,9 @@
 #include "FormulaTestSupport.h"
 
+#include <unistd.h>
+
+#include <string>
+
 #include <filesystem>
 
 #include "CommonDialogs.h"
@@ -110,7 +114,8 @@ void FormulaTest::SetUp() {
   user.SetFilePaths(Path("user.xml"), CString());
   user.Add(u"技术指标", u"用户指标", &(c = MakeFormula(u"星辰线", EFTNormal, KFormularSubChart, u"S:MA(CLOSE,N);")));
   LoadLibrary();
-  m_shots = std::filesystem::path(::testing::TempDir()) / "formula_shots";
+  // a folder per process: the test programs run side by side and compare what they saved
+  m_shots = std::filesystem::path(::testing::TempDir()) / ("formula_shots_" + std::to_string(::getpid()));
   std::filesystem::create_directories(m_shots);
 }
 

@@ -239,7 +239,12 @@ TEST_F(IndexChooseStock, RunsListEachMerchOnceAndAskNoExRightsOfFutures) {
             m->m_iMarketId, m->m_StrMerchCode, EKTBDay, CIndexChsStkMideCore::kStoreKind, 0, -1, kept));
         EXPECT_GE(kept.GetSize(), 20) << qtstr::ToUtf8(m->m_StrMerchCode);
       }
-    if (mode == 0) SavePicture(d->m_hWnd, "index-choose-stock-results");
+    if (mode == 0) {
+      // for a person to look at (no reference: the rows come in the order the merchs finish)
+      d->ShowWindow(SW_SHOW);
+      mftest::Pump(20);
+      ASSERT_TRUE(SavePicture(d->m_hWnd, "index-choose-stock-results"));
+    }
     d->SendMessage(WM_CLOSE);
     mftest::Pump(10);
     EXPECT_TRUE(Open().empty());

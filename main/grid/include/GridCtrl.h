@@ -111,6 +111,9 @@ class CGridCtrl : public CWnd {
 
   // ---- virtual operations ----
   virtual COLORREF GetGridBkColour() const { return gridBkColour; }
+  // While the body of a full repaint is drawn: the colour its cells already
+  // lie on (a plain cell of that colour need not fill itself), else CLR_GRID_DEFAULT.
+  COLORREF GetBodyFillColour() const { return bodyFillColour; }
   virtual COLORREF GetGridLineColour() const { return gridLineColour; }
   virtual CGridCellBase* GetCellConst(int nRow, int nCol) const {
     return const_cast<CGridCtrl*>(this)->GetCell(nRow, nCol);
@@ -594,6 +597,7 @@ class CGridCtrl : public CWnd {
   BOOL focusFrame = TRUE;
   int autoSizeStyle = 3;
   COLORREF frameColour = 0x123456;
+  COLORREF bodyFillColour = CLR_GRID_DEFAULT;
   BOOL frameOpenAtScrollBars = FALSE;
   int rowCount = 0, fixedRowCount = 0, columnCount = 0, fixedColumnCount = 0;
   std::vector<UINT> rowHeights, columnWidths;

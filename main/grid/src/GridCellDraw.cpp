@@ -85,6 +85,8 @@ bool CGridCellBase::DrawWithRules(CDC* pDC, int nRow, int nCol, CRect rect, bool
     pDC->SetTextColor(recoloured ? GridReadableTextColor(highlight, backClr) : highlight);
   } else {
     flashRule();
+    // a plain body cell on the colour the repaint has just laid needs no fill
+    if (bEraseBkgnd && !IsFixed() && backClr == grid->GetBodyFillColour() && !flashing) bEraseBkgnd = false;
     if (bEraseBkgnd) {
       rect.right++;
       rect.bottom++;

@@ -186,7 +186,8 @@ void CGridCtrl::OnDraw(CDC* pDC) {
     }
     y += h;
   }
-  // d. the body
+  // d. the body, on the default cell's colour that FillBackground laid
+  bodyFillColour = defaultCell.GetBackClr();
   y = fh;
   for (int r = tl.row; r >= 0 && r <= maxRow; ++r) {
     const int h = GetRowHeight(r);
@@ -206,6 +207,8 @@ void CGridCtrl::OnDraw(CDC* pDC) {
     }
     y += h;
   }
+
+  bodyFillColour = CLR_GRID_DEFAULT;
 
   // grid lines, in the non-fixed area only
   if (GridHasScheme(GetParent())) gridLineColour = GridSchemeColor(GetParent(), 12);

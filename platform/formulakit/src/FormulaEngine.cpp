@@ -20,10 +20,7 @@ constexpr float kNone = KIndexValueNone;
 inline bool Bad(float x) { return x == kEmpty; }
 inline bool True(float x) { return !Bad(x) && x != 0.f; }
 // A computed value as a float: out of range or not a number is empty.
-inline float Val(double d) {
-  if (!(std::fabs(d) < static_cast<double>(FLT_MAX))) return kEmpty;
-  return static_cast<float>(d);
-}
+inline float Val(double d) { return std::fabs(d) < static_cast<double>(FLT_MAX) ? static_cast<float>(d) : kEmpty; }
 // A count argument (N of MA, REF...): negative for an empty one.
 inline int Count(float f) {
   if (Bad(f) || !(f > -2.1e9f && f < 2.1e9f)) return -1;
@@ -356,10 +353,11 @@ void KCountT(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, i
   if (fixed && n0f == 0.f) {
     // since the first bar: a running count, whatever empty values there are
     // (the count of empty ones is never read for such a window)
+    int64_t c = static_cast<int64_t>(t);  // counted as an integer: no chain of floating additions
     for (int i = from; i <= to; ++i) {
-      t += True(a[0].at(i)) ? 1 : 0;
-      trues[i] = t;
-      out[i] = Mode == 0 ? static_cast<float>(t) : Mode == 1 ? (t == i + 1 ? 1.f : 0.f) : (t > 0 ? 1.f : 0.f);
+      c += True(a[0].at(i)) ? 1 : 0;
+      trues[i] = static_cast<double>(c);
+      out[i] = Mode == 0 ? static_cast<float>(c) : Mode == 1 ? (c == i + 1 ? 1.f : 0.f) : (c > 0 ? 1.f : 0.f);
     }
     return;
   }
@@ -1501,8 +1499,9 @@ void CFormulaEngine::Impl::ComputeRange(int ins, int from, int to) {
     // one loop per shape of the operands (series or constant), each without a stride
     auto run = [&](auto xs, auto ys) {
       for (int i = from; i <= to; ++i) {
-        const float x = xs(i), y = ys(i);
-        out[i] = Bad(x) || Bad(y) ? kEmpty : f(x, y);
+        // the value is worked out either way (no branch): an empty operand then empties it
+        const float x = xs(i), y = ys(i), r = f(x, y);
+        out[i] = (Bad(x) | Bad(y)) ? kEmpty : r;
       }
     };
     const float* px = a[0].p;
