@@ -261,4 +261,54 @@ TEST_F(FrameDisplayTest, HomeBringsBackTheFirstPage) {
   Shot("3-home");
 }
 
+// The options view's code box (inserted over the K-line through its context
+// menu): a click opens the keyboard spirit whole below the box, and once it
+// is closed, clicks elsewhere and back into the view open nothing.
+TEST_F(FrameDisplayTest, AViewsCodeBoxOpensTheWholeSpiritOnce) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log");
+  const unsigned long w = ReportUp(run, false);
+  ASSERT_NE(w, 0u);
+  // 插入内容 > 期权 from the K-line's menu (on a loaded machine the menu can
+  // come late for its click: then the road is taken again)
+  // (the view's empty tables in place of the K-line's candles)
+  const qtest::RgbaImage kline = Screen();
+  bool inserted = false;
+  for (int tries = 0; tries < 3 && !inserted; ++tries) {
+    m_display->Run("xdotool mousemove --sync 500 700 click 3");
+    if (!WaitUntil([&] { return OtherWindow(w, 100, 300) != 0; }, 15)) continue;
+    m_display->Run("xdotool mousemove --sync 540 648");
+    if (!WaitUntil([&] { return m_display->VisibleWindows(kClass).size() >= 3; }, 10)) continue;
+    Shot("0-menus");
+    m_display->Run("xdotool mousemove --sync 700 648 mousemove --sync 707 752 click 1");
+    inserted = WaitUntil(
+        [&] {
+          return OtherWindow(w, 20, 20) == 0 && e2e::ChangedPixels(kline, Screen(), 40, 560, 1150, 900) > 5000;
+        },
+        20);
+  }
+  ASSERT_TRUE(inserted) << "no options view";
+  Shot("1-options");
+
+  // the box, below the view's mode list
+  m_display->Click(150, 598);
+  unsigned long spirit = 0;
+  ASSERT_TRUE(WaitUntil([&] { return (spirit = OtherWindow(w, 20, 20)) != 0; }, 20)) << "the box opened nothing";
+  WaitUntil([&] { return GeometryOf(spirit).height > 100; }, 10);
+  Shot("2-spirit");
+  const T_Geometry g = GeometryOf(spirit);
+  EXPECT_GT(g.width, 200);
+  EXPECT_GT(g.height, 200) << "a strip";
+  EXPECT_LT(std::abs(g.x - 52), 10);
+  EXPECT_LT(std::abs(g.y - 597), 10);
+
+  m_display->Key("Escape");
+  EXPECT_TRUE(WaitUntil([&] { return OtherWindow(w, 20, 20) == 0; }, 20)) << "the spirit stays";
+  // the report, then the view's own table
+  m_display->Click(300, 200);
+  m_display->Click(700, 800);
+  Park();
+  EXPECT_FALSE(WaitUntil([&] { return OtherWindow(w, 20, 20) != 0; }, 5)) << "the spirit opened again";
+  Shot("3-after-clicks");
+}
+
 }  // namespace framedisplay
