@@ -3,6 +3,9 @@
 // markets, the configuration requests in order, the retry over the servers,
 // and the pictures of the dialog and of the connection settings.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -444,13 +447,21 @@ TEST_F(LoginDialog, WithTheQuoteServerDownTheAttemptEndsWithTheOfflineOffer) {
     return text.Find(u"脱机登录") >= 0 || text.Find(u"脫機登錄") >= 0;
   };
   ASSERT_TRUE(signon.Start());
-  uint16_t dead;
-  {
-    peers::QuoteServer gone;
-    ASSERT_TRUE(gone.Start());
-    dead = gone.Port();
-  }
-  WriteServers({{signon.BaseUrl(), dead}});
+  // a port held bound but not listening: connections are refused, and no
+  // other program's server can take it meanwhile
+  const int held = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(held, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(::bind(held, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::getsockname(held, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+  struct T_Close {
+    int fd;
+    ~T_Close() { ::close(fd); }
+  } closeHeld{held};
+  WriteServers({{signon.BaseUrl(), ntohs(addr.sin_port)}});
   ASSERT_TRUE(qtest::WriteFile(U8(CPathFactory::GetUserInfoPath()),
                                "<XMLDATA><UserInfo><User UserName=\"ro.tanager\" bLastUser=\"1\"/></UserInfo></XMLDATA>"));
   SetMessageBoxFront([](const CString& text, const CString&, UINT, int) {
