@@ -311,4 +311,69 @@ TEST_F(FrameDisplayTest, AViewsCodeBoxOpensTheWholeSpiritOnce) {
   Shot("3-after-clicks");
 }
 
+// Delete in the watch list removes the stock and keeps the report; after the
+// exit (through its questions) and a restart the list is saved without the
+// stock and the market report opens again.
+TEST_F(FrameDisplayTest, DeleteInTheWatchListRemovesTheStockAndTheReportStays) {
+  const fs::path home = m_dir / "home";
+  auto savedLists = [&] {
+    std::string all;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(home, ec); it != fs::recursive_directory_iterator(); ++it)
+      if (it->path().filename() == "user_blocks.xml") all += qtest::ReadFile(it->path());
+    return all;
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "first run" : "after the restart");
+    TerminalRun run(*m_display, home, m_dir / ("run" + std::to_string(pass) + ".log"));
+    const unsigned long w = ReportUp(run);
+    ASSERT_NE(w, 0u);
+    if (pass == 1) {
+      EXPECT_TRUE(WaitUntil([&] { return run.Trace().find("\"东湾A股\" opened with") != std::string::npos; }, 60))
+          << run.Trace();
+      Shot("after-the-restart");
+      break;
+    }
+    // 600000 into the watch list, which "06" in the spirit shows
+    m_display->Key("alt+z");
+    m_display->Key("0 6");
+    WaitUntil([&] { return OtherWindow(w, 20, 20) != 0; }, 20);
+    m_display->Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return run.Trace().find("\"我的自选\" opened with 1 rows") != std::string::npos; }, 30))
+        << run.Trace();
+    RowsStill();
+    Shot("1-watch-list");
+    m_display->Click(174, kFirstRowY);
+    Park();
+    m_display->Key("Delete");
+    EXPECT_TRUE(WaitUntil([&] { return run.Trace().find("\"我的自选\" opened with 0 rows") != std::string::npos; }, 30))
+        << "the stock was not removed\n"
+        << run.Trace();
+    Shot("2-deleted");
+
+    // the exit: 退出, the middle of three; then 否 of the two (no offline download now)
+    const size_t mark = run.Trace().size();
+    m_display->Key("alt+F4");
+    for (int round = 0; round < 6 && !run.Exited(); ++round) {
+      unsigned long box = 0;
+      if (!WaitUntil([&] { return (box = OtherWindow(w)) != 0 || run.Exited(); }, 30) || run.Exited()) break;
+      T_Geometry g{};
+      WaitUntil(
+          [&] {
+            const T_Geometry now = GeometryOf(box);
+            const bool still = now.x == g.x && now.y == g.y && now.width == g.width;
+            g = now;
+            return still;
+          },
+          10);
+      const bool offline = Since(run, mark).find("是否补全本地脱机数据") != std::string::npos;
+      m_display->Click(offline ? g.x + g.width * 62 / 100 : g.x + g.width / 2, g.y + g.height * 82 / 100);
+      WaitUntil([&] { return run.Exited() || OtherWindow(w) != box; }, 20);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return run.Exited(); }, 90)) << "the terminal did not exit\n" << run.Trace();
+    EXPECT_NE(savedLists(), "");
+    EXPECT_EQ(savedLists().find("600000"), std::string::npos) << savedLists();
+  }
+}
+
 }  // namespace framedisplay
