@@ -7,6 +7,7 @@
 #include "QintorApp.h"
 #include "Shell.h"
 #include "SysConfig.h"
+#include "VersionText.h"
 
 namespace {
 const COLORREF kBack = 0x004D4137;
@@ -47,6 +48,19 @@ BOOL CAboutDlg::OnInitDialog() {
   MoveWindow(0, 0, layout.m_iWidth, layout.m_iHeight);
   CenterWindow();
   CLanguage::GetInistance().TranslateDialog(GetSafeHwnd(), u"103");
+  // the program's own name, as in its caption, and its version
+  const CString name = GetQintorApp() && GetQintorApp()->m_pszAppName ? GetQintorApp()->m_pszAppName : u"";
+  CString caption, first;
+  GetWindowText(caption);
+  GetDlgItemText(IDC_ABOUT_TEXT1, first);
+  if (!name.IsEmpty()) {
+    caption.Replace(u"Ostrel", name);
+    first.Replace(u"Ostrel", name);
+    SetWindowText(caption);
+  }
+  const CString version = GetFileVersionText(CString());
+  if (!version.IsEmpty()) first += u"  " + CLanguage::GetInistance().TranslateText(u"版本", u"版本") + u" " + version;
+  SetDlgItemText(IDC_ABOUT_TEXT1, first);
   if (g_nLoginCmd1129Flag)
     if (CWnd* text = GetDlgItem(IDC_ABOUT_TEXT3)) text->ShowWindow(SW_HIDE);
   CString path = CLanguage::GetInistance().IsChinese() ? CPathFactory::GetImageAboutImgPathSimple()

@@ -6,6 +6,8 @@
 
 #include "AboutDlg.h"
 #include "TempInstall.h"
+#include "TextCoding.h"
+#include "VersionText.h"
 #include "WidgetTestSupport.h"
 #include "WindowPaint.h"
 
@@ -28,6 +30,10 @@ TEST_F(AboutDialog, ShowsThePictureUnderTheHeaderAndItsTexts) {
   CString text;
   dlg.GetDlgItemText(IDC_ABOUT_TEXT1, text);
   EXPECT_FALSE(text.IsEmpty());
+  // the program's version beside its name
+  const CString version = GetFileVersionText(CString());
+  ASSERT_FALSE(version.IsEmpty());
+  EXPECT_GE(text.Find(version), 0) << qtstr::ToUtf8(text);
   CRect client;
   dlg.GetClientRect(&client);
   // the header band in its colour, the picture below it (not the dialog's face)

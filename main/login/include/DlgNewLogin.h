@@ -195,7 +195,10 @@ class CDlgNewLogin : public CDialog, public CAbsLoginDialog {
   void EndAttempt();
   // After an attempt no server answered: the offline log-in of the remembered
   // user is offered (when there is one).
-  void OfferOfflineLogin();
+  // The offline log-in of the last user offered, after the reason no server answered.
+  void OfferOfflineLogin(const CString& StrReason);
+  // No quote server took the connection in the rounds given: the attempt ends.
+  void GiveUpQuoteConnect();
   void SayKeyNotice();
   const T_UsersInfo* FirstLastUser() const;
   int HitButton(CPoint pt) const;
@@ -210,6 +213,8 @@ class CDlgNewLogin : public CDialog, public CAbsLoginDialog {
   CString m_StrLastPasswordValue;
   CString m_StrStatus1, m_StrStatus2;
   int m_iProgressUpper = 0, m_iProgressPos = 0;
+  // connections lost before any quote server took one (-1: not connecting)
+  int m_iQuoteLost = -1;
   int m_iEndCode = -1;
   int m_iExtraTop = 100;
   std::map<UINT, CNCButton> m_mapButtons;

@@ -2,6 +2,8 @@
 
 #include <json/json.h>
 
+#include <algorithm>
+
 #include "DlgConnectSet.h"
 #include "DlgManual.h"
 #include "FloatFormat.h"
@@ -24,6 +26,9 @@
 namespace {
 // the plain text of a sign-on no server answered
 constexpr char16_t kNoServerText[] = u"无法连接服务器，请检查网络连接后重试。";
+constexpr char16_t kNoQuoteServerText[] = u"无法连接行情服务器，请检查网络连接后重试。";
+// rounds over the quote server list before the log-in gives up
+constexpr int kQuoteConnectRounds = 3;
 
 constexpr int kWidth = 800, kHeight = 424, kCaption = 34;
 constexpr UINT kEdits[] = {1546, 1547};
@@ -437,6 +442,7 @@ void CDlgNewLogin::SayKeyNotice() {
 }
 
 void CDlgNewLogin::EndAttempt() {
+  m_iQuoteLost = -1;
   if (CAbsCenterManager* center = GetCenter()) center->SetLoginStage(ELSFailed);
   ShowStageState();
 }
@@ -594,6 +600,7 @@ LRESULT CDlgNewLogin::OnSignonAnswersReady(WPARAM, LPARAM) {
   center->SetQuoteLogin(m_StrUserName, m_StrPassword, CSysConfig::Instance()->GetKey());
   center->BeginQuoteConnect();
   SetStatus(u"连接行情服务器...");
+  m_iQuoteLost = 0;
   CQintorDoc* doc = GetAppDocument();
   center->ConnectQuoteServers(doc ? doc->m_ProxyInfo : m_ProxyForCenter);
   return 0;
@@ -612,16 +619,29 @@ LRESULT CDlgNewLogin::OnAuthFailed(WPARAM wParam, LPARAM lParam) {
   if (lParam == 1) ended = RequestSignon(-1) == 0;
   if (ended) EndAttempt();
   center->EndLoginAttempt();
-  if (ended && unreachable) OfferOfflineLogin();
+  if (ended && unreachable) OfferOfflineLogin(kNoServerText);
   return 0;
 }
 
-void CDlgNewLogin::OfferOfflineLogin() {
+void CDlgNewLogin::GiveUpQuoteConnect() {
+  m_iQuoteLost = -1;
+  CAbsCenterManager* center = GetCenter();
+  if (!center) return;
+  TRACE(u"log-in: no quote server took the connection\n");
+  center->Disconnect();
+  SetStatus(kNoQuoteServerText);
+  EndAttempt();
+  center->EndLoginAttempt();
+  OfferOfflineLogin(kNoQuoteServerText);
+}
+
+void CDlgNewLogin::OfferOfflineLogin(const CString& StrReason) {
   CAbsCenterManager* center = GetCenter();
   const T_UsersInfo* last = FirstLastUser();
   if (!center || center->IsOfflineMode() || !last || last->m_StrUserName.IsEmpty()) return;
   CString question;
-  question.Format(u"%s\n是否脱机登录，查看本机保存的数据（用户 %s）？", kNoServerText, last->m_StrUserName.GetString());
+  question.Format(u"%s\n是否脱机登录，查看本机保存的数据（用户 %s）？", StrReason.GetString(),
+                  last->m_StrUserName.GetString());
   const CString title = GetQintorApp() && GetQintorApp()->m_pszAppName ? GetQintorApp()->m_pszAppName : u"";
   if (LgMessageBox(question, title, MB_YESNO | MB_ICONQUESTION) == IDYES) OfflineLogin();
 }
@@ -642,6 +662,7 @@ LRESULT CDlgNewLogin::OnMarketsReady(WPARAM, LPARAM) {
 }
 
 LRESULT CDlgNewLogin::OnServerConnected(WPARAM wParam, LPARAM) {
+  m_iQuoteLost = -1;
   SetStatus(u"连接服务器成功, 开始请求市场信息...");
   SetStatus2(u"直连行情服务器成功!");
   if (CAbsCenterManager* center = GetCenter()) center->OnLoginMsg610(wParam);
@@ -666,6 +687,10 @@ LRESULT CDlgNewLogin::OnStep60F(WPARAM, LPARAM) {
 }
 LRESULT CDlgNewLogin::OnStep611(WPARAM w, LPARAM) {
   if (CAbsCenterManager* c = GetCenter()) c->OnLoginMsg611(w);
+  // each server of the list refused the connection in every round: said plainly
+  if (m_iQuoteLost >= 0 &&
+      ++m_iQuoteLost >= kQuoteConnectRounds * std::max<int>(1, static_cast<int>(m_aServers.GetSize())))
+    GiveUpQuoteConnect();
   return 0;
 }
 LRESULT CDlgNewLogin::OnStep612(WPARAM w, LPARAM l) {

@@ -186,8 +186,12 @@ void CDlgSloganExit::OnMouseLeave() {
 }
 
 BOOL CDlgSloganExit::PreTranslateMessage(MSG* pMsg) {
-  // Return and Escape neither leave nor stay
-  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) return TRUE;
+  // Return neither leaves nor stays; Escape stays, as 取消
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+    EndDialog(IDCANCEL);
+    return TRUE;
+  }
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) return TRUE;
   return CDialog::PreTranslateMessage(pMsg);
 }
 

@@ -3,6 +3,9 @@
 // markets, the configuration requests in order, the retry over the servers,
 // and the pictures of the dialog and of the connection settings.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -434,6 +437,58 @@ TEST_F(LoginDialog, WithNoServerAnsweringTheRememberedUsersOfflineLogInIsOffered
     EXPECT_EQ(h.Center().IsOfflineMode() != 0, answer == IDYES);
     h.Center().SetOfflineMode(0);
   }
+  g_nLoginCmd1129Flag = 0;
+}
+
+// The sign-on answers but no quote server takes the connection: after its
+// rounds over the list the dialog says so and offers the offline log-in.
+TEST_F(LoginDialog, WithTheQuoteServerDownTheAttemptEndsWithTheOfflineOffer) {
+  static const auto IsOffer = [](const CString& text) {
+    return text.Find(u"脱机登录") >= 0 || text.Find(u"脫機登錄") >= 0;
+  };
+  ASSERT_TRUE(signon.Start());
+  // a port held bound but not listening: connections are refused, and no
+  // other program's server can take it meanwhile
+  const int held = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(held, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(::bind(held, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::getsockname(held, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+  struct T_Close {
+    int fd;
+    ~T_Close() { ::close(fd); }
+  } closeHeld{held};
+  WriteServers({{signon.BaseUrl(), ntohs(addr.sin_port)}});
+  ASSERT_TRUE(qtest::WriteFile(U8(CPathFactory::GetUserInfoPath()),
+                               "<XMLDATA><UserInfo><User UserName=\"ro.tanager\" bLastUser=\"1\"/></UserInfo></XMLDATA>"));
+  SetMessageBoxFront([](const CString& text, const CString&, UINT, int) {
+    s_boxes.push_back(text);
+    return IsOffer(text) ? IDYES : IDOK;
+  });
+  g_nLoginCmd1129Flag = 0;
+  CCalchubHarness h;
+  CDlgNewLogin dlg(nullptr, nullptr);
+  dlg.SetCenterManager(&h.Center());
+  const INT_PTR r = Run(dlg, [&](CDlgNewLogin& d) {
+    d.GetDlgItem(1546)->SetWindowText(u"ro.tanager");
+    CCalchubHarness::PumpUntil([] { return false; }, 200);
+    d.GetDlgItem(1547)->SetWindowText(u"pw-aster-1");
+    d.DoLogin(false);
+    CCalchubHarness::PumpUntil([&] { return std::any_of(s_boxes.begin(), s_boxes.end(), IsOffer); }, 60000);
+    if (d.GetEndCode() < 0) d.PostMessage(WM_COMMAND, MAKEWPARAM(10001, BN_CLICKED), 0);
+  });
+  const auto offer = std::find_if(s_boxes.begin(), s_boxes.end(), IsOffer);
+  ASSERT_NE(offer, s_boxes.end()) << U8(dlg.GetStatusText());
+  EXPECT_TRUE(offer->Find(u"行情服务器") >= 0 || offer->Find(u"行情服務器") >= 0) << U8(*offer);
+  EXPECT_GE(signon.Count("/customer/login"), 1);
+  // taken: the terminal starts from the local data
+  EXPECT_EQ(r, IDOK);
+  EXPECT_EQ(g_nLoginCmd1129Flag, 1);
+  EXPECT_NE(h.Center().IsOfflineMode(), 0);
+  h.Center().SetOfflineMode(0);
   g_nLoginCmd1129Flag = 0;
 }
 

@@ -325,13 +325,16 @@ TEST_F(PageDialogs, OpeningAPageListsTheUsersPagesFirstAndRestoresAChangedSystem
 class CExitProbe : public CDlgSloganExit {
  public:
   std::vector<UINT> keys;
-  CPoint click{-1, -1};
+  CPoint click{-1, -1};  // x: the button clicked after Return (-1: Escape instead)
 
  protected:
   BOOL OnInitDialog() override {
     CDlgSloganExit::OnInitDialog();
     PostMessage(WM_KEYDOWN, VK_RETURN, 0);
-    PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    if (click.x < 0) {
+      PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+      return TRUE;
+    }
     const CRect r = Buttons().at(click.x).GetRect();
     PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.CenterPoint().x, r.CenterPoint().y));
     PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(r.CenterPoint().x, r.CenterPoint().y));
@@ -339,18 +342,19 @@ class CExitProbe : public CDlgSloganExit {
   }
 };
 
-TEST_F(PageDialogs, TheExitQuestionIgnoresReturnAndEscapeAndTellsALoginAgain) {
-  {
+TEST_F(PageDialogs, TheExitQuestionIgnoresReturnStaysOnEscapeAndTellsALoginAgain) {
+  struct T_Case {
+    int click;
+    INT_PTR result;
+    bool relogin;
+  };
+  for (const T_Case& c : {T_Case{CDlgSloganExit::IDC_RELOGIN, IDOK, true}, T_Case{CDlgSloganExit::IDC_STAY, IDCANCEL, false},
+                          T_Case{-1, IDCANCEL, false}}) {
+    SCOPED_TRACE(c.click);
     CExitProbe d;
-    d.click.x = CDlgSloganExit::IDC_RELOGIN;
-    EXPECT_EQ(d.DoModal(), IDOK);
-    EXPECT_TRUE(d.m_bReLogin);
-  }
-  {
-    CExitProbe d;
-    d.click.x = CDlgSloganExit::IDC_STAY;
-    EXPECT_EQ(d.DoModal(), IDCANCEL);
-    EXPECT_FALSE(d.m_bReLogin);
+    d.click.x = c.click;
+    EXPECT_EQ(d.DoModal(), c.result);
+    EXPECT_EQ(d.m_bReLogin, c.relogin);
   }
   // with its pictures the window takes the slogan's size, and is saved as a picture
   qtest::RgbaImage slogan{300, 120, std::vector<uint8_t>(300 * 120 * 4)};

@@ -160,6 +160,8 @@ class CMainFrame : public CNewMDIFrameWnd,
   BOOL RunHotKeyAction(int iVirtualKey);
   void ShowKeySpirit(const MSG* pMsg, CWnd* pTarget, int iKind);
   void ShowKeySpiritEx(const T_KeySpiritRequest& Request);
+  // The spirit made (not shown yet) for a request.
+  void MakeKeySpirit(const T_KeySpiritRequest& Request);
   void ShowOldKeySpirit(const T_KeySpiritRequest& Request);
   void CloseKeySpirit();
   void CloseOldKeySpirit();

@@ -73,12 +73,20 @@ CIoViewBase* CMainFrame::GetKeySpiritTarget() {
 }
 
 bool CMainFrame::OpenKeySpirit(CIoViewBase* pOwner, const CRect& rcScreen) {
+  // a view's box: the spirit keeps its own size, its top-left corner at the box's
   T_KeySpiritRequest r;
-  r.m_rc = rcScreen;
   r.m_pTarget = pOwner;
   r.m_iKind = 6;
-  ShowKeySpiritEx(r);
-  return m_pKeySpiritDlg != nullptr;
+  MakeKeySpirit(r);
+  if (!IsLive(m_pKeySpiritDlg)) return m_pKeySpiritDlg != nullptr;
+  CRect rc;
+  m_pKeySpiritDlg->GetWindowRect(&rc);
+  rc.OffsetRect(rcScreen.left - rc.left, rcScreen.top - rc.top);
+  const int screen = ::GetSystemMetrics(SM_CYFULLSCREEN);
+  if (rc.bottom > screen && screen > rc.Height()) rc.OffsetRect(0, screen - rc.bottom);
+  m_pKeySpiritDlg->SetWindowPos(nullptr, rc.left, rc.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  m_pKeySpiritDlg->ShowWindow(SW_SHOW);
+  return true;
 }
 
 void CMainFrame::CloseKeySpirit() {
@@ -108,11 +116,15 @@ void CMainFrame::ShowKeySpirit(const MSG* pMsg, CWnd* pTarget, int iKind) {
 }
 
 void CMainFrame::ShowKeySpiritEx(const T_KeySpiritRequest& Request) {
+  MakeKeySpirit(Request);
+  if (IsLive(m_pKeySpiritDlg)) m_pKeySpiritDlg->ShowWindow(SW_SHOW);
+}
+
+void CMainFrame::MakeKeySpirit(const T_KeySpiritRequest& Request) {
   CloseKeySpirit();
   SetKeySpiritTarget(Request.m_pTarget, Request.m_iKind);
   if (!IsLive(m_pKeySpiritTarget)) SetKeySpiritTarget(static_cast<CWnd*>(nullptr), 6);
   if (Maker()) m_pKeySpiritDlg = Maker()(0, m_pKeySpiritTarget, m_nKeySpiritKind, Request.m_pMsg, Request.m_rc);
-  if (IsLive(m_pKeySpiritDlg)) m_pKeySpiritDlg->ShowWindow(SW_SHOW);
 }
 
 void CMainFrame::ShowOldKeySpirit(const T_KeySpiritRequest& Request) {

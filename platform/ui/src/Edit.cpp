@@ -838,6 +838,8 @@ LRESULT OnFocusMouseAndScrolling(HWND h, EditData* d, UINT msg, WPARAM wParam, L
       return 0;
     case WM_KILLFOCUS:
       d->focus = false;
+      // a selection by the mouse ends with the focus: the button's release may go elsewhere
+      if (d->mouseDown && GetCapture() == h) ReleaseCapture();
       d->mouseDown = false;
       DestroyCaret();
       if (SelMin(d) != SelMax(d) && !(StyleOf(h) & ES_NOHIDESEL)) InvalidateRect(h, nullptr, FALSE);

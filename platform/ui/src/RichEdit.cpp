@@ -147,6 +147,8 @@ LRESULT OnFocusAndMouse(HWND h, RichData* d, UINT msg, WPARAM wParam, LPARAM lPa
       return 0;
     case WM_KILLFOCUS:
       d->focus = false;
+      // a selection by the mouse ends with the focus: the button's release may go elsewhere
+      if (d->mouseDown && GetCapture() == h) ReleaseCapture();
       d->mouseDown = false;
       d->caretHeight = 0;
       DestroyCaret();

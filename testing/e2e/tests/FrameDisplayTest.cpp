@@ -261,4 +261,119 @@ TEST_F(FrameDisplayTest, HomeBringsBackTheFirstPage) {
   Shot("3-home");
 }
 
+// The options view's code box (inserted over the K-line through its context
+// menu): a click opens the keyboard spirit whole below the box, and once it
+// is closed, clicks elsewhere and back into the view open nothing.
+TEST_F(FrameDisplayTest, AViewsCodeBoxOpensTheWholeSpiritOnce) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log");
+  const unsigned long w = ReportUp(run, false);
+  ASSERT_NE(w, 0u);
+  // 插入内容 > 期权 from the K-line's menu (on a loaded machine the menu can
+  // come late for its click: then the road is taken again)
+  // (the view's empty tables in place of the K-line's candles)
+  const qtest::RgbaImage kline = Screen();
+  bool inserted = false;
+  for (int tries = 0; tries < 3 && !inserted; ++tries) {
+    m_display->Run("xdotool mousemove --sync 500 700 click 3");
+    if (!WaitUntil([&] { return OtherWindow(w, 100, 300) != 0; }, 15)) continue;
+    m_display->Run("xdotool mousemove --sync 540 648");
+    if (!WaitUntil([&] { return m_display->VisibleWindows(kClass).size() >= 3; }, 10)) continue;
+    Shot("0-menus");
+    m_display->Run("xdotool mousemove --sync 700 648 mousemove --sync 707 752 click 1");
+    inserted = WaitUntil(
+        [&] {
+          return OtherWindow(w, 20, 20) == 0 && e2e::ChangedPixels(kline, Screen(), 40, 560, 1150, 900) > 5000;
+        },
+        20);
+  }
+  ASSERT_TRUE(inserted) << "no options view";
+  Shot("1-options");
+
+  // the box, below the view's mode list
+  m_display->Click(150, 598);
+  unsigned long spirit = 0;
+  ASSERT_TRUE(WaitUntil([&] { return (spirit = OtherWindow(w, 20, 20)) != 0; }, 20)) << "the box opened nothing";
+  WaitUntil([&] { return GeometryOf(spirit).height > 100; }, 10);
+  Shot("2-spirit");
+  const T_Geometry g = GeometryOf(spirit);
+  EXPECT_GT(g.width, 200);
+  EXPECT_GT(g.height, 200) << "a strip";
+  EXPECT_LT(std::abs(g.x - 52), 10);
+  EXPECT_LT(std::abs(g.y - 597), 10);
+
+  m_display->Key("Escape");
+  EXPECT_TRUE(WaitUntil([&] { return OtherWindow(w, 20, 20) == 0; }, 20)) << "the spirit stays";
+  // the report, then the view's own table
+  m_display->Click(300, 200);
+  m_display->Click(700, 800);
+  Park();
+  EXPECT_FALSE(WaitUntil([&] { return OtherWindow(w, 20, 20) != 0; }, 5)) << "the spirit opened again";
+  Shot("3-after-clicks");
+}
+
+// Delete in the watch list removes the stock and keeps the report; after the
+// exit (through its questions) and a restart the list is saved without the
+// stock and the market report opens again.
+TEST_F(FrameDisplayTest, DeleteInTheWatchListRemovesTheStockAndTheReportStays) {
+  const fs::path home = m_dir / "home";
+  auto savedLists = [&] {
+    std::string all;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(home, ec); it != fs::recursive_directory_iterator(); ++it)
+      if (it->path().filename() == "user_blocks.xml") all += qtest::ReadFile(it->path());
+    return all;
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "first run" : "after the restart");
+    TerminalRun run(*m_display, home, m_dir / ("run" + std::to_string(pass) + ".log"));
+    const unsigned long w = ReportUp(run);
+    ASSERT_NE(w, 0u);
+    if (pass == 1) {
+      EXPECT_TRUE(WaitUntil([&] { return run.Trace().find("\"东湾A股\" opened with") != std::string::npos; }, 60))
+          << run.Trace();
+      Shot("after-the-restart");
+      break;
+    }
+    // 600000 into the watch list, which "06" in the spirit shows
+    m_display->Key("alt+z");
+    m_display->Key("0 6");
+    WaitUntil([&] { return OtherWindow(w, 20, 20) != 0; }, 20);
+    m_display->Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return run.Trace().find("\"我的自选\" opened with 1 rows") != std::string::npos; }, 30))
+        << run.Trace();
+    RowsStill();
+    Shot("1-watch-list");
+    m_display->Click(174, kFirstRowY);
+    Park();
+    m_display->Key("Delete");
+    EXPECT_TRUE(WaitUntil([&] { return run.Trace().find("\"我的自选\" opened with 0 rows") != std::string::npos; }, 30))
+        << "the stock was not removed\n"
+        << run.Trace();
+    Shot("2-deleted");
+
+    // the exit: 退出, the middle of three; then 否 of the two (no offline download now)
+    const size_t mark = run.Trace().size();
+    m_display->Key("alt+F4");
+    for (int round = 0; round < 6 && !run.Exited(); ++round) {
+      unsigned long box = 0;
+      if (!WaitUntil([&] { return (box = OtherWindow(w)) != 0 || run.Exited(); }, 30) || run.Exited()) break;
+      T_Geometry g{};
+      WaitUntil(
+          [&] {
+            const T_Geometry now = GeometryOf(box);
+            const bool still = now.x == g.x && now.y == g.y && now.width == g.width;
+            g = now;
+            return still;
+          },
+          10);
+      const bool offline = Since(run, mark).find("是否补全本地脱机数据") != std::string::npos;
+      m_display->Click(offline ? g.x + g.width * 62 / 100 : g.x + g.width / 2, g.y + g.height * 82 / 100);
+      WaitUntil([&] { return run.Exited() || OtherWindow(w) != box; }, 20);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return run.Exited(); }, 90)) << "the terminal did not exit\n" << run.Trace();
+    EXPECT_NE(savedLists(), "");
+    EXPECT_EQ(savedLists().find("600000"), std::string::npos) << savedLists();
+  }
+}
+
 }  // namespace framedisplay
