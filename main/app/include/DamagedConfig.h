@@ -17,6 +17,10 @@ struct T_DamagedConfig {
 // and each is written as one line on standard error.
 std::vector<T_DamagedConfig> KeepDamagedConfigFiles(const std::vector<std::string>& aFiles);
 
+// The user's files that did not read, each with the copy kept, told in one
+// message box (nothing when the list is empty).
+void TellDamagedUserFiles(const std::vector<T_DamagedConfig>& aDamaged);
+
 // Whether the folder can be written; when it cannot, says so on standard error
 // (settings changed in this run will not be kept).
 bool ReportUnwritableConfigFolder(const std::string& StrFolder);

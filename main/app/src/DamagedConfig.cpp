@@ -10,6 +10,9 @@
 
 #include <tinyxml.h>
 
+#include "AfxWin.h"
+#include "MessageBoxFront.h"
+#include "TextCoding.h"
 #include "XmlReader.h"
 
 namespace {
@@ -79,4 +82,22 @@ bool ReportUnwritableConfigFolder(const std::string& StrFolder) {
                StrFolder.c_str());
   std::fflush(stderr);
   return false;
+}
+
+void TellDamagedUserFiles(const std::vector<T_DamagedConfig>& aDamaged) {
+  CString text;
+  for (const T_DamagedConfig& d : aDamaged) {
+    const CString file = qtstr::FromUtf8(std::filesystem::path(d.m_StrFile).filename().string());
+    CString line;
+    if (d.m_StrKept.empty())
+      line.Format(u"“%s”已损坏，无法读取，也未能另存。\n", file.GetString());
+    else
+      line.Format(u"“%s”已损坏，无法读取，原文件已另存为：\n%s\n", file.GetString(),
+                  qtstr::FromUtf8(std::filesystem::absolute(d.m_StrKept).lexically_normal().string()).GetString());
+    text += line;
+  }
+  if (text.IsEmpty()) return;
+  text += u"现改用默认设置。";
+  CWinApp* app = AfxGetApp();
+  LgMessageBox(text, app && app->m_pszAppName ? CString(app->m_pszAppName) : CString(), MB_ICONEXCLAMATION);
 }

@@ -52,28 +52,6 @@ void CQintorDoc::ReleaseNotifyClient() {
   m_pNotifyClient = nullptr;
 }
 
-namespace {
-
-// The user's files that did not read, each with the copy kept, in one message.
-void TellDamagedUserFiles(const std::vector<T_DamagedConfig>& aDamaged) {
-  CString text;
-  for (const T_DamagedConfig& d : aDamaged) {
-    const CString file = qtstr::FromUtf8(std::filesystem::path(d.m_StrFile).filename().string());
-    CString line;
-    if (d.m_StrKept.empty())
-      line.Format(u"“%s”已损坏，无法读取，也未能另存。\n", file.GetString());
-    else
-      line.Format(u"“%s”已损坏，无法读取，原文件已另存为：\n%s\n", file.GetString(),
-                  qtstr::FromUtf8(std::filesystem::absolute(d.m_StrKept).lexically_normal().string()).GetString());
-    text += line;
-  }
-  if (text.IsEmpty()) return;
-  text += u"现改用默认设置。";
-  CWinApp* app = AfxGetApp();
-  LgMessageBox(text, app && app->m_pszAppName ? CString(app->m_pszAppName) : CString(), MB_ICONEXCLAMATION);
-}
-
-}  // namespace
 
 bool CQintorDoc::StartAlarmCenter() {
   if (m_pAlarmCenter || !m_pAbsCenterManager) return false;

@@ -13,6 +13,8 @@
 #include "MerchMarkManager.h"
 #include "SelStockScheme.h"
 #include "SelectionTestSupport.h"
+#include "UiPump.h"
+#include "CalchubHarness.h"
 
 namespace {
 
@@ -32,6 +34,12 @@ class MarkStore : public seltest::SelectionTest {
     SelectionTest::SetUp();
     fs::remove(Path());
     ASSERT_TRUE(Store().Load());
+  }
+  // A refused file is told from the message loop: the one message, while
+  // the boxes are still recorded.
+  static bool Told() {
+    return calchubtest::CCalchubHarness::PumpUntil([] { return !s_said.empty(); }) &&
+           s_said.back().Find(u"marks.xml") >= 0;
   }
   static CMerchMarkManager& Store() { return CMerchMarkManager::Instance(); }
   static fs::path Path() { return qtstr::ToUtf8(Store().GetFilePath()); }
@@ -114,7 +122,9 @@ TEST_F(MarkStore, ReadingSkipsBadElementsAndKeepsUnknownMerchsByKey) {
 
   // a file that is no XML: an empty store, written at the first change
   std::ofstream(Path(), std::ios::binary) << "<XMLDATA><mark";
+  s_said.clear();
   ASSERT_TRUE(Store().Load());
+  EXPECT_TRUE(Told());
   EXPECT_FALSE(Store().QueryMark(Merch(0), mark));
   ASSERT_TRUE(Store().SetMarkType(Merch(0), 6));
   EXPECT_NE(Bytes().find("data=\"markData\""), std::string::npos) << Bytes();
@@ -215,7 +225,8 @@ TEST_F(MarkStore, EveryReaderRefusesADeeplyNestedFile) {
       {"marks.xml",
        [&] {
          std::ofstream(Path(), std::ios::binary) << deep;
-         return !Store().Load() || !Store().GetMerchMarks().empty();
+         s_said.clear();
+         return !Store().Load() || !Store().GetMerchMarks().empty() || !Told();
        }},
       {"a .cus screening file",
        [&] {
@@ -232,20 +243,29 @@ TEST_F(MarkStore, EveryReaderRefusesADeeplyNestedFile) {
 }
 
 // A marks.xml that does not read (cut off, nested too deeply) is kept aside
-// under a name of its own before a change writes a new file.
-TEST_F(MarkStore, AnUnreadableFileIsKeptAsideBeforeTheNextSave) {
+// under a name of its own before a change writes a new file, and the user is
+// told once, from the message loop, where the copy is.
+TEST_F(MarkStore, AnUnreadableFileIsKeptAsideBeforeTheNextSaveAndTold) {
   std::string deep;
   for (int i = 0; i < 40000; ++i) deep += "<a>";
   for (const std::string& text : {std::string("<XMLDATA><mark merchId=\"000000"), "<XMLDATA>" + deep}) {
     for (const auto& e : fs::directory_iterator(Path().parent_path()))
       if (e.path().filename().string().rfind("marks.xml.damaged-", 0) == 0) fs::remove(e.path());
     std::ofstream(Path(), std::ios::binary) << text;
+    s_said.clear();
     ASSERT_TRUE(Store().Load());
+    EXPECT_TRUE(s_said.empty()) << "told inside the reading";
+    ASSERT_TRUE(Told());
+    qtest::PumpMessages(5);
+    ASSERT_EQ(s_said.size(), 1u);
+    EXPECT_NE(s_said[0].Find(u"marks.xml"), -1) << qtstr::ToUtf8(s_said[0]);
     ASSERT_TRUE(Store().SetMarkType(Merch(0), 2));
     std::vector<fs::path> kept;
     for (const auto& e : fs::directory_iterator(Path().parent_path()))
       if (e.path().filename().string().rfind("marks.xml.damaged-", 0) == 0) kept.push_back(e.path());
     ASSERT_EQ(kept.size(), 1u) << text.substr(0, 40);
+    EXPECT_NE(s_said[0].Find(qtstr::FromUtf8(fs::absolute(kept[0]).lexically_normal().string())), -1)
+        << qtstr::ToUtf8(s_said[0]);
     std::ifstream in(kept[0], std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
     EXPECT_NE(Bytes().find("markType=\"2\""), std::string::npos);

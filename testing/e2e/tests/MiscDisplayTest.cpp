@@ -1,0 +1,191 @@
+// Watch lists, marks, drawings and notes of quoteterm under scripts/run on a
+// real X display: what a user's own files and clicks do to the running
+// terminal.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "RealDisplay.h"
+#include "TempInstall.h"
+#include "WindowTree.h"
+
+namespace fs = std::filesystem;
+using e2e::RealDisplay;
+using e2e::T_Geometry;
+using e2e::TerminalRun;
+using e2e::WaitUntil;
+using e2e::WindowTree;
+
+namespace misc_display {
+namespace {
+
+const char kClass[] = "quoteterm";
+// the K-line's 画线 button (from its view's top left) and the drawing bar's
+// first tool (from the bar's window's top left, past its caption)
+constexpr int kDrawButtonX = 949, kDrawButtonY = 11;
+constexpr int kFirstToolX = 24, kFirstToolY = 48;
+
+class MiscDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    m_pictures = qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" / name;
+    std::error_code ec;
+    fs::remove_all(m_pictures, ec);
+    fs::create_directories(m_pictures);
+    m_display = std::make_unique<RealDisplay>(m_dir / "x");
+    std::string why;
+    ASSERT_TRUE(m_display->Start(&why)) << why;
+  }
+  qtest::RgbaImage Shot(const std::string& name) { return m_display->Shot(m_pictures / (name + ".png")); }
+  // Mapped windows of the program other than the main frame, larger than a tip.
+  std::vector<unsigned long> Boxes(unsigned long frame) const {
+    std::vector<unsigned long> out;
+    for (unsigned long id : m_display->VisibleWindows(kClass)) {
+      T_Geometry g;
+      if (id != frame && m_display->Geometry(id, &g) && g.width > 100 && g.height > 60) out.push_back(id);
+    }
+    return out;
+  }
+  // The configuration folder of the user the sign-on service names at log-in.
+  static fs::path UserConfigFolder(const fs::path& home) { return home / "private" / "lin.qiaoyu" / "CONFIG"; }
+
+  static std::string Listing(const fs::path& folder) {
+    std::string out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator(); ++it)
+      out += it->path().string() + "\n";
+    return out;
+  }
+
+  qtest::TempDir m_dir;
+  std::unique_ptr<RealDisplay> m_display;
+  fs::path m_pictures;
+};
+
+// A marks file of 100,000 nested elements in the user's folder: the terminal
+// starts, says once which file it refused and where the copy is, and shows
+// the report with its marks column; the copy holds the file as it was.
+TEST_F(MiscDisplayTest, AHostileMarksFileIsToldAndTheReportShows) {
+  const fs::path home = m_dir / "home";
+  const fs::path folder = UserConfigFolder(home);
+  fs::create_directories(folder);
+  std::string hostile;
+  hostile.reserve(800000);
+  for (int i = 0; i < 100000; ++i) hostile += "<m>";
+  for (int i = 0; i < 100000; ++i) hostile += "</m>";
+  const fs::path marks = folder / "marks.xml";
+  ASSERT_TRUE(qtest::WriteFile(marks, hostile));
+
+  TerminalRun run(*m_display, home, m_dir / "run.log");
+  // the frame, and the message about the refused file over it
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  unsigned long frame = 0;
+  ASSERT_TRUE(WaitUntil([&] { return (frame = m_display->MainWindow(kClass)) != 0; }, 60));
+  unsigned long box = 0;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const std::vector<unsigned long> shown = Boxes(frame);
+        box = shown.empty() ? 0 : shown.front();
+        return box != 0 || run.Exited();
+      },
+      60))
+      << "no message came\n" << run.Trace() << Listing(home / "private");
+  ASSERT_FALSE(run.Exited()) << run.Output() << run.Trace();
+  T_Geometry g;
+  ASSERT_TRUE(m_display->Geometry(box, &g));
+  WaitUntil([&] { return e2e::DrawnPixels(m_display->Shot(m_pictures / "told.png"), g.x + 8, g.y + 30,
+                                          g.x + g.width - 8, g.y + g.height - 8) > 300; },
+            30);
+  // its button takes Return; pressed again when the box did not have the keyboard yet
+  for (int press = 0; press < 5 && !Boxes(frame).empty(); ++press) {
+    m_display->Run("xdotool windowactivate --sync " + std::to_string(box) + " key Return");
+    WaitUntil([&] { return Boxes(frame).empty(); }, 5);
+  }
+  EXPECT_TRUE(Boxes(frame).empty()) << "the message stays";
+  // the report's name cells ask for their marks as they are drawn
+  WaitUntil([&] { return e2e::DrawnPixels(m_display->Shot(m_pictures / "report.png"), 100, 140, 700, 400) > 2000; },
+            60);
+  const qtest::RgbaImage report = Shot("report");
+  EXPECT_GT(e2e::DrawnPixels(report, 100, 140, 700, 400), 2000) << "the report shows no rows";
+  EXPECT_FALSE(run.Exited()) << run.Output() << run.Trace();
+  EXPECT_NE(run.ProgramPid(), 0);
+  // the copy beside it holds the file as it was, and the user's marks start empty
+  std::vector<fs::path> copies;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename().string().rfind("marks.xml.", 0) == 0) copies.push_back(e.path());
+  ASSERT_EQ(copies.size(), 1u) << Listing(home / "private");
+  EXPECT_EQ(qtest::ReadFile(copies[0]), hostile);
+  EXPECT_TRUE(!fs::exists(marks) || qtest::ReadFile(marks).find("<m><m>") == std::string::npos);
+}
+
+// The drawing bar on the K-line of the start page: the bar opened from the
+// chart's own 画线 button, its first tool (a segment) picked, a drag across
+// the candles leaves a line where it went.
+TEST_F(MiscDisplayTest, ALinePickedOnTheDrawingBarIsDrawnOnTheKLine) {
+  const fs::path tree = m_dir / "window-tree.txt";
+  auto Tree = [&] {
+    WindowTree t;
+    t.Read(tree);
+    return t;
+  };
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + tree.string()});
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  // the start page's K-line, with its candles drawn
+  e2e::T_Box k;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const WindowTree t = Tree();
+        const auto views = t.FrontViews(33352);
+        if (views.empty()) return false;
+        k = views[0]->box;
+        return true;
+      },
+      60))
+      << qtest::ReadFile(tree);
+  // the chart's area: below its button row and title, left of its axis, above its lower regions
+  const e2e::T_Box chart{k.left + 10, k.top + 60, k.right - 80, k.top + (k.bottom - k.top) / 2};
+  ASSERT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("kline"), chart.left, chart.top, chart.right, chart.bottom) > 300; }, 60))
+      << "no candles";
+  // the chart active, then its 画线 button
+  m_display->Click(chart.CentreX(), chart.bottom - 4);
+  m_display->Click(k.left + kDrawButtonX, k.top + kDrawButtonY);
+  const WindowTree::T_Top* bar = nullptr;
+  WindowTree t;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        t = Tree();
+        bar = nullptr;
+        for (const auto& top : t.tops)
+          if (top.text == "画线工具") bar = &top;
+        return bar != nullptr;
+      },
+      20))
+      << "no drawing bar\n" << qtest::ReadFile(tree);
+  const e2e::T_Box b = bar->box;
+  WaitUntil([&] { return e2e::DrawnPixels(Shot("bar"), b.left + 4, b.top + 24, b.right - 4, b.bottom - 4) > 200; }, 20);
+  // the first tool, the segment
+  m_display->Click(b.left + kFirstToolX, b.top + kFirstToolY);
+  const qtest::RgbaImage before = Shot("picked");
+  // a drag across the candles, well away from the bar
+  const int x0 = chart.left + 60, y0 = chart.top + 30, x1 = chart.left + (chart.right - chart.left) / 2,
+            y1 = chart.bottom - 30;
+  m_display->Run("xdotool mousemove --sync " + std::to_string(x0) + " " + std::to_string(y0) +
+                 " mousedown 1 sleep 0.2 mousemove --sync " + std::to_string((x0 + x1) / 2) + " " +
+                 std::to_string((y0 + y1) / 2) + " sleep 0.2 mousemove --sync " + std::to_string(x1) + " " +
+                 std::to_string(y1) + " sleep 0.2 mouseup 1");
+  m_display->Run("xdotool mousemove --sync " + std::to_string(chart.right - 10) + " " + std::to_string(chart.top + 5));
+  // the line's middle lies on the screen, where no candle was before
+  const int mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
+  auto lineAt = [&](const qtest::RgbaImage& now) {
+    return e2e::ChangedPixels(before, now, mx - 6, my - 6, mx + 6, my + 6) > 3;
+  };
+  EXPECT_TRUE(WaitUntil([&] { return lineAt(Shot("drawn")); }, 20)) << "nothing drawn where the drag went";
+}
+
+}  // namespace
+}  // namespace misc_display
