@@ -176,7 +176,9 @@ std::string Steps(const std::string& keys) {
 class TourTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_pictures = qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" / "Tour";
+    // a look at a few rows keeps the whole run's pictures
+    const char* chosen = std::getenv("QTERM_TOUR_ROWS");
+    m_pictures = qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" / (chosen && *chosen ? "Tour-rows" : "Tour");
     std::error_code ec;
     fs::remove_all(m_pictures, ec);
     fs::create_directories(m_pictures);
@@ -311,6 +313,13 @@ class TourTest : public ::testing::Test {
     std::stable_sort(targets.begin(), targets.end(), [](const auto& a, const auto& b) {
       return long(a.box.Width()) * a.box.Height() > long(b.box.Width()) * b.box.Height();
     });
+    for (const T_Box& pane : m_emptyPanes) {
+      bool covered = false;
+      for (const auto& v : targets)
+        covered = covered || (v.box.left <= pane.CentreX() && pane.CentreX() < v.box.right &&
+                              v.box.top <= pane.CentreY() && pane.CentreY() < v.box.bottom);
+      if (!covered) targets.push_back(WindowTree::T_View{0, "(an empty pane)", false, true, pane});
+    }
     auto item = [&](size_t k, WindowTree::T_Popup* out) {
       const WindowTree now = Tree();
       const WindowTree::T_Popup* p = k < path.size() ? now.Popup(0, path[k]) : now.Popup(command);
@@ -393,7 +402,14 @@ class TourTest : public ::testing::Test {
       m_display->Key("Delete");
     }
     Park();
-    WaitUntil([&] { return Tree().FrontViews(type).empty(); }, 5);
+    if (WaitUntil([&] { return Tree().FrontViews(type).empty(); }, 5) && !listed) {
+      // Delete may close every content of the pane: then it is left empty
+      bool covered = false;
+      for (const auto& v : Tree().views)
+        covered = covered || (v.front && v.box.left <= b.CentreX() && b.CentreX() < v.box.right &&
+                              v.box.top <= b.CentreY() && b.CentreY() < v.box.bottom);
+      if (!covered) m_emptyPanes.push_back(b);
+    }
     return listed;
   }
 
@@ -425,6 +441,8 @@ class TourTest : public ::testing::Test {
   }
 
   qtest::TempDir m_dir;
+  // where content was closed with Delete: a pane left empty offers 插入内容 too
+  std::vector<T_Box> m_emptyPanes;
   std::unique_ptr<RealDisplay> m_display;
   fs::path m_pictures, m_tree;
 };
