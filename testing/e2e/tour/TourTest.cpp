@@ -106,7 +106,18 @@ qtest::RgbaImage InkMap(const qtest::RgbaImage& image) {
   map.width = image.width / kCell, map.height = image.height / kCell;
   map.pixels.assign(size_t(map.width) * map.height * 4, 255);
   if (image.width == 0 || image.height == 0) return map;
-  const uint8_t* bg = image.At(0, 0);
+  // the background: the picture's most common colour (a corner may be a header's)
+  std::map<uint32_t, int> counts;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const uint8_t* p = image.At(x, y);
+      ++counts[(uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]];
+    }
+  uint32_t most = 0;
+  int seen = 0;
+  for (const auto& [colour, n] : counts)
+    if (n > seen) seen = n, most = colour;
+  const uint8_t bg[3] = {uint8_t(most >> 16), uint8_t(most >> 8), uint8_t(most)};
   for (int cy = 0; cy < map.height; ++cy)
     for (int cx = 0; cx < map.width; ++cx) {
       int inked = 0;
@@ -331,10 +342,9 @@ class TourTest : public ::testing::Test {
     std::string tried;
     for (const auto& v : targets) {
       const std::string at = std::to_string(v.box.CentreX()) + " " + std::to_string(v.box.CentreY());
+      if (tried.size() > 200) break;
       m_display->Run("xdotool mousemove --sync " + at + " click 3");
-      // a loaded machine can lose the first click
-      if (!WaitUntil([&] { return !Tree().popups.empty(); }, 4)) m_display->Run("xdotool mousemove --sync " + at + " click 3");
-      if (WaitUntil([&] { return !Tree().popups.empty(); }, 4) && WaitUntil([&] { return item(0, &shown); }, 2)) {
+      if (WaitUntil([&] { return !Tree().popups.empty(); }, 4) && WaitUntil([&] { return item(0, &shown); }, 1)) {
         target = &v;
         break;
       }
@@ -390,7 +400,7 @@ class TourTest : public ::testing::Test {
           if (p) close = *p;
           return p != nullptr;
         },
-        5);
+        4);
     if (listed) {
       m_display->Click(close.box.CentreX(), close.box.CentreY());
     } else {
