@@ -18,6 +18,7 @@
 #include "Language.h"
 #include "MainFrameTestSupport.h"
 #include "MessageBoxFront.h"
+#include "NewMenu.h"
 #include "PageNavigator.h"
 #include "SelectionHooks.h"
 #include "SkinManager.h"
@@ -862,4 +863,78 @@ TEST_F(Caption, TheWindowTreeNamesTypesMenusButtonsAndTheShownPullDown) {
   item >> hwnd >> id >> left >> top >> right >> bottom;
   EXPECT_EQ(id, 2100);
   EXPECT_TRUE(pull.PtInRect(CPoint((left + right) / 2, (top + bottom) / 2))) << tree;
+}
+
+namespace {
+
+struct T_TreeWhileOpen {
+  WNDPROC old = nullptr;
+  CMainFrame* frame = nullptr;
+  std::string tree;
+};
+T_TreeWhileOpen* g_pTreeWhileOpen = nullptr;
+
+// The tree as the menu loop's first idle finds it, then the menu closed.
+LRESULT CALLBACK DescribeAtMenuIdle(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_ENTERIDLE && w == MSGF_MENU && g_pTreeWhileOpen->tree.empty()) {
+    g_pTreeWhileOpen->tree = g_pTreeWhileOpen->frame->DescribeWindowTree();
+    EndMenu();
+    return 0;
+  }
+  return CallWindowProcW(g_pTreeWhileOpen->old, h, m, w, l);
+}
+
+}  // namespace
+
+// An open pop-up menu is listed item by item: command, whether it opens a
+// pop-up, place on the screen and text (an owner-drawn item's from its record).
+TEST_F(Caption, TheWindowTreeListsTheItemsOfAnOpenPopUpMenu) {
+  ASSERT_TRUE(CreateFrame());
+  CNewMenu menu;
+  menu.CreatePopupMenu();
+  menu.AppendODMenu(u"区间统计", MF_OWNERDRAW, 46051);
+  CMenu insert;
+  insert.CreatePopupMenu();
+  insert.AppendMenu(MF_STRING, 33368, u"星空图");
+  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(insert.Detach()), u"插入内容");
+  menu.AppendMenu(MF_STRING, 34013, u"关闭内容\tDel");
+  T_TreeWhileOpen open;
+  open.frame = m_pFrame;
+  g_pTreeWhileOpen = &open;
+  open.old = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(m_pFrame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DescribeAtMenuIdle)));
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN, 300, 200, m_pFrame);
+  SetWindowLongPtrW(m_pFrame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(open.old));
+  g_pTreeWhileOpen = nullptr;
+  const std::string& tree = open.tree;
+  ASSERT_NE(tree.find(" #32768 "), std::string::npos) << tree;
+  std::vector<std::string> items;
+  for (size_t at = tree.find("popup "); at != std::string::npos; at = tree.find("popup ", at + 1))
+    items.push_back(tree.substr(at, tree.find('\n', at) - at));
+  ASSERT_EQ(items.size(), 3u) << tree;
+  auto fields = [](const std::string& line, int* id, int* sub, CRect* r) {
+    std::istringstream in(line.substr(6));
+    unsigned long hwnd = 0;
+    int pos = 0;
+    in >> hwnd >> pos >> *id >> *sub >> r->left >> r->top >> r->right >> r->bottom;
+    std::string text;
+    std::getline(in, text);
+    return text.empty() ? text : text.substr(1);
+  };
+  int id = 0, sub = 0;
+  CRect r;
+  EXPECT_EQ(fields(items[0], &id, &sub, &r), "区间统计");
+  EXPECT_EQ(id, 46051);
+  EXPECT_EQ(sub, 0);
+  // the menu opens at the point asked, its first item at its top
+  EXPECT_GE(r.left, 300);
+  EXPECT_GE(r.top, 200);
+  EXPECT_LT(r.top, 230);
+  EXPECT_EQ(fields(items[1], &id, &sub, &r), "插入内容");
+  EXPECT_EQ(id, 0);
+  EXPECT_EQ(sub, 1);
+  // the text before the tab, as the item shows its label
+  EXPECT_EQ(fields(items[2], &id, &sub, &r), "关闭内容");
+  EXPECT_EQ(id, 34013);
+  menu.DestroyMenu();
 }

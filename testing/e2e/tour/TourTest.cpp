@@ -106,7 +106,18 @@ qtest::RgbaImage InkMap(const qtest::RgbaImage& image) {
   map.width = image.width / kCell, map.height = image.height / kCell;
   map.pixels.assign(size_t(map.width) * map.height * 4, 255);
   if (image.width == 0 || image.height == 0) return map;
-  const uint8_t* bg = image.At(0, 0);
+  // the background: the picture's most common colour (a corner may be a header's)
+  std::map<uint32_t, int> counts;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const uint8_t* p = image.At(x, y);
+      ++counts[(uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]];
+    }
+  uint32_t most = 0;
+  int seen = 0;
+  for (const auto& [colour, n] : counts)
+    if (n > seen) seen = n, most = colour;
+  const uint8_t bg[3] = {uint8_t(most >> 16), uint8_t(most >> 8), uint8_t(most)};
   for (int cy = 0; cy < map.height; ++cy)
     for (int cx = 0; cx < map.width; ++cx) {
       int inked = 0;
@@ -176,7 +187,9 @@ std::string Steps(const std::string& keys) {
 class TourTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_pictures = qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" / "Tour";
+    // a look at a few rows keeps the whole run's pictures
+    const char* chosen = std::getenv("QTERM_TOUR_ROWS");
+    m_pictures = qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" / (chosen && *chosen ? "Tour-rows" : "Tour");
     std::error_code ec;
     fs::remove_all(m_pictures, ec);
     fs::create_directories(m_pictures);
@@ -311,6 +324,13 @@ class TourTest : public ::testing::Test {
     std::stable_sort(targets.begin(), targets.end(), [](const auto& a, const auto& b) {
       return long(a.box.Width()) * a.box.Height() > long(b.box.Width()) * b.box.Height();
     });
+    for (const T_Box& pane : m_emptyPanes) {
+      bool covered = false;
+      for (const auto& v : targets)
+        covered = covered || (v.box.left <= pane.CentreX() && pane.CentreX() < v.box.right &&
+                              v.box.top <= pane.CentreY() && pane.CentreY() < v.box.bottom);
+      if (!covered) targets.push_back(WindowTree::T_View{0, "(an empty pane)", false, true, pane});
+    }
     auto item = [&](size_t k, WindowTree::T_Popup* out) {
       const WindowTree now = Tree();
       const WindowTree::T_Popup* p = k < path.size() ? now.Popup(0, path[k]) : now.Popup(command);
@@ -322,10 +342,9 @@ class TourTest : public ::testing::Test {
     std::string tried;
     for (const auto& v : targets) {
       const std::string at = std::to_string(v.box.CentreX()) + " " + std::to_string(v.box.CentreY());
+      if (tried.size() > 200) break;
       m_display->Run("xdotool mousemove --sync " + at + " click 3");
-      // a loaded machine can lose the first click
-      if (!WaitUntil([&] { return !Tree().popups.empty(); }, 4)) m_display->Run("xdotool mousemove --sync " + at + " click 3");
-      if (WaitUntil([&] { return !Tree().popups.empty(); }, 4) && WaitUntil([&] { return item(0, &shown); }, 2)) {
+      if (WaitUntil([&] { return !Tree().popups.empty(); }, 4) && WaitUntil([&] { return item(0, &shown); }, 1)) {
         target = &v;
         break;
       }
@@ -381,7 +400,7 @@ class TourTest : public ::testing::Test {
           if (p) close = *p;
           return p != nullptr;
         },
-        5);
+        4);
     if (listed) {
       m_display->Click(close.box.CentreX(), close.box.CentreY());
     } else {
@@ -393,7 +412,14 @@ class TourTest : public ::testing::Test {
       m_display->Key("Delete");
     }
     Park();
-    WaitUntil([&] { return Tree().FrontViews(type).empty(); }, 5);
+    if (WaitUntil([&] { return Tree().FrontViews(type).empty(); }, 5) && !listed) {
+      // Delete may close every content of the pane: then it is left empty
+      bool covered = false;
+      for (const auto& v : Tree().views)
+        covered = covered || (v.front && v.box.left <= b.CentreX() && b.CentreX() < v.box.right &&
+                              v.box.top <= b.CentreY() && b.CentreY() < v.box.bottom);
+      if (!covered) m_emptyPanes.push_back(b);
+    }
     return listed;
   }
 
@@ -425,6 +451,8 @@ class TourTest : public ::testing::Test {
   }
 
   qtest::TempDir m_dir;
+  // where content was closed with Delete: a pane left empty offers 插入内容 too
+  std::vector<T_Box> m_emptyPanes;
   std::unique_ptr<RealDisplay> m_display;
   fs::path m_pictures, m_tree;
 };
