@@ -252,4 +252,25 @@ qtest::RgbaImage Crop(const qtest::RgbaImage& image, int left, int top, int righ
   return out;
 }
 
+qtest::RgbaImage InkMap(const qtest::RgbaImage& image) {
+  constexpr int kCell = 16;
+  qtest::RgbaImage map;
+  map.width = image.width / kCell, map.height = image.height / kCell;
+  map.pixels.assign(size_t(map.width) * map.height * 4, 255);
+  if (image.width == 0 || image.height == 0) return map;
+  const uint8_t* bg = image.At(0, 0);
+  for (int cy = 0; cy < map.height; ++cy)
+    for (int cx = 0; cx < map.width; ++cx) {
+      int inked = 0;
+      for (int y = cy * kCell; y < (cy + 1) * kCell; ++y)
+        for (int x = cx * kCell; x < (cx + 1) * kCell; ++x) {
+          const uint8_t* p = image.At(x, y);
+          inked += std::abs(p[0] - bg[0]) + std::abs(p[1] - bg[1]) + std::abs(p[2] - bg[2]) > 60;
+        }
+      uint8_t* d = map.At(cx, cy);
+      d[0] = d[1] = d[2] = inked >= 3 ? 255 : 0;
+    }
+  return map;
+}
+
 }  // namespace e2e
