@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -258,7 +259,18 @@ qtest::RgbaImage InkMap(const qtest::RgbaImage& image) {
   map.width = image.width / kCell, map.height = image.height / kCell;
   map.pixels.assign(size_t(map.width) * map.height * 4, 255);
   if (image.width == 0 || image.height == 0) return map;
-  const uint8_t* bg = image.At(0, 0);
+  // the background: the picture's most common colour
+  std::map<uint32_t, int> counts;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const uint8_t* p = image.At(x, y);
+      ++counts[(uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]];
+    }
+  uint32_t common = 0;
+  int most = 0;
+  for (const auto& [colour, n] : counts)
+    if (n > most) most = n, common = colour;
+  const uint8_t bg[3] = {uint8_t(common >> 16), uint8_t(common >> 8), uint8_t(common)};
   for (int cy = 0; cy < map.height; ++cy)
     for (int cx = 0; cx < map.width; ++cx) {
       int inked = 0;

@@ -300,6 +300,23 @@ class WorldTest : public ::testing::Test {
     qtest::RgbaImage image;
     std::string lacks;
     WaitUntil([&] { return (lacks = missing(image = Screen())).empty(); }, 60);
+    // then settled: where it holds ink the same in two looks a second apart (not caught mid-paint)
+    if (lacks.empty()) {
+      auto cells = [&](const qtest::RgbaImage& i) {
+        return e2e::InkMap(e2e::Crop(i, box.left, box.top, box.right, box.bottom)).pixels;
+      };
+      WaitUntil(
+          [&] {
+            const auto before = cells(image);
+            Pause(1000);
+            const qtest::RgbaImage now = Screen();
+            const bool same = cells(now) == before && missing(now).empty();
+            image = now;
+            return same;
+          },
+          30);
+      lacks = missing(image);
+    }
     const qtest::RgbaImage picture = e2e::Crop(image, box.left, box.top, box.right, box.bottom);
     qtest::WritePng(m_pictures / (name + ".png"), picture);
     ASSERT_EQ(lacks, "") << name << " (see " << (m_pictures / (name + ".png")) << ")";
