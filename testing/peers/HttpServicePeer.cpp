@@ -1,5 +1,7 @@
 #include "HttpServicePeer.h"
 
+#include "Installation.h"
+
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -298,7 +300,7 @@ void HttpServicePeer::SetSiteBase(const std::string& base) {
   auto ok = [](const std::string& result) { return HttpAnswer{200, SignonBody(0, "成功", result)}; };
   std::lock_guard<std::mutex> g(mutex_);
   signon_["/pcinfo/query_advert"] =
-      ok(R"([{"advertId":5,"modId":1,"status":1,"adpic":")" + base + R"(/ad/banner.png","code":"AD01",)" +
+      ok(R"([{"advertId":5,"modId":1,"status":1,"adpic":")" + base + R"(/ad/banner.png","code":")" + qinstall::kAdvertCode + R"(",)" +
          R"("adlink":")" + base + R"(/ad/index.html","name":"开户","remark":""}])");
   config_["01/015"] = HttpAnswer{
       200, ConfigBody(0, "", R"([{"adcode":"AD7","adname":"首页横幅","remark":"","adpic":")" + base +
@@ -580,8 +582,8 @@ void HttpServicePeer::LoadCannedAnswers() {
   signon_["/pcinfo/query_bottom"] = ok(
       R"([{"nindex":0,"marketCode":"1000","marketName":"华海"},{"nindex":1,"marketCode":"2000","marketName":"港股"}])");
   signon_["/pcinfo/query_advert"] = ok(
-      R"([{"advertId":5,"modId":1,"status":1,"adpic":"http://img.example.invalid/a.png","code":"AD01",)"
-      R"("adlink":"http://www.example.invalid/a","name":"开户","remark":""}])");
+      R"([{"advertId":5,"modId":1,"status":1,"adpic":"http://img.example.invalid/a.png","code":")" +
+      std::string(qinstall::kAdvertCode) + R"(","adlink":"http://www.example.invalid/a","name":"开户","remark":""}])");
   signon_["/pcinfo/query_toolbar"] = ok(
       R"({"ver":7,"modify":"1","filedata":"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XMLDATA data=\"toolbar\"><Item name=\"行情\"/></XMLDATA>\n"})");
   signon_["/pcinfo/save_userRecord"] = ok("");

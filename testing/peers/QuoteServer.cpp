@@ -184,14 +184,12 @@ std::string QuoteServer::LogicBlockText() const {
         "制造|8102=0:600001,0:600002,0:999999\n"
         "[概念板块|802]\n"
         "新材料=1000:000002,0:600003\n";
-    if (bigOrderBlocks_) {
-      auto range = [](int from, int to) {
-        std::string list;
-        for (int i = from; i < to; ++i) list += (list.empty() ? "0:" : ",0:") + std::to_string(600000 + i);
-        return list;
-      };
-      text += "[大单板块|76]\n沪市精选|7601=" + range(0, 40) + "\n沪市其他|7602=" + range(40, 60) + "\n";
-    }
+    auto range = [](int from, int to) {
+      std::string list;
+      for (int i = from; i < to; ++i) list += (list.empty() ? "0:" : ",0:") + std::to_string(600000 + i);
+      return list;
+    };
+    text += "[大单板块|76]\n沪市精选|7601=" + range(0, 40) + "\n沪市其他|7602=" + range(40, 60) + "\n";
     return text;
   }
   auto codes = [&](std::initializer_list<uint16_t> markets) {
@@ -222,10 +220,14 @@ std::string QuoteServer::LogicBlockText() const {
   };
   text += "[行业板块|801]\n金融|8101=" + pick(0, 7) + "\n制造|8102=" + pick(1, 5) + "\n能源|8103=" + pick(3, 9) + "\n";
   text += "[概念板块|802]\n新材料|8201=" + pick(2, 6) + "\n数字经济|8202=" + pick(4, 8) + "\n";
-  if (regionBlocks_) {
-    text += "[地区板块|4]\n东岸|401=" + pick(5, 4) + "\n南岸|402=" + pick(6, 5) + "\n";
-    text += "[风格板块|5]\n大盘|501=" + pick(0, 3) + "\n小盘|502=" + pick(1, 4) + "\n";
-  }
+  text += "[地区板块|4]\n东岸|401=" + pick(5, 4) + "\n南岸|402=" + pick(6, 5) + "\n";
+  text += "[风格板块|5]\n大盘|501=" + pick(0, 3) + "\n小盘|502=" + pick(1, 4) + "\n";
+  auto first = [&](size_t from, size_t to) {
+    std::string list;
+    for (size_t i = from; i < to && i < a.size(); ++i) list += (list.empty() ? "1:" : ",1:") + a[i]->code;
+    return list;
+  };
+  text += "[大单板块|76]\n东湾精选|7601=" + first(0, 40) + "\n东湾其他|7602=" + first(40, 60) + "\n";
   return text;
 }
 
@@ -389,17 +391,38 @@ std::vector<size_t> QuoteServer::MerchList(const std::string& body, size_t recor
 
 // ---- bodies from the market ----
 
-std::string QuoteServer::MarketInfoBody(const std::vector<uint16_t>& ids) const {
-  QuoteBody b;
+std::vector<uint32_t> QuoteServer::Calendar() const {
   std::vector<uint32_t> days = market_->RecentTradingDays();
-  for (uint32_t d = market_->Today() + 86400, added = 0; added < static_cast<uint32_t>(calendarAhead_.load());
-       d += 86400) {
+  for (uint32_t d = market_->Today() + 86400, added = 0; added < kCalendarAhead; d += 86400) {
     const uint32_t weekday = (d / 86400 + 4) % 7;  // 0 Sunday
     if (weekday == 0 || weekday == 6) continue;
     days.push_back(d);
     days.erase(days.begin());  // the record holds twelve days
     ++added;
   }
+  return days;
+}
+
+std::vector<SimTick> QuoteServer::TicksAnswered(const QuoteRequest& r) const {
+  if (r.command != 151 || r.body.size() < 19) return {};
+  const SimMerch* m = market_->Find(Le16(r.body.data() + 1), FieldText(r.body.data() + 3, 16));
+  if (!m) return {};
+  std::vector<SimTick> ticks = market_->Ticks(m->index);
+  if (r.body.size() >= 28 && static_cast<uint8_t>(r.body[19]) == 2) {
+    // the last `count` ticks at or before the time (a zero time: before now)
+    const uint32_t at = Le32(r.body.data() + 20), count = Le32(r.body.data() + 24);
+    size_t end = 0;
+    while (end < ticks.size() && (at == 0 || ticks[end].time <= at)) ++end;
+    const size_t begin = end > count ? end - count : 0;
+    ticks = std::vector<SimTick>(ticks.begin() + static_cast<std::ptrdiff_t>(begin),
+                                 ticks.begin() + static_cast<std::ptrdiff_t>(end));
+  }
+  return ticks;
+}
+
+std::string QuoteServer::MarketInfoBody(const std::vector<uint16_t>& ids) const {
+  QuoteBody b;
+  const std::vector<uint32_t> days = Calendar();
   for (const SimMarket& m : market_->Markets()) {
     if (std::find(ids.begin(), ids.end(), m.id) == ids.end() &&
         std::find(ids.begin(), ids.end(), 0xFFFF) == ids.end())
@@ -858,17 +881,7 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       QuoteBody b;
       PutKey(b, *m);
       b.Zero(8).U32(0);
-      std::vector<SimTick> ticks = mk.Ticks(m->index);
-      if (ticksByCount_ && r.body.size() >= 28 && static_cast<uint8_t>(r.body[19]) == 2) {
-        // the last `count` ticks at or before the time
-        const uint32_t at = Le32(r.body.data() + 20), count = Le32(r.body.data() + 24);
-        size_t end = 0;
-        while (end < ticks.size() && ticks[end].time <= at) ++end;
-        const size_t begin = end > count ? end - count : 0;
-        ticks = std::vector<SimTick>(ticks.begin() + static_cast<std::ptrdiff_t>(begin),
-                                     ticks.begin() + static_cast<std::ptrdiff_t>(end));
-      }
-      for (const SimTick& t : ticks) PutTick(b, t);
+      for (const SimTick& t : TicksAnswered(r)) PutTick(b, t);
       reply(151, b.Str());
       return true;
     }
@@ -900,7 +913,7 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
       const uint8_t period = in.U8();
       QuoteBody b;
       b.U16(market).U8(sort).U8(desc).U32(start).U32(count).U8(period);
-      const std::vector<const SimMerch*> ranked = periodFigures_ && sort >= 101 && sort <= 134
+      const std::vector<const SimMerch*> ranked = sort >= 101 && sort <= 134
                                                       ? PeriodRanked(sort, period, desc != 0)
                                                       : mk.Ranked(market, sort, desc != 0);
       for (size_t i = start; i < ranked.size() && i < start + static_cast<size_t>(count); ++i) PutKey(b, *ranked[i]);
@@ -1247,7 +1260,7 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
         const uint16_t market = Le16(r.body.data() + at);
         const std::string code = FieldText(r.body.data() + at + 2, 10);
         b.Zero(2).U16(market).Field(code, 10);
-        const SimMerch* m = periodFigures_ ? mk.Find(market, code) : nullptr;
+        const SimMerch* m = mk.Find(market, code);
         const int period = static_cast<uint8_t>(r.body[at + 12]);
         for (int v = 0; v < 26; ++v) b.F32(m ? PeriodFigure(m->index, period, v) : static_cast<float>(v));
         if (m)

@@ -60,6 +60,8 @@ class QuoteServer : public LoopbackServer {
  public:
   enum class AuthMode { Accept, Error30, Silent };
   static constexpr uint32_t kSession = 0x5E551011;
+  // The market list's twelve-day calendar ends this many weekdays after today (the coming trading days).
+  static constexpr uint32_t kCalendarAhead = 2;
 
   // The market as it stands at `moment` (the tests' pinned moment by default; ExchangeNow() for a user).
   explicit QuoteServer(uint64_t seed = QuoteMarket::kDefaultSeed,
@@ -72,9 +74,6 @@ class QuoteServer : public LoopbackServer {
   void SetAuthMode(AuthMode mode) { authMode_ = static_cast<int>(mode); }
   // The word after the session in the authentication answer (0 by default).
   void SetAuthWord(uint32_t word) { authWord_ = word; }
-  // The market list's twelve-day calendar ends this many weekdays after today
-  // (a server that already publishes the coming trading days); 0 by default.
-  void SetCalendarAhead(int days) { calendarAhead_ = days; }
   // Answers with a body go zlib-compressed.
   void SetCompress(bool on) { compress_ = on; }
   // A cancellation drops every kind of the merchs it names, whatever kinds it gives.
@@ -122,6 +121,11 @@ class QuoteServer : public LoopbackServer {
   static std::string KickOutBody(uint32_t user, uint32_t session, uint32_t product, const std::string& utf8Reason);
   static std::string ToGbk(const std::string& utf8);
 
+  // The market list's calendar: the market's last twelve trading days moved on by the coming ones
+  // (midnights, ascending).
+  std::vector<uint32_t> Calendar() const;
+  // The ticks a time-and-sales request (151) is answered with, as the market stands now.
+  std::vector<SimTick> TicksAnswered(const QuoteRequest& r) const;
   // Bodies served from the market.
   std::string MarketInfoBody(const std::vector<uint16_t>& markets) const;
   std::string MerchInfoBody(const std::vector<uint16_t>& markets) const;
@@ -131,7 +135,9 @@ class QuoteServer : public LoopbackServer {
   // partial one the volumes and the fund flow, and the auction and window when `extras`.
   std::string PriceRecord(size_t merch, bool full, bool extras = false) const;
   std::string KLineBody(const std::string& request) const;
-  // The logic-block file (GBK): in the exchange layout the market classes (collection 2) come first.
+  // The logic-block file (GBK): in the exchange layout the market classes (collection 2) come first,
+  // then industries, concepts, regions (4), styles (5) and the big-order collection 76 ("大单板块":
+  // block 7601 of the first 40 stocks of the first A-share market, 7602 of the next 20).
   std::string LogicBlockFile() const;
   // The A/H pair table ("AHcfg.xml"): root "AH", one "s" per pair with the A share's market and
   // code (am, a) and the H share's (hm, h), in the layout's A-share and Hong Kong main-board
@@ -167,19 +173,12 @@ class QuoteServer : public LoopbackServer {
   // The market state the 1008 answer carries (0 to 4; 1 at start).
   void SetMarketState(uint8_t state) { marketState_ = state; }
   std::string ShortMonitorBody(const std::vector<std::pair<const SimMerch*, int>>& merchs) const;
-  // Off by default. On: the period figure answers (1024) carry figures of each merch and period
-  // (PeriodFigure), and the period rankings (1025) by fields 101-134 rank every merch by them.
-  void SetPeriodFigures(bool on) { periodFigures_ = on; }
-  // Off by default. On: the small layout's logic-block file adds the big-order collection 76
-  // ("大单板块"): block 7601 "沪市精选" of 600000-600039 and 7602 "沪市其他" of 600040-600059.
-  void SetBigOrderBlocks(bool on) { bigOrderBlocks_ = on; }
-  // Off by default (every time-and-sales request gets the whole day). On: a request for a count of
-  // ticks before a time gets only the last that many ticks at or before it.
-  void SetTicksByCount(bool on) { ticksByCount_ = on; }
+  // The period figure answers (1024) carry figures of each merch and period (PeriodFigure; a
+  // code the market lacks gets 0..25, 27 and 28), and the period rankings (1025) by fields
+  // 101-134 rank every merch by them. A time-and-sales request for a count of ticks before a
+  // time gets the last that many ticks at or before it; the others the whole day.
   // Finance files (public file kind 1) get no answer; the other kinds still do.
   void SetFinanceUnanswered(bool on) { financeUnanswered_ = on; }
-  // The exchange layout's logic blocks also hold two region and style collections (ids 4, 5).
-  void SetRegionBlocks(bool on) { regionBlocks_ = on; }
   // Figure k of a merch over a period: 0-9 volumes (shares), 10-21 amounts (yuan; 18, 19 the totals,
   // 20 amount per trade, 21 shares per trade), 22 unused, 23-25 turnover rates (fractions),
   // 26 the trade count, 27 the buy ratio (fraction).
@@ -204,14 +203,9 @@ class QuoteServer : public LoopbackServer {
   std::atomic<uint32_t> authWord_{0};
   std::atomic<bool> compress_{false};
   std::atomic<bool> cancelWhole_{false};
-  std::atomic<int> calendarAhead_{0};
-  std::atomic<bool> periodFigures_{false};
   std::atomic<uint32_t> selectionState_{0};
   std::atomic<uint8_t> marketState_{1};
-  std::atomic<bool> bigOrderBlocks_{false};
-  std::atomic<bool> ticksByCount_{false};
   std::atomic<bool> financeUnanswered_{false};
-  std::atomic<bool> regionBlocks_{false};
   std::set<uint16_t> ignored_;
   Responder responder_;
   std::vector<QuoteRequest> requests_;

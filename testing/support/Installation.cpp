@@ -147,9 +147,15 @@ std::vector<fs::path> FilesOf(const fs::path& folder, const std::vector<std::str
   return files;
 }
 
+// The advert places name the sign-on's advert (its picture and link are the site's): the
+// board over the frame's bottom and the picture view (not the welcome window, which would
+// stand in front of every start).
 std::string SysConfigDefault(const std::string& guest) {
+  const std::string places =
+      " TopRightAdvs=\"" + std::string(kAdvertCode) + "\" HomeBottomAdvst=\"" + kAdvertCode + "\"/>";
   return std::string(kXmlHead) + "<XMLDATA><APP appname=\"quoteterm\"/><CustomCfg defuser=\"" + Escaped(guest) +
-         "\" xmlfileUpdate=\"0\" firstLogin=\"0\"/></XMLDATA>\n";
+         "\" xmlfileUpdate=\"0\" firstLogin=\"0\"/><AdvsCodeSimple" + places + "<AdvsCodeTraditional" + places +
+         "</XMLDATA>\n";
 }
 
 std::string UserInfoDefault(const std::string& guest) {

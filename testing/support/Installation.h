@@ -14,6 +14,9 @@
 
 namespace qinstall {
 
+// The code of the advert the sign-on lists, named by the installation's advert places.
+inline constexpr char kAdvertCode[] = "AD01";
+
 // Addresses of the loopback servers, as qterm-servers writes them
 // ("quote=127.0.0.1:PORT", "signon=http://127.0.0.1:PORT", "web=http://127.0.0.1:PORT").
 struct T_Servers {

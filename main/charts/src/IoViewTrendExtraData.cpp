@@ -448,8 +448,12 @@ void CIoViewTrend::UpdateLeadLine() {
   const float r = GetReferPrice();
   for (INT_PTR i = 0; r > 0.f && i < records.GetSize(); ++i) {
     float price = 0.f;
-    if (CPriceToAxisYObject::AxisYToPriceYByBase(1, r, LeadOf(records[i]), price))
-      m_pLeadNodes->Add(ValueNode(records[i].m_iTime, price));
+    if (CPriceToAxisYObject::AxisYToPriceYByBase(1, r, LeadOf(records[i]), price)) {
+      // drawn by the average line's drawer, which reads the average
+      CNodeData node = ValueNode(records[i].m_iTime, price);
+      node.m_fAvg = price;
+      m_pLeadNodes->Add(node);
+    }
   }
   TrimToSession(m_pLeadNodes);
   SetHidden(m_pLeadCurve, false);

@@ -26,6 +26,8 @@ class CIoViewOptionsReport : public CIoViewBase, public CGridCtrlCB {
   DECLARE_DYNCREATE(CIoViewOptionsReport)
 
  public:
+  // the option class a view starts on when neither a page nor the user names one
+  static constexpr const char16_t* kDefaultClass = u"HSI";
   static constexpr UINT kChainGridId = 4660, kEditId = 4661, kModeId = 4662, kSpinId = 4663;
   static constexpr UINT kChainVertId = 10203, kChainHorzId = 10204, kUnderlyingHorzId = 10206;
   static constexpr UINT kUnderlyingGridId = 131590;

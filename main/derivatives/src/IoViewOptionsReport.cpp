@@ -443,10 +443,9 @@ void CIoViewOptionsReport::RequestUnderlyingDayKLines() {
 // ---- messages and timers ----
 
 LRESULT CIoViewOptionsReport::OnStartLoad(WPARAM, LPARAM) {
-  if (m_StrPendingCode.IsEmpty()) {
-    ResetRows();
-    return 0;
-  }
+  // a view opened without a code (inserted, not read from a page) starts on the class a page
+  // without one names
+  if (m_StrPendingCode.IsEmpty()) m_StrPendingCode = kDefaultClass;
   SetUnderlyingVolumeTitle(m_StrPendingCode.Left(3).CompareNoCase(u"HSI") == 0);
   CString code = m_StrPendingCode;
   CompleteContractCode(code);
@@ -740,7 +739,7 @@ bool CIoViewOptionsReport::FromXml(TiXmlElement* e) {
   FontsFromXml(e);
   ColorsFromXml(e);
   const char* last = e->Attribute("lastInput");
-  m_StrPendingCode = last ? qtstr::FromUtf8(last) : CString(u"HSI");
+  m_StrPendingCode = last ? qtstr::FromUtf8(last) : CString(kDefaultClass);
   if (m_StrPendingCode.GetLength() > 16) m_StrPendingCode = m_StrPendingCode.Left(16);  // no code is longer
   if (const char* w = e->Attribute("widths")) ParseSavedWidths(qtstr::FromUtf8(w));
   if (const char* b = e->Attribute(GetXmlElmAttrBindViewId())) ParseBindViewIds(qtstr::FromUtf8(b));

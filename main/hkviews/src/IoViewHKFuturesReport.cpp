@@ -7,6 +7,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -90,6 +91,21 @@ CString UnderlyingCode(const CMerch& m) { return m.m_StrMerchText1; }
 int ReportTypeOf(CMerch* m) { return GetMerchReportType(m); }
 
 bool NearZero(float v) { return std::fabs(v) < 0.00001f; }
+
+// Every futures contract of the futures markets (report type kReportType), in the market lists' order.
+void ForEachContract(CAbsCenterManager* c, const std::function<void(CMerch&)>& fn) {
+  if (!c) return;
+  CMerchManager& mm = c->GetMerchManager();
+  for (INT_PTR b = 0; b < mm.m_BreedListPtr.GetSize(); ++b) {
+    CBreed* breed = mm.m_BreedListPtr[b];
+    for (INT_PTR k = 0; breed && k < breed->m_MarketListPtr.GetSize(); ++k) {
+      CMarket* market = breed->m_MarketListPtr[k];
+      if (!market || market->m_MarketInfo.m_iMarketType != CIoViewHKFuturesReport::kReportType) continue;
+      for (INT_PTR i = 0; i < market->m_MerchsPtr.GetSize(); ++i)
+        if (CMerch* m = market->m_MerchsPtr[i]; m && ContractKind(*m) == 4) fn(*m);
+    }
+  }
+}
 
 }  // namespace
 
@@ -409,6 +425,11 @@ void CIoViewHKFuturesReport::RefreshAll() {
 
 LRESULT CIoViewHKFuturesReport::OnOpen(WPARAM, LPARAM) {
   m_iOpened = 1;
+  // a view opened without a product (inserted, not read from a page) starts on the first one listed
+  if (m_Selection.m_StrPendingInput.IsEmpty())
+    ForEachContract(GetCenterManager(), [&](CMerch& m) {
+      if (m_Selection.m_StrPendingInput.IsEmpty()) m_Selection.m_StrPendingInput = ProductCode(m);
+    });
   if (m_Selection.m_StrPendingInput.IsEmpty()) {
     ResetRows();
     return 0;
@@ -434,20 +455,9 @@ bool CIoViewHKFuturesReport::ApplyProduct() {
   m_Selection.m_StrPendingInput = text;
   CAbsCenterManager* c = GetCenterManager();
   std::vector<CMerch*> found;
-  if (c) {
-    CMerchManager& mm = c->GetMerchManager();
-    for (INT_PTR b = 0; b < mm.m_BreedListPtr.GetSize(); ++b) {
-      CBreed* breed = mm.m_BreedListPtr[b];
-      for (INT_PTR k = 0; breed && k < breed->m_MarketListPtr.GetSize(); ++k) {
-        CMarket* market = breed->m_MarketListPtr[k];
-        if (!market || market->m_MarketInfo.m_iMarketType != kReportType) continue;
-        for (INT_PTR i = 0; i < market->m_MerchsPtr.GetSize(); ++i) {
-          CMerch* m = market->m_MerchsPtr[i];
-          if (m && ProductCode(*m).CompareNoCase(text) == 0 && ContractKind(*m) == 4) found.push_back(m);
-        }
-      }
-    }
-  }
+  ForEachContract(c, [&](CMerch& m) {
+    if (ProductCode(m).CompareNoCase(text) == 0) found.push_back(&m);
+  });
   if (!found.empty()) {
     if (!UnderlyingCode(*found[0]).IsEmpty()) {
       CMerch* u = nullptr;

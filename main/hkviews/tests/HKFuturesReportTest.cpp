@@ -69,7 +69,8 @@ class HKFutures : public hktest::HKFrame {
     EXPECT_TRUE(v->FromXml(&e));
     const bool ok = Until([&] {
       const auto& s = v->GetSelection();
-      return s.m_aContracts.size() == 4 && s.m_pUnderlying && s.m_pUnderlying->m_pRealtimePrice &&
+      return s.m_StrAppliedCode == CString(u"hsi") && s.m_aContracts.size() == 4 && s.m_pUnderlying &&
+             s.m_pUnderlying->m_pRealtimePrice &&
              s.m_aContracts[0]->m_pRealtimePrice && s.m_aContracts[3]->m_pRealtimePrice;
     });
     if (!ok) ADD_FAILURE() << "contracts " << v->GetSelection().m_aContracts.size();
@@ -124,6 +125,18 @@ TEST_F(HKFutures, TheViewCommandShowsTheProductTypedInLowerCase) {
   EXPECT_EQ(v->GetSpot().GetItemText(0, 5), u"总成交量");
   EXPECT_EQ(s.m_StrDisplayName, u"没有找到商品");
   EXPECT_EQ(v->GetList().GetRowCount(), 41);
+}
+
+// Inserted without a product (no page element names one), it starts on the first product listed.
+TEST_F(HKFutures, AViewWithoutAProductShowsTheFirstOneListed) {
+  auto* v = OpenByCommand<CIoViewHKFuturesReport>(33364);
+  ASSERT_NE(v, nullptr);
+  const auto& s = v->GetSelection();
+  ASSERT_TRUE(Until([&] { return s.m_aContracts.size() == 4 && s.m_pUnderlying; }))
+      << "contracts " << s.m_aContracts.size();
+  EXPECT_EQ(s.m_pUnderlying, Merch(u"HSI", 2006));
+  EXPECT_EQ(s.m_aContracts[0], Merch(u"HSIZ3", 2009));
+  EXPECT_EQ(CString(v->GetBox().GetTipText()), CString(u"HSI"));
 }
 
 TEST_F(HKFutures, ItAsksOnceForAMissingFinanceFileAndNotForABarNoticeWithoutAScroll) {

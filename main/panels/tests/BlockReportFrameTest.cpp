@@ -52,7 +52,6 @@ class BlockReport : public mftest::MainFrameTest {
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
     m_pQuotes = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed,
                                                      peers::QuoteMarket::Layout::Exchange);
-    m_pQuotes->SetRegionBlocks(true);
     m_pQuotes->Market().RunTo(peers::QuoteMarket::kToday + 34200 + 3600);
     ASSERT_TRUE(m_pQuotes->Start());
     ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
@@ -113,16 +112,18 @@ TEST_F(BlockReport, TabsRowsAndTheStatisticsOfTheServer) {
   ASSERT_EQ(FindIoViewTypeInfoById(33367)->m_pRuntimeClass, RUNTIME_CLASS(CIoViewBlockReport));
   CIoViewBlockReport* v = Open();
   ASSERT_NE(v, nullptr) << "command 33367 made no report";
-  // 全部, the industry and concept collections, then style (5) before region (4); no market classes
+  // 全部, the industry and concept collections, then style (5) before region (4), the big-order
+  // collection (76); no market classes
   std::vector<long> ids;
   for (int i = 0; i < v->GetTabCount(); ++i) {
     CIoViewBlockReport::T_BlockReportTab t;
     v->GetTab(i, t);
     ids.push_back(t.m_iClassId);
   }
-  EXPECT_EQ(ids, (std::vector<long>{-2, 801, 802, 5, 4}));
-  ASSERT_EQ(v->GetClassId(), -2) << "no tab of the default class 76: 全部";
-  EXPECT_EQ(v->GetBlockIds().GetSize(), 9);
+  EXPECT_EQ(ids, (std::vector<long>{-2, 801, 802, 5, 4, 76}));
+  // the default class 76 first
+  ASSERT_EQ(v->GetClassId(), 76);
+  EXPECT_EQ(v->GetBlockIds().GetSize(), 2);
 
   v->SelectCollection(801, -1, 0);
   ASSERT_EQ(v->GetClassId(), 801);

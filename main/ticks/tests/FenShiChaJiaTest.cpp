@@ -24,9 +24,8 @@ class FenShiChaJia : public TicksTest {
     if (!m_pMerch) return nullptr;
     v->OnVDataMerchChanged(market, m_pMerch->m_StrMerchCode, m_pMerch);
     v->RequestViewData();
-    const size_t want = m_pServer->Market().Ticks(SimIndex(market, code)).size();
     if (!calchubtest::CCalchubHarness::PumpUntil(
-            [&] { return static_cast<size_t>(v->GetDayTicks().GetSize()) >= want; }, 30000))
+            [&] { return static_cast<size_t>(v->GetDayTicks().GetSize()) >= TicksAnswered(); }, 30000))
       return nullptr;
     return v;
   }
@@ -97,11 +96,18 @@ TEST_F(FenShiChaJia, TheMainBoardsAveragePricesEqualAHandComputationAlsoAfterMor
   EXPECT_FLOAT_EQ(v->GetBidVolume(), bv);
   EXPECT_FALSE(v->GetAverageRect().IsRectEmpty());
   // more trades (several in one second among them): the sums go on from the count already summed
-  const size_t before = static_cast<size_t>(v->GetDayTicks().GetSize());
+  const size_t before = m_pServer->Market().Ticks(SimIndex(CIoViewFenShiChaJia::kHongKongMain, code)).size();
   TradeUntil(CIoViewFenShiChaJia::kHongKongMain, code, before + 40);
   v->RequestViewData();
+  // the view holds the newest trade
+  const int64_t newest =
+      m_pServer->Market().Ticks(SimIndex(CIoViewFenShiChaJia::kHongKongMain, code)).back().time;
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
-      [&] { return static_cast<size_t>(v->GetDayTicks().GetSize()) >= before + 40; }, 30000));
+      [&] {
+        const CArray<CTick>& held = v->GetDayTicks();
+        return held.GetSize() > 0 && held[held.GetSize() - 1].m_TimeCurrent.m_time.GetTime() >= newest;
+      },
+      30000));
   EXPECT_EQ(v->GetProcessedForAverages(), static_cast<int>(v->GetDayTicks().GetSize()));
   hand(a, b, av, bv);
   EXPECT_FLOAT_EQ(v->GetAskVolume(), av);
@@ -179,10 +185,7 @@ TEST_F(FenShiChaJia, TheContextMenuGreysTheExportAndTheDetailWindowsViewHasNone)
 
 TEST_F(FenShiChaJia, HomeFetchesTheDayBackToTheOpenThenShowsItsFirstPage) {
   // the whole day traded: the close
-  StartQuotes([](peers::QuoteServer& q) {
-    q.SetTicksByCount(true);
-    q.Market().RunTo(peers::QuoteMarket::kToday + 54000);
-  });
+  StartQuotes([](peers::QuoteServer& q) { q.Market().RunTo(peers::QuoteMarket::kToday + 54000); });
   TradeUntil(0, "600006", 4000);
   // one group: the view asks for the newest 100 ticks only
   auto* v = MakeView<CIoViewFenShiChaJia>(320, 400);

@@ -54,7 +54,8 @@ TEST_F(PeriodData, AListOfMerchsAsksItsFiguresAndPushesUnderThePeriodsCommand) {
   EXPECT_EQ(static_cast<uint8_t>(asked.body[25]), 3);
   // the answer of the period reaches the listener of that period
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return three.m_data.Count() == 2; }, 30000));
-  EXPECT_EQ(three.m_data.Get(a).m_afValues[1], 1.f);  // the peer's figures count up from 0
+  EXPECT_EQ(three.m_data.Get(a).m_afValues[1],
+            peers::QuoteServer::PeriodFigure(m_pServer->Market().Find(0, "600000")->index, 3, 1));
   c.RemoveViewListener(&three);
 
   // empty and all-null lists send nothing

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "CalchubHarness.h"
+#include "TicksTestSupport.h"
 #include "Clock.h"
 #include "GoldenImage.h"
 #include "IoViewFenJiaBiao.h"
@@ -35,7 +36,6 @@ class TicksFrame : public mftest::MainFrameTest {
   void SetUp() override {
     MainFrameTest::SetUp();
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
-    m_server.SetBigOrderBlocks(true);
     ASSERT_TRUE(m_server.Start());
     const peers::SimMerch* m = m_server.Market().Find(0, "600010");
     ASSERT_NE(m, nullptr);
@@ -72,8 +72,13 @@ TEST_F(TicksFrame, TheViewCommandOpensTheTimeSalesInThePageAndKeysActOncePerPres
   const size_t want = m_server.Market().Ticks(m_server.Market().Find(0, "600010")->index).size();
   v->OnVDataMerchChanged(0, m->m_StrMerchCode, m);
   v->RequestViewData();
+  // the newest ticks the view asked for
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
-      [&] { return static_cast<size_t>(v->GetTicks().GetSize()) >= want && !v->IsRefreshPending(); }, 30000));
+      [&] {
+        return static_cast<size_t>(v->GetTicks().GetSize()) >= tickstest::LastTicksAnswered(m_server) &&
+               !v->IsRefreshPending();
+      },
+      30000));
   ASSERT_EQ(v->IsMultiColumn(), 1) << "the page is wide enough for column groups";
   mftest::Pump();
   EXPECT_EQ(v->IsFollowNewest(), 1);
@@ -264,7 +269,10 @@ TEST_F(TicksFrame, ThePriceCheckCommandOpensTheViewInThePageAndHomeActsOncePerPr
   ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600010", 0, merch));
   v->OnVDataMerchChanged(0, merch->m_StrMerchCode, merch);
   v->RequestViewData();
-  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return v->GetDayTicks().GetSize() >= 400; }, 30000));
+  // the newest ticks it asked for
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] { return static_cast<size_t>(v->GetDayTicks().GetSize()) >= tickstest::LastTicksAnswered(m_server); },
+      30000));
   ASSERT_GT(v->GetGroupCount(), 1);
   CWnd* grid = &v->GetGrid();
   grid->SetFocus();

@@ -31,6 +31,12 @@ class CViewHost : public CWnd {
   DECLARE_MESSAGE_MAP()
 };
 
+// How many ticks the server answers the newest time-and-sales request with (-1: none asked yet).
+inline size_t LastTicksAnswered(const peers::QuoteServer& server) {
+  const std::vector<peers::QuoteRequest> asked = server.RequestsOf(151);
+  return asked.empty() ? static_cast<size_t>(-1) : server.TicksAnswered(asked.back()).size();
+}
+
 class TicksTest : public qtest::TempInstallTest {
  protected:
   void SetUp() override;
@@ -42,6 +48,7 @@ class TicksTest : public qtest::TempInstallTest {
   // Moves the simulated market until the merch traded at least `ticks` times.
   void TradeUntil(int iMarket, const std::string& code, size_t ticks);
   CMerch* Merch(int iMarket, const std::string& code);
+  size_t TicksAnswered() const { return LastTicksAnswered(*m_pServer); }
   size_t SimIndex(int iMarket, const std::string& code);
   // A view of the class in its own window of w x h pixels.
   template <class T>

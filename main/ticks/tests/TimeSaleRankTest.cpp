@@ -18,7 +18,7 @@ namespace {
 class TimeSaleRank : public TicksTest {
  protected:
   CIoViewTimeSaleRank* ShowRanked(int w, int h) {
-    StartQuotes([](peers::QuoteServer& s) { s.SetPeriodFigures(true); });
+    StartQuotes();
     auto* v = MakeView<CIoViewTimeSaleRank>(w, h);
     if (!v) return nullptr;
     v->OnVDataForceUpdate();

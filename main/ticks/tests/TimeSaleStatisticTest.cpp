@@ -26,10 +26,7 @@ namespace {
 class TimeSaleStatistic : public TicksTest {
  protected:
   CIoViewTimeSaleStatistic* ShowSorted(int w, int h) {
-    StartQuotes([](peers::QuoteServer& s) {
-      s.SetPeriodFigures(true);
-      s.SetBigOrderBlocks(true);
-    });
+    StartQuotes();
     auto* v = MakeView<CIoViewTimeSaleStatistic>(w, h);
     if (!v) return nullptr;
     // the first block of collection 76, ranked by the extra-large net amount, largest first

@@ -57,11 +57,11 @@ class TimeSale : public TicksTest {
     if (!v) return nullptr;
     CMerch* m = Merch(iMarket, code);
     if (!m) return nullptr;
-    const size_t want = m_pServer->Market().Ticks(SimIndex(iMarket, code)).size();
     v->OnVDataMerchChanged(iMarket, m->m_StrMerchCode, m);
     v->RequestViewData();
-    if (!calchubtest::CCalchubHarness::PumpUntil([&] { return static_cast<size_t>(v->GetTicks().GetSize()) >= want; },
-                                                 kWaitMs))
+    // (the newest ticks the view asked for)
+    if (!calchubtest::CCalchubHarness::PumpUntil(
+            [&] { return static_cast<size_t>(v->GetTicks().GetSize()) >= TicksAnswered(); }, kWaitMs))
       return nullptr;
     Pump();
     return v;
@@ -80,8 +80,8 @@ TEST_F(TimeSale, TheListShowsTheLastFiftyTicksNewestAtTheBottom) {
   EXPECT_EQ(g.GetColumnCount(), 3);
   EXPECT_EQ(CString(g.GetItemText(49, 0)), Hms(ticks[n - 1].time));
   EXPECT_EQ(CString(g.GetItemText(0, 0)), Hms(ticks[n - 50].time));
-  // the first row compares with the tick before it, which the list does not show
-  const float d = ticks[n - 50].price - ticks[n - 51].price;
+  // the first row: the list holds only the 50 ticks it asked for, so it compares with the day's reference
+  const float d = ticks[n - 50].price - m_pServer->Market().Quote(SimIndex(0, "600000")).prevClose;
   const CString price = g.GetItemText(0, 1);
   ASSERT_FALSE(price.IsEmpty());
   EXPECT_EQ(price[0], d > 0 ? u'+' : d < 0 ? u'-' : u' ');

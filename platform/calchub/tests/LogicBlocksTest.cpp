@@ -58,10 +58,10 @@ TEST_F(LogicBlocks, ALogInFillsTheConfigurationAndLoadsTheUsersBlocks) {
   EXPECT_TRUE(cfg->IsInitialized());
   EXPECT_EQ(listener.kinds, std::vector<int>{1});
 
-  // a merch in two logic blocks
+  // a merch in two logic blocks (and the big-order block of the first forty)
   CArray<CBlockLikeMarket*, CBlockLikeMarket*> blocks;
   cfg->GetBlocksByMerch(Find(c, 0, u"600001"), blocks);
-  EXPECT_EQ(Names(blocks), (std::vector<CString>{u"金融", u"制造"}));
+  EXPECT_EQ(Names(blocks), (std::vector<CString>{u"金融", u"制造", u"沪市精选"}));
   ASSERT_NE(cfg->FindBlock(8101), nullptr);
   EXPECT_EQ(cfg->FindBlock(8101)->m_blockInfo.m_aSubMerchs.GetSize(), 3);
   EXPECT_EQ(cfg->FindBlock(8101)->m_blockInfo.m_eType, CBlockInfo::EBTLogic);

@@ -381,7 +381,6 @@ TEST_F(SessionTest, ALatePriceDoesNotSetTheServerTimeBack) {
 // The new day's synchronisation also tells of the merchs it describes anew and has every view ask again.
 TEST_F(SessionTest, ANewTradingDayOnTheClockSynchronisesAgain) {
   peers::QuoteServer server;
-  server.SetCalendarAhead(2);
   ASSERT_TRUE(server.Start());
   CCalchubHarness h;
   CAbsCenterManager& c = h.Center();

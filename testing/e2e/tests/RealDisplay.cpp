@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -250,6 +251,38 @@ qtest::RgbaImage Crop(const qtest::RgbaImage& image, int left, int top, int righ
   for (int y = 0; y < out.height; ++y)
     std::memcpy(out.At(0, y), image.At(left, top + y), size_t(out.width) * 4);
   return out;
+}
+
+qtest::RgbaImage InkMap(const qtest::RgbaImage& image) {
+  constexpr int kCell = 16;
+  qtest::RgbaImage map;
+  map.width = image.width / kCell, map.height = image.height / kCell;
+  map.pixels.assign(size_t(map.width) * map.height * 4, 255);
+  if (image.width == 0 || image.height == 0) return map;
+  // the background: the picture's most common colour
+  std::map<uint32_t, int> counts;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const uint8_t* p = image.At(x, y);
+      ++counts[(uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]];
+    }
+  uint32_t common = 0;
+  int most = 0;
+  for (const auto& [colour, n] : counts)
+    if (n > most) most = n, common = colour;
+  const uint8_t bg[3] = {uint8_t(common >> 16), uint8_t(common >> 8), uint8_t(common)};
+  for (int cy = 0; cy < map.height; ++cy)
+    for (int cx = 0; cx < map.width; ++cx) {
+      int inked = 0;
+      for (int y = cy * kCell; y < (cy + 1) * kCell; ++y)
+        for (int x = cx * kCell; x < (cx + 1) * kCell; ++x) {
+          const uint8_t* p = image.At(x, y);
+          inked += std::abs(p[0] - bg[0]) + std::abs(p[1] - bg[1]) + std::abs(p[2] - bg[2]) > 60;
+        }
+      uint8_t* d = map.At(cx, cy);
+      d[0] = d[1] = d[2] = inked >= 3 ? 255 : 0;
+    }
+  return map;
 }
 
 }  // namespace e2e

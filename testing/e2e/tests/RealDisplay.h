@@ -89,5 +89,9 @@ int ChangedPixels(const qtest::RgbaImage& a, const qtest::RgbaImage& b, int left
 int DrawnPixels(const qtest::RgbaImage& image, int left, int top, int right, int bottom);
 // The part of a picture.
 qtest::RgbaImage Crop(const qtest::RgbaImage& image, int left, int top, int right, int bottom);
+// Where a picture holds ink (unlike its most common colour), in cells of 16
+// pixels (white: ink), for a comparison with a reference that prices moving
+// since do not upset.
+qtest::RgbaImage InkMap(const qtest::RgbaImage& image);
 
 }  // namespace e2e
