@@ -67,6 +67,12 @@ void CDlgAdversitingBoard::ShowPicture(const CString& StrPath, const CString& St
   } else {
     delete image;
   }
+  // a picture not there (not downloaded yet, or unreadable): nothing to show,
+  // not an empty box over the frame
+  if (!m_pImage) {
+    ShowWindow(SW_HIDE);
+    return;
+  }
   m_StrLink = StrLink;
   ShowWindow(SW_SHOWNORMAL);
   Reposition();

@@ -283,6 +283,14 @@ TEST_F(Advertise, TheBoardSitsInTheCornerAndClosesAfterThirtySeconds) {
   board.DestroyWindow();
 }
 
+TEST_F(Advertise, ABoardWhosePictureIsNotThereStaysHidden) {
+  CDlgAdversitingBoard board(m_pFrame);
+  ASSERT_TRUE(board.Create(CDlgAdversitingBoard::IDD, m_pFrame));
+  board.ShowPicture((InstallDir() / "image" / "not-downloaded.png").u16string().c_str(), u"http://ads.example.test/");
+  EXPECT_FALSE(board.IsWindowVisible());
+  board.DestroyWindow();
+}
+
 TEST_F(Advertise, TheSessionsStartMakesTheBoardAndTheVipPopup) {
   CSysConfig::Instance()->m_bAdvertVip = 1;
   m_pFrame->StartSession();
