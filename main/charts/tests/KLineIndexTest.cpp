@@ -669,3 +669,53 @@ TEST_F(KLineIndexTest, IndicatorsFollowTheShownPeriodAndAdjustment) {
 }
 
 }  // namespace klinetest
+
+namespace klinetest {
+
+// Minute periods over a whole past day: each bar holds its own n trading
+// minutes, from the morning's open to the lunch break and from the afternoon's
+// open to the close, and is stamped with the end of its last minute.
+TEST_F(KLineIndexTest, MinutePeriodsHoldTheirOwnMinutesAcrossTheLunchBreak) {
+  CTestKLine* k = ViewOn(1, "600003");
+  ASSERT_NE(k, nullptr);
+  T_MerchNodeUserData* p = k->GetMainNode();
+  const peers::SimMerch* sim = m_pServer->Market().Find(1, "600003");
+  ASSERT_NE(sim, nullptr);
+  const std::vector<uint32_t> days = m_pServer->Market().RecentTradingDays();
+  ASSERT_GE(days.size(), 2u);
+  const uint32_t day = days[days.size() - 2];  // the day before today
+  const std::vector<peers::SimBar> minutes = m_pServer->Market().MinuteBars(sim->index, day + 86400, 100000);
+  auto minuteOf = [](int64_t t) { return int(t % 86400 / 60); };  // minute of the exchange's day
+  const struct {
+    int period;  // the period command's place
+    int n;       // minutes a bar holds
+  } cases[] = {{2, 5}, {3, 15}, {4, 30}, {5, 60}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.n);
+    if (static_cast<int>(p->m_eTimeIntervalCompare) != c.period) k->ChangeInterval(c.period);
+    ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          Pump(5);
+          return p->m_aKLinesCompare.GetSize() >= 10;
+        },
+        20000));
+    // the stamps of that day's bars and what each holds
+    std::vector<int> stamps, want;
+    std::vector<float> volumes;
+    for (INT_PTR i = 0; i < p->m_aKLinesCompare.GetSize(); ++i) {
+      const CKLine& b = p->m_aKLinesCompare[i];
+      const int64_t t = b.m_TimeCurrent.GetTime();
+      if (t <= int64_t(day) || t > int64_t(day) + 86400) continue;
+      stamps.push_back(minuteOf(t));
+      float v = 0.f;
+      for (const peers::SimBar& m : minutes)
+        if (int64_t(m.time) > t - 60 * c.n && int64_t(m.time) <= t) v += m.volume;
+      EXPECT_FLOAT_EQ(b.m_fVolume, v) << minuteOf(t) / 60 << ":" << minuteOf(t) % 60;
+    }
+    for (int m = 570 + c.n; m <= 690; m += c.n) want.push_back(m);
+    for (int m = 780 + c.n; m <= 900; m += c.n) want.push_back(m);
+    EXPECT_EQ(stamps, want);
+  }
+}
+
+}  // namespace klinetest
