@@ -494,6 +494,11 @@ TEST_F(KLineIndexTest, TheRegionMenuFollowsTheRegionThePeriodAndTheSubRegionCoun
   ASSERT_TRUE(k->BuildRegionMenu(menu));
   EXPECT_EQ(GetMenuState(menu.m_hMenu, 46056, MF_BYCOMMAND) & MF_CHECKED, UINT(MF_CHECKED));
   EXPECT_EQ(GetMenuState(menu.m_hMenu, 46055, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  // every item is the menu's own drawing (plain items draw in other colours)
+  for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+    if (!::GetSubMenu(menu.m_hMenu, i))
+      EXPECT_EQ(GetMenuState(menu.m_hMenu, i, MF_BYPOSITION) & MF_OWNERDRAW, UINT(MF_OWNERDRAW))
+        << "item " << i << " id " << menu.GetMenuItemID(i);
   menu.DestroyMenu();
 }
 
