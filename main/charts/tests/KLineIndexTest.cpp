@@ -724,3 +724,51 @@ TEST_F(KLineIndexTest, MinutePeriodsHoldTheirOwnMinutesAcrossTheLunchBreak) {
 }
 
 }  // namespace klinetest
+
+namespace klinetest {
+
+// The volume region's axis marks share one form, and the volume title reads
+// as they do: whole numbers, 万 only from 10^5.
+TEST_F(KLineIndexTest, VolumeMarksAndTitlesShareOneForm) {
+  CTestKLine* k = ViewOn(1, "600003");
+  ASSERT_NE(k, nullptr);
+  T_MerchNodeUserData* p = k->GetMainNode();
+  k->ChangeInterval(3);  // 15 minutes: volumes about 10^5
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        return p->m_aKLinesCompare.GetSize() >= 10;
+      },
+      20000));
+  int vol = -1;
+  for (int i = 0; i < k->GetSubRegionCount(); ++i)
+    if (SubIndexName(k, i) == u"VOL") vol = i;
+  if (vol < 0) {
+    if (k->GetSubRegionCount() == 0) ASSERT_TRUE(k->AddSubRegion(false, false));
+    vol = 0;
+    if (SubIndexName(k, 0) != u"VOL") k->ReplaceRegionIndex(u"VOL", k->m_SubRegions[0].m_pSubRegionMain);
+  }
+  ASSERT_EQ(SubIndexName(k, vol), CString(u"VOL"));
+  k->RedrawAll();
+  k->UpdateWindow();
+  Pump();
+  CChartRegion* r = k->m_SubRegions[vol].m_pSubRegionMain;
+  const CArray<CAxisDivide>& d = r->GetAxisYDivides();
+  ASSERT_GE(d.GetSize(), 2);
+  auto unit = [](const CString& s) { return s.Find(u"万") >= 0 || s.Find(u"萬") >= 0; };
+  for (INT_PTR i = 0; i < d.GetSize(); ++i) {
+    const CString& s = d[i].m_DivideText1.m_StrText;
+    EXPECT_EQ(unit(s), unit(d[0].m_DivideText1.m_StrText)) << qtstr::ToUtf8(s);
+    EXPECT_LE(s.GetLength(), 6) << qtstr::ToUtf8(s);
+  }
+  for (INT_PTR i = 0; i < p->aIndexs.GetSize(); ++i) {
+    T_IndexParam* x = p->aIndexs[i];
+    if (!x || x->GetName() != u"VOL") continue;
+    for (INT_PTR l = 0; l < x->aIndexLines.GetSize(); ++l) {
+      const CString t = x->aIndexLines[l]->m_pNodes->GetNamePostfix();
+      EXPECT_TRUE(unit(t) || t.Find(u".") < 0) << qtstr::ToUtf8(t);
+    }
+  }
+}
+
+}  // namespace klinetest
