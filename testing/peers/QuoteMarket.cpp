@@ -926,6 +926,7 @@ std::vector<SimBar> QuoteMarket::MinuteBars(size_t merch, uint32_t time, uint32_
       bars.insert(bars.end(), live_[merch].todayMinutes.begin(), live_[merch].todayMinutes.end());
   }
   std::sort(bars.begin(), bars.end(), [](const SimBar& a, const SimBar& b) { return a.time < b.time; });
+  for (SimBar& b : bars) b.time += 60;  // a bar is stamped with its minute's end
   auto end = std::upper_bound(bars.begin(), bars.end(), time, [](uint32_t t, const SimBar& b) { return t < b.time; });
   const size_t n = std::min<size_t>(count, static_cast<size_t>(end - bars.begin()));
   return std::vector<SimBar>(end - static_cast<long>(n), end);

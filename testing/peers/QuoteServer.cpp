@@ -627,6 +627,64 @@ std::vector<SimBar> Fold(const std::vector<SimBar>& in, uint32_t minutes) {
 
 }  // namespace
 
+// Minute bars (stamped with their minute's end) folded into bars of `minutes`
+// trading minutes counted from the day's first open, each stamped with the end
+// of its last minute; a bar outside the sessions starts a bar of its own.
+std::vector<SimBar> FoldMinutes(const std::vector<SimBar>& in, const std::vector<SimSession>& sessions,
+                                uint32_t minutes) {
+  constexpr uint32_t kDay = 86400;
+  // the trading day and the minute's place in it, false outside the sessions
+  auto place = [&](uint32_t start, uint32_t& day, uint32_t& ordinal) {
+    for (uint32_t d : {start - start % kDay, start - start % kDay + kDay}) {
+      uint32_t before = 0;
+      for (const SimSession& ss : sessions) {
+        const uint32_t open = ss.close > ss.open ? d + ss.open : d + ss.open - kDay, close = d + ss.close;
+        if (start >= open && start < close) {
+          day = d;
+          ordinal = before + (start - open) / 60;
+          return true;
+        }
+        before += (close - open) / 60;
+      }
+    }
+    return false;
+  };
+  // the end of the minute with the given place of a day
+  auto endOf = [&](uint32_t day, uint32_t ordinal) {
+    uint32_t last = 0;
+    for (const SimSession& ss : sessions) {
+      const uint32_t open = ss.close > ss.open ? day + ss.open : day + ss.open - kDay, close = day + ss.close;
+      const uint32_t n = (close - open) / 60;
+      if (ordinal < n) return open + ordinal * 60 + 60;
+      ordinal -= n;
+      last = close;
+    }
+    return last;
+  };
+  std::vector<SimBar> out;
+  uint64_t current = ~0ull;
+  for (const SimBar& b : in) {
+    uint32_t day = 0, ordinal = 0;
+    const bool inside = b.time >= 60 && place(b.time - 60, day, ordinal);
+    const uint64_t key = inside ? (uint64_t(day) << 20 | ordinal / minutes) : (uint64_t(1) << 63 | b.time);
+    if (out.empty() || key != current) {
+      out.push_back(b);
+      if (inside) out.back().time = endOf(day, (ordinal / minutes + 1) * minutes - 1);
+      current = key;
+      continue;
+    }
+    SimBar& o = out.back();
+    o.high = std::max(o.high, b.high);
+    o.low = std::min(o.low, b.low);
+    o.close = b.close;
+    o.volume += b.volume;
+    o.amount += b.amount;
+    o.hold = b.hold;
+    o.avg = b.avg;
+  }
+  return out;
+}
+
 std::string QuoteServer::KLineBody(const std::string& body) const {
   In in{body};
   const uint16_t period = in.U16();
@@ -638,10 +696,12 @@ std::string QuoteServer::KLineBody(const std::string& body) const {
   std::vector<SimBar> all;
   const SimMerch* m = market_->Find(market, code);
   if (m) {
+    const SimMarket* mk = market_->FindMarket(m->market);
+    const std::vector<SimSession> sessions = mk ? mk->sessions : std::vector<SimSession>{};
     switch (period) {
       case 1: all = market_->MinuteBars(m->index, 0xFFFFFFFFu, 100000); break;
-      case 2: all = Fold(market_->MinuteBars(m->index, 0xFFFFFFFFu, 100000), 5); break;
-      case 3: all = Fold(market_->MinuteBars(m->index, 0xFFFFFFFFu, 100000), 60); break;
+      case 2: all = FoldMinutes(market_->MinuteBars(m->index, 0xFFFFFFFFu, 100000), sessions, 5); break;
+      case 3: all = FoldMinutes(market_->MinuteBars(m->index, 0xFFFFFFFFu, 100000), sessions, 60); break;
       case 10: all = market_->DayBars(m->index, 0xFFFFFFFFu, 100000); break;
       case 20: all = Fold(market_->DayBars(m->index, 0xFFFFFFFFu, 100000), 0); break;
       default: break;

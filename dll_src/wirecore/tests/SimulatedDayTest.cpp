@@ -79,9 +79,9 @@ TEST(SimulatedDay, AMomentInTheDayHasEveryWholeMinuteBeforeItTradedAndTheQuotesF
       const std::vector<SimBar> bars = Today(m, s.index);
       const SimQuote q = m.Quote(s.index);
       ASSERT_FALSE(bars.empty()) << s.code;
-      EXPECT_EQ(bars.front().time, kMonday + 34200) << s.code;
-      EXPECT_EQ(bars.back().time, kMonday + 13 * 3600 + 29 * 60) << s.code;
-      for (const SimBar& b : bars) EXPECT_TRUE(b.time < kMonday + 43200 || b.time >= kMonday + 46800) << "no bar at noon";
+      EXPECT_EQ(bars.front().time, kMonday + 34200 + 60) << s.code;  // stamped with their minute's end
+      EXPECT_EQ(bars.back().time, kMonday + 13 * 3600 + 30 * 60) << s.code;
+      for (const SimBar& b : bars) EXPECT_TRUE(b.time <= kMonday + 43200 || b.time > kMonday + 46800) << "no bar at noon";
       double volume = 0, amount = 0;
       float high = q.open, low = q.open;
       for (const SimBar& b : bars) {
@@ -127,7 +127,7 @@ TEST(SimulatedDay, BeforeTheOpenTheQuotesStandAtThePreviousCloseAndAfterTheClose
   const size_t stock = late.MerchsOf(0)[3]->index;
   const std::vector<SimBar> bars = Today(late, stock);
   ASSERT_EQ(bars.size(), 240u) << "the whole day";
-  EXPECT_EQ(bars.back().time, kMonday + 14 * 3600 + 59 * 60);
+  EXPECT_EQ(bars.back().time, kMonday + 15 * 3600);
   const SimQuote before = late.Quote(stock);
   for (int k = 0; k < 20; ++k) {
     const std::vector<size_t> moved = late.Step();
@@ -149,7 +149,7 @@ TEST(SimulatedDay, StepsUpdateTheCurrentMinuteAndKeepTheClosedOnes) {
     EXPECT_TRUE(std::equal(closed.begin(), closed.end(), bars.begin())) << "closed minutes stay";
     if (!std::binary_search(moved.begin(), moved.end(), stock)) continue;
     const SimQuote q = m.Quote(stock);
-    EXPECT_EQ(bars.back().time, m.Now() - m.Now() % 60) << "the current minute";
+    EXPECT_EQ(bars.back().time, m.Now() - m.Now() % 60 + 60) << "the current minute";
     EXPECT_EQ(bars.back().close, q.last);
     EXPECT_GE(bars.back().volume, q.volumeCur);
     EXPECT_FLOAT_EQ(q.volumeTotal - volume, q.volumeCur);
@@ -177,7 +177,7 @@ TEST(SimulatedDay, HistoryMinutesCoverTenDaysEachEndingAtItsClose) {
       if (!fresh) it->second.second = b.time;
     }
     ASSERT_EQ(span.size(), 10u) << code;
-    for (const auto& [day, range] : span) EXPECT_EQ(range.second, day + 54000 - 60) << code << " closes at 15:00";
+    for (const auto& [day, range] : span) EXPECT_EQ(range.second, day + 54000) << code << " closes at 15:00";
   }
 }
 

@@ -611,6 +611,10 @@ BOOL CIoViewKLine::TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     if (nChar == 'B') OnWeightCommand(mode == 1 ? 34809 : 34808);
     return TRUE;
   }
+  if (bCtrl && (nChar == 'O' || nChar == 'G')) {  // the overlay menu's keys
+    OnKLineCommand(nChar == 'O' ? 46003 : 46005);
+    return TRUE;
+  }
   if (bCtrl && (nChar == 'K' || nChar == 'E' || nChar == 'H')) {
     if (nChar == 'K') ChooseColorFormula();
     if (nChar == 'E') ChooseTradeSystem();

@@ -435,17 +435,20 @@ void CIoViewKLine::BuildSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDi
   const int n = std::clamp(pRegion->GetRectCurves().Height() / std::max(1, T) + 1, 2, 3);
   CArray<float> values;
   EqualSteps(lo, hi, n, values);
-  bool whole = false;
+  // one form for every mark, from the largest: whole numbers from 1000, in
+  // 万 (or 亿) from 10^5 with the decimals that keep it inside the axis
+  float big = 0.f;
+  for (INT_PTR i = 0; i < values.GetSize(); ++i) big = std::max(big, std::fabs(values[i]));
+  const float scale = big >= 1e8f ? 1e8f : big >= 1e5f ? 1e4f : 1.f;
+  const CString unit = scale == 1.f ? CString() : Float2String(scale == 1e8f ? 1e8f : 1e5f, 0, 1).Right(1);
+  const float top = big / scale;
+  const int dec = scale == 1.f ? (big >= 1000.f ? 0 : d) : top < 10.f ? 1 : 0;  // the unit is wide
   for (INT_PTR i = 0; i < values.GetSize(); ++i) {
     int y = 0;
     if (!dep->AxisYToRegionY(values[i], y)) break;
-    if (std::fabs(values[i]) >= 1000.f) whole = true;
     CString s;
-    if (std::fabs(values[i]) >= 1e5f)
-      s = Float2String(values[i], 2, 1);
-    else
-      s.Format(u"%.*f", whole ? 0 : d, double(values[i]));
-    aDivides.Add(MakeYDivide(y, s, GetIoViewColor(ESCText)));
+    s.Format(u"%.*f", dec, double(values[i] / scale));
+    aDivides.Add(MakeYDivide(y, s + unit, GetIoViewColor(ESCText)));
   }
 }
 

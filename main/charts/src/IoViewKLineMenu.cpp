@@ -20,7 +20,9 @@ struct T_Item {
   const char16_t* text;
 };
 
-void AppendItems(CMenu& m, std::initializer_list<T_Item> items) {
+// Through the menu's own AppendMenu: a CNewMenu draws its items itself.
+template <class Menu>
+void AppendItems(Menu& m, std::initializer_list<T_Item> items) {
   for (const T_Item& i : items)
     if (i.id == 0)
       m.AppendMenu(MF_SEPARATOR);

@@ -323,7 +323,7 @@ bool CIoViewTrend::CalcYRange(bool bMainOnly) {
       float cb = base;
       if (c->CheckFlag(CHART_CURVE_OWNBASE) && !GetCurvePriceBase(c, cb)) continue;
       c->SetPriceBaseY(cb, true);
-      if (c->CheckFlag(CHART_CURVE_NORANGE)) continue;
+      if (c->CheckFlag(CHART_CURVE_NORANGE) || c == m_pLeadCurve) continue;
       float a = 0.f, b = 0.f;
       if (c->CalcY(a, b)) join(a, b);
     }
@@ -352,6 +352,12 @@ bool CIoViewTrend::CalcYRange(bool bMainOnly) {
     }
   }
   for (int i = 0; i < m_pRegionMain->GetCurveNum(); ++i) m_pRegionMain->GetCurve(i)->SetYMinMax(lo, hi, any);
+  // the lead line has a scale of its own, about the same base
+  float a = 0.f, b = 0.f;
+  if (hasBase && m_pLeadCurve && !m_pLeadCurve->BeNoDraw() && m_pLeadCurve->CalcY(a, b)) {
+    const float m = std::max(std::fabs(a), std::fabs(b));
+    if (m > 0.f) m_pLeadCurve->SetYMinMax(-m, m);
+  }
   if (bMainOnly) return any;
   for (INT_PTR s = 0; s < m_SubRegions.GetSize(); ++s) {
     CChartRegion* r = m_SubRegions[s].m_pSubRegionMain;

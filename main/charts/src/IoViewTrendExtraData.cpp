@@ -46,10 +46,14 @@ void SetHidden(CChartCurve* c, bool bHidden) {
   c->SetNoDraw(bHidden);
 }
 
+// The trend's drawer styles: 0 a line, 6 bars growing from the curve's base
+// (the index drawer's sticks).
+int IndexDrawStyle(int iTrendStyle) { return iTrendStyle == 6 ? int(EIDSStick) : int(EIDSLine); }
+
 CNodeData ValueNode(int64_t t, float v) {
   CNodeData n;
   n.m_iID = SaveMinute(t);
-  n.m_fClose = n.m_fOpen = n.m_fHigh = n.m_fLow = v;
+  n.m_fClose = n.m_fOpen = n.m_fHigh = n.m_fLow = n.m_fAvg = v;  // the lead line draws the average
   return n;
 }
 
@@ -278,7 +282,7 @@ void CIoViewTrend::CreateSpecialCurves() {
     m_mapSpecialCurves[n] = c;
     c->SetTitle(GetSpecialCurveName(n));
     const COLORREF clr = GetIoViewColor(ESCGuideLine1 + int(i % 16));
-    c->AttatchDrawer(new CIndexDrawer(this, GetSpecialCurveStyle(n), 0, -1, long(clr), 0));
+    c->AttatchDrawer(new CIndexDrawer(this, IndexDrawStyle(GetSpecialCurveStyle(n)), 0, -1, long(clr), 0));
     CNodeSequence* nodes = CreateNodes();
     nodes->SetName(GetSpecialCurveName(n));
     nodes->SetUserData(main);
@@ -487,7 +491,7 @@ bool CIoViewTrend::CreateBalanceCurve() {
     m_pBalanceNodes = CreateNodes();
     m_pBalanceNodes->SetUserData(main);
     m_pBalanceCurve = m_pRegionMain->CreateCurve(0x620400 | CHART_CURVE_NORANGE);
-    m_pBalanceCurve->AttatchDrawer(new CIndexDrawer(this, 6, 0, 1, long(0xFF000000u), 0));
+    m_pBalanceCurve->AttatchDrawer(new CIndexDrawer(this, IndexDrawStyle(6), 0, 1, long(0xFF000000u), 0));
     m_pBalanceCurve->AttatchNodes(m_pBalanceNodes);
     m_pBalanceCurve->SetAxisYType(m_iAxisYType);
   }

@@ -494,6 +494,11 @@ TEST_F(KLineIndexTest, TheRegionMenuFollowsTheRegionThePeriodAndTheSubRegionCoun
   ASSERT_TRUE(k->BuildRegionMenu(menu));
   EXPECT_EQ(GetMenuState(menu.m_hMenu, 46056, MF_BYCOMMAND) & MF_CHECKED, UINT(MF_CHECKED));
   EXPECT_EQ(GetMenuState(menu.m_hMenu, 46055, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  // every item is the menu's own drawing (plain items draw in other colours)
+  for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+    if (!::GetSubMenu(menu.m_hMenu, i))
+      EXPECT_EQ(GetMenuState(menu.m_hMenu, i, MF_BYPOSITION) & MF_OWNERDRAW, UINT(MF_OWNERDRAW))
+        << "item " << i << " id " << menu.GetMenuItemID(i);
   menu.DestroyMenu();
 }
 
@@ -665,6 +670,104 @@ TEST_F(KLineIndexTest, IndicatorsFollowTheShownPeriodAndAdjustment) {
     EXPECT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, (KLinePictureDir() / (file + ".png")).u16string().c_str()));
     m->m_aWeightDatas.RemoveAll();
     SetWeightMode(2);
+  }
+}
+
+}  // namespace klinetest
+
+namespace klinetest {
+
+// Minute periods over a whole past day: each bar holds its own n trading
+// minutes, from the morning's open to the lunch break and from the afternoon's
+// open to the close, and is stamped with the end of its last minute.
+TEST_F(KLineIndexTest, MinutePeriodsHoldTheirOwnMinutesAcrossTheLunchBreak) {
+  CTestKLine* k = ViewOn(1, "600003");
+  ASSERT_NE(k, nullptr);
+  T_MerchNodeUserData* p = k->GetMainNode();
+  const peers::SimMerch* sim = m_pServer->Market().Find(1, "600003");
+  ASSERT_NE(sim, nullptr);
+  const std::vector<uint32_t> days = m_pServer->Market().RecentTradingDays();
+  ASSERT_GE(days.size(), 2u);
+  const uint32_t day = days[days.size() - 2];  // the day before today
+  const std::vector<peers::SimBar> minutes = m_pServer->Market().MinuteBars(sim->index, day + 86400, 100000);
+  auto minuteOf = [](int64_t t) { return int(t % 86400 / 60); };  // minute of the exchange's day
+  const struct {
+    int period;  // the period command's place
+    int n;       // minutes a bar holds
+  } cases[] = {{2, 5}, {3, 15}, {4, 30}, {5, 60}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.n);
+    if (static_cast<int>(p->m_eTimeIntervalCompare) != c.period) k->ChangeInterval(c.period);
+    ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          Pump(5);
+          return p->m_aKLinesCompare.GetSize() >= 10;
+        },
+        20000));
+    // the stamps of that day's bars and what each holds
+    std::vector<int> stamps, want;
+    std::vector<float> volumes;
+    for (INT_PTR i = 0; i < p->m_aKLinesCompare.GetSize(); ++i) {
+      const CKLine& b = p->m_aKLinesCompare[i];
+      const int64_t t = b.m_TimeCurrent.GetTime();
+      if (t <= int64_t(day) || t > int64_t(day) + 86400) continue;
+      stamps.push_back(minuteOf(t));
+      float v = 0.f;
+      for (const peers::SimBar& m : minutes)
+        if (int64_t(m.time) > t - 60 * c.n && int64_t(m.time) <= t) v += m.volume;
+      EXPECT_FLOAT_EQ(b.m_fVolume, v) << minuteOf(t) / 60 << ":" << minuteOf(t) % 60;
+    }
+    for (int m = 570 + c.n; m <= 690; m += c.n) want.push_back(m);
+    for (int m = 780 + c.n; m <= 900; m += c.n) want.push_back(m);
+    EXPECT_EQ(stamps, want);
+  }
+}
+
+}  // namespace klinetest
+
+namespace klinetest {
+
+// The volume region's axis marks share one form, and the volume title reads
+// as they do: whole numbers, 万 only from 10^5.
+TEST_F(KLineIndexTest, VolumeMarksAndTitlesShareOneForm) {
+  CTestKLine* k = ViewOn(1, "600003");
+  ASSERT_NE(k, nullptr);
+  T_MerchNodeUserData* p = k->GetMainNode();
+  k->ChangeInterval(3);  // 15 minutes: volumes about 10^5
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        return p->m_aKLinesCompare.GetSize() >= 10;
+      },
+      20000));
+  int vol = -1;
+  for (int i = 0; i < k->GetSubRegionCount(); ++i)
+    if (SubIndexName(k, i) == u"VOL") vol = i;
+  if (vol < 0) {
+    if (k->GetSubRegionCount() == 0) ASSERT_TRUE(k->AddSubRegion(false, false));
+    vol = 0;
+    if (SubIndexName(k, 0) != u"VOL") k->ReplaceRegionIndex(u"VOL", k->m_SubRegions[0].m_pSubRegionMain);
+  }
+  ASSERT_EQ(SubIndexName(k, vol), CString(u"VOL"));
+  k->RedrawAll();
+  k->UpdateWindow();
+  Pump();
+  CChartRegion* r = k->m_SubRegions[vol].m_pSubRegionMain;
+  const CArray<CAxisDivide>& d = r->GetAxisYDivides();
+  ASSERT_GE(d.GetSize(), 2);
+  auto unit = [](const CString& s) { return s.Find(u"万") >= 0 || s.Find(u"萬") >= 0; };
+  for (INT_PTR i = 0; i < d.GetSize(); ++i) {
+    const CString& s = d[i].m_DivideText1.m_StrText;
+    EXPECT_EQ(unit(s), unit(d[0].m_DivideText1.m_StrText)) << qtstr::ToUtf8(s);
+    EXPECT_LE(s.GetLength(), 6) << qtstr::ToUtf8(s);
+  }
+  for (INT_PTR i = 0; i < p->aIndexs.GetSize(); ++i) {
+    T_IndexParam* x = p->aIndexs[i];
+    if (!x || x->GetName() != u"VOL") continue;
+    for (INT_PTR l = 0; l < x->aIndexLines.GetSize(); ++l) {
+      const CString t = x->aIndexLines[l]->m_pNodes->GetNamePostfix();
+      EXPECT_TRUE(unit(t) || t.Find(u".") < 0) << qtstr::ToUtf8(t);
+    }
   }
 }
 

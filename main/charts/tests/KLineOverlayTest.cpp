@@ -375,3 +375,19 @@ TEST_F(KLineOverlayTest, TheYAxisCommandsAreEnabled) {
 }
 
 }  // namespace klinetest
+
+namespace klinetest {
+
+// Ctrl+G, as the overlay menu says, takes every overlay off.
+TEST_F(KLineOverlayTest, CtrlGRemovesTheOverlays) {
+  CTestKLine* k = ViewWithBars(20);
+  ASSERT_NE(k, nullptr);
+  EXPECT_TRUE(k->AddOverlayMerch(Stock(22), false, true, 0));
+  ASSERT_EQ(k->m_MerchParamArray.GetSize(), 2);
+  chtest::SetKeyDown(VK_CONTROL, true);
+  EXPECT_TRUE(k->TestKeyDown('G', 1, 0));
+  chtest::SetKeyDown(VK_CONTROL, false);
+  EXPECT_EQ(k->m_MerchParamArray.GetSize(), 1);
+}
+
+}  // namespace klinetest

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "ChartCurve.h"
+#include "ChartDrawer.h"
 #include "ChartTestSupport.h"
 #include "TrendTestSupport.h"
 #include "Clock.h"
@@ -564,6 +565,94 @@ TEST_F(TrendTest, TheIndexTrendsAxesFollowTheIndex) {
     EXPECT_LT(std::fabs(std::stof(qtstr::ToUtf8(d[i].m_DivideText2.m_StrText))), 5.f)
         << qtstr::ToUtf8(d[i].m_DivideText2.m_StrText);
   }
+}
+
+}  // namespace trendtest
+
+namespace trendtest {
+
+// The lead line of the general index: a line on its own scale, every minute
+// of it inside the price region.
+TEST_F(TrendTest, TheLeadLineIsALineOnItsOwnScale) {
+  peers::QuoteServer ex(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange);
+  ASSERT_TRUE(ex.Start());
+  LogInAt(ex, kOpen + 3600);
+  CIoViewTrend* v = MakeTrend(900, 600);
+  ASSERT_NE(v, nullptr);
+  CMerch* index = Merch(0, "000001");
+  ASSERT_NE(index, nullptr);
+  ASSERT_TRUE(ShowMerch(v, index, 30));
+  ASSERT_TRUE(WaitFor([&] {
+    v->UpdateBalanceCurve();
+    return v->m_pLeadNodes && v->m_pLeadNodes->GetSize() > 30;
+  }));
+  v->RedrawAll();
+  v->UpdateWindow();
+  Pump();
+  CChartCurve* lead = v->m_pLeadCurve;
+  ASSERT_FALSE(lead->BeNoDraw());
+  float lo = 0.f, hi = 0.f, a = 0.f, b = 0.f, plo = 0.f, phi = 0.f;
+  ASSERT_TRUE(lead->GetYMinMax(lo, hi));
+  ASSERT_TRUE(lead->CalcY(a, b));
+  ASSERT_TRUE(v->m_pRegionMain->GetDependentCurve()->GetYMinMax(plo, phi));
+  EXPECT_LE(lo, a);
+  EXPECT_GE(hi, b);
+  EXPECT_FLOAT_EQ(lo, -hi);  // about the previous close
+  EXPECT_NE(hi, phi);        // not the price's scale
+  // drawn as a line inside the region: every column from the first minute to
+  // the last carries the pen, no row of it outside the region
+  CRect client;
+  v->GetClientRect(&client);
+  CClientDC screen(v);
+  CDC dc;
+  dc.CreateCompatibleDC(&screen);
+  CBitmap bmp;
+  bmp.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+  CBitmap* old = dc.SelectObject(&bmp);
+  dc.FillSolidRect(&client, RGB(1, 2, 3));
+  lead->GetDrawer()->DrawNodes(&dc, *lead);
+  const CRect R = v->m_pRegionMain->GetRectCurves();
+  int x0 = 0, x1 = 0;
+  const int n = int(v->m_pLeadNodes->GetSize());
+  ASSERT_TRUE(lead->NodePosToRegionX(0, x0));
+  ASSERT_TRUE(lead->NodePosToRegionX(n - 1, x1));
+  x0 = v->m_pRegionMain->RegionXToClient(x0), x1 = v->m_pRegionMain->RegionXToClient(x1);
+  int gaps = 0, outside = 0;
+  for (int x = x0; x <= x1; ++x) {
+    int hits = 0;
+    for (int y = client.top; y < client.bottom; ++y)
+      if (dc.GetPixel(x, y) != RGB(1, 2, 3)) (y < R.top || y >= R.bottom) ? ++outside : ++hits;
+    gaps += hits == 0;
+  }
+  // the balance curve: sticks from the previous close, not dots
+  CChartCurve* balance = v->m_pBalanceCurve;
+  ASSERT_NE(balance, nullptr);
+  dc.FillSolidRect(&client, RGB(1, 2, 3));
+  balance->GetDrawer()->DrawNodes(&dc, *balance);
+  float base = 0.f;
+  int y0 = 0, tall = 0, sticks = 0;
+  ASSERT_TRUE(balance->GetPriceBaseY(base));
+  ASSERT_TRUE(balance->PriceYToRegionY(base, y0));
+  const CArray<CNodeData>& bn = v->m_pBalanceNodes->GetNodes();
+  for (INT_PTR i = 0; i < bn.GetSize(); ++i) {
+    int y = 0, x = 0;
+    if (!balance->PriceYToRegionY(bn[i].m_fClose, y) || std::abs(y - y0) < 8) continue;
+    ASSERT_TRUE(balance->NodePosToRegionX(int(i), x));
+    x = v->m_pRegionMain->RegionXToClient(x);
+    int hits = 0;
+    for (int r = client.top; r < client.bottom; ++r) hits += dc.GetPixel(x, r) != RGB(1, 2, 3);
+    ++tall;
+    sticks += hits >= std::abs(y - y0) - 1;
+  }
+  dc.SelectObject(old);
+  EXPECT_GT(tall, 5);
+  EXPECT_EQ(sticks, tall);
+  EXPECT_GT(x1 - x0, 30);
+  EXPECT_EQ(gaps, 0);
+  EXPECT_EQ(outside, 0);
+  const auto shot = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures" /
+                    ("trend_lead_" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, shot.u16string().c_str()));
 }
 
 }  // namespace trendtest

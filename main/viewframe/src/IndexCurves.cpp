@@ -1,5 +1,6 @@
 #include "IndexCurves.h"
 
+#include <cmath>
 #include <memory>
 
 #include "ChartCurve.h"
@@ -200,7 +201,10 @@ int CreateIndexCurves(CIndexCurveHost* pView, CChartRegionViewParam* pViewParam,
       CViewFrameHost* h = CViewFrameHost::Get();
       StrValue = Float2MorvaneString(h ? h->GetDocNumberStyle() : 0, fLast, 0, 1);
     } else {
-      StrValue = Float2String(fLast, iDecimals, 1, 1, 0);
+      // volumes and other big figures as the sub-region's axis shows them:
+      // whole below 10^5, in 万 above
+      const float a = std::fabs(fLast);
+      StrValue = Float2String(fLast, a >= 1e5f ? 2 : a >= 1000.f ? 0 : iDecimals, 1, 1, 0);
     }
     pNodes->SetNamePostfix(u":" + StrValue);
     if (bSpecial && out.eIndexDrawType == EIDSLine) {

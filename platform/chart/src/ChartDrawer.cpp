@@ -392,6 +392,9 @@ void CIndexDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
   // the row of zero, kept near the rectangle
   int y0 = rc.bottom - 1;
   if (g.Y(0.f, y0)) y0 = std::clamp(y0, int(rc.top) - 1, int(rc.bottom));
+  // sticks of a curve with a base of its own grow from it
+  float base = 0.f;
+  if (Curve.GetPriceBaseY(base) && g.Y(base, y0)) y0 = std::clamp(y0, int(rc.top) - 1, int(rc.bottom));
   // the merch node's shown bars, for the direction of volume sticks and the
   // place of buy and sell marks
   const T_MerchNodeUserData* user = seq->GetUserData();
