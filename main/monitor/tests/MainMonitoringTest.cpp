@@ -8,6 +8,7 @@
 #include "CalchubHarness.h"
 #include "DlgMainMontiorInfo.h"
 #include "DlgSelectPlate.h"
+#include "GoldenImage.h"
 #include "IoViewMainMonitoring.h"
 #include "MessageBoxFront.h"
 #include "Language.h"
@@ -172,7 +173,14 @@ TEST_F(MainMonitoring, PushedHitsReachTheListWithASoundAndAnAlarmLineEach) {
 
   // one pushed message: three buys above the value and one sell
   peers::QuoteBody body;
-  const uint32_t now = static_cast<uint32_t>(time(nullptr));
+  // hits of 10:00 today, so that the list's picture holds still
+  const time_t today = time(nullptr);
+  struct tm at {};
+  localtime_r(&today, &at);
+  at.tm_hour = 10;
+  at.tm_min = 0;
+  at.tm_sec = 0;
+  const uint32_t now = static_cast<uint32_t>(mktime(&at));
   for (size_t i = 0; i < 3; ++i) {
     const CStringA code(qtstr::ToUtf8(merchs[i]->m_StrMerchCode).c_str());
     body.U16(static_cast<uint16_t>(market)).Field(qtstr::ToUtf8(merchs[i]->m_StrMerchCode), 10);
@@ -201,7 +209,7 @@ TEST_F(MainMonitoring, PushedHitsReachTheListWithASoundAndAnAlarmLineEach) {
   EXPECT_EQ(panel->GetGrid().GetItemText(0, 7), CString(u"成交额"));
 
   v->MoveWindow(0, 0, 760, 320);
-  Save(v, "main_monitoring_hits.png");
+  EXPECT_TRUE(qtest::MatchesGolden(Save(v, "main_monitoring_hits.png"), "term_monitor/main-monitoring-hits", {16, 200}));
 
   // the element: outside names cannot add attributes; the rows come back grey
   panel->m_StrRangeName = u"x\" injected=\"1";
