@@ -1281,8 +1281,15 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
           }
           continue;
         }
-        b.U16(Le16(r.body.data() + at + 2)).Field(code, 10).U16(2);
-        for (uint32_t k = 0; k < 2; ++k) b.U32(mk.Now() - k).F32(1.f + k).F32(2.f + k).U8(static_cast<uint8_t>(k));
+        // a merch asked: its two large trades of the last minutes, a buy and a sell at its latest price
+        const uint16_t market = Le16(r.body.data() + at + 2);
+        const SimMerch* m = mk.Find(market, code);
+        const float price = m ? mk.Quote(m->index).last : 0.f;
+        b.U16(market).Field(code, 10).U16(m && price > 0.f ? 2 : 0);
+        if (m && price > 0.f)
+          for (uint32_t k = 0; k < 2; ++k)
+            b.U32(mk.Now() - 60 * (k + 1)).F32(price).F32(static_cast<float>(10000 * (1 + (m->index + k) % 9)))
+                .U8(static_cast<uint8_t>(k ? 'B' : 'A'));
       }
       reply(1004, b.Str());
       return true;

@@ -710,7 +710,11 @@ void CDlgMainMontiorInfo::OnMonitorData(const CMmiCommBase* pMsg) {
       }
     }
   }
-  if (!push) return;
+  if (!push) {
+    // the day's hits the server holds are listed at once, not only those pushed from now on
+    RebuildRows();
+    return;
+  }
   TrimRecords(true);
   if (any && m_Grid.m_hWnd) {
     RecalcLayout();

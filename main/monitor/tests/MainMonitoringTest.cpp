@@ -8,6 +8,7 @@
 #include "CalchubHarness.h"
 #include "DlgMainMontiorInfo.h"
 #include "DlgSelectPlate.h"
+#include "GoldenImage.h"
 #include "IoViewMainMonitoring.h"
 #include "MessageBoxFront.h"
 #include "Language.h"
@@ -150,6 +151,27 @@ TEST_F(MainMonitoring, ThePanelRefusesToStartWithoutARangeOrAValue) {
   EXPECT_FALSE(v->FromXml(doc.RootElement())) << "another view's element";
 }
 
+TEST_F(MainMonitoring, StartingListsTheHitsTheServerHoldsWithoutAnAlert) {
+  CIoViewMainMonitoring* v = Open();
+  ASSERT_NE(v, nullptr);
+  CDlgMainMontiorInfo* panel = v->GetPanel();
+  panel->m_iRangeKind = 0;
+  // the Hong Kong main board
+  panel->m_iRangeId = m_pQuotes->Market().GetLayout() == peers::QuoteMarket::Layout::Exchange ? 2002 : 3000;
+  panel->m_iDirectionIndex = 0;
+  panel->m_StrThreshold = u"100";
+  panel->m_iSound = 1;
+  panel->WriteControls();
+  panel->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgMainMontiorInfo::kIdStart, BN_CLICKED), 0);
+  ASSERT_TRUE(panel->m_bRunning);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !panel->m_aListRows.empty(); }, 30000))
+      << "the server's hits of the day stayed out of the list; asked " << m_pQuotes->RequestCount(1004)
+      << " stored " << panel->m_setRecords.size() << " merchs " << panel->m_aRangeMerchs.GetSize();
+  for (const auto& row : panel->m_aListRows) EXPECT_EQ(row.m_StrDir, CString(u"A")) << "buys only";
+  EXPECT_EQ(panel->GetGrid().GetItemText(1, 1), panel->m_aListRows.front().m_StrCode);
+  EXPECT_TRUE(g_sounds.empty()) << "no alert for hits that were there before";
+}
+
 TEST_F(MainMonitoring, PushedHitsReachTheListWithASoundAndAnAlarmLineEach) {
   CIoViewMainMonitoring* v = Open();
   ASSERT_NE(v, nullptr);
@@ -167,12 +189,21 @@ TEST_F(MainMonitoring, PushedHitsReachTheListWithASoundAndAnAlarmLineEach) {
   panel->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgMainMontiorInfo::kIdStart, BN_CLICKED), 0);
   ASSERT_TRUE(panel->m_bRunning);
   ASSERT_TRUE(panel->IsListReady());
-  // the full answer of the start fills the store, not the list
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return m_pQuotes->RequestCount(1004) >= 1; }, 30000));
+  // the full answer of the start lists the server's hits of the day, without alerts
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !panel->m_aListRows.empty(); }, 30000));
+  const size_t held = panel->m_aListRows.size();
+  EXPECT_TRUE(g_sounds.empty());
 
   // one pushed message: three buys above the value and one sell
   peers::QuoteBody body;
-  const uint32_t now = static_cast<uint32_t>(time(nullptr));
+  // hits of 10:00 today, so that the list's picture holds still
+  const time_t today = time(nullptr);
+  struct tm at {};
+  localtime_r(&today, &at);
+  at.tm_hour = 10;
+  at.tm_min = 0;
+  at.tm_sec = 0;
+  const uint32_t now = static_cast<uint32_t>(mktime(&at));
   for (size_t i = 0; i < 3; ++i) {
     const CStringA code(qtstr::ToUtf8(merchs[i]->m_StrMerchCode).c_str());
     body.U16(static_cast<uint16_t>(market)).Field(qtstr::ToUtf8(merchs[i]->m_StrMerchCode), 10);
@@ -182,10 +213,10 @@ TEST_F(MainMonitoring, PushedHitsReachTheListWithASoundAndAnAlarmLineEach) {
     if (n == 2) body.U32(now + 9).F32(10.5f).F32(900.f).U8('B');
   }
   m_pQuotes->Push(peers::QuoteServer::Packet(1013, 0, 2, body.Str()));
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return panel->m_aListRows.size() >= 3; }, 30000))
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return panel->m_aListRows.size() >= held + 3; }, 30000))
       << "the pushed hits did not reach the list";
   CCalchubHarness::PumpUntil([] { return false; }, 200);
-  EXPECT_EQ(panel->m_aListRows.size(), 3u);
+  EXPECT_EQ(panel->m_aListRows.size(), held + 3);
   EXPECT_EQ(g_sounds.size(), 3u);
   ASSERT_EQ(g_lines.size(), 3u);
   EXPECT_EQ(g_lines[0], merchs[0]->m_StrMerchCode + u" 主力监控");
@@ -201,7 +232,7 @@ TEST_F(MainMonitoring, PushedHitsReachTheListWithASoundAndAnAlarmLineEach) {
   EXPECT_EQ(panel->GetGrid().GetItemText(0, 7), CString(u"成交额"));
 
   v->MoveWindow(0, 0, 760, 320);
-  Save(v, "main_monitoring_hits.png");
+  EXPECT_TRUE(qtest::MatchesGolden(Save(v, "main_monitoring_hits.png"), "term_monitor/main-monitoring-hits", {16, 200}));
 
   // the element: outside names cannot add attributes; the rows come back grey
   panel->m_StrRangeName = u"x\" injected=\"1";

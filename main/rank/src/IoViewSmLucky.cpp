@@ -319,7 +319,8 @@ bool CIoViewSmLucky::FromXml(TiXmlElement* e) {
   e->QueryIntAttribute(GetXmlElmAttrMarketId(), &iMarketId);
   const char* code = e->Attribute(GetXmlElmAttrMerchCode());
   const CString StrCode = code ? qtstr::FromUtf8(code) : CString();
-  OnVDataMerchChanged(iMarketId, StrCode, FindMerchByKey(iMarketId, StrCode));
+  // an element naming no merch (a shipped page) keeps the one the panel was created with
+  if (!StrCode.IsEmpty()) OnVDataMerchChanged(iMarketId, StrCode, FindMerchByKey(iMarketId, StrCode));
   SetLabels();
   return true;
 }

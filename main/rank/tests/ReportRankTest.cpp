@@ -973,6 +973,26 @@ TEST_F(Sort20, TheFirstFillShowsTheRisersInTheBoardsOrder) {
   }
 }
 
+TEST_F(Sort20, TheSmallPanelKeepsItsStockWhenAPageNamesNone) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33380, 0);
+  mftest::Pump();
+  CIoViewSmLucky* v = nullptr;
+  CIoViewManager& m = PaneOf(page)->GetManager();
+  for (int i = 0; i < m.GetViewCount(); ++i)
+    if (auto* s = dynamic_cast<CIoViewSmLucky*>(m.GetView(i))) v = s;
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !v->GetGrid().GetItemText(3, 1).IsEmpty(); }, 30000));
+  // the element of the shipped page 小大利市
+  TiXmlDocument doc;
+  doc.Parse("<IoView IoViewType=\"IoViewSmLucky\" />");
+  ASSERT_TRUE(v->FromXml(doc.RootElement()));
+  mftest::Pump();
+  EXPECT_GE(v->ToXml().Find(u"MerchCode=\"00001\""), 0) << qtstr::ToUtf8(v->ToXml());
+  EXPECT_FALSE(v->GetGrid().GetItemText(3, 1).IsEmpty()) << "the panel lost its stock";
+}
+
 TEST_F(Sort20, TheSmallPanelShowsAHongKongMerchAndItsBrokerQueueToggles) {
   CMPIChildFrame* page = OpenPage(1);
   ASSERT_NE(page, nullptr);
