@@ -29,6 +29,11 @@ const char kClass[] = "quoteterm";
 constexpr int kDrawButtonX = 949, kDrawButtonY = 11;
 constexpr int kFirstToolX = 24, kFirstToolY = 48;
 
+// the trading panel's account line and the first rows of its position grid
+// (screen places on the maximised frame)
+constexpr e2e::T_Box kCash{240, 685, 1400, 715};
+constexpr e2e::T_Box kRows{245, 780, 1420, 900};
+
 class MiscDisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -60,6 +65,41 @@ class MiscDisplayTest : public ::testing::Test {
     for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator(); ++it)
       out += it->path().string() + "\n";
     return out;
+  }
+
+  // Clicks the caption button, then the pull-down items in turn (a sub-menu
+  // opens under the pointer, else on a click); false when an item does not show.
+  bool TakeCaptionMenu(const fs::path& tree, int caption, const std::vector<int>& items) {
+    auto Tree = [&] {
+      WindowTree t;
+      t.Read(tree);
+      return t;
+    };
+    const WindowTree::T_Caption* c = nullptr;
+    WindowTree t;
+    if (!WaitUntil([&] { return (t = Tree(), c = t.Caption(caption)) != nullptr && c->box.Width() > 0; }, 60))
+      return false;
+    const e2e::T_Box title = c->box;
+    for (size_t k = 0; k < items.size(); ++k) {
+      const WindowTree::T_Item* item = nullptr;
+      for (int tries = 0; tries < 3 && !item; ++tries) {
+        if (k == 0) m_display->Click(title.CentreX(), title.CentreY());
+        WaitUntil([&] { return (t = Tree(), item = t.Item(items[k])) != nullptr; }, 10);
+      }
+      if (!item) return false;
+      const e2e::T_Box at = item->box;
+      WaitUntil([&] { return e2e::DrawnPixels(Shot("menu"), at.left, at.top, at.right, at.bottom) > 20; }, 5);
+      if (k + 1 < items.size()) {
+        m_display->Run("xdotool mousemove --sync " + std::to_string(at.CentreX()) + " " + std::to_string(at.CentreY()));
+        if (!WaitUntil([&] { return Tree().Item(items[k + 1]) != nullptr; }, 3)) m_display->Click(at.CentreX(), at.CentreY());
+      } else {
+        for (int click = 0; click < 3; ++click) {
+          m_display->Click(at.CentreX(), at.CentreY());
+          if (WaitUntil([&] { return Tree().Item(items[k]) == nullptr; }, 3)) break;
+        }
+      }
+    }
+    return true;
   }
 
   qtest::TempDir m_dir;
@@ -185,6 +225,27 @@ TEST_F(MiscDisplayTest, ALinePickedOnTheDrawingBarIsDrawnOnTheKLine) {
     return e2e::ChangedPixels(before, now, mx - 6, my - 6, mx + 6, my + 6) > 3;
   };
   EXPECT_TRUE(WaitUntil([&] { return lineAt(Shot("drawn")); }, 20)) << "nothing drawn where the drag went";
+}
+
+
+// Trading as a new user finds it: 特色功能 > 交易 > 模拟交易 opens the panel
+// under the views, the signed-on user logs in to the installation's trade
+// server by itself, and the account's cash and positions show.
+TEST_F(MiscDisplayTest, SimulatedTradingLogsInAndShowsTheAccount) {
+  const fs::path tree = m_dir / "window-tree.txt";
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + tree.string()});
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  const qtest::RgbaImage before = Shot("before");
+  ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2326, 2343})) << qtest::ReadFile(tree);
+  // the panel fills the lower part of the frame
+  const int w = m_display->Width(), h = m_display->Height();
+  EXPECT_TRUE(WaitUntil([&] { return e2e::ChangedPixels(before, Shot("panel"), 0, h / 2, w, h - 30) > 20000; }, 60))
+      << run.Trace();
+  // the account's figures over the grid, and the demo holdings' rows in it
+  EXPECT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("logged-in"), kCash.left, kCash.top, kCash.right, kCash.bottom) > 300; }, 60))
+      << "no cash";
+  EXPECT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("logged-in"), kRows.left, kRows.top, kRows.right, kRows.bottom) > 400; }, 60))
+      << "no positions";
 }
 
 }  // namespace
