@@ -34,6 +34,12 @@ constexpr int kFirstToolX = 24, kFirstToolY = 48;
 constexpr e2e::T_Box kCash{240, 685, 1400, 715};
 constexpr e2e::T_Box kRows{245, 780, 1420, 900};
 
+// the note pad under the views: its 撰写 button and its list's first line
+constexpr int kPadWriteX = 1408, kPadWriteY = 678;
+// a point of the start page's K-line chart
+constexpr int kKLineX = 600, kKLineY = 440;
+constexpr e2e::T_Box kPadFirstLine{50, 700, 1300, 716};
+
 class MiscDisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -246,6 +252,65 @@ TEST_F(MiscDisplayTest, SimulatedTradingLogsInAndShowsTheAccount) {
       << "no cash";
   EXPECT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("logged-in"), kRows.left, kRows.top, kRows.right, kRows.bottom) > 400; }, 60))
       << "no positions";
+}
+
+// A note written in the investment diary (资讯 > 投资日记, which opens the
+// note pad under the views; 撰写, a title, OK) is there when the terminal is
+// closed and started again in the same home.
+TEST_F(MiscDisplayTest, ADiaryNoteIsThereAfterARestart) {
+  const fs::path tree = m_dir / "window-tree.txt";
+  const fs::path home = m_dir / "home";
+  auto Dialogs = [&] {
+    std::vector<e2e::T_Box> out;
+    WindowTree t;
+    t.Read(tree);
+    for (const WindowTree::T_Top* d : t.Dialogs()) out.push_back(d->box);
+    return out;
+  };
+  const e2e::T_Box& line = kPadFirstLine;
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "first run" : "second run");
+    const std::string n = std::to_string(pass);
+    fs::remove(tree);
+    TerminalRun run(*m_display, home, m_dir / ("run" + n + ".log"), {"QTERM_WINDOW_TREE=" + tree.string()});
+    ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+    // the K-line's merch chosen (a click on its chart, once its candles show), then the diary
+    ASSERT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("start-" + n), kKLineX - 300, kKLineY - 60, kKLineX + 300, kKLineY + 60) > 300; }, 60))
+        << "no candles";
+    m_display->Click(kKLineX, kKLineY);
+    const qtest::RgbaImage before = Shot("before-" + n);
+    ASSERT_TRUE(TakeCaptionMenu(tree, 2004, {2409})) << qtest::ReadFile(tree);
+    ASSERT_TRUE(WaitUntil([&] { return e2e::ChangedPixels(before, Shot("pad-" + n), 40, 660, 1560, 960) > 20000; }, 30))
+        << "no note pad";
+    if (pass == 0) {
+      EXPECT_LT(e2e::DrawnPixels(Shot("empty"), line.left, line.top, line.right, line.bottom), 50);
+      // 撰写, the editor, a title, OK; then the message that says it was added
+      std::vector<e2e::T_Box> editor;
+      for (int click = 0; click < 3 && editor.empty(); ++click) {
+        m_display->Click(kPadWriteX, kPadWriteY);
+        WaitUntil([&] { return !(editor = Dialogs()).empty(); }, 10);
+      }
+      ASSERT_FALSE(editor.empty()) << qtest::ReadFile(tree);
+      const e2e::T_Box e = editor[0];
+      WaitUntil([&] { return e2e::DrawnPixels(Shot("editor"), e.left + 4, e.top + 30, e.right - 4, e.bottom - 4) > 500; }, 20);
+      m_display->Run("xdotool type --delay 50 'Breakout 18'");
+      Shot("typed");
+      m_display->Key("Return");
+      std::vector<e2e::T_Box> told;
+      ASSERT_TRUE(WaitUntil([&] { return (told = Dialogs()).size() == 1 && told[0].left != e.left; }, 20))
+          << qtest::ReadFile(tree);
+      Shot("added");
+      for (int press = 0; press < 5 && !Dialogs().empty(); ++press) {
+        m_display->Key("Return");
+        WaitUntil([&] { return Dialogs().empty(); }, 5);
+      }
+      ASSERT_TRUE(Dialogs().empty()) << "the message stays";
+    }
+    // the note's line at the top of the list
+    EXPECT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("listed-" + n), line.left, line.top, line.right, line.bottom) > 200; }, 20))
+        << "no note in the diary";
+    run.Terminate();  // the close request scripts/run gives on its way out
+  }
 }
 
 }  // namespace
