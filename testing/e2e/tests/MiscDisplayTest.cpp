@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RealDisplay.h"
@@ -36,6 +38,8 @@ constexpr e2e::T_Box kRows{245, 780, 1420, 900};
 
 // the note pad under the views: its 撰写 button and its list's first line
 constexpr int kPadWriteX = 1408, kPadWriteY = 678;
+// a row of the start page's report
+constexpr int kReportX = 400, kReportY = 178;
 // a point of the start page's K-line chart
 constexpr int kKLineX = 600, kKLineY = 440;
 constexpr e2e::T_Box kPadFirstLine{50, 700, 1300, 716};
@@ -311,6 +315,59 @@ TEST_F(MiscDisplayTest, ADiaryNoteIsThereAfterARestart) {
         << "no note in the diary";
     run.Terminate();  // the close request scripts/run gives on its way out
   }
+}
+
+// The keyboard spirit on typed digits with its rows, the starry view
+// inserted from the report's menu (插入内容 > 星空图) with its axes and
+// panel, and the multi-period view (特色功能 > 多周期同列) in the front page,
+// with pictures for a person to look at.
+TEST_F(MiscDisplayTest, TheSpiritTheStarryAndTheMultiPeriodViewsOpen) {
+  const fs::path tree = m_dir / "window-tree.txt";
+  auto Tree = [&] {
+    WindowTree t;
+    t.Read(tree);
+    return t;
+  };
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + tree.string()});
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  ASSERT_TRUE(WaitUntil([&] { return !Tree().FrontViews(33352).empty(); }, 60)) << qtest::ReadFile(tree);
+  const unsigned long frame = m_display->MainWindow(kClass);
+  // digits on the report: the spirit with its rows
+  m_display->Click(kReportX, kReportY);
+  m_display->Key("6 0 0 0 1");
+  std::vector<unsigned long> spirit;
+  ASSERT_TRUE(WaitUntil([&] { return !(spirit = Boxes(frame)).empty(); }, 20)) << "the digits opened nothing";
+  T_Geometry g;
+  ASSERT_TRUE(m_display->Geometry(spirit[0], &g));
+  EXPECT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("spirit"), g.x + 4, g.y + 30, g.x + g.width - 4, g.y + g.height - 4) > 300; }, 20))
+      << "an empty spirit";
+  for (int press = 0; press < 3 && !Boxes(frame).empty(); ++press) {
+    m_display->Key("Escape");
+    WaitUntil([&] { return Boxes(frame).empty(); }, 5);
+  }
+  // the report's context menu, 插入内容, 星空图
+  m_display->Click(kReportX, kReportY, 3);
+  const WindowTree::T_Popup* item = nullptr;
+  WindowTree t;
+  ASSERT_TRUE(WaitUntil([&] { return (t = Tree(), item = t.Popup(0, "插入内容")) != nullptr; }, 20)) << qtest::ReadFile(tree);
+  m_display->Run("xdotool mousemove --sync " + std::to_string(item->box.CentreX()) + " " + std::to_string(item->box.CentreY()));
+  if (!WaitUntil([&] { return (t = Tree(), item = t.Popup(33368)) != nullptr; }, 5)) {
+    m_display->Click(item->box.CentreX(), item->box.CentreY());
+    ASSERT_TRUE(WaitUntil([&] { return (t = Tree(), item = t.Popup(33368)) != nullptr; }, 10)) << qtest::ReadFile(tree);
+  }
+  m_display->Click(item->box.CentreX(), item->box.CentreY());
+  std::vector<const WindowTree::T_View*> starry;
+  ASSERT_TRUE(WaitUntil([&] { return (t = Tree(), starry = t.FrontViews(33368)).size() == 1; }, 30)) << qtest::ReadFile(tree);
+  const e2e::T_Box sb = starry[0]->box;
+  EXPECT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("starry"), sb.left + 20, sb.top + 40, sb.right - 20, sb.bottom - 20) > 500; }, 30))
+      << "an empty starry view";
+  // 特色功能 > 多周期同列
+  ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2309})) << qtest::ReadFile(tree);
+  std::vector<const WindowTree::T_View*> cycles;
+  ASSERT_TRUE(WaitUntil([&] { return (t = Tree(), cycles = t.FrontViews(33402)).size() >= 1; }, 30)) << qtest::ReadFile(tree);
+  // (its charts do not fill yet: the picture is for a person to look at)
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  Shot("multi-period");
 }
 
 }  // namespace
