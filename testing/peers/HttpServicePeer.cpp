@@ -546,7 +546,7 @@ void HttpServicePeer::Serve(Connection& c) {
 void HttpServicePeer::LoadCannedAnswers() {
   auto ok = [](const std::string& result) { return HttpAnswer{200, SignonBody(0, "成功", result)}; };
   signon_["/customer/login"] = ok(
-      R"({"loginName":"lin.qiaoyu","mobile":"13900001111","iconUrl":"http://img.example.invalid/u/1.png",)"
+      R"({"loginName":")" + std::string(kLoginName) + R"(","mobile":"13900001111","iconUrl":"http://img.example.invalid/u/1.png",)"
       R"("nickName":"乔雨","sessionCode":"SESS-7F3A-LOOPBACK-0001","qq":"","wx":"","email":"lin@example.invalid",)"
       R"("orgCode":"ORG9","platformCode":"PC01","expiryDate":"2031-12-31","customerId":4711,)"
       R"("loginErrorCount":0,"groupId":3,"state":1})");

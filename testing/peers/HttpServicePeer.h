@@ -83,6 +83,8 @@ class HttpServicePeer : public LoopbackServer {
   void SetHandler(const std::string& path, std::function<HttpAnswer(const HttpRequest&)> handler);
   // The adverts the sign-on lists (their pictures and links) are pages of this site.
   void SetSiteBase(const std::string& baseUrl);
+  // The user name /customer/login gives whoever signs on (the terminal's user).
+  static constexpr const char* kLoginName = "lin.qiaoyu";
   // The envelopes, result/data given as JSON text.
   static std::string SignonBody(int code, const std::string& message, const std::string& resultJson);
   static std::string ConfigBody(int status, const std::string& msg, const std::string& dataJson);

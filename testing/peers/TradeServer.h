@@ -30,8 +30,8 @@ class TradeServer : public LoopbackServer {
   // AGX at 5.00. Needs the commodities.
   static void SeedHoldings(CTradeSimulator& sim, const CString& account);
   // The demo accounts, which a first log-in opens with the demo holdings; any other
-  // account opens with cash only. The terminal's simulated trading logs in as its
-  // signed-on user (scripts/run's guest); the real trading's demo account is typed.
+  // account opens with cash only. The terminal's simulated trading logs in as the
+  // user the sign-on service names; the real trading's demo account is typed.
   static constexpr const char16_t* kDemoAccount = u"demo.guest";
   static constexpr const char16_t* kDemoRealAccount = u"880001";
   void AddDemoAccount(const CString& account);

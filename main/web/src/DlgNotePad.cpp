@@ -436,7 +436,7 @@ void CDlgNotePad::UpdateButtons() {
   };
   enable(kToggleId, selected);
   const bool notes = m_iMode == 1;
-  enable(kWriteId, notes);
+  enable(kWriteId, notes && !m_MerchKey.m_StrMerchCode.IsEmpty());  // a note belongs to a merch
   enable(kModifyId, notes && selected);
   enable(kDeleteId, notes && selected);
   enable(kClearId, notes && m_List.GetSafeHwnd() && m_List.GetCount() > 0);

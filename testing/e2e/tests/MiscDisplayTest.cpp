@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RealDisplay.h"
@@ -28,6 +30,19 @@ const char kClass[] = "quoteterm";
 // first tool (from the bar's window's top left, past its caption)
 constexpr int kDrawButtonX = 949, kDrawButtonY = 11;
 constexpr int kFirstToolX = 24, kFirstToolY = 48;
+
+// the trading panel's account line and the first rows of its position grid
+// (screen places on the maximised frame)
+constexpr e2e::T_Box kCash{240, 685, 1400, 715};
+constexpr e2e::T_Box kRows{245, 780, 1420, 900};
+
+// the note pad under the views: its 撰写 button and its list's first line
+constexpr int kPadWriteX = 1408, kPadWriteY = 678;
+// a row of the start page's report
+constexpr int kReportX = 400, kReportY = 178;
+// a point of the start page's K-line chart
+constexpr int kKLineX = 600, kKLineY = 440;
+constexpr e2e::T_Box kPadFirstLine{50, 700, 1300, 716};
 
 class MiscDisplayTest : public ::testing::Test {
  protected:
@@ -60,6 +75,41 @@ class MiscDisplayTest : public ::testing::Test {
     for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator(); ++it)
       out += it->path().string() + "\n";
     return out;
+  }
+
+  // Clicks the caption button, then the pull-down items in turn (a sub-menu
+  // opens under the pointer, else on a click); false when an item does not show.
+  bool TakeCaptionMenu(const fs::path& tree, int caption, const std::vector<int>& items) {
+    auto Tree = [&] {
+      WindowTree t;
+      t.Read(tree);
+      return t;
+    };
+    const WindowTree::T_Caption* c = nullptr;
+    WindowTree t;
+    if (!WaitUntil([&] { return (t = Tree(), c = t.Caption(caption)) != nullptr && c->box.Width() > 0; }, 60))
+      return false;
+    const e2e::T_Box title = c->box;
+    for (size_t k = 0; k < items.size(); ++k) {
+      const WindowTree::T_Item* item = nullptr;
+      for (int tries = 0; tries < 3 && !item; ++tries) {
+        if (k == 0) m_display->Click(title.CentreX(), title.CentreY());
+        WaitUntil([&] { return (t = Tree(), item = t.Item(items[k])) != nullptr; }, 10);
+      }
+      if (!item) return false;
+      const e2e::T_Box at = item->box;
+      WaitUntil([&] { return e2e::DrawnPixels(Shot("menu"), at.left, at.top, at.right, at.bottom) > 20; }, 5);
+      if (k + 1 < items.size()) {
+        m_display->Run("xdotool mousemove --sync " + std::to_string(at.CentreX()) + " " + std::to_string(at.CentreY()));
+        if (!WaitUntil([&] { return Tree().Item(items[k + 1]) != nullptr; }, 3)) m_display->Click(at.CentreX(), at.CentreY());
+      } else {
+        for (int click = 0; click < 3; ++click) {
+          m_display->Click(at.CentreX(), at.CentreY());
+          if (WaitUntil([&] { return Tree().Item(items[k]) == nullptr; }, 3)) break;
+        }
+      }
+    }
+    return true;
   }
 
   qtest::TempDir m_dir;
@@ -185,6 +235,139 @@ TEST_F(MiscDisplayTest, ALinePickedOnTheDrawingBarIsDrawnOnTheKLine) {
     return e2e::ChangedPixels(before, now, mx - 6, my - 6, mx + 6, my + 6) > 3;
   };
   EXPECT_TRUE(WaitUntil([&] { return lineAt(Shot("drawn")); }, 20)) << "nothing drawn where the drag went";
+}
+
+
+// Trading as a new user finds it: 特色功能 > 交易 > 模拟交易 opens the panel
+// under the views, the signed-on user logs in to the installation's trade
+// server by itself, and the account's cash and positions show.
+TEST_F(MiscDisplayTest, SimulatedTradingLogsInAndShowsTheAccount) {
+  const fs::path tree = m_dir / "window-tree.txt";
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + tree.string()});
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  const qtest::RgbaImage before = Shot("before");
+  ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2326, 2343})) << qtest::ReadFile(tree);
+  // the panel fills the lower part of the frame
+  const int w = m_display->Width(), h = m_display->Height();
+  EXPECT_TRUE(WaitUntil([&] { return e2e::ChangedPixels(before, Shot("panel"), 0, h / 2, w, h - 30) > 20000; }, 60))
+      << run.Trace();
+  // the account's figures over the grid, and the demo holdings' rows in it
+  EXPECT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("logged-in"), kCash.left, kCash.top, kCash.right, kCash.bottom) > 300; }, 60))
+      << "no cash";
+  EXPECT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("logged-in"), kRows.left, kRows.top, kRows.right, kRows.bottom) > 400; }, 60))
+      << "no positions";
+}
+
+// A note written in the investment diary (资讯 > 投资日记, which opens the
+// note pad under the views; 撰写, a title, OK) is there when the terminal is
+// closed and started again in the same home.
+TEST_F(MiscDisplayTest, ADiaryNoteIsThereAfterARestart) {
+  const fs::path tree = m_dir / "window-tree.txt";
+  const fs::path home = m_dir / "home";
+  auto Dialogs = [&] {
+    std::vector<e2e::T_Box> out;
+    WindowTree t;
+    t.Read(tree);
+    for (const WindowTree::T_Top* d : t.Dialogs()) out.push_back(d->box);
+    return out;
+  };
+  const e2e::T_Box& line = kPadFirstLine;
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "first run" : "second run");
+    const std::string n = std::to_string(pass);
+    fs::remove(tree);
+    TerminalRun run(*m_display, home, m_dir / ("run" + n + ".log"), {"QTERM_WINDOW_TREE=" + tree.string()});
+    ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+    // the K-line's merch chosen (a click on its chart, once its candles show), then the diary
+    ASSERT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("start-" + n), kKLineX - 300, kKLineY - 60, kKLineX + 300, kKLineY + 60) > 300; }, 60))
+        << "no candles";
+    m_display->Click(kKLineX, kKLineY);
+    const qtest::RgbaImage before = Shot("before-" + n);
+    ASSERT_TRUE(TakeCaptionMenu(tree, 2004, {2409})) << qtest::ReadFile(tree);
+    ASSERT_TRUE(WaitUntil([&] { return e2e::ChangedPixels(before, Shot("pad-" + n), 40, 660, 1560, 960) > 20000; }, 30))
+        << "no note pad";
+    if (pass == 0) {
+      EXPECT_LT(e2e::DrawnPixels(Shot("empty"), line.left, line.top, line.right, line.bottom), 50);
+      // 撰写, the editor, a title, OK; then the message that says it was added
+      std::vector<e2e::T_Box> editor;
+      for (int click = 0; click < 3 && editor.empty(); ++click) {
+        m_display->Click(kPadWriteX, kPadWriteY);
+        WaitUntil([&] { return !(editor = Dialogs()).empty(); }, 10);
+      }
+      ASSERT_FALSE(editor.empty()) << qtest::ReadFile(tree);
+      const e2e::T_Box e = editor[0];
+      WaitUntil([&] { return e2e::DrawnPixels(Shot("editor"), e.left + 4, e.top + 30, e.right - 4, e.bottom - 4) > 500; }, 20);
+      m_display->Run("xdotool type --delay 50 'Breakout 18'");
+      Shot("typed");
+      m_display->Key("Return");
+      std::vector<e2e::T_Box> told;
+      ASSERT_TRUE(WaitUntil([&] { return (told = Dialogs()).size() == 1 && told[0].left != e.left; }, 20))
+          << qtest::ReadFile(tree);
+      Shot("added");
+      for (int press = 0; press < 5 && !Dialogs().empty(); ++press) {
+        m_display->Key("Return");
+        WaitUntil([&] { return Dialogs().empty(); }, 5);
+      }
+      ASSERT_TRUE(Dialogs().empty()) << "the message stays";
+    }
+    // the note's line at the top of the list
+    EXPECT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("listed-" + n), line.left, line.top, line.right, line.bottom) > 200; }, 20))
+        << "no note in the diary";
+    run.Terminate();  // the close request scripts/run gives on its way out
+  }
+}
+
+// The keyboard spirit on typed digits with its rows, the starry view
+// inserted from the report's menu (插入内容 > 星空图) with its axes and
+// panel, and the multi-period view (特色功能 > 多周期同列) in the front page,
+// with pictures for a person to look at.
+TEST_F(MiscDisplayTest, TheSpiritTheStarryAndTheMultiPeriodViewsOpen) {
+  const fs::path tree = m_dir / "window-tree.txt";
+  auto Tree = [&] {
+    WindowTree t;
+    t.Read(tree);
+    return t;
+  };
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + tree.string()});
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  ASSERT_TRUE(WaitUntil([&] { return !Tree().FrontViews(33352).empty(); }, 60)) << qtest::ReadFile(tree);
+  const unsigned long frame = m_display->MainWindow(kClass);
+  // digits on the report: the spirit with its rows
+  m_display->Click(kReportX, kReportY);
+  m_display->Key("6 0 0 0 1");
+  std::vector<unsigned long> spirit;
+  ASSERT_TRUE(WaitUntil([&] { return !(spirit = Boxes(frame)).empty(); }, 20)) << "the digits opened nothing";
+  T_Geometry g;
+  ASSERT_TRUE(m_display->Geometry(spirit[0], &g));
+  EXPECT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("spirit"), g.x + 4, g.y + 30, g.x + g.width - 4, g.y + g.height - 4) > 300; }, 20))
+      << "an empty spirit";
+  for (int press = 0; press < 3 && !Boxes(frame).empty(); ++press) {
+    m_display->Key("Escape");
+    WaitUntil([&] { return Boxes(frame).empty(); }, 5);
+  }
+  // the report's context menu, 插入内容, 星空图
+  m_display->Click(kReportX, kReportY, 3);
+  const WindowTree::T_Popup* item = nullptr;
+  WindowTree t;
+  ASSERT_TRUE(WaitUntil([&] { return (t = Tree(), item = t.Popup(0, "插入内容")) != nullptr; }, 20)) << qtest::ReadFile(tree);
+  m_display->Run("xdotool mousemove --sync " + std::to_string(item->box.CentreX()) + " " + std::to_string(item->box.CentreY()));
+  if (!WaitUntil([&] { return (t = Tree(), item = t.Popup(33368)) != nullptr; }, 5)) {
+    m_display->Click(item->box.CentreX(), item->box.CentreY());
+    ASSERT_TRUE(WaitUntil([&] { return (t = Tree(), item = t.Popup(33368)) != nullptr; }, 10)) << qtest::ReadFile(tree);
+  }
+  m_display->Click(item->box.CentreX(), item->box.CentreY());
+  std::vector<const WindowTree::T_View*> starry;
+  ASSERT_TRUE(WaitUntil([&] { return (t = Tree(), starry = t.FrontViews(33368)).size() == 1; }, 30)) << qtest::ReadFile(tree);
+  const e2e::T_Box sb = starry[0]->box;
+  EXPECT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("starry"), sb.left + 20, sb.top + 40, sb.right - 20, sb.bottom - 20) > 500; }, 30))
+      << "an empty starry view";
+  // 特色功能 > 多周期同列
+  ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2309})) << qtest::ReadFile(tree);
+  std::vector<const WindowTree::T_View*> cycles;
+  ASSERT_TRUE(WaitUntil([&] { return (t = Tree(), cycles = t.FrontViews(33402)).size() >= 1; }, 30)) << qtest::ReadFile(tree);
+  // (its charts do not fill yet: the picture is for a person to look at)
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  Shot("multi-period");
 }
 
 }  // namespace

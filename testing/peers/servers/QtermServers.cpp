@@ -161,6 +161,8 @@ int main(int argc, char** argv) {
   for (const auto& [name, file] : accounts) signon.AddAccount(name, [file = file] { return FirstLine(file); });
   peers::TradeServer trade;  // the demo commodities, any account, the demo accounts' holdings
   // the sign-on's accounts trade in the simulated mode under their own names
+  // the terminal's simulated trading logs in as the user the sign-on names, whatever was typed
+  trade.AddDemoAccount(qtstr::FromUtf8(peers::HttpServicePeer::kLoginName));
   for (const auto& [name, file] : accounts) trade.AddDemoAccount(qtstr::FromUtf8(name));
   peers::UpdateServerPeer update;  // an empty signed list: nothing to update
   peers::WebSitePeer web;
