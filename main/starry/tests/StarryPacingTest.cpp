@@ -115,11 +115,17 @@ TEST_F(StarryPacing, AfterTheCloseTheRefreshWaitsForLastPricesThatAreNotFinal) {
   ASSERT_TRUE(starrytest::PumpWhileAdvancing([&] { return AllPriced() && m_pView->GetRequestQueue().empty(); }, 20));
   CMerch* index = Merch(0, "000001");
   ASSERT_NE(index, nullptr);
-  CMarketIOCTimeInfo day;
-  ASSERT_TRUE(index->m_pMarket->GetRecentTradingDay(m_pHarness->Center().GetServerTime(), day, *index));
-  const int64_t end = day.m_TimeEnd.m_time.GetTime();
-  // move the clock past the day's end
-  if (Now() <= end + 120) qtclock::Advance(static_cast<uint64_t>(end + 180 - Now()) * 1000);
+  // move the clock past a trading day's end that no later day of the market's
+  // calendar follows (past Monday's end is Tuesday's trading day, when the
+  // calendar lists it)
+  int64_t end = 0;
+  for (int tries = 0; tries < 8; ++tries) {
+    CMarketIOCTimeInfo day;
+    ASSERT_TRUE(index->m_pMarket->GetRecentTradingDay(m_pHarness->Center().GetServerTime(), day, *index));
+    end = day.m_TimeEnd.m_time.GetTime();
+    if (Now() > end + 120) break;
+    qtclock::Advance(static_cast<uint64_t>(end + 180 - Now()) * 1000);
+  }
   ASSERT_GT(Now(), end + 120);
   m_pView->ClearAttended();
   for (int i = 0; i < 15; ++i) m_pView->SetLastUpdate(block.m_aMerchs[i], end + 150);
