@@ -429,3 +429,35 @@ TEST_F(FrameDisplayTest, TipsAndMenusAreNoWindowsOfTheWindowManager) {
 }
 
 }  // namespace framedisplay
+
+namespace framedisplay {
+
+// Escape in a modeless window (the alarm window of the tool bar's 预警)
+// closes it and leaves the frame's page where it is.
+TEST_F(FrameDisplayTest, EscapeClosesAModelessWindow) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log");
+  const unsigned long w = ReportUp(run, false);
+  ASSERT_NE(w, 0u);
+  unsigned long alarm = 0;
+  for (int tries = 0; tries < 3 && !alarm; ++tries) {
+    m_display->Click(549, 75);
+    WaitUntil([&] { return (alarm = OtherWindow(w)) != 0; }, 20);
+  }
+  ASSERT_NE(alarm, 0u) << "no alarm window";
+  WaitUntil([&] { return e2e::DrawnPixels(Screen(), GeometryOf(alarm).x + 8, GeometryOf(alarm).y + 30,
+                                          GeometryOf(alarm).x + 200, GeometryOf(alarm).y + 100) > 100; },
+            20);
+  Shot("1-alarm");
+  const T_Geometry g = GeometryOf(alarm);
+  bool gone = false;
+  for (int press = 0; press < 3 && !gone; ++press) {
+    // (the window takes the keys once clicked, in its caption)
+    m_display->Click(g.x + g.width / 2, g.y + 8);
+    m_display->Key("Escape");
+    gone = WaitUntil([&] { return OtherWindow(w) == 0; }, 10);
+  }
+  Shot("2-escape");
+  EXPECT_TRUE(gone) << "Escape leaves the alarm window " << alarm << " focus: " << m_display->Run("xdotool getwindowfocus");
+}
+
+}  // namespace framedisplay
