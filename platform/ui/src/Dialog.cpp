@@ -644,9 +644,8 @@ BOOL EndDialog(HWND hDlg, INT_PTR nResult) {
       EnableWindow(info->owner, TRUE);
       info->ownerDisabled = false;
     }
+    ShowWindow(hDlg, SW_HIDE);
   }
-  // a modeless one is hidden too (it lives on until destroyed)
-  ShowWindow(hDlg, SW_HIDE);
   PostMessageW(hDlg, WM_NULL, 0, 0);
   return TRUE;
 }
