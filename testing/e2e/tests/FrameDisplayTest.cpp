@@ -461,3 +461,25 @@ TEST_F(FrameDisplayTest, EscapeClosesAModelessWindow) {
 }
 
 }  // namespace framedisplay
+
+namespace framedisplay {
+
+// The report's 所有分类▲ tab opens its menu above the tab, not at the screen's foot.
+TEST_F(FrameDisplayTest, ATabsMenuOpensAtTheTab) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log");
+  const unsigned long w = ReportUp(run, false);
+  ASSERT_NE(w, 0u);
+  unsigned long menu = 0;
+  for (int tries = 0; tries < 3 && !menu; ++tries) {
+    m_display->Click(100, 529);
+    WaitUntil([&] { return (menu = OtherWindow(w, 40, 40)) != 0; }, 15);
+  }
+  ASSERT_NE(menu, 0u) << "the tab opened no menu";
+  Shot("1-menu");
+  const T_Geometry g = GeometryOf(menu);
+  EXPECT_LT(std::abs(g.y + g.height - 520), 16) << g.x << "," << g.y << " " << g.width << "x" << g.height;
+  EXPECT_LT(std::abs(g.x - 45), 40) << g.x;
+  m_display->Key("Escape");
+}
+
+}  // namespace framedisplay
