@@ -184,6 +184,13 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
   }
   if (vk == VK_ESCAPE) {
     if (TakeKeyBeforeFocus(pMsg)) return TRUE;
+    // Escape in a modeless window of ours (alarms, pages, tools) closes that
+    // window, not the frame's page
+    HWND top = pMsg->hwnd ? ::GetAncestor(pMsg->hwnd, GA_ROOT) : nullptr;
+    if (top && top != m_hWnd && ::IsWindowVisible(top) && !(IsLive(m_pKeySpiritDlg) && top == m_pKeySpiritDlg->m_hWnd)) {
+      ::PostMessage(top, WM_CLOSE, 0, 0);
+      return TRUE;
+    }
     if (IsLive(m_pKeySpiritDlg))
       m_pKeySpiritDlg->PostMessage(WM_CLOSE);
     else

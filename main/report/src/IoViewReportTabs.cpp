@@ -329,9 +329,8 @@ unsigned long CIoViewReport::OnLButtonDown2(CPoint, long lTab) {
                           c->m_aBlocks[i]->m_blockInfo.m_StrBlockName);
     }
   }
-  const CPoint pt = m_GuiTabWnd.GetLeftTopPoint(lTab);
-  CPoint scr = pt;
-  m_GuiTabWnd.ClientToScreen(&scr);
+  // (the tab's top left corner, on the screen already)
+  const CPoint scr = m_GuiTabWnd.GetLeftTopPoint(lTab);
   if (menu.GetMenuItemCount() > 0) menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_BOTTOMALIGN, scr.x, scr.y, this);
   return 1;
 }

@@ -123,7 +123,7 @@ BOOL CPopupText::Create(CPoint pt, CWnd* pParentWnd, UINT nStyle, UINT) {
   m_nStyle = nStyle;
   m_hOwner = pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr;
   static LPCTSTR cls = AfxRegisterWndClass(0, nullptr, nullptr, nullptr);
-  return CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, cls, u"", WS_POPUP | WS_BORDER, pt.x, pt.y, 0, 0, m_hOwner,
+  return CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, cls, u"", WS_POPUP | WS_BORDER, pt.x, pt.y, 0, 0, m_hOwner,
                   nullptr);
 }
 

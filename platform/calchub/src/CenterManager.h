@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -510,8 +511,10 @@ class CCenterManager : public CAbsCenterManager {
   UINT_PTR m_uiDayTimer = 0;
 
   // ---- server clock: seconds at a tick of the layer's clock ----
-  std::atomic<int64_t> m_llServerSeconds{0};
-  std::atomic<uint64_t> m_ullServerAtMs{0};
+  // the server's clock less the tick clock, in ms, kept as one value so a
+  // reader never pairs a new time with an old tick (kNoServerTime: none yet)
+  static constexpr int64_t kNoServerTime = INT64_MIN;
+  std::atomic<int64_t> m_llServerOffsetMs{kNoServerTime};
 
   // ---- what the servers are asked to push, per kind, in the order asked (restored after a fail-over);
   // ---- the open batch; requests waiting for a server (UI thread) ----

@@ -379,21 +379,17 @@ void CCenterManager::NoteServerTime(int64_t llSeconds) {
 
 void CCenterManager::NoteServerTime(int64_t llSeconds, uint64_t ullNowMs) {
   if (llSeconds <= 0) return;
+  const int64_t now = static_cast<int64_t>(ullNowMs);
   // a late answer stamped before the time already known does not set the clock back
-  if (const int64_t known = m_llServerSeconds.load(); known > 0) {
-    const uint64_t at = m_ullServerAtMs.load();
-    if (llSeconds < known + static_cast<int64_t>((ullNowMs > at ? ullNowMs - at : 0) / 1000)) return;
-  }
-  m_llServerSeconds.store(llSeconds);
-  m_ullServerAtMs.store(ullNowMs);
+  if (const int64_t known = m_llServerOffsetMs.load(); known != kNoServerTime && llSeconds < (now + known) / 1000)
+    return;
+  m_llServerOffsetMs.store(llSeconds * 1000 - now);
 }
 
 CGmtTime CCenterManager::GetServerTime() {
-  const int64_t seconds = m_llServerSeconds.load();
-  if (seconds <= 0) return CGmtTime::GetTickCount();
-  const uint64_t at = m_ullServerAtMs.load();
-  const uint64_t now = qtclock::NowMs();
-  return CGmtTime(seconds + static_cast<int64_t>((now > at ? now - at : 0) / 1000));
+  const int64_t offset = m_llServerOffsetMs.load();
+  if (offset == kNoServerTime) return CGmtTime::GetTickCount();
+  return CGmtTime((static_cast<int64_t>(qtclock::NowMs()) + offset) / 1000);
 }
 
 // ---- the user -------------------------------------------------------------------------

@@ -207,8 +207,11 @@ void CDialog::OnOK() {
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 void CDialog::EndDialog(int nResult) {
-  if (m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL)) EndModalLoop(nResult);
+  const bool modal = (m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL)) != 0;
+  if (modal) EndModalLoop(nResult);
   ::EndDialog(m_hWnd, nResult);
+  // a modeless one is hidden (it lives on until destroyed); DoModal hides its own
+  if (!modal && m_hWnd) ::ShowWindow(m_hWnd, SW_HIDE);
 }
 
 void CDialog::NextDlgCtrl() const { ::SendMessageW(m_hWnd, WM_NEXTDLGCTL, 0, 0); }

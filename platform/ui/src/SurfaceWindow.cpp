@@ -4,6 +4,9 @@
 // inject input for tests.
 #include "WindowInternal.h"
 
+#include "Controls.h"
+#include "Menu.h"
+
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QExposeEvent>
@@ -352,18 +355,27 @@ void EnsureSurface(HWND top) {
   // learns the owner as the transient parent
   // (a dialog: menus and tips stay plain windows that never take the focus)
   SurfacePtr ownerSurface;
-  char16_t cls[16] = {};
-  const bool dialog = GetClassNameW(top, cls, 16) > 0 && std::u16string_view(cls) == u"#32770";
+  char16_t cls[32] = {};
+  const std::u16string_view name(cls, GetClassNameW(top, cls, 32) > 0 ? std::char_traits<char16_t>::length(cls) : 0);
+  const bool dialog = name == u"#32770";
+  // a pop-up that never activates (tips, menus, drop-down lists) is no
+  // window of the window manager's: no task bar entry, no focus, no frame
+  Qt::WindowFlags kind;
+  if (name == TOOLTIPS_CLASS)
+    kind = Qt::ToolTip;
+  else if ((Style(top) & WS_POPUP) && (name == QT_MENU_CLASS || (ExStyle(top) & WS_EX_NOACTIVATE)))
+    kind = Qt::Popup;
   if (HWND owner = dialog ? GetWindow(top, GW_OWNER) : nullptr)
     if (WinPtr os = State(TopLevelOf(owner))) {
       QTUI_LOCK;
       ownerSurface = os->surface;
     }
   EnsureGuiApp();
-  RunOnQtThreadNow([s, ownerSurface] {
+  RunOnQtThreadNow([s, ownerSurface, kind] {
     if (!s->top || s->window) return;
     auto* w = new SurfaceWindow(s);
     s->window = w;
+    if (kind) w->setFlags(kind | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     if (ownerSurface && ownerSurface->window && ownerSurface != s) {
       w->setFlags(Qt::Dialog | Qt::FramelessWindowHint);
       w->setTransientParent(ownerSurface->window);

@@ -96,6 +96,18 @@ TEST_F(AfxDialogTest, DoModalExchangesDataBothWaysAndReturnsTheCode) {
   EXPECT_TRUE(QtMessageBoxLog().empty());
 }
 
+// Escape in a modeless dialog cancels it: it hides and lives on.
+TEST_F(AfxDialogTest, AModelessDialogHidesWhenCancelled) {
+  COrderDlg dlg(&ownerWnd);
+  ASSERT_TRUE(dlg.Create(IDD_ORDER, &ownerWnd));
+  dlg.ShowWindow(SW_SHOW);
+  ASSERT_TRUE(dlg.IsWindowVisible());
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  EXPECT_FALSE(dlg.IsWindowVisible());
+  EXPECT_TRUE(::IsWindow(dlg.m_hWnd));
+  dlg.DestroyWindow();
+}
+
 TEST_F(AfxDialogTest, FailedValidationPromptsRefocusesAndKeepsTheOldValue) {
   COrderDlg dlg(&ownerWnd);
   QtScriptMessageBox(IDOK, u"between 1 and 1000");

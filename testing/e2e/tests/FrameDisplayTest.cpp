@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -114,6 +116,23 @@ class FrameDisplayTest : public ::testing::Test {
     T_Geometry g;
     m_display->Geometry(w, &g);
     return g;
+  }
+  // Whether the window manager lists the window among its clients (a task bar shows those).
+  bool Listed(unsigned long w) {
+    const std::string list = m_display->Run("xprop -root _NET_CLIENT_LIST");
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "0x%lx", w);
+    for (size_t at = list.find(hex); at != std::string::npos; at = list.find(hex, at + 1)) {
+      const size_t end = at + std::strlen(hex);
+      if (end == list.size() || list[end] == ',' || list[end] == '\n' || list[end] == ' ') return true;
+    }
+    return false;
+  }
+  // The mapped windows of the program other than the frame.
+  std::vector<unsigned long> PopUps(unsigned long frame) {
+    std::vector<unsigned long> all = m_display->VisibleWindows(kClass);
+    all.erase(std::remove(all.begin(), all.end(), frame), all.end());
+    return all;
   }
   // The trace written since a mark.
   static std::string Since(TerminalRun& run, size_t mark) {
@@ -374,6 +393,93 @@ TEST_F(FrameDisplayTest, DeleteInTheWatchListRemovesTheStockAndTheReportStays) {
     EXPECT_NE(savedLists(), "");
     EXPECT_EQ(savedLists().find("600000"), std::string::npos) << savedLists();
   }
+}
+
+// A tool bar button's tip and a context menu are no windows of the window
+// manager's (it lists the frame alone); the tip goes once the mouse leaves.
+TEST_F(FrameDisplayTest, TipsAndMenusAreNoWindowsOfTheWindowManager) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log");
+  const unsigned long w = ReportUp(run, false);
+  ASSERT_NE(w, 0u);
+  EXPECT_TRUE(Listed(w)) << m_display->Run("xprop -root _NET_CLIENT_LIST");
+
+  // the first tool bar button's tip
+  std::vector<unsigned long> tips;
+  for (int tries = 0; tries < 3 && tips.empty(); ++tries) {
+    m_display->Run("xdotool mousemove --sync 40 40 mousemove --sync 52 48");
+    WaitUntil([&] { return !(tips = PopUps(w)).empty(); }, 15);
+  }
+  ASSERT_FALSE(tips.empty()) << "no tip";
+  Shot("1-tip");
+  for (unsigned long t : tips) EXPECT_FALSE(Listed(t)) << "the tip is listed";
+  Park();
+  EXPECT_TRUE(WaitUntil([&] { return PopUps(w).empty(); }, 20)) << "the tip stays mapped";
+
+  // the K-line's context menu
+  unsigned long menu = 0;
+  for (int tries = 0; tries < 3 && !menu; ++tries) {
+    m_display->Run("xdotool mousemove --sync 500 700 click 3");
+    WaitUntil([&] { return (menu = OtherWindow(w, 100, 300)) != 0; }, 15);
+  }
+  ASSERT_NE(menu, 0u) << "no context menu";
+  Shot("2-menu");
+  EXPECT_FALSE(Listed(menu)) << "the menu is listed";
+  m_display->Key("Escape");
+  EXPECT_TRUE(WaitUntil([&] { return PopUps(w).empty(); }, 20)) << "the menu stays";
+}
+
+}  // namespace framedisplay
+
+namespace framedisplay {
+
+// Escape in a modeless window (the alarm window of the tool bar's 预警)
+// closes it and leaves the frame's page where it is.
+TEST_F(FrameDisplayTest, EscapeClosesAModelessWindow) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log");
+  const unsigned long w = ReportUp(run, false);
+  ASSERT_NE(w, 0u);
+  unsigned long alarm = 0;
+  for (int tries = 0; tries < 3 && !alarm; ++tries) {
+    m_display->Click(549, 75);
+    WaitUntil([&] { return (alarm = OtherWindow(w)) != 0; }, 20);
+  }
+  ASSERT_NE(alarm, 0u) << "no alarm window";
+  WaitUntil([&] { return e2e::DrawnPixels(Screen(), GeometryOf(alarm).x + 8, GeometryOf(alarm).y + 30,
+                                          GeometryOf(alarm).x + 200, GeometryOf(alarm).y + 100) > 100; },
+            20);
+  Shot("1-alarm");
+  const T_Geometry g = GeometryOf(alarm);
+  bool gone = false;
+  for (int press = 0; press < 3 && !gone; ++press) {
+    // (the window takes the keys once clicked, in its caption)
+    m_display->Click(g.x + g.width / 2, g.y + 8);
+    m_display->Key("Escape");
+    gone = WaitUntil([&] { return OtherWindow(w) == 0; }, 10);
+  }
+  Shot("2-escape");
+  EXPECT_TRUE(gone) << "Escape leaves the alarm window " << alarm << " focus: " << m_display->Run("xdotool getwindowfocus");
+}
+
+}  // namespace framedisplay
+
+namespace framedisplay {
+
+// The report's 所有分类▲ tab opens its menu above the tab, not at the screen's foot.
+TEST_F(FrameDisplayTest, ATabsMenuOpensAtTheTab) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log");
+  const unsigned long w = ReportUp(run, false);
+  ASSERT_NE(w, 0u);
+  unsigned long menu = 0;
+  for (int tries = 0; tries < 3 && !menu; ++tries) {
+    m_display->Click(100, 529);
+    WaitUntil([&] { return (menu = OtherWindow(w, 40, 40)) != 0; }, 15);
+  }
+  ASSERT_NE(menu, 0u) << "the tab opened no menu";
+  Shot("1-menu");
+  const T_Geometry g = GeometryOf(menu);
+  EXPECT_LT(std::abs(g.y + g.height - 520), 16) << g.x << "," << g.y << " " << g.width << "x" << g.height;
+  EXPECT_LT(std::abs(g.x - 45), 40) << g.x;
+  m_display->Key("Escape");
 }
 
 }  // namespace framedisplay

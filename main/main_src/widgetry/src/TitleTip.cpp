@@ -33,7 +33,7 @@ CTitleTip::~CTitleTip() {
 BOOL CTitleTip::Create(CWnd* pParentWnd) {
   if (!m_bCreated) {
     m_pParentWnd = pParentWnd;
-    m_bCreated = CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, nullptr, WS_BORDER | WS_POPUP, CW_USEDEFAULT,
+    m_bCreated = CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kClassName, nullptr, WS_BORDER | WS_POPUP, CW_USEDEFAULT,
                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr);
   }
   return ::IsWindow(m_hWnd);

@@ -52,7 +52,7 @@ CXTipWnd::~CXTipWnd() {
 
 BOOL CXTipWnd::Create(CWnd* pParent) {
   m_pParent = pParent;
-  return CreateEx(WS_EX_TOOLWINDOW, kClassName, nullptr, WS_POPUP | WS_BORDER, 0, 0, 0, 0,
+  return CreateEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kClassName, nullptr, WS_POPUP | WS_BORDER, 0, 0, 0, 0,
                   pParent ? pParent->GetSafeHwnd() : nullptr, nullptr);
 }
 
