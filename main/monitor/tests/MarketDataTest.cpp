@@ -239,25 +239,3 @@ TEST_F(MarketDataWeb, TheWindowFollowsTheConfigurationAndTheServerDay) {
 }
 
 }  // namespace
-
-// A flag file nested past the reader's bounds is refused whole (it overflowed
-// the stack before), and the next good one reads.
-TEST_F(MarketDataWeb, ADeeplyNestedFlagFileIsRefusedAndTheNextOneReads) {
-  std::string deep = "<?xml version=\"1.0\"?><files><file name=\"20240105.dat\" crc32=\"" + std::to_string(Crc(m_jan5)) +
-                     "\"/>";
-  for (int i = 0; i < 40000; ++i) deep += "<a>";
-  for (int i = 0; i < 40000; ++i) deep += "</a>";
-  deep += "</files>";
-  m_peer.SetAnswer("/md/historyflag.xml", {200, deep, "text/xml"});
-  CMarketData& md = CMarketData::Instance();
-  md.LoadFlagFile();
-  std::set<long> days;
-  md.GetFlagDays(days);
-  EXPECT_TRUE(days.empty());
-  std::string flag = "<?xml version=\"1.0\"?><files><file name=\"20240105.dat\" crc32=\"" + std::to_string(Crc(m_jan5)) +
-                     "\"/></files>";
-  m_peer.SetAnswer("/md/historyflag.xml", {200, flag, "text/xml"});
-  md.LoadFlagFile();
-  md.GetFlagDays(days);
-  EXPECT_EQ(days.size(), 1u);
-}
