@@ -120,7 +120,7 @@ const T_TourRow kRows[] = {
   {"免责声明", 2551, "", S::Window, 0},
   {"权限说明", 2552, "", S::Window, 0, 0, "", "用户权限"},
   {"帮助说明", 2553, "", S::Window, 0},
-  {"关于", 2554, "", S::Window, 0, 0, "", "关于 Ostrel"},
+  {"关于", 2554, "", S::Window, 0, 0, "", "关于 quoteterm"},
   {"下载teamviewer", 2555, "", S::Window, 0},
   {"综合排名", 2322, "", S::Window, 0},
   {"指标选股", 2323, "", S::Window, 0},
