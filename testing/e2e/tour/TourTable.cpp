@@ -168,6 +168,7 @@ const T_TourRow kRows[] = {
 // empty: the view opens without data; not reached: what showed instead).
 const T_TourKnown kKnown[] = {
   // clang-format off
+  {"关于", "seen both ways: reached in the whole run (its box titled 关于 quoteterm); taken alone as the first row no box came"},
   {"热点挖掘", "view empty (seen: ink 0.3%, 2 colours): the starry page opens on its block with no stars drawn (画面星星 0, axes 0.00)"},
   {"买卖盘 (分时走势页)", "view empty (seen: ink 0.8%, 1 colours): the trend page's order book shows captions only"},
   {"分笔成交 (分时走势页)", "view empty (seen: ink 0%, 0 colours): no ticks for today (the market's calendar)"},
