@@ -49,6 +49,22 @@ class ChartBars : public ChartTest {
     m_iOldLanguage = CLanguage::GetInistance().m_iLanguageId;
     CLanguage::GetInistance().m_iLanguageId = 2052;
   }
+  // A K-line of w x h on 600004 once more than ten of its bars show (null when they do not come).
+  CIoViewKLine* KLineWithBars(int w, int h) {
+    CIoViewKLine* k = MakeKLine(w, h);
+    CMerch* m = Merch(0, "600004");
+    if (!k || !m) return nullptr;
+    k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+    k->RequestViewData();
+    const bool shown = calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          Pump(5);
+          T_MerchNodeUserData* p = k->GetMainNode();
+          return p && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() > 10;
+        },
+        20000);
+    return shown ? k : nullptr;
+  }
   void TearDown() override {
     CLanguage::GetInistance().m_iLanguageId = m_iOldLanguage;
     DestroyChart();
@@ -390,18 +406,8 @@ TEST_F(ChartBars, TheBrowseListStepsByMarketAndCodeAndStopsAtItsEnds) {
 
 TEST_F(ChartBars, PictureOfTheKLineViewWithItsBars) {
   ASSERT_TRUE(Start());
-  CIoViewKLine* k = MakeKLine(1000, 520);
+  CIoViewKLine* k = KLineWithBars(1000, 520);
   ASSERT_NE(k, nullptr);
-  CMerch* m = Merch(0, "600004");
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
-      [&] {
-        Pump(5);
-        T_MerchNodeUserData* p = k->GetMainNode();
-        return p && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() > 10;
-      },
-      20000));
   // the day period is checked, "分时" not
   k->RedrawAll();
   k->UpdateWindow();
@@ -454,18 +460,8 @@ TEST_F(ChartBars, TheMorePeriodsPullDownOffersTheMonthQuarterAndYear) {
 // The main title names the period and the adjustment in force, with no value.
 TEST_F(ChartBars, TheMainTitleNamesTheAdjustmentInForce) {
   ASSERT_TRUE(Start());
-  CIoViewKLine* k = MakeKLine(1400, 500);
+  CIoViewKLine* k = KLineWithBars(1400, 500);
   ASSERT_NE(k, nullptr);
-  CMerch* m = Merch(0, "600004");
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
-      [&] {
-        Pump(5);
-        T_MerchNodeUserData* p = k->GetMainNode();
-        return p && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() > 10;
-      },
-      20000));
   const int oldMode = GetWeightMode();
   // the title names the adjustment and gives no value after the period
   const struct {

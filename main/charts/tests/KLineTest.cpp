@@ -929,18 +929,7 @@ TEST_F(KLineTest, ARestoredKLineShowsTheBarsItWasSavedWith) {
     T_MerchNodeUserData* p = k->GetMainNode();
     p->m_pKLinesShow->RemoveAll();
     for (int i = 0; i < 6; ++i) p->m_pKLinesShow->Add(CNodeData());
-    const CString xml = k->ToXml();
-    DestroyChart();
-    CTestKLine* again = MakeKLine();
-    ASSERT_NE(again, nullptr);
-    TiXmlDocument d;
-    d.Parse(qtstr::ToUtf8(xml).c_str(), nullptr, TIXML_ENCODING_UTF8);
-    ASSERT_TRUE(again->FromXml(d.RootElement()));
-    again->RequestViewData();
-    ASSERT_TRUE(WaitForKLineBars(again, 600));
-    Pump();
-    EXPECT_EQ(again->GetMainNode()->m_pKLinesShow->GetSize(), 200);
-    DestroyChart();
+    EXPECT_EQ(ShownAfterReopening(k->ToXml()), 200);
   }
   for (int zoom : {-2, 0, 3}) {
     CTestKLine* k = MakeKLine();
@@ -951,19 +940,7 @@ TEST_F(KLineTest, ARestoredKLineShowsTheBarsItWasSavedWith) {
     for (int i = 0; i < zoom; ++i) ASSERT_TRUE(k->ZoomIn());
     for (int i = 0; i > zoom; --i) ASSERT_TRUE(k->ZoomOut());
     const int shown = k->GetMainNode()->m_pKLinesShow->GetSize();
-    const CString xml = k->ToXml();
-    DestroyChart();
-
-    CTestKLine* again = MakeKLine();
-    ASSERT_NE(again, nullptr);
-    TiXmlDocument d;
-    d.Parse(qtstr::ToUtf8(xml).c_str(), nullptr, TIXML_ENCODING_UTF8);
-    ASSERT_TRUE(again->FromXml(d.RootElement()));
-    again->RequestViewData();
-    ASSERT_TRUE(WaitForKLineBars(again, 600));
-    Pump();
-    EXPECT_EQ(again->GetMainNode()->m_pKLinesShow->GetSize(), shown) << "zoom " << zoom;
-    DestroyChart();
+    EXPECT_EQ(ShownAfterReopening(k->ToXml()), shown) << "zoom " << zoom;
   }
 }
 

@@ -13,6 +13,8 @@
 #include "IoViewKLine.h"
 #include "NodeSequence.h"
 #include "TempInstall.h"
+#include "StringHelper.h"
+#include <tinyxml.h>
 
 namespace klinetest {
 
@@ -105,6 +107,24 @@ class KLineTest : public chtest::ChartTest {
       out.emplace_back(count, period);
     }
     return out;
+  }
+  // The chart shown ends; a new one made from its saved element asks for its
+  // bars: how many it shows then (-1 when it cannot be made or fed).
+  INT_PTR ShownAfterReopening(const CString& xml) {
+    DestroyChart();
+    CTestKLine* again = MakeKLine();
+    TiXmlDocument d;
+    d.Parse(qtstr::ToUtf8(xml).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    INT_PTR shown = -1;
+    if (again && again->FromXml(d.RootElement())) {
+      again->RequestViewData();
+      if (WaitForKLineBars(again, 600)) {
+        Pump();
+        shown = again->GetMainNode()->m_pKLinesShow->GetSize();
+      }
+    }
+    DestroyChart();
+    return shown;
   }
   bool WaitForKLineBars(CIoViewKLine* k, INT_PTR n, uint32_t ms = 20000) {
     return calchubtest::CCalchubHarness::PumpUntil(
