@@ -65,7 +65,7 @@ class QuoteServer : public LoopbackServer {
 
   // The market as it stands at `moment` (the tests' pinned moment by default; ExchangeNow() for a user).
   explicit QuoteServer(uint64_t seed = QuoteMarket::kDefaultSeed,
-                       QuoteMarket::Layout layout = QuoteMarket::Layout::Small,
+                       QuoteMarket::Layout layout = QuoteMarket::Layout::Exchange,
                        QuoteMarket::Moment moment = QuoteMarket::kTestMoment);
   ~QuoteServer() override { Stop(); }
 

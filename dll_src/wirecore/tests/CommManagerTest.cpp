@@ -24,7 +24,7 @@ class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (auto& s : servers) {
-      s = std::make_unique<QuoteServer>();
+      s = std::make_unique<QuoteServer>(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small);
       ASSERT_TRUE(s->Start());
     }
     host.manager = manager.get();

@@ -55,7 +55,7 @@ class MarketTest : public ::testing::Test {
     return host.Find<T>(answer, ret.m_iSerial);
   }
 
-  QuoteServer server;
+  QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
   QuoteMarket expected;  // the same seed as the server's
   wctest::Host host;
   CCommManager manager{host};

@@ -384,7 +384,8 @@ TEST_F(AttendRoad, APartialQuoteForAMerchWithoutOneIsMergedAndKeptOnceWhole) {
 }
 
 TEST_F(AttendRoad, AfterAFailOverEveryViewsDataComesBackUnasked) {
-  peers::QuoteServer first, second;
+  peers::QuoteServer first{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small},
+      second{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
   ASSERT_TRUE(first.Start());
   ASSERT_TRUE(second.Start());
   CCalchubHarness h;

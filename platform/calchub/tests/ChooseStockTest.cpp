@@ -36,7 +36,7 @@ CMmiReqMerchKLine Bars(const peers::SimMerch& m, int count) {
 }
 
 TEST_F(ChooseStock, AWorkersRequestsOfTheCollectingModeReachTheReceiverAndTheFrame) {
-  peers::QuoteServer server;
+  peers::QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
   ASSERT_TRUE(server.Start());
   CCalchubHarness h;
   CAbsCenterManager& c = h.Center();

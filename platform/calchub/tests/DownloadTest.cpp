@@ -80,7 +80,7 @@ class DownloadTest : public qtest::TempInstallTest {
 };
 
 TEST_F(DownloadTest, TodaysQuotesThenASpanOfDayBarsReachTheStoreMerchByMerch) {
-  peers::QuoteServer server;
+  peers::QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
   ASSERT_TRUE(server.Start());
   const int64_t spanBegin = peers::QuoteMarket::kToday - 20 * 86400, spanEnd = peers::QuoteMarket::kToday - 86400;
   int64_t newest = 0;
@@ -172,7 +172,7 @@ TEST_F(DownloadTest, TodaysQuotesThenASpanOfDayBarsReachTheStoreMerchByMerch) {
 }
 
 TEST_F(DownloadTest, ADownloadThatCannotRunOrLosesItsServerSaysSoAndACancelledOneIsSilent) {
-  peers::QuoteServer server;
+  peers::QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
   ASSERT_TRUE(server.Start());
   CDownloadEvents events;
   {

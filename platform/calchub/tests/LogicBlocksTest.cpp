@@ -46,7 +46,7 @@ class LogicBlocks : public qtest::TempInstallTest {
 };
 
 TEST_F(LogicBlocks, ALogInFillsTheConfigurationAndLoadsTheUsersBlocks) {
-  peers::QuoteServer server;
+  peers::QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
   ASSERT_TRUE(server.Start());
   CCalchubHarness h;
   CAbsCenterManager& c = h.Center();
@@ -81,7 +81,7 @@ TEST_F(LogicBlocks, ALogInFillsTheConfigurationAndLoadsTheUsersBlocks) {
 }
 
 TEST_F(LogicBlocks, TheCentresEndTakesTheBlocksThatHoldItsMerchs) {
-  peers::QuoteServer server;
+  peers::QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
   ASSERT_TRUE(server.Start());
   {
     CCalchubHarness h;

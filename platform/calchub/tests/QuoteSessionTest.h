@@ -36,7 +36,7 @@ class QuoteSessionTest : public qtest::TempInstallTest {
   CCenterManager& Center() { return harness->Center(); }
   DWORD UiThread() const { return harness->UiThread(); }
 
-  peers::QuoteServer server;
+  peers::QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
   std::unique_ptr<CCalchubHarness> harness;
   std::unique_ptr<CFrameStandIn> frame;
 };

@@ -156,7 +156,8 @@ TEST_F(RequestRoad, WhatSeveralViewsAskIsAskedOnceAndEveryOneHearsTheAnswer) {
 }
 
 TEST_F(RequestRoad, ARequestWhoseServerWentIsSentToTheNext) {
-  peers::QuoteServer first, second;
+  peers::QuoteServer first{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small},
+      second{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
   first.IgnoreCommand(152);
   ASSERT_TRUE(first.Start());
   ASSERT_TRUE(second.Start());

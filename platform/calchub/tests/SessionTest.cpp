@@ -59,7 +59,7 @@ class SessionTest : public qtest::TempInstallTest {
 };
 
 TEST_F(SessionTest, AFullLogInReportsEachStepAndBuildsTheSimulatedMarket) {
-  peers::QuoteServer server;
+  peers::QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
   ASSERT_TRUE(server.Start());
   CCalchubHarness h;
   CAbsCenterManager& c = h.Center();
@@ -245,7 +245,8 @@ INSTANTIATE_TEST_SUITE_P(Servers, RefusedAuthentication,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SessionTest, AServerLostAfterSyncFailsOverWithEveryPushRegistrationRestored) {
-  peers::QuoteServer first, second;
+  peers::QuoteServer first{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small},
+      second{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
   second.SetAuthWord(EQSKDelayed);  // the second server gives this user delayed quotes
   ASSERT_TRUE(first.Start());
   ASSERT_TRUE(second.Start());
@@ -294,7 +295,7 @@ TEST_F(SessionTest, AServerLostAfterSyncFailsOverWithEveryPushRegistrationRestor
 }
 
 TEST_F(SessionTest, AServerSilentForAMinuteIsConnectedAgainWithItsPushRegistrations) {
-  peers::QuoteServer server;
+  peers::QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
   server.IgnoreCommand(1);  // heartbeats go unanswered: nothing comes while the views ask nothing
   ASSERT_TRUE(server.Start());
   CCalchubHarness h;
@@ -333,7 +334,7 @@ void PrintTo(const T_ServiceCase& c, std::ostream* os) { *os << c.name; }
 class QuoteServiceKind : public SessionTest, public ::testing::WithParamInterface<T_ServiceCase> {};
 
 TEST_P(QuoteServiceKind, IsWhatTheAuthenticatingServerSays) {
-  peers::QuoteServer server;
+  peers::QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
   server.SetAuthWord(GetParam().uiWord);
   ASSERT_TRUE(server.Start());
   CCalchubHarness h;
@@ -357,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(Words, QuoteServiceKind,
 
 // A price stamped before the server time already known (a late answer) does not set the clock back.
 TEST_F(SessionTest, ALatePriceDoesNotSetTheServerTimeBack) {
-  peers::QuoteServer server;
+  peers::QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
   ASSERT_TRUE(server.Start());
   CCalchubHarness h;
   CAbsCenterManager& c = h.Center();
@@ -380,7 +381,7 @@ TEST_F(SessionTest, ALatePriceDoesNotSetTheServerTimeBack) {
 
 // The new day's synchronisation also tells of the merchs it describes anew and has every view ask again.
 TEST_F(SessionTest, ANewTradingDayOnTheClockSynchronisesAgain) {
-  peers::QuoteServer server;
+  peers::QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
   ASSERT_TRUE(server.Start());
   CCalchubHarness h;
   CAbsCenterManager& c = h.Center();
@@ -434,7 +435,7 @@ TEST_F(SessionTest, ALogInAfterAnOfflineStartRenamesTheStoredMarkets) {
   ASSERT_TRUE(qtest::WriteFile(InstallDir() / "offlinedata/market_tree.xml",
                                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XMLDATA><Market id=\"0\" cn=\"旧称\">"
                                "<Merch code=\"600000\" name=\"松禾\"/></Market></XMLDATA>"));
-  peers::QuoteServer server;
+  peers::QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
   ASSERT_TRUE(server.Start());
   CCalchubHarness h;
   CAbsCenterManager& c = h.Center();
@@ -508,7 +509,7 @@ TEST_F(SessionTest, AnOfflineStartWithoutNetworkServesWhatTheLastSessionStored) 
   std::vector<std::pair<CString, float>> prices;  // code -> last price seen online
   size_t heldOnline = 0;                           // merchs with fund holdings
   {
-    peers::QuoteServer server;
+    peers::QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
     ASSERT_TRUE(server.Start());
     CCalchubHarness h;
     CAbsCenterManager& c = h.Center();

@@ -123,7 +123,7 @@ class SignonLogIn : public qtest::TempInstallTest {
   }
 
   peers::HttpServicePeer peer;
-  peers::QuoteServer quotes;
+  peers::QuoteServer quotes{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
 };
 
 TEST_F(SignonLogIn, AuthenticationConfigurationAndMarketsComeInTheDialogsOrder) {

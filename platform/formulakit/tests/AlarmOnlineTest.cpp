@@ -61,7 +61,7 @@ class AlarmOnline : public qtest::TempInstallTest {
     return calchubtest::CCalchubHarness::PumpUntil(until, kWait);
   }
 
-  peers::QuoteServer server;
+  peers::QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
   std::unique_ptr<calchubtest::CCalchubHarness> harness;
   std::unique_ptr<calchubtest::CFrameStandIn> frame;
   std::vector<CMerch*> stocks;
