@@ -166,7 +166,9 @@ void Candle(CDC* dc, int x, int w, int yo, int yh, int yl, int yc, COLORREF c, E
 
 // Runs of consecutive drawable points, drawn as polylines. Points that fall
 // on one column keep their first, lowest, highest and last rows only: the same
-// span in each column, as many points as the chart is wide.
+// span in each column, as many points as the chart is wide. The two extremes
+// go in the order that retraces the fewest rows (the column lights the same
+// pixels either way).
 class CPolyline {
  public:
   explicit CPolyline(CDC* pDC) : m_pDC(pDC) {}
@@ -186,7 +188,10 @@ class CPolyline {
   void EndColumn() {
     if (!m_bColumn) return;
     m_bColumn = false;
-    for (int y : {m_iFirst, m_iMin, m_iMax, m_iLast})
+    const bool lowFirst = std::abs(m_iFirst - m_iMin) + std::abs(m_iMax - m_iLast) <=
+                          std::abs(m_iFirst - m_iMax) + std::abs(m_iMin - m_iLast);
+    const int a = lowFirst ? m_iMin : m_iMax, b = lowFirst ? m_iMax : m_iMin;
+    for (int y : {m_iFirst, a, b, m_iLast})
       if (m_aPts.empty() || m_aPts.back().x != m_iX || m_aPts.back().y != y) m_aPts.push_back(POINT{m_iX, y});
   }
   void Flush() {
@@ -207,6 +212,51 @@ class CPolyline {
   bool m_bColumn = false;  // a column is being gathered
   int m_iX = 0, m_iFirst = 0, m_iMin = 0, m_iMax = 0, m_iLast = 0;
 };
+
+// Feeds a polyline nodes [0, n), column by column. Of the points a column
+// holds the polyline keeps the first, the highest, the lowest and the last;
+// on an ordered axis these are the rows of the first, the highest, the lowest
+// and the last value, so only those four are mapped (the same rows as
+// mapping every point, at the cost of the chart's width). value(i, v) gives
+// node i's value (false: none, or not finite); a node without one breaks the
+// line (bBreak) or is passed over.
+template <class Value>
+void LinePoints(CPolyline& line, const CCurveGeometry& g, int n, const Value& value, bool bBreak) {
+  const bool ordered = g.Ordered();
+  auto one = [&](int i) {
+    float v = 0.f;
+    int y = 0;
+    if (value(i, v) && g.Y(v, y))
+      line.Add(g.X(i), y);
+    else if (bBreak)
+      line.Break();
+  };
+  for (int i = 0; i < n;) {
+    float first = 0.f;
+    if (!ordered || !value(i, first)) {
+      one(i++);
+      continue;
+    }
+    const int x = g.X(i);
+    float last = first, lo = first, hi = first;
+    int j = i + 1;
+    for (; j < n && g.X(j) == x; ++j) {
+      float v = 0.f;
+      if (!value(j, v)) {
+        if (bBreak) break;
+        continue;
+      }
+      last = v, lo = std::min(lo, v), hi = std::max(hi, v);
+    }
+    int yFirst = 0, yHigh = 0, yLow = 0, yLast = 0;
+    if (g.Y(hi, yHigh) && g.Y(lo, yLow) && g.Y(first, yFirst) && g.Y(last, yLast)) {
+      for (int y : {yFirst, yHigh, yLow, yLast}) line.Add(x, y);
+    } else {
+      for (int k = i; k < j; ++k) one(k);  // some value has no row: point by point
+    }
+    i = j;
+  }
+}
 
 void Triangle(CDC* dc, CToolBox& tools, int x, int yTip, int iSize, bool bUp, COLORREF c) {
   const int base = bUp ? yTip + iSize : yTip - iSize;
@@ -269,14 +319,14 @@ void CChartDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
                 : m_iDrawStyle == EKDSClose ? ViewColor(ECCKLineKeep)
                                             : ViewColor(ECCGuideLine1));
       CPolyline line(pDC);
-      for (int i = 0; i < n; ++i) {
-        const CNodeData& nd = nodes[i];
-        int y = 0;
-        if (nd.IsValid() && g.Y(avg ? nd.m_fAvg : nd.m_fClose, y))
-          line.Add(g.X(i), y);
-        else
-          line.Break();
-      }
+      const CNodeData* all = nodes.GetData();
+      LinePoints(
+          line, g, n,
+          [&](int i, float& v) {
+            v = avg ? all[i].m_fAvg : all[i].m_fClose;
+            return all[i].IsValid() && std::isfinite(v);
+          },
+          true);
       break;
     }
     case EKDSTick:
@@ -302,16 +352,19 @@ void CChartDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
         int last = i;
         const int x = g.X(i);
         if (g.Width(i) < 3) {
-          for (int j = i + 1; j < n && g.X(j) == x; ++j) {
-            const CNodeData& next = nodes[j];
-            if (!next.IsValid()) continue;
-            const float open = one.m_fOpen, high = std::max(one.m_fHigh, next.m_fHigh),
-                        low = std::min(one.m_fLow, next.m_fLow);
-            one = next;
-            one.m_fOpen = open, one.m_fHigh = high, one.m_fLow = low;
+          const CNodeData* all = nodes.GetData();
+          float high = nd.m_fHigh, low = nd.m_fLow;
+          int j = i + 1;
+          for (; j < n && g.X(j) == x; ++j) {
+            if (!all[j].IsValid()) continue;
+            high = std::max(high, all[j].m_fHigh), low = std::min(low, all[j].m_fLow);
             last = j;
           }
-          for (int j = last + 1; j < n && g.X(j) == x; ++j) last = j;
+          if (last != i) {
+            one = all[last];
+            one.m_fOpen = nd.m_fOpen, one.m_fHigh = high, one.m_fLow = low;
+          }
+          last = j - 1;
         }
         int yo, yh, yl, yc;
         const bool drawable =
@@ -385,9 +438,14 @@ void CIndexDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
   const COLORREF clr = LineColor(Curve);
   const int thick = GetLineThick();
   CToolBox tools(pDC);
+  const CNodeData* all = nodes.GetData();
+  auto close = [all](int i, float& v) {
+    v = all[i].m_fClose;
+    return all[i].IsValid() && Drawable(v);
+  };
   auto value = [&](int i, int& y) {
-    const CNodeData& nd = nodes[i];
-    return nd.IsValid() && Drawable(nd.m_fClose) && g.Y(nd.m_fClose, y);
+    float v = 0.f;
+    return close(i, v) && g.Y(v, y);
   };
   // the row of zero, kept near the rectangle
   int y0 = rc.bottom - 1;
@@ -422,13 +480,7 @@ void CIndexDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
     default: {
       tools.Pen(clr, thick, IsDotLine());
       CPolyline line(pDC);
-      for (int i = 0; i < n; ++i) {
-        int y = 0;
-        if (value(i, y))
-          line.Add(g.X(i), y);
-        else
-          line.Break();
-      }
+      LinePoints(line, g, n, close, true);
       break;
     }
     case EIDSDrawLine:
@@ -436,10 +488,7 @@ void CIndexDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
       // straight segments between the bars that carry a value
       tools.Pen(clr, thick, IsDotLine());
       CPolyline line(pDC);
-      for (int i = 0; i < n; ++i) {
-        int y = 0;
-        if (value(i, y)) line.Add(g.X(i), y);
-      }
+      LinePoints(line, g, n, close, false);
       break;
     }
     case EIDSVolStick:
@@ -536,13 +585,7 @@ void CIndexDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
       if (barStyle == EIKDSClose) {
         tools.Pen(clr, thick);
         CPolyline line(pDC);
-        for (int i = 0; i < n; ++i) {
-          int y = 0;
-          if (value(i, y))
-            line.Add(g.X(i), y);
-          else
-            line.Break();
-        }
+        LinePoints(line, g, n, close, true);
         break;
       }
       const E_CandleForm form = barStyle == EIKDSFill       ? ECFFilled
