@@ -180,9 +180,11 @@ BENCHMARK(BM_PlainLoopBaseline);
 // node a column holding what the column shows (its candle; a line's last
 // value), in the same run. "vs_one_a_column" is the time over the baseline's
 // (the goal: about 1, however many candles are shown); "candles" and "lines"
-// give the same ratio for the candles alone and the two lines alone.
+// give the same ratio for the candles alone and the two lines alone, "sticks"
+// for sticks from zero of the first line's values (the column's stick is its
+// last value's).
 // QTERM_BENCH_PICTURES set to a folder saves both pictures there.
-enum E_Part { EPAll, EPCandles, EPLines };
+enum E_Part { EPAll, EPCandles, EPLines, EPSticks };
 
 // A 32-bit top-down DIB in a memory DC, as the chart's memory DC.
 struct Canvas {
@@ -217,11 +219,16 @@ struct Canvas {
 // One drawing of a part of the chart, in seconds.
 double DrawSeconds(Chart& c, Canvas& canvas, E_Part part) {
   CChartDrawer candles(nullptr, CChartDrawer::EKDSNormal), lines(nullptr, CChartDrawer::EKDSClose);
+  CIndexDrawer sticks(nullptr, EIDSColorStick, 0, -1, 0, 0);
   const auto t0 = std::chrono::steady_clock::now();
-  if (part != EPLines) candles.DrawNodes(&canvas.dc, *c.curves[0]);
-  if (part != EPCandles) {
-    lines.DrawNodes(&canvas.dc, *c.curves[1]);
-    lines.DrawNodes(&canvas.dc, *c.curves[2]);
+  if (part == EPSticks) {
+    sticks.DrawNodes(&canvas.dc, *c.curves[1]);
+  } else {
+    if (part != EPLines) candles.DrawNodes(&canvas.dc, *c.curves[0]);
+    if (part != EPCandles) {
+      lines.DrawNodes(&canvas.dc, *c.curves[1]);
+      lines.DrawNodes(&canvas.dc, *c.curves[2]);
+    }
   }
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
@@ -232,10 +239,10 @@ void BM_DrawCandles(benchmark::State& state) {
   dense.main->CalcYRange();
   columns.main->CalcYRange();
   Canvas canvas[2];
-  double seconds[3] = {}, base[3] = {};
+  double seconds[4] = {}, base[4] = {};
   // the chart and its baseline in turns, so that both see the same load
   for (auto _ : state)
-    for (int p = 0; p < 3; ++p)
+    for (int p = 0; p < 4; ++p)
       for (int k = 0; k < 5; ++k) {
         seconds[p] += DrawSeconds(dense, canvas[0], E_Part(p));
         base[p] += DrawSeconds(columns, canvas[1], E_Part(p));
@@ -248,6 +255,7 @@ void BM_DrawCandles(benchmark::State& state) {
   state.counters["vs_one_a_column"] = seconds[0] / base[0];
   state.counters["candles"] = seconds[1] / base[1];
   state.counters["lines"] = seconds[2] / base[2];
+  state.counters["sticks"] = seconds[3] / base[3];
 }
 BENCHMARK(BM_DrawCandles)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -258,6 +258,41 @@ void LinePoints(CPolyline& line, const CCurveGeometry& g, int n, const Value& va
   }
 }
 
+// Sticks of one pixel from the base row y0, one a node. Where several share
+// a column only the rows no later stick covers are drawn, from the last
+// stick back: the picture of drawing them all in turn, at the cost of the
+// chart's width (on an ordered axis a value inside those the later sticks
+// reach is not even mapped). stick(i, v, c) gives node i's value and colour
+// (false: none).
+template <class Stick>
+void ColumnSticks(CDC* dc, const CCurveGeometry& g, int n, int y0, const Stick& stick) {
+  const bool ordered = g.Ordered();
+  for (int i = 0; i < n;) {
+    const int x = g.X(i);
+    int j = i + 1;
+    while (j < n && g.X(j) == x) ++j;
+    int top = 0, bottom = -1;  // the rows drawn in the column, none yet
+    float lo = 0.f, hi = 0.f;  // the values they come from
+    for (int k = j - 1; k >= i; --k) {
+      float v = 0.f;
+      COLORREF c = 0;
+      if (!stick(k, v, c) || (ordered && top <= bottom && v >= lo && v <= hi)) continue;
+      int y = 0;
+      if (!g.Y(v, y)) continue;
+      const int a = std::min(y0, y), b = std::max(y0, y);
+      if (top > bottom) {
+        VLine(dc, x, a, b, c);
+        top = a, bottom = b, lo = hi = v;
+        continue;
+      }
+      if (a < top) VLine(dc, x, a, top - 1, c);
+      if (b > bottom) VLine(dc, x, bottom + 1, b, c);
+      top = std::min(top, a), bottom = std::max(bottom, b), lo = std::min(lo, v), hi = std::max(hi, v);
+    }
+    i = j;
+  }
+}
+
 void Triangle(CDC* dc, CToolBox& tools, int x, int yTip, int iSize, bool bUp, COLORREF c) {
   const int base = bUp ? yTip + iSize : yTip - iSize;
   POINT pts[3] = {{x, yTip}, {x - iSize, base}, {x + iSize, base}};
@@ -464,13 +499,17 @@ void CIndexDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
     case EIDSColorStick:
     case EIDSStick:
     case EIDSLineStick:
-      for (int i = 0; i < n; ++i) {
-        int y = 0;
-        if (!value(i, y)) continue;
-        const COLORREF c = style != EIDSColorStick    ? clr
-                           : nodes[i].m_fClose >= 0.f ? ViewColor(ECCRise)
-                                                      : ViewColor(ECCFall);
-        VLine(pDC, g.X(i), y0, y, c, style == EIDSColorStick ? 1 : thick);
+      if (style == EIDSColorStick || thick == 1) {
+        const COLORREF rise = ViewColor(ECCRise), fall = ViewColor(ECCFall);
+        ColumnSticks(pDC, g, n, y0, [&](int i, float& v, COLORREF& c) {
+          c = style != EIDSColorStick ? clr : all[i].m_fClose >= 0.f ? rise : fall;
+          return close(i, v);
+        });
+      } else {
+        for (int i = 0; i < n; ++i) {
+          int y = 0;
+          if (value(i, y)) VLine(pDC, g.X(i), y0, y, clr, thick);
+        }
       }
       if (style != EIDSLineStick) break;
       [[fallthrough]];
@@ -491,20 +530,35 @@ void CIndexDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
       LinePoints(line, g, n, close, false);
       break;
     }
-    case EIDSVolStick:
+    case EIDSVolStick: {
+      auto direction = [&](int i) {
+        const CNodeData& nd = all[i];
+        if (const CKLine* k = bar(i))
+          return k->m_fPriceClose > k->m_fPriceOpen ? 1 : k->m_fPriceClose < k->m_fPriceOpen ? -1 : 0;
+        if (nd.m_iClrMode != 0 && IsColorCode(nd.m_clrNode))
+          return nd.m_clrNode == CHART_CLR_RISE ? 1 : nd.m_clrNode == CHART_CLR_FALL ? -1 : 0;
+        return 0;
+      };
+      const COLORREF colours[3] = {ViewColor(ECCKLineFall), ViewColor(ECCKLineKeep), ViewColor(ECCKLineRise)};
+      // sticks narrower than three pixels are one pixel wide, candles of one row else
+      bool narrow = true;
+      for (int i = 0; i < n && narrow; ++i) narrow = g.Width(i) < 3;
+      if (narrow) {
+        ColumnSticks(pDC, g, n, y0, [&](int i, float& v, COLORREF& c) {
+          if (!close(i, v)) return false;
+          c = colours[direction(i) + 1];
+          return true;
+        });
+        break;
+      }
       for (int i = 0; i < n; ++i) {
         int y = 0;
         if (!value(i, y)) continue;
-        const CNodeData& nd = nodes[i];
-        int dir = 0;
-        if (const CKLine* k = bar(i))
-          dir = k->m_fPriceClose > k->m_fPriceOpen ? 1 : k->m_fPriceClose < k->m_fPriceOpen ? -1 : 0;
-        else if (nd.m_iClrMode != 0 && IsColorCode(nd.m_clrNode))
-          dir = nd.m_clrNode == CHART_CLR_RISE ? 1 : nd.m_clrNode == CHART_CLR_FALL ? -1 : 0;
-        const COLORREF c = ViewColor(dir > 0 ? ECCKLineRise : dir < 0 ? ECCKLineFall : ECCKLineKeep);
-        Candle(pDC, g.X(i), g.Width(i), y0, y, y0, y, c, ECFByDirection, dir >= 0, false);
+        const int dir = direction(i);
+        Candle(pDC, g.X(i), g.Width(i), y0, y, y0, y, colours[dir + 1], ECFByDirection, dir >= 0, false);
       }
       break;
+    }
     case EIDSPointDot:
       for (int i = 0; i < n; ++i) {
         int y = 0;

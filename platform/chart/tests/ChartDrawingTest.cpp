@@ -674,3 +674,53 @@ TEST(ChartDrawing, BarsRepeatedOnTheirColumnsDrawTheSamePicture) {
     }
   }
 }
+
+// Sticks of more nodes than columns give the picture of every stick drawn in
+// turn (a later stick over an earlier one): colour sticks by their sign,
+// volume sticks by their bar's direction.
+TEST(ChartDrawing, DenseSticksDrawWhatEveryStickInTurnDraws) {
+  for (const int style : {int(EIDSColorStick), int(EIDSVolStick)}) {
+    SCOPED_TRACE(style);
+    KChart k(260, 150, false, 0, 0);
+    k.SetBars(MakeBars(5000, 20.f, 11));
+    // values of both signs about a slow wave, so that the row of 0 lies inside
+    std::vector<float> v;
+    for (size_t i = 0; i < k.bars.size(); ++i)
+      v.push_back(std::sin(float(i) * 0.013f) * 5.f + (k.bars[i].m_fPriceClose - k.bars[i].m_fPriceOpen) * 8.f);
+    CChartCurve* sticks = k.AddIndex(k.main, u"S", style, v);
+    Canvas window(260, 150);
+    k.main->ReDrawAll(&window.dc);
+    IIoViewBase& view = k.vp.view;
+    CCurveGeometry g;
+    ASSERT_TRUE(g.Set(*sticks, int(v.size())));
+    ASSERT_LT(g.Width(0), 3);
+    const CRect r = g.Rect();
+    int y0 = 0;
+    ASSERT_TRUE(g.Y(0.f, y0));
+    Canvas direct(260, 150);
+    COLORREF colours[2];
+    for (size_t i = 0; i < v.size(); ++i) {
+      int y = 0;
+      ASSERT_TRUE(g.Y(v[i], y));
+      const CKLine& b = k.bars[i];
+      const COLORREF c =
+          style == EIDSColorStick
+              ? view.GetIoViewColor(v[i] >= 0.f ? ECCRise : ECCFall)
+              : view.GetIoViewColor(b.m_fPriceClose > b.m_fPriceOpen   ? ECCKLineRise
+                                    : b.m_fPriceClose < b.m_fPriceOpen ? ECCKLineFall
+                                                                       : ECCKLineKeep);
+      direct.dc.FillSolidRect(g.X(int(i)), std::min(y0, y), 1, std::abs(y - y0) + 1, c);
+    }
+    colours[0] = view.GetIoViewColor(style == EIDSColorStick ? ECCRise : ECCKLineRise);
+    colours[1] = view.GetIoViewColor(style == EIDSColorStick ? ECCFall : ECCKLineFall);
+    int lit = 0, differ = 0;
+    for (int x = r.left; x < r.right; ++x)
+      for (int y = r.top; y < r.bottom; ++y)
+        for (const COLORREF c : colours) {
+          const bool drawn = window.Pixel(x, y) == c, want = direct.Pixel(x, y) == c;
+          lit += want, differ += drawn != want;
+        }
+    EXPECT_GT(lit, 3000);
+    EXPECT_EQ(differ, 0);
+  }
+}
