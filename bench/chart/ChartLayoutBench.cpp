@@ -8,11 +8,15 @@
 #include "NodeSequence.h"
 #include "RegionViewParam.h"
 
+#include <QImage>
+#include <QString>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -24,12 +28,76 @@ class FixedViewParam : public CChartRegionViewParam {
   CRect GetViewRegionRect() override { return CRect(0, 0, 1600, 900); }
 };
 
+// The formula series of curve c, n bars.
+CNodeData Node(int c, int i) {
+  CNodeData n;
+  n.m_iID = uint32_t(i * 60);
+  n.m_fLow = 10.f + std::sin(i * 0.01f + c) * 3.f;
+  n.m_fHigh = n.m_fLow + 0.5f;
+  n.m_fOpen = n.m_fLow + 0.1f + 0.3f * float(i % 2);
+  n.m_fClose = n.m_fLow + 0.4f - 0.3f * float(i % 2);
+  return n;
+}
+
 struct Chart {
   FixedViewParam vp;
   CChartRegion* main = nullptr;
   CNodeSequence nodes[3];
   CChartCurve* curves[3] = {};
+  // bars spread evenly over the main region's width
   explicit Chart(int bars = kBars) {
+    Layout();
+    CArray<CAxisNode> axis;
+    const CRect r = main->GetRectRegion();
+    for (int i = 0; i < bars; ++i) {
+      CAxisNode n;
+      n.m_iStartPixel = r.left + int(int64_t(i) * r.Width() / bars);
+      n.m_iEndPixel = r.left + int(int64_t(i + 1) * r.Width() / bars) - 1;
+      n.m_iCenterPixel = (n.m_iStartPixel + n.m_iEndPixel) / 2;
+      axis.Add(n);
+    }
+    main->SetAxisX(axis, {});
+    for (int c = 0; c < 3; ++c)
+      for (int i = 0; i < bars; ++i) nodes[c].Add(Node(c, i));
+    Curves();
+  }
+  // One node a column of a denser chart, holding what the column shows: the
+  // candle of its first open, highest high, lowest low and last close
+  struct Columns {};
+  Chart(const Chart& dense, Columns) {
+    Layout();
+    const CArray<CAxisNode>& from = dense.main->GetAxisNodes();
+    CArray<CAxisNode> axis;
+    for (int c = 0; c < 3; ++c) {
+      const CArray<CNodeData>& d = dense.nodes[c].GetNodes();
+      for (INT_PTR i = 0; i < d.GetSize();) {
+        CNodeData one = d[i];
+        INT_PTR j = i + 1;
+        for (; j < d.GetSize() && from[j].m_iCenterPixel == from[i].m_iCenterPixel; ++j) {
+          one.m_fHigh = std::max(one.m_fHigh, d[j].m_fHigh);
+          one.m_fLow = std::min(one.m_fLow, d[j].m_fLow);
+          one.m_fClose = d[j].m_fClose;
+        }
+        nodes[c].Add(one);
+        if (c == 0) {
+          CAxisNode a = from[i];
+          a.m_iEndPixel = a.m_iStartPixel = a.m_iCenterPixel;
+          axis.Add(a);
+        }
+        i = j;
+      }
+    }
+    main->SetAxisX(axis, {});
+    Curves();
+  }
+  ~Chart() {
+    main->FreeAll();
+    delete main;
+  }
+  int ColumnCount() const { return nodes[0].GetSize(); }
+
+ private:
+  void Layout() {
     new CChartRegion(&vp, &main, u"Main", 0);
     main->SetRectRegion(vp.GetViewRegionRect());
     CChartRegion *x = nullptr, *corner = nullptr, *y = nullptr, *sub = nullptr, *suby = nullptr;
@@ -48,33 +116,12 @@ struct Chart {
     main->MoveBottom(-200);
     sub->MoveTop(-200);
     main->NestSizeAll();
-    CArray<CAxisNode> axis;
-    const CRect r = main->GetRectRegion();
-    for (int i = 0; i < bars; ++i) {
-      CAxisNode n;
-      n.m_iStartPixel = r.left + int(int64_t(i) * r.Width() / bars);
-      n.m_iEndPixel = r.left + int(int64_t(i + 1) * r.Width() / bars) - 1;
-      n.m_iCenterPixel = (n.m_iStartPixel + n.m_iEndPixel) / 2;
-      axis.Add(n);
-    }
-    main->SetAxisX(axis, {});
+  }
+  void Curves() {
     for (int c = 0; c < 3; ++c) {
-      for (int i = 0; i < bars; ++i) {
-        CNodeData n;
-        n.m_iID = uint32_t(i * 60);
-        n.m_fLow = 10.f + std::sin(i * 0.01f + c) * 3.f;
-        n.m_fHigh = n.m_fLow + 0.5f;
-        n.m_fOpen = n.m_fLow + 0.1f + 0.3f * float(i % 2);
-        n.m_fClose = n.m_fLow + 0.4f - 0.3f * float(i % 2);
-        nodes[c].Add(n);
-      }
       curves[c] = main->CreateCurve(c == 0 ? CHART_CURVE_AXIS : 0);
       curves[c]->AttatchNodes(&nodes[c]);
     }
-  }
-  ~Chart() {
-    main->FreeAll();
-    delete main;
   }
 };
 
@@ -129,36 +176,86 @@ void BM_PlainLoopBaseline(benchmark::State& state) {
 BENCHMARK(BM_PlainLoopBaseline);
 
 // Candles of the first curve and lines of the other two drawn into a memory
-// DC, as the chart's repaint draws them; "vs_one_a_column" is the time over
-// that of as many candles as the chart has columns, in the same run (the
-// goal: bounded, however many candles are shown).
-double DrawSeconds(int bars, int rounds) {
-  Chart c(bars);
-  c.main->CalcYRange();
-  CDC screen;
-  screen.CreateCompatibleDC(nullptr);
-  CBitmap bmp;
-  bmp.CreateBitmap(1600, 900, 1, 32, nullptr);
-  CBitmap* old = screen.SelectObject(&bmp);
-  CChartDrawer candles(nullptr, CChartDrawer::EKDSNormal), lines(nullptr, CChartDrawer::EKDSClose);
-  const auto t0 = std::chrono::steady_clock::now();
-  for (int k = 0; k < rounds; ++k) {
-    candles.DrawNodes(&screen, *c.curves[0]);
-    lines.DrawNodes(&screen, *c.curves[1]);
-    lines.DrawNodes(&screen, *c.curves[2]);
+// DC, as the chart's repaint draws them, beside the baseline: a chart of one
+// node a column holding what the column shows (its candle; a line's last
+// value), in the same run. "vs_one_a_column" is the time over the baseline's
+// (the goal: about 1, however many candles are shown); "candles" and "lines"
+// give the same ratio for the candles alone and the two lines alone, "sticks"
+// for sticks from zero of the first line's values (the column's stick is its
+// last value's).
+// QTERM_BENCH_PICTURES set to a folder saves both pictures there.
+enum E_Part { EPAll, EPCandles, EPLines, EPSticks };
+
+// A 32-bit top-down DIB in a memory DC, as the chart's memory DC.
+struct Canvas {
+  CDC dc;
+  HBITMAP bmp = nullptr;
+  HGDIOBJ old = nullptr;
+  uchar* bits = nullptr;
+  Canvas() {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = 1600;
+    bi.bmiHeader.biHeight = -900;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+    dc.CreateCompatibleDC(nullptr);
+    old = ::SelectObject(dc.GetSafeHdc(), bmp);
   }
-  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / rounds;
-  screen.SelectObject(old);
-  return s;
+  ~Canvas() {
+    ::SelectObject(dc.GetSafeHdc(), old);
+    dc.DeleteDC();
+    ::DeleteObject(bmp);
+  }
+  void Save(const std::string& name) {
+    const char* dir = std::getenv("QTERM_BENCH_PICTURES");
+    if (!dir || !*dir || !bits) return;
+    ::GdiFlush();
+    QImage(bits, 1600, 900, 1600 * 4, QImage::Format_RGB32).save(QString::fromStdString(std::string(dir) + "/" + name));
+  }
+};
+
+// One drawing of a part of the chart, in seconds.
+double DrawSeconds(Chart& c, Canvas& canvas, E_Part part) {
+  CChartDrawer candles(nullptr, CChartDrawer::EKDSNormal), lines(nullptr, CChartDrawer::EKDSClose);
+  CIndexDrawer sticks(nullptr, EIDSColorStick, 0, -1, 0, 0);
+  const auto t0 = std::chrono::steady_clock::now();
+  if (part == EPSticks) {
+    sticks.DrawNodes(&canvas.dc, *c.curves[1]);
+  } else {
+    if (part != EPLines) candles.DrawNodes(&canvas.dc, *c.curves[0]);
+    if (part != EPCandles) {
+      lines.DrawNodes(&canvas.dc, *c.curves[1]);
+      lines.DrawNodes(&canvas.dc, *c.curves[2]);
+    }
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void BM_DrawCandles(benchmark::State& state) {
-  const int bars = int(state.range(0));
-  const int columns = FixedViewParam().GetViewRegionRect().Width() - 60;  // the Y axis takes 60
-  double seconds = 0;
-  for (auto _ : state) seconds += DrawSeconds(bars, 5);
-  state.counters["ms"] = 1000 * seconds / double(state.iterations());
-  state.counters["vs_one_a_column"] = seconds / double(state.iterations()) / DrawSeconds(columns, 5);
+  Chart dense(int(state.range(0)));
+  Chart columns(dense, Chart::Columns{});
+  dense.main->CalcYRange();
+  columns.main->CalcYRange();
+  Canvas canvas[2];
+  double seconds[4] = {}, base[4] = {};
+  // the chart and its baseline in turns, so that both see the same load
+  for (auto _ : state)
+    for (int p = 0; p < 4; ++p)
+      for (int k = 0; k < 5; ++k) {
+        seconds[p] += DrawSeconds(dense, canvas[0], E_Part(p));
+        base[p] += DrawSeconds(columns, canvas[1], E_Part(p));
+      }
+  const std::string n = std::to_string(state.range(0));
+  canvas[0].Save("candles-" + n + ".png");
+  canvas[1].Save("candles-" + n + "-columns.png");
+  state.counters["ms"] = 1000 * seconds[0] / 5 / double(state.iterations());
+  state.counters["columns"] = columns.ColumnCount();
+  state.counters["vs_one_a_column"] = seconds[0] / base[0];
+  state.counters["candles"] = seconds[1] / base[1];
+  state.counters["lines"] = seconds[2] / base[2];
+  state.counters["sticks"] = seconds[3] / base[3];
 }
 BENCHMARK(BM_DrawCandles)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(10);
 

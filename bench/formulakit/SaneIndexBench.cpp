@@ -1,7 +1,8 @@
 // The signal index over 100,000 bars: the history in full beside the update
 // of the newest bar alone (what a price push costs), in the same run. The
-// update reuses the averages the caller recomputes, so it is timed with and
-// without them.
+// update takes the averages the caller brings to the bars, so it is timed
+// with them computed again whole, with them updated from the newest bar
+// (UpdateIndexEMAForSane), and without them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -58,6 +59,25 @@ void BM_SaneNewestBarWithAverages(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SaneNewestBarWithAverages)->Unit(benchmark::kMillisecond);
+
+void BM_SaneNewestBarWithUpdatedAverages(benchmark::State& state) {
+  CArray<CKLine> bars;
+  bars.Copy(SaneBenchBars());
+  T_IndexOutArray* ema = CalcIndexEMAForSane(bars);
+  CArray<T_SaneIndexNode> nodes;
+  CalcHistorySaneIndex(true, false, ema, bars, nodes);
+  bool signal = false;
+  const float close = bars[kSaneBars - 1].m_fPriceClose;
+  int k = 0;
+  for (auto _ : state) {
+    bars[kSaneBars - 1].m_fPriceClose = close + 0.01f * float(++k % 7);  // the push
+    ema = UpdateIndexEMAForSane(bars, ema, kSaneBars - 1);
+    CalcLatestSaneIndex(1, true, ema, bars, nodes, CGmtTime(), signal);
+    benchmark::DoNotOptimize(nodes.GetData());
+  }
+  delete ema;
+}
+BENCHMARK(BM_SaneNewestBarWithUpdatedAverages);
 
 void BM_SaneNewestBarOnly(benchmark::State& state) {
   const CArray<CKLine>& bars = SaneBenchBars();

@@ -82,14 +82,18 @@ long UnpackQuotePacket(const signed char* packet, long length, CMmiCommUnpackedA
     }
     if (room + quote::kHeaderSize > quote::kMaxTlvLen) room = quote::kMaxTlvLen - quote::kHeaderSize;
     std::vector<uint8_t>& expanded = room <= kKeptRoom ? kept : large;
+    // zlib's fast loop runs only while this much room is left: the body is
+    // expanded with room to spare, and one longer than announced refused
+    constexpr uint64_t kSpare = 258;
     try {
-      if (expanded.size() < std::max<uint64_t>(room, 1)) expanded.resize(room ? room : 1);
+      if (expanded.size() < room + kSpare) expanded.resize(room + kSpare);
     } catch (const std::bad_alloc&) {
       return EUPDamaged;
     }
     unsigned int produced = 0;
-    if (!UncompressBody(p.header.m_ucCompress, raw + quote::kHeaderSize, bodyLen, static_cast<unsigned int>(room),
-                        expanded.data(), produced))
+    if (!UncompressBody(p.header.m_ucCompress, raw + quote::kHeaderSize, bodyLen,
+                        static_cast<unsigned int>(room + kSpare), expanded.data(), produced) ||
+        produced > room)
       return EUPDamaged;
     p.body = expanded.data();
     p.bodyLen = produced;

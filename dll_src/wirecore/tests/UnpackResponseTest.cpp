@@ -137,6 +137,8 @@ TEST(UnpackDispatch, CompressedBodies) {
   EXPECT_EQ(4242, accepted.At<CMmiRespOnLineCount>()->m_iOnlineCount);
   EXPECT_EQ(EUPDamaged, Decode(QuoteServer::ZlibPacket(61, 1, 1, body, 16 + 100 * z + 1)).result);
   EXPECT_EQ(EUPDamaged, Decode(QuoteServer::ZlibPacket(61, 1, 1, body, 16)).result);  // nothing to expand into
+  // announces less than it expands to (by less than the room the expansion is given to spare): refused
+  EXPECT_EQ(EUPDamaged, Decode(QuoteServer::ZlibPacket(61, 1, 1, body, 16 + 3)).result);
   // announces more than it expands to: decoded from the bytes produced
   Decoded shorter = Decode(QuoteServer::ZlibPacket(61, 1, 1, body, 16 + 40));
   EXPECT_EQ(4242, shorter.At<CMmiRespOnLineCount>()->m_iOnlineCount);

@@ -230,8 +230,17 @@ void CIoViewDetail::OnVDataMerchKLineUpdate(CMerch* pMerch, int) {
     if (slot.m_aNodes.GetSize() == 0) kind = 3;
     if (kind == 2) ArmBarTimer(i);
     const bool future = CReportScheme::IsFuture(merch);
-    delete slot.m_pEMA;
-    slot.m_pEMA = CalcIndexEMAForSane(slot.m_aKLines);
+    // the averages again for the bars that moved only: the newest (kind 1,
+    // unless a full window slid by a bar) or the one added (kind 2)
+    const bool slid = kind == 1 && n == CIoViewKLine::kFullWindowBars;
+    if (kind == 1 && !slid)
+      slot.m_pEMA = UpdateIndexEMAForSane(slot.m_aKLines, slot.m_pEMA, n - 1);
+    else if (kind == 2)
+      slot.m_pEMA = UpdateIndexEMAForSane(slot.m_aKLines, slot.m_pEMA, n - 1);
+    else {
+      delete slot.m_pEMA;
+      slot.m_pEMA = CalcIndexEMAForSane(slot.m_aKLines);
+    }
     const bool current = i == CurrentSlot();
     if (n > 0 && slot.m_pEMA) {
       if (kind == 1) {

@@ -166,7 +166,9 @@ void Candle(CDC* dc, int x, int w, int yo, int yh, int yl, int yc, COLORREF c, E
 
 // Runs of consecutive drawable points, drawn as polylines. Points that fall
 // on one column keep their first, lowest, highest and last rows only: the same
-// span in each column, as many points as the chart is wide.
+// span in each column, as many points as the chart is wide. The two extremes
+// go in the order that retraces the fewest rows (the column lights the same
+// pixels either way).
 class CPolyline {
  public:
   explicit CPolyline(CDC* pDC) : m_pDC(pDC) {}
@@ -186,7 +188,10 @@ class CPolyline {
   void EndColumn() {
     if (!m_bColumn) return;
     m_bColumn = false;
-    for (int y : {m_iFirst, m_iMin, m_iMax, m_iLast})
+    const bool lowFirst = std::abs(m_iFirst - m_iMin) + std::abs(m_iMax - m_iLast) <=
+                          std::abs(m_iFirst - m_iMax) + std::abs(m_iMin - m_iLast);
+    const int a = lowFirst ? m_iMin : m_iMax, b = lowFirst ? m_iMax : m_iMin;
+    for (int y : {m_iFirst, a, b, m_iLast})
       if (m_aPts.empty() || m_aPts.back().x != m_iX || m_aPts.back().y != y) m_aPts.push_back(POINT{m_iX, y});
   }
   void Flush() {
@@ -207,6 +212,86 @@ class CPolyline {
   bool m_bColumn = false;  // a column is being gathered
   int m_iX = 0, m_iFirst = 0, m_iMin = 0, m_iMax = 0, m_iLast = 0;
 };
+
+// Feeds a polyline nodes [0, n), column by column. Of the points a column
+// holds the polyline keeps the first, the highest, the lowest and the last;
+// on an ordered axis these are the rows of the first, the highest, the lowest
+// and the last value, so only those four are mapped (the same rows as
+// mapping every point, at the cost of the chart's width). value(i, v) gives
+// node i's value (false: none, or not finite); a node without one breaks the
+// line (bBreak) or is passed over.
+template <class Value>
+void LinePoints(CPolyline& line, const CCurveGeometry& g, int n, const Value& value, bool bBreak) {
+  const bool ordered = g.Ordered();
+  auto one = [&](int i) {
+    float v = 0.f;
+    int y = 0;
+    if (value(i, v) && g.Y(v, y))
+      line.Add(g.X(i), y);
+    else if (bBreak)
+      line.Break();
+  };
+  for (int i = 0; i < n;) {
+    float first = 0.f;
+    if (!ordered || !value(i, first)) {
+      one(i++);
+      continue;
+    }
+    const int x = g.X(i);
+    float last = first, lo = first, hi = first;
+    int j = i + 1;
+    for (; j < n && g.X(j) == x; ++j) {
+      float v = 0.f;
+      if (!value(j, v)) {
+        if (bBreak) break;
+        continue;
+      }
+      last = v, lo = std::min(lo, v), hi = std::max(hi, v);
+    }
+    int yFirst = 0, yHigh = 0, yLow = 0, yLast = 0;
+    if (g.Y(hi, yHigh) && g.Y(lo, yLow) && g.Y(first, yFirst) && g.Y(last, yLast)) {
+      for (int y : {yFirst, yHigh, yLow, yLast}) line.Add(x, y);
+    } else {
+      for (int k = i; k < j; ++k) one(k);  // some value has no row: point by point
+    }
+    i = j;
+  }
+}
+
+// Sticks of one pixel from the base row y0, one a node. Where several share
+// a column only the rows no later stick covers are drawn, from the last
+// stick back: the picture of drawing them all in turn, at the cost of the
+// chart's width (on an ordered axis a value inside those the later sticks
+// reach is not even mapped). stick(i, v, c) gives node i's value and colour
+// (false: none).
+template <class Stick>
+void ColumnSticks(CDC* dc, const CCurveGeometry& g, int n, int y0, const Stick& stick) {
+  const bool ordered = g.Ordered();
+  for (int i = 0; i < n;) {
+    const int x = g.X(i);
+    int j = i + 1;
+    while (j < n && g.X(j) == x) ++j;
+    int top = 0, bottom = -1;  // the rows drawn in the column, none yet
+    float lo = 0.f, hi = 0.f;  // the values they come from
+    for (int k = j - 1; k >= i; --k) {
+      float v = 0.f;
+      COLORREF c = 0;
+      if (!stick(k, v, c) || (ordered && top <= bottom && v >= lo && v <= hi)) continue;
+      int y = 0;
+      if (!g.Y(v, y)) continue;
+      const int a = std::min(y0, y), b = std::max(y0, y);
+      if (top > bottom) {
+        VLine(dc, x, a, b, c);
+        top = a, bottom = b, lo = hi = v;
+        continue;
+      }
+      if (a < top) VLine(dc, x, a, top - 1, c);
+      if (b > bottom) VLine(dc, x, bottom + 1, b, c);
+      top = std::min(top, a), bottom = std::max(bottom, b), lo = std::min(lo, v), hi = std::max(hi, v);
+    }
+    i = j;
+  }
+}
 
 void Triangle(CDC* dc, CToolBox& tools, int x, int yTip, int iSize, bool bUp, COLORREF c) {
   const int base = bUp ? yTip + iSize : yTip - iSize;
@@ -269,14 +354,14 @@ void CChartDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
                 : m_iDrawStyle == EKDSClose ? ViewColor(ECCKLineKeep)
                                             : ViewColor(ECCGuideLine1));
       CPolyline line(pDC);
-      for (int i = 0; i < n; ++i) {
-        const CNodeData& nd = nodes[i];
-        int y = 0;
-        if (nd.IsValid() && g.Y(avg ? nd.m_fAvg : nd.m_fClose, y))
-          line.Add(g.X(i), y);
-        else
-          line.Break();
-      }
+      const CNodeData* all = nodes.GetData();
+      LinePoints(
+          line, g, n,
+          [&](int i, float& v) {
+            v = avg ? all[i].m_fAvg : all[i].m_fClose;
+            return all[i].IsValid() && std::isfinite(v);
+          },
+          true);
       break;
     }
     case EKDSTick:
@@ -302,16 +387,19 @@ void CChartDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
         int last = i;
         const int x = g.X(i);
         if (g.Width(i) < 3) {
-          for (int j = i + 1; j < n && g.X(j) == x; ++j) {
-            const CNodeData& next = nodes[j];
-            if (!next.IsValid()) continue;
-            const float open = one.m_fOpen, high = std::max(one.m_fHigh, next.m_fHigh),
-                        low = std::min(one.m_fLow, next.m_fLow);
-            one = next;
-            one.m_fOpen = open, one.m_fHigh = high, one.m_fLow = low;
+          const CNodeData* all = nodes.GetData();
+          float high = nd.m_fHigh, low = nd.m_fLow;
+          int j = i + 1;
+          for (; j < n && g.X(j) == x; ++j) {
+            if (!all[j].IsValid()) continue;
+            high = std::max(high, all[j].m_fHigh), low = std::min(low, all[j].m_fLow);
             last = j;
           }
-          for (int j = last + 1; j < n && g.X(j) == x; ++j) last = j;
+          if (last != i) {
+            one = all[last];
+            one.m_fOpen = nd.m_fOpen, one.m_fHigh = high, one.m_fLow = low;
+          }
+          last = j - 1;
         }
         int yo, yh, yl, yc;
         const bool drawable =
@@ -385,9 +473,14 @@ void CIndexDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
   const COLORREF clr = LineColor(Curve);
   const int thick = GetLineThick();
   CToolBox tools(pDC);
+  const CNodeData* all = nodes.GetData();
+  auto close = [all](int i, float& v) {
+    v = all[i].m_fClose;
+    return all[i].IsValid() && Drawable(v);
+  };
   auto value = [&](int i, int& y) {
-    const CNodeData& nd = nodes[i];
-    return nd.IsValid() && Drawable(nd.m_fClose) && g.Y(nd.m_fClose, y);
+    float v = 0.f;
+    return close(i, v) && g.Y(v, y);
   };
   // the row of zero, kept near the rectangle
   int y0 = rc.bottom - 1;
@@ -406,13 +499,17 @@ void CIndexDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
     case EIDSColorStick:
     case EIDSStick:
     case EIDSLineStick:
-      for (int i = 0; i < n; ++i) {
-        int y = 0;
-        if (!value(i, y)) continue;
-        const COLORREF c = style != EIDSColorStick    ? clr
-                           : nodes[i].m_fClose >= 0.f ? ViewColor(ECCRise)
-                                                      : ViewColor(ECCFall);
-        VLine(pDC, g.X(i), y0, y, c, style == EIDSColorStick ? 1 : thick);
+      if (style == EIDSColorStick || thick == 1) {
+        const COLORREF rise = ViewColor(ECCRise), fall = ViewColor(ECCFall);
+        ColumnSticks(pDC, g, n, y0, [&](int i, float& v, COLORREF& c) {
+          c = style != EIDSColorStick ? clr : all[i].m_fClose >= 0.f ? rise : fall;
+          return close(i, v);
+        });
+      } else {
+        for (int i = 0; i < n; ++i) {
+          int y = 0;
+          if (value(i, y)) VLine(pDC, g.X(i), y0, y, clr, thick);
+        }
       }
       if (style != EIDSLineStick) break;
       [[fallthrough]];
@@ -422,13 +519,7 @@ void CIndexDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
     default: {
       tools.Pen(clr, thick, IsDotLine());
       CPolyline line(pDC);
-      for (int i = 0; i < n; ++i) {
-        int y = 0;
-        if (value(i, y))
-          line.Add(g.X(i), y);
-        else
-          line.Break();
-      }
+      LinePoints(line, g, n, close, true);
       break;
     }
     case EIDSDrawLine:
@@ -436,26 +527,38 @@ void CIndexDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
       // straight segments between the bars that carry a value
       tools.Pen(clr, thick, IsDotLine());
       CPolyline line(pDC);
-      for (int i = 0; i < n; ++i) {
-        int y = 0;
-        if (value(i, y)) line.Add(g.X(i), y);
-      }
+      LinePoints(line, g, n, close, false);
       break;
     }
-    case EIDSVolStick:
+    case EIDSVolStick: {
+      auto direction = [&](int i) {
+        const CNodeData& nd = all[i];
+        if (const CKLine* k = bar(i))
+          return k->m_fPriceClose > k->m_fPriceOpen ? 1 : k->m_fPriceClose < k->m_fPriceOpen ? -1 : 0;
+        if (nd.m_iClrMode != 0 && IsColorCode(nd.m_clrNode))
+          return nd.m_clrNode == CHART_CLR_RISE ? 1 : nd.m_clrNode == CHART_CLR_FALL ? -1 : 0;
+        return 0;
+      };
+      const COLORREF colours[3] = {ViewColor(ECCKLineFall), ViewColor(ECCKLineKeep), ViewColor(ECCKLineRise)};
+      // sticks narrower than three pixels are one pixel wide, candles of one row else
+      bool narrow = true;
+      for (int i = 0; i < n && narrow; ++i) narrow = g.Width(i) < 3;
+      if (narrow) {
+        ColumnSticks(pDC, g, n, y0, [&](int i, float& v, COLORREF& c) {
+          if (!close(i, v)) return false;
+          c = colours[direction(i) + 1];
+          return true;
+        });
+        break;
+      }
       for (int i = 0; i < n; ++i) {
         int y = 0;
         if (!value(i, y)) continue;
-        const CNodeData& nd = nodes[i];
-        int dir = 0;
-        if (const CKLine* k = bar(i))
-          dir = k->m_fPriceClose > k->m_fPriceOpen ? 1 : k->m_fPriceClose < k->m_fPriceOpen ? -1 : 0;
-        else if (nd.m_iClrMode != 0 && IsColorCode(nd.m_clrNode))
-          dir = nd.m_clrNode == CHART_CLR_RISE ? 1 : nd.m_clrNode == CHART_CLR_FALL ? -1 : 0;
-        const COLORREF c = ViewColor(dir > 0 ? ECCKLineRise : dir < 0 ? ECCKLineFall : ECCKLineKeep);
-        Candle(pDC, g.X(i), g.Width(i), y0, y, y0, y, c, ECFByDirection, dir >= 0, false);
+        const int dir = direction(i);
+        Candle(pDC, g.X(i), g.Width(i), y0, y, y0, y, colours[dir + 1], ECFByDirection, dir >= 0, false);
       }
       break;
+    }
     case EIDSPointDot:
       for (int i = 0; i < n; ++i) {
         int y = 0;
@@ -536,13 +639,7 @@ void CIndexDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
       if (barStyle == EIKDSClose) {
         tools.Pen(clr, thick);
         CPolyline line(pDC);
-        for (int i = 0; i < n; ++i) {
-          int y = 0;
-          if (value(i, y))
-            line.Add(g.X(i), y);
-          else
-            line.Break();
-        }
+        LinePoints(line, g, n, close, true);
         break;
       }
       const E_CandleForm form = barStyle == EIKDSFill       ? ECFFilled

@@ -31,6 +31,11 @@ class CCurveGeometry {
     return true;
   }
   const CRect& Rect() const { return m_Rect; }
+  // True when the rows keep the order of the values exactly (a higher value
+  // is never drawn lower) and a value between two that have rows has one: a
+  // linear or percentage axis. Points of a column are then mapped by their
+  // extremes only.
+  bool Ordered() const { return m_Obj.GetAxisYType() == EAYTNormal || m_Obj.GetAxisYType() == EAYTPercent; }
 
  private:
   CPriceToAxisYObject m_Obj;

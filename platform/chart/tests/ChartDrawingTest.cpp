@@ -596,3 +596,131 @@ TEST(ChartDrawing, DenseLineLightsThePixelsOfEveryPoint) {
   EXPECT_GT(lit, 300);
   EXPECT_LE(differ, lit / 100);
 }
+
+namespace {
+
+// Lays the X axis out for bars each repeated a number of times: every copy on
+// its bar's column, as wide as its bar.
+struct RepeatedBarsViewParam : KLineViewParam {
+  int repeat = 1;
+  void OnCalcXAxis(CChartRegion* region, CArray<CAxisNode>& nodes, CArray<CAxisDivide>&) override {
+    CChartCurve* curve = region->GetCurve(0);
+    const int n = curve && curve->GetNodes() ? curve->GetNodes()->GetSize() / repeat : 0;
+    const CRect c = region->GetRectCurves();
+    if (n == 0 || c.Width() <= 0) return;
+    const double col = double(c.Width()) / n;
+    for (int i = 0; i < n * repeat; ++i) {
+      const int bar = i / repeat;
+      CAxisNode a;
+      a.m_iStartPixel = c.left + int(bar * col);
+      a.m_iEndPixel = c.left + int((bar + 1) * col) - 1;
+      a.m_iCenterPixel = c.left + int((bar + 0.5) * col);
+      a.m_iWidth = std::max(1, int(col * 0.7));
+      nodes.Add(a);
+    }
+  }
+};
+
+}  // namespace
+
+// Where every bar has a column of its own the chart draws each bar; where a
+// column holds several, it draws what they show together. The same bars each
+// repeated four times on their own columns therefore give the very picture
+// of the bars once: candles of every form, price lines, indicator lines with
+// and without gaps, sticks, on narrow and on wide columns.
+TEST(ChartDrawing, BarsRepeatedOnTheirColumnsDrawTheSamePicture) {
+  struct Case {
+    const char* name;
+    int price;  // a price style, or -1 for an indicator
+    int index;
+  };
+  const Case cases[] = {{"candles", CChartDrawer::EKDSNormal, 0},     {"filled", CChartDrawer::EKDSFillRect, 0},
+                        {"american", CChartDrawer::EKDSAmerican, 0}, {"hollow", CChartDrawer::EKDSPillar, 0},
+                        {"close", CChartDrawer::EKDSClose, 0},       {"average", CChartDrawer::EKDSAvgPrice, 0},
+                        {"line", -1, EIDSLine},                      {"dots", -1, EIDSDotLine},
+                        {"segments", -1, EIDSDrawLine},              {"sticks", -1, EIDSColorStick},
+                        {"volume", -1, EIDSVolStick}};
+  for (const int bars : {150, 40}) {  // narrow columns, then wide ones
+    const std::vector<CKLine> once = MakeBars(bars, 20.f, 5);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " " + std::to_string(bars));
+      std::vector<uint32_t> picture[2];
+      for (const int repeat : {1, 4}) {
+        KChartOf<RepeatedBarsViewParam> k(260, 150, false, 0, 0);
+        k.vp.repeat = repeat;
+        std::vector<CKLine> b;
+        for (const CKLine& bar : once) b.insert(b.end(), size_t(repeat), bar);
+        k.SetBars(b);
+        if (c.price >= 0) {
+          k.AddPrice(c.price);
+        } else {
+          // a moving average: no value at the first bars, and a gap inside
+          std::vector<float> ma = MovingAverage(Closes(once), 5), v;
+          for (size_t i = 20; i < 23; ++i) ma[i] = FLT_MAX;
+          for (float x : ma) v.insert(v.end(), size_t(repeat), x == FLT_MAX || c.index != EIDSColorStick ? x : x - 20.f);
+          k.AddIndex(k.main, u"IDX", c.index, v);
+        }
+        Canvas window(260, 150);
+        k.main->ReDrawAll(&window.dc);
+        picture[repeat == 4] = window.Copy();
+        if (repeat == 1) {
+          CCurveGeometry g;
+          ASSERT_TRUE(g.Set(*k.main->GetCurve(0), bars));
+          ASSERT_LT(g.X(0), g.X(1));  // a column each
+        }
+      }
+      EXPECT_TRUE(picture[0] == picture[1]);
+      EXPECT_GT(std::count(picture[0].begin(), picture[0].end(), picture[0][0]), 1000);
+    }
+  }
+}
+
+// Sticks of more nodes than columns give the picture of every stick drawn in
+// turn (a later stick over an earlier one): colour sticks by their sign,
+// volume sticks by their bar's direction.
+TEST(ChartDrawing, DenseSticksDrawWhatEveryStickInTurnDraws) {
+  for (const int style : {int(EIDSColorStick), int(EIDSVolStick)}) {
+    SCOPED_TRACE(style);
+    KChart k(260, 150, false, 0, 0);
+    k.SetBars(MakeBars(5000, 20.f, 11));
+    // values of both signs about a slow wave, so that the row of 0 lies inside
+    std::vector<float> v;
+    for (size_t i = 0; i < k.bars.size(); ++i)
+      v.push_back(std::sin(float(i) * 0.013f) * 5.f + (k.bars[i].m_fPriceClose - k.bars[i].m_fPriceOpen) * 8.f);
+    CChartCurve* sticks = k.AddIndex(k.main, u"S", style, v);
+    Canvas window(260, 150);
+    k.main->ReDrawAll(&window.dc);
+    IIoViewBase& view = k.vp.view;
+    CCurveGeometry g;
+    ASSERT_TRUE(g.Set(*sticks, int(v.size())));
+    ASSERT_LT(g.Width(0), 3);
+    const CRect r = g.Rect();
+    int y0 = 0;
+    ASSERT_TRUE(g.Y(0.f, y0));
+    Canvas direct(260, 150);
+    COLORREF colours[2];
+    for (size_t i = 0; i < v.size(); ++i) {
+      int y = 0;
+      ASSERT_TRUE(g.Y(v[i], y));
+      const CKLine& b = k.bars[i];
+      const COLORREF c =
+          style == EIDSColorStick
+              ? view.GetIoViewColor(v[i] >= 0.f ? ECCRise : ECCFall)
+              : view.GetIoViewColor(b.m_fPriceClose > b.m_fPriceOpen   ? ECCKLineRise
+                                    : b.m_fPriceClose < b.m_fPriceOpen ? ECCKLineFall
+                                                                       : ECCKLineKeep);
+      direct.dc.FillSolidRect(g.X(int(i)), std::min(y0, y), 1, std::abs(y - y0) + 1, c);
+    }
+    colours[0] = view.GetIoViewColor(style == EIDSColorStick ? ECCRise : ECCKLineRise);
+    colours[1] = view.GetIoViewColor(style == EIDSColorStick ? ECCFall : ECCKLineFall);
+    int lit = 0, differ = 0;
+    for (int x = r.left; x < r.right; ++x)
+      for (int y = r.top; y < r.bottom; ++y)
+        for (const COLORREF c : colours) {
+          const bool drawn = window.Pixel(x, y) == c, want = direct.Pixel(x, y) == c;
+          lit += want, differ += drawn != want;
+        }
+    EXPECT_GT(lit, 3000);
+    EXPECT_EQ(differ, 0);
+  }
+}

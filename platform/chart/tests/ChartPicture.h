@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace ctest {
 
 // A 32-bit top-down DIB selected into a memory DC.
@@ -68,7 +70,14 @@ class Canvas {
       img.pixels[i * 4 + 2] = bits_[i * 4 + 0];
       img.pixels[i * 4 + 3] = 255;
     }
-    return qtest::WritePng(file, img);
+    // through a file of this process and a rename: the program's other runs
+    // (shuffled, one case a process) save and read the same picture at once
+    std::filesystem::path part = file;
+    part += ".part" + std::to_string(::getpid());
+    std::error_code ec;
+    if (!qtest::WritePng(part, img)) return false;
+    std::filesystem::rename(part, file, ec);
+    return !ec;
   }
   int width() const { return w_; }
   int height() const { return h_; }

@@ -53,6 +53,11 @@ struct T_SaneIndexNode {
 // (KIndexValueEmpty before the first bar). Null for no bars; the caller
 // deletes the result.
 T_IndexOutArray* CalcIndexEMAForSane(const CArray<CKLine>& aKLines);
+// The averages of pEMA brought to the bars, of which the first iUnchanged
+// are those they were computed from: only the bars after them are computed
+// again (the same values as a whole computation). Returns pEMA, or, when it
+// does not hold those bars, a whole computation (pEMA deleted).
+T_IndexOutArray* UpdateIndexEMAForSane(const CArray<CKLine>& aKLines, T_IndexOutArray* pEMA, INT_PTR iUnchanged);
 
 // Every node again from the first bar; false when the averages do not match
 // the bars.

@@ -1,5 +1,6 @@
 #include "SaneIndex.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -118,6 +119,19 @@ bool T_SaneIndexNode::operator==(const T_SaneIndexNode& o) const {
          m_iTrendValue == o.m_iTrendValue;
 }
 
+namespace {
+
+// The lines at bar i from those at bar i - 1: one recurrence for a whole
+// computation and an update.
+void SaneLinesAt(const CArray<CKLine>& aKLines, INT_PTR i, float* fast, float* slow, float* close) {
+  const float c = aKLines[i].m_fPriceClose;
+  close[i] = c;
+  fast[i] = i == 0 ? c : (2.f * c + (kSaneFast - 1) * fast[i - 1]) / (kSaneFast + 1);
+  slow[i] = i == 0 ? c : (2.f * c + (kSaneSlow - 1) * slow[i - 1]) / (kSaneSlow + 1);
+}
+
+}  // namespace
+
 T_IndexOutArray* CalcIndexEMAForSane(const CArray<CKLine>& aKLines) {
   const INT_PTR n = aKLines.GetSize();
   if (n <= 0) return nullptr;
@@ -125,12 +139,7 @@ T_IndexOutArray* CalcIndexEMAForSane(const CArray<CKLine>& aKLines) {
   fast.SetSize(n);
   slow.SetSize(n);
   close.SetSize(n);
-  for (INT_PTR i = 0; i < n; ++i) {
-    const float c = aKLines[i].m_fPriceClose;
-    close[i] = c;
-    fast[i] = i == 0 ? c : (2.f * c + (kSaneFast - 1) * fast[i - 1]) / (kSaneFast + 1);
-    slow[i] = i == 0 ? c : (2.f * c + (kSaneSlow - 1) * slow[i - 1]) / (kSaneSlow + 1);
-  }
+  for (INT_PTR i = 0; i < n; ++i) SaneLinesAt(aKLines, i, fast.GetData(), slow.GetData(), close.GetData());
   auto* p = new T_IndexOutArray;
   p->iStatus = 1;
   p->iIndexNum = kSaneLines;
@@ -138,6 +147,30 @@ T_IndexOutArray* CalcIndexEMAForSane(const CArray<CKLine>& aKLines) {
   SetSaneLine(p->index[1], u"EMASLOW", slow);
   SetSaneLine(p->index[2], u"CLOSE", close);
   return p;
+}
+
+T_IndexOutArray* UpdateIndexEMAForSane(const CArray<CKLine>& aKLines, T_IndexOutArray* pEMA, INT_PTR iUnchanged) {
+  const INT_PTR n = aKLines.GetSize();
+  bool fits = pEMA && n > 0 && iUnchanged >= 0 && iUnchanged <= n && pEMA->iIndexNum >= kSaneLines;
+  for (int k = 0; fits && k < kSaneLines; ++k)
+    fits = pEMA->index[k].pPoint && pEMA->index[k].iPointNum >= iUnchanged;
+  if (!fits) {
+    delete pEMA;
+    return CalcIndexEMAForSane(aKLines);
+  }
+  for (int k = 0; k < kSaneLines; ++k) {
+    T_IndexOut& line = pEMA->index[k];
+    if (line.iPointNum == n) continue;
+    // another count of bars: the kept values in an array of the new size
+    float* grown = new float[static_cast<size_t>(n)];
+    std::copy(line.pPoint, line.pPoint + std::min<INT_PTR>(iUnchanged, n), grown);
+    delete[] line.pPoint;
+    line.pPoint = grown;
+    line.iPointNum = static_cast<int32_t>(n);
+  }
+  for (INT_PTR i = iUnchanged; i < n; ++i)
+    SaneLinesAt(aKLines, i, pEMA->index[0].pPoint, pEMA->index[1].pPoint, pEMA->index[2].pPoint);
+  return pEMA;
 }
 
 bool CalcHistorySaneIndex(bool bFuture, bool bLastComplete, const T_IndexOutArray* pEMA, const CArray<CKLine>& aKLines,

@@ -680,3 +680,43 @@ TEST(FormulaEngineTest, SixtyFourOutputsAreTheMost) {
 }
 
 }  // namespace
+
+// The values of the classic indicators, of the window statistics and of
+// operators meeting empty values, zero divisors and overflows, to the bit as
+// the evaluator gave them before its loops were made faster (a checksum of
+// every output value's bits over 3,000 bars of the fixed series, with a few
+// bars whose open equals their close).
+TEST(FormulaEngine, ResultsStayBitForBitWhatTheyWere) {
+  std::vector<Kline> bars = FixedSeries(3000);
+  for (size_t i = 0; i < bars.size(); i += 17) bars[i].close = bars[i].open;
+  struct Case {
+    const char16_t* text;
+    uint64_t sum;
+  };
+  const Case cases[] = {
+      {u"BOLL:MA(CLOSE,20);UB:BOLL+2*STD(CLOSE,20);LB:BOLL-2*STD(CLOSE,20);", 16673738356644526118ull},
+      {u"N:COUNT(CLOSE>OPEN,0);K:COUNT(CLOSE>OPEN,5);E:EVERY(C>O,0);X:EXIST(C<O,0);", 4255789213768797683ull},
+      {u"DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2,COLORSTICK;", 12196453723981378801ull},
+      {u"RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100;K:SMA(RSV,3,1);D:SMA(K,3,1);J:3*K-2*D;", 12774553806581769100ull},
+      {u"A:STD(C,10);B:VAR(C,7);D:AVEDEV(C,12);E:DEVSQ(C,5);F:STDP(C,9);G:VARP(C,9);", 10862310956417861218ull},
+      {u"X:=IF(MOD(BARPOS,13)=0,DRAWNULL,C);R1:X/(C-O);R2:X*V*V*V*V*V*V*V*V;R3:X-O;R4:-X;R5:X+V;R6:X>O;R7:X=O;"
+       u"R8:STD(X,4);",
+       16035896224508067971ull},
+  };
+  for (const Case& c : cases) {
+    CFormulaEngine e;
+    ASSERT_TRUE(e.Compile(c.text, {})) << CString(c.text);
+    ASSERT_TRUE(e.Compute(bars.data(), static_cast<int>(bars.size())));
+    uint64_t h = 1469598103934665603ull;  // FNV-1a over the bits of every value
+    for (int k = 0; k < e.GetOutputCount(); ++k) {
+      const float* v = e.GetOutputValues(k, 0);
+      ASSERT_NE(v, nullptr);
+      for (size_t i = 0; i < bars.size(); ++i) {
+        uint32_t b;
+        std::memcpy(&b, &v[i], sizeof b);
+        for (int s = 0; s < 32; s += 8) h = (h ^ ((b >> s) & 0xFFu)) * 1099511628211ull;
+      }
+    }
+    EXPECT_EQ(h, c.sum) << CString(c.text);
+  }
+}

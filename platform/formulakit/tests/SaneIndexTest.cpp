@@ -9,6 +9,8 @@
 #include "Merch.h"
 #include "SaneIndex.h"
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +131,54 @@ TEST(SaneIndex, TheNewestBarUpdateEqualsAFullRecompute) {
   EXPECT_FALSE(UpDateLatestIndexForSane(ema.get(), nodes));  // nothing new
   const CArray<T_SaneIndexNode> full = SaneHistory(bars, true, false);
   for (INT_PTR i = 0; i < full.GetSize(); ++i) EXPECT_TRUE(nodes[i] == full[i]) << i;
+}
+
+// The averages brought to moved or added bars equal those computed again
+// from the first bar, to the bit: the newest bar's price moved, a bar added
+// after the one before it moved once more, bars cut, and averages that do
+// not hold the bars named unchanged (computed whole).
+TEST(SaneIndex, AveragesUpdatedFromTheNewestBarsEqualAWholeComputation) {
+  std::vector<float> closes;
+  for (int i = 0; i < 300; ++i) closes.push_back(10.f + 3.f * std::sin(i * 0.07f) + 0.013f * float(i % 7));
+  auto same = [](const T_IndexOutArray* a, const T_IndexOutArray* b) {
+    if (!a || !b || a->iIndexNum != b->iIndexNum) return false;
+    for (int k = 0; k < a->iIndexNum; ++k)
+      if (a->index[k].iPointNum != b->index[k].iPointNum ||
+          std::memcmp(a->index[k].pPoint, b->index[k].pPoint, sizeof(float) * size_t(a->index[k].iPointNum)) != 0)
+        return false;
+    return true;
+  };
+  CArray<CKLine> bars = SaneBars(closes);
+  T_IndexOutArray* ema = CalcIndexEMAForSane(bars);
+  // the newest price moves
+  bars[299].m_fPriceClose = 11.37f;
+  T_IndexOutArray* kept = ema;
+  ema = UpdateIndexEMAForSane(bars, ema, 299);
+  EXPECT_EQ(ema, kept);  // updated in place
+  std::unique_ptr<T_IndexOutArray> whole(CalcIndexEMAForSane(bars));
+  EXPECT_TRUE(same(ema, whole.get()));
+  // the bar closes at another price and a new one opens
+  bars[299].m_fPriceClose = 11.41f;
+  CKLine next = bars[299];
+  next.m_TimeCurrent = CGmtTime(next.m_TimeCurrent.GetTime() + 86400);
+  next.m_fPriceClose = 11.5f;
+  bars.Add(next);
+  ema = UpdateIndexEMAForSane(bars, ema, 299);
+  whole.reset(CalcIndexEMAForSane(bars));
+  EXPECT_TRUE(same(ema, whole.get()));
+  // fewer bars
+  bars.SetSize(250);
+  ema = UpdateIndexEMAForSane(bars, ema, 250);
+  whole.reset(CalcIndexEMAForSane(bars));
+  EXPECT_TRUE(same(ema, whole.get()));
+  // averages of fewer bars than the ones named unchanged, and none
+  std::unique_ptr<T_IndexOutArray> shorter(CalcIndexEMAForSane(SaneHead(bars, 100)));
+  std::unique_ptr<T_IndexOutArray> fresh(UpdateIndexEMAForSane(bars, shorter.release(), 200));
+  EXPECT_TRUE(same(fresh.get(), whole.get()));
+  fresh.reset(UpdateIndexEMAForSane(bars, nullptr, 0));
+  EXPECT_TRUE(same(fresh.get(), whole.get()));
+  EXPECT_EQ(UpdateIndexEMAForSane(CArray<CKLine>(), nullptr, 0), nullptr);
+  delete ema;
 }
 
 TEST(SaneIndex, RefusesMismatchedInput) {
