@@ -380,10 +380,8 @@ TEST_F(WorldTest, TheIntradayTrendOfAStockAndOfAnIndexDrawPriceAverageAndVolume)
 }
 
 // 特色功能 > 基本数据 on the report's first stock, not a Hong Kong one: the panel shows the first
-// Hong Kong stock's figures. Off until the click on the pull-down's item is taken every time: in
-// three of four runs the pull-down stayed open under the clicks (its reference is written once a
-// run's picture is looked at).
-TEST_F(WorldTest, DISABLED_TheFinancePanelOfAHongKongStockHasFigures) {
+// Hong Kong stock's figures.
+TEST_F(WorldTest, TheFinancePanelOfAHongKongStockHasFigures) {
   ASSERT_NO_FATAL_FAILURE(Start());
   Menu(2314);
   T_Box box;
