@@ -17,6 +17,7 @@
 
 #include "ChildProgram.h"
 #include "NewsServerPeer.h"
+#include "QuoteMarket.h"
 #include "TempInstall.h"
 #include "WebSitePeer.h"
 
@@ -175,6 +176,53 @@ TEST(NewsDesk, TheTitlesThatComeDueArePushedOnce) {
   const auto comments = news.Items(NewsServerPeer::kCommentCategory, 0, 5);
   for (const auto& c : comments) EXPECT_NE(std::find(titles.begin(), titles.end(), c.title), titles.end());
   EXPECT_EQ(got.size(), 0u);
+}
+
+// The user's market at 10:00: a stock's report figures follow its trades and its
+// finance file (P/E, turnover, volume ratio, inner and outer volume); a Hong Kong
+// company's file holds its earnings, dividend and the year's high and low.
+TEST(Market, TheReportFiguresOfAStockAndAHongKongCompanyAreThere) {
+  using peers::QuoteMarket;
+  QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange,
+                     QuoteMarket::Moment{QuoteMarket::kToday, 36000});
+  for (uint16_t id : {1, 1001}) {
+    const peers::SimMerch* stock = market.MerchsOf(id).at(3);
+    SCOPED_TRACE(stock->code);
+    const peers::SimQuote q = market.Quote(stock->index);
+    const peers::SimFinance f = market.Finance(stock->index);
+    ASSERT_GT(q.volumeTotal, 0);
+    const float eps = f.slots.count(15) ? f.slots.at(15) : 0.f;
+    ASSERT_GT(eps, 0) << "earnings per share";
+    EXPECT_NEAR(q.pe, q.last / eps, 0.01);
+    EXPECT_GE(q.pe, 4.f);
+    EXPECT_NEAR(q.turnover, q.volumeTotal / f.circulatingShares * 100, 0.01);
+    EXPECT_GT(q.turnover, 0);
+    EXPECT_GT(q.volumeRatio, 0);
+    EXPECT_FLOAT_EQ(q.innerVolume + q.outerVolume, q.volumeTotal);
+    // a trade moves them on
+    for (int k = 0; k < 40; ++k) market.Step();
+    const peers::SimQuote later = market.Quote(stock->index);
+    EXPECT_NEAR(later.turnover, later.volumeTotal / f.circulatingShares * 100, 0.01);
+    EXPECT_NEAR(later.pe, later.last / eps, 0.01);
+    EXPECT_FLOAT_EQ(later.innerVolume + later.outerVolume, later.volumeTotal);
+  }
+  const peers::SimMerch* company = nullptr;
+  for (const peers::SimMerch* m : market.MerchsOf(2002))
+    if (!company && m->financeKind == 1) company = m;
+  ASSERT_NE(company, nullptr);
+  const peers::SimFinance f = market.Finance(company->index);
+  const peers::SimQuote q = market.Quote(company->index);
+  for (int slot : {14, 20, 21, 22, 65}) EXPECT_GT(f.slots.count(slot) ? f.slots.at(slot) : 0.f, 0) << slot;
+  EXPECT_NEAR(f.slots.at(14) * q.pe, q.prevClose, q.prevClose * 0.01) << "the quote's P/E is of these earnings";
+  EXPECT_GE(f.slots.at(21), f.slots.at(22));
+  // the year's high and low are those of its day bars
+  const std::vector<peers::SimBar> year = market.DayBarsBetween(company->index, QuoteMarket::kToday - 63 * 86400,
+                                                                QuoteMarket::kToday - 1);
+  float high = 0, low = 1e9f;
+  for (const peers::SimBar& b : year)
+    if (b.time >= 1704067200) high = std::max(high, b.high), low = std::min(low, b.low);  // from 2024-01-01
+  EXPECT_FLOAT_EQ(f.slots.at(21), high);
+  EXPECT_FLOAT_EQ(f.slots.at(22), low);
 }
 
 TEST(WebSite, EveryAddressOfTheTableIsAPageOfTheSite) {
