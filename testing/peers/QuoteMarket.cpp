@@ -831,6 +831,8 @@ SimBar QuoteMarket::LastDay(size_t merch) const {
   Rng rng{Hash(0x4B4C, merch)};
   double close = m.basePrice;
   SimBar last;
+  float volumes[5] = {};
+  int days = 0;
   for (uint32_t d = kHistoryStart; d < today_; d += kDay) {
     if (!IsWeekday(d)) continue;
     rng.Next();  // open
@@ -841,11 +843,15 @@ SimBar QuoteMarket::LastDay(size_t merch) const {
     last.close = RoundTo(next, tick);
     rng.Next();  // high
     rng.Next();  // low
-    rng.Next();  // volume
+    float volume = static_cast<float>(100000 + rng.Below(1000000));
+    if (m.lotSize) volume = std::round(volume / m.lotSize) * m.lotSize;
+    volumes[days++ % 5] = volume;
     last.hold = m.kind == SimKind::Future || m.kind == SimKind::Option ? static_cast<float>(20000 + rng.Below(5000)) : 0.f;
     rng.Next();  // trade count
     close = last.close;
   }
+  const int n = std::min(days, 5);
+  for (int k = 0; k < n; ++k) last.volume += volumes[k] / static_cast<float>(n);
   return last;
 }
 
@@ -953,6 +959,17 @@ void QuoteMarket::InitLive(size_t i) {
   q.holdPrev = last.time ? last.hold : 0.f;
   q.hold = q.holdPrev;
   q.state = 1;
+  if (m.kind == SimKind::Stock) {
+    uint32_t minutes = 0;
+    for (const SimSession& s : mk.sessions)
+      if (s.close > s.open) minutes += (s.close - s.open) / 60;
+    l.eps = EarningsPerShare(i, q.prevClose);
+    SimFinance shares;
+    ShareFigures(i, shares);
+    l.floatShares = shares.circulatingShares;
+    l.minuteVolume = minutes ? last.volume / static_cast<float>(minutes) : 0.f;
+    StockFigures(i);
+  }
   if (m.kind == SimKind::HongKong) {
     const uint64_t h = Hash(0x484B, i);
     q.pe = RoundTo(5.0 + static_cast<double>(h % 2500) / 100.0, 0.01f);
@@ -1029,6 +1046,10 @@ std::vector<size_t> QuoteMarket::Step() {
     if (merchs_[i].kind == SimKind::HongKong) {
       (move >= 0 ? q.outerVolume : q.innerVolume) += q.volumeCur;
       q.fundFlow += (move >= 0 ? 1.f : -1.f) * std::round(q.volumeCur * q.last);
+    }
+    if (merchs_[i].kind == SimKind::Stock) {
+      (move >= 0 ? q.outerVolume : q.innerVolume) += q.volumeCur;
+      StockFigures(i);
     }
     q.time = now_;
     q.ms = static_cast<uint16_t>(rng.Below(1000));
@@ -1177,6 +1198,7 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
           (move >= 0 ? q.outerVolume : q.innerVolume) += volume;
           q.fundFlow += (move >= 0 ? 1.f : -1.f) * amount;
         }
+        if (m.kind == SimKind::Stock) (move >= 0 ? q.outerVolume : q.innerVolume) += volume;
         SimTick tick;
         tick.time = t + static_cast<uint32_t>(k) * kStepSeconds;
         tick.ms = static_cast<uint16_t>(rng.Below(1000));
@@ -1200,6 +1222,7 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
       l.todayMinutes.push_back(b);
     }
   }
+  if (m.kind == SimKind::Stock) StockFigures(i);
   if (!l.todayMinutes.empty()) {
     // the book around the price reached
     Rng rng{Hash(0x424B, i, time)};
@@ -1388,12 +1411,37 @@ void QuoteMarket::SetFinance(size_t merch, const SimFinance& finance) {
   finance_[merch] = finance;
 }
 
+void QuoteMarket::ShareFigures(size_t merch, SimFinance& f) const {
+  const uint64_t h = Hash(0x46494E, merch);
+  f.totalShares = static_cast<float>(1e8 + static_cast<double>(h % 9000) * 1e6);
+  f.circulatingShares = f.totalShares * (0.4f + static_cast<float>((h >> 16) % 60) / 100.f);
+  f.netAssetsPerShare = 1.f + static_cast<float>((h >> 32) % 900) / 100.f;
+}
+
+float QuoteMarket::EarningsPerShare(size_t merch, float close) const {
+  const double pe = 5.0 + static_cast<double>(Hash(0x484B, merch) % 2500) / 100.0;
+  return RoundTo(close / pe, 0.001f);
+}
+
+void QuoteMarket::StockFigures(size_t i) {
+  Live& l = live_[i];
+  SimQuote& q = l.quote;
+  const float price = q.last > 0 ? q.last : q.prevClose;
+  q.pe = l.eps > 0 ? RoundTo(price / l.eps, 0.01f) : 0.f;
+  q.turnover = l.floatShares > 0 ? RoundTo(q.volumeTotal / l.floatShares * 100.0, 0.01f) : 0.f;
+  const size_t minutes = l.todayMinutes.size();
+  q.volumeRatio =
+      minutes && l.minuteVolume > 0 ? RoundTo(q.volumeTotal / (static_cast<double>(minutes) * l.minuteVolume), 0.01f) : 0.f;
+}
+
 SimFinance QuoteMarket::Finance(size_t merch) const {
   SimFinance f;
   if (merch >= merchs_.size()) return f;
+  float eps = 0;
   {
     std::lock_guard<std::mutex> g(lock_);
     if (auto it = finance_.find(merch); it != finance_.end()) return it->second;
+    eps = live_[merch].eps;
   }
   const SimKind kind = merchs_[merch].kind;
   if (kind == SimKind::Warrant) {
@@ -1408,11 +1456,10 @@ SimFinance QuoteMarket::Finance(size_t merch) const {
     return f;
   }
   if (kind != SimKind::Stock && kind != SimKind::HongKong) return f;
-  const uint64_t h = Hash(0x46494E, merch);
-  f.totalShares = static_cast<float>(1e8 + static_cast<double>(h % 9000) * 1e6);
-  f.circulatingShares = f.totalShares * (0.4f + static_cast<float>((h >> 16) % 60) / 100.f);
-  f.netAssetsPerShare = 1.f + static_cast<float>((h >> 32) % 900) / 100.f;
+  ShareFigures(merch, f);
   const SimMerch& m = merchs_[merch];
+  // a stock's earnings per share (its report's value 11), which its P/E follows
+  if (kind == SimKind::Stock) f.slots[15] = eps;
   if (kind == SimKind::HongKong && m.financeKind != 0) {
     // a company's report in Hong Kong dollars, amounts in dollars under a unit of a million;
     // slots 23-59 and 70-73 hold per-share figures and ratios, 60 the market value and 74-102
@@ -1452,6 +1499,20 @@ SimFinance QuoteMarket::Finance(size_t merch) const {
       }
       f.slots[63] = moves > 0 ? static_cast<float>(100.0 * up / moves) : 50.f;
       f.slots[64] = days.back().close - f.slots[61];
+      // earnings per share at the quote's P/E of the last close, the dividend its payout
+      // ratio (slot 47) of them and their yield; the year's high and low from its day bars
+      // (the last day's on the year's first day)
+      const float close = days.back().close;
+      f.slots[14] = EarningsPerShare(merch, close);
+      f.slots[20] = RoundTo(f.slots[14] * f.slots[47] / 100.0, 0.001f);
+      f.slots[65] = close > 0 ? RoundTo(f.slots[20] / close * 100.0, 0.01f) : 0.f;
+      const uint32_t date = DateOf(today_);
+      std::vector<SimBar> year =
+          DayBarsBetween(merch, static_cast<uint32_t>(DaysOf(static_cast<int>(date / 10000), 1, 1) * kDay), today_ - 1);
+      if (year.empty()) year.push_back(days.back());
+      f.slots[21] = year.front().high;
+      f.slots[22] = year.front().low;
+      for (const SimBar& b : year) f.slots[21] = std::max(f.slots[21], b.high), f.slots[22] = std::min(f.slots[22], b.low);
     }
   }
   return f;

@@ -97,6 +97,8 @@ struct SimQuote {
   // Hong Kong figures: inner and outer volume, P/E, turnover rate, fund flow,
   // indicative equilibrium price and volume (-1 for none; set where an auction was announced)
   float innerVolume = 0, outerVolume = 0, pe = 0, turnover = 0, fundFlow = 0, iep = -1, iev = -1;
+  // a stock's: the volume ratio (the day's volume a minute over the five days' before)
+  float volumeRatio = 0;
 };
 
 // The closing auction of a Hong Kong merch (merch flag 1024).
@@ -311,7 +313,11 @@ class QuoteMarket {
     SimCas cas;
     SimVcm vcm;
     bool extrasChanged = false;
+    // a stock's day figures: earnings per share, circulating shares, the five days' volume a minute
+    float eps = 0, floatShares = 0, minuteVolume = 0;
   };
+  // a stock's P/E, turnover (%) and volume ratio from its quote (after each trade)
+  void StockFigures(size_t i);
   std::vector<SimQueueItem> Level2Locked(size_t merch, int side) const;
   void Build();
   void BuildExchange();
@@ -344,8 +350,13 @@ class QuoteMarket {
   // Every day bar of a merch's walk, oldest first, to onBar.
   template <class OnBar>
   void WalkDays(size_t merch, OnBar&& onBar) const;
-  // The time, close and open interest of the walk's last day (the rest of the bar is left zero).
+  // The time, close and open interest of the walk's last day, and in its volume the average of
+  // the last five days' (the rest of the bar is left zero).
   SimBar LastDay(size_t merch) const;
+  // a stock's earnings per share: its P/E at the last close 5 to 30
+  float EarningsPerShare(size_t merch, float close) const;
+  // a stock's or a Hong Kong share's total and circulating shares and net assets per share
+  void ShareFigures(size_t merch, SimFinance& f) const;
   uint64_t Hash(uint64_t a, uint64_t b = 0, uint64_t c = 0) const;
 
   uint64_t seed_;

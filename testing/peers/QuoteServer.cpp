@@ -521,6 +521,7 @@ void PriceField(const SimQuote& q, const SimCas& cas, const SimVcm& vcm, int bit
     case 11: f.F32(q.amount); return;
     case 12: f.F32(q.holdPrev); return;
     case 14: f.F32(q.hold); return;
+    case 15: f.F32(q.volumeRatio); return;
     case 16: f.F32(q.innerVolume); return;
     case 17: f.F32(q.outerVolume); return;
     case 23: f.F32(q.pe); return;
@@ -569,6 +570,9 @@ std::string QuoteServer::PriceRecord(size_t merch, bool full, bool extras) const
       set(96 + k);
     }
   }
+  // a stock's volume ratio, inner and outer volume, P/E and turnover move with its trades
+  if (m.kind == SimKind::Stock)
+    for (int b : {15, 16, 17, 23, 24}) set(b);
   if (hk) {
     for (int b : {16, 17, 29}) set(b);
     if (full)

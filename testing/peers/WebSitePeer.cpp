@@ -166,9 +166,14 @@ const std::vector<std::string>& WebSitePeer::OtherPaths() {
   return kPaths;
 }
 
-WebSitePeer::WebSitePeer(std::time_t now) : HttpServicePeer(Canned::None), now_(now) { AddPages(); }
+WebSitePeer::WebSitePeer(std::time_t now, std::time_t shift)
+    : HttpServicePeer(Canned::None), now_(now), shift_(shift) {
+  AddPages();
+}
 
-std::time_t WebSitePeer::Newest() const { return NewsServerPeer::NewestTime(now_ ? now_ : std::time(nullptr)); }
+std::time_t WebSitePeer::Newest() const {
+  return NewsServerPeer::NewestTime(now_ ? now_ : std::time(nullptr) + shift_);
+}
 
 std::string WebSitePeer::UrlConfigXml(const std::string& baseUrl) { return qinstall::UrlConfigXml(baseUrl); }
 

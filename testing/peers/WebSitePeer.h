@@ -24,8 +24,9 @@ class WebSitePeer : public HttpServicePeer {
   // Paths served besides the aliases' (pages the terminal reaches by changing an alias's path).
   static const std::vector<std::string>& OtherPaths();
 
-  // The news on the pages is the news desk's at `now` (0: at the clock's time of each request).
-  explicit WebSitePeer(std::time_t now = 0);
+  // The news on the pages is the news desk's at `now` (0: at the clock's time of each
+  // request, `shift` seconds on: a market started at another moment of its day).
+  explicit WebSitePeer(std::time_t now = 0, std::time_t shift = 0);
   ~WebSitePeer() override { Stop(); }
 
   // The address table (config/urlconfig.xml) naming the site's pages under baseUrl.
@@ -36,7 +37,7 @@ class WebSitePeer : public HttpServicePeer {
  private:
   void AddPages();
   std::time_t Newest() const;
-  const std::time_t now_;
+  const std::time_t now_, shift_;
 };
 
 }  // namespace peers

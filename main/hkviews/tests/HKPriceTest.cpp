@@ -133,7 +133,12 @@ TEST_F(HKPrice, TheViewCommandOpensItOnTheServersQuote) {
   EXPECT_EQ(Shown(g, 1, 3), Float2String(q.m_fPricePrevClose, m->m_iSaveDec, 0, 1, 0));
   EXPECT_EQ(g.GetItemText(8, 3), u"-");
   EXPECT_EQ(g.GetItemText(7, 5), u"");
-  EXPECT_EQ(g.GetItemText(2, 5), u"-");  // the server sends no earnings per share
+  // the price over the earnings per share the market files
+  const peers::SimMerch* filed = m_server.Market().Find(2002, "00001");
+  ASSERT_NE(filed, nullptr);
+  const float eps = m_server.Market().Finance(filed->index).slots.at(14);
+  ASSERT_TRUE(Until([&] { return g.GetItemText(2, 5) != u"-" && g.GetItemText(2, 5) != u""; }));
+  EXPECT_NEAR(std::stod(_UnicodeToUtf8(g.GetItemText(2, 5).GetString())), q.m_fPriceNew / eps, q.m_fPriceNew / eps * 0.05);
   EXPECT_TRUE(v->GetTitleMain().Find(u"(00001)") > 0);
   EXPECT_TRUE(v->GetTitleValue().Find(u"|") > 0);
   SavePicture(v, "hk_price_panel.png");

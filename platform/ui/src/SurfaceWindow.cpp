@@ -18,6 +18,8 @@
 #include <QPointingDevice>
 #include <QWheelEvent>
 #include <QWindow>
+#include <qguiapplication_platform.h>
+#include <xcb/xcb.h>
 
 #include <cstring>
 #include <string_view>
@@ -80,6 +82,29 @@ class SurfaceWindow : public QWindow {
   void RequestActivation() {
     activationRequested_ = true;
     requestActivate();
+  }
+
+  // Where an X display shows the window's (0, 0) now, and whether it shows
+  // it (false: not an X display, or no answer).
+  bool ShownAt(QPoint* at, bool* viewable) const {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || !handle()) return false;
+    const xcb_window_t self = static_cast<xcb_window_t>(winId());
+    const xcb_get_window_attributes_cookie_t attributes = xcb_get_window_attributes(c, self);
+    xcb_get_geometry_reply_t* geo = xcb_get_geometry_reply(c, xcb_get_geometry(c, self), nullptr);
+    xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, attributes, nullptr);
+    const xcb_window_t root = geo ? geo->root : 0;
+    *viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(geo);
+    free(a);
+    if (!root) return false;
+    xcb_translate_coordinates_reply_t* r =
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, self, root, 0, 0), nullptr);
+    if (!r) return false;
+    *at = QPoint(r->dst_x, r->dst_y);
+    free(r);
+    return true;
   }
 
   // The layer's own geometry and minimised or maximised state: what the
@@ -238,6 +263,8 @@ class SurfaceWindow : public QWindow {
       case QEvent::Expose: {
         QWindow::event(e);
         Flush(QRegion(QRect(Shift(), size())));
+        // shown: the window manager has placed it by now
+        if (isExposed()) NoteOutsidePlacement(top);
         return true;
       }
       case QEvent::Move:
@@ -297,7 +324,21 @@ class SurfaceWindow : public QWindow {
   // manager's placement) becomes the layer's, as a move or size from outside.
   void NoteOutsidePlacement(HWND top) {
     if (!isVisible() || minimizedAsked_ || (windowStates() & Qt::WindowMinimized)) return;
-    const QRect g = geometry();
+    QRect g = geometry();
+    // On an X display Qt's place can be stale: the one it read while the
+    // window manager was taking the window in (moved while hidden, then
+    // shown) is the manager's frame's before it placed it, and no news
+    // follows. Where the display shows the window is its place (no news until
+    // it shows it: the exposure tells), and Qt is set right by asking for it.
+    QPoint at;
+    bool viewable = false;
+    if (g.isValid() && ShownAt(&at, &viewable)) {
+      if (!viewable) return;
+      if (at != g.topLeft()) {
+        g.moveTopLeft(at);
+        setGeometry(g);
+      }
+    }
     // (a maximised window's place is checked against the layer's each time:
     // the place it was asked for is the window manager's to choose)
     if ((g == requested_ && !maximizedAsked_) || g.isEmpty()) return;

@@ -380,15 +380,65 @@ TEST_F(WorldTest, TheIntradayTrendOfAStockAndOfAnIndexDrawPriceAverageAndVolume)
 }
 
 // 特色功能 > 基本数据 on the report's first stock, not a Hong Kong one: the panel shows the first
-// Hong Kong stock's figures. Off until the click on the pull-down's item is taken every time: in
-// three of four runs the pull-down stayed open under the clicks (its reference is written once a
-// run's picture is looked at).
-TEST_F(WorldTest, DISABLED_TheFinancePanelOfAHongKongStockHasFigures) {
+// Hong Kong stock's figures.
+TEST_F(WorldTest, TheFinancePanelOfAHongKongStockHasFigures) {
   ASSERT_NO_FATAL_FAILURE(Start());
   Menu(2314);
   T_Box box;
   ASSERT_TRUE(View(kFinance, &box)) << "no finance panel:" << Shown();
   CheckData("hk-finance", box, true);
+}
+
+// The caption menus one after the other (one pull-down window moved while
+// hidden from button to button), 系统设置's with its 屏幕设置 sub-menu: each
+// pull-down the terminal lists is where the display shows it (a place the
+// window system misreported while the window manager took the window in made
+// the terminal take clicks on an item for the view below).
+TEST_F(WorldTest, TheCaptionPullDownsAreListedWhereTheyAreOnScreen) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  // the pull-downs the terminal lists, each matched by a shown window of the same place and size
+  auto unmatched = [&] {
+    std::vector<e2e::T_Geometry> shown;
+    for (unsigned long id : m_display->VisibleWindows(kProgramClass)) {
+      e2e::T_Geometry g;
+      if (m_display->Geometry(id, &g)) shown.push_back(g);
+    }
+    std::string out;
+    for (const auto& top : Tree().tops) {
+      if (top.cls != "CDlgPullDown") continue;
+      const bool there = std::any_of(shown.begin(), shown.end(), [&](const e2e::T_Geometry& g) {
+        return g.x == top.box.left && g.y == top.box.top && g.width == top.box.Width() && g.height == top.box.Height();
+      });
+      if (!there)
+        out += " pull-down at " + std::to_string(top.box.left) + "," + std::to_string(top.box.top) + " " +
+               std::to_string(top.box.Width()) + "x" + std::to_string(top.box.Height());
+    }
+    return out;
+  };
+  const struct {
+    int caption, item, subItem;
+  } kMenus[] = {{2001, 2102, 0}, {2002, 2314, 0}, {2005, 2510, 2513}, {2004, 2401, 0}};
+  for (int round = 0; round < 3; ++round)
+    for (const auto& menu : kMenus) {
+      const T_Box title = Tree().Caption(menu.caption)->box;
+      m_display->Click(title.CentreX(), title.CentreY());
+      if (!WaitUntil([&] { return Tree().Item(menu.item) != nullptr; }, 10))
+        m_display->Click(title.CentreX(), title.CentreY());
+      ASSERT_TRUE(WaitUntil([&] { return Tree().Item(menu.item) != nullptr; }, 20))
+          << "caption " << menu.caption << " opened no pull-down";
+      if (menu.subItem) {
+        const T_Box at = Tree().Item(menu.item)->box;
+        m_display->Run("xdotool mousemove --sync " + std::to_string(at.CentreX()) + " " + std::to_string(at.CentreY()));
+        ASSERT_TRUE(WaitUntil([&] { return Tree().Item(menu.subItem) != nullptr; }, 20)) << "no sub-menu";
+      }
+      // (the list is written every 200 ms; the window system's own news of a place comes later)
+      std::string wrong;
+      EXPECT_TRUE(WaitUntil([&] { return (wrong = unmatched()).empty(); }, 10))
+          << "round " << round << ", caption " << menu.caption << ":" << wrong << Shown();
+      m_display->Key("Escape");
+      ASSERT_TRUE(WaitUntil([&] { return Bare(); }, 20));
+      Park();
+    }
 }
 
 // 插入内容 > 国际期货 and > AH行情 on the report: rows.

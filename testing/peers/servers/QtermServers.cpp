@@ -155,7 +155,8 @@ int main(int argc, char** argv) {
   };
   peers::QuoteServer quotes(seed, layout, start);
   if (layout == peers::QuoteMarket::Layout::Exchange) quotes.Market().AddOptionMarkets();  // the options T-quote's chain
-  peers::NewsServerPeer news;
+  // the news desk and the site's pages at the market's moment (--at)
+  peers::NewsServerPeer news(std::time(nullptr) + offset);
   peers::MessageCentrePeer centre;
   peers::HttpServicePeer signon;
   for (const auto& [name, file] : accounts) signon.AddAccount(name, [file = file] { return FirstLine(file); });
@@ -165,7 +166,7 @@ int main(int argc, char** argv) {
   trade.AddDemoAccount(qtstr::FromUtf8(peers::HttpServicePeer::kLoginName));
   for (const auto& [name, file] : accounts) trade.AddDemoAccount(qtstr::FromUtf8(name));
   peers::UpdateServerPeer update;  // an empty signed list: nothing to update
-  peers::WebSitePeer web;
+  peers::WebSitePeer web(0, offset);
   if (!quotes.Start() || !news.Start() || !centre.Start() || !signon.Start() || !trade.Start() || !update.Start() ||
       !web.Start()) {
     std::fprintf(stderr, "qterm-servers: cannot listen on 127.0.0.1\n");

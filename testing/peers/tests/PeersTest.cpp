@@ -7,13 +7,17 @@
 #include <tinyxml.h>
 #include <unistd.h>
 
+#include <zlib.h>
+
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <string>
 
 #include "ChildProgram.h"
 #include "NewsServerPeer.h"
+#include "QuoteMarket.h"
 #include "TempInstall.h"
 #include "WebSitePeer.h"
 
@@ -174,6 +178,53 @@ TEST(NewsDesk, TheTitlesThatComeDueArePushedOnce) {
   EXPECT_EQ(got.size(), 0u);
 }
 
+// The user's market at 10:00: a stock's report figures follow its trades and its
+// finance file (P/E, turnover, volume ratio, inner and outer volume); a Hong Kong
+// company's file holds its earnings, dividend and the year's high and low.
+TEST(Market, TheReportFiguresOfAStockAndAHongKongCompanyAreThere) {
+  using peers::QuoteMarket;
+  QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange,
+                     QuoteMarket::Moment{QuoteMarket::kToday, 36000});
+  for (uint16_t id : {1, 1001}) {
+    const peers::SimMerch* stock = market.MerchsOf(id).at(3);
+    SCOPED_TRACE(stock->code);
+    const peers::SimQuote q = market.Quote(stock->index);
+    const peers::SimFinance f = market.Finance(stock->index);
+    ASSERT_GT(q.volumeTotal, 0);
+    const float eps = f.slots.count(15) ? f.slots.at(15) : 0.f;
+    ASSERT_GT(eps, 0) << "earnings per share";
+    EXPECT_NEAR(q.pe, q.last / eps, 0.01);
+    EXPECT_GE(q.pe, 4.f);
+    EXPECT_NEAR(q.turnover, q.volumeTotal / f.circulatingShares * 100, 0.01);
+    EXPECT_GT(q.turnover, 0);
+    EXPECT_GT(q.volumeRatio, 0);
+    EXPECT_FLOAT_EQ(q.innerVolume + q.outerVolume, q.volumeTotal);
+    // a trade moves them on
+    for (int k = 0; k < 40; ++k) market.Step();
+    const peers::SimQuote later = market.Quote(stock->index);
+    EXPECT_NEAR(later.turnover, later.volumeTotal / f.circulatingShares * 100, 0.01);
+    EXPECT_NEAR(later.pe, later.last / eps, 0.01);
+    EXPECT_FLOAT_EQ(later.innerVolume + later.outerVolume, later.volumeTotal);
+  }
+  const peers::SimMerch* company = nullptr;
+  for (const peers::SimMerch* m : market.MerchsOf(2002))
+    if (!company && m->financeKind == 1) company = m;
+  ASSERT_NE(company, nullptr);
+  const peers::SimFinance f = market.Finance(company->index);
+  const peers::SimQuote q = market.Quote(company->index);
+  for (int slot : {14, 20, 21, 22, 65}) EXPECT_GT(f.slots.count(slot) ? f.slots.at(slot) : 0.f, 0) << slot;
+  EXPECT_NEAR(f.slots.at(14) * q.pe, q.prevClose, q.prevClose * 0.01) << "the quote's P/E is of these earnings";
+  EXPECT_GE(f.slots.at(21), f.slots.at(22));
+  // the year's high and low are those of its day bars
+  const std::vector<peers::SimBar> year = market.DayBarsBetween(company->index, QuoteMarket::kToday - 63 * 86400,
+                                                                QuoteMarket::kToday - 1);
+  float high = 0, low = 1e9f;
+  for (const peers::SimBar& b : year)
+    if (b.time >= 1704067200) high = std::max(high, b.high), low = std::min(low, b.low);  // from 2024-01-01
+  EXPECT_FLOAT_EQ(f.slots.at(21), high);
+  EXPECT_FLOAT_EQ(f.slots.at(22), low);
+}
+
 TEST(WebSite, EveryAddressOfTheTableIsAPageOfTheSite) {
   WebSitePeer site(At(2026, 12, 18, 13, 0));
   ASSERT_TRUE(site.Start());
@@ -253,6 +304,92 @@ TEST(QtermServers, TheWebSiteIsNamedAndItsAddressTableWritten) {
   const Reply index = Get(port, "/news/index.html");
   EXPECT_EQ(index.status, 200);
   EXPECT_NE(index.body.find("精品资讯"), std::string::npos);
+  EXPECT_EQ(servers.Terminate(), 0);
+}
+
+// qterm-servers --at: the news desk and the site's pages are at the market's
+// moment, not at the clock's (at 10:00 the desk listed the day's items up to 15:30).
+TEST(QtermServers, TheNewsIsAtTheMarketsMomentOfTheDay) {
+  qtest::TempDir dir;
+  const std::filesystem::path addresses = dir.path() / "servers.txt";
+  qtest::ChildProgram servers({(qtest::ProgramDir() / "qterm-servers").string(), "--step-ms", "0", "--at", "10:00",
+                               "--addresses", addresses.string()},
+                              {}, dir.path() / "servers.log");
+  ASSERT_TRUE(servers.Started());
+  ASSERT_TRUE(peers::LoopbackServer::WaitFor([&] { return std::filesystem::exists(addresses); }, 60000))
+      << servers.Log();
+  std::ifstream in(addresses);
+  uint16_t news = 0, web = 0;
+  for (std::string line; std::getline(in, line);) {
+    const auto port = [&] { return static_cast<uint16_t>(std::stoi(line.substr(line.rfind(':') + 1))); };
+    if (line.rfind("news=", 0) == 0) news = port();
+    if (line.rfind("web=", 0) == 0) web = port();
+  }
+  ASSERT_TRUE(news && web) << qtest::ReadFile(addresses);
+  // the market's day is the latest weekday (in UTC+8); its times between the news of
+  // an interval before 10:00 and 10:00
+  const std::string day = NewsServerPeer::MarketDate(std::time(nullptr));
+  const std::regex stamp("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d");
+  auto newestOf = [&](const std::string& text) {
+    std::string newest;
+    for (std::sregex_iterator m(text.begin(), text.end(), stamp), end; m != end; ++m)
+      newest = std::max(newest, m->str());
+    return newest;
+  };
+  for (int category : {NewsServerPeer::kFeaturedCategory, NewsServerPeer::kCommentCategory}) {
+    SCOPED_TRACE(category);
+    // a title list: the category's first 20 items
+    const int fd = Connect(news);
+    ASSERT_GE(fd, 0);
+    const std::string ask =
+        NewsServerPeer::Packet(51, 7, NewsServerPeer::kPlain,
+                               NewsServerPeer::FieldText({u"3", u"1", u"0", u"InfoIndex", u"BeginPos", u"Count",
+                                                          peers::U16(std::to_string(category)), u"0", u"20"}));
+    ASSERT_EQ(::send(fd, ask.data(), ask.size(), MSG_NOSIGNAL), static_cast<ssize_t>(ask.size()));
+    std::string got;
+    char buf[8192];
+    while (got.size() < 22 ||
+           got.size() < 22 + size_t(uint8_t(got[2]) | uint8_t(got[3]) << 8 | uint8_t(got[4]) << 16)) {
+      const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+      ASSERT_GT(n, 0) << "no answer";
+      got.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    // the answer unscrambled and inflated as the terminal's news engine reads it
+    std::string wire = got.substr(22);
+    const uint8_t encoding = uint8_t(got[16]);
+    if (encoding >> 4 == 1)
+      for (size_t i = 0; i < wire.size(); ++i) {
+        const uint8_t b = uint8_t(wire[i]);
+        wire[i] = char(uint8_t((b << 4) | (b >> 4)) ^ NewsServerPeer::kDefaultKey[i % 8]);
+      }
+    std::string plain = wire;
+    if ((encoding & 0x0F) == 1) {
+      uLongf size = uint8_t(got[6]) | uint8_t(got[7]) << 8 | uint8_t(got[8]) << 16;
+      plain.assign(size, '\0');
+      ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(&plain[0]), &size, reinterpret_cast<const Bytef*>(wire.data()),
+                           wire.size()),
+                Z_OK);
+      plain.resize(size);
+    }
+    std::u16string text;
+    for (size_t i = 0; i + 1 < plain.size(); i += 2) text += char16_t(uint8_t(plain[i]) | uint8_t(plain[i + 1]) << 8);
+    const std::string newest = newestOf(peers::Utf8(text));
+    const int interval = NewsServerPeer::IntervalMinutes(category);
+    char earliest[8];
+    std::snprintf(earliest, sizeof earliest, "%02d:%02d", (600 - interval) / 60, (600 - interval) % 60);
+    EXPECT_LE(newest, day + " 10:00:00");
+    EXPECT_GT(newest, day + " " + earliest + ":00");
+  }
+  // the site's news list is the desk's (its items' times as "MM-DD HH:MM")
+  const Reply list = Get(web, "/news/index.html");
+  EXPECT_EQ(list.status, 200);
+  const std::regex shown("class=\"time\">(\\d\\d-\\d\\d \\d\\d:\\d\\d)<");
+  std::string latest;
+  for (std::sregex_iterator m(list.body.begin(), list.body.end(), shown), end; m != end; ++m)
+    latest = std::max(latest, (*m)[1].str());
+  EXPECT_LE(latest, day.substr(5) + " 10:00");
+  EXPECT_GT(latest, day.substr(5) + " 09:50");
   EXPECT_EQ(servers.Terminate(), 0);
 }
 
