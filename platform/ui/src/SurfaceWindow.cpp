@@ -18,6 +18,7 @@
 #include <QPointingDevice>
 #include <QWheelEvent>
 #include <QWindow>
+
 #include <qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
