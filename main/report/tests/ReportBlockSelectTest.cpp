@@ -14,8 +14,6 @@ using namespace rtest;
 
 namespace {
 
-constexpr int kShares = 1;  // the first exchange's A shares
-
 std::vector<CString> g_selectSaid;
 int SelectFront(const CString& t, const CString&, UINT, int) {
   g_selectSaid.push_back(t);
