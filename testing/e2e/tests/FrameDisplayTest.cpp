@@ -1,6 +1,6 @@
 // The main frame's report and keyboard under scripts/run on a real X display
 // (Xvfb with openbox), driven with xdotool: header sorts, keys after the exit
-// question, paging back to the top, the watch list's Delete.
+// question, paging back to the top, the watch list's Delete, the keys right after start-up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -262,6 +262,29 @@ TEST_F(FrameDisplayTest, KeysActAfterTheExitQuestionIsCancelled) {
         << "Down did not move the row";
     Shot(std::string("down-") + road.name);
   }
+}
+
+// Right after start-up, before any click, typed digits open the keyboard
+// spirit and an arrow moves the report's row: the first view of the frame's
+// page has the keyboard focus after the log-in.
+TEST_F(FrameDisplayTest, DigitsOpenTheSpiritRightAfterStartUp) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log");
+  const unsigned long w = ReportUp(run, false);
+  ASSERT_NE(w, 0u);
+  Shot("1-started");
+  m_display->Key("6 0 0 0 0 1");
+  unsigned long spirit = 0;
+  EXPECT_TRUE(WaitUntil([&] { return (spirit = OtherWindow(w, 20, 20)) != 0; }, 20))
+      << "the digits opened nothing";
+  Shot("2-spirit");
+  m_display->Key("Escape");
+  EXPECT_TRUE(WaitUntil([&] { return OtherWindow(w, 20, 20) == 0; }, 20)) << "the spirit stays";
+  // an arrow moves the report's row: the panel names the next merch
+  const qtest::RgbaImage was = Screen();
+  m_display->Key("Down");
+  EXPECT_TRUE(WaitUntil([&] { return e2e::ChangedPixels(was, Screen(), 1172, 560, 1330, 592) > 50; }, 20))
+      << "Down did not move the row";
+  Shot("3-down");
 }
 
 // Page_Down shows the next page and Home the first one again.
