@@ -263,6 +263,7 @@ class CIoViewReport : public CIoViewBase,
   void LoadCustomScheme();
   void BuildHeaderRow();
   void RefitColumns();
+  void FitColumnsToTexts();
   void FillTabRows();
   void BindPageRows();
   void ValidateTabs(int iTab);
