@@ -946,6 +946,12 @@ void CIoViewReport::SetMyStockLayout() {
   CreateTopTabbarButtons();
 }
 
+void CIoViewReport::SetShowUserBlock(bool bShow) {
+  m_bShowUserBlock = bShow ? 1 : 0;
+  if (bShow) CreateUserBlockButtons();
+  RecalcLayout();
+}
+
 void CIoViewReport::CreateTopTabbarButtons() {
   m_mapTopTabbarButtons.clear();
   for (auto& [id, item] : m_mapTopTabbarItems) {
