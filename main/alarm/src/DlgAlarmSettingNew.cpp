@@ -273,6 +273,12 @@ void CDlgAlarmSettingNew::OnLanguageChanged() {
 
 // ---- the merch page ----
 
+// The lists are filled also while the alarm window is hidden (at log-in): the
+// focus in a hidden window would make it the active one, and the keys go there.
+static void FocusIfShown(CWnd& List) {
+  if (List.IsWindowVisible()) List.SetFocus();
+}
+
 CString CDlgAlarmSettingNew::PrevCloseText(CMerch* pMerch) const {
   if (!pMerch || !pMerch->m_pRealtimePrice) return u"-";
   return Price(pMerch->m_pRealtimePrice->m_fPricePrevClose, pMerch->m_iSaveDec);
@@ -312,7 +318,7 @@ void CDlgAlarmSettingNew::FillMerchAlarmList() {
   }
   add({}, {u"+"});
   m_MerchList.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-  m_MerchList.SetFocus();
+  FocusIfShown(m_MerchList);
   UpdateData(FALSE);
 }
 
@@ -502,7 +508,7 @@ void CDlgAlarmSettingNew::FillFormulaAlarmList() {
   const int add = m_FormulaList.InsertItem(m_FormulaList.GetItemCount(), u"+");
   m_FormulaList.SetItemData(add, 0);
   m_FormulaList.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-  m_FormulaList.SetFocus();
+  FocusIfShown(m_FormulaList);
   UpdateData(FALSE);
 }
 

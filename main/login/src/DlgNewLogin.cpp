@@ -539,9 +539,12 @@ LRESULT CDlgNewLogin::OnAuthenticated(WPARAM wParam, LPARAM lParam) {
   }
   CQintorApp* app = GetQintorApp();
   if (app && GetAppDocument()) {
-    CQintorApp::CopyPublicWorkspaceFiles(m_StrUserName);
+    // the workspaces live in the folder of the user the sign-on named, as the session's
+    // pages and settings do (the typed name may differ)
+    const CString user = center->GetUserName().IsEmpty() ? m_StrUserName : center->GetUserName();
+    CQintorApp::CopyPublicWorkspaceFiles(user);
     int32_t fromPublic = 0;
-    app->LoadWorkspaceFiles(m_StrUserName, fromPublic);
+    app->LoadWorkspaceFiles(user, fromPublic);
   }
   CSysConfig* cfg = CSysConfig::Instance();
   if (!cfg->m_StrGuestUser.IsEmpty() && m_StrUserName.CompareNoCase(cfg->m_StrGuestUser) == 0 &&

@@ -20,6 +20,8 @@ namespace {
 
 constexpr uint32_t kWait = 30000;
 constexpr int64_t kToday = peers::QuoteMarket::kToday;
+constexpr int kShares = 1001;  // the second exchange's A shares
+constexpr int kHongKong = 2002;  // the Hong Kong main board
 
 struct T_Seen {
   int iCode;
@@ -70,9 +72,9 @@ class DownloadDialog : public qtest::TempInstallTest {
   }
   std::vector<CMerch*> Stocks(CAbsCenterManager& c, size_t n) {
     std::vector<CMerch*> out;
-    for (const peers::SimMerch* m : quotes.Market().MerchsOf(1000)) {
+    for (const peers::SimMerch* m : quotes.Market().MerchsOf(kShares)) {
       CMerch* merch = nullptr;
-      if (c.GetMerchManager().FindMerch(qtstr::FromUtf8(m->code), 1000, merch)) out.push_back(merch);
+      if (c.GetMerchManager().FindMerch(qtstr::FromUtf8(m->code), kShares, merch)) out.push_back(merch);
       if (out.size() == n) break;
     }
     return out;
@@ -148,11 +150,11 @@ TEST_F(DownloadDialog, TodaysQuotesThenDayBarsLandInTheStoreAndModeOneClosesItse
 
   // the day bars of the span are in the offline store
   for (CMerch* m : merchs) {
-    const peers::SimMerch* sim = quotes.Market().Find(1000, qtstr::ToUtf8(m->m_StrMerchCode));
+    const peers::SimMerch* sim = quotes.Market().Find(kShares, qtstr::ToUtf8(m->m_StrMerchCode));
     const auto want = quotes.Market().DayBarsBetween(sim->index, kToday - 20 * 86400, kToday - 86400 + 86399);
     ASSERT_FALSE(want.empty());
     CArray<CKLine, CKLine> stored;
-    ASSERT_TRUE(h.Center().GetFirstObject()->ReadOfflineKLines(1000, m->m_StrMerchCode, 1, 2, 0, -1, stored));
+    ASSERT_TRUE(h.Center().GetFirstObject()->ReadOfflineKLines(kShares, m->m_StrMerchCode, 1, 2, 0, -1, stored));
     ASSERT_EQ(stored.GetSize(), static_cast<INT_PTR>(want.size())) << sim->code;
     EXPECT_EQ(stored[stored.GetSize() - 1].m_fPriceClose, want.back().close);
   }
@@ -275,10 +277,16 @@ TEST_F(DownloadDialog, OpeningStateChecksOfAChoiceAndThePicture) {
   EXPECT_EQ(CDlgDownLoad::PickerTime(dlg.StartPicker()).GetTime(), want.GetTime());
   dlg.SendMessage(WM_COMMAND, MAKEWPARAM(1344, BN_CLICKED), 0);
 
-  // the Hong Kong list of this market tree is empty: nothing to download
+  // the Hong Kong list holds the market class of the user's tree
+  EXPECT_FALSE(dlg.HongKongMerchs().empty());
+  EXPECT_EQ(dlg.HongKongList().GetItemCount(), static_cast<int>(dlg.HongKongMerchs().size()));
+  // an own list still empty: nothing to download
+  dlg.CheckDlgButton(1342, BST_UNCHECKED);
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(1342, BN_CLICKED), 0);
   dlg.SendMessage(WM_COMMAND, MAKEWPARAM(1312, BN_CLICKED), 0);
   ASSERT_EQ(s_boxes.size(), 1u);
   EXPECT_EQ(s_boxes[0], LgConvertTS(u"请选择需要下载的商品"));
+  EXPECT_FALSE(h.Center().IsOffLineDownloading());
 
   // an own list, emptied again by the Hong Kong box
   ChooseOwn(dlg, merchs);
@@ -336,9 +344,9 @@ TEST_F(DownloadDialog, ModeZeroFetchesTheHongKongStocksAndStaysOpen) {
   ASSERT_TRUE(calchubtest::LogInToQuoteServers(h.Center(), {&quotes}, frame));
   // the market-class block of the Hong Kong stocks
   CArray<CMerch*, CMerch*> hk;
-  for (const peers::SimMerch* m : quotes.Market().MerchsOf(3000)) {
+  for (const peers::SimMerch* m : quotes.Market().MerchsOf(kHongKong)) {
     CMerch* merch = nullptr;
-    if (h.Center().GetMerchManager().FindMerch(qtstr::FromUtf8(m->code), 3000, merch)) hk.Add(merch);
+    if (h.Center().GetMerchManager().FindMerch(qtstr::FromUtf8(m->code), kHongKong, merch)) hk.Add(merch);
   }
   ASSERT_GT(hk.GetSize(), 0);
   CBlockConfig* blocks = CBlockConfig::Instance();
@@ -367,7 +375,7 @@ TEST_F(DownloadDialog, ModeZeroFetchesTheHongKongStocksAndStaysOpen) {
     EXPECT_TRUE(dlg.GetDlgItem(1344)->IsWindowEnabled());
     EXPECT_EQ(Text(dlg, 1312), LgConvertTS(u"开始下载"));
     CArray<CKLine, CKLine> stored;
-    EXPECT_TRUE(h.Center().GetFirstObject()->ReadOfflineKLines(3000, hk[0]->m_StrMerchCode, 1, 2, 0, -1, stored));
+    EXPECT_TRUE(h.Center().GetFirstObject()->ReadOfflineKLines(kHongKong, hk[0]->m_StrMerchCode, 1, 2, 0, -1, stored));
     EXPECT_GT(stored.GetSize(), 0);
     dlg.DestroyWindow();
   }

@@ -74,6 +74,10 @@ TEST(UnattendedProgram, TheRememberedGuestReachesTheMainFrame) {
   EXPECT_EQ(signon.Count("/customer/login"), 1);
   EXPECT_GE(quotes.RequestCount(2), 1);
   program.Terminate();
+  // one private folder: the one of the user the sign-on named
+  std::vector<std::string> folders;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir / "private")) folders.push_back(e.path().filename());
+  EXPECT_EQ(folders, std::vector<std::string>{peers::HttpServicePeer::kLoginName});
 
   // remembered protected under the user's own key, in clear nowhere
   struct stat st {};

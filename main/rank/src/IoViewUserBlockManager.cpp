@@ -70,6 +70,8 @@ int CIoViewUserBlockManager::OnCreate(LPCREATESTRUCT lpcs) {
   }
   const CRect empty(0, 0, 0, 0);
   m_Report.Create(0x50000100, this, &empty, kReportId);
+  if (m_Report.m_hWnd && GetAppDocument() && m_pCenterManager)
+    m_Report.SetShowUserBlock(true);  // the block's buttons under its rows, no tab bar
   m_pPanel->Create(0x40000100, this, &empty, kPanelId);
   CopyFaceToInnerViews();
   OpenDefaultBlock();

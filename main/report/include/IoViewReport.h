@@ -212,6 +212,8 @@ class CIoViewReport : public CIoViewBase,
   // ---- layout ----
   void RecalcLayout();
   void SetMyStockLayout();
+  // The user-block bar (add, delete, clear, import, export) under a user block's rows, in place of the tab bar.
+  void SetShowUserBlock(bool bShow);
   void ToggleGridLines();
   void ResetGridHeights();
   // The data rows the grid shows whole below its header row.
@@ -263,6 +265,7 @@ class CIoViewReport : public CIoViewBase,
   void LoadCustomScheme();
   void BuildHeaderRow();
   void RefitColumns();
+  void FitColumnsToTexts();
   void FillTabRows();
   void BindPageRows();
   void ValidateTabs(int iTab);

@@ -542,9 +542,26 @@ void CIoViewReport::OnSkinUpdateMsg(int iKind) {
   FillTabRows();
   if (m_GridCtrl.GetRowCount() > 0) m_GridCtrl.SetRowHeight(0, 40);
   UpdateTableContent(true, nullptr, false, nullptr);
+  if (iKind == 0) FitColumnsToTexts();
   DelayRequestRealtimeData();
   DelayRequestReportData();
   Invalidate();
+}
+
+void CIoViewReport::FitColumnsToTexts() {
+  // each column as wide as its scheme says, or as its widest shown text in the
+  // fonts now used (a larger font would run the figures of neighbours together)
+  for (int c = 0; c < m_GridCtrl.GetColumnCount(); ++c) {
+    int want = c < m_aHeadInfo.GetSize() ? m_aHeadInfo[c].m_iHeadWidth : m_GridCtrl.GetColumnWidth(c);
+    for (int r = 0; r < m_GridCtrl.GetRowCount(); ++r) {
+      CGridCellBase* cell = m_GridCtrl.GetCell(r, c);
+      if (!cell) continue;
+      const CString text = CString(cell->GetText()).Trim();
+      if (text.IsEmpty()) continue;
+      want = std::max(want, cell->GetTextExtent(text).cx + 2 * static_cast<int>(cell->GetMargin()) + 2);
+    }
+    if (want != m_GridCtrl.GetColumnWidth(c)) m_GridCtrl.SetColumnWidth(c, want);
+  }
 }
 
 // ---- input ----
@@ -927,6 +944,12 @@ void CIoViewReport::SetMyStockLayout() {
   for (T_TopTabbarItem* p : {&a, &b, &c}) m_mapTopTabbarItems[p->id] = *p;
   CreateUserBlockButtons();
   CreateTopTabbarButtons();
+}
+
+void CIoViewReport::SetShowUserBlock(bool bShow) {
+  m_bShowUserBlock = bShow ? 1 : 0;
+  if (bShow) CreateUserBlockButtons();
+  RecalcLayout();
 }
 
 void CIoViewReport::CreateTopTabbarButtons() {

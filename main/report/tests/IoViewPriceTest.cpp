@@ -601,7 +601,6 @@ class PriceMarketTest : public PriceTest {
   void SetUp() override {
     PriceTest::SetUp();
     m_pServer = std::make_unique<peers::QuoteServer>();
-    m_pServer->Market().SetReportType(2000, 0);  // the futures as domestic futures
     ASSERT_TRUE(m_pServer->Start());
     m_pFrame = std::make_unique<calchubtest::CFrameStandIn>(m_pHarness->Center());
     ASSERT_TRUE(calchubtest::LogInToQuoteServers(m_pHarness->Center(), {m_pServer.get()}, *m_pFrame));
@@ -614,10 +613,18 @@ class PriceMarketTest : public PriceTest {
     PriceTest::TearDown();
     m_pServer.reset();
   }
-  CMerch* Find(int iMarket, const char16_t* pszCode) {
+  CMerch* Find(int iMarket, const std::string& code) {
     CMerch* p = nullptr;
-    return m_pHarness->Center().GetMerchManager().FindMerch(pszCode, iMarket, p) ? p : nullptr;
+    return m_pHarness->Center().GetMerchManager().FindMerch(qtstr::FromUtf8(code), iMarket, p) ? p : nullptr;
   }
+  // The code of the market's n-th merch.
+  std::string Code(uint16_t market, size_t n) {
+    const std::vector<const peers::SimMerch*> all = m_pServer->Market().MerchsOf(market);
+    return n < all.size() ? all[n]->code : std::string();
+  }
+  static constexpr uint16_t kShares = 1;       // the first exchange's A shares
+  static constexpr uint16_t kOtherShares = 1001;  // the second exchange's
+  static constexpr uint16_t kFutures = 4001;   // commodity futures (domestic)
   static bool PumpUntil(const std::function<bool()>& f) {
     return calchubtest::CCalchubHarness::PumpUntil([&] {
       Pump(5);
@@ -647,13 +654,14 @@ class PriceMarketTest : public PriceTest {
 };
 
 TEST_F(PriceMarketTest, AStockPanelFromTheSimulatedMarket) {
-  Trade("600003", 0, 12);
-  CMerch* m = Find(0, u"600003");
+  const std::string code = Code(kShares, 3);
+  Trade(code.c_str(), kShares, 12);
+  CMerch* m = Find(kShares, code);
   ASSERT_NE(m, nullptr);
   CIoViewPrice& p = Panel(300, 540);
-  p.OnVDataMerchChanged(0, u"600003", m);
+  p.OnVDataMerchChanged(kShares, m->m_StrMerchCode, m);
   p.RequestViewData();
-  const peers::SimQuote q = m_pServer->Market().Quote(m_pServer->Market().Find(0, "600003")->index);
+  const peers::SimQuote q = m_pServer->Market().Quote(m_pServer->Market().Find(kShares, code)->index);
   ASSERT_TRUE(PumpUntil([&] { return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fVolumeTotal == q.volumeTotal; }));
   ASSERT_TRUE(PumpUntil([&] { return m->m_pFinanceDataNew != nullptr; }));
   p.OnVDataRealtimePriceUpdate(m);
@@ -666,13 +674,14 @@ TEST_F(PriceMarketTest, AStockPanelFromTheSimulatedMarket) {
 // The default page gives the panel a narrow, short pane: every figure keeps
 // its sign, every label its text and every row its place.
 TEST_F(PriceMarketTest, ANarrowShortPaneShowsTheWholePanel) {
-  Trade("600003", 0, 12);
-  CMerch* m = Find(0, u"600003");
+  const std::string code = Code(kShares, 3);
+  Trade(code.c_str(), kShares, 12);
+  CMerch* m = Find(kShares, code);
   ASSERT_NE(m, nullptr);
   CIoViewPrice& p = Panel(215, 400);
-  p.OnVDataMerchChanged(0, u"600003", m);
+  p.OnVDataMerchChanged(kShares, m->m_StrMerchCode, m);
   p.RequestViewData();
-  const peers::SimQuote q = m_pServer->Market().Quote(m_pServer->Market().Find(0, "600003")->index);
+  const peers::SimQuote q = m_pServer->Market().Quote(m_pServer->Market().Find(kShares, code)->index);
   ASSERT_TRUE(PumpUntil([&] { return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fVolumeTotal == q.volumeTotal; }));
   ASSERT_TRUE(PumpUntil([&] { return m->m_pFinanceDataNew != nullptr; }));
   p.OnVDataRealtimePriceUpdate(m);
@@ -706,13 +715,14 @@ TEST_F(PriceMarketTest, ANarrowShortPaneShowsTheWholePanel) {
 }
 
 TEST_F(PriceMarketTest, AFuturePanelCountsTheDaysTicks) {
-  Trade("IF2404", 2000, 30);
-  CMerch* m = Find(2000, u"IF2404");
+  const std::string code = Code(kFutures, 1);
+  Trade(code.c_str(), kFutures, 30);
+  CMerch* m = Find(kFutures, code);
   ASSERT_NE(m, nullptr);
   ASSERT_TRUE(CIoViewPrice::IsFutureCnMerch(m));
-  const size_t ticks = m_pServer->Market().Ticks(m_pServer->Market().Find(2000, "IF2404")->index).size();
+  const size_t ticks = m_pServer->Market().Ticks(m_pServer->Market().Find(kFutures, code)->index).size();
   CIoViewPrice& p = Panel(300, 470);
-  p.OnVDataMerchChanged(2000, u"IF2404", m);
+  p.OnVDataMerchChanged(kFutures, m->m_StrMerchCode, m);
   p.RequestViewData();
   ASSERT_TRUE(PumpUntil([&] {
     return m->m_pRealtimePrice && p.m_aFutureTicks.GetSize() == static_cast<INT_PTR>(ticks) &&
@@ -736,16 +746,16 @@ TEST_F(PriceMarketTest, AFuturePanelCountsTheDaysTicks) {
 }
 
 TEST_F(PriceMarketTest, ASavedPanelComesBackOnItsMerch) {
-  CMerch* m = Find(1000, u"000007");
+  CMerch* m = Find(kOtherShares, Code(kOtherShares, 6));
   ASSERT_NE(m, nullptr);
   CIoViewPrice& p = Panel();
-  p.OnVDataMerchChanged(1000, u"000007", m);
+  p.OnVDataMerchChanged(kOtherShares, m->m_StrMerchCode, m);
   const std::string saved = qtstr::ToUtf8(p.ToXml());
   p.DestroyWindow();
   TiXmlDocument d;
   d.Parse(saved.c_str());
   ASSERT_NE(d.RootElement(), nullptr);
-  EXPECT_STREQ(d.RootElement()->Attribute("MakretId"), "1000");
+  EXPECT_STREQ(d.RootElement()->Attribute("MakretId"), std::to_string(kOtherShares).c_str());
   CIoViewPrice& back = Panel();
   ASSERT_TRUE(back.FromXml(d.RootElement()));
   EXPECT_EQ(back.GetIoViewMerch(), m);
@@ -753,10 +763,10 @@ TEST_F(PriceMarketTest, ASavedPanelComesBackOnItsMerch) {
 }
 
 TEST_F(PriceMarketTest, CountedTicksAreFoundAgainOrTheDayIsCountedAgain) {
-  CMerch* m = Find(2000, u"IF2405");
+  CMerch* m = Find(kFutures, Code(kFutures, 2));
   ASSERT_NE(m, nullptr);
   CIoViewPrice& p = Panel();
-  p.OnVDataMerchChanged(2000, u"IF2405", m);
+  p.OnVDataMerchChanged(kFutures, m->m_StrMerchCode, m);
   CMsTime start, end;
   ASSERT_TRUE(p.GetTradingDayBounds(m, start, end));
   auto day = [&](int n) {

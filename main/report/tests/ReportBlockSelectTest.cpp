@@ -39,17 +39,18 @@ class ReportBlockSelect : public ReportTest {
     CIoViewReport::SetBlockChooser(nullptr);
     ReportTest::TearDown();
   }
-  // A collection "概念板块" with the block 4100 "新能源" (the first merchs of
-  // market 0) and an empty collection "空集合"; one user block "我的自选".
+  // Beside the server's collections, one "自设板块" with the block 4100 "新能源"
+  // (the first A shares of the first exchange) and an empty collection "空集合";
+  // one user block "我的自选".
   void MakeBlocks() {
-    CMarket* m = Market(0);
+    CMarket* m = Market(kShares);
     ASSERT_NE(m, nullptr);
     CArray<CMerch*, CMerch*> some;
     for (INT_PTR i = 0; i < 4; ++i) some.Add(m->m_MerchsPtr[i]);
     CBlockConfig* bc = CBlockConfig::Instance();
-    ASSERT_TRUE(bc->AddCollection(3, u"概念板块"));
-    ASSERT_TRUE(bc->AddBlock(3, 4100, u"新能源", CBlockInfo::EBTNormal, some));
-    ASSERT_TRUE(bc->AddCollection(4, u"空集合"));
+    ASSERT_TRUE(bc->AddCollection(93, u"自设板块"));
+    ASSERT_TRUE(bc->AddBlock(93, 4100, u"新能源", CBlockInfo::EBTNormal, some));
+    ASSERT_TRUE(bc->AddCollection(94, u"空集合"));
     const std::string body =
         "<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='qintor' data='workspace'>"
         "<block name='我的自选' hotkey='wdzx' color='11755318' head='1' server='0'></block></XMLDATA>";
@@ -70,7 +71,7 @@ TEST_F(ReportBlockSelect, TheSheetHandsBackAMarketABlockOrAUserBlock) {
   ASSERT_TRUE(server.Start());
   LogIn(server);
   MakeBlocks();
-  CMarket* market = Market(0);
+  CMarket* market = Market(kShares);
   T_BlockDesc initial;
   CBlockSelect sheet(initial, CString(), nullptr, 0, &m_pHarness->Center());
   ASSERT_TRUE(sheet.Create(nullptr));
@@ -139,7 +140,7 @@ TEST_F(ReportBlockSelect, TheTabCommandsReplaceTheCurrentSetOrAddOne) {
   MakeBlocks();
   CIoViewReport* r = MakeReport(900, 600);
   ASSERT_NE(r, nullptr);
-  ASSERT_TRUE(ShowMarket(r, 0));
+  ASSERT_TRUE(ShowMarket(r, kShares));
   const int tab = r->m_iCurTab;
   CIoViewReport::SetBlockChooser(&Choose);
   // 32910: the current tab takes the chosen block, from its first row

@@ -49,14 +49,14 @@ class ReportCommands : public ReportTest {
     SetMessageBoxFront(nullptr);
     ReportTest::TearDown();
   }
-  // User blocks "我的自选" (the first n merchs of market 0) and "科技股" (empty).
+  // User blocks "我的自选" (the first n A shares of the first exchange) and "科技股" (empty).
   void LoadBlocks(int n) {
     std::string body =
         "<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='qintor' data='workspace'>"
         "<block name='我的自选' hotkey='wdzx' color='11755318' head='1' server='0'>";
-    CMarket* m = Market(0);
+    CMarket* m = Market(kShares);
     for (int i = 0; i < n; ++i)
-      body += "<merch market='0' code='" + qtstr::ToUtf8(m->m_MerchsPtr[i]->m_StrMerchCode) + "'/>";
+      body += "<merch market='1' code='" + qtstr::ToUtf8(m->m_MerchsPtr[i]->m_StrMerchCode) + "'/>";
     body += "</block><block name='科技股' hotkey='kjg' color='11755318' head='1' server='0'></block></XMLDATA>";
     ASSERT_TRUE(CUserBlockManager::Instance()->LoadFromBytes(body, &m_pHarness->Center().GetMerchManager()));
   }
@@ -80,7 +80,7 @@ TEST_F(ReportCommands, TheMenuOfAUserBlockTabDiffersFromThatOfAMarketTab) {
   CIoViewReport* r = LoggedInReport(server);
   ASSERT_NE(r, nullptr);
   LoadBlocks(3);
-  ASSERT_TRUE(ShowMarket(r, 0));
+  ASSERT_TRUE(ShowMarket(r, kShares));
   CMenu market;
   r->BuildContextMenu(market, 1);
   const std::vector<UINT> m = Ids(market.GetSafeHmenu());
@@ -115,7 +115,7 @@ TEST_F(ReportCommands, ARenamedUserBlockKeepsItsTabUnderTheNewName) {
   LoadBlocks(3);
   CUserBlockManager* ub = CUserBlockManager::Instance();
   T_Block tech = *ub->GetBlock(u"科技股");
-  ub->AddMerchToUserBlock(Market(0)->m_MerchsPtr[5], u"科技股", 1, false, false);
+  ub->AddMerchToUserBlock(Market(kShares)->m_MerchsPtr[5], u"科技股", 1, false, false);
   ASSERT_TRUE(ShowUserBlock(r, u"科技股"));
   const int tab = r->m_iCurTab;
   tech.m_StrName = u"新材料";
@@ -143,7 +143,7 @@ TEST_F(ReportCommands, AFailedDeletionNamesThreeMerchsAndClearingAsksFirst) {
   CIoViewReport* r = LoggedInReport(server);
   ASSERT_NE(r, nullptr);
   LoadBlocks(2);
-  CMarket* m = Market(0);
+  CMarket* m = Market(kShares);
   CArray<CMerch*> four;
   for (int i = 0; i < 4; ++i) four.Add(m->m_MerchsPtr[10 + i]);
   CString want;
@@ -153,7 +153,7 @@ TEST_F(ReportCommands, AFailedDeletionNamesThreeMerchsAndClearingAsksFirst) {
   EXPECT_EQ(CIoViewReport::MerchListText(four), want);
 
   // rows 11..13 of the market are in no user block: deleting them from the option block fails
-  ASSERT_TRUE(ShowMarket(r, 0));
+  ASSERT_TRUE(ShowMarket(r, kShares));
   r->m_aTabInfos[r->m_iCurTab].m_iFirstRow = 10;
   r->ResetTabRange(r->m_iCurTab);
   r->FillTabRows();
@@ -454,7 +454,7 @@ TEST_F(ReportCommands, ASelectionTabOnlyTogglesItsSortDirection) {
   ASSERT_TRUE(server.Start());
   CIoViewReport* r = LoggedInReport(server);
   ASSERT_NE(r, nullptr);
-  CMarket* m = Market(0);
+  CMarket* m = Market(kShares);
   CArray<CMerch*, CMerch*> all;
   for (INT_PTR i = 0; i < m->m_MerchsPtr.GetSize(); ++i) all.Add(m->m_MerchsPtr[i]);
   CBlockConfig* bc = CBlockConfig::Instance();
@@ -486,18 +486,18 @@ TEST_F(ReportCommands, ADropInTheCustomGridReordersTheBlockItShows) {
   peers::QuoteServer server;
   ASSERT_TRUE(server.Start());
   LogIn(server);
-  CMarket* m = Market(0);
+  CMarket* m = Market(kShares);
   std::string body =
       "<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='qintor' data='workspace'>"
       "<block name='我的自选' hotkey='wdzx' color='11755318' head='1' server='0'></block>"
       "<block name='科技股' hotkey='kjg' color='11755318' head='1' server='0'>";
   for (int i = 0; i < 5; ++i)
-    body += "<merch market='0' code='" + qtstr::ToUtf8(m->m_MerchsPtr[i]->m_StrMerchCode) + "'/>";
+    body += "<merch market='1' code='" + qtstr::ToUtf8(m->m_MerchsPtr[i]->m_StrMerchCode) + "'/>";
   body += "</block></XMLDATA>";
   ASSERT_TRUE(CUserBlockManager::Instance()->LoadFromBytes(body, &m_pHarness->Center().GetMerchManager()));
   CIoViewReport* r = MakeReport(900, 600, "<IoView IoViewType=\"IoViewReport\" SHOWTAB=\"1\" SHOWCUSTOMGRID=\"1\"/>");
   ASSERT_NE(r, nullptr);
-  ASSERT_TRUE(ShowMarket(r, 0));
+  ASSERT_TRUE(ShowMarket(r, kShares));
   r->OpenCustomGrid();
   Pump();
   CGridCtrl& c = r->GetCustomGrid();
@@ -546,17 +546,19 @@ TEST_F(ReportCommands, TheTopBarBlockMenuListsCollectionsOrUserBlocksAndAKindSev
   ASSERT_TRUE(server.Start());
   LogIn(server);
   LoadBlocks(3);
-  CMarket* m = Market(0);
+  CMarket* m = Market(kShares);
   CArray<CMerch*, CMerch*> some;
   for (int i = 0; i < 5; ++i) some.Add(m->m_MerchsPtr[i]);
   CBlockConfig* bc = CBlockConfig::Instance();
-  ASSERT_TRUE(bc->AddCollection(2, u"地区板块"));
+  // beside the server's collections (2 holds its market classes): one more class block in 2, a
+  // collection of class blocks and one of a plain block
+  ASSERT_NE(bc->GetBlockCollectionById(2), nullptr);
   ASSERT_TRUE(bc->AddBlock(2, 4300, u"东岭", CBlockInfo::EBTMarketClass, some));
   ASSERT_TRUE(bc->AddCollection(3, u"市场分类", false, true));
   ASSERT_TRUE(bc->AddBlock(3, 4100, u"示例板块", CBlockInfo::EBTMarketClass, some));
   ASSERT_TRUE(bc->AddBlock(3, 4101, u"很长很长的板块名字", CBlockInfo::EBTMarketClass, some));
-  ASSERT_TRUE(bc->AddCollection(5, u"概念板块"));
-  ASSERT_TRUE(bc->AddBlock(5, 4200, u"云帆概念", CBlockInfo::EBTNormal, some));
+  ASSERT_TRUE(bc->AddCollection(95, u"自设概念"));
+  ASSERT_TRUE(bc->AddBlock(95, 4200, u"云帆概念", CBlockInfo::EBTNormal, some));
   bc->Done();
   CIoViewReport* r = MakeReport(900, 600, "<IoView IoViewType=\"IoViewReport\"/>");  // the default class
   ASSERT_NE(r, nullptr);
@@ -586,7 +588,7 @@ TEST_F(ReportCommands, TheTopBarBlockMenuListsCollectionsOrUserBlocksAndAKindSev
   EXPECT_FALSE(::GetMenuState(blocks, 21000 + 4100, MF_BYCOMMAND) & MF_CHECKED);
   // one collection's blocks directly; a collection that does not exist gives none
   T_TopTabbarItem one = all;
-  one.Blockid = 5;
+  one.Blockid = 95;
   CMenu five;
   ASSERT_TRUE(r->BuildTopTabbarBlockMenu(five, one));
   EXPECT_EQ(five.GetMenuItemID(0), 21000u + 4200);

@@ -18,7 +18,7 @@ TEST_F(ReportFirstAnswer, VolumeAndAmountComeWithTheFirstAnswer) {
   LogIn(server);
   CIoViewReport* r = MakeReport(900, 600);
   ASSERT_NE(r, nullptr);
-  ASSERT_TRUE(ShowMarket(r, 0));
+  ASSERT_TRUE(ShowMarket(r, kShares));
   CGridCtrl& g = r->GetGrid();
   const int code = ColumnOf(r, 1), volume = ColumnOf(r, 11), amount = ColumnOf(r, 12);
   ASSERT_GE(volume, 0);

@@ -1,5 +1,8 @@
 // The report's layout: the split with the custom grid and the tab strip, the
 // tab bar without its strip, the top button bar's widths and ids.
+#include "GridQuoteCells.h"
+#include "Merch.h"
+#include "RealtimePrice.h"
 #include "ReportTestSupport.h"
 
 using namespace rtest;
@@ -77,6 +80,54 @@ TEST_F(ReportLayout, TopBarButtonsAreEightyPixelsOrTheFixedWidthAndKeepTheirIdsW
     EXPECT_EQ(ids, (std::vector<int>{31002, 31003, 31004}));
     EXPECT_EQ(back->m_mapTopTabbarItems[31003].name, CString(u"我的板块▼"));
   }
+}
+
+// Ctrl+Up grows the fonts: every column grows to its widest text, so the
+// figures of neighbouring columns do not run together; Ctrl+Down narrows
+// them again.
+TEST_F(ReportLayout, ColumnsFollowTheFontSize) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  for (int i = 0; i < 12; ++i) server.StepMarket();
+  LogIn(server);
+  CIoViewReport* r = MakeReport(1400, 600);
+  ASSERT_NE(r, nullptr);
+  ASSERT_TRUE(ShowMarket(r, kShares));
+  CGridCtrl& g = r->GetGrid();
+  const int volume = ColumnOf(r, 11);
+  ASSERT_GE(volume, 0);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        auto* m = g.GetRowCount() > 1 ? reinterpret_cast<CMerch*>(g.GetItemData(1, 0)) : nullptr;
+        return m && m->m_pRealtimePrice && Text(g, 1, volume).Trim() != u"-";
+      },
+      30000));
+  r->OnSkinUpdateMsg(0);  // the fonts as they are now
+  Pump();
+  std::vector<int> before;
+  for (int c = 0; c < g.GetColumnCount(); ++c) before.push_back(g.GetColumnWidth(c));
+  auto fits = [&](const char* when) {
+    for (int c = 0; c < g.GetColumnCount(); ++c)
+      for (int row = 0; row < g.GetRowCount(); ++row) {
+        CGridCellBase* cell = g.GetCell(row, c);
+        const CString text = cell ? CGridCellSymbol::ShownText(CString(cell->GetText()).Trim(), 0, nullptr) : CString();
+        if (text.IsEmpty()) continue;
+        EXPECT_LE(cell->GetTextExtent(text).cx + 2 * static_cast<int>(cell->GetMargin()), g.GetColumnWidth(c))
+            << when << ": row " << row << ", column " << c << " " << qtstr::ToUtf8(text);
+      }
+  };
+  fits("default fonts");
+  for (int i = 0; i < 4; ++i) r->ChangeFontSize(true);
+  r->OnSkinUpdateMsg(0);
+  Pump();
+  fits("grown fonts");
+  for (int i = 0; i < 4; ++i) r->ChangeFontSize(false);
+  r->OnSkinUpdateMsg(0);
+  Pump();
+  fits("shrunk fonts");
+  // (four steps down from four up may end a size below the first: no wider than at first)
+  for (int c = 0; c < g.GetColumnCount(); ++c) EXPECT_LE(g.GetColumnWidth(c), before[c]) << c;
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST_F(ReportPicture, ThreeTabsOfTheSimulatedMarketSortedByPrice) {
   cls.id = 930;
   cls.name = u"三市";
   int i = 0;
-  for (int market : {0, 1000, 3000}) cls.tabs.push_back(T_SimpleTabInfo(market, market, i++, CString(), 1, 0));
+  for (int market : {kShares, kOtherShares, 2002}) cls.tabs.push_back(T_SimpleTabInfo(market, market, i++, CString(), 1, 0));
   CIoViewReport::GetTabClassMap()[930] = cls;
   CIoViewReport* r = MakeReport(960, 540, "<IoView IoViewType=\"IoViewReport\" SHOWTAB=\"1\"/>");
   ASSERT_NE(r, nullptr);
@@ -36,7 +36,7 @@ TEST_F(ReportPicture, ThreeTabsOfTheSimulatedMarketSortedByPrice) {
   ASSERT_GE(pct, 0);
   CCellID head(0, price);
   r->OnFixedRowClick(&head);
-  const auto ranked = server.Market().Ranked(0, 3, true);
+  const auto ranked = server.Market().Ranked(kShares, 3, true);
   CGridCtrl& g = r->GetGrid();
   const CCellRange vis = g.GetVisibleNonFixedCellRange();
   ASSERT_TRUE(vis.IsValid());

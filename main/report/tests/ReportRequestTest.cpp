@@ -43,12 +43,12 @@ bool HasFigure(CGridCtrl& g, int row, int col) {
 
 class ReportRequest : public ReportTest {
  protected:
-  CIoViewReport* OpenMarket0(peers::QuoteServer& server) {
+  CIoViewReport* OpenShares(peers::QuoteServer& server) {
     LogIn(server);
     CIoViewReport* r = MakeReport(900, 600);
     if (!r) return nullptr;
     r->m_iForceGrid = 0;
-    if (!ShowMarket(r, 0)) return nullptr;
+    if (!ShowMarket(r, kShares)) return nullptr;
     Pump();
     return r;
   }
@@ -61,11 +61,11 @@ class ReportRequest : public ReportTest {
 TEST_F(ReportRequest, AMarketTabShowsItsFirstPageAndThePricesOfItsRows) {
   peers::QuoteServer server;
   ASSERT_TRUE(server.Start());
-  CIoViewReport* r = OpenMarket0(server);
+  CIoViewReport* r = OpenShares(server);
   ASSERT_NE(r, nullptr);
   CGridCtrl& g = r->GetGrid();
   ASSERT_GT(g.GetRowCount(), 10);
-  const auto sims = server.Market().MerchsOf(0);
+  const auto sims = server.Market().MerchsOf(kShares);
   EXPECT_EQ(Text(g, 1, ColumnOf(r, 1)), qtstr::FromUtf8(sims[0]->code));
   EXPECT_EQ(Text(g, 1, ColumnOf(r, 0)), CString(u"1"));
   // the realtime request of the visible rows is answered and written
@@ -130,7 +130,7 @@ TEST_F(ReportRequest, AReportReadWhileHiddenOpensItsFirstTabAndWritesItOnceShown
 TEST_F(ReportRequest, ThreeClicksSortDescendingAscendingThenNoneAndAFourthDescending) {
   peers::QuoteServer server;
   ASSERT_TRUE(server.Start());
-  CIoViewReport* r = OpenMarket0(server);
+  CIoViewReport* r = OpenShares(server);
   ASSERT_NE(r, nullptr);
   const int col = ColumnOf(r, 6);  // latest price: sort type 3
   ASSERT_GE(col, 0);
@@ -147,12 +147,12 @@ TEST_F(ReportRequest, ThreeClicksSortDescendingAscendingThenNoneAndAFourthDescen
     }
     const T_Page p = ParsePage(server.RequestsOf(150).back());
     EXPECT_EQ(p.sort, 3);
-    EXPECT_EQ(p.market, 0);
+    EXPECT_EQ(p.market, kShares);
     sent.push_back(p.desc);
   }
   EXPECT_EQ(sent, (std::vector<int>{1, 0, -1, 1}));
   // the answer of the last click fills the rows in server order
-  const auto ranked = server.Market().Ranked(0, 3, true);
+  const auto ranked = server.Market().Ranked(kShares, 3, true);
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
       [&] {
         Pump(5);
@@ -165,21 +165,21 @@ TEST_F(ReportRequest, ThreeClicksSortDescendingAscendingThenNoneAndAFourthDescen
 TEST_F(ReportRequest, AnAnswerForAnotherPageIsDroppedAndTheRightOneFillsTheRows) {
   peers::QuoteServer server;
   ASSERT_TRUE(server.Start());
-  CIoViewReport* r = OpenMarket0(server);
+  CIoViewReport* r = OpenShares(server);
   ASSERT_NE(r, nullptr);
   r->m_bReportRefresh = 1;
   const CMmiReqReport& req = r->GetReportRequest();
-  CMarket* m = Market(0);
+  CMarket* m = Market(kShares);
   ASSERT_NE(m, nullptr);
   CArray<CMerch*, CMerch*> page;
   for (int i = 0; i < req.m_iCount; ++i) page.Add(m->m_MerchsPtr[m->m_MerchsPtr.GetSize() - 1 - i]);
   CGridCtrl& g = r->GetGrid();
   auto* first = reinterpret_cast<CMerch*>(g.GetItemData(1, 0));
-  r->OnVDataReportUpdate(0, req.m_eSortField, req.m_bDescending, req.m_iStartPos + 5, req.m_iCount, page);
+  r->OnVDataReportUpdate(kShares, req.m_eSortField, req.m_bDescending, req.m_iStartPos + 5, req.m_iCount, page);
   EXPECT_EQ(reinterpret_cast<CMerch*>(g.GetItemData(1, 0)), first);
-  r->OnVDataReportUpdate(0, req.m_eSortField, !req.m_bDescending, req.m_iStartPos, req.m_iCount, page);
+  r->OnVDataReportUpdate(kShares, req.m_eSortField, !req.m_bDescending, req.m_iStartPos, req.m_iCount, page);
   EXPECT_EQ(reinterpret_cast<CMerch*>(g.GetItemData(1, 0)), first);
-  r->OnVDataReportUpdate(0, req.m_eSortField, req.m_bDescending, req.m_iStartPos, req.m_iCount, page);
+  r->OnVDataReportUpdate(kShares, req.m_eSortField, req.m_bDescending, req.m_iStartPos, req.m_iCount, page);
   EXPECT_EQ(reinterpret_cast<CMerch*>(g.GetItemData(1, 0)), page[0]);
   EXPECT_EQ(Text(g, 1, ColumnOf(r, 1)), page[0]->m_StrMerchCode);
 }
@@ -187,10 +187,10 @@ TEST_F(ReportRequest, AnAnswerForAnotherPageIsDroppedAndTheRightOneFillsTheRows)
 TEST_F(ReportRequest, AfterTheCloseAndTwoMinutesTheRefreshSendsNothing) {
   peers::QuoteServer server;
   ASSERT_TRUE(server.Start());
-  CIoViewReport* r = OpenMarket0(server);
+  CIoViewReport* r = OpenShares(server);
   ASSERT_NE(r, nullptr);
   r->m_bReportRefresh = 1;
-  CMarket* m = Market(0);
+  CMarket* m = Market(kShares);
   auto* first = reinterpret_cast<CMerch*>(r->GetGrid().GetItemData(1, 0));
   CMarketIOCTimeInfo info;
   ASSERT_TRUE(m->GetRecentTradingDay(m_pHarness->Center().GetServerTime(), info, *first));
@@ -234,12 +234,12 @@ TEST_F(ReportRequest, AutoPagePeriodsAreClampedAndPagingWalksToTheEndAndBack) {
   peers::QuoteServer server;
   ASSERT_TRUE(server.Start());
   LogIn(server);
-  ASSERT_TRUE(ShowMarket(r, 0));
+  ASSERT_TRUE(ShowMarket(r, kShares));
   r->m_iForceGrid = 0;
   Pump();
   r->StartAutoPage(false);
   EXPECT_TRUE(r->IsAutoPageOn());
-  const int n = static_cast<int>(Market(0)->m_MerchsPtr.GetSize());
+  const int n = static_cast<int>(Market(kShares)->m_MerchsPtr.GetSize());
   std::vector<int> firsts;
   for (int tick = 0; tick < 4 * 30 && firsts.size() < 20; ++tick) {
     const int before = r->m_aTabInfos[r->m_iCurTab].m_iFirstRow;
@@ -262,7 +262,7 @@ TEST_F(ReportRequest, AutoPagePeriodsAreClampedAndPagingWalksToTheEndAndBack) {
 TEST_F(ReportRequest, AfterPagingNoRowShowsTheFiguresOfAnotherMerch) {
   peers::QuoteServer server;
   ASSERT_TRUE(server.Start());
-  CIoViewReport* r = OpenMarket0(server);
+  CIoViewReport* r = OpenShares(server);
   ASSERT_NE(r, nullptr);
   CGridCtrl& g = r->GetGrid();
   const int price = ColumnOf(r, 6), code = ColumnOf(r, 1);
@@ -304,7 +304,7 @@ TEST_F(ReportRequest, AfterPagingNoRowShowsTheFiguresOfAnotherMerch) {
 TEST_F(ReportRequest, AMouseClickOnAFigureHeaderSortsTheWholeListByTheServer) {
   peers::QuoteServer server;
   ASSERT_TRUE(server.Start());
-  CIoViewReport* r = OpenMarket0(server);
+  CIoViewReport* r = OpenShares(server);
   ASSERT_NE(r, nullptr);
   r->m_iForceGrid = -1;  // the grid the mouse is over
   CGridCtrl& g = r->GetGrid();
@@ -326,7 +326,7 @@ TEST_F(ReportRequest, AMouseClickOnAFigureHeaderSortsTheWholeListByTheServer) {
   const T_Page p = ParsePage(server.RequestsOf(150).back());
   EXPECT_EQ(p.sort, 3);
   EXPECT_EQ(p.desc, 1);
-  const auto ranked = server.Market().Ranked(0, 3, true);
+  const auto ranked = server.Market().Ranked(kShares, 3, true);
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
       [&] {
         Pump(5);
@@ -341,10 +341,10 @@ TEST_F(ReportRequest, AMouseClickOnAFigureHeaderSortsTheWholeListByTheServer) {
 TEST_F(ReportRequest, PageDownShowsTheNextPageAndHomeTheFirst) {
   peers::QuoteServer server;
   ASSERT_TRUE(server.Start());
-  CIoViewReport* r = OpenMarket0(server);
+  CIoViewReport* r = OpenShares(server);
   ASSERT_NE(r, nullptr);
   CGridCtrl& g = r->GetGrid();
-  CMarket* m = Market(0);
+  CMarket* m = Market(kShares);
   const int code = ColumnOf(r, 1);
   const int first = r->m_aTabInfos[r->m_iCurTab].m_iFirstRow;
   const int shown = r->m_iMaxGridVisibleRow;
@@ -383,14 +383,14 @@ TEST_F(ReportRequest, AtEveryHeightThePageHoldsTheRowsShownAndPageDownGoesOnAfte
   peers::QuoteServer server;
   ASSERT_TRUE(server.Start());
   LogIn(server);
-  CMarket* m = Market(0);
+  CMarket* m = Market(kShares);
   ASSERT_NE(m, nullptr);
   for (int h : {360, 420, 533, 700}) {
     SCOPED_TRACE(h);
     CIoViewReport* r = MakeReport(700, h);
     ASSERT_NE(r, nullptr);
     r->m_iForceGrid = 0;
-    ASSERT_TRUE(ShowMarket(r, 0));
+    ASSERT_TRUE(ShowMarket(r, kShares));
     Pump();
     CGridCtrl& g = r->GetGrid();
     CRect rc;

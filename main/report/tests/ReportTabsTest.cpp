@@ -69,7 +69,7 @@ TEST_F(ReportTabs, SixteenEntriesShowMoreOnTabFourteenAndTabSeventeenShowsItsRow
   peers::QuoteServer server;
   ASSERT_TRUE(server.Start());
   LogIn(server);
-  const int markets[] = {0, 1000, 5, 6, 2000, 3000};
+  const int markets[] = {kShares, kOtherShares, 2, 1008, 2002, 4001};  // six markets of the user's tree
   std::string fifteen, twenty;
   for (int i = 0; i < 20; ++i) (i < 15 ? fifteen : twenty) += Tab(i, markets[i % 6]);
   ASSERT_TRUE(

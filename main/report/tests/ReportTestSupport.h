@@ -18,6 +18,10 @@
 
 namespace rtest {
 
+// The markets of the user's tree the tests use.
+constexpr int kShares = 1;         // the first exchange's A shares
+constexpr int kOtherShares = 1001;  // the second exchange's
+
 void Pump(int rounds = 300);
 
 // A frame stand-in: records the report's calls.

@@ -108,6 +108,7 @@ class CMPIChildFrame : public CMDIChildWnd {
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
   afx_msg void OnNcPaint();
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
   DECLARE_MESSAGE_MAP()
 
   static bool SplitInto(CWnd* pParent, CView* pView, CRuntimeClass* pNewViewClass, int iType, UINT nId,

@@ -25,6 +25,7 @@ ON_WM_DESTROY()
 ON_WM_ERASEBKGND()
 ON_WM_GETMINMAXINFO()
 ON_WM_NCPAINT()
+ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 namespace {
@@ -288,6 +289,12 @@ void CMPIChildFrame::ReactivateView(CQintorView* pView) {
   if (!q) return;
   SetActiveView(nullptr);
   SetActiveView(q);
+}
+
+void CMPIChildFrame::OnSetFocus(CWnd* pOldWnd) {
+  // a page that takes the focus before any of its views was active gives it to its first view
+  if (!GetActiveView()) ReactivateView(nullptr);
+  CMDIChildWnd::OnSetFocus(pOldWnd);
 }
 
 CWnd* CMPIChildFrame::CreateWrapView(UINT nId) {

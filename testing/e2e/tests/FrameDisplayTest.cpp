@@ -1,6 +1,6 @@
 // The main frame's report and keyboard under scripts/run on a real X display
 // (Xvfb with openbox), driven with xdotool: header sorts, keys after the exit
-// question, paging back to the top, the watch list's Delete.
+// question, paging back to the top, the watch list's Delete and its page, the keys right after start-up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -262,6 +262,59 @@ TEST_F(FrameDisplayTest, KeysActAfterTheExitQuestionIsCancelled) {
         << "Down did not move the row";
     Shot(std::string("down-") + road.name);
   }
+}
+
+// Right after start-up, before any click, typed digits open the keyboard
+// spirit and an arrow moves the report's row: the first view of the frame's
+// page has the keyboard focus after the log-in.
+TEST_F(FrameDisplayTest, DigitsOpenTheSpiritRightAfterStartUp) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log");
+  const unsigned long w = ReportUp(run, false);
+  ASSERT_NE(w, 0u);
+  Shot("1-started");
+  m_display->Key("6 0 0 0 0 1");
+  unsigned long spirit = 0;
+  EXPECT_TRUE(WaitUntil([&] { return (spirit = OtherWindow(w, 20, 20)) != 0; }, 20))
+      << "the digits opened nothing";
+  Shot("2-spirit");
+  m_display->Key("Escape");
+  EXPECT_TRUE(WaitUntil([&] { return OtherWindow(w, 20, 20) == 0; }, 20)) << "the spirit stays";
+  // an arrow moves the report's row: the panel names the next merch
+  const qtest::RgbaImage was = Screen();
+  m_display->Key("Down");
+  EXPECT_TRUE(WaitUntil([&] { return e2e::ChangedPixels(was, Screen(), 1172, 560, 1330, 592) > 50; }, 20))
+      << "Down did not move the row";
+  Shot("3-down");
+}
+
+// The watch-list page (06 in the keyboard spirit) shows its block's buttons
+// (添加 删除 清空 导入 导出) under the rows, not a sliver of a tab bar.
+TEST_F(FrameDisplayTest, TheWatchListPageShowsItsBlockButtons) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log");
+  const unsigned long w = ReportUp(run, false);
+  ASSERT_NE(w, 0u);
+  // 600000 into the watch list, then the page
+  m_display->Key("alt+z");
+  m_display->Key("0 6");
+  WaitUntil([&] { return OtherWindow(w, 20, 20) != 0; }, 20);
+  m_display->Key("Return");
+  ASSERT_TRUE(WaitUntil([&] { return run.Trace().find("\"我的自选\" opened with 1 rows") != std::string::npos; }, 30))
+      << run.Trace();
+  WaitUntil([&] { return OtherWindow(w, 20, 20) == 0; }, 20);
+  m_display->Key("0 6");
+  WaitUntil([&] { return OtherWindow(w, 20, 20) != 0; }, 20);
+  m_display->Key("Return");
+  ASSERT_TRUE(WaitUntil([&] { return OtherWindow(w, 20, 20) == 0; }, 20)) << "the spirit stays";
+  Park();
+  // the tops of the captions of 删除, 清空, 导入 and 导出 in the bar at the report's foot
+  auto captions = [&](const qtest::RgbaImage& image) {
+    int ink = 0;
+    for (int x : {132, 193, 255, 316}) ink += e2e::DrawnPixels(image, x - 12, 935, x + 12, 941);
+    return ink;
+  };
+  qtest::RgbaImage page;
+  EXPECT_TRUE(WaitUntil([&] { return captions(page = Screen()) > 20; }, 20)) << "no block buttons: " << captions(page);
+  Shot("watch-list-page");
 }
 
 // Page_Down shows the next page and Home the first one again.
