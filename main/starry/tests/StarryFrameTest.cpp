@@ -73,7 +73,7 @@ class StarryFrame : public mftest::MainFrameTest {
     return m_pHarness->Center().GetMerchManager().FindMerch(qtstr::FromUtf8(code), market, m) ? m : nullptr;
   }
 
-  peers::QuoteServer m_Quotes{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange};
+  peers::QuoteServer m_Quotes;
 };
 
 TEST_F(StarryFrame, TheViewCommandOpensTheStarryViewAndTheFrameRelaysItsCommands) {
