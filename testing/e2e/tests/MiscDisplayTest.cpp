@@ -44,6 +44,19 @@ constexpr int kReportX = 400, kReportY = 178;
 constexpr int kKLineX = 600, kKLineY = 440;
 constexpr e2e::T_Box kPadFirstLine{50, 700, 1300, 716};
 
+// Pixels of a box in plain reds and greens (the rise and fall colours), which
+// no grid line, axis or text of the dark skin has.
+int ColouredPixels(const qtest::RgbaImage& image, int left, int top, int right, int bottom) {
+  int n = 0;
+  for (int y = std::max(0, top); y < std::min(bottom, image.height); ++y)
+    for (int x = std::max(0, left); x < std::min(right, image.width); ++x) {
+      const uint8_t* p = image.At(x, y);
+      const bool red = p[0] > 160 && p[1] < 90 && p[2] < 90, green = p[1] > 160 && p[0] < 90 && p[2] < 120;
+      n += red || green ? 1 : 0;
+    }
+  return n;
+}
+
 class MiscDisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -364,13 +377,29 @@ TEST_F(MiscDisplayTest, TheSpiritTheStarryAndTheMultiPeriodViewsOpen) {
   const e2e::T_Box sb = starry[0]->box;
   EXPECT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("starry"), sb.left + 20, sb.top + 40, sb.right - 20, sb.bottom - 20) > 500; }, 30))
       << "an empty starry view";
+  // its stars: the block's merchs in their rise and fall colours over the plot
+  EXPECT_TRUE(WaitUntil([&] { return ColouredPixels(Shot("stars"), sb.left + 100, sb.top + 30, sb.right - 300, sb.bottom - 60) > 300; }, 60))
+      << "no stars";
   // 特色功能 > 多周期同列
   ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2309})) << qtest::ReadFile(tree);
   std::vector<const WindowTree::T_View*> cycles;
   ASSERT_TRUE(WaitUntil([&] { return (t = Tree(), cycles = t.FrontViews(33402)).size() >= 1; }, 30)) << qtest::ReadFile(tree);
-  // (its charts do not fill yet: the picture is for a person to look at)
-  std::this_thread::sleep_for(std::chrono::seconds(3));
-  Shot("multi-period");
+  // its four periods of the link group's merch, candles in each quarter
+  const e2e::T_Box cb = cycles[0]->box;
+  const int midX = (cb.left + cb.right) / 2, midY = (cb.top + cb.bottom) / 2;
+  const e2e::T_Box quarters[] = {{cb.left + 10, cb.top + 50, midX - 80, midY - 30},
+                                 {midX + 10, cb.top + 50, cb.right - 80, midY - 30},
+                                 {cb.left + 10, midY + 50, midX - 80, cb.bottom - 30},
+                                 {midX + 10, midY + 50, cb.right - 80, cb.bottom - 30}};
+  for (const e2e::T_Box& q : quarters)
+    EXPECT_TRUE(WaitUntil([&] { return ColouredPixels(Shot("multi-period"), q.left, q.top, q.right, q.bottom) > 200; }, 60))
+        << "a period without candles at " << q.left << "," << q.top;
+  // 行情 > 热点挖掘: the shipped page's starry view with its stars
+  ASSERT_TRUE(TakeCaptionMenu(tree, 2001, {2108})) << qtest::ReadFile(tree);
+  ASSERT_TRUE(WaitUntil([&] { return (t = Tree(), starry = t.FrontViews(33368)).size() == 1; }, 30)) << qtest::ReadFile(tree);
+  const e2e::T_Box hb = starry[0]->box;
+  EXPECT_TRUE(WaitUntil([&] { return ColouredPixels(Shot("hot-spots"), hb.left + 100, hb.top + 30, hb.right - 300, hb.bottom - 60) > 300; }, 60))
+      << "no stars on the hot-spot page";
 }
 
 }  // namespace
