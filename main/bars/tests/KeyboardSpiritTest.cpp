@@ -77,6 +77,24 @@ TEST_F(HotKeyMatch, OneDigitPutsTheZeroFilledCodeFirstAmongTheStockMarkets) {
   }
 }
 
+// Five digits are a Hong Kong code: the merch whose code they are leads the
+// six-digit codes they fill up with a zero, however the prefixes were cached.
+TEST_F(HotKeyMatch, AFiveDigitCodeTypedPutsThatHongKongCodeBeforeTheZeroFilledOnes) {
+  ASSERT_TRUE(StartFrame());
+  ASSERT_NE(FindMerch(2002, u"00001"), nullptr);
+  ASSERT_NE(FindMerch(1001, u"000001"), nullptr);
+  for (const bool typedInTurn : {false, true}) {
+    CKeyBoardDlg dlg(m_pFrame->GetHotKeys(), m_pFrame, 6);
+    if (typedInTurn)
+      for (const CString prefix : {u"0", u"00", u"000", u"0000"}) dlg.FindMatches(prefix);
+    const std::vector<int> found = dlg.FindMatches(u"00001");
+    ASSERT_GE(found.size(), 2u) << typedInTurn;
+    EXPECT_EQ(dlg.GetCandidates()[found[0]].m_StrKey, u"00001") << typedInTurn;
+    EXPECT_EQ(dlg.GetCandidates()[found[0]].m_iParam1, 2002) << typedInTurn;
+    EXPECT_EQ(dlg.GetCandidates()[found[1]].m_StrKey, u"000001") << typedInTurn;
+  }
+}
+
 TEST_F(HotKeyMatch, ResultOrderExactShortCutThenExactMerchsThenCommandsThenMerchsByPlace) {
   CArray<CHotKey, CHotKey&> src;
   // clang-format off

@@ -355,6 +355,11 @@ TEST_F(MiscDisplayTest, TheSpiritTheStarryAndTheMultiPeriodViewsOpen) {
   ASSERT_TRUE(WaitUntil([&] { return !(spirit = Boxes(frame)).empty(); }, 20)) << "the digits opened nothing";
   T_Geometry g;
   ASSERT_TRUE(m_display->Geometry(spirit[0], &g));
+  // wholly on the screen
+  EXPECT_GE(g.x, 0);
+  EXPECT_GE(g.y, 0);
+  EXPECT_LE(g.x + g.width, m_display->Width());
+  EXPECT_LE(g.y + g.height, m_display->Height());
   EXPECT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("spirit"), g.x + 4, g.y + 30, g.x + g.width - 4, g.y + g.height - 4) > 300; }, 20))
       << "an empty spirit";
   for (int press = 0; press < 3 && !Boxes(frame).empty(); ++press) {
