@@ -40,8 +40,6 @@ constexpr e2e::T_Box kRows{245, 780, 1420, 900};
 constexpr int kPadWriteX = 1408, kPadWriteY = 678;
 // a row of the start page's report
 constexpr int kReportX = 400, kReportY = 178;
-// a point of the start page's K-line chart
-constexpr int kKLineX = 600, kKLineY = 440;
 constexpr e2e::T_Box kPadFirstLine{50, 700, 1300, 716};
 
 // Pixels of a box in plain reds and greens (the rise and fall colours), which
@@ -274,10 +272,7 @@ TEST_F(MiscDisplayTest, SimulatedTradingLogsInAndShowsTheAccount) {
 // A note written in the investment diary (资讯 > 投资日记, which opens the
 // note pad under the views; 撰写, a title, OK) is there when the terminal is
 // closed and started again in the same home.
-// Off until it passes every run: in one whole-program run the second start's
-// list showed no note (lead: the diary lists the notes of the K-line's merch,
-// and the click on the chart may choose another merch after the restart).
-TEST_F(MiscDisplayTest, DISABLED_ADiaryNoteIsThereAfterARestart) {
+TEST_F(MiscDisplayTest, ADiaryNoteIsThereAfterARestart) {
   const fs::path tree = m_dir / "window-tree.txt";
   const fs::path home = m_dir / "home";
   auto Dialogs = [&] {
@@ -294,10 +289,30 @@ TEST_F(MiscDisplayTest, DISABLED_ADiaryNoteIsThereAfterARestart) {
     fs::remove(tree);
     TerminalRun run(*m_display, home, m_dir / ("run" + n + ".log"), {"QTERM_WINDOW_TREE=" + tree.string()});
     ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
-    // the K-line's merch chosen (a click on its chart, once its candles show), then the diary
-    ASSERT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("start-" + n), kKLineX - 300, kKLineY - 60, kKLineX + 300, kKLineY + 60) > 300; }, 60))
+    // one merch in both runs, chosen as a user does: its code typed in the keyboard spirit over the
+    // start page's report (a click on a view picks whatever merch lies under it in that run)
+    ASSERT_TRUE(WaitUntil([&] { WindowTree t; t.Read(tree); return !t.FrontViews(33352).empty(); }, 60)) << qtest::ReadFile(tree);
+    const unsigned long frame = m_display->MainWindow(kClass);
+    m_display->Click(kReportX, kReportY);
+    m_display->Key("6 0 0 0 0 3");
+    ASSERT_TRUE(WaitUntil([&] { return !Boxes(frame).empty(); }, 20)) << "the digits opened no spirit";
+    Shot("spirit-" + n);
+    m_display->Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return Boxes(frame).empty(); }, 20)) << "the spirit stays";
+    // the merch's K-line (the chart page the spirit opened) made the active view by a click on its candles
+    e2e::T_Box k;
+    ASSERT_TRUE(WaitUntil([&] {
+      WindowTree t;
+      t.Read(tree);
+      const auto views = t.FrontViews(33352);
+      if (views.empty()) return false;
+      k = views[0]->box;
+      return true;
+    }, 30)) << qtest::ReadFile(tree);
+    const int cx = (k.left + k.right) / 2, cy = k.top + (k.bottom - k.top) / 3;
+    ASSERT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("start-" + n), cx - 300, cy - 60, cx + 300, cy + 60) > 300; }, 60))
         << "no candles";
-    m_display->Click(kKLineX, kKLineY);
+    m_display->Click(cx, cy);
     const qtest::RgbaImage before = Shot("before-" + n);
     ASSERT_TRUE(TakeCaptionMenu(tree, 2004, {2409})) << qtest::ReadFile(tree);
     ASSERT_TRUE(WaitUntil([&] { return e2e::ChangedPixels(before, Shot("pad-" + n), 40, 660, 1560, 960) > 20000; }, 30))
