@@ -219,7 +219,8 @@ void CKeyBoardDlg::RunSearch(const CString& StrText) {
   }
   if (m_List.m_hWnd) {
     m_List.SetRedraw(TRUE);
-    m_List.Invalidate();
+    // the frame too: the scroll bar comes and goes with the row count
+    m_List.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
     m_List.SetCurSel(0);
   }
 }

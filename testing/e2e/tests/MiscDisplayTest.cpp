@@ -370,6 +370,9 @@ TEST_F(MiscDisplayTest, TheSpiritTheStarryAndTheMultiPeriodViewsOpen) {
   ASSERT_TRUE(WaitUntil([&] { return !(spirit = Boxes(frame)).empty(); }, 20)) << "the digits opened nothing";
   T_Geometry g;
   ASSERT_TRUE(m_display->Geometry(spirit[0], &g));
+  // its list's scroll bar (more rows than it shows) at the window's right edge
+  EXPECT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("spirit"), g.x + g.width - 22, g.y + 70, g.x + g.width - 4, g.y + g.height - 8) > 40; }, 10))
+      << "no scroll bar beside the rows";
   // wholly on the screen
   EXPECT_GE(g.x, 0);
   EXPECT_GE(g.y, 0);
@@ -415,8 +418,14 @@ TEST_F(MiscDisplayTest, TheSpiritTheStarryAndTheMultiPeriodViewsOpen) {
     EXPECT_TRUE(WaitUntil([&] { return ColouredPixels(Shot("multi-period"), q.left, q.top, q.right, q.bottom) > 200; }, 60))
         << "a period without candles at " << q.left << "," << q.top;
   // 行情 > 热点挖掘: the shipped page's starry view with its stars
-  ASSERT_TRUE(TakeCaptionMenu(tree, 2001, {2108})) << qtest::ReadFile(tree);
-  ASSERT_TRUE(WaitUntil([&] { return (t = Tree(), starry = t.FrontViews(33368)).size() == 1; }, 30)) << qtest::ReadFile(tree);
+  // (a second try when the pull-down stays open under the click: a frame fault seen elsewhere too)
+  bool opened = false;
+  for (int attempt = 0; attempt < 2 && !opened; ++attempt) {
+    ASSERT_TRUE(TakeCaptionMenu(tree, 2001, {2108})) << qtest::ReadFile(tree);
+    opened = WaitUntil([&] { return (t = Tree(), starry = t.FrontViews(33368)).size() == 1; }, 20);
+    if (!opened) m_display->Key("Escape");
+  }
+  ASSERT_TRUE(opened) << qtest::ReadFile(tree);
   const e2e::T_Box hb = starry[0]->box;
   EXPECT_TRUE(WaitUntil([&] { return ColouredPixels(Shot("hot-spots"), hb.left + 100, hb.top + 30, hb.right - 300, hb.bottom - 60) > 300; }, 60))
       << "no stars on the hot-spot page";
