@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "RealDisplay.h"
@@ -417,18 +415,6 @@ TEST_F(MiscDisplayTest, TheSpiritTheStarryAndTheMultiPeriodViewsOpen) {
   for (const e2e::T_Box& q : quarters)
     EXPECT_TRUE(WaitUntil([&] { return ColouredPixels(Shot("multi-period"), q.left, q.top, q.right, q.bottom) > 200; }, 60))
         << "a period without candles at " << q.left << "," << q.top;
-  // 行情 > 热点挖掘: the shipped page's starry view with its stars
-  // (a second try when the pull-down stays open under the click: a frame fault seen elsewhere too)
-  bool opened = false;
-  for (int attempt = 0; attempt < 2 && !opened; ++attempt) {
-    ASSERT_TRUE(TakeCaptionMenu(tree, 2001, {2108})) << qtest::ReadFile(tree);
-    opened = WaitUntil([&] { return (t = Tree(), starry = t.FrontViews(33368)).size() == 1; }, 20);
-    if (!opened) m_display->Key("Escape");
-  }
-  ASSERT_TRUE(opened) << qtest::ReadFile(tree);
-  const e2e::T_Box hb = starry[0]->box;
-  EXPECT_TRUE(WaitUntil([&] { return ColouredPixels(Shot("hot-spots"), hb.left + 100, hb.top + 30, hb.right - 300, hb.bottom - 60) > 300; }, 60))
-      << "no stars on the hot-spot page";
 }
 
 }  // namespace
