@@ -125,7 +125,7 @@ BOOL CKeyBoardDlg::OnInitDialog() {
     if (dc.GetTextMetrics(&tm)) height = std::max(height, static_cast<int>(tm.tmHeight + tm.tmExternalLeading) + 8);
     if (old) dc.SelectObject(old);
     m_List.SendMessage(LB_SETITEMHEIGHT, 0, height);
-    m_List.SetSelectionBand(RGB(58, 64, 96));
+    m_List.SetSelectionBand(RGB(222, 228, 240));  // a light band under the selected row's red text
   }
   CUiNotifyCenter::GetInistance().Register(this);
   return TRUE;
@@ -219,7 +219,8 @@ void CKeyBoardDlg::RunSearch(const CString& StrText) {
   }
   if (m_List.m_hWnd) {
     m_List.SetRedraw(TRUE);
-    m_List.Invalidate();
+    // the frame too: the scroll bar comes and goes with the row count
+    m_List.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
     m_List.SetCurSel(0);
   }
 }
@@ -293,9 +294,19 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText) {
     if (a.key->m_iShowId != b.key->m_iShowId) return a.key->m_iShowId < b.key->m_iShowId;
     return a.key->CompareNoCase(*b.key) < 0;
   });
-  std::stable_sort(exactMerchs.begin(), exactMerchs.end(),
-                   [](const auto& a, const auto& b) { return CompShowId(a.first, b.first); });
-  for (const auto& e : exactMerchs) result.insert(result.begin(), e.second);
+  // exact merchs lead in ascending show order; of one show order a code that is the text itself
+  // ("00001" typed) comes before codes the text only fills up with zeros ("000001"), each in
+  // candidate order, whatever order the cached prefix scanned them in
+  std::sort(exactMerchs.begin(), exactMerchs.end(), [&](const auto& a, const auto& b) {
+    if (a.first.m_iShowId != b.first.m_iShowId) return a.first.m_iShowId < b.first.m_iShowId;
+    CString ka = a.first.m_StrKey, kb = b.first.m_StrKey;
+    ka.MakeUpper();
+    kb.MakeUpper();
+    const bool sa = ka == text, sb = kb == text;
+    if (sa != sb) return sa;
+    return a.second < b.second;
+  });
+  for (auto it = exactMerchs.rbegin(); it != exactMerchs.rend(); ++it) result.insert(result.begin(), it->second);
   result.insert(result.begin(), shortCuts.begin(), shortCuts.end());
   result.insert(result.end(), front.begin(), front.end());
   result.insert(result.end(), back.begin(), back.end());

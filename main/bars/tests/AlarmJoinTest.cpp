@@ -50,10 +50,10 @@ TEST_F(AlarmJoin, TheSynchronisedFrameMakesTheCentreAndItsAlarmsReachTheStatusBa
   // one alarm any answered price meets, one no price meets
   SeedAlarms(
       "<Settings on=\"1\" noprompt=\"0\" type=\"16\"/>\n"
-      "<Merch market=\"0\" code=\"600000\" up=\"0.01\"/>\n"
-      "<Merch market=\"0\" code=\"600001\" up=\"99999\"/>\n");
-  CMerch* met = FindMerch(0, u"600000");
-  CMerch* unmet = FindMerch(0, u"600001");
+      "<Merch market=\"1\" code=\"600000\" up=\"0.01\"/>\n"
+      "<Merch market=\"1\" code=\"600001\" up=\"99999\"/>\n");
+  CMerch* met = FindMerch(1, u"600000");
+  CMerch* unmet = FindMerch(1, u"600001");
   ASSERT_TRUE(met && unmet);
   EXPECT_EQ(m_pDoc->m_pAlarmCenter, nullptr);
   EXPECT_EQ(GetBarAlarmCenter(), nullptr);
@@ -86,9 +86,9 @@ TEST_F(AlarmJoin, TheSynchronisedFrameMakesTheCentreAndItsAlarmsReachTheStatusBa
   statusBar->OnStart();
   balloons.clear();
   CMmiReqRealtimePrice req;
-  req.m_iMarketId = 0;
+  req.m_iMarketId = 1;
   req.m_StrMerchCode = u"600000";
-  req.m_aAttachMerchs.Add(CMerchKey(0, u"600001"));
+  req.m_aAttachMerchs.Add(CMerchKey(1, u"600001"));
   CAbsCenterManager* center = m_pDoc->m_pAbsCenterManager;
   center->RequestData(&req);
   center->CommitRequests();

@@ -205,7 +205,7 @@ TEST_F(ConnectionState, AlarmBalloonsFollowThePromptFlagByKind) {
   bar->OnStart();
   ASSERT_EQ(alarms.notifies.size(), 1u);
   IBarAlarmNotify* n = alarms.notifies[0];
-  CMerch* m = FindMerch(0, u"600000");
+  CMerch* m = FindMerch(1, u"600000");
   ASSERT_NE(m, nullptr);
   CArbitrage arb;
   // clang-format off

@@ -66,14 +66,32 @@ TEST_F(HotKeyMatch, OneDigitPutsTheZeroFilledCodeFirstAmongTheStockMarkets) {
   ASSERT_TRUE(StartFrame());
   CArray<CHotKey, CHotKey&> stocks;
   for (INT_PTR i = 0; i < m_pFrame->GetHotKeys().GetSize(); ++i)
-    if (m_pFrame->GetHotKeys()[i].m_iParam1 == 0 || m_pFrame->GetHotKeys()[i].m_iParam1 == 1000)
+    if (m_pFrame->GetHotKeys()[i].m_iParam1 == 1 || m_pFrame->GetHotKeys()[i].m_iParam1 == 1001)
       stocks.Add(m_pFrame->GetHotKeys()[i]);
   CKeyBoardDlg dlg(stocks, m_pFrame, 0);
   for (const CString typed : {u"1", u"000001", u"0001"}) {
     const std::vector<int> found = dlg.FindMatches(typed);
     ASSERT_FALSE(found.empty()) << typed;
     EXPECT_EQ(dlg.GetCandidates()[found[0]].m_StrKey, u"000001") << typed;
-    EXPECT_EQ(dlg.GetCandidates()[found[0]].m_iParam1, 1000) << typed;
+    EXPECT_EQ(dlg.GetCandidates()[found[0]].m_iParam1, 1001) << typed;
+  }
+}
+
+// Five digits are a Hong Kong code: the merch whose code they are leads the
+// six-digit codes they fill up with a zero, however the prefixes were cached.
+TEST_F(HotKeyMatch, AFiveDigitCodeTypedPutsThatHongKongCodeBeforeTheZeroFilledOnes) {
+  ASSERT_TRUE(StartFrame());
+  ASSERT_NE(FindMerch(2002, u"00001"), nullptr);
+  ASSERT_NE(FindMerch(1001, u"000001"), nullptr);
+  for (const bool typedInTurn : {false, true}) {
+    CKeyBoardDlg dlg(m_pFrame->GetHotKeys(), m_pFrame, 6);
+    if (typedInTurn)
+      for (const CString prefix : {u"0", u"00", u"000", u"0000"}) dlg.FindMatches(prefix);
+    const std::vector<int> found = dlg.FindMatches(u"00001");
+    ASSERT_GE(found.size(), 2u) << typedInTurn;
+    EXPECT_EQ(dlg.GetCandidates()[found[0]].m_StrKey, u"00001") << typedInTurn;
+    EXPECT_EQ(dlg.GetCandidates()[found[0]].m_iParam1, 2002) << typedInTurn;
+    EXPECT_EQ(dlg.GetCandidates()[found[1]].m_StrKey, u"000001") << typedInTurn;
   }
 }
 
@@ -128,7 +146,11 @@ TEST_F(HotKeyMatch, OneAndTwoCharacterResultsAreCachedAndReused) {
   EXPECT_EQ(dlg.GetCacheSize(), 2u);  // longer texts are not kept
   ASSERT_FALSE(longer.empty());
   for (int i : longer) EXPECT_NE(std::find(two.begin(), two.end(), i), two.end());
-  EXPECT_EQ(dlg.GetCandidates()[longer[0]].m_StrKey, u"600010");
+  // the Hong Kong certificate whose code is the text leads, then codes that begin with it
+  ASSERT_GE(longer.size(), 2u);
+  EXPECT_EQ(dlg.GetCandidates()[longer[0]].m_StrKey, u"60001");
+  EXPECT_EQ(dlg.GetCandidates()[longer[0]].m_iParam1, 2007);
+  EXPECT_EQ(dlg.GetCandidates()[longer[1]].m_StrKey, u"600010");
 }
 
 TEST_F(HotKeyMatch, KindsFilterTheCandidates) {
@@ -175,13 +197,13 @@ TEST_F(KeyboardSpirit, TypingInTheFrameOpensItAndEnterSelectsTheMerchThroughTheF
   EXPECT_EQ(frameMessages.Count(WM_KEYSPIRIT_CLOSED), 1u);
   EXPECT_EQ(m_pFrame->GetKeySpiritDlg(), nullptr);
   ASSERT_GT(view->merchs.size(), before);
-  EXPECT_EQ(view->merchs.back(), FindMerch(0, u"600000"));
+  EXPECT_EQ(view->merchs.back(), FindMerch(1, u"600000"));
   frameMessages.HookWindow(nullptr);
 }
 
 TEST_F(KeyboardSpirit, PinyinInitialsTypedInTheFrameListTheMerch) {
   ASSERT_TRUE(StartFrame());
-  CMerch* m = FindMerch(1000, u"000001");
+  CMerch* m = FindMerch(1001, u"000001");
   ASSERT_NE(m, nullptr);
   const CString initials = ConvertHZToPY(m->m_StrMerchName);
   ASSERT_GE(initials.GetLength(), 2);

@@ -90,13 +90,13 @@ TEST_F(StatusBar, TickerTextsFollowTheDataCentresPrices) {
   ASSERT_TRUE(StartFrame());
   CStatusBarEx* bar = Bar();
   ASSERT_NE(bar, nullptr);
-  bar->SetTickerEntry(0, Ticker(0, u"600000", u"浦江"));
-  bar->SetTickerEntry(1, Ticker(0, u"600001", u"甲"));
-  bar->SetTickerEntry(2, Ticker(1000, u"000001", u"乙"));
-  bar->SetTickerEntry(3, Ticker(0, u"699999", u"无此股"));
-  CMerch* m0 = FindMerch(0, u"600000");
-  CMerch* m1 = FindMerch(0, u"600001");
-  CMerch* m2 = FindMerch(1000, u"000001");
+  bar->SetTickerEntry(0, Ticker(1, u"600000", u"浦江"));
+  bar->SetTickerEntry(1, Ticker(1, u"600001", u"甲"));
+  bar->SetTickerEntry(2, Ticker(1001, u"000001", u"乙"));
+  bar->SetTickerEntry(3, Ticker(1, u"699999", u"无此股"));
+  CMerch* m0 = FindMerch(1, u"600000");
+  CMerch* m1 = FindMerch(1, u"600001");
+  CMerch* m2 = FindMerch(1001, u"000001");
   ASSERT_TRUE(m0 && m1 && m2);
   // the attended merchs get their prices from the quote server
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
@@ -158,27 +158,27 @@ TEST_F(StatusBar, TheTickerFileKeepsItsRules) {
   // a "timer" that is not the first child is passed over; bad orders and a missing code are skipped
   WriteTickerFile(
       "<XMLDATA version=\"1.0.0.1\" app=\"qintor\" data=\"StatusBarMerch\">\n"
-      " <merch order=\"0\" name=\"子\" market=\"0\" code=\"600003\" hide=\"0\"/>\n"
+      " <merch order=\"0\" name=\"子\" market=\"1\" code=\"600003\" hide=\"0\"/>\n"
       " <timer timer=\"9\"/>\n"
-      " <merch order=\"16\" name=\"丑\" market=\"0\" code=\"600004\"/>\n"
-      " <merch order=\"-3\" name=\"寅\" market=\"0\" code=\"600005\"/>\n"
-      " <merch order=\"1\" name=\"卯\" market=\"0\"/>\n"
-      " <merch order=\"4\" name=\"辰\" market=\"1000\" code=\"000002\" hide=\"1\"/>\n"
-      " <merch order=\"0\" name=\"巳\" market=\"0\" code=\"600006\"/>\n"
+      " <merch order=\"16\" name=\"丑\" market=\"1\" code=\"600004\"/>\n"
+      " <merch order=\"-3\" name=\"寅\" market=\"1\" code=\"600005\"/>\n"
+      " <merch order=\"1\" name=\"卯\" market=\"1\"/>\n"
+      " <merch order=\"4\" name=\"辰\" market=\"1001\" code=\"000002\" hide=\"1\"/>\n"
+      " <merch order=\"0\" name=\"巳\" market=\"1\" code=\"600006\"/>\n"
       "</XMLDATA>\n");
   bar->LoadTickerConfig();
   EXPECT_EQ(bar->GetRotateInterval(), 5);
   EXPECT_EQ(bar->GetTicker(0).m_StrCode, u"600006");  // a later element of the same order wins
-  EXPECT_EQ(bar->GetTicker(0).m_pMerch, FindMerch(0, u"600006"));
+  EXPECT_EQ(bar->GetTicker(0).m_pMerch, FindMerch(1, u"600006"));
   EXPECT_EQ(bar->GetTicker(1).m_StrCode, u"399001");  // the installation's ticker stays
   EXPECT_EQ(bar->GetTicker(1).m_iMarket, 1000);
   EXPECT_EQ(bar->GetTicker(4).m_iHide, 1);
-  EXPECT_EQ(bar->GetTicker(4).m_iMarket, 1000);
+  EXPECT_EQ(bar->GetTicker(4).m_iMarket, 1001);
   EXPECT_EQ(bar->IsReadOnly(), 1);
   // read-only (no attribute): a change is kept in memory but not written
   const auto before = std::filesystem::last_write_time(TickerFile());
   const uintmax_t size = std::filesystem::file_size(TickerFile());
-  bar->SetTickerEntry(2, Ticker(0, u"600010", u"午"));
+  bar->SetTickerEntry(2, Ticker(1, u"600010", u"午"));
   EXPECT_EQ(bar->GetTicker(2).m_StrCode, u"600010");
   EXPECT_EQ(std::filesystem::file_size(TickerFile()), size);
   EXPECT_EQ(std::filesystem::last_write_time(TickerFile()), before);
@@ -201,7 +201,7 @@ TEST_F(StatusBar, AWritableListStaysWritableAfterItsFirstSave) {
   WriteTickerFile("<XMLDATA readonly=\"0\"><timer timer=\"7\"/></XMLDATA>");
   bar->LoadTickerConfig();
   EXPECT_EQ(bar->IsReadOnly(), 0);
-  bar->SetTickerEntry(5, Ticker(0, u"600020", u"未来"));
+  bar->SetTickerEntry(5, Ticker(1, u"600020", u"未来"));
   // the next start reads what was written as writable: a later change is saved too
   {
     CStatusBarEx next;
@@ -209,7 +209,7 @@ TEST_F(StatusBar, AWritableListStaysWritableAfterItsFirstSave) {
     EXPECT_EQ(next.IsReadOnly(), 0);
     EXPECT_EQ(next.GetTicker(5).m_StrCode, u"600020");
     EXPECT_EQ(next.GetRotateInterval(), 7);
-    next.SetTickerEntry(6, Ticker(1000, u"000030", u"申酉"));
+    next.SetTickerEntry(6, Ticker(1001, u"000030", u"申酉"));
   }
   CStatusBarEx last;
   last.LoadTickerConfig();
@@ -237,12 +237,12 @@ TEST_F(StatusBar, RotationSkipsHiddenGroupsAndRestsWhileTheMouseIsOverATicker) {
   };
   // clang-format on
   for (const auto& c : cases) {
-    for (int g = 0; g < 4; ++g) bar->SetTickerEntry(g * 4, Ticker(0, u"600000", u"浦江", c.hidden[g] ? 1 : 0));
+    for (int g = 0; g < 4; ++g) bar->SetTickerEntry(g * 4, Ticker(1, u"600000", u"浦江", c.hidden[g] ? 1 : 0));
     bar->SetCurrentGroup(c.from);
     bar->Rotate();
     EXPECT_EQ(bar->GetCurrentGroup(), c.to) << c.from;
   }
-  for (int g = 0; g < 4; ++g) bar->SetTickerEntry(g * 4, Ticker(0, u"600000", u"浦江"));
+  for (int g = 0; g < 4; ++g) bar->SetTickerEntry(g * 4, Ticker(1, u"600000", u"浦江"));
   bar->SetCurrentGroup(0);
   bar->SetMouseOverTicker(true);
   bar->Rotate();
@@ -261,12 +261,12 @@ TEST_F(StatusBar, PictureWithTickers) {
   ASSERT_NE(bar, nullptr);
   // clang-format off
   const CStatusBarEx::T_TickerMerch tickers[] = {
-    Ticker(0, u"600000", u"甲"), Ticker(0, u"600001", u"乙"), Ticker(1000, u"000001", u"丙"),
-    Ticker(0, u"699999", u"无此股"),
+    Ticker(1, u"600000", u"甲"), Ticker(1, u"600001", u"乙"), Ticker(1001, u"000001", u"丙"),
+    Ticker(1, u"699999", u"无此股"),
   };
   // clang-format on
   for (int i = 0; i < 4; ++i) bar->SetTickerEntry(i, tickers[i]);
-  CMerch* ms[] = {FindMerch(0, u"600000"), FindMerch(0, u"600001"), FindMerch(1000, u"000001")};
+  CMerch* ms[] = {FindMerch(1, u"600000"), FindMerch(1, u"600001"), FindMerch(1001, u"000001")};
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
       [&] { return ms[0]->m_pRealtimePrice && ms[1]->m_pRealtimePrice && ms[2]->m_pRealtimePrice; }, kWait));
   // fixed prices, so the picture does not move with the market: a rise, a fall, flat

@@ -155,6 +155,8 @@ CMPIChildFrame* CMainFrame::OpenPage(const CString& StrName) {
     if (!m->QueryPgf(StrName, nullptr)) LgMessageBox(u"页面文件缺失，请确认是否已经安装!", u"错误", MB_ICONERROR | MB_OK);
     return nullptr;
   }
+  // without an active merch the page's link group shows the merch it holds (or the default one)
+  if (!merch && page->GetGroupId() > 0) GetGroupFirstMerch(page->GetGroupId(), &merch);
   if (merch && page->GetGroupId() > 0) OnGroupMerchChanged(page->GetGroupId(), merch, nullptr);
   MDIActivate(page);
   if (before && before != page) m->AddRecentPgf(StrName, CString());

@@ -35,12 +35,12 @@ class MultiCycleKline : public StarryTest {
     StartQuotes();
     m_pView = MakeView<CIoViewMultiCycleKline>(900, 600);
     ASSERT_NE(m_pView, nullptr);
-    m_pCode = m_pServer->Market().MerchsOf(0)[1]->code;
+    m_pCode = m_pServer->Market().MerchsOf(1)[1]->code;  // an A share
   }
   bool Read(int rows, int cols) {
     const std::string xml = "<IoView IoViewType=\"IoViewMultiCycleKline\" RowCount=\"" + std::to_string(rows) +
                             "\" ColumnCount=\"" + std::to_string(cols) + "\" MerchCode=\"" + m_pCode +
-                            "\"  MakretId=\"0\" />";
+                            "\"  MakretId=\"1\" />";
     TiXmlDocument doc;
     doc.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
     return m_pView->FromXml(doc.RootElement());
@@ -91,13 +91,13 @@ TEST_F(MultiCycleKline, TheWheelFollowsItsDirection) {
 
 TEST_F(MultiCycleKline, TheKeyboardSpiritsMerchMovesTheActiveSubChartAndOtherKindsAreNotKept) {
   ASSERT_TRUE(Read(2, 2));
-  const std::string code = m_pServer->Market().MerchsOf(0)[2]->code;
+  const std::string code = m_pServer->Market().MerchsOf(1)[2]->code;
   auto* entry = new CHotKey;
   entry->m_eHotKeyType = EHKTMerch;
   entry->m_StrKey = qtstr::FromUtf8(code);
-  entry->m_iParam1 = 0;
+  entry->m_iParam1 = 1;
   EXPECT_EQ(m_pView->OnKeySpiritResult(reinterpret_cast<WPARAM>(entry), 0), 1);
-  EXPECT_EQ(m_pView->GetActiveSubView()->m_pMerchXml, Merch(0, code));
+  EXPECT_EQ(m_pView->GetActiveSubView()->m_pMerchXml, Merch(1, code));
   // a shortcut entry with no frame to take it is freed here (the sanitizer build checks)
   entry = new CHotKey;
   entry->m_eHotKeyType = EHKTShortCut;

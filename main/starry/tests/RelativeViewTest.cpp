@@ -18,23 +18,23 @@ class RelativeView : public StarryTest {
   void SetUp() override {
     StarryTest::SetUp();
     StartQuotes();
-    const auto& a = m_pServer->Market().MerchsOf(0);
+    const auto& a = m_pServer->Market().MerchsOf(1);  // A shares
     ASSERT_GE(a.size(), 4u);
     m_codes = {a[3]->code, a[1]->code, a[2]->code};
     // the first member of group 1 is a code the tree does not know
     std::ofstream(InstallDir() / "config" / "relative_merchs.xml")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XMLDATA data=\"relative_merchs\">"
-        << "<group name=\"同业\"><merch market=\"0\" code=\"" << m_codes[0] << "\" label=\"甲\"/><merch market=\"0\" code=\""
-        << m_codes[1] << "\" label=\"乙\"/><merch market=\"0\" code=\"" << m_codes[2] << "\" label=\"丙\"/></group>"
-        << "<group name=\"上下游\"><merch market=\"0\" code=\"999999\"/><merch market=\"0\" code=\"" << m_codes[2]
-        << "\"/><merch market=\"0\" code=\"" << m_codes[0] << "\"/></group></XMLDATA>\n";
+        << "<group name=\"同业\"><merch market=\"1\" code=\"" << m_codes[0] << "\" label=\"甲\"/><merch market=\"1\" code=\""
+        << m_codes[1] << "\" label=\"乙\"/><merch market=\"1\" code=\"" << m_codes[2] << "\" label=\"丙\"/></group>"
+        << "<group name=\"上下游\"><merch market=\"1\" code=\"999999\"/><merch market=\"1\" code=\"" << m_codes[2]
+        << "\"/><merch market=\"1\" code=\"" << m_codes[0] << "\"/></group></XMLDATA>\n";
     m_pView = MakeView<CIoViewRelative>(900, 300);
     ASSERT_NE(m_pView, nullptr);
   }
   void Show(const std::string& code) {
-    CMerch* m = Merch(0, code);
+    CMerch* m = Merch(1, code);
     ASSERT_NE(m, nullptr);
-    m_pView->OnVDataMerchChanged(0, m->m_StrMerchCode, m);
+    m_pView->OnVDataMerchChanged(1, m->m_StrMerchCode, m);
     m_pView->OnVDataForceUpdate();
   }
   int ColumnOf(const char16_t* caption) {
@@ -80,7 +80,7 @@ TEST_F(RelativeView, AGroupWhoseFirstMemberHasNoMerchAsksWithTheFirstMerchItHas)
 
 TEST_F(RelativeView, TheDefaultElementLoadsAndAMalformedTickListChangesNothing) {
   Show(m_codes[0]);
-  CMerch* ticked = Merch(0, m_codes[1]);
+  CMerch* ticked = Merch(1, m_codes[1]);
   m_pView->AddCompareMerch(ticked);
   ASSERT_EQ(m_pView->GetTickedMerchs().GetSize(), 1);
   TiXmlDocument bad;

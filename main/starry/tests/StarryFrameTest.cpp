@@ -31,7 +31,7 @@ class StarryFrame : public mftest::MainFrameTest {
     MainFrameTest::SetUp();
     CPgfManager::DestroyInstance();
     std::filesystem::create_directories(InstallDir() / "workspace");
-    for (const char8_t* name : {u8"K线分析.pgf", u8"热点挖掘.pgf"})
+    for (const char8_t* name : {u8"K线分析.pgf", u8"热点挖掘.pgf", u8"多周期同列.pgf"})
       std::filesystem::copy_file(qtest::SourceDir() / "resources/workspace" / name, InstallDir() / "workspace" / name,
                                  std::filesystem::copy_options::overwrite_existing);
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
@@ -73,7 +73,7 @@ class StarryFrame : public mftest::MainFrameTest {
     return m_pHarness->Center().GetMerchManager().FindMerch(qtstr::FromUtf8(code), market, m) ? m : nullptr;
   }
 
-  peers::QuoteServer m_Quotes{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange};
+  peers::QuoteServer m_Quotes;
 };
 
 TEST_F(StarryFrame, TheViewCommandOpensTheStarryViewAndTheFrameRelaysItsCommands) {
@@ -157,6 +157,30 @@ TEST_F(StarryFrame, ADoubleClickOnTheThirtyMinuteSubChartOpensTheKLinePageAtThir
   EXPECT_EQ(CIoViewMultiCycleKline::PeriodOf(opened), 4);
   ASSERT_NE(opened->m_pMerchXml, nullptr);
   EXPECT_EQ(opened->m_pMerchXml->m_StrMerchCode, qtstr::FromUtf8(code));
+}
+
+// 特色功能 > 多周期同列 as a new user takes it: the shipped page's view shows its
+// four periods of the merch the link group holds, each with its bars.
+TEST_F(StarryFrame, TheShippedMultiPeriodPageShowsFourPeriodsOfTheGroupsMerch) {
+  CPgfManager::Instance()->ReloadPgfs();
+  ASSERT_TRUE(CPgfManager::Instance()->QueryPgf(u"多周期同列", nullptr));
+  m_pFrame->SendMessage(WM_COMMAND, 2309, 0);
+  mftest::Pump();
+  CIoViewMultiCycleKline* v = nullptr;
+  for (CIoViewBase* view : m_pFrame->GetIoViews())
+    if (auto* m = dynamic_cast<CIoViewMultiCycleKline*>(view)) v = m;
+  ASSERT_NE(v, nullptr) << "the page holds no multi-period view";
+  ASSERT_EQ(v->GetSubCharts().size(), 4u);
+  ASSERT_TRUE(WaitFor([&] {
+    for (CIoViewKLine* k : v->GetSubCharts())
+      if (!k->IsWindowVisible() || k->m_MerchParamArray.GetSize() == 0 ||
+          k->m_MerchParamArray[0]->m_aKLinesShow.GetSize() == 0)
+        return false;
+    return true;
+  })) << "the periods have no bars";
+  const int periods[] = {2, 4, 1, 8};
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(CIoViewMultiCycleKline::PeriodOf(v->GetSubCharts()[i]), periods[i]) << i;
+  Picture("multicycle_page.png");
 }
 
 TEST_F(StarryFrame, TheRelatedViewTicksTheGroupsCompareMerchsAndKeepsTheUsersTicks) {

@@ -20,7 +20,7 @@ using starrytest::StarryTest;
 class StarryPacing : public StarryTest {
  protected:
   void Start(const std::function<void(peers::QuoteServer&)>& prepare = {}) {
-    StartQuotes(prepare, peers::QuoteMarket::Layout::Exchange);
+    StartQuotes(prepare);
     m_pView = MakeView<CIoViewStarry>(1000, 600);
     ASSERT_NE(m_pView, nullptr);
     ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return m_pView->IsReady(); }, 20000));

@@ -20,7 +20,7 @@ class StarryState : public StarryTest {
  protected:
   void SetUp() override {
     StarryTest::SetUp();
-    StartQuotes({}, peers::QuoteMarket::Layout::Exchange);
+    StartQuotes();
     ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
         [] { return CBlockConfig::Instance()->FindBlock(8101) != nullptr; }, 30000));
     m_pView = MakeView<CIoViewStarry>(1000, 600);

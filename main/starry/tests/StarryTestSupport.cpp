@@ -85,8 +85,8 @@ void StarryTest::TearDown() {
   TempInstallTest::TearDown();
 }
 
-void StarryTest::StartQuotes(const std::function<void(peers::QuoteServer&)>& prepare, peers::QuoteMarket::Layout layout) {
-  m_pServer = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed, layout);
+void StarryTest::StartQuotes(const std::function<void(peers::QuoteServer&)>& prepare) {
+  m_pServer = std::make_unique<peers::QuoteServer>();
   if (prepare) prepare(*m_pServer);
   ASSERT_TRUE(m_pServer->Start());
   ASSERT_TRUE(calchubtest::LogInToQuoteServers(m_pHarness->Center(), {m_pServer.get()}, *m_pFrame));

@@ -119,11 +119,12 @@ LRESULT CDlgProfitLossAdd::OnKeySpiritResult(WPARAM wParam) {
   ReadControls();
   CMerch* merch = m_iMarketId < 0 ? nullptr : FindByCode(code, m_iMarketId);
   if (!merch) return 0;
+  // the chosen merch's text first: the price request reads its code from it
+  m_StrMerch = MerchTextOf(*merch);
   if (merch->m_pRealtimePrice && merch->m_pRealtimePrice->m_fPriceNew > 0)
     m_In.price = merch->m_pRealtimePrice->m_fPriceNew;
   else
     RequestRealtimePrice();
-  m_StrMerch = MerchTextOf(*merch);
   ShowValues();
   return 0;
 }

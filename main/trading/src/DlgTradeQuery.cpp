@@ -17,7 +17,8 @@ constexpr COLORREF kQueryRed = RGB(255, 0, 0);
 constexpr COLORREF kQueryLoss = RGB(0, 128, 0);
 constexpr COLORREF kQuerySell = RGB(0, 129, 0);
 constexpr COLORREF kQueryShade = RGB(242, 240, 235);
-constexpr UINT kLeft = 0x24, kCentre = 0x25, kRight = 0x26;
+// a centred text wider than its cell shows its start and an ellipsis, not a middle cut at both ends
+constexpr UINT kLeft = 0x24, kCentre = 0x25 | DT_END_ELLIPSIS, kRight = 0x26;
 constexpr int kScrollBar = 18;
 
 struct QueryColumn {

@@ -197,7 +197,7 @@ TEST_F(ProfitLossFrame, AnUnreadableBookIsKeptAsideAndToldOf) {
 TEST_F(ProfitLossFrame, DeletingAsksForTheRowsAndTheMenuFollowsTheSelection) {
   int n = 0;
   CDlgProfitLoss::SetEntryRunner([&](CModleTransaction& r, bool) {
-    r.ProductCode = u"580001";
+    r.ProductCode = u"510050";
     r.StickNums = 100 * ++n;
     r.BuyValue = 1.5;
     r.PayValue = r.StickNums * 1.5;
@@ -208,7 +208,7 @@ TEST_F(ProfitLossFrame, DeletingAsksForTheRowsAndTheMenuFollowsTheSelection) {
     book.SendMessage(WM_COMMAND, 63011, 0);
     CGridCtrlTransaction& g = book.Transactions();
     ASSERT_EQ(g.GetRowCount(), 3);
-    EXPECT_EQ(g.GetItemText(1, 4), CString(u"1.500"));  // the warrant's three decimals
+    EXPECT_EQ(g.GetItemText(1, 4), CString(u"1.500"));  // the fund's three decimals
     HMENU edit = ::GetSubMenu(::GetMenu(book.m_hWnd), 1);
     book.SendMessage(WM_INITMENUPOPUP, (WPARAM)edit, 1);
     EXPECT_TRUE(::GetMenuState(edit, 63012, MF_BYCOMMAND) & MF_GRAYED);

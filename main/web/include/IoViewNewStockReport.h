@@ -17,6 +17,8 @@
 #include "NewStockManager.h"
 #include "XScrollBar.h"
 
+class CMerchManager;
+
 struct T_NewStockColumn {
   int32_t m_iId;
   const char16_t* m_pszCaption;
@@ -34,8 +36,10 @@ struct T_NewStockListInfo {
 
 // The listed table for true, the unlisted one for false.
 const T_NewStockListInfo& GetNewStockListInfo(bool bListed);
-// The market a new share's code trades in (0 east, 1000 south); -1: none.
-int GetNewStockMarketId(const CString& StrCode);
+// The exchange (breed) a new share's code trades in (0 east, 1 south); -1: none.
+int GetNewStockExchange(const CString& StrCode);
+// The share of that code among the exchange's markets, indexes left out; null when none holds it.
+CMerch* FindNewStockMerch(const CMerchManager& tree, const CString& StrCode);
 
 class CIoViewNewStockReport : public CIoViewBase, public CNewStockNotify {
   DECLARE_DYNCREATE(CIoViewNewStockReport)
@@ -99,7 +103,7 @@ class CIoViewNewStockReport : public CIoViewBase, public CNewStockNotify {
  private:
   struct T_Row {
     T_NewStockInfo m_Info;
-    CMerchKey m_Key;  // empty code: no merch
+    CMerchKey m_Key;  // the exchange and the code; empty code: no merch
   };
   void CreateGrid();
   void FillRow(int iRow, const T_Row& row);

@@ -8,6 +8,7 @@
 #include "MerchManager.h"
 #include "MessageBoxFront.h"
 #include "QintorDoc.h"
+#include "UtilTool.h"
 
 CDlgNewNote::CDlgNewNote(const T_UserNoteInfo& note, CWnd* pParent) : CDialogEx(IDD, pParent), m_Note(note) {}
 
@@ -30,7 +31,8 @@ BOOL CDlgNewNote::OnInitDialog() {
     CMerch* merch = nullptr;
     CString full;
     if (center->GetMerchManager().FindMerch(code, m_Note.m_MerchKey.m_iMarketId, merch) && merch)
-      full.Format(u"%s [%s-%s]", caption.GetString(), merch->m_StrMerchName.GetString(), code.GetString());
+      full.Format(u"%s [%s-%s]", caption.GetString(),
+                  CUtilTool::GetInistance().GetMerchNameUseLanguage(*merch, EGMMDispFirst).GetString(), code.GetString());
     else
       full.Format(u"%s [%s]", caption.GetString(), code.GetString());
     caption = full;

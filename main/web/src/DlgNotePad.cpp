@@ -1,5 +1,7 @@
 #include "DlgNotePad.h"
 
+#include "UtilTool.h"
+
 #include <cstring>
 #include <ctime>
 
@@ -15,6 +17,7 @@
 #include "MessageBoxFront.h"
 #include "MmiNewsBase.h"
 #include "QintorDoc.h"
+#include "UtilTool.h"
 #include "ViewScopes.h"
 
 BEGIN_MESSAGE_MAP(CDlgNotePad, CDialogEx)
@@ -259,10 +262,11 @@ CString CDlgNotePad::GetTitleText() const {
   CMerch* merch = FindMerchOf(m_MerchKey);
   const CString& code = m_MerchKey.m_StrMerchCode;
   CString s;
+  // the merch's name as the reports show it (its display name in the language shown)
+  const CString name = merch ? CUtilTool::GetInistance().GetMerchNameUseLanguage(*merch, EGMMDispFirst) : CString();
   if (m_iMode == 0) {
     if (merch)
-      s.Format(m_bAllTitles ? u"信息地雷 [%s-%s]" : u"实时信息地雷 [%s-%s]", merch->m_StrMerchName.GetString(),
-               code.GetString());
+      s.Format(m_bAllTitles ? u"信息地雷 [%s-%s]" : u"实时信息地雷 [%s-%s]", name.GetString(), code.GetString());
     else
       s.Format(u"信息地雷 [%s]", code.GetString());
     return s;
@@ -270,9 +274,7 @@ CString CDlgNotePad::GetTitleText() const {
   const bool chinese = CLanguage::GetInistance().IsChinese() != 0;
   const CString label = chinese ? u"投资日记" : u"投資日記";
   if (merch)
-    s.Format(u"%s [%s-%s]", label.GetString(),
-             (chinese || merch->m_StrMerchNameTc.IsEmpty() ? merch->m_StrMerchName : merch->m_StrMerchNameTc).GetString(),
-             code.GetString());
+    s.Format(u"%s [%s-%s]", label.GetString(), name.GetString(), code.GetString());
   else
     s.Format(u"%s [%s]", label.GetString(), code.GetString());
   return s;

@@ -7,8 +7,10 @@
 #include "FontFactory.h"
 #include "IoViewManager.h"
 #include "IoViewTypes.h"
+#include "Breed.h"
 #include "Language.h"
 #include "MainFrm.h"
+#include "Market.h"
 #include "Merch.h"
 #include "MerchManager.h"
 #include "MmiReqQuote.h"
@@ -73,16 +75,31 @@ CString Fixed2(float v) {
 
 const T_NewStockListInfo& GetNewStockListInfo(bool bListed) { return bListed ? kListedInfo : kUnlistedInfo; }
 
-int GetNewStockMarketId(const CString& StrCode) {
+int GetNewStockExchange(const CString& StrCode) {
   if (StrCode.IsEmpty()) return -1;
   switch (StrCode[0]) {
     case u'6':
     case u'9': return 0;
     case u'0':
     case u'2':
-    case u'3': return 1000;
+    case u'3': return 1;
     default: return -1;
   }
+}
+
+CMerch* FindNewStockMerch(const CMerchManager& tree, const CString& StrCode) {
+  const int exchange = GetNewStockExchange(StrCode);
+  long at = 0;
+  CBreed* breed = nullptr;
+  if (exchange < 0 || !tree.FindBreed(exchange, at, breed) || !breed) return nullptr;
+  // a share, never the index of the same code
+  constexpr int kIndexMarketType = 3;
+  for (CMarket* market : breed->m_MarketListPtr) {
+    if (!market || market->m_MarketInfo.m_iMarketType == kIndexMarketType) continue;
+    CMerch* merch = nullptr;
+    if (tree.FindMerch(StrCode, market->m_MarketInfo.m_iMarketId, merch) && merch) return merch;
+  }
+  return nullptr;
 }
 
 CIoViewNewStockReport::CIoViewNewStockReport() { (void)s_bNewStockRegistered; }
@@ -226,10 +243,7 @@ void CIoViewNewStockReport::OnNewStockUpdate() {
 
 CMerch* CIoViewNewStockReport::FindRowMerch(const T_Row& row) const {
   if (row.m_Key.m_StrMerchCode.IsEmpty() || !m_pCenterManager) return nullptr;
-  CMerch* merch = nullptr;
-  if (!m_pCenterManager->GetMerchManager().FindMerch(row.m_Key.m_StrMerchCode, row.m_Key.m_iMarketId, merch))
-    return nullptr;
-  return merch;
+  return FindNewStockMerch(m_pCenterManager->GetMerchManager(), row.m_Key.m_StrMerchCode);
 }
 
 CMerch* CIoViewNewStockReport::GetRowMerch(int iRow) const {
@@ -247,8 +261,8 @@ void CIoViewNewStockReport::FillGrid() {
   for (const T_NewStockInfo& info : list) {
     T_Row row;
     row.m_Info = info;
-    const int market = GetNewStockMarketId(info.m_StrCode);
-    if (market >= 0) row.m_Key = CMerchKey(market, info.m_StrCode.GetString());
+    const int exchange = GetNewStockExchange(info.m_StrCode);
+    if (exchange >= 0) row.m_Key = CMerchKey(exchange, info.m_StrCode.GetString());
     m_aRows.push_back(row);
   }
   m_Grid.SetRowCount(1 + static_cast<int>(m_aRows.size()));

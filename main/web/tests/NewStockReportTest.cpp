@@ -96,8 +96,8 @@ TEST_F(NewStockReport, TheListedSharesComeFromTheSignOnServiceAndFollowTheirQuot
   ASSERT_TRUE(WaitFor([&] { return g.GetItemText(1, price) != u"-" && g.GetItemText(2, price) != u"-"; }));
   EXPECT_EQ(v->GetAttendMerchs().GetSize(), 2);
   ASSERT_NE(v->GetRowMerch(1), nullptr);
-  EXPECT_EQ(v->GetRowMerch(1)->m_iMarketId, 0);  // the share's own market
-  EXPECT_EQ(v->GetRowMerch(2)->m_iMarketId, 1000);
+  EXPECT_EQ(v->GetRowMerch(1)->m_iMarketId, 1);  // the share's own market
+  EXPECT_EQ(v->GetRowMerch(2)->m_iMarketId, 1001);
   // the first-day gains: 600003 up 44%, 000005 down 10%, in red and green
   const int first = Column(info, 12);
   EXPECT_EQ(g.GetItemText(1, first), CString(u"44.00"));
@@ -260,13 +260,24 @@ TEST_F(NewStockReport, ANarrowViewShowsTheBarAlongTheBottomAndAPageKeepsTheView)
   EXPECT_TRUE(v->FromXml(doc.RootElement()));
 }
 
-TEST(NewStockMarket, ASharesCodeNamesItsMarket) {
-  EXPECT_EQ(GetNewStockMarketId(u"600003"), 0);
-  EXPECT_EQ(GetNewStockMarketId(u"900901"), 0);
-  EXPECT_EQ(GetNewStockMarketId(u"000005"), 1000);
-  EXPECT_EQ(GetNewStockMarketId(u"301789"), 1000);
-  EXPECT_EQ(GetNewStockMarketId(u"830001"), -1);
-  EXPECT_EQ(GetNewStockMarketId(u""), -1);
+TEST_F(NewStockReport, AShareCodeFindsTheShareOfItsExchangeNeverItsIndex) {
+  EXPECT_EQ(GetNewStockExchange(u"600003"), 0);
+  EXPECT_EQ(GetNewStockExchange(u"900901"), 0);
+  EXPECT_EQ(GetNewStockExchange(u"000005"), 1);
+  EXPECT_EQ(GetNewStockExchange(u"301789"), 1);
+  EXPECT_EQ(GetNewStockExchange(u"830001"), -1);
+  EXPECT_EQ(GetNewStockExchange(u""), -1);
+  const CMerchManager& tree = m_pHarness->Center().GetMerchManager();
+  // clang-format off
+  struct { const char16_t* code; int market; } const cases[] = {
+    {u"600003", 1}, {u"900901", 2}, {u"688001", 3}, {u"000001", 1001}, {u"300001", 1008}, {u"399001", -1},
+    {u"830001", -1},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    CMerch* m = FindNewStockMerch(tree, c.code);
+    EXPECT_EQ(m ? m->m_iMarketId : -1, c.market) << qtstr::ToUtf8(CString(c.code));
+  }
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "PathFactory.h"
 #include "TestWaits.h"
 #include "UiPump.h"
+#include "UtilTool.h"
 #include "WebWindowsTestSupport.h"
 
 using namespace webtest;
@@ -151,6 +152,8 @@ class NotePad : public WebWindowsTest {
     return m_pFrame->GetActiveIoView() == kline ? kline : nullptr;
   }
 
+  CString ShownName() const { return CUtilTool::GetInistance().GetMerchNameUseLanguage(*m_pMerch, EGMMDispFirst); }
+
   CMerch* m_pMerch = nullptr;
   mftest::CTestView* m_pView = nullptr;
 };
@@ -167,10 +170,9 @@ TEST_F(NotePad, FrameCommandsAndHotKeysOpenItInTheContainerBar) {
   CString title;
   pad->GetWindowText(title);
   const bool simplified = CLanguage::GetInistance().IsChinese() != 0;
-  EXPECT_EQ(title, CString(simplified ? u"投资日记 [" : u"投資日記 [") +
-                       (simplified || m_pMerch->m_StrMerchNameTc.IsEmpty() ? m_pMerch->m_StrMerchName
-                                                                           : m_pMerch->m_StrMerchNameTc) +
-                       u"-" + m_pMerch->m_StrMerchCode + u"]");
+  // the name the reports show (the short one), not the merch's full name
+  ASSERT_NE(ShownName(), m_pMerch->m_StrMerchName);
+  EXPECT_EQ(title, CString(simplified ? u"投资日记 [" : u"投資日記 [") + ShownName() + u"-" + m_pMerch->m_StrMerchCode + u"]");
   EXPECT_TRUE(Lines(pad).empty());
   EXPECT_TRUE(Enabled(pad, CDlgNotePad::kWriteId));
   EXPECT_FALSE(Enabled(pad, CDlgNotePad::kModifyId));
@@ -462,7 +464,7 @@ TEST_F(NoteEditor, CaptionWeatherAndCancelling) {
                             ::SendMessageW(h, WM_COMMAND, IDOK, 0);
                             return true;
                           }}));
-  const CString named = CString(u" [") + m_pMerch->m_StrMerchName + u"-" + m_pMerch->m_StrMerchCode + u"]";
+  const CString named = CString(u" [") + ShownName() + u"-" + m_pMerch->m_StrMerchCode + u"]";
   EXPECT_EQ(caption, LgConvertTS(CString(u"撰写投资日记") + named));
   EXPECT_TRUE(noneSet);
   EXPECT_EQ(note.m_iWeather, 0);
@@ -579,7 +581,7 @@ TEST_F(LandMineMode, AChartListsEveryTitleWithItsDateAndATrendTheDaysTitlesWithT
   EXPECT_EQ(Lines(pad)[0].Left(10), CString(u"2024-01-02"));
   CString title;
   pad->GetWindowText(title);
-  EXPECT_EQ(title, CString(u"信息地雷 [") + m_pMerch->m_StrMerchName + u"-" + m_pMerch->m_StrMerchCode + u"]");
+  EXPECT_EQ(title, CString(u"信息地雷 [") + ShownName() + u"-" + m_pMerch->m_StrMerchCode + u"]");
   EXPECT_TRUE(SavePicture(m_pFrame->GetContainerBar()->GetSafeHwnd(), "note_pad_landmines"));
 
   // a chart's marker of that date: the full list, its first item of the date selected

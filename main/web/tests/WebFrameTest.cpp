@@ -443,7 +443,7 @@ TEST_F(WebFrame, F10IsTheSitesPageOfTheMerchAndItsBridgeCallIsAnswered) {
                                peers::WebSitePeer::UrlConfigXml(web.BaseUrl())));
   CUrlAliasConfig::Instance().Reset();
   CMerch* merch = nullptr;
-  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600003", 0, merch));
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600003", 1, merch));
   CMPIChildFrame* page = OpenPage();
   ASSERT_NE(page, nullptr);
   using mftest::CTestView;
@@ -493,7 +493,7 @@ TEST_F(WebFrame, APageChangesTheUserBlockOnlyWhenTheUserAgrees) {
                                     "</XMLDATA>",
                                     nullptr));
   CMerch* merch = nullptr;
-  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600003", 0, merch));
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600003", 1, merch));
   const auto own = [&] {
     CArray<CMerch*, CMerch*> a;
     blocks->GetMerchsInBlock(u"我的自选", a);
@@ -513,7 +513,7 @@ TEST_F(WebFrame, APageChangesTheUserBlockOnlyWhenTheUserAgrees) {
     s_answer = answer;
     const size_t before = s_asked.size();
     bridge.HandleNativeCall(std::string("{\"id\":\"9\",\"payload\":{\"command\":\"msg\",\"content\":\"") + content +
-                                "\",\"params\":{\"merchCode\":\"600003\",\"marketID\":0}}}",
+                                "\",\"params\":{\"merchCode\":\"600003\",\"marketID\":1}}}",
                             22, m_site.BaseUrl() + "/news.html");
     // the question comes when the frame carries the command out
     EXPECT_TRUE(WaitFor([&] { return s_asked.size() > before; })) << content;

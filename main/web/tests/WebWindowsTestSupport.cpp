@@ -124,7 +124,7 @@ void WebWindowsTest::WriteAliases(const std::vector<std::pair<std::string, std::
 }
 
 CMerch* WebWindowsTest::MerchAt(size_t i) {
-  const auto merchs = m_quotes.Market().MerchsOf(0);
+  const auto merchs = m_quotes.Market().MerchsOf(1);  // the first exchange's A shares
   if (i >= merchs.size()) return nullptr;
   return m_pFrame->FindMerchByCode(qtstr::FromUtf8(merchs[i]->code));
 }

@@ -42,7 +42,7 @@ class WebWindowsTest : public mftest::MainFrameTest {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // A merch of the loopback market (index in its first market).
+  // An A share of the loopback market (index among the first exchange's A shares).
   CMerch* MerchAt(size_t i);
   void WriteAliases(const std::vector<std::pair<std::string, std::string>>& aAliases);
 

@@ -5,6 +5,8 @@
 // Thread contract: every operation takes the simulator's one lock; any thread.
 #pragma once
 
+#include <ctime>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -22,6 +24,8 @@ class CTradeSimulator {
   void SetQuote(const T_TradeQuote& q);
   // A new trading day: today's figures restart, held positions become overnight.
   void BeginNewDay();
+  // The clock that stamps openings and closes ("yyyy-mm-dd hh:mm:ss", local time); the system's by default.
+  void SetClock(std::function<std::time_t()> clock);
 
   // Opens the account on first use. Lists answer empty for an unknown account.
   void OpenAccount(const CString& account, double equity = kDefaultEquity);
@@ -67,11 +71,12 @@ class CTradeSimulator {
   T_TradeResult CloseHeldLocked(Account& a, const T_TradeCommodity& c, const T_TradeOpenOrderRequest& r);
   void Recompute(Account& a) const;
   CString NextId(const char16_t* prefix);
+  CString NowText() const;
 
   mutable std::mutex m_lock;
   std::vector<T_TradeCommodity> m_commodities;
   std::vector<T_TradeQuote> m_quotes;
   std::map<CString, Account> m_accounts;
   long m_nextId = 1;
-  int m_day = 1;
+  std::function<std::time_t()> m_clock;
 };

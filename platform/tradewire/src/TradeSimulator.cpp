@@ -29,6 +29,20 @@ bool TradeSimFeeAtOpen(int mode) { return mode != 2; }
 
 CTradeSimulator::CTradeSimulator() = default;
 
+void CTradeSimulator::SetClock(std::function<std::time_t()> clock) {
+  std::lock_guard<std::mutex> g(m_lock);
+  m_clock = std::move(clock);
+}
+
+CString CTradeSimulator::NowText() const {
+  const std::time_t t = m_clock ? m_clock() : std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return CString(_Utf8ToUnicode(text).c_str());
+}
+
 double CTradeSimulator::MarginOf(const T_TradeCommodity& c, double price, int lots) {
   if (c.marginAlgorithm == 2) return c.marginRatio * lots;
   return price * TradeSimNumber(c.unitText.IsEmpty() ? c.unitTextAlt : c.unitText) * lots * c.marginRatio;
@@ -63,7 +77,6 @@ void CTradeSimulator::SetQuote(const T_TradeQuote& q) {
 
 void CTradeSimulator::BeginNewDay() {
   std::lock_guard<std::mutex> g(m_lock);
-  ++m_day;
   for (auto& [name, a] : m_accounts) {
     auto& i = a.info;
     i.openingEquity += i.dayInOut + i.dayClosedProfit - i.dayFee;
@@ -157,7 +170,7 @@ T_TradeResult CTradeSimulator::OpenLocked(Account& a, const T_TradeCommodity& c,
   d.openPrice = d.holdPrice = price;
   d.occupiedMargin = margin;
   d.positionId = NextId(u"P");
-  d.openTime.Format(u"%d", m_day);
+  d.openTime = NowText();
   d.stopLossPrice = sl;
   d.takeProfitPrice = tp;
   if (sl > 0) d.stopLossOrderId = NextId(u"SL");
@@ -191,7 +204,7 @@ T_TradeResult CTradeSimulator::CloseLocked(Account& a, const T_TradeCommodity& c
   closed.commodityCode = c.commodityCode;
   closed.openPositionId = d.positionId;
   closed.closeOrderId = NextId(u"C");
-  closed.closeTime.Format(u"%d", m_day);
+  closed.closeTime = NowText();
   closed.direction = longPos ? u"S" : u"B";
   closed.quantity = lots;
   closed.profit = profit;

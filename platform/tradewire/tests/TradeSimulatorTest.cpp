@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace {
 
 constexpr const char16_t* kSimAcct = u"wren.halvorsen";
@@ -308,3 +310,35 @@ TEST(TradeSimulator, ACloseWithoutAnIdTakesTheHeldSideOldestFirst) {
   ASSERT_EQ(sim.PositionDetails(kSimAcct).size(), 1u);
   EXPECT_EQ(sim.PositionDetails(kSimAcct)[0].direction, u"B");
 }
+
+namespace {
+
+// An opening and a close carry the clock's moment as date and time (they read
+// "1", a day count, in the trading panel's 建仓时间 column).
+TEST(TradeSimulator, OpeningsAndClosesAreStampedWithTheClocksDateAndTime) {
+  std::tm when{};
+  when.tm_year = 2024 - 1900;
+  when.tm_mon = 2;
+  when.tm_mday = 4;
+  when.tm_hour = 10;
+  when.tm_min = 5;
+  when.tm_sec = 30;
+  when.tm_isdst = -1;
+  std::time_t now = std::mktime(&when);
+  CTradeSimulator sim;
+  sim.SetClock([&] { return now; });
+  sim.AddCommodity(SimCommodity(3));
+  sim.OpenAccount(kSimAcct, 100000);
+  SimQuote(sim, 100, 99);
+  ASSERT_EQ(sim.SubmitOrder(SimOpen(u"B", 2)).code, 0);
+  const auto pos = sim.PositionDetails(kSimAcct);
+  ASSERT_EQ(pos.size(), 1u);
+  EXPECT_EQ(pos[0].openTime, CString(u"2024-03-04 10:05:30"));
+  now += 3600 + 60 + 1;
+  ASSERT_EQ(sim.SubmitOrder(SimClose(pos[0].positionId, u"S", 2)).code, 0);
+  const auto closed = sim.ClosedOrders(kSimAcct);
+  ASSERT_EQ(closed.size(), 1u);
+  EXPECT_EQ(closed[0].closeTime, CString(u"2024-03-04 11:06:31"));
+}
+
+}  // namespace

@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "RealDisplay.h"
@@ -40,9 +38,20 @@ constexpr e2e::T_Box kRows{245, 780, 1420, 900};
 constexpr int kPadWriteX = 1408, kPadWriteY = 678;
 // a row of the start page's report
 constexpr int kReportX = 400, kReportY = 178;
-// a point of the start page's K-line chart
-constexpr int kKLineX = 600, kKLineY = 440;
 constexpr e2e::T_Box kPadFirstLine{50, 700, 1300, 716};
+
+// Pixels of a box in plain reds and greens (the rise and fall colours), which
+// no grid line, axis or text of the dark skin has.
+int ColouredPixels(const qtest::RgbaImage& image, int left, int top, int right, int bottom) {
+  int n = 0;
+  for (int y = std::max(0, top); y < std::min(bottom, image.height); ++y)
+    for (int x = std::max(0, left); x < std::min(right, image.width); ++x) {
+      const uint8_t* p = image.At(x, y);
+      const bool red = p[0] > 160 && p[1] < 90 && p[2] < 90, green = p[1] > 160 && p[0] < 90 && p[2] < 120;
+      n += red || green ? 1 : 0;
+    }
+  return n;
+}
 
 class MiscDisplayTest : public ::testing::Test {
  protected:
@@ -261,10 +270,7 @@ TEST_F(MiscDisplayTest, SimulatedTradingLogsInAndShowsTheAccount) {
 // A note written in the investment diary (资讯 > 投资日记, which opens the
 // note pad under the views; 撰写, a title, OK) is there when the terminal is
 // closed and started again in the same home.
-// Off until it passes every run: in one whole-program run the second start's
-// list showed no note (lead: the diary lists the notes of the K-line's merch,
-// and the click on the chart may choose another merch after the restart).
-TEST_F(MiscDisplayTest, DISABLED_ADiaryNoteIsThereAfterARestart) {
+TEST_F(MiscDisplayTest, ADiaryNoteIsThereAfterARestart) {
   const fs::path tree = m_dir / "window-tree.txt";
   const fs::path home = m_dir / "home";
   auto Dialogs = [&] {
@@ -281,10 +287,30 @@ TEST_F(MiscDisplayTest, DISABLED_ADiaryNoteIsThereAfterARestart) {
     fs::remove(tree);
     TerminalRun run(*m_display, home, m_dir / ("run" + n + ".log"), {"QTERM_WINDOW_TREE=" + tree.string()});
     ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
-    // the K-line's merch chosen (a click on its chart, once its candles show), then the diary
-    ASSERT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("start-" + n), kKLineX - 300, kKLineY - 60, kKLineX + 300, kKLineY + 60) > 300; }, 60))
+    // one merch in both runs, chosen as a user does: its code typed in the keyboard spirit over the
+    // start page's report (a click on a view picks whatever merch lies under it in that run)
+    ASSERT_TRUE(WaitUntil([&] { WindowTree t; t.Read(tree); return !t.FrontViews(33352).empty(); }, 60)) << qtest::ReadFile(tree);
+    const unsigned long frame = m_display->MainWindow(kClass);
+    m_display->Click(kReportX, kReportY);
+    m_display->Key("6 0 0 0 0 3");
+    ASSERT_TRUE(WaitUntil([&] { return !Boxes(frame).empty(); }, 20)) << "the digits opened no spirit";
+    Shot("spirit-" + n);
+    m_display->Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return Boxes(frame).empty(); }, 20)) << "the spirit stays";
+    // the merch's K-line (the chart page the spirit opened) made the active view by a click on its candles
+    e2e::T_Box k;
+    ASSERT_TRUE(WaitUntil([&] {
+      WindowTree t;
+      t.Read(tree);
+      const auto views = t.FrontViews(33352);
+      if (views.empty()) return false;
+      k = views[0]->box;
+      return true;
+    }, 30)) << qtest::ReadFile(tree);
+    const int cx = (k.left + k.right) / 2, cy = k.top + (k.bottom - k.top) / 3;
+    ASSERT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("start-" + n), cx - 300, cy - 60, cx + 300, cy + 60) > 300; }, 60))
         << "no candles";
-    m_display->Click(kKLineX, kKLineY);
+    m_display->Click(cx, cy);
     const qtest::RgbaImage before = Shot("before-" + n);
     ASSERT_TRUE(TakeCaptionMenu(tree, 2004, {2409})) << qtest::ReadFile(tree);
     ASSERT_TRUE(WaitUntil([&] { return e2e::ChangedPixels(before, Shot("pad-" + n), 40, 660, 1560, 960) > 20000; }, 30))
@@ -342,6 +368,14 @@ TEST_F(MiscDisplayTest, TheSpiritTheStarryAndTheMultiPeriodViewsOpen) {
   ASSERT_TRUE(WaitUntil([&] { return !(spirit = Boxes(frame)).empty(); }, 20)) << "the digits opened nothing";
   T_Geometry g;
   ASSERT_TRUE(m_display->Geometry(spirit[0], &g));
+  // its list's scroll bar (more rows than it shows) at the window's right edge
+  EXPECT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("spirit"), g.x + g.width - 22, g.y + 70, g.x + g.width - 4, g.y + g.height - 8) > 40; }, 10))
+      << "no scroll bar beside the rows";
+  // wholly on the screen
+  EXPECT_GE(g.x, 0);
+  EXPECT_GE(g.y, 0);
+  EXPECT_LE(g.x + g.width, m_display->Width());
+  EXPECT_LE(g.y + g.height, m_display->Height());
   EXPECT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("spirit"), g.x + 4, g.y + 30, g.x + g.width - 4, g.y + g.height - 4) > 300; }, 20))
       << "an empty spirit";
   for (int press = 0; press < 3 && !Boxes(frame).empty(); ++press) {
@@ -364,13 +398,23 @@ TEST_F(MiscDisplayTest, TheSpiritTheStarryAndTheMultiPeriodViewsOpen) {
   const e2e::T_Box sb = starry[0]->box;
   EXPECT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("starry"), sb.left + 20, sb.top + 40, sb.right - 20, sb.bottom - 20) > 500; }, 30))
       << "an empty starry view";
+  // its stars: the block's merchs in their rise and fall colours over the plot
+  EXPECT_TRUE(WaitUntil([&] { return ColouredPixels(Shot("stars"), sb.left + 100, sb.top + 30, sb.right - 300, sb.bottom - 60) > 300; }, 60))
+      << "no stars";
   // 特色功能 > 多周期同列
   ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2309})) << qtest::ReadFile(tree);
   std::vector<const WindowTree::T_View*> cycles;
   ASSERT_TRUE(WaitUntil([&] { return (t = Tree(), cycles = t.FrontViews(33402)).size() >= 1; }, 30)) << qtest::ReadFile(tree);
-  // (its charts do not fill yet: the picture is for a person to look at)
-  std::this_thread::sleep_for(std::chrono::seconds(3));
-  Shot("multi-period");
+  // its four periods of the link group's merch, candles in each quarter
+  const e2e::T_Box cb = cycles[0]->box;
+  const int midX = (cb.left + cb.right) / 2, midY = (cb.top + cb.bottom) / 2;
+  const e2e::T_Box quarters[] = {{cb.left + 10, cb.top + 50, midX - 80, midY - 30},
+                                 {midX + 10, cb.top + 50, cb.right - 80, midY - 30},
+                                 {cb.left + 10, midY + 50, midX - 80, cb.bottom - 30},
+                                 {midX + 10, midY + 50, cb.right - 80, cb.bottom - 30}};
+  for (const e2e::T_Box& q : quarters)
+    EXPECT_TRUE(WaitUntil([&] { return ColouredPixels(Shot("multi-period"), q.left, q.top, q.right, q.bottom) > 200; }, 60))
+        << "a period without candles at " << q.left << "," << q.top;
 }
 
 }  // namespace
