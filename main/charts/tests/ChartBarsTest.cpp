@@ -52,7 +52,7 @@ class ChartBars : public ChartTest {
   // A K-line of w x h on 600004 once more than ten of its bars show (null when they do not come).
   CIoViewKLine* KLineWithBars(int w, int h) {
     CIoViewKLine* k = MakeKLine(w, h);
-    CMerch* m = Merch(0, "600004");
+    CMerch* m = Merch(1, "600004");
     if (!k || !m) return nullptr;
     k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
     k->RequestViewData();
@@ -72,8 +72,7 @@ class ChartBars : public ChartTest {
     ChartTest::TearDown();
   }
   bool Start() {
-    m_pServer = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed,
-                                                     peers::QuoteMarket::Layout::Small);
+    m_pServer = std::make_unique<peers::QuoteServer>();
     if (!m_pServer->Start()) return false;
     LogIn(*m_pServer);
     return !HasFatalFailure();
@@ -109,7 +108,7 @@ TEST_F(ChartBars, TheElementRoundTripsNamesChecksItsTypeAndBoundsItsValues) {
   ASSERT_TRUE(Start());
   CIoViewKLine* k = MakeKLine(900, 500);
   ASSERT_NE(k, nullptr);
-  CMerch* m = Merch(0, "600001");
+  CMerch* m = Merch(1, "600001");
   ASSERT_NE(m, nullptr);
 
   // a chart without nodes keeps 10 user minutes and days
@@ -171,7 +170,7 @@ TEST_F(ChartBars, IndexBarButtonsKeepTheirWidthsAndStoredLinesTheirRegions) {
   ASSERT_TRUE(Start());
   CIoViewKLine* k = MakeKLine(900, 500);
   ASSERT_NE(k, nullptr);
-  CMerch* m = Merch(0, "600002");
+  CMerch* m = Merch(1, "600002");
   const std::string code = qtstr::ToUtf8(m->m_StrMerchCode);
   const std::string mk = std::to_string(m->m_iMarketId);
   CSelfDrawNode node;
@@ -267,7 +266,7 @@ TEST_F(ChartBars, MerchButtonsTabsAndMenuItemsKeepTheirOwnIdRanges) {
   for (int i = 0; i < 6; ++i) {
     T_SpecialMerchBtn b;
     b.m_StrCaption.Format(u"乙%d", i);
-    b.m_iMarketId = 0;
+    b.m_iMarketId = 1;
     b.m_StrMerchCode.Format(u"%06d", 600000 + i);
     k->m_aSpecialMerchs.push_back(b);
   }
@@ -328,7 +327,7 @@ TEST_F(ChartBars, MenuLinesCrossColoursDefaultsAndTheGoldenSection) {
   ASSERT_TRUE(Start());
   CIoViewKLine* k = MakeKLine(900, 500);
   ASSERT_NE(k, nullptr);
-  CMerch* m = Merch(0, "600003");
+  CMerch* m = Merch(1, "600003");
   k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
   k->RequestViewData();
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
@@ -382,7 +381,7 @@ TEST_F(ChartBars, TheBrowseListStepsByMarketAndCodeAndStopsAtItsEnds) {
   CIoViewKLine* k = MakeKLine(900, 500);
   ASSERT_NE(k, nullptr);
   CArray<CMerch*> list;
-  for (int i = 0; i < 3; ++i) list.Add(Merch(0, std::to_string(600010 + i)));
+  for (int i = 0; i < 3; ++i) list.Add(Merch(1, std::to_string(600010 + i)));
   list.Add(nullptr);
   k->SetBrowseList(list);
   ASSERT_TRUE(k->HasBrowseList());
@@ -396,7 +395,7 @@ TEST_F(ChartBars, TheBrowseListStepsByMarketAndCodeAndStopsAtItsEnds) {
   EXPECT_EQ(k->NextBrowseMerch(true), list[0]);  // the first stays the first
   // a merch outside the list drops it (the flag set), or is refused
   k->m_bDropBrowseList = 0;
-  CMerch* outside = Merch(0, "600020");
+  CMerch* outside = Merch(1, "600020");
   EXPECT_FALSE(k->CheckMerchInList(outside));
   EXPECT_TRUE(k->HasBrowseList());
   k->m_bDropBrowseList = 1;
@@ -430,7 +429,7 @@ TEST_F(ChartBars, TheMorePeriodsPullDownOffersTheMonthQuarterAndYear) {
   ASSERT_TRUE(Start());
   CIoViewKLine* k = MakeKLine(1000, 500);
   ASSERT_NE(k, nullptr);
-  CMerch* m = Merch(0, "600004");
+  CMerch* m = Merch(1, "600004");
   k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
   auto click = [](HWND h, CPoint pt) {
     ::SendMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));

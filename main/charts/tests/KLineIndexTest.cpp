@@ -33,7 +33,7 @@ class KLineIndexTest : public KLineTest {
  protected:
   // A K-line view on a merch of the exchange layout, with its bars.
   CTestKLine* ViewOn(int iMarket, const char* code) {
-    if (!StartServer(peers::QuoteMarket::Layout::Exchange)) return nullptr;
+    if (!StartServer()) return nullptr;
     CTestKLine* k = MakeKLine(900, 600);
     if (!k) return nullptr;
     CMerch* m = Merch(iMarket, code);
@@ -142,7 +142,7 @@ TEST_F(KLineIndexTest, NewSubRegionsTakeMacdThenKdjThenTheFirstFreeNameAndPaint)
 
 // "增加副图" with nothing to show leaves no blank region behind.
 TEST_F(KLineIndexTest, ARefusedNewSubRegionLeavesNoEmptyRegion) {
-  ASSERT_TRUE(StartServer(peers::QuoteMarket::Layout::Exchange));
+  ASSERT_TRUE(StartServer());
   CTestKLine* k = MakeKLine(900, 600);
   ASSERT_NE(k, nullptr);
   const int before = k->GetSubRegionCount();

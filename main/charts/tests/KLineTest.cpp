@@ -257,7 +257,7 @@ TEST_F(KLineTest, WeekChartsForcedPassesAndFuturesAskForTheirOwnAmounts) {
 }
 
 TEST_F(KLineTest, FuturesGetBarsAndQuotesButNoFilesOrLandMines) {
-  ASSERT_TRUE(StartServer(peers::QuoteMarket::Layout::Exchange));
+  ASSERT_TRUE(StartServer());
   SetWeightMode(0);
   CTestKLine* k = MakeKLine();
   ASSERT_NE(k, nullptr);
@@ -467,7 +467,7 @@ TEST_F(KLineTest, TheDataWindowShowsTheCrossBarAndDashesWhatItCannotCompute) {
   EXPECT_NE(CString(g.GetCell(9, 1)->GetText()).Find(u"4.00"), -1);
 
   // an index shows no turnover
-  CMerch* idx = Merch(5, "IX0001");
+  CMerch* idx = Merch(0, "000001");
   ASSERT_NE(idx, nullptr);
   k->OnVDataMerchChanged(idx->m_iMarketId, idx->m_StrMerchCode, idx);
   k->FillDataWindow(v);
@@ -784,7 +784,7 @@ TEST_F(KLineTest, TurnoverTakesTheShareCountInForceOnTheBarsDay) {
     EXPECT_NEAR(shares, c.shares, c.shares * 1e-5f) << c.t;
   }
   float shares = 1.f;
-  EXPECT_FALSE(k->GetCirculatingShares(Merch(5, "IX0001"), Bar(d1, 10.f), shares));  // an index
+  EXPECT_FALSE(k->GetCirculatingShares(Merch(0, "000001"), Bar(d1, 10.f), shares));  // an index
   EXPECT_EQ(shares, 0.f);
   m->m_aWeightDatas.RemoveAll();
 
