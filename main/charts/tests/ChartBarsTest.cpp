@@ -21,6 +21,7 @@
 #include "IoViewKLine.h"
 #include "KLineBParam.h"
 #include "Language.h"
+#include "MenuChoice.h"
 #include "Merch.h"
 #include "NewMenu.h"
 #include "NodeSequence.h"
@@ -467,8 +468,18 @@ TEST_F(ChartBars, TheMainTitleNamesTheAdjustmentInForce) {
     int mode;
     const char* shown;
   } titles[] = {{0, " (前复权) "}, {1, " (后复权) "}, {2, ""}};
+  // the mode chosen as a user does: a click on 复权 opens its menu (owned by
+  // the view without a frame), a click on the item
+  ASSERT_FALSE(k->m_mapBtnKLine[17].GetRect().IsRectEmpty());
+  const CPoint button = k->m_mapBtnKLine[17].GetRect().CenterPoint();
   for (const auto& t : titles) {
-    k->SendMessage(WM_COMMAND, static_cast<WPARAM>(34807 + t.mode), 0);
+    ASSERT_TRUE(ChooseMenuItem(k->m_hWnd, static_cast<UINT>(34807 + t.mode), [&] {
+      k->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button.x, button.y));
+      k->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(button.x, button.y));
+      Pump();
+    })) << t.mode;
+    Pump();
+    ASSERT_EQ(GetWeightMode(), t.mode);
     k->RedrawAll();
     k->UpdateWindow();
     Pump();

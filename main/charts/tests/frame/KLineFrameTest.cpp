@@ -26,6 +26,7 @@
 #include "WinApp.h"
 #include "MPIChildFrame.h"
 #include "MainFrameTestSupport.h"
+#include "../MenuChoice.h"
 #include "PgfManager.h"
 #include "SelfDrawCurve.h"
 #include "Merch.h"
@@ -398,17 +399,22 @@ TEST_F(KLineFrame, TheWeightMenuChecksTheModeInForce) {
   ASSERT_FALSE(k->m_mapBtnKLine[17].GetRect().IsRectEmpty());
   const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
   std::filesystem::create_directories(dir);
+  const CPoint at = k->m_mapBtnKLine[17].GetRect().CenterPoint();
+  auto click = [&] {
+    k->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    k->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    mftest::Pump();
+  };
+  // the mode chosen as a user does (a click on 复权, a click on the item in the
+  // frame's menu), then the menu opened again and its picture taken
   auto open = [&](int mode, T_MenuShot& shot, qtest::RgbaImage& img) {
-    k->SendMessage(WM_COMMAND, static_cast<WPARAM>(34807 + mode), 0);
+    if (!chtest::ChooseMenuItem(m_pFrame->m_hWnd, static_cast<UINT>(34807 + mode), click)) return false;
     mftest::Pump();
     shot.file = dir / ("weight_menu_" + std::to_string(mode) + "_" + std::to_string(::getpid()) + ".png");
     g_pMenuShot = &shot;
     shot.old = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(m_pFrame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ShootMenu)));
-    const CPoint at = k->m_mapBtnKLine[17].GetRect().CenterPoint();
-    k->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-    k->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-    mftest::Pump();
+    click();
     ::SetWindowLongPtrW(m_pFrame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(shot.old));
     g_pMenuShot = nullptr;
     return shot.taken && qtest::ReadPng(shot.file, &img);
