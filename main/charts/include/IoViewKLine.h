@@ -408,6 +408,9 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
                     int y) override;
   // The K-line menu for the current region (as OnRegionMenu shows it).
   bool BuildRegionMenu(CNewMenu& Menu);
+  // The items of 选择周期 (id and text; id 0 a separator), in the region menu
+  // and behind title button 0.
+  static const std::vector<std::pair<UINT, const char16_t*>>& PeriodMenuItems();
   CChartCurve* FindPriceCurve(CChartRegion* pRegion);
   std::unique_ptr<CNewMenu> m_pRegionMenuAll;
 
