@@ -197,6 +197,11 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   static float CalcNiceStep(float fRange);
   static bool CalcAlignedRange(float fMin, float fMax, float& fLow, float& fHigh);
   static bool CalcAxisMarks(float fMin, float fMax, CArray<float>& aValues);
+  // Whole-number marks of an axis in three steps: the step B the half
+  // magnitude of a third of the range, the first mark F the next multiple of
+  // B's magnitude from fMin, then F + B, F + 2B and F + 3B (hi when above it).
+  // False (no marks) for a negative bound or a range under three.
+  static bool CalcWholeNumberMarks(float fMin, float fMax, CArray<float>& aValues);
   bool CalcFixedStepMarks(float fStart, float fUpper, CArray<float>& aValues);
   void CalcRegionYRange(CChartRegion* pRegion, bool bMain);
 
