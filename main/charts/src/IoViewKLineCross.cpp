@@ -160,7 +160,8 @@ void CIoViewKLine::FillDataWindow(const T_DataWindowValues& r) {
   if (g.GetRowCount() == 11 && (type == 1 || type == 4 || hk)) {
     float shares = 0.f;
     if (GetCirculatingShares(merch, r.Bar, shares) && shares > 0.f) {
-      s.Format(u"%.2f%%", double(r.Bar.m_fVolume / shares * (hk ? 100.f : 10000.f)));
+      // the feed counts volumes in shares (its markets' volume unit is the lot), here as elsewhere
+      s.Format(u"%.2f%%", double(r.Bar.m_fVolume / shares * 100.f));
       put(10, s);
     } else {
       put(10, u" -");

@@ -465,6 +465,17 @@ TEST_F(KLineTest, TheDataWindowShowsTheCrossBarAndDashesWhatItCannotCompute) {
   k->FillDataWindow(v);
   EXPECT_NE(CString(g.GetCell(8, 1)->GetText()).Find(u"5.00"), -1);
   EXPECT_NE(CString(g.GetCell(9, 1)->GetText()).Find(u"4.00"), -1);
+  // the turnover: the bar's volume (the feed counts shares, its market's volume
+  // unit is the lot) as a share of the circulating capital
+  float shares = 0.f;
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] {
+    Pump(5);
+    return k->GetCirculatingShares(m, v.Bar, shares);
+  })) << "no finance record";
+  ASSERT_GT(m->m_pMarket->m_MarketInfo.m_iVolScale, 1);
+  v.Bar.m_fVolume = shares / 50.f;  // 2 % of the capital traded
+  k->FillDataWindow(v);
+  EXPECT_EQ(CString(g.GetCell(10, 1)->GetText()), CString(u"2.00%"));
 
   // an index shows no turnover
   CMerch* idx = Merch(0, "000001");
