@@ -213,6 +213,8 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
 
   // ---- the cross cursor and the data window ----
   void InitDataWindow(CGridCtrl* pGrid);
+  // A language switch: the data window's captions, the main title and the chart base's texts.
+  bool OnUiUpdateMsg() override;
   void SetDataWindowRows();
   struct T_DataWindowValues {
     CKLine Bar;

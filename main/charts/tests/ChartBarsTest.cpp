@@ -28,6 +28,7 @@
 #include "QuoteMarket.h"
 #include "StringHelper.h"
 #include "TempInstall.h"
+#include "UtilTool.h"
 #include "WindowPaint.h"
 
 using namespace chtest;
@@ -490,6 +491,24 @@ TEST_F(ChartBars, TheMainTitleNamesTheAdjustmentInForce) {
     EXPECT_EQ(first.find(':'), std::string::npos) << first;
   }
   SetWeightMode(oldMode);
+}
+
+// A language switch names the merch in the main title in the new language.
+TEST_F(ChartBars, ALanguageSwitchRenamesTheMainTitle) {
+  ASSERT_TRUE(Start());
+  CIoViewKLine* k = KLineWithBars(1000, 500);
+  ASSERT_NE(k, nullptr);
+  CMerch* m = k->m_pMerchXml;
+  ASSERT_NE(m, nullptr);
+  auto title = [&] { return k->GetMainNode()->m_pKLinesShow->GetName(); };
+  const CString chinese = CUtilTool::GetInistance().GetMerchNameUseLanguage(*m);
+  EXPECT_EQ(title().Find(chinese), 0) << qtstr::ToUtf8(title());
+  CLanguage::GetInistance().m_iLanguageId = 1033;
+  const CString english = CUtilTool::GetInistance().GetMerchNameUseLanguage(*m);
+  ASSERT_FALSE(english.IsEmpty());
+  ASSERT_NE(english, chinese);
+  EXPECT_TRUE(k->OnUiUpdateMsg());
+  EXPECT_EQ(title().Find(english), 0) << qtstr::ToUtf8(title());
 }
 
 // 调整指标参数 shows its labels and fields over the tab control made first.
