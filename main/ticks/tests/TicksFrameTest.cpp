@@ -279,6 +279,13 @@ TEST_F(TicksFrame, ThePriceCheckCommandOpensTheViewInThePageAndHomeActsOncePerPr
   grid->SetFocus();
   for (int round = 0; round < 2; ++round) {
     Press(grid, VK_HOME);
+    // (the first Home fetches the day back to its open: its answer first)
+    ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          mftest::Pump(5);
+          return !v->IsLoading();
+        },
+        30000));
     EXPECT_EQ(v->GetFirstShown(), 0) << round;
     EXPECT_EQ(v->IsAtEnd(), 0) << round;
     Press(grid, VK_END);
